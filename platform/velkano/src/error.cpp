@@ -1,0 +1,40 @@
+#include <velkano/error.h>
+
+#include <cstdio>
+
+namespace {
+
+struct ErrorText {
+  int code;
+  const char *text;
+};
+
+const ErrorText kErrorTexts[] = {
+    {VELK_SUCCESS, "success"},
+    {VELK_ERROR_GENERIC, "generic error"},
+    {VELK_ERROR_USER_ABORTED, "aborted by user"},
+    {VELK_ERROR_FOUND, "already present"},
+    {VELK_ERROR_INVALID, "invalid argument"},
+    {VELK_ERROR_NOT_OPEN, "not open"},
+    {VELK_ERROR_NOT_FOUND, "not found"},
+    {VELK_ERROR_NO_DATA, "no data"},
+    {VELK_ERROR_NOT_AVAILABLE, "not available"},
+    {VELK_ERROR_NOT_SUPPORTED, "not supported"},
+    {VELK_ERROR_BAD_DATA, "bad data"},
+    {VELK_ERROR_IO, "input/output error"},
+    {VELK_ERROR_INTERNAL, "internal object missing"},
+};
+
+}  // namespace
+
+int VELK_Error_ToString(int code, char *buffer, int size) {
+  if (!buffer || size <= 0) return VELK_ERROR_INVALID;
+  for (const auto &e : kErrorTexts) {
+    if (e.code == code) {
+      snprintf(buffer, size, "%s", e.text);
+      return 0;
+    }
+  }
+  snprintf(buffer, size, "unknown error (%d)", code);
+  return 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Helpers for tests: private temporary folders, scoped environment variables,
+// running programs and reading files.
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// A fresh folder (mode 0700) removed with everything in it when the object dies.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir &) = delete;
+  TempDir &operator=(const TempDir &) = delete;
+  const std::string &path() const { return path_; }
+  std::string file(const std::string &name) const { return path_ + "/" + name; }
+
+private:
+  std::string path_;
+};
+
+// Sets (or, with nullptr, unsets) an environment variable and restores it on destruction.
+class ScopedEnv {
+public:
+  ScopedEnv(const char *name, const char *value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv &) = delete;
+  ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+  std::string name_;
+  std::string old_;
+  bool had_;
+};
+
+// A temporary folder that is also the user data folder (BRINDOR_HOME) while it lives.
+class TempHome {
+public:
+  TempHome() : env_("BRINDOR_HOME", dir_.path().c_str()) {}
+  const std::string &path() const { return dir_.path(); }
+  std::string file(const std::string &name) const { return dir_.file(name); }
+
+private:
+  TempDir dir_;
+  ScopedEnv env_;
+};
+
+struct RunResult {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+// Runs a program with an argument vector (no shell), optional standard input.
+RunResult run(const std::vector<std::string> &argv, const std::string &input = "");
+
+std::string readFile(const std::string &path);
+void writeFile(const std::string &path, const std::string &content);
+std::string dataPath(const std::string &relative);  // file under tests/data
+std::string binPath(const std::string &program);    // program under build/bin
+
+}  // namespace testsupport
