@@ -14,6 +14,10 @@ endfunction()
 # A shared library whose public headers live in include/ beside the CMakeLists.txt.
 function(brindor_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT A_SOURCES)
+    # A layer without sources yet: an empty placeholder keeps dependents configurable.
+    set(A_SOURCES ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
   add_library(${name} SHARED ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                      PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
