@@ -1,0 +1,196 @@
+#pragma once
+// The abstract GUI: every dialogue of the libraries (messages, questions, passwords,
+// progress displays, dialogs, printing, certificates, the log) goes through the GUI that
+// is installed with VELK_Gui_SetGui. A GUI is a set of function slots that an
+// implementation fills (the console GUI here, a toolkit GUI elsewhere); the
+// implementation keeps its own data as keyed data of the GUI.
+//
+// Secrets (PINs, TANs, passwords) handed through these functions are never logged.
+#include <cstdint>
+
+#include <velkano/inherit.h>
+
+typedef struct VELK_GUI VELK_GUI;
+typedef struct VELK_DIALOG VELK_DIALOG;
+typedef struct VELK_DB_NODE VELK_DB_NODE;
+
+// GUI flags.
+// Non-critical questions are answered with their confirmative answer; security questions
+// (certificates, dangerous actions) are never answered this way and are refused.
+#define VELK_GUI_FLAGS_NONINTERACTIVE 0x00000001u
+
+// Message box flags: the type (bits 0-2), the confirmative button (bits 3-4, 0 = button 1),
+// and the severity (a dangerous question is critical).
+#define VELK_GUI_MSG_FLAGS_TYPE_MASK 0x00000007u
+#define VELK_GUI_MSG_FLAGS_TYPE_INFO 0x00000000u
+#define VELK_GUI_MSG_FLAGS_TYPE_WARN 0x00000001u
+#define VELK_GUI_MSG_FLAGS_TYPE_ERROR 0x00000002u
+#define VELK_GUI_MSG_FLAGS_CONFIRM_MASK 0x00000018u
+#define VELK_GUI_MSG_FLAGS_CONFIRM_B1 0x00000008u
+#define VELK_GUI_MSG_FLAGS_CONFIRM_B2 0x00000010u
+#define VELK_GUI_MSG_FLAGS_CONFIRM_B3 0x00000018u
+#define VELK_GUI_MSG_FLAGS_SEVERITY_DANGEROUS 0x00000080u
+
+// Input flags (also of VELK_Gui_GetPassword).
+#define VELK_GUI_INPUT_FLAGS_CONFIRM 0x00000001u  // ask twice and compare (a new secret)
+#define VELK_GUI_INPUT_FLAGS_SHOW 0x00000002u     // the input is no secret: echo it
+
+// Password methods: the high 16 bits name the family.
+typedef uint32_t VELK_GUI_PASSWORD_METHOD;
+#define VELK_Gui_PasswordMethod_Unknown 0x00000000u
+#define VELK_Gui_PasswordMethod_Mask 0xffff0000u
+#define VELK_Gui_PasswordMethod_Text 0x00010000u
+#define VELK_Gui_PasswordMethod_OpticalHHD 0x00020000u
+
+// Password status values of VELK_Gui_SetPasswordStatus.
+typedef enum {
+  VELK_Gui_PasswordStatus_Ok = 0,     // used and accepted
+  VELK_Gui_PasswordStatus_Bad = 1,    // refused: forget it
+  VELK_Gui_PasswordStatus_Remove = 4  // forget it (no token: forget every cached secret)
+} VELK_GUI_PASSWORD_STATUS;
+
+// Progress flags.
+#define VELK_GUI_PROGRESS_DELAY 0x00000001u            // show only after a moment
+#define VELK_GUI_PROGRESS_KEEP_OPEN 0x00000002u        // stay open at the end until closed
+#define VELK_GUI_PROGRESS_SHOW_LOG 0x00000004u         // show the log
+#define VELK_GUI_PROGRESS_SHOW_PROGRESS 0x00000010u    // show a progress bar
+#define VELK_GUI_PROGRESS_ALLOW_ABORT 0x00000020u      // offer abort
+#define VELK_GUI_PROGRESS_ALWAYS_SHOW_LOG 0x00000040u  // always show the log
+// Progress value meaning "one more step" (callers also pass it as -2).
+#define VELK_GUI_PROGRESS_ONE ((uint64_t)0xfffffffeu)
+
+// Certificate shown to the user by VELK_Gui_CheckCert.
+typedef struct {
+  const char *subject;
+  const char *issuer;
+  const char *fingerprint;  // SHA-256 in hexadecimal
+  const char *validFrom;
+  const char *validUntil;
+  const char *statusText;   // why it needs a decision ("unknown issuer", ...)
+} VELK_GUI_CERTINFO;
+
+// Slots an implementation fills. Every slot receives the GUI it belongs to.
+typedef int (*VELK_GUI_MESSAGEBOX_FN)(VELK_GUI *gui, uint32_t flags, const char *title,
+                                      const char *text, const char *b1, const char *b2,
+                                      const char *b3, uint32_t guiid);
+typedef int (*VELK_GUI_INPUTBOX_FN)(VELK_GUI *gui, uint32_t flags, const char *title,
+                                    const char *text, char *buffer, int minLen, int maxLen,
+                                    uint32_t guiid);
+typedef uint32_t (*VELK_GUI_PROGRESS_START_FN)(VELK_GUI *gui, uint32_t flags, const char *title,
+                                               const char *text, uint64_t total, uint32_t guiid);
+typedef int (*VELK_GUI_PROGRESS_ADVANCE_FN)(VELK_GUI *gui, uint32_t id, uint64_t progress);
+typedef int (*VELK_GUI_PROGRESS_LOG_FN)(VELK_GUI *gui, uint32_t id, int level, const char *text);
+typedef int (*VELK_GUI_PROGRESS_END_FN)(VELK_GUI *gui, uint32_t id);
+typedef int (*VELK_GUI_PRINT_FN)(VELK_GUI *gui, const char *docTitle, const char *docType,
+                                 const char *descr, const char *text, uint32_t guiid);
+typedef int (*VELK_GUI_GETPASSWORD_FN)(VELK_GUI *gui, uint32_t flags, const char *token,
+                                       const char *title, const char *text, char *buffer,
+                                       int minLen, int maxLen, VELK_GUI_PASSWORD_METHOD methodId,
+                                       VELK_DB_NODE *methodParams, uint32_t guiid);
+typedef int (*VELK_GUI_SETPASSWORDSTATUS_FN)(VELK_GUI *gui, const char *token, const char *pin,
+                                             VELK_GUI_PASSWORD_STATUS status, uint32_t guiid);
+typedef int (*VELK_GUI_CHECKCERT_FN)(VELK_GUI *gui, const VELK_GUI_CERTINFO *cert,
+                                     uint32_t guiid);
+typedef int (*VELK_GUI_LOG_HOOK_FN)(VELK_GUI *gui, const char *logDomain, int level,
+                                    const char *text);
+typedef int (*VELK_GUI_EXEC_DIALOG_FN)(VELK_GUI *gui, VELK_DIALOG *dlg, uint32_t guiid);
+
+// A GUI with no slot filled.
+VELK_GUI *VELK_Gui_new(void);
+// Uninstalls the GUI when it is installed, releases its keyed data and password group.
+void VELK_Gui_free(VELK_GUI *gui);
+VELK_INHERIT_FUNCTION_DEFS(VELK_GUI);
+
+// Slot setters; each returns the previous function.
+VELK_GUI_MESSAGEBOX_FN VELK_Gui_SetMessageBoxFn(VELK_GUI *gui, VELK_GUI_MESSAGEBOX_FN f);
+VELK_GUI_INPUTBOX_FN VELK_Gui_SetInputBoxFn(VELK_GUI *gui, VELK_GUI_INPUTBOX_FN f);
+VELK_GUI_PROGRESS_START_FN VELK_Gui_SetProgressStartFn(VELK_GUI *gui, VELK_GUI_PROGRESS_START_FN f);
+VELK_GUI_PROGRESS_ADVANCE_FN VELK_Gui_SetProgressAdvanceFn(VELK_GUI *gui,
+                                                           VELK_GUI_PROGRESS_ADVANCE_FN f);
+VELK_GUI_PROGRESS_LOG_FN VELK_Gui_SetProgressLogFn(VELK_GUI *gui, VELK_GUI_PROGRESS_LOG_FN f);
+VELK_GUI_PROGRESS_END_FN VELK_Gui_SetProgressEndFn(VELK_GUI *gui, VELK_GUI_PROGRESS_END_FN f);
+VELK_GUI_PRINT_FN VELK_Gui_SetPrintFn(VELK_GUI *gui, VELK_GUI_PRINT_FN f);
+VELK_GUI_GETPASSWORD_FN VELK_Gui_SetGetPasswordFn(VELK_GUI *gui, VELK_GUI_GETPASSWORD_FN f);
+VELK_GUI_SETPASSWORDSTATUS_FN VELK_Gui_SetSetPasswordStatusFn(VELK_GUI *gui,
+                                                              VELK_GUI_SETPASSWORDSTATUS_FN f);
+VELK_GUI_CHECKCERT_FN VELK_Gui_SetCheckCertFn(VELK_GUI *gui, VELK_GUI_CHECKCERT_FN f);
+// The log slot receives every logger message (all domains and levels) while the GUI is
+// installed.
+VELK_GUI_LOG_HOOK_FN VELK_Gui_SetLogHookFn(VELK_GUI *gui, VELK_GUI_LOG_HOOK_FN f);
+VELK_GUI_EXEC_DIALOG_FN VELK_Gui_SetExecDialogFn(VELK_GUI *gui, VELK_GUI_EXEC_DIALOG_FN f);
+
+// Installs gui (NULL removes the installed one).
+void VELK_Gui_SetGui(VELK_GUI *gui);
+// The installed GUI or NULL.
+VELK_GUI *VELK_Gui_GetGui(void);
+
+uint32_t VELK_Gui_GetFlags(const VELK_GUI *gui);
+void VELK_Gui_SetFlags(VELK_GUI *gui, uint32_t flags);
+void VELK_Gui_AddFlags(VELK_GUI *gui, uint32_t flags);
+void VELK_Gui_SubFlags(VELK_GUI *gui, uint32_t flags);
+
+// Character set of the GUI's output (texts arrive as UTF-8 and are converted); NULL or
+// "UTF-8" writes them unchanged. → 0, or -6 when the set is unknown.
+int VELK_Gui_SetCharSet(VELK_GUI *gui, const char *charSet);
+const char *VELK_Gui_GetCharSet(const VELK_GUI *gui);
+
+// Password group: password requests are first answered from its text variable named by
+// the request's token. The GUI takes the group over (NULL drops it). persistent 0: a
+// cache that keeps secrets entered during the run and is emptied by
+// VELK_Gui_PasswordStatus_Remove; persistent 1: a fixed set (a PIN file), only read.
+// A secret reported bad is removed in both cases.
+void VELK_Gui_SetPasswordDb(VELK_GUI *gui, VELK_DB_NODE *group, int persistent);
+VELK_DB_NODE *VELK_Gui_GetPasswordDb(const VELK_GUI *gui);
+
+// Calls to the installed GUI. Without one, messages and errors go to the log, questions
+// fail with -67 and progress calls do nothing.
+
+// → the number of the button chosen (1-3), or negative.
+int VELK_Gui_MessageBox(uint32_t flags, const char *title, const char *text, const char *b1,
+                        const char *b2, const char *b3, uint32_t guiid);
+// buffer (maxLen bytes) receives a NUL-terminated text of minLen to maxLen-1 bytes.
+int VELK_Gui_InputBox(uint32_t flags, const char *title, const char *text, char *buffer,
+                      int minLen, int maxLen, uint32_t guiid);
+// An error message box with one button; format is printf-style.
+int VELK_Gui_ShowError(const char *title, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// buffer (maxLen bytes) receives a NUL-terminated secret of minLen to maxLen-1 bytes.
+// → 0, -4 cancelled, -6 invalid method, other negatives.
+int VELK_Gui_GetPassword(uint32_t flags, const char *token, const char *title, const char *text,
+                         char *buffer, int minLen, int maxLen, VELK_GUI_PASSWORD_METHOD methodId,
+                         VELK_DB_NODE *methodParams, uint32_t guiid);
+int VELK_Gui_SetPasswordStatus(const char *token, const char *pin, int status, uint32_t guiid);
+
+// Progress displays. Id 0 addresses the innermost open one; with none open, Log writes to
+// the log and the other calls do nothing.
+uint32_t VELK_Gui_ProgressStart(uint32_t flags, const char *title, const char *text, uint64_t total,
+                                uint32_t guiid);
+// → 0, or -4 when the user aborted.
+int VELK_Gui_ProgressAdvance(uint32_t id, uint64_t progress);
+int VELK_Gui_ProgressLog(uint32_t id, int level, const char *text);
+int VELK_Gui_ProgressLog2(uint32_t id, int level, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+int VELK_Gui_ProgressEnd(uint32_t id);
+
+int VELK_Gui_Print(const char *docTitle, const char *docType, const char *descr, const char *text,
+                   uint32_t guiid);
+// → 0 when the user accepted the certificate, negative otherwise. Never answered without
+// the user.
+int VELK_Gui_CheckCert(const VELK_GUI_CERTINFO *cert, uint32_t guiid);
+// Runs dlg modally: non-zero when the user finished it, 0 when cancelled, negative on
+// failure (-67 without a GUI that runs dialogs).
+int VELK_Gui_ExecDialog(VELK_DIALOG *dlg, uint32_t guiid);
+
+// Dialog descriptions made by a library and run by the installed GUI. Widgets are named;
+// the empty name "" stands for the dialog itself (its text is the title).
+VELK_DIALOG *VELK_Dialog_new(const char *dialogName);
+void VELK_Dialog_free(VELK_DIALOG *dlg);
+const char *VELK_Dialog_GetName(const VELK_DIALOG *dlg);
+int VELK_Dialog_SetWidgetText(VELK_DIALOG *dlg, const char *widgetName, const char *text);
+// Text of a widget, NULL when none was set.
+const char *VELK_Dialog_GetWidgetText(const VELK_DIALOG *dlg, const char *widgetName);
+
+// The console GUI: messages and progress on standard error, questions and secrets read
+// from the terminal (/dev/tty; secrets without echo). Free it with VELK_Gui_free.
+VELK_GUI *VELK_Gui_CGui_new(void);

@@ -1,0 +1,191 @@
+// Settings store with the "dir://" back end: FOLDER/<group>/<id>.conf holds a tree in the
+// configuration-tree text form, FOLDER/<group>/<id>.lck is its lock file. Group and id
+// names are encoded into file names that cannot leave the store folder.
+#include "dbnode_tree.h"
+
+#include <velkano/configmgr.h>
+#include <velkano/directory.h>
+#include <velkano/error.h>
+#include <velkano/fslock.h>
+#include <velkano/init.h>
+#include <velkano/logger.h>
+
+#include <openssl/rand.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+const char dirScheme[] = "dir://";
+// Longest encoded name; keeps every file name well below the usual 255-byte limit.
+const size_t maxEncodedName = 200;
+
+// ASCII letters folded to lower case (names ignore case); every byte outside a-z 0-9 _ -
+// becomes "%XX", so neither "/" nor "." can reach the file name.
+bool encodeName(const char *name, std::string &encoded) {
+  static const char hex[] = "0123456789ABCDEF";
+  if (!name || !*name) return false;
+  encoded.clear();
+  for (const unsigned char *p = reinterpret_cast<const unsigned char *>(name); *p; ++p) {
+    unsigned char c = (*p >= 'A' && *p <= 'Z') ? *p - 'A' + 'a' : *p;
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-') {
+      encoded += char(c);
+    } else {
+      encoded += '%';
+      encoded += hex[c >> 4];
+      encoded += hex[c & 0xf];
+    }
+  }
+  return encoded.size() <= maxEncodedName;
+}
+
+struct FSLockDeleter {
+  void operator()(VELK_FSLOCK *lock) const { VELK_FSLock_free(lock); }  // releases it
+};
+using HeldLock = std::unique_ptr<VELK_FSLOCK, FSLockDeleter>;
+
+}  // namespace
+
+struct VELK_CONFIGMGR {
+  std::string folder;
+  std::map<std::string, HeldLock> locks;  // by entry path
+
+  // Folder of a group, "" for a bad group name.
+  std::string groupFolder(const char *group) const {
+    std::string encoded;
+    if (!encodeName(group, encoded)) return {};
+    return folder + "/" + encoded;
+  }
+
+  // Path of a group's id file without extension, "" for bad names.
+  std::string entryBase(const char *group, const char *id) const {
+    std::string folderPath = groupFolder(group);
+    std::string encodedId;
+    if (folderPath.empty() || !encodeName(id, encodedId)) return {};
+    return folderPath + "/" + encodedId;
+  }
+};
+
+namespace {
+
+int makeFolder(const std::string &path) {
+  int rv = VELK_Directory_GetPath(path.c_str(), VELK_PATH_FLAGS_CREATE);
+  if (rv < 0) VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not create folder [%s] (%d)", path.c_str(), rv);
+  return rv;
+}
+
+}  // namespace
+
+VELK_CONFIGMGR *VELK_ConfigMgr_Factory(const char *url) {
+  if (!url || strncmp(url, dirScheme, sizeof dirScheme - 1) != 0) return nullptr;
+  std::string folder(url + sizeof dirScheme - 1);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty()) return nullptr;
+  auto mgr = std::make_unique<VELK_CONFIGMGR>();
+  mgr->folder = folder;
+  return mgr.release();
+}
+
+void VELK_ConfigMgr_free(VELK_CONFIGMGR *mgr) { delete mgr; }
+
+int VELK_ConfigMgr_GetGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id,
+                            VELK_DB_NODE **out) {
+  VELK_ASSERT(mgr);
+  VELK_ASSERT(out);
+  *out = nullptr;
+  const std::string base = mgr->entryBase(group, id);
+  if (base.empty()) return VELK_ERROR_INVALID;
+  std::string content;
+  int systemError = 0;
+  int rv = velk_db::readWholeFile((base + ".conf").c_str(), content, systemError);
+  if (rv == VELK_ERROR_NOT_FOUND) {
+    content.clear();  // never written: an empty group
+  } else if (rv < 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not read settings [%s/%s]: %s", group, id,
+                   strerror(systemError));
+    return rv;
+  }
+  velk_db::NodePtr node = velk_db::newNode(velk_db::NodeKind::Group, id);
+  rv = velk_db::readText(node.get(), content, VELK_DB_FLAGS_DEFAULT, (base + ".conf").c_str());
+  if (rv < 0) return rv;
+  *out = node.release();
+  return 0;
+}
+
+int VELK_ConfigMgr_SetGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id,
+                            VELK_DB_NODE *node) {
+  VELK_ASSERT(mgr);
+  VELK_ASSERT(node);
+  const std::string base = mgr->entryBase(group, id);
+  if (base.empty()) return VELK_ERROR_INVALID;
+  std::string text;
+  int rv = velk_db::writeText(node, VELK_DB_FLAGS_DEFAULT, text);
+  if (rv < 0) return rv;
+  rv = makeFolder(mgr->groupFolder(group));
+  if (rv < 0) return rv;
+  return velk_db::writeFileAtomically(base + ".conf", text);
+}
+
+int VELK_ConfigMgr_LockGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
+  VELK_ASSERT(mgr);
+  const std::string base = mgr->entryBase(group, id);
+  if (base.empty()) return VELK_ERROR_INVALID;
+  if (mgr->locks.count(base)) return VELK_ERROR_FOUND;
+  int rv = makeFolder(mgr->groupFolder(group));
+  if (rv < 0) return rv;
+  // The lock file "<entry>.lck" sits beside the data and stays when the lock is released.
+  HeldLock lock(VELK_FSLock_new(base.c_str(), VELK_FSLOCK_TYPE_FILE));
+  if (!lock) return VELK_ERROR_INVALID;
+  rv = VELK_FSLock_Lock(lock.get(), VELK_CONFIGMGR_LOCK_TIMEOUT);
+  if (rv < 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not lock settings [%s/%s] (%d)", group, id, rv);
+    return rv;
+  }
+  mgr->locks.emplace(base, std::move(lock));
+  return 0;
+}
+
+int VELK_ConfigMgr_UnlockGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
+  VELK_ASSERT(mgr);
+  const std::string base = mgr->entryBase(group, id);
+  if (base.empty()) return VELK_ERROR_INVALID;
+  return mgr->locks.erase(base) ? 0 : VELK_ERROR_NOT_FOUND;
+}
+
+int VELK_ConfigMgr_GetUniqueId(VELK_CONFIGMGR *mgr, const char *group, char *buffer,
+                               uint32_t size) {
+  VELK_ASSERT(mgr);
+  const size_t idLength = 32;  // 16 random bytes in hex
+  if (!buffer || size < idLength + 1) return VELK_ERROR_INVALID;
+  const std::string folderPath = mgr->groupFolder(group);
+  if (folderPath.empty()) return VELK_ERROR_INVALID;
+  int rv = makeFolder(folderPath);
+  if (rv < 0) return rv;
+  static const char hex[] = "0123456789abcdef";
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    unsigned char random[16];
+    if (RAND_bytes(random, sizeof random) != 1) return VELK_ERROR_INTERNAL;
+    std::string id;
+    for (unsigned char c : random) {
+      id += hex[c >> 4];
+      id += hex[c & 0xf];
+    }
+    // Reserve the id by creating its (empty) file exclusively; an empty file reads as an
+    // empty group.
+    const std::string path = folderPath + "/" + id + ".conf";
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not create [%s]: %s", path.c_str(), strerror(errno));
+      return VELK_ERROR_IO;
+    }
+    ::close(fd);
+    memcpy(buffer, id.c_str(), id.size() + 1);
+    return 0;
+  }
+  return VELK_ERROR_INTERNAL;
+}

@@ -1,0 +1,139 @@
+// Calendar days: construction, text forms and arithmetic.
+#include <velkano/buffer.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+#include <velkano/init.h>
+#include <velkano/vtime.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "date_calendar.h"
+#include "date_template.h"
+
+struct VELK_DATE {
+  int year;
+  int month;
+  int day;
+  int julian;
+  char text[9];  // "YYYYMMDD"
+};
+
+namespace {
+
+// Builds a date from a day already known to be valid.
+VELK_DATE *makeDate(int year, int month, int day) {
+  auto date = std::make_unique<VELK_DATE>();
+  date->year = year;
+  date->month = month;
+  date->day = day;
+  date->julian = velk::calendar::julianFromGregorian(year, month, day);
+  snprintf(date->text, sizeof date->text, "%04d%02d%02d", year, month, day);
+  return date.release();
+}
+
+}  // namespace
+
+VELK_DATE *VELK_Date_fromGregorian(int year, int month, int day) {
+  if (!velk::calendar::isValidDay(year, month, day)) return nullptr;
+  return makeDate(year, month, day);
+}
+
+VELK_DATE *VELK_Date_fromJulian(int julian) {
+  int year, month, day;
+  if (!velk::calendar::gregorianFromJulian(julian, year, month, day)) return nullptr;
+  return makeDate(year, month, day);
+}
+
+VELK_DATE *VELK_Date_fromString(const char *text) {
+  if (!text || strlen(text) != 8) return nullptr;
+  return VELK_Date_fromStringWithTemplate(text, "YYYYMMDD");
+}
+
+const char *VELK_Date_GetString(const VELK_DATE *date) {
+  VELK_ASSERT(date);
+  return date->text;
+}
+
+VELK_DATE *VELK_Date_fromStringWithTemplate(const char *text, const char *tmpl) {
+  velk::datetemplate::Fields fields;
+  if (!velk::datetemplate::parse(text, tmpl, fields)) return nullptr;
+  return VELK_Date_fromGregorian(fields.year, fields.month, fields.day);
+}
+
+int VELK_Date_toStringWithTemplate(const VELK_DATE *date, const char *tmpl, VELK_BUFFER *buf) {
+  if (!date || !tmpl || !buf) return VELK_ERROR_INVALID;
+  velk::datetemplate::Fields fields;
+  fields.year = date->year;
+  fields.month = date->month;
+  fields.day = date->day;
+  return VELK_Buffer_AppendString(buf, velk::datetemplate::format(tmpl, fields).c_str());
+}
+
+VELK_DATE *VELK_Date_CurrentDate(void) {
+  std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)> now(VELK_CurrentTime(), VELK_Time_free);
+  int day = 0, month0 = 0, year = 0;
+  if (VELK_Time_GetBrokenDownDate(now.get(), &day, &month0, &year) < 0) return nullptr;
+  return VELK_Date_fromGregorian(year, month0 + 1, day);
+}
+
+VELK_DATE *VELK_Date_dup(const VELK_DATE *date) {
+  VELK_ASSERT(date);
+  return new VELK_DATE(*date);
+}
+
+void VELK_Date_free(VELK_DATE *date) { delete date; }
+
+int VELK_Date_GetYear(const VELK_DATE *date) {
+  VELK_ASSERT(date);
+  return date->year;
+}
+
+int VELK_Date_GetMonth(const VELK_DATE *date) {
+  VELK_ASSERT(date);
+  return date->month;
+}
+
+int VELK_Date_GetDay(const VELK_DATE *date) {
+  VELK_ASSERT(date);
+  return date->day;
+}
+
+int VELK_Date_GetJulian(const VELK_DATE *date) {
+  VELK_ASSERT(date);
+  return date->julian;
+}
+
+// Julian day 0 began on a Monday, so julian + 1 counts weekdays from Sunday.
+int VELK_Date_WeekDay(const VELK_DATE *date) {
+  VELK_ASSERT(date);
+  return (date->julian + 1) % 7;
+}
+
+int VELK_Date_DaysInYear(const VELK_DATE *date) {
+  VELK_ASSERT(date);
+  return date->julian - velk::calendar::julianFromGregorian(date->year, 1, 1);
+}
+
+int VELK_Date_IsLeapYear(int year) { return velk::calendar::isLeapYear(year) ? 1 : 0; }
+
+int VELK_Date_Diff(const VELK_DATE *a, const VELK_DATE *b) {
+  VELK_ASSERT(a);
+  VELK_ASSERT(b);
+  return a->julian - b->julian;
+}
+
+int VELK_Date_Compare(const VELK_DATE *a, const VELK_DATE *b) {
+  VELK_ASSERT(a);
+  VELK_ASSERT(b);
+  return (a->julian > b->julian) - (a->julian < b->julian);
+}
+
+VELK_DATE *VELK_Date_AddDays(const VELK_DATE *date, int days) {
+  VELK_ASSERT(date);
+  // Widened so that a huge count cannot overflow before the range check.
+  const long long julian = static_cast<long long>(date->julian) + days;
+  if (julian < 0 || julian > 0x7fffffffLL) return nullptr;
+  return VELK_Date_fromJulian(static_cast<int>(julian));
+}

@@ -1,0 +1,192 @@
+// Configuration trees: reading and writing their text form from and to files, texts,
+// buffers and the log.
+#include "dbnode_tree.h"
+
+#include <velkano/buffer.h>
+#include <velkano/error.h>
+#include <velkano/init.h>
+#include <velkano/logger.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace velk_db {
+
+namespace {
+
+// A file descriptor closed on destruction.
+class FileHandle {
+public:
+  explicit FileHandle(int fd = -1) : fd_(fd) {}
+  ~FileHandle() { close(); }
+  FileHandle(const FileHandle &) = delete;
+  FileHandle &operator=(const FileHandle &) = delete;
+  int get() const { return fd_; }
+  int close() {
+    int rv = fd_ >= 0 ? ::close(fd_) : 0;
+    fd_ = -1;
+    return rv;
+  }
+
+private:
+  int fd_;
+};
+
+// A temporary file that is removed unless it was renamed into place.
+class TempFile {
+public:
+  ~TempFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  std::string path_;
+};
+
+int writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return VELK_ERROR_IO;
+    }
+    data.remove_prefix(size_t(n));
+  }
+  return 0;
+}
+
+std::string folderOf(const std::string &path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+int writeFileAtomically(const std::string &path, std::string_view data) {
+  const std::string folder = folderOf(path);
+  const size_t slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.empty()) return VELK_ERROR_INVALID;
+  TempFile temp;
+  // Named after the target (cut short to stay within file-name limits), unique by mkostemp.
+  std::string pattern = folder + "/." + base.substr(0, 100) + ".XXXXXX";
+  FileHandle file(::mkostemp(pattern.data(), O_CLOEXEC));  // exclusive, mode 0600
+  if (file.get() < 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not create a temporary file in [%s]: %s",
+                   folder.c_str(), strerror(errno));
+    return VELK_ERROR_IO;
+  }
+  temp.path_ = pattern;
+  if (writeAll(file.get(), data) < 0 || ::fsync(file.get()) < 0 || file.close() < 0 ||
+      ::rename(temp.path_.c_str(), path.c_str()) < 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not write file [%s]: %s", path.c_str(),
+                   strerror(errno));
+    return VELK_ERROR_IO;
+  }
+  temp.path_.clear();
+  // Make the rename itself durable.
+  FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+  return 0;
+}
+
+// Reads the file into content; on failure systemError holds the errno.
+int readWholeFile(const char *path, std::string &content, int &systemError) {
+  FileHandle file(::open(path, O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0) {
+    systemError = errno;
+    return errno == ENOENT ? VELK_ERROR_NOT_FOUND : VELK_ERROR_IO;
+  }
+  char chunk[65536];
+  for (;;) {
+    ssize_t n = ::read(file.get(), chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      systemError = errno;
+      return VELK_ERROR_IO;
+    }
+    if (n == 0) return 0;
+    content.append(chunk, size_t(n));
+  }
+}
+
+// Parses into a fresh tree first, so that node stays as it was when the text is bad.
+int readText(VELK_DB_NODE *node, std::string_view text, uint32_t flags, const char *source) {
+  if (node->kind != NodeKind::Group) return VELK_ERROR_INVALID;
+  NodePtr parsed = newNode(NodeKind::Group, node->name);
+  int errorLine = 0;
+  std::string errorText;
+  int rv = parseText(text, parsed.get(), errorLine, errorText);
+  if (rv < 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "%s: line %d: %s", source, errorLine, errorText.c_str());
+    return rv;
+  }
+  mergeChildren(node, parsed.get(), flags);
+  return 0;
+}
+
+}  // namespace velk_db
+
+using namespace velk_db;
+
+int VELK_DB_ReadFile(VELK_DB_NODE *node, const char *path, uint32_t flags) {
+  VELK_ASSERT(node);
+  if (!path || !*path) return VELK_ERROR_INVALID;
+  std::string content;
+  int systemError = 0;
+  int rv = readWholeFile(path, content, systemError);
+  if (rv < 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not read file [%s]: %s", path, strerror(systemError));
+    return rv;
+  }
+  return readText(node, content, flags, path);
+}
+
+int VELK_DB_ReadFromString(VELK_DB_NODE *node, const char *text, uint32_t len, uint32_t flags) {
+  VELK_ASSERT(node);
+  if (!text && len) return VELK_ERROR_INVALID;
+  return readText(node, text ? std::string_view(text, len) : std::string_view(), flags, "text");
+}
+
+int VELK_DB_WriteFile(VELK_DB_NODE *node, const char *path, uint32_t flags) {
+  VELK_ASSERT(node);
+  if (!path || !*path) return VELK_ERROR_INVALID;
+  std::string text;
+  int rv = writeText(node, flags, text);
+  if (rv < 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Tree nested too deeply to write [%s]", path);
+    return rv;
+  }
+  return writeFileAtomically(path, text);
+}
+
+int VELK_DB_WriteToBuffer(VELK_DB_NODE *node, VELK_BUFFER *buf, uint32_t flags) {
+  VELK_ASSERT(node);
+  VELK_ASSERT(buf);
+  std::string text;
+  int rv = writeText(node, flags, text);
+  if (rv < 0) return rv;
+  return VELK_Buffer_AppendBytes(buf, text.data(), uint32_t(text.size()));
+}
+
+void VELK_DB_Dump(VELK_DB_NODE *node, int indent) {
+  VELK_ASSERT(node);
+  std::string text;
+  if (writeText(node, VELK_DB_FLAGS_DEFAULT & ~VELK_DB_FLAGS_GROUP_BLANKLINE, text) < 0) {
+    VELK_Logger_Log(VELK_LOGDOMAIN, VELK_LoggerLevel_Debug, "(tree nested too deeply to dump)");
+    return;
+  }
+  const std::string prefix(size_t(indent > 0 ? indent : 0), ' ');
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    size_t end = rest.find('\n');
+    std::string line = prefix + std::string(rest.substr(0, end));
+    VELK_Logger_Log(VELK_LOGDOMAIN, VELK_LoggerLevel_Debug, line.c_str());
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+}

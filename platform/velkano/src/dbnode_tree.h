@@ -1,0 +1,82 @@
+#pragma once
+// Inside of configuration trees, shared by the dbnode sources and the settings store.
+#include <velkano/dbnode.h>
+
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct VELK_DB_NODE;
+
+namespace velk_db {
+
+enum class NodeKind { Group, Var };
+
+// One value; an integer also keeps its decimal text so that text getters can hand it out.
+struct Value {
+  VELK_DB_NODE_TYPE type = VELK_DB_NodeType_ValueChar;
+  int intValue = 0;
+  std::string bytes;
+};
+
+struct NodeDeleter {
+  void operator()(VELK_DB_NODE *node) const;
+};
+using NodePtr = std::unique_ptr<VELK_DB_NODE, NodeDeleter>;
+using ChildList = std::list<NodePtr>;
+
+Value textValue(std::string_view text);
+Value intValue(int number);
+Value binValue(std::string_view bytes);
+
+// Compares names ignoring ASCII case.
+bool namesEqual(std::string_view a, std::string_view b);
+// The non-empty elements of a "/"-separated path.
+std::vector<std::string_view> splitPath(std::string_view path);
+
+NodePtr newNode(NodeKind kind, std::string_view name);
+// Adds child as the last child of parent and returns it.
+VELK_DB_NODE *appendChild(VELK_DB_NODE *parent, NodePtr child);
+// Takes node out of its parent (no-op without parent).
+NodePtr detach(VELK_DB_NODE *node);
+// First child of a kind and name after `after` (nullptr: from the start).
+VELK_DB_NODE *findChild(const VELK_DB_NODE *parent, NodeKind kind, std::string_view name,
+                        const VELK_DB_NODE *after = nullptr);
+NodePtr dupNode(const VELK_DB_NODE *node);
+void clearChildren(VELK_DB_NODE *node);
+
+// Moves the children of src into dst: with CREATE_GROUP every group is added; otherwise a
+// group merges into a group of that name that dst held before. Variables append their
+// values, or replace with OVERWRITE_VARS.
+void mergeChildren(VELK_DB_NODE *dst, VELK_DB_NODE *src, uint32_t flags);
+
+// Text form (FORMATS.md). writeText appends node's children; fails only on a tree nested
+// deeper than VELK_DB_MAX_DEPTH.
+int writeText(const VELK_DB_NODE *node, uint32_t flags, std::string &out);
+// Parses text into the (empty) group target. On failure returns a negative code and sets
+// errorLine and errorText.
+int parseText(std::string_view text, VELK_DB_NODE *target, int &errorLine,
+              std::string &errorText);
+
+// Parses text and adds it to node as ReadFromString does; faults are logged with source
+// and line number.
+int readText(VELK_DB_NODE *node, std::string_view text, uint32_t flags, const char *source);
+
+// Replaces the file at path by data: a temporary file created exclusively in the same
+// folder (mode 0600), synced, then renamed over path.
+int writeFileAtomically(const std::string &path, std::string_view data);
+// Reads the whole file into content → 0, -51 (missing) or -103; systemError gets the errno.
+int readWholeFile(const char *path, std::string &content, int &systemError);
+
+}  // namespace velk_db
+
+struct VELK_DB_NODE {
+  velk_db::NodeKind kind = velk_db::NodeKind::Group;
+  std::string name;
+  VELK_DB_NODE *parent = nullptr;
+  velk_db::ChildList::iterator self;  // position in parent->children when parent is set
+  velk_db::ChildList children;        // groups and variables in insertion order
+  std::vector<velk_db::Value> values; // variables only
+};

@@ -1,0 +1,233 @@
+// The GUI object: slots, flags, output character set, password group, and the
+// installed GUI with its connection to the logger.
+#include <iconv.h>
+#include <strings.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <velkano/error.h>
+#include <velkano/init.h>
+#include <velkano/logger.h>
+
+#include "gui_internal.h"
+
+VELK_INHERIT_FUNCTIONS(VELK_GUI)
+
+namespace {
+
+VELK_GUI *installedGui = nullptr;
+VELK_LOGGER_HOOK_FN previousLoggerHook = nullptr;
+bool loggerHookInstalled = false;
+
+template <typename Fn>
+Fn exchange(Fn &slot, Fn f) {
+  Fn old = slot;
+  slot = f;
+  return old;
+}
+
+// Hands every logger message to the installed GUI's log slot. A message logged by the
+// slot itself is not handed back to it.
+void dispatchLogMessage(const char *domain, int level, const char *text) {
+  static thread_local bool inHook = false;
+  VELK_GUI *gui = installedGui;
+  if (inHook || !gui || !gui->logHookFn) return;
+  inHook = true;
+  gui->logHookFn(gui, domain, level, text);
+  inHook = false;
+}
+
+bool isUtf8Name(const std::string &charSet) {
+  return charSet.empty() || strcasecmp(charSet.c_str(), "UTF-8") == 0 ||
+         strcasecmp(charSet.c_str(), "UTF8") == 0;
+}
+
+struct IconvCloser {
+  void operator()(void *cd) const { iconv_close(static_cast<iconv_t>(cd)); }
+};
+
+std::unique_ptr<void, IconvCloser> openConverter(const std::string &charSet) {
+  iconv_t cd = iconv_open((charSet + "//TRANSLIT").c_str(), "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
+  return std::unique_ptr<void, IconvCloser>(cd);
+}
+
+}  // namespace
+
+namespace velk_gui {
+
+std::string formatV(const char *format, va_list args) {
+  if (!format) return std::string();
+  va_list copy;
+  va_copy(copy, args);
+  int n = vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  if (n <= 0) return std::string();
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  vsnprintf(text.data(), text.size(), format, args);
+  text.resize(static_cast<size_t>(n));
+  return text;
+}
+
+std::string toOutputCharSet(const VELK_GUI *gui, std::string_view text) {
+  if (!gui || isUtf8Name(gui->charSet)) return std::string(text);
+  auto cd = openConverter(gui->charSet);
+  if (!cd) return std::string(text);
+  std::string out;
+  std::string input(text);
+  char *in = input.data();
+  size_t inLeft = input.size();
+  char piece[256];
+  while (inLeft > 0) {
+    char *o = piece;
+    size_t outLeft = sizeof piece;
+    size_t rv = iconv(static_cast<iconv_t>(cd.get()), &in, &inLeft, &o, &outLeft);
+    out.append(piece, sizeof piece - outLeft);
+    if (rv == static_cast<size_t>(-1) && errno != E2BIG) {
+      // A byte that cannot be converted shows as "?".
+      out += '?';
+      in++;
+      inLeft--;
+    }
+  }
+  return out;
+}
+
+}  // namespace velk_gui
+
+VELK_GUI *VELK_Gui_new(void) {
+  auto *gui = new VELK_GUI;
+  VELK_INHERIT_INIT(VELK_GUI, gui);
+  return gui;
+}
+
+void VELK_Gui_free(VELK_GUI *gui) {
+  if (!gui) return;
+  if (installedGui == gui) VELK_Gui_SetGui(nullptr);
+  VELK_INHERIT_FINI(VELK_GUI, gui);
+  delete gui;
+}
+
+VELK_GUI_MESSAGEBOX_FN VELK_Gui_SetMessageBoxFn(VELK_GUI *gui, VELK_GUI_MESSAGEBOX_FN f) {
+  VELK_ASSERT(gui);
+  return exchange(gui->messageBoxFn, f);
+}
+
+VELK_GUI_INPUTBOX_FN VELK_Gui_SetInputBoxFn(VELK_GUI *gui, VELK_GUI_INPUTBOX_FN f) {
+  VELK_ASSERT(gui);
+  return exchange(gui->inputBoxFn, f);
+}
+
+VELK_GUI_PROGRESS_START_FN VELK_Gui_SetProgressStartFn(VELK_GUI *gui, VELK_GUI_PROGRESS_START_FN f) {
+  VELK_ASSERT(gui);
+  return exchange(gui->progressStartFn, f);
+}
+
+VELK_GUI_PROGRESS_ADVANCE_FN VELK_Gui_SetProgressAdvanceFn(VELK_GUI *gui,
+                                                           VELK_GUI_PROGRESS_ADVANCE_FN f) {
+  VELK_ASSERT(gui);
+  return exchange(gui->progressAdvanceFn, f);
+}
+
+VELK_GUI_PROGRESS_LOG_FN VELK_Gui_SetProgressLogFn(VELK_GUI *gui, VELK_GUI_PROGRESS_LOG_FN f) {
+  VELK_ASSERT(gui);
+  return exchange(gui->progressLogFn, f);
+}
+
+VELK_GUI_PROGRESS_END_FN VELK_Gui_SetProgressEndFn(VELK_GUI *gui, VELK_GUI_PROGRESS_END_FN f) {
+  VELK_ASSERT(gui);
+  return exchange(gui->progressEndFn, f);
+}
+
+VELK_GUI_PRINT_FN VELK_Gui_SetPrintFn(VELK_GUI *gui, VELK_GUI_PRINT_FN f) {
+  VELK_ASSERT(gui);
+  return exchange(gui->printFn, f);
+}
+
+VELK_GUI_GETPASSWORD_FN VELK_Gui_SetGetPasswordFn(VELK_GUI *gui, VELK_GUI_GETPASSWORD_FN f) {
+  VELK_ASSERT(gui);
+  return exchange(gui->getPasswordFn, f);
+}
+
+VELK_GUI_SETPASSWORDSTATUS_FN VELK_Gui_SetSetPasswordStatusFn(VELK_GUI *gui,
+                                                              VELK_GUI_SETPASSWORDSTATUS_FN f) {
+  VELK_ASSERT(gui);
+  return exchange(gui->setPasswordStatusFn, f);
+}
+
+VELK_GUI_CHECKCERT_FN VELK_Gui_SetCheckCertFn(VELK_GUI *gui, VELK_GUI_CHECKCERT_FN f) {
+  VELK_ASSERT(gui);
+  return exchange(gui->checkCertFn, f);
+}
+
+VELK_GUI_LOG_HOOK_FN VELK_Gui_SetLogHookFn(VELK_GUI *gui, VELK_GUI_LOG_HOOK_FN f) {
+  VELK_ASSERT(gui);
+  return exchange(gui->logHookFn, f);
+}
+
+VELK_GUI_EXEC_DIALOG_FN VELK_Gui_SetExecDialogFn(VELK_GUI *gui, VELK_GUI_EXEC_DIALOG_FN f) {
+  VELK_ASSERT(gui);
+  return exchange(gui->execDialogFn, f);
+}
+
+void VELK_Gui_SetGui(VELK_GUI *gui) {
+  installedGui = gui;
+  if (gui && !loggerHookInstalled) {
+    previousLoggerHook = VELK_Logger_SetHookFn(dispatchLogMessage);
+    loggerHookInstalled = true;
+  } else if (!gui && loggerHookInstalled) {
+    VELK_Logger_SetHookFn(previousLoggerHook);
+    previousLoggerHook = nullptr;
+    loggerHookInstalled = false;
+  }
+}
+
+VELK_GUI *VELK_Gui_GetGui(void) { return installedGui; }
+
+uint32_t VELK_Gui_GetFlags(const VELK_GUI *gui) {
+  VELK_ASSERT(gui);
+  return gui->flags;
+}
+
+void VELK_Gui_SetFlags(VELK_GUI *gui, uint32_t flags) {
+  VELK_ASSERT(gui);
+  gui->flags = flags;
+}
+
+void VELK_Gui_AddFlags(VELK_GUI *gui, uint32_t flags) {
+  VELK_ASSERT(gui);
+  gui->flags |= flags;
+}
+
+void VELK_Gui_SubFlags(VELK_GUI *gui, uint32_t flags) {
+  VELK_ASSERT(gui);
+  gui->flags &= ~flags;
+}
+
+int VELK_Gui_SetCharSet(VELK_GUI *gui, const char *charSet) {
+  VELK_ASSERT(gui);
+  std::string name = charSet ? charSet : "";
+  if (!isUtf8Name(name) && !openConverter(name)) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Unknown character set \"%s\"", name.c_str());
+    return VELK_ERROR_INVALID;
+  }
+  gui->charSet = name;
+  return 0;
+}
+
+const char *VELK_Gui_GetCharSet(const VELK_GUI *gui) {
+  VELK_ASSERT(gui);
+  return gui->charSet.empty() ? nullptr : gui->charSet.c_str();
+}
+
+void VELK_Gui_SetPasswordDb(VELK_GUI *gui, VELK_DB_NODE *group, int persistent) {
+  VELK_ASSERT(gui);
+  if (gui->passwordDb.get() != group) gui->passwordDb.reset(group);
+  gui->passwordDbPersistent = persistent != 0;
+}
+
+VELK_DB_NODE *VELK_Gui_GetPasswordDb(const VELK_GUI *gui) {
+  VELK_ASSERT(gui);
+  return gui->passwordDb.get();
+}

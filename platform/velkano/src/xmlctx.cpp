@@ -1,0 +1,171 @@
+// The streaming XML reader: a reference-counted context whose callbacks receive a
+// document tag by tag (see xml.h for the order of the calls).
+#include <string>
+
+#include <velkano/error.h>
+#include <velkano/init.h>
+#include <velkano/xml.h>
+
+#include "xmlnode_internal.h"
+
+struct VELK_XML_CONTEXT {
+  VELK_INHERIT_ELEMENT(VELK_XML_CONTEXT);
+  int refCount = 1;
+  uint32_t flags = 0;
+  int depth = 0;
+  VELK_XMLCTX_STARTTAG_FN startTagFn = nullptr;
+  VELK_XMLCTX_ENDTAG_FN endTagFn = nullptr;
+  VELK_XMLCTX_ADDDATA_FN addDataFn = nullptr;
+  VELK_XMLCTX_ADDCOMMENT_FN addCommentFn = nullptr;
+  VELK_XMLCTX_ADDATTR_FN addAttrFn = nullptr;
+};
+
+VELK_INHERIT_FUNCTIONS(VELK_XML_CONTEXT)
+
+namespace {
+
+template <typename Fn>
+Fn exchange(Fn &slot, Fn f) {
+  Fn old = slot;
+  slot = f;
+  return old;
+}
+
+// Turns parse events into the context's callbacks.
+class CallbackEvents : public velk_xml::XmlEvents {
+public:
+  explicit CallbackEvents(VELK_XML_CONTEXT *ctx) : ctx_(ctx) {}
+
+  int startElement(const char *name,
+                   const std::vector<std::pair<std::string, std::string>> &attributes,
+                   bool emptyForm) override {
+    int rv = startTag(name);
+    if (rv < 0) return rv;
+    if (ctx_->addAttrFn) {
+      for (const auto &[attrName, value] : attributes) {
+        rv = ctx_->addAttrFn(ctx_, attrName.c_str(), value.c_str());
+        if (rv < 0) return rv;
+      }
+    }
+    return endTag(emptyForm ? 1 : 0);
+  }
+
+  int endElement(const char *name, bool emptyForm) override {
+    if (emptyForm) return 0;  // EndTag(1) has already closed it
+    int rv = startTag((std::string("/") + name).c_str());
+    return rv < 0 ? rv : endTag(0);
+  }
+
+  int text(const std::string &text) override {
+    return ctx_->addDataFn ? ctx_->addDataFn(ctx_, text.c_str()) : 0;
+  }
+
+  int comment(const char *text) override {
+    return ctx_->addCommentFn ? ctx_->addCommentFn(ctx_, text) : 0;
+  }
+
+  int declaration(const char *, const char *, int) override { return 0; }
+
+private:
+  int startTag(const char *name) { return ctx_->startTagFn ? ctx_->startTagFn(ctx_, name) : 0; }
+  int endTag(int closing) { return ctx_->endTagFn ? ctx_->endTagFn(ctx_, closing) : 0; }
+
+  VELK_XML_CONTEXT *ctx_;
+};
+
+}  // namespace
+
+VELK_XML_CONTEXT *VELK_XmlCtx_new(uint32_t flags) {
+  auto *ctx = new VELK_XML_CONTEXT;
+  VELK_INHERIT_INIT(VELK_XML_CONTEXT, ctx);
+  ctx->flags = flags;
+  return ctx;
+}
+
+void VELK_XmlCtx_Attach(VELK_XML_CONTEXT *ctx) {
+  VELK_ASSERT(ctx);
+  VELK_ASSERT(ctx->refCount > 0);
+  ctx->refCount++;
+}
+
+void VELK_XmlCtx_free(VELK_XML_CONTEXT *ctx) {
+  if (!ctx) return;
+  VELK_ASSERT(ctx->refCount > 0);
+  if (--ctx->refCount > 0) return;
+  VELK_INHERIT_FINI(VELK_XML_CONTEXT, ctx);
+  delete ctx;
+}
+
+uint32_t VELK_XmlCtx_GetFlags(const VELK_XML_CONTEXT *ctx) {
+  VELK_ASSERT(ctx);
+  return ctx->flags;
+}
+
+void VELK_XmlCtx_SetFlags(VELK_XML_CONTEXT *ctx, uint32_t flags) {
+  VELK_ASSERT(ctx);
+  ctx->flags = flags;
+}
+
+void VELK_XmlCtx_AddFlags(VELK_XML_CONTEXT *ctx, uint32_t flags) {
+  VELK_ASSERT(ctx);
+  ctx->flags |= flags;
+}
+
+void VELK_XmlCtx_SubFlags(VELK_XML_CONTEXT *ctx, uint32_t flags) {
+  VELK_ASSERT(ctx);
+  ctx->flags &= ~flags;
+}
+
+void VELK_XmlCtx_IncDepth(VELK_XML_CONTEXT *ctx) {
+  VELK_ASSERT(ctx);
+  ctx->depth++;
+}
+
+void VELK_XmlCtx_DecDepth(VELK_XML_CONTEXT *ctx) {
+  VELK_ASSERT(ctx);
+  if (ctx->depth > 0) ctx->depth--;
+}
+
+int VELK_XmlCtx_GetDepth(const VELK_XML_CONTEXT *ctx) {
+  VELK_ASSERT(ctx);
+  return ctx->depth;
+}
+
+VELK_XMLCTX_STARTTAG_FN VELK_XmlCtx_SetStartTagFn(VELK_XML_CONTEXT *ctx, VELK_XMLCTX_STARTTAG_FN f) {
+  VELK_ASSERT(ctx);
+  return exchange(ctx->startTagFn, f);
+}
+
+VELK_XMLCTX_ENDTAG_FN VELK_XmlCtx_SetEndTagFn(VELK_XML_CONTEXT *ctx, VELK_XMLCTX_ENDTAG_FN f) {
+  VELK_ASSERT(ctx);
+  return exchange(ctx->endTagFn, f);
+}
+
+VELK_XMLCTX_ADDDATA_FN VELK_XmlCtx_SetAddDataFn(VELK_XML_CONTEXT *ctx, VELK_XMLCTX_ADDDATA_FN f) {
+  VELK_ASSERT(ctx);
+  return exchange(ctx->addDataFn, f);
+}
+
+VELK_XMLCTX_ADDCOMMENT_FN VELK_XmlCtx_SetAddCommentFn(VELK_XML_CONTEXT *ctx,
+                                                      VELK_XMLCTX_ADDCOMMENT_FN f) {
+  VELK_ASSERT(ctx);
+  return exchange(ctx->addCommentFn, f);
+}
+
+VELK_XMLCTX_ADDATTR_FN VELK_XmlCtx_SetAddAttrFn(VELK_XML_CONTEXT *ctx, VELK_XMLCTX_ADDATTR_FN f) {
+  VELK_ASSERT(ctx);
+  return exchange(ctx->addAttrFn, f);
+}
+
+int VELK_XMLContext_ReadFromFile(VELK_XML_CONTEXT *ctx, const char *path) {
+  VELK_ASSERT(ctx);
+  CallbackEvents events(ctx);
+  return velk_xml::parseFile(events, ctx->flags, true, path, 0);
+}
+
+int VELK_XMLContext_ReadFromString(VELK_XML_CONTEXT *ctx, const char *bytes, uint32_t len) {
+  VELK_ASSERT(ctx);
+  if (!bytes) return VELK_ERROR_INVALID;
+  CallbackEvents events(ctx);
+  return velk_xml::parseBytes(events, ctx->flags, true, bytes, len);
+}

@@ -1,0 +1,86 @@
+// Escaping of texts and checks of names for the XML writer: only what reads back
+// unchanged is written.
+
+#include "xmlnode_internal.h"
+
+namespace velk_xml {
+
+namespace {
+
+// Decodes one UTF-8 character at text[pos]; → its length, 0 when the bytes are invalid.
+size_t decodeUtf8(std::string_view text, size_t pos, uint32_t &cp) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char c = byte(pos);
+  size_t len;
+  uint32_t min;
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  } else if ((c & 0xE0) == 0xC0) {
+    len = 2, cp = c & 0x1F, min = 0x80;
+  } else if ((c & 0xF0) == 0xE0) {
+    len = 3, cp = c & 0x0F, min = 0x800;
+  } else if ((c & 0xF8) == 0xF0) {
+    len = 4, cp = c & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (pos + len > text.size()) return 0;
+  for (size_t i = 1; i < len; i++) {
+    unsigned char cc = byte(pos + i);
+    if ((cc & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+bool isXmlChar(uint32_t cp) {
+  return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) ||
+         (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+}  // namespace
+
+bool isValidText(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    uint32_t cp = 0;
+    size_t len = decodeUtf8(text, pos, cp);
+    if (len == 0 || !isXmlChar(cp)) return false;
+    pos += len;
+  }
+  return true;
+}
+
+bool isValidName(std::string_view name) {
+  if (name.empty() || !isValidText(name)) return false;
+  unsigned char first = static_cast<unsigned char>(name[0]);
+  if (first == '-' || first == '.' || (first >= '0' && first <= '9')) return false;
+  for (unsigned char c : name) {
+    bool asciiAlnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (c < 0x80 && !(asciiAlnum || c == '_' || c == '-' || c == '.' || c == ':'))
+      return false;
+  }
+  return true;
+}
+
+bool appendEscaped(std::string &out, std::string_view text, bool attribute) {
+  bool valid = isValidText(text);
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += attribute ? "&quot;" : "\""; break;
+      // A carriage return would be read back as a line feed; in attribute values line
+      // feeds and tabs would be read back as blanks.
+      case '\r': out += "&#13;"; break;
+      case '\n': out += attribute ? "&#10;" : "\n"; break;
+      case '\t': out += attribute ? "&#9;" : "\t"; break;
+      default: out += c;
+    }
+  }
+  return valid;
+}
+
+}  // namespace velk_xml

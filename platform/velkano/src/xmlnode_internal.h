@@ -1,0 +1,82 @@
+#pragma once
+// Shared inside the XML family: the node structure, the event parser on expat that
+// both the tree reader and the streaming reader use, and the text escaping of the writer.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <velkano/xml.h>
+
+struct VELK_XMLNODE {
+  VELK_XMLNODE_TYPE type = VELK_XMLNodeTypeTag;
+  std::string data;  // element or header name, or text
+  std::vector<std::pair<std::string, std::string>> properties;
+  VELK_XMLNODE *parent = nullptr;
+  VELK_XMLNODE *next = nullptr;
+  VELK_XMLNODE *prev = nullptr;
+  VELK_XMLNODE *firstChild = nullptr;
+  VELK_XMLNODE *lastChild = nullptr;
+  VELK_XMLNODE *firstHeader = nullptr;
+  VELK_XMLNODE *lastHeader = nullptr;
+};
+
+namespace velk_xml {
+
+struct NodeDeleter {
+  void operator()(VELK_XMLNODE *node) const { VELK_XMLNode_free(node); }
+};
+using NodePtr = std::unique_ptr<VELK_XMLNODE, NodeDeleter>;
+
+// Receiver of parse events. A negative result stops parsing and becomes its result.
+class XmlEvents {
+public:
+  virtual ~XmlEvents() = default;
+  // attributes: name/value pairs in document order. emptyForm: written as <x/>.
+  virtual int startElement(const char *name,
+                           const std::vector<std::pair<std::string, std::string>> &attributes,
+                           bool emptyForm) = 0;
+  virtual int endElement(const char *name, bool emptyForm) = 0;
+  // One call per run of text between two other events.
+  virtual int text(const std::string &text) = 0;
+  virtual int comment(const char *text) = 0;
+  virtual int declaration(const char *version, const char *encoding, int standalone) = 0;
+};
+
+// Feeds a document to expat in pieces and turns its callbacks into XmlEvents.
+// Honours VELK_XML_FLAGS_KEEP_BLANKS (for whitespace between elements only when
+// dropBlankRuns is set) and VELK_XML_FLAGS_NO_DECODE.
+class EventParser {
+public:
+  EventParser(XmlEvents &events, uint32_t flags, bool dropBlankRuns);
+  ~EventParser();
+  EventParser(const EventParser &) = delete;
+  EventParser &operator=(const EventParser &) = delete;
+
+  // → 0, or a negative code (parse error, limit exceeded, or an event's result).
+  int feed(const char *bytes, size_t len, bool isFinal);
+
+  struct Impl;
+
+private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Parses a whole document held in memory.
+int parseBytes(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char *bytes,
+               size_t len);
+// Parses a file piece by piece; maxSize 0 means no limit on the file size.
+int parseFile(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char *path,
+              uint64_t maxSize);
+
+// Appends text escaped for element content (attribute: for a quoted attribute value).
+// false when the text is no valid UTF-8 or holds a character XML cannot carry.
+bool appendEscaped(std::string &out, std::string_view text, bool attribute);
+// true when name can stand as an element, attribute or header name.
+bool isValidName(std::string_view name);
+// true when text is valid UTF-8 made of characters XML can carry.
+bool isValidText(std::string_view text);
+
+}  // namespace velk_xml

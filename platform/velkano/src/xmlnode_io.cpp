@@ -1,0 +1,277 @@
+// Text form of XML trees: reading documents into a container element and writing a
+// node's headers and children.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <velkano/buffer.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include "xmlnode_internal.h"
+
+namespace {
+
+using velk_xml::NodePtr;
+
+bool isBlankData(const VELK_XMLNODE *n) {
+  return n->type == VELK_XMLNodeTypeData && n->data.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// Builds a tree below a container from parse events.
+class TreeBuilder : public velk_xml::XmlEvents {
+public:
+  TreeBuilder(VELK_XMLNODE *container, uint32_t flags) : current_(container), flags_(flags) {}
+
+  int startElement(const char *name,
+                   const std::vector<std::pair<std::string, std::string>> &attributes,
+                   bool) override {
+    VELK_XMLNODE *element = VELK_XMLNode_new(VELK_XMLNodeTypeTag, name);
+    element->properties = attributes;
+    VELK_XMLNode_AddChild(current_, element);
+    current_ = element;
+    return 0;
+  }
+
+  int endElement(const char *, bool) override {
+    // Blank text beside child elements is indentation, not content.
+    if (!(flags_ & VELK_XML_FLAGS_KEEP_BLANKS) && hasElementChild(current_)) {
+      for (VELK_XMLNODE *c = current_->firstChild; c;) {
+        VELK_XMLNODE *next = c->next;
+        if (isBlankData(c)) {
+          VELK_XMLNode_UnlinkChild(current_, c);
+          VELK_XMLNode_free(c);
+        }
+        c = next;
+      }
+    }
+    current_ = current_->parent;
+    return 0;
+  }
+
+  int text(const std::string &text) override {
+    VELK_XMLNode_AddChild(current_, VELK_XMLNode_new(VELK_XMLNodeTypeData, text.c_str()));
+    return 0;
+  }
+
+  int comment(const char *text) override {
+    VELK_XMLNode_AddChild(current_, VELK_XMLNode_new(VELK_XMLNodeTypeComment, text));
+    return 0;
+  }
+
+  int declaration(const char *version, const char *encoding, int standalone) override {
+    VELK_XMLNODE *header = VELK_XMLNode_new(VELK_XMLNodeTypeHeader, "xml");
+    if (version) VELK_XMLNode_SetProperty(header, "version", version);
+    if (encoding) VELK_XMLNode_SetProperty(header, "encoding", encoding);
+    if (standalone >= 0) VELK_XMLNode_SetProperty(header, "standalone", standalone ? "yes" : "no");
+    VELK_XMLNode_AddHeader(current_, header);
+    return 0;
+  }
+
+private:
+  static bool hasElementChild(const VELK_XMLNODE *n) {
+    for (const VELK_XMLNODE *c = n->firstChild; c; c = c->next)
+      if (c->type == VELK_XMLNodeTypeTag) return true;
+    return false;
+  }
+
+  VELK_XMLNODE *current_;
+  uint32_t flags_;
+};
+
+void moveContent(VELK_XMLNODE *from, VELK_XMLNODE *to) {
+  while (VELK_XMLNODE *h = from->firstHeader) {
+    VELK_XMLNode_UnlinkChild(from, h);
+    VELK_XMLNode_AddHeader(to, h);
+  }
+  while (VELK_XMLNODE *c = from->firstChild) {
+    VELK_XMLNode_UnlinkChild(from, c);
+    VELK_XMLNode_AddChild(to, c);
+  }
+}
+
+// Writes nodes as text; fails on names and texts that would not read back.
+class Writer {
+public:
+  explicit Writer(uint32_t flags) : flags_(flags) {}
+
+  bool writeDocument(const VELK_XMLNODE *node) {
+    if (flags_ & VELK_XML_FLAGS_HANDLE_HEADERS) {
+      for (const VELK_XMLNODE *h = node->firstHeader; h; h = h->next)
+        if (!writeHeader(h)) return false;
+    }
+    return writeChildren(node, 0);
+  }
+
+  std::string out;
+
+private:
+  bool indent() const { return (flags_ & VELK_XML_FLAGS_INDENT) != 0; }
+
+  static bool holdsData(const VELK_XMLNODE *n) {
+    for (const VELK_XMLNODE *c = n->firstChild; c; c = c->next)
+      if (c->type == VELK_XMLNodeTypeData) return true;
+    return false;
+  }
+
+  bool writeProperties(const VELK_XMLNODE *n) {
+    for (const auto &[name, value] : n->properties) {
+      if (!velk_xml::isValidName(name)) return false;
+      out += ' ';
+      out += name;
+      out += "=\"";
+      if (!velk_xml::appendEscaped(out, value, true)) return false;
+      out += '"';
+    }
+    return true;
+  }
+
+  bool writeHeader(const VELK_XMLNODE *h) {
+    if (h->type != VELK_XMLNodeTypeHeader || !velk_xml::isValidName(h->data)) return false;
+    out += "<?";
+    out += h->data;
+    if (h->data == "xml") {
+      // The text is always written as UTF-8, whatever encoding a document was read in.
+      out += " version=\"";
+      if (!velk_xml::appendEscaped(out, VELK_XMLNode_GetProperty(h, "version", "1.0"), true))
+        return false;
+      out += "\" encoding=\"utf-8\"";
+      if (const char *standalone = VELK_XMLNode_GetProperty(h, "standalone", nullptr)) {
+        out += " standalone=\"";
+        if (!velk_xml::appendEscaped(out, standalone, true)) return false;
+        out += '"';
+      }
+    } else if (!writeProperties(h)) {
+      return false;
+    }
+    out += "?>\n";
+    return true;
+  }
+
+  bool writeChildren(const VELK_XMLNODE *parent, int level) {
+    for (const VELK_XMLNODE *c = parent->firstChild; c; c = c->next)
+      if (!writeNode(c, level, true)) return false;
+    return true;
+  }
+
+  void startLine(int level, bool layout) {
+    if (layout && indent()) out.append(static_cast<size_t>(level) * 2, ' ');
+  }
+
+  void endLine(bool layout) {
+    if (layout && indent()) out += '\n';
+  }
+
+  bool writeNode(const VELK_XMLNODE *n, int level, bool layout) {
+    switch (n->type) {
+      case VELK_XMLNodeTypeData:
+        return velk_xml::appendEscaped(out, n->data, false);
+      case VELK_XMLNodeTypeComment:
+        if (!(flags_ & VELK_XML_FLAGS_HANDLE_COMMENTS)) return true;
+        if (n->data.find("--") != std::string::npos ||
+            (!n->data.empty() && n->data.back() == '-') || !velk_xml::isValidText(n->data))
+          return false;
+        startLine(level, layout);
+        out += "<!--" + n->data + "-->";
+        endLine(layout);
+        return true;
+      case VELK_XMLNodeTypeHeader:
+        return true;  // headers stand only before a document's children
+      case VELK_XMLNodeTypeTag:
+        break;
+    }
+    if (!velk_xml::isValidName(n->data)) return false;
+    startLine(level, layout);
+    out += '<';
+    out += n->data;
+    if (!writeProperties(n)) return false;
+    if (!n->firstChild) {
+      out += "/>";
+      endLine(layout);
+      return true;
+    }
+    out += '>';
+    // Text stays exactly as held: no layout inside an element that holds text.
+    bool inner = layout && !holdsData(n);
+    endLine(inner);
+    for (const VELK_XMLNODE *c = n->firstChild; c; c = c->next)
+      if (!writeNode(c, level + 1, inner)) return false;
+    startLine(level, inner);
+    out += "</";
+    out += n->data;
+    out += '>';
+    endLine(layout);
+    return true;
+  }
+
+  uint32_t flags_;
+};
+
+int writeAll(int fd, const std::string &text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int VELK_XML_ReadFile(VELK_XMLNODE *root, const char *path, uint32_t flags) {
+  if (!root || !path) return VELK_ERROR_INVALID;
+  // Parsed into a scratch container so that a failure leaves root as it was.
+  NodePtr scratch(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
+  TreeBuilder builder(scratch.get(), flags);
+  int rv = velk_xml::parseFile(builder, flags, false, path, VELK_XML_MAX_DOCUMENT_SIZE);
+  if (rv < 0) return rv;
+  moveContent(scratch.get(), root);
+  return 0;
+}
+
+VELK_XMLNODE *VELK_XMLNode_fromString(const char *bytes, uint32_t len, uint32_t flags) {
+  if (!bytes || len > VELK_XML_MAX_DOCUMENT_SIZE) return nullptr;
+  NodePtr container(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
+  TreeBuilder builder(container.get(), flags);
+  if (velk_xml::parseBytes(builder, flags, false, bytes, len) < 0) return nullptr;
+  return container.release();
+}
+
+int VELK_XMLNode_toBuffer(const VELK_XMLNODE *node, VELK_BUFFER *buf, uint32_t flags) {
+  if (!node || !buf) return VELK_ERROR_INVALID;
+  Writer writer(flags);
+  if (!writer.writeDocument(node)) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "XML tree holds a name or text that XML cannot carry");
+    return VELK_ERROR_BAD_DATA;
+  }
+  if (writer.out.size() > UINT32_MAX) return VELK_ERROR_BAD_DATA;
+  return VELK_Buffer_AppendBytes(buf, writer.out.data(), static_cast<uint32_t>(writer.out.size()));
+}
+
+int VELK_XMLNode_WriteFile(const VELK_XMLNODE *node, const char *path, uint32_t flags) {
+  if (!node || !path || !*path) return VELK_ERROR_INVALID;
+  Writer writer(flags);
+  if (!writer.writeDocument(node)) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "XML tree holds a name or text that XML cannot carry");
+    return VELK_ERROR_BAD_DATA;
+  }
+  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Error opening [%s] for writing: %s", path, strerror(errno));
+    return VELK_ERROR_IO;
+  }
+  int rv = writeAll(fd, writer.out);
+  int closeRv = close(fd);
+  if (rv < 0 || closeRv < 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Error writing [%s]: %s", path, strerror(errno));
+    return VELK_ERROR_IO;
+  }
+  return 0;
+}

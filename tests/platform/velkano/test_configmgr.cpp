@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+#include <testsupport.h>
+#include <velkano/configmgr.h>
+#include <velkano/dbnode.h>
+#include <velkano/error.h>
+
+#include <algorithm>
+#include <dirent.h>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct GroupDeleter {
+  void operator()(VELK_DB_NODE *node) const { VELK_DB_Group_free(node); }
+};
+using Group = std::unique_ptr<VELK_DB_NODE, GroupDeleter>;
+struct MgrDeleter {
+  void operator()(VELK_CONFIGMGR *mgr) const { VELK_ConfigMgr_free(mgr); }
+};
+using Mgr = std::unique_ptr<VELK_CONFIGMGR, MgrDeleter>;
+
+Mgr openStore(const std::string &folder) {
+  return Mgr(VELK_ConfigMgr_Factory(("dir://" + folder).c_str()));
+}
+
+Group load(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
+  VELK_DB_NODE *node = nullptr;
+  EXPECT_EQ(0, VELK_ConfigMgr_GetGroup(mgr, group, id, &node));
+  return Group(node);
+}
+
+// Every file and folder below root, as paths relative to it.
+void listTree(const std::string &root, const std::string &rel, std::vector<std::string> &out) {
+  std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir((root + rel).c_str()), closedir);
+  if (!dir) return;
+  while (dirent *e = readdir(dir.get())) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    out.push_back(rel + "/" + name);
+    listTree(root, rel + "/" + name, out);
+  }
+}
+
+std::vector<std::string> treeOf(const std::string &root) {
+  std::vector<std::string> entries;
+  listTree(root, "", entries);
+  return entries;
+}
+
+mode_t modeOf(const std::string &path) {
+  struct stat st {};
+  EXPECT_EQ(0, stat(path.c_str(), &st)) << path;
+  return st.st_mode & 0777;
+}
+
+TEST(ConfigMgr, FactoryServesOnlyDirUrls) {
+  testsupport::TempDir dir;
+  EXPECT_NE(nullptr, openStore(dir.file("settings")));
+  for (const char *url : {"file:///tmp/x", "dir://", "/tmp/x", "DIR:/x", ""})
+    EXPECT_EQ(nullptr, Mgr(VELK_ConfigMgr_Factory(url))) << url;
+  EXPECT_EQ(nullptr, Mgr(VELK_ConfigMgr_Factory(nullptr)));
+  // Nothing is created before the first write.
+  EXPECT_TRUE(treeOf(dir.path()).empty());
+}
+
+TEST(ConfigMgr, UnwrittenIdGivesAnEmptyGroup) {
+  testsupport::TempDir dir;
+  Mgr mgr = openStore(dir.file("settings"));
+  Group node = load(mgr.get(), "modules", "main");
+  ASSERT_NE(nullptr, node);
+  EXPECT_EQ(0, VELK_DB_Groups_Count(node.get()) + VELK_DB_Variables_Count(node.get()));
+  EXPECT_TRUE(treeOf(dir.path()).empty());
+}
+
+TEST(ConfigMgr, StoredGroupsReadBackAsPrivateCopies) {
+  testsupport::TempDir dir;
+  const std::string store = dir.file("settings");
+  Mgr mgr = openStore(store);
+  Group node(VELK_DB_Group_new("main"));
+  ASSERT_EQ(0, VELK_DB_SetCharValue(node.get(), 0, "recentFiles", "/a \"b\"\n"));
+  ASSERT_EQ(0, VELK_DB_SetIntValue(node.get(), 0, "window/width", 800));
+  ASSERT_EQ(0, VELK_ConfigMgr_LockGroup(mgr.get(), "main", "main"));
+  ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(mgr.get(), "main", "main", node.get()));
+  ASSERT_EQ(0, VELK_ConfigMgr_UnlockGroup(mgr.get(), "main", "main"));
+
+  // Group and id names ignore case; another handle sees the data.
+  Mgr other = openStore(store);
+  Group back = load(other.get(), "MAIN", "Main");
+  ASSERT_NE(nullptr, back);
+  EXPECT_STREQ("/a \"b\"\n", VELK_DB_GetCharValue(back.get(), "recentFiles", 0, nullptr));
+  EXPECT_EQ(800, VELK_DB_GetIntValue(back.get(), "window/width", 0, 0));
+  // The copy belongs to the caller: changing it changes nothing stored.
+  ASSERT_EQ(0, VELK_DB_SetIntValue(back.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "window/width", 1));
+  EXPECT_EQ(800, VELK_DB_GetIntValue(load(mgr.get(), "main", "main").get(), "window/width", 0, 0));
+
+  EXPECT_EQ(0700u, modeOf(store));
+  EXPECT_EQ(0700u, modeOf(store + "/main"));
+  EXPECT_EQ(0600u, modeOf(store + "/main/main.conf"));
+  EXPECT_EQ(0600u, modeOf(store + "/main/main.lck"));
+}
+
+TEST(ConfigMgr, ReplacingLeavesNoTemporaryFiles) {
+  testsupport::TempDir dir;
+  Mgr mgr = openStore(dir.path());
+  Group node(VELK_DB_Group_new("x"));
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(0, VELK_DB_SetIntValue(node.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "round", i));
+    ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(mgr.get(), "accounts", "main", node.get()));
+  }
+  EXPECT_EQ(std::vector<std::string>({"/accounts", "/accounts/main.conf"}), treeOf(dir.path()));
+  EXPECT_EQ(4, VELK_DB_GetIntValue(load(mgr.get(), "accounts", "main").get(), "round", 0, -1));
+}
+
+TEST(ConfigMgr, NamesCannotLeaveTheStoreFolder) {
+  testsupport::TempDir dir;
+  const std::string store = dir.file("store");
+  Mgr mgr = openStore(store);
+  Group node(VELK_DB_Group_new("x"));
+  const char *hostile[] = {"..",     ".",       "../../escape", "a/b",
+                           "/abs",   "x.conf",  "%2E%2E",       "\xc3\xa4 \n"};
+  for (const char *name : hostile) {
+    ASSERT_EQ(0, VELK_DB_SetCharValue(node.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "name", name));
+    ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(mgr.get(), name, name, node.get())) << name;
+    ASSERT_EQ(0, VELK_ConfigMgr_LockGroup(mgr.get(), name, name)) << name;
+    ASSERT_EQ(0, VELK_ConfigMgr_UnlockGroup(mgr.get(), name, name)) << name;
+  }
+  for (const char *name : hostile)
+    EXPECT_STREQ(name, VELK_DB_GetCharValue(load(mgr.get(), name, name).get(), "name", 0, ""));
+  // Everything lies in the store folder, one folder per group, no name with "." but ours.
+  for (const std::string &entry : treeOf(dir.path())) {
+    ASSERT_EQ(0u, entry.rfind("/store", 0)) << entry;
+    EXPECT_LE(std::count(entry.begin(), entry.end(), '/'), 3) << entry;
+  }
+  EXPECT_EQ(std::size(hostile) * 3 + 1, treeOf(dir.path()).size());
+
+  VELK_DB_NODE *out = nullptr;
+  EXPECT_EQ(VELK_ERROR_INVALID, VELK_ConfigMgr_GetGroup(mgr.get(), "", "id", &out));
+  EXPECT_EQ(VELK_ERROR_INVALID, VELK_ConfigMgr_SetGroup(mgr.get(), "g", nullptr, node.get()));
+  const std::string tooLong(300, 'a');
+  EXPECT_EQ(VELK_ERROR_INVALID, VELK_ConfigMgr_LockGroup(mgr.get(), tooLong.c_str(), "x"));
+}
+
+TEST(ConfigMgr, LockRulesWithinOneHandle) {
+  testsupport::TempDir dir;
+  Mgr mgr = openStore(dir.path());
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND, VELK_ConfigMgr_UnlockGroup(mgr.get(), "g", "id"));
+  ASSERT_EQ(0, VELK_ConfigMgr_LockGroup(mgr.get(), "g", "id"));
+  EXPECT_EQ(VELK_ERROR_FOUND, VELK_ConfigMgr_LockGroup(mgr.get(), "G", "ID"));
+  EXPECT_EQ(0, VELK_ConfigMgr_LockGroup(mgr.get(), "g", "other"));
+  EXPECT_EQ(0, VELK_ConfigMgr_UnlockGroup(mgr.get(), "g", "id"));
+  EXPECT_EQ(0, VELK_ConfigMgr_LockGroup(mgr.get(), "g", "id"));
+  // Freeing the handle with locks held releases them (checked by leak and fd hygiene).
+}
+
+TEST(ConfigMgr, LockHoldsAgainstAnotherProcess) {
+  testsupport::TempDir dir;
+  const std::string marker = dir.file("child-released");
+  int locked[2], go[2];
+  ASSERT_EQ(0, pipe(locked));
+  ASSERT_EQ(0, pipe(go));
+  pid_t pid = fork();
+  ASSERT_NE(-1, pid);
+  if (pid == 0) {
+    // Child: take the lock, tell the parent, wait for its go, then leave a marker and release.
+    close(locked[0]);
+    close(go[1]);
+    VELK_CONFIGMGR *mgr = VELK_ConfigMgr_Factory(("dir://" + dir.path()).c_str());
+    char c = VELK_ConfigMgr_LockGroup(mgr, "main", "main") == 0 ? 'L' : 'E';
+    if (write(locked[1], &c, 1) != 1 || c != 'L') _exit(2);
+    if (read(go[0], &c, 1) != 1) _exit(3);
+    usleep(200 * 1000);  // let the parent block on the lock
+    testsupport::writeFile(marker, "released");
+    int rv = VELK_ConfigMgr_UnlockGroup(mgr, "main", "main");
+    VELK_ConfigMgr_free(mgr);
+    _exit(rv == 0 ? 0 : 4);
+  }
+  close(locked[1]);
+  close(go[0]);
+  char c = 0;
+  ASSERT_EQ(1, read(locked[0], &c, 1));
+  ASSERT_EQ('L', c);
+  Mgr mgr = openStore(dir.path());
+  ASSERT_EQ(1, write(go[1], "g", 1));
+  // Blocks until the child has released; the marker proves it did not get in earlier.
+  ASSERT_EQ(0, VELK_ConfigMgr_LockGroup(mgr.get(), "main", "main"));
+  EXPECT_EQ("released", testsupport::readFile(marker));
+  EXPECT_EQ(0, VELK_ConfigMgr_UnlockGroup(mgr.get(), "main", "main"));
+  int status = -1;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  close(locked[0]);
+  close(go[1]);
+}
+
+TEST(ConfigMgr, UniqueIdsDifferAndAreReserved) {
+  testsupport::TempDir dir;
+  Mgr mgr = openStore(dir.path());
+  std::set<std::string> ids;
+  for (int i = 0; i < 20; ++i) {
+    char buf[256] = {};
+    ASSERT_EQ(0, VELK_ConfigMgr_GetUniqueId(mgr.get(), "bankingctx", buf, sizeof buf));
+    EXPECT_FALSE(std::string(buf).empty());
+    EXPECT_TRUE(ids.insert(buf).second) << buf;
+    // A fresh id reads as an empty group.
+    Group node = load(mgr.get(), "bankingctx", buf);
+    ASSERT_NE(nullptr, node);
+    EXPECT_EQ(0, VELK_DB_Variables_Count(node.get()));
+  }
+  char small[8];
+  EXPECT_EQ(VELK_ERROR_INVALID,
+            VELK_ConfigMgr_GetUniqueId(mgr.get(), "bankingctx", small, sizeof small));
+  EXPECT_EQ(20u, treeOf(dir.path() + "/bankingctx").size());
+}
+
+TEST(ConfigMgr, BadStoredFileIsAnErrorNotAnEmptyGroup) {
+  testsupport::TempDir dir;
+  Mgr mgr = openStore(dir.path());
+  Group node(VELK_DB_Group_new("x"));
+  ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(mgr.get(), "g", "id", node.get()));
+  testsupport::writeFile(dir.file("g/id.conf"), "broken = \n");
+  VELK_DB_NODE *out = node.get();  // must be overwritten
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, VELK_ConfigMgr_GetGroup(mgr.get(), "g", "id", &out));
+  EXPECT_EQ(nullptr, out);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <velkano/error.h>
+#include <velkano/xml.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testsupport.h"
+
+namespace {
+
+// Records every callback as one line; a callback can be made to fail.
+struct Recorder {
+  std::vector<std::string> calls;
+  std::string failOn;  // a call line that returns -101
+};
+
+const uint32_t kRecorderKey = VELK_Inherit_MakeId("test-recorder");
+
+Recorder *recorderOf(VELK_XML_CONTEXT *ctx) {
+  return static_cast<Recorder *>(
+      VELK_Inherit_FindData(VELK_XML_CONTEXT__INHERIT_GETLIST(ctx), kRecorderKey, 0));
+}
+
+int record(VELK_XML_CONTEXT *ctx, const std::string &line) {
+  Recorder *r = recorderOf(ctx);
+  r->calls.push_back(line);
+  return line == r->failOn ? VELK_ERROR_BAD_DATA : 0;
+}
+
+int onStart(VELK_XML_CONTEXT *ctx, const char *name) { return record(ctx, std::string("S ") + name); }
+int onEnd(VELK_XML_CONTEXT *ctx, int closing) { return record(ctx, "E " + std::to_string(closing)); }
+int onData(VELK_XML_CONTEXT *ctx, const char *text) { return record(ctx, std::string("D ") + text); }
+int onComment(VELK_XML_CONTEXT *ctx, const char *text) { return record(ctx, std::string("C ") + text); }
+int onAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *value) {
+  return record(ctx, std::string("A ") + name + "=" + value);
+}
+
+struct CtxFree {
+  void operator()(VELK_XML_CONTEXT *c) const { VELK_XmlCtx_free(c); }
+};
+using Ctx = std::unique_ptr<VELK_XML_CONTEXT, CtxFree>;
+
+Ctx recordingContext(uint32_t flags, Recorder &rec) {
+  Ctx ctx(VELK_XmlCtx_new(flags));
+  VELK_XML_CONTEXT__INHERIT_SETDATA(ctx.get(), "test-recorder", kRecorderKey, &rec, nullptr);
+  VELK_XmlCtx_SetStartTagFn(ctx.get(), onStart);
+  VELK_XmlCtx_SetEndTagFn(ctx.get(), onEnd);
+  VELK_XmlCtx_SetAddDataFn(ctx.get(), onData);
+  VELK_XmlCtx_SetAddCommentFn(ctx.get(), onComment);
+  VELK_XmlCtx_SetAddAttrFn(ctx.get(), onAttr);
+  return ctx;
+}
+
+const std::string kDump =
+    "<?xml ?>\n"
+    "<brindor>\n"
+    "<table name=\"a&amp;b\">\n"
+    "  <object>\n"
+    "    <column name=\"x\">1 &lt; 2</column>\n"
+    "    <column name=\"e\"/>\n"
+    "  </object>\n"
+    "</table>\n"
+    "</brindor>\n";
+
+TEST(VelkXmlCtx, DumpIsReportedTagByTagWithRawTexts) {
+  testsupport::TempDir dir;
+  testsupport::writeFile(dir.file("dump.xml"), kDump);
+  Recorder rec;
+  Ctx ctx = recordingContext(0xB9, rec);
+  ASSERT_EQ(0, VELK_XMLContext_ReadFromFile(ctx.get(), dir.file("dump.xml").c_str()));
+  const std::vector<std::string> expected = {
+      "S brindor", "E 0", "D \n",
+      "S table", "A name=a&amp;b", "E 0", "D \n  ",
+      "S object", "E 0", "D \n    ",
+      "S column", "A name=x", "E 0", "D 1 &lt; 2", "S /column", "E 0", "D \n    ",
+      "S column", "A name=e", "E 1", "D \n  ",
+      "S /object", "E 0", "D \n",
+      "S /table", "E 0", "D \n",
+      "S /brindor", "E 0"};
+  EXPECT_EQ(expected, rec.calls);
+}
+
+TEST(VelkXmlCtx, WithoutFlagsBlanksAreDroppedAndTextsDecoded) {
+  Recorder rec;
+  Ctx ctx = recordingContext(0, rec);
+  const std::string doc = "<a k=\"&quot;q&quot;\">\n  <!-- c -->\n  <b>x &amp; y</b>\n</a>";
+  ASSERT_EQ(0, VELK_XMLContext_ReadFromString(ctx.get(), doc.data(), doc.size()));
+  const std::vector<std::string> expected = {"S a", "A k=\"q\"", "E 0", "S b", "E 0",
+                                             "D x & y", "S /b", "E 0", "S /a", "E 0"};
+  EXPECT_EQ(expected, rec.calls);
+
+  Recorder withComments;
+  Ctx commented = recordingContext(VELK_XML_FLAGS_HANDLE_COMMENTS, withComments);
+  ASSERT_EQ(0, VELK_XMLContext_ReadFromString(commented.get(), doc.data(), doc.size()));
+  EXPECT_EQ("C  c ", withComments.calls.at(3));
+}
+
+TEST(VelkXmlCtx, LongTextArrivesInOneCall) {
+  testsupport::TempDir dir;
+  std::string text(300000, 'x');
+  text[150000] = '&';
+  std::string doc = "<a>" + std::string(text).replace(150000, 1, "&amp;") + "</a>";
+  testsupport::writeFile(dir.file("long.xml"), doc);
+  Recorder rec;
+  Ctx ctx = recordingContext(0, rec);
+  ASSERT_EQ(0, VELK_XMLContext_ReadFromFile(ctx.get(), dir.file("long.xml").c_str()));
+  ASSERT_EQ(5u, rec.calls.size());
+  EXPECT_EQ("D " + text, rec.calls[2]);
+}
+
+TEST(VelkXmlCtx, FirstNegativeCallbackResultStopsReading) {
+  Recorder rec;
+  rec.failOn = "S object";
+  Ctx ctx = recordingContext(0xB9, rec);
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, VELK_XMLContext_ReadFromString(ctx.get(), kDump.data(), kDump.size()));
+  EXPECT_EQ("S object", rec.calls.back());
+}
+
+TEST(VelkXmlCtx, BrokenAndUnsafeInputFails) {
+  const std::vector<std::string> documents = {
+      "<brindor><table></brindor>",
+      "<brindor>",
+      "<!DOCTYPE b [<!ENTITY e \"expanded\">]><brindor>&e;</brindor>",
+      "<!DOCTYPE b SYSTEM \"http://example.invalid/x.dtd\"><brindor/>",
+  };
+  for (const std::string &doc : documents) {
+    SCOPED_TRACE(doc);
+    Recorder rec;
+    Ctx ctx = recordingContext(0xB9, rec);
+    EXPECT_LT(VELK_XMLContext_ReadFromString(ctx.get(), doc.data(), doc.size()), 0);
+    for (const std::string &call : rec.calls) EXPECT_EQ(std::string::npos, call.find("expanded"));
+  }
+  Recorder rec;
+  Ctx ctx = recordingContext(0xB9, rec);
+  EXPECT_LT(VELK_XMLContext_ReadFromFile(ctx.get(), "/nonexistent/dir/dump.xml"), 0);
+}
+
+int releases = 0;
+void countRelease(void *, void *) { releases++; }
+
+TEST(VelkXmlCtx, ReferencesAndDepthCounter) {
+  releases = 0;
+  VELK_XML_CONTEXT *ctx = VELK_XmlCtx_new(0xB9);
+  EXPECT_EQ(0xB9u, VELK_XmlCtx_GetFlags(ctx));
+  VELK_XML_CONTEXT__INHERIT_SETDATA(ctx, "owner", VELK_Inherit_MakeId("owner"), nullptr, countRelease);
+  VELK_XmlCtx_Attach(ctx);
+  VELK_XmlCtx_IncDepth(ctx);
+  VELK_XmlCtx_IncDepth(ctx);
+  VELK_XmlCtx_DecDepth(ctx);
+  EXPECT_EQ(1, VELK_XmlCtx_GetDepth(ctx));
+  VELK_XmlCtx_free(ctx);
+  EXPECT_EQ(0, releases);
+  VELK_XmlCtx_free(ctx);
+  EXPECT_EQ(1, releases);
+}
+
+TEST(VelkXmlCtx, SettersReturnThePreviousFunction) {
+  Ctx ctx(VELK_XmlCtx_new(0));
+  EXPECT_EQ(nullptr, VELK_XmlCtx_SetStartTagFn(ctx.get(), onStart));
+  EXPECT_EQ(onStart, VELK_XmlCtx_SetStartTagFn(ctx.get(), nullptr));
+  EXPECT_EQ(nullptr, VELK_XmlCtx_SetAddAttrFn(ctx.get(), onAttr));
+  EXPECT_EQ(onAttr, VELK_XmlCtx_SetAddAttrFn(ctx.get(), onAttr));
+}
+
+}  // namespace
