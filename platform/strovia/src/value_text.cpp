@@ -1,0 +1,221 @@
+// Exact values: reading and writing their text forms and converting from and to double.
+#include "value_internal.h"
+
+#include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/error.h>
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Length of the run of decimal digits at text.
+size_t digitRun(const char *text) {
+  size_t n = 0;
+  while (isDigit(text[n]))
+    n++;
+  return n;
+}
+
+// "n/d" with plain digit runs and d != 0 (the sign was taken before).
+bool parseFraction(const char *text, const char *slash, mpq_t out) {
+  size_t numLen = digitRun(text);
+  size_t denLen = digitRun(slash + 1);
+  if (numLen == 0 || text + numLen != slash || denLen == 0 || slash[1 + denLen] != '\0')
+    return false;
+  stv::Mpq parsed;
+  mpz_set_str(mpq_numref(parsed.q), std::string(text, numLen).c_str(), 10);
+  mpz_set_str(mpq_denref(parsed.q), slash + 1, 10);
+  if (mpz_sgn(mpq_denref(parsed.q)) == 0)
+    return false;
+  mpq_canonicalize(parsed.q);
+  mpq_set(out, parsed.q);
+  return true;
+}
+
+// Digits with at most one decimal mark ("." or ","), at least one digit in all.
+bool parseDecimal(const char *text, mpq_t out) {
+  size_t intLen = digitRun(text);
+  const char *p = text + intLen;
+  size_t fracLen = 0;
+  if (*p == '.' || *p == ',') {
+    fracLen = digitRun(p + 1);
+    p += 1 + fracLen;
+  }
+  if (*p != '\0' || intLen + fracLen == 0)
+    return false;
+  std::string digits(text, intLen);
+  if (fracLen > 0)
+    digits.append(text + intLen + 1, fracLen);
+  stv::Mpq parsed;
+  mpz_set_str(mpq_numref(parsed.q), digits.c_str(), 10);
+  mpz_ui_pow_ui(mpq_denref(parsed.q), 10, fracLen);
+  mpq_canonicalize(parsed.q);
+  mpq_set(out, parsed.q);
+  return true;
+}
+
+// Places a decimal mark before the last decimals digits of the magnitude's text,
+// padding with leading zeros so that one digit stands before the mark.
+std::string withDecimals(std::string digits, size_t decimals, const char *mark) {
+  if (digits.size() <= decimals)
+    digits.insert(0, decimals + 1 - digits.size(), '0');
+  if (decimals > 0)
+    digits.insert(digits.size() - decimals, mark);
+  return digits;
+}
+
+// The magnitude of q rounded half away from zero to precision decimals, as text with mark.
+std::string roundedText(const mpq_t q, int precision, const char *mark) {
+  stv::Mpz scaled;
+  stv::Mpz twiceDen;
+  // floor((2·|n|·10^p + d) / (2·d)) rounds |n/d|·10^p half up.
+  mpz_ui_pow_ui(scaled.z, 10, static_cast<unsigned long>(precision));
+  mpz_mul(scaled.z, scaled.z, mpq_numref(q));
+  mpz_abs(scaled.z, scaled.z);
+  mpz_mul_2exp(scaled.z, scaled.z, 1);
+  mpz_add(scaled.z, scaled.z, mpq_denref(q));
+  mpz_mul_2exp(twiceDen.z, mpq_denref(q), 1);
+  mpz_fdiv_q(scaled.z, scaled.z, twiceDen.z);
+  std::string text = withDecimals(stv::MpzToString(scaled.z), static_cast<size_t>(precision), mark);
+  if (mpq_sgn(q) < 0 && mpz_sgn(scaled.z) != 0)
+    text.insert(0, "-");
+  return text;
+}
+
+int appendText(VELK_BUFFER *buf, const std::string &text) {
+  return VELK_Buffer_AppendBytes(buf, text.data(), static_cast<uint32_t>(text.size()));
+}
+
+int appendRounded(const STV_VALUE *value, VELK_BUFFER *buf, int precision, const char *mark) {
+  if (value == nullptr || buf == nullptr || precision < 0)
+    return VELK_ERROR_INVALID;
+  return appendText(buf, roundedText(value->q, precision, mark));
+}
+
+}  // namespace
+
+namespace stv {
+
+std::string MpzToString(const mpz_t z) {
+  std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
+  mpz_get_str(text.data(), 10, z);
+  text.resize(std::strlen(text.c_str()));
+  return text;
+}
+
+bool ParseValueText(const char *text, mpq_t q) {
+  if (text == nullptr)
+    return false;
+  bool negative = false;
+  if (*text == '+' || *text == '-') {
+    negative = *text == '-';
+    text++;
+  }
+  Mpq parsed;
+  const char *slash = std::strchr(text, '/');
+  bool ok = slash != nullptr ? parseFraction(text, slash, parsed.q) : parseDecimal(text, parsed.q);
+  if (!ok)
+    return false;
+  if (negative)
+    mpq_neg(parsed.q, parsed.q);
+  mpq_set(q, parsed.q);
+  return true;
+}
+
+std::string ValueToExactText(const mpq_t q) {
+  // The expansion is finite when the (reduced) denominator is 2^a·5^b; it then needs
+  // max(a, b) decimals.
+  Mpz rest;
+  mpz_set(rest.z, mpq_denref(q));
+  Mpz two, five;
+  mpz_set_ui(two.z, 2);
+  mpz_set_ui(five.z, 5);
+  mp_bitcnt_t twos = mpz_remove(rest.z, rest.z, two.z);
+  mp_bitcnt_t fives = mpz_remove(rest.z, rest.z, five.z);
+  if (mpz_cmp_ui(rest.z, 1) != 0)
+    return MpzToString(mpq_numref(q)) + "/" + MpzToString(mpq_denref(q));
+  size_t decimals = twos > fives ? twos : fives;
+  Mpz scaled;
+  mpz_ui_pow_ui(scaled.z, 10, decimals);
+  mpz_mul(scaled.z, scaled.z, mpq_numref(q));
+  mpz_divexact(scaled.z, scaled.z, mpq_denref(q));
+  bool negative = mpz_sgn(scaled.z) < 0;
+  mpz_abs(scaled.z, scaled.z);
+  std::string text = withDecimals(MpzToString(scaled.z), decimals, ".");
+  return negative ? "-" + text : text;
+}
+
+}  // namespace stv
+
+STV_VALUE *STV_Value_fromString(const char *text) {
+  std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)> value(STV_Value_new(), STV_Value_free);
+  if (!stv::ParseValueText(text, value->q))
+    return nullptr;
+  return value.release();
+}
+
+int STV_Value_toString(const STV_VALUE *value, VELK_BUFFER *buf) {
+  if (value == nullptr || buf == nullptr)
+    return VELK_ERROR_INVALID;
+  return appendText(buf, stv::ValueToExactText(value->q));
+}
+
+STV_VALUE *STV_Value_fromDouble(double d) {
+  if (!std::isfinite(d))
+    return nullptr;
+  // Shortest fixed-point text that reads back as d; the longest (denormals) is ~330 bytes.
+  char text[1100];
+  auto result = std::to_chars(text, text + sizeof(text) - 1, d, std::chars_format::fixed);
+  if (result.ec != std::errc())
+    return nullptr;
+  *result.ptr = '\0';
+  return STV_Value_fromString(text);
+}
+
+double STV_Value_GetValueAsDouble(const STV_VALUE *value) {
+  if (value == nullptr)
+    return 0.0;
+  std::string text;
+  if (mpz_cmp_ui(mpq_denref(value->q), 1) == 0) {
+    text = stv::MpzToString(mpq_numref(value->q));
+  } else {
+    // n·10^k / d truncated to at least 25 significant digits, read as "<digits>e-k":
+    // from_chars rounds that to the nearest double, independent of the locale.
+    size_t numDigits = mpz_sizeinbase(mpq_numref(value->q), 10);
+    size_t denDigits = mpz_sizeinbase(mpq_denref(value->q), 10);
+    size_t decimals = 25 + (denDigits > numDigits ? denDigits - numDigits : 0);
+    stv::Mpz scaled;
+    mpz_ui_pow_ui(scaled.z, 10, decimals);
+    mpz_mul(scaled.z, scaled.z, mpq_numref(value->q));
+    mpz_tdiv_q(scaled.z, scaled.z, mpq_denref(value->q));
+    text = stv::MpzToString(scaled.z) + "e-" + std::to_string(decimals);
+  }
+  double d = 0.0;
+  auto result = std::from_chars(text.data(), text.data() + text.size(), d);
+  if (result.ec == std::errc::result_out_of_range)
+    return mpq_get_d(value->q);
+  return d;
+}
+
+int STV_Value_toHumanReadableString(const STV_VALUE *value, VELK_BUFFER *buf, int precision) {
+  return appendRounded(value, buf, precision, ".");
+}
+
+int STV_Value_toLocalHumanReadableString(const STV_VALUE *value, VELK_BUFFER *buf, int precision) {
+  const struct lconv *conventions = std::localeconv();
+  const char *mark = conventions != nullptr && conventions->decimal_point != nullptr &&
+                             conventions->decimal_point[0] != '\0'
+                         ? conventions->decimal_point
+                         : ".";
+  return appendRounded(value, buf, precision, mark);
+}

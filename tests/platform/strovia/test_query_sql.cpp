@@ -1,0 +1,208 @@
+// SQL translation of queries, run against a real SQLite table in the stored layout
+// (column i is "c<i>"), with the same cases as the in-memory evaluator.
+// The translation is internal to the layer; its header lives with the sources.
+#include "../../../platform/strovia/src/query/query_sql.h"
+#include "test_query_cases.h"
+
+#include <strovia/query.h>
+#include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/error.h>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using querycases::Record;
+
+struct SqliteCloser {
+  void operator()(sqlite3 *db) const { sqlite3_close(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+std::vector<stv::SqlColumn> fixtureColumns() {
+  std::vector<stv::SqlColumn> columns;
+  for (const auto &field : querycases::kFields)
+    columns.push_back(stv::SqlColumn{field.name, field.type});
+  return columns;
+}
+
+// The exact text a value column holds for a value text of the fixture.
+std::string storedValueText(const std::string &text) {
+  std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)> value(STV_Value_fromString(text.c_str()),
+                                                              STV_Value_free);
+  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 64, 0, 1),
+                                                                VELK_Buffer_free);
+  EXPECT_EQ(0, STV_Value_toString(value.get(), buf.get()));
+  return VELK_Buffer_GetStart(buf.get());
+}
+
+void bindOptionalText(sqlite3_stmt *stmt, int slot, const std::optional<std::string> &text) {
+  if (text)
+    sqlite3_bind_text(stmt, slot, text->c_str(), -1, SQLITE_TRANSIENT);
+  else
+    sqlite3_bind_null(stmt, slot);
+}
+
+class QuerySql : public ::testing::Test {
+protected:
+  void SetUp() override {
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(":memory:", &raw));
+    db_.reset(raw);
+    ASSERT_EQ(0, stv::RegisterSqlFunctions(db_.get()));
+    exec("CREATE TABLE t1 (c0 INTEGER, c1 TEXT, c2 TEXT, c3 TEXT, c4 INTEGER, c5 INTEGER, c6 TEXT)");
+    exec("CREATE INDEX t1_c0 ON t1 (c0)");
+    for (const Record &r : querycases::kRecords)
+      insert(r);
+  }
+
+  void exec(const char *sql) { ASSERT_EQ(SQLITE_OK, sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr)) << sql; }
+
+  void insert(const Record &r) {
+    Statement stmt = prepare("INSERT INTO t1 VALUES (?, ?, ?, ?, ?, ?, ?)");
+    ASSERT_TRUE(stmt);
+    sqlite3_bind_int64(stmt.get(), 1, r.id);
+    bindOptionalText(stmt.get(), 2, r.name);
+    bindOptionalText(stmt.get(), 3, r.date);
+    bindOptionalText(stmt.get(), 4, r.amount ? std::optional(storedValueText(*r.amount)) : std::nullopt);
+    sqlite3_bind_int64(stmt.get(), 5, r.flags);
+    if (r.groupId)
+      sqlite3_bind_int64(stmt.get(), 6, *r.groupId);
+    bindOptionalText(stmt.get(), 7, r.note);
+    ASSERT_EQ(SQLITE_DONE, sqlite3_step(stmt.get()));
+  }
+
+  Statement prepare(const std::string &sql) {
+    sqlite3_stmt *raw = nullptr;
+    EXPECT_EQ(SQLITE_OK, sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &raw, nullptr))
+        << sql << ": " << sqlite3_errmsg(db_.get());
+    return Statement(raw);
+  }
+
+  Statement prepareQuery(const std::string &prefix, const std::string &where,
+                         const std::vector<stv::SqlParam> &params) {
+    Statement stmt = prepare(prefix + " WHERE " + where);
+    int slot = 1;
+    for (const stv::SqlParam &param : params) {
+      if (param.kind == stv::SqlParam::Int)
+        sqlite3_bind_int64(stmt.get(), slot++, param.i);
+      else
+        sqlite3_bind_text(stmt.get(), slot++, param.s.data(), static_cast<int>(param.s.size()),
+                          SQLITE_TRANSIENT);
+    }
+    return stmt;
+  }
+
+  // The ids the query selects, comma-separated in id order.
+  std::string select(const std::string &where, const std::vector<stv::SqlParam> &params) {
+    Statement stmt = prepareQuery("SELECT c0 FROM t1", where + " ORDER BY c0", params);
+    std::string ids;
+    while (sqlite3_step(stmt.get()) == SQLITE_ROW)
+      ids += (ids.empty() ? "" : ",") + std::to_string(sqlite3_column_int64(stmt.get(), 0));
+    return ids;
+  }
+
+  int rowCount() {
+    Statement stmt = prepare("SELECT count(*) FROM t1");
+    EXPECT_EQ(SQLITE_ROW, sqlite3_step(stmt.get()));
+    return sqlite3_column_int(stmt.get(), 0);
+  }
+
+  std::unique_ptr<sqlite3, SqliteCloser> db_;
+};
+
+class QuerySqlCases : public QuerySql, public ::testing::WithParamInterface<querycases::Case> {};
+
+TEST_P(QuerySqlCases, SelectsTheSameRowsAsInMemory) {
+  const querycases::Case &c = GetParam();
+  std::string where = "unchanged";
+  std::vector<stv::SqlParam> params;
+  int rc = stv::QueryToSql(c.query, fixtureColumns(), where, params);
+  if (c.ids == nullptr) {
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, rc) << c.query;
+    EXPECT_EQ("unchanged", where);
+    return;
+  }
+  ASSERT_EQ(0, rc) << c.query;
+  // Only columns, operators, placeholders and the layer's functions reach the SQL text.
+  static const std::regex allowed(R"(^(c\d+|\?|stv_[a-z_]+|AND|OR|IS|NOT|NULL|[()=<>&,!]+|\s+)*$)");
+  EXPECT_TRUE(std::regex_match(where, allowed)) << where;
+  EXPECT_EQ(c.ids, select(where, params)) << c.query << " → " << where;
+  EXPECT_EQ(4, rowCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuerySqlCases, ::testing::ValuesIn(querycases::kCases));
+
+TEST_F(QuerySql, IdLookupIsAPlainIndexedComparison) {
+  std::string where;
+  std::vector<stv::SqlParam> params;
+  ASSERT_EQ(0, stv::QueryToSql("$ID==5", fixtureColumns(), where, params));
+  EXPECT_EQ("c0 = ?", where);
+  ASSERT_EQ(1u, params.size());
+  EXPECT_EQ(stv::SqlParam::Int, params[0].kind);
+  EXPECT_EQ(5, params[0].i);
+  Statement plan = prepareQuery("EXPLAIN QUERY PLAN SELECT c0 FROM t1", where, params);
+  std::string detail;
+  while (sqlite3_step(plan.get()) == SQLITE_ROW)
+    detail += reinterpret_cast<const char *>(sqlite3_column_text(plan.get(), 3));
+  EXPECT_NE(std::string::npos, detail.find("INDEX t1_c0")) << detail;
+}
+
+TEST_F(QuerySql, InjectionAttemptsAreBoundLiterals) {
+  const char *hostile = "x\"; DROP TABLE t1; --";
+  Statement insertRow = prepare("INSERT INTO t1 (c0, c1) VALUES (9, ?)");
+  sqlite3_bind_text(insertRow.get(), 1, hostile, -1, SQLITE_STATIC);
+  ASSERT_EQ(SQLITE_DONE, sqlite3_step(insertRow.get()));
+  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 64, 0, 1),
+                                                                VELK_Buffer_free);
+  VELK_Buffer_AppendString(buf.get(), "$name==");
+  ASSERT_EQ(0, STV_Query_QuoteText(hostile, buf.get()));
+  std::string where;
+  std::vector<stv::SqlParam> params;
+  ASSERT_EQ(0, stv::QueryToSql(VELK_Buffer_GetStart(buf.get()), fixtureColumns(), where, params));
+  EXPECT_EQ(std::string::npos, where.find("DROP"));
+  EXPECT_EQ("9", select(where, params));
+  ASSERT_EQ(0, stv::QueryToSql("$name==\"') OR 1=1; DELETE FROM t1; --\"", fixtureColumns(),
+                               where, params));
+  EXPECT_EQ("", select(where, params));
+  EXPECT_EQ(5, rowCount());
+}
+
+TEST_F(QuerySql, UnparsableStoredValueCountsAsAbsent) {
+  exec("INSERT INTO t1 (c0, c3) VALUES (10, 'junk')");
+  std::string where;
+  std::vector<stv::SqlParam> params;
+  ASSERT_EQ(0, stv::QueryToSql("($amount!=\"1\") && ($id==10)", fixtureColumns(), where, params));
+  EXPECT_EQ("10", select(where, params));
+  ASSERT_EQ(0, stv::QueryToSql("($amount==\"1\") || ($amount) || ($amount<0)", fixtureColumns(),
+                               where, params));
+  EXPECT_EQ("1,2,4", select(where, params));
+}
+
+TEST_F(QuerySql, ColumnsWithoutNamesAndOtherTypes) {
+  std::vector<stv::SqlColumn> columns = {{"id", 1}, {"", 2}, {"blob", 3}, {"stamp", 5}};
+  std::string where;
+  std::vector<stv::SqlParam> params;
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, stv::QueryToSql("$==1", columns, where, params));
+  ASSERT_EQ(0, stv::QueryToSql("$blob && $stamp>=\"20240101\"", columns, where, params));
+  EXPECT_EQ("(stv_nonempty(c2) AND c3 >= ?)", where);
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, stv::QueryToSql("$blob==\"x\"", columns, where, params));
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, stv::QueryToSql("$stamp==\"2024-01-01\"", columns, where, params));
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, stv::QueryToSql(nullptr, columns, where, params));
+}
+
+TEST(QuerySqlFunctions, RegisteringNeedsADatabase) {
+  EXPECT_EQ(VELK_ERROR_INVALID, stv::RegisterSqlFunctions(nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// Exact values: text forms, arithmetic, comparison and display rounding.
+#include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/error.h>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+using ValuePtr = std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)>;
+using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
+
+ValuePtr value(const char *text) {
+  return ValuePtr(STV_Value_fromString(text), STV_Value_free);
+}
+
+std::string exactText(const STV_VALUE *v) {
+  BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free);
+  EXPECT_EQ(0, STV_Value_toString(v, buf.get()));
+  return VELK_Buffer_GetStart(buf.get());
+}
+
+std::string humanText(const STV_VALUE *v, int precision) {
+  BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free);
+  EXPECT_EQ(0, STV_Value_toHumanReadableString(v, buf.get(), precision));
+  return VELK_Buffer_GetStart(buf.get());
+}
+
+struct TextCase {
+  const char *input;
+  const char *exact;  // nullptr: refused
+};
+
+class ValueText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ValueText, ReadsAndWritesExactText) {
+  const TextCase &c = GetParam();
+  ValuePtr v = value(c.input);
+  if (c.exact == nullptr) {
+    EXPECT_EQ(nullptr, v.get()) << c.input;
+    return;
+  }
+  ASSERT_NE(nullptr, v.get()) << c.input;
+  std::string text = exactText(v.get());
+  EXPECT_EQ(c.exact, text);
+  ValuePtr back = value(text.c_str());
+  ASSERT_NE(nullptr, back.get());
+  EXPECT_EQ(0, STV_Value_Compare(v.get(), back.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueText,
+    ::testing::Values(TextCase{"0", "0"}, TextCase{"12.50", "12.5"}, TextCase{"12,50", "12.5"},
+                      TextCase{"-0.01", "-0.01"}, TextCase{"+3", "3"}, TextCase{"-3", "-3"},
+                      TextCase{"007.100", "7.1"}, TextCase{".5", "0.5"}, TextCase{"5.", "5"},
+                      TextCase{"-0", "0"}, TextCase{"1/3", "1/3"}, TextCase{"-2/6", "-1/3"},
+                      TextCase{"4/8", "0.5"}, TextCase{"1/80", "0.0125"},
+                      TextCase{"123456789012345678901234567890.123456789",
+                               "123456789012345678901234567890.123456789"},
+                      TextCase{"1,234.5", nullptr}, TextCase{"1.234,5", nullptr},
+                      TextCase{"1.2.3", nullptr}, TextCase{"1,2,3", nullptr},
+                      TextCase{"", nullptr}, TextCase{"-", nullptr}, TextCase{".", nullptr},
+                      TextCase{" 1", nullptr}, TextCase{"1 ", nullptr}, TextCase{"1e5", nullptr},
+                      TextCase{"12 EUR", nullptr}, TextCase{"--1", nullptr},
+                      TextCase{"1/0", nullptr}, TextCase{"1/", nullptr}, TextCase{"/2", nullptr},
+                      TextCase{"1.5/2", nullptr}, TextCase{"1/-2", nullptr},
+                      TextCase{"0x10", nullptr}));
+
+TEST(Value, NullTextIsRefused) {
+  EXPECT_EQ(nullptr, STV_Value_fromString(nullptr));
+}
+
+enum class Op { Add, Sub, Mult, Div };
+
+struct ArithCase {
+  const char *a;
+  Op op;
+  const char *b;
+  const char *result;
+};
+
+class ValueArith : public ::testing::TestWithParam<ArithCase> {};
+
+TEST_P(ValueArith, ComputesExactly) {
+  const ArithCase &c = GetParam();
+  ValuePtr a = value(c.a), b = value(c.b);
+  ASSERT_TRUE(a && b);
+  int rv = 0;
+  switch (c.op) {
+  case Op::Add: rv = STV_Value_AddValue(a.get(), b.get()); break;
+  case Op::Sub: rv = STV_Value_SubValue(a.get(), b.get()); break;
+  case Op::Mult: rv = STV_Value_MultValue(a.get(), b.get()); break;
+  case Op::Div: rv = STV_Value_DivValue(a.get(), b.get()); break;
+  }
+  ASSERT_EQ(0, rv);
+  EXPECT_EQ(c.result, exactText(a.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueArith,
+    ::testing::Values(ArithCase{"0.1", Op::Add, "0.2", "0.3"},
+                      ArithCase{"100", Op::Sub, "100.01", "-0.01"},
+                      ArithCase{"19.99", Op::Mult, "3", "59.97"},
+                      ArithCase{"1", Op::Div, "3", "1/3"},
+                      ArithCase{"1/3", Op::Mult, "3", "1"},
+                      ArithCase{"10", Op::Div, "4", "2.5"},
+                      ArithCase{"-7", Op::Div, "2", "-3.5"},
+                      ArithCase{"1/3", Op::Add, "2/3", "1"}));
+
+TEST(Value, OneThirdTimesThreeThroughDivisionIsOne) {
+  ValuePtr v = value("1");
+  ValuePtr three = value("3");
+  ASSERT_EQ(0, STV_Value_DivValue(v.get(), three.get()));
+  ASSERT_EQ(0, STV_Value_MultValue(v.get(), three.get()));
+  ValuePtr one = value("1");
+  EXPECT_EQ(0, STV_Value_Compare(v.get(), one.get()));
+}
+
+TEST(Value, DivisionByZeroFailsAndKeepsTheValue) {
+  ValuePtr v = value("5");
+  ValuePtr zero(STV_Value_new(), STV_Value_free);
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_DivValue(v.get(), zero.get()));
+  EXPECT_EQ("5", exactText(v.get()));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_AddValue(v.get(), nullptr));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_AddValue(nullptr, v.get()));
+}
+
+TEST(Value, SignTestsAndInPlaceOperations) {
+  ValuePtr zero(STV_Value_new(), STV_Value_free);
+  ValuePtr tiny = value("-1/1000000000000");
+  EXPECT_TRUE(STV_Value_IsZero(zero.get()));
+  EXPECT_FALSE(STV_Value_IsZero(tiny.get()));
+  EXPECT_TRUE(STV_Value_IsNegative(tiny.get()));
+  EXPECT_FALSE(STV_Value_IsPositive(tiny.get()));
+  EXPECT_FALSE(STV_Value_IsPositive(zero.get()));
+  EXPECT_FALSE(STV_Value_IsNegative(zero.get()));
+  STV_Value_Negate(tiny.get());
+  EXPECT_TRUE(STV_Value_IsPositive(tiny.get()));
+  ValuePtr negative = value("-2.5");
+  STV_Value_Abs(negative.get());
+  EXPECT_EQ("2.5", exactText(negative.get()));
+  STV_Value_Abs(negative.get());
+  EXPECT_EQ("2.5", exactText(negative.get()));
+}
+
+TEST(Value, AbsentIsNotZero) {
+  ValuePtr zero(STV_Value_new(), STV_Value_free);
+  EXPECT_FALSE(STV_Value_IsZero(nullptr));
+  EXPECT_LT(STV_Value_Compare(nullptr, zero.get()), 0);
+  EXPECT_GT(STV_Value_Compare(zero.get(), nullptr), 0);
+  EXPECT_EQ(0, STV_Value_Compare(nullptr, nullptr));
+  EXPECT_EQ(nullptr, STV_Value_dup(nullptr));
+  STV_Value_free(nullptr);
+}
+
+TEST(Value, CompareOrdersExactly) {
+  ValuePtr a = value("0.3");
+  ValuePtr b = value("0.1");
+  ValuePtr c = value("0.2");
+  ASSERT_EQ(0, STV_Value_AddValue(b.get(), c.get()));
+  EXPECT_EQ(0, STV_Value_Compare(a.get(), b.get()));
+  ValuePtr third = value("1/3");
+  ValuePtr approx = value("0.3333333333333333333333");
+  EXPECT_GT(STV_Value_Compare(third.get(), approx.get()), 0);
+  EXPECT_LT(STV_Value_Compare(approx.get(), third.get()), 0);
+  ValuePtr copy(STV_Value_dup(third.get()), STV_Value_free);
+  EXPECT_EQ(0, STV_Value_Compare(copy.get(), third.get()));
+}
+
+struct HumanCase {
+  const char *input;
+  int precision;
+  const char *expected;
+};
+
+class ValueHuman : public ::testing::TestWithParam<HumanCase> {};
+
+TEST_P(ValueHuman, RoundsHalfAwayFromZero) {
+  const HumanCase &c = GetParam();
+  ValuePtr v = value(c.input);
+  ASSERT_NE(nullptr, v.get());
+  std::string text = humanText(v.get(), c.precision);
+  EXPECT_EQ(c.expected, text);
+  EXPECT_NE(nullptr, value(text.c_str()).get()) << "reads back: " << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueHuman,
+    ::testing::Values(HumanCase{"0.005", 2, "0.01"}, HumanCase{"-0.005", 2, "-0.01"},
+                      HumanCase{"0.0049", 2, "0.00"}, HumanCase{"-0.0049", 2, "0.00"},
+                      HumanCase{"2.675", 2, "2.68"}, HumanCase{"-2.675", 2, "-2.68"},
+                      HumanCase{"1.005", 2, "1.01"}, HumanCase{"100", 2, "100.00"},
+                      HumanCase{"1/3", 2, "0.33"}, HumanCase{"2/3", 2, "0.67"},
+                      HumanCase{"-2/3", 4, "-0.6667"}, HumanCase{"2.5", 0, "3"},
+                      HumanCase{"-2.5", 0, "-3"}, HumanCase{"2.4999", 0, "2"},
+                      HumanCase{"1234567.891", 2, "1234567.89"}, HumanCase{"0", 3, "0.000"},
+                      HumanCase{"12.5", 1, "12.5"}));
+
+TEST(Value, HumanReadableRefusesBadArguments) {
+  ValuePtr v = value("1");
+  BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free);
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_toHumanReadableString(nullptr, buf.get(), 2));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_toHumanReadableString(v.get(), buf.get(), -1));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_toString(nullptr, buf.get()));
+  EXPECT_EQ(0u, VELK_Buffer_GetUsedBytes(buf.get()));
+}
+
+TEST(Value, LocalHumanReadableUsesTheLocaleMark) {
+  ValuePtr v = value("-1234.565");
+  BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free);
+  ASSERT_EQ(0, STV_Value_toLocalHumanReadableString(v.get(), buf.get(), 2));
+  std::string mark = std::localeconv()->decimal_point;
+  EXPECT_EQ("-1234" + mark + "57", std::string(VELK_Buffer_GetStart(buf.get())));
+}
+
+TEST(Value, FromDoubleGivesTheShortestDecimal) {
+  const struct {
+    double d;
+    const char *exact;
+  } cases[] = {{0.1, "0.1"}, {30.0, "30"}, {365.0, "365"}, {-2.675, "-2.675"},
+               {1e-7, "0.0000001"}, {1e21, "1000000000000000000000"}, {-0.0, "0"}};
+  for (const auto &c : cases) {
+    ValuePtr v(STV_Value_fromDouble(c.d), STV_Value_free);
+    ASSERT_NE(nullptr, v.get()) << c.d;
+    EXPECT_EQ(c.exact, exactText(v.get()));
+    EXPECT_EQ(c.d, STV_Value_GetValueAsDouble(v.get()));
+  }
+  EXPECT_EQ(nullptr, STV_Value_fromDouble(1.0 / 0.0));
+  EXPECT_EQ(nullptr, STV_Value_fromDouble(std::nan("")));
+  ValuePtr smallest(STV_Value_fromDouble(5e-324), STV_Value_free);
+  ASSERT_NE(nullptr, smallest.get());
+  EXPECT_EQ(5e-324, STV_Value_GetValueAsDouble(smallest.get()));
+}
+
+TEST(Value, AsDoubleIsTheNearestDouble) {
+  EXPECT_EQ(0.1, STV_Value_GetValueAsDouble(value("0.1").get()));
+  EXPECT_EQ(1.0 / 3.0, STV_Value_GetValueAsDouble(value("1/3").get()));
+  EXPECT_EQ(-2.0 / 3.0, STV_Value_GetValueAsDouble(value("-2/3").get()));
+  EXPECT_EQ(12.5, STV_Value_GetValueAsDouble(value("12,5").get()));
+  EXPECT_EQ(0.0, STV_Value_GetValueAsDouble(nullptr));
+}
+
+}  // namespace
