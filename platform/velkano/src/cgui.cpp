@@ -133,7 +133,8 @@ int messageBox(VELK_GUI *gui, uint32_t flags, const char *title, const char *tex
 }
 
 // Asks for a text on the terminal: echoed only with VELK_GUI_INPUT_FLAGS_SHOW, asked twice
-// with VELK_GUI_INPUT_FLAGS_CONFIRM, minLen to maxLen-1 bytes.
+// with VELK_GUI_INPUT_FLAGS_CONFIRM, minLen to maxLen-1 bytes. The answer is taken byte for
+// byte as typed (no character-set conversion), so a secret is the same wherever it is typed.
 int askText(VELK_GUI *gui, uint32_t flags, const char *title, const char *text, char *buffer,
             int minLen, int maxLen) {
   if (nonInteractive(gui)) {
@@ -147,10 +148,11 @@ int askText(VELK_GUI *gui, uint32_t flags, const char *title, const char *text, 
   }
   bool echo = (flags & VELK_GUI_INPUT_FLAGS_SHOW) != 0;
   writeErr(gui, heading(title, text));
+  std::string label = title && *title ? title : tr("Input");
   velk_gui::SecretLine first;
   velk_gui::SecretLine second;
   for (int attempt = 0; attempt < kMaxTries; attempt++) {
-    if (!askTty(gui, tty, tr("Input: "), first, echo)) return VELK_ERROR_USER_ABORTED;
+    if (!askTty(gui, tty, label + ": ", first, echo)) return VELK_ERROR_USER_ABORTED;
     size_t len = first.view().size();
     if (first.tooLong() || len < static_cast<size_t>(minLen) || len >= static_cast<size_t>(maxLen)) {
       char msg[160];
@@ -159,7 +161,8 @@ int askText(VELK_GUI *gui, uint32_t flags, const char *title, const char *text, 
       continue;
     }
     if (flags & VELK_GUI_INPUT_FLAGS_CONFIRM) {
-      if (!askTty(gui, tty, tr("Input again: "), second, echo)) return VELK_ERROR_USER_ABORTED;
+      if (!askTty(gui, tty, label + " " + tr("(again)") + ": ", second, echo))
+        return VELK_ERROR_USER_ABORTED;
       if (second.view() != first.view()) {
         writeTty(gui, tty, tr("The two inputs differ.\n"));
         continue;

@@ -27,10 +27,11 @@ Fn exchange(Fn &slot, Fn f) {
   return old;
 }
 
-// Hands every logger message to the installed GUI's log slot. A message logged by the
-// slot itself is not handed back to it.
+// Hands every logger message to the installed GUI's log slot (and to a hook installed
+// before the GUI). A message logged by the slot itself is not handed back to it.
 void dispatchLogMessage(const char *domain, int level, const char *text) {
   static thread_local bool inHook = false;
+  if (previousLoggerHook) previousLoggerHook(domain, level, text);
   VELK_GUI *gui = installedGui;
   if (inHook || !gui || !gui->logHookFn) return;
   inHook = true;
@@ -78,12 +79,12 @@ std::string toOutputCharSet(const VELK_GUI *gui, std::string_view text) {
   std::string input(text);
   char *in = input.data();
   size_t inLeft = input.size();
-  char piece[256];
+  char chunk[256];
   while (inLeft > 0) {
-    char *o = piece;
-    size_t outLeft = sizeof piece;
+    char *o = chunk;
+    size_t outLeft = sizeof chunk;
     size_t rv = iconv(static_cast<iconv_t>(cd.get()), &in, &inLeft, &o, &outLeft);
-    out.append(piece, sizeof piece - outLeft);
+    out.append(chunk, sizeof chunk - outLeft);
     if (rv == static_cast<size_t>(-1) && errno != E2BIG) {
       // A byte that cannot be converted shows as "?".
       out += '?';

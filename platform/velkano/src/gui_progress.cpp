@@ -23,10 +23,10 @@ std::pair<VELK_GUI *, uint32_t> resolve(uint32_t id) {
 }  // namespace
 
 uint32_t VELK_Gui_ProgressStart(uint32_t flags, const char *title, const char *text, uint64_t total,
-                                uint32_t guiid) {
+                                uint32_t parentId) {
   VELK_GUI *gui = VELK_Gui_GetGui();
   if (!gui || !gui->progressStartFn) return 0;
-  uint32_t id = gui->progressStartFn(gui, flags, title, text, total, guiid);
+  uint32_t id = gui->progressStartFn(gui, flags, title, text, total, parentId);
   if (id) gui->openProgress.push_back(id);
   return id;
 }

@@ -68,16 +68,17 @@ VELK_XMLNODE *firstDataChild(const VELK_XMLNODE *element) {
 
 }  // namespace
 
-VELK_XMLNODE *VELK_XMLNode_new(VELK_XMLNODE_TYPE type, const char *name) {
+VELK_XMLNODE *VELK_XMLNode_new(int type, const char *name) {
+  VELK_ASSERT(type >= VELK_XMLNodeTypeTag && type <= VELK_XMLNodeTypeHeader);
   auto *node = new VELK_XMLNODE;
-  node->type = type;
+  node->type = static_cast<VELK_XMLNODE_TYPE>(type);
   if (name) node->data = name;
   return node;
 }
 
 void VELK_XMLNode_free(VELK_XMLNODE *node) {
   if (!node) return;
-  VELK_ASSERT(node->parent == nullptr);
+  if (node->parent) VELK_XMLNode_UnlinkChild(node->parent, node);
   // Iterative, so that no tree is too deep to free.
   std::vector<VELK_XMLNODE *> pending{node};
   while (!pending.empty()) {

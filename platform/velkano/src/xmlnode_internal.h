@@ -45,7 +45,7 @@ public:
   virtual int declaration(const char *version, const char *encoding, int standalone) = 0;
 };
 
-// Feeds a document to expat in pieces and turns its callbacks into XmlEvents.
+// Feeds a document to expat in chunks and turns its callbacks into XmlEvents.
 // Honours VELK_XML_FLAGS_KEEP_BLANKS (for whitespace between elements only when
 // dropBlankRuns is set) and VELK_XML_FLAGS_NO_DECODE.
 class EventParser {
@@ -67,7 +67,7 @@ private:
 // Parses a whole document held in memory.
 int parseBytes(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char *bytes,
                size_t len);
-// Parses a file piece by piece; maxSize 0 means no limit on the file size.
+// Parses a file chunk by chunk; maxSize 0 means no limit on the file size.
 int parseFile(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char *path,
               uint64_t maxSize);
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include <velkano/error.h>
 #include <velkano/logger.h>
@@ -20,6 +21,17 @@ namespace {
 
 struct ParserDeleter {
   void operator()(XML_Parser p) const { XML_ParserFree(p); }
+};
+
+// Closes a file descriptor on every way out.
+struct OpenFile {
+  int fd;
+  explicit OpenFile(int f) : fd(f) {}
+  ~OpenFile() {
+    if (fd >= 0) close(fd);
+  }
+  OpenFile(const OpenFile &) = delete;
+  OpenFile &operator=(const OpenFile &) = delete;
 };
 
 bool isBlank(const std::string &text) {
@@ -61,7 +73,7 @@ struct EventParser::Impl {
   std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter> parser;
   int result = 0;
   int depth = 0;
-  bool firstPiece = true;
+  bool firstChunk = true;
   std::string text;
   std::optional<PendingStart> pending;
 
@@ -214,8 +226,8 @@ int EventParser::feed(const char *bytes, size_t len, bool isFinal) {
   if (!im.parser) return VELK_ERROR_INTERNAL;
   if (im.result < 0) return im.result;
   std::string fixedHead;
-  if (im.firstPiece) {
-    im.firstPiece = false;
+  if (im.firstChunk) {
+    im.firstChunk = false;
     if (auto fixed = completeDeclaration(std::string_view(bytes, len))) {
       fixedHead = std::move(*fixed);
       bytes = fixedHead.data();
@@ -223,7 +235,7 @@ int EventParser::feed(const char *bytes, size_t len, bool isFinal) {
     }
   }
   XML_Parser p = im.parser.get();
-  // expat takes int lengths: hand large pieces over in slices.
+  // expat takes int lengths: hand large chunks over in slices.
   const size_t slice = 1u << 30;
   do {
     size_t n = len < slice ? len : slice;
@@ -254,14 +266,14 @@ int parseBytes(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char
 int parseFile(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char *path,
               uint64_t maxSize) {
   if (!path || !*path) return VELK_ERROR_INVALID;
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Error opening XML file [%s]: %s", path, strerror(errno));
-    return errno == ENOENT ? VELK_ERROR_NOT_FOUND : VELK_ERROR_IO;
+  OpenFile file(open(path, O_RDONLY | O_CLOEXEC));
+  if (file.fd < 0) {
+    int err = errno;
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Error opening XML file [%s]: %s", path, strerror(err));
+    return err == ENOENT ? VELK_ERROR_NOT_FOUND : VELK_ERROR_IO;
   }
-  std::unique_ptr<int, void (*)(int *)> closer(&fd, [](int *f) { close(*f); });
   struct stat st {};
-  if (fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+  if (fstat(file.fd, &st) == 0 && !S_ISREG(st.st_mode)) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "[%s] is not a file", path);
     return VELK_ERROR_IO;
   }
@@ -271,10 +283,10 @@ int parseFile(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char 
     return VELK_ERROR_BAD_DATA;
   }
   EventParser parser(events, flags, dropBlankRuns);
-  std::vector<char> piece(64 * 1024);
+  std::vector<char> chunk(64 * 1024);
   uint64_t total = 0;
   for (;;) {
-    ssize_t n = read(fd, piece.data(), piece.size());
+    ssize_t n = read(file.fd, chunk.data(), chunk.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       VELK_LOG_ERROR(VELK_LOGDOMAIN, "Error reading XML file [%s]: %s", path, strerror(errno));
@@ -282,7 +294,7 @@ int parseFile(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char 
     }
     total += static_cast<uint64_t>(n);
     if (maxSize && total > maxSize) return VELK_ERROR_BAD_DATA;
-    int rv = parser.feed(piece.data(), static_cast<size_t>(n), n == 0);
+    int rv = parser.feed(chunk.data(), static_cast<size_t>(n), n == 0);
     if (rv < 0) return rv;
     if (n == 0) return 0;
   }

@@ -340,6 +340,9 @@ TEST(VelkXml, UnlinkMovesAnElementToAnotherTree) {
   EXPECT_EQ("<accounts name=\"p\"><account/></accounts>", toText(planRoot.get(), 0x83));
   Node copy(VELK_XMLNode_dup(planRoot.get()));
   EXPECT_EQ(toText(planRoot.get(), 0x83), toText(copy.get(), 0x83));
+  // Freeing a node that still has a parent takes it out of the parent first.
+  VELK_XMLNode_free(VELK_XMLNode_FindFirstTag(accounts, "account", nullptr, nullptr));
+  EXPECT_EQ("<accounts name=\"p\"/>", toText(planRoot.get(), 0x83));
 }
 
 TEST(VelkXml, StringList2ReadsBackFromItsXmlForm) {

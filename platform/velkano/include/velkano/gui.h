@@ -77,7 +77,7 @@ typedef int (*VELK_GUI_INPUTBOX_FN)(VELK_GUI *gui, uint32_t flags, const char *t
                                     const char *text, char *buffer, int minLen, int maxLen,
                                     uint32_t guiid);
 typedef uint32_t (*VELK_GUI_PROGRESS_START_FN)(VELK_GUI *gui, uint32_t flags, const char *title,
-                                               const char *text, uint64_t total, uint32_t guiid);
+                                               const char *text, uint64_t total, uint32_t parentId);
 typedef int (*VELK_GUI_PROGRESS_ADVANCE_FN)(VELK_GUI *gui, uint32_t id, uint64_t progress);
 typedef int (*VELK_GUI_PROGRESS_LOG_FN)(VELK_GUI *gui, uint32_t id, int level, const char *text);
 typedef int (*VELK_GUI_PROGRESS_END_FN)(VELK_GUI *gui, uint32_t id);
@@ -164,8 +164,9 @@ int VELK_Gui_SetPasswordStatus(const char *token, const char *pin, int status, u
 
 // Progress displays. Id 0 addresses the innermost open one; with none open, Log writes to
 // the log and the other calls do nothing.
+// → the id of the new display (non-zero), 0 when there is no GUI with progress displays.
 uint32_t VELK_Gui_ProgressStart(uint32_t flags, const char *title, const char *text, uint64_t total,
-                                uint32_t guiid);
+                                uint32_t parentId);
 // → 0, or -4 when the user aborted.
 int VELK_Gui_ProgressAdvance(uint32_t id, uint64_t progress);
 int VELK_Gui_ProgressLog(uint32_t id, int level, const char *text);

@@ -45,7 +45,6 @@ typedef enum {
 #define VELK_XML_FLAGS_INDENT 0x0040
 // Texts are UTF-8 in and out (always the case here; accepted for callers).
 #define VELK_XML_FLAGS_UTF8 0x0080
-#define VELK_XML_FLAGS_DEFAULT 0x00C3
 
 // Limits of the readers.
 #define VELK_XML_MAX_DEPTH 256
@@ -53,8 +52,8 @@ typedef enum {
 #define VELK_XML_MAX_TEXT_SIZE (64u * 1024u * 1024u)      // one text or attribute value
 
 // New node of type with name (element name; text of data and comment nodes; header name).
-VELK_XMLNODE *VELK_XMLNode_new(VELK_XMLNODE_TYPE type, const char *name);
-// Frees node with its whole subtree. NULL is ignored. The node must not have a parent.
+VELK_XMLNODE *VELK_XMLNode_new(int type, const char *name);
+// Frees node with its whole subtree, unlinking it from its parent first. NULL is ignored.
 void VELK_XMLNode_free(VELK_XMLNODE *node);
 // Deep copy without parent.
 VELK_XMLNODE *VELK_XMLNode_dup(const VELK_XMLNODE *node);
