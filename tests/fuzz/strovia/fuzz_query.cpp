@@ -1,7 +1,7 @@
 // Parses arbitrary bytes as a query, translated to SQL and evaluated in memory. Neither
 // path may crash or leak, and no byte of the text may reach the SQL text.
 // The translation is internal to the layer; its header lives with the sources.
-#include "../../../platform/strovia/src/query/query_sql.h"
+#include "query/query_sql.h"
 
 #include <strovia/query.h>
 #include <strovia/value.h>

@@ -1,7 +1,7 @@
 // SQL translation of queries, run against a real SQLite table in the stored layout
 // (column i is "c<i>"), with the same cases as the in-memory evaluator.
 // The translation is internal to the layer; its header lives with the sources.
-#include "../../../platform/strovia/src/query/query_sql.h"
+#include "query/query_sql.h"
 #include "test_query_cases.h"
 
 #include <strovia/query.h>

@@ -79,6 +79,11 @@ TEST(QueryLoop, BadTextsAndUnknownQueriesAreErrors) {
   uint32_t count = 4;
   EXPECT_LT(STV_DB_QueryGetFirst(book.db(), 12345, ids, &count), 0);
   EXPECT_LT(STV_DB_QueryClose(book.db(), 12345), 0);
+  book.add(1);
+  ASSERT_EQ(0, STV_DB_QuerySubmit(book.db(), book.table(), 0, nullptr, 0, &queryId));
+  count = 0;
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_QueryGetFirst(book.db(), queryId, ids, &count));
+  EXPECT_EQ(0, STV_DB_QueryClose(book.db(), queryId));
 }
 
 // Query texts holding quotes, semicolons and SQL reach SQL only as bound values.

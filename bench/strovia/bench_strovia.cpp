@@ -1,0 +1,258 @@
+// Times the object database against raw SQLite statements doing the same work in the
+// same run: bulk add in one edit, reads by id, lookups by id columns, full scans.
+// Usage: bench_strovia [objects]   (default 1000000)
+#include <strovia/strovia.h>
+
+#include <velkano/error.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using ObjectPtr = std::unique_ptr<STV_OBJECT, decltype(&STV_Object_free)>;
+
+double Seconds(const std::function<void()> &work) {
+  Clock::time_point start = Clock::now();
+  work();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Check(bool ok, const char *what) {
+  if (!ok) {
+    std::fprintf(stderr, "bench_strovia: %s failed\n", what);
+    std::exit(1);
+  }
+}
+
+void Report(const char *what, double ours, double raw, long operations) {
+  std::printf("%-34s strovia %9.3f s  raw SQLite %9.3f s  ratio %6.2f  (%.2f us/op)\n", what, ours, raw,
+              raw > 0 ? ours / raw : 0.0, ours * 1e6 / static_cast<double>(operations));
+}
+
+// The same eight fields in both stores: three id columns, texts, a date, a value, flags.
+const int kFields = 8;
+enum { kId, kTransactionId, kAccountId, kName, kDate, kAmount, kFlags, kMemo };
+
+std::string Name(long i) { return "Remote party " + std::to_string(i % 9973); }
+std::string Date(long i) { return "2024" + std::string(i % 12 < 9 ? "0" : "") + std::to_string(i % 12 + 1) + "15"; }
+std::string Amount(long i) { return std::to_string(i % 100000) + "." + std::to_string(i % 100); }
+
+class RawStore {
+public:
+  explicit RawStore(const std::string &path) {
+    Check(sqlite3_open(path.c_str(), &db_) == SQLITE_OK, "raw open");
+    exec("PRAGMA journal_mode=WAL");
+    exec("PRAGMA synchronous=FULL");
+    exec("CREATE TABLE t(oid INTEGER PRIMARY KEY, c0 INTEGER, c1 INTEGER, c2 INTEGER, c3 TEXT, c4 TEXT,"
+         " c5 TEXT, c6 INTEGER, c7 TEXT)");
+    exec("CREATE INDEX t_c0 ON t(c0)");
+    exec("CREATE INDEX t_c1 ON t(c1)");
+    exec("CREATE INDEX t_c2 ON t(c2)");
+  }
+  ~RawStore() { sqlite3_close(db_); }
+
+  void exec(const char *sql) { Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql); }
+  sqlite3_stmt *prepare(const char *sql) {
+    sqlite3_stmt *stmt = nullptr;
+    Check(sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) == SQLITE_OK, sql);
+    return stmt;
+  }
+
+  void add(long count) {
+    exec("BEGIN IMMEDIATE");
+    sqlite3_stmt *stmt = prepare("INSERT INTO t VALUES(?,?,?,?,?,?,?,?,?)");
+    for (long i = 0; i < count; ++i) {
+      sqlite3_bind_int64(stmt, 1, i + 1);
+      sqlite3_bind_int64(stmt, 2, i + 1);
+      sqlite3_bind_int64(stmt, 3, i / 3 + 1);
+      sqlite3_bind_int64(stmt, 4, i % 50);
+      std::string name = Name(i), date = Date(i), amount = Amount(i);
+      sqlite3_bind_text(stmt, 5, name.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(stmt, 6, date.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(stmt, 7, amount.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int64(stmt, 8, i % 7);
+      sqlite3_bind_null(stmt, 9);
+      Check(sqlite3_step(stmt) == SQLITE_DONE, "raw insert");
+      sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    exec("COMMIT");
+  }
+
+  // Reads every column of each row, as reading an object does.
+  void readAll(const std::vector<uint32_t> &ids) {
+    sqlite3_stmt *stmt = prepare("SELECT oid, c0, c1, c2, c3, c4, c5, c6, c7 FROM t WHERE oid=?");
+    for (uint32_t id : ids) {
+      sqlite3_bind_int64(stmt, 1, id);
+      Check(sqlite3_step(stmt) == SQLITE_ROW, "raw read");
+      for (int c = 1; c <= kFields; ++c)
+        if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+          sqlite3_column_text(stmt, c);
+      sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+  }
+
+  // Ids of the rows whose column equals value, in oid order.
+  long select(const char *sql, const std::vector<long> &values) {
+    sqlite3_stmt *stmt = prepare(sql);
+    long found = 0;
+    for (long value : values) {
+      sqlite3_bind_int64(stmt, 1, value);
+      while (sqlite3_step(stmt) == SQLITE_ROW)
+        ++found;
+      sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    return found;
+  }
+
+private:
+  sqlite3 *db_ = nullptr;
+};
+
+class OurStore {
+public:
+  explicit OurStore(const std::string &path) {
+    Check(STV_DbFactory(("file://" + path).c_str(), &db_) == 0, "factory");
+    Check(STV_DB_Create(db_, 0) == 0, "create");
+    Check(STV_DB_Open(db_, STV_DB_FLAG_READ | STV_DB_FLAG_WRITE) == 0, "open");
+    STV_COLUMN_LIST *columns = STV_Column_List_new();
+    STV_Column_List_Add(STV_Column_new(STV_DataType_Int, "id", 8), columns);
+    STV_Column_List_Add(STV_Column_new(STV_DataType_Int, "transactionId", 8), columns);
+    STV_Column_List_Add(STV_Column_new(STV_DataType_Int, "accountId", 8), columns);
+    STV_Column_List_Add(STV_Column_new(STV_DataType_String, "name", 64), columns);
+    STV_Column_List_Add(STV_Column_new(STV_DataType_Date, "date", 16), columns);
+    STV_Column_List_Add(STV_Column_new(STV_DataType_Value, "amount", 256), columns);
+    STV_Column_List_Add(STV_Column_new(STV_DataType_Int, "flags", 8), columns);
+    STV_Column_List_Add(STV_Column_new(STV_DataType_String, "memo", 256), columns);
+    Check(STV_DB_CreateTable(db_, "split", 0x60000, columns) == 0, "create table");
+    STV_Column_List_free(columns);
+    Check(STV_DB_OpenTable(db_, "split", 0x60000, &table_) == 0, "open table");
+  }
+  ~OurStore() {
+    STV_DB_Close(db_, 0);
+    STV_DB_free(db_);
+  }
+
+  void add(long count) {
+    Check(STV_DB_BeginEdit(db_, 0) == 0, "begin edit");
+    for (long i = 0; i < count; ++i) {
+      ObjectPtr object(STV_Object_new(table_, static_cast<uint32_t>(i + 1), kFields), STV_Object_free);
+      STV_Object_SetFieldInt64(object.get(), kId, i + 1);
+      STV_Object_SetFieldInt64(object.get(), kTransactionId, i / 3 + 1);
+      STV_Object_SetFieldInt64(object.get(), kAccountId, i % 50);
+      STV_Object_SetFieldString(object.get(), kName, Name(i).c_str());
+      STV_Object_SetFieldString(object.get(), kDate, Date(i).c_str());
+      STV_Object_SetFieldString(object.get(), kAmount, Amount(i).c_str());
+      STV_Object_SetFieldInt64(object.get(), kFlags, i % 7);
+      Check(STV_DB_AddObject(db_, table_, object.get()) == 0, "add");
+    }
+    Check(STV_DB_EndEdit(db_, 0) == 0, "end edit");
+  }
+
+  void readAll(const std::vector<uint32_t> &ids) {
+    for (uint32_t id : ids) {
+      STV_OBJECT *object = nullptr;
+      Check(STV_DB_ReadObject(db_, table_, id, &object) == 0, "read");
+      STV_Object_free(object);
+    }
+  }
+
+  // Runs the query once per value ("%ld" filled in) and fetches every id in batches of 512.
+  long select(const char *pattern, const std::vector<long> &values) {
+    long found = 0;
+    std::vector<uint32_t> ids(512);
+    char query[128];
+    for (long value : values) {
+      std::snprintf(query, sizeof(query), pattern, value);
+      uint32_t queryId = 0;
+      Check(STV_DB_QuerySubmit(db_, table_, 0, query, 0, &queryId) == 0, query);
+      uint32_t count = 512;
+      int rc = STV_DB_QueryGetFirst(db_, queryId, ids.data(), &count);
+      while (rc == 0) {
+        found += count;
+        count = 512;
+        rc = STV_DB_QueryGetNext(db_, queryId, ids.data(), &count);
+      }
+      Check(rc == VELK_ERROR_NOT_FOUND, "fetch");
+      STV_DB_QueryClose(db_, queryId);
+    }
+    return found;
+  }
+
+private:
+  STV_DB *db_ = nullptr;
+  uint32_t table_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  long count = argc > 1 ? std::atol(argv[1]) : 1000000;
+  Check(count > 0, "object count");
+  char folder[] = "/tmp/bench-strovia-XXXXXX";
+  Check(mkdtemp(folder) != nullptr, "temporary folder");
+  std::string ourPath = std::string(folder) + "/ours.db";
+  std::string rawPath = std::string(folder) + "/raw.db";
+  Check(STV_Init() == 0, "init");
+  {
+    OurStore ours(ourPath);
+    RawStore raw(rawPath);
+    std::printf("%ld objects of %d fields\n", count, kFields);
+    Report("bulk add in one edit", Seconds([&] { ours.add(count); }), Seconds([&] { raw.add(count); }), count);
+
+    std::vector<uint32_t> ids(static_cast<size_t>(count));
+    for (long i = 0; i < count; ++i)
+      ids[static_cast<size_t>(i)] = static_cast<uint32_t>(i + 1);
+    std::shuffle(ids.begin(), ids.end(), std::mt19937(7));
+    Report("read every object by id", Seconds([&] { ours.readAll(ids); }), Seconds([&] { raw.readAll(ids); }), count);
+
+    std::mt19937 random(11);
+    std::vector<long> keys(20000);
+    for (long &key : keys)
+      key = static_cast<long>(random() % static_cast<unsigned long>(count)) + 1;
+    long foundOurs = 0, foundRaw = 0;
+    double ourTime = Seconds([&] { foundOurs = ours.select("$id==%ld", keys); });
+    double rawTime = Seconds([&] { foundRaw = raw.select("SELECT oid FROM t WHERE c0=? ORDER BY oid", keys); });
+    Check(foundOurs == foundRaw, "same $id results");
+    Report("\"$id==N\" lookups (20000)", ourTime, rawTime, static_cast<long>(keys.size()));
+
+    std::vector<long> transactions(keys.begin(), keys.end());
+    for (long &key : transactions)
+      key = key / 3 + 1;
+    ourTime = Seconds([&] { foundOurs = ours.select("$transactionId==%ld", transactions); });
+    rawTime = Seconds([&] { foundRaw = raw.select("SELECT oid FROM t WHERE c1=? ORDER BY oid", transactions); });
+    Check(foundOurs == foundRaw, "same $transactionId results");
+    Report("\"$transactionId==N\" lookups (20000)", ourTime, rawTime, static_cast<long>(transactions.size()));
+
+    std::vector<long> one = {3};
+    ourTime = Seconds([&] { foundOurs = ours.select("$flags==%ld", one); });
+    rawTime = Seconds([&] { foundRaw = raw.select("SELECT oid FROM t WHERE c6=? ORDER BY oid", one); });
+    Check(foundOurs == foundRaw, "same scan results");
+    Report("full scan \"$flags==3\"", ourTime, rawTime, 1);
+
+    std::vector<long> all = {0};
+    ourTime = Seconds([&] { foundOurs = ours.select("$flags>=%ld", all); });
+    rawTime = Seconds([&] { foundRaw = raw.select("SELECT oid FROM t WHERE c6>=? ORDER BY oid", all); });
+    Check(foundOurs == foundRaw && foundOurs == count, "same full results");
+    Report("full scan, every object matches", ourTime, rawTime, 1);
+  }
+  STV_Fini();
+  unlink(ourPath.c_str());
+  unlink(rawPath.c_str());
+  rmdir(folder);
+  return 0;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Database handles: factory, opening and closing, tables, edits, objects, queries,
+// change sessions, checks and XML export.
+#include <cstdint>
+
+#include <strovia/column.h>
+#include <strovia/object.h>
+#include <strovia/session.h>
+
+typedef struct STV_DB STV_DB;
+typedef struct VELK_BUFFER VELK_BUFFER;
+typedef struct VELK_STRINGLIST VELK_STRINGLIST;
+typedef struct VELK_XMLNODE VELK_XMLNODE;
+
+#define STV_DB_FLAG_READ 0x20000u
+#define STV_DB_FLAG_WRITE 0x40000u
+#define STV_DB_FLAG_ABORT 0x100000u
+
+// Name of the database file inside the folder of a "dir://" URL.
+#define STV_DB_DIR_FILENAME "strovia.db"
+
+// New unopened handle (one reference) for "file://PATH" (one database file) or
+// "dir://PATH" (a folder holding the database). -6 for a bad URL, -68 for an unknown scheme.
+int STV_DbFactory(const char *url, STV_DB **db);
+void STV_DB_Attach(STV_DB *db);
+// Drops a reference; the last one closes an open database, discarding an open edit.
+void STV_DB_free(STV_DB *db);
+
+// Creates an empty database (flags 0 or 0x60000) and leaves it closed; -5 when one exists.
+int STV_DB_Create(STV_DB *db, uint32_t flags);
+// Opens with STV_DB_FLAG_READ (read-only) or STV_DB_FLAG_READ|STV_DB_FLAG_WRITE.
+int STV_DB_Open(STV_DB *db, uint32_t flags);
+// flags 0 keeps changes (an open edit is committed); any other flags discard an open edit.
+int STV_DB_Close(STV_DB *db, uint32_t flags);
+int STV_DB_IsOpen(const STV_DB *db);
+
+// Cache limits: SQLite's page cache is sized by maxBytes (maxEntries is accepted for
+// callers that name an object count).
+int STV_DB_SetCache(STV_DB *db, int maxEntries, int maxBytes);
+// How long to wait for a database another process is writing before giving up with -67
+// (default 5000 ms).
+int STV_DB_SetBusyTimeout(STV_DB *db, int milliseconds);
+// Number of newest change sessions kept for undo (default 100; at least 1).
+int STV_DB_SetMaxSessions(STV_DB *db, uint32_t maxSessions);
+
+// Checks the database (open or not): SQLite's integrity check and the catalogue. Appends a
+// text report to report; 0 when sound, negative when faults were found or it cannot be read.
+int STV_DB_Check(STV_DB *db, VELK_BUFFER *report);
+
+// Tables. Names are compared ignoring case and kept as given.
+// Creates a table (inside or outside an edit); -5 when a table of that name exists.
+int STV_DB_CreateTable(STV_DB *db, const char *name, uint32_t flags, const STV_COLUMN_LIST *columns);
+// → 0 with the table's id, -5 when it is already open (the id is still given), -51 when
+// there is no such table.
+int STV_DB_OpenTable(STV_DB *db, const char *name, uint32_t flags, uint32_t *tableId);
+int STV_DB_CloseTable(STV_DB *db, uint32_t tableId, uint32_t flags);
+// New list of the table's columns in column order (the caller frees it), or NULL.
+STV_COLUMN_LIST *STV_DB_GetColumnList(STV_DB *db, uint32_t tableId);
+// Appends the name of every table.
+int STV_DB_GetTableNameList(STV_DB *db, VELK_STRINGLIST *list);
+
+// Edits: one edit is one transaction. Every change happens inside an edit.
+int STV_DB_BeginEdit(STV_DB *db, uint32_t flags);
+// flags 0 keeps the changes; STV_DB_FLAG_ABORT discards everything since the begin.
+int STV_DB_EndEdit(STV_DB *db, uint32_t flags);
+
+// Objects of open tables. -51 when there is no such object.
+int STV_DB_ReadObject(STV_DB *db, uint32_t tableId, uint32_t objectId, STV_OBJECT **object);
+// Adds object (which stays the caller's and then carries its id); -5 when its id is taken,
+// -101 when a binary field exceeds its column's size.
+int STV_DB_AddObject(STV_DB *db, uint32_t tableId, STV_OBJECT *object);
+// Replaces the stored object of the object's table and id.
+int STV_DB_WriteObject(STV_DB *db, STV_OBJECT *object);
+int STV_DB_DeleteObject(STV_DB *db, uint32_t tableId, uint32_t objectId);
+
+// Queries: query is a text of the query language or NULL for every object; maxObjects 0 is
+// no limit. -101 for a text that does not compile. Ids come in ascending order.
+int STV_DB_QuerySubmit(STV_DB *db, uint32_t tableId, uint32_t flags, const char *query,
+                       uint32_t maxObjects, uint32_t *queryId);
+// *count goes in as the room of ids and comes out as the number delivered; -51 when none
+// are left (also on the first fetch of an empty result).
+int STV_DB_QueryGetFirst(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count);
+int STV_DB_QueryGetNext(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count);
+int STV_DB_QueryClose(STV_DB *db, uint32_t queryId);
+
+// Change sessions that can still be undone, oldest first.
+int STV_DB_GetRollbackSessions(STV_DB *db, STV_SESSIONDESCR_LIST *list);
+// Undoes that session and every later one, newest first, in one transaction.
+int STV_DB_UndoSession(STV_DB *db, uint32_t sessionId);
+
+// New XML container node describing the open database (tables, columns, objects), or NULL.
+VELK_XMLNODE *STV_Db_ToXml(STV_DB *db);

@@ -1,0 +1,24 @@
+// ASCII-only case handling, independent of the current locale.
+#ifndef STROVIA_ASCIITEXT_H
+#define STROVIA_ASCIITEXT_H
+
+#include <string>
+#include <string_view>
+
+namespace stv {
+
+inline std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char &c : lower)
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+inline bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && AsciiLower(a) == AsciiLower(b);
+}
+
+}  // namespace stv
+
+#endif

@@ -1,0 +1,132 @@
+// The catalogue: the database's own tables that describe the stored tables, the change
+// journal and (for user databases) users and groups. Caller texts are only ever bound as
+// parameters; SQL names are built from numbers alone.
+#include "asciitext.h"
+#include "db/db_internal.h"
+#include "logdomain.h"
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+namespace stv {
+
+namespace {
+
+const char kCatalogueSql[] =
+    "CREATE TABLE stv_meta(key TEXT PRIMARY KEY, value TEXT);"
+    "INSERT INTO stv_meta(key, value) VALUES('format', '1');"
+    "CREATE TABLE stv_tables(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL,"
+    " lname TEXT NOT NULL UNIQUE);"
+    "CREATE TABLE stv_columns(tab INTEGER NOT NULL, pos INTEGER NOT NULL, name TEXT,"
+    " type INTEGER NOT NULL, size INTEGER NOT NULL, mutable INTEGER NOT NULL DEFAULT 1,"
+    " PRIMARY KEY(tab, pos));"
+    "CREATE TABLE stv_sessions(id INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT, user TEXT,"
+    " additions INTEGER NOT NULL DEFAULT 0, deletions INTEGER NOT NULL DEFAULT 0,"
+    " modifications INTEGER NOT NULL DEFAULT 0);"
+    // kind 1: objects oid..oid_last were added; 2: oid deleted; 3: oid modified. The
+    // object's earlier state of kinds 2 and 3 lies in the table's image table under seq.
+    "CREATE TABLE stv_changes(seq INTEGER PRIMARY KEY, session INTEGER NOT NULL,"
+    " tab INTEGER NOT NULL, kind INTEGER NOT NULL, oid INTEGER NOT NULL,"
+    " oid_last INTEGER NOT NULL);";
+
+// Users and groups keep their fields in columns c<i> so that query texts over them
+// translate like those over stored tables.
+const char kUserSql[] =
+    "CREATE TABLE IF NOT EXISTS stv_groups(oid INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " lname TEXT NOT NULL UNIQUE, c0 INTEGER, c1 TEXT, c2 INTEGER);"
+    "CREATE TABLE IF NOT EXISTS stv_users(oid INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " lname TEXT NOT NULL UNIQUE, c0 INTEGER, c1 TEXT, c2 TEXT, c3 INTEGER, c4 INTEGER,"
+    " c5 INTEGER, c6 INTEGER, c7 TEXT, c8 TEXT, c9 TEXT, c10 INTEGER);"
+    "INSERT OR REPLACE INTO stv_meta(key, value) VALUES('userdb', '1');";
+
+}  // namespace
+
+int CreateSchema(sqlite3 *conn, bool userDb) {
+  int rc = Exec(conn, kCatalogueSql);
+  if (rc == 0 && userDb)
+    rc = Exec(conn, kUserSql);
+  return rc;
+}
+
+int EnsureUserSchema(sqlite3 *conn) { return Exec(conn, kUserSql); }
+
+bool HasUserSchema(sqlite3 *conn) {
+  return QueryInt(conn, "SELECT count(*) FROM sqlite_schema WHERE type='table' AND name='stv_users'",
+                  0) > 0;
+}
+
+int LoadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def) {
+  Statement table = Prepare(conn, "SELECT name FROM stv_tables WHERE id=?");
+  if (!table)
+    return VELK_ERROR_GENERIC;
+  sqlite3_bind_int64(table.get(), 1, tableId);
+  int rc = sqlite3_step(table.get());
+  if (rc == SQLITE_DONE)
+    return VELK_ERROR_NOT_FOUND;
+  if (rc != SQLITE_ROW)
+    return SqliteError(conn, rc, "Reading the catalogue");
+  def.id = tableId;
+  def.name = reinterpret_cast<const char *>(sqlite3_column_text(table.get(), 0));
+  def.columns.clear();
+
+  Statement columns =
+      Prepare(conn, "SELECT name, type, size, mutable FROM stv_columns WHERE tab=? ORDER BY pos");
+  if (!columns)
+    return VELK_ERROR_GENERIC;
+  sqlite3_bind_int64(columns.get(), 1, tableId);
+  while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+    ColumnDef column;
+    const unsigned char *name = sqlite3_column_text(columns.get(), 0);
+    column.hasName = name != nullptr;
+    column.name = name ? reinterpret_cast<const char *>(name) : "";
+    column.type = sqlite3_column_int(columns.get(), 1);
+    column.size = sqlite3_column_int(columns.get(), 2);
+    column.isMutable = sqlite3_column_int(columns.get(), 3);
+    def.columns.push_back(std::move(column));
+  }
+  if (rc != SQLITE_DONE)
+    return SqliteError(conn, rc, "Reading the catalogue");
+  return 0;
+}
+
+int FindTableId(sqlite3 *conn, const char *name, uint32_t &tableId) {
+  Statement stmt = Prepare(conn, "SELECT id FROM stv_tables WHERE lname=?");
+  if (!stmt)
+    return VELK_ERROR_GENERIC;
+  std::string lname = AsciiLower(name);
+  sqlite3_bind_text(stmt.get(), 1, lname.c_str(), static_cast<int>(lname.size()), SQLITE_TRANSIENT);
+  int rc = sqlite3_step(stmt.get());
+  if (rc == SQLITE_DONE)
+    return VELK_ERROR_NOT_FOUND;
+  if (rc != SQLITE_ROW)
+    return SqliteError(conn, rc, "Reading the catalogue");
+  tableId = static_cast<uint32_t>(sqlite3_column_int64(stmt.get(), 0));
+  return 0;
+}
+
+int ListTableIds(sqlite3 *conn, std::vector<uint32_t> &ids) {
+  Statement stmt = Prepare(conn, "SELECT id FROM stv_tables ORDER BY id");
+  if (!stmt)
+    return VELK_ERROR_GENERIC;
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+    ids.push_back(static_cast<uint32_t>(sqlite3_column_int64(stmt.get(), 0)));
+  return rc == SQLITE_DONE ? 0 : SqliteError(conn, rc, "Reading the catalogue");
+}
+
+int ListTables(sqlite3 *conn, std::vector<TableDef> &tables) {
+  std::vector<uint32_t> ids;
+  int rc = ListTableIds(conn, ids);
+  if (rc < 0)
+    return rc;
+  for (uint32_t id : ids) {
+    TableDef def;
+    int loaded = LoadTableDef(conn, id, def);
+    if (loaded < 0)
+      return loaded;
+    tables.push_back(std::move(def));
+  }
+  return 0;
+}
+
+}  // namespace stv

@@ -1,0 +1,165 @@
+// The database's own check: SQLite's integrity check, then the catalogue against the
+// stored tables and the journal against the catalogue.
+#include "db/db_internal.h"
+#include "logdomain.h"
+
+#include <velkano/buffer.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include <sys/stat.h>
+
+namespace stv {
+
+namespace {
+
+class Report {
+public:
+  explicit Report(VELK_BUFFER *buf) : buf_(buf) {}
+  void line(const std::string &text) {
+    VELK_Buffer_AppendString(buf_, text.c_str());
+    VELK_Buffer_AppendByte(buf_, '\n');
+  }
+  void fault(const std::string &text) {
+    ++faults_;
+    line("  ERROR: " + text);
+  }
+  int faults() const { return faults_; }
+
+private:
+  VELK_BUFFER *buf_;
+  int faults_ = 0;
+};
+
+std::vector<std::string> TextRows(sqlite3 *conn, const std::string &sql, const std::string &param, int &rc) {
+  std::vector<std::string> rows;
+  Statement stmt = Prepare(conn, sql);
+  if (!stmt) {
+    rc = VELK_ERROR_GENERIC;
+    return rows;
+  }
+  if (!param.empty())
+    sqlite3_bind_text(stmt.get(), 1, param.c_str(), -1, SQLITE_TRANSIENT);
+  int step;
+  while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    const unsigned char *text = sqlite3_column_text(stmt.get(), 0);
+    rows.push_back(text ? reinterpret_cast<const char *>(text) : "");
+  }
+  rc = step == SQLITE_DONE ? 0 : SqliteError(conn, step, "Checking the database");
+  return rows;
+}
+
+void CheckIntegrity(sqlite3 *conn, Report &report) {
+  int rc = 0;
+  std::vector<std::string> rows = TextRows(conn, "PRAGMA integrity_check", "", rc);
+  if (rc < 0) {
+    report.fault("SQLite integrity check could not run");
+    return;
+  }
+  if (rows.size() == 1 && rows[0] == "ok") {
+    report.line("  SQLite integrity check: ok");
+    return;
+  }
+  for (const std::string &row : rows)
+    report.fault("SQLite: " + row);
+}
+
+// The stored table's columns must be the key and c0..cN, in this order.
+bool HasColumns(sqlite3 *conn, const std::string &table, const char *key, size_t count) {
+  int rc = 0;
+  std::vector<std::string> names = TextRows(conn, "SELECT name FROM pragma_table_info(?)", table, rc);
+  if (rc < 0 || names.size() != count + 1 || names[0] != key)
+    return false;
+  for (size_t i = 0; i < count; ++i)
+    if (names[i + 1] != ColumnName(i))
+      return false;
+  return true;
+}
+
+void CheckTables(sqlite3 *conn, Report &report, std::vector<TableDef> &tables) {
+  if (ListTables(conn, tables) < 0) {
+    report.fault("catalogue of tables cannot be read");
+    return;
+  }
+  for (const TableDef &def : tables) {
+    std::string label = "table \"" + def.name + "\" (id " + std::to_string(def.id) + ")";
+    bool sound = true;
+    if (!HasColumns(conn, DataTableName(def.id), "oid", def.columns.size())) {
+      report.fault(label + ": stored data does not match the catalogue");
+      sound = false;
+    }
+    if (!HasColumns(conn, ImageTableName(def.id), "seq", def.columns.size())) {
+      report.fault(label + ": journal images do not match the catalogue");
+      sound = false;
+    }
+    for (size_t i = 0; i < def.columns.size(); ++i) {
+      std::string index = IdIndexName(def.id, i);
+      if (IsIdColumn(def.columns[i]) &&
+          QueryInt(conn, "SELECT count(*) FROM sqlite_schema WHERE type='index' AND name='" + index + "'", 0) != 1) {
+        report.fault(label + ": index of column \"" + def.columns[i].name + "\" missing");
+        sound = false;
+      }
+    }
+    if (sound) {
+      int64_t objects = QueryInt(conn, "SELECT count(*) FROM " + DataTableName(def.id), -1);
+      report.line("  Table \"" + def.name + "\": " + std::to_string(def.columns.size()) + " columns, " +
+                  std::to_string(objects) + " objects: ok");
+    }
+  }
+}
+
+void CheckJournal(sqlite3 *conn, Report &report) {
+  int64_t orphans = QueryInt(conn,
+                             "SELECT count(*) FROM stv_changes WHERE session NOT IN (SELECT id FROM stv_sessions)"
+                             " OR tab NOT IN (SELECT id FROM stv_tables) OR kind NOT IN (1, 2, 3)",
+                             -1);
+  if (orphans != 0)
+    report.fault("change journal holds " + std::to_string(orphans) + " entries without session or table");
+  else
+    report.line("  Change journal: " + std::to_string(QueryInt(conn, "SELECT count(*) FROM stv_sessions", 0)) +
+                " sessions: ok");
+}
+
+int CheckConnection(sqlite3 *conn, Report &report) {
+  CheckIntegrity(conn, report);
+  if (QueryInt(conn, "SELECT count(*) FROM stv_meta WHERE key='format' AND value='1'", 0) != 1) {
+    report.fault("no catalogue of this library (format 1)");
+    return report.faults();
+  }
+  std::vector<TableDef> tables;
+  CheckTables(conn, report, tables);
+  CheckJournal(conn, report);
+  return report.faults();
+}
+
+}  // namespace
+
+}  // namespace stv
+
+using namespace stv;
+
+int STV_DB_Check(STV_DB *db, VELK_BUFFER *buf) {
+  if (!db || !buf)
+    return VELK_ERROR_INVALID;
+  Report report(buf);
+  report.line("Database \"" + db->path + "\"");
+  int faults = 0;
+  if (db->conn) {
+    faults = CheckConnection(db->conn.get(), report);
+  } else {
+    struct stat st {};
+    if (::stat(db->path.c_str(), &st) != 0) {
+      report.fault("database does not exist");
+      return VELK_ERROR_NOT_FOUND;
+    }
+    Connection conn;
+    int rc = OpenConnection(db, true, false, conn);
+    if (rc < 0) {
+      report.fault("database cannot be opened");
+      return rc;
+    }
+    faults = CheckConnection(conn.get(), report);
+  }
+  report.line(faults ? "Result: " + std::to_string(faults) + " faults found" : "Result: ok");
+  return faults ? VELK_ERROR_BAD_DATA : 0;
+}

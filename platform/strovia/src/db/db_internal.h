@@ -1,0 +1,129 @@
+// Layout of database handles and the helpers shared by the handle's operations.
+#ifndef STROVIA_DB_INTERNAL_H
+#define STROVIA_DB_INTERNAL_H
+
+#include "sqlite/statement.h"
+
+#include <strovia/db.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace stv {
+
+struct ColumnDef {
+  std::string name;
+  bool hasName = false;
+  int type = 0;
+  int size = 0;
+  int isMutable = 1;
+};
+
+struct TableDef {
+  uint32_t id = 0;
+  std::string name;
+  std::vector<ColumnDef> columns;
+};
+
+// A table opened through a handle, with its statements prepared once.
+struct OpenTable {
+  TableDef def;
+  Statement insert;      // (oid, c0..) values
+  Statement select;      // row by oid
+  Statement update;      // c0.. by oid
+  Statement remove;      // by oid
+  Statement exists;      // 1 when the oid is stored
+  Statement saveImage;   // copies a row into the journal images before a change
+  // Query statements by SQL text: texts that differ only in their literals share one.
+  std::map<std::string, Statement> queries;
+};
+
+struct QueryState {
+  std::vector<uint32_t> ids;
+  size_t next = 0;
+};
+
+// What the open edit has changed so far.
+struct EditState {
+  bool active = false;
+  int64_t sessionId = 0;  // 0 until the first change
+  int additions = 0;
+  int deletions = 0;
+  int modifications = 0;
+  // Additions are journalled as runs of consecutive ids of one table; the newest run is
+  // kept here until a different change comes or the edit ends.
+  bool runOpen = false;
+  uint32_t runTable = 0;
+  int64_t runFirst = 0;
+  int64_t runLast = 0;
+};
+
+}  // namespace stv
+
+struct STV_DB {
+  int refCount = 1;
+  std::string url;
+  std::string path;       // the database file
+  std::string folder;     // folder of a "dir://" database, else empty
+  bool userDb = false;
+  int busyTimeoutMs = 5000;
+  int cacheBytes = 0;
+  uint32_t maxSessions = 100;
+
+  stv::Connection conn;
+  bool readOnly = true;
+  stv::EditState edit;
+  std::map<uint32_t, std::unique_ptr<stv::OpenTable>> tables;
+  std::map<uint32_t, stv::QueryState> queries;
+  uint32_t lastQueryId = 0;
+  stv::Statement journalInsert;  // prepared on the first change
+};
+
+namespace stv {
+
+// Names of the stored tables of a table id.
+inline std::string DataTableName(uint32_t tableId) { return "t" + std::to_string(tableId); }
+inline std::string ImageTableName(uint32_t tableId) { return "j" + std::to_string(tableId); }
+inline std::string ColumnName(size_t index) { return "c" + std::to_string(index); }
+
+// Integer columns named "id" or ending in "id" (any case) carry an index of this name.
+bool IsIdColumn(const ColumnDef &column);
+std::string IdIndexName(uint32_t tableId, size_t column);
+
+// Checks shared by the operations; each logs and returns a negative code, or 0.
+int RequireOpen(const STV_DB *db);
+int RequireWritable(const STV_DB *db);
+int RequireEdit(const STV_DB *db);
+// The open table of that id, or nullptr (logged).
+OpenTable *FindOpenTable(STV_DB *db, uint32_t tableId);
+
+// Opens an SQLite connection on the handle's file; readOnly opens SQLite read-only.
+int OpenConnection(STV_DB *db, bool readOnly, bool create, Connection &conn);
+
+// Catalogue.
+int CreateSchema(sqlite3 *conn, bool userDb);
+int EnsureUserSchema(sqlite3 *conn);
+bool HasUserSchema(sqlite3 *conn);
+int LoadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def);
+// -51 when no table has that name (ignoring case).
+int FindTableId(sqlite3 *conn, const char *name, uint32_t &tableId);
+int ListTables(sqlite3 *conn, std::vector<TableDef> &tables);
+int ListTableIds(sqlite3 *conn, std::vector<uint32_t> &ids);
+
+// Journal: called by the object operations inside an edit.
+int JournalAddition(STV_DB *db, uint32_t tableId, int64_t oid);
+int JournalChange(STV_DB *db, OpenTable &table, int64_t oid, bool deletion);
+// Writes the pending run and the session's counts; trims old sessions. Before COMMIT.
+int JournalFinishEdit(STV_DB *db);
+
+// Ends an open edit: commit (0) or roll back (abort).
+int FinishEdit(STV_DB *db, bool abort);
+
+}  // namespace stv
+
+#include "db/transaction.h"
+
+#endif

@@ -1,0 +1,62 @@
+// Edits: one edit is one SQLite transaction, begun with the write lock held.
+#include "db/db_internal.h"
+#include "logdomain.h"
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+namespace stv {
+
+int FinishEdit(STV_DB *db, bool abort) {
+  sqlite3 *conn = db->conn.get();
+  int rc = 0;
+  if (!abort) {
+    rc = JournalFinishEdit(db);
+    if (rc == 0)
+      rc = Exec(conn, "COMMIT");
+  }
+  if (abort || rc < 0) {
+    // After a failed COMMIT SQLite may already have rolled back on its own.
+    if (!sqlite3_get_autocommit(conn))
+      Exec(conn, "ROLLBACK");
+  }
+  db->edit = EditState();
+  return rc;
+}
+
+}  // namespace stv
+
+using namespace stv;
+
+int STV_DB_BeginEdit(STV_DB *db, uint32_t flags) {
+  if (!db)
+    return VELK_ERROR_INVALID;
+  int rc = RequireWritable(db);
+  if (rc < 0)
+    return rc;
+  if (db->edit.active) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Edit already begun");
+    return VELK_ERROR_INVALID;
+  }
+  // IMMEDIATE takes the write lock now (waiting up to the busy timeout), so that an edit
+  // never fails half-way because another process writes.
+  rc = Exec(db->conn.get(), "BEGIN IMMEDIATE");
+  if (rc < 0)
+    return rc;
+  db->edit = EditState();
+  db->edit.active = true;
+  return 0;
+}
+
+int STV_DB_EndEdit(STV_DB *db, uint32_t flags) {
+  if (!db)
+    return VELK_ERROR_INVALID;
+  int rc = RequireOpen(db);
+  if (rc < 0)
+    return rc;
+  if (!db->edit.active) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "No edit begun");
+    return VELK_ERROR_INVALID;
+  }
+  return FinishEdit(db, (flags & STV_DB_FLAG_ABORT) != 0);
+}

@@ -1,0 +1,276 @@
+// Database handles: the URL factory, references, creating, opening and closing.
+#include "db/db_internal.h"
+#include "logdomain.h"
+#include "query/query_sql.h"
+
+#include <velkano/error.h>
+#include <velkano/init.h>
+#include <velkano/logger.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace stv {
+
+namespace {
+
+const char kFileScheme[] = "file://";
+const char kDirScheme[] = "dir://";
+
+bool StartsWith(const std::string &text, const char *prefix) {
+  return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+// SQLite must take the path as a plain file name, never as an SQLite URI.
+std::string PlainPath(const std::string &path) { return path[0] == '/' ? path : "./" + path; }
+
+bool FileExists(const std::string &path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Creates the folder and its missing parents, owner-only.
+int MakeFolder(const std::string &folder) {
+  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    std::string part = folder.substr(0, slash);
+    if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      VELK_LOG_ERROR(STV_LOGDOMAIN, "Cannot create folder \"%s\": %s", part.c_str(), std::strerror(errno));
+      return VELK_ERROR_IO;
+    }
+    if (slash == std::string::npos)
+      return 0;
+  }
+}
+
+int ApplyConnectionSettings(STV_DB *db, sqlite3 *conn) {
+  sqlite3_extended_result_codes(conn, 1);
+  sqlite3_busy_timeout(conn, db->busyTimeoutMs);
+  int rc = Exec(conn, "PRAGMA synchronous=FULL");
+  if (rc == 0 && db->cacheBytes > 0)
+    rc = Exec(conn, "PRAGMA cache_size=-" + std::to_string(db->cacheBytes / 1024 + 1));
+  if (rc == 0 && RegisterSqlFunctions(conn) < 0)
+    rc = VELK_ERROR_GENERIC;
+  return rc;
+}
+
+void ForgetOpenState(STV_DB *db) {
+  db->queries.clear();
+  db->tables.clear();
+  db->journalInsert = Statement();
+  db->edit = EditState();
+  db->conn.reset();
+}
+
+}  // namespace
+
+int OpenConnection(STV_DB *db, bool readOnly, bool create, Connection &conn) {
+  int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+  if (create)
+    flags |= SQLITE_OPEN_CREATE;
+  sqlite3 *raw = nullptr;
+  int rc = sqlite3_open_v2(PlainPath(db->path).c_str(), &raw, flags, nullptr);
+  conn.reset(raw);
+  if (rc != SQLITE_OK) {
+    int code = SqliteError(raw, rc, "Opening the database");
+    conn.reset();
+    return code;
+  }
+  rc = ApplyConnectionSettings(db, conn.get());
+  if (rc < 0)
+    conn.reset();
+  return rc;
+}
+
+int RequireOpen(const STV_DB *db) {
+  if (!db->conn) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Database not open");
+    return VELK_ERROR_NOT_OPEN;
+  }
+  return 0;
+}
+
+int RequireWritable(const STV_DB *db) {
+  int rc = RequireOpen(db);
+  if (rc == 0 && db->readOnly) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Database is open for reading only");
+    rc = VELK_ERROR_INVALID;
+  }
+  return rc;
+}
+
+int RequireEdit(const STV_DB *db) {
+  int rc = RequireWritable(db);
+  if (rc == 0 && !db->edit.active) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Not in edit mode");
+    rc = VELK_ERROR_INVALID;
+  }
+  return rc;
+}
+
+}  // namespace stv
+
+using namespace stv;
+
+int STV_DbFactory(const char *url, STV_DB **db) {
+  if (!url || !db)
+    return VELK_ERROR_INVALID;
+  *db = nullptr;
+  std::string text(url);
+  auto handle = std::make_unique<STV_DB>();
+  handle->url = text;
+  if (StartsWith(text, kFileScheme)) {
+    handle->path = text.substr(std::strlen(kFileScheme));
+  } else if (StartsWith(text, kDirScheme)) {
+    handle->folder = text.substr(std::strlen(kDirScheme));
+    while (handle->folder.size() > 1 && handle->folder.back() == '/')
+      handle->folder.pop_back();
+    if (!handle->folder.empty())
+      handle->path = handle->folder + "/" STV_DB_DIR_FILENAME;
+  } else if (text.find("://") != std::string::npos) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "No database back end for URL \"%s\"", url);
+    return VELK_ERROR_NOT_SUPPORTED;
+  } else {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Invalid database URL \"%s\"", url);
+    return VELK_ERROR_INVALID;
+  }
+  if (handle->path.empty() || handle->path.find('\0') != std::string::npos) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Invalid database URL \"%s\"", url);
+    return VELK_ERROR_INVALID;
+  }
+  *db = handle.release();
+  return 0;
+}
+
+void STV_DB_Attach(STV_DB *db) {
+  VELK_ASSERT(db);
+  VELK_ASSERT(db->refCount > 0);
+  ++db->refCount;
+}
+
+void STV_DB_free(STV_DB *db) {
+  if (!db)
+    return;
+  VELK_ASSERT(db->refCount > 0);
+  if (--db->refCount > 0)
+    return;
+  if (db->conn)
+    STV_DB_Close(db, STV_DB_FLAG_ABORT);
+  delete db;
+}
+
+int STV_DB_IsOpen(const STV_DB *db) { return db && db->conn ? 1 : 0; }
+
+int STV_DB_Create(STV_DB *db, uint32_t flags) {
+  if (!db)
+    return VELK_ERROR_INVALID;
+  if (db->conn) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Database already open");
+    return VELK_ERROR_FOUND;
+  }
+  if (!db->folder.empty()) {
+    int rc = MakeFolder(db->folder);
+    if (rc < 0)
+      return rc;
+  }
+  // The file is made here, exclusively and owner-only; SQLite's side files follow its mode.
+  int fd = ::open(db->path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) {
+      VELK_LOG_ERROR(STV_LOGDOMAIN, "Database \"%s\" already exists", db->path.c_str());
+      return VELK_ERROR_FOUND;
+    }
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Cannot create \"%s\": %s", db->path.c_str(), std::strerror(errno));
+    return VELK_ERROR_IO;
+  }
+  ::close(fd);
+
+  Connection conn;
+  int rc = OpenConnection(db, false, false, conn);
+  if (rc == 0)
+    rc = Exec(conn.get(), "PRAGMA journal_mode=WAL");
+  if (rc == 0)
+    rc = RunInTransaction(conn.get(), [&] { return CreateSchema(conn.get(), db->userDb); });
+  conn.reset();
+  if (rc < 0) {
+    ::unlink(db->path.c_str());
+    ::unlink((db->path + "-wal").c_str());
+    ::unlink((db->path + "-shm").c_str());
+  }
+  return rc;
+}
+
+int STV_DB_Open(STV_DB *db, uint32_t flags) {
+  if (!db)
+    return VELK_ERROR_INVALID;
+  if (db->conn) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Database already open");
+    return VELK_ERROR_FOUND;
+  }
+  if (!(flags & (STV_DB_FLAG_READ | STV_DB_FLAG_WRITE))) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "No access mode given (flags %08x)", flags);
+    return VELK_ERROR_INVALID;
+  }
+  bool readOnly = !(flags & STV_DB_FLAG_WRITE);
+  if (!FileExists(db->path)) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Database \"%s\" does not exist", db->path.c_str());
+    return VELK_ERROR_NOT_FOUND;
+  }
+  Connection conn;
+  int rc = OpenConnection(db, readOnly, false, conn);
+  if (rc < 0)
+    return rc;
+  if (QueryInt(conn.get(), "SELECT count(*) FROM stv_meta WHERE key='format' AND value='1'", 0) != 1) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "\"%s\" is no database of this library", db->path.c_str());
+    return VELK_ERROR_BAD_DATA;
+  }
+  if (db->userDb && !readOnly && !HasUserSchema(conn.get())) {
+    rc = RunInTransaction(conn.get(), [&] { return EnsureUserSchema(conn.get()); });
+    if (rc < 0)
+      return rc;
+  }
+  db->conn = std::move(conn);
+  db->readOnly = readOnly;
+  db->edit = EditState();
+  return 0;
+}
+
+int STV_DB_Close(STV_DB *db, uint32_t flags) {
+  if (!db)
+    return VELK_ERROR_INVALID;
+  int rc = RequireOpen(db);
+  if (rc < 0)
+    return rc;
+  // Any flag other than 0 means "discard"; unknown bits are treated as the abort flag.
+  if (db->edit.active)
+    rc = FinishEdit(db, flags != 0);
+  ForgetOpenState(db);
+  return rc;
+}
+
+int STV_DB_SetCache(STV_DB *db, int maxEntries, int maxBytes) {
+  if (!db || maxEntries < 0 || maxBytes < 0)
+    return VELK_ERROR_INVALID;
+  db->cacheBytes = maxBytes;
+  if (db->conn && maxBytes > 0)
+    return Exec(db->conn.get(), "PRAGMA cache_size=-" + std::to_string(maxBytes / 1024 + 1));
+  return 0;
+}
+
+int STV_DB_SetBusyTimeout(STV_DB *db, int milliseconds) {
+  if (!db || milliseconds < 0)
+    return VELK_ERROR_INVALID;
+  db->busyTimeoutMs = milliseconds;
+  if (db->conn)
+    sqlite3_busy_timeout(db->conn.get(), milliseconds);
+  return 0;
+}
+
+int STV_DB_SetMaxSessions(STV_DB *db, uint32_t maxSessions) {
+  if (!db || maxSessions == 0)
+    return VELK_ERROR_INVALID;
+  db->maxSessions = maxSessions;
+  return 0;
+}

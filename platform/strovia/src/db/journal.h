@@ -1,0 +1,20 @@
+// Internal parts of the change journal shared with the session operations.
+#ifndef STROVIA_DB_JOURNAL_H
+#define STROVIA_DB_JOURNAL_H
+
+#include "db/db_internal.h"
+
+#include <string>
+
+namespace stv {
+
+// Time of a new session as "YYYYMMDDhhmmss" in UTC.
+std::string SessionTimeNow();
+// Login name of the user running the process, or "".
+std::string SessionUserName();
+// Undoes sessionId and every later session (inside the caller's transaction).
+int UndoSessions(STV_DB *db, int64_t sessionId);
+
+}  // namespace stv
+
+#endif

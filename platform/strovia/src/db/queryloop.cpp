@@ -1,0 +1,151 @@
+// The query loop: a query text selects object ids, which the caller fetches in batches.
+#include "db/db_internal.h"
+#include "logdomain.h"
+#include "query/query_sql.h"
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include <algorithm>
+
+namespace stv {
+
+namespace {
+
+int BindParams(sqlite3_stmt *stmt, const std::vector<SqlParam> &params) {
+  int slot = 1;
+  for (const SqlParam &param : params) {
+    int rc = param.kind == SqlParam::Int
+                 ? sqlite3_bind_int64(stmt, slot, param.i)
+                 : sqlite3_bind_text(stmt, slot, param.s.data(), static_cast<int>(param.s.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+      return VELK_ERROR_GENERIC;
+    ++slot;
+  }
+  return 0;
+}
+
+// The ids are taken at once, so that the caller may read and change objects between
+// fetches without disturbing the result.
+const size_t kMaxCachedQueries = 32;
+
+// The prepared statement for sql, kept with the table for the next query of that shape.
+Statement *CachedQuery(sqlite3 *conn, OpenTable &table, const std::string &sql) {
+  auto it = table.queries.find(sql);
+  if (it != table.queries.end()) {
+    it->second.reset();
+    return &it->second;
+  }
+  Statement stmt = Prepare(conn, sql);
+  if (!stmt)
+    return nullptr;
+  if (table.queries.size() >= kMaxCachedQueries)
+    table.queries.clear();
+  return &table.queries.emplace(sql, std::move(stmt)).first->second;
+}
+
+int CollectIds(sqlite3 *conn, OpenTable &table, const char *query, uint32_t maxObjects,
+               std::vector<uint32_t> &ids) {
+  const TableDef &def = table.def;
+  std::string where;
+  std::vector<SqlParam> params;
+  if (query) {
+    std::vector<SqlColumn> columns;
+    columns.reserve(def.columns.size());
+    for (const ColumnDef &column : def.columns)
+      columns.push_back(SqlColumn{column.hasName ? column.name : std::string(), column.type});
+    int rc = QueryToSql(query, columns, where, params);
+    if (rc < 0) {
+      VELK_LOG_ERROR(STV_LOGDOMAIN, "Bad query on table \"%s\"", def.name.c_str());
+      return VELK_ERROR_BAD_DATA;
+    }
+  }
+  std::string sql = "SELECT oid FROM " + DataTableName(def.id);
+  if (!where.empty())
+    sql += " WHERE " + where;
+  sql += " ORDER BY oid";
+  if (maxObjects)
+    sql += " LIMIT " + std::to_string(maxObjects);
+  Statement *stmt = CachedQuery(conn, table, sql);
+  if (!stmt || BindParams(stmt->get(), params) < 0)
+    return VELK_ERROR_GENERIC;
+  int rc;
+  while ((rc = sqlite3_step(stmt->get())) == SQLITE_ROW)
+    ids.push_back(static_cast<uint32_t>(sqlite3_column_int64(stmt->get(), 0)));
+  int result = rc == SQLITE_DONE ? 0 : SqliteError(conn, rc, "Running a query");
+  stmt->reset();
+  return result;
+}
+
+int Fetch(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count, bool first) {
+  if (!db || !ids || !count)
+    return VELK_ERROR_INVALID;
+  auto it = db->queries.find(queryId);
+  if (it == db->queries.end()) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Query %u not open", queryId);
+    return VELK_ERROR_INVALID;
+  }
+  QueryState &state = it->second;
+  if (first)
+    state.next = 0;
+  size_t left = state.ids.size() - state.next;
+  if (left == 0) {
+    *count = 0;
+    return VELK_ERROR_NOT_FOUND;
+  }
+  if (*count == 0) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "No room for ids");
+    return VELK_ERROR_INVALID;
+  }
+  size_t n = std::min<size_t>(left, *count);
+  std::copy_n(state.ids.begin() + static_cast<std::ptrdiff_t>(state.next), n, ids);
+  state.next += n;
+  *count = static_cast<uint32_t>(n);
+  return 0;
+}
+
+}  // namespace
+
+}  // namespace stv
+
+using namespace stv;
+
+int STV_DB_QuerySubmit(STV_DB *db, uint32_t tableId, uint32_t flags, const char *query, uint32_t maxObjects,
+                       uint32_t *queryId) {
+  if (!db || !queryId)
+    return VELK_ERROR_INVALID;
+  int rc = RequireOpen(db);
+  if (rc < 0)
+    return rc;
+  OpenTable *table = FindOpenTable(db, tableId);
+  if (!table)
+    return VELK_ERROR_NOT_OPEN;
+  QueryState state;
+  rc = CollectIds(db->conn.get(), *table, query, maxObjects, state.ids);
+  if (rc < 0)
+    return rc;
+  uint32_t id = ++db->lastQueryId;
+  if (id == 0)
+    id = ++db->lastQueryId;
+  db->queries[id] = std::move(state);
+  *queryId = id;
+  return 0;
+}
+
+int STV_DB_QueryGetFirst(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count) {
+  return Fetch(db, queryId, ids, count, true);
+}
+
+int STV_DB_QueryGetNext(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count) {
+  return Fetch(db, queryId, ids, count, false);
+}
+
+int STV_DB_QueryClose(STV_DB *db, uint32_t queryId) {
+  if (!db)
+    return VELK_ERROR_INVALID;
+  if (db->queries.erase(queryId) == 0) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Query %u not open", queryId);
+    return VELK_ERROR_INVALID;
+  }
+  return 0;
+}

@@ -1,0 +1,75 @@
+// Change sessions as the caller sees them: listing and undoing.
+#include "db/db_internal.h"
+#include "db/journal.h"
+#include "logdomain.h"
+#include "session/session_internal.h"
+#include "timetext.h"
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace stv {
+
+std::string SessionTimeNow() {
+  std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)> now(VELK_CurrentTime(), VELK_Time_free);
+  return TimeToUtcText(now.get());
+}
+
+std::string SessionUserName() {
+  struct passwd entry {};
+  struct passwd *found = nullptr;
+  std::vector<char> buffer(16384);
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+    return "";
+  return found->pw_name;
+}
+
+}  // namespace stv
+
+using namespace stv;
+
+int STV_DB_GetRollbackSessions(STV_DB *db, STV_SESSIONDESCR_LIST *list) {
+  if (!db || !list)
+    return VELK_ERROR_INVALID;
+  int rc = RequireOpen(db);
+  if (rc < 0)
+    return rc;
+  sqlite3 *conn = db->conn.get();
+  Statement stmt = Prepare(conn, "SELECT id, time, user, additions, deletions, modifications"
+                                 " FROM stv_sessions ORDER BY id");
+  if (!stmt)
+    return VELK_ERROR_GENERIC;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    auto descr = std::make_unique<STV_SESSIONDESCR>();
+    descr->sessionId = static_cast<uint32_t>(sqlite3_column_int64(stmt.get(), 0));
+    if (const unsigned char *time = sqlite3_column_text(stmt.get(), 1))
+      descr->dateTime.reset(TimeFromUtcText(reinterpret_cast<const char *>(time)));
+    if (const unsigned char *user = sqlite3_column_text(stmt.get(), 2)) {
+      descr->hasUserName = true;
+      descr->userName = reinterpret_cast<const char *>(user);
+    }
+    descr->additions = sqlite3_column_int(stmt.get(), 3);
+    descr->deletions = sqlite3_column_int(stmt.get(), 4);
+    descr->modifications = sqlite3_column_int(stmt.get(), 5);
+    STV_SessionDescr_List_Add(descr.release(), list);
+  }
+  if (rc != SQLITE_DONE)
+    return SqliteError(conn, rc, "Listing change sessions");
+  return 0;
+}
+
+int STV_DB_UndoSession(STV_DB *db, uint32_t sessionId) {
+  if (!db)
+    return VELK_ERROR_INVALID;
+  int rc = RequireWritable(db);
+  if (rc < 0)
+    return rc;
+  if (db->edit.active) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Cannot undo sessions inside an edit");
+    return VELK_ERROR_INVALID;
+  }
+  return InTransaction(db, [&] { return UndoSessions(db, sessionId); });
+}

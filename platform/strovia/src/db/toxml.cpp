@@ -1,0 +1,107 @@
+// XML export of a whole database: its tables with their columns and objects.
+#include "db/db_internal.h"
+#include "logdomain.h"
+
+#include <velkano/buffer.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+#include <velkano/xml.h>
+
+namespace stv {
+
+namespace {
+
+using XmlPtr = std::unique_ptr<VELK_XMLNODE, decltype(&VELK_XMLNode_free)>;
+using ObjectHolder = std::unique_ptr<STV_OBJECT, decltype(&STV_Object_free)>;
+using BufferHolder = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
+
+VELK_XMLNODE *AddElement(VELK_XMLNODE *parent, const char *name) {
+  VELK_XMLNODE *element = VELK_XMLNode_new(VELK_XMLNodeTypeTag, name);
+  VELK_XMLNode_AddChild(parent, element);
+  return element;
+}
+
+void AddColumns(VELK_XMLNODE *table, const TableDef &def) {
+  VELK_XMLNODE *columns = AddElement(table, "columns");
+  for (const ColumnDef &column : def.columns) {
+    VELK_XMLNODE *element = AddElement(columns, "column");
+    if (column.hasName)
+      VELK_XMLNode_SetProperty(element, "name", column.name.c_str());
+    VELK_XMLNode_SetProperty(element, "type", STV_DataType_toString(column.type));
+    VELK_XMLNode_SetProperty(element, "size", std::to_string(column.size).c_str());
+  }
+}
+
+// One <object> per row, one <field> per set field in the type's default text form.
+int AddObjects(sqlite3 *conn, VELK_XMLNODE *table, const TableDef &def) {
+  VELK_XMLNODE *objects = AddElement(table, "objects");
+  std::string sql = "SELECT oid";
+  for (size_t i = 0; i < def.columns.size(); ++i)
+    sql += ", " + ColumnName(i);
+  Statement stmt = Prepare(conn, sql + " FROM " + DataTableName(def.id) + " ORDER BY oid");
+  BufferHolder text(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free);
+  if (!stmt || !text)
+    return VELK_ERROR_GENERIC;
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    VELK_XMLNODE *object = AddElement(objects, "object");
+    VELK_XMLNode_SetProperty(object, "id", std::to_string(sqlite3_column_int64(stmt.get(), 0)).c_str());
+    ObjectHolder row(STV_Object_new(def.id, 0, static_cast<int>(def.columns.size())), STV_Object_free);
+    for (size_t i = 0; i < def.columns.size(); ++i) {
+      int col = static_cast<int>(i) + 1;
+      int index = static_cast<int>(i);
+      switch (sqlite3_column_type(stmt.get(), col)) {
+      case SQLITE_NULL:
+        continue;
+      case SQLITE_INTEGER:
+        STV_Object_SetFieldInt64(row.get(), index, sqlite3_column_int64(stmt.get(), col));
+        break;
+      case SQLITE_BLOB:
+        STV_Object_SetField(row.get(), index, sqlite3_column_blob(stmt.get(), col),
+                            static_cast<uint32_t>(sqlite3_column_bytes(stmt.get(), col)));
+        break;
+      default:
+        STV_Object_SetFieldString(row.get(), index, reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), col)));
+        break;
+      }
+      VELK_Buffer_Reset(text.get());
+      if (STV_Object_GetFieldAsStringByType(row.get(), index, def.columns[i].type, nullptr, text.get()) < 0)
+        return VELK_ERROR_BAD_DATA;
+      VELK_XMLNODE *field = AddElement(object, "field");
+      if (def.columns[i].hasName)
+        VELK_XMLNode_SetProperty(field, "name", def.columns[i].name.c_str());
+      if (VELK_Buffer_GetUsedBytes(text.get()))
+        VELK_XMLNode_AddChild(field, VELK_XMLNode_new(VELK_XMLNodeTypeData, VELK_Buffer_GetStart(text.get())));
+    }
+  }
+  return rc == SQLITE_DONE ? 0 : SqliteError(conn, rc, "Exporting objects");
+}
+
+}  // namespace
+
+}  // namespace stv
+
+using namespace stv;
+
+VELK_XMLNODE *STV_Db_ToXml(STV_DB *db) {
+  if (!db || RequireOpen(db) < 0)
+    return nullptr;
+  sqlite3 *conn = db->conn.get();
+  std::vector<TableDef> tables;
+  if (ListTables(conn, tables) < 0)
+    return nullptr;
+  XmlPtr root(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"), VELK_XMLNode_free);
+  VELK_XMLNode_AddHeader(root.get(), VELK_XMLNode_new(VELK_XMLNodeTypeHeader, "xml"));
+  VELK_XMLNODE *database = AddElement(root.get(), "database");
+  for (const TableDef &def : tables) {
+    VELK_XMLNODE *table = AddElement(database, "table");
+    VELK_XMLNode_SetProperty(table, "name", def.name.c_str());
+    VELK_XMLNode_SetProperty(table, "id", std::to_string(def.id).c_str());
+    AddColumns(table, def);
+    if (AddObjects(conn, table, def) < 0) {
+      VELK_LOG_ERROR(STV_LOGDOMAIN, "Cannot export table \"%s\"", def.name.c_str());
+      return nullptr;
+    }
+  }
+  return root.release();
+}

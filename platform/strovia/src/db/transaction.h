@@ -1,0 +1,30 @@
+// Runs work in a transaction of its own: committed when it succeeds, rolled back otherwise.
+#ifndef STROVIA_DB_TRANSACTION_H
+#define STROVIA_DB_TRANSACTION_H
+
+namespace stv {
+
+template <typename Fn> int RunInTransaction(sqlite3 *conn, Fn fn) {
+  int rc = Exec(conn, "BEGIN IMMEDIATE");
+  if (rc < 0)
+    return rc;
+  rc = fn();
+  if (rc >= 0) {
+    int commit = Exec(conn, "COMMIT");
+    if (commit == 0)
+      return rc;
+    rc = commit;
+  }
+  if (!sqlite3_get_autocommit(conn))
+    Exec(conn, "ROLLBACK");
+  return rc;
+}
+
+// Inside an open edit the work joins the edit's transaction.
+template <typename Fn> int InTransaction(STV_DB *db, Fn fn) {
+  return db->edit.active ? fn() : RunInTransaction(db->conn.get(), fn);
+}
+
+}  // namespace stv
+
+#endif

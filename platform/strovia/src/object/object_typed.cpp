@@ -1,0 +1,97 @@
+// Typed fields: dates, timestamps and values are kept as their stored texts, so that the
+// text and the typed setters and getters can be mixed on one field.
+#include "object/object_internal.h"
+#include "timetext.h"
+
+#include <strovia/value.h>
+
+#include <velkano/buffer.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+
+#include <memory>
+
+using stv::Field;
+using stv::FieldAt;
+
+namespace stv {
+
+// The field's text (decimal for integers), or nullptr when it has none.
+const std::string *FieldText(const Field &field) {
+  if (field.kind == Field::Int) {
+    field.shown = std::to_string(field.i);
+    return &field.shown;
+  }
+  return field.kind == Field::Unset ? nullptr : &field.bytes;
+}
+
+// Exact text of a value, "" on failure.
+std::string ValueText(const STV_VALUE *value) {
+  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 64, 0, 1),
+                                                                VELK_Buffer_free);
+  if (!buf || STV_Value_toString(value, buf.get()) < 0)
+    return "";
+  return std::string(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+}
+
+}  // namespace stv
+
+int STV_Object_SetFieldDate(STV_OBJECT *object, int index, const VELK_DATE *date) {
+  Field *field = FieldAt(object, index);
+  if (!field)
+    return VELK_ERROR_INVALID;
+  if (!date) {
+    field->clear();
+    return 0;
+  }
+  field->setText(VELK_Date_GetString(date));
+  return 0;
+}
+
+VELK_DATE *STV_Object_GetFieldDate(const STV_OBJECT *object, int index) {
+  const Field *field = FieldAt(object, index);
+  const std::string *text = field ? stv::FieldText(*field) : nullptr;
+  return text ? VELK_Date_fromString(text->c_str()) : nullptr;
+}
+
+int STV_Object_SetFieldTimestamp(STV_OBJECT *object, int index, const VELK_TIME *ti) {
+  Field *field = FieldAt(object, index);
+  if (!field)
+    return VELK_ERROR_INVALID;
+  if (!ti) {
+    field->clear();
+    return 0;
+  }
+  std::string text = stv::TimeToUtcText(ti);
+  if (text.empty())
+    return VELK_ERROR_BAD_DATA;
+  field->setText(text);
+  return 0;
+}
+
+VELK_TIME *STV_Object_GetFieldTimestamp(const STV_OBJECT *object, int index) {
+  const Field *field = FieldAt(object, index);
+  const std::string *text = field ? stv::FieldText(*field) : nullptr;
+  return text ? stv::TimeFromUtcText(*text) : nullptr;
+}
+
+int STV_Object_SetFieldValue(STV_OBJECT *object, int index, const STV_VALUE *value) {
+  Field *field = FieldAt(object, index);
+  if (!field)
+    return VELK_ERROR_INVALID;
+  if (!value) {
+    field->clear();
+    return 0;
+  }
+  std::string text = stv::ValueText(value);
+  if (text.empty())
+    return VELK_ERROR_BAD_DATA;
+  field->setText(text);
+  return 0;
+}
+
+STV_VALUE *STV_Object_GetFieldValue(const STV_OBJECT *object, int index) {
+  const Field *field = FieldAt(object, index);
+  const std::string *text = field ? stv::FieldText(*field) : nullptr;
+  return text ? STV_Value_fromString(text->c_str()) : nullptr;
+}

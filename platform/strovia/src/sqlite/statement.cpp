@@ -1,0 +1,75 @@
+#include "sqlite/statement.h"
+
+#include "logdomain.h"
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+namespace stv {
+
+Statement Prepare(sqlite3 *db, const std::string &sql) {
+  sqlite3_stmt *stmt = nullptr;
+  int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                              &stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "SQLite: %s (%d)", sqlite3_errmsg(db), rc);
+    sqlite3_finalize(stmt);
+    return Statement();
+  }
+  return Statement(stmt);
+}
+
+int SqliteError(sqlite3 *db, int rc, const char *what) {
+  int primary = rc & 0xff;
+  const char *message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  switch (primary) {
+  case SQLITE_BUSY:
+  case SQLITE_LOCKED:
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "%s: database is busy (used by another process): %s", what, message);
+    return VELK_ERROR_NOT_AVAILABLE;
+  case SQLITE_IOERR:
+  case SQLITE_FULL:
+  case SQLITE_CANTOPEN:
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "%s: I/O error: %s", what, message);
+    return VELK_ERROR_IO;
+  case SQLITE_CORRUPT:
+  case SQLITE_NOTADB:
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "%s: database is damaged: %s", what, message);
+    return VELK_ERROR_BAD_DATA;
+  case SQLITE_READONLY:
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "%s: database is read-only: %s", what, message);
+    return VELK_ERROR_INVALID;
+  default:
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "%s: %s (%d)", what, message, rc);
+    return VELK_ERROR_GENERIC;
+  }
+}
+
+int Exec(sqlite3 *db, const std::string &sql) {
+  char *message = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+  sqlite3_free(message);
+  if (rc != SQLITE_OK)
+    return SqliteError(db, rc, "SQL");
+  return 0;
+}
+
+int StepDone(sqlite3 *db, Statement &stmt, const char *what) {
+  int rc = sqlite3_step(stmt.get());
+  int result = 0;
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+    result = SqliteError(db, rc, what);
+  stmt.reset();
+  return result;
+}
+
+int64_t QueryInt(sqlite3 *db, const std::string &sql, int64_t fallback) {
+  Statement stmt = Prepare(db, sql);
+  if (!stmt)
+    return fallback;
+  if (sqlite3_step(stmt.get()) == SQLITE_ROW && sqlite3_column_type(stmt.get(), 0) != SQLITE_NULL)
+    return sqlite3_column_int64(stmt.get(), 0);
+  return fallback;
+}
+
+}  // namespace stv

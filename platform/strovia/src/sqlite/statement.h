@@ -1,0 +1,67 @@
+// Small RAII helpers around SQLite connections and prepared statements.
+#ifndef STROVIA_SQLITE_STATEMENT_H
+#define STROVIA_SQLITE_STATEMENT_H
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace stv {
+
+struct ConnectionCloser {
+  void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+// Owns one prepared statement; finalises it when it dies.
+class Statement {
+public:
+  Statement() = default;
+  explicit Statement(sqlite3_stmt *stmt) : stmt_(stmt) {}
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(Statement &&other) noexcept : stmt_(other.stmt_) { other.stmt_ = nullptr; }
+  Statement &operator=(Statement &&other) noexcept {
+    if (this != &other) {
+      sqlite3_finalize(stmt_);
+      stmt_ = other.stmt_;
+      other.stmt_ = nullptr;
+    }
+    return *this;
+  }
+  Statement(const Statement &) = delete;
+  Statement &operator=(const Statement &) = delete;
+
+  sqlite3_stmt *get() const { return stmt_; }
+  explicit operator bool() const { return stmt_ != nullptr; }
+  // Resets the statement and clears its bindings for the next use.
+  void reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+
+private:
+  sqlite3_stmt *stmt_ = nullptr;
+};
+
+// Prepares sql; on failure logs SQLite's message and returns an empty statement.
+Statement Prepare(sqlite3 *db, const std::string &sql);
+
+// Runs SQL text without results (our own fixed statements only, never caller text).
+// Returns 0 or a negative code from SqliteError.
+int Exec(sqlite3 *db, const std::string &sql);
+
+// Maps an SQLite result code to the library's error codes (busy/locked → -67, I/O → -103,
+// corrupt → -101, everything else → -1) and logs it with SQLite's message.
+int SqliteError(sqlite3 *db, int rc, const char *what);
+
+// Steps a statement that returns no rows; 0 or a negative code.
+int StepDone(sqlite3 *db, Statement &stmt, const char *what);
+
+// Runs a query that yields one integer; the value or fallback when there is no row.
+int64_t QueryInt(sqlite3 *db, const std::string &sql, int64_t fallback);
+
+}  // namespace stv
+
+#endif

@@ -1,0 +1,54 @@
+// Layout of users, groups and their lists.
+#ifndef STROVIA_USERDB_INTERNAL_H
+#define STROVIA_USERDB_INTERNAL_H
+
+#include "ownedlist.h"
+
+#include <strovia/userdb.h>
+
+#include <velkano/date.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace stv {
+using DateHolder = std::unique_ptr<VELK_DATE, decltype(&VELK_Date_free)>;
+inline DateHolder NoDate() { return DateHolder(nullptr, VELK_Date_free); }
+inline DateHolder CopyDate(const VELK_DATE *date) {
+  return DateHolder(date ? VELK_Date_dup(date) : nullptr, VELK_Date_free);
+}
+}  // namespace stv
+
+struct STV_USER : stv::ListLink<STV_USER> {
+  uint32_t id = 0;
+  bool hasName = false;
+  std::string name;
+  bool hasPasswordHash = false;
+  std::string passwordHash;
+  int maxBadLogins = 0;
+  uint32_t primaryGroupId = 0;
+  uint32_t secondaryGroupId = 0;
+  uint32_t tertiaryGroupId = 0;
+  stv::DateHolder creationDate = stv::NoDate();
+  stv::DateHolder validFrom = stv::NoDate();
+  stv::DateHolder validUntil = stv::NoDate();
+  uint32_t permissions = 0;
+};
+
+struct STV_USER_LIST {
+  stv::OwnedList<STV_USER> users;
+};
+
+struct STV_GROUP : stv::ListLink<STV_GROUP> {
+  uint32_t id = 0;
+  bool hasName = false;
+  std::string name;
+  uint32_t permissions = 0;
+};
+
+struct STV_GROUP_LIST {
+  stv::OwnedList<STV_GROUP> groups;
+};
+
+#endif

@@ -1,0 +1,206 @@
+// Handles: URLs, creating, opening, closing, read-only use and the check.
+#include "stvtest.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+using namespace stvtest;
+
+namespace {
+
+struct UrlCase {
+  const char *url;
+  int expected;
+};
+
+class FactoryUrls : public testing::TestWithParam<UrlCase> {};
+
+TEST_P(FactoryUrls, AcceptsKnownSchemesAndRefusesOthers) {
+  STV_DB *db = nullptr;
+  EXPECT_EQ(GetParam().expected, STV_DbFactory(GetParam().url, &db));
+  EXPECT_EQ(GetParam().expected == 0, db != nullptr);
+  STV_DB_free(db);
+}
+
+INSTANTIATE_TEST_SUITE_P(Urls, FactoryUrls,
+                         testing::Values(UrlCase{"file:///tmp/x.db", 0}, UrlCase{"dir:///tmp/book", 0},
+                                         UrlCase{"file://relative.db", 0}, UrlCase{"file://", VELK_ERROR_INVALID},
+                                         UrlCase{"dir://", VELK_ERROR_INVALID},
+                                         UrlCase{"http://example.org/db", VELK_ERROR_NOT_SUPPORTED},
+                                         UrlCase{"/tmp/x.db", VELK_ERROR_INVALID},
+                                         UrlCase{"", VELK_ERROR_INVALID}));
+
+TEST(Factory, NullArgumentsAreErrors) {
+  STV_DB *db = nullptr;
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DbFactory(nullptr, &db));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DbFactory("file:///tmp/x", nullptr));
+}
+
+TEST(Database, CreateLeavesItClosedOwnerOnlyAndRefusesToOverwrite) {
+  testsupport::TempDir dir;
+  DbPtr db = Factory("file://" + dir.file("a.db"));
+  ASSERT_EQ(0, STV_DB_Create(db.get(), 0));
+  EXPECT_FALSE(STV_DB_IsOpen(db.get()));
+  struct stat st {};
+  ASSERT_EQ(0, stat(dir.file("a.db").c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+  EXPECT_EQ(VELK_ERROR_FOUND, STV_DB_Create(db.get(), 0x60000));
+}
+
+TEST(Database, DirUrlCreatesTheFolderAndReopens) {
+  testsupport::TempDir dir;
+  std::string folder = dir.file("books/mine");
+  DbPtr db = Factory("dir://" + folder);
+  ASSERT_EQ(0, STV_DB_Create(db.get(), 0x60000));
+  struct stat st {};
+  ASSERT_EQ(0, stat(folder.c_str(), &st));
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(0700u, st.st_mode & 0777);
+  ASSERT_EQ(0, STV_DB_Open(db.get(), 0x60000));
+  EXPECT_EQ(VELK_ERROR_FOUND, STV_DB_Open(db.get(), 0x60000));
+  EXPECT_EQ(0, STV_DB_Close(db.get(), 0));
+  EXPECT_EQ(VELK_ERROR_NOT_OPEN, STV_DB_Close(db.get(), 0));
+  EXPECT_EQ(0, STV_DB_Open(db.get(), STV_DB_FLAG_READ));
+}
+
+TEST(Database, OpeningMissingOrForeignFilesFails) {
+  testsupport::TempDir dir;
+  DbPtr missing = Factory("file://" + dir.file("none.db"));
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND, STV_DB_Open(missing.get(), 0x60000));
+  testsupport::writeFile(dir.file("text.db"), "this is no database at all, just some text\n");
+  DbPtr text = Factory("file://" + dir.file("text.db"));
+  EXPECT_LT(STV_DB_Open(text.get(), STV_DB_FLAG_READ), 0);
+  EXPECT_FALSE(STV_DB_IsOpen(text.get()));
+}
+
+TEST(Database, ReopenAfterCloseKeepsTheData) {
+  Book book;
+  uint32_t oid = book.add(7, "kept");
+  book.reopen();
+  EXPECT_EQ("kept", book.name(oid));
+}
+
+TEST(Database, ReadOnlyHandleRefusesEveryWrite) {
+  Book book;
+  uint32_t oid = book.add(1, "one");
+  book.reopen(STV_DB_FLAG_READ);
+  EXPECT_EQ("one", book.name(oid));
+  EXPECT_LT(STV_DB_BeginEdit(book.db(), 0), 0);
+  ObjectPtr object = MakeObject(book.table(), 0, kFieldCount);
+  EXPECT_LT(STV_DB_AddObject(book.db(), book.table(), object.get()), 0);
+  EXPECT_LT(STV_DB_DeleteObject(book.db(), book.table(), oid), 0);
+  auto columns = MakeColumns({{STV_DataType_Int, "x", 8}});
+  EXPECT_LT(STV_DB_CreateTable(book.db(), "other", 0x60000, columns.get()), 0);
+  EXPECT_LT(STV_DB_UndoSession(book.db(), 1), 0);
+  EXPECT_EQ(1u, book.count());
+}
+
+TEST(Database, LastReferenceClosesAndDiscardsAnOpenEdit) {
+  Book book;
+  DbPtr writer = Factory(book.url());
+  ASSERT_EQ(0, STV_DB_Open(writer.get(), 0x60000));
+  uint32_t table = 0;
+  ASSERT_EQ(0, STV_DB_OpenTable(writer.get(), "records", 0x60000, &table));
+  STV_DB_Attach(writer.get());
+  ASSERT_EQ(0, STV_DB_BeginEdit(writer.get(), 0));
+  ObjectPtr object = MakeObject(table, 0, kFieldCount);
+  ASSERT_EQ(0, STV_DB_AddObject(writer.get(), table, object.get()));
+  STV_DB_free(writer.get());  // drops only the extra reference
+  EXPECT_TRUE(STV_DB_IsOpen(writer.get()));
+  writer.reset();
+  EXPECT_EQ(0u, book.count());
+  EXPECT_EQ(0, STV_DB_BeginEdit(book.db(), 0));  // the write lock is free again
+  EXPECT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+}
+
+TEST(Database, CloseWithoutFlagsKeepsAnOpenEditAndWithAbortDiscardsIt) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  book.addInEdit(1, "kept");
+  ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+  book.reopen();
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  book.addInEdit(2, "dropped");
+  ASSERT_EQ(0, STV_DB_Close(book.db(), STV_DB_FLAG_ABORT));
+  book.reopen();
+  EXPECT_EQ(1u, book.count());
+}
+
+TEST(Database, CheckReportsASoundDatabaseOpenOrNot) {
+  Book book;
+  book.add(1, "x");
+  BufferPtr report = MakeBuffer();
+  EXPECT_EQ(0, STV_DB_Check(book.db(), report.get()));
+  EXPECT_NE(std::string::npos, Text(report).find("records"));
+  ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+  DbPtr unopened = Factory(book.url());
+  BufferPtr again = MakeBuffer();
+  EXPECT_EQ(0, STV_DB_Check(unopened.get(), again.get()));
+  EXPECT_FALSE(STV_DB_IsOpen(unopened.get()));
+}
+
+TEST(Database, CheckFindsMissingFilesAndCatalogueFaults) {
+  testsupport::TempDir dir;
+  DbPtr missing = Factory("file://" + dir.file("none.db"));
+  BufferPtr report = MakeBuffer();
+  EXPECT_LT(STV_DB_Check(missing.get(), report.get()), 0);
+  EXPECT_FALSE(Text(report).empty());
+
+  for (const char *damage : {"DROP TABLE t1", "DROP INDEX t1_c1", "DELETE FROM stv_sessions"}) {
+    Book book;
+    book.add(1, "x");
+    ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(book.path().c_str(), &raw));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(raw, damage, nullptr, nullptr, nullptr));
+    sqlite3_close(raw);
+    DbPtr damaged = Factory(book.url());
+    BufferPtr faults = MakeBuffer();
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, STV_DB_Check(damaged.get(), faults.get())) << damage;
+    EXPECT_NE(std::string::npos, Text(faults).find("ERROR")) << damage;
+  }
+}
+
+TEST(Database, CheckFindsDamagedPages) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  for (int i = 0; i < 3000; ++i)
+    book.addInEdit(i, "some text to fill a few pages of the file");
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+  std::string file = testsupport::readFile(book.path());
+  ASSERT_GT(file.size(), 40000u);
+  for (size_t i = 20000; i < 36000; ++i)
+    file[i] = static_cast<char>(i * 7);
+  testsupport::writeFile(book.path(), file);
+  DbPtr damaged = Factory(book.url());
+  BufferPtr report = MakeBuffer();
+  EXPECT_LT(STV_DB_Check(damaged.get(), report.get()), 0);
+  EXPECT_NE(std::string::npos, Text(report).find("ERROR")) << Text(report);
+}
+
+// The journal files SQLite writes beside the database are as private as the database.
+TEST(Database, SideFilesAreOwnerOnlyToo) {
+  Book book;
+  book.add(1, "x");
+  struct stat st {};
+  ASSERT_EQ(0, stat((book.path() + "-wal").c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+}
+
+TEST(Database, SetCacheAndTimeoutsCheckTheirArguments) {
+  Book book;
+  EXPECT_EQ(0, STV_DB_SetCache(book.db(), 10000, 10 * 1024 * 1024));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_SetCache(book.db(), -1, 0));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_SetBusyTimeout(book.db(), -1));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_SetMaxSessions(book.db(), 0));
+}
+
+TEST(Database, InitAndFiniAreCounted) {
+  EXPECT_EQ(0, STV_Init());
+  EXPECT_EQ(0, STV_Init());
+  EXPECT_EQ(0, STV_Fini());
+  EXPECT_EQ(0, STV_Fini());
+}
+
+}  // namespace

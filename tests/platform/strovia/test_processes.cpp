@@ -1,0 +1,127 @@
+// Several processes on one book: a killed writer leaves nothing behind, a reader never
+// sees half an edit, and a busy book gives a clear error.
+#include "stvtest.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace stvtest;
+
+namespace {
+
+// A pipe the parent and its child pass single bytes through to take turns.
+class Baton {
+public:
+  Baton() { EXPECT_EQ(0, pipe(fds_)); }
+  ~Baton() {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  void pass() { EXPECT_EQ(1, write(fds_[1], "x", 1)); }
+  bool take() {
+    char c;
+    return read(fds_[0], &c, 1) == 1;
+  }
+
+private:
+  int fds_[2] = {-1, -1};
+};
+
+// Opens the book in a forked child; the child ends with _exit and never returns.
+struct ChildBook {
+  DbPtr db;
+  uint32_t table = 0;
+  explicit ChildBook(const std::string &url) : db(Factory(url)) {
+    if (STV_DB_Open(db.get(), 0x60000) != 0 || STV_DB_OpenTable(db.get(), "records", 0x60000, &table) != 0)
+      _exit(3);
+  }
+  void add(int64_t id) {
+    ObjectPtr object = MakeObject(table, 0, kFieldCount);
+    STV_Object_SetFieldInt64(object.get(), kId, id);
+    if (STV_DB_AddObject(db.get(), table, object.get()) != 0)
+      _exit(4);
+  }
+};
+
+TEST(Processes, AWriterKilledInsideAnEditLeavesNothingOfIt) {
+  Book book;
+  book.add(1, "before");
+  ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+  Baton ready;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ChildBook writer(book.url());
+    if (STV_DB_BeginEdit(writer.db.get(), 0) != 0)
+      _exit(5);
+    for (int i = 0; i < 5000; ++i)
+      writer.add(100 + i);
+    ready.pass();
+    for (;;)
+      pause();
+  }
+  ASSERT_TRUE(ready.take());
+  kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFSIGNALED(status));
+
+  book.reopen();
+  BufferPtr report = MakeBuffer();
+  EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
+  EXPECT_EQ(1u, book.count());
+  EXPECT_EQ(0, STV_DB_BeginEdit(book.db(), 0));  // the lock died with the writer
+  EXPECT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+}
+
+TEST(Processes, AReaderSeesAnEditWholeOrNotAtAllAndABusyBookGivesAClearError) {
+  Book book;
+  Baton halfWritten, goOn;
+  const int kObjects = 200;
+  // SQLite connections must not cross a fork: the parent reopens after it.
+  ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ChildBook writer(book.url());
+    if (STV_DB_BeginEdit(writer.db.get(), 0) != 0)
+      _exit(5);
+    for (int i = 0; i < kObjects / 2; ++i)
+      writer.add(i);
+    halfWritten.pass();
+    if (!goOn.take())
+      _exit(6);
+    for (int i = kObjects / 2; i < kObjects; ++i)
+      writer.add(i);
+    _exit(STV_DB_EndEdit(writer.db.get(), 0) == 0 ? 0 : 7);
+  }
+  ASSERT_TRUE(halfWritten.take());
+  book.reopen();
+  EXPECT_EQ(0u, book.count());
+  ASSERT_EQ(0, STV_DB_SetBusyTimeout(book.db(), 20));
+  EXPECT_EQ(VELK_ERROR_NOT_AVAILABLE, STV_DB_BeginEdit(book.db(), 0));
+  goOn.pass();
+  // Every read shows either none or all of the edit.
+  size_t seen = 0;
+  while (seen == 0) {
+    seen = book.count();
+    ASSERT_TRUE(seen == 0 || seen == kObjects) << seen;
+    int status = 0;
+    if (seen == 0 && waitpid(child, &status, WNOHANG) == child) {
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      seen = book.count();
+      child = 0;
+    }
+  }
+  EXPECT_EQ(static_cast<size_t>(kObjects), seen);
+  if (child) {
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  BufferPtr report = MakeBuffer();
+  EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
+}
+
+}  // namespace

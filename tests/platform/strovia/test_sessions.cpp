@@ -1,0 +1,150 @@
+// Change sessions: recorded per edit, listed, undone newest first, and kept bounded.
+#include "stvtest.h"
+
+#include <velkano/vtime.h>
+
+using namespace stvtest;
+
+namespace {
+
+struct Session {
+  uint32_t id;
+  int additions, deletions, modifications;
+  bool hasTime;
+  std::string user;
+};
+
+std::vector<Session> Sessions(STV_DB *db) {
+  std::unique_ptr<STV_SESSIONDESCR_LIST, decltype(&STV_SessionDescr_List_free)> list(
+      STV_SessionDescr_List_new(), STV_SessionDescr_List_free);
+  EXPECT_EQ(0, STV_DB_GetRollbackSessions(db, list.get()));
+  std::vector<Session> sessions;
+  for (STV_SESSIONDESCR *d = STV_SessionDescr_List_First(list.get()); d; d = STV_SessionDescr_List_Next(d))
+    sessions.push_back({STV_SessionDescr_GetSessionId(d), STV_SessionDescr_GetAdditions(d),
+                        STV_SessionDescr_GetDeletions(d), STV_SessionDescr_GetModifications(d),
+                        STV_SessionDescr_GetDateTime(d) != nullptr,
+                        STV_SessionDescr_GetUserName(d) ? STV_SessionDescr_GetUserName(d) : ""});
+  return sessions;
+}
+
+void Rename(Book &book, uint32_t oid, const char *name) {
+  ObjectPtr object = MakeObject(book.table(), oid, kFieldCount);
+  STV_Object_SetFieldString(object.get(), kName, name);
+  ASSERT_EQ(0, STV_DB_WriteObject(book.db(), object.get()));
+}
+
+TEST(Sessions, EachChangingEditIsOneSessionWithItsCounts) {
+  Book book;
+  std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)> now(VELK_Time_new(2025, 5, 1, 12, 0, 0, 1),
+                                                             VELK_Time_free);
+  VELK_Time_SetFakeNow(now.get());
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  uint32_t a = book.addInEdit(1, "a");
+  uint32_t b = book.addInEdit(2, "b");
+  book.addInEdit(3, "c");
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));  // changes nothing: no session
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  Rename(book, a, "A");
+  Rename(book, a, "AA");
+  ASSERT_EQ(0, STV_DB_DeleteObject(book.db(), book.table(), b));
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+
+  std::vector<Session> sessions = Sessions(book.db());
+  ASSERT_EQ(2u, sessions.size());
+  EXPECT_LT(sessions[0].id, sessions[1].id);
+  EXPECT_EQ(3, sessions[0].additions);
+  EXPECT_EQ(0, sessions[0].deletions);
+  EXPECT_EQ(1, sessions[1].deletions);
+  EXPECT_EQ(2, sessions[1].modifications);
+  EXPECT_TRUE(sessions[0].hasTime);
+  EXPECT_FALSE(sessions[0].user.empty());
+
+  std::unique_ptr<STV_SESSIONDESCR_LIST, decltype(&STV_SessionDescr_List_free)> list(
+      STV_SessionDescr_List_new(), STV_SessionDescr_List_free);
+  ASSERT_EQ(0, STV_DB_GetRollbackSessions(book.db(), list.get()));
+  STV_SESSIONDESCR *first = STV_SessionDescr_List_First(list.get());
+  EXPECT_EQ(0, VELK_Time_Compare(now.get(), STV_SessionDescr_GetDateTime(first)));
+  STV_SessionDescr_List_Del(first);  // handed over to us
+  EXPECT_EQ(1, STV_SessionDescr_List_GetCount(list.get()));
+  STV_SessionDescr_free(first);
+  VELK_Time_SetFakeNow(nullptr);
+}
+
+// Three edits, undo the second: the book is as after the first and the third is gone too.
+TEST(Sessions, UndoTakesBackThatSessionAndEveryLaterOne) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  uint32_t a = book.addInEdit(1, "a1");
+  uint32_t b = book.addInEdit(2, "b1");
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  Rename(book, a, "a2");
+  ASSERT_EQ(0, STV_DB_DeleteObject(book.db(), book.table(), b));
+  uint32_t c = book.addInEdit(3, "c2", 10);
+  book.addInEdit(4, "b2 again", b);  // a deleted id used again in the same session
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  Rename(book, a, "a3");
+  Rename(book, c, "c3");
+  book.addInEdit(5, "d3");
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+
+  std::vector<Session> sessions = Sessions(book.db());
+  ASSERT_EQ(3u, sessions.size());
+  ASSERT_EQ(0, STV_DB_UndoSession(book.db(), sessions[1].id));
+
+  EXPECT_EQ((std::vector<uint32_t>{a, b}), book.query(nullptr));
+  EXPECT_EQ("a1", book.name(a));
+  EXPECT_EQ("b1", book.name(b));
+  ASSERT_EQ(1u, Sessions(book.db()).size());
+  EXPECT_EQ(sessions[0].id, Sessions(book.db())[0].id);
+
+  // New sessions get new ids, and undoing the first empties the book.
+  book.add(9, "later");
+  EXPECT_GT(Sessions(book.db()).back().id, sessions[2].id);
+  ASSERT_EQ(0, STV_DB_UndoSession(book.db(), sessions[0].id));
+  EXPECT_EQ(0u, book.count());
+  EXPECT_TRUE(Sessions(book.db()).empty());
+  BufferPtr report = MakeBuffer();
+  EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
+}
+
+TEST(Sessions, UndoSurvivesReopeningAndRefusesUnknownSessionsAndOpenEdits) {
+  Book book;
+  uint32_t a = book.add(1, "a");
+  book.reopen();
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  Rename(book, a, "b");
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_UndoSession(book.db(), 1));
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  book.reopen();
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND, STV_DB_UndoSession(book.db(), 999));
+  std::vector<Session> sessions = Sessions(book.db());
+  ASSERT_EQ(2u, sessions.size());
+  ASSERT_EQ(0, STV_DB_UndoSession(book.db(), sessions[1].id));
+  EXPECT_EQ("a", book.name(a));
+}
+
+// Only the newest sessions are kept, so the journal does not grow without end.
+TEST(Sessions, TheJournalKeepsOnlyTheNewestSessions) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_SetMaxSessions(book.db(), 3));
+  uint32_t a = book.add(0, "v0");
+  for (int i = 1; i <= 6; ++i) {
+    ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+    Rename(book, a, ("v" + std::to_string(i)).c_str());
+    ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  }
+  std::vector<Session> sessions = Sessions(book.db());
+  ASSERT_EQ(3u, sessions.size());
+  ASSERT_EQ(0, STV_DB_UndoSession(book.db(), sessions[0].id));
+  EXPECT_EQ("v3", book.name(a));
+  BufferPtr report = MakeBuffer();
+  EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
+}
+
+}  // namespace

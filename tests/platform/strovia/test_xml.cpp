@@ -1,0 +1,59 @@
+// XML export of a database: tables, columns and objects in their text forms.
+#include "stvtest.h"
+
+#include <velkano/xml.h>
+
+using namespace stvtest;
+
+namespace {
+
+TEST(Xml, ExportHoldsTablesColumnsAndObjects) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  ObjectPtr object = MakeObject(book.table(), 7, kFieldCount);
+  STV_Object_SetFieldInt64(object.get(), kId, 42);
+  STV_Object_SetFieldString(object.get(), kName, "<Müller & Söhne>");
+  const char bytes[] = {'\x01', '\xab'};
+  STV_Object_SetField(object.get(), kData, bytes, 2);
+  STV_Object_SetFieldString(object.get(), kAmount, "-3.25");
+  ASSERT_EQ(0, STV_DB_AddObject(book.db(), book.table(), object.get()));
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+
+  std::unique_ptr<VELK_XMLNODE, decltype(&VELK_XMLNode_free)> root(STV_Db_ToXml(book.db()), VELK_XMLNode_free);
+  ASSERT_TRUE(root);
+  VELK_XMLNODE *database = VELK_XMLNode_FindFirstTag(root.get(), "database", nullptr, nullptr);
+  ASSERT_TRUE(database);
+  VELK_XMLNODE *table = VELK_XMLNode_FindFirstTag(database, "table", "name", "records");
+  ASSERT_TRUE(table);
+  VELK_XMLNODE *columns = VELK_XMLNode_FindFirstTag(table, "columns", nullptr, nullptr);
+  VELK_XMLNODE *column = VELK_XMLNode_FindFirstTag(columns, "column", "name", "amount");
+  ASSERT_TRUE(column);
+  EXPECT_STREQ("value", VELK_XMLNode_GetProperty(column, "type", nullptr));
+  VELK_XMLNODE *objects = VELK_XMLNode_FindFirstTag(table, "objects", nullptr, nullptr);
+  VELK_XMLNODE *element = VELK_XMLNode_FindFirstTag(objects, "object", "id", "7");
+  ASSERT_TRUE(element);
+  auto fieldText = [&](const char *name) -> std::string {
+    VELK_XMLNODE *field = VELK_XMLNode_FindFirstTag(element, "field", "name", name);
+    if (!field)
+      return "<missing>";
+    VELK_XMLNODE *data = VELK_XMLNode_GetChild(field);
+    return data ? VELK_XMLNode_GetData(data) : "";
+  };
+  EXPECT_EQ("42", fieldText("id"));
+  EXPECT_EQ("<Müller & Söhne>", fieldText("name"));
+  EXPECT_EQ("01AB", fieldText("data"));
+  EXPECT_EQ("-3.25", fieldText("amount"));
+  EXPECT_EQ("<missing>", fieldText("date"));  // unset fields are left out
+
+  BufferPtr text = MakeBuffer();
+  ASSERT_EQ(0, VELK_XMLNode_toBuffer(root.get(), text.get(), 0xC3));
+  EXPECT_NE(std::string::npos, Text(text).find("&lt;M"));
+}
+
+TEST(Xml, ClosedDatabaseGivesNull) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+  EXPECT_EQ(nullptr, STV_Db_ToXml(book.db()));
+}
+
+}  // namespace
