@@ -1,0 +1,21 @@
+# Record types of the accounting core and the book store's small records.
+brindor_records(
+  be_commodity.rec
+  be_price.rec
+  be_rule.rec
+  be_recurrence.rec
+  be_bankbalance.rec
+  be_accountbalance.rec
+  be_account.rec
+  be_bankaccount.rec
+  be_statement.rec
+  be_split.rec
+  be_transaction.rec
+  be_load_cellphone.rec
+  be_group.rec
+  be_idcounter.rec
+  be_data10k.rec
+  be_alias.rec
+  be_dbconflict.rec
+  be_dbconflictsolution.rec
+)

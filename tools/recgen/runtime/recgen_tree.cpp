@@ -1,0 +1,103 @@
+#include "recgen_tree.h"
+
+#include <velkano/init.h>
+
+static bool isDetached(const RecGenTreeLink *link) {
+  return link->parent == nullptr && link->tree == nullptr && link->prev == nullptr &&
+         link->next == nullptr;
+}
+
+// Sets the tree of a subtree and returns its number of records.
+static uint32_t setTree(RecGenTreeLink *link, RecGenTree *tree) {
+  uint32_t n = 1;
+  link->tree = tree;
+  for (RecGenTreeLink *c = link->firstChild; c; c = c->next)
+    n += setTree(c, tree);
+  return n;
+}
+
+static void insertSibling(RecGenTreeLink **first, RecGenTreeLink **last, RecGenTreeLink *link,
+                          bool atFront) {
+  if (atFront) {
+    link->next = *first;
+    if (*first)
+      (*first)->prev = link;
+    else
+      *last = link;
+    *first = link;
+  } else {
+    link->prev = *last;
+    if (*last)
+      (*last)->next = link;
+    else
+      *first = link;
+    *last = link;
+  }
+}
+
+void RecGenTree_AddTop(RecGenTree *tree, RecGenTreeLink *link, bool atFront) {
+  VELK_ASSERT(isDetached(link));
+  insertSibling(&tree->first, &tree->last, link, atFront);
+  tree->count += setTree(link, tree);
+}
+
+void RecGenTree_AddChild(RecGenTreeLink *parent, RecGenTreeLink *link, bool atFront) {
+  VELK_ASSERT(isDetached(link));
+  VELK_ASSERT(parent != link);
+  link->parent = parent;
+  insertSibling(&parent->firstChild, &parent->lastChild, link, atFront);
+  uint32_t n = setTree(link, parent->tree);
+  if (parent->tree)
+    parent->tree->count += n;
+}
+
+void RecGenTree_Unlink(RecGenTreeLink *link) {
+  RecGenTreeLink **first = nullptr, **last = nullptr;
+  if (link->parent) {
+    first = &link->parent->firstChild;
+    last = &link->parent->lastChild;
+  } else if (link->tree) {
+    first = &link->tree->first;
+    last = &link->tree->last;
+  } else {
+    return;
+  }
+  if (link->prev)
+    link->prev->next = link->next;
+  else
+    *first = link->next;
+  if (link->next)
+    link->next->prev = link->prev;
+  else
+    *last = link->prev;
+  RecGenTree *tree = link->tree;
+  uint32_t n = setTree(link, nullptr);
+  if (tree)
+    tree->count -= n;
+  link->parent = link->prev = link->next = nullptr;
+}
+
+RecGenTreeLink *RecGenTree_Below(const RecGenTreeLink *link) {
+  if (link->firstChild)
+    return link->firstChild;
+  for (const RecGenTreeLink *l = link; l; l = l->parent)
+    if (l->next)
+      return l->next;
+  return nullptr;
+}
+
+static void freeSubtree(RecGenTreeLink *link, RecGenFreeFn freeFn) {
+  RecGenTree_FreeChildren(link, freeFn);
+  RecGenTree_Unlink(link);
+  freeFn(link->record);
+}
+
+void RecGenTree_FreeChildren(RecGenTreeLink *link, RecGenFreeFn freeFn) {
+  while (RecGenTreeLink *c = link->firstChild)
+    freeSubtree(c, freeFn);
+}
+
+void RecGenTree_FreeAll(RecGenTree *tree, RecGenFreeFn freeFn) {
+  while (RecGenTreeLink *l = tree->first)
+    freeSubtree(l, freeFn);
+}
