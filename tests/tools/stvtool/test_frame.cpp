@@ -1,0 +1,78 @@
+// The tool's frame: global options, the command word, help texts and exit statuses.
+#include <gtest/gtest.h>
+
+#include "toolrun.h"
+
+namespace stvtooltest {
+namespace {
+
+struct FrameCase {
+  const char *name;
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> errHas;
+  std::vector<std::string> errLacks;
+};
+
+class FrameTest : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameTest, ExitStatusAndMessages) {
+  const FrameCase &c = GetParam();
+  ToolDb db;
+  std::vector<std::string> args;
+  for (std::string arg : c.args) args.push_back(arg == "{url}" ? db.url() : arg);
+  RunResult r = stvtool(args);
+  EXPECT_EQ(c.status, r.status) << r.err;
+  EXPECT_EQ("", r.out);
+  for (const std::string &text : c.errHas) EXPECT_NE(std::string::npos, r.err.find(text)) << r.err;
+  for (const std::string &text : c.errLacks) EXPECT_EQ(std::string::npos, r.err.find(text)) << r.err;
+}
+
+const std::string kUsageStart = "Usage: ";
+const std::string kCommandList = "\nCommands:\n listTables\n   List tables within a database\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameTest,
+    testing::Values(
+        FrameCase{"NoArguments", {}, 1, {"ERROR: Command needed.\n"}, {}},
+        FrameCase{"OnlyGlobalOption", {"-n"}, 1, {"ERROR: Command needed.\n"}, {}},
+        FrameCase{"UnknownCommand", {"dropEverything"}, 1, {"ERROR: Unknown command \"dropEverything\".\n"}, {}},
+        FrameCase{"UnknownGlobalOption", {"-x", "listTables"}, 1, {"ERROR: Could not parse arguments main\n"}, {}},
+        FrameCase{"HelpBeforeCommand",
+                  {"-h"},
+                  0,
+                  {kUsageStart, " [GLOBAL OPTIONS] COMMAND [LOCAL OPTIONS]\n", "\nGlobal Options:\n",
+                   "--noninteractive", kCommandList},
+                  {"showTables"}},
+        FrameCase{"LongHelpBeforeCommandWord", {"--help", "listTables"}, 0, {kUsageStart}, {}},
+        FrameCase{"HelpAfterCommand", {"listTables", "-h"}, 0, {"--dburl", "Specify the database URL"}, {kUsageStart}},
+        FrameCase{"HelpAfterCommandInOtherCase", {"SHOWTABLES", "--help"}, 0, {"--scanobjects"}, {kUsageStart}},
+        FrameCase{"HelpOfCreateUserEndsWithOne", {"createuser", "-h"}, 1, {"--maxbadlogins", "-g1 ARG"}, {}},
+        FrameCase{"HelpOfCreateGroupEndsWithOne", {"creategroup", "--help"}, 1, {"--groupname"}, {}},
+        FrameCase{"UnknownCommandOption", {"listTables", "-x"}, 1, {"ERROR: Could not parse arguments\n"}, {}},
+        // After the command word "-n" belongs to the command, which has no such option.
+        FrameCase{"GlobalOptionAfterCommand", {"listTables", "-n", "-D", "{url}"}, 1, {"ERROR: Could not parse arguments\n"}, {}},
+        FrameCase{"MandatoryOptionMissing", {"createdb", "-D", "{url}", "-t", "t"}, 1, {"ERROR: Could not parse arguments\n"}, {}},
+        FrameCase{"ListTablesWithoutUrl", {"listTables"}, 1, {"Database URL needed"}, {}},
+        FrameCase{"ShowTablesWithoutUrl", {"showTables", "-c"}, 1, {"Database URL needed"}, {}},
+        FrameCase{"CheckWithoutUrl", {"check"}, 1, {"Database URL needed"}, {}},
+        FrameCase{"ListGroupsWithoutUrl", {"listgroups"}, 1, {"Database URL needed"}, {}},
+        FrameCase{"ListUsersWithoutUrl", {"listusers"}, 1, {"Database URL needed"}, {}},
+        FrameCase{"EmptyUrl", {"listTables", "-D", ""}, 1, {"Database URL needed"}, {}},
+        FrameCase{"MissingDatabase", {"listTables", "-D", "{url}"}, 2, {"ERROR: Unable to open db"}, {}},
+        FrameCase{"UnknownScheme", {"listTables", "-D", "nosuch://x"}, 2, {"ERROR: Unable to instantiate db"}, {}}),
+    [](const testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
+
+// The command word is matched in any letter case, with or without the global "-n".
+TEST(FrameCommandWord, AnyCaseRunsTheCommand) {
+  ToolDb db;
+  runSteps(db, {
+                   {{"createuserdb", "-D", "{url}"}, 0, ""},
+                   {{"LISTTABLES", "-D", "{url}"}, 0, ""},
+                   {{"-n", "listtables", "--dburl={url}"}, 0, ""},
+                   {{"--noninteractive", "ListTables", "--dburl", "{url}"}, 0, ""},
+               });
+}
+
+}  // namespace
+}  // namespace stvtooltest

@@ -1,0 +1,164 @@
+// A database administered from start to end as a user would, and the object commands'
+// failures: addobject, printobjects and toxml.
+#include <gtest/gtest.h>
+
+#include <velkano/xml.h>
+
+#include "toolrun.h"
+
+namespace stvtooltest {
+namespace {
+
+const char *const kColumns = "name:char:32,age:int,born:date,stamp:time,blob:bin,amount:value,plain";
+const char *const kAnn =
+    "NAME=Ann,age=42,born=20200131,stamp=20201231-23:59:58,blob=deadbeef,amount=12.50,plain=1";
+
+// Timestamps are read and written in local time; a fixed zone keeps the XML predictable.
+class ObjectCommands : public testing::Test {
+protected:
+  testsupport::ScopedEnv tz_{"TZ", "UTC"};
+  ToolDb db_;
+
+  void makePeople() {
+    runSteps(db_, {
+                      {{"createdb", "-D", "{url}", "-t", "people", "-c", kColumns}, 0, ""},
+                      {{"addobject", "-D", "{url}", "-t", "people", "-V", kAnn}, 0, ""},
+                      {{"addobject", "-D", "{url}", "-t", "people", "-V", "name=Bob,age=7"}, 0, ""},
+                  });
+  }
+};
+
+TEST_F(ObjectCommands, EveryCommandAsAUserWould) {
+  const std::string columns =
+      "  Columns:\n"
+      "    Column: Name=name, type=char, maxlen=32, isMutable=1\n"
+      "    Column: Name=age, type=int, maxlen=8, isMutable=1\n"
+      "    Column: Name=born, type=date, maxlen=16, isMutable=1\n"
+      "    Column: Name=stamp, type=time, maxlen=16, isMutable=1\n"
+      "    Column: Name=blob, type=bin, maxlen=256, isMutable=1\n"
+      "    Column: Name=amount, type=value, maxlen=256, isMutable=1\n"
+      "    Column: Name=plain, type=int, maxlen=0, isMutable=1\n";
+  runSteps(db_, {
+      {{"createdb", "-D", "{url}", "-t", "people", "-c", kColumns}, 0, ""},
+      {{"listTables", "-D", "{url}"}, 0, "people\n"},
+      {{"showTables", "-D", "{url}", "-c", "-o", "-s"},
+       0,
+       "people\n" + columns + "  Objects:\n    0 Objects\n  Scanned Objects:\n    0 Objects\n"},
+      {{"listColumns", "-D", "{url}", "-t", "people"},
+       0,
+       "  name (char, 32 bytes)\n  age (int, 8 bytes)\n  born (date, 16 bytes)\n"
+       "  stamp (time, 16 bytes)\n  blob (bin, 256 bytes)\n  amount (value, 256 bytes)\n"
+       "  plain (int, 0 bytes)\n"},
+      {{"addobject", "-D", "{url}", "-t", "people", "-V", kAnn}, 0, ""},
+      // Only the first "=" separates; the field name matches in any case.
+      {{"addobject", "--dburl={url}", "--table=People", "--values=Name=x=y,AGE=7"}, 0, ""},
+      {{"addobject", "-D", "{url}", "-t", "people", "-V", "name=status=status,age=99"}, 0, ""},
+      {{"showTables", "-D", "{url}", "-o", "-s"},
+       0,
+       "people\n  Objects:\n    3 Objects\n  Scanned Objects:\n    3 Objects\n"},
+      {{"printobjects", "-D", "{url}", "-t", "people"},
+       0,
+       "Ann\t42\t20200131\t20201231-23:59:58\tDEADBEEF\t12.5\t1\n"
+       "x=y\t7\t\t\t\t\t\n"
+       "status=status\t99\t\t\t\t\t\n"},
+      {{"printobjects", "-D", "{url}", "-t", "people", "-q", "$age > 10 && $name ?contains \"n\"", "-tt",
+        "AGE,,name,stamp,BLOB"},
+       0,
+       "42\t\tAnn\t20201231-23:59:58\tDEADBEEF\n"},
+      {{"printobjects", "-D", "{url}", "-t", "people", "--query=$age==7", "--template=name"}, 0, "x=y\n"},
+      {{"printobjects", "-D", "{url}", "-t", "people", "-q", "$age > 1000"}, 0, ""},
+      // An empty first entry: the next field follows a tab.
+      {{"printobjects", "-D", "{url}", "-t", "people", "-q", "$age==42", "-tt", ",name"}, 0, "\tAnn\n"},
+      {{"toxml", "-D", "{url}", "-o", "{dir}dump.xml"}, 0, ""},
+      {{"check", "-D", "{url}"}, 0, std::nullopt},
+  });
+
+  std::string xml = testsupport::readFile(db_.file("dump.xml"));
+  std::unique_ptr<VELK_XMLNODE, decltype(&VELK_XMLNode_free)> root(
+      VELK_XMLNode_fromString(xml.data(), static_cast<uint32_t>(xml.size()), 0), VELK_XMLNode_free);
+  ASSERT_TRUE(root) << xml;
+  EXPECT_NE(std::string::npos, xml.find("name=\"people\"")) << xml;
+  EXPECT_NE(std::string::npos, xml.find(">Ann<")) << xml;
+  EXPECT_NE(std::string::npos, xml.find(">20201231235958<")) << xml;
+  EXPECT_NE(std::string::npos, xml.find(">status=status<")) << xml;
+}
+
+struct AddObjectCase {
+  const char *name;
+  const char *values;
+  const char *table;
+  int status;
+  const char *errHas;
+};
+
+class AddObjectFailure : public ObjectCommands, public testing::WithParamInterface<AddObjectCase> {};
+
+TEST_P(AddObjectFailure, AddsNothing) {
+  const AddObjectCase &c = GetParam();
+  makePeople();
+  RunResult r = stvtool({"addobject", "-D", db_.url(), "-t", c.table, "-V", c.values});
+  EXPECT_EQ(c.status, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find(c.errHas)) << r.err;
+  Libraries libraries;
+  EXPECT_EQ(2, countObjects(db_.url(), "people"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AddObjectFailure,
+    testing::Values(
+        AddObjectCase{"NoEquals", "name", "people", 2, "(invalid assignment in string)"},
+        AddObjectCase{"EmptyFieldName", "=Ann", "people", 2, "Empty or missing field name"},
+        AddObjectCase{"UnknownField", "name=Ann,colour=red", "people", 2, "Field \"colour\" not found"},
+        AddObjectCase{"NotAnInteger", "name=Ann,age=old", "people", 2, "Bad assignemt \"age=old\""},
+        AddObjectCase{"NotADate", "born=31.01.2020", "people", 2, "Error reading object values"},
+        AddObjectCase{"NotHex", "blob=xyz", "people", 2, "Error reading object values"},
+        AddObjectCase{"NoAssignments", ",", "people", 2, "Error reading object values"},
+        AddObjectCase{"UnknownTable", "name=Ann", "nobody", 2, "Error opening table [nobody]"}),
+    [](const testing::TestParamInfo<AddObjectCase> &info) { return std::string(info.param.name); });
+
+struct PrintFailureCase {
+  const char *name;
+  std::vector<std::string> options;
+  int status;
+  const char *out;
+  const char *errHas;
+};
+
+class PrintObjectsFailure : public ObjectCommands, public testing::WithParamInterface<PrintFailureCase> {};
+
+TEST_P(PrintObjectsFailure, StopsWithStatus) {
+  const PrintFailureCase &c = GetParam();
+  makePeople();
+  std::vector<std::string> args{"printobjects", "-D", db_.url()};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  RunResult r = stvtool(args);
+  EXPECT_EQ(c.status, r.status) << r.err;
+  EXPECT_EQ(c.out, r.out);
+  EXPECT_NE(std::string::npos, r.err.find(c.errHas)) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintObjectsFailure,
+    testing::Values(
+        // The line already begun stays unended.
+        PrintFailureCase{"UnknownTemplateField", {"-t", "people", "-tt", "name,colour"}, 2, "Ann", "Field \"colour\" not found"},
+        PrintFailureCase{"QueryDoesNotParse", {"-t", "people", "-q", "$age >> 3"}, 2, "", "Error opening table [people] (2)"},
+        PrintFailureCase{"QueryNamesUnknownField", {"-t", "people", "-q", "$colour == \"red\""}, 2, "", "here ("},
+        PrintFailureCase{"UnknownTable", {"-t", "nobody"}, 2, "", "Error opening table [nobody]"}),
+    [](const testing::TestParamInfo<PrintFailureCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ObjectCommands, ToXmlFailures) {
+  makePeople();
+  // The library's negative status becomes the exit status (modulo 256).
+  RunResult unwritable = stvtool({"toxml", "-D", db_.url(), "-o", db_.file("no/such/folder/dump.xml")});
+  EXPECT_GT(unwritable.status, 3) << unwritable.err;
+  EXPECT_NE(std::string::npos, unwritable.err.find("Error writing XML file (")) << unwritable.err;
+
+  ToolDb missing;
+  RunResult noDb = stvtool({"toxml", "-D", missing.url(), "-o", missing.file("dump.xml")});
+  EXPECT_EQ(2, noDb.status) << noDb.err;
+  EXPECT_EQ("", testsupport::readFile(missing.file("dump.xml")));
+}
+
+}  // namespace
+}  // namespace stvtooltest

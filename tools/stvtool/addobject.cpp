@@ -1,0 +1,178 @@
+// addobject: adds one object to a table from a list of assignments "field=value,...".
+#include <cstring>
+#include <string>
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include "commands.h"
+#include "dbopen.h"
+#include "holders.h"
+#include "utils.h"
+
+namespace stvtool {
+
+namespace {
+
+const VELK_ARGS kTable[] = {
+    dbUrlOption(1),
+    textOption("table", 1, 1, "t", "table", "Specify the name of the database table"),
+    textOption("values", 1, 1, "V", "values", "Specify the name of the values to set"),
+    kHelpRow};
+
+int setFieldFromString(const char *fieldName, const char *text, const STV_COLUMN_LIST *columns,
+                       STV_OBJECT *object) {
+  const STV_COLUMN *column = nullptr;
+  int index = findColumn(columns, fieldName, &column);
+  if (index < 0) return index;
+  int type = STV_Column_GetType(column);
+  int rv = STV_Object_SetFieldFromStringByType(object, index, type, text, textFormatOfType(type));
+  if (rv < 0) {
+    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    return rv;
+  }
+  return 0;
+}
+
+// "field=value": split at the first "=" only, so that a value may hold "=" itself.
+int assignmentFromString(const char *assignment, const STV_COLUMN_LIST *columns, STV_OBJECT *object) {
+  const char *equals = strchr(assignment, '=');
+  if (!equals) {
+    VELK_LOG_ERROR(nullptr, "Invalid object string \"%s\" (invalid assignment in string)", assignment);
+    return VELK_ERROR_BAD_DATA;
+  }
+  std::string fieldName(assignment, static_cast<size_t>(equals - assignment));
+  if (fieldName.empty()) {
+    VELK_LOG_ERROR(nullptr, "Empty or missing field name in assignemnt string \"%s\"", assignment);
+    return VELK_ERROR_BAD_DATA;
+  }
+  int rv = setFieldFromString(fieldName.c_str(), equals + 1, columns, object);
+  if (rv < 0) {
+    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    return rv;
+  }
+  return 0;
+}
+
+int objectValuesFromString(const char *values, const STV_COLUMN_LIST *columns, STV_OBJECT *object) {
+  StringListPtr assignments(VELK_StringList_fromString(values, ",", 1));
+  if (!assignments) {
+    VELK_LOG_ERROR(nullptr, "Invalid object string \"%s\"", values ? values : "<empty>");
+    return VELK_ERROR_BAD_DATA;
+  }
+  int assigned = 0;
+  for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(assignments.get()); e;
+       e = VELK_StringListEntry_Next(e)) {
+    const char *assignment = VELK_StringListEntry_Data(e);
+    if (!assignment || !*assignment) continue;
+    int rv = assignmentFromString(assignment, columns, object);
+    if (rv < 0) {
+      VELK_LOG_ERROR(nullptr, "Bad assignemt \"%s\" (%d)", assignment, rv);
+      return rv;
+    }
+    assigned++;
+  }
+  // Only empty items (",") would add an object without any field set.
+  if (assigned == 0) {
+    VELK_LOG_ERROR(nullptr, "Invalid object string \"%s\" (no assignments in string)", values);
+    return VELK_ERROR_BAD_DATA;
+  }
+  return 0;
+}
+
+// A new object of the table with the fields the value list names; the others stay unset.
+ObjectPtr createObjectFromValues(STV_DB *db, uint32_t tableId, const char *values) {
+  ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
+  if (!columns) {
+    VELK_LOG_ERROR(nullptr, "Error getting column list for table");
+    return nullptr;
+  }
+  ObjectPtr object(STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
+  if (!object) {
+    VELK_LOG_ERROR(nullptr, "Error creating object");
+    return nullptr;
+  }
+  if (objectValuesFromString(values, columns.get(), object.get()) < 0) {
+    VELK_LOG_ERROR(nullptr, "Error reading object values");
+    return nullptr;
+  }
+  return object;
+}
+
+int addObjectInEdit(STV_DB *db, uint32_t tableId, STV_OBJECT *object) {
+  EditScope edit(db);
+  int rv = edit.begin();
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error beginning editing database (%d)", rv);
+    return rv;
+  }
+  rv = STV_DB_AddObject(db, tableId, object);
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error adding object");
+    return rv;
+  }
+  rv = edit.commit();
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error ending editing database (%d)", rv);
+    return rv;
+  }
+  return 0;
+}
+
+// → 0, 2 when nothing was added, 3 when the table could not be closed.
+int addObjectToTable(STV_DB *db, const char *tableName, const char *values) {
+  TableScope table(db);
+  int rv = table.open(tableName, kDbReadWrite);
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error opening table [%s] (%d)", tableName, rv);
+    return 2;
+  }
+  ObjectPtr object = createObjectFromValues(db, table.id(), values);
+  if (!object) {
+    VELK_LOG_ERROR(nullptr, "Error creating and reading object values for table \"%s\"", tableName);
+    return 2;
+  }
+  rv = addObjectInEdit(db, table.id(), object.get());
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error adding object to database (%d)", rv);
+    return 2;
+  }
+  object.reset();
+  rv = table.close();
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error closing table (%d)", rv);
+    return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int addObject(VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kTable, status);
+  if (!local) return status;
+  const char *url = requireDbUrl(local);
+  if (!url) return 1;
+  const char *tableName = VELK_DB_GetCharValue(local, "table", 0, nullptr);
+  const char *values = VELK_DB_GetCharValue(local, "values", 0, nullptr);
+
+  DbHandle db = openDb(url, kDbReadWrite);
+  if (!db) {
+    VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
+    return 2;
+  }
+  int rv = addObjectToTable(db.get(), tableName, values);
+  if (rv != 0) {
+    VELK_LOG_ERROR(nullptr, "Error opening table [%s] (%d)", tableName, rv);
+    return rv;
+  }
+  rv = db.close();
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error closing database (%d)", rv);
+    return 3;
+  }
+  return 0;
+}
+
+}  // namespace stvtool

@@ -1,0 +1,36 @@
+// check: the database library's own check of a database, without opening it.
+#include <cstdio>
+
+#include <velkano/logger.h>
+
+#include "commands.h"
+#include "dbopen.h"
+#include "holders.h"
+#include "utils.h"
+
+namespace stvtool {
+
+namespace {
+
+const VELK_ARGS kTable[] = {dbUrlOption(0), kHelpRow};
+
+}  // namespace
+
+int checkDb(VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kTable, status);
+  if (!local) return status;
+  const char *url = requireDbUrl(local);
+  if (!url) return 1;
+
+  DbHandle db = dbFromUrl(url);
+  if (!db) return 2;
+  BufferPtr report = newBuffer(256);
+  int rv = STV_DB_Check(db.get(), report.get());
+  printf("Overall test result: %s (%d)\n%s\n", rv < 0 ? "Error" : "Okay", rv,
+         VELK_Buffer_GetStart(report.get()));
+  // A database with faults must not look sound to a script.
+  return rv < 0 ? 3 : 0;
+}
+
+}  // namespace stvtool

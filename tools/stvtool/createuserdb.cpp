@@ -1,0 +1,33 @@
+// createuserdb: a new database with users and groups.
+#include <velkano/logger.h>
+
+#include "commands.h"
+#include "dbopen.h"
+#include "utils.h"
+
+namespace stvtool {
+
+namespace {
+
+const VELK_ARGS kTable[] = {dbUrlOption(1), kHelpRow};
+
+}  // namespace
+
+int createUserDb(VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kTable, status);
+  if (!local) return status;
+  const char *url = requireDbUrl(local);
+  if (!url) return 1;
+
+  DbHandle db = createAndOpenUserDb(url);
+  if (!db) {
+    VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
+    return 2;
+  }
+  int rv = db.close();
+  if (rv < 0) VELK_LOG_ERROR(nullptr, "Error closing database (%d), ignoring", rv);
+  return 0;
+}
+
+}  // namespace stvtool

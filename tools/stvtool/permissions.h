@@ -1,0 +1,13 @@
+#pragma once
+// Permission names of users and groups given on the command line.
+#include <cstdint>
+
+typedef struct VELK_DB_NODE VELK_DB_NODE;
+
+namespace stvtool {
+
+// The permission mask named by the values of variable in local ("read", "modify", "add",
+// "delete", "open", "undo", "all"; any case). Unknown names are warned about and ignored.
+uint32_t permissionsFromArgs(VELK_DB_NODE *local, const char *variable);
+
+}  // namespace stvtool

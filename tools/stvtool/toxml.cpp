@@ -1,0 +1,63 @@
+// toxml: writes the whole database as an XML document to a file.
+#include <velkano/logger.h>
+#include <velkano/xml.h>
+
+#include "commands.h"
+#include "dbopen.h"
+#include "holders.h"
+#include "utils.h"
+
+namespace stvtool {
+
+namespace {
+
+const VELK_ARGS kTable[] = {
+    dbUrlOption(1),
+    textOption("outfile", 1, 1, "o", "outfile", "Specify the output filename"),
+    kHelpRow};
+
+// Headers and comments written, indented, UTF-8.
+const uint32_t kXmlWriteFlags = VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS |
+                                VELK_XML_FLAGS_INDENT | VELK_XML_FLAGS_UTF8;
+
+int writeXmlFile(const char *fileName, const VELK_XMLNODE *node) {
+  int rv = VELK_XMLNode_WriteFile(node, fileName, kXmlWriteFlags);
+  if (rv < 0) VELK_LOG_ERROR(nullptr, "Error writing XML file (%d)", rv);
+  return rv;
+}
+
+}  // namespace
+
+int toXml(VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kTable, status);
+  if (!local) return status;
+  const char *url = requireDbUrl(local);
+  if (!url) return 1;
+  const char *outFile = VELK_DB_GetCharValue(local, "outfile", 0, nullptr);
+
+  DbHandle db = openDb(url, kDbRead);
+  if (!db) {
+    VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
+    return 2;
+  }
+  XmlNodePtr document(STV_Db_ToXml(db.get()));
+  if (!document) {
+    VELK_LOG_ERROR(nullptr, "Cout not create XML document");
+    return 2;
+  }
+  int rv = writeXmlFile(outFile, document.get());
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "here (%d)", rv);
+    // The library's status is the exit status (the system reports it modulo 256).
+    return rv;
+  }
+  rv = db.close();
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error closing database (%d)", rv);
+    return 3;
+  }
+  return 0;
+}
+
+}  // namespace stvtool
