@@ -1,0 +1,223 @@
+// Adds 100,000 transactions of two splits each through the book in one edit, reads them
+// back and selects the splits of the year, and prints each figure beside the cost of the
+// same work done directly on the object database (same run, same schema).
+//
+// bench_book [transactions]
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <engine/be_engine.h>
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_transaction.h>
+#include <strovia/strovia.h>
+#include <velkano/date.h>
+
+namespace {
+
+double secondsOf(const std::function<void()> &work) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void check(int rv, const char *what) {
+  if (rv < 0) {
+    std::fprintf(stderr, "bench_book: %s failed (%d)\n", what, rv);
+    std::exit(1);
+  }
+}
+
+BE_BOOK *createBook(const std::string &folder) {
+  STV_DB *db = nullptr;
+  check(STV_DbFactory(("dir://" + folder).c_str(), &db), "factory");
+  BE_BOOK *book = BE_Book_new(db);
+  STV_DB_free(db);
+  check(BE_Book_Create(book, 0), "create");
+  check(BE_Book_Open(book, BE_BOOK_FLAGS_READWRITE), "open");
+  check(BE_Book_BeginEdit(book, 0), "begin");
+  const int *types = BE_Book_GetTableIdList(book);
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
+    check(BE_Book_CreateTable(book, types[i], BE_BOOK_FLAGS_READWRITE), "create table");
+  check(BE_Book_EndEdit(book, 0), "end");
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
+    check(BE_Book_OpenTable(book, types[i], BE_BOOK_FLAGS_READWRITE), "open table");
+  return book;
+}
+
+// Transaction i (1-based): a day of 2024, two splits on accounts 1 and 2 in commodity 1.
+BE_TRANSACTION *makeTransaction(int i) {
+  BE_TRANSACTION *t = BE_Transaction_new();
+  VELK_DATE *d = VELK_Date_fromGregorian(2024, 1 + (i % 12), 1 + (i % 28));
+  BE_Transaction_SetDate(t, d);
+  VELK_Date_free(d);
+  BE_Transaction_SetMemo(t, "bench");
+  return t;
+}
+
+BE_SPLIT *makeSplit(uint32_t transactionId, uint32_t accountId, const char *amount) {
+  BE_SPLIT *s = BE_Split_new();
+  BE_Split_SetTransactionId(s, transactionId);
+  BE_Split_SetAccountId(s, accountId);
+  BE_Split_SetCommodityId(s, 1);
+  STV_VALUE *v = STV_Value_fromString(amount);
+  BE_Split_SetAmount(s, v);
+  STV_Value_free(v);
+  return s;
+}
+
+void addMasterData(BE_BOOK *book) {
+  BE_COMMODITY *eur = BE_Commodity_new();
+  BE_Commodity_SetCode(eur, "EUR");
+  check(BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, eur, 1), "commodity");
+  BE_Commodity_free(eur);
+  for (const char *name : {"Giro", "Food"}) {
+    BE_ACCOUNT *a = BE_Account_new();
+    BE_Account_SetName(a, name);
+    BE_Account_SetPrimaryCommodityId(a, 1);
+    check(BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, a, 1), "account");
+    BE_Account_free(a);
+  }
+}
+
+// The same objects written straight into the tables, ids chosen here.
+void addRaw(BE_BOOK *book, int count) {
+  STV_DB *db = BE_Book_GetDataBase(book);
+  uint32_t tTable = BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_TRANSACTION);
+  uint32_t sTable = BE_Book_GetTableId(book, BE_BOOK_TABLE_TYPE_SPLIT);
+  check(STV_DB_BeginEdit(db, 0), "raw begin");
+  uint32_t splitId = 0;
+  for (int i = 1; i <= count; i++) {
+    BE_TRANSACTION *t = makeTransaction(i);
+    BE_Transaction_SetId(t, i);
+    STV_OBJECT *o = nullptr;
+    BE_Transaction_CreateObject(db, tTable, i, &o);
+    check(BE_Transaction_toObject(t, o), "raw fill");
+    check(STV_DB_AddObject(db, tTable, o), "raw add");
+    STV_Object_free(o);
+    BE_Transaction_free(t);
+    for (auto [account, amount] : {std::pair{1u, "12.50"}, std::pair{2u, "-12.50"}}) {
+      BE_SPLIT *s = makeSplit(i, account, amount);
+      BE_Split_SetId(s, ++splitId);
+      BE_Split_CreateObject(db, sTable, splitId, &o);
+      check(BE_Split_toObject(s, o), "raw fill");
+      check(STV_DB_AddObject(db, sTable, o), "raw add");
+      STV_Object_free(o);
+      BE_Split_free(s);
+    }
+  }
+  check(STV_DB_EndEdit(db, 0), "raw end");
+}
+
+void addThroughBook(BE_BOOK *book, int count) {
+  check(BE_Book_BeginEdit(book, 0), "begin");
+  for (int i = 1; i <= count; i++) {
+    BE_TRANSACTION *t = makeTransaction(i);
+    check(BE_Book_AddTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, t, 0), "add transaction");
+    for (auto [account, amount] : {std::pair{1u, "12.50"}, std::pair{2u, "-12.50"}}) {
+      BE_SPLIT *s = makeSplit(BE_Transaction_GetId(t), account, amount);
+      check(BE_Book_AddSplit(book, BE_BOOK_TABLE_TYPE_SPLIT, s, 0), "add split");
+      BE_Split_free(s);
+    }
+    BE_Transaction_free(t);
+  }
+  check(BE_Book_EndEdit(book, 0), "end");
+}
+
+// Every object of a table read and freed, batch by batch.
+size_t readRaw(BE_BOOK *book, int tableType) {
+  STV_DB *db = BE_Book_GetDataBase(book);
+  uint32_t table = BE_Book_GetTableId(book, tableType);
+  uint32_t query = 0;
+  check(STV_DB_QuerySubmit(db, table, 0, nullptr, 0, &query), "raw query");
+  size_t n = 0;
+  uint32_t ids[16];
+  uint32_t count = 16;
+  int rv = STV_DB_QueryGetFirst(db, query, ids, &count);
+  while (rv == 0) {
+    for (uint32_t i = 0; i < count; i++) {
+      STV_OBJECT *o = nullptr;
+      check(STV_DB_ReadObject(db, table, ids[i], &o), "raw read");
+      STV_Object_free(o);
+      n++;
+    }
+    count = 16;
+    rv = STV_DB_QueryGetNext(db, query, ids, &count);
+  }
+  STV_DB_QueryClose(db, query);
+  return n;
+}
+
+void printRow(const char *what, double engine, double raw) {
+  std::printf("%-44s %8.3f s   raw %8.3f s   ratio %5.2f\n", what, engine, raw, engine / raw);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const int count = argc > 1 ? std::atoi(argv[1]) : 100000;
+  char pattern[] = "/tmp/bench-book-XXXXXX";
+  if (mkdtemp(pattern) == nullptr)
+    return 1;
+  const std::string root = pattern;
+  check(STV_Init(), "strovia");
+  check(BE_Init(root.c_str()), "engine");
+
+  BE_BOOK *rawBook = createBook(root + "/raw");
+  BE_BOOK *book = createBook(root + "/book");
+  addMasterData(book);
+  addMasterData(rawBook);
+
+  double rawAdd = secondsOf([&] { addRaw(rawBook, count); });
+  double engineAdd = secondsOf([&] { addThroughBook(book, count); });
+  std::printf("%d transactions, %d splits\n", count, 2 * count);
+  printRow("add (BE_Book_AddTransaction/AddSplit, 1 edit)", engineAdd, rawAdd);
+
+  size_t rawObjects = 0;
+  double rawRead = secondsOf([&] {
+    rawObjects = readRaw(rawBook, BE_BOOK_TABLE_TYPE_TRANSACTION) +
+                 readRaw(rawBook, BE_BOOK_TABLE_TYPE_SPLIT);
+  });
+  size_t records = 0;
+  double engineRead = secondsOf([&] {
+    BE_TRANSACTION_LIST *tl = BE_Transaction_List_new();
+    BE_SPLIT_LIST *sl = BE_Split_List_new();
+    check(BE_Book_ReadTransactionList(book, BE_BOOK_TABLE_TYPE_TRANSACTION, tl), "read");
+    check(BE_Book_ReadSplitList(book, BE_BOOK_TABLE_TYPE_SPLIT, sl), "read");
+    records = BE_Transaction_List_GetCount(tl) + BE_Split_List_GetCount(sl);
+    BE_Transaction_List_free(tl);
+    BE_Split_List_free(sl);
+  });
+  printRow("read back (Read*List, decoded records)", engineRead, rawRead);
+
+  VELK_DATE *first = VELK_Date_fromGregorian(2024, 1, 1);
+  VELK_DATE *last = VELK_Date_fromGregorian(2024, 12, 31);
+  size_t selected = 0;
+  double select = secondsOf([&] {
+    BE_SPLIT_LIST *sl = BE_Split_List_new();
+    check(BE_Book_ReadSplitListByDateAndAccount(book, first, last, nullptr, "EUR", sl), "select");
+    selected = BE_Split_List_GetCount(sl);
+    BE_Split_List_free(sl);
+  });
+  printRow("split selection over the year", select, rawRead);
+  VELK_Date_free(first);
+  VELK_Date_free(last);
+  std::printf("objects read raw %zu, records read %zu, splits selected %zu\n", rawObjects, records,
+              selected);
+
+  BE_Book_free(book);
+  BE_Book_free(rawBook);
+  BE_Fini();
+  STV_Fini();
+  std::filesystem::remove_all(root);
+  return 0;
+}

@@ -1,0 +1,16 @@
+# Writes OUT: a C++ source holding the text of every file in PROFILES and BANKS (;-lists)
+# as the entries of zv::builtinProfileTexts and zv::builtinBankTexts.
+function(embed_list out_var array files)
+  set(body "const BuiltinText ${array}[] = {\n")
+  foreach(f IN LISTS files)
+    file(READ ${f} text)
+    get_filename_component(name ${f} NAME)
+    string(APPEND body "  {\"${name}\", R\"zvdata(${text})zvdata\"},\n")
+  endforeach()
+  string(APPEND body "  {nullptr, nullptr}\n};\n")
+  set(${out_var} "${body}" PARENT_SCOPE)
+endfunction()
+
+embed_list(profiles builtinProfileTexts "${PROFILES}")
+embed_list(banks builtinBankTexts "${BANKS}")
+file(WRITE ${OUT} "// Generated from data/; do not edit.\n#include \"builtin_data.h\"\n\nnamespace zv {\n${profiles}${banks}}  // namespace zv\n")

@@ -1,0 +1,84 @@
+#pragma once
+// The banking handle: one per process. It knows the layer's folder, the account specs
+// shared by every application name, job ids, bank data and the file importers.
+//
+// Folder: the dataFolder given to ZV_Banking_new, else $ZENTAVO_HOME, else
+// $HOME/.zentavo; created owner-only (0700) by ZV_Banking_Init. Its layout is in FORMATS.md.
+#include <cstdint>
+
+typedef struct ZV_BANKING ZV_BANKING;
+typedef struct ZV_ACCOUNTSPEC ZV_ACCOUNTSPEC;
+typedef struct ZV_ACCOUNTSPEC_LIST ZV_ACCOUNTSPEC_LIST;
+typedef struct ZV_BANKINFO ZV_BANKINFO;
+typedef struct ZV_TRANSACTION ZV_TRANSACTION;
+typedef struct ZV_IMEXPORTER_CONTEXT ZV_IMEXPORTER_CONTEXT;
+typedef struct VELK_BUFFER VELK_BUFFER;
+typedef struct VELK_GUI VELK_GUI;
+
+// Environment variable that moves the layer's folder.
+#define ZV_BANKING_HOME_ENV "ZENTAVO_HOME"
+
+// appName names the program ("Brindor", "brindor-cli"); dataFolder NULL chooses the default
+// folder; flags must be 0 → new handle, NULL for a missing or unsafe application name.
+ZV_BANKING *ZV_Banking_new(const char *appName, const char *dataFolder, uint32_t flags);
+// NULL is ignored; an initialised handle is finished first.
+void ZV_Banking_free(ZV_BANKING *banking);
+const char *ZV_Banking_GetAppName(const ZV_BANKING *banking);
+
+// Prepares the folder (owner-only, see FORMATS.md) → 0 or negative. Counted: each
+// successful Init needs one Fini.
+int ZV_Banking_Init(ZV_BANKING *banking);
+// → 0, -33 when the handle is not initialised.
+int ZV_Banking_Fini(ZV_BANKING *banking);
+
+// Runtime settings (kept in memory for the process): any name, a value or NULL to remove
+// → 0 or -6. Read back with ZV_Banking_RuntimeConfig_GetCharValue (NULL when unset).
+int ZV_Banking_RuntimeConfig_SetCharValue(ZV_BANKING *banking, const char *name, const char *value);
+const char *ZV_Banking_RuntimeConfig_GetCharValue(const ZV_BANKING *banking, const char *name);
+
+// Appends the layer's user data folder → 0 or negative.
+int ZV_Banking_GetUserDataDir(const ZV_BANKING *banking, VELK_BUFFER *buf);
+// Appends the shared data folder for name ("brindor"), creating it (0700) → 0, -33 when the
+// handle is not initialised, -6 for a name that is not a plain folder name.
+int ZV_Banking_GetSharedDataDir(const ZV_BANKING *banking, const char *name, VELK_BUFFER *buf);
+
+// New list of all account specs → 0 or negative (-33 when not initialised).
+int ZV_Banking_GetAccountSpecList(const ZV_BANKING *banking, ZV_ACCOUNTSPEC_LIST **list);
+// A copy of the spec with that unique id → 0, -51 when unknown, -33 when not initialised.
+int ZV_Banking_GetAccountSpecByUniqueId(const ZV_BANKING *banking, uint32_t uniqueId,
+                                        ZV_ACCOUNTSPEC **spec);
+// Stores a copy of spec, replacing the stored spec of the same unique id; a spec with id 0
+// first gets a fresh id (written back into spec) → 0 or negative.
+int ZV_Banking_AddAccountSpec(ZV_BANKING *banking, ZV_ACCOUNTSPEC *spec);
+// Removes the spec with that id → 0, -51 when unknown.
+int ZV_Banking_DeleteAccountSpec(ZV_BANKING *banking, uint32_t uniqueId);
+
+// A fresh job id: persistent, shared between processes, never repeated; 0 on failure.
+uint32_t ZV_Banking_ReserveJobId(ZV_BANKING *banking);
+// Fills the job's local account data (country, bank code, account number, IBAN, BIC, owner
+// name) and its unique account id from spec → 0, -6 for NULL arguments.
+int ZV_Banking_FillTransactionFromAccountSpec(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
+
+// Bank information for a bank code of a country ("de" when NULL; branchId is not used)
+// → new bank info, NULL when unknown.
+ZV_BANKINFO *ZV_Banking_GetBankInfo(const ZV_BANKING *banking, const char *country,
+                                    const char *branchId, const char *bankCode);
+
+// Reads inFile (NULL: standard input) with the importer ("csv") and the named profile
+// (NULL: "default"), looked for in profileFile when given, else among the user's and the
+// shipped profiles; the transactions and balances are added to ctx → 0 or negative. On any
+// failure ctx is left as it was.
+int ZV_Banking_ImportFromFileLoadProfile(ZV_BANKING *banking, const char *importerName,
+                                         ZV_IMEXPORTER_CONTEXT *ctx, const char *profileName,
+                                         const char *profileFile, const char *inFile);
+// Writes ctx to outFile (NULL: standard output) with the exporter and profile → 0 or negative.
+int ZV_Banking_ExportToFileLoadProfile(ZV_BANKING *banking, const char *exporterName,
+                                       ZV_IMEXPORTER_CONTEXT *ctx, const char *outFile,
+                                       const char *profileName, const char *profileFile);
+
+// Routes the layer's requests to the user (PINs, TANs, messages) through gui; Unextend
+// before the handle or the GUI is freed → 0 or negative.
+int ZV_Gui_Extend(VELK_GUI *gui, ZV_BANKING *banking);
+int ZV_Gui_Unextend(VELK_GUI *gui);
+// The GUI extended for the handle, or NULL.
+VELK_GUI *ZV_Banking_GetGui(const ZV_BANKING *banking);

@@ -1,0 +1,156 @@
+// Account specs and their lists; stored form used by the account file of the handle.
+#include <zentavo/accountspec.h>
+
+#include "common.h"
+#include "limits_internal.h"
+
+#include <velkano/error.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+struct ZV_ACCOUNTSPEC {
+  uint32_t uniqueId = 0;
+#define ZV_SPEC_MEMBER(Name, key) std::string key;
+  ZV_ACCOUNTSPEC_TEXT_FIELDS(ZV_SPEC_MEMBER)
+#undef ZV_SPEC_MEMBER
+  std::map<int, ZV_TRANSACTIONLIMITS> limitsByCommand;
+  ZV_ACCOUNTSPEC *next = nullptr;  // set while in a list
+};
+
+struct ZV_ACCOUNTSPEC_LIST {
+  std::vector<std::unique_ptr<ZV_ACCOUNTSPEC, void (*)(ZV_ACCOUNTSPEC *)>> entries;
+};
+
+ZV_ACCOUNTSPEC *ZV_AccountSpec_new(void) {
+  return new ZV_ACCOUNTSPEC;
+}
+
+void ZV_AccountSpec_free(ZV_ACCOUNTSPEC *spec) {
+  delete spec;
+}
+
+ZV_ACCOUNTSPEC *ZV_AccountSpec_dup(const ZV_ACCOUNTSPEC *spec) {
+  if (spec == nullptr)
+    return nullptr;
+  auto copy = new ZV_ACCOUNTSPEC(*spec);
+  copy->next = nullptr;
+  return copy;
+}
+
+uint32_t ZV_AccountSpec_GetUniqueId(const ZV_ACCOUNTSPEC *spec) {
+  return spec ? spec->uniqueId : 0;
+}
+
+void ZV_AccountSpec_SetUniqueId(ZV_ACCOUNTSPEC *spec, uint32_t id) {
+  if (spec)
+    spec->uniqueId = id;
+}
+
+#define ZV_DEFINE_SPEC_TEXT(Name, key)                                    \
+  const char *ZV_AccountSpec_Get##Name(const ZV_ACCOUNTSPEC *spec) {      \
+    return spec ? zv::textOrNull(spec->key) : nullptr;                    \
+  }                                                                       \
+  void ZV_AccountSpec_Set##Name(ZV_ACCOUNTSPEC *spec, const char *text) { \
+    if (spec)                                                             \
+      zv::assignText(spec->key, text);                                    \
+  }
+ZV_ACCOUNTSPEC_TEXT_FIELDS(ZV_DEFINE_SPEC_TEXT)
+#undef ZV_DEFINE_SPEC_TEXT
+
+const ZV_TRANSACTIONLIMITS *ZV_AccountSpec_GetTransactionLimitsForCommand(const ZV_ACCOUNTSPEC *spec,
+                                                                           int command) {
+  if (spec == nullptr)
+    return nullptr;
+  auto it = spec->limitsByCommand.find(command);
+  return it == spec->limitsByCommand.end() ? nullptr : &it->second;
+}
+
+void ZV_AccountSpec_SetTransactionLimitsForCommand(ZV_ACCOUNTSPEC *spec, int command,
+                                                   const ZV_TRANSACTIONLIMITS *limits) {
+  if (spec == nullptr)
+    return;
+  if (limits == nullptr)
+    spec->limitsByCommand.erase(command);
+  else
+    spec->limitsByCommand[command] = *limits;
+}
+
+int ZV_AccountSpec_toDb(const ZV_ACCOUNTSPEC *spec, VELK_DB_NODE *group) {
+  if (spec == nullptr || group == nullptr)
+    return VELK_ERROR_INVALID;
+  int rv = VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "uniqueId", int(spec->uniqueId));
+#define ZV_PUT_SPEC_TEXT(Name, key) \
+  if (rv == 0)                      \
+    rv = zv::putText(group, #key, spec->key);
+  ZV_ACCOUNTSPEC_TEXT_FIELDS(ZV_PUT_SPEC_TEXT)
+#undef ZV_PUT_SPEC_TEXT
+  for (const auto &[command, limits] : spec->limitsByCommand) {
+    if (rv != 0)
+      break;
+    VELK_DB_NODE *sub = VELK_DB_GetGroup(group, VELK_DB_FLAGS_CREATE_GROUP, "limits");
+    if (sub == nullptr)
+      return VELK_ERROR_GENERIC;
+    rv = VELK_DB_SetIntValue(sub, VELK_DB_FLAGS_OVERWRITE_VARS, "command", command);
+    if (rv == 0)
+      rv = zv::limitsToDb(limits, sub);
+  }
+  return rv;
+}
+
+ZV_ACCOUNTSPEC *ZV_AccountSpec_fromDb(VELK_DB_NODE *group) {
+  if (group == nullptr)
+    return nullptr;
+  auto spec = std::make_unique<ZV_ACCOUNTSPEC>();
+  spec->uniqueId = uint32_t(VELK_DB_GetIntValue(group, "uniqueId", 0, 0));
+#define ZV_GET_SPEC_TEXT(Name, key) spec->key = zv::getText(group, #key);
+  ZV_ACCOUNTSPEC_TEXT_FIELDS(ZV_GET_SPEC_TEXT)
+#undef ZV_GET_SPEC_TEXT
+  for (VELK_DB_NODE *sub = VELK_DB_FindFirstGroup(group, "limits"); sub;
+       sub = VELK_DB_FindNextGroup(sub, "limits")) {
+    ZV_TRANSACTIONLIMITS limits;
+    if (!VELK_DB_VariableExists(sub, "command") || !zv::limitsFromDb(sub, &limits))
+      return nullptr;
+    spec->limitsByCommand[VELK_DB_GetIntValue(sub, "command", 0, 0)] = limits;
+  }
+  return spec.release();
+}
+
+ZV_ACCOUNTSPEC_LIST *ZV_AccountSpec_List_new(void) {
+  return new ZV_ACCOUNTSPEC_LIST;
+}
+
+void ZV_AccountSpec_List_free(ZV_ACCOUNTSPEC_LIST *list) {
+  delete list;
+}
+
+void ZV_AccountSpec_List_Add(ZV_ACCOUNTSPEC_LIST *list, ZV_ACCOUNTSPEC *spec) {
+  if (list == nullptr || spec == nullptr)
+    return;
+  if (!list->entries.empty())
+    list->entries.back()->next = spec;
+  spec->next = nullptr;
+  list->entries.emplace_back(spec, ZV_AccountSpec_free);
+}
+
+ZV_ACCOUNTSPEC *ZV_AccountSpec_List_First(const ZV_ACCOUNTSPEC_LIST *list) {
+  return list && !list->entries.empty() ? list->entries.front().get() : nullptr;
+}
+
+ZV_ACCOUNTSPEC *ZV_AccountSpec_List_Next(const ZV_ACCOUNTSPEC *spec) {
+  return spec ? spec->next : nullptr;
+}
+
+unsigned int ZV_AccountSpec_List_GetCount(const ZV_ACCOUNTSPEC_LIST *list) {
+  return list ? unsigned(list->entries.size()) : 0;
+}
+
+ZV_ACCOUNTSPEC *ZV_AccountSpec_List_GetByUniqueId(const ZV_ACCOUNTSPEC_LIST *list, uint32_t id) {
+  if (list == nullptr)
+    return nullptr;
+  for (const auto &spec : list->entries)
+    if (spec->uniqueId == id)
+      return spec.get();
+  return nullptr;
+}

@@ -1,0 +1,154 @@
+// The banking handle: creation, the layer's folder, initialisation and runtime settings.
+#include "banking_internal.h"
+
+#include "common.h"
+
+#include <velkano/directory.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::string defaultHome() {
+  const char *env = getenv(ZV_BANKING_HOME_ENV);
+  if (env != nullptr && *env != '\0')
+    return env;
+  char home[4096];
+  if (VELK_Directory_GetHomeDirectory(home, sizeof(home)) < 0)
+    return "";
+  return std::string(home) + "/.zentavo";
+}
+
+std::string withoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/')
+    path.pop_back();
+  return path;
+}
+
+// Creates the folder (0700) and makes sure it is the user's own and closed to others.
+int prepareHome(const std::string &home) {
+  int rv = VELK_Directory_GetPath(home.c_str(), VELK_PATH_FLAGS_CREATE);
+  if (rv < 0) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot create folder \"%s\" (%d)", home.c_str(), rv);
+    return rv;
+  }
+  struct stat st;
+  if (stat(home.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return VELK_ERROR_IO;
+  if (st.st_uid != geteuid()) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Folder \"%s\" belongs to another user", home.c_str());
+    return VELK_ERROR_INVALID;
+  }
+  if ((st.st_mode & 077) != 0 && chmod(home.c_str(), 0700) != 0)
+    return VELK_ERROR_IO;
+  return 0;
+}
+
+}  // namespace
+
+std::string zv::homeFile(const ZV_BANKING *banking, const char *name) {
+  return banking->home + "/" + name;
+}
+
+bool zv::isPlainName(const char *name) {
+  if (name == nullptr || *name == '\0' || *name == '.')
+    return false;
+  for (const char *p = name; *p; p++) {
+    char c = *p;
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-' || c == '.';
+    if (!ok)
+      return false;
+  }
+  return true;
+}
+
+ZV_BANKING *ZV_Banking_new(const char *appName, const char *dataFolder, uint32_t flags) {
+  if (!zv::isPlainName(appName) || flags != 0)
+    return nullptr;
+  std::string home = dataFolder && *dataFolder ? dataFolder : defaultHome();
+  if (home.empty()) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "No folder for the banking data");
+    return nullptr;
+  }
+  auto banking = std::make_unique<ZV_BANKING>();
+  banking->appName = appName;
+  banking->home = withoutTrailingSlash(home);
+  return banking.release();
+}
+
+void ZV_Banking_free(ZV_BANKING *banking) {
+  if (banking == nullptr)
+    return;
+  while (banking->initCount > 0)
+    ZV_Banking_Fini(banking);
+  if (banking->gui != nullptr)
+    ZV_Gui_Unextend(banking->gui);
+  delete banking;
+}
+
+const char *ZV_Banking_GetAppName(const ZV_BANKING *banking) {
+  return banking ? banking->appName.c_str() : nullptr;
+}
+
+int ZV_Banking_Init(ZV_BANKING *banking) {
+  if (banking == nullptr)
+    return VELK_ERROR_INVALID;
+  if (banking->initCount == 0) {
+    int rv = prepareHome(banking->home);
+    if (rv < 0)
+      return rv;
+  }
+  banking->initCount++;
+  return 0;
+}
+
+int ZV_Banking_Fini(ZV_BANKING *banking) {
+  if (banking == nullptr)
+    return VELK_ERROR_INVALID;
+  if (banking->initCount == 0)
+    return VELK_ERROR_NOT_OPEN;
+  banking->initCount--;
+  return 0;
+}
+
+int ZV_Banking_RuntimeConfig_SetCharValue(ZV_BANKING *banking, const char *name, const char *value) {
+  if (banking == nullptr || name == nullptr || *name == '\0')
+    return VELK_ERROR_INVALID;
+  if (value == nullptr)
+    banking->runtimeConfig.erase(name);
+  else
+    banking->runtimeConfig[name] = value;
+  return 0;
+}
+
+const char *ZV_Banking_RuntimeConfig_GetCharValue(const ZV_BANKING *banking, const char *name) {
+  if (banking == nullptr || name == nullptr)
+    return nullptr;
+  auto it = banking->runtimeConfig.find(name);
+  return it == banking->runtimeConfig.end() ? nullptr : it->second.c_str();
+}
+
+int ZV_Banking_GetUserDataDir(const ZV_BANKING *banking, VELK_BUFFER *buf) {
+  if (banking == nullptr || buf == nullptr)
+    return VELK_ERROR_INVALID;
+  return VELK_Buffer_AppendString(buf, banking->home.c_str());
+}
+
+int ZV_Banking_GetSharedDataDir(const ZV_BANKING *banking, const char *name, VELK_BUFFER *buf) {
+  if (banking == nullptr || buf == nullptr || !zv::isPlainName(name))
+    return VELK_ERROR_INVALID;
+  if (banking->initCount == 0)
+    return VELK_ERROR_NOT_OPEN;
+  std::string folder = banking->home + "/shared/" + name;
+  int rv = VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE);
+  if (rv < 0)
+    return rv;
+  return VELK_Buffer_AppendString(buf, folder.c_str());
+}

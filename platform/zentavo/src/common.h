@@ -1,0 +1,56 @@
+#pragma once
+// Helpers shared by the layer's sources: log domain, owning holders, optional texts.
+#include <velkano/buffer.h>
+#include <velkano/date.h>
+#include <velkano/dbnode.h>
+
+#include <memory>
+#include <string>
+
+#define ZV_LOGDOMAIN "zentavo"
+
+namespace zv {
+
+struct DateFree {
+  void operator()(VELK_DATE *d) const { VELK_Date_free(d); }
+};
+struct DbNodeFree {
+  void operator()(VELK_DB_NODE *n) const { VELK_DB_Group_free(n); }
+};
+struct BufferFree {
+  void operator()(VELK_BUFFER *b) const { VELK_Buffer_free(b); }
+};
+using DatePtr = std::unique_ptr<VELK_DATE, DateFree>;
+using DbNodePtr = std::unique_ptr<VELK_DB_NODE, DbNodeFree>;
+using BufferPtr = std::unique_ptr<VELK_BUFFER, BufferFree>;
+
+inline BufferPtr newBuffer() {
+  return BufferPtr(VELK_Buffer_new(nullptr, 256, 0, 0));
+}
+
+inline DatePtr dupDate(const VELK_DATE *d) {
+  return DatePtr(d ? VELK_Date_dup(d) : nullptr);
+}
+
+// Optional texts are kept as std::string; empty means "none".
+inline void assignText(std::string &field, const char *text) {
+  field = text ? text : "";
+}
+inline const char *textOrNull(const std::string &field) {
+  return field.empty() ? nullptr : field.c_str();
+}
+
+// Writes a text variable when it is not empty (OVERWRITE_VARS: one value).
+int putText(VELK_DB_NODE *group, const char *name, const std::string &text);
+// Writes a date as "YYYYMMDD" when present.
+int putDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date);
+// Reads a stored date: true with *out NULL when the variable is missing, false when it is
+// malformed.
+bool getDate(VELK_DB_NODE *group, const char *name, DatePtr *out);
+// Reads a text variable ("" when missing).
+std::string getText(VELK_DB_NODE *group, const char *name);
+
+// ASCII case-insensitive equality.
+bool equalsIgnoreCase(const std::string &a, const std::string &b);
+
+}  // namespace zv

@@ -1,0 +1,34 @@
+#pragma once
+// Layout of import/export contexts and their account infos.
+#include <zentavo/balance.h>
+#include <zentavo/imexporter.h>
+#include <zentavo/transaction.h>
+
+#include "common.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct ZV_IMEXPORTER_ACCOUNTINFO {
+  uint32_t accountId = 0;
+  int accountType = 0;
+#define ZV_INFO_MEMBER(Name, key) std::string key;
+  ZV_ACCOUNTINFO_TEXT_FIELDS(ZV_INFO_MEMBER)
+#undef ZV_INFO_MEMBER
+  std::unique_ptr<ZV_TRANSACTION_LIST, void (*)(ZV_TRANSACTION_LIST *)> transactions{
+      ZV_Transaction_List_new(), ZV_Transaction_List_free};
+  std::unique_ptr<ZV_BALANCE_LIST, void (*)(ZV_BALANCE_LIST *)> balances{ZV_Balance_List_new(),
+                                                                          ZV_Balance_List_free};
+  ZV_IMEXPORTER_ACCOUNTINFO *next = nullptr;  // the following info of the same context
+};
+
+struct ZV_IMEXPORTER_CONTEXT {
+  std::vector<std::unique_ptr<ZV_IMEXPORTER_ACCOUNTINFO>> infos;
+};
+
+namespace zv {
+// Appends an info to the context (which takes it over) and links it to its predecessor.
+ZV_IMEXPORTER_ACCOUNTINFO *appendAccountInfo(ZV_IMEXPORTER_CONTEXT *ctx,
+                                             std::unique_ptr<ZV_IMEXPORTER_ACCOUNTINFO> info);
+}  // namespace zv

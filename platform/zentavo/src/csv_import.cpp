@@ -1,0 +1,254 @@
+// The csv importer: one record of the file becomes one transaction (or one balance).
+#include "csv_import.h"
+
+#include "common.h"
+#include "value_holder.h"
+
+#include <zentavo/balance.h>
+
+#include <velkano/date.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+namespace zv {
+namespace {
+
+using TransactionPtr = std::unique_ptr<ZV_TRANSACTION, void (*)(ZV_TRANSACTION *)>;
+
+// Amount text with the profile's marks → value, NULL when malformed.
+ValuePtr parseAmount(const CsvProfile &profile, const std::string &cell) {
+  std::string text;
+  for (char c : cell) {
+    if (profile.thousandsMark != 0 && c == profile.thousandsMark)
+      continue;
+    if (c == '.' || c == ',') {
+      if (c != profile.decimalMark)
+        return nullptr;
+      c = '.';
+    }
+    text += c;
+  }
+  return ValuePtr(ZV_Value_fromString(text.c_str()));
+}
+
+bool parseInteger(const std::string &cell, long long min, long long max, long long *out) {
+  if (cell.empty())
+    return false;
+  errno = 0;
+  char *end = nullptr;
+  long long v = strtoll(cell.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < min || v > max)
+    return false;
+  *out = v;
+  return true;
+}
+
+bool isOneOf(const std::string &text, const std::vector<std::string> &marks) {
+  for (const std::string &m : marks)
+    if (equalsIgnoreCase(m, text))
+      return true;
+  return false;
+}
+
+// A cell for a message: long ones are cut, so that one bad field cannot flood the log.
+std::string shortened(const std::string &cell) {
+  const size_t shown = 60;
+  return cell.size() > shown ? cell.substr(0, shown) + "..." : cell;
+}
+
+// What one record yields besides the transaction's own fields.
+struct RowExtras {
+  std::string currency;
+  std::string debitMark;
+  ValuePtr bookedBalance;
+  ValuePtr notedBalance;
+  bool hasAmount = false;
+};
+
+class RowReader {
+public:
+  RowReader(const CsvProfile &profile, const CsvRecord &record, CsvError *error)
+      : profile_(profile), record_(record), error_(error) {}
+
+  // Fills t and extras from the record → false with the fault set.
+  bool read(ZV_TRANSACTION *t, RowExtras *extras) {
+    for (size_t i = 0; i < profile_.columns.size(); i++) {
+      const std::string &cell = record_.fields[i];
+      if (!cell.empty() && !readCell(*profile_.columns[i], cell, t, extras))
+        return false;
+    }
+    return applySign(t, extras);
+  }
+
+private:
+  bool fault(const CsvField &field, const char *what, const std::string &cell) {
+    error_->line = record_.line;
+    error_->message = std::string(what) + " \"" + shortened(cell) + "\" in column \"" + field.name + "\"";
+    return false;
+  }
+
+  bool amount(const CsvField &field, const std::string &cell, ValuePtr *out) {
+    *out = parseAmount(profile_, cell);
+    return *out ? true : fault(field, "invalid amount", cell);
+  }
+
+  bool readCell(const CsvField &field, const std::string &cell, ZV_TRANSACTION *t, RowExtras *extras) {
+    switch (field.kind) {
+    case CsvFieldKind::Ignore:
+      return true;
+    case CsvFieldKind::Text: {
+      // Several purpose columns make one purpose of several lines.
+      const char *old = field.getText(t);
+      field.setText(t, old && std::string(field.name) == "purpose" ? (std::string(old) + "\n" + cell).c_str()
+                                                                   : cell.c_str());
+      return true;
+    }
+    case CsvFieldKind::Int: {
+      long long v;
+      if (!parseInteger(cell, INT_MIN, INT_MAX, &v))
+        return fault(field, "invalid number", cell);
+      field.setInt(t, int(v));
+      return true;
+    }
+    case CsvFieldKind::Uint32: {
+      long long v;
+      if (!parseInteger(cell, 0, UINT32_MAX, &v))
+        return fault(field, "invalid number", cell);
+      field.setUint32(t, uint32_t(v));
+      return true;
+    }
+    case CsvFieldKind::Date: {
+      DatePtr date(VELK_Date_fromStringWithTemplate(cell.c_str(), profile_.dateFormat.c_str()));
+      if (!date)
+        return fault(field, "invalid date", cell);
+      field.setDate(t, date.get());
+      return true;
+    }
+    case CsvFieldKind::Value: {
+      ValuePtr v;
+      if (!amount(field, cell, &v))
+        return false;
+      field.setValue(t, v.get());
+      extras->hasAmount = true;
+      return true;
+    }
+    case CsvFieldKind::Currency:
+      extras->currency = cell;
+      return true;
+    case CsvFieldKind::BookedBalance:
+      return amount(field, cell, &extras->bookedBalance);
+    case CsvFieldKind::NotedBalance:
+      return amount(field, cell, &extras->notedBalance);
+    case CsvFieldKind::DebitMark:
+      extras->debitMark = cell;
+      return true;
+    case CsvFieldKind::DebitValue:
+    case CsvFieldKind::CreditValue: {
+      ValuePtr v;
+      if (!amount(field, cell, &v))
+        return false;
+      if (ZV_Transaction_GetValue(t) != nullptr)
+        return fault(field, "second amount", cell);
+      if (ZV_Value_IsNegative(v.get()) != (field.kind == CsvFieldKind::DebitValue))
+        ZV_Value_Negate(v.get());
+      ZV_Transaction_SetValue(t, v.get());
+      extras->hasAmount = true;
+      return true;
+    }
+    }
+    return true;
+  }
+
+  // With signMode "debitMark" the mark decides the sign of the amount.
+  bool applySign(ZV_TRANSACTION *t, RowExtras *extras) {
+    if (!profile_.debitMarkSign || extras->debitMark.empty() || ZV_Transaction_GetValue(t) == nullptr)
+      return true;
+    bool debit = isOneOf(extras->debitMark, profile_.debitMarks);
+    if (!debit && !isOneOf(extras->debitMark, profile_.creditMarks)) {
+      error_->line = record_.line;
+      error_->message = "unknown debit/credit mark \"" + shortened(extras->debitMark) + "\"";
+      return false;
+    }
+    ValuePtr v = dupValue(ZV_Transaction_GetValue(t));
+    if (ZV_Value_IsNegative(v.get()) != debit)
+      ZV_Value_Negate(v.get());
+    ZV_Transaction_SetValue(t, v.get());
+    return true;
+  }
+
+  const CsvProfile &profile_;
+  const CsvRecord &record_;
+  CsvError *error_;
+};
+
+// Gives the row's currency (else the profile's) to every amount that has none.
+void applyCurrency(ZV_TRANSACTION *t, RowExtras *extras, const std::string &fallback) {
+  const std::string &currency = extras->currency.empty() ? fallback : extras->currency;
+  if (currency.empty())
+    return;
+  auto give = [&](const ZV_VALUE *v, void (*set)(ZV_TRANSACTION *, const ZV_VALUE *)) {
+    if (v == nullptr || ZV_Value_GetCurrency(v) != nullptr)
+      return;
+    ValuePtr copy = dupValue(v);
+    ZV_Value_SetCurrency(copy.get(), currency.c_str());
+    set(t, copy.get());
+  };
+  give(ZV_Transaction_GetValue(t), ZV_Transaction_SetValue);
+  give(ZV_Transaction_GetUnitPriceValue(t), ZV_Transaction_SetUnitPriceValue);
+  give(ZV_Transaction_GetFees(t), ZV_Transaction_SetFees);
+  give(ZV_Transaction_GetTaxes(t), ZV_Transaction_SetTaxes);
+  for (ValuePtr *b : {&extras->bookedBalance, &extras->notedBalance})
+    if (*b && ZV_Value_GetCurrency(b->get()) == nullptr)
+      ZV_Value_SetCurrency(b->get(), currency.c_str());
+}
+
+// Files the row's balances under the account info of the transaction's local account.
+void addBalances(ZV_IMEXPORTER_CONTEXT *ctx, const ZV_TRANSACTION *t, RowExtras *extras) {
+  const VELK_DATE *date = ZV_Transaction_GetDate(t) ? ZV_Transaction_GetDate(t) : ZV_Transaction_GetValutaDate(t);
+  ZV_IMEXPORTER_ACCOUNTINFO *info = nullptr;
+  for (auto [value, type] : {std::pair{extras->bookedBalance.get(), int(ZV_Balance_TypeBooked)},
+                             std::pair{extras->notedBalance.get(), int(ZV_Balance_TypeNoted)}}) {
+    if (value == nullptr)
+      continue;
+    if (info == nullptr)
+      info = ZV_ImExporterContext_GetOrAddAccountInfo(
+          ctx, ZV_Transaction_GetUniqueAccountId(t), ZV_Transaction_GetLocalIban(t),
+          ZV_Transaction_GetLocalBankCode(t), ZV_Transaction_GetLocalAccountNumber(t), 0);
+    ZV_ImExporterAccountInfo_AddBalance(info, ZV_Balance_new(type, date, value));
+  }
+}
+
+}  // namespace
+
+bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_CONTEXT *ctx,
+               CsvError *error) {
+  std::vector<CsvRecord> records;
+  if (!splitCsv(text, profile.separator, profile.quote, &records, error))
+    return false;
+  for (size_t r = size_t(profile.ignoreLines); r < records.size(); r++) {
+    const CsvRecord &record = records[r];
+    if (record.fields.size() != profile.columns.size()) {
+      error->line = record.line;
+      error->message = "expected " + std::to_string(profile.columns.size()) + " columns, found " +
+                       std::to_string(record.fields.size());
+      return false;
+    }
+    TransactionPtr t(ZV_Transaction_new(), ZV_Transaction_free);
+    ZV_Transaction_SetType(t.get(), profile.type);
+    RowExtras extras;
+    if (!RowReader(profile, record, error).read(t.get(), &extras))
+      return false;
+    applyCurrency(t.get(), &extras, profile.currency);
+    addBalances(ctx, t.get(), &extras);
+    // A record with a balance but no amount of its own only reports the balance.
+    bool balanceOnly = !extras.hasAmount && (extras.bookedBalance || extras.notedBalance);
+    if (!balanceOnly)
+      ZV_ImExporterContext_AddTransaction(ctx, t.release());
+  }
+  return true;
+}
+
+}  // namespace zv

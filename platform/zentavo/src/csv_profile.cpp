@@ -1,0 +1,189 @@
+// Reading csv profiles from configuration trees and finding them by name.
+#include "csv_profile.h"
+
+#include "banking_internal.h"
+#include "builtin_data.h"
+#include "common.h"
+
+#include <velkano/directory.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+#include <velkano/stringlist.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace zv {
+namespace {
+
+std::vector<std::string> getTexts(VELK_DB_NODE *group, const char *name) {
+  std::vector<std::string> texts;
+  int count = VELK_DB_ValueCount(group, name);
+  for (int i = 0; i < count; i++) {
+    const char *text = VELK_DB_GetCharValue(group, name, i, "");
+    texts.emplace_back(text ? text : "");
+  }
+  return texts;
+}
+
+// A setting of at most one character → true with *out (0 for ""), false for longer texts.
+bool getChar(VELK_DB_NODE *group, const char *name, char fallback, char *out) {
+  if (!VELK_DB_VariableExists(group, name)) {
+    *out = fallback;
+    return true;
+  }
+  std::string text = getText(group, name);
+  if (text.size() > 1)
+    return false;
+  *out = text.empty() ? 0 : text[0];
+  return true;
+}
+
+int fail(const std::string &profile, const char *what) {
+  VELK_LOG_ERROR(ZV_LOGDOMAIN, "Profile \"%s\": %s", profile.c_str(), what);
+  return VELK_ERROR_BAD_DATA;
+}
+
+}  // namespace
+
+int csvProfileFromDb(VELK_DB_NODE *group, CsvProfile *profile) {
+  CsvProfile p;
+  p.name = getText(group, "name");
+  if (p.name.empty())
+    return fail(p.name, "no name");
+  p.canImport = VELK_DB_GetIntValue(group, "import", 0, 1) != 0;
+  p.canExport = VELK_DB_GetIntValue(group, "export", 0, 1) != 0;
+  if (VELK_DB_VariableExists(group, "type")) {
+    std::string type = getText(group, "type");
+    p.type = ZV_Transaction_Type_fromString(type.c_str());
+    if (p.type == ZV_Transaction_TypeNone)
+      p.type = VELK_DB_GetIntValue(group, "type", 0, 0);
+    if (p.type <= 0)
+      return fail(p.name, "unknown transaction type");
+  }
+  if (!getChar(group, "separator", ';', &p.separator) || p.separator == 0 || p.separator == '\n' ||
+      p.separator == '\r')
+    return fail(p.name, "the separator must be one character");
+  if (!getChar(group, "quote", '"', &p.quote) || p.quote == p.separator || p.quote == '\n' ||
+      p.quote == '\r')
+    return fail(p.name, "the quote must be one character other than the separator");
+  p.ignoreLines = VELK_DB_GetIntValue(group, "ignoreLines", 0, 0);
+  if (p.ignoreLines < 0)
+    return fail(p.name, "ignoreLines must not be negative");
+  p.header = VELK_DB_GetIntValue(group, "header", 0, 0) != 0;
+  if (VELK_DB_VariableExists(group, "dateFormat"))
+    p.dateFormat = getText(group, "dateFormat");
+  if (p.dateFormat.empty())
+    return fail(p.name, "empty dateFormat");
+  if (!getChar(group, "decimalMark", '.', &p.decimalMark) ||
+      (p.decimalMark != '.' && p.decimalMark != ','))
+    return fail(p.name, "decimalMark must be \".\" or \",\"");
+  if (!getChar(group, "thousandsMark", 0, &p.thousandsMark) ||
+      (p.thousandsMark != 0 && p.thousandsMark == p.decimalMark))
+    return fail(p.name, "thousandsMark must be one character other than the decimal mark");
+  p.currency = getText(group, "currency");
+  for (const std::string &name : getTexts(group, "columns")) {
+    const CsvField *field = findCsvField(name);
+    if (field == nullptr) {
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Profile \"%s\": unknown column \"%s\"", p.name.c_str(),
+                     name.c_str());
+      return VELK_ERROR_BAD_DATA;
+    }
+    if (!field->importable && p.canImport) {
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Profile \"%s\": column \"%s\" cannot be imported",
+                     p.name.c_str(), name.c_str());
+      return VELK_ERROR_BAD_DATA;
+    }
+    p.columns.push_back(field);
+  }
+  if (p.columns.empty())
+    return fail(p.name, "no columns");
+  p.titles = getTexts(group, "titles");
+  if (!p.titles.empty() && p.titles.size() != p.columns.size())
+    return fail(p.name, "titles and columns differ in number");
+  auto hasKind = [&p](CsvFieldKind kind) {
+    for (const CsvField *f : p.columns)
+      if (f->kind == kind)
+        return true;
+    return false;
+  };
+  bool hasValueColumn = false;
+  for (const CsvField *f : p.columns)
+    hasValueColumn = hasValueColumn || f->getValue == ZV_Transaction_GetValue;
+  if (hasValueColumn && (hasKind(CsvFieldKind::DebitValue) || hasKind(CsvFieldKind::CreditValue)))
+    return fail(p.name, "\"value\" and debit/credit amount columns exclude each other");
+  std::string signMode = getText(group, "signMode");
+  if (signMode == "debitMark") {
+    p.debitMarkSign = true;
+    p.debitMarks = getTexts(group, "debitMarks");
+    p.creditMarks = getTexts(group, "creditMarks");
+    if (p.debitMarks.empty() || p.creditMarks.empty() || !hasKind(CsvFieldKind::DebitMark))
+      return fail(p.name, "signMode \"debitMark\" needs debitMarks, creditMarks and a debitMark column");
+  } else if (!signMode.empty() && signMode != "sign") {
+    return fail(p.name, "signMode must be \"sign\" or \"debitMark\"");
+  }
+  *profile = std::move(p);
+  return 0;
+}
+
+namespace {
+
+// Looks through the "profile" groups of tree → 0 found, -51 not there, -101 malformed.
+int profileInTree(VELK_DB_NODE *tree, const char *name, CsvProfile *profile) {
+  for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, "profile"); g;
+       g = VELK_DB_FindNextGroup(g, "profile")) {
+    if (equalsIgnoreCase(getText(g, "name"), name))
+      return csvProfileFromDb(g, profile);
+  }
+  return VELK_ERROR_NOT_FOUND;
+}
+
+int profileInFile(const std::string &path, const char *name, CsvProfile *profile) {
+  DbNodePtr tree(VELK_DB_Group_new("profiles"));
+  int rv = VELK_DB_ReadFile(tree.get(), path.c_str(), 0);
+  if (rv < 0) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read profile file \"%s\" (%d)", path.c_str(), rv);
+    return rv == VELK_ERROR_NOT_FOUND ? VELK_ERROR_IO : rv;
+  }
+  return profileInTree(tree.get(), name, profile);
+}
+
+struct StringListFree {
+  void operator()(VELK_STRINGLIST *l) const { VELK_StringList_free(l); }
+};
+
+}  // namespace
+
+int loadCsvProfile(const ZV_BANKING *banking, const char *profileName, const char *profileFile,
+                   CsvProfile *profile) {
+  const char *name = profileName && *profileName ? profileName : "default";
+  int rv = VELK_ERROR_NOT_FOUND;
+  if (profileFile != nullptr && *profileFile != '\0') {
+    rv = profileInFile(profileFile, name, profile);
+  } else {
+    // The user's files in name order, then the shipped profiles.
+    std::string folder = homeFile(banking, "profiles/csv");
+    std::unique_ptr<VELK_STRINGLIST, StringListFree> entries(VELK_StringList_new());
+    std::vector<std::string> files;
+    if (VELK_Directory_GetFileEntries(folder.c_str(), entries.get(), "*.conf") == 0)
+      for (auto *e = VELK_StringList_FirstEntry(entries.get()); e; e = VELK_StringListEntry_Next(e))
+        files.push_back(folder + "/" + VELK_StringListEntry_Data(e));
+    std::sort(files.begin(), files.end());
+    for (const std::string &path : files) {
+      rv = profileInFile(path, name, profile);
+      if (rv != VELK_ERROR_NOT_FOUND)
+        break;
+    }
+    for (const BuiltinText *b = builtinProfileTexts; rv == VELK_ERROR_NOT_FOUND && b->fileName; b++) {
+      DbNodePtr tree(VELK_DB_Group_new("profiles"));
+      rv = VELK_DB_ReadFromString(tree.get(), b->text, uint32_t(std::strlen(b->text)), 0);
+      if (rv == 0)
+        rv = profileInTree(tree.get(), name, profile);
+    }
+  }
+  if (rv == VELK_ERROR_NOT_FOUND)
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Profile \"%s\" not found", name);
+  return rv;
+}
+
+}  // namespace zv

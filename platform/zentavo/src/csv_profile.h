@@ -1,0 +1,42 @@
+#pragma once
+// Profiles of the csv importer and exporter (format in PROFILES.md) and where they are found.
+#include "csv_fields.h"
+
+#include <string>
+#include <vector>
+
+typedef struct VELK_DB_NODE VELK_DB_NODE;
+typedef struct ZV_BANKING ZV_BANKING;
+
+namespace zv {
+
+struct CsvProfile {
+  std::string name;
+  bool canImport = true;
+  bool canExport = true;
+  int type = ZV_Transaction_TypeStatement;
+  char separator = ';';
+  char quote = '"';  // 0: fields are never quoted
+  int ignoreLines = 0;
+  bool header = false;
+  std::string dateFormat = "YYYYMMDD";
+  char decimalMark = '.';
+  char thousandsMark = 0;
+  std::string currency;
+  std::vector<const CsvField *> columns;
+  std::vector<std::string> titles;
+  bool debitMarkSign = false;  // signMode "debitMark"
+  std::vector<std::string> debitMarks;
+  std::vector<std::string> creditMarks;
+};
+
+// Reads one "profile" group → 0, or -101 with the fault logged.
+int csvProfileFromDb(VELK_DB_NODE *group, CsvProfile *profile);
+
+// Finds the profile by name (case ignored): in profileFile when given, else among the
+// user's profile files (folder "profiles/csv" of the layer) and then the shipped ones
+// → 0, -51 when there is none, -101 when it is malformed, other negatives for I/O.
+int loadCsvProfile(const ZV_BANKING *banking, const char *profileName, const char *profileFile,
+                   CsvProfile *profile);
+
+}  // namespace zv

@@ -1,0 +1,150 @@
+// File import and export through the named importers and exporters ("csv").
+#include "banking_internal.h"
+#include "common.h"
+#include "csv_import.h"
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Statement files are small; anything beyond this is refused instead of read into memory.
+const size_t maxInputBytes = 64u * 1024u * 1024u;
+
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd > STDOUT_FILENO)
+      close(fd);
+  }
+};
+
+// Reads the whole file (NULL: standard input) → 0 or negative.
+int readInput(const char *path, std::string *text) {
+  int fd = STDIN_FILENO;
+  if (path != nullptr) {
+    fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot open \"%s\": %s", path, strerror(errno));
+      return errno == ENOENT ? VELK_ERROR_NOT_FOUND : VELK_ERROR_IO;
+    }
+  }
+  FdCloser closer{fd};
+  char chunk[65536];
+  for (;;) {
+    ssize_t n = read(fd, chunk, sizeof(chunk));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0) {
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read \"%s\": %s", path ? path : "<stdin>", strerror(errno));
+      return VELK_ERROR_IO;
+    }
+    if (n == 0)
+      return 0;
+    if (text->size() + size_t(n) > maxInputBytes) {
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "File \"%s\" is too large", path ? path : "<stdin>");
+      return VELK_ERROR_BAD_DATA;
+    }
+    text->append(chunk, size_t(n));
+  }
+}
+
+// Writes text to the file (NULL: standard output), created owner-only → 0 or negative.
+int writeOutput(const char *path, const std::string &text) {
+  int fd = STDOUT_FILENO;
+  if (path != nullptr) {
+    fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot create \"%s\": %s", path, strerror(errno));
+      return VELK_ERROR_IO;
+    }
+  }
+  FdCloser closer{fd};
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot write \"%s\": %s", path ? path : "<stdout>", strerror(errno));
+      return VELK_ERROR_IO;
+    }
+    done += size_t(n);
+  }
+  return 0;
+}
+
+bool isCsv(const char *name) {
+  return name != nullptr && zv::equalsIgnoreCase(name, "csv");
+}
+
+}  // namespace
+
+int ZV_Banking_ImportFromFileLoadProfile(ZV_BANKING *banking, const char *importerName,
+                                         ZV_IMEXPORTER_CONTEXT *ctx, const char *profileName,
+                                         const char *profileFile, const char *inFile) {
+  if (banking == nullptr || ctx == nullptr)
+    return VELK_ERROR_INVALID;
+  if (!isCsv(importerName)) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Importer \"%s\" not available", importerName ? importerName : "");
+    return VELK_ERROR_NOT_SUPPORTED;
+  }
+  zv::CsvProfile profile;
+  int rv = zv::loadCsvProfile(banking, profileName, profileFile, &profile);
+  if (rv < 0)
+    return rv;
+  if (!profile.canImport) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Profile \"%s\" is not for import", profile.name.c_str());
+    return VELK_ERROR_INVALID;
+  }
+  std::string text;
+  rv = readInput(inFile, &text);
+  if (rv < 0)
+    return rv;
+  // Everything goes into a context of its own first, so a fault leaves ctx untouched.
+  std::unique_ptr<ZV_IMEXPORTER_CONTEXT, void (*)(ZV_IMEXPORTER_CONTEXT *)> read(
+      ZV_ImExporterContext_new(), ZV_ImExporterContext_free);
+  zv::CsvError error;
+  if (!zv::importCsv(profile, text, read.get(), &error)) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Error in \"%s\", line %d: %s", inFile ? inFile : "<stdin>",
+                   error.line, error.message.c_str());
+    return VELK_ERROR_BAD_DATA;
+  }
+  ZV_ImExporterContext_AddContext(ctx, read.get());
+  return 0;
+}
+
+int ZV_Banking_ExportToFileLoadProfile(ZV_BANKING *banking, const char *exporterName,
+                                       ZV_IMEXPORTER_CONTEXT *ctx, const char *outFile,
+                                       const char *profileName, const char *profileFile) {
+  if (banking == nullptr || ctx == nullptr)
+    return VELK_ERROR_INVALID;
+  if (!isCsv(exporterName)) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Exporter \"%s\" not available", exporterName ? exporterName : "");
+    return VELK_ERROR_NOT_SUPPORTED;
+  }
+  zv::CsvProfile profile;
+  int rv = zv::loadCsvProfile(banking, profileName, profileFile, &profile);
+  if (rv < 0)
+    return rv;
+  if (!profile.canExport) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Profile \"%s\" is not for export", profile.name.c_str());
+    return VELK_ERROR_INVALID;
+  }
+  std::string text;
+  zv::CsvError error;
+  if (!zv::exportCsv(profile, ctx, &text, &error)) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot export with profile \"%s\": %s", profile.name.c_str(),
+                   error.message.c_str());
+    return VELK_ERROR_INVALID;
+  }
+  return writeOutput(outFile, text);
+}

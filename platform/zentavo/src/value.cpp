@@ -1,0 +1,220 @@
+// Exact amounts on GMP rationals, with a currency code.
+#include <zentavo/value.h>
+
+#include "common.h"
+
+#include <velkano/error.h>
+
+#include <gmp.h>
+
+#include <cstring>
+#include <string>
+
+struct ZV_VALUE {
+  ZV_VALUE() { mpq_init(q); }
+  ~ZV_VALUE() { mpq_clear(q); }
+  ZV_VALUE(const ZV_VALUE &) = delete;
+  ZV_VALUE &operator=(const ZV_VALUE &) = delete;
+  mpq_t q;
+  std::string currency;
+};
+
+namespace {
+
+struct Mpz {
+  Mpz() { mpz_init(z); }
+  ~Mpz() { mpz_clear(z); }
+  Mpz(const Mpz &) = delete;
+  Mpz &operator=(const Mpz &) = delete;
+  mpz_t z;
+};
+
+size_t digitRun(const char *text) {
+  size_t n = 0;
+  while (text[n] >= '0' && text[n] <= '9')
+    n++;
+  return n;
+}
+
+std::string mpzText(const mpz_t z) {
+  std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
+  mpz_get_str(text.data(), 10, z);
+  text.resize(std::strlen(text.c_str()));
+  return text;
+}
+
+// Unsigned "n/d" or digits with at most one decimal mark → q (canonical); false otherwise.
+bool parseMagnitude(const char *text, mpq_t q) {
+  size_t intLen = digitRun(text);
+  const char *p = text + intLen;
+  if (*p == '/') {
+    size_t denLen = digitRun(p + 1);
+    if (intLen == 0 || denLen == 0 || p[1 + denLen] != '\0')
+      return false;
+    mpz_set_str(mpq_numref(q), std::string(text, intLen).c_str(), 10);
+    mpz_set_str(mpq_denref(q), p + 1, 10);
+    if (mpz_sgn(mpq_denref(q)) == 0)
+      return false;
+    mpq_canonicalize(q);
+    return true;
+  }
+  size_t fracLen = 0;
+  if (*p == '.' || *p == ',') {
+    fracLen = digitRun(p + 1);
+    p += 1 + fracLen;
+  }
+  if (*p != '\0' || intLen + fracLen == 0)
+    return false;
+  std::string digits(text, intLen);
+  if (fracLen > 0)
+    digits.append(text + intLen + 1, fracLen);
+  mpz_set_str(mpq_numref(q), digits.c_str(), 10);
+  mpz_ui_pow_ui(mpq_denref(q), 10, fracLen);
+  mpq_canonicalize(q);
+  return true;
+}
+
+// Digits of |num| / 10^decimals with a "." placed before the last decimals digits.
+std::string placeMark(std::string digits, size_t decimals) {
+  if (digits.size() <= decimals)
+    digits.insert(0, decimals + 1 - digits.size(), '0');
+  if (decimals > 0)
+    digits.insert(digits.size() - decimals, ".");
+  return digits;
+}
+
+// The exact text: a decimal when the reduced denominator is 2^a·5^b, else "n/d".
+std::string exactText(const mpq_t q) {
+  Mpz rest, factor;
+  mpz_set(rest.z, mpq_denref(q));
+  mpz_set_ui(factor.z, 2);
+  size_t twos = mpz_remove(rest.z, rest.z, factor.z);
+  mpz_set_ui(factor.z, 5);
+  size_t fives = mpz_remove(rest.z, rest.z, factor.z);
+  std::string sign = mpq_sgn(q) < 0 ? "-" : "";
+  Mpz magnitude;
+  mpz_abs(magnitude.z, mpq_numref(q));
+  if (mpz_cmp_ui(rest.z, 1) != 0)
+    return sign + mpzText(magnitude.z) + "/" + mpzText(mpq_denref(q));
+  size_t decimals = twos > fives ? twos : fives;
+  Mpz scaled;
+  mpz_ui_pow_ui(scaled.z, 10, decimals);
+  mpz_mul(scaled.z, scaled.z, magnitude.z);
+  mpz_divexact(scaled.z, scaled.z, mpq_denref(q));
+  return sign + placeMark(mpzText(scaled.z), decimals);
+}
+
+// |q| rounded half away from zero to precision decimals.
+std::string roundedText(const mpq_t q, int precision) {
+  Mpz scaled, twiceDen;
+  mpz_ui_pow_ui(scaled.z, 10, (unsigned long)precision);
+  mpz_mul(scaled.z, scaled.z, mpq_numref(q));
+  mpz_abs(scaled.z, scaled.z);
+  // floor((2·n·10^p + d) / (2·d)) rounds half up on the magnitude.
+  mpz_mul_ui(scaled.z, scaled.z, 2);
+  mpz_add(scaled.z, scaled.z, mpq_denref(q));
+  mpz_mul_ui(twiceDen.z, mpq_denref(q), 2);
+  mpz_fdiv_q(scaled.z, scaled.z, twiceDen.z);
+  return placeMark(mpzText(scaled.z), (size_t)precision);
+}
+
+}  // namespace
+
+ZV_VALUE *ZV_Value_new(void) {
+  return new ZV_VALUE;
+}
+
+ZV_VALUE *ZV_Value_fromString(const char *text) {
+  if (text == nullptr)
+    return nullptr;
+  bool negative = false;
+  if (*text == '-' || *text == '+') {
+    negative = *text == '-';
+    text++;
+  }
+  auto value = std::make_unique<ZV_VALUE>();
+  if (!parseMagnitude(text, value->q))
+    return nullptr;
+  if (negative)
+    mpq_neg(value->q, value->q);
+  return value.release();
+}
+
+int ZV_Value_toString(const ZV_VALUE *value, VELK_BUFFER *buf) {
+  if (value == nullptr || buf == nullptr)
+    return VELK_ERROR_INVALID;
+  return VELK_Buffer_AppendString(buf, exactText(value->q).c_str());
+}
+
+int ZV_Value_toHumanReadableString(const ZV_VALUE *value, VELK_BUFFER *buf, int precision,
+                                   int withCurrency) {
+  if (value == nullptr || buf == nullptr || precision < 0)
+    return VELK_ERROR_INVALID;
+  std::string text = roundedText(value->q, precision);
+  bool zero = text.find_first_not_of("0.") == std::string::npos;
+  if (mpq_sgn(value->q) < 0 && !zero)
+    text.insert(0, "-");
+  if (withCurrency && !value->currency.empty())
+    text += " " + value->currency;
+  return VELK_Buffer_AppendString(buf, text.c_str());
+}
+
+ZV_VALUE *ZV_Value_fromDb(VELK_DB_NODE *group) {
+  if (group == nullptr)
+    return nullptr;
+  ZV_VALUE *value = ZV_Value_fromString(VELK_DB_GetCharValue(group, "value", 0, nullptr));
+  if (value != nullptr)
+    ZV_Value_SetCurrency(value, VELK_DB_GetCharValue(group, "currency", 0, nullptr));
+  return value;
+}
+
+int ZV_Value_toDb(const ZV_VALUE *value, VELK_DB_NODE *group) {
+  if (value == nullptr || group == nullptr)
+    return VELK_ERROR_INVALID;
+  int rv = VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "value",
+                                exactText(value->q).c_str());
+  if (rv == 0)
+    rv = zv::putText(group, "currency", value->currency);
+  return rv;
+}
+
+ZV_VALUE *ZV_Value_dup(const ZV_VALUE *value) {
+  if (value == nullptr)
+    return nullptr;
+  auto copy = new ZV_VALUE;
+  mpq_set(copy->q, value->q);
+  copy->currency = value->currency;
+  return copy;
+}
+
+void ZV_Value_free(ZV_VALUE *value) {
+  delete value;
+}
+
+const char *ZV_Value_GetCurrency(const ZV_VALUE *value) {
+  return value ? zv::textOrNull(value->currency) : nullptr;
+}
+
+void ZV_Value_SetCurrency(ZV_VALUE *value, const char *currency) {
+  if (value != nullptr)
+    zv::assignText(value->currency, currency);
+}
+
+int ZV_Value_IsNegative(const ZV_VALUE *value) {
+  return value != nullptr && mpq_sgn(value->q) < 0;
+}
+
+int ZV_Value_IsZero(const ZV_VALUE *value) {
+  return value != nullptr && mpq_sgn(value->q) == 0;
+}
+
+void ZV_Value_Negate(ZV_VALUE *value) {
+  if (value != nullptr)
+    mpq_neg(value->q, value->q);
+}
+
+int ZV_Value_Compare(const ZV_VALUE *a, const ZV_VALUE *b) {
+  if (a == nullptr || b == nullptr)
+    return (a != nullptr) - (b != nullptr);
+  return mpq_cmp(a->q, b->q);
+}

@@ -1,0 +1,132 @@
+// Print templates of job documents in the engine's settings store: one per document kind
+// in group "jobPrintTemplates", and invoice templates per partner in "partnerSettings".
+#include <cstdio>
+#include <string>
+#include <memory>
+
+#include <velkano/configmgr.h>
+#include <velkano/dbnode.h>
+#include <velkano/logger.h>
+
+#include "engine/be_engine.h"
+#include "engine/be_engine_p.h"
+#include "print/br_print_table_descr.h"
+
+namespace {
+
+constexpr const char *kKindGroup = "jobPrintTemplates";
+constexpr const char *kPartnerGroup = "partnerSettings";
+constexpr const char *kTemplateNodeName = "jobPrintTemplate";
+
+// Ids within "jobPrintTemplates", in slot order.
+constexpr const char *kKindIds[BeDocKind_Count] = {
+    "Invoice", "Request", "Offer", "Confirmation", "Delivery",
+    "Release", "Reminder", "BuyOrder", "SellOrder"};
+
+using NodePtr = std::unique_ptr<VELK_DB_NODE, decltype(&VELK_DB_Group_free)>;
+
+NodePtr readGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
+  VELK_DB_NODE *node = NULL;
+  int rv = VELK_ConfigMgr_GetGroup(mgr, group, id, &node);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return NodePtr(NULL, &VELK_DB_Group_free);
+  }
+  return NodePtr(node, &VELK_DB_Group_free);
+}
+
+// Stores the template as the group of id under the group's lock → 0 or the code.
+int storeTemplate(VELK_CONFIGMGR *mgr, const char *group, const char *id,
+                  const BR_PRINT_TABLEDESCR *ps) {
+  int rv = VELK_ConfigMgr_LockGroup(mgr, group, id);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  NodePtr node(VELK_DB_Group_new(kTemplateNodeName), &VELK_DB_Group_free);
+  BR_PrintTableDescr_toDb(ps, node.get());
+  int setRv = VELK_ConfigMgr_SetGroup(mgr, group, id, node.get());
+  if (setRv < 0)
+    VELK_LOG_ERROR(NULL, "Error getting main configuration group (%d)", setRv);
+  rv = VELK_ConfigMgr_UnlockGroup(mgr, group, id);
+  if (rv < 0)
+    VELK_LOG_ERROR(NULL, "Error getting main configuration group (%d)", rv);
+  return setRv;
+}
+
+BR_PRINT_TABLEDESCR *getKind(BeDocKind kind) {
+  BeEngineState *state = BE_Engine_GetState();
+  if (state == nullptr)
+    return NULL;
+  NodePtr node = readGroup(state->configMgr, kKindGroup, kKindIds[kind]);
+  if (!node)
+    return NULL;
+  BR_PRINT_TABLEDESCR *ps = BR_PrintTableDescr_fromDb(node.get());
+  BR_PrintTableDescr_free(state->templates[kind]);
+  state->templates[kind] = ps;
+  return ps;
+}
+
+void setKind(BeDocKind kind, const BR_PRINT_TABLEDESCR *ps) {
+  BeEngineState *state = BE_Engine_GetState();
+  if (state == nullptr)
+    return;
+  if (storeTemplate(state->configMgr, kKindGroup, kKindIds[kind], ps) < 0)
+    return;
+  // Copied before the old slot is freed: the caller may hand in the engine's own template.
+  BR_PRINT_TABLEDESCR *copy = BR_PrintTableDescr_dup(ps);
+  BR_PrintTableDescr_free(state->templates[kind]);
+  state->templates[kind] = copy;
+}
+
+std::string partnerTemplateId(uint32_t partnerId) {
+  char id[128];
+  std::snprintf(id, sizeof(id), "%08x-print-invoice", partnerId);
+  return id;
+}
+
+}  // namespace
+
+BR_PRINT_TABLEDESCR *BE_GetPsInvoice(void) { return getKind(BeDocKind_Invoice); }
+BR_PRINT_TABLEDESCR *BE_GetPsRequest(void) { return getKind(BeDocKind_Request); }
+BR_PRINT_TABLEDESCR *BE_GetPsOffer(void) { return getKind(BeDocKind_Offer); }
+BR_PRINT_TABLEDESCR *BE_GetPsConfirmation(void) { return getKind(BeDocKind_Confirmation); }
+BR_PRINT_TABLEDESCR *BE_GetPsDelivery(void) { return getKind(BeDocKind_Delivery); }
+BR_PRINT_TABLEDESCR *BE_GetPsRelease(void) { return getKind(BeDocKind_Release); }
+BR_PRINT_TABLEDESCR *BE_GetPsReminder(void) { return getKind(BeDocKind_Reminder); }
+BR_PRINT_TABLEDESCR *BE_GetPsBuyOrder(void) { return getKind(BeDocKind_BuyOrder); }
+BR_PRINT_TABLEDESCR *BE_GetPsSellOrder(void) { return getKind(BeDocKind_SellOrder); }
+
+void BE_SetPsInvoice(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Invoice, ps); }
+void BE_SetPsRequest(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Request, ps); }
+void BE_SetPsOffer(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Offer, ps); }
+void BE_SetPsConfirmation(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Confirmation, ps); }
+void BE_SetPsDelivery(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Delivery, ps); }
+void BE_SetPsRelease(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Release, ps); }
+void BE_SetPsReminder(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_Reminder, ps); }
+void BE_SetPsBuyOrder(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_BuyOrder, ps); }
+void BE_SetPsSellOrder(const BR_PRINT_TABLEDESCR *ps) { setKind(BeDocKind_SellOrder, ps); }
+
+BR_PRINT_TABLEDESCR *BE_ReadPsInvoiceForPartner(uint32_t partnerId) {
+  BeEngineState *state = BE_Engine_GetState();
+  if (state == nullptr)
+    return NULL;
+  NodePtr node = readGroup(state->configMgr, kPartnerGroup, partnerTemplateId(partnerId).c_str());
+  if (!node)
+    return NULL;
+  if (VELK_DB_Groups_Count(node.get()) == 0 && VELK_DB_Variables_Count(node.get()) == 0) {
+    // No template of the partner's own: a copy of the general invoice template.
+    BR_PRINT_TABLEDESCR *general = BE_GetPsInvoice();
+    if (general != NULL)
+      return BR_PrintTableDescr_dup(general);
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "No template, will return empty one");
+  }
+  return BR_PrintTableDescr_fromDb(node.get());
+}
+
+void BE_WritePsInvoiceForPartner(const BR_PRINT_TABLEDESCR *ps, uint32_t partnerId) {
+  BeEngineState *state = BE_Engine_GetState();
+  if (state == nullptr)
+    return;
+  storeTemplate(state->configMgr, kPartnerGroup, partnerTemplateId(partnerId).c_str(), ps);
+}

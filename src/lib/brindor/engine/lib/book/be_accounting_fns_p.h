@@ -1,0 +1,59 @@
+#pragma once
+// Helpers shared by the hand-written functions of the accounting records; not part of the
+// engine's interface.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/logger.h>
+
+#ifndef BE_LOGDOMAIN
+#define BE_LOGDOMAIN "be"
+#endif
+
+namespace be_accounting_detail {
+
+using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
+using ValuePtr = std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)>;
+
+inline BufferPtr newBuffer(uint32_t capacity) {
+  return BufferPtr(VELK_Buffer_new(nullptr, capacity, 0, 0), &VELK_Buffer_free);
+}
+inline ValuePtr ownValue(STV_VALUE *value) { return ValuePtr(value, &STV_Value_free); }
+
+// A text that is set and not empty.
+inline bool hasText(const char *text) { return text && *text; }
+
+// Folds only A-Z, whatever the locale, so bytes of UTF-8 sequences never change.
+inline char asciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// Equality with ASCII letters folded; NULL equals nothing.
+inline bool equalNoCase(const char *a, const char *b) {
+  if (!a || !b) return false;
+  for (; *a && *b; a++, b++)
+    if (asciiLower(*a) != asciiLower(*b)) return false;
+  return *a == *b;
+}
+
+// True when text begins with prefix, ASCII letters folded; the empty prefix begins every text.
+inline bool startsWithNoCase(const char *text, const char *prefix) {
+  for (; *prefix; text++, prefix++)
+    if (!*text || asciiLower(*text) != asciiLower(*prefix)) return false;
+  return true;
+}
+
+// The text after its leading "0" characters (a read position, no copy); NULL stays NULL.
+inline const char *skipLeadingZeros(const char *text) {
+  while (text && *text == '0') text++;
+  return text;
+}
+
+inline std::string bufferText(const VELK_BUFFER *buffer) {
+  return std::string(VELK_Buffer_GetStart(buffer), VELK_Buffer_GetUsedBytes(buffer));
+}
+
+}  // namespace be_accounting_detail

@@ -1,0 +1,345 @@
+// Applying composites: the main record, then each sub-object added or written, then the
+// sub-objects the old version had and the new one lacks deleted; for transactions the
+// account balances follow the change.
+#include "engine/lib/book/be_book_apply.h"
+
+#include <engine/lib/book/be_account_fns.h>
+#include <engine/lib/book/be_accountbalance.h>
+#include <engine/lib/book/be_address.h>
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_rule.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_transaction.h>
+#include <strovia/value.h>
+
+#include "engine/lib/book/be_book_p.h"
+
+using namespace be_book_detail;
+
+namespace {
+
+// What the sub-object rule needs of a sub-object family: the list walk, the id, the link to
+// the main record and the book's writers.
+template <typename R, typename L>
+struct SubObjectFamily {
+  R *(*first)(const L *);
+  R *(*next)(const R *);
+  uint32_t (*getId)(const R *);
+  void (*link)(R *, uint32_t mainId);
+  int (*add)(BE_BOOK *, int, R *, int);
+  int (*write)(BE_BOOK *, int, R *, int);
+  int (*remove)(BE_BOOK *, int, R *, int);
+};
+
+const SubObjectFamily<BE_ADDRESS, BE_ADDRESS_LIST> kPartnerAddresses = {
+    BE_Address_List_First, BE_Address_List_Next, BE_Address_GetId,
+    [](BE_ADDRESS *a, uint32_t partnerId) {
+      BE_Address_SetOwnerType(a, BE_BOOK_TABLE_TYPE_PARTNER);
+      BE_Address_SetOwnerId(a, partnerId);
+    },
+    BE_Book_AddAddress, BE_Book_WriteAddress, BE_Book_DeleteAddress};
+
+const SubObjectFamily<BE_BANKACCOUNT, BE_BANKACCOUNT_LIST> kPartnerBankAccounts = {
+    BE_BankAccount_List_First, BE_BankAccount_List_Next, BE_BankAccount_GetId,
+    [](BE_BANKACCOUNT *b, uint32_t partnerId) {
+      BE_BankAccount_SetOwnerType(b, BE_BOOK_TABLE_TYPE_PARTNER);
+      BE_BankAccount_SetOwnerId(b, partnerId);
+    },
+    BE_Book_AddBankAccount, BE_Book_WriteBankAccount, BE_Book_DeleteBankAccount};
+
+const SubObjectFamily<BE_RULE, BE_RULE_LIST> kPartnerRules = {
+    BE_Rule_List_First, BE_Rule_List_Next, BE_Rule_GetId,
+    [](BE_RULE *r, uint32_t partnerId) {
+      BE_Rule_SetOwnerType(r, BE_BOOK_TABLE_TYPE_PARTNER);
+      BE_Rule_SetOwnerId(r, partnerId);
+    },
+    BE_Book_AddRule, BE_Book_WriteRule, BE_Book_DeleteRule};
+
+const SubObjectFamily<BE_ITEM, BE_ITEM_LIST> kJobItems = {
+    BE_Item_List_First, BE_Item_List_Next, BE_Item_GetId,
+    [](BE_ITEM *i, uint32_t jobId) { BE_Item_SetJobId(i, jobId); },
+    BE_Book_AddItem, BE_Book_WriteItem, BE_Book_DeleteItem};
+
+template <typename R, typename L>
+bool listHoldsId(const SubObjectFamily<R, L> &family, const L *list, uint32_t id) {
+  if (list == nullptr)
+    return false;
+  for (R *r = family.first(list); r; r = family.next(r))
+    if (family.getId(r) == id)
+      return true;
+  return false;
+}
+
+// The sub-object rule: link and store every sub-object of the new list, then delete the
+// stored sub-objects of the old list whose id the new list no longer holds.
+template <typename R, typename L>
+int storeSubObjects(BE_BOOK *book, int tableType, const SubObjectFamily<R, L> &family,
+                    uint32_t mainId, L *newList, L *oldList) {
+  if (newList) {
+    for (R *r = family.first(newList); r; r = family.next(r)) {
+      family.link(r, mainId);
+      int rv = family.getId(r) ? family.write(book, tableType, r, 0)
+                               : family.add(book, tableType, r, 0);
+      if (rv < 0)
+        return rv;
+    }
+  }
+  if (oldList) {
+    for (R *r = family.first(oldList); r; r = family.next(r)) {
+      uint32_t id = family.getId(r);
+      if (id == 0 || listHoldsId(family, newList, id))
+        continue;
+      int rv = family.remove(book, tableType, r, 0);
+      if (rv < 0)
+        return rv;
+    }
+  }
+  return 0;
+}
+
+const SubObjectFamily<BE_SPLIT, BE_SPLIT_LIST> kSplitIds = {
+    BE_Split_List_First, BE_Split_List_Next, BE_Split_GetId, nullptr, nullptr, nullptr, nullptr};
+
+// Adds (sign > 0) or subtracts the split's amount in the tree. A balance that holds another
+// commodity than the split (an account whose commodity was changed after bookings) is
+// refused like a split in a foreign commodity, so that no balance sums two commodities.
+int adjustBalance(BE_ACCOUNT_TREE *tree, const BE_SPLIT *split, int sign) {
+  uint32_t accountId = BE_Split_GetAccountId(split);
+  uint32_t commodityId = BE_Split_GetCommodityId(split);
+  const BE_ACCOUNT *account = BE_Account_Tree_GetById(tree, accountId);
+  const BE_ACCOUNTBALANCE *balance = account ? BE_Account_GetBalance(account) : nullptr;
+  if (balance && BE_AccountBalance_GetCommodityId(balance) != commodityId) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Balance of account %u is held in another commodity", accountId);
+    return VELK_ERROR_INVALID;
+  }
+  const STV_VALUE *amount = BE_Split_GetAmount(split);
+  if (sign < 0 && amount != nullptr)
+    return BE_Account_Tree_SubFromBalance(tree, accountId, amount, commodityId);
+  return BE_Account_Tree_AddToBalance(tree, accountId, amount, commodityId);
+}
+
+int adjustBalances(BE_ACCOUNT_TREE *tree, const BE_TRANSACTION *transaction, int sign) {
+  const BE_SPLIT_LIST *splits = transaction ? BE_Transaction_GetSplitList(transaction) : nullptr;
+  if (splits == nullptr)
+    return 0;
+  for (BE_SPLIT *s = BE_Split_List_First(splits); s; s = BE_Split_List_Next(s)) {
+    int rv = adjustBalance(tree, s, sign);
+    if (rv < 0)
+      return rv;
+  }
+  return 0;
+}
+
+// Steps 3 and 4: the transaction's row when new or modified, then its new or modified splits.
+int storeTransaction(BE_BOOK *book, BE_TRANSACTION *transaction) {
+  if (BE_Transaction_GetId(transaction) == 0 ||
+      (BE_Transaction_GetRuntimeFlags(transaction) & BE_TRANSACTION_RTFLAGS_MODIFIED)) {
+    int rv = BE_Transaction_GetId(transaction)
+                 ? BE_Book_WriteTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, transaction, 0)
+                 : BE_Book_AddTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, transaction, 0);
+    if (rv < 0)
+      return rv;
+    BE_Transaction_SubRuntimeFlags(transaction, BE_TRANSACTION_RTFLAGS_MODIFIED);
+  }
+  uint32_t transactionId = BE_Transaction_GetId(transaction);
+  BE_SPLIT_LIST *splits = BE_Transaction_GetSplitList(transaction);
+  if (splits == nullptr)
+    return 0;
+  for (BE_SPLIT *s = BE_Split_List_First(splits); s; s = BE_Split_List_Next(s)) {
+    if (BE_Split_GetId(s) != 0 && !(BE_Split_GetRuntimeFlags(s) & BE_SPLIT_RTFLAGS_MODIFIED))
+      continue;
+    BE_Split_SetTransactionId(s, transactionId);
+    int rv = BE_Split_GetId(s) ? BE_Book_WriteSplit(book, BE_BOOK_TABLE_TYPE_SPLIT, s, 0)
+                               : BE_Book_AddSplit(book, BE_BOOK_TABLE_TYPE_SPLIT, s, 0);
+    if (rv < 0)
+      return rv;
+    BE_Split_SubRuntimeFlags(s, BE_SPLIT_RTFLAGS_MODIFIED);
+  }
+  return 0;
+}
+
+// Steps 5 and 6: stored splits of the old version that the new one lacks, and with no new
+// version the old transaction itself after its splits.
+int deleteDroppedParts(BE_BOOK *book, BE_TRANSACTION *newTransaction,
+                       BE_TRANSACTION *oldTransaction) {
+  const BE_SPLIT_LIST *newSplits =
+      newTransaction ? BE_Transaction_GetSplitList(newTransaction) : nullptr;
+  BE_SPLIT_LIST *oldSplits = BE_Transaction_GetSplitList(oldTransaction);
+  if (oldSplits) {
+    for (BE_SPLIT *s = BE_Split_List_First(oldSplits); s; s = BE_Split_List_Next(s)) {
+      uint32_t id = BE_Split_GetId(s);
+      if (id == 0 || listHoldsId(kSplitIds, newSplits, id))
+        continue;
+      int rv = BE_Book_DeleteSplit(book, BE_BOOK_TABLE_TYPE_SPLIT, s, 0);
+      if (rv < 0)
+        return rv;
+    }
+  }
+  if (newTransaction == nullptr && BE_Transaction_GetId(oldTransaction) != 0)
+    return BE_Book_DeleteTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, oldTransaction, 0);
+  return 0;
+}
+
+// The balance record of the account, created in its primary commodity when it has none.
+BE_ACCOUNTBALANCE *balanceOf(BE_ACCOUNT *account) {
+  BE_ACCOUNTBALANCE *balance = BE_Account_GetBalance(account);
+  if (balance)
+    return balance;
+  balance = BE_AccountBalance_new();
+  BE_AccountBalance_SetAccountId(balance, BE_Account_GetId(account));
+  BE_AccountBalance_SetCommodityId(balance, BE_Account_GetPrimaryCommodityId(account));
+  BE_Account_SetBalance(account, balance);
+  return balance;
+}
+
+void applyToOwnBalances(BE_ACCOUNT_TREE *tree, const BE_TRANSACTION *transaction, bool subtract) {
+  const BE_SPLIT_LIST *splits = transaction ? BE_Transaction_GetSplitList(transaction) : nullptr;
+  if (splits == nullptr)
+    return;
+  for (BE_SPLIT *s = BE_Split_List_First(splits); s; s = BE_Split_List_Next(s)) {
+    const STV_VALUE *amount = BE_Split_GetAmount(s);
+    uint32_t accountId = BE_Split_GetAccountId(s);
+    BE_ACCOUNT *account = accountId ? BE_Account_Tree_GetById(tree, accountId) : nullptr;
+    if (amount == nullptr || account == nullptr)
+      continue;
+    BE_ACCOUNTBALANCE *balance = balanceOf(account);
+    if (BE_AccountBalance_GetCommodityId(balance) != BE_Split_GetCommodityId(s)) {
+      VELK_LOG_WARN(BE_LOGDOMAIN, "Split %u not in the commodity of account %u, not counted",
+                    BE_Split_GetId(s), accountId);
+      continue;
+    }
+    STV_VALUE *value = BE_AccountBalance_GetValue(balance);
+    if (value == nullptr) {
+      BE_AccountBalance_SetValue(balance, Holder<STV_VALUE, STV_Value_free>(STV_Value_new()).get());
+      value = BE_AccountBalance_GetValue(balance);
+    }
+    if (subtract)
+      STV_Value_SubValue(value, amount);
+    else
+      STV_Value_AddValue(value, amount);
+    BE_AccountBalance_AddRuntimeFlags(balance, BE_ACCOUNTBALANCE_RTFLAGS_MODIFIED);
+  }
+}
+
+}  // namespace
+
+int BE_Book_ApplyPartner(BE_BOOK *book, BE_PARTNER *newPartner, BE_PARTNER *oldPartner, int lock) {
+  BE_BOOK_ASSERT(book);
+  VELK_ASSERT(newPartner);
+  EditGuard edit(book, lock);
+  int rv = edit.begin();
+  if (rv < 0)
+    return rv;
+  rv = BE_Partner_GetId(newPartner)
+           ? BE_Book_WritePartner(book, BE_BOOK_TABLE_TYPE_PARTNER, newPartner, 0)
+           : BE_Book_AddPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, newPartner, 0);
+  if (rv < 0)
+    return edit.fail(rv);
+  uint32_t partnerId = BE_Partner_GetId(newPartner);
+  rv = storeSubObjects(book, BE_BOOK_TABLE_TYPE_ADDRESS, kPartnerAddresses, partnerId,
+                       BE_Partner_GetAddressList(newPartner),
+                       oldPartner ? BE_Partner_GetAddressList(oldPartner) : nullptr);
+  if (rv < 0)
+    return edit.fail(rv);
+  rv = storeSubObjects(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, kPartnerBankAccounts, partnerId,
+                       BE_Partner_GetBankAccountList(newPartner),
+                       oldPartner ? BE_Partner_GetBankAccountList(oldPartner) : nullptr);
+  if (rv < 0)
+    return edit.fail(rv);
+  rv = storeSubObjects(book, BE_BOOK_TABLE_TYPE_PARTNERRULE, kPartnerRules, partnerId,
+                       BE_Partner_GetRules(newPartner),
+                       oldPartner ? BE_Partner_GetRules(oldPartner) : nullptr);
+  if (rv < 0)
+    return edit.fail(rv);
+  return edit.finish();
+}
+
+int BE_Book_ApplyJob(BE_BOOK *book, BE_JOB *newJob, BE_JOB *oldJob, int lock) {
+  BE_BOOK_ASSERT(book);
+  VELK_ASSERT(newJob);
+  // A job is held in the commodity of its items.
+  const BE_ITEM_LIST *items = BE_Job_GetItems(newJob);
+  const BE_ITEM *firstItem = items ? BE_Item_List_First(items) : nullptr;
+  if (firstItem)
+    BE_Job_SetCommodityId(newJob, BE_Item_GetCommodityId(firstItem));
+
+  EditGuard edit(book, lock);
+  int rv = edit.begin();
+  if (rv < 0)
+    return rv;
+  rv = BE_Job_GetId(newJob) ? BE_Book_WriteJob(book, BE_BOOK_TABLE_TYPE_JOB, newJob, 0)
+                            : BE_Book_AddJob(book, BE_BOOK_TABLE_TYPE_JOB, newJob, 0);
+  if (rv < 0)
+    return edit.fail(rv);
+  rv = storeSubObjects(book, BE_BOOK_TABLE_TYPE_ITEM, kJobItems, BE_Job_GetId(newJob),
+                       BE_Job_GetItems(newJob), oldJob ? BE_Job_GetItems(oldJob) : nullptr);
+  if (rv < 0)
+    return edit.fail(rv);
+  return edit.finish();
+}
+
+int BE_Book_ApplyTransactionWithBalances(BE_BOOK *book, BE_ACCOUNT_TREE *accountTree,
+                                         BE_TRANSACTION *newTransaction,
+                                         BE_TRANSACTION *oldTransaction, int lock) {
+  BE_BOOK_ASSERT(book);
+  if (accountTree) {
+    int rv = adjustBalances(accountTree, oldTransaction, -1);
+    if (rv == 0)
+      rv = adjustBalances(accountTree, newTransaction, +1);
+    if (rv < 0) {
+      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      return rv;
+    }
+  }
+
+  EditGuard edit(book, lock);
+  int rv = edit.begin();
+  if (rv < 0)
+    return rv;
+  if (newTransaction) {
+    rv = storeTransaction(book, newTransaction);
+    if (rv < 0)
+      return edit.fail(rv);
+  }
+  if (oldTransaction) {
+    rv = deleteDroppedParts(book, newTransaction, oldTransaction);
+    if (rv < 0)
+      return edit.fail(rv);
+  }
+  return edit.finish();
+}
+
+int BE_Book_ApplyTransaction(BE_BOOK *book, BE_TRANSACTION *newTransaction,
+                             BE_TRANSACTION *oldTransaction, int lock) {
+  BE_BOOK_ASSERT(book);
+  EditGuard edit(book, lock);
+  int rv = edit.begin();
+  if (rv < 0)
+    return rv;
+  Holder<BE_ACCOUNT_TREE, BE_Account_Tree_free> tree(BE_Account_Tree_new());
+  rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
+  if (rv < 0)
+    return edit.fail(rv);
+  rv = BE_Book_ReadAccountTreeBalances(book, tree.get());
+  if (rv < 0)
+    return edit.fail(rv);
+  rv = BE_Book_ApplyTransactionWithBalances(book, tree.get(), newTransaction, oldTransaction, 0);
+  if (rv < 0)
+    return edit.fail(rv);
+  rv = BE_Book_WriteAccountTreeBalances(book, tree.get(), 0);
+  if (rv < 0)
+    return edit.fail(rv);
+  return edit.finish();
+}
+
+int BE_Book_ApplyTransactionToAccountTree(BE_BOOK *book, BE_TRANSACTION *newTransaction,
+                                          BE_TRANSACTION *oldTransaction,
+                                          BE_ACCOUNT_TREE *accountTree) {
+  (void)book;
+  applyToOwnBalances(accountTree, oldTransaction, true);
+  applyToOwnBalances(accountTree, newTransaction, false);
+  return 0;
+}

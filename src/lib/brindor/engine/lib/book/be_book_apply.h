@@ -1,0 +1,31 @@
+#pragma once
+// Storing composites in one step: a partner with its addresses, bank accounts and rules, a
+// job with its items, a transaction with its splits and the account balances. The caller
+// passes the edited version and the version read from the book before the edit (NULL when
+// creating); a transaction is deleted by applying (NULL, old). With lock set an operation
+// runs in an edit of its own, which a failure discards; with lock 0 the caller holds the
+// edit and aborts it after a failure.
+#include <cstdint>
+
+typedef struct BE_BOOK BE_BOOK;
+typedef struct BE_ACCOUNT_TREE BE_ACCOUNT_TREE;
+typedef struct BE_JOB BE_JOB;
+typedef struct BE_PARTNER BE_PARTNER;
+typedef struct BE_TRANSACTION BE_TRANSACTION;
+
+int BE_Book_ApplyPartner(BE_BOOK *book, BE_PARTNER *newPartner, BE_PARTNER *oldPartner, int lock);
+int BE_Book_ApplyJob(BE_BOOK *book, BE_JOB *newJob, BE_JOB *oldJob, int lock);
+// Adjusts the balances of accountTree (when given; storing them is the caller's business)
+// and stores the transaction with its splits. Any of the three may be NULL.
+int BE_Book_ApplyTransactionWithBalances(BE_BOOK *book, BE_ACCOUNT_TREE *accountTree,
+                                         BE_TRANSACTION *newTransaction,
+                                         BE_TRANSACTION *oldTransaction, int lock);
+// Reads the account tree with its stored balances, applies and writes the balances back.
+int BE_Book_ApplyTransaction(BE_BOOK *book, BE_TRANSACTION *newTransaction,
+                             BE_TRANSACTION *oldTransaction, int lock);
+// Adjusts only the own balances held in a tree in memory; stores nothing; always 0. A split
+// whose commodity is not that of the account's balance is left out (logged): a balance
+// never sums two commodities.
+int BE_Book_ApplyTransactionToAccountTree(BE_BOOK *book, BE_TRANSACTION *newTransaction,
+                                          BE_TRANSACTION *oldTransaction,
+                                          BE_ACCOUNT_TREE *accountTree);

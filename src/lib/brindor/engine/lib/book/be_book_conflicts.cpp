@@ -1,0 +1,407 @@
+// Deletion conflicts. One table lists every reference that a deletion must resolve: which
+// table refers to the deleted record by which field, the sentence shown to the user and the
+// solutions offered; one algorithm walks it.
+#include "engine/lib/book/be_book_conflicts.h"
+
+#include <cstdio>
+#include <string>
+
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_dbconflict_fns.h>
+#include <engine/lib/book/be_group.h>
+#include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_task.h>
+#include <engine/lib/book/be_transaction.h>
+#include <velkano/i18n.h>
+#include <velkano/idlist.h>
+
+#include "engine/lib/book/be_book_p.h"
+#include "engine/lib/book/be_book_solutions_p.h"
+
+using namespace be_book_detail;
+
+namespace {
+
+constexpr const char *kTextDomain = "brindor";
+// The query loop holds at most this many object ids at a time.
+constexpr uint32_t kIdBatch = 16;
+
+enum class QueryKind {
+  Column,  // "$column==id"
+  Owner    // owner type of the deleted record and its id
+};
+// Which deletions a reference applies to.
+enum class When { Always, WithParent, WithoutParent };
+enum class Destination { Zero, ParentOfDeleted };
+
+struct SolutionSpec {
+  const char *text;  // nullptr: no solution
+  int actionType;
+  Destination destination;
+  BE_DBCONFLICTSOLUTION_EXEC_FN exec;
+  BE_DBCONFLICTSOLUTION_CHECKCONFLICTS_FN check;
+};
+
+struct ReferenceSpec {
+  int deletedType;
+  int referencingType;
+  QueryKind queryKind;
+  const char *column;
+  When when;
+  const char *conflictText;
+  SolutionSpec solutions[2];
+};
+
+constexpr int kDelete = BE_DBCONFLICTSOLUTION_ACTIONTYPE_DELETE;
+constexpr int kModify = BE_DBCONFLICTSOLUTION_ACTIONTYPE_MODIFY;
+constexpr SolutionSpec kNone = {nullptr, 0, Destination::Zero, nullptr, nullptr};
+
+// Every reference, in the order its conflicts are appended. The balance of an account comes
+// first so that its solution runs last, after the splits have been moved or removed.
+const ReferenceSpec kReferences[] = {
+    // Account (3).
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, QueryKind::Column,
+     "accountId", When::Always, "There is a stored balance of this account.",
+     {{"Delete the stored balance of this account", kDelete, Destination::Zero,
+       deleteAccountSolutionBalanceDeleteExec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_ACCOUNT, QueryKind::Column, "parentId",
+     When::Always, "There is at least one account below this account.",
+     {{"Move account to parent account", kModify, Destination::ParentOfDeleted,
+       deleteAccountSolutionAccountToParentExec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_SPLIT, QueryKind::Column, "accountId",
+     When::WithParent, "There is at least one transaction split in this account.",
+     {{"Move transaction splits to parent account", kModify, Destination::ParentOfDeleted,
+       deleteAccountSolutionSplitToParentExec, nullptr},
+      kNone}},
+    // A top-level account has no parent to take its splits: their transactions go with it.
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_SPLIT, QueryKind::Column, "accountId",
+     When::WithoutParent, "There is at least one transaction split in this account.",
+     {{"Delete the transaction(s) of these splits", kDelete, Destination::Zero,
+       deleteAccountSolutionSplitTransactionDeleteExec,
+       deleteAccountSolutionSplitTransactionDeleteCheck},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_PARTNER, QueryKind::Column,
+     "payableAccountId", When::Always,
+     "There is at least one partner having this account as payable account.",
+     {{"Set partner's payable account to parent account", kModify, Destination::ParentOfDeleted,
+       deleteAccountSolutionPayableToParentExec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_PARTNER, QueryKind::Column,
+     "receivableAccountId", When::Always,
+     "There is at least one partner having this account as receivable account.",
+     {{"Set partner's receivable account to parent account", kModify,
+       Destination::ParentOfDeleted, deleteAccountSolutionReceivableToParentExec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_TAX, QueryKind::Column, "accountId",
+     When::Always, "There is at least one tax referring to this account.",
+     {{"Set taxe's account to parent account", kModify, Destination::ParentOfDeleted,
+       deleteAccountSolutionTaxToParentExec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_RULE, QueryKind::Owner, nullptr, When::Always,
+     "There is at least one matcher rule referring to this account.",
+     {{"Remove matcher rules for this account", kDelete, Destination::Zero,
+       deleteAccountSolutionRuleDeleteExec, nullptr},
+      {"Move matcher rule to parent account", kModify, Destination::ParentOfDeleted,
+       deleteAccountSolutionRuleToParentExec, nullptr}}},
+
+    // Transaction (4).
+    {BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_JOB, QueryKind::Column, "transactionId",
+     When::Always, "There is at least one job referring to this transaction.",
+     {{"Remove transaction from job", kModify, Destination::Zero,
+       deleteTransactionSolutionJobTo0Exec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, QueryKind::Column,
+     "transactionId", When::Always, "There is at least one statement booked as this transaction.",
+     {{"Remove transaction from statement(s)", kModify, Destination::Zero,
+       deleteTransactionSolutionStatementTo0Exec, nullptr},
+      kNone}},
+
+    // Bank statement (14).
+    {BE_BOOK_TABLE_TYPE_BANKSTATEMENT, BE_BOOK_TABLE_TYPE_TRANSACTION, QueryKind::Column,
+     "statementId", When::Always, "There is at least one transaction referring to this statement.",
+     {{"Remove statement(s) from transaction", kModify, Destination::Zero,
+       deleteBankStatementSolutionTransactionTo0Exec, nullptr},
+      kNone}},
+
+    // Bank account (6): its statements, its balances and the accounts bound to it.
+    {BE_BOOK_TABLE_TYPE_BANKACCOUNT, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, QueryKind::Column,
+     "bankAccountId", When::Always, "There is at least one statement in this bank account.",
+     {{"Delete statement(s)", kDelete, Destination::Zero,
+       deleteBankAccountSolutionStatementDeleteExec, deleteBankAccountSolutionStatementDeleteCheck},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_BANKACCOUNT, BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, QueryKind::Column,
+     "accountId", When::Always, "There is at least one booked balance of this bank account.",
+     {{"Delete booked balance(s)", kDelete, Destination::Zero,
+       deleteBankAccountSolutionBalanceDeleteExec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_BANKACCOUNT, BE_BOOK_TABLE_TYPE_NOTEDBALANCE, QueryKind::Column,
+     "accountId", When::Always, "There is at least one noted balance of this bank account.",
+     {{"Delete noted balance(s)", kDelete, Destination::Zero,
+       deleteBankAccountSolutionBalanceDeleteExec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_BANKACCOUNT, BE_BOOK_TABLE_TYPE_ACCOUNT, QueryKind::Column,
+     "bankAccountId", When::Always, "There is at least one account bound to this bank account.",
+     {{"Remove bank account from account(s)", kModify, Destination::Zero,
+       deleteBankAccountSolutionAccountTo0Exec, nullptr},
+      kNone}},
+
+    // Job (11) and task (10).
+    {BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM, QueryKind::Column, "jobId", When::Always,
+     "There is at least one item in this job.",
+     {{"Delete item(s)", kDelete, Destination::Zero, deleteJobSolutionItemDeleteExec,
+       deleteJobSolutionItemDeleteCheck},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_JOB, QueryKind::Column, "taskId", When::Always,
+     "There is at least one job in this task.",
+     {{"Delete job(s)", kDelete, Destination::Zero, deleteTaskSolutionJobDeleteExec,
+       deleteTaskSolutionJobDeleteCheck},
+      kNone}},
+
+    // Partner (8): its seven kinds of referring records and its matcher rules.
+    {BE_BOOK_TABLE_TYPE_PARTNER, BE_BOOK_TABLE_TYPE_ADDRESS, QueryKind::Owner, nullptr,
+     When::Always, "There is at least one address associated with this partner.",
+     {{"Delete address(es) of this partner", kDelete, Destination::Zero,
+       deletePartnerSolutionDeleteAddressExec, deletePartnerSolutionDeleteAddressCheck},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_PARTNER, BE_BOOK_TABLE_TYPE_BANKACCOUNT, QueryKind::Owner, nullptr,
+     When::Always, "There is at least one bank account associated with this partner.",
+     {{"Delete bank account(s) of this partner", kDelete, Destination::Zero,
+       deletePartnerSolutionDeleteBankAccountExec, deletePartnerSolutionDeleteBankAccountCheck},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_PARTNER, BE_BOOK_TABLE_TYPE_ACCOUNT, QueryKind::Column, "partnerId",
+     When::Always, "There is at least one account associated with this partner.",
+     {{"Remove partner from account(s)", kModify, Destination::Zero,
+       deletePartnerSolutionAccountTo0Exec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_PARTNER, BE_BOOK_TABLE_TYPE_TASK, QueryKind::Column, "partnerId",
+     When::Always, "There is at least one task associated with this partner.",
+     {{"Remove partner from task(s)", kModify, Destination::Zero, deletePartnerSolutionTaskTo0Exec,
+       nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_PARTNER, BE_BOOK_TABLE_TYPE_JOB, QueryKind::Column, "partnerId",
+     When::Always, "There is at least one job associated with this partner.",
+     {{"Remove partner from job(s)", kModify, Destination::Zero, deletePartnerSolutionJobTo0Exec,
+       nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_PARTNER, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, QueryKind::Column,
+     "partnerId", When::Always, "There is at least one bank statement associated with this partner.",
+     {{"Remove partner from bank statement(s)", kModify, Destination::Zero,
+       deletePartnerSolutionStatementTo0Exec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_PARTNER, BE_BOOK_TABLE_TYPE_TRANSACTION, QueryKind::Owner, nullptr,
+     When::Always, "There is at least one transaction associated with this partner.",
+     {{"Remove partner from transaction(s)", kModify, Destination::Zero,
+       deletePartnerSolutionTransactionTo0Exec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_PARTNER, BE_BOOK_TABLE_TYPE_PARTNERRULE, QueryKind::Owner, nullptr,
+     When::Always, "There is at least one matcher rule of this partner.",
+     {{"Delete matcher rule(s) of this partner", kDelete, Destination::Zero,
+       deletePartnerSolutionDeleteRuleExec, nullptr},
+      kNone}},
+
+    // Partner group (24). The deleting solution for the groups below carries the deleted
+    // group's parent too: the conflicts its check raises move their records there.
+    {BE_BOOK_TABLE_TYPE_PARTNERGROUP, BE_BOOK_TABLE_TYPE_PARTNERGROUP, QueryKind::Column,
+     "parentId", When::Always, "There is at least one partner group below this partner group.",
+     {{"Move partner group(s) to parent group", kModify, Destination::ParentOfDeleted,
+       deletePartnerGroupSolutionGroupToParentExec, nullptr},
+      {"Delete the partner groups below this group", kDelete, Destination::ParentOfDeleted,
+       deletePartnerGroupSolutionDeleteGroupExec, deletePartnerGroupSolutionDeleteGroupCheck}}},
+    {BE_BOOK_TABLE_TYPE_PARTNERGROUP, BE_BOOK_TABLE_TYPE_PARTNER, QueryKind::Column, "groupId",
+     When::Always, "There is at least one partner associated with this partner group.",
+     {{"Move partner(s) to parent group", kModify, Destination::ParentOfDeleted,
+       deletePartnerGroupSolutionPartnerToParentExec, nullptr},
+      {"Delete partner(s) in this group", kDelete, Destination::Zero,
+       deletePartnerGroupSolutionDeletePartnerExec, deletePartnerGroupSolutionDeletePartnerCheck}}},
+};
+
+template <typename R>
+uint32_t noParent(const R *) {
+  return 0;
+}
+
+// Reads the record to delete (proving that it exists) and yields its parent id, 0 for types
+// without a parent.
+template <typename R, int (*Read)(BE_BOOK *, int, uint32_t, R **), void (*Free)(R *),
+          uint32_t (*Parent)(const R *) = noParent<R>>
+int readDeleted(BE_BOOK *book, int tableType, uint32_t id, uint32_t *parentId) {
+  R *raw = nullptr;
+  int rv = Read(book, tableType, id, &raw);
+  if (rv < 0)
+    return rv;
+  Holder<R, Free> record(raw);
+  *parentId = Parent(record.get());
+  return 0;
+}
+
+struct DeletedType {
+  int tableType;
+  int (*read)(BE_BOOK *book, int tableType, uint32_t id, uint32_t *parentId);
+};
+
+const DeletedType kDeletedTypes[] = {
+    {BE_BOOK_TABLE_TYPE_ACCOUNT,
+     readDeleted<BE_ACCOUNT, BE_Book_ReadAccount, BE_Account_free, BE_Account_GetParentId>},
+    {BE_BOOK_TABLE_TYPE_TRANSACTION,
+     readDeleted<BE_TRANSACTION, BE_Book_ReadTransaction, BE_Transaction_free>},
+    {BE_BOOK_TABLE_TYPE_BANKACCOUNT,
+     readDeleted<BE_BANKACCOUNT, BE_Book_ReadBankAccount, BE_BankAccount_free>},
+    {BE_BOOK_TABLE_TYPE_PARTNER, readDeleted<BE_PARTNER, BE_Book_ReadPartner, BE_Partner_free>},
+    {BE_BOOK_TABLE_TYPE_TASK, readDeleted<BE_TASK, BE_Book_ReadTask, BE_Task_free>},
+    {BE_BOOK_TABLE_TYPE_JOB, readDeleted<BE_JOB, BE_Book_ReadJob, BE_Job_free>},
+    {BE_BOOK_TABLE_TYPE_BANKSTATEMENT,
+     readDeleted<BE_STATEMENT, BE_Book_ReadStatement, BE_Statement_free>},
+    {BE_BOOK_TABLE_TYPE_PARTNERGROUP,
+     readDeleted<BE_GROUP, BE_Book_ReadGroup, BE_Group_free, BE_Group_GetParentId>},
+};
+
+const char *translate(const char *text) { return VELK_I18N_Translate(kTextDomain, text); }
+
+std::string formatQuery(const ReferenceSpec &ref, uint32_t id) {
+  char query[128];
+  if (ref.queryKind == QueryKind::Owner)
+    std::snprintf(query, sizeof(query), "($ownerType==%d)&&($ownerId==%u)", ref.deletedType, id);
+  else
+    std::snprintf(query, sizeof(query), "$%s==%u", ref.column, id);
+  return query;
+}
+
+bool applies(When when, uint32_t parentId) {
+  switch (when) {
+  case When::WithParent:
+    return parentId != 0;
+  case When::WithoutParent:
+    return parentId == 0;
+  case When::Always:
+    break;
+  }
+  return true;
+}
+
+using ConflictPtr = Holder<BE_DBCONFLICT, BE_DbConflict_free>;
+
+void addSolutions(BE_DBCONFLICT *conflict, const ReferenceSpec &ref, uint32_t parentId) {
+  for (const SolutionSpec &spec : ref.solutions) {
+    if (spec.text == nullptr)
+      continue;
+    BE_DBCONFLICTSOLUTION *solution = BE_DbConflictSolution_new();
+    BE_DbConflictSolution_SetText(solution, translate(spec.text));
+    BE_DbConflictSolution_SetExecFn(solution, spec.exec);
+    BE_DbConflictSolution_SetCheckConflictsFn(solution, spec.check);
+    BE_DbConflictSolution_SetDestinationId(
+        solution, spec.destination == Destination::ParentOfDeleted ? parentId : 0);
+    BE_DbConflictSolution_SetActionType(solution, spec.actionType);
+    BE_DbConflictSolution_List_Add(solution, BE_DbConflict_GetSolutionList(conflict));
+  }
+}
+
+// Closes a submitted query when the holder dies.
+class QueryHolder {
+public:
+  QueryHolder(STV_DB *database, uint32_t queryId) : database_(database), queryId_(queryId) {}
+  ~QueryHolder() { STV_DB_QueryClose(database_, queryId_); }
+  QueryHolder(const QueryHolder &) = delete;
+  QueryHolder &operator=(const QueryHolder &) = delete;
+
+private:
+  STV_DB *database_;
+  uint32_t queryId_;
+};
+
+}  // namespace
+
+namespace be_book_detail {
+
+// Appends the record ids of the objects the query finds to the conflict's id list: 0, the
+// not-found code when nothing matches, or the database's code.
+int readConflictIds(BE_BOOK *book, int referencingTableType, const char *query,
+                    BE_DBCONFLICT *conflict) {
+  STV_DB *database = BE_Book_GetDataBase(book);
+  uint32_t tableId = BE_Book_GetTableId(book, referencingTableType);
+  if (tableId == 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Table type %d not open", referencingTableType);
+    return VELK_ERROR_NOT_OPEN;
+  }
+  uint32_t queryId = 0;
+  int rv = STV_DB_QuerySubmit(database, tableId, 0, query, 0, &queryId);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  QueryHolder holder(database, queryId);
+  VELK_IDLIST64 *ids = BE_DbConflict_GetIdList(conflict);
+  uint32_t objectIds[kIdBatch];
+  uint32_t count = kIdBatch;
+  rv = STV_DB_QueryGetFirst(database, queryId, objectIds, &count);
+  if (rv < 0)
+    return rv;
+  while (rv == 0) {
+    for (uint32_t i = 0; i < count; i++) {
+      STV_OBJECT *raw = nullptr;
+      int readRv = STV_DB_ReadObject(database, tableId, objectIds[i], &raw);
+      if (readRv < 0) {
+        VELK_LOG_INFO(BE_LOGDOMAIN, "Error reading object %u (%d)", objectIds[i], readRv);
+        return readRv;
+      }
+      ObjectPtr object(raw);
+      int64_t id = 0;
+      readRv = STV_Object_GetFieldInt64(object.get(), 0, &id);
+      if (readRv < 0)
+        return readRv;
+      VELK_IdList64_AddId(ids, static_cast<uint64_t>(id));
+    }
+    count = kIdBatch;
+    rv = STV_DB_QueryGetNext(database, queryId, objectIds, &count);
+  }
+  if (rv >= 0 || rv == VELK_ERROR_NOT_FOUND)
+    return 0;
+  return rv;
+}
+
+}  // namespace be_book_detail
+
+int BE_Book_GetConflicts(BE_BOOK *book, int operation, int tableType, uint32_t id,
+                         BE_DBCONFLICT_LIST *conflicts) {
+  BE_BOOK_ASSERT(book);
+  VELK_ASSERT(conflicts);
+  if (operation != BE_BOOK_CONFLICT_OPERATION_DELETE)
+    return 0;
+  const DeletedType *deleted = nullptr;
+  for (const DeletedType &d : kDeletedTypes)
+    if (d.tableType == tableType)
+      deleted = &d;
+  if (deleted == nullptr)
+    return 0;
+
+  uint32_t parentId = 0;
+  int rv = deleted->read(book, tableType, id, &parentId);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  for (const ReferenceSpec &ref : kReferences) {
+    if (ref.deletedType != tableType || !applies(ref.when, parentId))
+      continue;
+    ConflictPtr conflict(BE_DbConflict_new());
+    BE_DbConflict_SetBook(conflict.get(), book);
+    BE_DbConflict_SetDbType(conflict.get(), ref.referencingType);
+    rv = readConflictIds(book, ref.referencingType, formatQuery(ref, id).c_str(), conflict.get());
+    if (rv == VELK_ERROR_NOT_FOUND)
+      continue;
+    if (rv < 0) {
+      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      return rv;
+    }
+    if (VELK_IdList64_GetEntryCount(BE_DbConflict_GetIdList(conflict.get())) == 0)
+      continue;
+    BE_DbConflict_SetText(conflict.get(), translate(ref.conflictText));
+    addSolutions(conflict.get(), ref, parentId);
+    BE_DbConflict_List_Add(conflict.release(), conflicts);
+  }
+  return 0;
+}

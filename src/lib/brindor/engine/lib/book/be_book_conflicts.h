@@ -1,0 +1,18 @@
+#pragma once
+// Deletion conflicts: which records still refer to a record about to be deleted, each group
+// with the ways of resolving it (BE_DbConflict, BE_DbConflictSolution).
+#include <cstdint>
+
+#include <engine/lib/book/be_dbconflict.h>
+
+typedef struct BE_BOOK BE_BOOK;
+
+// The only operation that has conflicts: deleting the record.
+#define BE_BOOK_CONFLICT_OPERATION_DELETE 2
+
+// Appends to conflicts one conflict per group of records that refer to the record of
+// tableType and id, in a fixed order; changes nothing in the book. 0 when answered (with or
+// without conflicts; also for other operations and table types without references), else
+// the book's or database's code (conflicts appended before the failure stay in the list).
+int BE_Book_GetConflicts(BE_BOOK *book, int operation, int tableType, uint32_t id,
+                         BE_DBCONFLICT_LIST *conflicts);

@@ -1,0 +1,81 @@
+// Edits of a book and the lock convention of its writers.
+#include "engine/lib/book/be_book_p.h"
+
+#include <cstdio>
+
+int BE_Book_BeginEdit(BE_BOOK *book, uint32_t flags) {
+  BE_BOOK_ASSERT(book);
+  if (!book->isOpen) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Book not open");
+    return 0;
+  }
+  int rv = STV_DB_BeginEdit(book->database, flags);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  return 0;
+}
+
+int BE_Book_EndEdit(BE_BOOK *book, uint32_t flags) {
+  BE_BOOK_ASSERT(book);
+  if (!book->isOpen) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Book not open");
+    return 0;
+  }
+  int rv = STV_DB_EndEdit(book->database, flags);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  return 0;
+}
+
+namespace be_book_detail {
+
+std::string idQuery(const char *column, uint32_t id) {
+  char query[64];
+  std::snprintf(query, sizeof(query), "$%s==%u", column, id);
+  return query;
+}
+
+EditGuard::~EditGuard() {
+  if (active_)
+    BE_Book_EndEdit(book_, STV_DB_FLAG_ABORT);
+}
+
+int EditGuard::begin() {
+  if (!lock_)
+    return 0;
+  int rv = BE_Book_BeginEdit(book_, 0);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  active_ = true;
+  return 0;
+}
+
+int EditGuard::finish() {
+  if (!active_)
+    return 0;
+  active_ = false;
+  int rv = BE_Book_EndEdit(book_, 0);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    BE_Book_EndEdit(book_, STV_DB_FLAG_ABORT);
+    return rv;
+  }
+  return 0;
+}
+
+int EditGuard::fail(int rv) {
+  VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  if (active_) {
+    active_ = false;
+    BE_Book_EndEdit(book_, STV_DB_FLAG_ABORT);
+  }
+  return rv;
+}
+
+}  // namespace be_book_detail

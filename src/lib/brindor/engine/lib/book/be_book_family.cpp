@@ -1,0 +1,179 @@
+// The common body of the per-family readers (read all, query, read by id) and writers
+// (add under a fresh id, write, delete) of the book.
+#include "engine/lib/book/be_book_family_p.h"
+
+#include "engine/lib/book/be_book_p.h"
+
+namespace be_book_detail {
+
+namespace {
+
+struct ListReadContext {
+  DecodeAppendFn decodeAppend;
+  void *list;
+};
+
+// Objects that do not decode are skipped, but loudly: callers that must be complete
+// (dumps, duplicate checks) would otherwise lose records unnoticed.
+void *decodeIntoList(BE_BOOK *book, int tableType, STV_OBJECT *object, void *userData) {
+  (void)book;
+  ListReadContext *ctx = static_cast<ListReadContext *>(userData);
+  int rv = ctx->decodeAppend(object, ctx->list);
+  if (rv < 0)
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Skipping object %u of table [%s] that does not decode (%d)",
+                   STV_Object_GetObjectId(object), BE_Book_TableInfo(tableType)->tableName, rv);
+  return NULL;
+}
+
+// The checks every writer makes before it touches anything: 0 with the table id, or the code.
+int checkWritable(const BE_BOOK *book, int tableType, uint32_t *tableId) {
+  BE_BOOK_ASSERT(book);
+  if (!book->isOpen) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Book not open");
+    return VELK_ERROR_NOT_OPEN;
+  }
+  if (!isValidTableType(tableType)) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad table type %d", tableType);
+    return VELK_ERROR_INVALID;
+  }
+  *tableId = book->tableIds[tableType];
+  if (*tableId == 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Table type %d not open", tableType);
+    return VELK_ERROR_NOT_OPEN;
+  }
+  return 0;
+}
+
+// Write and delete need a stored record: one that was never stored has dbId 0, and object
+// id 0 must never reach the database (it could hit a stranger's object).
+int checkStored(const void *record, const RecordWriteOps &ops) {
+  if (ops.getDbId(record) == 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "No db id");
+    return VELK_ERROR_INVALID;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Family_QueryList(BE_BOOK *book, int tableType, int queryFlags, const char *query,
+                     DecodeAppendFn decodeAppend, void *list) {
+  ListReadContext ctx = {decodeAppend, list};
+  int rv = BE_Book_ForEveryQueryObject(book, tableType, queryFlags, query, decodeIntoList, &ctx,
+                                       NULL);
+  if (rv >= 0)
+    return 0;
+  if (rv == VELK_ERROR_NOT_FOUND) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "No entries found");
+    return 0;
+  }
+  VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
+}
+
+int Family_Read(BE_BOOK *book, int tableType, uint32_t id, DecodeOneFn decode, void **record) {
+  STV_OBJECT *raw = NULL;
+  int rv = BE_Book_GetFirstObjectForQuery(book, tableType, idQuery("id", id).c_str(), &raw);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  ObjectPtr object(raw);
+  rv = decode(object.get(), record);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  return 0;
+}
+
+int Family_Add(BE_BOOK *book, int tableType, void *record, int lock, const RecordWriteOps &ops) {
+  VELK_ASSERT(record);
+  uint32_t tableId = 0;
+  int rv = checkWritable(book, tableType, &tableId);
+  if (rv < 0)
+    return rv;
+  EditGuard edit(book, lock);
+  rv = edit.begin();
+  if (rv < 0)
+    return rv;
+
+  uint32_t newId = 0;
+  rv = BE_Book_GetNextId(book, tableType, &newId);
+  if (rv < 0)
+    return edit.fail(rv);
+  STV_OBJECT *raw = NULL;
+  rv = ops.createObject(book->database, tableId, newId, &raw);
+  ObjectPtr object(raw);
+  if (rv < 0)
+    return edit.fail(rv);
+  // The id column is written from the record; the record holds the new id only once stored.
+  ops.setId(record, newId);
+  rv = ops.toObject(record, object.get());
+  ops.setId(record, 0);
+  if (rv < 0)
+    return edit.fail(rv);
+  rv = STV_DB_AddObject(book->database, tableId, object.get());
+  if (rv < 0)
+    return edit.fail(rv);
+  uint32_t newDbId = STV_Object_GetObjectId(object.get());
+  object.reset();
+
+  rv = edit.finish();
+  if (rv < 0)
+    return rv;
+  ops.setId(record, newId);
+  ops.setDbId(record, newDbId);
+  return 0;
+}
+
+int Family_Write(BE_BOOK *book, int tableType, void *record, int lock, const RecordWriteOps &ops) {
+  VELK_ASSERT(record);
+  uint32_t tableId = 0;
+  int rv = checkWritable(book, tableType, &tableId);
+  if (rv < 0)
+    return rv;
+  rv = checkStored(record, ops);
+  if (rv < 0)
+    return rv;
+  EditGuard edit(book, lock);
+  rv = edit.begin();
+  if (rv < 0)
+    return rv;
+
+  STV_OBJECT *raw = NULL;
+  rv = ops.createObject(book->database, tableId, ops.getDbId(record), &raw);
+  ObjectPtr object(raw);
+  if (rv < 0)
+    return edit.fail(rv);
+  rv = ops.toObject(record, object.get());
+  if (rv < 0)
+    return edit.fail(rv);
+  rv = STV_DB_WriteObject(book->database, object.get());
+  if (rv < 0)
+    return edit.fail(rv);
+  object.reset();
+  return edit.finish();
+}
+
+int Family_Delete(BE_BOOK *book, int tableType, void *record, int lock,
+                  const RecordWriteOps &ops) {
+  VELK_ASSERT(record);
+  uint32_t tableId = 0;
+  int rv = checkWritable(book, tableType, &tableId);
+  if (rv < 0)
+    return rv;
+  rv = checkStored(record, ops);
+  if (rv < 0)
+    return rv;
+  EditGuard edit(book, lock);
+  rv = edit.begin();
+  if (rv < 0)
+    return rv;
+  rv = STV_DB_DeleteObject(book->database, tableId, ops.getDbId(record));
+  if (rv < 0)
+    return edit.fail(rv);
+  return edit.finish();
+}
+
+}  // namespace be_book_detail

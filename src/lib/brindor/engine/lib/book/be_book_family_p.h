@@ -1,0 +1,94 @@
+#pragma once
+// The common body of the generated readers and writers of every record family. The
+// generated sources describe a family by a traits struct (record and list types and the
+// record's operations); BookFamily<F> adapts them to the type-free core below.
+#include <cstddef>
+#include <cstdint>
+
+#include <strovia/object.h>
+
+#include "engine/lib/book/be_book.h"
+
+namespace be_book_detail {
+
+// Decodes an object into a new record and appends it to the list: 0 or the decoder's code.
+typedef int (*DecodeAppendFn)(const STV_OBJECT *object, void *list);
+// Decodes an object into a new record with its dbId set: 0 or the decoder's code.
+typedef int (*DecodeOneFn)(const STV_OBJECT *object, void **record);
+
+struct RecordWriteOps {
+  int (*createObject)(STV_DB *database, uint32_t tableId, uint32_t objectId, STV_OBJECT **object);
+  int (*toObject)(const void *record, STV_OBJECT *object);
+  void (*setId)(void *record, uint32_t id);
+  void (*setDbId)(void *record, uint32_t dbId);
+  uint32_t (*getDbId)(const void *record);
+};
+
+int Family_QueryList(BE_BOOK *book, int tableType, int queryFlags, const char *query,
+                     DecodeAppendFn decodeAppend, void *list);
+int Family_Read(BE_BOOK *book, int tableType, uint32_t id, DecodeOneFn decode, void **record);
+int Family_Add(BE_BOOK *book, int tableType, void *record, int lock, const RecordWriteOps &ops);
+int Family_Write(BE_BOOK *book, int tableType, void *record, int lock, const RecordWriteOps &ops);
+int Family_Delete(BE_BOOK *book, int tableType, void *record, int lock, const RecordWriteOps &ops);
+
+template <typename F>
+struct BookFamily {
+  using R = typename F::Record;
+
+  static int decodeOne(const STV_OBJECT *object, void **out) {
+    R *record = NULL;
+    int rv = F::fromObject(object, &record);
+    if (rv < 0)
+      return rv;
+    F::setDbId(record, STV_Object_GetObjectId(object));
+    *out = record;
+    return 0;
+  }
+
+  static int decodeAppend(const STV_OBJECT *object, void *list) {
+    void *record = NULL;
+    int rv = decodeOne(object, &record);
+    if (rv < 0)
+      return rv;
+    F::listAdd(static_cast<R *>(record), static_cast<typename F::List *>(list));
+    return 0;
+  }
+
+  static int QueryList(BE_BOOK *book, int tableType, int queryFlags, const char *query,
+                       typename F::List *list) {
+    return Family_QueryList(book, tableType, queryFlags, query, decodeAppend, list);
+  }
+
+  static int Read(BE_BOOK *book, int tableType, uint32_t id, R **out) {
+    void *record = NULL;
+    int rv = Family_Read(book, tableType, id, decodeOne, &record);
+    if (rv == 0)
+      *out = static_cast<R *>(record);
+    return rv;
+  }
+
+  static const RecordWriteOps &writeOps() {
+    static const RecordWriteOps ops = {
+        F::createObject,
+        [](const void *r, STV_OBJECT *o) { return F::toObject(static_cast<const R *>(r), o); },
+        [](void *r, uint32_t id) { F::setId(static_cast<R *>(r), id); },
+        [](void *r, uint32_t dbId) { F::setDbId(static_cast<R *>(r), dbId); },
+        [](const void *r) { return F::getDbId(static_cast<const R *>(r)); },
+    };
+    return ops;
+  }
+
+  static int Add(BE_BOOK *book, int tableType, R *record, int lock) {
+    return Family_Add(book, tableType, record, lock, writeOps());
+  }
+  static int Write(BE_BOOK *book, int tableType, R *record, int lock) {
+    return Family_Write(book, tableType, record, lock, writeOps());
+  }
+  static int Delete(BE_BOOK *book, int tableType, R *record, int lock) {
+    return Family_Delete(book, tableType, record, lock, writeOps());
+  }
+};
+
+}  // namespace be_book_detail
+
+using be_book_detail::BookFamily;

@@ -1,0 +1,76 @@
+#pragma once
+// The book's struct and helpers shared by the be_book*.cpp sources; not part of the
+// engine's interface.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <strovia/strovia.h>
+#include <velkano/error.h>
+#include <velkano/inherit.h>
+#include <velkano/init.h>
+#include <velkano/logger.h>
+
+#include "engine/lib/book/be_book.h"
+#include "engine/lib/book/be_book_tabletypes_p.h"
+
+#ifndef BE_LOGDOMAIN
+#define BE_LOGDOMAIN "be"
+#endif
+
+struct BE_BOOK {
+  VELK_INHERIT_ELEMENT(BE_BOOK);
+  STV_DB *database;
+  uint32_t tableIds[BE_BOOK_TABLE_TYPE_END];
+  int isOpen;
+  int refCount;
+};
+
+#define BE_BOOK_ASSERT(book) VELK_ASSERT((book) && (book)->refCount > 0)
+
+namespace be_book_detail {
+
+// Holders that free what they hold on every path.
+struct ObjectDeleter {
+  void operator()(STV_OBJECT *object) const { STV_Object_free(object); }
+};
+using ObjectPtr = std::unique_ptr<STV_OBJECT, ObjectDeleter>;
+
+template <typename T, void (*Free)(T *)>
+struct FreeWith {
+  void operator()(T *p) const { Free(p); }
+};
+template <typename T, void (*Free)(T *)>
+using Holder = std::unique_ptr<T, FreeWith<T, Free>>;
+
+inline bool isValidTableType(int tableType) {
+  return tableType >= 1 && tableType < BE_BOOK_TABLE_TYPE_END;
+}
+
+// "$id==%u" and the like: ids are unsigned 32-bit numbers.
+std::string idQuery(const char *column, uint32_t id);
+
+// The lock convention: begins an edit when lock is set; finish() ends it (keeping the
+// changes) and abort() discards them. An edit begun and neither finished nor aborted is
+// aborted when the guard dies, so every failure path discards what it wrote.
+class EditGuard {
+public:
+  EditGuard(BE_BOOK *book, int lock) : book_(book), lock_(lock != 0) {}
+  ~EditGuard();
+  EditGuard(const EditGuard &) = delete;
+  EditGuard &operator=(const EditGuard &) = delete;
+  // 0, or the failing begin's code (nothing to end then).
+  int begin();
+  // Ends the edit keeping the changes; when that fails it aborts once more and returns the
+  // first failure's code.
+  int finish();
+  // Passes a failure on: logs "here (%d)", aborts the own edit and returns rv.
+  int fail(int rv);
+
+private:
+  BE_BOOK *book_;
+  bool lock_;
+  bool active_ = false;
+};
+
+}  // namespace be_book_detail

@@ -1,0 +1,125 @@
+// Queries on a book's tables: the first matching object and the walk over every match.
+#include "engine/lib/book/be_book_p.h"
+
+using namespace be_book_detail;
+
+namespace {
+
+// The query loop holds at most this many object ids at a time.
+constexpr uint32_t kQueryBatch = 16;
+
+// Closes a submitted query when the holder dies.
+class QueryHolder {
+public:
+  QueryHolder(STV_DB *database, uint32_t queryId) : database_(database), queryId_(queryId) {}
+  ~QueryHolder() { STV_DB_QueryClose(database_, queryId_); }
+  QueryHolder(const QueryHolder &) = delete;
+  QueryHolder &operator=(const QueryHolder &) = delete;
+
+private:
+  STV_DB *database_;
+  uint32_t queryId_;
+};
+
+}  // namespace
+
+int BE_Book_GetFirstDbIdForQuery(BE_BOOK *book, int tableType, const char *query, uint32_t *dbId) {
+  BE_BOOK_ASSERT(book);
+  if (!isValidTableType(tableType)) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad table type %d", tableType);
+    return VELK_ERROR_INVALID;
+  }
+  uint32_t tableId = book->tableIds[tableType];
+  if (tableId == 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Table not open");
+    return VELK_ERROR_NOT_OPEN;
+  }
+  uint32_t queryId = 0;
+  int rv = STV_DB_QuerySubmit(book->database, tableId, 0, query, 1, &queryId);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  QueryHolder holder(book->database, queryId);
+  uint32_t id = 0;
+  uint32_t count = 1;
+  rv = STV_DB_QueryGetFirst(book->database, queryId, &id, &count);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  if (count != 1) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Query did not return an object id");
+    return VELK_ERROR_GENERIC;
+  }
+  *dbId = id;
+  return 0;
+}
+
+int BE_Book_GetFirstObjectForQuery(BE_BOOK *book, int tableType, const char *query,
+                                   STV_OBJECT **object) {
+  uint32_t dbId = 0;
+  int rv = BE_Book_GetFirstDbIdForQuery(book, tableType, query, &dbId);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  rv = STV_DB_ReadObject(book->database, book->tableIds[tableType], dbId, object);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  return 0;
+}
+
+int BE_Book_ForEveryQueryObject(BE_BOOK *book, int tableType, int queryFlags, const char *query,
+                                BE_BOOK_QUERYOBJECT_FN fn, void *userData, void **result) {
+  BE_BOOK_ASSERT(book);
+  if (!isValidTableType(tableType)) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad table type %d", tableType);
+    return VELK_ERROR_INVALID;
+  }
+  uint32_t tableId = book->tableIds[tableType];
+  if (tableId == 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Table %d not open", tableType);
+    return VELK_ERROR_NOT_OPEN;
+  }
+  const char *tableName = BE_Book_TableInfo(tableType)->tableName;
+  uint32_t queryId = 0;
+  int rv = STV_DB_QuerySubmit(book->database, tableId, static_cast<uint32_t>(queryFlags), query, 0,
+                              &queryId);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d) [%s: %s]", rv, tableName,
+                  query ? query : "<empty query>");
+    return rv;
+  }
+  QueryHolder holder(book->database, queryId);
+
+  uint32_t ids[kQueryBatch];
+  uint32_t count = kQueryBatch;
+  rv = STV_DB_QueryGetFirst(book->database, queryId, ids, &count);
+  while (rv == 0) {
+    for (uint32_t i = 0; i < count; i++) {
+      STV_OBJECT *raw = NULL;
+      int readRv = STV_DB_ReadObject(book->database, tableId, ids[i], &raw);
+      if (readRv < 0) {
+        VELK_LOG_INFO(BE_LOGDOMAIN, "Error reading object %u from table [%s]: %d", ids[i],
+                      tableName, readRv);
+        return readRv;
+      }
+      ObjectPtr object(raw);
+      void *found = fn(book, tableType, object.get(), userData);
+      if (found != NULL) {
+        if (result)
+          *result = found;
+        return 0;
+      }
+    }
+    count = kQueryBatch;
+    rv = STV_DB_QueryGetNext(book->database, queryId, ids, &count);
+  }
+  if (rv >= 0 || rv == VELK_ERROR_NOT_FOUND)
+    return 0;
+  VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
+}

@@ -1,0 +1,498 @@
+// The check and exec functions of the deletion conflicts' solutions. An exec walks the
+// conflict's id list and, for each record, reads it and either rewrites one reference or
+// deletes it; a check asks BE_Book_GetConflicts what deleting each listed record would
+// raise. Every record step, progress text and message is data; one walk runs them.
+#include "engine/lib/book/be_book_solutions_p.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_accountbalance.h>
+#include <engine/lib/book/be_address.h>
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_bankbalance.h>
+#include <engine/lib/book/be_book_apply.h>
+#include <engine/lib/book/be_book_conflicts.h>
+#include <engine/lib/book/be_dbconflict.h>
+#include <engine/lib/book/be_group.h>
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_rule.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_task.h>
+#include <engine/lib/book/be_tax.h>
+#include <engine/lib/book/be_transaction.h>
+#include <strovia/value.h>
+#include <velkano/gui.h>
+#include <velkano/i18n.h>
+#include <velkano/idlist.h>
+
+#include "engine/lib/book/be_book_p.h"
+
+using namespace be_book_detail;
+
+namespace {
+
+constexpr const char *kTextDomain = "brindor";
+constexpr uint32_t kProgressFlags = 0x25;  // delayed, with log and abort button
+constexpr int kLogLevelError = 3;
+
+const char *translate(const char *text) { return VELK_I18N_Translate(kTextDomain, text); }
+
+// Which step of a record's handling failed, for the progress message.
+enum class Failed { Nothing, Read, Store };
+
+// Handles one listed record: reads it, then rewrites one reference with value or deletes it.
+typedef int (*RecordStepFn)(BE_BOOK *book, int tableType, uint32_t id, uint32_t value,
+                            Failed *failed);
+
+template <typename R>
+using ReadFn = int (*)(BE_BOOK *, int, uint32_t, R **);
+template <typename R>
+using StoreFn = int (*)(BE_BOOK *, int, R *, int);
+
+template <typename R, ReadFn<R> Read, void (*Free)(R *)>
+int readRecord(BE_BOOK *book, int tableType, uint32_t id, Holder<R, Free> *record,
+               Failed *failed) {
+  R *raw = nullptr;
+  int rv = Read(book, tableType, id, &raw);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    *failed = Failed::Read;
+    return rv;
+  }
+  record->reset(raw);
+  return 0;
+}
+
+template <typename R, ReadFn<R> Read, StoreFn<R> Write, void (*Free)(R *), void (*Set)(R *, uint32_t)>
+int setField(BE_BOOK *book, int tableType, uint32_t id, uint32_t value, Failed *failed) {
+  Holder<R, Free> record;
+  int rv = readRecord<R, Read, Free>(book, tableType, id, &record, failed);
+  if (rv < 0)
+    return rv;
+  Set(record.get(), value);
+  rv = Write(book, tableType, record.get(), 0);
+  if (rv < 0)
+    *failed = Failed::Store;
+  return rv;
+}
+
+template <typename R, ReadFn<R> Read, StoreFn<R> Delete, void (*Free)(R *)>
+int deleteRecord(BE_BOOK *book, int tableType, uint32_t id, uint32_t, Failed *failed) {
+  Holder<R, Free> record;
+  int rv = readRecord<R, Read, Free>(book, tableType, id, &record, failed);
+  if (rv < 0)
+    return rv;
+  rv = Delete(book, tableType, record.get(), 0);
+  if (rv < 0)
+    *failed = Failed::Store;
+  return rv;
+}
+
+// Adds amount times sign to the stored balance of the account, which is created in the
+// amount's commodity when the account has none. A balance in another commodity is refused.
+int addToStoredBalance(BE_BOOK *book, uint32_t accountId, uint32_t commodityId,
+                       const STV_VALUE *amount, int sign) {
+  Holder<BE_ACCOUNTBALANCE_LIST, BE_AccountBalance_List_free> list(BE_AccountBalance_List_new());
+  int rv = BE_Book_QueryAccountBalanceList(book, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, 0,
+                                           idQuery("accountId", accountId).c_str(), list.get());
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
+    return rv;
+  BE_ACCOUNTBALANCE *balance = BE_AccountBalance_List_First(list.get());
+  Holder<BE_ACCOUNTBALANCE, BE_AccountBalance_free> created;
+  if (balance == nullptr) {
+    created.reset(BE_AccountBalance_new());
+    balance = created.get();
+    BE_AccountBalance_SetAccountId(balance, accountId);
+    BE_AccountBalance_SetCommodityId(balance, commodityId);
+  } else if (BE_AccountBalance_GetCommodityId(balance) != commodityId) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Balance of account %u is held in another commodity", accountId);
+    return VELK_ERROR_INVALID;
+  }
+  Holder<STV_VALUE, STV_Value_free> sum(BE_AccountBalance_GetValue(balance)
+                                            ? STV_Value_dup(BE_AccountBalance_GetValue(balance))
+                                            : STV_Value_new());
+  if (amount)
+    (sign < 0) ? STV_Value_SubValue(sum.get(), amount) : STV_Value_AddValue(sum.get(), amount);
+  BE_AccountBalance_SetValue(balance, sum.get());
+  if (created)
+    return BE_Book_AddAccountBalance(book, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, balance, 0);
+  return BE_Book_WriteAccountBalance(book, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, balance, 0);
+}
+
+// Moves a split to the destination account and its amount from the stored balance of its
+// account to that of the destination, so that both balances stay the sums of their splits.
+// A destination held in another commodity is refused: balances never mix commodities.
+int moveSplit(BE_BOOK *book, int tableType, uint32_t id, uint32_t destinationId, Failed *failed) {
+  Holder<BE_SPLIT, BE_Split_free> split;
+  int rv = readRecord<BE_SPLIT, BE_Book_ReadSplit, BE_Split_free>(book, tableType, id, &split,
+                                                                   failed);
+  if (rv < 0)
+    return rv;
+  uint32_t sourceId = BE_Split_GetAccountId(split.get());
+  uint32_t commodityId = BE_Split_GetCommodityId(split.get());
+  const STV_VALUE *amount = BE_Split_GetAmount(split.get());
+  *failed = Failed::Store;
+  if (destinationId != 0) {
+    Holder<BE_ACCOUNT, BE_Account_free> destination;
+    rv = readRecord<BE_ACCOUNT, BE_Book_ReadAccount, BE_Account_free>(
+        book, BE_BOOK_TABLE_TYPE_ACCOUNT, destinationId, &destination, failed);
+    if (rv < 0)
+      return rv;
+    if (BE_Account_GetPrimaryCommodityId(destination.get()) != commodityId) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Account %u is held in another commodity than split %u",
+                     destinationId, id);
+      *failed = Failed::Store;
+      return VELK_ERROR_INVALID;
+    }
+  }
+  BE_Split_SetAccountId(split.get(), destinationId);
+  rv = BE_Book_WriteSplit(book, tableType, split.get(), 0);
+  if (rv == 0 && sourceId != 0)
+    rv = addToStoredBalance(book, sourceId, commodityId, amount, -1);
+  if (rv == 0 && destinationId != 0)
+    rv = addToStoredBalance(book, destinationId, commodityId, amount, +1);
+  if (rv < 0)
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
+}
+
+// Deletes a transaction with all its splits through the apply operation, which takes the
+// amounts out of the balances of every account involved.
+int deleteTransaction(BE_BOOK *book, int tableType, uint32_t id, uint32_t, Failed *failed) {
+  Holder<BE_TRANSACTION, BE_Transaction_free> transaction;
+  int rv = readRecord<BE_TRANSACTION, BE_Book_ReadTransaction, BE_Transaction_free>(
+      book, tableType, id, &transaction, failed);
+  if (rv < 0)
+    return rv;
+  Holder<BE_SPLIT_LIST, BE_Split_List_free> splits(BE_Split_List_new());
+  rv = BE_Book_QuerySplitList(book, BE_BOOK_TABLE_TYPE_SPLIT, 0,
+                              idQuery("transactionId", id).c_str(), splits.get());
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+    *failed = Failed::Read;
+    return rv;
+  }
+  BE_Transaction_SetSplitList(transaction.get(), splits.release());
+  rv = BE_Book_ApplyTransaction(book, nullptr, transaction.get(), 0);
+  if (rv < 0)
+    *failed = Failed::Store;
+  return rv;
+}
+
+struct ExecSpec {
+  RecordStepFn step;
+  bool writesDestination;    // false: writes 0 whatever the destination
+  const char *progressText;  // nullptr: works silently
+  const char *readError;
+  const char *storeError;
+};
+
+using IdVector = std::vector<uint32_t>;
+
+// The conflict's ids in order; an id of 0 ends the list (record ids start at 1).
+IdVector idsOf(const BE_DBCONFLICT *conflict) {
+  IdVector ids;
+  const VELK_IDLIST64 *list = BE_DbConflict_GetIdList(conflict);
+  if (list == nullptr)
+    return ids;
+  Holder<VELK_IDLIST64_ITERATOR, VELK_IdList64_Iterator_free> it(VELK_IdList64_Iterator_new(list));
+  for (uint64_t id = VELK_IdList64_Iterator_GetFirstId(it.get()); id != 0;
+       id = VELK_IdList64_Iterator_GetNextId(it.get()))
+    ids.push_back(static_cast<uint32_t>(id));
+  return ids;
+}
+
+// A progress display that is ended on every path.
+class Progress {
+public:
+  Progress(const char *text, uint64_t total)
+      : id_(VELK_Gui_ProgressStart(kProgressFlags, translate("Resolving Conflicts"),
+                                   translate(text), total, 0)) {}
+  ~Progress() { VELK_Gui_ProgressEnd(id_); }
+  Progress(const Progress &) = delete;
+  Progress &operator=(const Progress &) = delete;
+  // 0, or -4 (logged) when the user aborted.
+  int advance(uint64_t done) {
+    if (VELK_Gui_ProgressAdvance(id_, done) == VELK_ERROR_USER_ABORTED) {
+      VELK_Gui_ProgressLog(id_, kLogLevelError, translate("Aborted by user"));
+      return VELK_ERROR_USER_ABORTED;
+    }
+    return 0;
+  }
+  uint32_t id() const { return id_; }
+
+private:
+  uint32_t id_;
+};
+
+// Runs step over the ids, with a progress display when a text is given.
+int walkIds(BE_BOOK *book, int tableType, const IdVector &ids, uint32_t value, RecordStepFn step,
+            const char *progressText, const char *readError, const char *storeError) {
+  if (ids.empty())
+    return 0;
+  std::unique_ptr<Progress> progress;
+  if (progressText)
+    progress = std::make_unique<Progress>(progressText, ids.size());
+  uint64_t done = 0;
+  for (uint32_t id : ids) {
+    Failed failed = Failed::Nothing;
+    int rv = step(book, tableType, id, value, &failed);
+    if (rv < 0) {
+      if (progress)
+        VELK_Gui_ProgressLog2(progress->id(), kLogLevelError,
+                              translate(failed == Failed::Read ? readError : storeError), rv);
+      return rv;
+    }
+    done++;
+    if (progress) {
+      rv = progress->advance(done);
+      if (rv < 0)
+        return rv;
+    }
+  }
+  return 0;
+}
+
+int runExec(const ExecSpec &spec, BE_DBCONFLICTSOLUTION *solution, BE_DBCONFLICT *conflict) {
+  uint32_t value = spec.writesDestination ? BE_DbConflictSolution_GetDestinationId(solution) : 0;
+  return walkIds(BE_DbConflict_GetBook(conflict), BE_DbConflict_GetDbType(conflict),
+                 idsOf(conflict), value, spec.step, spec.progressText, spec.readError,
+                 spec.storeError);
+}
+
+// Appends the conflicts that deleting each record of ids (of tableType) would raise.
+int checkDeletion(BE_BOOK *book, int tableType, const IdVector &ids, const char *progressText,
+                  BE_DBCONFLICT_LIST *conflicts) {
+  if (ids.empty())
+    return 0;
+  Progress progress(progressText, ids.size());
+  uint64_t done = 0;
+  for (uint32_t id : ids) {
+    int rv = BE_Book_GetConflicts(book, BE_BOOK_CONFLICT_OPERATION_DELETE, tableType, id, conflicts);
+    if (rv < 0) {
+      VELK_Gui_ProgressLog2(progress.id(), kLogLevelError,
+                            translate("Error checking for conflicts: %d"), rv);
+      return rv;
+    }
+    rv = progress.advance(++done);
+    if (rv < 0)
+      return rv;
+  }
+  return 0;
+}
+
+int runCheck(const char *progressText, BE_DBCONFLICT *conflict, BE_DBCONFLICT_LIST *conflicts) {
+  return checkDeletion(BE_DbConflict_GetBook(conflict), BE_DbConflict_GetDbType(conflict),
+                       idsOf(conflict), progressText, conflicts);
+}
+
+// The distinct transactions of the listed splits, in the order of first appearance.
+int transactionsOfSplits(BE_DBCONFLICT *conflict, IdVector *transactionIds) {
+  BE_BOOK *book = BE_DbConflict_GetBook(conflict);
+  for (uint32_t splitId : idsOf(conflict)) {
+    BE_SPLIT *raw = nullptr;
+    int rv = BE_Book_ReadSplit(book, BE_DbConflict_GetDbType(conflict), splitId, &raw);
+    if (rv < 0)
+      return rv;
+    Holder<BE_SPLIT, BE_Split_free> split(raw);
+    uint32_t transactionId = BE_Split_GetTransactionId(split.get());
+    if (transactionId != 0 &&
+        std::find(transactionIds->begin(), transactionIds->end(), transactionId) ==
+            transactionIds->end())
+      transactionIds->push_back(transactionId);
+  }
+  return 0;
+}
+
+// Record steps of every solution.
+constexpr RecordStepFn kAccountParent =
+    setField<BE_ACCOUNT, BE_Book_ReadAccount, BE_Book_WriteAccount, BE_Account_free,
+             BE_Account_SetParentId>;
+constexpr RecordStepFn kAccountPartner =
+    setField<BE_ACCOUNT, BE_Book_ReadAccount, BE_Book_WriteAccount, BE_Account_free,
+             BE_Account_SetPartnerId>;
+constexpr RecordStepFn kAccountBankAccount =
+    setField<BE_ACCOUNT, BE_Book_ReadAccount, BE_Book_WriteAccount, BE_Account_free,
+             BE_Account_SetBankAccountId>;
+constexpr RecordStepFn kPartnerPayable =
+    setField<BE_PARTNER, BE_Book_ReadPartner, BE_Book_WritePartner, BE_Partner_free,
+             BE_Partner_SetPayableAccountId>;
+constexpr RecordStepFn kPartnerReceivable =
+    setField<BE_PARTNER, BE_Book_ReadPartner, BE_Book_WritePartner, BE_Partner_free,
+             BE_Partner_SetReceivableAccountId>;
+constexpr RecordStepFn kPartnerGroup =
+    setField<BE_PARTNER, BE_Book_ReadPartner, BE_Book_WritePartner, BE_Partner_free,
+             BE_Partner_SetGroupId>;
+constexpr RecordStepFn kTaxAccount =
+    setField<BE_TAX, BE_Book_ReadTax, BE_Book_WriteTax, BE_Tax_free, BE_Tax_SetAccountId>;
+constexpr RecordStepFn kRuleOwner =
+    setField<BE_RULE, BE_Book_ReadRule, BE_Book_WriteRule, BE_Rule_free, BE_Rule_SetOwnerId>;
+constexpr RecordStepFn kJobTransaction =
+    setField<BE_JOB, BE_Book_ReadJob, BE_Book_WriteJob, BE_Job_free, BE_Job_SetTransactionId>;
+constexpr RecordStepFn kJobPartner =
+    setField<BE_JOB, BE_Book_ReadJob, BE_Book_WriteJob, BE_Job_free, BE_Job_SetPartnerId>;
+constexpr RecordStepFn kTaskPartner =
+    setField<BE_TASK, BE_Book_ReadTask, BE_Book_WriteTask, BE_Task_free, BE_Task_SetPartnerId>;
+constexpr RecordStepFn kStatementTransaction =
+    setField<BE_STATEMENT, BE_Book_ReadStatement, BE_Book_WriteStatement, BE_Statement_free,
+             BE_Statement_SetTransactionId>;
+constexpr RecordStepFn kStatementPartner =
+    setField<BE_STATEMENT, BE_Book_ReadStatement, BE_Book_WriteStatement, BE_Statement_free,
+             BE_Statement_SetPartnerId>;
+constexpr RecordStepFn kTransactionStatement =
+    setField<BE_TRANSACTION, BE_Book_ReadTransaction, BE_Book_WriteTransaction,
+             BE_Transaction_free, BE_Transaction_SetStatementId>;
+constexpr RecordStepFn kTransactionOwner =
+    setField<BE_TRANSACTION, BE_Book_ReadTransaction, BE_Book_WriteTransaction,
+             BE_Transaction_free, BE_Transaction_SetOwnerId>;
+constexpr RecordStepFn kGroupParent =
+    setField<BE_GROUP, BE_Book_ReadGroup, BE_Book_WriteGroup, BE_Group_free, BE_Group_SetParentId>;
+
+constexpr RecordStepFn kDeleteAccountBalance =
+    deleteRecord<BE_ACCOUNTBALANCE, BE_Book_ReadAccountBalance, BE_Book_DeleteAccountBalance,
+                 BE_AccountBalance_free>;
+constexpr RecordStepFn kDeleteBankBalance =
+    deleteRecord<BE_BANKBALANCE, BE_Book_ReadBankBalance, BE_Book_DeleteBankBalance,
+                 BE_BankBalance_free>;
+constexpr RecordStepFn kDeleteRule =
+    deleteRecord<BE_RULE, BE_Book_ReadRule, BE_Book_DeleteRule, BE_Rule_free>;
+constexpr RecordStepFn kDeleteStatement =
+    deleteRecord<BE_STATEMENT, BE_Book_ReadStatement, BE_Book_DeleteStatement, BE_Statement_free>;
+constexpr RecordStepFn kDeleteItem =
+    deleteRecord<BE_ITEM, BE_Book_ReadItem, BE_Book_DeleteItem, BE_Item_free>;
+constexpr RecordStepFn kDeleteJob =
+    deleteRecord<BE_JOB, BE_Book_ReadJob, BE_Book_DeleteJob, BE_Job_free>;
+constexpr RecordStepFn kDeleteAddress =
+    deleteRecord<BE_ADDRESS, BE_Book_ReadAddress, BE_Book_DeleteAddress, BE_Address_free>;
+constexpr RecordStepFn kDeleteBankAccount =
+    deleteRecord<BE_BANKACCOUNT, BE_Book_ReadBankAccount, BE_Book_DeleteBankAccount,
+                 BE_BankAccount_free>;
+constexpr RecordStepFn kDeletePartner =
+    deleteRecord<BE_PARTNER, BE_Book_ReadPartner, BE_Book_DeletePartner, BE_Partner_free>;
+constexpr RecordStepFn kDeleteGroup =
+    deleteRecord<BE_GROUP, BE_Book_ReadGroup, BE_Book_DeleteGroup, BE_Group_free>;
+
+// Silent solutions: the step and whether it writes the destination.
+constexpr ExecSpec silent(RecordStepFn step, bool writesDestination) {
+  return {step, writesDestination, nullptr, nullptr, nullptr};
+}
+
+}  // namespace
+
+namespace be_book_detail {
+
+#define BE_SOLUTION_EXEC(name, spec)                                  \
+  int name(BE_DBCONFLICTSOLUTION *solution, BE_DBCONFLICT *conflict) { \
+    static constexpr ExecSpec kSpec = spec;                            \
+    return runExec(kSpec, solution, conflict);                         \
+  }
+#define BE_SOLUTION_CHECK(name, progressText)                          \
+  int name(BE_DBCONFLICTSOLUTION *, BE_DBCONFLICT *conflict,           \
+           BE_DBCONFLICT_LIST *conflicts) {                            \
+    return runCheck(progressText, conflict, conflicts);                \
+  }
+
+BE_SOLUTION_EXEC(deleteAccountSolutionBalanceDeleteExec, silent(kDeleteAccountBalance, false))
+BE_SOLUTION_EXEC(deleteAccountSolutionAccountToParentExec, silent(kAccountParent, true))
+BE_SOLUTION_EXEC(deleteAccountSolutionSplitToParentExec, silent(moveSplit, true))
+BE_SOLUTION_EXEC(deleteAccountSolutionPayableToParentExec, silent(kPartnerPayable, true))
+BE_SOLUTION_EXEC(deleteAccountSolutionReceivableToParentExec, silent(kPartnerReceivable, true))
+BE_SOLUTION_EXEC(deleteAccountSolutionTaxToParentExec, silent(kTaxAccount, true))
+BE_SOLUTION_EXEC(deleteAccountSolutionRuleDeleteExec, silent(kDeleteRule, false))
+BE_SOLUTION_EXEC(deleteAccountSolutionRuleToParentExec, silent(kRuleOwner, true))
+BE_SOLUTION_EXEC(deleteTransactionSolutionJobTo0Exec, silent(kJobTransaction, false))
+BE_SOLUTION_EXEC(deleteTransactionSolutionStatementTo0Exec, silent(kStatementTransaction, false))
+BE_SOLUTION_EXEC(deleteBankStatementSolutionTransactionTo0Exec,
+                 (ExecSpec{kTransactionStatement, false, "Remove statements from transactions",
+                           "Error reading transaction: %d", "Error writing transaction: %d"}))
+BE_SOLUTION_EXEC(deleteBankAccountSolutionStatementDeleteExec,
+                 (ExecSpec{kDeleteStatement, false, "Deleting statements",
+                           "Error reading statement: %d", "Error deleting statement: %d"}))
+BE_SOLUTION_CHECK(deleteBankAccountSolutionStatementDeleteCheck,
+                  "Checking for conflicts regarding deletion of statements.")
+BE_SOLUTION_EXEC(deleteBankAccountSolutionBalanceDeleteExec, silent(kDeleteBankBalance, false))
+BE_SOLUTION_EXEC(deleteBankAccountSolutionAccountTo0Exec, silent(kAccountBankAccount, false))
+BE_SOLUTION_EXEC(deleteJobSolutionItemDeleteExec,
+                 (ExecSpec{kDeleteItem, false, "Deleting items", "Error reading item: %d",
+                           "Error deleting item: %d"}))
+BE_SOLUTION_CHECK(deleteJobSolutionItemDeleteCheck,
+                  "Checking for conflicts regarding deletion of items.")
+BE_SOLUTION_EXEC(deleteTaskSolutionJobDeleteExec,
+                 (ExecSpec{kDeleteJob, false, "Deleting jobs", "Error reading job: %d",
+                           "Error deleting job: %d"}))
+BE_SOLUTION_CHECK(deleteTaskSolutionJobDeleteCheck,
+                  "Checking for conflicts regarding deletion of jobs.")
+BE_SOLUTION_EXEC(deletePartnerSolutionDeleteAddressExec, silent(kDeleteAddress, false))
+BE_SOLUTION_CHECK(deletePartnerSolutionDeleteAddressCheck,
+                  "Checking for conflicts regarding deletion of addresses.")
+BE_SOLUTION_EXEC(deletePartnerSolutionDeleteBankAccountExec, silent(kDeleteBankAccount, false))
+BE_SOLUTION_CHECK(deletePartnerSolutionDeleteBankAccountCheck,
+                  "Checking for conflicts regarding deletion of bank accounts.")
+BE_SOLUTION_EXEC(deletePartnerSolutionAccountTo0Exec, silent(kAccountPartner, true))
+BE_SOLUTION_EXEC(deletePartnerSolutionTaskTo0Exec, silent(kTaskPartner, true))
+BE_SOLUTION_EXEC(deletePartnerSolutionJobTo0Exec, silent(kJobPartner, true))
+BE_SOLUTION_EXEC(deletePartnerSolutionStatementTo0Exec, silent(kStatementPartner, true))
+BE_SOLUTION_EXEC(deletePartnerSolutionTransactionTo0Exec, silent(kTransactionOwner, true))
+BE_SOLUTION_EXEC(deletePartnerSolutionDeleteRuleExec, silent(kDeleteRule, false))
+BE_SOLUTION_EXEC(deletePartnerGroupSolutionGroupToParentExec, silent(kGroupParent, true))
+BE_SOLUTION_EXEC(deletePartnerGroupSolutionDeleteGroupExec, silent(kDeleteGroup, false))
+BE_SOLUTION_EXEC(deletePartnerGroupSolutionPartnerToParentExec, silent(kPartnerGroup, true))
+BE_SOLUTION_EXEC(deletePartnerGroupSolutionDeletePartnerExec, silent(kDeletePartner, false))
+BE_SOLUTION_CHECK(deletePartnerGroupSolutionDeletePartnerCheck,
+                  "Checking for conflicts regarding deletion of partners.")
+
+#undef BE_SOLUTION_EXEC
+#undef BE_SOLUTION_CHECK
+
+// The transactions of a top-level account's splits are deleted whole.
+int deleteAccountSolutionSplitTransactionDeleteExec(BE_DBCONFLICTSOLUTION *, BE_DBCONFLICT *conflict) {
+  IdVector transactionIds;
+  int rv = transactionsOfSplits(conflict, &transactionIds);
+  if (rv < 0)
+    return rv;
+  return walkIds(BE_DbConflict_GetBook(conflict), BE_BOOK_TABLE_TYPE_TRANSACTION, transactionIds,
+                 0, deleteTransaction, "Deleting transactions", "Error reading transaction: %d",
+                 "Error deleting transaction: %d");
+}
+
+int deleteAccountSolutionSplitTransactionDeleteCheck(BE_DBCONFLICTSOLUTION *,
+                                                     BE_DBCONFLICT *conflict,
+                                                     BE_DBCONFLICT_LIST *conflicts) {
+  IdVector transactionIds;
+  int rv = transactionsOfSplits(conflict, &transactionIds);
+  if (rv < 0)
+    return rv;
+  return checkDeletion(BE_DbConflict_GetBook(conflict), BE_BOOK_TABLE_TYPE_TRANSACTION,
+                       transactionIds, "Checking for conflicts regarding deletion of transactions.",
+                       conflicts);
+}
+
+// Asks for the conflicts of every partner group to delete. Their moves would target the
+// group being deleted; they go to where this solution's groups go instead (its destination,
+// the parent of the group whose deletion started it all).
+int deletePartnerGroupSolutionDeleteGroupCheck(BE_DBCONFLICTSOLUTION *solution,
+                                               BE_DBCONFLICT *conflict,
+                                               BE_DBCONFLICT_LIST *conflicts) {
+  Holder<BE_DBCONFLICT_LIST, BE_DbConflict_List_free> raised(BE_DbConflict_List_new());
+  const IdVector groupIds = idsOf(conflict);
+  int rv = checkDeletion(BE_DbConflict_GetBook(conflict), BE_DbConflict_GetDbType(conflict),
+                         groupIds, "Checking for conflicts regarding deletion of partner groups.",
+                         raised.get());
+  if (rv < 0)
+    return rv;
+  uint32_t destinationId = BE_DbConflictSolution_GetDestinationId(solution);
+  for (BE_DBCONFLICT *c = BE_DbConflict_List_First(raised.get()); c; c = BE_DbConflict_List_Next(c))
+    for (BE_DBCONFLICTSOLUTION *s = BE_DbConflictSolution_List_First(BE_DbConflict_GetSolutionList(c));
+         s; s = BE_DbConflictSolution_List_Next(s))
+      if (std::find(groupIds.begin(), groupIds.end(), BE_DbConflictSolution_GetDestinationId(s)) !=
+          groupIds.end())
+        BE_DbConflictSolution_SetDestinationId(s, destinationId);
+  BE_DbConflict_List_AddList(conflicts, raised.get());
+  return 0;
+}
+
+}  // namespace be_book_detail

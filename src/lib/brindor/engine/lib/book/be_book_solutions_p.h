@@ -1,0 +1,66 @@
+#pragma once
+// The check and exec functions of the solutions that BE_Book_GetConflicts offers; callers
+// reach them through BE_DbConflictSolution_CheckConflicts and _Exec. Not part of the
+// engine's interface. Every exec and check runs inside the caller's edit of the book.
+#include <engine/lib/book/be_dbconflictsolution.h>
+
+namespace be_book_detail {
+
+// Deleting an account.
+int deleteAccountSolutionBalanceDeleteExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteAccountSolutionAccountToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteAccountSolutionSplitToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteAccountSolutionSplitTransactionDeleteExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteAccountSolutionSplitTransactionDeleteCheck(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c,
+                                                     BE_DBCONFLICT_LIST *conflicts);
+int deleteAccountSolutionPayableToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteAccountSolutionReceivableToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteAccountSolutionTaxToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteAccountSolutionRuleDeleteExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteAccountSolutionRuleToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+
+// Deleting a transaction or a bank statement.
+int deleteTransactionSolutionJobTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteTransactionSolutionStatementTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteBankStatementSolutionTransactionTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+
+// Deleting a bank account.
+int deleteBankAccountSolutionStatementDeleteExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteBankAccountSolutionStatementDeleteCheck(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c,
+                                                  BE_DBCONFLICT_LIST *conflicts);
+int deleteBankAccountSolutionBalanceDeleteExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteBankAccountSolutionAccountTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+
+// Deleting a job or a task.
+int deleteJobSolutionItemDeleteExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteJobSolutionItemDeleteCheck(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c,
+                                     BE_DBCONFLICT_LIST *conflicts);
+int deleteTaskSolutionJobDeleteExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteTaskSolutionJobDeleteCheck(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c,
+                                     BE_DBCONFLICT_LIST *conflicts);
+
+// Deleting a partner.
+int deletePartnerSolutionDeleteAddressExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deletePartnerSolutionDeleteAddressCheck(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c,
+                                            BE_DBCONFLICT_LIST *conflicts);
+int deletePartnerSolutionDeleteBankAccountExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deletePartnerSolutionDeleteBankAccountCheck(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c,
+                                                BE_DBCONFLICT_LIST *conflicts);
+int deletePartnerSolutionAccountTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deletePartnerSolutionTaskTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deletePartnerSolutionJobTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deletePartnerSolutionStatementTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deletePartnerSolutionTransactionTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deletePartnerSolutionDeleteRuleExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+
+// Deleting a partner group.
+int deletePartnerGroupSolutionGroupToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deletePartnerGroupSolutionDeleteGroupExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deletePartnerGroupSolutionDeleteGroupCheck(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c,
+                                               BE_DBCONFLICT_LIST *conflicts);
+int deletePartnerGroupSolutionPartnerToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deletePartnerGroupSolutionDeletePartnerExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deletePartnerGroupSolutionDeletePartnerCheck(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c,
+                                                 BE_DBCONFLICT_LIST *conflicts);
+
+}  // namespace be_book_detail

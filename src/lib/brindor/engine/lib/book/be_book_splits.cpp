@@ -1,0 +1,303 @@
+// Selections of splits across transactions (by date range, commodity, account, account path
+// pattern or selected accounts), each split carrying its transaction, commodity, account
+// path and account type.
+#include <string>
+#include <unordered_map>
+
+#include <velkano/buffer.h>
+#include <velkano/date.h>
+#include <velkano/text.h>
+
+#include "engine/lib/book/be_account.h"
+#include "engine/lib/book/be_book_p.h"
+#include "engine/lib/book/be_commodity.h"
+#include "engine/lib/book/be_split.h"
+#include "engine/lib/book/be_transaction.h"
+
+using namespace be_book_detail;
+
+namespace {
+
+using SplitListPtr = Holder<BE_SPLIT_LIST, BE_Split_List_free>;
+using TransactionListPtr = Holder<BE_TRANSACTION_LIST, BE_Transaction_List_free>;
+using TransactionMapPtr = Holder<BE_TRANSACTION_IDMAP, BE_Transaction_IdMap_free>;
+using AccountTreePtr = Holder<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
+using CommodityListPtr = Holder<BE_COMMODITY_LIST, BE_Commodity_List_free>;
+
+// Walks the objects of a query, stopping at the first failure of fn (whose code it returns).
+struct ObjectWalk {
+  int (*fn)(STV_OBJECT *object, void *user);
+  void *user;
+  int failure = 0;
+};
+
+void *walkStep(BE_BOOK *book, int tableType, STV_OBJECT *object, void *userData) {
+  (void)book;
+  (void)tableType;
+  ObjectWalk *walk = static_cast<ObjectWalk *>(userData);
+  int rv = walk->fn(object, walk->user);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Error reading object %u (%d)", STV_Object_GetObjectId(object), rv);
+    walk->failure = rv;
+    return walk;
+  }
+  return NULL;
+}
+
+int walkObjects(BE_BOOK *book, int tableType, int queryFlags, const char *query,
+                int (*fn)(STV_OBJECT *, void *), void *user) {
+  ObjectWalk walk = {fn, user};
+  int rv = BE_Book_ForEveryQueryObject(book, tableType, queryFlags, query, walkStep, &walk, NULL);
+  if (walk.failure < 0)
+    return walk.failure;
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  return 0;
+}
+
+struct TransactionSink {
+  BE_TRANSACTION_LIST *list;
+  BE_TRANSACTION_IDMAP *map;
+};
+
+int addTransaction(STV_OBJECT *object, void *user) {
+  TransactionSink *sink = static_cast<TransactionSink *>(user);
+  BE_TRANSACTION *t = NULL;
+  int rv = BE_Transaction_fromObject(object, &t);
+  if (rv < 0)
+    return rv;
+  BE_Transaction_SetDbId(t, STV_Object_GetObjectId(object));
+  BE_Transaction_List_Add(t, sink->list);
+  BE_Transaction_IdMap_Insert(sink->map, BE_Transaction_GetId(t), t);
+  return 0;
+}
+
+struct SplitSink {
+  BE_TRANSACTION_IDMAP *transactions;
+  BE_SPLIT_LIST *kept;
+};
+
+// Keeps a split whose transaction is among the read ones, with that transaction attached.
+int keepSplitOfTransaction(STV_OBJECT *object, void *user) {
+  SplitSink *sink = static_cast<SplitSink *>(user);
+  BE_SPLIT *raw = NULL;
+  int rv = BE_Split_fromObject(object, &raw);
+  if (rv < 0)
+    return rv;
+  Holder<BE_SPLIT, BE_Split_free> split(raw);
+  BE_Split_SetDbId(raw, STV_Object_GetObjectId(object));
+  BE_TRANSACTION *t = BE_Transaction_IdMap_Find(sink->transactions, BE_Split_GetTransactionId(raw));
+  if (t == NULL)
+    return 0;
+  BE_Transaction_Attach(t);
+  BE_Split_SetTmpTransaction(raw, t);
+  BE_Split_List_Add(split.release(), sink->kept);
+  return 0;
+}
+
+std::string dateRangeQuery(const VELK_DATE *firstDate, const VELK_DATE *lastDate) {
+  auto bound = [](const char *op, const VELK_DATE *d) {
+    return std::string("$date") + op + "\"" + VELK_Date_GetString(d) + "\"";
+  };
+  if (firstDate && lastDate)
+    return "(" + bound(">=", firstDate) + ") && (" + bound("<=", lastDate) + ")";
+  if (firstDate)
+    return bound(">=", firstDate);
+  if (lastDate)
+    return bound("<=", lastDate);
+  return std::string();
+}
+
+// Accounts by id and their paths, looked up once per account instead of once per split.
+class AccountIndex {
+public:
+  explicit AccountIndex(const BE_ACCOUNT_TREE *tree) {
+    // Depth-first, first one wins: the same account as BE_Account_Tree_GetById finds.
+    for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree); a; a = BE_Account_Tree_GetBelow(a))
+      byId_.emplace(BE_Account_GetId(a), a);
+  }
+  BE_ACCOUNT *find(uint32_t id) const {
+    auto it = byId_.find(id);
+    return it == byId_.end() ? nullptr : it->second;
+  }
+  const std::string &path(const BE_ACCOUNT *account) {
+    auto it = paths_.find(account);
+    if (it != paths_.end())
+      return it->second;
+    Holder<VELK_BUFFER, VELK_Buffer_free> buf(VELK_Buffer_new(NULL, 128, 0, 0));
+    BE_Account_PathToBuffer(account, buf.get());
+    std::string text(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+    return paths_.emplace(account, std::move(text)).first->second;
+  }
+
+private:
+  std::unordered_map<uint32_t, BE_ACCOUNT *> byId_;
+  std::unordered_map<const BE_ACCOUNT *, std::string> paths_;
+};
+
+// The filtered step shared by the selections on top of the date selection: moves the
+// splits that pass from a private list to the caller's and frees the others.
+template <typename Pass>
+int selectSplits(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate,
+                 const char *commodityCode, BE_SPLIT_LIST *splits, Pass passes) {
+  SplitListPtr all(BE_Split_List_new());
+  int rv = BE_Book_ReadSplitListByDateAndCommodity(book, firstDate, lastDate, commodityCode,
+                                                   all.get());
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  while (BE_SPLIT *s = BE_Split_List_First(all.get())) {
+    BE_Split_List_Del(s);
+    if (passes(s))
+      BE_Split_List_Add(s, splits);
+    else
+      BE_Split_free(s);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int BE_Book_ReadTransactionsToListAndMap(BE_BOOK *book, int queryFlags, const char *query,
+                                         BE_TRANSACTION_LIST *list, BE_TRANSACTION_IDMAP *map) {
+  TransactionSink sink = {list, map};
+  int rv = walkObjects(book, BE_BOOK_TABLE_TYPE_TRANSACTION, queryFlags, query, addTransaction,
+                       &sink);
+  if (rv < 0)
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
+}
+
+int BE_Book_ReadSplitListSubObjects(BE_BOOK *book, BE_SPLIT_LIST *splits) {
+  AccountTreePtr tree(BE_Account_Tree_new());
+  CommodityListPtr commodities(BE_Commodity_List_new());
+  TransactionListPtr transactions(BE_Transaction_List_new());
+  TransactionMapPtr byId(BE_Transaction_IdMap_new(0));
+  int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
+  if (rv >= 0)
+    rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  if (rv >= 0)
+    rv = BE_Book_ReadTransactionsToListAndMap(book, 0, NULL, transactions.get(), byId.get());
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  AccountIndex accounts(tree.get());
+  for (BE_SPLIT *s = BE_Split_List_First(splits); s; s = BE_Split_List_Next(s)) {
+    uint32_t transactionId = BE_Split_GetTransactionId(s);
+    if (BE_TRANSACTION *t = transactionId ? BE_Transaction_IdMap_Find(byId.get(), transactionId) : NULL) {
+      BE_Transaction_Attach(t);
+      BE_Split_SetTmpTransaction(s, t);
+    }
+    uint32_t commodityId = BE_Split_GetCommodityId(s);
+    if (BE_COMMODITY *c = commodityId ? BE_Commodity_List_GetById(commodities.get(), commodityId) : NULL) {
+      BE_Commodity_Attach(c);
+      BE_Split_SetTmpCommodity(s, c);
+    }
+    uint32_t accountId = BE_Split_GetAccountId(s);
+    if (BE_ACCOUNT *a = accountId ? accounts.find(accountId) : NULL)
+      BE_Split_SetTmpAccountPath(s, accounts.path(a).c_str());
+  }
+  return 0;
+}
+
+int BE_Book_ReadSplitListByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate,
+                                            const VELK_DATE *lastDate, const char *commodityCode,
+                                            BE_SPLIT_LIST *splits) {
+  const std::string query = dateRangeQuery(firstDate, lastDate);
+  TransactionListPtr transactions(BE_Transaction_List_new());
+  TransactionMapPtr byId(BE_Transaction_IdMap_new(0));
+  int rv = BE_Book_ReadTransactionsToListAndMap(book, 0, query.empty() ? NULL : query.c_str(),
+                                                transactions.get(), byId.get());
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  SplitListPtr kept(BE_Split_List_new());
+  SplitSink sink = {byId.get(), kept.get()};
+  rv = walkObjects(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, NULL, keepSplitOfTransaction, &sink);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  // The kept splits hold their own references on their transactions.
+  byId.reset();
+  transactions.reset();
+  if (BE_Split_List_GetCount(kept.get()) == 0)
+    return 0;
+
+  AccountTreePtr tree(BE_Account_Tree_new());
+  CommodityListPtr commodities(BE_Commodity_List_new());
+  rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
+  if (rv >= 0)
+    rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  // A NULL or empty code means every commodity; the lookup would otherwise pick the first
+  // commodity without a code as filter.
+  uint32_t commodityFilter = 0;
+  if (commodityCode && *commodityCode) {
+    if (BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities.get(), commodityCode))
+      commodityFilter = BE_Commodity_GetId(c);
+  }
+
+  AccountIndex accounts(tree.get());
+  while (BE_SPLIT *s = BE_Split_List_First(kept.get())) {
+    BE_Split_List_Del(s);
+    uint32_t accountId = BE_Split_GetAccountId(s);
+    if (BE_ACCOUNT *a = accountId ? accounts.find(accountId) : NULL) {
+      BE_Split_SetTmpAccountPath(s, accounts.path(a).c_str());
+      int type = BE_Account_GetType(a);
+      BE_Split_SetTmpAccountType(s, static_cast<uint32_t>(type));
+      if (BE_AccountType_NeedReverseSign(type))
+        BE_Split_AddRuntimeFlags(s, BE_SPLIT_RTFLAGS_REVERSESIGN);
+    }
+    uint32_t commodityId = BE_Split_GetCommodityId(s);
+    if (commodityFilter != 0 && commodityId != commodityFilter) {
+      BE_Split_free(s);
+      continue;
+    }
+    if (BE_COMMODITY *c = commodityId ? BE_Commodity_List_GetById(commodities.get(), commodityId) : NULL) {
+      BE_Commodity_Attach(c);
+      BE_Split_SetTmpCommodity(s, c);
+    }
+    BE_Split_List_Add(s, splits);
+  }
+  return 0;
+}
+
+int BE_Book_ReadSplitListByDateAndAccountId(BE_BOOK *book, const VELK_DATE *firstDate,
+                                            const VELK_DATE *lastDate, uint32_t accountId,
+                                            const char *commodityCode, BE_SPLIT_LIST *splits) {
+  return selectSplits(book, firstDate, lastDate, commodityCode, splits, [&](const BE_SPLIT *s) {
+    return accountId == 0 || accountId == BE_Split_GetAccountId(s);
+  });
+}
+
+int BE_Book_ReadSplitListByDateAndAccount(BE_BOOK *book, const VELK_DATE *firstDate,
+                                          const VELK_DATE *lastDate, const char *accountPattern,
+                                          const char *commodityCode, BE_SPLIT_LIST *splits) {
+  return selectSplits(book, firstDate, lastDate, commodityCode, splits, [&](const BE_SPLIT *s) {
+    if (accountPattern == NULL)
+      return true;
+    const char *path = BE_Split_GetTmpAccountPath(s);
+    return path != NULL && VELK_Text_ComparePattern(path, accountPattern, 0) != -1;
+  });
+}
+
+int BE_Book_ReadSplitListForSelectedAccounts(BE_BOOK *book, const BE_ACCOUNT_TREE *tree,
+                                             const VELK_DATE *firstDate,
+                                             const VELK_DATE *lastDate, const char *commodityCode,
+                                             BE_SPLIT_LIST *splits) {
+  AccountIndex selection(tree);
+  return selectSplits(book, firstDate, lastDate, commodityCode, splits, [&](const BE_SPLIT *s) {
+    uint32_t accountId = BE_Split_GetAccountId(s);
+    const BE_ACCOUNT *a = accountId ? selection.find(accountId) : NULL;
+    return a != NULL && (BE_Account_GetRuntimeFlags(a) & BE_ACCOUNT_RTFLAGS_SELECTED) != 0;
+  });
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The generated table of a book's table types; not part of the engine's interface.
+#include <cstdint>
+
+#include "engine/lib/book/be_book_tabletypes.h"
+
+typedef struct STV_DB STV_DB;
+
+// Creates a table with the column layout of a record type.
+typedef int (*BE_BOOK_CREATETABLE_FN)(STV_DB *database, const char *tableName, uint32_t flags);
+
+typedef struct BE_BOOK_TABLEINFO {
+  int tableType;
+  const char *tableName;
+  // NULL: no record type holds the table type (or its description is not built yet).
+  BE_BOOK_CREATETABLE_FN createTable;
+} BE_BOOK_TABLEINFO;
+
+// The entry of a table type 1..52, NULL for any other number.
+const BE_BOOK_TABLEINFO *BE_Book_TableInfo(int tableType);
+// The creation order, ended by BE_BOOK_TABLE_TYPE_END.
+const int *BE_Book_CreationOrder(void);

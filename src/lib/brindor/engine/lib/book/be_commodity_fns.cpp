@@ -1,0 +1,45 @@
+// Display path of commodities and the lookup by that path.
+#include <engine/lib/book/be_commodity_fns.h>
+
+#include <velkano/error.h>
+#include <velkano/init.h>
+
+#include "engine/lib/book/be_accounting_fns_p.h"
+#include "engine/lib/book/be_commodity_p.h"
+
+using namespace be_accounting_detail;
+
+int BE_Commodity_PathToBuffer(const BE_COMMODITY *st, VELK_BUFFER *buf) {
+  VELK_ASSERT(st);
+  VELK_ASSERT(st->_refCount);
+  VELK_ASSERT(buf);
+  if (hasText(st->code)) {
+    VELK_Buffer_AppendString(buf, st->code);
+    if (hasText(st->name)) VELK_Buffer_AppendArgs(buf, " (%s)", st->name);
+    return 0;
+  }
+  if (hasText(st->name)) {
+    VELK_Buffer_AppendString(buf, st->name);
+    return 0;
+  }
+  if (st->id != 0) {
+    VELK_Buffer_AppendArgs(buf, " [%u]", st->id);
+    return 0;
+  }
+  VELK_LOG_ERROR(BE_LOGDOMAIN, "Not enough data to generate a unique string");
+  return VELK_ERROR_NO_DATA;
+}
+
+BE_COMMODITY *BE_Commodity_List_GetByPath(const BE_COMMODITY_LIST *st, const char *path) {
+  VELK_ASSERT(st);
+  VELK_ASSERT(path);
+  BufferPtr buffer = newBuffer(256);
+  for (BE_COMMODITY *commodity = BE_Commodity_List_First(st); commodity;
+       commodity = BE_Commodity_List_Next(commodity)) {
+    VELK_Buffer_Reset(buffer.get());
+    // A commodity without a path leaves the buffer empty and so matches only "".
+    if (BE_Commodity_PathToBuffer(commodity, buffer.get()) < 0) VELK_Buffer_Reset(buffer.get());
+    if (startsWithNoCase(VELK_Buffer_GetStart(buffer.get()), path)) return commodity;
+  }
+  return nullptr;
+}

@@ -1,0 +1,24 @@
+// Display path of items and the lookup by it.
+#include <engine/lib/book/be_item_fns.h>
+
+#include <velkano/init.h>
+
+#include "engine/lib/book/be_business_fns_p.h"
+#include "engine/lib/book/be_item_p.h"
+
+using namespace be_business_detail;
+
+int BE_Item_PathToBuffer(const BE_ITEM *st, VELK_BUFFER *buf) {
+  VELK_ASSERT(st);
+  VELK_ASSERT(st->_refCount);
+  VELK_ASSERT(buf);
+  if (hasText(st->code)) VELK_Buffer_AppendString(buf, st->code);
+  appendIdSuffix(buf, st->id);
+  return 0;
+}
+
+BE_ITEM *BE_Item_List_GetByPath(const BE_ITEM_LIST *st, const char *path) {
+  VELK_ASSERT(st);
+  VELK_ASSERT(path);
+  return firstByPath(st, path, &BE_Item_List_First, &BE_Item_List_Next, &BE_Item_PathToBuffer);
+}

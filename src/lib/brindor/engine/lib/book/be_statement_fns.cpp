@@ -1,0 +1,93 @@
+// Search match of statements and their comparison for duplicate detection.
+#include <engine/lib/book/be_statement_fns.h>
+
+#include <engine/be_utils.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+#include <velkano/init.h>
+#include <velkano/text.h>
+
+#include "engine/lib/book/be_accounting_fns_p.h"
+#include "engine/lib/book/be_statement_p.h"
+
+using namespace be_accounting_detail;
+
+int BE_Statement_Matches(const BE_STATEMENT *st, const char *text) {
+  VELK_ASSERT(st);
+  if (!hasText(text)) return 1;
+  for (const char *field : {st->purpose, st->memo, st->remoteName, st->remoteBankCode,
+                            st->remoteAccountNumber, st->infoText}) {
+    if (hasText(field) && BE_Utils_StrCaseStr(field, text)) return 1;
+  }
+  return 0;
+}
+
+void BE_Statement_List_SelectMatching(BE_STATEMENT_LIST *p_list, const char *text) {
+  if (!p_list) return;
+  for (BE_STATEMENT *st = BE_Statement_List_First(p_list); st; st = BE_Statement_List_Next(st)) {
+    if (BE_Statement_Matches(st, text))
+      st->runtimeFlags |= BE_STATEMENT_RTFLAGS_MATCHES;
+    else
+      st->runtimeFlags &= ~BE_STATEMENT_RTFLAGS_MATCHES;
+  }
+}
+
+namespace {
+
+// The comparison form of text; condensed for names.
+std::string comparisonForm(const char *text, bool condense) {
+  BufferPtr buffer = newBuffer(256);
+  BE_Utils_NormalizeUtf8Umlauts(text, -1, buffer.get());
+  if (condense) VELK_Text_CondenseBuffer(buffer.get());
+  return bufferText(buffer.get());
+}
+
+}  // namespace
+
+void BE_Statement_PrepareCompare(BE_STATEMENT *st) {
+  VELK_ASSERT(st);
+  // Filled once: later changes of purpose or name do not refresh the forms.
+  if (!hasText(st->normalizedPurpose) && hasText(st->purpose))
+    BE_Statement_SetNormalizedPurpose(st, comparisonForm(st->purpose, false).c_str());
+  if (!hasText(st->normalizedRemoteName) && hasText(st->remoteName))
+    BE_Statement_SetNormalizedRemoteName(st, comparisonForm(st->remoteName, true).c_str());
+}
+
+namespace {
+
+// Texts missing or empty on either side never tell two statements apart.
+bool textsDiffer(const char *a, const char *b) {
+  return hasText(a) && hasText(b) && !equalNoCase(a, b);
+}
+
+bool codesDiffer(const char *a, const char *b) {
+  return textsDiffer(skipLeadingZeros(a), skipLeadingZeros(b));
+}
+
+bool datesDiffer(const VELK_DATE *a, const VELK_DATE *b) {
+  return a && b && VELK_Date_Compare(a, b) != 0;
+}
+
+}  // namespace
+
+int BE_Statement_Compare(const BE_STATEMENT *a, const BE_STATEMENT *b) {
+  VELK_ASSERT(a);
+  VELK_ASSERT(b);
+  const bool differ =
+      (a->bankAccountId && b->bankAccountId && a->bankAccountId != b->bankAccountId) ||
+      textsDiffer(a->fiId, b->fiId) ||
+      (a->value && b->value && STV_Value_Compare(a->value, b->value) != 0) ||
+      datesDiffer(a->date, b->date) || datesDiffer(a->valutaDate, b->valutaDate) ||
+      textsDiffer(a->localCountry, b->localCountry) ||
+      codesDiffer(a->localBankCode, b->localBankCode) ||
+      codesDiffer(a->localAccountNumber, b->localAccountNumber) ||
+      textsDiffer(a->localIban, b->localIban) || textsDiffer(a->localBic, b->localBic) ||
+      textsDiffer(a->remoteCountry, b->remoteCountry) ||
+      codesDiffer(a->remoteBankCode, b->remoteBankCode) ||
+      codesDiffer(a->remoteAccountNumber, b->remoteAccountNumber) ||
+      textsDiffer(a->remoteIban, b->remoteIban) || textsDiffer(a->remoteBic, b->remoteBic) ||
+      textsDiffer(a->currency, b->currency) ||
+      textsDiffer(a->normalizedPurpose, b->normalizedPurpose) ||
+      textsDiffer(a->normalizedRemoteName, b->normalizedRemoteName);
+  return differ ? 0 : 1;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Hand-written functions of BE_Statement: the duplicate-detection hash, the search match,
+// the comparison of two statements for duplicate detection, and the report row and columns.
+#include <engine/lib/book/be_statement.h>
+
+typedef struct VELK_BUFFER VELK_BUFFER;
+typedef struct VELK_DB_NODE VELK_DB_NODE;
+typedef struct BR_REPORT_CFG_COLUMN_LIST BR_REPORT_CFG_COLUMN_LIST;
+
+// Appends the hash text: 14 remote and booking fields, each followed by ":".
+void BE_Statement_toHashString(const BE_STATEMENT *st, VELK_BUFFER *buf);
+// Sets the statement's hash to the RIPEMD-160 of its hash text in hexadecimal (40 digits).
+// 0, or the failing step's code (the previous hash stays).
+int BE_Statement_GenerateHash(BE_STATEMENT *st);
+
+// 1 when text (NULL or empty: always) occurs, ASCII case ignored, in the purpose, memo,
+// remote name, remote bank code, remote account number or info text; else 0.
+int BE_Statement_Matches(const BE_STATEMENT *st, const char *text);
+// Sets BE_STATEMENT_RTFLAGS_MATCHES on the statements that match text and clears it on the
+// others.
+void BE_Statement_List_SelectMatching(BE_STATEMENT_LIST *p_list, const char *text);
+
+// Fills the comparison forms of purpose and remote name where they are still empty.
+void BE_Statement_PrepareCompare(BE_STATEMENT *st);
+// 1 when a and b may be the same booking, 0 when a field present on both sides tells them
+// apart. Purpose and remote name take part only in their prepared comparison forms.
+int BE_Statement_Compare(const BE_STATEMENT *a, const BE_STATEMENT *b);
+
+// Writes the statement as one report row (its configuration-tree form): 0 or the writer's code.
+int BE_Statement_toReportDb(const BE_STATEMENT *st, VELK_DB_NODE *db);
+// A new list of the 27 report columns of statements; the caller frees it.
+BR_REPORT_CFG_COLUMN_LIST *BE_Statement_CreateReportColumnList(void);

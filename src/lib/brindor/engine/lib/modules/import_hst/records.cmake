@@ -1,0 +1,3 @@
+brindor_records(
+  hst_category.rec
+)

@@ -1,0 +1,14 @@
+brindor_records(
+  br_report_datafield.rec
+  br_report_datapair.rec
+  br_report_day.rec
+  br_report_month.rec
+  br_report_year.rec
+  br_report_category.rec
+  br_report_mark.rec
+  br_report_marks.rec
+  br_report_axis.rec
+  br_report_cfg_column.rec
+  br_report_cfg.rec
+  br_report_data.rec
+)

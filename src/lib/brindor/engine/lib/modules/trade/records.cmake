@@ -1,0 +1,3 @@
+brindor_records(
+  be_share_info.rec
+)

@@ -1,0 +1,194 @@
+// The table and object groups of the XML dump reader: a table element opens (and, when
+// asked, creates) its table; every ended object element adds one object to it.
+#include <strings.h>
+
+#include <strovia/strovia.h>
+#include <velkano/dbnode.h>
+#include <velkano/error.h>
+#include <velkano/init.h>
+#include <velkano/logger.h>
+
+#include "engine/lib/book/be_book.h"
+#include "engine/lib/modules/xml/be_dbgroup_p.h"
+#include "engine/lib/modules/xml/be_dbxmlctx.h"
+#include "engine/lib/modules/xml/be_xml_p.h"
+
+using namespace be_xml;
+
+namespace {
+
+using ColumnListPtr = Holder<STV_COLUMN_LIST, STV_Column_List_free>;
+using ObjectPtr = Holder<STV_OBJECT, STV_Object_free>;
+
+struct TableData : BE_DbGroupData {
+  std::string tableName;
+  int tableType = 0;
+  uint32_t tableId = 0;
+  ColumnListPtr columns;
+};
+
+struct ObjectData : BE_DbGroupData {
+  const STV_COLUMN_LIST *columns = nullptr;  // the table group's
+  ObjectPtr object;
+  int line = 0;  // where the element starts
+};
+
+// Opens the table for its element when the reader is to open tables; a missing table is
+// created first. → 0 when the table is open afterwards.
+int openTableForElement(BE_BOOK *book, int tableType, const char *tableName) {
+  if (BE_Book_GetTableId(book, tableType) != 0)
+    return 0;
+  int rv = BE_Book_OpenTable(book, tableType, BE_BOOK_FLAGS_READWRITE);
+  if (rv < 0) {
+    VELK_LOG_NOTICE(BE_LOGDOMAIN, "Table %s does not exist, creating it", tableName);
+    rv = BE_Book_CreateTable(book, tableType, BE_BOOK_FLAGS_READWRITE);
+    if (rv == 0) {
+      VELK_LOG_NOTICE(BE_LOGDOMAIN, "Opening newly created table %s", tableName);
+      rv = BE_Book_OpenTable(book, tableType, BE_BOOK_FLAGS_READWRITE);
+    }
+  }
+  return rv;
+}
+
+int objectStartTag(BE_DBGROUP *group, const char *tagName) {
+  if (strcasecmp(tagName, "column") != 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
+    return VELK_ERROR_BAD_DATA;
+  }
+  const char *name =
+      VELK_DB_GetCharValue(BE_DbXmlCtx_GetCurrentAttributes(group->xmlContext), "name", 0, nullptr);
+  if (name == nullptr || *name == 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Column element without name");
+    return VELK_ERROR_BAD_DATA;
+  }
+  ObjectData &data = groupData<ObjectData>(group);
+  int index = 0;
+  for (const STV_COLUMN *column = STV_Column_List_First(data.columns); column;
+       column = STV_Column_List_Next(column), index++) {
+    const char *columnName = STV_Column_GetName(column);
+    if (columnName && strcasecmp(columnName, name) == 0)
+      return enterChild(group, GroupPtr(BE_DbGroup_Column_new(group, nullptr, column, index,
+                                                              data.object.get())));
+  }
+  VELK_LOG_ERROR(BE_LOGDOMAIN, "Column [%s] not found", name);
+  return VELK_ERROR_BAD_DATA;
+}
+
+int tableStartTag(BE_DBGROUP *group, const char *tagName) {
+  if (strcasecmp(tagName, "object") != 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
+    return VELK_ERROR_BAD_DATA;
+  }
+  // Dumps carry the object id so that ids other records or the book look up by object id
+  // stay the same; without it the database chooses one.
+  uint32_t objectId = 0;
+  const char *idText =
+      VELK_DB_GetCharValue(BE_DbXmlCtx_GetCurrentAttributes(group->xmlContext), "id", 0, nullptr);
+  if (idText && !parseUInt32(idText, &objectId)) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad object id [%s]", idText);
+    return VELK_ERROR_BAD_DATA;
+  }
+  return enterChild(group, GroupPtr(BE_DbGroup_Object_new(group, nullptr, objectId)));
+}
+
+int tableEndTag(BE_DBGROUP *group, const char *tagName) {
+  int rv = genericEndTag(group, tagName);
+  if (rv != 1)
+    return rv;
+  VELK_XML_CONTEXT *ctx = group->xmlContext;
+  if (BE_DbXmlCtx_GetDoOpenAndCloseTables(ctx)) {
+    rv = BE_Book_CloseTable(BE_DbXmlCtx_GetBook(ctx), groupData<TableData>(group).tableType, 0);
+    if (rv < 0)
+      return rv;
+  }
+  return 1;
+}
+
+int tableEndSubGroup(BE_DBGROUP *group, BE_DBGROUP *child) {
+  if (strcasecmp(child->name.c_str(), "object") != 0)
+    return 0;
+  STV_OBJECT *object = BE_DbGroup_Object_GetObject(child);
+  if (object == nullptr) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "No object");
+    return VELK_ERROR_INTERNAL;
+  }
+  const TableData &data = groupData<TableData>(group);
+  int rv = STV_DB_AddObject(BE_Book_GetDataBase(BE_DbXmlCtx_GetBook(group->xmlContext)),
+                            data.tableId, object);
+  if (rv < 0)
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Error adding the object of line %d to table [%s] (%d)",
+                   groupData<ObjectData>(child).line, data.tableName.c_str(), rv);
+  return rv;
+}
+
+}  // namespace
+
+BE_DBGROUP *BE_DbGroup_Table_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
+                                 const char *tableName) {
+  GroupPtr group(BE_DbGroup_Generic_new("table", parent, ctx));
+  ctx = group->xmlContext;
+  BE_BOOK *book = BE_DbXmlCtx_GetBook(ctx);
+  int tableType = BE_Book_GetTableType(book, tableName);
+  if (tableType < 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Invalid table name [%s]", tableName);
+    return nullptr;
+  }
+  if (BE_DbXmlCtx_GetDoOpenAndCloseTables(ctx) && openTableForElement(book, tableType, tableName) < 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Table [%s] cannot be opened", tableName);
+    return nullptr;
+  }
+  auto data = std::make_unique<TableData>();
+  data->tableName = tableName;
+  data->tableType = tableType;
+  data->tableId = BE_Book_GetTableId(book, tableType);
+  if (data->tableId == 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Table [%s] is not open", tableName);
+    return nullptr;
+  }
+  data->columns.reset(BE_Book_GetColumnList(book, tableType));
+  if (!data->columns) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "No column list for table [%s]", tableName);
+    return nullptr;
+  }
+  group->data = std::move(data);
+  BE_DbGroup_SetStartTagFn(group.get(), tableStartTag);
+  BE_DbGroup_SetEndTagFn(group.get(), tableEndTag);
+  BE_DbGroup_SetAddDataFn(group.get(), ignoreBlankData);
+  BE_DbGroup_SetEndSubGroupFn(group.get(), tableEndSubGroup);
+  return group.release();
+}
+
+STV_COLUMN_LIST *BE_DbGroup_Table_GetColumns(const BE_DBGROUP *group) {
+  return groupData<TableData>(group).columns.get();
+}
+
+int BE_DbGroup_Table_GetTableType(const BE_DBGROUP *group) {
+  return groupData<TableData>(group).tableType;
+}
+
+uint32_t BE_DbGroup_Table_GetTableId(const BE_DBGROUP *group) {
+  return groupData<TableData>(group).tableId;
+}
+
+BE_DBGROUP *BE_DbGroup_Object_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx, uint32_t objectId) {
+  VELK_ASSERT(parent);
+  BE_DBGROUP *group = BE_DbGroup_Generic_new("object", parent, ctx);
+  const TableData &table = groupData<TableData>(parent);
+  auto data = std::make_unique<ObjectData>();
+  data->columns = table.columns.get();
+  data->line = BE_DbXmlCtx_GetCurrentLine(group->xmlContext);
+  data->object.reset(
+      STV_Object_new(table.tableId, objectId, STV_Column_List_GetCount(table.columns.get())));
+  group->data = std::move(data);
+  BE_DbGroup_SetStartTagFn(group, objectStartTag);
+  BE_DbGroup_SetAddDataFn(group, ignoreBlankData);
+  return group;
+}
+
+STV_OBJECT *BE_DbGroup_Object_GetObject(const BE_DBGROUP *group) {
+  return groupData<ObjectData>(group).object.get();
+}
+
+STV_COLUMN_LIST *BE_DbGroup_Object_GetColumns(const BE_DBGROUP *group) {
+  return const_cast<STV_COLUMN_LIST *>(groupData<ObjectData>(group).columns);
+}

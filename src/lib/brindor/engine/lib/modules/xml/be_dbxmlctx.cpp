@@ -1,0 +1,226 @@
+// The reader context of the XML dump: keeps the stack of handler groups and turns the XML
+// reader's callbacks into calls of the current group.
+#include "engine/lib/modules/xml/be_dbxmlctx.h"
+
+#include <algorithm>
+#include <string>
+
+#include <velkano/buffer.h>
+#include <velkano/dbnode.h>
+#include <velkano/error.h>
+#include <velkano/inherit.h>
+#include <velkano/logger.h>
+#include <velkano/text.h>
+#include <velkano/xml.h>
+
+#include "engine/lib/modules/xml/be_dbgroup_p.h"
+#include "engine/lib/modules/xml/be_xml_p.h"
+
+using namespace be_xml;
+
+namespace {
+
+using DbNodePtr = Holder<VELK_DB_NODE, VELK_DB_Group_free>;
+
+struct DbXmlState {
+  BE_BOOK *book = nullptr;
+  int doOpenAndCloseTables = 0;
+  BE_DBGROUP *currentGroup = nullptr;
+  bool hasTagName = false;
+  std::string tagName;
+  DbNodePtr attributes;
+  int firstLine = 1;
+  int lineFeeds = 0;
+
+  ~DbXmlState() {
+    // The current group and every group above it.
+    while (currentGroup) {
+      BE_DBGROUP *parent = currentGroup->parent;
+      BE_DbGroup_free(currentGroup);
+      currentGroup = parent;
+    }
+  }
+};
+
+uint32_t stateKey() {
+  static const uint32_t key = VELK_Inherit_MakeId("BE_DBXMLCTX");
+  return key;
+}
+
+DbXmlState &state(const VELK_XML_CONTEXT *ctx) {
+  VELK_ASSERT(ctx);
+  auto *s = static_cast<DbXmlState *>(
+      VELK_Inherit_FindData(VELK_XML_CONTEXT__INHERIT_GETLIST(ctx), stateKey(), 0));
+  VELK_ASSERT(s);
+  return *s;
+}
+
+void freeState(void *, void *data) {
+  delete static_cast<DbXmlState *>(data);
+}
+
+// A group operation's result: -67 (operation missing) counts as success.
+bool failed(int rv) {
+  return rv < 0 && rv != VELK_ERROR_NOT_AVAILABLE;
+}
+
+// Text with its XML entities decoded → 0 or -101.
+int decodeText(const char *text, std::string &out) {
+  BufferPtr buf = newBuffer(static_cast<uint32_t>(std::char_traits<char>::length(text) + 1));
+  if (VELK_Text_UnescapeXmlToBuffer(text, buf.get()) < 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad XML entity in [%s]", text);
+    return VELK_ERROR_BAD_DATA;
+  }
+  out.assign(bufferView(buf.get()));
+  return 0;
+}
+
+void countLineFeeds(DbXmlState &s, const char *text) {
+  s.lineFeeds += static_cast<int>(std::count(text, text + std::char_traits<char>::length(text), '\n'));
+}
+
+// The current group's element has ended: its parent becomes current and hears of it.
+int closeCurrentGroup(VELK_XML_CONTEXT *ctx, DbXmlState &s) {
+  GroupPtr closed(s.currentGroup);
+  s.currentGroup = closed->parent;
+  VELK_XmlCtx_DecDepth(ctx);
+  if (s.currentGroup == nullptr)
+    return 0;
+  int rv = BE_DbGroup_EndSubGroup(s.currentGroup, closed.get());
+  return failed(rv) ? rv : 0;
+}
+
+}  // namespace
+
+VELK_XML_CONTEXT *BE_DbXmlCtx_new(uint32_t xmlFlags, BE_BOOK *book, int doOpenAndCloseTables) {
+  VELK_XML_CONTEXT *ctx = VELK_XmlCtx_new(xmlFlags);
+  auto *s = new DbXmlState;
+  s->book = book;
+  s->doOpenAndCloseTables = doOpenAndCloseTables;
+  VELK_XML_CONTEXT__INHERIT_SETDATA(ctx, "BE_DBXMLCTX", stateKey(), s, freeState);
+  s->currentGroup = BE_DbGroup_Document_new(nullptr, ctx);
+  VELK_XmlCtx_SetStartTagFn(ctx, BE_DbXmlCtx_StartTag);
+  VELK_XmlCtx_SetEndTagFn(ctx, BE_DbXmlCtx_EndTag);
+  VELK_XmlCtx_SetAddDataFn(ctx, BE_DbXmlCtx_AddData);
+  VELK_XmlCtx_SetAddCommentFn(ctx, BE_DbXmlCtx_AddComment);
+  VELK_XmlCtx_SetAddAttrFn(ctx, BE_DbXmlCtx_AddAttr);
+  return ctx;
+}
+
+BE_BOOK *BE_DbXmlCtx_GetBook(const VELK_XML_CONTEXT *ctx) {
+  return state(ctx).book;
+}
+
+int BE_DbXmlCtx_GetDoOpenAndCloseTables(const VELK_XML_CONTEXT *ctx) {
+  return state(ctx).doOpenAndCloseTables;
+}
+
+BE_DBGROUP *BE_DbXmlCtx_GetCurrentGroup(const VELK_XML_CONTEXT *ctx) {
+  return state(ctx).currentGroup;
+}
+
+void BE_DbXmlCtx_SetCurrentGroup(VELK_XML_CONTEXT *ctx, BE_DBGROUP *group) {
+  state(ctx).currentGroup = group;
+}
+
+const char *BE_DbXmlCtx_GetCurrentTagName(const VELK_XML_CONTEXT *ctx) {
+  const DbXmlState &s = state(ctx);
+  return s.hasTagName ? s.tagName.c_str() : nullptr;
+}
+
+void BE_DbXmlCtx_SetCurrentTagName(VELK_XML_CONTEXT *ctx, const char *tagName) {
+  DbXmlState &s = state(ctx);
+  s.hasTagName = tagName != nullptr;
+  s.tagName = tagName ? tagName : "";
+}
+
+VELK_DB_NODE *BE_DbXmlCtx_GetCurrentAttributes(const VELK_XML_CONTEXT *ctx) {
+  return state(ctx).attributes.get();
+}
+
+void BE_DbXmlCtx_SetFirstLine(VELK_XML_CONTEXT *ctx, int firstLine) {
+  state(ctx).firstLine = firstLine;
+}
+
+int BE_DbXmlCtx_GetCurrentLine(const VELK_XML_CONTEXT *ctx) {
+  const DbXmlState &s = state(ctx);
+  return s.firstLine + s.lineFeeds;
+}
+
+int BE_DbXmlCtx_StartTag(VELK_XML_CONTEXT *ctx, const char *tagName) {
+  DbXmlState &s = state(ctx);
+  BE_DbXmlCtx_SetCurrentTagName(ctx, tagName);
+  s.attributes.reset(VELK_DB_Group_new("attribs"));
+  return 0;
+}
+
+int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *value) {
+  DbXmlState &s = state(ctx);
+  if (s.currentGroup == nullptr)
+    return 0;
+  std::string decoded;
+  int rv = decodeText(value, decoded);
+  if (rv < 0)
+    return rv;
+  return VELK_DB_SetCharValue(s.attributes.get(), 0x10000, name, decoded.c_str());
+}
+
+int BE_DbXmlCtx_EndTag(VELK_XML_CONTEXT *ctx, int closing) {
+  DbXmlState &s = state(ctx);
+  if (closing) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Closing empty tag [%s]", s.tagName.c_str());
+    return 0;
+  }
+  if (!s.hasTagName)
+    return VELK_ERROR_BAD_DATA;
+  if (s.currentGroup == nullptr)
+    return 0;
+  const char *tagName = s.tagName.c_str();
+  if (*tagName == '/') {
+    int rv = BE_DbGroup_EndTag(s.currentGroup, tagName + 1);
+    if (failed(rv)) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in EndTag(%s) for [%s]", tagName + 1,
+                     s.currentGroup->name.c_str());
+      return rv;
+    }
+    if (rv == 1 && s.currentGroup->parent)
+      return closeCurrentGroup(ctx, s);
+    return 0;
+  }
+  int rv = BE_DbGroup_StartTag(s.currentGroup, tagName);
+  if (failed(rv)) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in StartTag(%s) for [%s]", tagName,
+                   s.currentGroup->name.c_str());
+    return rv;
+  }
+  return 0;
+}
+
+int BE_DbXmlCtx_AddData(VELK_XML_CONTEXT *ctx, const char *data) {
+  DbXmlState &s = state(ctx);
+  if (s.currentGroup == nullptr)
+    return 0;
+  std::string decoded;
+  int rv = decodeText(data, decoded);
+  if (rv == 0) {
+    rv = BE_DbGroup_AddData(s.currentGroup, decoded.c_str());
+    if (failed(rv))
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in AddData(%s)", decoded.substr(0, 64).c_str());
+    else
+      rv = 0;
+  }
+  if (rv == 0) {
+    countLineFeeds(s, data);
+  } else {
+    // The line of a failure is the one where the text's first non-blank character stands.
+    const char *p = data;
+    for (; *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'; p++)
+      s.lineFeeds += *p == '\n';
+  }
+  return rv;
+}
+
+int BE_DbXmlCtx_AddComment(VELK_XML_CONTEXT *ctx, const char *data) {
+  countLineFeeds(state(ctx), data);
+  return 0;
+}

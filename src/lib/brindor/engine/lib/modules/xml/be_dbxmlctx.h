@@ -1,0 +1,38 @@
+#pragma once
+// The reader context of the XML dump: an XML context of the utility library whose
+// callbacks hand every element to the current handler group (see be_dbgroup.h).
+#include <cstdint>
+
+typedef struct BE_BOOK BE_BOOK;
+typedef struct BE_DBGROUP BE_DBGROUP;
+typedef struct VELK_DB_NODE VELK_DB_NODE;
+typedef struct VELK_XML_CONTEXT VELK_XML_CONTEXT;
+
+// New XML context (one reference) with the five callbacks installed and a document group
+// as current group. Freeing it frees every group from the current one up through its
+// parents, the tag name and the attributes.
+VELK_XML_CONTEXT *BE_DbXmlCtx_new(uint32_t xmlFlags, BE_BOOK *book, int doOpenAndCloseTables);
+
+BE_BOOK *BE_DbXmlCtx_GetBook(const VELK_XML_CONTEXT *ctx);
+int BE_DbXmlCtx_GetDoOpenAndCloseTables(const VELK_XML_CONTEXT *ctx);
+BE_DBGROUP *BE_DbXmlCtx_GetCurrentGroup(const VELK_XML_CONTEXT *ctx);
+// The context takes the group over; the one current before is not freed (it is the new
+// group's parent or has been freed by the caller).
+void BE_DbXmlCtx_SetCurrentGroup(VELK_XML_CONTEXT *ctx, BE_DBGROUP *group);
+// The name of the tag being read (an end tag's begins with "/"), NULL before the first.
+const char *BE_DbXmlCtx_GetCurrentTagName(const VELK_XML_CONTEXT *ctx);
+void BE_DbXmlCtx_SetCurrentTagName(VELK_XML_CONTEXT *ctx, const char *tagName);
+// The attributes of the start tag being read, as text variables of the group "attribs".
+VELK_DB_NODE *BE_DbXmlCtx_GetCurrentAttributes(const VELK_XML_CONTEXT *ctx);
+
+// The line of the file being read: firstLine is the line of the root element; line feeds
+// of the texts handed to the callbacks count from there.
+void BE_DbXmlCtx_SetFirstLine(VELK_XML_CONTEXT *ctx, int firstLine);
+int BE_DbXmlCtx_GetCurrentLine(const VELK_XML_CONTEXT *ctx);
+
+// The callbacks handed to the XML reader.
+int BE_DbXmlCtx_StartTag(VELK_XML_CONTEXT *ctx, const char *tagName);
+int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *value);
+int BE_DbXmlCtx_EndTag(VELK_XML_CONTEXT *ctx, int closing);
+int BE_DbXmlCtx_AddData(VELK_XML_CONTEXT *ctx, const char *data);
+int BE_DbXmlCtx_AddComment(VELK_XML_CONTEXT *ctx, const char *data);

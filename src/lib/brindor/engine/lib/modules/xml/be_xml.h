@@ -1,0 +1,20 @@
+#pragma once
+// The XML dump of a whole book: every stored object of every table, column by column, in
+// the database's own column types. Written by BE_Book_WriteXml, read back into an empty
+// book by BE_Book_ReadXml.
+
+typedef struct BE_BOOK BE_BOOK;
+
+// Writes the dump of the open book to path (created with mode 0600 or truncated).
+// openTables non-zero: each table is opened read-only for its dump and closed after it;
+// 0: every table must be open already. → 0, -103 on file errors, or the code of the first
+// failing table (the incomplete file then stays on disk).
+int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables);
+
+// Adds the objects of the dump at path to the tables of the open book. The caller holds
+// the book's edit around the call and aborts it when the call fails. With
+// doOpenAndCloseTables each table is opened (and created when missing) for its element and
+// closed after it. → 0 when the whole file was read, otherwise negative (-101 for a dump
+// that does not read, the book's or database's code otherwise); the error is logged with
+// the line of the dump where reading stopped.
+int BE_Book_ReadXml(BE_BOOK *book, const char *path, int doOpenAndCloseTables);

@@ -1,0 +1,42 @@
+#pragma once
+// Helpers shared by the XML dump writer and reader; not part of the engine's interface.
+#include <memory>
+#include <string>
+
+#include <velkano/buffer.h>
+
+#ifndef BE_LOGDOMAIN
+#define BE_LOGDOMAIN "be"
+#endif
+
+namespace be_xml {
+
+// Holders that free what they hold with the type's own _free.
+template <typename T, void (*Free)(T *)>
+struct FreeWith {
+  void operator()(T *p) const { Free(p); }
+};
+template <typename T, void (*Free)(T *)>
+using Holder = std::unique_ptr<T, FreeWith<T, Free>>;
+
+using BufferPtr = Holder<VELK_BUFFER, VELK_Buffer_free>;
+
+inline BufferPtr newBuffer(uint32_t size = 256) {
+  return BufferPtr(VELK_Buffer_new(nullptr, size, 0, 1));
+}
+
+inline std::string_view bufferView(const VELK_BUFFER *buf) {
+  return std::string_view(VELK_Buffer_GetStart(buf), VELK_Buffer_GetUsedBytes(buf));
+}
+
+// Appends text XML-escaped for element content or attribute values. A carriage return is
+// written as a character reference (a parser would read it back as a line feed). Texts
+// that XML cannot carry (invalid UTF-8, control characters other than TAB, LF and CR)
+// give -101 and append nothing.
+int appendXmlText(std::string &out, const char *text, VELK_BUFFER *scratch);
+
+// Strict readers of the value texts: the whole text must be the number.
+bool parseInt64(const char *text, int64_t *value);
+bool parseUInt32(const char *text, uint32_t *value);
+
+}  // namespace be_xml

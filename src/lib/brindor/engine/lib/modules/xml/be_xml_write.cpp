@@ -1,0 +1,312 @@
+// The writer of the XML dump: every table of the book in its table order, every object
+// in the order the database delivers it, every column as one element holding its text.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include <strovia/strovia.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+#include <velkano/init.h>
+#include <velkano/logger.h>
+#include <velkano/text.h>
+#include <velkano/vtime.h>
+
+#include "engine/lib/book/be_book.h"
+#include "engine/lib/modules/xml/be_xml.h"
+#include "engine/lib/modules/xml/be_xml_p.h"
+
+using namespace be_xml;
+
+namespace {
+
+using ColumnListPtr = Holder<STV_COLUMN_LIST, STV_Column_List_free>;
+using DatePtr = Holder<VELK_DATE, VELK_Date_free>;
+using ValuePtr = Holder<STV_VALUE, STV_Value_free>;
+
+constexpr const char *kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+
+// The dump file; closed on every way out, and checked when closed on purpose.
+class DumpFile {
+public:
+  ~DumpFile() {
+    if (file_)
+      std::fclose(file_);
+  }
+  // New file with mode 0600 (it holds the whole book) or truncated → 0 or -103.
+  int open(const char *path) {
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0)
+      file_ = fdopen(fd, "w");
+    if (file_ == nullptr) {
+      int err = errno;
+      if (fd >= 0)
+        ::close(fd);
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error on fopen(%s): %s (%d)", path, std::strerror(err), err);
+      return VELK_ERROR_IO;
+    }
+    return 0;
+  }
+  // Appends text; a failing write is remembered and reported by close().
+  void write(std::string_view text) {
+    if (!failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+      failed_ = true;
+  }
+  bool failed() const { return failed_ || std::ferror(file_); }
+  int close(const char *path) {
+    bool writeFailed = failed();
+    int err = writeFailed ? EIO : 0;
+    if (std::fclose(file_) != 0 && !writeFailed) {
+      writeFailed = true;
+      err = errno;
+    }
+    file_ = nullptr;
+    if (writeFailed) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error on fclose(%s): %s (%d)", path, std::strerror(err), err);
+      return VELK_ERROR_IO;
+    }
+    return 0;
+  }
+
+private:
+  FILE *file_ = nullptr;
+  bool failed_ = false;
+};
+
+struct TableWriter {
+  DumpFile &file;
+  const STV_COLUMN_LIST *columns;
+  const char *tableName;
+  VELK_BUFFER *scratch;
+  std::string line;  // the object being written, reused
+  int result = 0;    // the first failure, which ends the walk
+};
+
+// Each writer appends the value text of field index; an unset field appends nothing. A
+// field that is set but cannot be turned into text fails the dump: writing it empty would
+// lose the value unnoticed.
+typedef int (*FieldWriterFn)(const STV_OBJECT *object, int index, TableWriter &tw);
+
+int writeInt(const STV_OBJECT *object, int index, TableWriter &tw) {
+  if (!STV_Object_IsFieldSet(object, index))
+    return 0;
+  int64_t v = 0;
+  int rv = STV_Object_GetFieldInt64(object, index, &v);
+  if (rv < 0)
+    return rv;
+  char text[32];
+  std::snprintf(text, sizeof(text), "%" PRId64, v);
+  tw.line += text;
+  return 0;
+}
+
+int writeString(const STV_OBJECT *object, int index, TableWriter &tw) {
+  const char *text = nullptr;
+  int rv = STV_Object_GetFieldString(object, index, &text);
+  if (rv < 0 || text == nullptr)
+    return rv;
+  return appendXmlText(tw.line, text, tw.scratch);
+}
+
+int writeBinary(const STV_OBJECT *object, int index, TableWriter &tw) {
+  const void *bytes = nullptr;
+  uint32_t len = 0;
+  int rv = STV_Object_GetField(object, index, &bytes, &len);
+  if (rv < 0 || bytes == nullptr || len == 0)
+    return rv;
+  VELK_Buffer_Reset(tw.scratch);
+  rv = VELK_Text_ToHexBuffer(static_cast<const char *>(bytes), len, tw.scratch, 2, ' ', 0);
+  if (rv < 0)
+    return rv;
+  tw.line += bufferView(tw.scratch);
+  return 0;
+}
+
+int writeDate(const STV_OBJECT *object, int index, TableWriter &tw) {
+  if (!STV_Object_IsFieldSet(object, index))
+    return 0;
+  DatePtr date(STV_Object_GetFieldDate(object, index));
+  if (!date)
+    return VELK_ERROR_BAD_DATA;
+  VELK_Buffer_Reset(tw.scratch);
+  int rv = VELK_Date_toStringWithTemplate(date.get(), "YYYYMMDD", tw.scratch);
+  if (rv < 0)
+    return rv;
+  tw.line += bufferView(tw.scratch);
+  return 0;
+}
+
+// Timestamps are written in UTC ("YYYYMMDD-hhmmss"): local time would not read back the
+// same in the hour that repeats when the clocks go back.
+int writeTimestamp(const STV_OBJECT *object, int index, TableWriter &tw) {
+  if (!STV_Object_IsFieldSet(object, index))
+    return 0;
+  VELK_Buffer_Reset(tw.scratch);
+  int rv = STV_Object_GetFieldAsStringByType(object, index, STV_DataType_Timestamp, nullptr,
+                                             tw.scratch);
+  if (rv < 0)
+    return rv;
+  std::string_view utc = bufferView(tw.scratch);
+  if (utc.size() != 14)
+    return VELK_ERROR_BAD_DATA;
+  tw.line += utc.substr(0, 8);
+  tw.line += '-';
+  tw.line += utc.substr(8);
+  return 0;
+}
+
+int writeValue(const STV_OBJECT *object, int index, TableWriter &tw) {
+  if (!STV_Object_IsFieldSet(object, index))
+    return 0;
+  ValuePtr value(STV_Object_GetFieldValue(object, index));
+  if (!value)
+    return VELK_ERROR_BAD_DATA;
+  VELK_Buffer_Reset(tw.scratch);
+  int rv = STV_Value_toString(value.get(), tw.scratch);
+  if (rv < 0)
+    return rv;
+  tw.line += bufferView(tw.scratch);
+  return 0;
+}
+
+FieldWriterFn writerForType(int type) {
+  switch (type) {
+    case STV_DataType_Int: return writeInt;
+    case STV_DataType_String: return writeString;
+    case STV_DataType_Binary: return writeBinary;
+    case STV_DataType_Date: return writeDate;
+    case STV_DataType_Timestamp: return writeTimestamp;
+    case STV_DataType_Value: return writeValue;
+    default: return nullptr;
+  }
+}
+
+// Appends one object to tw.line; → 0 or the code of the first column that fails.
+int formatObject(const STV_OBJECT *object, TableWriter &tw) {
+  char head[48];
+  std::snprintf(head, sizeof(head), "  <object id=\"%u\">\n", STV_Object_GetObjectId(object));
+  tw.line += head;
+  int index = 0;
+  for (const STV_COLUMN *column = STV_Column_List_First(tw.columns); column;
+       column = STV_Column_List_Next(column), index++) {
+    const char *name = STV_Column_GetName(column);
+    if (name == nullptr || *name == 0) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Column %d has no name", index);
+      return VELK_ERROR_INTERNAL;
+    }
+    FieldWriterFn writeField = writerForType(STV_Column_GetType(column));
+    if (writeField == nullptr) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Invalid column type %d", STV_Column_GetType(column));
+      return VELK_ERROR_INTERNAL;
+    }
+    tw.line += "    <column name=\"";
+    int rv = appendXmlText(tw.line, name, tw.scratch);
+    if (rv < 0)
+      return rv;
+    tw.line += "\">";
+    rv = writeField(object, index, tw);
+    if (rv < 0) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Column [%s] of object %u in table [%s] cannot be written (%d)",
+                     name, STV_Object_GetObjectId(object), tw.tableName, rv);
+      return rv;
+    }
+    tw.line += "</column>\n";
+  }
+  tw.line += "  </object>\n";
+  return 0;
+}
+
+void *_writeObject(BE_BOOK *book, int tableType, STV_OBJECT *object, void *userData) {
+  (void)book;
+  (void)tableType;
+  TableWriter &tw = *static_cast<TableWriter *>(userData);
+  tw.line.clear();
+  tw.result = formatObject(object, tw);
+  if (tw.result < 0)
+    return &tw;  // ends the walk
+  tw.file.write(tw.line);
+  return nullptr;
+}
+
+// Closes a table that the writer opened itself, on every way out.
+class OpenedTable {
+public:
+  OpenedTable(BE_BOOK *book, int tableType) : book_(book), tableType_(tableType) {}
+  ~OpenedTable() {
+    if (book_)
+      BE_Book_CloseTable(book_, tableType_, 0);
+  }
+  OpenedTable(const OpenedTable &) = delete;
+  OpenedTable &operator=(const OpenedTable &) = delete;
+
+private:
+  BE_BOOK *book_;
+  int tableType_;
+};
+
+int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables, VELK_BUFFER *scratch) {
+  std::unique_ptr<OpenedTable> opened;
+  if (openTables) {
+    int rv = BE_Book_OpenTable(book, tableType, 0x20000);
+    if (rv < 0) {
+      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      return rv;
+    }
+    opened = std::make_unique<OpenedTable>(book, tableType);
+  }
+  ColumnListPtr columns(
+      STV_DB_GetColumnList(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, tableType)));
+  if (!columns) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "No column list");
+    return VELK_ERROR_INTERNAL;
+  }
+  const char *tableName = BE_Book_GetTableName(book, tableType);
+  if (tableName == nullptr || *tableName == 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "No database name");
+    return VELK_ERROR_INTERNAL;
+  }
+
+  TableWriter tw{file, columns.get(), tableName, scratch, std::string(), 0};
+  tw.line = "<table name=\"";
+  int rv = appendXmlText(tw.line, tableName, scratch);
+  if (rv < 0)
+    return rv;
+  tw.line += "\">\n";
+  file.write(tw.line);
+  rv = BE_Book_ForEveryQueryObject(book, tableType, 0, nullptr, _writeObject, &tw, nullptr);
+  if (tw.result < 0)
+    return tw.result;
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  file.write("</table>\n");
+  return 0;
+}
+
+}  // namespace
+
+int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables) {
+  const int *tableTypes = BE_Book_GetTableIdList(book);
+  VELK_ASSERT(tableTypes);
+  DumpFile file;
+  int rv = file.open(path);
+  if (rv < 0)
+    return rv;
+  BufferPtr scratch = newBuffer(1024);
+  file.write(kDeclaration);
+  file.write("<brindor>\n");
+  for (const int *type = tableTypes; *type != BE_BOOK_TABLE_TYPE_END; type++) {
+    rv = _writeTable(book, *type, file, openTables, scratch.get());
+    if (rv < 0) {
+      file.close(path);
+      return rv;
+    }
+  }
+  file.write("</brindor>\n");
+  return file.close(path);
+}

@@ -1,0 +1,3 @@
+brindor_records(
+  br_report_cfg_csv.rec
+)

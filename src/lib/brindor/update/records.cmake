@@ -1,0 +1,3 @@
+brindor_records(
+  br_update_release.rec
+)

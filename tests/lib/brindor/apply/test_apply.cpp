@@ -1,0 +1,287 @@
+// Applying partners, jobs and transactions: sub-objects added, written and deleted, and the
+// account balances following the splits without mixing commodities.
+#include "apply_test_support.h"
+
+using namespace applytest;
+
+namespace {
+
+class ApplyTest : public BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    eur_ = addCommodity("EUR");
+    usd_ = addCommodity("USD");
+  }
+
+  // The partner as read from the book, with its addresses, bank accounts and rules.
+  Partner readPartner(uint32_t id) {
+    BE_PARTNER *raw = nullptr;
+    EXPECT_EQ(0, BE_Book_ReadPartner(book(), BE_BOOK_TABLE_TYPE_PARTNER, id, &raw));
+    Partner p(raw);
+    if (p)
+      EXPECT_EQ(0, BE_Book_ReadPartnerSubObjects(book(), p.get()));
+    return p;
+  }
+
+  // The stored own balance of an account, "<none>" without a balance record.
+  std::string storedBalance(uint32_t accountId) {
+    AccountTree tree(BE_Account_Tree_new());
+    EXPECT_EQ(0, BE_Book_ReadAccountTree(book(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+    EXPECT_EQ(0, BE_Book_ReadAccountTreeBalances(book(), tree.get()));
+    const BE_ACCOUNT *a = BE_Account_Tree_GetById(tree.get(), accountId);
+    const BE_ACCOUNTBALANCE *b = a ? BE_Account_GetBalance(a) : nullptr;
+    return b ? text(BE_AccountBalance_GetValue(b)) : "<none>";
+  }
+
+  uint32_t eur_ = 0;
+  uint32_t usd_ = 0;
+};
+
+template <typename R, typename L>
+void addTo(L *(*get)(const BE_PARTNER *), void (*set)(BE_PARTNER *, L *), L *(*newList)(),
+           void (*add)(R *, L *), BE_PARTNER *partner, R *record) {
+  if (get(partner) == nullptr)
+    set(partner, newList());
+  add(record, get(partner));
+}
+
+void attachAddress(BE_PARTNER *p, BE_ADDRESS *a) {
+  addTo(BE_Partner_GetAddressList, BE_Partner_SetAddressList, BE_Address_List_new,
+        BE_Address_List_Add, p, a);
+}
+void attachBankAccount(BE_PARTNER *p, BE_BANKACCOUNT *b) {
+  addTo(BE_Partner_GetBankAccountList, BE_Partner_SetBankAccountList, BE_BankAccount_List_new,
+        BE_BankAccount_List_Add, p, b);
+}
+void attachRule(BE_PARTNER *p, BE_RULE *r) {
+  addTo(BE_Partner_GetRules, BE_Partner_SetRules, BE_Rule_List_new, BE_Rule_List_Add, p, r);
+}
+
+}  // namespace
+
+TEST_F(ApplyTest, NewPartnerStoresItselfFirstThenItsSubObjectsLinkedToIt) {
+  Partner p(BE_Partner_new());
+  attachAddress(p.get(), BE_Address_new());
+  attachAddress(p.get(), BE_Address_new());
+  attachBankAccount(p.get(), BE_BankAccount_new());
+  attachRule(p.get(), BE_Rule_new());
+  ASSERT_EQ(0, BE_Book_ApplyPartner(book(), p.get(), nullptr, 1));
+
+  uint32_t partnerId = BE_Partner_GetId(p.get());
+  ASSERT_NE(0u, partnerId);
+  EXPECT_EQ(2u, ids(BE_BOOK_TABLE_TYPE_ADDRESS).size());
+  for (uint32_t id : ids(BE_BOOK_TABLE_TYPE_ADDRESS)) {
+    EXPECT_EQ(BE_BOOK_TABLE_TYPE_PARTNER, field(BE_BOOK_TABLE_TYPE_ADDRESS, id, "ownerType"));
+    EXPECT_EQ(partnerId, field(BE_BOOK_TABLE_TYPE_ADDRESS, id, "ownerId"));
+  }
+  ASSERT_EQ(1u, ids(BE_BOOK_TABLE_TYPE_BANKACCOUNT).size());
+  EXPECT_EQ(partnerId, field(BE_BOOK_TABLE_TYPE_BANKACCOUNT, ids(BE_BOOK_TABLE_TYPE_BANKACCOUNT)[0],
+                             "ownerId"));
+  ASSERT_EQ(1u, ids(BE_BOOK_TABLE_TYPE_PARTNERRULE).size());
+  EXPECT_TRUE(ids(BE_BOOK_TABLE_TYPE_RULE).empty());
+}
+
+TEST_F(ApplyTest, SubObjectsMissingFromTheNewVersionAreDeletedOthersWritten) {
+  Partner p(BE_Partner_new());
+  attachBankAccount(p.get(), BE_BankAccount_new());
+  attachBankAccount(p.get(), BE_BankAccount_new());
+  attachAddress(p.get(), BE_Address_new());
+  ASSERT_EQ(0, BE_Book_ApplyPartner(book(), p.get(), nullptr, 1));
+  uint32_t partnerId = BE_Partner_GetId(p.get());
+
+  Partner old = readPartner(partnerId);
+  Partner edited(BE_Partner_dup(old.get()));
+  BE_BANKACCOUNT *dropped = BE_BankAccount_List_First(BE_Partner_GetBankAccountList(edited.get()));
+  uint32_t droppedId = BE_BankAccount_GetId(dropped);
+  BE_BankAccount_List_Del(dropped);
+  BE_BankAccount_free(dropped);
+  BE_BankAccount_SetIban(BE_BankAccount_List_First(BE_Partner_GetBankAccountList(edited.get())),
+                         "DE02");
+  // An old sub-object that was never stored (id 0) is not deleted.
+  attachAddress(old.get(), BE_Address_new());
+  ASSERT_EQ(0, BE_Book_ApplyPartner(book(), edited.get(), old.get(), 1));
+
+  std::vector<uint32_t> left = ids(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
+  ASSERT_EQ(1u, left.size());
+  EXPECT_NE(droppedId, left[0]);
+  Partner reread = readPartner(partnerId);
+  EXPECT_STREQ("DE02", BE_BankAccount_GetIban(
+                           BE_BankAccount_List_First(BE_Partner_GetBankAccountList(reread.get()))));
+  EXPECT_EQ(1u, ids(BE_BOOK_TABLE_TYPE_ADDRESS).size());
+}
+
+TEST_F(ApplyTest, JobTakesTheCommodityOfItsFirstItemAndLinksItsItems) {
+  Job job(BE_Job_new());
+  BE_Job_SetItems(job.get(), BE_Item_List_new());
+  for (uint32_t commodity : {usd_, eur_}) {
+    BE_ITEM *item = BE_Item_new();
+    BE_Item_SetCommodityId(item, commodity);
+    BE_Item_List_Add(item, BE_Job_GetItems(job.get()));
+  }
+  ASSERT_EQ(0, BE_Book_ApplyJob(book(), job.get(), nullptr, 1));
+  uint32_t jobId = BE_Job_GetId(job.get());
+  EXPECT_EQ(usd_, field(BE_BOOK_TABLE_TYPE_JOB, jobId, "commodityId"));
+  for (uint32_t id : ids(BE_BOOK_TABLE_TYPE_ITEM))
+    EXPECT_EQ(jobId, field(BE_BOOK_TABLE_TYPE_ITEM, id, "jobId"));
+
+  // Dropping the first item deletes exactly it.
+  Job edited(BE_Job_dup(job.get()));
+  BE_ITEM *first = BE_Item_List_First(BE_Job_GetItems(edited.get()));
+  uint32_t firstId = BE_Item_GetId(first);
+  BE_Item_List_Del(first);
+  BE_Item_free(first);
+  ASSERT_EQ(0, BE_Book_ApplyJob(book(), edited.get(), job.get(), 1));
+  std::vector<uint32_t> left = ids(BE_BOOK_TABLE_TYPE_ITEM);
+  ASSERT_EQ(1u, left.size());
+  EXPECT_NE(firstId, left[0]);
+  EXPECT_EQ(eur_, field(BE_BOOK_TABLE_TYPE_JOB, jobId, "commodityId"));
+}
+
+TEST_F(ApplyTest, NewTransactionAddsItsSplitsAndBalances) {
+  uint32_t bank = addAccount(0, eur_, "bank");
+  uint32_t food = addAccount(0, eur_, "food");
+  uint32_t t = addTransaction({{bank, "-12.50", eur_}, {food, "12.50", eur_}});
+  ASSERT_NE(0u, t);
+  std::vector<uint32_t> splits = ids(BE_BOOK_TABLE_TYPE_SPLIT);
+  ASSERT_EQ(2u, splits.size());
+  for (uint32_t s : splits)
+    EXPECT_EQ(t, field(BE_BOOK_TABLE_TYPE_SPLIT, s, "transactionId"));
+  EXPECT_EQ(storedBalance(bank), text(value("-12.50").get()));
+  EXPECT_EQ(storedBalance(food), text(value("12.50").get()));
+  EXPECT_TRUE(balanceMismatches().empty());
+}
+
+TEST_F(ApplyTest, OnlyModifiedPartsOfAStoredTransactionAreWritten) {
+  uint32_t bank = addAccount(0, eur_, "bank");
+  uint32_t food = addAccount(0, eur_, "food");
+  uint32_t t = addTransaction({{bank, "-10", eur_}, {food, "10", eur_}});
+  Transaction old = readTransaction(t);
+  Transaction edited(BE_Transaction_dup(old.get()));
+  BE_Transaction_SetMemo(edited.get(), "not stored");
+  BE_SPLIT *first = BE_Split_List_First(BE_Transaction_GetSplitList(edited.get()));
+  BE_SPLIT *second = BE_Split_List_Next(first);
+  BE_Split_SetAmount(first, value("-20").get());
+  BE_Split_AddRuntimeFlags(first, BE_SPLIT_RTFLAGS_MODIFIED);
+  BE_Split_SetAmount(second, value("20").get());  // changed without the flag
+
+  ASSERT_EQ(0, BE_Book_ApplyTransaction(book(), edited.get(), old.get(), 1));
+  EXPECT_EQ(0u, BE_Split_GetRuntimeFlags(first) & BE_SPLIT_RTFLAGS_MODIFIED);
+  Transaction reread = readTransaction(t);
+  EXPECT_EQ(nullptr, BE_Transaction_GetMemo(reread.get()));
+  BE_SPLIT *s1 = BE_Split_List_First(BE_Transaction_GetSplitList(reread.get()));
+  EXPECT_EQ(text(value("-20").get()), text(BE_Split_GetAmount(s1)));
+  EXPECT_EQ(text(value("10").get()), text(BE_Split_GetAmount(BE_Split_List_Next(s1))));
+}
+
+TEST_F(ApplyTest, ApplyingNoNewVersionDeletesSplitsThenTheTransaction) {
+  uint32_t bank = addAccount(0, eur_, "bank");
+  uint32_t food = addAccount(0, eur_, "food");
+  addTransaction({{bank, "-5", eur_}, {food, "5", eur_}});
+  uint32_t t = addTransaction({{bank, "-7", eur_}, {food, "7", eur_}});
+  Transaction old = readTransaction(t);
+  ASSERT_EQ(0, BE_Book_ApplyTransaction(book(), nullptr, old.get(), 1));
+  EXPECT_EQ(1u, ids(BE_BOOK_TABLE_TYPE_TRANSACTION).size());
+  EXPECT_EQ(2u, ids(BE_BOOK_TABLE_TYPE_SPLIT).size());
+  EXPECT_EQ(storedBalance(food), text(value("5").get()));
+  EXPECT_TRUE(balanceMismatches().empty());
+}
+
+TEST_F(ApplyTest, RefusedBalanceChangesStoreNothing) {
+  uint32_t bank = addAccount(0, eur_, "bank");
+  struct Case {
+    const char *what;
+    uint32_t accountId;
+    uint32_t commodityId;
+    int expected;
+  } cases[] = {{"account not in the tree", 999, eur_, -51},
+               {"split in another commodity than its account", bank, usd_, -6}};
+  for (const Case &k : cases) {
+    Transaction t(BE_Transaction_new());
+    BE_Transaction_SetSplitList(t.get(), BE_Split_List_new());
+    BE_SPLIT *s = BE_Split_new();
+    BE_Split_SetAccountId(s, k.accountId);
+    BE_Split_SetAmount(s, value("3").get());
+    BE_Split_SetCommodityId(s, k.commodityId);
+    BE_Split_List_Add(s, BE_Transaction_GetSplitList(t.get()));
+    EXPECT_EQ(k.expected, BE_Book_ApplyTransaction(book(), t.get(), nullptr, 1)) << k.what;
+    EXPECT_TRUE(ids(BE_BOOK_TABLE_TYPE_TRANSACTION).empty()) << k.what;
+    EXPECT_TRUE(ids(BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE).empty()) << k.what;
+  }
+}
+
+// An account held in euros below a dollar account: the euro amounts reach the branch
+// balances of the euro accounts only, and a balance left in dollars after the account's
+// commodity changed is refused rather than summed with euros.
+TEST_F(ApplyTest, BalancesNeverMixCommodities) {
+  uint32_t top = addAccount(0, eur_, "top");
+  uint32_t dollars = addAccount(top, usd_, "dollars");
+  uint32_t euros = addAccount(dollars, eur_, "euros");
+  uint32_t equity = addAccount(0, eur_, "equity");
+  addTransaction({{euros, "8", eur_}, {equity, "-8", eur_}});
+
+  AccountTree tree(BE_Account_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountTree(book(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+  ASSERT_EQ(0, BE_Book_ReadAccountTreeBalances(book(), tree.get()));
+  BE_Account_Tree_CalcBranchBalances(tree.get());
+  Transaction t(BE_Transaction_new());
+  BE_Transaction_SetSplitList(t.get(), BE_Split_List_new());
+  for (auto [account, amount] : {std::pair{euros, "2"}, std::pair{equity, "-2"}}) {
+    BE_SPLIT *s = BE_Split_new();
+    BE_Split_SetAccountId(s, account);
+    BE_Split_SetAmount(s, value(amount).get());
+    BE_Split_SetCommodityId(s, eur_);
+    BE_Split_List_Add(s, BE_Transaction_GetSplitList(t.get()));
+  }
+  ASSERT_EQ(0, BE_Book_ApplyTransactionWithBalances(book(), tree.get(), t.get(), nullptr, 1));
+  auto branch = [&](uint32_t id) {
+    const BE_ACCOUNTBALANCE *b = BE_Account_GetBranchBalance(BE_Account_Tree_GetById(tree.get(), id));
+    return b ? text(BE_AccountBalance_GetValue(b)) : "<none>";
+  };
+  EXPECT_EQ(text(value("10").get()), branch(euros));
+  EXPECT_EQ(text(value("0").get()), branch(dollars));
+  EXPECT_EQ(text(value("0").get()), branch(top));
+
+  // The euro account becomes a dollar account: its stored euro balance must not take dollars.
+  BE_ACCOUNT *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadAccount(book(), BE_BOOK_TABLE_TYPE_ACCOUNT, euros, &raw));
+  BE_Account_SetPrimaryCommodityId(raw, usd_);
+  ASSERT_EQ(0, BE_Book_WriteAccount(book(), BE_BOOK_TABLE_TYPE_ACCOUNT, raw, 1));
+  BE_Account_free(raw);
+  size_t transactions = ids(BE_BOOK_TABLE_TYPE_TRANSACTION).size();
+  Transaction dollar(BE_Transaction_new());
+  BE_Transaction_SetSplitList(dollar.get(), BE_Split_List_new());
+  BE_SPLIT *s = BE_Split_new();
+  BE_Split_SetAccountId(s, euros);
+  BE_Split_SetAmount(s, value("1").get());
+  BE_Split_SetCommodityId(s, usd_);
+  BE_Split_List_Add(s, BE_Transaction_GetSplitList(dollar.get()));
+  EXPECT_EQ(-6, BE_Book_ApplyTransaction(book(), dollar.get(), nullptr, 1));
+  EXPECT_EQ(transactions, ids(BE_BOOK_TABLE_TYPE_TRANSACTION).size());
+}
+
+TEST_F(ApplyTest, TreeOnlyApplyCreatesBalancesAndLeavesForeignSplitsOut) {
+  uint32_t euros = addAccount(0, eur_, "euros");
+  AccountTree tree(BE_Account_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountTree(book(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+  Transaction t(BE_Transaction_new());
+  BE_Transaction_SetSplitList(t.get(), BE_Split_List_new());
+  struct Spec {
+    uint32_t account;
+    const char *amount;
+    uint32_t commodity;
+  } specs[] = {{euros, "4", eur_}, {euros, "100", usd_}, {777, "1", eur_}, {0, "1", eur_}};
+  for (const Spec &spec : specs) {
+    BE_SPLIT *s = BE_Split_new();
+    BE_Split_SetAccountId(s, spec.account);
+    BE_Split_SetAmount(s, value(spec.amount).get());
+    BE_Split_SetCommodityId(s, spec.commodity);
+    BE_Split_List_Add(s, BE_Transaction_GetSplitList(t.get()));
+  }
+  EXPECT_EQ(0, BE_Book_ApplyTransactionToAccountTree(nullptr, t.get(), nullptr, tree.get()));
+  const BE_ACCOUNTBALANCE *b = BE_Account_GetBalance(BE_Account_Tree_GetById(tree.get(), euros));
+  ASSERT_NE(nullptr, b);
+  EXPECT_EQ(eur_, BE_AccountBalance_GetCommodityId(b));
+  EXPECT_EQ(text(value("4").get()), text(BE_AccountBalance_GetValue(b)));
+  EXPECT_NE(0u, BE_AccountBalance_GetRuntimeFlags(b) & BE_ACCOUNTBALANCE_RTFLAGS_MODIFIED);
+}

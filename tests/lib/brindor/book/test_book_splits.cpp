@@ -1,0 +1,237 @@
+// Split selections by date, commodity, account id, account path pattern and selected
+// accounts, and the companions of a split list.
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_transaction.h>
+#include <strovia/value.h>
+
+#include "book_test_support.h"
+
+using booktest::Book;
+using booktest::Owned;
+using booktest::date;
+
+namespace {
+
+using SplitList = Owned<BE_SPLIT_LIST, BE_Split_List_free>;
+using AccountTree = Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
+
+enum : uint32_t { kEur = 1, kUsd = 2, kNoCode = 3 };
+enum : uint32_t { kAssets = 1, kGiro = 2, kIncome = 3, kSalary = 4, kDebts = 5 };
+
+// A small book: three commodities (the third without code), five accounts, four dated
+// transactions and their splits, a split of a missing account and one of a missing
+// transaction.
+class BookSplits : public booktest::EngineTest {
+protected:
+  void SetUp() override {
+    booktest::EngineTest::SetUp();
+    book_ = createFullBook();
+    BE_BOOK *b = book_.get();
+    ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
+    for (const char *code : {"EUR", "USD", static_cast<const char *>(nullptr)}) {
+      BE_COMMODITY *c = BE_Commodity_new();
+      BE_Commodity_SetCode(c, code);
+      ASSERT_EQ(0, BE_Book_AddCommodity(b, BE_BOOK_TABLE_TYPE_COMMODITY, c, 0));
+      BE_Commodity_free(c);
+    }
+    struct AccountRow {
+      const char *name;
+      uint32_t parent;
+      int type;
+      uint32_t commodity;
+    } accounts[] = {{"Assets", 0, BE_AccountType_Asset, kEur},
+                    {"Giro", kAssets, BE_AccountType_Bank, kEur},
+                    {"Income", 0, BE_AccountType_Income, kEur},
+                    {"Salary", kIncome, BE_AccountType_Income, kEur},
+                    {"Debts", 0, BE_AccountType_Liability, kUsd}};
+    for (const AccountRow &r : accounts) {
+      BE_ACCOUNT *a = BE_Account_new();
+      BE_Account_SetName(a, r.name);
+      BE_Account_SetParentId(a, r.parent);
+      BE_Account_SetType(a, r.type);
+      BE_Account_SetPrimaryCommodityId(a, r.commodity);
+      ASSERT_EQ(0, BE_Book_AddAccount(b, BE_BOOK_TABLE_TYPE_ACCOUNT, a, 0));
+      BE_Account_free(a);
+    }
+    for (const char *day : {"20240105", "20240215", "20240320", "20240401"}) {
+      BE_TRANSACTION *t = BE_Transaction_new();
+      BE_Transaction_SetDate(t, date(day).get());
+      ASSERT_EQ(0, BE_Book_AddTransaction(b, BE_BOOK_TABLE_TYPE_TRANSACTION, t, 0));
+      BE_Transaction_free(t);
+    }
+    struct SplitRow {
+      uint32_t transaction;
+      uint32_t account;
+      uint32_t commodity;
+      const char *amount;
+    } splits[] = {{1, kGiro, kEur, "100"}, {1, kSalary, kEur, "-100"}, {2, kGiro, kEur, "-20"},
+                  {2, kDebts, kUsd, "20"},  {3, kGiro, kEur, "5"},      {3, 99, kEur, "-5"},
+                  {4, kSalary, kEur, "1"},  {77, kGiro, kEur, "3"}};
+    for (const SplitRow &r : splits) {
+      BE_SPLIT *s = BE_Split_new();
+      BE_Split_SetTransactionId(s, r.transaction);
+      BE_Split_SetAccountId(s, r.account);
+      BE_Split_SetCommodityId(s, r.commodity);
+      STV_VALUE *v = STV_Value_fromString(r.amount);
+      BE_Split_SetAmount(s, v);
+      STV_Value_free(v);
+      ASSERT_EQ(0, BE_Book_AddSplit(b, BE_BOOK_TABLE_TYPE_SPLIT, s, 0));
+      BE_Split_free(s);
+    }
+    ASSERT_EQ(0, BE_Book_EndEdit(b, 0));
+  }
+  void TearDown() override {
+    book_.reset();
+    booktest::EngineTest::TearDown();
+  }
+
+  Book book_;
+};
+
+std::vector<uint32_t> splitIds(const BE_SPLIT_LIST *list) {
+  std::vector<uint32_t> ids;
+  for (BE_SPLIT *s = BE_Split_List_First(list); s; s = BE_Split_List_Next(s))
+    ids.push_back(BE_Split_GetId(s));
+  return ids;
+}
+
+using Ids = std::vector<uint32_t>;
+
+}  // namespace
+
+TEST_F(BookSplits, ByDateAndCommodity) {
+  struct Case {
+    const char *first;
+    const char *last;
+    const char *code;
+    Ids ids;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, {1, 2, 3, 4, 5, 6, 7}},  // every split of an existing transaction
+      {nullptr, nullptr, "", {1, 2, 3, 4, 5, 6, 7}},      // empty code: no filter
+      {"20240215", "20240320", nullptr, {3, 4, 5, 6}},
+      {nullptr, "20240215", nullptr, {1, 2, 3, 4}},        // last day included
+      {"20240320", nullptr, nullptr, {5, 6, 7}},
+      {nullptr, nullptr, "EUR", {1, 2, 3, 5, 6, 7}},
+      {nullptr, nullptr, "usd", {4}},
+      {nullptr, nullptr, "XXX", {1, 2, 3, 4, 5, 6, 7}},  // unknown code: no filter
+      {"20240101", "20240215", "EUR", {1, 2, 3}},
+      {"20250101", nullptr, nullptr, {}},
+  };
+  for (const Case &c : cases) {
+    SplitList list(BE_Split_List_new());
+    booktest::Date first = c.first ? date(c.first) : nullptr;
+    booktest::Date last = c.last ? date(c.last) : nullptr;
+    ASSERT_EQ(0, BE_Book_ReadSplitListByDateAndCommodity(book_.get(), first.get(), last.get(),
+                                                         c.code, list.get()));
+    EXPECT_EQ(c.ids, splitIds(list.get()))
+        << (c.first ? c.first : "-") << " " << (c.last ? c.last : "-") << " "
+        << (c.code ? c.code : "NULL");
+  }
+}
+
+TEST_F(BookSplits, CompanionsAndReverseSign) {
+  SplitList list(BE_Split_List_new());
+  ASSERT_EQ(0, BE_Book_ReadSplitListByDateAndCommodity(book_.get(), nullptr, nullptr, nullptr, list.get()));
+  struct Expect {
+    const char *path;  // nullptr: no account
+    bool reverse;
+    uint32_t commodity;
+  } expected[] = {{"Assets/Giro", false, kEur}, {"Income/Salary", true, kEur},
+                  {"Assets/Giro", false, kEur}, {"Debts", true, kUsd},
+                  {"Assets/Giro", false, kEur}, {nullptr, false, kEur},
+                  {"Income/Salary", true, kEur}};
+  BE_SPLIT *s = BE_Split_List_First(list.get());
+  for (const Expect &e : expected) {
+    ASSERT_NE(nullptr, s);
+    const char *path = BE_Split_GetTmpAccountPath(s);
+    EXPECT_EQ(std::string(e.path ? e.path : "<none>"), std::string(path ? path : "<none>"));
+    EXPECT_EQ(e.reverse, (BE_Split_GetRuntimeFlags(s) & BE_SPLIT_RTFLAGS_REVERSESIGN) != 0);
+    ASSERT_NE(nullptr, BE_Split_GetTmpTransaction(s));
+    EXPECT_EQ(BE_Split_GetTransactionId(s), BE_Transaction_GetId(BE_Split_GetTmpTransaction(s)));
+    ASSERT_NE(nullptr, BE_Split_GetTmpCommodity(s));
+    EXPECT_EQ(e.commodity, BE_Commodity_GetId(BE_Split_GetTmpCommodity(s)));
+    s = BE_Split_List_Next(s);
+  }
+  EXPECT_EQ(uint32_t(BE_AccountType_Income), BE_Split_GetTmpAccountType(BE_Split_List_Next(BE_Split_List_First(list.get()))));
+}
+
+TEST_F(BookSplits, ByAccountIdAndPattern) {
+  struct IdCase {
+    uint32_t account;
+    const char *first;
+    Ids ids;
+  } idCases[] = {{0, nullptr, {1, 2, 3, 4, 5, 6, 7}}, {kGiro, nullptr, {1, 3, 5}},
+                 {kGiro, "20240215", {3, 5}}, {kAssets, nullptr, {}}};
+  for (const IdCase &c : idCases) {
+    SplitList list(BE_Split_List_new());
+    booktest::Date first = c.first ? date(c.first) : nullptr;
+    ASSERT_EQ(0, BE_Book_ReadSplitListByDateAndAccountId(book_.get(), first.get(), nullptr,
+                                                         c.account, nullptr, list.get()));
+    EXPECT_EQ(c.ids, splitIds(list.get())) << c.account;
+  }
+  struct PatternCase {
+    const char *pattern;
+    const char *code;
+    Ids ids;
+  } patternCases[] = {{nullptr, nullptr, {1, 2, 3, 4, 5, 6, 7}},  // keeps the split without account
+                      {"*", nullptr, {1, 2, 3, 4, 5, 7}},          // drops it
+                      {"assets/*", nullptr, {1, 3, 5}},
+                      {"*salary", nullptr, {2, 7}},
+                      {"*", "USD", {4}}};
+  for (const PatternCase &c : patternCases) {
+    SplitList list(BE_Split_List_new());
+    ASSERT_EQ(0, BE_Book_ReadSplitListByDateAndAccount(book_.get(), nullptr, nullptr, c.pattern,
+                                                       c.code, list.get()));
+    EXPECT_EQ(c.ids, splitIds(list.get())) << (c.pattern ? c.pattern : "NULL");
+  }
+}
+
+TEST_F(BookSplits, ForSelectedAccounts) {
+  AccountTree tree(BE_Account_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+  BE_Account_AddRuntimeFlags(BE_Account_Tree_GetById(tree.get(), kSalary), BE_ACCOUNT_RTFLAGS_SELECTED);
+  BE_Account_AddRuntimeFlags(BE_Account_Tree_GetById(tree.get(), kDebts), BE_ACCOUNT_RTFLAGS_SELECTED);
+  struct Case {
+    const char *last;
+    const char *code;
+    Ids ids;
+  } cases[] = {{nullptr, nullptr, {2, 4, 7}}, {"20240301", nullptr, {2, 4}}, {nullptr, "EUR", {2, 7}}};
+  for (const Case &c : cases) {
+    SplitList list(BE_Split_List_new());
+    booktest::Date last = c.last ? date(c.last) : nullptr;
+    ASSERT_EQ(0, BE_Book_ReadSplitListForSelectedAccounts(book_.get(), tree.get(), nullptr,
+                                                          last.get(), c.code, list.get()));
+    EXPECT_EQ(c.ids, splitIds(list.get()));
+  }
+}
+
+TEST_F(BookSplits, CompanionsOfASplitListReadOtherwise) {
+  SplitList list(BE_Split_List_new());
+  ASSERT_EQ(0, BE_Book_ReadSplitList(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, list.get()));
+  ASSERT_EQ(0, BE_Book_ReadSplitListSubObjects(book_.get(), list.get()));
+  BE_SPLIT *salary = BE_Split_List_Next(BE_Split_List_First(list.get()));
+  EXPECT_STREQ("Income/Salary", BE_Split_GetTmpAccountPath(salary));
+  EXPECT_NE(nullptr, BE_Split_GetTmpTransaction(salary));
+  EXPECT_NE(nullptr, BE_Split_GetTmpCommodity(salary));
+  EXPECT_EQ(0u, BE_Split_GetRuntimeFlags(salary) & BE_SPLIT_RTFLAGS_REVERSESIGN);
+  BE_SPLIT *orphan = BE_Split_List_Last(list.get());  // its transaction does not exist
+  EXPECT_EQ(nullptr, BE_Split_GetTmpTransaction(orphan));
+  EXPECT_STREQ("Assets/Giro", BE_Split_GetTmpAccountPath(orphan));
+}
+
+TEST_F(BookSplits, TransactionsIntoListAndMap) {
+  BE_TRANSACTION_LIST *list = BE_Transaction_List_new();
+  BE_TRANSACTION_IDMAP *map = BE_Transaction_IdMap_new(0);
+  ASSERT_EQ(0, BE_Book_ReadTransactionsToListAndMap(book_.get(), 0, "$date>=\"20240301\"", list, map));
+  EXPECT_EQ(2u, BE_Transaction_List_GetCount(list));
+  EXPECT_NE(nullptr, BE_Transaction_IdMap_Find(map, 3));
+  EXPECT_EQ(nullptr, BE_Transaction_IdMap_Find(map, 1));
+  EXPECT_NE(0u, BE_Transaction_GetDbId(BE_Transaction_IdMap_Find(map, 4)));
+  BE_Transaction_IdMap_free(map);
+  BE_Transaction_List_free(list);
+}

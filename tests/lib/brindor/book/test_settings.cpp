@@ -1,0 +1,135 @@
+// Print templates in the settings store and the units of measure.
+#include <unistd.h>
+
+#include <string>
+
+#include <print/br_print_table_descr.h>
+#include <velkano/directory.h>
+#include <velkano/stringlist.h>
+
+#include "book_test_support.h"
+
+namespace {
+
+using Template = booktest::Owned<BR_PRINT_TABLEDESCR, BR_PrintTableDescr_free>;
+
+Template makeTemplate(const char *name) {
+  Template t(BR_PrintTableDescr_new());
+  BR_PrintTableDescr_SetName(t.get(), name);
+  BR_PrintTableDescr_SetDocTemplateName(t.get(), "letter.html");
+  BR_PrintTableDescr_SetPrologue(t.get(), "Dear customer,");
+  BR_PrintTableDescr_SetEpilogue(t.get(), "Regards");
+  BR_PrintTableDescr_SetEmailBody(t.get(), "Please find attached");
+  return t;
+}
+
+void expectSameTemplate(const BR_PRINT_TABLEDESCR *a, const BR_PRINT_TABLEDESCR *b) {
+  auto text = [](const char *s) { return std::string(s ? s : "<null>"); };
+  EXPECT_EQ(text(BR_PrintTableDescr_GetName(a)), text(BR_PrintTableDescr_GetName(b)));
+  EXPECT_EQ(text(BR_PrintTableDescr_GetDocTemplateName(a)),
+            text(BR_PrintTableDescr_GetDocTemplateName(b)));
+  EXPECT_EQ(text(BR_PrintTableDescr_GetPrologue(a)), text(BR_PrintTableDescr_GetPrologue(b)));
+  EXPECT_EQ(text(BR_PrintTableDescr_GetEpilogue(a)), text(BR_PrintTableDescr_GetEpilogue(b)));
+  EXPECT_EQ(text(BR_PrintTableDescr_GetEmailBody(a)), text(BR_PrintTableDescr_GetEmailBody(b)));
+}
+
+struct Kind {
+  const char *id;
+  BR_PRINT_TABLEDESCR *(*get)(void);
+  void (*set)(const BR_PRINT_TABLEDESCR *);
+};
+const Kind kKinds[] = {
+    {"Invoice", BE_GetPsInvoice, BE_SetPsInvoice},
+    {"Request", BE_GetPsRequest, BE_SetPsRequest},
+    {"Offer", BE_GetPsOffer, BE_SetPsOffer},
+    {"Confirmation", BE_GetPsConfirmation, BE_SetPsConfirmation},
+    {"Delivery", BE_GetPsDelivery, BE_SetPsDelivery},
+    {"Release", BE_GetPsRelease, BE_SetPsRelease},
+    {"Reminder", BE_GetPsReminder, BE_SetPsReminder},
+    {"BuyOrder", BE_GetPsBuyOrder, BE_SetPsBuyOrder},
+    {"SellOrder", BE_GetPsSellOrder, BE_SetPsSellOrder},
+};
+
+using PrintTemplates = booktest::EngineTest;
+
+int filesBelow(const std::string &folder) {
+  VELK_STRINGLIST *list = VELK_StringList_new();
+  VELK_Directory_GetMatchingFilesRecursively(folder.c_str(), list, nullptr);
+  int n = static_cast<int>(VELK_StringList_Count(list));
+  VELK_StringList_free(list);
+  return n;
+}
+
+}  // namespace
+
+TEST_F(PrintTemplates, NeverWrittenKindGivesEmptyTemplate) {
+  BR_PRINT_TABLEDESCR *t = BE_GetPsOffer();
+  ASSERT_NE(nullptr, t);
+  EXPECT_EQ(nullptr, BR_PrintTableDescr_GetName(t));
+  EXPECT_EQ(nullptr, BR_PrintTableDescr_GetPrologue(t));
+}
+
+TEST_F(PrintTemplates, EveryKindRoundTripsThroughTheSettingsFiles) {
+  for (const Kind &k : kKinds) {
+    Template written = makeTemplate(k.id);
+    k.set(written.get());
+  }
+  EXPECT_GE(filesBelow(home_.file("settings")), 9);
+  // A fresh engine reads them back from the files.
+  BE_Fini();
+  ASSERT_EQ(0, BE_Init(nullptr));
+  for (const Kind &k : kKinds) {
+    Template expected = makeTemplate(k.id);
+    BR_PRINT_TABLEDESCR *read = k.get();
+    ASSERT_NE(nullptr, read) << k.id;
+    expectSameTemplate(expected.get(), read);
+  }
+}
+
+TEST_F(PrintTemplates, SetterAcceptsTheEnginesOwnTemplate) {
+  Template written = makeTemplate("own");
+  BE_SetPsInvoice(written.get());
+  BR_PRINT_TABLEDESCR *own = BE_GetPsInvoice();
+  BE_SetPsInvoice(own);  // the slot is replaced by a copy taken first
+  expectSameTemplate(written.get(), BE_GetPsInvoice());
+}
+
+TEST_F(PrintTemplates, PartnerTemplateFallsBackToTheInvoice) {
+  Template general = makeTemplate("general");
+  BE_SetPsInvoice(general.get());
+  Template fallback(BE_ReadPsInvoiceForPartner(26));
+  ASSERT_NE(nullptr, fallback);
+  expectSameTemplate(general.get(), fallback.get());
+
+  Template own = makeTemplate("partner 26");
+  BE_WritePsInvoiceForPartner(own.get(), 26);
+  EXPECT_EQ(0, access(home_.file("settings").c_str(), F_OK));
+  Template read(BE_ReadPsInvoiceForPartner(26));
+  expectSameTemplate(own.get(), read.get());
+  expectSameTemplate(general.get(), BE_GetPsInvoice());  // the general one is untouched
+  Template other(BE_ReadPsInvoiceForPartner(27));
+  expectSameTemplate(general.get(), other.get());
+}
+
+TEST(PrintTemplatesWithoutEngine, DoNothing) {
+  EXPECT_EQ(nullptr, BE_GetPsInvoice());
+  EXPECT_EQ(nullptr, BE_ReadPsInvoiceForPartner(1));
+  Template t = makeTemplate("x");
+  BE_SetPsInvoice(t.get());
+  BE_WritePsInvoiceForPartner(t.get(), 1);
+}
+
+TEST(Units, FromAndToText) {
+  struct Case {
+    const char *text;
+    int units;
+  } cases[] = {{"none", 0},        {"liters", 1},      {"grammes", 2},   {"meters", 3},
+               {"squareMeters", 4}, {"SQUAREmeters", 4}, {"cubicMeters", 5}, {"minutes", 6},
+               {"hours", 7},       {"", -1},           {nullptr, -1},    {"miles", -1}};
+  for (const Case &c : cases)
+    EXPECT_EQ(c.units, BE_Units_fromString(c.text)) << (c.text ? c.text : "NULL");
+  EXPECT_STREQ("hours", BE_Units_toString(7));
+  EXPECT_STREQ("squareMeters", BE_Units_toString(4));
+  for (int outside : {8, 9, -1})
+    EXPECT_STREQ("unknown", BE_Units_toString(outside));
+}

@@ -1,0 +1,136 @@
+// Display paths and lookups of taxes and items, and the item unit converters.
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_tax.h>
+
+#include <gtest/gtest.h>
+
+#include "business_test_support.h"
+
+using namespace biztest;
+
+namespace {
+
+struct TaxPathCase {
+  const char *name;
+  const char *code;
+  uint32_t id;
+  const char *path;
+};
+
+class TaxPath : public ::testing::TestWithParam<TaxPathCase> {};
+
+TEST_P(TaxPath, NameElseCodeThenId) {
+  const TaxPathCase &c = GetParam();
+  Tax tax(BE_Tax_new());
+  BE_Tax_SetName(tax.get(), c.name);
+  BE_Tax_SetCode(tax.get(), c.code);
+  BE_Tax_SetId(tax.get(), c.id);
+  Buffer b = newBuffer("pre:");
+  EXPECT_EQ(0, BE_Tax_PathToBuffer(tax.get(), b.get()));
+  EXPECT_EQ(std::string("pre:") + c.path, text(b.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TaxPath,
+                         ::testing::Values(TaxPathCase{"VAT 19", "V19", 3, "VAT 19 [3]"},
+                                           TaxPathCase{"VAT 19", nullptr, 0, "VAT 19"},
+                                           TaxPathCase{"", "V19", 3, "V19 [3]"},
+                                           TaxPathCase{nullptr, nullptr, 7, " [7]"},
+                                           TaxPathCase{nullptr, "", 0, ""}));
+
+TEST(TaxLookup, PrefixIgnoringCaseFirstInListOrder) {
+  TaxList list(BE_Tax_List_new());
+  EXPECT_EQ(nullptr, BE_Tax_List_GetByPath(list.get(), ""));
+  BE_TAX *full = BE_Tax_new();
+  BE_Tax_SetName(full, "VAT 19");
+  BE_Tax_SetId(full, 1);
+  BE_TAX *reduced = BE_Tax_new();
+  BE_Tax_SetName(reduced, "VAT 7");
+  BE_Tax_SetId(reduced, 2);
+  BE_Tax_List_Add(full, list.get());
+  BE_Tax_List_Add(reduced, list.get());
+  EXPECT_EQ(full, BE_Tax_List_GetByPath(list.get(), ""));
+  EXPECT_EQ(full, BE_Tax_List_GetByPath(list.get(), "vat"));
+  EXPECT_EQ(reduced, BE_Tax_List_GetByPath(list.get(), "VAT 7 [2]"));
+  EXPECT_EQ(nullptr, BE_Tax_List_GetByPath(list.get(), "VAT 7 [3]"));
+}
+
+struct ItemPathCase {
+  const char *code;
+  uint32_t id;
+  const char *path;
+};
+
+class ItemPath : public ::testing::TestWithParam<ItemPathCase> {};
+
+TEST_P(ItemPath, CodeThenId) {
+  const ItemPathCase &c = GetParam();
+  Item item(BE_Item_new());
+  BE_Item_SetCode(item.get(), c.code);
+  BE_Item_SetName(item.get(), "never shown");
+  BE_Item_SetId(item.get(), c.id);
+  Buffer b = newBuffer("pre:");
+  EXPECT_EQ(0, BE_Item_PathToBuffer(item.get(), b.get()));
+  EXPECT_EQ(std::string("pre:") + c.path, text(b.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ItemPath,
+                         ::testing::Values(ItemPathCase{"A-100", 12, "A-100 [12]"},
+                                           ItemPathCase{"A-100", 0, "A-100"},
+                                           ItemPathCase{nullptr, 12, " [12]"},
+                                           ItemPathCase{"", 0, ""}));
+
+class ItemLookup : public ::testing::Test {
+protected:
+  void SetUp() override {
+    a100 = add("A-100", 12, "X1", nullptr);
+    a1 = add("A-1", 3, nullptr, "4006381333931");
+  }
+  BE_ITEM *add(const char *code, uint32_t id, const char *orderNumber, const char *ean) {
+    BE_ITEM *item = BE_Item_new();
+    BE_Item_SetCode(item, code);
+    BE_Item_SetId(item, id);
+    BE_Item_SetOrderNumber(item, orderNumber);
+    BE_Item_SetEanCode(item, ean);
+    BE_Item_List_Add(item, list.get());
+    return item;
+  }
+  ItemList list{BE_Item_List_new()};
+  BE_ITEM *a100 = nullptr, *a1 = nullptr;
+};
+
+TEST_F(ItemLookup, ByPathTakesFirstPrefixMatch) {
+  EXPECT_EQ(a100, BE_Item_List_GetByPath(list.get(), "a-1"));
+  EXPECT_EQ(a100, BE_Item_List_GetByPath(list.get(), ""));
+  EXPECT_EQ(a1, BE_Item_List_GetByPath(list.get(), "A-1 ["));
+  EXPECT_EQ(nullptr, BE_Item_List_GetByPath(list.get(), "B"));
+}
+
+TEST_F(ItemLookup, ByOrderNumberAndEanIgnoringCaseWithNullMatchingNull) {
+  EXPECT_EQ(a100, BE_Item_List_GetByOrderNumber(list.get(), "x1"));
+  EXPECT_EQ(a1, BE_Item_List_GetByOrderNumber(list.get(), nullptr));
+  EXPECT_EQ(nullptr, BE_Item_List_GetByOrderNumber(list.get(), "X2"));
+  EXPECT_EQ(a1, BE_Item_List_GetByEanCode(list.get(), "4006381333931"));
+  EXPECT_EQ(a100, BE_Item_List_GetByEanCode(list.get(), nullptr));
+}
+
+TEST(ItemLookupEmpty, EmptyListFindsNothing) {
+  ItemList list(BE_Item_List_new());
+  EXPECT_EQ(nullptr, BE_Item_List_GetByPath(list.get(), ""));
+}
+
+TEST(ItemUnits, EightTextsOnlyIgnoringCase) {
+  const char *texts[] = {"none",         "liters",      "grammes", "meters",
+                         "squareMeters", "cubicMeters", "minutes", "hours"};
+  for (int v = 0; v < 8; v++) {
+    EXPECT_STREQ(texts[v], BE_Item_Units_toString(v));
+    EXPECT_EQ(v, BE_Item_Units_fromString(texts[v]));
+  }
+  EXPECT_EQ(4, BE_Item_Units_fromString("SQUAREMETERS"));
+  EXPECT_EQ(-1, BE_Item_Units_fromString("square meters"));
+  EXPECT_EQ(-1, BE_Item_Units_fromString(""));
+  EXPECT_EQ(-1, BE_Item_Units_fromString(nullptr));
+  EXPECT_EQ(-1, BE_Item_Units_fromString("km"));
+  for (int v : {8, 9, -1}) EXPECT_STREQ("unknown", BE_Item_Units_toString(v));
+}
+
+}  // namespace

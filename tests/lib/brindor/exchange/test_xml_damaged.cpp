@@ -1,0 +1,202 @@
+// Dumps the reader must refuse as a whole, and the older forms it still reads.
+#include <engine/lib/modules/xml/be_xml.h>
+
+#include "exchange_test_support.h"
+
+using namespace xchgtest;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string &text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  if (start < text.size())
+    lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::string joinLines(const std::vector<std::string> &lines) {
+  std::string text;
+  for (const auto &line : lines)
+    text += line + "\n";
+  return text;
+}
+
+// Index of the first line containing part (the test fails when there is none).
+size_t findLine(const std::vector<std::string> &lines, const std::string &part) {
+  for (size_t i = 0; i < lines.size(); i++)
+    if (lines[i].find(part) != std::string::npos)
+      return i;
+  ADD_FAILURE() << "no line holds " << part;
+  return 0;
+}
+
+void replaceIn(std::string &line, const std::string &from, const std::string &to) {
+  size_t pos = line.find(from);
+  ASSERT_NE(std::string::npos, pos) << from;
+  line.replace(pos, from.size(), to);
+}
+
+// A damage done to a good dump; it returns the 1-based line the reader must name.
+struct Damage {
+  const char *name;
+  int (*apply)(std::vector<std::string> &lines);
+};
+
+int replaceValue(std::vector<std::string> &lines, const char *value, const char *bad) {
+  size_t i = findLine(lines, std::string(">") + value + "</column>");
+  replaceIn(lines[i], std::string(">") + value + "<", std::string(">") + bad + "<");
+  return static_cast<int>(i) + 1;
+}
+
+int insertAfter(std::vector<std::string> &lines, const char *after, const char *line) {
+  size_t i = findLine(lines, after);
+  lines.insert(lines.begin() + static_cast<long>(i) + 1, line);
+  return static_cast<int>(i) + 2;
+}
+
+const Damage kDamages[] = {
+    {"BadInteger", [](auto &l) { return replaceValue(l, "-1234567890123", "-12345x"); }},
+    {"IntegerWithBlank", [](auto &l) { return replaceValue(l, "-1234567890123", " 12"); }},
+    {"BadDate", [](auto &l) { return replaceValue(l, "20240229", "20230229"); }},
+    {"BadValue", [](auto &l) { return replaceValue(l, "1/3", "1..3"); }},
+    {"BadHex", [](auto &l) { return replaceValue(l, "61 62 63", "61 62 6"); }},
+    {"ForeignElementInObject",
+     [](auto &l) { return insertAfter(l, "<object id=\"4\">", "    <note>hello</note>"); }},
+    {"ForeignElementInRoot",
+     [](auto &l) { return insertAfter(l, "<brindor>", "<view name=\"x\">"); }},
+    {"UnknownColumn",
+     [](auto &l) { return insertAfter(l, "<object id=\"1\">", "    <column name=\"nosuch\">1</column>"); }},
+    {"UnknownTable",
+     [](auto &l) { return insertAfter(l, "<brindor>", "<table name=\"nosuch\">"); }},
+    {"TableWithoutName", [](auto &l) { return insertAfter(l, "<brindor>", "<table>"); }},
+    {"StrayText",
+     [](auto &l) { return insertAfter(l, "<object id=\"3\">", "    stray text"); }},
+    {"BadObjectId",
+     [](auto &l) {
+       size_t i = findLine(l, "<object id=\"4\">");
+       replaceIn(l[i], "id=\"4\"", "id=\"four\"");
+       return static_cast<int>(i) + 1;
+     }},
+    {"DuplicateObjectId",
+     [](auto &l) {
+       size_t i = findLine(l, "<object id=\"4\">");
+       replaceIn(l[i], "id=\"4\"", "id=\"1\"");
+       return static_cast<int>(i) + 1;
+     }},
+    {"WrongRoot",
+     [](auto &l) {
+       l[1] = "<book>";
+       l.back() = "</book>";
+       return 2;
+     }},
+    {"EntityDeclaration",
+     [](auto &l) {
+       l.insert(l.begin() + 1, "<!DOCTYPE brindor [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>");
+       return 2;
+     }},
+};
+
+class DamagedDumpTest : public ExchangeTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedDumpTest, RestoresNothingAndNamesTheLine) {
+  Book source = createFullBook("src");
+  fillEveryTable(source.get());
+  ASSERT_EQ(0, BE_Book_WriteXml(source.get(), file("good.xml").c_str(), 0));
+  std::vector<std::string> lines = splitLines(readFile(file("good.xml")));
+  int line = GetParam().apply(lines);
+  writeFile(file("bad.xml"), joinLines(lines));
+
+  Book target = createFullBook("dst");
+  LogRecorder log;
+  EXPECT_LT(restore(target.get(), file("bad.xml")), 0);
+  EXPECT_EQ(0, countObjects(target.get()));
+  EXPECT_TRUE(log.namesLine(line)) << "line " << line << ":\n" << log.errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedDumpTest, ::testing::ValuesIn(kDamages),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+class DumpReaderTest : public ExchangeTest {
+protected:
+  // A good dump of a filled book, as text.
+  std::string goodDump() {
+    Book source = createFullBook("src");
+    fillEveryTable(source.get());
+    EXPECT_EQ(0, BE_Book_WriteXml(source.get(), file("good.xml").c_str(), 0));
+    return readFile(file("good.xml"));
+  }
+};
+
+TEST_F(DumpReaderTest, DumpCutInTheMiddle) {
+  std::string dump = goodDump();
+  std::string cut = dump.substr(0, dump.size() / 2);
+  writeFile(file("cut.xml"), cut);
+  int lastLine = static_cast<int>(std::count(cut.begin(), cut.end(), '\n')) + 1;
+
+  Book target = createFullBook("dst");
+  LogRecorder log;
+  EXPECT_EQ(-101, restore(target.get(), file("cut.xml")));
+  EXPECT_EQ(0, countObjects(target.get()));
+  EXPECT_TRUE(log.namesLine(lastLine)) << lastLine << ":\n" << log.errors();
+}
+
+TEST_F(DumpReaderTest, DumpCutAtALineEnd) {
+  std::string dump = goodDump();
+  size_t end = dump.rfind("</table>");
+  writeFile(file("cut.xml"), dump.substr(0, end));
+
+  Book target = createFullBook("dst");
+  EXPECT_EQ(-101, restore(target.get(), file("cut.xml")));
+  EXPECT_EQ(0, countObjects(target.get()));
+}
+
+// Dumps of the older form start with a bare declaration, or none at all.
+TEST_F(DumpReaderTest, OlderDeclarationsRead) {
+  std::string dump = goodDump();
+  std::string body = dump.substr(dump.find('\n') + 1);
+  Book source = createFullBook("ref");
+  fillEveryTable(source.get());
+  std::vector<std::string> expected = listBook(source.get());
+
+  for (const std::string &head : {std::string("<?xml ?>\n"), std::string()}) {
+    SCOPED_TRACE("[" + head + "]");
+    testsupport::TempDir dir;
+    writeFile(dir.file("old.xml"), head + body);
+    Book target = createFullBook("dst" + std::to_string(head.size()));
+    ASSERT_EQ(0, restore(target.get(), dir.file("old.xml")));
+    EXPECT_EQ(expected, listBook(target.get()));
+  }
+}
+
+// Empty-element columns leave their fields unset; the root's name is matched ignoring case.
+TEST_F(DumpReaderTest, EmptyElementsAndCaseOfNames) {
+  std::string dump = goodDump();
+  std::vector<std::string> lines = splitLines(dump);
+  lines[1] = "<BRINDOR>";
+  lines.back() = "</BRINDOR>";
+  size_t i = findLine(lines, ">-12.5</column>");
+  std::string name = lines[i].substr(lines[i].find('"') + 1);
+  name = name.substr(0, name.find('"'));
+  lines[i] = "    <COLUMN name=\"" + name + "\"/>";
+  writeFile(file("edited.xml"), joinLines(lines));
+
+  Book target = createFullBook("dst");
+  ASSERT_EQ(0, restore(target.get(), file("edited.xml")));
+  std::vector<std::string> listed = listBook(target.get());
+  bool found = false;
+  for (const auto &line : listed)
+    found = found || line.find(name + "=<unset>") != std::string::npos;
+  EXPECT_TRUE(found);
+}
+
+TEST_F(DumpReaderTest, MissingFile) {
+  Book target = createFullBook("dst");
+  EXPECT_LT(restore(target.get(), file("none.xml")), 0);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// The XML dump written and read back: format, column texts, and a whole book restored
+// into an empty one.
+#include <sys/stat.h>
+
+#include <ctime>
+
+#include <engine/lib/modules/xml/be_xml.h>
+#include <strovia/strovia.h>
+#include <velkano/vtime.h>
+
+#include "exchange_test_support.h"
+
+using namespace xchgtest;
+using testsupport::readFile;
+
+namespace {
+
+class XmlDumpTest : public ExchangeTest {};
+
+TEST_F(XmlDumpTest, EmptyBookWritesEveryTableOnce) {
+  Book book = createFullBook("src");
+  ASSERT_EQ(0, BE_Book_WriteXml(book.get(), file("dump.xml").c_str(), 0));
+
+  std::string expected = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<brindor>\n";
+  const int *types = BE_Book_GetTableIdList(book.get());
+  int tables = 0;
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++, tables++)
+    expected += std::string("<table name=\"") + BE_Book_GetTableName(book.get(), types[i]) +
+                "\">\n</table>\n";
+  expected += "</brindor>\n";
+  EXPECT_EQ(50, tables);
+  EXPECT_EQ(expected, readFile(file("dump.xml")));
+
+  struct stat st {};
+  ASSERT_EQ(0, stat(file("dump.xml").c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777) << "the dump holds the whole book";
+}
+
+TEST_F(XmlDumpTest, ColumnTextsByType) {
+  Book book = createFullBook("src");
+  fillEveryTable(book.get());
+  ASSERT_EQ(0, BE_Book_WriteXml(book.get(), file("dump.xml").c_str(), 0));
+  std::string dump = readFile(file("dump.xml"));
+
+  for (const char *part : {
+           ">-1234567890123</column>\n",  // negative integer with its minus
+           ">0</column>\n",               // zero
+           ">a&lt;b &amp; c&gt;d ",      // markup characters escaped
+           "ünïcödé € 日本\ttab\nsecond line&#13;\nwindows line</column>\n",
+           ">20240229</column>\n",         // date
+           ">-12.5</column>\n",            // exact values
+           ">1/3</column>\n",
+           ">61 62 63</column>\n",  // binary as hexadecimal
+           "\"></column>\n",        // unset fields are empty elements
+           "  <object id=\"1\">\n",
+           "  <object id=\"3\">\n",  // object ids survive gaps
+       })
+    EXPECT_NE(std::string::npos, dump.find(part)) << part;
+  EXPECT_EQ(std::string::npos, dump.find("  <object id=\"2\">\n"));
+}
+
+TEST_F(XmlDumpTest, RoundTripGivesTheSameBookAndTheSameDump) {
+  Book source = createFullBook("src");
+  fillEveryTable(source.get());
+  ASSERT_EQ(0, BE_Book_WriteXml(source.get(), file("first.xml").c_str(), 0));
+
+  Book target = createFullBook("dst");
+  ASSERT_EQ(0, restore(target.get(), file("first.xml")));
+  ASSERT_EQ(0, BE_Book_WriteXml(target.get(), file("second.xml").c_str(), 0));
+
+  EXPECT_EQ(readFile(file("first.xml")), readFile(file("second.xml")));
+  std::vector<std::string> before = listBook(source.get());
+  std::vector<std::string> after = listBook(target.get());
+  ASSERT_EQ(before.size(), after.size());
+  EXPECT_EQ(50 + 50 * 3, static_cast<int>(after.size()));
+  for (size_t i = 0; i < before.size(); i++)
+    EXPECT_EQ(before[i], after[i]) << "entry " << i;
+}
+
+TEST_F(XmlDumpTest, RestoringCreatesMissingTablesAndClosesThem) {
+  Book source = createFullBook("src");
+  fillEveryTable(source.get());
+  ASSERT_EQ(0, BE_Book_WriteXml(source.get(), file("dump.xml").c_str(), 0));
+
+  Book target = createBareBook("dst");
+  ASSERT_EQ(0, restore(target.get(), file("dump.xml"), 1));
+  const int *types = BE_Book_GetTableIdList(target.get());
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
+    EXPECT_EQ(0u, BE_Book_GetTableId(target.get(), types[i])) << "closed again: " << types[i];
+
+  // The writer opens the tables itself with openTables.
+  ASSERT_EQ(0, BE_Book_WriteXml(target.get(), file("again.xml").c_str(), 1));
+  EXPECT_EQ(readFile(file("dump.xml")), readFile(file("again.xml")));
+}
+
+// Ids stay where the book looks for them: a restored book hands out ids that continue the
+// dumped counters and creates new counters without clashing with restored ones.
+TEST_F(XmlDumpTest, RestoredBookGoesOnWithItsIds) {
+  Book source = createFullBook("src");
+  uint32_t id = 0;
+  ASSERT_EQ(0, BE_Book_BeginEdit(source.get(), 0));
+  for (int type : {4, 5, 5, 3})
+    ASSERT_EQ(0, BE_Book_GetNextId(source.get(), type, &id));
+  ASSERT_EQ(0, BE_Book_EndEdit(source.get(), 0));
+  ASSERT_EQ(0, BE_Book_WriteXml(source.get(), file("dump.xml").c_str(), 0));
+
+  Book target = createFullBook("dst");
+  ASSERT_EQ(0, restore(target.get(), file("dump.xml")));
+  ASSERT_EQ(0, BE_Book_BeginEdit(target.get(), 0));
+  EXPECT_EQ(0, BE_Book_GetNextId(target.get(), 5, &id));
+  EXPECT_EQ(3u, id);
+  EXPECT_EQ(0, BE_Book_GetNextId(target.get(), 2, &id));
+  EXPECT_EQ(1u, id);
+  EXPECT_EQ(0, BE_Book_GetNextId(target.get(), 1, &id));
+  EXPECT_EQ(0, BE_Book_EndEdit(target.get(), 0));
+}
+
+TEST_F(XmlDumpTest, WriterFailures) {
+  Book book = createFullBook("src");
+  LogRecorder log;
+  EXPECT_EQ(-103, BE_Book_WriteXml(book.get(), file("no/such/folder/dump.xml").c_str(), 0));
+  EXPECT_TRUE(log.hasError("Error on fopen(")) << log.errors();
+  // openTables with the tables already open: the first opening fails.
+  EXPECT_EQ(-5, BE_Book_WriteXml(book.get(), file("dump.xml").c_str(), 1));
+}
+
+// A text XML cannot carry would give a dump that does not read back: the writer refuses.
+TEST_F(XmlDumpTest, WriterRefusesTextXmlCannotCarry) {
+  Book book = createFullBook("src");
+  uint32_t tableId = BE_Book_GetTableId(book.get(), 2);
+  STV_DB *db = BE_Book_GetDataBase(book.get());
+  Owned<STV_COLUMN_LIST, STV_Column_List_free> columns(STV_DB_GetColumnList(db, tableId));
+  int index = 0;
+  for (const STV_COLUMN *c = STV_Column_List_First(columns.get());
+       STV_Column_GetType(c) != STV_DataType_String; c = STV_Column_List_Next(c))
+    index++;
+  Owned<STV_OBJECT, STV_Object_free> object(STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
+  ASSERT_EQ(0, STV_Object_SetFieldString(object.get(), index, "bell\x07"));
+  ASSERT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
+  ASSERT_EQ(0, STV_DB_AddObject(db, tableId, object.get()));
+  ASSERT_EQ(0, BE_Book_EndEdit(book.get(), 0));
+
+  LogRecorder log;
+  EXPECT_EQ(-101, BE_Book_WriteXml(book.get(), file("dump.xml").c_str(), 0));
+  EXPECT_TRUE(log.hasError("cannot be written")) << log.errors();
+}
+
+// No table of a book has a timestamp column today; a table made with one shows that they
+// are written in UTC, so that the hour repeated when the clocks go back reads back right.
+class TimestampDumpTest : public XmlDumpTest {
+protected:
+  // A book whose "commodity" table holds an id and a timestamp; the other tables as usual.
+  Book makeBook(const std::string &name) {
+    Book book = createBareBook(name);
+    Owned<STV_COLUMN_LIST, STV_Column_List_free> columns(STV_Column_List_new());
+    STV_Column_List_Add(STV_Column_new(STV_DataType_Int, "id", 8), columns.get());
+    STV_Column_List_Add(STV_Column_new(STV_DataType_Timestamp, "stamp", 16), columns.get());
+    EXPECT_EQ(0, STV_DB_CreateTable(BE_Book_GetDataBase(book.get()), "commodity", 0, columns.get()));
+    EXPECT_EQ(0, BE_Book_OpenTable(book.get(), 2, BE_BOOK_FLAGS_READWRITE));
+    const int *types = BE_Book_GetTableIdList(book.get());
+    for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++) {
+      if (types[i] == 2)
+        continue;
+      EXPECT_EQ(0, BE_Book_CreateTable(book.get(), types[i], BE_BOOK_FLAGS_READWRITE));
+      EXPECT_EQ(0, BE_Book_OpenTable(book.get(), types[i], BE_BOOK_FLAGS_READWRITE));
+    }
+    return book;
+  }
+};
+
+TEST_F(TimestampDumpTest, WrittenInUtcAndReadBack) {
+  struct ZoneReset {
+    ~ZoneReset() { tzset(); }
+  } zoneReset;  // after the zone below is restored
+  testsupport::ScopedEnv tz("TZ", "Europe/Berlin");
+  tzset();
+  Book source = makeBook("src");
+  uint32_t tableId = BE_Book_GetTableId(source.get(), 2);
+  Owned<STV_OBJECT, STV_Object_free> object(STV_Object_new(tableId, 0, 2));
+  // 01:30 UTC on the day the clocks go back is 02:30 of the repeated local hour.
+  Owned<VELK_TIME, VELK_Time_free> ti(VELK_Time_new(2024, 9, 27, 1, 30, 5, 1));
+  ASSERT_EQ(0, STV_Object_SetFieldTimestamp(object.get(), 1, ti.get()));
+  ASSERT_EQ(0, BE_Book_BeginEdit(source.get(), 0));
+  ASSERT_EQ(0, STV_DB_AddObject(BE_Book_GetDataBase(source.get()), tableId, object.get()));
+  ASSERT_EQ(0, BE_Book_EndEdit(source.get(), 0));
+
+  ASSERT_EQ(0, BE_Book_WriteXml(source.get(), file("dump.xml").c_str(), 0));
+  std::string dump = readFile(file("dump.xml"));
+  EXPECT_NE(std::string::npos, dump.find("<column name=\"stamp\">20241027-013005</column>"));
+  Book target = makeBook("dst");
+  ASSERT_EQ(0, restore(target.get(), file("dump.xml")));
+  EXPECT_EQ(listBook(source.get()), listBook(target.get()));
+
+  dump.replace(dump.find("20241027-013005"), 15, "20241327-013005");
+  testsupport::writeFile(file("broken.xml"), dump);
+  Book other = makeBook("other");
+  LogRecorder log;
+  EXPECT_EQ(-101, restore(other.get(), file("broken.xml")));
+  EXPECT_EQ(0, countObjects(other.get()));
+  EXPECT_TRUE(log.hasError("not a timestamp")) << log.errors();
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The csv importer with the shipped and with user profiles, and its refusal of bad files.
+#include "zvtest.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace zvtest;
+using testsupport::dataPath;
+
+namespace {
+
+int importFile(ZV_BANKING *b, ZV_IMEXPORTER_CONTEXT *ctx, const char *profile, const std::string &file,
+               const char *profileFile = nullptr) {
+  return ZV_Banking_ImportFromFileLoadProfile(b, "csv", ctx, profile, profileFile, file.c_str());
+}
+
+std::vector<ZV_TRANSACTION *> transactionsOf(ZV_IMEXPORTER_ACCOUNTINFO *info, int type) {
+  std::vector<ZV_TRANSACTION *> all;
+  for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, type, 0); t;
+       t = ZV_Transaction_List_FindNextByType(t, type, 0))
+    all.push_back(t);
+  return all;
+}
+
+}  // namespace
+
+TEST(CsvImport, DefaultProfileReadsStatementsAndBalances) {
+  Banking b;
+  ContextPtr ctx(ZV_ImExporterContext_new());
+  ASSERT_EQ(importFile(b.get(), ctx.get(), nullptr, dataPath("zentavo/statements.csv")), 0);
+  ZV_IMEXPORTER_ACCOUNTINFO *giro = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
+  ASSERT_NE(giro, nullptr);
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetBankCode(giro), "37040044");
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetIban(giro), "DE89370400440532013000");
+  auto giroRows = transactionsOf(giro, 128);
+  ASSERT_EQ(giroRows.size(), 3u);
+
+  ZV_TRANSACTION *first = giroRows[0];
+  EXPECT_EQ(text(ZV_Transaction_GetDate(first)), "20240301");
+  EXPECT_EQ(text(ZV_Transaction_GetValue(first)), "-49.9");
+  EXPECT_STREQ(ZV_Value_GetCurrency(ZV_Transaction_GetValue(first)), "EUR");
+  EXPECT_STREQ(ZV_Transaction_GetPurpose(first), "Invoice 4711\nCustomer 12; March");
+  EXPECT_STREQ(ZV_Transaction_GetRemoteIban(first), "GB82WEST12345698765432");
+  EXPECT_STREQ(ZV_Transaction_GetCategory(first), "expense:Household/Power");
+  EXPECT_EQ(ZV_Transaction_GetTextKey(first), 5);
+  EXPECT_STREQ(ZV_Transaction_GetPrimanota(first), "9901");
+  EXPECT_STREQ(ZV_Transaction_GetEndToEndReference(first), "E2E-1");
+  EXPECT_EQ(text(ZV_Transaction_GetValutaDate(giroRows[1])), "20240303");
+  EXPECT_STREQ(ZV_Transaction_GetUltimateDebtor(giroRows[1]), "Payroll Dept");
+  EXPECT_STREQ(ZV_Transaction_GetRemoteName(giroRows[2]), "Cafe \"Zum Hafen\"");
+  EXPECT_STREQ(ZV_Transaction_GetPurpose(giroRows[2]), "two blanks around");
+  EXPECT_EQ(ZV_Transaction_GetGroupId(giroRows[2]), 7u);
+
+  ZV_BALANCE *booked = ZV_Balance_List_GetLatestByType(ZV_ImExporterAccountInfo_GetBalanceList(giro), 2);
+  ASSERT_NE(booked, nullptr);
+  EXPECT_EQ(text(ZV_Balance_GetValue(booked)), "3450.1");
+  EXPECT_EQ(text(ZV_Balance_GetDate(booked)), "20240302");
+
+  // The second account: one statement and a closing balance on a line of its own.
+  ZV_IMEXPORTER_ACCOUNTINFO *other = ZV_ImExporterAccountInfo_List_Next(giro);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(ZV_ImExporterAccountInfo_GetTransactionCount(other, 128, 0), 1);
+  EXPECT_STREQ(ZV_Value_GetCurrency(ZV_Transaction_GetValue(transactionsOf(other, 128)[0])), "USD");
+  booked = ZV_Balance_List_GetLatestByType(ZV_ImExporterAccountInfo_GetBalanceList(other), 2);
+  EXPECT_EQ(text(ZV_Balance_GetValue(booked)), "80.25");
+  EXPECT_STREQ(ZV_Value_GetCurrency(ZV_Balance_GetValue(booked)), nullptr);
+  EXPECT_EQ(ZV_ImExporterAccountInfo_List_Next(other), nullptr);
+}
+
+TEST(CsvImport, SecurityProfileReadsTrades) {
+  Banking b;
+  ContextPtr ctx(ZV_ImExporterContext_new());
+  ASSERT_EQ(importFile(b.get(), ctx.get(), "onvista", dataPath("zentavo/securities.csv")), 0);
+  ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(ZV_ImExporterAccountInfo_GetTransactionCount(info, 128, 0), 0);
+  auto trades = transactionsOf(info, 260);
+  ASSERT_EQ(trades.size(), 3u);
+  ZV_TRANSACTION *buy = trades[0];
+  EXPECT_STREQ(ZV_Transaction_GetUnitId(buy), "DE0001234567");
+  EXPECT_STREQ(ZV_Transaction_GetRemoteName(buy), "Example Industries AG");
+  EXPECT_EQ(text(ZV_Transaction_GetDate(buy)), "20240102");
+  EXPECT_EQ(text(ZV_Transaction_GetValutaDate(buy)), "20240104");
+  EXPECT_EQ(text(ZV_Transaction_GetUnits(buy)), "100");
+  EXPECT_EQ(text(ZV_Transaction_GetUnitPriceValue(buy)), "10");
+  EXPECT_STREQ(ZV_Value_GetCurrency(ZV_Transaction_GetUnitPriceValue(buy)), "EUR");
+  EXPECT_EQ(text(ZV_Transaction_GetFees(buy)), "5");
+  EXPECT_STREQ(ZV_Value_GetCurrency(ZV_Transaction_GetFees(buy)), "EUR");
+  EXPECT_EQ(ZV_Transaction_GetTaxes(buy), nullptr);
+  EXPECT_EQ(text(ZV_Transaction_GetValue(buy)), "1005");
+  ZV_TRANSACTION *sale = trades[1];
+  EXPECT_EQ(text(ZV_Transaction_GetUnits(sale)), "-40");
+  EXPECT_EQ(text(ZV_Transaction_GetTaxes(sale)), "10.1");
+  EXPECT_EQ(ZV_Transaction_GetValutaDate(sale), nullptr);
+  ZV_TRANSACTION *third = trades[2];
+  EXPECT_STREQ(ZV_Transaction_GetRemoteName(third), "Sample Corp; Class A");
+  EXPECT_EQ(text(ZV_Transaction_GetUnits(third)), "2.5");
+  EXPECT_EQ(text(ZV_Transaction_GetUnitPriceValue(third)), "101.1234");
+  EXPECT_STREQ(ZV_Value_GetCurrency(ZV_Transaction_GetUnitPriceValue(third)), "USD");
+  EXPECT_EQ(ZV_Transaction_GetValue(third), nullptr);
+}
+
+TEST(CsvImport, ProfileFileWithDebitMarksAndThousands) {
+  Banking b;
+  ContextPtr ctx(ZV_ImExporterContext_new());
+  std::string profiles = dataPath("zentavo/custom-profiles.conf");
+  ASSERT_EQ(importFile(b.get(), ctx.get(), "marked", dataPath("zentavo/marked.csv"), profiles.c_str()), 0);
+  ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
+  auto rows = transactionsOf(info, 128);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(text(ZV_Transaction_GetDate(rows[0])), "20240201");
+  EXPECT_STREQ(ZV_Transaction_GetRemoteName(rows[0]), "Corner Shop, Ltd");
+  EXPECT_EQ(text(ZV_Transaction_GetValue(rows[0])), "-1234.5");
+  EXPECT_STREQ(ZV_Value_GetCurrency(ZV_Transaction_GetValue(rows[0])), "GBP");
+  EXPECT_STREQ(ZV_Transaction_GetPurpose(rows[0]), "Groceries\nWeek '5'");
+  EXPECT_EQ(text(ZV_Transaction_GetValue(rows[1])), "20");
+  ZV_BALANCE *noted = ZV_Balance_List_GetLatestByType(ZV_ImExporterAccountInfo_GetBalanceList(info), 1);
+  EXPECT_EQ(text(ZV_Balance_GetValue(noted)), "900");
+  EXPECT_EQ(text(ZV_Balance_GetDate(noted)), "20240204");
+
+  ContextPtr split(ZV_ImExporterContext_new());
+  ASSERT_EQ(importFile(b.get(), split.get(), "split-amounts", dataPath("zentavo/split-amounts.csv"), profiles.c_str()), 0);
+  auto transfers = transactionsOf(ZV_ImExporterContext_GetFirstAccountInfo(split.get()), 256);
+  ASSERT_EQ(transfers.size(), 2u);
+  EXPECT_EQ(text(ZV_Transaction_GetValue(transfers[0])), "-1250");
+  EXPECT_EQ(text(ZV_Transaction_GetValue(transfers[1])), "99.99");
+}
+
+TEST(CsvImport, UserProfileFolderIsSearchedBeforeShippedProfiles) {
+  Banking b;
+  std::string folder = b.folder() + "/profiles";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((folder + "/csv").c_str(), 0700), 0);
+  testsupport::writeFile(folder + "/csv/mine.conf",
+                         "profile {\n name = \"default\"\n columns = \"date\", \"value\"\n currency = \"CHF\"\n}\n");
+  testsupport::writeFile(b.dir().file("in.csv"), "20240101;1.5\n");
+  ContextPtr ctx(ZV_ImExporterContext_new());
+  ASSERT_EQ(importFile(b.get(), ctx.get(), "DEFAULT", b.dir().file("in.csv")), 0);
+  ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128, 0);
+  EXPECT_STREQ(ZV_Value_GetCurrency(ZV_Transaction_GetValue(t)), "CHF");
+}
+
+TEST(CsvImport, UnknownImporterProfileOrFile) {
+  Banking b;
+  ContextPtr ctx(ZV_ImExporterContext_new());
+  std::string file = dataPath("zentavo/statements.csv");
+  EXPECT_EQ(ZV_Banking_ImportFromFileLoadProfile(b.get(), "swift", ctx.get(), nullptr, nullptr, file.c_str()), -68);
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "nonesuch", file), -51);
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "default", b.dir().file("missing.csv")), -51);
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "default", file, b.dir().file("missing.conf").c_str()), -103);
+  EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
+}
+
+struct BadFile {
+  const char *name;
+  const char *content;
+  int line;
+  const char *reason;
+};
+
+// Shown in test names and failures instead of the bytes of the case.
+inline void PrintTo(const BadFile &c, std::ostream *os) {
+  *os << c.name;
+}
+
+
+class CsvMalformed : public ::testing::TestWithParam<BadFile> {};
+
+// Every fault is refused with its line, and the context stays as it was.
+TEST_P(CsvMalformed, IsRefusedWithItsLine) {
+  const BadFile &c = GetParam();
+  Banking b;
+  std::string path = b.dir().file("bad.csv");
+  testsupport::writeFile(path, c.content);
+  testsupport::writeFile(b.dir().file("p.conf"),
+                         "profile {\n name = \"t\"\n dateFormat = \"DD.MM.YYYY\"\n decimalMark = \",\"\n"
+                         " columns = \"date\", \"value\", \"remoteName\", \"textKey\"\n}\n");
+  ContextPtr ctx(ZV_ImExporterContext_new());
+  LogCatcher log;
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "t", path, b.dir().file("p.conf").c_str()), -101);
+  EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
+  std::string expected = "line " + std::to_string(c.line) + ": " + c.reason;
+  EXPECT_NE(log.all().find(expected), std::string::npos) << log.all() << "\nexpected: " << expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CsvMalformed,
+    ::testing::Values(
+        BadFile{"TooFewColumns", "01.02.2024;1,00;A;1\n02.02.2024;2,00;B\n", 2, "expected 4 columns, found 3"},
+        BadFile{"TooManyColumns", "01.02.2024;1,00;A;1;extra\n", 1, "expected 4 columns, found 5"},
+        BadFile{"BadDate", "01.02.2024;1,00;A;1\n\n31.02.2024;1,00;A;1\n", 3, "invalid date \"31.02.2024\""},
+        BadFile{"DateInOtherForm", "2024-02-01;1,00;A;1\n", 1, "invalid date \"2024-02-01\""},
+        BadFile{"BadAmount", "01.02.2024;1,00;A;1\n01.02.2024;12 EUR;A;1\n", 2, "invalid amount \"12 EUR\""},
+        BadFile{"WrongDecimalMark", "01.02.2024;1.50;A;1\n", 1, "invalid amount \"1.50\""},
+        BadFile{"BadNumber", "01.02.2024;1,00;A;x1\n", 1, "invalid number \"x1\""},
+        BadFile{"QuoteLeftOpen", "01.02.2024;1,00;A;1\n01.02.2024;1,00;\"open\n\n", 2, "quoted field left open"},
+        BadFile{"TextAfterQuote", "01.02.2024;1,00;\"A\"B;1\n", 1, "text after the closing quote"},
+        BadFile{"QuotedNewlineCountsLines", "01.02.2024;1,00;\"two\nlines\";1\n01.02.2024;x;A;1\n", 3,
+                "invalid amount \"x\""}),
+    [](const ::testing::TestParamInfo<BadFile> &info) { return std::string(info.param.name); });
+
+TEST(CsvImport, MalformedProfilesAreRefused) {
+  Banking b;
+  testsupport::writeFile(b.dir().file("in.csv"), "x\n");
+  const char *profiles[] = {
+      "profile {\n name = \"p\"\n}\n",                                                     // no columns
+      "profile {\n name = \"p\"\n columns = \"date\", \"nonsense\"\n}\n",                  // unknown column
+      "profile {\n name = \"p\"\n columns = \"idForApplication\"\n}\n",                   // never imported
+      "profile {\n name = \"p\"\n separator = \";;\"\n columns = \"date\"\n}\n",
+      "profile {\n name = \"p\"\n decimalMark = \"x\"\n columns = \"date\"\n}\n",
+      "profile {\n name = \"p\"\n signMode = \"debitMark\"\n columns = \"date\"\n}\n",
+      "profile {\n name = \"p\"\n signMode = \"debitMark\"\n debitMarks = \"D\"\n creditMarks = \"C\"\n"
+      " columns = \"date\", \"value\"\n}\n",                                              // no mark column
+      "profile {\n name = \"p\"\n columns = \"value\", \"debitValue\"\n}\n",
+      "profile {\n name = \"p\"\n type = \"nothing\"\n columns = \"date\"\n}\n",
+      "profile {\n name = \"p\"\n columns = \"date\"\n titles = \"a\", \"b\"\n}\n",
+  };
+  for (const char *p : profiles) {
+    testsupport::writeFile(b.dir().file("p.conf"), p);
+    ContextPtr ctx(ZV_ImExporterContext_new());
+    EXPECT_EQ(importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()), -101) << p;
+  }
+}
