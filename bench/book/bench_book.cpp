@@ -83,6 +83,7 @@ void addMasterData(BE_BOOK *book) {
   for (const char *name : {"Giro", "Food"}) {
     BE_ACCOUNT *a = BE_Account_new();
     BE_Account_SetName(a, name);
+    BE_Account_SetType(a, BE_AccountType_Asset);
     BE_Account_SetPrimaryCommodityId(a, 1);
     check(BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, a, 1), "account");
     BE_Account_free(a);

@@ -180,7 +180,6 @@ def traits(r):
             f"  static constexpr auto setDbId = {t}_SetDbId;",
             f"  static constexpr auto getDbId = {t}_GetDbId;",
             f"  static constexpr auto listAdd = {t}_List_Add;",
-            f"  static constexpr auto release = {t}_free;",
             "};"]
 
 

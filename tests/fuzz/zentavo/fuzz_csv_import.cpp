@@ -23,7 +23,8 @@ const char *customProfiles =
     "profile {\n name = \"marked\"\n separator = \",\"\n quote = \"'\"\n header = 1\n ignoreLines = 1\n"
     " dateFormat = \"DD/MM/YY\"\n thousandsMark = \" \"\n currency = \"GBP\"\n signMode = \"debitMark\"\n"
     " debitMarks = \"D\", \"DR\"\n creditMarks = \"C\", \"CR\"\n"
-    " columns = \"date\", \"remoteName\", \"-\", \"value\", \"debitMark\", \"purpose\", \"notedBalance\"\n}\n";
+    " columns = \"date\", \"remoteName\", \"-\", \"value\", \"debitMark\", \"purpose\", \"purpose\",\n"
+    "  \"notedBalance\"\n}\n";
 
 struct Setup {
   std::string folder;

@@ -150,7 +150,8 @@ BE_DBCONFLICTSOLUTION *selected(const BE_DBCONFLICT *c) {
 }
 
 bool deletes(const BE_DBCONFLICT *c) {
-  return BE_DbConflictSolution_GetActionType(selected(c)) == BE_DBCONFLICTSOLUTION_ACTIONTYPE_DELETE;
+  return BE_DbConflictSolution_GetActionType(selected(c)) ==
+         BE_DBCONFLICTSOLUTION_ACTIONTYPE_DELETE;
 }
 
 // Steps 4 and 5 of the flow: a record listed again by the new pass leaves the earlier
@@ -158,7 +159,8 @@ bool deletes(const BE_DBCONFLICT *c) {
 void mergePass(BE_DBCONFLICT_LIST *accepted, BE_DBCONFLICT_LIST *current) {
   for (BE_DBCONFLICT *c = BE_DbConflict_List_First(current); c; c = BE_DbConflict_List_Next(c)) {
     for (uint64_t id : conflictIds(c)) {
-      for (BE_DBCONFLICT *a = BE_DbConflict_List_First(accepted); a; a = BE_DbConflict_List_Next(a)) {
+      for (BE_DBCONFLICT *a = BE_DbConflict_List_First(accepted); a;
+           a = BE_DbConflict_List_Next(a)) {
         if (BE_DbConflict_GetDbType(a) == BE_DbConflict_GetDbType(c) &&
             VELK_IdList64_HasId(BE_DbConflict_GetIdList(a), id) && deletes(a)) {
           VELK_IdList64_DelId(BE_DbConflict_GetIdList(a), id);
@@ -219,7 +221,8 @@ std::string text(const STV_VALUE *v) {
 Chooser preferAction(int actionType) {
   return [actionType](const BE_DBCONFLICT *c) {
     int index = 1;
-    for (BE_DBCONFLICTSOLUTION *s = BE_DbConflictSolution_List_First(BE_DbConflict_GetSolutionList(c));
+    for (BE_DBCONFLICTSOLUTION *s =
+             BE_DbConflictSolution_List_First(BE_DbConflict_GetSolutionList(c));
          s; s = BE_DbConflictSolution_List_Next(s), index++)
       if (BE_DbConflictSolution_GetActionType(s) == actionType)
         return index;
@@ -230,7 +233,8 @@ Chooser preferAction(int actionType) {
 std::vector<uint64_t> conflictIds(const BE_DBCONFLICT *conflict) {
   std::vector<uint64_t> ids;
   VELK_IDLIST64_ITERATOR *it = VELK_IdList64_Iterator_new(BE_DbConflict_GetIdList(conflict));
-  for (uint64_t id = VELK_IdList64_Iterator_GetFirstId(it); id; id = VELK_IdList64_Iterator_GetNextId(it))
+  for (uint64_t id = VELK_IdList64_Iterator_GetFirstId(it); id;
+       id = VELK_IdList64_Iterator_GetNextId(it))
     ids.push_back(id);
   VELK_IdList64_Iterator_free(it);
   return ids;
@@ -395,7 +399,8 @@ uint32_t BookTest::addBankBalance(int tableType, uint32_t bankAccountId) {
 
 uint32_t BookTest::addPartner(uint32_t groupId) {
   return store<BE_PARTNER, BE_Partner_new, BE_Book_AddPartner, BE_Partner_GetId, BE_Partner_free>(
-      book(), BE_BOOK_TABLE_TYPE_PARTNER, [&](BE_PARTNER *p) { BE_Partner_SetGroupId(p, groupId); });
+      book(), BE_BOOK_TABLE_TYPE_PARTNER,
+      [&](BE_PARTNER *p) { BE_Partner_SetGroupId(p, groupId); });
 }
 
 uint32_t BookTest::addGroup(int tableType, uint32_t parentId) {
@@ -535,7 +540,8 @@ std::vector<std::string> BookTest::balanceMismatches() {
     records[accountId]++;
     Value zero(STV_Value_new());
     const STV_VALUE *expected = sums.count(accountId) ? sums[accountId].get() : zero.get();
-    const STV_VALUE *stored = BE_AccountBalance_GetValue(b) ? BE_AccountBalance_GetValue(b) : zero.get();
+    const STV_VALUE *stored =
+        BE_AccountBalance_GetValue(b) ? BE_AccountBalance_GetValue(b) : zero.get();
     if (STV_Value_Compare(stored, expected) != 0)
       faults.push_back("account " + std::to_string(accountId) + " balance " + text(stored) +
                        " splits " + text(expected));
@@ -558,10 +564,12 @@ int BookTest::deleteWithConflicts(int tableType, uint32_t id, const Chooser &cho
     return rv;
   ConflictList accepted(BE_DbConflict_List_new());
   ConflictList current(BE_DbConflict_List_new());
-  rv = BE_Book_GetConflicts(book(), BE_BOOK_CONFLICT_OPERATION_DELETE, tableType, id, current.get());
+  rv =
+      BE_Book_GetConflicts(book(), BE_BOOK_CONFLICT_OPERATION_DELETE, tableType, id, current.get());
   while (rv == 0 && BE_DbConflict_List_GetCount(current.get()) > 0) {
     passes_.emplace_back();
-    for (BE_DBCONFLICT *c = BE_DbConflict_List_First(current.get()); c; c = BE_DbConflict_List_Next(c)) {
+    for (BE_DBCONFLICT *c = BE_DbConflict_List_First(current.get()); c;
+         c = BE_DbConflict_List_Next(c)) {
       passes_.back().emplace_back(BE_DbConflict_GetDbType(c), conflictIds(c).size());
       BE_DbConflict_SetSelectedSolutionIndex(c, choose(c));
     }

@@ -33,6 +33,7 @@
 #include <engine/lib/book/be_transaction.h>
 #include <strovia/strovia.h>
 #include <strovia/value.h>
+#include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/idlist.h>
 

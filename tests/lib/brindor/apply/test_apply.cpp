@@ -19,8 +19,9 @@ protected:
     BE_PARTNER *raw = nullptr;
     EXPECT_EQ(0, BE_Book_ReadPartner(book(), BE_BOOK_TABLE_TYPE_PARTNER, id, &raw));
     Partner p(raw);
-    if (p)
+    if (p) {
       EXPECT_EQ(0, BE_Book_ReadPartnerSubObjects(book(), p.get()));
+    }
     return p;
   }
 
@@ -235,7 +236,8 @@ TEST_F(ApplyTest, BalancesNeverMixCommodities) {
   }
   ASSERT_EQ(0, BE_Book_ApplyTransactionWithBalances(book(), tree.get(), t.get(), nullptr, 1));
   auto branch = [&](uint32_t id) {
-    const BE_ACCOUNTBALANCE *b = BE_Account_GetBranchBalance(BE_Account_Tree_GetById(tree.get(), id));
+    const BE_ACCOUNTBALANCE *b =
+        BE_Account_GetBranchBalance(BE_Account_Tree_GetById(tree.get(), id));
     return b ? text(BE_AccountBalance_GetValue(b)) : "<none>";
   };
   EXPECT_EQ(text(value("10").get()), branch(euros));

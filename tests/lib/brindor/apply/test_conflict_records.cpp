@@ -38,12 +38,12 @@ TEST(ConflictRecords, SelectedSolutionFollowsTheOneBasedIndex) {
   for (const Case &k : cases) {
     BE_DbConflict_SetSelectedSolutionIndex(c.get(), k.index);
     BE_DBCONFLICTSOLUTION *s = BE_DbConflict_GetSelectedSolution(c.get());
-    if (k.expected == nullptr)
+    if (k.expected == nullptr) {
       EXPECT_EQ(nullptr, s) << k.index;
-    else
+    } else {
       ASSERT_NE(nullptr, s) << k.index;
-    if (s && k.expected)
       EXPECT_STREQ(k.expected, BE_DbConflictSolution_GetText(s));
+    }
   }
 }
 

@@ -20,7 +20,8 @@ protected:
 
   std::vector<BE_DBCONFLICT *> conflicts() const {
     std::vector<BE_DBCONFLICT *> all;
-    for (BE_DBCONFLICT *c = BE_DbConflict_List_First(list_.get()); c; c = BE_DbConflict_List_Next(c))
+    for (BE_DBCONFLICT *c = BE_DbConflict_List_First(list_.get()); c;
+         c = BE_DbConflict_List_Next(c))
       all.push_back(c);
     return all;
   }
@@ -33,7 +34,8 @@ protected:
   // (action type, destination) of each solution, in order.
   static std::vector<std::pair<int, uint32_t>> solutions(const BE_DBCONFLICT *c) {
     std::vector<std::pair<int, uint32_t>> all;
-    for (BE_DBCONFLICTSOLUTION *s = BE_DbConflictSolution_List_First(BE_DbConflict_GetSolutionList(c));
+    for (BE_DBCONFLICTSOLUTION *s =
+             BE_DbConflictSolution_List_First(BE_DbConflict_GetSolutionList(c));
          s; s = BE_DbConflictSolution_List_Next(s))
       all.emplace_back(BE_DbConflictSolution_GetActionType(s),
                        BE_DbConflictSolution_GetDestinationId(s));

@@ -185,7 +185,8 @@ TEST_F(DeletionFlowTest, TopLevelAccountTakesTheTransactionsOfItsSplitsWithIt) {
   uint32_t other = addAccount(0, eur_, "other");
   uint32_t kept = addTransaction({{other, "4", eur_}, {cash_, "-4", eur_}});
   uint32_t gone = addTransaction({{account, "7", eur_}, {other, "-3", eur_}, {cash_, "-4", eur_}});
-  uint32_t twice = addTransaction({{account, "1", eur_}, {account, "1", eur_}, {cash_, "-2", eur_}});
+  uint32_t twice =
+      addTransaction({{account, "1", eur_}, {account, "1", eur_}, {cash_, "-2", eur_}});
   uint32_t job = addJob(0, 0, gone);
   uint32_t statement = addStatement(0);
   BE_STATEMENT *raw = nullptr;
@@ -342,7 +343,8 @@ TEST_F(DeletionFlowTest, AVanishedRecordStopsTheSolutionWithNotFound) {
   ASSERT_EQ(0, BE_Book_ReadAccount(book(), BE_BOOK_TABLE_TYPE_ACCOUNT, second, &raw));
   ASSERT_EQ(0, BE_Book_DeleteAccount(book(), BE_BOOK_TABLE_TYPE_ACCOUNT, raw, 0));
   BE_Account_free(raw);
-  EXPECT_EQ(VELK_ERROR_NOT_FOUND, BE_DbConflictSolution_Exec(BE_DbConflict_GetSelectedSolution(c), c));
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND,
+            BE_DbConflictSolution_Exec(BE_DbConflict_GetSelectedSolution(c), c));
   EXPECT_EQ(parent, field(BE_BOOK_TABLE_TYPE_ACCOUNT, first, "parentId"));
   ASSERT_EQ(0, BE_Book_EndEdit(book(), BE_BOOK_FLAGS_ABORT));
 }

@@ -177,3 +177,47 @@ TEST_F(BookQueries, LastIdPassesRealFailuresOn) {
   EXPECT_EQ(VELK_ERROR_NOT_OPEN, BE_Book_GetLastId(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, &last));
   EXPECT_EQ(77u, last);
 }
+
+// The counters handed out in an edit are seen inside it, kept with it and stored when the
+// book is closed with the edit still open; an aborted edit forgets them.
+TEST_F(BookQueries, CountersFollowTheEdit) {
+  Book book = createFullBook();
+  BE_BOOK *b = book.get();
+  uint32_t id = 0, last = 0;
+  ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
+  ASSERT_EQ(0, BE_Book_GetNextId(b, BE_BOOK_TABLE_TYPE_ACCOUNT, &id));
+  ASSERT_EQ(0, BE_Book_GetNextId(b, BE_BOOK_TABLE_TYPE_ACCOUNT, &id));
+  EXPECT_EQ(0, BE_Book_GetLastId(b, BE_BOOK_TABLE_TYPE_ACCOUNT, &last));
+  EXPECT_EQ(2u, last);
+  ASSERT_EQ(0, BE_Book_EndEdit(b, 0));
+  ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
+  ASSERT_EQ(0, BE_Book_GetNextId(b, BE_BOOK_TABLE_TYPE_ACCOUNT, &id));
+  EXPECT_EQ(3u, id);
+  ASSERT_EQ(0, BE_Book_Close(b, 0));  // keeps the open edit
+  ASSERT_EQ(0, BE_Book_Open(b, BE_BOOK_FLAGS_READWRITE));
+  ASSERT_EQ(0, BE_Book_OpenTable(b, BE_BOOK_TABLE_TYPE_IDCOUNTER, BE_BOOK_FLAGS_READWRITE));
+  EXPECT_EQ(0, BE_Book_GetLastId(b, BE_BOOK_TABLE_TYPE_ACCOUNT, &last));
+  EXPECT_EQ(3u, last);
+  ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
+  ASSERT_EQ(0, BE_Book_GetNextId(b, BE_BOOK_TABLE_TYPE_ACCOUNT, &id));
+  ASSERT_EQ(0, BE_Book_Close(b, BE_BOOK_FLAGS_ABORT));
+  ASSERT_EQ(0, BE_Book_Open(b, BE_BOOK_FLAGS_READWRITE));
+  ASSERT_EQ(0, BE_Book_OpenTable(b, BE_BOOK_TABLE_TYPE_IDCOUNTER, BE_BOOK_FLAGS_READWRITE));
+  EXPECT_EQ(0, BE_Book_GetLastId(b, BE_BOOK_TABLE_TYPE_ACCOUNT, &last));
+  EXPECT_EQ(3u, last);
+}
+
+// Outside an edit the book began (the caller began it on the database), every id is
+// stored at once.
+TEST_F(BookQueries, CountersInAnEditOfTheDatabase) {
+  Book book = createFullBook();
+  BE_BOOK *b = book.get();
+  uint32_t id = 0, last = 0;
+  ASSERT_EQ(0, STV_DB_BeginEdit(BE_Book_GetDataBase(b), 0));
+  ASSERT_EQ(0, BE_Book_GetNextId(b, BE_BOOK_TABLE_TYPE_TAX, &id));
+  ASSERT_EQ(0, BE_Book_GetNextId(b, BE_BOOK_TABLE_TYPE_TAX, &id));
+  ASSERT_EQ(0, STV_DB_EndEdit(BE_Book_GetDataBase(b), 0));
+  EXPECT_EQ(2u, id);
+  EXPECT_EQ(0, BE_Book_GetLastId(b, BE_BOOK_TABLE_TYPE_TAX, &last));
+  EXPECT_EQ(2u, last);
+}

@@ -395,3 +395,22 @@ TEST_F(BookWriters, UndecodableObjectIsSkippedLoudly) {
   BE_Group_List_free(list);
   EXPECT_EQ(1, log.count("object 2 of table [commodity]", VELK_LoggerLevel_Error));
 }
+
+// Graph-report settings can outgrow the declared 10240 bytes; the block is kept whole.
+TEST_F(BookWriters, LargeDataBlockIsStoredWhole) {
+  Book book = createFullBook();
+  std::vector<uint8_t> block(20000);
+  for (size_t i = 0; i < block.size(); i++)
+    block[i] = static_cast<uint8_t>(i * 7);
+  BE_DATA10K *record = BE_Data10k_new();
+  BE_Data10k_SetData(record, block.data(), static_cast<uint32_t>(block.size()));
+  ASSERT_EQ(0, BE_Book_AddData10k(book.get(), BE_BOOK_TABLE_TYPE_GRAPHICREPORTSETTINGS, record, 1));
+  BE_Data10k_free(record);
+  BE_DATA10K *read = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadData10k(book.get(), BE_BOOK_TABLE_TYPE_GRAPHICREPORTSETTINGS, 1, &read));
+  uint32_t len = 0;
+  const uint8_t *bytes = static_cast<const uint8_t *>(BE_Data10k_GetData(read, &len));
+  ASSERT_EQ(block.size(), len);
+  EXPECT_EQ(block, std::vector<uint8_t>(bytes, bytes + len));
+  BE_Data10k_free(read);
+}

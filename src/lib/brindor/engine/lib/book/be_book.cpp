@@ -36,6 +36,24 @@ int checkOpenAndType(const BE_BOOK *book, int tableType) {
   return 0;
 }
 
+// Closes the tables and the database. Flags 0 keep an edit still open in the database, so
+// the counters the book holds for it are stored first (while their table is open); any
+// other flags discard them with the edit.
+int closeBook(BE_BOOK *book, uint32_t flags) {
+  if (book->editOpen && !(flags & STV_DB_FLAG_ABORT)) {
+    int rv = PendingCounters_Flush(book);
+    if (rv < 0)
+      return rv;
+  }
+  closeRecordedTables(book, flags);
+  int rv = STV_DB_Close(book->database, flags);
+  if (rv < 0)
+    return rv;
+  book->editOpen = false;
+  book->pendingCounters.clear();
+  return 0;
+}
+
 }  // namespace
 
 BE_BOOK *BE_Book_new(STV_DB *database) {
@@ -59,8 +77,7 @@ void BE_Book_free(BE_BOOK *book) {
   VELK_InheritDataList_free(book->INHERIT__list, book);
   if (book->database) {
     if (book->isOpen) {
-      closeRecordedTables(book, 0);
-      STV_DB_Close(book->database, 0);
+      closeBook(book, 0);
       book->isOpen = 0;
     }
     STV_DB_free(book->database);
@@ -81,6 +98,8 @@ int BE_Book_Open(BE_BOOK *book, uint32_t flags) {
     return VELK_ERROR_FOUND;
   }
   forgetTableIds(book);
+  book->editOpen = false;
+  book->pendingCounters.clear();
   int rv = STV_DB_Open(book->database, flags);
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
@@ -111,8 +130,7 @@ int BE_Book_Close(BE_BOOK *book, uint32_t flags) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Book not open");
     return VELK_ERROR_NOT_OPEN;
   }
-  closeRecordedTables(book, flags);
-  int rv = STV_DB_Close(book->database, flags);
+  int rv = closeBook(book, flags);
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;

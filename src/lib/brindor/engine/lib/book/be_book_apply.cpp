@@ -63,12 +63,14 @@ const SubObjectFamily<BE_ITEM, BE_ITEM_LIST> kJobItems = {
     [](BE_ITEM *i, uint32_t jobId) { BE_Item_SetJobId(i, jobId); },
     BE_Book_AddItem, BE_Book_WriteItem, BE_Book_DeleteItem};
 
+// Whether a record of the list (which may be NULL) carries the id.
 template <typename R, typename L>
-bool listHoldsId(const SubObjectFamily<R, L> &family, const L *list, uint32_t id) {
+bool listHoldsId(R *(*first)(const L *), R *(*next)(const R *), uint32_t (*getId)(const R *),
+                 const L *list, uint32_t id) {
   if (list == nullptr)
     return false;
-  for (R *r = family.first(list); r; r = family.next(r))
-    if (family.getId(r) == id)
+  for (R *r = first(list); r; r = next(r))
+    if (getId(r) == id)
       return true;
   return false;
 }
@@ -90,7 +92,7 @@ int storeSubObjects(BE_BOOK *book, int tableType, const SubObjectFamily<R, L> &f
   if (oldList) {
     for (R *r = family.first(oldList); r; r = family.next(r)) {
       uint32_t id = family.getId(r);
-      if (id == 0 || listHoldsId(family, newList, id))
+      if (id == 0 || listHoldsId(family.first, family.next, family.getId, newList, id))
         continue;
       int rv = family.remove(book, tableType, r, 0);
       if (rv < 0)
@@ -99,9 +101,6 @@ int storeSubObjects(BE_BOOK *book, int tableType, const SubObjectFamily<R, L> &f
   }
   return 0;
 }
-
-const SubObjectFamily<BE_SPLIT, BE_SPLIT_LIST> kSplitIds = {
-    BE_Split_List_First, BE_Split_List_Next, BE_Split_GetId, nullptr, nullptr, nullptr, nullptr};
 
 // Adds (sign > 0) or subtracts the split's amount in the tree. A balance that holds another
 // commodity than the split (an account whose commodity was changed after bookings) is
@@ -171,7 +170,8 @@ int deleteDroppedParts(BE_BOOK *book, BE_TRANSACTION *newTransaction,
   if (oldSplits) {
     for (BE_SPLIT *s = BE_Split_List_First(oldSplits); s; s = BE_Split_List_Next(s)) {
       uint32_t id = BE_Split_GetId(s);
-      if (id == 0 || listHoldsId(kSplitIds, newSplits, id))
+      if (id == 0 ||
+          listHoldsId(BE_Split_List_First, BE_Split_List_Next, BE_Split_GetId, newSplits, id))
         continue;
       int rv = BE_Book_DeleteSplit(book, BE_BOOK_TABLE_TYPE_SPLIT, s, 0);
       if (rv < 0)
@@ -211,11 +211,11 @@ void applyToOwnBalances(BE_ACCOUNT_TREE *tree, const BE_TRANSACTION *transaction
                     BE_Split_GetId(s), accountId);
       continue;
     }
-    STV_VALUE *value = BE_AccountBalance_GetValue(balance);
-    if (value == nullptr) {
-      BE_AccountBalance_SetValue(balance, Holder<STV_VALUE, STV_Value_free>(STV_Value_new()).get());
-      value = BE_AccountBalance_GetValue(balance);
+    if (BE_AccountBalance_GetValue(balance) == nullptr) {
+      Holder<STV_VALUE, STV_Value_free> zero(STV_Value_new());
+      BE_AccountBalance_SetValue(balance, zero.get());
     }
+    STV_VALUE *value = BE_AccountBalance_GetValue(balance);
     if (subtract)
       STV_Value_SubValue(value, amount);
     else

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+using namespace be_book_detail;
+
 int BE_Book_BeginEdit(BE_BOOK *book, uint32_t flags) {
   BE_BOOK_ASSERT(book);
   if (!book->isOpen) {
@@ -14,6 +16,8 @@ int BE_Book_BeginEdit(BE_BOOK *book, uint32_t flags) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
   }
+  book->editOpen = true;
+  book->pendingCounters.clear();
   return 0;
 }
 
@@ -23,11 +27,21 @@ int BE_Book_EndEdit(BE_BOOK *book, uint32_t flags) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Book not open");
     return 0;
   }
+  if (book->editOpen && !(flags & STV_DB_FLAG_ABORT)) {
+    // The counters handed out belong to the kept changes.
+    int rv = PendingCounters_Flush(book);
+    if (rv < 0) {
+      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      return rv;
+    }
+  }
   int rv = STV_DB_EndEdit(book->database, flags);
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
   }
+  book->editOpen = false;
+  book->pendingCounters.clear();
   return 0;
 }
 

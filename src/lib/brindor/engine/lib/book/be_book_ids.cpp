@@ -1,4 +1,6 @@
-// Id counters: one counter record per table type in the table "idcounter".
+// Id counters: one counter record per table type in the table "idcounter", whose object id
+// is the table type. Inside an edit begun through the book the counters handed out are
+// held by the book and stored when the edit is kept.
 #include "engine/lib/book/be_book_p.h"
 
 #include "engine/lib/book/be_idcounter.h"
@@ -9,48 +11,96 @@ namespace {
 
 using CounterPtr = Holder<BE_IDCOUNTER, BE_IdCounter_free>;
 
-// The first counter: lastId 1, stored under the table type as object id.
-int createCounter(BE_BOOK *book, int tableType, uint32_t *id) {
+// The stored counter of a table type: 0 with its last id and object id, -51 when there is
+// none, or another code.
+int readCounter(BE_BOOK *book, int tableType, uint32_t *lastId, uint32_t *dbId) {
+  STV_OBJECT *raw = NULL;
+  int rv = BE_Book_GetFirstObjectForQuery(book, BE_BOOK_TABLE_TYPE_IDCOUNTER,
+                                          idQuery("id", static_cast<uint32_t>(tableType)).c_str(),
+                                          &raw);
+  if (rv < 0)
+    return rv;
+  ObjectPtr object(raw);
+  BE_IDCOUNTER *counter = NULL;
+  rv = BE_IdCounter_fromObject(object.get(), &counter);
+  if (rv < 0)
+    return rv;
+  *lastId = BE_IdCounter_GetLastId(counter);
+  *dbId = STV_Object_GetObjectId(object.get());
+  BE_IdCounter_free(counter);
+  return 0;
+}
+
+// Stores the counter of a table type: writes the object dbId, or adds a new one under the
+// table type when dbId is 0.
+int storeCounter(BE_BOOK *book, int tableType, uint32_t lastId, uint32_t dbId) {
   uint32_t tableId = book->tableIds[BE_BOOK_TABLE_TYPE_IDCOUNTER];
   CounterPtr counter(BE_IdCounter_new());
   BE_IdCounter_SetId(counter.get(), static_cast<uint32_t>(tableType));
   BE_IdCounter_SetName(counter.get(), BE_Book_TableInfo(tableType)->tableName);
-  BE_IdCounter_SetLastId(counter.get(), 1);
+  BE_IdCounter_SetLastId(counter.get(), lastId);
+  BE_IdCounter_SetDbId(counter.get(), dbId);
   STV_OBJECT *raw = NULL;
-  int rv = BE_IdCounter_CreateObject(book->database, tableId, static_cast<uint32_t>(tableType), &raw);
+  int rv = BE_IdCounter_CreateObject(book->database, tableId,
+                                     dbId ? dbId : static_cast<uint32_t>(tableType), &raw);
   ObjectPtr object(raw);
   if (rv < 0)
     return rv;
   rv = BE_IdCounter_toObject(counter.get(), object.get());
   if (rv < 0)
     return rv;
-  rv = STV_DB_AddObject(book->database, tableId, object.get());
-  if (rv < 0)
-    return rv;
-  *id = 1;
+  return dbId ? STV_DB_WriteObject(book->database, object.get())
+              : STV_DB_AddObject(book->database, tableId, object.get());
+}
+
+// The next id through the book's held counters (inside an edit the book began).
+int nextPendingId(BE_BOOK *book, int tableType, uint32_t *id) {
+  auto it = book->pendingCounters.find(tableType);
+  if (it == book->pendingCounters.end()) {
+    BE_BOOK_PENDINGCOUNTER counter = {0, 0, false};
+    int rv = readCounter(book, tableType, &counter.lastId, &counter.dbId);
+    if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
+      return rv;
+    it = book->pendingCounters.emplace(tableType, counter).first;
+  }
+  it->second.lastId++;
+  it->second.dirty = true;
+  *id = it->second.lastId;
   return 0;
 }
 
-int advanceCounter(BE_BOOK *book, STV_OBJECT *object, uint32_t *id) {
-  BE_IDCOUNTER *raw = NULL;
-  int rv = BE_IdCounter_fromObject(object, &raw);
+// The next id straight through the stored counter (an edit the book did not begin).
+int nextStoredId(BE_BOOK *book, int tableType, uint32_t *id) {
+  uint32_t lastId = 0, dbId = 0;
+  int rv = readCounter(book, tableType, &lastId, &dbId);
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
+    return rv;
+  rv = storeCounter(book, tableType, lastId + 1, dbId);
   if (rv < 0)
     return rv;
-  CounterPtr counter(raw);
-  BE_IdCounter_SetDbId(counter.get(), STV_Object_GetObjectId(object));
-  uint32_t next = BE_IdCounter_GetLastId(counter.get()) + 1;
-  BE_IdCounter_SetLastId(counter.get(), next);
-  rv = BE_IdCounter_toObject(counter.get(), object);
-  if (rv < 0)
-    return rv;
-  rv = STV_DB_WriteObject(book->database, object);
-  if (rv < 0)
-    return rv;
-  *id = next;
+  *id = lastId + 1;
   return 0;
 }
 
 }  // namespace
+
+namespace be_book_detail {
+
+int PendingCounters_Flush(BE_BOOK *book) {
+  for (auto &[tableType, counter] : book->pendingCounters) {
+    if (!counter.dirty)
+      continue;
+    int rv = storeCounter(book, tableType, counter.lastId, counter.dbId);
+    if (rv < 0) {
+      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      return rv;
+    }
+  }
+  book->pendingCounters.clear();
+  return 0;
+}
+
+}  // namespace be_book_detail
 
 int BE_Book_GetNextId(BE_BOOK *book, int tableType, uint32_t *id) {
   BE_BOOK_ASSERT(book);
@@ -58,14 +108,7 @@ int BE_Book_GetNextId(BE_BOOK *book, int tableType, uint32_t *id) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad table type %d", tableType);
     return VELK_ERROR_INVALID;
   }
-  STV_OBJECT *raw = NULL;
-  int rv = BE_Book_GetFirstObjectForQuery(book, BE_BOOK_TABLE_TYPE_IDCOUNTER,
-                                          idQuery("id", static_cast<uint32_t>(tableType)).c_str(),
-                                          &raw);
-  if (rv == VELK_ERROR_NOT_FOUND)
-    rv = createCounter(book, tableType, id);
-  else if (rv == 0)
-    rv = advanceCounter(book, ObjectPtr(raw).get(), id);
+  int rv = book->editOpen ? nextPendingId(book, tableType, id) : nextStoredId(book, tableType, id);
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
@@ -75,10 +118,13 @@ int BE_Book_GetNextId(BE_BOOK *book, int tableType, uint32_t *id) {
 
 int BE_Book_GetLastId(BE_BOOK *book, int tableType, uint32_t *lastId) {
   BE_BOOK_ASSERT(book);
-  STV_OBJECT *raw = NULL;
-  int rv = BE_Book_GetFirstObjectForQuery(book, BE_BOOK_TABLE_TYPE_IDCOUNTER,
-                                          idQuery("id", static_cast<uint32_t>(tableType)).c_str(),
-                                          &raw);
+  auto pending = book->pendingCounters.find(tableType);
+  if (book->editOpen && pending != book->pendingCounters.end()) {
+    *lastId = pending->second.lastId;
+    return 0;
+  }
+  uint32_t last = 0, dbId = 0;
+  int rv = readCounter(book, tableType, &last, &dbId);
   // Only a missing counter means "no id given out yet"; other failures are passed on.
   if (rv == VELK_ERROR_NOT_FOUND) {
     *lastId = 0;
@@ -88,14 +134,6 @@ int BE_Book_GetLastId(BE_BOOK *book, int tableType, uint32_t *lastId) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
   }
-  ObjectPtr object(raw);
-  BE_IDCOUNTER *counter = NULL;
-  rv = BE_IdCounter_fromObject(object.get(), &counter);
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    return rv;
-  }
-  *lastId = BE_IdCounter_GetLastId(counter);
-  BE_IdCounter_free(counter);
+  *lastId = last;
   return 0;
 }

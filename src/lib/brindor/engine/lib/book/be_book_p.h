@@ -2,6 +2,7 @@
 // The book's struct and helpers shared by the be_book*.cpp sources; not part of the
 // engine's interface.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,12 +19,24 @@
 #define BE_LOGDOMAIN "be"
 #endif
 
+// An id counter as handed out during the book's current edit.
+struct BE_BOOK_PENDINGCOUNTER {
+  uint32_t lastId;
+  uint32_t dbId;  // object id of the stored counter, 0 when none is stored yet
+  bool dirty;     // lastId moved since the counter was read
+};
+
 struct BE_BOOK {
   VELK_INHERIT_ELEMENT(BE_BOOK);
   STV_DB *database;
   uint32_t tableIds[BE_BOOK_TABLE_TYPE_END];
   int isOpen;
   int refCount;
+  // While an edit begun through the book is open, the counters it hands out are held here
+  // and written into "idcounter" when the edit is kept (an aborted edit just forgets them),
+  // which saves a lookup and a write of the counter object per added record.
+  bool editOpen;
+  std::map<int, BE_BOOK_PENDINGCOUNTER> pendingCounters;
 };
 
 #define BE_BOOK_ASSERT(book) VELK_ASSERT((book) && (book)->refCount > 0)
@@ -46,6 +59,9 @@ using Holder = std::unique_ptr<T, FreeWith<T, Free>>;
 inline bool isValidTableType(int tableType) {
   return tableType >= 1 && tableType < BE_BOOK_TABLE_TYPE_END;
 }
+
+// Writes the counters handed out in the current edit into "idcounter": 0 or the code.
+int PendingCounters_Flush(BE_BOOK *book);
 
 // "$id==%u" and the like: ids are unsigned 32-bit numbers.
 std::string idQuery(const char *column, uint32_t id);

@@ -68,7 +68,8 @@ int readRecord(BE_BOOK *book, int tableType, uint32_t id, Holder<R, Free> *recor
   return 0;
 }
 
-template <typename R, ReadFn<R> Read, StoreFn<R> Write, void (*Free)(R *), void (*Set)(R *, uint32_t)>
+template <typename R, ReadFn<R> Read, StoreFn<R> Write, void (*Free)(R *),
+          void (*Set)(R *, uint32_t)>
 int setField(BE_BOOK *book, int tableType, uint32_t id, uint32_t value, Failed *failed) {
   Holder<R, Free> record;
   int rv = readRecord<R, Read, Free>(book, tableType, id, &record, failed);
@@ -272,7 +273,8 @@ int checkDeletion(BE_BOOK *book, int tableType, const IdVector &ids, const char 
   Progress progress(progressText, ids.size());
   uint64_t done = 0;
   for (uint32_t id : ids) {
-    int rv = BE_Book_GetConflicts(book, BE_BOOK_CONFLICT_OPERATION_DELETE, tableType, id, conflicts);
+    int rv =
+        BE_Book_GetConflicts(book, BE_BOOK_CONFLICT_OPERATION_DELETE, tableType, id, conflicts);
     if (rv < 0) {
       VELK_Gui_ProgressLog2(progress.id(), kLogLevelError,
                             translate("Error checking for conflicts: %d"), rv);
@@ -449,7 +451,8 @@ BE_SOLUTION_CHECK(deletePartnerGroupSolutionDeletePartnerCheck,
 #undef BE_SOLUTION_CHECK
 
 // The transactions of a top-level account's splits are deleted whole.
-int deleteAccountSolutionSplitTransactionDeleteExec(BE_DBCONFLICTSOLUTION *, BE_DBCONFLICT *conflict) {
+int deleteAccountSolutionSplitTransactionDeleteExec(BE_DBCONFLICTSOLUTION *,
+                                                    BE_DBCONFLICT *conflict) {
   IdVector transactionIds;
   int rv = transactionsOfSplits(conflict, &transactionIds);
   if (rv < 0)
@@ -472,25 +475,25 @@ int deleteAccountSolutionSplitTransactionDeleteCheck(BE_DBCONFLICTSOLUTION *,
 }
 
 // Asks for the conflicts of every partner group to delete. Their moves would target the
-// group being deleted; they go to where this solution's groups go instead (its destination,
-// the parent of the group whose deletion started it all).
+// parent of such a group, which is itself being deleted; they go to where this solution's
+// groups go instead (its destination, the surviving parent of the group whose deletion
+// started the cascade), and so do the moves of every further cascade.
 int deletePartnerGroupSolutionDeleteGroupCheck(BE_DBCONFLICTSOLUTION *solution,
                                                BE_DBCONFLICT *conflict,
                                                BE_DBCONFLICT_LIST *conflicts) {
   Holder<BE_DBCONFLICT_LIST, BE_DbConflict_List_free> raised(BE_DbConflict_List_new());
-  const IdVector groupIds = idsOf(conflict);
   int rv = checkDeletion(BE_DbConflict_GetBook(conflict), BE_DbConflict_GetDbType(conflict),
-                         groupIds, "Checking for conflicts regarding deletion of partner groups.",
+                         idsOf(conflict),
+                         "Checking for conflicts regarding deletion of partner groups.",
                          raised.get());
   if (rv < 0)
     return rv;
   uint32_t destinationId = BE_DbConflictSolution_GetDestinationId(solution);
   for (BE_DBCONFLICT *c = BE_DbConflict_List_First(raised.get()); c; c = BE_DbConflict_List_Next(c))
-    for (BE_DBCONFLICTSOLUTION *s = BE_DbConflictSolution_List_First(BE_DbConflict_GetSolutionList(c));
+    for (BE_DBCONFLICTSOLUTION *s =
+             BE_DbConflictSolution_List_First(BE_DbConflict_GetSolutionList(c));
          s; s = BE_DbConflictSolution_List_Next(s))
-      if (std::find(groupIds.begin(), groupIds.end(), BE_DbConflictSolution_GetDestinationId(s)) !=
-          groupIds.end())
-        BE_DbConflictSolution_SetDestinationId(s, destinationId);
+      BE_DbConflictSolution_SetDestinationId(s, destinationId);
   BE_DbConflict_List_AddList(conflicts, raised.get());
   return 0;
 }

@@ -47,8 +47,8 @@ constexpr AmountSide kSellAmounts{&BE_Item_GetSellPriceValue, &BE_Item_GetSellTa
 // Working state of one call. The task map and list are used by the open tasks, the task ids
 // and the job list by the open bills.
 struct Collector {
-  explicit Collector(int selector)
-      : amounts(selector != 0 ? kBuyAmounts : kSellAmounts), keepItems(false) {}
+  Collector(int selector, bool keepItems)
+      : amounts(selector != 0 ? kBuyAmounts : kSellAmounts), keepItems(keepItems) {}
   AmountSide amounts;
   bool keepItems;  // items go into their job's list (open tasks) or are only summed (bills)
   TaskListPtr tasks{BE_Task_List_new()};
@@ -86,7 +86,7 @@ Record *recordFrom(STV_OBJECT *object, int (*fromObject)(const STV_OBJECT *, Rec
   Record *record = nullptr;
   int rv = fromObject(object, &record);
   if (rv < 0 || !record) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad object %u in table (%d), skipped",
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Object %u could not be read (%d), skipped",
                    STV_Object_GetObjectId(object), rv);
     return nullptr;
   }
@@ -195,8 +195,7 @@ void summarizeTask(BE_TASK *task) {
 int BE_Book_GetOpenTasks(BE_BOOK *book, int selector, BE_TASK_LIST *tasks) {
   VELK_ASSERT(book);
   VELK_ASSERT(tasks);
-  Collector c(selector);
-  c.keepItems = true;
+  Collector c(selector, true);
   int rv = runPass(book, BE_BOOK_TABLE_TYPE_TASK, taskQuery(selector).c_str(), &collectTask, c);
   if (rv < 0) return rv;
   if (BE_Task_List_GetCount(c.tasks.get()) == 0) {
@@ -220,7 +219,7 @@ int BE_Book_GetOpenTasks(BE_BOOK *book, int selector, BE_TASK_LIST *tasks) {
 int BE_Book_GetOpenBills(BE_BOOK *book, int selector, BE_JOB_LIST *jobs) {
   VELK_ASSERT(book);
   VELK_ASSERT(jobs);
-  Collector c(selector);
+  Collector c(selector, false);
   int rv = runPass(book, BE_BOOK_TABLE_TYPE_TASK, taskQuery(selector).c_str(), &collectTaskId, c);
   if (rv < 0) return rv;
   if (c.taskIds.empty()) {

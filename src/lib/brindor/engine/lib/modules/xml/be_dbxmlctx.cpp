@@ -3,6 +3,7 @@
 #include "engine/lib/modules/xml/be_dbxmlctx.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include <velkano/buffer.h>
@@ -64,8 +65,13 @@ bool failed(int rv) {
   return rv < 0 && rv != VELK_ERROR_NOT_AVAILABLE;
 }
 
-// Text with its XML entities decoded → 0 or -101.
-int decodeText(const char *text, std::string &out) {
+// Text with its XML entities decoded when the XML reader hands them over undecoded
+// (VELK_XML_FLAGS_NO_DECODE) → 0 or -101.
+int decodeText(const VELK_XML_CONTEXT *ctx, const char *text, std::string &out) {
+  if (!(VELK_XmlCtx_GetFlags(ctx) & VELK_XML_FLAGS_NO_DECODE) || std::strchr(text, '&') == nullptr) {
+    out.assign(text);
+    return 0;
+  }
   BufferPtr buf = newBuffer(static_cast<uint32_t>(std::char_traits<char>::length(text) + 1));
   if (VELK_Text_UnescapeXmlToBuffer(text, buf.get()) < 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad XML entity in [%s]", text);
@@ -159,7 +165,7 @@ int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *val
   if (s.currentGroup == nullptr)
     return 0;
   std::string decoded;
-  int rv = decodeText(value, decoded);
+  int rv = decodeText(ctx, value, decoded);
   if (rv < 0)
     return rv;
   return VELK_DB_SetCharValue(s.attributes.get(), 0x10000, name, decoded.c_str());
@@ -201,7 +207,7 @@ int BE_DbXmlCtx_AddData(VELK_XML_CONTEXT *ctx, const char *data) {
   if (s.currentGroup == nullptr)
     return 0;
   std::string decoded;
-  int rv = decodeText(data, decoded);
+  int rv = decodeText(ctx, data, decoded);
   if (rv == 0) {
     rv = BE_DbGroup_AddData(s.currentGroup, decoded.c_str());
     if (failed(rv))

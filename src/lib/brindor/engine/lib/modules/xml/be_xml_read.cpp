@@ -21,10 +21,10 @@ namespace {
 using XmlCtxPtr = Holder<VELK_XML_CONTEXT, VELK_XmlCtx_free>;
 
 // Flags of the XML reader: UTF-8, declaration accepted, blanks and comments handed over
-// (their line feeds count the lines), entities left for the reader context to decode.
-constexpr uint32_t kReaderFlags = VELK_XML_FLAGS_UTF8 | VELK_XML_FLAGS_NO_DECODE |
-                                  VELK_XML_FLAGS_KEEP_BLANKS | VELK_XML_FLAGS_TOLERANT |
-                                  VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS;
+// (their line feeds count the lines), texts handed over decoded.
+constexpr uint32_t kReaderFlags = VELK_XML_FLAGS_UTF8 | VELK_XML_FLAGS_KEEP_BLANKS |
+                                  VELK_XML_FLAGS_TOLERANT | VELK_XML_FLAGS_HANDLE_HEADERS |
+                                  VELK_XML_FLAGS_HANDLE_COMMENTS;
 
 // Number of line feeds before the root element: the prologue (declaration, comments,
 // blanks) is not handed to the callbacks. Only the head of the file is looked at.
