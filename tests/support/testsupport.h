@@ -34,16 +34,20 @@ private:
   bool had_;
 };
 
-// A temporary folder that is also the user data folder (BRINDOR_HOME) while it lives.
+// A temporary folder that is the user data folder (BRINDOR_HOME) while it lives; the
+// online-banking layer's folder (ZENTAVO_HOME) is its subfolder "zentavo".
 class TempHome {
 public:
-  TempHome() : env_("BRINDOR_HOME", dir_.path().c_str()) {}
+  TempHome()
+      : env_("BRINDOR_HOME", dir_.path().c_str()),
+        banking_("ZENTAVO_HOME", dir_.file("zentavo").c_str()) {}
   const std::string &path() const { return dir_.path(); }
   std::string file(const std::string &name) const { return dir_.file(name); }
 
 private:
   TempDir dir_;
   ScopedEnv env_;
+  ScopedEnv banking_;
 };
 
 struct RunResult {
