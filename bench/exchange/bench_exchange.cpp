@@ -68,10 +68,12 @@ void Fill(BE_BOOK *book, long transactions) {
   Check(BE_Book_BeginEdit(book, 0), "begin");
   for (long i = 0; i < transactions; i++) {
     Owned<BE_TRANSACTION, BE_Transaction_free> t(BE_Transaction_new());
-    Owned<VELK_DATE, VELK_Date_free> date(VELK_Date_fromGregorian(2020 + i % 5, i % 12 + 1, i % 28 + 1));
+    Owned<VELK_DATE, VELK_Date_free> date(
+        VELK_Date_fromGregorian(2020 + i % 5, i % 12 + 1, i % 28 + 1));
     BE_Transaction_SetDate(t.get(), date.get());
     BE_Transaction_SetValutaDate(t.get(), date.get());
-    BE_Transaction_SetMemo(t.get(), ("Payment " + std::to_string(i) + " to Remote & Co <ref>").c_str());
+    BE_Transaction_SetMemo(t.get(),
+                           ("Payment " + std::to_string(i) + " to Remote & Co <ref>").c_str());
     Check(BE_Book_AddTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, t.get(), 0), "add transaction");
     for (int side = 0; side < 2; side++) {
       Owned<BE_SPLIT, BE_Split_free> s(BE_Split_new());

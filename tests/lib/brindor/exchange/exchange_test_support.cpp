@@ -187,7 +187,8 @@ void fillEveryTable(BE_BOOK *book) {
     uint32_t gone = addObject(book, type, nullptr);
     addObject(book, type, nullptr);
     addObject(book, type, &otherRow());
-    EXPECT_EQ(0, STV_DB_DeleteObject(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, type), gone));
+    EXPECT_EQ(0,
+              STV_DB_DeleteObject(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, type), gone));
   });
   ASSERT_EQ(0, BE_Book_EndEdit(book, 0));
 }

@@ -1,5 +1,10 @@
 // Dumps the reader must refuse as a whole, and the older forms it still reads.
+#include <engine/lib/modules/xml/be_dbgroup.h>
+#include <engine/lib/modules/xml/be_dbxmlctx.h>
 #include <engine/lib/modules/xml/be_xml.h>
+#include <strovia/strovia.h>
+#include <velkano/stringlist.h>
+#include <velkano/xml.h>
 
 #include "exchange_test_support.h"
 
@@ -70,12 +75,13 @@ const Damage kDamages[] = {
     {"ForeignElementInRoot",
      [](auto &l) { return insertAfter(l, "<brindor>", "<view name=\"x\">"); }},
     {"UnknownColumn",
-     [](auto &l) { return insertAfter(l, "<object id=\"1\">", "    <column name=\"nosuch\">1</column>"); }},
+     [](auto &l) {
+       return insertAfter(l, "<object id=\"1\">", "    <column name=\"nosuch\">1</column>");
+     }},
     {"UnknownTable",
      [](auto &l) { return insertAfter(l, "<brindor>", "<table name=\"nosuch\">"); }},
     {"TableWithoutName", [](auto &l) { return insertAfter(l, "<brindor>", "<table>"); }},
-    {"StrayText",
-     [](auto &l) { return insertAfter(l, "<object id=\"3\">", "    stray text"); }},
+    {"StrayText", [](auto &l) { return insertAfter(l, "<object id=\"3\">", "    stray text"); }},
     {"BadObjectId",
      [](auto &l) {
        size_t i = findLine(l, "<object id=\"4\">");
@@ -145,6 +151,23 @@ TEST_F(DumpReaderTest, DumpCutInTheMiddle) {
   EXPECT_TRUE(log.namesLine(lastLine)) << lastLine << ":\n" << log.errors();
 }
 
+// The command-line restore lets the reader create the tables: a failure leaves none.
+TEST_F(DumpReaderTest, FailureWhileCreatingTablesLeavesNoTable) {
+  std::string dump = goodDump();
+  std::vector<std::string> lines = splitLines(dump);
+  replaceValue(lines, "1/3", "1..3");
+  writeFile(file("bad.xml"), joinLines(lines));
+
+  Book target = createBareBook("dst");
+  EXPECT_EQ(-101, restore(target.get(), file("bad.xml"), 1));
+  Owned<VELK_STRINGLIST, VELK_StringList_free> names(VELK_StringList_new());
+  ASSERT_EQ(0, STV_DB_GetTableNameList(BE_Book_GetDataBase(target.get()), names.get()));
+  EXPECT_EQ(0u, VELK_StringList_Count(names.get()));
+  const int *types = BE_Book_GetTableIdList(target.get());
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
+    EXPECT_EQ(0u, BE_Book_GetTableId(target.get(), types[i])) << "left open: " << types[i];
+}
+
 TEST_F(DumpReaderTest, DumpCutAtALineEnd) {
   std::string dump = goodDump();
   size_t end = dump.rfind("</table>");
@@ -192,6 +215,22 @@ TEST_F(DumpReaderTest, EmptyElementsAndCaseOfNames) {
   for (const auto &line : listed)
     found = found || line.find(name + "=<unset>") != std::string::npos;
   EXPECT_TRUE(found);
+}
+
+// The reader context also works when the XML reader leaves the entities to it.
+TEST_F(DumpReaderTest, ReaderContextDecodesEntitiesItself) {
+  goodDump();
+  Book source = createFullBook("ref");
+  fillEveryTable(source.get());
+  Book target = createFullBook("dst");
+  ASSERT_EQ(0, BE_Book_BeginEdit(target.get(), 0));
+  Owned<VELK_XML_CONTEXT, VELK_XmlCtx_free> ctx(BE_DbXmlCtx_new(0xB9, target.get(), 0));
+  ASSERT_TRUE(VELK_XmlCtx_GetFlags(ctx.get()) & VELK_XML_FLAGS_NO_DECODE);
+  EXPECT_EQ(0, VELK_XMLContext_ReadFromFile(ctx.get(), file("good.xml").c_str()));
+  EXPECT_STREQ("DB_FILE", BE_DbGroup_GetGroupName(BE_DbXmlCtx_GetCurrentGroup(ctx.get())));
+  ctx.reset();
+  ASSERT_EQ(0, BE_Book_EndEdit(target.get(), 0));
+  EXPECT_EQ(listBook(source.get()), listBook(target.get()));
 }
 
 TEST_F(DumpReaderTest, MissingFile) {

@@ -134,7 +134,8 @@ TEST_F(XmlDumpTest, WriterRefusesTextXmlCannotCarry) {
   for (const STV_COLUMN *c = STV_Column_List_First(columns.get());
        STV_Column_GetType(c) != STV_DataType_String; c = STV_Column_List_Next(c))
     index++;
-  Owned<STV_OBJECT, STV_Object_free> object(STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
+  Owned<STV_OBJECT, STV_Object_free> object(
+      STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
   ASSERT_EQ(0, STV_Object_SetFieldString(object.get(), index, "bell\x07"));
   ASSERT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
   ASSERT_EQ(0, STV_DB_AddObject(db, tableId, object.get()));

@@ -57,7 +57,8 @@ template <typename Fn>
 void forEachGroup(VELK_DB_NODE *parent, const char *name, Fn fn) {
   if (parent == nullptr)
     return;
-  for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(parent, name); g; g = VELK_DB_FindNextGroup(g, name))
+  for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(parent, name); g;
+       g = VELK_DB_FindNextGroup(g, name))
     fn(g);
 }
 

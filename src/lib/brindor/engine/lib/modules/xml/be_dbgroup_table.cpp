@@ -25,10 +25,19 @@ struct TableData : BE_DbGroupData {
   int tableType = 0;
   uint32_t tableId = 0;
   ColumnListPtr columns;
+  // Set while the reader has to close the table; a reading that fails inside the element
+  // closes it when the group is freed, so the book keeps no id of a table the aborted edit
+  // may remove again.
+  BE_BOOK *closeWith = nullptr;
+
+  ~TableData() override {
+    if (closeWith)
+      BE_Book_CloseTable(closeWith, tableType, 0);
+  }
 };
 
 struct ObjectData : BE_DbGroupData {
-  const STV_COLUMN_LIST *columns = nullptr;  // the table group's
+  STV_COLUMN_LIST *columns = nullptr;  // the table group's
   ObjectPtr object;
   int line = 0;  // where the element starts
 };
@@ -95,9 +104,11 @@ int tableEndTag(BE_DBGROUP *group, const char *tagName) {
   int rv = genericEndTag(group, tagName);
   if (rv != 1)
     return rv;
-  VELK_XML_CONTEXT *ctx = group->xmlContext;
-  if (BE_DbXmlCtx_GetDoOpenAndCloseTables(ctx)) {
-    rv = BE_Book_CloseTable(BE_DbXmlCtx_GetBook(ctx), groupData<TableData>(group).tableType, 0);
+  TableData &data = groupData<TableData>(group);
+  if (data.closeWith) {
+    BE_BOOK *book = data.closeWith;
+    data.closeWith = nullptr;
+    rv = BE_Book_CloseTable(book, data.tableType, 0);
     if (rv < 0)
       return rv;
   }
@@ -128,24 +139,26 @@ BE_DBGROUP *BE_DbGroup_Table_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
   GroupPtr group(BE_DbGroup_Generic_new("table", parent, ctx));
   ctx = group->xmlContext;
   BE_BOOK *book = BE_DbXmlCtx_GetBook(ctx);
-  int tableType = BE_Book_GetTableType(book, tableName);
-  if (tableType < 0) {
+  auto data = std::make_unique<TableData>();
+  data->tableName = tableName;
+  data->tableType = BE_Book_GetTableType(book, tableName);
+  if (data->tableType < 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Invalid table name [%s]", tableName);
     return nullptr;
   }
-  if (BE_DbXmlCtx_GetDoOpenAndCloseTables(ctx) && openTableForElement(book, tableType, tableName) < 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Table [%s] cannot be opened", tableName);
-    return nullptr;
+  if (BE_DbXmlCtx_GetDoOpenAndCloseTables(ctx)) {
+    if (openTableForElement(book, data->tableType, tableName) < 0) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Table [%s] cannot be opened", tableName);
+      return nullptr;
+    }
+    data->closeWith = book;
   }
-  auto data = std::make_unique<TableData>();
-  data->tableName = tableName;
-  data->tableType = tableType;
-  data->tableId = BE_Book_GetTableId(book, tableType);
+  data->tableId = BE_Book_GetTableId(book, data->tableType);
   if (data->tableId == 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Table [%s] is not open", tableName);
     return nullptr;
   }
-  data->columns.reset(BE_Book_GetColumnList(book, tableType));
+  data->columns.reset(BE_Book_GetColumnList(book, data->tableType));
   if (!data->columns) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "No column list for table [%s]", tableName);
     return nullptr;
@@ -190,5 +203,5 @@ STV_OBJECT *BE_DbGroup_Object_GetObject(const BE_DBGROUP *group) {
 }
 
 STV_COLUMN_LIST *BE_DbGroup_Object_GetColumns(const BE_DBGROUP *group) {
-  return const_cast<STV_COLUMN_LIST *>(groupData<ObjectData>(group).columns);
+  return groupData<ObjectData>(group).columns;
 }

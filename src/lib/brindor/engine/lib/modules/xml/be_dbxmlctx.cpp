@@ -68,13 +68,14 @@ bool failed(int rv) {
 // Text with its XML entities decoded when the XML reader hands them over undecoded
 // (VELK_XML_FLAGS_NO_DECODE) → 0 or -101.
 int decodeText(const VELK_XML_CONTEXT *ctx, const char *text, std::string &out) {
-  if (!(VELK_XmlCtx_GetFlags(ctx) & VELK_XML_FLAGS_NO_DECODE) || std::strchr(text, '&') == nullptr) {
+  if (!(VELK_XmlCtx_GetFlags(ctx) & VELK_XML_FLAGS_NO_DECODE) ||
+      std::strchr(text, '&') == nullptr) {
     out.assign(text);
     return 0;
   }
   BufferPtr buf = newBuffer(static_cast<uint32_t>(std::char_traits<char>::length(text) + 1));
   if (VELK_Text_UnescapeXmlToBuffer(text, buf.get()) < 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad XML entity in [%s]", text);
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad XML entity in [%s]", std::string(text).substr(0, 64).c_str());
     return VELK_ERROR_BAD_DATA;
   }
   out.assign(bufferView(buf.get()));
@@ -168,7 +169,7 @@ int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *val
   int rv = decodeText(ctx, value, decoded);
   if (rv < 0)
     return rv;
-  return VELK_DB_SetCharValue(s.attributes.get(), 0x10000, name, decoded.c_str());
+  return VELK_DB_SetCharValue(s.attributes.get(), VELK_DB_FLAGS_OVERWRITE_VARS, name, decoded.c_str());
 }
 
 int BE_DbXmlCtx_EndTag(VELK_XML_CONTEXT *ctx, int closing) {

@@ -91,6 +91,17 @@ struct TableWriter {
 // lose the value unnoticed.
 typedef int (*FieldWriterFn)(const STV_OBJECT *object, int index, TableWriter &tw);
 
+// Appends the text that fill writes into the scratch buffer → 0 or fill's code.
+template <typename Fill>
+int appendVia(TableWriter &tw, Fill fill) {
+  VELK_Buffer_Reset(tw.scratch);
+  int rv = fill(tw.scratch);
+  if (rv < 0)
+    return rv;
+  tw.line += bufferView(tw.scratch);
+  return 0;
+}
+
 int writeInt(const STV_OBJECT *object, int index, TableWriter &tw) {
   if (!STV_Object_IsFieldSet(object, index))
     return 0;
@@ -118,12 +129,9 @@ int writeBinary(const STV_OBJECT *object, int index, TableWriter &tw) {
   int rv = STV_Object_GetField(object, index, &bytes, &len);
   if (rv < 0 || bytes == nullptr || len == 0)
     return rv;
-  VELK_Buffer_Reset(tw.scratch);
-  rv = VELK_Text_ToHexBuffer(static_cast<const char *>(bytes), len, tw.scratch, 2, ' ', 0);
-  if (rv < 0)
-    return rv;
-  tw.line += bufferView(tw.scratch);
-  return 0;
+  return appendVia(tw, [&](VELK_BUFFER *buf) {
+    return VELK_Text_ToHexBuffer(static_cast<const char *>(bytes), len, buf, 2, ' ', 0);
+  });
 }
 
 int writeDate(const STV_OBJECT *object, int index, TableWriter &tw) {
@@ -132,12 +140,9 @@ int writeDate(const STV_OBJECT *object, int index, TableWriter &tw) {
   DatePtr date(STV_Object_GetFieldDate(object, index));
   if (!date)
     return VELK_ERROR_BAD_DATA;
-  VELK_Buffer_Reset(tw.scratch);
-  int rv = VELK_Date_toStringWithTemplate(date.get(), "YYYYMMDD", tw.scratch);
-  if (rv < 0)
-    return rv;
-  tw.line += bufferView(tw.scratch);
-  return 0;
+  return appendVia(tw, [&](VELK_BUFFER *buf) {
+    return VELK_Date_toStringWithTemplate(date.get(), "YYYYMMDD", buf);
+  });
 }
 
 // Timestamps are written in UTC ("YYYYMMDD-hhmmss"): local time would not read back the
@@ -165,12 +170,7 @@ int writeValue(const STV_OBJECT *object, int index, TableWriter &tw) {
   ValuePtr value(STV_Object_GetFieldValue(object, index));
   if (!value)
     return VELK_ERROR_BAD_DATA;
-  VELK_Buffer_Reset(tw.scratch);
-  int rv = STV_Value_toString(value.get(), tw.scratch);
-  if (rv < 0)
-    return rv;
-  tw.line += bufferView(tw.scratch);
-  return 0;
+  return appendVia(tw, [&](VELK_BUFFER *buf) { return STV_Value_toString(value.get(), buf); });
 }
 
 FieldWriterFn writerForType(int type) {
@@ -248,7 +248,8 @@ private:
   int tableType_;
 };
 
-int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables, VELK_BUFFER *scratch) {
+int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables,
+                VELK_BUFFER *scratch) {
   std::unique_ptr<OpenedTable> opened;
   if (openTables) {
     int rv = BE_Book_OpenTable(book, tableType, 0x20000);

@@ -1,0 +1,147 @@
+// Book commands: dbinit, check, toxml and fromxml.
+#include <cstdio>
+
+#include <engine/lib/modules/xml/be_xml.h>
+#include <strovia/db.h>
+#include <velkano/logger.h>
+
+#include "banking_session.h"
+#include "book_edit.h"
+#include "book_open.h"
+#include "commands.h"
+#include "holders.h"
+#include "options.h"
+
+using namespace brindorcli;
+
+namespace {
+
+const VELK_ARGS kToXmlTable[] = {
+    kDbUrlRow,
+    textOption("outFile", 1, "o", "outfile", "Specify the file to write the XML data to"),
+    kHelpRow,
+};
+
+const VELK_ARGS kFromXmlTable[] = {
+    kDbUrlRow,
+    textOption("inFile", 1, "i", "infile", "Specify the file to read the XML data from"),
+    kHelpRow,
+};
+
+// → 1 when any table of the book holds an object, 0 when all are empty, negative when a
+// table cannot be searched.
+int bookHoldsRecords(BE_BOOK *book) {
+  const int *types = BE_Book_GetTableIdList(book);
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++) {
+    if (BE_Book_IsTableOpen(book, types[i]) == 0) continue;
+    uint32_t id = 0;
+    int rv = BE_Book_GetFirstDbIdForQuery(book, types[i], nullptr, &id);
+    if (rv == 0) return 1;
+    if (rv != VELK_ERROR_NOT_FOUND) return rv;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int BRM_DbInit(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kDbUrlTable, status);
+  if (!local) return status;
+  const char *dbUrl = optionText(local, "dbUrl");
+
+  return runWithBanking(banking, [&] {
+    int rv = BRM_create_book(banking, dbUrl);
+    if (rv != 0) {
+      fprintf(stderr, "ERROR: Could not create book (%d)\n", rv);
+      return 4;
+    }
+    return 0;
+  });
+}
+
+int BRM_Check(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kDbUrlTable, status);
+  if (!local) return status;
+  const char *dbUrl = optionText(local, "dbUrl");
+
+  return runWithBanking(banking, [&] {
+    OpenBook book;
+    if (book.open(banking, dbUrl) < 0) return 4;
+    BufferPtr report = newBuffer(256);
+    bool sound = STV_DB_Check(BE_Book_GetDataBase(book.get()), report.get()) >= 0;
+    if (sound) {
+      fprintf(stderr, "OK: %s\n", VELK_Buffer_GetStart(report.get()));
+    } else {
+      VELK_LOG_ERROR(kEngineLogDomain, "Error on database check");
+      fprintf(stderr, "ERROR: %s\n", VELK_Buffer_GetStart(report.get()));
+    }
+    int closed = book.closeOrStatus();
+    if (closed != 0) return closed;
+    // A damaged book must not look sound to a script.
+    return sound ? 0 : 4;
+  });
+}
+
+int BRM_ToXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kToXmlTable, status);
+  if (!local) return status;
+  const char *dbUrl = optionText(local, "dbUrl");
+  const char *outFile = optionText(local, "outFile");
+
+  return runWithBanking(banking, [&] {
+    OpenBook book;
+    if (book.open(banking, dbUrl, true) < 0) return 4;
+    // The read-only opening leaves the tables open, as the writer expects with 0.
+    int rv = BE_Book_WriteXml(book.get(), outFile, 0);
+    if (rv < 0) {
+      VELK_LOG_ERROR(nullptr, "Error exporting data (%d)", rv);
+      return 4;
+    }
+    return book.closeOrStatus();
+  });
+}
+
+int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kFromXmlTable, status);
+  if (!local) return status;
+  const char *dbUrl = optionText(local, "dbUrl");
+  const char *inFile = optionText(local, "inFile");
+
+  return runWithBanking(banking, [&] {
+    OpenBook book;
+    if (book.open(banking, dbUrl) < 0) return 4;
+    // A dump restores a whole book; added to existing records it would mix two books
+    // and clash with their ids.
+    int rv = bookHoldsRecords(book.get());
+    if (rv != 0) {
+      if (rv > 0)
+        fprintf(stderr, "ERROR: The book already holds data; fromxml reads a dump only into a new, "
+                        "empty book (create one with dbinit).\n");
+      else
+        VELK_LOG_ERROR(nullptr, "Error reading book (%d)", rv);
+      return 4;
+    }
+    BookEdit edit(book.get());
+    rv = edit.begin();
+    if (rv < 0) {
+      VELK_LOG_ERROR(kEngineLogDomain, "Error entering EditMode (%d)", rv);
+      return 4;
+    }
+    // The reader opens (and when missing creates) each table of the dump itself.
+    rv = BE_Book_ReadXml(book.get(), inFile, 1);
+    if (rv < 0) {
+      VELK_LOG_ERROR(nullptr, "Error importing data (%d)", rv);
+      return 4;
+    }
+    rv = edit.commit();
+    if (rv < 0) {
+      VELK_LOG_ERROR(kEngineLogDomain, "Error leaving EditMode (%d)", rv);
+      return 4;
+    }
+    return book.closeOrStatus();
+  });
+}

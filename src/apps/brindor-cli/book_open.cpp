@@ -1,0 +1,184 @@
+// Opening and creating books from the command line.
+#include "book_open.h"
+
+#include <cstdio>
+#include <string>
+
+#include <engine/be_engine.h>
+#include <strovia/db.h>
+#include <velkano/buffer.h>
+#include <velkano/logger.h>
+#include <zentavo/banking.h>
+
+#include "holders.h"
+
+namespace {
+
+using brindorcli::BufferPtr;
+using brindorcli::newBuffer;
+
+// The book of one of the three functions until it is handed out: freed unless released.
+using BookPtr = std::unique_ptr<BE_BOOK, brindorcli::FreeWith<BE_Book_free>>;
+
+// Common beginning: the engine (once more), the URL and a closed book on its database.
+int newBook(ZV_BANKING *banking, const char *dbUrl, BookPtr &book) {
+  int rv = BE_Init(nullptr);
+  if (rv != 0) {
+    VELK_LOG_INFO(nullptr, "Unable to start the engine (%d)", rv);
+    return rv;
+  }
+  BufferPtr url = newBuffer(256);
+  if (dbUrl && *dbUrl) {
+    VELK_Buffer_AppendString(url.get(), dbUrl);
+  } else {
+    rv = BRM_default_db_url(banking, url.get());
+    if (rv < 0) return rv;
+  }
+  STV_DB *database = nullptr;
+  rv = STV_DbFactory(VELK_Buffer_GetStart(url.get()), &database);
+  if (rv < 0 || !database) {
+    if (rv >= 0) rv = -1;
+    fprintf(stderr, "ERROR: Unable to instantiate db (%d)\n", rv);
+    return rv;
+  }
+  book.reset(BE_Book_new(database));
+  // The book holds its own reference on the database.
+  STV_DB_free(database);
+  return 0;
+}
+
+int openBook(BE_BOOK *book, uint32_t flags) {
+  int rv = BE_Book_Open(book, flags);
+  if (rv < 0) fprintf(stderr, "ERROR: Unable to open book (%d)\n", rv);
+  return rv;
+}
+
+// Opens the table, creating it first when it does not open → 0 or the failing code.
+int openOrCreateTable(BE_BOOK *book, int tableType) {
+  int rv = BE_Book_OpenTable(book, tableType, BE_BOOK_FLAGS_READWRITE);
+  if (rv >= 0) return 0;
+  VELK_LOG_ERROR(nullptr, "Table %d does not exist, creating", tableType);
+  rv = BE_Book_CreateTable(book, tableType, BE_BOOK_FLAGS_READWRITE);
+  if (rv != 0) {
+    VELK_LOG_ERROR(nullptr, "Unable to create table type %d (%d)", tableType, rv);
+    return rv;
+  }
+  VELK_LOG_ERROR(nullptr, "  Retrying to open table %d after creating it", tableType);
+  rv = BE_Book_OpenTable(book, tableType, BE_BOOK_FLAGS_READWRITE);
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Unable to open table type %d (%d)", tableType, rv);
+    return rv;
+  }
+  VELK_LOG_ERROR(nullptr, "  Ok, table %d is now open", tableType);
+  return 0;
+}
+
+}  // namespace
+
+int BRM_default_db_url(ZV_BANKING *banking, VELK_BUFFER *buffer) {
+  VELK_Buffer_AppendString(buffer, "dir://");
+  int rv = ZV_Banking_GetSharedDataDir(banking, "brindor", buffer);
+  if (rv < 0) {
+    fprintf(stderr, "ERROR: Unable to get shared data dir (%d)\n", rv);
+    return rv;
+  }
+  return 0;
+}
+
+int BRM_open_book_ro(ZV_BANKING *banking, const char *dbUrl, BE_BOOK **pBook) {
+  BookPtr book;
+  int rv = newBook(banking, dbUrl, book);
+  if (rv < 0) return rv;
+  rv = openBook(book.get(), BE_BOOK_FLAGS_READ);
+  if (rv < 0) return rv;
+  // Tables of a newer table list that this book lacks stay closed.
+  const int *types = BE_Book_GetTableIdList(book.get());
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++) {
+    rv = BE_Book_OpenTable(book.get(), types[i], BE_BOOK_FLAGS_READ);
+    if (rv < 0) VELK_LOG_ERROR(nullptr, "Unable to open table %d (%d), ignoring.", types[i], rv);
+  }
+  *pBook = book.release();
+  return 0;
+}
+
+int BRM_open_book(ZV_BANKING *banking, const char *dbUrl, BE_BOOK **pBook) {
+  BookPtr book;
+  int rv = newBook(banking, dbUrl, book);
+  if (rv < 0) return rv;
+  rv = openBook(book.get(), BE_BOOK_FLAGS_READWRITE);
+  if (rv < 0) return rv;
+  const int *types = BE_Book_GetTableIdList(book.get());
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++) {
+    rv = openOrCreateTable(book.get(), types[i]);
+    if (rv != 0) return rv;
+  }
+  *pBook = book.release();
+  return 0;
+}
+
+int BRM_create_book(ZV_BANKING *banking, const char *dbUrl) {
+  BookPtr book;
+  int rv = newBook(banking, dbUrl, book);
+  if (rv < 0) return rv;
+  rv = BE_Book_Create(book.get(), 0);
+  if (rv < 0) {
+    fprintf(stderr, "ERROR: Unable to create book (%d)\n", rv);
+    return rv;
+  }
+  rv = openBook(book.get(), BE_BOOK_FLAGS_READWRITE);
+  if (rv < 0) return rv;
+  rv = BE_Book_BeginEdit(book.get(), 0);
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Unable to begin Edit (%d)", rv);
+    BE_Book_EndEdit(book.get(), BE_BOOK_FLAGS_ABORT);
+    return rv;
+  }
+  const int *types = BE_Book_GetTableIdList(book.get());
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++) {
+    int tableRv = BE_Book_CreateTable(book.get(), types[i], BE_BOOK_FLAGS_READWRITE);
+    if (tableRv < 0) VELK_LOG_ERROR(nullptr, "Unable to create table type %d (%d)", types[i], tableRv);
+  }
+  rv = BE_Book_EndEdit(book.get(), 0);
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Unable to end edit mode (%d)", rv);
+    BE_Book_EndEdit(book.get(), BE_BOOK_FLAGS_ABORT);
+    return rv;
+  }
+  // Freeing closes the new book.
+  return 0;
+}
+
+namespace brindorcli {
+
+OpenBook::~OpenBook() {
+  if (!book_) return;
+  if (open_) BE_Book_Close(book_, BE_BOOK_FLAGS_ABORT);
+  BE_Book_free(book_);
+}
+
+int OpenBook::open(ZV_BANKING *banking, const char *dbUrl, bool readOnly) {
+  int rv = readOnly ? BRM_open_book_ro(banking, dbUrl, &book_) : BRM_open_book(banking, dbUrl, &book_);
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error opening book (%d)", rv);
+    return rv;
+  }
+  open_ = true;
+  return 0;
+}
+
+int OpenBook::close() {
+  if (!book_ || !open_) return 0;
+  open_ = false;
+  return BE_Book_Close(book_, 0);
+}
+
+int OpenBook::closeOrStatus() {
+  int rv = close();
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error closing book (%d)", rv);
+    return 4;
+  }
+  return 0;
+}
+
+}  // namespace brindorcli

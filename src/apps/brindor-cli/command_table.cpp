@@ -1,0 +1,31 @@
+// The command table: command words, their handlers and their lines in the usage text.
+#include "commands.h"
+
+#include <engine/lib/book/be_book_tabletypes.h>
+
+namespace brindorcli {
+
+namespace {
+
+const Command kCommands[] = {
+    {"dbinit", BRM_DbInit, "   Initialize Brindor database\n"},
+    {"toxml", BRM_ToXml, "   Dump an Brindor database to an XML file\n"},
+    {"fromxml", BRM_FromXml,
+     "   Read a Brindor database previously dumped to an XML file into a new database\n"},
+    {"dbrecon", BRM_DbRecon, "   Reconcile transfers using transactions (both from Brindor database)\n"},
+    {"dblisttrans", BRM_DbListTrans, "   Export transactions from the Brindor database\n"},
+    {"dblisttransfers", BRM_DbListTransfers, "   Export transfers from the Brindor database\n"},
+    {"dbimport", BRM_DbImport, "   import data into the Brindor database\n"},
+    {"exportStm",
+     [](ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+       return BRM_ExportStm(BE_BOOK_TABLE_TYPE_BANKSTATEMENT, banking, args, argc, argv);
+     },
+     nullptr},
+    {"check", BRM_Check, nullptr},
+};
+
+}  // namespace
+
+std::span<const Command> commandTable() { return kCommands; }
+
+}  // namespace brindorcli

@@ -1,0 +1,122 @@
+// One banking transaction as a statement: fields, status and recurrence period mapped.
+#include <engine/lib/book/be_recurrence.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_statement_fns.h>
+#include <engine/lib/modules/be_stm_import.h>
+#include <engine/lib/modules/be_stm_p.h>
+#include <strovia/value.h>
+#include <velkano/init.h>
+#include <velkano/logger.h>
+#include <velkano/text.h>
+#include <zentavo/transaction.h>
+#include <zentavo/value.h>
+
+namespace {
+
+using be_stm::hasText;
+
+constexpr uint32_t kMaxPurposeBytes = 128;
+
+int statusFromBanking(int bankingStatus) {
+  static const int kMap[] = {0, 1, 2, 10, 3, 4, 5, 6, 7, 8, 9, 9};
+  if (bankingStatus < 0 || bankingStatus > 11) return -1;
+  return kMap[bankingStatus];
+}
+
+int periodFromBanking(int bankingPeriod) {
+  if (bankingPeriod == ZV_Transaction_PeriodMonthly) return BE_Recurrence_Period_Months;
+  if (bankingPeriod == ZV_Transaction_PeriodWeekly) return BE_Recurrence_Period_Weeks;
+  return BE_Recurrence_Period_Unknown;
+}
+
+// Length of text cut to at most maxBytes without splitting a UTF-8 character.
+uint32_t utf8CutLength(const char *text, uint32_t len, uint32_t maxBytes) {
+  if (len <= maxBytes) return len;
+  uint32_t cut = maxBytes;
+  // Step back over continuation bytes (10xxxxxx) to the start of the character cut apart.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
+void setPurpose(BE_STATEMENT *st, const char *purpose) {
+  if (!hasText(purpose)) return;
+  be_stm::BufferPtr buf = be_stm::newBuffer();
+  VELK_Buffer_AppendString(buf.get(), purpose);
+  VELK_Text_CondenseBuffer(buf.get());
+  const uint32_t len = VELK_Buffer_GetUsedBytes(buf.get());
+  VELK_Buffer_Crop(buf.get(), 0, utf8CutLength(VELK_Buffer_GetStart(buf.get()), len, kMaxPurposeBytes));
+  BE_Statement_SetPurpose(st, VELK_Buffer_GetStart(buf.get()));
+}
+
+// The ultimate debtor (else creditor) in front of the remote name.
+void setRemoteName(BE_STATEMENT *st, const ZV_TRANSACTION *t) {
+  const char *ultimate = ZV_Transaction_GetUltimateDebtor(t);
+  if (!hasText(ultimate)) ultimate = ZV_Transaction_GetUltimateCreditor(t);
+  const char *name = ZV_Transaction_GetRemoteName(t);
+  if (!hasText(ultimate)) {
+    BE_Statement_SetRemoteName(st, name);
+    return;
+  }
+  std::string text = ultimate;
+  if (hasText(name)) text.append(" ").append(name);
+  BE_Statement_SetRemoteName(st, text.c_str());
+}
+
+void setValue(BE_STATEMENT *st, const ZV_TRANSACTION *t) {
+  const ZV_VALUE *value = ZV_Transaction_GetValue(t);
+  if (!value) return;
+  be_stm::Owned<STV_VALUE, STV_Value_free> amount(be_stm::valueFromBanking(value));
+  if (amount) BE_Statement_SetValue(st, amount.get());
+  BE_Statement_SetCurrency(st, ZV_Value_GetCurrency(value));
+}
+
+void setRecurrence(BE_STATEMENT *st, const ZV_TRANSACTION *t) {
+  const int bankingPeriod = ZV_Transaction_GetPeriod(t);
+  if (bankingPeriod == ZV_Transaction_PeriodNone || bankingPeriod == ZV_Transaction_PeriodUnknown)
+    return;
+  BE_RECURRENCE *rec = BE_Recurrence_new();
+  BE_Recurrence_SetPeriod(rec, periodFromBanking(bankingPeriod));
+  if (bankingPeriod == ZV_Transaction_PeriodMonthly || bankingPeriod == ZV_Transaction_PeriodWeekly) {
+    BE_Recurrence_SetEvery(rec, ZV_Transaction_GetCycle(t));
+    BE_Recurrence_SetOn(rec, ZV_Transaction_GetExecutionDay(t));
+  }
+  BE_Recurrence_SetBeginDate(rec, ZV_Transaction_GetFirstDate(t));
+  BE_Recurrence_SetNextExecutionDate(rec, ZV_Transaction_GetNextDate(t));
+  BE_Statement_SetRecurrence(st, rec);
+}
+
+}  // namespace
+
+int BE_StatementImport_TransactionToStatement(const ZV_TRANSACTION *t, BE_STATEMENT *st) {
+  VELK_ASSERT(t);
+  VELK_ASSERT(st);
+  BE_Statement_SetLocalCountry(st, ZV_Transaction_GetLocalCountry(t));
+  BE_Statement_SetLocalBankCode(st, ZV_Transaction_GetLocalBankCode(t));
+  BE_Statement_SetLocalAccountNumber(st, ZV_Transaction_GetLocalAccountNumber(t));
+  BE_Statement_SetLocalIban(st, ZV_Transaction_GetLocalIban(t));
+  BE_Statement_SetLocalBic(st, ZV_Transaction_GetLocalBic(t));
+  BE_Statement_SetLocalName(st, ZV_Transaction_GetLocalName(t));
+  BE_Statement_SetRemoteCountry(st, ZV_Transaction_GetRemoteCountry(t));
+  BE_Statement_SetRemoteBankCode(st, ZV_Transaction_GetRemoteBankCode(t));
+  BE_Statement_SetRemoteAccountNumber(st, ZV_Transaction_GetRemoteAccountNumber(t));
+  BE_Statement_SetRemoteIban(st, ZV_Transaction_GetRemoteIban(t));
+  BE_Statement_SetRemoteBic(st, ZV_Transaction_GetRemoteBic(t));
+  setRemoteName(st, t);
+  BE_Statement_SetDate(st, ZV_Transaction_GetDate(t));
+  BE_Statement_SetValutaDate(st, ZV_Transaction_GetValutaDate(t));
+  setValue(st, t);
+  BE_Statement_SetFiId(st, ZV_Transaction_GetFiId(t));
+  BE_Statement_SetTextKey(st, ZV_Transaction_GetTextKey(t));
+  BE_Statement_SetInfoText(st, ZV_Transaction_GetTransactionText(t));
+  BE_Statement_SetCustomerRef(st, ZV_Transaction_GetCustomerReference(t));
+  BE_Statement_SetBankRef(st, ZV_Transaction_GetBankReference(t));
+  setPurpose(st, ZV_Transaction_GetPurpose(t));
+  BE_Statement_SetStatus(st, statusFromBanking(ZV_Transaction_GetStatus(t)));
+  BE_Statement_SetGroupId(st, ZV_Transaction_GetGroupId(t));
+  BE_Statement_SetCategory(st, ZV_Transaction_GetCategory(t));
+  setRecurrence(st, t);
+  BE_Statement_SetEndToEndId(st, ZV_Transaction_GetEndToEndReference(t));
+  int rv = BE_Statement_GenerateHash(st);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
+}

@@ -1,0 +1,81 @@
+// Shared helpers of statement processing: text tests, banking amounts, quoted query texts
+// and the discarded-unless-committed edit.
+#include "engine/lib/modules/be_stm_p.h"
+
+#include <strovia/query.h>
+#include <strovia/value.h>
+#include <velkano/logger.h>
+#include <zentavo/value.h>
+
+namespace be_stm {
+
+namespace {
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+}  // namespace
+
+bool equalNoCase(const char *a, const char *b) {
+  if (!a) a = "";
+  if (!b) b = "";
+  for (; *a && *b; ++a, ++b)
+    if (lowerAscii(*a) != lowerAscii(*b)) return false;
+  return *a == *b;
+}
+
+const char *skipBlanksAndZeros(const char *s) {
+  if (!s) return "";
+  while (*s && static_cast<unsigned char>(*s) <= 32) ++s;
+  return skipZeros(s);
+}
+
+const char *skipZeros(const char *s) {
+  if (!s) return "";
+  while (*s == '0') ++s;
+  return s;
+}
+
+STV_VALUE *valueFromBanking(const ZV_VALUE *value) {
+  if (!value) return nullptr;
+  // Through the exact text, which both layers share; the currency is not part of it.
+  BufferPtr text = newBuffer();
+  if (ZV_Value_toString(value, text.get()) < 0) return nullptr;
+  return STV_Value_fromString(VELK_Buffer_GetStart(text.get()));
+}
+
+std::string queryWithText(const char *prefix, const char *text, const char *suffix) {
+  BufferPtr buf = newBuffer();
+  VELK_Buffer_AppendString(buf.get(), prefix);
+  STV_Query_QuoteText(text ? text : "", buf.get());
+  VELK_Buffer_AppendString(buf.get(), suffix);
+  return VELK_Buffer_GetStart(buf.get());
+}
+
+int BookEdit::begin() {
+  if (!active_) return 0;
+  int rv = BE_Book_BeginEdit(book_, 0);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  open_ = true;
+  return 0;
+}
+
+int BookEdit::commit() {
+  if (!open_) return 0;
+  int rv = BE_Book_EndEdit(book_, 0);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    abort();
+    return rv;
+  }
+  open_ = false;
+  return 0;
+}
+
+void BookEdit::abort() {
+  if (!open_) return;
+  open_ = false;
+  BE_Book_EndEdit(book_, BE_BOOK_FLAGS_ABORT);
+}
+
+}  // namespace be_stm

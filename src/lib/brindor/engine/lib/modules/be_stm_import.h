@@ -1,0 +1,50 @@
+#pragma once
+// Storing what the online-banking layer hands back in the book: booked statements with
+// per-day duplicate suppression, transfer states, transfers the book did not send, bank
+// balances and standing orders; the assignment of the context's account infos to the
+// book's own bank accounts; the conversion of one banking transaction into a statement;
+// and the account named by a category path.
+#include <cstdint>
+
+typedef struct BE_BOOK BE_BOOK;
+typedef struct BE_ACCOUNT BE_ACCOUNT;
+typedef struct BE_ACCOUNT_TREE BE_ACCOUNT_TREE;
+typedef struct BE_STATEMENT BE_STATEMENT;
+typedef struct BE_STATEMENT_LIST BE_STATEMENT_LIST;
+typedef struct ZV_IMEXPORTER_CONTEXT ZV_IMEXPORTER_CONTEXT;
+typedef struct ZV_IMEXPORTER_ACCOUNTINFO ZV_IMEXPORTER_ACCOUNTINFO;
+typedef struct ZV_TRANSACTION ZV_TRANSACTION;
+
+// Imports every account info of the context in one edit; any failure discards the whole
+// edit. An account info without bank account (id 0) is skipped and logged. newStatements
+// (may be NULL) receives every statement stored in table 14.
+int BE_StatementImport_ImportContext(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context,
+                                     BE_STATEMENT_LIST *newStatements, uint32_t progressId);
+// Sets each account info's account id to the id of the matching own bank account, or 0.
+int BE_StatementImport_ContextAssignAccountIds(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context);
+// Imports one account info's statements (tableType other than 15) or the transfers the book
+// did not send (15), storing of each day's bookings only those the book does not hold yet.
+// The caller holds the edit.
+int BE_StatementImport_ImportTransactions(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *accountInfo,
+                                          BE_STATEMENT_LIST *newStatements, int tableType,
+                                          uint32_t bankAccountId, uint32_t progressId);
+// The same selection without storing: the new statements are moved into newStatements.
+int BE_StatementImport_ExtractNewStatements(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *accountInfo,
+                                            int tableType, uint32_t bankAccountId,
+                                            BE_STATEMENT_LIST *newStatements, uint32_t progressId);
+// Status and group of the transfers the book sent, from the bank's answers; always 0.
+int BE_StatementImport_UpdateTransfers(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *accountInfo,
+                                       int tableType, uint32_t bankAccountId, uint32_t progressId);
+// Adds or updates the standing orders of tableType with their recurrences; the caller holds
+// the edit.
+int BE_StatementImport_ImportStandingOrders(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *accountInfo,
+                                            int tableType, uint32_t bankAccountId,
+                                            uint32_t progressId);
+// Fills statement from one banking transaction; 0 or the hash error.
+int BE_StatementImport_TransactionToStatement(const ZV_TRANSACTION *transaction,
+                                              BE_STATEMENT *statement);
+// Finds or creates the account a category path names ("type:name" elements allowed); 0 with
+// the account (a member of accountTree) or -1.
+int BE_StatementImport_GetAccountForCategory(BE_BOOK *book, const char *categoryPath,
+                                             BE_ACCOUNT_TREE *accountTree, uint32_t commodityId,
+                                             BE_ACCOUNT **accountOut, int lock);

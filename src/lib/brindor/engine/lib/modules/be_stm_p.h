@@ -1,0 +1,66 @@
+#pragma once
+// Helpers shared by the statement-processing sources: owning pointers of records and lists,
+// an edit that is discarded unless committed, text tests and query texts.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <engine/lib/book/be_book.h>
+#include <velkano/buffer.h>
+
+#ifndef BE_LOGDOMAIN
+#define BE_LOGDOMAIN "be"
+#endif
+
+typedef struct ZV_VALUE ZV_VALUE;
+typedef struct STV_VALUE STV_VALUE;
+
+namespace be_stm {
+
+template <auto FreeFn>
+struct FreeWith {
+  template <typename T>
+  void operator()(T *p) const { FreeFn(p); }
+};
+template <typename T, auto FreeFn>
+using Owned = std::unique_ptr<T, FreeWith<FreeFn>>;
+
+using BufferPtr = Owned<VELK_BUFFER, VELK_Buffer_free>;
+inline BufferPtr newBuffer() { return BufferPtr(VELK_Buffer_new(nullptr, 256, 0, 0)); }
+
+inline bool hasText(const char *s) { return s && *s; }
+
+// Equality with ASCII letters folded; a missing text equals only another missing or empty one.
+bool equalNoCase(const char *a, const char *b);
+// The text after leading characters up to blank (codes <= 32) and then leading '0's.
+const char *skipBlanksAndZeros(const char *s);
+// The text after leading '0's.
+const char *skipZeros(const char *s);
+
+// An exact copy of a banking amount without its currency, or NULL.
+STV_VALUE *valueFromBanking(const ZV_VALUE *value);
+
+// A query text of the form prefix + quoted text + suffix; the text is quoted and escaped so
+// that it can only be compared.
+std::string queryWithText(const char *prefix, const char *text, const char *suffix);
+
+// An edit of the book that is discarded when the object dies uncommitted. With active false
+// it does nothing (the caller holds the edit).
+class BookEdit {
+public:
+  BookEdit(BE_BOOK *book, bool active) : book_(book), active_(active) {}
+  ~BookEdit() { abort(); }
+  BookEdit(const BookEdit &) = delete;
+  BookEdit &operator=(const BookEdit &) = delete;
+  int begin();
+  // Ends the edit keeping the changes; a failing end is followed by an abort. 0 or the code.
+  int commit();
+  void abort();
+
+private:
+  BE_BOOK *book_;
+  bool active_;
+  bool open_ = false;
+};
+
+}  // namespace be_stm
