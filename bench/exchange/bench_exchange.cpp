@@ -74,10 +74,12 @@ void Fill(BE_BOOK *book, long transactions) {
     BE_Transaction_SetValutaDate(t.get(), date.get());
     BE_Transaction_SetMemo(t.get(),
                            ("Payment " + std::to_string(i) + " to Remote & Co <ref>").c_str());
-    Check(BE_Book_AddTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, t.get(), 0), "add transaction");
+    Check(BE_Book_AddTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, t.get(), 0),
+          "add transaction");
     for (int side = 0; side < 2; side++) {
       Owned<BE_SPLIT, BE_Split_free> s(BE_Split_new());
-      std::string amount = (side ? "-" : "") + std::to_string(i % 5000) + "." + std::to_string(10 + i % 90);
+      std::string amount =
+          (side ? "-" : "") + std::to_string(i % 5000) + "." + std::to_string(10 + i % 90);
       Owned<STV_VALUE, STV_Value_free> value(STV_Value_fromString(amount.c_str()));
       BE_Split_SetTransactionId(s.get(), BE_Transaction_GetId(t.get()));
       BE_Split_SetAccountId(s.get(), static_cast<uint32_t>(1 + (i + side) % 40));
@@ -109,10 +111,12 @@ int main(int argc, char **argv) {
     Book source = FullBook(folder + "/source");
     double fillSeconds = Seconds([&] { Fill(source.get(), transactions); });
     long rows = transactions * 3 + 2;  // transactions, splits, two id counters
-    std::printf("book of %ld transactions, %ld rows (filled in %.1f s)\n", transactions, rows, fillSeconds);
+    std::printf("book of %ld transactions, %ld rows (filled in %.1f s)\n", transactions, rows,
+                fillSeconds);
 
     std::string dump = folder + "/dump.xml";
-    double writeSeconds = Seconds([&] { Check(BE_Book_WriteXml(source.get(), dump.c_str(), 0), "write"); });
+    double writeSeconds =
+        Seconds([&] { Check(BE_Book_WriteXml(source.get(), dump.c_str(), 0), "write"); });
     double megabytes = static_cast<double>(std::filesystem::file_size(dump)) / 1e6;
     std::printf("dump of %.1f MB\n", megabytes);
     Report("write", writeSeconds, megabytes, rows);

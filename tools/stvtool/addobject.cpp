@@ -150,10 +150,8 @@ int addObjectToTable(STV_DB *db, const char *tableName, const char *values) {
 
 int addObject(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kTable, status);
-  if (!local) return status;
-  const char *url = requireDbUrl(local);
-  if (!url) return 1;
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  if (!url) return status;
   const char *tableName = VELK_DB_GetCharValue(local, "table", 0, nullptr);
   const char *values = VELK_DB_GetCharValue(local, "values", 0, nullptr);
 

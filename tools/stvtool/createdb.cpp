@@ -110,10 +110,8 @@ ColumnListPtr columnListFromString(const char *specs) {
 
 int createDb(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kTable, status);
-  if (!local) return status;
-  const char *url = requireDbUrl(local);
-  if (!url) return 1;
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  if (!url) return status;
   const char *tableName = VELK_DB_GetCharValue(local, "table", 0, nullptr);
   const char *specs = VELK_DB_GetCharValue(local, "columns", 0, nullptr);
 

@@ -15,10 +15,8 @@ const VELK_ARGS kTable[] = {dbUrlOption(1), kHelpRow};
 
 int createUserDb(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kTable, status);
-  if (!local) return status;
-  const char *url = requireDbUrl(local);
-  if (!url) return 1;
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  if (!url) return status;
 
   DbHandle db = createAndOpenUserDb(url);
   if (!db) {

@@ -33,10 +33,14 @@ void DbHandle::release() {
   open_ = false;
 }
 
-int DbHandle::close() {
+int DbHandle::close() { return closeWith(0); }
+
+int DbHandle::closeDiscarding() { return closeWith(STV_DB_FLAG_ABORT); }
+
+int DbHandle::closeWith(uint32_t flags) {
   if (!db_ || !open_) return 0;
   open_ = false;
-  return STV_DB_Close(db_, 0);
+  return STV_DB_Close(db_, flags);
 }
 
 DbHandle dbFromUrl(const char *url) {

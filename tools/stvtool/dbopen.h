@@ -38,10 +38,13 @@ public:
   // Closes keeping the changes → the library's status. The handle counts as closed
   // afterwards either way, so a failed close is not repeated.
   int close();
+  // Closes with the discard flag, for a command that only read → the library's status.
+  int closeDiscarding();
   // Records that the handle was opened, so that the holder closes it.
   void setOpen() { open_ = db_ != nullptr; }
 
 private:
+  int closeWith(uint32_t flags);
   void release();
   STV_DB *db_ = nullptr;
   bool open_ = false;

@@ -32,10 +32,8 @@ void printColumnList(const STV_COLUMN_LIST *columns) {
 
 int listColumns(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kTable, status);
-  if (!local) return status;
-  const char *url = requireDbUrl(local);
-  if (!url) return 1;
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  if (!url) return status;
   const char *tableName = VELK_DB_GetCharValue(local, "table", 0, nullptr);
 
   DbHandle db = openDb(url, kDbRead);

@@ -27,10 +27,8 @@ void printGroups(STV_DB *db) {
 
 int listGroups(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kTable, status);
-  if (!local) return status;
-  const char *url = requireDbUrl(local);
-  if (!url) return 1;
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  if (!url) return status;
 
   DbHandle db = openUserDb(url, kDbRead);
   if (!db) {

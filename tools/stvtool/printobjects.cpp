@@ -157,10 +157,8 @@ int printObjectsOfTable(STV_DB *db, const char *tableName, const char *query, co
 
 int printObjects(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kTable, status);
-  if (!local) return status;
-  const char *url = requireDbUrl(local);
-  if (!url) return 1;
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  if (!url) return status;
   const char *tableName = VELK_DB_GetCharValue(local, "table", 0, nullptr);
   const char *query = VELK_DB_GetCharValue(local, "query", 0, nullptr);
   const char *fieldTemplate = VELK_DB_GetCharValue(local, "template", 0, nullptr);

@@ -140,10 +140,8 @@ bool showTable(STV_DB *db, const char *name, const Sections &sections) {
 
 int showTables(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kTable, status);
-  if (!local) return status;
-  const char *url = requireDbUrl(local);
-  if (!url) return 1;
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  if (!url) return status;
   Sections sections;
   sections.columns = VELK_DB_GetIntValue(local, "showColumns", 0, 0) != 0;
   sections.count = VELK_DB_GetIntValue(local, "countObjects", 0, 0) != 0;
@@ -166,7 +164,8 @@ int showTables(VELK_DB_NODE *args, int argc, char **argv) {
     if (name && *name && !showTable(db.get(), name, sections)) allShown = false;
   }
 
-  rv = db.close();
+  // Nothing was changed: the database is closed discarding.
+  rv = db.closeDiscarding();
   if (rv < 0) {
     fprintf(stderr, "ERROR: Unable to close db (%d)\n", rv);
     return 2;

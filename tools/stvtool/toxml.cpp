@@ -30,10 +30,8 @@ int writeXmlFile(const char *fileName, const VELK_XMLNODE *node) {
 
 int toXml(VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;
-  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kTable, status);
-  if (!local) return status;
-  const char *url = requireDbUrl(local);
-  if (!url) return 1;
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
+  if (!url) return status;
   const char *outFile = VELK_DB_GetCharValue(local, "outfile", 0, nullptr);
 
   DbHandle db = openDb(url, kDbRead);

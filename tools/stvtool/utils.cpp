@@ -76,6 +76,16 @@ const char *requireDbUrl(VELK_DB_NODE *local) {
   return url;
 }
 
+DbCommandArgs parseDbCommandArgs(VELK_DB_NODE *args, int argc, char **argv, const VELK_ARGS *table,
+                                 int &status) {
+  DbCommandArgs parsed;
+  parsed.local = parseCommandArgs(args, argc, argv, table, status);
+  if (!parsed.local) return parsed;
+  parsed.url = requireDbUrl(parsed.local);
+  if (!parsed.url) status = 1;
+  return parsed;
+}
+
 int columnIndex(const STV_COLUMN_LIST *columns, const char *name, const STV_COLUMN **column) {
   int index = 0;
   for (const STV_COLUMN *c = STV_Column_List_First(columns); c; c = STV_Column_List_Next(c), index++) {

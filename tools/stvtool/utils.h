@@ -46,6 +46,16 @@ VELK_DB_NODE *parseCreateArgs(VELK_DB_NODE *args, int argc, char **argv, const V
 // none was given, so that the command ends with status 1 before touching a database.
 const char *requireDbUrl(VELK_DB_NODE *local);
 
+// The options of a command that works on one database, and its URL.
+struct DbCommandArgs {
+  VELK_DB_NODE *local = nullptr;
+  const char *url = nullptr;
+};
+// parseCommandArgs and then requireDbUrl → both set, or the URL nullptr with status set
+// (1 when the URL is missing).
+DbCommandArgs parseDbCommandArgs(VELK_DB_NODE *args, int argc, char **argv, const VELK_ARGS *table,
+                                 int &status);
+
 // Position of the first column named name (ignoring case) and the column itself, or -1.
 int columnIndex(const STV_COLUMN_LIST *columns, const char *name, const STV_COLUMN **column);
 // The same for a field a user named: -6 with a log line when there is no such column.

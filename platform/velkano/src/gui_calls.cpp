@@ -91,8 +91,14 @@ int VELK_Gui_GetPassword(uint32_t flags, const char *token, const char *title, c
   if (!gui->getPasswordFn) return VELK_ERROR_NOT_AVAILABLE;
   int rv = gui->getPasswordFn(gui, flags, token, title, text, buffer, minLen, maxLen, methodId,
                               methodParams, guiid);
+  // An answer must end inside the buffer; one that fills it without a terminator is refused
+  // rather than cut, since a cut secret is a wrong one.
+  if (rv >= 0 && !memchr(buffer, 0, static_cast<size_t>(maxLen))) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Password answer does not fit into %d bytes", maxLen);
+    rv = VELK_ERROR_INVALID;
+  }
   if (rv < 0) {
-    memset(buffer, 0, static_cast<size_t>(maxLen));
+    explicit_bzero(buffer, static_cast<size_t>(maxLen));
     return rv;
   }
   // A cache keeps what the user entered for the rest of the run.

@@ -3,6 +3,7 @@
 
 #include <engine/lib/modules/xml/be_xml.h>
 #include <strovia/db.h>
+#include <velkano/error.h>
 #include <velkano/logger.h>
 
 #include "banking_session.h"
@@ -33,7 +34,7 @@ const VELK_ARGS kFromXmlTable[] = {
 int bookHoldsRecords(BE_BOOK *book) {
   const int *types = BE_Book_GetTableIdList(book);
   for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++) {
-    if (BE_Book_IsTableOpen(book, types[i]) == 0) continue;
+    if (BE_Book_GetTableId(book, types[i]) == 0) continue;
     uint32_t id = 0;
     int rv = BE_Book_GetFirstDbIdForQuery(book, types[i], nullptr, &id);
     if (rv == 0) return 1;
@@ -131,8 +132,9 @@ int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
       VELK_LOG_ERROR(kEngineLogDomain, "Error entering EditMode (%d)", rv);
       return 4;
     }
-    // The reader opens (and when missing creates) each table of the dump itself.
-    rv = BE_Book_ReadXml(book.get(), inFile, 1);
+    // Every table of the book is open (missing ones were created when it was opened), so
+    // the reader uses them as they are.
+    rv = BE_Book_ReadXml(book.get(), inFile, 0);
     if (rv < 0) {
       VELK_LOG_ERROR(nullptr, "Error importing data (%d)", rv);
       return 4;

@@ -211,6 +211,31 @@ TEST_F(GuiTest, InvalidPasswordMethodsAreRefusedWithoutAsking) {
   EXPECT_TRUE(calls.empty());
 }
 
+// A GUI answer that fills the whole buffer has no room for its terminator: it is refused
+// and wiped, never cut or read past the buffer's end.
+int unterminatedPassword(VELK_GUI *, uint32_t, const char *, const char *, const char *, char *buffer, int,
+                         int maxLen, VELK_GUI_PASSWORD_METHOD, VELK_DB_NODE *, uint32_t) {
+  memset(buffer, 'x', static_cast<size_t>(maxLen));
+  return 0;
+}
+
+TEST_F(GuiTest, PasswordAnswerWithoutTerminatorIsRefusedAndWiped) {
+  VELK_GUI *gui = installFake();
+  VELK_Gui_SetGetPasswordFn(gui, unterminatedPassword);
+  char buf[9];
+  EXPECT_EQ(VELK_ERROR_INVALID, VELK_Gui_GetPassword(0, "t", "T", "x", buf, 0, sizeof buf,
+                                                     VELK_Gui_PasswordMethod_Text, nullptr, 0));
+  EXPECT_EQ(std::string(sizeof buf, '\0'), std::string(buf, sizeof buf));
+
+  // The longest answer that fits, maxLen - 1 characters, is taken whole.
+  VELK_Gui_SetGetPasswordFn(gui, fakePassword);
+  fakeSecret = std::string(sizeof buf - 1, 'p');
+  EXPECT_EQ(0, VELK_Gui_GetPassword(0, "t", "T", "x", buf, 0, sizeof buf, VELK_Gui_PasswordMethod_Text,
+                                    nullptr, 0));
+  EXPECT_EQ(fakeSecret, buf);
+  fakeSecret = "typed-secret";
+}
+
 TEST_F(GuiTest, LogHookSeesEveryMessageWhileInstalled) {
   installFake();
   VELK_Logger_Log("be", VELK_LoggerLevel_Debug, "debug line");

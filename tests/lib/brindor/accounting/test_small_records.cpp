@@ -29,8 +29,8 @@ TEST(BankBalance, LookupByBankAccountTakesTheFirst) {
     BE_BankBalance_SetMemo(b, memo);
     BE_BankBalance_List_Add(b, list.get());
   }
-  EXPECT_EQ("first", str(BE_BankBalance_GetMemo(BE_BankBalance_List_GetByAccountId(list.get(), 3))));
-  EXPECT_EQ("none", str(BE_BankBalance_GetMemo(BE_BankBalance_List_GetByAccountId(list.get(), 0))));
+  EXPECT_EQ("first", text(BE_BankBalance_GetMemo(BE_BankBalance_List_GetByAccountId(list.get(), 3))));
+  EXPECT_EQ("none", text(BE_BankBalance_GetMemo(BE_BankBalance_List_GetByAccountId(list.get(), 0))));
   EXPECT_EQ(nullptr, BE_BankBalance_List_GetByAccountId(list.get(), 4));
 }
 
@@ -73,7 +73,7 @@ TEST(LoadCellPhone, UnknownStatusRoundTripsAsText) {
   EXPECT_TRUE(STV_Value_IsZero(BE_LoadCellPhone_GetValue(order.get())));
   DbNode group(VELK_DB_Group_new("order"));
   ASSERT_EQ(0, BE_LoadCellPhone_toDb(order.get(), group.get()));
-  EXPECT_EQ("unknown", str(VELK_DB_GetCharValue(group.get(), "status", 0, nullptr)));
+  EXPECT_EQ("unknown", text(VELK_DB_GetCharValue(group.get(), "status", 0, nullptr)));
   VELK_DB_SetCharValue(group.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "status", "Accepted");
   LoadCellPhone read(BE_LoadCellPhone_fromDb(group.get()));
   EXPECT_EQ(3, BE_LoadCellPhone_GetStatus(read.get()));

@@ -350,24 +350,24 @@ TEST(StatementPrepare, ComparisonFormsAreFilledOnce) {
   BE_Statement_SetPurpose(st.get(), "Miete März / Straße 5");
   BE_Statement_SetRemoteName(st.get(), " Müller  &  Söhne GmbH ");
   BE_Statement_PrepareCompare(st.get());
-  EXPECT_EQ("MIETE MAERZ / STRASSE 5", str(BE_Statement_GetNormalizedPurpose(st.get())));
-  EXPECT_EQ("MUELLER & SOEHNE GMBH", str(BE_Statement_GetNormalizedRemoteName(st.get())));
+  EXPECT_EQ("MIETE MAERZ / STRASSE 5", text(BE_Statement_GetNormalizedPurpose(st.get())));
+  EXPECT_EQ("MUELLER & SOEHNE GMBH", text(BE_Statement_GetNormalizedRemoteName(st.get())));
   BE_Statement_SetPurpose(st.get(), "something else");
   BE_Statement_PrepareCompare(st.get());
-  EXPECT_EQ("MIETE MAERZ / STRASSE 5", str(BE_Statement_GetNormalizedPurpose(st.get())));
+  EXPECT_EQ("MIETE MAERZ / STRASSE 5", text(BE_Statement_GetNormalizedPurpose(st.get())));
   Statement empty(BE_Statement_new());
   BE_Statement_PrepareCompare(empty.get());
-  EXPECT_EQ("<null>", str(BE_Statement_GetNormalizedPurpose(empty.get())));
+  EXPECT_EQ("<null>", text(BE_Statement_GetNormalizedPurpose(empty.get())));
 }
 
 TEST(StatementReport, RowIsTheConfigurationTreeForm) {
   Statement st = exampleStatement();
   DbNode group(VELK_DB_Group_new("row"));
   ASSERT_EQ(0, BE_Statement_toReportDb(st.get(), group.get()));
-  EXPECT_EQ("unknown", str(VELK_DB_GetCharValue(group.get(), "status", 0, nullptr)));
-  EXPECT_EQ("20240131", str(VELK_DB_GetCharValue(group.get(), "date", 0, nullptr)));
-  EXPECT_EQ("-12.5", str(VELK_DB_GetCharValue(group.get(), "value", 0, nullptr)));
-  EXPECT_EQ("Hardware Store", str(VELK_DB_GetCharValue(group.get(), "remoteName", 0, nullptr)));
+  EXPECT_EQ("unknown", text(VELK_DB_GetCharValue(group.get(), "status", 0, nullptr)));
+  EXPECT_EQ("20240131", text(VELK_DB_GetCharValue(group.get(), "date", 0, nullptr)));
+  EXPECT_EQ("-12.5", text(VELK_DB_GetCharValue(group.get(), "value", 0, nullptr)));
+  EXPECT_EQ("Hardware Store", text(VELK_DB_GetCharValue(group.get(), "remoteName", 0, nullptr)));
 }
 
 TEST(StatementReport, TwentySevenColumnsInOrder) {
@@ -387,7 +387,7 @@ TEST(StatementReport, TwentySevenColumnsInOrder) {
             vars);
   EXPECT_EQ("222222222222446221122221122", types);
   // Untranslated header keys show the text after their context.
-  EXPECT_EQ("Local Country", str(BR_Report_Cfg_Column_GetHeader(BR_Report_Cfg_Column_List_First(columns.get()))));
+  EXPECT_EQ("Local Country", text(BR_Report_Cfg_Column_GetHeader(BR_Report_Cfg_Column_List_First(columns.get()))));
 }
 
 }  // namespace

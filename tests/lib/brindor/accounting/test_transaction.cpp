@@ -243,9 +243,9 @@ TEST(SplitReport, LinksGoIntoOneSubgroupEachAndTheLastWriteWins) {
   ASSERT_EQ(0, BE_Split_toReportDb(first.get(), group.get()));
   ASSERT_EQ(0, BE_Split_toReportDb(second.get(), group.get()));
   EXPECT_EQ(3, VELK_DB_Groups_Count(group.get()));  // commodity, transaction, account
-  EXPECT_EQ("USD", str(VELK_DB_GetCharValue(group.get(), "commodity/code", 0, nullptr)));
-  EXPECT_EQ("second", str(VELK_DB_GetCharValue(group.get(), "transaction/memo", 0, nullptr)));
-  EXPECT_EQ("Assets/Depot", str(VELK_DB_GetCharValue(group.get(), "account/path", 0, nullptr)));
+  EXPECT_EQ("USD", text(VELK_DB_GetCharValue(group.get(), "commodity/code", 0, nullptr)));
+  EXPECT_EQ("second", text(VELK_DB_GetCharValue(group.get(), "transaction/memo", 0, nullptr)));
+  EXPECT_EQ("Assets/Depot", text(VELK_DB_GetCharValue(group.get(), "account/path", 0, nullptr)));
   EXPECT_EQ(1, VELK_DB_ValueCount(group.get(), "account/path"));
   EXPECT_EQ(0, VELK_DB_Groups_Count(VELK_DB_GetGroup(group.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "transaction")));
 }
@@ -264,7 +264,7 @@ TEST(SplitReport, TwelveColumnsInOrder) {
             "transaction/checkNumber transaction/receipt ",
             vars);
   EXPECT_EQ("262222224422", types);
-  EXPECT_EQ("Memo", str(BR_Report_Cfg_Column_GetHeader(BR_Report_Cfg_Column_List_First(columns.get()))));
+  EXPECT_EQ("Memo", text(BR_Report_Cfg_Column_GetHeader(BR_Report_Cfg_Column_List_First(columns.get()))));
 }
 
 TEST(SplitLinks, CopyOfASplitHoldsItsOwnTransactionAndCommodity) {
@@ -276,8 +276,8 @@ TEST(SplitLinks, CopyOfASplitHoldsItsOwnTransactionAndCommodity) {
   EXPECT_NE(nullptr, BE_Transaction_GetFirstSplit(copied));
   EXPECT_NE(BE_Split_GetTmpCommodity(split.get()), BE_Split_GetTmpCommodity(copy.get()));
   split.reset();
-  EXPECT_EQ("memo", str(BE_Transaction_GetMemo(copied)));
-  EXPECT_EQ("EUR", str(BE_Commodity_GetCode(BE_Split_GetTmpCommodity(copy.get()))));
+  EXPECT_EQ("memo", text(BE_Transaction_GetMemo(copied)));
+  EXPECT_EQ("EUR", text(BE_Commodity_GetCode(BE_Split_GetTmpCommodity(copy.get()))));
 }
 
 TEST(SplitFlags, AssignmentFieldIsReplacedAsAWhole) {

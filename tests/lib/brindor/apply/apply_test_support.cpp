@@ -208,16 +208,6 @@ int execAccepted(BE_DBCONFLICT_LIST *accepted) {
 
 }  // namespace
 
-std::string text(const STV_VALUE *v) {
-  if (!v)
-    return "<null>";
-  VELK_BUFFER *b = VELK_Buffer_new(nullptr, 64, 0, 0);
-  STV_Value_toString(v, b);
-  std::string s(VELK_Buffer_GetStart(b), VELK_Buffer_GetUsedBytes(b));
-  VELK_Buffer_free(b);
-  return s;
-}
-
 Chooser preferAction(int actionType) {
   return [actionType](const BE_DBCONFLICT *c) {
     int index = 1;
@@ -298,28 +288,18 @@ int ProgressGui::end(VELK_GUI *, uint32_t id) {
 }
 
 void BookTest::SetUp() {
-  ASSERT_EQ(0, STV_Init());
-  ASSERT_EQ(0, BE_Init(nullptr));
-  STV_DB *db = nullptr;
-  ASSERT_EQ(0, STV_DbFactory(("dir://" + home_.file("book")).c_str(), &db));
-  book_.reset(BE_Book_new(db));
-  STV_DB_free(db);
-  ASSERT_EQ(0, BE_Book_Create(book(), 0));
-  ASSERT_EQ(0, BE_Book_Open(book(), BE_BOOK_FLAGS_READWRITE));
-  ASSERT_EQ(0, BE_Book_BeginEdit(book(), 0));
-  for (int t : kTables)
-    ASSERT_EQ(0, BE_Book_CreateTable(book(), t, BE_BOOK_FLAGS_READWRITE)) << t;
-  ASSERT_EQ(0, BE_Book_EndEdit(book(), 0));
-  for (int t : kTables)
-    ASSERT_EQ(0, BE_Book_OpenTable(book(), t, BE_BOOK_FLAGS_READWRITE)) << t;
+  EngineTest::SetUp();
+  if (HasFatalFailure())
+    return;
+  book_ = createBook("dir://", "book", kTables);
+  ASSERT_TRUE(book_);
 }
 
 void BookTest::TearDown() {
   if (book_)
     BE_Book_Close(book(), 0);
   book_.reset();
-  BE_Fini();
-  STV_Fini();
+  EngineTest::TearDown();
 }
 
 namespace {

@@ -31,26 +31,16 @@
 #include <engine/lib/book/be_task.h>
 #include <engine/lib/book/be_tax.h>
 #include <engine/lib/book/be_transaction.h>
-#include <strovia/strovia.h>
-#include <strovia/value.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/idlist.h>
 
-#include "testsupport.h"
+#include "brindor_test_support.h"
 
 namespace applytest {
 
-template <auto FreeFn>
-struct FreeWith {
-  template <typename T>
-  void operator()(T *p) const { FreeFn(p); }
-};
-template <typename T, auto FreeFn>
-using Owned = std::unique_ptr<T, FreeWith<FreeFn>>;
+using namespace brindortest;
 
-using Book = Owned<BE_BOOK, BE_Book_free>;
-using Value = Owned<STV_VALUE, STV_Value_free>;
 using ConflictList = Owned<BE_DBCONFLICT_LIST, BE_DbConflict_List_free>;
 using Conflict = Owned<BE_DBCONFLICT, BE_DbConflict_free>;
 using Solution = Owned<BE_DBCONFLICTSOLUTION, BE_DbConflictSolution_free>;
@@ -58,9 +48,6 @@ using Transaction = Owned<BE_TRANSACTION, BE_Transaction_free>;
 using Partner = Owned<BE_PARTNER, BE_Partner_free>;
 using Job = Owned<BE_JOB, BE_Job_free>;
 using AccountTree = Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
-
-inline Value value(const char *text) { return Value(STV_Value_fromString(text)); }
-std::string text(const STV_VALUE *v);
 
 // One split of a transaction to build: account, amount text and commodity.
 struct SplitSpec {
@@ -111,7 +98,7 @@ private:
 
 // A temporary user data folder with the engine started and a book with the tables the
 // apply and deletion code uses, open read-write.
-class BookTest : public ::testing::Test {
+class BookTest : public EngineTest {
 protected:
   void SetUp() override;
   void TearDown() override;
@@ -159,7 +146,6 @@ protected:
   // What the flow showed: the conflicts of every pass as (dbType, ids count).
   std::vector<std::vector<std::pair<int, size_t>>> passes_;
 
-  testsupport::TempHome home_;
   Book book_;
 };
 

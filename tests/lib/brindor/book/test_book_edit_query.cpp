@@ -10,7 +10,7 @@
 #include "book_test_support.h"
 
 using booktest::Book;
-using booktest::LogRecorder;
+using booktest::LogCapture;
 
 namespace {
 
@@ -96,12 +96,12 @@ TEST_F(BookQueries, FailingSubmitOfEveryObjectNamesTheEmptyQuery) {
   ASSERT_EQ(0, BE_Book_CloseTable(book.get(), BE_BOOK_TABLE_TYPE_COMMODITY, 0));
   // Open in the book's list but closed in the database: the submission itself fails.
   book->tableIds[BE_BOOK_TABLE_TYPE_COMMODITY] = 999;
-  LogRecorder log;
+  LogCapture log;
   Walk walk;
   EXPECT_LT(BE_Book_ForEveryQueryObject(book.get(), BE_BOOK_TABLE_TYPE_COMMODITY, 0, nullptr,
                                         collectIds, &walk, nullptr),
             0);
-  EXPECT_EQ(1, log.count("<empty query>", VELK_LoggerLevel_Info));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Info, "<empty query>"));
   book->tableIds[BE_BOOK_TABLE_TYPE_COMMODITY] = 0;
 }
 
@@ -124,10 +124,10 @@ TEST_F(BookQueries, FirstObjectLookups) {
 
 TEST_F(BookQueries, EditOnClosedBookIsNoFailure) {
   Book book = newBook("dir://");
-  LogRecorder log;
+  LogCapture log;
   EXPECT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
   EXPECT_EQ(0, BE_Book_EndEdit(book.get(), 0));
-  EXPECT_EQ(2, log.count("Book not open", VELK_LoggerLevel_Error));
+  EXPECT_EQ(2, log.count(VELK_LoggerLevel_Error, "Book not open"));
 }
 
 TEST_F(BookQueries, IdCountersPerTableType) {

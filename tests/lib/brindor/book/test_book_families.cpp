@@ -39,7 +39,7 @@
 #include "book_test_support.h"
 
 using booktest::Book;
-using booktest::LogRecorder;
+using booktest::LogCapture;
 
 namespace {
 
@@ -283,10 +283,10 @@ TEST_F(BookWriters, CommonChecksTouchNothing) {
       {closed.get(), 2, VELK_ERROR_NOT_OPEN, "Book not open"},
   };
   for (const Case &c : cases) {
-    LogRecorder log;
+    LogCapture log;
     Commodity record = newCommodity("EUR");
     EXPECT_EQ(c.rv, BE_Book_AddCommodity(c.book, c.type, record.get(), 1)) << c.type;
-    EXPECT_EQ(1, log.count(c.log, VELK_LoggerLevel_Error)) << c.log;
+    EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, c.log)) << c.log;
     EXPECT_EQ(0u, BE_Commodity_GetId(record.get()));
   }
   uint32_t last = 0;
@@ -300,12 +300,12 @@ TEST_F(BookWriters, WriteAndDeleteRefuseARecordWithoutDbId) {
   Commodity stored = newCommodity("EUR");
   ASSERT_EQ(0, BE_Book_AddCommodity(book.get(), BE_BOOK_TABLE_TYPE_COMMODITY, stored.get(), 1));
   Commodity stranger = newCommodity("USD");
-  LogRecorder log;
+  LogCapture log;
   EXPECT_EQ(VELK_ERROR_INVALID,
             BE_Book_WriteCommodity(book.get(), BE_BOOK_TABLE_TYPE_COMMODITY, stranger.get(), 1));
   EXPECT_EQ(VELK_ERROR_INVALID,
             BE_Book_DeleteCommodity(book.get(), BE_BOOK_TABLE_TYPE_COMMODITY, stranger.get(), 1));
-  EXPECT_EQ(2, log.count("No db id", VELK_LoggerLevel_Error));
+  EXPECT_EQ(2, log.count(VELK_LoggerLevel_Error, "No db id"));
   BE_COMMODITY *read = nullptr;
   ASSERT_EQ(0, BE_Book_ReadCommodity(book.get(), BE_BOOK_TABLE_TYPE_COMMODITY, 1, &read));
   EXPECT_STREQ("EUR", BE_Commodity_GetCode(read));
@@ -388,12 +388,12 @@ TEST_F(BookWriters, UndecodableObjectIsSkippedLoudly) {
     BE_Commodity_SetNameSpace(c.get(), nameSpace);
     ASSERT_EQ(0, BE_Book_AddCommodity(b, BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1));
   }
-  LogRecorder log;
+  LogCapture log;
   BE_GROUP_LIST *list = BE_Group_List_new();
   EXPECT_EQ(0, BE_Book_ReadGroupList(b, BE_BOOK_TABLE_TYPE_COMMODITY, list));
   EXPECT_EQ(2u, BE_Group_List_GetCount(list));
   BE_Group_List_free(list);
-  EXPECT_EQ(1, log.count("object 2 of table [commodity]", VELK_LoggerLevel_Error));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "object 2 of table [commodity]"));
 }
 
 // Graph-report settings can outgrow the declared 10240 bytes; the block is kept whole.

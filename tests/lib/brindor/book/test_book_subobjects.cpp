@@ -243,7 +243,7 @@ TEST_F(BookSubObjects, StandingOrderRecurrences) {
 
   BE_STATEMENT_LIST *orders = BE_Statement_List_new();
   ASSERT_EQ(0, BE_Book_ReadStatementList(book_.get(), BE_BOOK_TABLE_TYPE_STANDINGORDER, orders));
-  booktest::LogRecorder log;
+  booktest::LogCapture log;
   ASSERT_EQ(0, BE_Book_ReadBankStandingOrderListSubObjects(book_.get(), orders));
   BE_STATEMENT *o1 = BE_Statement_List_First(orders);
   BE_STATEMENT *o2 = BE_Statement_List_Next(o1);
@@ -251,7 +251,7 @@ TEST_F(BookSubObjects, StandingOrderRecurrences) {
   EXPECT_EQ(2u, BE_Recurrence_GetId(BE_Statement_GetRecurrence(o1)));  // the one read last
   EXPECT_EQ(second, BE_Statement_GetId(o2));
   EXPECT_EQ(nullptr, BE_Statement_GetRecurrence(o2));
-  EXPECT_EQ(1, log.count("Statement with id 0 not found", VELK_LoggerLevel_Error));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Statement with id 0 not found"));
   BE_Statement_List_free(orders);
 }
 

@@ -17,7 +17,7 @@
 #include "book_test_support.h"
 
 using booktest::Book;
-using booktest::LogRecorder;
+using booktest::LogCapture;
 using booktest::Owned;
 
 namespace {
@@ -131,14 +131,14 @@ TEST_F(BookTrees, AccountsArePlacedByParentAndOrphansGoToTheRoot) {
   uint32_t e = addAccount("E", 99);  // its parent does not exist
   addAccount("F", e);
   addAccount("G", a);
-  LogRecorder log;
+  LogCapture log;
   AccountTree tree(BE_Account_Tree_new());
   ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
   // F's parent E is among those left: both land at the root with parent id 0.
   EXPECT_EQ((std::vector<std::string>{"A", ".B", "..D", ".G", "C", "E", "F"}), outline(tree.get()));
   EXPECT_EQ(0u, BE_Account_GetParentId(BE_Account_Tree_GetById(tree.get(), e)));
   EXPECT_EQ(0u, BE_Account_GetParentId(BE_Account_Tree_GetById(tree.get(), e + 1)));
-  EXPECT_EQ(1, log.count("The parents of some accounts could not be found", VELK_LoggerLevel_Warning));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Warning, "The parents of some accounts could not be found"));
 }
 
 TEST_F(BookTrees, EmptyTableLeavesTheTree) {
@@ -153,12 +153,12 @@ TEST_F(BookTrees, GroupsNamingEachOtherLandAtTheRoot) {
   addGroup("child", 1);
   addGroup("loop1", 4);
   addGroup("loop2", 3);
-  LogRecorder log;
+  LogCapture log;
   GroupTree tree(BE_Group_Tree_new());
   ASSERT_EQ(0, BE_Book_ReadGroupTree(book_.get(), BE_BOOK_TABLE_TYPE_PARTNERGROUP, tree.get()));
   EXPECT_EQ((std::vector<std::string>{"top@0", ".child@1", "loop1@0", "loop2@0"}),
             groupOutline(tree.get()));
-  EXPECT_EQ(1, log.count("The parents of some groups could not be found", VELK_LoggerLevel_Warning));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Warning, "The parents of some groups could not be found"));
 }
 
 TEST_F(BookTrees, AccountTreeThroughXml) {
@@ -201,11 +201,11 @@ TEST_F(BookTrees, XmlAccountWithoutParentIsKept) {
   Xml xml(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "accounts"));
   BE_ACCOUNT *b = BE_Account_Tree_GetFirstChild(BE_Account_Tree_GetFirst(tree.get()));
   BE_Book_WriteAccountTreeXml(book_.get(), tree.get(), b, xml.get());  // B alone
-  LogRecorder log;
+  LogCapture log;
   AccountTree back(BE_Account_Tree_new());
   ASSERT_EQ(0, BE_Book_ReadAccountTreeXml(book_.get(), back.get(), xml.get()));
   EXPECT_EQ((std::vector<std::string>{"B"}), outline(back.get()));
-  EXPECT_EQ(1, log.count("could not be found, assigning to root", VELK_LoggerLevel_Warning));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Warning, "could not be found, assigning to root"));
 }
 
 TEST_F(BookTrees, BalancesComputedStoredAndReadBack) {
@@ -219,17 +219,17 @@ TEST_F(BookTrees, BalancesComputedStoredAndReadBack) {
   addSplit(0, kEur, "1");         // no account: skipped
   addSplit(99, kEur, "1");        // unknown account: skipped
   addSplit(giro, kEur, nullptr);  // no amount: skipped
-  LogRecorder log;
+  LogCapture log;
   AccountTree tree(BE_Account_Tree_new());
   ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
   ASSERT_EQ(0, BE_Book_CalcAccountTreeBalances(book_.get(), tree.get()));
   EXPECT_EQ(expectedText("15.5"), balanceOf(tree.get(), giro));
   EXPECT_EQ(expectedText("-15.5"), balanceOf(tree.get(), food));
   EXPECT_EQ("<no balance>", balanceOf(tree.get(), dollars));
-  EXPECT_EQ(1, log.count("Split is not in primary commodity of the account", VELK_LoggerLevel_Error));
-  EXPECT_EQ(1, log.count("Account id in split is 0", VELK_LoggerLevel_Error));
-  EXPECT_EQ(1, log.count("Account not found", VELK_LoggerLevel_Error));
-  EXPECT_EQ(1, log.count("has no amount", VELK_LoggerLevel_Error));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Split is not in primary commodity of the account"));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Account id in split is 0"));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Account not found"));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "has no amount"));
   ASSERT_EQ(0, BE_Book_WriteAccountTreeBalances(book_.get(), tree.get(), 1));
 
   // A fresh tree gets the stored balances; recomputing overwrites them, adding nothing.

@@ -18,9 +18,6 @@ using namespace biztest;
 
 namespace {
 
-using DbNode = Owned<VELK_DB_NODE, VELK_DB_Group_free>;
-using Date = Owned<VELK_DATE, VELK_Date_free>;
-
 // The configuration-tree text of a record: every stored field, nothing of memory.
 template <typename Record>
 std::string dbText(const Record *record, int (*toDb)(const Record *, VELK_DB_NODE *)) {

@@ -8,18 +8,18 @@
 #include <engine/lib/book/be_commodity.h>
 #include <strovia/value.h>
 
-#include "buffer_text.h"
-#include "log_capture.h"
+#include "brindor_test_support.h"
+
+using namespace brindortest;
 
 namespace {
 
-using ValuePtr = std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)>;
-using CommodityListPtr = std::unique_ptr<BE_COMMODITY_LIST, decltype(&BE_Commodity_List_free)>;
+using CommodityListPtr = Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
 
 std::string valueText(const STV_VALUE *value) {
-  TestBuffer buf = newTestBuffer();
+  Buffer buf = newBuffer();
   STV_Value_toString(value, buf.get());
-  return bufferText(buf);
+  return text(buf);
 }
 
 struct SplitCase {
@@ -32,11 +32,11 @@ class UtilsParseValueAndUnits : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(UtilsParseValueAndUnits, SplitsNumberAndUnitAndAppendsThem) {
   const SplitCase &c = GetParam();
-  TestBuffer number = newTestBuffer("n:");
-  TestBuffer unit = newTestBuffer("u:");
+  Buffer number = newBuffer("n:");
+  Buffer unit = newBuffer("u:");
   EXPECT_EQ(BE_Utils_ParseValueAndUnits(c.text, number.get(), unit.get()), 0);
-  EXPECT_EQ(bufferText(number), std::string("n:") + c.number);
-  EXPECT_EQ(bufferText(unit), std::string("u:") + c.unit);
+  EXPECT_EQ(text(number), std::string("n:") + c.number);
+  EXPECT_EQ(text(unit), std::string("u:") + c.unit);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +64,7 @@ protected:
     BE_Commodity_SetName(c, name);
     BE_Commodity_List_Add(c, list.get());
   }
-  CommodityListPtr list{BE_Commodity_List_new(), &BE_Commodity_List_free};
+  CommodityListPtr list{BE_Commodity_List_new()};
 };
 
 struct AmountCase {
@@ -82,10 +82,10 @@ TEST_P(UtilsAmountFromString, ReadsValueAndFindsCommodity) {
   STV_VALUE *raw = nullptr;
   BE_COMMODITY *commodity = nullptr;
   ASSERT_EQ(BE_Utils_AmountFromString(c.text, list.get(), &raw, &commodity), 0);
-  ValuePtr value(raw, &STV_Value_free);
+  Value value(raw);
   EXPECT_EQ(valueText(value.get()), c.value);
   EXPECT_EQ(commodity ? BE_Commodity_GetId(commodity) : 0u, c.commodityId);
-  EXPECT_EQ(log.count("Commodity ["), c.notFoundLogged ? 1 : 0);
+  EXPECT_EQ(log.count(VELK_LoggerLevel_Error, "Commodity ["), c.notFoundLogged ? 1 : 0);
   if (!c.notFoundLogged) {
     EXPECT_TRUE(log.empty());
   }
@@ -106,7 +106,7 @@ TEST_F(UtilsAmount, UnknownCommodityIsLoggedWithItsText) {
   BE_COMMODITY *commodity = nullptr;
   ASSERT_EQ(BE_Utils_AmountFromString("12.50 XYZ", list.get(), &raw, &commodity), 0);
   STV_Value_free(raw);
-  EXPECT_EQ(log.count("Commodity [XYZ] not found"), 1);
+  EXPECT_EQ(log.count(VELK_LoggerLevel_Error, "Commodity [XYZ] not found"), 1);
 }
 
 TEST_F(UtilsAmount, InvalidNumberGivesErrorAndLeavesOutputsAlone) {
@@ -118,12 +118,12 @@ TEST_F(UtilsAmount, InvalidNumberGivesErrorAndLeavesOutputsAlone) {
     EXPECT_EQ(BE_Utils_AmountFromString(text, list.get(), &value, &commodity), -101);
     EXPECT_EQ(value, nullptr);
     EXPECT_EQ(commodity, BE_Commodity_List_First(list.get()));
-    EXPECT_EQ(log.count("Invalid value ["), 1);
+    EXPECT_EQ(log.count(VELK_LoggerLevel_Error, "Invalid value ["), 1);
   }
 }
 
 TEST_F(UtilsAmount, ToStringWritesTwoDecimalsAndCommodityLabel) {
-  ValuePtr value(STV_Value_fromString("12.5"), &STV_Value_free);
+  Value value(STV_Value_fromString("12.5"));
   struct Case {
     uint32_t id;
     const char *withSymbol;
@@ -132,33 +132,33 @@ TEST_F(UtilsAmount, ToStringWritesTwoDecimalsAndCommodityLabel) {
   for (const Case &c : {Case{1, "12.50 eur", "12.50 eur"}, Case{2, "12.50 $", "12.50 USD"},
                         Case{3, "12.50 Gold", "12.50 Gold"}, Case{4, "12.50", "12.50"}, Case{99, "12.50", "12.50"}}) {
     SCOPED_TRACE(c.id);
-    TestBuffer buf = newTestBuffer("=");
+    Buffer buf = newBuffer("=");
     EXPECT_EQ(BE_Utils_AmountToString(value.get(), c.id, list.get(), buf.get()), 0);
-    EXPECT_EQ(bufferText(buf), std::string("=") + c.withSymbol);
-    TestBuffer plain = newTestBuffer("=");
+    EXPECT_EQ(text(buf), std::string("=") + c.withSymbol);
+    Buffer plain = newBuffer("=");
     EXPECT_EQ(BE_Utils_AmountToStringNoSymbol(value.get(), c.id, list.get(), plain.get()), 0);
-    EXPECT_EQ(bufferText(plain), std::string("=") + c.noSymbol);
+    EXPECT_EQ(text(plain), std::string("=") + c.noSymbol);
   }
 }
 
 TEST_F(UtilsAmount, ToStringRoundsAndReadsBack) {
-  ValuePtr value(STV_Value_fromString("-1234.565"), &STV_Value_free);
-  TestBuffer buf = newTestBuffer();
+  Value value(STV_Value_fromString("-1234.565"));
+  Buffer buf = newBuffer();
   ASSERT_EQ(BE_Utils_AmountToString(value.get(), 2, list.get(), buf.get()), 0);
-  EXPECT_EQ(bufferText(buf), "-1234.57 $");
+  EXPECT_EQ(text(buf), "-1234.57 $");
 
   STV_VALUE *raw = nullptr;
   BE_COMMODITY *commodity = nullptr;
-  ASSERT_EQ(BE_Utils_AmountFromString(bufferText(buf).c_str(), list.get(), &raw, &commodity), 0);
-  ValuePtr back(raw, &STV_Value_free);
+  ASSERT_EQ(BE_Utils_AmountFromString(text(buf).c_str(), list.get(), &raw, &commodity), 0);
+  Value back(raw);
   EXPECT_EQ(valueText(back.get()), "-1234.57");
   EXPECT_EQ(BE_Commodity_GetId(commodity), 2u);
 }
 
 TEST_F(UtilsAmount, ToStringWithoutValueFailsAndAppendsNothing) {
-  TestBuffer buf = newTestBuffer();
+  Buffer buf = newBuffer();
   EXPECT_LT(BE_Utils_AmountToString(nullptr, 1, list.get(), buf.get()), 0);
-  EXPECT_EQ(bufferText(buf), "");
+  EXPECT_EQ(text(buf), "");
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 
 #include <engine/be_utils.h>
 
-#include "buffer_text.h"
-#include "log_capture.h"
+#include "brindor_test_support.h"
+
+using namespace brindortest;
 
 namespace {
 
@@ -52,10 +53,10 @@ class UtilsNormalize : public ::testing::TestWithParam<NormalizeCase> {};
 TEST_P(UtilsNormalize, AppendsComparisonForm) {
   const NormalizeCase &c = GetParam();
   LogCapture log;
-  TestBuffer buf = newTestBuffer("<");
+  Buffer buf = newBuffer("<");
   BE_Utils_NormalizeUtf8Umlauts(c.text, c.maxBytes, buf.get());
-  EXPECT_EQ(bufferText(buf), std::string("<") + c.expected);
-  EXPECT_EQ(log.count("Incomplete UTF-8 sequence"), c.incomplete ? 1 : 0);
+  EXPECT_EQ(text(buf), std::string("<") + c.expected);
+  EXPECT_EQ(log.count(VELK_LoggerLevel_Error, "Incomplete UTF-8 sequence"), c.incomplete ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

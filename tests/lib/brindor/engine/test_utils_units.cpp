@@ -7,12 +7,12 @@
 #include <engine/be_utils.h>
 #include <strovia/value.h>
 
-#include "buffer_text.h"
-#include "log_capture.h"
+#include "brindor_test_support.h"
+
+using namespace brindortest;
 
 namespace {
 
-using ValuePtr = std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)>;
 using ParseFn = int (*)(const char *, STV_VALUE **, int *);
 
 struct UnitCase {
@@ -27,7 +27,7 @@ void expectUnits(ParseFn parse, const char *text, int expected) {
   STV_VALUE *raw = nullptr;
   int units = 12345;
   ASSERT_EQ(parse(text, &raw, &units), 0);
-  ValuePtr value(raw, &STV_Value_free);
+  Value value(raw);
   EXPECT_EQ(STV_Value_GetValueAsDouble(value.get()), 5.0);
   EXPECT_EQ(units, expected);
 }
@@ -64,12 +64,12 @@ TEST(UtilsUnitsFromStringErrors, InvalidNumberGivesErrorAndSetsNothing) {
     EXPECT_EQ(parse("x m", &value, &units), -101);
     EXPECT_EQ(value, nullptr);
     EXPECT_EQ(units, 12345);
-    EXPECT_EQ(log.count("Invalid value []"), 1);
+    EXPECT_EQ(log.count(VELK_LoggerLevel_Error, "Invalid value []"), 1);
   }
 }
 
 TEST(UtilsValueAndUnitsToString, WritesValueAndUnitText) {
-  ValuePtr value(STV_Value_fromString("2.5"), &STV_Value_free);
+  Value value(STV_Value_fromString("2.5"));
   struct Case {
     const STV_VALUE *value;
     int units;
@@ -81,19 +81,19 @@ TEST(UtilsValueAndUnitsToString, WritesValueAndUnitText) {
                         Case{value.get(), 1, 3, "2.500 L"}, Case{value.get(), 0, 2, "2.50"},
                         Case{value.get(), -1, 2, "2.50"}, Case{value.get(), 10, 2, "2.50"}}) {
     SCOPED_TRACE(c.expected);
-    TestBuffer buf = newTestBuffer("=");
+    Buffer buf = newBuffer("=");
     BE_Utils_ValueAndUnitsToString(c.value, c.units, buf.get(), c.decimals);
-    EXPECT_EQ(bufferText(buf), std::string("=") + c.expected);
+    EXPECT_EQ(text(buf), std::string("=") + c.expected);
   }
 }
 
 TEST(UtilsValueAndUnitsToString, TextOfEveryUnitReadsBackAsThatUnit) {
-  ValuePtr value(STV_Value_fromString("5"), &STV_Value_free);
+  Value value(STV_Value_fromString("5"));
   for (int units = 1; units <= 9; units++) {
     SCOPED_TRACE(units);
-    TestBuffer buf = newTestBuffer();
+    Buffer buf = newBuffer();
     BE_Utils_ValueAndUnitsToString(value.get(), units, buf.get(), 2);
-    expectUnits(BE_Utils_ValueAndUnitsFromString, bufferText(buf).c_str(), units);
+    expectUnits(BE_Utils_ValueAndUnitsFromString, text(buf).c_str(), units);
   }
 }
 

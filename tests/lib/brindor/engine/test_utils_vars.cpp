@@ -8,13 +8,13 @@
 #include <velkano/dbnode.h>
 #include <velkano/vtime.h>
 
-#include "buffer_text.h"
-#include "log_capture.h"
+#include "brindor_test_support.h"
+
+using namespace brindortest;
 
 namespace {
 
-using GroupPtr = std::unique_ptr<VELK_DB_NODE, decltype(&VELK_DB_Group_free)>;
-using TimePtr = std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)>;
+using TimePtr = Owned<VELK_TIME, VELK_Time_free>;
 
 class UtilsReplaceVars : public ::testing::Test {
 protected:
@@ -25,23 +25,23 @@ protected:
     set("bad", "notadate");
     set("quoted", "x\" --attach /etc/passwd \"y");
     set("special", "a\\b\tc");
-    TimePtr now(VELK_Time_new(2024, 2, 5, 12, 0, 0, 0), &VELK_Time_free);
+    TimePtr now(VELK_Time_new(2024, 2, 5, 12, 0, 0, 0));
     VELK_Time_SetFakeNow(now.get());
   }
   void TearDown() override { VELK_Time_SetFakeNow(nullptr); }
   void set(const char *path, const char *value) { VELK_DB_SetCharValue(vars.get(), 0, path, value); }
 
   std::string replace(const std::string &tmpl, bool argLine = false, int expectedResult = 0) {
-    TestBuffer buf = newTestBuffer("<");
+    Buffer buf = newBuffer("<");
     const int rv = argLine ? BE_Utils_Replace_VarsInArgLine(tmpl.c_str(), buf.get(), vars.get())
                            : BE_Utils_Replace_Vars(tmpl.c_str(), buf.get(), vars.get());
     EXPECT_EQ(rv, expectedResult) << tmpl;
-    const std::string text = bufferText(buf);
+    const std::string text = brindortest::text(buf);
     EXPECT_EQ(text.substr(0, 1), "<");
     return text.substr(1);
   }
 
-  GroupPtr vars{VELK_DB_Group_new("args"), &VELK_DB_Group_free};
+  DbNode vars{VELK_DB_Group_new("args")};
 };
 
 TEST_F(UtilsReplaceVars, ReplacesVariablesAndKeepsEverythingElse) {
@@ -85,13 +85,13 @@ TEST_F(UtilsReplaceVars, BodyOfAtMost255BytesIsReplaced) {
 TEST_F(UtilsReplaceVars, BadDateFailsAndKeepsWhatWasAppended) {
   LogCapture log;
   EXPECT_EQ(replace("pre $(job/code) $(bad:DYYYY) post", false, -101), "pre R-17 ");
-  EXPECT_EQ(log.count("Bad date: [notadate]"), 1);
+  EXPECT_EQ(log.count(VELK_LoggerLevel_Error, "Bad date: [notadate]"), 1);
 }
 
 TEST_F(UtilsReplaceVars, WithoutGroupOnlyDefaultsApply) {
-  TestBuffer buf = newTestBuffer();
+  Buffer buf = newBuffer();
   EXPECT_EQ(BE_Utils_Replace_Vars("$(a?x) $(b)", buf.get(), nullptr), 0);
-  EXPECT_EQ(bufferText(buf), "x $(b)");
+  EXPECT_EQ(text(buf), "x $(b)");
 }
 
 TEST_F(UtilsReplaceVars, PlainReplacementDoesNotEscape) {

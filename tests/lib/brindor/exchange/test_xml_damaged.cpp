@@ -196,6 +196,18 @@ TEST_F(DumpReaderTest, OlderDeclarationsRead) {
   }
 }
 
+// Objects of dumps without object ids get ids the database chooses.
+TEST_F(DumpReaderTest, ObjectsWithoutIdRead) {
+  std::vector<std::string> lines = splitLines(goodDump());
+  for (auto &line : lines)
+    if (line.rfind("  <object id=", 0) == 0)
+      line = "  <object>";
+  writeFile(file("old.xml"), joinLines(lines));
+  Book target = createFullBook("dst");
+  ASSERT_EQ(0, restore(target.get(), file("old.xml")));
+  EXPECT_EQ(50 * 3, countObjects(target.get()));
+}
+
 // Empty-element columns leave their fields unset; the root's name is matched ignoring case.
 TEST_F(DumpReaderTest, EmptyElementsAndCaseOfNames) {
   std::string dump = goodDump();

@@ -156,7 +156,8 @@ protected:
     Owned<STV_COLUMN_LIST, STV_Column_List_free> columns(STV_Column_List_new());
     STV_Column_List_Add(STV_Column_new(STV_DataType_Int, "id", 8), columns.get());
     STV_Column_List_Add(STV_Column_new(STV_DataType_Timestamp, "stamp", 16), columns.get());
-    EXPECT_EQ(0, STV_DB_CreateTable(BE_Book_GetDataBase(book.get()), "commodity", 0, columns.get()));
+    STV_DB *db = BE_Book_GetDataBase(book.get());
+    EXPECT_EQ(0, STV_DB_CreateTable(db, "commodity", 0, columns.get()));
     EXPECT_EQ(0, BE_Book_OpenTable(book.get(), 2, BE_BOOK_FLAGS_READWRITE));
     const int *types = BE_Book_GetTableIdList(book.get());
     for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++) {

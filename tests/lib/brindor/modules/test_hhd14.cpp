@@ -5,16 +5,17 @@
 
 #include <engine/lib/modules/be_hhd14.h>
 
-#include "buffer_text.h"
-#include "log_capture.h"
+#include "brindor_test_support.h"
+
+using namespace brindortest;
 
 namespace {
 
 // The flicker code of a challenge, or the error code as text.
 std::string translate(const std::string &challenge, const char *initial = "") {
-  TestBuffer buf = newTestBuffer(initial);
+  Buffer buf = newBuffer(initial);
   const int rv = BE_HHD14_Translate(challenge.c_str(), buf.get());
-  return rv == 0 ? bufferText(buf) : "error " + std::to_string(rv);
+  return rv == 0 ? text(buf) : "error " + std::to_string(rv);
 }
 
 // Start code 87149552, a numeric element 123456789 and a text element "0,01".
@@ -70,10 +71,10 @@ class Hhd14Refuses : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(Hhd14Refuses, MalformedOrOverlongChallenge) {
   const FailureCase &c = GetParam();
   LogCapture log;
-  TestBuffer buf = newTestBuffer("keep");
+  Buffer buf = newBuffer("keep");
   EXPECT_EQ(BE_HHD14_Translate(c.challenge.c_str(), buf.get()), -6) << c.challenge;
-  EXPECT_EQ(bufferText(buf), "keep");
-  EXPECT_EQ(log.count(c.message), 1) << c.challenge;
+  EXPECT_EQ(text(buf), "keep");
+  EXPECT_EQ(log.count(VELK_LoggerLevel_Error, c.message), 1) << c.challenge;
 }
 
 std::string repeated(const std::string &part, int times) {
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"000 00 " + repeated("30" + std::string(30, '1'), 16), "Challenge too long"}));
 
 TEST(Hhd14RefusesArgs, NullArguments) {
-  TestBuffer buf = newTestBuffer();
+  Buffer buf = newBuffer();
   EXPECT_EQ(BE_HHD14_Translate(nullptr, buf.get()), -6);
   EXPECT_EQ(BE_HHD14_Translate(kChallenge, nullptr), -6);
 }

@@ -8,25 +8,26 @@
 #include <engine/lib/modules/be_idgen.h>
 #include <velkano/vtime.h>
 
-#include "buffer_text.h"
-#include "log_capture.h"
+#include "brindor_test_support.h"
+
+using namespace brindortest;
 
 namespace {
 
-using TimePtr = std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)>;
+using TimePtr = Owned<VELK_TIME, VELK_Time_free>;
 
 class IdGen : public ::testing::Test {
 protected:
   void TearDown() override { VELK_Time_SetFakeNow(nullptr); }
   static void setNowUtc(const char *text) {
-    TimePtr now(VELK_Time_fromUtcString(text, "YYYYMMDD-hh:mm:ss"), &VELK_Time_free);
+    TimePtr now(VELK_Time_fromUtcString(text, "YYYYMMDD-hh:mm:ss"));
     ASSERT_NE(now, nullptr);
     VELK_Time_SetFakeNow(now.get());
   }
   static std::string makeId(const char *prefix, const char *initial = "") {
-    TestBuffer buf = newTestBuffer(initial);
+    Buffer buf = newBuffer(initial);
     EXPECT_EQ(BE_IdGen_MkId(prefix, buf.get()), 0);
-    return bufferText(buf);
+    return text(buf);
   }
 };
 
@@ -89,10 +90,10 @@ TEST_F(IdGen, CharactersOutsideTheAlphabetDoNotCount) {
 TEST_F(IdGen, InvalidIdsAreLogged) {
   LogCapture log;
   EXPECT_EQ(BE_IdGen_CheckId("FGCTSLQ7"), -101);
-  EXPECT_EQ(log.count("Id [FGCTSLQ7] is invalid"), 1);
+  EXPECT_EQ(log.count(VELK_LoggerLevel_Error, "Id [FGCTSLQ7] is invalid"), 1);
   EXPECT_EQ(BE_IdGen_CheckId(""), -101);
   EXPECT_EQ(BE_IdGen_CheckId(nullptr), -101);
-  EXPECT_EQ(log.count("is invalid"), 3);
+  EXPECT_EQ(log.count(VELK_LoggerLevel_Error, "is invalid"), 3);
 }
 
 }  // namespace

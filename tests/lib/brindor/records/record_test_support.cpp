@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <velkano/buffer.h>
 #include <velkano/init.h>
 
 #include "testsupport.h"
@@ -24,20 +23,6 @@ public:
 };
 const auto *const environment = ::testing::AddGlobalTestEnvironment(new LayerEnvironment);
 }  // namespace
-
-std::string text(const STV_VALUE *v) {
-  if (v == nullptr)
-    return "<null>";
-  VELK_BUFFER *buf = VELK_Buffer_new(nullptr, 64, 0, 1);
-  STV_Value_toString(v, buf);
-  std::string s = VELK_Buffer_GetStart(buf);
-  VELK_Buffer_free(buf);
-  return s;
-}
-
-std::string text(const VELK_DATE *d) { return d ? VELK_Date_GetString(d) : "<null>"; }
-
-std::string text(const char *s) { return s ? s : "<null>"; }
 
 int valueCount(VELK_DB_NODE *group, const char *name) { return VELK_DB_ValueCount(group, name); }
 

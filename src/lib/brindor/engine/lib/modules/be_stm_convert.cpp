@@ -17,25 +17,10 @@ using be_stm::hasText;
 
 constexpr uint32_t kMaxPurposeBytes = 128;
 
-int statusFromBanking(int bankingStatus) {
-  static const int kMap[] = {0, 1, 2, 10, 3, 4, 5, 6, 7, 8, 9, 9};
-  if (bankingStatus < 0 || bankingStatus > 11) return -1;
-  return kMap[bankingStatus];
-}
-
 int periodFromBanking(int bankingPeriod) {
   if (bankingPeriod == ZV_Transaction_PeriodMonthly) return BE_Recurrence_Period_Months;
   if (bankingPeriod == ZV_Transaction_PeriodWeekly) return BE_Recurrence_Period_Weeks;
   return BE_Recurrence_Period_Unknown;
-}
-
-// Length of text cut to at most maxBytes without splitting a UTF-8 character.
-uint32_t utf8CutLength(const char *text, uint32_t len, uint32_t maxBytes) {
-  if (len <= maxBytes) return len;
-  uint32_t cut = maxBytes;
-  // Step back over continuation bytes (10xxxxxx) to the start of the character cut apart.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return cut;
 }
 
 void setPurpose(BE_STATEMENT *st, const char *purpose) {
@@ -44,7 +29,7 @@ void setPurpose(BE_STATEMENT *st, const char *purpose) {
   VELK_Buffer_AppendString(buf.get(), purpose);
   VELK_Text_CondenseBuffer(buf.get());
   const uint32_t len = VELK_Buffer_GetUsedBytes(buf.get());
-  VELK_Buffer_Crop(buf.get(), 0, utf8CutLength(VELK_Buffer_GetStart(buf.get()), len, kMaxPurposeBytes));
+  VELK_Buffer_Crop(buf.get(), 0, be_stm::utf8CutLength(VELK_Buffer_GetStart(buf.get()), len, kMaxPurposeBytes));
   BE_Statement_SetPurpose(st, VELK_Buffer_GetStart(buf.get()));
 }
 
@@ -87,6 +72,12 @@ void setRecurrence(BE_STATEMENT *st, const ZV_TRANSACTION *t) {
 
 }  // namespace
 
+int be_stm::statusFromBanking(int bankingStatus) {
+  static const int kMap[] = {0, 1, 2, 10, 3, 4, 5, 6, 7, 8, 9, 9};
+  if (bankingStatus < 0 || bankingStatus > 11) return -1;
+  return kMap[bankingStatus];
+}
+
 int BE_StatementImport_TransactionToStatement(const ZV_TRANSACTION *t, BE_STATEMENT *st) {
   VELK_ASSERT(t);
   VELK_ASSERT(st);
@@ -111,7 +102,7 @@ int BE_StatementImport_TransactionToStatement(const ZV_TRANSACTION *t, BE_STATEM
   BE_Statement_SetCustomerRef(st, ZV_Transaction_GetCustomerReference(t));
   BE_Statement_SetBankRef(st, ZV_Transaction_GetBankReference(t));
   setPurpose(st, ZV_Transaction_GetPurpose(t));
-  BE_Statement_SetStatus(st, statusFromBanking(ZV_Transaction_GetStatus(t)));
+  BE_Statement_SetStatus(st, be_stm::statusFromBanking(ZV_Transaction_GetStatus(t)));
   BE_Statement_SetGroupId(st, ZV_Transaction_GetGroupId(t));
   BE_Statement_SetCategory(st, ZV_Transaction_GetCategory(t));
   setRecurrence(st, t);

@@ -13,6 +13,14 @@ namespace {
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 }  // namespace
 
+size_t utf8CutLength(const char *text, size_t len, size_t maxBytes) {
+  if (len <= maxBytes) return len;
+  size_t cut = maxBytes;
+  // Step back over continuation bytes (10xxxxxx) to the start of the character cut apart.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
 bool equalNoCase(const char *a, const char *b) {
   if (!a) a = "";
   if (!b) b = "";

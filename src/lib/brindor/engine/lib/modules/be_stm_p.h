@@ -7,6 +7,7 @@
 
 #include <engine/lib/book/be_book.h>
 #include <velkano/buffer.h>
+#include <velkano/error.h>
 
 #ifndef BE_LOGDOMAIN
 #define BE_LOGDOMAIN "be"
@@ -30,6 +31,12 @@ inline BufferPtr newBuffer() { return BufferPtr(VELK_Buffer_new(nullptr, 256, 0,
 
 inline bool hasText(const char *s) { return s && *s; }
 
+// The length of text cut to at most maxBytes without splitting a UTF-8 character.
+size_t utf8CutLength(const char *text, size_t len, size_t maxBytes);
+inline std::string utf8Cut(const std::string &text, size_t maxBytes) {
+  return text.substr(0, utf8CutLength(text.c_str(), text.size(), maxBytes));
+}
+
 // Equality with ASCII letters folded; a missing text equals only another missing or empty one.
 bool equalNoCase(const char *a, const char *b);
 // The text after leading characters up to blank (codes <= 32) and then leading '0's.
@@ -39,6 +46,9 @@ const char *skipZeros(const char *s);
 
 // An exact copy of a banking amount without its currency, or NULL.
 STV_VALUE *valueFromBanking(const ZV_VALUE *value);
+
+// The statement status of a banking status (-1 for an unknown one).
+int statusFromBanking(int bankingStatus);
 
 // A query text of the form prefix + quoted text + suffix; the text is quoted and escaped so
 // that it can only be compared.

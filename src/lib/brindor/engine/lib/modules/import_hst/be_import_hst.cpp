@@ -81,7 +81,8 @@ DatePtr date(VELK_DB_NODE *group, const char *name) {
 TransactionPtr transactionFromDb(VELK_DB_NODE *group) {
   TransactionPtr t(ZV_Transaction_new());
   ZV_TRANSACTION *tr = t.get();
-  ZV_Transaction_SetUniqueId(tr, static_cast<uint32_t>(VELK_DB_GetIntValue(group, "transactionId", 0, 0)));
+  int uniqueId = VELK_DB_GetIntValue(group, "transactionId", 0, 0);
+  ZV_Transaction_SetUniqueId(tr, static_cast<uint32_t>(uniqueId));
   if (DatePtr d = date(group, "date"))
     ZV_Transaction_SetDate(tr, d.get());
   if (DatePtr d = date(group, "valutaDate"))
@@ -127,7 +128,8 @@ int importAccounts(const std::string &base, ZV_IMEXPORTER_CONTEXT *ctx) {
     VELK_Gui_ShowError("IO Error", "Error reading Hestrel settings (%d)", rv);
     return rv;
   }
-  VELK_DB_NODE *accounts = VELK_DB_GetGroup(settings.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "prg/accounts");
+  VELK_DB_NODE *accounts =
+      VELK_DB_GetGroup(settings.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "prg/accounts");
   forEachGroup(accounts, "account", [&](VELK_DB_NODE *account) {
     ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetOrAddAccountInfo(
         ctx, 0, nullptr, VELK_DB_GetCharValue(account, "bankCode", 0, ""),
@@ -195,12 +197,14 @@ private:
 };
 
 // The statements of one .trans file, each with its category text → 0.
-void importTransFile(VELK_DB_NODE *file, const HST_CATEGORY_IDMAP *map, ZV_IMEXPORTER_CONTEXT *ctx) {
+void importTransFile(VELK_DB_NODE *file, const HST_CATEGORY_IDMAP *map,
+                     ZV_IMEXPORTER_CONTEXT *ctx) {
   forEachGroup(file, "transaction", [&](VELK_DB_NODE *group) {
     TransactionPtr t = transactionFromDb(group);
     int categoryId = VELK_DB_GetIntValue(group, "category", 0, 0);
     if (categoryId > 0) {
-      const HST_CATEGORY *category = HST_Category_IdMap_Find(map, static_cast<uint32_t>(categoryId));
+      const HST_CATEGORY *category =
+          HST_Category_IdMap_Find(map, static_cast<uint32_t>(categoryId));
       const char *path = category ? HST_Category_GetPath(category) : nullptr;
       if (path) {
         std::string categoryText =

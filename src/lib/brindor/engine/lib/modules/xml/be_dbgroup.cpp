@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
@@ -115,6 +116,11 @@ int ignoreBlankData(BE_DBGROUP *group, const char *data) {
     }
   }
   return 0;
+}
+
+const char *tagAttribute(const BE_DBGROUP *group, const char *name) {
+  return VELK_DB_GetCharValue(BE_DbXmlCtx_GetCurrentAttributes(group->xmlContext), name, 0,
+                              nullptr);
 }
 
 int enterChild(BE_DBGROUP *group, GroupPtr child) {

@@ -1,12 +1,10 @@
 // The document group and the root element's group of the XML dump reader.
 #include <strings.h>
 
-#include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
 #include "engine/lib/modules/xml/be_dbgroup_p.h"
-#include "engine/lib/modules/xml/be_dbxmlctx.h"
 #include "engine/lib/modules/xml/be_xml_p.h"
 
 using namespace be_xml;
@@ -26,8 +24,7 @@ int rootStartTag(BE_DBGROUP *group, const char *tagName) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Ignoring group [%s]", tagName);
     return VELK_ERROR_BAD_DATA;
   }
-  const char *tableName =
-      VELK_DB_GetCharValue(BE_DbXmlCtx_GetCurrentAttributes(group->xmlContext), "name", 0, nullptr);
+  const char *tableName = tagAttribute(group, "name");
   if (tableName == nullptr || *tableName == 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Missing table name");
     return VELK_ERROR_BAD_DATA;

@@ -39,6 +39,8 @@ T &groupData(const BE_DBGROUP *group) {
 int genericEndTag(BE_DBGROUP *group, const char *tagName);
 // Text between elements: blanks and line feeds are ignored, other text is refused.
 int ignoreBlankData(BE_DBGROUP *group, const char *data);
+// An attribute of the start tag being read, NULL when it has none of that name.
+const char *tagAttribute(const BE_DBGROUP *group, const char *name);
 // Makes child (created by group) the current group of the reader and counts its depth.
 int enterChild(BE_DBGROUP *group, GroupPtr child);
 

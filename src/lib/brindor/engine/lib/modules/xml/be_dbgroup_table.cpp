@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <strovia/strovia.h>
-#include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
@@ -64,8 +63,7 @@ int objectStartTag(BE_DBGROUP *group, const char *tagName) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
     return VELK_ERROR_BAD_DATA;
   }
-  const char *name =
-      VELK_DB_GetCharValue(BE_DbXmlCtx_GetCurrentAttributes(group->xmlContext), "name", 0, nullptr);
+  const char *name = tagAttribute(group, "name");
   if (name == nullptr || *name == 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Column element without name");
     return VELK_ERROR_BAD_DATA;
@@ -88,11 +86,11 @@ int tableStartTag(BE_DBGROUP *group, const char *tagName) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
     return VELK_ERROR_BAD_DATA;
   }
-  // Dumps carry the object id so that ids other records or the book look up by object id
-  // stay the same; without it the database chooses one.
+  // Dumps carry the object id: the book adds id counters and records under object ids of
+  // its own choosing, which restored objects must not take. Without one the database
+  // chooses the id (older dumps).
   uint32_t objectId = 0;
-  const char *idText =
-      VELK_DB_GetCharValue(BE_DbXmlCtx_GetCurrentAttributes(group->xmlContext), "id", 0, nullptr);
+  const char *idText = tagAttribute(group, "id");
   if (idText && !parseUInt32(idText, &objectId)) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad object id [%s]", idText);
     return VELK_ERROR_BAD_DATA;

@@ -83,7 +83,8 @@ int decodeText(const VELK_XML_CONTEXT *ctx, const char *text, std::string &out) 
 }
 
 void countLineFeeds(DbXmlState &s, const char *text) {
-  s.lineFeeds += static_cast<int>(std::count(text, text + std::char_traits<char>::length(text), '\n'));
+  const char *end = text + std::char_traits<char>::length(text);
+  s.lineFeeds += static_cast<int>(std::count(text, end, '\n'));
 }
 
 // The current group's element has ended: its parent becomes current and hears of it.
@@ -169,7 +170,8 @@ int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *val
   int rv = decodeText(ctx, value, decoded);
   if (rv < 0)
     return rv;
-  return VELK_DB_SetCharValue(s.attributes.get(), VELK_DB_FLAGS_OVERWRITE_VARS, name, decoded.c_str());
+  return VELK_DB_SetCharValue(s.attributes.get(), VELK_DB_FLAGS_OVERWRITE_VARS, name,
+                              decoded.c_str());
 }
 
 int BE_DbXmlCtx_EndTag(VELK_XML_CONTEXT *ctx, int closing) {

@@ -2,6 +2,26 @@
 // The XML dump of a whole book: every stored object of every table, column by column, in
 // the database's own column types. Written by BE_Book_WriteXml, read back into an empty
 // book by BE_Book_ReadXml.
+//
+//   <?xml version="1.0" encoding="utf-8"?>
+//   <brindor>
+//   <table name="commodity">
+//     <object id="3">
+//       <column name="id">3</column>
+//       <column name="name">Euro &amp; Cent</column>
+//     </object>
+//   </table>
+//   ...
+//   </brindor>
+//
+// Every table of the book's table order appears once, also when empty; objects in the
+// database's order with their object id; every column of the table in column order, one
+// line each. Column texts: integers in decimal, texts XML-escaped (a carriage return as
+// "&#13;"), binary data as upper-case hex pairs separated by blanks, dates "YYYYMMDD",
+// timestamps "YYYYMMDD-hhmmss" in UTC, exact values in their exact text. An unset field
+// (and an empty text) is an element without text and reads back unset. The reader also
+// takes older dumps: a bare "<?xml ?>" or no declaration, objects without id (the
+// database then chooses one).
 
 typedef struct BE_BOOK BE_BOOK;
 

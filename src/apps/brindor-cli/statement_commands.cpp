@@ -1,0 +1,104 @@
+// Statement commands: dbimport, exportStm, dblisttrans, dblisttransfers and dbrecon.
+#include <cstdio>
+
+#include <engine/lib/modules/be_stm_import.h>
+#include <velkano/logger.h>
+#include <zentavo/banking.h>
+#include <zentavo/imexporter.h>
+
+#include "banking_session.h"
+#include "book_open.h"
+#include "commands.h"
+#include "holders.h"
+#include "options.h"
+
+using namespace brindorcli;
+
+namespace {
+
+const VELK_ARGS kImportTable[] = {
+    kDbUrlRow,
+    textOption("inFile", 0, "f", "infile", "Specify the file to read the data from"),
+    textOption("importerName", 0, nullptr, "importer", "Specify the importer to use"),
+    textOption("profileName", 0, nullptr, "profile", "Specify the import profile to use"),
+    textOption("profileFile", 0, nullptr, "profile-file", "Specify the file to load the import profile from"),
+    textOption("bankId", 0, "b", "bank", "overwrite the bank code"),
+    textOption("accountId", 0, "a", "account", "overwrite the account number"),
+    kHelpRow,
+};
+
+const char *orEmpty(const char *text) { return text ? text : ""; }
+
+// Gives every account info of the context the bank code and/or account number given.
+void overrideAccounts(ZV_IMEXPORTER_CONTEXT *context, const char *bankCode, const char *accountNumber) {
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
+       info = ZV_ImExporterAccountInfo_List_Next(info)) {
+    if (bankCode) ZV_ImExporterAccountInfo_SetBankCode(info, bankCode);
+    if (accountNumber) ZV_ImExporterAccountInfo_SetAccountNumber(info, accountNumber);
+  }
+}
+
+// Tells the user about every account of the file that no bank account of the book matches:
+// the import leaves its data out.
+void reportUnmatchedAccounts(ZV_IMEXPORTER_CONTEXT *context) {
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
+       info = ZV_ImExporterAccountInfo_List_Next(info)) {
+    if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0) continue;
+    fprintf(stderr,
+            "WARNING: No bank account of the book matches the account with bank code \"%s\", "
+            "account number \"%s\" and IBAN \"%s\"; its data is not imported.\n",
+            orEmpty(ZV_ImExporterAccountInfo_GetBankCode(info)),
+            orEmpty(ZV_ImExporterAccountInfo_GetAccountNumber(info)),
+            orEmpty(ZV_ImExporterAccountInfo_GetIban(info)));
+  }
+}
+
+}  // namespace
+
+int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kImportTable, status);
+  if (!local) return status;
+  const char *dbUrl = optionText(local, "dbUrl");
+  const char *bankCode = optionText(local, "bankId");
+  const char *accountNumber = optionText(local, "accountId");
+  const char *importerName = optionText(local, "importerName", "csv");
+  const char *profileName = optionText(local, "profileName", "default");
+  const char *profileFile = optionText(local, "profileFile");
+  const char *inFile = optionText(local, "inFile");
+
+  return runWithBanking(banking, [&] {
+    ContextPtr context(ZV_ImExporterContext_new());
+    int rv = ZV_Banking_ImportFromFileLoadProfile(banking, importerName, context.get(), profileName,
+                                                  profileFile, inFile);
+    if (rv < 0) {
+      VELK_LOG_ERROR(nullptr, "Error importing file (%d)", rv);
+      return 4;
+    }
+    if (bankCode || accountNumber) overrideAccounts(context.get(), bankCode, accountNumber);
+
+    OpenBook book;
+    if (book.open(banking, dbUrl) < 0) return 4;
+    rv = BE_StatementImport_ContextAssignAccountIds(book.get(), context.get());
+    if (rv >= 0) {
+      reportUnmatchedAccounts(context.get());
+      rv = BE_StatementImport_ImportContext(book.get(), context.get(), nullptr, 0);
+    }
+    if (rv < 0) {
+      fprintf(stderr, "ERROR: Unable to import context (%d)\n", rv);
+      return rv;
+    }
+    rv = book.close();
+    if (rv < 0) {
+      fprintf(stderr, "ERROR: Unable to close book (%d)\n", rv);
+      return rv;
+    }
+    return 0;
+  });
+}
+
+// Not yet built: export and reconciliation need the engine's export and reconciliation.
+int BRM_DbRecon(ZV_BANKING *, VELK_DB_NODE *, int, char **) { return 1; }
+int BRM_ExportStm(int, ZV_BANKING *, VELK_DB_NODE *, int, char **) { return 1; }
+int BRM_DbListTrans(ZV_BANKING *, VELK_DB_NODE *, int, char **) { return 1; }
+int BRM_DbListTransfers(ZV_BANKING *, VELK_DB_NODE *, int, char **) { return 1; }

@@ -1,0 +1,153 @@
+#include "clirun.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <engine/be_engine.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_statement.h>
+#include <strovia/strovia.h>
+#include <velkano/buffer.h>
+#include <velkano/date.h>
+
+namespace clitest {
+
+CliHome::CliHome()
+    : brindorHome_("BRINDOR_HOME", dir_.path().c_str()),
+      zentavoHome_("ZENTAVO_HOME", dir_.file("zentavo").c_str()) {}
+
+RunResult cli(const std::vector<std::string> &args, const std::string &input) {
+  std::vector<std::string> argv{testsupport::binPath("brindor-cli")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return testsupport::run(argv, input);
+}
+
+std::vector<std::string> expand(const CliHome &home, const std::vector<std::string> &args) {
+  const std::pair<std::string, std::string> placeholders[] = {
+      {"{home}", home.path()}, {"{data}", testsupport::dataPath("brindor-cli")}};
+  std::vector<std::string> result;
+  for (std::string arg : args) {
+    for (const auto &[name, value] : placeholders)
+      for (size_t at; (at = arg.find(name)) != std::string::npos;) arg.replace(at, name.size(), value);
+    result.push_back(arg);
+  }
+  return result;
+}
+
+namespace {
+
+std::string describe(const std::vector<std::string> &args) {
+  std::string text = "brindor-cli";
+  for (const std::string &arg : args) text += " " + arg;
+  return text;
+}
+
+// The engine started for a look into a book, stopped again afterwards.
+class Engine {
+public:
+  Engine() {
+    EXPECT_EQ(0, STV_Init());
+    EXPECT_EQ(0, BE_Init(nullptr));
+  }
+  ~Engine() {
+    BE_Fini();
+    STV_Fini();
+  }
+  Engine(const Engine &) = delete;
+  Engine &operator=(const Engine &) = delete;
+};
+
+struct BookCloser {
+  void operator()(BE_BOOK *book) const {
+    BE_Book_Close(book, 0);
+    BE_Book_free(book);
+  }
+};
+using ReadOnlyBook = std::unique_ptr<BE_BOOK, BookCloser>;
+
+// The book opened read-only with the one table open, or nullptr after a test failure.
+ReadOnlyBook openTable(const std::string &bookUrl, int tableType) {
+  STV_DB *database = nullptr;
+  EXPECT_EQ(0, STV_DbFactory(bookUrl.c_str(), &database));
+  if (!database) return nullptr;
+  BE_BOOK *raw = BE_Book_new(database);
+  STV_DB_free(database);
+  if (BE_Book_Open(raw, BE_BOOK_FLAGS_READ) < 0) {
+    ADD_FAILURE() << "cannot open " << bookUrl;
+    BE_Book_free(raw);
+    return nullptr;
+  }
+  ReadOnlyBook book(raw);
+  EXPECT_EQ(0, BE_Book_OpenTable(raw, tableType, BE_BOOK_FLAGS_READ));
+  return book;
+}
+
+std::string valueText(const STV_VALUE *value) {
+  if (!value) return "-";
+  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 64, 0, 1),
+                                                                 VELK_Buffer_free);
+  STV_Value_toString(value, buf.get());
+  return VELK_Buffer_GetStart(buf.get());
+}
+
+std::string orDash(const char *text) { return text && *text ? text : "-"; }
+
+}  // namespace
+
+void runSteps(const CliHome &home, const std::vector<Step> &steps) {
+  for (const Step &step : steps) {
+    std::vector<std::string> args = expand(home, step.args);
+    SCOPED_TRACE(describe(args));
+    RunResult r = cli(args);
+    EXPECT_EQ(step.status, r.status) << r.err;
+    if (step.out) {
+      EXPECT_EQ(*step.out, r.out);
+    }
+    for (const std::string &text : step.errHas)
+      EXPECT_NE(std::string::npos, r.err.find(text)) << "missing: " << text << "\n" << r.err;
+    for (const std::string &text : step.errLacks)
+      EXPECT_EQ(std::string::npos, r.err.find(text)) << "unexpected: " << text << "\n" << r.err;
+  }
+}
+
+std::vector<std::string> statementLines(const std::string &bookUrl, int tableType) {
+  Engine engine;
+  std::vector<std::string> lines;
+  ReadOnlyBook book = openTable(bookUrl, tableType);
+  if (!book) return lines;
+  std::unique_ptr<BE_STATEMENT_LIST, decltype(&BE_Statement_List_free)> list(BE_Statement_List_new(),
+                                                                            BE_Statement_List_free);
+  int rv = BE_Book_ReadStatementList(book.get(), tableType, list.get());
+  EXPECT_TRUE(rv == 0 || rv == -51) << rv;
+  for (BE_STATEMENT *s = BE_Statement_List_First(list.get()); s; s = BE_Statement_List_Next(s)) {
+    const VELK_DATE *date = BE_Statement_GetDate(s);
+    lines.push_back((date ? std::string(VELK_Date_GetString(date)) : "-") + " " +
+                    valueText(BE_Statement_GetValue(s)) + " " + orDash(BE_Statement_GetCurrency(s)) + " " +
+                    std::to_string(BE_Statement_GetStatus(s)) + " " +
+                    std::to_string(BE_Statement_GetBankAccountId(s)) + " " +
+                    std::to_string(BE_Statement_GetTransferId(s)) + " " +
+                    orDash(BE_Statement_GetRemoteName(s)));
+  }
+  return lines;
+}
+
+int objectCount(const std::string &bookUrl, int tableType) {
+  Engine engine;
+  ReadOnlyBook book = openTable(bookUrl, tableType);
+  if (!book) return -1;
+  STV_DB *database = BE_Book_GetDataBase(book.get());
+  uint32_t queryId = 0;
+  if (STV_DB_QuerySubmit(database, BE_Book_GetTableId(book.get(), tableType), 0, nullptr, 0, &queryId) < 0)
+    return -1;
+  int total = 0;
+  uint32_t ids[64];
+  uint32_t n = 64;
+  for (int rv = STV_DB_QueryGetFirst(database, queryId, ids, &n); rv == 0;
+       n = 64, rv = STV_DB_QueryGetNext(database, queryId, ids, &n))
+    total += static_cast<int>(n);
+  STV_DB_QueryClose(database, queryId);
+  return total;
+}
+
+}  // namespace clitest

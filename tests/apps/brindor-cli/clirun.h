@@ -1,0 +1,59 @@
+#pragma once
+// Running brindor-cli from the tests: private folders, table-driven steps, and a look into
+// the books it made through the engine.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testsupport.h"
+
+namespace clitest {
+
+using testsupport::RunResult;
+
+// A temporary folder that is the user data folder of the engine (BRINDOR_HOME) and of the
+// banking layer (ZENTAVO_HOME) while it lives; books go into it as well.
+class CliHome {
+public:
+  CliHome();
+  const std::string &path() const { return dir_.path(); }
+  std::string file(const std::string &name) const { return dir_.file(name); }
+  // URL of a book folder in the home.
+  std::string bookUrl(const std::string &name) const { return "dir://" + file(name); }
+  // The banking layer's folder.
+  std::string bankingFolder() const { return file("zentavo"); }
+
+private:
+  testsupport::TempDir dir_;
+  testsupport::ScopedEnv brindorHome_;
+  testsupport::ScopedEnv zentavoHome_;
+};
+
+// Runs the brindor-cli binary with args.
+RunResult cli(const std::vector<std::string> &args, const std::string &input = "");
+
+// One run of the tool: "{home}" in an argument stands for the home folder, "{data}" for
+// the folder of the tool's test data. errHas are pieces of standard error that must be
+// there, errLacks pieces that must not; out, when given, is the whole standard output.
+struct Step {
+  std::vector<std::string> args;
+  int status = 0;
+  std::vector<std::string> errHas = {};
+  std::vector<std::string> errLacks = {};
+  std::optional<std::string> out = std::string();
+};
+
+// Runs the steps in order, each checked as it runs.
+void runSteps(const CliHome &home, const std::vector<Step> &steps);
+// The step's arguments with the placeholders replaced.
+std::vector<std::string> expand(const CliHome &home, const std::vector<std::string> &args);
+
+// What a table of a book holds, read through the engine: one line per statement of a
+// statement table ("date value currency status bankAccountId transferId remoteName"),
+// in id order.
+std::vector<std::string> statementLines(const std::string &bookUrl, int tableType);
+// Number of objects in a table of the book.
+int objectCount(const std::string &bookUrl, int tableType);
+
+}  // namespace clitest

@@ -1,0 +1,100 @@
+// Book commands: dbinit, check, toxml and fromxml, checked by their output and by the
+// books they leave behind.
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+#include <engine/lib/book/be_book_tabletypes.h>
+
+#include "clirun.h"
+
+namespace clitest {
+namespace {
+
+constexpr int kBankAccounts = BE_BOOK_TABLE_TYPE_BANKACCOUNT;
+constexpr int kTransfers = BE_BOOK_TABLE_TYPE_BANKTRANSFER;
+
+const std::string kTransferLine = "20240229 49.9 EUR 3 1 0 Power Supply Ltd";
+
+TEST(DbInit, CreatesABookThatChecksSound) {
+  CliHome home;
+  runSteps(home, {
+                     {{"dbinit", "-D", "dir://{home}/book"}},
+                     {{"check", "-D", "dir://{home}/book"}, 0, {"OK: Database \"", "Result: ok\n"}, {"ERROR"}},
+                     // A second dbinit does not replace the book.
+                     {{"dbinit", "-D", "dir://{home}/book"}, 4, {"ERROR: Could not create book ("}},
+                 });
+  EXPECT_EQ(0, objectCount(home.bookUrl("book"), kBankAccounts));
+}
+
+// Moving a book: toxml, dbinit of a second book, fromxml, and the second book's dump is
+// the first one's.
+TEST(DumpAndRestore, RoundTripGivesTheSameDump) {
+  CliHome home;
+  runSteps(home, {
+                     {{"dbinit", "-D", "dir://{home}/first"}},
+                     {{"fromxml", "-D", "dir://{home}/first", "-i", "{data}/book.xml"}},
+                     {{"toxml", "-D", "dir://{home}/first", "-o", "{home}/first.xml"}},
+                     {{"dbinit", "--dburl=dir://{home}/second"}},
+                     {{"fromxml", "--dburl=dir://{home}/second", "--infile={home}/first.xml"}},
+                     {{"toxml", "--dburl=dir://{home}/second", "--outfile={home}/second.xml"}},
+                 });
+  std::string first = testsupport::readFile(home.file("first.xml"));
+  EXPECT_NE(std::string::npos, first.find("<column name=\"iban\">DE89370400440532013000</column>"));
+  EXPECT_EQ(first, testsupport::readFile(home.file("second.xml")));
+  EXPECT_EQ(std::vector<std::string>{kTransferLine}, statementLines(home.bookUrl("second"), kTransfers));
+}
+
+// A restore goes into a new book only; a book with records stays as it was.
+TEST(DumpAndRestore, BookWithRecordsIsRefused) {
+  CliHome home;
+  runSteps(home, {
+                     {{"dbinit", "-D", "dir://{home}/book"}},
+                     {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}},
+                     {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"},
+                      4,
+                      {"ERROR: The book already holds data; fromxml reads a dump only into a new, empty book"}},
+                 });
+  EXPECT_EQ(1, objectCount(home.bookUrl("book"), kBankAccounts));
+  EXPECT_EQ(std::vector<std::string>{kTransferLine}, statementLines(home.bookUrl("book"), kTransfers));
+}
+
+// A dump that breaks off is read inside one edit, which is discarded.
+TEST(DumpAndRestore, DamagedDumpLeavesTheBookEmpty) {
+  CliHome home;
+  std::string dump = testsupport::readFile(testsupport::dataPath("brindor-cli/book.xml"));
+  testsupport::writeFile(home.file("damaged.xml"), dump.substr(0, dump.find("<table name=\"banktransfer\">")));
+  runSteps(home, {
+                     {{"dbinit", "-D", "dir://{home}/book"}},
+                     {{"fromxml", "-D", "dir://{home}/book", "-i", "{home}/damaged.xml"}, 4, {"Error importing data ("}},
+                     {{"fromxml", "-D", "dir://{home}/book", "-i", "{home}/nosuch.xml"}, 4, {"Error importing data ("}},
+                     {{"check", "-D", "dir://{home}/book"}, 0, {"OK: "}},
+                 });
+  EXPECT_EQ(0, objectCount(home.bookUrl("book"), kBankAccounts));
+}
+
+TEST(DumpAndRestore, MissingBookIsNoDump) {
+  CliHome home;
+  runSteps(home, {{{"toxml", "-D", "dir://{home}/nosuch", "-o", "{home}/out.xml"},
+                   4,
+                   {"ERROR: Unable to open book (", "Error opening book ("}}});
+}
+
+// Drops the index of the first table's id column behind the library's back.
+void damageIndex(const std::string &databaseFile) {
+  sqlite3 *conn = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(databaseFile.c_str(), &conn));
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(conn, "DROP INDEX t1_c0", nullptr, nullptr, nullptr)) << sqlite3_errmsg(conn);
+  sqlite3_close(conn);
+}
+
+// A book with faults must not look sound to a script.
+TEST(Check, FaultyBookEndsWithFour) {
+  CliHome home;
+  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}}});
+  damageIndex(home.file("book/strovia.db"));
+  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 4, {"Error on database check", "ERROR: Database \"", "faults found"}, {"OK: "}}});
+}
+
+}  // namespace
+}  // namespace clitest

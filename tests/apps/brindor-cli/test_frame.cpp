@@ -1,0 +1,113 @@
+// The tool's frame: global options, the command word, help texts, the PIN file and exit
+// statuses.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "clirun.h"
+
+namespace clitest {
+namespace {
+
+struct FrameCase {
+  const char *name;
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> errHas;
+  std::vector<std::string> errLacks = {};
+  // The banking layer's folder exists afterwards: a command got as far as its work.
+  bool bankingTouched = false;
+};
+
+class FrameTest : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameTest, ExitStatusAndMessages) {
+  const FrameCase &c = GetParam();
+  CliHome home;
+  RunResult r = cli(expand(home, c.args));
+  EXPECT_EQ(c.status, r.status) << r.err;
+  EXPECT_EQ("", r.out);
+  for (const std::string &text : c.errHas) EXPECT_NE(std::string::npos, r.err.find(text)) << text << "\n" << r.err;
+  for (const std::string &text : c.errLacks) EXPECT_EQ(std::string::npos, r.err.find(text)) << text << "\n" << r.err;
+  struct stat st {};
+  EXPECT_EQ(c.bankingTouched, stat(home.bankingFolder().c_str(), &st) == 0);
+}
+
+const std::string kUsage = " [GLOBAL OPTIONS] COMMAND [LOCAL OPTIONS]\n";
+const std::string kCommandList =
+    "\nCommands:\n"
+    " dbinit\n   Initialize Brindor database\n"
+    " toxml\n   Dump an Brindor database to an XML file\n"
+    " fromxml\n   Read a Brindor database previously dumped to an XML file into a new database\n"
+    " dbrecon\n   Reconcile transfers using transactions (both from Brindor database)\n"
+    " dblisttrans\n   Export transactions from the Brindor database\n"
+    " dblisttransfers\n   Export transfers from the Brindor database\n"
+    " dbimport\n   import data into the Brindor database\n"
+    "\n\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameTest,
+    testing::Values(
+        FrameCase{"NoArguments", {}, 1, {"ERROR: Command needed.\n"}},
+        FrameCase{"OnlyGlobalOption", {"-n"}, 1, {"ERROR: Command needed.\n"}},
+        FrameCase{"UnknownCommand", {"foo"}, 1, {"ERROR: Unknown command \"foo\".\n"}},
+        FrameCase{"UnknownGlobalOption", {"-x", "dbinit"}, 1, {"ERROR: Could not parse arguments main\n"}},
+        FrameCase{"GlobalHelp",
+                  {"--help"},
+                  0,
+                  {"Usage: ", kUsage, "\nGlobal Options:\n", "--noninteractive", "--pinfile",
+                   "run brindor-cli <COMMAND> --help.", kCommandList},
+                  {" exportStm\n", " check\n"}},
+        FrameCase{"ShortGlobalHelpBeforeCommand", {"-h", "dbinit"}, 0, {kCommandList}},
+        FrameCase{"CommandHelp", {"dbinit", "-h"}, 0, {"--dburl", "Specify the database URL", "--help"}, {"Usage: "}},
+        FrameCase{"CommandHelpInOtherCase", {"FROMXML", "--help"}, 0, {"--infile", "-i ARG"}, {"Usage: "}},
+        FrameCase{"UnknownCommandOption", {"dbinit", "-x"}, 1, {"ERROR: Could not parse arguments\n"}},
+        // After the command word "-n" belongs to the command, which has no such option.
+        FrameCase{"GlobalOptionAfterCommand", {"check", "-n"}, 1, {"ERROR: Could not parse arguments\n"}},
+        FrameCase{"ToXmlWithoutOutFile", {"toxml", "-D", "dir://{home}/book"}, 1, {"ERROR: Could not parse arguments\n"}},
+        FrameCase{"FromXmlWithoutInFile", {"fromxml", "-D", "dir://{home}/book"}, 1, {"ERROR: Could not parse arguments\n"}},
+        FrameCase{"MissingPinFile", {"-P", "{home}/nosuch.conf", "dbinit"}, 2, {"Error reading pinfile \"", "nosuch.conf\"\n"}},
+        FrameCase{"MissingBook", {"check", "-D", "dir://{home}/nosuch"}, 4, {"ERROR: Unable to open book ("}, {}, true},
+        FrameCase{"UnknownScheme", {"check", "-D", "nosuch://x"}, 4, {"ERROR: Unable to instantiate db ("}, {}, true}),
+    [](const testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
+
+// The command word is matched in any case, with the global options before it.
+TEST(FrameCommandWord, AnyCaseAndGlobalOptionsRunTheCommand) {
+  CliHome home;
+  runSteps(home, {
+                     {{"-n", "DBINIT", "-D", "dir://{home}/book"}},
+                     {{"--noninteractive", "Check", "--dburl=dir://{home}/book"}, 0, {"OK: "}},
+                 });
+}
+
+// Without a URL, or with an empty one, the book in the banking layer's shared folder is used.
+TEST(FrameDefaultBook, LiesInTheSharedDataFolder) {
+  CliHome home;
+  runSteps(home, {
+                     {{"dbinit"}},
+                     {{"check", "-D", ""}, 0, {"OK: ", "/zentavo/shared/brindor/"}},
+                 });
+}
+
+// The PIN file holds secrets: it is used only when no one but its owner can read it.
+TEST(FramePinFile, OnlyAnOwnerOnlyFileIsUsed) {
+  CliHome home;
+  std::string pins = home.file("pins.conf");
+  testsupport::writeFile(pins, "PIN_37040044_erika = \"12345\"\n");
+
+  ASSERT_EQ(0, chmod(pins.c_str(), 0644));
+  runSteps(home, {{{"-P", pins, "dbinit", "-D", "dir://{home}/book"},
+                   2,
+                   {"Error reading pinfile \"" + pins + "\"\n", "others may access it"},
+                   {"12345"}}});
+
+  ASSERT_EQ(0, chmod(pins.c_str(), 0600));
+  runSteps(home, {{{"--pinfile", pins, "dbinit", "-D", "dir://{home}/book"}, 0, {}, {"12345", "pinfile"}}});
+
+  testsupport::writeFile(pins, "PIN_37040044_erika = \"12345\n");
+  ASSERT_EQ(0, chmod(pins.c_str(), 0600));
+  runSteps(home, {{{"-P", pins, "check", "-D", "dir://{home}/book"}, 2, {"Error reading pinfile"}, {"12345"}}});
+}
+
+}  // namespace
+}  // namespace clitest

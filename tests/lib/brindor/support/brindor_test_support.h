@@ -1,0 +1,155 @@
+#pragma once
+// Helpers shared by the engine's tests: owning holders released with a type's free
+// function, short conversions between values, dates, buffers and texts, a log capture and a
+// fixture that starts the engine on a temporary user data folder and makes books in it.
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <engine/be_engine.h>
+#include <engine/lib/book/be_book.h>
+#include <strovia/strovia.h>
+#include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/date.h>
+#include <velkano/dbnode.h>
+#include <velkano/logger.h>
+#include <velkano/xml.h>
+
+#include "testsupport.h"
+
+namespace brindortest {
+
+template <auto FreeFn>
+struct FreeWith {
+  template <typename T>
+  void operator()(T *p) const { FreeFn(p); }
+};
+
+// An owning pointer released with the given free function.
+template <typename T, auto FreeFn>
+using Owned = std::unique_ptr<T, FreeWith<FreeFn>>;
+
+using Buffer = Owned<VELK_BUFFER, VELK_Buffer_free>;
+using Value = Owned<STV_VALUE, STV_Value_free>;
+using Date = Owned<VELK_DATE, VELK_Date_free>;
+using DbNode = Owned<VELK_DB_NODE, VELK_DB_Group_free>;
+using XmlNode = Owned<VELK_XMLNODE, VELK_XMLNode_free>;
+using Object = Owned<STV_OBJECT, STV_Object_free>;
+using Book = Owned<BE_BOOK, BE_Book_free>;
+
+inline Buffer newBuffer(const char *initial = "") {
+  Buffer b(VELK_Buffer_new(nullptr, 64, 0, 0));
+  VELK_Buffer_AppendString(b.get(), initial);
+  return b;
+}
+inline std::string text(const VELK_BUFFER *b) {
+  return std::string(VELK_Buffer_GetStart(b), VELK_Buffer_GetUsedBytes(b));
+}
+inline std::string text(const Buffer &b) { return text(b.get()); }
+
+// A value from its text; NULL for NULL.
+inline Value value(const char *text) { return Value(text ? STV_Value_fromString(text) : nullptr); }
+// A date from its "YYYYMMDD" text.
+inline Date date(const char *yyyymmdd) { return Date(VELK_Date_fromString(yyyymmdd)); }
+
+// The exact text of a value, "<null>" for NULL.
+inline std::string text(const STV_VALUE *v) {
+  if (!v) return "<null>";
+  Buffer b = newBuffer();
+  STV_Value_toString(v, b.get());
+  return text(b.get());
+}
+// The day text of a date, "<null>" for NULL.
+inline std::string text(const VELK_DATE *d) { return d ? VELK_Date_GetString(d) : "<null>"; }
+// A text member for comparisons, "<null>" for NULL.
+inline std::string text(const char *s) { return s ? s : "<null>"; }
+
+// Collects the messages logged while it lives; the previous hook is restored afterwards.
+class LogCapture {
+public:
+  LogCapture() : outer_(current()) {
+    current() = this;
+    previous_ = VELK_Logger_SetHookFn(&LogCapture::hook);
+  }
+  ~LogCapture() {
+    VELK_Logger_SetHookFn(previous_);
+    current() = outer_;
+  }
+  LogCapture(const LogCapture &) = delete;
+  LogCapture &operator=(const LogCapture &) = delete;
+
+  // Number of messages at level whose text contains part.
+  int count(int level, const std::string &part) const {
+    int n = 0;
+    for (const auto &[l, t] : lines_)
+      if (l == level && t.find(part) != std::string::npos) n++;
+    return n;
+  }
+  bool contains(int level, const std::string &part) const { return count(level, part) > 0; }
+  size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
+
+private:
+  static LogCapture *&current() {
+    static LogCapture *c = nullptr;
+    return c;
+  }
+  static void hook(const char *, int level, const char *text) {
+    if (current()) current()->lines_.emplace_back(level, text ? text : "");
+  }
+  LogCapture *outer_;
+  VELK_LOGGER_HOOK_FN previous_ = nullptr;
+  std::vector<std::pair<int, std::string>> lines_;
+};
+
+// A temporary user data folder with the object database and the engine started.
+class EngineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(0, STV_Init());
+    ASSERT_EQ(0, BE_Init(nullptr));
+  }
+  void TearDown() override {
+    BE_Fini();
+    STV_Fini();
+  }
+
+  // A new, unopened book at "<scheme><home>/<name>".
+  Book newBook(const std::string &scheme, const std::string &name = "book") {
+    STV_DB *db = nullptr;
+    EXPECT_EQ(0, STV_DbFactory((scheme + home_.file(name)).c_str(), &db));
+    if (db == nullptr) return Book();
+    Book book(BE_Book_new(db));
+    STV_DB_free(db);  // the book holds its own reference
+    return book;
+  }
+
+  // Creates the book, opens it read-write, creates the tables inside one edit and opens them.
+  template <typename TableTypes>
+  Book createBook(const std::string &scheme, const std::string &name, const TableTypes &tableTypes) {
+    Book book = newBook(scheme, name);
+    if (!book) return book;
+    EXPECT_EQ(0, BE_Book_Create(book.get(), 0));
+    EXPECT_EQ(0, BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE));
+    EXPECT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
+    for (int type : tableTypes)
+      EXPECT_EQ(0, BE_Book_CreateTable(book.get(), type, BE_BOOK_FLAGS_READWRITE)) << type;
+    EXPECT_EQ(0, BE_Book_EndEdit(book.get(), 0));
+    for (int type : tableTypes)
+      EXPECT_EQ(0, BE_Book_OpenTable(book.get(), type, BE_BOOK_FLAGS_READWRITE)) << type;
+    return book;
+  }
+  Book createBook(const std::string &scheme, const std::string &name,
+                  std::initializer_list<int> tableTypes) {
+    return createBook<std::initializer_list<int>>(scheme, name, tableTypes);
+  }
+
+  testsupport::TempHome home_;
+};
+
+}  // namespace brindortest
