@@ -100,23 +100,11 @@ ObjectPtr createObjectFromValues(STV_DB *db, uint32_t tableId, const char *value
 }
 
 int addObjectInEdit(STV_DB *db, uint32_t tableId, STV_OBJECT *object) {
-  EditScope edit(db);
-  int rv = edit.begin();
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error beginning editing database (%d)", rv);
+  return runInEdit(db, [&] {
+    int rv = STV_DB_AddObject(db, tableId, object);
+    if (rv < 0) VELK_LOG_ERROR(nullptr, "Error adding object");
     return rv;
-  }
-  rv = STV_DB_AddObject(db, tableId, object);
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error adding object");
-    return rv;
-  }
-  rv = edit.commit();
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error ending editing database (%d)", rv);
-    return rv;
-  }
-  return 0;
+  });
 }
 
 // → 0, 2 when nothing was added, 3 when the table could not be closed.
@@ -155,22 +143,8 @@ int addObject(VELK_DB_NODE *args, int argc, char **argv) {
   const char *tableName = VELK_DB_GetCharValue(local, "table", 0, nullptr);
   const char *values = VELK_DB_GetCharValue(local, "values", 0, nullptr);
 
-  DbHandle db = openDb(url, kDbReadWrite);
-  if (!db) {
-    VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
-    return 2;
-  }
-  int rv = addObjectToTable(db.get(), tableName, values);
-  if (rv != 0) {
-    VELK_LOG_ERROR(nullptr, "Error opening table [%s] (%d)", tableName, rv);
-    return rv;
-  }
-  rv = db.close();
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error closing database (%d)", rv);
-    return 3;
-  }
-  return 0;
+  return runTableCommand(url, kDbReadWrite, tableName,
+                         [&](STV_DB *db) { return addObjectToTable(db, tableName, values); });
 }
 
 }  // namespace stvtool

@@ -75,7 +75,8 @@ ColumnPtr columnFromString(const char *spec) {
 // The columns of a spec list, or none when the list holds no column or any spec is
 // unusable: a table missing a column the user asked for would be a wrong schema.
 ColumnListPtr columnListFromString(const char *specs) {
-  StringListPtr items(VELK_StringList_fromString(specs, ",", 1));
+  // Repeated items are kept, so that a column given twice is refused below.
+  StringListPtr items(VELK_StringList_fromString(specs, ",", 0));
   if (!items) {
     VELK_LOG_ERROR(nullptr, "Invalid type string \"%s\"", specs ? specs : "<empty>");
     return nullptr;
@@ -126,24 +127,13 @@ int createDb(VELK_DB_NODE *args, int argc, char **argv) {
     VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
     return 2;
   }
-  EditScope edit(db.get());
-  int rv = edit.begin();
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error beginning editing database (%d)", rv);
-    return 2;
-  }
-  rv = STV_DB_CreateTable(db.get(), tableName, kDbReadWrite, columns.get());
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error creating table (%d)", rv);
-    return 2;
-  }
-  rv = edit.commit();
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error ending editing database (%d)", rv);
-    return 2;
-  }
-  rv = db.close();
-  if (rv < 0) VELK_LOG_ERROR(nullptr, "Error closing database (%d), ignoring", rv);
+  int rv = runInEdit(db.get(), [&] {
+    int created = STV_DB_CreateTable(db.get(), tableName, kDbReadWrite, columns.get());
+    if (created < 0) VELK_LOG_ERROR(nullptr, "Error creating table (%d)", created);
+    return created;
+  });
+  if (rv < 0) return 2;
+  db.closeIgnoringFailure();
   return 0;
 }
 

@@ -2,9 +2,9 @@
 #include <velkano/logger.h>
 
 #include "commands.h"
-#include "dbopen.h"
 #include "holders.h"
 #include "permissions.h"
+#include "userdbcommand.h"
 #include "utils.h"
 
 namespace stvtool {
@@ -33,35 +33,8 @@ int addGroupFromArgs(STV_DB *db, VELK_DB_NODE *local) {
 }  // namespace
 
 int createGroup(VELK_DB_NODE *args, int argc, char **argv) {
-  VELK_DB_NODE *local = parseCreateArgs(args, argc, argv, kTable);
-  if (!local) return 1;
-  const char *url = requireDbUrl(local);
-  if (!url) return 1;
-
-  DbHandle db = openUserDb(url, kDbReadWrite);
-  if (!db) {
-    VELK_LOG_ERROR(nullptr, "Error open database");
-    return 2;
-  }
-  EditScope edit(db.get());
-  int rv = edit.begin();
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error beginning editing database (%d)", rv);
-    return 2;
-  }
-  rv = addGroupFromArgs(db.get(), local);
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error creating group (%d)", rv);
-    return 2;
-  }
-  rv = edit.commit();
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error ending editing database (%d)", rv);
-    return 2;
-  }
-  rv = db.close();
-  if (rv < 0) VELK_LOG_ERROR(nullptr, "Error closing database (%d), ignoring", rv);
-  return 0;
+  return runUserDbAdd(args, argc, argv, kTable, "Error open database", "Error creating group",
+                      addGroupFromArgs);
 }
 
 }  // namespace stvtool

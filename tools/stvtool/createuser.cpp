@@ -8,9 +8,9 @@
 #include <velkano/logger.h>
 
 #include "commands.h"
-#include "dbopen.h"
 #include "holders.h"
 #include "permissions.h"
+#include "userdbcommand.h"
 #include "utils.h"
 
 namespace stvtool {
@@ -161,35 +161,8 @@ int addUserFromArgs(STV_DB *db, VELK_DB_NODE *local) {
 }  // namespace
 
 int createUser(VELK_DB_NODE *args, int argc, char **argv) {
-  VELK_DB_NODE *local = parseCreateArgs(args, argc, argv, kTable);
-  if (!local) return 1;
-  const char *url = requireDbUrl(local);
-  if (!url) return 1;
-
-  DbHandle db = openUserDb(url, kDbReadWrite);
-  if (!db) {
-    VELK_LOG_ERROR(nullptr, "Error opening database");
-    return 2;
-  }
-  EditScope edit(db.get());
-  int rv = edit.begin();
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error beginning editing database (%d)", rv);
-    return 2;
-  }
-  rv = addUserFromArgs(db.get(), local);
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error creating user (%d)", rv);
-    return 2;
-  }
-  rv = edit.commit();
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error ending editing database (%d)", rv);
-    return 2;
-  }
-  rv = db.close();
-  if (rv < 0) VELK_LOG_ERROR(nullptr, "Error closing database (%d), ignoring", rv);
-  return 0;
+  return runUserDbAdd(args, argc, argv, kTable, "Error opening database", "Error creating user",
+                      addUserFromArgs);
 }
 
 }  // namespace stvtool

@@ -23,8 +23,7 @@ int createUserDb(VELK_DB_NODE *args, int argc, char **argv) {
     VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
     return 2;
   }
-  int rv = db.close();
-  if (rv < 0) VELK_LOG_ERROR(nullptr, "Error closing database (%d), ignoring", rv);
+  db.closeIgnoringFailure();
   return 0;
 }
 

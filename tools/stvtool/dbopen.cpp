@@ -37,6 +37,20 @@ int DbHandle::close() { return closeWith(0); }
 
 int DbHandle::closeDiscarding() { return closeWith(STV_DB_FLAG_ABORT); }
 
+void DbHandle::closeIgnoringFailure() {
+  int rv = close();
+  if (rv < 0) VELK_LOG_ERROR(nullptr, "Error closing database (%d), ignoring", rv);
+}
+
+int DbHandle::closeForExitStatus() {
+  int rv = close();
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error closing database (%d)", rv);
+    return 3;
+  }
+  return 0;
+}
+
 int DbHandle::closeWith(uint32_t flags) {
   if (!db_ || !open_) return 0;
   open_ = false;
@@ -126,6 +140,35 @@ int EditScope::commit() {
   int rv = STV_DB_EndEdit(db_, 0);
   if (rv >= 0) active_ = false;
   return rv;
+}
+
+int runInEdit(STV_DB *db, const std::function<int()> &work) {
+  EditScope edit(db);
+  int rv = edit.begin();
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error beginning editing database (%d)", rv);
+    return rv;
+  }
+  rv = work();
+  if (rv < 0) return rv;
+  rv = edit.commit();
+  if (rv < 0) VELK_LOG_ERROR(nullptr, "Error ending editing database (%d)", rv);
+  return rv;
+}
+
+int runTableCommand(const char *url, uint32_t flags, const char *tableName,
+                    const std::function<int(STV_DB *)> &work) {
+  DbHandle db = openDb(url, flags);
+  if (!db) {
+    VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
+    return 2;
+  }
+  int rv = work(db.get());
+  if (rv != 0) {
+    VELK_LOG_ERROR(nullptr, "Error opening table [%s] (%d)", tableName, rv);
+    return rv;
+  }
+  return db.closeForExitStatus();
 }
 
 TableScope::~TableScope() {

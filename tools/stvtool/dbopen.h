@@ -3,6 +3,7 @@
 // holders that close a database, an edit or a table with the discard flag unless the
 // command finished it on purpose.
 #include <cstdint>
+#include <functional>
 
 #include <strovia/db.h>
 
@@ -40,6 +41,10 @@ public:
   int close();
   // Closes with the discard flag, for a command that only read → the library's status.
   int closeDiscarding();
+  // Closes keeping the changes; a failure is only logged, the work being done already.
+  void closeIgnoringFailure();
+  // Closes keeping the changes → the exit status: 0, or 3 (logged) when closing failed.
+  int closeForExitStatus();
   // Records that the handle was opened, so that the holder closes it.
   void setOpen() { open_ = db_ != nullptr; }
 
@@ -77,6 +82,16 @@ private:
   STV_DB *db_;
   bool active_ = false;
 };
+
+// Runs work inside one edit of db, kept when work succeeds and discarded otherwise. A
+// failure to begin or to end the edit is logged → 0 or the failing status.
+int runInEdit(STV_DB *db, const std::function<int()> &work);
+
+// Opens the database at url with flags and runs work, a command on the table tableName
+// that returns an exit status → that status when not 0, 2 when the database cannot be
+// opened, 3 when it cannot be closed, else 0.
+int runTableCommand(const char *url, uint32_t flags, const char *tableName,
+                    const std::function<int(STV_DB *)> &work);
 
 // One open table: closed with the discard flag unless closed on purpose.
 class TableScope {

@@ -55,8 +55,7 @@ int listColumns(VELK_DB_NODE *args, int argc, char **argv) {
   }
   printColumnList(columns.get());
   table.close();
-  rv = db.close();
-  if (rv < 0) VELK_LOG_ERROR(nullptr, "Error closing database (%d), ignoring", rv);
+  db.closeIgnoringFailure();
   return 0;
 }
 

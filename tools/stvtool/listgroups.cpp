@@ -1,18 +1,13 @@
 // listgroups: every group of a user database with its id.
 #include <cstdio>
 
-#include <velkano/logger.h>
-
 #include "commands.h"
-#include "dbopen.h"
 #include "holders.h"
-#include "utils.h"
+#include "userdbcommand.h"
 
 namespace stvtool {
 
 namespace {
-
-const VELK_ARGS kTable[] = {dbUrlOption(0), kHelpRow};
 
 void printGroups(STV_DB *db) {
   GroupListPtr groups(STV_UserDb_ReadGroupsWithExpr(db, nullptr));
@@ -26,19 +21,7 @@ void printGroups(STV_DB *db) {
 }  // namespace
 
 int listGroups(VELK_DB_NODE *args, int argc, char **argv) {
-  int status = 0;
-  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
-  if (!url) return status;
-
-  DbHandle db = openUserDb(url, kDbRead);
-  if (!db) {
-    VELK_LOG_ERROR(nullptr, "Error opening database");
-    return 2;
-  }
-  printGroups(db.get());
-  int rv = db.close();
-  if (rv < 0) VELK_LOG_ERROR(nullptr, "Error closing database (%d), ignoring", rv);
-  return 0;
+  return runUserDbListing(args, argc, argv, printGroups);
 }
 
 }  // namespace stvtool

@@ -32,8 +32,7 @@ int listTables(VELK_DB_NODE *args, int argc, char **argv) {
     VELK_LOG_ERROR(nullptr, "Error getting table name list (%d)", rv);
     return 3;
   }
-  rv = db.close();
-  if (rv < 0) VELK_LOG_ERROR(nullptr, "Error closing database (%d), ignoring", rv);
+  db.closeIgnoringFailure();
 
   // Written only once the database is closed.
   for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(names.get()); e; e = VELK_StringListEntry_Next(e)) {

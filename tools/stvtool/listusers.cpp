@@ -1,18 +1,13 @@
 // listusers: every user of a user database with the names of its three groups.
 #include <cstdio>
 
-#include <velkano/logger.h>
-
 #include "commands.h"
-#include "dbopen.h"
 #include "holders.h"
-#include "utils.h"
+#include "userdbcommand.h"
 
 namespace stvtool {
 
 namespace {
-
-const VELK_ARGS kTable[] = {dbUrlOption(0), kHelpRow};
 
 // Name of the group with that id, or none for id 0 or an id no group has.
 const char *groupNameById(const STV_GROUP_LIST *groups, uint32_t groupId) {
@@ -40,19 +35,7 @@ void printUsers(STV_DB *db) {
 }  // namespace
 
 int listUsers(VELK_DB_NODE *args, int argc, char **argv) {
-  int status = 0;
-  auto [local, url] = parseDbCommandArgs(args, argc, argv, kTable, status);
-  if (!url) return status;
-
-  DbHandle db = openUserDb(url, kDbRead);
-  if (!db) {
-    VELK_LOG_ERROR(nullptr, "Error opening database");
-    return 2;
-  }
-  printUsers(db.get());
-  int rv = db.close();
-  if (rv < 0) VELK_LOG_ERROR(nullptr, "Error closing database (%d), ignoring", rv);
-  return 0;
+  return runUserDbListing(args, argc, argv, printUsers);
 }
 
 }  // namespace stvtool

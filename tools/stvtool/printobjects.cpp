@@ -163,22 +163,9 @@ int printObjects(VELK_DB_NODE *args, int argc, char **argv) {
   const char *query = VELK_DB_GetCharValue(local, "query", 0, nullptr);
   const char *fieldTemplate = VELK_DB_GetCharValue(local, "template", 0, nullptr);
 
-  DbHandle db = openDb(url, kDbRead);
-  if (!db) {
-    VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
-    return 2;
-  }
-  int rv = printObjectsOfTable(db.get(), tableName, query, fieldTemplate);
-  if (rv != 0) {
-    VELK_LOG_ERROR(nullptr, "Error opening table [%s] (%d)", tableName, rv);
-    return rv;
-  }
-  rv = db.close();
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error closing database (%d)", rv);
-    return 3;
-  }
-  return 0;
+  return runTableCommand(url, kDbRead, tableName, [&](STV_DB *db) {
+    return printObjectsOfTable(db, tableName, query, fieldTemplate);
+  });
 }
 
 }  // namespace stvtool

@@ -50,12 +50,7 @@ int toXml(VELK_DB_NODE *args, int argc, char **argv) {
     // The library's status is the exit status (the system reports it modulo 256).
     return rv;
   }
-  rv = db.close();
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error closing database (%d)", rv);
-    return 3;
-  }
-  return 0;
+  return db.closeForExitStatus();
 }
 
 }  // namespace stvtool

@@ -10,6 +10,7 @@
 #include <velkano/init.h>
 #include <velkano/logger.h>
 
+#include "callback_slot.h"
 #include "gui_internal.h"
 
 VELK_INHERIT_FUNCTIONS(VELK_GUI)
@@ -19,13 +20,6 @@ namespace {
 VELK_GUI *installedGui = nullptr;
 VELK_LOGGER_HOOK_FN previousLoggerHook = nullptr;
 bool loggerHookInstalled = false;
-
-template <typename Fn>
-Fn exchange(Fn &slot, Fn f) {
-  Fn old = slot;
-  slot = f;
-  return old;
-}
 
 // Hands every logger message to the installed GUI's log slot (and to a hook installed
 // before the GUI). A message logged by the slot itself is not handed back to it.
@@ -111,65 +105,53 @@ void VELK_Gui_free(VELK_GUI *gui) {
 }
 
 VELK_GUI_MESSAGEBOX_FN VELK_Gui_SetMessageBoxFn(VELK_GUI *gui, VELK_GUI_MESSAGEBOX_FN f) {
-  VELK_ASSERT(gui);
-  return exchange(gui->messageBoxFn, f);
+  return velk_slot::replace(gui, &VELK_GUI::messageBoxFn, f, __func__);
 }
 
 VELK_GUI_INPUTBOX_FN VELK_Gui_SetInputBoxFn(VELK_GUI *gui, VELK_GUI_INPUTBOX_FN f) {
-  VELK_ASSERT(gui);
-  return exchange(gui->inputBoxFn, f);
+  return velk_slot::replace(gui, &VELK_GUI::inputBoxFn, f, __func__);
 }
 
 VELK_GUI_PROGRESS_START_FN VELK_Gui_SetProgressStartFn(VELK_GUI *gui, VELK_GUI_PROGRESS_START_FN f) {
-  VELK_ASSERT(gui);
-  return exchange(gui->progressStartFn, f);
+  return velk_slot::replace(gui, &VELK_GUI::progressStartFn, f, __func__);
 }
 
 VELK_GUI_PROGRESS_ADVANCE_FN VELK_Gui_SetProgressAdvanceFn(VELK_GUI *gui,
                                                            VELK_GUI_PROGRESS_ADVANCE_FN f) {
-  VELK_ASSERT(gui);
-  return exchange(gui->progressAdvanceFn, f);
+  return velk_slot::replace(gui, &VELK_GUI::progressAdvanceFn, f, __func__);
 }
 
 VELK_GUI_PROGRESS_LOG_FN VELK_Gui_SetProgressLogFn(VELK_GUI *gui, VELK_GUI_PROGRESS_LOG_FN f) {
-  VELK_ASSERT(gui);
-  return exchange(gui->progressLogFn, f);
+  return velk_slot::replace(gui, &VELK_GUI::progressLogFn, f, __func__);
 }
 
 VELK_GUI_PROGRESS_END_FN VELK_Gui_SetProgressEndFn(VELK_GUI *gui, VELK_GUI_PROGRESS_END_FN f) {
-  VELK_ASSERT(gui);
-  return exchange(gui->progressEndFn, f);
+  return velk_slot::replace(gui, &VELK_GUI::progressEndFn, f, __func__);
 }
 
 VELK_GUI_PRINT_FN VELK_Gui_SetPrintFn(VELK_GUI *gui, VELK_GUI_PRINT_FN f) {
-  VELK_ASSERT(gui);
-  return exchange(gui->printFn, f);
+  return velk_slot::replace(gui, &VELK_GUI::printFn, f, __func__);
 }
 
 VELK_GUI_GETPASSWORD_FN VELK_Gui_SetGetPasswordFn(VELK_GUI *gui, VELK_GUI_GETPASSWORD_FN f) {
-  VELK_ASSERT(gui);
-  return exchange(gui->getPasswordFn, f);
+  return velk_slot::replace(gui, &VELK_GUI::getPasswordFn, f, __func__);
 }
 
 VELK_GUI_SETPASSWORDSTATUS_FN VELK_Gui_SetSetPasswordStatusFn(VELK_GUI *gui,
                                                               VELK_GUI_SETPASSWORDSTATUS_FN f) {
-  VELK_ASSERT(gui);
-  return exchange(gui->setPasswordStatusFn, f);
+  return velk_slot::replace(gui, &VELK_GUI::setPasswordStatusFn, f, __func__);
 }
 
 VELK_GUI_CHECKCERT_FN VELK_Gui_SetCheckCertFn(VELK_GUI *gui, VELK_GUI_CHECKCERT_FN f) {
-  VELK_ASSERT(gui);
-  return exchange(gui->checkCertFn, f);
+  return velk_slot::replace(gui, &VELK_GUI::checkCertFn, f, __func__);
 }
 
 VELK_GUI_LOG_HOOK_FN VELK_Gui_SetLogHookFn(VELK_GUI *gui, VELK_GUI_LOG_HOOK_FN f) {
-  VELK_ASSERT(gui);
-  return exchange(gui->logHookFn, f);
+  return velk_slot::replace(gui, &VELK_GUI::logHookFn, f, __func__);
 }
 
 VELK_GUI_EXEC_DIALOG_FN VELK_Gui_SetExecDialogFn(VELK_GUI *gui, VELK_GUI_EXEC_DIALOG_FN f) {
-  VELK_ASSERT(gui);
-  return exchange(gui->execDialogFn, f);
+  return velk_slot::replace(gui, &VELK_GUI::execDialogFn, f, __func__);
 }
 
 void VELK_Gui_SetGui(VELK_GUI *gui) {

@@ -6,6 +6,7 @@
 #include <velkano/init.h>
 #include <velkano/xml.h>
 
+#include "callback_slot.h"
 #include "xmlnode_internal.h"
 
 struct VELK_XML_CONTEXT {
@@ -23,13 +24,6 @@ struct VELK_XML_CONTEXT {
 VELK_INHERIT_FUNCTIONS(VELK_XML_CONTEXT)
 
 namespace {
-
-template <typename Fn>
-Fn exchange(Fn &slot, Fn f) {
-  Fn old = slot;
-  slot = f;
-  return old;
-}
 
 // Turns parse events into the context's callbacks.
 class CallbackEvents : public velk_xml::XmlEvents {
@@ -132,29 +126,24 @@ int VELK_XmlCtx_GetDepth(const VELK_XML_CONTEXT *ctx) {
 }
 
 VELK_XMLCTX_STARTTAG_FN VELK_XmlCtx_SetStartTagFn(VELK_XML_CONTEXT *ctx, VELK_XMLCTX_STARTTAG_FN f) {
-  VELK_ASSERT(ctx);
-  return exchange(ctx->startTagFn, f);
+  return velk_slot::replace(ctx, &VELK_XML_CONTEXT::startTagFn, f, __func__);
 }
 
 VELK_XMLCTX_ENDTAG_FN VELK_XmlCtx_SetEndTagFn(VELK_XML_CONTEXT *ctx, VELK_XMLCTX_ENDTAG_FN f) {
-  VELK_ASSERT(ctx);
-  return exchange(ctx->endTagFn, f);
+  return velk_slot::replace(ctx, &VELK_XML_CONTEXT::endTagFn, f, __func__);
 }
 
 VELK_XMLCTX_ADDDATA_FN VELK_XmlCtx_SetAddDataFn(VELK_XML_CONTEXT *ctx, VELK_XMLCTX_ADDDATA_FN f) {
-  VELK_ASSERT(ctx);
-  return exchange(ctx->addDataFn, f);
+  return velk_slot::replace(ctx, &VELK_XML_CONTEXT::addDataFn, f, __func__);
 }
 
 VELK_XMLCTX_ADDCOMMENT_FN VELK_XmlCtx_SetAddCommentFn(VELK_XML_CONTEXT *ctx,
                                                       VELK_XMLCTX_ADDCOMMENT_FN f) {
-  VELK_ASSERT(ctx);
-  return exchange(ctx->addCommentFn, f);
+  return velk_slot::replace(ctx, &VELK_XML_CONTEXT::addCommentFn, f, __func__);
 }
 
 VELK_XMLCTX_ADDATTR_FN VELK_XmlCtx_SetAddAttrFn(VELK_XML_CONTEXT *ctx, VELK_XMLCTX_ADDATTR_FN f) {
-  VELK_ASSERT(ctx);
-  return exchange(ctx->addAttrFn, f);
+  return velk_slot::replace(ctx, &VELK_XML_CONTEXT::addAttrFn, f, __func__);
 }
 
 int VELK_XMLContext_ReadFromFile(VELK_XML_CONTEXT *ctx, const char *path) {

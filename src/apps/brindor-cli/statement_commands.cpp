@@ -1,6 +1,8 @@
 // Statement commands: dbimport, exportStm, dblisttrans, dblisttransfers and dbrecon.
 #include <cstdio>
 
+#include <engine/lib/modules/be_reconcile.h>
+#include <engine/lib/modules/be_stm_export.h>
 #include <engine/lib/modules/be_stm_import.h>
 #include <velkano/logger.h>
 #include <zentavo/banking.h>
@@ -24,6 +26,17 @@ const VELK_ARGS kImportTable[] = {
     textOption("profileFile", 0, nullptr, "profile-file", "Specify the file to load the import profile from"),
     textOption("bankId", 0, "b", "bank", "overwrite the bank code"),
     textOption("accountId", 0, "a", "account", "overwrite the account number"),
+    kHelpRow,
+};
+
+// One table for exportStm, dblisttrans and dblisttransfers.
+const VELK_ARGS kExportTable[] = {
+    kDbUrlRow,
+    textOption("queryString", 0, "q", "query", "Specify the transactions to export"),
+    textOption("outFile", 0, "o", "outfile", "Specify the file to store the data in"),
+    textOption("exporterName", 0, nullptr, "exporter", "Specify the exporter to use"),
+    textOption("profileName", 0, nullptr, "profile", "Specify the export profile to use"),
+    textOption("profileFile", 0, nullptr, "profile-file", "Specify the file to load the export profile from"),
     kHelpRow,
 };
 
@@ -97,8 +110,59 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
   });
 }
 
-// Not yet built: export and reconciliation need the engine's export and reconciliation.
-int BRM_DbRecon(ZV_BANKING *, VELK_DB_NODE *, int, char **) { return 1; }
-int BRM_ExportStm(int, ZV_BANKING *, VELK_DB_NODE *, int, char **) { return 1; }
-int BRM_DbListTrans(ZV_BANKING *, VELK_DB_NODE *, int, char **) { return 1; }
-int BRM_DbListTransfers(ZV_BANKING *, VELK_DB_NODE *, int, char **) { return 1; }
+int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kExportTable, status);
+  if (!local) return status;
+  const char *exporterName = optionText(local, "exporterName", "csv");
+  const char *profileName = optionText(local, "profileName", "default");
+  const char *profileFile = optionText(local, "profileFile");
+  const char *query = optionText(local, "queryString");
+  const char *dbUrl = optionText(local, "dbUrl");
+  const char *outFile = optionText(local, "outFile");
+
+  return runWithBanking(banking, [&] {
+    OpenBook book;
+    if (book.open(banking, dbUrl) < 0) return 4;
+    ContextPtr context(ZV_ImExporterContext_new());
+    int rv = BE_StatementExport_ExportContext(book.get(), context.get(), tableType, query);
+    if (rv < 0) {
+      fprintf(stderr, "ERROR: Unable to export context (%d)\n", rv);
+      return rv;
+    }
+    rv = ZV_Banking_ExportToFileLoadProfile(banking, exporterName, context.get(), outFile, profileName,
+                                            profileFile);
+    if (rv < 0) {
+      VELK_LOG_ERROR(nullptr, "Error exporting data (%d)", rv);
+      return 4;
+    }
+    return book.closeOrStatus();
+  });
+}
+
+int BRM_DbListTrans(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  return BRM_ExportStm(BE_BOOK_TABLE_TYPE_BANKSTATEMENT, banking, args, argc, argv);
+}
+
+int BRM_DbListTransfers(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  return BRM_ExportStm(BE_BOOK_TABLE_TYPE_BANKTRANSFER, banking, args, argc, argv);
+}
+
+int BRM_DbRecon(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kDbUrlTable, status);
+  if (!local) return status;
+  const char *dbUrl = optionText(local, "dbUrl");
+
+  return runWithBanking(banking, [&] {
+    OpenBook book;
+    if (book.open(banking, dbUrl) < 0) return 4;
+    // The reconciliation writes each reconciled transfer or group in an edit of its own.
+    int rv = BE_ReconTransfers_ReconTransfers(book.get(), 1);
+    if (rv < 0) {
+      fprintf(stderr, "ERROR: Unable to reconcile transfers (%d)\n", rv);
+      return rv;
+    }
+    return book.closeOrStatus();
+  });
+}

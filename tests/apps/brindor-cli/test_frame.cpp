@@ -61,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"ShortGlobalHelpBeforeCommand", {"-h", "dbinit"}, 0, {kCommandList}},
         FrameCase{"CommandHelp", {"dbinit", "-h"}, 0, {"--dburl", "Specify the database URL", "--help"}, {"Usage: "}},
         FrameCase{"CommandHelpInOtherCase", {"FROMXML", "--help"}, 0, {"--infile", "-i ARG"}, {"Usage: "}},
+        // Help keeps "-h" in every command table.
+        FrameCase{"ImportHelp", {"dbimport", "-h"}, 0, {"--infile", "--importer", "--profile-file", "--bank", "--account"}},
+        FrameCase{"ExportHelp", {"exportStm", "-h"}, 0, {"--query", "--outfile", "--exporter", "--profile"}},
+        FrameCase{"ReconcileHelp", {"dbrecon", "-h"}, 0, {"--dburl"}},
         FrameCase{"UnknownCommandOption", {"dbinit", "-x"}, 1, {"ERROR: Could not parse arguments\n"}},
         // After the command word "-n" belongs to the command, which has no such option.
         FrameCase{"GlobalOptionAfterCommand", {"check", "-n"}, 1, {"ERROR: Could not parse arguments\n"}},

@@ -1,4 +1,119 @@
-// Statement commands: dbimport, dbrecon, dblisttrans, dblisttransfers and exportStm.
+// Statement commands: a statement file imported through the "default" profile into a book
+// restored from a dump, then reconciled, listed and exported.
 #include <gtest/gtest.h>
 
+#include <engine/lib/book/be_book_tabletypes.h>
+
 #include "clirun.h"
+
+namespace clitest {
+namespace {
+
+constexpr int kStatements = BE_BOOK_TABLE_TYPE_BANKSTATEMENT;
+constexpr int kTransfers = BE_BOOK_TABLE_TYPE_BANKTRANSFER;
+constexpr int kBookedBalances = BE_BOOK_TABLE_TYPE_BOOKEDBALANCE;
+
+const std::string kHeader = "localCountry;localBankCode;localAccountNumber;";
+
+// A book holding the bank account of the statement file and a sent transfer.
+class StatementCommands : public testing::Test {
+protected:
+  void SetUp() override {
+    runSteps(home_, {
+                        {{"dbinit", "-D", "dir://{home}/book"}},
+                        {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}},
+                    });
+  }
+  std::string book() const { return home_.bookUrl("book"); }
+  // Runs the tool on the book: "{book}" among the arguments stands for "-D" and its URL.
+  RunResult onBook(const std::string &command, std::vector<std::string> options = {}) {
+    std::vector<std::string> args{command, "-D", book()};
+    args.insert(args.end(), options.begin(), options.end());
+    return cli(expand(home_, args));
+  }
+
+  CliHome home_;
+};
+
+TEST_F(StatementCommands, ImportReconcileListAndExport) {
+  const std::vector<std::string> imported = {
+      "20240301 -49.9 EUR 0 1 0 Power Supply Ltd",
+      "20240302 2500 EUR 0 1 0 Employer Inc",
+  };
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round == 0 ? "first import" : "same file again");
+    RunResult r = onBook("dbimport", {"-f", "{data}/statements.csv"});
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("WARNING")) << r.err;
+    EXPECT_EQ(imported, statementLines(book(), kStatements));
+    EXPECT_EQ(1, objectCount(book(), kBookedBalances));
+  }
+
+  RunResult recon = onBook("dbrecon");
+  EXPECT_EQ(0, recon.status) << recon.err;
+  // The statement of the transfer now names it; the transfer is reconciled (6).
+  EXPECT_EQ("20240301 -49.9 EUR 0 1 1 Power Supply Ltd", statementLines(book(), kStatements).at(0));
+  EXPECT_EQ(std::vector<std::string>{"20240229 49.9 EUR 6 1 0 Power Supply Ltd"},
+            statementLines(book(), kTransfers));
+
+  RunResult list = onBook("dblisttrans");
+  EXPECT_EQ(0, list.status) << list.err;
+  EXPECT_EQ(0u, list.out.find(kHeader)) << list.out;
+  EXPECT_NE(std::string::npos, list.out.find(";2024-03-01;2024-03-01;-49.9;EUR;")) << list.out;
+  EXPECT_NE(std::string::npos, list.out.find("Employer Inc")) << list.out;
+
+  RunResult exported = onBook("exportStm", {"-o", "{home}/statements.csv"});
+  EXPECT_EQ(0, exported.status) << exported.err;
+  EXPECT_EQ(list.out, testsupport::readFile(home_.file("statements.csv")));
+
+  RunResult transfers = onBook("dblisttransfers", {"-q", "$status==6"});
+  EXPECT_EQ(0, transfers.status) << transfers.err;
+  EXPECT_NE(std::string::npos, transfers.out.find("Power Supply Ltd")) << transfers.out;
+  EXPECT_EQ(std::string::npos, transfers.out.find("Employer Inc")) << transfers.out;
+}
+
+// An account that no bank account of the book matches is named on standard error.
+TEST_F(StatementCommands, ImportForAnotherAccountSaysSo) {
+  RunResult r = onBook("dbimport", {"--infile={data}/statements.csv", "--bank", "99999999"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos,
+            r.err.find("WARNING: No bank account of the book matches the account with bank code \"99999999\", "
+                       "account number \"532013000\""))
+      << r.err;
+  EXPECT_TRUE(statementLines(book(), kStatements).empty());
+}
+
+struct FailureCase {
+  const char *name;
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> errHas;
+};
+
+class StatementFailures : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(StatementFailures, StatusAndMessage) {
+  const FailureCase &c = GetParam();
+  CliHome home;
+  runSteps(home, {
+                     {{"dbinit", "-D", "dir://{home}/book"}},
+                     {c.args, c.status, c.errHas, {}, std::nullopt},
+                 });
+  EXPECT_TRUE(statementLines(home.bookUrl("book"), kStatements).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatementFailures,
+    testing::Values(
+        FailureCase{"MissingFile", {"dbimport", "-D", "dir://{home}/book", "-f", "{home}/nosuch.csv"}, 4, {"Error importing file (-51)"}},
+        FailureCase{"UnknownImporter", {"dbimport", "-D", "dir://{home}/book", "-f", "{data}/statements.csv", "--importer", "nosuch"}, 4, {"Error importing file (-68)"}},
+        FailureCase{"UnknownProfile", {"dbimport", "-D", "dir://{home}/book", "-f", "{data}/statements.csv", "--profile", "nosuch"}, 4, {"Error importing file (-51)"}},
+        FailureCase{"ImportIntoMissingBook", {"dbimport", "-D", "dir://{home}/nosuch", "-f", "{data}/statements.csv"}, 4, {"Error opening book ("}},
+        // The engine's code is the process status: -101 gives 155.
+        FailureCase{"QueryThatDoesNotParse", {"dblisttrans", "-D", "dir://{home}/book", "-q", "$date =="}, 155, {"ERROR: Unable to export context (-101)"}},
+        FailureCase{"UnknownExporter", {"exportStm", "-D", "dir://{home}/book", "--exporter", "nosuch"}, 4, {"Error exporting data (-68)"}},
+        FailureCase{"ReconcileMissingBook", {"dbrecon", "-D", "dir://{home}/nosuch"}, 4, {"Error opening book ("}}),
+    [](const testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace clitest

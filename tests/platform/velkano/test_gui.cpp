@@ -382,3 +382,12 @@ TEST_F(GuiTest, ConsoleAsksQuestionsOnTheTerminal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A callback set on no object is a programming error reported at the setter.
+TEST(GuiSlots, SettingACallbackOnNoObjectFailsTheAssertionAtTheSetter) {
+  EXPECT_DEATH(VELK_Gui_SetPrintFn(nullptr, nullptr), "VELK_Gui_SetPrintFn");
+}
+
+}  // namespace

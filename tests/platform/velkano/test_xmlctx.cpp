@@ -164,4 +164,9 @@ TEST(VelkXmlCtx, SettersReturnThePreviousFunction) {
   EXPECT_EQ(onAttr, VELK_XmlCtx_SetAddAttrFn(ctx.get(), onAttr));
 }
 
+// A callback set on no context is a programming error reported at the setter.
+TEST(VelkXmlCtx, SettingACallbackOnNoContextFailsTheAssertionAtTheSetter) {
+  EXPECT_DEATH(VELK_XmlCtx_SetEndTagFn(nullptr, nullptr), "VELK_XmlCtx_SetEndTagFn");
+}
+
 }  // namespace

@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnSpecCase{"BadSizeRefusesAll", "a:int,b:char:big", 2, "",
                        "\"big\" is not a number for column size"},
         ColumnSpecCase{"NoColumnAtAll", ",", 2, "", "Invalid column specs"},
-        ColumnSpecCase{"SameNameTwice", "a:int,b,A:char", 2, "", "Column \"A\" given twice"}),
+        ColumnSpecCase{"SameNameTwice", "a:int,b,A:char", 2, "", "Column \"A\" given twice"},
+        ColumnSpecCase{"SameSpecTwice", "a:int,b,a:int", 2, "", "Column \"a\" given twice"}),
     [](const testing::TestParamInfo<ColumnSpecCase> &info) { return std::string(info.param.name); });
 
 TEST(CreateDb, ExistingDatabaseIsNotTouched) {
@@ -137,6 +138,31 @@ TEST(ShowTables, FailingTableIsConfinedButFailsTheCommand) {
   RunResult check = stvtool({"check", "-D", db.url()});
   EXPECT_EQ(3, check.status) << check.err;
   EXPECT_EQ(0u, check.out.find("Overall test result: Error (")) << check.out;
+}
+
+// The listing commands only read: they run while another process holds an edit of the
+// database, and see the state before that edit.
+TEST(ListingCommands, OnlyReadWhileAnotherProcessEdits) {
+  Libraries libraries;
+  ToolDb db;
+  makeDbWithTables(db.url(), {"t"}, 2);
+  DbPtr writer = openDb(db.url(), false, true);
+  ASSERT_TRUE(writer);
+  ASSERT_EQ(0, STV_DB_BeginEdit(writer.get(), 0));
+  uint32_t tableId = 0;
+  ASSERT_EQ(0, STV_DB_OpenTable(writer.get(), "t", STV_DB_FLAG_READ | STV_DB_FLAG_WRITE, &tableId));
+  std::unique_ptr<STV_OBJECT, decltype(&STV_Object_free)> object(STV_Object_new(tableId, 0, 1), STV_Object_free);
+  ASSERT_EQ(0, STV_DB_AddObject(writer.get(), tableId, object.get()));
+
+  runSteps(db, {
+                   {{"listTables", "-D", "{url}"}, 0, "t\n"},
+                   {{"listColumns", "-D", "{url}", "-t", "t"}, 0, "  n (int, 8 bytes)\n"},
+                   {{"showTables", "-D", "{url}", "-o", "-s"},
+                    0,
+                    "t\n  Objects:\n    2 Objects\n  Scanned Objects:\n    2 Objects\n"},
+               });
+  STV_DB_CloseTable(writer.get(), tableId, 0);
+  EXPECT_EQ(0, STV_DB_EndEdit(writer.get(), STV_DB_FLAG_ABORT));
 }
 
 TEST(Check, SoundDatabaseAndUnusableInputs) {

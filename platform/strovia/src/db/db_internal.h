@@ -99,6 +99,12 @@ int RequireWritable(const STV_DB *db);
 int RequireEdit(const STV_DB *db);
 // The open table of that id, or nullptr (logged).
 OpenTable *FindOpenTable(STV_DB *db, uint32_t tableId);
+// What an operation on an open table needs of the handle: reading needs it open,
+// changing needs an edit.
+enum class TableUse { Read, Change };
+// The handle checked for the use and the open table of that id → 0 with table set, or
+// the negative code (logged): the check's, or VELK_ERROR_NOT_OPEN for a table not open.
+int UsableTable(STV_DB *db, uint32_t tableId, TableUse use, OpenTable *&table);
 
 // Opens an SQLite connection on the handle's file; readOnly opens SQLite read-only.
 int OpenConnection(STV_DB *db, bool readOnly, bool create, Connection &conn);

@@ -121,12 +121,10 @@ int STV_DB_ReadObject(STV_DB *db, uint32_t tableId, uint32_t objectId, STV_OBJEC
   if (!db || !object)
     return VELK_ERROR_INVALID;
   *object = nullptr;
-  int rc = RequireOpen(db);
+  OpenTable *table = nullptr;
+  int rc = UsableTable(db, tableId, TableUse::Read, table);
   if (rc < 0)
     return rc;
-  OpenTable *table = FindOpenTable(db, tableId);
-  if (!table)
-    return VELK_ERROR_NOT_OPEN;
   sqlite3_stmt *stmt = table->select.get();
   sqlite3_bind_int64(stmt, 1, objectId);
   rc = sqlite3_step(stmt);
@@ -147,12 +145,10 @@ int STV_DB_ReadObject(STV_DB *db, uint32_t tableId, uint32_t objectId, STV_OBJEC
 int STV_DB_AddObject(STV_DB *db, uint32_t tableId, STV_OBJECT *object) {
   if (!db || !object)
     return VELK_ERROR_INVALID;
-  int rc = RequireEdit(db);
+  OpenTable *table = nullptr;
+  int rc = UsableTable(db, tableId, TableUse::Change, table);
   if (rc < 0)
     return rc;
-  OpenTable *table = FindOpenTable(db, tableId);
-  if (!table)
-    return VELK_ERROR_NOT_OPEN;
   sqlite3 *conn = db->conn.get();
   sqlite3_stmt *stmt = table->insert.get();
   if (object->objectId)
@@ -193,12 +189,10 @@ int STV_DB_AddObject(STV_DB *db, uint32_t tableId, STV_OBJECT *object) {
 int STV_DB_WriteObject(STV_DB *db, STV_OBJECT *object) {
   if (!db || !object)
     return VELK_ERROR_INVALID;
-  int rc = RequireEdit(db);
+  OpenTable *table = nullptr;
+  int rc = UsableTable(db, object->tableId, TableUse::Change, table);
   if (rc < 0)
     return rc;
-  OpenTable *table = FindOpenTable(db, object->tableId);
-  if (!table)
-    return VELK_ERROR_NOT_OPEN;
   rc = RequireStored(db, *table, object->objectId);
   if (rc < 0)
     return rc;
@@ -225,12 +219,10 @@ int STV_DB_WriteObject(STV_DB *db, STV_OBJECT *object) {
 int STV_DB_DeleteObject(STV_DB *db, uint32_t tableId, uint32_t objectId) {
   if (!db)
     return VELK_ERROR_INVALID;
-  int rc = RequireEdit(db);
+  OpenTable *table = nullptr;
+  int rc = UsableTable(db, tableId, TableUse::Change, table);
   if (rc < 0)
     return rc;
-  OpenTable *table = FindOpenTable(db, tableId);
-  if (!table)
-    return VELK_ERROR_NOT_OPEN;
   rc = RequireStored(db, *table, objectId);
   if (rc == 0)
     rc = JournalChange(db, *table, objectId, true);

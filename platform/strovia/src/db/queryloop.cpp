@@ -114,12 +114,10 @@ int STV_DB_QuerySubmit(STV_DB *db, uint32_t tableId, uint32_t flags, const char 
                        uint32_t *queryId) {
   if (!db || !queryId)
     return VELK_ERROR_INVALID;
-  int rc = RequireOpen(db);
+  OpenTable *table = nullptr;
+  int rc = UsableTable(db, tableId, TableUse::Read, table);
   if (rc < 0)
     return rc;
-  OpenTable *table = FindOpenTable(db, tableId);
-  if (!table)
-    return VELK_ERROR_NOT_OPEN;
   QueryState state;
   rc = CollectIds(db->conn.get(), *table, query, maxObjects, state.ids);
   if (rc < 0)

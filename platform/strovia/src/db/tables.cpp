@@ -153,6 +153,14 @@ OpenTable *FindOpenTable(STV_DB *db, uint32_t tableId) {
   return it->second.get();
 }
 
+int UsableTable(STV_DB *db, uint32_t tableId, TableUse use, OpenTable *&table) {
+  int rc = use == TableUse::Read ? RequireOpen(db) : RequireEdit(db);
+  if (rc < 0)
+    return rc;
+  table = FindOpenTable(db, tableId);
+  return table ? 0 : VELK_ERROR_NOT_OPEN;
+}
+
 }  // namespace stv
 
 using namespace stv;
@@ -199,11 +207,10 @@ int STV_DB_OpenTable(STV_DB *db, const char *name, uint32_t flags, uint32_t *tab
 int STV_DB_CloseTable(STV_DB *db, uint32_t tableId, uint32_t flags) {
   if (!db)
     return VELK_ERROR_INVALID;
-  int rc = RequireOpen(db);
+  OpenTable *table = nullptr;
+  int rc = UsableTable(db, tableId, TableUse::Read, table);
   if (rc < 0)
     return rc;
-  if (!FindOpenTable(db, tableId))
-    return VELK_ERROR_NOT_OPEN;
   db->tables.erase(tableId);
   return 0;
 }

@@ -44,10 +44,6 @@ using namespace brindortest;
 using ConflictList = Owned<BE_DBCONFLICT_LIST, BE_DbConflict_List_free>;
 using Conflict = Owned<BE_DBCONFLICT, BE_DbConflict_free>;
 using Solution = Owned<BE_DBCONFLICTSOLUTION, BE_DbConflictSolution_free>;
-using Transaction = Owned<BE_TRANSACTION, BE_Transaction_free>;
-using Partner = Owned<BE_PARTNER, BE_Partner_free>;
-using Job = Owned<BE_JOB, BE_Job_free>;
-using AccountTree = Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
 
 // One split of a transaction to build: account, amount text and commodity.
 struct SplitSpec {

@@ -15,15 +15,7 @@ protected:
   }
 
   // The partner as read from the book, with its addresses, bank accounts and rules.
-  Partner readPartner(uint32_t id) {
-    BE_PARTNER *raw = nullptr;
-    EXPECT_EQ(0, BE_Book_ReadPartner(book(), BE_BOOK_TABLE_TYPE_PARTNER, id, &raw));
-    Partner p(raw);
-    if (p) {
-      EXPECT_EQ(0, BE_Book_ReadPartnerSubObjects(book(), p.get()));
-    }
-    return p;
-  }
+  Partner readPartner(uint32_t id) { return readPartnerWithSubObjects(book(), id); }
 
   // The stored own balance of an account, "<none>" without a balance record.
   std::string storedBalance(uint32_t accountId) {

@@ -39,6 +39,7 @@
 #include "book_test_support.h"
 
 using booktest::Book;
+using booktest::Commodity;
 using booktest::LogCapture;
 
 namespace {
@@ -256,7 +257,6 @@ using FamilyList = ::testing::Types<BOOK_FAMILIES(FAMILY_TYPE, COMMA)>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Every, BookFamilies, FamilyList);
 
 using BookWriters = booktest::EngineTest;
-using Commodity = booktest::Owned<BE_COMMODITY, BE_Commodity_free>;
 
 Commodity newCommodity(const char *code) {
   Commodity c(BE_Commodity_new());

@@ -11,14 +11,15 @@
 
 #include "book_test_support.h"
 
+using booktest::AccountTree;
 using booktest::Book;
 using booktest::Owned;
+using booktest::Split;
 using booktest::date;
 
 namespace {
 
 using SplitList = Owned<BE_SPLIT_LIST, BE_Split_List_free>;
-using AccountTree = Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
 
 enum : uint32_t { kEur = 1, kUsd = 2, kNoCode = 3 };
 enum : uint32_t { kAssets = 1, kGiro = 2, kIncome = 3, kSalary = 4, kDebts = 5 };

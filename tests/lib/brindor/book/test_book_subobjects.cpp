@@ -22,13 +22,13 @@
 
 using booktest::Book;
 using booktest::Owned;
+using booktest::Statement;
+using booktest::Transaction;
 using booktest::date;
 
 namespace {
 
 using Value = Owned<STV_VALUE, STV_Value_free>;
-using Transaction = Owned<BE_TRANSACTION, BE_Transaction_free>;
-using Statement = Owned<BE_STATEMENT, BE_Statement_free>;
 
 class BookSubObjects : public booktest::EngineTest {
 protected:

@@ -16,13 +16,15 @@
 
 #include "book_test_support.h"
 
+using booktest::Account;
+using booktest::AccountTree;
 using booktest::Book;
 using booktest::LogCapture;
 using booktest::Owned;
+using booktest::Split;
 
 namespace {
 
-using AccountTree = Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
 using GroupTree = Owned<BE_GROUP_TREE, BE_Group_Tree_free>;
 using Value = Owned<STV_VALUE, STV_Value_free>;
 using Xml = Owned<VELK_XMLNODE, VELK_XMLNode_free>;

@@ -14,13 +14,11 @@ namespace biztest {
 
 using namespace brindortest;
 
-using Partner = Owned<BE_PARTNER, BE_Partner_free>;
 using PartnerList = Owned<BE_PARTNER_LIST, BE_Partner_List_free>;
 using Tax = Owned<BE_TAX, BE_Tax_free>;
 using TaxList = Owned<BE_TAX_LIST, BE_Tax_List_free>;
 using Item = Owned<BE_ITEM, BE_Item_free>;
 using ItemList = Owned<BE_ITEM_LIST, BE_Item_List_free>;
-using Job = Owned<BE_JOB, BE_Job_free>;
 using JobList = Owned<BE_JOB_LIST, BE_Job_List_free>;
 using Task = Owned<BE_TASK, BE_Task_free>;
 using TaskList = Owned<BE_TASK_LIST, BE_Task_List_free>;

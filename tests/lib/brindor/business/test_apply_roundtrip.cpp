@@ -111,15 +111,7 @@ protected:
     return p;
   }
 
-  Partner readPartner(uint32_t id) {
-    BE_PARTNER *raw = nullptr;
-    EXPECT_EQ(0, BE_Book_ReadPartner(book(), BE_BOOK_TABLE_TYPE_PARTNER, id, &raw));
-    Partner p(raw);
-    if (p) {
-      EXPECT_EQ(0, BE_Book_ReadPartnerSubObjects(book(), p.get()));
-    }
-    return p;
-  }
+  Partner readPartner(uint32_t id) { return readPartnerWithSubObjects(book(), id); }
 
   void expectSamePartner(const BE_PARTNER *stored, const BE_PARTNER *read) {
     ASSERT_NE(nullptr, read);

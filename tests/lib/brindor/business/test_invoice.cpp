@@ -16,7 +16,6 @@ using namespace biztest;
 
 namespace {
 
-using Transaction = Owned<BE_TRANSACTION, BE_Transaction_free>;
 
 constexpr uint32_t kReceivable = 10, kPayable = 20, kSellAccount = 30, kBuyAccount = 40,
                    kCostOfSales = 50, kPaymentAccount = 60, kVat19Account = 500,

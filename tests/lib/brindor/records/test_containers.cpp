@@ -225,6 +225,32 @@ TEST(RecordList2, HoldsPointersWithoutOwningThem) {
   EXPECT_EQ(ids(owner.get()), (std::vector<uint32_t>{1, 2, 3}));
 }
 
+TEST(RecordList2, LastForEachAndClearLeaveTheRecordsAlone) {
+  CommodityList owner(BE_Commodity_List_new());
+  BE_COMMODITY *a = addCommodity(owner.get(), 1, "A");
+  BE_COMMODITY *b = addCommodity(owner.get(), 2, "B");
+  Owned<BE_COMMODITY_LIST2, BE_Commodity_List2_free> list(BE_Commodity_List2_new());
+  EXPECT_EQ(BE_Commodity_List2_Last(list.get()), nullptr);
+  BE_Commodity_List2_PushBack(list.get(), a);
+  BE_Commodity_List2_PushBack(list.get(), b);
+
+  BE_COMMODITY_LIST2_ITERATOR *it = BE_Commodity_List2_Last(list.get());
+  ASSERT_NE(it, nullptr);
+  EXPECT_EQ(BE_Commodity_List2Iterator_Data(it), b);
+  EXPECT_EQ(BE_Commodity_List2Iterator_Previous(it), a);
+  BE_Commodity_List2Iterator_free(it);
+
+  std::string wanted = "B";
+  EXPECT_EQ(BE_Commodity_List2_ForEach(list.get(), findCode, &wanted), b);
+  wanted = "Z";
+  EXPECT_EQ(BE_Commodity_List2_ForEach(list.get(), findCode, &wanted), nullptr);
+
+  BE_Commodity_List2_Clear(list.get());
+  EXPECT_TRUE(BE_Commodity_List2_IsEmpty(list.get()));
+  EXPECT_EQ(BE_Commodity_List2_GetSize(list.get()), 0u);
+  EXPECT_EQ(ids(owner.get()), (std::vector<uint32_t>{1, 2}));
+}
+
 TEST(RecordIdMap, FindsRecordsByIdAndOwnsNothing) {
   Owned<BE_TRANSACTION, BE_Transaction_free> t4(BE_Transaction_new());
   Owned<BE_TRANSACTION, BE_Transaction_free> t5(BE_Transaction_new());
@@ -298,6 +324,54 @@ TEST(RecordTree, AnAccountStandsInAListAndATreeAtOnce) {
   EXPECT_EQ(BE_Account_List_GetByName(list.get(), nullptr), nullptr);
   tree.reset();  // drops the tree's reference; the list keeps the account
   EXPECT_EQ(BE_Account_List_First(list.get()), a);
+}
+
+TEST(RecordTree, InsertPutsInFrontAndWalksBackwards) {
+  Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free> tree(BE_Account_Tree_new());
+  EXPECT_EQ(BE_Account_Tree_GetLast(tree.get()), nullptr);
+  BE_ACCOUNT *assets = account(1, "Assets");
+  BE_ACCOUNT *expenses = account(2, "Expenses");
+  BE_ACCOUNT *bank = account(3, "Bank");
+  BE_ACCOUNT *cash = account(4, "Cash");
+  BE_Account_Tree_Add(tree.get(), assets);
+  BE_Account_Tree_Insert(tree.get(), expenses);
+  BE_Account_Tree_AddChild(assets, bank);
+  BE_Account_Tree_InsertChild(assets, cash);
+
+  EXPECT_EQ(BE_Account_Tree_GetFirst(tree.get()), expenses);
+  EXPECT_EQ(BE_Account_Tree_GetLast(tree.get()), assets);
+  EXPECT_EQ(BE_Account_Tree_GetPrevious(assets), expenses);
+  EXPECT_EQ(BE_Account_Tree_GetPrevious(expenses), nullptr);
+  EXPECT_EQ(BE_Account_Tree_GetFirstChild(assets), cash);
+  EXPECT_EQ(BE_Account_Tree_GetLastChild(assets), bank);
+  EXPECT_EQ(BE_Account_Tree_GetPrevious(bank), cash);
+  EXPECT_EQ(BE_Account_Tree_GetLastChild(bank), nullptr);
+  EXPECT_EQ(BE_Account_Tree_GetCount(tree.get()), 4u);
+}
+
+// Clearing unlinks every record before dropping the tree's reference: a record the caller
+// still holds survives detached, without parent or siblings.
+TEST(RecordTree, ClearUnlinksRecordsThatStillHaveReferences) {
+  Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free> tree(BE_Account_Tree_new());
+  BE_ACCOUNT *assets = account(1, "Assets");
+  BE_ACCOUNT *bank = account(2, "Bank");
+  BE_Account_Tree_Add(tree.get(), assets);
+  BE_Account_Tree_AddChild(assets, bank);
+  BE_Account_Tree_AddChild(assets, account(3, "Cash"));
+  BE_Account_Attach(bank);
+  Account kept(bank);
+
+  BE_Account_Tree_Clear(tree.get());
+  EXPECT_EQ(BE_Account_Tree_GetCount(tree.get()), 0u);
+  EXPECT_EQ(BE_Account_Tree_GetFirst(tree.get()), nullptr);
+  EXPECT_EQ(BE_Account_Tree_GetParent(kept.get()), nullptr);
+  EXPECT_EQ(BE_Account_Tree_GetNext(kept.get()), nullptr);
+  EXPECT_EQ(BE_Account_Tree_GetPrevious(kept.get()), nullptr);
+  EXPECT_STREQ(BE_Account_GetName(kept.get()), "Bank");
+
+  BE_Account_Attach(bank);                // a reference for the tree to take over
+  BE_Account_Tree_Add(tree.get(), bank);  // detached, so it may join a tree again
+  EXPECT_EQ(BE_Account_Tree_GetById(tree.get(), 2), bank);
 }
 
 TEST(RecordTree2, RecordsFormTheTreeAndFreeTheirChildren) {

@@ -18,10 +18,6 @@
 
 using namespace rectest;
 
-using Commodity = Owned<BE_COMMODITY, BE_Commodity_free>;
-using Account = Owned<BE_ACCOUNT, BE_Account_free>;
-using Statement = Owned<BE_STATEMENT, BE_Statement_free>;
-using Price = Owned<BE_PRICE, BE_Price_free>;
 
 namespace {
 

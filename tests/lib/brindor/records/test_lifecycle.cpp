@@ -17,12 +17,6 @@
 
 using namespace rectest;
 
-using Commodity = Owned<BE_COMMODITY, BE_Commodity_free>;
-using Price = Owned<BE_PRICE, BE_Price_free>;
-using Account = Owned<BE_ACCOUNT, BE_Account_free>;
-using Statement = Owned<BE_STATEMENT, BE_Statement_free>;
-using Transaction = Owned<BE_TRANSACTION, BE_Transaction_free>;
-using Split = Owned<BE_SPLIT, BE_Split_free>;
 using CommodityList = Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
 
 TEST(RecordLifecycle, FreeOfNullDoesNothing) {

@@ -11,7 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <engine/be_engine.h>
+#include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_price.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_transaction.h>
 #include <strovia/strovia.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>
@@ -41,6 +49,16 @@ using DbNode = Owned<VELK_DB_NODE, VELK_DB_Group_free>;
 using XmlNode = Owned<VELK_XMLNODE, VELK_XMLNode_free>;
 using Object = Owned<STV_OBJECT, STV_Object_free>;
 using Book = Owned<BE_BOOK, BE_Book_free>;
+// Records that tests of several areas hold.
+using Commodity = Owned<BE_COMMODITY, BE_Commodity_free>;
+using Account = Owned<BE_ACCOUNT, BE_Account_free>;
+using AccountTree = Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
+using Price = Owned<BE_PRICE, BE_Price_free>;
+using Statement = Owned<BE_STATEMENT, BE_Statement_free>;
+using Transaction = Owned<BE_TRANSACTION, BE_Transaction_free>;
+using Split = Owned<BE_SPLIT, BE_Split_free>;
+using Partner = Owned<BE_PARTNER, BE_Partner_free>;
+using Job = Owned<BE_JOB, BE_Job_free>;
 
 inline Buffer newBuffer(const char *initial = "") {
   Buffer b(VELK_Buffer_new(nullptr, 64, 0, 0));
@@ -68,6 +86,17 @@ inline std::string text(const STV_VALUE *v) {
 inline std::string text(const VELK_DATE *d) { return d ? VELK_Date_GetString(d) : "<null>"; }
 // A text member for comparisons, "<null>" for NULL.
 inline std::string text(const char *s) { return s ? s : "<null>"; }
+
+// The partner with that id as read from the book, with its addresses, bank accounts and rules.
+inline Partner readPartnerWithSubObjects(BE_BOOK *book, uint32_t id) {
+  BE_PARTNER *raw = nullptr;
+  EXPECT_EQ(0, BE_Book_ReadPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, id, &raw));
+  Partner p(raw);
+  if (p) {
+    EXPECT_EQ(0, BE_Book_ReadPartnerSubObjects(book, p.get()));
+  }
+  return p;
+}
 
 // Collects the messages logged while it lives; the previous hook is restored afterwards.
 class LogCapture {

@@ -34,28 +34,26 @@ struct SubObjectFamily {
   int (*remove)(BE_BOOK *, int, R *, int);
 };
 
+// Links a sub-object to its partner by owner type and owner id.
+template <typename R, void (*SetOwnerType)(R *, int32_t), void (*SetOwnerId)(R *, uint32_t)>
+void ownedByPartner(R *record, uint32_t partnerId) {
+  SetOwnerType(record, BE_BOOK_TABLE_TYPE_PARTNER);
+  SetOwnerId(record, partnerId);
+}
+
 const SubObjectFamily<BE_ADDRESS, BE_ADDRESS_LIST> kPartnerAddresses = {
     BE_Address_List_First, BE_Address_List_Next, BE_Address_GetId,
-    [](BE_ADDRESS *a, uint32_t partnerId) {
-      BE_Address_SetOwnerType(a, BE_BOOK_TABLE_TYPE_PARTNER);
-      BE_Address_SetOwnerId(a, partnerId);
-    },
+    ownedByPartner<BE_ADDRESS, BE_Address_SetOwnerType, BE_Address_SetOwnerId>,
     BE_Book_AddAddress, BE_Book_WriteAddress, BE_Book_DeleteAddress};
 
 const SubObjectFamily<BE_BANKACCOUNT, BE_BANKACCOUNT_LIST> kPartnerBankAccounts = {
     BE_BankAccount_List_First, BE_BankAccount_List_Next, BE_BankAccount_GetId,
-    [](BE_BANKACCOUNT *b, uint32_t partnerId) {
-      BE_BankAccount_SetOwnerType(b, BE_BOOK_TABLE_TYPE_PARTNER);
-      BE_BankAccount_SetOwnerId(b, partnerId);
-    },
+    ownedByPartner<BE_BANKACCOUNT, BE_BankAccount_SetOwnerType, BE_BankAccount_SetOwnerId>,
     BE_Book_AddBankAccount, BE_Book_WriteBankAccount, BE_Book_DeleteBankAccount};
 
 const SubObjectFamily<BE_RULE, BE_RULE_LIST> kPartnerRules = {
     BE_Rule_List_First, BE_Rule_List_Next, BE_Rule_GetId,
-    [](BE_RULE *r, uint32_t partnerId) {
-      BE_Rule_SetOwnerType(r, BE_BOOK_TABLE_TYPE_PARTNER);
-      BE_Rule_SetOwnerId(r, partnerId);
-    },
+    ownedByPartner<BE_RULE, BE_Rule_SetOwnerType, BE_Rule_SetOwnerId>,
     BE_Book_AddRule, BE_Book_WriteRule, BE_Book_DeleteRule};
 
 const SubObjectFamily<BE_ITEM, BE_ITEM_LIST> kJobItems = {

@@ -110,16 +110,8 @@ int BE_Book_ReadAccountTreeBalances(BE_BOOK *book, BE_ACCOUNT_TREE *tree) {
 }
 
 int BE_Book_CalcAccountTreeBalances(BE_BOOK *book, BE_ACCOUNT_TREE *tree) {
-  int rv = BE_Book_ForEveryQueryObject(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, NULL, addSplitObject,
-                                       tree, NULL);
-  if (rv >= 0)
-    return 0;
-  if (rv == VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "No entries found");
-    return 0;
-  }
-  VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-  return rv;
+  return walkResult(BE_Book_ForEveryQueryObject(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, NULL,
+                                                addSplitObject, tree, NULL));
 }
 
 int BE_Book_WriteAccountTreeBalances(BE_BOOK *book, BE_ACCOUNT_TREE *tree, int lock) {

@@ -301,19 +301,6 @@ void addSolutions(BE_DBCONFLICT *conflict, const ReferenceSpec &ref, uint32_t pa
   }
 }
 
-// Closes a submitted query when the holder dies.
-class QueryHolder {
-public:
-  QueryHolder(STV_DB *database, uint32_t queryId) : database_(database), queryId_(queryId) {}
-  ~QueryHolder() { STV_DB_QueryClose(database_, queryId_); }
-  QueryHolder(const QueryHolder &) = delete;
-  QueryHolder &operator=(const QueryHolder &) = delete;
-
-private:
-  STV_DB *database_;
-  uint32_t queryId_;
-};
-
 }  // namespace
 
 namespace be_book_detail {

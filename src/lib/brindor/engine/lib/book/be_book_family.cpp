@@ -54,21 +54,38 @@ int checkStored(const void *record, const RecordWriteOps &ops) {
   return 0;
 }
 
+// The frame every writer shares: the checks (and, for a stored record, its dbId), then step
+// inside the edit that lock asks for. The edit is kept when step returns 0 and aborted when
+// it fails; step gets the table id and returns 0 or the code.
+template <typename Step>
+int inWriterEdit(BE_BOOK *book, int tableType, const void *storedRecord, int lock,
+                 const RecordWriteOps &ops, Step &&step) {
+  uint32_t tableId = 0;
+  int rv = checkWritable(book, tableType, &tableId);
+  if (rv < 0)
+    return rv;
+  if (storedRecord) {
+    rv = checkStored(storedRecord, ops);
+    if (rv < 0)
+      return rv;
+  }
+  EditGuard edit(book, lock);
+  rv = edit.begin();
+  if (rv < 0)
+    return rv;
+  rv = step(tableId);
+  if (rv < 0)
+    return edit.fail(rv);
+  return edit.finish();
+}
+
 }  // namespace
 
 int Family_QueryList(BE_BOOK *book, int tableType, int queryFlags, const char *query,
                      DecodeAppendFn decodeAppend, void *list) {
   ListReadContext ctx = {decodeAppend, list};
-  int rv = BE_Book_ForEveryQueryObject(book, tableType, queryFlags, query, decodeIntoList, &ctx,
-                                       NULL);
-  if (rv >= 0)
-    return 0;
-  if (rv == VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "No entries found");
-    return 0;
-  }
-  VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-  return rv;
+  return walkResult(BE_Book_ForEveryQueryObject(book, tableType, queryFlags, query,
+                                                decodeIntoList, &ctx, NULL));
 }
 
 int Family_Read(BE_BOOK *book, int tableType, uint32_t id, DecodeOneFn decode, void **record) {
@@ -89,37 +106,29 @@ int Family_Read(BE_BOOK *book, int tableType, uint32_t id, DecodeOneFn decode, v
 
 int Family_Add(BE_BOOK *book, int tableType, void *record, int lock, const RecordWriteOps &ops) {
   VELK_ASSERT(record);
-  uint32_t tableId = 0;
-  int rv = checkWritable(book, tableType, &tableId);
-  if (rv < 0)
-    return rv;
-  EditGuard edit(book, lock);
-  rv = edit.begin();
-  if (rv < 0)
-    return rv;
-
   uint32_t newId = 0;
-  rv = BE_Book_GetNextId(book, tableType, &newId);
-  if (rv < 0)
-    return edit.fail(rv);
-  STV_OBJECT *raw = NULL;
-  rv = ops.createObject(book->database, tableId, newId, &raw);
-  ObjectPtr object(raw);
-  if (rv < 0)
-    return edit.fail(rv);
-  // The id column is written from the record; the record holds the new id only once stored.
-  ops.setId(record, newId);
-  rv = ops.toObject(record, object.get());
-  ops.setId(record, 0);
-  if (rv < 0)
-    return edit.fail(rv);
-  rv = STV_DB_AddObject(book->database, tableId, object.get());
-  if (rv < 0)
-    return edit.fail(rv);
-  uint32_t newDbId = STV_Object_GetObjectId(object.get());
-  object.reset();
-
-  rv = edit.finish();
+  uint32_t newDbId = 0;
+  int rv = inWriterEdit(book, tableType, nullptr, lock, ops, [&](uint32_t tableId) {
+    int stepRv = BE_Book_GetNextId(book, tableType, &newId);
+    if (stepRv < 0)
+      return stepRv;
+    STV_OBJECT *raw = NULL;
+    stepRv = ops.createObject(book->database, tableId, newId, &raw);
+    ObjectPtr object(raw);
+    if (stepRv < 0)
+      return stepRv;
+    // The id column is written from the record; the record holds the new id only once stored.
+    ops.setId(record, newId);
+    stepRv = ops.toObject(record, object.get());
+    ops.setId(record, 0);
+    if (stepRv < 0)
+      return stepRv;
+    stepRv = STV_DB_AddObject(book->database, tableId, object.get());
+    if (stepRv < 0)
+      return stepRv;
+    newDbId = STV_Object_GetObjectId(object.get());
+    return 0;
+  });
   if (rv < 0)
     return rv;
   ops.setId(record, newId);
@@ -129,51 +138,25 @@ int Family_Add(BE_BOOK *book, int tableType, void *record, int lock, const Recor
 
 int Family_Write(BE_BOOK *book, int tableType, void *record, int lock, const RecordWriteOps &ops) {
   VELK_ASSERT(record);
-  uint32_t tableId = 0;
-  int rv = checkWritable(book, tableType, &tableId);
-  if (rv < 0)
-    return rv;
-  rv = checkStored(record, ops);
-  if (rv < 0)
-    return rv;
-  EditGuard edit(book, lock);
-  rv = edit.begin();
-  if (rv < 0)
-    return rv;
-
-  STV_OBJECT *raw = NULL;
-  rv = ops.createObject(book->database, tableId, ops.getDbId(record), &raw);
-  ObjectPtr object(raw);
-  if (rv < 0)
-    return edit.fail(rv);
-  rv = ops.toObject(record, object.get());
-  if (rv < 0)
-    return edit.fail(rv);
-  rv = STV_DB_WriteObject(book->database, object.get());
-  if (rv < 0)
-    return edit.fail(rv);
-  object.reset();
-  return edit.finish();
+  return inWriterEdit(book, tableType, record, lock, ops, [&](uint32_t tableId) {
+    STV_OBJECT *raw = NULL;
+    int rv = ops.createObject(book->database, tableId, ops.getDbId(record), &raw);
+    ObjectPtr object(raw);
+    if (rv < 0)
+      return rv;
+    rv = ops.toObject(record, object.get());
+    if (rv < 0)
+      return rv;
+    return STV_DB_WriteObject(book->database, object.get());
+  });
 }
 
 int Family_Delete(BE_BOOK *book, int tableType, void *record, int lock,
                   const RecordWriteOps &ops) {
   VELK_ASSERT(record);
-  uint32_t tableId = 0;
-  int rv = checkWritable(book, tableType, &tableId);
-  if (rv < 0)
-    return rv;
-  rv = checkStored(record, ops);
-  if (rv < 0)
-    return rv;
-  EditGuard edit(book, lock);
-  rv = edit.begin();
-  if (rv < 0)
-    return rv;
-  rv = STV_DB_DeleteObject(book->database, tableId, ops.getDbId(record));
-  if (rv < 0)
-    return edit.fail(rv);
-  return edit.finish();
+  return inWriterEdit(book, tableType, record, lock, ops, [&](uint32_t tableId) {
+    return STV_DB_DeleteObject(book->database, tableId, ops.getDbId(record));
+  });
 }
 
 }  // namespace be_book_detail

@@ -56,12 +56,29 @@ struct FreeWith {
 template <typename T, void (*Free)(T *)>
 using Holder = std::unique_ptr<T, FreeWith<T, Free>>;
 
+// Closes a submitted query when the holder dies.
+class QueryHolder {
+public:
+  QueryHolder(STV_DB *database, uint32_t queryId) : database_(database), queryId_(queryId) {}
+  ~QueryHolder() { STV_DB_QueryClose(database_, queryId_); }
+  QueryHolder(const QueryHolder &) = delete;
+  QueryHolder &operator=(const QueryHolder &) = delete;
+
+private:
+  STV_DB *database_;
+  uint32_t queryId_;
+};
+
 inline bool isValidTableType(int tableType) {
   return tableType >= 1 && tableType < BE_BOOK_TABLE_TYPE_END;
 }
 
 // Writes the counters handed out in the current edit into "idcounter": 0 or the code.
 int PendingCounters_Flush(BE_BOOK *book);
+
+// The result of a walk over the objects of a query for callers to whom finding nothing is no
+// failure: 0, or the code after a "here" line.
+int walkResult(int rv);
 
 // "$id==%u" and the like: ids are unsigned 32-bit numbers.
 std::string idQuery(const char *column, uint32_t id);

@@ -8,19 +8,6 @@ namespace {
 // The query loop holds at most this many object ids at a time.
 constexpr uint32_t kQueryBatch = 16;
 
-// Closes a submitted query when the holder dies.
-class QueryHolder {
-public:
-  QueryHolder(STV_DB *database, uint32_t queryId) : database_(database), queryId_(queryId) {}
-  ~QueryHolder() { STV_DB_QueryClose(database_, queryId_); }
-  QueryHolder(const QueryHolder &) = delete;
-  QueryHolder &operator=(const QueryHolder &) = delete;
-
-private:
-  STV_DB *database_;
-  uint32_t queryId_;
-};
-
 }  // namespace
 
 int BE_Book_GetFirstDbIdForQuery(BE_BOOK *book, int tableType, const char *query, uint32_t *dbId) {
@@ -123,3 +110,18 @@ int BE_Book_ForEveryQueryObject(BE_BOOK *book, int tableType, int queryFlags, co
   VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
   return rv;
 }
+
+namespace be_book_detail {
+
+int walkResult(int rv) {
+  if (rv >= 0)
+    return 0;
+  if (rv == VELK_ERROR_NOT_FOUND) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "No entries found");
+    return 0;
+  }
+  VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
+}
+
+}  // namespace be_book_detail

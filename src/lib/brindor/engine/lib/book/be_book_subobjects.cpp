@@ -210,12 +210,9 @@ int BE_Book_FindLatestStatement(BE_BOOK *book, const char *query, BE_STATEMENT *
   LatestStatement latest;
   int rv = BE_Book_ForEveryQueryObject(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, 0, query,
                                        keepLatestStatement, &latest, NULL);
-  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  rv = walkResult(rv);
+  if (rv < 0)
     return rv;
-  }
-  if (rv == VELK_ERROR_NOT_FOUND)
-    VELK_LOG_INFO(BE_LOGDOMAIN, "No entries found");
   *statement = latest.held;
   latest.held = nullptr;
   return 0;

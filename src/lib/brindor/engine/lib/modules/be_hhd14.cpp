@@ -239,10 +239,11 @@ int BE_HHD14_Translate(const char *challenge, VELK_BUFFER *flickerCode) {
   const int lc = static_cast<int>((payload.size() + 3) / 2);
   if (lc > kMaxCodeBytes) return fail("Challenge too long for the flicker code");
   const std::string code = hexByte(lc) + payload;
-  VELK_Buffer_AppendString(flickerCode, code.c_str());
 
+  // The buffer is touched only once the whole code is known, so a failure leaves it alone.
   int luhn = 0;
   if ((rv = luhnDigit(code, controlBytes, luhn)) < 0) return rv;
+  VELK_Buffer_AppendString(flickerCode, code.c_str());
   VELK_Buffer_AppendArgs(flickerCode, "%X%X", luhn, xorDigit(code));
   return 0;
 }

@@ -7,35 +7,14 @@
 
 namespace {
 
-using be_stm::equalNoCase;
-using be_stm::hasText;
-
 bool isOwn(const BE_BANKACCOUNT *ba) {
   return BE_BankAccount_GetOwnerType(ba) == 0 && BE_BankAccount_GetOwnerId(ba) == 0;
 }
 
-bool accountNumbersEqual(const char *a, const char *b) {
-  return equalNoCase(be_stm::skipBlanksAndZeros(a), be_stm::skipBlanksAndZeros(b));
-}
-
-// A field empty on either side does not decide; one that differs rejects. At least one
-// identifying pair must agree while present on both sides (the IBAN, or bank code together
-// with account number), so that an account without bank data never captures others.
 bool agreesByBankData(const BE_BANKACCOUNT *ba, const ZV_IMEXPORTER_ACCOUNTINFO *info) {
-  const char *bankCode = BE_BankAccount_GetBankCode(ba);
-  const char *infoBankCode = ZV_ImExporterAccountInfo_GetBankCode(info);
-  const char *number = BE_BankAccount_GetAccountNumber(ba);
-  const char *infoNumber = ZV_ImExporterAccountInfo_GetAccountNumber(info);
-  const char *iban = BE_BankAccount_GetIban(ba);
-  const char *infoIban = ZV_ImExporterAccountInfo_GetIban(info);
-
-  const bool bothBankCode = hasText(bankCode) && hasText(infoBankCode);
-  const bool bothNumber = hasText(number) && hasText(infoNumber);
-  const bool bothIban = hasText(iban) && hasText(infoIban);
-  if (bothBankCode && !equalNoCase(bankCode, infoBankCode)) return false;
-  if (bothNumber && !accountNumbersEqual(number, infoNumber)) return false;
-  if (bothIban && !equalNoCase(iban, infoIban)) return false;
-  return bothIban || (bothBankCode && bothNumber);
+  return be_stm::bankDataAgree(BE_BankAccount_GetBankCode(ba), BE_BankAccount_GetAccountNumber(ba),
+                               BE_BankAccount_GetIban(ba), ZV_ImExporterAccountInfo_GetBankCode(info),
+                               ZV_ImExporterAccountInfo_GetAccountNumber(info), ZV_ImExporterAccountInfo_GetIban(info));
 }
 
 BE_BANKACCOUNT *findOwnAccount(BE_BANKACCOUNT_LIST *accounts, const ZV_IMEXPORTER_ACCOUNTINFO *info) {

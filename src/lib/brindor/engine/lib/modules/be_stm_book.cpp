@@ -112,6 +112,7 @@ int setMissingSplit(BE_BOOK *book, BookingSets &sets, BE_TRANSACTION *t) {
   uint32_t commodityIds[kMaxCommodities];
   const int count = BE_Transaction_SampleCommodities(t, commodityIds, kMaxCommodities);
   const BE_STATEMENT *st = BE_Transaction_GetStatement(t);
+  VELK_LOG_DEBUG(BE_LOGDOMAIN, "Checking category");
   if (count == 1 && st && hasText(BE_Statement_GetCategory(st))) {
     const char *category = BE_Statement_GetCategory(st);
     VELK_LOG_DEBUG(BE_LOGDOMAIN, "Looking for category [%s]", category);

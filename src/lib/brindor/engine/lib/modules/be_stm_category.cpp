@@ -79,8 +79,7 @@ BE_ACCOUNT *createAccount(PathWalk &walk, const std::string &name, int type, int
   return walk.current;
 }
 
-}  // namespace
-
+// The walker's element handler: finds the element below the current account or creates it.
 void *BE_StatementImport__handleAccountPath(const char *element, void *state, int index, uint32_t flags) {
   PathWalk &walk = *static_cast<PathWalk *>(state);
   std::string name;
@@ -106,6 +105,8 @@ void *BE_StatementImport__handleAccountPath(const char *element, void *state, in
   VELK_LOG_DEBUG(BE_LOGDOMAIN, "Account \"%s\" not found, creating", name.c_str());
   return createAccount(walk, name, type, index);
 }
+
+}  // namespace
 
 int BE_StatementImport_GetAccountForCategory(BE_BOOK *book, const char *categoryPath,
                                              BE_ACCOUNT_TREE *accountTree, uint32_t commodityId,

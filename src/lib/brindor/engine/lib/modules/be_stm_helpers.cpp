@@ -41,6 +41,17 @@ const char *skipZeros(const char *s) {
   return s;
 }
 
+bool bankDataAgree(const char *bankCodeA, const char *numberA, const char *ibanA, const char *bankCodeB,
+                   const char *numberB, const char *ibanB) {
+  const bool bothBankCode = hasText(bankCodeA) && hasText(bankCodeB);
+  const bool bothNumber = hasText(numberA) && hasText(numberB);
+  const bool bothIban = hasText(ibanA) && hasText(ibanB);
+  if (bothBankCode && !equalNoCase(bankCodeA, bankCodeB)) return false;
+  if (bothNumber && !equalNoCase(skipBlanksAndZeros(numberA), skipBlanksAndZeros(numberB))) return false;
+  if (bothIban && !equalNoCase(ibanA, ibanB)) return false;
+  return bothIban || (bothBankCode && bothNumber);
+}
+
 STV_VALUE *valueFromBanking(const ZV_VALUE *value) {
   if (!value) return nullptr;
   // Through the exact text, which both layers share; the currency is not part of it.

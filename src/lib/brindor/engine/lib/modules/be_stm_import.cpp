@@ -316,8 +316,22 @@ int BE_StatementImport_UpdateTransfers(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO 
   return 0;
 }
 
-int BE_StatementImport_ImportContext(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context,
-                                     BE_STATEMENT_LIST *newStatements, uint32_t progressId) {
+namespace {
+
+// Frees the statements appended to list after last (all of them when last is NULL).
+void dropAppendedAfter(BE_STATEMENT_LIST *list, BE_STATEMENT *last) {
+  if (!list) return;
+  BE_STATEMENT *st = last ? BE_Statement_List_Next(last) : BE_Statement_List_First(list);
+  while (st) {
+    BE_STATEMENT *next = BE_Statement_List_Next(st);
+    BE_Statement_List_Del(st);
+    BE_Statement_free(st);
+    st = next;
+  }
+}
+
+int importAllAccountInfos(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, BE_STATEMENT_LIST *newStatements,
+                          uint32_t progressId) {
   be_stm::BookEdit edit(book, true);
   int rv = edit.begin();
   if (rv < 0) return rv;
@@ -341,4 +355,16 @@ int BE_StatementImport_ImportContext(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *conte
     }
   }
   return edit.commit();
+}
+
+}  // namespace
+
+int BE_StatementImport_ImportContext(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context,
+                                     BE_STATEMENT_LIST *newStatements, uint32_t progressId) {
+  BE_STATEMENT *last = newStatements ? BE_Statement_List_Last(newStatements) : nullptr;
+  int rv = importAllAccountInfos(book, context, newStatements, progressId);
+  // Statements of a discarded edit are not in the book; handing them on would let a caller
+  // book or write records that do not exist.
+  if (rv < 0) dropAppendedAfter(newStatements, last);
+  return rv;
 }

@@ -47,6 +47,14 @@ const char *skipZeros(const char *s);
 // An exact copy of a banking amount without its currency, or NULL.
 STV_VALUE *valueFromBanking(const ZV_VALUE *value);
 
+// Bank data of two accounts agree: a field present on one side only does not decide, one
+// present on both must be equal (bank codes and IBANs ASCII case ignored, account numbers
+// also without leading blanks and zeros), and at least the IBANs, or bank codes together
+// with account numbers, must be present on both sides, so that an account without bank
+// data never agrees with every other.
+bool bankDataAgree(const char *bankCodeA, const char *numberA, const char *ibanA, const char *bankCodeB,
+                   const char *numberB, const char *ibanB);
+
 // The statement status of a banking status (-1 for an unknown one).
 int statusFromBanking(int bankingStatus);
 

@@ -1,0 +1,193 @@
+// Imports a banking context of 10,000 statements spread over a year into a book that already
+// holds 100,000 statements of that year, books them as transactions, and imports the same
+// context again (all duplicates). Prints statements per second of each step and the cost of
+// the repeated import as a ratio to the first.
+//
+// bench_import [new statements] [stored statements]
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <engine/be_engine.h>
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_transaction.h>
+#include <engine/lib/modules/be_stm_book.h>
+#include <engine/lib/modules/be_stm_import.h>
+#include <strovia/strovia.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+#include <zentavo/imexporter.h>
+#include <zentavo/transaction.h>
+#include <zentavo/value.h>
+
+namespace {
+
+template <auto FreeFn>
+struct FreeWith {
+  template <typename T>
+  void operator()(T *p) const { FreeFn(p); }
+};
+template <typename T, auto FreeFn>
+using Owned = std::unique_ptr<T, FreeWith<FreeFn>>;
+
+constexpr const char *kBankCode = "10020030";
+constexpr const char *kOwnNumber = "1234567";
+constexpr const char *kOtherNumber = "7654321";
+
+double secondsOf(const std::function<void()> &work) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void check(int rv, const char *what) {
+  if (rv < 0) {
+    std::fprintf(stderr, "bench_import: %s failed (%d)\n", what, rv);
+    std::exit(1);
+  }
+}
+
+BE_BOOK *createBook(const std::string &folder) {
+  STV_DB *db = nullptr;
+  check(STV_DbFactory(("dir://" + folder).c_str(), &db), "factory");
+  BE_BOOK *book = BE_Book_new(db);
+  STV_DB_free(db);
+  check(BE_Book_Create(book, 0), "create");
+  check(BE_Book_Open(book, BE_BOOK_FLAGS_READWRITE), "open");
+  check(BE_Book_BeginEdit(book, 0), "begin");
+  const int *types = BE_Book_GetTableIdList(book);
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
+    check(BE_Book_CreateTable(book, types[i], BE_BOOK_FLAGS_READWRITE), "create table");
+  check(BE_Book_EndEdit(book, 0), "end");
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
+    BE_Book_OpenTable(book, types[i], BE_BOOK_FLAGS_READWRITE);
+  return book;
+}
+
+uint32_t addBankAccount(BE_BOOK *book, const char *number) {
+  Owned<BE_BANKACCOUNT, BE_BankAccount_free> ba(BE_BankAccount_new());
+  BE_BankAccount_SetBankCode(ba.get(), kBankCode);
+  BE_BankAccount_SetAccountNumber(ba.get(), number);
+  BE_BankAccount_SetAccountName(ba.get(), number);
+  BE_BankAccount_SetCurrency(ba.get(), "EUR");
+  check(BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1), "bank account");
+  return BE_BankAccount_GetId(ba.get());
+}
+
+void addMasterData(BE_BOOK *book, uint32_t &ownAccount, uint32_t &otherAccount) {
+  Owned<BE_COMMODITY, BE_Commodity_free> eur(BE_Commodity_new());
+  BE_Commodity_SetCode(eur.get(), "EUR");
+  check(BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 1), "commodity");
+  ownAccount = addBankAccount(book, kOwnNumber);
+  otherAccount = addBankAccount(book, kOtherNumber);
+}
+
+// Day i of 2025 (0-based, wrapping over the year).
+VELK_DATE *dayOfYear(int i) {
+  Owned<VELK_DATE, VELK_Date_free> first(VELK_Date_fromGregorian(2025, 1, 1));
+  return VELK_Date_AddDays(first.get(), i % 365);
+}
+
+// The stored statements: another account's bookings over the same days, so that every
+// day's duplicate check has to look at them.
+void fillBook(BE_BOOK *book, uint32_t bankAccountId, int count) {
+  check(BE_Book_BeginEdit(book, 0), "begin");
+  for (int i = 0; i < count; i++) {
+    Owned<BE_STATEMENT, BE_Statement_free> st(BE_Statement_new());
+    Owned<VELK_DATE, VELK_Date_free> d(dayOfYear(i));
+    Owned<STV_VALUE, STV_Value_free> v(STV_Value_fromDouble(-(i % 500) - 1));
+    BE_Statement_SetDate(st.get(), d.get());
+    BE_Statement_SetValue(st.get(), v.get());
+    BE_Statement_SetCurrency(st.get(), "EUR");
+    BE_Statement_SetRemoteName(st.get(), "Stored party");
+    BE_Statement_SetPurpose(st.get(), "Stored booking");
+    BE_Statement_SetBankAccountId(st.get(), bankAccountId);
+    check(BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 0), "add statement");
+  }
+  check(BE_Book_EndEdit(book, 0), "end");
+}
+
+ZV_IMEXPORTER_CONTEXT *makeContext(int count) {
+  ZV_IMEXPORTER_CONTEXT *ctx = ZV_ImExporterContext_new();
+  ZV_IMEXPORTER_ACCOUNTINFO *info =
+      ZV_ImExporterContext_GetOrAddAccountInfo(ctx, 0, nullptr, kBankCode, kOwnNumber, 0);
+  for (int i = 0; i < count; i++) {
+    ZV_TRANSACTION *t = ZV_Transaction_new();
+    ZV_Transaction_SetType(t, ZV_Transaction_TypeStatement);
+    Owned<VELK_DATE, VELK_Date_free> d(dayOfYear(i));
+    ZV_Transaction_SetDate(t, d.get());
+    char amount[32];
+    std::snprintf(amount, sizeof(amount), "-%d.%02d", 1 + i % 300, i % 100);
+    Owned<ZV_VALUE, ZV_Value_free> v(ZV_Value_fromString(amount));
+    ZV_Value_SetCurrency(v.get(), "EUR");
+    ZV_Transaction_SetValue(t, v.get());
+    char name[32];
+    std::snprintf(name, sizeof(name), "Party %d", i % 200);
+    ZV_Transaction_SetRemoteName(t, name);
+    ZV_Transaction_SetPurpose(t, "Invoice payment");
+    ZV_ImExporterAccountInfo_AddTransaction(info, t);
+  }
+  return ctx;
+}
+
+void printRow(const char *what, int statements, double seconds) {
+  std::printf("%-48s %8.2f s %10.0f statements/s\n", what, seconds, statements / seconds);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const int newCount = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const int storedCount = argc > 2 ? std::atoi(argv[2]) : 100000;
+  char pattern[] = "/tmp/bench-import-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return 1;
+  const std::string root = pattern;
+  check(STV_Init(), "strovia");
+  check(BE_Init(root.c_str()), "engine");
+
+  BE_BOOK *book = createBook(root + "/book");
+  uint32_t ownAccount = 0, otherAccount = 0;
+  addMasterData(book, ownAccount, otherAccount);
+  const double fill = secondsOf([&] { fillBook(book, otherAccount, storedCount); });
+  std::printf("book filled with %d statements in %.2f s\n", storedCount, fill);
+
+  Owned<ZV_IMEXPORTER_CONTEXT, ZV_ImExporterContext_free> ctx(makeContext(newCount));
+  check(BE_StatementImport_ContextAssignAccountIds(book, ctx.get()), "assign");
+  Owned<BE_STATEMENT_LIST, BE_Statement_List_free> added(BE_Statement_List_new());
+  const double firstImport =
+      secondsOf([&] { check(BE_StatementImport_ImportContext(book, ctx.get(), added.get(), 0), "import"); });
+  printRow("first import", newCount, firstImport);
+
+  Owned<BE_TRANSACTION_LIST, BE_Transaction_List_free> transactions(BE_Transaction_List_new());
+  const double create = secondsOf([&] {
+    check(BE_Statement2Transaction_CreateTransactions(book, added.get(), transactions.get()), "create");
+  });
+  printRow("transactions made", newCount, create);
+  const double store = secondsOf(
+      [&] { check(BE_Statement2Transaction_ImportTransactions(book, transactions.get()), "store"); });
+  printRow("transactions stored with balances", newCount, store);
+
+  Owned<BE_STATEMENT_LIST, BE_Statement_List_free> again(BE_Statement_List_new());
+  const double repeated =
+      secondsOf([&] { check(BE_StatementImport_ImportContext(book, ctx.get(), again.get(), 0), "re-import"); });
+  printRow("repeated import (all duplicates)", newCount, repeated);
+  std::printf("new statements stored: %u, then %u; repeated/first import cost: %.2f\n",
+              BE_Statement_List_GetCount(added.get()), BE_Statement_List_GetCount(again.get()),
+              repeated / firstImport);
+  printRow("import and booking, first run", newCount, firstImport + create + store);
+
+  BE_Book_Close(book, 0);
+  BE_Book_free(book);
+  BE_Fini();
+  STV_Fini();
+  std::filesystem::remove_all(root);
+  return 0;
+}

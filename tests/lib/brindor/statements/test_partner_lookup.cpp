@@ -1,0 +1,98 @@
+// Partners of statements: search by bank data and name, new partners in the automatic
+// group, and the assignment over a list that skips statements without counterpart.
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_group.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/modules/be_partner_lookup.h>
+
+#include "stm_test_support.h"
+
+namespace stmtest {
+namespace {
+
+class PartnerTest : public StmTest {
+protected:
+  // A stored statement with the counterpart's name and bank data (NULL: none).
+  BE_STATEMENT *addStatement(BE_STATEMENT_LIST *list, const char *name, const char *bankCode,
+                             const char *accountNumber, const char *iban = nullptr) {
+    Statement st(BE_Statement_new());
+    Date d = date("20260301");
+    BE_Statement_SetDate(st.get(), d.get());
+    Value v = value("-1");
+    BE_Statement_SetValue(st.get(), v.get());
+    BE_Statement_SetRemoteName(st.get(), name);
+    BE_Statement_SetRemoteBankCode(st.get(), bankCode);
+    BE_Statement_SetRemoteAccountNumber(st.get(), accountNumber);
+    BE_Statement_SetRemoteIban(st.get(), iban);
+    BE_Statement_SetBankAccountId(st.get(), firstAccount_);
+    EXPECT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
+    BE_STATEMENT *raw = st.get();
+    BE_Statement_List_Add(st.release(), list);
+    return raw;
+  }
+};
+
+TEST_F(PartnerTest, AssignmentSkipsStatementsWithoutCounterpart) {
+  StatementList list(BE_Statement_List_new());
+  BE_STATEMENT *fee = addStatement(list.get(), nullptr, nullptr, nullptr);
+  BE_STATEMENT *first = addStatement(list.get(), "Plumber Ltd", "10010010", "0042");
+  BE_STATEMENT *second = addStatement(list.get(), "Plumber", "10010010", "42");  // same bank data
+  BE_STATEMENT *byName = addStatement(list.get(), "plumber ltd", nullptr, nullptr);
+  ASSERT_EQ(0, BE_StatementImport_AssignPartnersToStatements(book_.get(), nullptr,
+                                                             BE_BOOK_TABLE_TYPE_BANKSTATEMENT, list.get(), 1));
+  EXPECT_EQ(0u, BE_Statement_GetPartnerId(fee));
+  ASSERT_NE(0u, BE_Statement_GetPartnerId(first));
+  EXPECT_EQ(BE_Statement_GetPartnerId(first), BE_Statement_GetPartnerId(second));
+  EXPECT_EQ(BE_Statement_GetPartnerId(first), BE_Statement_GetPartnerId(byName));
+  EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_PARTNER));
+  EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_PARTNERGROUP));
+  // The partner id was written back to the book.
+  auto stored = statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  EXPECT_EQ(BE_Statement_GetPartnerId(first), BE_Statement_GetPartnerId(stored[1].get()));
+}
+
+TEST_F(PartnerTest, SearchOrderIsBankDataThenIbanThenName) {
+  Owned<BE_PARTNER_LIST, BE_Partner_List_free> partners(BE_Partner_List_new());
+  auto addPartner = [&](const char *name, const char *bankCode, const char *number, const char *iban) {
+    BE_PARTNER *p = BE_Partner_new();
+    BE_Partner_SetLastName(p, name);
+    BE_Partner_SetBankAccountList(p, BE_BankAccount_List_new());
+    BE_BANKACCOUNT *ba = BE_BankAccount_new();
+    BE_BankAccount_SetBankCode(ba, bankCode);
+    BE_BankAccount_SetAccountNumber(ba, number);
+    BE_BankAccount_SetIban(ba, iban);
+    BE_BankAccount_List_Add(ba, BE_Partner_GetBankAccountList(p));
+    BE_Partner_List_Add(p, partners.get());
+    return p;
+  };
+  BE_PARTNER *byIban = addPartner("Alpha", nullptr, "1", "DE99");
+  BE_PARTNER *byBank = addPartner("Beta", "0020", "0001", nullptr);
+  StatementList list(BE_Statement_List_new());
+  BE_PARTNER *found = nullptr;
+  EXPECT_EQ(1, BE_StatementImport_FindPartnerForStatement(addStatement(list.get(), "Alpha", "20", "1", "de99"),
+                                                          partners.get(), &found));
+  EXPECT_EQ(byBank, found);
+  EXPECT_EQ(2, BE_StatementImport_FindPartnerForStatement(addStatement(list.get(), "x", "30", "1", "DE99"),
+                                                          partners.get(), &found));
+  EXPECT_EQ(byIban, found);
+  EXPECT_EQ(3, BE_StatementImport_FindPartnerForStatement(addStatement(list.get(), "BETA", nullptr, nullptr),
+                                                          partners.get(), &found));
+  EXPECT_EQ(byBank, found);
+  EXPECT_EQ(-51, BE_StatementImport_FindPartnerForStatement(addStatement(list.get(), nullptr, nullptr, "1"),
+                                                            partners.get(), &found));
+}
+
+TEST_F(PartnerTest, SimpleLookupWithoutCounterpartGivesNoData) {
+  StatementList list(BE_Statement_List_new());
+  BE_PARTNER *partner = nullptr;
+  EXPECT_EQ(-55, BE_StatementImport_GetPartnerForStatementSimple(
+                     book_.get(), nullptr, 8, addStatement(list.get(), nullptr, nullptr, nullptr), &partner, 1));
+  ASSERT_EQ(0, BE_StatementImport_GetPartnerForStatementSimple(
+                   book_.get(), nullptr, 8, addStatement(list.get(), "Newcomer", nullptr, nullptr), &partner, 1));
+  Partner owned(partner);
+  EXPECT_STREQ("Newcomer", BE_Partner_GetLastName(partner));
+  EXPECT_EQ(0, count(BE_BOOK_TABLE_TYPE_PARTNER));
+}
+
+}  // namespace
+}  // namespace stmtest

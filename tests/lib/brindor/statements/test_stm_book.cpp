@@ -1,0 +1,220 @@
+// Booking imported statements as transactions: the whole road from a banking context to the
+// stored account balances, the accounts made on the way, the rule matcher and the
+// all-or-nothing storing.
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_rule.h>
+#include <engine/lib/book/be_transaction_fns.h>
+#include <engine/lib/modules/be_stm_book.h>
+
+#include "stm_test_support.h"
+
+namespace stmtest {
+namespace {
+
+class StmBookTest : public StmTest {
+protected:
+  uint32_t addAccount(const char *name, int type, uint32_t parentId = 0) {
+    Account a(BE_Account_new());
+    BE_Account_SetName(a.get(), name);
+    BE_Account_SetType(a.get(), type);
+    BE_Account_SetParentId(a.get(), parentId);
+    BE_Account_SetPrimaryCommodityId(a.get(), eurId_);
+    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
+    return BE_Account_GetId(a.get());
+  }
+  void addRule(uint32_t accountId, const char *expression) {
+    Owned<BE_RULE, BE_Rule_free> rule(BE_Rule_new());
+    BE_Rule_SetOwnerType(rule.get(), BE_BOOK_TABLE_TYPE_ACCOUNT);
+    BE_Rule_SetOwnerId(rule.get(), accountId);
+    BE_Rule_SetTypeId(rule.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+    BE_Rule_SetExpression(rule.get(), expression);
+    ASSERT_EQ(0, BE_Book_AddRule(book_.get(), BE_BOOK_TABLE_TYPE_RULE, rule.get(), 1));
+  }
+  // Every account with splits has one stored balance equal to their sum; others hold zero.
+  void expectBalancesEqualSplitSums() {
+    const auto sums = splitSums();
+    const auto balances = storedBalances();
+    for (const auto &[accountId, sum] : sums) {
+      ASSERT_EQ(1u, balances.count(accountId)) << "account " << accountId;
+      EXPECT_EQ(sum, balances.at(accountId)) << "account " << accountId;
+    }
+    for (const auto &[accountId, balance] : balances) {
+      if (!sums.count(accountId)) {
+        EXPECT_EQ("0", balance) << "account " << accountId;
+      }
+    }
+  }
+};
+
+TEST_F(StmBookTest, ImportAndBookingKeepBalancesEqualToTheSplits) {
+  const uint32_t groceries = addAccount("Groceries", BE_AccountType_Expense);
+  const uint32_t salary = addAccount("Salary", BE_AccountType_Income);
+  addRule(groceries, "remotename\t?contains\tmarket\n");
+  addRule(salary, "purpose\t==\tSalary March\n");
+
+  ContextBuilder ctx;
+  ctx.statements(kFirstBank, {{"20260302", "2500", "Employer", "Salary March"},
+                              {"20260303", "-12.40", "Market", "Food"},
+                              {"20260303", "-12.40", "Market", "Food"},  // two real identical bookings
+                              {"20260304", "-30", "Fuel station", "Fuel", nullptr, "Car/Fuel"}})
+      .statements(kSecondBank, {{"20260303", "100", "Bank", "Interest"}})
+      .balance(kFirstBank, ZV_Balance_TypeBooked, "20260304", "2445.20")
+      .balance(kSecondBank, ZV_Balance_TypeBooked, "20260303", "1100");
+  StatementList added(BE_Statement_List_new());
+  ASSERT_EQ(0, importContext(ctx.get(), added.get()));
+  ASSERT_EQ(5u, BE_Statement_List_GetCount(added.get()));
+  ASSERT_EQ(0, book(added.get()));
+  EXPECT_EQ(5 + 2, count(BE_BOOK_TABLE_TYPE_TRANSACTION));  // and two opening balances
+  expectBalancesEqualSplitSums();
+  const auto sums = splitSums();
+  EXPECT_EQ("24.8", sums.at(groceries));
+  EXPECT_EQ("-2500", sums.at(salary));
+
+  // The same download again, then one that overlaps it by a day.
+  StatementList again(BE_Statement_List_new());
+  ASSERT_EQ(0, importContext(ctx.get(), again.get()));
+  EXPECT_EQ(0u, BE_Statement_List_GetCount(again.get()));
+  ASSERT_EQ(0, book(again.get()));
+  EXPECT_EQ(sums, splitSums());
+  EXPECT_EQ(7, count(BE_BOOK_TABLE_TYPE_TRANSACTION));
+
+  ContextBuilder overlap;
+  overlap.statements(kFirstBank, {{"20260304", "-30", "Fuel station", "Fuel", nullptr, "Car/Fuel"},
+                                  {"20260305", "-12.40", "Market", "Food"}});
+  StatementList fresh(BE_Statement_List_new());
+  ASSERT_EQ(0, importContext(overlap.get(), fresh.get()));
+  ASSERT_EQ(1u, BE_Statement_List_GetCount(fresh.get()));
+  EXPECT_EQ("20260305", text(BE_Statement_GetDate(BE_Statement_List_First(fresh.get()))));
+  ASSERT_EQ(0, book(fresh.get()));
+  expectBalancesEqualSplitSums();
+  EXPECT_EQ("37.2", splitSums().at(groceries));
+}
+
+TEST_F(StmBookTest, FirstStatementOfABankAccountCreatesItsAccounts) {
+  Statement st(BE_Statement_new());
+  Value v = value("-5");
+  BE_Statement_SetValue(st.get(), v.get());
+  BE_Statement_SetCurrency(st.get(), "EUR");
+  BE_Statement_SetBankAccountId(st.get(), firstAccount_);
+  StatementList list(BE_Statement_List_new());
+  BE_Statement_List_Add(st.release(), list.get());
+  TransactionList transactions(BE_Transaction_List_new());
+  ASSERT_EQ(0, BE_Statement2Transaction_CreateTransactions(book_.get(), list.get(), transactions.get()));
+
+  AccountTree tree(BE_Account_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+  BE_ACCOUNT *asset = BE_Account_Tree_GetByPath(tree.get(), nullptr, "Asset/Bank Accounts/Giro");
+  ASSERT_NE(nullptr, asset);
+  BE_ACCOUNT *equity = BE_Account_Tree_GetByPath(tree.get(), nullptr, "Equity/Equity-EUR");
+  ASSERT_NE(nullptr, equity);
+  EXPECT_EQ(BE_AccountType_AutoEquity, BE_Account_GetType(equity));
+  EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_TRANSACTION));  // the opening balance
+
+  BE_TRANSACTION *t = BE_Transaction_List_First(transactions.get());
+  BE_SPLIT *first = BE_Transaction_GetFirstSplit(t);
+  EXPECT_EQ(BE_Account_GetId(asset), BE_Split_GetAccountId(first));
+  EXPECT_EQ(0x90000000u, BE_Split_GetRuntimeFlags(first) & 0xF0000000u);
+  BE_SPLIT *balancing = BE_Split_List_Next(first);
+  ASSERT_NE(nullptr, balancing);
+  EXPECT_EQ(BE_Account_GetId(equity), BE_Split_GetAccountId(balancing));
+  EXPECT_EQ("5", text(BE_Split_GetAmount(balancing)));
+  EXPECT_EQ(0u, BE_Split_GetRuntimeFlags(balancing) & BE_SPLIT_RTFLAGS_ASSIGN_MASK);
+}
+
+TEST_F(StmBookTest, StatementWithoutValueStopsTheCall) {
+  StatementList list(BE_Statement_List_new());
+  for (const char *amount : {"-1", static_cast<const char *>(nullptr)}) {
+    Statement st(BE_Statement_new());
+    Value v = value(amount);
+    BE_Statement_SetValue(st.get(), v.get());
+    BE_Statement_SetBankAccountId(st.get(), firstAccount_);
+    BE_Statement_List_Add(st.release(), list.get());
+  }
+  TransactionList transactions(BE_Transaction_List_new());
+  EXPECT_EQ(-101, BE_Statement2Transaction_CreateTransactions(book_.get(), list.get(), transactions.get()));
+  EXPECT_EQ(1u, BE_Transaction_List_GetCount(transactions.get()));
+}
+
+// What the matcher does with the rules of two accounts.
+struct MatchCase {
+  const char *firstRule;
+  const char *secondRule;
+  bool secondOnOtherAccount;
+  uint32_t expectedAssign;
+  bool expectFirstAccount;
+};
+
+class Matching : public StmBookTest, public ::testing::WithParamInterface<MatchCase> {};
+
+TEST_P(Matching, AssignsTheFirstMatchingAccount) {
+  const MatchCase c = GetParam();
+  const uint32_t a = addAccount("A", BE_AccountType_Expense);
+  const uint32_t b = addAccount("B", BE_AccountType_Expense);
+  addRule(a, c.firstRule);
+  addRule(c.secondOnOtherAccount ? b : a, c.secondRule);
+  ContextBuilder ctx;
+  ctx.statements(kFirstBank, {{"20260301", "-9", "Market", "Food"}});
+  StatementList added(BE_Statement_List_new());
+  ASSERT_EQ(0, importContext(ctx.get(), added.get()));
+  TransactionList transactions(BE_Transaction_List_new());
+  ASSERT_EQ(0, BE_Statement2Transaction_CreateTransactions(book_.get(), added.get(), transactions.get()));
+  Owned<BE_RULE_LIST, BE_Rule_List_free> rules(BE_Statement2Transaction_ReadAndPrepareMatchRules(book_.get()));
+  BE_TRANSACTION *t = BE_Transaction_List_First(transactions.get());
+  const int modified = BE_Statement2Transaction_MatchTransaction(book_.get(), rules.get(), t);
+  BE_SPLIT *balancing = BE_Split_List_Next(BE_Transaction_GetFirstSplit(t));
+  EXPECT_EQ(c.expectedAssign != 0, modified == 1);
+  EXPECT_EQ(c.expectedAssign, BE_Split_GetRuntimeFlags(balancing) & BE_SPLIT_RTFLAGS_ASSIGN_MASK);
+  if (c.expectedAssign) {
+    EXPECT_EQ(c.expectFirstAccount ? a : b, BE_Split_GetAccountId(balancing));
+  }
+  // The fixed split on the bank account is never moved.
+  EXPECT_NE(a, BE_Split_GetAccountId(BE_Transaction_GetFirstSplit(t)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Matching,
+    ::testing::Values(MatchCase{"remotename\t==\tMarket\n", "purpose\t?contains\tfoo\n", false,
+                                BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN, true},
+                      MatchCase{"remotename\t==\tMarket\n", "purpose\t?contains\tfoo\n", true,
+                                BE_SPLIT_RTFLAGS_ASSIGN_GUESSED, true},
+                      MatchCase{"remotename\t==\tnobody\n", "purpose\t?contains\tfood\n", true,
+                                BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN, false},
+                      MatchCase{"remotename\t==\tnobody\n", "amount\t>\t0\n", true, 0, false}));
+
+TEST_F(StmBookTest, FailureInTheMiddleOfABookingRunLeavesTheBookAsBefore) {
+  ContextBuilder ctx;
+  ctx.statements(kFirstBank, {{"20260301", "-1"}, {"20260302", "-2"}, {"20260303", "-3"}});
+  StatementList added(BE_Statement_List_new());
+  ASSERT_EQ(0, importContext(ctx.get(), added.get()));
+  TransactionList transactions(BE_Transaction_List_new());
+  ASSERT_EQ(0, BE_Statement2Transaction_CreateTransactions(book_.get(), added.get(), transactions.get()));
+  const int transactionsBefore = count(BE_BOOK_TABLE_TYPE_TRANSACTION);
+  const int splitsBefore = count(BE_BOOK_TABLE_TYPE_SPLIT);
+  const auto balancesBefore = storedBalances();
+
+  // The second transaction books on an account the book does not hold.
+  BE_TRANSACTION *second = BE_Transaction_List_Next(BE_Transaction_List_First(transactions.get()));
+  BE_Split_SetAccountId(BE_Split_List_Next(BE_Transaction_GetFirstSplit(second)), 99999);
+  EXPECT_LT(BE_Statement2Transaction_ImportTransactions(book_.get(), transactions.get()), 0);
+
+  EXPECT_EQ(transactionsBefore, count(BE_BOOK_TABLE_TYPE_TRANSACTION));
+  EXPECT_EQ(splitsBefore, count(BE_BOOK_TABLE_TYPE_SPLIT));
+  EXPECT_EQ(balancesBefore, storedBalances());
+  // Nothing of the discarded edit sticks to the records.
+  EXPECT_EQ(0u, BE_Transaction_GetId(BE_Transaction_List_First(transactions.get())));
+}
+
+TEST_F(StmBookTest, AutoEquityNameIsCutTo62Bytes) {
+  Commodity c(BE_Commodity_new());
+  const std::string code(70, 'X');
+  BE_Commodity_SetCode(c.get(), code.c_str());
+  ASSERT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1));
+  AccountTree tree(BE_Account_Tree_new());
+  BE_ACCOUNT *equity = BE_Statement2Transaction_GetAutoEquityAccount(book_.get(), tree.get(), c.get(), 1);
+  ASSERT_NE(nullptr, equity);
+  EXPECT_EQ(62u, std::string(BE_Account_GetName(equity)).size());
+  EXPECT_EQ(equity, BE_Statement2Transaction_GetAutoEquityAccount(book_.get(), tree.get(), c.get(), 1));
+}
+
+}  // namespace
+}  // namespace stmtest

@@ -1,0 +1,88 @@
+// Statements back to banking transactions: status and recurrence maps, and the round trip
+// through the import's conversion.
+#include <engine/lib/book/be_recurrence.h>
+#include <engine/lib/modules/be_stm_export.h>
+#include <engine/lib/modules/be_stm_import.h>
+
+#include "stm_test_support.h"
+
+namespace stmtest {
+namespace {
+
+using Transaction = Owned<ZV_TRANSACTION, ZV_Transaction_free>;
+
+struct StatusCase {
+  int statement;
+  int banking;
+  int readBack;
+};
+
+class StatusRoundTrip : public EngineTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusRoundTrip, MapsBothWays) {
+  const StatusCase c = GetParam();
+  Statement st(BE_Statement_new());
+  BE_Statement_SetStatus(st.get(), c.statement);
+  Transaction t(ZV_Transaction_new());
+  ASSERT_EQ(0, BE_StatementExport_StatementToTransaction(st.get(), t.get()));
+  EXPECT_EQ(c.banking, ZV_Transaction_GetStatus(t.get()));
+  Statement back(BE_Statement_new());
+  ASSERT_EQ(0, BE_StatementImport_TransactionToStatement(t.get(), back.get()));
+  EXPECT_EQ(c.readBack, BE_Statement_GetStatus(back.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatusRoundTrip,
+                         ::testing::Values(StatusCase{10, 3, 10}, StatusCase{1, 2, 2}, StatusCase{5, 6, 5},
+                                           StatusCase{9, 10, 9}, StatusCase{0, 0, 0}));
+
+struct PeriodCase {
+  int period;
+  int on;
+  int bankingPeriod;
+  int executionDay;
+};
+
+class RecurrenceExport : public EngineTest, public ::testing::WithParamInterface<PeriodCase> {};
+
+TEST_P(RecurrenceExport, SetsPeriodAndDayWhereTheyFit) {
+  const PeriodCase c = GetParam();
+  Statement st(BE_Statement_new());
+  BE_RECURRENCE *rec = BE_Recurrence_new();
+  BE_Recurrence_SetPeriod(rec, c.period);
+  BE_Recurrence_SetOn(rec, c.on);
+  BE_Recurrence_SetEvery(rec, 2);
+  BE_Statement_SetRecurrence(st.get(), rec);
+  Transaction t(ZV_Transaction_new());
+  BE_StatementExport_StatementToTransaction(st.get(), t.get());
+  EXPECT_EQ(c.bankingPeriod, ZV_Transaction_GetPeriod(t.get()));
+  EXPECT_EQ(c.executionDay, ZV_Transaction_GetExecutionDay(t.get()));
+  EXPECT_EQ(2, ZV_Transaction_GetCycle(t.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecurrenceExport,
+                         ::testing::Values(PeriodCase{BE_Recurrence_Period_Weeks, 9, 2, 0},
+                                           PeriodCase{BE_Recurrence_Period_Weeks, 3, 2, 3},
+                                           PeriodCase{BE_Recurrence_Period_Months, 31, 1, 31},
+                                           PeriodCase{BE_Recurrence_Period_Years, 1, 0, 0}));
+
+TEST_F(StmTest, ExportContextCopiesTheSelectedTransfers) {
+  ContextBuilder ctx;
+  ctx.transfer(kFirstBank, 0, ZV_Transaction_StatusAccepted, {"20260301", "-30"})
+      .transfer(kFirstBank, 0, ZV_Transaction_StatusAccepted, {"20260302", "-40"});
+  ASSERT_EQ(0, importContext(ctx.get()));
+  Context out(ZV_ImExporterContext_new());
+  ASSERT_EQ(0, BE_StatementExport_ExportContext(book_.get(), out.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER,
+                                                "$date==\"20260302\""));
+  ASSERT_EQ(1u, ZV_ImExporterContext_GetAccountInfoCount(out.get()));
+  ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(
+      ZV_ImExporterContext_GetFirstAccountInfo(out.get()), ZV_Transaction_TypeStatement, 0);
+  ASSERT_NE(nullptr, t);
+  EXPECT_STREQ("EUR", ZV_Value_GetCurrency(ZV_Transaction_GetValue(t)));
+  EXPECT_NE(0u, ZV_Transaction_GetIdForApplication(t));
+  EXPECT_EQ(0, BE_StatementExport_ExportContext(book_.get(), out.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER,
+                                                "$date==\"19990101\""));
+  EXPECT_EQ(-6, BE_StatementExport_ExportContext(book_.get(), out.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, nullptr));
+}
+
+}  // namespace
+}  // namespace stmtest

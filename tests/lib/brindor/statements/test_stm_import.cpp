@@ -1,0 +1,226 @@
+// Import of banking contexts: duplicate suppression per day, account assignment, skipped
+// account infos, balances, transfers, conversion details and category paths.
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_bankbalance.h>
+#include <engine/lib/modules/be_stm_import.h>
+#include <velkano/logger.h>
+
+#include "stm_test_support.h"
+
+namespace stmtest {
+namespace {
+
+// n identical bookings in the download against s identical ones in the book.
+struct DuplicateCase {
+  int imported;
+  int stored;
+  int expectedNew;
+};
+
+class DuplicateSuppression : public StmTest, public ::testing::WithParamInterface<DuplicateCase> {};
+
+TEST_P(DuplicateSuppression, StoresOnlyWhatTheBookDoesNotHold) {
+  const DuplicateCase c = GetParam();
+  const Line coffee{"20260301", "-3.50", "Cafe", "Coffee"};
+  if (c.stored > 0) {
+    ContextBuilder first;
+    first.statements(kFirstBank, std::vector<Line>(c.stored, coffee));
+    ASSERT_EQ(0, importContext(first.get()));
+  }
+  ASSERT_EQ(c.stored, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+
+  ContextBuilder second;
+  second.statements(kFirstBank, std::vector<Line>(c.imported, coffee))
+      .statements(kFirstBank, {{"20260302", "-3.50", "Cafe", "Coffee"}});  // another day: always new
+  StatementList added(BE_Statement_List_new());
+  ASSERT_EQ(0, importContext(second.get(), added.get()));
+  EXPECT_EQ(static_cast<uint32_t>(c.expectedNew + 1), BE_Statement_List_GetCount(added.get()));
+  EXPECT_EQ(c.stored + c.expectedNew + 1, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DuplicateSuppression,
+                         ::testing::Values(DuplicateCase{1, 0, 1}, DuplicateCase{2, 0, 2}, DuplicateCase{2, 1, 1},
+                                           DuplicateCase{2, 2, 0}, DuplicateCase{1, 2, 0},
+                                           DuplicateCase{3, 1, 2}));
+
+TEST_F(StmTest, SameContextTwiceAddsNothingAndRewritesTheBalance) {
+  ContextBuilder ctx;
+  ctx.statements(kFirstBank, {{"20260301", "-10"}, {"20260302", "20", "Employer", "Salary"}})
+      .balance(kFirstBank, ZV_Balance_TypeBooked, "20260302", "110")
+      .balance(kFirstBank, ZV_Balance_TypeNoted, "20260302", "100");
+  ASSERT_EQ(0, importContext(ctx.get()));
+  ASSERT_EQ(0, importContext(ctx.get()));
+  EXPECT_EQ(2, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+  EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_BOOKEDBALANCE));
+  EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_NOTEDBALANCE));
+  BE_BANKBALANCE *booked = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadBankBalance(book_.get(), BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, 1, &booked));
+  Owned<BE_BANKBALANCE, BE_BankBalance_free> owned(booked);
+  EXPECT_EQ("110", text(BE_BankBalance_GetValue(booked)));
+  EXPECT_EQ(firstAccount_, BE_BankBalance_GetAccountId(booked));
+}
+
+TEST_F(StmTest, StatementsCarryTheAssignedBankAccount) {
+  ContextBuilder ctx;
+  ctx.statements(kFirstBank, {{"20260301", "-10"}}).statements(kSecondBank, {{"20260301", "-10"}});
+  ASSERT_EQ(0, importContext(ctx.get()));
+  // Identical bookings of two accounts are no duplicates of each other.
+  auto stored = statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  ASSERT_EQ(2u, stored.size());
+  EXPECT_EQ(firstAccount_, BE_Statement_GetBankAccountId(stored[0].get()));
+  EXPECT_EQ(secondAccount_, BE_Statement_GetBankAccountId(stored[1].get()));
+}
+
+TEST_F(StmTest, AccountInfoWithoutBankAccountIsSkippedAndReported) {
+  const BankData stranger{"99999999", "42", "DE00999999990000000042"};
+  ContextBuilder ctx;
+  ctx.statements(stranger, {{"20260301", "-10"}})
+      .balance(stranger, ZV_Balance_TypeBooked, "20260301", "5")
+      .statements(kFirstBank, {{"20260301", "-7"}});
+  LogCapture log;
+  ASSERT_EQ(0, importContext(ctx.get()));
+  EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+  EXPECT_EQ(0, count(BE_BOOK_TABLE_TYPE_BOOKEDBALANCE));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "bank code [99999999], account number [42], "
+                                                 "IBAN [DE00999999990000000042]"));
+}
+
+// Which own bank account an account info is given.
+struct AssignCase {
+  const char *name;
+  BankData account;   // the book's only own bank account
+  BankData info;      // the context's account info
+  bool assigned;
+};
+
+class Assignment : public StmTest, public ::testing::WithParamInterface<AssignCase> {};
+
+TEST_P(Assignment, NeedsAnIdentifyingPairPresentOnBothSides) {
+  const AssignCase c = GetParam();
+  const uint32_t id = addBankAccount(c.account);
+  ContextBuilder ctx;
+  ZV_IMEXPORTER_ACCOUNTINFO *info = ctx.info(c.info);
+  ASSERT_EQ(0, BE_StatementImport_ContextAssignAccountIds(book_.get(), ctx.get()));
+  // The fixture's two accounts never agree with the infos of these cases.
+  EXPECT_EQ(c.assigned ? id : 0u, ZV_ImExporterAccountInfo_GetAccountId(info)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Assignment,
+    ::testing::Values(AssignCase{"empty account captures nothing", {nullptr, nullptr, nullptr},
+                                 {"11111111", "1", "DE11"}, false},
+                      AssignCase{"iban", {nullptr, nullptr, "de22"}, {"22222222", "2", "DE22"}, true},
+                      AssignCase{"leading blanks and zeros", {"33333333", "  0012345", nullptr},
+                                 {"33333333", "12345", nullptr}, true},
+                      AssignCase{"bank code alone is not enough", {"44444444", nullptr, nullptr},
+                                 {"44444444", "4", "DE44"}, false},
+                      AssignCase{"differing iban rejects", {"55555555", "5", "DE55"},
+                                 {"55555555", "5", "DE56"}, false}),
+    [](const ::testing::TestParamInfo<AssignCase> &i) { return "case" + std::to_string(i.index); });
+
+TEST_F(StmTest, BankingIdAssignsFirst) {
+  const uint32_t id = addBankAccount({nullptr, nullptr, nullptr}, 77);
+  ContextBuilder ctx;
+  ZV_IMEXPORTER_ACCOUNTINFO *info = ctx.info(kFirstBank);
+  ZV_ImExporterAccountInfo_SetAccountId(info, 77);
+  ASSERT_EQ(0, BE_StatementImport_ContextAssignAccountIds(book_.get(), ctx.get()));
+  EXPECT_EQ(id, ZV_ImExporterAccountInfo_GetAccountId(info));
+}
+
+TEST_F(StmTest, PurposeIsCondensedAndCutAtACharacterBoundary) {
+  // 127 letters and a two-byte character: the cut at 128 bytes would split it.
+  const std::string purpose = "  " + std::string(127, 'a') + "\xC3\xA4" + "b";
+  ContextBuilder ctx;
+  Line line{"20260301", "-1"};
+  line.purpose = purpose.c_str();
+  ctx.statements(kFirstBank, {line});
+  ASSERT_EQ(0, importContext(ctx.get()));
+  auto stored = statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  ASSERT_EQ(1u, stored.size());
+  EXPECT_EQ(std::string(127, 'a'), text(BE_Statement_GetPurpose(stored[0].get())));
+}
+
+TEST_F(StmTest, ValutaDateStandsInForAMissingDate) {
+  ContextBuilder ctx;
+  ZV_TRANSACTION *t = bankingTransaction(kFirstBank, {nullptr, "-5"}, ZV_Transaction_TypeStatement);
+  Date valuta = date("20260305");
+  ZV_Transaction_SetValutaDate(t, valuta.get());
+  ZV_ImExporterAccountInfo_AddTransaction(ctx.info(kFirstBank), t);
+  ASSERT_EQ(0, importContext(ctx.get()));
+  auto stored = statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  ASSERT_EQ(1u, stored.size());
+  EXPECT_EQ("20260305", text(BE_Statement_GetDate(stored[0].get())));
+}
+
+TEST_F(StmTest, StatementWithoutAnyDateDiscardsTheWholeContext) {
+  ContextBuilder ctx;
+  ctx.statements(kSecondBank, {{"20260301", "-1"}}).statements(kFirstBank, {{nullptr, "-5"}});
+  StatementList added(BE_Statement_List_new());
+  EXPECT_EQ(-1, importContext(ctx.get(), added.get()));
+  EXPECT_EQ(0, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+  // The first account info's statement went with the discarded edit.
+  EXPECT_EQ(0u, BE_Statement_List_GetCount(added.get()));
+}
+
+TEST_F(StmTest, SentTransfersAreUpdatedNotAdded) {
+  Statement transfer(BE_Statement_new());
+  BE_Statement_SetStatus(transfer.get(), BE_Statement_Status_Sending);
+  ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, transfer.get(), 1));
+  const uint32_t sentId = BE_Statement_GetId(transfer.get());
+  ContextBuilder ctx;
+  ctx.transfer(kFirstBank, sentId, ZV_Transaction_StatusPending, {"20260301", "-20"})
+      .transfer(kFirstBank, 0, ZV_Transaction_StatusAccepted, {"20260301", "-30"});
+  ASSERT_EQ(0, importContext(ctx.get()));
+  auto transfers = statements(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  ASSERT_EQ(2u, transfers.size());
+  EXPECT_EQ(BE_Statement_Status_Pending, BE_Statement_GetStatus(transfers[0].get()));
+  EXPECT_EQ("-30", text(BE_Statement_GetValue(transfers[1].get())));
+  EXPECT_EQ(BE_Statement_Status_Accepted, BE_Statement_GetStatus(transfers[1].get()));
+}
+
+TEST_F(StmTest, StandingOrderWithQuotesInItsBankIdIsFoundAgain) {
+  ContextBuilder ctx;
+  ZV_TRANSACTION *t = bankingTransaction(kFirstBank, {"20260301", "-50"}, ZV_Transaction_TypeStandingOrder);
+  ZV_Transaction_SetFiId(t, "SO\"1\\x");
+  ZV_Transaction_SetPeriod(t, ZV_Transaction_PeriodMonthly);
+  ZV_Transaction_SetCycle(t, 1);
+  ZV_Transaction_SetExecutionDay(t, 15);
+  ZV_ImExporterAccountInfo_AddTransaction(ctx.info(kFirstBank), t);
+  ZV_IMEXPORTER_ACCOUNTINFO *info = ctx.info(kFirstBank);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(0, BE_Book_BeginEdit(book_.get(), 0));
+    ASSERT_EQ(0, BE_StatementImport_ImportStandingOrders(book_.get(), info, BE_BOOK_TABLE_TYPE_STANDINGORDER,
+                                                         firstAccount_, 0));
+    ASSERT_EQ(0, BE_Book_EndEdit(book_.get(), 0));
+  }
+  EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_STANDINGORDER));
+  EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_STORECURRENCE));
+}
+
+TEST_F(StmTest, CategoryPathFindsOrCreatesAccounts) {
+  AccountTree tree(BE_Account_Tree_new());
+  BE_ACCOUNT *salary = nullptr;
+  ASSERT_EQ(0, BE_StatementImport_GetAccountForCategory(book_.get(), "income:Salary", tree.get(), eurId_,
+                                                        &salary, 1));
+  EXPECT_EQ(BE_AccountType_Income, BE_Account_GetType(salary));
+  EXPECT_EQ(eurId_, BE_Account_GetPrimaryCommodityId(salary));
+  BE_ACCOUNT *fuel = nullptr;
+  ASSERT_EQ(0, BE_StatementImport_GetAccountForCategory(book_.get(), "Car/Fuel", tree.get(), eurId_, &fuel, 1));
+  BE_ACCOUNT *car = BE_Account_Tree_GetParent(fuel);
+  ASSERT_NE(nullptr, car);
+  EXPECT_EQ(BE_AccountType_Expense, BE_Account_GetType(car));
+  EXPECT_EQ(BE_Account_GetId(car), BE_Account_GetParentId(fuel));
+  BE_ACCOUNT *again = nullptr;
+  ASSERT_EQ(0, BE_StatementImport_GetAccountForCategory(book_.get(), "car/FUEL", tree.get(), eurId_, &again, 1));
+  EXPECT_EQ(fuel, again);
+  EXPECT_EQ(3, count(BE_BOOK_TABLE_TYPE_ACCOUNT));
+}
+
+TEST_F(StmTest, EmptyContextOpensAndClosesTheEdit) {
+  ContextBuilder ctx;
+  EXPECT_EQ(0, importContext(ctx.get()));
+  EXPECT_EQ(0, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+}
+
+}  // namespace
+}  // namespace stmtest
