@@ -96,9 +96,9 @@ VELK_DATE *dayOfYear(int i) {
   return VELK_Date_AddDays(first.get(), i % 365);
 }
 
-// The stored statements: another account's bookings over the same days, so that every
-// day's duplicate check has to look at them.
-void fillBook(BE_BOOK *book, uint32_t bankAccountId, int count) {
+// The stored statements over the same days, alternately of the imported account and of
+// another one, so that every day's duplicate check has stored bookings to compare with.
+void fillBook(BE_BOOK *book, uint32_t ownAccount, uint32_t otherAccount, int count) {
   check(BE_Book_BeginEdit(book, 0), "begin");
   for (int i = 0; i < count; i++) {
     Owned<BE_STATEMENT, BE_Statement_free> st(BE_Statement_new());
@@ -109,7 +109,7 @@ void fillBook(BE_BOOK *book, uint32_t bankAccountId, int count) {
     BE_Statement_SetCurrency(st.get(), "EUR");
     BE_Statement_SetRemoteName(st.get(), "Stored party");
     BE_Statement_SetPurpose(st.get(), "Stored booking");
-    BE_Statement_SetBankAccountId(st.get(), bankAccountId);
+    BE_Statement_SetBankAccountId(st.get(), i % 2 ? otherAccount : ownAccount);
     check(BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 0), "add statement");
   }
   check(BE_Book_EndEdit(book, 0), "end");
@@ -156,7 +156,7 @@ int main(int argc, char **argv) {
   BE_BOOK *book = createBook(root + "/book");
   uint32_t ownAccount = 0, otherAccount = 0;
   addMasterData(book, ownAccount, otherAccount);
-  const double fill = secondsOf([&] { fillBook(book, otherAccount, storedCount); });
+  const double fill = secondsOf([&] { fillBook(book, ownAccount, otherAccount, storedCount); });
   std::printf("book filled with %d statements in %.2f s\n", storedCount, fill);
 
   Owned<ZV_IMEXPORTER_CONTEXT, ZV_ImExporterContext_free> ctx(makeContext(newCount));
@@ -171,6 +171,7 @@ int main(int argc, char **argv) {
     check(BE_Statement2Transaction_CreateTransactions(book, added.get(), transactions.get()), "create");
   });
   printRow("transactions made", newCount, create);
+  std::printf("transactions made: %u\n", BE_Transaction_List_GetCount(transactions.get()));
   const double store = secondsOf(
       [&] { check(BE_Statement2Transaction_ImportTransactions(book, transactions.get()), "store"); });
   printRow("transactions stored with balances", newCount, store);

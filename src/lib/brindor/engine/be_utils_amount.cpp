@@ -111,7 +111,7 @@ int BE_Utils_AmountFromString(const char *text, const BE_COMMODITY_LIST *commodi
          c = BE_Commodity_List_Next(c)) {
       for (CommodityTextFn get : {BE_Commodity_GetSymbol, BE_Commodity_GetCode, BE_Commodity_GetName}) {
         const char *label = get(c);
-        if (label && *label && be_utils_detail::asciiEqualNoCase(label, unit.c_str())) {
+        if (label && *label && be_utils_detail::equalNoCase(label, unit.c_str())) {
           found = c;
           break;
         }

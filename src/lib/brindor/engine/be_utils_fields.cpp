@@ -63,7 +63,7 @@ const BE_UTILS_FIELDDESCRIPTION *BE_Utils_GetItemFieldDescriptionByName(
     const BE_UTILS_FIELDDESCRIPTION *table, const char *name) {
   if (!table || !name) return nullptr;
   for (const BE_UTILS_FIELDDESCRIPTION *row = table; row->name; row++) {
-    if (be_utils_detail::asciiEqualNoCase(row->name, name)) return row;
+    if (be_utils_detail::equalNoCase(row->name, name)) return row;
   }
   return nullptr;
 }

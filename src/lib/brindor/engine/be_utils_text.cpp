@@ -10,14 +10,6 @@
 using be_utils_detail::asciiLower;
 using be_utils_detail::asciiUpper;
 
-bool be_utils_detail::asciiEqualNoCase(const char *a, const char *b) {
-  if (!a || !b) return false;
-  for (; *a && *b; a++, b++) {
-    if (asciiLower(*a) != asciiLower(*b)) return false;
-  }
-  return *a == *b;
-}
-
 const char *BE_Utils_StrCaseStr(const char *haystack, const char *needle) {
   if (!haystack || !needle || !*needle) return nullptr;
   for (const char *start = haystack; *start; start++) {

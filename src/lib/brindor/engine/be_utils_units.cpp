@@ -83,9 +83,9 @@ const UnitWord unitWords[] = {
 bool wordMatches(const UnitWord &row, const std::string &unit) {
   switch (row.match) {
     case Match::ExactCase: return unit == row.text;
-    case Match::IgnoreCase: return be_utils_detail::asciiEqualNoCase(row.text, unit.c_str());
+    case Match::IgnoreCase: return be_utils_detail::equalNoCase(row.text, unit.c_str());
     case Match::TranslatedIgnoreCase:
-      return be_utils_detail::asciiEqualNoCase(VELK_I18N_Translate(kTextDomain, row.text), unit.c_str());
+      return be_utils_detail::equalNoCase(VELK_I18N_Translate(kTextDomain, row.text), unit.c_str());
   }
   return false;
 }

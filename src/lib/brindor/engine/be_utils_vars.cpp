@@ -44,7 +44,7 @@ Variable parseBody(std::string_view body) {
 
 // Writes value through the date template; "today" (any case) stands for the current date.
 int formatDate(const char *value, const std::string &dateTemplate, std::string &out) {
-  DatePtr date(be_utils_detail::asciiEqualNoCase(value, "today") ? VELK_Date_CurrentDate()
+  DatePtr date(be_utils_detail::equalNoCase(value, "today") ? VELK_Date_CurrentDate()
                                                                  : VELK_Date_fromString(value),
                &VELK_Date_free);
   if (!date) {

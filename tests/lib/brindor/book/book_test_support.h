@@ -22,4 +22,22 @@ protected:
   }
 };
 
+// The engine fixture with one book of every table, created read-write in SetUp.
+class FullBookTest : public EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    book_ = createFullBook();
+    ASSERT_TRUE(book_);
+  }
+  void TearDown() override {
+    book_.reset();
+    EngineTest::TearDown();
+  }
+
+  Book book_;
+};
+
 }  // namespace booktest

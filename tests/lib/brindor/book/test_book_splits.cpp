@@ -27,11 +27,12 @@ enum : uint32_t { kAssets = 1, kGiro = 2, kIncome = 3, kSalary = 4, kDebts = 5 }
 // A small book: three commodities (the third without code), five accounts, four dated
 // transactions and their splits, a split of a missing account and one of a missing
 // transaction.
-class BookSplits : public booktest::EngineTest {
+class BookSplits : public booktest::FullBookTest {
 protected:
   void SetUp() override {
-    booktest::EngineTest::SetUp();
-    book_ = createFullBook();
+    booktest::FullBookTest::SetUp();
+    if (HasFatalFailure())
+      return;
     BE_BOOK *b = book_.get();
     ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
     for (const char *code : {"EUR", "USD", static_cast<const char *>(nullptr)}) {
@@ -86,12 +87,6 @@ protected:
     }
     ASSERT_EQ(0, BE_Book_EndEdit(b, 0));
   }
-  void TearDown() override {
-    book_.reset();
-    booktest::EngineTest::TearDown();
-  }
-
-  Book book_;
 };
 
 std::vector<uint32_t> splitIds(const BE_SPLIT_LIST *list) {

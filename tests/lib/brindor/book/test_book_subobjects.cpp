@@ -24,23 +24,13 @@ using booktest::Book;
 using booktest::Owned;
 using booktest::Statement;
 using booktest::Transaction;
+using booktest::Value;
 using booktest::date;
 
 namespace {
 
-using Value = Owned<STV_VALUE, STV_Value_free>;
-
-class BookSubObjects : public booktest::EngineTest {
+class BookSubObjects : public booktest::FullBookTest {
 protected:
-  void SetUp() override {
-    booktest::EngineTest::SetUp();
-    book_ = createFullBook();
-  }
-  void TearDown() override {
-    book_.reset();
-    booktest::EngineTest::TearDown();
-  }
-
   void addSplits(uint32_t transactionId, int count) {
     for (int i = 0; i < count; i++) {
       BE_SPLIT *s = BE_Split_new();
@@ -68,8 +58,6 @@ protected:
     ASSERT_EQ(0, BE_Book_AddRecurrence(book_.get(), BE_BOOK_TABLE_TYPE_STORECURRENCE, r, 1));
     BE_Recurrence_free(r);
   }
-
-  Book book_;
 };
 
 std::string valueText(const STV_VALUE *v) {

@@ -22,26 +22,17 @@ using booktest::Book;
 using booktest::LogCapture;
 using booktest::Owned;
 using booktest::Split;
+using booktest::Value;
 
 namespace {
 
 using GroupTree = Owned<BE_GROUP_TREE, BE_Group_Tree_free>;
-using Value = Owned<STV_VALUE, STV_Value_free>;
 using Xml = Owned<VELK_XMLNODE, VELK_XMLNode_free>;
 
 constexpr uint32_t kEur = 1, kUsd = 2;
 
-class BookTrees : public booktest::EngineTest {
+class BookTrees : public booktest::FullBookTest {
 protected:
-  void SetUp() override {
-    booktest::EngineTest::SetUp();
-    book_ = createFullBook();
-  }
-  void TearDown() override {
-    book_.reset();
-    booktest::EngineTest::TearDown();
-  }
-
   uint32_t addAccount(const char *name, uint32_t parentId, uint32_t commodityId = kEur) {
     BE_ACCOUNT *a = BE_Account_new();
     BE_Account_SetName(a, name);
@@ -75,8 +66,6 @@ protected:
     EXPECT_EQ(0, BE_Book_AddSplit(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, s, 1));
     BE_Split_free(s);
   }
-
-  Book book_;
 };
 
 // Names depth-first with the depth as leading dots: "A", ".B", "..D".

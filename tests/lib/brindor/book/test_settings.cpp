@@ -1,7 +1,10 @@
 // Print templates in the settings store and the units of measure.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <print/br_print_table_descr.h>
 #include <velkano/directory.h>
@@ -60,6 +63,20 @@ int filesBelow(const std::string &folder) {
   return n;
 }
 
+// Paths below folder (and folder itself) that group or others may read, write or enter.
+std::vector<std::string> notOwnerOnly(const std::string &folder) {
+  std::vector<std::string> open;
+  auto check = [&open](const std::filesystem::path &path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || (st.st_mode & 077) != 0)
+      open.push_back(path.string());
+  };
+  check(folder);
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
+    check(entry.path());
+  return open;
+}
+
 }  // namespace
 
 TEST_F(PrintTemplates, NeverWrittenKindGivesEmptyTemplate) {
@@ -84,6 +101,20 @@ TEST_F(PrintTemplates, EveryKindRoundTripsThroughTheSettingsFiles) {
     ASSERT_NE(nullptr, read) << k.id;
     expectSameTemplate(expected.get(), read);
   }
+}
+
+// The settings hold the user's documents: the folder and all the store writes are owner-only.
+TEST_F(PrintTemplates, SettingsFilesAreOwnerOnly) {
+  // A permissive mask, so that only the store's own modes can keep the files private.
+  struct ScopedUmask {
+    mode_t previous = ::umask(022);
+    ~ScopedUmask() { ::umask(previous); }
+  } mask;
+  Template written = makeTemplate("private");
+  BE_SetPsInvoice(written.get());
+  BE_WritePsInvoiceForPartner(written.get(), 26);
+  ASSERT_GE(filesBelow(home_.file("settings")), 2);
+  EXPECT_EQ(std::vector<std::string>{}, notOwnerOnly(BE_GetUserDataFolder()));
 }
 
 TEST_F(PrintTemplates, SetterAcceptsTheEnginesOwnTemplate) {

@@ -9,6 +9,8 @@
 #include <velkano/buffer.h>
 #include <velkano/logger.h>
 
+#include "engine/be_ascii_p.h"
+
 #ifndef BE_LOGDOMAIN
 #define BE_LOGDOMAIN "be"
 #endif
@@ -26,25 +28,9 @@ inline ValuePtr ownValue(STV_VALUE *value) { return ValuePtr(value, &STV_Value_f
 // A text that is set and not empty.
 inline bool hasText(const char *text) { return text && *text; }
 
-// Folds only A-Z, whatever the locale, so bytes of UTF-8 sequences never change.
-inline char asciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-// Equality with ASCII letters folded; NULL equals nothing.
-inline bool equalNoCase(const char *a, const char *b) {
-  if (!a || !b) return false;
-  for (; *a && *b; a++, b++)
-    if (asciiLower(*a) != asciiLower(*b)) return false;
-  return *a == *b;
-}
-
-// True when text begins with prefix, ASCII letters folded; the empty prefix begins every text.
-inline bool startsWithNoCase(const char *text, const char *prefix) {
-  for (; *prefix; text++, prefix++)
-    if (!*text || asciiLower(*text) != asciiLower(*prefix)) return false;
-  return true;
-}
+using be_ascii::asciiLower;
+using be_ascii::equalNoCase;
+using be_ascii::startsWithNoCase;
 
 // The text after its leading "0" characters (a read position, no copy); NULL stays NULL.
 inline const char *skipLeadingZeros(const char *text) {

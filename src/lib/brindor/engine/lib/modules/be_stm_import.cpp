@@ -68,18 +68,27 @@ public:
       BE_Statement_SetDate(statement.get(), date);
       date = BE_Statement_GetDate(statement.get());
     }
-    const int year = VELK_Date_GetYear(date), month = VELK_Date_GetMonth(date);
-    const int day = VELK_Date_GetDay(date);
-    const int key = year * 10000 + month * 100 + day;
+    const int key = keyOf(date);
     auto it = index_.find(key);
     if (it == index_.end()) {
       it = index_.emplace(key, days_.size()).first;
-      days_.emplace_back(BE_StatementDay_new(day, month, year));
+      days_.emplace_back(BE_StatementDay_new(VELK_Date_GetDay(date), VELK_Date_GetMonth(date), VELK_Date_GetYear(date)));
     }
     BE_StatementDay_AddImportedStatement(days_[it->second].get(), statement.release());
     return 0;
   }
   const std::vector<DayPtr> &days() const { return days_; }
+  // The day of date, or NULL when the import has none.
+  BE_STATEMENTDAY *find(const VELK_DATE *date) const {
+    auto it = index_.find(keyOf(date));
+    return it == index_.end() ? nullptr : days_[it->second].get();
+  }
+  // First and last date as "YYYYMMDD" keys; the list must not be empty.
+  int firstKey() const { return index_.begin()->first; }
+  int lastKey() const { return index_.rbegin()->first; }
+  static int keyOf(const VELK_DATE *date) {
+    return VELK_Date_GetYear(date) * 10000 + VELK_Date_GetMonth(date) * 100 + VELK_Date_GetDay(date);
+  }
 
 private:
   std::vector<DayPtr> days_;
@@ -138,18 +147,35 @@ int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAcc
   return 0;
 }
 
+// Files a stored statement under its day; statements of dates the import does not have are
+// dropped.
 void *addSavedStatement(BE_BOOK *, int, STV_OBJECT *object, void *userData) {
-  BE_STATEMENT *statement = nullptr;
-  if (BE_Statement_fromObject(object, &statement) < 0 || !statement) return nullptr;
-  BE_Statement_SetDbId(statement, STV_Object_GetObjectId(object));
-  BE_StatementDay_AddSavedStatement(static_cast<BE_STATEMENTDAY *>(userData), statement);
+  BE_STATEMENT *read = nullptr;
+  if (BE_Statement_fromObject(object, &read) < 0 || !read) return nullptr;
+  StatementPtr statement(read);
+  const VELK_DATE *date = BE_Statement_GetDate(statement.get());
+  BE_STATEMENTDAY *day = date ? static_cast<const DayList *>(userData)->find(date) : nullptr;
+  if (!day) return nullptr;
+  BE_Statement_SetDbId(statement.get(), STV_Object_GetObjectId(object));
+  BE_StatementDay_AddSavedStatement(day, statement.release());
   return nullptr;
 }
 
-int readSavedStatements(BE_BOOK *book, int tableType, BE_STATEMENTDAY *day) {
-  char query[64];
-  snprintf(query, sizeof(query), "$date==\"%04d%02d%02d\"", day->year, day->month, day->day);
-  int rv = BE_Book_ForEveryQueryObject(book, tableType, 0, query, addSavedStatement, day, nullptr);
+// The stored statements of the import's days that can match its statements: those of the
+// bank account and those without one (the comparison tells bank accounts apart, so others
+// never match). One read over the import's date range, narrowed by the bank account's
+// indexed id, instead of a scan of the table for every day.
+int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, const DayList &days) {
+  if (days.days().empty()) return 0;
+  char query[160];
+  if (bankAccountId)
+    snprintf(query, sizeof(query),
+             "(($bankAccountId==%u) || ($bankAccountId==0)) && ($date>=\"%08d\") && ($date<=\"%08d\")",
+             bankAccountId, days.firstKey(), days.lastKey());
+  else
+    snprintf(query, sizeof(query), "($date>=\"%08d\") && ($date<=\"%08d\")", days.firstKey(), days.lastKey());
+  int rv = BE_Book_ForEveryQueryObject(book, tableType, 0, query, addSavedStatement,
+                                       const_cast<DayList *>(&days), nullptr);
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
@@ -202,10 +228,10 @@ int importOrExtract(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEMENT
   int rv = collectDays(info, tableType, bankAccountId, extracting, progressId, days);
   if (rv < 0) return rv;
 
+  rv = readSavedStatements(book, tableType, bankAccountId, days);
+  if (rv < 0) return rv;
   Progress progress("Importing days", "Importing daily statements", days.days().size(), progressId);
   for (const DayPtr &day : days.days()) {
-    rv = readSavedStatements(book, tableType, day.get());
-    if (rv < 0) return rv;
     suppressDuplicates(day.get());
     rv = storeDay(book, tableType, bankAccountId, day.get(), newStatements, extracting);
     if (rv < 0) return rv;
