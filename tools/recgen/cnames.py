@@ -16,6 +16,8 @@ def member_decls(f):
         return [f"uint32_t {f.name};"]
     if k in ("int32", "enum"):
         return [f"int32_t {f.name};"]
+    if k == "double":
+        return [f"double {f.name};"]
     if k == "string":
         return [f"char *{f.name};"]
     if k == "value":
@@ -40,7 +42,7 @@ def member_decls(f):
 def getter_type(f):
     k = f.kind
     return {
-        "uint32": "uint32_t", "flags": "uint32_t", "int32": "int32_t", "enum": "int",
+        "uint32": "uint32_t", "flags": "uint32_t", "int32": "int32_t", "enum": "int", "double": "double",
         "string": "const char *", "value": "STV_VALUE *", "date": "const VELK_DATE *",
         "binary": "const uint8_t *", "stringlist": "VELK_STRINGLIST2 *",
     }.get(k) or {
@@ -66,3 +68,8 @@ def setter_param(f):
 def join_type(t, name):
     """A declaration of name with type t, with or without a blank before the name."""
     return f"{t}{name}" if t.endswith("*") else f"{t} {name}"
+
+
+def double_literal(v):
+    """C spelling of a finite double (Python's repr reads back to the same bits)."""
+    return repr(float(v))

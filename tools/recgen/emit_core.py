@@ -1,6 +1,6 @@
 """Lifecycle, copies, accessors and lookups of a record type."""
 
-from cnames import getter_type, join_type, list_type, setter_param
+from cnames import double_literal, getter_type, join_type, list_type, setter_param
 
 
 def init_default(f, p):
@@ -9,6 +9,8 @@ def init_default(f, p):
     m = f"{p}->{f.name}"
     if k in ("uint32", "int32", "enum", "flags"):
         return [f"{m} = {f.default};"] if f.default else []
+    if k == "double":
+        return [f"{m} = {double_literal(f.default)};"] if f.default else []
     if k == "value" and f.default == "zero":
         return [f"{m} = STV_Value_new();"]
     if k == "list" and f.default == "empty":
@@ -56,6 +58,8 @@ def reset(f, p):
         return release(f, p) + init_default(f, p)
     if f.kind in ("pointer", "function"):
         return [f"{p}->{f.name} = NULL;"]
+    if f.kind == "double":
+        return [f"{p}->{f.name} = {double_literal(f.default)};"]
     return [f"{p}->{f.name} = {f.default};"]
 
 
@@ -106,7 +110,7 @@ def emit_lifecycle(r, out):
                  copy_lines or ["(void)p_struct;", "(void)p_src;"], public=False)
     reset_lines = []
     for f in r.fields:
-        if f.memory:
+        if f.memory and f.reset:
             reset_lines += reset(f, "p_struct")
     if r.forms:
         out.func(f"void resetMemoryMembers({D} *p_struct)",
@@ -174,6 +178,8 @@ def emit_accessors(r, out):
     D, T = r.declared, r.type
     out.section("Members")
     for f in r.fields:
+        if f.ops == "none":
+            continue
         m = f"p_struct->{f.name}"
         get = f"{T}_Get{f.accessor}"
         sett = f"{T}_Set{f.accessor}"
@@ -183,12 +189,16 @@ def emit_accessors(r, out):
             out.func(f"const uint8_t *{get}(const {D} *p_struct, uint32_t *p_len)",
                      ["VELK_ASSERT(p_struct);", "if (p_len)", f"  *p_len = {m}Len;",
                       f"return {m};"], doc=f.doc or f"The record's own block; its length into *p_len.")
+            if f.ops == "get":
+                continue
             out.func(f"void {sett}({D} *p_struct, const void *bytes, uint32_t len)",
                      ["VELK_ASSERT(p_struct);", "uint8_t *copy = RecGen_BytesDup(bytes, len);",
                       f"RecGen_BytesFree({m});", f"{m} = copy;", f"{m}Len = copy ? len : 0;"])
             continue
         out.func(f"{join_type(gt, get)}(const {D} *p_struct)",
                  ["VELK_ASSERT(p_struct);", f"return {m};"], doc=f.doc)
+        if f.ops == "get":
+            continue
         k = f.kind
         if k == "function":
             out.func(f"{f.type} {sett}({D} *p_struct, {f.type} fn)",

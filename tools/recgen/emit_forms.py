@@ -51,8 +51,12 @@ def db_write(r, f):
         return [check(r, f"RecGen_DbWriteText(p_db, {n}, {f.enum.name}_toString({m}))")]
     if k in ("uint32", "flags", "int32", "enum"):
         return [check(r, f"RecGen_DbWriteInt(p_db, {n}, static_cast<int>({m}))")]
+    if k == "string" and f.db_empty_delete:
+        return [check(r, f"RecGen_DbWriteText(p_db, {n}, {m} && *{m} ? {m} : NULL)")]
     if k == "string":
         return [check(r, f"RecGen_DbWriteText(p_db, {n}, {m})")]
+    if k == "double":
+        return [check(r, f"RecGen_DbWriteDouble(p_db, {n}, {m})")]
     if k == "date":
         return [check(r, f"RecGen_DbWriteDate(p_db, {n}, {m})")]
     if k == "value":
@@ -79,6 +83,9 @@ def db_write(r, f):
 def scalar_read(f, raw_int, raw_text):
     """Reading an integer or enum member from a tree form (default when missing)."""
     m = f"p_struct->{f.name}"
+    if text_enum(f) and f.missing == "default":
+        return ["{", f"  const char *text = {raw_text};",
+                f"  {m} = text ? {f.enum.name}_fromString(text) : {f.default};", "}"]
     if text_enum(f):
         return [f"{m} = {f.enum.name}_fromString({raw_text});"]
     if f.kind in ("uint32", "flags"):
@@ -91,6 +98,8 @@ def db_read(f):
     k = f.kind
     if k in ("uint32", "flags", "int32", "enum"):
         return scalar_read(f, f"RecGen_DbReadInt(p_db, {n}, {{}})", f"RecGen_DbReadRawText(p_db, {n})")
+    if k == "double":
+        return [f"{m} = RecGen_DbReadDouble(p_db, {n});"]
     rel = release(f, "p_struct")
     old = free_call(f, m).split("\n")
     if k == "string":
@@ -127,6 +136,8 @@ def xml_write(r, f):
         return [f"RecGen_XmlWriteInt(p_xml, {n}, static_cast<int>({m}));"]
     if k == "string":
         return [f"RecGen_XmlWriteText(p_xml, {n}, {m});"]
+    if k == "double":
+        return [f"RecGen_XmlWriteDouble(p_xml, {n}, {m});"]
     if k == "date":
         return [f"RecGen_XmlWriteDate(p_xml, {n}, {m});"]
     if k == "value":
@@ -150,6 +161,8 @@ def xml_read(r, f):
     k = f.kind
     if k in ("uint32", "flags", "int32", "enum"):
         return scalar_read(f, f"RecGen_XmlReadInt(p_xml, {n}, {{}})", f"RecGen_XmlReadRawText(p_xml, {n})")
+    if k == "double":
+        return [f"{m} = RecGen_XmlReadDouble(p_xml, {n});"]
     rel = release(f, "p_struct")
     old = free_call(f, m).split("\n")
     if k == "string":

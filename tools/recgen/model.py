@@ -1,5 +1,6 @@
 """Reads a record description (*.rec, TOML; see FORMAT.md) into a checked model."""
 
+import math
 import os
 import tomllib
 
@@ -15,13 +16,14 @@ TOP_KEYS = {
 }
 FIELD_KEYS = {
     "name", "kind", "type", "size", "column", "memory", "forms", "enum_text", "default",
-    "copy", "set", "accessor", "lookup", "doc", "ops", "new", "free", "dup",
+    "copy", "set", "accessor", "lookup", "doc", "ops", "new", "free", "dup", "missing",
+    "reset", "db_empty_text",
 }
 ENUM_KEYS = {"name", "declared", "values", "prefix"}
 
 KINDS = {
     "uint32", "int32", "enum", "flags", "string", "value", "date", "record", "list",
-    "pointer", "binary", "stringlist", "function", "object",
+    "pointer", "binary", "stringlist", "function", "object", "double",
 }
 INTEGER_KINDS = {"uint32", "int32", "enum", "flags"}
 CONTAINERS = {"List", "List2", "IdMap", "Tree", "Tree2"}
@@ -82,9 +84,13 @@ class Field:
         self.lookup = raw.get("lookup", False)
         self.copy = raw.get("copy", True)
         self.ops = raw.get("ops", "full")
-        if self.ops not in ("full", "getset"):
-            raise DescriptionError(f"{where}: ops must be 'full' or 'getset'")
+        if self.ops not in ("full", "getset", "get", "none"):
+            raise DescriptionError(f"{where}: ops must be 'full', 'getset', 'get' or 'none'")
         self.enum_text = raw.get("enum_text", True)
+        self.missing = raw.get("missing", "unknown")
+        self._check_choice(where, "missing", self.missing, ("unknown", "default"))
+        if "missing" in raw and not (self.kind == "enum" and self.enum_text):
+            raise DescriptionError(f"{where}: 'missing' applies to enum fields stored as text")
         self.new_fn = raw.get("new")
         self.free_fn = raw.get("free")
         self.dup_fn = raw.get("dup")
@@ -104,6 +110,15 @@ class Field:
                 forms.discard("object")
             self.forms = forms
         self.memory = not self.forms
+        self.reset = raw.get("reset", True)
+        self.db_empty_delete = raw.get("db_empty_text", "keep") == "delete"
+        self._check_choice(where, "db_empty_text", raw.get("db_empty_text", "keep"), ("keep", "delete"))
+        if "db_empty_text" in raw and self.kind != "string":
+            raise DescriptionError(f"{where}: 'db_empty_text' applies to string fields")
+        if not self.reset and not self.memory:
+            raise DescriptionError(f"{where}: 'reset' applies to memory-only fields")
+        if self.kind == "double" and "object" in self.forms:
+            raise DescriptionError(f"{where}: a double has no object form; give forms without 'object'")
 
         col = COLUMN.get(self.kind)
         self.column_type = col[0] if col else None
@@ -117,6 +132,12 @@ class Field:
             self.default = default if default is not None else (-1 if self.kind == "enum" else 0)
             if not isinstance(self.default, int):
                 raise DescriptionError(f"{where}: integer default expected")
+        elif self.kind == "double":
+            if isinstance(default, (bool, str)):
+                raise DescriptionError(f"{where}: number default expected")
+            self.default = float(default) if default is not None else 0.0
+            if not math.isfinite(self.default):
+                raise DescriptionError(f"{where}: a double default must be finite")
         elif self.kind == "value":
             self.default = default or "zero"
             self._check_choice(where, "default", self.default, ("zero", "null"))
@@ -215,10 +236,12 @@ class Record:
                 f.index = index
                 index += 1
         self.object_fields = [f for f in self.fields if "object" in f.forms]
+        # On by default for a uint32 id; an int32 id takes it when asked for.
+        id_kinds = ("uint32", "int32") if raw.get("get_by_id") else ("uint32",)
         self.get_by_id = raw.get("get_by_id", True) and any(
-            f.name == "id" and f.kind == "uint32" for f in self.fields)
+            f.name == "id" and f.kind in id_kinds for f in self.fields)
         if raw.get("get_by_id", False) and not self.get_by_id:
-            raise DescriptionError(f"{where}: get_by_id needs a uint32 field 'id'")
+            raise DescriptionError(f"{where}: get_by_id needs a uint32 or int32 field 'id'")
         if "Tree" in self.containers and "Tree2" in self.containers:
             raise DescriptionError(f"{where}: a type has Tree or Tree2, not both")
 

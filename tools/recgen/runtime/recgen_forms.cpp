@@ -1,5 +1,6 @@
 #include "recgen_forms.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -74,6 +75,23 @@ static VELK_DATE *dateFromText(const char *text) {
   return VELK_Date_fromString(text);
 }
 
+void RecGen_DoubleToText(double value, char text[RECGEN_DOUBLE_TEXT_SIZE]) {
+  std::to_chars_result r = std::to_chars(text, text + RECGEN_DOUBLE_TEXT_SIZE - 1, value);
+  *(r.ec == std::errc() ? r.ptr : text) = 0;
+}
+
+double RecGen_DoubleFromText(const char *text) {
+  if (text == nullptr)
+    return 0.0;
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+    text++;
+  if (*text == '+' && text[1] != '-')
+    text++;
+  double value = 0.0;
+  std::from_chars_result r = std::from_chars(text, text + strlen(text), value);
+  return r.ec == std::errc() ? value : 0.0;
+}
+
 static const uint32_t overwrite = VELK_DB_FLAGS_OVERWRITE_VARS;
 
 int RecGen_DbWriteInt(VELK_DB_NODE *group, const char *name, int value) {
@@ -85,6 +103,12 @@ int RecGen_DbWriteText(VELK_DB_NODE *group, const char *name, const char *text) 
     VELK_DB_DeleteVar(group, name);
     return 0;
   }
+  return VELK_DB_SetCharValue(group, overwrite, name, text);
+}
+
+int RecGen_DbWriteDouble(VELK_DB_NODE *group, const char *name, double value) {
+  char text[RECGEN_DOUBLE_TEXT_SIZE];
+  RecGen_DoubleToText(value, text);
   return VELK_DB_SetCharValue(group, overwrite, name, text);
 }
 
@@ -124,6 +148,10 @@ char *RecGen_DbReadText(VELK_DB_NODE *group, const char *name) {
   return RecGen_StrDup(RecGen_DbReadRawText(group, name));
 }
 
+double RecGen_DbReadDouble(VELK_DB_NODE *group, const char *name) {
+  return RecGen_DoubleFromText(RecGen_DbReadRawText(group, name));
+}
+
 VELK_DATE *RecGen_DbReadDate(VELK_DB_NODE *group, const char *name) {
   return dateFromText(RecGen_DbReadRawText(group, name));
 }
@@ -145,6 +173,12 @@ void RecGen_XmlWriteInt(VELK_XMLNODE *element, const char *name, int value) {
 }
 
 void RecGen_XmlWriteText(VELK_XMLNODE *element, const char *name, const char *text) {
+  VELK_XMLNode_SetCharValue(element, name, text);
+}
+
+void RecGen_XmlWriteDouble(VELK_XMLNODE *element, const char *name, double value) {
+  char text[RECGEN_DOUBLE_TEXT_SIZE];
+  RecGen_DoubleToText(value, text);
   VELK_XMLNode_SetCharValue(element, name, text);
 }
 
@@ -191,6 +225,10 @@ const char *RecGen_XmlReadRawText(VELK_XMLNODE *element, const char *name) {
 
 char *RecGen_XmlReadText(VELK_XMLNODE *element, const char *name) {
   return RecGen_StrDup(RecGen_XmlReadRawText(element, name));
+}
+
+double RecGen_XmlReadDouble(VELK_XMLNODE *element, const char *name) {
+  return RecGen_DoubleFromText(RecGen_XmlReadRawText(element, name));
 }
 
 VELK_DATE *RecGen_XmlReadDate(VELK_XMLNODE *element, const char *name) {

@@ -40,10 +40,19 @@ int RecGen_EnumFromString(const char *text, const RecGenEnumEntry *entries, int 
 // The text of value, "unknown" for a value without text.
 const char *RecGen_EnumToString(int value, const RecGenEnumEntry *entries, int count);
 
+// Doubles as text: the shortest decimal text that reads back to the same bits (never longer
+// than "%.17g" gives), written and read without regard to the locale. The reader skips
+// leading blanks and reads what a "%lf" scan reads (fixed "%f" texts included); NULL, empty,
+// unreadable and out-of-range texts give 0.0.
+constexpr int RECGEN_DOUBLE_TEXT_SIZE = 32;
+void RecGen_DoubleToText(double value, char text[RECGEN_DOUBLE_TEXT_SIZE]);
+double RecGen_DoubleFromText(const char *text);
+
 // Configuration-tree form. Writers overwrite the variable; a NULL text, date or value and
 // a missing block delete it. → 0 or the library's negative code.
 int RecGen_DbWriteInt(VELK_DB_NODE *group, const char *name, int value);
 int RecGen_DbWriteText(VELK_DB_NODE *group, const char *name, const char *text);
+int RecGen_DbWriteDouble(VELK_DB_NODE *group, const char *name, double value);
 int RecGen_DbWriteDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date);
 int RecGen_DbWriteValue(VELK_DB_NODE *group, const char *name, const STV_VALUE *value);
 int RecGen_DbWriteBinary(VELK_DB_NODE *group, const char *name, const uint8_t *bytes,
@@ -53,6 +62,7 @@ int RecGen_DbWriteBinary(VELK_DB_NODE *group, const char *name, const uint8_t *b
 int RecGen_DbReadInt(VELK_DB_NODE *group, const char *name, int defaultValue);
 const char *RecGen_DbReadRawText(VELK_DB_NODE *group, const char *name);
 char *RecGen_DbReadText(VELK_DB_NODE *group, const char *name);
+double RecGen_DbReadDouble(VELK_DB_NODE *group, const char *name);
 VELK_DATE *RecGen_DbReadDate(VELK_DB_NODE *group, const char *name);
 STV_VALUE *RecGen_DbReadValue(VELK_DB_NODE *group, const char *name);
 void RecGen_DbReadBinary(VELK_DB_NODE *group, const char *name, uint8_t **bytes, uint32_t *len);
@@ -61,6 +71,7 @@ void RecGen_DbReadBinary(VELK_DB_NODE *group, const char *name, uint8_t **bytes,
 // written only when present; blocks as base64 (line length 80).
 void RecGen_XmlWriteInt(VELK_XMLNODE *element, const char *name, int value);
 void RecGen_XmlWriteText(VELK_XMLNODE *element, const char *name, const char *text);
+void RecGen_XmlWriteDouble(VELK_XMLNODE *element, const char *name, double value);
 void RecGen_XmlWriteDate(VELK_XMLNODE *element, const char *name, const VELK_DATE *date);
 void RecGen_XmlWriteValue(VELK_XMLNODE *element, const char *name, const STV_VALUE *value);
 void RecGen_XmlWriteBinary(VELK_XMLNODE *element, const char *name, const uint8_t *bytes,
@@ -70,6 +81,7 @@ VELK_XMLNODE *RecGen_XmlAddChild(VELK_XMLNODE *element, const char *name);
 int RecGen_XmlReadInt(VELK_XMLNODE *element, const char *name, int defaultValue);
 const char *RecGen_XmlReadRawText(VELK_XMLNODE *element, const char *name);
 char *RecGen_XmlReadText(VELK_XMLNODE *element, const char *name);
+double RecGen_XmlReadDouble(VELK_XMLNODE *element, const char *name);
 VELK_DATE *RecGen_XmlReadDate(VELK_XMLNODE *element, const char *name);
 STV_VALUE *RecGen_XmlReadValue(VELK_XMLNODE *element, const char *name);
 void RecGen_XmlReadBinary(VELK_XMLNODE *element, const char *name, uint8_t **bytes,

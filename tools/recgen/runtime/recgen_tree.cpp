@@ -7,12 +7,24 @@ static bool isDetached(const RecGenTreeLink *link) {
          link->next == nullptr;
 }
 
-// Sets the tree of a subtree and returns its number of records.
+// The link after link in depth-first order within the subtree of root; NULL after its last.
+static RecGenTreeLink *nextInSubtree(const RecGenTreeLink *link, const RecGenTreeLink *root) {
+  if (link->firstChild)
+    return link->firstChild;
+  for (const RecGenTreeLink *l = link; l != root; l = l->parent)
+    if (l->next)
+      return l->next;
+  return nullptr;
+}
+
+// Sets the tree of a subtree and returns its number of records. The walk needs no
+// recursion, so the depth of a subtree never exhausts the call stack.
 static uint32_t setTree(RecGenTreeLink *link, RecGenTree *tree) {
-  uint32_t n = 1;
-  link->tree = tree;
-  for (RecGenTreeLink *c = link->firstChild; c; c = c->next)
-    n += setTree(c, tree);
+  uint32_t n = 0;
+  for (RecGenTreeLink *l = link; l; l = nextInSubtree(l, link)) {
+    l->tree = tree;
+    n++;
+  }
   return n;
 }
 
@@ -86,10 +98,22 @@ RecGenTreeLink *RecGenTree_Below(const RecGenTreeLink *link) {
   return nullptr;
 }
 
-static void freeSubtree(RecGenTreeLink *link, RecGenFreeFn freeFn) {
-  RecGenTree_FreeChildren(link, freeFn);
-  RecGenTree_Unlink(link);
-  freeFn(link->record);
+// Frees a subtree children first, each record unlinked before its reference is dropped (a
+// record with another reference survives detached). Iterative: from the deepest first
+// child up, so the depth of the subtree never exhausts the call stack.
+static void freeSubtree(RecGenTreeLink *root, RecGenFreeFn freeFn) {
+  RecGenTreeLink *link = root;
+  for (;;) {
+    while (link->firstChild)
+      link = link->firstChild;
+    RecGenTreeLink *parent = link->parent;
+    const bool done = link == root;
+    RecGenTree_Unlink(link);
+    freeFn(link->record);
+    if (done)
+      return;
+    link = parent;
+  }
 }
 
 void RecGenTree_FreeChildren(RecGenTreeLink *link, RecGenFreeFn freeFn) {

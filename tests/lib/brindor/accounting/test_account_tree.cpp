@@ -227,3 +227,35 @@ TEST_F(AccountTreeTest, FlagsUpAndDownAndAncestry) {
 }
 
 }  // namespace
+
+// A chain of accounts deeper than the call stack allows for recursion still sums up.
+TEST(AccountTreeDepth, BranchBalancesOfAVeryDeepChain) {
+  constexpr uint32_t kDepth = 200000;
+  AccountTree tree(BE_Account_Tree_new());
+  BE_ACCOUNT *parent = nullptr;
+  BE_ACCOUNT *leaf = nullptr;
+  for (uint32_t id = 1; id <= kDepth; id++) {
+    leaf = BE_Account_new();
+    BE_Account_SetId(leaf, id);
+    BE_Account_SetPrimaryCommodityId(leaf, EUR);
+    if (parent)
+      BE_Account_Tree_AddChild(parent, leaf);
+    else
+      BE_Account_Tree_Add(tree.get(), leaf);
+    parent = leaf;
+  }
+  BE_ACCOUNTBALANCE *own = BE_AccountBalance_new();
+  BE_AccountBalance_SetValue(own, value("2.5").get());
+  BE_Account_SetBalance(leaf, own);
+  BE_Account_Tree_CalcBranchBalances(tree.get());
+  BE_ACCOUNT *top = BE_Account_Tree_GetFirst(tree.get());
+  ASSERT_NE(nullptr, BE_Account_GetBranchBalance(top));
+  EXPECT_EQ(text(value("2.5").get()), text(BE_AccountBalance_GetValue(BE_Account_GetBranchBalance(top))));
+
+  // The walks over every account reach the deepest one too.
+  BE_Account_Tree_ClearBranchBalances(tree.get());
+  BE_Account_Tree_AddRuntimeFlags(tree.get(), BE_ACCOUNT_RTFLAGS_SELECTED);
+  EXPECT_EQ(text(value("0").get()), text(BE_AccountBalance_GetValue(BE_Account_GetBranchBalance(top))));
+  EXPECT_EQ(text(value("0").get()), text(BE_AccountBalance_GetValue(BE_Account_GetBranchBalance(leaf))));
+  EXPECT_NE(0u, BE_Account_GetRuntimeFlags(leaf) & BE_ACCOUNT_RTFLAGS_SELECTED);
+}

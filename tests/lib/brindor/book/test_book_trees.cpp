@@ -299,3 +299,67 @@ TEST_F(BookTrees, OwnBankAccountsWithBalances) {
   ASSERT_NE(nullptr, BE_BankAccount_GetNotedBalance(third));
   BE_BankAccount_List_free(list);
 }
+
+namespace {
+
+BE_ACCOUNT *listedAccount(BE_ACCOUNT_LIST *list, uint32_t id, uint32_t parentId, const char *name) {
+  BE_ACCOUNT *a = BE_Account_new();
+  BE_Account_SetId(a, id);
+  BE_Account_SetParentId(a, parentId);
+  BE_Account_SetName(a, name);
+  BE_Account_List_Add(a, list);
+  return a;
+}
+
+using AccountList = Owned<BE_ACCOUNT_LIST, BE_Account_List_free>;
+
+}  // namespace
+
+// Children listed before their parents still land below them, siblings in list order; what
+// has no place below the starting point stays in the list.
+TEST(SortAccountsIntoTree, PlacesByParentInListOrderAndLeavesTheRest) {
+  AccountTree tree(BE_Account_Tree_new());
+  AccountList list(BE_Account_List_new());
+  listedAccount(list.get(), 3, 1, "C");
+  listedAccount(list.get(), 2, 0, "B");
+  listedAccount(list.get(), 1, 0, "A");
+  listedAccount(list.get(), 4, 1, "D");
+  listedAccount(list.get(), 5, 3, "E");
+  listedAccount(list.get(), 6, 99, "Stray");
+  listedAccount(list.get(), 7, 7, "Self");
+  EXPECT_EQ(0, BE_Book_SortAccountsIntoTree(tree.get(), nullptr, list.get()));
+  EXPECT_EQ((std::vector<std::string>{"B", "A", ".C", "..E", ".D"}), outline(tree.get()));
+  ASSERT_EQ(2u, BE_Account_List_GetCount(list.get()));
+  EXPECT_STREQ("Stray", BE_Account_GetName(BE_Account_List_First(list.get())));
+
+  // Below a given parent: only its children (and theirs) move.
+  AccountList more(BE_Account_List_new());
+  listedAccount(more.get(), 8, 2, "F");
+  listedAccount(more.get(), 9, 0, "Top");
+  listedAccount(more.get(), 10, 8, "G");
+  EXPECT_EQ(0, BE_Book_SortAccountsIntoTree(tree.get(), BE_Account_Tree_GetById(tree.get(), 2),
+                                            more.get()));
+  EXPECT_EQ((std::vector<std::string>{"B", ".F", "..G", "A", ".C", "..E", ".D"}), outline(tree.get()));
+  ASSERT_EQ(1u, BE_Account_List_GetCount(more.get()));
+  EXPECT_STREQ("Top", BE_Account_GetName(BE_Account_List_First(more.get())));
+}
+
+// A chain of accounts as deep as it is long, listed leaf first, is placed whole.
+TEST(SortAccountsIntoTree, LongChainIsPlacedWhole) {
+  constexpr uint32_t kDepth = 100000;
+  AccountTree tree(BE_Account_Tree_new());
+  AccountList list(BE_Account_List_new());
+  for (uint32_t id = kDepth; id >= 1; id--)
+    listedAccount(list.get(), id, id - 1, "a");
+  EXPECT_EQ(0, BE_Book_SortAccountsIntoTree(tree.get(), nullptr, list.get()));
+  EXPECT_EQ(0u, BE_Account_List_GetCount(list.get()));
+  EXPECT_EQ(kDepth, BE_Account_Tree_GetCount(tree.get()));
+  uint32_t depth = 0;
+  for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree.get()); a; a = BE_Account_Tree_GetFirstChild(a)) {
+    depth++;
+    EXPECT_EQ(depth, BE_Account_GetId(a));
+    if (depth != BE_Account_GetId(a))
+      break;
+  }
+  EXPECT_EQ(kDepth, depth);
+}

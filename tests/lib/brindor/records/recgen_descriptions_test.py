@@ -36,6 +36,10 @@ class DescriptionErrors(unittest.TestCase):
                                 "--root", d, "--out", os.path.join(d, "out")],
                                capture_output=True, text=True)
             produced = sorted(os.listdir(os.path.join(d, "out"))) if r.returncode == 0 else []
+            self.header = ""
+            if r.returncode == 0:
+                with open(os.path.join(d, "out", "tst_0.h")) as f:
+                    self.header = f.read()
             return r.returncode, r.stderr, produced
 
     def test_a_good_description_gives_three_files(self):
@@ -55,6 +59,18 @@ class DescriptionErrors(unittest.TestCase):
              "must be memory only"),
             (GOOD + '[[field]]\nname = "id"\nkind = "int32"\n', "duplicate field names"),
             ('type = "TST_X"\n', "'declared' is required"),
+            (GOOD + '[[field]]\nname = "d"\nkind = "double"\n', "a double has no object form"),
+            (GOOD + '[[field]]\nname = "d"\nkind = "double"\nforms = ["db"]\ndefault = "1"\n',
+             "number default expected"),
+            (GOOD + '[[field]]\nname = "n"\nkind = "int32"\nreset = false\n',
+             "'reset' applies to memory-only fields"),
+            (GOOD + '[[field]]\nname = "n"\nkind = "int32"\nmissing = "default"\n',
+             "'missing' applies to enum fields stored as text"),
+            (GOOD + '[[field]]\nname = "n"\nkind = "int32"\ndb_empty_text = "delete"\n',
+             "'db_empty_text' applies to string fields"),
+            (GOOD + '[[field]]\nname = "n"\nkind = "int32"\nops = "set"\n', "ops must be"),
+            ('type = "TST_X"\ndeclared = "TST_X"\nget_by_id = true\n[[field]]\nname = "id"\n'
+             'kind = "string"\nsize = 8\n', "get_by_id needs a uint32 or int32 field 'id'"),
         ]
         # A stored sub-record whose type lacks the holder's forms.
         bare = 'type = "TST_Bare"\ndeclared = "TST_BARE"\nforms = []\n'
@@ -67,6 +83,20 @@ class DescriptionErrors(unittest.TestCase):
                 rc, err, _ = self.generate(text)
                 self.assertEqual(rc, 1)
                 self.assertIn(reason, err)
+
+    def test_accessor_options_shape_the_header(self):
+        text = ('type = "TST_Opts"\ndeclared = "TST_OPTS"\nforms = ["db"]\nget_by_id = true\n'
+                '[[field]]\nname = "id"\nkind = "int32"\n'
+                '[[field]]\nname = "data"\nkind = "string"\nsize = 8\nops = "get"\n'
+                '[[field]]\nname = "cache"\nkind = "int32"\nmemory = true\nops = "none"\n')
+        rc, err, _ = self.generate(text)
+        self.assertEqual(rc, 0, err)
+        for name, present in [("TST_Opts_GetData(", True), ("TST_Opts_SetData(", False),
+                              ("TST_Opts_GetCache(", False), ("TST_Opts_SetCache(", False),
+                              ("TST_Opts_GetId(", True), ("TST_Opts_SetId(", True),
+                              ("TST_Opts_List_GetById(const TST_OPTS_LIST *p_list, int32_t key)", True)]:
+            with self.subTest(name=name):
+                self.assertEqual(name in self.header, present)
 
 
 if __name__ == "__main__":

@@ -400,3 +400,28 @@ TEST(RecordTree2, RecordsFormTheTreeAndFreeTheirChildren) {
   TST_Node_Tree2_AddChild(a, TST_Node_new());
   TST_Node_free(root);  // frees a and its new child
 }
+
+// Trees as deep as they are long (a chain read from a file, say) are linked, moved and freed
+// without recursion, so their depth never exhausts the call stack.
+TEST(RecordTree2, ChainsDeeperThanTheCallStackAreMovedAndFreed) {
+  constexpr uint32_t kDepth = 1000000;
+  TST_NODE *root = TST_Node_new();
+  TST_NODE *top = TST_Node_new();
+  TST_Node_SetId(top, 1);
+  TST_NODE *last = top;
+  for (uint32_t id = 2; id <= kDepth; id++) {
+    TST_NODE *node = TST_Node_new();
+    TST_Node_SetId(node, id);
+    TST_Node_Tree2_AddChild(last, node);
+    last = node;
+  }
+  TST_Node_Tree2_AddChild(root, top);  // links the whole chain in at once
+  EXPECT_EQ(TST_Node_Tree2_GetParent(top), root);
+  EXPECT_EQ(TST_Node_Tree2_GetById(root, kDepth), last);
+
+  TST_Node_Tree2_Unlink(top);  // and out again
+  EXPECT_EQ(TST_Node_Tree2_GetFirstChild(root), nullptr);
+  TST_Node_Tree2_InsertChild(root, top);
+  EXPECT_EQ(TST_Node_Tree2_GetFirstChild(root), top);
+  TST_Node_free(root);  // frees the chain, deepest first
+}

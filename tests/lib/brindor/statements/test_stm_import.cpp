@@ -216,6 +216,37 @@ TEST_F(StmTest, CategoryPathFindsOrCreatesAccounts) {
   EXPECT_EQ(3, count(BE_BOOK_TABLE_TYPE_ACCOUNT));
 }
 
+TEST_F(StmTest, StoredStatementWithoutBankAccountStillCountsAsStored) {
+  Statement st(BE_Statement_new());
+  Date d = date("20260301");
+  BE_Statement_SetDate(st.get(), d.get());
+  Value v = value("-10");
+  BE_Statement_SetValue(st.get(), v.get());
+  BE_Statement_SetRemoteName(st.get(), "Shop");
+  BE_Statement_SetPurpose(st.get(), "Goods");
+  ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
+  ContextBuilder ctx;
+  ctx.statements(kFirstBank, {{"20260301", "-10"}, {"20260228", "-10"}});
+  ASSERT_EQ(0, importContext(ctx.get()));
+  EXPECT_EQ(2, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+}
+
+TEST_F(StmTest, ExtractionSelectsWithoutStoring) {
+  ContextBuilder first;
+  first.statements(kFirstBank, {{"20260301", "-10"}});
+  ASSERT_EQ(0, importContext(first.get()));
+  ContextBuilder ctx;
+  ctx.statements(kFirstBank, {{"20260301", "-10"}, {"20260301", "-11"}});
+  StatementList extracted(BE_Statement_List_new());
+  ASSERT_EQ(0, BE_StatementImport_ExtractNewStatements(book_.get(), ctx.info(kFirstBank),
+                                                       BE_BOOK_TABLE_TYPE_BANKSTATEMENT, firstAccount_,
+                                                       extracted.get(), 0));
+  ASSERT_EQ(1u, BE_Statement_List_GetCount(extracted.get()));
+  EXPECT_EQ("-11", text(BE_Statement_GetValue(BE_Statement_List_First(extracted.get()))));
+  EXPECT_EQ(firstAccount_, BE_Statement_GetBankAccountId(BE_Statement_List_First(extracted.get())));
+  EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+}
+
 TEST_F(StmTest, EmptyContextOpensAndClosesTheEdit) {
   ContextBuilder ctx;
   EXPECT_EQ(0, importContext(ctx.get()));

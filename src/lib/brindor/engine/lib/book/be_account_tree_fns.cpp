@@ -15,13 +15,19 @@ using namespace be_accounting_detail;
 
 namespace {
 
-// Calls fn for the account and every account below it, each before its children.
+// The account after a in depth-first order within the subtree of root; NULL after its last.
+BE_ACCOUNT *nextInSubtree(BE_ACCOUNT *a, const BE_ACCOUNT *root) {
+  if (BE_ACCOUNT *child = BE_Account_Tree_GetFirstChild(a)) return child;
+  for (; a != root; a = BE_Account_Tree_GetParent(a))
+    if (BE_ACCOUNT *next = BE_Account_Tree_GetNext(a)) return next;
+  return nullptr;
+}
+
+// Calls fn for the account and every account below it, each before its children; without
+// recursion, so a deep tree cannot exhaust the stack.
 template <typename Fn>
 void forSubtree(BE_ACCOUNT *account, Fn &&fn) {
-  fn(account);
-  for (BE_ACCOUNT *child = BE_Account_Tree_GetFirstChild(account); child;
-       child = BE_Account_Tree_GetNext(child))
-    forSubtree(child, fn);
+  for (BE_ACCOUNT *a = account; a; a = nextInSubtree(a, account)) fn(a);
 }
 
 template <typename Fn>
@@ -55,6 +61,26 @@ void addInto(BE_ACCOUNTBALANCE *balance, const STV_VALUE *amount) {
   if (amount) STV_Value_AddValue(sum, amount);
 }
 
+// The first account of the subtree of account in children-first order: its deepest first child.
+BE_ACCOUNT *deepestFirstChild(BE_ACCOUNT *account) {
+  while (BE_ACCOUNT *child = BE_Account_Tree_GetFirstChild(account)) account = child;
+  return account;
+}
+
+// Adds the account's own balance and the branches of its children in the same commodity
+// (whose branches are complete) to its branch balance.
+void sumBranch(BE_ACCOUNT *account) {
+  if (!account->branchBalance)
+    account->branchBalance = newBalance(account->id, account->primaryCommodityId);
+  if (account->balance) addInto(account->branchBalance, account->balance->value);
+  for (BE_ACCOUNT *child = BE_Account_Tree_GetFirstChild(account); child;
+       child = BE_Account_Tree_GetNext(child)) {
+    // A child in another commodity keeps its branch to itself.
+    if (child->primaryCommodityId == account->primaryCommodityId)
+      addInto(account->branchBalance, child->branchBalance->value);
+  }
+}
+
 }  // namespace
 
 void BE_Account_Tree_ClearBranchBalances(BE_ACCOUNT_TREE *tree) {
@@ -73,15 +99,13 @@ void BE_Account_Tree_ClearBalances(BE_ACCOUNT_TREE *tree) {
 }
 
 void BE_Account_Tree_CalcBranchBalance(BE_ACCOUNT *account) {
-  if (!account->branchBalance)
-    account->branchBalance = newBalance(account->id, account->primaryCommodityId);
-  if (account->balance) addInto(account->branchBalance, account->balance->value);
-  for (BE_ACCOUNT *child = BE_Account_Tree_GetFirstChild(account); child;
-       child = BE_Account_Tree_GetNext(child)) {
-    BE_Account_Tree_CalcBranchBalance(child);
-    // A child in another commodity keeps its branch to itself.
-    if (child->primaryCommodityId == account->primaryCommodityId)
-      addInto(account->branchBalance, child->branchBalance->value);
+  // Children before their parent, without recursion, so a deep tree cannot exhaust the stack.
+  BE_ACCOUNT *a = deepestFirstChild(account);
+  for (;;) {
+    sumBranch(a);
+    if (a == account) return;
+    BE_ACCOUNT *sibling = BE_Account_Tree_GetNext(a);
+    a = sibling ? deepestFirstChild(sibling) : BE_Account_Tree_GetParent(a);
   }
 }
 

@@ -1,5 +1,8 @@
 // Group and account trees: flat records placed below their parents by parent id, read
 // from the book or from XML, and account trees written to XML.
+#include <unordered_map>
+#include <vector>
+
 #include <velkano/xml.h>
 
 #include "engine/lib/book/be_account.h"
@@ -31,22 +34,40 @@ const TreeOps<BE_GROUP, BE_GROUP_LIST, BE_GROUP_TREE> kGroupOps = {
     BE_Group_List_Next,   BE_Group_List_Del,    BE_Group_Tree_Add,    BE_Group_Tree_AddChild};
 
 // Moves the records of list whose parent is parent (NULL: the root level) into the tree,
-// each followed at once by its own children; siblings keep their list order.
+// each followed at once by its own children; siblings keep their list order. The walk keeps
+// its own stack and finds children through an index by parent id, so deep or long lists
+// (from a file, say) cost neither the call stack nor a scan of the list per record.
 template <typename R, typename L, typename T>
 void placeByParent(const TreeOps<R, L, T> &ops, T *tree, R *parent, L *list) {
-  const uint32_t wanted = parent ? ops.getId(parent) : 0;
-  for (;;) {
-    R *r = ops.listFirst(list);
-    while (r != NULL && ops.getParentId(r) != wanted)
-      r = ops.listNext(r);
-    if (r == NULL)
-      return;
+  // The records waiting for each parent id, in list order; next is the first not placed.
+  struct Waiting {
+    std::vector<R *> records;
+    size_t next = 0;
+  };
+  std::unordered_map<uint32_t, Waiting> byParentId;
+  for (R *r = ops.listFirst(list); r != NULL; r = ops.listNext(r))
+    byParentId[ops.getParentId(r)].records.push_back(r);
+
+  // A placed record (NULL for the root level) and the id its children name.
+  struct Frame {
+    R *record;
+    uint32_t id;
+  };
+  std::vector<Frame> stack{{parent, parent ? ops.getId(parent) : 0}};
+  while (!stack.empty()) {
+    const Frame frame = stack.back();
+    auto waiting = byParentId.find(frame.id);
+    if (waiting == byParentId.end() || waiting->second.next == waiting->second.records.size()) {
+      stack.pop_back();
+      continue;
+    }
+    R *r = waiting->second.records[waiting->second.next++];
     ops.listDel(r);
-    if (parent)
-      ops.treeAddChild(parent, r);
+    if (frame.record)
+      ops.treeAddChild(frame.record, r);
     else
       ops.treeAdd(tree, r);
-    placeByParent(ops, tree, r, list);
+    stack.push_back({r, ops.getId(r)});
   }
 }
 

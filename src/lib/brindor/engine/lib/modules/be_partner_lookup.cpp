@@ -8,7 +8,6 @@
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_partner.h>
 #include <engine/lib/book/be_statement.h>
-#include <engine/lib/modules/be_stm_book_p.h>
 #include <engine/lib/modules/be_stm_p.h>
 #include <velkano/logger.h>
 #include <zentavo/bankinfo.h>

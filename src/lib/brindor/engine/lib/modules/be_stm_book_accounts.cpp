@@ -13,7 +13,6 @@
 #include <engine/lib/modules/be_stm_p.h>
 #include <strovia/value.h>
 #include <velkano/date.h>
-#include <velkano/i18n.h>
 #include <velkano/logger.h>
 
 namespace be_stm {
@@ -184,8 +183,6 @@ int storeOpeningBalance(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE_ACCOUNT *
 }
 
 }  // namespace
-
-const char *tr(const char *key) { return VELK_I18N_Translate("brindor", key); }
 
 BE_COMMODITY *commodityByCodeOrSymbol(const BE_COMMODITY_LIST *commodities, const char *text) {
   BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities, text);

@@ -19,7 +19,4 @@ BE_ACCOUNT *getBankAssetAccount(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE_C
 // against the commodity's automatic equity account. 0 or the code.
 int addAccountWithOpeningBalance(BE_BOOK *book, BE_ACCOUNT_TREE *tree, int tableType,
                                  BE_ACCOUNT *account, int lock);
-// The translation of a key of the engine's text domain.
-const char *tr(const char *key);
-
 }  // namespace be_stm

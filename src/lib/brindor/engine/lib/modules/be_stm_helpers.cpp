@@ -4,6 +4,7 @@
 
 #include <strovia/query.h>
 #include <strovia/value.h>
+#include <velkano/i18n.h>
 #include <velkano/logger.h>
 #include <zentavo/value.h>
 
@@ -20,6 +21,8 @@ size_t utf8CutLength(const char *text, size_t len, size_t maxBytes) {
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   return cut;
 }
+
+const char *tr(const char *key) { return VELK_I18N_Translate("brindor", key); }
 
 bool equalNoCase(const char *a, const char *b) {
   if (!a) a = "";

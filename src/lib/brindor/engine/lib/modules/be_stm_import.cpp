@@ -37,12 +37,15 @@ class Progress {
 public:
   Progress(const char *title, const char *text, uint64_t total, uint32_t parentId)
       : id_(VELK_Gui_ProgressStart(kProgressFlags, title, text, total, parentId)) {}
-  ~Progress() { VELK_Gui_ProgressEnd(id_); }
+  // Id 0 (no display) would address the caller's display: it is left alone.
+  ~Progress() {
+    if (id_) VELK_Gui_ProgressEnd(id_);
+  }
   Progress(const Progress &) = delete;
   Progress &operator=(const Progress &) = delete;
   // 0, or -4 (logged) when the user aborted.
   int advance() {
-    if (VELK_Gui_ProgressAdvance(id_, VELK_GUI_PROGRESS_ONE) == VELK_ERROR_USER_ABORTED) {
+    if (id_ && VELK_Gui_ProgressAdvance(id_, VELK_GUI_PROGRESS_ONE) == VELK_ERROR_USER_ABORTED) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "User aborted");
       return VELK_ERROR_USER_ABORTED;
     }
@@ -165,7 +168,7 @@ void *addSavedStatement(BE_BOOK *, int, STV_OBJECT *object, void *userData) {
 // bank account and those without one (the comparison tells bank accounts apart, so others
 // never match). One read over the import's date range, narrowed by the bank account's
 // indexed id, instead of a scan of the table for every day.
-int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, const DayList &days) {
+int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, DayList &days) {
   if (days.days().empty()) return 0;
   char query[160];
   if (bankAccountId)
@@ -174,8 +177,7 @@ int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, co
              bankAccountId, days.firstKey(), days.lastKey());
   else
     snprintf(query, sizeof(query), "($date>=\"%08d\") && ($date<=\"%08d\")", days.firstKey(), days.lastKey());
-  int rv = BE_Book_ForEveryQueryObject(book, tableType, 0, query, addSavedStatement,
-                                       const_cast<DayList *>(&days), nullptr);
+  int rv = BE_Book_ForEveryQueryObject(book, tableType, 0, query, addSavedStatement, &days, nullptr);
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;

@@ -55,6 +55,9 @@ STV_VALUE *valueFromBanking(const ZV_VALUE *value);
 bool bankDataAgree(const char *bankCodeA, const char *numberA, const char *ibanA, const char *bankCodeB,
                    const char *numberB, const char *ibanB);
 
+// The translation of a key of the engine's text domain.
+const char *tr(const char *key);
+
 // The statement status of a banking status (-1 for an unknown one).
 int statusFromBanking(int bankingStatus);
 
