@@ -31,7 +31,7 @@ function(brindor_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE brindor_testsupport ${A_LIBS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES LABELS "${A_LABELS}" TIMEOUT 300)
 endfunction()
 

@@ -232,7 +232,8 @@ def emit_db(r, out):
         body += db_read(f)
     out.func(f"void {T}_ReadDb({D} *p_struct, VELK_DB_NODE *p_db)",
              body + ["resetMemoryMembers(p_struct);"],
-             doc="Replaces every member from the group; memory-only members get their defaults.")
+             doc="Replaces every member from the group; memory-only members get their defaults "
+                 "(those marked to keep stay).")
     out.func(f"int {T}_toDb(const {D} *p_struct, VELK_DB_NODE *p_db)",
              [f"return {T}_WriteDb(p_struct, p_db);"])
     out.func(f"{D} *{T}_fromDb(VELK_DB_NODE *p_db)",

@@ -111,8 +111,9 @@ class Field:
             self.forms = forms
         self.memory = not self.forms
         self.reset = raw.get("reset", True)
-        self.db_empty_delete = raw.get("db_empty_text", "keep") == "delete"
-        self._check_choice(where, "db_empty_text", raw.get("db_empty_text", "keep"), ("keep", "delete"))
+        db_empty_text = raw.get("db_empty_text", "keep")
+        self._check_choice(where, "db_empty_text", db_empty_text, ("keep", "delete"))
+        self.db_empty_delete = db_empty_text == "delete"
         if "db_empty_text" in raw and self.kind != "string":
             raise DescriptionError(f"{where}: 'db_empty_text' applies to string fields")
         if not self.reset and not self.memory:

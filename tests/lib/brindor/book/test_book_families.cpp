@@ -104,11 +104,7 @@ namespace {
 BOOK_FAMILIES(FAMILY_TRAITS, NOTHING)
 #undef FAMILY_TRAITS
 
-
-struct ObjectFree {
-  void operator()(STV_OBJECT *o) const { STV_Object_free(o); }
-};
-using Object = std::unique_ptr<STV_OBJECT, ObjectFree>;
+using booktest::Object;
 
 // Column types of a table, read from the open book.
 std::vector<int> columnTypes(BE_BOOK *book, int table) {
@@ -164,10 +160,10 @@ protected:
     EXPECT_EQ(0, F::toObject(record, object.get()));
     std::vector<std::string> texts;
     for (size_t i = 0; i < types.size(); i++) {
-      VELK_BUFFER *buf = VELK_Buffer_new(nullptr, 64, 0, 0);
-      STV_Object_GetFieldAsStringByType(object.get(), static_cast<int>(i), types[i], nullptr, buf);
-      texts.emplace_back(VELK_Buffer_GetStart(buf), VELK_Buffer_GetUsedBytes(buf));
-      VELK_Buffer_free(buf);
+      booktest::Buffer buf = booktest::newBuffer();
+      STV_Object_GetFieldAsStringByType(object.get(), static_cast<int>(i), types[i], nullptr,
+                                        buf.get());
+      texts.push_back(booktest::text(buf));
     }
     return texts;
   }

@@ -21,11 +21,16 @@
 #include "book_test_support.h"
 
 using booktest::Book;
+using booktest::Commodity;
+using booktest::Job;
 using booktest::Owned;
+using booktest::Partner;
 using booktest::Statement;
 using booktest::Transaction;
 using booktest::Value;
 using booktest::date;
+using booktest::text;
+using booktest::valueText;
 
 namespace {
 
@@ -59,19 +64,6 @@ protected:
     BE_Recurrence_free(r);
   }
 };
-
-std::string valueText(const STV_VALUE *v) {
-  VELK_BUFFER *buf = VELK_Buffer_new(nullptr, 32, 0, 0);
-  STV_Value_toString(v, buf);
-  std::string text(VELK_Buffer_GetStart(buf), VELK_Buffer_GetUsedBytes(buf));
-  VELK_Buffer_free(buf);
-  return text;
-}
-
-std::string expectedText(const char *amount) {
-  Value v(STV_Value_fromString(amount));
-  return valueText(v.get());
-}
 
 }  // namespace
 
@@ -172,9 +164,9 @@ TEST_F(BookSubObjects, JobAndTaskSums) {
   BE_Job_SetId(job, 1);
   ASSERT_EQ(0, BE_Book_ReadJobSubObjects(b, job, 0));
   EXPECT_EQ(2u, BE_Item_List_GetCount(BE_Job_GetItems(job)));
-  EXPECT_EQ(expectedText("16.9"), valueText(BE_Job_GetTotalSum(job)));
+  EXPECT_EQ(valueText("16.9"), text(BE_Job_GetTotalSum(job)));
   ASSERT_EQ(0, BE_Book_ReadJobSubObjects(b, job, 1));
-  EXPECT_EQ(expectedText("12"), valueText(BE_Job_GetTotalSum(job)));
+  EXPECT_EQ(valueText("12"), text(BE_Job_GetTotalSum(job)));
   BE_Job_free(job);
 
   BE_TASK *task = BE_Task_new();
@@ -184,9 +176,9 @@ TEST_F(BookSubObjects, JobAndTaskSums) {
   ASSERT_EQ(2u, BE_Job_List_GetCount(jobs));
   BE_JOB *first = BE_Job_List_First(jobs);
   BE_JOB *second = BE_Job_List_Next(first);
-  EXPECT_EQ(expectedText("16.9"), valueText(BE_Job_GetTotalSum(first)));
+  EXPECT_EQ(valueText("16.9"), text(BE_Job_GetTotalSum(first)));
   EXPECT_EQ(0u, BE_Item_List_GetCount(BE_Job_GetItems(second)));
-  EXPECT_EQ(expectedText("0"), valueText(BE_Job_GetTotalSum(second)));
+  EXPECT_EQ(valueText("0"), text(BE_Job_GetTotalSum(second)));
   BE_Task_free(task);
 }
 
@@ -272,4 +264,42 @@ TEST_F(BookSubObjects, CounterReadingsByDate) {
       EXPECT_EQ(1u, BE_CounterValue_GetCounterId(v));
     BE_CounterValue_List_free(list);
   }
+}
+
+// Ids above 2^31 are written into queries as unsigned numbers, so records with such ids and
+// their sub-objects are found like any other.
+TEST_F(BookSubObjects, IdsAboveTwoToTheThirtyFirstAreQueriedUnsigned) {
+  BE_BOOK *b = book_.get();
+  Commodity stored(BE_Commodity_new());
+  BE_Commodity_SetCode(stored.get(), "BIG");
+  ASSERT_EQ(0, BE_Book_AddCommodity(b, BE_BOOK_TABLE_TYPE_COMMODITY, stored.get(), 1));
+  BE_Commodity_SetId(stored.get(), 3000000000u);
+  ASSERT_EQ(0, BE_Book_WriteCommodity(b, BE_BOOK_TABLE_TYPE_COMMODITY, stored.get(), 1));
+  BE_COMMODITY *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadCommodity(b, BE_BOOK_TABLE_TYPE_COMMODITY, 3000000000u, &raw));
+  Commodity read(raw);
+  EXPECT_STREQ("BIG", BE_Commodity_GetCode(read.get()));
+  raw = nullptr;
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND, BE_Book_ReadCommodity(b, BE_BOOK_TABLE_TYPE_COMMODITY, 1, &raw));
+
+  constexpr uint32_t kOwner = 4000000000u;
+  BE_ADDRESS *address = BE_Address_new();
+  BE_Address_SetOwnerType(address, BE_BOOK_TABLE_TYPE_PARTNER);
+  BE_Address_SetOwnerId(address, kOwner);
+  ASSERT_EQ(0, BE_Book_AddAddress(b, BE_BOOK_TABLE_TYPE_ADDRESS, address, 1));
+  BE_Address_free(address);
+  Partner partner(BE_Partner_new());
+  BE_Partner_SetId(partner.get(), kOwner);
+  ASSERT_EQ(0, BE_Book_ReadPartnerSubObjects(b, partner.get()));
+  EXPECT_EQ(1u, BE_Address_List_GetCount(BE_Partner_GetAddressList(partner.get())));
+
+  constexpr uint32_t kJob = 4294967295u;
+  BE_ITEM *item = BE_Item_new();
+  BE_Item_SetJobId(item, kJob);
+  ASSERT_EQ(0, BE_Book_AddItem(b, BE_BOOK_TABLE_TYPE_ITEM, item, 1));
+  BE_Item_free(item);
+  Job job(BE_Job_new());
+  BE_Job_SetId(job.get(), kJob);
+  ASSERT_EQ(0, BE_Book_ReadJobSubObjects(b, job.get(), 0));
+  EXPECT_EQ(1u, BE_Item_List_GetCount(BE_Job_GetItems(job.get())));
 }

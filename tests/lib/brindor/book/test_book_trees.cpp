@@ -23,6 +23,8 @@ using booktest::LogCapture;
 using booktest::Owned;
 using booktest::Split;
 using booktest::Value;
+using booktest::text;
+using booktest::valueText;
 
 namespace {
 
@@ -91,25 +93,10 @@ std::vector<std::string> groupOutline(const BE_GROUP_TREE *tree) {
   return lines;
 }
 
-std::string valueText(const STV_VALUE *v) {
-  if (v == nullptr)
-    return "<none>";
-  VELK_BUFFER *buf = VELK_Buffer_new(nullptr, 32, 0, 0);
-  STV_Value_toString(v, buf);
-  std::string text(VELK_Buffer_GetStart(buf), VELK_Buffer_GetUsedBytes(buf));
-  VELK_Buffer_free(buf);
-  return text;
-}
-
 std::string balanceOf(const BE_ACCOUNT_TREE *tree, uint32_t accountId) {
   BE_ACCOUNT *a = BE_Account_Tree_GetById(tree, accountId);
   BE_ACCOUNTBALANCE *b = a ? BE_Account_GetBalance(a) : nullptr;
-  return b ? valueText(BE_AccountBalance_GetValue(b)) : "<no balance>";
-}
-
-std::string expectedText(const char *amount) {
-  Value v(STV_Value_fromString(amount));
-  return valueText(v.get());
+  return b ? text(BE_AccountBalance_GetValue(b)) : "<no balance>";
 }
 
 }  // namespace
@@ -214,8 +201,8 @@ TEST_F(BookTrees, BalancesComputedStoredAndReadBack) {
   AccountTree tree(BE_Account_Tree_new());
   ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
   ASSERT_EQ(0, BE_Book_CalcAccountTreeBalances(book_.get(), tree.get()));
-  EXPECT_EQ(expectedText("15.5"), balanceOf(tree.get(), giro));
-  EXPECT_EQ(expectedText("-15.5"), balanceOf(tree.get(), food));
+  EXPECT_EQ(valueText("15.5"), balanceOf(tree.get(), giro));
+  EXPECT_EQ(valueText("-15.5"), balanceOf(tree.get(), food));
   EXPECT_EQ("<no balance>", balanceOf(tree.get(), dollars));
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Split is not in primary commodity of the account"));
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Account id in split is 0"));
@@ -227,8 +214,8 @@ TEST_F(BookTrees, BalancesComputedStoredAndReadBack) {
   AccountTree again(BE_Account_Tree_new());
   ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, again.get()));
   ASSERT_EQ(0, BE_Book_ReadAccountTreeBalances(book_.get(), again.get()));
-  EXPECT_EQ(expectedText("15.5"), balanceOf(again.get(), giro));
-  EXPECT_EQ(expectedText("-15.5"), balanceOf(again.get(), food));
+  EXPECT_EQ(valueText("15.5"), balanceOf(again.get(), giro));
+  EXPECT_EQ(valueText("-15.5"), balanceOf(again.get(), food));
   BE_Account_Tree_ClearBalances(again.get());
   ASSERT_EQ(0, BE_Book_CalcAccountTreeBalances(book_.get(), again.get()));
   ASSERT_EQ(0, BE_Book_WriteAccountTreeBalances(book_.get(), again.get(), 1));
@@ -248,7 +235,7 @@ TEST_F(BookTrees, BalanceWithoutValueCountsAsZero) {
   BE_AccountBalance_SetValue(empty, nullptr);
   BE_Account_SetBalance(BE_Account_Tree_GetById(tree.get(), giro), empty);
   ASSERT_EQ(0, BE_Book_CalcAccountTreeBalances(book_.get(), tree.get()));
-  EXPECT_EQ(expectedText("3"), balanceOf(tree.get(), giro));
+  EXPECT_EQ(valueText("3"), balanceOf(tree.get(), giro));
 }
 
 TEST_F(BookTrees, StoringATreeWithoutBalancesWritesNothing) {
@@ -293,7 +280,7 @@ TEST_F(BookTrees, OwnBankAccountsWithBalances) {
   BE_BANKACCOUNT *second = BE_BankAccount_List_First(list);
   BE_BANKACCOUNT *third = BE_BankAccount_List_Next(second);
   ASSERT_NE(nullptr, BE_BankAccount_GetBookedBalance(second));
-  EXPECT_EQ(expectedText("100"), valueText(BE_BankBalance_GetValue(BE_BankAccount_GetBookedBalance(second))));
+  EXPECT_EQ(valueText("100"), text(BE_BankBalance_GetValue(BE_BankAccount_GetBookedBalance(second))));
   EXPECT_EQ(nullptr, BE_BankAccount_GetNotedBalance(second));
   EXPECT_EQ(nullptr, BE_BankAccount_GetBookedBalance(third));
   ASSERT_NE(nullptr, BE_BankAccount_GetNotedBalance(third));

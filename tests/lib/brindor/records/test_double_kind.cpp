@@ -1,5 +1,5 @@
 // The double member kind: defaults, copies, exact round trips through the configuration tree
-// and XML, reading missing or bad texts, and the graph data set that holds doubles in lists.
+// and XML, reading missing or bad texts, and the graph and report records holding doubles.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <graphs/br_graph_dataset.h>
+#include <report2/br_report2_category.h>
 #include <strovia/column.h>
 #include <tst_measure.h>
 
@@ -19,6 +20,7 @@ namespace {
 
 using Measure = Owned<TST_MEASURE, TST_Measure_free>;
 using DataSet = Owned<BR_GRAPH_DATASET, BR_Graph_DataSet_free>;
+using Category = Owned<BR_REPORT2_CATEGORY, BR_Report2_Category_free>;
 
 uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
 
@@ -190,4 +192,70 @@ TEST(GraphDataSet, RoundTripsWithItsListsThroughBothForms) {
 
   DataSet copy(BR_Graph_DataSet_dup(s.get()));
   expectSame(copy.get());
+}
+
+TEST(Report2Category, RoundTripsItsBucketsDownToTheValues) {
+  Category c(BR_Report2_Category_new());
+  BR_Report2_Category_SetId(c.get(), 12);
+  BR_Report2_Category_SetName(c.get(), "Fuel");
+  BR_Report2_Category_SetTotalSum(c.get(), -0.3);
+  BR_Report2_Category_SetNegativeSum(c.get(), -0.30000000000000004);
+  BR_Report2_Category_SetPositiveSum(c.get(), 1e-20);
+  BR_Report2_Category_SetRuntimeFlags(c.get(), BR_REPORT2_CATEGORY_RTFLAGS_HASDATA);
+  BR_REPORT2_YEARINFO *y = BR_Report2_YearInfo_new();
+  BR_Report2_YearInfo_SetId(y, 2026);
+  BR_Report2_YearInfo_SetTotalSum(y, 0.1);
+  BR_Report2_YearInfo_List_Add(y, BR_Report2_Category_GetYearInfoList(c.get()));
+  BR_REPORT2_MONTHINFO *m = BR_Report2_MonthInfo_new();
+  BR_Report2_MonthInfo_SetId(m, 12);
+  BR_Report2_MonthInfo_SetPositiveSum(m, 0.2);
+  BR_Report2_MonthInfo_List_Add(m, BR_Report2_YearInfo_GetMonthInfoList(y));
+  BR_REPORT2_DAYINFO *d = BR_Report2_DayInfo_new();
+  BR_Report2_DayInfo_SetId(d, 14);
+  BR_Report2_DayInfo_SetNegativeSum(d, -1.0 / 7.0);
+  Date day = date("20261214");
+  BR_Report2_DayInfo_SetDate(d, day.get());
+  BR_Report2_DayInfo_List_Add(d, BR_Report2_MonthInfo_GetDayInfoList(m));
+  BR_REPORT2_DATAPAIR *p = BR_Report2_DataPair_new();
+  BR_Report2_DataPair_SetValue(p, -1.0 / 7.0);
+  BR_Report2_DataPair_SetCategoryId(p, 12);
+  BR_Report2_DataPair_List_Add(p, BR_Report2_DayInfo_GetDataPairList(d));
+
+  auto expectSame = [](const BR_REPORT2_CATEGORY *b) {
+    EXPECT_EQ(BR_Report2_Category_GetId(b), 12u);
+    EXPECT_STREQ(BR_Report2_Category_GetName(b), "Fuel");
+    EXPECT_EQ(BR_Report2_Category_GetTotalSum(b), -0.3);
+    EXPECT_EQ(BR_Report2_Category_GetNegativeSum(b), -0.30000000000000004);
+    EXPECT_EQ(BR_Report2_Category_GetPositiveSum(b), 1e-20);
+    BR_REPORT2_YEARINFO *y = BR_Report2_YearInfo_List_First(BR_Report2_Category_GetYearInfoList(b));
+    ASSERT_NE(y, nullptr);
+    EXPECT_EQ(BR_Report2_YearInfo_GetId(y), 2026u);
+    EXPECT_EQ(BR_Report2_YearInfo_GetTotalSum(y), 0.1);
+    BR_REPORT2_MONTHINFO *m = BR_Report2_MonthInfo_List_First(BR_Report2_YearInfo_GetMonthInfoList(y));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(BR_Report2_MonthInfo_GetPositiveSum(m), 0.2);
+    BR_REPORT2_DAYINFO *d = BR_Report2_DayInfo_List_First(BR_Report2_MonthInfo_GetDayInfoList(m));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(BR_Report2_DayInfo_GetNegativeSum(d), -1.0 / 7.0);
+    EXPECT_EQ(text(BR_Report2_DayInfo_GetDate(d)), "20261214");
+    BR_REPORT2_DATAPAIR *p = BR_Report2_DataPair_List_First(BR_Report2_DayInfo_GetDataPairList(d));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(BR_Report2_DataPair_GetValue(p), -1.0 / 7.0);
+    EXPECT_EQ(BR_Report2_DataPair_GetCategoryId(p), 12u);
+  };
+
+  DbNode g = newGroup();
+  ASSERT_EQ(BR_Report2_Category_toDb(c.get(), g.get()), 0);
+  Category fromDb(BR_Report2_Category_fromDb(g.get()));
+  expectSame(fromDb.get());
+  EXPECT_EQ(BR_Report2_Category_GetRuntimeFlags(fromDb.get()), 0u);
+
+  XmlNode x = newElement();
+  BR_Report2_Category_toXml(c.get(), x.get());
+  Category fromXml(BR_Report2_Category_fromXml(x.get()));
+  expectSame(fromXml.get());
+
+  Category copy(BR_Report2_Category_dup(c.get()));
+  expectSame(copy.get());
+  EXPECT_EQ(BR_Report2_Category_GetRuntimeFlags(copy.get()), BR_REPORT2_CATEGORY_RTFLAGS_HASDATA);
 }

@@ -82,6 +82,8 @@ inline std::string text(const STV_VALUE *v) {
   STV_Value_toString(v, b.get());
   return text(b.get());
 }
+// The exact text of the value of a decimal text, to compare with the text of a value.
+inline std::string valueText(const char *decimal) { return text(value(decimal).get()); }
 // The day text of a date, "<null>" for NULL.
 inline std::string text(const VELK_DATE *d) { return d ? VELK_Date_GetString(d) : "<null>"; }
 // A text member for comparisons, "<null>" for NULL.

@@ -23,19 +23,6 @@ void closeRecordedTables(BE_BOOK *book, uint32_t flags) {
   }
 }
 
-// The checks shared by the single-table operations: open book, known table type.
-int checkOpenAndType(const BE_BOOK *book, int tableType) {
-  if (!book->isOpen) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Book not open");
-    return VELK_ERROR_NOT_OPEN;
-  }
-  if (!isValidTableType(tableType)) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad table type %d", tableType);
-    return VELK_ERROR_INVALID;
-  }
-  return 0;
-}
-
 // Closes the tables and the database. Flags 0 keep an edit still open in the database, so
 // the counters the book holds for it are stored first (while their table is open); any
 // other flags discard them with the edit.
@@ -255,3 +242,19 @@ STV_COLUMN_LIST *BE_Book_GetColumnList(const BE_BOOK *book, int tableType) {
   }
   return STV_DB_GetColumnList(book->database, book->tableIds[tableType]);
 }
+
+namespace be_book_detail {
+
+int checkOpenAndType(const BE_BOOK *book, int tableType) {
+  if (!book->isOpen) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Book not open");
+    return VELK_ERROR_NOT_OPEN;
+  }
+  if (!isValidTableType(tableType)) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad table type %d", tableType);
+    return VELK_ERROR_INVALID;
+  }
+  return 0;
+}
+
+}  // namespace be_book_detail

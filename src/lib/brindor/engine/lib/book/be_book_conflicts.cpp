@@ -3,7 +3,6 @@
 // solutions offered; one algorithm walks it.
 #include "engine/lib/book/be_book_conflicts.h"
 
-#include <cstdio>
 #include <string>
 
 #include <engine/lib/book/be_account.h>
@@ -264,12 +263,8 @@ const DeletedType kDeletedTypes[] = {
 const char *translate(const char *text) { return VELK_I18N_Translate(kTextDomain, text); }
 
 std::string formatQuery(const ReferenceSpec &ref, uint32_t id) {
-  char query[128];
-  if (ref.queryKind == QueryKind::Owner)
-    std::snprintf(query, sizeof(query), "($ownerType==%d)&&($ownerId==%u)", ref.deletedType, id);
-  else
-    std::snprintf(query, sizeof(query), "$%s==%u", ref.column, id);
-  return query;
+  return ref.queryKind == QueryKind::Owner ? ownerQuery(ref.deletedType, id)
+                                           : idQuery(ref.column, id);
 }
 
 bool applies(When when, uint32_t parentId) {

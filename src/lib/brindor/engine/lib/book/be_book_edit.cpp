@@ -53,6 +53,12 @@ std::string idQuery(const char *column, uint32_t id) {
   return query;
 }
 
+std::string ownerQuery(int ownerType, uint32_t ownerId) {
+  char query[96];
+  std::snprintf(query, sizeof(query), "($ownertype==%d) && ($ownerid==%u)", ownerType, ownerId);
+  return query;
+}
+
 EditGuard::~EditGuard() {
   if (active_)
     BE_Book_EndEdit(book_, STV_DB_FLAG_ABORT);

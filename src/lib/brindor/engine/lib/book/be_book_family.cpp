@@ -28,14 +28,9 @@ void *decodeIntoList(BE_BOOK *book, int tableType, STV_OBJECT *object, void *use
 // The checks every writer makes before it touches anything: 0 with the table id, or the code.
 int checkWritable(const BE_BOOK *book, int tableType, uint32_t *tableId) {
   BE_BOOK_ASSERT(book);
-  if (!book->isOpen) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Book not open");
-    return VELK_ERROR_NOT_OPEN;
-  }
-  if (!isValidTableType(tableType)) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad table type %d", tableType);
-    return VELK_ERROR_INVALID;
-  }
+  int rv = checkOpenAndType(book, tableType);
+  if (rv < 0)
+    return rv;
   *tableId = book->tableIds[tableType];
   if (*tableId == 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Table type %d not open", tableType);

@@ -73,6 +73,10 @@ inline bool isValidTableType(int tableType) {
   return tableType >= 1 && tableType < BE_BOOK_TABLE_TYPE_END;
 }
 
+// The checks shared by the single-table operations: open book, known table type → 0 or
+// the code (logged).
+int checkOpenAndType(const BE_BOOK *book, int tableType);
+
 // Writes the counters handed out in the current edit into "idcounter": 0 or the code.
 int PendingCounters_Flush(BE_BOOK *book);
 
@@ -82,6 +86,8 @@ int walkResult(int rv);
 
 // "$id==%u" and the like: ids are unsigned 32-bit numbers.
 std::string idQuery(const char *column, uint32_t id);
+// The records owned by the record ownerId of table type ownerType.
+std::string ownerQuery(int ownerType, uint32_t ownerId);
 
 // The lock convention: begins an edit when lock is set; finish() ends it (keeping the
 // changes) and abort() discards them. An edit begun and neither finished nor aborted is

@@ -1,7 +1,6 @@
 // Sub-objects of records already read: a transaction's splits and statement, a partner's
 // addresses, bank accounts and rules, a job's items, a task's jobs, a standing order's
 // recurrence; also the latest statement of a query and the readings of one counter.
-#include <cstdio>
 
 #include <strovia/value.h>
 #include <velkano/date.h>
@@ -26,12 +25,6 @@ namespace {
 
 // More splits than this make a transaction a multi-split one.
 constexpr uint32_t kPlainSplitCount = 2;
-
-std::string ownerQuery(int ownerType, uint32_t ownerId) {
-  char query[96];
-  std::snprintf(query, sizeof(query), "($ownertype==%d) && ($ownerid==%u)", ownerType, ownerId);
-  return query;
-}
 
 // A sub-object list read by query: 0 with the new list, or the code (list freed).
 template <typename L, void (*Free)(L *), L *(*New)(void),
