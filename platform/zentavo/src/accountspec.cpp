@@ -3,12 +3,12 @@
 
 #include "common.h"
 #include "limits_internal.h"
+#include "owning_chain.h"
 
 #include <velkano/error.h>
 
 #include <map>
 #include <memory>
-#include <vector>
 
 struct ZV_ACCOUNTSPEC {
   uint32_t uniqueId = 0;
@@ -20,7 +20,7 @@ struct ZV_ACCOUNTSPEC {
 };
 
 struct ZV_ACCOUNTSPEC_LIST {
-  std::vector<std::unique_ptr<ZV_ACCOUNTSPEC, void (*)(ZV_ACCOUNTSPEC *)>> entries;
+  zv::OwningChain<ZV_ACCOUNTSPEC, ZV_AccountSpec_free> entries;
 };
 
 ZV_ACCOUNTSPEC *ZV_AccountSpec_new(void) {
@@ -48,14 +48,7 @@ void ZV_AccountSpec_SetUniqueId(ZV_ACCOUNTSPEC *spec, uint32_t id) {
     spec->uniqueId = id;
 }
 
-#define ZV_DEFINE_SPEC_TEXT(Name, key)                                    \
-  const char *ZV_AccountSpec_Get##Name(const ZV_ACCOUNTSPEC *spec) {      \
-    return spec ? zv::textOrNull(spec->key) : nullptr;                    \
-  }                                                                       \
-  void ZV_AccountSpec_Set##Name(ZV_ACCOUNTSPEC *spec, const char *text) { \
-    if (spec)                                                             \
-      zv::assignText(spec->key, text);                                    \
-  }
+#define ZV_DEFINE_SPEC_TEXT(Name, key) ZV_DEFINE_TEXT_ACCESSORS(ZV_AccountSpec, ZV_ACCOUNTSPEC, Name, key)
 ZV_ACCOUNTSPEC_TEXT_FIELDS(ZV_DEFINE_SPEC_TEXT)
 #undef ZV_DEFINE_SPEC_TEXT
 
@@ -128,14 +121,11 @@ void ZV_AccountSpec_List_free(ZV_ACCOUNTSPEC_LIST *list) {
 void ZV_AccountSpec_List_Add(ZV_ACCOUNTSPEC_LIST *list, ZV_ACCOUNTSPEC *spec) {
   if (list == nullptr || spec == nullptr)
     return;
-  if (!list->entries.empty())
-    list->entries.back()->next = spec;
-  spec->next = nullptr;
-  list->entries.emplace_back(spec, ZV_AccountSpec_free);
+  list->entries.append(spec);
 }
 
 ZV_ACCOUNTSPEC *ZV_AccountSpec_List_First(const ZV_ACCOUNTSPEC_LIST *list) {
-  return list && !list->entries.empty() ? list->entries.front().get() : nullptr;
+  return list ? list->entries.first() : nullptr;
 }
 
 ZV_ACCOUNTSPEC *ZV_AccountSpec_List_Next(const ZV_ACCOUNTSPEC *spec) {
@@ -143,7 +133,7 @@ ZV_ACCOUNTSPEC *ZV_AccountSpec_List_Next(const ZV_ACCOUNTSPEC *spec) {
 }
 
 unsigned int ZV_AccountSpec_List_GetCount(const ZV_ACCOUNTSPEC_LIST *list) {
-  return list ? unsigned(list->entries.size()) : 0;
+  return list ? list->entries.count() : 0;
 }
 
 ZV_ACCOUNTSPEC *ZV_AccountSpec_List_GetByUniqueId(const ZV_ACCOUNTSPEC_LIST *list, uint32_t id) {

@@ -2,11 +2,11 @@
 #include <zentavo/balance.h>
 
 #include "common.h"
+#include "owning_chain.h"
 #include "value_holder.h"
 
 #include <velkano/error.h>
 
-#include <vector>
 
 struct ZV_BALANCE {
   int type = 0;
@@ -16,7 +16,7 @@ struct ZV_BALANCE {
 };
 
 struct ZV_BALANCE_LIST {
-  std::vector<std::unique_ptr<ZV_BALANCE, void (*)(ZV_BALANCE *)>> entries;
+  zv::OwningChain<ZV_BALANCE, ZV_Balance_free> entries;
 };
 
 ZV_BALANCE *ZV_Balance_new(int type, const VELK_DATE *date, const ZV_VALUE *value) {
@@ -58,14 +58,11 @@ void ZV_Balance_List_free(ZV_BALANCE_LIST *list) {
 void ZV_Balance_List_Add(ZV_BALANCE_LIST *list, ZV_BALANCE *balance) {
   if (list == nullptr || balance == nullptr)
     return;
-  if (!list->entries.empty())
-    list->entries.back()->next = balance;
-  balance->next = nullptr;
-  list->entries.emplace_back(balance, ZV_Balance_free);
+  list->entries.append(balance);
 }
 
 ZV_BALANCE *ZV_Balance_List_First(const ZV_BALANCE_LIST *list) {
-  return list && !list->entries.empty() ? list->entries.front().get() : nullptr;
+  return list ? list->entries.first() : nullptr;
 }
 
 ZV_BALANCE *ZV_Balance_List_Next(const ZV_BALANCE *balance) {
@@ -73,7 +70,7 @@ ZV_BALANCE *ZV_Balance_List_Next(const ZV_BALANCE *balance) {
 }
 
 unsigned int ZV_Balance_List_GetCount(const ZV_BALANCE_LIST *list) {
-  return list ? unsigned(list->entries.size()) : 0;
+  return list ? list->entries.count() : 0;
 }
 
 ZV_BALANCE *ZV_Balance_List_GetLatestByType(const ZV_BALANCE_LIST *list, int type) {

@@ -29,14 +29,7 @@ ZV_BANKINFO *ZV_BankInfo_dup(const ZV_BANKINFO *info) {
   return info ? new ZV_BANKINFO(*info) : nullptr;
 }
 
-#define ZV_DEFINE_BANKINFO_TEXT(Name, key)                             \
-  const char *ZV_BankInfo_Get##Name(const ZV_BANKINFO *info) {         \
-    return info ? zv::textOrNull(info->key) : nullptr;                 \
-  }                                                                    \
-  void ZV_BankInfo_Set##Name(ZV_BANKINFO *info, const char *text) {    \
-    if (info)                                                          \
-      zv::assignText(info->key, text);                                 \
-  }
+#define ZV_DEFINE_BANKINFO_TEXT(Name, key) ZV_DEFINE_TEXT_ACCESSORS(ZV_BankInfo, ZV_BANKINFO, Name, key)
 ZV_BANKINFO_TEXT_FIELDS(ZV_DEFINE_BANKINFO_TEXT)
 #undef ZV_DEFINE_BANKINFO_TEXT
 

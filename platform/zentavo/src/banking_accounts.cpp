@@ -63,6 +63,16 @@ uint32_t nextCounter(const ZV_BANKING *banking, const char *name) {
   return rv == 0 ? next : 0;
 }
 
+// Raises the counter variable to at least used, so that it never hands out an id that is
+// already in use → 0 or negative.
+int raiseCounter(const ZV_BANKING *banking, const char *name, uint32_t used) {
+  return withLockedFile(zv::homeFile(banking, counterFileName), true, [&](VELK_DB_NODE *tree) {
+    if (uint32_t(VELK_DB_GetIntValue(tree, name, 0, 0)) >= used)
+      return 0;
+    return VELK_DB_SetIntValue(tree, VELK_DB_FLAGS_OVERWRITE_VARS, name, int(used));
+  });
+}
+
 }  // namespace
 
 int ZV_Banking_GetAccountSpecList(const ZV_BANKING *banking, ZV_ACCOUNTSPEC_LIST **list) {
@@ -128,6 +138,12 @@ int ZV_Banking_AddAccountSpec(ZV_BANKING *banking, ZV_ACCOUNTSPEC *spec) {
     if (id == 0)
       return VELK_ERROR_GENERIC;
     ZV_AccountSpec_SetUniqueId(spec, id);
+  } else {
+    // An id the caller chose must not come out of the counter later for another account,
+    // which would replace this one.
+    int rv = raiseCounter(banking, "lastAccountId", ZV_AccountSpec_GetUniqueId(spec));
+    if (rv < 0)
+      return rv;
   }
   return withLockedFile(zv::homeFile(banking, accountFileName), true, [&](VELK_DB_NODE *tree) {
     VELK_DB_NODE *group = storedAccount(tree, ZV_AccountSpec_GetUniqueId(spec));

@@ -54,3 +54,15 @@ std::string getText(VELK_DB_NODE *group, const char *name);
 bool equalsIgnoreCase(const std::string &a, const std::string &b);
 
 }  // namespace zv
+
+// Defines Prefix_GetName and Prefix_SetName for the optional text member key of Type: the
+// getter gives the text or NULL, the setter copies (NULL or "" clears); a NULL object is
+// ignored.
+#define ZV_DEFINE_TEXT_ACCESSORS(Prefix, Type, Name, key)    \
+  const char *Prefix##_Get##Name(const Type *object) {       \
+    return object ? zv::textOrNull(object->key) : nullptr;   \
+  }                                                          \
+  void Prefix##_Set##Name(Type *object, const char *text) {  \
+    if (object)                                              \
+      zv::assignText(object->key, text);                     \
+  }

@@ -11,29 +11,18 @@ void ZV_ImExporterContext_free(ZV_IMEXPORTER_CONTEXT *ctx) {
   delete ctx;
 }
 
-ZV_IMEXPORTER_ACCOUNTINFO *zv::appendAccountInfo(ZV_IMEXPORTER_CONTEXT *ctx,
-                                                 std::unique_ptr<ZV_IMEXPORTER_ACCOUNTINFO> info) {
-  info->next = nullptr;
-  if (!ctx->infos.empty())
-    ctx->infos.back()->next = info.get();
-  ctx->infos.push_back(std::move(info));
-  return ctx->infos.back().get();
-}
-
 void ZV_ImExporterContext_AddContext(ZV_IMEXPORTER_CONTEXT *dst, ZV_IMEXPORTER_CONTEXT *src) {
   if (dst == nullptr || src == nullptr || dst == src)
     return;
-  for (auto &info : src->infos)
-    zv::appendAccountInfo(dst, std::move(info));
-  src->infos.clear();
+  dst->infos.takeAll(src->infos);
 }
 
 ZV_IMEXPORTER_ACCOUNTINFO *ZV_ImExporterContext_GetFirstAccountInfo(const ZV_IMEXPORTER_CONTEXT *ctx) {
-  return ctx && !ctx->infos.empty() ? ctx->infos.front().get() : nullptr;
+  return ctx ? ctx->infos.first() : nullptr;
 }
 
 unsigned int ZV_ImExporterContext_GetAccountInfoCount(const ZV_IMEXPORTER_CONTEXT *ctx) {
-  return ctx ? unsigned(ctx->infos.size()) : 0;
+  return ctx ? ctx->infos.count() : 0;
 }
 
 ZV_IMEXPORTER_ACCOUNTINFO *ZV_ImExporterAccountInfo_List_Next(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
@@ -102,7 +91,7 @@ ZV_IMEXPORTER_ACCOUNTINFO *ZV_ImExporterContext_GetOrAddAccountInfo(
   info->bankCode = wanted.bankCode;
   info->accountNumber = wanted.accountNumber;
   info->accountType = accountType;
-  return zv::appendAccountInfo(ctx, std::move(info));
+  return ctx->infos.append(info.release());
 }
 
 void ZV_ImExporterContext_AddTransaction(ZV_IMEXPORTER_CONTEXT *ctx, ZV_TRANSACTION *t) {
@@ -132,14 +121,8 @@ void ZV_ImExporterAccountInfo_SetAccountType(ZV_IMEXPORTER_ACCOUNTINFO *info, in
     info->accountType = accountType;
 }
 
-#define ZV_DEFINE_INFO_TEXT(Name, key)                                                     \
-  const char *ZV_ImExporterAccountInfo_Get##Name(const ZV_IMEXPORTER_ACCOUNTINFO *info) {   \
-    return info ? zv::textOrNull(info->key) : nullptr;                                     \
-  }                                                                                        \
-  void ZV_ImExporterAccountInfo_Set##Name(ZV_IMEXPORTER_ACCOUNTINFO *info, const char *text) { \
-    if (info)                                                                              \
-      zv::assignText(info->key, text);                                                     \
-  }
+#define ZV_DEFINE_INFO_TEXT(Name, key) \
+  ZV_DEFINE_TEXT_ACCESSORS(ZV_ImExporterAccountInfo, ZV_IMEXPORTER_ACCOUNTINFO, Name, key)
 ZV_ACCOUNTINFO_TEXT_FIELDS(ZV_DEFINE_INFO_TEXT)
 #undef ZV_DEFINE_INFO_TEXT
 

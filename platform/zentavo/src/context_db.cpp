@@ -79,7 +79,7 @@ ZV_IMEXPORTER_CONTEXT *ZV_ImExporterContext_fromDb(VELK_DB_NODE *group) {
       VELK_LOG_ERROR(ZV_LOGDOMAIN, "Malformed account info in stored context");
       return nullptr;
     }
-    zv::appendAccountInfo(ctx.get(), std::move(info));
+    ctx->infos.append(info.release());
   }
   return ctx.release();
 }

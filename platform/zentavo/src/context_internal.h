@@ -5,10 +5,10 @@
 #include <zentavo/transaction.h>
 
 #include "common.h"
+#include "owning_chain.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 struct ZV_IMEXPORTER_ACCOUNTINFO {
   uint32_t accountId = 0;
@@ -23,12 +23,12 @@ struct ZV_IMEXPORTER_ACCOUNTINFO {
   ZV_IMEXPORTER_ACCOUNTINFO *next = nullptr;  // the following info of the same context
 };
 
-struct ZV_IMEXPORTER_CONTEXT {
-  std::vector<std::unique_ptr<ZV_IMEXPORTER_ACCOUNTINFO>> infos;
-};
-
 namespace zv {
-// Appends an info to the context (which takes it over) and links it to its predecessor.
-ZV_IMEXPORTER_ACCOUNTINFO *appendAccountInfo(ZV_IMEXPORTER_CONTEXT *ctx,
-                                             std::unique_ptr<ZV_IMEXPORTER_ACCOUNTINFO> info);
+inline void deleteAccountInfo(ZV_IMEXPORTER_ACCOUNTINFO *info) {
+  delete info;
+}
 }  // namespace zv
+
+struct ZV_IMEXPORTER_CONTEXT {
+  zv::OwningChain<ZV_IMEXPORTER_ACCOUNTINFO, zv::deleteAccountInfo> infos;
+};

@@ -19,10 +19,14 @@ namespace {
 // Statement files are small; anything beyond this is refused instead of read into memory.
 const size_t maxInputBytes = 64u * 1024u * 1024u;
 
+// Closes a descriptor the layer opened itself; standard input and output stay open. (A
+// file opened while they are closed may get their numbers: ownership decides, not the
+// number.)
 struct FdCloser {
   int fd;
+  bool owned;
   ~FdCloser() {
-    if (fd > STDOUT_FILENO)
+    if (owned)
       close(fd);
   }
 };
@@ -37,7 +41,7 @@ int readInput(const char *path, std::string *text) {
       return errno == ENOENT ? VELK_ERROR_NOT_FOUND : VELK_ERROR_IO;
     }
   }
-  FdCloser closer{fd};
+  FdCloser closer{fd, path != nullptr};
   char chunk[65536];
   for (;;) {
     ssize_t n = read(fd, chunk, sizeof(chunk));
@@ -67,7 +71,7 @@ int writeOutput(const char *path, const std::string &text) {
       return VELK_ERROR_IO;
     }
   }
-  FdCloser closer{fd};
+  FdCloser closer{fd, path != nullptr};
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
@@ -82,8 +86,28 @@ int writeOutput(const char *path, const std::string &text) {
   return 0;
 }
 
-bool isCsv(const char *name) {
-  return name != nullptr && zv::equalsIgnoreCase(name, "csv");
+enum class Direction { Import, Export };
+
+// The named profile of the named importer or exporter ("csv", the only one), checked to
+// serve that direction → 0, -68 for another importer or exporter, -6 for a profile of the
+// other direction, or the profile's own error.
+int loadProfileFor(Direction direction, const ZV_BANKING *banking, const char *imExporterName,
+                   const char *profileName, const char *profileFile, zv::CsvProfile *profile) {
+  const bool importing = direction == Direction::Import;
+  if (imExporterName == nullptr || !zv::equalsIgnoreCase(imExporterName, "csv")) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "%s \"%s\" not available", importing ? "Importer" : "Exporter",
+                   imExporterName ? imExporterName : "");
+    return VELK_ERROR_NOT_SUPPORTED;
+  }
+  int rv = zv::loadCsvProfile(banking, profileName, profileFile, profile);
+  if (rv < 0)
+    return rv;
+  if (!(importing ? profile->canImport : profile->canExport)) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Profile \"%s\" is not for %s", profile->name.c_str(),
+                   importing ? "import" : "export");
+    return VELK_ERROR_INVALID;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -93,18 +117,10 @@ int ZV_Banking_ImportFromFileLoadProfile(ZV_BANKING *banking, const char *import
                                          const char *profileFile, const char *inFile) {
   if (banking == nullptr || ctx == nullptr)
     return VELK_ERROR_INVALID;
-  if (!isCsv(importerName)) {
-    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Importer \"%s\" not available", importerName ? importerName : "");
-    return VELK_ERROR_NOT_SUPPORTED;
-  }
   zv::CsvProfile profile;
-  int rv = zv::loadCsvProfile(banking, profileName, profileFile, &profile);
+  int rv = loadProfileFor(Direction::Import, banking, importerName, profileName, profileFile, &profile);
   if (rv < 0)
     return rv;
-  if (!profile.canImport) {
-    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Profile \"%s\" is not for import", profile.name.c_str());
-    return VELK_ERROR_INVALID;
-  }
   std::string text;
   rv = readInput(inFile, &text);
   if (rv < 0)
@@ -127,18 +143,10 @@ int ZV_Banking_ExportToFileLoadProfile(ZV_BANKING *banking, const char *exporter
                                        const char *profileName, const char *profileFile) {
   if (banking == nullptr || ctx == nullptr)
     return VELK_ERROR_INVALID;
-  if (!isCsv(exporterName)) {
-    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Exporter \"%s\" not available", exporterName ? exporterName : "");
-    return VELK_ERROR_NOT_SUPPORTED;
-  }
   zv::CsvProfile profile;
-  int rv = zv::loadCsvProfile(banking, profileName, profileFile, &profile);
+  int rv = loadProfileFor(Direction::Export, banking, exporterName, profileName, profileFile, &profile);
   if (rv < 0)
     return rv;
-  if (!profile.canExport) {
-    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Profile \"%s\" is not for export", profile.name.c_str());
-    return VELK_ERROR_INVALID;
-  }
   std::string text;
   zv::CsvError error;
   if (!zv::exportCsv(profile, ctx, &text, &error)) {

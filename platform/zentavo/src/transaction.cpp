@@ -48,14 +48,7 @@ ZV_TRANSACTION *ZV_Transaction_dup(const ZV_TRANSACTION *t) {
   return copy;
 }
 
-#define ZV_DEFINE_TEXT_FIELD(Name, key)                                  \
-  const char *ZV_Transaction_Get##Name(const ZV_TRANSACTION *t) {        \
-    return t ? zv::textOrNull(t->key) : nullptr;                         \
-  }                                                                      \
-  void ZV_Transaction_Set##Name(ZV_TRANSACTION *t, const char *text) {   \
-    if (t)                                                               \
-      zv::assignText(t->key, text);                                      \
-  }
+#define ZV_DEFINE_TEXT_FIELD(Name, key) ZV_DEFINE_TEXT_ACCESSORS(ZV_Transaction, ZV_TRANSACTION, Name, key)
 #define ZV_DEFINE_NUMBER_FIELD(Type, Name, key)                          \
   Type ZV_Transaction_Get##Name(const ZV_TRANSACTION *t) {               \
     return t ? t->key : 0;                                               \

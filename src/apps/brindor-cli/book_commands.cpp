@@ -9,6 +9,7 @@
 #include "banking_session.h"
 #include "book_edit.h"
 #include "book_open.h"
+#include "book_session.h"
 #include "commands.h"
 #include "holders.h"
 #include "options.h"
@@ -67,21 +68,16 @@ int BRM_Check(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
   if (!local) return status;
   const char *dbUrl = optionText(local, "dbUrl");
 
-  return runWithBanking(banking, [&] {
-    OpenBook book;
-    if (book.open(banking, dbUrl) < 0) return 4;
+  return runOnBook(banking, dbUrl, false, [](BE_BOOK *book) {
     BufferPtr report = newBuffer(256);
-    bool sound = STV_DB_Check(BE_Book_GetDataBase(book.get()), report.get()) >= 0;
-    if (sound) {
+    if (STV_DB_Check(BE_Book_GetDataBase(book), report.get()) >= 0) {
       fprintf(stderr, "OK: %s\n", VELK_Buffer_GetStart(report.get()));
-    } else {
-      VELK_LOG_ERROR(kEngineLogDomain, "Error on database check");
-      fprintf(stderr, "ERROR: %s\n", VELK_Buffer_GetStart(report.get()));
+      return 0;
     }
-    int closed = book.closeOrStatus();
-    if (closed != 0) return closed;
+    VELK_LOG_ERROR(kEngineLogDomain, "Error on database check");
+    fprintf(stderr, "ERROR: %s\n", VELK_Buffer_GetStart(report.get()));
     // A damaged book must not look sound to a script.
-    return sound ? 0 : 4;
+    return 4;
   });
 }
 
@@ -92,16 +88,14 @@ int BRM_ToXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
   const char *dbUrl = optionText(local, "dbUrl");
   const char *outFile = optionText(local, "outFile");
 
-  return runWithBanking(banking, [&] {
-    OpenBook book;
-    if (book.open(banking, dbUrl, true) < 0) return 4;
-    // The read-only opening leaves the tables open, as the writer expects with 0.
-    int rv = BE_Book_WriteXml(book.get(), outFile, 0);
+  // The read-only opening leaves the tables open, as the writer expects with 0.
+  return runOnBook(banking, dbUrl, true, [&](BE_BOOK *book) {
+    int rv = BE_Book_WriteXml(book, outFile, 0);
     if (rv < 0) {
       VELK_LOG_ERROR(nullptr, "Error exporting data (%d)", rv);
       return 4;
     }
-    return book.closeOrStatus();
+    return 0;
   });
 }
 
@@ -112,12 +106,10 @@ int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
   const char *dbUrl = optionText(local, "dbUrl");
   const char *inFile = optionText(local, "inFile");
 
-  return runWithBanking(banking, [&] {
-    OpenBook book;
-    if (book.open(banking, dbUrl) < 0) return 4;
+  return runOnBook(banking, dbUrl, false, [&](BE_BOOK *book) {
     // A dump restores a whole book; added to existing records it would mix two books
     // and clash with their ids.
-    int rv = bookHoldsRecords(book.get());
+    int rv = bookHoldsRecords(book);
     if (rv != 0) {
       if (rv > 0)
         fprintf(stderr, "ERROR: The book already holds data; fromxml reads a dump only into a new, "
@@ -126,7 +118,7 @@ int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
         VELK_LOG_ERROR(nullptr, "Error reading book (%d)", rv);
       return 4;
     }
-    BookEdit edit(book.get());
+    BookEdit edit(book);
     rv = edit.begin();
     if (rv < 0) {
       VELK_LOG_ERROR(kEngineLogDomain, "Error entering EditMode (%d)", rv);
@@ -134,7 +126,7 @@ int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
     }
     // Every table of the book is open (missing ones were created when it was opened), so
     // the reader uses them as they are.
-    rv = BE_Book_ReadXml(book.get(), inFile, 0);
+    rv = BE_Book_ReadXml(book, inFile, 0);
     if (rv < 0) {
       VELK_LOG_ERROR(nullptr, "Error importing data (%d)", rv);
       return 4;
@@ -144,6 +136,6 @@ int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
       VELK_LOG_ERROR(kEngineLogDomain, "Error leaving EditMode (%d)", rv);
       return 4;
     }
-    return book.closeOrStatus();
+    return 0;
   });
 }

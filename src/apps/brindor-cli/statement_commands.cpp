@@ -10,6 +10,7 @@
 
 #include "banking_session.h"
 #include "book_open.h"
+#include "book_session.h"
 #include "commands.h"
 #include "holders.h"
 #include "options.h"
@@ -121,11 +122,9 @@ int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int ar
   const char *dbUrl = optionText(local, "dbUrl");
   const char *outFile = optionText(local, "outFile");
 
-  return runWithBanking(banking, [&] {
-    OpenBook book;
-    if (book.open(banking, dbUrl) < 0) return 4;
+  return runOnBook(banking, dbUrl, false, [&](BE_BOOK *book) {
     ContextPtr context(ZV_ImExporterContext_new());
-    int rv = BE_StatementExport_ExportContext(book.get(), context.get(), tableType, query);
+    int rv = BE_StatementExport_ExportContext(book, context.get(), tableType, query);
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to export context (%d)\n", rv);
       return rv;
@@ -136,7 +135,7 @@ int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int ar
       VELK_LOG_ERROR(nullptr, "Error exporting data (%d)", rv);
       return 4;
     }
-    return book.closeOrStatus();
+    return 0;
   });
 }
 
@@ -154,15 +153,13 @@ int BRM_DbRecon(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
   if (!local) return status;
   const char *dbUrl = optionText(local, "dbUrl");
 
-  return runWithBanking(banking, [&] {
-    OpenBook book;
-    if (book.open(banking, dbUrl) < 0) return 4;
+  return runOnBook(banking, dbUrl, false, [](BE_BOOK *book) {
     // The reconciliation writes each reconciled transfer or group in an edit of its own.
-    int rv = BE_ReconTransfers_ReconTransfers(book.get(), 1);
+    int rv = BE_ReconTransfers_ReconTransfers(book, 1);
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to reconcile transfers (%d)\n", rv);
       return rv;
     }
-    return book.closeOrStatus();
+    return 0;
   });
 }

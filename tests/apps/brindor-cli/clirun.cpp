@@ -20,7 +20,12 @@ CliHome::CliHome()
 RunResult cli(const std::vector<std::string> &args, const std::string &input) {
   std::vector<std::string> argv{testsupport::binPath("brindor-cli")};
   argv.insert(argv.end(), args.begin(), args.end());
-  return testsupport::run(argv, input);
+  RunResult r = testsupport::run(argv, input);
+  // The sanitizers' exit status can equal an expected one (1): their report is looked for
+  // as well, so that a leak on any path of the tool fails the test.
+  for (const char *report : {"Sanitizer", "runtime error:"})
+    EXPECT_EQ(std::string::npos, r.err.find(report)) << r.err;
+  return r;
 }
 
 std::vector<std::string> expand(const CliHome &home, const std::vector<std::string> &args) {

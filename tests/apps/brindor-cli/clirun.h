@@ -30,7 +30,8 @@ private:
   testsupport::ScopedEnv zentavoHome_;
 };
 
-// Runs the brindor-cli binary with args.
+// Runs the brindor-cli binary with args; a sanitizer report on its standard error fails the
+// test.
 RunResult cli(const std::vector<std::string> &args, const std::string &input = "");
 
 // One run of the tool: "{home}" in an argument stands for the home folder, "{data}" for

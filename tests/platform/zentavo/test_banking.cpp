@@ -107,6 +107,9 @@ TEST(AccountSpecs, AreSharedByAllApplicationNamesAndPersist) {
   SpecPtr second = makeSpec("10000000", "42");
   ASSERT_EQ(ZV_Banking_AddAccountSpec(b.get(), second.get()), 0);
   EXPECT_NE(ZV_AccountSpec_GetUniqueId(second.get()), id);
+  // The stored files are the user's alone.
+  for (const char *file : {"accounts.conf", "counters.conf"})
+    EXPECT_EQ(modeOf(b.folder() + "/" + file), 0600) << file;
 
   // Another program (another application name) on the same folder sees both.
   ZV_BANKING *gui = ZV_Banking_new("Brindor", b.folder().c_str(), 0);
@@ -220,4 +223,23 @@ TEST(GuiExtension, RecordsAndForgetsTheGui) {
   EXPECT_EQ(ZV_Banking_GetGui(b.get()), nullptr);
   EXPECT_EQ(ZV_Gui_Unextend(gui), -51);
   VELK_Gui_free(gui);
+}
+
+// A spec stored under an id of the caller's choice is never replaced by a later new one.
+TEST(AccountSpecs, FreshIdsPassAnIdChosenByTheCaller) {
+  Banking b;
+  SpecPtr chosen = makeSpec("37040044", "532013000");
+  ZV_AccountSpec_SetUniqueId(chosen.get(), 3);
+  ASSERT_EQ(ZV_Banking_AddAccountSpec(b.get(), chosen.get()), 0);
+  std::set<uint32_t> ids{3};
+  for (int i = 0; i < 4; i++) {
+    SpecPtr fresh = makeSpec("10000000", std::to_string(i).c_str());
+    ASSERT_EQ(ZV_Banking_AddAccountSpec(b.get(), fresh.get()), 0);
+    EXPECT_TRUE(ids.insert(ZV_AccountSpec_GetUniqueId(fresh.get())).second) << ZV_AccountSpec_GetUniqueId(fresh.get());
+  }
+  ZV_ACCOUNTSPEC_LIST *raw = nullptr;
+  ASSERT_EQ(ZV_Banking_GetAccountSpecList(b.get(), &raw), 0);
+  SpecListPtr list(raw);
+  EXPECT_EQ(ZV_AccountSpec_List_GetCount(list.get()), 5u);
+  EXPECT_STREQ(ZV_AccountSpec_GetAccountNumber(ZV_AccountSpec_List_GetByUniqueId(list.get(), 3)), "532013000");
 }

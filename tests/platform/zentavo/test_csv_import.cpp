@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zvtest;
 using testsupport::dataPath;
@@ -221,4 +223,40 @@ TEST(CsvImport, MalformedProfilesAreRefused) {
     ContextPtr ctx(ZV_ImExporterContext_new());
     EXPECT_EQ(importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()), -101) << p;
   }
+}
+
+// A profile that is closed for one direction is refused there and serves the other.
+TEST(CsvImport, ProfileServesOnlyTheDirectionsItOpens) {
+  Banking b;
+  std::string profiles = b.dir().file("p.conf");
+  testsupport::writeFile(profiles,
+                         "profile {\n name = \"readOnly\"\n export = 0\n columns = \"date\", \"value\"\n}\n"
+                         "profile {\n name = \"writeOnly\"\n import = 0\n columns = \"date\", \"value\"\n}\n");
+  testsupport::writeFile(b.dir().file("in.csv"), "20240301;1.5\n");
+  std::string out = b.dir().file("out.csv");
+  ContextPtr ctx(ZV_ImExporterContext_new());
+  LogCatcher log;
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "writeOnly", b.dir().file("in.csv"), profiles.c_str()), -6);
+  EXPECT_NE(log.all().find("Profile \"writeOnly\" is not for import"), std::string::npos) << log.all();
+  EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
+  ASSERT_EQ(importFile(b.get(), ctx.get(), "readOnly", b.dir().file("in.csv"), profiles.c_str()), 0);
+  EXPECT_EQ(ZV_Banking_ExportToFileLoadProfile(b.get(), "csv", ctx.get(), out.c_str(), "readOnly", profiles.c_str()), -6);
+  EXPECT_NE(log.all().find("Profile \"readOnly\" is not for export"), std::string::npos) << log.all();
+  ASSERT_EQ(ZV_Banking_ExportToFileLoadProfile(b.get(), "csv", ctx.get(), out.c_str(), "writeOnly", profiles.c_str()), 0);
+  EXPECT_EQ(testsupport::readFile(out), "20240301;1.5\n");
+}
+
+// A file opened while standard input is closed gets descriptor 0; it is closed all the same.
+TEST(CsvImport, ClosesItsFileAlsoOnTheNumberOfStandardInput) {
+  Banking b;
+  ContextPtr ctx(ZV_ImExporterContext_new());
+  const int savedInput = dup(STDIN_FILENO);
+  ASSERT_GE(savedInput, 0);
+  close(STDIN_FILENO);
+  const int rv = importFile(b.get(), ctx.get(), nullptr, dataPath("zentavo/statements.csv"));
+  const bool stillOpen = fcntl(STDIN_FILENO, F_GETFD) != -1;
+  dup2(savedInput, STDIN_FILENO);
+  close(savedInput);
+  EXPECT_EQ(rv, 0);
+  EXPECT_FALSE(stillOpen);
 }

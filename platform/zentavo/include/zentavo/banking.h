@@ -48,7 +48,8 @@ int ZV_Banking_GetAccountSpecList(const ZV_BANKING *banking, ZV_ACCOUNTSPEC_LIST
 int ZV_Banking_GetAccountSpecByUniqueId(const ZV_BANKING *banking, uint32_t uniqueId,
                                         ZV_ACCOUNTSPEC **spec);
 // Stores a copy of spec, replacing the stored spec of the same unique id; a spec with id 0
-// first gets a fresh id (written back into spec) → 0 or negative.
+// first gets a fresh id (written back into spec), and fresh ids never reach an id stored
+// this way → 0 or negative.
 int ZV_Banking_AddAccountSpec(ZV_BANKING *banking, ZV_ACCOUNTSPEC *spec);
 // Removes the spec with that id → 0, -51 when unknown.
 int ZV_Banking_DeleteAccountSpec(ZV_BANKING *banking, uint32_t uniqueId);

@@ -46,10 +46,12 @@ void replaceIn(std::string &line, const std::string &from, const std::string &to
   line.replace(pos, from.size(), to);
 }
 
-// A damage done to a good dump; it returns the 1-based line the reader must name.
+// A damage done to a good dump; it returns the 1-based line the reader must name. A text
+// that does not read as its column's type gives -101; other damages any negative code.
 struct Damage {
   const char *name;
   int (*apply)(std::vector<std::string> &lines);
+  int code = 0;
 };
 
 int replaceValue(std::vector<std::string> &lines, const char *value, const char *bad) {
@@ -65,11 +67,11 @@ int insertAfter(std::vector<std::string> &lines, const char *after, const char *
 }
 
 const Damage kDamages[] = {
-    {"BadInteger", [](auto &l) { return replaceValue(l, "-1234567890123", "-12345x"); }},
-    {"IntegerWithBlank", [](auto &l) { return replaceValue(l, "-1234567890123", " 12"); }},
-    {"BadDate", [](auto &l) { return replaceValue(l, "20240229", "20230229"); }},
-    {"BadValue", [](auto &l) { return replaceValue(l, "1/3", "1..3"); }},
-    {"BadHex", [](auto &l) { return replaceValue(l, "61 62 63", "61 62 6"); }},
+    {"BadInteger", [](auto &l) { return replaceValue(l, "-1234567890123", "-12345x"); }, -101},
+    {"IntegerWithBlank", [](auto &l) { return replaceValue(l, "-1234567890123", " 12"); }, -101},
+    {"BadDate", [](auto &l) { return replaceValue(l, "20240229", "20230229"); }, -101},
+    {"BadValue", [](auto &l) { return replaceValue(l, "1/3", "1..3"); }, -101},
+    {"BadHex", [](auto &l) { return replaceValue(l, "61 62 63", "61 62 6"); }, -101},
     {"ForeignElementInObject",
      [](auto &l) { return insertAfter(l, "<object id=\"4\">", "    <note>hello</note>"); }},
     {"ForeignElementInRoot",
@@ -119,7 +121,11 @@ TEST_P(DamagedDumpTest, RestoresNothingAndNamesTheLine) {
 
   Book target = createFullBook("dst");
   LogRecorder log;
-  EXPECT_LT(restore(target.get(), file("bad.xml")), 0);
+  const int rv = restore(target.get(), file("bad.xml"));
+  EXPECT_LT(rv, 0);
+  if (GetParam().code != 0) {
+    EXPECT_EQ(GetParam().code, rv);
+  }
   EXPECT_EQ(0, countObjects(target.get()));
   EXPECT_TRUE(log.namesLine(line)) << "line " << line << ":\n" << log.errors();
 }

@@ -1,6 +1,8 @@
 // The statement-processing book fixture and the banking-context builders.
 #include "stm_test_support.h"
 
+#include <sqlite3.h>
+
 #include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_rule.h>
@@ -172,6 +174,16 @@ int StmTest::book(BE_STATEMENT_LIST *newStatements) {
   for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions.get()); t; t = BE_Transaction_List_Next(t))
     BE_Statement2Transaction_MatchTransaction(book_.get(), rules.get(), t);
   return BE_Statement2Transaction_ImportTransactions(book_.get(), transactions.get());
+}
+
+void StmTest::refuseWrites(int tableType, const std::string &operation) {
+  const std::string table = "t" + std::to_string(BE_Book_GetTableId(book_.get(), tableType));
+  const std::string sql = "CREATE TRIGGER refuse_" + operation + "_" + table + " BEFORE " + operation + " ON " +
+                          table + " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END";
+  sqlite3 *conn = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(home_.file("book").c_str(), &conn));
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr)) << sqlite3_errmsg(conn);
+  sqlite3_close(conn);
 }
 
 }  // namespace stmtest

@@ -81,6 +81,9 @@ protected:
   std::map<uint32_t, std::string> splitSums();
   // Runs the booking chain on the statements: create, match with the rules, store.
   int book(BE_STATEMENT_LIST *newStatements);
+  // Makes every later operation ("INSERT", "UPDATE" or "DELETE") on the stored rows of the
+  // table fail, through a trigger put into the book's database file behind the library's back.
+  void refuseWrites(int tableType, const std::string &operation);
 
   Book book_;
   uint32_t eurId_ = 0;

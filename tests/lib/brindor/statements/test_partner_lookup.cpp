@@ -1,6 +1,7 @@
 // Partners of statements: search by bank data and name, new partners in the automatic
 // group, and the assignment over a list that skips statements without counterpart.
 #include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_partner.h>
 #include <engine/lib/modules/be_partner_lookup.h>
@@ -80,6 +81,37 @@ TEST_F(PartnerTest, SearchOrderIsBankDataThenIbanThenName) {
   EXPECT_EQ(byBank, found);
   EXPECT_EQ(-51, BE_StatementImport_FindPartnerForStatement(addStatement(list.get(), nullptr, nullptr, "1"),
                                                             partners.get(), &found));
+}
+
+// A partner found in the list stays there, with its change still marked, when storing the
+// change fails; the failed edit leaves the book as it was.
+TEST_F(PartnerTest, FailedStoreKeepsAFoundPartnerInTheList) {
+  StatementList list(BE_Statement_List_new());
+  BE_PARTNER *stored = nullptr;
+  ASSERT_EQ(0, BE_StatementImport_GetPartnerForStatementSimple(
+                   book_.get(), nullptr, 8, addStatement(list.get(), "Plumber", nullptr, nullptr), &stored, 1));
+  Partner newcomer(stored);
+  ASSERT_EQ(0, BE_Book_ApplyPartner(book_.get(), newcomer.get(), nullptr, 1));
+
+  Owned<BE_PARTNER_LIST, BE_Partner_List_free> partners(BE_Partner_List_new());
+  ASSERT_EQ(0, BE_Book_ReadPartnerList(book_.get(), BE_BOOK_TABLE_TYPE_PARTNER, partners.get()));
+  Owned<BE_GROUP_TREE, BE_Group_Tree_free> groups(BE_Group_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadGroupTree(book_.get(), BE_BOOK_TABLE_TYPE_PARTNERGROUP, groups.get()));
+  BE_PARTNER *plumber = BE_Partner_List_First(partners.get());
+  ASSERT_NE(nullptr, plumber);
+
+  refuseWrites(BE_BOOK_TABLE_TYPE_PARTNER, "UPDATE");
+  // Found by name; its new bank account makes it changed.
+  BE_PARTNER *out = nullptr;
+  EXPECT_LT(BE_StatementImport_GetPartnerForStatement(book_.get(), nullptr,
+                                                      addStatement(list.get(), "plumber", "10010010", "42"),
+                                                      nullptr, groups.get(), partners.get(), &out, 1),
+            0);
+  EXPECT_EQ(nullptr, out);
+  ASSERT_EQ(1u, BE_Partner_List_GetCount(partners.get()));
+  EXPECT_EQ(plumber, BE_Partner_List_First(partners.get()));
+  EXPECT_STREQ("Plumber", BE_Partner_GetLastName(plumber));
+  EXPECT_EQ(2, count(BE_BOOK_TABLE_TYPE_BANKACCOUNT));  // only the two own accounts
 }
 
 TEST_F(PartnerTest, SimpleLookupWithoutCounterpartGivesNoData) {

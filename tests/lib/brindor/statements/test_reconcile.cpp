@@ -1,8 +1,4 @@
 // Reconciliation of sent transfers with the booked statements that show them.
-#include <sqlite3.h>
-
-#include <string>
-
 #include <velkano/date.h>
 
 #include <engine/lib/modules/be_reconcile.h>
@@ -45,17 +41,6 @@ protected:
   int transferStatus(uint32_t id) { return BE_Statement_GetStatus(read(BE_BOOK_TABLE_TYPE_BANKTRANSFER, id).get()); }
   uint32_t linkedTransfer(uint32_t statementId) {
     return BE_Statement_GetTransferId(read(BE_BOOK_TABLE_TYPE_BANKSTATEMENT, statementId).get());
-  }
-  // Makes every later change of the table's stored rows fail, through a trigger put into
-  // the book's database file behind the library's back.
-  void refuseWrites(int tableType) {
-    const std::string sql = "CREATE TRIGGER refuse_writes BEFORE UPDATE ON t" +
-                            std::to_string(BE_Book_GetTableId(book_.get(), tableType)) +
-                            " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END";
-    sqlite3 *conn = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(home_.file("book").c_str(), &conn));
-    EXPECT_EQ(SQLITE_OK, sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr)) << sqlite3_errmsg(conn);
-    sqlite3_close(conn);
   }
 };
 
@@ -118,7 +103,7 @@ TEST_F(ReconcileTest, FailedWriteDiscardsTheWholeGroup) {
   const uint32_t a = transfer({"20260310", "30", BE_Statement_Status_Pending, 7});
   const uint32_t b = transfer({"20260310", "70", BE_Statement_Status_Pending, 7});
   const uint32_t s = statement({"20260312", "-100", 0, 0, "Somebody else"});
-  refuseWrites(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  refuseWrites(BE_BOOK_TABLE_TYPE_BANKTRANSFER, "UPDATE");
   EXPECT_LT(BE_ReconTransfers_ReconTransfers(book_.get(), 1), 0);
   EXPECT_EQ(0u, linkedTransfer(s));
   EXPECT_EQ(BE_Statement_Status_Pending, transferStatus(a));

@@ -212,13 +212,18 @@ int BE_StatementImport_GetPartnerForStatement(BE_BOOK *book, ZV_BANKING *banking
     VELK_LOG_INFO(BE_LOGDOMAIN, "No partner found and none created");
     return VELK_ERROR_NO_DATA;
   }
+  const bool created = rv == 0;
   rv = storePartner(book, partner);
   if (rv >= 0) rv = edit.commit();
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     edit.abort();
-    BE_Partner_List_Del(partner);
-    BE_Partner_free(partner);
+    // Only the partner made here is dropped; a found one stays the list's (its changes
+    // keep their mark, still to be stored).
+    if (created) {
+      BE_Partner_List_Del(partner);
+      BE_Partner_free(partner);
+    }
     return rv;
   }
   *partnerOut = partner;

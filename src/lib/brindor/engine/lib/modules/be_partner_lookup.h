@@ -24,7 +24,8 @@ int BE_StatementImport_GetPartnerForStatementNoCreate(BE_BOOK *book, ZV_BANKING 
                                                       BE_GROUP_TREE *groupTree, BE_PARTNER_LIST *partnerList,
                                                       BE_PARTNER **partnerOut, int lock);
 // As above, then stores a new or changed partner: 0 with the partner (a member of
-// partnerList), -55 when there is none, or an error.
+// partnerList), -55 when there is none, or an error. When storing fails, a partner made
+// here leaves partnerList again; a found one stays in it.
 int BE_StatementImport_GetPartnerForStatement(BE_BOOK *book, ZV_BANKING *banking, BE_STATEMENT *statement,
                                               BE_COMMODITY_LIST *commodityList, BE_GROUP_TREE *groupTree,
                                               BE_PARTNER_LIST *partnerList, BE_PARTNER **partnerOut, int lock);

@@ -81,32 +81,17 @@ int be_stm::statusFromBanking(int bankingStatus) {
 int BE_StatementImport_TransactionToStatement(const ZV_TRANSACTION *t, BE_STATEMENT *st) {
   VELK_ASSERT(t);
   VELK_ASSERT(st);
-  BE_Statement_SetLocalCountry(st, ZV_Transaction_GetLocalCountry(t));
-  BE_Statement_SetLocalBankCode(st, ZV_Transaction_GetLocalBankCode(t));
-  BE_Statement_SetLocalAccountNumber(st, ZV_Transaction_GetLocalAccountNumber(t));
-  BE_Statement_SetLocalIban(st, ZV_Transaction_GetLocalIban(t));
-  BE_Statement_SetLocalBic(st, ZV_Transaction_GetLocalBic(t));
-  BE_Statement_SetLocalName(st, ZV_Transaction_GetLocalName(t));
-  BE_Statement_SetRemoteCountry(st, ZV_Transaction_GetRemoteCountry(t));
-  BE_Statement_SetRemoteBankCode(st, ZV_Transaction_GetRemoteBankCode(t));
-  BE_Statement_SetRemoteAccountNumber(st, ZV_Transaction_GetRemoteAccountNumber(t));
-  BE_Statement_SetRemoteIban(st, ZV_Transaction_GetRemoteIban(t));
-  BE_Statement_SetRemoteBic(st, ZV_Transaction_GetRemoteBic(t));
+  for (const be_stm::SharedTextField &field : be_stm::sharedTextFields())
+    field.toStatement(st, field.ofBanking(t));
   setRemoteName(st, t);
   BE_Statement_SetDate(st, ZV_Transaction_GetDate(t));
   BE_Statement_SetValutaDate(st, ZV_Transaction_GetValutaDate(t));
   setValue(st, t);
-  BE_Statement_SetFiId(st, ZV_Transaction_GetFiId(t));
   BE_Statement_SetTextKey(st, ZV_Transaction_GetTextKey(t));
-  BE_Statement_SetInfoText(st, ZV_Transaction_GetTransactionText(t));
-  BE_Statement_SetCustomerRef(st, ZV_Transaction_GetCustomerReference(t));
-  BE_Statement_SetBankRef(st, ZV_Transaction_GetBankReference(t));
   setPurpose(st, ZV_Transaction_GetPurpose(t));
   BE_Statement_SetStatus(st, be_stm::statusFromBanking(ZV_Transaction_GetStatus(t)));
   BE_Statement_SetGroupId(st, ZV_Transaction_GetGroupId(t));
-  BE_Statement_SetCategory(st, ZV_Transaction_GetCategory(t));
   setRecurrence(st, t);
-  BE_Statement_SetEndToEndId(st, ZV_Transaction_GetEndToEndReference(t));
   int rv = BE_Statement_GenerateHash(st);
   if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
   return rv;

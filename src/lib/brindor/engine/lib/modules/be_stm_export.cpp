@@ -71,33 +71,18 @@ void *exportObject(BE_BOOK *, int, STV_OBJECT *object, void *userData) {
 }  // namespace
 
 int BE_StatementExport_StatementToTransaction(const BE_STATEMENT *st, ZV_TRANSACTION *t) {
-  ZV_Transaction_SetLocalCountry(t, BE_Statement_GetLocalCountry(st));
-  ZV_Transaction_SetLocalBankCode(t, BE_Statement_GetLocalBankCode(st));
-  ZV_Transaction_SetLocalAccountNumber(t, BE_Statement_GetLocalAccountNumber(st));
-  ZV_Transaction_SetLocalIban(t, BE_Statement_GetLocalIban(st));
-  ZV_Transaction_SetLocalBic(t, BE_Statement_GetLocalBic(st));
-  ZV_Transaction_SetLocalName(t, BE_Statement_GetLocalName(st));
-  ZV_Transaction_SetRemoteCountry(t, BE_Statement_GetRemoteCountry(st));
-  ZV_Transaction_SetRemoteBankCode(t, BE_Statement_GetRemoteBankCode(st));
-  ZV_Transaction_SetRemoteAccountNumber(t, BE_Statement_GetRemoteAccountNumber(st));
-  ZV_Transaction_SetRemoteIban(t, BE_Statement_GetRemoteIban(st));
-  ZV_Transaction_SetRemoteBic(t, BE_Statement_GetRemoteBic(st));
+  for (const be_stm::SharedTextField &field : be_stm::sharedTextFields())
+    field.toBanking(t, field.ofStatement(st));
   ZV_Transaction_SetRemoteName(t, BE_Statement_GetRemoteName(st));
+  ZV_Transaction_SetPurpose(t, BE_Statement_GetPurpose(st));
   ZV_Transaction_SetDate(t, BE_Statement_GetDate(st));
   ZV_Transaction_SetValutaDate(t, BE_Statement_GetValutaDate(st));
   setValue(st, t);
-  ZV_Transaction_SetFiId(t, BE_Statement_GetFiId(st));
   ZV_Transaction_SetTextKey(t, BE_Statement_GetTextKey(st));
-  ZV_Transaction_SetTransactionText(t, BE_Statement_GetInfoText(st));
-  ZV_Transaction_SetCustomerReference(t, BE_Statement_GetCustomerRef(st));
-  ZV_Transaction_SetBankReference(t, BE_Statement_GetBankRef(st));
-  ZV_Transaction_SetPurpose(t, BE_Statement_GetPurpose(st));
   setStatus(st, t);
   ZV_Transaction_SetGroupId(t, BE_Statement_GetGroupId(st));
   ZV_Transaction_SetIdForApplication(t, BE_Statement_GetId(st));
-  ZV_Transaction_SetCategory(t, BE_Statement_GetCategory(st));
   if (const BE_RECURRENCE *rec = BE_Statement_GetRecurrence(st)) setRecurrence(rec, t);
-  ZV_Transaction_SetEndToEndReference(t, BE_Statement_GetEndToEndId(st));
   return 0;
 }
 

@@ -3,9 +3,11 @@
 // an edit that is discarded unless committed, text tests and query texts.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/modules/be_owned_p.h>
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 
@@ -14,17 +16,13 @@
 #endif
 
 typedef struct ZV_VALUE ZV_VALUE;
+typedef struct ZV_TRANSACTION ZV_TRANSACTION;
 typedef struct STV_VALUE STV_VALUE;
+typedef struct BE_STATEMENT BE_STATEMENT;
 
 namespace be_stm {
 
-template <auto FreeFn>
-struct FreeWith {
-  template <typename T>
-  void operator()(T *p) const { FreeFn(p); }
-};
-template <typename T, auto FreeFn>
-using Owned = std::unique_ptr<T, FreeWith<FreeFn>>;
+using be_modules::Owned;
 
 using BufferPtr = Owned<VELK_BUFFER, VELK_Buffer_free>;
 inline BufferPtr newBuffer() { return BufferPtr(VELK_Buffer_new(nullptr, 256, 0, 0)); }
@@ -46,6 +44,18 @@ const char *skipZeros(const char *s);
 
 // An exact copy of a banking amount without its currency, or NULL.
 STV_VALUE *valueFromBanking(const ZV_VALUE *value);
+
+// A text field that statements and banking transactions both carry, with its accessors on
+// either side: the conversions in both directions copy the same fields.
+struct SharedTextField {
+  const char *(*ofStatement)(const BE_STATEMENT *);
+  void (*toStatement)(BE_STATEMENT *, const char *);
+  const char *(*ofBanking)(const ZV_TRANSACTION *);
+  void (*toBanking)(ZV_TRANSACTION *, const char *);
+};
+// Every shared text field except the remote name and the purpose, which the import treats
+// on their own.
+std::span<const SharedTextField> sharedTextFields();
 
 // Bank data of two accounts agree: a field present on one side only does not decide, one
 // present on both must be equal (bank codes and IBANs ASCII case ignored, account numbers

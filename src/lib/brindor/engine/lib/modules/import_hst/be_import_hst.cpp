@@ -20,6 +20,7 @@
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
 
+#include "engine/lib/modules/be_owned_p.h"
 #include "engine/lib/modules/import_hst/hst_category.h"
 
 #ifndef BE_LOGDOMAIN
@@ -29,11 +30,7 @@
 namespace {
 
 template <typename T, void (*Free)(T *)>
-struct FreeWith {
-  void operator()(T *p) const { Free(p); }
-};
-template <typename T, void (*Free)(T *)>
-using Holder = std::unique_ptr<T, FreeWith<T, Free>>;
+using Holder = be_modules::Owned<T, Free>;
 
 using DbNodePtr = Holder<VELK_DB_NODE, VELK_DB_Group_free>;
 using BufferPtr = Holder<VELK_BUFFER, VELK_Buffer_free>;

@@ -49,11 +49,8 @@ int setField(const ColumnData &data) {
       return STV_Object_SetFieldString(data.object, data.index, text);
     case STV_DataType_Binary: {
       BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
-      int rv = VELK_Text_FromHexBuffer(text, bytes.get());
-      if (rv < 0) {
-        badData(data, "hexadecimal");
-        return rv;
-      }
+      if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)
+        return badData(data, "hexadecimal");
       return STV_Object_SetField(data.object, data.index, VELK_Buffer_GetStart(bytes.get()),
                                  VELK_Buffer_GetUsedBytes(bytes.get()));
     }

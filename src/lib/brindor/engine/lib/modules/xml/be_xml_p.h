@@ -5,6 +5,8 @@
 
 #include <velkano/buffer.h>
 
+#include "engine/lib/modules/be_owned_p.h"
+
 #ifndef BE_LOGDOMAIN
 #define BE_LOGDOMAIN "be"
 #endif
@@ -13,11 +15,7 @@ namespace be_xml {
 
 // Holders that free what they hold with the type's own _free.
 template <typename T, void (*Free)(T *)>
-struct FreeWith {
-  void operator()(T *p) const { Free(p); }
-};
-template <typename T, void (*Free)(T *)>
-using Holder = std::unique_ptr<T, FreeWith<T, Free>>;
+using Holder = be_modules::Owned<T, Free>;
 
 using BufferPtr = Holder<VELK_BUFFER, VELK_Buffer_free>;
 

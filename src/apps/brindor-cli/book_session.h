@@ -1,0 +1,16 @@
+#pragma once
+// The work of one command on one book, inside the banking session.
+#include <functional>
+
+typedef struct BE_BOOK BE_BOOK;
+typedef struct ZV_BANKING ZV_BANKING;
+
+namespace brindorcli {
+
+// Initialises the banking library, opens the book at dbUrl (read-only when asked) and runs
+// work on it → the exit status: 4 when the book does not open; work's status when it is
+// not 0 (the book is then closed discarding what the command did); else the book is closed
+// keeping the changes → 0, or 4 when closing fails. The statuses of runWithBanking apply.
+int runOnBook(ZV_BANKING *banking, const char *dbUrl, bool readOnly, const std::function<int(BE_BOOK *)> &work);
+
+}  // namespace brindorcli
