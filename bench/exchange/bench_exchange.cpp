@@ -19,18 +19,13 @@
 #include <engine/lib/modules/xml/be_xml.h>
 #include <strovia/strovia.h>
 #include <velkano/date.h>
+#include <velkano/holders.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <auto FreeFn>
-struct FreeWith {
-  template <typename T>
-  void operator()(T *p) const { FreeFn(p); }
-};
-template <typename T, auto FreeFn>
-using Owned = std::unique_ptr<T, FreeWith<FreeFn>>;
+using velk::Owned;
 using Book = Owned<BE_BOOK, BE_Book_free>;
 
 void Check(int rv, const char *what) {

@@ -24,19 +24,14 @@
 #include <strovia/strovia.h>
 #include <strovia/value.h>
 #include <velkano/date.h>
+#include <velkano/holders.h>
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
 
 namespace {
 
-template <auto FreeFn>
-struct FreeWith {
-  template <typename T>
-  void operator()(T *p) const { FreeFn(p); }
-};
-template <typename T, auto FreeFn>
-using Owned = std::unique_ptr<T, FreeWith<FreeFn>>;
+using velk::Owned;
 
 constexpr const char *kBankCode = "10020030";
 constexpr const char *kOwnNumber = "1234567";

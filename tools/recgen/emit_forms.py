@@ -93,37 +93,68 @@ def scalar_read(f, raw_int, raw_text):
     return [f"{m} = {raw_int.format(f.default)};"]
 
 
-def db_read(f):
+class TreeForm:
+    """What tells the configuration-tree and the XML form apart when members are read."""
+
+    def __init__(self, name, var, node, find, element, element_loop, stringlist, binary_domain):
+        self.name = name                  # in the runtime's and the record's function names
+        self.var = var                    # the node parameter of the reading function
+        self.node = node                  # its C type
+        self.find = find                  # the child node named {n}, or NULL
+        self.element = element            # the loop variable of a list's elements
+        self.element_loop = element_loop  # the loop over a list's "element" children
+        self.stringlist = stringlist      # (member, name, find) -> the lines reading a string list
+        self.binary_domain = binary_domain  # binary reads take the record's log domain
+
+
+DB_FORM = TreeForm(
+    "Db", "p_db", "VELK_DB_NODE", "VELK_DB_GetGroup(p_db, VELK_DB_FLAGS_PATHMUSTEXIST, {n})", "g",
+    ['  for (VELK_DB_NODE *g = p_sub ? VELK_DB_FindFirstGroup(p_sub, "element") : NULL; g;',
+     '       g = VELK_DB_FindNextGroup(g, "element")) {'],
+    lambda m, n, find: [f"{m} = VELK_StringList2_fromDb(p_db, {n});"],
+    binary_domain=False)
+
+XML_FORM = TreeForm(
+    "Xml", "p_xml", "VELK_XMLNODE", "VELK_XMLNode_FindFirstTag(p_xml, {n}, NULL, NULL)", "x",
+    ['  for (VELK_XMLNODE *x = p_sub ? VELK_XMLNode_FindFirstTag(p_sub, "element", NULL, NULL) : NULL;',
+     '       x; x = VELK_XMLNode_FindNextTag(x, "element", NULL, NULL)) {'],
+    lambda m, n, find: ["{", f"  VELK_XMLNODE *p_sub = {find};",
+                        f"  {m} = p_sub ? VELK_StringList2_fromXml(p_sub) : NULL;", "}"],
+    binary_domain=True)
+
+# The runtime's reader of each kind that a tree form reads as one call.
+PLAIN_READERS = {"string": "Text", "date": "Date", "value": "Value"}
+
+
+def tree_read(form, r, f):
+    """Reading one member from a tree form: configuration tree or XML element."""
     m, n = f"p_struct->{f.name}", f'"{f.name}"'
+    F, v = form.name, form.var
     k = f.kind
     if k in ("uint32", "flags", "int32", "enum"):
-        return scalar_read(f, f"RecGen_DbReadInt(p_db, {n}, {{}})", f"RecGen_DbReadRawText(p_db, {n})")
+        return scalar_read(f, f"RecGen_{F}ReadInt({v}, {n}, {{}})", f"RecGen_{F}ReadRawText({v}, {n})")
     if k == "double":
-        return [f"{m} = RecGen_DbReadDouble(p_db, {n});"]
+        return [f"{m} = RecGen_{F}ReadDouble({v}, {n});"]
     rel = release(f, "p_struct")
     old = free_call(f, m).split("\n")
-    if k == "string":
-        return old + [f"{m} = RecGen_DbReadText(p_db, {n});"]
-    if k == "date":
-        return old + [f"{m} = RecGen_DbReadDate(p_db, {n});"]
-    if k == "value":
-        return old + [f"{m} = RecGen_DbReadValue(p_db, {n});"]
+    if k in PLAIN_READERS:
+        return old + [f"{m} = RecGen_{F}Read{PLAIN_READERS[k]}({v}, {n});"]
+    find = form.find.format(n=n)
     if k == "binary":
-        return old + [f"RecGen_DbReadBinary(p_db, {n}, &{m}, &{m}Len);"]
+        domain = f', "{r.log_domain}"' if form.binary_domain else ""
+        return old + [f"RecGen_{F}ReadBinary({v}, {n}, &{m}, &{m}Len{domain});"]
     if k == "stringlist":
-        return old + [f"{m} = VELK_StringList2_fromDb(p_db, {n});"]
-    find = f"VELK_DB_GetGroup(p_db, VELK_DB_FLAGS_PATHMUSTEXIST, {n})"
+        return old + form.stringlist(m, n, find)
     if k == "record":
-        return rel + ["{", f"  VELK_DB_NODE *p_sub = {find};", "  if (p_sub)",
-                      f"    {m} = {f.ref.type}_fromDb(p_sub);", "  else {"] + \
+        return rel + ["{", f"  {form.node} *p_sub = {find};", "  if (p_sub)",
+                      f"    {m} = {f.ref.type}_from{F}(p_sub);", "  else {"] + \
                ["    " + s for s in init_default(f, "p_struct")] + ["  }", "}"]
     if k == "list":
         R = f.ref
-        return rel + [f"{m} = {R.type}_List_new();", "{", f"  VELK_DB_NODE *p_sub = {find};",
-                      '  for (VELK_DB_NODE *g = p_sub ? VELK_DB_FindFirstGroup(p_sub, "element") : NULL; g;',
-                      '       g = VELK_DB_FindNextGroup(g, "element")) {',
-                      f"    {R.declared} *e = {R.type}_fromDb(g);", "    if (e)",
-                      f"      {R.type}_List_Add(e, {m});", "  }", "}"]
+        return rel + [f"{m} = {R.type}_List_new();", "{", f"  {form.node} *p_sub = {find};"] + \
+               form.element_loop + \
+               [f"    {R.declared} *e = {R.type}_from{F}({form.element});", "    if (e)",
+                f"      {R.type}_List_Add(e, {m});", "  }", "}"]
     raise AssertionError(k)
 
 
@@ -153,41 +184,6 @@ def xml_write(r, f):
         return [f"if ({m}) {{", f"  VELK_XMLNODE *p_sub = RecGen_XmlAddChild(p_xml, {n});",
                 f"  for ({R.declared} *e = {R.type}_List_First({m}); e; e = {R.type}_List_Next(e))",
                 f'    {R.type}_toXml(e, RecGen_XmlAddChild(p_sub, "element"));', "}"]
-    raise AssertionError(k)
-
-
-def xml_read(r, f):
-    m, n = f"p_struct->{f.name}", f'"{f.name}"'
-    k = f.kind
-    if k in ("uint32", "flags", "int32", "enum"):
-        return scalar_read(f, f"RecGen_XmlReadInt(p_xml, {n}, {{}})", f"RecGen_XmlReadRawText(p_xml, {n})")
-    if k == "double":
-        return [f"{m} = RecGen_XmlReadDouble(p_xml, {n});"]
-    rel = release(f, "p_struct")
-    old = free_call(f, m).split("\n")
-    if k == "string":
-        return old + [f"{m} = RecGen_XmlReadText(p_xml, {n});"]
-    if k == "date":
-        return old + [f"{m} = RecGen_XmlReadDate(p_xml, {n});"]
-    if k == "value":
-        return old + [f"{m} = RecGen_XmlReadValue(p_xml, {n});"]
-    find = f"VELK_XMLNode_FindFirstTag(p_xml, {n}, NULL, NULL)"
-    if k == "binary":
-        return old + [f'RecGen_XmlReadBinary(p_xml, {n}, &{m}, &{m}Len, "{r.log_domain}");']
-    if k == "stringlist":
-        return old + ["{", f"  VELK_XMLNODE *p_sub = {find};",
-                      f"  {m} = p_sub ? VELK_StringList2_fromXml(p_sub) : NULL;", "}"]
-    if k == "record":
-        return rel + ["{", f"  VELK_XMLNODE *p_sub = {find};", "  if (p_sub)",
-                      f"    {m} = {f.ref.type}_fromXml(p_sub);", "  else {"] + \
-               ["    " + s for s in init_default(f, "p_struct")] + ["  }", "}"]
-    if k == "list":
-        R = f.ref
-        return rel + [f"{m} = {R.type}_List_new();", "{", f"  VELK_XMLNODE *p_sub = {find};",
-                      '  for (VELK_XMLNODE *x = p_sub ? VELK_XMLNode_FindFirstTag(p_sub, "element", NULL, NULL) : NULL;',
-                      '       x; x = VELK_XMLNode_FindNextTag(x, "element", NULL, NULL)) {',
-                      f"    {R.declared} *e = {R.type}_fromXml(x);", "    if (e)",
-                      f"      {R.type}_List_Add(e, {m});", "  }", "}"]
     raise AssertionError(k)
 
 
@@ -229,7 +225,7 @@ def emit_db(r, out):
              doc="Writes the stored members into the group: 0 or the first negative code.")
     body = ["VELK_ASSERT(p_struct);"]
     for f in r.stored("db"):
-        body += db_read(f)
+        body += tree_read(DB_FORM, r, f)
     out.func(f"void {T}_ReadDb({D} *p_struct, VELK_DB_NODE *p_db)",
              body + ["resetMemoryMembers(p_struct);"],
              doc="Replaces every member from the group; memory-only members get their defaults "
@@ -249,7 +245,7 @@ def emit_xml(r, out):
     out.func(f"void {T}_WriteXml(const {D} *p_struct, VELK_XMLNODE *p_xml)", body)
     body = ["VELK_ASSERT(p_struct);"]
     for f in r.stored("xml"):
-        body += xml_read(r, f)
+        body += tree_read(XML_FORM, r, f)
     out.func(f"void {T}_ReadXml({D} *p_struct, VELK_XMLNODE *p_xml)",
              body + ["resetMemoryMembers(p_struct);"])
     out.func(f"void {T}_toXml(const {D} *p_struct, VELK_XMLNODE *p_xml)",

@@ -1,67 +1,28 @@
-// Option parsing of the commands, translation and field lookup.
+// Option parsing of the create commands, translation and field lookup.
 #include "utils.h"
 
 #include <strings.h>
 
 #include <cstdio>
 
+#include <console_program/command_options.h>
 #include <velkano/error.h>
 #include <velkano/i18n.h>
 #include <velkano/logger.h>
 
-#include "holders.h"
-
 namespace stvtool {
-
-namespace {
-
-// The group of the arguments tree that receives a command's options.
-VELK_DB_NODE *localGroup(VELK_DB_NODE *args) {
-  return VELK_DB_GetGroup(args, VELK_DB_FLAGS_DEFAULT, "local");
-}
-
-// Writes the option help of table to standard error → 0, or negative when it could not be made.
-int writeOptionHelp(const VELK_ARGS *table) {
-  BufferPtr help = newBuffer(1024);
-  if (!help || VELK_Args_Usage(table, help.get(), 0) != 0) return VELK_ERROR_GENERIC;
-  fprintf(stderr, "%s\n", VELK_Buffer_GetStart(help.get()));
-  return 0;
-}
-
-}  // namespace
 
 const char *tr(const char *text) { return VELK_I18N_Translate(kTextDomain, text); }
 
-VELK_DB_NODE *parseCommandArgs(VELK_DB_NODE *args, int argc, char **argv, const VELK_ARGS *table,
-                               int &status) {
-  VELK_DB_NODE *local = localGroup(args);
-  int rv = local ? VELK_Args_Check(argc, argv, 1, 0, table, local) : VELK_ARGS_RESULT_ERROR;
-  if (rv == VELK_ARGS_RESULT_ERROR) {
-    fprintf(stderr, "ERROR: Could not parse arguments\n");
-    status = 1;
-    return nullptr;
-  }
-  if (rv == VELK_ARGS_RESULT_HELP) {
-    if (writeOptionHelp(table) < 0) {
-      fprintf(stderr, "ERROR: Could not create help string\n");
-      status = 1;
-    } else {
-      status = 0;
-    }
-    return nullptr;
-  }
-  return local;
-}
-
 VELK_DB_NODE *parseCreateArgs(VELK_DB_NODE *args, int argc, char **argv, const VELK_ARGS *table) {
-  VELK_DB_NODE *local = localGroup(args);
+  VELK_DB_NODE *local = VELK_DB_GetGroup(args, VELK_DB_FLAGS_DEFAULT, "local");
   int rv = local ? VELK_Args_Check(argc, argv, 1, 0, table, local) : VELK_ARGS_RESULT_ERROR;
   if (rv == VELK_ARGS_RESULT_ERROR) {
     VELK_LOG_ERROR(nullptr, "ERROR: Could not parse arguments");
     return nullptr;
   }
   if (rv == VELK_ARGS_RESULT_HELP) {
-    if (writeOptionHelp(table) < 0) VELK_LOG_ERROR(nullptr, "ERROR: Could not create help string");
+    if (!console_program::writeOptionHelp(table)) VELK_LOG_ERROR(nullptr, "ERROR: Could not create help string");
     return nullptr;
   }
   return local;

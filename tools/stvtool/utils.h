@@ -3,6 +3,7 @@
 // lookup of fields by column name.
 #include <cstdint>
 
+#include <console_program/command_options.h>
 #include <strovia/column.h>
 #include <velkano/args.h>
 #include <velkano/dbnode.h>
@@ -16,9 +17,7 @@ inline constexpr const char *kTextDomain = "strovia";
 const char *tr(const char *text);
 
 // The help row that closes every option table.
-inline constexpr VELK_ARGS kHelpRow = {
-    VELK_ARGS_FLAGS_LAST | VELK_ARGS_FLAGS_HELP, VELK_ARGS_TYPE_INT, "help", 0, 0, "h", "help",
-    "Show this help screen", "Show this help screen"};
+using console_program::kHelpRow;
 
 // A row of an option that takes a text value, with the same short and long help.
 constexpr VELK_ARGS textOption(const char *name, uint32_t minNum, uint32_t maxNum,
@@ -33,11 +32,8 @@ constexpr VELK_ARGS dbUrlOption(uint32_t minNum) {
   return textOption("dburl", minNum, 1, "D", "dburl", "Specify the database URL");
 }
 
-// Parses a command's options (argv[0] is the command word) into the group "local" of the
-// arguments tree. → the group, or nullptr with status set: 0 after the help was shown,
-// 1 on an argument error.
-VELK_DB_NODE *parseCommandArgs(VELK_DB_NODE *args, int argc, char **argv, const VELK_ARGS *table,
-                               int &status);
+// Parses a command's options into the group "local" of the arguments tree.
+using console_program::parseCommandArgs;
 // The same for the commands that create users and groups: errors are logged, and after
 // the help the caller ends with status 1 as well. → the group or nullptr.
 VELK_DB_NODE *parseCreateArgs(VELK_DB_NODE *args, int argc, char **argv, const VELK_ARGS *table);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <engine/be_engine.h>
+#include <engine/lib/book/be_book.h>
 #include <strovia/db.h>
 #include <velkano/buffer.h>
 #include <velkano/logger.h>
@@ -18,7 +19,7 @@ using brindorcli::BufferPtr;
 using brindorcli::newBuffer;
 
 // The book of one of the three functions until it is handed out: freed unless released.
-using BookPtr = std::unique_ptr<BE_BOOK, brindorcli::FreeWith<BE_Book_free>>;
+using BookPtr = velk::Owned<BE_BOOK, BE_Book_free>;
 
 // Common beginning: the engine (once more), the URL and a closed book on its database.
 int newBook(ZV_BANKING *banking, const char *dbUrl, BookPtr &book) {

@@ -4,15 +4,15 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <optional>
 
+#include <console_program/command_line.h>
+#include <console_program/console_libraries.h>
+#include <console_program/console_log.h>
 #include <engine/be_engine.h>
-#include <strovia/init.h>
 #include <velkano/args.h>
 #include <velkano/buffer.h>
 #include <velkano/gui.h>
-#include <velkano/i18n.h>
-#include <velkano/init.h>
-#include <velkano/logger.h>
 #include <zentavo/banking.h>
 
 #include "commands.h"
@@ -25,10 +25,7 @@ namespace {
 using namespace brindorcli;
 
 const VELK_ARGS kGlobalTable[] = {
-    {0, VELK_ARGS_TYPE_INT, "nonInteractive", 0, 1, "n", "noninteractive",
-     "Select non-interactive mode",
-     "Select non-interactive mode.\nThis automatically returns a confirmative answer to any "
-     "non-critical\nmessage."},
+    console_program::kNonInteractiveRow,
     {VELK_ARGS_FLAGS_HAS_ARGUMENT, VELK_ARGS_TYPE_CHAR, "pinfile", 0, 1, "P", "pinfile",
      "Specify the PIN file", "Specify the PIN file"},
     {VELK_ARGS_FLAGS_LAST | VELK_ARGS_FLAGS_HELP, VELK_ARGS_TYPE_INT, "help", 0, 0, "h", "help",
@@ -36,29 +33,19 @@ const VELK_ARGS kGlobalTable[] = {
      "Show this help screen. For help on commands, run brindor-cli <COMMAND> --help."},
 };
 
-// The libraries for the life of the program, ended in reverse order.
+// The libraries for the life of the program: the engine on top of the shared ones, ended
+// first.
 class Libraries {
 public:
   Libraries() = default;
   ~Libraries() {
     if (engine_) BE_Fini();
-    if (strovia_) STV_Fini();
-    if (velkano_) VELK_Fini();
   }
   Libraries(const Libraries &) = delete;
   Libraries &operator=(const Libraries &) = delete;
 
   bool init() {
-    if (VELK_Init() != 0) {
-      fprintf(stderr, "ERROR: Unable to init Velk.\n");
-      return false;
-    }
-    velkano_ = true;
-    if (STV_Init() != 0) {
-      fprintf(stderr, "ERROR: Unable to init Strovia.\n");
-      return false;
-    }
-    strovia_ = true;
+    if (!consoleLibraries_.init()) return false;
     // The engine starts on its default user data folder; a failure shows when a book is
     // opened.
     BE_Init(nullptr);
@@ -67,8 +54,7 @@ public:
   }
 
 private:
-  bool velkano_ = false;
-  bool strovia_ = false;
+  console_program::ConsoleLibraries consoleLibraries_;
   bool engine_ = false;
 };
 
@@ -99,38 +85,19 @@ public:
   InstalledGui &operator=(const InstalledGui &) = delete;
 };
 
-void setUpLogging() {
-  VELK_Logger_Open(nullptr, "brindor-cli", nullptr, VELK_LoggerType_Console, VELK_LoggerFacility_User);
-  VELK_Logger_SetLevel(nullptr, VELK_LoggerLevel_Warning);
-}
-
+// Binds the text domain and its codeset, the codeset even when the folder is not bound.
 void setUpTranslation() {
-  int rv = VELK_I18N_BindTextDomain_Dir(kTextDomain, "share/locale");
-  if (rv < 0) VELK_LOG_ERROR(nullptr, "Could not bind textdomain (%d)", rv);
-  rv = VELK_I18N_BindTextDomain_Codeset(kTextDomain, "UTF-8");
-  if (rv < 0) VELK_LOG_ERROR(nullptr, "Could not set codeset (%d)", rv);
+  console_program::bindTextDomainFolder(kTextDomain);
+  console_program::setTextDomainCodeset(kTextDomain);
 }
 
-// Writes the usage text to standard error → the exit status.
-int printUsage(const char *programName) {
-  BufferPtr usage = newBuffer(1024);
-  VELK_Buffer_AppendString(usage.get(), tr("Usage: "));
-  VELK_Buffer_AppendString(usage.get(), programName);
-  VELK_Buffer_AppendString(usage.get(), tr(" [GLOBAL OPTIONS] COMMAND [LOCAL OPTIONS]\n"));
-  VELK_Buffer_AppendString(usage.get(), tr("\nGlobal Options:\n"));
-  if (VELK_Args_Usage(kGlobalTable, usage.get(), 0) != 0) {
-    fprintf(stderr, "ERROR: Could not create help string\n");
-    return 1;
-  }
-  VELK_Buffer_AppendString(usage.get(), tr("\nCommands:\n"));
+// The commands section of the usage text.
+void writeCommands(VELK_BUFFER *usage) {
   for (const Command &command : commandTable()) {
     if (!command.description) continue;
-    VELK_Buffer_AppendArgs(usage.get(), " %s\n", command.word);
-    VELK_Buffer_AppendString(usage.get(), tr(command.description));
+    VELK_Buffer_AppendArgs(usage, " %s\n", command.word);
+    VELK_Buffer_AppendString(usage, tr(command.description));
   }
-  VELK_Buffer_AppendString(usage.get(), "\n");
-  fprintf(stderr, "%s\n", VELK_Buffer_GetStart(usage.get()));
-  return 0;
 }
 
 int runCommand(ZV_BANKING *banking, VELK_DB_NODE *args, const char *word, int argc, char **argv) {
@@ -145,28 +112,17 @@ int runCommand(ZV_BANKING *banking, VELK_DB_NODE *args, const char *word, int ar
 int main(int argc, char **argv) {
   Libraries libraries;
   if (!libraries.init()) return 2;
-  setUpLogging();
+  console_program::openConsoleLog("brindor-cli");
   setUpTranslation();
 
-  DbNodePtr args(VELK_DB_Group_new("arguments"));
-  int rv = VELK_Args_Check(argc, argv, 1, VELK_ARGS_MODE_ALLOW_FREEPARAM | VELK_ARGS_MODE_STOP_AT_FREEPARAM,
-                           kGlobalTable, args.get());
-  if (rv == VELK_ARGS_RESULT_ERROR) {
-    fprintf(stderr, "ERROR: Could not parse arguments main\n");
-    return 1;
-  }
-  if (rv == VELK_ARGS_RESULT_HELP) return printUsage(argv[0]);
+  console_program::CommandLine commandLine;
+  if (std::optional<int> status =
+          console_program::readCommandLine(argc, argv, kGlobalTable, {kTextDomain, writeCommands}, commandLine))
+    return *status;
+  VELK_DB_NODE *args = commandLine.args.get();
 
-  bool nonInteractive = VELK_DB_GetIntValue(args.get(), "nonInteractive", 0, 0) != 0;
-  const char *word = VELK_DB_GetCharValue(args.get(), VELK_ARGS_PARAMS, 0, nullptr);
-  // rv is the position of the command word, which becomes the handler's argv[0].
-  if (!word || rv <= 0) {
-    fprintf(stderr, "ERROR: Command needed.\n");
-    return 1;
-  }
-
-  GuiPtr gui = newConsoleGui(nonInteractive);
-  if (const char *pinFile = VELK_DB_GetCharValue(args.get(), "pinFile", 0, nullptr)) {
+  GuiPtr gui = newConsoleGui(commandLine.nonInteractive);
+  if (const char *pinFile = VELK_DB_GetCharValue(args, "pinFile", 0, nullptr)) {
     DbNodePtr pins = readPinFile(pinFile);
     if (!pins) return 2;
     // The GUI takes the group over and frees it with itself.
@@ -178,5 +134,6 @@ int main(int argc, char **argv) {
     fprintf(stderr, "ERROR: Unable to create the banking handle.\n");
     return 2;
   }
-  return runCommand(banking.get(), args.get(), word, argc - rv, argv + rv);
+  int at = commandLine.commandIndex;
+  return runCommand(banking.get(), args, commandLine.word, argc - at, argv + at);
 }

@@ -3,6 +3,7 @@
 // the translation of the tool's texts.
 #include <cstdint>
 
+#include <console_program/command_options.h>
 #include <velkano/args.h>
 #include <velkano/dbnode.h>
 
@@ -17,9 +18,7 @@ inline constexpr const char *kEngineLogDomain = "be";
 const char *tr(const char *text);
 
 // The help row that closes every option table.
-inline constexpr VELK_ARGS kHelpRow = {
-    VELK_ARGS_FLAGS_LAST | VELK_ARGS_FLAGS_HELP, VELK_ARGS_TYPE_INT, "help", 0, 0, "h", "help",
-    "Show this help screen", "Show this help screen"};
+using console_program::kHelpRow;
 
 // A row of an option that takes a text value, with the same short and long help.
 constexpr VELK_ARGS textOption(const char *name, uint32_t minNum, const char *shortOption,
@@ -35,11 +34,8 @@ inline constexpr VELK_ARGS kDbUrlRow =
 // The table of the commands that take only a database URL.
 inline constexpr VELK_ARGS kDbUrlTable[] = {kDbUrlRow, kHelpRow};
 
-// Parses a command's options (argv[0] is the command word) into the group "local" of the
-// arguments group. → the group, or nullptr with status set: 0 after the help was shown,
-// 1 on an argument error (message on standard error).
-VELK_DB_NODE *parseCommandArgs(VELK_DB_NODE *args, int argc, char **argv, const VELK_ARGS *table,
-                               int &status);
+// Parses a command's options into the group "local" of the arguments group.
+using console_program::parseCommandArgs;
 
 // A text option of the command, nullptr when it was not given.
 const char *optionText(VELK_DB_NODE *local, const char *name, const char *defaultValue = nullptr);

@@ -2,6 +2,7 @@
 // listusers, and what they leave in the user database.
 #include <gtest/gtest.h>
 
+#include <strovia/holders.h>
 #include <velkano/date.h>
 
 #include "toolrun.h"
@@ -9,8 +10,8 @@
 namespace stvtooltest {
 namespace {
 
-using UserListPtr = std::unique_ptr<STV_USER_LIST, decltype(&STV_User_List_free)>;
-using GroupListPtr = std::unique_ptr<STV_GROUP_LIST, decltype(&STV_Group_List_free)>;
+using stv::GroupListPtr;
+using stv::UserListPtr;
 
 const std::string kAlicePassword = "correct horse battery";
 
@@ -51,13 +52,13 @@ TEST(UserCommands, GroupsAndUsersAsAUserWould) {
   Libraries libraries;
   DbPtr handle = openDb(db.url(), true);
   ASSERT_TRUE(handle);
-  GroupListPtr groups(STV_UserDb_ReadGroupsWithExpr(handle.get(), nullptr), STV_Group_List_free);
+  GroupListPtr groups(STV_UserDb_ReadGroupsWithExpr(handle.get(), nullptr));
   ASSERT_TRUE(groups);
   EXPECT_EQ(0x8000001fu, STV_Group_GetPermissions(STV_Group_List_GetByGroupId(groups.get(), 1)));
   EXPECT_EQ(0x1u, STV_Group_GetPermissions(STV_Group_List_GetByGroupId(groups.get(), 2)));
   EXPECT_EQ(0x0u, STV_Group_GetPermissions(STV_Group_List_GetByGroupId(groups.get(), 3)));
 
-  UserListPtr users(STV_UserDb_ReadUsersWithExpr(handle.get(), nullptr), STV_User_List_free);
+  UserListPtr users(STV_UserDb_ReadUsersWithExpr(handle.get(), nullptr));
   ASSERT_TRUE(users);
   const STV_USER *alice = userNamed(users.get(), "alice");
   ASSERT_TRUE(alice);
@@ -120,7 +121,7 @@ TEST_P(CreateUserTest, StatusAndStoredUsers) {
   Libraries libraries;
   DbPtr handle = openDb(db.url(), true);
   ASSERT_TRUE(handle);
-  UserListPtr users(STV_UserDb_ReadUsersWithExpr(handle.get(), nullptr), STV_User_List_free);
+  UserListPtr users(STV_UserDb_ReadUsersWithExpr(handle.get(), nullptr));
   ASSERT_TRUE(users);
   EXPECT_EQ(c.status == 0 ? 1 : 0, STV_User_List_GetCount(users.get()));
   if (c.status == 0) {

@@ -9,19 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <engine/lib/book/be_book.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
 
 #include "testsupport.h"
 
 namespace xchgtest {
 
-template <auto FreeFn>
-struct FreeWith {
-  template <typename T>
-  void operator()(T *p) const { FreeFn(p); }
-};
-template <typename T, auto FreeFn>
-using Owned = std::unique_ptr<T, FreeWith<FreeFn>>;
+using velk::Owned;
 
 using Book = Owned<BE_BOOK, BE_Book_free>;
 

@@ -20,11 +20,13 @@
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
+#include <strovia/holders.h>
 #include <strovia/strovia.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>
 #include <velkano/date.h>
 #include <velkano/dbnode.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <velkano/xml.h>
 
@@ -32,22 +34,15 @@
 
 namespace brindortest {
 
-template <auto FreeFn>
-struct FreeWith {
-  template <typename T>
-  void operator()(T *p) const { FreeFn(p); }
-};
-
 // An owning pointer released with the given free function.
-template <typename T, auto FreeFn>
-using Owned = std::unique_ptr<T, FreeWith<FreeFn>>;
+using velk::Owned;
 
-using Buffer = Owned<VELK_BUFFER, VELK_Buffer_free>;
-using Value = Owned<STV_VALUE, STV_Value_free>;
-using Date = Owned<VELK_DATE, VELK_Date_free>;
-using DbNode = Owned<VELK_DB_NODE, VELK_DB_Group_free>;
-using XmlNode = Owned<VELK_XMLNODE, VELK_XMLNode_free>;
-using Object = Owned<STV_OBJECT, STV_Object_free>;
+using Buffer = velk::BufferPtr;
+using Value = stv::ValuePtr;
+using Date = velk::DatePtr;
+using DbNode = velk::DbNodePtr;
+using XmlNode = velk::XmlNodePtr;
+using Object = stv::ObjectPtr;
 using Book = Owned<BE_BOOK, BE_Book_free>;
 // Records that tests of several areas hold.
 using Commodity = Owned<BE_COMMODITY, BE_Commodity_free>;

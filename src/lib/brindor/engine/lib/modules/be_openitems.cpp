@@ -17,24 +17,22 @@
 #include <velkano/init.h>
 #include <velkano/logger.h>
 
+#include "engine/lib/modules/be_owned_p.h"
+
 #ifndef BE_LOGDOMAIN
 #define BE_LOGDOMAIN "be"
 #endif
 
 namespace {
 
-template <auto FreeFn>
-struct FreeWith {
-  template <typename T>
-  void operator()(T *p) const { FreeFn(p); }
-};
-using TaskListPtr = std::unique_ptr<BE_TASK_LIST, FreeWith<BE_Task_List_free>>;
-using TaskMapPtr = std::unique_ptr<BE_TASK_IDMAP, FreeWith<BE_Task_IdMap_free>>;
-using JobListPtr = std::unique_ptr<BE_JOB_LIST, FreeWith<BE_Job_List_free>>;
-using JobMapPtr = std::unique_ptr<BE_JOB_IDMAP, FreeWith<BE_Job_IdMap_free>>;
-using JobPtr = std::unique_ptr<BE_JOB, FreeWith<BE_Job_free>>;
-using ItemPtr = std::unique_ptr<BE_ITEM, FreeWith<BE_Item_free>>;
-using TaskPtr = std::unique_ptr<BE_TASK, FreeWith<BE_Task_free>>;
+using be_modules::Owned;
+using TaskListPtr = Owned<BE_TASK_LIST, BE_Task_List_free>;
+using TaskMapPtr = Owned<BE_TASK_IDMAP, BE_Task_IdMap_free>;
+using JobListPtr = Owned<BE_JOB_LIST, BE_Job_List_free>;
+using JobMapPtr = Owned<BE_JOB_IDMAP, BE_Job_IdMap_free>;
+using JobPtr = Owned<BE_JOB, BE_Job_free>;
+using ItemPtr = Owned<BE_ITEM, BE_Item_free>;
+using TaskPtr = Owned<BE_TASK, BE_Task_free>;
 
 // The price and tax sum of one side of an item line.
 struct AmountSide {
