@@ -31,7 +31,7 @@ void ZV_AccountSpec_SetUniqueId(ZV_ACCOUNTSPEC *spec, uint32_t id);
 ZV_ACCOUNTSPEC_TEXT_FIELDS(ZV_DECLARE_SPEC_TEXT)
 #undef ZV_DECLARE_SPEC_TEXT
 
-// Limits of a command (owned by the spec), or NULL when the bank does not offer it.
+// Limits of a command (owned by the account spec), or NULL when the bank does not offer it.
 const ZV_TRANSACTIONLIMITS *ZV_AccountSpec_GetTransactionLimitsForCommand(const ZV_ACCOUNTSPEC *spec,
                                                                            int command);
 // Offers the command with a copy of limits (replacing earlier ones); NULL limits withdraw it.
@@ -45,7 +45,7 @@ ZV_ACCOUNTSPEC *ZV_AccountSpec_fromDb(VELK_DB_NODE *group);
 ZV_ACCOUNTSPEC_LIST *ZV_AccountSpec_List_new(void);
 // Frees the list with its specs. NULL is ignored.
 void ZV_AccountSpec_List_free(ZV_ACCOUNTSPEC_LIST *list);
-// Appends and takes over the spec.
+// Appends and takes over the account spec.
 void ZV_AccountSpec_List_Add(ZV_ACCOUNTSPEC_LIST *list, ZV_ACCOUNTSPEC *spec);
 ZV_ACCOUNTSPEC *ZV_AccountSpec_List_First(const ZV_ACCOUNTSPEC_LIST *list);
 ZV_ACCOUNTSPEC *ZV_AccountSpec_List_Next(const ZV_ACCOUNTSPEC *spec);

@@ -44,14 +44,14 @@ int ZV_Banking_GetSharedDataDir(const ZV_BANKING *banking, const char *name, VEL
 
 // New list of all account specs → 0 or negative (-33 when not initialised).
 int ZV_Banking_GetAccountSpecList(const ZV_BANKING *banking, ZV_ACCOUNTSPEC_LIST **list);
-// A copy of the spec with that unique id → 0, -51 when unknown, -33 when not initialised.
+// A copy of the account spec with that unique id → 0, -51 when unknown, -33 when not initialised.
 int ZV_Banking_GetAccountSpecByUniqueId(const ZV_BANKING *banking, uint32_t uniqueId,
                                         ZV_ACCOUNTSPEC **spec);
 // Stores a copy of spec, replacing the stored spec of the same unique id; a spec with id 0
 // first gets a fresh id (written back into spec), and fresh ids never reach an id stored
 // this way → 0 or negative.
 int ZV_Banking_AddAccountSpec(ZV_BANKING *banking, ZV_ACCOUNTSPEC *spec);
-// Removes the spec with that id → 0, -51 when unknown.
+// Removes the account spec with that id → 0, -51 when unknown.
 int ZV_Banking_DeleteAccountSpec(ZV_BANKING *banking, uint32_t uniqueId);
 
 // A fresh job id: persistent, shared between processes, never repeated; 0 on failure.
