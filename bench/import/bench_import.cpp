@@ -29,6 +29,8 @@
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
 
+#include "bench_book_support.h"
+
 namespace {
 
 using velk::Owned;
@@ -37,35 +39,9 @@ constexpr const char *kBankCode = "10020030";
 constexpr const char *kOwnNumber = "1234567";
 constexpr const char *kOtherNumber = "7654321";
 
-double secondsOf(const std::function<void()> &work) {
-  auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void check(int rv, const char *what) {
-  if (rv < 0) {
-    std::fprintf(stderr, "bench_import: %s failed (%d)\n", what, rv);
-    std::exit(1);
-  }
-}
-
-BE_BOOK *createBook(const std::string &folder) {
-  STV_DB *db = nullptr;
-  check(STV_DbFactory(("dir://" + folder).c_str(), &db), "factory");
-  BE_BOOK *book = BE_Book_new(db);
-  STV_DB_free(db);
-  check(BE_Book_Create(book, 0), "create");
-  check(BE_Book_Open(book, BE_BOOK_FLAGS_READWRITE), "open");
-  check(BE_Book_BeginEdit(book, 0), "begin");
-  const int *types = BE_Book_GetTableIdList(book);
-  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
-    check(BE_Book_CreateTable(book, types[i], BE_BOOK_FLAGS_READWRITE), "create table");
-  check(BE_Book_EndEdit(book, 0), "end");
-  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
-    BE_Book_OpenTable(book, types[i], BE_BOOK_FLAGS_READWRITE);
-  return book;
-}
+using bench::check;
+using bench::createBook;
+using bench::secondsOf;
 
 uint32_t addBankAccount(BE_BOOK *book, const char *number) {
   Owned<BE_BANKACCOUNT, BE_BankAccount_free> ba(BE_BankAccount_new());

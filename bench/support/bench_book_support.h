@@ -1,0 +1,47 @@
+#pragma once
+// Shared by the engine benchmarks: timing, failing loudly, and a new book with every table.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <engine/lib/book/be_book.h>
+#include <strovia/strovia.h>
+
+namespace bench {
+
+// Wall-clock seconds the work takes.
+inline double secondsOf(const std::function<void()> &work) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Ends the benchmark program when a step fails: its figures would mean nothing.
+inline void check(int rv, const char *what) {
+  if (rv < 0) {
+    std::fprintf(stderr, "benchmark: %s failed (%d)\n", what, rv);
+    std::exit(1);
+  }
+}
+
+// A new book in the folder with every table created and opened read-write.
+inline BE_BOOK *createBook(const std::string &folder) {
+  STV_DB *db = nullptr;
+  check(STV_DbFactory(("dir://" + folder).c_str(), &db), "factory");
+  BE_BOOK *book = BE_Book_new(db);
+  STV_DB_free(db);
+  check(BE_Book_Create(book, 0), "create");
+  check(BE_Book_Open(book, BE_BOOK_FLAGS_READWRITE), "open");
+  check(BE_Book_BeginEdit(book, 0), "begin");
+  const int *types = BE_Book_GetTableIdList(book);
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
+    check(BE_Book_CreateTable(book, types[i], BE_BOOK_FLAGS_READWRITE), "create table");
+  check(BE_Book_EndEdit(book, 0), "end");
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
+    check(BE_Book_OpenTable(book, types[i], BE_BOOK_FLAGS_READWRITE), "open table");
+  return book;
+}
+
+}  // namespace bench
