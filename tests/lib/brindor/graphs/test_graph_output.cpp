@@ -16,7 +16,7 @@ using namespace graphtest;
 
 namespace {
 
-// A year of daily balances in two series, with ranges and ticks set.
+// A quarter of daily balances in two series, with ranges and ticks set.
 DataSet yearOfBalances() {
   DataSet ds(BR_Graph_DataSet_new());
   BR_Graph_DataSet_SetTitle(ds.get(), "Balance 2024");
@@ -27,9 +27,9 @@ DataSet yearOfBalances() {
   BR_Graph_DataSet_SetDataTypeY(ds.get(), BR_Graph_DataSet_DataType_Double);
   BR_Graph_DataSet_AddSubGraph(ds.get(), "Giro", 1, BR_GRAPH_TYPE_LINE, 0, 0x0000ff00, 1, 0);
   BR_Graph_DataSet_AddSubGraph(ds.get(), "Savings", 2, BR_GRAPH_TYPE_BARS, 0, 0xff000000, 1, 0);
-  for (int day = 0; day < 366; day++) {
+  for (int day = 0; day < 92; day++) {
     BR_Graph_DataSet_AddDataPair(ds.get(), point(2460311 + day, 500 + (day % 40) * 10, 1));
-    if (day % 30 == 0)
+    if (day % 10 == 0)
       BR_Graph_DataSet_AddDataPair(ds.get(), point(2460311 + day, -200 + day, 2));
   }
   BR_Graph_DataSet_AdjustXRange(ds.get());

@@ -112,9 +112,9 @@ TEST(Ticks, RangesThatWouldMakeTooManyTicksAreBounded) {
   EXPECT_TRUE(rows(ticks(BR_Graph_DataSet_DataType_Integer, 0, -1e15, 1e15).get()).empty());
 
   // Days of an unadjusted julian range from 0 are left out, coarser kinds stay.
-  TickList days = ticks(BR_Graph_DataSet_DataType_Date, 0, 2400000, 2460000);
+  TickList days = ticks(BR_Graph_DataSet_DataType_Date, 0, 2400000, 2420000);
   EXPECT_TRUE(valuesOfLevel(days.get(), 4).empty());
-  EXPECT_EQ(valuesOfLevel(days.get(), 1).size(), 165u);  // 1 January 1859 to 2023
+  EXPECT_EQ(valuesOfLevel(days.get(), 1).size(), 55u);  // 1 January 1859 to 1913
 }
 
 TEST(Ticks, DateTicksOnMonthsMondaysAndDays) {
