@@ -225,16 +225,18 @@ BR_PRINT_DOC *BR_Print_GenerateTemplate_A4Letter(double dpi) {
   addBox(first, 1, truncated(l), truncated(0.394 * d), truncated(w - l - r - 320), truncated(1.5 * d),
          truncated(d / 6.5), "Header");
   addBox(first, 5, truncated(w - r - 320), truncated(0.394 * d), 320, 320, truncated(d / 6.5), "Logo");
-  int y = truncated(1.969 * d);
+  // The running top stays a double; it grows by the stored (truncated) box heights.
+  double y = 1.969 * d;
   const int senderHeight = truncated(0.394 * d);
-  addBox(first, 3, truncated(l), y, truncated(3.15 * d), senderHeight, truncated(d / 10), "Sender address");
+  addBox(first, 3, truncated(l), truncated(y), truncated(3.15 * d), senderHeight, truncated(d / 10),
+         "Sender address");
   y += senderHeight;
   const int recipientHeight = truncated(1.181 * d);
-  addBox(first, 4, truncated(l), y, truncated(3.15 * d), recipientHeight, truncated(d / 6.25),
+  addBox(first, 4, truncated(l), truncated(y), truncated(3.15 * d), recipientHeight, truncated(d / 6.25),
          "Recipient address");
   y += recipientHeight;
-  addBox(first, 0, truncated(l), y, truncated(w - l - r), truncated(h - 2 * d - y), truncated(d / 6.25),
-         "content");
+  addBox(first, 0, truncated(l), truncated(y), truncated(w - l - r), truncated(h - 2 * d - y),
+         truncated(d / 6.25), "content");
   BR_PrintPage_List_Add(first, BR_PrintDoc_GetPrintPages(doc));
 
   BR_PRINT_PAGE *following = newPage(2, truncated(w), truncated(h));
