@@ -7,6 +7,8 @@
 #include <cairo.h>
 #include <strings.h>
 
+#include <cstdio>
+
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
@@ -16,6 +18,8 @@
 namespace {
 
 struct BR_HTMLCTX_CAIRO {
+  FILE *file = nullptr;  // the output, written through our own stream to see write errors
+  bool writeFailed = false;
   cairo_surface_t *surface = nullptr;
   cairo_t *context = nullptr;
   HTML_FONT_LIST *fontList = nullptr;
@@ -35,6 +39,7 @@ void freeData(void *, void *data) {
   auto *xc = static_cast<BR_HTMLCTX_CAIRO *>(data);
   if (xc->context) cairo_destroy(xc->context);
   if (xc->surface) cairo_surface_destroy(xc->surface);
+  if (xc->file) fclose(xc->file);
   HtmlFont_List_free(xc->fontList);
   delete xc;
 }
@@ -58,7 +63,16 @@ void selectFont(BR_HTMLCTX_CAIRO *xc, const HTML_FONT *font) {
   cairo_set_font_size(xc->context, static_cast<double>(HtmlFont_GetFontSize(font)));
 }
 
-using SurfaceCreateFn = cairo_surface_t *(*)(const char *, double, double);
+using SurfaceCreateFn = cairo_surface_t *(*)(cairo_write_func_t, void *, double, double);
+
+cairo_status_t writeToFile(void *closure, const unsigned char *data, unsigned int length) {
+  auto *xc = static_cast<BR_HTMLCTX_CAIRO *>(closure);
+  if (fwrite(data, 1, length, xc->file) != length) {
+    xc->writeFailed = true;
+    return CAIRO_STATUS_WRITE_ERROR;
+  }
+  return CAIRO_STATUS_SUCCESS;
+}
 
 VELK_XML_CONTEXT *newContext(uint32_t flags, const char *fileName, double width, double height,
                              SurfaceCreateFn create, bool pdf) {
@@ -67,7 +81,9 @@ VELK_XML_CONTEXT *newContext(uint32_t flags, const char *fileName, double width,
   xc->fontList = HtmlFont_List_new();
   VELK_XML_CONTEXT__INHERIT_SETDATA(ctx.get(), "BR_HTMLCTX_CAIRO", cairoKey(), xc, freeData);
 
-  xc->surface = create(fileName, width, height);
+  xc->file = fileName ? fopen(fileName, "wb") : nullptr;
+  if (!xc->file) return nullptr;
+  xc->surface = create(writeToFile, xc, width, height);
   if (cairo_surface_status(xc->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
   xc->context = cairo_create(xc->surface);
   if (cairo_status(xc->context) != CAIRO_STATUS_SUCCESS) return nullptr;
@@ -125,12 +141,12 @@ void paintObject(VELK_XML_CONTEXT *ctx, BR_HTMLCTX_CAIRO *xc, const HTML_OBJECT 
 
 VELK_XML_CONTEXT *BR_HtmlCtxCairo_Pdf_new(uint32_t flags, const char *fileName, double width,
                                           double height) {
-  return newContext(flags, fileName, width, height, cairo_pdf_surface_create, true);
+  return newContext(flags, fileName, width, height, cairo_pdf_surface_create_for_stream, true);
 }
 
 VELK_XML_CONTEXT *BR_HtmlCtxCairo_Ps_new(uint32_t flags, const char *fileName, double width,
                                          double height) {
-  return newContext(flags, fileName, width, height, cairo_ps_surface_create, false);
+  return newContext(flags, fileName, width, height, cairo_ps_surface_create_for_stream, false);
 }
 
 void BR_HtmlCtxCairo_SetFontSize(VELK_XML_CONTEXT *ctx, int size) {
@@ -151,7 +167,12 @@ int BR_HtmlCtxCairo_Finish(VELK_XML_CONTEXT *ctx) {
   BR_HTMLCTX_CAIRO *xc = privateData(ctx);
   cairo_surface_finish(xc->surface);
   const cairo_status_t status = cairo_surface_status(xc->surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
+  bool failed = status != CAIRO_STATUS_SUCCESS || xc->writeFailed;
+  if (xc->file) {
+    failed = fclose(xc->file) != 0 || failed;
+    xc->file = nullptr;
+  }
+  if (failed) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not write the print file: %s", cairo_status_to_string(status));
     return VELK_ERROR_IO;
   }

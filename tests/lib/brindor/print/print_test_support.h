@@ -33,14 +33,14 @@ inline std::string toolOutput(const std::vector<std::string> &argv) {
 }
 
 inline int pdfPages(const std::string &pdf) {
-  const std::string info = toolOutput({"pdfinfo", pdf});
+  const std::string info = toolOutput({"/usr/bin/pdfinfo", pdf});
   const auto at = info.find("Pages:");
   return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
 }
 
 // "Page size:" line of pdfinfo for the first page, e.g. "597 x 842 pts (A4)".
 inline std::string pdfPageSize(const std::string &pdf) {
-  const std::string info = toolOutput({"pdfinfo", pdf});
+  const std::string info = toolOutput({"/usr/bin/pdfinfo", pdf});
   const auto at = info.find("Page size:");
   if (at == std::string::npos) return std::string();
   const auto start = info.find_first_not_of(' ', at + 10);
@@ -49,7 +49,7 @@ inline std::string pdfPageSize(const std::string &pdf) {
 
 // Text of page (from 1), or of the whole file with page 0.
 inline std::string pdfText(const std::string &pdf, int page = 0) {
-  std::vector<std::string> argv = {"pdftotext", "-layout"};
+  std::vector<std::string> argv = {"/usr/bin/pdftotext", "-layout"};
   if (page > 0) {
     argv.insert(argv.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
   }
