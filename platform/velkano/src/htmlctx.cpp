@@ -117,7 +117,12 @@ int HtmlCtx_SetText(VELK_XML_CONTEXT *ctx, const char *html) {
 int HtmlCtx_Layout(VELK_XML_CONTEXT *ctx, int width, int height) {
   (void)height;
   velk_html::HtmlCtxData *data = ctxData(ctx);
-  if (width < 1) return VELK_ERROR_INVALID;
+  if (width < 1) {  // nothing laid out: no stale result may be painted
+    data->root.reset();
+    data->width = 0;
+    data->height = 0;
+    return VELK_ERROR_INVALID;
+  }
   velk_html::layoutDocument(ctx, *data, width);
   return 0;
 }

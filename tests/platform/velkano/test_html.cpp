@@ -146,6 +146,8 @@ TEST(HtmlCtx, WordsWrapAtTheWidth) {
   EXPECT_EQ(50, HtmlCtx_GetWidth(ctx.get()));
   EXPECT_EQ(3 * kLine, HtmlCtx_GetHeight(ctx.get()));
   EXPECT_EQ(VELK_ERROR_INVALID, HtmlCtx_Layout(ctx.get(), 0, 10));
+  EXPECT_EQ(nullptr, HtmlCtx_GetRootObject(ctx.get()));  // nothing stale is left to paint
+  EXPECT_EQ(0, HtmlCtx_GetWidth(ctx.get()));
 }
 
 TEST(HtmlCtx, InlineStylesAndBreaks) {

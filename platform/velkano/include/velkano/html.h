@@ -138,7 +138,8 @@ HTML_PROPS *HtmlCtx_GetStandardProps(const VELK_XML_CONTEXT *ctx);
 // Replaces the text to lay out (NULL: empty) → 0.
 int HtmlCtx_SetText(VELK_XML_CONTEXT *ctx, const char *html);
 // Lays the text out within width (lines wrap at it; height is not a limit) → 0, or -6
-// for a width below 1. The result replaces the previous layout.
+// for a width below 1 (the previous layout is dropped). The result replaces the previous
+// layout.
 int HtmlCtx_Layout(VELK_XML_CONTEXT *ctx, int width, int height);
 // Size of the last layout: its rightmost and lowest extent (0 before any layout).
 int HtmlCtx_GetWidth(const VELK_XML_CONTEXT *ctx);

@@ -78,10 +78,12 @@ BR_PRINT *newRun(const char *fileName, BR_PRINT_DOC *docTemplate, ContextFactory
 }
 
 // Lays text out in the box as its font size asks; the check lays out 2 units smaller.
-void layoutInBox(BR_PRINT *print, const BR_PRINT_BOX *box, const char *text, int shrink) {
+// → 0, or negative for a box too narrow to hold anything.
+int layoutInBox(BR_PRINT *print, const BR_PRINT_BOX *box, const char *text, int shrink) {
   BR_HtmlCtxCairo_SetFontSize(print->htmlCtx, BR_PrintBox_GetFontSize(box));
   HtmlCtx_SetText(print->htmlCtx, text);
-  HtmlCtx_Layout(print->htmlCtx, BR_PrintBox_GetWidth(box) - shrink, BR_PrintBox_GetHeight(box) - shrink);
+  return HtmlCtx_Layout(print->htmlCtx, BR_PrintBox_GetWidth(box) - shrink,
+                        BR_PrintBox_GetHeight(box) - shrink);
 }
 
 void finishPage(BR_PRINT *print, const BR_PRINT_PAGE *page) {
@@ -154,8 +156,7 @@ int BR_Print_CheckText(BR_PRINT *print, int boxId, const char *text) {
                    static_cast<int>(BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(print->currentDoc))));
     return VELK_ERROR_INVALID;
   }
-  layoutInBox(print, box, text, 2);
-  int result = 0;
+  int result = layoutInBox(print, box, text, 2) < 0 ? BR_PRINT_CHECK_TOO_WIDE : 0;
   const int width = HtmlCtx_GetWidth(print->htmlCtx);
   const int height = HtmlCtx_GetHeight(print->htmlCtx);
   if (width > BR_PrintBox_GetWidth(box)) {

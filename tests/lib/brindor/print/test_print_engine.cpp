@@ -88,6 +88,8 @@ TEST_F(PrintEngine, CheckTextComparesTheLayoutWithTheBox) {
   };
   for (const auto &c : cases) EXPECT_EQ(c.result, BR_Print_CheckText(print.get(), 0, c.text)) << c.text;
   EXPECT_EQ(nullptr, BR_PrintBox_GetText(currentBox(print.get(), 0)));  // checking changes nothing
+  BR_PrintBox_SetWidth(currentBox(print.get(), 0), 2);  // no room at all once checked 2 smaller
+  EXPECT_EQ(BR_PRINT_CHECK_TOO_WIDE, BR_Print_CheckText(print.get(), 0, ""));
   LogCapture log;
   EXPECT_EQ(VELK_ERROR_INVALID, BR_Print_CheckText(print.get(), 5, "x"));
   EXPECT_EQ(VELK_ERROR_INVALID, BR_Print_SetText(print.get(), 5, "x"));
