@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <engine/be_engine.h>
@@ -32,8 +34,20 @@
 namespace {
 
 using bench::check;
-using bench::secondsOf;
 using velk::Owned;
+
+// Wall-clock and processor seconds of the work: on a shared machine the processor time
+// tells what the work costs when the wall clock also counts waiting for a core.
+struct Seconds {
+  double wall = 0, cpu = 0;
+};
+Seconds secondsOf(const std::function<void()> &work) {
+  const std::clock_t start = std::clock();
+  Seconds s;
+  s.wall = bench::secondsOf(work);
+  s.cpu = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  return s;
+}
 
 ZV_VALUE *amount(const char *text, const char *currency) {
   ZV_VALUE *v = ZV_Value_fromString(text);
@@ -69,8 +83,20 @@ ZV_IMEXPORTER_CONTEXT *makeContext(int trades, int shares) {
 }
 
 struct Run {
-  double importSeconds = 0, overviewSeconds = 0;
+  Seconds importSeconds, readSeconds, overviewSeconds;
 };
+
+// Reads and links the whole depot (the first half of the overview's work).
+Seconds readSeconds(BE_BOOK *book) {
+  Owned<BE_SHARE_LIST, BE_Share_List_free> shares(BE_Share_List_new());
+  Owned<BE_TRADE_LIST, BE_Trade_List_free> trades(BE_Trade_List_new());
+  Owned<BE_STORAGE_LIST, BE_Storage_List_free> depots(BE_Storage_List_new());
+  Owned<BE_COMMODITY_LIST, BE_Commodity_List_free> commodities(BE_Commodity_List_new());
+  return secondsOf([&] {
+    check(BE_TradeUtils_ReadTradeObjects(book, shares.get(), trades.get(), depots.get(), commodities.get()),
+          "read");
+  });
+}
 
 Run runOnce(const std::string &folder, int trades, int shares) {
   BE_BOOK *book = bench::createBook(folder);
@@ -96,6 +122,7 @@ Run runOnce(const std::string &folder, int trades, int shares) {
   close(devNull);
   close(savedErr);
 
+  run.readSeconds = readSeconds(book);
   BE_SHAREINFO *root = nullptr;
   run.overviewSeconds = secondsOf([&] { root = BE_TradeUtils_CollectShareInfo(book); });
   if (!root) check(-1, "overview");
@@ -118,13 +145,19 @@ int main(int argc, char **argv) {
 
   const Run quarter = runOnce(root + "/small", trades / 4, shares);
   const Run full = runOnce(root + "/full", trades, shares);
-  std::printf("import of %d trades of %d shares: %.3f s, %.0f trades/s\n", trades / 4, shares,
-              quarter.importSeconds, trades / 4 / quarter.importSeconds);
-  std::printf("import of %d trades of %d shares: %.3f s, %.0f trades/s\n", trades, shares, full.importSeconds,
-              trades / full.importSeconds);
-  std::printf("time per trade, %d vs %d trades (1.00 = linear): %.2f\n", trades, trades / 4,
-              (full.importSeconds / trades) / (quarter.importSeconds / (trades / 4)));
-  std::printf("overview of %d shares with their lots: %.1f ms\n", shares, full.overviewSeconds * 1000);
+  std::printf("%-58s %10s %10s\n", "", "wall", "processor");
+  auto row = [](const std::string &what, const Seconds &s, int trades) {
+    if (trades)
+      std::printf("%-58s %8.0f/s %8.0f/s  trades\n", what.c_str(), trades / s.wall, trades / s.cpu);
+    else
+      std::printf("%-58s %7.1f ms %7.1f ms\n", what.c_str(), s.wall * 1000, s.cpu * 1000);
+  };
+  row("import of " + std::to_string(trades / 4) + " trades", quarter.importSeconds, trades / 4);
+  row("import of " + std::to_string(trades) + " trades", full.importSeconds, trades);
+  std::printf("processor time per trade, %d vs %d trades (1.00 = linear): %.2f\n", trades, trades / 4,
+              (full.importSeconds.cpu / trades) / (quarter.importSeconds.cpu / (trades / 4)));
+  row("reading and linking the depot of " + std::to_string(shares) + " shares", full.readSeconds, 0);
+  row("overview of " + std::to_string(shares) + " shares with their lots", full.overviewSeconds, 0);
 
   BE_Fini();
   STV_Fini();

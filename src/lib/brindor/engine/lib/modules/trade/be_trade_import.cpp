@@ -367,12 +367,15 @@ private:
         BE_Trade_SetCommodityId(trade, BE_Share_GetId(share));
         BE_Trade_AddRuntimeFlags(trade, BE_TRADE_RTFLAGS_MODIFIED);
       }
+      // A sale spread over several lots is stored once: the flag goes once it is written.
       if (BE_Trade_GetId(trade) == 0) {
         if ((rv = BE_Book_AddTrade(book_, BE_BOOK_TABLE_TYPE_TRADE, trade, 0)) < 0)
           return failStore("BE_Book_AddTrade", rv);
+        BE_Trade_SubRuntimeFlags(trade, BE_TRADE_RTFLAGS_MODIFIED);
       } else if (BE_Trade_GetRuntimeFlags(trade) & BE_TRADE_RTFLAGS_MODIFIED) {
         if ((rv = BE_Book_WriteTrade(book_, BE_BOOK_TABLE_TYPE_TRADE, trade, 0)) < 0)
           return failStore("BE_Book_WriteTrade", rv);
+        BE_Trade_SubRuntimeFlags(trade, BE_TRADE_RTFLAGS_MODIFIED);
       }
       if (BE_TradeItem_GetTradeId(item) == 0) {
         BE_TradeItem_SetTradeId(item, BE_Trade_GetId(trade));

@@ -1,6 +1,7 @@
 // Reading the depot of a book into one linked graph, and the depot overview built from it.
 #include <engine/lib/modules/trade/be_trade_utils.h>
 
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -139,33 +140,56 @@ int BE_TradeUtils_ReadTradeObjects(BE_BOOK *book, BE_SHARE_LIST *shares, BE_TRAD
 
 namespace {
 
+using Getter = STV_VALUE *(*)(const BE_SHAREINFO *);
+using Setter = void (*)(BE_SHAREINFO *, const STV_VALUE *);
+
+// A new node's figures are zero values of its own: results are computed into them in place,
+// which spares a copy per figure on trees of many thousand nodes.
+void assign(BE_SHAREINFO *node, Getter get, Setter set, const STV_VALUE *src) {
+  if (!src) {
+    set(node, nullptr);
+    return;
+  }
+  STV_VALUE *own = get(node);
+  if (!own) {
+    set(node, src);
+    return;
+  }
+  STV_Value_SubValue(own, own);
+  STV_Value_AddValue(own, src);
+}
+
+bool allNonZero(std::initializer_list<const STV_VALUE *> values) {
+  for (const STV_VALUE *v : values)
+    if (!v || STV_Value_IsZero(v)) return false;
+  return true;
+}
+
 // gain(a, b, n) = (b - a) x n when a, b and n are all present and non-zero.
-void setGain(BE_SHAREINFO *node, void (*set)(BE_SHAREINFO *, const STV_VALUE *), const STV_VALUE *a,
-             const STV_VALUE *b, const STV_VALUE *n) {
-  if (!a || !b || !n || STV_Value_IsZero(a) || STV_Value_IsZero(b) || STV_Value_IsZero(n)) return;
-  ValuePtr gain(STV_Value_dup(b));
-  STV_Value_SubValue(gain.get(), a);
-  STV_Value_MultValue(gain.get(), n);
-  set(node, gain.get());
+void setGain(BE_SHAREINFO *node, Getter get, Setter set, const STV_VALUE *a, const STV_VALUE *b,
+             const STV_VALUE *n) {
+  if (!allNonZero({a, b, n})) return;
+  assign(node, get, set, b);
+  STV_VALUE *gain = get(node);
+  STV_Value_SubValue(gain, a);
+  STV_Value_MultValue(gain, n);
 }
 
 // value(p, n) = p x n when both are present and non-zero.
 void setValue(BE_SHAREINFO *node, const STV_VALUE *p, const STV_VALUE *n) {
-  if (!p || !n || STV_Value_IsZero(p) || STV_Value_IsZero(n)) return;
-  ValuePtr value(STV_Value_dup(p));
-  STV_Value_MultValue(value.get(), n);
-  BE_ShareInfo_SetCurrentValue(node, value.get());
+  if (!allNonZero({p, n})) return;
+  assign(node, BE_ShareInfo_GetCurrentValue, BE_ShareInfo_SetCurrentValue, p);
+  STV_Value_MultValue(BE_ShareInfo_GetCurrentValue(node), n);
 }
 
 // performance(a, b) = (b - a) / a x 100 when both are present and non-zero.
-void setPerformance(BE_SHAREINFO *node, const STV_VALUE *a, const STV_VALUE *b) {
-  if (!a || !b || STV_Value_IsZero(a) || STV_Value_IsZero(b)) return;
-  ValuePtr perf(STV_Value_dup(b));
-  STV_Value_SubValue(perf.get(), a);
-  STV_Value_DivValue(perf.get(), a);
-  ValuePtr hundred(STV_Value_fromDouble(100.0));
-  STV_Value_MultValue(perf.get(), hundred.get());
-  BE_ShareInfo_SetPerformance(node, perf.get());
+void setPerformance(BE_SHAREINFO *node, const STV_VALUE *a, const STV_VALUE *b, const STV_VALUE *hundred) {
+  if (!allNonZero({a, b})) return;
+  assign(node, BE_ShareInfo_GetPerformance, BE_ShareInfo_SetPerformance, b);
+  STV_VALUE *perf = BE_ShareInfo_GetPerformance(node);
+  STV_Value_SubValue(perf, a);
+  STV_Value_DivValue(perf, a);
+  STV_Value_MultValue(perf, hundred);
 }
 
 // The money figures a total sums up.
@@ -220,7 +244,8 @@ class OverviewBuilder {
 public:
   explicit OverviewBuilder(const BE_COMMODITY_LIST *commodities)
       : commodities_(indexById(BE_Commodity_List_First(commodities), BE_Commodity_List_Next,
-                               BE_Commodity_GetId)) {}
+                               BE_Commodity_GetId)),
+        hundred_(STV_Value_fromDouble(100.0)) {}
 
   // The node of a share with its lots; mixed tells whether its lots carry several currencies.
   ShareInfoPtr shareNode(BE_SHARE *share, bool &mixed) {
@@ -231,7 +256,7 @@ public:
     BE_ShareInfo_SetIsin(node.get(), BE_Share_GetIsin(share));
     BE_ShareInfo_SetGroupId(node.get(), BE_Share_GetGroupId(share));
     const STV_VALUE *latest = BE_Share_GetTmpLatestPriceAmount(share);
-    BE_ShareInfo_SetPriceAmount(node.get(), latest);
+    assign(node.get(), BE_ShareInfo_GetPriceAmount, BE_ShareInfo_SetPriceAmount, latest);
 
     Total total(node.get(), false);
     if (BE_LOT_LIST *lots = BE_Share_GetTmpLotList(share)) {
@@ -254,7 +279,7 @@ private:
     BE_ShareInfo_SetType(node.get(), BE_ShareInfoType_Trade);
     BE_ShareInfo_SetId(node.get(), BE_TradeItem_GetId(item));
     BE_ShareInfo_SetDate(node.get(), BE_Trade_GetDate(trade));
-    BE_ShareInfo_SetPriceAmount(node.get(), BE_Trade_GetPriceAmount(trade));
+    assign(node.get(), BE_ShareInfo_GetPriceAmount, BE_ShareInfo_SetPriceAmount, BE_Trade_GetPriceAmount(trade));
     if (uint32_t cid = BE_Trade_GetPriceCommodityId(trade)) {
       if (BE_COMMODITY *c = find(commodities_, cid))
         BE_ShareInfo_SetCurrency(node.get(), BE_Commodity_GetCode(c));
@@ -283,7 +308,7 @@ private:
     ShareInfoPtr node(BE_ShareInfo_new());
     BE_ShareInfo_SetType(node.get(), BE_ShareInfoType_Lot);
     BE_ShareInfo_SetId(node.get(), BE_Lot_GetId(lot));
-    BE_ShareInfo_SetPriceAmount(node.get(), buyPrice);
+    assign(node.get(), BE_ShareInfo_GetPriceAmount, BE_ShareInfo_SetPriceAmount, buyPrice);
     if (const VELK_DATE *opened = BE_Lot_GetOpeningDate(lot))
       BE_ShareInfo_SetName(node.get(), dayText(opened, "YYYY-MM-DD").c_str());
     if (const BE_STORAGE *depot = BE_Lot_GetTmpStorage(lot))
@@ -292,8 +317,9 @@ private:
     addIfPresent(BE_ShareInfo_GetAmount(node.get()), BE_TradeItem_GetAmount(buy));
 
     ShareInfoPtr buyNode = tradeNode(buy, buyTrade);
-    BE_ShareInfo_SetAmount(buyNode.get(), BE_Trade_GetAmount(buyTrade));
-    BE_ShareInfo_SetTotalFeesAmount(buyNode.get(), BE_Trade_GetFeeAmount(buyTrade));
+    assign(buyNode.get(), BE_ShareInfo_GetAmount, BE_ShareInfo_SetAmount, BE_Trade_GetAmount(buyTrade));
+    assign(buyNode.get(), BE_ShareInfo_GetTotalFeesAmount, BE_ShareInfo_SetTotalFeesAmount,
+           BE_Trade_GetFeeAmount(buyTrade));
     BE_ShareInfo_SetCurrency(node.get(), BE_ShareInfo_GetCurrency(buyNode.get()));
     BE_ShareInfo_Tree2_AddChild(node.get(), buyNode.release());
 
@@ -302,15 +328,13 @@ private:
       if (!sale || BE_Trade_GetType(sale) != BE_TradeType_Sell) continue;
       ShareInfoPtr saleNode = tradeNode(i, sale);
       const STV_VALUE *units = BE_TradeItem_GetAmount(i);
-      if (units) {
-        ValuePtr minus(STV_Value_new());
-        STV_Value_SubValue(minus.get(), units);
-        BE_ShareInfo_SetAmount(saleNode.get(), minus.get());
-      }
+      if (units) STV_Value_SubValue(BE_ShareInfo_GetAmount(saleNode.get()), units);  // zero minus units
       if (BE_TradeItem_GetRuntimeFlags(i) & BE_TRADEITEM_RTFLAGS_FIRSTOFTRADE)
-        BE_ShareInfo_SetTotalFeesAmount(saleNode.get(), BE_Trade_GetFeeAmount(sale));
-      setGain(saleNode.get(), BE_ShareInfo_SetRealizedGain, buyPrice, BE_Trade_GetPriceAmount(sale), units);
-      setPerformance(saleNode.get(), buyPrice, BE_Trade_GetPriceAmount(sale));
+        assign(saleNode.get(), BE_ShareInfo_GetTotalFeesAmount, BE_ShareInfo_SetTotalFeesAmount,
+               BE_Trade_GetFeeAmount(sale));
+      setGain(saleNode.get(), BE_ShareInfo_GetRealizedGain, BE_ShareInfo_SetRealizedGain, buyPrice,
+              BE_Trade_GetPriceAmount(sale), units);
+      setPerformance(saleNode.get(), buyPrice, BE_Trade_GetPriceAmount(sale), hundred_.get());
 
       if (!BE_ShareInfo_GetCurrency(node.get()))
         BE_ShareInfo_SetCurrency(node.get(), BE_ShareInfo_GetCurrency(saleNode.get()));
@@ -322,13 +346,14 @@ private:
     }
 
     const STV_VALUE *held = BE_ShareInfo_GetAmount(node.get());
-    setGain(node.get(), BE_ShareInfo_SetUnrealizedGain, buyPrice, latest, held);
+    setGain(node.get(), BE_ShareInfo_GetUnrealizedGain, BE_ShareInfo_SetUnrealizedGain, buyPrice, latest, held);
     setValue(node.get(), latest, held);
-    setPerformance(node.get(), buyPrice, latest);
+    setPerformance(node.get(), buyPrice, latest, hundred_.get());
     return node;
   }
 
   std::unordered_map<uint32_t, BE_COMMODITY *> commodities_;
+  ValuePtr hundred_;
 };
 
 // One "Total" node per currency, in the order the currencies are first met.
