@@ -75,6 +75,17 @@ TEST_F(OverviewTest, TotalsArePerCurrency) {
   EXPECT_EQ(0u, BE_ShareInfo_GetId(nodes[4]));
 }
 
+TEST_F(OverviewTest, ShareBoughtInTwoCurrenciesShowsNoMoneyTotal) {
+  importQuietly("2024-01-10;XS1;Alpha;10;10.00;EUR;1.00;\n2024-01-11;XS1;Alpha;5;11.00;USD;2.00;\n");
+  ShareInfo root = overview();
+  ASSERT_TRUE(root);
+  auto shares = children(root.get());
+  ASSERT_EQ(1u, shares.size());
+  EXPECT_EQ(expected("15", "<null>", "<null>", "<null>", "<null>", "0", "<null>"), figures(shares[0]));
+  EXPECT_EQ(expected("5", "2", "0", "0", "0", "0", "USD"), figures(children(shares[0])[1]));
+  EXPECT_EQ(expected("15", "<null>", "<null>", "<null>", "<null>", "0", "<null>"), figures(root.get()));
+}
+
 TEST_F(OverviewTest, EmptyBookSharesWithoutLotsAndDanglingRecords) {
   EXPECT_FALSE(overview());
 

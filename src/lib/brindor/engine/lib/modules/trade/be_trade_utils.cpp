@@ -269,7 +269,7 @@ public:
     }
     total.finish();
     mixed = total.mixed();
-    setValue(node.get(), latest, BE_ShareInfo_GetAmount(node.get()));
+    if (!mixed) setValue(node.get(), latest, BE_ShareInfo_GetAmount(node.get()));
     return node;
   }
 
