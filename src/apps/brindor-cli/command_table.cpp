@@ -22,6 +22,7 @@ const Command kCommands[] = {
      },
      nullptr},
     {"check", BRM_Check, nullptr},
+    {"update", BRM_Update, "   Check for and install a newer release of Brindor\n"},
 };
 
 }  // namespace
