@@ -43,20 +43,14 @@ constexpr size_t kUniqueLen = 6;
 class Reporter {
 public:
   explicit Reporter(uint32_t progressId) : id_(progressId) {}
-  void step(const char *text) const {
-    VELK_LOG_NOTICE(BR_UPDATE_LOGDOMAIN, "%s", text);
-    VELK_Gui_ProgressLog(id_, VELK_LoggerLevel_Notice, tr(text));
-  }
-  // A failure: the text in the log, its translation in the progress display.
+  // Without an open progress display the messages go to the log.
+  void step(const char *text) const { VELK_Gui_ProgressLog(id_, VELK_LoggerLevel_Notice, tr(text)); }
+  // A failure, in the progress display.
   void failure(const char *format, ...) const __attribute__((format(printf, 2, 3))) {
-    va_list args, again;
+    va_list args;
     va_start(args, format);
-    va_copy(again, args);
-    std::string logged = formatted(format, args);
-    std::string shown = formatted(tr(format), again);
-    va_end(again);
+    std::string shown = formatted(tr(format), args);
     va_end(args);
-    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "%s", logged.c_str());
     VELK_Gui_ProgressLog(id_, VELK_LoggerLevel_Error, shown.c_str());
   }
 
@@ -98,7 +92,7 @@ int makeWorkingFiles(WorkingFiles &files, const Reporter &report) {
   if (int rv = VELK_Directory_GetTmpDirectory(tmp, sizeof(tmp)); rv < 0) return rv;
   const char *prefix = "update.sar.";
   if (strlen(tmp) + 1 + strlen(prefix) + kUniqueLen + strlen(".gz") >= kMaxWorkingPath) {
-    report.failure("Path too long");
+    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Path too long");
     report.failure("Internal error: Path too long");
     return VELK_ERROR_INTERNAL;
   }
@@ -206,7 +200,7 @@ int install(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const Reporter &re
   if (int rv = timeText(stem); rv < 0) return rv;
   if (stem.size() >= kMaxTimeText || programFolder.size() + 1 + stem.size() + 1 + kUniqueLen >= kMaxFolderPath ||
       programFolder.size() + strlen("/current") >= kMaxFolderPath) {
-    report.failure("Path too long");
+    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Path too long");
     return VELK_ERROR_INTERNAL;
   }
   if (int rv = makeWorkingFiles(files, report); rv < 0) return rv;
