@@ -87,7 +87,7 @@ CryptKeyPtr buildKey(const UpdateSettings &settings) {
 
 // The installation root derived from the running program: its prefix + "/../../" made
 // absolute → 0, or the exit status after an error message.
-int dataFolderFromPrefix(std::string &dataFolder) {
+int installationRootFromPrefix(std::string &installationRoot) {
   char prefix[256];
   if (int rv = VELK_Directory_GetPrefixDirectory(prefix, 255); rv < 0) {
     fprintf(stderr, "ERROR: Unable to get prefix directory (%d)\n", rv);
@@ -112,13 +112,13 @@ int dataFolderFromPrefix(std::string &dataFolder) {
     fprintf(stderr, "ERROR: chdir(%s): %s\n", cwd, strerror(errno));
     return 2;
   }
-  dataFolder = folder;
+  installationRoot = folder;
   return 0;
 }
 
-int runUpdate(int maturity, const std::string &dataFolder) {
+int runUpdate(int maturity, const std::string &installationRoot) {
   UpdateSettings settings = readSettings();
-  UpdatePtr update(BR_Update_new(settings.url.c_str(), dataFolder.c_str()));
+  UpdatePtr update(BR_Update_new(settings.url.c_str(), installationRoot.c_str()));
   BR_Update_SetPubKey(update.get(), buildKey(settings).release());
   if (int rv = BR_Update_Init(update.get()); rv < 0) {
     fprintf(stderr, "ERROR: Error on BR_Update_Init (%d)\n", rv);
@@ -167,12 +167,12 @@ int BRM_Update(ZV_BANKING *, VELK_DB_NODE *args, int argc, char **argv) {
     fprintf(stderr, "Invalid maturity level %s\n", maturityText);
     return 2;
   }
-  std::string dataFolder;
+  std::string installationRoot;
   const char *given = optionText(local, "dataDir");
   if (given && *given) {
-    dataFolder = given;
-  } else if (int rv = dataFolderFromPrefix(dataFolder); rv != 0) {
+    installationRoot = given;
+  } else if (int rv = installationRootFromPrefix(installationRoot); rv != 0) {
     return rv;
   }
-  return runUpdate(maturity, dataFolder);
+  return runUpdate(maturity, installationRoot);
 }

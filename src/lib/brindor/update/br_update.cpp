@@ -63,12 +63,12 @@ const char *tr(const char *text) { return VELK_I18N_Translate("brindor", text); 
 
 using namespace br_update;
 
-BR_UPDATE *BR_Update_new(const char *server, const char *dataFolder) {
+BR_UPDATE *BR_Update_new(const char *server, const char *installationRoot) {
   VELK_ASSERT(server);
-  VELK_ASSERT(dataFolder);
+  VELK_ASSERT(installationRoot);
   auto *upd = new BR_UPDATE;
   upd->server = server;
-  upd->dataFolder = dataFolder;
+  upd->installationRoot = installationRoot;
   return upd;
 }
 
@@ -126,9 +126,9 @@ int readSelector(const std::string &path, std::string &folder) {
 
 int initIdentity(BR_UPDATE *upd) {
   std::string folder;
-  if (int rv = readSelector(upd->dataFolder + "/program/current", folder); rv < 0) return rv;
+  if (int rv = readSelector(upd->installationRoot + "/program/current", folder); rv < 0) return rv;
   int rv = 0;
-  ReleasePtr release = readReleaseFile(upd->dataFolder + "/program/" + folder + "/version.conf", &rv);
+  ReleasePtr release = readReleaseFile(upd->installationRoot + "/program/" + folder + "/version.conf", &rv);
   if (!release) return rv < 0 ? rv : VELK_ERROR_GENERIC;
   upd->installed = identityOf(release.get());
   upd->initialised = true;

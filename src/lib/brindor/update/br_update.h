@@ -21,7 +21,7 @@ typedef struct BR_UPDATE BR_UPDATE;
 #define BR_UPDATE_DEFAULT_MAX_UNPACKED (4096ull * 1024 * 1024)
 
 // A client for the server's base URL and the installation root (both required).
-BR_UPDATE *BR_Update_new(const char *server, const char *dataFolder);
+BR_UPDATE *BR_Update_new(const char *server, const char *installationRoot);
 void BR_Update_Attach(BR_UPDATE *upd);
 // Drops one reference; NULL is ignored.
 void BR_Update_free(BR_UPDATE *upd);

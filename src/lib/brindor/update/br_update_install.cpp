@@ -196,7 +196,7 @@ int writeSelector(const std::string &programFolder, const std::string &name, con
 int install(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const Reporter &report) {
   WorkingFiles files;
   std::string stem;
-  const std::string programFolder = upd->dataFolder + "/program";
+  const std::string programFolder = upd->installationRoot + "/program";
   if (int rv = timeText(stem); rv < 0) return rv;
   if (stem.size() >= kMaxTimeText || programFolder.size() + 1 + stem.size() + 1 + kUniqueLen >= kMaxFolderPath ||
       programFolder.size() + strlen("/current") >= kMaxFolderPath) {

@@ -42,7 +42,7 @@ const char *tr(const char *text);
 
 struct BR_UPDATE {
   std::string server;
-  std::string dataFolder;  // installation root
+  std::string installationRoot;
   bool initialised = false;
   br_update::Identity installed;
   br_update::CryptKeyPtr publicKey;
