@@ -43,6 +43,7 @@ constexpr size_t kUniqueLen = 6;
 class Reporter {
 public:
   explicit Reporter(uint32_t progressId) : id_(progressId) {}
+  uint32_t progressId() const { return id_; }
   // Without an open progress display the messages go to the log.
   void step(const char *text) const { VELK_Gui_ProgressLog(id_, VELK_LoggerLevel_Notice, tr(text)); }
   // A failure, in the progress display.
@@ -239,7 +240,8 @@ int install(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const Reporter &re
   }
   report.step("Verifying update package...");
   DigestPtr digest(VELK_MDigest_Rmd160_new());
-  int rv = digest ? VELK_MDigest_CheckFileTree(digest.get(), files.releaseFolder.c_str(), "checksums.rmd", 0, 0)
+  int rv = digest ? VELK_MDigest_CheckFileTree(digest.get(), files.releaseFolder.c_str(), "checksums.rmd", 0,
+                                                    report.progressId())
                   : VELK_ERROR_GENERIC;
   if (rv != 0) {
     report.failure("Integrity check on update package failed, not updating");
