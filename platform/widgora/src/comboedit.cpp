@@ -12,10 +12,14 @@ FXXComboEdit::FXXComboEdit(FXComposite *p, FXint cols, FXObject *tgt, FXSelector
 
 void FXXComboEdit::addEntry(const FXString &text) { entries.push_back(text); }
 
+// The typed text stays as it is.
 void FXXComboEdit::reloadList() {
+  FXString text = getText();
   FXComboBox::clearItems();
   for (const auto &e : entries) appendItem(e);
   if (getSortFunc()) sortItems();
+  setText(text);
+  lastTyped = text;
 }
 
 void FXXComboEdit::clearItems() {

@@ -196,7 +196,7 @@ FXMainWindow *newWindow(const char *title, FXint w, FXint h) {
 }
 
 void showWindow(FXTopWindow *w) {
-  if (!w->id()) w->create();
+  w->create();  // also creates children added since
   w->show(PLACEMENT_DEFAULT);
   w->layout();
   flush();
