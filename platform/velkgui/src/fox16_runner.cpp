@@ -67,7 +67,9 @@ void FOX16_DialogRunner::build(FXComposite *parent, const char *parentName) {
     std::string name = n;
     FXSelector id = ID_WIDGET + static_cast<FXSelector>(names.size());
     if (id > ID_WIDGET_LAST) break;
+    std::size_t slot = names.size();
     names.push_back(name);
+    windows.push_back(nullptr);  // children built below come after this slot
     FXWindow *w = nullptr;
     uint32_t flags = VELK_Dialog_GetWidgetFlags(dlg, n);
     const FXuint fill = LAYOUT_FILL_X;
@@ -94,11 +96,13 @@ void FOX16_DialogRunner::build(FXComposite *parent, const char *parentName) {
         auto *page = new FXVerticalFrame(holder, LAYOUT_FILL_X | LAYOUT_FILL_Y | (wizard ? 0 : FRAME_RAISED), 0, 0, 0, 0, 8, 8, 8, 8);
         if (wizard) {
           auto *title = new FXLabel(page, textOf(dlg, name), nullptr, JUSTIFY_LEFT | fill);
-          FXFontDesc desc;
-          getApp()->getNormalFont()->getFontDesc(desc);
-          desc.weight = FXFont::Bold;
-          desc.size = desc.size * 5 / 4;
-          titleFont.reset(new FXFont(getApp(), desc));
+          if (!titleFont) {  // one font for every page title
+            FXFontDesc desc;
+            getApp()->getNormalFont()->getFontDesc(desc);
+            desc.weight = FXFont::Bold;
+            desc.size = desc.size * 5 / 4;
+            titleFont.reset(new FXFont(getApp(), desc));
+          }
           title->setFont(titleFont.get());
           new FXHorizontalSeparator(page, SEPARATOR_GROOVE | fill);
           pages.push_back(page);
@@ -110,7 +114,7 @@ void FOX16_DialogRunner::build(FXComposite *parent, const char *parentName) {
       case VELK_DialogWidget_HBox: w = new FXHorizontalFrame(parent, fill, 0, 0, 0, 0, 0, 0, 0, 0); build(static_cast<FXComposite *>(w), n); break;
       case VELK_DialogWidget_VBox: w = new FXVerticalFrame(parent, fill, 0, 0, 0, 0, 0, 0, 0, 0); build(static_cast<FXComposite *>(w), n); break;
     }
-    windows.push_back(w);
+    windows[slot] = w;
   }
 }
 
