@@ -106,7 +106,7 @@ FXIMPLEMENT(ThemeTabItem, FXTabItem, ThemeTabItemMap, ARRAYNUMBER(ThemeTabItemMa
 
 ThemeTabItem::ThemeTabItem(FXTabBar *p, const FXString &text, FXIcon *ic, FXuint opts, FXint x, FXint y,
                            FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
-    : FXTabItem(p, text, ic, opts | ICON_AFTER_TEXT, x, y, w, h, pl, pr, pt, pb) {}
+    : FXTabItem(p, text, ic, (opts & ~FXuint(ICON_BEFORE_TEXT)) | FXuint(ICON_AFTER_TEXT), x, y, w, h, pl, pr, pt, pb) {}
 
 long ThemeTabItem::onLeftBtnPress(FXObject *sender, FXSelector sel, void *ptr) {
   if (target && target->tryHandle(this, FXSEL(SEL_LEFTBUTTONPRESS, message), ptr)) return 1;

@@ -17,6 +17,8 @@
 #include <widgora/app.h>
 
 #include <FXPNGImage.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern char **environ;
 
@@ -207,24 +209,27 @@ const char *pictureFolder() {
   return f && *f ? f : nullptr;
 }
 
+// Reads what the display shows of the window (children included) and writes it as PNG.
 bool savePicture(FXWindow *window, const std::string &path) {
   if (!window->id() || window->getWidth() <= 0 || window->getHeight() <= 0) return false;
   flush();
+  Display *display = static_cast<Display *>(app()->getDisplay());
   FXint w = window->getWidth(), h = window->getHeight();
-  FXImage image(app(), nullptr, IMAGE_KEEP, w, h);
-  image.create();
-  {
-    FXDCWindow dc(&image);
-    dc.drawArea(window, 0, 0, w, h, 0, 0);
-  }
-  image.restore();
-  FXPNGImage png(app(), nullptr, IMAGE_KEEP, w, h);
-  png.setData(image.getData(), IMAGE_KEEP, w, h);
+  XImage *shot = XGetImage(display, static_cast<Window>(window->id()), 0, 0, w, h, AllPlanes, ZPixmap);
+  if (!shot) return false;
+  std::vector<FXColor> pixels(static_cast<std::size_t>(w) * h);
+  for (FXint y = 0; y < h; y++)
+    for (FXint x = 0; x < w; x++) {
+      unsigned long p = XGetPixel(shot, x, y);
+      pixels[static_cast<std::size_t>(y) * w + x] = FXRGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+    }
+  XDestroyImage(shot);
+  FXPNGImage png(app(), nullptr, 0, w, h);
+  png.setData(pixels.data(), 0, w, h);
   FXFileStream stream;
-  if (!stream.open(path.c_str(), FXStreamSave)) return false;
-  bool ok = png.savePixels(stream);
-  png.setData(nullptr, 0, 0, 0);
+  bool ok = stream.open(path.c_str(), FXStreamSave) && png.savePixels(stream);
   stream.close();
+  png.setData(nullptr, 0, 0, 0);
   return ok;
 }
 

@@ -51,6 +51,7 @@ private:
 // containers made below it and the panes it made.
 class FXXMenuContainer {
 public:
+  // Delete the containers before the window that holds the menu bar.
   virtual ~FXXMenuContainer();
 
   static FXXMenuContainer *createMenuBar(FXComposite *window, FXuint opts = LAYOUT_SIDE_TOP | LAYOUT_FILL_X);
