@@ -29,7 +29,26 @@ struct CairoData {
   int lastFontId = 0;
   int lastPenId = 0;
   bool writesPng = false;
+  // Lines of one pen are collected into one path and stroked together when another operation
+  // comes or the path is full; stroking each line by itself costs more.
+  int strokingPen = 0;
+  int strokingLines = 0;
+  // The font set on the context; selecting it again is skipped (ids are never reused).
+  int selectedFont = 0;
 };
+
+// Strokes the lines collected so far.
+void flushLines(CairoData *d) {
+  if (d->strokingPen != 0) {
+    cairo_stroke(d->context);
+    d->strokingPen = 0;
+    d->strokingLines = 0;
+  }
+}
+
+// Lines stroked together at most: short paths stroke fastest on image surfaces, and PDF wants
+// few strokes; 16 serves both (measured with bench/graph).
+constexpr int linesPerStroke = 16;
 
 const char *const keyName = "BR_GRAPHICS_CAIRO";
 
@@ -41,8 +60,10 @@ uint32_t dataKey() {
 void releaseData(void *baseData, void *data) {
   (void)baseData;
   CairoData *d = static_cast<CairoData *>(data);
-  if (d->context)
+  if (d->context) {
+    flushLines(d);
     cairo_destroy(d->context);
+  }
   if (d->surface)
     cairo_surface_destroy(d->surface);
   BR_Graphics_Font_List_free(d->fonts);
@@ -108,7 +129,12 @@ void applyPen(cairo_t *cr, const BR_GRAPHICS_PEN *pen, bool withDash) {
     cairo_set_dash(cr, nullptr, 0, 0.0);
 }
 
-void selectFont(cairo_t *cr, const BR_GRAPHICS_FONT *font) {
+void selectFont(CairoData *d, const BR_GRAPHICS_FONT *font) {
+  int id = static_cast<int>(BR_Graphics_Font_GetId(font));
+  if (d->selectedFont == id)
+    return;
+  d->selectedFont = id;
+  cairo_t *cr = d->context;
   const char *name = BR_Graphics_Font_GetFontName(font);
   cairo_select_font_face(cr, name ? name : "",
                          BR_Graphics_Font_GetFontSlant(font) == 1 ? CAIRO_FONT_SLANT_ITALIC
@@ -167,10 +193,14 @@ int BR_GraphicsCairo_DrawLine(BR_GRAPHICS *g, int penId, int x1, int y1, int x2,
   BR_GRAPHICS_PEN *pen;
   if (int rv = penForDrawing(g, penId, &d, &pen))
     return rv;
-  applyPen(d->context, pen, true);
+  if (d->strokingPen != penId || d->strokingLines >= linesPerStroke) {
+    flushLines(d);
+    applyPen(d->context, pen, true);
+    d->strokingPen = penId;
+  }
   cairo_move_to(d->context, x1, y1);
   cairo_line_to(d->context, x2, y2);
-  cairo_stroke(d->context);
+  d->strokingLines++;
   return drawResult(d);
 }
 
@@ -179,6 +209,7 @@ int drawRectangle(BR_GRAPHICS *g, int penId, int x, int y, int width, int height
   BR_GRAPHICS_PEN *pen;
   if (int rv = penForDrawing(g, penId, &d, &pen))
     return rv;
+  flushLines(d);
   applyPen(d->context, pen, false);
   cairo_rectangle(d->context, x, y, width, height);
   if (filled) {
@@ -226,11 +257,12 @@ int BR_GraphicsCairo_DrawText(BR_GRAPHICS *g, int penId, int fontId, int directi
   BR_GRAPHICS_PEN *pen;
   if (int rv = penForDrawing(g, penId, &d, &pen))
     return rv;
+  flushLines(d);
   applyPen(d->context, pen, false);
   BR_GRAPHICS_FONT *font = findFont(d, fontId);
   if (font == nullptr)
     return VELK_ERROR_NOT_FOUND;
-  selectFont(d->context, font);
+  selectFont(d, font);
   cairo_font_extents_t fe;
   cairo_font_extents(d->context, &fe);
   cairo_move_to(d->context, x, y + fe.ascent);
@@ -246,7 +278,7 @@ int measure(BR_GRAPHICS *g, int fontId, const char *text, cairo_text_extents_t *
   BR_GRAPHICS_FONT *font = findFont(d, fontId);
   if (font == nullptr)
     return VELK_ERROR_NOT_FOUND;
-  selectFont(d->context, font);
+  selectFont(d, font);
   cairo_text_extents(d->context, text ? text : "", te);
   return drawResult(d);
 }
@@ -265,6 +297,9 @@ int BR_GraphicsCairo_GetTextHeight(BR_GRAPHICS *g, int fontId, const char *text)
 
 int BR_GraphicsCairo_Finish(BR_GRAPHICS *g) {
   CairoData *d = dataOf(g);
+  if (int rv = checkUsable(d, true))
+    return rv;
+  flushLines(d);
   if (int rv = checkUsable(d, true))
     return rv;
   int result = 0;

@@ -76,9 +76,9 @@ void drawXTicks(BR_GRAPH *g) {
     std::vector<const BR_GRAPH_TICK *> ticks = ticksOfLevel(list, level);
     if (ticks.empty())
       continue;
-    int dist = levelDistance(ticks, g->xScale);
-    if (dist == 0)
-      dist = p.width;
+    // A level with one tick counts as spread over the plot; ticks less than one unit apart
+    // are too close for marks (they would cover the plot).
+    int dist = ticks.size() < 2 ? p.width : levelDistance(ticks, g->xScale);
     bool marks = dist > 5;
     int m = markHalf[level];
     for (const BR_GRAPH_TICK *t : ticks) {

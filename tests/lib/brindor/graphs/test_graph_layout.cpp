@@ -215,10 +215,14 @@ TEST(GraphLayout, CloseTicksAndCloseLabels) {
   x.rec->sizes["a"] = x.rec->sizes["b"] = {2, 10};
   x.xTick(100, 3, "a");
   x.xTick(105, 3, "b");
+  // Ticks less than one unit apart get no marks or grid lines either.
+  x.xTick(300, 4, nullptr);
+  x.xTick(300.5, 4, nullptr);
   x.draw();
   EXPECT_FALSE(x.rec->texts("a").empty());
   for (const Call &c : x.withPen(Axis, "line"))
-    EXPECT_FALSE(c.x == 112 || c.x == 117) << c.x;
+    EXPECT_FALSE(c.x == 112 || c.x == 117 || c.x == 312) << c.x;
+  EXPECT_TRUE(x.withPen(Grid, "line").empty());
 
   // Y: such a level draws no labels either.
   Rig y(800, 600);
