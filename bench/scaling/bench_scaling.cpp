@@ -221,8 +221,8 @@ struct SizeResult {
 };
 
 void printSize(const SizeResult &r, double generateSeconds) {
-  std::printf("\n%ld transactions, %ld splits (book generated in %.1f s)\n", r.transactions, 2 * r.transactions,
-              generateSeconds);
+  std::printf("\n%ld transactions, %ld splits (book generated in %.1f s of processor time)\n", r.transactions,
+              2 * r.transactions, generateSeconds);
   std::printf("  %-42s %10s %10s %7s   %-24s %s\n", "work (processor time)", "engine s", "raw s", "ratio", "goal",
               "wall: engine / raw s");
   for (size_t i = 0; i < kRowCount; i++)

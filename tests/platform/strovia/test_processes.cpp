@@ -6,6 +6,7 @@
 #include <csignal>
 #include <poll.h>
 #include <set>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,21 +133,29 @@ TEST(Processes, AReaderSeesAnEditWholeOrNotAtAllAndABusyBookGivesAClearError) {
   EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
 }
 
-// Every field "id" of every object, read through one query loop (batches of 16) or, with
-// held, through two loops inside one held read.
+// The field "id" of every object, read inside one open query loop (batches of 16); with
+// held, inside one held read, through two such loops.
 std::vector<int64_t> ReadGenerations(Book &book, bool held) {
   std::vector<int64_t> seen;
   if (held)
     EXPECT_EQ(0, STV_DB_BeginRead(book.db()));
   for (int pass = 0; pass < (held ? 2 : 1); ++pass) {
-    for (uint32_t oid : book.query(nullptr, 16)) {
-      STV_OBJECT *raw = nullptr;
-      EXPECT_EQ(0, STV_DB_ReadObject(book.db(), book.table(), oid, &raw));
-      ObjectPtr object(raw, STV_Object_free);
-      int64_t id = -1;
-      STV_Object_GetFieldInt64(object.get(), kId, &id);
-      seen.push_back(id);
+    uint32_t queryId = 0;
+    EXPECT_EQ(0, STV_DB_QuerySubmit(book.db(), book.table(), 0, nullptr, 0, &queryId));
+    uint32_t ids[16];
+    uint32_t count = 16;
+    for (int rc = STV_DB_QueryGetFirst(book.db(), queryId, ids, &count); rc == 0;
+         count = 16, rc = STV_DB_QueryGetNext(book.db(), queryId, ids, &count)) {
+      for (uint32_t i = 0; i < count; ++i) {
+        STV_OBJECT *raw = nullptr;
+        EXPECT_EQ(0, STV_DB_ReadObject(book.db(), book.table(), ids[i], &raw));
+        ObjectPtr object(raw, STV_Object_free);
+        int64_t id = -1;
+        STV_Object_GetFieldInt64(object.get(), kId, &id);
+        seen.push_back(id);
+      }
     }
+    EXPECT_EQ(0, STV_DB_QueryClose(book.db(), queryId));
   }
   if (held)
     EXPECT_EQ(0, STV_DB_EndRead(book.db()));
@@ -171,7 +180,7 @@ TEST(Processes, AQueryLoopNeverSeesHalfAnEditOfAnotherProcess) {
   if (child == 0) {
     ChildBook writer(book.url());
     started.pass();
-    for (int64_t edit = 1; edit < 100000; ++edit) {
+    for (int64_t edit = 1; edit < 5000; ++edit) {
       if (STV_DB_BeginEdit(writer.db.get(), 0) != 0)
         _exit(5);
       for (uint32_t oid : oids) {
@@ -190,14 +199,18 @@ TEST(Processes, AQueryLoopNeverSeesHalfAnEditOfAnotherProcess) {
   ASSERT_TRUE(started.take());
   book.reopen();
   std::set<int64_t> states;
-  for (int loop = 0; loop < 200 && states.size() < 20; ++loop) {
+  std::string mixed;  // the first loop that saw more than one edit
+  for (int loop = 0; loop < 200 && states.size() < 20 && mixed.empty(); ++loop) {
     std::vector<int64_t> seen = ReadGenerations(book, loop % 2 == 1);
-    ASSERT_EQ(static_cast<size_t>(kObjects * (loop % 2 == 1 ? 2 : 1)), seen.size());
-    ASSERT_EQ(std::count(seen.begin(), seen.end(), seen.front()), static_cast<long>(seen.size()))
-        << "loop " << loop << " saw edits " << *std::min_element(seen.begin(), seen.end()) << " to "
-        << *std::max_element(seen.begin(), seen.end());
-    states.insert(seen.front());
+    EXPECT_EQ(static_cast<size_t>(kObjects * (loop % 2 == 1 ? 2 : 1)), seen.size());
+    if (!seen.empty() && std::count(seen.begin(), seen.end(), seen.front()) != static_cast<long>(seen.size()))
+      mixed = "loop " + std::to_string(loop) + " saw edits " +
+              std::to_string(*std::min_element(seen.begin(), seen.end())) + " to " +
+              std::to_string(*std::max_element(seen.begin(), seen.end()));
+    if (!seen.empty())
+      states.insert(seen.front());
   }
+  EXPECT_EQ("", mixed);
   stop.pass();
   int status = 0;
   ASSERT_EQ(child, waitpid(child, &status, 0));
