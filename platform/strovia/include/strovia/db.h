@@ -83,6 +83,12 @@ int STV_DB_QueryGetFirst(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *
 int STV_DB_QueryGetNext(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count);
 int STV_DB_QueryClose(STV_DB *db, uint32_t queryId);
 
+// Reads between BeginRead and EndRead see one state of the database, as the reads of an open
+// query do. Holds nest. An edit that begins meanwhile ends the shared state first; the reads
+// after it see a new one. -6 for EndRead without BeginRead.
+int STV_DB_BeginRead(STV_DB *db);
+int STV_DB_EndRead(STV_DB *db);
+
 // Change sessions that can still be undone, oldest first.
 int STV_DB_GetRollbackSessions(STV_DB *db, STV_SESSIONDESCR_LIST *list);
 // Undoes that session and every later one, newest first, in one transaction.

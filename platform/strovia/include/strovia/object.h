@@ -44,6 +44,10 @@ int STV_Object_SetFieldTimestamp(STV_OBJECT *object, int index, const VELK_TIME 
 VELK_TIME *STV_Object_GetFieldTimestamp(const STV_OBJECT *object, int index);
 // Values travel as their exact text; NULL makes the field unset.
 int STV_Object_SetFieldValue(STV_OBJECT *object, int index, const STV_VALUE *value);
+// Sets a value given as text (any text STV_Value_fromString reads); stores the same as
+// SetFieldValue would, without a round trip when the text is already in its exact form.
+// -101 for a text that is no value.
+int STV_Object_SetFieldValueText(STV_OBJECT *object, int index, const char *text);
 STV_VALUE *STV_Object_GetFieldValue(const STV_OBJECT *object, int index);
 
 // Text forms by data type. format NULL is the type's default text (decimal integer, the

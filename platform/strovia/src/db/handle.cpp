@@ -57,6 +57,8 @@ int ApplyConnectionSettings(STV_DB *db, sqlite3 *conn) {
 }
 
 void ForgetOpenState(STV_DB *db) {
+  EndReadSnapshot(db);
+  db->readHolds = 0;
   db->queries.clear();
   db->tables.clear();
   db->journalInsert = Statement();

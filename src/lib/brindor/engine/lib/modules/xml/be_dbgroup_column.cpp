@@ -18,7 +18,6 @@ namespace {
 
 using DatePtr = Holder<VELK_DATE, VELK_Date_free>;
 using TimePtr = Holder<VELK_TIME, VELK_Time_free>;
-using ValuePtr = Holder<STV_VALUE, STV_Value_free>;
 
 struct ColumnData : BE_DbGroupData {
   std::string columnName;
@@ -55,6 +54,8 @@ int setField(const ColumnData &data) {
                                  VELK_Buffer_GetUsedBytes(bytes.get()));
     }
     case STV_DataType_Date: {
+      if (isPlainDate(data.text))
+        return STV_Object_SetFieldString(data.object, data.index, text);
       DatePtr date(VELK_Date_fromStringWithTemplate(text, "YYYYMMDD"));
       if (!date)
         return badData(data, "a date");
@@ -67,10 +68,8 @@ int setField(const ColumnData &data) {
       return STV_Object_SetFieldTimestamp(data.object, data.index, ti.get());
     }
     case STV_DataType_Value: {
-      ValuePtr value(STV_Value_fromString(text));
-      if (!value)
-        return badData(data, "a value");
-      return STV_Object_SetFieldValue(data.object, data.index, value.get());
+      int rv = STV_Object_SetFieldValueText(data.object, data.index, text);
+      return rv == VELK_ERROR_BAD_DATA ? badData(data, "a value") : rv;
     }
     case 0:
     case -1:

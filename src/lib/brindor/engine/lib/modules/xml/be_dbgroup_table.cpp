@@ -2,6 +2,10 @@
 // asked, creates) its table; every ended object element adds one object to it.
 #include <strings.h>
 
+#include <string>
+#include <unordered_map>
+#include <utility>
+
 #include <strovia/strovia.h>
 #include <velkano/error.h>
 #include <velkano/init.h>
@@ -24,6 +28,9 @@ struct TableData : BE_DbGroupData {
   int tableType = 0;
   uint32_t tableId = 0;
   ColumnListPtr columns;
+  // Columns by lower-case name, made once per table for the column elements of its objects.
+  std::unordered_map<std::string, std::pair<const STV_COLUMN *, int>> byName;
+  mutable std::string key;  // the name being looked up, reused
   // Set while the reader has to close the table; a reading that fails inside the element
   // closes it when the group is freed, so the book keeps no id of a table the aborted edit
   // may remove again.
@@ -37,6 +44,7 @@ struct TableData : BE_DbGroupData {
 
 struct ObjectData : BE_DbGroupData {
   STV_COLUMN_LIST *columns = nullptr;  // the table group's
+  const TableData *table = nullptr;
   ObjectPtr object;
   int line = 0;  // where the element starts
 };
@@ -69,14 +77,14 @@ int objectStartTag(BE_DBGROUP *group, const char *tagName) {
     return VELK_ERROR_BAD_DATA;
   }
   ObjectData &data = groupData<ObjectData>(group);
-  int index = 0;
-  for (const STV_COLUMN *column = STV_Column_List_First(data.columns); column;
-       column = STV_Column_List_Next(column), index++) {
-    const char *columnName = STV_Column_GetName(column);
-    if (columnName && strcasecmp(columnName, name) == 0)
-      return enterChild(group, GroupPtr(BE_DbGroup_Column_new(group, nullptr, column, index,
-                                                              data.object.get())));
-  }
+  std::string &key = data.table->key;
+  key.assign(name);
+  for (char &c : key)
+    c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  auto found = data.table->byName.find(key);
+  if (found != data.table->byName.end())
+    return enterChild(group, GroupPtr(BE_DbGroup_Column_new(group, nullptr, found->second.first,
+                                                            found->second.second, data.object.get())));
   VELK_LOG_ERROR(BE_LOGDOMAIN, "Column [%s] not found", name);
   return VELK_ERROR_BAD_DATA;
 }
@@ -161,6 +169,17 @@ BE_DBGROUP *BE_DbGroup_Table_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
     VELK_LOG_ERROR(BE_LOGDOMAIN, "No column list for table [%s]", tableName);
     return nullptr;
   }
+  int index = 0;
+  for (const STV_COLUMN *column = STV_Column_List_First(data->columns.get()); column;
+       column = STV_Column_List_Next(column), index++) {
+    const char *columnName = STV_Column_GetName(column);
+    if (columnName == nullptr)
+      continue;
+    std::string key(columnName);
+    for (char &c : key)
+      c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    data->byName.emplace(std::move(key), std::make_pair(column, index));  // the first of a name wins
+  }
   group->data = std::move(data);
   BE_DbGroup_SetStartTagFn(group.get(), tableStartTag);
   BE_DbGroup_SetEndTagFn(group.get(), tableEndTag);
@@ -187,6 +206,7 @@ BE_DBGROUP *BE_DbGroup_Object_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx, uin
   const TableData &table = groupData<TableData>(parent);
   auto data = std::make_unique<ObjectData>();
   data->columns = table.columns.get();
+  data->table = &table;
   data->line = BE_DbXmlCtx_GetCurrentLine(group->xmlContext);
   data->object.reset(
       STV_Object_new(table.tableId, objectId, STV_Column_List_GetCount(table.columns.get())));

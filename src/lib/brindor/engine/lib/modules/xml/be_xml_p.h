@@ -33,6 +33,10 @@ inline std::string_view bufferView(const VELK_BUFFER *buf) {
 // give -101 and append nothing.
 int appendXmlText(std::string &out, const char *text, VELK_BUFFER *scratch);
 
+// True for "YYYYMMDD" of a day that exists in the years books hold (1900 to 2199): such a
+// text is the stored form of that date, read and written as it stands.
+bool isPlainDate(std::string_view text);
+
 // Strict readers of the value texts: the whole text must be the number.
 bool parseInt64(const char *text, int64_t *value);
 bool parseUInt32(const char *text, uint32_t *value);

@@ -88,4 +88,23 @@ bool parseUInt32(const char *text, uint32_t *value) {
   return true;
 }
 
+bool isPlainDate(std::string_view text) {
+  if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  auto number = [&](size_t from, size_t length) {
+    int n = 0;
+    for (size_t i = from; i < from + length; i++)
+      n = n * 10 + (text[i] - '0');
+    return n;
+  };
+  int year = number(0, 4);
+  int month = number(4, 2);
+  int day = number(6, 2);
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (year < 1900 || year > 2199 || month < 1 || month > 12 || day < 1)
+    return false;
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 }  // namespace be_xml

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <strovia/strovia.h>
 #include <velkano/date.h>
@@ -77,19 +80,34 @@ private:
   bool failed_ = false;
 };
 
+struct TableWriter;
+
+// Each writer appends the value text of field index; an unset field appends nothing. A
+// field that is set but cannot be turned into text fails the dump: writing it empty would
+// lose the value unnoticed.
+typedef int (*FieldWriterFn)(const STV_OBJECT *object, int index, TableWriter &tw);
+
+// What is written for one column of every object, made once per table.
+struct ColumnWriter {
+  std::string name;
+  std::string head;  // the column element's start tag
+  FieldWriterFn write = nullptr;
+};
+
 struct TableWriter {
   DumpFile &file;
-  const STV_COLUMN_LIST *columns;
+  std::vector<ColumnWriter> columns;
   const char *tableName;
   VELK_BUFFER *scratch;
   std::string line;  // the object being written, reused
   int result = 0;    // the first failure, which ends the walk
 };
 
-// Each writer appends the value text of field index; an unset field appends nothing. A
-// field that is set but cannot be turned into text fails the dump: writing it empty would
-// lose the value unnoticed.
-typedef int (*FieldWriterFn)(const STV_OBJECT *object, int index, TableWriter &tw);
+void appendNumber(std::string &out, int64_t v) {
+  char text[24];
+  auto end = std::to_chars(text, text + sizeof(text), v).ptr;
+  out.append(text, end);
+}
 
 // Appends the text that fill writes into the scratch buffer → 0 or fill's code.
 template <typename Fill>
@@ -109,9 +127,7 @@ int writeInt(const STV_OBJECT *object, int index, TableWriter &tw) {
   int rv = STV_Object_GetFieldInt64(object, index, &v);
   if (rv < 0)
     return rv;
-  char text[32];
-  std::snprintf(text, sizeof(text), "%" PRId64, v);
-  tw.line += text;
+  appendNumber(tw.line, v);
   return 0;
 }
 
@@ -137,6 +153,12 @@ int writeBinary(const STV_OBJECT *object, int index, TableWriter &tw) {
 int writeDate(const STV_OBJECT *object, int index, TableWriter &tw) {
   if (!STV_Object_IsFieldSet(object, index))
     return 0;
+  // A date is stored as the text it is written as: no need to parse and print it.
+  const char *stored = nullptr;
+  if (STV_Object_GetFieldString(object, index, &stored) == 0 && stored && isPlainDate(stored)) {
+    tw.line += stored;
+    return 0;
+  }
   DatePtr date(STV_Object_GetFieldDate(object, index));
   if (!date)
     return VELK_ERROR_BAD_DATA;
@@ -167,6 +189,12 @@ int writeTimestamp(const STV_OBJECT *object, int index, TableWriter &tw) {
 int writeValue(const STV_OBJECT *object, int index, TableWriter &tw) {
   if (!STV_Object_IsFieldSet(object, index))
     return 0;
+  // A value stored in its exact text is written as it stands.
+  const char *stored = nullptr;
+  if (STV_Object_GetFieldString(object, index, &stored) == 0 && STV_Value_IsExactText(stored)) {
+    tw.line += stored;
+    return 0;
+  }
   ValuePtr value(STV_Object_GetFieldValue(object, index));
   if (!value)
     return VELK_ERROR_BAD_DATA;
@@ -185,36 +213,50 @@ FieldWriterFn writerForType(int type) {
   }
 }
 
-// Appends one object to tw.line; → 0 or the code of the first column that fails.
-int formatObject(const STV_OBJECT *object, TableWriter &tw) {
-  char head[48];
-  std::snprintf(head, sizeof(head), "  <object id=\"%u\">\n", STV_Object_GetObjectId(object));
-  tw.line += head;
+// The writers of the table's columns, in column order → 0, or negative when a column has
+// no name or a type that cannot be written.
+int columnWriters(const STV_COLUMN_LIST *columns, VELK_BUFFER *scratch, std::vector<ColumnWriter> &out) {
   int index = 0;
-  for (const STV_COLUMN *column = STV_Column_List_First(tw.columns); column;
+  for (const STV_COLUMN *column = STV_Column_List_First(columns); column;
        column = STV_Column_List_Next(column), index++) {
     const char *name = STV_Column_GetName(column);
     if (name == nullptr || *name == 0) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Column %d has no name", index);
       return VELK_ERROR_INTERNAL;
     }
-    FieldWriterFn writeField = writerForType(STV_Column_GetType(column));
-    if (writeField == nullptr) {
+    ColumnWriter writer;
+    writer.name = name;
+    writer.write = writerForType(STV_Column_GetType(column));
+    if (writer.write == nullptr) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Invalid column type %d", STV_Column_GetType(column));
       return VELK_ERROR_INTERNAL;
     }
-    tw.line += "    <column name=\"";
-    int rv = appendXmlText(tw.line, name, tw.scratch);
+    writer.head = "    <column name=\"";
+    int rv = appendXmlText(writer.head, name, scratch);
     if (rv < 0)
       return rv;
-    tw.line += "\">";
-    rv = writeField(object, index, tw);
+    writer.head += "\">";
+    out.push_back(std::move(writer));
+  }
+  return 0;
+}
+
+// Appends one object to tw.line; → 0 or the code of the first column that fails.
+int formatObject(const STV_OBJECT *object, TableWriter &tw) {
+  tw.line += "  <object id=\"";
+  appendNumber(tw.line, STV_Object_GetObjectId(object));
+  tw.line += "\">\n";
+  int index = 0;
+  for (const ColumnWriter &column : tw.columns) {
+    tw.line += column.head;
+    int rv = column.write(object, index, tw);
     if (rv < 0) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Column [%s] of object %u in table [%s] cannot be written (%d)",
-                     name, STV_Object_GetObjectId(object), tw.tableName, rv);
+                     column.name.c_str(), STV_Object_GetObjectId(object), tw.tableName, rv);
       return rv;
     }
     tw.line += "</column>\n";
+    index++;
   }
   tw.line += "  </object>\n";
   return 0;
@@ -271,9 +313,12 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables,
     return VELK_ERROR_INTERNAL;
   }
 
-  TableWriter tw{file, columns.get(), tableName, scratch, std::string(), 0};
+  TableWriter tw{file, {}, tableName, scratch, std::string(), 0};
+  int rv = columnWriters(columns.get(), scratch, tw.columns);
+  if (rv < 0)
+    return rv;
   tw.line = "<table name=\"";
-  int rv = appendXmlText(tw.line, tableName, scratch);
+  rv = appendXmlText(tw.line, tableName, scratch);
   if (rv < 0)
     return rv;
   tw.line += "\">\n";
@@ -291,7 +336,9 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables,
 
 }  // namespace
 
-int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables) {
+namespace {
+
+int writeDump(BE_BOOK *book, const char *path, int openTables) {
   const int *tableTypes = BE_Book_GetTableIdList(book);
   VELK_ASSERT(tableTypes);
   DumpFile file;
@@ -310,4 +357,20 @@ int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables) {
   }
   file.write("</brindor>\n");
   return file.close(path);
+}
+
+}  // namespace
+
+int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables) {
+  // One read snapshot for the whole dump: every table shows the same state of the book,
+  // also while another process edits it.
+  STV_DB *db = BE_Book_GetDataBase(book);
+  int rv = STV_DB_BeginRead(db);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  rv = writeDump(book, path, openTables);
+  STV_DB_EndRead(db);
+  return rv;
 }
