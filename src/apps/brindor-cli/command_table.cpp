@@ -20,8 +20,8 @@ const Command kCommands[] = {
      [](ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
        return BRM_ExportStm(BE_BOOK_TABLE_TYPE_BANKSTATEMENT, banking, args, argc, argv);
      },
-     nullptr},
-    {"check", BRM_Check, nullptr},
+     "   Export statements from the Brindor database\n"},
+    {"check", BRM_Check, "   Check the Brindor database\n"},
 };
 
 }  // namespace
