@@ -57,7 +57,10 @@ TEST_F(XmlDumpTest, ColumnTextsByType) {
            "  <object id=\"3\">\n",  // object ids survive gaps
        })
     EXPECT_NE(std::string::npos, dump.find(part)) << part;
-  EXPECT_EQ(std::string::npos, dump.find("  <object id=\"2\">\n"));
+  // The gap stays in the commodity table (the id counters hold object 2).
+  std::string commodities = dump.substr(dump.find("<table name=\"commodity\">"));
+  commodities = commodities.substr(0, commodities.find("</table>"));
+  EXPECT_EQ(std::string::npos, commodities.find("  <object id=\"2\">\n"));
 }
 
 TEST_F(XmlDumpTest, RoundTripGivesTheSameBookAndTheSameDump) {
@@ -73,7 +76,8 @@ TEST_F(XmlDumpTest, RoundTripGivesTheSameBookAndTheSameDump) {
   std::vector<std::string> before = listBook(source.get());
   std::vector<std::string> after = listBook(target.get());
   ASSERT_EQ(before.size(), after.size());
-  EXPECT_EQ(50 + 50 * 3, static_cast<int>(after.size()));
+  // Every table, its three objects, and the id counter of every other table.
+  EXPECT_EQ(50 + 50 * 3 + 49, static_cast<int>(after.size()));
   for (size_t i = 0; i < before.size(); i++)
     EXPECT_EQ(before[i], after[i]) << "entry " << i;
 }
@@ -144,6 +148,7 @@ TEST_F(XmlDumpTest, TextsXmlCannotCarryRoundTrip) {
     ASSERT_EQ(0, STV_Object_SetFieldString(object.get(), index, text));
     ASSERT_EQ(0, STV_DB_AddObject(db, tableId, object.get()));
   }
+  ASSERT_EQ(0, BE_Book_RaiseIdCounter(book.get(), 2, 5));
   ASSERT_EQ(0, BE_Book_EndEdit(book.get(), 0));
 
   ASSERT_EQ(0, BE_Book_WriteXml(book.get(), file("dump.xml").c_str(), 0));
@@ -211,6 +216,7 @@ TEST_F(TimestampDumpTest, WrittenInUtcAndReadBack) {
   ASSERT_EQ(0, STV_Object_SetFieldTimestamp(object.get(), 1, ti.get()));
   ASSERT_EQ(0, BE_Book_BeginEdit(source.get(), 0));
   ASSERT_EQ(0, STV_DB_AddObject(BE_Book_GetDataBase(source.get()), tableId, object.get()));
+  ASSERT_EQ(0, BE_Book_RaiseIdCounter(source.get(), 2, STV_Object_GetObjectId(object.get())));
   ASSERT_EQ(0, BE_Book_EndEdit(source.get(), 0));
 
   ASSERT_EQ(0, BE_Book_WriteXml(source.get(), file("dump.xml").c_str(), 0));
