@@ -20,9 +20,9 @@ const Command kCommands[] = {
      [](ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
        return BRM_ExportStm(BE_BOOK_TABLE_TYPE_BANKSTATEMENT, banking, args, argc, argv);
      },
-     nullptr},
+     "   Export statements from the Brindor database\n"},
     {"update", BRM_Update, "   Update Brindor)\n"},
-    {"check", BRM_Check, nullptr},
+    {"check", BRM_Check, "   Check the Brindor database\n"},
 };
 
 }  // namespace

@@ -20,15 +20,7 @@ using querycases::Record;
 using QueryPtr = std::unique_ptr<STV_QUERY, decltype(&STV_Query_free)>;
 using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
 
-STV_QUERY_EXPR *makeFieldExpr(const char *name, STV_QUERY *query) {
-  int index = 0;
-  for (const auto &field : querycases::kFields) {
-    if (strcasecmp(field.name, name) == 0)
-      return STV_Query_Expr_Field_new(query, index, field.type);
-    index++;
-  }
-  return nullptr;
-}
+using querycases::makeFieldExpr;
 
 void setText(STV_QUERY_EXPR *expr, const std::optional<std::string> &text) {
   if (text)

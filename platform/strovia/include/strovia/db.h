@@ -23,6 +23,10 @@ typedef struct VELK_XMLNODE VELK_XMLNODE;
 // "dir://PATH" (a folder holding the database). -6 for a bad URL, -68 for an unknown scheme.
 int STV_DbFactory(const char *url, STV_DB **db);
 void STV_DB_Attach(STV_DB *db);
+// 1 when path names the database file (also through another name), one of its side files,
+// or anything inside the folder of a "dir://" database; 0 otherwise. Writers of output
+// files refuse such paths so that an output never overwrites the database.
+int STV_DB_HoldsPath(const STV_DB *db, const char *path);
 // Drops a reference; the last one closes an open database, discarding an open edit.
 void STV_DB_free(STV_DB *db);
 

@@ -15,6 +15,8 @@ typedef struct STV_VALUE STV_VALUE;
 STV_OBJECT *STV_Object_new(uint32_t tableId, uint32_t objectId, int fieldCount);
 void STV_Object_free(STV_OBJECT *object);
 uint32_t STV_Object_GetObjectId(const STV_OBJECT *object);
+// Sets the object id the object is added under (0: the database chooses).
+void STV_Object_SetObjectId(STV_OBJECT *object, uint32_t objectId);
 uint32_t STV_Object_GetTableId(const STV_OBJECT *object);
 int STV_Object_GetFieldCount(const STV_OBJECT *object);
 // Non-zero when the field holds a value.

@@ -8,6 +8,7 @@
 #include <velkano/date.h>
 #include <velkano/dbnode.h>
 #include <velkano/gui.h>
+#include <velkano/outfile.h>
 #include <velkano/stringlist.h>
 #include <velkano/xml.h>
 
@@ -32,6 +33,7 @@ using DatePtr = Owned<VELK_DATE, VELK_Date_free>;
 using XmlNodePtr = Owned<VELK_XMLNODE, VELK_XMLNode_free>;
 using DbNodePtr = Owned<VELK_DB_NODE, VELK_DB_Group_free>;
 using GuiPtr = Owned<VELK_GUI, VELK_Gui_free>;
+using OutFilePtr = Owned<VELK_OUTFILE, VELK_OutFile_free>;
 
 // A new empty buffer with room for size bytes to begin with.
 inline BufferPtr newBuffer(uint32_t size) { return BufferPtr(VELK_Buffer_new(nullptr, size, 0, 0)); }

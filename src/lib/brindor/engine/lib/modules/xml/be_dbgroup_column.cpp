@@ -26,6 +26,7 @@ struct ColumnData : BE_DbGroupData {
   STV_OBJECT *object = nullptr;  // the object group's
   std::string text;
   bool hasText = false;
+  bool textInHex = false;
 };
 
 // Logs a text that does not fit its column's type → -101.
@@ -44,8 +45,15 @@ int setField(const ColumnData &data) {
         return badData(data, "an int");
       return STV_Object_SetFieldInt64(data.object, data.index, v);
     }
-    case STV_DataType_String:
-      return STV_Object_SetFieldString(data.object, data.index, text);
+    case STV_DataType_String: {
+      if (!data.textInHex)
+        return STV_Object_SetFieldString(data.object, data.index, text);
+      BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
+      if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)
+        return badData(data, "hexadecimal");
+      std::string decoded(bufferView(bytes.get()));
+      return STV_Object_SetFieldString(data.object, data.index, decoded.c_str());
+    }
     case STV_DataType_Binary: {
       BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
       if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)
@@ -123,4 +131,8 @@ BE_DBGROUP *BE_DbGroup_Column_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
   BE_DbGroup_SetEndTagFn(group, columnEndTag);
   BE_DbGroup_SetAddDataFn(group, columnAddData);
   return group;
+}
+
+void BE_DbGroup_Column_SetTextInHex(BE_DBGROUP *group) {
+  groupData<ColumnData>(group).textInHex = true;
 }

@@ -14,6 +14,7 @@
 #include <strovia/strovia.h>
 #include <velkano/date.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
 #include <velkano/text.h>
@@ -33,51 +34,35 @@ using ValuePtr = Holder<STV_VALUE, STV_Value_free>;
 
 constexpr const char *kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 
-// The dump file; closed on every way out, and checked when closed on purpose.
+// The dump file: written beside the target and put in its place only when the whole dump
+// was written, so a failed or interrupted dump leaves an older one as it was.
 class DumpFile {
 public:
-  ~DumpFile() {
-    if (file_)
-      std::fclose(file_);
-  }
-  // New file with mode 0600 (it holds the whole book) or truncated → 0 or -103.
+  // → 0 or -103.
   int open(const char *path) {
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd >= 0)
-      file_ = fdopen(fd, "w");
-    if (file_ == nullptr) {
-      int err = errno;
-      if (fd >= 0)
-        ::close(fd);
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error on fopen(%s): %s (%d)", path, std::strerror(err), err);
-      return VELK_ERROR_IO;
-    }
-    return 0;
+    file_.reset(VELK_OutFile_Open(path));
+    return file_ ? 0 : VELK_ERROR_IO;
   }
-  // Appends text; a failing write is remembered and reported by close().
+  // Appends text; a failing write is remembered and reported by commit().
   void write(std::string_view text) {
-    if (!failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-      failed_ = true;
+    pending_.append(text);
+    if (pending_.size() >= kChunk)
+      flush();
   }
-  bool failed() const { return failed_ || std::ferror(file_); }
-  int close(const char *path) {
-    bool writeFailed = failed();
-    int err = writeFailed ? EIO : 0;
-    if (std::fclose(file_) != 0 && !writeFailed) {
-      writeFailed = true;
-      err = errno;
-    }
-    file_ = nullptr;
-    if (writeFailed) {
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error on fclose(%s): %s (%d)", path, std::strerror(err), err);
-      return VELK_ERROR_IO;
-    }
-    return 0;
+  // Puts the complete dump in place → 0 or -103.
+  int commit() {
+    flush();
+    return VELK_OutFile_Commit(file_.get());
   }
 
 private:
-  FILE *file_ = nullptr;
-  bool failed_ = false;
+  static constexpr size_t kChunk = 1 << 20;
+  void flush() {
+    VELK_OutFile_Write(file_.get(), pending_.data(), pending_.size());
+    pending_.clear();
+  }
+  velk::OutFilePtr file_;
+  std::string pending_;
 };
 
 struct TableWriter;
@@ -136,7 +121,14 @@ int writeString(const STV_OBJECT *object, int index, TableWriter &tw) {
   int rv = STV_Object_GetFieldString(object, index, &text);
   if (rv < 0 || text == nullptr)
     return rv;
-  return appendXmlText(tw.line, text, tw.scratch);
+  if (isXmlText(text))
+    return appendXmlText(tw.line, text, tw.scratch);
+  // A text XML cannot carry (not UTF-8, control characters) goes in hexadecimal, marked on
+  // the element that the line ends with, so that the reader restores the same bytes.
+  tw.line.insert(tw.line.size() - 1, " encoding=\"hex\"");
+  return appendVia(tw, [&](VELK_BUFFER *buf) {
+    return VELK_Text_ToHexBuffer(text, static_cast<uint32_t>(std::strlen(text)), buf, 2, ' ', 0);
+  });
 }
 
 int writeBinary(const STV_OBJECT *object, int index, TableWriter &tw) {
@@ -350,13 +342,11 @@ int writeDump(BE_BOOK *book, const char *path, int openTables) {
   file.write("<brindor>\n");
   for (const int *type = tableTypes; *type != BE_BOOK_TABLE_TYPE_END; type++) {
     rv = _writeTable(book, *type, file, openTables, scratch.get());
-    if (rv < 0) {
-      file.close(path);
+    if (rv < 0)
       return rv;
-    }
   }
   file.write("</brindor>\n");
-  return file.close(path);
+  return file.commit();
 }
 
 }  // namespace
