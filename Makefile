@@ -2,11 +2,12 @@
 # make test   build, run every test with ctest, then a short run of each fuzz target
 # make run    start the main program with ARGS
 # make bench  build the benchmarks optimised (build-release/) and run them
+# make screenshots  a PNG of every widget and dialog into build/screenshots/ (own X server)
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 ARGS  ?=
 
-.PHONY: all deps configure build test fuzz run bench clean
+.PHONY: all deps configure build test fuzz run bench clean screenshots
 all: build
 
 deps:
@@ -37,3 +38,9 @@ bench: deps
 
 clean:
 	rm -rf $(BUILD) build-release build-fuzz
+
+# The gallery starts a private virtual X server when DISPLAY is not set.
+screenshots: configure
+	cmake --build $(BUILD) -j $(JOBS) --target gallery
+	@mkdir -p $(BUILD)/screenshots
+	$(BUILD)/bin/gallery --screenshots $(BUILD)/screenshots

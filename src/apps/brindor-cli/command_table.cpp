@@ -22,6 +22,7 @@ const Command kCommands[] = {
        return BRM_ExportStm(BE_BOOK_TABLE_TYPE_BANKSTATEMENT, banking, args, argc, argv);
      },
      nullptr},
+    {"update", BRM_Update, "   Update Brindor)\n"},
     {"check", BRM_Check, nullptr},
 };
 

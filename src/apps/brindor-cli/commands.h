@@ -26,6 +26,9 @@ int BRM_DbListTransfers(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char 
 // Report commands.
 int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
 
+// Release update.
+int BRM_Update(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+
 namespace brindorcli {
 
 struct Command {

@@ -43,6 +43,7 @@ const std::string kCommandList =
     " dblisttrans\n   Export transactions from the Brindor database\n"
     " dblisttransfers\n   Export transfers from the Brindor database\n"
     " dbimport\n   import data into the Brindor database\n"
+    " update\n   Update Brindor)\n"
     "\n\n";
 
 INSTANTIATE_TEST_SUITE_P(
