@@ -15,6 +15,7 @@ const Command kCommands[] = {
     {"dbrecon", BRM_DbRecon, "   Reconcile transfers using transactions (both from Brindor database)\n"},
     {"dblisttrans", BRM_DbListTrans, "   Export transactions from the Brindor database\n"},
     {"dblisttransfers", BRM_DbListTransfers, "   Export transfers from the Brindor database\n"},
+    {"dbhtmlsplitreport", BRM_DbHtmlSplitReport, "   Write an HTML report of the splits per account\n"},
     {"dbimport", BRM_DbImport, "   import data into the Brindor database\n"},
     {"exportStm",
      [](ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {

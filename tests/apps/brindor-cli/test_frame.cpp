@@ -42,6 +42,7 @@ const std::string kCommandList =
     " dbrecon\n   Reconcile transfers using transactions (both from Brindor database)\n"
     " dblisttrans\n   Export transactions from the Brindor database\n"
     " dblisttransfers\n   Export transfers from the Brindor database\n"
+    " dbhtmlsplitreport\n   Write an HTML report of the splits per account\n"
     " dbimport\n   import data into the Brindor database\n"
     " exportStm\n   Export statements from the Brindor database\n"
     " update\n   Update Brindor)\n"
