@@ -16,12 +16,20 @@ const Command kCommands[] = {
     {"dblisttrans", BRM_DbListTrans, "   Export transactions from the Brindor database\n"},
     {"dblisttransfers", BRM_DbListTransfers, "   Export transfers from the Brindor database\n"},
     {"dbhtmlsplitreport", BRM_DbHtmlSplitReport, "   Write an HTML report of the splits per account\n"},
+    {"dbgraphreport", BRM_DbGraphReport, "   Draw the monthly sums of an income and an expense account into a PNG file\n"},
+    {"dbgraphreport2", BRM_DbGraphReport2, "   Draw the monthly sums of one account into a PNG file\n"},
     {"dbimport", BRM_DbImport, "   import data into the Brindor database\n"},
     {"exportStm",
      [](ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
        return BRM_ExportStm(BE_BOOK_TABLE_TYPE_BANKSTATEMENT, banking, args, argc, argv);
      },
      "   Export statements from the Brindor database\n"},
+    {"adddepot", BRM_AddDepot, "   Add a depot for shares\n"},
+    {"listdepots", BRM_ListDepots, "   List the depots\n"},
+    {"listshares", BRM_ListShares, "   List the shares with their lots and trades\n"},
+    {"importshares", BRM_ImportShares, "   Import the trades of a file into a depot\n"},
+    {"importprices", BRM_ImportPrices, "   Import share prices from a file\n"},
+    {"dbtest", BRM_DbTest, nullptr},
     {"update", BRM_Update, "   Update Brindor)\n"},
     {"check", BRM_Check, "   Check the Brindor database\n"},
 };

@@ -53,6 +53,10 @@ void BR_Report2_AddCategoryData2DataSet(BR_REPORT2 *report, BR_GRAPH_DATASET *da
                                         const char *label, int level, int graphType, uint32_t colour,
                                         int lineWidth, int dashType);
 
+// Sets the axis ranges of a time graph from its points (a range without width is widened, so
+// the graph can be scaled) and adds the Y ticks and the date ticks of the BR_Report2_DateUnits.
+void BR_Report2_SetTimeAxes(BR_GRAPH_DATASET *dataSet, int dateUnits);
+
 // Draws the profile's enabled lines of account bookings over time into a PNG file → 0 or a
 // negative code (VELK_ERROR_INVALID: the profile has no graph look). No file on failure.
 int BR_Report2_CreateReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const char *pngFileName);

@@ -41,6 +41,6 @@ int BR_Report2_CreateReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, 
     if (rv < 0)
       return rv;
   }
-  setTimeAxes(ds.get(), dateUnits);
+  BR_Report2_SetTimeAxes(ds.get(), dateUnits);
   return drawPicture(settings, ds.get(), pngFileName);
 }

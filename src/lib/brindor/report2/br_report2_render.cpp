@@ -11,6 +11,7 @@
 #include <report2/br_report2_settings_fns.h>
 #include <velkano/date.h>
 #include <velkano/error.h>
+#include <velkano/init.h>
 #include <velkano/logger.h>
 
 namespace br_report2_detail {
@@ -120,7 +121,12 @@ void addYTicks(BR_GRAPH_DATASET *ds) {
                          BR_Graph_DataSet_GetMaxValueY(ds));
 }
 
-void setTimeAxes(BR_GRAPH_DATASET *ds, int dateUnits) {
+}  // namespace br_report2_detail
+
+using namespace br_report2_detail;
+
+void BR_Report2_SetTimeAxes(BR_GRAPH_DATASET *ds, int dateUnits) {
+  VELK_ASSERT(ds);
   BR_Graph_DataSet_AdjustXRange(ds);
   BR_Graph_DataSet_AdjustYRange(ds);
   widenX(ds, dateUnits);
@@ -146,6 +152,8 @@ void setTimeAxes(BR_GRAPH_DATASET *ds, int dateUnits) {
   if (d > kDayTicksAfter)
     BR_Graph_Tick_AddTicks_DateDays(ticks, level++, lo, hi);
 }
+
+namespace br_report2_detail {
 
 int drawPicture(const BR_REPORT2_SETTINGS *settings, BR_GRAPH_DATASET *ds, const char *pngFileName) {
   const int width = BR_Report2_Settings_GetWidth(settings);

@@ -50,10 +50,6 @@ int forEachEnabledLine(const BR_REPORT2_SETTINGS *settings, Fn fn) {
 void addTimeSeries(BR_REPORT2 *report, BR_GRAPH_DATASET *ds, int dateUnits,
                    const BR_REPORT2_SETTINGS_GRAPH *line, int level);
 
-// Sets the axis ranges of a time graph from its points (a range without width is widened)
-// and adds the Y ticks and the date ticks of the date units.
-void setTimeAxes(BR_GRAPH_DATASET *ds, int dateUnits);
-
 // Adds the Y ticks of the data set's Y range.
 void addYTicks(BR_GRAPH_DATASET *ds);
 
