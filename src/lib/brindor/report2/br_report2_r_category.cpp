@@ -19,9 +19,6 @@ using namespace br_report2_detail;
 
 namespace {
 
-// Share of the Y span added beyond the largest bar.
-constexpr double kHeadroom = 0.1;
-
 // Cuts the tree of a filled report down to the level where its branches with values part.
 void cutToCommonRoot(BR_REPORT2 *report) {
   BR_REPORT2_CATEGORY_TREE *tree = BR_Report2_GetCategoryTree(report);
@@ -34,26 +31,6 @@ void cutToCommonRoot(BR_REPORT2 *report) {
   } else {
     VELK_LOG_ERROR(nullptr, "No common root below tree root");
   }
-}
-
-// X from the bars with one position to spare on each side; Y from 0 (or the lowest bar)
-// to the highest bar (or 0) with headroom beyond the bars, so every bar lies inside.
-void setBarRanges(BR_GRAPH_DATASET *ds) {
-  BR_Graph_DataSet_AdjustXRange(ds);
-  BR_Graph_DataSet_AdjustYRange(ds);
-  BR_Graph_DataSet_SetMinValueX(ds, BR_Graph_DataSet_GetMinValueX(ds) - 1);
-  BR_Graph_DataSet_SetMaxValueX(ds, BR_Graph_DataSet_GetMaxValueX(ds) + 1);
-  double lo = std::min(BR_Graph_DataSet_GetMinValueY(ds), 0.0);
-  double hi = std::max(BR_Graph_DataSet_GetMaxValueY(ds), 0.0);
-  const double span = hi - lo;
-  if (span == 0)
-    hi = 1;
-  else if (hi > 0)
-    hi += span * kHeadroom;
-  else
-    lo -= span * kHeadroom;
-  BR_Graph_DataSet_SetMinValueY(ds, lo);
-  BR_Graph_DataSet_SetMaxValueY(ds, hi);
 }
 
 // One X tick per bar, labelled with its category's name.

@@ -29,6 +29,8 @@ constexpr int kYearTicksAfter = 365;
 constexpr int kMonthTicksAfter = 30;
 constexpr int kWeekTicksAfter = 7;
 constexpr int kDayTicksAfter = 1;
+// Share of the Y span added beyond the largest bar of a bar graph.
+constexpr double kHeadroom = 0.1;
 
 BR_GRAPH_TICK_LIST *xTicks(BR_GRAPH_DATASET *ds) {
   if (BR_Graph_DataSet_GetXTickList(ds) == nullptr)
@@ -154,6 +156,24 @@ void BR_Report2_SetTimeAxes(BR_GRAPH_DATASET *ds, int dateUnits) {
 }
 
 namespace br_report2_detail {
+
+void setBarRanges(BR_GRAPH_DATASET *ds) {
+  BR_Graph_DataSet_AdjustXRange(ds);
+  BR_Graph_DataSet_AdjustYRange(ds);
+  BR_Graph_DataSet_SetMinValueX(ds, BR_Graph_DataSet_GetMinValueX(ds) - 1);
+  BR_Graph_DataSet_SetMaxValueX(ds, BR_Graph_DataSet_GetMaxValueX(ds) + 1);
+  double lo = std::min(BR_Graph_DataSet_GetMinValueY(ds), 0.0);
+  double hi = std::max(BR_Graph_DataSet_GetMaxValueY(ds), 0.0);
+  const double span = hi - lo;
+  if (span == 0)
+    hi = 1;
+  else if (hi > 0)
+    hi += span * kHeadroom;
+  else
+    lo -= span * kHeadroom;
+  BR_Graph_DataSet_SetMinValueY(ds, lo);
+  BR_Graph_DataSet_SetMaxValueY(ds, hi);
+}
 
 int drawPicture(const BR_REPORT2_SETTINGS *settings, BR_GRAPH_DATASET *ds, const char *pngFileName) {
   const int width = BR_Report2_Settings_GetWidth(settings);

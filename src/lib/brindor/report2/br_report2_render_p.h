@@ -50,6 +50,11 @@ int forEachEnabledLine(const BR_REPORT2_SETTINGS *settings, Fn fn) {
 void addTimeSeries(BR_REPORT2 *report, BR_GRAPH_DATASET *ds, int dateUnits,
                    const BR_REPORT2_SETTINGS_GRAPH *line, int level);
 
+// Ranges of a bar graph: X from the bars with one position to spare on each side; Y from 0
+// (or the lowest bar) to the highest bar (or 0) with headroom beyond the bars, so every bar
+// lies inside.
+void setBarRanges(BR_GRAPH_DATASET *ds);
+
 // Adds the Y ticks of the data set's Y range.
 void addYTicks(BR_GRAPH_DATASET *ds);
 

@@ -11,6 +11,7 @@
 #include <velkano/logger.h>
 
 #include "brindor_test_support.h"
+#include "br_report2_render_p.h"
 #include "report2_test_support.h"
 
 using namespace report2test;
@@ -155,4 +156,46 @@ TEST(Report2Engine, CategoryBarsKeepTheTenLargestFromXTwo) {
   }
   EXPECT_EQ(std::string("c12"),
             BR_Graph_DataPair_GetLabel(BR_Graph_DataPair_List_First(BR_Graph_DataSet_GetDataPairList(ds.get()))));
+}
+
+// Ranges that cannot be scaled are widened; bar ranges always hold every bar.
+TEST(Report2Ranges, TimeAndBarRangesHoldTheData) {
+  struct Case {
+    const char *name;
+    bool bars;
+    std::vector<std::pair<double, double>> points;
+    double minX, maxX, minY, maxY;
+  } cases[] = {
+      {"one time point", false, {{2460000, 5}}, 2459999, 2460001, 0, 5},
+      {"equal negative values", false, {{2460000, -3}, {2460010, -3}}, 2460000, 2460010, -3, 0},
+      {"bars of 100 and 40", true, {{2, 100}, {3, 40}}, 1, 4, 0, 110},
+      {"negative bars", true, {{2, -40}, {3, -100}}, 1, 4, -110, 0},
+      {"one negative bar", true, {{2, -40}}, 1, 3, -44, 0},
+      {"zero bars", true, {{2, 0}, {3, 0}}, 1, 4, 0, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    DataSet ds(BR_Graph_DataSet_new());
+    BR_Graph_DataSet_SetDataTypeY(ds.get(), BR_Graph_DataSet_DataType_Double);
+    for (auto [x, y] : c.points) {
+      BR_GRAPH_DATAPAIR *p = BR_Graph_DataPair_new();
+      BR_Graph_DataPair_SetValueX(p, x);
+      BR_Graph_DataPair_SetValueY(p, y);
+      BR_Graph_DataSet_AddDataPair(ds.get(), p);
+    }
+    if (c.bars)
+      br_report2_detail::setBarRanges(ds.get());
+    else
+      BR_Report2_SetTimeAxes(ds.get(), BR_Report2_DateUnits_Days);
+    EXPECT_DOUBLE_EQ(c.minX, BR_Graph_DataSet_GetMinValueX(ds.get()));
+    EXPECT_DOUBLE_EQ(c.maxX, BR_Graph_DataSet_GetMaxValueX(ds.get()));
+    EXPECT_DOUBLE_EQ(c.minY, BR_Graph_DataSet_GetMinValueY(ds.get()));
+    EXPECT_DOUBLE_EQ(c.maxY, BR_Graph_DataSet_GetMaxValueY(ds.get()));
+  }
+  // Without points a date axis spans the days around today.
+  DataSet empty(BR_Graph_DataSet_new());
+  BR_Report2_SetTimeAxes(empty.get(), BR_Report2_DateUnits_Months);
+  EXPECT_EQ(2.0, BR_Graph_DataSet_GetMaxValueX(empty.get()) - BR_Graph_DataSet_GetMinValueX(empty.get()));
+  EXPECT_GT(BR_Graph_DataSet_GetMinValueX(empty.get()), 2400000);
+  EXPECT_EQ(1.0, BR_Graph_DataSet_GetMaxValueY(empty.get()));
 }
