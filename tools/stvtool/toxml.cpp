@@ -4,7 +4,7 @@
 
 #include "commands.h"
 #include "dbopen.h"
-#include "holders.h"
+#include <velkano/holders.h>
 #include "utils.h"
 
 namespace stvtool {
@@ -39,7 +39,7 @@ int toXml(VELK_DB_NODE *args, int argc, char **argv) {
     VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
     return 2;
   }
-  XmlNodePtr document(STV_Db_ToXml(db.get()));
+  velk::XmlNodePtr document(STV_Db_ToXml(db.get()));
   if (!document) {
     VELK_LOG_ERROR(nullptr, "Cout not create XML document");
     return 2;

@@ -12,7 +12,7 @@
 #include "book_open.h"
 #include "book_session.h"
 #include "commands.h"
-#include "holders.h"
+#include <zentavo/holders.h>
 #include "options.h"
 
 using namespace brindorcli;
@@ -82,7 +82,7 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
   const char *inFile = optionText(local, "inFile");
 
   return runWithBanking(banking, [&] {
-    ContextPtr context(ZV_ImExporterContext_new());
+    zv::ContextPtr context(ZV_ImExporterContext_new());
     int rv = ZV_Banking_ImportFromFileLoadProfile(banking, importerName, context.get(), profileName,
                                                   profileFile, inFile);
     if (rv < 0) {
@@ -123,7 +123,7 @@ int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int ar
   const char *outFile = optionText(local, "outFile");
 
   return runOnBook(banking, dbUrl, false, [&](BE_BOOK *book) {
-    ContextPtr context(ZV_ImExporterContext_new());
+    zv::ContextPtr context(ZV_ImExporterContext_new());
     int rv = BE_StatementExport_ExportContext(book, context.get(), tableType, query);
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to export context (%d)\n", rv);

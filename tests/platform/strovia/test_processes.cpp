@@ -37,7 +37,7 @@ struct ChildBook {
       _exit(3);
   }
   void add(int64_t id) {
-    ObjectPtr object = MakeObject(table, 0, kFieldCount);
+    stv::ObjectPtr object = MakeObject(table, 0, kFieldCount);
     STV_Object_SetFieldInt64(object.get(), kId, id);
     if (STV_DB_AddObject(db.get(), table, object.get()) != 0)
       _exit(4);
@@ -68,7 +68,7 @@ TEST(Processes, AWriterKilledInsideAnEditLeavesNothingOfIt) {
   EXPECT_TRUE(WIFSIGNALED(status));
 
   book.reopen();
-  BufferPtr report = MakeBuffer();
+  velk::BufferPtr report = MakeBuffer();
   EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
   EXPECT_EQ(1u, book.count());
   EXPECT_EQ(0, STV_DB_BeginEdit(book.db(), 0));  // the lock died with the writer
@@ -120,7 +120,7 @@ TEST(Processes, AReaderSeesAnEditWholeOrNotAtAllAndABusyBookGivesAClearError) {
     ASSERT_EQ(child, waitpid(child, &status, 0));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  BufferPtr report = MakeBuffer();
+  velk::BufferPtr report = MakeBuffer();
   EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
 }
 

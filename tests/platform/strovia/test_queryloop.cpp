@@ -86,7 +86,7 @@ TEST(QueryLoop, BadTextsAndUnknownQueriesAreErrors) {
   EXPECT_EQ(0, STV_DB_QueryClose(book.db(), queryId));
 }
 
-// Query texts holding quotes, semicolons and SQL reach SQL only as bound values.
+// stv::QueryPtr texts holding quotes, semicolons and SQL reach SQL only as bound values.
 TEST(QueryLoop, TextsHoldingSqlAreOnlyCompared) {
   Book book;
   const char *nasty = "x'); DROP TABLE t1; --";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <velkano/xml.h>
+#include <velkano/holders.h>
 
 #include "toolrun.h"
 
@@ -30,7 +31,7 @@ protected:
 
 TEST_F(ObjectCommands, EveryCommandAsAUserWould) {
   const std::string columns =
-      "  Columns:\n"
+      "  stv::ColumnListPtr:\n"
       "    Column: Name=name, type=char, maxlen=32, isMutable=1\n"
       "    Column: Name=age, type=int, maxlen=8, isMutable=1\n"
       "    Column: Name=born, type=date, maxlen=16, isMutable=1\n"
@@ -74,8 +75,8 @@ TEST_F(ObjectCommands, EveryCommandAsAUserWould) {
   });
 
   std::string xml = testsupport::readFile(db_.file("dump.xml"));
-  std::unique_ptr<VELK_XMLNODE, decltype(&VELK_XMLNode_free)> root(
-      VELK_XMLNode_fromString(xml.data(), static_cast<uint32_t>(xml.size()), 0), VELK_XMLNode_free);
+  velk::XmlNodePtr root(
+      VELK_XMLNode_fromString(xml.data(), static_cast<uint32_t>(xml.size()), 0));
   ASSERT_TRUE(root) << xml;
   EXPECT_NE(std::string::npos, xml.find("name=\"people\"")) << xml;
   EXPECT_NE(std::string::npos, xml.find(">Ann<")) << xml;

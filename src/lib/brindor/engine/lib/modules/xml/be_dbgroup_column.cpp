@@ -8,6 +8,8 @@
 #include <velkano/logger.h>
 #include <velkano/text.h>
 #include <velkano/vtime.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 #include "engine/lib/modules/xml/be_dbgroup_p.h"
 #include "engine/lib/modules/xml/be_xml_p.h"
@@ -15,10 +17,6 @@
 using namespace be_xml;
 
 namespace {
-
-using DatePtr = Holder<VELK_DATE, VELK_Date_free>;
-using TimePtr = Holder<VELK_TIME, VELK_Time_free>;
-using ValuePtr = Holder<STV_VALUE, STV_Value_free>;
 
 struct ColumnData : BE_DbGroupData {
   std::string columnName;
@@ -48,26 +46,26 @@ int setField(const ColumnData &data) {
     case STV_DataType_String:
       return STV_Object_SetFieldString(data.object, data.index, text);
     case STV_DataType_Binary: {
-      BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
+      velk::BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
       if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)
         return badData(data, "hexadecimal");
       return STV_Object_SetField(data.object, data.index, VELK_Buffer_GetStart(bytes.get()),
                                  VELK_Buffer_GetUsedBytes(bytes.get()));
     }
     case STV_DataType_Date: {
-      DatePtr date(VELK_Date_fromStringWithTemplate(text, "YYYYMMDD"));
+      velk::DatePtr date(VELK_Date_fromStringWithTemplate(text, "YYYYMMDD"));
       if (!date)
         return badData(data, "a date");
       return STV_Object_SetFieldDate(data.object, data.index, date.get());
     }
     case STV_DataType_Timestamp: {
-      TimePtr ti(VELK_Time_fromUtcString(text, "YYYYMMDD-hhmmss"));
+      velk::TimePtr ti(VELK_Time_fromUtcString(text, "YYYYMMDD-hhmmss"));
       if (!ti)
         return badData(data, "a timestamp");
       return STV_Object_SetFieldTimestamp(data.object, data.index, ti.get());
     }
     case STV_DataType_Value: {
-      ValuePtr value(STV_Value_fromString(text));
+      stv::ValuePtr value(STV_Value_fromString(text));
       if (!value)
         return badData(data, "a value");
       return STV_Object_SetFieldValue(data.object, data.index, value.get());

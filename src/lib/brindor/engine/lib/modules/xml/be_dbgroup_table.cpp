@@ -6,6 +6,7 @@
 #include <velkano/error.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <strovia/holders.h>
 
 #include "engine/lib/book/be_book.h"
 #include "engine/lib/modules/xml/be_dbgroup_p.h"
@@ -16,14 +17,11 @@ using namespace be_xml;
 
 namespace {
 
-using ColumnListPtr = Holder<STV_COLUMN_LIST, STV_Column_List_free>;
-using ObjectPtr = Holder<STV_OBJECT, STV_Object_free>;
-
 struct TableData : BE_DbGroupData {
   std::string tableName;
   int tableType = 0;
   uint32_t tableId = 0;
-  ColumnListPtr columns;
+  stv::ColumnListPtr columns;
   // Set while the reader has to close the table; a reading that fails inside the element
   // closes it when the group is freed, so the book keeps no id of a table the aborted edit
   // may remove again.
@@ -37,7 +35,7 @@ struct TableData : BE_DbGroupData {
 
 struct ObjectData : BE_DbGroupData {
   STV_COLUMN_LIST *columns = nullptr;  // the table group's
-  ObjectPtr object;
+  stv::ObjectPtr object;
   int line = 0;  // where the element starts
 };
 
@@ -74,7 +72,7 @@ int objectStartTag(BE_DBGROUP *group, const char *tagName) {
        column = STV_Column_List_Next(column), index++) {
     const char *columnName = STV_Column_GetName(column);
     if (columnName && strcasecmp(columnName, name) == 0)
-      return enterChild(group, GroupPtr(BE_DbGroup_Column_new(group, nullptr, column, index,
+      return enterChild(group, be::DbGroupPtr(BE_DbGroup_Column_new(group, nullptr, column, index,
                                                               data.object.get())));
   }
   VELK_LOG_ERROR(BE_LOGDOMAIN, "Column [%s] not found", name);
@@ -95,7 +93,7 @@ int tableStartTag(BE_DBGROUP *group, const char *tagName) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad object id [%s]", idText);
     return VELK_ERROR_BAD_DATA;
   }
-  return enterChild(group, GroupPtr(BE_DbGroup_Object_new(group, nullptr, objectId)));
+  return enterChild(group, be::DbGroupPtr(BE_DbGroup_Object_new(group, nullptr, objectId)));
 }
 
 int tableEndTag(BE_DBGROUP *group, const char *tagName) {
@@ -134,7 +132,7 @@ int tableEndSubGroup(BE_DBGROUP *group, BE_DBGROUP *child) {
 
 BE_DBGROUP *BE_DbGroup_Table_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
                                  const char *tableName) {
-  GroupPtr group(BE_DbGroup_Generic_new("table", parent, ctx));
+  be::DbGroupPtr group(BE_DbGroup_Generic_new("table", parent, ctx));
   ctx = group->xmlContext;
   BE_BOOK *book = BE_DbXmlCtx_GetBook(ctx);
   auto data = std::make_unique<TableData>();
