@@ -1,25 +1,41 @@
-# make        install missing Debian packages, configure and build (build/)
-# make test   build, run every test with ctest, then a short run of each fuzz target
-# make run    start the main program with ARGS
-# make bench  build the benchmarks optimised (build-release/) and run them
-BUILD ?= build
-JOBS  ?= $(shell nproc)
-ARGS  ?=
+# make        install missing Debian packages, then build what a user runs (programs and
+#             libraries, optimised, no tests, no sanitizers) into build/
+# make test   build the test build (Debug, AddressSanitizer + UBSan, tests) into build-test/,
+#             run every test with ctest, then a short run of each fuzz target
+# make run    start the main program with ARGS (from build/)
+# make bench  build the benchmarks optimised (build-release/) and run each of them
+# make screenshots  a PNG of every widget and dialog into build/screenshots/ (own X server)
+BUILD      ?= build
+TEST_BUILD ?= build-test
+BENCH_BUILD ?= build-release
+JOBS       ?= $(shell nproc)
+ARGS       ?=
 
-.PHONY: all deps configure build test fuzz run bench clean
+# ccache is used when it is installed.
+LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+.PHONY: all deps configure build configure-test build-test test fuzz run bench clean screenshots
 all: build
 
 deps:
 	@scripts/install-packages
 
 configure: deps
-	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja $(LAUNCHER) \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDOR_SANITIZE=OFF -DBRINDOR_TESTS=OFF
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+configure-test: deps
+	@test -f $(TEST_BUILD)/build.ninja || cmake -S . -B $(TEST_BUILD) -G Ninja $(LAUNCHER) \
+	  -DCMAKE_BUILD_TYPE=Debug -DBRINDOR_SANITIZE=ON -DBRINDOR_TESTS=ON
+
+build-test: configure-test
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+
+test: build-test
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	@scripts/run-fuzz
 
 fuzz: deps
@@ -30,10 +46,16 @@ run: build
 	 else $(BUILD)/bin/brindor-cli $(ARGS); fi
 
 bench: deps
-	@test -f build-release/build.ninja || cmake -S . -B build-release -G Ninja \
+	@test -f $(BENCH_BUILD)/build.ninja || cmake -S . -B $(BENCH_BUILD) -G Ninja $(LAUNCHER) \
 	  -DCMAKE_BUILD_TYPE=Release -DBRINDOR_SANITIZE=OFF -DBRINDOR_TESTS=OFF -DBRINDOR_BENCH=ON
-	cmake --build build-release -j $(JOBS)
-	@for b in build-release/bench/*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done; true
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@scripts/run-bench $(BENCH_BUILD)/bin
 
 clean:
-	rm -rf $(BUILD) build-release build-fuzz
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) build-fuzz
+
+# The gallery is built with the tests; it starts a private virtual X server when DISPLAY is not set.
+screenshots: configure-test
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target gallery
+	@mkdir -p $(BUILD)/screenshots
+	$(TEST_BUILD)/bin/gallery --screenshots $(BUILD)/screenshots

@@ -61,6 +61,8 @@ RunResult run(const std::vector<std::string> &argv, const std::string &input = "
 
 std::string readFile(const std::string &path);
 void writeFile(const std::string &path, const std::string &content);
+// Names of the entries of a folder (hidden ones too), sorted.
+std::vector<std::string> listFolder(const std::string &path);
 std::string dataPath(const std::string &relative);  // file under tests/data
 std::string binPath(const std::string &program);    // program under build/bin
 

@@ -4,6 +4,7 @@
 # bookgen_generate(<out_var> TABLES <toml> REGISTRY <file> OUT <dir>)
 function(bookgen_generate out_var)
   cmake_parse_arguments(A "" "TABLES;REGISTRY;OUT" "" ${ARGN})
+  # be_book_tabletypes.cpp comes first: the depfile names the rule's first output.
   set(sources ${A_OUT}/be_book_tabletypes.cpp ${A_OUT}/be_book_read.cpp ${A_OUT}/be_book_write.cpp)
   add_custom_command(
     OUTPUT ${sources} ${A_OUT}/be_book_tabletypes.h ${A_OUT}/be_book_families.h

@@ -246,7 +246,9 @@ def main():
     if args.depfile:
         deps = sorted({r.path for r in records.values()} | {os.path.abspath(args.tables)})
         with open(args.depfile, "w", encoding="utf-8") as f:
-            target = os.path.abspath(os.path.join(args.out, "be_book_read.cpp"))
+            # The depfile names the first output of the build rule (BookGen.cmake): a depfile
+            # naming another one leaves the rule out of date for ever.
+            target = os.path.abspath(os.path.join(args.out, "be_book_tabletypes.cpp"))
             f.write(target + ": " + " ".join(deps) + "\n")
     return 0
 

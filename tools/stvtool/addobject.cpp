@@ -2,8 +2,11 @@
 #include <cstring>
 #include <string>
 
+#include <console_program/console_gui.h>
+#include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <velkano/text.h>
 
 #include "commands.h"
 #include "dbopen.h"
@@ -44,7 +47,7 @@ int assignmentFromString(const char *assignment, const STV_COLUMN_LIST *columns,
   }
   std::string fieldName(assignment, static_cast<size_t>(equals - assignment));
   if (fieldName.empty()) {
-    VELK_LOG_ERROR(nullptr, "Empty or missing field name in assignemnt string \"%s\"", assignment);
+    VELK_LOG_ERROR(nullptr, "Empty or missing field name in assignment string \"%s\"", assignment);
     return VELK_ERROR_BAD_DATA;
   }
   int rv = setFieldFromString(fieldName.c_str(), equals + 1, columns, object);
@@ -68,7 +71,7 @@ int objectValuesFromString(const char *values, const STV_COLUMN_LIST *columns, S
     if (!assignment || !*assignment) continue;
     int rv = assignmentFromString(assignment, columns, object);
     if (rv < 0) {
-      VELK_LOG_ERROR(nullptr, "Bad assignemt \"%s\" (%d)", assignment, rv);
+      VELK_LOG_ERROR(nullptr, "Bad assignment \"%s\" (%d)", assignment, rv);
       return rv;
     }
     assigned++;
@@ -143,9 +146,20 @@ int addObject(VELK_DB_NODE *args, int argc, char **argv) {
   if (!url) return status;
   const char *tableName = VELK_DB_GetCharValue(local, "table", 0, nullptr);
   const char *values = VELK_DB_GetCharValue(local, "values", 0, nullptr);
+  // Values come in the terminal's character set; the database holds clean UTF-8 only.
+  std::string charSet = console_program::terminalCharSet();
+  velk::BufferPtr utf8(VELK_Buffer_new(nullptr, 256, 0, 1));
+  int rv = values ? VELK_Text_ToUtf8(charSet.c_str(), values, static_cast<uint32_t>(strlen(values)),
+                                     VELK_TEXT_UTF8_FALLBACK_CP1252 | VELK_TEXT_UTF8_BLANK_CONTROLS, utf8.get())
+                  : 0;
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "The values (-V/--values) are not written in \"%s\"", charSet.c_str());
+    return 2;
+  }
+  const char *converted = values ? VELK_Buffer_GetStart(utf8.get()) : nullptr;
 
   return runTableCommand(url, kDbReadWrite, tableName,
-                         [&](STV_DB *db) { return addObjectToTable(db, tableName, values); });
+                         [&](STV_DB *db) { return addObjectToTable(db, tableName, converted); });
 }
 
 }  // namespace stvtool

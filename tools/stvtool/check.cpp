@@ -1,6 +1,7 @@
 // check: the database library's own check of a database, without opening it.
 #include <cstdio>
 
+#include <velkano/error.h>
 #include <velkano/logger.h>
 
 #include "commands.h"
@@ -27,8 +28,10 @@ int checkDb(VELK_DB_NODE *args, int argc, char **argv) {
   int rv = STV_DB_Check(db.get(), report.get());
   printf("Overall test result: %s (%d)\n%s\n", rv < 0 ? "Error" : "Okay", rv,
          VELK_Buffer_GetStart(report.get()));
-  // A database with faults must not look sound to a script.
-  return rv < 0 ? 3 : 0;
+  // A database with faults must not look sound to a script: 3 for faults found, 2 (as for
+  // every command) when the database cannot be opened.
+  if (rv == VELK_ERROR_BAD_DATA) return 3;
+  return rv < 0 ? 2 : 0;
 }
 
 }  // namespace stvtool

@@ -117,7 +117,12 @@ int createDb(VELK_DB_NODE *args, int argc, char **argv) {
   const char *tableName = VELK_DB_GetCharValue(local, "table", 0, nullptr);
   const char *specs = VELK_DB_GetCharValue(local, "columns", 0, nullptr);
 
-  // The specs are checked before anything is created.
+  // The table name and the specs are checked before anything is created, so that a
+  // failing command leaves no empty database behind.
+  if (!tableName || !*tableName) {
+    VELK_LOG_ERROR(nullptr, "No table name given (-t/--table)");
+    return 2;
+  }
   stv::ColumnListPtr columns = columnListFromString(specs);
   if (!columns) {
     VELK_LOG_ERROR(nullptr, "Invalid column specs");

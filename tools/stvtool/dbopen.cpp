@@ -110,6 +110,16 @@ DbHandle createAndOpenDb(const char *url) {
 }
 
 DbHandle openUserDb(const char *url, uint32_t flags) {
+  {
+    // Opening for users would make any database a user database: look first.
+    DbHandle plain = openDb(url, kDbRead);
+    if (!plain) return plain;
+    if (STV_UserDb_IsUserDb(plain.get()) != 1) {
+      VELK_LOG_ERROR(nullptr, "ERROR: \"%s\" is no user database (create one with createuserdb)", url);
+      return DbHandle::failed(VELK_ERROR_NOT_AVAILABLE);
+    }
+    plain.closeIgnoringFailure();
+  }
   DbHandle handle = dbFromUrl(url);
   if (!handle) return handle;
   int rv = extendAsUserDb(handle.get());

@@ -32,15 +32,24 @@ const VELK_ARGS kGlobalTable[] = {
 struct Command {
   const char *word;
   CommandHandler handler;
+  const char *description;
 };
 
-// In the order in which the command word is compared.
+// In the order in which the command word is compared and listed.
 const Command kCommands[] = {
-    {"listTables", listTables},     {"showTables", showTables},     {"check", checkDb},
-    {"createdb", createDb},         {"listColumns", listColumns},   {"addobject", addObject},
-    {"printobjects", printObjects}, {"toxml", toXml},               {"createuserdb", createUserDb},
-    {"createuser", createUser},     {"creategroup", createGroup},   {"listgroups", listGroups},
-    {"listusers", listUsers},
+    {"listTables", listTables, "   List tables within a database\n"},
+    {"showTables", showTables, "   Show the tables of a database with their columns\n"},
+    {"check", checkDb, "   Check a database\n"},
+    {"createdb", createDb, "   Create a database with one table\n"},
+    {"listColumns", listColumns, "   List the columns of a table\n"},
+    {"addobject", addObject, "   Add an object to a table\n"},
+    {"printobjects", printObjects, "   Print the objects of a table\n"},
+    {"toxml", toXml, "   Write a database to an XML file\n"},
+    {"createuserdb", createUserDb, "   Create a user database\n"},
+    {"createuser", createUser, "   Add a user to a user database\n"},
+    {"creategroup", createGroup, "   Add a group to a user database\n"},
+    {"listgroups", listGroups, "   List the groups of a user database\n"},
+    {"listusers", listUsers, "   List the users of a user database\n"},
 };
 
 // Binds the text domain; its codeset only once the catalogue folder is bound.
@@ -50,8 +59,10 @@ void setUpTranslation() {
 
 // The commands section of the usage text.
 void writeCommands(VELK_BUFFER *usage) {
-  VELK_Buffer_AppendString(usage, " listTables\n");
-  VELK_Buffer_AppendString(usage, tr("   List tables within a database\n"));
+  for (const Command &command : kCommands) {
+    VELK_Buffer_AppendArgs(usage, " %s\n", command.word);
+    VELK_Buffer_AppendString(usage, tr(command.description));
+  }
 }
 
 // The console GUI, installed, with the non-interactive flag as asked.

@@ -39,9 +39,14 @@ int toXml(VELK_DB_NODE *args, int argc, char **argv) {
     VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
     return 2;
   }
+  if (STV_DB_HoldsPath(db.get(), outFile)) {
+    VELK_LOG_ERROR(nullptr, "The output file \"%s\" (-o/--outfile) lies inside the database; choose "
+                   "a file outside it", outFile);
+    return 2;
+  }
   velk::XmlNodePtr document(STV_Db_ToXml(db.get()));
   if (!document) {
-    VELK_LOG_ERROR(nullptr, "Cout not create XML document");
+    VELK_LOG_ERROR(nullptr, "Could not create the XML document of \"%s\"", url);
     return 2;
   }
   int rv = writeXmlFile(outFile, document.get());

@@ -16,10 +16,9 @@ const VELK_ARGS kListingTable[] = {dbUrlOption(0), kHelpRow};
 
 int runUserDbAdd(VELK_DB_NODE *args, int argc, char **argv, const VELK_ARGS *table,
                  const char *openError, const char *addError, UserDbAddFn add) {
-  VELK_DB_NODE *local = parseCreateArgs(args, argc, argv, table);
-  if (!local) return 1;
-  const char *url = requireDbUrl(local);
-  if (!url) return 1;
+  int status = 0;
+  auto [local, url] = parseDbCommandArgs(args, argc, argv, table, status);
+  if (!url) return status;
 
   DbHandle db = openUserDb(url, kDbReadWrite);
   if (!db) {

@@ -14,20 +14,6 @@ namespace stvtool {
 
 const char *tr(const char *text) { return VELK_I18N_Translate(kTextDomain, text); }
 
-VELK_DB_NODE *parseCreateArgs(VELK_DB_NODE *args, int argc, char **argv, const VELK_ARGS *table) {
-  VELK_DB_NODE *local = VELK_DB_GetGroup(args, VELK_DB_FLAGS_DEFAULT, "local");
-  int rv = local ? VELK_Args_Check(argc, argv, 1, 0, table, local) : VELK_ARGS_RESULT_ERROR;
-  if (rv == VELK_ARGS_RESULT_ERROR) {
-    VELK_LOG_ERROR(nullptr, "ERROR: Could not parse arguments");
-    return nullptr;
-  }
-  if (rv == VELK_ARGS_RESULT_HELP) {
-    if (!console_program::writeOptionHelp(table)) VELK_LOG_ERROR(nullptr, "ERROR: Could not create help string");
-    return nullptr;
-  }
-  return local;
-}
-
 const char *requireDbUrl(VELK_DB_NODE *local) {
   const char *url = VELK_DB_GetCharValue(local, "dbUrl", 0, nullptr);
   if (!url || !*url) {

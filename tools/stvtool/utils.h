@@ -34,9 +34,6 @@ constexpr VELK_ARGS dbUrlOption(uint32_t minNum) {
 
 // Parses a command's options into the group "local" of the arguments tree.
 using console_program::parseCommandArgs;
-// The same for the commands that create users and groups: errors are logged, and after
-// the help the caller ends with status 1 as well. → the group or nullptr.
-VELK_DB_NODE *parseCreateArgs(VELK_DB_NODE *args, int argc, char **argv, const VELK_ARGS *table);
 
 // The database URL given to a command; nullptr (with an error on standard error) when
 // none was given, so that the command ends with status 1 before touching a database.

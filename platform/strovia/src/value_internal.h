@@ -37,4 +37,8 @@ std::string MpzToString(const mpz_t z);
 // The exact text of STV_Value_toString.
 std::string ValueToExactText(const mpq_t q);
 
+// True when text is exactly what ValueToExactText writes for a finite decimal: "-"
+// for negative, no leading zeros, decimals without trailing zeros.
+bool IsExactDecimalText(const char *text);
+
 }  // namespace stv

@@ -158,11 +158,44 @@ std::string ValueToExactText(const mpq_t q) {
 
 }  // namespace stv
 
+namespace stv {
+
+bool IsExactDecimalText(const char *text) {
+  const char *p = text;
+  bool negative = *p == '-';
+  if (negative)
+    p++;
+  size_t intLen = digitRun(p);
+  if (intLen == 0 || (intLen > 1 && *p == '0'))
+    return false;
+  bool zero = intLen == 1 && *p == '0';
+  p += intLen;
+  if (*p == '.') {
+    size_t fracLen = digitRun(p + 1);
+    if (fracLen == 0 || p[fracLen] == '0')
+      return false;
+    p += 1 + fracLen;
+    zero = false;
+  }
+  return *p == '\0' && !(negative && zero);
+}
+
+}  // namespace stv
+
 STV_VALUE *STV_Value_fromString(const char *text) {
   stv::ValuePtr value(STV_Value_new());
   if (!stv::ParseValueText(text, value->q))
     return nullptr;
   return value.release();
+}
+
+int STV_Value_IsExactText(const char *text) {
+  if (text == nullptr)
+    return 0;
+  if (stv::IsExactDecimalText(text))
+    return 1;
+  stv::Mpq q;
+  return std::strchr(text, '/') && stv::ParseValueText(text, q.q) && stv::ValueToExactText(q.q) == text ? 1 : 0;
 }
 
 int STV_Value_toString(const STV_VALUE *value, VELK_BUFFER *buf) {

@@ -53,11 +53,21 @@ bool parseInt(const char *text, int &value) {
   return true;
 }
 
+// The option as the user types it: "-o/--outfile", "-o" or "--outfile" (the row's key when
+// it has neither).
+std::string userName(const VELK_ARGS *row) {
+  std::string name;
+  if (row->shortOption) name = std::string("-") + row->shortOption;
+  if (row->longOption) name += (name.empty() ? "--" : "/--") + std::string(row->longOption);
+  return name.empty() ? std::string(row->name ? row->name : "") : name;
+}
+
 int storeValue(const VELK_ARGS *row, const char *value, VELK_DB_NODE *db) {
   if (row->type == VELK_ARGS_TYPE_INT) {
     int number = 0;
     if (!parseInt(value, number)) {
-      VELK_LOG_ERROR(VELK_LOGDOMAIN, "Option \"%s\" needs a number, not \"%s\"", row->name, value);
+      VELK_LOG_ERROR(VELK_LOGDOMAIN, "Option \"%s\" needs a number, not \"%s\"", userName(row).c_str(),
+                    value);
       return VELK_ARGS_RESULT_ERROR;
     }
     return VELK_DB_SetIntValue(db, VELK_DB_FLAGS_DEFAULT, row->name, number) < 0
@@ -72,7 +82,7 @@ int storeValue(const VELK_ARGS *row, const char *value, VELK_DB_NODE *db) {
 int checkMandatory(const std::vector<const VELK_ARGS *> &rows, const std::vector<uint32_t> &counts) {
   for (size_t i = 0; i < rows.size(); i++) {
     if (isHelp(rows[i]) || counts[i] >= rows[i]->minNum) continue;
-    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Option \"%s\" is missing", rows[i]->name);
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Option \"%s\" is missing", userName(rows[i]).c_str());
     return VELK_ARGS_RESULT_ERROR;
   }
   return 0;
@@ -145,8 +155,11 @@ int VELK_Args_Check(int argc, char **argv, int startAt, uint32_t mode, const VEL
     if (isHelp(row)) return VELK_ARGS_RESULT_HELP;
     uint32_t &count = counts[static_cast<size_t>(rowIndex)];
     if (row->maxNum && count >= row->maxNum) {
-      VELK_LOG_ERROR(VELK_LOGDOMAIN, "Option \"%s\" given more than %u times", row->name,
-                     row->maxNum);
+      if (row->maxNum == 1)
+        VELK_LOG_ERROR(VELK_LOGDOMAIN, "Option \"%s\" may be given only once", userName(row).c_str());
+      else
+        VELK_LOG_ERROR(VELK_LOGDOMAIN, "Option \"%s\" given more than %u times", userName(row).c_str(),
+                       row->maxNum);
       return VELK_ARGS_RESULT_ERROR;
     }
     count++;
@@ -164,7 +177,7 @@ int VELK_Args_Check(int argc, char **argv, int startAt, uint32_t mode, const VEL
       if (rv < 0) return rv;
     } else {
       if (inlineValue) {
-        VELK_LOG_ERROR(VELK_LOGDOMAIN, "Option \"%s\" takes no value", row->name);
+        VELK_LOG_ERROR(VELK_LOGDOMAIN, "Option \"%s\" takes no value", userName(row).c_str());
         return VELK_ARGS_RESULT_ERROR;
       }
       if (VELK_DB_SetIntValue(db, VELK_DB_FLAGS_DEFAULT, row->name, 1) < 0)

@@ -19,7 +19,7 @@ bool isTextMethod(VELK_GUI_PASSWORD_METHOD methodId) {
 bool usesPasswordGroup(const VELK_GUI *gui, uint32_t flags, const char *token,
                        VELK_GUI_PASSWORD_METHOD methodId) {
   return gui->passwordDb && token && *token && isTextMethod(methodId) &&
-         !(flags & VELK_GUI_INPUT_FLAGS_CONFIRM);
+         !(flags & (VELK_GUI_INPUT_FLAGS_CONFIRM | VELK_GUI_INPUT_FLAGS_NOCACHE));
 }
 
 // Copies a secret of the password group into buffer when its length fits.

@@ -1,6 +1,8 @@
 // Escaping of texts and checks of names for the XML writer: only what reads back
 // unchanged is written.
 
+#include <velkano/text.h>
+
 #include "xmlnode_internal.h"
 
 namespace velk_xml {
@@ -84,3 +86,7 @@ bool appendEscaped(std::string &out, std::string_view text, bool attribute) {
 }
 
 }  // namespace velk_xml
+
+int VELK_Text_IsXmlText(const char *text, uint32_t len) {
+  return text && velk_xml::isValidText(std::string_view(text, len)) ? 1 : 0;
+}

@@ -10,6 +10,7 @@
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <velkano/outfile.h>
 
 #include "xmlnode_internal.h"
 
@@ -210,19 +211,6 @@ private:
   uint32_t flags_;
 };
 
-int writeAll(int fd, const std::string &text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 }  // namespace
 
 int VELK_XML_ReadFile(VELK_XMLNODE *root, const char *path, uint32_t flags) {
@@ -262,16 +250,6 @@ int VELK_XMLNode_WriteFile(const VELK_XMLNODE *node, const char *path, uint32_t 
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "XML tree holds a name or text that XML cannot carry");
     return VELK_ERROR_BAD_DATA;
   }
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Error opening [%s] for writing: %s", path, strerror(errno));
-    return VELK_ERROR_IO;
-  }
-  int rv = writeAll(fd, writer.out);
-  int closeRv = close(fd);
-  if (rv < 0 || closeRv < 0) {
-    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Error writing [%s]: %s", path, strerror(errno));
-    return VELK_ERROR_IO;
-  }
-  return 0;
+  // Replaces the file only once written whole.
+  return VELK_OutFile_WriteWhole(path, writer.out.data(), writer.out.size());
 }

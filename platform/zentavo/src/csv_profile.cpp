@@ -1,6 +1,8 @@
 // Reading csv profiles from configuration trees and finding them by name.
 #include "csv_profile.h"
 
+#include <velkano/text.h>
+
 #include "banking_internal.h"
 #include "builtin_data.h"
 #include "common.h"
@@ -76,6 +78,10 @@ int csvProfileFromDb(VELK_DB_NODE *group, CsvProfile *profile) {
     p.dateFormat = getText(group, "dateFormat");
   if (p.dateFormat.empty())
     return fail(p.name, "empty dateFormat");
+  if (VELK_DB_VariableExists(group, "charset"))
+    p.charset = getText(group, "charset");
+  if (p.charset.empty() || !VELK_Text_IsKnownCharset(p.charset.c_str()))
+    return fail(p.name, "unknown charset");
   if (!getChar(group, "decimalMark", '.', &p.decimalMark) ||
       (p.decimalMark != '.' && p.decimalMark != ','))
     return fail(p.name, "decimalMark must be \".\" or \",\"");

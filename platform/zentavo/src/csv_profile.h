@@ -20,6 +20,9 @@ struct CsvProfile {
   int ignoreLines = 0;
   bool header = false;
   std::string dateFormat = "YYYYMMDD";
+  // Character set of the file (an iconv name). "UTF-8" also reads files that are not valid
+  // UTF-8, as Windows-1252.
+  std::string charset = "UTF-8";
   char decimalMark = '.';
   char thousandsMark = 0;
   std::string currency;

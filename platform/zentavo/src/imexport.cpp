@@ -4,6 +4,9 @@
 #include "csv_import.h"
 
 #include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/outfile.h>
+#include <velkano/text.h>
 #include <velkano/logger.h>
 
 #include <fcntl.h>
@@ -62,28 +65,44 @@ int readInput(const char *path, std::string *text) {
   }
 }
 
-// Writes text to the file (NULL: standard output), created owner-only → 0 or negative.
+// Writes text to the file (NULL: standard output); a file is replaced only once written
+// whole and ends owner-only → 0 or negative.
 int writeOutput(const char *path, const std::string &text) {
-  int fd = STDOUT_FILENO;
-  if (path != nullptr) {
-    fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot create \"%s\": %s", path, strerror(errno));
-      return VELK_ERROR_IO;
-    }
-  }
-  FdCloser closer{fd, path != nullptr};
+  if (path != nullptr)
+    return VELK_OutFile_WriteWhole(path, text.data(), text.size());
   size_t done = 0;
   while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR)
       continue;
     if (n <= 0) {
-      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot write \"%s\": %s", path ? path : "<stdout>", strerror(errno));
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot write \"<stdout>\": %s", strerror(errno));
       return VELK_ERROR_IO;
     }
     done += size_t(n);
   }
+  return 0;
+}
+
+// Converts the file's text from the profile's character set to UTF-8, with control
+// characters other than TAB and line ends made blanks, so that no imported text is anything
+// but clean UTF-8 → 0 or -101 (logged).
+int textInUtf8(const zv::CsvProfile &profile, const char *inFile, std::string *text) {
+  const char *name = inFile ? inFile : "<stdin>";
+  if (text->size() > UINT32_MAX)
+    return VELK_ERROR_BAD_DATA;
+  velk::BufferPtr converted = velk::newBuffer(uint32_t(text->size()) + 16);
+  int rv = VELK_Text_ToUtf8(profile.charset.c_str(), text->data(), uint32_t(text->size()),
+                            VELK_TEXT_UTF8_FALLBACK_CP1252 | VELK_TEXT_UTF8_BLANK_CONTROLS,
+                            converted.get());
+  if (rv < 0) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "\"%s\" is not written in \"%s\" as profile \"%s\" says",
+                   name, profile.charset.c_str(), profile.name.c_str());
+    return VELK_ERROR_BAD_DATA;
+  }
+  if (rv == 1)
+    VELK_LOG_NOTICE(ZV_LOGDOMAIN, "\"%s\" is not valid UTF-8: read as Windows-1252", name);
+  text->assign(VELK_Buffer_GetStart(converted.get()), VELK_Buffer_GetUsedBytes(converted.get()));
   return 0;
 }
 
@@ -126,6 +145,9 @@ int ZV_Banking_ImportFromFileLoadProfile(ZV_BANKING *banking, const char *import
   rv = readInput(inFile, &text);
   if (rv < 0)
     return rv;
+  rv = textInUtf8(profile, inFile, &text);
+  if (rv < 0)
+    return rv;
   // Everything goes into a context of its own first, so a fault leaves ctx untouched.
   zv::ContextPtr read(
       ZV_ImExporterContext_new());
@@ -154,6 +176,15 @@ int ZV_Banking_ExportToFileLoadProfile(ZV_BANKING *banking, const char *exporter
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot export with profile \"%s\": %s", profile.name.c_str(),
                    error.message.c_str());
     return VELK_ERROR_INVALID;
+  }
+  if (!zv::equalsIgnoreCase(profile.charset, "UTF-8")) {
+    velk::BufferPtr converted = velk::newBuffer(uint32_t(text.size()) + 16);
+    rv = VELK_Text_FromUtf8(profile.charset.c_str(), text.data(), uint32_t(text.size()), converted.get());
+    if (rv < 0) {
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot write the export in \"%s\" (%d)", profile.charset.c_str(), rv);
+      return rv;
+    }
+    text.assign(VELK_Buffer_GetStart(converted.get()), VELK_Buffer_GetUsedBytes(converted.get()));
   }
   return writeOutput(outFile, text);
 }

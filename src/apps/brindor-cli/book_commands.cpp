@@ -18,6 +18,9 @@ using namespace brindorcli;
 
 namespace {
 
+// Exit status of a check that found faults in the book.
+constexpr int kStatusCheckFailed = 5;
+
 const VELK_ARGS kToXmlTable[] = {
     kDbUrlRow,
     textOption("outFile", 1, "o", "outfile", "Specify the file to write the XML data to"),
@@ -68,16 +71,19 @@ int BRM_Check(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
   if (!local) return status;
   const char *dbUrl = optionText(local, "dbUrl");
 
-  return runOnBook(banking, dbUrl, false, [](BE_BOOK *book) {
+  // The check only reads: a book on read-only storage can be checked too.
+  return runOnBook(banking, dbUrl, true, [](BE_BOOK *book) {
     velk::BufferPtr report = velk::newBuffer(256);
-    if (STV_DB_Check(BE_Book_GetDataBase(book), report.get()) >= 0) {
+    int rv = STV_DB_Check(BE_Book_GetDataBase(book), report.get());
+    if (rv >= 0) {
       fprintf(stderr, "OK: %s\n", VELK_Buffer_GetStart(report.get()));
       return 0;
     }
     VELK_LOG_ERROR(kEngineLogDomain, "Error on database check");
     fprintf(stderr, "ERROR: %s\n", VELK_Buffer_GetStart(report.get()));
-    // A damaged book must not look sound to a script.
-    return 4;
+    // A damaged book must not look sound to a script: faults found have a status of their
+    // own, apart from 4 for a book that cannot be opened or checked.
+    return rv == VELK_ERROR_BAD_DATA ? kStatusCheckFailed : 4;
   });
 }
 
@@ -90,9 +96,10 @@ int BRM_ToXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
 
   // The read-only opening leaves the tables open, as the writer expects with 0.
   return runOnBook(banking, dbUrl, true, [&](BE_BOOK *book) {
+    if (refuseOutputInsideBook(book, outFile)) return 4;
     int rv = BE_Book_WriteXml(book, outFile, 0);
     if (rv < 0) {
-      VELK_LOG_ERROR(nullptr, "Error exporting data (%d)", rv);
+      VELK_LOG_ERROR(nullptr, "Error exporting data to \"%s\" (%d)", outFile, rv);
       return 4;
     }
     return 0;
@@ -128,7 +135,7 @@ int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
     // the reader uses them as they are.
     rv = BE_Book_ReadXml(book, inFile, 0);
     if (rv < 0) {
-      VELK_LOG_ERROR(nullptr, "Error importing data (%d)", rv);
+      VELK_LOG_ERROR(nullptr, "Error importing data (%d) from \"%s\"", rv, inFile);
       return 4;
     }
     rv = edit.finish();

@@ -36,7 +36,7 @@ int newBook(ZV_BANKING *banking, const char *dbUrl, be::BookPtr &book) {
   rv = STV_DbFactory(VELK_Buffer_GetStart(url.get()), &database);
   if (rv < 0 || !database) {
     if (rv >= 0) rv = -1;
-    fprintf(stderr, "ERROR: Unable to instantiate db (%d)\n", rv);
+    fprintf(stderr, "ERROR: Unable to instantiate db \"%s\" (%d)\n", VELK_Buffer_GetStart(url.get()), rv);
     return rv;
   }
   book.reset(BE_Book_new(database));
@@ -157,7 +157,8 @@ OpenBook::~OpenBook() {
 int OpenBook::open(ZV_BANKING *banking, const char *dbUrl, bool readOnly) {
   int rv = readOnly ? BRM_open_book_ro(banking, dbUrl, &book_) : BRM_open_book(banking, dbUrl, &book_);
   if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error opening book (%d)", rv);
+    VELK_LOG_ERROR(nullptr, "Error opening book (%d)%s%s%s", rv, dbUrl && *dbUrl ? " \"" : "",
+                   dbUrl && *dbUrl ? dbUrl : "", dbUrl && *dbUrl ? "\"" : "");
     return rv;
   }
   open_ = true;

@@ -1,6 +1,11 @@
 // The work of one command on one book, inside the banking session.
 #include "book_session.h"
 
+#include <cstdio>
+
+#include <engine/lib/book/be_book.h>
+#include <strovia/db.h>
+
 #include "banking_session.h"
 #include "book_open.h"
 
@@ -14,6 +19,13 @@ int runOnBook(ZV_BANKING *banking, const char *dbUrl, bool readOnly, const std::
     if (status != 0) return status;
     return book.closeOrStatus();
   });
+}
+
+bool refuseOutputInsideBook(BE_BOOK *book, const char *outFile) {
+  if (!STV_DB_HoldsPath(BE_Book_GetDataBase(book), outFile)) return false;
+  fprintf(stderr, "ERROR: The output file \"%s\" (-o/--outfile) lies inside the book; choose a file "
+                  "outside the book's folder.\n", outFile);
+  return true;
 }
 
 }  // namespace brindorcli

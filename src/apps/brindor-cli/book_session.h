@@ -13,4 +13,8 @@ namespace brindorcli {
 // keeping the changes → 0, or 4 when closing fails. The statuses of runWithBanking apply.
 int runOnBook(ZV_BANKING *banking, const char *dbUrl, bool readOnly, const std::function<int(BE_BOOK *)> &work);
 
+// True (after telling the user) when the output file is the book's database, one of its
+// side files or lies in the book's folder: writing it would destroy the book.
+bool refuseOutputInsideBook(BE_BOOK *book, const char *outFile);
+
 }  // namespace brindorcli

@@ -15,13 +15,15 @@ const Command kCommands[] = {
     {"dbrecon", BRM_DbRecon, "   Reconcile transfers using transactions (both from Brindor database)\n"},
     {"dblisttrans", BRM_DbListTrans, "   Export transactions from the Brindor database\n"},
     {"dblisttransfers", BRM_DbListTransfers, "   Export transfers from the Brindor database\n"},
+    {"dbhtmlsplitreport", BRM_DbHtmlSplitReport, "   Write an HTML report of the splits per account\n"},
     {"dbimport", BRM_DbImport, "   import data into the Brindor database\n"},
     {"exportStm",
      [](ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
        return BRM_ExportStm(BE_BOOK_TABLE_TYPE_BANKSTATEMENT, banking, args, argc, argv);
      },
-     nullptr},
-    {"check", BRM_Check, nullptr},
+     "   Export statements from the Brindor database\n"},
+    {"update", BRM_Update, "   Update Brindor)\n"},
+    {"check", BRM_Check, "   Check the Brindor database\n"},
 };
 
 }  // namespace

@@ -23,6 +23,12 @@ int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int ar
 int BRM_DbListTrans(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
 int BRM_DbListTransfers(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
 
+// Report commands.
+int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+
+// Release update.
+int BRM_Update(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+
 namespace brindorcli {
 
 struct Command {

@@ -1,4 +1,6 @@
 // Statement commands: dbimport, exportStm, dblisttrans, dblisttransfers and dbrecon.
+#include <unistd.h>
+
 #include <cstdio>
 
 #include <engine/lib/modules/be_reconcile.h>
@@ -80,6 +82,13 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
   const char *profileName = optionText(local, "profileName", "default");
   const char *profileFile = optionText(local, "profileFile");
   const char *inFile = optionText(local, "inFile");
+  // Without a file the data comes from standard input, but never from a terminal: a user
+  // who forgot the option would wait for nothing.
+  if (!inFile && isatty(STDIN_FILENO)) {
+    fprintf(stderr, "ERROR: No file given: name the file to import with -f/--infile, or pipe it "
+                    "into standard input.\n");
+    return 1;
+  }
 
   return runWithBanking(banking, [&] {
     zv::ContextPtr context(ZV_ImExporterContext_new());
@@ -123,6 +132,7 @@ int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int ar
   const char *outFile = optionText(local, "outFile");
 
   return runOnBook(banking, dbUrl, false, [&](BE_BOOK *book) {
+    if (outFile && refuseOutputInsideBook(book, outFile)) return 4;
     zv::ContextPtr context(ZV_ImExporterContext_new());
     int rv = BE_StatementExport_ExportContext(book, context.get(), tableType, query);
     if (rv < 0) {

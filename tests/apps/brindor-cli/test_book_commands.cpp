@@ -80,6 +80,25 @@ TEST(DumpAndRestore, MissingBookIsNoDump) {
                    {"ERROR: Unable to open book (", "Error opening book ("}}});
 }
 
+// An output file inside the book would overwrite it: refused, the book stays whole; an
+// existing output file outside ends owner-only.
+TEST(DumpAndRestore, OutputInsideTheBookIsRefused) {
+  CliHome home;
+  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                  {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}}});
+  for (const char *out : {"{home}/book/strovia.db", "{home}/book/strovia.db-wal", "{home}/book/dump.xml",
+                          "{home}/book/../book/strovia.db", "{home}/book"}) {
+    SCOPED_TRACE(out);
+    runSteps(home, {{{"toxml", "-D", "dir://{home}/book", "-o", out}, 4, {"lies inside the book"}},
+                    {{"dblisttrans", "-D", "dir://{home}/book", "-o", out}, 4, {"lies inside the book"}}});
+  }
+  testsupport::writeFile(home.file("dump.xml"), "older");
+  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 0, {"OK: "}},
+                  {{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"}}});
+  EXPECT_EQ(1, objectCount(home.bookUrl("book"), kBankAccounts));
+  EXPECT_NE(std::string::npos, testsupport::readFile(home.file("dump.xml")).find("<brindor>"));
+}
+
 // Drops the index of the first table's id column behind the library's back.
 void damageIndex(const std::string &databaseFile) {
   sqlite3 *conn = nullptr;
@@ -88,12 +107,14 @@ void damageIndex(const std::string &databaseFile) {
   sqlite3_close(conn);
 }
 
-// A book with faults must not look sound to a script.
-TEST(Check, FaultyBookEndsWithFour) {
+// A book with faults must not look sound to a script; faults found end with a status of
+// their own.
+TEST(Check, FaultyBookEndsWithFive) {
   CliHome home;
   runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}}});
   damageIndex(home.file("book/strovia.db"));
-  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 4, {"Error on database check", "ERROR: Database \"", "faults found"}, {"OK: "}}});
+  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 5, {"Error on database check", "ERROR: Database \"", "faults found"}, {"OK: "}},
+                  {{"check", "-D", "dir://{home}/nosuch"}, 4, {"Error opening book ("}}});
 }
 
 }  // namespace

@@ -42,7 +42,11 @@ const std::string kCommandList =
     " dbrecon\n   Reconcile transfers using transactions (both from Brindor database)\n"
     " dblisttrans\n   Export transactions from the Brindor database\n"
     " dblisttransfers\n   Export transfers from the Brindor database\n"
+    " dbhtmlsplitreport\n   Write an HTML report of the splits per account\n"
     " dbimport\n   import data into the Brindor database\n"
+    " exportStm\n   Export statements from the Brindor database\n"
+    " update\n   Update Brindor)\n"
+    " check\n   Check the Brindor database\n"
     "\n\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {"Usage: ", kUsage, "\nGlobal Options:\n", "--noninteractive", "--pinfile",
                    "run brindor-cli <COMMAND> --help.", kCommandList},
-                  {" exportStm\n", " check\n"}},
+                  {}},
         FrameCase{"ShortGlobalHelpBeforeCommand", {"-h", "dbinit"}, 0, {kCommandList}},
         FrameCase{"CommandHelp", {"dbinit", "-h"}, 0, {"--dburl", "Specify the database URL", "--help"}, {"Usage: "}},
         FrameCase{"CommandHelpInOtherCase", {"FROMXML", "--help"}, 0, {"--infile", "-i ARG"}, {"Usage: "}},
@@ -72,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"FromXmlWithoutInFile", {"fromxml", "-D", "dir://{home}/book"}, 1, {"ERROR: Could not parse arguments\n"}},
         FrameCase{"MissingPinFile", {"-P", "{home}/nosuch.conf", "dbinit"}, 2, {"Error reading pinfile \"", "nosuch.conf\"\n"}},
         FrameCase{"MissingBook", {"check", "-D", "dir://{home}/nosuch"}, 4, {"ERROR: Unable to open book ("}, {}, true},
-        FrameCase{"UnknownScheme", {"check", "-D", "nosuch://x"}, 4, {"ERROR: Unable to instantiate db ("}, {}, true}),
+        FrameCase{"UnknownScheme", {"check", "-D", "nosuch://x"}, 4, {"ERROR: Unable to instantiate db \"nosuch://x\" ("}, {}, true}),
     [](const testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
 
 // The command word is matched in any case, with the global options before it.

@@ -1,5 +1,10 @@
 // Statement commands: a statement file imported through the "default" profile into a book
 // restored from a dump, then reconciled, listed and exported.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <engine/lib/book/be_book_tabletypes.h>
@@ -114,6 +119,49 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"UnknownExporter", {"exportStm", "-D", "dir://{home}/book", "--exporter", "nosuch"}, 4, {"Error exporting data (-68)"}},
         FailureCase{"ReconcileMissingBook", {"dbrecon", "-D", "dir://{home}/nosuch"}, 4, {"Error opening book ("}}),
     [](const testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace clitest
+
+namespace clitest {
+namespace {
+
+// dbimport without -f reads standard input, but on a terminal it says that it needs -f
+// instead of waiting for input that never comes.
+TEST(DbImportInput, TerminalIsNoInput) {
+  CliHome home;
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(0, grantpt(master));
+  ASSERT_EQ(0, unlockpt(master));
+  int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  int errPipe[2];
+  ASSERT_EQ(0, pipe(errPipe));
+  std::string program = testsupport::binPath("brindor-cli");
+  std::string url = home.bookUrl("book");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(terminal, STDIN_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    execl(program.c_str(), program.c_str(), "dbimport", "-D", url.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(errPipe[1]);
+  close(terminal);
+  std::string err;
+  char chunk[512];
+  for (ssize_t n; (n = read(errPipe[0], chunk, sizeof(chunk))) > 0;)
+    err.append(chunk, size_t(n));
+  close(errPipe[0]);
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  close(master);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(1, WEXITSTATUS(status)) << err;
+  EXPECT_NE(std::string::npos, err.find("-f/--infile")) << err;
+}
 
 }  // namespace
 }  // namespace clitest

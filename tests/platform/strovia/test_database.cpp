@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace stvtest;
 
@@ -93,6 +94,33 @@ TEST(Database, ReadOnlyHandleRefusesEveryWrite) {
   EXPECT_LT(STV_DB_CreateTable(book.db(), "other", 0x60000, columns.get()), 0);
   EXPECT_LT(STV_DB_UndoSession(book.db(), 1), 0);
   EXPECT_EQ(1u, book.count());
+}
+
+// A database on storage it cannot write (file and folder read-only) is read without the
+// side files of its journal; opening it for writing says that it is read-only.
+TEST(Database, ReadOnlyStorageIsReadAndNotWritten) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "the superuser writes read-only files";
+  Book book;
+  uint32_t oid = book.add(3, "kept");
+  book.reopen(STV_DB_FLAG_READ);
+  ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+  std::string folder = book.path().substr(0, book.path().rfind('/'));
+  ASSERT_EQ(0, chmod(book.path().c_str(), 0400));
+  ASSERT_EQ(0, chmod(folder.c_str(), 0500));
+
+  DbPtr reader = Factory(book.url());
+  EXPECT_EQ(0, STV_DB_Open(reader.get(), STV_DB_FLAG_READ));
+  uint32_t table = 0;
+  EXPECT_EQ(0, STV_DB_OpenTable(reader.get(), "records", STV_DB_FLAG_READ, &table));
+  STV_OBJECT *raw = nullptr;
+  EXPECT_EQ(0, STV_DB_ReadObject(reader.get(), table, oid, &raw));
+  STV_Object_free(raw);
+  velk::BufferPtr report = MakeBuffer();
+  EXPECT_EQ(0, STV_DB_Check(reader.get(), report.get())) << Text(report);
+  DbPtr writer = Factory(book.url());
+  EXPECT_EQ(VELK_ERROR_NOT_AVAILABLE, STV_DB_Open(writer.get(), 0x60000));
+  chmod(folder.c_str(), 0700);
 }
 
 TEST(Database, LastReferenceClosesAndDiscardsAnOpenEdit) {

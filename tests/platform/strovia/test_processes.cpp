@@ -2,7 +2,11 @@
 // sees half an edit, and a busy book gives a clear error.
 #include "stvtest.h"
 
+#include <algorithm>
 #include <csignal>
+#include <poll.h>
+#include <set>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +26,11 @@ public:
   bool take() {
     char c;
     return read(fds_[0], &c, 1) == 1;
+  }
+  // True when a byte was passed, without waiting.
+  bool ready() {
+    struct pollfd p = {fds_[0], POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
   }
 
 private:
@@ -122,6 +131,92 @@ TEST(Processes, AReaderSeesAnEditWholeOrNotAtAllAndABusyBookGivesAClearError) {
   }
   velk::BufferPtr report = MakeBuffer();
   EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
+}
+
+// The field "id" of every object, read inside one open query loop (batches of 16); with
+// held, inside one held read, through two such loops.
+std::vector<int64_t> ReadGenerations(Book &book, bool held) {
+  std::vector<int64_t> seen;
+  if (held)
+    EXPECT_EQ(0, STV_DB_BeginRead(book.db()));
+  for (int pass = 0; pass < (held ? 2 : 1); ++pass) {
+    uint32_t queryId = 0;
+    EXPECT_EQ(0, STV_DB_QuerySubmit(book.db(), book.table(), 0, nullptr, 0, &queryId));
+    uint32_t ids[16];
+    uint32_t count = 16;
+    for (int rc = STV_DB_QueryGetFirst(book.db(), queryId, ids, &count); rc == 0;
+         count = 16, rc = STV_DB_QueryGetNext(book.db(), queryId, ids, &count)) {
+      for (uint32_t i = 0; i < count; ++i) {
+        STV_OBJECT *raw = nullptr;
+        EXPECT_EQ(0, STV_DB_ReadObject(book.db(), book.table(), ids[i], &raw));
+        stv::ObjectPtr object(raw);
+        int64_t id = -1;
+        STV_Object_GetFieldInt64(object.get(), kId, &id);
+        seen.push_back(id);
+      }
+    }
+    EXPECT_EQ(0, STV_DB_QueryClose(book.db(), queryId));
+  }
+  if (held)
+    EXPECT_EQ(0, STV_DB_EndRead(book.db()));
+  return seen;
+}
+
+// Another process rewrites every object with the number of its edit, edit after edit. A
+// query loop (and a reader holding its read over several loops) must find one number in all
+// objects: the state of one edit, never part of one and part of the next.
+TEST(Processes, AQueryLoopNeverSeesHalfAnEditOfAnotherProcess) {
+  Book book;
+  const int kObjects = 300;
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  std::vector<uint32_t> oids;
+  for (int i = 0; i < kObjects; ++i)
+    oids.push_back(book.addInEdit(0));
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+  Baton started, stop;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ChildBook writer(book.url());
+    started.pass();
+    for (int64_t edit = 1; edit < 5000; ++edit) {
+      if (STV_DB_BeginEdit(writer.db.get(), 0) != 0)
+        _exit(5);
+      for (uint32_t oid : oids) {
+        stv::ObjectPtr object = MakeObject(writer.table, oid, kFieldCount);
+        STV_Object_SetFieldInt64(object.get(), kId, edit);
+        if (STV_DB_WriteObject(writer.db.get(), object.get()) != 0)
+          _exit(6);
+      }
+      if (STV_DB_EndEdit(writer.db.get(), 0) != 0)
+        _exit(7);
+      if (stop.ready())
+        _exit(0);
+    }
+    _exit(0);
+  }
+  ASSERT_TRUE(started.take());
+  book.reopen();
+  std::set<int64_t> states;
+  std::string mixed;  // the first loop that saw more than one edit
+  for (int loop = 0; loop < 200 && states.size() < 20 && mixed.empty(); ++loop) {
+    std::vector<int64_t> seen = ReadGenerations(book, loop % 2 == 1);
+    EXPECT_EQ(static_cast<size_t>(kObjects * (loop % 2 == 1 ? 2 : 1)), seen.size());
+    if (!seen.empty() && std::count(seen.begin(), seen.end(), seen.front()) != static_cast<long>(seen.size()))
+      mixed = "loop " + std::to_string(loop) + " saw edits " +
+              std::to_string(*std::min_element(seen.begin(), seen.end())) + " to " +
+              std::to_string(*std::max_element(seen.begin(), seen.end()));
+    if (!seen.empty())
+      states.insert(seen.front());
+  }
+  EXPECT_EQ("", mixed);
+  stop.pass();
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // The loops ran while the other process edited, not before or after it.
+  EXPECT_GT(states.size(), 2u);
 }
 
 }  // namespace

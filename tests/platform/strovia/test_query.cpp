@@ -20,15 +20,7 @@ namespace {
 
 using querycases::Record;
 
-STV_QUERY_EXPR *makeFieldExpr(const char *name, STV_QUERY *query) {
-  int index = 0;
-  for (const auto &field : querycases::kFields) {
-    if (strcasecmp(field.name, name) == 0)
-      return STV_Query_Expr_Field_new(query, index, field.type);
-    index++;
-  }
-  return nullptr;
-}
+using querycases::makeFieldExpr;
 
 void setText(STV_QUERY_EXPR *expr, const std::optional<std::string> &text) {
   if (text)

@@ -143,6 +143,31 @@ TEST_P(QuerySqlCases, SelectsTheSameRowsAsInMemory) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, QuerySqlCases, ::testing::ValuesIn(querycases::kCases));
 
+// Long flat chains answer as in memory: far beyond the nesting SQLite allows they select,
+// beyond the documented limit of conditions both refuse them.
+TEST_F(QuerySql, LongChainsWorkUpToTheLimitAndAreRefusedBeyond) {
+  for (int conditions : {2500, 30001}) {
+    SCOPED_TRACE(conditions);
+    std::string chain = "$id==3";
+    for (int i = 1; i < conditions; i++)
+      chain += i % 2 ? "||$id==999" : "||$name==\"x\"";
+    std::string where;
+    std::vector<stv::SqlParam> params;
+    int rc = stv::QueryToSql(chain.c_str(), fixtureColumns(), where, params);
+    std::unique_ptr<STV_QUERY, decltype(&STV_Query_free)> query(STV_Query_new(), STV_Query_free);
+    STV_Query_SetMkFieldExprFn(query.get(), querycases::makeFieldExpr);
+    int memoryRc = STV_Query_SetString(query.get(), chain.c_str());
+    if (conditions > 30000) {
+      EXPECT_EQ(VELK_ERROR_BAD_DATA, rc);
+      EXPECT_EQ(VELK_ERROR_BAD_DATA, memoryRc);
+      continue;
+    }
+    ASSERT_EQ(0, rc);
+    EXPECT_EQ(0, memoryRc);
+    EXPECT_EQ("3", select(where, params));
+  }
+}
+
 TEST_F(QuerySql, IdLookupIsAPlainIndexedComparison) {
   std::string where;
   std::vector<stv::SqlParam> params;

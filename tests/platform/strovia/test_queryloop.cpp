@@ -123,4 +123,50 @@ TEST(QueryLoop, ResultIsStableWhileObjectsChange) {
   ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
 }
 
+// A query loop reads in one snapshot; an edit begun inside it (in the same handle) ends that
+// snapshot first, and the reads after the edit see what it wrote.
+TEST(QueryLoop, AnEditInsideALoopSucceedsAndLaterReadsSeeIt) {
+  Book book;
+  uint32_t first = book.add(1, "old");
+  uint32_t second = book.add(2, "old");
+  uint32_t queryId = 0;
+  ASSERT_EQ(0, STV_DB_QuerySubmit(book.db(), book.table(), 0, nullptr, 0, &queryId));
+  EXPECT_EQ("old", book.name(first));
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  stv::ObjectPtr changed = MakeObject(book.table(), second, kFieldCount);
+  STV_Object_SetFieldString(changed.get(), kName, "new");
+  ASSERT_EQ(0, STV_DB_WriteObject(book.db(), changed.get()));
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  EXPECT_EQ("new", book.name(second));
+  EXPECT_EQ(0, STV_DB_QueryClose(book.db(), queryId));
+  // With no query left open nothing holds a transaction: a table can be created.
+  auto columns = MakeColumns({{STV_DataType_Int, "id", 8}});
+  EXPECT_EQ(0, STV_DB_CreateTable(book.db(), "more", 0x60000, columns.get()));
+}
+
+TEST(QueryLoop, ReadHoldsNestAndEndReadNeedsABegin) {
+  Book book;
+  book.add(1, "a");
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_EndRead(book.db()));
+  ASSERT_EQ(0, STV_DB_BeginRead(book.db()));
+  ASSERT_EQ(0, STV_DB_BeginRead(book.db()));
+  uint32_t queryId = 0;
+  ASSERT_EQ(0, STV_DB_QuerySubmit(book.db(), book.table(), 0, nullptr, 0, &queryId));
+  EXPECT_EQ(0, STV_DB_EndRead(book.db()));
+  EXPECT_EQ(0, STV_DB_EndRead(book.db()));
+  // The open query's hold is not the reader's to release.
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_EndRead(book.db()));
+  EXPECT_EQ(0, STV_DB_QueryClose(book.db(), queryId));
+  // A held read does not stop this handle's edits, nor creating a table.
+  ASSERT_EQ(0, STV_DB_BeginRead(book.db()));
+  book.add(2, "b");
+  EXPECT_EQ(2u, book.count());
+  auto columns = MakeColumns({{STV_DataType_Int, "id", 8}});
+  EXPECT_EQ(0, STV_DB_CreateTable(book.db(), "more", 0x60000, columns.get()));
+  EXPECT_EQ(0, STV_DB_EndRead(book.db()));
+
+  DbPtr closed = Factory(book.url());
+  EXPECT_EQ(VELK_ERROR_NOT_OPEN, STV_DB_BeginRead(closed.get()));
+}
+
 }  // namespace

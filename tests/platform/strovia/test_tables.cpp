@@ -103,7 +103,7 @@ TEST(Tables, NamesHoldingSqlStayData) {
 }
 
 // Integer columns named "id" or ending in "id" are indexed, so lookups by them never scan.
-TEST(Tables, IdColumnsAreIndexed) {
+TEST(Tables, IdAndDateColumnsAreIndexed) {
   Book book;
   sqlite3 *raw = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(book.path().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr));
@@ -117,7 +117,7 @@ TEST(Tables, IdColumnsAreIndexed) {
     indexed.push_back(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
   sqlite3_finalize(stmt);
   sqlite3_close(raw);
-  EXPECT_EQ((std::vector<std::string>{"c0", "c1"}), indexed);  // id, transactionId
+  EXPECT_EQ((std::vector<std::string>{"c0", "c1", "c4"}), indexed);  // id, transactionId, date
 }
 
 struct TypeNameCase {

@@ -1,4 +1,5 @@
 // Exact values: text forms, arithmetic, comparison and display rounding.
+#include <strovia/object.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>
 #include <velkano/error.h>
@@ -37,6 +38,24 @@ struct TextCase {
 
 class ValueText : public ::testing::TestWithParam<TextCase> {};
 
+// A value field set from text stores the exact text; only the exact text itself counts as
+// exact (it is then stored and written as it stands).
+TEST_P(ValueText, FieldSetFromTextStoresTheExactText) {
+  const TextCase &c = GetParam();
+  EXPECT_EQ(c.exact != nullptr && std::string(c.input) == c.exact ? 1 : 0, STV_Value_IsExactText(c.input))
+      << c.input;
+  std::unique_ptr<STV_OBJECT, decltype(&STV_Object_free)> object(STV_Object_new(1, 0, 1), STV_Object_free);
+  int rc = STV_Object_SetFieldValueText(object.get(), 0, c.input);
+  if (c.exact == nullptr) {
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, rc) << c.input;
+    return;
+  }
+  ASSERT_EQ(0, rc) << c.input;
+  const char *stored = nullptr;
+  ASSERT_EQ(0, STV_Object_GetFieldString(object.get(), 0, &stored));
+  EXPECT_STREQ(c.exact, stored);
+}
+
 TEST_P(ValueText, ReadsAndWritesExactText) {
   const TextCase &c = GetParam();
   stv::ValuePtr v = value(c.input);
@@ -68,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"12 EUR", nullptr}, TextCase{"--1", nullptr},
                       TextCase{"1/0", nullptr}, TextCase{"1/", nullptr}, TextCase{"/2", nullptr},
                       TextCase{"1.5/2", nullptr}, TextCase{"1/-2", nullptr},
-                      TextCase{"0x10", nullptr}));
+                      TextCase{"0x10", nullptr}, TextCase{"-0.5", "-0.5"}, TextCase{"0.50", "0.5"},
+                      TextCase{"10", "10"}, TextCase{"-10.25", "-10.25"}, TextCase{"00", "0"}));
 
 TEST(Value, NullTextIsRefused) {
   EXPECT_EQ(nullptr, STV_Value_fromString(nullptr));

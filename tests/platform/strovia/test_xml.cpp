@@ -51,6 +51,27 @@ TEST(Xml, ExportHoldsTablesColumnsAndObjects) {
   EXPECT_NE(std::string::npos, Text(text).find("&lt;M"));
 }
 
+// A text XML cannot carry is exported as the hexadecimal of its bytes, marked so, and the
+// document can be written.
+TEST(Xml, TextsXmlCannotCarryGoInHex) {
+  Book book;
+  uint32_t oid = book.add(1, "caf\xE9\x07");
+  std::unique_ptr<VELK_XMLNODE, decltype(&VELK_XMLNode_free)> root(STV_Db_ToXml(book.db()), VELK_XMLNode_free);
+  ASSERT_TRUE(root);
+  VELK_XMLNODE *database = VELK_XMLNode_FindFirstTag(root.get(), "database", nullptr, nullptr);
+  VELK_XMLNODE *table = VELK_XMLNode_FindFirstTag(database, "table", "name", "records");
+  VELK_XMLNODE *objects = VELK_XMLNode_FindFirstTag(table, "objects", nullptr, nullptr);
+  VELK_XMLNODE *element =
+      VELK_XMLNode_FindFirstTag(objects, "object", "id", std::to_string(oid).c_str());
+  ASSERT_TRUE(element);
+  VELK_XMLNODE *field = VELK_XMLNode_FindFirstTag(element, "field", "name", "name");
+  ASSERT_TRUE(field);
+  EXPECT_STREQ("hex", VELK_XMLNode_GetProperty(field, "encoding", nullptr));
+  EXPECT_STREQ("63 61 66 E9 07", VELK_XMLNode_GetData(VELK_XMLNode_GetChild(field)));
+  velk::BufferPtr text = MakeBuffer();
+  EXPECT_EQ(0, VELK_XMLNode_toBuffer(root.get(), text.get(), 0xC3));
+}
+
 TEST(Xml, ClosedDatabaseGivesNull) {
   Book book;
   ASSERT_EQ(0, STV_DB_Close(book.db(), 0));

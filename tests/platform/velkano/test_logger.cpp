@@ -72,7 +72,7 @@ protected:
 
 }  // namespace
 
-TEST_F(VelkLogger, MacroLinesCarryPathAndFiveWideLine) {
+TEST_F(VelkLogger, MacroLinesCarryTreePathAndFiveWideLine) {
   VELK_LOG_ERROR("test", "value %d", 42);
   const int line = __LINE__ - 1;
   ASSERT_EQ(1u, received.size());
@@ -80,7 +80,8 @@ TEST_F(VelkLogger, MacroLinesCarryPathAndFiveWideLine) {
   EXPECT_EQ(VELK_LoggerLevel_Error, received[0].level);
   char expected[64];
   snprintf(expected, sizeof expected, ":%5d: value 42", line);
-  EXPECT_EQ(std::string(__FILE__) + expected, received[0].text);
+  // The file is named by its path in the source tree, never by a folder of the build machine.
+  EXPECT_EQ(std::string("tests/platform/velkano/test_logger.cpp") + expected, received[0].text);
   VELK_LOG_INFO(nullptr, "no arguments");
   ASSERT_EQ(2u, received.size());
   EXPECT_TRUE(std::regex_match(received[1].text, std::regex(".*test_logger\\.cpp: +[0-9]+: no arguments")));

@@ -216,6 +216,7 @@ TEST(CsvImport, MalformedProfilesAreRefused) {
       "profile {\n name = \"p\"\n columns = \"value\", \"debitValue\"\n}\n",
       "profile {\n name = \"p\"\n type = \"nothing\"\n columns = \"date\"\n}\n",
       "profile {\n name = \"p\"\n columns = \"date\"\n titles = \"a\", \"b\"\n}\n",
+      "profile {\n name = \"p\"\n charset = \"no-such-set\"\n columns = \"date\"\n}\n",
   };
   for (const char *p : profiles) {
     testsupport::writeFile(b.dir().file("p.conf"), p);
@@ -258,4 +259,37 @@ TEST(CsvImport, ClosesItsFileAlsoOnTheNumberOfStandardInput) {
   close(savedInput);
   EXPECT_EQ(rv, 0);
   EXPECT_FALSE(stillOpen);
+}
+
+// Imported texts are clean UTF-8 whatever the file's character set: the profile names it,
+// UTF-8 files that are not valid UTF-8 are read as Windows-1252, control characters other
+// than TAB become blanks.
+TEST(CsvImport, TextsBecomeUtf8) {
+  struct Case {
+    const char *charset;  // nullptr: the default
+    std::string name;     // as written in the file
+    int rv;
+    const char *stored;
+  };
+  const Case cases[] = {
+      {nullptr, "Caf\xC3\xA9 M\xC3\xBCller", 0, "Caf\xC3\xA9 M\xC3\xBCller"},  // UTF-8 as it is
+      {nullptr, "Caf\xE9 M\xFCller \x80", 0, "Caf\xC3\xA9 M\xC3\xBCller \xE2\x82\xAC"},  // Windows-1252
+      {nullptr, "bell\x07 tab\tend\x1F", 0, "bell  tab\tend "},
+      {"ISO-8859-15", "Caf\xE9 \xA4", 0, "Caf\xC3\xA9 \xE2\x82\xAC"},
+      {"UTF-8", "Caf\xE9", 0, "Caf\xC3\xA9"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.stored);
+    Banking b;
+    std::string profile = "profile {\n name = \"p\"\n";
+    if (c.charset) profile += std::string(" charset = \"") + c.charset + "\"\n";
+    profile += " columns = \"date\", \"value\", \"remoteName\"\n}\n";
+    testsupport::writeFile(b.dir().file("p.conf"), profile);
+    testsupport::writeFile(b.dir().file("in.csv"), "20240301;5;\"" + c.name + "\"\n");
+    zv::ContextPtr ctx(ZV_ImExporterContext_new());
+    ASSERT_EQ(c.rv, importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()));
+    auto rows = transactionsOf(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128);
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_STREQ(c.stored, ZV_Transaction_GetRemoteName(rows[0]));
+  }
 }

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(ObjectCommands, EveryCommandAsAUserWould) {
   const std::string columns =
-      "  stv::ColumnListPtr:\n"
+      "  Columns:\n"
       "    Column: Name=name, type=char, maxlen=32, isMutable=1\n"
       "    Column: Name=age, type=int, maxlen=8, isMutable=1\n"
       "    Column: Name=born, type=date, maxlen=16, isMutable=1\n"
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         AddObjectCase{"NoEquals", "name", "people", 2, "(invalid assignment in string)"},
         AddObjectCase{"EmptyFieldName", "=Ann", "people", 2, "Empty or missing field name"},
         AddObjectCase{"UnknownField", "name=Ann,colour=red", "people", 2, "Field \"colour\" not found"},
-        AddObjectCase{"NotAnInteger", "name=Ann,age=old", "people", 2, "Bad assignemt \"age=old\""},
+        AddObjectCase{"NotAnInteger", "name=Ann,age=old", "people", 2, "Bad assignment \"age=old\""},
         AddObjectCase{"NotADate", "born=31.01.2020", "people", 2, "Error reading object values"},
         AddObjectCase{"NotHex", "blob=xyz", "people", 2, "Error reading object values"},
         AddObjectCase{"NoAssignments", ",", "people", 2, "Error reading object values"},

@@ -64,6 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnSpecCase{"SameSpecTwice", "a:int,b,a:int", 2, "", "Column \"a\" given twice"}),
     [](const testing::TestParamInfo<ColumnSpecCase> &info) { return std::string(info.param.name); });
 
+// A table name that cannot be used is found before the database is created.
+TEST(CreateDb, EmptyTableNameCreatesNothing) {
+  ToolDb db;
+  RunResult r = stvtool({"createdb", "-D", db.url(), "-t", "", "-c", "a"});
+  EXPECT_EQ(2, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("-t/--table")) << r.err;
+  EXPECT_FALSE(fileExists(db.path()));
+}
+
 TEST(CreateDb, ExistingDatabaseIsNotTouched) {
   ToolDb db;
   runSteps(db, {
@@ -104,7 +113,7 @@ TEST(ShowTables, CountsAndScansAcrossBatches) {
   Libraries libraries;
   ToolDb db;
   makeDbWithTables(db.url(), {"big"}, 1100);
-  const std::string columns = "  stv::ColumnListPtr:\n    Column: Name=n, type=int, maxlen=8, isMutable=1\n";
+  const std::string columns = "  Columns:\n    Column: Name=n, type=int, maxlen=8, isMutable=1\n";
   runSteps(db, {
                    {{"showTables", "-D", "{url}", "--showcolumns", "--countobjects", "--scanobjects"},
                     0,

@@ -171,5 +171,19 @@ TEST(UserCommands, MissingDatabase) {
                });
 }
 
+// A database that is no user database is not made one: user and group commands refuse it
+// and leave it as it was.
+TEST(UserCommands, DatabaseWithoutUsersIsRefused) {
+  ToolDb db;
+  runSteps(db, {
+                   {{"createdb", "-D", "{url}", "-t", "t", "-c", "a"}, 0, ""},
+                   {{"creategroup", "-D", "{url}", "-g", "g"}, 2, "", "is no user database"},
+                   {{"createuser", "-D", "{url}", "-u", "u"}, 2, "", "is no user database", "secret1\n"},
+                   {{"listgroups", "-D", "{url}"}, 2, "", "is no user database"},
+                   {{"listusers", "-D", "{url}"}, 2, "", "is no user database"},
+                   {{"listTables", "-D", "{url}"}, 0, "t\n"},
+               });
+}
+
 }  // namespace
 }  // namespace stvtooltest

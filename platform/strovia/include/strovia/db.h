@@ -23,6 +23,10 @@ typedef struct VELK_XMLNODE VELK_XMLNODE;
 // "dir://PATH" (a folder holding the database). -6 for a bad URL, -68 for an unknown scheme.
 int STV_DbFactory(const char *url, STV_DB **db);
 void STV_DB_Attach(STV_DB *db);
+// 1 when path names the database file (also through another name), one of its side files,
+// or anything inside the folder of a "dir://" database; 0 otherwise. Writers of output
+// files refuse such paths so that an output never overwrites the database.
+int STV_DB_HoldsPath(const STV_DB *db, const char *path);
 // Drops a reference; the last one closes an open database, discarding an open edit.
 void STV_DB_free(STV_DB *db);
 
@@ -82,6 +86,12 @@ int STV_DB_QuerySubmit(STV_DB *db, uint32_t tableId, uint32_t flags, const char 
 int STV_DB_QueryGetFirst(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count);
 int STV_DB_QueryGetNext(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count);
 int STV_DB_QueryClose(STV_DB *db, uint32_t queryId);
+
+// Reads between BeginRead and EndRead see one state of the database, as the reads of an open
+// query do. Holds nest. An edit that begins meanwhile ends the shared state first; the reads
+// after it see a new one. -6 for EndRead without BeginRead.
+int STV_DB_BeginRead(STV_DB *db);
+int STV_DB_EndRead(STV_DB *db);
 
 // Change sessions that can still be undone, oldest first.
 int STV_DB_GetRollbackSessions(STV_DB *db, STV_SESSIONDESCR_LIST *list);

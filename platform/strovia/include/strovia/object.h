@@ -15,6 +15,8 @@ typedef struct STV_VALUE STV_VALUE;
 STV_OBJECT *STV_Object_new(uint32_t tableId, uint32_t objectId, int fieldCount);
 void STV_Object_free(STV_OBJECT *object);
 uint32_t STV_Object_GetObjectId(const STV_OBJECT *object);
+// Sets the object id the object is added under (0: the database chooses).
+void STV_Object_SetObjectId(STV_OBJECT *object, uint32_t objectId);
 uint32_t STV_Object_GetTableId(const STV_OBJECT *object);
 int STV_Object_GetFieldCount(const STV_OBJECT *object);
 // Non-zero when the field holds a value.
@@ -44,6 +46,10 @@ int STV_Object_SetFieldTimestamp(STV_OBJECT *object, int index, const VELK_TIME 
 VELK_TIME *STV_Object_GetFieldTimestamp(const STV_OBJECT *object, int index);
 // Values travel as their exact text; NULL makes the field unset.
 int STV_Object_SetFieldValue(STV_OBJECT *object, int index, const STV_VALUE *value);
+// Sets a value given as text (any text STV_Value_fromString reads); stores the same as
+// SetFieldValue would, without a round trip when the text is already in its exact form.
+// -101 for a text that is no value.
+int STV_Object_SetFieldValueText(STV_OBJECT *object, int index, const char *text);
 STV_VALUE *STV_Object_GetFieldValue(const STV_OBJECT *object, int index);
 
 // Text forms by data type. format NULL is the type's default text (decimal integer, the

@@ -22,6 +22,9 @@ typedef struct VELK_DATE VELK_DATE;
 
 // Gives the handle users and groups; call before STV_DB_Create or STV_DB_Open.
 int STV_UserDb_Extend(STV_DB *db);
+// 1 when the open database is a user database (holds users and groups), 0 when it is not,
+// negative when it is not open.
+int STV_UserDb_IsUserDb(STV_DB *db);
 // Store a new user or group inside an edit; the database assigns the id and sets it.
 int STV_UserDb_AddUser(STV_DB *db, STV_USER *user);
 int STV_UserDb_AddGroup(STV_DB *db, STV_GROUP *group);

@@ -19,6 +19,8 @@ STV_VALUE *STV_Value_fromString(const char *text);
 // Appends the exact text: a plain decimal ("-12.5") when the value has a finite decimal
 // expansion, else the reduced fraction "n/d". → 0 or negative.
 int STV_Value_toString(const STV_VALUE *value, VELK_BUFFER *buf);
+// 1 when text is exactly what STV_Value_toString writes for the value it reads as, else 0.
+int STV_Value_IsExactText(const char *text);
 // The shortest decimal that reads back as the same double; NULL for NaN and infinities.
 STV_VALUE *STV_Value_fromDouble(double d);
 // The nearest double (0.0 for NULL).

@@ -28,9 +28,11 @@ struct TableDef {
   std::vector<ColumnDef> columns;
 };
 
-// A table opened through a handle, with its statements prepared once.
+// A table opened through a handle; its statements are prepared when it is first used, so
+// that opening a database with many tables stays cheap.
 struct OpenTable {
   TableDef def;
+  bool prepared = false;
   Statement insert;      // (oid, c0..) values
   Statement select;      // row by oid
   Statement update;      // c0.. by oid
@@ -80,6 +82,11 @@ struct STV_DB {
   std::map<uint32_t, stv::QueryState> queries;
   uint32_t lastQueryId = 0;
   stv::Statement journalInsert;  // prepared on the first change
+  // Outside an edit, reads share one SQLite read transaction (one snapshot) while a query
+  // is open or a reader holds it: a query and the reads that follow see one state, and
+  // SQLite does not begin a transaction per object. Open queries count as holds.
+  int readHolds = 0;
+  bool readSnapshot = false;  // the read transaction is open
 };
 
 namespace stv {
@@ -89,7 +96,8 @@ inline std::string DataTableName(uint32_t tableId) { return "t" + std::to_string
 inline std::string ImageTableName(uint32_t tableId) { return "j" + std::to_string(tableId); }
 inline std::string ColumnName(size_t index) { return "c" + std::to_string(index); }
 
-// Integer columns named "id" or ending in "id" (any case) carry an index of this name.
+// Integer columns named "id" or ending in "id" (any case) carry an index of this name (new
+// tables index their date columns under the same kind of name).
 bool IsIdColumn(const ColumnDef &column);
 std::string IdIndexName(uint32_t tableId, size_t column);
 
@@ -127,6 +135,15 @@ int JournalFinishEdit(STV_DB *db);
 
 // Ends an open edit: commit (0) or roll back (abort).
 int FinishEdit(STV_DB *db, bool abort);
+
+// Read snapshots. Begins the shared read transaction when a hold asks for one and none is
+// open (not inside an edit) → 0 or negative.
+int UseReadSnapshot(STV_DB *db);
+void HoldReadSnapshot(STV_DB *db);
+void ReleaseReadSnapshot(STV_DB *db);
+// Ends the read transaction (the holds stay; the next read begins a new one). Called before
+// anything begins a writing transaction.
+void EndReadSnapshot(STV_DB *db);
 
 }  // namespace stv
 

@@ -38,6 +38,9 @@ int STV_DB_BeginEdit(STV_DB *db, uint32_t flags) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Edit already begun");
     return VELK_ERROR_INVALID;
   }
+  // A read snapshot cannot become a writing transaction once another process has written
+  // after it began; the edit ends it and the reads after the edit begin a new one.
+  EndReadSnapshot(db);
   // IMMEDIATE takes the write lock now (waiting up to the busy timeout), so that an edit
   // never fails half-way because another process writes.
   rc = Exec(db->conn.get(), "BEGIN IMMEDIATE");

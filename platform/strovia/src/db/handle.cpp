@@ -7,7 +7,10 @@
 #include <velkano/init.h>
 #include <velkano/logger.h>
 
+#include <cctype>
+#include <climits>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,11 +60,48 @@ int ApplyConnectionSettings(STV_DB *db, sqlite3 *conn) {
 }
 
 void ForgetOpenState(STV_DB *db) {
+  EndReadSnapshot(db);
+  db->readHolds = 0;
   db->queries.clear();
   db->tables.clear();
   db->journalInsert = Statement();
   db->edit = EditState();
   db->conn.reset();
+}
+
+// The folder of the database file.
+std::string FolderOf(const std::string &path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// False when the file or its folder cannot be written: SQLite could then make neither its
+// side files nor any change.
+bool WritableInPlace(const std::string &path) {
+  return ::access(path.c_str(), W_OK) == 0 && ::access(FolderOf(path).c_str(), W_OK) == 0;
+}
+
+// An SQLite URI for the file opened as immutable (no side files, no locks): every byte
+// outside the unreserved set is percent-encoded, so the path cannot add URI parameters.
+std::string ImmutableUri(const std::string &path) {
+  std::string absolute = path;
+  if (absolute.empty() || absolute[0] != '/') {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof(cwd)))
+      absolute = std::string(cwd) + "/" + path;
+  }
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : absolute) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 }  // namespace
@@ -70,8 +110,15 @@ int OpenConnection(STV_DB *db, bool readOnly, bool create, Connection &conn) {
   int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
   if (create)
     flags |= SQLITE_OPEN_CREATE;
+  std::string name = PlainPath(db->path);
+  // A database on read-only storage is read as immutable: a plain read-only opening would
+  // need to make the side files of its journal and fail.
+  if (readOnly && !create && !WritableInPlace(db->path)) {
+    name = ImmutableUri(db->path);
+    flags |= SQLITE_OPEN_URI;
+  }
   sqlite3 *raw = nullptr;
-  int rc = sqlite3_open_v2(PlainPath(db->path).c_str(), &raw, flags, nullptr);
+  int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   conn.reset(raw);
   if (rc != SQLITE_OK) {
     int code = SqliteError(raw, rc, "Opening the database");
@@ -218,6 +265,11 @@ int STV_DB_Open(STV_DB *db, uint32_t flags) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Database \"%s\" does not exist", db->path.c_str());
     return VELK_ERROR_NOT_FOUND;
   }
+  if (!readOnly && !WritableInPlace(db->path)) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Database \"%s\" is read-only: it can be read, not changed",
+                   db->path.c_str());
+    return VELK_ERROR_NOT_AVAILABLE;
+  }
   Connection conn;
   int rc = OpenConnection(db, readOnly, false, conn);
   if (rc < 0)
@@ -273,4 +325,47 @@ int STV_DB_SetMaxSessions(STV_DB *db, uint32_t maxSessions) {
     return VELK_ERROR_INVALID;
   db->maxSessions = maxSessions;
   return 0;
+}
+
+namespace {
+
+// The absolute, link-free form of path; for a path that does not exist (yet), its folder's
+// form with the last name appended. Empty when not even the folder exists.
+std::string ResolvedPath(const std::string &path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved))
+    return resolved;
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!::realpath(folder.c_str(), resolved))
+    return std::string();
+  std::string out(resolved);
+  return out == "/" ? "/" + name : out + "/" + name;
+}
+
+bool SameFile(const std::string &a, const std::string &b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+int STV_DB_HoldsPath(const STV_DB *db, const char *path) {
+  if (!db || !path || !*path)
+    return 0;
+  std::string target = ResolvedPath(path);
+  if (target.empty())
+    return 0;
+  if (!db->folder.empty()) {
+    std::string folder = ResolvedPath(db->folder);
+    if (!folder.empty() && (target == folder || target.compare(0, folder.size() + 1, folder + "/") == 0))
+      return 1;
+  }
+  if (SameFile(target, db->path))
+    return 1;
+  // Side files of the database: "<file>-wal", "<file>-shm", "<file>-journal".
+  std::string file = ResolvedPath(db->path);
+  return !file.empty() && (target == file || target.compare(0, file.size() + 1, file + "-") == 0) ? 1 : 0;
 }

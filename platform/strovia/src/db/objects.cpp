@@ -123,6 +123,8 @@ int STV_DB_ReadObject(STV_DB *db, uint32_t tableId, uint32_t objectId, STV_OBJEC
   *object = nullptr;
   OpenTable *table = nullptr;
   int rc = UsableTable(db, tableId, TableUse::Read, table);
+  if (rc == 0)
+    rc = UseReadSnapshot(db);
   if (rc < 0)
     return rc;
   sqlite3_stmt *stmt = table->select.get();

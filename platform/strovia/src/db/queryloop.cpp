@@ -118,10 +118,17 @@ int STV_DB_QuerySubmit(STV_DB *db, uint32_t tableId, uint32_t flags, const char 
   int rc = UsableTable(db, tableId, TableUse::Read, table);
   if (rc < 0)
     return rc;
+  // The open query holds the read snapshot, so that the objects read while it is open show
+  // the state its ids were taken from.
+  HoldReadSnapshot(db);
   QueryState state;
-  rc = CollectIds(db->conn.get(), *table, query, maxObjects, state.ids);
-  if (rc < 0)
+  rc = UseReadSnapshot(db);
+  if (rc == 0)
+    rc = CollectIds(db->conn.get(), *table, query, maxObjects, state.ids);
+  if (rc < 0) {
+    ReleaseReadSnapshot(db);
     return rc;
+  }
   uint32_t id = ++db->lastQueryId;
   if (id == 0)
     id = ++db->lastQueryId;
@@ -145,5 +152,6 @@ int STV_DB_QueryClose(STV_DB *db, uint32_t queryId) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Query %u not open", queryId);
     return VELK_ERROR_INVALID;
   }
+  ReleaseReadSnapshot(db);
   return 0;
 }

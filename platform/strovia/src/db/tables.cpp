@@ -110,8 +110,9 @@ int StoreTable(sqlite3 *conn, const char *name, TableDef &def) {
   rc = Exec(conn, "CREATE TABLE " + table + "(" + ColumnsSql(def, "oid INTEGER PRIMARY KEY") + ")");
   if (rc == 0)
     rc = Exec(conn, "CREATE TABLE " + ImageTableName(def.id) + "(" + ColumnsSql(def, "seq INTEGER PRIMARY KEY") + ")");
+  // Date columns are indexed too, so that a date range reads only the rows inside it.
   for (size_t i = 0; rc == 0 && i < def.columns.size(); ++i)
-    if (IsIdColumn(def.columns[i]))
+    if (IsIdColumn(def.columns[i]) || def.columns[i].type == STV_DataType_Date)
       rc = Exec(conn, "CREATE INDEX " + IdIndexName(def.id, i) + " ON " + table + "(" + ColumnName(i) + ")");
   return rc;
 }
@@ -158,7 +159,15 @@ int UsableTable(STV_DB *db, uint32_t tableId, TableUse use, OpenTable *&table) {
   if (rc < 0)
     return rc;
   table = FindOpenTable(db, tableId);
-  return table ? 0 : VELK_ERROR_NOT_OPEN;
+  if (!table)
+    return VELK_ERROR_NOT_OPEN;
+  if (!table->prepared) {
+    rc = PrepareTable(db->conn.get(), *table);
+    if (rc < 0)
+      return rc;
+    table->prepared = true;
+  }
+  return 0;
 }
 
 }  // namespace stv
@@ -196,8 +205,6 @@ int STV_DB_OpenTable(STV_DB *db, const char *name, uint32_t flags, uint32_t *tab
     return VELK_ERROR_FOUND;
   auto table = std::make_unique<OpenTable>();
   rc = LoadTableDef(db->conn.get(), id, table->def);
-  if (rc == 0)
-    rc = PrepareTable(db->conn.get(), *table);
   if (rc < 0)
     return rc;
   db->tables[id] = std::move(table);

@@ -5,6 +5,7 @@
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <velkano/text.h>
 #include <velkano/xml.h>
 #include <strovia/holders.h>
 #include <velkano/holders.h>
@@ -68,8 +69,18 @@ int AddObjects(sqlite3 *conn, VELK_XMLNODE *table, const TableDef &def) {
       VELK_XMLNODE *field = AddElement(object, "field");
       if (def.columns[i].hasName)
         VELK_XMLNode_SetProperty(field, "name", def.columns[i].name.c_str());
-      if (VELK_Buffer_GetUsedBytes(text.get()))
-        VELK_XMLNode_AddChild(field, VELK_XMLNode_new(VELK_XMLNodeTypeData, VELK_Buffer_GetStart(text.get())));
+      if (VELK_Buffer_GetUsedBytes(text.get()) == 0)
+        continue;
+      // A text XML cannot carry goes as the hexadecimal pairs of its bytes, marked so.
+      if (!VELK_Text_IsXmlText(VELK_Buffer_GetStart(text.get()), VELK_Buffer_GetUsedBytes(text.get()))) {
+        velk::BufferPtr hex(VELK_Buffer_new(nullptr, 2 * VELK_Buffer_GetUsedBytes(text.get()) + 16, 0, 1));
+        VELK_Text_ToHexBuffer(VELK_Buffer_GetStart(text.get()), VELK_Buffer_GetUsedBytes(text.get()),
+                              hex.get(), 2, ' ', 0);
+        VELK_XMLNode_SetProperty(field, "encoding", "hex");
+        VELK_XMLNode_AddChild(field, VELK_XMLNode_new(VELK_XMLNodeTypeData, VELK_Buffer_GetStart(hex.get())));
+        continue;
+      }
+      VELK_XMLNode_AddChild(field, VELK_XMLNode_new(VELK_XMLNodeTypeData, VELK_Buffer_GetStart(text.get())));
     }
   }
   return rc == SQLITE_DONE ? 0 : SqliteError(conn, rc, "Exporting objects");

@@ -20,9 +20,13 @@ template <typename Fn> int RunInTransaction(sqlite3 *conn, Fn fn) {
   return rc;
 }
 
-// Inside an open edit the work joins the edit's transaction.
+// Inside an open edit the work joins the edit's transaction; outside, a read snapshot
+// gives way to the work's own transaction.
 template <typename Fn> int InTransaction(STV_DB *db, Fn fn) {
-  return db->edit.active ? fn() : RunInTransaction(db->conn.get(), fn);
+  if (db->edit.active)
+    return fn();
+  EndReadSnapshot(db);
+  return RunInTransaction(db->conn.get(), fn);
 }
 
 }  // namespace stv

@@ -144,6 +144,15 @@ int STV_UserDb_Extend(STV_DB *db) {
   return 0;
 }
 
+int STV_UserDb_IsUserDb(STV_DB *db) {
+  if (!db)
+    return VELK_ERROR_INVALID;
+  int rc = RequireOpen(db);
+  if (rc < 0)
+    return rc;
+  return HasUserSchema(db->conn.get()) ? 1 : 0;
+}
+
 int STV_UserDb_AddGroup(STV_DB *db, STV_GROUP *group) {
   if (!db || !group || !group->hasName || group->name.empty())
     return VELK_ERROR_INVALID;

@@ -38,6 +38,11 @@ STV_OBJECT *STV_Object_new(uint32_t tableId, uint32_t objectId, int fieldCount) 
 void STV_Object_free(STV_OBJECT *object) { delete object; }
 
 uint32_t STV_Object_GetObjectId(const STV_OBJECT *object) { return object ? object->objectId : 0; }
+
+void STV_Object_SetObjectId(STV_OBJECT *object, uint32_t objectId) {
+  if (object)
+    object->objectId = objectId;
+}
 uint32_t STV_Object_GetTableId(const STV_OBJECT *object) { return object ? object->tableId : 0; }
 int STV_Object_GetFieldCount(const STV_OBJECT *object) {
   return object ? static_cast<int>(object->fields.size()) : 0;

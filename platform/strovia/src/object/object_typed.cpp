@@ -2,6 +2,7 @@
 // text and the typed setters and getters can be mixed on one field.
 #include "object/object_internal.h"
 #include "timetext.h"
+#include "value_internal.h"
 
 #include <strovia/value.h>
 
@@ -45,6 +46,21 @@ int STV_Object_SetFieldDate(STV_OBJECT *object, int index, const VELK_DATE *date
     return 0;
   }
   field->setText(VELK_Date_GetString(date));
+  return 0;
+}
+
+int STV_Object_SetFieldValueText(STV_OBJECT *object, int index, const char *text) {
+  Field *field = FieldAt(object, index);
+  if (!field || !text)
+    return VELK_ERROR_INVALID;
+  if (stv::IsExactDecimalText(text)) {
+    field->setText(text);
+    return 0;
+  }
+  stv::Mpq q;
+  if (!stv::ParseValueText(text, q.q))
+    return VELK_ERROR_BAD_DATA;
+  field->setText(stv::ValueToExactText(q.q));
   return 0;
 }
 

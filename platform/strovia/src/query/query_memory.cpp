@@ -10,6 +10,7 @@
 #include <velkano/logger.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -41,7 +42,9 @@ struct STV_QUERY {
   STV_QUERY_GETFIELDDATA_FN getFieldDataFn = nullptr;
   void *userData = nullptr;
   std::vector<std::unique_ptr<STV_QUERY_EXPR>> exprs;  // every expression made for this query
+  std::unordered_set<const STV_QUERY_EXPR *> owned;    // the same, for lookups
   std::vector<STV_QUERY_EXPR *> used;                   // those the compiled condition reads
+  std::unordered_set<const STV_QUERY_EXPR *> usedSet;  // the same, for lookups
   std::unique_ptr<stv::query::Node> root;
 };
 
@@ -131,8 +134,14 @@ bool holds(const Node &node) {
 }
 
 bool ownsExpr(const STV_QUERY *query, const STV_QUERY_EXPR *expr) {
-  return std::any_of(query->exprs.begin(), query->exprs.end(),
-                     [expr](const auto &own) { return own.get() == expr; });
+  return query->owned.count(expr) != 0;
+}
+
+void forgetExprs(STV_QUERY *query) {
+  query->used.clear();
+  query->usedSet.clear();
+  query->exprs.clear();
+  query->owned.clear();
 }
 
 }  // namespace
@@ -166,8 +175,7 @@ int STV_Query_SetString(STV_QUERY *query, const char *text) {
   if (query == nullptr || text == nullptr || query->mkFieldExprFn == nullptr)
     return VELK_ERROR_INVALID;
   query->root.reset();
-  query->used.clear();
-  query->exprs.clear();
+  forgetExprs(query);
   auto resolve = [query](const std::string &name, stv::query::Field &field) {
     STV_QUERY_EXPR *expr = query->mkFieldExprFn(name.c_str(), query);
     if (expr == nullptr || !ownsExpr(query, expr))
@@ -175,7 +183,7 @@ int STV_Query_SetString(STV_QUERY *query, const char *text) {
     field.type = expr->type;
     field.index = expr->fieldIndex;
     field.handle = expr;
-    if (std::find(query->used.begin(), query->used.end(), expr) == query->used.end())
+    if (query->usedSet.insert(expr).second)
       query->used.push_back(expr);
     return true;
   };
@@ -184,8 +192,7 @@ int STV_Query_SetString(STV_QUERY *query, const char *text) {
   if (rc < 0) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Bad query [%s]: %s", stv::query::TextForLog(text).c_str(),
                    error.c_str());
-    query->used.clear();
-    query->exprs.clear();
+    forgetExprs(query);
   }
   return rc;
 }
@@ -210,6 +217,7 @@ STV_QUERY_EXPR *STV_Query_Expr_Field_new(STV_QUERY *query, int fieldIndex, int t
   auto expr = std::make_unique<STV_QUERY_EXPR>();
   expr->fieldIndex = fieldIndex;
   expr->type = type;
+  query->owned.insert(expr.get());
   query->exprs.push_back(std::move(expr));
   return query->exprs.back().get();
 }

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <velkano/holders.h>
+#include <string>
 
 namespace stv::query {
 
@@ -15,6 +16,8 @@ namespace {
 
 // Parentheses nest at most this deep, so that hostile texts cannot exhaust the stack.
 constexpr int kMaxDepth = 200;
+// A query holds at most this many conditions (QUERY.md), stored and in memory alike.
+constexpr size_t kMaxConditions = 30000;
 
 struct ParseError {
   size_t offset;
@@ -123,6 +126,8 @@ private:
   }
 
   std::unique_ptr<Node> parseCondition() {
+    if (++conditions_ > kMaxConditions)
+      fail("more than " + std::to_string(kMaxConditions) + " conditions");
     auto node = std::make_unique<Node>();
     if (!resolve_(token_.text, node->field))
       fail("unknown field \"" + token_.text + "\"");
@@ -186,6 +191,7 @@ private:
 
   Lexer lexer_;
   const FieldResolver &resolve_;
+  size_t conditions_ = 0;
   Token token_;
 };
 

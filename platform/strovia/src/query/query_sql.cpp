@@ -37,17 +37,25 @@ public:
       condition(node);
       return;
     }
-    const char *joiner = node.kind == Node::Kind::And ? " AND " : " OR ";
-    where_ += "(";
-    for (size_t i = 0; i < node.children.size(); i++) {
-      if (i > 0)
-        where_ += joiner;
-      Write(*node.children[i]);
-    }
-    where_ += ")";
+    writeJoined(node, 0, node.children.size());
   }
 
 private:
+  // Children [begin, end) of an "&&" or "||" group, halved into nested pairs: SQLite nests
+  // a flat chain one level per operand and refuses deep trees, pairs stay shallow.
+  void writeJoined(const Node &node, size_t begin, size_t end) {
+    if (end - begin == 1) {
+      Write(*node.children[begin]);
+      return;
+    }
+    size_t middle = begin + (end - begin) / 2;
+    where_ += "(";
+    writeJoined(node, begin, middle);
+    where_ += node.kind == Node::Kind::And ? " AND " : " OR ";
+    writeJoined(node, middle, end);
+    where_ += ")";
+  }
+
   void bind(int64_t i) { params_.push_back(SqlParam{SqlParam::Int, i, std::string()}); }
   void bind(const std::string &s) { params_.push_back(SqlParam{SqlParam::Text, 0, s}); }
 

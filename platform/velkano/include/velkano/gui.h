@@ -34,6 +34,9 @@ typedef struct VELK_DB_NODE VELK_DB_NODE;
 // Input flags (also of VELK_Gui_GetPassword).
 #define VELK_GUI_INPUT_FLAGS_CONFIRM 0x00000001u  // ask twice and compare (a new secret)
 #define VELK_GUI_INPUT_FLAGS_SHOW 0x00000002u     // the input is no secret: echo it
+// Ask the user: never answered from nor kept in the password group or a password store
+// (the master password of a password store).
+#define VELK_GUI_INPUT_FLAGS_NOCACHE 0x00000004u
 
 // Password methods: the high 16 bits name the family.
 typedef uint32_t VELK_GUI_PASSWORD_METHOD;
@@ -191,6 +194,64 @@ const char *VELK_Dialog_GetName(const VELK_DIALOG *dlg);
 int VELK_Dialog_SetWidgetText(VELK_DIALOG *dlg, const char *widgetName, const char *text);
 // Text of a widget, NULL when none was set.
 const char *VELK_Dialog_GetWidgetText(const VELK_DIALOG *dlg, const char *widgetName);
+
+// The widgets of a description, as a tree below the dialog ("" or NULL as parent). A
+// wizard (VELK_DIALOG_FLAGS_WIZARD) shows its Page children one at a time with Back,
+// Next and Finish; other dialogs show them as tabs. Widget names are unique.
+typedef enum {
+  VELK_DialogWidget_Label = 1,
+  VELK_DialogWidget_TextField,     // flags VELK_DIALOG_WIDGET_FLAGS_PASSWORD: no echo
+  VELK_DialogWidget_ComboBox,      // value: the index of the chosen entry
+  VELK_DialogWidget_CheckBox,      // value: 0 or 1
+  VELK_DialogWidget_PushButton,    // sends VELK_DialogSignal_Activated
+  VELK_DialogWidget_Page,          // a page (with its text as title)
+  VELK_DialogWidget_HBox,
+  VELK_DialogWidget_VBox
+} VELK_DIALOG_WIDGET_TYPE;
+
+#define VELK_DIALOG_FLAGS_WIZARD 0x00000001u
+#define VELK_DIALOG_WIDGET_FLAGS_PASSWORD 0x00000001u
+#define VELK_DIALOG_WIDGET_FLAGS_DISABLED 0x00000002u
+
+// Signals a running dialog sends to the description's handler.
+typedef enum {
+  VELK_DialogSignal_Init = 1,      // the dialog is shown (sender "")
+  VELK_DialogSignal_Activated,     // a push button was pressed
+  VELK_DialogSignal_ValueChanged,  // a text, check box or combo box changed
+  VELK_DialogSignal_Next,          // leaving a page forwards (sender: the page); refuse with <0
+  VELK_DialogSignal_Finish,        // the user finishes the dialog; refuse with <0
+  VELK_DialogSignal_Abort          // the user cancels
+} VELK_DIALOG_SIGNAL;
+// → 0 to go on, negative to refuse (Next and Finish stay on the page).
+typedef int (*VELK_DIALOG_SIGNAL_FN)(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const char *sender);
+
+// → 0, -5 when the name is used, -51 when the parent is unknown, -6 for a bad type.
+int VELK_Dialog_AddWidget(VELK_DIALOG *dlg, const char *parentName, VELK_DIALOG_WIDGET_TYPE type,
+                          const char *name, const char *text, uint32_t flags);
+// Adds an entry to a combo box.
+int VELK_Dialog_AddWidgetChoice(VELK_DIALOG *dlg, const char *widgetName, const char *choice);
+int VELK_Dialog_SetWidgetValue(VELK_DIALOG *dlg, const char *widgetName, int value);
+// The value of a widget, def when unknown.
+int VELK_Dialog_GetWidgetValue(const VELK_DIALOG *dlg, const char *widgetName, int def);
+int VELK_Dialog_SetWidgetEnabled(VELK_DIALOG *dlg, const char *widgetName, int enabled);
+int VELK_Dialog_GetWidgetEnabled(const VELK_DIALOG *dlg, const char *widgetName);
+void VELK_Dialog_SetFlags(VELK_DIALOG *dlg, uint32_t flags);
+uint32_t VELK_Dialog_GetFlags(const VELK_DIALOG *dlg);
+void VELK_Dialog_SetSignalHandler(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL_FN fn);
+// Calls the handler → its answer, 0 without one.
+int VELK_Dialog_EmitSignal(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const char *sender);
+// The library's own data of a dialog (not freed by the dialog).
+void VELK_Dialog_SetUserData(VELK_DIALOG *dlg, void *data);
+void *VELK_Dialog_GetUserData(const VELK_DIALOG *dlg);
+
+// Walking the widget tree: the first child of parent ("" or NULL: the dialog), the next
+// sibling; NULL at the end. A widget is named by its name.
+const char *VELK_Dialog_GetFirstChild(const VELK_DIALOG *dlg, const char *parentName);
+const char *VELK_Dialog_GetNextSibling(const VELK_DIALOG *dlg, const char *widgetName);
+VELK_DIALOG_WIDGET_TYPE VELK_Dialog_GetWidgetType(const VELK_DIALOG *dlg, const char *widgetName);
+uint32_t VELK_Dialog_GetWidgetFlags(const VELK_DIALOG *dlg, const char *widgetName);
+int VELK_Dialog_GetChoiceCount(const VELK_DIALOG *dlg, const char *widgetName);
+const char *VELK_Dialog_GetChoice(const VELK_DIALOG *dlg, const char *widgetName, int index);
 
 // The console GUI: messages and progress on standard error, questions and secrets read
 // from the terminal (/dev/tty; secrets without echo). Free it with VELK_Gui_free.

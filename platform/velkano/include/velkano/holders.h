@@ -13,6 +13,7 @@
 #include <velkano/gui.h>
 #include <velkano/idlist.h>
 #include <velkano/process.h>
+#include <velkano/outfile.h>
 #include <velkano/stringlist.h>
 #include <velkano/syncio.h>
 #include <velkano/url.h>
@@ -46,6 +47,7 @@ using GuiPtr = Owned<VELK_GUI, VELK_Gui_free>;
 using IdList64Ptr = Owned<VELK_IDLIST64, VELK_IdList64_free>;
 using IdList64IteratorPtr = Owned<VELK_IDLIST64_ITERATOR, VELK_IdList64_Iterator_free>;
 using MDigestPtr = Owned<VELK_MDIGEST, VELK_MDigest_free>;
+using OutFilePtr = Owned<VELK_OUTFILE, VELK_OutFile_free>;
 using ProcessPtr = Owned<VELK_PROCESS, VELK_Process_free>;
 using StringListPtr = Owned<VELK_STRINGLIST, VELK_StringList_free>;
 using StringList2Ptr = Owned<VELK_STRINGLIST2, VELK_StringList2_free>;

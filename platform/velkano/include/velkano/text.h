@@ -31,6 +31,24 @@ int VELK_Text_ToHexBuffer(const char *data, uint32_t len, VELK_BUFFER *buf, uint
 // Appends the bytes of a hex text (either case, blanks skipped); an odd number of digits
 // or another character → -6 (nothing is appended).
 int VELK_Text_FromHexBuffer(const char *text, VELK_BUFFER *buf);
+// 1 when XML can carry the len bytes of text as they are (valid UTF-8 of characters XML
+// allows: no control characters other than TAB, LF and CR), else 0.
+int VELK_Text_IsXmlText(const char *text, uint32_t len);
+
+// Flags of VELK_Text_ToUtf8.
+#define VELK_TEXT_UTF8_FALLBACK_CP1252 0x1u  // UTF-8 input that is no valid UTF-8 is read as Windows-1252
+#define VELK_TEXT_UTF8_BLANK_CONTROLS 0x2u   // control characters other than TAB, LF and CR become blanks
+
+// Appends the len bytes of text, written in charset (an iconv name; NULL or "" is UTF-8),
+// converted to UTF-8. → 0, 1 when the Windows-1252 fallback was taken, -6 for an unknown
+// charset, -101 for a text that is not in the charset (nothing appended then).
+int VELK_Text_ToUtf8(const char *charset, const char *text, uint32_t len, uint32_t flags,
+                     VELK_BUFFER *buf);
+// Appends the UTF-8 text converted to charset; characters charset lacks are approximated
+// or become "?". → 0, -6 for an unknown charset, -101 for invalid UTF-8.
+int VELK_Text_FromUtf8(const char *charset, const char *text, uint32_t len, VELK_BUFFER *buf);
+// 1 when iconv knows charset, else 0.
+int VELK_Text_IsKnownCharset(const char *charset);
 
 // Logs bytes as one message: a dump of 16 bytes a line (offset, hex, printable text).
 void VELK_Text_LogString(const char *bytes, uint32_t len, const char *domain, int level);

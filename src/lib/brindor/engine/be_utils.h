@@ -78,3 +78,6 @@ int BE_Utils_Replace_Vars(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *d
 // has its double quotes, backslashes, blanks and TABs escaped with a backslash, so that
 // it stays inside the argument in which its variable stands and never adds or ends one.
 int BE_Utils_Replace_VarsInArgLine(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup);
+// The same for HTML: every value taken from the group has & < > " ' written as entities,
+// so that it shows as text and never adds markup; defaults, part of the template, stay.
+int BE_Utils_Replace_VarsInHtml(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup);

@@ -11,6 +11,7 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <velkano/holders.h>
+#include <velkano/text.h>
 
 #include "be_utils_p.h"
 
@@ -64,7 +65,11 @@ void appendEscapedForArgLine(VELK_BUFFER *buffer, const std::string &text) {
   }
 }
 
-int replaceVars(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup, bool forArgLine) {
+// How a text put in for a variable is written: as it is, escaped for an argument line,
+// or escaped as HTML text.
+enum class Target { Plain, ArgLine, Html };
+
+int replaceVars(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup, Target target) {
   if (!tmpl || !buffer) return VELK_ERROR_INVALID;
   const std::string_view text = tmpl;
   std::string_view::size_type pos = 0;
@@ -84,15 +89,18 @@ int replaceVars(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup, bo
     if (opens) {
       const Variable var = parseBody(text.substr(bodyStart, close - bodyStart));
       const char *fallback = var.defaultValue ? var.defaultValue->c_str() : nullptr;
-      const char *value = dbGroup ? VELK_DB_GetCharValue(dbGroup, var.name.c_str(), 0, fallback) : fallback;
+      const char *stored = dbGroup ? VELK_DB_GetCharValue(dbGroup, var.name.c_str(), 0, nullptr) : nullptr;
+      const char *value = stored ? stored : fallback;
       if (value) {
         std::string replacement = value;
         if (var.format && !var.format->empty() && (*var.format)[0] == 'D') {
           const int rv = formatDate(value, var.format->substr(1), replacement);
           if (rv < 0) return rv;
         }
-        if (forArgLine)
+        if (target == Target::ArgLine)
           appendEscapedForArgLine(buffer, replacement);
+        else if (target == Target::Html && stored)  // a default is part of the template
+          VELK_Text_EscapeXmlToBuffer(replacement.c_str(), buffer);
         else
           VELK_Buffer_AppendString(buffer, replacement.c_str());
         pos = close + 1;
@@ -108,9 +116,13 @@ int replaceVars(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup, bo
 }  // namespace
 
 int BE_Utils_Replace_Vars(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup) {
-  return replaceVars(tmpl, buffer, dbGroup, false);
+  return replaceVars(tmpl, buffer, dbGroup, Target::Plain);
 }
 
 int BE_Utils_Replace_VarsInArgLine(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup) {
-  return replaceVars(tmpl, buffer, dbGroup, true);
+  return replaceVars(tmpl, buffer, dbGroup, Target::ArgLine);
+}
+
+int BE_Utils_Replace_VarsInHtml(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup) {
+  return replaceVars(tmpl, buffer, dbGroup, Target::Html);
 }

@@ -26,7 +26,10 @@ constexpr int kTables[] = {
     BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, BE_BOOK_TABLE_TYPE_NOTEDBALANCE,
     BE_BOOK_TABLE_TYPE_RULE,          BE_BOOK_TABLE_TYPE_PARTNERGROUP,
     BE_BOOK_TABLE_TYPE_PARTNERRULE,   BE_BOOK_TABLE_TYPE_TAX,
-    BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE};
+    BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, BE_BOOK_TABLE_TYPE_BANKTRANSFER,
+    BE_BOOK_TABLE_TYPE_BANKDEBITNOTE,  BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED,
+    BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, BE_BOOK_TABLE_TYPE_STANDINGORDER,
+    BE_BOOK_TABLE_TYPE_ITEMTEMPLATES};
 
 // A reference column and the table it names.
 struct Reference {
@@ -57,6 +60,16 @@ constexpr Reference kReferences[] = {
     {BE_BOOK_TABLE_TYPE_JOB, "transactionid", BE_BOOK_TABLE_TYPE_TRANSACTION},
     {BE_BOOK_TABLE_TYPE_ITEM, "jobid", BE_BOOK_TABLE_TYPE_JOB},
     {BE_BOOK_TABLE_TYPE_TAX, "accountid", BE_BOOK_TABLE_TYPE_ACCOUNT},
+    {BE_BOOK_TABLE_TYPE_BANKTRANSFER, "bankaccountid", BE_BOOK_TABLE_TYPE_BANKACCOUNT},
+    {BE_BOOK_TABLE_TYPE_BANKTRANSFER, "partnerid", BE_BOOK_TABLE_TYPE_PARTNER},
+    {BE_BOOK_TABLE_TYPE_BANKDEBITNOTE, "bankaccountid", BE_BOOK_TABLE_TYPE_BANKACCOUNT},
+    {BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, "bankaccountid", BE_BOOK_TABLE_TYPE_BANKACCOUNT},
+    {BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, "bankaccountid", BE_BOOK_TABLE_TYPE_BANKACCOUNT},
+    {BE_BOOK_TABLE_TYPE_STANDINGORDER, "bankaccountid", BE_BOOK_TABLE_TYPE_BANKACCOUNT},
+    {BE_BOOK_TABLE_TYPE_STANDINGORDER, "partnerid", BE_BOOK_TABLE_TYPE_PARTNER},
+    {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "buyaccountid", BE_BOOK_TABLE_TYPE_ACCOUNT},
+    {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "sellaccountid", BE_BOOK_TABLE_TYPE_ACCOUNT},
+    {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "costofsalesaccountid", BE_BOOK_TABLE_TYPE_ACCOUNT},
 };
 // Tables whose records name their owner by owner type (a table type) and owner id.
 constexpr int kOwnedTables[] = {BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_BANKACCOUNT,
@@ -362,9 +375,9 @@ uint32_t BookTest::addBankAccount(int ownerType, uint32_t ownerId) {
                                     });
 }
 
-uint32_t BookTest::addStatement(uint32_t bankAccountId, uint32_t partnerId) {
+uint32_t BookTest::addStatement(uint32_t bankAccountId, uint32_t partnerId, int tableType) {
   return store<BE_STATEMENT, BE_Statement_new, BE_Book_AddStatement, BE_Statement_GetId,
-               BE_Statement_free>(book(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, [&](BE_STATEMENT *s) {
+               BE_Statement_free>(book(), tableType, [&](BE_STATEMENT *s) {
     BE_Statement_SetBankAccountId(s, bankAccountId);
     BE_Statement_SetPartnerId(s, partnerId);
   });
@@ -421,6 +434,16 @@ uint32_t BookTest::addJob(uint32_t taskId, uint32_t partnerId, uint32_t transact
 uint32_t BookTest::addItem(uint32_t jobId) {
   return store<BE_ITEM, BE_Item_new, BE_Book_AddItem, BE_Item_GetId, BE_Item_free>(
       book(), BE_BOOK_TABLE_TYPE_ITEM, [&](BE_ITEM *i) { BE_Item_SetJobId(i, jobId); });
+}
+
+uint32_t BookTest::addItemTemplate(uint32_t buyAccountId, uint32_t sellAccountId,
+                                   uint32_t costAccountId) {
+  return store<BE_ITEM, BE_Item_new, BE_Book_AddItem, BE_Item_GetId, BE_Item_free>(
+      book(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, [&](BE_ITEM *i) {
+        BE_Item_SetBuyAccountId(i, buyAccountId);
+        BE_Item_SetSellAccountId(i, sellAccountId);
+        BE_Item_SetCostOfSalesAccountId(i, costAccountId);
+      });
 }
 
 uint32_t BookTest::addTax(uint32_t accountId) {

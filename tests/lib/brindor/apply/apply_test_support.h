@@ -108,7 +108,9 @@ protected:
   uint32_t addTransaction(const std::vector<SplitSpec> &splits, uint32_t statementId = 0,
                           int ownerType = 0, uint32_t ownerId = 0);
   uint32_t addBankAccount(int ownerType = 0, uint32_t ownerId = 0);
-  uint32_t addStatement(uint32_t bankAccountId, uint32_t partnerId = 0);
+  // A record of the statement family: a statement, or a banking job of tableType.
+  uint32_t addStatement(uint32_t bankAccountId, uint32_t partnerId = 0,
+                        int tableType = BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
   uint32_t addBankBalance(int tableType, uint32_t bankAccountId);
   uint32_t addPartner(uint32_t groupId = 0);
   uint32_t addGroup(int tableType, uint32_t parentId);
@@ -117,6 +119,7 @@ protected:
   uint32_t addTask(uint32_t partnerId);
   uint32_t addJob(uint32_t taskId, uint32_t partnerId = 0, uint32_t transactionId = 0);
   uint32_t addItem(uint32_t jobId);
+  uint32_t addItemTemplate(uint32_t buyAccountId, uint32_t sellAccountId, uint32_t costAccountId);
   uint32_t addTax(uint32_t accountId);
 
   // Record ids in a table ("id" column), ascending.

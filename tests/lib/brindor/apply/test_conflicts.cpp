@@ -84,12 +84,11 @@ TEST_F(ConflictsTest, TopLevelAccountMovesSubAccountsToTheTopAndDeletesTransacti
   addTransaction({{account, "1", eur_}, {other, "-1", eur_}});
 
   ASSERT_EQ(0, collect(BE_BOOK_TABLE_TYPE_ACCOUNT, account));
-  ASSERT_EQ((std::vector<int>{BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, BE_BOOK_TABLE_TYPE_ACCOUNT,
-                              BE_BOOK_TABLE_TYPE_SPLIT}),
-            dbTypes());
+  // The account's own balance raises no conflict: it goes with the account.
+  ASSERT_EQ((std::vector<int>{BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_SPLIT}), dbTypes());
   std::vector<BE_DBCONFLICT *> c = conflicts();
-  EXPECT_EQ((std::vector<std::pair<int, uint32_t>>{{kModify, 0}}), solutions(c[1]));
-  EXPECT_EQ((std::vector<std::pair<int, uint32_t>>{{kDelete, 0}}), solutions(c[2]));
+  EXPECT_EQ((std::vector<std::pair<int, uint32_t>>{{kModify, 0}}), solutions(c[0]));
+  EXPECT_EQ((std::vector<std::pair<int, uint32_t>>{{kDelete, 0}}), solutions(c[1]));
 }
 
 TEST_F(ConflictsTest, SplitsOfAnAccountWithParentAreMovedThere) {
@@ -98,9 +97,8 @@ TEST_F(ConflictsTest, SplitsOfAnAccountWithParentAreMovedThere) {
   uint32_t other = addAccount(0, eur_, "other");
   addTransaction({{account, "1", eur_}, {other, "-1", eur_}});
   ASSERT_EQ(0, collect(BE_BOOK_TABLE_TYPE_ACCOUNT, account));
-  ASSERT_EQ((std::vector<int>{BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, BE_BOOK_TABLE_TYPE_SPLIT}),
-            dbTypes());
-  EXPECT_EQ((std::vector<std::pair<int, uint32_t>>{{kModify, parent}}), solutions(conflicts()[1]));
+  ASSERT_EQ((std::vector<int>{BE_BOOK_TABLE_TYPE_SPLIT}), dbTypes());
+  EXPECT_EQ((std::vector<std::pair<int, uint32_t>>{{kModify, parent}}), solutions(conflicts()[0]));
 }
 
 TEST_F(ConflictsTest, PartnerConflictsFollowTheTableOrderIncludingItsRules) {

@@ -2,6 +2,8 @@
 // solutions from the last found to the first and the record itself, all in one edit.
 // Afterwards no record may refer to a deleted one and every stored balance must equal the
 // sum of its account's splits.
+#include <map>
+
 #include "apply_test_support.h"
 
 using namespace applytest;
@@ -347,4 +349,71 @@ TEST_F(DeletionFlowTest, AVanishedRecordStopsTheSolutionWithNotFound) {
             BE_DbConflictSolution_Exec(BE_DbConflict_GetSelectedSolution(c), c));
   EXPECT_EQ(parent, field(BE_BOOK_TABLE_TYPE_ACCOUNT, first, "parentId"));
   ASSERT_EQ(0, BE_Book_EndEdit(book(), BE_BOOK_FLAGS_ABORT));
+}
+
+// Banking jobs of a deleted bank account go with it; transfers and standing orders of a
+// deleted partner forget the partner.
+TEST_F(DeletionFlowTest, BankingJobsFollowTheirBankAccountAndForgetTheirPartner) {
+  const int jobTypes[] = {BE_BOOK_TABLE_TYPE_BANKTRANSFER, BE_BOOK_TABLE_TYPE_BANKDEBITNOTE,
+                          BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED,
+                          BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, BE_BOOK_TABLE_TYPE_STANDINGORDER};
+  uint32_t bankAccount = addBankAccount();
+  uint32_t otherBankAccount = addBankAccount();
+  uint32_t partner = addPartner();
+  std::map<int, uint32_t> kept;
+  for (int type : jobTypes) {
+    addStatement(bankAccount, 0, type);
+    kept[type] = addStatement(otherBankAccount, partner, type);
+  }
+
+  ASSERT_EQ(0, deleteWithConflicts(BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccount));
+  for (int type : jobTypes)
+    EXPECT_EQ(std::vector<uint32_t>{kept[type]}, ids(type)) << type;
+  ASSERT_EQ(0, deleteWithConflicts(BE_BOOK_TABLE_TYPE_PARTNER, partner));
+  for (int type : {BE_BOOK_TABLE_TYPE_BANKTRANSFER, BE_BOOK_TABLE_TYPE_STANDINGORDER})
+    EXPECT_EQ(0, field(type, kept[type], "partnerId")) << type;
+  expectSound();
+}
+
+// Item templates keep buy, sell and cost accounts that exist: the parent of a deleted
+// account, none for a top-level one.
+TEST_F(DeletionFlowTest, ItemTemplatesMoveToTheParentOfADeletedAccount) {
+  uint32_t parent = addAccount(0, eur_, "parent");
+  for (uint32_t parentOfDeleted : {parent, 0u}) {
+    SCOPED_TRACE(parentOfDeleted);
+    uint32_t account = addAccount(parentOfDeleted, eur_, "account");
+    uint32_t buying = addItemTemplate(account, cash_, 0);
+    uint32_t selling = addItemTemplate(0, account, 0);
+    uint32_t costing = addItemTemplate(cash_, cash_, account);
+    ASSERT_EQ(0, deleteWithConflicts(BE_BOOK_TABLE_TYPE_ACCOUNT, account));
+    const int type = BE_BOOK_TABLE_TYPE_ITEMTEMPLATES;
+    EXPECT_EQ(parentOfDeleted, field(type, buying, "buyAccountId"));
+    EXPECT_EQ(parentOfDeleted, field(type, selling, "sellAccountId"));
+    EXPECT_EQ(parentOfDeleted, field(type, costing, "costOfSalesAccountId"));
+    EXPECT_EQ(cash_, field(type, costing, "sellAccountId"));
+    expectSound();
+  }
+}
+
+// An account nothing refers to raises no conflict; its stored balance goes with it in the
+// same edit.
+TEST_F(DeletionFlowTest, UnreferencedAccountTakesItsBalanceSilently) {
+  uint32_t account = addAccount(0, eur_, "empty");
+  uint32_t kept = addAccount(0, eur_, "kept");
+  for (uint32_t a : {account, kept}) {
+    Owned<BE_ACCOUNTBALANCE, BE_AccountBalance_free> balance(BE_AccountBalance_new());
+    BE_AccountBalance_SetAccountId(balance.get(), a);
+    ASSERT_EQ(0, BE_Book_AddAccountBalance(book(), BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE,
+                                           balance.get(), 1));
+  }
+  ConflictList conflicts(BE_DbConflict_List_new());
+  ASSERT_EQ(0, BE_Book_GetConflicts(book(), BE_BOOK_CONFLICT_OPERATION_DELETE,
+                                    BE_BOOK_TABLE_TYPE_ACCOUNT, account, conflicts.get()));
+  EXPECT_EQ(nullptr, BE_DbConflict_List_First(conflicts.get()));
+
+  ASSERT_EQ(0, deleteWithConflicts(BE_BOOK_TABLE_TYPE_ACCOUNT, account));
+  ASSERT_EQ(1u, ids(BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE).size());
+  EXPECT_EQ(kept, field(BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE,
+                        ids(BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE)[0], "accountId"));
+  expectSound();
 }

@@ -24,7 +24,7 @@ using SplitList = Owned<BE_SPLIT_LIST, BE_Split_List_free>;
 enum : uint32_t { kEur = 1, kUsd = 2, kNoCode = 3 };
 enum : uint32_t { kAssets = 1, kGiro = 2, kIncome = 3, kSalary = 4, kDebts = 5 };
 
-// A small book: three commodities (the third without code), five accounts, four dated
+// A small book: three commodities (the third without code), five accounts, five dated
 // transactions and their splits, a split of a missing account and one of a missing
 // transaction.
 class BookSplits : public booktest::FullBookTest {
@@ -60,7 +60,9 @@ protected:
       ASSERT_EQ(0, BE_Book_AddAccount(b, BE_BOOK_TABLE_TYPE_ACCOUNT, a, 0));
       BE_Account_free(a);
     }
-    for (const char *day : {"20240105", "20240215", "20240320", "20240401"}) {
+    // The fifth transaction, entered last, lies between the first two by date and has no
+    // splits: a range holding it and the first spans the ids of the others.
+    for (const char *day : {"20240105", "20240215", "20240320", "20240401", "20240106"}) {
       BE_TRANSACTION *t = BE_Transaction_new();
       BE_Transaction_SetDate(t, date(day).get());
       ASSERT_EQ(0, BE_Book_AddTransaction(b, BE_BOOK_TABLE_TYPE_TRANSACTION, t, 0));
@@ -117,6 +119,7 @@ TEST_F(BookSplits, ByDateAndCommodity) {
       {nullptr, nullptr, "XXX", {1, 2, 3, 4, 5, 6, 7}},  // unknown code: no filter
       {"20240101", "20240215", "EUR", {1, 2, 3}},
       {"20250101", nullptr, nullptr, {}},
+      {"20240105", "20240106", nullptr, {1, 2}},  // transactions 1 and 5, not those between
   };
   for (const Case &c : cases) {
     SplitList list(BE_Split_List_new());

@@ -31,10 +31,15 @@ protected:
   void TearDown() override { VELK_Time_SetFakeNow(nullptr); }
   void set(const char *path, const char *value) { VELK_DB_SetCharValue(vars.get(), 0, path, value); }
 
+  using ReplaceFn = int (*)(const char *, VELK_BUFFER *, VELK_DB_NODE *);
+
   std::string replace(const std::string &tmpl, bool argLine = false, int expectedResult = 0) {
+    return replaceWith(argLine ? BE_Utils_Replace_VarsInArgLine : BE_Utils_Replace_Vars, tmpl, expectedResult);
+  }
+
+  std::string replaceWith(ReplaceFn fn, const std::string &tmpl, int expectedResult = 0) {
     Buffer buf = newBuffer("<");
-    const int rv = argLine ? BE_Utils_Replace_VarsInArgLine(tmpl.c_str(), buf.get(), vars.get())
-                           : BE_Utils_Replace_Vars(tmpl.c_str(), buf.get(), vars.get());
+    const int rv = fn(tmpl.c_str(), buf.get(), vars.get());
     EXPECT_EQ(rv, expectedResult) << tmpl;
     const std::string text = brindortest::text(buf);
     EXPECT_EQ(text.substr(0, 1), "<");
@@ -114,6 +119,21 @@ TEST_F(UtilsReplaceVars, ArgLineEscapesEveryReplacedText) {
            Case{"-a \"x y\" $(none) \\\"", "-a \"x y\" $(none) \\\""},
        }) {
     EXPECT_EQ(replace(c.tmpl, true), c.expected) << c.tmpl;
+  }
+}
+
+TEST_F(UtilsReplaceVars, HtmlEscapesValuesButNotTheTemplate) {
+  set("job/addressName", "<img src=\"x.png\"> & 'Co'");
+  struct Case {
+    const char *tmpl;
+    const char *expected;
+  };
+  for (const Case &c : {
+           Case{"<b>$(job/addressName)</b>", "<b>&lt;img src=&quot;x.png&quot;&gt; &amp; &apos;Co&apos;</b>"},
+           Case{"$(none?<i>n/a</i>)", "<i>n/a</i>"},
+           Case{"$(job/code) <br>", "R-17 <br>"},
+       }) {
+    EXPECT_EQ(replaceWith(BE_Utils_Replace_VarsInHtml, c.tmpl), c.expected) << c.tmpl;
   }
 }
 

@@ -186,9 +186,13 @@ void fillEveryTable(BE_BOOK *book) {
     addObject(book, type, &fullRow());
     uint32_t gone = addObject(book, type, nullptr);
     addObject(book, type, nullptr);
-    addObject(book, type, &otherRow());
+    uint32_t last = addObject(book, type, &otherRow());
     EXPECT_EQ(0,
               STV_DB_DeleteObject(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, type), gone));
+    // As in a book built by hand, no counter hands out an id the table holds.
+    if (type != BE_BOOK_TABLE_TYPE_IDCOUNTER) {
+      EXPECT_EQ(0, BE_Book_RaiseIdCounter(book, type, last));
+    }
   });
   ASSERT_EQ(0, BE_Book_EndEdit(book, 0));
 }

@@ -58,7 +58,8 @@ protected:
 // Adds objects to every table of the book: one with a value of every column, holding
 // negative and large integers, texts with markup characters, line breaks and non-ASCII
 // letters, 10240 bytes of binary data, dates, UTC timestamps and exact values; one with
-// every field unset; a third with other values; and a gap in the object ids.
+// every field unset; a third with other values; and a gap in the object ids. The id counter
+// of every table is raised to its highest id, so a restore changes nothing.
 void fillEveryTable(BE_BOOK *book);
 
 // Every table in creation order with every object in query order: object id, then per

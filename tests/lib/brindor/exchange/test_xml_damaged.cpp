@@ -211,7 +211,8 @@ TEST_F(DumpReaderTest, ObjectsWithoutIdRead) {
   writeFile(file("old.xml"), joinLines(lines));
   Book target = createFullBook("dst");
   ASSERT_EQ(0, restore(target.get(), file("old.xml")));
-  EXPECT_EQ(50 * 3, countObjects(target.get()));
+  // Three objects per table and the id counter of every table but the counters' own.
+  EXPECT_EQ(50 * 3 + 49, countObjects(target.get()));
 }
 
 // Empty-element columns leave their fields unset; the root's name is matched ignoring case.

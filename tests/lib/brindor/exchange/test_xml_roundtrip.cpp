@@ -12,6 +12,7 @@
 
 using namespace xchgtest;
 using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
 
@@ -56,7 +57,10 @@ TEST_F(XmlDumpTest, ColumnTextsByType) {
            "  <object id=\"3\">\n",  // object ids survive gaps
        })
     EXPECT_NE(std::string::npos, dump.find(part)) << part;
-  EXPECT_EQ(std::string::npos, dump.find("  <object id=\"2\">\n"));
+  // The gap stays in the commodity table (the id counters hold object 2).
+  std::string commodities = dump.substr(dump.find("<table name=\"commodity\">"));
+  commodities = commodities.substr(0, commodities.find("</table>"));
+  EXPECT_EQ(std::string::npos, commodities.find("  <object id=\"2\">\n"));
 }
 
 TEST_F(XmlDumpTest, RoundTripGivesTheSameBookAndTheSameDump) {
@@ -72,7 +76,8 @@ TEST_F(XmlDumpTest, RoundTripGivesTheSameBookAndTheSameDump) {
   std::vector<std::string> before = listBook(source.get());
   std::vector<std::string> after = listBook(target.get());
   ASSERT_EQ(before.size(), after.size());
-  EXPECT_EQ(50 + 50 * 3, static_cast<int>(after.size()));
+  // Every table, its three objects, and the id counter of every other table.
+  EXPECT_EQ(50 + 50 * 3 + 49, static_cast<int>(after.size()));
   for (size_t i = 0; i < before.size(); i++)
     EXPECT_EQ(before[i], after[i]) << "entry " << i;
 }
@@ -119,13 +124,14 @@ TEST_F(XmlDumpTest, WriterFailures) {
   Book book = createFullBook("src");
   LogRecorder log;
   EXPECT_EQ(-103, BE_Book_WriteXml(book.get(), file("no/such/folder/dump.xml").c_str(), 0));
-  EXPECT_TRUE(log.hasError("Error on fopen(")) << log.errors();
+  EXPECT_TRUE(log.hasError("no/such/folder/dump.xml")) << log.errors();
   // openTables with the tables already open: the first opening fails.
   EXPECT_EQ(-5, BE_Book_WriteXml(book.get(), file("dump.xml").c_str(), 1));
 }
 
-// A text XML cannot carry would give a dump that does not read back: the writer refuses.
-TEST_F(XmlDumpTest, WriterRefusesTextXmlCannotCarry) {
+// Texts XML cannot carry (not UTF-8, control characters) are dumped in a form that
+// restores the same bytes.
+TEST_F(XmlDumpTest, TextsXmlCannotCarryRoundTrip) {
   Book book = createFullBook("src");
   uint32_t tableId = BE_Book_GetTableId(book.get(), 2);
   STV_DB *db = BE_Book_GetDataBase(book.get());
@@ -134,16 +140,42 @@ TEST_F(XmlDumpTest, WriterRefusesTextXmlCannotCarry) {
   for (const STV_COLUMN *c = STV_Column_List_First(columns.get());
        STV_Column_GetType(c) != STV_DataType_String; c = STV_Column_List_Next(c))
     index++;
-  Owned<STV_OBJECT, STV_Object_free> object(
-      STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
-  ASSERT_EQ(0, STV_Object_SetFieldString(object.get(), index, "bell\x07"));
+  const char *texts[] = {"bell\x07", "caf\xE9 Latin-1", "\x01\x02\x1F", "cut \xC3", "\xEF\xBF\xBF"};
   ASSERT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
-  ASSERT_EQ(0, STV_DB_AddObject(db, tableId, object.get()));
+  for (const char *text : texts) {
+    Owned<STV_OBJECT, STV_Object_free> object(
+        STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
+    ASSERT_EQ(0, STV_Object_SetFieldString(object.get(), index, text));
+    ASSERT_EQ(0, STV_DB_AddObject(db, tableId, object.get()));
+  }
+  ASSERT_EQ(0, BE_Book_RaiseIdCounter(book.get(), 2, 5));
   ASSERT_EQ(0, BE_Book_EndEdit(book.get(), 0));
 
-  LogRecorder log;
-  EXPECT_EQ(-101, BE_Book_WriteXml(book.get(), file("dump.xml").c_str(), 0));
-  EXPECT_TRUE(log.hasError("cannot be written")) << log.errors();
+  ASSERT_EQ(0, BE_Book_WriteXml(book.get(), file("dump.xml").c_str(), 0));
+  EXPECT_NE(std::string::npos, readFile(file("dump.xml")).find(" encoding=\"hex\">62 65 6C 6C 07<"));
+  Book target = createFullBook("dst");
+  ASSERT_EQ(0, restore(target.get(), file("dump.xml")));
+  EXPECT_EQ(listBook(book.get()), listBook(target.get()));
+}
+
+// A dump that fails leaves an older one as it was and nothing beside it; a dump that
+// succeeds replaces it owner-only.
+TEST_F(XmlDumpTest, FailedDumpKeepsTheOldFile) {
+  Book book = createFullBook("src");
+  testsupport::TempDir dir;
+  writeFile(dir.file("dump.xml"), "older dump");
+  ASSERT_EQ(0, chmod(dir.file("dump.xml").c_str(), 0644));
+  // openTables with the tables already open fails in the first table.
+  EXPECT_EQ(-5, BE_Book_WriteXml(book.get(), dir.file("dump.xml").c_str(), 1));
+  EXPECT_EQ("older dump", readFile(dir.file("dump.xml")));
+  EXPECT_EQ(std::vector<std::string>{"dump.xml"}, testsupport::listFolder(dir.path()));
+
+  ASSERT_EQ(0, BE_Book_WriteXml(book.get(), dir.file("dump.xml").c_str(), 0));
+  EXPECT_NE("older dump", readFile(dir.file("dump.xml")));
+  EXPECT_EQ(std::vector<std::string>{"dump.xml"}, testsupport::listFolder(dir.path()));
+  struct stat st {};
+  ASSERT_EQ(0, stat(dir.file("dump.xml").c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
 }
 
 // No table of a book has a timestamp column today; a table made with one shows that they
@@ -184,6 +216,7 @@ TEST_F(TimestampDumpTest, WrittenInUtcAndReadBack) {
   ASSERT_EQ(0, STV_Object_SetFieldTimestamp(object.get(), 1, ti.get()));
   ASSERT_EQ(0, BE_Book_BeginEdit(source.get(), 0));
   ASSERT_EQ(0, STV_DB_AddObject(BE_Book_GetDataBase(source.get()), tableId, object.get()));
+  ASSERT_EQ(0, BE_Book_RaiseIdCounter(source.get(), 2, STV_Object_GetObjectId(object.get())));
   ASSERT_EQ(0, BE_Book_EndEdit(source.get(), 0));
 
   ASSERT_EQ(0, BE_Book_WriteXml(source.get(), file("dump.xml").c_str(), 0));

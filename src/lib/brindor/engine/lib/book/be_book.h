@@ -69,6 +69,10 @@ int BE_Book_ForEveryQueryObject(BE_BOOK *book, int tableType, int queryFlags, co
                                 BE_BOOK_QUERYOBJECT_FN fn, void *userData, void **result);
 int BE_Book_GetNextId(BE_BOOK *book, int tableType, uint32_t *id);
 int BE_Book_GetLastId(BE_BOOK *book, int tableType, uint32_t *lastId);
+// Makes sure the counter of the table type never hands out an id up to minLastId again:
+// a lower (or missing) counter is raised to it, a higher one is kept. Inside an edit the
+// book began the change is stored with the edit.
+int BE_Book_RaiseIdCounter(BE_BOOK *book, int tableType, uint32_t minLastId);
 
 // Group and account trees with balances
 int BE_Book_ReadGroupTree(BE_BOOK *book, int tableType, BE_GROUP_TREE *tree);

@@ -58,15 +58,20 @@ constexpr int kDelete = BE_DBCONFLICTSOLUTION_ACTIONTYPE_DELETE;
 constexpr int kModify = BE_DBCONFLICTSOLUTION_ACTIONTYPE_MODIFY;
 constexpr SolutionSpec kNone = {nullptr, 0, Destination::Zero, nullptr, nullptr};
 
-// Every reference, in the order its conflicts are appended. The balance of an account comes
-// first so that its solution runs last, after the splits have been moved or removed.
+// The banking jobs of one kind that name a deleted bank account are deleted with it.
+#define BANK_JOBS(tableType, kind)                                                          \
+  ReferenceSpec {                                                                          \
+    BE_BOOK_TABLE_TYPE_BANKACCOUNT, tableType, QueryKind::Column, "bankAccountId",         \
+        When::Always, "There is at least one " kind " of this bank account.",             \
+        {{"Delete " kind "(s) of this bank account", kDelete, Destination::Zero,           \
+          deleteBankAccountSolutionJobDeleteExec, nullptr},                                \
+         kNone }                                                                           \
+  }
+
+// Every reference, in the order its conflicts are appended. An account's own stored balance
+// raises none: the book deletes it together with the account.
 const ReferenceSpec kReferences[] = {
     // Account (3).
-    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, QueryKind::Column,
-     "accountId", When::Always, "There is a stored balance of this account.",
-     {{"Delete the stored balance of this account", kDelete, Destination::Zero,
-       deleteAccountSolutionBalanceDeleteExec, nullptr},
-      kNone}},
     {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_ACCOUNT, QueryKind::Column, "parentId",
      When::Always, "There is at least one account below this account.",
      {{"Move account to parent account", kModify, Destination::ParentOfDeleted,
@@ -108,6 +113,25 @@ const ReferenceSpec kReferences[] = {
       {"Move matcher rule to parent account", kModify, Destination::ParentOfDeleted,
        deleteAccountSolutionRuleToParentExec, nullptr}}},
 
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, QueryKind::Column,
+     "buyAccountId", When::Always,
+     "There is at least one item template having this account as buy account.",
+     {{"Set item template's buy account to parent account", kModify,
+       Destination::ParentOfDeleted, deleteAccountSolutionItemBuyToParentExec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, QueryKind::Column,
+     "sellAccountId", When::Always,
+     "There is at least one item template having this account as sell account.",
+     {{"Set item template's sell account to parent account", kModify,
+       Destination::ParentOfDeleted, deleteAccountSolutionItemSellToParentExec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, QueryKind::Column,
+     "costOfSalesAccountId", When::Always,
+     "There is at least one item template having this account as cost account.",
+     {{"Set item template's cost account to parent account", kModify,
+       Destination::ParentOfDeleted, deleteAccountSolutionItemCostToParentExec, nullptr},
+      kNone}},
+
     // Transaction (4).
     {BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_JOB, QueryKind::Column, "transactionId",
      When::Always, "There is at least one job referring to this transaction.",
@@ -148,6 +172,12 @@ const ReferenceSpec kReferences[] = {
      {{"Remove bank account from account(s)", kModify, Destination::Zero,
        deleteBankAccountSolutionAccountTo0Exec, nullptr},
       kNone}},
+    // Banking jobs of the bank account: without it they cannot be sent.
+    BANK_JOBS(BE_BOOK_TABLE_TYPE_BANKTRANSFER, "transfer"),
+    BANK_JOBS(BE_BOOK_TABLE_TYPE_BANKDEBITNOTE, "debit note"),
+    BANK_JOBS(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, "planned transfer"),
+    BANK_JOBS(BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, "transfer template"),
+    BANK_JOBS(BE_BOOK_TABLE_TYPE_STANDINGORDER, "standing order"),
 
     // Job (11) and task (10).
     {BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM, QueryKind::Column, "jobId", When::Always,
@@ -191,6 +221,17 @@ const ReferenceSpec kReferences[] = {
      "partnerId", When::Always,
      "There is at least one bank statement associated with this partner.",
      {{"Remove partner from bank statement(s)", kModify, Destination::Zero,
+       deletePartnerSolutionStatementTo0Exec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_PARTNER, BE_BOOK_TABLE_TYPE_BANKTRANSFER, QueryKind::Column,
+     "partnerId", When::Always, "There is at least one transfer associated with this partner.",
+     {{"Remove partner from transfer(s)", kModify, Destination::Zero,
+       deletePartnerSolutionStatementTo0Exec, nullptr},
+      kNone}},
+    {BE_BOOK_TABLE_TYPE_PARTNER, BE_BOOK_TABLE_TYPE_STANDINGORDER, QueryKind::Column,
+     "partnerId", When::Always,
+     "There is at least one standing order associated with this partner.",
+     {{"Remove partner from standing order(s)", kModify, Destination::Zero,
        deletePartnerSolutionStatementTo0Exec, nullptr},
       kNone}},
     {BE_BOOK_TABLE_TYPE_PARTNER, BE_BOOK_TABLE_TYPE_TRANSACTION, QueryKind::Owner, nullptr,

@@ -4,6 +4,8 @@
 
 #include "engine/lib/book/be_book_p.h"
 
+#include <vector>
+
 namespace be_book_detail {
 
 namespace {
@@ -72,6 +74,61 @@ int inWriterEdit(BE_BOOK *book, int tableType, const void *storedRecord, int loc
   if (rv < 0)
     return edit.fail(rv);
   return edit.finish();
+}
+
+// Records that belong to another one and are deleted with it in the same edit: an account's
+// stored balance is the account's own, and nothing else refers to it.
+struct OwnedRecords {
+  int ownerType;
+  int ownedType;
+  const char *column;  // names the owner's record id
+};
+constexpr OwnedRecords kOwnedRecords[] = {
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, "accountId"},
+};
+
+// Object ids of the objects the query finds in the table.
+int queryObjectIds(BE_BOOK *book, uint32_t tableId, const char *query, std::vector<uint32_t> *ids) {
+  uint32_t queryId = 0;
+  int rv = STV_DB_QuerySubmit(book->database, tableId, 0, query, 0, &queryId);
+  if (rv < 0)
+    return rv;
+  QueryHolder holder(book->database, queryId);
+  uint32_t batch[64];
+  uint32_t count = 64;
+  rv = STV_DB_QueryGetFirst(book->database, queryId, batch, &count);
+  while (rv == 0) {
+    ids->insert(ids->end(), batch, batch + count);
+    count = 64;
+    rv = STV_DB_QueryGetNext(book->database, queryId, batch, &count);
+  }
+  return rv == VELK_ERROR_NOT_FOUND ? 0 : rv;
+}
+
+// Deletes the records owned by the object about to be deleted (its record id is its first
+// column).
+int deleteOwnedRecords(BE_BOOK *book, int tableType, uint32_t tableId, uint32_t dbId) {
+  for (const OwnedRecords &owned : kOwnedRecords) {
+    uint32_t ownedTableId = book->tableIds[owned.ownedType];
+    if (owned.ownerType != tableType || ownedTableId == 0)
+      continue;
+    STV_OBJECT *raw = NULL;
+    int rv = STV_DB_ReadObject(book->database, tableId, dbId, &raw);
+    if (rv < 0)
+      return rv;
+    stv::ObjectPtr object(raw);
+    int64_t recordId = 0;
+    if (STV_Object_GetFieldInt64(object.get(), 0, &recordId) < 0 || recordId <= 0)
+      continue;
+    std::vector<uint32_t> ids;
+    rv = queryObjectIds(book, ownedTableId,
+                        idQuery(owned.column, static_cast<uint32_t>(recordId)).c_str(), &ids);
+    for (size_t i = 0; rv == 0 && i < ids.size(); i++)
+      rv = STV_DB_DeleteObject(book->database, ownedTableId, ids[i]);
+    if (rv < 0)
+      return rv;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -150,7 +207,8 @@ int Family_Delete(BE_BOOK *book, int tableType, void *record, int lock,
                   const RecordWriteOps &ops) {
   VELK_ASSERT(record);
   return inWriterEdit(book, tableType, record, lock, ops, [&](uint32_t tableId) {
-    return STV_DB_DeleteObject(book->database, tableId, ops.getDbId(record));
+    int rv = deleteOwnedRecords(book, tableType, tableId, ops.getDbId(record));
+    return rv < 0 ? rv : STV_DB_DeleteObject(book->database, tableId, ops.getDbId(record));
   });
 }
 

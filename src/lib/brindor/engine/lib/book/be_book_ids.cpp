@@ -29,8 +29,17 @@ int readCounter(BE_BOOK *book, int tableType, uint32_t *lastId, uint32_t *dbId) 
   return 0;
 }
 
-// Stores the counter of a table type: writes the object dbId, or adds a new one under the
-// table type when dbId is 0.
+// Object id for a new counter: the table type, or one the database chooses when a counter
+// restored from elsewhere holds that id already.
+uint32_t newCounterObjectId(BE_BOOK *book, uint32_t tableId, int tableType) {
+  STV_OBJECT *raw = NULL;
+  int rv = STV_DB_ReadObject(book->database, tableId, static_cast<uint32_t>(tableType), &raw);
+  STV_Object_free(raw);
+  return rv == 0 ? 0 : static_cast<uint32_t>(tableType);
+}
+
+// Stores the counter of a table type: writes the object dbId, or adds a new one when dbId
+// is 0.
 int storeCounter(BE_BOOK *book, int tableType, uint32_t lastId, uint32_t dbId) {
   uint32_t tableId = book->tableIds[BE_BOOK_TABLE_TYPE_IDCOUNTER];
   be::IdCounterPtr counter(BE_IdCounter_new());
@@ -40,7 +49,8 @@ int storeCounter(BE_BOOK *book, int tableType, uint32_t lastId, uint32_t dbId) {
   BE_IdCounter_SetDbId(counter.get(), dbId);
   STV_OBJECT *raw = NULL;
   int rv = BE_IdCounter_CreateObject(book->database, tableId,
-                                     dbId ? dbId : static_cast<uint32_t>(tableType), &raw);
+                                     dbId ? dbId : newCounterObjectId(book, tableId, tableType),
+                                     &raw);
   stv::ObjectPtr object(raw);
   if (rv < 0)
     return rv;
@@ -52,18 +62,28 @@ int storeCounter(BE_BOOK *book, int tableType, uint32_t lastId, uint32_t dbId) {
 }
 
 // The next id through the book's held counters (inside an edit the book began).
-int nextPendingId(BE_BOOK *book, int tableType, uint32_t *id) {
+// The book's held counter of a table type, loaded from the stored one on first use.
+int pendingCounter(BE_BOOK *book, int tableType, BE_BOOK_PENDINGCOUNTER **counter) {
   auto it = book->pendingCounters.find(tableType);
   if (it == book->pendingCounters.end()) {
-    BE_BOOK_PENDINGCOUNTER counter = {0, 0, false};
-    int rv = readCounter(book, tableType, &counter.lastId, &counter.dbId);
+    BE_BOOK_PENDINGCOUNTER loaded = {0, 0, false};
+    int rv = readCounter(book, tableType, &loaded.lastId, &loaded.dbId);
     if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
       return rv;
-    it = book->pendingCounters.emplace(tableType, counter).first;
+    it = book->pendingCounters.emplace(tableType, loaded).first;
   }
-  it->second.lastId++;
-  it->second.dirty = true;
-  *id = it->second.lastId;
+  *counter = &it->second;
+  return 0;
+}
+
+int nextPendingId(BE_BOOK *book, int tableType, uint32_t *id) {
+  BE_BOOK_PENDINGCOUNTER *counter = nullptr;
+  int rv = pendingCounter(book, tableType, &counter);
+  if (rv < 0)
+    return rv;
+  counter->lastId++;
+  counter->dirty = true;
+  *id = counter->lastId;
   return 0;
 }
 
@@ -134,4 +154,28 @@ int BE_Book_GetLastId(BE_BOOK *book, int tableType, uint32_t *lastId) {
   }
   *lastId = last;
   return 0;
+}
+
+int BE_Book_RaiseIdCounter(BE_BOOK *book, int tableType, uint32_t minLastId) {
+  BE_BOOK_ASSERT(book);
+  if (!isValidTableType(tableType)) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad table type %d", tableType);
+    return VELK_ERROR_INVALID;
+  }
+  if (book->editOpen) {
+    BE_BOOK_PENDINGCOUNTER *counter = nullptr;
+    int rv = pendingCounter(book, tableType, &counter);
+    if (rv < 0)
+      return rv;
+    if (counter->lastId < minLastId) {
+      counter->lastId = minLastId;
+      counter->dirty = true;
+    }
+    return 0;
+  }
+  uint32_t lastId = 0, dbId = 0;
+  int rv = readCounter(book, tableType, &lastId, &dbId);
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
+    return rv;
+  return lastId < minLastId ? storeCounter(book, tableType, minLastId, dbId) : 0;
 }

@@ -335,6 +335,13 @@ constexpr RecordStepFn kTaxAccount =
     setField<BE_TAX, BE_Book_ReadTax, BE_Book_WriteTax, BE_Tax_free, BE_Tax_SetAccountId>;
 constexpr RecordStepFn kRuleOwner =
     setField<BE_RULE, BE_Book_ReadRule, BE_Book_WriteRule, BE_Rule_free, BE_Rule_SetOwnerId>;
+constexpr RecordStepFn kItemBuyAccount =
+    setField<BE_ITEM, BE_Book_ReadItem, BE_Book_WriteItem, BE_Item_free, BE_Item_SetBuyAccountId>;
+constexpr RecordStepFn kItemSellAccount =
+    setField<BE_ITEM, BE_Book_ReadItem, BE_Book_WriteItem, BE_Item_free, BE_Item_SetSellAccountId>;
+constexpr RecordStepFn kItemCostAccount =
+    setField<BE_ITEM, BE_Book_ReadItem, BE_Book_WriteItem, BE_Item_free,
+             BE_Item_SetCostOfSalesAccountId>;
 constexpr RecordStepFn kJobTransaction =
     setField<BE_JOB, BE_Book_ReadJob, BE_Book_WriteJob, BE_Job_free, BE_Job_SetTransactionId>;
 constexpr RecordStepFn kJobPartner =
@@ -356,9 +363,6 @@ constexpr RecordStepFn kTransactionOwner =
 constexpr RecordStepFn kGroupParent =
     setField<BE_GROUP, BE_Book_ReadGroup, BE_Book_WriteGroup, BE_Group_free, BE_Group_SetParentId>;
 
-constexpr RecordStepFn kDeleteAccountBalance =
-    deleteRecord<BE_ACCOUNTBALANCE, BE_Book_ReadAccountBalance, BE_Book_DeleteAccountBalance,
-                 BE_AccountBalance_free>;
 constexpr RecordStepFn kDeleteBankBalance =
     deleteRecord<BE_BANKBALANCE, BE_Book_ReadBankBalance, BE_Book_DeleteBankBalance,
                  BE_BankBalance_free>;
@@ -400,7 +404,6 @@ namespace be_book_detail {
     return runCheck(progressText, conflict, conflicts);                \
   }
 
-BE_SOLUTION_EXEC(deleteAccountSolutionBalanceDeleteExec, silent(kDeleteAccountBalance, false))
 BE_SOLUTION_EXEC(deleteAccountSolutionAccountToParentExec, silent(kAccountParent, true))
 BE_SOLUTION_EXEC(deleteAccountSolutionSplitToParentExec, silent(moveSplit, true))
 BE_SOLUTION_EXEC(deleteAccountSolutionPayableToParentExec, silent(kPartnerPayable, true))
@@ -408,6 +411,9 @@ BE_SOLUTION_EXEC(deleteAccountSolutionReceivableToParentExec, silent(kPartnerRec
 BE_SOLUTION_EXEC(deleteAccountSolutionTaxToParentExec, silent(kTaxAccount, true))
 BE_SOLUTION_EXEC(deleteAccountSolutionRuleDeleteExec, silent(kDeleteRule, false))
 BE_SOLUTION_EXEC(deleteAccountSolutionRuleToParentExec, silent(kRuleOwner, true))
+BE_SOLUTION_EXEC(deleteAccountSolutionItemBuyToParentExec, silent(kItemBuyAccount, true))
+BE_SOLUTION_EXEC(deleteAccountSolutionItemSellToParentExec, silent(kItemSellAccount, true))
+BE_SOLUTION_EXEC(deleteAccountSolutionItemCostToParentExec, silent(kItemCostAccount, true))
 BE_SOLUTION_EXEC(deleteTransactionSolutionJobTo0Exec, silent(kJobTransaction, false))
 BE_SOLUTION_EXEC(deleteTransactionSolutionStatementTo0Exec, silent(kStatementTransaction, false))
 BE_SOLUTION_EXEC(deleteBankStatementSolutionTransactionTo0Exec,
@@ -420,6 +426,9 @@ BE_SOLUTION_CHECK(deleteBankAccountSolutionStatementDeleteCheck,
                   "Checking for conflicts regarding deletion of statements.")
 BE_SOLUTION_EXEC(deleteBankAccountSolutionBalanceDeleteExec, silent(kDeleteBankBalance, false))
 BE_SOLUTION_EXEC(deleteBankAccountSolutionAccountTo0Exec, silent(kAccountBankAccount, false))
+BE_SOLUTION_EXEC(deleteBankAccountSolutionJobDeleteExec,
+                 (ExecSpec{kDeleteStatement, false, "Deleting banking jobs",
+                           "Error reading banking job: %d", "Error deleting banking job: %d"}))
 BE_SOLUTION_EXEC(deleteJobSolutionItemDeleteExec,
                  (ExecSpec{kDeleteItem, false, "Deleting items", "Error reading item: %d",
                            "Error deleting item: %d"}))

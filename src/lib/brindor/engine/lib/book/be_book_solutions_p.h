@@ -7,7 +7,6 @@
 namespace be_book_detail {
 
 // Deleting an account.
-int deleteAccountSolutionBalanceDeleteExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
 int deleteAccountSolutionAccountToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
 int deleteAccountSolutionSplitToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
 int deleteAccountSolutionSplitTransactionDeleteExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
@@ -18,6 +17,9 @@ int deleteAccountSolutionReceivableToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBC
 int deleteAccountSolutionTaxToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
 int deleteAccountSolutionRuleDeleteExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
 int deleteAccountSolutionRuleToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteAccountSolutionItemBuyToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteAccountSolutionItemSellToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteAccountSolutionItemCostToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
 
 // Deleting a transaction or a bank statement.
 int deleteTransactionSolutionJobTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
@@ -30,6 +32,9 @@ int deleteBankAccountSolutionStatementDeleteCheck(BE_DBCONFLICTSOLUTION *s, BE_D
                                                   BE_DBCONFLICT_LIST *conflicts);
 int deleteBankAccountSolutionBalanceDeleteExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
 int deleteBankAccountSolutionAccountTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+// Deletes the listed banking jobs (transfers, debit notes, planned transfers, transfer
+// templates, standing orders) of the conflict's table.
+int deleteBankAccountSolutionJobDeleteExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
 
 // Deleting a job or a task.
 int deleteJobSolutionItemDeleteExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);

@@ -1,6 +1,8 @@
 // Selections of splits across transactions (by date range, commodity, account, account path
 // pattern or selected accounts), each split carrying its transaction, commodity, account
 // path and account type.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -103,6 +105,21 @@ std::string dateRangeQuery(const VELK_DATE *firstDate, const VELK_DATE *lastDate
   if (lastDate)
     return bound("<=", lastDate);
   return std::string();
+}
+
+// The splits of a date range are looked up by the id range of its transactions, not by a
+// walk over every split; a book grows in date order, so that range is narrow. Splits of other
+// transactions inside the range are dropped by the caller. Empty for no transactions.
+std::string transactionIdRangeQuery(const BE_TRANSACTION_LIST *transactions) {
+  uint32_t first = UINT32_MAX;
+  uint32_t last = 0;
+  for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions); t; t = BE_Transaction_List_Next(t)) {
+    first = std::min(first, BE_Transaction_GetId(t));
+    last = std::max(last, BE_Transaction_GetId(t));
+  }
+  if (first > last)
+    return "$transactionId==0";
+  return "($transactionId>=" + std::to_string(first) + ") && ($transactionId<=" + std::to_string(last) + ")";
 }
 
 // Accounts by id and their paths, looked up once per account instead of once per split.
@@ -213,7 +230,9 @@ int BE_Book_ReadSplitListByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firs
   }
   be::SplitListPtr kept(BE_Split_List_new());
   SplitSink sink = {byId.get(), kept.get()};
-  rv = walkObjects(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, NULL, keepSplitOfTransaction, &sink);
+  const std::string splitQuery = query.empty() ? std::string() : transactionIdRangeQuery(transactions.get());
+  rv = walkObjects(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, splitQuery.empty() ? NULL : splitQuery.c_str(),
+                   keepSplitOfTransaction, &sink);
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;

@@ -3,7 +3,6 @@
 
 #include <strings.h>
 
-#include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
@@ -119,8 +118,7 @@ int ignoreBlankData(BE_DBGROUP *group, const char *data) {
 }
 
 const char *tagAttribute(const BE_DBGROUP *group, const char *name) {
-  return VELK_DB_GetCharValue(BE_DbXmlCtx_GetCurrentAttributes(group->xmlContext), name, 0,
-                              nullptr);
+  return BE_DbXmlCtx_GetCurrentAttribute(group->xmlContext, name);
 }
 
 int enterChild(BE_DBGROUP *group, be::DbGroupPtr child) {

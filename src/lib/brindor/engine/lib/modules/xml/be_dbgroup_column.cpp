@@ -25,6 +25,7 @@ struct ColumnData : BE_DbGroupData {
   STV_OBJECT *object = nullptr;  // the object group's
   std::string text;
   bool hasText = false;
+  bool textInHex = false;
 };
 
 // Logs a text that does not fit its column's type → -101.
@@ -43,8 +44,15 @@ int setField(const ColumnData &data) {
         return badData(data, "an int");
       return STV_Object_SetFieldInt64(data.object, data.index, v);
     }
-    case STV_DataType_String:
-      return STV_Object_SetFieldString(data.object, data.index, text);
+    case STV_DataType_String: {
+      if (!data.textInHex)
+        return STV_Object_SetFieldString(data.object, data.index, text);
+      velk::BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
+      if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)
+        return badData(data, "hexadecimal");
+      std::string decoded(bufferView(bytes.get()));
+      return STV_Object_SetFieldString(data.object, data.index, decoded.c_str());
+    }
     case STV_DataType_Binary: {
       velk::BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
       if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)
@@ -53,6 +61,8 @@ int setField(const ColumnData &data) {
                                  VELK_Buffer_GetUsedBytes(bytes.get()));
     }
     case STV_DataType_Date: {
+      if (isPlainDate(data.text))
+        return STV_Object_SetFieldString(data.object, data.index, text);
       velk::DatePtr date(VELK_Date_fromStringWithTemplate(text, "YYYYMMDD"));
       if (!date)
         return badData(data, "a date");
@@ -65,10 +75,8 @@ int setField(const ColumnData &data) {
       return STV_Object_SetFieldTimestamp(data.object, data.index, ti.get());
     }
     case STV_DataType_Value: {
-      stv::ValuePtr value(STV_Value_fromString(text));
-      if (!value)
-        return badData(data, "a value");
-      return STV_Object_SetFieldValue(data.object, data.index, value.get());
+      int rv = STV_Object_SetFieldValueText(data.object, data.index, text);
+      return rv == VELK_ERROR_BAD_DATA ? badData(data, "a value") : rv;
     }
     case 0:
     case -1:
@@ -122,4 +130,8 @@ BE_DBGROUP *BE_DbGroup_Column_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
   BE_DbGroup_SetEndTagFn(group, columnEndTag);
   BE_DbGroup_SetAddDataFn(group, columnAddData);
   return group;
+}
+
+void BE_DbGroup_Column_SetTextInHex(BE_DBGROUP *group) {
+  groupData<ColumnData>(group).textInHex = true;
 }

@@ -2,6 +2,10 @@
 // asked, creates) its table; every ended object element adds one object to it.
 #include <strings.h>
 
+#include <string>
+#include <unordered_map>
+#include <utility>
+
 #include <strovia/strovia.h>
 #include <velkano/error.h>
 #include <velkano/init.h>
@@ -22,10 +26,14 @@ struct TableData : BE_DbGroupData {
   int tableType = 0;
   uint32_t tableId = 0;
   stv::ColumnListPtr columns;
+  // Columns by lower-case name, made once per table for the column elements of its objects.
+  std::unordered_map<std::string, std::pair<const STV_COLUMN *, int>> byName;
+  mutable std::string key;  // the name being looked up, reused
   // Set while the reader has to close the table; a reading that fails inside the element
   // closes it when the group is freed, so the book keeps no id of a table the aborted edit
   // may remove again.
   BE_BOOK *closeWith = nullptr;
+  int idColumn = -1;  // index of the record id column, -1 when the table has none
 
   ~TableData() override {
     if (closeWith)
@@ -35,6 +43,7 @@ struct TableData : BE_DbGroupData {
 
 struct ObjectData : BE_DbGroupData {
   STV_COLUMN_LIST *columns = nullptr;  // the table group's
+  const TableData *table = nullptr;
   stv::ObjectPtr object;
   int line = 0;  // where the element starts
 };
@@ -56,6 +65,19 @@ int openTableForElement(BE_BOOK *book, int tableType, const char *tableName) {
   return rv;
 }
 
+// A text column may carry its text in hexadecimal (encoding="hex"); nothing else is known.
+int applyTextEncoding(BE_DBGROUP *group, BE_DBGROUP *column, int columnType) {
+  const char *encoding = tagAttribute(group, "encoding");
+  if (encoding == nullptr)
+    return 0;
+  if (strcasecmp(encoding, "hex") != 0 || columnType != STV_DataType_String) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Unknown encoding [%s] of a column", encoding);
+    return VELK_ERROR_BAD_DATA;
+  }
+  BE_DbGroup_Column_SetTextInHex(column);
+  return 0;
+}
+
 int objectStartTag(BE_DBGROUP *group, const char *tagName) {
   if (strcasecmp(tagName, "column") != 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
@@ -67,16 +89,48 @@ int objectStartTag(BE_DBGROUP *group, const char *tagName) {
     return VELK_ERROR_BAD_DATA;
   }
   ObjectData &data = groupData<ObjectData>(group);
-  int index = 0;
-  for (const STV_COLUMN *column = STV_Column_List_First(data.columns); column;
-       column = STV_Column_List_Next(column), index++) {
-    const char *columnName = STV_Column_GetName(column);
-    if (columnName && strcasecmp(columnName, name) == 0)
-      return enterChild(group, be::DbGroupPtr(BE_DbGroup_Column_new(group, nullptr, column, index,
-                                                              data.object.get())));
+  std::string &key = data.table->key;
+  key.assign(name);
+  for (char &c : key)
+    c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  auto found = data.table->byName.find(key);
+  if (found != data.table->byName.end()) {
+    const STV_COLUMN *column = found->second.first;
+    be::DbGroupPtr child(BE_DbGroup_Column_new(group, nullptr, column, found->second.second,
+                                         data.object.get()));
+    int rv = applyTextEncoding(group, child.get(), STV_Column_GetType(column));
+    return rv < 0 ? rv : enterChild(group, std::move(child));
   }
   VELK_LOG_ERROR(BE_LOGDOMAIN, "Column [%s] not found", name);
   return VELK_ERROR_BAD_DATA;
+}
+
+// An object of a dump without object ids is added under its record id, as the book adds
+// its records; an object without record id, or whose record id an earlier object of the
+// table holds already, is left to the database.
+void takeRecordIdAsObjectId(STV_DB *db, uint32_t tableId, STV_OBJECT *object, int idColumn) {
+  int64_t recordId = 0;
+  if (STV_Object_GetObjectId(object) != 0 || idColumn < 0 ||
+      STV_Object_GetFieldInt64(object, idColumn, &recordId) < 0 || recordId <= 0 ||
+      recordId > UINT32_MAX)
+    return;
+  STV_OBJECT *existing = nullptr;
+  int rv = STV_DB_ReadObject(db, tableId, static_cast<uint32_t>(recordId), &existing);
+  STV_Object_free(existing);
+  if (rv == VELK_ERROR_NOT_FOUND)
+    STV_Object_SetObjectId(object, static_cast<uint32_t>(recordId));
+}
+
+// Index of the integer column "id", -1 when there is none.
+int recordIdColumn(const STV_COLUMN_LIST *columns) {
+  int index = 0;
+  for (const STV_COLUMN *column = STV_Column_List_First(columns); column;
+       column = STV_Column_List_Next(column), index++) {
+    const char *name = STV_Column_GetName(column);
+    if (name && strcasecmp(name, "id") == 0)
+      return STV_Column_GetType(column) == STV_DataType_Int ? index : -1;
+  }
+  return -1;
 }
 
 int tableStartTag(BE_DBGROUP *group, const char *tagName) {
@@ -120,8 +174,9 @@ int tableEndSubGroup(BE_DBGROUP *group, BE_DBGROUP *child) {
     return VELK_ERROR_INTERNAL;
   }
   const TableData &data = groupData<TableData>(group);
-  int rv = STV_DB_AddObject(BE_Book_GetDataBase(BE_DbXmlCtx_GetBook(group->xmlContext)),
-                            data.tableId, object);
+  STV_DB *db = BE_Book_GetDataBase(BE_DbXmlCtx_GetBook(group->xmlContext));
+  takeRecordIdAsObjectId(db, data.tableId, object, data.idColumn);
+  int rv = STV_DB_AddObject(db, data.tableId, object);
   if (rv < 0)
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Error adding the object of line %d to table [%s] (%d)",
                    groupData<ObjectData>(child).line, data.tableName.c_str(), rv);
@@ -159,6 +214,18 @@ BE_DBGROUP *BE_DbGroup_Table_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
     VELK_LOG_ERROR(BE_LOGDOMAIN, "No column list for table [%s]", tableName);
     return nullptr;
   }
+  int index = 0;
+  for (const STV_COLUMN *column = STV_Column_List_First(data->columns.get()); column;
+       column = STV_Column_List_Next(column), index++) {
+    const char *columnName = STV_Column_GetName(column);
+    if (columnName == nullptr)
+      continue;
+    std::string key(columnName);
+    for (char &c : key)
+      c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    data->byName.emplace(std::move(key), std::make_pair(column, index));  // the first of a name wins
+  }
+  data->idColumn = recordIdColumn(data->columns.get());
   group->data = std::move(data);
   BE_DbGroup_SetStartTagFn(group.get(), tableStartTag);
   BE_DbGroup_SetEndTagFn(group.get(), tableEndTag);
@@ -185,6 +252,7 @@ BE_DBGROUP *BE_DbGroup_Object_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx, uin
   const TableData &table = groupData<TableData>(parent);
   auto data = std::make_unique<ObjectData>();
   data->columns = table.columns.get();
+  data->table = &table;
   data->line = BE_DbXmlCtx_GetCurrentLine(group->xmlContext);
   data->object.reset(
       STV_Object_new(table.tableId, objectId, STV_Column_List_GetCount(table.columns.get())));

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <strings.h>
+#include <utility>
+#include <vector>
 
 #include <velkano/buffer.h>
-#include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/inherit.h>
 #include <velkano/logger.h>
@@ -28,7 +30,10 @@ struct DbXmlState {
   BE_DBGROUP *currentGroup = nullptr;
   bool hasTagName = false;
   std::string tagName;
-  velk::DbNodePtr attributes;
+  // Attributes of the start tag being read; entries are reused from tag to tag, so that
+  // reading an element allocates nothing here.
+  std::vector<std::pair<std::string, std::string>> attributes;
+  size_t attributeCount = 0;
   int firstLine = 1;
   int lineFeeds = 0;
 
@@ -64,11 +69,16 @@ bool failed(int rv) {
   return rv < 0 && rv != VELK_ERROR_NOT_AVAILABLE;
 }
 
+// True when the XML reader hands texts over undecoded (VELK_XML_FLAGS_NO_DECODE) and text
+// holds an entity.
+bool needsDecoding(const VELK_XML_CONTEXT *ctx, const char *text) {
+  return (VELK_XmlCtx_GetFlags(ctx) & VELK_XML_FLAGS_NO_DECODE) && std::strchr(text, '&') != nullptr;
+}
+
 // Text with its XML entities decoded when the XML reader hands them over undecoded
 // (VELK_XML_FLAGS_NO_DECODE) → 0 or -101.
 int decodeText(const VELK_XML_CONTEXT *ctx, const char *text, std::string &out) {
-  if (!(VELK_XmlCtx_GetFlags(ctx) & VELK_XML_FLAGS_NO_DECODE) ||
-      std::strchr(text, '&') == nullptr) {
+  if (!needsDecoding(ctx, text)) {
     out.assign(text);
     return 0;
   }
@@ -141,8 +151,12 @@ void BE_DbXmlCtx_SetCurrentTagName(VELK_XML_CONTEXT *ctx, const char *tagName) {
   s.tagName = tagName ? tagName : "";
 }
 
-VELK_DB_NODE *BE_DbXmlCtx_GetCurrentAttributes(const VELK_XML_CONTEXT *ctx) {
-  return state(ctx).attributes.get();
+const char *BE_DbXmlCtx_GetCurrentAttribute(const VELK_XML_CONTEXT *ctx, const char *name) {
+  const DbXmlState &s = state(ctx);
+  for (size_t i = 0; i < s.attributeCount; i++)
+    if (strcasecmp(s.attributes[i].first.c_str(), name) == 0)
+      return s.attributes[i].second.c_str();
+  return nullptr;
 }
 
 void BE_DbXmlCtx_SetFirstLine(VELK_XML_CONTEXT *ctx, int firstLine) {
@@ -157,7 +171,7 @@ int BE_DbXmlCtx_GetCurrentLine(const VELK_XML_CONTEXT *ctx) {
 int BE_DbXmlCtx_StartTag(VELK_XML_CONTEXT *ctx, const char *tagName) {
   DbXmlState &s = state(ctx);
   BE_DbXmlCtx_SetCurrentTagName(ctx, tagName);
-  s.attributes.reset(VELK_DB_Group_new("attribs"));
+  s.attributeCount = 0;
   return 0;
 }
 
@@ -169,8 +183,19 @@ int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *val
   int rv = decodeText(ctx, value, decoded);
   if (rv < 0)
     return rv;
-  return VELK_DB_SetCharValue(s.attributes.get(), VELK_DB_FLAGS_OVERWRITE_VARS, name,
-                              decoded.c_str());
+  // A name given twice keeps its last value.
+  for (size_t i = 0; i < s.attributeCount; i++) {
+    if (strcasecmp(s.attributes[i].first.c_str(), name) == 0) {
+      s.attributes[i].second = std::move(decoded);
+      return 0;
+    }
+  }
+  if (s.attributeCount == s.attributes.size())
+    s.attributes.emplace_back();
+  s.attributes[s.attributeCount].first = name;
+  s.attributes[s.attributeCount].second = std::move(decoded);
+  s.attributeCount++;
+  return 0;
 }
 
 int BE_DbXmlCtx_EndTag(VELK_XML_CONTEXT *ctx, int closing) {
@@ -208,14 +233,24 @@ int BE_DbXmlCtx_AddData(VELK_XML_CONTEXT *ctx, const char *data) {
   DbXmlState &s = state(ctx);
   if (s.currentGroup == nullptr)
     return 0;
-  std::string decoded;
-  int rv = decodeText(ctx, data, decoded);
-  if (rv == 0) {
-    rv = BE_DbGroup_AddData(s.currentGroup, decoded.c_str());
-    if (failed(rv))
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in AddData(%s)", decoded.substr(0, 64).c_str());
-    else
-      rv = 0;
+  int rv = 0;
+  if (s.currentGroup->addDataFn == be_xml::ignoreBlankData) {
+    // Text between elements may only be blank: it is checked where it stands, not copied.
+    rv = be_xml::ignoreBlankData(s.currentGroup, data);
+    if (rv < 0)
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in AddData(%s)", std::string(data).substr(0, 64).c_str());
+  } else {
+    std::string decoded;
+    bool decode = needsDecoding(ctx, data);
+    rv = decode ? decodeText(ctx, data, decoded) : 0;
+    if (rv == 0) {
+      const char *text = decode ? decoded.c_str() : data;
+      rv = BE_DbGroup_AddData(s.currentGroup, text);
+      if (failed(rv))
+        VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in AddData(%s)", std::string(text).substr(0, 64).c_str());
+      else
+        rv = 0;
+    }
   }
   if (rv == 0) {
     countLineFeeds(s, data);

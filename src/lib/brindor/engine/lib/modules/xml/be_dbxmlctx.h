@@ -5,7 +5,6 @@
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_DBGROUP BE_DBGROUP;
-typedef struct VELK_DB_NODE VELK_DB_NODE;
 typedef struct VELK_XML_CONTEXT VELK_XML_CONTEXT;
 
 // New XML context (one reference) with the five callbacks installed and a document group
@@ -22,8 +21,9 @@ void BE_DbXmlCtx_SetCurrentGroup(VELK_XML_CONTEXT *ctx, BE_DBGROUP *group);
 // The name of the tag being read (an end tag's begins with "/"), NULL before the first.
 const char *BE_DbXmlCtx_GetCurrentTagName(const VELK_XML_CONTEXT *ctx);
 void BE_DbXmlCtx_SetCurrentTagName(VELK_XML_CONTEXT *ctx, const char *tagName);
-// The attributes of the start tag being read, as text variables of the group "attribs".
-VELK_DB_NODE *BE_DbXmlCtx_GetCurrentAttributes(const VELK_XML_CONTEXT *ctx);
+// The value of an attribute of the start tag being read (name compared ignoring case), NULL
+// when the tag has none of that name.
+const char *BE_DbXmlCtx_GetCurrentAttribute(const VELK_XML_CONTEXT *ctx, const char *name);
 
 // The line of the file being read: firstLine is the line of the root element; line feeds
 // of the texts handed to the callbacks count from there.

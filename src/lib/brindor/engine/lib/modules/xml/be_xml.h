@@ -18,17 +18,23 @@
 // database's order with their object id; every column of the table in column order, one
 // line each. Column texts: integers in decimal, texts XML-escaped (a carriage return as
 // "&#13;"), binary data as upper-case hex pairs separated by blanks, dates "YYYYMMDD",
-// timestamps "YYYYMMDD-hhmmss" in UTC, exact values in their exact text. An unset field
+// timestamps "YYYYMMDD-hhmmss" in UTC, exact values in their exact text. A text that XML
+// cannot carry (not UTF-8, control characters other than TAB, LF and CR) is written as the
+// hexadecimal pairs of its bytes on an element marked encoding="hex". An unset field
 // (and an empty text) is an element without text and reads back unset. The reader also
-// takes older dumps: a bare "<?xml ?>" or no declaration, objects without id (the
-// database then chooses one).
+// takes older dumps: a bare "<?xml ?>" or no declaration, objects without id (added under
+// their record id, or one the database chooses when they have none). After a restore every
+// id counter is at least the highest id of its table, and a dump without account balances
+// gets them computed from its splits.
 
 typedef struct BE_BOOK BE_BOOK;
 
-// Writes the dump of the open book to path (created with mode 0600 or truncated).
+// Writes the dump of the open book to path (mode 0600). The dump is written to a new file
+// beside path that replaces path only when complete: on failure an older file at path
+// stays as it was and nothing else is left behind.
 // openTables non-zero: each table is opened read-only for its dump and closed after it;
 // 0: every table must be open already. → 0, -103 on file errors, or the code of the first
-// failing table (the incomplete file then stays on disk).
+// failing table.
 int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables);
 
 // Adds the objects of the dump at path to the tables of the open book. The caller holds

@@ -6,6 +6,8 @@
 #include <velkano/buffer.h>
 #include <velkano/holders.h>
 
+typedef struct BE_BOOK BE_BOOK;
+
 #ifndef BE_LOGDOMAIN
 #define BE_LOGDOMAIN "be"
 #endif
@@ -25,9 +27,19 @@ inline std::string_view bufferView(const VELK_BUFFER *buf) {
 // that XML cannot carry (invalid UTF-8, control characters other than TAB, LF and CR)
 // give -101 and append nothing.
 int appendXmlText(std::string &out, const char *text, VELK_BUFFER *scratch);
+// True when XML can carry text as it is.
+bool isXmlText(std::string_view text);
+
+// True for "YYYYMMDD" of a day that exists in the years books hold (1900 to 2199): such a
+// text is the stored form of that date, read and written as it stands.
+bool isPlainDate(std::string_view text);
 
 // Strict readers of the value texts: the whole text must be the number.
 bool parseInt64(const char *text, int64_t *value);
 bool parseUInt32(const char *text, uint32_t *value);
+
+// Ends a restore into the book (inside the caller's edit): raises every id counter to the
+// highest id of its table and computes the account balances when the dump held none.
+int finishRestore(BE_BOOK *book);
 
 }  // namespace be_xml

@@ -79,5 +79,5 @@ int BE_Book_ReadXml(BE_BOOK *book, const char *path, int doOpenAndCloseTables) {
                    BE_DbXmlCtx_GetCurrentLine(ctx.get()));
     return VELK_ERROR_BAD_DATA;
   }
-  return 0;
+  return finishRestore(book);
 }

@@ -4,13 +4,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <strovia/strovia.h>
 #include <velkano/date.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
 #include <velkano/text.h>
@@ -28,66 +32,65 @@ namespace {
 
 constexpr const char *kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 
-// The dump file; closed on every way out, and checked when closed on purpose.
+// The dump file: written beside the target and put in its place only when the whole dump
+// was written, so a failed or interrupted dump leaves an older one as it was.
 class DumpFile {
 public:
-  ~DumpFile() {
-    if (file_)
-      std::fclose(file_);
-  }
-  // New file with mode 0600 (it holds the whole book) or truncated → 0 or -103.
+  // → 0 or -103.
   int open(const char *path) {
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd >= 0)
-      file_ = fdopen(fd, "w");
-    if (file_ == nullptr) {
-      int err = errno;
-      if (fd >= 0)
-        ::close(fd);
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error on fopen(%s): %s (%d)", path, std::strerror(err), err);
-      return VELK_ERROR_IO;
-    }
-    return 0;
+    file_.reset(VELK_OutFile_Open(path));
+    return file_ ? 0 : VELK_ERROR_IO;
   }
-  // Appends text; a failing write is remembered and reported by close().
+  // Appends text; a failing write is remembered and reported by commit().
   void write(std::string_view text) {
-    if (!failed_ && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-      failed_ = true;
+    pending_.append(text);
+    if (pending_.size() >= kChunk)
+      flush();
   }
-  bool failed() const { return failed_ || std::ferror(file_); }
-  int close(const char *path) {
-    bool writeFailed = failed();
-    int err = writeFailed ? EIO : 0;
-    if (std::fclose(file_) != 0 && !writeFailed) {
-      writeFailed = true;
-      err = errno;
-    }
-    file_ = nullptr;
-    if (writeFailed) {
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error on fclose(%s): %s (%d)", path, std::strerror(err), err);
-      return VELK_ERROR_IO;
-    }
-    return 0;
+  // Puts the complete dump in place → 0 or -103.
+  int commit() {
+    flush();
+    return VELK_OutFile_Commit(file_.get());
   }
 
 private:
-  FILE *file_ = nullptr;
-  bool failed_ = false;
+  static constexpr size_t kChunk = 1 << 20;
+  void flush() {
+    VELK_OutFile_Write(file_.get(), pending_.data(), pending_.size());
+    pending_.clear();
+  }
+  velk::OutFilePtr file_;
+  std::string pending_;
+};
+
+struct TableWriter;
+
+// Each writer appends the value text of field index; an unset field appends nothing. A
+// field that is set but cannot be turned into text fails the dump: writing it empty would
+// lose the value unnoticed.
+typedef int (*FieldWriterFn)(const STV_OBJECT *object, int index, TableWriter &tw);
+
+// What is written for one column of every object, made once per table.
+struct ColumnWriter {
+  std::string name;
+  std::string head;  // the column element's start tag
+  FieldWriterFn write = nullptr;
 };
 
 struct TableWriter {
   DumpFile &file;
-  const STV_COLUMN_LIST *columns;
+  std::vector<ColumnWriter> columns;
   const char *tableName;
   VELK_BUFFER *scratch;
   std::string line;  // the object being written, reused
   int result = 0;    // the first failure, which ends the walk
 };
 
-// Each writer appends the value text of field index; an unset field appends nothing. A
-// field that is set but cannot be turned into text fails the dump: writing it empty would
-// lose the value unnoticed.
-typedef int (*FieldWriterFn)(const STV_OBJECT *object, int index, TableWriter &tw);
+void appendNumber(std::string &out, int64_t v) {
+  char text[24];
+  auto end = std::to_chars(text, text + sizeof(text), v).ptr;
+  out.append(text, end);
+}
 
 // Appends the text that fill writes into the scratch buffer → 0 or fill's code.
 template <typename Fill>
@@ -107,9 +110,7 @@ int writeInt(const STV_OBJECT *object, int index, TableWriter &tw) {
   int rv = STV_Object_GetFieldInt64(object, index, &v);
   if (rv < 0)
     return rv;
-  char text[32];
-  std::snprintf(text, sizeof(text), "%" PRId64, v);
-  tw.line += text;
+  appendNumber(tw.line, v);
   return 0;
 }
 
@@ -118,7 +119,14 @@ int writeString(const STV_OBJECT *object, int index, TableWriter &tw) {
   int rv = STV_Object_GetFieldString(object, index, &text);
   if (rv < 0 || text == nullptr)
     return rv;
-  return appendXmlText(tw.line, text, tw.scratch);
+  if (isXmlText(text))
+    return appendXmlText(tw.line, text, tw.scratch);
+  // A text XML cannot carry (not UTF-8, control characters) goes in hexadecimal, marked on
+  // the element that the line ends with, so that the reader restores the same bytes.
+  tw.line.insert(tw.line.size() - 1, " encoding=\"hex\"");
+  return appendVia(tw, [&](VELK_BUFFER *buf) {
+    return VELK_Text_ToHexBuffer(text, static_cast<uint32_t>(std::strlen(text)), buf, 2, ' ', 0);
+  });
 }
 
 int writeBinary(const STV_OBJECT *object, int index, TableWriter &tw) {
@@ -135,6 +143,12 @@ int writeBinary(const STV_OBJECT *object, int index, TableWriter &tw) {
 int writeDate(const STV_OBJECT *object, int index, TableWriter &tw) {
   if (!STV_Object_IsFieldSet(object, index))
     return 0;
+  // A date is stored as the text it is written as: no need to parse and print it.
+  const char *stored = nullptr;
+  if (STV_Object_GetFieldString(object, index, &stored) == 0 && stored && isPlainDate(stored)) {
+    tw.line += stored;
+    return 0;
+  }
   velk::DatePtr date(STV_Object_GetFieldDate(object, index));
   if (!date)
     return VELK_ERROR_BAD_DATA;
@@ -165,6 +179,12 @@ int writeTimestamp(const STV_OBJECT *object, int index, TableWriter &tw) {
 int writeValue(const STV_OBJECT *object, int index, TableWriter &tw) {
   if (!STV_Object_IsFieldSet(object, index))
     return 0;
+  // A value stored in its exact text is written as it stands.
+  const char *stored = nullptr;
+  if (STV_Object_GetFieldString(object, index, &stored) == 0 && STV_Value_IsExactText(stored)) {
+    tw.line += stored;
+    return 0;
+  }
   stv::ValuePtr value(STV_Object_GetFieldValue(object, index));
   if (!value)
     return VELK_ERROR_BAD_DATA;
@@ -183,36 +203,50 @@ FieldWriterFn writerForType(int type) {
   }
 }
 
-// Appends one object to tw.line; → 0 or the code of the first column that fails.
-int formatObject(const STV_OBJECT *object, TableWriter &tw) {
-  char head[48];
-  std::snprintf(head, sizeof(head), "  <object id=\"%u\">\n", STV_Object_GetObjectId(object));
-  tw.line += head;
+// The writers of the table's columns, in column order → 0, or negative when a column has
+// no name or a type that cannot be written.
+int columnWriters(const STV_COLUMN_LIST *columns, VELK_BUFFER *scratch, std::vector<ColumnWriter> &out) {
   int index = 0;
-  for (const STV_COLUMN *column = STV_Column_List_First(tw.columns); column;
+  for (const STV_COLUMN *column = STV_Column_List_First(columns); column;
        column = STV_Column_List_Next(column), index++) {
     const char *name = STV_Column_GetName(column);
     if (name == nullptr || *name == 0) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Column %d has no name", index);
       return VELK_ERROR_INTERNAL;
     }
-    FieldWriterFn writeField = writerForType(STV_Column_GetType(column));
-    if (writeField == nullptr) {
+    ColumnWriter writer;
+    writer.name = name;
+    writer.write = writerForType(STV_Column_GetType(column));
+    if (writer.write == nullptr) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Invalid column type %d", STV_Column_GetType(column));
       return VELK_ERROR_INTERNAL;
     }
-    tw.line += "    <column name=\"";
-    int rv = appendXmlText(tw.line, name, tw.scratch);
+    writer.head = "    <column name=\"";
+    int rv = appendXmlText(writer.head, name, scratch);
     if (rv < 0)
       return rv;
-    tw.line += "\">";
-    rv = writeField(object, index, tw);
+    writer.head += "\">";
+    out.push_back(std::move(writer));
+  }
+  return 0;
+}
+
+// Appends one object to tw.line; → 0 or the code of the first column that fails.
+int formatObject(const STV_OBJECT *object, TableWriter &tw) {
+  tw.line += "  <object id=\"";
+  appendNumber(tw.line, STV_Object_GetObjectId(object));
+  tw.line += "\">\n";
+  int index = 0;
+  for (const ColumnWriter &column : tw.columns) {
+    tw.line += column.head;
+    int rv = column.write(object, index, tw);
     if (rv < 0) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Column [%s] of object %u in table [%s] cannot be written (%d)",
-                     name, STV_Object_GetObjectId(object), tw.tableName, rv);
+                     column.name.c_str(), STV_Object_GetObjectId(object), tw.tableName, rv);
       return rv;
     }
     tw.line += "</column>\n";
+    index++;
   }
   tw.line += "  </object>\n";
   return 0;
@@ -269,9 +303,12 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables,
     return VELK_ERROR_INTERNAL;
   }
 
-  TableWriter tw{file, columns.get(), tableName, scratch, std::string(), 0};
+  TableWriter tw{file, {}, tableName, scratch, std::string(), 0};
+  int rv = columnWriters(columns.get(), scratch, tw.columns);
+  if (rv < 0)
+    return rv;
   tw.line = "<table name=\"";
-  int rv = appendXmlText(tw.line, tableName, scratch);
+  rv = appendXmlText(tw.line, tableName, scratch);
   if (rv < 0)
     return rv;
   tw.line += "\">\n";
@@ -289,7 +326,9 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables,
 
 }  // namespace
 
-int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables) {
+namespace {
+
+int writeDump(BE_BOOK *book, const char *path, int openTables) {
   const int *tableTypes = BE_Book_GetTableIdList(book);
   VELK_ASSERT(tableTypes);
   DumpFile file;
@@ -301,11 +340,25 @@ int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables) {
   file.write("<brindor>\n");
   for (const int *type = tableTypes; *type != BE_BOOK_TABLE_TYPE_END; type++) {
     rv = _writeTable(book, *type, file, openTables, scratch.get());
-    if (rv < 0) {
-      file.close(path);
+    if (rv < 0)
       return rv;
-    }
   }
   file.write("</brindor>\n");
-  return file.close(path);
+  return file.commit();
+}
+
+}  // namespace
+
+int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables) {
+  // One read snapshot for the whole dump: every table shows the same state of the book,
+  // also while another process edits it.
+  STV_DB *db = BE_Book_GetDataBase(book);
+  int rv = STV_DB_BeginRead(db);
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  rv = writeDump(book, path, openTables);
+  STV_DB_EndRead(db);
+  return rv;
 }

@@ -1,0 +1,357 @@
+// Raw SQLite doing the benchmark's work. Table and column names come from the database's
+// own catalogue, so the statements run on exactly the tables the engine uses.
+#include "raw_sqlite.h"
+
+#include <gmp.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_book.h>
+#include <strovia/column.h>
+
+namespace bench::raw {
+
+namespace {
+
+void fail(sqlite3 *db, const char *what) {
+  std::fprintf(stderr, "raw sqlite: %s: %s\n", what, db ? sqlite3_errmsg(db) : "");
+  std::exit(1);
+}
+
+struct Db {
+  sqlite3 *db = nullptr;
+  Db(const std::string &path, int flags) {
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK)
+      fail(db, path.c_str());
+  }
+  ~Db() { sqlite3_close_v2(db); }
+  void exec(const std::string &sql) const {
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      fail(db, sql.c_str());
+  }
+};
+
+struct Stmt {
+  sqlite3_stmt *stmt = nullptr;
+  Stmt(const Db &db, const std::string &sql) {
+    if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+      fail(db.db, sql.c_str());
+  }
+  ~Stmt() { sqlite3_finalize(stmt); }
+  bool row() const { return sqlite3_step(stmt) == SQLITE_ROW; }
+  const char *text(int col) const { return reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)); }
+};
+
+struct Column {
+  std::string name;
+  int type = 0;
+};
+
+struct Table {
+  std::string name;
+  std::string sqlName;  // the stored table
+  std::vector<Column> columns;
+  int column(const char *name) const {
+    for (size_t i = 0; i < columns.size(); i++)
+      if (strcasecmp(columns[i].name.c_str(), name) == 0)
+        return static_cast<int>(i);
+    std::fprintf(stderr, "raw sqlite: no column %s in %s\n", name, this->name.c_str());
+    std::exit(1);
+  }
+  std::string col(const char *name) const { return "c" + std::to_string(column(name)); }
+};
+
+Table tableOf(const Db &db, const char *name) {
+  Table table;
+  table.name = name;
+  Stmt find(db, "SELECT id FROM stv_tables WHERE lname=lower(?)");
+  sqlite3_bind_text(find.stmt, 1, name, -1, SQLITE_STATIC);
+  if (!find.row())
+    fail(nullptr, name);
+  long id = sqlite3_column_int64(find.stmt, 0);
+  table.sqlName = "t" + std::to_string(id);
+  Stmt cols(db, "SELECT name, type FROM stv_columns WHERE tab=" + std::to_string(id) + " ORDER BY pos");
+  while (cols.row())
+    table.columns.push_back(Column{cols.text(0) ? cols.text(0) : "", sqlite3_column_int(cols.stmt, 1)});
+  return table;
+}
+
+const char *tableName(int tableType) { return BE_Book_GetTableName(nullptr, tableType); }
+
+// The book's tables in the dump's order.
+std::vector<Table> bookTables(const Db &db) {
+  std::vector<Table> tables;
+  const int *types = BE_Book_GetTableIdList(nullptr);
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
+    tables.push_back(tableOf(db, tableName(types[i])));
+  return tables;
+}
+
+void appendEscaped(std::string &out, const char *text) {
+  for (const char *p = text; *p; p++) {
+    switch (*p) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    default: out += *p;
+    }
+  }
+}
+
+void appendHex(std::string &out, const unsigned char *bytes, int n) {
+  static const char digits[] = "0123456789abcdef";
+  for (int i = 0; i < n; i++) {
+    out += digits[bytes[i] >> 4];
+    out += digits[bytes[i] & 15];
+  }
+}
+
+
+void appendField(std::string &out, sqlite3_stmt *stmt, int col, int type) {
+  switch (sqlite3_column_type(stmt, col)) {
+  case SQLITE_NULL:
+    return;
+  case SQLITE_INTEGER:
+    out += std::to_string(sqlite3_column_int64(stmt, col));
+    return;
+  case SQLITE_BLOB:
+    appendHex(out, static_cast<const unsigned char *>(sqlite3_column_blob(stmt, col)), sqlite3_column_bytes(stmt, col));
+    return;
+  default: {
+    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+    if (type == STV_DataType_String) {
+      appendEscaped(out, text);
+    } else if (type == STV_DataType_Timestamp && std::strlen(text) == 14) {
+      out.append(text, 8);
+      out += '-';
+      out += text + 8;
+    } else {
+      out += text;
+    }
+  }
+  }
+}
+
+}  // namespace
+
+size_t dump(const std::string &dbPath, const std::string &outPath) {
+  Db db(dbPath, SQLITE_OPEN_READONLY);
+  FILE *out = std::fopen(outPath.c_str(), "w");
+  if (!out)
+    fail(nullptr, outPath.c_str());
+  size_t bytes = 0;
+  auto write = [&](const std::string &text) {
+    bytes += std::fwrite(text.data(), 1, text.size(), out);
+  };
+  write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<brindor>\n");
+  db.exec("BEGIN");
+  std::string line;
+  for (const Table &table : bookTables(db)) {
+    write("<table name=\"" + table.name + "\">\n");
+    Stmt rows(db, "SELECT * FROM " + table.sqlName + " ORDER BY oid");
+    while (rows.row()) {
+      line = "  <object id=\"" + std::to_string(sqlite3_column_int64(rows.stmt, 0)) + "\">\n";
+      for (size_t i = 0; i < table.columns.size(); i++) {
+        line += "    <column name=\"";
+        appendEscaped(line, table.columns[i].name.c_str());
+        line += "\">";
+        appendField(line, rows.stmt, static_cast<int>(i) + 1, table.columns[i].type);
+        line += "</column>\n";
+      }
+      line += "  </object>\n";
+      write(line);
+    }
+    write("</table>\n");
+  }
+  db.exec("COMMIT");
+  write("</brindor>\n");
+  std::fclose(out);
+  return bytes;
+}
+
+struct Value {
+  int type = SQLITE_NULL;
+  sqlite3_int64 i = 0;
+  std::string bytes;
+};
+
+struct RowSet {
+  std::vector<std::string> schema;  // CREATE statements of the data tables and their indexes
+  struct TableRows {
+    std::string sqlName;
+    size_t columns = 0;  // oid included
+    std::vector<Value> values;
+  };
+  std::vector<TableRows> tables;
+};
+
+RowSet *readRows(const std::string &dbPath) {
+  Db db(dbPath, SQLITE_OPEN_READONLY);
+  auto *rows = new RowSet;
+  {
+    Stmt schema(db, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL AND (name GLOB 't[0-9]*') ORDER BY type DESC");
+    while (schema.row())
+      rows->schema.push_back(schema.text(0));
+  }
+  for (const Table &table : bookTables(db)) {
+    RowSet::TableRows t;
+    t.sqlName = table.sqlName;
+    t.columns = table.columns.size() + 1;
+    Stmt all(db, "SELECT * FROM " + table.sqlName + " ORDER BY oid");
+    while (all.row()) {
+      for (size_t c = 0; c < t.columns; c++) {
+        Value v;
+        v.type = sqlite3_column_type(all.stmt, static_cast<int>(c));
+        if (v.type == SQLITE_INTEGER)
+          v.i = sqlite3_column_int64(all.stmt, static_cast<int>(c));
+        else if (v.type != SQLITE_NULL)
+          v.bytes.assign(static_cast<const char *>(sqlite3_column_blob(all.stmt, static_cast<int>(c))),
+                         static_cast<size_t>(sqlite3_column_bytes(all.stmt, static_cast<int>(c))));
+        t.values.push_back(std::move(v));
+      }
+    }
+    rows->tables.push_back(std::move(t));
+  }
+  return rows;
+}
+
+void freeRows(RowSet *rows) { delete rows; }
+
+size_t load(const RowSet &rows, const std::string &newDbPath) {
+  Db db(newDbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  db.exec("PRAGMA journal_mode=WAL");
+  db.exec("PRAGMA synchronous=FULL");
+  for (const std::string &sql : rows.schema)
+    db.exec(sql);
+  size_t loaded = 0;
+  db.exec("BEGIN IMMEDIATE");
+  for (const RowSet::TableRows &t : rows.tables) {
+    std::string sql = "INSERT INTO " + t.sqlName + " VALUES(?";
+    for (size_t c = 1; c < t.columns; c++)
+      sql += ",?";
+    Stmt insert(db, sql + ")");
+    for (size_t r = 0; r < t.values.size(); r += t.columns) {
+      for (size_t c = 0; c < t.columns; c++) {
+        const Value &v = t.values[r + c];
+        int slot = static_cast<int>(c) + 1;
+        if (v.type == SQLITE_INTEGER)
+          sqlite3_bind_int64(insert.stmt, slot, v.i);
+        else if (v.type == SQLITE_TEXT)
+          sqlite3_bind_text(insert.stmt, slot, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+        else if (v.type == SQLITE_BLOB)
+          sqlite3_bind_blob(insert.stmt, slot, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+        else
+          sqlite3_bind_null(insert.stmt, slot);
+      }
+      if (sqlite3_step(insert.stmt) != SQLITE_DONE)
+        fail(db.db, "insert");
+      sqlite3_reset(insert.stmt);
+      loaded++;
+    }
+  }
+  db.exec("COMMIT");
+  return loaded;
+}
+
+namespace {
+
+// exact_sum(value text): the exact sum of stored values ("-12.50", "3", "1/3"), so that the
+// raw side computes what the engine computes (amounts are exact, not floating point).
+void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  // SQLite hands over zeroed memory the first time: mpq_init then.
+  auto *sum = static_cast<mpq_t *>(sqlite3_aggregate_context(ctx, sizeof(mpq_t)));
+  if (mpq_denref(*sum)->_mp_d == nullptr)
+    mpq_init(*sum);
+  const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+  if (!text)
+    return;
+  std::string digits;
+  size_t decimals = 0;
+  bool fraction = false;
+  for (const char *p = text; *p; p++) {
+    if (*p == '.' || *p == ',')
+      fraction = true;
+    else
+      digits += *p, decimals += fraction;
+  }
+  mpq_t v;
+  mpq_init(v);
+  if (std::strchr(text, '/') ? mpq_set_str(v, text, 10) == 0 : mpz_set_str(mpq_numref(v), digits.c_str(), 10) == 0) {
+    if (decimals)
+      mpz_ui_pow_ui(mpq_denref(v), 10, decimals);
+    mpq_canonicalize(v);
+    mpq_add(*sum, *sum, v);
+  }
+  mpq_clear(v);
+}
+
+void sumFinal(sqlite3_context *ctx) {
+  auto *sum = static_cast<mpq_t *>(sqlite3_aggregate_context(ctx, 0));
+  if (!sum || mpq_denref(*sum)->_mp_d == nullptr) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  char *text = mpq_get_str(nullptr, 10, *sum);
+  sqlite3_result_text(ctx, text, -1, SQLITE_TRANSIENT);
+  std::free(text);
+  mpq_clear(*sum);
+}
+
+}  // namespace
+
+size_t sumsPerAccount(const std::string &dbPath) {
+  Db db(dbPath, SQLITE_OPEN_READONLY);
+  sqlite3_create_function_v2(db.db, "exact_sum", 1, SQLITE_UTF8, nullptr, nullptr, sumStep, sumFinal, nullptr);
+  Table splits = tableOf(db, tableName(BE_BOOK_TABLE_TYPE_SPLIT));
+  Stmt sums(db, "SELECT " + splits.col("accountId") + ", exact_sum(" + splits.col("amount") + ") FROM " +
+                    splits.sqlName + " GROUP BY 1");
+  size_t accounts = 0;
+  while (sums.row())
+    accounts++;
+  return accounts;
+}
+
+size_t splitsOfDates(const std::string &dbPath, const char *firstDate, const char *lastDate) {
+  Db db(dbPath, SQLITE_OPEN_READONLY);
+  Table splits = tableOf(db, tableName(BE_BOOK_TABLE_TYPE_SPLIT));
+  Table transactions = tableOf(db, tableName(BE_BOOK_TABLE_TYPE_TRANSACTION));
+  Stmt select(db, "SELECT s.*, t.* FROM " + transactions.sqlName + " t JOIN " + splits.sqlName + " s ON s." +
+                      splits.col("transactionId") + "=t." + transactions.col("id") + " WHERE t." +
+                      transactions.col("date") + " BETWEEN ? AND ?");
+  sqlite3_bind_text(select.stmt, 1, firstDate, -1, SQLITE_STATIC);
+  sqlite3_bind_text(select.stmt, 2, lastDate, -1, SQLITE_STATIC);
+  size_t n = 0;
+  int columns = sqlite3_column_count(select.stmt);
+  while (select.row()) {
+    for (int c = 0; c < columns; c++)
+      sqlite3_column_text(select.stmt, c);
+    n++;
+  }
+  return n;
+}
+
+size_t accountsWithBalances(const std::string &dbPath) {
+  Db db(dbPath, SQLITE_OPEN_READONLY);
+  size_t n = 0;
+  for (int type : {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE}) {
+    Table table = tableOf(db, tableName(type));
+    Stmt all(db, "SELECT * FROM " + table.sqlName);
+    int columns = sqlite3_column_count(all.stmt);
+    while (all.row()) {
+      for (int c = 0; c < columns; c++)
+        sqlite3_column_text(all.stmt, c);
+      n++;
+    }
+  }
+  return n;
+}
+
+}  // namespace bench::raw

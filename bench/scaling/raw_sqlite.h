@@ -1,0 +1,31 @@
+#pragma once
+// The raw SQLite side of the scaling benchmark: the same work as the engine's, done with
+// plain SQLite statements on the same database file, for the figures to be compared with.
+#include <cstddef>
+#include <string>
+
+namespace bench::raw {
+
+// Every object of every table (in the dump's table order) written as the dump writes it.
+// → bytes written.
+size_t dump(const std::string &dbPath, const std::string &outPath);
+
+// The rows of every data table of the book, held in memory, ready to be loaded.
+struct RowSet;
+RowSet *readRows(const std::string &dbPath);
+void freeRows(RowSet *rows);
+// Loads the rows into a new SQLite file with the book's tables and indexes, in one
+// transaction, with the book's settings (WAL, synchronous writes) → rows loaded.
+size_t load(const RowSet &rows, const std::string &newDbPath);
+
+// The exact sum of the split amounts per account (GROUP BY) → accounts summed.
+size_t sumsPerAccount(const std::string &dbPath);
+
+// The splits of the transactions dated firstDate to lastDate ("YYYYMMDD"), every column of
+// split and transaction read → splits read.
+size_t splitsOfDates(const std::string &dbPath, const char *firstDate, const char *lastDate);
+
+// Opens the file and reads every column of the accounts and their stored balances → rows.
+size_t accountsWithBalances(const std::string &dbPath);
+
+}  // namespace bench::raw

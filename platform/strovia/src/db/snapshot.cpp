@@ -1,0 +1,69 @@
+// Read snapshots: outside an edit, the reads of an open query or of a reader that holds the
+// snapshot run in one SQLite read transaction. SQLite would otherwise begin and end a
+// transaction (taking and dropping its file locks) for every object read.
+#include "db/db_internal.h"
+#include "logdomain.h"
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+namespace stv {
+
+int UseReadSnapshot(STV_DB *db) {
+  if (db->readHolds == 0 || db->readSnapshot || db->edit.active)
+    return 0;
+  // A deferred BEGIN takes the snapshot at the first read that follows.
+  int rc = Exec(db->conn.get(), "BEGIN");
+  if (rc == 0)
+    db->readSnapshot = true;
+  return rc;
+}
+
+void HoldReadSnapshot(STV_DB *db) { ++db->readHolds; }
+
+void ReleaseReadSnapshot(STV_DB *db) {
+  if (db->readHolds > 0 && --db->readHolds == 0)
+    EndReadSnapshot(db);
+}
+
+void EndReadSnapshot(STV_DB *db) {
+  if (!db->readSnapshot)
+    return;
+  db->readSnapshot = false;
+  // Nothing was written in it: ending it cannot lose anything, whatever SQLite answers.
+  sqlite3 *conn = db->conn.get();
+  if (!sqlite3_get_autocommit(conn) && Exec(conn, "COMMIT") < 0 && !sqlite3_get_autocommit(conn))
+    Exec(conn, "ROLLBACK");
+}
+
+}  // namespace stv
+
+using namespace stv;
+
+int STV_DB_BeginRead(STV_DB *db) {
+  if (!db)
+    return VELK_ERROR_INVALID;
+  int rc = RequireOpen(db);
+  if (rc < 0)
+    return rc;
+  HoldReadSnapshot(db);
+  rc = UseReadSnapshot(db);
+  if (rc < 0)
+    ReleaseReadSnapshot(db);
+  return rc;
+}
+
+int STV_DB_EndRead(STV_DB *db) {
+  if (!db)
+    return VELK_ERROR_INVALID;
+  int rc = RequireOpen(db);
+  if (rc < 0)
+    return rc;
+  // Open queries hold the snapshot too; a reader cannot release more than it took.
+  if (db->readHolds <= static_cast<int>(db->queries.size())) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "No read begun");
+    return VELK_ERROR_INVALID;
+  }
+  ReleaseReadSnapshot(db);
+  return 0;
+}

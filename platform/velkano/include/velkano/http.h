@@ -1,0 +1,40 @@
+#pragma once
+// HTTP sessions over libcurl: one request and its answer per session. Only "http" and
+// "https" URLs are served; HTTPS certificates and host names are always checked against
+// the system's certificate store, and redirections are not followed (a 3xx answer is
+// returned as its status).
+#include <cstdint>
+
+typedef struct VELK_BUFFER VELK_BUFFER;
+typedef struct VELK_HTTPSESSION VELK_HTTPSESSION;
+
+// Flags of VELK_HttpSession_AddFlags.
+#define VELK_HTTPSESSION_FLAGS_NO_REUSE 0x00000002u  // close the connection after the exchange
+
+// A session for url; a URL without "scheme://" gets defaultScheme, one without a port
+// gets defaultPort (0: the scheme's own). NULL for a missing URL.
+VELK_HTTPSESSION *VELK_HttpSession_new(const char *url, const char *defaultScheme, int defaultPort);
+void VELK_HttpSession_free(VELK_HTTPSESSION *s);
+
+void VELK_HttpSession_AddFlags(VELK_HTTPSESSION *s, uint32_t flags);
+void VELK_HttpSession_SetHttpUserAgent(VELK_HTTPSESSION *s, const char *agent);
+void VELK_HttpSession_SetHttpVMajor(VELK_HTTPSESSION *s, int major);
+void VELK_HttpSession_SetHttpVMinor(VELK_HTTPSESSION *s, int minor);
+// Largest answer body accepted (0, the default: no limit). A longer answer ends the
+// receiving with -101.
+void VELK_HttpSession_SetMaxBodySize(VELK_HTTPSESSION *s, uint64_t maxBytes);
+
+// Prepares the connection → 0, -6 for a URL that is not http or https.
+int VELK_HttpSession_Init(VELK_HTTPSESSION *s);
+// Closes the connection → 0 or negative.
+int VELK_HttpSession_Fini(VELK_HTTPSESSION *s);
+
+// Sets the request (method and optional body); it is sent by the receiving call.
+int VELK_HttpSession_SendPacket(VELK_HTTPSESSION *s, const char *method, const uint8_t *body, uint32_t bodyLen);
+// Sends the request and appends the answer's body to buf → the HTTP status, or negative:
+// -103 when the exchange failed (no connection, certificate refused, broken answer),
+// -101 when the body is longer than allowed.
+int VELK_HttpSession_RecvPacket(VELK_HTTPSESSION *s, VELK_BUFFER *buf);
+// The same with the body written into a new file at path (created exclusively, mode 0600;
+// an existing file or link fails with -5). The file stays, whatever the status.
+int VELK_HttpSession_RecvPacketToFile(VELK_HTTPSESSION *s, const char *path);

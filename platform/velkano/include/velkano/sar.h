@@ -1,0 +1,39 @@
+#pragma once
+// Signed archives: a folder tree packed into one file and signed by one or more named
+// signers (format in FORMATS.md). Readers stream the file, so an archive of any size needs
+// constant memory. Entry names are relative paths that stay inside the folder they are
+// unpacked into; the format holds no links.
+#include <cstdint>
+
+typedef struct VELK_CRYPT_KEY VELK_CRYPT_KEY;
+typedef struct VELK_SAR_WRITER VELK_SAR_WRITER;
+
+// Flags of a file entry.
+#define VELK_SAR_FILE_FLAGS_EXECUTABLE 0x01u
+
+// The archive is well-formed (entries, names, no duplicates, signature block, nothing
+// after it) and every file's stored hash matches its data → 0, -101 when it is not, -103
+// when it cannot be read.
+int VELK_Sar_CheckArchive(const char *path);
+// A signature of signerName over the archive's contents verifies with publicKey → 0;
+// -6 without a key, -51 when the signer has no signature in it, -101 for a bad archive
+// or a signature that does not verify, -103 when it cannot be read.
+int VELK_Sar_VerifyArchive(const char *path, const char *signerName, const VELK_CRYPT_KEY *publicKey);
+// Writes the archive's folders and files below folder (created when missing; files are
+// created new, mode 0600, 0700 when executable) → 0 or negative: a bad archive (-101)
+// fails, and so does an entry whose file exists already (-5).
+int VELK_Sar_UnpackArchive(const char *path, const char *folder);
+
+// A writer of a new archive at path (an existing file is replaced); NULL when it cannot be
+// created. Entries are added in order. Names are written as given: the readers are the
+// ones that refuse a name leaving the folder.
+VELK_SAR_WRITER *VELK_SarWriter_new(const char *path);
+int VELK_SarWriter_AddFolder(VELK_SAR_WRITER *w, const char *name);
+// Adds the contents of the file sourcePath under name → 0 or negative.
+int VELK_SarWriter_AddFile(VELK_SAR_WRITER *w, const char *name, const char *sourcePath,
+                           uint32_t flags);
+// Ends the contents and signs them as signerName with the RSA private key in the PEM file
+// privateKeyPemPath; the archive is complete when this returns 0.
+int VELK_SarWriter_Finish(VELK_SAR_WRITER *w, const char *signerName, const char *privateKeyPemPath);
+// Frees the writer; an archive not finished is removed. NULL is ignored.
+void VELK_SarWriter_free(VELK_SAR_WRITER *w);

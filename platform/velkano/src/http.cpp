@@ -1,0 +1,216 @@
+// HTTP sessions on libcurl.
+#include <velkano/buffer.h>
+#include <velkano/error.h>
+#include <velkano/http.h>
+#include <velkano/logger.h>
+
+#include <velkano/holders.h>
+#include <velkano/syncio.h>
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+
+struct VELK_HTTPSESSION {
+  std::string url;
+  uint32_t flags = 0;
+  std::string userAgent;
+  int vMajor = 1;
+  int vMinor = 1;
+  uint64_t maxBody = 0;
+  std::string method = "GET";
+  std::string body;
+  velk::Owned<CURL, curl_easy_cleanup> curl;
+};
+
+namespace {
+
+// Where the answer's body goes, with the running count against the limit.
+struct Sink {
+  VELK_BUFFER *buf = nullptr;
+  VELK_SYNCIO *file = nullptr;
+  uint64_t received = 0;
+  uint64_t maxBody = 0;
+  int error = 0;
+};
+
+size_t writeBody(char *data, size_t size, size_t count, void *userdata) {
+  auto *sink = static_cast<Sink *>(userdata);
+  size_t len = size * count;
+  sink->received += len;
+  if (sink->maxBody && sink->received > sink->maxBody) {
+    sink->error = VELK_ERROR_BAD_DATA;
+    return 0;  // makes curl stop with a write error
+  }
+  if (sink->buf) {
+    if (VELK_Buffer_AppendBytes(sink->buf, data, static_cast<uint32_t>(len)) < 0) {
+      sink->error = VELK_ERROR_GENERIC;
+      return 0;
+    }
+    return len;
+  }
+  if (VELK_SyncIo_WriteForced(sink->file, reinterpret_cast<const uint8_t *>(data), static_cast<uint32_t>(len)) < 0) {
+    sink->error = VELK_ERROR_IO;
+    return 0;
+  }
+  return len;
+}
+
+bool hasScheme(const std::string &url) { return url.find("://") != std::string::npos; }
+
+// Inserts ":port" after the host when the URL names none.
+std::string withPort(const std::string &url, int port) {
+  size_t hostStart = url.find("://") + 3;
+  size_t hostEnd = url.find_first_of("/?#", hostStart);
+  std::string host = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+  size_t closing = host.rfind(']');  // an IPv6 address holds colons of its own
+  size_t colon = host.rfind(':');
+  if (colon != std::string::npos && (closing == std::string::npos || colon > closing)) return url;
+  std::string result = url;
+  result.insert(hostEnd == std::string::npos ? result.size() : hostEnd, ":" + std::to_string(port));
+  return result;
+}
+
+int perform(VELK_HTTPSESSION *s, Sink &sink) {
+  if (!s || !s->curl) return VELK_ERROR_NOT_OPEN;
+  CURL *c = s->curl.get();
+  sink.maxBody = s->maxBody;
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  if (s->maxBody) curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s->maxBody));
+  if (s->method == "GET") {
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  } else {
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, s->method.c_str());
+    if (!s->body.empty()) {
+      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s->body.size()));
+      curl_easy_setopt(c, CURLOPT_POSTFIELDS, s->body.data());
+    }
+  }
+  char errorText[CURL_ERROR_SIZE] = "";
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+  CURLcode rc = curl_easy_perform(c);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+  if (sink.error) {
+    if (sink.error == VELK_ERROR_BAD_DATA)
+      VELK_LOG_ERROR(VELK_LOGDOMAIN, "Answer of %s larger than %llu bytes", s->url.c_str(),
+                     static_cast<unsigned long long>(s->maxBody));
+    return sink.error;
+  }
+  if (rc == CURLE_FILESIZE_EXCEEDED) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Answer of %s larger than %llu bytes", s->url.c_str(),
+                   static_cast<unsigned long long>(s->maxBody));
+    return VELK_ERROR_BAD_DATA;
+  }
+  if (rc != CURLE_OK) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "HTTP request to %s failed: %s", s->url.c_str(),
+                   errorText[0] ? errorText : curl_easy_strerror(rc));
+    return VELK_ERROR_IO;
+  }
+  long status = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  return static_cast<int>(status);
+}
+
+}  // namespace
+
+VELK_HTTPSESSION *VELK_HttpSession_new(const char *url, const char *defaultScheme, int defaultPort) {
+  if (!url || !*url) return nullptr;
+  auto *s = new VELK_HTTPSESSION;
+  s->url = hasScheme(url) ? url : std::string(defaultScheme ? defaultScheme : "https") + "://" + url;
+  if (defaultPort > 0) s->url = withPort(s->url, defaultPort);
+  return s;
+}
+
+void VELK_HttpSession_free(VELK_HTTPSESSION *s) { delete s; }
+
+void VELK_HttpSession_AddFlags(VELK_HTTPSESSION *s, uint32_t flags) {
+  if (s) s->flags |= flags;
+}
+
+void VELK_HttpSession_SetHttpUserAgent(VELK_HTTPSESSION *s, const char *agent) {
+  if (s) s->userAgent = agent ? agent : "";
+}
+
+void VELK_HttpSession_SetHttpVMajor(VELK_HTTPSESSION *s, int major) {
+  if (s) s->vMajor = major;
+}
+
+void VELK_HttpSession_SetHttpVMinor(VELK_HTTPSESSION *s, int minor) {
+  if (s) s->vMinor = minor;
+}
+
+void VELK_HttpSession_SetMaxBodySize(VELK_HTTPSESSION *s, uint64_t maxBytes) {
+  if (s) s->maxBody = maxBytes;
+}
+
+int VELK_HttpSession_Init(VELK_HTTPSESSION *s) {
+  if (!s) return VELK_ERROR_INVALID;
+  if (s->url.rfind("http://", 0) != 0 && s->url.rfind("https://", 0) != 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Not an HTTP URL: %s", s->url.c_str());
+    return VELK_ERROR_INVALID;
+  }
+  static std::once_flag curlStarted;
+  std::call_once(curlStarted, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  s->curl.reset(curl_easy_init());
+  CURL *c = s->curl.get();
+  if (!c) return VELK_ERROR_GENERIC;
+  curl_easy_setopt(c, CURLOPT_URL, s->url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+  // A stalled server ends the exchange instead of blocking forever.
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+  if (!s->userAgent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, s->userAgent.c_str());
+  curl_easy_setopt(c, CURLOPT_HTTP_VERSION,
+                   s->vMajor == 1 && s->vMinor == 0 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+  if (s->flags & VELK_HTTPSESSION_FLAGS_NO_REUSE) curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+  return 0;
+}
+
+int VELK_HttpSession_Fini(VELK_HTTPSESSION *s) {
+  if (!s) return VELK_ERROR_INVALID;
+  s->curl.reset();
+  return 0;
+}
+
+int VELK_HttpSession_SendPacket(VELK_HTTPSESSION *s, const char *method, const uint8_t *body, uint32_t bodyLen) {
+  if (!s || !method || !*method || (!body && bodyLen)) return VELK_ERROR_INVALID;
+  if (!s->curl) return VELK_ERROR_NOT_OPEN;
+  s->method = method;
+  if (body)
+    s->body.assign(reinterpret_cast<const char *>(body), bodyLen);
+  else
+    s->body.clear();
+  return 0;
+}
+
+int VELK_HttpSession_RecvPacket(VELK_HTTPSESSION *s, VELK_BUFFER *buf) {
+  if (!buf) return VELK_ERROR_INVALID;
+  Sink sink;
+  sink.buf = buf;
+  return perform(s, sink);
+}
+
+int VELK_HttpSession_RecvPacketToFile(VELK_HTTPSESSION *s, const char *path) {
+  if (!s || !path) return VELK_ERROR_INVALID;
+  // Created new and owner-only: an existing file or link is never opened or followed.
+  velk::Owned<VELK_SYNCIO, VELK_SyncIo_free> file(VELK_SyncIo_File_new(path, VELK_SYNCIO_FILE_CREATIONMODE_CREATENEW));
+  if (!file) return VELK_ERROR_INVALID;
+  VELK_SyncIo_AddFlags(file.get(), VELK_SYNCIO_FILE_FLAGS_WRITE);
+  if (int rv = VELK_SyncIo_Connect(file.get()); rv < 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Cannot create %s (%d)", path, rv);
+    return rv;
+  }
+  Sink sink;
+  sink.file = file.get();
+  int rv = perform(s, sink);
+  if (VELK_SyncIo_Disconnect(file.get()) != 0 && rv >= 0) rv = VELK_ERROR_IO;
+  return rv;
+}

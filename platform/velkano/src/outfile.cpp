@@ -1,0 +1,191 @@
+// Output files written beside their target and renamed into place when complete. Open
+// temporary files are listed in a fixed table that a signal handler can walk without
+// allocating, so an interrupted run leaves no temporary file behind.
+#include <velkano/outfile.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+struct VELK_OUTFILE {
+  std::string path;
+  std::string tempPath;
+  int fd = -1;
+  int slot = -1;
+  bool failed = false;
+};
+
+namespace {
+
+constexpr int kSlots = 16;
+// Paths of the open temporary files; a set flag marks a slot in use.
+char pendingPaths[kSlots][PATH_MAX];
+std::atomic<bool> pendingUsed[kSlots];
+std::once_flag handlersInstalled;
+
+void removePendingAndReraise(int sig) {
+  for (int i = 0; i < kSlots; i++)
+    if (pendingUsed[i].load())
+      unlink(pendingPaths[i]);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+// Takes over the ending signals the program leaves at their default.
+void installHandlers() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
+      struct sigaction sa {};
+      sa.sa_handler = removePendingAndReraise;
+      sigemptyset(&sa.sa_mask);
+      sigaction(sig, &sa, nullptr);
+    }
+  }
+}
+
+std::mutex claiming;
+
+int claimSlot(const std::string &tempPath) {
+  if (tempPath.size() >= PATH_MAX)
+    return -1;
+  std::lock_guard<std::mutex> lock(claiming);
+  for (int i = 0; i < kSlots; i++) {
+    if (pendingUsed[i].load())
+      continue;
+    std::memcpy(pendingPaths[i], tempPath.c_str(), tempPath.size() + 1);
+    pendingUsed[i].store(true);
+    return i;
+  }
+  return -1;
+}
+
+void releaseSlot(VELK_OUTFILE *file) {
+  if (file->slot >= 0)
+    pendingUsed[file->slot].store(false);
+  file->slot = -1;
+}
+
+std::string folderOf(const std::string &path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string &path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void discard(VELK_OUTFILE *file) {
+  if (file->fd >= 0)
+    close(file->fd);
+  file->fd = -1;
+  if (!file->tempPath.empty())
+    unlink(file->tempPath.c_str());
+  file->tempPath.clear();
+  releaseSlot(file);
+}
+
+}  // namespace
+
+VELK_OUTFILE *VELK_OutFile_Open(const char *path) {
+  if (path == nullptr || *path == 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "No output file given");
+    return nullptr;
+  }
+  std::call_once(handlersInstalled, installHandlers);
+  auto file = new VELK_OUTFILE;
+  file->path = path;
+  std::string pattern = folderOf(file->path) + "/." + baseNameOf(file->path) + ".XXXXXX";
+  file->fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (file->fd < 0) {
+    int err = errno;
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Cannot create a file beside \"%s\": %s", path, strerror(err));
+    delete file;
+    return nullptr;
+  }
+  file->tempPath = pattern;
+  file->slot = claimSlot(file->tempPath);
+  return file;
+}
+
+int VELK_OutFile_GetFd(const VELK_OUTFILE *file) {
+  return file ? file->fd : -1;
+}
+
+int VELK_OutFile_Write(VELK_OUTFILE *file, const void *bytes, size_t len) {
+  if (file == nullptr || file->fd < 0)
+    return VELK_ERROR_INVALID;
+  const char *p = static_cast<const char *>(bytes);
+  while (len > 0 && !file->failed) {
+    ssize_t n = write(file->fd, p, len);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0) {
+      VELK_LOG_ERROR(VELK_LOGDOMAIN, "Cannot write \"%s\": %s", file->path.c_str(), strerror(errno));
+      file->failed = true;
+      break;
+    }
+    p += n;
+    len -= size_t(n);
+  }
+  return file->failed ? VELK_ERROR_IO : 0;
+}
+
+int VELK_OutFile_Commit(VELK_OUTFILE *file) {
+  if (file == nullptr || file->fd < 0)
+    return VELK_ERROR_INVALID;
+  bool ok = !file->failed;
+  if (ok && fsync(file->fd) != 0)
+    ok = false;
+  int err = errno;
+  if (close(file->fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  file->fd = -1;
+  if (ok && rename(file->tempPath.c_str(), file->path.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    if (!file->failed)
+      VELK_LOG_ERROR(VELK_LOGDOMAIN, "Cannot write \"%s\": %s", file->path.c_str(), strerror(err));
+    discard(file);
+    return VELK_ERROR_IO;
+  }
+  file->tempPath.clear();
+  releaseSlot(file);
+  return 0;
+}
+
+void VELK_OutFile_free(VELK_OUTFILE *file) {
+  if (file == nullptr)
+    return;
+  discard(file);
+  delete file;
+}
+
+int VELK_OutFile_WriteWhole(const char *path, const void *bytes, size_t len) {
+  VELK_OUTFILE *file = VELK_OutFile_Open(path);
+  if (file == nullptr)
+    return VELK_ERROR_IO;
+  int rv = VELK_OutFile_Write(file, bytes, len);
+  if (rv == 0)
+    rv = VELK_OutFile_Commit(file);
+  VELK_OutFile_free(file);
+  return rv;
+}

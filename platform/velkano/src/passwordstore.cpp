@@ -1,0 +1,378 @@
+// The encrypted password store. File layout (text lines):
+//   "brindor-passwords 1"
+//   "scrypt <N> <r> <p> <salt hex>"
+//   "check <nonce hex> <ciphertext+tag hex>"   a known text, to recognise a wrong key
+//   "entry <nonce hex> <ciphertext+tag hex>"   one per secret: token NUL secret
+// Every record is AES-256-GCM with a fresh random nonce; the first two lines are the
+// additional authenticated data of every record, so they cannot be changed unnoticed.
+#include <velkano/passwordstore.h>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <velkano/buffer.h>
+#include <velkano/directory.h>
+#include <velkano/error.h>
+#include <velkano/gui.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+
+namespace {
+
+constexpr const char *kMagic = "brindor-passwords 1";
+constexpr const char *kCheckText = "brindor password store";
+constexpr uint64_t kScryptN = 1u << 15;
+constexpr uint64_t kScryptR = 8;
+constexpr uint64_t kScryptP = 1;
+constexpr std::size_t kKeyLen = 32;
+constexpr std::size_t kSaltLen = 16;
+constexpr std::size_t kNonceLen = 12;
+constexpr std::size_t kTagLen = 16;
+constexpr int kMasterMin = 4;
+constexpr int kMasterMax = 128;
+
+// A byte string wiped when it goes away.
+struct Secret {
+  std::string data;
+  Secret() = default;
+  explicit Secret(std::string s) : data(std::move(s)) {}
+  Secret(const Secret &) = delete;
+  Secret &operator=(const Secret &) = delete;
+  Secret(Secret &&o) noexcept : data(std::move(o.data)) {}
+  Secret &operator=(Secret &&o) noexcept {
+    wipe();
+    data = std::move(o.data);
+    return *this;
+  }
+  ~Secret() { wipe(); }
+  void wipe() {
+    if (!data.empty()) OPENSSL_cleanse(data.data(), data.size());
+    data.clear();
+  }
+};
+
+std::string toHex(const std::string &bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out.push_back(digits[c >> 4]);
+    out.push_back(digits[c & 15]);
+  }
+  return out;
+}
+
+bool fromHex(const std::string &hex, std::string &out) {
+  if (hex.size() % 2) return false;
+  out.clear();
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    int v = 0;
+    for (int k = 0; k < 2; k++) {
+      char c = hex[i + k];
+      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      if (d < 0) return false;
+      v = v * 16 + d;
+    }
+    out.push_back(static_cast<char>(v));
+  }
+  return true;
+}
+
+using CipherCtx = velk::Owned<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free>;
+
+// → nonce + ciphertext + tag, or "" on failure.
+std::string seal(const Secret &key, const std::string &aad, const std::string &plain) {
+  std::string nonce(kNonceLen, '\0');
+  if (RAND_bytes(reinterpret_cast<unsigned char *>(nonce.data()), kNonceLen) != 1) return "";
+  CipherCtx ctx(EVP_CIPHER_CTX_new());
+  std::string out(plain.size() + kTagLen, '\0');
+  int len = 0, fin = 0;
+  auto *o = reinterpret_cast<unsigned char *>(out.data());
+  if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
+                                 reinterpret_cast<const unsigned char *>(key.data.data()),
+                                 reinterpret_cast<const unsigned char *>(nonce.data())) != 1 ||
+      EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(aad.data()),
+                        static_cast<int>(aad.size())) != 1 ||
+      EVP_EncryptUpdate(ctx.get(), o, &len, reinterpret_cast<const unsigned char *>(plain.data()),
+                        static_cast<int>(plain.size())) != 1 ||
+      EVP_EncryptFinal_ex(ctx.get(), o + len, &fin) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagLen, o + plain.size()) != 1)
+    return "";
+  return nonce + out;
+}
+
+// Decrypts nonce + ciphertext + tag into plain → false when the key or the data is wrong.
+bool open(const Secret &key, const std::string &aad, const std::string &sealed, Secret &plain) {
+  if (sealed.size() < kNonceLen + kTagLen) return false;
+  std::size_t n = sealed.size() - kNonceLen - kTagLen;
+  const auto *in = reinterpret_cast<const unsigned char *>(sealed.data());
+  CipherCtx ctx(EVP_CIPHER_CTX_new());
+  plain.data.assign(n, '\0');
+  int len = 0, fin = 0;
+  auto *o = reinterpret_cast<unsigned char *>(plain.data.data());
+  std::string tag = sealed.substr(kNonceLen + n);
+  bool ok = ctx &&
+            EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
+                               reinterpret_cast<const unsigned char *>(key.data.data()), in) == 1 &&
+            EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(aad.data()),
+                              static_cast<int>(aad.size())) == 1 &&
+            EVP_DecryptUpdate(ctx.get(), o, &len, in + kNonceLen, static_cast<int>(n)) == 1 &&
+            EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagLen, tag.data()) == 1 &&
+            EVP_DecryptFinal_ex(ctx.get(), o + len, &fin) == 1;
+  if (!ok) plain.wipe();
+  return ok;
+}
+
+struct Entry {
+  std::string token;
+  Secret secret;
+};
+
+}  // namespace
+
+struct VELK_PASSWORD_STORE {
+  std::string fileName;
+  Secret key;        // empty while locked
+  std::string kdf;   // the "scrypt ..." line of the file the key belongs to
+  bool asking = false;
+};
+
+namespace {
+
+std::string aadOf(const std::string &kdfLine) { return std::string(kMagic) + "\n" + kdfLine + "\n"; }
+
+struct FileData {
+  std::string kdf;
+  std::string check;                 // sealed
+  std::vector<std::string> entries;  // sealed
+};
+
+// → 0, -51 when there is no file, -101 when it is not a store.
+int readFile(const std::string &path, FileData &data) {
+  std::ifstream in(path);
+  if (!in) return access(path.c_str(), F_OK) == 0 ? VELK_ERROR_IO : VELK_ERROR_NOT_FOUND;
+  std::string line;
+  if (!std::getline(in, line) || line != kMagic) return VELK_ERROR_BAD_DATA;
+  if (!std::getline(in, data.kdf) || data.kdf.rfind("scrypt ", 0) != 0) return VELK_ERROR_BAD_DATA;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind, nonce, body, sealed;
+    words >> kind >> nonce >> body;
+    if (!fromHex(nonce + body, sealed) || (kind != "check" && kind != "entry")) return VELK_ERROR_BAD_DATA;
+    if (kind == "check")
+      data.check = sealed;
+    else
+      data.entries.push_back(sealed);
+  }
+  return data.check.empty() ? VELK_ERROR_BAD_DATA : 0;
+}
+
+bool deriveKey(const Secret &master, const std::string &kdfLine, Secret &key) {
+  std::istringstream words(kdfLine);
+  std::string word, saltHex, salt;
+  uint64_t n = 0, r = 0, p = 0;
+  words >> word >> n >> r >> p >> saltHex;
+  if (!fromHex(saltHex, salt) || n < 2 || n > (1u << 20) || r == 0 || r > 16 || p == 0 || p > 4) return false;
+  key.data.assign(kKeyLen, '\0');
+  if (EVP_PBE_scrypt(master.data.data(), master.data.size(), reinterpret_cast<const unsigned char *>(salt.data()),
+                     salt.size(), n, r, p, 256u * 1024 * 1024, reinterpret_cast<unsigned char *>(key.data.data()),
+                     kKeyLen) != 1) {
+    key.wipe();
+    return false;
+  }
+  return true;
+}
+
+// Asks the master password through the installed GUI.
+int askMaster(VELK_PASSWORD_STORE *store, bool isNew, Secret &master) {
+  if (store->asking) return VELK_ERROR_NOT_AVAILABLE;  // a GUI asking the store back
+  store->asking = true;
+  std::vector<char> buf(kMasterMax + 1, 0);
+  int rv = VELK_Gui_GetPassword(VELK_GUI_INPUT_FLAGS_NOCACHE | (isNew ? VELK_GUI_INPUT_FLAGS_CONFIRM : 0u),
+                                VELK_PASSWORD_STORE_TOKEN, "Password Store",
+                                isNew ? "Please choose a master password for the password store. "
+                                        "It protects the PINs you let the program keep."
+                                      : "Please enter the master password of the password store.",
+                                buf.data(), kMasterMin, kMasterMax + 1, VELK_Gui_PasswordMethod_Text, nullptr, 0);
+  store->asking = false;
+  if (rv >= 0) master.data.assign(buf.data());
+  OPENSSL_cleanse(buf.data(), buf.size());
+  return rv;
+}
+
+// Makes the key available: reads the file's parameters and asks the master password, or,
+// with no file and create set, starts a new store. → 0 or negative.
+int unlock(VELK_PASSWORD_STORE *store, bool create, FileData &data) {
+  int rv = readFile(store->fileName, data);
+  if (rv == VELK_ERROR_NOT_FOUND && !create) return rv;
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Password store file is damaged (%d)", rv);
+    return rv;
+  }
+  bool isNew = rv == VELK_ERROR_NOT_FOUND;
+  if (!isNew && !store->key.data.empty() && store->kdf == data.kdf) {
+    Secret probe;
+    if (open(store->key, aadOf(data.kdf), data.check, probe)) return 0;
+    store->key.wipe();  // the file was replaced with another store
+  }
+  if (isNew) {
+    if (!store->key.data.empty()) {
+      data.kdf = store->kdf;  // the file was removed while the store was open: keep the key
+    } else {
+      std::string salt(kSaltLen, '\0');
+      if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), kSaltLen) != 1) return VELK_ERROR_INTERNAL;
+      data.kdf = "scrypt " + std::to_string(kScryptN) + " " + std::to_string(kScryptR) + " " +
+                 std::to_string(kScryptP) + " " + toHex(salt);
+    }
+  }
+  if (store->key.data.empty()) {
+    Secret master;
+    rv = askMaster(store, isNew, master);
+    if (rv < 0) return rv;
+    Secret key;
+    if (!deriveKey(master, data.kdf, key)) return VELK_ERROR_BAD_DATA;
+    if (!isNew) {
+      Secret probe;
+      if (!open(key, aadOf(data.kdf), data.check, probe) || probe.data != kCheckText) {
+        VELK_LOG_WARN(VELK_LOGDOMAIN, "Wrong master password for the password store");
+        return VELK_ERROR_BAD_DATA;
+      }
+    }
+    store->key.data.swap(key.data);
+    store->kdf = data.kdf;
+  }
+  if (isNew) data.check = seal(store->key, aadOf(data.kdf), kCheckText);
+  return data.check.empty() ? VELK_ERROR_INTERNAL : 0;
+}
+
+int decryptEntries(VELK_PASSWORD_STORE *store, const FileData &data, std::vector<Entry> &entries) {
+  for (const auto &sealed : data.entries) {
+    Secret plain;
+    if (!open(store->key, aadOf(data.kdf), sealed, plain)) {
+      VELK_LOG_ERROR(VELK_LOGDOMAIN, "Password store entry cannot be read");
+      return VELK_ERROR_BAD_DATA;
+    }
+    std::size_t nul = plain.data.find('\0');
+    if (nul == std::string::npos) return VELK_ERROR_BAD_DATA;
+    Entry e;
+    e.token = plain.data.substr(0, nul);
+    e.secret.data = plain.data.substr(nul + 1);
+    entries.push_back(std::move(e));
+  }
+  return 0;
+}
+
+// Writes the store to a new file beside the old one and renames it over it.
+int writeStore(VELK_PASSWORD_STORE *store, const FileData &data, const std::vector<Entry> &entries) {
+  std::string text = std::string(kMagic) + "\n" + data.kdf + "\n";
+  text += "check " + toHex(data.check.substr(0, kNonceLen)) + " " + toHex(data.check.substr(kNonceLen)) + "\n";
+  for (const auto &e : entries) {
+    Secret plain(e.token + std::string(1, '\0') + e.secret.data);
+    std::string sealed = seal(store->key, aadOf(data.kdf), plain.data);
+    if (sealed.empty()) return VELK_ERROR_INTERNAL;
+    text += "entry " + toHex(sealed.substr(0, kNonceLen)) + " " + toHex(sealed.substr(kNonceLen)) + "\n";
+  }
+  std::string folder = store->fileName;
+  std::size_t slash = folder.rfind('/');
+  folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+  velk::BufferPtr tmpPath = velk::newBuffer(256);
+  int fd = VELK_Directory_CreateTempFile(folder.c_str(), ".passwd-", tmpPath.get());
+  if (fd < 0) return VELK_ERROR_IO;
+  std::string tmp(VELK_Buffer_GetStart(tmpPath.get()), VELK_Buffer_GetUsedBytes(tmpPath.get()));
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < text.size();) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ok && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (!ok || rename(tmp.c_str(), store->fileName.c_str()) != 0) {
+    unlink(tmp.c_str());
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Cannot write the password store");
+    return VELK_ERROR_IO;
+  }
+  return 0;
+}
+
+bool tokenOk(const char *token) { return token && *token && std::strlen(token) < 1024; }
+
+}  // namespace
+
+VELK_PASSWORD_STORE *VELK_PasswordStore_new(const char *fileName) {
+  if (!fileName || !*fileName) return nullptr;
+  auto *store = new VELK_PASSWORD_STORE;
+  store->fileName = fileName;
+  return store;
+}
+
+void VELK_PasswordStore_free(VELK_PASSWORD_STORE *store) { delete store; }
+
+void VELK_PasswordStore_Lock(VELK_PASSWORD_STORE *store) {
+  if (store) store->key.wipe();
+}
+
+int VELK_PasswordStore_GetPassword(VELK_PASSWORD_STORE *store, const char *token, char *buffer, int minLen,
+                                   int maxLen) {
+  if (!store || !tokenOk(token) || !buffer || maxLen < 1 || minLen < 0) return VELK_ERROR_INVALID;
+  buffer[0] = 0;
+  FileData data;
+  int rv = unlock(store, false, data);
+  if (rv < 0) return rv;
+  std::vector<Entry> entries;
+  rv = decryptEntries(store, data, entries);
+  if (rv < 0) return rv;
+  for (const auto &e : entries) {
+    if (e.token != token) continue;
+    int len = static_cast<int>(e.secret.data.size());
+    if (len < minLen || len >= maxLen) return VELK_ERROR_INVALID;
+    std::memcpy(buffer, e.secret.data.c_str(), len + 1);
+    return 0;
+  }
+  return VELK_ERROR_NOT_FOUND;
+}
+
+int VELK_PasswordStore_SetPassword(VELK_PASSWORD_STORE *store, const char *token, const char *secret) {
+  if (!store || !tokenOk(token) || !secret) return VELK_ERROR_INVALID;
+  FileData data;
+  int rv = unlock(store, true, data);
+  if (rv < 0) return rv;
+  std::vector<Entry> entries;
+  rv = decryptEntries(store, data, entries);
+  if (rv < 0) return rv;
+  bool found = false;
+  for (auto &e : entries)
+    if (e.token == token) {
+      e.secret.wipe();
+      e.secret.data = secret;
+      found = true;
+    }
+  if (!found) {
+    Entry e;
+    e.token = token;
+    e.secret.data = secret;
+    entries.push_back(std::move(e));
+  }
+  return writeStore(store, data, entries);
+}
+
+int VELK_PasswordStore_RemovePassword(VELK_PASSWORD_STORE *store, const char *token) {
+  if (!store || !tokenOk(token)) return VELK_ERROR_INVALID;
+  FileData data;
+  int rv = unlock(store, false, data);
+  if (rv < 0) return rv;
+  std::vector<Entry> entries;
+  rv = decryptEntries(store, data, entries);
+  if (rv < 0) return rv;
+  std::size_t before = entries.size();
+  std::erase_if(entries, [&](const Entry &e) { return e.token == token; });
+  if (entries.size() == before) return VELK_ERROR_NOT_FOUND;
+  return writeStore(store, data, entries);
+}

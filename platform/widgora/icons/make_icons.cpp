@@ -1,0 +1,301 @@
+// Draws the program's icons as PNG files into the folder given as the only argument.
+// Every icon is made of simple shapes, so the set is the project's own and needs no files.
+// A name starting with "!" is the "not" form of the icon without it: drawn faded.
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+struct Rgb {
+  double r, g, b;
+};
+
+constexpr Rgb kBlue{0.20, 0.42, 0.72};
+constexpr Rgb kGreen{0.22, 0.60, 0.25};
+constexpr Rgb kRed{0.80, 0.18, 0.16};
+constexpr Rgb kOrange{0.93, 0.55, 0.10};
+constexpr Rgb kGrey{0.45, 0.45, 0.45};
+constexpr Rgb kYellow{0.95, 0.78, 0.20};
+constexpr Rgb kPurple{0.50, 0.30, 0.65};
+
+void set(cairo_t *cr, Rgb c, double alpha = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+
+void roundedBox(cairo_t *cr, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+// A coloured tile with a letter: the general icon of a module or object kind.
+void tile(cairo_t *cr, double s, Rgb c, const char *letter) {
+  roundedBox(cr, 1, 1, s - 2, s - 2, s / 6);
+  set(cr, c);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, s * 0.62);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, letter, &e);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_move_to(cr, (s - e.width) / 2 - e.x_bearing, (s - e.height) / 2 - e.y_bearing);
+  cairo_show_text(cr, letter);
+}
+
+void arrow(cairo_t *cr, double s, double angle) {
+  cairo_save(cr);
+  cairo_translate(cr, s / 2, s / 2);
+  cairo_rotate(cr, angle);
+  cairo_move_to(cr, s * 0.38, 0);
+  cairo_line_to(cr, -s * 0.05, -s * 0.36);
+  cairo_line_to(cr, -s * 0.05, -s * 0.14);
+  cairo_line_to(cr, -s * 0.38, -s * 0.14);
+  cairo_line_to(cr, -s * 0.38, s * 0.14);
+  cairo_line_to(cr, -s * 0.05, s * 0.14);
+  cairo_line_to(cr, -s * 0.05, s * 0.36);
+  cairo_close_path(cr);
+  set(cr, kBlue);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void folder(cairo_t *cr, double s, bool open) {
+  set(cr, kYellow);
+  cairo_move_to(cr, 1, 3);
+  cairo_line_to(cr, s * 0.4, 3);
+  cairo_line_to(cr, s * 0.5, 5);
+  cairo_line_to(cr, s - 1, 5);
+  cairo_line_to(cr, s - 1, s - 2);
+  cairo_line_to(cr, 1, s - 2);
+  cairo_close_path(cr);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgba(cr, 0.5, 0.35, 0, 0.8);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  if (open) {
+    cairo_move_to(cr, 3, 8);
+    cairo_line_to(cr, s, 8);
+    cairo_line_to(cr, s - 3, s - 2);
+    cairo_line_to(cr, 1, s - 2);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 1.0, 0.88, 0.45);
+    cairo_fill(cr);
+  }
+}
+
+void check(cairo_t *cr, double s, Rgb c) {
+  set(cr, c);
+  cairo_set_line_width(cr, s / 7);
+  cairo_move_to(cr, s * 0.18, s * 0.55);
+  cairo_line_to(cr, s * 0.42, s * 0.80);
+  cairo_line_to(cr, s * 0.84, s * 0.22);
+  cairo_stroke(cr);
+}
+
+void cross(cairo_t *cr, double s, Rgb c, double inset) {
+  set(cr, c);
+  cairo_set_line_width(cr, s / 8);
+  cairo_move_to(cr, inset, inset);
+  cairo_line_to(cr, s - inset, s - inset);
+  cairo_move_to(cr, s - inset, inset);
+  cairo_line_to(cr, inset, s - inset);
+  cairo_stroke(cr);
+}
+
+void plusMinus(cairo_t *cr, double s, bool plus) {
+  roundedBox(cr, 1, 1, s - 2, s - 2, 3);
+  cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
+  cairo_fill_preserve(cr);
+  set(cr, kGrey);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  set(cr, plus ? kGreen : kRed);
+  cairo_set_line_width(cr, s / 7);
+  cairo_move_to(cr, s * 0.25, s / 2);
+  cairo_line_to(cr, s * 0.75, s / 2);
+  if (plus) {
+    cairo_move_to(cr, s / 2, s * 0.25);
+    cairo_line_to(cr, s / 2, s * 0.75);
+  }
+  cairo_stroke(cr);
+}
+
+// A pie showing a full or a part state (booked, paid, billed, delivered).
+void pie(cairo_t *cr, double s, Rgb c, bool full) {
+  cairo_arc(cr, s / 2, s / 2, s / 2 - 1.5, 0, 2 * M_PI);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill_preserve(cr);
+  set(cr, c);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  cairo_move_to(cr, s / 2, s / 2);
+  cairo_arc(cr, s / 2, s / 2, s / 2 - 2.5, -M_PI / 2, full ? 3 * M_PI / 2 : M_PI / 2);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+void document(cairo_t *cr, double s, Rgb c, const char *letter) {
+  cairo_move_to(cr, s * 0.2, 1);
+  cairo_line_to(cr, s * 0.65, 1);
+  cairo_line_to(cr, s * 0.85, s * 0.22);
+  cairo_line_to(cr, s * 0.85, s - 1);
+  cairo_line_to(cr, s * 0.2, s - 1);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill_preserve(cr);
+  set(cr, kGrey);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  if (letter) {
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, s * 0.42);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, letter, &e);
+    set(cr, c);
+    cairo_move_to(cr, s * 0.52 - e.width / 2 - e.x_bearing, s * 0.62 - e.height / 2 - e.y_bearing);
+    cairo_show_text(cr, letter);
+  } else {
+    set(cr, c);
+    for (int i = 0; i < 4; i++) {
+      double y = s * (0.35 + 0.14 * i);
+      cairo_move_to(cr, s * 0.3, y);
+      cairo_line_to(cr, s * 0.75, y);
+    }
+    cairo_stroke(cr);
+  }
+}
+
+void van(cairo_t *cr, double s) {
+  set(cr, kBlue);
+  cairo_rectangle(cr, 1, s * 0.3, s * 0.6, s * 0.4);
+  cairo_fill(cr);
+  cairo_move_to(cr, s * 0.62, s * 0.4);
+  cairo_line_to(cr, s * 0.85, s * 0.4);
+  cairo_line_to(cr, s - 1, s * 0.55);
+  cairo_line_to(cr, s - 1, s * 0.7);
+  cairo_line_to(cr, s * 0.62, s * 0.7);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+  cairo_arc(cr, s * 0.25, s * 0.75, s * 0.1, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_arc(cr, s * 0.78, s * 0.75, s * 0.1, 0, 2 * M_PI);
+  cairo_fill(cr);
+}
+
+// Draws the icon of name (without a leading "!") → false when the name is unknown.
+bool draw(cairo_t *cr, const std::string &name, double s) {
+  struct TileIcon {
+    const char *name;
+    Rgb color;
+    const char *letter;
+  };
+  static const TileIcon tiles[] = {
+      {"bankaccount", kBlue, "B"},   {"account", kGreen, "A"},     {"partners", kOrange, "P"},
+      {"transfers", kPurple, "T"},   {"outbox", kRed, "O"},        {"business", kBlue, "J"},
+      {"vehicles", kGrey, "V"},      {"counters", kGreen, "C"},    {"shares", kPurple, "S"},
+      {"reports", kOrange, "R"},     {"multisplit", kBlue, "S"},   {"multicurrency", kGreen, "$"},
+      {"new", kOrange, "N"},         {"retrieve", kBlue, "G"},     {"urgent", kRed, "!"},
+      {"reminded", kOrange, "M"},    {"mailappt", kBlue, "@"},
+  };
+  for (const auto &t : tiles)
+    if (name == t.name) {
+      tile(cr, s, t.color, t.letter);
+      return true;
+    }
+  if (name == "closetab") cross(cr, s, kGrey, s * 0.28);
+  else if (name == "minifolder") folder(cr, s, false);
+  else if (name == "minifolderopen") folder(cr, s, true);
+  else if (name == "arrow-right") arrow(cr, s, 0);
+  else if (name == "arrow-down") arrow(cr, s, M_PI / 2);
+  else if (name == "arrow-left") arrow(cr, s, M_PI);
+  else if (name == "arrow-up") arrow(cr, s, -M_PI / 2);
+  else if (name == "plus") plusMinus(cr, s, true);
+  else if (name == "minus") plusMinus(cr, s, false);
+  else if (name == "booked_full") pie(cr, s, kGreen, true);
+  else if (name == "booked_partial") pie(cr, s, kGreen, false);
+  else if (name == "paid_full") pie(cr, s, kBlue, true);
+  else if (name == "paid_partial") pie(cr, s, kBlue, false);
+  else if (name == "billed_full") pie(cr, s, kOrange, true);
+  else if (name == "billed_partial") pie(cr, s, kOrange, false);
+  else if (name == "delivered_full") pie(cr, s, kPurple, true);
+  else if (name == "delivered_part") pie(cr, s, kPurple, false);
+  else if (name == "accept") check(cr, s, kGreen);
+  else if (name == "reject") cross(cr, s, kRed, s * 0.2);
+  else if (name == "empty16x16") return true;
+  else if (name == "fileprint") document(cr, s, kGrey, nullptr);
+  else if (name == "pdf") document(cr, s, kRed, "P");
+  else if (name == "doc24x24") document(cr, s, kBlue, nullptr);
+  else if (name == "bill24x24") document(cr, s, kOrange, "€");
+  else if (name == "payment24x24") document(cr, s, kGreen, "$");
+  else if (name == "van24x24") van(cr, s);
+  else return false;
+  return true;
+}
+
+const char *const kNames[] = {
+    "closetab", "bankaccount", "account", "partners", "transfers", "outbox", "business", "vehicles",
+    "counters", "shares", "reports", "minifolderopen", "minifolder", "arrow-left", "arrow-right",
+    "arrow-up", "arrow-down", "minus", "plus", "booked_full", "!booked_full", "booked_partial",
+    "multisplit", "!multisplit", "multicurrency", "!multicurrency", "new", "!new", "accept", "reject",
+    "paid_full", "paid_partial", "billed_full", "billed_partial", "delivered_full", "delivered_part",
+    "empty16x16", "retrieve", "urgent", "reminded", "fileprint", "pdf", "mailappt", "doc24x24",
+    "van24x24", "bill24x24", "payment24x24"};
+
+bool makeFolders(const std::string &path) {
+  std::string part;
+  for (std::size_t i = 0; i <= path.size(); i++) {
+    if (i == path.size() || path[i] == '/') {
+      if (!part.empty() && mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    if (i < path.size()) part.push_back(path[i]);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    return 2;
+  }
+  std::string folder = argv[1];
+  if (!makeFolders(folder)) {
+    std::perror(folder.c_str());
+    return 1;
+  }
+  for (const char *n : kNames) {
+    std::string name = n;
+    bool faded = name[0] == '!';
+    std::string base = faded ? name.substr(1) : name;
+    int size = base.find("24x24") != std::string::npos ? 24 : 16;
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t *cr = cairo_create(surface);
+    if (faded) cairo_push_group(cr);
+    bool ok = draw(cr, base, size);
+    if (faded) {
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, 0.25);
+    }
+    cairo_destroy(cr);
+    std::string path = folder + "/" + name + ".png";
+    if (!ok || cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+      std::fprintf(stderr, "cannot make icon %s\n", path.c_str());
+      cairo_surface_destroy(surface);
+      return 1;
+    }
+    cairo_surface_destroy(surface);
+  }
+  return 0;
+}

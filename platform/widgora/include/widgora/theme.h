@@ -1,0 +1,68 @@
+#pragma once
+// Themed versions of the toolkit's widgets: same constructor arguments and behaviour, a
+// flatter look with rounded buttons.
+#include <fx.h>
+
+class ThemeButton : public FXButton {
+  FXDECLARE(ThemeButton)
+protected:
+  ThemeButton() = default;
+
+public:
+  ThemeButton(FXComposite *p, const FXString &text, FXIcon *ic = nullptr, FXObject *tgt = nullptr,
+              FXSelector sel = 0, FXuint opts = BUTTON_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0,
+              FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD,
+              FXint pb = DEFAULT_PAD);
+  long onPaint(FXObject *, FXSelector, void *);
+};
+
+class ThemeComboBox : public FXComboBox {
+  FXDECLARE(ThemeComboBox)
+protected:
+  ThemeComboBox() = default;
+
+public:
+  ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt = nullptr, FXSelector sel = 0,
+                FXuint opts = COMBOBOX_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0,
+                FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD,
+                FXint pb = DEFAULT_PAD);
+};
+
+class ThemeLabel : public FXLabel {
+  FXDECLARE(ThemeLabel)
+protected:
+  ThemeLabel() = default;
+
+public:
+  ThemeLabel(FXComposite *p, const FXString &text, FXIcon *ic = nullptr, FXuint opts = LABEL_NORMAL,
+             FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD,
+             FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
+};
+
+class ThemeMenuButton : public FXMenuButton {
+  FXDECLARE(ThemeMenuButton)
+protected:
+  ThemeMenuButton() = default;
+
+public:
+  ThemeMenuButton(FXComposite *p, const FXString &text, FXIcon *ic = nullptr, FXPopup *pup = nullptr,
+                  FXuint opts = FXuint(JUSTIFY_NORMAL) | FXuint(ICON_BEFORE_TEXT) | FXuint(MENUBUTTON_DOWN), FXint x = 0,
+                  FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
+                  FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
+};
+
+// A tab whose left-button press goes to its target first (with the event), so the owner
+// can close the tab when the click hits the close icon drawn after the title.
+class ThemeTabItem : public FXTabItem {
+  FXDECLARE(ThemeTabItem)
+protected:
+  ThemeTabItem() = default;
+
+public:
+  ThemeTabItem(FXTabBar *p, const FXString &text, FXIcon *ic = nullptr, FXuint opts = TAB_TOP_NORMAL,
+               FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD,
+               FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
+  long onLeftBtnPress(FXObject *, FXSelector, void *);
+  // Whether window x lies on the icon drawn after the title.
+  bool isOnIcon(FXint x) const;
+};

@@ -1,0 +1,108 @@
+// FXXTable's cell descriptors and selection ranges.
+#include <widgora/table.h>
+
+#include <algorithm>
+
+FXXTable::ColumnInfo::ColumnInfo(FXXTable *t, int r, int c, FXColor background)
+    : table(t), row(r), col(c), backColor(background) {}
+
+FXXTable::ColumnInfo::~ColumnInfo() = default;
+
+void FXXTable::ColumnInfo::draw(FXDC &, FXint, FXint, FXint, FXint, FXColor) const {}
+
+FXXTable::ColumnInfoText::ColumnInfoText(FXXTable *t, int r, int c, const FXString &s,
+                                         FXColor background)
+    : ColumnInfo(t, r, c, background),
+      text(s),
+      markup(widgora::parseMarkup(std::string_view(s.text(), s.length()),
+                                  t ? t->getIntOption() : widgora::kMarkupMaxLines)) {}
+
+FXXTable::ColumnInfoText::ColumnInfoText(FXXTable *t, int r, int c, const FXString &s, int background)
+    : ColumnInfoText(t, r, c, s, static_cast<FXColor>(background)) {}
+
+int FXXTable::ColumnInfoText::getLines() const { return static_cast<int>(markup.lines.size()); }
+
+void FXXTable::ColumnInfoText::draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h,
+                                    FXColor textColor) const {
+  if (table) widgora::drawMarkup(dc, markup, table->getMarkupFonts(), x, y, w, h, textColor);
+}
+
+FXXTable::ColumnInfoIcons::ColumnInfoIcons(FXXTable *t, int r, int c, FXColor background)
+    : ColumnInfo(t, r, c, background) {}
+
+void FXXTable::ColumnInfoIcons::addIcon(FXIcon *icon) {
+  if (icon) icons.push_back(icon);
+}
+
+void FXXTable::ColumnInfoIcons::draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h, FXColor) const {
+  FXint xx = x;
+  for (FXIcon *icon : icons) {
+    if (xx >= x + w) break;
+    dc.drawIcon(icon, xx, y + std::max(0, (h - icon->getHeight()) / 2));
+    xx += icon->getWidth() + 2;
+  }
+}
+
+bool FXXTable::Selection::isRowSelected(int row) const {
+  auto it = std::upper_bound(ranges.begin(), ranges.end(), row,
+                             [](int r, const Range &range) { return r < range.first; });
+  if (it == ranges.begin()) return false;
+  --it;
+  return row <= it->last;
+}
+
+void FXXTable::Selection::addRows(int first, int last) {
+  if (first > last) std::swap(first, last);
+  std::vector<Range> out;
+  Range add;
+  add.first = first;
+  add.last = last;
+  for (const Range &r : ranges) {
+    if (r.last + 1 < add.first || r.first > add.last + 1)
+      out.push_back(r);
+    else {
+      add.first = std::min(add.first, r.first);
+      add.last = std::max(add.last, r.last);
+    }
+  }
+  out.push_back(add);
+  std::sort(out.begin(), out.end(), [](const Range &a, const Range &b) { return a.first < b.first; });
+  ranges = std::move(out);
+  link();
+}
+
+void FXXTable::Selection::removeRows(int first, int last) {
+  if (first > last) std::swap(first, last);
+  std::vector<Range> out;
+  for (const Range &r : ranges) {
+    if (r.last < first || r.first > last) {
+      out.push_back(r);
+      continue;
+    }
+    if (r.first < first) {
+      Range left = r;
+      left.last = first - 1;
+      out.push_back(left);
+    }
+    if (r.last > last) {
+      Range right = r;
+      right.first = last + 1;
+      out.push_back(right);
+    }
+  }
+  ranges = std::move(out);
+  link();
+}
+
+void FXXTable::Selection::clip(int numRows) {
+  if (numRows <= 0) {
+    ranges.clear();
+    return;
+  }
+  removeRows(numRows, std::max(numRows, ranges.empty() ? numRows : ranges.back().last));
+}
+
+void FXXTable::Selection::link() {
+  for (std::size_t i = 0; i < ranges.size(); i++)
+    ranges[i].next = i + 1 < ranges.size() ? &ranges[i + 1] : nullptr;
+}

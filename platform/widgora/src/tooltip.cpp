@@ -1,0 +1,73 @@
+#include <widgora/tooltip.h>
+
+#include <algorithm>
+
+namespace {
+constexpr FXint kTipPad = 4;
+}
+
+FXDEFMAP(FXXToolTip) FXXToolTipMap[] = {
+    FXMAPFUNC(SEL_PAINT, 0, FXXToolTip::onPaint),
+};
+FXIMPLEMENT(FXXToolTip, FXToolTip, FXXToolTipMap, ARRAYNUMBER(FXXToolTipMap))
+
+FXXToolTip::FXXToolTip(FXApp *app, FXuint opts, FXint x, FXint y, FXint w, FXint h)
+    : FXToolTip(app, opts, x, y, w, h) {}
+
+FXXToolTip::~FXXToolTip() = default;
+
+void FXXToolTip::create() {
+  FXToolTip::create();
+  if (!fonts) fonts.reset(new widgora::MarkupFonts(getApp(), font));
+}
+
+bool FXXToolTip::isMarkup(const FXString &text) {
+  FXString head = text.left(6);
+  head.lower();
+  return head == "<html>";
+}
+
+void FXXToolTip::parse() {
+  if (!fonts) fonts.reset(new widgora::MarkupFonts(getApp(), font));
+  fonts->setBase(font);
+  if (parsedFor == label && !markup.lines.empty()) return;
+  parsedFor = label;
+  if (isMarkup(label)) {
+    markup = widgora::parseMarkup(std::string_view(label.text(), label.length()), 60);
+  } else {
+    // Plain text: every character is shown as it is.
+    markup = widgora::MarkupText{};
+    FXint start = 0;
+    for (FXint i = 0; i <= label.length() && markup.lines.size() < 60; i++) {
+      if (i == label.length() || label[i] == '\n') {
+        widgora::MarkupLine line;
+        line.cells.emplace_back();
+        line.cells.back().push_back({std::string(label.text() + start, i - start), 0, false, 0});
+        markup.lines.push_back(std::move(line));
+        start = i + 1;
+      }
+    }
+  }
+}
+
+FXint FXXToolTip::getDefaultWidth() {
+  parse();
+  return widgora::measureMarkup(markup, *fonts).w + 2 * kTipPad + 2;
+}
+
+FXint FXXToolTip::getDefaultHeight() {
+  parse();
+  return widgora::measureMarkup(markup, *fonts).h + 2 * kTipPad + 2;
+}
+
+long FXXToolTip::onPaint(FXObject *, FXSelector, void *ptr) {
+  FXDCWindow dc(this, static_cast<FXEvent *>(ptr));
+  parse();
+  dc.setForeground(backColor);
+  dc.fillRectangle(0, 0, width, height);
+  widgora::drawMarkup(dc, markup, *fonts, kTipPad + 1, kTipPad + 1, width - 2 * kTipPad - 2,
+                      height - 2 * kTipPad - 2, textColor);
+  dc.setForeground(getApp()->getBorderColor());
+  dc.drawRectangle(0, 0, width - 1, height - 1);
+  return 1;
+}

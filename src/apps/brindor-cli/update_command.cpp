@@ -1,0 +1,179 @@
+// The update command: lists the releases newer than the installed one and installs the
+// newest whose maturity is accepted. Server URL and signer key are settings (group
+// "update", id "server": "url", "keyModulus" and "keyExponent" in hex) whose defaults
+// are fixed when the program is built.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <engine/be_engine.h>
+#include <update/br_update.h>
+#include <velkano/buffer.h>
+#include <velkano/configmgr.h>
+#include <velkano/crypt.h>
+#include <velkano/dbnode.h>
+#include <velkano/holders.h>
+#include <velkano/directory.h>
+#include <velkano/logger.h>
+#include <velkano/text.h>
+
+#include "commands.h"
+#include "options.h"
+
+using namespace brindorcli;
+
+namespace {
+
+using velk::Owned;
+using UpdatePtr = Owned<BR_UPDATE, BR_Update_free>;
+using UpdateReleaseListPtr = Owned<BR_UPDATE_RELEASE_LIST, BR_UpdateRelease_List_free>;
+using CryptKeyPtr = Owned<VELK_CRYPT_KEY, VELK_Crypt_Key_free>;
+
+// The signer key may not be weaker than this.
+constexpr uint32_t kMinKeyBytes = 256;
+
+const VELK_ARGS kUpdateTable[] = {
+    textOption("datadir", 0, "D", "datadir", "Specify the data folder"),
+    textOption("maturity", 0, "M", "maturity", "Specify the accepted code maturity (unstable, testing, stable)"),
+    kHelpRow,
+};
+
+struct UpdateSettings {
+  std::string url = BRINDOR_UPDATE_SERVER;
+  std::string keyModulus = BRINDOR_UPDATE_KEY_MODULUS;
+  std::string keyExponent = BRINDOR_UPDATE_KEY_EXPONENT;
+};
+
+UpdateSettings readSettings() {
+  UpdateSettings settings;
+  VELK_CONFIGMGR *mgr = BE_GetConfigManager();
+  VELK_DB_NODE *raw = nullptr;
+  if (!mgr || VELK_ConfigMgr_GetGroup(mgr, "update", "server", &raw) < 0) return settings;
+  velk::DbNodePtr group(raw);
+  settings.url = VELK_DB_GetCharValue(group.get(), "url", 0, settings.url.c_str());
+  settings.keyModulus = VELK_DB_GetCharValue(group.get(), "keyModulus", 0, settings.keyModulus.c_str());
+  settings.keyExponent = VELK_DB_GetCharValue(group.get(), "keyExponent", 0, settings.keyExponent.c_str());
+  return settings;
+}
+
+// The signer's public key from the settings; NULL when none is set or it makes no key
+// (the installation then stops at the signature check).
+CryptKeyPtr buildKey(const UpdateSettings &settings) {
+  if (settings.keyModulus.empty()) {
+    VELK_LOG_ERROR(kEngineLogDomain, "No update key configured");
+    return nullptr;
+  }
+  velk::BufferPtr modulus = velk::newBuffer(512);
+  velk::BufferPtr exponent = velk::newBuffer(8);
+  if (VELK_Text_FromHexBuffer(settings.keyModulus.c_str(), modulus.get()) < 0 ||
+      VELK_Text_FromHexBuffer(settings.keyExponent.c_str(), exponent.get()) < 0 ||
+      VELK_Buffer_GetUsedBytes(modulus.get()) < kMinKeyBytes) {
+    VELK_LOG_ERROR(kEngineLogDomain, "The configured update key is not usable");
+    return nullptr;
+  }
+  const uint32_t modLen = VELK_Buffer_GetUsedBytes(modulus.get());
+  CryptKeyPtr key(VELK_Crypt_KeyRsa_fromModExp(
+      modLen, reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(modulus.get())), modLen,
+      reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(exponent.get())), VELK_Buffer_GetUsedBytes(exponent.get())));
+  if (!key) {
+    VELK_LOG_ERROR(kEngineLogDomain, "The configured update key is not usable");
+    return nullptr;
+  }
+  VELK_Crypt_KeyRsa_AddFlags(key.get(), VELK_CRYPT_KEYRSA_FLAGS_ISPUBLIC);
+  return key;
+}
+
+// The installation root derived from the running program: its prefix + "/../../" made
+// absolute → 0, or the exit status after an error message.
+int installationRootFromPrefix(std::string &installationRoot) {
+  char prefix[256];
+  if (int rv = VELK_Directory_GetPrefixDirectory(prefix, 255); rv < 0) {
+    fprintf(stderr, "ERROR: Unable to get prefix directory (%d)\n", rv);
+    return 2;
+  }
+  char cwd[256];
+  if (!getcwd(cwd, 255)) {
+    fprintf(stderr, "ERROR: getcwd: %s\n", strerror(errno));
+    return 1;
+  }
+  std::string up = std::string(prefix) + "/../../";
+  if (chdir(up.c_str()) != 0) {
+    fprintf(stderr, "ERROR: chdir(%s): %s\n", up.c_str(), strerror(errno));
+    return 2;
+  }
+  char folder[256];
+  if (!getcwd(folder, 255)) {
+    fprintf(stderr, "ERROR: getcwd: %s", strerror(errno));
+    return 2;
+  }
+  if (chdir(cwd) != 0) {
+    fprintf(stderr, "ERROR: chdir(%s): %s\n", cwd, strerror(errno));
+    return 2;
+  }
+  installationRoot = folder;
+  return 0;
+}
+
+int runUpdate(int maturity, const std::string &installationRoot) {
+  UpdateSettings settings = readSettings();
+  UpdatePtr update(BR_Update_new(settings.url.c_str(), installationRoot.c_str()));
+  BR_Update_SetPubKey(update.get(), buildKey(settings).release());
+  if (int rv = BR_Update_Init(update.get()); rv < 0) {
+    fprintf(stderr, "ERROR: Error on BR_Update_Init (%d)\n", rv);
+    return 2;
+  }
+
+  UpdateReleaseListPtr list(BR_UpdateRelease_List_new());
+  int rv = BR_Update_DownloadNewReleaseInfos(update.get(), list.get());
+  if (rv != 0 && (rv < 200 || rv > 299)) {
+    fprintf(stderr, "ERROR: Error downloading new releases (%d)\n", rv);
+    return 2;
+  }
+  if (BR_UpdateRelease_List_GetCount(list.get()) == 0) {
+    fprintf(stderr, "No new releases.\n");
+    return 0;
+  }
+  for (BR_UPDATE_RELEASE *r = BR_UpdateRelease_List_First(list.get()); r; r = BR_UpdateRelease_List_Next(r))
+    fprintf(stderr, "Newer release: %d.%d.%d.%d-%d (%s)\n", BR_UpdateRelease_GetVersionMajor(r),
+            BR_UpdateRelease_GetVersionMinor(r), BR_UpdateRelease_GetVersionPatchLevel(r),
+            BR_UpdateRelease_GetVersionBuild(r), BR_UpdateRelease_GetMaturityLevel(r),
+            BR_UpdateRelease_GetMaturityLevel(r) > maturity ? "less mature than requested" : "candidate");
+
+  BR_UPDATE_RELEASE *chosen = BR_UpdateRelease_List_Last(list.get());
+  while (chosen && BR_UpdateRelease_GetMaturityLevel(chosen) > maturity) chosen = BR_UpdateRelease_List_Previous(chosen);
+  if (!chosen) {
+    fprintf(stderr, "There are newer releases, but none of those match the requested maturity level.\n");
+    return 0;
+  }
+  if (rv = BR_Update_InstallRelease(update.get(), chosen, 0); rv != 0) {
+    fprintf(stderr, "ERROR: Error downloading release (%d)\n", rv);
+    return 3;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int BRM_Update(ZV_BANKING *, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kUpdateTable, status);
+  if (!local) return status;
+
+  const char *maturityText = optionText(local, "maturity", "stable");
+  int maturity = BR_UpdateRelease_Maturity_fromString(maturityText);
+  if (maturity < 0) {
+    fprintf(stderr, "Invalid maturity level %s\n", maturityText);
+    return 2;
+  }
+  std::string installationRoot;
+  const char *given = optionText(local, "dataDir");
+  if (given && *given) {
+    installationRoot = given;
+  } else if (int rv = installationRootFromPrefix(installationRoot); rv != 0) {
+    return rv;
+  }
+  return runUpdate(maturity, installationRoot);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// An owner of the utility library's HTML layout context on a cairo PDF or PostScript
+// surface: it measures text with cairo's fonts, loads PNG images from the media folders,
+// paints laid-out objects onto the current page, ends pages and completes the file.
+#include <cstdint>
+
+#include <velkano/html.h>
+
+// A layout context writing fileName with pages of width x height points, or NULL when
+// cairo cannot create the surface or its drawing context. The PDF context loads images
+// and lays out at 300 units per inch; the PostScript one shows no images.
+VELK_XML_CONTEXT *BR_HtmlCtxCairo_Pdf_new(uint32_t flags, const char *fileName, double width,
+                                          double height);
+VELK_XML_CONTEXT *BR_HtmlCtxCairo_Ps_new(uint32_t flags, const char *fileName, double width,
+                                         double height);
+
+// The standard font becomes the default family at size, without flags.
+void BR_HtmlCtxCairo_SetFontSize(VELK_XML_CONTEXT *ctx, int size);
+// Paints the last layout with its origin at (x, y) of the current page.
+void BR_HtmlCtxCairo_Paint(VELK_XML_CONTEXT *ctx, int x, int y);
+// Ends the current page; painting continues on a new one.
+void BR_HtmlCtxCairo_EndPage(VELK_XML_CONTEXT *ctx);
+// Completes the file → 0, or -103 when writing it failed. Nothing may be drawn afterwards.
+int BR_HtmlCtxCairo_Finish(VELK_XML_CONTEXT *ctx);
+
+// The callbacks installed into the layout context.
+int BR_HtmlCtxCairo_GetTextWidth(VELK_XML_CONTEXT *ctx, HTML_FONT *font, const char *text);
+int BR_HtmlCtxCairo_GetTextHeight(VELK_XML_CONTEXT *ctx, HTML_FONT *font, const char *text);
+uint32_t BR_HtmlCtxCairo_GetColorFromName(VELK_XML_CONTEXT *ctx, const char *name);
+HTML_FONT *BR_HtmlCtxCairo_GetFont(VELK_XML_CONTEXT *ctx, const char *fontName, int fontSize,
+                                   uint32_t fontFlags);
+HTML_IMAGE *BR_HtmlCtxCairo_GetImage(VELK_XML_CONTEXT *ctx, const char *imageName);
+
+// Number of fonts in the context's cache.
+uint32_t BR_HtmlCtxCairo_GetFontCount(VELK_XML_CONTEXT *ctx);

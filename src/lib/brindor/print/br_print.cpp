@@ -1,0 +1,280 @@
+// The print engine: runs on a template copy, fitting checks, pages, painting; the A4 and
+// A4 letter templates; finding a stored template by name.
+#include <print/br_print.h>
+
+#include <strings.h>
+
+#include <cmath>
+#include <string>
+
+#include <engine/be_engine.h>
+#include <print/br_htmlctx_cairo.h>
+#include <print/br_print_box.h>
+#include <print/br_print_page.h>
+#include <velkano/dbnode.h>
+#include <velkano/directory.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/i18n.h>
+#include <velkano/init.h>
+#include <velkano/logger.h>
+#include <velkano/stringlist.h>
+
+#include "br_print_p.h"
+
+namespace {
+
+using CtxPtr = velk::Owned<VELK_XML_CONTEXT, VELK_XmlCtx_free>;
+using DocPtr = velk::Owned<BR_PRINT_DOC, BR_PrintDoc_free>;
+
+using ContextFactory = VELK_XML_CONTEXT *(*)(uint32_t, const char *, double, double);
+
+BR_PRINT_PAGE *lastPage(const BR_PRINT *print) {
+  return BR_PrintPage_List_Last(BR_PrintDoc_GetPrintPages(print->currentDoc));
+}
+
+// Appends a copy of the template's page pageId to the run, with the id newId.
+void appendPageCopy(BR_PRINT *print, const BR_PRINT_PAGE *page, int newId) {
+  BR_PRINT_PAGE *copy = BR_PrintPage_dup(page);
+  BR_PrintPage_SetId(copy, newId);
+  BR_PrintPage_List_Add(copy, BR_PrintDoc_GetPrintPages(print->currentDoc));
+}
+
+BR_PRINT *newRun(const char *fileName, BR_PRINT_DOC *docTemplate, ContextFactory factory) {
+  VELK_ASSERT(docTemplate);
+  const BR_PRINT_PAGE *first = BR_PrintPage_List_GetById(BR_PrintDoc_GetPrintPages(docTemplate), 1);
+  if (!first) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "No first page in template");
+    return nullptr;
+  }
+  CtxPtr ctx(factory(0, fileName, BR_PrintPage_GetWidth(first), BR_PrintPage_GetHeight(first)));
+  if (!ctx) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Could not create Cairo context");
+    return nullptr;
+  }
+  auto *print = new BR_PRINT;
+  print->docTemplate = docTemplate;
+  VELK_XmlCtx_Attach(ctx.get());
+  print->htmlCtx = ctx.get();
+  print->currentDoc = BR_PrintDoc_dup(docTemplate);
+
+  const std::string templateFile = BR_PrintDoc_GetFileName(print->currentDoc)
+                                       ? BR_PrintDoc_GetFileName(print->currentDoc)
+                                       : "";
+  const auto slash = templateFile.rfind('/');
+  if (slash != std::string::npos) {
+    const std::string folder = templateFile.substr(0, slash + 1);
+    HtmlCtx_AddMediaPath(print->htmlCtx, folder.c_str());
+    for (const char *sub : {"media", "pics"}) {
+      const std::string path = folder + sub;
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Adding media path [%s]", path.c_str());
+      HtmlCtx_AddMediaPath(print->htmlCtx, path.c_str());
+    }
+  }
+
+  BR_PrintPage_List_Clear(BR_PrintDoc_GetPrintPages(print->currentDoc));
+  appendPageCopy(print, first, 0);
+  return print;  // ctx drops the constructor's reference; the run keeps its own
+}
+
+// Lays text out in the box as its font size asks; the check lays out 2 units smaller.
+// → 0, or negative for a box too narrow to hold anything.
+int layoutInBox(BR_PRINT *print, const BR_PRINT_BOX *box, const char *text, int shrink) {
+  BR_HtmlCtxCairo_SetFontSize(print->htmlCtx, BR_PrintBox_GetFontSize(box));
+  HtmlCtx_SetText(print->htmlCtx, text);
+  return HtmlCtx_Layout(print->htmlCtx, BR_PrintBox_GetWidth(box) - shrink,
+                        BR_PrintBox_GetHeight(box) - shrink);
+}
+
+void finishPage(BR_PRINT *print, const BR_PRINT_PAGE *page) {
+  for (const BR_PRINT_BOX *box = BR_PrintBox_List_First(BR_PrintPage_GetPrintBoxes(page)); box;
+       box = BR_PrintBox_List_Next(box)) {
+    const char *text = BR_PrintBox_GetText(box);
+    if (!text || !*text) continue;
+    layoutInBox(print, box, text, 0);
+    BR_HtmlCtxCairo_Paint(print->htmlCtx, BR_PrintBox_GetX(box), BR_PrintBox_GetY(box));
+  }
+  BR_HtmlCtxCairo_EndPage(print->htmlCtx);
+}
+
+int truncated(double v) { return static_cast<int>(std::trunc(v)); }
+
+BR_PRINT_PAGE *newPage(int id, int width, int height) {
+  BR_PRINT_PAGE *page = BR_PrintPage_new();
+  BR_PrintPage_SetId(page, id);
+  BR_PrintPage_SetWidth(page, width);
+  BR_PrintPage_SetHeight(page, height);
+  VELK_LOG_ERROR(nullptr, "Page dims: %d x %d", width, height);
+  return page;
+}
+
+void addBox(BR_PRINT_PAGE *page, int id, int x, int y, int width, int height, int fontSize,
+            const char *what) {
+  BR_PRINT_BOX *box = BR_PrintBox_new();
+  BR_PrintBox_SetId(box, id);
+  BR_PrintBox_SetX(box, x);
+  BR_PrintBox_SetY(box, y);
+  BR_PrintBox_SetWidth(box, width);
+  BR_PrintBox_SetHeight(box, height);
+  BR_PrintBox_SetFontSize(box, fontSize);
+  BR_PrintBox_List_Add(box, BR_PrintPage_GetPrintBoxes(page));
+  VELK_LOG_ERROR(nullptr, "Added %s box: %d x %d", what, width, height);
+}
+
+}  // namespace
+
+BR_PRINT *BR_Print_newForPdf(const char *fileName, BR_PRINT_DOC *docTemplate) {
+  return newRun(fileName, docTemplate, BR_HtmlCtxCairo_Pdf_new);
+}
+
+BR_PRINT *BR_Print_newForPs(const char *fileName, BR_PRINT_DOC *docTemplate) {
+  return newRun(fileName, docTemplate, BR_HtmlCtxCairo_Ps_new);
+}
+
+void BR_Print_free(BR_PRINT *print) {
+  if (!print) return;
+  BR_PrintDoc_free(print->currentDoc);
+  VELK_XmlCtx_free(print->htmlCtx);
+  delete print;
+}
+
+BR_PRINT_DOC *BR_Print_GetCurrentDoc(const BR_PRINT *print) {
+  VELK_ASSERT(print);
+  return print->currentDoc;
+}
+
+void BR_Print_AddMediaPath(BR_PRINT *print, const char *folder) {
+  VELK_ASSERT(print);
+  HtmlCtx_AddMediaPath(print->htmlCtx, folder);
+}
+
+int BR_Print_CheckText(BR_PRINT *print, int boxId, const char *text) {
+  VELK_ASSERT(print);
+  const BR_PRINT_BOX *box = BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(lastPage(print)), boxId);
+  if (!box) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Box %d not found (page %d)", boxId,
+                   static_cast<int>(BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(print->currentDoc))));
+    return VELK_ERROR_INVALID;
+  }
+  int result = layoutInBox(print, box, text, 2) < 0 ? BR_PRINT_CHECK_TOO_WIDE : 0;
+  const int width = HtmlCtx_GetWidth(print->htmlCtx);
+  const int height = HtmlCtx_GetHeight(print->htmlCtx);
+  if (width > BR_PrintBox_GetWidth(box)) {
+    VELK_LOG_ERROR(nullptr, "Width: %d > %d", width, BR_PrintBox_GetWidth(box));
+    result |= BR_PRINT_CHECK_TOO_WIDE;
+  }
+  if (height > BR_PrintBox_GetHeight(box)) {
+    VELK_LOG_ERROR(nullptr, "Height: %d > %d", height, BR_PrintBox_GetHeight(box));
+    result |= BR_PRINT_CHECK_TOO_HIGH;
+  }
+  return result;
+}
+
+int BR_Print_SetText(BR_PRINT *print, int boxId, const char *text) {
+  VELK_ASSERT(print);
+  BR_PRINT_BOX *box = BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(lastPage(print)), boxId);
+  if (!box) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Box %d not found", boxId);
+    return VELK_ERROR_INVALID;
+  }
+  BR_PrintBox_SetText(box, text);
+  return 0;
+}
+
+int BR_Print_NextPage(BR_PRINT *print) {
+  VELK_ASSERT(print);
+  BR_PRINT_PAGE_LIST *pages = BR_PrintDoc_GetPrintPages(print->docTemplate);
+  const BR_PRINT_PAGE *model = BR_PrintPage_List_GetById(pages, 2);
+  if (!model) {
+    VELK_LOG_WARN(BE_LOGDOMAIN, "No following page, looking for first page");
+    model = BR_PrintPage_List_GetById(pages, 1);
+  }
+  VELK_ASSERT(model);
+  appendPageCopy(print, model, 2);
+  return 0;
+}
+
+int BR_Print_Finish(BR_PRINT *print) {
+  VELK_ASSERT(print);
+  for (const BR_PRINT_PAGE *page = BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(print->currentDoc));
+       page; page = BR_PrintPage_List_Next(page))
+    finishPage(print, page);
+  return BR_HtmlCtxCairo_Finish(print->htmlCtx);
+}
+
+BR_PRINT_DOC *BR_Print_GenerateTemplate_A4(double dpi) {
+  BR_PRINT_DOC *doc = BR_PrintDoc_new();
+  const double margin = 0.787 * dpi;
+  BR_PRINT_PAGE *page = newPage(1, truncated(8.3 * dpi), truncated(11.7 * dpi));
+  addBox(page, 0, truncated(margin), truncated(margin), truncated(8.3 * dpi - 2 * margin),
+         truncated(11.7 * dpi - 2 * margin), truncated(dpi / 6.25), "content");
+  BR_PrintPage_List_Add(page, BR_PrintDoc_GetPrintPages(doc));
+  return doc;
+}
+
+BR_PRINT_DOC *BR_Print_GenerateTemplate_A4Letter(double dpi) {
+  const double d = dpi, w = 8.3 * d, h = 11.7 * d, l = 0.787 * d, r = 0.787 * d;
+  BR_PRINT_DOC *doc = BR_PrintDoc_new();
+  BR_PrintDoc_SetName(doc, VELK_I18N_Translate(BE_TEXTDOMAIN, "Standard Letter"));
+  BR_PrintDoc_SetCategory(doc, VELK_I18N_Translate(BE_TEXTDOMAIN, "Letters"));
+
+  BR_PRINT_PAGE *first = newPage(1, truncated(w), truncated(h));
+  BR_PrintPage_SetLeftBorder(first, truncated(l));
+  BR_PrintPage_SetRightBorder(first, truncated(r));
+  BR_PrintPage_SetTopBorder(first, truncated(2 * d));
+  BR_PrintPage_SetBottomBorder(first, truncated(2 * d));
+  addBox(first, 1, truncated(l), truncated(0.394 * d), truncated(w - l - r - 320), truncated(1.5 * d),
+         truncated(d / 6.5), "Header");
+  addBox(first, 5, truncated(w - r - 320), truncated(0.394 * d), 320, 320, truncated(d / 6.5), "Logo");
+  // The running top stays a double; it grows by the stored (truncated) box heights.
+  double y = 1.969 * d;
+  const int senderHeight = truncated(0.394 * d);
+  addBox(first, 3, truncated(l), truncated(y), truncated(3.15 * d), senderHeight, truncated(d / 10),
+         "Sender address");
+  y += senderHeight;
+  const int recipientHeight = truncated(1.181 * d);
+  addBox(first, 4, truncated(l), truncated(y), truncated(3.15 * d), recipientHeight, truncated(d / 6.25),
+         "Recipient address");
+  y += recipientHeight;
+  addBox(first, 0, truncated(l), truncated(y), truncated(w - l - r), truncated(h - 2 * d - y),
+         truncated(d / 6.25), "content");
+  BR_PrintPage_List_Add(first, BR_PrintDoc_GetPrintPages(doc));
+
+  BR_PRINT_PAGE *following = newPage(2, truncated(w), truncated(h));
+  addBox(following, 0, truncated(l), truncated(0.787 * d), truncated(w - l - r), truncated(h - 2 * 0.787 * d),
+         truncated(d / 6.25), "content");
+  BR_PrintPage_List_Add(following, BR_PrintDoc_GetPrintPages(doc));
+  return doc;
+}
+
+int BR_Print_LoadDocTemplate(const char *name, BR_PRINT_DOC **pDoc) {
+  VELK_ASSERT(pDoc);
+  const char *home = BE_GetUserDataFolder();
+  velk::StringListPtr files(VELK_StringList_new());
+  if (home) {
+    const std::string folder = std::string(home) + "/templates/printdocs";
+    VELK_Directory_GetMatchingFilesRecursively(folder.c_str(), files.get(), "*.db");
+  }
+  if (VELK_StringList_Count(files.get()) == 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "No doc templates found");
+    return VELK_ERROR_NOT_FOUND;
+  }
+  for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(files.get()); e; e = VELK_StringListEntry_Next(e)) {
+    const char *file = VELK_StringListEntry_Data(e);
+    if (!file || !*file) continue;
+    velk::DbNodePtr group(VELK_DB_Group_new("doc"));
+    const int rv = VELK_DB_ReadFile(group.get(), file, VELK_DB_FLAGS_DEFAULT | VELK_DB_FLAGS_CREATE_GROUP);
+    if (rv < 0) {
+      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      continue;
+    }
+    DocPtr doc(BR_PrintDoc_fromDb(group.get()));
+    BR_PrintDoc_SetFileName(doc.get(), file);
+    const char *docName = BR_PrintDoc_GetName(doc.get());
+    if (docName && name && strcasecmp(docName, name) == 0) {
+      *pDoc = doc.release();
+      return 0;
+    }
+  }
+  return VELK_ERROR_NOT_FOUND;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The print engine: a print run copies a page template, takes HTML texts into the boxes
+// of its current page, adds pages on request and finally paints every page into a PDF or
+// PostScript file. Also the two standard templates, finding a stored template by name and
+// the print-out of a business job.
+#include <cstdint>
+
+#include <print/br_print_doc.h>
+#include <print/br_print_table_descr.h>
+
+typedef struct BR_PRINT BR_PRINT;
+typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
+typedef struct BE_TAX_LIST BE_TAX_LIST;
+typedef struct BE_JOB BE_JOB;
+
+// Result flags of BR_Print_CheckText.
+#define BR_PRINT_CHECK_TOO_WIDE 0x1
+#define BR_PRINT_CHECK_TOO_HIGH 0x2
+
+// A run writing fileName on a copy of docTemplate (borrowed: keep it until the run is
+// freed), or NULL when the template has no first page or the file cannot be created.
+BR_PRINT *BR_Print_newForPdf(const char *fileName, BR_PRINT_DOC *docTemplate);
+// The same writing PostScript (which shows no images).
+BR_PRINT *BR_Print_newForPs(const char *fileName, BR_PRINT_DOC *docTemplate);
+// Frees the run without painting anything (NULL is ignored).
+void BR_Print_free(BR_PRINT *print);
+
+// The run's template copy; its last page is the current page.
+BR_PRINT_DOC *BR_Print_GetCurrentDoc(const BR_PRINT *print);
+// Appends a folder to those searched for images.
+void BR_Print_AddMediaPath(BR_PRINT *print, const char *folder);
+
+// Whether text fits the box of that id on the current page: 0, else the BR_PRINT_CHECK_
+// flags; -6 when the current page has no such box. Changes no box.
+int BR_Print_CheckText(BR_PRINT *print, int boxId, const char *text);
+// Puts a copy of text into the box (NULL clears it) → 0, or -6 when there is no such box.
+int BR_Print_SetText(BR_PRINT *print, int boxId, const char *text);
+// Adds a page made from the template's following page (or its first page) → 0.
+int BR_Print_NextPage(BR_PRINT *print);
+// Paints every page and completes the file → 0, or -103 when the file could not be
+// written. Only free may follow.
+int BR_Print_Finish(BR_PRINT *print);
+
+// New templates for dpi units per inch (the caller frees them): A4 with one content box,
+// and a two-page A4 letter with header, logo, address and content boxes.
+BR_PRINT_DOC *BR_Print_GenerateTemplate_A4(double dpi);
+BR_PRINT_DOC *BR_Print_GenerateTemplate_A4Letter(double dpi);
+// The first stored template ("*.db" below the user data folder's "templates/printdocs")
+// named name (case ignored) → 0 with *pDoc (the caller frees it), or -51.
+int BR_Print_LoadDocTemplate(const char *name, BR_PRINT_DOC **pDoc);
+
+// Prints a job with its items on a fresh run: the description's prologue, a table of the
+// items with its columns and its epilogue flow over the pages' content boxes; the other
+// boxes get their variables (page numbers, job data) replaced; then the run is finished.
+// Texts taken from the job and its items are escaped as HTML. The tax-name columns show
+// no name (see BR_Print_JobWithTaxes). → 0, or the first failing step's negative code
+// (-6 when a page has no content box); the caller frees the run in every case.
+int BR_Print_Job(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
+                 const BE_COMMODITY_LIST *commodities, const BE_JOB *job);
+// The same, with the book's taxes naming the items' buy and sell taxes.
+int BR_Print_JobWithTaxes(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
+                          const BE_COMMODITY_LIST *commodities, const BE_TAX_LIST *taxes,
+                          const BE_JOB *job);

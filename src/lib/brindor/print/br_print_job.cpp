@@ -1,0 +1,241 @@
+// The print-out of a business job: prologue, an item table flowed over the content boxes
+// of as many pages as it needs, epilogue, then page numbers and job data in the other
+// boxes of every page.
+#include <print/br_print.h>
+
+#include <strings.h>
+
+#include <string>
+#include <vector>
+
+#include <engine/be_utils.h>
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_tax.h>
+#include <print/br_print_box.h>
+#include <print/br_print_page.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+#include <velkano/dbnode.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/i18n.h>
+#include <velkano/init.h>
+
+#include "br_print_p.h"
+
+namespace {
+
+constexpr int kContentBox = 0;
+
+// Columns whose cells are right-aligned.
+bool isAmountColumn(const std::string &name) {
+  for (const char *amount : {"buyPriceValue", "buyTaxSumValue", "sellPriceValue", "sellTaxSumValue", "value"})
+    if (strcasecmp(name.c_str(), amount) == 0) return true;
+  return false;
+}
+
+std::vector<std::string> columnNames(const char *columnList) {
+  std::vector<std::string> names;
+  std::string rest = columnList ? columnList : "";
+  size_t start = 0;
+  while (start <= rest.size()) {
+    const size_t tab = rest.find('\t', start);
+    const std::string name = rest.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+    if (!name.empty()) names.push_back(name);
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  return names;
+}
+
+std::string headingRow(const std::vector<std::string> &columns) {
+  std::string row = "<tr>";
+  const BE_UTILS_FIELDDESCRIPTION *table = BE_Utils_GetItemFieldDescriptions();
+  for (const std::string &name : columns) {
+    const BE_UTILS_FIELDDESCRIPTION *fd = BE_Utils_GetItemFieldDescriptionByName(table, name.c_str());
+    if (!fd) continue;
+    row += "<th>";
+    row += VELK_I18N_Translate(BE_TEXTDOMAIN, fd->header ? fd->header : fd->label);
+    row += "</th>";
+  }
+  return row + "</tr>";
+}
+
+std::string rowTemplate(const std::vector<std::string> &columns) {
+  std::string row = "<tr>";
+  for (const std::string &name : columns) {
+    row += "<td";
+    if (isAmountColumn(name)) row += " align=\"right\"";
+    row += ">$(item/" + name + ")</td>";
+  }
+  return row + "</tr>";
+}
+
+// text with its variables replaced, values escaped as HTML → 0 or the replacement's code.
+int replaced(const char *text, VELK_DB_NODE *vars, std::string &out) {
+  velk::BufferPtr buf = velk::newBuffer(256);
+  const int rv = BE_Utils_Replace_VarsInHtml(text, buf.get(), vars);
+  if (rv < 0) return rv;
+  out = VELK_Buffer_GetStart(buf.get());
+  return 0;
+}
+
+void setDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date) {
+  if (!date) return;
+  velk::BufferPtr buf = velk::newBuffer(32);
+  if (VELK_Date_toStringWithTemplate(date, VELK_I18N_Translate(BE_TEXTDOMAIN, "YYYY/MM/DD"), buf.get()) < 0)
+    return;
+  VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name, VELK_Buffer_GetStart(buf.get()));
+}
+
+void setAmount(VELK_DB_NODE *group, const char *name, const STV_VALUE *value, uint32_t commodityId,
+               const BE_COMMODITY_LIST *commodities) {
+  VELK_DB_DeleteVar(group, name);
+  if (!value) return;
+  velk::BufferPtr buf = velk::newBuffer(32);
+  if (BE_Utils_AmountToString(value, commodityId, commodities, buf.get()) == 0)
+    VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name, VELK_Buffer_GetStart(buf.get()));
+}
+
+// The name of a tax, empty when the item names none or the list does not hold it.
+void setTaxName(VELK_DB_NODE *group, const char *name, uint32_t taxId, const BE_TAX_LIST *taxes) {
+  const BE_TAX *tax = (taxes && taxId) ? BE_Tax_List_GetById(taxes, taxId) : nullptr;
+  const char *taxName = tax ? BE_Tax_GetName(tax) : nullptr;
+  VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name, taxName ? taxName : "");
+}
+
+// Replaces the "item" group by the item's form with the texts a print-out shows.
+void setItemVars(VELK_DB_NODE *vars, const BE_ITEM *item, const BE_COMMODITY_LIST *commodities,
+                 const BE_TAX_LIST *taxes) {
+  VELK_DB_NODE *group = VELK_DB_GetGroup(vars, VELK_DB_FLAGS_OVERWRITE_GROUPS, "item");
+  BE_Item_toDb(item, group);
+  const uint32_t commodityId = BE_Item_GetCommodityId(item);
+  setAmount(group, "buyPriceValue", BE_Item_GetBuyPriceValue(item), commodityId, commodities);
+  setAmount(group, "buyTaxSumValue", BE_Item_GetBuyTaxSumValue(item), commodityId, commodities);
+  setAmount(group, "sellPriceValue", BE_Item_GetSellPriceValue(item), commodityId, commodities);
+  setAmount(group, "sellTaxSumValue", BE_Item_GetSellTaxSumValue(item), commodityId, commodities);
+  setTaxName(group, "buyTaxName", BE_Item_GetBuyTaxId(item), taxes);
+  setTaxName(group, "sellTaxName", BE_Item_GetSellTaxId(item), taxes);
+
+  VELK_DB_DeleteVar(group, "value");
+  const char *units = BE_Utils_ItemUnitsToString(BE_Item_GetUnits(item));
+  if (units && *units) VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "value_units", units);
+  if (const STV_VALUE *quantity = BE_Item_GetValue(item)) {
+    velk::BufferPtr buf = velk::newBuffer(32);
+    STV_Value_toHumanReadableString(quantity, buf.get(), 2);
+    std::string text = VELK_Buffer_GetStart(buf.get());
+    VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "value_value", text.c_str());
+    if (units && *units) text += std::string(" ") + units;
+    VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "value", text.c_str());
+  }
+}
+
+// Puts the content into the current page's content box and opens the next page.
+int closePage(BR_PRINT *print, const std::string &content) {
+  const int rv = BR_Print_SetText(print, kContentBox, content.c_str());
+  return rv < 0 ? rv : BR_Print_NextPage(print);
+}
+
+// Whether content fits the current page's content box: 1 fits, 0 not, negative when the
+// page has no content box (nothing could ever be placed).
+int fits(BR_PRINT *print, const std::string &content) {
+  const int rv = BR_Print_CheckText(print, kContentBox, content.c_str());
+  return rv < 0 ? rv : rv == 0;
+}
+
+int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMMODITY_LIST *commodities,
+                const BE_TAX_LIST *taxes, const BE_JOB *job, VELK_DB_NODE *vars) {
+  std::string content;
+  const char *prologue = BR_PrintTableDescr_GetPrologue(descr);
+  if (prologue && *prologue) {
+    const int rv = replaced(prologue, vars, content);
+    if (rv < 0) return rv;
+  }
+  const std::vector<std::string> columns = columnNames(BR_PrintTableDescr_GetColumnList(descr));
+  if (!columns.empty()) {
+    const std::string heading = headingRow(columns);
+    const std::string rowTmpl = rowTemplate(columns);
+    content += "<table>" + heading;
+    for (const BE_ITEM *item = BE_Item_List_First(BE_Job_GetItems(job)); item; item = BE_Item_List_Next(item)) {
+      setItemVars(vars, item, commodities, taxes);
+      std::string row;
+      int rv = replaced(rowTmpl.c_str(), vars, row);
+      if (rv < 0) return rv;
+      const size_t before = content.size();
+      content += row;
+      rv = fits(print, content + "</table>");
+      if (rv < 0) return rv;
+      if (rv == 0) {
+        content.resize(before);
+        rv = closePage(print, content + "</table>");
+        if (rv < 0) return rv;
+        content = "<table>" + heading + row;
+      }
+    }
+    content += "</table>";
+  }
+  const char *epilogue = BR_PrintTableDescr_GetEpilogue(descr);
+  if (epilogue && *epilogue) {
+    std::string text;
+    int rv = replaced(epilogue, vars, text);
+    if (rv < 0) return rv;
+    rv = fits(print, content + text);
+    if (rv < 0) return rv;
+    if (rv == 0) {
+      rv = closePage(print, content);
+      if (rv < 0) return rv;
+      content.clear();
+    }
+    content += text;
+  }
+  return content.empty() ? 0 : BR_Print_SetText(print, kContentBox, content.c_str());
+}
+
+// Replaces the variables of every box but the content box, page by page.
+int fillOtherBoxes(BR_PRINT *print, VELK_DB_NODE *vars) {
+  BR_PRINT_PAGE_LIST *pages = BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print));
+  VELK_DB_SetIntValue(vars, VELK_DB_FLAGS_OVERWRITE_VARS, "pages", static_cast<int>(BR_PrintPage_List_GetCount(pages)));
+  int number = 1;
+  for (BR_PRINT_PAGE *page = BR_PrintPage_List_First(pages); page; page = BR_PrintPage_List_Next(page), number++) {
+    VELK_DB_SetIntValue(vars, VELK_DB_FLAGS_OVERWRITE_VARS, "page", number);
+    for (BR_PRINT_BOX *box = BR_PrintBox_List_First(BR_PrintPage_GetPrintBoxes(page)); box;
+         box = BR_PrintBox_List_Next(box)) {
+      const char *text = BR_PrintBox_GetText(box);
+      if (BR_PrintBox_GetId(box) == kContentBox || !text || !*text) continue;
+      std::string filled;
+      const int rv = replaced(text, vars, filled);
+      if (rv < 0) return rv;
+      BR_PrintBox_SetText(box, filled.c_str());
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int BR_Print_JobWithTaxes(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
+                          const BE_COMMODITY_LIST *commodities, const BE_TAX_LIST *taxes,
+                          const BE_JOB *job) {
+  VELK_ASSERT(print);
+  VELK_ASSERT(tableDescr);
+  VELK_ASSERT(job);
+  velk::DbNodePtr vars(VELK_DB_Group_new("vars"));
+  VELK_DB_NODE *jobGroup = VELK_DB_GetGroup(vars.get(), 0, "job");
+  BE_Job_toDb(job, jobGroup);
+  setDate(jobGroup, "enterDate", BE_Job_GetEnterDate(job));
+  setDate(jobGroup, "dueDate", BE_Job_GetDueDate(job));
+  velk::DatePtr today(VELK_Date_CurrentDate());
+  setDate(vars.get(), "currentDate", today.get());
+
+  int rv = flowContent(print, tableDescr, commodities, taxes, job, vars.get());
+  if (rv < 0) return rv;
+  rv = fillOtherBoxes(print, vars.get());
+  if (rv < 0) return rv;
+  return BR_Print_Finish(print);
+}
+
+int BR_Print_Job(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
+                 const BE_COMMODITY_LIST *commodities, const BE_JOB *job) {
+  return BR_Print_JobWithTaxes(print, tableDescr, commodities, nullptr, job);
+}

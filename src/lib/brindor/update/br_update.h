@@ -1,0 +1,59 @@
+#pragma once
+// The update client: finds releases published after the installed one on an update server
+// and installs a chosen one below the installation root, for the next start.
+//
+// Installation root layout: "program/<release folder>/" per installed release (with its
+// "version.conf" and "checksums.rmd") and "program/current", whose first line names the
+// folder of the release to run.
+#include <cstdint>
+
+#include <update/br_update_release.h>
+
+typedef struct VELK_BUFFER VELK_BUFFER;
+typedef struct VELK_CRYPT_KEY VELK_CRYPT_KEY;
+typedef struct BR_UPDATE BR_UPDATE;
+
+// Signer whose signature a release archive must carry.
+#define BR_UPDATE_SIGNER "MARROWGATE"
+
+// Default size limits of a release archive as downloaded and once decompressed.
+#define BR_UPDATE_DEFAULT_MAX_DOWNLOAD (1024ull * 1024 * 1024)
+#define BR_UPDATE_DEFAULT_MAX_UNPACKED (4096ull * 1024 * 1024)
+
+// A client for the server's base URL and the installation root (both required).
+BR_UPDATE *BR_Update_new(const char *server, const char *installationRoot);
+void BR_Update_Attach(BR_UPDATE *upd);
+// Drops one reference; NULL is ignored.
+void BR_Update_free(BR_UPDATE *upd);
+
+// Takes over key (NULL clears), freeing the key held so far.
+void BR_Update_SetPubKey(BR_UPDATE *upd, VELK_CRYPT_KEY *key);
+// Size limits of the archive download and of its decompressed form (0: the default).
+void BR_Update_SetSizeLimits(BR_UPDATE *upd, uint64_t maxDownload, uint64_t maxUnpacked);
+// With allow set, a release older than the installed one may be installed; by default it
+// is refused after its signature and contents were verified.
+void BR_Update_SetAllowOlder(BR_UPDATE *upd, int allow);
+
+// Reads the installed release's identity from the installation root → 0 or negative
+// (-103 when "program/current" is missing, empty or names no release folder).
+int BR_Update_Init(BR_UPDATE *upd);
+int BR_Update_Fini(BR_UPDATE *upd);
+
+// Appends to list the descriptions of the releases published after the installed one,
+// oldest first → 0, negative, or the HTTP status of a failed download; -51 when the
+// installed release is not in the server's list.
+int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *list);
+// Downloads the release's archive into the new file fname → 0, -6 without URL, negative,
+// or the HTTP status.
+int BR_Update_DownloadRelease(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const char *fname);
+// Decompresses a gzip or zlib file into outputPath → 0, -103, -101 or negative.
+int BR_Update_UnzipFile(BR_UPDATE *upd, const char *inputPath, const char *outputPath);
+// Downloads, verifies and unpacks the release and selects it in "program/current" for the
+// next start → 0 only once "current" names it; otherwise negative or an HTTP status, and
+// "current" is unchanged. Messages go to the progress display progressId (0: the
+// innermost open one).
+int BR_Update_InstallRelease(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, uint32_t progressId);
+
+// Internal downloads of the two text documents into buf (0, negative or HTTP status).
+int BR_Update_Download_ReleaseList(BR_UPDATE *upd, VELK_BUFFER *buf);
+int BR_Update_Download_ReleaseInfo(BR_UPDATE *upd, const char *entry, VELK_BUFFER *buf);

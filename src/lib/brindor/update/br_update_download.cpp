@@ -1,0 +1,170 @@
+// Release discovery and downloads: the release list, release descriptions and archives,
+// each fetched with one HTTP GET.
+#include <strings.h>
+
+#include <string>
+#include <vector>
+
+#include <velkano/buffer.h>
+#include <velkano/dbnode.h>
+#include <velkano/error.h>
+#include <velkano/gui.h>
+#include <velkano/http.h>
+#include <velkano/init.h>
+#include <velkano/logger.h>
+#include <velkano/stringlist.h>
+
+#include "update/br_update_p.h"
+
+using namespace br_update;
+
+namespace {
+
+using HttpSessionPtr = velk::Owned<VELK_HTTPSESSION, VELK_HttpSession_free>;
+
+// Text documents (release list, release descriptions) are small.
+constexpr uint64_t kMaxTextDocument = 1024 * 1024;
+
+bool isPlainHttp(const std::string &url) { return strncasecmp(url.c_str(), "http://", 7) == 0; }
+bool isHttps(const std::string &url) { return strncasecmp(url.c_str(), "https://", 8) == 0; }
+
+// One GET of url into buf or into the new file path → 0, negative, or the status outside
+// 200-299. URLs without a scheme are taken as HTTPS.
+int httpGet(const std::string &url, uint64_t maxBody, VELK_BUFFER *buf, const char *path) {
+  HttpSessionPtr session(VELK_HttpSession_new(url.c_str(), "https", 0));
+  if (!session) return VELK_ERROR_INVALID;
+  VELK_HttpSession_AddFlags(session.get(), VELK_HTTPSESSION_FLAGS_NO_REUSE);
+  VELK_HttpSession_SetHttpUserAgent(session.get(), "br_update");
+  VELK_HttpSession_SetHttpVMajor(session.get(), 1);
+  VELK_HttpSession_SetHttpVMinor(session.get(), 1);
+  VELK_HttpSession_SetMaxBodySize(session.get(), maxBody);
+  int rv = VELK_HttpSession_Init(session.get());
+  if (rv == 0) rv = VELK_HttpSession_SendPacket(session.get(), "GET", nullptr, 0);
+  if (rv == 0)
+    rv = buf ? VELK_HttpSession_RecvPacket(session.get(), buf) : VELK_HttpSession_RecvPacketToFile(session.get(), path);
+  if (rv < 0 || rv < 200 || rv > 299) {
+    VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  rv = VELK_HttpSession_Fini(session.get());
+  if (rv < 0) VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
+}
+
+// server + "/" + name + "-" + system + "-" + architecture + "-" → -6 when the installed
+// release lacks one of them.
+int urlStem(const BR_UPDATE *upd, std::string &stem) {
+  const Identity &id = upd->installed;
+  if (!upd->initialised || id.name.empty() || id.system.empty() || id.architecture.empty()) {
+    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "The installed release has no name, system or architecture");
+    return VELK_ERROR_INVALID;
+  }
+  stem = upd->server + "/" + id.name + "-" + id.system + "-" + id.architecture + "-";
+  return 0;
+}
+
+// A list entry becomes part of a URL: it must be a plain word, no path or query.
+bool isSafeEntry(const char *entry) {
+  for (const char *p = entry; *p; p++) {
+    char c = *p;
+    bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+              c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return *entry && entry[0] != '.';
+}
+
+}  // namespace
+
+int BR_Update_Download_ReleaseList(BR_UPDATE *upd, VELK_BUFFER *buf) {
+  VELK_ASSERT(upd);
+  std::string url;
+  if (int rv = urlStem(upd, url); rv < 0) return rv;
+  url += std::to_string(upd->installed.versionMajor);
+  VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Using URL: [%s]", url.c_str());
+  return httpGet(url, kMaxTextDocument, buf, nullptr);
+}
+
+int BR_Update_Download_ReleaseInfo(BR_UPDATE *upd, const char *entry, VELK_BUFFER *buf) {
+  VELK_ASSERT(upd);
+  std::string url;
+  if (int rv = urlStem(upd, url); rv < 0) return rv;
+  if (!entry || !isSafeEntry(entry)) {
+    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Bad release list entry");
+    return VELK_ERROR_BAD_DATA;
+  }
+  return httpGet(url + entry, kMaxTextDocument, buf, nullptr);
+}
+
+int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *list) {
+  VELK_ASSERT(upd);
+  VELK_ASSERT(list);
+  velk::BufferPtr buf = velk::newBuffer(1024);
+  if (int rv = BR_Update_Download_ReleaseList(upd, buf.get()); rv != 0) return rv;
+
+  std::string text(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+  velk::StringListPtr entries(VELK_StringList_fromString(text.c_str(), "\n,", 1));
+  std::vector<std::string> newer;
+  bool seenInstalled = false;
+  bool anyEntry = false;
+  const std::string installed = versionText(upd->installed);
+  for (VELK_STRINGLISTENTRY *e = entries ? VELK_StringList_FirstEntry(entries.get()) : nullptr; e;
+       e = VELK_StringListEntry_Next(e)) {
+    std::string entry = VELK_StringListEntry_Data(e);
+    // A list written with CR LF line ends still names the same versions.
+    while (!entry.empty() && (entry.back() == '\r' || entry.back() == ' ')) entry.pop_back();
+    while (!entry.empty() && entry.front() == ' ') entry.erase(0, 1);
+    if (entry.empty()) continue;
+    anyEntry = true;
+    if (seenInstalled) {
+      VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Version \"%s\" is newer than \"%s\", adding", entry.c_str(), installed.c_str());
+      newer.push_back(entry);
+    } else if (strcasecmp(entry.c_str(), installed.c_str()) == 0) {
+      seenInstalled = true;
+    } else {
+      VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Version \"%s\" is older than \"%s\", ignoring", entry.c_str(), installed.c_str());
+    }
+  }
+  if (!anyEntry) {
+    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "No releases found");
+    return VELK_ERROR_BAD_DATA;
+  }
+  if (!seenInstalled) {
+    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "This release (%s) is not in the list", installed.c_str());
+    VELK_Gui_ProgressLog2(0, VELK_LoggerLevel_Error, tr("This release (%s) is not in the list"), installed.c_str());
+    return VELK_ERROR_NOT_FOUND;
+  }
+
+  for (const std::string &entry : newer) {
+    VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Downloading release info [%s]", entry.c_str());
+    VELK_Buffer_Reset(buf.get());
+    if (int rv = BR_Update_Download_ReleaseInfo(upd, entry.c_str(), buf.get()); rv != 0) return rv;
+    velk::DbNodePtr tree(VELK_DB_Group_new("release"));
+    int rv = VELK_DB_ReadFromString(tree.get(), VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()),
+                                    0x10f80000);
+    if (rv < 0) return rv;
+    BR_UPDATE_RELEASE *release = BR_UpdateRelease_fromDb(tree.get());
+    if (!release) return VELK_ERROR_GENERIC;
+    VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Adding release [%s]", entry.c_str());
+    BR_UpdateRelease_List_Add(release, list);
+  }
+  return 0;
+}
+
+int BR_Update_DownloadRelease(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const char *fname) {
+  VELK_ASSERT(upd);
+  VELK_ASSERT(fname);
+  const char *url = release ? BR_UpdateRelease_GetUrl(release) : nullptr;
+  if (!url || !*url) {
+    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "No URL given");
+    return VELK_ERROR_INVALID;
+  }
+  // Plain HTTP only where the configured server uses it: an HTTPS server cannot send the
+  // archive download to an unprotected address.
+  if (!isHttps(url) && !(isPlainHttp(url) && isPlainHttp(upd->server))) {
+    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Refusing archive URL [%s]: not HTTPS", url);
+    return VELK_ERROR_INVALID;
+  }
+  VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Downloading [%s]", url);
+  return httpGet(url, upd->maxDownload, nullptr, fname);
+}

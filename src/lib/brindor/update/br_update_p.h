@@ -1,0 +1,53 @@
+#pragma once
+// The update client's members and the helpers its operations share.
+#include <cstdint>
+#include <string>
+
+#include <velkano/crypt.h>
+#include <velkano/holders.h>
+
+#include "update/br_update.h"
+
+#define BR_UPDATE_LOGDOMAIN "be"
+
+namespace br_update {
+
+using CryptKeyPtr = velk::Owned<VELK_CRYPT_KEY, VELK_Crypt_Key_free>;
+using ReleasePtr = velk::Owned<BR_UPDATE_RELEASE, BR_UpdateRelease_free>;
+
+// Identity of a release: what its update URLs are built from and its version.
+struct Identity {
+  std::string name, system, architecture;  // empty where unknown
+  int versionMajor = 0, versionMinor = 0, versionPatchLevel = 0, versionBuild = 0, maturityLevel = 0;
+};
+
+Identity identityOf(const BR_UPDATE_RELEASE *release);
+// "%d.%d.%d.%d-%d": major, minor, patch level, build, maturity.
+std::string versionText(const Identity &id);
+// Negative, 0 or positive as a's version (major, minor, patch level, build) is older,
+// equal or newer than b's.
+int compareVersions(const Identity &a, const Identity &b);
+
+// Reads a release description ("version.conf" form) from a file → new record or NULL
+// with *rv set.
+ReleasePtr readReleaseFile(const std::string &path, int *rv);
+
+// A release folder name as "current" may hold it: one folder below "program/".
+bool isReleaseFolderName(const std::string &name);
+
+// The translation of a text of the "brindor" domain.
+const char *tr(const char *text);
+
+}  // namespace br_update
+
+struct BR_UPDATE {
+  std::string server;
+  std::string installationRoot;
+  bool initialised = false;
+  br_update::Identity installed;
+  br_update::CryptKeyPtr publicKey;
+  uint64_t maxDownload = BR_UPDATE_DEFAULT_MAX_DOWNLOAD;
+  uint64_t maxUnpacked = BR_UPDATE_DEFAULT_MAX_UNPACKED;
+  bool allowOlder = false;
+  int refCount = 1;
+};

@@ -1,0 +1,230 @@
+// The update command against a local HTTP server: releases signed by relpack with a
+// throw-away key are listed, chosen by maturity and installed; every failure leaves
+// "current" as it was and ends with the documented status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <velkano/configmgr.h>
+#include <velkano/dbnode.h>
+#include <velkano/sar.h>
+
+#include "clirun.h"
+#include "http_server.h"
+#include "release_fixture.h"
+
+namespace clitest {
+namespace {
+
+using testsupport::readFile;
+using testsupport::ReleaseIdentity;
+using testsupport::writeFile;
+
+constexpr const char *kInstalled = "20260101120000";
+
+ReleaseIdentity build(int number, int maturity) {
+  ReleaseIdentity id;
+  id.build = number;
+  id.maturity = maturity;
+  return id;
+}
+
+class UpdateCommand : public ::testing::Test {
+protected:
+  // One signing key for the suite, made by relpack.
+  static void SetUpTestSuite() {
+    keys_ = new testsupport::TempDir;
+    RunResult key = testsupport::run({testsupport::binPath("relpack"), "keygen", "-o", pem(), "-b", "2048"});
+    EXPECT_EQ(0, key.status) << key.err;
+    keyLines_ = new std::string(key.out);
+  }
+  static void TearDownTestSuite() {
+    delete keyLines_;
+    delete keys_;
+  }
+  static std::string pem() { return keys_->file("signer.pem"); }
+
+  void SetUp() override {
+    ASSERT_FALSE(server_.url().empty());
+    ASSERT_NE(std::string::npos, keyLines_->find("keyModulus = \""));
+    testsupport::writeReleaseFolder(root_.file(std::string("program/") + kInstalled), ReleaseIdentity());
+    writeFile(root_.file("program/current"), std::string(kInstalled) + "\n");
+    writeSettings(true);
+  }
+
+  // The update settings: the local server and, withKey, the signer's public key.
+  void writeSettings(bool withKey) {
+    VELK_CONFIGMGR *mgr = VELK_ConfigMgr_Factory(("dir://" + home_.file("settings")).c_str());
+    VELK_DB_NODE *group = VELK_DB_Group_new("server");
+    if (withKey) VELK_DB_ReadFromString(group, keyLines_->c_str(), keyLines_->size(), 0);
+    VELK_DB_SetCharValue(group, 0, "url", server_.url().c_str());
+    ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(mgr, "update", "server", group));
+    VELK_DB_Group_free(group);
+    VELK_ConfigMgr_free(mgr);
+  }
+
+  void publishList(const std::vector<ReleaseIdentity> &releases) {
+    std::string text = ReleaseIdentity().versionText() + "\n";
+    for (const ReleaseIdentity &r : releases) text += r.versionText() + "\n";
+    writeFile(served_.file("brindor-linux-x86_64-1"), text);
+  }
+
+  // Publishes the release's info and its signed archive, packed by relpack or, quicker,
+  // in the test.
+  void publish(ReleaseIdentity id, bool byRelpack = false) {
+    std::string archive = archiveOf(id);
+    std::string folder = work_.file("release");
+    std::filesystem::remove_all(folder);
+    testsupport::writeReleaseFolder(folder, id);
+    if (byRelpack) {
+      RunResult packed =
+          testsupport::run({testsupport::binPath("relpack"), "pack", "-i", folder, "-o", archive, "-k", pem()});
+      ASSERT_EQ(0, packed.status) << packed.err;
+    } else {
+      ASSERT_EQ(0, testsupport::packFolder(folder, work_.file("a.sar"), pem()));
+      testsupport::gzipFile(work_.file("a.sar"), archive);
+    }
+    publishInfo(id);
+  }
+  void publishInfo(ReleaseIdentity id) {
+    id.url = server_.url() + "/archive-" + id.versionText() + ".sar.gz";
+    writeFile(served_.file("brindor-linux-x86_64-" + id.versionText()), id.description());
+  }
+  std::string archiveOf(const ReleaseIdentity &id) { return served_.file("archive-" + id.versionText() + ".sar.gz"); }
+
+  RunResult update(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"update", "-D", root_.path()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return cli(args);
+  }
+  std::string current() { return readFile(root_.file("program/current")); }
+  // The version text of the release "current" selects.
+  std::string selectedVersion() {
+    std::string folder = current();
+    folder.pop_back();
+    std::string conf = readFile(root_.file("program/" + folder + "/version.conf"));
+    size_t at = conf.find("versionBuild = ");
+    return conf.substr(at + 15, conf.find('\n', at) - at - 15);
+  }
+
+  CliHome home_;
+  testsupport::TempDir root_;
+  testsupport::TempDir served_;
+  testsupport::TempDir work_;
+  testsupport::HttpServer server_{served_.path()};
+  static testsupport::TempDir *keys_;
+  static std::string *keyLines_;
+};
+
+testsupport::TempDir *UpdateCommand::keys_ = nullptr;
+std::string *UpdateCommand::keyLines_ = nullptr;
+
+TEST_F(UpdateCommand, InstallsTheNewestReleaseOfTheAcceptedMaturity) {
+  std::vector<ReleaseIdentity> releases = {build(2, 0), build(3, 2), build(4, 1), build(5, 2)};
+  for (const ReleaseIdentity &r : releases) publish(r, r.build == 4);
+  publishList(releases);
+  RunResult r = update({"-M", "testing"});
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("Newer release: 1.0.0.2-0 (candidate)\n"
+                                          "Newer release: 1.0.0.3-2 (less mature than requested)\n"
+                                          "Newer release: 1.0.0.4-1 (candidate)\n"
+                                          "Newer release: 1.0.0.5-2 (less mature than requested)\n"))
+      << r.err;
+  EXPECT_NE(std::string(kInstalled) + "\n", current());
+  EXPECT_EQ("4", selectedVersion());
+}
+
+TEST_F(UpdateCommand, NothingToInstall) {
+  struct Case {
+    const char *what;
+    std::vector<ReleaseIdentity> releases;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no newer release", {}, "No new releases.\n"},
+      {"only less mature ones (stable by default)",
+       {build(2, 1), build(3, 2)},
+       "There are newer releases, but none of those match the requested maturity level.\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const ReleaseIdentity &r : c.releases) publishInfo(r);
+    publishList(c.releases);
+    RunResult r = update();
+    EXPECT_EQ(0, r.status);
+    EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
+    EXPECT_EQ(std::string(kInstalled) + "\n", current());
+  }
+}
+
+TEST_F(UpdateCommand, FailuresLeaveCurrentAndGiveTheirStatus) {
+  const ReleaseIdentity next = build(2, 0);
+  const std::string nextArchive = archiveOf(next);
+  auto packWith = [&](const std::string &pem, void (*change)(const std::string &)) {
+    std::string folder = work_.file("release");
+    std::filesystem::remove_all(folder);
+    testsupport::writeReleaseFolder(folder, next);
+    if (change) change(folder);
+    testsupport::packFolder(folder, work_.file("a.sar"), pem);
+    testsupport::gzipFile(work_.file("a.sar"), nextArchive);
+  };
+  testsupport::TestKey stranger = testsupport::makeTestKey(work_.file("stranger.pem"));
+
+  struct Case {
+    const char *what;
+    std::function<void()> prepare;
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"invalid maturity", [] {}, {"-M", "beta"}, 2, "Invalid maturity level beta\n"},
+      {"release list 404", [&] { std::filesystem::remove(served_.file("brindor-linux-x86_64-1")); }, {}, 2,
+       "ERROR: Error downloading new releases (404)\n"},
+      {"no selector", [&] { std::filesystem::rename(root_.file("program/current"), root_.file("away")); }, {}, 2,
+       "ERROR: Error on BR_Update_Init (-103)\n"},
+      {"archive 404", [&] { std::filesystem::remove(nextArchive); }, {}, 3, "ERROR: Error downloading release (404)\n"},
+      {"truncated gzip",
+       [&] { writeFile(nextArchive, readFile(nextArchive).substr(0, 200)); }, {}, 3,
+       "ERROR: Error downloading release (-101)\n"},
+      {"bad signature", [&] { packWith(stranger.pemPath, nullptr); }, {}, 3, "ERROR: Error downloading release (-101)\n"},
+      {"missing key", [&] { writeSettings(false); }, {}, 3, "ERROR: Error downloading release (-6)\n"},
+      {"checksum mismatch",
+       [&] {
+         packWith(pem(), [](const std::string &f) { writeFile(f + "/share/doc/README", "x"); });
+       },
+       {}, 3, "ERROR: Error downloading release (-101)\n"},
+      {"archive with ../ paths",
+       [&] {
+         std::string folder = work_.file("release");
+         VELK_SAR_WRITER *w = VELK_SarWriter_new(work_.file("a.sar").c_str());
+         VELK_SarWriter_AddFile(w, "version.conf", (folder + "/version.conf").c_str(), 0);
+         VELK_SarWriter_AddFile(w, "checksums.rmd", (folder + "/checksums.rmd").c_str(), 0);
+         VELK_SarWriter_AddFile(w, "../../escaped", (folder + "/version.conf").c_str(), 0);
+         VELK_SarWriter_Finish(w, "MARROWGATE", pem().c_str());
+         VELK_SarWriter_free(w);
+         testsupport::gzipFile(work_.file("a.sar"), nextArchive);
+       },
+       {}, 3, "ERROR: Error downloading release (-101)\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    publish(next);
+    publishList({next});
+    writeSettings(true);
+    c.prepare();
+    RunResult r = update(c.args);
+    EXPECT_EQ(c.status, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
+    if (std::filesystem::exists(root_.file("away"))) std::filesystem::rename(root_.file("away"), root_.file("program/current"));
+    EXPECT_EQ(std::string(kInstalled) + "\n", current());
+    EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(root_.file("program")), {}));
+    EXPECT_FALSE(std::filesystem::exists(root_.file("escaped")));
+  }
+}
+
+}  // namespace
+}  // namespace clitest

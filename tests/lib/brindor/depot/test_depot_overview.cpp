@@ -1,0 +1,128 @@
+// The depot overview built from a book: units, fees, gains, value and performance per lot,
+// share and total, with totals kept per currency.
+#include "depot_test_support.h"
+
+namespace depottest {
+namespace {
+
+const char *kTrades = "Date;ISIN;Name;Units;Price;Currency;Fees;Amount\n";
+const char *kPrices = "Date;ISIN;Price;Currency\n";
+
+class OverviewTest : public DepotTest {
+protected:
+  void importQuietly(const std::string &rows) {
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(0, importTrades(kTrades + rows));
+    testing::internal::GetCapturedStderr();
+  }
+};
+
+TEST_F(OverviewTest, WorkedExampleOfOneLot) {
+  importQuietly("2024-01-10;XS1;Alpha;100;10.00;EUR;5.00;\n2024-02-10;XS1;Alpha;-40;12.00;EUR;3.00;\n");
+  ASSERT_EQ(0, importPrices(std::string(kPrices) + "2024-01-31;XS1;10.50;EUR\n2024-03-01;XS1;11.00;EUR\n"));
+
+  ShareInfo root = overview();
+  ASSERT_TRUE(root);
+  EXPECT_EQ("Total", text(BE_ShareInfo_GetName(root.get())));
+  auto shares = children(root.get());
+  ASSERT_EQ(1u, shares.size());
+  auto lots = children(shares[0]);
+  ASSERT_EQ(1u, lots.size());
+  BE_SHAREINFO *lot = lots[0];
+  EXPECT_EQ(BE_ShareInfoType_Lot, BE_ShareInfo_GetType(lot));
+  EXPECT_EQ("2024-01-10", text(BE_ShareInfo_GetName(lot)));
+  EXPECT_EQ("Main", text(BE_ShareInfo_GetDepotName(lot)));
+  EXPECT_EQ(expected("60", "8", "80", "60", "660", "10", "EUR"), figures(lot));
+
+  auto trades = children(lot);
+  ASSERT_EQ(2u, trades.size());
+  EXPECT_EQ(expected("100", "5", "0", "0", "0", "0", "EUR"), figures(trades[0]));
+  EXPECT_EQ(expected("-40", "3", "80", "0", "0", "20", "EUR"), figures(trades[1]));
+  EXPECT_EQ("20240210", text(BE_ShareInfo_GetDate(trades[1])));
+
+  EXPECT_EQ(valueText("11"), text(BE_ShareInfo_GetPriceAmount(shares[0])));
+  EXPECT_EQ(expected("60", "8", "80", "60", "660", "0", "EUR"), figures(shares[0]));
+  EXPECT_EQ(expected("60", "8", "80", "60", "660", "0", "EUR"), figures(root.get()));
+}
+
+TEST_F(OverviewTest, SaleOverTwoLotsCountsItsFeeOnce) {
+  importQuietly(testsupport::readFile(testsupport::dataPath("depot/two-buys-one-sale.csv")).substr(
+      std::string(kTrades).size()));
+  ShareInfo root = overview();
+  ASSERT_TRUE(root);
+  auto lots = children(children(root.get())[0]);
+  ASSERT_EQ(2u, lots.size());
+  // No price yet: nothing unrealized, no value.
+  EXPECT_EQ(expected("0", "8", "200", "0", "0", "0", "EUR"), figures(lots[0]));
+  EXPECT_EQ(expected("30", "5", "20", "0", "0", "0", "EUR"), figures(lots[1]));
+  EXPECT_EQ(valueText("0"), text(BE_ShareInfo_GetTotalFeesAmount(children(lots[1])[1])));
+  EXPECT_EQ(expected("30", "13", "220", "0", "0", "0", "EUR"), figures(root.get()));
+}
+
+TEST_F(OverviewTest, TotalsArePerCurrency) {
+  importQuietly("2024-01-10;XS1;Alpha;10;10.00;EUR;1.00;\n2024-01-10;US2;Beta;4;50.00;USD;2.00;\n"
+                "2024-01-11;XS3;Gamma;5;20.00;EUR;1.00;\n");
+  ASSERT_EQ(0, importPrices(std::string(kPrices) +
+                            "2024-02-01;XS1;12.00;EUR\n2024-02-01;US2;55.00;USD\n2024-02-01;XS3;20.00;EUR\n"));
+  ShareInfo root = overview();
+  ASSERT_TRUE(root);
+  auto nodes = children(root.get());
+  ASSERT_EQ(5u, nodes.size());  // three shares, then one total per currency
+  EXPECT_EQ(expected("19", "<null>", "<null>", "<null>", "<null>", "0", "<null>"), figures(root.get()));
+  EXPECT_EQ(expected("15", "2", "0", "20", "220", "0", "EUR"), figures(nodes[3]));
+  EXPECT_EQ(expected("4", "2", "0", "20", "220", "0", "USD"), figures(nodes[4]));
+  EXPECT_EQ("Total", text(BE_ShareInfo_GetName(nodes[4])));
+  EXPECT_EQ(0u, BE_ShareInfo_GetId(nodes[4]));
+}
+
+TEST_F(OverviewTest, ShareBoughtInTwoCurrenciesShowsNoMoneyTotal) {
+  importQuietly("2024-01-10;XS1;Alpha;10;10.00;EUR;1.00;\n2024-01-11;XS1;Alpha;5;11.00;USD;2.00;\n");
+  ShareInfo root = overview();
+  ASSERT_TRUE(root);
+  auto shares = children(root.get());
+  ASSERT_EQ(1u, shares.size());
+  EXPECT_EQ(expected("15", "<null>", "<null>", "<null>", "<null>", "0", "<null>"), figures(shares[0]));
+  EXPECT_EQ(expected("5", "2", "0", "0", "0", "0", "USD"), figures(children(shares[0])[1]));
+  EXPECT_EQ(expected("15", "<null>", "<null>", "<null>", "<null>", "0", "<null>"), figures(root.get()));
+}
+
+TEST_F(OverviewTest, EmptyBookSharesWithoutLotsAndDanglingRecords) {
+  EXPECT_FALSE(overview());
+
+  Owned<BE_SHARE, BE_Share_free> watched(BE_Share_new());
+  BE_Share_SetName(watched.get(), "Watched");
+  ASSERT_EQ(0, BE_Book_AddShare(book_.get(), BE_BOOK_TABLE_TYPE_SHARE, watched.get(), 1));
+  // A lot of no share and an item of no trade are left out.
+  Owned<BE_LOT, BE_Lot_free> orphan(BE_Lot_new());
+  BE_Lot_SetCommodityId(orphan.get(), 999);
+  BE_Lot_SetAmount(orphan.get(), nullptr);
+  ASSERT_EQ(0, BE_Book_AddLot(book_.get(), BE_BOOK_TABLE_TYPE_LOT, orphan.get(), 1));
+  Owned<BE_TRADEITEM, BE_TradeItem_free> item(BE_TradeItem_new());
+  BE_TradeItem_SetTradeId(item.get(), 777);
+  BE_TradeItem_SetLotId(item.get(), BE_Lot_GetId(orphan.get()));
+  ASSERT_EQ(0, BE_Book_AddTradeItem(book_.get(), BE_BOOK_TABLE_TYPE_TRADEITEM, item.get(), 1));
+
+  ShareInfo root = overview();
+  ASSERT_TRUE(root);
+  auto shares = children(root.get());
+  ASSERT_EQ(1u, shares.size());
+  EXPECT_TRUE(children(shares[0]).empty());
+  EXPECT_EQ(expected("0", "0", "0", "0", "0", "0", "<null>"), figures(shares[0]));
+}
+
+TEST_F(OverviewTest, LotWithoutAmountNeverBreaksMatching) {
+  importQuietly("2024-01-10;XS1;Alpha;100;10.00;EUR;5.00;\n");
+  // A damaged stored lot without amount comes first; the sale passes it over.
+  LotList lots(BE_Lot_List_new());
+  ASSERT_EQ(0, BE_Book_ReadLotList(book_.get(), BE_BOOK_TABLE_TYPE_LOT, lots.get()));
+  Owned<BE_LOT, BE_Lot_free> damaged(BE_Lot_dup(BE_Lot_List_First(lots.get())));
+  BE_Lot_SetId(damaged.get(), 0);
+  BE_Lot_SetAmount(damaged.get(), nullptr);
+  BE_Lot_SetOpeningDate(damaged.get(), date("20230101").get());
+  ASSERT_EQ(0, BE_Book_AddLot(book_.get(), BE_BOOK_TABLE_TYPE_LOT, damaged.get(), 1));
+  importQuietly("2024-02-10;XS1;Alpha;-40;12.00;EUR;3.00;\n");
+  EXPECT_EQ((std::vector<std::string>{valueText("60"), "<null>"}), lotAmounts());
+}
+
+}  // namespace
+}  // namespace depottest

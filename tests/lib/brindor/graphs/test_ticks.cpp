@@ -1,0 +1,168 @@
+// Tick generation: the numeric ladders for integer and decimal axes, date ticks, year numbers,
+// the average tick distance, and the bounds on what one range can make.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include <graphs/br_graph_tick_fns.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+
+#include "graph_test_support.h"
+
+using namespace graphtest;
+
+namespace {
+
+TickList ticks(int dataType, int precision, double lo, double hi) {
+  TickList list(BR_Graph_Tick_List_new());
+  BR_Graph_Tick_AddTicks(list.get(), dataType, precision, lo, hi);
+  return list;
+}
+
+// Values of a level compared within a small tolerance (steps are summed as doubles).
+void expectValues(const BR_GRAPH_TICK_LIST *list, int level, const std::vector<double> &want) {
+  std::vector<double> got = valuesOfLevel(list, level);
+  ASSERT_EQ(got.size(), want.size()) << "level " << level;
+  for (size_t i = 0; i < got.size(); i++)
+    EXPECT_NEAR(got[i], want[i], 1e-6) << "level " << level << " tick " << i;
+}
+
+std::vector<double> concat(std::vector<double> a, const std::vector<double> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+int julian(const char *yyyymmdd) {
+  velk::DatePtr d(VELK_Date_fromString(yyyymmdd));
+  return VELK_Date_GetJulian(d.get());
+}
+
+}  // namespace
+
+TEST(Ticks, DecimalLevelsFromZero) {
+  TickList list = ticks(BR_Graph_DataSet_DataType_Double, 0, 0, 870);
+  expectValues(list.get(), 1, {0, 500});
+  EXPECT_EQ(labelsOfLevel(list.get(), 1), (std::vector<std::string>{"0.00", "500.00"}));
+  expectValues(list.get(), 2, steps(0, 800, 100));
+  EXPECT_EQ(labelsOfLevel(list.get(), 2), std::vector<std::string>(9, ""));
+  expectValues(list.get(), 3, steps(0, 850, 50));
+  EXPECT_EQ(labelsOfLevel(list.get(), 3)[3], "150.00");
+  expectValues(list.get(), 4, steps(0, 870, 10));
+  expectValues(list.get(), 5, steps(0, 870, 5));
+  EXPECT_EQ(labelsOfLevel(list.get(), 5)[1], "5.00");
+  // Made level by level, each from the smallest value up.
+  EXPECT_EQ(rows(list.get()).front().level, 1);
+  EXPECT_EQ(rows(list.get()).back().level, 5);
+}
+
+TEST(Ticks, DecimalLevelsAcrossAndBelowZero) {
+  TickList across = ticks(BR_Graph_DataSet_DataType_Double, 3, -30, 870);
+  expectValues(across.get(), 1, {0, 500});
+  expectValues(across.get(), 4, concat({-30, -20, -10}, steps(0, 870, 10)));
+  EXPECT_EQ(labelsOfLevel(across.get(), 1)[1], "500.000");
+
+  TickList below = ticks(BR_Graph_DataSet_DataType_Double, 0, -500, -20);
+  expectValues(below.get(), 1, {-500});
+  expectValues(below.get(), 2, steps(-500, -100, 100));
+  expectValues(below.get(), 5, steps(-500, -25, 5));  // a tick equal to max is not made
+}
+
+TEST(Ticks, IntegerLevelsTruncateTheirLabels) {
+  TickList small = ticks(BR_Graph_DataSet_DataType_Integer, 0, 1, 30);
+  expectValues(small.get(), 1, {});
+  expectValues(small.get(), 2, steps(5, 30, 5));
+  expectValues(small.get(), 3, steps(1, 30, 0.5));
+  std::vector<std::string> labels = labelsOfLevel(small.get(), 3);
+  EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 4),
+            (std::vector<std::string>{"1", "1", "2", "2"}));
+
+  TickList large = ticks(BR_Graph_DataSet_DataType_Integer, 0, 150, 870);
+  expectValues(large.get(), 1, {500});
+  expectValues(large.get(), 2, steps(150, 850, 50));
+  expectValues(large.get(), 3, steps(150, 870, 5));
+}
+
+TEST(Ticks, EdgeRanges) {
+  TickList zero = ticks(BR_Graph_DataSet_DataType_Double, 0, 0, 0);
+  for (int level = 1; level <= 5; level++)
+    expectValues(zero.get(), level, {0});
+
+  // Beyond 1e9 the ladder stops: negative ticks start at -1e9.
+  TickList wide = ticks(BR_Graph_DataSet_DataType_Integer, 0, -5e9, 10);
+  EXPECT_EQ(valuesOfLevel(wide.get(), 1).front(), -1e9);
+
+  EXPECT_TRUE(rows(ticks(7, 0, 0, 100).get()).empty());
+  EXPECT_TRUE(rows(ticks(BR_Graph_DataSet_DataType_Double, 0, 10, -10).get()).empty());
+}
+
+TEST(Ticks, RangesThatWouldMakeTooManyTicksAreBounded) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (auto [lo, hi] : {std::pair{0.0, inf}, {-inf, 0.0}, {nan, 1.0}, {0.0, nan}})
+    EXPECT_TRUE(rows(ticks(BR_Graph_DataSet_DataType_Double, 0, lo, hi).get()).empty());
+
+  // Beyond 1e9 the step stops growing: fine levels of a huge range are left out.
+  TickList huge = ticks(BR_Graph_DataSet_DataType_Double, 0, 0, 1e12);
+  EXPECT_EQ(valuesOfLevel(huge.get(), 1).size(), 2001u);
+  for (int level = 2; level <= 5; level++)
+    EXPECT_TRUE(valuesOfLevel(huge.get(), level).empty()) << level;
+  EXPECT_TRUE(rows(ticks(BR_Graph_DataSet_DataType_Integer, 0, -1e15, 1e15).get()).empty());
+
+  // Days of an unadjusted julian range from 0 are left out, coarser kinds stay.
+  TickList days = ticks(BR_Graph_DataSet_DataType_Date, 0, 2400000, 2420000);
+  EXPECT_TRUE(valuesOfLevel(days.get(), 4).empty());
+  EXPECT_EQ(valuesOfLevel(days.get(), 1).size(), 55u);  // 1 January 1859 to 1913
+}
+
+TEST(Ticks, DateTicksOnMonthsMondaysAndDays) {
+  int jan1 = julian("20200101"), mar1 = julian("20200301");
+  TickList list = ticks(BR_Graph_DataSet_DataType_Date, 0, jan1, mar1);
+  expectValues(list.get(), 1, {double(jan1), double(julian("20200201")), double(mar1)});
+  EXPECT_EQ(labelsOfLevel(list.get(), 1), (std::vector<std::string>{"20/01", "20/02", "20/03"}));
+  std::vector<std::string> mondays = labelsOfLevel(list.get(), 2);
+  ASSERT_EQ(mondays.size(), 8u);
+  EXPECT_EQ(mondays.front(), "20/01/06");
+  EXPECT_EQ(mondays.back(), "20/02/24");
+  EXPECT_EQ(valuesOfLevel(list.get(), 3).size(), 61u);
+  EXPECT_EQ(labelsOfLevel(list.get(), 3)[31], "20/02/01");
+  EXPECT_TRUE(valuesOfLevel(list.get(), 4).empty());
+}
+
+TEST(Ticks, DateSpansDecideTheKinds) {
+  struct Case {
+    int span;
+    size_t levels;
+  };
+  int start = julian("20210101");  // 2021 has 365 days
+  for (Case c : {Case{1, 0}, {2, 1}, {8, 2}, {31, 3}, {365, 3}, {366, 4}}) {
+    TickList list = ticks(BR_Graph_DataSet_DataType_Date, 0, start, start + c.span);
+    size_t levels = 0;
+    for (int level = 1; level <= 5; level++)
+      levels += valuesOfLevel(list.get(), level).empty() ? 0 : 1;
+    EXPECT_EQ(levels, c.levels) << "span " << c.span;
+  }
+  TickList years = ticks(BR_Graph_DataSet_DataType_Date, 0, start, start + 366);
+  EXPECT_EQ(labelsOfLevel(years.get(), 1), (std::vector<std::string>{"2021", "2022"}));
+}
+
+TEST(Ticks, YearNumbersAndAverageDistance) {
+  TickList list(BR_Graph_Tick_List_new());
+  BR_Graph_Tick_AddTicks_DateYearsNumValues(list.get(), 2, 2019.7, 2022.2);
+  EXPECT_EQ(rows(list.get()), (std::vector<TickRow>{{2019, 2, "2019"}, {2020, 2, "2020"},
+                                                     {2021, 2, "2021"}, {2022, 2, "2022"}}));
+
+  TickList dist(BR_Graph_Tick_List_new());
+  for (double v : {0.0, 5.0, 10.0})
+    BR_Graph_Tick_List_Add(tick(v, 2), dist.get());
+  BR_Graph_Tick_List_Add(tick(100, 1), dist.get());
+  int out = -7;
+  EXPECT_EQ(BR_Graph_Tick_List_GetAverageValueDist(dist.get(), 2, &out), 0);
+  EXPECT_EQ(out, 5);
+  out = -7;
+  EXPECT_EQ(BR_Graph_Tick_List_GetAverageValueDist(dist.get(), 1, &out), 1);
+  EXPECT_EQ(out, -7);
+  EXPECT_EQ(BR_Graph_Tick_List_GetAverageValueDist(nullptr, 1, &out), VELK_ERROR_NO_DATA);
+}

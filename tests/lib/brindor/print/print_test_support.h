@@ -1,0 +1,66 @@
+#pragma once
+// Helpers of the print tests: holders, PNG images of a given size, and what pdfinfo and
+// pdftotext read from an output file.
+#include <cairo.h>
+
+#include <string>
+
+#include <print/br_print.h>
+#include <print/br_print_box.h>
+#include <print/br_print_page.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+
+#include "brindor_test_support.h"
+#include "testsupport.h"
+
+namespace printtest {
+
+using Doc = velk::Owned<BR_PRINT_DOC, BR_PrintDoc_free>;
+using Print = velk::Owned<BR_PRINT, BR_Print_free>;
+
+// Writes a PNG of width x height pixels.
+inline void writePng(const std::string &path, int width, int height) {
+  cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_surface_write_to_png(s, path.c_str());
+  cairo_surface_destroy(s);
+}
+
+// Output of a tool run on a file, empty when it fails.
+inline std::string toolOutput(const std::vector<std::string> &argv) {
+  const testsupport::RunResult r = testsupport::run(argv);
+  return r.status == 0 ? r.out : std::string();
+}
+
+inline int pdfPages(const std::string &pdf) {
+  const std::string info = toolOutput({"/usr/bin/pdfinfo", pdf});
+  const auto at = info.find("Pages:");
+  return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+}
+
+// "Page size:" line of pdfinfo for the first page, e.g. "597 x 842 pts (A4)".
+inline std::string pdfPageSize(const std::string &pdf) {
+  const std::string info = toolOutput({"/usr/bin/pdfinfo", pdf});
+  const auto at = info.find("Page size:");
+  if (at == std::string::npos) return std::string();
+  const auto start = info.find_first_not_of(' ', at + 10);
+  return info.substr(start, info.find('\n', start) - start);
+}
+
+// Text of page (from 1), or of the whole file with page 0.
+inline std::string pdfText(const std::string &pdf, int page = 0) {
+  std::vector<std::string> argv = {"/usr/bin/pdftotext", "-layout"};
+  if (page > 0) {
+    argv.insert(argv.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+  }
+  argv.insert(argv.end(), {pdf, "-"});
+  return toolOutput(argv);
+}
+
+// The first box of the run's current page with that id.
+inline BR_PRINT_BOX *currentBox(BR_PRINT *print, int id) {
+  return BR_PrintBox_List_GetById(
+      BR_PrintPage_GetPrintBoxes(BR_PrintPage_List_Last(BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print)))), id);
+}
+
+}  // namespace printtest

@@ -1,0 +1,198 @@
+// The job print-out on the letter template: items flowed over pages with the table head
+// repeated, page numbers in the other boxes, texts from the job printed literally, the
+// columns of the print table description, and the failures that end a print-out.
+#include <filesystem>
+
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_job_fns.h>
+#include <engine/lib/book/be_tax.h>
+#include <strovia/value.h>
+
+#include "print_test_support.h"
+
+namespace {
+
+using namespace printtest;
+using brindortest::EngineTest;
+using Descr = velk::Owned<BR_PRINT_TABLEDESCR, BR_PrintTableDescr_free>;
+using Commodities = velk::Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
+using Taxes = velk::Owned<BE_TAX_LIST, BE_Tax_List_free>;
+using brindortest::Job;
+
+class JobPrint : public EngineTest {
+protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    BE_COMMODITY *euro = BE_Commodity_new();
+    BE_Commodity_SetId(euro, 1);
+    BE_Commodity_SetCode(euro, "EUR");
+    BE_Commodity_List_Add(euro, commodities_.get());
+    BE_TAX *vat = BE_Tax_new();
+    BE_Tax_SetId(vat, 3);
+    BE_Tax_SetName(vat, "VAT 19%");
+    BE_Tax_List_Add(vat, taxes_.get());
+  }
+
+  // A job with items named "Item 1" ... "Item n", 2 hours each at 1.50 + i.
+  Job newJob(int items) {
+    Job job(BE_Job_new());
+    BE_Job_SetCode(job.get(), "INV-7");
+    BE_Job_SetAddressName(job.get(), "ACME & Sons");
+    for (int i = 1; i <= items; i++) {
+      BE_ITEM *item = BE_Item_new();
+      BE_Item_SetName(item, ("Item " + std::to_string(i)).c_str());
+      BE_Item_SetCode(item, ("C" + std::to_string(i)).c_str());
+      brindortest::Value quantity = brindortest::value("2");
+      BE_Item_SetValue(item, quantity.get());
+      BE_Item_SetUnits(item, BE_Item_Units_Hours);
+      brindortest::Value price = brindortest::value((std::to_string(i) + ".50").c_str());
+      BE_Item_SetSellPriceValue(item, price.get());
+      BE_Item_SetCommodityId(item, 1);
+      BE_Item_SetSellTaxId(item, i % 2 ? 3 : 0);
+      BE_Job_AddItem(job.get(), item);
+    }
+    return job;
+  }
+
+  Descr newDescr(const char *columns) {
+    Descr descr(BR_PrintTableDescr_new());
+    BR_PrintTableDescr_SetPrologue(descr.get(), "Invoice $(job/code) for $(job/addressName) $(page)");
+    BR_PrintTableDescr_SetColumnList(descr.get(), columns);
+    BR_PrintTableDescr_SetEpilogue(descr.get(), "Thank you, $(job/addressName).");
+    return descr;
+  }
+
+  // The letter template with a header naming the page and the recipient box the partner.
+  Doc newLetter() {
+    Doc doc(BR_Print_GenerateTemplate_A4Letter(72));
+    for (BR_PRINT_PAGE *page = BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(doc.get())); page;
+         page = BR_PrintPage_List_Next(page)) {
+      BR_PRINT_BOX *footer = BR_PrintBox_new();
+      BR_PrintBox_SetId(footer, 2);
+      BR_PrintBox_SetY(footer, 800);
+      BR_PrintBox_SetWidth(footer, 400);
+      BR_PrintBox_SetHeight(footer, 30);
+      BR_PrintBox_SetFontSize(footer, 10);
+      BR_PrintBox_SetText(footer, "Invoice $(job/code) page $(page) of $(pages)");
+      BR_PrintBox_List_Add(footer, BR_PrintPage_GetPrintBoxes(page));
+    }
+    BR_PrintBox_SetText(BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(
+                            BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(doc.get()))), 4),
+                        "<b>$(job/addressName)</b>");
+    return doc;
+  }
+
+  Commodities commodities_{BE_Commodity_List_new()};
+  Taxes taxes_{BE_Tax_List_new()};
+};
+
+size_t count(const std::string &text, const std::string &part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+  return n;
+}
+
+TEST_F(JobPrint, ItemsFlowOverPagesWithTheHeadRepeated) {
+  Doc letter = newLetter();
+  const std::string pdf = home_.file("job.pdf");
+  Print print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
+  ASSERT_TRUE(print);
+  Job job = newJob(60);
+  Descr descr = newDescr("code\tname\tvalue\tsellPriceValue\tsellTaxName");
+  ASSERT_EQ(0, BR_Print_JobWithTaxes(print.get(), descr.get(), commodities_.get(), taxes_.get(), job.get()));
+
+  const int pages = static_cast<int>(BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print.get()))));
+  EXPECT_GE(pages, 2);
+  EXPECT_EQ(pages, pdfPages(pdf));
+  std::string all;
+  for (int page = 1; page <= pages; page++) {
+    const std::string text = pdfText(pdf, page);
+    EXPECT_NE(std::string::npos, text.find("Invoice INV-7 page " + std::to_string(page) + " of " + std::to_string(pages)))
+        << "page " << page;
+    EXPECT_EQ(1u, count(text, "Price")) << "the table head on page " << page;
+    all += text;
+  }
+  // Every row once, in order; amounts with their currency, quantities with their unit.
+  size_t at = 0;
+  for (int i = 1; i <= 60; i++) {
+    const std::string name = "Item " + std::to_string(i) + " ";
+    const size_t found = all.find(name, at);
+    ASSERT_NE(std::string::npos, found) << name;
+    EXPECT_EQ(1u, count(all, name)) << name;
+    at = found;
+  }
+  EXPECT_NE(std::string::npos, all.find("2.00 h"));
+  EXPECT_NE(std::string::npos, all.find("60.50 EUR"));
+  EXPECT_EQ(30u, count(all, "VAT 19%"));  // every second item has a tax, the others an empty cell
+  EXPECT_EQ(std::string::npos, all.find("$(item/"));
+  EXPECT_EQ(1u, count(all, "Thank you, ACME & Sons."));
+  // The prologue knows no page number; it stays as written.
+  EXPECT_NE(std::string::npos, pdfText(pdf, 1).find("Invoice INV-7 for ACME & Sons $(page)"));
+}
+
+TEST_F(JobPrint, TextsOfTheJobArePrintedLiterally) {
+  Doc letter = newLetter();
+  std::filesystem::create_directories(home_.file("media"));
+  writePng(home_.file("media/logo.png"), 50, 50);
+  const std::string pdf = home_.file("literal.pdf");
+  Print print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
+  ASSERT_TRUE(print);
+  BR_Print_AddMediaPath(print.get(), home_.file("media").c_str());
+  Job job = newJob(1);
+  BE_Job_SetAddressName(job.get(), "<img src=\"logo.png\"><b>Evil</b>");
+  ASSERT_EQ(0, BR_Print_Job(print.get(), newDescr("name\tsellTaxName").get(), commodities_.get(), job.get()));
+  const std::string text = pdfText(pdf);
+  EXPECT_NE(std::string::npos, text.find("<img src=\"logo.png\"><b>Evil</b>"));
+  EXPECT_EQ(std::string::npos, text.find("$(item/sellTaxName)"));  // no tax list: an empty cell
+}
+
+TEST_F(JobPrint, ContentShapes) {
+  const struct {
+    const char *columns;
+    int items;
+    std::vector<const char *> present;
+    std::vector<const char *> absent;
+  } cases[] = {
+      // No items: prologue, the head of an empty table, epilogue.
+      {"code\tname", 0, {"Invoice INV-7", "Name", "Thank you"}, {"Item 1"}},
+      // No columns: no table at all.
+      {"", 2, {"Invoice INV-7", "Thank you"}, {"Item 1", "Name"}},
+      // Empty names are skipped; a name without description gets a cell but no heading.
+      {"\t\tname\t\tvalue_units", 1, {"Item 1 ", " h"}, {"$(item"}},
+  };
+  for (const auto &c : cases) {
+    Doc letter = newLetter();
+    const std::string pdf = home_.file("shape.pdf");
+    Print print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
+    ASSERT_TRUE(print);
+    Job job = newJob(c.items);
+    ASSERT_EQ(0, BR_Print_Job(print.get(), newDescr(c.columns).get(), commodities_.get(), job.get())) << c.columns;
+    const std::string text = pdfText(pdf);
+    EXPECT_EQ(1, pdfPages(pdf)) << c.columns;
+    for (const char *p : c.present) EXPECT_NE(std::string::npos, text.find(p)) << c.columns << ": " << p;
+    for (const char *a : c.absent) EXPECT_EQ(std::string::npos, text.find(a)) << c.columns << ": " << a;
+  }
+}
+
+TEST_F(JobPrint, FailuresEndThePrintOut) {
+  // A template whose pages have no content box: nothing could ever be placed.
+  Doc noContent(BR_Print_GenerateTemplate_A4(72));
+  BR_PrintBox_SetId(BR_PrintBox_List_First(BR_PrintPage_GetPrintBoxes(
+                        BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(noContent.get())))),
+                    1);
+  Print print(BR_Print_newForPdf(home_.file("none.pdf").c_str(), noContent.get()));
+  ASSERT_TRUE(print);
+  Job job = newJob(3);
+  EXPECT_EQ(VELK_ERROR_INVALID, BR_Print_Job(print.get(), newDescr("name").get(), commodities_.get(), job.get()));
+  EXPECT_EQ(1u, BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print.get()))));
+
+  // A date variable whose value is no date.
+  Doc letter = newLetter();
+  Print second(BR_Print_newForPdf(home_.file("date.pdf").c_str(), letter.get()));
+  ASSERT_TRUE(second);
+  Descr descr = newDescr("name");
+  BR_PrintTableDescr_SetPrologue(descr.get(), "$(job/code:DYYYY)");
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, BR_Print_Job(second.get(), descr.get(), commodities_.get(), job.get()));
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Release discovery and decompression against a local HTTP server.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include <update/br_update.h>
+#include <velkano/error.h>
+
+#include "brindor_test_support.h"
+#include "update_fixture.h"
+
+namespace updatetest {
+namespace {
+
+using testsupport::ReleaseIdentity;
+using testsupport::writeFile;
+
+ReleaseIdentity version(int build, int maturity) {
+  ReleaseIdentity id;
+  id.build = build;
+  id.maturity = maturity;
+  return id;
+}
+
+std::vector<std::string> versionsOf(const BR_UPDATE_RELEASE_LIST *list) {
+  std::vector<std::string> texts;
+  for (BR_UPDATE_RELEASE *r = BR_UpdateRelease_List_First(list); r; r = BR_UpdateRelease_List_Next(r))
+    texts.push_back(std::to_string(BR_UpdateRelease_GetVersionBuild(r)) + "-" +
+                    std::to_string(BR_UpdateRelease_GetMaturityLevel(r)));
+  return texts;
+}
+
+TEST_F(UpdateTest, ReleasesAfterTheInstalledOneAreListedOldestFirst) {
+  publish(version(2, 1));
+  publish(version(3, 0));
+  struct Case {
+    const char *what;
+    std::string list;
+    int expected;
+    std::vector<std::string> releases;
+  };
+  const Case cases[] = {
+      {"line feeds and commas", "1.0.0.0-0\n1.0.0.1-0\n1.0.0.2-1,1.0.0.3-0\n", 0, {"2-1", "3-0"}},
+      {"CR LF and duplicates", "1.0.0.1-0\r\n1.0.0.2-1\r\n1.0.0.2-1\r\n", 0, {"2-1"}},
+      {"installed release last", "1.0.0.0-0,1.0.0.1-0", 0, {}},
+      {"installed release missing", "1.0.0.2-1,1.0.0.3-0", VELK_ERROR_NOT_FOUND, {}},
+      {"no entries", "\n,\n", VELK_ERROR_BAD_DATA, {}},
+      {"info missing on the server", "1.0.0.1-0,1.0.0.2-1,1.0.0.9-0", 404, {"2-1"}},
+      {"entry that is no plain word", "1.0.0.1-0,../../x", VELK_ERROR_BAD_DATA, {}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    publishList(c.list);
+    UpdatePtr upd = client();
+    ReleaseListPtr list(BR_UpdateRelease_List_new(), BR_UpdateRelease_List_free);
+    EXPECT_EQ(c.expected, BR_Update_DownloadNewReleaseInfos(upd.get(), list.get()));
+    EXPECT_EQ(c.releases, versionsOf(list.get()));
+  }
+}
+
+TEST_F(UpdateTest, ListServerAnswering404FetchesNothingElse) {
+  UpdatePtr upd = client();
+  ReleaseListPtr list(BR_UpdateRelease_List_new(), BR_UpdateRelease_List_free);
+  brindortest::LogCapture log;
+  EXPECT_EQ(404, BR_Update_DownloadNewReleaseInfos(upd.get(), list.get()));
+  EXPECT_EQ(0u, BR_UpdateRelease_List_GetCount(list.get()));
+  EXPECT_FALSE(log.contains(VELK_LoggerLevel_Info, "Downloading release info"));
+}
+
+// zlib output of text in the given format (window bits 31 gzip, 15 zlib).
+std::string compress(const std::string &text, int windowBits) {
+  z_stream zs{};
+  deflateInit2(&zs, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&zs, text.size()) + 32, '\0');
+  zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text.data()));
+  zs.avail_in = text.size();
+  zs.next_out = reinterpret_cast<Bytef *>(out.data());
+  zs.avail_out = out.size();
+  deflate(&zs, Z_FINISH);
+  out.resize(zs.total_out);
+  deflateEnd(&zs);
+  return out;
+}
+
+TEST_F(UpdateTest, UnzipStreamsGzipAndZlibAndRefusesBrokenInput) {
+  std::string text;
+  for (int i = 0; i < 5000; i++) text += "line " + std::to_string(i) + "\n";
+  const std::string gz = compress(text, 31);
+  struct Case {
+    const char *what;
+    std::string input;
+    int expected;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"gzip", gz, 0, text},
+      {"zlib", compress(text, 15), 0, text},
+      {"second member not read", gz + compress("more", 31), 0, text},
+      {"cut short", gz.substr(0, gz.size() / 2), VELK_ERROR_BAD_DATA, ""},
+      {"not compressed", text, VELK_ERROR_BAD_DATA, ""},
+      {"empty", "", VELK_ERROR_BAD_DATA, ""},
+  };
+  UpdatePtr upd = client();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(work_.file("in.gz"), c.input);
+    EXPECT_EQ(c.expected, BR_Update_UnzipFile(upd.get(), work_.file("in.gz").c_str(), work_.file("out").c_str()));
+    if (c.expected == 0) {
+      EXPECT_EQ(c.output, testsupport::readFile(work_.file("out")));
+    }
+  }
+  EXPECT_EQ(VELK_ERROR_IO, BR_Update_UnzipFile(upd.get(), work_.file("missing").c_str(), work_.file("out").c_str()));
+
+  // A bomb: more decompressed bytes than allowed.
+  BR_Update_SetSizeLimits(upd.get(), 0, 1000);
+  writeFile(work_.file("in.gz"), gz);
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, BR_Update_UnzipFile(upd.get(), work_.file("in.gz").c_str(), work_.file("out").c_str()));
+}
+
+}  // namespace
+}  // namespace updatetest

@@ -1,0 +1,85 @@
+// HTTP sessions against a local server: answers into buffers and files, statuses, limits
+// and refused URLs.
+#include <gtest/gtest.h>
+#include <velkano/buffer.h>
+#include <velkano/error.h>
+#include <velkano/http.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "http_server.h"
+#include "testsupport.h"
+
+namespace {
+
+using SessionPtr = std::unique_ptr<VELK_HTTPSESSION, decltype(&VELK_HttpSession_free)>;
+using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
+
+class HttpTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::filesystem::create_directories(served_.file("folder"));
+    testsupport::writeFile(served_.file("doc.txt"), "hello over http\n");
+    ASSERT_FALSE(server_.url().empty());
+  }
+
+  // One GET of path → status or negative; the body into body (or into file).
+  int get(const std::string &url, std::string *body, const char *file = nullptr, uint64_t maxBody = 0) {
+    SessionPtr s(VELK_HttpSession_new(url.c_str(), "https", 0), VELK_HttpSession_free);
+    VELK_HttpSession_AddFlags(s.get(), VELK_HTTPSESSION_FLAGS_NO_REUSE);
+    VELK_HttpSession_SetHttpUserAgent(s.get(), "br_update");
+    VELK_HttpSession_SetMaxBodySize(s.get(), maxBody);
+    int rv = VELK_HttpSession_Init(s.get());
+    if (rv < 0) return rv;
+    EXPECT_EQ(0, VELK_HttpSession_SendPacket(s.get(), "GET", nullptr, 0));
+    BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0), VELK_Buffer_free);
+    rv = file ? VELK_HttpSession_RecvPacketToFile(s.get(), file) : VELK_HttpSession_RecvPacket(s.get(), buf.get());
+    if (body) body->assign(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+    EXPECT_EQ(0, VELK_HttpSession_Fini(s.get()));
+    return rv;
+  }
+
+  testsupport::TempDir served_;
+  testsupport::HttpServer server_{served_.path()};
+  testsupport::TempDir local_;
+};
+
+TEST_F(HttpTest, AnswerGoesIntoBufferOrNewFile) {
+  std::string body;
+  EXPECT_EQ(200, get(server_.url() + "/doc.txt", &body));
+  EXPECT_EQ("hello over http\n", body);
+
+  std::string file = local_.file("doc.txt");
+  EXPECT_EQ(200, get(server_.url() + "/doc.txt", nullptr, file.c_str()));
+  EXPECT_EQ("hello over http\n", testsupport::readFile(file));
+  // The file is created new: an existing one is never opened.
+  EXPECT_EQ(VELK_ERROR_FOUND, get(server_.url() + "/doc.txt", nullptr, file.c_str()));
+}
+
+TEST_F(HttpTest, StatusesAndFailures) {
+  std::string body;
+  EXPECT_EQ(404, get(server_.url() + "/missing", &body));
+  // Redirections are returned, not followed.
+  EXPECT_EQ(301, get(server_.url() + "/folder", &body));
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, get(server_.url() + "/doc.txt", &body, nullptr, 5));
+  // The server speaks no TLS: an HTTPS exchange with it fails.
+  std::string https = "https://" + server_.url().substr(7) + "/doc.txt";
+  EXPECT_EQ(VELK_ERROR_IO, get(https, &body));
+  EXPECT_EQ(VELK_ERROR_INVALID, get("ftp://127.0.0.1/doc.txt", &body));
+  EXPECT_EQ(VELK_ERROR_INVALID, get("file:///etc/passwd", &body));
+}
+
+TEST(HttpUrlTest, DefaultSchemeAndPort) {
+  // Without a server: a URL without scheme is taken as the default scheme; a closed port
+  // fails the exchange.
+  SessionPtr s(VELK_HttpSession_new("127.0.0.1/x", "http", 1), VELK_HttpSession_free);
+  ASSERT_EQ(0, VELK_HttpSession_Init(s.get()));
+  ASSERT_EQ(0, VELK_HttpSession_SendPacket(s.get(), "GET", nullptr, 0));
+  BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0), VELK_Buffer_free);
+  EXPECT_EQ(VELK_ERROR_IO, VELK_HttpSession_RecvPacket(s.get(), buf.get()));
+  EXPECT_EQ(nullptr, VELK_HttpSession_new(nullptr, "http", 80));
+}
+
+}  // namespace

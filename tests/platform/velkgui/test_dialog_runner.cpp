@@ -1,0 +1,127 @@
+// The runner of dialog descriptions on a two-page wizard: pages, values written back,
+// the handler's signals and refusals, finish and cancel.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <velkano/gui.h>
+#include <velkano/holders.h>
+#include <velkgui/fox16_gui.h>
+#include <velkgui/fox16_runner.h>
+
+#include <widgora/app.h>
+
+#include "guitest.h"
+
+namespace {
+
+std::vector<std::string> signals;
+
+// Refuses to leave page one with an empty name; the button fills in a default.
+int handler(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const char *sender) {
+  signals.push_back(std::to_string(signal) + ":" + sender);
+  if (signal == VELK_DialogSignal_Activated && std::string(sender) == "defaultButton")
+    VELK_Dialog_SetWidgetText(dlg, "name", "Giro account");
+  if (signal == VELK_DialogSignal_Next) {
+    const char *name = VELK_Dialog_GetWidgetText(dlg, "name");
+    if (!name || !*name) return -1;
+  }
+  if (signal == VELK_DialogSignal_ValueChanged && std::string(sender) == "agree")
+    VELK_Dialog_SetWidgetText(dlg, "status", VELK_Dialog_GetWidgetValue(dlg, "agree", 0) ? "Ready." : "Please agree.");
+  return 0;
+}
+
+using DialogPtr = velk::Owned<VELK_DIALOG, VELK_Dialog_free>;
+
+DialogPtr twoPages() {
+  DialogPtr dlg(VELK_Dialog_new("setup"));
+  VELK_Dialog_SetFlags(dlg.get(), VELK_DIALOG_FLAGS_WIZARD);
+  VELK_Dialog_SetWidgetText(dlg.get(), "", "Account Setup");
+  VELK_Dialog_SetSignalHandler(dlg.get(), handler);
+  VELK_Dialog_AddWidget(dlg.get(), nullptr, VELK_DialogWidget_Page, "page1", "Name of the account", 0);
+  VELK_Dialog_AddWidget(dlg.get(), "page1", VELK_DialogWidget_Label, "nameLabel", "Name:", 0);
+  VELK_Dialog_AddWidget(dlg.get(), "page1", VELK_DialogWidget_TextField, "name", "", 0);
+  VELK_Dialog_AddWidget(dlg.get(), "page1", VELK_DialogWidget_PushButton, "defaultButton", "Use Default", 0);
+  VELK_Dialog_AddWidget(dlg.get(), nullptr, VELK_DialogWidget_Page, "page2", "Confirmation", 0);
+  VELK_Dialog_AddWidget(dlg.get(), "page2", VELK_DialogWidget_ComboBox, "kind", nullptr, 0);
+  VELK_Dialog_AddWidgetChoice(dlg.get(), "kind", "Checking");
+  VELK_Dialog_AddWidgetChoice(dlg.get(), "kind", "Savings");
+  VELK_Dialog_AddWidget(dlg.get(), "page2", VELK_DialogWidget_CheckBox, "agree", "Create the account", 0);
+  VELK_Dialog_AddWidget(dlg.get(), "page2", VELK_DialogWidget_Label, "status", "Please agree.", 0);
+  return dlg;
+}
+
+class RunnerTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    signals.clear();
+    gui = std::make_unique<FOX16_Gui>(guitest::app());
+    VELK_Gui_SetGui(gui->getCInterface());
+  }
+  void TearDown() override {
+    VELK_Gui_SetGui(nullptr);
+    gui.reset();
+  }
+  std::unique_ptr<FOX16_Gui> gui;
+};
+
+TEST(DialogDescription, TreeOfWidgets) {
+  DialogPtr dlg = twoPages();
+  EXPECT_STREQ(VELK_Dialog_GetFirstChild(dlg.get(), ""), "page1");
+  EXPECT_STREQ(VELK_Dialog_GetNextSibling(dlg.get(), "page1"), "page2");
+  EXPECT_EQ(VELK_Dialog_GetNextSibling(dlg.get(), "page2"), nullptr);
+  EXPECT_STREQ(VELK_Dialog_GetFirstChild(dlg.get(), "page2"), "kind");
+  EXPECT_EQ(VELK_Dialog_GetChoiceCount(dlg.get(), "kind"), 2);
+  EXPECT_EQ(VELK_Dialog_AddWidget(dlg.get(), nullptr, VELK_DialogWidget_Label, "name", "", 0), -5);
+  EXPECT_EQ(VELK_Dialog_AddWidget(dlg.get(), "nosuch", VELK_DialogWidget_Label, "x", "", 0), -51);
+  EXPECT_EQ(VELK_Dialog_GetWidgetValue(dlg.get(), "nosuch", 7), 7);
+}
+
+TEST_F(RunnerTest, WizardFinishesWithTheValuesEntered) {
+  DialogPtr dlg = twoPages();
+  guitest::later([&] {
+    guitest::flush();
+    auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
+    ASSERT_NE(runner, nullptr);
+    EXPECT_EQ(runner->getTitle(), "Account Setup");
+    EXPECT_EQ(runner->getNumPages(), 2);
+    // Next with an empty name is refused by the handler.
+    guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+    EXPECT_EQ(runner->getPage(), 0);
+    // The button fills the name; the runner shows what the handler set.
+    auto *button = static_cast<FXButton *>(runner->widget("defaultButton"));
+    guitest::click(button, 3, 3);
+    auto *field = static_cast<FXTextField *>(runner->widget("name"));
+    EXPECT_EQ(std::string(field->getText().text()), "Giro account");
+    field->setText("");
+    guitest::type(field, "Savings 2");
+    guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+    EXPECT_EQ(runner->getPage(), 1);
+    auto *combo = static_cast<FXComboBox *>(runner->widget("kind"));
+    combo->setCurrentItem(1, TRUE);
+    auto *agree = static_cast<FXCheckButton *>(runner->widget("agree"));
+    guitest::click(agree, 3, 3);
+    EXPECT_EQ(std::string(static_cast<FXLabel *>(runner->widget("status"))->getText().text()), "Ready.");
+    if (const char *shots = guitest::pictureFolder()) guitest::savePicture(runner, std::string(shots) + "/dialog-runner-wizard.png");
+    guitest::command(runner, FXDialogBox::ID_ACCEPT);
+  });
+  EXPECT_NE(VELK_Gui_ExecDialog(dlg.get(), 0), 0);
+  EXPECT_STREQ(VELK_Dialog_GetWidgetText(dlg.get(), "name"), "Savings 2");
+  EXPECT_EQ(VELK_Dialog_GetWidgetValue(dlg.get(), "kind", -1), 1);
+  EXPECT_EQ(VELK_Dialog_GetWidgetValue(dlg.get(), "agree", 0), 1);
+  EXPECT_EQ(signals.front(), "1:");
+  EXPECT_EQ(signals.back(), "5:page2");
+}
+
+TEST_F(RunnerTest, CancelGivesZero) {
+  DialogPtr dlg = twoPages();
+  guitest::later([] {
+    guitest::flush();
+    guitest::command(guitest::findModal(), FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_EQ(VELK_Gui_ExecDialog(dlg.get(), 0), 0);
+  EXPECT_EQ(signals.back(), "6:");
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// FOX16_Gui through the utility library's calls: progress with abort, messages, the
+// password dialog with the password store, certificates, the HTML form of texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include <velkano/dbnode.h>
+#include <velkano/error.h>
+#include <velkano/gui.h>
+#include <velkano/logger.h>
+#include <velkano/passwordstore.h>
+#include <velkgui/fox16_dialogs.h>
+#include <velkgui/fox16_gui.h>
+#include <widgora/app.h>
+
+#include "guitest.h"
+#include "testsupport.h"
+
+namespace {
+
+class Fox16GuiTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    gui = std::make_unique<FOX16_Gui>(guitest::app());
+    VELK_Gui_SetGui(gui->getCInterface());
+  }
+  void TearDown() override {
+    VELK_Gui_SetGui(nullptr);
+    gui.reset();
+  }
+  // Answers the next modal dialog with action.
+  template <class T>
+  void answer(const std::function<void(T *)> &action) {
+    guitest::later([action] {
+      guitest::flush();
+      auto *dlg = dynamic_cast<T *>(guitest::findModal());
+      ASSERT_NE(dlg, nullptr);
+      action(dlg);
+    });
+  }
+  std::unique_ptr<FOX16_Gui> gui;
+};
+
+TEST_F(Fox16GuiTest, ProgressAbortGivesUserAborted) {
+  uint32_t id = VELK_Gui_ProgressStart(VELK_GUI_PROGRESS_SHOW_LOG | VELK_GUI_PROGRESS_SHOW_PROGRESS |
+                                           VELK_GUI_PROGRESS_ALLOW_ABORT,
+                                       "Import", "Importing statements", 10, 0);
+  ASSERT_NE(id, 0u);
+  FOX16_ProgressDialog *dlg = gui->getProgressDialog(id);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->shown());
+  EXPECT_EQ(VELK_Gui_ProgressAdvance(id, VELK_GUI_PROGRESS_ONE), 0);
+  EXPECT_EQ(VELK_Gui_ProgressLog(0, VELK_LoggerLevel_Notice, "Statement 1 read"), 0);
+  EXPECT_EQ(dlg->getBar()->getProgress(), 1u);
+  EXPECT_NE(std::string(dlg->getLog()->getText().text()).find("Statement 1 read"), std::string::npos);
+  // The user presses Abort while the work goes on.
+  FXButton *abort = dlg->getAbortButton();
+  guitest::click(abort, abort->getWidth() / 2, abort->getHeight() / 2);
+  EXPECT_EQ(VELK_Gui_ProgressAdvance(id, 5), VELK_ERROR_USER_ABORTED);
+  EXPECT_EQ(VELK_Gui_ProgressEnd(id), 0);
+  EXPECT_EQ(gui->getProgressDialog(id), nullptr);
+  // Without the abort flag there is no button to press.
+  id = VELK_Gui_ProgressStart(VELK_GUI_PROGRESS_SHOW_PROGRESS, "Work", "", 3, 0);
+  EXPECT_FALSE(gui->getProgressDialog(id)->getAbortButton()->shown());
+  EXPECT_EQ(VELK_Gui_ProgressAdvance(id, 3), 0);
+  EXPECT_EQ(VELK_Gui_ProgressEnd(id), 0);
+}
+
+TEST_F(Fox16GuiTest, MessageBoxAnswersTheButtonPressed) {
+  answer<FOX16_MessageDialog>([](FOX16_MessageDialog *d) { guitest::command(d, FOX16_MessageDialog::ID_BUTTON2); });
+  EXPECT_EQ(VELK_Gui_MessageBox(VELK_GUI_MSG_FLAGS_TYPE_WARN, "Question", "Delete it?", "Yes", "No", nullptr, 0), 2);
+  answer<FOX16_MessageDialog>([](FOX16_MessageDialog *d) { guitest::command(d, FXDialogBox::ID_CANCEL); });
+  EXPECT_EQ(VELK_Gui_MessageBox(0, "Info", "Done", "OK", nullptr, nullptr, 0), VELK_ERROR_USER_ABORTED);
+  // Non-interactive: ordinary questions get the confirmative answer, certificates never.
+  VELK_Gui_AddFlags(gui->getCInterface(), VELK_GUI_FLAGS_NONINTERACTIVE);
+  EXPECT_EQ(VELK_Gui_MessageBox(VELK_GUI_MSG_FLAGS_CONFIRM_B2, "Q", "Go on?", "No", "Yes", nullptr, 0), 2);
+  VELK_GUI_CERTINFO cert = {"CN=bank", "CN=ca", "ab:cd", "20240101", "20250101", "unknown issuer"};
+  answer<FOX16_MessageDialog>([](FOX16_MessageDialog *d) { guitest::command(d, FOX16_MessageDialog::ID_BUTTON2); });
+  EXPECT_EQ(VELK_Gui_CheckCert(&cert, 0), VELK_ERROR_USER_ABORTED);
+  answer<FOX16_MessageDialog>([](FOX16_MessageDialog *d) { guitest::command(d, FOX16_MessageDialog::ID_BUTTON1); });
+  EXPECT_EQ(VELK_Gui_CheckCert(&cert, 0), 0);
+}
+
+TEST_F(Fox16GuiTest, PasswordDialogChecksAndKeepsPinsInTheStore) {
+  testsupport::TempDir dir;
+  std::string path = dir.file("passwd.db");
+  VELK_PASSWORD_STORE *store = VELK_PasswordStore_new(path.c_str());
+  gui->setPasswordStore(store);
+  gui->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
+  // Asked: first the store's master password (twice, it is new), then the PIN.
+  answer<FOX16_PasswordDialog>([this](FOX16_PasswordDialog *d) {
+    // A PIN too short is refused in the dialog.
+    d->getField()->setText("12");
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    EXPECT_FALSE(d->getProblemLabel()->getText().empty());
+    d->getField()->setText("12345");
+    ASSERT_NE(d->getRememberBox(), nullptr);
+    d->getRememberBox()->setCheck(TRUE);
+    answer<FOX16_PasswordDialog>([](FOX16_PasswordDialog *m) {
+      ASSERT_NE(m->getConfirmField(), nullptr);
+      m->getField()->setText("master-pw");
+      m->getConfirmField()->setText("master-pw");
+      guitest::command(m, FXDialogBox::ID_ACCEPT);
+    });
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  char pin[16];
+  ASSERT_EQ(VELK_Gui_GetPassword(0, "PIN_bank_1", "PIN", "Enter the PIN", pin, 4, sizeof pin,
+                                 VELK_Gui_PasswordMethod_Text, nullptr, 0),
+            0);
+  EXPECT_STREQ(pin, "12345");
+  // The run's cache answers now; after status 4 the store answers, without a dialog.
+  ASSERT_EQ(VELK_Gui_GetPassword(0, "PIN_bank_1", "PIN", "", pin, 4, sizeof pin, VELK_Gui_PasswordMethod_Text,
+                                 nullptr, 0),
+            0);
+  VELK_Gui_SetPasswordStatus(nullptr, nullptr, VELK_Gui_PasswordStatus_Remove, 0);
+  EXPECT_EQ(VELK_DB_Variables_Count(VELK_Gui_GetPasswordDb(gui->getCInterface())), 0);
+  std::memset(pin, 0, sizeof pin);
+  ASSERT_EQ(VELK_Gui_GetPassword(0, "PIN_bank_1", "PIN", "", pin, 4, sizeof pin, VELK_Gui_PasswordMethod_Text,
+                                 nullptr, 0),
+            0);
+  EXPECT_STREQ(pin, "12345");
+  // A PIN the bank refused leaves the store; cancelling gives -4.
+  VELK_Gui_SetPasswordStatus("PIN_bank_1", nullptr, VELK_Gui_PasswordStatus_Bad, 0);
+  answer<FOX16_PasswordDialog>([](FOX16_PasswordDialog *d) { guitest::command(d, FXDialogBox::ID_CANCEL); });
+  EXPECT_EQ(VELK_Gui_GetPassword(0, "PIN_bank_1", "PIN", "", pin, 4, sizeof pin, VELK_Gui_PasswordMethod_Text,
+                                 nullptr, 0),
+            VELK_ERROR_USER_ABORTED);
+  gui->setPasswordStore(nullptr);
+  VELK_PasswordStore_free(store);
+}
+
+TEST(Fox16GuiText, HtmlFormOfTexts) {
+  struct Case {
+    const char *in, *out;
+  } cases[] = {
+      {"plain", "plain"},
+      {"a < b & c > d\nnext", "a &lt; b &amp; c &gt; d<br>next"},
+      {"Text for the console<html><b>Rich</b> text</html>", "<b>Rich</b> text"},
+      {"<HTML>open end", "open end"},
+      {"", ""},
+  };
+  for (const auto &c : cases) EXPECT_STREQ(FOX16_Gui::getHtmlText(c.in).text(), c.out) << c.in;
+  EXPECT_EQ(FOX16_Gui::getPlainText("Console<html><b>x</b></html>"), "Console");
+  EXPECT_EQ(FOX16_Gui::getHtmlText(nullptr), "");
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// The application base: icons by name, dialog configurations, actions and menus, tabs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <velkano/configmgr.h>
+#include <velkano/dbnode.h>
+#include <velkano/holders.h>
+#include <widgora/action.h>
+#include <widgora/app.h>
+#include <widgora/theme.h>
+#include <widgora/tooltip.h>
+
+#include "guitest.h"
+#include "testsupport.h"
+
+namespace {
+
+TEST(App, EveryProgramIconLoads) {
+  FXXApp *app = guitest::app();
+  const char *names[] = {
+      "closetab", "bankaccount", "account", "partners", "transfers", "outbox", "business", "vehicles",
+      "counters", "shares", "reports", "minifolderopen", "minifolder", "arrow-left", "arrow-right",
+      "arrow-up", "arrow-down", "minus", "plus", "booked_full", "!booked_full", "booked_partial",
+      "multisplit", "!multisplit", "multicurrency", "!multicurrency", "new", "!new", "accept", "reject",
+      "paid_full", "paid_partial", "billed_full", "billed_partial", "delivered_full", "delivered_part",
+      "empty16x16", "retrieve", "urgent", "reminded", "fileprint", "pdf", "mailappt", "doc24x24",
+      "van24x24", "bill24x24", "payment24x24"};
+  for (const char *n : names) {
+    FXIcon *icon = app->getIcon(n);
+    ASSERT_NE(icon, nullptr) << n;
+    EXPECT_EQ(icon->getWidth(), std::string(n).find("24x24") != std::string::npos ? 24 : 16) << n;
+    EXPECT_EQ(app->getIcon(n), icon);  // kept by the application
+  }
+  for (const char *bad : {"", "../icons/account", "/etc/passwd", ".hidden", "nosuchicon", "a/b"})
+    EXPECT_EQ(app->getIcon(bad), nullptr) << bad;
+  EXPECT_EQ(app->getIcon(nullptr), nullptr);
+}
+
+TEST(App, DialogConfigurationsRoundTrip) {
+  FXXApp *app = guitest::app();
+  EXPECT_EQ(app->getDialogConfig("ff_editaccount"), nullptr);  // no store
+  testsupport::TempDir dir;
+  std::string url = "dir://" + dir.path();
+  VELK_CONFIGMGR *mgr = VELK_ConfigMgr_Factory(url.c_str());
+  ASSERT_NE(mgr, nullptr);
+  app->setConfigManager(mgr);
+  EXPECT_EQ(app->getDialogConfig("ff_editaccount"), nullptr);
+  velk::DbNodePtr group(VELK_DB_Group_new("config"));
+  VELK_DB_SetIntValue(group.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "width", 640);
+  VELK_DB_SetCharValue(group.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "columns/name", "Name");
+  EXPECT_EQ(app->setDialogConfig("ff_editaccount", group.get()), 0);
+  VELK_DB_SetIntValue(group.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "width", 1);  // the store keeps a copy
+  velk::DbNodePtr back(app->getDialogConfig("ff_editaccount"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(VELK_DB_GetIntValue(back.get(), "width", 0, 0), 640);
+  EXPECT_STREQ(VELK_DB_GetCharValue(back.get(), "columns/name", 0, ""), "Name");
+  EXPECT_EQ(app->getDialogConfig("other"), nullptr);
+  EXPECT_LT(app->setDialogConfig("", group.get()), 0);
+  app->setConfigManager(nullptr);
+  VELK_ConfigMgr_free(mgr);
+}
+
+class Counter : public FXObject {
+public:
+  std::vector<FXuint> ids;
+  long handle(FXObject *, FXSelector sel, void *) override {
+    if (FXSELTYPE(sel) == SEL_COMMAND) ids.push_back(FXSELID(sel));
+    if (FXSELTYPE(sel) == SEL_LEFTBUTTONPRESS) ids.push_back(1000);
+    return 0;
+  }
+};
+
+TEST(App, ActionsInMenusSendTheirCommand) {
+  guitest::app();
+  Counter counter;
+  FXMainWindow *window = guitest::newWindow("menu", 300, 200);
+  std::unique_ptr<FXXMenuContainer> bar(FXXMenuContainer::createMenuBar(window));
+  FXXMenuContainer *file = FXXMenuContainer::createMenuTitle(bar.get(), "file", "&File");
+  FXXMenuContainer *recent = FXXMenuContainer::createMenuCascade(file, "recent", "Recently Opened...");
+  FXXMenuContainer::insertSpacer(bar.get());
+  FXXMenuContainer::createMenuTitle(bar.get(), "help", "&Help");
+  FXXAction open("open", "&Open", nullptr, &counter, 42);
+  open.addToMenu(file);
+  open.addToMenu(recent);
+  guitest::showWindow(window);
+  open.create();
+  EXPECT_EQ(bar->findContainer("recent"), recent);
+  EXPECT_EQ(open.getNumEntries(), 2);
+  auto *entry = guitest::findChild<FXMenuCommand>(file->getMenuPane());
+  ASSERT_NE(entry, nullptr);
+  entry->handle(entry, FXSEL(SEL_COMMAND, 0), nullptr);
+  guitest::command(entry->getTarget(), entry->getSelector());
+  open.disable();
+  EXPECT_FALSE(entry->isEnabled());
+  open.trigger();  // a disabled action sends nothing
+  open.enable();
+  open.trigger();
+  EXPECT_EQ(counter.ids, (std::vector<FXuint>{42, 42}));
+  recent->disable();
+  bar.reset();  // menus go before the action: the action forgets its entries
+  EXPECT_EQ(open.getNumEntries(), 0);
+  delete window;
+}
+
+TEST(App, TabPressGoesToTheTargetFirstAndToolTipsRenderMarkup) {
+  guitest::app();
+  Counter counter;
+  FXMainWindow *window = guitest::newWindow("tabs", 300, 200);
+  auto *book = new FXTabBook(window, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  auto *tab = new ThemeTabItem(book, "Accounts", guitest::app()->getIcon("closetab"));
+  tab->setTarget(&counter);
+  new FXLabel(book, "page");
+  new ThemeButton(window, "&Ok", nullptr, &counter, 5, FXuint(BUTTON_DEFAULT) | FXuint(FRAME_RAISED));
+  guitest::showWindow(window);
+  guitest::click(tab, tab->getWidth() - 6, tab->getHeight() / 2);
+  ASSERT_FALSE(counter.ids.empty());
+  EXPECT_EQ(counter.ids.front(), 1000u);
+  EXPECT_TRUE(tab->isOnIcon(tab->getWidth() - 8));
+  EXPECT_FALSE(tab->isOnIcon(4));
+
+  auto *tip = new FXXToolTip(guitest::app(), TOOLTIP_VARIABLE);
+  tip->create();
+  tip->setText("<html><h2>Account</h2><table><tr><td>Balance</td><td><font color=\"dark green\">12.00</font></td></tr></table></html>");
+  FXint markupWidth = tip->getDefaultWidth();
+  FXint markupHeight = tip->getDefaultHeight();
+  tip->setText("<b>not mark-up</b>");  // without <html> a tip is plain text
+  EXPECT_GT(tip->getDefaultWidth(), tip->getFont()->getTextWidth("not mark-up"));
+  EXPECT_GT(markupHeight, tip->getDefaultHeight());
+  EXPECT_GT(markupWidth, tip->getFont()->getTextWidth("Balance12.00"));
+  EXPECT_TRUE(FXXToolTip::isMarkup("<HTML>x"));
+  delete tip;
+  delete window;
+}
+
+}  // namespace

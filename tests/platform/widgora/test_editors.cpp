@@ -1,0 +1,93 @@
+// The completing combo box and the date picker, driven by typed keys and clicks.
+#include <gtest/gtest.h>
+
+#include <fxkeys.h>
+
+#include <vector>
+
+#include <widgora/comboedit.h>
+#include <widgora/datepicker.h>
+
+#include "guitest.h"
+
+namespace {
+
+class Receiver : public FXObject {
+public:
+  std::vector<FXuint> types;
+  FXDate lastDate;
+  long handle(FXObject *sender, FXSelector sel, void *ptr) override {
+    types.push_back(FXSELTYPE(sel));
+    if (dynamic_cast<FXXDatePicker *>(sender) && FXSELTYPE(sel) == SEL_COMMAND) lastDate = *static_cast<FXDate *>(ptr);
+    return 1;
+  }
+  bool saw(FXuint type) const { return std::find(types.begin(), types.end(), type) != types.end(); }
+};
+
+class EditorTest : public ::testing::Test {
+protected:
+  void SetUp() override { window = guitest::newWindow("editors", 300, 300); }
+  void TearDown() override { delete window; }
+  FXMainWindow *window = nullptr;
+  Receiver receiver;
+};
+
+TEST_F(EditorTest, ComboCompletesTypedText) {
+  auto *combo = new FXXComboEdit(window, 20, &receiver, 7, COMBOBOX_NORMAL);
+  for (const char *e : {"Rent", "Groceries", "Fuel", "Gifts"}) combo->addEntry(e);
+  combo->reloadList();
+  guitest::showWindow(window);
+  EXPECT_EQ(combo->getNumItems(), 4);
+  FXTextField *field = guitest::findChild<FXTextField>(combo);
+  ASSERT_NE(field, nullptr);
+  field->setFocus();
+  guitest::type(field, "gr");
+  // The entry's spelling is offered, the part not typed is selected.
+  EXPECT_EQ(std::string(combo->getText().text()), "groceries");  // what was typed, then the rest
+  EXPECT_TRUE(field->isPosSelected(5));
+  EXPECT_FALSE(field->isPosSelected(1));
+  EXPECT_TRUE(receiver.saw(SEL_CHANGED));
+  // Backspace removes the offered part and nothing is offered again.
+  guitest::key(field, KEY_BackSpace);
+  EXPECT_EQ(std::string(combo->getText().text()), "gr");
+  // Typing over the selection follows the typed text; no entry: no completion.
+  guitest::type(field, "x");
+  EXPECT_EQ(std::string(combo->getText().text()), "grx");
+  guitest::key(field, KEY_Return);
+  EXPECT_TRUE(receiver.saw(SEL_COMMAND));
+  EXPECT_EQ(combo->completionFor("g"), "Groceries");
+  EXPECT_EQ(combo->completionFor("GI"), "Gifts");
+  EXPECT_EQ(combo->completionFor(""), "");
+  combo->clearItems();
+  EXPECT_EQ(combo->getNumItems(), 0);
+  EXPECT_EQ(combo->getNumEntries(), 0);
+}
+
+TEST_F(EditorTest, DatePickerSelectsAClickedDay) {
+  auto *picker = new FXXDatePicker(window, &receiver, 9, LAYOUT_FILL_X | LAYOUT_FILL_Y, nullptr);
+  picker->setSelectedDate(FXDate(2024, 2, 10));
+  guitest::showWindow(window);
+  EXPECT_EQ(picker->getShownMonth(), 2);
+  // February 2024 begins on a Thursday: the grid (weeks from Monday) starts on 29 January.
+  EXPECT_EQ(picker->dateOfCell(0), FXDate(2024, 1, 29));
+  EXPECT_EQ(picker->dateOfCell(3), FXDate(2024, 2, 1));
+  FXButton *day = picker->getDayButton(3 + 28);  // 29 February (leap year)
+  EXPECT_EQ(day->getText(), "29");
+  guitest::click(day, day->getWidth() / 2, day->getHeight() / 2);
+  EXPECT_EQ(picker->getSelectedDate(), FXDate(2024, 2, 29));
+  EXPECT_EQ(receiver.lastDate, FXDate(2024, 2, 29));
+  // The arrow buttons move between months and years.
+  guitest::command(picker, FXXDatePicker::ID_NEXT_MONTH);
+  EXPECT_EQ(picker->getShownMonth(), 3);
+  picker->showMonth(2024, 1);
+  guitest::command(picker, FXXDatePicker::ID_PREV_MONTH);
+  EXPECT_EQ(picker->getShownMonth(), 12);
+  EXPECT_EQ(picker->getShownYear(), 2023);
+  // A click on a day of the next month selects it and shows that month.
+  day = picker->getDayButton(41);
+  guitest::click(day, 3, 3);
+  EXPECT_EQ(picker->getShownMonth(), 1);
+  EXPECT_EQ(picker->getSelectedDate().year(), 2024);
+}
+
+}  // namespace

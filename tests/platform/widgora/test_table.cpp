@@ -1,0 +1,279 @@
+// FXXTable driven like a user drives it: descriptors on demand and released, header arrows,
+// selection by clicks and keys, the in-place editor's accept and cancel sequences, the
+// visible-rows notification and the forwarded right button.
+#include <gtest/gtest.h>
+
+#include <fxkeys.h>
+
+#include <string>
+#include <vector>
+
+#include <widgora/app.h>
+#include <widgora/table.h>
+
+#include "guitest.h"
+
+namespace {
+
+// Records the messages a table sends its target.
+class Receiver : public FXObject {
+public:
+  std::vector<FXuint> types;
+  std::vector<std::string> *log = nullptr;
+  long handle(FXObject *, FXSelector sel, void *ptr) override {
+    types.push_back(FXSELTYPE(sel));
+    if (FXSELTYPE(sel) == SEL_REPLACED && log) {
+      auto *info = static_cast<FXXTable::ColumnInfo *>(ptr);
+      log->push_back("replaced " + std::to_string(info->getRow()) + "," + std::to_string(info->getColumn()));
+    }
+    return 0;
+  }
+  int count(FXuint type) const { return static_cast<int>(std::count(types.begin(), types.end(), type)); }
+};
+
+int liveInfos = 0;
+
+class CountedText : public FXXTable::ColumnInfoText {
+public:
+  CountedText(FXXTable *t, int r, int c, const FXString &s) : ColumnInfoText(t, r, c, s, 0) { liveInfos++; }
+  ~CountedText() override { liveInfos--; }
+};
+
+// A table of numbered rows; column 1 can be edited with a text field.
+class LogTable : public FXXTable {
+  FXDECLARE(LogTable)
+protected:
+  LogTable() = default;
+
+public:
+  enum { ID_EDITOR = FXXTable::ID_LAST, ID_LAST };
+  std::vector<std::string> log;
+  std::vector<FXString> values;
+  int made = 0;
+  FXString multiLine;
+
+  LogTable(FXComposite *p, FXObject *tgt) : FXXTable(p, tgt, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y) {}
+  ~LogTable() override { releaseAllRowInfos(); }
+
+  long onEditorAccept(FXObject *, FXSelector, void *) {
+    acceptInput(true);
+    return 1;
+  }
+
+  void fill(int rows) {
+    values.resize(rows);
+    for (int r = 0; r < rows; r++) values[r].format("value %d", r);
+    setNumberOfRows(rows);
+  }
+  ColumnInfo *getColumnInfo(int row, int col) override {
+    made++;
+    FXString text;
+    if (col == 0)
+      text.format("%d", row);
+    else if (col == 1)
+      text = values[row];
+    else
+      text = multiLine.empty() ? FXString("<b>x</b>") : multiLine;
+    return new CountedText(this, row, col, text);
+  }
+  FXWindow *getEditor(int row, int col) override {
+    log.push_back("getEditor " + std::to_string(row) + "," + std::to_string(col));
+    if (col != 1) return nullptr;
+    auto *field = new FXTextField(this, 10, this, ID_EDITOR);
+    field->setText(values[row]);
+    return field;
+  }
+  void setFromEditor(ColumnInfo *info, FXWindow *editor) override {
+    log.push_back("setFromEditor " + std::to_string(info->getRow()) + "," + std::to_string(info->getColumn()));
+    values[info->getRow()] = static_cast<FXTextField *>(editor)->getText();
+    modifiedRowInfo(info->getRow());
+    updateRow(info->getRow());
+  }
+  void releaseEditor(int row, int col, FXWindow *editor) override {
+    log.push_back("releaseEditor " + std::to_string(row) + "," + std::to_string(col));
+    FXXTable::releaseEditor(row, col, editor);
+  }
+  void sortByColumn(int col, bool up) override {
+    log.push_back("sort " + std::to_string(col) + (up ? " up" : " down"));
+  }
+};
+
+FXDEFMAP(LogTable) LogTableMap[] = {
+    FXMAPFUNC(SEL_COMMAND, LogTable::ID_EDITOR, LogTable::onEditorAccept),
+    FXMAPFUNC(SEL_KEYPRESS, LogTable::ID_EDITOR, FXXTable::onEditorKeyPress),
+};
+FXIMPLEMENT(LogTable, FXXTable, LogTableMap, ARRAYNUMBER(LogTableMap))
+
+class TableTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    guitest::app();
+    window = guitest::newWindow("table", 420, 300);
+    table = new LogTable(window, &receiver);
+    receiver.log = &table->log;
+    table->addColumn("No", 60);
+    table->addColumn("Value", 120);
+    table->addColumn("Mark", 80);
+    table->fill(10000);
+    table->create();
+    guitest::showWindow(window);
+  }
+  void TearDown() override {
+    delete window;
+    guitest::flush();
+    EXPECT_EQ(liveInfos, 0);
+  }
+  // Window coordinates of the middle of a cell.
+  FXint cellX(int col) const { return table->getHeader()->getItemOffset(col) + table->getHeaderSize(col) / 2; }
+  FXint cellY(int row) const { return table->rowY(row) + table->rowHeight(row) / 2; }
+
+  Receiver receiver;
+  FXMainWindow *window = nullptr;
+  LogTable *table = nullptr;
+};
+
+TEST_F(TableTest, AsksOnlyForVisibleRowsAndReleasesThem) {
+  int visible = table->getLastVisibleRow() - table->getFirstVisibleRow() + 1;
+  ASSERT_GT(visible, 3);
+  EXPECT_LT(visible, 40);
+  EXPECT_LE(table->made, (visible + 1) * 3);
+  EXPECT_EQ(liveInfos, table->getNumCachedRows() * 3);
+  // Scrolling through the whole table keeps only rows near the view.
+  for (int step = 0; step < 50; step++) {
+    table->setPosition(0, -step * 20000 / 50 * table->rowHeight(0) / 10);
+    guitest::flush();
+  }
+  table->makeRowVisible(9999);
+  guitest::flush();
+  EXPECT_EQ(table->getLastVisibleRow(), 9999);
+  EXPECT_LT(table->getNumCachedRows(), 400);
+  table->releaseAllRowInfos();
+  EXPECT_EQ(liveInfos, 0);
+  EXPECT_EQ(table->getNumCachedRows(), 0);
+}
+
+TEST_F(TableTest, HeaderClicksCycleTheArrowAndSort) {
+  FXHeader *header = table->getHeader();
+  auto clickHeader = [&](int col) {
+    guitest::click(header, header->getItemOffset(col) + header->getItemSize(col) / 2, header->getHeight() / 2);
+  };
+  for (int c = 0; c < 3; c++) EXPECT_EQ(table->getHeaderArrowDir(c), 2);
+  clickHeader(1);
+  EXPECT_EQ(table->getHeaderArrowDir(1), 1);
+  clickHeader(1);
+  EXPECT_EQ(table->getHeaderArrowDir(1), 0);
+  clickHeader(1);
+  EXPECT_EQ(table->getHeaderArrowDir(1), 1);
+  clickHeader(0);
+  EXPECT_EQ(table->getHeaderArrowDir(0), 1);
+  EXPECT_EQ(table->getHeaderArrowDir(1), 2);
+  table->sort();
+  EXPECT_EQ(table->log, (std::vector<std::string>{"sort 1 up", "sort 1 down", "sort 1 up", "sort 0 up", "sort 0 up"}));
+}
+
+TEST_F(TableTest, AcceptSetsReleasesThenNotifies) {
+  // A double click on a cell opens its editor.
+  guitest::click(table, cellX(1), cellY(2), 0, 2);
+  ASSERT_TRUE(table->isEditing());
+  auto *field = dynamic_cast<FXTextField *>(table->getCurrentEditor());
+  ASSERT_NE(field, nullptr);
+  field->setText("");
+  guitest::type(field, "edited");
+  guitest::key(field, KEY_Return);
+  EXPECT_FALSE(table->isEditing());
+  EXPECT_EQ(table->values[2], "edited");
+  EXPECT_EQ(table->log, (std::vector<std::string>{"getEditor 2,1", "setFromEditor 2,1", "releaseEditor 2,1",
+                                                  "replaced 2,1"}));
+  guitest::flush();  // the released editor goes with the next idle moment
+  EXPECT_EQ(guitest::findChild<FXTextField>(table), nullptr);
+}
+
+TEST_F(TableTest, CancelOnlyReleases) {
+  ASSERT_TRUE(table->startInput(3, 1));
+  auto *field = static_cast<FXTextField *>(table->getCurrentEditor());
+  guitest::type(field, "dropped");
+  guitest::key(field, KEY_Escape);
+  EXPECT_FALSE(table->isEditing());
+  EXPECT_EQ(table->values[3], "value 3");
+  EXPECT_EQ(table->log, (std::vector<std::string>{"getEditor 3,1", "releaseEditor 3,1"}));
+  EXPECT_EQ(receiver.count(SEL_REPLACED), 0);
+  // A read-only cell opens no editor.
+  EXPECT_FALSE(table->startInput(3, 0));
+}
+
+TEST_F(TableTest, ClicksAndKeysSelect) {
+  guitest::click(table, cellX(0), cellY(3));
+  guitest::click(table, cellX(0), cellY(6), SHIFTMASK);
+  const auto *range = table->getSelection().getFirstRange();
+  ASSERT_NE(range, nullptr);
+  EXPECT_EQ(range->getFirstRow(), 3);
+  EXPECT_EQ(range->getLastRow(), 6);
+  EXPECT_EQ(range->getNext(), nullptr);
+  guitest::click(table, cellX(0), cellY(9), CONTROLMASK);
+  range = table->getSelection().getFirstRange();
+  ASSERT_NE(range->getNext(), nullptr);
+  EXPECT_EQ(range->getNext()->getFirstRow(), 9);
+  EXPECT_EQ(table->getCurrentRow(), 9);
+  guitest::key(table, KEY_Down);
+  EXPECT_EQ(table->getCurrentRow(), 10);
+  EXPECT_TRUE(table->isRowSelected(10));
+  EXPECT_FALSE(table->isRowSelected(3));
+  guitest::key(table, KEY_End);
+  EXPECT_EQ(table->getCurrentRow(), 9999);
+  EXPECT_EQ(table->getLastVisibleRow(), 9999);
+  EXPECT_GT(receiver.count(SEL_CHANGED), 0);
+}
+
+TEST_F(TableTest, NotifiesVisibleRowsAndForwardsRightButton) {
+  int before = receiver.count(FXXTable::SEL_VISIBLE_ROWS_CHANGED);
+  int first = table->getFirstVisibleRow();
+  table->setPosition(0, -50 * table->rowHeight(0));
+  guitest::flush();
+  EXPECT_GT(receiver.count(FXXTable::SEL_VISIBLE_ROWS_CHANGED), before);
+  EXPECT_GT(table->getFirstVisibleRow(), first);
+  guitest::rightClick(table, cellX(0), cellY(table->getFirstVisibleRow() + 1));
+  EXPECT_EQ(receiver.count(SEL_RIGHTBUTTONRELEASE), 1);
+  EXPECT_EQ(table->getCurrentRow(), table->getFirstVisibleRow() + 1);
+}
+
+TEST_F(TableTest, RowsGrowWithMultiLineCellsUpToTheOption) {
+  FXint one = table->rowHeight(0);
+  table->multiLine = "<b>first</b><br>second<br>third";
+  table->rebuild();
+  guitest::flush();
+  EXPECT_GT(table->rowHeight(0), one);
+  table->setIntOption(1);
+  guitest::flush();
+  EXPECT_EQ(table->rowHeight(0), one);
+  table->setIntOption(2);
+  guitest::flush();
+  FXint two = table->rowHeight(0);
+  table->setIntOption(20);
+  guitest::flush();
+  EXPECT_GT(table->rowHeight(0), two);
+}
+
+TEST_F(TableTest, AutoResizeFillsTheWidth) {
+  int last = table->getHeaderSize(2);
+  EXPECT_GE(table->getHeader()->getTotalSize() + table->verticalScrollBar()->getWidth(), table->getWidth());
+  table->setAutoResize(false);
+  table->setHeaderSize(2, 80);
+  guitest::flush();
+  EXPECT_EQ(table->getHeaderSize(2), 80);
+  EXPECT_GT(last, 80);
+}
+
+TEST_F(TableTest, ShrinkingClipsSelectionAndCurrentRow) {
+  table->setCurrentItem(500, 0);
+  table->selectRows(400, 600);
+  table->fill(450);
+  EXPECT_EQ(table->getNumberOfRows(), 450);
+  EXPECT_EQ(table->getCurrentRow(), 449);
+  EXPECT_EQ(table->getSelection().getFirstRange()->getLastRow(), 449);
+  table->clearItems();
+  EXPECT_EQ(table->getNumberOfRows(), 0);
+  EXPECT_EQ(table->getNumHeaders(), 0);
+  EXPECT_EQ(table->getCurrentRow(), -1);
+}
+
+}  // namespace

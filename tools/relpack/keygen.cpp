@@ -1,0 +1,72 @@
+// relpack keygen: a new RSA signing key, its public half printed as settings lines.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
+#include <velkano/holders.h>
+
+#include "relpack.h"
+
+namespace {
+
+std::string hexOf(const BIGNUM *n) {
+  char *hex = BN_bn2hex(n);
+  std::string text = hex ? hex : "";
+  OPENSSL_free(hex);
+  if (text.size() % 2) text.insert(0, "0");
+  return text;
+}
+
+}  // namespace
+
+namespace relpack {
+
+int makeSigningKey(const std::string &privateKeyPath, int bits, std::string &modulusHex, std::string &exponentHex) {
+  velk::Owned<EVP_PKEY, EVP_PKEY_free> key(EVP_RSA_gen(static_cast<unsigned>(bits)));
+  if (!key) return -1;
+  // The private key is created new and owner-only; an existing file is never replaced.
+  int fd = open(privateKeyPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return -2;
+  velk::Owned<FILE, fclose> out(fdopen(fd, "w"));
+  if (!out) {
+    close(fd);
+    return -2;
+  }
+  if (PEM_write_PrivateKey(out.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1 ||
+      fclose(out.release()) != 0) {
+    unlink(privateKeyPath.c_str());
+    return -2;
+  }
+  BIGNUM *n = nullptr, *e = nullptr;
+  EVP_PKEY_get_bn_param(key.get(), OSSL_PKEY_PARAM_RSA_N, &n);
+  EVP_PKEY_get_bn_param(key.get(), OSSL_PKEY_PARAM_RSA_E, &e);
+  velk::Owned<BIGNUM, BN_free> nHolder(n), eHolder(e);
+  if (!n || !e) return -1;
+  modulusHex = hexOf(n);
+  exponentHex = hexOf(e);
+  return 0;
+}
+
+int keygenCommand(const std::string &privateKeyPath, int bits) {
+  if (bits < 2048) {
+    fprintf(stderr, "ERROR: a signing key needs at least 2048 bits\n");
+    return 1;
+  }
+  std::string modulus, exponent;
+  if (int rv = makeSigningKey(privateKeyPath, bits, modulus, exponent); rv < 0) {
+    fprintf(stderr, "ERROR: could not make the key %s (%d)\n", privateKeyPath.c_str(), rv);
+    return 2;
+  }
+  printf("keyModulus = \"%s\"\nkeyExponent = \"%s\"\n", modulus.c_str(), exponent.c_str());
+  return 0;
+}
+
+}  // namespace relpack

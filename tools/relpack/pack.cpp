@@ -1,0 +1,107 @@
+// relpack pack: digest list, signed archive, gzip.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+#include <velkano/digest.h>
+#include <velkano/holders.h>
+#include <velkano/sar.h>
+
+#include "relpack.h"
+
+namespace fs = std::filesystem;
+
+namespace relpack {
+
+namespace {
+
+using DigestPtr = velk::Owned<VELK_MDIGEST, VELK_MDigest_free>;
+using WriterPtr = velk::Owned<VELK_SAR_WRITER, VELK_SarWriter_free>;
+
+// Adds every folder and file below folder, in path order → 0 or negative.
+int addTree(VELK_SAR_WRITER *writer, const fs::path &folder) {
+  std::vector<fs::directory_entry> entries;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    entries.push_back(*it);
+  if (ec) return -1;
+  std::sort(entries.begin(), entries.end(),
+            [](const fs::directory_entry &a, const fs::directory_entry &b) { return a.path() < b.path(); });
+  for (const fs::directory_entry &entry : entries) {
+    std::string name = entry.path().lexically_relative(folder).generic_string();
+    int rv;
+    if (entry.is_symlink()) {
+      fprintf(stderr, "ERROR: links cannot be packed: %s\n", name.c_str());
+      return -1;
+    } else if (entry.is_directory()) {
+      rv = VELK_SarWriter_AddFolder(writer, name.c_str());
+    } else if (entry.is_regular_file()) {
+      bool executable = (entry.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
+      rv = VELK_SarWriter_AddFile(writer, name.c_str(), entry.path().c_str(),
+                                  executable ? VELK_SAR_FILE_FLAGS_EXECUTABLE : 0);
+    } else {
+      fprintf(stderr, "ERROR: not a file or folder: %s\n", name.c_str());
+      return -1;
+    }
+    if (rv < 0) return rv;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int gzipFile(const std::string &input, const std::string &output) {
+  velk::Owned<FILE, fclose> in(fopen(input.c_str(), "rbe"));
+  gzFile out = gzopen(output.c_str(), "wb9");
+  if (!in || !out) {
+    if (out) gzclose(out);
+    return -1;
+  }
+  std::vector<char> block(65536);
+  size_t n;
+  bool ok = true;
+  while (ok && (n = fread(block.data(), 1, block.size(), in.get())) > 0)
+    ok = gzwrite(out, block.data(), static_cast<unsigned>(n)) == static_cast<int>(n);
+  ok = ok && !ferror(in.get());
+  return gzclose(out) == Z_OK && ok ? 0 : -1;
+}
+
+int packFolder(const std::string &folder, const std::string &archivePath, const std::string &privateKeyPath,
+               const std::string &signer) {
+  WriterPtr writer(VELK_SarWriter_new(archivePath.c_str()));
+  if (!writer) return -103;
+  int rv = addTree(writer.get(), folder);
+  if (rv == 0) rv = VELK_SarWriter_Finish(writer.get(), signer.c_str(), privateKeyPath.c_str());
+  return rv;
+}
+
+int packCommand(const std::string &folder, const std::string &outputPath, const std::string &privateKeyPath,
+                const std::string &signer) {
+  DigestPtr digest(VELK_MDigest_Rmd160_new());
+  if (!digest || VELK_MDigest_WriteFileTreeList(digest.get(), folder.c_str(), "checksums.rmd") < 0) {
+    fprintf(stderr, "ERROR: could not write the digest list of %s\n", folder.c_str());
+    return 2;
+  }
+  std::string plain = outputPath + ".sar";
+  int rv = packFolder(folder, plain, privateKeyPath, signer);
+  if (rv < 0) {
+    fprintf(stderr, "ERROR: could not pack %s (%d)\n", folder.c_str(), rv);
+    return 2;
+  }
+  rv = gzipFile(plain, outputPath);
+  unlink(plain.c_str());
+  if (rv < 0) {
+    fprintf(stderr, "ERROR: could not write %s\n", outputPath.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace relpack
