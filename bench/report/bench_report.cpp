@@ -25,6 +25,7 @@
 #include <report2/br_report2_settings_fns.h>
 #include <report2/br_report2_settings_graph.h>
 #include <strovia/strovia.h>
+#include <engine/be_holders.h>
 #include <velkano/holders.h>
 
 #include "bench_book_support.h"
@@ -35,9 +36,9 @@ namespace {
 
 using bench::check;
 using velk::Owned;
-using Book = Owned<BE_BOOK, BE_Book_free>;
-using SplitList = Owned<BE_SPLIT_LIST, BE_Split_List_free>;
-using Settings = Owned<BR_REPORT2_SETTINGS, BR_Report2_Settings_free>;
+using Book = be::BookPtr;
+using SplitList = be::SplitListPtr;
+using Settings = br::Report2SettingsPtr;
 
 double cpuSeconds() {
   timespec ts{};

@@ -25,9 +25,6 @@ using namespace brindorcli;
 
 namespace {
 
-using StorageListPtr = velk::Owned<BE_STORAGE_LIST, BE_Storage_List_free>;
-using StoragePtr = velk::Owned<BE_STORAGE, BE_Storage_free>;
-using ShareInfoPtr = velk::Owned<BE_SHAREINFO, BE_ShareInfo_free>;
 
 // Status when the book does not open, for the commands that change it.
 constexpr int kOpenFailureOfWriters = 2;
@@ -50,11 +47,11 @@ const VELK_ARGS kDbTestTable[] = {kDbUrlRow, fileRow(), kHelpRow};
 // The first depot of that name (compared exactly; the name is quoted into the query so it
 // can never change it) → 0 and the depot in *out (NULL when there is none), or the query's
 // negative code.
-int findDepot(BE_BOOK *book, const char *name, StoragePtr *out) {
+int findDepot(BE_BOOK *book, const char *name, be::StoragePtr *out) {
   velk::BufferPtr query = velk::newBuffer(kListingSize);
   VELK_Buffer_AppendString(query.get(), "$name==");
   STV_Query_QuoteText(name, query.get());
-  StorageListPtr list(BE_Storage_List_new());
+  be::StorageListPtr list(BE_Storage_List_new());
   int rv = BE_Book_QueryStorageList(book, BE_BOOK_TABLE_TYPE_STORAGE, 0, VELK_Buffer_GetStart(query.get()),
                                     list.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
@@ -157,13 +154,13 @@ int BRM_AddDepot(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
   return runOnBook(
       banking, optionText(local, "dbUrl"), false,
       [&](BE_BOOK *book) {
-        StoragePtr found;
+        be::StoragePtr found;
         findDepot(book, name, &found);  // a failed query counts as not found
         if (found) {
           fprintf(stderr, "Depot \"%s\" already exists.\n", name);
           return 3;
         }
-        StoragePtr depot(BE_Storage_new());
+        be::StoragePtr depot(BE_Storage_new());
         BE_Storage_SetName(depot.get(), name);
         int rv = BE_Book_AddStorage(book, BE_BOOK_TABLE_TYPE_STORAGE, depot.get(), 1);
         if (rv < 0) {
@@ -180,7 +177,7 @@ int BRM_ListDepots(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **arg
   VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kDbUrlTable, status);
   if (!local) return status;
   return runOnBook(banking, optionText(local, "dbUrl"), true, [&](BE_BOOK *book) {
-    StorageListPtr list(BE_Storage_List_new());
+    be::StorageListPtr list(BE_Storage_List_new());
     int rv = BE_Book_ReadStorageList(book, BE_BOOK_TABLE_TYPE_STORAGE, list.get());
     if (rv == VELK_ERROR_NOT_FOUND || BE_Storage_List_GetCount(list.get()) == 0) {
       fprintf(stderr, "No depots in database\n");
@@ -206,7 +203,7 @@ int BRM_ListShares(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **arg
   VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kDbUrlTable, status);
   if (!local) return status;
   return runOnBook(banking, optionText(local, "dbUrl"), true, [&](BE_BOOK *book) {
-    ShareInfoPtr root(BE_TradeUtils_CollectShareInfo(book));
+    be::ShareInfoPtr root(BE_TradeUtils_CollectShareInfo(book));
     if (!root) {
       fprintf(stderr, "No shares found.\n");
       return 0;
@@ -231,7 +228,7 @@ int BRM_ImportShares(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **a
   return runOnBook(
       banking, optionText(local, "dbUrl"), false,
       [&](BE_BOOK *book) {
-        StoragePtr depot;
+        be::StoragePtr depot;
         if (findDepot(book, depotName, &depot) < 0)
           fprintf(stderr, "Depot \"%s\" not found.\n", depotName);
         if (!depot) {

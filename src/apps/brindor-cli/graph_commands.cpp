@@ -1,6 +1,7 @@
 // Graph report commands: dbgraphreport (an income and an expense line) and dbgraphreport2
 // (one account pattern with a chosen sum), each drawn by month into a PNG file.
 #include <strings.h>
+#include <engine/be_holders.h>
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -30,10 +31,6 @@ using namespace brindorcli;
 
 namespace {
 
-using ReportPtr = velk::Owned<BR_REPORT2, BR_Report2_free>;
-using DataSetPtr = velk::Owned<BR_GRAPH_DATASET, BR_Graph_DataSet_free>;
-using GraphicsPtr = velk::Owned<BR_GRAPHICS, BR_Graphics_free>;
-using GraphPtr = velk::Owned<BR_GRAPH, BR_Graph_free>;
 
 constexpr int kDefaultWidth = 1024;
 constexpr int kDefaultHeight = 800;
@@ -152,7 +149,7 @@ velk::DbNodePtr graphLook() {
 
 // Adds one monthly line of the book's splits to the data set → 0 or a negative code.
 int addLine(BE_BOOK *book, const GraphJob &job, const Line &line, BR_GRAPH_DATASET *ds) {
-  ReportPtr report(BR_Report2_new());
+  br::Report2Ptr report(BR_Report2_new());
   int rv = BR_Book_Report2_AccountTree2CategoryTree(book, BR_Report2_GetCategoryTree(report.get()));
   if (rv < 0) {
     VELK_LOG_ERROR(nullptr, "Error reading the account tree (%d)", rv);
@@ -177,13 +174,13 @@ int drawGraph(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines
     return 1;
   br_report::OutFile file(job.outFile);
   int rv = file.create();
-  GraphicsPtr graphics(rv < 0 ? nullptr : BR_GraphicsCairo_Png_new(file.path().c_str(), job.width, job.height));
+  br::GraphicsPtr graphics(rv < 0 ? nullptr : BR_GraphicsCairo_Png_new(file.path().c_str(), job.width, job.height));
   if (!graphics) {
     VELK_LOG_ERROR(nullptr, "Could not create graphics context");
     fprintf(stderr, "ERROR: Could not create graphics context for \"%s\" (%d)\n", job.outFile, rv);
     return 2;
   }
-  DataSetPtr ds(BR_Graph_DataSet_new());
+  br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
   BR_Graph_DataSet_SetTitle(ds.get(), job.title);
   BR_Graph_DataSet_SetSubTitle(ds.get(), job.subTitle);
   BR_Graph_DataSet_SetDataTypeX(ds.get(), BR_Graph_DataSet_DataType_Date);
@@ -198,7 +195,7 @@ int drawGraph(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines
 
   velk::DbNodePtr look = graphLook();
   BR_Graphics_Attach(graphics.get());
-  GraphPtr graph(BR_Graph_new(ds.get(), graphics.get(), job.width, job.height));
+  br::GraphPtr graph(BR_Graph_new(ds.get(), graphics.get(), job.width, job.height));
   rv = BR_Graph_Init_fromDb(graph.get(), look.get());
   if (rv < 0) {
     VELK_LOG_ERROR(nullptr, "Error on BR_Graph_Init_fromDb(): %d", rv);

@@ -20,8 +20,8 @@ int AccountLines::readTree() {
   return rv;
 }
 
-int AccountLines::fill(const BR_REPORT2_SETTINGS_GRAPH *line, ReportPtr *out) {
-  ReportPtr report(BR_Report2_new());
+int AccountLines::fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *out) {
+  br::Report2Ptr report(BR_Report2_new());
   int rv = BR_Book_Report2_AccountTree2CategoryTree(book_, BR_Report2_GetCategoryTree(report.get()));
   if (rv < 0)
     return rv;
@@ -29,7 +29,7 @@ int AccountLines::fill(const BR_REPORT2_SETTINGS_GRAPH *line, ReportPtr *out) {
   if (const VELK_STRINGLIST2 *names = BR_Report2_SettingsGraph_GetCategoryNameList(line)) {
     for (unsigned i = 0; i < VELK_StringList2_GetCount(names); i++)
       BE_Account_Tree_SelectAccountAndChildrenByName(accounts_.get(), VELK_StringList2_GetStringAt(names, i), 1);
-    velk::Owned<BE_SPLIT_LIST, BE_Split_List_free> splits(BE_Split_List_new());
+    be::SplitListPtr splits(BE_Split_List_new());
     rv = BE_Book_ReadSplitListForSelectedAccounts(book_, accounts_.get(), span_.first.get(), span_.last.get(),
                                                   currency_, splits.get());
     if (rv < 0) {

@@ -20,13 +20,13 @@ class AccountLines {
   // VELK_ERROR_NO_DATA when the line names accounts that have no booking (the report is
   // not made then); or a negative code of the book. A line without names gives a report
   // without values.
-  int fill(const BR_REPORT2_SETTINGS_GRAPH *line, ReportPtr *out);
+  int fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *out);
 
  private:
   BE_BOOK *book_;
   const Span &span_;
   const char *currency_;
-  velk::Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free> accounts_;
+  be::AccountTreePtr accounts_;
 };
 
 }  // namespace br_report2_detail

@@ -52,7 +52,7 @@ void addBarTicks(BR_GRAPH_DATASET *ds) {
 }  // namespace
 
 int BR_Report2_CreateCategoryReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const char *pngFileName) {
-  DataSetPtr ds = newDataSet(settings, BR_Graph_DataSet_DataType_Double, BR_Report2_Settings_GetLabelX(settings));
+  br::GraphDataSetPtr ds = newDataSet(settings, BR_Graph_DataSet_DataType_Double, BR_Report2_Settings_GetLabelX(settings));
   BR_Graph_DataSet_SetPrecisionX(ds.get(), 0);
   const Span span = timeSpanOf(settings);
   VELK_LOG_ERROR(nullptr, "Datespan is: %s - %s", span.first ? VELK_Date_GetString(span.first.get()) : "",
@@ -64,7 +64,7 @@ int BR_Report2_CreateCategoryReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *se
       return rv;
     int level = 1;
     rv = forEachEnabledLine(settings, [&](const BR_REPORT2_SETTINGS_GRAPH *line) {
-      ReportPtr report;
+      br::Report2Ptr report;
       int lineRv = accounts.fill(line, &report);
       if (lineRv < 0)
         return lineRv;  // also a line without bookings: VELK_ERROR_NO_DATA

@@ -23,14 +23,10 @@ using namespace br_report2_detail;
 
 namespace {
 
-using CounterTypeListPtr = velk::Owned<BE_COUNTER_TYPE_LIST, BE_CounterType_List_free>;
-using CounterValueListPtr = velk::Owned<BE_COUNTER_VALUE_LIST, BE_CounterValue_List_free>;
-using CounterValuePtr = velk::Owned<BE_COUNTER_VALUE, BE_CounterValue_free>;
-using DataPairPtr = velk::Owned<BR_REPORT2_DATAPAIR, BR_Report2_DataPair_free>;
 
 // True when the reading figure of that name exists (an unknown name is logged).
 bool isFieldName(const std::string &name) {
-  CounterValuePtr probe(BE_CounterValue_new());
+  be::CounterValuePtr probe(BE_CounterValue_new());
   return BE_CounterValues_GetFieldValueByName(probe.get(), name.c_str()) != nullptr;
 }
 
@@ -78,7 +74,7 @@ int addMeterField(BE_BOOK *book, BR_REPORT2 *report, const BE_COUNTER_TYPE_LIST 
     return VELK_ERROR_BAD_DATA;
 
   const uint32_t meterId = BE_CounterType_GetId(meter);
-  CounterValueListPtr readings(BE_CounterValue_List_new());
+  be::CounterValueListPtr readings(BE_CounterValue_List_new());
   int rv = BE_Book_ReadCounterValueListByDateAndType(book, meterId, nullptr, nullptr, readings.get());
   if (rv < 0) {
     VELK_LOG_INFO(nullptr, "here (%d)", rv);
@@ -96,7 +92,7 @@ int addMeterField(BE_BOOK *book, BR_REPORT2 *report, const BE_COUNTER_TYPE_LIST 
     const STV_VALUE *figure = BE_CounterValues_GetFieldValueByName(r, field.c_str());
     if (figure == nullptr)
       continue;  // the reading holds no such figure
-    DataPairPtr value(BR_Report2_DataPair_new());
+    br::Report2DataPairPtr value(BR_Report2_DataPair_new());
     BR_Report2_DataPair_SetCategoryId(value.get(), meterId);
     BR_Report2_DataPair_SetDate(value.get(), date);
     BR_Report2_DataPair_SetValue(value.get(), STV_Value_GetValueAsDouble(figure));
@@ -109,11 +105,11 @@ int addMeterField(BE_BOOK *book, BR_REPORT2 *report, const BE_COUNTER_TYPE_LIST 
 }  // namespace
 
 int BR_Report2_CreateCounterReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const char *pngFileName) {
-  DataSetPtr ds = newDataSet(settings, BR_Graph_DataSet_DataType_Date, VELK_I18N_Translate("brindor", "Date"));
+  br::GraphDataSetPtr ds = newDataSet(settings, BR_Graph_DataSet_DataType_Date, VELK_I18N_Translate("brindor", "Date"));
   const int dateUnits = BR_Report2_Settings_GetDateUnits(settings);
   if (BR_Report2_Settings_GetGraphList(settings)) {
     const Span span = timeSpanOf(settings);
-    CounterTypeListPtr types(BE_CounterType_List_new());
+    be::CounterTypeListPtr types(BE_CounterType_List_new());
     int rv = BE_Book_ReadCounterTypeList(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, types.get());
     if (rv < 0) {
       VELK_LOG_INFO(nullptr, "here (%d)", rv);
@@ -121,7 +117,7 @@ int BR_Report2_CreateCounterReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *set
     }
     int level = 1;
     rv = forEachEnabledLine(settings, [&](const BR_REPORT2_SETTINGS_GRAPH *line) {
-      ReportPtr report(BR_Report2_new());
+      br::Report2Ptr report(BR_Report2_new());
       for (BE_COUNTER_TYPE *t = BE_CounterType_List_First(types.get()); t; t = BE_CounterType_List_Next(t)) {
         BR_REPORT2_CATEGORY *c = BR_Report2_Category_new();
         BR_Report2_Category_SetId(c, BE_CounterType_GetId(t));

@@ -18,7 +18,7 @@
 using namespace br_report2_detail;
 
 int BR_Report2_CreateReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const char *pngFileName) {
-  DataSetPtr ds = newDataSet(settings, BR_Graph_DataSet_DataType_Date, VELK_I18N_Translate("brindor", "Date"));
+  br::GraphDataSetPtr ds = newDataSet(settings, BR_Graph_DataSet_DataType_Date, VELK_I18N_Translate("brindor", "Date"));
   const int dateUnits = BR_Report2_Settings_GetDateUnits(settings);
   if (BR_Report2_Settings_GetGraphList(settings)) {
     const Span span = timeSpanOf(settings);
@@ -28,7 +28,7 @@ int BR_Report2_CreateReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, 
       return rv;
     int level = 1;
     rv = forEachEnabledLine(settings, [&](const BR_REPORT2_SETTINGS_GRAPH *line) {
-      ReportPtr report;
+      br::Report2Ptr report;
       int lineRv = accounts.fill(line, &report);
       if (lineRv == VELK_ERROR_NO_DATA)
         return 0;  // a line without bookings uses no level

@@ -2,6 +2,7 @@
 #include "br_report2_render_p.h"
 
 #include <algorithm>
+#include <engine/be_holders.h>
 #include <cmath>
 
 #include <graphics/br_graphics_cairo.h>
@@ -20,8 +21,6 @@ namespace {
 
 constexpr const char *kDefaultCurrency = "EUR";
 
-using GraphicsPtr = velk::Owned<BR_GRAPHICS, BR_Graphics_free>;
-using GraphPtr = velk::Owned<BR_GRAPH, BR_Graph_free>;
 
 // Tick spans of day graphs: a kind of tick is added when the X range is longer than this
 // many days.
@@ -88,8 +87,8 @@ const char *currencyOf(const BR_REPORT2_SETTINGS *settings) {
   return code && *code ? code : kDefaultCurrency;
 }
 
-DataSetPtr newDataSet(const BR_REPORT2_SETTINGS *settings, int dataTypeX, const char *labelX) {
-  DataSetPtr ds(BR_Graph_DataSet_new());
+br::GraphDataSetPtr newDataSet(const BR_REPORT2_SETTINGS *settings, int dataTypeX, const char *labelX) {
+  br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
   BR_Graph_DataSet_SetTitle(ds.get(), BR_Report2_Settings_GetTitle(settings));
   BR_Graph_DataSet_SetSubTitle(ds.get(), BR_Report2_Settings_GetSubTitle(settings));
   BR_Graph_DataSet_SetDataTypeX(ds.get(), dataTypeX);
@@ -183,9 +182,9 @@ int drawPicture(const BR_REPORT2_SETTINGS *settings, BR_GRAPH_DATASET *ds, const
     VELK_LOG_ERROR(nullptr, "No graph settings");
     return VELK_ERROR_INVALID;
   }
-  GraphicsPtr graphics(BR_GraphicsCairo_Png_new(pngFileName, width, height));
+  br::GraphicsPtr graphics(BR_GraphicsCairo_Png_new(pngFileName, width, height));
   BR_Graphics_Attach(graphics.get());
-  GraphPtr graph(BR_Graph_new(ds, graphics.get(), width, height));
+  br::GraphPtr graph(BR_Graph_new(ds, graphics.get(), width, height));
   int rv = BR_Graph_Init(graph.get(), look);
   if (rv >= 0)
     rv = BR_Graph_Draw(graph.get());

@@ -5,12 +5,11 @@
 #include <report2/br_report2.h>
 #include <report2/br_report2_settings.h>
 #include <report2/br_report2_settings_graph.h>
+#include <engine/be_holders.h>
 #include <velkano/holders.h>
 
 namespace br_report2_detail {
 
-using DataSetPtr = velk::Owned<BR_GRAPH_DATASET, BR_Graph_DataSet_free>;
-using ReportPtr = velk::Owned<BR_REPORT2, BR_Report2_free>;
 
 // The profile's date span; a null end is open.
 struct Span {
@@ -24,7 +23,7 @@ const char *currencyOf(const BR_REPORT2_SETTINGS *settings);
 
 // A data set with the profile's titles, Y label and Y precision, the given X data type and
 // X label, and doubles on Y.
-DataSetPtr newDataSet(const BR_REPORT2_SETTINGS *settings, int dataTypeX, const char *labelX);
+br::GraphDataSetPtr newDataSet(const BR_REPORT2_SETTINGS *settings, int dataTypeX, const char *labelX);
 
 // True for a line the builders draw.
 bool isEnabled(const BR_REPORT2_SETTINGS_GRAPH *line);

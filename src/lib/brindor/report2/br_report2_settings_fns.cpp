@@ -103,7 +103,7 @@ int BR_Report2_Settings_fromData10k(const BE_DATA10K *record, BR_REPORT2_SETTING
     VELK_LOG_ERROR(nullptr, "No XML data (instead: %s)", typeName ? typeName : "(NULL)");
     return VELK_ERROR_BAD_DATA;
   }
-  velk::Owned<BR_REPORT2_SETTINGS, BR_Report2_Settings_free> settings(BR_Report2_Settings_new());
+  br::Report2SettingsPtr settings(BR_Report2_Settings_new());
   uint32_t length = 0;
   const uint8_t *data = BE_Data10k_GetData(record, &length);
   if (data != nullptr && length > 0) {

@@ -11,16 +11,17 @@
 #include <report2/br_report2_category_fns.h>
 #include <report2/br_report2_datapair.h>
 #include <velkano/date.h>
+#include <engine/be_holders.h>
 #include <velkano/holders.h>
 
 namespace report2test {
 
 using velk::Owned;
-using Report = Owned<BR_REPORT2, BR_Report2_free>;
-using Category = Owned<BR_REPORT2_CATEGORY, BR_Report2_Category_free>;
-using CategoryTree = Owned<BR_REPORT2_CATEGORY_TREE, BR_Report2_Category_Tree_free>;
-using Value = Owned<BR_REPORT2_DATAPAIR, BR_Report2_DataPair_free>;
-using DataSet = Owned<BR_GRAPH_DATASET, BR_Graph_DataSet_free>;
+using Report = br::Report2Ptr;
+using Category = br::Report2CategoryPtr;
+using CategoryTree = br::Report2CategoryTreePtr;
+using Value = br::Report2DataPairPtr;
+using DataSet = br::GraphDataSetPtr;
 
 // A value of category id on a "YYYYMMDD" day (none for nullptr).
 inline Value value(uint32_t categoryId, const char *day, double v) {

@@ -99,7 +99,7 @@ TEST(Report2Buckets, AValueWithoutDateIsRefusedAndChangesNothing) {
 
 TEST(Report2Buckets, SortsByDateAndSumsAndLookUpById) {
   // Values dated 3 May, none, 1 May.
-  using ValueList = Owned<BR_REPORT2_DATAPAIR_LIST, BR_Report2_DataPair_List_free>;
+  using ValueList = br::Report2DataPairListPtr;
   struct DateCase {
     int ascending;
     std::vector<std::string> order;
@@ -115,7 +115,7 @@ TEST(Report2Buckets, SortsByDateAndSumsAndLookUpById) {
     EXPECT_EQ(c.order, order) << c.ascending;
   }
 
-  using YearList = Owned<BR_REPORT2_YEARINFO_LIST, BR_Report2_YearInfo_List_free>;
+  using YearList = br::Report2YearInfoListPtr;
   YearList years(BR_Report2_YearInfo_List_new());
   for (auto [id, total] : {std::pair{2015u, 5.0}, {2016u, 50.0}, {2017u, -5.0}}) {
     BR_REPORT2_YEARINFO *y = BR_Report2_YearInfo_new();
@@ -128,7 +128,7 @@ TEST(Report2Buckets, SortsByDateAndSumsAndLookUpById) {
   BR_Report2_YearInfo_List_SortByTotalSum(years.get(), 1);
   EXPECT_EQ(2017u, BR_Report2_YearInfo_GetId(BR_Report2_YearInfo_List_First(years.get())));
 
-  using MonthList = Owned<BR_REPORT2_MONTHINFO_LIST, BR_Report2_MonthInfo_List_free>;
+  using MonthList = br::Report2MonthInfoListPtr;
   MonthList months(BR_Report2_MonthInfo_List_new());
   for (double total : {1.0, 2.0}) {
     BR_REPORT2_MONTHINFO *m = BR_Report2_MonthInfo_new();
@@ -143,7 +143,7 @@ TEST(Report2Buckets, SortsByDateAndSumsAndLookUpById) {
 TEST(Report2Buckets, ADayReadWithoutValueListHasAnEmptyOne) {
   velk::DbNodePtr group(VELK_DB_Group_new("day"));
   VELK_DB_SetIntValue(group.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "id", 5);
-  Owned<BR_REPORT2_DAYINFO, BR_Report2_DayInfo_free> day(BR_Report2_DayInfo_fromDb(group.get()));
+  br::Report2DayInfoPtr day(BR_Report2_DayInfo_fromDb(group.get()));
   ASSERT_NE(nullptr, day);
   ASSERT_NE(nullptr, BR_Report2_DayInfo_GetDataPairList(day.get()));
   EXPECT_EQ(0u, BR_Report2_DataPair_List_GetCount(BR_Report2_DayInfo_GetDataPairList(day.get())));

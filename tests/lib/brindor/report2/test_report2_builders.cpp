@@ -31,8 +31,8 @@ Amount amount(const char *text) { return brindortest::value(text); }
 
 namespace {
 
-using Settings = Owned<BR_REPORT2_SETTINGS, BR_Report2_Settings_free>;
-using SplitList = Owned<BE_SPLIT_LIST, BE_Split_List_free>;
+using Settings = br::Report2SettingsPtr;
+using SplitList = be::SplitListPtr;
 
 enum : uint32_t { kAssets = 1, kBank, kExpenses, kCar, kFuel, kFood, kIncome, kSalary, kRent };
 enum : uint32_t { kPower = 12, kWater = 13 };

@@ -21,9 +21,9 @@ using namespace report2test;
 
 namespace {
 
-using Settings = Owned<BR_REPORT2_SETTINGS, BR_Report2_Settings_free>;
-using Line = Owned<BR_REPORT2_SETTINGS_GRAPH, BR_Report2_SettingsGraph_free>;
-using Data10k = Owned<BE_DATA10K, BE_Data10k_free>;
+using Settings = br::Report2SettingsPtr;
+using Line = br::Report2SettingsGraphPtr;
+using Data10k = be::Data10kPtr;
 using Time = Owned<VELK_TIME, VELK_Time_free>;
 
 // Fixes "now" at noon of a day while it lives.

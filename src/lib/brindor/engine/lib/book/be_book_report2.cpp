@@ -18,9 +18,6 @@
 
 namespace {
 
-using AccountTreePtr = velk::Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
-using SplitListPtr = velk::Owned<BE_SPLIT_LIST, BE_Split_List_free>;
-using DataPairPtr = velk::Owned<BR_REPORT2_DATAPAIR, BR_Report2_DataPair_free>;
 
 BR_REPORT2_CATEGORY *categoryOf(const BE_ACCOUNT *a) {
   BR_REPORT2_CATEGORY *c = BR_Report2_Category_new();
@@ -43,7 +40,7 @@ void addChildren(const BE_ACCOUNT *account, BR_REPORT2_CATEGORY *parent) {
 int BR_Book_Report2_AccountTree2CategoryTree(BE_BOOK *book, BR_REPORT2_CATEGORY_TREE *categoryTree) {
   VELK_ASSERT(book);
   VELK_ASSERT(categoryTree);
-  AccountTreePtr accounts(BE_Account_Tree_new());
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
@@ -72,7 +69,7 @@ void BR_Book_Report2_SplitList2Report(BE_BOOK *book, BR_REPORT2 *report, const B
     const char *memo = BE_Split_GetMemo(s);
     if (memo == nullptr || *memo == 0)
       memo = BE_Transaction_GetMemo(t);
-    DataPairPtr value(BR_Report2_DataPair_new());
+    br::Report2DataPairPtr value(BR_Report2_DataPair_new());
     BR_Report2_DataPair_SetCategoryId(value.get(), BE_Split_GetAccountId(s));
     BR_Report2_DataPair_SetDate(value.get(), date);
     BR_Report2_DataPair_SetValue(value.get(), v);
@@ -85,7 +82,7 @@ void BR_Book_Report2_SplitList2Report(BE_BOOK *book, BR_REPORT2 *report, const B
 int BE_Book_Report2_ReadMatchingSplits(BE_BOOK *book, BR_REPORT2 *report, const VELK_DATE *fromDate,
                                        const VELK_DATE *toDate, const char *accountPathPattern,
                                        const char *commodityCode) {
-  SplitListPtr splits(BE_Split_List_new());
+  be::SplitListPtr splits(BE_Split_List_new());
   int rv = BE_Book_ReadSplitListByDateAndAccount(book, fromDate, toDate, accountPathPattern, commodityCode,
                                                  splits.get());
   if (rv < 0) {
