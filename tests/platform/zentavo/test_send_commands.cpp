@@ -414,6 +414,39 @@ TEST_F(SendCommands, AfterASessionNoJobIsLeftUnknown) {
   EXPECT_EQ(names, (std::vector<std::string>{"careless", "testbank"}));
 }
 
+TEST_F(SendCommands, TheDemonstrationScriptServesAWholeSession) {
+  Banking demo;
+  zv::UserPtr user(ZV_User_new());
+  ZV_User_SetProvider(user.get(), "testbank");
+  ZV_User_SetServerUrl(user.get(), ZENTAVO_DEMO_SCRIPT);
+  ZV_User_SetTanMethod(user.get(), "optical");
+  ASSERT_EQ(ZV_Banking_AddUser(demo.get(), user.get()), 0);
+  ScriptedGui gui;
+  gui.passwords = {{0, "12345"}, {0, "12345"}, {0, "123456"}};
+  ASSERT_EQ(ZV_Banking_FetchAccounts(demo.get(), ZV_User_GetUniqueId(user.get())), 0);
+  ZV_ACCOUNTSPEC *giro = nullptr;
+  ASSERT_EQ(ZV_Banking_GetAccountSpecByUniqueId(demo.get(), 1, &giro), 0);
+  SpecPtr spec(giro);
+  std::vector<ZV_TRANSACTION *> jobs;
+  for (int command : {ZV_Transaction_CommandGetBalance, ZV_Transaction_CommandGetTransactions,
+                      ZV_Transaction_CommandSepaTransfer}) {
+    ZV_TRANSACTION *t = ZV_Transaction_new();
+    ZV_Transaction_SetCommand(t, command);
+    ZV_Transaction_SetStatus(t, ZV_Transaction_StatusEnqueued);
+    ZV_Banking_FillTransactionFromAccountSpec(t, spec.get());
+    ZV_Transaction_List_Add(outbox.get(), t);
+    jobs.push_back(t);
+  }
+  ZV_Transaction_SetValue(jobs[2], value("-100", "EUR").get());
+  zv::TransactionList2Ptr list(ZV_Transaction_List2_new());
+  for (ZV_TRANSACTION *t : jobs)
+    ZV_Transaction_List2_PushBack(list.get(), t);
+  ASSERT_EQ(ZV_Banking_SendCommands(demo.get(), list.get(), ctx.get()), 0);
+  for (ZV_TRANSACTION *t : jobs)
+    EXPECT_EQ(ZV_Transaction_GetStatus(t), ZV_Transaction_StatusAccepted);
+  EXPECT_EQ(countOf(1, ZV_Transaction_TypeStatement), 3);
+}
+
 TEST(BankingUsers, AreStoredWithTheirProviderDataAndNoSecret) {
   Banking banking;
   zv::UserPtr user(ZV_User_new());
