@@ -81,7 +81,7 @@ int importFile(VELK_DIALOG *dlg, ImporterDialog &d) {
     return VELK_ERROR_NO_DATA;
   }
   char result[256];
-  snprintf(result, sizeof(result), "Read: %d transactions, %d balances, %d accounts.", transactions,
+  snprintf(result, sizeof(result), "%d transactions and %d balances of %d accounts were read.", transactions,
            balances, accounts);
   VELK_Dialog_SetWidgetText(dlg, "result", result);
   VELK_Dialog_SetWidgetText(dlg, "formatStatus", "");

@@ -80,7 +80,7 @@ TEST_F(ImporterDialog, ReadsTheFileWithTheChosenProfileAndRemembersTheChoices) {
   EXPECT_FALSE(widgetText(d, "formatStatus").empty());
   VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", "simple"));
   EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "formatPage"), 0);
-  EXPECT_EQ(widgetText(d, "result"), "Read: 2 transactions, 0 balances, 1 accounts.");
+  EXPECT_EQ(widgetText(d, "result"), "2 transactions and 0 balances of 1 accounts were read.");
   EXPECT_EQ(statementCount(), 0) << "nothing reaches the caller before Finish";
 
   EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Finish, "finishPage"), 0);

@@ -70,7 +70,7 @@ TEST_F(BankingDialogsOnFox, TheImporterWizardFillsTheContextOnFinish) {
     guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
     EXPECT_EQ(runner->getPage(), 2);
     EXPECT_EQ(std::string(static_cast<FXLabel *>(runner->widget("result"))->getText().text()),
-              "Read: 2 transactions, 0 balances, 1 accounts.");
+              "2 transactions and 0 balances of 1 accounts were read.");
     picture(runner, "zentavo-importer-result.png");
     guitest::command(runner, FXDialogBox::ID_ACCEPT);
   });
