@@ -150,7 +150,7 @@ VELK_DIALOG *ZV_Banking_CreateImporterDialogWithPresets(ZV_BANKING *banking, ZV_
   data->banking = banking;
   data->ctx = ctx;
   data->profiles = zv::csvProfileNames(banking, true);
-  velk::Owned<VELK_DIALOG, VELK_Dialog_free> dlg(VELK_Dialog_new(dialogName));
+  velk::DialogPtr dlg(VELK_Dialog_new(dialogName));
   VELK_DIALOG *d = dlg.get();
   VELK_Dialog_SetFlags(d, VELK_DIALOG_FLAGS_WIZARD);
   VELK_Dialog_SetWidgetText(d, "", "Import");

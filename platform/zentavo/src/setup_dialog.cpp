@@ -81,7 +81,7 @@ void showAccounts(VELK_DIALOG *dlg, const SetupDialog &d) {
   ZV_ACCOUNTSPEC_LIST *list = nullptr;
   std::string text;
   if (ZV_Banking_GetAccountSpecList(d.banking, &list) == 0) {
-    zv::SpecListPtr specs(list);
+    zv::AccountSpecListPtr specs(list);
     for (const ZV_ACCOUNTSPEC *s = ZV_AccountSpec_List_First(list); s; s = ZV_AccountSpec_List_Next(s)) {
       std::string number = orEmpty(ZV_AccountSpec_GetIban(s));
       if (number.empty())
@@ -195,7 +195,7 @@ VELK_DIALOG *ZV_Banking_CreateSetupDialog(ZV_BANKING *banking) {
   data->banking = banking;
   data->providers = zv::providerNames(banking);
 
-  velk::Owned<VELK_DIALOG, VELK_Dialog_free> owned(VELK_Dialog_new(dialogName));
+  velk::DialogPtr owned(VELK_Dialog_new(dialogName));
   VELK_DIALOG *dlg = owned.get();
   VELK_Dialog_SetWidgetText(dlg, "", "Online Banking Setup");
   VELK_Dialog_AddWidget(dlg, nullptr, VELK_DialogWidget_Page, "usersPage", "Users", 0);

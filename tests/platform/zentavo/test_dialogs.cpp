@@ -18,8 +18,6 @@ using namespace zvtest;
 
 namespace {
 
-using DialogPtr = velk::Owned<VELK_DIALOG, VELK_Dialog_free>;
-
 std::string widgetText(VELK_DIALOG *dlg, const char *name) {
   const char *t = VELK_Dialog_GetWidgetText(dlg, name);
   return t ? t : "";
@@ -53,13 +51,13 @@ protected:
 
   Banking banking;
   std::string file;
-  ContextPtr ctx{ZV_ImExporterContext_new()};
+  zv::ContextPtr ctx{ZV_ImExporterContext_new()};
 };
 
 TEST_F(ImporterDialog, ReadsTheFileWithTheChosenProfileAndRemembersTheChoices) {
-  NodePtr presets(VELK_DB_Group_new("generic"));
+  velk::DbNodePtr presets(VELK_DB_Group_new("generic"));
   VELK_DB_SetCharValue(presets.get(), 0, "profile", "SIMPLE");
-  DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), "Done.", presets.get()));
+  velk::DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), "Done.", presets.get()));
   ASSERT_NE(dlg, nullptr);
   VELK_DIALOG *d = dlg.get();
   EXPECT_EQ(VELK_Dialog_GetFlags(d) & VELK_DIALOG_FLAGS_WIZARD, VELK_DIALOG_FLAGS_WIZARD);
@@ -86,18 +84,18 @@ TEST_F(ImporterDialog, ReadsTheFileWithTheChosenProfileAndRemembersTheChoices) {
   EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Finish, "finishPage"), 0);
   EXPECT_EQ(statementCount(), 2);
 
-  NodePtr gathered(VELK_DB_Group_new("generic"));
+  velk::DbNodePtr gathered(VELK_DB_Group_new("generic"));
   ASSERT_EQ(ZV_Banking_ImporterDialogGatherPresets(d, gathered.get()), 0);
   EXPECT_EQ(text(VELK_DB_GetCharValue(gathered.get(), "file", 0, nullptr)), file);
   EXPECT_EQ(text(VELK_DB_GetCharValue(gathered.get(), "importer", 0, nullptr)), "csv");
   EXPECT_EQ(text(VELK_DB_GetCharValue(gathered.get(), "profile", 0, nullptr)), "simple");
 
-  DialogPtr again(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), "", gathered.get()));
+  velk::DialogPtr again(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), "", gathered.get()));
   EXPECT_EQ(widgetText(again.get(), "file"), file) << "the presets come back next time";
 }
 
 TEST_F(ImporterDialog, ACancelledImportLeavesTheContextAlone) {
-  DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, nullptr));
+  velk::DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, nullptr));
   VELK_DIALOG *d = dlg.get();
   VELK_Dialog_SetWidgetText(d, "file", file.c_str());
   VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", "simple"));
@@ -106,8 +104,8 @@ TEST_F(ImporterDialog, ACancelledImportLeavesTheContextAlone) {
   dlg.reset();
   EXPECT_EQ(statementCount(), 0);
   EXPECT_EQ(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), nullptr, nullptr, nullptr), nullptr);
-  DialogPtr foreign(VELK_Dialog_new("other"));
-  NodePtr presets(VELK_DB_Group_new("generic"));
+  velk::DialogPtr foreign(VELK_Dialog_new("other"));
+  velk::DbNodePtr presets(VELK_DB_Group_new("generic"));
   EXPECT_EQ(ZV_Banking_ImporterDialogGatherPresets(foreign.get(), presets.get()), VELK_ERROR_INVALID);
 }
 
@@ -137,7 +135,7 @@ protected:
 };
 
 TEST_F(SetupDialog, ShowsTheUserListsItsTanMethodsAndFetchesItsAccounts) {
-  DialogPtr dlg(ZV_Banking_CreateSetupDialog(banking.get()));
+  velk::DialogPtr dlg(ZV_Banking_CreateSetupDialog(banking.get()));
   ASSERT_NE(dlg, nullptr);
   VELK_DIALOG *d = dlg.get();
   EXPECT_EQ(VELK_Dialog_GetChoiceCount(d, "user"), 2) << "the user and \"New User\"";
@@ -155,7 +153,7 @@ TEST_F(SetupDialog, ShowsTheUserListsItsTanMethodsAndFetchesItsAccounts) {
 }
 
 TEST_F(SetupDialog, AddsChangesAndDeletesUsers) {
-  DialogPtr dlg(ZV_Banking_CreateSetupDialog(banking.get()));
+  velk::DialogPtr dlg(ZV_Banking_CreateSetupDialog(banking.get()));
   VELK_DIALOG *d = dlg.get();
   VELK_Dialog_SetWidgetValue(d, "user", 1);
   VELK_Dialog_EmitSignal(d, VELK_DialogSignal_ValueChanged, "user");

@@ -22,8 +22,6 @@ using namespace zvtest;
 
 namespace {
 
-using DialogPtr = velk::Owned<VELK_DIALOG, VELK_Dialog_free>;
-
 class BankingDialogsOnFox : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -50,10 +48,10 @@ TEST_F(BankingDialogsOnFox, TheImporterWizardFillsTheContextOnFinish) {
                          "profile {\n name = \"simple\"\n columns = \"localAccountNumber\", \"date\", \"value\"\n}\n");
   std::string file = banking.dir().path() + "/march.csv";
   testsupport::writeFile(file, "1234567890;20260301;-12.5\n1234567890;20260302;100\n");
-  NodePtr presets(VELK_DB_Group_new("generic"));
+  velk::DbNodePtr presets(VELK_DB_Group_new("generic"));
   VELK_DB_SetCharValue(presets.get(), 0, "profile", "simple");
-  ContextPtr ctx(ZV_ImExporterContext_new());
-  DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(),
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  velk::DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(),
                                                            "Click Finish to import the data.", presets.get()));
   ASSERT_NE(dlg, nullptr);
   VELK_Dialog_SetWidgetText(dlg.get(), "", "Import Transactions");
@@ -87,7 +85,7 @@ TEST_F(BankingDialogsOnFox, TheSetupDialogShowsTheStoredUser) {
   ZV_User_SetUserId(user.get(), "erika");
   ZV_User_SetBankCode(user.get(), "12030000");
   ASSERT_EQ(ZV_Banking_AddUser(banking.get(), user.get()), 0);
-  DialogPtr dlg(ZV_Banking_CreateSetupDialog(banking.get()));
+  velk::DialogPtr dlg(ZV_Banking_CreateSetupDialog(banking.get()));
   ASSERT_NE(dlg, nullptr);
 
   guitest::later([&] {

@@ -3,7 +3,6 @@
 #include <zentavo/holders.h>
 #include <zentavo/provider.h>
 
-#include "../value_holder.h"
 
 #include <set>
 #include <string>
@@ -19,7 +18,7 @@ struct TanMethodScript {
 };
 
 struct AccountScript {
-  SpecPtr spec;  // identity of the account (no unique ids)
+  AccountSpecPtr spec;  // identity of the account (no unique ids)
   std::set<int> commands;  // empty: every command
   std::set<int> failCommands;
   std::vector<BalancePtr> balances;
