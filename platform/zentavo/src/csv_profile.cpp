@@ -13,6 +13,7 @@
 #include <velkano/stringlist.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <velkano/holders.h>
 
@@ -157,36 +158,68 @@ int profileInFile(const std::string &path, const char *name, CsvProfile *profile
 
 }  // namespace
 
+namespace {
+
+// Calls visit with each profile tree: the user's files in name order, then the shipped
+// profiles, until visit gives something other than -51 → that, or -51.
+int visitProfileTrees(const ZV_BANKING *banking, const std::function<int(VELK_DB_NODE *)> &visit) {
+  std::string folder = homeFile(banking, "profiles/csv");
+  velk::StringListPtr entries(VELK_StringList_new());
+  std::vector<std::string> files;
+  if (VELK_Directory_GetFileEntries(folder.c_str(), entries.get(), "*.conf") == 0)
+    for (auto *e = VELK_StringList_FirstEntry(entries.get()); e; e = VELK_StringListEntry_Next(e))
+      files.push_back(folder + "/" + VELK_StringListEntry_Data(e));
+  std::sort(files.begin(), files.end());
+  int rv = VELK_ERROR_NOT_FOUND;
+  for (const std::string &path : files) {
+    velk::DbNodePtr tree(VELK_DB_Group_new("profiles"));
+    rv = VELK_DB_ReadFile(tree.get(), path.c_str(), 0);
+    if (rv < 0) {
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read profile file \"%s\" (%d)", path.c_str(), rv);
+      return rv == VELK_ERROR_NOT_FOUND ? VELK_ERROR_IO : rv;
+    }
+    rv = visit(tree.get());
+    if (rv != VELK_ERROR_NOT_FOUND)
+      return rv;
+  }
+  for (const BuiltinText *b = builtinProfileTexts; rv == VELK_ERROR_NOT_FOUND && b->fileName; b++) {
+    velk::DbNodePtr tree(VELK_DB_Group_new("profiles"));
+    rv = VELK_DB_ReadFromString(tree.get(), b->text, uint32_t(std::strlen(b->text)), 0);
+    if (rv == 0)
+      rv = visit(tree.get());
+  }
+  return rv;
+}
+
+}  // namespace
+
 int loadCsvProfile(const ZV_BANKING *banking, const char *profileName, const char *profileFile,
                    CsvProfile *profile) {
   const char *name = profileName && *profileName ? profileName : "default";
   int rv = VELK_ERROR_NOT_FOUND;
-  if (profileFile != nullptr && *profileFile != '\0') {
+  if (profileFile != nullptr && *profileFile != '\0')
     rv = profileInFile(profileFile, name, profile);
-  } else {
-    // The user's files in name order, then the shipped profiles.
-    std::string folder = homeFile(banking, "profiles/csv");
-    velk::StringListPtr entries(VELK_StringList_new());
-    std::vector<std::string> files;
-    if (VELK_Directory_GetFileEntries(folder.c_str(), entries.get(), "*.conf") == 0)
-      for (auto *e = VELK_StringList_FirstEntry(entries.get()); e; e = VELK_StringListEntry_Next(e))
-        files.push_back(folder + "/" + VELK_StringListEntry_Data(e));
-    std::sort(files.begin(), files.end());
-    for (const std::string &path : files) {
-      rv = profileInFile(path, name, profile);
-      if (rv != VELK_ERROR_NOT_FOUND)
-        break;
-    }
-    for (const BuiltinText *b = builtinProfileTexts; rv == VELK_ERROR_NOT_FOUND && b->fileName; b++) {
-      velk::DbNodePtr tree(VELK_DB_Group_new("profiles"));
-      rv = VELK_DB_ReadFromString(tree.get(), b->text, uint32_t(std::strlen(b->text)), 0);
-      if (rv == 0)
-        rv = profileInTree(tree.get(), name, profile);
-    }
-  }
+  else
+    rv = visitProfileTrees(banking, [&](VELK_DB_NODE *tree) { return profileInTree(tree, name, profile); });
   if (rv == VELK_ERROR_NOT_FOUND)
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Profile \"%s\" not found", name);
   return rv;
+}
+
+std::vector<std::string> csvProfileNames(const ZV_BANKING *banking, bool forImport) {
+  std::vector<std::string> names;
+  visitProfileTrees(banking, [&](VELK_DB_NODE *tree) {
+    for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, "profile"); g; g = VELK_DB_FindNextGroup(g, "profile")) {
+      std::string name = getText(g, "name");
+      bool allowed = VELK_DB_GetIntValue(g, forImport ? "import" : "export", 0, 1) != 0;
+      bool known = std::any_of(names.begin(), names.end(),
+                               [&](const std::string &n) { return equalsIgnoreCase(n, name); });
+      if (!name.empty() && allowed && !known)
+        names.push_back(name);
+    }
+    return VELK_ERROR_NOT_FOUND;
+  });
+  return names;
 }
 
 }  // namespace zv

@@ -17,6 +17,8 @@ using TransactionPtr = velk::Owned<ZV_TRANSACTION, ZV_Transaction_free>;
 using TransactionListPtr = velk::Owned<ZV_TRANSACTION_LIST, ZV_Transaction_List_free>;
 using TransactionList2Ptr = velk::Owned<ZV_TRANSACTION_LIST2, ZV_Transaction_List2_free>;
 using TransactionLimitsPtr = velk::Owned<ZV_TRANSACTIONLIMITS, ZV_TransactionLimits_free>;
+using UserPtr = velk::Owned<ZV_USER, ZV_User_free>;
+using UserListPtr = velk::Owned<ZV_USER_LIST, ZV_User_List_free>;
 using ValuePtr = velk::Owned<ZV_VALUE, ZV_Value_free>;
 
 }  // namespace zv
