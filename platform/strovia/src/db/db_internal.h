@@ -122,7 +122,7 @@ int CreateSchema(sqlite3 *conn, bool userDb);
 int EnsureUserSchema(sqlite3 *conn);
 bool HasUserSchema(sqlite3 *conn);
 int LoadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def);
-// -51 when no table has that name (ignoring case).
+// VELK_ERROR_NOT_FOUND when no table has that name (ignoring case).
 int FindTableId(sqlite3 *conn, const char *name, uint32_t &tableId);
 int ListTables(sqlite3 *conn, std::vector<TableDef> &tables);
 int ListTableIds(sqlite3 *conn, std::vector<uint32_t> &ids);

@@ -16,7 +16,7 @@ int BindText(sqlite3_stmt *stmt, int slot, const std::string &text) {
   return sqlite3_bind_text(stmt, slot, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-// Binds one field for its column; -101 when the field cannot be stored in that column.
+// Binds one field for its column; VELK_ERROR_BAD_DATA when the field cannot be stored in that column.
 int BindField(sqlite3_stmt *stmt, int slot, const Field &field, const ColumnDef &column) {
   switch (field.kind) {
   case Field::Unset:
@@ -101,7 +101,7 @@ int ObjectExists(sqlite3 *conn, OpenTable &table, int64_t oid) {
   return SqliteError(conn, rc, "Looking up an object");
 }
 
-// Checks that an object to write or delete is stored; -51 when not.
+// Checks that an object to write or delete is stored; VELK_ERROR_NOT_FOUND when not.
 int RequireStored(STV_DB *db, OpenTable &table, uint32_t objectId) {
   int found = objectId ? ObjectExists(db->conn.get(), table, objectId) : 0;
   if (found == 0) {

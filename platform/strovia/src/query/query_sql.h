@@ -24,7 +24,7 @@ struct SqlParam {
 };
 
 // Translates `text` into `where` (an SQL expression) and its bound `params`.
-// Returns 0, or -101 on a text that does not parse or names an unknown column (logged).
+// Returns 0, or VELK_ERROR_BAD_DATA on a text that does not parse or names an unknown column (logged).
 int QueryToSql(const char *text, const std::vector<SqlColumn> &columns, std::string &where,
                std::vector<SqlParam> &params);
 

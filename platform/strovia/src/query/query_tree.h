@@ -40,7 +40,7 @@ struct Node {
 // Maps a field name as written (without "$") to a field; false when the name is unknown.
 using FieldResolver = std::function<bool(const std::string &name, Field &field)>;
 
-// Parses text → 0 with root set, or -101 with a message in error.
+// Parses text → 0 with root set, or VELK_ERROR_BAD_DATA with a message in error.
 int Parse(const char *text, const FieldResolver &resolve, std::unique_ptr<Node> &root,
           std::string &error);
 

@@ -52,8 +52,9 @@ Statement Prepare(sqlite3 *db, const std::string &sql);
 // Returns 0 or a negative code from SqliteError.
 int Exec(sqlite3 *db, const std::string &sql);
 
-// Maps an SQLite result code to the library's error codes (busy/locked → -67, I/O → -103,
-// corrupt → -101, everything else → -1) and logs it with SQLite's message.
+// Maps an SQLite result code to the library's error codes (busy/locked →
+// VELK_ERROR_NOT_AVAILABLE, I/O → VELK_ERROR_IO, corrupt → VELK_ERROR_BAD_DATA, everything
+// else → VELK_ERROR_GENERIC) and logs it with SQLite's message.
 int SqliteError(sqlite3 *db, int rc, const char *what);
 
 // Steps a statement that returns no rows; 0 or a negative code.

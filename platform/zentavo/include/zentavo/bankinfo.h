@@ -21,8 +21,9 @@ ZV_BANKINFO_TEXT_FIELDS(ZV_DECLARE_BANKINFO_TEXT)
 #undef ZV_DECLARE_BANKINFO_TEXT
 
 // Checks an IBAN (ISO 13616: country letters, check digits, mod 97; blanks between groups
-// allowed; the length when the country's length is known) → 0 valid, 1 invalid, -6 for NULL.
+// allowed; the length when the country's length is known) → 0 valid, 1 invalid, VELK_ERROR_INVALID for
+// NULL.
 int ZV_Banking_CheckIban(const char *iban);
 // Appends the German IBAN for a bank code (8 digits) and account number (up to 10 digits)
-// → 0, -6 when either does not have that form.
+// → 0, VELK_ERROR_INVALID when either does not have that form.
 int ZV_Banking_MakeGermanIban(const char *bankCode, const char *accountNumber, VELK_BUFFER *buf);

@@ -138,9 +138,10 @@ ZV_TRANSACTION *ZV_Transaction_fromDb(VELK_DB_NODE *group);
 ZV_TRANSACTION_LIST *ZV_Transaction_List_new(void);
 // Frees the list with every transaction in it. NULL is ignored.
 void ZV_Transaction_List_free(ZV_TRANSACTION_LIST *list);
-// Appends t and takes over the caller's reference → 0, -6 when t sits in a list already.
+// Appends t and takes over the caller's reference → 0, VELK_ERROR_INVALID when t sits in a list already.
 int ZV_Transaction_List_Add(ZV_TRANSACTION_LIST *list, ZV_TRANSACTION *t);
-// Takes t out of its list and hands the list's reference to the caller → 0, -6 when in none.
+// Takes t out of its list and hands the list's reference to the caller → 0, VELK_ERROR_INVALID when in
+// none.
 int ZV_Transaction_List_Del(ZV_TRANSACTION *t);
 // Removes and frees every transaction.
 void ZV_Transaction_List_Clear(ZV_TRANSACTION_LIST *list);

@@ -76,7 +76,7 @@ protected:
   int importContext(ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements = nullptr);
   int count(int tableType);
   std::vector<Statement> statements(int tableType, const char *query = nullptr);
-  // Per account id: the stored balance (table 30) and the sum of its splits (table 5).
+  // Per account id: the stored balance (account balance table) and the sum of its splits (split table).
   std::map<uint32_t, std::string> storedBalances();
   std::map<uint32_t, std::string> splitSums();
   // Runs the booking chain on the statements: create, match with the rules, store.
