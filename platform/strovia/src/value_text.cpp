@@ -3,6 +3,7 @@
 
 #include <strovia/value.h>
 #include <velkano/buffer.h>
+#include <velkano/decimal_text.h>
 #include <velkano/error.h>
 
 #include <charconv>
@@ -26,54 +27,6 @@ size_t digitRun(const char *text) {
   return n;
 }
 
-// "n/d" with plain digit runs and d != 0 (the sign was taken before).
-bool parseFraction(const char *text, const char *slash, mpq_t out) {
-  size_t numLen = digitRun(text);
-  size_t denLen = digitRun(slash + 1);
-  if (numLen == 0 || text + numLen != slash || denLen == 0 || slash[1 + denLen] != '\0')
-    return false;
-  stv::Mpq parsed;
-  mpz_set_str(mpq_numref(parsed.q), std::string(text, numLen).c_str(), 10);
-  mpz_set_str(mpq_denref(parsed.q), slash + 1, 10);
-  if (mpz_sgn(mpq_denref(parsed.q)) == 0)
-    return false;
-  mpq_canonicalize(parsed.q);
-  mpq_set(out, parsed.q);
-  return true;
-}
-
-// Digits with at most one decimal mark ("." or ","), at least one digit in all.
-bool parseDecimal(const char *text, mpq_t out) {
-  size_t intLen = digitRun(text);
-  const char *p = text + intLen;
-  size_t fracLen = 0;
-  if (*p == '.' || *p == ',') {
-    fracLen = digitRun(p + 1);
-    p += 1 + fracLen;
-  }
-  if (*p != '\0' || intLen + fracLen == 0)
-    return false;
-  std::string digits(text, intLen);
-  if (fracLen > 0)
-    digits.append(text + intLen + 1, fracLen);
-  stv::Mpq parsed;
-  mpz_set_str(mpq_numref(parsed.q), digits.c_str(), 10);
-  mpz_ui_pow_ui(mpq_denref(parsed.q), 10, fracLen);
-  mpq_canonicalize(parsed.q);
-  mpq_set(out, parsed.q);
-  return true;
-}
-
-// Places a decimal mark before the last decimals digits of the magnitude's text,
-// padding with leading zeros so that one digit stands before the mark.
-std::string withDecimals(std::string digits, size_t decimals, const char *mark) {
-  if (digits.size() <= decimals)
-    digits.insert(0, decimals + 1 - digits.size(), '0');
-  if (decimals > 0)
-    digits.insert(digits.size() - decimals, mark);
-  return digits;
-}
-
 // The magnitude of q rounded half away from zero to precision decimals, as text with mark.
 std::string roundedText(const mpq_t q, int precision, const char *mark) {
   stv::Mpz scaled;
@@ -86,7 +39,7 @@ std::string roundedText(const mpq_t q, int precision, const char *mark) {
   mpz_add(scaled.z, scaled.z, mpq_denref(q));
   mpz_mul_2exp(twiceDen.z, mpq_denref(q), 1);
   mpz_fdiv_q(scaled.z, scaled.z, twiceDen.z);
-  std::string text = withDecimals(stv::MpzToString(scaled.z), static_cast<size_t>(precision), mark);
+  std::string text = velk::placeDecimalMark(stv::MpzToString(scaled.z), static_cast<size_t>(precision), mark);
   if (mpq_sgn(q) < 0 && mpz_sgn(scaled.z) != 0)
     text.insert(0, "-");
   return text;
@@ -114,19 +67,14 @@ std::string MpzToString(const mpz_t z) {
 }
 
 bool ParseValueText(const char *text, mpq_t q) {
-  if (text == nullptr)
+  velk::DecimalText parts;
+  if (!velk::parseDecimalText(text, parts))
     return false;
-  bool negative = false;
-  if (*text == '+' || *text == '-') {
-    negative = *text == '-';
-    text++;
-  }
   Mpq parsed;
-  const char *slash = std::strchr(text, '/');
-  bool ok = slash != nullptr ? parseFraction(text, slash, parsed.q) : parseDecimal(text, parsed.q);
-  if (!ok)
-    return false;
-  if (negative)
+  mpz_set_str(mpq_numref(parsed.q), parts.numerator.c_str(), 10);
+  mpz_set_str(mpq_denref(parsed.q), parts.denominator.c_str(), 10);
+  mpq_canonicalize(parsed.q);
+  if (parts.negative)
     mpq_neg(parsed.q, parsed.q);
   mpq_set(q, parsed.q);
   return true;
@@ -151,7 +99,7 @@ std::string ValueToExactText(const mpq_t q) {
   mpz_divexact(scaled.z, scaled.z, mpq_denref(q));
   bool negative = mpz_sgn(scaled.z) < 0;
   mpz_abs(scaled.z, scaled.z);
-  std::string text = withDecimals(MpzToString(scaled.z), decimals, ".");
+  std::string text = velk::placeDecimalMark(MpzToString(scaled.z), decimals, ".");
   return negative ? "-" + text : text;
 }
 
