@@ -14,11 +14,17 @@ typedef struct VELK_BUFFER VELK_BUFFER;
 ZV_BANKINFO *ZV_BankInfo_new(void);
 void ZV_BankInfo_free(ZV_BANKINFO *info);
 ZV_BANKINFO *ZV_BankInfo_dup(const ZV_BANKINFO *info);
-#define ZV_DECLARE_BANKINFO_TEXT(Name, key)                          \
-  const char *ZV_BankInfo_Get##Name(const ZV_BANKINFO *info);        \
-  void ZV_BankInfo_Set##Name(ZV_BANKINFO *info, const char *text);
-ZV_BANKINFO_TEXT_FIELDS(ZV_DECLARE_BANKINFO_TEXT)
-#undef ZV_DECLARE_BANKINFO_TEXT
+// Accessors of ZV_BANKINFO_TEXT_FIELDS.
+const char *ZV_BankInfo_GetCountry(const ZV_BANKINFO *info);
+void ZV_BankInfo_SetCountry(ZV_BANKINFO *info, const char *text);
+const char *ZV_BankInfo_GetBankId(const ZV_BANKINFO *info);
+void ZV_BankInfo_SetBankId(ZV_BANKINFO *info, const char *text);
+const char *ZV_BankInfo_GetBic(const ZV_BANKINFO *info);
+void ZV_BankInfo_SetBic(ZV_BANKINFO *info, const char *text);
+const char *ZV_BankInfo_GetBankName(const ZV_BANKINFO *info);
+void ZV_BankInfo_SetBankName(ZV_BANKINFO *info, const char *text);
+const char *ZV_BankInfo_GetLocation(const ZV_BANKINFO *info);
+void ZV_BankInfo_SetLocation(ZV_BANKINFO *info, const char *text);
 
 // Checks an IBAN (ISO 13616: country letters, check digits, mod 97; blanks between groups
 // allowed; the length when the country's length is known) → 0 valid, 1 invalid, VELK_ERROR_INVALID for
