@@ -39,7 +39,7 @@ std::string roundedText(const mpq_t q, int precision, const char *mark) {
   mpz_add(scaled.z, scaled.z, mpq_denref(q));
   mpz_mul_2exp(twiceDen.z, mpq_denref(q), 1);
   mpz_fdiv_q(scaled.z, scaled.z, twiceDen.z);
-  std::string text = velk::placeDecimalMark(stv::MpzToString(scaled.z), static_cast<size_t>(precision), mark);
+  std::string text = velk::placeDecimalMark(stv::mpzToString(scaled.z), static_cast<size_t>(precision), mark);
   if (mpq_sgn(q) < 0 && mpz_sgn(scaled.z) != 0)
     text.insert(0, "-");
   return text;
@@ -59,14 +59,14 @@ int appendRounded(const STV_VALUE *value, VELK_BUFFER *buf, int precision, const
 
 namespace stv {
 
-std::string MpzToString(const mpz_t z) {
+std::string mpzToString(const mpz_t z) {
   std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
   mpz_get_str(text.data(), 10, z);
   text.resize(std::strlen(text.c_str()));
   return text;
 }
 
-bool ParseValueText(const char *text, mpq_t q) {
+bool parseValueText(const char *text, mpq_t q) {
   velk::DecimalText parts;
   if (!velk::parseDecimalText(text, parts))
     return false;
@@ -80,7 +80,7 @@ bool ParseValueText(const char *text, mpq_t q) {
   return true;
 }
 
-std::string ValueToExactText(const mpq_t q) {
+std::string valueToExactText(const mpq_t q) {
   // The expansion is finite when the (reduced) denominator is 2^a·5^b; it then needs
   // max(a, b) decimals.
   Mpz rest;
@@ -91,7 +91,7 @@ std::string ValueToExactText(const mpq_t q) {
   mp_bitcnt_t twos = mpz_remove(rest.z, rest.z, two.z);
   mp_bitcnt_t fives = mpz_remove(rest.z, rest.z, five.z);
   if (mpz_cmp_ui(rest.z, 1) != 0)
-    return MpzToString(mpq_numref(q)) + "/" + MpzToString(mpq_denref(q));
+    return mpzToString(mpq_numref(q)) + "/" + mpzToString(mpq_denref(q));
   size_t decimals = twos > fives ? twos : fives;
   Mpz scaled;
   mpz_ui_pow_ui(scaled.z, 10, decimals);
@@ -99,7 +99,7 @@ std::string ValueToExactText(const mpq_t q) {
   mpz_divexact(scaled.z, scaled.z, mpq_denref(q));
   bool negative = mpz_sgn(scaled.z) < 0;
   mpz_abs(scaled.z, scaled.z);
-  std::string text = velk::placeDecimalMark(MpzToString(scaled.z), decimals, ".");
+  std::string text = velk::placeDecimalMark(mpzToString(scaled.z), decimals, ".");
   return negative ? "-" + text : text;
 }
 
@@ -107,7 +107,7 @@ std::string ValueToExactText(const mpq_t q) {
 
 namespace stv {
 
-bool IsExactDecimalText(const char *text) {
+bool isExactDecimalText(const char *text) {
   const char *p = text;
   bool negative = *p == '-';
   if (negative)
@@ -131,7 +131,7 @@ bool IsExactDecimalText(const char *text) {
 
 STV_VALUE *STV_Value_fromString(const char *text) {
   std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)> value(STV_Value_new(), STV_Value_free);
-  if (!stv::ParseValueText(text, value->q))
+  if (!stv::parseValueText(text, value->q))
     return nullptr;
   return value.release();
 }
@@ -139,16 +139,16 @@ STV_VALUE *STV_Value_fromString(const char *text) {
 int STV_Value_IsExactText(const char *text) {
   if (text == nullptr)
     return 0;
-  if (stv::IsExactDecimalText(text))
+  if (stv::isExactDecimalText(text))
     return 1;
   stv::Mpq q;
-  return std::strchr(text, '/') && stv::ParseValueText(text, q.q) && stv::ValueToExactText(q.q) == text ? 1 : 0;
+  return std::strchr(text, '/') && stv::parseValueText(text, q.q) && stv::valueToExactText(q.q) == text ? 1 : 0;
 }
 
 int STV_Value_toString(const STV_VALUE *value, VELK_BUFFER *buf) {
   if (value == nullptr || buf == nullptr)
     return VELK_ERROR_INVALID;
-  return appendText(buf, stv::ValueToExactText(value->q));
+  return appendText(buf, stv::valueToExactText(value->q));
 }
 
 STV_VALUE *STV_Value_fromDouble(double d) {
@@ -168,7 +168,7 @@ double STV_Value_GetValueAsDouble(const STV_VALUE *value) {
     return 0.0;
   std::string text;
   if (mpz_cmp_ui(mpq_denref(value->q), 1) == 0) {
-    text = stv::MpzToString(mpq_numref(value->q));
+    text = stv::mpzToString(mpq_numref(value->q));
   } else {
     // n·10^k / d truncated to at least 25 significant digits, read as "<digits>e-k":
     // from_chars rounds that to the nearest double, independent of the locale.
@@ -179,7 +179,7 @@ double STV_Value_GetValueAsDouble(const STV_VALUE *value) {
     mpz_ui_pow_ui(scaled.z, 10, decimals);
     mpz_mul(scaled.z, scaled.z, mpq_numref(value->q));
     mpz_tdiv_q(scaled.z, scaled.z, mpq_denref(value->q));
-    text = stv::MpzToString(scaled.z) + "e-" + std::to_string(decimals);
+    text = stv::mpzToString(scaled.z) + "e-" + std::to_string(decimals);
   }
   double d = 0.0;
   auto result = std::from_chars(text.data(), text.data() + text.size(), d);

@@ -41,10 +41,10 @@ struct Node {
 using FieldResolver = std::function<bool(const std::string &name, Field &field)>;
 
 // Parses text → 0 with root set, or VELK_ERROR_BAD_DATA with a message in error.
-int Parse(const char *text, const FieldResolver &resolve, std::unique_ptr<Node> &root,
+int parse(const char *text, const FieldResolver &resolve, std::unique_ptr<Node> &root,
           std::string &error);
 
 // The start of a query text for log messages (long texts are cut).
-std::string TextForLog(const char *text);
+std::string textForLog(const char *text);
 
 }  // namespace stv::query

@@ -14,8 +14,8 @@
 
 namespace stv {
 using DateHolder = std::unique_ptr<VELK_DATE, decltype(&VELK_Date_free)>;
-inline DateHolder NoDate() { return DateHolder(nullptr, VELK_Date_free); }
-inline DateHolder CopyDate(const VELK_DATE *date) {
+inline DateHolder noDate() { return DateHolder(nullptr, VELK_Date_free); }
+inline DateHolder copyDate(const VELK_DATE *date) {
   return DateHolder(date ? VELK_Date_dup(date) : nullptr, VELK_Date_free);
 }
 }  // namespace stv
@@ -30,9 +30,9 @@ struct STV_USER : stv::ListLink<STV_USER> {
   uint32_t primaryGroupId = 0;
   uint32_t secondaryGroupId = 0;
   uint32_t tertiaryGroupId = 0;
-  stv::DateHolder creationDate = stv::NoDate();
-  stv::DateHolder validFrom = stv::NoDate();
-  stv::DateHolder validUntil = stv::NoDate();
+  stv::DateHolder creationDate = stv::noDate();
+  stv::DateHolder validFrom = stv::noDate();
+  stv::DateHolder validUntil = stv::noDate();
   uint32_t permissions = 0;
 };
 
