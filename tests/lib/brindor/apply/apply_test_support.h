@@ -39,7 +39,9 @@
 
 namespace applytest {
 
-using namespace brindortest;
+// The shared helpers this area uses.
+using brindortest::AccountTree, brindortest::Book, brindortest::EngineTest, brindortest::Job, brindortest::Owned, brindortest::Partner, brindortest::Transaction,
+    brindortest::Value, brindortest::readPartnerWithSubObjects, brindortest::text, brindortest::value;
 
 using ConflictList = Owned<BE_DBCONFLICT_LIST, BE_DbConflict_List_free>;
 using Conflict = Owned<BE_DBCONFLICT, BE_DbConflict_free>;

@@ -20,7 +20,10 @@
 
 namespace stmtest {
 
-using namespace brindortest;
+// The shared helpers this area uses.
+using brindortest::Account, brindortest::AccountTree, brindortest::Book, brindortest::Commodity, brindortest::Date, brindortest::EngineTest, brindortest::LogCapture,
+    brindortest::Owned, brindortest::Partner, brindortest::Statement, brindortest::Transaction, brindortest::Value, brindortest::date, brindortest::text, brindortest::value,
+    brindortest::valueText;
 using Context = Owned<ZV_IMEXPORTER_CONTEXT, ZV_ImExporterContext_free>;
 using StatementList = Owned<BE_STATEMENT_LIST, BE_Statement_List_free>;
 using TransactionList = Owned<BE_TRANSACTION_LIST, BE_Transaction_List_free>;
