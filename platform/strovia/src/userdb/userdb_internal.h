@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <velkano/holders.h>
 
 namespace stv {
-using DateHolder = std::unique_ptr<VELK_DATE, decltype(&VELK_Date_free)>;
-inline DateHolder noDate() { return DateHolder(nullptr, VELK_Date_free); }
-inline DateHolder copyDate(const VELK_DATE *date) {
-  return DateHolder(date ? VELK_Date_dup(date) : nullptr, VELK_Date_free);
+inline velk::DatePtr noDate() { return velk::DatePtr(nullptr); }
+inline velk::DatePtr copyDate(const VELK_DATE *date) {
+  return velk::DatePtr(date ? VELK_Date_dup(date) : nullptr);
 }
 }  // namespace stv
 
@@ -30,9 +30,9 @@ struct STV_USER : stv::ListLink<STV_USER> {
   uint32_t primaryGroupId = 0;
   uint32_t secondaryGroupId = 0;
   uint32_t tertiaryGroupId = 0;
-  stv::DateHolder creationDate = stv::noDate();
-  stv::DateHolder validFrom = stv::noDate();
-  stv::DateHolder validUntil = stv::noDate();
+  velk::DatePtr creationDate = stv::noDate();
+  velk::DatePtr validFrom = stv::noDate();
+  velk::DatePtr validUntil = stv::noDate();
   uint32_t permissions = 0;
 };
 
