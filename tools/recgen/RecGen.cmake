@@ -5,14 +5,6 @@ file(GLOB RECGEN_SCRIPTS CONFIGURE_DEPENDS ${RECGEN_DIR}/*.py)
 file(GLOB RECGEN_RUNTIME_SOURCES CONFIGURE_DEPENDS ${RECGEN_DIR}/runtime/*.cpp)
 set(RECGEN_RUNTIME_INCLUDE ${RECGEN_DIR}/runtime)
 
-# brindor_records(<file.rec> ...): used in records*.cmake list files; names are relative
-# to the list file's folder.
-macro(brindor_records)
-  foreach(_recgen_rec ${ARGN})
-    list(APPEND BRINDOR_RECORDS ${CMAKE_CURRENT_LIST_DIR}/${_recgen_rec})
-  endforeach()
-endmacro()
-
 # recgen_generate(<out_var> ROOT <dir> GEN_DIR <dir> REGISTRY <file>
 #                 DESCRIPTIONS <rec>... [EXTRA_REGISTRIES <file>...])
 # Writes the registry of the descriptions, adds one generation command per description and

@@ -51,7 +51,7 @@ DbCommandArgs parseDbCommandArgs(VELK_DB_NODE *args, int argc, char **argv, cons
 
 // Position of the first column named name (ignoring case) and the column itself, or -1.
 int columnIndex(const STV_COLUMN_LIST *columns, const char *name, const STV_COLUMN **column);
-// The same for a field a user named: -6 with a log line when there is no such column.
+// The same for a field a user named: VELK_ERROR_INVALID with a log line when there is no such column.
 int findColumn(const STV_COLUMN_LIST *columns, const char *name, const STV_COLUMN **column);
 
 // Format of a field's text form by column type: hex for bytes, a readable template for

@@ -7,7 +7,7 @@
 
 namespace stv {
 
-inline std::string AsciiLower(std::string_view text) {
+inline std::string asciiLower(std::string_view text) {
   std::string lower(text);
   for (char &c : lower)
     if (c >= 'A' && c <= 'Z')
@@ -15,8 +15,8 @@ inline std::string AsciiLower(std::string_view text) {
   return lower;
 }
 
-inline bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && AsciiLower(a) == AsciiLower(b);
+inline bool equalsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && asciiLower(a) == asciiLower(b);
 }
 
 }  // namespace stv

@@ -9,7 +9,7 @@
 
 namespace stv {
 
-// Elements derive from ListLink<T> so that Next and Del work from the element alone.
+// Elements derive from ListLink<T> so that next and unlink work from the element alone.
 template <typename T> struct ListLink {
   std::vector<std::unique_ptr<T>> *owner = nullptr;
   size_t pos = 0;

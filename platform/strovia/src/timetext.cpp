@@ -13,7 +13,7 @@ namespace {
 const char kUtcTemplate[] = "YYYYMMDDhhmmss";
 }
 
-std::string TimeToUtcText(const VELK_TIME *ti) {
+std::string timeToUtcText(const VELK_TIME *ti) {
   if (!ti)
     return "";
   // The time library writes local time only; the distance from the epoch gives UTC.
@@ -30,7 +30,7 @@ std::string TimeToUtcText(const VELK_TIME *ti) {
   return text;
 }
 
-VELK_TIME *TimeFromUtcText(const std::string &text) {
+VELK_TIME *timeFromUtcText(const std::string &text) {
   if (text.size() != 14)
     return nullptr;
   return VELK_Time_fromUtcString(text.c_str(), kUtcTemplate);

@@ -9,9 +9,9 @@ typedef struct VELK_TIME VELK_TIME;
 namespace stv {
 
 // The time as "YYYYMMDDhhmmss" in UTC; "" on failure.
-std::string TimeToUtcText(const VELK_TIME *ti);
+std::string timeToUtcText(const VELK_TIME *ti);
 // New time from "YYYYMMDDhhmmss" in UTC, or NULL.
-VELK_TIME *TimeFromUtcText(const std::string &text);
+VELK_TIME *timeFromUtcText(const std::string &text);
 
 }  // namespace stv
 

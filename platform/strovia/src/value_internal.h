@@ -29,16 +29,16 @@ struct Mpq {
 
 // Reads the texts STV_Value_fromString accepts into q (canonical form); false otherwise,
 // with q unchanged.
-bool ParseValueText(const char *text, mpq_t q);
+bool parseValueText(const char *text, mpq_t q);
 
 // Decimal digits of z (with "-" when negative).
-std::string MpzToString(const mpz_t z);
+std::string mpzToString(const mpz_t z);
 
 // The exact text of STV_Value_toString.
-std::string ValueToExactText(const mpq_t q);
+std::string valueToExactText(const mpq_t q);
 
-// True when text is exactly what ValueToExactText writes for a finite decimal: "-"
+// True when text is exactly what valueToExactText writes for a finite decimal: "-"
 // for negative, no leading zeros, decimals without trailing zeros.
-bool IsExactDecimalText(const char *text);
+bool isExactDecimalText(const char *text);
 
 }  // namespace stv

@@ -3,6 +3,7 @@
 
 #include <strovia/value.h>
 #include <velkano/buffer.h>
+#include <velkano/decimal_text.h>
 #include <velkano/error.h>
 
 #include <charconv>
@@ -27,54 +28,6 @@ size_t digitRun(const char *text) {
   return n;
 }
 
-// "n/d" with plain digit runs and d != 0 (the sign was taken before).
-bool parseFraction(const char *text, const char *slash, mpq_t out) {
-  size_t numLen = digitRun(text);
-  size_t denLen = digitRun(slash + 1);
-  if (numLen == 0 || text + numLen != slash || denLen == 0 || slash[1 + denLen] != '\0')
-    return false;
-  stv::Mpq parsed;
-  mpz_set_str(mpq_numref(parsed.q), std::string(text, numLen).c_str(), 10);
-  mpz_set_str(mpq_denref(parsed.q), slash + 1, 10);
-  if (mpz_sgn(mpq_denref(parsed.q)) == 0)
-    return false;
-  mpq_canonicalize(parsed.q);
-  mpq_set(out, parsed.q);
-  return true;
-}
-
-// Digits with at most one decimal mark ("." or ","), at least one digit in all.
-bool parseDecimal(const char *text, mpq_t out) {
-  size_t intLen = digitRun(text);
-  const char *p = text + intLen;
-  size_t fracLen = 0;
-  if (*p == '.' || *p == ',') {
-    fracLen = digitRun(p + 1);
-    p += 1 + fracLen;
-  }
-  if (*p != '\0' || intLen + fracLen == 0)
-    return false;
-  std::string digits(text, intLen);
-  if (fracLen > 0)
-    digits.append(text + intLen + 1, fracLen);
-  stv::Mpq parsed;
-  mpz_set_str(mpq_numref(parsed.q), digits.c_str(), 10);
-  mpz_ui_pow_ui(mpq_denref(parsed.q), 10, fracLen);
-  mpq_canonicalize(parsed.q);
-  mpq_set(out, parsed.q);
-  return true;
-}
-
-// Places a decimal mark before the last decimals digits of the magnitude's text,
-// padding with leading zeros so that one digit stands before the mark.
-std::string withDecimals(std::string digits, size_t decimals, const char *mark) {
-  if (digits.size() <= decimals)
-    digits.insert(0, decimals + 1 - digits.size(), '0');
-  if (decimals > 0)
-    digits.insert(digits.size() - decimals, mark);
-  return digits;
-}
-
 // The magnitude of q rounded half away from zero to precision decimals, as text with mark.
 std::string roundedText(const mpq_t q, int precision, const char *mark) {
   stv::Mpz scaled;
@@ -87,7 +40,7 @@ std::string roundedText(const mpq_t q, int precision, const char *mark) {
   mpz_add(scaled.z, scaled.z, mpq_denref(q));
   mpz_mul_2exp(twiceDen.z, mpq_denref(q), 1);
   mpz_fdiv_q(scaled.z, scaled.z, twiceDen.z);
-  std::string text = withDecimals(stv::MpzToString(scaled.z), static_cast<size_t>(precision), mark);
+  std::string text = velk::placeDecimalMark(stv::mpzToString(scaled.z), static_cast<size_t>(precision), mark);
   if (mpq_sgn(q) < 0 && mpz_sgn(scaled.z) != 0)
     text.insert(0, "-");
   return text;
@@ -107,33 +60,28 @@ int appendRounded(const STV_VALUE *value, VELK_BUFFER *buf, int precision, const
 
 namespace stv {
 
-std::string MpzToString(const mpz_t z) {
+std::string mpzToString(const mpz_t z) {
   std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
   mpz_get_str(text.data(), 10, z);
   text.resize(std::strlen(text.c_str()));
   return text;
 }
 
-bool ParseValueText(const char *text, mpq_t q) {
-  if (text == nullptr)
+bool parseValueText(const char *text, mpq_t q) {
+  velk::DecimalText parts;
+  if (!velk::parseDecimalText(text, parts))
     return false;
-  bool negative = false;
-  if (*text == '+' || *text == '-') {
-    negative = *text == '-';
-    text++;
-  }
   Mpq parsed;
-  const char *slash = std::strchr(text, '/');
-  bool ok = slash != nullptr ? parseFraction(text, slash, parsed.q) : parseDecimal(text, parsed.q);
-  if (!ok)
-    return false;
-  if (negative)
+  mpz_set_str(mpq_numref(parsed.q), parts.numerator.c_str(), 10);
+  mpz_set_str(mpq_denref(parsed.q), parts.denominator.c_str(), 10);
+  mpq_canonicalize(parsed.q);
+  if (parts.negative)
     mpq_neg(parsed.q, parsed.q);
   mpq_set(q, parsed.q);
   return true;
 }
 
-std::string ValueToExactText(const mpq_t q) {
+std::string valueToExactText(const mpq_t q) {
   // The expansion is finite when the (reduced) denominator is 2^a·5^b; it then needs
   // max(a, b) decimals.
   Mpz rest;
@@ -144,7 +92,7 @@ std::string ValueToExactText(const mpq_t q) {
   mp_bitcnt_t twos = mpz_remove(rest.z, rest.z, two.z);
   mp_bitcnt_t fives = mpz_remove(rest.z, rest.z, five.z);
   if (mpz_cmp_ui(rest.z, 1) != 0)
-    return MpzToString(mpq_numref(q)) + "/" + MpzToString(mpq_denref(q));
+    return mpzToString(mpq_numref(q)) + "/" + mpzToString(mpq_denref(q));
   size_t decimals = twos > fives ? twos : fives;
   Mpz scaled;
   mpz_ui_pow_ui(scaled.z, 10, decimals);
@@ -152,7 +100,7 @@ std::string ValueToExactText(const mpq_t q) {
   mpz_divexact(scaled.z, scaled.z, mpq_denref(q));
   bool negative = mpz_sgn(scaled.z) < 0;
   mpz_abs(scaled.z, scaled.z);
-  std::string text = withDecimals(MpzToString(scaled.z), decimals, ".");
+  std::string text = velk::placeDecimalMark(mpzToString(scaled.z), decimals, ".");
   return negative ? "-" + text : text;
 }
 
@@ -160,7 +108,7 @@ std::string ValueToExactText(const mpq_t q) {
 
 namespace stv {
 
-bool IsExactDecimalText(const char *text) {
+bool isExactDecimalText(const char *text) {
   const char *p = text;
   bool negative = *p == '-';
   if (negative)
@@ -184,7 +132,7 @@ bool IsExactDecimalText(const char *text) {
 
 STV_VALUE *STV_Value_fromString(const char *text) {
   stv::ValuePtr value(STV_Value_new());
-  if (!stv::ParseValueText(text, value->q))
+  if (!stv::parseValueText(text, value->q))
     return nullptr;
   return value.release();
 }
@@ -192,16 +140,16 @@ STV_VALUE *STV_Value_fromString(const char *text) {
 int STV_Value_IsExactText(const char *text) {
   if (text == nullptr)
     return 0;
-  if (stv::IsExactDecimalText(text))
+  if (stv::isExactDecimalText(text))
     return 1;
   stv::Mpq q;
-  return std::strchr(text, '/') && stv::ParseValueText(text, q.q) && stv::ValueToExactText(q.q) == text ? 1 : 0;
+  return std::strchr(text, '/') && stv::parseValueText(text, q.q) && stv::valueToExactText(q.q) == text ? 1 : 0;
 }
 
 int STV_Value_toString(const STV_VALUE *value, VELK_BUFFER *buf) {
   if (value == nullptr || buf == nullptr)
     return VELK_ERROR_INVALID;
-  return appendText(buf, stv::ValueToExactText(value->q));
+  return appendText(buf, stv::valueToExactText(value->q));
 }
 
 STV_VALUE *STV_Value_fromDouble(double d) {
@@ -221,7 +169,7 @@ double STV_Value_GetValueAsDouble(const STV_VALUE *value) {
     return 0.0;
   std::string text;
   if (mpz_cmp_ui(mpq_denref(value->q), 1) == 0) {
-    text = stv::MpzToString(mpq_numref(value->q));
+    text = stv::mpzToString(mpq_numref(value->q));
   } else {
     // n·10^k / d truncated to at least 25 significant digits, read as "<digits>e-k":
     // from_chars rounds that to the nearest double, independent of the locale.
@@ -232,7 +180,7 @@ double STV_Value_GetValueAsDouble(const STV_VALUE *value) {
     mpz_ui_pow_ui(scaled.z, 10, decimals);
     mpz_mul(scaled.z, scaled.z, mpq_numref(value->q));
     mpz_tdiv_q(scaled.z, scaled.z, mpq_denref(value->q));
-    text = stv::MpzToString(scaled.z) + "e-" + std::to_string(decimals);
+    text = stv::mpzToString(scaled.z) + "e-" + std::to_string(decimals);
   }
   double d = 0.0;
   auto result = std::from_chars(text.data(), text.data() + text.size(), d);

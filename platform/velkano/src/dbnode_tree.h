@@ -67,7 +67,8 @@ int readText(VELK_DB_NODE *node, std::string_view text, uint32_t flags, const ch
 // Replaces the file at path by data: a temporary file created exclusively in the same
 // folder (mode 0600), synced, then renamed over path.
 int writeFileAtomically(const std::string &path, std::string_view data);
-// Reads the whole file into content → 0, -51 (missing) or -103; systemError gets the errno.
+// Reads the whole file into content → 0, VELK_ERROR_NOT_FOUND (missing) or VELK_ERROR_IO; systemError
+// gets the errno.
 int readWholeFile(const char *path, std::string &content, int &systemError);
 
 }  // namespace velk_db

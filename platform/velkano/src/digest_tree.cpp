@@ -37,7 +37,8 @@ SyncIoPtr openStream(const std::string &path, int creationMode, uint32_t flags) 
 }
 
 // Collects the relative paths of the regular files below folder (without recursion on
-// the stack) → 0, -101 for a link or special file, -103 when a folder cannot be read.
+// the stack) → 0, VELK_ERROR_BAD_DATA for a link or special file, VELK_ERROR_IO when a folder cannot be
+// read.
 int listFiles(const std::string &folder, std::vector<std::string> &files) {
   std::vector<std::string> pending{""};
   while (!pending.empty()) {
@@ -91,7 +92,8 @@ int digestFile(VELK_MDIGEST *md, const std::string &path, std::string &hex) {
   return 0;
 }
 
-// Reads the list into path → hex digest → 0, -101 for a malformed line or a duplicate path.
+// Reads the list into path → hex digest → 0, VELK_ERROR_BAD_DATA for a malformed line or a duplicate
+// path.
 int readList(const std::string &path, size_t hexLen, std::map<std::string, std::string> &entries) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {

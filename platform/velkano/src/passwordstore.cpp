@@ -154,7 +154,7 @@ struct FileData {
   std::vector<std::string> entries;  // sealed
 };
 
-// → 0, -51 when there is no file, -101 when it is not a store.
+// → 0, VELK_ERROR_NOT_FOUND when there is no file, VELK_ERROR_BAD_DATA when it is not a store.
 int readFile(const std::string &path, FileData &data) {
   std::ifstream in(path);
   if (!in) return access(path.c_str(), F_OK) == 0 ? VELK_ERROR_IO : VELK_ERROR_NOT_FOUND;

@@ -70,7 +70,8 @@ public:
 
   bool ok() const { return contents_ != nullptr; }
 
-  // Exactly len bytes into out → 0, -101 at a premature end, -103 on a read error.
+  // Exactly len bytes into out → 0, VELK_ERROR_BAD_DATA at a premature end, VELK_ERROR_IO on a read
+  // error.
   int read(uint8_t *out, size_t len) {
     while (len > 0) {
       if (pos_ == end_) {

@@ -46,7 +46,13 @@ bool equalsIgnoreCase(const std::string &a, const std::string &b);
 // Defines Prefix_GetName and Prefix_SetName for the optional text member key of Type: the
 // getter gives the text or NULL, the setter copies (NULL or "" clears); a NULL object is
 // ignored.
+// The public headers write out every accessor made from a field list: one that a header
+// does not declare stops the build where it is defined.
+#define ZV_REQUIRE_DECLARED(fn) static_assert(sizeof(&fn) > 0, #fn " is declared");
+
 #define ZV_DEFINE_TEXT_ACCESSORS(Prefix, Type, Name, key)    \
+  ZV_REQUIRE_DECLARED(Prefix##_Get##Name)                    \
+  ZV_REQUIRE_DECLARED(Prefix##_Set##Name)                    \
   const char *Prefix##_Get##Name(const Type *object) {       \
     return object ? zv::textOrNull(object->key) : nullptr;   \
   }                                                          \

@@ -136,7 +136,8 @@ int csvProfileFromDb(VELK_DB_NODE *group, CsvProfile *profile) {
 
 namespace {
 
-// Looks through the "profile" groups of tree → 0 found, -51 not there, -101 malformed.
+// Looks through the "profile" groups of tree → 0 found, VELK_ERROR_NOT_FOUND not there,
+// VELK_ERROR_BAD_DATA malformed.
 int profileInTree(VELK_DB_NODE *tree, const char *name, CsvProfile *profile) {
   for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, "profile"); g;
        g = VELK_DB_FindNextGroup(g, "profile")) {

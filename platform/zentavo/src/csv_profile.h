@@ -33,12 +33,13 @@ struct CsvProfile {
   std::vector<std::string> creditMarks;
 };
 
-// Reads one "profile" group → 0, or -101 with the fault logged.
+// Reads one "profile" group → 0, or VELK_ERROR_BAD_DATA with the fault logged.
 int csvProfileFromDb(VELK_DB_NODE *group, CsvProfile *profile);
 
 // Finds the profile by name (case ignored): in profileFile when given, else among the
 // user's profile files (folder "profiles/csv" of the layer) and then the shipped ones
-// → 0, -51 when there is none, -101 when it is malformed, other negatives for I/O.
+// → 0, VELK_ERROR_NOT_FOUND when there is none, VELK_ERROR_BAD_DATA when it is malformed, other
+// negatives for I/O.
 int loadCsvProfile(const ZV_BANKING *banking, const char *profileName, const char *profileFile,
                    CsvProfile *profile);
 

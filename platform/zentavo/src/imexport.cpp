@@ -86,7 +86,7 @@ int writeOutput(const char *path, const std::string &text) {
 
 // Converts the file's text from the profile's character set to UTF-8, with control
 // characters other than TAB and line ends made blanks, so that no imported text is anything
-// but clean UTF-8 → 0 or -101 (logged).
+// but clean UTF-8 → 0 or VELK_ERROR_BAD_DATA (logged).
 int textInUtf8(const zv::CsvProfile &profile, const char *inFile, std::string *text) {
   const char *name = inFile ? inFile : "<stdin>";
   if (text->size() > UINT32_MAX)
@@ -109,8 +109,8 @@ int textInUtf8(const zv::CsvProfile &profile, const char *inFile, std::string *t
 enum class Direction { Import, Export };
 
 // The named profile of the named importer or exporter ("csv", the only one), checked to
-// serve that direction → 0, -68 for another importer or exporter, -6 for a profile of the
-// other direction, or the profile's own error.
+// serve that direction → 0, VELK_ERROR_NOT_SUPPORTED for another importer or exporter,
+// VELK_ERROR_INVALID for a profile of the other direction, or the profile's own error.
 int loadProfileFor(Direction direction, const ZV_BANKING *banking, const char *imExporterName,
                    const char *profileName, const char *profileFile, zv::CsvProfile *profile) {
   const bool importing = direction == Direction::Import;

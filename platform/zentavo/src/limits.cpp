@@ -1,6 +1,8 @@
 // Transaction limits: accessors and stored form, made from the field tables.
 #include "limits_internal.h"
 
+#include "common.h"
+
 #include <velkano/dbnode.h>
 
 ZV_TRANSACTIONLIMITS *ZV_TransactionLimits_new(void) {
@@ -16,6 +18,8 @@ void ZV_TransactionLimits_free(ZV_TRANSACTIONLIMITS *limits) {
 }
 
 #define ZV_DEFINE_LIMITS_INT(Name, key)                                     \
+  ZV_REQUIRE_DECLARED(ZV_TransactionLimits_Get##Name)                       \
+  ZV_REQUIRE_DECLARED(ZV_TransactionLimits_Set##Name)                       \
   int ZV_TransactionLimits_Get##Name(const ZV_TRANSACTIONLIMITS *limits) {  \
     return limits ? limits->key : 0;                                        \
   }                                                                         \
@@ -24,6 +28,9 @@ void ZV_TransactionLimits_free(ZV_TRANSACTIONLIMITS *limits) {
       limits->key = v;                                                      \
   }
 #define ZV_DEFINE_LIMITS_ARRAY(Name, key)                                                 \
+  ZV_REQUIRE_DECLARED(ZV_TransactionLimits_Get##Name)                                     \
+  ZV_REQUIRE_DECLARED(ZV_TransactionLimits_Get##Name##Used)                               \
+  ZV_REQUIRE_DECLARED(ZV_TransactionLimits_Set##Name)                                     \
   const uint8_t *ZV_TransactionLimits_Get##Name(const ZV_TRANSACTIONLIMITS *limits) {     \
     return limits && !limits->key.empty() ? limits->key.data() : nullptr;                 \
   }                                                                                       \

@@ -50,6 +50,8 @@ ZV_TRANSACTION *ZV_Transaction_dup(const ZV_TRANSACTION *t) {
 
 #define ZV_DEFINE_TEXT_FIELD(Name, key) ZV_DEFINE_TEXT_ACCESSORS(ZV_Transaction, ZV_TRANSACTION, Name, key)
 #define ZV_DEFINE_NUMBER_FIELD(Type, Name, key)                          \
+  ZV_REQUIRE_DECLARED(ZV_Transaction_Get##Name)                          \
+  ZV_REQUIRE_DECLARED(ZV_Transaction_Set##Name)                          \
   Type ZV_Transaction_Get##Name(const ZV_TRANSACTION *t) {               \
     return t ? t->key : 0;                                               \
   }                                                                      \
@@ -60,6 +62,8 @@ ZV_TRANSACTION *ZV_Transaction_dup(const ZV_TRANSACTION *t) {
 #define ZV_DEFINE_INT_FIELD(Name, key) ZV_DEFINE_NUMBER_FIELD(int, Name, key)
 #define ZV_DEFINE_UINT32_FIELD(Name, key) ZV_DEFINE_NUMBER_FIELD(uint32_t, Name, key)
 #define ZV_DEFINE_DATE_FIELD(Name, key)                                       \
+  ZV_REQUIRE_DECLARED(ZV_Transaction_Get##Name)                               \
+  ZV_REQUIRE_DECLARED(ZV_Transaction_Set##Name)                               \
   const VELK_DATE *ZV_Transaction_Get##Name(const ZV_TRANSACTION *t) {        \
     return t ? t->key.get() : nullptr;                                        \
   }                                                                           \
@@ -68,6 +72,8 @@ ZV_TRANSACTION *ZV_Transaction_dup(const ZV_TRANSACTION *t) {
       t->key = zv::dupDate(d);                                                \
   }
 #define ZV_DEFINE_VALUE_FIELD(Name, key)                                      \
+  ZV_REQUIRE_DECLARED(ZV_Transaction_Get##Name)                               \
+  ZV_REQUIRE_DECLARED(ZV_Transaction_Set##Name)                               \
   const ZV_VALUE *ZV_Transaction_Get##Name(const ZV_TRANSACTION *t) {         \
     return t ? t->key.get() : nullptr;                                        \
   }                                                                           \

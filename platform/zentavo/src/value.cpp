@@ -3,6 +3,7 @@
 
 #include "common.h"
 
+#include <velkano/decimal_text.h>
 #include <velkano/error.h>
 
 #include <gmp.h>
@@ -29,58 +30,11 @@ struct Mpz {
   mpz_t z;
 };
 
-size_t digitRun(const char *text) {
-  size_t n = 0;
-  while (text[n] >= '0' && text[n] <= '9')
-    n++;
-  return n;
-}
-
 std::string mpzText(const mpz_t z) {
   std::string text(mpz_sizeinbase(z, 10) + 2, '\0');
   mpz_get_str(text.data(), 10, z);
   text.resize(std::strlen(text.c_str()));
   return text;
-}
-
-// Unsigned "n/d" or digits with at most one decimal mark → q (canonical); false otherwise.
-bool parseMagnitude(const char *text, mpq_t q) {
-  size_t intLen = digitRun(text);
-  const char *p = text + intLen;
-  if (*p == '/') {
-    size_t denLen = digitRun(p + 1);
-    if (intLen == 0 || denLen == 0 || p[1 + denLen] != '\0')
-      return false;
-    mpz_set_str(mpq_numref(q), std::string(text, intLen).c_str(), 10);
-    mpz_set_str(mpq_denref(q), p + 1, 10);
-    if (mpz_sgn(mpq_denref(q)) == 0)
-      return false;
-    mpq_canonicalize(q);
-    return true;
-  }
-  size_t fracLen = 0;
-  if (*p == '.' || *p == ',') {
-    fracLen = digitRun(p + 1);
-    p += 1 + fracLen;
-  }
-  if (*p != '\0' || intLen + fracLen == 0)
-    return false;
-  std::string digits(text, intLen);
-  if (fracLen > 0)
-    digits.append(text + intLen + 1, fracLen);
-  mpz_set_str(mpq_numref(q), digits.c_str(), 10);
-  mpz_ui_pow_ui(mpq_denref(q), 10, fracLen);
-  mpq_canonicalize(q);
-  return true;
-}
-
-// Digits of |num| / 10^decimals with a "." placed before the last decimals digits.
-std::string placeMark(std::string digits, size_t decimals) {
-  if (digits.size() <= decimals)
-    digits.insert(0, decimals + 1 - digits.size(), '0');
-  if (decimals > 0)
-    digits.insert(digits.size() - decimals, ".");
-  return digits;
 }
 
 // The exact text: a decimal when the reduced denominator is 2^a·5^b, else "n/d".
@@ -101,7 +55,7 @@ std::string exactText(const mpq_t q) {
   mpz_ui_pow_ui(scaled.z, 10, decimals);
   mpz_mul(scaled.z, scaled.z, magnitude.z);
   mpz_divexact(scaled.z, scaled.z, mpq_denref(q));
-  return sign + placeMark(mpzText(scaled.z), decimals);
+  return sign + velk::placeDecimalMark(mpzText(scaled.z), decimals, ".");
 }
 
 // |q| rounded half away from zero to precision decimals.
@@ -115,7 +69,7 @@ std::string roundedText(const mpq_t q, int precision) {
   mpz_add(scaled.z, scaled.z, mpq_denref(q));
   mpz_mul_ui(twiceDen.z, mpq_denref(q), 2);
   mpz_fdiv_q(scaled.z, scaled.z, twiceDen.z);
-  return placeMark(mpzText(scaled.z), (size_t)precision);
+  return velk::placeDecimalMark(mpzText(scaled.z), (size_t)precision, ".");
 }
 
 }  // namespace
@@ -125,17 +79,14 @@ ZV_VALUE *ZV_Value_new(void) {
 }
 
 ZV_VALUE *ZV_Value_fromString(const char *text) {
-  if (text == nullptr)
+  velk::DecimalText parts;
+  if (!velk::parseDecimalText(text, parts))
     return nullptr;
-  bool negative = false;
-  if (*text == '-' || *text == '+') {
-    negative = *text == '-';
-    text++;
-  }
   auto value = std::make_unique<ZV_VALUE>();
-  if (!parseMagnitude(text, value->q))
-    return nullptr;
-  if (negative)
+  mpz_set_str(mpq_numref(value->q), parts.numerator.c_str(), 10);
+  mpz_set_str(mpq_denref(value->q), parts.denominator.c_str(), 10);
+  mpq_canonicalize(value->q);
+  if (parts.negative)
     mpq_neg(value->q, value->q);
   return value.release();
 }

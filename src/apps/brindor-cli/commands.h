@@ -18,7 +18,8 @@ int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
 // Statement commands.
 int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
 int BRM_DbRecon(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-// Exports the statements of one table type (bank statements 14 or transfers 15).
+// Exports the statements of one table type (BE_BOOK_TABLE_TYPE_BANKSTATEMENT or
+// BE_BOOK_TABLE_TYPE_BANKTRANSFER).
 int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
 int BRM_DbListTrans(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
 int BRM_DbListTransfers(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);

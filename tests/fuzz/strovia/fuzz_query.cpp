@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   std::string where;
   std::vector<stv::SqlParam> params;
-  if (stv::QueryToSql(text.c_str(), columns, where, params) == 0)
+  if (stv::queryToSql(text.c_str(), columns, where, params) == 0)
     checkSqlText(where);
 
   STV_QUERY *query = STV_Query_new();

@@ -24,12 +24,12 @@ TEST_P(IdLookups, UseTheIndexOfTheColumn) {
     columns.push_back(stv::SqlColumn{spec.name, spec.type});
   std::string where;
   std::vector<stv::SqlParam> params;
-  ASSERT_EQ(0, stv::QueryToSql(GetParam().query, columns, where, params));
+  ASSERT_EQ(0, stv::queryToSql(GetParam().query, columns, where, params));
 
   sqlite3 *raw = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(book.path().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr));
   std::unique_ptr<sqlite3, decltype(&sqlite3_close)> conn(raw, sqlite3_close);
-  ASSERT_EQ(0, stv::RegisterSqlFunctions(raw));
+  ASSERT_EQ(0, stv::registerSqlFunctions(raw));
   // As the query loop runs it: all matches, and the first one only.
   for (const char *limit : {"", " LIMIT 1"}) {
     std::string sql = "EXPLAIN QUERY PLAN SELECT oid FROM t" + std::to_string(book.table()) + " WHERE " + where +

@@ -213,7 +213,7 @@ struct TextCase {
   int type;
   const char *format;
   const char *input;
-  const char *shown;  // nullptr: the input is refused with -101
+  const char *shown;  // nullptr: the input is refused with VELK_ERROR_BAD_DATA
 };
 
 class TextForms : public testing::TestWithParam<TextCase> {};

@@ -59,7 +59,7 @@ protected:
     sqlite3 *raw = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(":memory:", &raw));
     db_.reset(raw);
-    ASSERT_EQ(0, stv::RegisterSqlFunctions(db_.get()));
+    ASSERT_EQ(0, stv::registerSqlFunctions(db_.get()));
     exec("CREATE TABLE t1 (c0 INTEGER, c1 TEXT, c2 TEXT, c3 TEXT, c4 INTEGER, c5 INTEGER, c6 TEXT)");
     exec("CREATE INDEX t1_c0 ON t1 (c0)");
     for (const Record &r : querycases::kRecords)
@@ -127,7 +127,7 @@ TEST_P(QuerySqlCases, SelectsTheSameRowsAsInMemory) {
   const querycases::Case &c = GetParam();
   std::string where = "unchanged";
   std::vector<stv::SqlParam> params;
-  int rc = stv::QueryToSql(c.query, fixtureColumns(), where, params);
+  int rc = stv::queryToSql(c.query, fixtureColumns(), where, params);
   if (c.ids == nullptr) {
     EXPECT_EQ(VELK_ERROR_BAD_DATA, rc) << c.query;
     EXPECT_EQ("unchanged", where);
@@ -153,7 +153,7 @@ TEST_F(QuerySql, LongChainsWorkUpToTheLimitAndAreRefusedBeyond) {
       chain += i % 2 ? "||$id==999" : "||$name==\"x\"";
     std::string where;
     std::vector<stv::SqlParam> params;
-    int rc = stv::QueryToSql(chain.c_str(), fixtureColumns(), where, params);
+    int rc = stv::queryToSql(chain.c_str(), fixtureColumns(), where, params);
     std::unique_ptr<STV_QUERY, decltype(&STV_Query_free)> query(STV_Query_new(), STV_Query_free);
     STV_Query_SetMkFieldExprFn(query.get(), querycases::makeFieldExpr);
     int memoryRc = STV_Query_SetString(query.get(), chain.c_str());
@@ -171,7 +171,7 @@ TEST_F(QuerySql, LongChainsWorkUpToTheLimitAndAreRefusedBeyond) {
 TEST_F(QuerySql, IdLookupIsAPlainIndexedComparison) {
   std::string where;
   std::vector<stv::SqlParam> params;
-  ASSERT_EQ(0, stv::QueryToSql("$ID==5", fixtureColumns(), where, params));
+  ASSERT_EQ(0, stv::queryToSql("$ID==5", fixtureColumns(), where, params));
   EXPECT_EQ("c0 = ?", where);
   ASSERT_EQ(1u, params.size());
   EXPECT_EQ(stv::SqlParam::Int, params[0].kind);
@@ -193,10 +193,10 @@ TEST_F(QuerySql, InjectionAttemptsAreBoundLiterals) {
   ASSERT_EQ(0, STV_Query_QuoteText(hostile, buf.get()));
   std::string where;
   std::vector<stv::SqlParam> params;
-  ASSERT_EQ(0, stv::QueryToSql(VELK_Buffer_GetStart(buf.get()), fixtureColumns(), where, params));
+  ASSERT_EQ(0, stv::queryToSql(VELK_Buffer_GetStart(buf.get()), fixtureColumns(), where, params));
   EXPECT_EQ(std::string::npos, where.find("DROP"));
   EXPECT_EQ("9", select(where, params));
-  ASSERT_EQ(0, stv::QueryToSql("$name==\"') OR 1=1; DELETE FROM t1; --\"", fixtureColumns(),
+  ASSERT_EQ(0, stv::queryToSql("$name==\"') OR 1=1; DELETE FROM t1; --\"", fixtureColumns(),
                                where, params));
   EXPECT_EQ("", select(where, params));
   EXPECT_EQ(5, rowCount());
@@ -206,9 +206,9 @@ TEST_F(QuerySql, UnparsableStoredValueCountsAsAbsent) {
   exec("INSERT INTO t1 (c0, c3) VALUES (10, 'junk')");
   std::string where;
   std::vector<stv::SqlParam> params;
-  ASSERT_EQ(0, stv::QueryToSql("($amount!=\"1\") && ($id==10)", fixtureColumns(), where, params));
+  ASSERT_EQ(0, stv::queryToSql("($amount!=\"1\") && ($id==10)", fixtureColumns(), where, params));
   EXPECT_EQ("10", select(where, params));
-  ASSERT_EQ(0, stv::QueryToSql("($amount==\"1\") || ($amount) || ($amount<0)", fixtureColumns(),
+  ASSERT_EQ(0, stv::queryToSql("($amount==\"1\") || ($amount) || ($amount<0)", fixtureColumns(),
                                where, params));
   EXPECT_EQ("1,2,4", select(where, params));
 }
@@ -217,16 +217,16 @@ TEST_F(QuerySql, ColumnsWithoutNamesAndOtherTypes) {
   std::vector<stv::SqlColumn> columns = {{"id", 1}, {"", 2}, {"blob", 3}, {"stamp", 5}};
   std::string where;
   std::vector<stv::SqlParam> params;
-  EXPECT_EQ(VELK_ERROR_BAD_DATA, stv::QueryToSql("$==1", columns, where, params));
-  ASSERT_EQ(0, stv::QueryToSql("$blob && $stamp>=\"20240101\"", columns, where, params));
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, stv::queryToSql("$==1", columns, where, params));
+  ASSERT_EQ(0, stv::queryToSql("$blob && $stamp>=\"20240101\"", columns, where, params));
   EXPECT_EQ("(stv_nonempty(c2) AND c3 >= ?)", where);
-  EXPECT_EQ(VELK_ERROR_BAD_DATA, stv::QueryToSql("$blob==\"x\"", columns, where, params));
-  EXPECT_EQ(VELK_ERROR_BAD_DATA, stv::QueryToSql("$stamp==\"2024-01-01\"", columns, where, params));
-  EXPECT_EQ(VELK_ERROR_BAD_DATA, stv::QueryToSql(nullptr, columns, where, params));
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, stv::queryToSql("$blob==\"x\"", columns, where, params));
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, stv::queryToSql("$stamp==\"2024-01-01\"", columns, where, params));
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, stv::queryToSql(nullptr, columns, where, params));
 }
 
 TEST(QuerySqlFunctions, RegisteringNeedsADatabase) {
-  EXPECT_EQ(VELK_ERROR_INVALID, stv::RegisterSqlFunctions(nullptr));
+  EXPECT_EQ(VELK_ERROR_INVALID, stv::registerSqlFunctions(nullptr));
 }
 
 }  // namespace

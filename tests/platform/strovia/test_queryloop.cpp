@@ -1,4 +1,5 @@
-// The query loop: ids in ascending order, in batches of the caller's room, -51 at the end.
+// The query loop: ids in ascending order, in batches of the caller's room, VELK_ERROR_NOT_FOUND at the
+// end.
 #include "stvtest.h"
 
 using namespace stvtest;

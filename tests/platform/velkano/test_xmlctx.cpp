@@ -14,7 +14,7 @@ namespace {
 // Records every callback as one line; a callback can be made to fail.
 struct Recorder {
   std::vector<std::string> calls;
-  std::string failOn;  // a call line that returns -101
+  std::string failOn;  // a call line that returns VELK_ERROR_BAD_DATA
 };
 
 const uint32_t kRecorderKey = VELK_Inherit_MakeId("test-recorder");

@@ -121,7 +121,7 @@ TEST_F(Fox16GuiTest, PasswordDialogChecksAndKeepsPinsInTheStore) {
                                  nullptr, 0),
             0);
   EXPECT_STREQ(pin, "12345");
-  // A PIN the bank refused leaves the store; cancelling gives -4.
+  // A PIN the bank refused leaves the store; cancelling gives VELK_ERROR_USER_ABORTED.
   VELK_Gui_SetPasswordStatus("PIN_bank_1", nullptr, VELK_Gui_PasswordStatus_Bad, 0);
   answer<FOX16_PasswordDialog>([](FOX16_PasswordDialog *d) { guitest::command(d, FXDialogBox::ID_CANCEL); });
   EXPECT_EQ(VELK_Gui_GetPassword(0, "PIN_bank_1", "PIN", "", pin, 4, sizeof pin, VELK_Gui_PasswordMethod_Text,

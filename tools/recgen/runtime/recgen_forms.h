@@ -97,7 +97,7 @@ int RecGen_ObjWriteValue(STV_OBJECT *object, int i, const STV_VALUE *value);
 int RecGen_ObjWriteBinary(STV_OBJECT *object, int i, const uint8_t *bytes, uint32_t len);
 // Readers: the integer reader stores the low 32 bits only on success; the others release
 // the member first and leave it NULL when the field holds nothing. An empty text is kept
-// as "" unless emptyIsNull. A date text that is no day gives -101; a failed date read
+// as "" unless emptyIsNull. A date text that is no day gives VELK_ERROR_BAD_DATA; a failed date read
 // leaves NULL and counts as success; a value text that is no number leaves NULL.
 int RecGen_ObjReadInt(const STV_OBJECT *object, int i, uint32_t *low32);
 int RecGen_ObjReadInt32(const STV_OBJECT *object, int i, int32_t *low32);

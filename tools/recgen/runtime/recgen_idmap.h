@@ -9,7 +9,7 @@ void RecGenIdMap_free(RecGenIdMap *map);
 // Stores record under id, replacing an earlier entry of that id.
 void RecGenIdMap_Insert(RecGenIdMap *map, uint32_t id, void *record);
 void *RecGenIdMap_Find(const RecGenIdMap *map, uint32_t id);
-// 0, or -51 when id has no entry.
+// 0, or VELK_ERROR_NOT_FOUND when id has no entry.
 int RecGenIdMap_Remove(RecGenIdMap *map, uint32_t id);
 void RecGenIdMap_Clear(RecGenIdMap *map);
 uint32_t RecGenIdMap_GetSize(const RecGenIdMap *map);

@@ -24,7 +24,7 @@ struct RecGenList2Iterator {
 void RecGenList2_Clear(RecGenList2 *list);
 void RecGenList2_PushBack(RecGenList2 *list, void *record);
 void RecGenList2_PushFront(RecGenList2 *list, void *record);
-// Removes the first node holding record: 0, or -51 when absent.
+// Removes the first node holding record: 0, or VELK_ERROR_NOT_FOUND when absent.
 int RecGenList2_Remove(RecGenList2 *list, const void *record);
 int RecGenList2_Contains(const RecGenList2 *list, const void *record);
 // Puts the iterator on the first or last node; false for an empty list.

@@ -20,7 +20,8 @@ typedef struct VELK_XMLNODE VELK_XMLNODE;
 #define STV_DB_DIR_FILENAME "strovia.db"
 
 // New unopened handle (one reference) for "file://PATH" (one database file) or
-// "dir://PATH" (a folder holding the database). -6 for a bad URL, -68 for an unknown scheme.
+// "dir://PATH" (a folder holding the database). VELK_ERROR_INVALID for a bad URL,
+// VELK_ERROR_NOT_SUPPORTED for an unknown scheme.
 int STV_DbFactory(const char *url, STV_DB **db);
 void STV_DB_Attach(STV_DB *db);
 // 1 when path names the database file (also through another name), one of its side files,
@@ -30,7 +31,7 @@ int STV_DB_HoldsPath(const STV_DB *db, const char *path);
 // Drops a reference; the last one closes an open database, discarding an open edit.
 void STV_DB_free(STV_DB *db);
 
-// Creates an empty database (flags 0 or 0x60000) and leaves it closed; -5 when one exists.
+// Creates an empty database (flags 0 or 0x60000) and leaves it closed; VELK_ERROR_FOUND when one exists.
 int STV_DB_Create(STV_DB *db, uint32_t flags);
 // Opens with STV_DB_FLAG_READ (read-only) or STV_DB_FLAG_READ|STV_DB_FLAG_WRITE.
 int STV_DB_Open(STV_DB *db, uint32_t flags);
@@ -41,8 +42,8 @@ int STV_DB_IsOpen(const STV_DB *db);
 // Cache limits: SQLite's page cache is sized by maxBytes (maxEntries is accepted for
 // callers that name an object count).
 int STV_DB_SetCache(STV_DB *db, int maxEntries, int maxBytes);
-// How long to wait for a database another process is writing before giving up with -67
-// (default 5000 ms).
+// How long to wait for a database another process is writing before giving up with
+// VELK_ERROR_NOT_AVAILABLE (default 5000 ms).
 int STV_DB_SetBusyTimeout(STV_DB *db, int milliseconds);
 // Number of newest change sessions kept for undo (default 100; at least 1).
 int STV_DB_SetMaxSessions(STV_DB *db, uint32_t maxSessions);
@@ -52,10 +53,10 @@ int STV_DB_SetMaxSessions(STV_DB *db, uint32_t maxSessions);
 int STV_DB_Check(STV_DB *db, VELK_BUFFER *report);
 
 // Tables. Names are compared ignoring case and kept as given.
-// Creates a table (inside or outside an edit); -5 when a table of that name exists.
+// Creates a table (inside or outside an edit); VELK_ERROR_FOUND when a table of that name exists.
 int STV_DB_CreateTable(STV_DB *db, const char *name, uint32_t flags, const STV_COLUMN_LIST *columns);
-// → 0 with the table's id, -5 when it is already open (the id is still given), -51 when
-// there is no such table.
+// → 0 with the table's id, VELK_ERROR_FOUND when it is already open (the id is still given),
+// VELK_ERROR_NOT_FOUND when there is no such table.
 int STV_DB_OpenTable(STV_DB *db, const char *name, uint32_t flags, uint32_t *tableId);
 int STV_DB_CloseTable(STV_DB *db, uint32_t tableId, uint32_t flags);
 // New list of the table's columns in column order (the caller frees it), or NULL.
@@ -68,28 +69,28 @@ int STV_DB_BeginEdit(STV_DB *db, uint32_t flags);
 // flags 0 keeps the changes; STV_DB_FLAG_ABORT discards everything since the begin.
 int STV_DB_EndEdit(STV_DB *db, uint32_t flags);
 
-// Objects of open tables. -51 when there is no such object.
+// Objects of open tables. VELK_ERROR_NOT_FOUND when there is no such object.
 int STV_DB_ReadObject(STV_DB *db, uint32_t tableId, uint32_t objectId, STV_OBJECT **object);
-// Adds object (which stays the caller's and then carries its id); -5 when its id is taken,
-// -101 when a binary field exceeds its column's size.
+// Adds object (which stays the caller's and then carries its id); VELK_ERROR_FOUND when its id is taken,
+// VELK_ERROR_BAD_DATA when a binary field exceeds its column's size.
 int STV_DB_AddObject(STV_DB *db, uint32_t tableId, STV_OBJECT *object);
 // Replaces the stored object of the object's table and id.
 int STV_DB_WriteObject(STV_DB *db, STV_OBJECT *object);
 int STV_DB_DeleteObject(STV_DB *db, uint32_t tableId, uint32_t objectId);
 
 // Queries: query is a text of the query language or NULL for every object; maxObjects 0 is
-// no limit. -101 for a text that does not compile. Ids come in ascending order.
+// no limit. VELK_ERROR_BAD_DATA for a text that does not compile. Ids come in ascending order.
 int STV_DB_QuerySubmit(STV_DB *db, uint32_t tableId, uint32_t flags, const char *query,
                        uint32_t maxObjects, uint32_t *queryId);
-// *count goes in as the room of ids and comes out as the number delivered; -51 when none
-// are left (also on the first fetch of an empty result).
+// *count goes in as the room of ids and comes out as the number delivered; VELK_ERROR_NOT_FOUND when
+// none are left (also on the first fetch of an empty result).
 int STV_DB_QueryGetFirst(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count);
 int STV_DB_QueryGetNext(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count);
 int STV_DB_QueryClose(STV_DB *db, uint32_t queryId);
 
 // Reads between BeginRead and EndRead see one state of the database, as the reads of an open
 // query do. Holds nest. An edit that begins meanwhile ends the shared state first; the reads
-// after it see a new one. -6 for EndRead without BeginRead.
+// after it see a new one. VELK_ERROR_INVALID for EndRead without BeginRead.
 int STV_DB_BeginRead(STV_DB *db);
 int STV_DB_EndRead(STV_DB *db);
 

@@ -24,9 +24,10 @@ int STV_Object_IsFieldSet(const STV_OBJECT *object, int index);
 // Makes the field unset.
 int STV_Object_ClearField(STV_OBJECT *object, int index);
 
-// Setters return 0 or -6 for a bad index; texts, blocks, dates and values are copied.
+// Setters return 0 or VELK_ERROR_INVALID for a bad index; texts, blocks, dates and values are copied.
 int STV_Object_SetFieldInt64(STV_OBJECT *object, int index, int64_t value);
-// An unset field reads as 0; a text field is read as a decimal number (-101 when it is none).
+// An unset field reads as 0; a text field is read as a decimal number (VELK_ERROR_BAD_DATA when it is
+// none).
 int STV_Object_GetFieldInt64(const STV_OBJECT *object, int index, int64_t *value);
 // NULL makes the field unset, which stays apart from "".
 int STV_Object_SetFieldString(STV_OBJECT *object, int index, const char *text);
@@ -48,14 +49,15 @@ VELK_TIME *STV_Object_GetFieldTimestamp(const STV_OBJECT *object, int index);
 int STV_Object_SetFieldValue(STV_OBJECT *object, int index, const STV_VALUE *value);
 // Sets a value given as text (any text STV_Value_fromString reads); stores the same as
 // SetFieldValue would, without a round trip when the text is already in its exact form.
-// -101 for a text that is no value.
+// VELK_ERROR_BAD_DATA for a text that is no value.
 int STV_Object_SetFieldValueText(STV_OBJECT *object, int index, const char *text);
 STV_VALUE *STV_Object_GetFieldValue(const STV_OBJECT *object, int index);
 
 // Text forms by data type. format NULL is the type's default text (decimal integer, the
 // string itself, hex bytes, "YYYYMMDD", "YYYYMMDDhhmmss" in UTC, the exact value text);
 // "hex" for binary; a date or time template ("YYYYMMDD-hh:mm:ss", local time) for dates
-// and timestamps. NULL text makes the field unset. -101 when the text does not fit the type.
+// and timestamps. NULL text makes the field unset. VELK_ERROR_BAD_DATA when the text does not fit the
+// type.
 int STV_Object_SetFieldFromStringByType(STV_OBJECT *object, int index, int type, const char *text,
                                         const char *format);
 // Appends the field's text to buf; an unset field appends nothing.

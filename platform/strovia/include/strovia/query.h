@@ -32,8 +32,9 @@ STV_QUERY_GETFIELDDATA_FN STV_Query_SetGetFieldDataFn(STV_QUERY *query, STV_QUER
 // Handed to the field-data hook (NULL by default).
 void STV_Query_SetUserData(STV_QUERY *query, void *userData);
 
-// Compiles text → 0, or -101 when it does not parse or names a field the hook does not know
-// (logged); -6 for NULL arguments or a missing field hook. The query then holds no condition.
+// Compiles text → 0, or VELK_ERROR_BAD_DATA when it does not parse or names a field the hook does not
+// know (logged); VELK_ERROR_INVALID for NULL arguments or a missing field hook. The query then holds no
+// condition.
 int STV_Query_SetString(STV_QUERY *query, const char *text);
 // Evaluates the compiled condition against record → > 0 match, 0 no match, < 0 error
 // (no condition compiled, or the field-data hook failed).
@@ -56,5 +57,5 @@ void STV_Query_Expr_SetDateValue(STV_QUERY_EXPR *expr, VELK_DATE *date);
 void STV_Query_Expr_SetValue(STV_QUERY_EXPR *expr, STV_VALUE *value);
 
 // Appends text as a quoted literal of the query language: a double quote, the text with
-// every '"' and '\' preceded by '\', a double quote. → 0, or -6 for NULL arguments.
+// every '"' and '\' preceded by '\', a double quote. → 0, or VELK_ERROR_INVALID for NULL arguments.
 int STV_Query_QuoteText(const char *text, VELK_BUFFER *buf);

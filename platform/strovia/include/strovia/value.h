@@ -26,8 +26,8 @@ STV_VALUE *STV_Value_fromDouble(double d);
 // The nearest double (0.0 for NULL).
 double STV_Value_GetValueAsDouble(const STV_VALUE *value);
 
-// a becomes a + b, a − b, a × b, a ÷ b, exactly. → 0, -6 for NULL arguments or division by zero
-// (a is then unchanged).
+// a becomes a + b, a − b, a × b, a ÷ b, exactly. → 0, VELK_ERROR_INVALID for NULL arguments or division
+// by zero (a is then unchanged).
 int STV_Value_AddValue(STV_VALUE *a, const STV_VALUE *b);
 int STV_Value_SubValue(STV_VALUE *a, const STV_VALUE *b);
 int STV_Value_MultValue(STV_VALUE *a, const STV_VALUE *b);
@@ -45,7 +45,8 @@ int STV_Value_IsNegative(const STV_VALUE *value);
 int STV_Value_IsPositive(const STV_VALUE *value);
 
 // Appends the value with exactly precision decimals (0 allowed), "." as decimal mark, no
-// grouping, rounded half away from zero. → 0, or -6 for NULL arguments or a negative precision.
+// grouping, rounded half away from zero. → 0, or VELK_ERROR_INVALID for NULL arguments or a negative
+// precision.
 int STV_Value_toHumanReadableString(const STV_VALUE *value, VELK_BUFFER *buf, int precision);
 // As above with the decimal mark of the current locale.
 int STV_Value_toLocalHumanReadableString(const STV_VALUE *value, VELK_BUFFER *buf, int precision);

@@ -3,7 +3,7 @@
 #include <memory>
 
 STV_COLUMN *STV_Column_new(int type, const char *name, int size) {
-  if (!stv::IsKnownDataType(type))
+  if (!stv::isKnownDataType(type))
     return nullptr;
   auto column = std::make_unique<STV_COLUMN>();
   column->type = type;

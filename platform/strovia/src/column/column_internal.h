@@ -22,7 +22,7 @@ struct STV_COLUMN_LIST {
 
 namespace stv {
 // True for the data types a column may have.
-inline bool IsKnownDataType(int type) { return type >= STV_DataType_Int && type <= STV_DataType_Value; }
+inline bool isKnownDataType(int type) { return type >= STV_DataType_Int && type <= STV_DataType_Value; }
 }  // namespace stv
 
 #endif

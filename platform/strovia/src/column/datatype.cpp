@@ -25,7 +25,7 @@ int STV_DataType_fromString(const char *name) {
   if (!name)
     return -1;
   for (const TypeName &entry : kTypeNames)
-    if (stv::EqualsNoCase(entry.name, name))
+    if (stv::equalsNoCase(entry.name, name))
       return entry.type;
   return -1;
 }

@@ -41,22 +41,22 @@ const char kUserSql[] =
 
 }  // namespace
 
-int CreateSchema(sqlite3 *conn, bool userDb) {
-  int rc = Exec(conn, kCatalogueSql);
+int createSchema(sqlite3 *conn, bool userDb) {
+  int rc = exec(conn, kCatalogueSql);
   if (rc == 0 && userDb)
-    rc = Exec(conn, kUserSql);
+    rc = exec(conn, kUserSql);
   return rc;
 }
 
-int EnsureUserSchema(sqlite3 *conn) { return Exec(conn, kUserSql); }
+int ensureUserSchema(sqlite3 *conn) { return exec(conn, kUserSql); }
 
-bool HasUserSchema(sqlite3 *conn) {
-  return QueryInt(conn, "SELECT count(*) FROM sqlite_schema WHERE type='table' AND name='stv_users'",
+bool hasUserSchema(sqlite3 *conn) {
+  return queryInt(conn, "SELECT count(*) FROM sqlite_schema WHERE type='table' AND name='stv_users'",
                   0) > 0;
 }
 
-int LoadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def) {
-  Statement table = Prepare(conn, "SELECT name FROM stv_tables WHERE id=?");
+int loadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def) {
+  Statement table = prepare(conn, "SELECT name FROM stv_tables WHERE id=?");
   if (!table)
     return VELK_ERROR_GENERIC;
   sqlite3_bind_int64(table.get(), 1, tableId);
@@ -64,13 +64,13 @@ int LoadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def) {
   if (rc == SQLITE_DONE)
     return VELK_ERROR_NOT_FOUND;
   if (rc != SQLITE_ROW)
-    return SqliteError(conn, rc, "Reading the catalogue");
+    return sqliteError(conn, rc, "Reading the catalogue");
   def.id = tableId;
   def.name = reinterpret_cast<const char *>(sqlite3_column_text(table.get(), 0));
   def.columns.clear();
 
   Statement columns =
-      Prepare(conn, "SELECT name, type, size, mutable FROM stv_columns WHERE tab=? ORDER BY pos");
+      prepare(conn, "SELECT name, type, size, mutable FROM stv_columns WHERE tab=? ORDER BY pos");
   if (!columns)
     return VELK_ERROR_GENERIC;
   sqlite3_bind_int64(columns.get(), 1, tableId);
@@ -85,43 +85,43 @@ int LoadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def) {
     def.columns.push_back(std::move(column));
   }
   if (rc != SQLITE_DONE)
-    return SqliteError(conn, rc, "Reading the catalogue");
+    return sqliteError(conn, rc, "Reading the catalogue");
   return 0;
 }
 
-int FindTableId(sqlite3 *conn, const char *name, uint32_t &tableId) {
-  Statement stmt = Prepare(conn, "SELECT id FROM stv_tables WHERE lname=?");
+int findTableId(sqlite3 *conn, const char *name, uint32_t &tableId) {
+  Statement stmt = prepare(conn, "SELECT id FROM stv_tables WHERE lname=?");
   if (!stmt)
     return VELK_ERROR_GENERIC;
-  std::string lname = AsciiLower(name);
+  std::string lname = asciiLower(name);
   sqlite3_bind_text(stmt.get(), 1, lname.c_str(), static_cast<int>(lname.size()), SQLITE_TRANSIENT);
   int rc = sqlite3_step(stmt.get());
   if (rc == SQLITE_DONE)
     return VELK_ERROR_NOT_FOUND;
   if (rc != SQLITE_ROW)
-    return SqliteError(conn, rc, "Reading the catalogue");
+    return sqliteError(conn, rc, "Reading the catalogue");
   tableId = static_cast<uint32_t>(sqlite3_column_int64(stmt.get(), 0));
   return 0;
 }
 
-int ListTableIds(sqlite3 *conn, std::vector<uint32_t> &ids) {
-  Statement stmt = Prepare(conn, "SELECT id FROM stv_tables ORDER BY id");
+int listTableIds(sqlite3 *conn, std::vector<uint32_t> &ids) {
+  Statement stmt = prepare(conn, "SELECT id FROM stv_tables ORDER BY id");
   if (!stmt)
     return VELK_ERROR_GENERIC;
   int rc;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
     ids.push_back(static_cast<uint32_t>(sqlite3_column_int64(stmt.get(), 0)));
-  return rc == SQLITE_DONE ? 0 : SqliteError(conn, rc, "Reading the catalogue");
+  return rc == SQLITE_DONE ? 0 : sqliteError(conn, rc, "Reading the catalogue");
 }
 
-int ListTables(sqlite3 *conn, std::vector<TableDef> &tables) {
+int listTables(sqlite3 *conn, std::vector<TableDef> &tables) {
   std::vector<uint32_t> ids;
-  int rc = ListTableIds(conn, ids);
+  int rc = listTableIds(conn, ids);
   if (rc < 0)
     return rc;
   for (uint32_t id : ids) {
     TableDef def;
-    int loaded = LoadTableDef(conn, id, def);
+    int loaded = loadTableDef(conn, id, def);
     if (loaded < 0)
       return loaded;
     tables.push_back(std::move(def));

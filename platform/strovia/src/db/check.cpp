@@ -31,9 +31,9 @@ private:
   int faults_ = 0;
 };
 
-std::vector<std::string> TextRows(sqlite3 *conn, const std::string &sql, const std::string &param, int &rc) {
+std::vector<std::string> textRows(sqlite3 *conn, const std::string &sql, const std::string &param, int &rc) {
   std::vector<std::string> rows;
-  Statement stmt = Prepare(conn, sql);
+  Statement stmt = prepare(conn, sql);
   if (!stmt) {
     rc = VELK_ERROR_GENERIC;
     return rows;
@@ -45,13 +45,13 @@ std::vector<std::string> TextRows(sqlite3 *conn, const std::string &sql, const s
     const unsigned char *text = sqlite3_column_text(stmt.get(), 0);
     rows.push_back(text ? reinterpret_cast<const char *>(text) : "");
   }
-  rc = step == SQLITE_DONE ? 0 : SqliteError(conn, step, "Checking the database");
+  rc = step == SQLITE_DONE ? 0 : sqliteError(conn, step, "Checking the database");
   return rows;
 }
 
-void CheckIntegrity(sqlite3 *conn, Report &report) {
+void checkIntegrity(sqlite3 *conn, Report &report) {
   int rc = 0;
-  std::vector<std::string> rows = TextRows(conn, "PRAGMA integrity_check", "", rc);
+  std::vector<std::string> rows = textRows(conn, "PRAGMA integrity_check", "", rc);
   if (rc < 0) {
     report.fault("SQLite integrity check could not run");
     return;
@@ -65,70 +65,70 @@ void CheckIntegrity(sqlite3 *conn, Report &report) {
 }
 
 // The stored table's columns must be the key and c0..cN, in this order.
-bool HasColumns(sqlite3 *conn, const std::string &table, const char *key, size_t count) {
+bool hasColumns(sqlite3 *conn, const std::string &table, const char *key, size_t count) {
   int rc = 0;
-  std::vector<std::string> names = TextRows(conn, "SELECT name FROM pragma_table_info(?)", table, rc);
+  std::vector<std::string> names = textRows(conn, "SELECT name FROM pragma_table_info(?)", table, rc);
   if (rc < 0 || names.size() != count + 1 || names[0] != key)
     return false;
   for (size_t i = 0; i < count; ++i)
-    if (names[i + 1] != ColumnName(i))
+    if (names[i + 1] != columnName(i))
       return false;
   return true;
 }
 
-void CheckTables(sqlite3 *conn, Report &report, std::vector<TableDef> &tables) {
-  if (ListTables(conn, tables) < 0) {
+void checkTables(sqlite3 *conn, Report &report, std::vector<TableDef> &tables) {
+  if (listTables(conn, tables) < 0) {
     report.fault("catalogue of tables cannot be read");
     return;
   }
   for (const TableDef &def : tables) {
     std::string label = "table \"" + def.name + "\" (id " + std::to_string(def.id) + ")";
     bool sound = true;
-    if (!HasColumns(conn, DataTableName(def.id), "oid", def.columns.size())) {
+    if (!hasColumns(conn, dataTableName(def.id), "oid", def.columns.size())) {
       report.fault(label + ": stored data does not match the catalogue");
       sound = false;
     }
-    if (!HasColumns(conn, ImageTableName(def.id), "seq", def.columns.size())) {
+    if (!hasColumns(conn, imageTableName(def.id), "seq", def.columns.size())) {
       report.fault(label + ": journal images do not match the catalogue");
       sound = false;
     }
     for (size_t i = 0; i < def.columns.size(); ++i) {
-      std::string index = IdIndexName(def.id, i);
-      if (IsIdColumn(def.columns[i]) &&
-          QueryInt(conn, "SELECT count(*) FROM sqlite_schema WHERE type='index' AND name='" + index + "'", 0) != 1) {
+      std::string index = idIndexName(def.id, i);
+      if (isIdColumn(def.columns[i]) &&
+          queryInt(conn, "SELECT count(*) FROM sqlite_schema WHERE type='index' AND name='" + index + "'", 0) != 1) {
         report.fault(label + ": index of column \"" + def.columns[i].name + "\" missing");
         sound = false;
       }
     }
     if (sound) {
-      int64_t objects = QueryInt(conn, "SELECT count(*) FROM " + DataTableName(def.id), -1);
+      int64_t objects = queryInt(conn, "SELECT count(*) FROM " + dataTableName(def.id), -1);
       report.line("  Table \"" + def.name + "\": " + std::to_string(def.columns.size()) + " columns, " +
                   std::to_string(objects) + " objects: ok");
     }
   }
 }
 
-void CheckJournal(sqlite3 *conn, Report &report) {
-  int64_t orphans = QueryInt(conn,
+void checkJournal(sqlite3 *conn, Report &report) {
+  int64_t orphans = queryInt(conn,
                              "SELECT count(*) FROM stv_changes WHERE session NOT IN (SELECT id FROM stv_sessions)"
                              " OR tab NOT IN (SELECT id FROM stv_tables) OR kind NOT IN (1, 2, 3)",
                              -1);
   if (orphans != 0)
     report.fault("change journal holds " + std::to_string(orphans) + " entries without session or table");
   else
-    report.line("  Change journal: " + std::to_string(QueryInt(conn, "SELECT count(*) FROM stv_sessions", 0)) +
+    report.line("  Change journal: " + std::to_string(queryInt(conn, "SELECT count(*) FROM stv_sessions", 0)) +
                 " sessions: ok");
 }
 
-int CheckConnection(sqlite3 *conn, Report &report) {
-  CheckIntegrity(conn, report);
-  if (QueryInt(conn, "SELECT count(*) FROM stv_meta WHERE key='format' AND value='1'", 0) != 1) {
+int checkConnection(sqlite3 *conn, Report &report) {
+  checkIntegrity(conn, report);
+  if (queryInt(conn, "SELECT count(*) FROM stv_meta WHERE key='format' AND value='1'", 0) != 1) {
     report.fault("no catalogue of this library (format 1)");
     return report.faults();
   }
   std::vector<TableDef> tables;
-  CheckTables(conn, report, tables);
-  CheckJournal(conn, report);
+  checkTables(conn, report, tables);
+  checkJournal(conn, report);
   return report.faults();
 }
 
@@ -145,7 +145,7 @@ int STV_DB_Check(STV_DB *db, VELK_BUFFER *buf) {
   report.line("Database \"" + db->path + "\"");
   int faults = 0;
   if (db->conn) {
-    faults = CheckConnection(db->conn.get(), report);
+    faults = checkConnection(db->conn.get(), report);
   } else {
     struct stat st {};
     if (::stat(db->path.c_str(), &st) != 0) {
@@ -153,12 +153,12 @@ int STV_DB_Check(STV_DB *db, VELK_BUFFER *buf) {
       return VELK_ERROR_NOT_FOUND;
     }
     Connection conn;
-    int rc = OpenConnection(db, true, false, conn);
+    int rc = openConnection(db, true, false, conn);
     if (rc < 0) {
       report.fault("database cannot be opened");
       return rc;
     }
-    faults = CheckConnection(conn.get(), report);
+    faults = checkConnection(conn.get(), report);
   }
   report.line(faults ? "Result: " + std::to_string(faults) + " faults found" : "Result: ok");
   return faults ? VELK_ERROR_BAD_DATA : 0;

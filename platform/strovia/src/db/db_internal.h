@@ -92,58 +92,58 @@ struct STV_DB {
 namespace stv {
 
 // Names of the stored tables of a table id.
-inline std::string DataTableName(uint32_t tableId) { return "t" + std::to_string(tableId); }
-inline std::string ImageTableName(uint32_t tableId) { return "j" + std::to_string(tableId); }
-inline std::string ColumnName(size_t index) { return "c" + std::to_string(index); }
+inline std::string dataTableName(uint32_t tableId) { return "t" + std::to_string(tableId); }
+inline std::string imageTableName(uint32_t tableId) { return "j" + std::to_string(tableId); }
+inline std::string columnName(size_t index) { return "c" + std::to_string(index); }
 
 // Integer columns named "id" or ending in "id" (any case) carry an index of this name (new
 // tables index their date columns under the same kind of name).
-bool IsIdColumn(const ColumnDef &column);
-std::string IdIndexName(uint32_t tableId, size_t column);
+bool isIdColumn(const ColumnDef &column);
+std::string idIndexName(uint32_t tableId, size_t column);
 
 // Checks shared by the operations; each logs and returns a negative code, or 0.
-int RequireOpen(const STV_DB *db);
-int RequireWritable(const STV_DB *db);
-int RequireEdit(const STV_DB *db);
+int requireOpen(const STV_DB *db);
+int requireWritable(const STV_DB *db);
+int requireEdit(const STV_DB *db);
 // The open table of that id, or nullptr (logged).
-OpenTable *FindOpenTable(STV_DB *db, uint32_t tableId);
+OpenTable *findOpenTable(STV_DB *db, uint32_t tableId);
 // What an operation on an open table needs of the handle: reading needs it open,
 // changing needs an edit.
 enum class TableUse { Read, Change };
 // The handle checked for the use and the open table of that id → 0 with table set, or
 // the negative code (logged): the check's, or VELK_ERROR_NOT_OPEN for a table not open.
-int UsableTable(STV_DB *db, uint32_t tableId, TableUse use, OpenTable *&table);
+int usableTable(STV_DB *db, uint32_t tableId, TableUse use, OpenTable *&table);
 
 // Opens an SQLite connection on the handle's file; readOnly opens SQLite read-only.
-int OpenConnection(STV_DB *db, bool readOnly, bool create, Connection &conn);
+int openConnection(STV_DB *db, bool readOnly, bool create, Connection &conn);
 
 // Catalogue.
-int CreateSchema(sqlite3 *conn, bool userDb);
-int EnsureUserSchema(sqlite3 *conn);
-bool HasUserSchema(sqlite3 *conn);
-int LoadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def);
-// -51 when no table has that name (ignoring case).
-int FindTableId(sqlite3 *conn, const char *name, uint32_t &tableId);
-int ListTables(sqlite3 *conn, std::vector<TableDef> &tables);
-int ListTableIds(sqlite3 *conn, std::vector<uint32_t> &ids);
+int createSchema(sqlite3 *conn, bool userDb);
+int ensureUserSchema(sqlite3 *conn);
+bool hasUserSchema(sqlite3 *conn);
+int loadTableDef(sqlite3 *conn, uint32_t tableId, TableDef &def);
+// VELK_ERROR_NOT_FOUND when no table has that name (ignoring case).
+int findTableId(sqlite3 *conn, const char *name, uint32_t &tableId);
+int listTables(sqlite3 *conn, std::vector<TableDef> &tables);
+int listTableIds(sqlite3 *conn, std::vector<uint32_t> &ids);
 
 // Journal: called by the object operations inside an edit.
-int JournalAddition(STV_DB *db, uint32_t tableId, int64_t oid);
-int JournalChange(STV_DB *db, OpenTable &table, int64_t oid, bool deletion);
+int journalAddition(STV_DB *db, uint32_t tableId, int64_t oid);
+int journalChange(STV_DB *db, OpenTable &table, int64_t oid, bool deletion);
 // Writes the pending run and the session's counts; trims old sessions. Before COMMIT.
-int JournalFinishEdit(STV_DB *db);
+int journalFinishEdit(STV_DB *db);
 
 // Ends an open edit: commit (0) or roll back (abort).
-int FinishEdit(STV_DB *db, bool abort);
+int finishEdit(STV_DB *db, bool abort);
 
 // Read snapshots. Begins the shared read transaction when a hold asks for one and none is
 // open (not inside an edit) → 0 or negative.
-int UseReadSnapshot(STV_DB *db);
-void HoldReadSnapshot(STV_DB *db);
-void ReleaseReadSnapshot(STV_DB *db);
+int useReadSnapshot(STV_DB *db);
+void holdReadSnapshot(STV_DB *db);
+void releaseReadSnapshot(STV_DB *db);
 // Ends the read transaction (the holds stay; the next read begins a new one). Called before
 // anything begins a writing transaction.
-void EndReadSnapshot(STV_DB *db);
+void endReadSnapshot(STV_DB *db);
 
 }  // namespace stv
 

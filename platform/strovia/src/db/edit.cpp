@@ -7,18 +7,18 @@
 
 namespace stv {
 
-int FinishEdit(STV_DB *db, bool abort) {
+int finishEdit(STV_DB *db, bool abort) {
   sqlite3 *conn = db->conn.get();
   int rc = 0;
   if (!abort) {
-    rc = JournalFinishEdit(db);
+    rc = journalFinishEdit(db);
     if (rc == 0)
-      rc = Exec(conn, "COMMIT");
+      rc = exec(conn, "COMMIT");
   }
   if (abort || rc < 0) {
     // After a failed COMMIT SQLite may already have rolled back on its own.
     if (!sqlite3_get_autocommit(conn))
-      Exec(conn, "ROLLBACK");
+      exec(conn, "ROLLBACK");
   }
   db->edit = EditState();
   return rc;
@@ -31,7 +31,7 @@ using namespace stv;
 int STV_DB_BeginEdit(STV_DB *db, uint32_t flags) {
   if (!db)
     return VELK_ERROR_INVALID;
-  int rc = RequireWritable(db);
+  int rc = requireWritable(db);
   if (rc < 0)
     return rc;
   if (db->edit.active) {
@@ -40,10 +40,10 @@ int STV_DB_BeginEdit(STV_DB *db, uint32_t flags) {
   }
   // A read snapshot cannot become a writing transaction once another process has written
   // after it began; the edit ends it and the reads after the edit begin a new one.
-  EndReadSnapshot(db);
+  endReadSnapshot(db);
   // IMMEDIATE takes the write lock now (waiting up to the busy timeout), so that an edit
   // never fails half-way because another process writes.
-  rc = Exec(db->conn.get(), "BEGIN IMMEDIATE");
+  rc = exec(db->conn.get(), "BEGIN IMMEDIATE");
   if (rc < 0)
     return rc;
   db->edit = EditState();
@@ -54,12 +54,12 @@ int STV_DB_BeginEdit(STV_DB *db, uint32_t flags) {
 int STV_DB_EndEdit(STV_DB *db, uint32_t flags) {
   if (!db)
     return VELK_ERROR_INVALID;
-  int rc = RequireOpen(db);
+  int rc = requireOpen(db);
   if (rc < 0)
     return rc;
   if (!db->edit.active) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "No edit begun");
     return VELK_ERROR_INVALID;
   }
-  return FinishEdit(db, (flags & STV_DB_FLAG_ABORT) != 0);
+  return finishEdit(db, (flags & STV_DB_FLAG_ABORT) != 0);
 }

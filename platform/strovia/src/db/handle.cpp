@@ -23,20 +23,20 @@ namespace {
 const char kFileScheme[] = "file://";
 const char kDirScheme[] = "dir://";
 
-bool StartsWith(const std::string &text, const char *prefix) {
+bool startsWith(const std::string &text, const char *prefix) {
   return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
 // SQLite must take the path as a plain file name, never as an SQLite URI.
-std::string PlainPath(const std::string &path) { return path[0] == '/' ? path : "./" + path; }
+std::string plainPath(const std::string &path) { return path[0] == '/' ? path : "./" + path; }
 
-bool FileExists(const std::string &path) {
+bool fileExists(const std::string &path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
 
 // Creates the folder and its missing parents, owner-only.
-int MakeFolder(const std::string &folder) {
+int makeFolder(const std::string &folder) {
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     std::string part = folder.substr(0, slash);
     if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -48,19 +48,19 @@ int MakeFolder(const std::string &folder) {
   }
 }
 
-int ApplyConnectionSettings(STV_DB *db, sqlite3 *conn) {
+int applyConnectionSettings(STV_DB *db, sqlite3 *conn) {
   sqlite3_extended_result_codes(conn, 1);
   sqlite3_busy_timeout(conn, db->busyTimeoutMs);
-  int rc = Exec(conn, "PRAGMA synchronous=FULL");
+  int rc = exec(conn, "PRAGMA synchronous=FULL");
   if (rc == 0 && db->cacheBytes > 0)
-    rc = Exec(conn, "PRAGMA cache_size=-" + std::to_string(db->cacheBytes / 1024 + 1));
-  if (rc == 0 && RegisterSqlFunctions(conn) < 0)
+    rc = exec(conn, "PRAGMA cache_size=-" + std::to_string(db->cacheBytes / 1024 + 1));
+  if (rc == 0 && registerSqlFunctions(conn) < 0)
     rc = VELK_ERROR_GENERIC;
   return rc;
 }
 
-void ForgetOpenState(STV_DB *db) {
-  EndReadSnapshot(db);
+void forgetOpenState(STV_DB *db) {
+  endReadSnapshot(db);
   db->readHolds = 0;
   db->queries.clear();
   db->tables.clear();
@@ -70,20 +70,20 @@ void ForgetOpenState(STV_DB *db) {
 }
 
 // The folder of the database file.
-std::string FolderOf(const std::string &path) {
+std::string folderOf(const std::string &path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // False when the file or its folder cannot be written: SQLite could then make neither its
 // side files nor any change.
-bool WritableInPlace(const std::string &path) {
-  return ::access(path.c_str(), W_OK) == 0 && ::access(FolderOf(path).c_str(), W_OK) == 0;
+bool writableInPlace(const std::string &path) {
+  return ::access(path.c_str(), W_OK) == 0 && ::access(folderOf(path).c_str(), W_OK) == 0;
 }
 
 // An SQLite URI for the file opened as immutable (no side files, no locks): every byte
 // outside the unreserved set is percent-encoded, so the path cannot add URI parameters.
-std::string ImmutableUri(const std::string &path) {
+std::string immutableUri(const std::string &path) {
   std::string absolute = path;
   if (absolute.empty() || absolute[0] != '/') {
     char cwd[PATH_MAX];
@@ -106,32 +106,32 @@ std::string ImmutableUri(const std::string &path) {
 
 }  // namespace
 
-int OpenConnection(STV_DB *db, bool readOnly, bool create, Connection &conn) {
+int openConnection(STV_DB *db, bool readOnly, bool create, Connection &conn) {
   int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
   if (create)
     flags |= SQLITE_OPEN_CREATE;
-  std::string name = PlainPath(db->path);
+  std::string name = plainPath(db->path);
   // A database on read-only storage is read as immutable: a plain read-only opening would
   // need to make the side files of its journal and fail.
-  if (readOnly && !create && !WritableInPlace(db->path)) {
-    name = ImmutableUri(db->path);
+  if (readOnly && !create && !writableInPlace(db->path)) {
+    name = immutableUri(db->path);
     flags |= SQLITE_OPEN_URI;
   }
   sqlite3 *raw = nullptr;
   int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
   conn.reset(raw);
   if (rc != SQLITE_OK) {
-    int code = SqliteError(raw, rc, "Opening the database");
+    int code = sqliteError(raw, rc, "Opening the database");
     conn.reset();
     return code;
   }
-  rc = ApplyConnectionSettings(db, conn.get());
+  rc = applyConnectionSettings(db, conn.get());
   if (rc < 0)
     conn.reset();
   return rc;
 }
 
-int RequireOpen(const STV_DB *db) {
+int requireOpen(const STV_DB *db) {
   if (!db->conn) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Database not open");
     return VELK_ERROR_NOT_OPEN;
@@ -139,8 +139,8 @@ int RequireOpen(const STV_DB *db) {
   return 0;
 }
 
-int RequireWritable(const STV_DB *db) {
-  int rc = RequireOpen(db);
+int requireWritable(const STV_DB *db) {
+  int rc = requireOpen(db);
   if (rc == 0 && db->readOnly) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Database is open for reading only");
     rc = VELK_ERROR_INVALID;
@@ -148,8 +148,8 @@ int RequireWritable(const STV_DB *db) {
   return rc;
 }
 
-int RequireEdit(const STV_DB *db) {
-  int rc = RequireWritable(db);
+int requireEdit(const STV_DB *db) {
+  int rc = requireWritable(db);
   if (rc == 0 && !db->edit.active) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Not in edit mode");
     rc = VELK_ERROR_INVALID;
@@ -168,9 +168,9 @@ int STV_DbFactory(const char *url, STV_DB **db) {
   std::string text(url);
   auto handle = std::make_unique<STV_DB>();
   handle->url = text;
-  if (StartsWith(text, kFileScheme)) {
+  if (startsWith(text, kFileScheme)) {
     handle->path = text.substr(std::strlen(kFileScheme));
-  } else if (StartsWith(text, kDirScheme)) {
+  } else if (startsWith(text, kDirScheme)) {
     handle->folder = text.substr(std::strlen(kDirScheme));
     while (handle->folder.size() > 1 && handle->folder.back() == '/')
       handle->folder.pop_back();
@@ -218,7 +218,7 @@ int STV_DB_Create(STV_DB *db, uint32_t flags) {
     return VELK_ERROR_FOUND;
   }
   if (!db->folder.empty()) {
-    int rc = MakeFolder(db->folder);
+    int rc = makeFolder(db->folder);
     if (rc < 0)
       return rc;
   }
@@ -235,11 +235,11 @@ int STV_DB_Create(STV_DB *db, uint32_t flags) {
   ::close(fd);
 
   Connection conn;
-  int rc = OpenConnection(db, false, false, conn);
+  int rc = openConnection(db, false, false, conn);
   if (rc == 0)
-    rc = Exec(conn.get(), "PRAGMA journal_mode=WAL");
+    rc = exec(conn.get(), "PRAGMA journal_mode=WAL");
   if (rc == 0)
-    rc = RunInTransaction(conn.get(), [&] { return CreateSchema(conn.get(), db->userDb); });
+    rc = runInTransaction(conn.get(), [&] { return createSchema(conn.get(), db->userDb); });
   conn.reset();
   if (rc < 0) {
     ::unlink(db->path.c_str());
@@ -261,25 +261,25 @@ int STV_DB_Open(STV_DB *db, uint32_t flags) {
     return VELK_ERROR_INVALID;
   }
   bool readOnly = !(flags & STV_DB_FLAG_WRITE);
-  if (!FileExists(db->path)) {
+  if (!fileExists(db->path)) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Database \"%s\" does not exist", db->path.c_str());
     return VELK_ERROR_NOT_FOUND;
   }
-  if (!readOnly && !WritableInPlace(db->path)) {
+  if (!readOnly && !writableInPlace(db->path)) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Database \"%s\" is read-only: it can be read, not changed",
                    db->path.c_str());
     return VELK_ERROR_NOT_AVAILABLE;
   }
   Connection conn;
-  int rc = OpenConnection(db, readOnly, false, conn);
+  int rc = openConnection(db, readOnly, false, conn);
   if (rc < 0)
     return rc;
-  if (QueryInt(conn.get(), "SELECT count(*) FROM stv_meta WHERE key='format' AND value='1'", 0) != 1) {
+  if (queryInt(conn.get(), "SELECT count(*) FROM stv_meta WHERE key='format' AND value='1'", 0) != 1) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "\"%s\" is no database of this library", db->path.c_str());
     return VELK_ERROR_BAD_DATA;
   }
-  if (db->userDb && !readOnly && !HasUserSchema(conn.get())) {
-    rc = RunInTransaction(conn.get(), [&] { return EnsureUserSchema(conn.get()); });
+  if (db->userDb && !readOnly && !hasUserSchema(conn.get())) {
+    rc = runInTransaction(conn.get(), [&] { return ensureUserSchema(conn.get()); });
     if (rc < 0)
       return rc;
   }
@@ -292,13 +292,13 @@ int STV_DB_Open(STV_DB *db, uint32_t flags) {
 int STV_DB_Close(STV_DB *db, uint32_t flags) {
   if (!db)
     return VELK_ERROR_INVALID;
-  int rc = RequireOpen(db);
+  int rc = requireOpen(db);
   if (rc < 0)
     return rc;
   // Any flag other than 0 means "discard"; unknown bits are treated as the abort flag.
   if (db->edit.active)
-    rc = FinishEdit(db, flags != 0);
-  ForgetOpenState(db);
+    rc = finishEdit(db, flags != 0);
+  forgetOpenState(db);
   return rc;
 }
 
@@ -307,7 +307,7 @@ int STV_DB_SetCache(STV_DB *db, int maxEntries, int maxBytes) {
     return VELK_ERROR_INVALID;
   db->cacheBytes = maxBytes;
   if (db->conn && maxBytes > 0)
-    return Exec(db->conn.get(), "PRAGMA cache_size=-" + std::to_string(maxBytes / 1024 + 1));
+    return exec(db->conn.get(), "PRAGMA cache_size=-" + std::to_string(maxBytes / 1024 + 1));
   return 0;
 }
 
@@ -331,7 +331,7 @@ namespace {
 
 // The absolute, link-free form of path; for a path that does not exist (yet), its folder's
 // form with the last name appended. Empty when not even the folder exists.
-std::string ResolvedPath(const std::string &path) {
+std::string resolvedPath(const std::string &path) {
   char resolved[PATH_MAX];
   if (::realpath(path.c_str(), resolved))
     return resolved;
@@ -344,7 +344,7 @@ std::string ResolvedPath(const std::string &path) {
   return out == "/" ? "/" + name : out + "/" + name;
 }
 
-bool SameFile(const std::string &a, const std::string &b) {
+bool sameFile(const std::string &a, const std::string &b) {
   struct stat sa {}, sb {};
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
@@ -355,17 +355,17 @@ bool SameFile(const std::string &a, const std::string &b) {
 int STV_DB_HoldsPath(const STV_DB *db, const char *path) {
   if (!db || !path || !*path)
     return 0;
-  std::string target = ResolvedPath(path);
+  std::string target = resolvedPath(path);
   if (target.empty())
     return 0;
   if (!db->folder.empty()) {
-    std::string folder = ResolvedPath(db->folder);
+    std::string folder = resolvedPath(db->folder);
     if (!folder.empty() && (target == folder || target.compare(0, folder.size() + 1, folder + "/") == 0))
       return 1;
   }
-  if (SameFile(target, db->path))
+  if (sameFile(target, db->path))
     return 1;
   // Side files of the database: "<file>-wal", "<file>-shm", "<file>-journal".
-  std::string file = ResolvedPath(db->path);
+  std::string file = resolvedPath(db->path);
   return !file.empty() && (target == file || target.compare(0, file.size() + 1, file + "-") == 0) ? 1 : 0;
 }

@@ -16,31 +16,31 @@ namespace {
 
 enum ChangeKind { kAdded = 1, kDeleted = 2, kModified = 3 };
 
-int EnsureSession(STV_DB *db) {
+int ensureSession(STV_DB *db) {
   if (db->edit.sessionId)
     return 0;
   sqlite3 *conn = db->conn.get();
-  Statement stmt = Prepare(conn, "INSERT INTO stv_sessions(time, user) VALUES(?, ?)");
+  Statement stmt = prepare(conn, "INSERT INTO stv_sessions(time, user) VALUES(?, ?)");
   if (!stmt)
     return VELK_ERROR_GENERIC;
-  std::string time = SessionTimeNow();
-  std::string user = SessionUserName();
+  std::string time = sessionTimeNow();
+  std::string user = sessionUserName();
   if (!time.empty())
     sqlite3_bind_text(stmt.get(), 1, time.c_str(), -1, SQLITE_TRANSIENT);
   if (!user.empty())
     sqlite3_bind_text(stmt.get(), 2, user.c_str(), -1, SQLITE_TRANSIENT);
-  int rc = StepDone(conn, stmt, "Recording a change session");
+  int rc = stepDone(conn, stmt, "Recording a change session");
   if (rc == 0)
     db->edit.sessionId = sqlite3_last_insert_rowid(conn);
   return rc;
 }
 
 // Inserts one journal entry; its seq is then sqlite3_last_insert_rowid.
-int InsertChange(STV_DB *db, uint32_t tableId, ChangeKind kind, int64_t oid, int64_t oidLast) {
+int insertChange(STV_DB *db, uint32_t tableId, ChangeKind kind, int64_t oid, int64_t oidLast) {
   sqlite3 *conn = db->conn.get();
   Statement &stmt = db->journalInsert;
   if (!stmt)
-    stmt = Prepare(conn, "INSERT INTO stv_changes(session, tab, kind, oid, oid_last) VALUES(?,?,?,?,?)");
+    stmt = prepare(conn, "INSERT INTO stv_changes(session, tab, kind, oid, oid_last) VALUES(?,?,?,?,?)");
   if (!stmt)
     return VELK_ERROR_GENERIC;
   sqlite3_bind_int64(stmt.get(), 1, db->edit.sessionId);
@@ -48,21 +48,21 @@ int InsertChange(STV_DB *db, uint32_t tableId, ChangeKind kind, int64_t oid, int
   sqlite3_bind_int(stmt.get(), 3, kind);
   sqlite3_bind_int64(stmt.get(), 4, oid);
   sqlite3_bind_int64(stmt.get(), 5, oidLast);
-  return StepDone(conn, stmt, "Recording a change");
+  return stepDone(conn, stmt, "Recording a change");
 }
 
-int FlushRun(STV_DB *db) {
+int flushRun(STV_DB *db) {
   EditState &edit = db->edit;
   if (!edit.runOpen)
     return 0;
   edit.runOpen = false;
-  return InsertChange(db, edit.runTable, kAdded, edit.runFirst, edit.runLast);
+  return insertChange(db, edit.runTable, kAdded, edit.runFirst, edit.runLast);
 }
 
 // Removes the oldest sessions beyond the limit with their entries and images.
-int TrimJournal(STV_DB *db) {
+int trimJournal(STV_DB *db) {
   sqlite3 *conn = db->conn.get();
-  Statement cutoff = Prepare(conn, "SELECT id FROM stv_sessions ORDER BY id DESC LIMIT 1 OFFSET ?");
+  Statement cutoff = prepare(conn, "SELECT id FROM stv_sessions ORDER BY id DESC LIMIT 1 OFFSET ?");
   if (!cutoff)
     return VELK_ERROR_GENERIC;
   sqlite3_bind_int64(cutoff.get(), 1, db->maxSessions);
@@ -70,29 +70,29 @@ int TrimJournal(STV_DB *db) {
     return 0;
   int64_t lastDropped = sqlite3_column_int64(cutoff.get(), 0);
   // Sessions and seqs grow together, so the first entry of a kept session bounds the rest.
-  Statement firstKept = Prepare(conn, "SELECT seq FROM stv_changes WHERE session>? ORDER BY seq LIMIT 1");
+  Statement firstKept = prepare(conn, "SELECT seq FROM stv_changes WHERE session>? ORDER BY seq LIMIT 1");
   if (!firstKept)
     return VELK_ERROR_GENERIC;
   sqlite3_bind_int64(firstKept.get(), 1, lastDropped);
   int64_t keepFrom = sqlite3_step(firstKept.get()) == SQLITE_ROW
                          ? sqlite3_column_int64(firstKept.get(), 0)
-                         : QueryInt(conn, "SELECT max(seq) FROM stv_changes", 0) + 1;
+                         : queryInt(conn, "SELECT max(seq) FROM stv_changes", 0) + 1;
   std::vector<uint32_t> tables;
-  int rc = ListTableIds(conn, tables);
+  int rc = listTableIds(conn, tables);
   std::string bound = std::to_string(keepFrom);
   for (size_t i = 0; rc == 0 && i < tables.size(); ++i)
-    rc = Exec(conn, "DELETE FROM " + ImageTableName(tables[i]) + " WHERE seq<" + bound);
+    rc = exec(conn, "DELETE FROM " + imageTableName(tables[i]) + " WHERE seq<" + bound);
   if (rc == 0)
-    rc = Exec(conn, "DELETE FROM stv_changes WHERE seq<" + bound);
+    rc = exec(conn, "DELETE FROM stv_changes WHERE seq<" + bound);
   if (rc == 0)
-    rc = Exec(conn, "DELETE FROM stv_sessions WHERE id<=" + std::to_string(lastDropped));
+    rc = exec(conn, "DELETE FROM stv_sessions WHERE id<=" + std::to_string(lastDropped));
   return rc;
 }
 
 }  // namespace
 
-int JournalAddition(STV_DB *db, uint32_t tableId, int64_t oid) {
-  int rc = EnsureSession(db);
+int journalAddition(STV_DB *db, uint32_t tableId, int64_t oid) {
+  int rc = ensureSession(db);
   if (rc < 0)
     return rc;
   EditState &edit = db->edit;
@@ -100,7 +100,7 @@ int JournalAddition(STV_DB *db, uint32_t tableId, int64_t oid) {
     edit.runLast = oid;
     return 0;
   }
-  rc = FlushRun(db);
+  rc = flushRun(db);
   if (rc < 0)
     return rc;
   edit.runOpen = true;
@@ -110,38 +110,38 @@ int JournalAddition(STV_DB *db, uint32_t tableId, int64_t oid) {
   return 0;
 }
 
-int JournalChange(STV_DB *db, OpenTable &table, int64_t oid, bool deletion) {
-  int rc = EnsureSession(db);
+int journalChange(STV_DB *db, OpenTable &table, int64_t oid, bool deletion) {
+  int rc = ensureSession(db);
   if (rc == 0)
-    rc = FlushRun(db);
+    rc = flushRun(db);
   if (rc == 0)
-    rc = InsertChange(db, table.def.id, deletion ? kDeleted : kModified, oid, oid);
+    rc = insertChange(db, table.def.id, deletion ? kDeleted : kModified, oid, oid);
   if (rc < 0)
     return rc;
   sqlite3_bind_int64(table.saveImage.get(), 1, sqlite3_last_insert_rowid(db->conn.get()));
   sqlite3_bind_int64(table.saveImage.get(), 2, oid);
-  return StepDone(db->conn.get(), table.saveImage, "Recording a change");
+  return stepDone(db->conn.get(), table.saveImage, "Recording a change");
 }
 
-int JournalFinishEdit(STV_DB *db) {
+int journalFinishEdit(STV_DB *db) {
   EditState &edit = db->edit;
   if (!edit.sessionId)
     return 0;
-  int rc = FlushRun(db);
+  int rc = flushRun(db);
   if (rc < 0)
     return rc;
   sqlite3 *conn = db->conn.get();
   Statement stmt =
-      Prepare(conn, "UPDATE stv_sessions SET additions=?, deletions=?, modifications=? WHERE id=?");
+      prepare(conn, "UPDATE stv_sessions SET additions=?, deletions=?, modifications=? WHERE id=?");
   if (!stmt)
     return VELK_ERROR_GENERIC;
   sqlite3_bind_int(stmt.get(), 1, edit.additions);
   sqlite3_bind_int(stmt.get(), 2, edit.deletions);
   sqlite3_bind_int(stmt.get(), 3, edit.modifications);
   sqlite3_bind_int64(stmt.get(), 4, edit.sessionId);
-  rc = StepDone(conn, stmt, "Recording a change session");
+  rc = stepDone(conn, stmt, "Recording a change session");
   if (rc == 0)
-    rc = TrimJournal(db);
+    rc = trimJournal(db);
   return rc;
 }
 
@@ -153,27 +153,27 @@ struct UndoStatements {
   Statement restore;    // put back the image saved under seq as object oid
 };
 
-int PrepareUndo(sqlite3 *conn, const TableDef &def, UndoStatements &undo) {
+int prepareUndo(sqlite3 *conn, const TableDef &def, UndoStatements &undo) {
   std::string columns;
   for (size_t i = 0; i < def.columns.size(); ++i)
-    columns += ", " + ColumnName(i);
-  std::string data = DataTableName(def.id);
-  undo.removeRun = Prepare(conn, "DELETE FROM " + data + " WHERE oid BETWEEN ? AND ?");
-  undo.restore = Prepare(conn, "INSERT OR REPLACE INTO " + data + "(oid" + columns + ") SELECT ?" + columns +
-                                   " FROM " + ImageTableName(def.id) + " WHERE seq=?");
+    columns += ", " + columnName(i);
+  std::string data = dataTableName(def.id);
+  undo.removeRun = prepare(conn, "DELETE FROM " + data + " WHERE oid BETWEEN ? AND ?");
+  undo.restore = prepare(conn, "INSERT OR REPLACE INTO " + data + "(oid" + columns + ") SELECT ?" + columns +
+                                   " FROM " + imageTableName(def.id) + " WHERE seq=?");
   return undo.removeRun && undo.restore ? 0 : VELK_ERROR_GENERIC;
 }
 
 }  // namespace
 
-int UndoSessions(STV_DB *db, int64_t sessionId) {
+int undoSessions(STV_DB *db, int64_t sessionId) {
   sqlite3 *conn = db->conn.get();
-  if (QueryInt(conn, "SELECT count(*) FROM stv_sessions WHERE id=" + std::to_string(sessionId), 0) == 0) {
+  if (queryInt(conn, "SELECT count(*) FROM stv_sessions WHERE id=" + std::to_string(sessionId), 0) == 0) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "No change session %lld to undo", static_cast<long long>(sessionId));
     return VELK_ERROR_NOT_FOUND;
   }
   std::vector<TableDef> tables;
-  int rc = ListTables(conn, tables);
+  int rc = listTables(conn, tables);
   if (rc < 0)
     return rc;
   std::map<uint32_t, const TableDef *> byId;
@@ -181,7 +181,7 @@ int UndoSessions(STV_DB *db, int64_t sessionId) {
     byId[def.id] = &def;
   std::map<uint32_t, UndoStatements> statements;
 
-  Statement changes = Prepare(conn, "SELECT seq, tab, kind, oid, oid_last FROM stv_changes"
+  Statement changes = prepare(conn, "SELECT seq, tab, kind, oid, oid_last FROM stv_changes"
                                     " WHERE session>=? ORDER BY seq DESC");
   if (!changes)
     return VELK_ERROR_GENERIC;
@@ -202,29 +202,29 @@ int UndoSessions(STV_DB *db, int64_t sessionId) {
     }
     auto [entry, isNew] = statements.try_emplace(tab);
     UndoStatements &undo = entry->second;
-    if (isNew && PrepareUndo(conn, *def->second, undo) < 0)
+    if (isNew && prepareUndo(conn, *def->second, undo) < 0)
       return VELK_ERROR_GENERIC;
     // Runs of additions are removed; deletions and modifications get the earlier state back.
     Statement &stmt = kind == kAdded ? undo.removeRun : undo.restore;
     sqlite3_bind_int64(stmt.get(), 1, oid);
     sqlite3_bind_int64(stmt.get(), 2, kind == kAdded ? oidLast : seq);
-    rc = StepDone(conn, stmt, "Undoing changes");
+    rc = stepDone(conn, stmt, "Undoing changes");
     if (rc < 0)
       return rc;
   }
   if (step != SQLITE_DONE)
-    return SqliteError(conn, step, "Undoing changes");
+    return sqliteError(conn, step, "Undoing changes");
   if (firstSeq >= 0)
     for (const TableDef &def : tables) {
-      rc = Exec(conn, "DELETE FROM " + ImageTableName(def.id) + " WHERE seq>=" + std::to_string(firstSeq));
+      rc = exec(conn, "DELETE FROM " + imageTableName(def.id) + " WHERE seq>=" + std::to_string(firstSeq));
       if (rc < 0)
         return rc;
     }
   // Sessions and seqs grow together: the undone entries are those from firstSeq on.
-  rc = Exec(conn, firstSeq >= 0 ? "DELETE FROM stv_changes WHERE seq>=" + std::to_string(firstSeq)
+  rc = exec(conn, firstSeq >= 0 ? "DELETE FROM stv_changes WHERE seq>=" + std::to_string(firstSeq)
                                 : "DELETE FROM stv_changes WHERE session>=" + std::to_string(sessionId));
   if (rc == 0)
-    rc = Exec(conn, "DELETE FROM stv_sessions WHERE id>=" + std::to_string(sessionId));
+    rc = exec(conn, "DELETE FROM stv_sessions WHERE id>=" + std::to_string(sessionId));
   return rc;
 }
 

@@ -9,11 +9,11 @@
 namespace stv {
 
 // Time of a new session as "YYYYMMDDhhmmss" in UTC.
-std::string SessionTimeNow();
+std::string sessionTimeNow();
 // Login name of the user running the process, or "".
-std::string SessionUserName();
+std::string sessionUserName();
 // Undoes sessionId and every later session (inside the caller's transaction).
-int UndoSessions(STV_DB *db, int64_t sessionId);
+int undoSessions(STV_DB *db, int64_t sessionId);
 
 }  // namespace stv
 

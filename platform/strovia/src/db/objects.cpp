@@ -12,12 +12,12 @@ namespace stv {
 
 namespace {
 
-int BindText(sqlite3_stmt *stmt, int slot, const std::string &text) {
+int bindText(sqlite3_stmt *stmt, int slot, const std::string &text) {
   return sqlite3_bind_text(stmt, slot, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
-// Binds one field for its column; -101 when the field cannot be stored in that column.
-int BindField(sqlite3_stmt *stmt, int slot, const Field &field, const ColumnDef &column) {
+// Binds one field for its column; VELK_ERROR_BAD_DATA when the field cannot be stored in that column.
+int bindField(sqlite3_stmt *stmt, int slot, const Field &field, const ColumnDef &column) {
   switch (field.kind) {
   case Field::Unset:
     sqlite3_bind_null(stmt, slot);
@@ -28,13 +28,13 @@ int BindField(sqlite3_stmt *stmt, int slot, const Field &field, const ColumnDef 
     if (column.type == STV_DataType_Int)
       sqlite3_bind_int64(stmt, slot, field.i);
     else
-      BindText(stmt, slot, std::to_string(field.i));
+      bindText(stmt, slot, std::to_string(field.i));
     return 0;
   case Field::Text:
   case Field::Blob:
     if (column.type == STV_DataType_Int) {
       int64_t value = 0;
-      if (field.kind == Field::Blob || !ParseInt64(field.bytes, value))
+      if (field.kind == Field::Blob || !parseInt64(field.bytes, value))
         break;
       sqlite3_bind_int64(stmt, slot, value);
       return 0;
@@ -44,7 +44,7 @@ int BindField(sqlite3_stmt *stmt, int slot, const Field &field, const ColumnDef 
       sqlite3_bind_blob(stmt, slot, field.bytes.data(), static_cast<int>(field.bytes.size()), SQLITE_TRANSIENT);
       return 0;
     }
-    BindText(stmt, slot, field.bytes);
+    bindText(stmt, slot, field.bytes);
     return 0;
   }
   VELK_LOG_ERROR(STV_LOGDOMAIN, "Field does not fit column \"%s\" of type %d", column.name.c_str(), column.type);
@@ -52,7 +52,7 @@ int BindField(sqlite3_stmt *stmt, int slot, const Field &field, const ColumnDef 
 }
 
 // Binds the object's fields to slots first..first+columns-1; missing fields are NULL.
-int BindFields(sqlite3_stmt *stmt, int first, const STV_OBJECT *object, const TableDef &def) {
+int bindFields(sqlite3_stmt *stmt, int first, const STV_OBJECT *object, const TableDef &def) {
   if (object->fields.size() > def.columns.size()) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Object has %zu fields, table \"%s\" %zu columns", object->fields.size(),
                    def.name.c_str(), def.columns.size());
@@ -61,14 +61,14 @@ int BindFields(sqlite3_stmt *stmt, int first, const STV_OBJECT *object, const Ta
   static const Field kUnset;
   for (size_t i = 0; i < def.columns.size(); ++i) {
     const Field &field = i < object->fields.size() ? object->fields[i] : kUnset;
-    int rc = BindField(stmt, first + static_cast<int>(i), field, def.columns[i]);
+    int rc = bindField(stmt, first + static_cast<int>(i), field, def.columns[i]);
     if (rc < 0)
       return rc;
   }
   return 0;
 }
 
-void ReadField(sqlite3_stmt *stmt, int col, Field &field) {
+void readField(sqlite3_stmt *stmt, int col, Field &field) {
   switch (sqlite3_column_type(stmt, col)) {
   case SQLITE_NULL:
     field.clear();
@@ -90,7 +90,7 @@ void ReadField(sqlite3_stmt *stmt, int col, Field &field) {
 }
 
 // 1 when the object is stored, 0 when not, negative on failure.
-int ObjectExists(sqlite3 *conn, OpenTable &table, int64_t oid) {
+int objectExists(sqlite3 *conn, OpenTable &table, int64_t oid) {
   sqlite3_bind_int64(table.exists.get(), 1, oid);
   int rc = sqlite3_step(table.exists.get());
   table.exists.reset();
@@ -98,12 +98,12 @@ int ObjectExists(sqlite3 *conn, OpenTable &table, int64_t oid) {
     return 1;
   if (rc == SQLITE_DONE)
     return 0;
-  return SqliteError(conn, rc, "Looking up an object");
+  return sqliteError(conn, rc, "Looking up an object");
 }
 
-// Checks that an object to write or delete is stored; -51 when not.
-int RequireStored(STV_DB *db, OpenTable &table, uint32_t objectId) {
-  int found = objectId ? ObjectExists(db->conn.get(), table, objectId) : 0;
+// Checks that an object to write or delete is stored; VELK_ERROR_NOT_FOUND when not.
+int requireStored(STV_DB *db, OpenTable &table, uint32_t objectId) {
+  int found = objectId ? objectExists(db->conn.get(), table, objectId) : 0;
   if (found == 0) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Object %u not in table \"%s\"", objectId, table.def.name.c_str());
     return VELK_ERROR_NOT_FOUND;
@@ -122,23 +122,23 @@ int STV_DB_ReadObject(STV_DB *db, uint32_t tableId, uint32_t objectId, STV_OBJEC
     return VELK_ERROR_INVALID;
   *object = nullptr;
   OpenTable *table = nullptr;
-  int rc = UsableTable(db, tableId, TableUse::Read, table);
+  int rc = usableTable(db, tableId, TableUse::Read, table);
   if (rc == 0)
-    rc = UseReadSnapshot(db);
+    rc = useReadSnapshot(db);
   if (rc < 0)
     return rc;
   sqlite3_stmt *stmt = table->select.get();
   sqlite3_bind_int64(stmt, 1, objectId);
   rc = sqlite3_step(stmt);
   if (rc != SQLITE_ROW) {
-    int code = rc == SQLITE_DONE ? VELK_ERROR_NOT_FOUND : SqliteError(db->conn.get(), rc, "Reading an object");
+    int code = rc == SQLITE_DONE ? VELK_ERROR_NOT_FOUND : sqliteError(db->conn.get(), rc, "Reading an object");
     table->select.reset();
     return code;
   }
   size_t count = table->def.columns.size();
   STV_OBJECT *read = STV_Object_new(tableId, objectId, static_cast<int>(count));
   for (size_t i = 0; i < count; ++i)
-    ReadField(stmt, static_cast<int>(i) + 1, read->fields[i]);
+    readField(stmt, static_cast<int>(i) + 1, read->fields[i]);
   table->select.reset();
   *object = read;
   return 0;
@@ -148,7 +148,7 @@ int STV_DB_AddObject(STV_DB *db, uint32_t tableId, STV_OBJECT *object) {
   if (!db || !object)
     return VELK_ERROR_INVALID;
   OpenTable *table = nullptr;
-  int rc = UsableTable(db, tableId, TableUse::Change, table);
+  int rc = usableTable(db, tableId, TableUse::Change, table);
   if (rc < 0)
     return rc;
   sqlite3 *conn = db->conn.get();
@@ -157,7 +157,7 @@ int STV_DB_AddObject(STV_DB *db, uint32_t tableId, STV_OBJECT *object) {
     sqlite3_bind_int64(stmt, 1, object->objectId);
   else
     sqlite3_bind_null(stmt, 1);
-  rc = BindFields(stmt, 2, object, table->def);
+  rc = bindFields(stmt, 2, object, table->def);
   if (rc == 0) {
     int step = sqlite3_step(stmt);
     if (step == SQLITE_CONSTRAINT_PRIMARYKEY) {
@@ -165,7 +165,7 @@ int STV_DB_AddObject(STV_DB *db, uint32_t tableId, STV_OBJECT *object) {
                      table->def.name.c_str());
       rc = VELK_ERROR_FOUND;
     } else if (step != SQLITE_DONE) {
-      rc = SqliteError(conn, step, "Adding an object");
+      rc = sqliteError(conn, step, "Adding an object");
     }
   }
   table->insert.reset();
@@ -176,10 +176,10 @@ int STV_DB_AddObject(STV_DB *db, uint32_t tableId, STV_OBJECT *object) {
     // Object ids are 32 bits wide; the caller must not see an id it cannot hold.
     VELK_LOG_ERROR(STV_LOGDOMAIN, "No object id left in table \"%s\"", table->def.name.c_str());
     sqlite3_bind_int64(table->remove.get(), 1, oid);
-    StepDone(conn, table->remove, "Adding an object");
+    stepDone(conn, table->remove, "Adding an object");
     return VELK_ERROR_INVALID;
   }
-  rc = JournalAddition(db, tableId, oid);
+  rc = journalAddition(db, tableId, oid);
   if (rc < 0)
     return rc;
   ++db->edit.additions;
@@ -192,27 +192,27 @@ int STV_DB_WriteObject(STV_DB *db, STV_OBJECT *object) {
   if (!db || !object)
     return VELK_ERROR_INVALID;
   OpenTable *table = nullptr;
-  int rc = UsableTable(db, object->tableId, TableUse::Change, table);
+  int rc = usableTable(db, object->tableId, TableUse::Change, table);
   if (rc < 0)
     return rc;
-  rc = RequireStored(db, *table, object->objectId);
+  rc = requireStored(db, *table, object->objectId);
   if (rc < 0)
     return rc;
   if (table->def.columns.empty())
     return 0;
   sqlite3_stmt *stmt = table->update.get();
-  rc = BindFields(stmt, 1, object, table->def);
+  rc = bindFields(stmt, 1, object, table->def);
   if (rc < 0) {
     table->update.reset();
     return rc;
   }
-  rc = JournalChange(db, *table, object->objectId, false);
+  rc = journalChange(db, *table, object->objectId, false);
   if (rc < 0) {
     table->update.reset();
     return rc;
   }
   sqlite3_bind_int64(stmt, static_cast<int>(table->def.columns.size()) + 1, object->objectId);
-  rc = StepDone(db->conn.get(), table->update, "Writing an object");
+  rc = stepDone(db->conn.get(), table->update, "Writing an object");
   if (rc == 0)
     ++db->edit.modifications;
   return rc;
@@ -222,16 +222,16 @@ int STV_DB_DeleteObject(STV_DB *db, uint32_t tableId, uint32_t objectId) {
   if (!db)
     return VELK_ERROR_INVALID;
   OpenTable *table = nullptr;
-  int rc = UsableTable(db, tableId, TableUse::Change, table);
+  int rc = usableTable(db, tableId, TableUse::Change, table);
   if (rc < 0)
     return rc;
-  rc = RequireStored(db, *table, objectId);
+  rc = requireStored(db, *table, objectId);
   if (rc == 0)
-    rc = JournalChange(db, *table, objectId, true);
+    rc = journalChange(db, *table, objectId, true);
   if (rc < 0)
     return rc;
   sqlite3_bind_int64(table->remove.get(), 1, objectId);
-  rc = StepDone(db->conn.get(), table->remove, "Deleting an object");
+  rc = stepDone(db->conn.get(), table->remove, "Deleting an object");
   if (rc == 0)
     ++db->edit.deletions;
   return rc;

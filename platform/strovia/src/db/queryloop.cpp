@@ -12,7 +12,7 @@ namespace stv {
 
 namespace {
 
-int BindParams(sqlite3_stmt *stmt, const std::vector<SqlParam> &params) {
+int bindParams(sqlite3_stmt *stmt, const std::vector<SqlParam> &params) {
   int slot = 1;
   for (const SqlParam &param : params) {
     int rc = param.kind == SqlParam::Int
@@ -30,13 +30,13 @@ int BindParams(sqlite3_stmt *stmt, const std::vector<SqlParam> &params) {
 const size_t kMaxCachedQueries = 32;
 
 // The prepared statement for sql, kept with the table for the next query of that shape.
-Statement *CachedQuery(sqlite3 *conn, OpenTable &table, const std::string &sql) {
+Statement *cachedQuery(sqlite3 *conn, OpenTable &table, const std::string &sql) {
   auto it = table.queries.find(sql);
   if (it != table.queries.end()) {
     it->second.reset();
     return &it->second;
   }
-  Statement stmt = Prepare(conn, sql);
+  Statement stmt = prepare(conn, sql);
   if (!stmt)
     return nullptr;
   if (table.queries.size() >= kMaxCachedQueries)
@@ -44,7 +44,7 @@ Statement *CachedQuery(sqlite3 *conn, OpenTable &table, const std::string &sql) 
   return &table.queries.emplace(sql, std::move(stmt)).first->second;
 }
 
-int CollectIds(sqlite3 *conn, OpenTable &table, const char *query, uint32_t maxObjects,
+int collectIds(sqlite3 *conn, OpenTable &table, const char *query, uint32_t maxObjects,
                std::vector<uint32_t> &ids) {
   const TableDef &def = table.def;
   std::string where;
@@ -54,30 +54,30 @@ int CollectIds(sqlite3 *conn, OpenTable &table, const char *query, uint32_t maxO
     columns.reserve(def.columns.size());
     for (const ColumnDef &column : def.columns)
       columns.push_back(SqlColumn{column.hasName ? column.name : std::string(), column.type});
-    int rc = QueryToSql(query, columns, where, params);
+    int rc = queryToSql(query, columns, where, params);
     if (rc < 0) {
       VELK_LOG_ERROR(STV_LOGDOMAIN, "Bad query on table \"%s\"", def.name.c_str());
       return VELK_ERROR_BAD_DATA;
     }
   }
-  std::string sql = "SELECT oid FROM " + DataTableName(def.id);
+  std::string sql = "SELECT oid FROM " + dataTableName(def.id);
   if (!where.empty())
     sql += " WHERE " + where;
   sql += " ORDER BY oid";
   if (maxObjects)
     sql += " LIMIT " + std::to_string(maxObjects);
-  Statement *stmt = CachedQuery(conn, table, sql);
-  if (!stmt || BindParams(stmt->get(), params) < 0)
+  Statement *stmt = cachedQuery(conn, table, sql);
+  if (!stmt || bindParams(stmt->get(), params) < 0)
     return VELK_ERROR_GENERIC;
   int rc;
   while ((rc = sqlite3_step(stmt->get())) == SQLITE_ROW)
     ids.push_back(static_cast<uint32_t>(sqlite3_column_int64(stmt->get(), 0)));
-  int result = rc == SQLITE_DONE ? 0 : SqliteError(conn, rc, "Running a query");
+  int result = rc == SQLITE_DONE ? 0 : sqliteError(conn, rc, "Running a query");
   stmt->reset();
   return result;
 }
 
-int Fetch(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count, bool first) {
+int fetch(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count, bool first) {
   if (!db || !ids || !count)
     return VELK_ERROR_INVALID;
   auto it = db->queries.find(queryId);
@@ -115,18 +115,18 @@ int STV_DB_QuerySubmit(STV_DB *db, uint32_t tableId, uint32_t flags, const char 
   if (!db || !queryId)
     return VELK_ERROR_INVALID;
   OpenTable *table = nullptr;
-  int rc = UsableTable(db, tableId, TableUse::Read, table);
+  int rc = usableTable(db, tableId, TableUse::Read, table);
   if (rc < 0)
     return rc;
   // The open query holds the read snapshot, so that the objects read while it is open show
   // the state its ids were taken from.
-  HoldReadSnapshot(db);
+  holdReadSnapshot(db);
   QueryState state;
-  rc = UseReadSnapshot(db);
+  rc = useReadSnapshot(db);
   if (rc == 0)
-    rc = CollectIds(db->conn.get(), *table, query, maxObjects, state.ids);
+    rc = collectIds(db->conn.get(), *table, query, maxObjects, state.ids);
   if (rc < 0) {
-    ReleaseReadSnapshot(db);
+    releaseReadSnapshot(db);
     return rc;
   }
   uint32_t id = ++db->lastQueryId;
@@ -138,11 +138,11 @@ int STV_DB_QuerySubmit(STV_DB *db, uint32_t tableId, uint32_t flags, const char 
 }
 
 int STV_DB_QueryGetFirst(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count) {
-  return Fetch(db, queryId, ids, count, true);
+  return fetch(db, queryId, ids, count, true);
 }
 
 int STV_DB_QueryGetNext(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count) {
-  return Fetch(db, queryId, ids, count, false);
+  return fetch(db, queryId, ids, count, false);
 }
 
 int STV_DB_QueryClose(STV_DB *db, uint32_t queryId) {
@@ -152,6 +152,6 @@ int STV_DB_QueryClose(STV_DB *db, uint32_t queryId) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Query %u not open", queryId);
     return VELK_ERROR_INVALID;
   }
-  ReleaseReadSnapshot(db);
+  releaseReadSnapshot(db);
   return 0;
 }

@@ -14,12 +14,12 @@
 
 namespace stv {
 
-std::string SessionTimeNow() {
+std::string sessionTimeNow() {
   velk::TimePtr now(VELK_CurrentTime());
-  return TimeToUtcText(now.get());
+  return timeToUtcText(now.get());
 }
 
-std::string SessionUserName() {
+std::string sessionUserName() {
   struct passwd entry {};
   struct passwd *found = nullptr;
   std::vector<char> buffer(16384);
@@ -35,11 +35,11 @@ using namespace stv;
 int STV_DB_GetRollbackSessions(STV_DB *db, STV_SESSIONDESCR_LIST *list) {
   if (!db || !list)
     return VELK_ERROR_INVALID;
-  int rc = RequireOpen(db);
+  int rc = requireOpen(db);
   if (rc < 0)
     return rc;
   sqlite3 *conn = db->conn.get();
-  Statement stmt = Prepare(conn, "SELECT id, time, user, additions, deletions, modifications"
+  Statement stmt = prepare(conn, "SELECT id, time, user, additions, deletions, modifications"
                                  " FROM stv_sessions ORDER BY id");
   if (!stmt)
     return VELK_ERROR_GENERIC;
@@ -47,7 +47,7 @@ int STV_DB_GetRollbackSessions(STV_DB *db, STV_SESSIONDESCR_LIST *list) {
     auto descr = std::make_unique<STV_SESSIONDESCR>();
     descr->sessionId = static_cast<uint32_t>(sqlite3_column_int64(stmt.get(), 0));
     if (const unsigned char *time = sqlite3_column_text(stmt.get(), 1))
-      descr->dateTime.reset(TimeFromUtcText(reinterpret_cast<const char *>(time)));
+      descr->dateTime.reset(timeFromUtcText(reinterpret_cast<const char *>(time)));
     if (const unsigned char *user = sqlite3_column_text(stmt.get(), 2)) {
       descr->hasUserName = true;
       descr->userName = reinterpret_cast<const char *>(user);
@@ -58,19 +58,19 @@ int STV_DB_GetRollbackSessions(STV_DB *db, STV_SESSIONDESCR_LIST *list) {
     STV_SessionDescr_List_Add(descr.release(), list);
   }
   if (rc != SQLITE_DONE)
-    return SqliteError(conn, rc, "Listing change sessions");
+    return sqliteError(conn, rc, "Listing change sessions");
   return 0;
 }
 
 int STV_DB_UndoSession(STV_DB *db, uint32_t sessionId) {
   if (!db)
     return VELK_ERROR_INVALID;
-  int rc = RequireWritable(db);
+  int rc = requireWritable(db);
   if (rc < 0)
     return rc;
   if (db->edit.active) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Cannot undo sessions inside an edit");
     return VELK_ERROR_INVALID;
   }
-  return InTransaction(db, [&] { return UndoSessions(db, sessionId); });
+  return inTransaction(db, [&] { return undoSessions(db, sessionId); });
 }

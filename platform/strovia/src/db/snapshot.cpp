@@ -9,31 +9,31 @@
 
 namespace stv {
 
-int UseReadSnapshot(STV_DB *db) {
+int useReadSnapshot(STV_DB *db) {
   if (db->readHolds == 0 || db->readSnapshot || db->edit.active)
     return 0;
   // A deferred BEGIN takes the snapshot at the first read that follows.
-  int rc = Exec(db->conn.get(), "BEGIN");
+  int rc = exec(db->conn.get(), "BEGIN");
   if (rc == 0)
     db->readSnapshot = true;
   return rc;
 }
 
-void HoldReadSnapshot(STV_DB *db) { ++db->readHolds; }
+void holdReadSnapshot(STV_DB *db) { ++db->readHolds; }
 
-void ReleaseReadSnapshot(STV_DB *db) {
+void releaseReadSnapshot(STV_DB *db) {
   if (db->readHolds > 0 && --db->readHolds == 0)
-    EndReadSnapshot(db);
+    endReadSnapshot(db);
 }
 
-void EndReadSnapshot(STV_DB *db) {
+void endReadSnapshot(STV_DB *db) {
   if (!db->readSnapshot)
     return;
   db->readSnapshot = false;
   // Nothing was written in it: ending it cannot lose anything, whatever SQLite answers.
   sqlite3 *conn = db->conn.get();
-  if (!sqlite3_get_autocommit(conn) && Exec(conn, "COMMIT") < 0 && !sqlite3_get_autocommit(conn))
-    Exec(conn, "ROLLBACK");
+  if (!sqlite3_get_autocommit(conn) && exec(conn, "COMMIT") < 0 && !sqlite3_get_autocommit(conn))
+    exec(conn, "ROLLBACK");
 }
 
 }  // namespace stv
@@ -43,20 +43,20 @@ using namespace stv;
 int STV_DB_BeginRead(STV_DB *db) {
   if (!db)
     return VELK_ERROR_INVALID;
-  int rc = RequireOpen(db);
+  int rc = requireOpen(db);
   if (rc < 0)
     return rc;
-  HoldReadSnapshot(db);
-  rc = UseReadSnapshot(db);
+  holdReadSnapshot(db);
+  rc = useReadSnapshot(db);
   if (rc < 0)
-    ReleaseReadSnapshot(db);
+    releaseReadSnapshot(db);
   return rc;
 }
 
 int STV_DB_EndRead(STV_DB *db) {
   if (!db)
     return VELK_ERROR_INVALID;
-  int rc = RequireOpen(db);
+  int rc = requireOpen(db);
   if (rc < 0)
     return rc;
   // Open queries hold the snapshot too; a reader cannot release more than it took.
@@ -64,6 +64,6 @@ int STV_DB_EndRead(STV_DB *db) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "No read begun");
     return VELK_ERROR_INVALID;
   }
-  ReleaseReadSnapshot(db);
+  releaseReadSnapshot(db);
   return 0;
 }

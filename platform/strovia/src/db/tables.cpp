@@ -14,7 +14,7 @@ namespace stv {
 
 namespace {
 
-const char *SqlTypeOf(int type) {
+const char *sqlTypeOf(int type) {
   switch (type) {
   case STV_DataType_Int:
     return "INTEGER";
@@ -28,41 +28,41 @@ const char *SqlTypeOf(int type) {
 }  // namespace
 
 // Integer columns named "id" or "...id" (any case) are looked up by value and get an index.
-bool IsIdColumn(const ColumnDef &column) {
+bool isIdColumn(const ColumnDef &column) {
   if (column.type != STV_DataType_Int || column.name.size() < 2)
     return false;
-  std::string lower = AsciiLower(column.name);
+  std::string lower = asciiLower(column.name);
   return lower.compare(lower.size() - 2, 2, "id") == 0;
 }
 
-std::string IdIndexName(uint32_t tableId, size_t column) {
-  return DataTableName(tableId) + "_" + ColumnName(column);
+std::string idIndexName(uint32_t tableId, size_t column) {
+  return dataTableName(tableId) + "_" + columnName(column);
 }
 
 namespace {
 
-std::string ColumnsSql(const TableDef &def, const char *firstColumn) {
+std::string columnsSql(const TableDef &def, const char *firstColumn) {
   std::string sql = firstColumn;
   for (size_t i = 0; i < def.columns.size(); ++i)
-    sql += ", " + ColumnName(i) + " " + SqlTypeOf(def.columns[i].type);
+    sql += ", " + columnName(i) + " " + sqlTypeOf(def.columns[i].type);
   return sql;
 }
 
-std::string ColumnList(size_t count) {
+std::string columnList(size_t count) {
   std::string list;
   for (size_t i = 0; i < count; ++i)
-    list += (i ? ", " : "") + ColumnName(i);
+    list += (i ? ", " : "") + columnName(i);
   return list;
 }
 
-int ValidateColumns(const STV_COLUMN_LIST *columns, TableDef &def) {
+int validateColumns(const STV_COLUMN_LIST *columns, TableDef &def) {
   std::set<std::string> names;
   for (STV_COLUMN *column = STV_Column_List_First(columns); column; column = STV_Column_List_Next(column)) {
-    if (!IsKnownDataType(column->type)) {
+    if (!isKnownDataType(column->type)) {
       VELK_LOG_ERROR(STV_LOGDOMAIN, "Column \"%s\" has unknown type %d", column->name.c_str(), column->type);
       return VELK_ERROR_INVALID;
     }
-    if (!column->name.empty() && !names.insert(AsciiLower(column->name)).second) {
+    if (!column->name.empty() && !names.insert(asciiLower(column->name)).second) {
       VELK_LOG_ERROR(STV_LOGDOMAIN, "Column name \"%s\" given twice", column->name.c_str());
       return VELK_ERROR_INVALID;
     }
@@ -71,11 +71,11 @@ int ValidateColumns(const STV_COLUMN_LIST *columns, TableDef &def) {
   return 0;
 }
 
-int StoreTable(sqlite3 *conn, const char *name, TableDef &def) {
-  Statement insertTable = Prepare(conn, "INSERT INTO stv_tables(name, lname) VALUES(?, ?)");
+int storeTable(sqlite3 *conn, const char *name, TableDef &def) {
+  Statement insertTable = prepare(conn, "INSERT INTO stv_tables(name, lname) VALUES(?, ?)");
   if (!insertTable)
     return VELK_ERROR_GENERIC;
-  std::string lname = AsciiLower(name);
+  std::string lname = asciiLower(name);
   sqlite3_bind_text(insertTable.get(), 1, name, -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(insertTable.get(), 2, lname.c_str(), -1, SQLITE_TRANSIENT);
   int rc = sqlite3_step(insertTable.get());
@@ -84,12 +84,12 @@ int StoreTable(sqlite3 *conn, const char *name, TableDef &def) {
     return VELK_ERROR_FOUND;
   }
   if (rc != SQLITE_DONE)
-    return SqliteError(conn, rc, "Creating a table");
+    return sqliteError(conn, rc, "Creating a table");
   def.id = static_cast<uint32_t>(sqlite3_last_insert_rowid(conn));
   def.name = name;
 
   Statement insertColumn =
-      Prepare(conn, "INSERT INTO stv_columns(tab, pos, name, type, size, mutable) VALUES(?,?,?,?,?,?)");
+      prepare(conn, "INSERT INTO stv_columns(tab, pos, name, type, size, mutable) VALUES(?,?,?,?,?,?)");
   if (!insertColumn)
     return VELK_ERROR_GENERIC;
   for (size_t i = 0; i < def.columns.size(); ++i) {
@@ -101,43 +101,43 @@ int StoreTable(sqlite3 *conn, const char *name, TableDef &def) {
     sqlite3_bind_int(insertColumn.get(), 4, column.type);
     sqlite3_bind_int(insertColumn.get(), 5, column.size);
     sqlite3_bind_int(insertColumn.get(), 6, column.isMutable);
-    rc = StepDone(conn, insertColumn, "Creating a table");
+    rc = stepDone(conn, insertColumn, "Creating a table");
     if (rc < 0)
       return rc;
   }
 
-  std::string table = DataTableName(def.id);
-  rc = Exec(conn, "CREATE TABLE " + table + "(" + ColumnsSql(def, "oid INTEGER PRIMARY KEY") + ")");
+  std::string table = dataTableName(def.id);
+  rc = exec(conn, "CREATE TABLE " + table + "(" + columnsSql(def, "oid INTEGER PRIMARY KEY") + ")");
   if (rc == 0)
-    rc = Exec(conn, "CREATE TABLE " + ImageTableName(def.id) + "(" + ColumnsSql(def, "seq INTEGER PRIMARY KEY") + ")");
+    rc = exec(conn, "CREATE TABLE " + imageTableName(def.id) + "(" + columnsSql(def, "seq INTEGER PRIMARY KEY") + ")");
   // Date columns are indexed too, so that a date range reads only the rows inside it.
   for (size_t i = 0; rc == 0 && i < def.columns.size(); ++i)
-    if (IsIdColumn(def.columns[i]) || def.columns[i].type == STV_DataType_Date)
-      rc = Exec(conn, "CREATE INDEX " + IdIndexName(def.id, i) + " ON " + table + "(" + ColumnName(i) + ")");
+    if (isIdColumn(def.columns[i]) || def.columns[i].type == STV_DataType_Date)
+      rc = exec(conn, "CREATE INDEX " + idIndexName(def.id, i) + " ON " + table + "(" + columnName(i) + ")");
   return rc;
 }
 
-int PrepareTable(sqlite3 *conn, OpenTable &table) {
+int prepareTable(sqlite3 *conn, OpenTable &table) {
   const TableDef &def = table.def;
-  std::string name = DataTableName(def.id);
-  std::string columns = ColumnList(def.columns.size());
+  std::string name = dataTableName(def.id);
+  std::string columns = columnList(def.columns.size());
   std::string placeholders;
   std::string assignments;
   for (size_t i = 0; i < def.columns.size(); ++i) {
     placeholders += ", ?";
-    assignments += (i ? ", " : "") + ColumnName(i) + "=?";
+    assignments += (i ? ", " : "") + columnName(i) + "=?";
   }
   std::string withOid = def.columns.empty() ? "oid" : "oid, " + columns;
-  table.insert = Prepare(conn, "INSERT INTO " + name + "(" + withOid + ") VALUES(?" + placeholders + ")");
-  table.select = Prepare(conn, "SELECT " + withOid + " FROM " + name + " WHERE oid=?");
-  table.remove = Prepare(conn, "DELETE FROM " + name + " WHERE oid=?");
-  table.exists = Prepare(conn, "SELECT 1 FROM " + name + " WHERE oid=?");
-  table.saveImage = Prepare(conn, "INSERT INTO " + ImageTableName(def.id) + "(seq" +
+  table.insert = prepare(conn, "INSERT INTO " + name + "(" + withOid + ") VALUES(?" + placeholders + ")");
+  table.select = prepare(conn, "SELECT " + withOid + " FROM " + name + " WHERE oid=?");
+  table.remove = prepare(conn, "DELETE FROM " + name + " WHERE oid=?");
+  table.exists = prepare(conn, "SELECT 1 FROM " + name + " WHERE oid=?");
+  table.saveImage = prepare(conn, "INSERT INTO " + imageTableName(def.id) + "(seq" +
                                       (columns.empty() ? "" : ", " + columns) + ") SELECT ?" +
                                       (columns.empty() ? "" : ", " + columns) + " FROM " + name +
                                       " WHERE oid=?");
   if (!def.columns.empty())
-    table.update = Prepare(conn, "UPDATE " + name + " SET " + assignments + " WHERE oid=?");
+    table.update = prepare(conn, "UPDATE " + name + " SET " + assignments + " WHERE oid=?");
   bool ready = table.insert && table.select && table.remove && table.exists && table.saveImage &&
                (def.columns.empty() || table.update);
   return ready ? 0 : VELK_ERROR_GENERIC;
@@ -145,7 +145,7 @@ int PrepareTable(sqlite3 *conn, OpenTable &table) {
 
 }  // namespace
 
-OpenTable *FindOpenTable(STV_DB *db, uint32_t tableId) {
+OpenTable *findOpenTable(STV_DB *db, uint32_t tableId) {
   auto it = db->tables.find(tableId);
   if (it == db->tables.end()) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Table %u not open", tableId);
@@ -154,15 +154,15 @@ OpenTable *FindOpenTable(STV_DB *db, uint32_t tableId) {
   return it->second.get();
 }
 
-int UsableTable(STV_DB *db, uint32_t tableId, TableUse use, OpenTable *&table) {
-  int rc = use == TableUse::Read ? RequireOpen(db) : RequireEdit(db);
+int usableTable(STV_DB *db, uint32_t tableId, TableUse use, OpenTable *&table) {
+  int rc = use == TableUse::Read ? requireOpen(db) : requireEdit(db);
   if (rc < 0)
     return rc;
-  table = FindOpenTable(db, tableId);
+  table = findOpenTable(db, tableId);
   if (!table)
     return VELK_ERROR_NOT_OPEN;
   if (!table->prepared) {
-    rc = PrepareTable(db->conn.get(), *table);
+    rc = prepareTable(db->conn.get(), *table);
     if (rc < 0)
       return rc;
     table->prepared = true;
@@ -177,24 +177,24 @@ using namespace stv;
 int STV_DB_CreateTable(STV_DB *db, const char *name, uint32_t flags, const STV_COLUMN_LIST *columns) {
   if (!db || !name || !*name || !columns)
     return VELK_ERROR_INVALID;
-  int rc = RequireWritable(db);
+  int rc = requireWritable(db);
   if (rc < 0)
     return rc;
   TableDef def;
-  rc = ValidateColumns(columns, def);
+  rc = validateColumns(columns, def);
   if (rc < 0)
     return rc;
-  return InTransaction(db, [&] { return StoreTable(db->conn.get(), name, def); });
+  return inTransaction(db, [&] { return storeTable(db->conn.get(), name, def); });
 }
 
 int STV_DB_OpenTable(STV_DB *db, const char *name, uint32_t flags, uint32_t *tableId) {
   if (!db || !name || !tableId)
     return VELK_ERROR_INVALID;
-  int rc = RequireOpen(db);
+  int rc = requireOpen(db);
   if (rc < 0)
     return rc;
   uint32_t id = 0;
-  rc = FindTableId(db->conn.get(), name, id);
+  rc = findTableId(db->conn.get(), name, id);
   if (rc < 0) {
     if (rc == VELK_ERROR_NOT_FOUND)
       VELK_LOG_INFO(STV_LOGDOMAIN, "Table \"%s\" does not exist", name);
@@ -204,7 +204,7 @@ int STV_DB_OpenTable(STV_DB *db, const char *name, uint32_t flags, uint32_t *tab
   if (db->tables.count(id))
     return VELK_ERROR_FOUND;
   auto table = std::make_unique<OpenTable>();
-  rc = LoadTableDef(db->conn.get(), id, table->def);
+  rc = loadTableDef(db->conn.get(), id, table->def);
   if (rc < 0)
     return rc;
   db->tables[id] = std::move(table);
@@ -215,7 +215,7 @@ int STV_DB_CloseTable(STV_DB *db, uint32_t tableId, uint32_t flags) {
   if (!db)
     return VELK_ERROR_INVALID;
   OpenTable *table = nullptr;
-  int rc = UsableTable(db, tableId, TableUse::Read, table);
+  int rc = usableTable(db, tableId, TableUse::Read, table);
   if (rc < 0)
     return rc;
   db->tables.erase(tableId);
@@ -223,11 +223,11 @@ int STV_DB_CloseTable(STV_DB *db, uint32_t tableId, uint32_t flags) {
 }
 
 STV_COLUMN_LIST *STV_DB_GetColumnList(STV_DB *db, uint32_t tableId) {
-  if (!db || RequireOpen(db) < 0)
+  if (!db || requireOpen(db) < 0)
     return nullptr;
   TableDef def;
   OpenTable *open = db->tables.count(tableId) ? db->tables[tableId].get() : nullptr;
-  if (!open && LoadTableDef(db->conn.get(), tableId, def) < 0)
+  if (!open && loadTableDef(db->conn.get(), tableId, def) < 0)
     return nullptr;
   const TableDef &source = open ? open->def : def;
   auto list = std::make_unique<STV_COLUMN_LIST>();
@@ -244,10 +244,10 @@ STV_COLUMN_LIST *STV_DB_GetColumnList(STV_DB *db, uint32_t tableId) {
 int STV_DB_GetTableNameList(STV_DB *db, VELK_STRINGLIST *list) {
   if (!db || !list)
     return VELK_ERROR_INVALID;
-  int rc = RequireOpen(db);
+  int rc = requireOpen(db);
   if (rc < 0)
     return rc;
-  Statement stmt = Prepare(db->conn.get(), "SELECT name FROM stv_tables ORDER BY id");
+  Statement stmt = prepare(db->conn.get(), "SELECT name FROM stv_tables ORDER BY id");
   if (!stmt)
     return VELK_ERROR_GENERIC;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
@@ -256,6 +256,6 @@ int STV_DB_GetTableNameList(STV_DB *db, VELK_STRINGLIST *list) {
       return VELK_ERROR_GENERIC;
   }
   if (rc != SQLITE_DONE)
-    return SqliteError(db->conn.get(), rc, "Listing tables");
+    return sqliteError(db->conn.get(), rc, "Listing tables");
   return 0;
 }

@@ -14,16 +14,16 @@ namespace stv {
 
 namespace {
 
-VELK_XMLNODE *AddElement(VELK_XMLNODE *parent, const char *name) {
+VELK_XMLNODE *addElement(VELK_XMLNODE *parent, const char *name) {
   VELK_XMLNODE *element = VELK_XMLNode_new(VELK_XMLNodeTypeTag, name);
   VELK_XMLNode_AddChild(parent, element);
   return element;
 }
 
-void AddColumns(VELK_XMLNODE *table, const TableDef &def) {
-  VELK_XMLNODE *columns = AddElement(table, "columns");
+void addColumns(VELK_XMLNODE *table, const TableDef &def) {
+  VELK_XMLNODE *columns = addElement(table, "columns");
   for (const ColumnDef &column : def.columns) {
-    VELK_XMLNODE *element = AddElement(columns, "column");
+    VELK_XMLNODE *element = addElement(columns, "column");
     if (column.hasName)
       VELK_XMLNode_SetProperty(element, "name", column.name.c_str());
     VELK_XMLNode_SetProperty(element, "type", STV_DataType_toString(column.type));
@@ -32,18 +32,18 @@ void AddColumns(VELK_XMLNODE *table, const TableDef &def) {
 }
 
 // One <object> per row, one <field> per set field in the type's default text form.
-int AddObjects(sqlite3 *conn, VELK_XMLNODE *table, const TableDef &def) {
-  VELK_XMLNODE *objects = AddElement(table, "objects");
+int addObjects(sqlite3 *conn, VELK_XMLNODE *table, const TableDef &def) {
+  VELK_XMLNODE *objects = addElement(table, "objects");
   std::string sql = "SELECT oid";
   for (size_t i = 0; i < def.columns.size(); ++i)
-    sql += ", " + ColumnName(i);
-  Statement stmt = Prepare(conn, sql + " FROM " + DataTableName(def.id) + " ORDER BY oid");
+    sql += ", " + columnName(i);
+  Statement stmt = prepare(conn, sql + " FROM " + dataTableName(def.id) + " ORDER BY oid");
   velk::BufferPtr text(VELK_Buffer_new(nullptr, 256, 0, 1));
   if (!stmt || !text)
     return VELK_ERROR_GENERIC;
   int rc;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    VELK_XMLNODE *object = AddElement(objects, "object");
+    VELK_XMLNODE *object = addElement(objects, "object");
     VELK_XMLNode_SetProperty(object, "id", std::to_string(sqlite3_column_int64(stmt.get(), 0)).c_str());
     stv::ObjectPtr row(STV_Object_new(def.id, 0, static_cast<int>(def.columns.size())));
     for (size_t i = 0; i < def.columns.size(); ++i) {
@@ -66,7 +66,7 @@ int AddObjects(sqlite3 *conn, VELK_XMLNODE *table, const TableDef &def) {
       VELK_Buffer_Reset(text.get());
       if (STV_Object_GetFieldAsStringByType(row.get(), index, def.columns[i].type, nullptr, text.get()) < 0)
         return VELK_ERROR_BAD_DATA;
-      VELK_XMLNODE *field = AddElement(object, "field");
+      VELK_XMLNODE *field = addElement(object, "field");
       if (def.columns[i].hasName)
         VELK_XMLNode_SetProperty(field, "name", def.columns[i].name.c_str());
       if (VELK_Buffer_GetUsedBytes(text.get()) == 0)
@@ -83,7 +83,7 @@ int AddObjects(sqlite3 *conn, VELK_XMLNODE *table, const TableDef &def) {
       VELK_XMLNode_AddChild(field, VELK_XMLNode_new(VELK_XMLNodeTypeData, VELK_Buffer_GetStart(text.get())));
     }
   }
-  return rc == SQLITE_DONE ? 0 : SqliteError(conn, rc, "Exporting objects");
+  return rc == SQLITE_DONE ? 0 : sqliteError(conn, rc, "Exporting objects");
 }
 
 }  // namespace
@@ -93,21 +93,21 @@ int AddObjects(sqlite3 *conn, VELK_XMLNODE *table, const TableDef &def) {
 using namespace stv;
 
 VELK_XMLNODE *STV_Db_ToXml(STV_DB *db) {
-  if (!db || RequireOpen(db) < 0)
+  if (!db || requireOpen(db) < 0)
     return nullptr;
   sqlite3 *conn = db->conn.get();
   std::vector<TableDef> tables;
-  if (ListTables(conn, tables) < 0)
+  if (listTables(conn, tables) < 0)
     return nullptr;
   velk::XmlNodePtr root(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
   VELK_XMLNode_AddHeader(root.get(), VELK_XMLNode_new(VELK_XMLNodeTypeHeader, "xml"));
-  VELK_XMLNODE *database = AddElement(root.get(), "database");
+  VELK_XMLNODE *database = addElement(root.get(), "database");
   for (const TableDef &def : tables) {
-    VELK_XMLNODE *table = AddElement(database, "table");
+    VELK_XMLNODE *table = addElement(database, "table");
     VELK_XMLNode_SetProperty(table, "name", def.name.c_str());
     VELK_XMLNode_SetProperty(table, "id", std::to_string(def.id).c_str());
-    AddColumns(table, def);
-    if (AddObjects(conn, table, def) < 0) {
+    addColumns(table, def);
+    if (addObjects(conn, table, def) < 0) {
       VELK_LOG_ERROR(STV_LOGDOMAIN, "Cannot export table \"%s\"", def.name.c_str());
       return nullptr;
     }

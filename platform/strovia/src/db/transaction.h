@@ -4,29 +4,29 @@
 
 namespace stv {
 
-template <typename Fn> int RunInTransaction(sqlite3 *conn, Fn fn) {
-  int rc = Exec(conn, "BEGIN IMMEDIATE");
+template <typename Fn> int runInTransaction(sqlite3 *conn, Fn fn) {
+  int rc = exec(conn, "BEGIN IMMEDIATE");
   if (rc < 0)
     return rc;
   rc = fn();
   if (rc >= 0) {
-    int commit = Exec(conn, "COMMIT");
+    int commit = exec(conn, "COMMIT");
     if (commit == 0)
       return rc;
     rc = commit;
   }
   if (!sqlite3_get_autocommit(conn))
-    Exec(conn, "ROLLBACK");
+    exec(conn, "ROLLBACK");
   return rc;
 }
 
 // Inside an open edit the work joins the edit's transaction; outside, a read snapshot
 // gives way to the work's own transaction.
-template <typename Fn> int InTransaction(STV_DB *db, Fn fn) {
+template <typename Fn> int inTransaction(STV_DB *db, Fn fn) {
   if (db->edit.active)
     return fn();
-  EndReadSnapshot(db);
-  return RunInTransaction(db->conn.get(), fn);
+  endReadSnapshot(db);
+  return runInTransaction(db->conn.get(), fn);
 }
 
 }  // namespace stv

@@ -24,42 +24,42 @@ const std::vector<SqlColumn> kUserColumns = {
 const std::vector<SqlColumn> kGroupColumns = {
     {"groupId", STV_DataType_Int}, {"groupName", STV_DataType_String}, {"permissions", STV_DataType_Int}};
 
-int RequireUserDb(STV_DB *db) {
-  int rc = RequireOpen(db);
-  if (rc == 0 && !HasUserSchema(db->conn.get())) {
+int requireUserDb(STV_DB *db) {
+  int rc = requireOpen(db);
+  if (rc == 0 && !hasUserSchema(db->conn.get())) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Database holds no users and groups");
     rc = VELK_ERROR_NOT_AVAILABLE;
   }
   return rc;
 }
 
-void BindOptionalText(sqlite3_stmt *stmt, int slot, bool present, const std::string &text) {
+void bindOptionalText(sqlite3_stmt *stmt, int slot, bool present, const std::string &text) {
   if (present)
     sqlite3_bind_text(stmt, slot, text.c_str(), -1, SQLITE_TRANSIENT);
   else
     sqlite3_bind_null(stmt, slot);
 }
 
-void BindDate(sqlite3_stmt *stmt, int slot, const VELK_DATE *date) {
-  BindOptionalText(stmt, slot, date != nullptr, date ? VELK_Date_GetString(date) : "");
+void bindDate(sqlite3_stmt *stmt, int slot, const VELK_DATE *date) {
+  bindOptionalText(stmt, slot, date != nullptr, date ? VELK_Date_GetString(date) : "");
 }
 
-std::string ColumnText(sqlite3_stmt *stmt, int col, bool &present) {
+std::string columnText(sqlite3_stmt *stmt, int col, bool &present) {
   const unsigned char *text = sqlite3_column_text(stmt, col);
   present = text != nullptr;
   return text ? reinterpret_cast<const char *>(text) : "";
 }
 
-velk::DatePtr ColumnDate(sqlite3_stmt *stmt, int col) {
+velk::DatePtr columnDate(sqlite3_stmt *stmt, int col) {
   const unsigned char *text = sqlite3_column_text(stmt, col);
   return velk::DatePtr(text ? VELK_Date_fromString(reinterpret_cast<const char *>(text)) : nullptr);
 }
 
 // Inserts a row whose bindings bind() sets, then copies the new oid into c0.
-template <typename Bind> int InsertNamed(STV_DB *db, const char *table, const std::string &sql, const char *name,
+template <typename Bind> int insertNamed(STV_DB *db, const char *table, const std::string &sql, const char *name,
                                          Bind bind, uint32_t &id) {
   sqlite3 *conn = db->conn.get();
-  Statement stmt = Prepare(conn, sql);
+  Statement stmt = prepare(conn, sql);
   if (!stmt)
     return VELK_ERROR_GENERIC;
   bind(stmt.get());
@@ -69,9 +69,9 @@ template <typename Bind> int InsertNamed(STV_DB *db, const char *table, const st
     return VELK_ERROR_FOUND;
   }
   if (rc != SQLITE_DONE)
-    return SqliteError(conn, rc, "Adding a user or group");
+    return sqliteError(conn, rc, "Adding a user or group");
   int64_t oid = sqlite3_last_insert_rowid(conn);
-  rc = Exec(conn, std::string("UPDATE ") + table + " SET c0=oid WHERE oid=" + std::to_string(oid));
+  rc = exec(conn, std::string("UPDATE ") + table + " SET c0=oid WHERE oid=" + std::to_string(oid));
   if (rc == 0)
     id = static_cast<uint32_t>(oid);
   return rc;
@@ -82,10 +82,10 @@ template <typename Read> int SelectWithExpr(STV_DB *db, const char *table, const
                                             const std::vector<SqlColumn> &fields, const char *expr, Read read) {
   std::string where;
   std::vector<SqlParam> params;
-  if (expr && QueryToSql(expr, fields, where, params) < 0)
+  if (expr && queryToSql(expr, fields, where, params) < 0)
     return VELK_ERROR_BAD_DATA;
   sqlite3 *conn = db->conn.get();
-  Statement stmt = Prepare(conn, "SELECT " + columns + " FROM " + table + (where.empty() ? "" : " WHERE " + where) +
+  Statement stmt = prepare(conn, "SELECT " + columns + " FROM " + table + (where.empty() ? "" : " WHERE " + where) +
                                      " ORDER BY oid");
   if (!stmt)
     return VELK_ERROR_GENERIC;
@@ -99,32 +99,32 @@ template <typename Read> int SelectWithExpr(STV_DB *db, const char *table, const
   int rc;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
     read(stmt.get());
-  return rc == SQLITE_DONE ? 0 : SqliteError(conn, rc, "Reading users and groups");
+  return rc == SQLITE_DONE ? 0 : sqliteError(conn, rc, "Reading users and groups");
 }
 
 const char kGroupColumnsSql[] = "oid, c1, c2";
 const char kUserColumnsSql[] = "oid, c1, c2, c3, c4, c5, c6, c7, c8, c9, c10";
 
-std::unique_ptr<STV_GROUP> GroupFromRow(sqlite3_stmt *stmt) {
+std::unique_ptr<STV_GROUP> groupFromRow(sqlite3_stmt *stmt) {
   auto group = std::make_unique<STV_GROUP>();
   group->id = static_cast<uint32_t>(sqlite3_column_int64(stmt, 0));
-  group->name = ColumnText(stmt, 1, group->hasName);
+  group->name = columnText(stmt, 1, group->hasName);
   group->permissions = static_cast<uint32_t>(sqlite3_column_int64(stmt, 2));
   return group;
 }
 
-std::unique_ptr<STV_USER> UserFromRow(sqlite3_stmt *stmt) {
+std::unique_ptr<STV_USER> userFromRow(sqlite3_stmt *stmt) {
   auto user = std::make_unique<STV_USER>();
   user->id = static_cast<uint32_t>(sqlite3_column_int64(stmt, 0));
-  user->name = ColumnText(stmt, 1, user->hasName);
-  user->passwordHash = ColumnText(stmt, 2, user->hasPasswordHash);
+  user->name = columnText(stmt, 1, user->hasName);
+  user->passwordHash = columnText(stmt, 2, user->hasPasswordHash);
   user->maxBadLogins = sqlite3_column_int(stmt, 3);
   user->primaryGroupId = static_cast<uint32_t>(sqlite3_column_int64(stmt, 4));
   user->secondaryGroupId = static_cast<uint32_t>(sqlite3_column_int64(stmt, 5));
   user->tertiaryGroupId = static_cast<uint32_t>(sqlite3_column_int64(stmt, 6));
-  user->creationDate = ColumnDate(stmt, 7);
-  user->validFrom = ColumnDate(stmt, 8);
-  user->validUntil = ColumnDate(stmt, 9);
+  user->creationDate = columnDate(stmt, 7);
+  user->validFrom = columnDate(stmt, 8);
+  user->validUntil = columnDate(stmt, 9);
   user->permissions = static_cast<uint32_t>(sqlite3_column_int64(stmt, 10));
   return user;
 }
@@ -139,32 +139,32 @@ int STV_UserDb_Extend(STV_DB *db) {
   if (!db)
     return VELK_ERROR_INVALID;
   db->userDb = true;
-  if (db->conn && !db->readOnly && !HasUserSchema(db->conn.get()))
-    return InTransaction(db, [&] { return EnsureUserSchema(db->conn.get()); });
+  if (db->conn && !db->readOnly && !hasUserSchema(db->conn.get()))
+    return inTransaction(db, [&] { return ensureUserSchema(db->conn.get()); });
   return 0;
 }
 
 int STV_UserDb_IsUserDb(STV_DB *db) {
   if (!db)
     return VELK_ERROR_INVALID;
-  int rc = RequireOpen(db);
+  int rc = requireOpen(db);
   if (rc < 0)
     return rc;
-  return HasUserSchema(db->conn.get()) ? 1 : 0;
+  return hasUserSchema(db->conn.get()) ? 1 : 0;
 }
 
 int STV_UserDb_AddGroup(STV_DB *db, STV_GROUP *group) {
   if (!db || !group || !group->hasName || group->name.empty())
     return VELK_ERROR_INVALID;
-  int rc = RequireEdit(db);
+  int rc = requireEdit(db);
   if (rc == 0)
-    rc = RequireUserDb(db);
+    rc = requireUserDb(db);
   if (rc < 0)
     return rc;
-  return InsertNamed(
+  return insertNamed(
       db, "stv_groups", "INSERT INTO stv_groups(lname, c1, c2) VALUES(?,?,?)", group->name.c_str(),
       [&](sqlite3_stmt *stmt) {
-        sqlite3_bind_text(stmt, 1, AsciiLower(group->name).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 1, asciiLower(group->name).c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(stmt, 2, group->name.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(stmt, 3, group->permissions);
       },
@@ -174,57 +174,57 @@ int STV_UserDb_AddGroup(STV_DB *db, STV_GROUP *group) {
 int STV_UserDb_AddUser(STV_DB *db, STV_USER *user) {
   if (!db || !user || !user->hasName || user->name.empty())
     return VELK_ERROR_INVALID;
-  int rc = RequireEdit(db);
+  int rc = requireEdit(db);
   if (rc == 0)
-    rc = RequireUserDb(db);
+    rc = requireUserDb(db);
   if (rc < 0)
     return rc;
-  return InsertNamed(
+  return insertNamed(
       db, "stv_users",
       "INSERT INTO stv_users(lname, c1, c2, c3, c4, c5, c6, c7, c8, c9, c10) VALUES(?,?,?,?,?,?,?,?,?,?,?)",
       user->name.c_str(),
       [&](sqlite3_stmt *stmt) {
-        sqlite3_bind_text(stmt, 1, AsciiLower(user->name).c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 1, asciiLower(user->name).c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(stmt, 2, user->name.c_str(), -1, SQLITE_TRANSIENT);
-        BindOptionalText(stmt, 3, user->hasPasswordHash, user->passwordHash);
+        bindOptionalText(stmt, 3, user->hasPasswordHash, user->passwordHash);
         sqlite3_bind_int(stmt, 4, user->maxBadLogins);
         sqlite3_bind_int64(stmt, 5, user->primaryGroupId);
         sqlite3_bind_int64(stmt, 6, user->secondaryGroupId);
         sqlite3_bind_int64(stmt, 7, user->tertiaryGroupId);
-        BindDate(stmt, 8, user->creationDate.get());
-        BindDate(stmt, 9, user->validFrom.get());
-        BindDate(stmt, 10, user->validUntil.get());
+        bindDate(stmt, 8, user->creationDate.get());
+        bindDate(stmt, 9, user->validFrom.get());
+        bindDate(stmt, 10, user->validUntil.get());
         sqlite3_bind_int64(stmt, 11, user->permissions);
       },
       user->id);
 }
 
 STV_GROUP *STV_UserDb_ReadGroupByName(STV_DB *db, const char *name) {
-  if (!db || !name || RequireUserDb(db) < 0)
+  if (!db || !name || requireUserDb(db) < 0)
     return nullptr;
-  Statement stmt = Prepare(db->conn.get(), std::string("SELECT ") + kGroupColumnsSql + " FROM stv_groups WHERE lname=?");
+  Statement stmt = prepare(db->conn.get(), std::string("SELECT ") + kGroupColumnsSql + " FROM stv_groups WHERE lname=?");
   if (!stmt)
     return nullptr;
-  sqlite3_bind_text(stmt.get(), 1, AsciiLower(name).c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(stmt.get(), 1, asciiLower(name).c_str(), -1, SQLITE_TRANSIENT);
   if (sqlite3_step(stmt.get()) != SQLITE_ROW)
     return nullptr;
-  return GroupFromRow(stmt.get()).release();
+  return groupFromRow(stmt.get()).release();
 }
 
 STV_GROUP_LIST *STV_UserDb_ReadGroupsWithExpr(STV_DB *db, const char *expr) {
-  if (!db || RequireUserDb(db) < 0)
+  if (!db || requireUserDb(db) < 0)
     return nullptr;
   auto list = std::make_unique<STV_GROUP_LIST>();
   int rc = SelectWithExpr(db, "stv_groups", kGroupColumnsSql, kGroupColumns, expr,
-                          [&](sqlite3_stmt *stmt) { list->groups.add(GroupFromRow(stmt)); });
+                          [&](sqlite3_stmt *stmt) { list->groups.add(groupFromRow(stmt)); });
   return rc < 0 ? nullptr : list.release();
 }
 
 STV_USER_LIST *STV_UserDb_ReadUsersWithExpr(STV_DB *db, const char *expr) {
-  if (!db || RequireUserDb(db) < 0)
+  if (!db || requireUserDb(db) < 0)
     return nullptr;
   auto list = std::make_unique<STV_USER_LIST>();
   int rc = SelectWithExpr(db, "stv_users", kUserColumnsSql, kUserColumns, expr,
-                          [&](sqlite3_stmt *stmt) { list->users.add(UserFromRow(stmt)); });
+                          [&](sqlite3_stmt *stmt) { list->users.add(userFromRow(stmt)); });
   return rc < 0 ? nullptr : list.release();
 }

@@ -8,7 +8,7 @@
 
 namespace stv {
 
-bool ParseInt64(const std::string &text, int64_t &value) {
+bool parseInt64(const std::string &text, int64_t &value) {
   if (text.empty())
     return false;
   errno = 0;
@@ -23,7 +23,7 @@ bool ParseInt64(const std::string &text, int64_t &value) {
 }  // namespace stv
 
 using stv::Field;
-using stv::FieldAt;
+using stv::fieldAt;
 
 STV_OBJECT *STV_Object_new(uint32_t tableId, uint32_t objectId, int fieldCount) {
   if (fieldCount < 0)
@@ -49,12 +49,12 @@ int STV_Object_GetFieldCount(const STV_OBJECT *object) {
 }
 
 int STV_Object_IsFieldSet(const STV_OBJECT *object, int index) {
-  const Field *field = FieldAt(object, index);
+  const Field *field = fieldAt(object, index);
   return field && field->kind != Field::Unset;
 }
 
 int STV_Object_ClearField(STV_OBJECT *object, int index) {
-  Field *field = FieldAt(object, index);
+  Field *field = fieldAt(object, index);
   if (!field)
     return VELK_ERROR_INVALID;
   field->clear();
@@ -62,7 +62,7 @@ int STV_Object_ClearField(STV_OBJECT *object, int index) {
 }
 
 int STV_Object_SetFieldInt64(STV_OBJECT *object, int index, int64_t value) {
-  Field *field = FieldAt(object, index);
+  Field *field = fieldAt(object, index);
   if (!field)
     return VELK_ERROR_INVALID;
   field->setInt(value);
@@ -70,7 +70,7 @@ int STV_Object_SetFieldInt64(STV_OBJECT *object, int index, int64_t value) {
 }
 
 int STV_Object_GetFieldInt64(const STV_OBJECT *object, int index, int64_t *value) {
-  const Field *field = FieldAt(object, index);
+  const Field *field = fieldAt(object, index);
   if (!field || !value)
     return VELK_ERROR_INVALID;
   switch (field->kind) {
@@ -81,7 +81,7 @@ int STV_Object_GetFieldInt64(const STV_OBJECT *object, int index, int64_t *value
     *value = field->i;
     return 0;
   case Field::Text:
-    return stv::ParseInt64(field->bytes, *value) ? 0 : VELK_ERROR_BAD_DATA;
+    return stv::parseInt64(field->bytes, *value) ? 0 : VELK_ERROR_BAD_DATA;
   case Field::Blob:
     break;
   }
@@ -89,7 +89,7 @@ int STV_Object_GetFieldInt64(const STV_OBJECT *object, int index, int64_t *value
 }
 
 int STV_Object_SetFieldString(STV_OBJECT *object, int index, const char *text) {
-  Field *field = FieldAt(object, index);
+  Field *field = fieldAt(object, index);
   if (!field)
     return VELK_ERROR_INVALID;
   if (text)
@@ -100,7 +100,7 @@ int STV_Object_SetFieldString(STV_OBJECT *object, int index, const char *text) {
 }
 
 int STV_Object_GetFieldString(const STV_OBJECT *object, int index, const char **text) {
-  const Field *field = FieldAt(object, index);
+  const Field *field = fieldAt(object, index);
   if (!field || !text)
     return VELK_ERROR_INVALID;
   switch (field->kind) {
@@ -120,7 +120,7 @@ int STV_Object_GetFieldString(const STV_OBJECT *object, int index, const char **
 }
 
 int STV_Object_SetField(STV_OBJECT *object, int index, const void *bytes, uint32_t len) {
-  Field *field = FieldAt(object, index);
+  Field *field = fieldAt(object, index);
   if (!field)
     return VELK_ERROR_INVALID;
   if (bytes)
@@ -131,7 +131,7 @@ int STV_Object_SetField(STV_OBJECT *object, int index, const void *bytes, uint32
 }
 
 int STV_Object_GetField(const STV_OBJECT *object, int index, const void **bytes, uint32_t *len) {
-  const Field *field = FieldAt(object, index);
+  const Field *field = fieldAt(object, index);
   if (!field || !bytes || !len)
     return VELK_ERROR_INVALID;
   if (field->kind == Field::Unset) {

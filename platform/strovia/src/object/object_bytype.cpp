@@ -17,21 +17,21 @@
 #include <velkano/holders.h>
 
 using stv::Field;
-using stv::FieldAt;
+using stv::fieldAt;
 
 namespace stv {
-const std::string *FieldText(const Field &field);
-std::string ValueText(const STV_VALUE *value);
+const std::string *fieldText(const Field &field);
+std::string valueText(const STV_VALUE *value);
 }  // namespace stv
 
 namespace {
 
-velk::BufferPtr NewBuffer() { return velk::BufferPtr(VELK_Buffer_new(nullptr, 64, 0, 1)); }
+velk::BufferPtr newBuffer() { return velk::BufferPtr(VELK_Buffer_new(nullptr, 64, 0, 1)); }
 
-bool IsHexFormat(const char *format) { return !format || std::strcmp(format, "hex") == 0; }
+bool isHexFormat(const char *format) { return !format || std::strcmp(format, "hex") == 0; }
 
 // The stored text of a field set from text of a type; false when text does not fit.
-bool StoredText(int type, const char *text, const char *format, std::string &stored) {
+bool storedText(int type, const char *text, const char *format, std::string &stored) {
   switch (type) {
   case STV_DataType_Date: {
     velk::DatePtr date(format ? VELK_Date_fromStringWithTemplate(text, format) : VELK_Date_fromString(text));
@@ -41,17 +41,17 @@ bool StoredText(int type, const char *text, const char *format, std::string &sto
     return true;
   }
   case STV_DataType_Timestamp: {
-    velk::TimePtr ti(format ? VELK_Time_fromString(text, format) : stv::TimeFromUtcText(text));
+    velk::TimePtr ti(format ? VELK_Time_fromString(text, format) : stv::timeFromUtcText(text));
     if (!ti)
       return false;
-    stored = stv::TimeToUtcText(ti.get());
+    stored = stv::timeToUtcText(ti.get());
     return !stored.empty();
   }
   case STV_DataType_Value: {
     stv::ValuePtr value(STV_Value_fromString(text));
     if (!value)
       return false;
-    stored = stv::ValueText(value.get());
+    stored = stv::valueText(value.get());
     return !stored.empty();
   }
   default:
@@ -62,7 +62,7 @@ bool StoredText(int type, const char *text, const char *format, std::string &sto
 
 // Appends a field's text in a date, time or value form; the stored text when no format
 // applies or the text cannot be read as that type.
-int AppendTyped(const std::string &text, int type, const char *format, VELK_BUFFER *buf) {
+int appendTyped(const std::string &text, int type, const char *format, VELK_BUFFER *buf) {
   if (type == STV_DataType_Date && format) {
     velk::DatePtr date(VELK_Date_fromString(text.c_str()));
     if (!date)
@@ -70,7 +70,7 @@ int AppendTyped(const std::string &text, int type, const char *format, VELK_BUFF
     return VELK_Date_toStringWithTemplate(date.get(), format, buf);
   }
   if (type == STV_DataType_Timestamp && format) {
-    velk::TimePtr ti(stv::TimeFromUtcText(text));
+    velk::TimePtr ti(stv::timeFromUtcText(text));
     if (!ti)
       return VELK_ERROR_BAD_DATA;
     return VELK_Time_toString(ti.get(), format, buf);
@@ -87,7 +87,7 @@ int AppendTyped(const std::string &text, int type, const char *format, VELK_BUFF
 
 int STV_Object_SetFieldFromStringByType(STV_OBJECT *object, int index, int type, const char *text,
                                         const char *format) {
-  Field *field = FieldAt(object, index);
+  Field *field = fieldAt(object, index);
   if (!field)
     return VELK_ERROR_INVALID;
   if (!text) {
@@ -97,15 +97,15 @@ int STV_Object_SetFieldFromStringByType(STV_OBJECT *object, int index, int type,
   switch (type) {
   case STV_DataType_Int: {
     int64_t value = 0;
-    if (!stv::ParseInt64(text, value))
+    if (!stv::parseInt64(text, value))
       return VELK_ERROR_BAD_DATA;
     field->setInt(value);
     return 0;
   }
   case STV_DataType_Binary: {
-    if (!IsHexFormat(format))
+    if (!isHexFormat(format))
       return VELK_ERROR_INVALID;
-    velk::BufferPtr bytes = NewBuffer();
+    velk::BufferPtr bytes = newBuffer();
     if (!bytes)
       return VELK_ERROR_GENERIC;
     if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)
@@ -118,7 +118,7 @@ int STV_Object_SetFieldFromStringByType(STV_OBJECT *object, int index, int type,
   case STV_DataType_Timestamp:
   case STV_DataType_Value: {
     std::string stored;
-    if (!StoredText(type, text, format, stored))
+    if (!storedText(type, text, format, stored))
       return VELK_ERROR_BAD_DATA;
     field->setText(stored);
     return 0;
@@ -130,7 +130,7 @@ int STV_Object_SetFieldFromStringByType(STV_OBJECT *object, int index, int type,
 
 int STV_Object_GetFieldAsStringByType(const STV_OBJECT *object, int index, int type, const char *format,
                                       VELK_BUFFER *buf) {
-  const Field *field = FieldAt(object, index);
+  const Field *field = fieldAt(object, index);
   if (!field || !buf)
     return VELK_ERROR_INVALID;
   if (field->kind == Field::Unset)
@@ -142,7 +142,7 @@ int STV_Object_GetFieldAsStringByType(const STV_OBJECT *object, int index, int t
     return rc < 0 ? rc : VELK_Buffer_AppendString(buf, std::to_string(value).c_str());
   }
   case STV_DataType_Binary:
-    if (!IsHexFormat(format))
+    if (!isHexFormat(format))
       return VELK_ERROR_INVALID;
     if (field->kind == Field::Int)
       return VELK_ERROR_BAD_DATA;
@@ -153,10 +153,10 @@ int STV_Object_GetFieldAsStringByType(const STV_OBJECT *object, int index, int t
   case STV_DataType_Date:
   case STV_DataType_Timestamp:
   case STV_DataType_Value: {
-    const std::string *text = stv::FieldText(*field);
+    const std::string *text = stv::fieldText(*field);
     if (!text)
       return VELK_ERROR_BAD_DATA;
-    return AppendTyped(*text, type, format, buf);
+    return appendTyped(*text, type, format, buf);
   }
   default:
     return VELK_ERROR_INVALID;

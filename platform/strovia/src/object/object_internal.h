@@ -48,16 +48,16 @@ struct STV_OBJECT {
 
 namespace stv {
 // The field at index, or nullptr for a bad index.
-inline Field *FieldAt(STV_OBJECT *object, int index) {
+inline Field *fieldAt(STV_OBJECT *object, int index) {
   if (!object || index < 0 || static_cast<size_t>(index) >= object->fields.size())
     return nullptr;
   return &object->fields[static_cast<size_t>(index)];
 }
-inline const Field *FieldAt(const STV_OBJECT *object, int index) {
-  return FieldAt(const_cast<STV_OBJECT *>(object), index);
+inline const Field *fieldAt(const STV_OBJECT *object, int index) {
+  return fieldAt(const_cast<STV_OBJECT *>(object), index);
 }
 // Reads a whole decimal integer (optional sign); false when text is none.
-bool ParseInt64(const std::string &text, int64_t &value);
+bool parseInt64(const std::string &text, int64_t &value);
 }  // namespace stv
 
 #endif

@@ -14,12 +14,12 @@
 #include <velkano/holders.h>
 
 using stv::Field;
-using stv::FieldAt;
+using stv::fieldAt;
 
 namespace stv {
 
 // The field's text (decimal for integers), or nullptr when it has none.
-const std::string *FieldText(const Field &field) {
+const std::string *fieldText(const Field &field) {
   if (field.kind == Field::Int) {
     field.shown = std::to_string(field.i);
     return &field.shown;
@@ -28,7 +28,7 @@ const std::string *FieldText(const Field &field) {
 }
 
 // Exact text of a value, "" on failure.
-std::string ValueText(const STV_VALUE *value) {
+std::string valueText(const STV_VALUE *value) {
   velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
   if (!buf || STV_Value_toString(value, buf.get()) < 0)
     return "";
@@ -38,7 +38,7 @@ std::string ValueText(const STV_VALUE *value) {
 }  // namespace stv
 
 int STV_Object_SetFieldDate(STV_OBJECT *object, int index, const VELK_DATE *date) {
-  Field *field = FieldAt(object, index);
+  Field *field = fieldAt(object, index);
   if (!field)
     return VELK_ERROR_INVALID;
   if (!date) {
@@ -50,35 +50,35 @@ int STV_Object_SetFieldDate(STV_OBJECT *object, int index, const VELK_DATE *date
 }
 
 int STV_Object_SetFieldValueText(STV_OBJECT *object, int index, const char *text) {
-  Field *field = FieldAt(object, index);
+  Field *field = fieldAt(object, index);
   if (!field || !text)
     return VELK_ERROR_INVALID;
-  if (stv::IsExactDecimalText(text)) {
+  if (stv::isExactDecimalText(text)) {
     field->setText(text);
     return 0;
   }
   stv::Mpq q;
-  if (!stv::ParseValueText(text, q.q))
+  if (!stv::parseValueText(text, q.q))
     return VELK_ERROR_BAD_DATA;
-  field->setText(stv::ValueToExactText(q.q));
+  field->setText(stv::valueToExactText(q.q));
   return 0;
 }
 
 VELK_DATE *STV_Object_GetFieldDate(const STV_OBJECT *object, int index) {
-  const Field *field = FieldAt(object, index);
-  const std::string *text = field ? stv::FieldText(*field) : nullptr;
+  const Field *field = fieldAt(object, index);
+  const std::string *text = field ? stv::fieldText(*field) : nullptr;
   return text ? VELK_Date_fromString(text->c_str()) : nullptr;
 }
 
 int STV_Object_SetFieldTimestamp(STV_OBJECT *object, int index, const VELK_TIME *ti) {
-  Field *field = FieldAt(object, index);
+  Field *field = fieldAt(object, index);
   if (!field)
     return VELK_ERROR_INVALID;
   if (!ti) {
     field->clear();
     return 0;
   }
-  std::string text = stv::TimeToUtcText(ti);
+  std::string text = stv::timeToUtcText(ti);
   if (text.empty())
     return VELK_ERROR_BAD_DATA;
   field->setText(text);
@@ -86,20 +86,20 @@ int STV_Object_SetFieldTimestamp(STV_OBJECT *object, int index, const VELK_TIME 
 }
 
 VELK_TIME *STV_Object_GetFieldTimestamp(const STV_OBJECT *object, int index) {
-  const Field *field = FieldAt(object, index);
-  const std::string *text = field ? stv::FieldText(*field) : nullptr;
-  return text ? stv::TimeFromUtcText(*text) : nullptr;
+  const Field *field = fieldAt(object, index);
+  const std::string *text = field ? stv::fieldText(*field) : nullptr;
+  return text ? stv::timeFromUtcText(*text) : nullptr;
 }
 
 int STV_Object_SetFieldValue(STV_OBJECT *object, int index, const STV_VALUE *value) {
-  Field *field = FieldAt(object, index);
+  Field *field = fieldAt(object, index);
   if (!field)
     return VELK_ERROR_INVALID;
   if (!value) {
     field->clear();
     return 0;
   }
-  std::string text = stv::ValueText(value);
+  std::string text = stv::valueText(value);
   if (text.empty())
     return VELK_ERROR_BAD_DATA;
   field->setText(text);
@@ -107,7 +107,7 @@ int STV_Object_SetFieldValue(STV_OBJECT *object, int index, const STV_VALUE *val
 }
 
 STV_VALUE *STV_Object_GetFieldValue(const STV_OBJECT *object, int index) {
-  const Field *field = FieldAt(object, index);
-  const std::string *text = field ? stv::FieldText(*field) : nullptr;
+  const Field *field = fieldAt(object, index);
+  const std::string *text = field ? stv::fieldText(*field) : nullptr;
   return text ? STV_Value_fromString(text->c_str()) : nullptr;
 }

@@ -35,7 +35,7 @@ Token makeOperator(Op op, size_t offset) {
 
 }  // namespace
 
-Token Lexer::Next() {
+Token Lexer::next() {
   while (isBlank(text_[pos_]))
     pos_++;
   size_t start = pos_;

@@ -19,7 +19,7 @@ class Lexer {
 public:
   explicit Lexer(const char *text) : text_(text) {}
   // The next token; Bad with a message for a text that is no token.
-  Token Next();
+  Token next();
 
 private:
   Token operatorWord(size_t start);

@@ -15,13 +15,13 @@ char foldAscii(char c) {
 
 }  // namespace
 
-bool TextContains(const char *text, size_t textLen, const char *needle, size_t needleLen) {
+bool textContains(const char *text, size_t textLen, const char *needle, size_t needleLen) {
   const char *end = text + textLen;
   auto equalFolded = [](char a, char b) { return foldAscii(a) == foldAscii(b); };
   return std::search(text, end, needle, needle + needleLen, equalFolded) != end || needleLen == 0;
 }
 
-bool TextMatches(const char *text, const char *pattern) {
+bool textMatches(const char *text, const char *pattern) {
   return VELK_Text_ComparePattern(text, pattern, 0) >= 0;
 }
 

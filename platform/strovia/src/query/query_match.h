@@ -5,8 +5,8 @@
 namespace stv::query {
 
 // True when needle occurs in text, ASCII letters compared without regard to case.
-bool TextContains(const char *text, size_t textLen, const char *needle, size_t needleLen);
+bool textContains(const char *text, size_t textLen, const char *needle, size_t needleLen);
 // True when the whole text matches pattern ("*" any run, "?" one byte), ASCII case ignored.
-bool TextMatches(const char *text, const char *pattern);
+bool textMatches(const char *text, const char *pattern);
 
 }  // namespace stv::query

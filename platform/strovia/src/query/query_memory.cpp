@@ -27,7 +27,7 @@ struct STV_QUERY_EXPR {
   velk::DatePtr date;
   stv::ValuePtr value;
 
-  void Clear() {
+  void clear() {
     hasInt = false;
     intValue = 0;
     hasText = false;
@@ -85,9 +85,9 @@ bool textHolds(const Node &node, const std::string &text) {
   switch (node.op) {
   case Op::Truth: return !text.empty();
   case Op::Contains:
-    return stv::query::TextContains(text.data(), text.size(), node.textOperand.data(),
+    return stv::query::textContains(text.data(), text.size(), node.textOperand.data(),
                                     node.textOperand.size());
-  case Op::Matches: return stv::query::TextMatches(text.c_str(), node.textOperand.c_str());
+  case Op::Matches: return stv::query::textMatches(text.c_str(), node.textOperand.c_str());
   default: return relationalHolds(node.op, compareBytes(text, node.textOperand));
   }
 }
@@ -188,9 +188,9 @@ int STV_Query_SetString(STV_QUERY *query, const char *text) {
     return true;
   };
   std::string error;
-  int rc = stv::query::Parse(text, resolve, query->root, error);
+  int rc = stv::query::parse(text, resolve, query->root, error);
   if (rc < 0) {
-    VELK_LOG_ERROR(STV_LOGDOMAIN, "Bad query [%s]: %s", stv::query::TextForLog(text).c_str(),
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Bad query [%s]: %s", stv::query::textForLog(text).c_str(),
                    error.c_str());
     forgetExprs(query);
   }
@@ -202,7 +202,7 @@ int STV_Query_Calculate(STV_QUERY *query, void *record) {
     return VELK_ERROR_INVALID;
   for (STV_QUERY_EXPR *expr : query->used) {
     // Emptied first, so that nothing of an earlier record can leak into this one.
-    expr->Clear();
+    expr->clear();
     int rc = query->getFieldDataFn(query->userData, expr, record);
     if (rc < 0)
       return rc;

@@ -66,7 +66,7 @@ public:
     advance();
   }
 
-  std::unique_ptr<Node> ParseAll() {
+  std::unique_ptr<Node> parseAll() {
     std::unique_ptr<Node> root = parseJoined(Token::Kind::Or, 0);
     if (token_.kind != Token::Kind::End)
       fail("\"&&\", \"||\" or the end expected");
@@ -80,7 +80,7 @@ private:
     throw ParseError{token_.offset, message};
   }
 
-  void advance() { token_ = lexer_.Next(); }
+  void advance() { token_ = lexer_.next(); }
 
   // A chain of operands joined by one joiner; "||" binds weaker than "&&". Nested groups
   // of the same joiner are merged so that evaluation depth stays with the parentheses.
@@ -197,7 +197,7 @@ private:
 
 }  // namespace
 
-std::string TextForLog(const char *text) {
+std::string textForLog(const char *text) {
   constexpr size_t kMaxLogged = 200;
   if (text == nullptr)
     return std::string();
@@ -209,7 +209,7 @@ std::string TextForLog(const char *text) {
   return logged;
 }
 
-int Parse(const char *text, const FieldResolver &resolve, std::unique_ptr<Node> &root,
+int parse(const char *text, const FieldResolver &resolve, std::unique_ptr<Node> &root,
           std::string &error) {
   if (text == nullptr) {
     error = "no query text";
@@ -217,7 +217,7 @@ int Parse(const char *text, const FieldResolver &resolve, std::unique_ptr<Node> 
   }
   try {
     Parser parser(text, resolve);
-    root = parser.ParseAll();
+    root = parser.parseAll();
     return 0;
   } catch (const ParseError &e) {
     error = e.message + " at offset " + std::to_string(e.offset);

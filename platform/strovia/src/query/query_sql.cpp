@@ -32,7 +32,7 @@ class SqlWriter {
 public:
   SqlWriter(std::string &where, std::vector<SqlParam> &params) : where_(where), params_(params) {}
 
-  void Write(const Node &node) {
+  void write(const Node &node) {
     if (node.kind == Node::Kind::Condition) {
       condition(node);
       return;
@@ -45,7 +45,7 @@ private:
   // a flat chain one level per operand and refuses deep trees, pairs stay shallow.
   void writeJoined(const Node &node, size_t begin, size_t end) {
     if (end - begin == 1) {
-      Write(*node.children[begin]);
+      write(*node.children[begin]);
       return;
     }
     size_t middle = begin + (end - begin) / 2;
@@ -130,7 +130,7 @@ private:
       where_ += "stv_value_nonzero(" + column + ")";
       return;
     }
-    const std::string operand = ValueToExactText(node.valueOperand->q);
+    const std::string operand = valueToExactText(node.valueOperand->q);
     const std::string compare = "stv_value_cmp(" + column + ", ?)";
     if (node.op == Op::Ne) {
       where_ += "(" + compare + " IS NULL OR " + compare + " <> ?)";
@@ -149,11 +149,11 @@ private:
 
 }  // namespace
 
-int QueryToSql(const char *text, const std::vector<SqlColumn> &columns, std::string &where,
+int queryToSql(const char *text, const std::vector<SqlColumn> &columns, std::string &where,
                std::vector<SqlParam> &params) {
   auto resolve = [&columns](const std::string &name, query::Field &field) {
     for (size_t i = 0; i < columns.size(); i++) {
-      if (EqualsNoCase(columns[i].name, name)) {
+      if (equalsNoCase(columns[i].name, name)) {
         field.index = static_cast<int>(i);
         field.type = columns[i].type;
         return true;
@@ -163,14 +163,14 @@ int QueryToSql(const char *text, const std::vector<SqlColumn> &columns, std::str
   };
   std::unique_ptr<Node> root;
   std::string error;
-  int rc = query::Parse(text, resolve, root, error);
+  int rc = query::parse(text, resolve, root, error);
   if (rc < 0) {
-    VELK_LOG_ERROR(STV_LOGDOMAIN, "Bad query [%s]: %s", query::TextForLog(text).c_str(), error.c_str());
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Bad query [%s]: %s", query::textForLog(text).c_str(), error.c_str());
     return rc;
   }
   std::string sql;
   std::vector<SqlParam> bound;
-  SqlWriter(sql, bound).Write(*root);
+  SqlWriter(sql, bound).write(*root);
   where = std::move(sql);
   params = std::move(bound);
   return 0;

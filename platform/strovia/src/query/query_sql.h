@@ -24,12 +24,12 @@ struct SqlParam {
 };
 
 // Translates `text` into `where` (an SQL expression) and its bound `params`.
-// Returns 0, or -101 on a text that does not parse or names an unknown column (logged).
-int QueryToSql(const char *text, const std::vector<SqlColumn> &columns, std::string &where,
+// Returns 0, or VELK_ERROR_BAD_DATA on a text that does not parse or names an unknown column (logged).
+int queryToSql(const char *text, const std::vector<SqlColumn> &columns, std::string &where,
                std::vector<SqlParam> &params);
 
 // Registers the SQL functions the translated expressions call.
-int RegisterSqlFunctions(sqlite3 *db);
+int registerSqlFunctions(sqlite3 *db);
 
 }  // namespace stv
 

@@ -19,7 +19,7 @@ const char *textArg(sqlite3_value *arg) {
 // stv_value_cmp(a, b): -1, 0 or 1; NULL when either side is absent or no value text.
 void valueCompare(sqlite3_context *ctx, int, sqlite3_value **argv) {
   Mpq a, b;
-  if (!ParseValueText(textArg(argv[0]), a.q) || !ParseValueText(textArg(argv[1]), b.q)) {
+  if (!parseValueText(textArg(argv[0]), a.q) || !parseValueText(textArg(argv[1]), b.q)) {
     sqlite3_result_null(ctx);
     return;
   }
@@ -30,7 +30,7 @@ void valueCompare(sqlite3_context *ctx, int, sqlite3_value **argv) {
 // stv_value_nonzero(a): 1 for a present value other than zero.
 void valueNonZero(sqlite3_context *ctx, int, sqlite3_value **argv) {
   Mpq a;
-  sqlite3_result_int(ctx, ParseValueText(textArg(argv[0]), a.q) && mpq_sgn(a.q) != 0);
+  sqlite3_result_int(ctx, parseValueText(textArg(argv[0]), a.q) && mpq_sgn(a.q) != 0);
 }
 
 // stv_nonempty(a): 1 for a present, non-empty field.
@@ -47,7 +47,7 @@ void contains(sqlite3_context *ctx, int, sqlite3_value **argv) {
     sqlite3_result_int(ctx, 0);
     return;
   }
-  sqlite3_result_int(ctx, query::TextContains(text, static_cast<size_t>(sqlite3_value_bytes(argv[0])),
+  sqlite3_result_int(ctx, query::textContains(text, static_cast<size_t>(sqlite3_value_bytes(argv[0])),
                                               needle,
                                               static_cast<size_t>(sqlite3_value_bytes(argv[1]))));
 }
@@ -56,12 +56,12 @@ void contains(sqlite3_context *ctx, int, sqlite3_value **argv) {
 void matches(sqlite3_context *ctx, int, sqlite3_value **argv) {
   const char *text = textArg(argv[0]);
   const char *pattern = textArg(argv[1]);
-  sqlite3_result_int(ctx, text != nullptr && pattern != nullptr && query::TextMatches(text, pattern));
+  sqlite3_result_int(ctx, text != nullptr && pattern != nullptr && query::textMatches(text, pattern));
 }
 
 }  // namespace
 
-int RegisterSqlFunctions(sqlite3 *db) {
+int registerSqlFunctions(sqlite3 *db) {
   if (db == nullptr)
     return VELK_ERROR_INVALID;
   using Fn = void (*)(sqlite3_context *, int, sqlite3_value **);

@@ -37,11 +37,11 @@ struct Node {
 // Maps a field name as written (without "$") to a field; false when the name is unknown.
 using FieldResolver = std::function<bool(const std::string &name, Field &field)>;
 
-// Parses text → 0 with root set, or -101 with a message in error.
-int Parse(const char *text, const FieldResolver &resolve, std::unique_ptr<Node> &root,
+// Parses text → 0 with root set, or VELK_ERROR_BAD_DATA with a message in error.
+int parse(const char *text, const FieldResolver &resolve, std::unique_ptr<Node> &root,
           std::string &error);
 
 // The start of a query text for log messages (long texts are cut).
-std::string TextForLog(const char *text);
+std::string textForLog(const char *text);
 
 }  // namespace stv::query

@@ -7,7 +7,7 @@
 
 namespace stv {
 
-Statement Prepare(sqlite3 *db, const std::string &sql) {
+Statement prepare(sqlite3 *db, const std::string &sql) {
   sqlite3_stmt *stmt = nullptr;
   int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                               &stmt, nullptr);
@@ -19,7 +19,7 @@ Statement Prepare(sqlite3 *db, const std::string &sql) {
   return Statement(stmt);
 }
 
-int SqliteError(sqlite3 *db, int rc, const char *what) {
+int sqliteError(sqlite3 *db, int rc, const char *what) {
   int primary = rc & 0xff;
   const char *message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   switch (primary) {
@@ -45,26 +45,26 @@ int SqliteError(sqlite3 *db, int rc, const char *what) {
   }
 }
 
-int Exec(sqlite3 *db, const std::string &sql) {
+int exec(sqlite3 *db, const std::string &sql) {
   char *message = nullptr;
   int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
   sqlite3_free(message);
   if (rc != SQLITE_OK)
-    return SqliteError(db, rc, "SQL");
+    return sqliteError(db, rc, "SQL");
   return 0;
 }
 
-int StepDone(sqlite3 *db, Statement &stmt, const char *what) {
+int stepDone(sqlite3 *db, Statement &stmt, const char *what) {
   int rc = sqlite3_step(stmt.get());
   int result = 0;
   if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-    result = SqliteError(db, rc, what);
+    result = sqliteError(db, rc, what);
   stmt.reset();
   return result;
 }
 
-int64_t QueryInt(sqlite3 *db, const std::string &sql, int64_t fallback) {
-  Statement stmt = Prepare(db, sql);
+int64_t queryInt(sqlite3 *db, const std::string &sql, int64_t fallback) {
+  Statement stmt = prepare(db, sql);
   if (!stmt)
     return fallback;
   if (sqlite3_step(stmt.get()) == SQLITE_ROW && sqlite3_column_type(stmt.get(), 0) != SQLITE_NULL)

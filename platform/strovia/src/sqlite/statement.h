@@ -46,21 +46,22 @@ private:
 };
 
 // Prepares sql; on failure logs SQLite's message and returns an empty statement.
-Statement Prepare(sqlite3 *db, const std::string &sql);
+Statement prepare(sqlite3 *db, const std::string &sql);
 
 // Runs SQL text without results (our own fixed statements only, never caller text).
-// Returns 0 or a negative code from SqliteError.
-int Exec(sqlite3 *db, const std::string &sql);
+// Returns 0 or a negative code from sqliteError.
+int exec(sqlite3 *db, const std::string &sql);
 
-// Maps an SQLite result code to the library's error codes (busy/locked → -67, I/O → -103,
-// corrupt → -101, everything else → -1) and logs it with SQLite's message.
-int SqliteError(sqlite3 *db, int rc, const char *what);
+// Maps an SQLite result code to the library's error codes (busy/locked →
+// VELK_ERROR_NOT_AVAILABLE, I/O → VELK_ERROR_IO, corrupt → VELK_ERROR_BAD_DATA, everything
+// else → VELK_ERROR_GENERIC) and logs it with SQLite's message.
+int sqliteError(sqlite3 *db, int rc, const char *what);
 
 // Steps a statement that returns no rows; 0 or a negative code.
-int StepDone(sqlite3 *db, Statement &stmt, const char *what);
+int stepDone(sqlite3 *db, Statement &stmt, const char *what);
 
 // Runs a query that yields one integer; the value or fallback when there is no row.
-int64_t QueryInt(sqlite3 *db, const std::string &sql, int64_t fallback);
+int64_t queryInt(sqlite3 *db, const std::string &sql, int64_t fallback);
 
 }  // namespace stv
 

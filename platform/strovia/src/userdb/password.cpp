@@ -23,7 +23,7 @@ const size_t kHashBytes = 32;
 // A stored hash naming more rounds than this is refused rather than run.
 const long kMaxRounds = 10000000;
 
-std::string ToHex(const std::vector<unsigned char> &bytes) {
+std::string toHex(const std::vector<unsigned char> &bytes) {
   static const char digits[] = "0123456789abcdef";
   std::string hex;
   for (unsigned char byte : bytes) {
@@ -33,7 +33,7 @@ std::string ToHex(const std::vector<unsigned char> &bytes) {
   return hex;
 }
 
-bool FromHex(const std::string &hex, std::vector<unsigned char> &bytes) {
+bool fromHex(const std::string &hex, std::vector<unsigned char> &bytes) {
   if (hex.empty() || hex.size() % 2)
     return false;
   bytes.clear();
@@ -50,7 +50,7 @@ bool FromHex(const std::string &hex, std::vector<unsigned char> &bytes) {
   return true;
 }
 
-bool Derive(const char *clearText, const std::vector<unsigned char> &salt, int rounds,
+bool derive(const char *clearText, const std::vector<unsigned char> &salt, int rounds,
             std::vector<unsigned char> &hash) {
   hash.assign(kHashBytes, 0);
   return PKCS5_PBKDF2_HMAC(clearText, static_cast<int>(std::strlen(clearText)), salt.data(),
@@ -65,11 +65,11 @@ int STV_UserDb_SetHashedPassword(STV_USER *user, const char *clearText) {
     return VELK_ERROR_INVALID;
   std::vector<unsigned char> salt(kSaltBytes);
   std::vector<unsigned char> hash;
-  if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1 || !Derive(clearText, salt, kRounds, hash)) {
+  if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1 || !derive(clearText, salt, kRounds, hash)) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Cannot hash password");
     return VELK_ERROR_GENERIC;
   }
-  user->passwordHash = std::string(kScheme) + "$" + std::to_string(kRounds) + "$" + ToHex(salt) + "$" + ToHex(hash);
+  user->passwordHash = std::string(kScheme) + "$" + std::to_string(kRounds) + "$" + toHex(salt) + "$" + toHex(hash);
   user->hasPasswordHash = true;
   OPENSSL_cleanse(hash.data(), hash.size());
   return 0;
@@ -92,9 +92,9 @@ int STV_UserDb_VerifyPassword(const STV_USER *user, const char *clearText) {
   long rounds = std::strtol(roundsText.c_str(), &end, 10);
   std::vector<unsigned char> salt, expected, hash;
   if (roundsText.empty() || *end || rounds < 1 || rounds > kMaxRounds ||
-      !FromHex(stored.substr(second + 1, third - second - 1), salt) || !FromHex(stored.substr(third + 1), expected))
+      !fromHex(stored.substr(second + 1, third - second - 1), salt) || !fromHex(stored.substr(third + 1), expected))
     return VELK_ERROR_BAD_DATA;
-  if (!Derive(clearText, salt, static_cast<int>(rounds), hash) || hash.size() != expected.size())
+  if (!derive(clearText, salt, static_cast<int>(rounds), hash) || hash.size() != expected.size())
     return VELK_ERROR_GENERIC;
   return CRYPTO_memcmp(hash.data(), expected.data(), hash.size()) == 0 ? 1 : 0;
 }

@@ -41,17 +41,17 @@ void STV_User_SetTertiaryGroupId(STV_USER *user, uint32_t groupId) {
 const VELK_DATE *STV_User_GetCreationDate(const STV_USER *user) { return user ? user->creationDate.get() : nullptr; }
 void STV_User_SetCreationDate(STV_USER *user, const VELK_DATE *date) {
   if (user)
-    user->creationDate = stv::CopyDate(date);
+    user->creationDate = stv::copyDate(date);
 }
 const VELK_DATE *STV_User_GetValidFrom(const STV_USER *user) { return user ? user->validFrom.get() : nullptr; }
 void STV_User_SetValidFrom(STV_USER *user, const VELK_DATE *date) {
   if (user)
-    user->validFrom = stv::CopyDate(date);
+    user->validFrom = stv::copyDate(date);
 }
 const VELK_DATE *STV_User_GetValidUntil(const STV_USER *user) { return user ? user->validUntil.get() : nullptr; }
 void STV_User_SetValidUntil(STV_USER *user, const VELK_DATE *date) {
   if (user)
-    user->validUntil = stv::CopyDate(date);
+    user->validUntil = stv::copyDate(date);
 }
 uint32_t STV_User_GetPermissions(const STV_USER *user) { return user ? user->permissions : 0; }
 void STV_User_AddPermissions(STV_USER *user, uint32_t mask) {

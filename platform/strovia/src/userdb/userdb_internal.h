@@ -14,8 +14,8 @@
 #include <velkano/holders.h>
 
 namespace stv {
-inline velk::DatePtr NoDate() { return velk::DatePtr(nullptr); }
-inline velk::DatePtr CopyDate(const VELK_DATE *date) {
+inline velk::DatePtr noDate() { return velk::DatePtr(nullptr); }
+inline velk::DatePtr copyDate(const VELK_DATE *date) {
   return velk::DatePtr(date ? VELK_Date_dup(date) : nullptr);
 }
 }  // namespace stv
@@ -30,9 +30,9 @@ struct STV_USER : stv::ListLink<STV_USER> {
   uint32_t primaryGroupId = 0;
   uint32_t secondaryGroupId = 0;
   uint32_t tertiaryGroupId = 0;
-  velk::DatePtr creationDate = stv::NoDate();
-  velk::DatePtr validFrom = stv::NoDate();
-  velk::DatePtr validUntil = stv::NoDate();
+  velk::DatePtr creationDate = stv::noDate();
+  velk::DatePtr validFrom = stv::noDate();
+  velk::DatePtr validUntil = stv::noDate();
   uint32_t permissions = 0;
 };
 

@@ -43,9 +43,10 @@ typedef struct {
 
 // Parses argv[startAt] … argv[argc-1] with table (ended by a row with VELK_ARGS_FLAGS_LAST)
 // into db. Options: "-s value", "--long=value" or "--long value"; switches without value.
-// → -1 on a parse error (unknown option, missing or non-numeric value, an option given
-// more often than allowed, a mandatory option missing, a free word in mode 0),
-// -2 when the help option was given. Otherwise, with VELK_ARGS_MODE_STOP_AT_FREEPARAM:
+// → VELK_ARGS_RESULT_ERROR on a parse error (unknown option, missing or non-numeric value,
+// an option given more often than allowed, a mandatory option missing, a free word in mode 0),
+// VELK_ARGS_RESULT_HELP when the help option was given. Otherwise, with
+// VELK_ARGS_MODE_STOP_AT_FREEPARAM:
 // the index of the first free word (stored under "params"), 0 when there is none;
 // without it: 0 (with VELK_ARGS_MODE_ALLOW_FREEPARAM free words are stored under "params").
 int VELK_Args_Check(int argc, char **argv, int startAt, uint32_t mode, const VELK_ARGS *table,

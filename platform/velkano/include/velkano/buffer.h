@@ -14,7 +14,7 @@ void VELK_Buffer_free(VELK_BUFFER *buf);
 const char *VELK_Buffer_GetStart(const VELK_BUFFER *buf);
 uint32_t VELK_Buffer_GetUsedBytes(const VELK_BUFFER *buf);
 uint32_t VELK_Buffer_GetPos(const VELK_BUFFER *buf);
-// -6 when pos lies beyond the used bytes.
+// VELK_ERROR_INVALID when pos lies beyond the used bytes.
 int VELK_Buffer_SetPos(VELK_BUFFER *buf, uint32_t pos);
 
 int VELK_Buffer_AppendString(VELK_BUFFER *buf, const char *text);
@@ -30,6 +30,6 @@ int VELK_Buffer_InsertByte(VELK_BUFFER *buf, char c);
 
 // Empties the buffer; position 0.
 void VELK_Buffer_Reset(VELK_BUFFER *buf);
-// Keeps the bytes pos … pos+len-1; -6 when they are not all held. The position is
+// Keeps the bytes pos … pos+len-1; VELK_ERROR_INVALID when they are not all held. The position is
 // moved along with the kept bytes and clamped to the new end.
 int VELK_Buffer_Crop(VELK_BUFFER *buf, uint32_t pos, uint32_t len);

@@ -21,10 +21,10 @@ int VELK_ConfigMgr_SetGroup(VELK_CONFIGMGR *mgr, const char *group, const char *
                             VELK_DB_NODE *node);
 
 // Exclusive lock on one settings group that also holds against other processes. Waits up
-// to VELK_CONFIGMGR_LOCK_TIMEOUT seconds; → 0, -67 when another holder keeps it that long,
-// -5 when this handle already holds it.
+// to VELK_CONFIGMGR_LOCK_TIMEOUT seconds; → 0, VELK_ERROR_NOT_AVAILABLE when another holder keeps it
+// that long, VELK_ERROR_FOUND when this handle already holds it.
 int VELK_ConfigMgr_LockGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id);
-// → 0, or -51 when this handle does not hold that lock.
+// → 0, or VELK_ERROR_NOT_FOUND when this handle does not hold that lock.
 int VELK_ConfigMgr_UnlockGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id);
 
 // Writes a fresh id (at most 255 bytes) not used in group into buffer, and reserves it.

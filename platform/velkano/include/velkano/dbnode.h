@@ -67,7 +67,7 @@ VELK_DB_NODE *VELK_DB_FindFirstGroup(VELK_DB_NODE *node, const char *name);
 VELK_DB_NODE *VELK_DB_FindNextGroup(VELK_DB_NODE *group, const char *name);
 
 // Removes every variable and group below the group at path (NULL: node itself).
-// → 0, or -51 when that group does not exist.
+// → 0, or VELK_ERROR_NOT_FOUND when that group does not exist.
 int VELK_DB_ClearGroup(VELK_DB_NODE *node, const char *path);
 // Copies every variable and group of src into dst. A copied variable replaces a variable of
 // the same name in dst; groups are added after dst's own.
@@ -115,7 +115,7 @@ int VELK_DB_SetEmptyVar(VELK_DB_NODE *node, uint32_t flags, const char *path);
 
 // Reading the text form: the text's top-level variables and groups are added to node.
 // Bad input is logged with its line number and gives a negative code; node is then unchanged.
-// → 0, -51 (missing file), -103 (unreadable), -101 (malformed).
+// → 0, VELK_ERROR_NOT_FOUND (missing file), VELK_ERROR_IO (unreadable), VELK_ERROR_BAD_DATA (malformed).
 int VELK_DB_ReadFile(VELK_DB_NODE *node, const char *path, uint32_t flags);
 // text holds len bytes (it need not be NUL-terminated).
 int VELK_DB_ReadFromString(VELK_DB_NODE *node, const char *text, uint32_t len, uint32_t flags);

@@ -22,8 +22,8 @@ unsigned int VELK_MDigest_GetDigestSize(const VELK_MDIGEST *md);
 //
 // Checks every file below folder against the list listFile (a name inside folder) → 0 when
 // each file but the list itself is listed once with a matching digest and each listed file
-// exists; -101 otherwise (a link or other non-file below folder fails too), -103 when
-// something cannot be read. flags must be 0. Mismatches are logged to the progress display
+// exists; VELK_ERROR_BAD_DATA otherwise (a link or other non-file below folder fails too), VELK_ERROR_IO
+// when something cannot be read. flags must be 0. Mismatches are logged to the progress display
 // progressId (0: the innermost open one).
 int VELK_MDigest_CheckFileTree(VELK_MDIGEST *md, const char *folder, const char *listFile, uint32_t flags,
                                uint32_t progressId);

@@ -26,8 +26,8 @@ int VELK_Directory_GetPrefixDirectory(char *buf, uint32_t size);
 // The system's temporary folder ($TMPDIR when it is an absolute existing folder, else "/tmp").
 int VELK_Directory_GetTmpDirectory(char *buf, uint32_t size);
 
-// Tests or creates the folders of path as the flags say → 0, -51 when something that must
-// exist is missing, another negative code when a folder cannot be made or an element is
+// Tests or creates the folders of path as the flags say → 0, VELK_ERROR_NOT_FOUND when something that
+// must exist is missing, another negative code when a folder cannot be made or an element is
 // not a folder.
 int VELK_Directory_GetPath(const char *path, uint32_t flags);
 // Appends the absolute form of folder ("." and ".." resolved as text, links kept) to buf.
@@ -41,7 +41,8 @@ int VELK_Directory_GetFileEntries(const char *folder, VELK_STRINGLIST *list, con
 int VELK_Directory_GetMatchingFilesRecursively(const char *folder, VELK_STRINGLIST *list,
                                                const char *mask);
 // Appends the path of the first folder in folders holding fileName (a relative name that
-// stays inside the folder) → 0, -51 when none holds it, -6 for a name that would leave it.
+// stays inside the folder) → 0, VELK_ERROR_NOT_FOUND when none holds it, VELK_ERROR_INVALID for a name
+// that would leave it.
 int VELK_Directory_FindFileInPaths(const VELK_STRINGLIST *folders, const char *fileName,
                                    VELK_BUFFER *buf);
 
@@ -57,12 +58,13 @@ int VELK_Directory_CreateTempFileWithSuffix(const char *folder, const char *name
 #define VELK_PATHMANAGER_RELMODE_NONE 0    // the path is used as given
 #define VELK_PATHMANAGER_RELMODE_PREFIX 1  // relative to the installation prefix
 
-// Defines the path pathName of library destLib → 0, -5 when it is already defined.
+// Defines the path pathName of library destLib → 0, VELK_ERROR_FOUND when it is already defined.
 int VELK_PathManager_DefinePath(const char *destLib, const char *pathName);
-// Removes the definition with every folder registered for it → 0, -51 when unknown.
+// Removes the definition with every folder registered for it → 0, VELK_ERROR_NOT_FOUND when unknown.
 int VELK_PathManager_UndefinePath(const char *destLib, const char *pathName);
 // Registers a folder for a defined path on behalf of callingLib → 0 (also when the same
-// library already registered it), -51 when the path is not defined, -6 for a bad relMode.
+// library already registered it), VELK_ERROR_NOT_FOUND when the path is not defined, VELK_ERROR_INVALID
+// for a bad relMode.
 int VELK_PathManager_AddRelPath(const char *callingLib, const char *destLib, const char *pathName,
                                 const char *relPath, int relMode);
 // New list of the registered folders in order, NULL when the path is unknown or has none.
@@ -70,7 +72,8 @@ VELK_STRINGLIST *VELK_PathManager_GetPaths(const char *destLib, const char *path
 // Removes every folder callingLib registered → 0.
 int VELK_PathManager_RemovePaths(const char *callingLib);
 // Appends the full paths of the files matching mask below subFolder (NULL or "": the folder
-// itself) of every registered folder, folder by folder → 0, -51 when the path is unknown.
+// itself) of every registered folder, folder by folder → 0, VELK_ERROR_NOT_FOUND when the path is
+// unknown.
 int VELK_PathManager_GetMatchingFilesRecursively(const char *destLib, const char *pathName,
                                                  const char *subFolder, const char *mask,
                                                  VELK_STRINGLIST *list);

@@ -11,10 +11,10 @@ typedef struct VELK_FSLOCK VELK_FSLOCK;
 // New, not yet locked lock object for path; NULL for a bad path or an unknown type.
 VELK_FSLOCK *VELK_FSLock_new(const char *path, int type);
 // Takes the lock, waiting up to timeout seconds (0: one try, negative: no limit) → 0,
-// -67 when it could not be had in time, -5 when this object holds it already, other
-// negative codes when the lock file cannot be opened.
+// VELK_ERROR_NOT_AVAILABLE when it could not be had in time, VELK_ERROR_FOUND when this object holds it
+// already, other negative codes when the lock file cannot be opened.
 int VELK_FSLock_Lock(VELK_FSLOCK *lock, int timeout);
-// Releases the lock → 0, -33 when this object does not hold it.
+// Releases the lock → 0, VELK_ERROR_NOT_OPEN when this object does not hold it.
 int VELK_FSLock_Unlock(VELK_FSLOCK *lock);
 // Releases a held lock and the object; NULL is ignored.
 void VELK_FSLock_free(VELK_FSLOCK *lock);

@@ -133,7 +133,7 @@ void VELK_Gui_AddFlags(VELK_GUI *gui, uint32_t flags);
 void VELK_Gui_SubFlags(VELK_GUI *gui, uint32_t flags);
 
 // Character set of the GUI's output (texts arrive as UTF-8 and are converted); NULL or
-// "UTF-8" writes them unchanged. → 0, or -6 when the set is unknown.
+// "UTF-8" writes them unchanged. → 0, or VELK_ERROR_INVALID when the set is unknown.
 int VELK_Gui_SetCharSet(VELK_GUI *gui, const char *charSet);
 const char *VELK_Gui_GetCharSet(const VELK_GUI *gui);
 
@@ -146,7 +146,7 @@ void VELK_Gui_SetPasswordDb(VELK_GUI *gui, VELK_DB_NODE *group, int persistent);
 VELK_DB_NODE *VELK_Gui_GetPasswordDb(const VELK_GUI *gui);
 
 // Calls to the installed GUI. Without one, messages and errors go to the log, questions
-// fail with -67 and progress calls do nothing.
+// fail with VELK_ERROR_NOT_AVAILABLE and progress calls do nothing.
 
 // → the number of the button chosen (1-3), or negative.
 int VELK_Gui_MessageBox(uint32_t flags, const char *title, const char *text, const char *b1,
@@ -159,7 +159,7 @@ int VELK_Gui_ShowError(const char *title, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
 
 // buffer (maxLen bytes) receives a NUL-terminated secret of minLen to maxLen-1 bytes.
-// → 0, -4 cancelled, -6 invalid method, other negatives.
+// → 0, VELK_ERROR_USER_ABORTED cancelled, VELK_ERROR_INVALID invalid method, other negatives.
 int VELK_Gui_GetPassword(uint32_t flags, const char *token, const char *title, const char *text,
                          char *buffer, int minLen, int maxLen, VELK_GUI_PASSWORD_METHOD methodId,
                          VELK_DB_NODE *methodParams, uint32_t guiid);
@@ -170,7 +170,7 @@ int VELK_Gui_SetPasswordStatus(const char *token, const char *pin, int status, u
 // → the id of the new display (non-zero), 0 when there is no GUI with progress displays.
 uint32_t VELK_Gui_ProgressStart(uint32_t flags, const char *title, const char *text, uint64_t total,
                                 uint32_t parentId);
-// → 0, or -4 when the user aborted.
+// → 0, or VELK_ERROR_USER_ABORTED when the user aborted.
 int VELK_Gui_ProgressAdvance(uint32_t id, uint64_t progress);
 int VELK_Gui_ProgressLog(uint32_t id, int level, const char *text);
 int VELK_Gui_ProgressLog2(uint32_t id, int level, const char *format, ...)
@@ -183,7 +183,7 @@ int VELK_Gui_Print(const char *docTitle, const char *docType, const char *descr,
 // the user.
 int VELK_Gui_CheckCert(const VELK_GUI_CERTINFO *cert, uint32_t guiid);
 // Runs dlg modally: non-zero when the user finished it, 0 when cancelled, negative on
-// failure (-67 without a GUI that runs dialogs).
+// failure (VELK_ERROR_NOT_AVAILABLE without a GUI that runs dialogs).
 int VELK_Gui_ExecDialog(VELK_DIALOG *dlg, uint32_t guiid);
 
 // Dialog descriptions made by a library and run by the installed GUI. Widgets are named;
@@ -225,7 +225,8 @@ typedef enum {
 // → 0 to go on, negative to refuse (Next and Finish stay on the page).
 typedef int (*VELK_DIALOG_SIGNAL_FN)(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const char *sender);
 
-// → 0, -5 when the name is used, -51 when the parent is unknown, -6 for a bad type.
+// → 0, VELK_ERROR_FOUND when the name is used, VELK_ERROR_NOT_FOUND when the parent is unknown,
+// VELK_ERROR_INVALID for a bad type.
 int VELK_Dialog_AddWidget(VELK_DIALOG *dlg, const char *parentName, VELK_DIALOG_WIDGET_TYPE type,
                           const char *name, const char *text, uint32_t flags);
 // Adds an entry to a combo box.

@@ -137,7 +137,7 @@ HTML_PROPS *HtmlCtx_GetStandardProps(const VELK_XML_CONTEXT *ctx);
 
 // Replaces the text to lay out (NULL: empty) → 0.
 int HtmlCtx_SetText(VELK_XML_CONTEXT *ctx, const char *html);
-// Lays the text out within width (lines wrap at it; height is not a limit) → 0, or -6
+// Lays the text out within width (lines wrap at it; height is not a limit) → 0, or VELK_ERROR_INVALID
 // for a width below 1 (the previous layout is dropped). The result replaces the previous
 // layout.
 int HtmlCtx_Layout(VELK_XML_CONTEXT *ctx, int width, int height);
@@ -154,5 +154,5 @@ const VELK_STRINGLIST *HtmlCtx_GetMediaPaths(const VELK_XML_CONTEXT *ctx);
 // For owners: appends the path of the file imageName in the first media folder that
 // holds it. Only plain file names are accepted (no "/", "\", ".." nor a leading "."),
 // and the file's real path must lie inside that folder (no link leads out).
-// → 0, -6 for a name refused, -51 when no media folder holds it.
+// → 0, VELK_ERROR_INVALID for a name refused, VELK_ERROR_NOT_FOUND when no media folder holds it.
 int HtmlCtx_FindImageFile(const VELK_XML_CONTEXT *ctx, const char *imageName, VELK_BUFFER *path);

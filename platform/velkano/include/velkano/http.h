@@ -21,10 +21,10 @@ void VELK_HttpSession_SetHttpUserAgent(VELK_HTTPSESSION *s, const char *agent);
 void VELK_HttpSession_SetHttpVMajor(VELK_HTTPSESSION *s, int major);
 void VELK_HttpSession_SetHttpVMinor(VELK_HTTPSESSION *s, int minor);
 // Largest answer body accepted (0, the default: no limit). A longer answer ends the
-// receiving with -101.
+// receiving with VELK_ERROR_BAD_DATA.
 void VELK_HttpSession_SetMaxBodySize(VELK_HTTPSESSION *s, uint64_t maxBytes);
 
-// Prepares the connection → 0, -6 for a URL that is not http or https.
+// Prepares the connection → 0, VELK_ERROR_INVALID for a URL that is not http or https.
 int VELK_HttpSession_Init(VELK_HTTPSESSION *s);
 // Closes the connection → 0 or negative.
 int VELK_HttpSession_Fini(VELK_HTTPSESSION *s);
@@ -32,9 +32,9 @@ int VELK_HttpSession_Fini(VELK_HTTPSESSION *s);
 // Sets the request (method and optional body); it is sent by the receiving call.
 int VELK_HttpSession_SendPacket(VELK_HTTPSESSION *s, const char *method, const uint8_t *body, uint32_t bodyLen);
 // Sends the request and appends the answer's body to buf → the HTTP status, or negative:
-// -103 when the exchange failed (no connection, certificate refused, broken answer),
-// -101 when the body is longer than allowed.
+// VELK_ERROR_IO when the exchange failed (no connection, certificate refused, broken answer),
+// VELK_ERROR_BAD_DATA when the body is longer than allowed.
 int VELK_HttpSession_RecvPacket(VELK_HTTPSESSION *s, VELK_BUFFER *buf);
 // The same with the body written into a new file at path (created exclusively, mode 0600;
-// an existing file or link fails with -5). The file stays, whatever the status.
+// an existing file or link fails with VELK_ERROR_FOUND). The file stays, whatever the status.
 int VELK_HttpSession_RecvPacketToFile(VELK_HTTPSESSION *s, const char *path);

@@ -12,7 +12,7 @@ int VELK_IdList64_AddId(VELK_IDLIST64 *idl, uint64_t id);
 uint64_t VELK_IdList64_GetEntryCount(const VELK_IDLIST64 *idl);
 // Non-zero when id is held.
 int VELK_IdList64_HasId(const VELK_IDLIST64 *idl, uint64_t id);
-// Removes the first occurrence of id: 0, or -51 when absent.
+// Removes the first occurrence of id: 0, or VELK_ERROR_NOT_FOUND when absent.
 int VELK_IdList64_DelId(VELK_IDLIST64 *idl, uint64_t id);
 
 // Walks the ids in order; the getters return 0 at the end. The list must stay unchanged

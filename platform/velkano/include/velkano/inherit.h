@@ -21,7 +21,7 @@ void VELK_InheritDataList_free(VELK_INHERITDATA_LIST *list, void *baseData);
 // Attaches an item. A key already in use is a programming error and aborts.
 void VELK_InheritDataList_Add(VELK_INHERITDATA_LIST *list, const char *keyName, uint32_t key,
                               void *data, VELK_INHERIT_FREEDATAFN freeFn);
-// Detaches the item of key without releasing it: 0, or -51 when absent.
+// Detaches the item of key without releasing it: 0, or VELK_ERROR_NOT_FOUND when absent.
 int VELK_InheritDataList_Unlink(VELK_INHERITDATA_LIST *list, uint32_t key);
 
 // Data attached under key, or NULL. wantCreate is accepted for callers and must be 0.

@@ -28,7 +28,7 @@ enum { VELK_LoggerFacility_User = 4 };
 #define VELK_LOGDOMAIN "velkano"
 
 // Opens a domain (NULL: the default domain) writing to the console; ident names the
-// program in console lines. Another log type or a log file → -68.
+// program in console lines. Another log type or a log file → VELK_ERROR_NOT_SUPPORTED.
 int VELK_Logger_Open(const char *domain, const char *ident, const char *logFile, int logType,
                      int facility);
 void VELK_Logger_Close(const char *domain);

@@ -11,13 +11,13 @@ typedef struct VELK_OUTFILE VELK_OUTFILE;
 VELK_OUTFILE *VELK_OutFile_Open(const char *path);
 // The descriptor to write to; it stays the file's own.
 int VELK_OutFile_GetFd(const VELK_OUTFILE *file);
-// Writes all len bytes → 0, or -103 (logged); a failed write makes the commit fail too.
+// Writes all len bytes → 0, or VELK_ERROR_IO (logged); a failed write makes the commit fail too.
 int VELK_OutFile_Write(VELK_OUTFILE *file, const void *bytes, size_t len);
-// Flushes to disk and renames the file into place → 0, or -103 when any write, the flush or
+// Flushes to disk and renames the file into place → 0, or VELK_ERROR_IO when any write, the flush or
 // the rename failed (the temporary file is removed, the target untouched).
 int VELK_OutFile_Commit(VELK_OUTFILE *file);
 // Removes the temporary file unless committed and releases the object; NULL is ignored.
 void VELK_OutFile_free(VELK_OUTFILE *file);
 
-// Writes len bytes as the whole new content of path, through a VELK_OUTFILE → 0 or -103.
+// Writes len bytes as the whole new content of path, through a VELK_OUTFILE → 0 or VELK_ERROR_IO.
 int VELK_OutFile_WriteWhole(const char *path, const void *bytes, size_t len);

@@ -18,15 +18,16 @@ VELK_PASSWORD_STORE *VELK_PasswordStore_new(const char *fileName);
 void VELK_PasswordStore_free(VELK_PASSWORD_STORE *store);
 
 // buffer (maxLen bytes) receives the NUL-terminated secret of token, which must be minLen
-// to maxLen-1 bytes long. → 0; -51 when the store has no such token (or no file);
-// -101 for a wrong master password or a damaged file; -4 when the user cancelled.
+// to maxLen-1 bytes long. → 0; VELK_ERROR_NOT_FOUND when the store has no such token (or no file);
+// VELK_ERROR_BAD_DATA for a wrong master password or a damaged file; VELK_ERROR_USER_ABORTED when the
+// user cancelled.
 int VELK_PasswordStore_GetPassword(VELK_PASSWORD_STORE *store, const char *token, char *buffer,
                                    int minLen, int maxLen);
-// Stores secret under token (replacing the former one) → 0 or negative as above; -103
+// Stores secret under token (replacing the former one) → 0 or negative as above; VELK_ERROR_IO
 // when the file cannot be written.
 int VELK_PasswordStore_SetPassword(VELK_PASSWORD_STORE *store, const char *token,
                                    const char *secret);
-// Removes token → 0, -51 when unknown.
+// Removes token → 0, VELK_ERROR_NOT_FOUND when unknown.
 int VELK_PasswordStore_RemovePassword(VELK_PASSWORD_STORE *store, const char *token);
 // Forgets the derived key: the master password is asked again on the next use.
 void VELK_PasswordStore_Lock(VELK_PASSWORD_STORE *store);

@@ -15,9 +15,9 @@ VELK_PROCESS *VELK_Process_new(void);
 // that puts a value into a line escapes those four characters in it, so the value can
 // neither add nor end an argument, inside quotes or not. No shell is involved:
 // ";", "|", "$(...)" and the like are plain text. A program name without "/" is looked up
-// in PATH. → VELK_ProcessStateRunning when the program runs; -6 for an unterminated quote,
-// -51 when the program cannot be found, -5 when the object was started before, -103 when
-// the program cannot be run.
+// in PATH. → VELK_ProcessStateRunning when the program runs; VELK_ERROR_INVALID for an unterminated
+// quote, VELK_ERROR_NOT_FOUND when the program cannot be found, VELK_ERROR_FOUND when the object was
+// started before, VELK_ERROR_IO when the program cannot be run.
 int VELK_Process_Start(VELK_PROCESS *process, const char *program, const char *argLine);
 // Releases the object; a started program keeps running. NULL is ignored.
 void VELK_Process_free(VELK_PROCESS *process);

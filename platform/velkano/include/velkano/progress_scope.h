@@ -19,7 +19,7 @@ public:
 
   // 0 when no GUI shows progress displays.
   uint32_t id() const { return id_; }
-  // → 0, or -4 when the user aborted.
+  // → 0, or VELK_ERROR_USER_ABORTED when the user aborted.
   int advance(uint64_t progress) { return id_ ? VELK_Gui_ProgressAdvance(id_, progress) : 0; }
 
 private:

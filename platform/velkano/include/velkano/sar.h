@@ -12,16 +12,17 @@ typedef struct VELK_SAR_WRITER VELK_SAR_WRITER;
 #define VELK_SAR_FILE_FLAGS_EXECUTABLE 0x01u
 
 // The archive is well-formed (entries, names, no duplicates, signature block, nothing
-// after it) and every file's stored hash matches its data → 0, -101 when it is not, -103
-// when it cannot be read.
+// after it) and every file's stored hash matches its data → 0, VELK_ERROR_BAD_DATA when it is not,
+// VELK_ERROR_IO when it cannot be read.
 int VELK_Sar_CheckArchive(const char *path);
 // A signature of signerName over the archive's contents verifies with publicKey → 0;
-// -6 without a key, -51 when the signer has no signature in it, -101 for a bad archive
-// or a signature that does not verify, -103 when it cannot be read.
+// VELK_ERROR_INVALID without a key, VELK_ERROR_NOT_FOUND when the signer has no signature in it,
+// VELK_ERROR_BAD_DATA for a bad archive or a signature that does not verify, VELK_ERROR_IO when it
+// cannot be read.
 int VELK_Sar_VerifyArchive(const char *path, const char *signerName, const VELK_CRYPT_KEY *publicKey);
 // Writes the archive's folders and files below folder (created when missing; files are
-// created new, mode 0600, 0700 when executable) → 0 or negative: a bad archive (-101)
-// fails, and so does an entry whose file exists already (-5).
+// created new, mode 0600, 0700 when executable) → 0 or negative: a bad archive (VELK_ERROR_BAD_DATA)
+// fails, and so does an entry whose file exists already (VELK_ERROR_FOUND).
 int VELK_Sar_UnpackArchive(const char *path, const char *folder);
 
 // A writer of a new archive at path (an existing file is replaced); NULL when it cannot be

@@ -25,10 +25,11 @@ VELK_SYNCIO *VELK_SyncIo_File_new(const char *path, int creationMode);
 VELK_SYNCIO *VELK_SyncIo_File_fromStdout(void);
 void VELK_SyncIo_AddFlags(VELK_SYNCIO *io, uint32_t flags);
 
-// Opens the stream → 0, -5 when it is open already or a new file's name exists, -51 when
-// a file to open is missing, another negative code when it cannot be opened or created.
+// Opens the stream → 0, VELK_ERROR_FOUND when it is open already or a new file's name exists,
+// VELK_ERROR_NOT_FOUND when a file to open is missing, another negative code when it cannot be opened or
+// created.
 int VELK_SyncIo_Connect(VELK_SYNCIO *io);
-// Closes the stream → 0, -33 when it is not open, -103 when closing failed.
+// Closes the stream → 0, VELK_ERROR_NOT_OPEN when it is not open, VELK_ERROR_IO when closing failed.
 int VELK_SyncIo_Disconnect(VELK_SYNCIO *io);
 
 // Writes all of text / of the len bytes before returning → 0 or negative.

@@ -17,7 +17,7 @@ int VELK_Text_ComparePattern(const char *text, const char *pattern, int caseSens
 // Appends text with & < > " ' escaped as entities.
 int VELK_Text_EscapeXmlToBuffer(const char *text, VELK_BUFFER *buf);
 // Appends text with the five entities and numeric references (&#NN; &#xNN;) resolved.
-// A malformed or unknown entity → -6 (nothing is appended).
+// A malformed or unknown entity → VELK_ERROR_INVALID (nothing is appended).
 int VELK_Text_UnescapeXmlToBuffer(const char *text, VELK_BUFFER *buf);
 // Appends text made safe as one file-name component: bytes outside A-Z a-z 0-9 _ - . and a
 // leading "." become "%XX" (upper-case hex), so "/", ".." and control bytes never appear.
@@ -29,7 +29,7 @@ int VELK_Text_EscapeToBuffer(const char *text, VELK_BUFFER *buf);
 int VELK_Text_ToHexBuffer(const char *data, uint32_t len, VELK_BUFFER *buf, uint32_t groupSize,
                           char delimiter, int skipLeadingZeros);
 // Appends the bytes of a hex text (either case, blanks skipped); an odd number of digits
-// or another character → -6 (nothing is appended).
+// or another character → VELK_ERROR_INVALID (nothing is appended).
 int VELK_Text_FromHexBuffer(const char *text, VELK_BUFFER *buf);
 // 1 when XML can carry the len bytes of text as they are (valid UTF-8 of characters XML
 // allows: no control characters other than TAB, LF and CR), else 0.
@@ -40,12 +40,12 @@ int VELK_Text_IsXmlText(const char *text, uint32_t len);
 #define VELK_TEXT_UTF8_BLANK_CONTROLS 0x2u   // control characters other than TAB, LF and CR become blanks
 
 // Appends the len bytes of text, written in charset (an iconv name; NULL or "" is UTF-8),
-// converted to UTF-8. → 0, 1 when the Windows-1252 fallback was taken, -6 for an unknown
-// charset, -101 for a text that is not in the charset (nothing appended then).
+// converted to UTF-8. → 0, 1 when the Windows-1252 fallback was taken, VELK_ERROR_INVALID for an unknown
+// charset, VELK_ERROR_BAD_DATA for a text that is not in the charset (nothing appended then).
 int VELK_Text_ToUtf8(const char *charset, const char *text, uint32_t len, uint32_t flags,
                      VELK_BUFFER *buf);
 // Appends the UTF-8 text converted to charset; characters charset lacks are approximated
-// or become "?". → 0, -6 for an unknown charset, -101 for invalid UTF-8.
+// or become "?". → 0, VELK_ERROR_INVALID for an unknown charset, VELK_ERROR_BAD_DATA for invalid UTF-8.
 int VELK_Text_FromUtf8(const char *charset, const char *text, uint32_t len, VELK_BUFFER *buf);
 // 1 when iconv knows charset, else 0.
 int VELK_Text_IsKnownCharset(const char *charset);

@@ -108,7 +108,7 @@ int VELK_XML_ReadFile(VELK_XMLNODE *root, const char *path, uint32_t flags);
 // "root"; NULL on malformed input.
 VELK_XMLNODE *VELK_XMLNode_fromString(const char *bytes, uint32_t len, uint32_t flags);
 // Appends the text of node's header nodes and children to buf. A text that XML cannot
-// carry (control characters, invalid UTF-8, "--" in a comment) fails with -101.
+// carry (control characters, invalid UTF-8, "--" in a comment) fails with VELK_ERROR_BAD_DATA.
 int VELK_XMLNode_toBuffer(const VELK_XMLNODE *node, VELK_BUFFER *buf, uint32_t flags);
 // Writes the same text to path (created or truncated, mode 0600 when created).
 int VELK_XMLNode_WriteFile(const VELK_XMLNODE *node, const char *path, uint32_t flags);

@@ -38,11 +38,11 @@ public:
   virtual int openDialog(VELK_DIALOG *dlg, uint32_t guiid);
   virtual int closeDialog(VELK_DIALOG *dlg);
   virtual int runDialog(VELK_DIALOG *dlg, int untilEnd);
-  // Asks for a file or folder; the path is appended to path → 0, -4 cancelled.
+  // Asks for a file or folder; the path is appended to path → 0, VELK_ERROR_USER_ABORTED cancelled.
   virtual int getFileName(const char *title, int type, uint32_t flags, const char *patterns, VELK_BUFFER *path,
                           uint32_t guiid);
 
-  // What a toolkit shows. The base has no toolkit: questions fail with -67.
+  // What a toolkit shows. The base has no toolkit: questions fail with VELK_ERROR_NOT_AVAILABLE.
   virtual int messageBox(uint32_t flags, const char *title, const char *text, const char *b1, const char *b2,
                          const char *b3, uint32_t guiid);
   virtual int inputBox(uint32_t flags, const char *title, const char *text, char *buffer, int minLen, int maxLen,

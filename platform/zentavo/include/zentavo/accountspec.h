@@ -28,11 +28,25 @@ void ZV_AccountSpec_SetUniqueId(ZV_ACCOUNTSPEC *spec, uint32_t id);
 // The unique id of the banking user (user.h) whose login reaches the account; 0 = none.
 uint32_t ZV_AccountSpec_GetUniqueUserId(const ZV_ACCOUNTSPEC *spec);
 void ZV_AccountSpec_SetUniqueUserId(ZV_ACCOUNTSPEC *spec, uint32_t id);
-#define ZV_DECLARE_SPEC_TEXT(Name, key)                               \
-  const char *ZV_AccountSpec_Get##Name(const ZV_ACCOUNTSPEC *spec);   \
-  void ZV_AccountSpec_Set##Name(ZV_ACCOUNTSPEC *spec, const char *text);
-ZV_ACCOUNTSPEC_TEXT_FIELDS(ZV_DECLARE_SPEC_TEXT)
-#undef ZV_DECLARE_SPEC_TEXT
+// Accessors of ZV_ACCOUNTSPEC_TEXT_FIELDS.
+const char *ZV_AccountSpec_GetCountry(const ZV_ACCOUNTSPEC *spec);
+void ZV_AccountSpec_SetCountry(ZV_ACCOUNTSPEC *spec, const char *text);
+const char *ZV_AccountSpec_GetBankCode(const ZV_ACCOUNTSPEC *spec);
+void ZV_AccountSpec_SetBankCode(ZV_ACCOUNTSPEC *spec, const char *text);
+const char *ZV_AccountSpec_GetAccountNumber(const ZV_ACCOUNTSPEC *spec);
+void ZV_AccountSpec_SetAccountNumber(ZV_ACCOUNTSPEC *spec, const char *text);
+const char *ZV_AccountSpec_GetIban(const ZV_ACCOUNTSPEC *spec);
+void ZV_AccountSpec_SetIban(ZV_ACCOUNTSPEC *spec, const char *text);
+const char *ZV_AccountSpec_GetBic(const ZV_ACCOUNTSPEC *spec);
+void ZV_AccountSpec_SetBic(ZV_ACCOUNTSPEC *spec, const char *text);
+const char *ZV_AccountSpec_GetBankName(const ZV_ACCOUNTSPEC *spec);
+void ZV_AccountSpec_SetBankName(ZV_ACCOUNTSPEC *spec, const char *text);
+const char *ZV_AccountSpec_GetAccountName(const ZV_ACCOUNTSPEC *spec);
+void ZV_AccountSpec_SetAccountName(ZV_ACCOUNTSPEC *spec, const char *text);
+const char *ZV_AccountSpec_GetOwnerName(const ZV_ACCOUNTSPEC *spec);
+void ZV_AccountSpec_SetOwnerName(ZV_ACCOUNTSPEC *spec, const char *text);
+const char *ZV_AccountSpec_GetCurrency(const ZV_ACCOUNTSPEC *spec);
+void ZV_AccountSpec_SetCurrency(ZV_ACCOUNTSPEC *spec, const char *text);
 
 // Limits of a command (owned by the account spec), or NULL when the bank does not offer it.
 const ZV_TRANSACTIONLIMITS *ZV_AccountSpec_GetTransactionLimitsForCommand(const ZV_ACCOUNTSPEC *spec,
@@ -77,16 +91,33 @@ ZV_ACCOUNTSPEC *ZV_AccountSpec_List_GetByUniqueId(const ZV_ACCOUNTSPEC_LIST *lis
 ZV_TRANSACTIONLIMITS *ZV_TransactionLimits_new(void);
 ZV_TRANSACTIONLIMITS *ZV_TransactionLimits_dup(const ZV_TRANSACTIONLIMITS *limits);
 void ZV_TransactionLimits_free(ZV_TRANSACTIONLIMITS *limits);
-#define ZV_DECLARE_LIMITS_INT(Name, key)                                 \
-  int ZV_TransactionLimits_Get##Name(const ZV_TRANSACTIONLIMITS *limits); \
-  void ZV_TransactionLimits_Set##Name(ZV_TRANSACTIONLIMITS *limits, int v);
-// Get gives the array (NULL when empty), GetUsed its length; Set copies count bytes.
-#define ZV_DECLARE_LIMITS_ARRAY(Name, key)                                          \
-  const uint8_t *ZV_TransactionLimits_Get##Name(const ZV_TRANSACTIONLIMITS *limits);  \
-  int ZV_TransactionLimits_Get##Name##Used(const ZV_TRANSACTIONLIMITS *limits);       \
-  void ZV_TransactionLimits_Set##Name(ZV_TRANSACTIONLIMITS *limits, const uint8_t *values, \
-                                      int count);
-ZV_TRANSACTIONLIMITS_INT_FIELDS(ZV_DECLARE_LIMITS_INT)
-ZV_TRANSACTIONLIMITS_ARRAY_FIELDS(ZV_DECLARE_LIMITS_ARRAY)
-#undef ZV_DECLARE_LIMITS_INT
-#undef ZV_DECLARE_LIMITS_ARRAY
+// Accessors of ZV_TRANSACTIONLIMITS_INT_FIELDS and ZV_TRANSACTIONLIMITS_ARRAY_FIELDS.
+int ZV_TransactionLimits_GetMaxLinesPurpose(const ZV_TRANSACTIONLIMITS *limits);
+void ZV_TransactionLimits_SetMaxLinesPurpose(ZV_TRANSACTIONLIMITS *limits, int v);
+int ZV_TransactionLimits_GetMaxLenPurpose(const ZV_TRANSACTIONLIMITS *limits);
+void ZV_TransactionLimits_SetMaxLenPurpose(ZV_TRANSACTIONLIMITS *limits, int v);
+int ZV_TransactionLimits_GetMaxLenRemoteName(const ZV_TRANSACTIONLIMITS *limits);
+void ZV_TransactionLimits_SetMaxLenRemoteName(ZV_TRANSACTIONLIMITS *limits, int v);
+int ZV_TransactionLimits_GetAllowWeekly(const ZV_TRANSACTIONLIMITS *limits);
+void ZV_TransactionLimits_SetAllowWeekly(ZV_TRANSACTIONLIMITS *limits, int v);
+int ZV_TransactionLimits_GetAllowMonthly(const ZV_TRANSACTIONLIMITS *limits);
+void ZV_TransactionLimits_SetAllowMonthly(ZV_TRANSACTIONLIMITS *limits, int v);
+int ZV_TransactionLimits_GetAllowChangeCycle(const ZV_TRANSACTIONLIMITS *limits);
+void ZV_TransactionLimits_SetAllowChangeCycle(ZV_TRANSACTIONLIMITS *limits, int v);
+int ZV_TransactionLimits_GetAllowChangePeriod(const ZV_TRANSACTIONLIMITS *limits);
+void ZV_TransactionLimits_SetAllowChangePeriod(ZV_TRANSACTIONLIMITS *limits, int v);
+int ZV_TransactionLimits_GetAllowChangeExecutionDay(const ZV_TRANSACTIONLIMITS *limits);
+void ZV_TransactionLimits_SetAllowChangeExecutionDay(ZV_TRANSACTIONLIMITS *limits, int v);
+// Arrays: Get gives the array (NULL when empty), GetUsed its length; Set copies count bytes.
+const uint8_t *ZV_TransactionLimits_GetValuesCycleWeek(const ZV_TRANSACTIONLIMITS *limits);
+int ZV_TransactionLimits_GetValuesCycleWeekUsed(const ZV_TRANSACTIONLIMITS *limits);
+void ZV_TransactionLimits_SetValuesCycleWeek(ZV_TRANSACTIONLIMITS *limits, const uint8_t *values, int count);
+const uint8_t *ZV_TransactionLimits_GetValuesCycleMonth(const ZV_TRANSACTIONLIMITS *limits);
+int ZV_TransactionLimits_GetValuesCycleMonthUsed(const ZV_TRANSACTIONLIMITS *limits);
+void ZV_TransactionLimits_SetValuesCycleMonth(ZV_TRANSACTIONLIMITS *limits, const uint8_t *values, int count);
+const uint8_t *ZV_TransactionLimits_GetValuesExecutionDayWeek(const ZV_TRANSACTIONLIMITS *limits);
+int ZV_TransactionLimits_GetValuesExecutionDayWeekUsed(const ZV_TRANSACTIONLIMITS *limits);
+void ZV_TransactionLimits_SetValuesExecutionDayWeek(ZV_TRANSACTIONLIMITS *limits, const uint8_t *values, int count);
+const uint8_t *ZV_TransactionLimits_GetValuesExecutionDayMonth(const ZV_TRANSACTIONLIMITS *limits);
+int ZV_TransactionLimits_GetValuesExecutionDayMonthUsed(const ZV_TRANSACTIONLIMITS *limits);
+void ZV_TransactionLimits_SetValuesExecutionDayMonth(ZV_TRANSACTIONLIMITS *limits, const uint8_t *values, int count);

@@ -29,36 +29,37 @@ const char *ZV_Banking_GetAppName(const ZV_BANKING *banking);
 // Prepares the folder (owner-only, see FORMATS.md) → 0 or negative. Counted: each
 // successful Init needs one Fini.
 int ZV_Banking_Init(ZV_BANKING *banking);
-// → 0, -33 when the handle is not initialised.
+// → 0, VELK_ERROR_NOT_OPEN when the handle is not initialised.
 int ZV_Banking_Fini(ZV_BANKING *banking);
 
 // Runtime settings (kept in memory for the process): any name, a value or NULL to remove
-// → 0 or -6. Read back with ZV_Banking_RuntimeConfig_GetCharValue (NULL when unset).
+// → 0 or VELK_ERROR_INVALID. Read back with ZV_Banking_RuntimeConfig_GetCharValue (NULL when unset).
 int ZV_Banking_RuntimeConfig_SetCharValue(ZV_BANKING *banking, const char *name, const char *value);
 const char *ZV_Banking_RuntimeConfig_GetCharValue(const ZV_BANKING *banking, const char *name);
 
 // Appends the layer's user data folder → 0 or negative.
 int ZV_Banking_GetUserDataDir(const ZV_BANKING *banking, VELK_BUFFER *buf);
-// Appends the shared data folder for name ("brindor"), creating it (0700) → 0, -33 when the
-// handle is not initialised, -6 for a name that is not a plain folder name.
+// Appends the shared data folder for name ("brindor"), creating it (0700) → 0, VELK_ERROR_NOT_OPEN when
+// the handle is not initialised, VELK_ERROR_INVALID for a name that is not a plain folder name.
 int ZV_Banking_GetSharedDataDir(const ZV_BANKING *banking, const char *name, VELK_BUFFER *buf);
 
-// New list of all account specs → 0 or negative (-33 when not initialised).
+// New list of all account specs → 0 or negative (VELK_ERROR_NOT_OPEN when not initialised).
 int ZV_Banking_GetAccountSpecList(const ZV_BANKING *banking, ZV_ACCOUNTSPEC_LIST **list);
-// A copy of the account spec with that unique id → 0, -51 when unknown, -33 when not initialised.
+// A copy of the account spec with that unique id → 0, VELK_ERROR_NOT_FOUND when unknown,
+// VELK_ERROR_NOT_OPEN when not initialised.
 int ZV_Banking_GetAccountSpecByUniqueId(const ZV_BANKING *banking, uint32_t uniqueId,
                                         ZV_ACCOUNTSPEC **spec);
 // Stores a copy of spec, replacing the stored spec of the same unique id; a spec with id 0
 // first gets a fresh id (written back into spec), and fresh ids never reach an id stored
 // this way → 0 or negative.
 int ZV_Banking_AddAccountSpec(ZV_BANKING *banking, ZV_ACCOUNTSPEC *spec);
-// Removes the account spec with that id → 0, -51 when unknown.
+// Removes the account spec with that id → 0, VELK_ERROR_NOT_FOUND when unknown.
 int ZV_Banking_DeleteAccountSpec(ZV_BANKING *banking, uint32_t uniqueId);
 
 // A fresh job id: persistent, shared between processes, never repeated; 0 on failure.
 uint32_t ZV_Banking_ReserveJobId(ZV_BANKING *banking);
 // Fills the job's local account data (country, bank code, account number, IBAN, BIC, owner
-// name) and its unique account id from spec → 0, -6 for NULL arguments.
+// name) and its unique account id from spec → 0, VELK_ERROR_INVALID for NULL arguments.
 int ZV_Banking_FillTransactionFromAccountSpec(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
 
 // Runs one online session over jobs (see provider.h): each job goes, by its account spec

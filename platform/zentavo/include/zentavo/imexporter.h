@@ -54,11 +54,23 @@ void ZV_ImExporterAccountInfo_SetAccountType(ZV_IMEXPORTER_ACCOUNTINFO *info, in
   X(AccountName, accountName)         \
   X(OwnerName, ownerName)             \
   X(Currency, currency)
-#define ZV_DECLARE_INFO_TEXT(Name, key)                                                 \
-  const char *ZV_ImExporterAccountInfo_Get##Name(const ZV_IMEXPORTER_ACCOUNTINFO *info); \
-  void ZV_ImExporterAccountInfo_Set##Name(ZV_IMEXPORTER_ACCOUNTINFO *info, const char *text);
-ZV_ACCOUNTINFO_TEXT_FIELDS(ZV_DECLARE_INFO_TEXT)
-#undef ZV_DECLARE_INFO_TEXT
+// Accessors of ZV_ACCOUNTINFO_TEXT_FIELDS.
+const char *ZV_ImExporterAccountInfo_GetBankCode(const ZV_IMEXPORTER_ACCOUNTINFO *info);
+void ZV_ImExporterAccountInfo_SetBankCode(ZV_IMEXPORTER_ACCOUNTINFO *info, const char *text);
+const char *ZV_ImExporterAccountInfo_GetAccountNumber(const ZV_IMEXPORTER_ACCOUNTINFO *info);
+void ZV_ImExporterAccountInfo_SetAccountNumber(ZV_IMEXPORTER_ACCOUNTINFO *info, const char *text);
+const char *ZV_ImExporterAccountInfo_GetIban(const ZV_IMEXPORTER_ACCOUNTINFO *info);
+void ZV_ImExporterAccountInfo_SetIban(ZV_IMEXPORTER_ACCOUNTINFO *info, const char *text);
+const char *ZV_ImExporterAccountInfo_GetBic(const ZV_IMEXPORTER_ACCOUNTINFO *info);
+void ZV_ImExporterAccountInfo_SetBic(ZV_IMEXPORTER_ACCOUNTINFO *info, const char *text);
+const char *ZV_ImExporterAccountInfo_GetBankName(const ZV_IMEXPORTER_ACCOUNTINFO *info);
+void ZV_ImExporterAccountInfo_SetBankName(ZV_IMEXPORTER_ACCOUNTINFO *info, const char *text);
+const char *ZV_ImExporterAccountInfo_GetAccountName(const ZV_IMEXPORTER_ACCOUNTINFO *info);
+void ZV_ImExporterAccountInfo_SetAccountName(ZV_IMEXPORTER_ACCOUNTINFO *info, const char *text);
+const char *ZV_ImExporterAccountInfo_GetOwnerName(const ZV_IMEXPORTER_ACCOUNTINFO *info);
+void ZV_ImExporterAccountInfo_SetOwnerName(ZV_IMEXPORTER_ACCOUNTINFO *info, const char *text);
+const char *ZV_ImExporterAccountInfo_GetCurrency(const ZV_IMEXPORTER_ACCOUNTINFO *info);
+void ZV_ImExporterAccountInfo_SetCurrency(ZV_IMEXPORTER_ACCOUNTINFO *info, const char *text);
 
 // Takes t over (a transaction without a type becomes a statement).
 void ZV_ImExporterAccountInfo_AddTransaction(ZV_IMEXPORTER_ACCOUNTINFO *info, ZV_TRANSACTION *t);

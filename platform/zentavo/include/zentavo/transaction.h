@@ -99,31 +99,103 @@ void ZV_Transaction_free(ZV_TRANSACTION *t);
 // A copy of every field, in no list, with one reference.
 ZV_TRANSACTION *ZV_Transaction_dup(const ZV_TRANSACTION *t);
 
-#define ZV_DECLARE_TEXT_FIELD(Name, key)                             \
-  const char *ZV_Transaction_Get##Name(const ZV_TRANSACTION *t);     \
-  void ZV_Transaction_Set##Name(ZV_TRANSACTION *t, const char *text);
-#define ZV_DECLARE_INT_FIELD(Name, key)                  \
-  int ZV_Transaction_Get##Name(const ZV_TRANSACTION *t); \
-  void ZV_Transaction_Set##Name(ZV_TRANSACTION *t, int v);
-#define ZV_DECLARE_UINT32_FIELD(Name, key)                    \
-  uint32_t ZV_Transaction_Get##Name(const ZV_TRANSACTION *t); \
-  void ZV_Transaction_Set##Name(ZV_TRANSACTION *t, uint32_t v);
-#define ZV_DECLARE_DATE_FIELD(Name, key)                              \
-  const VELK_DATE *ZV_Transaction_Get##Name(const ZV_TRANSACTION *t); \
-  void ZV_Transaction_Set##Name(ZV_TRANSACTION *t, const VELK_DATE *d);
-#define ZV_DECLARE_VALUE_FIELD(Name, key)                            \
-  const ZV_VALUE *ZV_Transaction_Get##Name(const ZV_TRANSACTION *t); \
-  void ZV_Transaction_Set##Name(ZV_TRANSACTION *t, const ZV_VALUE *v);
-ZV_TRANSACTION_TEXT_FIELDS(ZV_DECLARE_TEXT_FIELD)
-ZV_TRANSACTION_INT_FIELDS(ZV_DECLARE_INT_FIELD)
-ZV_TRANSACTION_UINT32_FIELDS(ZV_DECLARE_UINT32_FIELD)
-ZV_TRANSACTION_DATE_FIELDS(ZV_DECLARE_DATE_FIELD)
-ZV_TRANSACTION_VALUE_FIELDS(ZV_DECLARE_VALUE_FIELD)
-#undef ZV_DECLARE_TEXT_FIELD
-#undef ZV_DECLARE_INT_FIELD
-#undef ZV_DECLARE_UINT32_FIELD
-#undef ZV_DECLARE_DATE_FIELD
-#undef ZV_DECLARE_VALUE_FIELD
+// Accessors of the fields listed in transaction_fields.h, in the order of the lists.
+const char *ZV_Transaction_GetLocalCountry(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetLocalCountry(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetLocalBankCode(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetLocalBankCode(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetLocalAccountNumber(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetLocalAccountNumber(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetLocalIban(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetLocalIban(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetLocalBic(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetLocalBic(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetLocalName(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetLocalName(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetRemoteCountry(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetRemoteCountry(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetRemoteBankCode(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetRemoteBankCode(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetRemoteAccountNumber(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetRemoteAccountNumber(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetRemoteIban(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetRemoteIban(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetRemoteBic(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetRemoteBic(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetRemoteName(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetRemoteName(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetUltimateDebtor(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetUltimateDebtor(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetUltimateCreditor(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetUltimateCreditor(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetFiId(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetFiId(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetPrimanota(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetPrimanota(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetTransactionText(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetTransactionText(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetCustomerReference(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetCustomerReference(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetBankReference(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetBankReference(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetPurpose(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetPurpose(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetCategory(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetCategory(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetEndToEndReference(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetEndToEndReference(ZV_TRANSACTION *t, const char *text);
+const char *ZV_Transaction_GetUnitId(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetUnitId(ZV_TRANSACTION *t, const char *text);
+
+int ZV_Transaction_GetType(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetType(ZV_TRANSACTION *t, int v);
+int ZV_Transaction_GetSubType(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetSubType(ZV_TRANSACTION *t, int v);
+int ZV_Transaction_GetCommand(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetCommand(ZV_TRANSACTION *t, int v);
+int ZV_Transaction_GetStatus(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetStatus(ZV_TRANSACTION *t, int v);
+int ZV_Transaction_GetTextKey(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetTextKey(ZV_TRANSACTION *t, int v);
+int ZV_Transaction_GetPeriod(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetPeriod(ZV_TRANSACTION *t, int v);
+int ZV_Transaction_GetCycle(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetCycle(ZV_TRANSACTION *t, int v);
+int ZV_Transaction_GetExecutionDay(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetExecutionDay(ZV_TRANSACTION *t, int v);
+
+uint32_t ZV_Transaction_GetUniqueId(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetUniqueId(ZV_TRANSACTION *t, uint32_t v);
+uint32_t ZV_Transaction_GetUniqueAccountId(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetUniqueAccountId(ZV_TRANSACTION *t, uint32_t v);
+uint32_t ZV_Transaction_GetIdForApplication(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetIdForApplication(ZV_TRANSACTION *t, uint32_t v);
+uint32_t ZV_Transaction_GetSessionId(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetSessionId(ZV_TRANSACTION *t, uint32_t v);
+uint32_t ZV_Transaction_GetGroupId(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetGroupId(ZV_TRANSACTION *t, uint32_t v);
+
+const VELK_DATE *ZV_Transaction_GetDate(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetDate(ZV_TRANSACTION *t, const VELK_DATE *d);
+const VELK_DATE *ZV_Transaction_GetValutaDate(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetValutaDate(ZV_TRANSACTION *t, const VELK_DATE *d);
+const VELK_DATE *ZV_Transaction_GetFirstDate(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetFirstDate(ZV_TRANSACTION *t, const VELK_DATE *d);
+const VELK_DATE *ZV_Transaction_GetLastDate(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetLastDate(ZV_TRANSACTION *t, const VELK_DATE *d);
+const VELK_DATE *ZV_Transaction_GetNextDate(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetNextDate(ZV_TRANSACTION *t, const VELK_DATE *d);
+
+const ZV_VALUE *ZV_Transaction_GetValue(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetValue(ZV_TRANSACTION *t, const ZV_VALUE *v);
+const ZV_VALUE *ZV_Transaction_GetUnits(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetUnits(ZV_TRANSACTION *t, const ZV_VALUE *v);
+const ZV_VALUE *ZV_Transaction_GetUnitPriceValue(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetUnitPriceValue(ZV_TRANSACTION *t, const ZV_VALUE *v);
+const ZV_VALUE *ZV_Transaction_GetFees(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetFees(ZV_TRANSACTION *t, const ZV_VALUE *v);
+const ZV_VALUE *ZV_Transaction_GetTaxes(const ZV_TRANSACTION *t);
+void ZV_Transaction_SetTaxes(ZV_TRANSACTION *t, const ZV_VALUE *v);
 
 // Appends a category text; several categories are separated by a line feed.
 void ZV_Transaction_AddCategory(ZV_TRANSACTION *t, const char *category);
@@ -138,9 +210,10 @@ ZV_TRANSACTION *ZV_Transaction_fromDb(VELK_DB_NODE *group);
 ZV_TRANSACTION_LIST *ZV_Transaction_List_new(void);
 // Frees the list with every transaction in it. NULL is ignored.
 void ZV_Transaction_List_free(ZV_TRANSACTION_LIST *list);
-// Appends t and takes over the caller's reference → 0, -6 when t sits in a list already.
+// Appends t and takes over the caller's reference → 0, VELK_ERROR_INVALID when t sits in a list already.
 int ZV_Transaction_List_Add(ZV_TRANSACTION_LIST *list, ZV_TRANSACTION *t);
-// Takes t out of its list and hands the list's reference to the caller → 0, -6 when in none.
+// Takes t out of its list and hands the list's reference to the caller → 0, VELK_ERROR_INVALID when in
+// none.
 int ZV_Transaction_List_Del(ZV_TRANSACTION *t);
 // Removes and frees every transaction.
 void ZV_Transaction_List_Clear(ZV_TRANSACTION_LIST *list);

@@ -8,7 +8,7 @@ typedef struct VELK_STRINGLIST VELK_STRINGLIST;
 typedef struct BR_PRINT_TABLEDESCR BR_PRINT_TABLEDESCR;
 
 // dataFolder NULL: $BRINDOR_HOME, else ".brindor" in the home folder. 0, the utility
-// library's code when it cannot start, -104 when the folder or settings store fail.
+// library's code when it cannot start, VELK_ERROR_INTERNAL when the folder or settings store fail.
 int BE_Init(const char *dataFolder);
 int BE_Fini(void);
 // Absolute user data folder, NULL without engine state; belongs to the engine.

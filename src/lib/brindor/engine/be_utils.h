@@ -36,7 +36,7 @@ int BE_Utils_ParseValueAndUnits(const char *text, VELK_BUFFER *valueBuffer, VELK
 
 // Number and currency: *value becomes a new value (the caller frees it) and *commodity the
 // first commodity of the list whose symbol, code or name equals the unit part (ASCII case
-// ignored), or NULL. -101 when the number part is no valid value (outputs untouched).
+// ignored), or NULL. VELK_ERROR_BAD_DATA when the number part is no valid value (outputs untouched).
 int BE_Utils_AmountFromString(const char *text, const BE_COMMODITY_LIST *commodityList,
                               STV_VALUE **value, BE_COMMODITY **commodity);
 // Appends the value with 2 decimals and, when the list holds commodityId, a blank and its
@@ -48,9 +48,9 @@ int BE_Utils_AmountToStringNoSymbol(const STV_VALUE *value, uint32_t commodityId
                                     const BE_COMMODITY_LIST *commodityList, VELK_BUFFER *buffer);
 
 // Number and unit of items (BE_Item_Units 0-7, -1 for an unknown unit text): 0 with a new
-// value, or -101 when the number part is no valid value.
+// value, or VELK_ERROR_BAD_DATA when the number part is no valid value.
 int BE_Utils_ValueAndItemUnitsFromString(const char *text, STV_VALUE **value, int *units);
-// Number and unit of vehicles and meters (0-7, miles 8, km 9, -1 unknown): 0 or -101.
+// Number and unit of vehicles and meters (0-7, miles 8, km 9, -1 unknown): 0 or VELK_ERROR_BAD_DATA.
 int BE_Utils_ValueAndUnitsFromString(const char *text, STV_VALUE **value, int *units);
 // Appends the value (zero when NULL) with the given decimals and, for units above 0 with a
 // display text, a blank and that text.
@@ -71,7 +71,7 @@ void BE_Utils_NormalizeUtf8Umlauts(const char *text, int maxBytes, VELK_BUFFER *
 
 // Appends the template with "$(name)", "$(name?default)", "$(name:Dtemplate)" and
 // "$(name?default:Dtemplate)" replaced from the configuration group (names are paths such
-// as "job/code"); a variable without value or default stays as written. 0, or -101 for a
+// as "job/code"); a variable without value or default stays as written. 0, or VELK_ERROR_BAD_DATA for a
 // value that should be a date and is none (the buffer keeps what was appended so far).
 int BE_Utils_Replace_Vars(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup);
 // The same for an argument line of an external program: every text put in for a variable

@@ -23,7 +23,7 @@ using be_ascii::asciiUpper;
 using be_ascii::equalNoCase;
 
 // Splits text into number and unit part and reads the number; logs "Invalid value [%s]"
-// and returns -101 when it is no valid value. unit receives the condensed unit part.
+// and returns VELK_ERROR_BAD_DATA when it is no valid value. unit receives the condensed unit part.
 int parseValueAndUnitText(const char *text, stv::ValuePtr &value, std::string &unit);
 
 }  // namespace be_utils_detail

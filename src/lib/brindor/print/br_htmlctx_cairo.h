@@ -20,7 +20,7 @@ void BR_HtmlCtxCairo_SetFontSize(VELK_XML_CONTEXT *ctx, int size);
 void BR_HtmlCtxCairo_Paint(VELK_XML_CONTEXT *ctx, int x, int y);
 // Ends the current page; painting continues on a new one.
 void BR_HtmlCtxCairo_EndPage(VELK_XML_CONTEXT *ctx);
-// Completes the file → 0, or -103 when writing it failed. Nothing may be drawn afterwards.
+// Completes the file → 0, or VELK_ERROR_IO when writing it failed. Nothing may be drawn afterwards.
 int BR_HtmlCtxCairo_Finish(VELK_XML_CONTEXT *ctx);
 
 // The callbacks installed into the layout context.

@@ -31,13 +31,14 @@ BR_PRINT_DOC *BR_Print_GetCurrentDoc(const BR_PRINT *print);
 void BR_Print_AddMediaPath(BR_PRINT *print, const char *folder);
 
 // Whether text fits the box of that id on the current page: 0, else the BR_PRINT_CHECK_
-// flags; -6 when the current page has no such box. Changes no box.
+// flags; VELK_ERROR_INVALID when the current page has no such box. Changes no box.
 int BR_Print_CheckText(BR_PRINT *print, int boxId, const char *text);
-// Puts a copy of text into the box (NULL clears it) → 0, or -6 when there is no such box.
+// Puts a copy of text into the box (NULL clears it) → 0, or VELK_ERROR_INVALID when there is no such
+// box.
 int BR_Print_SetText(BR_PRINT *print, int boxId, const char *text);
 // Adds a page made from the template's following page (or its first page) → 0.
 int BR_Print_NextPage(BR_PRINT *print);
-// Paints every page and completes the file → 0, or -103 when the file could not be
+// Paints every page and completes the file → 0, or VELK_ERROR_IO when the file could not be
 // written. Only free may follow.
 int BR_Print_Finish(BR_PRINT *print);
 
@@ -46,7 +47,7 @@ int BR_Print_Finish(BR_PRINT *print);
 BR_PRINT_DOC *BR_Print_GenerateTemplate_A4(double dpi);
 BR_PRINT_DOC *BR_Print_GenerateTemplate_A4Letter(double dpi);
 // The first stored template ("*.db" below the user data folder's "templates/printdocs")
-// named name (case ignored) → 0 with *pDoc (the caller frees it), or -51.
+// named name (case ignored) → 0 with *pDoc (the caller frees it), or VELK_ERROR_NOT_FOUND.
 int BR_Print_LoadDocTemplate(const char *name, BR_PRINT_DOC **pDoc);
 
 // Prints a job with its items on a fresh run: the description's prologue, a table of the
@@ -54,7 +55,7 @@ int BR_Print_LoadDocTemplate(const char *name, BR_PRINT_DOC **pDoc);
 // boxes get their variables (page numbers, job data) replaced; then the run is finished.
 // Texts taken from the job and its items are escaped as HTML. The tax-name columns show
 // no name (see BR_Print_JobWithTaxes). → 0, or the first failing step's negative code
-// (-6 when a page has no content box); the caller frees the run in every case.
+// (VELK_ERROR_INVALID when a page has no content box); the caller frees the run in every case.
 int BR_Print_Job(BR_PRINT *print, const BR_PRINT_TABLEDESCR *tableDescr,
                  const BE_COMMODITY_LIST *commodities, const BE_JOB *job);
 // The same, with the book's taxes naming the items' buy and sell taxes.

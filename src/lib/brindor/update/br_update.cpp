@@ -102,7 +102,7 @@ void BR_Update_SetAllowOlder(BR_UPDATE *upd, int allow) {
 
 namespace {
 
-// Reads the folder name from "program/current" → 0 or -103.
+// Reads the folder name from "program/current" → 0 or VELK_ERROR_IO.
 int readSelector(const std::string &path, std::string &folder) {
   velk::Owned<FILE, fclose> f(fopen(path.c_str(), "re"));
   if (!f) {

@@ -35,18 +35,18 @@ void BR_Update_SetSizeLimits(BR_UPDATE *upd, uint64_t maxDownload, uint64_t maxU
 void BR_Update_SetAllowOlder(BR_UPDATE *upd, int allow);
 
 // Reads the installed release's identity from the installation root → 0 or negative
-// (-103 when "program/current" is missing, empty or names no release folder).
+// (VELK_ERROR_IO when "program/current" is missing, empty or names no release folder).
 int BR_Update_Init(BR_UPDATE *upd);
 int BR_Update_Fini(BR_UPDATE *upd);
 
 // Appends to list the descriptions of the releases published after the installed one,
-// oldest first → 0, negative, or the HTTP status of a failed download; -51 when the
+// oldest first → 0, negative, or the HTTP status of a failed download; VELK_ERROR_NOT_FOUND when the
 // installed release is not in the server's list.
 int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *list);
-// Downloads the release's archive into the new file fname → 0, -6 without URL, negative,
+// Downloads the release's archive into the new file fname → 0, VELK_ERROR_INVALID without URL, negative,
 // or the HTTP status.
 int BR_Update_DownloadRelease(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const char *fname);
-// Decompresses a gzip or zlib file into outputPath → 0, -103, -101 or negative.
+// Decompresses a gzip or zlib file into outputPath → 0, VELK_ERROR_IO, VELK_ERROR_BAD_DATA or negative.
 int BR_Update_UnzipFile(BR_UPDATE *upd, const char *inputPath, const char *outputPath);
 // Downloads, verifies and unpacks the release and selects it in "program/current" for the
 // next start → 0 only once "current" names it; otherwise negative or an HTTP status, and

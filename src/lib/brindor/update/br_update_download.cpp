@@ -51,7 +51,7 @@ int httpGet(const std::string &url, uint64_t maxBody, VELK_BUFFER *buf, const ch
   return rv;
 }
 
-// server + "/" + name + "-" + system + "-" + architecture + "-" → -6 when the installed
+// server + "/" + name + "-" + system + "-" + architecture + "-" → VELK_ERROR_INVALID when the installed
 // release lacks one of them.
 int urlStem(const BR_UPDATE *upd, std::string &stem) {
   const Identity &id = upd->installed;

@@ -87,7 +87,7 @@ struct WorkingFiles {
 };
 
 // Creates the decompressed working file under a unique name in the temporary folder and
-// names the compressed one after it → 0, -104 for a path too long, or negative.
+// names the compressed one after it → 0, VELK_ERROR_INTERNAL for a path too long, or negative.
 int makeWorkingFiles(WorkingFiles &files, const Reporter &report) {
   char tmp[256];
   if (int rv = VELK_Directory_GetTmpDirectory(tmp, sizeof(tmp)); rv < 0) return rv;

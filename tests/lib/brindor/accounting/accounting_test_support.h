@@ -13,7 +13,10 @@
 
 namespace acctest {
 
-using namespace brindortest;
+// The shared helpers this area uses.
+using brindortest::Account, brindortest::AccountTree, brindortest::Buffer, brindortest::Commodity, brindortest::DbNode, brindortest::LogCapture, brindortest::Owned,
+    brindortest::Price, brindortest::Split, brindortest::Statement, brindortest::Transaction, brindortest::Value, brindortest::date, brindortest::newBuffer, brindortest::text,
+    brindortest::value;
 
 using CommodityListPtr = Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
 using PriceListPtr = Owned<BE_PRICE_LIST, BE_Price_List_free>;

@@ -39,7 +39,9 @@
 
 namespace applytest {
 
-using namespace brindortest;
+// The shared helpers this area uses.
+using brindortest::AccountTree, brindortest::Book, brindortest::EngineTest, brindortest::Job, brindortest::Owned, brindortest::Partner, brindortest::Transaction,
+    brindortest::Value, brindortest::readPartnerWithSubObjects, brindortest::text, brindortest::value;
 
 using ConflictList = Owned<BE_DBCONFLICT_LIST, BE_DbConflict_List_free>;
 using Conflict = Owned<BE_DBCONFLICT, BE_DbConflict_free>;
@@ -59,7 +61,8 @@ inline int firstSolution(const BE_DBCONFLICT *) { return 1; }
 Chooser preferAction(int actionType);
 
 // A progress GUI installed while it lives: records what the progress calls receive and
-// answers -4 to the advance numbered abortAtAdvance (1-based over all displays; 0 never).
+// answers VELK_ERROR_USER_ABORTED to the advance numbered abortAtAdvance (1-based over all displays; 0
+// never).
 class ProgressGui {
 public:
   explicit ProgressGui(int abortAtAdvance = 0);
@@ -139,8 +142,8 @@ protected:
   std::vector<std::string> balanceMismatches();
 
   // The GUI's deletion flow in one edit: conflicts in passes, a chosen solution per conflict,
-  // the solutions from the last found to the first, then the record. 0, -4 or the code; on
-  // failure the edit is aborted.
+  // the solutions from the last found to the first, then the record. 0, VELK_ERROR_USER_ABORTED or the
+  // code; on failure the edit is aborted.
   int deleteWithConflicts(int tableType, uint32_t id, const Chooser &choose = firstSolution);
   // What the flow showed: the conflicts of every pass as (dbType, ids count).
   std::vector<std::vector<std::pair<int, size_t>>> passes_;

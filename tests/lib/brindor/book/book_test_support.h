@@ -7,7 +7,10 @@
 
 namespace booktest {
 
-using namespace brindortest;
+// The shared helpers this area uses.
+using brindortest::Account, brindortest::AccountTree, brindortest::Book, brindortest::Buffer, brindortest::Commodity, brindortest::Date, brindortest::Job, brindortest::LogCapture,
+    brindortest::Object, brindortest::Owned, brindortest::Partner, brindortest::Price, brindortest::Split, brindortest::Statement, brindortest::Transaction, brindortest::Value,
+    brindortest::date, brindortest::newBuffer, brindortest::text, brindortest::value, brindortest::valueText;
 
 // The engine fixture with books that hold every table of the creation order.
 class EngineTest : public brindortest::EngineTest {

@@ -12,7 +12,10 @@
 
 namespace biztest {
 
-using namespace brindortest;
+// The shared helpers this area uses.
+using brindortest::Book, brindortest::Buffer, brindortest::Date, brindortest::DbNode, brindortest::EngineTest, brindortest::Job, brindortest::LogCapture, brindortest::Owned,
+    brindortest::Partner, brindortest::Split, brindortest::Transaction, brindortest::Value, brindortest::date, brindortest::newBuffer, brindortest::readPartnerWithSubObjects,
+    brindortest::text, brindortest::value;
 
 using PartnerList = Owned<BE_PARTNER_LIST, BE_Partner_List_free>;
 using Tax = Owned<BE_TAX, BE_Tax_free>;

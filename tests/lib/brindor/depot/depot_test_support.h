@@ -21,7 +21,9 @@
 
 namespace depottest {
 
-using namespace brindortest;
+// The shared helpers this area uses.
+using brindortest::Book, brindortest::Commodity, brindortest::Date, brindortest::DbNode, brindortest::EngineTest, brindortest::LogCapture, brindortest::Owned, brindortest::Price,
+    brindortest::date, brindortest::text, brindortest::value, brindortest::valueText;
 using Banking = Owned<ZV_BANKING, ZV_Banking_free>;
 using ShareInfo = Owned<BE_SHAREINFO, BE_ShareInfo_free>;
 using ShareList = Owned<BE_SHARE_LIST, BE_Share_List_free>;

@@ -47,7 +47,7 @@ void replaceIn(std::string &line, const std::string &from, const std::string &to
 }
 
 // A damage done to a good dump; it returns the 1-based line the reader must name. A text
-// that does not read as its column's type gives -101; other damages any negative code.
+// that does not read as its column's type gives VELK_ERROR_BAD_DATA; other damages any negative code.
 struct Damage {
   const char *name;
   int (*apply)(std::vector<std::string> &lines);

@@ -8,7 +8,10 @@
 
 namespace rectest {
 
-using namespace brindortest;
+// The shared helpers this area uses.
+using brindortest::Account, brindortest::Buffer, brindortest::Commodity, brindortest::Date, brindortest::DbNode, brindortest::Object, brindortest::Owned, brindortest::Price,
+    brindortest::Split, brindortest::Statement, brindortest::Transaction, brindortest::Value, brindortest::XmlNode, brindortest::date, brindortest::newBuffer, brindortest::text,
+    brindortest::value;
 
 inline DbNode newGroup() { return DbNode(VELK_DB_Group_new("record")); }
 inline XmlNode newElement() { return XmlNode(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "record")); }

@@ -20,7 +20,10 @@
 
 namespace stmtest {
 
-using namespace brindortest;
+// The shared helpers this area uses.
+using brindortest::Account, brindortest::AccountTree, brindortest::Book, brindortest::Commodity, brindortest::Date, brindortest::EngineTest, brindortest::LogCapture,
+    brindortest::Owned, brindortest::Partner, brindortest::Statement, brindortest::Transaction, brindortest::Value, brindortest::date, brindortest::text, brindortest::value,
+    brindortest::valueText;
 using Context = Owned<ZV_IMEXPORTER_CONTEXT, ZV_ImExporterContext_free>;
 using StatementList = Owned<BE_STATEMENT_LIST, BE_Statement_List_free>;
 using TransactionList = Owned<BE_TRANSACTION_LIST, BE_Transaction_List_free>;
@@ -76,7 +79,7 @@ protected:
   int importContext(ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements = nullptr);
   int count(int tableType);
   std::vector<Statement> statements(int tableType, const char *query = nullptr);
-  // Per account id: the stored balance (table 30) and the sum of its splits (table 5).
+  // Per account id: the stored balance (account balance table) and the sum of its splits (split table).
   std::map<uint32_t, std::string> storedBalances();
   std::map<uint32_t, std::string> splitSums();
   // Runs the booking chain on the statements: create, match with the rules, store.

@@ -38,8 +38,8 @@ void BE_Account_Tree_CalcBranchBalance(BE_ACCOUNT *account);
 void BE_Account_Tree_CalcBranchBalances(BE_ACCOUNT_TREE *tree);
 // Adds amount (NULL counts as zero; it stays the caller's) to the own balance of the account
 // and to the branch balances of the account and of its ancestors as far as they hold the
-// same commodity, marking each changed balance modified. 0; -51 for an unknown account; -6
-// when commodityId is not the account's primary commodity (nothing changes).
+// same commodity, marking each changed balance modified. 0; VELK_ERROR_NOT_FOUND for an unknown account;
+// VELK_ERROR_INVALID when commodityId is not the account's primary commodity (nothing changes).
 int BE_Account_Tree_AddToBalance(BE_ACCOUNT_TREE *tree, uint32_t accountId, const STV_VALUE *amount,
                                  uint32_t commodityId);
 // The same with the negated amount.

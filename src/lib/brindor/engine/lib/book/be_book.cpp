@@ -175,7 +175,7 @@ int BE_Book_IsTableOpen(const BE_BOOK *book, int tableType) {
   if (rv < 0)
     return rv;
   if (book->tableIds[tableType] != 0) {
-    // -5 is the answer "open" here, not a failure: callers ask before opening.
+    // VELK_ERROR_FOUND is the answer "open" here, not a failure: callers ask before opening.
     VELK_LOG_DEBUG(BE_LOGDOMAIN, "Table already open");
     return VELK_ERROR_FOUND;
   }

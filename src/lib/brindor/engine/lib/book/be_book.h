@@ -47,7 +47,7 @@ int BE_Book_Close(BE_BOOK *book, uint32_t flags);
 const int *BE_Book_GetTableIdList(const BE_BOOK *book);
 int BE_Book_CreateTable(BE_BOOK *book, int tableType, uint32_t flags);
 int BE_Book_OpenTable(BE_BOOK *book, int tableType, uint32_t flags);
-// 0 when the table is not open, -5 when it is.
+// 0 when the table is not open, VELK_ERROR_FOUND when it is.
 int BE_Book_IsTableOpen(const BE_BOOK *book, int tableType);
 int BE_Book_CloseTable(BE_BOOK *book, int tableType, uint32_t flags);
 STV_DB *BE_Book_GetDataBase(const BE_BOOK *book);

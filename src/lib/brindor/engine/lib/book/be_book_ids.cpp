@@ -9,8 +9,8 @@ using namespace be_book_detail;
 
 namespace {
 
-// The stored counter of a table type: 0 with its last id and object id, -51 when there is
-// none, or another code.
+// The stored counter of a table type: 0 with its last id and object id, VELK_ERROR_NOT_FOUND when there
+// is none, or another code.
 int readCounter(BE_BOOK *book, int tableType, uint32_t *lastId, uint32_t *dbId) {
   STV_OBJECT *raw = NULL;
   int rv = BE_Book_GetFirstObjectForQuery(book, BE_BOOK_TABLE_TYPE_IDCOUNTER,

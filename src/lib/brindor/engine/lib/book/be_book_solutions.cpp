@@ -218,7 +218,7 @@ public:
   ~Progress() { VELK_Gui_ProgressEnd(id_); }
   Progress(const Progress &) = delete;
   Progress &operator=(const Progress &) = delete;
-  // 0, or -4 (logged) when the user aborted.
+  // 0, or VELK_ERROR_USER_ABORTED (logged) when the user aborted.
   int advance(uint64_t done) {
     if (VELK_Gui_ProgressAdvance(id_, done) == VELK_ERROR_USER_ABORTED) {
       VELK_Gui_ProgressLog(id_, kLogLevelError, translate("Aborted by user"));

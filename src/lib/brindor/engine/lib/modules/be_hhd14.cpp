@@ -98,7 +98,7 @@ public:
     return 0;
   }
 
-  // The next count characters; -6 when the text holds fewer.
+  // The next count characters; VELK_ERROR_INVALID when the text holds fewer.
   int take(size_t count, std::string_view &out) {
     if (text_.size() - pos_ < count) return fail("Element runs past the end of the challenge");
     out = text_.substr(pos_, count);

@@ -5,6 +5,6 @@ typedef struct VELK_BUFFER VELK_BUFFER;
 
 // Appends the flicker code of challenge to flickerCode: the total length, the start code and
 // the data elements re-encoded with their own length bytes, then a Luhn and an XOR check
-// digit. 0 on success; -6 for a challenge that is malformed, runs past its end or does not
-// fit the code's length fields (the buffer may then hold the code without check digits).
+// digit. 0 on success; VELK_ERROR_INVALID for a challenge that is malformed, runs past its end or does
+// not fit the code's length fields (the buffer may then hold the code without check digits).
 int BE_HHD14_Translate(const char *challenge, VELK_BUFFER *flickerCode);

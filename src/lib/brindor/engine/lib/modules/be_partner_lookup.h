@@ -12,8 +12,8 @@ typedef struct BE_STATEMENT BE_STATEMENT;
 typedef struct BE_STATEMENT_LIST BE_STATEMENT_LIST;
 typedef struct ZV_BANKING ZV_BANKING;
 
-// 1 found by bank code and account number, 2 by IBAN, 3 by last name, -51 none; the partner
-// is a member of partnerList.
+// 1 found by bank code and account number, 2 by IBAN, 3 by last name, VELK_ERROR_NOT_FOUND none; the
+// partner is a member of partnerList.
 int BE_StatementImport_FindPartnerForStatement(const BE_STATEMENT *statement, BE_PARTNER_LIST *partnerList,
                                                BE_PARTNER **partnerOut);
 // The search (1, 2, 3) with the partner; or 0 with a new, unstored partner appended to
@@ -24,7 +24,7 @@ int BE_StatementImport_GetPartnerForStatementNoCreate(BE_BOOK *book, ZV_BANKING 
                                                       BE_GROUP_TREE *groupTree, BE_PARTNER_LIST *partnerList,
                                                       BE_PARTNER **partnerOut, int lock);
 // As above, then stores a new or changed partner: 0 with the partner (a member of
-// partnerList), -55 when there is none, or an error. When storing fails, a partner made
+// partnerList), VELK_ERROR_NO_DATA when there is none, or an error. When storing fails, a partner made
 // here leaves partnerList again; a found one stays in it.
 int BE_StatementImport_GetPartnerForStatement(BE_BOOK *book, ZV_BANKING *banking, BE_STATEMENT *statement,
                                               BE_COMMODITY_LIST *commodityList, BE_GROUP_TREE *groupTree,
@@ -34,7 +34,7 @@ int BE_StatementImport_GetPartnerForStatement(BE_BOOK *book, ZV_BANKING *banking
 // fees) is skipped. 0 or the first error.
 int BE_StatementImport_AssignPartnersToStatements(BE_BOOK *book, ZV_BANKING *banking, int tableType,
                                                   BE_STATEMENT_LIST *statementList, int lock);
-// A partner for one statement, not stored; the caller owns it. 0, -55 when none results, or
-// an error.
+// A partner for one statement, not stored; the caller owns it. 0, VELK_ERROR_NO_DATA when none results,
+// or an error.
 int BE_StatementImport_GetPartnerForStatementSimple(BE_BOOK *book, ZV_BANKING *banking, int tableType,
                                                     BE_STATEMENT *statement, BE_PARTNER **partnerOut, int lock);

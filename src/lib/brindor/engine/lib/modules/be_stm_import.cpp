@@ -40,7 +40,7 @@ public:
   }
   Progress(const Progress &) = delete;
   Progress &operator=(const Progress &) = delete;
-  // 0, or -4 (logged) when the user aborted.
+  // 0, or VELK_ERROR_USER_ABORTED (logged) when the user aborted.
   int advance() {
     if (id_ && VELK_Gui_ProgressAdvance(id_, VELK_GUI_PROGRESS_ONE) == VELK_ERROR_USER_ABORTED) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "User aborted");

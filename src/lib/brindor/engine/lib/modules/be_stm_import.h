@@ -17,13 +17,15 @@ typedef struct ZV_TRANSACTION ZV_TRANSACTION;
 
 // Imports every account info of the context in one edit; any failure discards the whole
 // edit. An account info without bank account (id 0) is skipped and logged. newStatements
-// (may be NULL) receives every statement stored in table 14.
+// (may be NULL) receives every statement stored in the bank statement table
+// (BE_BOOK_TABLE_TYPE_BANKSTATEMENT).
 int BE_StatementImport_ImportContext(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context,
                                      BE_STATEMENT_LIST *newStatements, uint32_t progressId);
 // Sets each account info's account id to the id of the matching own bank account, or 0.
 int BE_StatementImport_ContextAssignAccountIds(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context);
-// Imports one account info's statements (tableType other than 15) or the transfers the book
-// did not send (15), storing of each day's bookings only those the book does not hold yet.
+// Imports one account info's statements (tableType other than BE_BOOK_TABLE_TYPE_BANKTRANSFER)
+// or the transfers the book did not send (BE_BOOK_TABLE_TYPE_BANKTRANSFER), storing of each
+// day's bookings only those the book does not hold yet.
 // The caller holds the edit.
 int BE_StatementImport_ImportTransactions(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *accountInfo,
                                           BE_STATEMENT_LIST *newStatements, int tableType,

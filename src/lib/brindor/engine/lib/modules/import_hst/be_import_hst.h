@@ -12,6 +12,7 @@ typedef struct ZV_IMEXPORTER_CONTEXT ZV_IMEXPORTER_CONTEXT;
 
 // Fills ctx from the program's files below folder (the banking layer's user data folder):
 // "apps/hestrel/settings.conf", "apps/hestrel/data/categories.db" and every "*.trans" file
-// below "apps/hestrel/data/transactions". The book is accepted and not used. → 0, -4 when
-// the user aborted, or the first failing read's code (ctx may then hold part of the data).
+// below "apps/hestrel/data/transactions". The book is accepted and not used. → 0,
+// VELK_ERROR_USER_ABORTED when the user aborted, or the first failing read's code (ctx may then hold
+// part of the data).
 int BE_Book_ImportHst(BE_BOOK *book, const char *folder, ZV_IMEXPORTER_CONTEXT *ctx);

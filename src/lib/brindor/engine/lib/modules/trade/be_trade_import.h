@@ -17,7 +17,7 @@ int BE_TradeImport_ImportTradesUsingProfile(BE_BOOK *book, ZV_BANKING *banking, 
 // in first out, never from a lot opened after the sale's day. Trades are applied in day
 // order (a day's buys before its sales). A transaction without units is skipped with a
 // warning. Everything is stored in one edit; a sale of more units than are held fails with
-// -1 and stores nothing. → 0 or a negative code.
+// VELK_ERROR_GENERIC and stores nothing. → 0 or a negative code.
 int BE_TradeImport_ImportTradesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t storageId);
 
 // Reads the file as above and imports its prices. → 0 or a negative code.
@@ -25,6 +25,6 @@ int BE_TradeImport_ImportPricesUsingProfile(BE_BOOK *book, ZV_BANKING *banking, 
                                             const char *profileName);
 
 // Stores a share price for every security transaction with a unit price whose ISIN a stored
-// share has, unless the book holds a price of that share on that day. → 0, -55 when no
+// share has, unless the book holds a price of that share on that day. → 0, VELK_ERROR_NO_DATA when no
 // transaction gave a price, or the negative code of a failed read or store.
 int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx);

@@ -33,7 +33,7 @@ BE_DBGROUP_ADDDATA_FN BE_DbGroup_SetAddDataFn(BE_DBGROUP *group, BE_DBGROUP_ADDD
 BE_DBGROUP_ENDSUBGROUP_FN BE_DbGroup_SetEndSubGroupFn(BE_DBGROUP *group,
                                                       BE_DBGROUP_ENDSUBGROUP_FN fn);
 
-// Dispatchers: a missing operation answers -67.
+// Dispatchers: a missing operation answers VELK_ERROR_NOT_AVAILABLE.
 int BE_DbGroup_StartTag(BE_DBGROUP *group, const char *tagName);
 int BE_DbGroup_EndTag(BE_DBGROUP *group, const char *tagName);
 int BE_DbGroup_AddData(BE_DBGROUP *group, const char *data);

@@ -28,7 +28,7 @@ struct ColumnData : BE_DbGroupData {
   bool textInHex = false;
 };
 
-// Logs a text that does not fit its column's type → -101.
+// Logs a text that does not fit its column's type → VELK_ERROR_BAD_DATA.
 int badData(const ColumnData &data, const char *what) {
   VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad data in XML file (not %s) in column [%s]: [%s]", what,
                  data.columnName.c_str(), data.text.substr(0, 64).c_str());

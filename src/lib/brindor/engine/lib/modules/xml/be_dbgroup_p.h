@@ -31,7 +31,7 @@ T &groupData(const BE_DBGROUP *group) {
   return *static_cast<T *>(group->data.get());
 }
 
-// The end-tag check of the generic kind: 1 for the group's own name, else -101.
+// The end-tag check of the generic kind: 1 for the group's own name, else VELK_ERROR_BAD_DATA.
 int genericEndTag(BE_DBGROUP *group, const char *tagName);
 // Text between elements: blanks and line feeds are ignored, other text is refused.
 int ignoreBlankData(BE_DBGROUP *group, const char *data);

@@ -64,7 +64,7 @@ void freeState(void *, void *data) {
   delete static_cast<DbXmlState *>(data);
 }
 
-// A group operation's result: -67 (operation missing) counts as success.
+// A group operation's result: VELK_ERROR_NOT_AVAILABLE (operation missing) counts as success.
 bool failed(int rv) {
   return rv < 0 && rv != VELK_ERROR_NOT_AVAILABLE;
 }
@@ -76,7 +76,7 @@ bool needsDecoding(const VELK_XML_CONTEXT *ctx, const char *text) {
 }
 
 // Text with its XML entities decoded when the XML reader hands them over undecoded
-// (VELK_XML_FLAGS_NO_DECODE) → 0 or -101.
+// (VELK_XML_FLAGS_NO_DECODE) → 0 or VELK_ERROR_BAD_DATA.
 int decodeText(const VELK_XML_CONTEXT *ctx, const char *text, std::string &out) {
   if (!needsDecoding(ctx, text)) {
     out.assign(text);

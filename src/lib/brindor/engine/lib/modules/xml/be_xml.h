@@ -33,14 +33,14 @@ typedef struct BE_BOOK BE_BOOK;
 // beside path that replaces path only when complete: on failure an older file at path
 // stays as it was and nothing else is left behind.
 // openTables non-zero: each table is opened read-only for its dump and closed after it;
-// 0: every table must be open already. → 0, -103 on file errors, or the code of the first
+// 0: every table must be open already. → 0, VELK_ERROR_IO on file errors, or the code of the first
 // failing table.
 int BE_Book_WriteXml(BE_BOOK *book, const char *path, int openTables);
 
 // Adds the objects of the dump at path to the tables of the open book. The caller holds
 // the book's edit around the call and aborts it when the call fails. With
 // doOpenAndCloseTables each table is opened (and created when missing) for its element and
-// closed after it. → 0 when the whole file was read, otherwise negative (-101 for a dump
+// closed after it. → 0 when the whole file was read, otherwise negative (VELK_ERROR_BAD_DATA for a dump
 // that does not read, the book's or database's code otherwise); the error is logged with
 // the line of the dump where reading stopped.
 int BE_Book_ReadXml(BE_BOOK *book, const char *path, int doOpenAndCloseTables);

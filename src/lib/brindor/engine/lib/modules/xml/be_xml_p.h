@@ -25,7 +25,7 @@ inline std::string_view bufferView(const VELK_BUFFER *buf) {
 // Appends text XML-escaped for element content or attribute values. A carriage return is
 // written as a character reference (a parser would read it back as a line feed). Texts
 // that XML cannot carry (invalid UTF-8, control characters other than TAB, LF and CR)
-// give -101 and append nothing.
+// give VELK_ERROR_BAD_DATA and append nothing.
 int appendXmlText(std::string &out, const char *text, VELK_BUFFER *scratch);
 // True when XML can carry text as it is.
 bool isXmlText(std::string_view text);

@@ -36,7 +36,7 @@ constexpr const char *kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>
 // was written, so a failed or interrupted dump leaves an older one as it was.
 class DumpFile {
 public:
-  // → 0 or -103.
+  // → 0 or VELK_ERROR_IO.
   int open(const char *path) {
     file_.reset(VELK_OutFile_Open(path));
     return file_ ? 0 : VELK_ERROR_IO;
@@ -47,7 +47,7 @@ public:
     if (pending_.size() >= kChunk)
       flush();
   }
-  // Puts the complete dump in place → 0 or -103.
+  // Puts the complete dump in place → 0 or VELK_ERROR_IO.
   int commit() {
     flush();
     return VELK_OutFile_Commit(file_.get());

@@ -1,3 +1,0 @@
-brindor_records(
-  hst_category.rec
-)

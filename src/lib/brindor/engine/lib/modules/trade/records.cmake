@@ -1,3 +1,0 @@
-brindor_records(
-  be_share_info.rec
-)

@@ -1,3 +1,0 @@
-brindor_records(
-  br_report_cfg_csv.rec
-)

@@ -1,9 +1,0 @@
-brindor_records(
-  br_report2_settings_graph.rec
-  br_report2_settings.rec
-  br_report2_datapair.rec
-  br_report2_dayinfo.rec
-  br_report2_monthinfo.rec
-  br_report2_yearinfo.rec
-  br_report2_category.rec
-)

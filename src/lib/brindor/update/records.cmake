@@ -1,3 +1,0 @@
-brindor_records(
-  br_update_release.rec
-)

@@ -1,0 +1,79 @@
+// Decimal texts: the one reader of amount texts that the object database and the banking
+// layer share, and the placing of the decimal mark.
+#include <gtest/gtest.h>
+#include <velkano/decimal_text.h>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct SplitCase {
+  const char *in;
+  bool accepted;
+  bool negative;
+  const char *numerator;
+  const char *denominator;
+};
+
+// Shown in test names and failures instead of the bytes of the case.
+void PrintTo(const SplitCase &c, std::ostream *os) {
+  *os << (c.in == nullptr ? "<null>" : *c.in ? c.in : "<empty>");
+}
+
+constexpr SplitCase refused(const char *in) {
+  return SplitCase{in, false, false, "", ""};
+}
+
+class DecimalTextSplit : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(DecimalTextSplit, SplitsIntoFractionDigitsOrRefuses) {
+  const SplitCase &c = GetParam();
+  velk::DecimalText parts;
+  parts.numerator = "untouched";
+  ASSERT_EQ(velk::parseDecimalText(c.in, parts), c.accepted);
+  if (!c.accepted) {
+    EXPECT_EQ(parts.numerator, "untouched");
+    return;
+  }
+  EXPECT_EQ(parts.negative, c.negative);
+  EXPECT_EQ(parts.numerator, c.numerator);
+  EXPECT_EQ(parts.denominator, c.denominator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DecimalTextSplit,
+    ::testing::Values(
+        SplitCase{"0", true, false, "0", "1"}, SplitCase{"00", true, false, "00", "1"},
+        SplitCase{"10", true, false, "10", "1"}, SplitCase{"12.50", true, false, "1250", "100"},
+        SplitCase{"12,50", true, false, "1250", "100"}, SplitCase{"-12.50", true, true, "1250", "100"},
+        SplitCase{"0.01", true, false, "001", "100"}, SplitCase{"-0.01", true, true, "001", "100"},
+        SplitCase{"+7", true, false, "7", "1"}, SplitCase{"-3", true, true, "3", "1"},
+        SplitCase{"-0", true, true, "0", "1"}, SplitCase{"007.100", true, false, "007100", "1000"},
+        SplitCase{".5", true, false, "5", "10"}, SplitCase{"5.", true, false, "5", "1"},
+        SplitCase{"-0.5", true, true, "05", "10"}, SplitCase{"0.50", true, false, "050", "100"},
+        SplitCase{"-10.25", true, true, "1025", "100"}, SplitCase{"1/3", true, false, "1", "3"},
+        SplitCase{"-2/6", true, true, "2", "6"}, SplitCase{"3/4", true, false, "3", "4"},
+        SplitCase{"4/8", true, false, "4", "8"}, SplitCase{"1/80", true, false, "1", "80"},
+        SplitCase{"0/5", true, false, "0", "5"},
+        SplitCase{"123456789012345678901234567890.123456789", true, false,
+                  "123456789012345678901234567890123456789", "1000000000"},
+        refused(nullptr), refused(""), refused("-"), refused("."), refused("--1"), refused("1.2.3"),
+        refused("1,2,3"), refused("1,000.5"), refused("1,234.5"), refused("1.234,5"), refused(" 1"),
+        refused("1 "), refused("1e5"), refused("0x10"), refused("12 EUR"), refused("1/0"),
+        refused("1/000"), refused("1/"), refused("/2"), refused("1.5/2"), refused("1/-2"),
+        refused("1/2/3")));
+
+TEST(DecimalText, PlacesTheMarkWithOneDigitBeforeIt) {
+  struct {
+    const char *digits;
+    size_t decimals;
+    const char *mark;
+    const char *out;
+  } cases[] = {{"1250", 2, ".", "12.50"}, {"5", 2, ".", "0.05"}, {"5", 1, ",", "0,5"},
+               {"0", 3, ".", "0.000"},    {"12", 0, ".", "12"},  {"", 0, ".", "0"}};
+  for (const auto &c : cases)
+    EXPECT_EQ(velk::placeDecimalMark(c.digits, c.decimals, c.mark), c.out) << c.digits << " " << c.decimals;
+}
+
+}  // namespace
