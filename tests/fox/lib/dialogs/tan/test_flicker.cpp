@@ -175,6 +175,24 @@ TEST(FlickerDialog, GetTanRunsModallyAndNeverLogsTheTan) {
   delete owner;
 }
 
+TEST(FlickerDialog, TestRunShowsTheBuiltInCode) {
+  tantest::Fixture fx;
+  FXMainWindow *owner = guitest::newWindow("owner", 100, 100);
+  guitest::showWindow(owner);
+  FXString title, code;
+  guitest::later([&] {
+    auto *dialog = dynamic_cast<FF_FlickerDialog *>(guitest::findModal());
+    title = dialog->getTitle();
+    code = dialog->getFlickerWidget()->getCode();
+    guitest::type(dialog->getTanField(), "123456");
+    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+  });
+  EXPECT_TRUE(FF_FlickerDialog::runTest(fx.app, owner));
+  EXPECT_STREQ(title.text(), "Test Dialog");
+  EXPECT_STREQ(code.text(), "F0FF1140784159255021436587F94103C2031370");
+  delete owner;
+}
+
 TEST(FlickerDialog, SizesAreRestoredAndStored) {
   tantest::Fixture fx;
   FXMainWindow *owner = guitest::newWindow("owner", 100, 100);
