@@ -50,9 +50,12 @@ int textHeight(VELK_XML_CONTEXT *ctx, HTML_FONT *font, const char *) {
   return f ? f->getFontHeight() : 0;
 }
 
+FXColor fromRgb(int32_t rgb) { return FXRGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff); }
+int32_t toRgb(FXColor c) { return (FXREDVAL(c) << 16) | (FXGREENVAL(c) << 8) | FXBLUEVAL(c); }
+
+// Colour names are the toolkit's ("red", "dark green", "#rrggbb"); unknown names give black.
 uint32_t colorFromName(VELK_XML_CONTEXT *, const char *name) {
-  const FXColor c = fxcolorfromname(name ? name : "");
-  return (static_cast<uint32_t>(FXREDVAL(c)) << 16) | (static_cast<uint32_t>(FXGREENVAL(c)) << 8) | FXBLUEVAL(c);
+  return static_cast<uint32_t>(toRgb(fxcolorfromname(name ? name : "")));
 }
 
 HTML_FONT *fontCallback(VELK_XML_CONTEXT *ctx, const char *family, int size, uint32_t flags) {
@@ -105,9 +108,6 @@ HTML_IMAGE *imageCallback(VELK_XML_CONTEXT *ctx, const char *name) {
   HTML_IMAGE__INHERIT_SETDATA(image, "FXImage", imageKey(), picture.release(), freeImage);
   return image;
 }
-
-FXColor fromRgb(int32_t rgb) { return FXRGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff); }
-int32_t toRgb(FXColor c) { return (FXREDVAL(c) << 16) | (FXGREENVAL(c) << 8) | FXBLUEVAL(c); }
 
 struct Clip {
   int x, y, w, h;
