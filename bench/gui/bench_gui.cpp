@@ -1,6 +1,7 @@
 // Extension table and base tree of 100,000 rows: fill and first paint, then scrolling
-// through them page by page. Prints figures; the goal for fill and first paint of the
-// table is under 200 ms (descriptors are made only for the rows shown).
+// through them page by page; layout of a 20-page HTML text. Prints figures; the goals are
+// fill and first paint of the table under 200 ms (descriptors are made only for the rows
+// shown) and the layout of the 20 pages under 50 ms.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,6 +17,7 @@
 
 #include <widgora/app.h>
 #include <widgora/basetree.h>
+#include <widgora/htmlcontext.h>
 #include <widgora/table.h>
 
 extern char **environ;
@@ -147,6 +149,53 @@ void benchTree(FXApp *app) {
   delete win;
 }
 
+// A text of 20 pages as print-outs and help texts have them: per page a heading, six
+// paragraphs with bold, italic and coloured words, a list and a table of ten rows.
+std::string twentyPages() {
+  const char *words[] = {"statement", "transfer", "balance", "account", "partner", "invoice", "payment",
+                         "booking", "category", "purpose", "amount", "period"};
+  std::string text;
+  int n = 0;
+  for (int page = 0; page < 20; page++) {
+    text += "<h2>Page " + std::to_string(page + 1) + "</h2>";
+    for (int p = 0; p < 6; p++) {
+      text += "<p>";
+      for (int w = 0; w < 70; w++, n++) {
+        const char *word = words[(n * 7) % 12];
+        if (n % 17 == 0)
+          text += std::string("<b>") + word + "</b> ";
+        else if (n % 23 == 0)
+          text += std::string("<font color=\"dark green\">") + word + "</font> ";
+        else if (n % 29 == 0)
+          text += std::string("<i>") + word + "</i> ";
+        else
+          text += std::string(word) + " ";
+      }
+      text += "</p>";
+    }
+    text += "<ul><li>first point</li><li>second point</li><li>third point</li></ul><table>";
+    for (int r = 0; r < 10; r++)
+      text += "<tr><td>" + std::string(words[r]) + "</td><td align=\"right\">" + std::to_string(r * 1234 % 9999) +
+              ".00</td><td>" + words[(r + 5) % 12] + " " + words[(r + 7) % 12] + "</td></tr>";
+    text += "</table>";
+  }
+  return text;
+}
+
+void benchHtml(FXApp *app) {
+  const std::string text = twentyPages();
+  widgora::HtmlContext html(app, nullptr);
+  html.setText(text.c_str());
+  double first = msOf([&] { html.layout(700, 0); });
+  const int height = html.getHeight();
+  constexpr int kRuns = 20;
+  double again = msOf([&] {
+    for (int i = 0; i < kRuns; i++) html.layout(600 + i * 10, 0);
+  });
+  std::printf("HTML text of 20 pages (%zu bytes): first layout %.1f ms (%d pixels high), "
+              "layout at a new width %.1f ms\n", text.size(), first, height, again / kRuns);
+}
+
 }  // namespace
 
 int main() {
@@ -162,6 +211,7 @@ int main() {
     app.create();
     benchTable(&app);
     benchTree(&app);
+    benchHtml(&app);
   }
   if (server > 0) {
     kill(server, SIGTERM);

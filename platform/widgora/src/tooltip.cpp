@@ -30,10 +30,14 @@ bool FXXToolTip::isMarkup(const FXString &text) {
 void FXXToolTip::parse() {
   if (!fonts) fonts.reset(new widgora::MarkupFonts(getApp(), font));
   fonts->setBase(font);
-  if (parsedFor == label && !markup.lines.empty()) return;
+  if (parsedFor == label && (html || !markup.lines.empty())) return;
   parsedFor = label;
-  if (isMarkup(label)) {
-    markup = widgora::parseMarkup(std::string_view(label.text(), label.length()), 60);
+  html = isMarkup(label);
+  if (html) {
+    if (!layout || layout->getFont() != font) layout.reset(new widgora::HtmlContext(getApp(), font));
+    layout->setForegroundColor(textColor);
+    layout->setText(widgora::cutUtf8(label, widgora::kMarkupMaxBytes).text());
+    layout->layout(kTipWidth, 0);
   } else {
     // Plain text: every character is shown as it is.
     markup = widgora::MarkupText{};
@@ -52,12 +56,14 @@ void FXXToolTip::parse() {
 
 FXint FXXToolTip::getDefaultWidth() {
   parse();
-  return widgora::measureMarkup(markup, *fonts).w + 2 * kTipPad + 2;
+  const FXint w = html ? layout->getWidth() : widgora::measureMarkup(markup, *fonts).w;
+  return std::min(w, getRoot()->getWidth()) + 2 * kTipPad + 2;
 }
 
 FXint FXXToolTip::getDefaultHeight() {
   parse();
-  return widgora::measureMarkup(markup, *fonts).h + 2 * kTipPad + 2;
+  const FXint h = html ? layout->getHeight() : widgora::measureMarkup(markup, *fonts).h;
+  return std::min(h, getRoot()->getHeight()) + 2 * kTipPad + 2;
 }
 
 long FXXToolTip::onPaint(FXObject *, FXSelector, void *ptr) {
@@ -65,8 +71,11 @@ long FXXToolTip::onPaint(FXObject *, FXSelector, void *ptr) {
   parse();
   dc.setForeground(backColor);
   dc.fillRectangle(0, 0, width, height);
-  widgora::drawMarkup(dc, markup, *fonts, kTipPad + 1, kTipPad + 1, width - 2 * kTipPad - 2,
-                      height - 2 * kTipPad - 2, textColor);
+  if (html)
+    layout->paint(dc, kTipPad + 1, kTipPad + 1, 0, 0, width, height);
+  else
+    widgora::drawMarkup(dc, markup, *fonts, kTipPad + 1, kTipPad + 1, width - 2 * kTipPad - 2,
+                        height - 2 * kTipPad - 2, textColor);
   dc.setForeground(getApp()->getBorderColor());
   dc.drawRectangle(0, 0, width - 1, height - 1);
   return 1;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <velkano/gui.h>
 #include <velkano/logger.h>
@@ -14,6 +15,9 @@
 #include <widgora/theme.h>
 #include <widgora/tooltip.h>
 
+#include "ff_flickerdialog.h"
+#include "ff_flickerwidget.h"
+#include "ff_tanimagedialog.h"
 #include "gallery_pages.h"
 #include "guitest.h"
 
@@ -81,6 +85,46 @@ void shootDialogs(const std::string &dir) {
     save(&dlg, dir, "dialog-runner");
     dlg.hide();
     VELK_Dialog_free(d);
+  }
+  {
+    FF_FlickerDialog dlg(guitest::app(), owner, "Transfer: TAN Required");
+    dlg.create();
+    dlg.setTanBounds(6, 7);
+    dlg.setText("<p>Please hold your <b>TAN generator</b> in front of the flickering code and enter the TAN "
+                "it shows for the transfer of <b>750.00 EUR</b> to Landlord Ltd.</p>");
+    dlg.prepare("11048714955205123456789F14302C303107");
+    FF_FlickerWidget *code = dlg.getFlickerWidget();
+    code->stop();
+    for (int i = 0; i < 9; i++) code->handle(nullptr, FXSEL(SEL_TIMEOUT, FF_FlickerWidget::ID_TIMER), nullptr);
+    code->stop();
+    dlg.getTanField()->setText("48");
+    dlg.move(20, 20);  // placed over the small owner it would reach past the screen's edge
+    guitest::flush();
+    save(&dlg, dir, "dialog-tan-flicker");
+    dlg.hide();
+  }
+  {
+    // A challenge picture: a pattern of dark squares, as banks send them.
+    const int side = 150, cell = 10;
+    std::vector<FXColor> pixels(side * side);
+    for (int y = 0; y < side; y++)
+      for (int x = 0; x < side; x++)
+        pixels[y * side + x] = ((x / cell * 7 + y / cell * 13 + (x / cell) * (y / cell)) % 3 == 0 ||
+                                (x < 3 * cell && y < 3 * cell))
+                                   ? FXRGB(20, 20, 20)
+                                   : FXRGB(255, 255, 255);
+    FXImage picture(guitest::app(), pixels.data(), IMAGE_KEEP, side, side);
+    FF_TanImageDialog dlg(guitest::app(), owner, "Transfer: TAN Required");
+    dlg.create();
+    dlg.setTanBounds(6, 7);
+    dlg.setText("<p>Please scan the picture with your banking app and enter the TAN it shows.</p>");
+    dlg.prepare(&picture);
+    dlg.getTanField()->setText("915372");
+    dlg.move(20, 20);
+    guitest::flush();
+    save(&dlg, dir, "dialog-tan-image");
+    dlg.hide();
+    dlg.finish();
   }
   delete owner;
 }

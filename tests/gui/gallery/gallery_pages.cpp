@@ -1,9 +1,13 @@
 // Fixture data for the gallery: a statement-like table of 10,000 rows, trees of 1,000
-// items, the themed widgets, menus, the date picker and every icon.
+// items, the themed widgets, menus, the date picker, every icon, tool tips and HTML.
 #include "gallery_pages.h"
+
+#include <memory>
+#include <string>
 
 #include <velkano/date.h>
 #include <velkano/holders.h>
+#include <velkgui/fox16_html.h>
 #include <widgora/action.h>
 #include <widgora/app.h>
 #include <widgora/basetree.h>
@@ -11,8 +15,10 @@
 #include <widgora/comboedit.h>
 #include <widgora/datepicker.h>
 #include <widgora/markup.h>
+#include <widgora/htmlcontext.h>
 #include <widgora/table.h>
 #include <widgora/theme.h>
+#include <widgora/tooltip.h>
 
 #include "guitest.h"
 
@@ -231,19 +237,22 @@ void buildIcons(FXComposite *p) {
                 4, 4, 1, 1);
 }
 
-// A tool tip as the tip window draws it, in a frame of the page.
+// A tool tip as the tip window draws it (HTML tips through the layout context), in a frame
+// of the page.
 class TipSample : public FXFrame {
   FXDECLARE(TipSample)
 protected:
-  TipSample() : fonts(nullptr, nullptr) {}
+  TipSample() = default;
 
 public:
   TipSample(FXComposite *p, const char *text)
-      : FXFrame(p, FRAME_LINE | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT), markup(widgora::parseMarkup(text)),
-        fonts(getApp(), getApp()->getNormalFont()) {
-    FXSize size = widgora::measureMarkup(markup, fonts);
-    setWidth(size.w + 12);
-    setHeight(size.h + 12);
+      : FXFrame(p, FRAME_LINE | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT),
+        html(std::make_unique<widgora::HtmlContext>(getApp(), nullptr)) {
+    html->setForegroundColor(getApp()->getTipforeColor());
+    html->setText(text);
+    html->layout(FXXToolTip::kTipWidth, 0);
+    setWidth(html->getWidth() + 12);
+    setHeight(html->getHeight() + 12);
     setBackColor(getApp()->getTipbackColor());
   }
   long onPaint(FXObject *, FXSelector, void *ptr) {
@@ -251,11 +260,10 @@ public:
     dc.setForeground(backColor);
     dc.fillRectangle(0, 0, width, height);
     drawFrame(dc, 0, 0, width, height);
-    widgora::drawMarkup(dc, markup, fonts, 6, 6, width - 12, height - 12, getApp()->getTipforeColor());
+    html->paint(dc, 6, 6);
     return 1;
   }
-  widgora::MarkupText markup;
-  widgora::MarkupFonts fonts;
+  std::unique_ptr<widgora::HtmlContext> html;
 };
 FXDEFMAP(TipSample) TipSampleMap[] = {FXMAPFUNC(SEL_PAINT, 0, TipSample::onPaint)};
 FXIMPLEMENT(TipSample, FXFrame, TipSampleMap, ARRAYNUMBER(TipSampleMap))
@@ -269,6 +277,31 @@ void buildToolTips(FXComposite *p) {
                    "<unknown>tag</unknown></html>");
 }
 
+// HTML labels as dialogs show them above their fields, and the scrollable HTML text.
+void buildHtml(FXComposite *p) {
+  auto *label = new FOX16_HtmlLabel(p,
+                                    "<h2>Bank Account Setup</h2><p>This wizard will guide you through the "
+                                    "setup of a bank account. Please have your <b>user id</b> and your "
+                                    "<i>bank code</i> ready.</p><p><font color=\"red\">The PIN is never "
+                                    "stored unencrypted.</font> <font size=\"+1\">Larger</font> and "
+                                    "<font size=\"8\">smaller</font> text.</p>",
+                                    nullptr, 0, FRAME_LINE | LAYOUT_FILL_X | FOX16_HTMLLABEL_WRAP);
+  label->setWidthHint(200);
+  label->setBackColor(FXRGB(255, 255, 240));
+  new FOX16_HtmlLabel(p,
+                      "<table><tr><th>Account</th><th>Balance</th></tr>"
+                      "<tr><td>Checking</td><td align=\"right\">1,234.56</td></tr>"
+                      "<tr><td>Savings</td><td align=\"right\"><font color=\"dark green\">10,000.00</font></td></tr>"
+                      "<tr><td>Credit card</td><td align=\"right\"><font color=red>-312.40</font></td></tr></table>",
+                      nullptr, 0, FRAME_LINE);
+  std::string text = "<h1>Statement Import</h1><p>The statements of <b>march.csv</b> were read.</p><ul>";
+  for (int i = 0; i < 40; i++)
+    text += std::string("<li><b>") + kPayees[i % 8] + "</b>: " + kMemos[i % 8] + " <i>" + std::to_string(10 + i) +
+            ".00 EUR</i></li>";
+  text += "</ul><p>A hostile bank text stays text: &lt;script&gt; <unknown>tag</unknown> a < b</p>";
+  new FOX16_HtmlText(p, text.c_str(), FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+}
+
 }  // namespace
 
 void galleryRelease() {
@@ -279,5 +312,5 @@ void galleryRelease() {
 std::vector<GalleryPage> galleryPages() {
   return {{"table", buildTable},     {"checktree", buildCheckTree}, {"basetree", buildBaseTree},
           {"editors", buildEditors}, {"menus", buildMenus},         {"icons", buildIcons},
-          {"tooltips", buildToolTips}};
+          {"tooltips", buildToolTips}, {"html", buildHtml}};
 }

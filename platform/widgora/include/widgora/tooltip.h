@@ -1,10 +1,12 @@
 #pragma once
-// The application's tool tip window. A tip that starts with "<html>" is drawn with the
-// mark-up renderer (bold, italic, colours, headings, tables); any other tip is plain text.
+// The application's tool tip window. A tip that starts with "<html>" is laid out with the
+// HTML layout context (bold, italic, colours, headings, tables), wrapped at kTipWidth;
+// any other tip is plain text.
 #include <memory>
 
 #include <fx.h>
 
+#include <widgora/htmlcontext.h>
 #include <widgora/markup.h>
 
 class FXXToolTip : public FXToolTip {
@@ -23,10 +25,14 @@ public:
 
   // Whether a tip text is meant as mark-up.
   static bool isMarkup(const FXString &text);
+  // Mark-up tips wrap at this width in pixels.
+  static constexpr FXint kTipWidth = 480;
 
 private:
   void parse();
   FXString parsedFor;
-  widgora::MarkupText markup;
+  bool html = false;
+  widgora::MarkupText markup;  // plain tips
   std::unique_ptr<widgora::MarkupFonts> fonts;
+  std::unique_ptr<widgora::HtmlContext> layout;  // mark-up tips
 };
