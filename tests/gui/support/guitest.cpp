@@ -78,6 +78,7 @@ struct AppHolder {
   }
 };
 AppHolder holder;
+FXXApp *(*appFactory)(const FXString &name) = nullptr;
 
 FXEvent event(FXuint type, FXint x, FXint y, FXuint state, FXint clicks) {
   FXEvent ev;
@@ -99,7 +100,7 @@ FXXApp *app() {
   if (holder.app) return holder.app.get();
   const char *display = getenv("DISPLAY");
   if (!display || !*display) startServer();
-  holder.app.reset(new FXXApp("BrindorTest", "BrindorTest"));
+  holder.app.reset(appFactory ? appFactory("BrindorTest") : new FXXApp("BrindorTest", "BrindorTest"));
   static char arg0[] = "guitest";
   static char *argv[] = {arg0, nullptr};
   int argc = 1;
@@ -110,6 +111,8 @@ FXXApp *app() {
                               VELK_PATHMANAGER_RELMODE_NONE);
   return holder.app.get();
 }
+
+void setAppFactory(FXXApp *(*factory)(const FXString &name)) { appFactory = factory; }
 
 void flush() {
   FXApp *a = app();
