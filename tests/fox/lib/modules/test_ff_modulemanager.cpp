@@ -10,30 +10,15 @@
 #include <modules/ff_modulemanager.h>
 
 #include "foxtest.h"
+#include "recording_module.h"
 
 namespace {
 
 std::vector<std::string> events;
 
-// A module that notes every event it receives as "<name>:<event>".
-class RecModule : public FF_Module {
+class RecModule : public foxtest::RecordingModule {
 public:
-  RecModule(FF_ModuleManager *mm, int id, const char *name) : FF_Module(mm, id, name) {}
-  void note(const std::string &e) { events.push_back(std::string(name.text()) + ":" + e); }
-  void init(FXComposite *parent) override {
-    page = new FXLabel(parent, name);
-    note("init");
-  }
-  void fini() override { note("fini"); }
-  void activate() override { note("activate"); }
-  void deactivate() override { note("deactivate"); }
-  void bookOpened(BE_BOOK *) override { note("bookOpened"); }
-  void bookClosing() override { note("bookClosing"); }
-  void bookClosed() override { note("bookClosed"); }
-  void tableChanged(int t) override { note("tableChanged" + std::to_string(t)); }
-  void outboxChanged() override { note("outboxChanged"); }
-  void beforeOnlineSession() override { note("beforeOnlineSession"); }
-  FXWindow *page = nullptr;
+  RecModule(FF_ModuleManager *mm, int id, const char *name) : RecordingModule(mm, id, name, &::events) {}
 };
 
 class ModuleManagerTest : public foxtest::FoxTest {
