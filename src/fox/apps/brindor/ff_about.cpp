@@ -1,9 +1,9 @@
 #include "ff_about.h"
 
 #include <velkano/logger.h>
-#include <velkgui/fox16_gui.h>
 
 #include <app/ff_app.h>
+#include <app/ff_plaintext.h>
 #include <app/ff_tr.h>
 
 #include "dialog_size.h"
@@ -41,7 +41,7 @@ FXint FF_About::getDefaultHeight() { return FXDialogBox::getDefaultHeight() + 50
 
 void FF_About::init() {
   restoreDialogSize(app, this, "FF_About");
-  label->setText(FOX16_Gui::getPlainText(FXStringFormat(FF_Tr(kAboutHtml), MainWindow::kVersion).text()));
+  label->setText(FF_HtmlToPlainText(FXStringFormat(FF_Tr(kAboutHtml), MainWindow::kVersion).text()));
 }
 
 void FF_About::fini() { storeDialogSize(app, this, "FF_About"); }

@@ -14,11 +14,11 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <velkano/url.h>
-#include <velkgui/fox16_gui.h>
 #include <widgora/action.h>
 #include <widgora/tooltip.h>
 
 #include <app/ff_app.h>
+#include <app/ff_plaintext.h>
 #include <app/ff_tr.h>
 #include <modules/ff_modulemanager.h>
 
@@ -84,7 +84,7 @@ MainWindow::MainWindow(FXApp *app, const FXString &title, FXIcon *icon, FXIcon *
   toolBar = new FXToolBar(this, LAYOUT_SIDE_TOP | LAYOUT_FILL_X | FRAME_RAISED, 0, 0, 0, 0, 2, 3, 3, 2, 4, 4);
   auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   switcher = new FXSwitcher(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4);
-  welcomeLabel = new FXLabel(switcher, FOX16_Gui::getPlainText(FF_Tr(kWelcomeHtml)), nullptr,
+  welcomeLabel = new FXLabel(switcher, FF_HtmlToPlainText(FF_Tr(kWelcomeHtml)), nullptr,
                              JUSTIFY_LEFT | JUSTIFY_TOP, 0, 0, 0, 0, 2, 2, 2, 2);
   moduleManager = new FF_ModuleManager(ffApp, switcher, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   if (ffApp)
