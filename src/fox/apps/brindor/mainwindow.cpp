@@ -348,7 +348,6 @@ int MainWindow::createDb(const FXString &url) {
     showDbError("Unable to create database: %d", rv);
     return rv;
   }
-  BE_Book_Close(newBook.get(), 0);
   return 0;
 }
 

@@ -54,6 +54,10 @@ void FF_ModuleManager::addModule(FF_Module *module) {
     new FXFrame(switcher);
   modules.push_back(module);
   moduleList->appendItem(item, false);
+  // Until the user moved the splitter, the list column is as wide as its widest entry.
+  const FXint needed = item->getWidth(moduleList) + moduleList->verticalScrollBar()->getDefaultWidth() + 8;
+  if (!splitFromSettings && splitter->getSplit(0) < needed)
+    splitter->setSplit(0, needed);
   if (switcher->id()) {
     for (FXWindow *w = switcher->childAtIndex(pagesBefore); w; w = w->getNext())
       if (!w->id())
@@ -119,7 +123,10 @@ void FF_ModuleManager::readConfig() {
   if (settings)
     VELK_DB_Group_free(settings);
   settings = raw;
-  splitter->setSplit(0, VELK_DB_GetIntValue(settings, "splitterColumn", 0, splitter->getSplit(0)));
+  if (VELK_DB_VariableExists(settings, "splitterColumn")) {
+    splitter->setSplit(0, VELK_DB_GetIntValue(settings, "splitterColumn", 0, splitter->getSplit(0)));
+    splitFromSettings = true;
+  }
 }
 
 void FF_ModuleManager::writeConfig() {

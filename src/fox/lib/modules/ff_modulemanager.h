@@ -65,4 +65,5 @@ private:
   FXList *moduleList = nullptr;
   FXSwitcher *switcher = nullptr;
   VELK_DB_NODE *settings = nullptr;
+  bool splitFromSettings = false;
 };
