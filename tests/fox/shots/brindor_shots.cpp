@@ -80,8 +80,8 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   guitest::showWindow(win);
   save(win, dir, "mainwindow-welcome");
 
-  velk::Owned<BE_COMMODITY_LIST, BE_Commodity_List_free> commodities(BE_Commodity_List_new());
-  velk::Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free> tree(BE_Account_Tree_new());
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  be::AccountTreePtr tree(BE_Account_Tree_new());
   if (win->createBookFromPlan(fixturePlan("dir://" + home.file("book"), commodities.get(), tree.get())) != 0)
     failures++;
   win->getModuleManager()->selectModuleAt(1);

@@ -7,7 +7,9 @@
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankaccount.h>
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_commodity.h>
 #include <strovia/db.h>
 #include <velkano/error.h>
@@ -27,8 +29,6 @@
 namespace {
 
 constexpr const char *kLogDomain = "brindor";
-using BookPtr = velk::Owned<BE_BOOK, BE_Book_free>;
-using UrlPtr = velk::Owned<VELK_URL, VELK_Url_free>;
 
 const char kWelcomeHtml[] =
     "<h1>Welcome to Brindor</h1><p>Currently no database is open.</p><p>You can now either open an "
@@ -237,7 +237,7 @@ void MainWindow::setDbOpen(bool open) {
 }
 
 void MainWindow::setTitleForUrl(const FXString &url) {
-  UrlPtr parsed(VELK_Url_fromString(url.text()));
+  velk::UrlPtr parsed(VELK_Url_fromString(url.text()));
   if (!parsed)
     return;
   velk::BufferPtr shortForm = velk::newBuffer(256);
@@ -272,7 +272,7 @@ BE_BOOK *MainWindow::newBookForUrl(const FXString &url, const char *failText, in
 int MainWindow::openDb(const FXString &url) {
   VELK_LOG_ERROR(kLogDomain, "Opening DB [%s]", url.text());
   int rv = 0;
-  BookPtr newBook(newBookForUrl(url, "Unable to open database: %d", &rv));
+  be::BookPtr newBook(newBookForUrl(url, "Unable to open database: %d", &rv));
   if (!newBook)
     return rv;
   if (ffApp && ffApp->getCacheMaxEntries() != 0) {
@@ -308,7 +308,8 @@ int MainWindow::openTable(BE_BOOK *b, int tableType, uint32_t flags) {
   if (BE_Book_OpenTable(b, tableType, flags) >= 0)
     return 0;
   VELK_LOG_ERROR(kLogDomain, "Table %d does not exist, creating", tableType);
-  int rv = BE_Book_BeginEdit(b, 0);
+  be::EditGuard edit(b, 1);
+  int rv = edit.begin();
   if (rv < 0) {
     VELK_LOG_ERROR(kLogDomain, "Unable to begin Edit for table type %d (%d)", tableType, rv);
     return rv;
@@ -316,13 +317,11 @@ int MainWindow::openTable(BE_BOOK *b, int tableType, uint32_t flags) {
   rv = BE_Book_CreateTable(b, tableType, flags);
   if (rv < 0) {
     VELK_LOG_ERROR(kLogDomain, "Unable to create table type %d (%d)", tableType, rv);
-    BE_Book_EndEdit(b, BE_BOOK_FLAGS_ABORT);
-    return rv;
+    return edit.fail(rv);
   }
-  rv = BE_Book_EndEdit(b, 0);
+  rv = edit.finish();
   if (rv < 0) {
     VELK_LOG_ERROR(kLogDomain, "Unable to end edit mode for table type %d (%d)", tableType, rv);
-    BE_Book_EndEdit(b, BE_BOOK_FLAGS_ABORT);
     return rv;
   }
   VELK_LOG_ERROR(kLogDomain, "  Retrying to open table %d after creating it", tableType);
@@ -339,7 +338,7 @@ int MainWindow::createDb(const FXString &url) {
   VELK_LOG_ERROR(kLogDomain, "Creating DB [%s]", url.text());
   // The handle only creates the database; openDb opens it through a fresh one.
   int rv = 0;
-  BookPtr newBook(newBookForUrl(url, "Unable to create database: %d", &rv));
+  be::BookPtr newBook(newBookForUrl(url, "Unable to create database: %d", &rv));
   if (!newBook)
     return rv;
   rv = BE_Book_Create(newBook.get(), 0);
@@ -390,15 +389,15 @@ int MainWindow::createBookFromPlan(const FF_NewBookPlan &plan) {
 
 int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
   VELK_LOG_ERROR(kLogDomain, "- BeginEdit");
-  int rv = BE_Book_BeginEdit(book, 0);
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
   if (rv < 0) {
     showDbError("Could not lock database: %d", rv);
     return rv;
   }
-  auto failAdd = [this](int code) {
+  auto failAdd = [this, &edit](int code) {
     showDbError("Could not add object to database: %d", code);
-    BE_Book_EndEdit(book, BE_BOOK_FLAGS_ABORT);
-    return code;
+    return edit.fail(code);
   };
   VELK_LOG_ERROR(kLogDomain, "- Writing currencies");
   for (BE_COMMODITY *c = plan.commodities ? BE_Commodity_List_First(plan.commodities) : nullptr; c;
@@ -425,10 +424,9 @@ int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
       return failAdd(rv);
   }
   VELK_LOG_ERROR(kLogDomain, "- EndEdit");
-  rv = BE_Book_EndEdit(book, 0);
+  rv = edit.finish();
   if (rv < 0) {
     showDbError("Error committing data: %d", rv);
-    BE_Book_EndEdit(book, BE_BOOK_FLAGS_ABORT);
     return rv;
   }
   if (ffApp)

@@ -24,10 +24,6 @@ namespace {
 
 constexpr const char *kLogDomain = "brindor";
 
-using StringListPtr = velk::StringListPtr;
-using ProcessPtr = velk::Owned<VELK_PROCESS, VELK_Process_free>;
-using AppSpecPtr = velk::Owned<FF_APPSPEC, FF_AppSpec_free>;
-
 // Values inside a mailto URL are percent-encoded ("url/..."), values inside a comma-separated
 // compose spec stand between single quotes ("compose/..."), so that no value can add a field
 // or change the recipients.
@@ -63,7 +59,7 @@ const FF_AppSpecDefault *FF_App::defaultPdfViewers() { return kPdfViewers; }
 const FF_AppSpecDefault *FF_App::defaultEmailClients() { return kEmailClients; }
 
 int FF_App::readAppSpecs(const char *kind, FF_APPSPEC_LIST *list) {
-  StringListPtr files(VELK_StringList_new());
+  velk::StringListPtr files(VELK_StringList_new());
   VELK_Directory_GetMatchingFilesRecursively(userAppSpecFolder(kind).c_str(), files.get(), "*.conf");
   VELK_PathManager_GetMatchingFilesRecursively("brindor", "datadir", kind, "*.conf", files.get());
   if (VELK_StringList_Count(files.get()) == 0) {
@@ -81,7 +77,7 @@ int FF_App::readAppSpecs(const char *kind, FF_APPSPEC_LIST *list) {
       VELK_LOG_INFO(kLogDomain, "here (%d)", rv);
       continue;
     }
-    AppSpecPtr spec(FF_AppSpec_fromDb(db.get()));
+    ff::AppSpecPtr spec(FF_AppSpec_fromDb(db.get()));
     if (!spec)
       continue;
     FF_AppSpec_SetDbFileName(spec.get(), file);
@@ -105,7 +101,7 @@ void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind,
   for (const FF_AppSpecDefault *d = defaults; d && d->name; d++) {
     if (FF_AppSpec_List_GetByName(list, d->name) || d->candidates == nullptr || *d->candidates == 0)
       continue;
-    StringListPtr candidates(VELK_StringList_fromString(d->candidates, "\t", 0));
+    velk::StringListPtr candidates(VELK_StringList_fromString(d->candidates, "\t", 0));
     for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(candidates.get()); e;
          e = VELK_StringListEntry_Next(e)) {
       const char *path = VELK_StringListEntry_Data(e);
@@ -173,7 +169,7 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
 
   const char *path = FF_AppSpec_GetPath(spec);
   const char *argLine = VELK_Buffer_GetStart(line.get());
-  ProcessPtr process(VELK_Process_new());
+  velk::ProcessPtr process(VELK_Process_new());
   int rv = VELK_Process_Start(process.get(), path ? path : "", argLine);
   if (rv == VELK_ProcessStateRunning) {
     VELK_LOG_INFO(kLogDomain, "Started app: %s %s", name.text(), argLine);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char *kLogDomain = "brindor";
 constexpr int kBackups = 5;
-using FSLockPtr = velk::Owned<VELK_FSLOCK, VELK_FSLock_free>;
 
 bool fileExists(const FXString &path) {
   return access(path.text(), F_OK) == 0;
@@ -59,7 +58,7 @@ int FF_Gui::writeLogMessage(const char *logDomain, int level, const char *text) 
     fprintf(stderr, "Unable to get logfile, turning off logging.\n");
     return 0;
   }
-  FSLockPtr lock(VELK_FSLock_new(logFilePath.text(), VELK_FSLOCK_TYPE_FILE));
+  velk::FSLockPtr lock(VELK_FSLock_new(logFilePath.text(), VELK_FSLOCK_TYPE_FILE));
   if (!lock || VELK_FSLock_Lock(lock.get(), 30) < 0) {
     fileLogging = false;
     fprintf(stderr, "Unable to lock logfile, turning off logging.\n");

@@ -191,13 +191,13 @@ TEST_F(MainWindowTest, ReadOnlyBookGivesAMessage) {
 
 TEST_F(MainWindowTest, NewBookFromPlanHoldsTheCurrencyAndAccountTree) {
   makeWithModule();
-  brindortest::Owned<BE_COMMODITY_LIST, BE_Commodity_List_free> commodities(BE_Commodity_List_new());
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
   for (const char *code : {"USD", "EUR"}) {
     BE_COMMODITY *c = BE_Commodity_new();
     BE_Commodity_SetCode(c, code);
     BE_Commodity_List_Add(c, commodities.get());
   }
-  brindortest::Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free> tree(BE_Account_Tree_new());
+  be::AccountTreePtr tree(BE_Account_Tree_new());
   BE_ACCOUNT *assets = BE_Account_new();
   BE_Account_SetName(assets, "Assets");
   BE_Account_Tree_Add(tree.get(), assets);
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, NewBookFromPlanHoldsTheCurrencyAndAccountTree) {
   EXPECT_EQ(plan.dbUrl, win->getRecentFiles()[0]);
   EXPECT_EQ((std::vector<std::string>{"m:bookOpened", "m:tableChanged0"}), events);
 
-  brindortest::Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free> stored(BE_Account_Tree_new());
+  be::AccountTreePtr stored(BE_Account_Tree_new());
   ASSERT_EQ(0, BE_Book_ReadAccountTree(win->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, stored.get()));
   BE_ACCOUNT *top = BE_Account_Tree_GetFirst(stored.get());
   ASSERT_NE(nullptr, top);

@@ -23,7 +23,7 @@
 namespace {
 
 using brindortest::DbNode;
-using SpecList = velk::Owned<FF_APPSPEC_LIST, FF_AppSpec_List_free>;
+using SpecList = ff::AppSpecListPtr;
 
 class AppSpecTest : public foxtest::FoxTest {
 protected:
