@@ -93,6 +93,19 @@ void fillBook(const std::string &folder, int count) {
   bench::check(BE_Book_Close(book.get(), 0), "close");
 }
 
+// The last lines the start-up runs wrote to their error output.
+std::string testLogTail(const std::string &path) {
+  FILE *f = std::fopen(path.c_str(), "r");
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while (f && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    text.append(buf, n);
+  if (f)
+    std::fclose(f);
+  return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
+}
+
 // One start of the program's GUI on the book; prints the milliseconds to standard output.
 int measure(const std::string &url) {
   bench::check(STV_Init(), "strovia");
@@ -122,6 +135,7 @@ int measure(const std::string &url) {
     app.flush(true);
     ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     win->closeDb();
+    delete win;  // while the application object is whole
   }
   BE_Fini();
   STV_Fini();
@@ -155,7 +169,7 @@ int main(int argc, char **argv) {
   std::vector<double> runs;
   const std::string url = "dir://" + home + "/book";
   for (int i = 0; i < kRuns; i++) {
-    std::string cmd = std::string("'") + argv[0] + "' --measure '" + url + "' 2>/dev/null";
+    std::string cmd = std::string("'") + argv[0] + "' --measure '" + url + "' 2>>'" + home + "/measure.log'";
     FILE *p = popen(cmd.c_str(), "r");
     double ms = -1;
     if (p && std::fscanf(p, "%lf", &ms) == 1)
@@ -164,11 +178,13 @@ int main(int argc, char **argv) {
       pclose(p);
   }
   bench::stopServer(server);
-  std::filesystem::remove_all(home);
-  if (runs.size() != (size_t)kRuns) {
-    std::fprintf(stderr, "a start-up run failed\n");
-    return 1;
+  const bool failed = runs.size() != (size_t)kRuns;
+  if (failed) {
+    std::fprintf(stderr, "a start-up run failed:\n%s", testLogTail(home + "/measure.log").c_str());
   }
+  std::filesystem::remove_all(home);
+  if (failed)
+    return 1;
   for (double r : runs)
     std::printf("start-up to shown main window with the book: %.1f ms\n", r);
   std::sort(runs.begin(), runs.end());
