@@ -11,10 +11,11 @@
 
 namespace brindorcli {
 
-int runOnBook(ZV_BANKING *banking, const char *dbUrl, bool readOnly, const std::function<int(BE_BOOK *)> &work) {
+int runOnBook(ZV_BANKING *banking, const char *dbUrl, bool readOnly, const std::function<int(BE_BOOK *)> &work,
+              int openFailureStatus) {
   return runWithBanking(banking, [&] {
     OpenBook book;
-    if (book.open(banking, dbUrl, readOnly) < 0) return 4;
+    if (book.open(banking, dbUrl, readOnly) < 0) return openFailureStatus;
     int status = work(book.get());
     if (status != 0) return status;
     return book.closeOrStatus();

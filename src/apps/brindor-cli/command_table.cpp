@@ -16,12 +16,20 @@ const Command kCommands[] = {
     {"dblisttrans", BRM_DbListTrans, "   Export transactions from the Brindor database\n"},
     {"dblisttransfers", BRM_DbListTransfers, "   Export transfers from the Brindor database\n"},
     {"dbhtmlsplitreport", BRM_DbHtmlSplitReport, "   Write an HTML report of the splits per account\n"},
+    {"dbgraphreport", BRM_DbGraphReport, nullptr},
+    {"dbgraphreport2", BRM_DbGraphReport2, nullptr},
     {"dbimport", BRM_DbImport, "   import data into the Brindor database\n"},
     {"exportStm",
      [](ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
        return BRM_ExportStm(BE_BOOK_TABLE_TYPE_BANKSTATEMENT, banking, args, argc, argv);
      },
      "   Export statements from the Brindor database\n"},
+    {"adddepot", BRM_AddDepot, nullptr},
+    {"listdepots", BRM_ListDepots, nullptr},
+    {"listshares", BRM_ListShares, nullptr},
+    {"importshares", BRM_ImportShares, nullptr},
+    {"importprices", BRM_ImportPrices, nullptr},
+    {"dbtest", BRM_DbTest, nullptr},
     {"update", BRM_Update, "   Update Brindor)\n"},
     {"check", BRM_Check, "   Check the Brindor database\n"},
 };

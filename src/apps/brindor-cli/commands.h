@@ -25,6 +25,16 @@ int BRM_DbListTransfers(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char 
 
 // Report commands.
 int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+int BRM_DbGraphReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+int BRM_DbGraphReport2(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+
+// Depot, price and test commands.
+int BRM_AddDepot(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+int BRM_ListDepots(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+int BRM_ListShares(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+int BRM_ImportShares(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+int BRM_ImportPrices(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+int BRM_DbTest(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
 
 // Release update.
 int BRM_Update(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);

@@ -15,6 +15,7 @@
 #include "book_session.h"
 #include "commands.h"
 #include "options.h"
+#include "report_options.h"
 
 using namespace brindorcli;
 
@@ -38,21 +39,6 @@ const VELK_ARGS kHtmlSplitReportTable[] = {
      "Sum up categories into parent categories"},
     kHelpRow,
 };
-
-// Reads an optional date option; false (with the message logged) when it is given but no date.
-bool readDateOption(VELK_DB_NODE *local, const char *name, velk::DatePtr *out) {
-  const char *text = optionText(local, name);
-  if (text == nullptr || *text == 0)
-    return true;
-  out->reset(VELK_Date_fromString(text));
-  if (*out)
-    return true;
-  if (name[0] == 'f')
-    VELK_LOG_ERROR(nullptr, "Invalid fromdate value \"%s\"", text);
-  else
-    VELK_LOG_ERROR(nullptr, "Invalid todate value \"%s\"", text);
-  return false;
-}
 
 uint32_t splitReportFlags(VELK_DB_NODE *local) {
   static const struct {
@@ -81,6 +67,24 @@ uint32_t splitReportFlags(VELK_DB_NODE *local) {
 }
 
 }  // namespace
+
+namespace brindorcli {
+
+bool readDateOption(VELK_DB_NODE *local, const char *name, velk::DatePtr *out) {
+  const char *text = optionText(local, name);
+  if (text == nullptr || *text == 0)
+    return true;
+  out->reset(VELK_Date_fromString(text));
+  if (*out)
+    return true;
+  if (name[0] == 'f')
+    VELK_LOG_ERROR(nullptr, "Invalid fromdate value \"%s\"", text);
+  else
+    VELK_LOG_ERROR(nullptr, "Invalid todate value \"%s\"", text);
+  return false;
+}
+
+}  // namespace brindorcli
 
 int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
   int status = 0;

@@ -2,6 +2,8 @@
 // two currencies, names with mark-up characters), checked as XHTML and by its sums.
 #include <filesystem>
 
+#include <cairo.h>
+
 #include <gtest/gtest.h>
 
 #include "clirun.h"
@@ -71,6 +73,48 @@ TEST_F(ReportCommands, SplitReportSectionsAndParentSums) {
   EXPECT_TRUE(has(r.out, "<tr><td>Expenses/Car</td><td align=\"right\">60.50</td>")) << r.out;
 }
 
+// Width and height of a PNG file decoded by cairo, (0, 0) when it does not decode.
+std::pair<int, int> pngSize(const std::string &path) {
+  cairo_surface_t *png = cairo_image_surface_create_from_png(path.c_str());
+  std::pair<int, int> size{0, 0};
+  if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS)
+    size = {cairo_image_surface_get_width(png), cairo_image_surface_get_height(png)};
+  cairo_surface_destroy(png);
+  return size;
+}
+
+TEST_F(ReportCommands, GraphReportsWritePngsOfTheRequestedSize) {
+  struct Case {
+    const char *command;
+    const char *file;
+    std::vector<std::string> options;
+    std::pair<int, int> size;
+  } cases[] = {
+      {"dbgraphreport", "a.png",
+       {"-ia", "Income*", "-ea", "Expenses*", "-w", "640", "--graphHeight", "480", "-t", "Money & <more>", "-st", "2024"},
+       {640, 480}},
+      {"dbgraphreport", "b.png", {"-ea", "Expenses/Car*", "--accumulate", "--fromdate", "20240201"}, {1024, 800}},
+      {"dbgraphreport2", "c.png", {"-a", "Expenses*", "-s", "NEG", "-w", "300", "--graphHeight", "200"}, {300, 200}},
+      {"dbgraphreport2", "d.png", {"--todate=20231231"}, {1024, 800}},  // nothing to draw
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> options = c.options;
+    options.push_back("--outfile=" + home_.file(c.file));
+    RunResult r = onBook(c.command, options);
+    ASSERT_EQ(0, r.status) << c.file << r.err;
+    EXPECT_EQ(c.size, pngSize(home_.file(c.file))) << c.file;
+  }
+}
+
+TEST_F(ReportCommands, GraphReportHelpKeepsH) {
+  for (const char *command : {"dbgraphreport", "dbgraphreport2"}) {
+    RunResult r = cli({command, "-h"});
+    EXPECT_EQ(0, r.status) << command;
+    EXPECT_TRUE(has(r.err + r.out, "Show this help screen")) << command;
+    EXPECT_TRUE(has(r.err + r.out, "--graphHeight")) << command;
+  }
+}
+
 struct ReportFailure {
   const char *name;
   std::vector<std::string> args;
@@ -99,6 +143,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReportFailure{"BadDate", {"dbhtmlsplitreport", "-D", "dir://{home}/book", "--fromdate=2024xx", "-o", "{home}/out.html"}, 1, "Invalid fromdate value \"2024xx\""},
         ReportFailure{"MissingBook", {"dbhtmlsplitreport", "-D", "dir://{home}/nosuch", "-o", "{home}/out.html"}, 4, "Error opening book"},
         ReportFailure{"UnwritableOutput", {"dbhtmlsplitreport", "-D", "dir://{home}/book", "-o", "{home}/nosuch/out.html"}, 153, "Unable to open output file"}),
+    [](const testing::TestParamInfo<ReportFailure> &info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    GraphReport, ReportFailures,
+    testing::Values(
+        ReportFailure{"BadOption", {"dbgraphreport", "-D", "dir://{home}/book", "--bogus", "-o", "{home}/out.html"}, 1, "Unknown option"},
+        ReportFailure{"MissingOutput", {"dbgraphreport2", "-D", "dir://{home}/book"}, 1, "outfile"},
+        ReportFailure{"BadDate", {"dbgraphreport2", "-D", "dir://{home}/book", "--todate=2024", "-o", "{home}/out.html"}, 1, "Invalid todate value \"2024\""},
+        ReportFailure{"BadSize", {"dbgraphreport", "-D", "dir://{home}/book", "-w", "0", "-o", "{home}/out.html"}, 1, "Invalid graph size"},
+        ReportFailure{"MissingBook", {"dbgraphreport", "-D", "dir://{home}/nosuch", "-o", "{home}/out.html"}, 4, "Error opening book"},
+        ReportFailure{"UnwritableOutput", {"dbgraphreport2", "-D", "dir://{home}/book", "-o", "{home}/nosuch/out.html"}, 2, "Could not create graphics context"},
+        ReportFailure{"OutputInsideBook", {"dbgraphreport2", "-D", "dir://{home}/book", "-o", "{home}/book/out.html"}, 1, "lies inside the book"}),
     [](const testing::TestParamInfo<ReportFailure> &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "engine/lib/book/be_book.h"
 #include "engine/lib/modules/xml/be_dbgroup.h"
+#include "graphs/br_graph.h"
+#include "report2/br_report2.h"
 
 namespace be {
 
@@ -13,3 +15,10 @@ using BookPtr = velk::Owned<BE_BOOK, BE_Book_free>;
 using DbGroupPtr = velk::Owned<BE_DBGROUP, BE_DbGroup_free>;
 
 }  // namespace be
+
+namespace br {
+
+using GraphPtr = velk::Owned<BR_GRAPH, BR_Graph_free>;
+using Report2Ptr = velk::Owned<BR_REPORT2, BR_Report2_free>;
+
+}  // namespace br

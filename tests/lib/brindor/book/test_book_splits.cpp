@@ -116,7 +116,7 @@ TEST_F(BookSplits, ByDateAndCommodity) {
       {"20240320", nullptr, nullptr, {5, 6, 7}},
       {nullptr, nullptr, "EUR", {1, 2, 3, 5, 6, 7}},
       {nullptr, nullptr, "usd", {4}},
-      {nullptr, nullptr, "XXX", {1, 2, 3, 4, 5, 6, 7}},  // unknown code: no filter
+      {nullptr, nullptr, "XXX", {}},  // unknown code: nothing, currencies never mixed
       {"20240101", "20240215", "EUR", {1, 2, 3}},
       {"20250101", nullptr, nullptr, {}},
       {"20240105", "20240106", nullptr, {1, 2}},  // transactions 1 and 5, not those between
@@ -181,7 +181,8 @@ TEST_F(BookSplits, ByAccountIdAndPattern) {
                       {"*", nullptr, {1, 2, 3, 4, 5, 7}},          // drops it
                       {"assets/*", nullptr, {1, 3, 5}},
                       {"*salary", nullptr, {2, 7}},
-                      {"*", "USD", {4}}};
+                      {"*", "USD", {4}},
+                      {"*", "CHF", {}}};
   for (const PatternCase &c : patternCases) {
     SplitList list(BE_Split_List_new());
     ASSERT_EQ(0, BE_Book_ReadSplitListByDateAndAccount(book_.get(), nullptr, nullptr, c.pattern,
@@ -199,7 +200,8 @@ TEST_F(BookSplits, ForSelectedAccounts) {
     const char *last;
     const char *code;
     Ids ids;
-  } cases[] = {{nullptr, nullptr, {2, 4, 7}}, {"20240301", nullptr, {2, 4}}, {nullptr, "EUR", {2, 7}}};
+  } cases[] = {{nullptr, nullptr, {2, 4, 7}}, {"20240301", nullptr, {2, 4}}, {nullptr, "EUR", {2, 7}},
+               {nullptr, "GBP", {}}};
   for (const Case &c : cases) {
     SplitList list(BE_Split_List_new());
     booktest::Date last = c.last ? date(c.last) : nullptr;

@@ -253,11 +253,16 @@ int BE_Book_ReadSplitListByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firs
     return rv;
   }
   // A NULL or empty code means every commodity; the lookup would otherwise pick the first
-  // commodity without a code as filter.
+  // commodity without a code as filter. A code that names no commodity of the book selects
+  // nothing: amounts of different currencies are never mixed.
   uint32_t commodityFilter = 0;
   if (commodityCode && *commodityCode) {
-    if (BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities.get(), commodityCode))
-      commodityFilter = BE_Commodity_GetId(c);
+    BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities.get(), commodityCode);
+    if (c == NULL) {
+      VELK_LOG_INFO(BE_LOGDOMAIN, "No commodity with code \"%s\", no splits selected", commodityCode);
+      return 0;
+    }
+    commodityFilter = BE_Commodity_GetId(c);
   }
 
   AccountIndex accounts(tree.get());

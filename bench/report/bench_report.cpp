@@ -1,0 +1,133 @@
+// Reports over books of growing size. For books of 10,000, 100,000 and 1,000,000
+// transactions (two splits each, made by the scaling benchmark's book generator) it prints
+// per size: the HTML split report of every euro split (read and written), a category graph
+// report of the expense accounts drawn to a PNG, and raw SQLite summing the same splits per
+// account (GROUP BY) on the same database file, with the ratio of each report to the raw
+// sum. Times are processor seconds of this process (wall seconds beside them).
+//
+// bench_report [transactions ...]      (default 10000 100000 1000000)
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <engine/be_engine.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/modules/report/br_report.h>
+#include <engine/lib/modules/report/br_report_outfile.h>
+#include <report2/br_report2.h>
+#include <report2/br_report2_settings.h>
+#include <report2/br_report2_settings_fns.h>
+#include <report2/br_report2_settings_graph.h>
+#include <strovia/strovia.h>
+#include <engine/be_holders.h>
+#include <velkano/holders.h>
+
+#include "bench_book_support.h"
+#include "book_generator.h"
+#include "raw_sqlite.h"
+
+namespace {
+
+using bench::check;
+using velk::Owned;
+using Book = be::BookPtr;
+using SplitList = be::SplitListPtr;
+using Settings = br::Report2SettingsPtr;
+
+double cpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+struct Timing {
+  double cpu = 0;
+  double wall = 0;
+};
+
+template <typename Fn>
+Timing timed(Fn work) {
+  const double cpu0 = cpuSeconds();
+  Timing t;
+  t.wall = bench::secondsOf(work);
+  t.cpu = cpuSeconds() - cpu0;
+  return t;
+}
+
+Book openBook(const std::string &folder) {
+  STV_DB *db = nullptr;
+  check(STV_DbFactory(("dir://" + folder).c_str(), &db), "factory");
+  Book book(BE_Book_new(db));
+  STV_DB_free(db);
+  check(BE_Book_Open(book.get(), BE_BOOK_FLAGS_READ), "open");
+  const int *types = BE_Book_GetTableIdList(book.get());
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
+    BE_Book_OpenTable(book.get(), types[i], BE_BOOK_FLAGS_READ);
+  return book;
+}
+
+// Every euro split read and written as the HTML split report of all account groups.
+void splitReport(BE_BOOK *book, const std::string &outPath) {
+  SplitList splits(BE_Split_List_new());
+  check(BE_Book_ReadSplitListByDateAndAccount(book, nullptr, nullptr, nullptr, "EUR", splits.get()), "splits");
+  br_report::OutFile out(outPath);
+  check(out.open(), "output");
+  check(BR_Report_BuildHtmlSplitReport(book, "Benchmark", splits.get(), BR_REPORT_SPLIT_ALL, out.stream()), "report");
+  check(out.commit(), "commit");
+}
+
+// The ten largest expense accounts of the whole book as bars.
+void categoryReport(BE_BOOK *book, const std::string &pngPath) {
+  Settings s(BR_Report2_Settings_new());
+  BR_Report2_Settings_SetDefaults(s.get());
+  BR_Report2_Settings_SetWidth(s.get(), 800);
+  BR_Report2_Settings_SetHeight(s.get(), 600);
+  BR_REPORT2_SETTINGS_GRAPH *line = BR_Report2_SettingsGraph_new();
+  BR_Report2_SettingsGraph_SetGraphType(line, BR_GRAPH_TYPE_BARS);
+  BR_Report2_SettingsGraph_SetFlags(line, BR_REPORT2_FLAGS_ENABLED);
+  BR_Report2_SettingsGraph_AddCategoryName(line, "Expenses");
+  BR_Report2_SettingsGraph_List_Add(line, BR_Report2_Settings_GetGraphList(s.get()));
+  check(BR_Report2_CreateCategoryReport(book, s.get(), pngPath.c_str()), "category report");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::vector<long> sizes;
+  for (int i = 1; i < argc; i++)
+    sizes.push_back(std::atol(argv[i]));
+  if (sizes.empty())
+    sizes = {10000, 100000, 1000000};
+  const std::string root = std::filesystem::temp_directory_path() / ("bench_report." + std::to_string(getpid()));
+  std::filesystem::create_directories(root);
+  check(STV_Init(), "init");
+  check(BE_Init(root.c_str()), "engine");
+  std::printf("%12s %9s | %22s | %22s | %22s | %6s %6s\n", "transactions", "splits", "split report cpu (wall)",
+              "graph report cpu (wall)", "raw GROUP BY cpu (wall)", "split/raw", "graph/raw");
+  for (long n : sizes) {
+    const std::string folder = root + "/book" + std::to_string(n);
+    bench::generateBook(folder, n);
+    Timing split, graph, raw;
+    {
+      Book book = openBook(folder);
+      split = timed([&] { splitReport(book.get(), root + "/report.html"); });
+      graph = timed([&] { categoryReport(book.get(), root + "/report.png"); });
+    }
+    raw = timed([&] { bench::raw::sumsPerAccount(folder + "/" STV_DB_DIR_FILENAME); });
+    std::printf("%12ld %9ld | %9.3f s (%7.3f s) | %9.3f s (%7.3f s) | %9.3f s (%7.3f s) | %8.1fx %8.1fx\n", n,
+                2 * n, split.cpu, split.wall, graph.cpu, graph.wall, raw.cpu, raw.wall, split.cpu / raw.cpu,
+                graph.cpu / raw.cpu);
+    std::fflush(stdout);
+    std::filesystem::remove_all(folder);
+  }
+  BE_Fini();
+  STV_Fini();
+  std::filesystem::remove_all(root);
+  return 0;
+}

@@ -1,0 +1,279 @@
+// Depot, price and test commands: adddepot, listdepots, listshares, importshares,
+// importprices and dbtest.
+#include <cstdio>
+#include <string>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_tabletypes.h>
+#include <engine/lib/book/trade/be_storage.h>
+#include <engine/lib/modules/trade/be_share_info.h>
+#include <engine/lib/modules/trade/be_trade_import.h>
+#include <engine/lib/modules/trade/be_trade_utils.h>
+#include <strovia/query.h>
+#include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+
+#include "book_session.h"
+#include "commands.h"
+#include "options.h"
+
+using namespace brindorcli;
+
+namespace {
+
+
+// Status when the book does not open, for the commands that change it.
+constexpr int kOpenFailureOfWriters = 2;
+// Initial size of the listing buffers.
+constexpr uint32_t kListingSize = 256;
+// Indent of the first level of the depot overview, and added per level.
+constexpr int kIndentStep = 2;
+
+constexpr VELK_ARGS fileRow() { return textOption("file", 0, "f", nullptr, "Specify name of the file to import"); }
+constexpr VELK_ARGS profileRow() { return textOption("profile", 1, "p", nullptr, "Profile to use for import"); }
+
+const VELK_ARGS kAddDepotTable[] = {
+    kDbUrlRow, textOption("depot", 1, "d", nullptr, "Specify name of the depot to create"), kHelpRow};
+const VELK_ARGS kImportSharesTable[] = {
+    kDbUrlRow, textOption("depot", 1, "d", nullptr, "Specify name of the depot to import shares for"), fileRow(),
+    profileRow(), kHelpRow};
+const VELK_ARGS kImportPricesTable[] = {kDbUrlRow, fileRow(), profileRow(), kHelpRow};
+const VELK_ARGS kDbTestTable[] = {kDbUrlRow, fileRow(), kHelpRow};
+
+// The first depot of that name (compared exactly; the name is quoted into the query so it
+// can never change it) → 0 and the depot in *out (NULL when there is none), or the query's
+// negative code.
+int findDepot(BE_BOOK *book, const char *name, be::StoragePtr *out) {
+  velk::BufferPtr query = velk::newBuffer(kListingSize);
+  VELK_Buffer_AppendString(query.get(), "$name==");
+  STV_Query_QuoteText(name, query.get());
+  be::StorageListPtr list(BE_Storage_List_new());
+  int rv = BE_Book_QueryStorageList(book, BE_BOOK_TABLE_TYPE_STORAGE, 0, VELK_Buffer_GetStart(query.get()),
+                                    list.get());
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+    VELK_LOG_ERROR(nullptr, "Error on BE_Book_QueryStorageList(): %d", rv);
+    return rv;
+  }
+  BE_STORAGE *first = BE_Storage_List_First(list.get());
+  if (first == nullptr) {
+    VELK_LOG_INFO(nullptr, "Storage \"%s\" not found", name);
+    out->reset();
+    return 0;
+  }
+  BE_Storage_List_Del(first);
+  out->reset(first);
+  return 0;
+}
+
+// " 12.50" style text of a value with two decimals.
+std::string money(const STV_VALUE *v) {
+  velk::BufferPtr b = velk::newBuffer(32);
+  STV_Value_toHumanReadableString(v, b.get(), 2);
+  return std::string(VELK_Buffer_GetStart(b.get()), VELK_Buffer_GetUsedBytes(b.get()));
+}
+
+void appendTrade(const BE_SHAREINFO *n, VELK_BUFFER *out) {
+  const STV_VALUE *amount = BE_ShareInfo_GetAmount(n);
+  const bool sell = amount && STV_Value_IsNegative(amount);
+  if (amount) {
+    if (sell) {
+      velk::Owned<STV_VALUE, STV_Value_free> positive(STV_Value_dup(amount));
+      STV_Value_Negate(positive.get());
+      VELK_Buffer_AppendArgs(out, "- Sell %sx", money(positive.get()).c_str());
+    } else {
+      VELK_Buffer_AppendArgs(out, "+ Buy  %sx", money(amount).c_str());
+    }
+  } else {
+    VELK_Buffer_AppendString(out, "Trade");
+  }
+  if (const VELK_DATE *d = BE_ShareInfo_GetDate(n)) {
+    velk::BufferPtr day = velk::newBuffer(16);
+    VELK_Date_toStringWithTemplate(d, "YYYY/MM/DD", day.get());
+    VELK_Buffer_AppendArgs(out, " on %s", VELK_Buffer_GetStart(day.get()));
+  }
+  if (const STV_VALUE *price = BE_ShareInfo_GetPriceAmount(n))
+    VELK_Buffer_AppendArgs(out, " for %s EUR", money(price).c_str());
+  const STV_VALUE *gain = BE_ShareInfo_GetRealizedGain(n);
+  if (sell && gain)
+    VELK_Buffer_AppendArgs(out, " (Gain/Loss: %s EUR)", money(gain).c_str());
+}
+
+// The children of node and everything below them, one line each, indented by depth.
+void appendShareTree(const BE_SHAREINFO *node, int indent, VELK_BUFFER *out) {
+  for (const BE_SHAREINFO *n = BE_ShareInfo_Tree2_GetFirstChild(node); n; n = BE_ShareInfo_Tree2_GetNext(n)) {
+    const int type = BE_ShareInfo_GetType(n);
+    const char *name = BE_ShareInfo_GetName(n);
+    const STV_VALUE *amount = BE_ShareInfo_GetAmount(n);
+    if (type == BE_ShareInfoType_Share || type == BE_ShareInfoType_Lot) {
+      VELK_Buffer_AppendArgs(out, "%*s%s \"%s\"", indent, "", type == BE_ShareInfoType_Share ? "Share" : "Lot",
+                             name ? name : "<noname>");
+      if (amount)
+        VELK_Buffer_AppendArgs(out, " %sx", money(amount).c_str());
+      const STV_VALUE *gain = BE_ShareInfo_GetRealizedGain(n);
+      if (type == BE_ShareInfoType_Lot && gain)
+        VELK_Buffer_AppendArgs(out, " Realized Gain/Loss: %s EUR", money(gain).c_str());
+      VELK_Buffer_AppendString(out, "\n");
+    } else if (type == BE_ShareInfoType_Trade) {
+      VELK_Buffer_AppendArgs(out, "%*s", indent, "");
+      appendTrade(n, out);
+      VELK_Buffer_AppendString(out, "\n");
+    } else {
+      fprintf(stderr, "Unhandled type \"%d\" (%s)\n", type, BE_ShareInfoType_toString(type));
+    }
+    appendShareTree(n, indent + kIndentStep, out);
+  }
+}
+
+void writeBuffer(const VELK_BUFFER *b) {
+  fwrite(VELK_Buffer_GetStart(b), 1, VELK_Buffer_GetUsedBytes(b), stdout);
+  fputc('\n', stdout);
+}
+
+// Reads a mandatory text option; prints the message and gives nullptr when it is missing.
+const char *required(VELK_DB_NODE *local, const char *name, const char *message) {
+  const char *text = optionText(local, name);
+  if (text == nullptr || *text == 0) {
+    fprintf(stderr, "ERROR: %s\n", message);
+    return nullptr;
+  }
+  return text;
+}
+
+}  // namespace
+
+int BRM_AddDepot(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kAddDepotTable, status);
+  if (!local) return status;
+  const char *name = required(local, "depot", "Depot name missing");
+  if (!name) return 1;
+  return runOnBook(
+      banking, optionText(local, "dbUrl"), false,
+      [&](BE_BOOK *book) {
+        be::StoragePtr found;
+        findDepot(book, name, &found);  // a failed query counts as not found
+        if (found) {
+          fprintf(stderr, "Depot \"%s\" already exists.\n", name);
+          return 3;
+        }
+        be::StoragePtr depot(BE_Storage_new());
+        BE_Storage_SetName(depot.get(), name);
+        int rv = BE_Book_AddStorage(book, BE_BOOK_TABLE_TYPE_STORAGE, depot.get(), 1);
+        if (rv < 0) {
+          VELK_LOG_ERROR(nullptr, "Error adding storage (%d)", rv);
+          return 3;
+        }
+        return 0;
+      },
+      kOpenFailureOfWriters);
+}
+
+int BRM_ListDepots(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kDbUrlTable, status);
+  if (!local) return status;
+  return runOnBook(banking, optionText(local, "dbUrl"), true, [&](BE_BOOK *book) {
+    be::StorageListPtr list(BE_Storage_List_new());
+    int rv = BE_Book_ReadStorageList(book, BE_BOOK_TABLE_TYPE_STORAGE, list.get());
+    if (rv == VELK_ERROR_NOT_FOUND || BE_Storage_List_GetCount(list.get()) == 0) {
+      fprintf(stderr, "No depots in database\n");
+      return 0;
+    }
+    if (rv < 0) {
+      VELK_LOG_ERROR(nullptr, "Error reading storage list (%d)", rv);
+      return 4;
+    }
+    velk::BufferPtr out = velk::newBuffer(kListingSize);
+    for (BE_STORAGE *s = BE_Storage_List_First(list.get()); s; s = BE_Storage_List_Next(s)) {
+      const char *name = BE_Storage_GetName(s);
+      VELK_Buffer_AppendArgs(out.get(), "  %llu: %s\n", static_cast<unsigned long long>(BE_Storage_GetId(s)),
+                             name && *name ? name : "<unnamed>");
+    }
+    writeBuffer(out.get());
+    return 0;
+  });
+}
+
+int BRM_ListShares(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kDbUrlTable, status);
+  if (!local) return status;
+  return runOnBook(banking, optionText(local, "dbUrl"), true, [&](BE_BOOK *book) {
+    be::ShareInfoPtr root(BE_TradeUtils_CollectShareInfo(book));
+    if (!root) {
+      fprintf(stderr, "No shares found.\n");
+      return 0;
+    }
+    velk::BufferPtr out = velk::newBuffer(kListingSize);
+    appendShareTree(root.get(), kIndentStep, out.get());
+    writeBuffer(out.get());
+    return 0;
+  });
+}
+
+int BRM_ImportShares(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kImportSharesTable, status);
+  if (!local) return status;
+  const char *file = required(local, "file", "Filename missing");
+  if (!file) return 1;
+  const char *depotName = required(local, "depot", "Depot name missing");
+  if (!depotName) return 1;
+  const char *profile = required(local, "profile", "Profile name missing");
+  if (!profile) return 1;
+  return runOnBook(
+      banking, optionText(local, "dbUrl"), false,
+      [&](BE_BOOK *book) {
+        be::StoragePtr depot;
+        if (findDepot(book, depotName, &depot) < 0)
+          fprintf(stderr, "Depot \"%s\" not found.\n", depotName);
+        if (!depot) {
+          fprintf(stderr, "Storage \"%s\" not found\n", depotName);
+          return 3;
+        }
+        if (BE_TradeImport_ImportTradesUsingProfile(book, banking, BE_Storage_GetId(depot.get()), file, profile) < 0) {
+          fprintf(stderr, "Error reading file \"%s\"\n", file);
+          return 3;
+        }
+        return 0;
+      },
+      kOpenFailureOfWriters);
+}
+
+int BRM_ImportPrices(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kImportPricesTable, status);
+  if (!local) return status;
+  const char *file = required(local, "file", "Filename missing");
+  if (!file) return 1;
+  const char *profile = required(local, "profile", "Profile name missing");
+  if (!profile) return 1;
+  return runOnBook(
+      banking, optionText(local, "dbUrl"), false,
+      [&](BE_BOOK *book) {
+        if (BE_TradeImport_ImportPricesUsingProfile(book, banking, file, profile) < 0) {
+          fprintf(stderr, "Error reading file \"%s\"\n", file);
+          return 3;
+        }
+        return 0;
+      },
+      kOpenFailureOfWriters);
+}
+
+int BRM_DbTest(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kDbTestTable, status);
+  if (!local) return status;
+  VELK_Logger_SetLevel(nullptr, VELK_LoggerLevel_Debug);
+  const char *file = optionText(local, "file");
+  return runOnBook(banking, optionText(local, "dbUrl"), false, [&](BE_BOOK *book) {
+    // A diagnostic run: a file that does not import is reported and the run goes on.
+    if (BE_TradeImport_ImportTradesUsingProfile(book, banking, 1, file, "onvista") < 0)
+      fprintf(stderr, "Error reading file \"%s\"\n", file ? file : "");
+    return 0;
+  });
+}

@@ -1,0 +1,266 @@
+// Graph report commands: dbgraphreport (an income and an expense line) and dbgraphreport2
+// (one account pattern with a chosen sum), each drawn by month into a PNG file.
+#include <strings.h>
+#include <engine/be_holders.h>
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_report2.h>
+#include <engine/lib/modules/report/br_report_outfile.h>
+#include <graphics/br_graphics_cairo.h>
+#include <graphs/br_graph.h>
+#include <report2/br_report2.h>
+#include <report2/br_report2_settings_graph.h>
+#include <velkano/date.h>
+#include <velkano/dbnode.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+
+#include "book_session.h"
+#include "commands.h"
+#include "options.h"
+#include "report_options.h"
+
+using namespace brindorcli;
+
+namespace {
+
+
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 800;
+// Larger pictures are refused: their memory would be taken at once.
+constexpr int kMaxSize = 10000;
+// The amounts the graph commands draw.
+constexpr const char *kCurrency = "EUR";
+
+// The first eight rows of both graph tables. The help row keeps "-h"; the height has only
+// its long form.
+#define GRAPH_COMMON_ROWS                                                                             \
+  kDbUrlRow, textOption("outFile", 1, "o", "outfile", "Specify the output file (a PNG image)"),      \
+      {VELK_ARGS_FLAGS_HAS_ARGUMENT, VELK_ARGS_TYPE_INT, "graphWidth", 0, 1, "w", "graphWidth",       \
+       "Specify the graph width", "Specify the graph width"},                                        \
+      {VELK_ARGS_FLAGS_HAS_ARGUMENT, VELK_ARGS_TYPE_INT, "graphHeight", 0, 1, nullptr, "graphHeight", \
+       "Specify the graph height", "Specify the graph height"},                                      \
+      textOption("title", 0, "t", "title", "Specify the title for the graph"),                       \
+      textOption("subTitle", 0, "st", "subtitle", "Specify the subtitle for the graph"),             \
+      textOption("fromDate", 0, nullptr, "fromdate",                                                 \
+                 "Specify the first date for which transactions are wanted (YYYYMMDD)"),             \
+      textOption("toDate", 0, nullptr, "todate", "Specify the last date for which splits are wanted (YYYYMMDD)")
+
+const VELK_ARGS kAccumulateRow = {0, VELK_ARGS_TYPE_INT, "accumulate", 0, 1, nullptr, "accumulate",
+                                  "Accumulate data", "Accumulate data"};
+
+const VELK_ARGS kGraphReportTable[] = {
+    GRAPH_COMMON_ROWS,
+    textOption("iAccount", 0, "ia", "iaccount", "Specify the income account for which splits are wanted"),
+    textOption("eAccount", 0, "ea", "eaccount", "Specify the expense account for which splits are wanted"),
+    kAccumulateRow,
+    kHelpRow,
+};
+
+const VELK_ARGS kGraphReport2Table[] = {
+    GRAPH_COMMON_ROWS,
+    textOption("account", 0, "a", "account", "Specify the account for which splits are wanted"),
+    kAccumulateRow,
+    {VELK_ARGS_FLAGS_HAS_ARGUMENT, VELK_ARGS_TYPE_CHAR, "sumType", 0, 1, "s", "sumtype", "Specify the sum type",
+     "Specify the sum type (total, pos, neg)"},
+    kHelpRow,
+};
+
+// One monthly line of a graph command.
+struct Line {
+  const char *accountPattern;  // nullptr: every account
+  uint32_t flags;              // graph-line flags: sum type, reverse sign, accumulate
+  int level;
+  uint32_t colour;
+};
+
+// What both graph commands share, read from their options.
+struct GraphJob {
+  const char *dbUrl = nullptr;
+  const char *outFile = nullptr;
+  const char *title = nullptr;
+  const char *subTitle = nullptr;
+  int width = kDefaultWidth;
+  int height = kDefaultHeight;
+  velk::DatePtr fromDate, toDate;
+  bool accumulate = false;
+};
+
+// Reads the common options → 0, or the exit status after telling the user.
+int readJob(VELK_DB_NODE *local, GraphJob *job) {
+  if (!readDateOption(local, "fromDate", &job->fromDate) || !readDateOption(local, "toDate", &job->toDate))
+    return 1;
+  job->dbUrl = optionText(local, "dbUrl");
+  job->outFile = optionText(local, "outFile");
+  job->title = optionText(local, "title");
+  job->subTitle = optionText(local, "subTitle");
+  job->width = VELK_DB_GetIntValue(local, "graphWidth", 0, kDefaultWidth);
+  job->height = VELK_DB_GetIntValue(local, "graphHeight", 0, kDefaultHeight);
+  job->accumulate = VELK_DB_GetIntValue(local, "accumulate", 0, 0) != 0;
+  if (job->width < 1 || job->width > kMaxSize || job->height < 1 || job->height > kMaxSize) {
+    fprintf(stderr, "ERROR: Invalid graph size %d x %d (1 to %d pixels each)\n", job->width, job->height, kMaxSize);
+    return 1;
+  }
+  return 0;
+}
+
+// The look of the graphs: eight pens and four fonts in a configuration group.
+velk::DbNodePtr graphLook() {
+  velk::DbNodePtr config(VELK_DB_Group_new("config"));
+  static const struct {
+    const char *group;
+    uint32_t colour;
+    int dashType;
+  } kPens[] = {{"penTitle", 0x00000000u, 0},      {"penSubTitle", 0xFF000000u, 0},
+               {"penAxisLabel", 0xFF000000u, 0},  {"penAxis", 0x0000FF00u, 0},
+               {"penGraph", 0x00FF0000u, 0},      {"penGraphBackground", 0xFFEC5B00u, 0},
+               {"penGrid", 0xC0C0C000u, 1},       {"penBackground", 0xFFFFFF00u, 0}};
+  for (const auto &p : kPens) {
+    VELK_DB_NODE *g = VELK_DB_GetGroup(config.get(), VELK_DB_FLAGS_OVERWRITE_GROUPS, p.group);
+    VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "frontColour", static_cast<int>(p.colour));
+    VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "lineWidth", 1);
+    VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "dashType", p.dashType);
+  }
+  static const struct {
+    const char *group;
+    int size;
+    const char *slant;
+    const char *weight;
+  } kFonts[] = {{"fontTitle", 20, "none", "bold"},
+                {"fontSubTitle", 16, "italic", "none"},
+                {"fontAxisLabel", 12, "none", "none"},
+                {"fontTickLabel", 9, "none", "none"}};
+  for (const auto &f : kFonts) {
+    VELK_DB_NODE *g = VELK_DB_GetGroup(config.get(), VELK_DB_FLAGS_OVERWRITE_GROUPS, f.group);
+    VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "fontSize", f.size);
+    VELK_DB_SetCharValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "fontSlant", f.slant);
+    VELK_DB_SetCharValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "fontWeight", f.weight);
+  }
+  VELK_DB_SetCharValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "flags", "grid");
+  return config;
+}
+
+// Adds one monthly line of the book's splits to the data set → 0 or a negative code.
+int addLine(BE_BOOK *book, const GraphJob &job, const Line &line, BR_GRAPH_DATASET *ds) {
+  br::Report2Ptr report(BR_Report2_new());
+  int rv = BR_Book_Report2_AccountTree2CategoryTree(book, BR_Report2_GetCategoryTree(report.get()));
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error reading the account tree (%d)", rv);
+    return rv;
+  }
+  rv = BE_Book_Report2_ReadMatchingSplits(book, report.get(), job.fromDate.get(), job.toDate.get(),
+                                          line.accountPattern, kCurrency);
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error reading splits (%d)", rv);
+    return rv;
+  }
+  BR_Report2_CollapseAllCategories(report.get());
+  BR_Report2_AddMonthData2DataSet(report.get(), ds, line.flags, line.accountPattern, line.level, 1, 0,
+                                  line.colour, 1, 0);
+  return 0;
+}
+
+// Draws the lines into the output file, which appears only when the picture is whole → the
+// exit status.
+int drawGraph(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines) {
+  if (refuseOutputInsideBook(book, job.outFile))
+    return 1;
+  br_report::OutFile file(job.outFile);
+  int rv = file.create();
+  br::GraphicsPtr graphics(rv < 0 ? nullptr : BR_GraphicsCairo_Png_new(file.path().c_str(), job.width, job.height));
+  if (!graphics) {
+    VELK_LOG_ERROR(nullptr, "Could not create graphics context");
+    fprintf(stderr, "ERROR: Could not create graphics context for \"%s\" (%d)\n", job.outFile, rv);
+    return 2;
+  }
+  br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
+  BR_Graph_DataSet_SetTitle(ds.get(), job.title);
+  BR_Graph_DataSet_SetSubTitle(ds.get(), job.subTitle);
+  BR_Graph_DataSet_SetDataTypeX(ds.get(), BR_Graph_DataSet_DataType_Date);
+  BR_Graph_DataSet_SetLabelX(ds.get(), "Date");
+  BR_Graph_DataSet_SetDataTypeY(ds.get(), BR_Graph_DataSet_DataType_Double);
+  BR_Graph_DataSet_SetLabelY(ds.get(), kCurrency);
+  BR_Graph_DataSet_SetPrecisionY(ds.get(), 2);
+  for (const Line &line : lines)
+    if (addLine(book, job, line, ds.get()) < 0)
+      return 4;
+  BR_Report2_SetTimeAxes(ds.get(), BR_Report2_DateUnits_Months);
+
+  velk::DbNodePtr look = graphLook();
+  BR_Graphics_Attach(graphics.get());
+  br::GraphPtr graph(BR_Graph_new(ds.get(), graphics.get(), job.width, job.height));
+  rv = BR_Graph_Init_fromDb(graph.get(), look.get());
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error on BR_Graph_Init_fromDb(): %d", rv);
+    return 2;
+  }
+  rv = BR_Graph_Draw(graph.get());
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error on BR_Graph_Draw(): %d", rv);
+    BR_Graph_Fini(graph.get());
+    return 2;
+  }
+  BR_Graph_Fini(graph.get());
+  graph.reset();
+  rv = BR_Graphics_Finish(graphics.get());
+  if (rv >= 0)
+    rv = file.commit();
+  if (rv < 0) {
+    fprintf(stderr, "ERROR: Unable to write output file \"%s\" (%d)\n", job.outFile, rv);
+    return 2;
+  }
+  return 0;
+}
+
+// Runs the drawing on the book, then releases the font caches that cairo and fontconfig keep
+// for the whole process: nothing draws after a graph command.
+int drawOnBook(ZV_BANKING *banking, const GraphJob &job, const std::vector<Line> &lines) {
+  int status = runOnBook(banking, job.dbUrl, true, [&](BE_BOOK *book) { return drawGraph(book, job, lines); });
+  cairo_debug_reset_static_data();
+  FcFini();
+  return status;
+}
+
+uint32_t sumTypeFlags(const char *word) {
+  if (word && strcasecmp(word, "pos") == 0)
+    return BR_REPORT2_FLAGS_SUM_POSITIVE;
+  if (word && strcasecmp(word, "neg") == 0)
+    return BR_REPORT2_FLAGS_SUM_NEGATIVE;
+  return BR_REPORT2_FLAGS_SUM_TOTAL;
+}
+
+}  // namespace
+
+int BRM_DbGraphReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kGraphReportTable, status);
+  if (!local) return status;
+  GraphJob job;
+  if ((status = readJob(local, &job)) != 0) return status;
+  const uint32_t flags = job.accumulate ? BR_REPORT2_FLAGS_ACCUMULATE : 0;
+  std::vector<Line> lines;
+  if (const char *income = optionText(local, "iAccount"))
+    lines.push_back({income, flags | BR_REPORT2_FLAGS_SUM_TOTAL, 1, 0x00FF0000u});
+  if (const char *expense = optionText(local, "eAccount"))
+    lines.push_back({expense, flags | BR_REPORT2_FLAGS_SUM_TOTAL | BR_REPORT2_FLAGS_REVERSESIGN, 2, 0xFF000000u});
+  return drawOnBook(banking, job, lines);
+}
+
+int BRM_DbGraphReport2(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
+  int status = 0;
+  VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kGraphReport2Table, status);
+  if (!local) return status;
+  GraphJob job;
+  if ((status = readJob(local, &job)) != 0) return status;
+  const uint32_t flags = sumTypeFlags(optionText(local, "sumType", "total")) |
+                         (job.accumulate ? BR_REPORT2_FLAGS_ACCUMULATE : 0);
+  std::vector<Line> lines = {{optionText(local, "account"), flags, 1, 0x00FF0000u}};
+  return drawOnBook(banking, job, lines);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Options shared by the report commands.
+#include <velkano/dbnode.h>
+#include <velkano/holders.h>
+
+namespace brindorcli {
+
+// Reads an optional date option (empty counts as none); false (with the message logged)
+// when it is given but no date.
+bool readDateOption(VELK_DB_NODE *local, const char *name, velk::DatePtr *out);
+
+}  // namespace brindorcli

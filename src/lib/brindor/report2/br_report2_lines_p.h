@@ -1,0 +1,32 @@
+#pragma once
+// The bookings of one graph line of an account or category profile, as a report whose
+// category tree mirrors the book's accounts.
+#include <engine/lib/book/be_account.h>
+#include <report2/br_report2_settings_graph.h>
+
+#include "br_report2_render_p.h"
+
+namespace br_report2_detail {
+
+class AccountLines {
+ public:
+  AccountLines(BE_BOOK *book, const Span &span, const char *currency)
+      : book_(book), span_(span), currency_(currency) {}
+
+  // Reads the book's account tree → 0 or the read's negative code.
+  int readTree();
+  // A new report in *out whose category tree mirrors the accounts, holding the bookings of
+  // the line's named accounts and every account below them in the span and currency → 0;
+  // VELK_ERROR_NO_DATA when the line names accounts that have no booking (the report is
+  // not made then); or a negative code of the book. A line without names gives a report
+  // without values.
+  int fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *out);
+
+ private:
+  BE_BOOK *book_;
+  const Span &span_;
+  const char *currency_;
+  be::AccountTreePtr accounts_;
+};
+
+}  // namespace br_report2_detail

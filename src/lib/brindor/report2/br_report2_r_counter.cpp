@@ -1,0 +1,144 @@
+// The meter graph report: one figure of the readings of named meters over time.
+#include <report2/br_report2.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_tabletypes.h>
+#include <engine/lib/book/be_counter_type.h>
+#include <engine/lib/book/be_counter_value.h>
+#include <engine/lib/book/be_counter_value_fns.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+#include <velkano/i18n.h>
+#include <velkano/logger.h>
+#include <velkano/stringlist.h>
+
+#include "br_report2_render_p.h"
+
+using namespace br_report2_detail;
+
+namespace {
+
+
+// True when the reading figure of that name exists (an unknown name is logged).
+bool isFieldName(const std::string &name) {
+  be::CounterValuePtr probe(BE_CounterValue_new());
+  return BE_CounterValues_GetFieldValueByName(probe.get(), name.c_str()) != nullptr;
+}
+
+// The meter named by the part before the colon: "#" and an id, or a name (case ignored) →
+// the meter, or NULL after logging why.
+const BE_COUNTER_TYPE *meterOf(const BE_COUNTER_TYPE_LIST *types, const std::string &typePart) {
+  if (!typePart.empty() && typePart[0] == '#') {
+    const std::string digits = typePart.substr(1);
+    char *end = nullptr;
+    errno = 0;
+    unsigned long id = digits.empty() || digits[0] == '-' ? 0 : strtoul(digits.c_str(), &end, 10);
+    if (digits.empty() || digits[0] == '-' || errno != 0 || *end != 0 || id > UINT32_MAX) {
+      VELK_LOG_ERROR(nullptr, "Invalid Counter type id \"%s\"", digits.c_str());
+      return nullptr;
+    }
+    const BE_COUNTER_TYPE *t = BE_CounterType_List_GetById(types, static_cast<uint32_t>(id));
+    if (t == nullptr)
+      VELK_LOG_ERROR(nullptr, "Counter type \"%lu\" not found", id);
+    return t;
+  }
+  const BE_COUNTER_TYPE *t = BE_CounterType_List_GetByName(types, typePart.c_str());
+  if (t == nullptr)
+    VELK_LOG_ERROR(nullptr, "Counter type \"%s\" not found", typePart.c_str());
+  return t;
+}
+
+bool insideSpan(const VELK_DATE *date, const Span &span) {
+  const int day = VELK_Date_GetJulian(date);
+  return (!span.first || day >= VELK_Date_GetJulian(span.first.get())) &&
+         (!span.last || day <= VELK_Date_GetJulian(span.last.get()));
+}
+
+// Files the named figure of every reading of one meter in the span into the report → 0 or a
+// negative code.
+int addMeterField(BE_BOOK *book, BR_REPORT2 *report, const BE_COUNTER_TYPE_LIST *types, const char *lineName,
+                  const Span &span) {
+  const std::string text(lineName ? lineName : "");
+  const size_t colon = text.find(':');
+  const std::string typePart = text.substr(0, colon);
+  const std::string field = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+  const BE_COUNTER_TYPE *meter = meterOf(types, typePart);
+  if (meter == nullptr)
+    return VELK_ERROR_BAD_DATA;
+  if (!isFieldName(field))
+    return VELK_ERROR_BAD_DATA;
+
+  const uint32_t meterId = BE_CounterType_GetId(meter);
+  be::CounterValueListPtr readings(BE_CounterValue_List_new());
+  int rv = BE_Book_ReadCounterValueListByDateAndType(book, meterId, nullptr, nullptr, readings.get());
+  if (rv < 0) {
+    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+    return rv;
+  }
+  // Differences and totals follow the readings in date order, over all readings before the
+  // span is applied, so the first reading inside the span still has its difference.
+  BE_CounterValue_List_SortByDate(readings.get(), 1);
+  BE_CounterValue_List_CalculateDiffValues(readings.get());
+  BE_CounterValue_List_CalculateTotalValues(readings.get());
+  for (BE_COUNTER_VALUE *r = BE_CounterValue_List_First(readings.get()); r; r = BE_CounterValue_List_Next(r)) {
+    const VELK_DATE *date = BE_CounterValue_GetDate(r);
+    if (date == nullptr || !insideSpan(date, span))
+      continue;
+    const STV_VALUE *figure = BE_CounterValues_GetFieldValueByName(r, field.c_str());
+    if (figure == nullptr)
+      continue;  // the reading holds no such figure
+    br::Report2DataPairPtr value(BR_Report2_DataPair_new());
+    BR_Report2_DataPair_SetCategoryId(value.get(), meterId);
+    BR_Report2_DataPair_SetDate(value.get(), date);
+    BR_Report2_DataPair_SetValue(value.get(), STV_Value_GetValueAsDouble(figure));
+    if (BR_Report2_AddDataPair(report, value.get()) == 0)
+      value.release();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int BR_Report2_CreateCounterReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const char *pngFileName) {
+  br::GraphDataSetPtr ds = newDataSet(settings, BR_Graph_DataSet_DataType_Date, VELK_I18N_Translate("brindor", "Date"));
+  const int dateUnits = BR_Report2_Settings_GetDateUnits(settings);
+  if (BR_Report2_Settings_GetGraphList(settings)) {
+    const Span span = timeSpanOf(settings);
+    be::CounterTypeListPtr types(BE_CounterType_List_new());
+    int rv = BE_Book_ReadCounterTypeList(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, types.get());
+    if (rv < 0) {
+      VELK_LOG_INFO(nullptr, "here (%d)", rv);
+      return rv;
+    }
+    int level = 1;
+    rv = forEachEnabledLine(settings, [&](const BR_REPORT2_SETTINGS_GRAPH *line) {
+      br::Report2Ptr report(BR_Report2_new());
+      for (BE_COUNTER_TYPE *t = BE_CounterType_List_First(types.get()); t; t = BE_CounterType_List_Next(t)) {
+        BR_REPORT2_CATEGORY *c = BR_Report2_Category_new();
+        BR_Report2_Category_SetId(c, BE_CounterType_GetId(t));
+        BR_Report2_Category_SetName(c, BE_CounterType_GetName(t));
+        BR_Report2_AddCategory(report.get(), c, 0);
+      }
+      if (const VELK_STRINGLIST2 *names = BR_Report2_SettingsGraph_GetCategoryNameList(line)) {
+        for (unsigned i = 0; i < VELK_StringList2_GetCount(names); i++) {
+          int lineRv = addMeterField(book, report.get(), types.get(), VELK_StringList2_GetStringAt(names, i), span);
+          if (lineRv < 0)
+            return lineRv;
+        }
+      }
+      // Every enabled line uses a level, also one without points.
+      BR_Report2_CollapseAllCategories(report.get());
+      addTimeSeries(report.get(), ds.get(), dateUnits, line, level++);
+      return 0;
+    });
+    if (rv < 0)
+      return rv;
+  }
+  BR_Report2_SetTimeAxes(ds.get(), dateUnits);
+  return drawPicture(settings, ds.get(), pngFileName);
+}

@@ -1,0 +1,200 @@
+// Steps shared by the graph-report builders.
+#include "br_report2_render_p.h"
+
+#include <algorithm>
+#include <engine/be_holders.h>
+#include <cmath>
+
+#include <graphics/br_graphics_cairo.h>
+#include <graphs/br_graph.h>
+#include <graphs/br_graph_dataset_fns.h>
+#include <graphs/br_graph_tick_fns.h>
+#include <report2/br_report2_settings_fns.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+#include <velkano/init.h>
+#include <velkano/logger.h>
+
+namespace br_report2_detail {
+
+namespace {
+
+constexpr const char *kDefaultCurrency = "EUR";
+
+
+// Tick spans of day graphs: a kind of tick is added when the X range is longer than this
+// many days.
+constexpr int kYearTicksAfter = 365;
+constexpr int kMonthTicksAfter = 30;
+constexpr int kWeekTicksAfter = 7;
+constexpr int kDayTicksAfter = 1;
+// Share of the Y span added beyond the largest bar of a bar graph.
+constexpr double kHeadroom = 0.1;
+
+BR_GRAPH_TICK_LIST *xTicks(BR_GRAPH_DATASET *ds) {
+  if (BR_Graph_DataSet_GetXTickList(ds) == nullptr)
+    BR_Graph_DataSet_SetXTickList(ds, BR_Graph_Tick_List_new());
+  return BR_Graph_DataSet_GetXTickList(ds);
+}
+
+bool hasPoints(const BR_GRAPH_DATASET *ds) {
+  const BR_GRAPH_DATAPAIR_LIST *points = BR_Graph_DataSet_GetDataPairList(ds);
+  return points != nullptr && BR_Graph_DataPair_List_First(points) != nullptr;
+}
+
+// An X range without width (no point, one point or equal X values) cannot be scaled: it is
+// widened by one unit on each side, around today on a date axis without points.
+void widenX(BR_GRAPH_DATASET *ds, int dateUnits) {
+  double lo = BR_Graph_DataSet_GetMinValueX(ds), hi = BR_Graph_DataSet_GetMaxValueX(ds);
+  if (hi > lo)
+    return;
+  if (!hasPoints(ds)) {
+    if (dateUnits == BR_Report2_DateUnits_Years) {
+      velk::DatePtr today(VELK_Date_CurrentDate());
+      lo = hi = VELK_Date_GetYear(today.get());
+    } else {
+      velk::DatePtr today(VELK_Date_CurrentDate());
+      lo = hi = VELK_Date_GetJulian(today.get());
+    }
+  }
+  BR_Graph_DataSet_SetMinValueX(ds, lo - 1);
+  BR_Graph_DataSet_SetMaxValueX(ds, hi + 1);
+}
+
+// A Y range without width is widened to include 0, or to 0..1 when all values are 0.
+void widenY(BR_GRAPH_DATASET *ds) {
+  double lo = BR_Graph_DataSet_GetMinValueY(ds), hi = BR_Graph_DataSet_GetMaxValueY(ds);
+  if (hi > lo)
+    return;
+  lo = std::min(lo, 0.0);
+  hi = std::max(hi, 0.0);
+  if (hi == lo)
+    hi = lo + 1;
+  BR_Graph_DataSet_SetMinValueY(ds, lo);
+  BR_Graph_DataSet_SetMaxValueY(ds, hi);
+}
+
+}  // namespace
+
+Span timeSpanOf(const BR_REPORT2_SETTINGS *settings) {
+  VELK_DATE *first = nullptr, *last = nullptr;
+  BR_Report2_Settings_GetTimeSpan(settings, &first, &last);
+  return Span{velk::DatePtr(first), velk::DatePtr(last)};
+}
+
+const char *currencyOf(const BR_REPORT2_SETTINGS *settings) {
+  const char *code = BR_Report2_Settings_GetCommodity(settings);
+  return code && *code ? code : kDefaultCurrency;
+}
+
+br::GraphDataSetPtr newDataSet(const BR_REPORT2_SETTINGS *settings, int dataTypeX, const char *labelX) {
+  br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
+  BR_Graph_DataSet_SetTitle(ds.get(), BR_Report2_Settings_GetTitle(settings));
+  BR_Graph_DataSet_SetSubTitle(ds.get(), BR_Report2_Settings_GetSubTitle(settings));
+  BR_Graph_DataSet_SetDataTypeX(ds.get(), dataTypeX);
+  BR_Graph_DataSet_SetLabelX(ds.get(), labelX);
+  BR_Graph_DataSet_SetDataTypeY(ds.get(), BR_Graph_DataSet_DataType_Double);
+  BR_Graph_DataSet_SetLabelY(ds.get(), BR_Report2_Settings_GetLabelY(settings));
+  BR_Graph_DataSet_SetPrecisionY(ds.get(), BR_Report2_Settings_GetPrecisionY(settings));
+  return ds;
+}
+
+bool isEnabled(const BR_REPORT2_SETTINGS_GRAPH *line) {
+  return (BR_Report2_SettingsGraph_GetFlags(line) & BR_REPORT2_FLAGS_ENABLED) != 0;
+}
+
+void addTimeSeries(BR_REPORT2 *report, BR_GRAPH_DATASET *ds, int dateUnits,
+                   const BR_REPORT2_SETTINGS_GRAPH *line, int level) {
+  auto add = dateUnits == BR_Report2_DateUnits_Days    ? BR_Report2_AddDayData2DataSet
+             : dateUnits == BR_Report2_DateUnits_Years ? BR_Report2_AddYearData2DataSet
+                                                       : BR_Report2_AddMonthData2DataSet;
+  add(report, ds, BR_Report2_SettingsGraph_GetFlags(line), nullptr, level,
+      BR_Report2_SettingsGraph_GetGraphType(line), BR_Report2_SettingsGraph_GetDataMode(line),
+      BR_Report2_SettingsGraph_GetColour(line), BR_Report2_SettingsGraph_GetLineWidth(line),
+      BR_Report2_SettingsGraph_GetDashType(line));
+}
+
+void addYTicks(BR_GRAPH_DATASET *ds) {
+  if (BR_Graph_DataSet_GetYTickList(ds) == nullptr)
+    BR_Graph_DataSet_SetYTickList(ds, BR_Graph_Tick_List_new());
+  BR_Graph_Tick_AddTicks(BR_Graph_DataSet_GetYTickList(ds), BR_Graph_DataSet_GetDataTypeY(ds),
+                         BR_Graph_DataSet_GetPrecisionY(ds), BR_Graph_DataSet_GetMinValueY(ds),
+                         BR_Graph_DataSet_GetMaxValueY(ds));
+}
+
+}  // namespace br_report2_detail
+
+using namespace br_report2_detail;
+
+void BR_Report2_SetTimeAxes(BR_GRAPH_DATASET *ds, int dateUnits) {
+  VELK_ASSERT(ds);
+  BR_Graph_DataSet_AdjustXRange(ds);
+  BR_Graph_DataSet_AdjustYRange(ds);
+  widenX(ds, dateUnits);
+  widenY(ds);
+  addYTicks(ds);
+
+  BR_GRAPH_TICK_LIST *ticks = xTicks(ds);
+  const double lo = BR_Graph_DataSet_GetMinValueX(ds), hi = BR_Graph_DataSet_GetMaxValueX(ds);
+  const int d = static_cast<int>(std::trunc(hi - lo));
+  if (dateUnits == BR_Report2_DateUnits_Years) {
+    BR_Graph_Tick_AddTicks_DateYearsNumValues(ticks, 1, lo, hi);
+    return;
+  }
+  int level = 1;
+  if (d > kYearTicksAfter)
+    BR_Graph_Tick_AddTicks_DateYears(ticks, level++, lo, hi);
+  if (d > kMonthTicksAfter)
+    BR_Graph_Tick_AddTicks_DateMonths(ticks, level++, lo, hi);
+  if (dateUnits != BR_Report2_DateUnits_Days)
+    return;
+  if (d > kWeekTicksAfter)
+    BR_Graph_Tick_AddTicks_DateWeeks(ticks, level++, lo, hi);
+  if (d > kDayTicksAfter)
+    BR_Graph_Tick_AddTicks_DateDays(ticks, level++, lo, hi);
+}
+
+namespace br_report2_detail {
+
+void setBarRanges(BR_GRAPH_DATASET *ds) {
+  BR_Graph_DataSet_AdjustXRange(ds);
+  BR_Graph_DataSet_AdjustYRange(ds);
+  BR_Graph_DataSet_SetMinValueX(ds, BR_Graph_DataSet_GetMinValueX(ds) - 1);
+  BR_Graph_DataSet_SetMaxValueX(ds, BR_Graph_DataSet_GetMaxValueX(ds) + 1);
+  double lo = std::min(BR_Graph_DataSet_GetMinValueY(ds), 0.0);
+  double hi = std::max(BR_Graph_DataSet_GetMaxValueY(ds), 0.0);
+  const double span = hi - lo;
+  if (span == 0)
+    hi = 1;
+  else if (hi > 0)
+    hi += span * kHeadroom;
+  else
+    lo -= span * kHeadroom;
+  BR_Graph_DataSet_SetMinValueY(ds, lo);
+  BR_Graph_DataSet_SetMaxValueY(ds, hi);
+}
+
+int drawPicture(const BR_REPORT2_SETTINGS *settings, BR_GRAPH_DATASET *ds, const char *pngFileName) {
+  const int width = BR_Report2_Settings_GetWidth(settings);
+  const int height = BR_Report2_Settings_GetHeight(settings);
+  const BR_GRAPH_SETTINGS *look = BR_Report2_Settings_GetGraphSettings(settings);
+  if (look == nullptr) {
+    VELK_LOG_ERROR(nullptr, "No graph settings");
+    return VELK_ERROR_INVALID;
+  }
+  br::GraphicsPtr graphics(BR_GraphicsCairo_Png_new(pngFileName, width, height));
+  BR_Graphics_Attach(graphics.get());
+  br::GraphPtr graph(BR_Graph_new(ds, graphics.get(), width, height));
+  int rv = BR_Graph_Init(graph.get(), look);
+  if (rv >= 0)
+    rv = BR_Graph_Draw(graph.get());
+  BR_Graph_Fini(graph.get());
+  graph.reset();
+  if (rv >= 0)
+    rv = BR_Graphics_Finish(graphics.get());
+  if (rv < 0)
+    VELK_LOG_INFO(nullptr, "here (%d)", rv);
+  return rv;
+}
+
+}  // namespace br_report2_detail

@@ -1,0 +1,268 @@
+// Graph reports drawn from a fixture book into PNG files: the book's report functions, the
+// account, category and meter reports, their results and the pictures they write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <cairo.h>
+
+#include <engine/lib/book/be_book_report2.h>
+#include <engine/lib/book/be_counter_type.h>
+#include <engine/lib/book/be_counter_value.h>
+#include <graphs/br_graph_settings.h>
+#include <report2/br_report2_settings.h>
+#include <report2/br_report2_settings_graph.h>
+#include <velkano/error.h>
+#include <velkano/vtime.h>
+
+#include "book_test_support.h"
+#include "report2_test_support.h"
+
+using namespace report2test;
+using brindortest::date;
+using Amount = brindortest::Value;
+
+namespace {
+Amount amount(const char *text) { return brindortest::value(text); }
+}  // namespace
+
+namespace {
+
+using Settings = br::Report2SettingsPtr;
+using SplitList = be::SplitListPtr;
+
+enum : uint32_t { kAssets = 1, kBank, kExpenses, kCar, kFuel, kFood, kIncome, kSalary, kRent };
+enum : uint32_t { kPower = 12, kWater = 13 };
+
+// A book with euro and dollar, the accounts Assets/Bank, Expenses/{Car/Fuel, Food, Rent} and
+// Income/Salary, bookings in January and February 2024, and two meters with readings
+// entered out of date order.
+class ReportBook : public booktest::FullBookTest {
+ protected:
+  void SetUp() override {
+    booktest::FullBookTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    BE_BOOK *b = book_.get();
+    ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
+    for (const char *code : {"EUR", "USD"}) {
+      BE_COMMODITY *c = BE_Commodity_new();
+      BE_Commodity_SetCode(c, code);
+      ASSERT_EQ(0, BE_Book_AddCommodity(b, BE_BOOK_TABLE_TYPE_COMMODITY, c, 0));
+      BE_Commodity_free(c);
+    }
+    struct AccountRow {
+      const char *name;
+      uint32_t parent;
+      int type;
+    } accounts[] = {{"Assets", 0, BE_AccountType_Asset},       {"Bank", kAssets, BE_AccountType_Bank},
+                    {"Expenses", 0, BE_AccountType_Expense},   {"Car", kExpenses, BE_AccountType_Expense},
+                    {"Fuel", kCar, BE_AccountType_Expense},    {"Food", kExpenses, BE_AccountType_Expense},
+                    {"Income", 0, BE_AccountType_Income},      {"Salary", kIncome, BE_AccountType_Income},
+                    {"Rent", kExpenses, BE_AccountType_Expense}};
+    for (const AccountRow &r : accounts) {
+      BE_ACCOUNT *a = BE_Account_new();
+      BE_Account_SetName(a, r.name);
+      BE_Account_SetParentId(a, r.parent);
+      BE_Account_SetType(a, r.type);
+      ASSERT_EQ(0, BE_Book_AddAccount(b, BE_BOOK_TABLE_TYPE_ACCOUNT, a, 0));
+      BE_Account_free(a);
+    }
+    struct Booking {
+      const char *day;
+      uint32_t account;
+      const char *amount;
+      uint32_t commodity;
+      const char *memo;
+    } bookings[] = {{"20240105", kSalary, "-2500", 1, "Pay"},  {"20240110", kFuel, "60.5", 1, ""},
+                    {"20240120", kFood, "30.25", 1, "Lunch"}, {"20240205", kFuel, "-20", 1, "Refund"},
+                    {"20240210", kFuel, "99", 2, "Abroad"}};
+    uint32_t transactionId = 0;
+    for (const Booking &k : bookings) {
+      BE_TRANSACTION *t = BE_Transaction_new();
+      BE_Transaction_SetDate(t, date(k.day).get());
+      BE_Transaction_SetMemo(t, "transaction memo");
+      ASSERT_EQ(0, BE_Book_AddTransaction(b, BE_BOOK_TABLE_TYPE_TRANSACTION, t, 0));
+      transactionId = BE_Transaction_GetId(t);
+      BE_Transaction_free(t);
+      for (int side = 0; side < 2; side++) {
+        BE_SPLIT *s = BE_Split_new();
+        BE_Split_SetTransactionId(s, transactionId);
+        BE_Split_SetAccountId(s, side ? kBank : k.account);
+        BE_Split_SetCommodityId(s, k.commodity);
+        BE_Split_SetMemo(s, side ? "" : k.memo);
+        Amount v = amount(k.amount);
+        if (side)
+          STV_Value_Negate(v.get());
+        BE_Split_SetAmount(s, v.get());
+        ASSERT_EQ(0, BE_Book_AddSplit(b, BE_BOOK_TABLE_TYPE_SPLIT, s, 0));
+        BE_Split_free(s);
+      }
+    }
+    for (auto [id, name] : {std::pair{kPower, "power"}, {kWater, "Water"}}) {
+      BE_COUNTER_TYPE *t = BE_CounterType_new();
+      BE_CounterType_SetName(t, name);
+      ASSERT_EQ(0, BE_Book_AddCounterType(b, BE_BOOK_TABLE_TYPE_COUNTERTYPE, t, 0));
+      // Stored types are numbered by the book; the tests name them by the stored id.
+      ids_[name] = BE_CounterType_GetId(t);
+      BE_CounterType_free(t);
+    }
+    for (auto [day, x] : {std::pair{"20240131", "160"}, {"20240101", "100"}, {"20231201", "40"}}) {
+      BE_COUNTER_VALUE *v = BE_CounterValue_new();
+      BE_CounterValue_SetCounterId(v, ids_["power"]);
+      BE_CounterValue_SetDate(v, date(day).get());
+      BE_CounterValue_SetValueX(v, amount(x).get());
+      ASSERT_EQ(0, BE_Book_AddCounterValue(b, BE_BOOK_TABLE_TYPE_COUNTERVALUE, v, 0));
+      BE_CounterValue_free(v);
+    }
+    ASSERT_EQ(0, BE_Book_EndEdit(b, 0));
+  }
+
+  // A profile of 400 x 300 pixels with the default look over January and February 2024.
+  static Settings profile() {
+    Settings s(BR_Report2_Settings_new());
+    BR_Report2_Settings_SetDefaults(s.get());
+    BR_Report2_Settings_SetWidth(s.get(), 400);
+    BR_Report2_Settings_SetHeight(s.get(), 300);
+    BR_Report2_Settings_SetTitle(s.get(), "Test");
+    BR_Report2_Settings_SetDateSpanType(s.get(), BR_Report2_DateSpanType_UserDefined);
+    BR_Report2_Settings_SetFirstDate(s.get(), date("20240101").get());
+    BR_Report2_Settings_SetLastDate(s.get(), date("20240229").get());
+    BR_Report2_Settings_SetDateUnits(s.get(), BR_Report2_DateUnits_Months);
+    return s;
+  }
+  static void addLine(BR_REPORT2_SETTINGS *s, std::vector<const char *> names, bool enabled = true) {
+    BR_REPORT2_SETTINGS_GRAPH *g = BR_Report2_SettingsGraph_new();
+    BR_Report2_SettingsGraph_SetGraphType(g, BR_GRAPH_TYPE_LINE);
+    BR_Report2_SettingsGraph_SetFlags(g, enabled ? BR_REPORT2_FLAGS_ENABLED : 0);
+    for (const char *n : names)
+      BR_Report2_SettingsGraph_AddCategoryName(g, n);
+    BR_Report2_SettingsGraph_List_Add(g, BR_Report2_Settings_GetGraphList(s));
+  }
+
+  // Width and height of a PNG file, (0, 0) when it does not decode.
+  static std::pair<int, int> pngSize(const std::string &path) {
+    Owned<cairo_surface_t, cairo_surface_destroy> png(cairo_image_surface_create_from_png(path.c_str()));
+    if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS)
+      return {0, 0};
+    return {cairo_image_surface_get_width(png.get()), cairo_image_surface_get_height(png.get())};
+  }
+
+  std::string png(const std::string &name) const { return home_.file(name + ".png"); }
+
+  std::map<std::string, uint32_t> ids_;
+};
+
+}  // namespace
+
+TEST_F(ReportBook, AccountTreeBecomesACategoryTree) {
+  CategoryTree tree(BR_Report2_Category_Tree_new());
+  ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), tree.get()));
+  EXPECT_EQ((std::vector<std::string>{"Assets", "Expenses", "Income"}),
+            names(BR_Report2_Category_Tree_GetFirst(tree.get())));
+  BR_REPORT2_CATEGORY *expenses = BR_Report2_Category_Tree_GetById(tree.get(), kExpenses);
+  EXPECT_EQ((std::vector<std::string>{"Car", "Food", "Rent"}), names(BR_Report2_Category_Tree_GetFirstChild(expenses)));
+  EXPECT_EQ(kFuel, BR_Report2_Category_GetId(BR_Report2_Category_Tree_GetFirstChild(
+                       BR_Report2_Category_Tree_GetFirstChild(expenses))));
+}
+
+TEST_F(ReportBook, SplitsBecomeValuesWithReverseSignAndMemo) {
+  Report r(BR_Report2_new());
+  ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(r.get())));
+  ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), r.get(), nullptr, date("20240131").get(),
+                                                  "Income/*", "EUR"));
+  BR_REPORT2_CATEGORY *salary = byId(r.get(), kSalary);
+  EXPECT_EQ(2500.0, BR_Report2_Category_GetTotalSum(salary));
+
+  Report all(BR_Report2_new());
+  ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(all.get())));
+  ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), all.get(), nullptr, nullptr, "Expenses/Car/Fuel", "EUR"));
+  // A split without memo takes the transaction's.
+  BR_REPORT2_CATEGORY *fuel = byId(all.get(), kFuel);
+  EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(fuel));
+  BR_REPORT2_YEARINFO *y = BR_Report2_YearInfo_List_First(BR_Report2_Category_GetYearInfoList(fuel));
+  BR_REPORT2_MONTHINFO *m = BR_Report2_MonthInfo_List_First(BR_Report2_YearInfo_GetMonthInfoList(y));
+  BR_REPORT2_DAYINFO *d = BR_Report2_DayInfo_List_First(BR_Report2_MonthInfo_GetDayInfoList(m));
+  EXPECT_EQ(std::string("transaction memo"),
+            BR_Report2_DataPair_GetLabel(BR_Report2_DataPair_List_First(BR_Report2_DayInfo_GetDataPairList(d))));
+
+  // An unknown currency selects nothing; it never mixes currencies.
+  Report none(BR_Report2_new());
+  ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(none.get())));
+  ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), none.get(), nullptr, nullptr, nullptr, "CHF"));
+  BR_REPORT2_CATEGORY_TREE *tree = BR_Report2_GetCategoryTree(none.get());
+  for (BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetFirst(tree); c; c = BR_Report2_Category_Tree_GetBelow(c))
+    EXPECT_EQ(0, BR_Report2_Category_HasDataPairs(c)) << BR_Report2_Category_GetName(c);
+}
+
+TEST_F(ReportBook, ReportsWritePicturesOfTheProfileSize) {
+  struct Case {
+    const char *name;
+    int kind;  // 0 account, 1 category, 2 meter
+    std::vector<std::vector<const char *>> lines;
+    int dateUnits;
+    int result;
+  } cases[] = {
+      {"account months", 0, {{"Expenses"}, {"Income"}}, BR_Report2_DateUnits_Months, 0},
+      {"account days", 0, {{"Expenses/Car"}}, BR_Report2_DateUnits_Days, 0},
+      {"account years", 0, {{"Expenses"}}, BR_Report2_DateUnits_Years, 0},
+      {"account without bookings draws an empty graph", 0, {{"Expenses/Rent"}}, BR_Report2_DateUnits_Months, 0},
+      {"account without lines", 0, {}, BR_Report2_DateUnits_Months, 0},
+      {"category bars", 1, {{"Expenses"}}, BR_Report2_DateUnits_Months, 0},
+      {"category second line without bookings", 1, {{"Expenses"}, {"Expenses/Rent"}}, BR_Report2_DateUnits_Months,
+       VELK_ERROR_NO_DATA},
+      {"meter by name", 2, {{"POWER:valueX"}}, BR_Report2_DateUnits_Days, 0},
+      {"meter without readings in the span", 2, {{"Water:valueX"}}, BR_Report2_DateUnits_Days, 0},
+      {"meter type id not a number", 2, {{"#twelve:valueX"}}, BR_Report2_DateUnits_Days, VELK_ERROR_BAD_DATA},
+      {"meter unknown", 2, {{"Gas:valueX"}}, BR_Report2_DateUnits_Days, VELK_ERROR_BAD_DATA},
+      {"meter field missing", 2, {{"power"}}, BR_Report2_DateUnits_Days, VELK_ERROR_BAD_DATA},
+      {"meter field unknown", 2, {{"power:speed"}}, BR_Report2_DateUnits_Days, VELK_ERROR_BAD_DATA},
+  };
+  int n = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Settings s = profile();
+    BR_Report2_Settings_SetDateUnits(s.get(), c.dateUnits);
+    for (const auto &names : c.lines)
+      addLine(s.get(), names);
+    const std::string path = png("r" + std::to_string(n++));
+    auto create = c.kind == 0 ? BR_Report2_CreateReport
+                  : c.kind == 1 ? BR_Report2_CreateCategoryReport
+                                : BR_Report2_CreateCounterReport;
+    EXPECT_EQ(c.result, create(book_.get(), s.get(), path.c_str()));
+    if (c.result == 0)
+      EXPECT_EQ(std::make_pair(400, 300), pngSize(path));
+    else
+      EXPECT_FALSE(std::filesystem::exists(path));
+  }
+}
+
+TEST_F(ReportBook, MeterTypesByIdAndNameAreTheSame) {
+  for (const std::string &name : {"#" + std::to_string(ids_["power"]) + ":valueX", std::string("Power:VALUEX")}) {
+    Settings s = profile();
+    BR_Report2_Settings_SetDateUnits(s.get(), BR_Report2_DateUnits_Days);
+    addLine(s.get(), {name.c_str()});
+    EXPECT_EQ(0, BR_Report2_CreateCounterReport(book_.get(), s.get(), png("meter").c_str())) << name;
+  }
+}
+
+TEST_F(ReportBook, UnknownCurrencyInAProfileSelectsNothing) {
+  Settings s = profile();
+  BR_Report2_Settings_SetCommodity(s.get(), "CHF");
+  addLine(s.get(), {"Expenses"});
+  EXPECT_EQ(VELK_ERROR_NO_DATA, BR_Report2_CreateCategoryReport(book_.get(), s.get(), png("chf").c_str()));
+  BR_Report2_Settings_SetCommodity(s.get(), "USD");
+  EXPECT_EQ(0, BR_Report2_CreateCategoryReport(book_.get(), s.get(), png("usd").c_str()));
+}
+
+TEST_F(ReportBook, AProfileWithoutLookWritesNoFile) {
+  Settings s = profile();
+  BR_Report2_Settings_SetGraphSettings(s.get(), nullptr);
+  for (auto create : {BR_Report2_CreateReport, BR_Report2_CreateCategoryReport, BR_Report2_CreateCounterReport}) {
+    EXPECT_EQ(VELK_ERROR_INVALID, create(book_.get(), s.get(), png("nolook").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(png("nolook")));
+  }
+}
