@@ -21,6 +21,15 @@ void FoxTest::SetUp() {
   a->setModuleManager(nullptr);
   a->setBanking(nullptr);
   a->setRestartRequested(false);
+  // Test cases may share one process: the settings start at their values of construction.
+  a->setPdfViewer("");
+  a->setEmailClient("");
+  a->setShowBankAccountGraphs(true);
+  a->setCacheMaxEntries(10000);
+  a->setCacheMaxSize(10485760);
+  a->setUsePasswordStore(true);
+  a->setAcceptedMaturity(0);
+  a->setEnableExperimentalModules(false);
 }
 
 void FoxTest::TearDown() {
