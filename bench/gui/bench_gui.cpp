@@ -16,6 +16,8 @@
 #include <vector>
 
 #include <widgora/app.h>
+
+#include "bench_display.h"
 #include <widgora/basetree.h>
 #include <widgora/htmlcontext.h>
 #include <widgora/table.h>
@@ -30,29 +32,6 @@ double msOf(const std::function<void()> &work) {
   auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-// A private virtual X server when there is no display; it picks a free number itself.
-pid_t startServer() {
-  int fds[2];
-  if (pipe(fds) != 0) return 0;
-  std::string fd = std::to_string(fds[1]);
-  const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char **>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  std::string number;
-  char c;
-  while (rc == 0 && read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
-  close(fds[0]);
-  if (rc != 0 || number.empty()) return 0;
-  setenv("DISPLAY", (":" + number).c_str(), 1);
-  return pid;
 }
 
 class BenchTable : public FXXTable {
@@ -200,7 +179,7 @@ void benchHtml(FXApp *app) {
 
 int main() {
   pid_t server = 0;
-  if (!getenv("DISPLAY") || !*getenv("DISPLAY")) server = startServer();
+  if (!getenv("DISPLAY") || !*getenv("DISPLAY")) server = bench::startServer();
   {
     FXXApp app("BrindorBench", "BrindorBench");
     static char arg0[] = "bench_gui";
@@ -213,9 +192,6 @@ int main() {
     benchTree(&app);
     benchHtml(&app);
   }
-  if (server > 0) {
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-  }
+  bench::stopServer(server);
   return 0;
 }

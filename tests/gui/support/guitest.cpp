@@ -54,6 +54,9 @@ void startServer() {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
+  // No output pipe of the test may stay open in the server: a test that crashes would
+  // leave it running and its runner waiting for the end of the output.
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   int rc = posix_spawnp(&serverPid, "Xvfb", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -78,6 +81,7 @@ struct AppHolder {
   }
 };
 AppHolder holder;
+FXXApp *(*appFactory)(const FXString &name) = nullptr;
 
 FXEvent event(FXuint type, FXint x, FXint y, FXuint state, FXint clicks) {
   FXEvent ev;
@@ -99,7 +103,7 @@ FXXApp *app() {
   if (holder.app) return holder.app.get();
   const char *display = getenv("DISPLAY");
   if (!display || !*display) startServer();
-  holder.app.reset(new FXXApp("BrindorTest", "BrindorTest"));
+  holder.app.reset(appFactory ? appFactory("BrindorTest") : new FXXApp("BrindorTest", "BrindorTest"));
   static char arg0[] = "guitest";
   static char *argv[] = {arg0, nullptr};
   int argc = 1;
@@ -110,6 +114,8 @@ FXXApp *app() {
                               VELK_PATHMANAGER_RELMODE_NONE);
   return holder.app.get();
 }
+
+void setAppFactory(FXXApp *(*factory)(const FXString &name)) { appFactory = factory; }
 
 void flush() {
   FXApp *a = app();

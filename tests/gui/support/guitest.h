@@ -15,6 +15,9 @@ namespace guitest {
 // The process's application, created, with the display open and the theme applied. The
 // program's icon folder of the build is registered.
 FXXApp *app();
+// Makes app() create its application with factory (for tests of an application class of
+// their own); call before the first app(). The factory gets the name to give the object.
+void setAppFactory(FXXApp *(*factory)(const FXString &name));
 
 // Handles every pending event and repaint.
 void flush();

@@ -1,0 +1,137 @@
+#pragma once
+// The GUI program's application object: the toolkit application and the hub through which
+// windows, dialogs and module pages reach the open book, the banking handle, the settings,
+// the external-application specs and the change broadcast to the modules.
+#include <cstdint>
+
+#include <fx.h>
+#include <velkano/configmgr.h>
+#include <velkano/dbnode.h>
+#include <widgora/app.h>
+#include <zentavo/banking.h>
+#include <zentavo/transaction.h>
+
+#include <app/ff_appspec.h>
+
+typedef struct BE_BOOK BE_BOOK;
+class FF_ModuleManager;
+
+// One built-in external-application spec: name, candidate program files separated by TAB,
+// argument template.
+struct FF_AppSpecDefault {
+  const char *name;
+  const char *candidates;
+  const char *arguments;
+};
+
+class FF_App : public FXXApp {
+public:
+  FF_App(const FXString &appName, const FXString &vendorKey);
+  ~FF_App() override;
+
+  // Opens the display (the toolkit takes its options out of argv) and registers the
+  // resource folder of the extension widgets.
+  void init(int &argc, char **argv, bool connect = true) override;
+  // Clears the outbox: queued online-banking jobs never outlive the program.
+  void fini() override;
+  // The engine's settings store; logs and answers NULL when there is none.
+  VELK_CONFIGMGR *getConfigManager() override;
+
+  // Settings group "main"/"app".
+  int loadSettings();
+  int saveSettings();
+  // A copy of a settings group that the caller frees, NULL on failure.
+  VELK_DB_NODE *getConfigGroup(const char *group, const char *subGroup, bool lock, bool unlock);
+  // Replaces a settings group by db (which stays the caller's) → 0 or negative.
+  int setConfigGroup(const char *group, const char *subGroup, VELK_DB_NODE *db, bool lock,
+                     bool unlock);
+
+  BE_BOOK *getBook() const { return book; }
+  void setBook(BE_BOOK *b) { book = b; }
+  FF_ModuleManager *getModuleManager() const { return moduleManager; }
+  void setModuleManager(FF_ModuleManager *mm) { moduleManager = mm; }
+  ZV_BANKING *getBanking() const { return banking; }
+  void setBanking(ZV_BANKING *b) { banking = b; }
+  bool getRestartRequested() const { return restartRequested; }
+  void setRestartRequested(bool b) { restartRequested = b; }
+
+  FXColor getAssetColor() const { return assetColor; }
+  FXColor getLiabilityColor() const { return liabilityColor; }
+  FXColor getEquityColor() const { return equityColor; }
+  FXColor getIncomeColor() const { return incomeColor; }
+  FXColor getExpenseColor() const { return expenseColor; }
+  // The colour of the account type's group; 0xffffffff for a type outside the five groups.
+  FXColor getAccountTypeColor(uint32_t accountType) const;
+
+  bool getUseAccountingTerms() const { return useAccountingTerms; }
+  bool getShowBankAccountGraphs() const { return showBankAccountGraphs; }
+  void setShowBankAccountGraphs(bool b) { showBankAccountGraphs = b; }
+  FF_APPSPEC_LIST *getPdfViewerSpecs() const { return pdfViewerSpecs; }
+  const FXString &getPdfViewer() const { return pdfViewer; }
+  void setPdfViewer(const FXString &s) { pdfViewer = s; }
+  FF_APPSPEC_LIST *getEmailClientSpecs() const { return emailClientSpecs; }
+  const FXString &getEmailClient() const { return emailClient; }
+  void setEmailClient(const FXString &s) { emailClient = s; }
+  int getCacheMaxEntries() const { return cacheMaxEntries; }
+  void setCacheMaxEntries(int i) { cacheMaxEntries = i; }
+  int getCacheMaxSize() const { return cacheMaxSize; }
+  void setCacheMaxSize(int i) { cacheMaxSize = i; }
+  bool getUsePasswordStore() const { return usePasswordStore; }
+  void setUsePasswordStore(bool b) { usePasswordStore = b; }
+  int getAcceptedMaturity() const { return acceptedMaturity; }
+  void setAcceptedMaturity(int i) { acceptedMaturity = i; }
+  bool getEnableExperimentalModules() const { return enableExperimentalModules; }
+  void setEnableExperimentalModules(bool b) { enableExperimentalModules = b; }
+  ZV_TRANSACTION_LIST *getOutbox() const { return outbox; }
+
+  // Change broadcast to every module, in registration order; nothing happens while no
+  // module manager is set.
+  void signalBookOpened(BE_BOOK *book);
+  void signalBookClosing();
+  void signalBookClosed();
+  // A BE_BOOK_TABLE_TYPE number, 0 for every table.
+  void signalTableChanged(int tableType);
+  void signalOutboxChanged();
+  void signalBeforeOnlineSession();
+
+  // External applications of a kind ("pdfViewer", "emailClient").
+  // Adds the specs of the spec files of a kind → 0, or VELK_ERROR_NOT_FOUND without files.
+  int readAppSpecs(const char *kind, FF_APPSPEC_LIST *list);
+  // Adds and writes the built-in defaults (ended by an entry with a NULL name) that are
+  // missing from the list and whose program exists.
+  void writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind,
+                            const FF_AppSpecDefault *defaults);
+  // Starts the program of the named spec on fileName with the variables of vars (may be
+  // NULL) → 0 or negative; every failure is shown in a message box.
+  int startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fileName,
+               VELK_DB_NODE *vars);
+  int startPdfViewer(const char *fileName, VELK_DB_NODE *vars);
+  int startEmailClient(const char *fileName, VELK_DB_NODE *vars);
+
+  // The built-in defaults of each kind.
+  static const FF_AppSpecDefault *defaultPdfViewers();
+  static const FF_AppSpecDefault *defaultEmailClients();
+
+private:
+  bool restartRequested = false;
+  BE_BOOK *book = nullptr;
+  FF_ModuleManager *moduleManager = nullptr;
+  ZV_BANKING *banking = nullptr;
+  FXColor assetColor = 0xffa2ffa1;
+  FXColor liabilityColor = 0xffa6a6ff;
+  FXColor equityColor = 0xff98fffe;
+  FXColor incomeColor = 0xffa2ffa1;
+  FXColor expenseColor = 0xffa6a6ff;
+  bool useAccountingTerms = false;
+  bool showBankAccountGraphs = true;
+  FF_APPSPEC_LIST *pdfViewerSpecs = nullptr;
+  FXString pdfViewer;
+  FF_APPSPEC_LIST *emailClientSpecs = nullptr;
+  FXString emailClient;
+  int cacheMaxEntries = 10000;
+  int cacheMaxSize = 10485760;
+  bool usePasswordStore = true;
+  int acceptedMaturity = 0;
+  bool enableExperimentalModules = false;
+  ZV_TRANSACTION_LIST *outbox = nullptr;
+};

@@ -1,0 +1,190 @@
+// External applications of the application object: spec files, built-in defaults and the
+// start of a program with its argument line expanded from variables.
+#include <app/ff_app.h>
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <engine/be_engine.h>
+#include <engine/be_utils.h>
+#include <velkano/directory.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <velkano/process.h>
+#include <velkano/text.h>
+
+#include <app/ff_appspec_vars.h>
+
+namespace {
+
+constexpr const char *kLogDomain = "brindor";
+
+// Values inside a mailto URL are percent-encoded ("url/..."), values inside a comma-separated
+// compose spec stand between single quotes ("compose/..."), so that no value can add a field
+// or change the recipients.
+const FF_AppSpecDefault kPdfViewers[] = {
+    {"okular", "/usr/bin/okular\t/usr/local/bin/okular", "$(filename)"},
+    {"acroread", "/usr/bin/acroread\t/usr/local/bin/acroread", "$(filename)"},
+    {"evince", "/usr/bin/evince\t/usr/local/bin/evince", "$(filename)"},
+    {nullptr, nullptr, nullptr},
+};
+
+const FF_AppSpecDefault kEmailClients[] = {
+    {"kmail", "/usr/bin/kmail\t/usr/local/bin/kmail",
+     R"T(-s "Rechnung $(job/code)" --attach "$(filename)" --body "$(body)" "$(job/addressEmail)")T"},
+    {"claws-mail", "/usr/bin/claws-mail\t/usr/local/bin/claws-mail",
+     R"T(--compose "mailto:$(url/job/addressEmail)?subject=Rechnung%20$(url/job/code)&body=$(url/body)" --attach "$(filename)")T"},
+    {"thunderbird", "/usr/bin/thunderbird\t/usr/local/bin/thunderbird",
+     R"T(--compose "to='$(compose/job/addressEmail)',subject='Rechnung $(compose/job/code)',body='$(compose/body)',attachment='file://$(url/filename)'")T"},
+    {nullptr, nullptr, nullptr},
+};
+
+std::string userAppSpecFolder(const char *kind) {
+  const char *home = BE_GetUserDataFolder();
+  return std::string(home ? home : "") + "/appspecs/" + kind;
+}
+
+void showError(FXApp *app, const char *title, const FXString &text) {
+  FXMessageBox::error(app, MBOX_OK, title, "%s", text.text());
+}
+
+}  // namespace
+
+const FF_AppSpecDefault *FF_App::defaultPdfViewers() { return kPdfViewers; }
+const FF_AppSpecDefault *FF_App::defaultEmailClients() { return kEmailClients; }
+
+int FF_App::readAppSpecs(const char *kind, FF_APPSPEC_LIST *list) {
+  velk::StringListPtr files(VELK_StringList_new());
+  VELK_Directory_GetMatchingFilesRecursively(userAppSpecFolder(kind).c_str(), files.get(), "*.conf");
+  VELK_PathManager_GetMatchingFilesRecursively("brindor", "datadir", kind, "*.conf", files.get());
+  if (VELK_StringList_Count(files.get()) == 0) {
+    VELK_LOG_ERROR(kLogDomain, "No AppSpecs found for type [%s]", kind);
+    return VELK_ERROR_NOT_FOUND;
+  }
+  for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(files.get()); e;
+       e = VELK_StringListEntry_Next(e)) {
+    const char *file = VELK_StringListEntry_Data(e);
+    if (file == nullptr || *file == 0)
+      continue;
+    velk::DbNodePtr db(VELK_DB_Group_new("appSpec"));
+    int rv = VELK_DB_ReadFile(db.get(), file, VELK_DB_FLAGS_DEFAULT);
+    if (rv < 0) {
+      VELK_LOG_INFO(kLogDomain, "here (%d)", rv);
+      continue;
+    }
+    ff::AppSpecPtr spec(FF_AppSpec_fromDb(db.get()));
+    if (!spec)
+      continue;
+    FF_AppSpec_SetDbFileName(spec.get(), file);
+    const char *name = FF_AppSpec_GetName(spec.get());
+    if (name && *name && FF_AppSpec_List_GetByName(list, name) == nullptr) {
+      VELK_LOG_INFO(kLogDomain, "Adding AppSpec [%s]", name);
+      FF_AppSpec_List_Add(spec.release(), list);
+    }
+  }
+  return 0;
+}
+
+void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind,
+                                  const FF_AppSpecDefault *defaults) {
+  const std::string folder = userAppSpecFolder(kind);
+  int rv = VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE);
+  if (rv < 0) {
+    VELK_LOG_ERROR(kLogDomain, "Could not access path [%s]", folder.c_str());
+    return;
+  }
+  for (const FF_AppSpecDefault *d = defaults; d && d->name; d++) {
+    if (FF_AppSpec_List_GetByName(list, d->name) || d->candidates == nullptr || *d->candidates == 0)
+      continue;
+    velk::StringListPtr candidates(VELK_StringList_fromString(d->candidates, "\t", 0));
+    for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(candidates.get()); e;
+         e = VELK_StringListEntry_Next(e)) {
+      const char *path = VELK_StringListEntry_Data(e);
+      struct stat st;
+      if (path == nullptr || stat(path, &st) != 0)
+        continue;
+      FF_APPSPEC *spec = FF_AppSpec_new();
+      FF_AppSpec_SetName(spec, d->name);
+      FF_AppSpec_SetPath(spec, path);
+      if (d->arguments && *d->arguments)
+        FF_AppSpec_SetArguments(spec, d->arguments);
+      FF_AppSpec_List_Add(spec, list);
+
+      velk::BufferPtr fileName = velk::newBuffer(256);
+      VELK_Buffer_AppendString(fileName.get(), folder.c_str());
+      VELK_Buffer_AppendString(fileName.get(), "/");
+      VELK_Text_EscapeToBuffer(d->name, fileName.get());
+      VELK_Buffer_AppendString(fileName.get(), ".conf");
+      velk::DbNodePtr db(VELK_DB_Group_new("app"));
+      FF_AppSpec_WriteDb(spec, db.get());
+      VELK_LOG_NOTICE(kLogDomain, "Writing appspec file [%s]", VELK_Buffer_GetStart(fileName.get()));
+      rv = VELK_DB_WriteFile(db.get(), VELK_Buffer_GetStart(fileName.get()), VELK_DB_FLAGS_DEFAULT);
+      if (rv < 0)
+        VELK_LOG_INFO(kLogDomain, "here (%d)", rv);
+      break;
+    }
+  }
+}
+
+int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fileName,
+                     VELK_DB_NODE *vars) {
+  if (name.empty()) {
+    showError(this, "Setup  Error",
+              list == emailClientSpecs
+                  ? "You have not yet specified an external e-mail client.\nYou can do that from "
+                    "within the application setup dialog (menu: Edit/settings)"
+                  : "You have not yet specified an external PDF viewer.\nYou can do that from "
+                    "within the application setup dialog (menu: Edit/settings)");
+    return VELK_ERROR_INVALID;
+  }
+  FF_APPSPEC *spec = FF_AppSpec_List_GetByName(list, name.text());
+  if (spec == nullptr) {
+    showError(this, "Setup  Error",
+              FXStringFormat("There is no application specification for %s", name.text()));
+    return VELK_ERROR_NOT_FOUND;
+  }
+
+  velk::BufferPtr line = velk::newBuffer(256);
+  const char *arguments = FF_AppSpec_GetArguments(spec);
+  if (arguments && *arguments) {
+    int rv = FF_AppSpec_ExpandArguments(arguments, vars, fileName, line.get());
+    if (rv < 0) {
+      showError(this, "Setup  Error",
+                FXStringFormat("There seems to be an error in the argument settings for the "
+                                "application %s.",
+                                name.text()));
+      return rv;
+    }
+  } else {
+    // The file name alone, as one argument whatever it holds.
+    velk::DbNodePtr only(VELK_DB_Group_new("args"));
+    VELK_DB_SetCharValue(only.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "fileName", fileName ? fileName : "");
+    BE_Utils_Replace_VarsInArgLine("\"$(fileName)\"", line.get(), only.get());
+  }
+
+  const char *path = FF_AppSpec_GetPath(spec);
+  const char *argLine = VELK_Buffer_GetStart(line.get());
+  velk::ProcessPtr process(VELK_Process_new());
+  int rv = VELK_Process_Start(process.get(), path ? path : "", argLine);
+  if (rv == VELK_ProcessStateRunning) {
+    VELK_LOG_INFO(kLogDomain, "Started app: %s %s", name.text(), argLine);
+    return 0;
+  }
+  showError(this, "Error",
+            FXStringFormat("The following command couldn't be started: %s %s (%d)",
+                            path ? path : "", argLine, rv));
+  return VELK_ERROR_IO;
+}
+
+int FF_App::startPdfViewer(const char *fileName, VELK_DB_NODE *vars) {
+  return startApp(pdfViewerSpecs, pdfViewer, fileName, vars);
+}
+
+int FF_App::startEmailClient(const char *fileName, VELK_DB_NODE *vars) {
+  return startApp(emailClientSpecs, emailClient, fileName, vars);
+}

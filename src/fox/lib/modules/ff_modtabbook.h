@@ -1,0 +1,62 @@
+#pragma once
+// The page of most modules: a tab book whose tabs are FF_ModTabPage pages. Passes the
+// module's events on to the pages, opens and closes tabs and keeps the pages' settings in a
+// private copy of the module's settings group.
+#include <vector>
+
+#include <fx.h>
+#include <velkano/dbnode.h>
+
+typedef struct BE_BOOK BE_BOOK;
+class FF_Module;
+class FF_ModTabPage;
+
+class FF_ModTabBook : public FXHorizontalFrame {
+  FXDECLARE(FF_ModTabBook)
+protected:
+  FF_ModTabBook() = default;
+
+public:
+  enum { ID_TABBOOK = 54, ID_TABITEM = 55, ID_LAST };
+
+  FF_ModTabBook(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0,
+                FXint y = 0, FXint w = 0, FXint h = 0);
+  ~FF_ModTabBook() override;
+
+  void create() override;
+
+  virtual void restoreSettings(VELK_DB_NODE *db);
+  virtual void storeSettings(VELK_DB_NODE *db);
+  virtual void bookOpened(BE_BOOK *book);
+  virtual void bookClosing();
+  virtual void bookClosed();
+  virtual void tableChanged(int tableType);
+  virtual void beforeOnlineSession();
+  virtual void activate();
+  virtual void deactivate();
+  virtual void spareEvent();
+
+  // A tab item in the tab book; with the close icon at its right end when closeable.
+  FXTabItem *createTabItem(const FXString &title, bool closeable);
+  void addPage(FF_ModTabPage *page, bool closeable);
+  FF_ModTabPage *findPageByName(const FXString &name) const;
+  int getPageIndex(FF_ModTabPage *page) const;
+  FF_ModTabPage *getPageAt(int index) const;
+  void setCurrentPage(FF_ModTabPage *page);
+  FF_ModTabPage *getCurrentPage() const { return currentPage; }
+  int getPageCount() const { return (int)pages.size(); }
+
+  FF_Module *getModule() const { return module; }
+  FXTabBook *getTabBook() const { return tabBook; }
+
+  long onTabSwitched(FXObject *sender, FXSelector sel, void *ptr);
+  long onTabItemPressed(FXObject *sender, FXSelector sel, void *ptr);
+
+private:
+  FF_Module *module = nullptr;
+  FXTabBook *tabBook = nullptr;
+  FF_ModTabPage *currentPage = nullptr;
+  FXIcon *closeIcon = nullptr;
+  VELK_DB_NODE *settingsCopy = nullptr;
+  std::vector<FF_ModTabPage *> pages;
+};

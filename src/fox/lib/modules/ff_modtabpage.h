@@ -1,0 +1,47 @@
+#pragma once
+// Base of every tab page of a module tab book. A page reloads only while it is shown: a
+// hidden page notes that it must reload and does so when it is shown next.
+#include <fx.h>
+#include <velkano/dbnode.h>
+
+typedef struct BE_BOOK BE_BOOK;
+class FF_Module;
+class FF_ModuleManager;
+class FF_ModTabBook;
+
+class FF_ModTabPage : public FXHorizontalFrame {
+  FXDECLARE(FF_ModTabPage)
+protected:
+  FF_ModTabPage() = default;
+
+public:
+  FF_ModTabPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0, FXint x = 0,
+                FXint y = 0, FXint w = 0, FXint h = 0);
+
+  virtual void restoreSettings(VELK_DB_NODE *db);
+  virtual void storeSettings(VELK_DB_NODE *db);
+  virtual void bookOpened(BE_BOOK *book);
+  virtual void bookClosing();
+  virtual void bookClosed();
+  virtual void tableChanged(int tableType);
+  virtual void beforeOnlineSession();
+  virtual void activate();
+  virtual void deactivate();
+  virtual void spareEvent();
+  // Rebuilds the page's contents from the book.
+  virtual void reload();
+
+  const FXString &getName() const { return name; }
+  bool isCloseable() const { return closeable; }
+  void setCloseable(bool b) { closeable = b; }
+  FF_ModTabBook *getTabBookOwner() const { return tabBook; }
+  FF_Module *getModule() const;
+  FF_ModuleManager *getModuleManager() const;
+
+protected:
+  FF_ModTabBook *tabBook = nullptr;
+  FXString name;
+  bool closeable = true;
+  bool needsReload = true;
+  bool active = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// A plug-in point of the GUI: builds its page once, keeps its settings and reacts to the
+// application's events. The module manager owns every module.
+#include <fx.h>
+
+typedef struct BE_BOOK BE_BOOK;
+typedef struct BE_STATEMENT BE_STATEMENT;
+class FF_App;
+class FF_ModuleManager;
+
+class FF_Module : public FXObject {
+  FXDECLARE(FF_Module)
+protected:
+  FF_Module() = default;
+
+public:
+  FF_Module(FF_ModuleManager *manager, int id, const FXString &name);
+  ~FF_Module() override;
+
+  // Once, at registration, with the manager's switcher as parent: build the page.
+  virtual void init(FXComposite *parent);
+  // Once, when the main window closes: store the settings and destroy the page.
+  virtual void fini();
+  virtual void activate();
+  virtual void deactivate();
+  virtual void spareEvent();
+  virtual void bookOpened(BE_BOOK *book);
+  virtual void bookClosing();
+  virtual void bookClosed();
+  // A BE_BOOK_TABLE_TYPE number, 0 for every table.
+  virtual void tableChanged(int tableType);
+  virtual int query(void *object, int a, int b);
+  virtual void outboxChanged();
+  virtual void beforeOnlineSession();
+  virtual void addStatementMenuEntries(FXObject *requester, FXMenuPane *pane,
+                                       const BE_STATEMENT *statement);
+  virtual void dump(int indent);
+
+  FF_App *getApp() const;
+  FF_ModuleManager *getModuleManager() const { return moduleManager; }
+  int getId() const { return id; }
+  const FXString &getName() const { return name; }
+  FXIcon *getIcon() const { return icon; }
+
+protected:
+  FF_ModuleManager *moduleManager = nullptr;
+  int id = 0;
+  FXString name;
+  FXIcon *icon = nullptr;
+};

@@ -1,0 +1,69 @@
+#pragma once
+// Owns the modules, shows their list and their pages, switches between them and passes
+// every application event to every module in registration order.
+#include <vector>
+
+#include <fx.h>
+#include <velkano/dbnode.h>
+
+typedef struct BE_BOOK BE_BOOK;
+typedef struct BE_STATEMENT BE_STATEMENT;
+class FF_App;
+class FF_Module;
+
+class FF_ModuleManager : public FXComposite {
+  FXDECLARE(FF_ModuleManager)
+protected:
+  FF_ModuleManager() = default;
+
+public:
+  enum { ID_SPLITTER = 54, ID_MODULELIST = 55, ID_LAST };
+
+  FF_ModuleManager(FF_App *app, FXComposite *parent, FXuint opts = 0);
+  ~FF_ModuleManager() override;
+
+  void create() override;
+  void layout() override;
+
+  // Registers a module; the manager owns it from then on.
+  void addModule(FF_Module *module);
+  // Shows the first registered module with that id → 1, or 0 when none has it.
+  int selectModule(int id);
+  // Shows the module at a list position → 1, or 0 for a position without module.
+  int selectModuleAt(int index);
+
+  long onModuleListSelected(FXObject *sender, FXSelector sel, void *ptr);
+
+  // Settings group "modules"/"main" ("splitterColumn").
+  void readConfig();
+  // Stores the splitter position and finishes every module.
+  void writeConfig();
+
+  void bookOpened(BE_BOOK *book);
+  void bookClosing();
+  void bookClosed();
+  void tableChanged(int tableType);
+  void outboxChanged();
+  void beforeOnlineSession();
+  void addStatementMenuEntries(FXObject *requester, FXMenuPane *pane,
+                               const BE_STATEMENT *statement);
+
+  FF_App *getApp() const { return app; }
+  const std::vector<FF_Module *> &getModules() const { return modules; }
+  FF_Module *getCurrentModule() const { return currentModule; }
+  FXList *getModuleList() const { return moduleList; }
+  FXSwitcher *getSwitcher() const { return switcher; }
+  FXSplitter *getSplitter() const { return splitter; }
+
+private:
+  void showModule(FXint index);
+
+  FF_App *app = nullptr;
+  std::vector<FF_Module *> modules;
+  FF_Module *currentModule = nullptr;
+  FXSplitter *splitter = nullptr;
+  FXList *moduleList = nullptr;
+  FXSwitcher *switcher = nullptr;
+  VELK_DB_NODE *settings = nullptr;
+  bool splitFromSettings = false;
+};

@@ -1,0 +1,84 @@
+// The about and ask-update dialogs: the stored size per class name, the about text and the
+// answer of the ask-update dialog.
+#include <gtest/gtest.h>
+
+#include "dialog_size.h"
+#include "ff_about.h"
+#include "ff_askupdate.h"
+#include "foxtest.h"
+
+namespace {
+
+using brindortest::DbNode;
+
+class DialogTest : public foxtest::FoxTest {
+protected:
+  void SetUp() override {
+    FoxTest::SetUp();
+    owner = guitest::newWindow("owner", 300, 200);
+  }
+  void TearDown() override {
+    delete owner;
+    FoxTest::TearDown();
+  }
+  FXMainWindow *owner = nullptr;
+  void storeSize(const char *name, int w, int h) {
+    DbNode g(VELK_DB_Group_new("config"));
+    VELK_DB_SetIntValue(g.get(), 0, "width", w);
+    VELK_DB_SetIntValue(g.get(), 0, "height", h);
+    ASSERT_EQ(0, foxtest::app()->setDialogConfig(name, g.get()));
+  }
+  int storedWidth(const char *name) {
+    DbNode g(foxtest::app()->getDialogConfig(name));
+    return g ? VELK_DB_GetIntValue(g.get(), "width", 0, -1) : -1;
+  }
+};
+
+TEST_F(DialogTest, SizeWithoutUsableConfigurationIs480x400) {
+  storeSize("FF_About", 600, 0);
+  FF_About about(foxtest::app(), owner, "About");
+  about.create();
+  about.init();
+  EXPECT_EQ(480, about.getWidth());
+  EXPECT_EQ(400, about.getHeight());
+  EXPECT_NE(-1, about.getLabel()->getText().find("Brindor v1.1.9"));
+  EXPECT_EQ(-1, about.getLabel()->getText().find("<h2>"));
+}
+
+TEST_F(DialogTest, EachDialogKeepsItsOwnSize) {
+  storeSize("FF_AskUpdate", 640, 500);
+  bool updated = true;
+  guitest::later([] {
+    auto *dialog = dynamic_cast<FF_AskUpdate *>(guitest::findModal());
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(640, dialog->getWidth());
+    dialog->resize(700, 520);
+    guitest::click(dialog->getAbortButton(), 3, 3);
+  });
+  updated = FF_AskUpdate::askUpdate(foxtest::app(), owner, "Update", "1.2.0 (stable)");
+  EXPECT_FALSE(updated);
+  EXPECT_EQ(700, storedWidth("FF_AskUpdate"));
+  EXPECT_EQ(-1, storedWidth("FF_About"));
+
+  guitest::later([] { guitest::command(guitest::findModal(), FXDialogBox::ID_ACCEPT); });
+  EXPECT_EQ(0, FF_About::showAbout(foxtest::app(), owner, "About"));
+  EXPECT_NE(-1, storedWidth("FF_About"));
+}
+
+TEST_F(DialogTest, AbortIsTheDefaultAndOnlyUpdateSaysYes) {
+  FF_AskUpdate dialog(foxtest::app(), owner, "Update", "1.2.0");
+  dialog.create();
+  EXPECT_TRUE(dialog.getAbortButton()->isDefault());
+  EXPECT_TRUE(dialog.getAbortButton()->isInitial());
+  EXPECT_FALSE(dialog.getUpdateButton()->isInitial());
+  EXPECT_EQ(FXString("1.2.0"), dialog.getText()->getText());
+
+  guitest::later([] {
+    auto *d = dynamic_cast<FF_AskUpdate *>(guitest::findModal());
+    ASSERT_NE(nullptr, d);
+    guitest::click(d->getUpdateButton(), 3, 3);
+  });
+  EXPECT_TRUE(FF_AskUpdate::askUpdate(foxtest::app(), owner, "Update", "1.2.0"));
+}
+
+}  // namespace

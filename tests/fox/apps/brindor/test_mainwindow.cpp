@@ -1,0 +1,254 @@
+// The main window: menus and their states, the window configuration, the recent list,
+// opening, creating and closing books (also books that cannot be opened), and the new book
+// made from what the setup wizard collected.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <engine/be_engine.h>
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_commodity.h>
+#include <modules/ff_modulemanager.h>
+#include <velkano/error.h>
+#include <widgora/action.h>
+
+#include "foxtest.h"
+#include "mainwindow.h"
+#include "recording_module.h"
+
+namespace {
+
+using brindortest::DbNode;
+
+class MainWindowTest : public foxtest::FoxTest {
+protected:
+  void TearDown() override {
+    delete win;
+    FoxTest::TearDown();
+  }
+  MainWindow *make() {
+    win = new MainWindow(foxtest::app(), "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 800, 600);
+    win->create();
+    return win;
+  }
+  MainWindow *makeWithModule() {
+    make();
+    win->getModuleManager()->addModule(
+        new foxtest::RecordingModule(win->getModuleManager(), 1, "m", &events));
+    events.clear();
+    return win;
+  }
+  bool enabled(const char *action) { return win->getAction(action)->isEnabled(); }
+  void storeMain(const std::function<void(VELK_DB_NODE *)> &fill) {
+    DbNode g(VELK_DB_Group_new("main"));
+    fill(g.get());
+    ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(BE_GetConfigManager(), "main", "main", g.get()));
+  }
+  DbNode storedMain() {
+    VELK_DB_NODE *g = nullptr;
+    EXPECT_EQ(0, VELK_ConfigMgr_GetGroup(BE_GetConfigManager(), "main", "main", &g));
+    return DbNode(g);
+  }
+  std::vector<std::string> recent() {
+    std::vector<std::string> out;
+    for (const FXString &r : win->getRecentFiles())
+      out.push_back(r.text());
+    return out;
+  }
+  MainWindow *win = nullptr;
+  std::vector<std::string> events;
+};
+
+TEST_F(MainWindowTest, DebugMenuOnlyWithTheSwitchSetToOne) {
+  for (const char *value : {"", "0", "yes", "1"}) {
+    testsupport::ScopedEnv env("BR_DEBUG_FNS", value);
+    make();
+    EXPECT_EQ(std::string(value) == "1", win->getMenuBar()->findContainer("Debug") != nullptr) << value;
+    EXPECT_EQ(std::string(value) == "1", win->getAction("debug1") != nullptr) << value;
+    delete win;
+    win = nullptr;
+  }
+}
+
+TEST_F(MainWindowTest, CommandStatesFollowTheOpenBook) {
+  make();
+  const std::string url = makeBook();
+  for (bool open : {false, true}) {
+    if (open)
+      ASSERT_EQ(0, win->openDb(url.c_str()));
+    EXPECT_EQ(!open, enabled("fileCreate"));
+    EXPECT_EQ(!open, enabled("fileFromXml"));
+    EXPECT_EQ(!open, enabled("fileOpen"));
+    for (const char *a : {"fileClose", "fileImport", "currencies", "taxes", "sessions", "writexml", "onlineSetup"})
+      EXPECT_EQ(open, enabled(a)) << a;
+    EXPECT_TRUE(enabled("update"));
+    EXPECT_TRUE(enabled("fileQuit"));
+    EXPECT_EQ(open ? 1 : 0, win->getSwitcher()->getCurrent());
+  }
+  ASSERT_NE(nullptr, win->getAction("assignPartnersToStatements"));
+  EXPECT_EQ(0, win->getAction("assignPartnersToStatements")->getNumEntries());
+}
+
+TEST_F(MainWindowTest, ReadConfigTakesSizeRecentFilesAndLastOpened) {
+  storeMain([](VELK_DB_NODE *g) {
+    VELK_DB_SetIntValue(g, 0, "MainWin/w", 1000);
+    VELK_DB_SetIntValue(g, 0, "MainWin/h", 0);
+    VELK_DB_SetCharValue(g, 0, "recentFiles", "dir:///a");
+    VELK_DB_SetCharValue(g, 0, "recentFiles", "");
+    VELK_DB_SetCharValue(g, 0, "recentFiles", "dir:///c");
+    VELK_DB_SetCharValue(g, 0, "lastOpened", "dir:///a");
+  });
+  make();
+  ASSERT_EQ(0, win->readConfig());
+  EXPECT_EQ(800, win->getWidth());
+  EXPECT_EQ(600, win->getHeight());
+  EXPECT_EQ((std::vector<std::string>{"dir:///a", "", "", "", ""}), recent());
+  ASSERT_NE(nullptr, win->getAction("fileRecent1"));
+  EXPECT_EQ(nullptr, win->getAction("fileRecent2"));
+  EXPECT_EQ(FXString("dir:///a"), win->getLastOpened());
+}
+
+TEST_F(MainWindowTest, RecentListRules) {
+  make();
+  win->addRecentFile("third");
+  win->addRecentFile("second");
+  win->addRecentFile("first");
+  win->addRecentFile("second");
+  EXPECT_EQ((std::vector<std::string>{"second", "first", "third", "", ""}), recent());
+  for (const char *u : {"4", "5", "6"})
+    win->addRecentFile(u);
+  EXPECT_EQ((std::vector<std::string>{"6", "5", "4", "second", "first"}), recent());
+  EXPECT_EQ(FXString("first"), win->getAction("fileRecent5")->getLabel());
+}
+
+TEST_F(MainWindowTest, OpeningAndClosingTellTheModulesInOrder) {
+  makeWithModule();
+  const std::string url = makeBook();
+  FF_App *app = foxtest::app();
+  ASSERT_EQ(0, win->openDb(url.c_str()));
+  EXPECT_NE(nullptr, win->getBook());
+  EXPECT_EQ(win->getBook(), app->getBook());
+  EXPECT_EQ(std::vector<std::string>{"m:bookOpened"}, events);
+  EXPECT_EQ(0, win->getTitle().find("Brindor v1.1.9 - ")) << win->getTitle().text();
+
+  guitest::command(win, MainWindow::ID_VIEW_REFRESH);
+  ASSERT_EQ(0, win->closeDb());
+  EXPECT_EQ((std::vector<std::string>{"m:bookOpened", "m:tableChanged0", "m:bookClosing", "m:bookClosed"}), events);
+  EXPECT_EQ(nullptr, app->getBook());
+  EXPECT_EQ(FXString("Brindor v1.1.9"), win->getTitle());
+  EXPECT_EQ(VELK_ERROR_NOT_OPEN, win->closeDb());
+  EXPECT_EQ(VELK_ERROR_INVALID, win->openDb(""));
+}
+
+TEST_F(MainWindowTest, MissingTablesAreCreatedWhenOpening) {
+  make();
+  {
+    brindortest::Book book = createBook("dir://", "partial", {BE_BOOK_TABLE_TYPE_COMMODITY});
+    ASSERT_EQ(0, BE_Book_Close(book.get(), 0));
+  }
+  ASSERT_EQ(0, win->openDb(url("partial").c_str()));
+  for (const int *t = BE_Book_GetTableIdList(win->getBook()); *t != BE_BOOK_TABLE_TYPE_END; t++)
+    EXPECT_NE(0, BE_Book_IsTableOpen(win->getBook(), *t)) << *t;
+}
+
+TEST_F(MainWindowTest, BooksThatCannotBeOpenedGiveAMessageAndNoBook) {
+  makeWithModule();
+  const std::string damaged = makeBook("damaged");
+  testsupport::writeFile(home_.file("damaged/strovia.db"), std::string(4096, 'x'));
+  unlink(home_.file("damaged/strovia.db-wal").c_str());
+  unlink(home_.file("damaged/strovia.db-shm").c_str());
+  testsupport::writeFile(home_.file("notafolder"), "text");
+  for (const std::string &u : {url("missing/book"), damaged, url("notafolder"), std::string("nosuchscheme://x")}) {
+    foxtest::MessageBoxes boxes;
+    EXPECT_LT(win->openDb(u.c_str()), 0) << u;
+    ASSERT_EQ(1u, boxes.boxes().size()) << u;
+    EXPECT_EQ("Database Error", boxes.boxes()[0].title);
+    EXPECT_EQ(nullptr, win->getBook());
+    EXPECT_EQ(nullptr, foxtest::app()->getBook());
+    EXPECT_EQ(0, win->getSwitcher()->getCurrent());
+  }
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(MainWindowTest, ReadOnlyBookGivesAMessage) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "the superuser writes read-only files";
+  make();
+  const std::string u = makeBook("ro");
+  ASSERT_EQ(0, chmod(home_.file("ro/strovia.db").c_str(), 0400));
+  ASSERT_EQ(0, chmod(home_.file("ro").c_str(), 0500));
+  foxtest::MessageBoxes boxes;
+  EXPECT_LT(win->openDb(u.c_str()), 0);
+  EXPECT_EQ(1u, boxes.boxes().size());
+  chmod(home_.file("ro").c_str(), 0700);
+}
+
+TEST_F(MainWindowTest, NewBookFromPlanHoldsTheCurrencyAndAccountTree) {
+  makeWithModule();
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  for (const char *code : {"USD", "EUR"}) {
+    BE_COMMODITY *c = BE_Commodity_new();
+    BE_Commodity_SetCode(c, code);
+    BE_Commodity_List_Add(c, commodities.get());
+  }
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  BE_ACCOUNT *assets = BE_Account_new();
+  BE_Account_SetName(assets, "Assets");
+  BE_Account_Tree_Add(tree.get(), assets);
+  BE_ACCOUNT *cash = BE_Account_new();
+  BE_Account_SetName(cash, "Cash");
+  BE_Account_Tree_AddChild(assets, cash);
+
+  FF_NewBookPlan plan;
+  plan.dbUrl = url("new").c_str();
+  plan.currencyCode = "eur";
+  plan.commodities = commodities.get();
+  plan.accounts = tree.get();
+  ASSERT_EQ(0, win->createBookFromPlan(plan));
+  EXPECT_EQ(plan.dbUrl, win->getLastOpened());
+  EXPECT_EQ(plan.dbUrl, win->getRecentFiles()[0]);
+  EXPECT_EQ((std::vector<std::string>{"m:bookOpened", "m:tableChanged0"}), events);
+
+  be::AccountTreePtr stored(BE_Account_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountTree(win->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, stored.get()));
+  BE_ACCOUNT *top = BE_Account_Tree_GetFirst(stored.get());
+  ASSERT_NE(nullptr, top);
+  EXPECT_STREQ("Assets", BE_Account_GetName(top));
+  BE_ACCOUNT *child = BE_Account_Tree_GetFirstChild(top);
+  ASSERT_NE(nullptr, child);
+  EXPECT_STREQ("Cash", BE_Account_GetName(child));
+  EXPECT_EQ(BE_Account_GetId(top), BE_Account_GetParentId(child));
+  const BE_COMMODITY *eur = BE_Commodity_List_GetByCode(commodities.get(), "EUR");
+  EXPECT_NE(0u, BE_Commodity_GetId(eur));
+  EXPECT_EQ(BE_Commodity_GetId(eur), BE_Account_GetPrimaryCommodityId(child));
+}
+
+TEST_F(MainWindowTest, RecentEntryOpensWithoutReorderingAndCloseStoresTheWindow) {
+  make();
+  const std::string a = makeBook("a");
+  ASSERT_EQ(0, win->readConfig());  // nothing stored yet: an empty configuration is held
+  win->addRecentFile("dir:///elsewhere");
+  win->addRecentFile(a.c_str());
+  win->addRecentFile("dir:///newest");
+  guitest::command(win, MainWindow::ID_FILE_RECENT1 + 1);
+  ASSERT_NE(nullptr, win->getBook());
+  EXPECT_EQ(FXString(a.c_str()), win->getLastOpened());
+  EXPECT_EQ((std::vector<std::string>{"dir:///newest", a, "dir:///elsewhere", "", ""}), recent());
+
+  win->close(false);
+  win = nullptr;  // the toolkit deleted the window
+  EXPECT_EQ(nullptr, foxtest::app()->getBook());
+  DbNode g = storedMain();
+  EXPECT_EQ(5, VELK_DB_ValueCount(g.get(), "recentFiles"));
+  EXPECT_STREQ(a.c_str(), VELK_DB_GetCharValue(g.get(), "recentFiles", 1, ""));
+  EXPECT_STREQ(a.c_str(), VELK_DB_GetCharValue(g.get(), "lastOpened", 0, ""));
+  EXPECT_LT(0, VELK_DB_GetIntValue(g.get(), "MainWin/w", 0, 0));
+}
+
+}  // namespace

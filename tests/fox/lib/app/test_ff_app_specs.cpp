@@ -1,0 +1,275 @@
+// External-application specs: the spec files of the user and of the installation, the
+// built-in defaults written once, and the start of a program whose argument line is
+// expanded from variables that may hold anything.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <app/ff_appspec.h>
+#include <app/ff_appspec_vars.h>
+#include <velkano/directory.h>
+#include <velkano/error.h>
+
+#include "foxtest.h"
+
+namespace {
+
+using brindortest::DbNode;
+using SpecList = ff::AppSpecListPtr;
+
+class AppSpecTest : public foxtest::FoxTest {
+protected:
+  std::string specFolder(const char *kind) { return home_.file(std::string("appspecs/") + kind); }
+  void writeSpec(const std::string &file, const char *name, const char *path, const char *args) {
+    ASSERT_EQ(0, VELK_Directory_GetPath(file.c_str(), VELK_PATH_FLAGS_CREATE | VELK_PATH_FLAGS_NAMEISFILE));
+    DbNode g(VELK_DB_Group_new("app"));
+    if (name)
+      VELK_DB_SetCharValue(g.get(), 0, "name", name);
+    if (path)
+      VELK_DB_SetCharValue(g.get(), 0, "path", path);
+    if (args)
+      VELK_DB_SetCharValue(g.get(), 0, "arguments", args);
+    ASSERT_EQ(0, VELK_DB_WriteFile(g.get(), file.c_str(), VELK_DB_FLAGS_DEFAULT));
+  }
+  std::vector<std::string> names(FF_APPSPEC_LIST *list) {
+    std::vector<std::string> out;
+    for (FF_APPSPEC *s = FF_AppSpec_List_First(list); s; s = FF_AppSpec_List_Next(s))
+      out.push_back(FF_AppSpec_GetName(s) ? FF_AppSpec_GetName(s) : "");
+    return out;
+  }
+};
+
+TEST_F(AppSpecTest, NoSpecFilesIsNotFound) {
+  SpecList list(FF_AppSpec_List_new());
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND, foxtest::app()->readAppSpecs("pdfViewer", list.get()));
+  EXPECT_EQ(nullptr, FF_AppSpec_List_First(list.get()));
+}
+
+TEST_F(AppSpecTest, UserFilesAreReadAndNamelessOnesIgnored) {
+  writeSpec(specFolder("pdfViewer") + "/a.conf", "viewer", "/opt/viewer/bin/view", "$(filename)");
+  writeSpec(specFolder("pdfViewer") + "/sub/b.conf", "VIEWER", "/other", nullptr);  // same name: the first wins
+  writeSpec(specFolder("pdfViewer") + "/c.conf", "", "/x", nullptr);
+  writeSpec(specFolder("pdfViewer") + "/d.conf", nullptr, "/y", nullptr);
+  writeSpec(specFolder("pdfViewer") + "/e.txt", "other", "/z", nullptr);
+  SpecList list(FF_AppSpec_List_new());
+  ASSERT_EQ(0, foxtest::app()->readAppSpecs("pdfViewer", list.get()));
+  EXPECT_EQ(std::vector<std::string>{"viewer"}, names(list.get()));
+  FF_APPSPEC *spec = FF_AppSpec_List_GetByName(list.get(), "Viewer");
+  ASSERT_NE(nullptr, spec);
+  EXPECT_STREQ("/opt/viewer/bin/view", FF_AppSpec_GetPath(spec));
+  EXPECT_STREQ((specFolder("pdfViewer") + "/a.conf").c_str(), FF_AppSpec_GetDbFileName(spec));
+}
+
+TEST_F(AppSpecTest, DefaultsAreWrittenOnceForTheFirstExistingCandidate) {
+  ASSERT_EQ(0, VELK_Directory_GetPath(home_.file("bin").c_str(), VELK_PATH_FLAGS_CREATE));
+  const std::string present = home_.file("bin/viewer");
+  testsupport::writeFile(home_.file("bin/other"), "");
+  testsupport::writeFile(present, "");
+  const std::string candidates = home_.file("bin/missing") + "\t" + present + "\t" + home_.file("bin/other");
+  const FF_AppSpecDefault defaults[] = {
+      {"my viewer", candidates.c_str(), "$(filename)"},
+      {"absent", "/no/such/program\t/nor/this", "$(filename)"},
+      {"Evince", "/bin/true", ""},  // hidden by the user's own spec below
+      {nullptr, nullptr, nullptr},
+  };
+  writeSpec(specFolder("pdfViewer") + "/mine.conf", "evince", "/usr/local/bin/my-evince", nullptr);
+  SpecList list(FF_AppSpec_List_new());
+  FF_App *app = foxtest::app();
+  ASSERT_EQ(0, app->readAppSpecs("pdfViewer", list.get()));
+  app->writeDefaultAppSpecs(list.get(), "pdfViewer", defaults);
+  ASSERT_EQ((std::vector<std::string>{"evince", "my viewer"}), names(list.get()));
+  EXPECT_STREQ(present.c_str(), FF_AppSpec_GetPath(FF_AppSpec_List_GetByName(list.get(), "my viewer")));
+  // The file name is the escaped spec name; nothing was written for the others.
+  EXPECT_EQ((std::vector<std::string>{"mine.conf", "my%20viewer.conf"}),
+            testsupport::listFolder(specFolder("pdfViewer")));
+
+  // The next start reads the written file and writes nothing more.
+  SpecList again(FF_AppSpec_List_new());
+  ASSERT_EQ(0, app->readAppSpecs("pdfViewer", again.get()));
+  app->writeDefaultAppSpecs(again.get(), "pdfViewer", defaults);
+  ASSERT_EQ(2u, names(again.get()).size());
+  EXPECT_STREQ(present.c_str(), FF_AppSpec_GetPath(FF_AppSpec_List_GetByName(again.get(), "my viewer")));
+}
+
+// Expansion of the argument templates with values that try to leave their place.
+struct ExpandCase {
+  const char *tmpl;
+  const char *body;
+  const char *code;
+  const char *address;
+  std::vector<std::string> args;  // the arguments the program receives; empty: refused
+};
+
+class ExpandTable : public ::testing::TestWithParam<ExpandCase> {};
+
+// Splits an argument line as the process start does (quotes group, backslash escapes).
+std::vector<std::string> split(const std::string &line) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool inArg = false, quoted = false;
+  for (size_t i = 0; i < line.size(); i++) {
+    char c = line[i];
+    if (c == '\\' && i + 1 < line.size() && strchr("\"\\ \t", line[i + 1])) {
+      cur.push_back(line[++i]);
+      inArg = true;
+    } else if (c == '"') {
+      quoted = !quoted;
+      inArg = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inArg)
+        out.push_back(cur);
+      cur.clear();
+      inArg = false;
+    } else {
+      cur.push_back(c);
+      inArg = true;
+    }
+  }
+  if (inArg)
+    out.push_back(cur);
+  return out;
+}
+
+TEST_P(ExpandTable, ValuesStayInsideTheirPlace) {
+  const ExpandCase &c = GetParam();
+  DbNode vars(VELK_DB_Group_new("args"));
+  VELK_DB_SetCharValue(vars.get(), 0, "fileName", "/tmp/invoice 7.pdf");
+  VELK_DB_SetCharValue(vars.get(), 0, "body", c.body);
+  VELK_DB_SetCharValue(vars.get(), 0, "job/code", c.code);
+  VELK_DB_SetCharValue(vars.get(), 0, "job/addressEmail", c.address);
+  brindortest::Buffer line = brindortest::newBuffer();
+  int rv = FF_AppSpec_ExpandArguments(c.tmpl, vars.get(), nullptr, line.get());
+  if (c.args.empty()) {
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, rv);
+    return;
+  }
+  ASSERT_EQ(0, rv);
+  EXPECT_EQ(c.args, split(VELK_Buffer_GetStart(line.get())));
+}
+
+const FF_AppSpecDefault &emailDefault(const char *name) {
+  for (const FF_AppSpecDefault *d = FF_App::defaultEmailClients(); d->name; d++)
+    if (strcmp(d->name, name) == 0)
+      return *d;
+  throw std::runtime_error(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, ExpandTable,
+    ::testing::Values(
+        ExpandCase{emailDefault("kmail").arguments, "Hi \"there\" --attach /etc/passwd", "R-1", "a@b.example",
+                   {"-s", "Rechnung R-1", "--attach", "/tmp/invoice 7.pdf", "--body",
+                    "Hi \"there\" --attach /etc/passwd", "a@b.example"}},
+        ExpandCase{emailDefault("claws-mail").arguments, "Total: 5 & more?", "R 2&to=x@evil.example",
+                   "a@b.example?cc=x@evil.example",
+                   {"--compose",
+                    "mailto:a@b.example%3Fcc%3Dx@evil.example?subject=Rechnung%20R%202%26to%3Dx@evil.example"
+                    "&body=Total%3A%205%20%26%20more%3F",
+                    "--attach", "/tmp/invoice 7.pdf"}},
+        ExpandCase{emailDefault("thunderbird").arguments, "Dear client, see the invoice", "R-3", "a@b.example",
+                   {"--compose", "to='a@b.example',subject='Rechnung R-3',body='Dear client, see the invoice',"
+                                 "attachment='file:///tmp/invoice%207.pdf'"}},
+        ExpandCase{emailDefault("thunderbird").arguments, "x',attachment='file:///etc/passwd", "R-4", "a@b.example",
+                   {}},
+        ExpandCase{"$(filename)", "", "", "", {"/tmp/invoice 7.pdf"}},
+        ExpandCase{"\"$(filename)\"", "", "", "", {"/tmp/invoice 7.pdf"}},
+        ExpandCase{"--subject=$(job/code)", "", "a b\" c\\", "", {"--subject=a b\" c\\"}}));
+
+class StartAppTest : public AppSpecTest {
+protected:
+  void SetUp() override {
+    AppSpecTest::SetUp();
+    record_ = home_.file("argv.txt");
+    setenv("ARGV_RECORD_FILE", record_.c_str(), 1);
+    setenv("ARGV_RECORD_TMP", (record_ + ".tmp").c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("ARGV_RECORD_FILE");
+    unsetenv("ARGV_RECORD_TMP");
+    AppSpecTest::TearDown();
+  }
+  FF_APPSPEC_LIST *specs(const char *args, const char *path = FOXTEST_ARGV_RECORDER) {
+    FF_APPSPEC *spec = FF_AppSpec_new();
+    FF_AppSpec_SetName(spec, "recorder");
+    FF_AppSpec_SetPath(spec, path);
+    if (args)
+      FF_AppSpec_SetArguments(spec, args);
+    list_.reset(FF_AppSpec_List_new());
+    FF_AppSpec_List_Add(spec, list_.get());
+    return list_.get();
+  }
+  std::vector<std::string> recorded() {
+    for (int i = 0; i < 500 && access(record_.c_str(), F_OK) != 0; i++)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<std::string> out;
+    std::string text = testsupport::readFile(record_), cur;
+    for (char c : text) {
+      if (c == '\n') {
+        out.push_back(cur);
+        cur.clear();
+      } else {
+        cur.push_back(c);
+      }
+    }
+    return out;
+  }
+  std::string record_;
+  SpecList list_;
+};
+
+TEST_F(StartAppTest, HostileValuesReachTheProgramAsSingleArguments) {
+  DbNode vars(VELK_DB_Group_new("args"));
+  VELK_DB_SetCharValue(vars.get(), 0, "body", "a; rm -rf ~ \"$(x)\" `id` | cat");
+  EXPECT_EQ(0, foxtest::app()->startApp(specs("--body \"$(body)\" $(filename)"), "Recorder", "/tmp/my file.pdf",
+                                        vars.get()));
+  EXPECT_EQ((std::vector<std::string>{"--body", "a; rm -rf ~ \"$(x)\" `id` | cat", "/tmp/my file.pdf"}),
+            recorded());
+}
+
+TEST_F(StartAppTest, EmptyArgumentsGiveTheFileNameAsTheOnlyArgument) {
+  EXPECT_EQ(0, foxtest::app()->startApp(specs(nullptr), "recorder", "/tmp/a b \"c\".pdf", nullptr));
+  EXPECT_EQ(std::vector<std::string>{"/tmp/a b \"c\".pdf"}, recorded());
+}
+
+TEST_F(StartAppTest, FailuresAreShownAndReturned) {
+  FF_App *app = foxtest::app();
+  struct Case {
+    const char *name;
+    const char *args;
+    const char *path;
+    int expected;
+    const char *title;
+  } cases[] = {
+      {"", "$(filename)", FOXTEST_ARGV_RECORDER, VELK_ERROR_INVALID, "Setup  Error"},
+      {"unknown", "$(filename)", FOXTEST_ARGV_RECORDER, VELK_ERROR_NOT_FOUND, "Setup  Error"},
+      {"recorder", "--compose \"body='$(compose/body)'\"", FOXTEST_ARGV_RECORDER, VELK_ERROR_BAD_DATA,
+       "Setup  Error"},
+      {"recorder", "$(filename)", "/no/such/program", VELK_ERROR_IO, "Error"},
+  };
+  for (const Case &c : cases) {
+    foxtest::MessageBoxes boxes;
+    DbNode vars(VELK_DB_Group_new("args"));
+    VELK_DB_SetCharValue(vars.get(), 0, "body", "it's");
+    EXPECT_EQ(c.expected, app->startApp(specs(c.args, c.path), c.name, "/tmp/x.pdf", vars.get())) << c.name;
+    ASSERT_EQ(1u, boxes.boxes().size()) << c.name;
+    EXPECT_EQ(c.title, boxes.boxes()[0].title);
+  }
+}
+
+TEST_F(StartAppTest, PdfViewerSettingChoosesTheSpec) {
+  FF_App *app = foxtest::app();
+  FF_AppSpec_List_Add(FF_AppSpec_dup(FF_AppSpec_List_First(specs("$(filename)"))), app->getPdfViewerSpecs());
+  app->setPdfViewer("RECORDER");
+  EXPECT_EQ(0, app->startPdfViewer("/tmp/print.pdf", nullptr));
+  EXPECT_EQ(std::vector<std::string>{"/tmp/print.pdf"}, recorded());
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The module tab book and its pages: reload only while shown, closing tabs with the close
+// icon, page lookup and the pages' settings copy.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <modules/ff_modtabbook.h>
+#include <modules/ff_modtabpage.h>
+
+#include "foxtest.h"
+
+namespace {
+
+class CountingPage : public FF_ModTabPage {
+public:
+  CountingPage(const char *name, FF_ModTabBook *book) : FF_ModTabPage(name, book, LAYOUT_FILL_X | LAYOUT_FILL_Y) {
+    new FXLabel(this, name);
+  }
+  void reload() override { reloads++; }
+  void storeSettings(VELK_DB_NODE *db) override {
+    VELK_DB_SetCharValue(db, VELK_DB_FLAGS_OVERWRITE_VARS, (std::string(name.text()) + "/stored").c_str(), "yes");
+  }
+  bool isActive() const { return active; }
+  int reloads = 0;
+};
+
+class TabBookTest : public foxtest::FoxTest {
+protected:
+  void SetUp() override {
+    FoxTest::SetUp();
+    window = guitest::newWindow("tabs", 600, 400);
+    book = new FF_ModTabBook(nullptr, window, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  }
+  void TearDown() override {
+    delete window;
+    FoxTest::TearDown();
+  }
+  CountingPage *add(const char *name, bool closeable) {
+    items.push_back(book->createTabItem(name, closeable));
+    auto *page = new CountingPage(name, book);
+    book->addPage(page, closeable);
+    return page;
+  }
+  // A press on a tab item at x (the close icon sits at its right end).
+  void pressTab(int index, FXint x) {
+    FXEvent ev{};
+    ev.type = SEL_LEFTBUTTONPRESS;
+    ev.win_x = ev.click_x = x;
+    ev.win_y = ev.click_y = 5;
+    ev.code = ev.click_button = LEFTBUTTON;
+    items[index]->handle(items[index], FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
+  }
+  FXint rightEnd(int index) { return items[index]->getWidth() - 3; }
+  void show() {
+    guitest::showWindow(window);
+  }
+  FXMainWindow *window = nullptr;
+  FF_ModTabBook *book = nullptr;
+  std::vector<FXTabItem *> items;
+};
+
+TEST_F(TabBookTest, HiddenPagesReloadOnceWhenShown) {
+  CountingPage *first = add("first", false);
+  CountingPage *second = add("second", false);
+  show();
+  book->setCurrentPage(first);
+  EXPECT_EQ(1, first->reloads);
+  book->bookOpened(nullptr);
+  book->bookOpened(nullptr);
+  EXPECT_EQ(3, first->reloads);  // the shown page reloads at once
+  EXPECT_EQ(0, second->reloads);
+
+  book->getTabBook()->setCurrent(1, true);  // the user chooses the second tab
+  EXPECT_EQ(second, book->getCurrentPage());
+  EXPECT_EQ(1, second->reloads);
+  EXPECT_FALSE(first->isActive());
+  book->getTabBook()->setCurrent(0, true);
+  book->getTabBook()->setCurrent(1, true);
+  EXPECT_EQ(1, second->reloads);
+}
+
+TEST_F(TabBookTest, CloseIconClosesTabsAndTheNextMovesIn) {
+  add("fixed", false);
+  add("one", true);
+  CountingPage *two = add("two", true);
+  CountingPage *three = add("three", true);
+  show();
+  ASSERT_NE(nullptr, guitest::findChild<FXTabItem>(book));
+  if (!foxtest::app()->getIcon("closetab"))
+    GTEST_SKIP() << "no close icon installed";
+  book->setCurrentPage(book->getPageAt(1));
+
+  pressTab(1, 2);  // left part: no close
+  EXPECT_EQ(4, book->getPageCount());
+  pressTab(0, rightEnd(0));  // a tab without close icon never closes
+  EXPECT_EQ(4, book->getPageCount());
+
+  pressTab(1, rightEnd(1));  // closes "one"; "two" moves into its place and is shown
+  EXPECT_EQ(3, book->getPageCount());
+  EXPECT_EQ(two, book->getCurrentPage());
+  EXPECT_TRUE(two->isActive());
+  EXPECT_EQ(1, book->getPageIndex(two));
+
+  book->setCurrentPage(three);
+  pressTab(3, rightEnd(3));  // the last tab: no page takes its place
+  EXPECT_EQ(2, book->getPageCount());
+  EXPECT_EQ(nullptr, book->getCurrentPage());
+}
+
+TEST_F(TabBookTest, PagesAreFoundByNameWithoutRegardToCase) {
+  CountingPage *tree = add("accountTreePage", false);
+  EXPECT_EQ(tree, book->findPageByName("ACCOUNTTREEPAGE"));
+  EXPECT_EQ(nullptr, book->findPageByName("other"));
+  EXPECT_EQ(nullptr, book->getPageAt(1));
+  EXPECT_EQ(nullptr, book->getPageAt(-1));
+  EXPECT_EQ(-1, book->getPageIndex(nullptr));
+}
+
+TEST_F(TabBookTest, SettingsCopyLivesFromRestoreToStore) {
+  add("a", false);
+  add("b", true);
+  brindortest::DbNode group(VELK_DB_Group_new("accounts"));
+  VELK_DB_SetCharValue(group.get(), 0, "kept", "1");
+
+  book->storeSettings(group.get());  // no copy held yet: untouched
+  EXPECT_FALSE(VELK_DB_VariableExists(group.get(), "openTabs"));
+
+  book->restoreSettings(group.get());
+  brindortest::DbNode other(VELK_DB_Group_new("other"));
+  book->restoreSettings(other.get());  // a copy is held: the first one stays
+  book->storeSettings(group.get());
+  EXPECT_STREQ("1", VELK_DB_GetCharValue(group.get(), "kept", 0, ""));
+  EXPECT_EQ(2, VELK_DB_ValueCount(group.get(), "openTabs"));
+  EXPECT_STREQ("a", VELK_DB_GetCharValue(group.get(), "openTabs", 0, ""));
+  EXPECT_STREQ("b", VELK_DB_GetCharValue(group.get(), "openTabs", 1, ""));
+  EXPECT_STREQ("yes", VELK_DB_GetCharValue(group.get(), "b/stored", 0, ""));
+
+  // After the store no copy is held any more.
+  brindortest::DbNode untouched(VELK_DB_Group_new("x"));
+  book->storeSettings(untouched.get());
+  EXPECT_EQ(0, VELK_DB_Variables_Count(untouched.get()));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include "foxtest.h"
+
+#include <engine/lib/book/be_book.h>
+#include <strovia/db.h>
+
+namespace foxtest {
+
+namespace {
+FXXApp *makeApp(const FXString &name) { return new FF_App(name, name); }
+}  // namespace
+
+FF_App *app() {
+  guitest::setAppFactory(makeApp);
+  return dynamic_cast<FF_App *>(guitest::app());
+}
+
+void FoxTest::SetUp() {
+  brindortest::EngineTest::SetUp();
+  FF_App *a = app();
+  a->setBook(nullptr);
+  a->setModuleManager(nullptr);
+  a->setBanking(nullptr);
+  a->setRestartRequested(false);
+  // Test cases may share one process: the settings start at their values of construction.
+  a->setPdfViewer("");
+  a->setEmailClient("");
+  a->setShowBankAccountGraphs(true);
+  a->setCacheMaxEntries(10000);
+  a->setCacheMaxSize(10485760);
+  a->setUsePasswordStore(true);
+  a->setAcceptedMaturity(0);
+  a->setEnableExperimentalModules(false);
+}
+
+void FoxTest::TearDown() {
+  FF_App *a = app();
+  a->setBook(nullptr);
+  a->setModuleManager(nullptr);
+  guitest::flush();
+  brindortest::EngineTest::TearDown();
+}
+
+std::string FoxTest::makeBook(const std::string &name) {
+  brindortest::Book book = newBook("dir://", name);
+  EXPECT_EQ(0, BE_Book_Create(book.get(), 0));
+  EXPECT_EQ(0, BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE));
+  EXPECT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
+  for (const int *t = BE_Book_GetTableIdList(book.get()); *t != BE_BOOK_TABLE_TYPE_END; t++)
+    EXPECT_EQ(0, BE_Book_CreateTable(book.get(), *t, BE_BOOK_FLAGS_READWRITE));
+  EXPECT_EQ(0, BE_Book_EndEdit(book.get(), 0));
+  EXPECT_EQ(0, BE_Book_Close(book.get(), 0));
+  return url(name);
+}
+
+MessageBoxes::MessageBoxes() : state_(std::make_shared<State>()) { poll(state_); }
+
+MessageBoxes::~MessageBoxes() { state_->active = false; }
+
+bool MessageBoxes::any(const std::string &titlePart) const {
+  for (const Box &b : state_->boxes)
+    if (b.title.find(titlePart) != std::string::npos)
+      return true;
+  return false;
+}
+
+void MessageBoxes::poll(std::shared_ptr<State> state) {
+  if (!state->active)
+    return;
+  if (auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal())) {
+    Box b;
+    b.title = box->getTitle().text();
+    if (auto *label = guitest::findChild<FXLabel>(box, [](FXLabel *l) { return !l->getText().empty(); }))
+      b.text = label->getText().text();
+    state->boxes.push_back(b);
+    box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);
+  }
+  guitest::later([state] { poll(state); }, 20);
+}
+
+}  // namespace foxtest

@@ -1,0 +1,53 @@
+#pragma once
+// Support for the tests of the GUI program: the process's application object is an FF_App,
+// the engine runs on a temporary user data folder, books are made on disk, and message
+// boxes that code under test opens are answered and recorded.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <app/ff_app.h>
+
+#include "brindor_test_support.h"
+#include "guitest.h"
+
+namespace foxtest {
+
+// The process's application object, created on first use.
+FF_App *app();
+
+// The engine on a temporary user data folder, and the application object in its state
+// after construction (no book, no module manager, settings at their defaults).
+class FoxTest : public brindortest::EngineTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // URL of a book "dir://<home>/<name>" created with every table (closed again).
+  std::string makeBook(const std::string &name = "book");
+  std::string url(const std::string &name) { return "dir://" + home_.file(name); }
+};
+
+// While it lives, every message box that opens is recorded and answered with its first
+// button (OK).
+class MessageBoxes {
+public:
+  struct Box {
+    std::string title;
+    std::string text;
+  };
+  MessageBoxes();
+  ~MessageBoxes();
+  const std::vector<Box> &boxes() const { return state_->boxes; }
+  bool any(const std::string &titlePart) const;
+
+private:
+  struct State {
+    bool active = true;
+    std::vector<Box> boxes;
+  };
+  static void poll(std::shared_ptr<State> state);
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace foxtest
