@@ -1,0 +1,131 @@
+#include "dialogs/ff_opendb.h"
+
+#include <velkano/logger.h>
+#include <widgora/theme.h>
+
+#include "dialogs/ff_dburl.h"
+#include "dialogs/ff_infolabel.h"
+#include "views/ff_i18n.h"
+
+namespace {
+constexpr const char *kLogDomain = "brindor";
+}
+
+FXDEFMAP(FF_OpenDB) FF_OpenDBMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_ACCEPT, FF_OpenDB::onCmdAccept),
+    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_CANCEL, FF_OpenDB::onCmdCancel),
+    FXMAPFUNC(SEL_COMMAND, FF_OpenDB::ID_MODULE, FF_OpenDB::onCmdModule),
+    FXMAPFUNC(SEL_COMMAND, FF_OpenDB::ID_PATH, FF_OpenDB::onCmdPath),
+    FXMAPFUNC(SEL_COMMAND, FF_OpenDB::ID_SELECT_PATH, FF_OpenDB::onCmdSelectPath),
+};
+FXIMPLEMENT(FF_OpenDB, FXDialogBox, FF_OpenDBMap, ARRAYNUMBER(FF_OpenDBMap))
+
+FF_OpenDB::FF_OpenDB(FF_App *, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h,
+                     FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
+    : FXDialogBox(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
+  auto *vf = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  auto *grid = new FXMatrix(vf, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  new FXLabel(grid, ffTr("Module"));
+  moduleCombo = new ThemeComboBox(grid, 20, this, ID_MODULE, COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK);
+  for (const FF_DbModule &m : kFF_DbModules) moduleCombo->appendItem(ffTr(m.entry));
+  moduleCombo->setNumVisible(kFF_DbModuleCount);
+  pathLabel = new FXLabel(grid, ffTr("Path"));
+  auto *row = new FXHorizontalFrame(grid, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+  pathField = new FXTextField(row, 32, this, ID_PATH, TEXTFIELD_NORMAL | TEXTFIELD_ENTER_ONLY | LAYOUT_FILL_X);
+  chooserButton = new ThemeButton(row, "...", nullptr, this, ID_SELECT_PATH, BUTTON_NORMAL);
+  helpLabel = new FF_InfoLabel(vf, "", LAYOUT_FILL_X);
+  helpLabel->setWidth(grid->getDefaultWidth());
+  new FXHorizontalSeparator(vf, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
+  auto *buttons = new FXHorizontalFrame(vf, PACK_UNIFORM_WIDTH | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  new ThemeButton(buttons, ffTr("Cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
+  new ThemeButton(buttons, ffTr("Ok"), nullptr, this, FXDialogBox::ID_ACCEPT,
+                  BUTTON_NORMAL | LAYOUT_RIGHT | BUTTON_DEFAULT | BUTTON_INITIAL);
+}
+
+long FF_OpenDB::onCmdAccept(FXObject *, FXSelector, void *) {
+  getApp()->stopModal(this, 1);
+  hide();
+  return 1;
+}
+
+long FF_OpenDB::onCmdCancel(FXObject *, FXSelector, void *) {
+  getApp()->stopModal(this, 0);
+  hide();
+  return 1;
+}
+
+long FF_OpenDB::onCmdModule(FXObject *, FXSelector, void *) {
+  showModule(moduleCombo->getCurrentItem());
+  return 1;
+}
+
+long FF_OpenDB::onCmdPath(FXObject *, FXSelector, void *) {
+  VELK_LOG_INFO(kLogDomain, "Path entered");
+  return 1;
+}
+
+long FF_OpenDB::onCmdSelectPath(FXObject *, FXSelector, void *) {
+  FXString chosen;
+  if (moduleCombo->getCurrentItem() == 1)
+    chosen = FXFileDialog::getOpenDirectory(this, ffTr("Select Folder"), "");
+  else if (createMode)
+    chosen = FXFileDialog::getSaveFilename(this, ffTr("Select File"), "", "*");
+  else
+    chosen = FXFileDialog::getOpenFilename(this, ffTr("Select File"), "", "*");
+  if (!chosen.empty()) pathField->setText(chosen);
+  return 1;
+}
+
+void FF_OpenDB::showModule(int index) {
+  if (index < 0 || index >= kFF_DbModuleCount) return;
+  pathLabel->setText(ffTr(kFF_DbModules[index].label));
+  helpLabel->setHtml(ffTr(kFF_DbModules[index].help));
+  chooserButton->enable();
+  recalc();
+}
+
+int FF_OpenDB::toGui(const FXString &url) {
+  int index = 0;
+  FXString path;
+  const int rv = ffDbUrlToInput(url, index, path);
+  if (rv < 0) return rv;
+  moduleCombo->setCurrentItem(index, false);
+  pathField->setText(path);
+  if (rv == 1) showModule(0);
+  return 0;
+}
+
+int FF_OpenDB::checkInput(bool quiet) {
+  FXString url;
+  return ffDbUrlFromInput(moduleCombo->getCurrentItem(), pathField->getText(), quiet, url);
+}
+
+int FF_OpenDB::fromGui(FXString &url) {
+  return ffDbUrlFromInput(moduleCombo->getCurrentItem(), pathField->getText(), false, url);
+}
+
+FXString FF_OpenDB::run(FF_OpenDB &dlg, const FXString &url) {
+  if (dlg.toGui(url) != 0) return FXString();
+  dlg.show(PLACEMENT_OWNER);
+  dlg.layout();
+  dlg.resize(dlg.getWidth(), dlg.getDefaultHeight());
+  for (;;) {
+    if (dlg.execute(PLACEMENT_OWNER) == 0) return FXString();
+    if (dlg.checkInput(false) != 0) continue;
+    FXString chosen;
+    if (dlg.fromGui(chosen) == 0) return chosen;
+  }
+}
+
+FXString FF_OpenDB::selectExistingDb(FF_App *app, FXWindow *owner, const FXString &title, const FXString &url) {
+  FF_OpenDB dlg(app, owner, title, DECOR_ALL);
+  dlg.create();
+  return run(dlg, url);
+}
+
+FXString FF_OpenDB::selectNewDb(FF_App *app, FXWindow *owner, const FXString &title, const FXString &url) {
+  FF_OpenDB dlg(app, owner, title, DECOR_ALL);
+  dlg.setCreateMode(true);
+  dlg.create();
+  return run(dlg, url);
+}
