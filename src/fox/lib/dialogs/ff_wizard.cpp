@@ -2,6 +2,7 @@
 
 #include <velkano/error.h>
 #include <velkano/holders.h>
+#include <velkano/init.h>
 #include <velkano/logger.h>
 #include <widgora/app.h>
 #include <widgora/theme.h>

@@ -1,0 +1,115 @@
+#include "dialogs/wizards/setup/ff_setupwiz_db.h"
+
+#include <velkano/logger.h>
+#include <widgora/theme.h>
+
+#include "dialogs/ff_dburl.h"
+#include "dialogs/ff_infolabel.h"
+#include "views/ff_i18n.h"
+
+namespace {
+constexpr const char *kLogDomain = "brindor";
+}
+
+FXDEFMAP(FF_SetupWiz_Db) FF_SetupWiz_DbMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_SetupWiz_Db::ID_PATH, FF_SetupWiz_Db::onCmdPath),
+    FXMAPFUNC(SEL_CHANGED, FF_SetupWiz_Db::ID_PATH, FF_SetupWiz_Db::onChgPath),
+    FXMAPFUNC(SEL_COMMAND, FF_SetupWiz_Db::ID_SELECT_PATH, FF_SetupWiz_Db::onCmdSelectPath),
+    FXMAPFUNC(SEL_COMMAND, FF_SetupWiz_Db::ID_MODULE, FF_SetupWiz_Db::onCmdModule),
+};
+FXIMPLEMENT(FF_SetupWiz_Db, FF_SetupWizPage, FF_SetupWiz_DbMap, ARRAYNUMBER(FF_SetupWiz_DbMap))
+
+FF_SetupWiz_Db::FF_SetupWiz_Db(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "db") {
+  textLabel = new FF_InfoLabel(this, ffTr("Please select the path for the database to be created."), LAYOUT_FILL_X);
+  new FXSpring(this, LAYOUT_FILL_Y);
+  auto *grid = new FXMatrix(this, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  new FXLabel(grid, ffTr("Module"));
+  moduleCombo = new ThemeComboBox(grid, 20, this, ID_MODULE, COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK);
+  for (const FF_DbModule &m : kFF_DbModules) moduleCombo->appendItem(ffTr(m.entry));
+  moduleCombo->setNumVisible(kFF_DbModuleCount);
+  pathLabel = new FXLabel(grid, ffTr("Path"));
+  auto *row = new FXHorizontalFrame(grid, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+  pathField = new FXTextField(row, 32, this, ID_PATH, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
+  chooserButton = new ThemeButton(row, "...", nullptr, this, ID_SELECT_PATH, BUTTON_NORMAL);
+  helpLabel = new FF_InfoLabel(this, "", LAYOUT_FILL_X | LAYOUT_FILL_Y);
+}
+
+void FF_SetupWiz_Db::check() {
+  if (checkInput(true) == 0)
+    getWizard()->enableNextButton();
+  else
+    getWizard()->disableNextButton();
+}
+
+long FF_SetupWiz_Db::onCmdPath(FXObject *, FXSelector, void *) {
+  check();
+  return 1;
+}
+
+long FF_SetupWiz_Db::onChgPath(FXObject *, FXSelector, void *) {
+  check();
+  return 1;
+}
+
+long FF_SetupWiz_Db::onCmdSelectPath(FXObject *, FXSelector, void *) {
+  FXString chosen;
+  if (moduleCombo->getCurrentItem() == 1)
+    chosen = FXFileDialog::getOpenDirectory(this, ffTr("Select Folder"), "");
+  else
+    chosen = FXFileDialog::getSaveFilename(this, ffTr("Create File"), "", "*");
+  if (!chosen.empty()) pathField->setText(chosen, true);
+  check();
+  return 1;
+}
+
+long FF_SetupWiz_Db::onCmdModule(FXObject *, FXSelector, void *) {
+  updateModuleInfo(moduleCombo->getCurrentItem());
+  return 1;
+}
+
+void FF_SetupWiz_Db::updateModuleInfo(int index) {
+  if (index < 0 || index >= kFF_DbModuleCount) {
+    helpLabel->setHtml("");
+    VELK_LOG_ERROR(kLogDomain, "Unknown entry %d selected", index);
+    return;
+  }
+  pathLabel->setText(ffTr(kFF_DbModules[index].label));
+  helpLabel->setHtml(ffTr(kFF_DbModules[index].help));
+  chooserButton->enable();
+  recalc();
+}
+
+void FF_SetupWiz_Db::enterForward() {
+  layout();
+  check();
+}
+
+void FF_SetupWiz_Db::enterBackward() { enterForward(); }
+
+void FF_SetupWiz_Db::leaveForward() {
+  FXString url;
+  if (fromGui(url) != 0) url = FXString();
+  getSetupWiz()->setDatabaseUrl(url);
+}
+
+void FF_SetupWiz_Db::init(VELK_DB_NODE *) { toGui(FXString()); }
+
+int FF_SetupWiz_Db::toGui(const FXString &url) {
+  int index = 0;
+  FXString path;
+  const int rv = ffDbUrlToInput(url, index, path);
+  if (rv < 0) return rv;
+  moduleCombo->setCurrentItem(index, false);
+  pathField->setText(path);
+  if (rv == 1) updateModuleInfo(0);
+  return 0;
+}
+
+int FF_SetupWiz_Db::checkInput(bool) {
+  FXString url;
+  return ffDbUrlFromInput(moduleCombo->getCurrentItem(), pathField->getText(), false, url);
+}
+
+int FF_SetupWiz_Db::fromGui(FXString &url) {
+  return ffDbUrlFromInput(moduleCombo->getCurrentItem(), pathField->getText(), false, url);
+}
