@@ -15,11 +15,13 @@ FF_App *app() {
 void FoxTest::SetUp() {
   brindortest::EngineTest::SetUp();
   app()->setBanking(ZV_Banking_new("Brindor", home_.file("zentavo").c_str(), 0));
+  ASSERT_EQ(0, ZV_Banking_Init(app()->getBanking()));
 }
 
 void FoxTest::TearDown() {
   app()->setBook(nullptr);
   book_.reset();
+  ZV_Banking_Fini(app()->getBanking());
   ZV_Banking_free(app()->getBanking());
   app()->setBanking(nullptr);
   brindortest::EngineTest::TearDown();

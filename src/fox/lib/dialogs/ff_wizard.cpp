@@ -140,7 +140,7 @@ void FF_Wizard::init() {
     resize(w, h);
   for (int i = 0; i < pageCount; i++) {
     FF_WizardPage *page = pageAtIndex(i);
-    page->init(VELK_DB_GetGroup(cfg.get(), VELK_DB_FLAGS_CREATE_GROUP, page->getName().text()));
+    page->init(VELK_DB_GetGroup(cfg.get(), 0, page->getName().text()));
   }
 }
 
