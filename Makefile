@@ -56,6 +56,7 @@ clean:
 
 # The gallery is built with the tests; it starts a private virtual X server when DISPLAY is not set.
 screenshots: configure-test
-	cmake --build $(TEST_BUILD) -j $(JOBS) --target gallery
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target gallery setup-screens
 	@mkdir -p $(BUILD)/screenshots
 	$(TEST_BUILD)/bin/gallery --screenshots $(BUILD)/screenshots
+	$(TEST_BUILD)/bin/setup-screens --screenshots $(BUILD)/screenshots
