@@ -18,7 +18,7 @@
 #include <views/ff_bankaccounttree.h>
 #include <zentavo/accountspec.h>
 
-#include "foxtest.h"
+#include "foxbook.h"
 #include "testsupport.h"
 
 namespace {

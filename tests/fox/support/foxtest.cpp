@@ -1,41 +1,71 @@
 #include "foxtest.h"
 
+#include <engine/lib/book/be_book.h>
+#include <strovia/db.h>
 
 namespace foxtest {
 
+namespace {
+FXXApp *makeApp(const FXString &name) { return new FF_App(name, name); }
+}  // namespace
+
 FF_App *app() {
-  static const bool factorySet = [] {
-    guitest::setAppFactory([](const FXString &name) -> FXXApp * { return new FF_App(name, name); });
-    return true;
-  }();
-  (void)factorySet;
-  return static_cast<FF_App *>(guitest::app());
+  guitest::setAppFactory(makeApp);
+  return dynamic_cast<FF_App *>(guitest::app());
 }
 
 void FoxTest::SetUp() {
   brindortest::EngineTest::SetUp();
-  app()->setBanking(ZV_Banking_new("Brindor", home_.file("zentavo").c_str(), 0));
-  ASSERT_EQ(0, ZV_Banking_Init(app()->getBanking()));
+  FF_App *a = app();
+  a->setBook(nullptr);
+  a->setModuleManager(nullptr);
+  a->setBanking(nullptr);
+  a->setRestartRequested(false);
 }
 
 void FoxTest::TearDown() {
-  app()->setBook(nullptr);
-  book_.reset();
-  ZV_Banking_Fini(app()->getBanking());
-  ZV_Banking_free(app()->getBanking());
-  app()->setBanking(nullptr);
+  FF_App *a = app();
+  a->setBook(nullptr);
+  a->setModuleManager(nullptr);
+  guitest::flush();
   brindortest::EngineTest::TearDown();
 }
 
-std::vector<int> allTableTypes() {
-  std::vector<int> types;
-  for (const int *t = BE_Book_GetTableIdList(nullptr); *t != BE_BOOK_TABLE_TYPE_END; t++) types.push_back(*t);
-  return types;
+std::string FoxTest::makeBook(const std::string &name) {
+  brindortest::Book book = newBook("dir://", name);
+  EXPECT_EQ(0, BE_Book_Create(book.get(), 0));
+  EXPECT_EQ(0, BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE));
+  EXPECT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
+  for (const int *t = BE_Book_GetTableIdList(book.get()); *t != BE_BOOK_TABLE_TYPE_END; t++)
+    EXPECT_EQ(0, BE_Book_CreateTable(book.get(), *t, BE_BOOK_FLAGS_READWRITE));
+  EXPECT_EQ(0, BE_Book_EndEdit(book.get(), 0));
+  EXPECT_EQ(0, BE_Book_Close(book.get(), 0));
+  return url(name);
 }
 
-void FoxTest::openBook() {
-  book_ = createBook("dir://", "book", allTableTypes());
-  app()->setBook(book_.get());
+MessageBoxes::MessageBoxes() : state_(std::make_shared<State>()) { poll(state_); }
+
+MessageBoxes::~MessageBoxes() { state_->active = false; }
+
+bool MessageBoxes::any(const std::string &titlePart) const {
+  for (const Box &b : state_->boxes)
+    if (b.title.find(titlePart) != std::string::npos)
+      return true;
+  return false;
+}
+
+void MessageBoxes::poll(std::shared_ptr<State> state) {
+  if (!state->active)
+    return;
+  if (auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal())) {
+    Box b;
+    b.title = box->getTitle().text();
+    if (auto *label = guitest::findChild<FXLabel>(box, [](FXLabel *l) { return !l->getText().empty(); }))
+      b.text = label->getText().text();
+    state->boxes.push_back(b);
+    box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);
+  }
+  guitest::later([state] { poll(state); }, 20);
 }
 
 }  // namespace foxtest

@@ -1,11 +1,10 @@
 #pragma once
-// GUI tests of the program's library: the program's application object under the virtual
-// X server, started engine, temporary user data folder and banking handle per test.
+// Support for the tests of the GUI program: the process's application object is an FF_App,
+// the engine runs on a temporary user data folder, books are made on disk, and message
+// boxes that code under test opens are answered and recorded.
+#include <memory>
+#include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include <zentavo/banking.h>
 
 #include <app/ff_app.h>
 
@@ -14,23 +13,41 @@
 
 namespace foxtest {
 
-// The process's application object (an FF_App), created on first use.
+// The process's application object, created on first use.
 FF_App *app();
 
-// Every table type of a book, in creation order.
-std::vector<int> allTableTypes();
-
-// The engine started on a temporary user data folder, the application's banking handle
-// set (in that folder) while the test runs; the book the test sets is taken away again.
+// The engine on a temporary user data folder, and the application object in its state
+// after construction (no book, no module manager, settings at their defaults).
 class FoxTest : public brindortest::EngineTest {
 protected:
   void SetUp() override;
   void TearDown() override;
-  // A new book with every table, published as the
-  // application's open book.
-  void openBook();
 
-  brindortest::Book book_;
+  // URL of a book "dir://<home>/<name>" created with every table (closed again).
+  std::string makeBook(const std::string &name = "book");
+  std::string url(const std::string &name) { return "dir://" + home_.file(name); }
+};
+
+// While it lives, every message box that opens is recorded and answered with its first
+// button (OK).
+class MessageBoxes {
+public:
+  struct Box {
+    std::string title;
+    std::string text;
+  };
+  MessageBoxes();
+  ~MessageBoxes();
+  const std::vector<Box> &boxes() const { return state_->boxes; }
+  bool any(const std::string &titlePart) const;
+
+private:
+  struct State {
+    bool active = true;
+    std::vector<Box> boxes;
+  };
+  static void poll(std::shared_ptr<State> state);
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace foxtest

@@ -5,7 +5,7 @@
 
 #include "dialogs/ff_dburl.h"
 #include "dialogs/ff_infolabel.h"
-#include "views/ff_i18n.h"
+#include <app/ff_tr.h>
 
 namespace {
 constexpr const char *kLogDomain = "brindor";
@@ -25,11 +25,11 @@ FF_OpenDB::FF_OpenDB(FF_App *, FXWindow *owner, const FXString &title, FXuint op
     : FXDialogBox(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
   auto *vf = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   auto *grid = new FXMatrix(vf, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  new FXLabel(grid, ffTr("Module"));
+  new FXLabel(grid, FF_Tr("Module"));
   moduleCombo = new ThemeComboBox(grid, 20, this, ID_MODULE, COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK);
-  for (const FF_DbModule &m : kFF_DbModules) moduleCombo->appendItem(ffTr(m.entry));
+  for (const FF_DbModule &m : kFF_DbModules) moduleCombo->appendItem(FF_Tr(m.entry));
   moduleCombo->setNumVisible(kFF_DbModuleCount);
-  pathLabel = new FXLabel(grid, ffTr("Path"));
+  pathLabel = new FXLabel(grid, FF_Tr("Path"));
   auto *row = new FXHorizontalFrame(grid, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
   pathField = new FXTextField(row, 32, this, ID_PATH, TEXTFIELD_NORMAL | TEXTFIELD_ENTER_ONLY | LAYOUT_FILL_X);
   chooserButton = new ThemeButton(row, "...", nullptr, this, ID_SELECT_PATH, BUTTON_NORMAL);
@@ -37,8 +37,8 @@ FF_OpenDB::FF_OpenDB(FF_App *, FXWindow *owner, const FXString &title, FXuint op
   helpLabel->setWidth(grid->getDefaultWidth());
   new FXHorizontalSeparator(vf, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
   auto *buttons = new FXHorizontalFrame(vf, PACK_UNIFORM_WIDTH | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  new ThemeButton(buttons, ffTr("Cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
-  new ThemeButton(buttons, ffTr("Ok"), nullptr, this, FXDialogBox::ID_ACCEPT,
+  new ThemeButton(buttons, FF_Tr("Cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
+  new ThemeButton(buttons, FF_Tr("Ok"), nullptr, this, FXDialogBox::ID_ACCEPT,
                   BUTTON_NORMAL | LAYOUT_RIGHT | BUTTON_DEFAULT | BUTTON_INITIAL);
 }
 
@@ -67,19 +67,19 @@ long FF_OpenDB::onCmdPath(FXObject *, FXSelector, void *) {
 long FF_OpenDB::onCmdSelectPath(FXObject *, FXSelector, void *) {
   FXString chosen;
   if (moduleCombo->getCurrentItem() == 1)
-    chosen = FXFileDialog::getOpenDirectory(this, ffTr("Select Folder"), "");
+    chosen = FXFileDialog::getOpenDirectory(this, FF_Tr("Select Folder"), "");
   else if (createMode)
-    chosen = FXFileDialog::getSaveFilename(this, ffTr("Select File"), "", "*");
+    chosen = FXFileDialog::getSaveFilename(this, FF_Tr("Select File"), "", "*");
   else
-    chosen = FXFileDialog::getOpenFilename(this, ffTr("Select File"), "", "*");
+    chosen = FXFileDialog::getOpenFilename(this, FF_Tr("Select File"), "", "*");
   if (!chosen.empty()) pathField->setText(chosen);
   return 1;
 }
 
 void FF_OpenDB::showModule(int index) {
   if (index < 0 || index >= kFF_DbModuleCount) return;
-  pathLabel->setText(ffTr(kFF_DbModules[index].label));
-  helpLabel->setHtml(ffTr(kFF_DbModules[index].help));
+  pathLabel->setText(FF_Tr(kFF_DbModules[index].label));
+  helpLabel->setHtml(FF_Tr(kFF_DbModules[index].help));
   chooserButton->enable();
   recalc();
 }

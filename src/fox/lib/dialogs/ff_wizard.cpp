@@ -7,7 +7,7 @@
 #include <widgora/app.h>
 #include <widgora/theme.h>
 
-#include "views/ff_i18n.h"
+#include <app/ff_tr.h>
 
 namespace {
 constexpr const char *kLogDomain = "brindor";
@@ -44,9 +44,9 @@ FF_Wizard::FF_Wizard(FXWindow *owner, const FXString &title, const FXString &cfg
   new FXHorizontalSeparator(vf, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
   auto *buttons = new FXHorizontalFrame(vf, PACK_UNIFORM_WIDTH | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   const FXuint navOpts = BUTTON_NORMAL | BUTTON_DEFAULT | BUTTON_INITIAL | LAYOUT_RIGHT;
-  nextButton = new ThemeButton(buttons, ffTr("Next"), nullptr, this, ID_NEXT, navOpts);
-  backButton = new ThemeButton(buttons, ffTr("Back"), nullptr, this, ID_BACK, navOpts);
-  new ThemeButton(buttons, ffTr("Cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
+  nextButton = new ThemeButton(buttons, FF_Tr("Next"), nullptr, this, ID_NEXT, navOpts);
+  backButton = new ThemeButton(buttons, FF_Tr("Back"), nullptr, this, ID_BACK, navOpts);
+  new ThemeButton(buttons, FF_Tr("Cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
 }
 
 void FF_Wizard::create() {
@@ -70,7 +70,7 @@ void FF_Wizard::disableNextButton() { nextButton->disable(); }
 void FF_Wizard::showPage(int i) { switcher->setCurrent(i, false); }
 
 void FF_Wizard::labelForward(int current) {
-  nextButton->setText(current >= pageCount - 1 ? ffTr("Finish") : ffTr("Next"));
+  nextButton->setText(current >= pageCount - 1 ? FF_Tr("Finish") : FF_Tr("Next"));
 }
 
 FXuint FF_Wizard::execute(FXuint placement) {
@@ -112,7 +112,7 @@ long FF_Wizard::onCmdBack(FXObject *, FXSelector, void *) {
     backButton->enable();
   else
     backButton->disable();
-  nextButton->setText(ffTr("Next"));
+  nextButton->setText(FF_Tr("Next"));
   return 1;
 }
 

@@ -11,7 +11,7 @@
 #include <app/ff_app.h>
 
 #include "views/ff_grouptree.h"
-#include "views/ff_i18n.h"
+#include <app/ff_tr.h>
 #include "views/ff_treecells.h"
 
 namespace {
@@ -88,7 +88,7 @@ FXIMPLEMENT(FF_AccountTree, FXFoldingList, FF_AccountTreeMap, ARRAYNUMBER(FF_Acc
 FF_AccountTree::FF_AccountTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                                FXint h)
     : FXXCheckTree(p, tgt, sel, opts, x, y, w, h) {
-  for (const char *name : {"Name", "Code", "Description", "Balance"}) appendHeader(ffTr(name), nullptr, 100);
+  for (const char *name : {"Name", "Code", "Description", "Balance"}) appendHeader(FF_Tr(name), nullptr, 100);
 }
 
 FF_AccountTree::~FF_AccountTree() {

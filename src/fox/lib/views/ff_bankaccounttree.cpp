@@ -10,7 +10,7 @@
 #include <velkano/logger.h>
 #include <widgora/app.h>
 
-#include "views/ff_i18n.h"
+#include <app/ff_tr.h>
 #include "views/ff_treecells.h"
 
 namespace {
@@ -143,7 +143,7 @@ FF_BankAccountTree::FF_BankAccountTree(FXComposite *p, FXObject *tgt, FXSelector
     : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {
   for (const char *name : {"Bank Name", "Account Name", "Bank Code", "Account Number", "SWIFT BIC", "IBAN",
                            "Booked Balance", "Noted Balance", "Enqueued"})
-    appendHeader(ffTr(name), nullptr, 100);
+    appendHeader(FF_Tr(name), nullptr, 100);
   if (auto *app = dynamic_cast<FXXApp *>(getApp())) {
     paidIcon = app->getIcon("paid_full");
     paidOffIcon = app->getIcon("empty16x16");

@@ -14,7 +14,7 @@
 #include "dialogs/ff_infolabel.h"
 #include "views/ff_accounttree.h"
 #include "views/ff_grouptree.h"
-#include "views/ff_i18n.h"
+#include <app/ff_tr.h>
 
 namespace {
 
@@ -61,15 +61,15 @@ FXDEFMAP(FF_SetupWiz_Accounts) FF_SetupWiz_AccountsMap[] = {
 FXIMPLEMENT(FF_SetupWiz_Accounts, FF_SetupWizPage, FF_SetupWiz_AccountsMap, ARRAYNUMBER(FF_SetupWiz_AccountsMap))
 
 FF_SetupWiz_Accounts::FF_SetupWiz_Accounts(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "accounts") {
-  textLabel = new FF_InfoLabel(this, ffTr("Select the accounts to be used."), LAYOUT_FILL_X);
+  textLabel = new FF_InfoLabel(this, FF_Tr("Select the accounts to be used."), LAYOUT_FILL_X);
   auto *split = new FXSplitter(this, SPLITTER_HORIZONTAL | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  auto *left = new FXGroupBox(split, ffTr("Account Selections"), FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
+  auto *left = new FXGroupBox(split, FF_Tr("Account Selections"), FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
                               0, 4, 4, 4, 4, 4, 4);
   planList = new FXXCheckTree(left, this, ID_PLANLIST,
                               LAYOUT_FILL_X | LAYOUT_FILL_Y | FOLDINGLIST_BROWSESELECT | FXXCHECKTREE_CHECKBOXES);
-  planList->appendHeader(ffTr("Group"), nullptr, 1);
+  planList->appendHeader(FF_Tr("Group"), nullptr, 1);
   planList->setHeaderSize(0, 200);
-  auto *right = new FXGroupBox(split, ffTr("Accounts"), FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4,
+  auto *right = new FXGroupBox(split, FF_Tr("Accounts"), FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4,
                                4, 4, 4, 4);
   accountView = new FF_AccountTree(right, this, ID_ACCOUNTVIEW,
                                    FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES |

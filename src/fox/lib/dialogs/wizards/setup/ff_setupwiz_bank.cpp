@@ -10,7 +10,7 @@
 #include "dialogs/ff_dialogconfig.h"
 #include "dialogs/ff_infolabel.h"
 #include "views/ff_bankaccounttree.h"
-#include "views/ff_i18n.h"
+#include <app/ff_tr.h>
 
 namespace {
 constexpr const char *kLogDomain = "brindor";
@@ -37,11 +37,11 @@ FXIMPLEMENT(FF_SetupWiz_Bank, FF_SetupWizPage, FF_SetupWiz_BankMap, ARRAYNUMBER(
 
 FF_SetupWiz_Bank::FF_SetupWiz_Bank(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "bank") {
   textLabel = new FF_InfoLabel(this,
-                               ffTr("<p>This is the list of bank accounts known to <b>Zentavo</b>, the online banking "
+                               FF_Tr("<p>This is the list of bank accounts known to <b>Zentavo</b>, the online banking "
                                     "library.</p><p>This list is for informational purposes ony. You can edit this "
                                     "list later.</p>"),
                                LAYOUT_FILL_X);
-  auto *box = new FXGroupBox(this, ffTr("Bank Accounts"), FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4,
+  auto *box = new FXGroupBox(this, FF_Tr("Bank Accounts"), FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4,
                              4, 4, 4, 4);
   tree = new FF_BankAccountTree(box, this, ID_TREE, LAYOUT_FILL_X | LAYOUT_FILL_Y | FXXCHECKTREE_CHECKBOXES);
 }

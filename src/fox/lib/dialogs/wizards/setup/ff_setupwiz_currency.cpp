@@ -9,7 +9,7 @@
 #include <widgora/theme.h>
 
 #include "dialogs/ff_infolabel.h"
-#include "views/ff_i18n.h"
+#include <app/ff_tr.h>
 
 namespace {
 
@@ -35,11 +35,11 @@ FXDEFMAP(FF_SetupWiz_Currency) FF_SetupWiz_CurrencyMap[] = {
 FXIMPLEMENT(FF_SetupWiz_Currency, FF_SetupWizPage, FF_SetupWiz_CurrencyMap, ARRAYNUMBER(FF_SetupWiz_CurrencyMap))
 
 FF_SetupWiz_Currency::FF_SetupWiz_Currency(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "currency") {
-  textLabel = new FF_InfoLabel(this, ffTr("Please select the default currency for the new database."),
+  textLabel = new FF_InfoLabel(this, FF_Tr("Please select the default currency for the new database."),
                                LAYOUT_FILL_X | LAYOUT_FILL_Y);
   new FXSpring(this, LAYOUT_FILL_Y);
   auto *grid = new FXMatrix(this, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  new FXLabel(grid, ffTr("Currency"));
+  new FXLabel(grid, FF_Tr("Currency"));
   currencyCombo = new ThemeComboBox(grid, 20, this, ID_CURRENCY, COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK);
 }
 
@@ -70,15 +70,15 @@ void FF_SetupWiz_Currency::leaveForward() {
 
 void FF_SetupWiz_Currency::init(VELK_DB_NODE *) {
   currencyCombo->clearItems();
-  currencyCombo->appendItem(ffTr("(select)"));
+  currencyCombo->appendItem(FF_Tr("(select)"));
   BE_COMMODITY_LIST *list = getSetupWiz()->getCommodityList();
   BE_Commodity_List_Clear(list);
   velk::Owned<STV_VALUE, STV_Value_free> unit(STV_Value_fromString("0.01"));
   for (const BuiltInCurrency &c : kBuiltInCurrencies) {
     BE_COMMODITY *com = BE_Commodity_new();
     BE_Commodity_SetCode(com, c.code);
-    BE_Commodity_SetName(com, ffTr(c.name).text());
-    BE_Commodity_SetDescription(com, ffTr(c.description).text());
+    BE_Commodity_SetName(com, FF_Tr(c.name));
+    BE_Commodity_SetDescription(com, FF_Tr(c.description));
     BE_Commodity_SetNameSpace(com, "iso4217code");
     BE_Commodity_SetSymbol(com, c.symbol);
     BE_Commodity_SetSmallestUnit(com, unit.get());

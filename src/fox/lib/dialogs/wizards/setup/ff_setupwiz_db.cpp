@@ -5,7 +5,7 @@
 
 #include "dialogs/ff_dburl.h"
 #include "dialogs/ff_infolabel.h"
-#include "views/ff_i18n.h"
+#include <app/ff_tr.h>
 
 namespace {
 constexpr const char *kLogDomain = "brindor";
@@ -20,14 +20,14 @@ FXDEFMAP(FF_SetupWiz_Db) FF_SetupWiz_DbMap[] = {
 FXIMPLEMENT(FF_SetupWiz_Db, FF_SetupWizPage, FF_SetupWiz_DbMap, ARRAYNUMBER(FF_SetupWiz_DbMap))
 
 FF_SetupWiz_Db::FF_SetupWiz_Db(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "db") {
-  textLabel = new FF_InfoLabel(this, ffTr("Please select the path for the database to be created."), LAYOUT_FILL_X);
+  textLabel = new FF_InfoLabel(this, FF_Tr("Please select the path for the database to be created."), LAYOUT_FILL_X);
   new FXSpring(this, LAYOUT_FILL_Y);
   auto *grid = new FXMatrix(this, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  new FXLabel(grid, ffTr("Module"));
+  new FXLabel(grid, FF_Tr("Module"));
   moduleCombo = new ThemeComboBox(grid, 20, this, ID_MODULE, COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK);
-  for (const FF_DbModule &m : kFF_DbModules) moduleCombo->appendItem(ffTr(m.entry));
+  for (const FF_DbModule &m : kFF_DbModules) moduleCombo->appendItem(FF_Tr(m.entry));
   moduleCombo->setNumVisible(kFF_DbModuleCount);
-  pathLabel = new FXLabel(grid, ffTr("Path"));
+  pathLabel = new FXLabel(grid, FF_Tr("Path"));
   auto *row = new FXHorizontalFrame(grid, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
   pathField = new FXTextField(row, 32, this, ID_PATH, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
   chooserButton = new ThemeButton(row, "...", nullptr, this, ID_SELECT_PATH, BUTTON_NORMAL);
@@ -54,9 +54,9 @@ long FF_SetupWiz_Db::onChgPath(FXObject *, FXSelector, void *) {
 long FF_SetupWiz_Db::onCmdSelectPath(FXObject *, FXSelector, void *) {
   FXString chosen;
   if (moduleCombo->getCurrentItem() == 1)
-    chosen = FXFileDialog::getOpenDirectory(this, ffTr("Select Folder"), "");
+    chosen = FXFileDialog::getOpenDirectory(this, FF_Tr("Select Folder"), "");
   else
-    chosen = FXFileDialog::getSaveFilename(this, ffTr("Create File"), "", "*");
+    chosen = FXFileDialog::getSaveFilename(this, FF_Tr("Create File"), "", "*");
   if (!chosen.empty()) pathField->setText(chosen, true);
   check();
   return 1;
@@ -73,8 +73,8 @@ void FF_SetupWiz_Db::updateModuleInfo(int index) {
     VELK_LOG_ERROR(kLogDomain, "Unknown entry %d selected", index);
     return;
   }
-  pathLabel->setText(ffTr(kFF_DbModules[index].label));
-  helpLabel->setHtml(ffTr(kFF_DbModules[index].help));
+  pathLabel->setText(FF_Tr(kFF_DbModules[index].label));
+  helpLabel->setHtml(FF_Tr(kFF_DbModules[index].help));
   chooserButton->enable();
   recalc();
 }

@@ -1,7 +1,7 @@
 #include "dialogs/wizards/setup/ff_setupwiz_text.h"
 
 #include "dialogs/ff_infolabel.h"
-#include "views/ff_i18n.h"
+#include <app/ff_tr.h>
 
 FXIMPLEMENT(FF_SetupWiz_Text, FF_SetupWizPage, nullptr, 0)
 
@@ -21,12 +21,12 @@ void FF_SetupWiz_Text::enterBackward() { getWizard()->enableNextButton(); }
 FXIMPLEMENT(FF_SetupWiz_Intro, FF_SetupWiz_Text, nullptr, 0)
 
 FF_SetupWiz_Intro::FF_SetupWiz_Intro(FF_SetupWiz *wiz)
-    : FF_SetupWiz_Text(wiz, "intro", ffTr("This wizard will guide you through the process of setting up the database.")) {}
+    : FF_SetupWiz_Text(wiz, "intro", FF_Tr("This wizard will guide you through the process of setting up the database.")) {}
 
 FXIMPLEMENT(FF_SetupWiz_Extro, FF_SetupWiz_Text, nullptr, 0)
 
 FF_SetupWiz_Extro::FF_SetupWiz_Extro(FF_SetupWiz *wiz)
     : FF_SetupWiz_Text(wiz, "extro",
-                       ffTr("<p>We have now all information needed to create a usable database.</p>"
+                       FF_Tr("<p>We have now all information needed to create a usable database.</p>"
                             "<p>If you click <i>Finish</i> now the database with the given specification will be "
                             "created.</p><p>Click <i>Cancel</i> to abort this process.")) {}

@@ -5,7 +5,7 @@
 
 #include <views/ff_grouptree.h>
 
-#include "foxtest.h"
+#include "foxbook.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ std::vector<std::string> rows(FXFoldingList *tree) {
   return out;
 }
 
-class GroupTreeTest : public foxtest::FoxTest {
+class GroupTreeTest : public foxtest::BookTest {
 protected:
   void SetUp() override {
-    FoxTest::SetUp();
+    BookTest::SetUp();
     win_ = guitest::newWindow("groups", 400, 300);
     tree_ = new FF_GroupTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     tree_->appendHeader("Group Name", nullptr, 200);
@@ -42,7 +42,7 @@ protected:
   }
   void TearDown() override {
     delete win_;
-    FoxTest::TearDown();
+    BookTest::TearDown();
   }
   FXMainWindow *win_ = nullptr;
   FF_GroupTree *tree_ = nullptr;

@@ -5,7 +5,7 @@
 #include <dialogs/ff_infolabel.h>
 #include <dialogs/ff_opendb.h>
 
-#include "foxtest.h"
+#include "foxbook.h"
 
 namespace {
 
@@ -56,15 +56,15 @@ TEST(DbUrlRule, APresetShowsItsBackEndAndPath) {
   }
 }
 
-class OpenDbTest : public foxtest::FoxTest {
+class OpenDbTest : public foxtest::BookTest {
 protected:
   void SetUp() override {
-    FoxTest::SetUp();
+    BookTest::SetUp();
     owner_ = guitest::newWindow("owner", 100, 100);
   }
   void TearDown() override {
     delete owner_;
-    FoxTest::TearDown();
+    BookTest::TearDown();
   }
   FXMainWindow *owner_ = nullptr;
 };

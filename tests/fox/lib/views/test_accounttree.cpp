@@ -6,7 +6,7 @@
 #include <views/ff_accounttree.h>
 #include <views/ff_grouptree.h>
 
-#include "foxtest.h"
+#include "foxbook.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ std::vector<std::string> column(FXFoldingList *tree, int col) {
   return out;
 }
 
-class AccountTreeTest : public foxtest::FoxTest {
+class AccountTreeTest : public foxtest::BookTest {
 protected:
   void SetUp() override {
-    FoxTest::SetUp();
+    BookTest::SetUp();
     openBook();
     BE_COMMODITY *eur = BE_Commodity_new();
     BE_Commodity_SetCode(eur, "EUR");
@@ -56,7 +56,7 @@ protected:
   }
   void TearDown() override {
     delete win_;
-    FoxTest::TearDown();
+    BookTest::TearDown();
   }
   uint32_t eurId_ = 0;
   FXMainWindow *win_ = nullptr;

@@ -16,7 +16,7 @@
 #include <widgora/theme.h>
 #include <zentavo/accountspec.h>
 
-#include "foxtest.h"
+#include "foxbook.h"
 
 namespace {
 
@@ -66,16 +66,16 @@ void writeBook(BE_BOOK *book, const FF_SetupWiz &wiz) {
   ASSERT_EQ(0, BE_Book_EndEdit(book, 0));
 }
 
-class SetupWizTest : public foxtest::FoxTest {
+class SetupWizTest : public foxtest::BookTest {
 protected:
   void SetUp() override {
-    FoxTest::SetUp();
+    BookTest::SetUp();
     setlocale(LC_MESSAGES, "C");
     owner_ = guitest::newWindow("owner", 100, 100);
   }
   void TearDown() override {
     delete owner_;
-    FoxTest::TearDown();
+    BookTest::TearDown();
   }
   void addOnlineAccount(const char *bank, const char *iban) {
     ZV_ACCOUNTSPEC *spec = ZV_AccountSpec_new();

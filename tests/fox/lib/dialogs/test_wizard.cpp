@@ -5,7 +5,7 @@
 #include <dialogs/ff_wizard.h>
 #include <widgora/theme.h>
 
-#include "foxtest.h"
+#include "foxbook.h"
 
 namespace {
 
@@ -36,16 +36,16 @@ private:
   bool blocks;
 };
 
-class WizardTest : public foxtest::FoxTest {
+class WizardTest : public foxtest::BookTest {
 protected:
   void SetUp() override {
-    FoxTest::SetUp();
+    BookTest::SetUp();
     calls.clear();
     owner_ = guitest::newWindow("owner", 100, 100);
   }
   void TearDown() override {
     delete owner_;
-    FoxTest::TearDown();
+    BookTest::TearDown();
   }
   FF_Wizard *makeWizard(int pages) {
     auto *w = new FF_Wizard(owner_, "Test", "TestWizard", nullptr);

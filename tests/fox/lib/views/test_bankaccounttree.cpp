@@ -5,7 +5,7 @@
 
 #include <views/ff_bankaccounttree.h>
 
-#include "foxtest.h"
+#include "foxbook.h"
 
 namespace {
 
@@ -33,17 +33,17 @@ std::vector<std::string> column(FXFoldingList *tree, int col) {
   return out;
 }
 
-class BankAccountTreeTest : public foxtest::FoxTest {
+class BankAccountTreeTest : public foxtest::BookTest {
 protected:
   void SetUp() override {
-    FoxTest::SetUp();
+    BookTest::SetUp();
     win_ = guitest::newWindow("bank accounts", 800, 300);
     tree_ = new FF_BankAccountTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     tree_->create();
   }
   void TearDown() override {
     delete win_;
-    FoxTest::TearDown();
+    BookTest::TearDown();
   }
   FXMainWindow *win_ = nullptr;
   FF_BankAccountTree *tree_ = nullptr;

@@ -1,0 +1,157 @@
+// The GUI program brindor: brings up the libraries, the engine, the application object, the
+// GUI callbacks, the main window and the modules in a fixed order, opens a book, runs the
+// event loop and takes everything down again. Exit code 77 asks a wrapper for a restart
+// after an installed update.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <engine/be_engine.h>
+#include <strovia/init.h>
+#include <velkano/args.h>
+#include <velkano/holders.h>
+#include <velkano/init.h>
+#include <velkano/logger.h>
+#include <velkano/passwordstore.h>
+#include <widgora/app.h>
+#include <zentavo/banking.h>
+
+#include <app/ff_app.h>
+#include <app/ff_tr.h>
+#include <gui/ff_gui.h>
+
+#include "mainwindow.h"
+#include "module_table.h"
+
+#ifndef BRINDOR_FINTS_REGISTRATION_KEY
+#error "the build sets BRINDOR_FINTS_REGISTRATION_KEY"
+#endif
+
+namespace {
+
+constexpr const char *kLogDomain = "brindor";
+constexpr int kExitRestart = 77;
+
+const VELK_ARGS kOptions[] = {
+    {0, VELK_ARGS_TYPE_INT, "debug", 0, 1, nullptr, "debug", "Increase the loglevel", "Increase the loglevel"},
+    {VELK_ARGS_FLAGS_HAS_ARGUMENT, VELK_ARGS_TYPE_CHAR, "database", 0, 1, "D", "database",
+     "Specify the database to open", "Specify the database to open"},
+    {VELK_ARGS_FLAGS_HELP | VELK_ARGS_FLAGS_LAST, VELK_ARGS_TYPE_INT, "help", 0, 0, "h", "help",
+     "Show this help screen. For help on commands, run brindor-cli <COMMAND> --help.",
+     "Show this help screen. For help on commands, run brindor-cli <COMMAND> --help."},
+};
+
+int printHelp(const char *programPath) {
+  velk::BufferPtr help = velk::newBuffer(1024);
+  VELK_Buffer_AppendString(help.get(), FF_Tr("Usage: "));
+  VELK_Buffer_AppendString(help.get(), programPath);
+  VELK_Buffer_AppendString(help.get(), FF_Tr(" [GLOBAL OPTIONS][LOCAL OPTIONS]\n"));
+  VELK_Buffer_AppendString(help.get(), FF_Tr("\nGlobal Options:\n"));
+  if (VELK_Args_Usage(kOptions, help.get(), 0) != 0) {
+    fprintf(stderr, "ERROR: Could not create help string\n");
+    return 1;
+  }
+  VELK_Buffer_AppendString(help.get(), "\n");
+  fprintf(stderr, "%s\n", VELK_Buffer_GetStart(help.get()));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  FF_App app("Brindor", "Fenholt");
+  if (VELK_Init() != 0) {
+    fprintf(stderr, "ERROR: Unable to init Velk.\n");
+    return 2;
+  }
+  if (STV_Init() != 0) {
+    fprintf(stderr, "ERROR: Unable to init Strovia.\n");
+    return 2;
+  }
+  VELK_Logger_Open(nullptr, "brindor", nullptr, VELK_LoggerType_Console, VELK_LoggerFacility_User);
+  VELK_Logger_SetLevel(nullptr, VELK_LoggerLevel_Warning);
+
+  app.init(argc, argv, true);
+
+  velk::DbNodePtr arguments(VELK_DB_Group_new("arguments"));
+  int rv = VELK_Args_Check(argc, argv, 1, VELK_ARGS_MODE_ALLOW_FREEPARAM | VELK_ARGS_MODE_STOP_AT_FREEPARAM,
+                           kOptions, arguments.get());
+  if (rv == VELK_ARGS_RESULT_ERROR) {
+    fprintf(stderr, "ERROR: Could not parse arguments main\n");
+    return 1;
+  }
+  if (rv == VELK_ARGS_RESULT_HELP)
+    return printHelp(argv[0]);
+
+  const bool debug = VELK_DB_GetIntValue(arguments.get(), "debug", 0, 0) != 0;
+  if (debug)
+    VELK_Logger_SetLevel(nullptr, VELK_LoggerLevel_Info);
+  const char *database = VELK_DB_GetCharValue(arguments.get(), "database", 0, nullptr);
+
+  BE_Init(nullptr);
+
+  ZV_BANKING *banking = ZV_Banking_new("Brindor", nullptr, 0);
+  ZV_Banking_RuntimeConfig_SetCharValue(banking, "fintsRegistrationKey", BRINDOR_FINTS_REGISTRATION_KEY);
+  ZV_Banking_RuntimeConfig_SetCharValue(banking, "fintsApplicationVersionString", "0.9");
+  app.setBanking(banking);
+
+  const char *userDataFolder = BE_GetUserDataFolder();
+  // The GUI callbacks live until the process ends (the utility library may log late).
+  auto *gui = new FF_Gui(&app, userDataFolder ? userDataFolder : "");
+  gui->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
+  VELK_Gui_SetGui(gui->getCInterface());
+  gui->setupLogFile(debug);
+  init_theme(&app);
+
+  auto *mainWindow = new MainWindow(&app, "Brindor", nullptr, nullptr, DECOR_ALL);
+  app.create();
+
+  rv = ZV_Banking_Init(banking);
+  if (rv < 0)
+    VELK_LOG_ERROR(kLogDomain, "Error initializing Zentavo (%d)", rv);
+  ZV_Gui_Extend(gui->getCInterface(), banking);
+
+  mainWindow->readConfig();
+  rv = app.loadSettings();
+  if (rv < 0)
+    VELK_LOG_ERROR(kLogDomain, "Error loading settings: %d", rv);
+
+  VELK_PASSWORD_STORE *passwordStore = nullptr;
+  if (app.getUsePasswordStore()) {
+    const std::string path = std::string(userDataFolder ? userDataFolder : ".") + "/passwd.db";
+    passwordStore = VELK_PasswordStore_new(path.c_str());
+    gui->setPasswordStore(passwordStore);
+  } else {
+    VELK_LOG_ERROR(kLogDomain, "Not using password store.");
+  }
+
+  registerModules(&app, mainWindow->getModuleManager());
+  mainWindow->show(PLACEMENT_SCREEN);
+
+  if (database && *database) {
+    VELK_LOG_INFO(kLogDomain, "Opening database \"%s\" (command line)", database);
+    mainWindow->openDb(database);
+  } else if (!mainWindow->getLastOpened().empty()) {
+    mainWindow->openDb(mainWindow->getLastOpened());
+  }
+
+  app.run();
+
+  const bool restart = app.getRestartRequested();
+  app.fini();
+  rv = app.saveSettings();
+  if (rv < 0)
+    VELK_LOG_ERROR(kLogDomain, "Error saving settings: %d", rv);
+  ZV_Gui_Unextend(gui->getCInterface());
+  rv = ZV_Banking_Fini(banking);
+  if (rv < 0)
+    VELK_LOG_ERROR(kLogDomain, "Error deinitializing Zentavo (%d)", rv);
+  app.setBanking(nullptr);
+  ZV_Banking_free(banking);
+  VELK_Gui_SetGui(nullptr);
+  gui->setPasswordStore(nullptr);
+  VELK_PasswordStore_free(passwordStore);
+  delete gui;
+  STV_Fini();
+  return restart ? kExitRestart : 0;
+}

@@ -1,0 +1,609 @@
+#include "mainwindow.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+
+#include <engine/be_engine.h>
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_commodity.h>
+#include <strovia/db.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <velkano/url.h>
+#include <velkgui/fox16_gui.h>
+#include <widgora/action.h>
+#include <widgora/tooltip.h>
+
+#include <app/ff_app.h>
+#include <app/ff_tr.h>
+#include <modules/ff_modulemanager.h>
+
+#include "ff_about.h"
+
+namespace {
+
+constexpr const char *kLogDomain = "brindor";
+using BookPtr = velk::Owned<BE_BOOK, BE_Book_free>;
+using UrlPtr = velk::Owned<VELK_URL, VELK_Url_free>;
+
+const char kWelcomeHtml[] =
+    "<h1>Welcome to Brindor</h1><p>Currently no database is open.</p><p>You can now either open an "
+    "existing book (see menu <i>File</i>) or create a new one (see menu <i>File/Create "
+    "Database</i>).</p><p>That will start a database creation assistant which will also allow "
+    "importing <b>Zentavo</b> (online banking) accounts.</p>";
+
+// The commands that open or create a book (off while one is open) and those that need one.
+const char *const kNeedNoBook[] = {"fileCreate", "fileFromXml", "fileOpen"};
+const char *const kNeedBook[] = {"fileClose",    "fileImport", "fileImportTransfers",
+                                 "fileImportFromHst", "currencies", "taxes",
+                                 "items",        "editTransferTemplates", "sessions",
+                                 "writexml",     "onlineSetup"};
+
+bool debugMenuWanted() {
+  const char *s = getenv("BR_DEBUG_FNS");
+  return s && *s && strcasecmp(s, "1") == 0;
+}
+
+}  // namespace
+
+FXDEFMAP(MainWindow) MainWindowMap[] = {
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_CREATE, MainWindow::onMenuFileCreate),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_OPEN, MainWindow::onMenuFileOpen),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_FROMXML, MainWindow::onMenuNotAvailable),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_CLOSE, MainWindow::onMenuFileClose),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_QUIT, MainWindow::onMenuFileQuit),
+    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_FILE_RECENT1, MainWindow::ID_FILE_RECENT5,
+               MainWindow::onMenuFileRecent),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT, MainWindow::onMenuNotAvailable),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT_TRANSFERS, MainWindow::onMenuNoEffect),
+    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_FILE_IMPORT_FROM_HST, MainWindow::ID_EDIT_SETTINGS,
+               MainWindow::onMenuNotAvailable),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_VIEW_REFRESH, MainWindow::onMenuViewRefresh),
+    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_WRITEXML, MainWindow::ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS,
+               MainWindow::onMenuNotAvailable),
+    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_USER_PINTAN, MainWindow::ID_EXTRA_LOAD_CELLPHONE,
+               MainWindow::onMenuNoEffect),
+    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_CHECKDB, MainWindow::ID_DEBUG_LAST,
+               MainWindow::onMenuNotAvailable),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_HELP_ABOUT, MainWindow::onMenuHelpAbout),
+};
+
+FXIMPLEMENT(MainWindow, FXMainWindow, MainWindowMap, ARRAYNUMBER(MainWindowMap))
+
+MainWindow::MainWindow(FXApp *app, const FXString &title, FXIcon *icon, FXIcon *miniIcon, FXuint opts,
+                       FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb,
+                       FXint hs, FXint vs)
+    : FXMainWindow(app, title, icon, miniIcon, opts, x, y, w, h, pl, pr, pt, pb, hs, vs),
+      ffApp(dynamic_cast<FF_App *>(app)) {
+  toolTip = new FXXToolTip(app, TOOLTIP_PERMANENT);
+  buildMenus();
+  toolBar = new FXToolBar(this, LAYOUT_SIDE_TOP | LAYOUT_FILL_X | FRAME_RAISED, 0, 0, 0, 0, 2, 3, 3, 2, 4, 4);
+  auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  switcher = new FXSwitcher(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4);
+  welcomeLabel = new FXLabel(switcher, FOX16_Gui::getPlainText(FF_Tr(kWelcomeHtml)), nullptr,
+                             JUSTIFY_LEFT | JUSTIFY_TOP, 0, 0, 0, 0, 2, 2, 2, 2);
+  moduleManager = new FF_ModuleManager(ffApp, switcher, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  if (ffApp)
+    ffApp->setModuleManager(moduleManager);
+  setDbOpen(false);
+}
+
+MainWindow::~MainWindow() {
+  delete menuBar;
+  for (auto &entry : actions)
+    delete entry.second;
+  for (FXXAction *a : recentActions)
+    delete a;
+  if (windowConfig)
+    VELK_DB_Group_free(windowConfig);
+  // The open book, if any, was closed by close(); a window destroyed without it frees it.
+  if (book) {
+    if (ffApp && ffApp->getBook() == book)
+      ffApp->setBook(nullptr);
+    BE_Book_Close(book, BE_BOOK_FLAGS_ABORT);
+    BE_Book_free(book);
+  }
+  if (ffApp && ffApp->getModuleManager() == moduleManager)
+    ffApp->setModuleManager(nullptr);
+}
+
+FXXAction *MainWindow::addAction(FXXMenuContainer *menu, const char *name, const char *label, int id) {
+  auto *action = new FXXAction(name, FF_Tr(label), nullptr, this, id);
+  actions[name] = action;
+  if (menu)
+    action->addToMenu(menu, 0, true, false);
+  return action;
+}
+
+void MainWindow::addSeparator(FXXMenuContainer *menu) {
+  new FXSeparator(menu->getMenuPane(), SEPARATOR_GROOVE | LAYOUT_FILL_X);
+}
+
+void MainWindow::buildMenus() {
+  menuBar = FXXMenuContainer::createMenuBar(this, LAYOUT_SIDE_TOP | LAYOUT_FILL_X);
+
+  FXXMenuContainer *m = FXXMenuContainer::createMenuTitle(menuBar, "File", FF_Tr("File"));
+  addAction(m, "fileCreate", "Create Database", ID_FILE_CREATE);
+  addAction(m, "fileFromXml", "Create Database from XML", ID_FILE_FROMXML);
+  addAction(m, "fileOpen", "Open Database", ID_FILE_OPEN);
+  addAction(m, "fileClose", "Close Database", ID_FILE_CLOSE);
+  recentMenu = FXXMenuContainer::createMenuCascade(m, "fileRecent", FF_Tr("Recently Opened..."));
+  addSeparator(m);
+  addAction(m, "fileImport", "Import File", ID_FILE_IMPORT);
+  addAction(m, "fileImportTransfers", "Import File as Transfers", ID_FILE_IMPORT_TRANSFERS);
+  addAction(m, "fileImportFromHst", "Import From Hestrel", ID_FILE_IMPORT_FROM_HST);
+  addSeparator(m);
+  addAction(m, "fileQuit", "Quit", ID_FILE_QUIT);
+
+  m = FXXMenuContainer::createMenuTitle(menuBar, "Edit", FF_Tr("&Edit"));
+  addAction(m, "currencies", "Currencies", ID_EDIT_CURRENCIES);
+  addAction(m, "taxes", "Taxes", ID_EDIT_TAXES);
+  addAction(m, "items", "Item Templates", ID_EDIT_ITEMS);
+  addAction(m, "editTransferTemplates", "Transfer Templates", ID_EDIT_TRANSFER_TEMPLATES);
+  FXXMenuContainer *sub = FXXMenuContainer::createMenuCascade(m, "editDocTmpl", FF_Tr("Document Templates..."));
+  static const char *const kDocTemplates[][2] = {
+      {"editDocTmplInvoice", "Invoices"},       {"editDocTmplRequest", "Requests"},
+      {"editDocTmplOffer", "Offers"},           {"editDocTmplConfirmation", "Confirmations"},
+      {"editDocTmplDelivery", "Deliveries"},    {"editDocTmplRelease", "Releases"},
+      {"editDocTmplReminder", "Reminders"},     {"editDocTmplBuyOrder", "Orders"}};
+  int id = ID_EDIT_DOCTMPL_FIRST;
+  for (const auto &t : kDocTemplates)
+    addAction(sub, t[0], t[1], id++);
+  addSeparator(m);
+  addAction(m, "editSettings", "Settings", ID_EDIT_SETTINGS);
+
+  m = FXXMenuContainer::createMenuTitle(menuBar, "View", FF_Tr("&View"));
+  addAction(m, "refresh", "Refresh", ID_VIEW_REFRESH);
+
+  m = FXXMenuContainer::createMenuTitle(menuBar, "Extra", FF_Tr("E&xtra"));
+  sub = FXXMenuContainer::createMenuCascade(m, "extraHbci", FF_Tr("HBCI..."));
+  addAction(sub, "mkExistingPinTanUser", "Setup a PIN/TAN User", ID_EXTRA_USER_PINTAN);
+  addAction(sub, "mkExistingChipCardUser", "Setup a Chipcard User", ID_EXTRA_USER_CHIPCARD);
+  addAction(sub, "mkExistingKeyFileUser", "Create a Keyfile User", ID_EXTRA_USER_KEYFILE);
+  addAction(sub, "testFlickerGraphic", "Test Flicker Graphic", ID_EXTRA_TEST_FLICKER);
+  sub = FXXMenuContainer::createMenuCascade(m, "extraDatabase", FF_Tr("Database Maintenance..."));
+  addAction(sub, "writexml", "Write Database to XML", ID_EXTRA_WRITEXML);
+  addAction(sub, "checkdb", "Check Database", ID_EXTRA_CHECKDB);
+  addAction(sub, "sessions", "Edit Sessions", ID_EXTRA_SESSIONS);
+  addAction(sub, "assignPartnersToTransfers", "Assign Partners to Transfers", ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS);
+  addAction(nullptr, "assignPartnersToStatements", "Assign Partners to Statements",
+            ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS);
+  addAction(m, "onlineSetup", "Online Banking Setup", ID_EXTRA_ONLINE_SETUP);
+  addSeparator(m);
+  addAction(m, "loadCellPhone", "Load Cell Phone", ID_EXTRA_LOAD_CELLPHONE);
+  addSeparator(m);
+  addSeparator(m);
+  addAction(m, "update", "Check for Update", ID_EXTRA_UPDATE);
+
+  if (debugMenuWanted()) {
+    m = FXXMenuContainer::createMenuTitle(menuBar, "Debug", "Debug");
+    static const char *const kDebug[][2] = {
+        {"debug1", "Debug Fn 1"}, {"debug2", "Debug Fn 2"}, {"debug3", "Debug Fn 3"}, {"debug4", "Debug Fn 4"}};
+    id = ID_DEBUG_FIRST;
+    for (const auto &d : kDebug)
+      addAction(m, d[0], d[1], id++);
+  }
+
+  FXXMenuContainer::insertSpacer(menuBar, 1024);
+  m = FXXMenuContainer::createMenuTitle(menuBar, "Help", FF_Tr("&Help"));
+  addAction(m, "about", "About", ID_HELP_ABOUT);
+}
+
+FXXAction *MainWindow::getAction(const char *name) const {
+  auto it = actions.find(name);
+  if (it != actions.end())
+    return it->second;
+  for (int i = 0; i < kRecentCount; i++)
+    if (recentActions[i] && recentActions[i]->getName() == name)
+      return recentActions[i];
+  return nullptr;
+}
+
+void MainWindow::create() { FXMainWindow::create(); }
+
+void MainWindow::layout() { FXMainWindow::layout(); }
+
+FXbool MainWindow::close(FXbool notify) {
+  VELK_LOG_ERROR(kLogDomain, "Close");
+  if (book)
+    closeDb();
+  writeConfig();
+  return FXMainWindow::close(notify);
+}
+
+void MainWindow::setDbOpen(bool open) {
+  switcher->setCurrent(open ? 1 : 0);
+  for (const char *name : kNeedNoBook) {
+    if (open)
+      actions[name]->disable();
+    else
+      actions[name]->enable();
+  }
+  if (open)
+    recentMenu->disable();
+  else
+    recentMenu->enable();
+  for (const char *name : kNeedBook) {
+    if (open)
+      actions[name]->enable();
+    else
+      actions[name]->disable();
+  }
+  actions["update"]->enable();
+}
+
+void MainWindow::setTitleForUrl(const FXString &url) {
+  UrlPtr parsed(VELK_Url_fromString(url.text()));
+  if (!parsed)
+    return;
+  velk::BufferPtr shortForm = velk::newBuffer(256);
+  VELK_Url_toUiShortString(parsed.get(), shortForm.get());
+  setTitle(FXStringFormat("Brindor v%s - %s", kVersion, VELK_Buffer_GetStart(shortForm.get())));
+}
+
+void MainWindow::showDbError(const char *format, int code) {
+  FXMessageBox::error(this, MBOX_OK, FF_Tr("Database Error"), FF_Tr(format), code);
+}
+
+BE_BOOK *MainWindow::newBookForUrl(const FXString &url, const char *failText, int *rv) {
+  if (url.empty()) {
+    VELK_LOG_ERROR(kLogDomain, "URL empty");
+    *rv = VELK_ERROR_INVALID;
+    return nullptr;
+  }
+  STV_DB *db = nullptr;
+  *rv = STV_DbFactory(url.text(), &db);
+  if (*rv < 0 || db == nullptr) {
+    VELK_LOG_ERROR(kLogDomain, "Unable to instantiate db (%d)", *rv);
+    *rv = *rv < 0 ? *rv : VELK_ERROR_GENERIC;
+    showDbError(failText, *rv);
+    return nullptr;
+  }
+  setTitleForUrl(url);
+  BE_BOOK *b = BE_Book_new(db);
+  STV_DB_free(db);  // the book holds its own reference
+  return b;
+}
+
+int MainWindow::openDb(const FXString &url) {
+  VELK_LOG_ERROR(kLogDomain, "Opening DB [%s]", url.text());
+  int rv = 0;
+  BookPtr newBook(newBookForUrl(url, "Unable to open database: %d", &rv));
+  if (!newBook)
+    return rv;
+  if (ffApp && ffApp->getCacheMaxEntries() != 0) {
+    VELK_LOG_ERROR(kLogDomain, "Setting cache with %d entries and %d MB size", ffApp->getCacheMaxEntries(),
+                   ffApp->getCacheMaxSize() >> 20);
+    STV_DB_SetCache(BE_Book_GetDataBase(newBook.get()), ffApp->getCacheMaxEntries(), ffApp->getCacheMaxSize());
+  }
+  rv = BE_Book_Open(newBook.get(), BE_BOOK_FLAGS_READWRITE);
+  if (rv < 0) {
+    VELK_LOG_ERROR(kLogDomain, "Unable to open book (%d)", rv);
+    showDbError("Unable to open database: %d", rv);
+    return rv;
+  }
+  for (const int *type = BE_Book_GetTableIdList(newBook.get()); type && *type != BE_BOOK_TABLE_TYPE_END; type++) {
+    rv = openTable(newBook.get(), *type, BE_BOOK_FLAGS_READWRITE);
+    if (rv < 0) {
+      VELK_LOG_ERROR(kLogDomain, "Unable to open table %d (%d)", *type, rv);
+      BE_Book_Close(newBook.get(), BE_BOOK_FLAGS_ABORT);
+      showDbError("Unable to open database: %d", rv);
+      return rv;
+    }
+  }
+  book = newBook.release();
+  if (ffApp) {
+    ffApp->setBook(book);
+    ffApp->signalBookOpened(book);
+  }
+  setDbOpen(true);
+  return 0;
+}
+
+int MainWindow::openTable(BE_BOOK *b, int tableType, uint32_t flags) {
+  if (BE_Book_OpenTable(b, tableType, flags) >= 0)
+    return 0;
+  VELK_LOG_ERROR(kLogDomain, "Table %d does not exist, creating", tableType);
+  int rv = BE_Book_BeginEdit(b, 0);
+  if (rv < 0) {
+    VELK_LOG_ERROR(kLogDomain, "Unable to begin Edit for table type %d (%d)", tableType, rv);
+    return rv;
+  }
+  rv = BE_Book_CreateTable(b, tableType, flags);
+  if (rv < 0) {
+    VELK_LOG_ERROR(kLogDomain, "Unable to create table type %d (%d)", tableType, rv);
+    BE_Book_EndEdit(b, BE_BOOK_FLAGS_ABORT);
+    return rv;
+  }
+  rv = BE_Book_EndEdit(b, 0);
+  if (rv < 0) {
+    VELK_LOG_ERROR(kLogDomain, "Unable to end edit mode for table type %d (%d)", tableType, rv);
+    BE_Book_EndEdit(b, BE_BOOK_FLAGS_ABORT);
+    return rv;
+  }
+  VELK_LOG_ERROR(kLogDomain, "  Retrying to open table %d after creating it", tableType);
+  rv = BE_Book_OpenTable(b, tableType, flags);
+  if (rv < 0) {
+    VELK_LOG_ERROR(kLogDomain, "Unable to open table type %d (%d)", tableType, rv);
+    return rv;
+  }
+  VELK_LOG_ERROR(kLogDomain, "  Ok, table %d is now open", tableType);
+  return 0;
+}
+
+int MainWindow::createDb(const FXString &url) {
+  VELK_LOG_ERROR(kLogDomain, "Creating DB [%s]", url.text());
+  // The handle only creates the database; openDb opens it through a fresh one.
+  int rv = 0;
+  BookPtr newBook(newBookForUrl(url, "Unable to create database: %d", &rv));
+  if (!newBook)
+    return rv;
+  rv = BE_Book_Create(newBook.get(), 0);
+  if (rv < 0) {
+    VELK_LOG_ERROR(kLogDomain, "Unable to create book (%d)", rv);
+    showDbError("Unable to create database: %d", rv);
+    return rv;
+  }
+  BE_Book_Close(newBook.get(), 0);
+  return 0;
+}
+
+int MainWindow::closeDb() {
+  VELK_LOG_ERROR(kLogDomain, "Closing DB");
+  if (book == nullptr) {
+    VELK_LOG_ERROR(kLogDomain, "No database open");
+    return VELK_ERROR_NOT_OPEN;
+  }
+  if (ffApp)
+    ffApp->signalBookClosing();
+  if (BE_Book_Close(book, 0) < 0)
+    VELK_LOG_ERROR(kLogDomain, "Error closing book");
+  if (ffApp) {
+    ffApp->signalBookClosed();
+    ffApp->setBook(nullptr);
+  }
+  BE_Book_free(book);
+  book = nullptr;
+  setDbOpen(false);
+  setTitle(FXStringFormat("Brindor v%s", kVersion));
+  return 0;
+}
+
+int MainWindow::createBookFromPlan(const FF_NewBookPlan &plan) {
+  if (plan.dbUrl.empty())
+    return VELK_ERROR_INVALID;
+  VELK_LOG_ERROR(kLogDomain, "Creating db");
+  int rv = createDb(plan.dbUrl);
+  if (rv < 0)
+    return rv;
+  VELK_LOG_ERROR(kLogDomain, "- Opening db");
+  rv = openDb(plan.dbUrl);
+  if (rv < 0)
+    return rv;
+  addRecentFile(plan.dbUrl);
+  lastOpened = plan.dbUrl;
+  return fillNewBook(plan);
+}
+
+int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
+  VELK_LOG_ERROR(kLogDomain, "- BeginEdit");
+  int rv = BE_Book_BeginEdit(book, 0);
+  if (rv < 0) {
+    showDbError("Could not lock database: %d", rv);
+    return rv;
+  }
+  auto failAdd = [this](int code) {
+    showDbError("Could not add object to database: %d", code);
+    BE_Book_EndEdit(book, BE_BOOK_FLAGS_ABORT);
+    return code;
+  };
+  VELK_LOG_ERROR(kLogDomain, "- Writing currencies");
+  for (BE_COMMODITY *c = plan.commodities ? BE_Commodity_List_First(plan.commodities) : nullptr; c;
+       c = BE_Commodity_List_Next(c)) {
+    if ((rv = BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, c, 0)) < 0)
+      return failAdd(rv);
+  }
+  VELK_LOG_ERROR(kLogDomain, "- Writing bank accounts");
+  for (BE_BANKACCOUNT *ba = plan.bankAccounts ? BE_BankAccount_List_First(plan.bankAccounts) : nullptr; ba;
+       ba = BE_BankAccount_List_Next(ba)) {
+    if ((rv = BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba, 0)) < 0)
+      return failAdd(rv);
+  }
+  VELK_LOG_ERROR(kLogDomain, "- Writing accounts");
+  const BE_COMMODITY *mainCurrency =
+      plan.commodities ? BE_Commodity_List_GetByCode(plan.commodities, plan.currencyCode.text()) : nullptr;
+  for (BE_ACCOUNT *a = plan.accounts ? BE_Account_Tree_GetFirst(plan.accounts) : nullptr; a;
+       a = BE_Account_Tree_GetBelow(a)) {
+    if (BE_ACCOUNT *parent = BE_Account_Tree_GetParent(a))
+      BE_Account_SetParentId(a, BE_Account_GetId(parent));
+    if (mainCurrency)
+      BE_Account_SetPrimaryCommodityId(a, BE_Commodity_GetId(mainCurrency));
+    if ((rv = BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, a, 0)) < 0)
+      return failAdd(rv);
+  }
+  VELK_LOG_ERROR(kLogDomain, "- EndEdit");
+  rv = BE_Book_EndEdit(book, 0);
+  if (rv < 0) {
+    showDbError("Error committing data: %d", rv);
+    BE_Book_EndEdit(book, BE_BOOK_FLAGS_ABORT);
+    return rv;
+  }
+  if (ffApp)
+    ffApp->signalTableChanged(0);
+  return 0;
+}
+
+void MainWindow::addRecentFile(const FXString &url) {
+  std::array<FXString, kRecentCount> fresh;
+  int n = 0;
+  fresh[n++] = url;
+  for (const FXString &old : recentFiles) {
+    if (old.empty())
+      break;
+    if (n >= kRecentCount)
+      break;
+    bool seen = false;
+    for (int i = 0; i < n; i++)
+      seen = seen || fresh[i] == old;
+    if (!seen)
+      fresh[n++] = old;
+  }
+  if (windowConfig)
+    VELK_DB_DeleteVar(windowConfig, "recentFiles");
+  recentFiles = fresh;
+  updateRecentMenu();
+}
+
+void MainWindow::updateRecentMenu() {
+  for (int i = kRecentCount - 1; i >= 0; i--) {
+    delete recentActions[i];
+    recentActions[i] = nullptr;
+  }
+  for (int i = 0; i < kRecentCount && !recentFiles[i].empty(); i++) {
+    const std::string name = "fileRecent" + std::to_string(i + 1);
+    recentActions[i] = new FXXAction(name.c_str(), recentFiles[i], nullptr, this, ID_FILE_RECENT1 + i);
+    recentActions[i]->addToMenu(recentMenu, 0, true, false);
+    if (id())
+      recentActions[i]->create();
+  }
+}
+
+int MainWindow::readConfig() {
+  VELK_CONFIGMGR *mgr = BE_GetConfigManager();
+  VELK_DB_NODE *raw = nullptr;
+  int rv = mgr ? VELK_ConfigMgr_GetGroup(mgr, "main", "main", &raw) : VELK_ERROR_NOT_AVAILABLE;
+  if (rv < 0) {
+    VELK_DB_Group_free(raw);
+    VELK_LOG_ERROR(kLogDomain, "Error getting main configuration group (%d)", rv);
+    return rv;
+  }
+  if (windowConfig)
+    VELK_DB_Group_free(windowConfig);
+  windowConfig = raw;
+  VELK_DB_NODE *win = VELK_DB_GetGroup(windowConfig, VELK_DB_FLAGS_PATHMUSTEXIST, "MainWin");
+  const int w = win ? VELK_DB_GetIntValue(win, "w", 0, 0) : 0;
+  const int h = win ? VELK_DB_GetIntValue(win, "h", 0, 0) : 0;
+  if (w == 0 || h == 0)
+    resize(800, 600);
+  else
+    resize(w, h);
+  for (FXString &r : recentFiles)
+    r.clear();
+  for (int i = 0; i < kRecentCount; i++) {
+    const char *s = VELK_DB_GetCharValue(windowConfig, "recentFiles", i, nullptr);
+    if (s == nullptr)
+      break;
+    recentFiles[i] = s;
+  }
+  // Every URL stands before the first empty place.
+  for (int i = 0; i < kRecentCount; i++)
+    if (recentFiles[i].empty())
+      for (int j = i + 1; j < kRecentCount; j++)
+        recentFiles[j].clear();
+  updateRecentMenu();
+  const char *last = VELK_DB_GetCharValue(windowConfig, "lastOpened", 0, nullptr);
+  if (last)
+    lastOpened = last;
+  moduleManager->readConfig();
+  return 0;
+}
+
+void MainWindow::writeConfig() {
+  VELK_LOG_ERROR(kLogDomain, "Closing configuration");
+  moduleManager->writeConfig();
+  if (windowConfig == nullptr)
+    return;
+  velk::DbNodePtr held(windowConfig);
+  windowConfig = nullptr;
+  VELK_CONFIGMGR *mgr = BE_GetConfigManager();
+  int rv = mgr ? VELK_ConfigMgr_LockGroup(mgr, "main", "main") : VELK_ERROR_NOT_AVAILABLE;
+  if (rv < 0) {
+    VELK_LOG_ERROR(kLogDomain, "Unable to lock main configuration group (%d)", rv);
+    return;
+  }
+  VELK_DB_NODE *win = VELK_DB_GetGroup(held.get(), 0, "MainWin");
+  VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "w", getWidth());
+  VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "h", getHeight());
+  VELK_DB_DeleteVar(held.get(), "recentFiles");
+  for (const FXString &r : recentFiles)
+    VELK_DB_SetCharValue(held.get(), 0, "recentFiles", r.text());
+  VELK_DB_SetCharValue(held.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "lastOpened", lastOpened.text());
+  rv = VELK_ConfigMgr_SetGroup(mgr, "main", "main", held.get());
+  if (rv < 0)
+    VELK_LOG_ERROR(kLogDomain, "Error setting main configuration group (%d)", rv);
+  VELK_ConfigMgr_UnlockGroup(mgr, "main", "main");
+}
+
+bool MainWindow::runSetupWizard(FF_NewBookPlan &) {
+  // The setup wizard joins here.
+  FXMessageBox::information(this, MBOX_OK, FF_Tr("Setup Wizard"), "%s",
+                            FF_Tr("The setup wizard is not available in this version yet."));
+  return false;
+}
+
+FXString MainWindow::selectExistingDb(const FXString &) {
+  // The open-database dialog joins here.
+  FXMessageBox::information(this, MBOX_OK, FF_Tr("Open Existing Database"), "%s",
+                            FF_Tr("The open-database dialog is not available in this version yet."));
+  return FXString();
+}
+
+long MainWindow::onMenuFileCreate(FXObject *, FXSelector, void *) {
+  FF_NewBookPlan plan;
+  if (runSetupWizard(plan) && !plan.dbUrl.empty())
+    createBookFromPlan(plan);
+  return 1;
+}
+
+long MainWindow::onMenuFileOpen(FXObject *, FXSelector, void *) {
+  VELK_LOG_ERROR(kLogDomain, "FileOpen");
+  const FXString url = selectExistingDb(FF_Tr("Open Existing Database"));
+  if (url.empty())
+    return 1;
+  if (openDb(url) == 0) {
+    addRecentFile(url);
+    lastOpened = url;
+  }
+  return 1;
+}
+
+long MainWindow::onMenuFileClose(FXObject *, FXSelector, void *) {
+  closeDb();
+  return 1;
+}
+
+long MainWindow::onMenuFileQuit(FXObject *, FXSelector, void *) {
+  close(true);
+  return 1;
+}
+
+long MainWindow::onMenuFileRecent(FXObject *, FXSelector sel, void *) {
+  const int index = FXSELID(sel) - ID_FILE_RECENT1;
+  const FXString url = recentFiles[index];
+  if (!url.empty() && openDb(url) == 0)
+    lastOpened = url;
+  return 1;
+}
+
+long MainWindow::onMenuViewRefresh(FXObject *, FXSelector, void *) {
+  if (ffApp)
+    ffApp->signalTableChanged(0);
+  return 1;
+}
+
+long MainWindow::onMenuHelpAbout(FXObject *, FXSelector, void *) {
+  FF_About::showAbout(ffApp, this, FF_Tr("About"));
+  return 1;
+}
+
+long MainWindow::onMenuNoEffect(FXObject *, FXSelector, void *) { return 1; }
+
+long MainWindow::onMenuNotAvailable(FXObject *, FXSelector, void *) {
+  FXMessageBox::information(this, MBOX_OK, FF_Tr("Not Available"), "%s",
+                            FF_Tr("This command is not available in this version yet."));
+  return 1;
+}

@@ -1,0 +1,152 @@
+#pragma once
+// The program's main window: the menus with every command, the welcome text while no book
+// is open and the module manager while one is, the open book, the recent-files list and the
+// window configuration (settings group "main"/"main").
+#include <array>
+#include <map>
+#include <string>
+
+#include <fx.h>
+#include <velkano/dbnode.h>
+
+typedef struct BE_BOOK BE_BOOK;
+typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
+typedef struct BE_BANKACCOUNT_LIST BE_BANKACCOUNT_LIST;
+typedef struct BE_ACCOUNT_TREE BE_ACCOUNT_TREE;
+class FF_App;
+class FF_ModuleManager;
+class FXXAction;
+class FXXMenuContainer;
+class FXXToolTip;
+
+// What the setup wizard collected for a new book; the lists stay the caller's.
+struct FF_NewBookPlan {
+  FXString dbUrl;
+  FXString currencyCode;
+  BE_COMMODITY_LIST *commodities = nullptr;
+  BE_BANKACCOUNT_LIST *bankAccounts = nullptr;
+  BE_ACCOUNT_TREE *accounts = nullptr;
+};
+
+class MainWindow : public FXMainWindow {
+  FXDECLARE(MainWindow)
+protected:
+  MainWindow() = default;
+
+public:
+  enum {
+    ID_FILE_CREATE = FXMainWindow::ID_LAST,  // 60
+    ID_FILE_OPEN,
+    ID_FILE_FROMXML,
+    ID_FILE_CLOSE,
+    ID_FILE_QUIT,
+    ID_FILE_RECENT1,  // 65 .. 69
+    ID_FILE_RECENT5 = ID_FILE_RECENT1 + 4,
+    ID_FILE_IMPORT,
+    ID_FILE_IMPORT_TRANSFERS,
+    ID_FILE_IMPORT_FROM_HST,
+    ID_EDIT_CURRENCIES,
+    ID_EDIT_TAXES,
+    ID_EDIT_ITEMS,
+    ID_EDIT_TRANSFER_TEMPLATES,
+    ID_EDIT_DOCTMPL_FIRST,  // 77 .. 85
+    ID_EDIT_DOCTMPL_LAST = ID_EDIT_DOCTMPL_FIRST + 8,
+    ID_EDIT_SETTINGS,
+    ID_VIEW_REFRESH,
+    ID_EXTRA_WRITEXML,
+    ID_EXTRA_SESSIONS,
+    ID_EXTRA_ONLINE_SETUP,
+    ID_EXTRA_UPDATE,
+    ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS,
+    ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS,
+    ID_EXTRA_USER_PINTAN,
+    ID_EXTRA_USER_CHIPCARD,
+    ID_EXTRA_USER_KEYFILE,
+    ID_EXTRA_LOAD_CELLPHONE,
+    ID_EXTRA_CHECKDB,
+    ID_EXTRA_TEST_FLICKER,
+    ID_DEBUG_FIRST,  // 100 .. 103
+    ID_DEBUG_LAST = ID_DEBUG_FIRST + 3,
+    ID_HELP_ABOUT,
+    ID_LAST
+  };
+
+  static constexpr const char *kVersion = "1.1.9";
+  static constexpr int kRecentCount = 5;
+
+  MainWindow(FXApp *app, const FXString &title, FXIcon *icon = nullptr, FXIcon *miniIcon = nullptr,
+             FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0,
+             FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  ~MainWindow() override;
+
+  void create() override;
+  void layout() override;
+  FXbool close(FXbool notify = false) override;
+
+  void setDbOpen(bool open);
+  // Opens the book at url and publishes it → 0, VELK_ERROR_INVALID for an empty URL, or the
+  // failing step's code (shown in a message box).
+  int openDb(const FXString &url);
+  // Creates a new book at url (not opened) → 0 or negative.
+  int createDb(const FXString &url);
+  // Closes the open book → 0, VELK_ERROR_NOT_OPEN without one.
+  int closeDb();
+  int openTable(BE_BOOK *book, int tableType, uint32_t flags);
+  // Creates, opens and fills a new book from what the setup wizard collected → 0 or negative.
+  int createBookFromPlan(const FF_NewBookPlan &plan);
+  void addRecentFile(const FXString &url);
+  void updateRecentMenu();
+  int readConfig();
+  void writeConfig();
+
+  const FXString &getLastOpened() const { return lastOpened; }
+  const std::array<FXString, kRecentCount> &getRecentFiles() const { return recentFiles; }
+  BE_BOOK *getBook() const { return book; }
+  FF_ModuleManager *getModuleManager() const { return moduleManager; }
+  FXSwitcher *getSwitcher() const { return switcher; }
+  // The action of a command by its name ("fileOpen"), NULL when there is none.
+  FXXAction *getAction(const char *name) const;
+  FXXMenuContainer *getMenuBar() const { return menuBar; }
+
+  long onMenuFileCreate(FXObject *, FXSelector, void *);
+  long onMenuFileOpen(FXObject *, FXSelector, void *);
+  long onMenuFileClose(FXObject *, FXSelector, void *);
+  long onMenuFileQuit(FXObject *, FXSelector, void *);
+  long onMenuFileRecent(FXObject *, FXSelector, void *);
+  long onMenuViewRefresh(FXObject *, FXSelector, void *);
+  long onMenuHelpAbout(FXObject *, FXSelector, void *);
+  long onMenuNoEffect(FXObject *, FXSelector, void *);
+  long onMenuNotAvailable(FXObject *, FXSelector, void *);
+
+protected:
+  // Runs the setup wizard; true with the plan filled when the user finished it.
+  virtual bool runSetupWizard(FF_NewBookPlan &plan);
+  // Asks for the URL of an existing book; empty when the user cancelled.
+  virtual FXString selectExistingDb(const FXString &title);
+
+private:
+  FXXAction *addAction(FXXMenuContainer *menu, const char *name, const char *label, int id);
+  void addSeparator(FXXMenuContainer *menu);
+  void buildMenus();
+  void setTitleForUrl(const FXString &url);
+  // A book object on url (not opened) with the title naming it; NULL with *rv set (a box
+  // with failText for a URL the database library refuses).
+  BE_BOOK *newBookForUrl(const FXString &url, const char *failText, int *rv);
+  void showDbError(const char *format, int code);
+  int fillNewBook(const FF_NewBookPlan &plan);
+
+  FF_App *ffApp = nullptr;
+  FXSwitcher *switcher = nullptr;
+  FXLabel *welcomeLabel = nullptr;
+  FF_ModuleManager *moduleManager = nullptr;
+  VELK_DB_NODE *windowConfig = nullptr;
+  FXXToolTip *toolTip = nullptr;
+  FXXMenuContainer *menuBar = nullptr;
+  FXToolBar *toolBar = nullptr;
+  FXXMenuContainer *recentMenu = nullptr;
+  std::map<std::string, FXXAction *> actions;
+  std::array<FXXAction *, kRecentCount> recentActions{};
+  std::array<FXString, kRecentCount> recentFiles;
+  FXString lastOpened;
+  BE_BOOK *book = nullptr;
+};
