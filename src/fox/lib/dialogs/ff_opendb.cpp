@@ -3,9 +3,10 @@
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
+#include <app/ff_tr.h>
+
 #include "dialogs/ff_dburl.h"
 #include "dialogs/ff_infolabel.h"
-#include <app/ff_tr.h>
 
 namespace {
 constexpr const char *kLogDomain = "brindor";
@@ -25,14 +26,7 @@ FF_OpenDB::FF_OpenDB(FF_App *, FXWindow *owner, const FXString &title, FXuint op
     : FXDialogBox(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
   auto *vf = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   auto *grid = new FXMatrix(vf, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  new FXLabel(grid, FF_Tr("Module"));
-  moduleCombo = new ThemeComboBox(grid, 20, this, ID_MODULE, COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK);
-  for (const FF_DbModule &m : kFF_DbModules) moduleCombo->appendItem(FF_Tr(m.entry));
-  moduleCombo->setNumVisible(kFF_DbModuleCount);
-  pathLabel = new FXLabel(grid, FF_Tr("Path"));
-  auto *row = new FXHorizontalFrame(grid, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-  pathField = new FXTextField(row, 32, this, ID_PATH, TEXTFIELD_NORMAL | TEXTFIELD_ENTER_ONLY | LAYOUT_FILL_X);
-  chooserButton = new ThemeButton(row, "...", nullptr, this, ID_SELECT_PATH, BUTTON_NORMAL);
+  input.build(grid, this, ID_MODULE, ID_PATH, ID_SELECT_PATH, TEXTFIELD_NORMAL | TEXTFIELD_ENTER_ONLY);
   helpLabel = new FF_InfoLabel(vf, "", LAYOUT_FILL_X);
   helpLabel->setWidth(grid->getDefaultWidth());
   new FXHorizontalSeparator(vf, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
@@ -55,7 +49,7 @@ long FF_OpenDB::onCmdCancel(FXObject *, FXSelector, void *) {
 }
 
 long FF_OpenDB::onCmdModule(FXObject *, FXSelector, void *) {
-  showModule(moduleCombo->getCurrentItem());
+  showModule(input.module->getCurrentItem());
   return 1;
 }
 
@@ -65,44 +59,31 @@ long FF_OpenDB::onCmdPath(FXObject *, FXSelector, void *) {
 }
 
 long FF_OpenDB::onCmdSelectPath(FXObject *, FXSelector, void *) {
-  FXString chosen;
-  if (moduleCombo->getCurrentItem() == 1)
-    chosen = FXFileDialog::getOpenDirectory(this, FF_Tr("Select Folder"), "");
-  else if (createMode)
-    chosen = FXFileDialog::getSaveFilename(this, FF_Tr("Select File"), "", "*");
-  else
-    chosen = FXFileDialog::getOpenFilename(this, FF_Tr("Select File"), "", "*");
-  if (!chosen.empty()) pathField->setText(chosen);
+  input.choosePath(this, createMode, FF_Tr("Select File"), false);
   return 1;
 }
 
 void FF_OpenDB::showModule(int index) {
   if (index < 0 || index >= kFF_DbModuleCount) return;
-  pathLabel->setText(FF_Tr(kFF_DbModules[index].label));
+  input.pathLabel->setText(FF_Tr(kFF_DbModules[index].label));
   helpLabel->setHtml(FF_Tr(kFF_DbModules[index].help));
-  chooserButton->enable();
+  input.chooser->enable();
   recalc();
 }
 
 int FF_OpenDB::toGui(const FXString &url) {
-  int index = 0;
-  FXString path;
-  const int rv = ffDbUrlToInput(url, index, path);
+  const int rv = input.show(url);
   if (rv < 0) return rv;
-  moduleCombo->setCurrentItem(index, false);
-  pathField->setText(path);
   if (rv == 1) showModule(0);
   return 0;
 }
 
 int FF_OpenDB::checkInput(bool quiet) {
   FXString url;
-  return ffDbUrlFromInput(moduleCombo->getCurrentItem(), pathField->getText(), quiet, url);
+  return input.url(quiet, url);
 }
 
-int FF_OpenDB::fromGui(FXString &url) {
-  return ffDbUrlFromInput(moduleCombo->getCurrentItem(), pathField->getText(), false, url);
-}
+int FF_OpenDB::fromGui(FXString &url) { return input.url(false, url); }
 
 FXString FF_OpenDB::run(FF_OpenDB &dlg, const FXString &url) {
   if (dlg.toGui(url) != 0) return FXString();

@@ -3,6 +3,8 @@
 // turned into a "file://" or "dir://" URL.
 #include <fx.h>
 
+#include "dialogs/ff_dbpathinput.h"
+
 class FF_App;
 class FF_InfoLabel;
 
@@ -36,18 +38,15 @@ public:
   void showModule(int index);
 
   void setCreateMode(bool on) { createMode = on; }
-  FXComboBox *getModuleCombo() const { return moduleCombo; }
-  FXTextField *getPathField() const { return pathField; }
-  FXLabel *getPathLabel() const { return pathLabel; }
+  FXComboBox *getModuleCombo() const { return input.module; }
+  FXTextField *getPathField() const { return input.path; }
+  FXLabel *getPathLabel() const { return input.pathLabel; }
   FF_InfoLabel *getHelpLabel() const { return helpLabel; }
 
 private:
   static FXString run(FF_OpenDB &dlg, const FXString &url);
 
-  FXComboBox *moduleCombo = nullptr;
-  FXLabel *pathLabel = nullptr;
-  FXTextField *pathField = nullptr;
-  FXButton *chooserButton = nullptr;
+  FF_DbPathInput input;
   FF_InfoLabel *helpLabel = nullptr;
   bool createMode = false;
 };

@@ -10,15 +10,15 @@
 
 #include <app/ff_app.h>
 
-#include "views/ff_grouptree.h"
 #include <app/ff_tr.h>
+
+#include "views/ff_grouptree.h"
 #include "views/ff_treecells.h"
 
 namespace {
 
 constexpr const char *kLogDomain = "brindor";
 constexpr int kCommodityTable = 2;
-
 
 // The branch balance as shown: negated for reversed-sign types, two decimals and the unit.
 FXString balanceText(const BE_ACCOUNT *account, const BE_COMMODITY_LIST *commodities) {

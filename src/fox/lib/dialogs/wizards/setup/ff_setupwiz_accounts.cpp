@@ -10,11 +10,12 @@
 #include <velkano/i18n.h>
 #include <velkano/logger.h>
 
+#include <app/ff_tr.h>
+
 #include "dialogs/ff_dialogconfig.h"
 #include "dialogs/ff_infolabel.h"
 #include "views/ff_accounttree.h"
 #include "views/ff_grouptree.h"
-#include <app/ff_tr.h>
 
 namespace {
 

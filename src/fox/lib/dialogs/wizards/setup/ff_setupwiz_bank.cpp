@@ -7,10 +7,11 @@
 
 #include <app/ff_app.h>
 
+#include <app/ff_tr.h>
+
 #include "dialogs/ff_dialogconfig.h"
 #include "dialogs/ff_infolabel.h"
 #include "views/ff_bankaccounttree.h"
-#include <app/ff_tr.h>
 
 namespace {
 constexpr const char *kLogDomain = "brindor";

@@ -8,8 +8,9 @@
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
-#include "dialogs/ff_infolabel.h"
 #include <app/ff_tr.h>
+
+#include "dialogs/ff_infolabel.h"
 
 namespace {
 

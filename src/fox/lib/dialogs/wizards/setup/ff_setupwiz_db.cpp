@@ -3,9 +3,10 @@
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
+#include <app/ff_tr.h>
+
 #include "dialogs/ff_dburl.h"
 #include "dialogs/ff_infolabel.h"
-#include <app/ff_tr.h>
 
 namespace {
 constexpr const char *kLogDomain = "brindor";
@@ -23,14 +24,7 @@ FF_SetupWiz_Db::FF_SetupWiz_Db(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "db") {
   textLabel = new FF_InfoLabel(this, FF_Tr("Please select the path for the database to be created."), LAYOUT_FILL_X);
   new FXSpring(this, LAYOUT_FILL_Y);
   auto *grid = new FXMatrix(this, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  new FXLabel(grid, FF_Tr("Module"));
-  moduleCombo = new ThemeComboBox(grid, 20, this, ID_MODULE, COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK);
-  for (const FF_DbModule &m : kFF_DbModules) moduleCombo->appendItem(FF_Tr(m.entry));
-  moduleCombo->setNumVisible(kFF_DbModuleCount);
-  pathLabel = new FXLabel(grid, FF_Tr("Path"));
-  auto *row = new FXHorizontalFrame(grid, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-  pathField = new FXTextField(row, 32, this, ID_PATH, TEXTFIELD_NORMAL | LAYOUT_FILL_X);
-  chooserButton = new ThemeButton(row, "...", nullptr, this, ID_SELECT_PATH, BUTTON_NORMAL);
+  input.build(grid, this, ID_MODULE, ID_PATH, ID_SELECT_PATH, TEXTFIELD_NORMAL);
   helpLabel = new FF_InfoLabel(this, "", LAYOUT_FILL_X | LAYOUT_FILL_Y);
 }
 
@@ -52,18 +46,13 @@ long FF_SetupWiz_Db::onChgPath(FXObject *, FXSelector, void *) {
 }
 
 long FF_SetupWiz_Db::onCmdSelectPath(FXObject *, FXSelector, void *) {
-  FXString chosen;
-  if (moduleCombo->getCurrentItem() == 1)
-    chosen = FXFileDialog::getOpenDirectory(this, FF_Tr("Select Folder"), "");
-  else
-    chosen = FXFileDialog::getSaveFilename(this, FF_Tr("Create File"), "", "*");
-  if (!chosen.empty()) pathField->setText(chosen, true);
+  input.choosePath(this, true, FF_Tr("Create File"), true);
   check();
   return 1;
 }
 
 long FF_SetupWiz_Db::onCmdModule(FXObject *, FXSelector, void *) {
-  updateModuleInfo(moduleCombo->getCurrentItem());
+  updateModuleInfo(input.module->getCurrentItem());
   return 1;
 }
 
@@ -73,9 +62,9 @@ void FF_SetupWiz_Db::updateModuleInfo(int index) {
     VELK_LOG_ERROR(kLogDomain, "Unknown entry %d selected", index);
     return;
   }
-  pathLabel->setText(FF_Tr(kFF_DbModules[index].label));
+  input.pathLabel->setText(FF_Tr(kFF_DbModules[index].label));
   helpLabel->setHtml(FF_Tr(kFF_DbModules[index].help));
-  chooserButton->enable();
+  input.chooser->enable();
   recalc();
 }
 
@@ -95,21 +84,15 @@ void FF_SetupWiz_Db::leaveForward() {
 void FF_SetupWiz_Db::init(VELK_DB_NODE *) { toGui(FXString()); }
 
 int FF_SetupWiz_Db::toGui(const FXString &url) {
-  int index = 0;
-  FXString path;
-  const int rv = ffDbUrlToInput(url, index, path);
+  const int rv = input.show(url);
   if (rv < 0) return rv;
-  moduleCombo->setCurrentItem(index, false);
-  pathField->setText(path);
   if (rv == 1) updateModuleInfo(0);
   return 0;
 }
 
 int FF_SetupWiz_Db::checkInput(bool) {
   FXString url;
-  return ffDbUrlFromInput(moduleCombo->getCurrentItem(), pathField->getText(), false, url);
+  return input.url(false, url);
 }
 
-int FF_SetupWiz_Db::fromGui(FXString &url) {
-  return ffDbUrlFromInput(moduleCombo->getCurrentItem(), pathField->getText(), false, url);
-}
+int FF_SetupWiz_Db::fromGui(FXString &url) { return input.url(false, url); }

@@ -1,6 +1,7 @@
 #pragma once
 // "db": back end and path of the new database; the forward button is enabled while they
 // give a valid URL.
+#include "dialogs/ff_dbpathinput.h"
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FF_InfoLabel;
@@ -30,9 +31,9 @@ public:
   int fromGui(FXString &url);
   void updateModuleInfo(int index);
 
-  FXComboBox *getModuleCombo() const { return moduleCombo; }
-  FXTextField *getPathField() const { return pathField; }
-  FXLabel *getPathLabel() const { return pathLabel; }
+  FXComboBox *getModuleCombo() const { return input.module; }
+  FXTextField *getPathField() const { return input.path; }
+  FXLabel *getPathLabel() const { return input.pathLabel; }
   FF_InfoLabel *getHelpLabel() const { return helpLabel; }
 
 private:
@@ -40,9 +41,6 @@ private:
   void check();
 
   FF_InfoLabel *textLabel = nullptr;
-  FXComboBox *moduleCombo = nullptr;
-  FXLabel *pathLabel = nullptr;
-  FXTextField *pathField = nullptr;
-  FXButton *chooserButton = nullptr;
+  FF_DbPathInput input;
   FF_InfoLabel *helpLabel = nullptr;
 };

@@ -1,7 +1,8 @@
 #include "dialogs/wizards/setup/ff_setupwiz_text.h"
 
-#include "dialogs/ff_infolabel.h"
 #include <app/ff_tr.h>
+
+#include "dialogs/ff_infolabel.h"
 
 FXIMPLEMENT(FF_SetupWiz_Text, FF_SetupWizPage, nullptr, 0)
 
