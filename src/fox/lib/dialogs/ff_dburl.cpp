@@ -9,7 +9,6 @@
 
 namespace {
 constexpr const char *kLogDomain = "brindor";
-using UrlPtr = velk::Owned<VELK_URL, VELK_Url_free>;
 }  // namespace
 
 int ffDbUrlFromInput(int index, const FXString &pathText, bool quiet, FXString &url) {
@@ -25,7 +24,7 @@ int ffDbUrlFromInput(int index, const FXString &pathText, bool quiet, FXString &
     return VELK_ERROR_INVALID;
   }
   const FXString candidate = FXString(kFF_DbModules[index].prefix) + path;
-  UrlPtr parsed(VELK_Url_fromString(candidate.text()));
+  velk::UrlPtr parsed(VELK_Url_fromString(candidate.text()));
   if (!parsed) {
     if (!quiet) VELK_LOG_ERROR(kLogDomain, "Bad URL");
     return VELK_ERROR_INVALID;
@@ -35,7 +34,7 @@ int ffDbUrlFromInput(int index, const FXString &pathText, bool quiet, FXString &
 }
 
 int ffDbUrlToInput(const FXString &url, int &index, FXString &pathText) {
-  UrlPtr parsed(VELK_Url_fromString(url.text()));
+  velk::UrlPtr parsed(VELK_Url_fromString(url.text()));
   if (!parsed) {
     VELK_LOG_ERROR(kLogDomain, "Bad URL, assuming default");
     index = 0;

@@ -4,6 +4,7 @@
 
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_book.h>
+#include <strovia/holders.h>
 #include <strovia/value.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
@@ -24,7 +25,7 @@ constexpr int kCommodityTable = 2;
 FXString balanceText(const BE_ACCOUNT *account, const BE_COMMODITY_LIST *commodities) {
   const BE_ACCOUNTBALANCE *bal = BE_Account_GetBranchBalance(account);
   if (!bal || !BE_AccountBalance_GetValue(bal)) return FXString();
-  velk::Owned<STV_VALUE, STV_Value_free> v(STV_Value_dup(BE_AccountBalance_GetValue(bal)));
+  stv::ValuePtr v(STV_Value_dup(BE_AccountBalance_GetValue(bal)));
   if (BE_AccountType_NeedReverseSign(BE_Account_GetType(account))) STV_Value_Negate(v.get());
   velk::BufferPtr buf = velk::newBuffer(64);
   if (BE_Utils_AmountToString(v.get(), BE_AccountBalance_GetCommodityId(bal), commodities, buf.get()) < 0)

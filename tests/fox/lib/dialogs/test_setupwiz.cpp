@@ -22,9 +22,6 @@ namespace {
 
 using brindortest::Book;
 using brindortest::LogCapture;
-using AccountList = velk::Owned<BE_ACCOUNT_LIST, BE_Account_List_free>;
-using BankAccountList = velk::Owned<BE_BANKACCOUNT_LIST, BE_BankAccount_List_free>;
-using CommodityList = velk::Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
 
 constexpr int kCommodities = 2, kAccounts = 3, kBankAccounts = 6;
 
@@ -171,16 +168,16 @@ TEST_F(SetupWizTest, DrivenPageByPageItGathersABookThatIsThenCreatedOnDisk) {
   ASSERT_EQ(0, BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE));
   for (int type : {kCommodities, kAccounts, kBankAccounts})
     ASSERT_EQ(0, BE_Book_OpenTable(book.get(), type, BE_BOOK_FLAGS_READWRITE));
-  CommodityList commodities(BE_Commodity_List_new());
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
   ASSERT_EQ(0, BE_Book_ReadCommodityList(book.get(), kCommodities, commodities.get()));
   EXPECT_EQ(2u, BE_Commodity_List_GetCount(commodities.get()));
   BE_COMMODITY *usd = BE_Commodity_List_GetByCode(commodities.get(), "USD");
   ASSERT_NE(nullptr, usd);
-  BankAccountList banks(BE_BankAccount_List_new());
+  be::BankAccountListPtr banks(BE_BankAccount_List_new());
   ASSERT_EQ(0, BE_Book_ReadBankAccountList(book.get(), kBankAccounts, banks.get()));
   ASSERT_EQ(1u, BE_BankAccount_List_GetCount(banks.get()));
   EXPECT_STREQ("DE02500105170137075030", BE_BankAccount_GetIban(BE_BankAccount_List_First(banks.get())));
-  AccountList stored(BE_Account_List_new());
+  be::AccountListPtr stored(BE_Account_List_new());
   ASSERT_EQ(0, BE_Book_ReadAccountList(book.get(), kAccounts, stored.get()));
   EXPECT_EQ(accountCount, BE_Account_List_GetCount(stored.get()));
   std::map<std::string, BE_ACCOUNT *> byName;

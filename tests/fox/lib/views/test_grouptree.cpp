@@ -10,7 +10,6 @@
 namespace {
 
 using brindortest::LogCapture;
-using GroupTree = velk::Owned<BE_GROUP_TREE, BE_Group_Tree_free>;
 
 BE_GROUP *group(uint32_t id, const char *name, uint32_t parent = 0) {
   BE_GROUP *g = BE_Group_new();
@@ -59,7 +58,7 @@ TEST_F(GroupTreeTest, GroupsGoUnderTheirParentsAndOrphansToTheRootWithAnErrorLin
 }
 
 TEST_F(GroupTreeTest, AddGroupTreeLeavesOutTheExcludedGroupWithItsSubtree) {
-  GroupTree groups(BE_Group_Tree_new());
+  be::GroupTreePtr groups(BE_Group_Tree_new());
   BE_GROUP *home = group(1, "Home");
   BE_Group_Tree_Add(groups.get(), home);
   BE_GROUP *bills = group(2, "Bills", 1);

@@ -26,9 +26,6 @@ constexpr uint32_t kPlanReadFlags = 0x83;
 constexpr FF_HeaderConfigKeys kFileKeys = {"fileColumns", "fileSortByColumn", "fileSortUp"};
 constexpr FF_HeaderConfigKeys kAccountKeys = {"accountColumns", "accountSortByColumn", "accountSortUp"};
 
-using AccountListPtr = velk::Owned<BE_ACCOUNT_LIST, BE_Account_List_free>;
-using AccountPtr = velk::Owned<BE_ACCOUNT, BE_Account_free>;
-
 // The locale names to look plans up under: the current ones, then "c" for plans written
 // for every locale.
 std::vector<std::string> localeNames() {
@@ -149,14 +146,14 @@ void FF_SetupWiz_Accounts::fini(VELK_DB_NODE *group) {
 
 void FF_SetupWiz_Accounts::updateAccountTree() {
   accountView->clearItems();
-  AccountListPtr list(BE_Account_List_new());
+  be::AccountListPtr list(BE_Account_List_new());
   for (FXFoldingItem *i = planList->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) {
     auto *item = dynamic_cast<FXXCheckTreeItem *>(i);
     auto *plan = static_cast<VELK_XMLNODE *>(i->getData());
     if (!item || !item->isChecked() || !plan) continue;
     for (VELK_XMLNODE *el = VELK_XMLNode_FindFirstTag(plan, "account", nullptr, nullptr); el;
          el = VELK_XMLNode_FindNextTag(el, "account", nullptr, nullptr)) {
-      AccountPtr account(ffAccountFromPlan(el));
+      be::AccountPtr account(ffAccountFromPlan(el));
       if (account && !BE_Account_List_GetById(list.get(), BE_Account_GetId(account.get())))
         BE_Account_List_Add(account.release(), list.get());
     }

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <strovia/holders.h>
 #include <strovia/value.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
@@ -74,7 +75,7 @@ void FF_SetupWiz_Currency::init(VELK_DB_NODE *) {
   currencyCombo->appendItem(FF_Tr("(select)"));
   BE_COMMODITY_LIST *list = getSetupWiz()->getCommodityList();
   BE_Commodity_List_Clear(list);
-  velk::Owned<STV_VALUE, STV_Value_free> unit(STV_Value_fromString("0.01"));
+  stv::ValuePtr unit(STV_Value_fromString("0.01"));
   for (const BuiltInCurrency &c : kBuiltInCurrencies) {
     BE_COMMODITY *com = BE_Commodity_new();
     BE_Commodity_SetCode(com, c.code);
