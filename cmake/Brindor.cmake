@@ -24,15 +24,38 @@ function(brindor_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
 endfunction()
 
-# brindor_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
-# A GoogleTest executable in build/tests; each test case becomes a ctest test.
+# brindor_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [SHARDS n])
+# A GoogleTest executable in build/tests. CTest runs it as n shards (GoogleTest's own
+# sharding; default: one per source file, at most 8), so that a test program starts a few
+# times rather than once per test case. -DBRINDOR_TEST_PER_CASE=ON makes every test case a
+# CTest test of its own instead (handy for ctest -R on one case).
+option(BRINDOR_TEST_PER_CASE "Register every test case as a CTest test" OFF)
 function(brindor_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE brindor_testsupport ${A_LIBS} GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES LABELS "${A_LABELS}" TIMEOUT 300)
+  if(BRINDOR_TEST_PER_CASE)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                         PROPERTIES LABELS "${A_LABELS}" TIMEOUT 300)
+    return()
+  endif()
+  if(NOT A_SHARDS)
+    list(LENGTH A_SOURCES A_SHARDS)
+    if(A_SHARDS GREATER 8)
+      set(A_SHARDS 8)
+    endif()
+  endif()
+  math(EXPR last "${A_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(test ${name})
+    if(A_SHARDS GREATER 1)
+      set(test ${name}/${shard})
+    endif()
+    add_test(NAME ${test} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${test} PROPERTIES LABELS "${A_LABELS}" TIMEOUT 1200
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # brindor_fuzz(NAME SOURCES ... [LIBS ...]): a libFuzzer target in build/fuzz.
