@@ -56,7 +56,8 @@ clean:
 
 # The gallery is built with the tests; it starts a private virtual X server when DISPLAY is not set.
 screenshots: configure-test
-	cmake --build $(TEST_BUILD) -j $(JOBS) --target gallery brindor-shots
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target gallery brindor-shots setup-screens
 	@mkdir -p $(BUILD)/screenshots
 	$(TEST_BUILD)/bin/gallery --screenshots $(BUILD)/screenshots
 	$(TEST_BUILD)/bin/brindor-shots --screenshots $(BUILD)/screenshots
+	$(TEST_BUILD)/bin/setup-screens --screenshots $(BUILD)/screenshots

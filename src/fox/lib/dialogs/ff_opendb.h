@@ -1,0 +1,52 @@
+#pragma once
+// Asks for the database of a book: a storage back end ("File" or "Folder") and a path,
+// turned into a "file://" or "dir://" URL.
+#include <fx.h>
+
+#include "dialogs/ff_dbpathinput.h"
+
+class FF_App;
+class FF_InfoLabel;
+
+class FF_OpenDB : public FXDialogBox {
+  FXDECLARE(FF_OpenDB)
+protected:
+  FF_OpenDB() = default;
+
+public:
+  enum { ID_MODULE = FXDialogBox::ID_LAST, ID_PATH, ID_SELECT_PATH, ID_LAST };
+
+  FF_OpenDB(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
+            FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
+            FXint vs = 0);
+
+  // Runs the dialog to open an existing book (preset from url); the chosen URL, or an empty
+  // text after Cancel or when the preset cannot be shown.
+  static FXString selectExistingDb(FF_App *app, FXWindow *owner, const FXString &title, const FXString &url);
+  // The same to create a new book (the file chooser asks for a new file name).
+  static FXString selectNewDb(FF_App *app, FXWindow *owner, const FXString &title, const FXString &url);
+
+  long onCmdAccept(FXObject *, FXSelector, void *);
+  long onCmdCancel(FXObject *, FXSelector, void *);
+  long onCmdModule(FXObject *, FXSelector, void *);
+  long onCmdPath(FXObject *, FXSelector, void *);
+  long onCmdSelectPath(FXObject *, FXSelector, void *);
+
+  int toGui(const FXString &url);
+  int checkInput(bool quiet);
+  int fromGui(FXString &url);
+  void showModule(int index);
+
+  void setCreateMode(bool on) { createMode = on; }
+  FXComboBox *getModuleCombo() const { return input.module; }
+  FXTextField *getPathField() const { return input.path; }
+  FXLabel *getPathLabel() const { return input.pathLabel; }
+  FF_InfoLabel *getHelpLabel() const { return helpLabel; }
+
+private:
+  static FXString run(FF_OpenDB &dlg, const FXString &url);
+
+  FF_DbPathInput input;
+  FF_InfoLabel *helpLabel = nullptr;
+  bool createMode = false;
+};

@@ -1,0 +1,89 @@
+#pragma once
+// A modal dialog that leads through a fixed sequence of pages with "Back", "Next" (on the
+// last page "Finish") and "Cancel", and keeps its size and each page's settings in the
+// dialog configuration of its name.
+#include <fx.h>
+#include <velkano/dbnode.h>
+
+class FF_Wizard;
+class ThemeButton;
+
+class FF_WizardPage : public FXVerticalFrame {
+  FXDECLARE(FF_WizardPage)
+protected:
+  FF_WizardPage() = default;
+
+public:
+  FF_WizardPage(FF_Wizard *wizard, const FXString &name, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
+                FXint h = 0, FXint pl = DEFAULT_SPACING, FXint pr = DEFAULT_SPACING, FXint pt = DEFAULT_SPACING,
+                FXint pb = DEFAULT_SPACING, FXint hs = DEFAULT_SPACING, FXint vs = DEFAULT_SPACING);
+
+  const FXString &getName() const { return name; }
+  int getIndex() const { return index; }
+  FF_Wizard *getWizard() const { return wizard; }
+
+  // Made current by "Next" (or as the first page when the wizard starts), or by "Back".
+  virtual void enterForward() {}
+  virtual void enterBackward() {}
+  // About to be left by "Next" (pages copy their input into the wizard here) or "Back".
+  virtual void leaveForward() {}
+  virtual void leaveBackward() {}
+  // Once per run before the wizard is shown, with the page's stored settings; once after
+  // the run with a fresh group to fill.
+  virtual void init(VELK_DB_NODE *group) {}
+  virtual void fini(VELK_DB_NODE *group) {}
+
+private:
+  FF_Wizard *wizard = nullptr;
+  FXString name;
+  int index = 0;
+};
+
+class FF_Wizard : public FXDialogBox {
+  FXDECLARE(FF_Wizard)
+  friend class FF_WizardPage;
+
+protected:
+  FF_Wizard() = default;
+
+public:
+  enum { ID_NEXT = FXDialogBox::ID_LAST, ID_BACK, ID_LAST };
+
+  FF_Wizard(FXWindow *owner, const FXString &title, const FXString &configName, FXImage *image, FXuint opts = DECOR_ALL,
+            FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
+            FXint pb = 0, FXint hs = 0, FXint vs = 0);
+
+  long onCmdNext(FXObject *, FXSelector, void *);
+  long onCmdBack(FXObject *, FXSelector, void *);
+  long onCmdAccept(FXObject *, FXSelector, void *);
+  long onCmdCancel(FXObject *, FXSelector, void *);
+
+  void create() override;
+  // Runs the wizard modally: 1 finished, 0 cancelled.
+  FXuint execute(FXuint placement = PLACEMENT_CURSOR) override;
+  virtual void init();
+  virtual void fini();
+
+  // The page at position i, or NULL.
+  FF_WizardPage *pageAtIndex(int i) const;
+  int getPageCount() const { return pageCount; }
+  FF_WizardPage *getCurrentPage() const;
+
+  void enableNextButton();
+  void disableNextButton();
+  ThemeButton *getNextButton() const { return nextButton; }
+  ThemeButton *getBackButton() const { return backButton; }
+  const FXString &getConfigName() const { return configName; }
+
+private:
+  void showPage(int i);
+  void labelForward(int current);
+
+  FXString configName;
+  FXImage *image = nullptr;
+  int pageCount = 0;
+  FXImageFrame *imageFrame = nullptr;
+  FXSwitcher *switcher = nullptr;
+  ThemeButton *nextButton = nullptr;
+  ThemeButton *backButton = nullptr;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The wizard that gathers what a new book needs: the database URL, the currencies and the
+// default one, the accounts of the ticked account plans and the ticked bank accounts of
+// the online-banking library. It writes nothing; the caller creates the book from what the
+// getters hand out (the records stay the wizard's).
+#include <fx.h>
+
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_commodity.h>
+
+#include "dialogs/ff_wizard.h"
+
+class FF_SetupWiz : public FF_Wizard {
+  FXDECLARE(FF_SetupWiz)
+protected:
+  FF_SetupWiz() = default;
+
+public:
+  FF_SetupWiz(FXWindow *owner, const FXString &title, FXImage *image, FXuint opts = DECOR_ALL, FXint x = 0,
+              FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 10, FXint pr = 10, FXint pt = 10, FXint pb = 10,
+              FXint hs = 10, FXint vs = 10);
+  ~FF_SetupWiz() override;
+
+  // At least 800 × 500.
+  FXint getDefaultWidth() override;
+  FXint getDefaultHeight() override;
+
+  const FXString &getDatabaseUrl() const { return databaseUrl; }
+  void setDatabaseUrl(const FXString &s) { databaseUrl = s; }
+  const FXString &getCurrencyCode() const { return currencyCode; }
+  void setCurrencyCode(const FXString &s) { currencyCode = s; }
+  BE_COMMODITY_LIST *getCommodityList() const { return commodityList; }
+  BE_ACCOUNT_TREE *getAccountTree() const { return accountTree; }
+  BE_BANKACCOUNT_LIST *getBankAccountList() const { return bankAccountList; }
+
+private:
+  FXString databaseUrl;
+  BE_COMMODITY_LIST *commodityList = nullptr;
+  BE_ACCOUNT_TREE *accountTree = nullptr;
+  BE_BANKACCOUNT_LIST *bankAccountList = nullptr;
+  FXString currencyCode;
+};
+
+// The base of the setup wizard's pages: a wizard page that knows its wizard by type.
+class FF_SetupWizPage : public FF_WizardPage {
+  FXDECLARE(FF_SetupWizPage)
+protected:
+  FF_SetupWizPage() = default;
+
+public:
+  FF_SetupWizPage(FF_SetupWiz *wizard, const FXString &name, FXuint opts = LAYOUT_FILL_X | LAYOUT_FILL_Y, FXint x = 0,
+                  FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 10, FXint pr = 10, FXint pt = 10, FXint pb = 10,
+                  FXint hs = 10, FXint vs = 10);
+  FF_SetupWiz *getSetupWiz() const { return setupWiz; }
+
+private:
+  FF_SetupWiz *setupWiz = nullptr;
+};

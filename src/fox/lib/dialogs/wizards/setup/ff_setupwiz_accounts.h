@@ -1,0 +1,51 @@
+#pragma once
+// "accounts": the account plans installed with the program, each with a tick; the accounts
+// of the ticked plans are the new book's chart of accounts, kept in the wizard's account
+// tree at every moment and shown beside the list.
+#include <velkano/xml.h>
+#include <widgora/checktree.h>
+
+#include "dialogs/wizards/setup/ff_setupwiz.h"
+
+class FF_AccountTree;
+class FF_InfoLabel;
+
+class FF_SetupWiz_Accounts : public FF_SetupWizPage {
+  FXDECLARE(FF_SetupWiz_Accounts)
+protected:
+  FF_SetupWiz_Accounts() = default;
+
+public:
+  enum { ID_PLANLIST = FF_SetupWizPage::ID_LAST, ID_ACCOUNTVIEW, ID_LAST };
+
+  explicit FF_SetupWiz_Accounts(FF_SetupWiz *wizard);
+  ~FF_SetupWiz_Accounts() override;
+
+  long onLeftBtnPress(FXObject *, FXSelector, void *);
+
+  // The folder "accounts/<locale>" of the first installed data folder that holds the file
+  // "00-basic_accounts.xml", trying the current locale names in order and then "c"; empty
+  // when there is none.
+  static FXString getAccountPlanFolder();
+  // Rebuilds the wizard's account tree and the view from the ticked plans.
+  void updateAccountTree();
+
+  void enterForward() override;
+  void enterBackward() override;
+  void init(VELK_DB_NODE *group) override;
+  void fini(VELK_DB_NODE *group) override;
+
+  FXXCheckTree *getPlanList() const { return planList; }
+  FF_AccountTree *getAccountView() const { return accountView; }
+
+private:
+  FF_InfoLabel *textLabel = nullptr;
+  FXXCheckTree *planList = nullptr;
+  FF_AccountTree *accountView = nullptr;
+  VELK_XMLNODE *planRoot = nullptr;
+};
+
+// An account of a plan as the new book gets it: the plan's "account" element made into a
+// record whose references to records of other books (tax, partner, bank account, secondary
+// commodity) are cleared; NULL when the element gives no account.
+BE_ACCOUNT *ffAccountFromPlan(VELK_XMLNODE *element);

@@ -1,0 +1,32 @@
+#pragma once
+// "bank": the accounts known to the online-banking library, each with a tick; the ticked
+// ones become the new book's bank accounts.
+#include "dialogs/wizards/setup/ff_setupwiz.h"
+
+class FF_BankAccountTree;
+class FF_InfoLabel;
+
+class FF_SetupWiz_Bank : public FF_SetupWizPage {
+  FXDECLARE(FF_SetupWiz_Bank)
+protected:
+  FF_SetupWiz_Bank() = default;
+
+public:
+  enum { ID_TREE = FF_SetupWizPage::ID_LAST, ID_LAST };
+
+  explicit FF_SetupWiz_Bank(FF_SetupWiz *wizard);
+
+  long onLeftBtnPress(FXObject *, FXSelector, void *);
+
+  void enterForward() override;
+  void enterBackward() override;
+  void leaveForward() override;
+  void init(VELK_DB_NODE *group) override;
+  void fini(VELK_DB_NODE *group) override;
+
+  FF_BankAccountTree *getBankAccountTree() const { return tree; }
+
+private:
+  FF_InfoLabel *textLabel = nullptr;
+  FF_BankAccountTree *tree = nullptr;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// "currency": the built-in currencies of a new book (EUR and USD) and the choice of the
+// default one; the forward button is enabled while a currency is chosen.
+#include "dialogs/wizards/setup/ff_setupwiz.h"
+
+class FF_InfoLabel;
+
+class FF_SetupWiz_Currency : public FF_SetupWizPage {
+  FXDECLARE(FF_SetupWiz_Currency)
+protected:
+  FF_SetupWiz_Currency() = default;
+
+public:
+  enum { ID_CURRENCY = FF_SetupWizPage::ID_LAST, ID_LAST };
+
+  explicit FF_SetupWiz_Currency(FF_SetupWiz *wizard);
+
+  long onCmdCurrency(FXObject *, FXSelector, void *);
+
+  void enterForward() override;
+  void enterBackward() override;
+  void leaveForward() override;
+  void init(VELK_DB_NODE *group) override;
+
+  // Makes current the first entry equal to code (ignoring case).
+  int toGui(const FXString &code);
+  int checkInput(bool quiet);
+  int fromGui(FXString &code);
+
+  FXComboBox *getCurrencyCombo() const { return currencyCombo; }
+
+private:
+  void check();
+
+  FF_InfoLabel *textLabel = nullptr;
+  FXComboBox *currencyCombo = nullptr;
+};

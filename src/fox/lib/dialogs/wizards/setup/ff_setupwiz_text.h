@@ -1,0 +1,40 @@
+#pragma once
+// The first and the last page of the setup wizard: a text, and the forward button enabled.
+#include "dialogs/wizards/setup/ff_setupwiz.h"
+
+class FF_InfoLabel;
+
+class FF_SetupWiz_Text : public FF_SetupWizPage {
+  FXDECLARE(FF_SetupWiz_Text)
+protected:
+  FF_SetupWiz_Text() = default;
+
+public:
+  FF_SetupWiz_Text(FF_SetupWiz *wizard, const FXString &name, const FXString &html);
+  void enterForward() override;
+  void enterBackward() override;
+  FF_InfoLabel *getTextLabel() const { return textLabel; }
+
+private:
+  FF_InfoLabel *textLabel = nullptr;
+};
+
+// "intro": what the wizard does.
+class FF_SetupWiz_Intro : public FF_SetupWiz_Text {
+  FXDECLARE(FF_SetupWiz_Intro)
+protected:
+  FF_SetupWiz_Intro() = default;
+
+public:
+  explicit FF_SetupWiz_Intro(FF_SetupWiz *wizard);
+};
+
+// "extro": Finish creates the database.
+class FF_SetupWiz_Extro : public FF_SetupWiz_Text {
+  FXDECLARE(FF_SetupWiz_Extro)
+protected:
+  FF_SetupWiz_Extro() = default;
+
+public:
+  explicit FF_SetupWiz_Extro(FF_SetupWiz *wizard);
+};

@@ -1,0 +1,78 @@
+#pragma once
+// Bank accounts in bank-account groups: bank and account identifiers, booked and noted
+// balance, and two status icons per row.
+#include <fx.h>
+
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_bankbalance.h>
+
+#include "views/ff_grouptree.h"
+
+class FF_BankAccountTreeItem : public FF_GroupTreeItem {
+  FXDECLARE(FF_BankAccountTreeItem)
+protected:
+  FF_BankAccountTreeItem() = default;
+
+public:
+  // Status bits: 0 shows "paid_full", 1 shows "retrieve".
+  enum { FLAG_PAID = 1, FLAG_RETRIEVE = 2 };
+
+  // Takes the three records over (the balances may be NULL).
+  FF_BankAccountTreeItem(BE_BANKACCOUNT *ba, BE_BANKBALANCE *booked, BE_BANKBALANCE *noted);
+  ~FF_BankAccountTreeItem() override;
+
+  BE_BANKACCOUNT *getBankAccount() const { return bankAccount; }
+  BE_BANKBALANCE *getNotedBalance() const { return notedBalance; }
+  BE_BANKBALANCE *getBookedBalance() const { return bookedBalance; }
+  int getFlags() const { return flags; }
+  void setFlags(int f) { flags = f; }
+
+  void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h,
+                  const FXchar *text, FXuint len) const override;
+
+private:
+  BE_BANKACCOUNT *bankAccount = nullptr;
+  BE_BANKBALANCE *notedBalance = nullptr;
+  BE_BANKBALANCE *bookedBalance = nullptr;
+  int flags = 0;
+};
+
+class FF_BankAccountTree : public FF_GroupTree {
+  FXDECLARE(FF_BankAccountTree)
+protected:
+  FF_BankAccountTree() = default;
+
+public:
+  FF_BankAccountTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
+                     FXint y = 0, FXint w = 0, FXint h = 0);
+  ~FF_BankAccountTree() override;
+
+  void create() override;
+
+  // Takes the records over and appends an item under the group item of the account's group
+  // (root for group 0 or a missing group, both logged).
+  void addBankAccount(BE_BANKACCOUNT *ba, BE_BANKBALANCE *booked, BE_BANKBALANCE *noted);
+  // Adds copies; an absent balance stays absent.
+  void addBankAccount(const BE_BANKACCOUNT *ba, const BE_BANKBALANCE *booked, const BE_BANKBALANCE *noted);
+
+  FF_BankAccountTreeItem *findBankAccountItemById(int id) const;
+  FF_BankAccountTreeItem *findBankAccountItemByPtr(const BE_BANKACCOUNT *ba) const;
+  BE_BANKACCOUNT *getCurrentBankAccount() const;
+  BE_BANKACCOUNT *getFirstSelectedBankAccount() const;
+  // Appends the accounts of all selected account items as pointers (the tree keeps them).
+  void getSelectedBankAccounts(BE_BANKACCOUNT_LIST2 *list) const;
+  // Appends the accounts of all items, depth first: mode 0 pointers, 1 copies, 2 references.
+  void getBankAccounts(BE_BANKACCOUNT_LIST2 *list, int mode) const;
+  void selectBankAccount(int id, FXbool on);
+  void makeBankAccountVisible(int id);
+
+  void sortByColumn(FXint col, FXbool up) override;
+
+  FXIcon *statusIcon(int bit, bool on) const;
+
+private:
+  FXIcon *paidIcon = nullptr;
+  FXIcon *paidOffIcon = nullptr;
+  FXIcon *retrieveIcon = nullptr;
+  FXIcon *retrieveOffIcon = nullptr;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Drawing helpers shared by the object trees: texts cut to the room they get, amount cells,
+// and record values made safe for mark-up cells.
+#include <fx.h>
+
+class FXXCheckTree;
+
+// text cut from its end (never inside a UTF-8 character, at least one character kept)
+// until it plus "..." fits into room pixels; text itself when it fits.
+FXString ffFitText(FXFont *font, const FXString &text, FXint room);
+
+// The colour of an amount or label cell: disabled, the shadow of the list's background;
+// selected, the selected-text colour; a text beginning with "-" (when redNegative), red;
+// else the list's text colour.
+FXColor ffCellTextColor(const FXFoldingList *list, const FXFoldingItem *item, const FXString &text,
+                        bool redNegative);
+
+// Draws an amount into the cell (x, y, w, h): right-aligned ending 2 pixels left of the
+// cell's right edge, vertically centred, cut with "..." when wider than w - 4.
+void ffDrawAmountCell(const FXFoldingList *list, const FXFoldingItem *item, FXDC &dc, FXint x, FXint y,
+                      FXint w, FXint h, const FXchar *text, FXuint len);
+
+// A record value as mark-up text: "&", "<" and ">" become entities, so a text from a bank
+// or a file is shown as it is and never changes how a cell is drawn.
+FXString ffMarkupEscape(const char *text);
+
+// Writes to standard error the tree's "<className>: x/y w/h (dw dh)" line, then its header
+// and one line per header item (offset, size, text), indented.
+void ffDumpTree(const FXFoldingList *tree, const char *className, int indent);

@@ -1,0 +1,263 @@
+// The book setup wizard driven page by page to a book on disk, and the account plans page
+// against plan folders of its own.
+#include <clocale>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <dialogs/wizards/setup/ff_setupwiz.h>
+#include <dialogs/wizards/setup/ff_setupwiz_accounts.h>
+#include <dialogs/wizards/setup/ff_setupwiz_bank.h>
+#include <dialogs/wizards/setup/ff_setupwiz_currency.h>
+#include <dialogs/wizards/setup/ff_setupwiz_db.h>
+#include <velkano/directory.h>
+#include <views/ff_accounttree.h>
+#include <views/ff_bankaccounttree.h>
+#include <widgora/theme.h>
+#include <zentavo/accountspec.h>
+
+#include "foxbook.h"
+
+namespace {
+
+using brindortest::Book;
+using brindortest::LogCapture;
+
+constexpr int kCommodities = 2, kAccounts = 3, kBankAccounts = 6;
+
+// Clicks the check box of an item, as a user does.
+void clickCheckBox(FXFoldingList *list, FXFoldingItem *item) {
+  for (FXint y = 0; y < list->getHeight(); y++) {
+    if (list->getItemAt(10, y) != item) continue;
+    for (FXint x = 0; x < 80; x++) {
+      if (list->hitItem(item, x, y) == FXXCheckTreeItem::HIT_CHECKBOX) {
+        guitest::click(list, x, y);
+        return;
+      }
+    }
+  }
+  ADD_FAILURE() << "no check box for " << item->getText().text();
+}
+
+FXFoldingItem *itemWithText(FXFoldingList *list, const char *prefix) {
+  for (FXFoldingItem *i = list->getFirstItem(); i; i = i->getNext())
+    if (i->getText().left(static_cast<FXint>(strlen(prefix))) == prefix) return i;
+  return nullptr;
+}
+
+// Stores what the wizard gathered as the main window does: currencies, bank accounts, then
+// the accounts parents first, each in the default currency.
+void writeBook(BE_BOOK *book, const FF_SetupWiz &wiz) {
+  ASSERT_EQ(0, BE_Book_BeginEdit(book, 0));
+  for (BE_COMMODITY *c = BE_Commodity_List_First(wiz.getCommodityList()); c; c = BE_Commodity_List_Next(c))
+    ASSERT_EQ(0, BE_Book_AddCommodity(book, kCommodities, c, 0));
+  for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(wiz.getBankAccountList()); ba; ba = BE_BankAccount_List_Next(ba))
+    ASSERT_EQ(0, BE_Book_AddBankAccount(book, kBankAccounts, ba, 0));
+  BE_COMMODITY *main = BE_Commodity_List_GetByCode(wiz.getCommodityList(), wiz.getCurrencyCode().text());
+  ASSERT_NE(nullptr, main);
+  for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(wiz.getAccountTree()); a; a = BE_Account_Tree_GetBelow(a)) {
+    if (BE_ACCOUNT *parent = BE_Account_Tree_GetParent(a)) BE_Account_SetParentId(a, BE_Account_GetId(parent));
+    BE_Account_SetPrimaryCommodityId(a, BE_Commodity_GetId(main));
+    ASSERT_EQ(0, BE_Book_AddAccount(book, kAccounts, a, 0));
+  }
+  ASSERT_EQ(0, BE_Book_EndEdit(book, 0));
+}
+
+class SetupWizTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    setlocale(LC_MESSAGES, "C");
+    owner_ = guitest::newWindow("owner", 100, 100);
+  }
+  void TearDown() override {
+    delete owner_;
+    BookTest::TearDown();
+  }
+  void addOnlineAccount(const char *bank, const char *iban) {
+    ZV_ACCOUNTSPEC *spec = ZV_AccountSpec_new();
+    ZV_AccountSpec_SetBankName(spec, bank);
+    ZV_AccountSpec_SetIban(spec, iban);
+    ZV_AccountSpec_SetOwnerName(spec, "Jane Doe");
+    ASSERT_EQ(0, ZV_Banking_AddAccountSpec(foxtest::app()->getBanking(), spec));
+    ZV_AccountSpec_free(spec);
+  }
+  // Plans are looked up in these data folders only, in this order.
+  void useDataFolders(std::initializer_list<std::string> folders) {
+    VELK_PathManager_UndefinePath("brindor", "datadir");
+    VELK_PathManager_DefinePath("brindor", "datadir");
+    for (const auto &f : folders)
+      VELK_PathManager_AddRelPath("test", "brindor", "datadir", f.c_str(), VELK_PATHMANAGER_RELMODE_NONE);
+  }
+  FXMainWindow *owner_ = nullptr;
+};
+
+TEST_F(SetupWizTest, DrivenPageByPageItGathersABookThatIsThenCreatedOnDisk) {
+  addOnlineAccount("First Bank", "DE02120300000000202051");
+  addOnlineAccount("Second Bank", "DE02500105170137075030");
+  const std::string path = home_.file("newbook");
+  FF_SetupWiz wiz(owner_, "Setup Wizard", nullptr);
+  wiz.create();
+  FXuint result = guitest::runModal(&wiz, [&](FXDialogBox *) {
+    FXButton *next = wiz.getNextButton();
+    EXPECT_GE(wiz.getWidth(), 800);
+    EXPECT_GE(wiz.getHeight(), 500);
+    EXPECT_TRUE(next->isEnabled());
+    guitest::command(&wiz, FF_Wizard::ID_NEXT);
+
+    auto *db = dynamic_cast<FF_SetupWiz_Db *>(wiz.getCurrentPage());
+    ASSERT_NE(nullptr, db);
+    EXPECT_FALSE(next->isEnabled());  // no path yet
+    db->getPathField()->setText("   ", true);
+    EXPECT_FALSE(next->isEnabled());
+    db->getModuleCombo()->setCurrentItem(1, true);
+    EXPECT_STREQ("Path", db->getPathLabel()->getText().text());
+    db->getPathField()->setText(path.c_str(), true);
+    EXPECT_TRUE(next->isEnabled());
+    guitest::command(&wiz, FF_Wizard::ID_NEXT);
+
+    auto *currency = dynamic_cast<FF_SetupWiz_Currency *>(wiz.getCurrentPage());
+    ASSERT_NE(nullptr, currency);
+    FXComboBox *combo = currency->getCurrencyCombo();
+    EXPECT_STREQ("EUR", combo->getText().text());
+    EXPECT_TRUE(next->isEnabled());
+    combo->setCurrentItem(0, true);
+    EXPECT_FALSE(next->isEnabled());
+    combo->setCurrentItem(combo->findItem("USD"), true);
+    EXPECT_TRUE(next->isEnabled());
+    guitest::command(&wiz, FF_Wizard::ID_NEXT);
+
+    auto *accounts = dynamic_cast<FF_SetupWiz_Accounts *>(wiz.getCurrentPage());
+    ASSERT_NE(nullptr, accounts);
+    guitest::flush();
+    FXFoldingItem *household = itemWithText(accounts->getPlanList(), "Household");
+    ASSERT_NE(nullptr, household);
+    EXPECT_EQ(0u, BE_Account_Tree_GetCount(wiz.getAccountTree()));
+    clickCheckBox(accounts->getPlanList(), household);
+    EXPECT_GT(BE_Account_Tree_GetCount(wiz.getAccountTree()), 20u);
+    EXPECT_NE(nullptr, accounts->getAccountView()->findAccountItemById(126));  // Groceries
+    guitest::command(&wiz, FF_Wizard::ID_NEXT);
+
+    auto *bank = dynamic_cast<FF_SetupWiz_Bank *>(wiz.getCurrentPage());
+    ASSERT_NE(nullptr, bank);
+    guitest::flush();
+    FXFoldingItem *second = itemWithText(bank->getBankAccountTree(), "Second Bank");
+    ASSERT_NE(nullptr, second);
+    clickCheckBox(bank->getBankAccountTree(), second);
+    guitest::command(&wiz, FF_Wizard::ID_NEXT);
+
+    EXPECT_STREQ("Finish", next->getText().text());
+    guitest::command(&wiz, FF_Wizard::ID_NEXT);
+  });
+  ASSERT_EQ(1u, result);
+  EXPECT_EQ("dir://" + path, wiz.getDatabaseUrl().text());
+  EXPECT_STREQ("USD", wiz.getCurrencyCode().text());
+  ASSERT_EQ(1u, BE_BankAccount_List_GetCount(wiz.getBankAccountList()));
+  EXPECT_STREQ("Second Bank", BE_BankAccount_GetBankName(BE_BankAccount_List_First(wiz.getBankAccountList())));
+
+  const size_t accountCount = BE_Account_Tree_GetCount(wiz.getAccountTree());
+  {
+    Book book = createBook("dir://", "newbook", foxtest::allTableTypes());
+    writeBook(book.get(), wiz);
+    ASSERT_EQ(0, BE_Book_Close(book.get(), 0));
+  }
+
+  // The book on disk holds both currencies, the ticked bank account and the plan's
+  // accounts under their parents, in the default currency.
+  Book book = newBook("dir://", "newbook");
+  ASSERT_EQ(0, BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE));
+  for (int type : {kCommodities, kAccounts, kBankAccounts})
+    ASSERT_EQ(0, BE_Book_OpenTable(book.get(), type, BE_BOOK_FLAGS_READWRITE));
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  ASSERT_EQ(0, BE_Book_ReadCommodityList(book.get(), kCommodities, commodities.get()));
+  EXPECT_EQ(2u, BE_Commodity_List_GetCount(commodities.get()));
+  BE_COMMODITY *usd = BE_Commodity_List_GetByCode(commodities.get(), "USD");
+  ASSERT_NE(nullptr, usd);
+  be::BankAccountListPtr banks(BE_BankAccount_List_new());
+  ASSERT_EQ(0, BE_Book_ReadBankAccountList(book.get(), kBankAccounts, banks.get()));
+  ASSERT_EQ(1u, BE_BankAccount_List_GetCount(banks.get()));
+  EXPECT_STREQ("DE02500105170137075030", BE_BankAccount_GetIban(BE_BankAccount_List_First(banks.get())));
+  be::AccountListPtr stored(BE_Account_List_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountList(book.get(), kAccounts, stored.get()));
+  EXPECT_EQ(accountCount, BE_Account_List_GetCount(stored.get()));
+  std::map<std::string, BE_ACCOUNT *> byName;
+  for (BE_ACCOUNT *a = BE_Account_List_First(stored.get()); a; a = BE_Account_List_Next(a)) {
+    byName[BE_Account_GetName(a)] = a;
+    EXPECT_EQ(BE_Commodity_GetId(usd), BE_Account_GetPrimaryCommodityId(a)) << BE_Account_GetName(a);
+  }
+  ASSERT_TRUE(byName.count("Groceries") && byName.count("Food") && byName.count("Expenses"));
+  EXPECT_EQ(BE_Account_GetId(byName["Food"]), BE_Account_GetParentId(byName["Groceries"]));
+  EXPECT_EQ(BE_Account_GetId(byName["Expenses"]), BE_Account_GetParentId(byName["Food"]));
+  EXPECT_EQ(0u, BE_Account_GetParentId(byName["Expenses"]));
+}
+
+TEST_F(SetupWizTest, CancelHandsOutNothingAndFinishingWithoutTicksGivesEmptyLists) {
+  addOnlineAccount("First Bank", "DE02120300000000202051");
+  FF_SetupWiz wiz(owner_, "Setup Wizard", nullptr);
+  wiz.create();
+  FXuint result = guitest::runModal(&wiz, [&](FXDialogBox *) {
+    guitest::command(&wiz, FF_Wizard::ID_NEXT);
+    static_cast<FF_SetupWiz_Db *>(wiz.getCurrentPage())->getPathField()->setText("/tmp/x.db", true);
+    for (int i = 0; i < 5; i++) guitest::command(&wiz, FF_Wizard::ID_NEXT);
+  });
+  ASSERT_EQ(1u, result);
+  EXPECT_STREQ("file:///tmp/x.db", wiz.getDatabaseUrl().text());
+  EXPECT_STREQ("EUR", wiz.getCurrencyCode().text());
+  EXPECT_EQ(0u, BE_BankAccount_List_GetCount(wiz.getBankAccountList()));
+  EXPECT_EQ(0u, BE_Account_Tree_GetCount(wiz.getAccountTree()));
+  EXPECT_EQ(2u, BE_Commodity_List_GetCount(wiz.getCommodityList()));
+
+  FF_SetupWiz cancelled(owner_, "Setup Wizard", nullptr);
+  cancelled.create();
+  EXPECT_EQ(0u, guitest::runModal(&cancelled, [](FXDialogBox *d) { guitest::command(d, FXDialogBox::ID_CANCEL); }));
+  EXPECT_TRUE(cancelled.getDatabaseUrl().empty());
+}
+
+TEST_F(SetupWizTest, ThePlanFolderOfTheFirstDataFolderIsUsedUnderTheLocaleC) {
+  const std::string a = BRINDOR_TEST_DATA "/fox/plans-a", b = BRINDOR_TEST_DATA "/fox/plans-b";
+  useDataFolders({b, a});
+  EXPECT_EQ(b + "/accounts/c", FF_SetupWiz_Accounts::getAccountPlanFolder().text());
+  useDataFolders({home_.path(), a});
+  EXPECT_EQ(a + "/accounts/c", FF_SetupWiz_Accounts::getAccountPlanFolder().text());
+  useDataFolders({home_.path()});
+  EXPECT_TRUE(FF_SetupWiz_Accounts::getAccountPlanFolder().empty());
+}
+
+TEST_F(SetupWizTest, TickedPlansMergeWithTheHigherPlanWinningAndNoForeignReferencesKept) {
+  useDataFolders({BRINDOR_TEST_DATA "/fox/plans-a"});
+  FF_SetupWiz wiz(owner_, "Setup Wizard", nullptr);
+  wiz.create();
+  auto *page = dynamic_cast<FF_SetupWiz_Accounts *>(wiz.pageAtIndex(3));
+  ASSERT_NE(nullptr, page);
+  velk::DbNodePtr group(VELK_DB_Group_new("accounts"));
+  LogCapture log;
+  page->init(group.get());
+  // The unnamed plan and the unreadable file are left out; the list is in descending order.
+  std::vector<std::string> plans;
+  for (FXFoldingItem *i = page->getPlanList()->getFirstItem(); i; i = i->getNext()) plans.push_back(i->getText().text());
+  EXPECT_EQ((std::vector<std::string>{"A other", "A basic"}), plans);
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Missing \"name\" property in file"));
+
+  for (FXFoldingItem *i = page->getPlanList()->getFirstItem(); i; i = i->getNext())
+    static_cast<FXXCheckTreeItem *>(i)->setChecked(true);
+  page->updateAccountTree();
+  BE_ACCOUNT_TREE *tree = wiz.getAccountTree();
+  ASSERT_EQ(2u, BE_Account_Tree_GetCount(tree));  // the orphan went with the list
+  BE_ACCOUNT *assets = BE_Account_Tree_GetFirst(tree);
+  EXPECT_STREQ("Assets", BE_Account_GetName(assets));
+  EXPECT_STREQ("Cash Other", BE_Account_GetName(BE_Account_Tree_GetFirstChild(assets)));
+  // Ids of records of another book are not carried into the new one.
+  EXPECT_EQ(0u, BE_Account_GetTaxId(assets));
+  EXPECT_EQ(0u, BE_Account_GetPartnerId(assets));
+  EXPECT_EQ(0u, BE_Account_GetBankAccountId(assets));
+  EXPECT_EQ(0u, BE_Account_GetSecondaryCommodityId(assets));
+
+  // Unticking every plan empties the tree and the view.
+  for (FXFoldingItem *i = page->getPlanList()->getFirstItem(); i; i = i->getNext())
+    static_cast<FXXCheckTreeItem *>(i)->setChecked(false);
+  page->updateAccountTree();
+  EXPECT_EQ(0u, BE_Account_Tree_GetCount(tree));
+  EXPECT_EQ(nullptr, page->getAccountView()->getFirstItem());
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The page wizard: navigation, button labels and states, and the stored configuration.
+#include <string>
+#include <vector>
+
+#include <dialogs/ff_wizard.h>
+#include <widgora/theme.h>
+
+#include "foxbook.h"
+
+namespace {
+
+std::vector<std::string> calls;
+
+// A page that notes every operation the wizard calls, and disables the forward button on
+// entry when asked to.
+class NotingPage : public FF_WizardPage {
+public:
+  NotingPage(FF_Wizard *w, const char *name, bool blocks = false) : FF_WizardPage(w, name), blocks(blocks) {}
+  void enterForward() override { note("enterForward"); }
+  void enterBackward() override { note("enterBackward"); }
+  void leaveForward() override { note("leaveForward"); }
+  void leaveBackward() override { note("leaveBackward"); }
+  void init(VELK_DB_NODE *group) override {
+    note("init:" + std::to_string(VELK_DB_GetIntValue(group, "visits", 0, 0)));
+  }
+  void fini(VELK_DB_NODE *group) override {
+    note("fini");
+    VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "visits", 1);
+  }
+
+private:
+  void note(const std::string &what) {
+    calls.push_back(getName().text() + (":" + what));
+    if (blocks && what.rfind("enter", 0) == 0) getWizard()->disableNextButton();
+  }
+  bool blocks;
+};
+
+class WizardTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    calls.clear();
+    owner_ = guitest::newWindow("owner", 100, 100);
+  }
+  void TearDown() override {
+    delete owner_;
+    BookTest::TearDown();
+  }
+  FF_Wizard *makeWizard(int pages) {
+    auto *w = new FF_Wizard(owner_, "Test", "TestWizard", nullptr);
+    const char *names[] = {"one", "two", "three"};
+    for (int i = 0; i < pages; i++) new NotingPage(w, names[i], i == 1);
+    w->create();
+    return w;
+  }
+  FXMainWindow *owner_ = nullptr;
+};
+
+TEST_F(WizardTest, NextAndBackMoveThroughThePagesAndRelabelTheButtons) {
+  FF_Wizard *w = makeWizard(3);
+  FXuint result = guitest::runModal(w, [](FXDialogBox *d) {
+    auto *w = static_cast<FF_Wizard *>(d);
+    EXPECT_STREQ("Next", w->getNextButton()->getText().text());
+    EXPECT_FALSE(w->getBackButton()->isEnabled());
+    guitest::command(w, FF_Wizard::ID_NEXT);
+    EXPECT_TRUE(w->getBackButton()->isEnabled());
+    EXPECT_FALSE(w->getNextButton()->isEnabled());  // page two blocks
+    w->enableNextButton();
+    guitest::command(w, FF_Wizard::ID_NEXT);
+    EXPECT_STREQ("Finish", w->getNextButton()->getText().text());
+    guitest::command(w, FF_Wizard::ID_BACK);
+    EXPECT_STREQ("Next", w->getNextButton()->getText().text());
+    EXPECT_FALSE(w->getNextButton()->isEnabled());  // page two blocked again on entry
+    guitest::command(w, FF_Wizard::ID_BACK);
+    EXPECT_FALSE(w->getBackButton()->isEnabled());
+    guitest::command(w, FF_Wizard::ID_BACK);  // nothing before the first page
+    EXPECT_EQ(0, w->getCurrentPage()->getIndex());
+    guitest::command(w, FF_Wizard::ID_NEXT);
+    w->enableNextButton();
+    guitest::command(w, FF_Wizard::ID_NEXT);
+    guitest::command(w, FF_Wizard::ID_NEXT);  // Finish
+  });
+  EXPECT_EQ(1u, result);
+  const std::vector<std::string> expected = {
+      "one:init:0", "two:init:0", "three:init:0", "one:enterForward", "one:leaveForward", "two:enterForward",
+      "two:leaveForward", "three:enterForward", "three:leaveBackward", "two:enterBackward", "two:leaveBackward",
+      "one:enterBackward", "one:leaveForward", "two:enterForward", "two:leaveForward", "three:enterForward",
+      "one:fini", "two:fini", "three:fini"};
+  EXPECT_EQ(expected, calls);
+  delete w;
+}
+
+TEST_F(WizardTest, AOnePageWizardFinishesAtOnceWithoutLeavingThePage) {
+  FF_Wizard *w = makeWizard(1);
+  FXuint result = guitest::runModal(w, [](FXDialogBox *d) {
+    auto *w = static_cast<FF_Wizard *>(d);
+    EXPECT_STREQ("Finish", w->getNextButton()->getText().text());
+    EXPECT_FALSE(w->getBackButton()->isEnabled());
+    guitest::command(w, FF_Wizard::ID_NEXT);
+  });
+  EXPECT_EQ(1u, result);
+  EXPECT_EQ((std::vector<std::string>{"one:init:0", "one:enterForward", "one:fini"}), calls);
+  delete w;
+}
+
+TEST_F(WizardTest, CancelStillStoresTheSizeAndThePagesSettings) {
+  FF_Wizard *w = makeWizard(2);
+  EXPECT_EQ(0u, guitest::runModal(w, [](FXDialogBox *d) {
+              d->resize(640, 420);
+              guitest::command(d, FXDialogBox::ID_CANCEL);
+            }));
+  delete w;
+  velk::DbNodePtr cfg(foxtest::app()->getDialogConfig("TestWizard"));
+  ASSERT_NE(nullptr, cfg);
+  EXPECT_EQ(640, VELK_DB_GetIntValue(cfg.get(), "width", 0, 0));
+  EXPECT_EQ(420, VELK_DB_GetIntValue(cfg.get(), "height", 0, 0));
+  EXPECT_EQ(1, VELK_DB_GetIntValue(cfg.get(), "two/visits", 0, 0));
+
+  // The next run gets the stored size and each page its settings.
+  calls.clear();
+  w = makeWizard(2);
+  guitest::runModal(w, [](FXDialogBox *d) {
+    EXPECT_EQ(640, d->getWidth());
+    EXPECT_EQ(420, d->getHeight());
+    guitest::command(d, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_EQ("one:init:1", calls.front());
+  delete w;
+}
+
+}  // namespace

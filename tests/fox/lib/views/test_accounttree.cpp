@@ -1,0 +1,113 @@
+// The account tree: rows from a book's accounts with branch balances in the book's
+// currency, the header click cycle and its sort order, and left-out subtrees.
+#include <string>
+#include <vector>
+
+#include <views/ff_accounttree.h>
+#include <views/ff_grouptree.h>
+
+#include "foxbook.h"
+
+namespace {
+
+using brindortest::Account;
+using brindortest::AccountTree;
+
+BE_ACCOUNT *account(uint32_t id, uint32_t type, const char *name, const char *code, const char *balance = nullptr,
+                    uint32_t commodityId = 0) {
+  BE_ACCOUNT *a = BE_Account_new();
+  BE_Account_SetId(a, id);
+  BE_Account_SetType(a, type);
+  BE_Account_SetName(a, name);
+  if (code) BE_Account_SetCode(a, code);
+  if (balance) {
+    BE_ACCOUNTBALANCE *bal = BE_AccountBalance_new();
+    BE_AccountBalance_SetValue(bal, brindortest::value(balance).get());
+    BE_AccountBalance_SetCommodityId(bal, commodityId);
+    BE_Account_SetBranchBalance(a, bal);
+  }
+  return a;
+}
+
+std::vector<std::string> column(FXFoldingList *tree, int col) {
+  std::vector<std::string> out;
+  for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) {
+    FXString text = i->getText();
+    out.push_back(text.section('\t', col).text());
+  }
+  return out;
+}
+
+class AccountTreeTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    BE_COMMODITY *eur = BE_Commodity_new();
+    BE_Commodity_SetCode(eur, "EUR");
+    BE_Commodity_SetSymbol(eur, "\u20ac");
+    ASSERT_EQ(0, BE_Book_AddCommodity(book_.get(), 2, eur, 1));
+    eurId_ = BE_Commodity_GetId(eur);
+    BE_Commodity_free(eur);
+    win_ = guitest::newWindow("accounts", 500, 300);
+    tree_ = new FF_AccountTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    tree_->create();
+    tree_->readCommodities();
+  }
+  void TearDown() override {
+    delete win_;
+    BookTest::TearDown();
+  }
+  uint32_t eurId_ = 0;
+  FXMainWindow *win_ = nullptr;
+  FF_AccountTree *tree_ = nullptr;
+};
+
+TEST_F(AccountTreeTest, BalancesShowTheBooksCurrencyWithTheSignOfTheAccountGroup) {
+  AccountTree accounts(BE_Account_Tree_new());
+  BE_Account_Tree_Add(accounts.get(), account(1, 0x60000000, "Salary", nullptr, "100", eurId_));
+  BE_Account_Tree_Add(accounts.get(), account(2, 0x20000000, "Loan", nullptr, "-50", eurId_));
+  BE_Account_Tree_Add(accounts.get(), account(3, 0x80000000, "Food", nullptr, "20.5", eurId_));
+  BE_Account_Tree_Add(accounts.get(), account(4, 0x00000000, "Wallet", nullptr));
+  tree_->addAccountTree(accounts.get(), 0);
+  EXPECT_EQ((std::vector<std::string>{"-100.00 \u20ac", "50.00 \u20ac", "20.50 \u20ac", ""}), column(tree_, 3));
+}
+
+TEST_F(AccountTreeTest, AddAccountTreeLeavesOutAnExcludedTopAccountWithItsChildren) {
+  AccountTree accounts(BE_Account_Tree_new());
+  BE_ACCOUNT *expenses = account(1, 0x80000000, "Expenses", nullptr);
+  BE_Account_Tree_Add(accounts.get(), expenses);
+  BE_Account_Tree_AddChild(expenses, account(2, 0x80000000, "Rent", nullptr));
+  BE_Account_Tree_Add(accounts.get(), account(3, 0x60000000, "Income", nullptr));
+  tree_->addAccountTree(accounts.get(), 1);
+  EXPECT_EQ((std::vector<std::string>{"Income"}), column(tree_, 0));
+  tree_->clearItems();
+  tree_->addAccountTree(accounts.get(), 0);
+  EXPECT_EQ((std::vector<std::string>{"Expenses", "Rent", "Income"}), column(tree_, 0));
+  ASSERT_NE(nullptr, tree_->findAccountItemById(2));
+  EXPECT_EQ(1u, BE_Account_GetId(static_cast<FF_AccountTreeItem *>(tree_->findAccountItemById(2)->getParent())->getAccount()));
+}
+
+TEST_F(AccountTreeTest, HeaderClicksCycleUpDownAndNoneAndAMissingCodeSortsFirst) {
+  AccountTree accounts(BE_Account_Tree_new());
+  BE_Account_Tree_Add(accounts.get(), account(1, 0, "B", "20"));
+  BE_Account_Tree_Add(accounts.get(), account(2, 0, "A", nullptr));
+  BE_Account_Tree_Add(accounts.get(), account(3, 0, "C", "10"));
+  tree_->addAccountTree(accounts.get(), 0);
+  auto clickCode = [this] { tree_->handle(tree_->getHeader(), FXSEL(SEL_COMMAND, FXFoldingList::ID_HEADER_CHANGE), (void *)(FXival)1); };
+  clickCode();
+  EXPECT_EQ(TRUE, tree_->getHeaderArrowDir(1));
+  EXPECT_EQ((std::vector<std::string>{"A", "C", "B"}), column(tree_, 0));
+  clickCode();
+  EXPECT_EQ(FALSE, tree_->getHeaderArrowDir(1));
+  EXPECT_EQ((std::vector<std::string>{"B", "C", "A"}), column(tree_, 0));
+  clickCode();
+  EXPECT_EQ(MAYBE, tree_->getHeaderArrowDir(1));
+  EXPECT_EQ((std::vector<std::string>{"B", "C", "A"}), column(tree_, 0));
+  // The balance column shows an arrow but moves no row.
+  tree_->handle(tree_->getHeader(), FXSEL(SEL_COMMAND, FXFoldingList::ID_HEADER_CHANGE), (void *)(FXival)3);
+  EXPECT_EQ(TRUE, tree_->getHeaderArrowDir(3));
+  EXPECT_EQ((std::vector<std::string>{"B", "C", "A"}), column(tree_, 0));
+}
+
+}  // namespace

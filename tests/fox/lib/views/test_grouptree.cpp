@@ -1,0 +1,127 @@
+// The group tree: placement under parents, excluded subtrees, look-ups and the sort rules
+// shared by every grouped tree.
+#include <string>
+#include <vector>
+
+#include <views/ff_grouptree.h>
+
+#include "foxbook.h"
+
+namespace {
+
+using brindortest::LogCapture;
+
+BE_GROUP *group(uint32_t id, const char *name, uint32_t parent = 0) {
+  BE_GROUP *g = BE_Group_new();
+  BE_Group_SetId(g, id);
+  if (name) BE_Group_SetName(g, name);
+  BE_Group_SetParentId(g, parent);
+  return g;
+}
+
+// The labels of the items in depth-first order, children indented by two blanks.
+std::vector<std::string> rows(FXFoldingList *tree) {
+  std::vector<std::string> out;
+  for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) {
+    int depth = 0;
+    for (FXFoldingItem *p = i->getParent(); p; p = p->getParent()) depth++;
+    out.push_back(std::string(2 * depth, ' ') + i->getText().text());
+  }
+  return out;
+}
+
+class GroupTreeTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    win_ = guitest::newWindow("groups", 400, 300);
+    tree_ = new FF_GroupTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    tree_->appendHeader("Group Name", nullptr, 200);
+    tree_->create();
+  }
+  void TearDown() override {
+    delete win_;
+    BookTest::TearDown();
+  }
+  FXMainWindow *win_ = nullptr;
+  FF_GroupTree *tree_ = nullptr;
+};
+
+TEST_F(GroupTreeTest, GroupsGoUnderTheirParentsAndOrphansToTheRootWithAnErrorLine) {
+  LogCapture log;
+  tree_->addGroup(group(1, "Private"));
+  tree_->addGroup(group(2, "Bills", 1));
+  tree_->addGroup(group(3, "Orphan", 99));
+  tree_->addGroup(group(4, "Below the orphan", 3));
+  EXPECT_EQ((std::vector<std::string>{"Private", "  Bills", "Orphan", "  Below the orphan"}), rows(tree_));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Parent for group not found, reassigning to root"));
+}
+
+TEST_F(GroupTreeTest, AddGroupTreeLeavesOutTheExcludedGroupWithItsSubtree) {
+  be::GroupTreePtr groups(BE_Group_Tree_new());
+  BE_GROUP *home = group(1, "Home");
+  BE_Group_Tree_Add(groups.get(), home);
+  BE_GROUP *bills = group(2, "Bills", 1);
+  BE_Group_Tree_AddChild(home, bills);
+  BE_Group_Tree_AddChild(bills, group(3, "Power", 2));
+  BE_Group_Tree_Add(groups.get(), group(4, "Work"));
+  struct Case {
+    int exclude;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {0, {"Home", "  Bills", "    Power", "Work"}},
+      {2, {"Home", "Work"}},
+      {1, {"Work"}},
+  };
+  for (const auto &c : cases) {
+    tree_->clearItems();
+    tree_->addGroupTree(groups.get(), c.exclude);
+    EXPECT_EQ(c.expected, rows(tree_)) << "exclude " << c.exclude;
+  }
+}
+
+TEST_F(GroupTreeTest, LookupsFindGroupsByIdPointerAndNameIgnoringCase) {
+  tree_->addGroup(group(1, "Private"));
+  tree_->addGroup(group(2, "Bills", 1));
+  FF_GroupTreeItem *bills = tree_->findGroupItemById(2);
+  ASSERT_NE(nullptr, bills);
+  EXPECT_EQ(bills, tree_->findGroupItemByName("bILLS"));
+  EXPECT_EQ(bills, tree_->findGroupItemByPtr(bills->getGroup()));
+  EXPECT_EQ(nullptr, tree_->findGroupItemById(7));
+  EXPECT_EQ(nullptr, tree_->findGroupItemByName("Bill"));
+
+  // An object inside a subgroup belongs to that subgroup.
+  FXFoldingItem *object = tree_->appendItem(bills, new FF_GroupTreeItem(nullptr, nullptr, nullptr));
+  tree_->setCurrentItem(object);
+  EXPECT_EQ(bills->getGroup(), tree_->getCurrentGroup());
+}
+
+TEST_F(GroupTreeTest, GroupNamesSortByByteValueAfterTheObjects) {
+  tree_->addGroup(group(1, "apple"));
+  tree_->addGroup(group(2, "Banana"));
+  tree_->addGroup(group(3, nullptr));
+  tree_->appendItem(nullptr, new FF_GroupTreeItem(nullptr, nullptr, nullptr));
+  tree_->getFirstItem()->getNext()->getNext()->getNext()->setText("object");
+  tree_->sortByColumn(0, true);
+  // Objects compare equal with everything in the plain tree; the groups keep byte order.
+  std::vector<std::string> up = rows(tree_);
+  std::vector<std::string> groupsUp;
+  for (const auto &r : up)
+    if (r != "object") groupsUp.push_back(r);
+  EXPECT_EQ((std::vector<std::string>{"", "Banana", "apple"}), groupsUp);
+  tree_->sortByColumn(0, false);
+  std::vector<std::string> groupsDown;
+  for (const auto &r : rows(tree_))
+    if (r != "object") groupsDown.push_back(r);
+  EXPECT_EQ((std::vector<std::string>{"apple", "Banana", ""}), groupsDown);
+}
+
+TEST_F(GroupTreeTest, DerivedComparesPutObjectsBeforeGroups) {
+  FF_GroupTreeItem groupItem(group(1, "A"), nullptr, nullptr, nullptr);
+  FF_GroupTreeItem objectItem(nullptr, nullptr, nullptr);
+  auto objects = [](const FF_GroupTreeItem *, const FF_GroupTreeItem *) -> FXint { return 0; };
+  EXPECT_GT(FF_GroupTree::compareWithObjects(&groupItem, &objectItem, objects), 0);
+  EXPECT_LT(FF_GroupTree::compareWithObjects(&objectItem, &groupItem, objects), 0);
+}
+
+}  // namespace
