@@ -3,16 +3,12 @@
 
 #include <velkano/text.h>
 
-#include "banking_internal.h"
-#include "builtin_data.h"
 #include "common.h"
+#include "profile_search.h"
 
-#include <velkano/directory.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
-#include <velkano/stringlist.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace zv {
@@ -132,64 +128,10 @@ int csvProfileFromDb(VELK_DB_NODE *group, CsvProfile *profile) {
   return 0;
 }
 
-namespace {
-
-// Looks through the "profile" groups of tree → 0 found, -51 not there, -101 malformed.
-int profileInTree(VELK_DB_NODE *tree, const char *name, CsvProfile *profile) {
-  for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, "profile"); g;
-       g = VELK_DB_FindNextGroup(g, "profile")) {
-    if (equalsIgnoreCase(getText(g, "name"), name))
-      return csvProfileFromDb(g, profile);
-  }
-  return VELK_ERROR_NOT_FOUND;
-}
-
-int profileInFile(const std::string &path, const char *name, CsvProfile *profile) {
-  DbNodePtr tree(VELK_DB_Group_new("profiles"));
-  int rv = VELK_DB_ReadFile(tree.get(), path.c_str(), 0);
-  if (rv < 0) {
-    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read profile file \"%s\" (%d)", path.c_str(), rv);
-    return rv == VELK_ERROR_NOT_FOUND ? VELK_ERROR_IO : rv;
-  }
-  return profileInTree(tree.get(), name, profile);
-}
-
-struct StringListFree {
-  void operator()(VELK_STRINGLIST *l) const { VELK_StringList_free(l); }
-};
-
-}  // namespace
-
 int loadCsvProfile(const ZV_BANKING *banking, const char *profileName, const char *profileFile,
                    CsvProfile *profile) {
-  const char *name = profileName && *profileName ? profileName : "default";
-  int rv = VELK_ERROR_NOT_FOUND;
-  if (profileFile != nullptr && *profileFile != '\0') {
-    rv = profileInFile(profileFile, name, profile);
-  } else {
-    // The user's files in name order, then the shipped profiles.
-    std::string folder = homeFile(banking, "profiles/csv");
-    std::unique_ptr<VELK_STRINGLIST, StringListFree> entries(VELK_StringList_new());
-    std::vector<std::string> files;
-    if (VELK_Directory_GetFileEntries(folder.c_str(), entries.get(), "*.conf") == 0)
-      for (auto *e = VELK_StringList_FirstEntry(entries.get()); e; e = VELK_StringListEntry_Next(e))
-        files.push_back(folder + "/" + VELK_StringListEntry_Data(e));
-    std::sort(files.begin(), files.end());
-    for (const std::string &path : files) {
-      rv = profileInFile(path, name, profile);
-      if (rv != VELK_ERROR_NOT_FOUND)
-        break;
-    }
-    for (const BuiltinText *b = builtinProfileTexts; rv == VELK_ERROR_NOT_FOUND && b->fileName; b++) {
-      DbNodePtr tree(VELK_DB_Group_new("profiles"));
-      rv = VELK_DB_ReadFromString(tree.get(), b->text, uint32_t(std::strlen(b->text)), 0);
-      if (rv == 0)
-        rv = profileInTree(tree.get(), name, profile);
-    }
-  }
-  if (rv == VELK_ERROR_NOT_FOUND)
-    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Profile \"%s\" not found", name);
-  return rv;
+  return findProfile(banking, "csv", profileName, profileFile,
+                     [profile](VELK_DB_NODE *group) { return csvProfileFromDb(group, profile); });
 }
 
 }  // namespace zv
