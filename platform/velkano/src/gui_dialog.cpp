@@ -28,6 +28,10 @@ struct VELK_DIALOG {
   std::vector<std::string> topLevel;
   VELK_DIALOG_SIGNAL_FN handler = nullptr;
   void *userData = nullptr;
+  void (*userDataFree)(void *) = nullptr;
+  ~VELK_DIALOG() {
+    if (userDataFree) userDataFree(userData);
+  }
 };
 
 namespace {
@@ -146,8 +150,14 @@ int VELK_Dialog_EmitSignal(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const ch
 }
 
 void VELK_Dialog_SetUserData(VELK_DIALOG *dlg, void *data) {
+  VELK_Dialog_SetOwnedUserData(dlg, data, nullptr);
+}
+
+void VELK_Dialog_SetOwnedUserData(VELK_DIALOG *dlg, void *data, void (*freeFn)(void *)) {
   VELK_ASSERT(dlg);
+  if (dlg->userDataFree && dlg->userData != data) dlg->userDataFree(dlg->userData);
   dlg->userData = data;
+  dlg->userDataFree = freeFn;
 }
 
 void *VELK_Dialog_GetUserData(const VELK_DIALOG *dlg) {

@@ -12,6 +12,7 @@
 
 struct ZV_ACCOUNTSPEC {
   uint32_t uniqueId = 0;
+  uint32_t uniqueUserId = 0;
 #define ZV_SPEC_MEMBER(Name, key) std::string key;
   ZV_ACCOUNTSPEC_TEXT_FIELDS(ZV_SPEC_MEMBER)
 #undef ZV_SPEC_MEMBER
@@ -48,6 +49,15 @@ void ZV_AccountSpec_SetUniqueId(ZV_ACCOUNTSPEC *spec, uint32_t id) {
     spec->uniqueId = id;
 }
 
+uint32_t ZV_AccountSpec_GetUniqueUserId(const ZV_ACCOUNTSPEC *spec) {
+  return spec ? spec->uniqueUserId : 0;
+}
+
+void ZV_AccountSpec_SetUniqueUserId(ZV_ACCOUNTSPEC *spec, uint32_t id) {
+  if (spec)
+    spec->uniqueUserId = id;
+}
+
 #define ZV_DEFINE_SPEC_TEXT(Name, key) ZV_DEFINE_TEXT_ACCESSORS(ZV_AccountSpec, ZV_ACCOUNTSPEC, Name, key)
 ZV_ACCOUNTSPEC_TEXT_FIELDS(ZV_DEFINE_SPEC_TEXT)
 #undef ZV_DEFINE_SPEC_TEXT
@@ -74,6 +84,9 @@ int ZV_AccountSpec_toDb(const ZV_ACCOUNTSPEC *spec, VELK_DB_NODE *group) {
   if (spec == nullptr || group == nullptr)
     return VELK_ERROR_INVALID;
   int rv = VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "uniqueId", int(spec->uniqueId));
+  if (rv == 0 && spec->uniqueUserId != 0)
+    rv = VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "uniqueUserId",
+                             int(spec->uniqueUserId));
 #define ZV_PUT_SPEC_TEXT(Name, key) \
   if (rv == 0)                      \
     rv = zv::putText(group, #key, spec->key);
@@ -97,6 +110,7 @@ ZV_ACCOUNTSPEC *ZV_AccountSpec_fromDb(VELK_DB_NODE *group) {
     return nullptr;
   auto spec = std::make_unique<ZV_ACCOUNTSPEC>();
   spec->uniqueId = uint32_t(VELK_DB_GetIntValue(group, "uniqueId", 0, 0));
+  spec->uniqueUserId = uint32_t(VELK_DB_GetIntValue(group, "uniqueUserId", 0, 0));
 #define ZV_GET_SPEC_TEXT(Name, key) spec->key = zv::getText(group, #key);
   ZV_ACCOUNTSPEC_TEXT_FIELDS(ZV_GET_SPEC_TEXT)
 #undef ZV_GET_SPEC_TEXT

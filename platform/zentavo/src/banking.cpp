@@ -3,6 +3,8 @@
 
 #include "common.h"
 
+#include <zentavo/provider.h>
+
 #include <velkano/directory.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>

@@ -22,13 +22,13 @@ const char *accountFileName = "accounts.conf";
 const char *counterFileName = "counters.conf";
 const int lockTimeoutSeconds = 30;
 
+}  // namespace
+
 struct LockFree {
   void operator()(VELK_FSLOCK *l) const { VELK_FSLock_free(l); }
 };
 
-// Runs change on the tree read from file (empty when missing) under the file's lock;
-// writes it back when change returns 0 and write is set. → change's result or an I/O error.
-int withLockedFile(const std::string &path, bool write,
+int zv::withLockedFile(const std::string &path, bool write,
                    const std::function<int(VELK_DB_NODE *)> &change) {
   std::unique_ptr<VELK_FSLOCK, LockFree> lock(VELK_FSLock_new(path.c_str(), VELK_FSLOCK_TYPE_FILE));
   if (!lock)
@@ -50,10 +50,9 @@ int withLockedFile(const std::string &path, bool write,
   return rv;
 }
 
-// Increments the counter variable and hands out the new number; 0 when exhausted or failed.
-uint32_t nextCounter(const ZV_BANKING *banking, const char *name) {
+uint32_t zv::nextCounter(const ZV_BANKING *banking, const char *name) {
   uint32_t next = 0;
-  int rv = withLockedFile(zv::homeFile(banking, counterFileName), true, [&](VELK_DB_NODE *tree) {
+  int rv = zv::withLockedFile(zv::homeFile(banking, counterFileName), true, [&](VELK_DB_NODE *tree) {
     uint32_t last = uint32_t(VELK_DB_GetIntValue(tree, name, 0, 0));
     if (last == UINT32_MAX)
       return VELK_ERROR_GENERIC;
@@ -63,17 +62,20 @@ uint32_t nextCounter(const ZV_BANKING *banking, const char *name) {
   return rv == 0 ? next : 0;
 }
 
-// Raises the counter variable to at least used, so that it never hands out an id that is
-// already in use → 0 or negative.
-int raiseCounter(const ZV_BANKING *banking, const char *name, uint32_t used) {
-  return withLockedFile(zv::homeFile(banking, counterFileName), true, [&](VELK_DB_NODE *tree) {
+int zv::raiseCounter(const ZV_BANKING *banking, const char *name, uint32_t used) {
+  return zv::withLockedFile(zv::homeFile(banking, counterFileName), true, [&](VELK_DB_NODE *tree) {
     if (uint32_t(VELK_DB_GetIntValue(tree, name, 0, 0)) >= used)
       return 0;
     return VELK_DB_SetIntValue(tree, VELK_DB_FLAGS_OVERWRITE_VARS, name, int(used));
   });
 }
 
-}  // namespace
+VELK_DB_NODE *zv::storedGroup(VELK_DB_NODE *tree, const char *name, uint32_t id) {
+  for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, name); g; g = VELK_DB_FindNextGroup(g, name))
+    if (uint32_t(VELK_DB_GetIntValue(g, "uniqueId", 0, 0)) == id)
+      return g;
+  return nullptr;
+}
 
 int ZV_Banking_GetAccountSpecList(const ZV_BANKING *banking, ZV_ACCOUNTSPEC_LIST **list) {
   if (banking == nullptr || list == nullptr)
@@ -82,7 +84,7 @@ int ZV_Banking_GetAccountSpecList(const ZV_BANKING *banking, ZV_ACCOUNTSPEC_LIST
     return VELK_ERROR_NOT_OPEN;
   std::unique_ptr<ZV_ACCOUNTSPEC_LIST, void (*)(ZV_ACCOUNTSPEC_LIST *)> specs(
       ZV_AccountSpec_List_new(), ZV_AccountSpec_List_free);
-  int rv = withLockedFile(zv::homeFile(banking, accountFileName), false, [&](VELK_DB_NODE *tree) {
+  int rv = zv::withLockedFile(zv::homeFile(banking, accountFileName), false, [&](VELK_DB_NODE *tree) {
     for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, "account"); g;
          g = VELK_DB_FindNextGroup(g, "account")) {
       ZV_ACCOUNTSPEC *spec = ZV_AccountSpec_fromDb(g);
@@ -117,36 +119,25 @@ int ZV_Banking_GetAccountSpecByUniqueId(const ZV_BANKING *banking, uint32_t uniq
   return 0;
 }
 
-namespace {
-// The group of the stored account with that id, or NULL.
-VELK_DB_NODE *storedAccount(VELK_DB_NODE *tree, uint32_t id) {
-  for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, "account"); g;
-       g = VELK_DB_FindNextGroup(g, "account"))
-    if (uint32_t(VELK_DB_GetIntValue(g, "uniqueId", 0, 0)) == id)
-      return g;
-  return nullptr;
-}
-}  // namespace
-
 int ZV_Banking_AddAccountSpec(ZV_BANKING *banking, ZV_ACCOUNTSPEC *spec) {
   if (banking == nullptr || spec == nullptr)
     return VELK_ERROR_INVALID;
   if (banking->initCount == 0)
     return VELK_ERROR_NOT_OPEN;
   if (ZV_AccountSpec_GetUniqueId(spec) == 0) {
-    uint32_t id = nextCounter(banking, "lastAccountId");
+    uint32_t id = zv::nextCounter(banking, "lastAccountId");
     if (id == 0)
       return VELK_ERROR_GENERIC;
     ZV_AccountSpec_SetUniqueId(spec, id);
   } else {
     // An id the caller chose must not come out of the counter later for another account,
     // which would replace this one.
-    int rv = raiseCounter(banking, "lastAccountId", ZV_AccountSpec_GetUniqueId(spec));
+    int rv = zv::raiseCounter(banking, "lastAccountId", ZV_AccountSpec_GetUniqueId(spec));
     if (rv < 0)
       return rv;
   }
-  return withLockedFile(zv::homeFile(banking, accountFileName), true, [&](VELK_DB_NODE *tree) {
-    VELK_DB_NODE *group = storedAccount(tree, ZV_AccountSpec_GetUniqueId(spec));
+  return zv::withLockedFile(zv::homeFile(banking, accountFileName), true, [&](VELK_DB_NODE *tree) {
+    VELK_DB_NODE *group = zv::storedGroup(tree, "account", ZV_AccountSpec_GetUniqueId(spec));
     if (group != nullptr)
       VELK_DB_ClearGroup(group, nullptr);
     else
@@ -160,8 +151,8 @@ int ZV_Banking_DeleteAccountSpec(ZV_BANKING *banking, uint32_t uniqueId) {
     return VELK_ERROR_INVALID;
   if (banking->initCount == 0)
     return VELK_ERROR_NOT_OPEN;
-  return withLockedFile(zv::homeFile(banking, accountFileName), true, [&](VELK_DB_NODE *tree) {
-    VELK_DB_NODE *group = storedAccount(tree, uniqueId);
+  return zv::withLockedFile(zv::homeFile(banking, accountFileName), true, [&](VELK_DB_NODE *tree) {
+    VELK_DB_NODE *group = zv::storedGroup(tree, "account", uniqueId);
     if (group == nullptr)
       return VELK_ERROR_NOT_FOUND;
     VELK_DB_Group_free(group);
@@ -172,7 +163,7 @@ int ZV_Banking_DeleteAccountSpec(ZV_BANKING *banking, uint32_t uniqueId) {
 uint32_t ZV_Banking_ReserveJobId(ZV_BANKING *banking) {
   if (banking == nullptr || banking->initCount == 0)
     return 0;
-  return nextCounter(banking, "lastJobId");
+  return zv::nextCounter(banking, "lastJobId");
 }
 
 int ZV_Banking_FillTransactionFromAccountSpec(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {

@@ -2,8 +2,17 @@
 // Layout of the banking handle and the helpers its sources share.
 #include <zentavo/banking.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+
+typedef struct VELK_DB_NODE VELK_DB_NODE;
+
+namespace zv {
+class Provider;
+}
 
 struct ZV_BANKING {
   std::string appName;
@@ -11,6 +20,8 @@ struct ZV_BANKING {
   int initCount = 0;
   std::map<std::string, std::string> runtimeConfig;
   VELK_GUI *gui = nullptr;
+  // Providers made or added for this handle, by name.
+  std::map<std::string, std::unique_ptr<zv::Provider>> providers;
 };
 
 namespace zv {
@@ -18,4 +29,17 @@ namespace zv {
 std::string homeFile(const ZV_BANKING *banking, const char *name);
 // A plain folder or file name: letters, digits, "_", "-", "." and not starting with ".".
 bool isPlainName(const char *name);
+
+// Runs change on the tree read from path (empty when missing) under the file's lock;
+// writes it back when change returns 0 and write is set. → change's result or an I/O error.
+int withLockedFile(const std::string &path, bool write,
+                   const std::function<int(VELK_DB_NODE *)> &change);
+// Increments the counter variable of the handle's counter file and hands out the new
+// number; 0 when exhausted or failed.
+uint32_t nextCounter(const ZV_BANKING *banking, const char *name);
+// Raises the counter variable to at least used, so that it never hands out an id that is
+// already in use → 0 or negative.
+int raiseCounter(const ZV_BANKING *banking, const char *name, uint32_t used);
+// The group called name below tree whose "uniqueId" is id, or NULL.
+VELK_DB_NODE *storedGroup(VELK_DB_NODE *tree, const char *name, uint32_t id);
 }  // namespace zv

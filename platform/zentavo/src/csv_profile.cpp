@@ -9,6 +9,7 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace zv {
@@ -132,6 +133,22 @@ int loadCsvProfile(const ZV_BANKING *banking, const char *profileName, const cha
                    CsvProfile *profile) {
   return findProfile(banking, "csv", profileName, profileFile,
                      [profile](VELK_DB_NODE *group) { return csvProfileFromDb(group, profile); });
+}
+
+std::vector<std::string> profileNames(const ZV_BANKING *banking, const char *importer, bool forImport) {
+  std::vector<std::string> names;
+  visitProfileTrees(banking, importer, [&](VELK_DB_NODE *tree) {
+    for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, "profile"); g; g = VELK_DB_FindNextGroup(g, "profile")) {
+      std::string name = getText(g, "name");
+      bool allowed = VELK_DB_GetIntValue(g, forImport ? "import" : "export", 0, 1) != 0;
+      bool known = std::any_of(names.begin(), names.end(),
+                               [&](const std::string &n) { return equalsIgnoreCase(n, name); });
+      if (!name.empty() && allowed && !known)
+        names.push_back(name);
+    }
+    return VELK_ERROR_NOT_FOUND;
+  });
+  return names;
 }
 
 }  // namespace zv

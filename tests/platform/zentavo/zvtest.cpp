@@ -1,7 +1,11 @@
 // Helpers of the banking-layer tests.
 #include "zvtest.h"
 
+#include <velkano/digest.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +67,60 @@ std::string LogCatcher::all() const {
   for (const std::string &m : caught)
     joined += m + "\n";
   return joined;
+}
+
+const char *const kPin = "Zq9#pin";
+const char *const kTan = "x7TanQ";
+const char *const kGiroIban = "DE45120300001234567890";
+const char *const kRejectedIban = "DE12500105170648489890";
+
+namespace {
+std::string tanMethod(const char *id, const char *kind, const std::string &more = "") {
+  return std::string(" tanMethod {\n  id = \"") + id + "\"\n  kind = \"" + kind + "\"\n  tanSha256 = \"" +
+         sha256Hex(kTan) + "\"\n" + more + " }\n";
+}
+
+std::string amount(const char *value) {
+  return std::string("value {\n value = \"") + value + "\"\n currency = \"EUR\"\n }\n";
+}
+
+}  // namespace
+
+std::string sha256Hex(const std::string &text) {
+  velk::Owned<VELK_MDIGEST, VELK_MDigest_free> md(VELK_MDigest_Sha256_new());
+  VELK_MDigest_Begin(md.get());
+  VELK_MDigest_Update(md.get(), reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()));
+  VELK_MDigest_End(md.get());
+  std::string hex;
+  char two[3];
+  for (unsigned i = 0; i < VELK_MDigest_GetDigestSize(md.get()); i++) {
+    snprintf(two, sizeof(two), "%02x", VELK_MDigest_GetDigestPtr(md.get())[i]);
+    hex += two;
+  }
+  return hex;
+}
+
+// A test bank with a giro account (balances, statements, a standing order) and a savings
+// account that offers only balances and statements, whose statement request fails.
+// extra goes into the bank group.
+std::string testBankScript(const std::string &extra) {
+  return "bank {\n"
+         " bankCode = \"12030000\"\n bic = \"TESTDEFFXXX\"\n bankName = \"Testbank\"\n"
+         " pinSha256 = \"" + sha256Hex(kPin) + "\"\n"
+         " maxAmount = \"1000\"\n rejectIban = \"" + kRejectedIban + "\"\n" +
+         extra + tanMethod("opt", "flicker") + tanMethod("pic", "image", "  image = \"c.png\"\n") +
+         tanMethod("sms", "text") + tanMethod("app", "decoupled", "  confirmations = 2\n") +
+         " account {\n"
+         "  accountNumber = \"1234567890\"\n  iban = \"" + kGiroIban + "\"\n  currency = \"EUR\"\n"
+         "  balance {\n type = \"booked\"\n date = \"20261201\"\n" + amount("2315.4") + "}\n"
+         "  balance {\n type = \"noted\"\n date = \"20261201\"\n" + amount("2290.4") + "}\n"
+         "  statement {\n date = \"20261101\"\n purpose = \"old\"\n" + amount("-10") + "}\n"
+         "  statement {\n date = \"20261125\"\n remoteName = \"Employer\"\n" + amount("2850") + "}\n"
+         "  statement {\n date = \"20261127\"\n remoteName = \"Power\"\n" + amount("-84.6") + "}\n"
+         "  standingOrder {\n remoteName = \"Rent\"\n period = 1\n" + amount("-450") + "}\n"
+         " }\n"
+         " account {\n  accountNumber = \"9876543210\"\n  commands = 1, 2\n  failCommand = 2\n }\n"
+         "}\n";
 }
 
 }  // namespace zvtest

@@ -67,4 +67,17 @@ public:
   std::string all() const;
 };
 
+// The scripted test bank of the session tests (TESTBANK.md): a giro account with balances,
+// statements and a standing order, a savings account that offers only balances and
+// statements (its statement request fails), TAN methods "opt" (flicker), "pic" (image
+// "c.png" in the script's folder), "sms" (text) and "app" (decoupled, two confirmations),
+// transfers above 1000 or to kRejectedIban refused. extra goes into the bank group.
+extern const char *const kPin;
+extern const char *const kTan;
+extern const char *const kGiroIban;
+extern const char *const kRejectedIban;
+std::string testBankScript(const std::string &extra = "");
+// SHA-256 of text in lower-case hexadecimal.
+std::string sha256Hex(const std::string &text);
+
 }  // namespace zvtest

@@ -243,6 +243,8 @@ int VELK_Dialog_EmitSignal(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const ch
 // The library's own data of a dialog (not freed by the dialog).
 void VELK_Dialog_SetUserData(VELK_DIALOG *dlg, void *data);
 void *VELK_Dialog_GetUserData(const VELK_DIALOG *dlg);
+// The library's own data, released with freeFn when the dialog is freed or the data replaced.
+void VELK_Dialog_SetOwnedUserData(VELK_DIALOG *dlg, void *data, void (*freeFn)(void *));
 
 // Walking the widget tree: the first child of parent ("" or NULL: the dialog), the next
 // sibling; NULL at the end. A widget is named by its name.

@@ -25,6 +25,9 @@ void ZV_AccountSpec_free(ZV_ACCOUNTSPEC *spec);
 ZV_ACCOUNTSPEC *ZV_AccountSpec_dup(const ZV_ACCOUNTSPEC *spec);
 uint32_t ZV_AccountSpec_GetUniqueId(const ZV_ACCOUNTSPEC *spec);
 void ZV_AccountSpec_SetUniqueId(ZV_ACCOUNTSPEC *spec, uint32_t id);
+// The unique id of the banking user (user.h) whose login reaches the account; 0 = none.
+uint32_t ZV_AccountSpec_GetUniqueUserId(const ZV_ACCOUNTSPEC *spec);
+void ZV_AccountSpec_SetUniqueUserId(ZV_ACCOUNTSPEC *spec, uint32_t id);
 #define ZV_DECLARE_SPEC_TEXT(Name, key)                               \
   const char *ZV_AccountSpec_Get##Name(const ZV_ACCOUNTSPEC *spec);   \
   void ZV_AccountSpec_Set##Name(ZV_ACCOUNTSPEC *spec, const char *text);

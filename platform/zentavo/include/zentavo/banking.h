@@ -11,6 +11,7 @@ typedef struct ZV_ACCOUNTSPEC ZV_ACCOUNTSPEC;
 typedef struct ZV_ACCOUNTSPEC_LIST ZV_ACCOUNTSPEC_LIST;
 typedef struct ZV_BANKINFO ZV_BANKINFO;
 typedef struct ZV_TRANSACTION ZV_TRANSACTION;
+typedef struct ZV_TRANSACTION_LIST2 ZV_TRANSACTION_LIST2;
 typedef struct ZV_IMEXPORTER_CONTEXT ZV_IMEXPORTER_CONTEXT;
 typedef struct VELK_BUFFER VELK_BUFFER;
 typedef struct VELK_GUI VELK_GUI;
@@ -59,6 +60,19 @@ uint32_t ZV_Banking_ReserveJobId(ZV_BANKING *banking);
 // Fills the job's local account data (country, bank code, account number, IBAN, BIC, owner
 // name) and its unique account id from spec → 0, -6 for NULL arguments.
 int ZV_Banking_FillTransactionFromAccountSpec(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
+
+// Runs one online session over jobs (see provider.h): each job goes, by its account spec
+// and that spec's user, to the user's provider; one provider session per user. Jobs must
+// have status 0 or 1; others are skipped (never sent twice). Fills ctx with the received
+// account infos, statements, balances and the job results (transfers come back as type
+// 256, standing-order jobs as 258, each with its id-for-application and status).
+// → 0 when every user's session ran (each job's status tells its outcome); -4 when the
+// user aborted: the session stops, ctx keeps what was received before, jobs not handed to
+// the bank are back at 0; another negative code when a session failed (its jobs not handed
+// to the bank are back at 0, or 11 when their account or user is unknown; other users'
+// sessions still ran).
+int ZV_Banking_SendCommands(ZV_BANKING *banking, ZV_TRANSACTION_LIST2 *jobs,
+                            ZV_IMEXPORTER_CONTEXT *ctx);
 
 // Bank information for a bank code of a country ("de" when NULL; branchId is not used)
 // → new bank info, NULL when unknown.

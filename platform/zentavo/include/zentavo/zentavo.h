@@ -4,6 +4,8 @@
 #include <zentavo/balance.h>
 #include <zentavo/banking.h>
 #include <zentavo/bankinfo.h>
+#include <zentavo/dialogs.h>
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
+#include <zentavo/user.h>
 #include <zentavo/value.h>

@@ -1,0 +1,41 @@
+#pragma once
+// What the layer keeps for one provider session (see provider.h).
+#include <zentavo/provider.h>
+
+#include <zentavo/holders.h>
+
+#include <set>
+#include <vector>
+
+namespace zv {
+
+struct SessionData {
+  ZV_BANKING *banking = nullptr;
+  UserPtr user;
+  std::vector<ZV_TRANSACTION *> jobs;
+  // The user's stored account specs (owned here) and plain pointers to them.
+  std::vector<SpecPtr> ownedSpecs;
+  std::vector<const ZV_ACCOUNTSPEC *> accounts;
+  ZV_IMEXPORTER_CONTEXT *ctx = nullptr;
+  // Jobs whose status the provider set to 2 or higher at some point.
+  std::set<const ZV_TRANSACTION *> handedOver;
+  // The progress display of the send and the steps done before this session.
+  uint32_t progressId = 0;
+  uint64_t progressDone = 0;
+  // Accounts reported by an account fetch.
+  std::vector<SpecPtr> fetched;
+};
+
+// Fills data for user: the user, its stored account specs → 0 or negative.
+int loadSessionUser(SessionData &data, ZV_BANKING *banking, const ZV_USER *user,
+                    const ZV_ACCOUNTSPEC_LIST *specs);
+
+// True when both specs name one account: the same IBAN, or the same bank code and account
+// number.
+bool sameAccount(const ZV_ACCOUNTSPEC *a, const ZV_ACCOUNTSPEC *b);
+
+// The TAN methods the bank of a stored user offers → 0, -51 unknown user or provider,
+// other negatives from the provider.
+int tanMethodsOfUser(ZV_BANKING *banking, uint32_t uniqueUserId, std::vector<TanMethod> &methods);
+
+}  // namespace zv

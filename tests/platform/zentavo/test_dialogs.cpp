@@ -1,0 +1,199 @@
+// The layer's dialog descriptions driven by the signals a running dialog sends: the
+// importer wizard with its presets, and the setup of users and accounts.
+#include "scripted_gui.h"
+#include "zvtest.h"
+
+#include <zentavo/dialogs.h>
+#include <zentavo/holders.h>
+
+#include <velkano/error.h>
+#include <velkano/gui.h>
+#include <velkano/holders.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace zvtest;
+
+namespace {
+
+using DialogPtr = velk::Owned<VELK_DIALOG, VELK_Dialog_free>;
+
+std::string widgetText(VELK_DIALOG *dlg, const char *name) {
+  const char *t = VELK_Dialog_GetWidgetText(dlg, name);
+  return t ? t : "";
+}
+
+int choiceIndex(VELK_DIALOG *dlg, const char *combo, const std::string &choice) {
+  for (int i = 0; i < VELK_Dialog_GetChoiceCount(dlg, combo); i++)
+    if (choice == VELK_Dialog_GetChoice(dlg, combo, i))
+      return i;
+  return -1;
+}
+
+class ImporterDialog : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::filesystem::create_directories(banking.folder() + "/profiles/csv");
+    testsupport::writeFile(banking.folder() + "/profiles/csv/simple.conf",
+                           "profile {\n name = \"simple\"\n columns = \"localAccountNumber\", \"date\", "
+                           "\"value\", \"remoteName\"\n currency = \"EUR\"\n}\n");
+    file = banking.dir().path() + "/march.csv";
+    testsupport::writeFile(file, "1234567890;20260301;-12.5;Shop\n1234567890;20260302;100;Employer\n");
+  }
+
+  int statementCount() const {
+    int n = 0;
+    for (ZV_IMEXPORTER_ACCOUNTINFO *i = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()); i;
+         i = ZV_ImExporterAccountInfo_List_Next(i))
+      n += ZV_ImExporterAccountInfo_GetTransactionCount(i, ZV_Transaction_TypeStatement, 0);
+    return n;
+  }
+
+  Banking banking;
+  std::string file;
+  ContextPtr ctx{ZV_ImExporterContext_new()};
+};
+
+TEST_F(ImporterDialog, ReadsTheFileWithTheChosenProfileAndRemembersTheChoices) {
+  NodePtr presets(VELK_DB_Group_new("generic"));
+  VELK_DB_SetCharValue(presets.get(), 0, "profile", "SIMPLE");
+  DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), "Done.", presets.get()));
+  ASSERT_NE(dlg, nullptr);
+  VELK_DIALOG *d = dlg.get();
+  EXPECT_EQ(VELK_Dialog_GetFlags(d) & VELK_DIALOG_FLAGS_WIZARD, VELK_DIALOG_FLAGS_WIZARD);
+  for (const char *profile : {"simple", "default", "onvista"})
+    EXPECT_GE(choiceIndex(d, "profile", profile), 0) << profile;
+  EXPECT_EQ(VELK_Dialog_GetWidgetValue(d, "profile", -1), choiceIndex(d, "profile", "simple")) << "preset, case ignored";
+  EXPECT_EQ(widgetText(d, "finishText"), "Done.");
+
+  VELK_Dialog_SetWidgetText(d, "file", (file + ".missing").c_str());
+  EXPECT_LT(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "filePage"), 0);
+  EXPECT_NE(widgetText(d, "fileStatus").find("cannot be read"), std::string::npos);
+  VELK_Dialog_SetWidgetText(d, "file", file.c_str());
+  EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "filePage"), 0);
+  EXPECT_EQ(widgetText(d, "fileStatus"), "");
+
+  VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", "default"));
+  EXPECT_LT(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "formatPage"), 0) << "the wrong profile";
+  EXPECT_FALSE(widgetText(d, "formatStatus").empty());
+  VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", "simple"));
+  EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "formatPage"), 0);
+  EXPECT_EQ(widgetText(d, "result"), "2 transactions and 0 balances of 1 accounts were read.");
+  EXPECT_EQ(statementCount(), 0) << "nothing reaches the caller before Finish";
+
+  EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Finish, "finishPage"), 0);
+  EXPECT_EQ(statementCount(), 2);
+
+  NodePtr gathered(VELK_DB_Group_new("generic"));
+  ASSERT_EQ(ZV_Banking_ImporterDialogGatherPresets(d, gathered.get()), 0);
+  EXPECT_EQ(text(VELK_DB_GetCharValue(gathered.get(), "file", 0, nullptr)), file);
+  EXPECT_EQ(text(VELK_DB_GetCharValue(gathered.get(), "importer", 0, nullptr)), "csv");
+  EXPECT_EQ(text(VELK_DB_GetCharValue(gathered.get(), "profile", 0, nullptr)), "simple");
+
+  DialogPtr again(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), "", gathered.get()));
+  EXPECT_EQ(widgetText(again.get(), "file"), file) << "the presets come back next time";
+}
+
+// The dialog reads bank statement files too: MT940 with importer "swift".
+TEST_F(ImporterDialog, ReadsMt940WithTheSwiftImporter) {
+  DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, nullptr));
+  VELK_DIALOG *d = dlg.get();
+  for (const char *importer : {"csv", "swift", "camt"})
+    EXPECT_GE(choiceIndex(d, "importer", importer), 0) << importer;
+  EXPECT_GE(choiceIndex(d, "profile", "latin1"), 0);
+  VELK_Dialog_SetWidgetText(d, "file", testsupport::dataPath("zentavo/statements.mt940").c_str());
+  VELK_Dialog_SetWidgetValue(d, "importer", choiceIndex(d, "importer", "swift"));
+  VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", "default"));
+  ASSERT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "formatPage"), 0) << widgetText(d, "formatStatus");
+  EXPECT_EQ(widgetText(d, "result"), "5 transactions and 6 balances of 2 accounts were read.");
+  EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Finish, "finishPage"), 0);
+  EXPECT_EQ(statementCount(), 5);
+}
+
+TEST_F(ImporterDialog, ACancelledImportLeavesTheContextAlone) {
+  DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, nullptr));
+  VELK_DIALOG *d = dlg.get();
+  VELK_Dialog_SetWidgetText(d, "file", file.c_str());
+  VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", "simple"));
+  ASSERT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "formatPage"), 0);
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Abort, "");
+  dlg.reset();
+  EXPECT_EQ(statementCount(), 0);
+  EXPECT_EQ(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), nullptr, nullptr, nullptr), nullptr);
+  DialogPtr foreign(VELK_Dialog_new("other"));
+  NodePtr presets(VELK_DB_Group_new("generic"));
+  EXPECT_EQ(ZV_Banking_ImporterDialogGatherPresets(foreign.get(), presets.get()), VELK_ERROR_INVALID);
+}
+
+class SetupDialog : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string path = banking.dir().path() + "/bank.conf";
+    testsupport::writeFile(path, testBankScript());
+    testsupport::writeFile(banking.dir().path() + "/c.png", "\x89PNG");
+    zv::UserPtr user(ZV_User_new());
+    ZV_User_SetProvider(user.get(), "testbank");
+    ZV_User_SetUserName(user.get(), "Erika");
+    ZV_User_SetUserId(user.get(), "erika");
+    ZV_User_SetBankCode(user.get(), "12030000");
+    ZV_User_SetServerUrl(user.get(), path.c_str());
+    ASSERT_EQ(ZV_Banking_AddUser(banking.get(), user.get()), 0);
+  }
+
+  unsigned userCount() {
+    ZV_USER_LIST *list = nullptr;
+    EXPECT_EQ(ZV_Banking_GetUserList(banking.get(), &list), 0);
+    zv::UserListPtr users(list);
+    return ZV_User_List_GetCount(list);
+  }
+
+  Banking banking;
+};
+
+TEST_F(SetupDialog, ShowsTheUserListsItsTanMethodsAndFetchesItsAccounts) {
+  DialogPtr dlg(ZV_Banking_CreateSetupDialog(banking.get()));
+  ASSERT_NE(dlg, nullptr);
+  VELK_DIALOG *d = dlg.get();
+  EXPECT_EQ(VELK_Dialog_GetChoiceCount(d, "user"), 2) << "the user and \"New User\"";
+  EXPECT_EQ(widgetText(d, "userId"), "erika");
+  EXPECT_EQ(widgetText(d, "accounts"), "No accounts.");
+
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "tanMethods");
+  EXPECT_NE(widgetText(d, "status").find("opt (opt, flicker)"), std::string::npos) << widgetText(d, "status");
+
+  ScriptedGui gui;
+  gui.passwords = {{0, kPin}};
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "fetchAccounts");
+  EXPECT_NE(widgetText(d, "accounts").find(kGiroIban), std::string::npos) << widgetText(d, "accounts");
+  EXPECT_NE(widgetText(d, "accounts").find("12030000 9876543210"), std::string::npos);
+}
+
+TEST_F(SetupDialog, AddsChangesAndDeletesUsers) {
+  DialogPtr dlg(ZV_Banking_CreateSetupDialog(banking.get()));
+  VELK_DIALOG *d = dlg.get();
+  VELK_Dialog_SetWidgetValue(d, "user", 1);
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_ValueChanged, "user");
+  EXPECT_EQ(widgetText(d, "userId"), "") << "a new user starts empty";
+  EXPECT_FALSE(VELK_Dialog_GetWidgetEnabled(d, "deleteUser"));
+
+  VELK_Dialog_SetWidgetText(d, "userId", "max");
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "saveUser");
+  EXPECT_NE(widgetText(d, "status").find("needs"), std::string::npos) << "no bank code";
+  EXPECT_EQ(userCount(), 1u);
+
+  VELK_Dialog_SetWidgetText(d, "bankCode", "50010517");
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "saveUser");
+  EXPECT_EQ(userCount(), 2u);
+  EXPECT_TRUE(VELK_Dialog_GetWidgetEnabled(d, "deleteUser"));
+  VELK_Dialog_SetWidgetText(d, "customerId", "c-9");
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "saveUser");
+  EXPECT_EQ(userCount(), 2u) << "saved again as the same user";
+
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "deleteUser");
+  EXPECT_EQ(userCount(), 1u);
+  EXPECT_EQ(widgetText(d, "userId"), "");
+}
+
+}  // namespace
