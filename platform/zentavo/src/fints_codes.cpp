@@ -110,6 +110,19 @@ Verdict judge(const std::vector<ReturnCode> &codes, int segment) {
   return v;
 }
 
+Verdict judge(const std::vector<ReturnCode> &codes, std::initializer_list<int> segments) {
+  Verdict worst;
+  int gravest = -1;
+  for (int segment : segments) {
+    Verdict v = judge(codes, segment);
+    if (gravity(v.outcome) > gravest) {
+      gravest = gravity(v.outcome);
+      worst = v;
+    }
+  }
+  return worst;
+}
+
 int jobStatusOf(Outcome outcome) {
   switch (outcome) {
   case Outcome::Done:

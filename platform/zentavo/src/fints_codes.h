@@ -39,6 +39,8 @@ struct Verdict {
 // codes and those of the whole message, the gravest deciding. A message-level "partial"
 // warning or error (3060, 9050) leaves each segment to its own codes.
 Verdict judge(const std::vector<ReturnCode> &codes, int segment);
+// The gravest verdict on any of the segments (an order and its TAN segment).
+Verdict judge(const std::vector<ReturnCode> &codes, std::initializer_list<int> segments);
 
 // The status a job gets for an outcome of its order (ZV_Transaction_Status...): executed 4,
 // refused 5, anything else that failed 11; -1 for outcomes that are no end (TAN, paging).
