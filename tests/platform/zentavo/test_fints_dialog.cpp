@@ -104,72 +104,73 @@ TanSetup appApproval() {
   return t;
 }
 
+// One order run against a scripted bank, with everything it leaves for the checks.
+struct OrderRun {
+  OrderRun(std::vector<std::string> answers, const char *securityFunction)
+      : bank(std::move(answers)), dialog(bank.transport(), party, securityFunction, "PinSecret") {}
+  int order(Segment segment, const TanSetup &tan) {
+    TanUser cb = user.callbacks();
+    return runOrder(dialog, std::move(segment), tan, cb, &verdict, &answer);
+  }
+  ScriptedBank bank;
+  Dialog dialog;
+  User user;
+  Verdict verdict;
+  Answer answer;
+};
+
 }  // namespace
 
 TEST(FintsDialog, TransferWithFlickerTan) {
-  ScriptedBank bank({"HIRMG:2:2+3060::Bitte beachten'HIRMS:3:2:4+0030::TAN erforderlich'"
+  OrderRun run({"HIRMG:2:2+3060::Bitte beachten'HIRMS:3:2:4+0030::TAN erforderlich'"
                      "HITAN:4:7:4+4++REF-1+TAN fuer Ueberweisung+@16@0388A01239230520'",
-                     "HIRMG:2:2+0010::ok'HIRMS:3:2:3+0020::Auftrag ausgefuehrt'HITAN:4:7:3+2++REF-1'"});
-  Dialog dialog(bank.transport(), party, "921", "PinSecret");
-  User user{{"123456"}};
-  TanUser cb = user.callbacks();
-  Verdict verdict;
-  Answer answer;
-  ASSERT_EQ(runOrder(dialog, transferRequest("HKCCS", giro, "urn:x", "<x/>"), chipTan(), cb, &verdict, &answer), 0);
-  EXPECT_EQ(verdict.outcome, Outcome::Done) << verdict.message;
-  EXPECT_EQ(jobStatusOf(verdict.outcome), 4);
-  ASSERT_EQ(user.challenges.size(), 1u);
-  EXPECT_EQ(user.challenges[0].flickerCode, "0388A01239230520");
-  EXPECT_EQ(user.challenges[0].text, "TAN fuer Ueberweisung");
+                     "HIRMG:2:2+0010::ok'HIRMS:3:2:3+0020::Auftrag ausgefuehrt'HITAN:4:7:3+2++REF-1'"}, "921");
+  run.user.tans = {"123456"};
+  ASSERT_EQ(run.order(transferRequest("HKCCS", giro, "urn:x", "<x/>"), chipTan()), 0);
+  EXPECT_EQ(run.verdict.outcome, Outcome::Done) << run.verdict.message;
+  EXPECT_EQ(jobStatusOf(run.verdict.outcome), 4);
+  ASSERT_EQ(run.user.challenges.size(), 1u);
+  EXPECT_EQ(run.user.challenges[0].flickerCode, "0388A01239230520");
+  EXPECT_EQ(run.user.challenges[0].text, "TAN fuer Ueberweisung");
 
-  ASSERT_EQ(bank.received.size(), 2u);
-  EXPECT_EQ(bank.codes(0), (std::vector<std::string>{"HNHBK:1", "HNSHK:2", "HKCCS:3", "HKTAN:4", "HNSHA:5", "HNHBS:6"}));
-  EXPECT_EQ(bank.segment(0, "HNHBK").text(3), "0");
-  EXPECT_EQ(bank.segment(0, "HKTAN").text(1), "4");
-  EXPECT_EQ(bank.segment(0, "HKTAN").text(2), "HKCCS");
-  EXPECT_EQ(bank.segment(0, "HNSHK").text(2), "921");
-  EXPECT_EQ(bank.segment(0, "HNSHA").element(3).size(), 1u) << "no TAN in the first step";
+  ASSERT_EQ(run.bank.received.size(), 2u);
+  EXPECT_EQ(run.bank.codes(0), (std::vector<std::string>{"HNHBK:1", "HNSHK:2", "HKCCS:3", "HKTAN:4", "HNSHA:5", "HNHBS:6"}));
+  EXPECT_EQ(run.bank.segment(0, "HNHBK").text(3), "0");
+  EXPECT_EQ(run.bank.segment(0, "HKTAN").text(1), "4");
+  EXPECT_EQ(run.bank.segment(0, "HKTAN").text(2), "HKCCS");
+  EXPECT_EQ(run.bank.segment(0, "HNSHK").text(2), "921");
+  EXPECT_EQ(run.bank.segment(0, "HNSHA").element(3).size(), 1u) << "no TAN in the first step";
   // The second step: same dialog, next message number, the TAN in the signature.
-  EXPECT_EQ(bank.codes(1), (std::vector<std::string>{"HNHBK:1", "HNSHK:2", "HKTAN:3", "HNSHA:4", "HNHBS:5"}));
-  EXPECT_EQ(bank.segment(1, "HNHBK").text(3), "DLG-9");
-  EXPECT_EQ(bank.segment(1, "HNHBK").text(4), "2");
-  EXPECT_EQ(bank.segment(1, "HKTAN").text(1), "2");
-  EXPECT_EQ(bank.segment(1, "HKTAN").text(5), "REF-1");
-  EXPECT_EQ(bank.segment(1, "HNSHA").text(3, 0), "PinSecret");
-  EXPECT_EQ(bank.segment(1, "HNSHA").text(3, 1), "123456");
+  EXPECT_EQ(run.bank.codes(1), (std::vector<std::string>{"HNHBK:1", "HNSHK:2", "HKTAN:3", "HNSHA:4", "HNHBS:5"}));
+  EXPECT_EQ(run.bank.segment(1, "HNHBK").text(3), "DLG-9");
+  EXPECT_EQ(run.bank.segment(1, "HNHBK").text(4), "2");
+  EXPECT_EQ(run.bank.segment(1, "HKTAN").text(1), "2");
+  EXPECT_EQ(run.bank.segment(1, "HKTAN").text(5), "REF-1");
+  EXPECT_EQ(run.bank.segment(1, "HNSHA").text(3, 0), "PinSecret");
+  EXPECT_EQ(run.bank.segment(1, "HNSHA").text(3, 1), "123456");
 }
 
 TEST(FintsDialog, DecoupledApprovalIsPolledWithinTheBankLimits) {
-  ScriptedBank bank({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+3955::In der App freigeben'HITAN:4:7:4+4++REF-2+Bitte freigeben'",
+  OrderRun run({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+3955::In der App freigeben'HITAN:4:7:4+4++REF-2+Bitte freigeben'",
                      "HIRMG:2:2+0010::ok'HIRMS:3:2:3+3956::Freigabe steht aus'",
-                     "HIRMG:2:2+0010::ok'HIRMS:3:2:3+0020::Ausgefuehrt'HISAL:4:7:3+x+Giro+EUR+C:10,:EUR:20250110'"});
-  Dialog dialog(bank.transport(), party, "946", "PinSecret");
-  User user;
-  TanUser cb = user.callbacks();
-  Verdict verdict;
-  Answer answer;
-  ASSERT_EQ(runOrder(dialog, balanceRequest(7, giro), appApproval(), cb, &verdict, &answer), 0);
-  EXPECT_EQ(verdict.outcome, Outcome::Done) << verdict.message;
-  EXPECT_EQ(user.waits, (std::vector<int>{5, 2}));
-  EXPECT_TRUE(user.challenges.empty()) << "nothing is typed";
+                     "HIRMG:2:2+0010::ok'HIRMS:3:2:3+0020::Ausgefuehrt'HISAL:4:7:3+x+Giro+EUR+C:10,:EUR:20250110'"}, "946");
+  ASSERT_EQ(run.order(balanceRequest(7, giro), appApproval()), 0);
+  EXPECT_EQ(run.verdict.outcome, Outcome::Done) << run.verdict.message;
+  EXPECT_EQ(run.user.waits, (std::vector<int>{5, 2}));
+  EXPECT_TRUE(run.user.challenges.empty()) << "nothing is typed";
   BalanceAnswer balance;
-  EXPECT_TRUE(readBalance(answer.segments, &balance)) << "the order's data come with the approval";
-  ASSERT_EQ(bank.received.size(), 3u);
-  EXPECT_EQ(bank.segment(1, "HKTAN").text(1), "S");
-  EXPECT_EQ(bank.segment(2, "HKTAN").text(5), "REF-2");
+  EXPECT_TRUE(readBalance(run.answer.segments, &balance)) << "the order's data come with the approval";
+  ASSERT_EQ(run.bank.received.size(), 3u);
+  EXPECT_EQ(run.bank.segment(1, "HKTAN").text(1), "S");
+  EXPECT_EQ(run.bank.segment(2, "HKTAN").text(5), "REF-2");
 }
 
 TEST(FintsDialog, DecoupledApprovalThatNeverComesFails) {
   std::string pending = "HIRMG:2:2+0010::ok'HIRMS:3:2:3+3956::Freigabe steht aus'";
-  ScriptedBank bank({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+3955::Freigeben'HITAN:4:7:4+4++R+x'", pending, pending, pending});
-  Dialog dialog(bank.transport(), party, "946", "p");
-  User user;
-  TanUser cb = user.callbacks();
-  Verdict verdict;
-  Answer answer;
-  ASSERT_EQ(runOrder(dialog, balanceRequest(7, giro), appApproval(), cb, &verdict, &answer), 0);
-  EXPECT_EQ(verdict.outcome, Outcome::Failed);
-  EXPECT_EQ(bank.received.size(), 4u) << "three status queries at most";
+  OrderRun run({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+3955::Freigeben'HITAN:4:7:4+4++R+x'", pending, pending, pending}, "946");
+  ASSERT_EQ(run.order(balanceRequest(7, giro), appApproval()), 0);
+  EXPECT_EQ(run.verdict.outcome, Outcome::Failed);
+  EXPECT_EQ(run.bank.received.size(), 4u) << "three status queries at most";
 }
 
 struct OneStepCase {
@@ -184,17 +185,12 @@ class FintsDialogOneStep : public testing::TestWithParam<OneStepCase> {};
 // Answers that end the order at once: nothing more is sent (above all no second try with a
 // refused PIN).
 TEST_P(FintsDialogOneStep, EndsAfterOneMessage) {
-  ScriptedBank bank({GetParam().answer});
-  Dialog dialog(bank.transport(), party, "921", "p");
-  User user;
-  TanUser cb = user.callbacks();
-  Verdict verdict;
-  Answer answer;
-  ASSERT_EQ(runOrder(dialog, balanceRequest(7, giro), chipTan(), cb, &verdict, &answer), 0);
-  EXPECT_EQ(verdict.outcome, GetParam().outcome) << verdict.message;
-  EXPECT_EQ(jobStatusOf(verdict.outcome), GetParam().status);
-  EXPECT_EQ(bank.received.size(), 1u);
-  EXPECT_TRUE(user.challenges.empty());
+  OrderRun run({GetParam().answer}, "921");
+  ASSERT_EQ(run.order(balanceRequest(7, giro), chipTan()), 0);
+  EXPECT_EQ(run.verdict.outcome, GetParam().outcome) << run.verdict.message;
+  EXPECT_EQ(jobStatusOf(run.verdict.outcome), GetParam().status);
+  EXPECT_EQ(run.bank.received.size(), 1u);
+  EXPECT_TRUE(run.user.challenges.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,13 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OneStepCase> &info) { return std::string(info.param.name); });
 
 TEST(FintsDialog, AbortedTanEntrySendsNothingMore) {
-  ScriptedBank bank({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+0030::TAN'HITAN:4:7:4+4++R+x+@2@0A'"});
-  Dialog dialog(bank.transport(), party, "921", "p");
-  User user;
-  user.tanResult = -4;
-  TanUser cb = user.callbacks();
-  Verdict verdict;
-  Answer answer;
-  EXPECT_EQ(runOrder(dialog, balanceRequest(7, giro), chipTan(), cb, &verdict, &answer), -4);
-  EXPECT_EQ(bank.received.size(), 1u);
+  OrderRun run({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+0030::TAN'HITAN:4:7:4+4++R+x+@2@0A'"}, "921");
+  run.user.tanResult = -4;
+  EXPECT_EQ(run.order(balanceRequest(7, giro), chipTan()), -4);
+  EXPECT_EQ(run.bank.received.size(), 1u);
 }
