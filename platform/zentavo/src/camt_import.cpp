@@ -235,7 +235,7 @@ private:
     if (plus != std::string::npos) {
       size_t second = code.find('+', plus + 1);
       std::string gvc = code.substr(plus + 1, second == std::string::npos ? std::string::npos : second - plus - 1);
-      if (gvc.size() == 3 && std::all_of(gvc.begin(), gvc.end(), ::isdigit))
+      if (gvc.size() == 3 && gvc.find_first_not_of("0123456789") == std::string::npos)
         ZV_Transaction_SetTextKey(t, std::stoi(gvc));
       if (second != std::string::npos)
         setIfAny(t, ZV_Transaction_SetPrimanota, code.substr(second + 1));

@@ -110,7 +110,7 @@ Verdict judge(const std::vector<ReturnCode> &codes, int segment) {
   return v;
 }
 
-Verdict judge(const std::vector<ReturnCode> &codes, std::initializer_list<int> segments) {
+Verdict judge(const std::vector<ReturnCode> &codes, const std::vector<int> &segments) {
   Verdict worst;
   int gravest = -1;
   for (int segment : segments) {

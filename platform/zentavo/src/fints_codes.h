@@ -40,7 +40,7 @@ struct Verdict {
 // warning or error (3060, 9050) leaves each segment to its own codes.
 Verdict judge(const std::vector<ReturnCode> &codes, int segment);
 // The gravest verdict on any of the segments (an order and its TAN segment).
-Verdict judge(const std::vector<ReturnCode> &codes, std::initializer_list<int> segments);
+Verdict judge(const std::vector<ReturnCode> &codes, const std::vector<int> &segments);
 
 // The status a job gets for an outcome of its order (ZV_Transaction_Status...): executed 4,
 // refused 5, anything else that failed 11; -1 for outcomes that are no end (TAN, paging).

@@ -56,16 +56,22 @@ int Dialog::send(std::vector<Segment> orders, const std::string &tan, Answer *an
   return 0;
 }
 
-int runOrder(Dialog &dialog, Segment order, const TanSetup &tan, TanUser &user, Verdict *verdict, Answer *answer) {
-  const std::string code = order.code();
-  std::vector<Segment> orders{std::move(order)};
+int runOrder(Dialog &dialog, std::vector<Segment> orders, const TanSetup &tan, TanUser &user, Verdict *verdict,
+             Answer *answer) {
+  if (orders.empty())
+    return VELK_ERROR_INVALID;
+  const std::string code = orders.front().code();
   if (tan.version > 0)
     orders.push_back(tanProcess4(tan.version, code, tan.method.mediumRequired == 2 ? tan.medium : ""));
+  const size_t count = orders.size();
   int rv = dialog.send(std::move(orders), "", answer);
   if (rv < 0)
     return rv;
-  const int orderNumber = dialog.numberOf(0);
-  *verdict = judge(answer->codes, {orderNumber, orderNumber + 1});
+  // The gravest verdict on any segment of the message decides.
+  std::vector<int> numbers;
+  for (size_t i = 0; i < count; i++)
+    numbers.push_back(dialog.numberOf(i));
+  *verdict = judge(answer->codes, numbers);
   if (verdict->outcome != Outcome::TanNeeded && verdict->outcome != Outcome::Decoupled)
     return 0;
 

@@ -63,9 +63,11 @@ struct TanSetup {
   std::string medium;
 };
 
-// Sends order (with the TAN segment in process 4 when tan.version > 0) and goes through the
-// TAN steps the bank asks for → 0 with the final verdict and the answer that carries the
-// order's data, -4 when the user aborted, other negatives when the dialog broke.
-int runOrder(Dialog &dialog, Segment order, const TanSetup &tan, TanUser &user, Verdict *verdict, Answer *answer);
+// Sends the order segments (with the TAN segment in process 4 for the first of them when
+// tan.version > 0: a job, or identification and processing preparation at login) and goes
+// through the TAN steps the bank asks for → 0 with the final verdict and the answer that
+// carries the order's data, -4 when the user aborted, other negatives when the dialog broke.
+int runOrder(Dialog &dialog, std::vector<Segment> orders, const TanSetup &tan, TanUser &user, Verdict *verdict,
+             Answer *answer);
 
 }  // namespace zv::fints

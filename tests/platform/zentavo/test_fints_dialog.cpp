@@ -108,9 +108,10 @@ TanSetup appApproval() {
 struct OrderRun {
   OrderRun(std::vector<std::string> answers, const char *securityFunction)
       : bank(std::move(answers)), dialog(bank.transport(), party, securityFunction, "PinSecret") {}
-  int order(Segment segment, const TanSetup &tan) {
+  int order(Segment segment, const TanSetup &tan) { return orders({std::move(segment)}, tan); }
+  int orders(std::vector<Segment> segments, const TanSetup &tan) {
     TanUser cb = user.callbacks();
-    return runOrder(dialog, std::move(segment), tan, cb, &verdict, &answer);
+    return runOrder(dialog, std::move(segments), tan, cb, &verdict, &answer);
   }
   ScriptedBank bank;
   Dialog dialog;
@@ -203,6 +204,22 @@ INSTANTIATE_TEST_SUITE_P(
         OneStepCase{"WrongPin", "HIRMG:2:2+9800::Dialog abgebrochen'HIRMS:3:2:2+9942::PIN falsch'", Outcome::PinRefused, 11},
         OneStepCase{"Rejected", "HIRMG:2:2+0010::ok'HIRMS:3:2:3+9210::Konto gesperrt fuer Auftrag'", Outcome::Failed, 5}),
     [](const testing::TestParamInfo<OneStepCase> &info) { return std::string(info.param.name); });
+
+// Login: identification and processing preparation authorised by one TAN segment.
+TEST(FintsDialog, LoginWithStrongAuthentication) {
+  OrderRun run({"HIRMG:2:2+3060::Warnungen'HIRMS:3:2:5+0030::TAN erforderlich'HITAN:4:7:5+4++REF-L+Anmeldung+@2@0A'",
+                "HIRMG:2:2+0010::ok'HIRMS:3:2:3+0020::Anmeldung erfolgreich'"},
+               "921");
+  run.user.tans = {"654321"};
+  ASSERT_EQ(run.orders({identification("12030000", "erika", "SYS-1", false), processingPreparation(17, 5, "KEY", "0.9")},
+                       chipTan()),
+            0);
+  EXPECT_EQ(run.verdict.outcome, Outcome::Done) << run.verdict.message;
+  EXPECT_EQ(run.bank.codes(0),
+            (std::vector<std::string>{"HNHBK:1", "HNSHK:2", "HKIDN:3", "HKVVB:4", "HKTAN:5", "HNSHA:6", "HNHBS:7"}));
+  EXPECT_EQ(run.bank.segment(0, "HKTAN").text(2), "HKIDN");
+  EXPECT_EQ(run.bank.segment(1, "HNSHA").text(3, 1), "654321");
+}
 
 TEST(FintsDialog, AbortedTanEntrySendsNothingMore) {
   OrderRun run({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+0030::TAN'HITAN:4:7:4+4++R+x+@2@0A'"}, "921");
