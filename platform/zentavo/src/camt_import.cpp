@@ -106,14 +106,14 @@ private:
   }
 
   // "YYYY-MM-DD" or a date-time beginning with it → date, NULL when malformed.
-  static DatePtr isoDate(const std::string &text) {
+  static velk::DatePtr isoDate(const std::string &text) {
     if (text.size() < 10)
       return nullptr;
-    DatePtr d(VELK_Date_fromStringWithTemplate(text.substr(0, 10).c_str(), "YYYY-MM-DD"));
+    velk::DatePtr d(VELK_Date_fromStringWithTemplate(text.substr(0, 10).c_str(), "YYYY-MM-DD"));
     return d;
   }
 
-  static DatePtr dateOf(const VELK_XMLNODE *node) {
+  static velk::DatePtr dateOf(const VELK_XMLNODE *node) {
     return isoDate(firstText(node, {{"Dt"}, {"DtTm"}}));
   }
 
@@ -163,7 +163,7 @@ private:
     ValuePtr value;
     if (!amountOf(at(bal, {"Amt"}), bal, "", &value))
       return false;
-    DatePtr date = dateOf(at(bal, {"Dt"}));
+    velk::DatePtr date = dateOf(at(bal, {"Dt"}));
     if (!date)
       return fault("balance without valid date");
     ZV_ImExporterAccountInfo_AddBalance(info, ZV_Balance_new(ZV_Balance_TypeBooked, date.get(), value.get()));
@@ -179,8 +179,8 @@ private:
     if (!amountOf(at(entry, {"Amt"}), entry, account.currency, &entryValue))
       return false;
     const bool debit = textAt(entry, {"CdtDbtInd"}) == "DBIT";
-    DatePtr booked = dateOf(at(entry, {"BookgDt"}));
-    DatePtr valuta = dateOf(at(entry, {"ValDt"}));
+    velk::DatePtr booked = dateOf(at(entry, {"BookgDt"}));
+    velk::DatePtr valuta = dateOf(at(entry, {"ValDt"}));
     if (!booked && !valuta)
       return fault("entry without booking or value date");
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <velkano/holders.h>
 
 namespace zv {
 namespace {

@@ -34,7 +34,7 @@ int Dialog::send(std::vector<Segment> orders, const std::string &tan, Answer *an
   Signature signature = signature_;
   signature.tan = tan;
   signature.controlReference = controlReference();
-  velk::Owned<VELK_TIME, VELK_Time_free> now(VELK_CurrentTime());
+  velk::TimePtr now(VELK_CurrentTime());
   std::string message =
       buildMessage(dialogId_, messageNumber_, std::move(orders), party_, anonymous_ ? nullptr : &signature, now.get());
   wipeSecret(signature.pin);

@@ -59,7 +59,7 @@ std::vector<std::pair<int, std::string_view>> splitLines(std::string_view text) 
 }
 
 // "YYMMDD" → date (years 70-99 are 19xx), NULL when invalid.
-DatePtr shortDate(std::string_view s) {
+velk::DatePtr shortDate(std::string_view s) {
   if (s.size() != 6 || !isDigits(s))
     return nullptr;
   int yy = std::stoi(std::string(s.substr(0, 2)));
@@ -67,7 +67,7 @@ DatePtr shortDate(std::string_view s) {
   int day = std::stoi(std::string(s.substr(4, 2)));
   if (month < 1 || month > 12 || day < 1 || day > 31)
     return nullptr;
-  DatePtr d(VELK_Date_fromGregorian(yy < 70 ? 2000 + yy : 1900 + yy, month, day));
+  velk::DatePtr d(VELK_Date_fromGregorian(yy < 70 ? 2000 + yy : 1900 + yy, month, day));
   // Refuse days the month does not have instead of letting them roll over.
   if (d && (VELK_Date_GetMonth(d.get()) != month || VELK_Date_GetDay(d.get()) != day))
     return nullptr;
@@ -150,7 +150,7 @@ private:
     std::string text = content.substr(0, content.find('\n'));
     if (text.size() < 11 || (text[0] != 'C' && text[0] != 'D'))
       return fault("invalid balance \"" + text.substr(0, 40) + "\"");
-    DatePtr date = shortDate(std::string_view(text).substr(1, 6));
+    velk::DatePtr date = shortDate(std::string_view(text).substr(1, 6));
     std::string currency = text.substr(7, 3);
     ValuePtr value = amountValue(text.substr(10), currency, text[0] == 'D');
     if (!date || !value || !isUpper(currency[0]) || !isUpper(currency[1]) || !isUpper(currency[2]))
@@ -169,11 +169,11 @@ private:
     std::string text = content.substr(0, content.find('\n'));
     auto bad = [&] { return fault("invalid booking line \"" + text.substr(0, 60) + "\""); };
     size_t p = 0;
-    DatePtr valuta = shortDate(std::string_view(text).substr(0, 6));
+    velk::DatePtr valuta = shortDate(std::string_view(text).substr(0, 6));
     if (!valuta)
       return bad();
     p = 6;
-    DatePtr booked;
+    velk::DatePtr booked;
     if (p + 4 <= text.size() && isDigits(std::string_view(text).substr(p, 4))) {
       int month = std::stoi(text.substr(p, 2));
       int day = std::stoi(text.substr(p + 2, 2));

@@ -153,7 +153,7 @@ bool makePain001(const ZV_TRANSACTION *job, Pain001Version version, bool dated, 
 
   const bool v09 = version == Pain001Version::V09;
   const char *bicTag = v09 ? "BICFI" : "BIC";
-  velk::Owned<VELK_TIME, VELK_Time_free> now(VELK_CurrentTime());
+  velk::TimePtr now(VELK_CurrentTime());
   const std::string created = timeText(now.get(), "YYYY-MM-DDThh:mm:ss");
   const std::string one = "1";
 

@@ -7,6 +7,7 @@
 
 #include <velkano/directory.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <velkano/stringlist.h>
 
@@ -31,7 +32,7 @@ int profileInTree(VELK_DB_NODE *tree, const char *name, const ReadFn &read) {
 }
 
 // Reads a profile file → 0, or a negative (a missing file is an I/O fault, -103).
-int readTree(const std::string &path, DbNodePtr *tree) {
+int readTree(const std::string &path, velk::DbNodePtr *tree) {
   tree->reset(VELK_DB_Group_new("profiles"));
   int rv = VELK_DB_ReadFile(tree->get(), path.c_str(), 0);
   if (rv < 0) {
@@ -41,16 +42,12 @@ int readTree(const std::string &path, DbNodePtr *tree) {
   return 0;
 }
 
-struct StringListFree {
-  void operator()(VELK_STRINGLIST *l) const { VELK_StringList_free(l); }
-};
-
 }  // namespace
 
 int visitProfileTrees(const ZV_BANKING *banking, const char *importer,
                       const std::function<int(VELK_DB_NODE *tree)> &visit) {
   std::string folder = homeFile(banking, ("profiles/" + std::string(importer)).c_str());
-  std::unique_ptr<VELK_STRINGLIST, StringListFree> entries(VELK_StringList_new());
+  velk::StringListPtr entries(VELK_StringList_new());
   std::vector<std::string> files;
   if (VELK_Directory_GetFileEntries(folder.c_str(), entries.get(), "*.conf") == 0)
     for (auto *e = VELK_StringList_FirstEntry(entries.get()); e; e = VELK_StringListEntry_Next(e))
@@ -58,7 +55,7 @@ int visitProfileTrees(const ZV_BANKING *banking, const char *importer,
   std::sort(files.begin(), files.end());
   int rv = VELK_ERROR_NOT_FOUND;
   for (const std::string &path : files) {
-    DbNodePtr tree;
+    velk::DbNodePtr tree;
     rv = readTree(path, &tree);
     if (rv < 0)
       return rv;
@@ -70,7 +67,7 @@ int visitProfileTrees(const ZV_BANKING *banking, const char *importer,
   for (const BuiltinText *b = builtinProfileTexts; rv == VELK_ERROR_NOT_FOUND && b->fileName; b++) {
     if (std::strncmp(b->fileName, prefix.c_str(), prefix.size()) != 0)
       continue;
-    DbNodePtr tree(VELK_DB_Group_new("profiles"));
+    velk::DbNodePtr tree(VELK_DB_Group_new("profiles"));
     rv = VELK_DB_ReadFromString(tree.get(), b->text, uint32_t(std::strlen(b->text)), 0);
     if (rv == 0)
       rv = visit(tree.get());
@@ -83,7 +80,7 @@ int findProfile(const ZV_BANKING *banking, const char *importer, const char *pro
   const char *name = profileName && *profileName ? profileName : "default";
   int rv = VELK_ERROR_NOT_FOUND;
   if (profileFile != nullptr && *profileFile != '\0') {
-    DbNodePtr tree;
+    velk::DbNodePtr tree;
     rv = readTree(profileFile, &tree);
     if (rv == 0)
       rv = profileInTree(tree.get(), name, read);

@@ -131,7 +131,7 @@ struct ProgressScope {
 };
 
 // The stored account specs and users → 0 or negative.
-int loadStored(ZV_BANKING *banking, zv::SpecListPtr &specs, zv::UserListPtr &users) {
+int loadStored(ZV_BANKING *banking, zv::AccountSpecListPtr &specs, zv::UserListPtr &users) {
   ZV_ACCOUNTSPEC_LIST *specList = nullptr;
   int rv = ZV_Banking_GetAccountSpecList(banking, &specList);
   if (rv < 0)
@@ -152,7 +152,7 @@ int ZV_Banking_SendCommands(ZV_BANKING *banking, ZV_TRANSACTION_LIST2 *jobs, ZV_
     return VELK_ERROR_INVALID;
   if (banking->initCount == 0)
     return VELK_ERROR_NOT_OPEN;
-  zv::SpecListPtr specs;
+  zv::AccountSpecListPtr specs;
   zv::UserListPtr users;
   int rv = loadStored(banking, specs, users);
   if (rv < 0)
@@ -222,7 +222,7 @@ namespace {
 // A session without jobs for a stored user: its provider, NULL when the user or its
 // provider is unknown (rv tells why).
 struct UserSession {
-  zv::SpecListPtr specs;
+  zv::AccountSpecListPtr specs;
   zv::UserListPtr users;
   zv::SessionData data;
   zv::Provider *provider = nullptr;
@@ -263,8 +263,8 @@ int ZV_Banking_FetchAccounts(ZV_BANKING *banking, uint32_t uniqueUserId) {
   int rv = user.provider->fetchAccounts(session);
   if (rv < 0)
     return rv;
-  for (const zv::SpecPtr &fetched : data.fetched) {
-    zv::SpecPtr spec(ZV_AccountSpec_dup(fetched.get()));
+  for (const zv::AccountSpecPtr &fetched : data.fetched) {
+    zv::AccountSpecPtr spec(ZV_AccountSpec_dup(fetched.get()));
     const ZV_ACCOUNTSPEC *stored = storedMatch(user.specs.get(), spec.get());
     ZV_AccountSpec_SetUniqueId(spec.get(), stored ? ZV_AccountSpec_GetUniqueId(stored) : 0);
     ZV_AccountSpec_SetUniqueUserId(spec.get(), uniqueUserId);

@@ -224,7 +224,7 @@ int Session::askTan(const TanChallenge &challenge, std::string &tan) {
     return VELK_ERROR_INVALID;
   std::string title = challenge.title.empty() ? "Enter TAN" : challenge.title;
   std::string token = "TAN_" + pinToken(user());
-  DbNodePtr params(VELK_DB_Group_new("tanParams"));
+  velk::DbNodePtr params(VELK_DB_Group_new("tanParams"));
   VELK_GUI_PASSWORD_METHOD method = VELK_Gui_PasswordMethod_Text;
   switch (challenge.kind) {
   case TanKind::Text:

@@ -14,7 +14,7 @@ struct SessionData {
   UserPtr user;
   std::vector<ZV_TRANSACTION *> jobs;
   // The user's stored account specs (owned here) and plain pointers to them.
-  std::vector<SpecPtr> ownedSpecs;
+  std::vector<AccountSpecPtr> ownedSpecs;
   std::vector<const ZV_ACCOUNTSPEC *> accounts;
   ZV_IMEXPORTER_CONTEXT *ctx = nullptr;
   // Jobs whose status the provider set to 2 or higher at some point.
@@ -23,7 +23,7 @@ struct SessionData {
   uint32_t progressId = 0;
   uint64_t progressDone = 0;
   // Accounts reported by an account fetch.
-  std::vector<SpecPtr> fetched;
+  std::vector<AccountSpecPtr> fetched;
 };
 
 // Fills data for user: the user, its stored account specs → 0 or negative.

@@ -81,7 +81,7 @@ void showAccounts(VELK_DIALOG *dlg, const SetupDialog &d) {
   ZV_ACCOUNTSPEC_LIST *list = nullptr;
   std::string text;
   if (ZV_Banking_GetAccountSpecList(d.banking, &list) == 0) {
-    zv::SpecListPtr specs(list);
+    zv::AccountSpecListPtr specs(list);
     for (const ZV_ACCOUNTSPEC *s = ZV_AccountSpec_List_First(list); s; s = ZV_AccountSpec_List_Next(s)) {
       std::string number = orEmpty(ZV_AccountSpec_GetIban(s));
       if (number.empty())

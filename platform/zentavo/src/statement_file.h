@@ -7,7 +7,7 @@
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
 
-#include <velkano/holders.h>
+#include <zentavo/holders.h>
 
 #include <string>
 #include <vector>
@@ -36,7 +36,6 @@ struct StatementError {
   std::string message;
 };
 
-using TransactionPtr = velk::Owned<ZV_TRANSACTION, ZV_Transaction_free>;
 TransactionPtr newStatement();
 
 // The account a statement belongs to.

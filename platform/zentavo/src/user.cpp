@@ -13,7 +13,7 @@ struct ZV_USER {
 #define ZV_USER_MEMBER(Name, key) std::string key;
   ZV_USER_TEXT_FIELDS(ZV_USER_MEMBER)
 #undef ZV_USER_MEMBER
-  zv::DbNodePtr providerData;
+  velk::DbNodePtr providerData;
   ZV_USER *next = nullptr;  // set while in a list
 };
 

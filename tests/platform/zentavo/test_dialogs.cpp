@@ -53,11 +53,11 @@ protected:
 
   Banking banking;
   std::string file;
-  ContextPtr ctx{ZV_ImExporterContext_new()};
+  zv::ContextPtr ctx{ZV_ImExporterContext_new()};
 };
 
 TEST_F(ImporterDialog, ReadsTheFileWithTheChosenProfileAndRemembersTheChoices) {
-  NodePtr presets(VELK_DB_Group_new("generic"));
+  velk::DbNodePtr presets(VELK_DB_Group_new("generic"));
   VELK_DB_SetCharValue(presets.get(), 0, "profile", "SIMPLE");
   DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), "Done.", presets.get()));
   ASSERT_NE(dlg, nullptr);
@@ -86,7 +86,7 @@ TEST_F(ImporterDialog, ReadsTheFileWithTheChosenProfileAndRemembersTheChoices) {
   EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Finish, "finishPage"), 0);
   EXPECT_EQ(statementCount(), 2);
 
-  NodePtr gathered(VELK_DB_Group_new("generic"));
+  velk::DbNodePtr gathered(VELK_DB_Group_new("generic"));
   ASSERT_EQ(ZV_Banking_ImporterDialogGatherPresets(d, gathered.get()), 0);
   EXPECT_EQ(text(VELK_DB_GetCharValue(gathered.get(), "file", 0, nullptr)), file);
   EXPECT_EQ(text(VELK_DB_GetCharValue(gathered.get(), "importer", 0, nullptr)), "csv");
@@ -123,7 +123,7 @@ TEST_F(ImporterDialog, ACancelledImportLeavesTheContextAlone) {
   EXPECT_EQ(statementCount(), 0);
   EXPECT_EQ(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), nullptr, nullptr, nullptr), nullptr);
   DialogPtr foreign(VELK_Dialog_new("other"));
-  NodePtr presets(VELK_DB_Group_new("generic"));
+  velk::DbNodePtr presets(VELK_DB_Group_new("generic"));
   EXPECT_EQ(ZV_Banking_ImporterDialogGatherPresets(foreign.get(), presets.get()), VELK_ERROR_INVALID);
 }
 

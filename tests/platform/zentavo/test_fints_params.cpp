@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 using namespace zv::fints;
-using zvtest::NodePtr;
 
 namespace {
 
@@ -108,8 +107,8 @@ TEST(FintsParams, StoredFormReadsBack) {
   UserParams u;
   ASSERT_TRUE(readBankParams(answer(), &p));
   ASSERT_TRUE(readUserParams(answer(), &u));
-  NodePtr bank(VELK_DB_Group_new("bpd"));
-  NodePtr user(VELK_DB_Group_new("upd"));
+  velk::DbNodePtr bank(VELK_DB_Group_new("bpd"));
+  velk::DbNodePtr user(VELK_DB_Group_new("upd"));
   ASSERT_EQ(bankParamsToDb(p, bank.get()), 0);
   ASSERT_EQ(userParamsToDb(u, user.get()), 0);
   BankParams p2;
@@ -130,7 +129,7 @@ TEST(FintsParams, StoredFormReadsBack) {
   EXPECT_EQ(u2.accounts[0].iban, "DE02120300001234567890");
   EXPECT_EQ(u2.accounts[0].allowedJobs, u.accounts[0].allowedJobs);
   BankParams empty;
-  NodePtr nothing(VELK_DB_Group_new("bpd"));
+  velk::DbNodePtr nothing(VELK_DB_Group_new("bpd"));
   ASSERT_EQ(bankParamsFromDb(nothing.get(), &empty), 0);
   EXPECT_EQ(empty.version, 0);
 }

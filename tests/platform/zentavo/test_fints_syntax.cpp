@@ -30,7 +30,7 @@ std::vector<std::string> codesOf(const std::vector<Segment> &segments) {
 class FintsMessage : public testing::Test {
 protected:
   void SetUp() override { now_.reset(VELK_Time_new(2025, 0, 10, 9, 30, 5, 0)); }
-  velk::Owned<VELK_TIME, VELK_Time_free> now_;
+  velk::TimePtr now_;
   Party party_{"12030000", "user?1", "SYS-1"};
 };
 

@@ -15,8 +15,8 @@ using namespace zvtest;
 
 namespace {
 
-TransactionPtr transferJob() {
-  TransactionPtr t(ZV_Transaction_new());
+zv::TransactionPtr transferJob() {
+  zv::TransactionPtr t(ZV_Transaction_new());
   ZV_Transaction_SetLocalName(t.get(), "Jana Example");
   ZV_Transaction_SetLocalIban(t.get(), "DE89 3704 0044 0532 0130 00");
   ZV_Transaction_SetLocalBic(t.get(), "COBADEFFXXX");
@@ -44,7 +44,7 @@ std::string at(const VELK_XMLNODE *node, std::initializer_list<const char *> pat
 class Pain001 : public testing::Test {
 protected:
   void SetUp() override {
-    velk::Owned<VELK_TIME, VELK_Time_free> now(VELK_Time_new(2025, 0, 10, 9, 30, 0, 0));
+    velk::TimePtr now(VELK_Time_new(2025, 0, 10, 9, 30, 0, 0));
     VELK_Time_SetFakeNow(now.get());
   }
   void TearDown() override { VELK_Time_SetFakeNow(nullptr); }
@@ -63,7 +63,7 @@ TEST_F(Pain001, BothVersionsHaveTheIsoStructure) {
   for (const VersionCase &c : {VersionCase{zv::Pain001Version::V03, "urn:iso:std:iso:20022:tech:xsd:pain.001.001.03", "BIC", false},
                                VersionCase{zv::Pain001Version::V09, "urn:iso:std:iso:20022:tech:xsd:pain.001.001.09", "BICFI", true}}) {
     SCOPED_TRACE(c.urn);
-    TransactionPtr job = transferJob();
+    zv::TransactionPtr job = transferJob();
     std::string doc, reason;
     ASSERT_TRUE(zv::makePain001(job.get(), c.version, false, "MSG-1", &doc, &reason)) << reason;
     EXPECT_EQ(doc.rfind("<?xml", 0), 0u) << doc;
@@ -102,7 +102,7 @@ TEST_F(Pain001, BothVersionsHaveTheIsoStructure) {
 }
 
 TEST_F(Pain001, DatedTransferCarriesItsDateAndMissingBicIsNotProvided) {
-  TransactionPtr job = transferJob();
+  zv::TransactionPtr job = transferJob();
   ZV_Transaction_SetLocalBic(job.get(), nullptr);
   ZV_Transaction_SetEndToEndReference(job.get(), nullptr);
   std::string doc, reason;
@@ -126,7 +126,7 @@ struct RefusedJob {
 class Pain001Refusals : public testing::TestWithParam<RefusedJob> {};
 
 TEST_P(Pain001Refusals, NamesTheReason) {
-  TransactionPtr job = transferJob();
+  zv::TransactionPtr job = transferJob();
   GetParam().spoil(job.get());
   std::string doc, reason;
   EXPECT_FALSE(zv::makePain001(job.get(), zv::Pain001Version::V09, false, "M", &doc, &reason));

@@ -46,7 +46,7 @@ protected:
   }
 
   uint32_t addAccount(uint32_t user, const char *accountNumber, const char *iban) {
-    SpecPtr spec(ZV_AccountSpec_new());
+    zv::AccountSpecPtr spec(ZV_AccountSpec_new());
     ZV_AccountSpec_SetCountry(spec.get(), "de");
     ZV_AccountSpec_SetBankCode(spec.get(), "12030000");
     ZV_AccountSpec_SetAccountNumber(spec.get(), accountNumber);
@@ -62,7 +62,7 @@ protected:
     ZV_Transaction_SetCommand(t, command);
     ZV_Transaction_SetUniqueId(t, ZV_Banking_ReserveJobId(banking.get()));
     ZV_Transaction_SetStatus(t, ZV_Transaction_StatusEnqueued);
-    SpecPtr spec;
+    zv::AccountSpecPtr spec;
     ZV_ACCOUNTSPEC *found = nullptr;
     if (ZV_Banking_GetAccountSpecByUniqueId(banking.get(), accountId, &found) == 0) {
       spec.reset(found);
@@ -107,7 +107,7 @@ protected:
   std::string scriptPath;
   uint32_t userId = 0, giroId = 0, savingsId = 0;
   velk::Owned<ZV_TRANSACTION_LIST, ZV_Transaction_List_free> outbox{ZV_Transaction_List_new()};
-  ContextPtr ctx{ZV_ImExporterContext_new()};
+  zv::ContextPtr ctx{ZV_ImExporterContext_new()};
 };
 
 TEST_F(SendCommands, BalancesAndStatementsArriveAfterOnePinRequest) {
@@ -459,7 +459,7 @@ TEST(FetchAccounts, StoresTheBanksAccountsForTheUserOnce) {
   }
   ZV_ACCOUNTSPEC_LIST *list = nullptr;
   ASSERT_EQ(ZV_Banking_GetAccountSpecList(banking.get(), &list), 0);
-  SpecListPtr specs(list);
+  zv::AccountSpecListPtr specs(list);
   ASSERT_EQ(ZV_AccountSpec_List_GetCount(list), 2u) << "the second fetch updates";
   const ZV_ACCOUNTSPEC *giro = ZV_AccountSpec_List_First(list);
   EXPECT_EQ(ZV_AccountSpec_GetUniqueUserId(giro), id);

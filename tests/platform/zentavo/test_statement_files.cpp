@@ -62,7 +62,7 @@ std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> infosOf(const ZV_IMEXPORTER_CONTEXT *ct
 
 TEST(Mt940Import, ReadsRecordsOfSeveralDaysAndAccounts) {
   Banking b;
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   ASSERT_EQ(importFile(b.get(), ctx.get(), "swift", dataPath("zentavo/statements.mt940")), 0);
   auto infos = infosOf(ctx.get());
   ASSERT_EQ(infos.size(), 2u);
@@ -97,7 +97,7 @@ TEST(Mt940Import, Latin1ProfileReadsUmlauts) {
   testsupport::writeFile(b.dir().path() + "/l1.sta",
                          ":20:X\r\n:25:37040044/1\r\n:60F:C250101EUR0,\r\n:61:250101C1,NTRFNONREF\r\n"
                          ":86:M\xfc" "ller\r\n:62F:C250101EUR1,\r\n-\r\n");
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   ASSERT_EQ(importFile(b.get(), ctx.get(), "swift", b.dir().path() + "/l1.sta", "latin1"), 0);
   ZV_TRANSACTION *t =
       ZV_ImExporterAccountInfo_GetFirstTransaction(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128, 0);
@@ -120,7 +120,7 @@ TEST_P(StatementFileFaults, RefusedWholeWithReason) {
   Banking b;
   std::string path = b.dir().path() + "/broken";
   testsupport::writeFile(path, c.content);
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   LogCatcher log;
   EXPECT_EQ(importFile(b.get(), ctx.get(), c.importer, path), -101);
   EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CamtImport, StatementWithBatchReversalAndBalances) {
   Banking b;
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   ASSERT_EQ(importFile(b.get(), ctx.get(), "camt", dataPath("zentavo/statement.camt053.xml")), 0);
   auto infos = infosOf(ctx.get());
   ASSERT_EQ(infos.size(), 1u);  // two statements of one account
@@ -190,7 +190,7 @@ TEST(CamtImport, StatementWithBatchReversalAndBalances) {
 
 TEST(CamtImport, ReportWithNamespacePrefixAndPendingEntries) {
   Banking b;
-  ContextPtr booked(ZV_ImExporterContext_new());
+  zv::ContextPtr booked(ZV_ImExporterContext_new());
   ASSERT_EQ(importFile(b.get(), booked.get(), "camt", dataPath("zentavo/report.camt052.xml")), 0);
   auto infos = infosOf(booked.get());
   ASSERT_EQ(infos.size(), 1u);
@@ -200,7 +200,7 @@ TEST(CamtImport, ReportWithNamespacePrefixAndPendingEntries) {
                 "20250103|20250103|-20 EUR|Cafe Hafen||COBADEFFXXX|Card payment||0|||||"}));
   EXPECT_EQ(bookedBalancesOf(infos[0]), (std::vector<std::string>{"20250103 -20"}));
 
-  ContextPtr withPending(ZV_ImExporterContext_new());
+  zv::ContextPtr withPending(ZV_ImExporterContext_new());
   ASSERT_EQ(importFile(b.get(), withPending.get(), "camt", dataPath("zentavo/report.camt052.xml"), "pending"), 0);
   EXPECT_EQ(statementsOf(ZV_ImExporterContext_GetFirstAccountInfo(withPending.get())).at(1),
             "20250104|20250104|-7.5 EUR||||||0||VORMERKUNG|||");
@@ -208,7 +208,7 @@ TEST(CamtImport, ReportWithNamespacePrefixAndPendingEntries) {
 
 TEST(StatementFileImport, UnknownProfileAndUserProfiles) {
   Banking b;
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   EXPECT_EQ(importFile(b.get(), ctx.get(), "camt", dataPath("zentavo/report.camt052.xml"), "nosuch"), -51);
   // A user profile with a status camt does not know is refused as malformed.
   testsupport::writeFile(b.dir().path() + "/p.conf", "profile {\n name = \"odd\"\n entryStatus = \"DONE\"\n}\n");

@@ -59,7 +59,7 @@ std::string digitsOnly(const std::string &s) {
 }
 
 std::string amountText(const ZV_TRANSACTION *job) {
-  BufferPtr buf = newBuffer();
+  velk::BufferPtr buf = newBuffer();
   if (ZV_Value_toHumanReadableString(ZV_Transaction_GetValue(job), buf.get(), 2, 1) < 0)
     return "";
   return VELK_Buffer_GetStart(buf.get());
@@ -263,7 +263,7 @@ public:
   int fetchAccounts(Session &session) override {
     return withLogin(session, [&](const BankScript &script, TestBankSession &) {
       for (const AccountScript &account : script.accounts) {
-        SpecPtr spec(ZV_AccountSpec_dup(account.spec.get()));
+        AccountSpecPtr spec(ZV_AccountSpec_dup(account.spec.get()));
         velk::Owned<ZV_TRANSACTIONLIMITS, ZV_TransactionLimits_free> limits(ZV_TransactionLimits_new());
         for (int command : offeredCommands(account))
           ZV_AccountSpec_SetTransactionLimitsForCommand(spec.get(), command, limits.get());

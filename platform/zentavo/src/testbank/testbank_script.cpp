@@ -105,7 +105,7 @@ int readAccount(VELK_DB_NODE *group, const BankScript &bank, AccountScript &out)
   for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(group, "balance"); g; g = VELK_DB_FindNextGroup(g, "balance")) {
     std::string type = getText(g, "type");
     int balanceType = type == "noted" ? ZV_Balance_TypeNoted : type == "booked" ? ZV_Balance_TypeBooked : 0;
-    DatePtr date;
+    velk::DatePtr date;
     ValuePtr value(ZV_Value_fromDb(VELK_DB_GetGroup(g, VELK_DB_FLAGS_PATHMUSTEXIST, "value")));
     if (balanceType == 0 || !getDate(g, "date", &date) || !value)
       return malformed("a balance needs a type, a date and a value");
@@ -189,7 +189,7 @@ int readScript(const std::string &serverUrl, BankScript &script) {
     path = path.substr(scheme.size());
   if (path.empty())
     return malformed("the user names no script");
-  DbNodePtr tree(VELK_DB_Group_new("testbank"));
+  velk::DbNodePtr tree(VELK_DB_Group_new("testbank"));
   int rv = VELK_DB_ReadFile(tree.get(), path.c_str(), 0);
   if (rv < 0) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read the test bank script \"%s\" (%d)", path.c_str(), rv);

@@ -19,7 +19,7 @@ struct TanMethodScript {
 };
 
 struct AccountScript {
-  SpecPtr spec;  // identity of the account (no unique ids)
+  AccountSpecPtr spec;  // identity of the account (no unique ids)
   std::set<int> commands;  // empty: every command
   std::set<int> failCommands;
   std::vector<BalancePtr> balances;
