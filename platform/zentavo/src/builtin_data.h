@@ -7,7 +7,8 @@ struct BuiltinText {
   const char *text;
 };
 
-// Csv profiles (data/profiles/csv/*.conf).
+// Profiles of the importers and exporters (data/profiles/<importer>/*.conf), named
+// "<importer>/<file>".
 extern const BuiltinText builtinProfileTexts[];
 // Bank information per country (data/bankinfo/<country>.conf).
 extern const BuiltinText builtinBankTexts[];

@@ -3,17 +3,13 @@
 
 #include <velkano/text.h>
 
-#include "banking_internal.h"
-#include "builtin_data.h"
 #include "common.h"
+#include "profile_search.h"
 
-#include <velkano/directory.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
-#include <velkano/stringlist.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstring>
 #include <velkano/holders.h>
 
@@ -134,82 +130,15 @@ int csvProfileFromDb(VELK_DB_NODE *group, CsvProfile *profile) {
   return 0;
 }
 
-namespace {
-
-// Looks through the "profile" groups of tree → 0 found, VELK_ERROR_NOT_FOUND not there,
-// VELK_ERROR_BAD_DATA malformed.
-int profileInTree(VELK_DB_NODE *tree, const char *name, CsvProfile *profile) {
-  for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, "profile"); g;
-       g = VELK_DB_FindNextGroup(g, "profile")) {
-    if (equalsIgnoreCase(getText(g, "name"), name))
-      return csvProfileFromDb(g, profile);
-  }
-  return VELK_ERROR_NOT_FOUND;
-}
-
-int profileInFile(const std::string &path, const char *name, CsvProfile *profile) {
-  velk::DbNodePtr tree(VELK_DB_Group_new("profiles"));
-  int rv = VELK_DB_ReadFile(tree.get(), path.c_str(), 0);
-  if (rv < 0) {
-    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read profile file \"%s\" (%d)", path.c_str(), rv);
-    return rv == VELK_ERROR_NOT_FOUND ? VELK_ERROR_IO : rv;
-  }
-  return profileInTree(tree.get(), name, profile);
-}
-
-}  // namespace
-
-namespace {
-
-// Calls visit with each profile tree: the user's files in name order, then the shipped
-// profiles, until visit gives something other than -51 → that, or -51.
-int visitProfileTrees(const ZV_BANKING *banking, const std::function<int(VELK_DB_NODE *)> &visit) {
-  std::string folder = homeFile(banking, "profiles/csv");
-  velk::StringListPtr entries(VELK_StringList_new());
-  std::vector<std::string> files;
-  if (VELK_Directory_GetFileEntries(folder.c_str(), entries.get(), "*.conf") == 0)
-    for (auto *e = VELK_StringList_FirstEntry(entries.get()); e; e = VELK_StringListEntry_Next(e))
-      files.push_back(folder + "/" + VELK_StringListEntry_Data(e));
-  std::sort(files.begin(), files.end());
-  int rv = VELK_ERROR_NOT_FOUND;
-  for (const std::string &path : files) {
-    velk::DbNodePtr tree(VELK_DB_Group_new("profiles"));
-    rv = VELK_DB_ReadFile(tree.get(), path.c_str(), 0);
-    if (rv < 0) {
-      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read profile file \"%s\" (%d)", path.c_str(), rv);
-      return rv == VELK_ERROR_NOT_FOUND ? VELK_ERROR_IO : rv;
-    }
-    rv = visit(tree.get());
-    if (rv != VELK_ERROR_NOT_FOUND)
-      return rv;
-  }
-  for (const BuiltinText *b = builtinProfileTexts; rv == VELK_ERROR_NOT_FOUND && b->fileName; b++) {
-    velk::DbNodePtr tree(VELK_DB_Group_new("profiles"));
-    rv = VELK_DB_ReadFromString(tree.get(), b->text, uint32_t(std::strlen(b->text)), 0);
-    if (rv == 0)
-      rv = visit(tree.get());
-  }
-  return rv;
-}
-
-}  // namespace
-
 int loadCsvProfile(const ZV_BANKING *banking, const char *profileName, const char *profileFile,
                    CsvProfile *profile) {
-  const char *name = profileName && *profileName ? profileName : "default";
-  int rv = VELK_ERROR_NOT_FOUND;
-  if (profileFile != nullptr && *profileFile != '\0')
-    rv = profileInFile(profileFile, name, profile);
-  else
-    rv = visitProfileTrees(banking, [&](VELK_DB_NODE *tree) { return profileInTree(tree, name, profile); });
-  if (rv == VELK_ERROR_NOT_FOUND)
-    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Profile \"%s\" not found", name);
-  return rv;
+  return findProfile(banking, "csv", profileName, profileFile,
+                     [profile](VELK_DB_NODE *group) { return csvProfileFromDb(group, profile); });
 }
 
-std::vector<std::string> csvProfileNames(const ZV_BANKING *banking, bool forImport) {
+std::vector<std::string> profileNames(const ZV_BANKING *banking, const char *importer, bool forImport) {
   std::vector<std::string> names;
-  visitProfileTrees(banking, [&](VELK_DB_NODE *tree) {
+  visitProfileTrees(banking, importer, [&](VELK_DB_NODE *tree) {
     for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, "profile"); g; g = VELK_DB_FindNextGroup(g, "profile")) {
       std::string name = getText(g, "name");
       bool allowed = VELK_DB_GetIntValue(g, forImport ? "import" : "export", 0, 1) != 0;

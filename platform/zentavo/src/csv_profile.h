@@ -43,8 +43,9 @@ int csvProfileFromDb(VELK_DB_NODE *group, CsvProfile *profile);
 int loadCsvProfile(const ZV_BANKING *banking, const char *profileName, const char *profileFile,
                    CsvProfile *profile);
 
-// Names of the profiles the user's files and the shipped ones offer for import (forImport)
-// or export, a name hidden by an earlier one left out, in search order.
-std::vector<std::string> csvProfileNames(const ZV_BANKING *banking, bool forImport);
+// Names of the profiles of the importer ("csv", "swift", "camt") that the user's files and
+// the shipped ones offer for import (forImport) or export, a name hidden by an earlier one
+// left out, in search order.
+std::vector<std::string> profileNames(const ZV_BANKING *banking, const char *importer, bool forImport);
 
 }  // namespace zv

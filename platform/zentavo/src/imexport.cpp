@@ -1,7 +1,12 @@
-// File import and export through the named importers and exporters ("csv").
+// File import and export through the named importers and exporters ("csv"; importers
+// "swift" and "camt" for statement files).
 #include "banking_internal.h"
 #include "common.h"
+#include "camt_import.h"
 #include "csv_import.h"
+#include "mt940_import.h"
+
+#include <zentavo/holders.h>
 
 #include <velkano/error.h>
 #include <velkano/holders.h>
@@ -15,8 +20,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
-#include <zentavo/holders.h>
 
 namespace {
 
@@ -87,17 +92,18 @@ int writeOutput(const char *path, const std::string &text) {
 // Converts the file's text from the profile's character set to UTF-8, with control
 // characters other than TAB and line ends made blanks, so that no imported text is anything
 // but clean UTF-8 → 0 or VELK_ERROR_BAD_DATA (logged).
-int textInUtf8(const zv::CsvProfile &profile, const char *inFile, std::string *text) {
+int textInUtf8(const std::string &charset, const std::string &profileName, const char *inFile,
+               std::string *text) {
   const char *name = inFile ? inFile : "<stdin>";
   if (text->size() > UINT32_MAX)
     return VELK_ERROR_BAD_DATA;
   velk::BufferPtr converted = velk::newBuffer(uint32_t(text->size()) + 16);
-  int rv = VELK_Text_ToUtf8(profile.charset.c_str(), text->data(), uint32_t(text->size()),
+  int rv = VELK_Text_ToUtf8(charset.c_str(), text->data(), uint32_t(text->size()),
                             VELK_TEXT_UTF8_FALLBACK_CP1252 | VELK_TEXT_UTF8_BLANK_CONTROLS,
                             converted.get());
   if (rv < 0) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "\"%s\" is not written in \"%s\" as profile \"%s\" says",
-                   name, profile.charset.c_str(), profile.name.c_str());
+                   name, charset.c_str(), profileName.c_str());
     return VELK_ERROR_BAD_DATA;
   }
   if (rv == 1)
@@ -130,6 +136,56 @@ int loadProfileFor(Direction direction, const ZV_BANKING *banking, const char *i
   return 0;
 }
 
+// Parses a file's text into a context → false with the fault's line (0: none) and reason.
+using Parser = std::function<bool(const std::string &text, ZV_IMEXPORTER_CONTEXT *into, int *line,
+                                  std::string *message)>;
+
+// Reads inFile (converted to UTF-8 from charset unless that is NULL) and parses it into a
+// context of its own, added to ctx only when all of it was read, so a fault leaves ctx
+// untouched → 0 or negative.
+int importText(const char *inFile, const std::string *charset, const std::string &profileName,
+               ZV_IMEXPORTER_CONTEXT *ctx, const Parser &parse) {
+  std::string text;
+  int rv = readInput(inFile, &text);
+  if (rv < 0)
+    return rv;
+  if (charset != nullptr && (rv = textInUtf8(*charset, profileName, inFile, &text)) < 0)
+    return rv;
+  zv::ContextPtr read(ZV_ImExporterContext_new());
+  int line = 0;
+  std::string message;
+  if (!parse(text, read.get(), &line, &message)) {
+    const char *name = inFile ? inFile : "<stdin>";
+    if (line > 0)
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Error in \"%s\", line %d: %s", name, line, message.c_str());
+    else
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "Error in \"%s\": %s", name, message.c_str());
+    return VELK_ERROR_BAD_DATA;
+  }
+  ZV_ImExporterContext_AddContext(ctx, read.get());
+  return 0;
+}
+
+// Reads a statement file with importer "swift" (MT940/MT942) or "camt" (camt.052/053).
+int importStatementFile(ZV_BANKING *banking, const char *importerName, ZV_IMEXPORTER_CONTEXT *ctx,
+                        const char *profileName, const char *profileFile, const char *inFile) {
+  const bool swift = zv::equalsIgnoreCase(importerName, "swift");
+  zv::StatementProfile profile;
+  int rv = zv::loadStatementProfile(banking, swift ? "swift" : "camt", profileName, profileFile, &profile);
+  if (rv < 0)
+    return rv;
+  // An XML document names its own encoding; MT940 files are text in the profile's.
+  return importText(inFile, swift ? &profile.charset : nullptr, profile.name, ctx,
+                    [&](const std::string &text, ZV_IMEXPORTER_CONTEXT *into, int *line, std::string *message) {
+                      zv::StatementError error;
+                      bool ok = swift ? zv::importMt940(profile, text, into, &error)
+                                      : zv::importCamt(profile, text, into, &error);
+                      *line = error.line;
+                      *message = error.message;
+                      return ok;
+                    });
+}
+
 }  // namespace
 
 int ZV_Banking_ImportFromFileLoadProfile(ZV_BANKING *banking, const char *importerName,
@@ -137,28 +193,21 @@ int ZV_Banking_ImportFromFileLoadProfile(ZV_BANKING *banking, const char *import
                                          const char *profileFile, const char *inFile) {
   if (banking == nullptr || ctx == nullptr)
     return VELK_ERROR_INVALID;
+  if (importerName != nullptr &&
+      (zv::equalsIgnoreCase(importerName, "swift") || zv::equalsIgnoreCase(importerName, "camt")))
+    return importStatementFile(banking, importerName, ctx, profileName, profileFile, inFile);
   zv::CsvProfile profile;
   int rv = loadProfileFor(Direction::Import, banking, importerName, profileName, profileFile, &profile);
   if (rv < 0)
     return rv;
-  std::string text;
-  rv = readInput(inFile, &text);
-  if (rv < 0)
-    return rv;
-  rv = textInUtf8(profile, inFile, &text);
-  if (rv < 0)
-    return rv;
-  // Everything goes into a context of its own first, so a fault leaves ctx untouched.
-  zv::ContextPtr read(
-      ZV_ImExporterContext_new());
-  zv::CsvError error;
-  if (!zv::importCsv(profile, text, read.get(), &error)) {
-    VELK_LOG_ERROR(ZV_LOGDOMAIN, "Error in \"%s\", line %d: %s", inFile ? inFile : "<stdin>",
-                   error.line, error.message.c_str());
-    return VELK_ERROR_BAD_DATA;
-  }
-  ZV_ImExporterContext_AddContext(ctx, read.get());
-  return 0;
+  return importText(inFile, &profile.charset, profile.name, ctx,
+                    [&](const std::string &text, ZV_IMEXPORTER_CONTEXT *into, int *line, std::string *message) {
+                      zv::CsvError error;
+                      bool ok = zv::importCsv(profile, text, into, &error);
+                      *line = error.line;
+                      *message = error.message;
+                      return ok;
+                    });
 }
 
 int ZV_Banking_ExportToFileLoadProfile(ZV_BANKING *banking, const char *exporterName,

@@ -19,7 +19,7 @@
 namespace {
 
 const char *dialogName = "zv_importer";
-const char *importers[] = {"csv"};
+const char *importers[] = {"csv", "swift", "camt"};
 
 struct ImporterDialog {
   ZV_BANKING *banking = nullptr;
@@ -149,7 +149,12 @@ VELK_DIALOG *ZV_Banking_CreateImporterDialogWithPresets(ZV_BANKING *banking, ZV_
   auto data = std::make_unique<ImporterDialog>();
   data->banking = banking;
   data->ctx = ctx;
-  data->profiles = zv::csvProfileNames(banking, true);
+  // One list for every importer: a profile another importer lacks is refused on reading.
+  for (const char *importer : importers)
+    for (const std::string &name : zv::profileNames(banking, importer, true))
+      if (std::none_of(data->profiles.begin(), data->profiles.end(),
+                       [&](const std::string &known) { return zv::equalsIgnoreCase(known, name); }))
+        data->profiles.push_back(name);
   velk::DialogPtr dlg(VELK_Dialog_new(dialogName));
   VELK_DIALOG *d = dlg.get();
   VELK_Dialog_SetFlags(d, VELK_DIALOG_FLAGS_WIZARD);

@@ -165,3 +165,29 @@ TEST(DbImportInput, TerminalIsNoInput) {
 
 }  // namespace
 }  // namespace clitest
+
+namespace clitest {
+namespace {
+
+// Statement files from banks: MT940 through importer "swift", camt.053 through "camt".
+TEST_F(StatementCommands, ImportsMt940AndCamtFiles) {
+  RunResult swift = onBook("dbimport", {"--importer", "swift", "-f", "{data}/../zentavo/statements.mt940"});
+  EXPECT_EQ(0, swift.status) << swift.err;
+  // The file's second account is not in the book.
+  EXPECT_NE(std::string::npos, swift.err.find("IBAN \"DE02120300000000202051\"")) << swift.err;
+  EXPECT_EQ(statementLines(book(), kStatements),
+            (std::vector<std::string>{"20241230 -49.9 EUR 0 1 0 Power Supply Ltd", "20241231 2500 EUR 0 1 0 Payroll Dept Employer Inc",
+                                      "20241231 12.5 EUR 0 1 0 -", "20250103 -100 EUR 0 1 0 -"}));
+
+  RunResult camt = onBook("dbimport", {"--importer", "camt", "-f", "{data}/../zentavo/statement.camt053.xml"});
+  EXPECT_EQ(0, camt.status) << camt.err;
+  EXPECT_EQ(8u, statementLines(book(), kStatements).size());
+
+  RunResult broken = onBook("dbimport", {"--importer", "camt", "-f", "{data}/../zentavo/statements.mt940"});
+  EXPECT_EQ(4, broken.status);
+  EXPECT_NE(std::string::npos, broken.err.find("Error importing file (-101)")) << broken.err;
+  EXPECT_EQ(8u, statementLines(book(), kStatements).size());
+}
+
+}  // namespace
+}  // namespace clitest

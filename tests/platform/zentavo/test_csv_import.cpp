@@ -147,7 +147,7 @@ TEST(CsvImport, UnknownImporterProfileOrFile) {
   Banking b;
   zv::ContextPtr ctx(ZV_ImExporterContext_new());
   std::string file = dataPath("zentavo/statements.csv");
-  EXPECT_EQ(ZV_Banking_ImportFromFileLoadProfile(b.get(), "swift", ctx.get(), nullptr, nullptr, file.c_str()), -68);
+  EXPECT_EQ(ZV_Banking_ImportFromFileLoadProfile(b.get(), "nosuch", ctx.get(), nullptr, nullptr, file.c_str()), -68);
   EXPECT_EQ(importFile(b.get(), ctx.get(), "nonesuch", file), -51);
   EXPECT_EQ(importFile(b.get(), ctx.get(), "default", b.dir().file("missing.csv")), -51);
   EXPECT_EQ(importFile(b.get(), ctx.get(), "default", file, b.dir().file("missing.conf").c_str()), -103);

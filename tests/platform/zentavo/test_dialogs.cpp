@@ -94,6 +94,22 @@ TEST_F(ImporterDialog, ReadsTheFileWithTheChosenProfileAndRemembersTheChoices) {
   EXPECT_EQ(widgetText(again.get(), "file"), file) << "the presets come back next time";
 }
 
+// The dialog reads bank statement files too: MT940 with importer "swift".
+TEST_F(ImporterDialog, ReadsMt940WithTheSwiftImporter) {
+  DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, nullptr));
+  VELK_DIALOG *d = dlg.get();
+  for (const char *importer : {"csv", "swift", "camt"})
+    EXPECT_GE(choiceIndex(d, "importer", importer), 0) << importer;
+  EXPECT_GE(choiceIndex(d, "profile", "latin1"), 0);
+  VELK_Dialog_SetWidgetText(d, "file", testsupport::dataPath("zentavo/statements.mt940").c_str());
+  VELK_Dialog_SetWidgetValue(d, "importer", choiceIndex(d, "importer", "swift"));
+  VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", "default"));
+  ASSERT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "formatPage"), 0) << widgetText(d, "formatStatus");
+  EXPECT_EQ(widgetText(d, "result"), "5 transactions and 6 balances of 2 accounts were read.");
+  EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Finish, "finishPage"), 0);
+  EXPECT_EQ(statementCount(), 5);
+}
+
 TEST_F(ImporterDialog, ACancelledImportLeavesTheContextAlone) {
   velk::DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, nullptr));
   VELK_DIALOG *d = dlg.get();

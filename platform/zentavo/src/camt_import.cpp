@@ -1,0 +1,301 @@
+// The camt importer: every report (camt.052) or statement (camt.053) of the document is one
+// account; its balances and entries go into that account's info. Element names are
+// compared without namespace prefix, so that every version of the messages reads alike.
+#include "camt_import.h"
+
+#include <zentavo/balance.h>
+
+#include <velkano/holders.h>
+#include <velkano/xml.h>
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+namespace zv {
+namespace {
+
+const char *localName(const VELK_XMLNODE *node) {
+  const char *name = VELK_XMLNode_GetData(node);
+  if (name == nullptr)
+    return "";
+  const char *colon = std::strrchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+
+bool isTag(const VELK_XMLNODE *node) {
+  return VELK_XMLNode_GetType(node) == VELK_XMLNodeTypeTag;
+}
+
+// Child elements of node called name.
+std::vector<const VELK_XMLNODE *> children(const VELK_XMLNODE *node, const char *name) {
+  std::vector<const VELK_XMLNODE *> found;
+  if (node == nullptr)
+    return found;
+  for (const VELK_XMLNODE *c = VELK_XMLNode_GetChild(node); c; c = VELK_XMLNode_Next(c))
+    if (isTag(c) && std::strcmp(localName(c), name) == 0)
+      found.push_back(c);
+  return found;
+}
+
+// The element at the path below node, or NULL.
+const VELK_XMLNODE *at(const VELK_XMLNODE *node, std::initializer_list<const char *> path) {
+  for (const char *step : path) {
+    std::vector<const VELK_XMLNODE *> c = children(node, step);
+    if (c.empty())
+      return nullptr;
+    node = c.front();
+  }
+  return node;
+}
+
+// The text of an element (its data children joined, blanks around removed), "" when none.
+std::string textOf(const VELK_XMLNODE *node) {
+  std::string text;
+  if (node == nullptr)
+    return text;
+  for (const VELK_XMLNODE *c = VELK_XMLNode_GetChild(node); c; c = VELK_XMLNode_Next(c))
+    if (VELK_XMLNode_GetType(c) == VELK_XMLNodeTypeData && VELK_XMLNode_GetData(c))
+      text += VELK_XMLNode_GetData(c);
+  size_t b = text.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos)
+    return "";
+  size_t e = text.find_last_not_of(" \t\r\n");
+  return text.substr(b, e - b + 1);
+}
+
+std::string textAt(const VELK_XMLNODE *node, std::initializer_list<const char *> path) {
+  return textOf(at(node, path));
+}
+
+// The first of several paths that holds text.
+std::string firstText(const VELK_XMLNODE *node, std::initializer_list<std::initializer_list<const char *>> paths) {
+  for (auto path : paths) {
+    std::string t = textAt(node, path);
+    if (!t.empty())
+      return t;
+  }
+  return "";
+}
+
+class DocumentReader {
+public:
+  DocumentReader(const StatementProfile &profile, ZV_IMEXPORTER_CONTEXT *ctx, StatementError *error)
+      : profile_(profile), ctx_(ctx), error_(error) {}
+
+  bool read(const VELK_XMLNODE *root) {
+    const VELK_XMLNODE *document = at(root, {"Document"});
+    std::vector<const VELK_XMLNODE *> reports;
+    if (document) {
+      reports = children(at(document, {"BkToCstmrAcctRpt"}), "Rpt");
+      std::vector<const VELK_XMLNODE *> statements = children(at(document, {"BkToCstmrStmt"}), "Stmt");
+      reports.insert(reports.end(), statements.begin(), statements.end());
+    }
+    if (document == nullptr || (at(document, {"BkToCstmrAcctRpt"}) == nullptr && at(document, {"BkToCstmrStmt"}) == nullptr))
+      return fault("not a camt.052 or camt.053 document");
+    for (const VELK_XMLNODE *report : reports)
+      if (!readReport(report))
+        return false;
+    return true;
+  }
+
+private:
+  bool fault(const std::string &what) {
+    error_->message = what;
+    return false;
+  }
+
+  // "YYYY-MM-DD" or a date-time beginning with it → date, NULL when malformed.
+  static velk::DatePtr isoDate(const std::string &text) {
+    if (text.size() < 10)
+      return nullptr;
+    velk::DatePtr d(VELK_Date_fromStringWithTemplate(text.substr(0, 10).c_str(), "YYYY-MM-DD"));
+    return d;
+  }
+
+  static velk::DatePtr dateOf(const VELK_XMLNODE *node) {
+    return isoDate(firstText(node, {{"Dt"}, {"DtTm"}}));
+  }
+
+  bool readReport(const VELK_XMLNODE *report) {
+    const VELK_XMLNODE *acct = at(report, {"Acct"});
+    StatementAccount account;
+    account.iban = textAt(acct, {"Id", "IBAN"});
+    if (account.iban.empty())
+      account.accountNumber = textAt(acct, {"Id", "Othr", "Id"});
+    if (account.iban.empty() && account.accountNumber.empty())
+      return fault("report without account");
+    account.currency = textAt(acct, {"Ccy"});
+    account.bic = firstText(acct, {{"Svcr", "FinInstnId", "BICFI"}, {"Svcr", "FinInstnId", "BIC"}});
+    account.ownerName = textAt(acct, {"Ownr", "Nm"});
+    ZV_IMEXPORTER_ACCOUNTINFO *info = accountInfoFor(ctx_, account);
+    for (const VELK_XMLNODE *bal : children(report, "Bal"))
+      if (!readBalance(bal, info))
+        return false;
+    for (const VELK_XMLNODE *entry : children(report, "Ntry"))
+      if (!readEntry(entry, info, account))
+        return false;
+    return true;
+  }
+
+  // Amount element with its currency and the sign of the indicator beside it.
+  bool amountOf(const VELK_XMLNODE *amt, const VELK_XMLNODE *indicatorParent, const std::string &fallbackCurrency,
+                ValuePtr *out) {
+    if (amt == nullptr)
+      return fault("entry or balance without amount");
+    std::string indicator = textAt(indicatorParent, {"CdtDbtInd"});
+    if (indicator != "CRDT" && indicator != "DBIT")
+      return fault("invalid credit/debit indicator \"" + indicator.substr(0, 20) + "\"");
+    std::string currency = VELK_XMLNode_GetProperty(amt, "Ccy", "");
+    *out = amountValue(textOf(amt), currency.empty() ? fallbackCurrency : currency, indicator == "DBIT");
+    if (!*out)
+      return fault("invalid amount \"" + textOf(amt).substr(0, 30) + "\"");
+    return true;
+  }
+
+  // Booked balances (opening, closing, interim, previous closing) become booked balances of
+  // their day; available amounts are not kept.
+  bool readBalance(const VELK_XMLNODE *bal, ZV_IMEXPORTER_ACCOUNTINFO *info) {
+    std::string type = firstText(bal, {{"Tp", "CdOrPrtry", "Cd"}, {"Tp", "CdOrPrtry", "Prtry"}});
+    static const char *booked[] = {"OPBD", "CLBD", "ITBD", "PRCD"};
+    if (std::none_of(std::begin(booked), std::end(booked), [&](const char *b) { return type == b; }))
+      return true;
+    ValuePtr value;
+    if (!amountOf(at(bal, {"Amt"}), bal, "", &value))
+      return false;
+    velk::DatePtr date = dateOf(at(bal, {"Dt"}));
+    if (!date)
+      return fault("balance without valid date");
+    ZV_ImExporterAccountInfo_AddBalance(info, ZV_Balance_new(ZV_Balance_TypeBooked, date.get(), value.get()));
+    return true;
+  }
+
+  bool readEntry(const VELK_XMLNODE *entry, ZV_IMEXPORTER_ACCOUNTINFO *info, const StatementAccount &account) {
+    std::string status = firstText(entry, {{"Sts", "Cd"}, {"Sts"}});
+    if (std::find(profile_.entryStatuses.begin(), profile_.entryStatuses.end(), status) ==
+        profile_.entryStatuses.end())
+      return true;
+    ValuePtr entryValue;
+    if (!amountOf(at(entry, {"Amt"}), entry, account.currency, &entryValue))
+      return false;
+    const bool debit = textAt(entry, {"CdtDbtInd"}) == "DBIT";
+    velk::DatePtr booked = dateOf(at(entry, {"BookgDt"}));
+    velk::DatePtr valuta = dateOf(at(entry, {"ValDt"}));
+    if (!booked && !valuta)
+      return fault("entry without booking or value date");
+
+    // A batch booking with the amount of each transaction gives one statement each.
+    std::vector<const VELK_XMLNODE *> details;
+    for (const VELK_XMLNODE *d : children(entry, "NtryDtls"))
+      for (const VELK_XMLNODE *tx : children(d, "TxDtls"))
+        details.push_back(tx);
+    bool split = details.size() > 1 && std::all_of(details.begin(), details.end(), [](const VELK_XMLNODE *tx) {
+      return at(tx, {"AmtDtls", "TxAmt", "Amt"}) || at(tx, {"Amt"});
+    });
+    size_t count = split ? details.size() : 1;
+    for (size_t i = 0; i < count; i++) {
+      const VELK_XMLNODE *tx = details.empty() ? nullptr : details[i];
+      ValuePtr value;
+      if (split) {
+        const VELK_XMLNODE *amt = at(tx, {"AmtDtls", "TxAmt", "Amt"});
+        if (amt == nullptr)
+          amt = at(tx, {"Amt"});
+        std::string currency = VELK_XMLNode_GetProperty(amt, "Ccy", "");
+        value = amountValue(textOf(amt), currency.empty() ? account.currency : currency, debit);
+        if (!value)
+          return fault("invalid amount \"" + textOf(amt).substr(0, 30) + "\"");
+      } else {
+        value = dupValue(entryValue.get());
+      }
+      TransactionPtr t = newStatement();
+      ZV_Transaction_SetDate(t.get(), booked ? booked.get() : valuta.get());
+      ZV_Transaction_SetValutaDate(t.get(), valuta ? valuta.get() : booked.get());
+      ZV_Transaction_SetValue(t.get(), value.get());
+      readEntryTexts(entry, t.get());
+      if (tx)
+        readDetails(tx, debit, t.get());
+      addStatement(info, account, std::move(t));
+    }
+    return true;
+  }
+
+  static void setIfAny(ZV_TRANSACTION *t, void (*set)(ZV_TRANSACTION *, const char *), const std::string &text) {
+    if (!text.empty())
+      set(t, text.c_str());
+  }
+
+  static void readEntryTexts(const VELK_XMLNODE *entry, ZV_TRANSACTION *t) {
+    std::string bankRef = textAt(entry, {"AcctSvcrRef"});
+    if (!isNoReference(bankRef))
+      ZV_Transaction_SetBankReference(t, bankRef.c_str());
+    setIfAny(t, ZV_Transaction_SetTransactionText, textAt(entry, {"AddtlNtryInf"}));
+    // The bank's own code "NTRF+166+9310": booking type, business transaction code, primanota.
+    std::string code = textAt(entry, {"BkTxCd", "Prtry", "Cd"});
+    size_t plus = code.find('+');
+    if (plus != std::string::npos) {
+      size_t second = code.find('+', plus + 1);
+      std::string gvc = code.substr(plus + 1, second == std::string::npos ? std::string::npos : second - plus - 1);
+      if (gvc.size() == 3 && gvc.find_first_not_of("0123456789") == std::string::npos)
+        ZV_Transaction_SetTextKey(t, std::stoi(gvc));
+      if (second != std::string::npos)
+        setIfAny(t, ZV_Transaction_SetPrimanota, code.substr(second + 1));
+    }
+  }
+
+  // The other party is the creditor of a debit and the debtor of a credit.
+  static void readDetails(const VELK_XMLNODE *tx, bool debit, ZV_TRANSACTION *t) {
+    std::string e2e = textAt(tx, {"Refs", "EndToEndId"});
+    if (!isNoReference(e2e))
+      ZV_Transaction_SetEndToEndReference(t, e2e.c_str());
+    const char *party = debit ? "Cdtr" : "Dbtr";
+    const char *partyAcct = debit ? "CdtrAcct" : "DbtrAcct";
+    const char *partyAgt = debit ? "CdtrAgt" : "DbtrAgt";
+    const VELK_XMLNODE *parties = at(tx, {"RltdPties"});
+    setIfAny(t, ZV_Transaction_SetRemoteName, firstText(parties, {{party, "Nm"}, {party, "Pty", "Nm"}}));
+    setIfAny(t, ZV_Transaction_SetRemoteIban, textAt(parties, {partyAcct, "Id", "IBAN"}));
+    setIfAny(t, ZV_Transaction_SetRemoteAccountNumber, textAt(parties, {partyAcct, "Id", "Othr", "Id"}));
+    setIfAny(t, ZV_Transaction_SetUltimateDebtor, firstText(parties, {{"UltmtDbtr", "Nm"}, {"UltmtDbtr", "Pty", "Nm"}}));
+    setIfAny(t, ZV_Transaction_SetUltimateCreditor,
+             firstText(parties, {{"UltmtCdtr", "Nm"}, {"UltmtCdtr", "Pty", "Nm"}}));
+    setIfAny(t, ZV_Transaction_SetRemoteBic,
+             firstText(tx, {{"RltdAgts", partyAgt, "FinInstnId", "BICFI"}, {"RltdAgts", partyAgt, "FinInstnId", "BIC"}}));
+    std::vector<std::string> purpose;
+    for (const VELK_XMLNODE *rmt : children(tx, "RmtInf"))
+      for (const VELK_XMLNODE *line : children(rmt, "Ustrd"))
+        if (!textOf(line).empty())
+          purpose.push_back(textOf(line));
+    std::string mandate = textAt(tx, {"Refs", "MndtId"});
+    if (!mandate.empty())
+      purpose.push_back("MREF+" + mandate);
+    std::string creditorId = firstText(parties, {{"Cdtr", "Id", "PrvtId", "Othr", "Id"},
+                                                 {"Cdtr", "Pty", "Id", "PrvtId", "Othr", "Id"}});
+    if (!creditorId.empty() && !mandate.empty())
+      purpose.push_back("CRED+" + creditorId);
+    std::string text;
+    for (const std::string &l : purpose)
+      text += (text.empty() ? "" : "\n") + l;
+    setIfAny(t, ZV_Transaction_SetPurpose, text);
+  }
+
+  const StatementProfile &profile_;
+  ZV_IMEXPORTER_CONTEXT *ctx_;
+  StatementError *error_;
+};
+
+}  // namespace
+
+bool importCamt(const StatementProfile &profile, std::string_view document, ZV_IMEXPORTER_CONTEXT *ctx,
+                StatementError *error) {
+  if (document.size() > VELK_XML_MAX_DOCUMENT_SIZE) {
+    error->message = "document too large";
+    return false;
+  }
+  velk::XmlNodePtr root(VELK_XMLNode_fromString(document.data(), uint32_t(document.size()), 0));
+  if (!root) {
+    error->message = "not well-formed XML";
+    return false;
+  }
+  return DocumentReader(profile, ctx, error).read(root.get());
+}
+
+}  // namespace zv

@@ -1,0 +1,14 @@
+#pragma once
+// The "camt" importer: account reports (camt.052) and statements (camt.053) in ISO 20022 XML.
+#include "statement_file.h"
+
+#include <string_view>
+
+namespace zv {
+
+// Reads the reports or statements of the document into ctx (which should be new) → true,
+// or false with the first fault.
+bool importCamt(const StatementProfile &profile, std::string_view document, ZV_IMEXPORTER_CONTEXT *ctx,
+                StatementError *error);
+
+}  // namespace zv

@@ -1,0 +1,148 @@
+// Classifying the bank's return codes.
+#include "fints_codes.h"
+
+#include <zentavo/transaction.h>
+
+#include <algorithm>
+
+namespace zv::fints {
+namespace {
+
+// Bank texts are shown to the user: printable characters only, and not too many.
+std::string cleanText(const std::string &text) {
+  std::string out;
+  for (unsigned char c : text)
+    if (c >= 0x20 && c != 0x7f)
+      out += char(c);
+  if (out.size() > 200)
+    out.resize(200);
+  return out;
+}
+
+Outcome classify(const std::string &code) {
+  static const char *pinCodes[] = {"9340", "9910", "9930", "9942"};
+  static const char *lockCodes[] = {"9931", "3938"};
+  auto in = [&](const char *const *list, size_t n) { return std::find(list, list + n, code) != list + n; };
+  if (in(pinCodes, 4))
+    return Outcome::PinRefused;
+  if (in(lockCodes, 2))
+    return Outcome::Locked;
+  if (code == "9941")
+    return Outcome::TanRefused;
+  if (code == "9075")
+    return Outcome::ScaMissing;
+  if (code == "3956")
+    return Outcome::DecoupledPending;
+  if (code == "3955")
+    return Outcome::Decoupled;
+  if (code == "0030")
+    return Outcome::TanNeeded;
+  if (code == "3040")
+    return Outcome::MoreData;
+  if (code == "3076")
+    return Outcome::ScaExempt;
+  if (code == "3010")
+    return Outcome::NoData;
+  if (!code.empty() && code[0] == '9')
+    return Outcome::Failed;
+  return Outcome::Done;
+}
+
+// Higher is graver; the gravest code of a segment decides.
+int gravity(Outcome o) {
+  switch (o) {
+  case Outcome::Done: return 0;
+  case Outcome::ScaExempt: return 1;
+  case Outcome::NoData: return 2;
+  case Outcome::MoreData: return 3;
+  case Outcome::TanNeeded: return 4;
+  case Outcome::Decoupled: return 5;
+  case Outcome::DecoupledPending: return 6;
+  case Outcome::ScaMissing: return 7;
+  case Outcome::TanRefused: return 8;
+  case Outcome::Failed: return 9;
+  case Outcome::Locked: return 10;
+  case Outcome::PinRefused: return 11;
+  }
+  return 9;
+}
+
+}  // namespace
+
+std::vector<ReturnCode> returnCodes(const std::vector<Segment> &answer) {
+  std::vector<ReturnCode> codes;
+  for (const Segment &s : answer) {
+    bool whole = s.code() == "HIRMG";
+    if (!whole && s.code() != "HIRMS")
+      continue;
+    for (size_t i = 1; i < s.elements.size(); i++) {
+      ReturnCode rc;
+      rc.code = s.text(i, 0);
+      rc.text = cleanText(s.text(i, 2));
+      for (size_t p = 3; p < s.element(i).size(); p++)
+        rc.params.push_back(cleanText(s.text(i, p)));
+      rc.segment = whole ? 0 : s.reference();
+      if (rc.code.size() == 4)
+        codes.push_back(std::move(rc));
+    }
+  }
+  return codes;
+}
+
+Verdict judge(const std::vector<ReturnCode> &codes, int segment) {
+  Verdict v;
+  int worst = -1;
+  // The segment's own codes first, so that on equal gravity its own text is shown.
+  for (bool own : {true, false})
+    for (const ReturnCode &rc : codes) {
+      Outcome o = classify(rc.code);
+      // A refused PIN or locked access concerns every order, whatever segment it names.
+      bool applies = own ? rc.segment == segment
+                         : rc.segment != segment && ((rc.segment == 0 && rc.code != "3060" && rc.code != "9050") ||
+                                                     pinRefused(o));
+      if (!applies || gravity(o) <= worst)
+        continue;
+      worst = gravity(o);
+      v.outcome = o;
+      v.message = rc.code + ": " + rc.text;
+      v.touchdown = o == Outcome::MoreData && !rc.params.empty() ? rc.params[0] : "";
+    }
+  return v;
+}
+
+Verdict judge(const std::vector<ReturnCode> &codes, const std::vector<int> &segments) {
+  Verdict worst;
+  int gravest = -1;
+  for (int segment : segments) {
+    Verdict v = judge(codes, segment);
+    if (gravity(v.outcome) > gravest) {
+      gravest = gravity(v.outcome);
+      worst = v;
+    }
+  }
+  return worst;
+}
+
+int jobStatusOf(Outcome outcome) {
+  switch (outcome) {
+  case Outcome::Done:
+  case Outcome::NoData:
+  case Outcome::ScaExempt:
+    return ZV_Transaction_StatusAccepted;
+  case Outcome::TanRefused:
+  case Outcome::Failed:
+    return ZV_Transaction_StatusRejected;
+  case Outcome::PinRefused:
+  case Outcome::Locked:
+  case Outcome::ScaMissing:
+    return ZV_Transaction_StatusError;
+  case Outcome::MoreData:
+  case Outcome::TanNeeded:
+  case Outcome::Decoupled:
+  case Outcome::DecoupledPending:
+    return ZV_Transaction_StatusUnknown;
+  }
+  return ZV_Transaction_StatusError;
+}
+
+}  // namespace zv::fints

@@ -1,0 +1,116 @@
+// Messages of one dialog, and the TAN steps of one order.
+#include "fints_dialog.h"
+
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/vtime.h>
+
+#include <random>
+
+namespace zv::fints {
+namespace {
+
+// A fresh control reference for each signature (it only ties header and trailer together).
+std::string controlReference() {
+  static std::random_device source;
+  return std::to_string(1000000000u + source() % 1000000000u);
+}
+
+}  // namespace
+
+Dialog::Dialog(Transport transport, Party party, std::string securityFunction, std::string pin)
+    : transport_(std::move(transport)), party_(std::move(party)), anonymous_(pin.empty()) {
+  signature_.securityFunction = std::move(securityFunction);
+  signature_.pin = std::move(pin);
+}
+
+Dialog::~Dialog() {
+  wipeSecret(signature_.pin);
+}
+
+int Dialog::send(std::vector<Segment> orders, const std::string &tan, Answer *answer) {
+  messageNumber_++;
+  firstOrder_ = anonymous_ ? 2 : 3;
+  Signature signature = signature_;
+  signature.tan = tan;
+  signature.controlReference = controlReference();
+  velk::TimePtr now(VELK_CurrentTime());
+  std::string message =
+      buildMessage(dialogId_, messageNumber_, std::move(orders), party_, anonymous_ ? nullptr : &signature, now.get());
+  wipeSecret(signature.pin);
+  wipeSecret(signature.tan);
+  std::string reply;
+  int rv = transport_(message, &reply);
+  wipeSecret(message);
+  if (rv < 0)
+    return rv;
+  std::string error;
+  Answer a;
+  if (!openMessage(reply, &a.segments, &error))
+    return VELK_ERROR_BAD_DATA;
+  a.codes = returnCodes(a.segments);
+  for (const Segment &s : a.segments)
+    if (s.code() == "HNHBK" && !s.text(3).empty())
+      dialogId_ = s.text(3);
+  *answer = std::move(a);
+  return 0;
+}
+
+int runOrder(Dialog &dialog, std::vector<Segment> orders, const TanSetup &tan, TanUser &user, Verdict *verdict,
+             Answer *answer) {
+  if (orders.empty())
+    return VELK_ERROR_INVALID;
+  const std::string code = orders.front().code();
+  if (tan.version > 0)
+    orders.push_back(tanProcess4(tan.version, code, tan.method.mediumRequired == 2 ? tan.medium : ""));
+  const size_t count = orders.size();
+  int rv = dialog.send(std::move(orders), "", answer);
+  if (rv < 0)
+    return rv;
+  // The gravest verdict on any segment of the message decides.
+  std::vector<int> numbers;
+  for (size_t i = 0; i < count; i++)
+    numbers.push_back(dialog.numberOf(i));
+  *verdict = judge(answer->codes, numbers);
+  if (verdict->outcome != Outcome::TanNeeded && verdict->outcome != Outcome::Decoupled)
+    return 0;
+
+  TanAnswer challenge;
+  TanKind kind = verdict->outcome == Outcome::Decoupled ? TanKind::Decoupled : tan.kind;
+  if (!readTanAnswer(answer->segments, kind, &challenge)) {
+    verdict->outcome = Outcome::Failed;
+    verdict->message = "The bank asked for a TAN without a usable challenge.";
+    return 0;
+  }
+  if (kind != TanKind::Decoupled) {
+    std::string tanText;
+    rv = user.askTan(challenge.challenge, tanText);
+    if (rv < 0)
+      return rv;
+    rv = dialog.send({tanProcess2(tan.version, challenge.orderReference)}, tanText, answer);
+    wipeSecret(tanText);
+    if (rv < 0)
+      return rv;
+    *verdict = judge(answer->codes, dialog.numberOf(0));
+    return 0;
+  }
+  // Decoupled: ask for the approval's status until it came, within the bank's limits.
+  const int queries = tan.method.maxStatusQueries > 0 ? tan.method.maxStatusQueries : 1;
+  for (int i = 0; i < queries; i++) {
+    rv = tan.method.autoPolling ? user.wait(i == 0 ? tan.method.firstWait : tan.method.nextWait)
+                                : user.confirm(challenge.challenge);
+    if (rv < 0)
+      return rv;
+    rv = dialog.send({tanProcessS(tan.version, challenge.orderReference)}, "", answer);
+    if (rv < 0)
+      return rv;
+    *verdict = judge(answer->codes, dialog.numberOf(0));
+    if (verdict->outcome != Outcome::DecoupledPending)
+      return 0;
+  }
+  verdict->outcome = Outcome::Failed;
+  verdict->message = "The order was not approved in time.";
+  return 0;
+}
+
+}  // namespace zv::fints

@@ -1,0 +1,73 @@
+#pragma once
+// One dialog with the bank: numbered messages under one dialog id, and an order run through
+// the TAN steps the bank asks for (process 4, then a TAN with process 2, or the decoupled
+// status queries of process S).
+#include "fints_codes.h"
+#include "fints_jobs.h"
+#include "fints_message.h"
+#include "fints_params.h"
+
+#include <functional>
+
+namespace zv::fints {
+
+// Sends one customer message (its bytes) and gives the bank's answer (its bytes) → 0 or
+// negative. The HTTPS transport wraps both in base64.
+using Transport = std::function<int(const std::string &message, std::string *answer)>;
+
+struct Answer {
+  std::vector<Segment> segments;  // envelope opened
+  std::vector<ReturnCode> codes;
+};
+
+class Dialog {
+public:
+  // A personal dialog signed with the PIN under the TAN method's security function, or an
+  // anonymous one when pin is empty.
+  Dialog(Transport transport, Party party, std::string securityFunction, std::string pin);
+  ~Dialog();
+  Dialog(const Dialog &) = delete;
+  Dialog &operator=(const Dialog &) = delete;
+
+  // Sends the orders (with the TAN in the signature when given) → 0, -103 when the bank
+  // could not be reached, -101 when its answer does not parse. The bank's dialog id is
+  // used from its first answer on.
+  int send(std::vector<Segment> orders, const std::string &tan, Answer *answer);
+  // Number the i-th order of the last message had.
+  int numberOf(size_t i) const { return firstOrder_ + int(i); }
+  const std::string &dialogId() const { return dialogId_; }
+
+private:
+  Transport transport_;
+  Party party_;
+  Signature signature_;
+  bool anonymous_;
+  std::string dialogId_ = "0";
+  int messageNumber_ = 0;
+  int firstOrder_ = 0;
+};
+
+// What the TAN steps need from the user.
+struct TanUser {
+  std::function<int(const TanChallenge &challenge, std::string &tan)> askTan;  // 0, -4 aborted
+  std::function<int(const TanChallenge &challenge)> confirm;  // decoupled without automatic polling
+  std::function<int(int seconds)> wait;                      // 0, -4 aborted
+};
+
+// How to authorise orders: the TAN segment's version (0: none is sent), the chosen method,
+// the kind of its challenges and the TAN medium name when the method needs one.
+struct TanSetup {
+  int version = 0;
+  TanMethodParams method;
+  TanKind kind = TanKind::Text;
+  std::string medium;
+};
+
+// Sends the order segments (with the TAN segment in process 4 for the first of them when
+// tan.version > 0: a job, or identification and processing preparation at login) and goes
+// through the TAN steps the bank asks for → 0 with the final verdict and the answer that
+// carries the order's data, -4 when the user aborted, other negatives when the dialog broke.
+int runOrder(Dialog &dialog, std::vector<Segment> orders, const TanSetup &tan, TanUser &user, Verdict *verdict,
+             Answer *answer);
+
+}  // namespace zv::fints

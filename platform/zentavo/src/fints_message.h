@@ -1,0 +1,39 @@
+#pragma once
+// Customer messages of the online banking protocol put together (header, PIN/TAN security
+// envelope, signature, orders, trailer), bank messages opened, and traces without secrets.
+#include "fints_syntax.h"
+
+typedef struct VELK_TIME VELK_TIME;
+
+namespace zv::fints {
+
+// Who speaks: bank code, user id and the customer system id ("0" before synchronisation).
+struct Party {
+  std::string bankCode;
+  std::string userId;
+  std::string systemId = "0";
+};
+
+// The signature of a personal message: the TAN method's security function ("999" for PIN
+// only), the control reference repeated in the trailer, the PIN and, when one is sent, the TAN.
+struct Signature {
+  std::string securityFunction = "999";
+  std::string controlReference;
+  std::string pin;
+  std::string tan;
+};
+
+// The whole customer message: orders are numbered from 3 (signed) or 2 (anonymous: no
+// envelope and no signature when signature is NULL); the size field counts every byte.
+std::string buildMessage(const std::string &dialogId, int messageNumber, std::vector<Segment> orders,
+                         const Party &party, const Signature *signature, const VELK_TIME *now);
+
+// Parses a bank message and replaces its encryption container by the segments it holds
+// → true, or false with the reason.
+bool openMessage(std::string_view bytes, std::vector<Segment> *segments, std::string *error);
+
+// The message as text for a trace, with PIN and TAN replaced by "***"; binary data longer
+// than a line is shortened. A message that does not parse is not shown at all.
+std::string traceMessage(std::string_view bytes);
+
+}  // namespace zv::fints

@@ -1,0 +1,189 @@
+// Reading and writing segments of the online banking syntax.
+#include "fints_syntax.h"
+
+#include <cstdlib>
+
+namespace zv::fints {
+namespace {
+
+const std::string empty;
+const Element noElement;
+
+int headerNumber(const Segment &s, size_t item) {
+  const std::string &t = s.text(0, item);
+  if (t.empty() || t.size() > 6 || t.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  return std::atoi(t.c_str());
+}
+
+bool isSpecial(char c) {
+  return c == '\'' || c == '+' || c == ':' || c == '?' || c == '@';
+}
+
+}  // namespace
+
+Segment::Segment(const std::string &code, int version) {
+  elements.push_back(Element{Item(code), Item("0"), Item(std::to_string(version))});
+}
+
+std::string Segment::code() const {
+  return text(0, 0);
+}
+int Segment::number() const {
+  return headerNumber(*this, 1);
+}
+int Segment::version() const {
+  return headerNumber(*this, 2);
+}
+int Segment::reference() const {
+  return headerNumber(*this, 3);
+}
+
+void Segment::setNumber(int number) {
+  if (elements.empty())
+    elements.emplace_back();
+  if (elements[0].size() < 2)
+    elements[0].resize(2);
+  elements[0][1] = Item(std::to_string(number));
+}
+
+Segment &Segment::add(std::initializer_list<Item> items) {
+  elements.emplace_back(items);
+  return *this;
+}
+
+Segment &Segment::add(Element items) {
+  elements.push_back(std::move(items));
+  return *this;
+}
+
+const std::string &Segment::text(size_t index, size_t item) const {
+  if (index >= elements.size() || item >= elements[index].size())
+    return empty;
+  return elements[index][item].value;
+}
+
+const Element &Segment::element(size_t index) const {
+  return index < elements.size() ? elements[index] : noElement;
+}
+
+bool parseSegments(std::string_view bytes, std::vector<Segment> *segments, std::string *error) {
+  if (bytes.size() > maxMessageBytes) {
+    *error = "message too large";
+    return false;
+  }
+  std::vector<Segment> result;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    // Blanks and line breaks between segments are tolerated.
+    if (bytes[pos] == '\r' || bytes[pos] == '\n' || bytes[pos] == ' ') {
+      pos++;
+      continue;
+    }
+    Segment seg;
+    seg.elements.emplace_back();
+    seg.elements.back().emplace_back();
+    bool ended = false;
+    while (pos < bytes.size() && !ended) {
+      char c = bytes[pos];
+      Item &item = seg.elements.back().back();
+      if (c == '?') {
+        if (pos + 1 >= bytes.size()) {
+          *error = "escape character at the end";
+          return false;
+        }
+        item.value += bytes[pos + 1];
+        pos += 2;
+      } else if (c == '@' && item.value.empty() && !item.binary) {
+        size_t close = bytes.find('@', pos + 1);
+        std::string_view digits =
+            close == std::string_view::npos ? std::string_view() : bytes.substr(pos + 1, close - pos - 1);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+          *error = "malformed binary length";
+          return false;
+        }
+        size_t length = std::strtoul(std::string(digits).c_str(), nullptr, 10);
+        if (length > bytes.size() - close - 1) {
+          *error = "binary data past the end of the message";
+          return false;
+        }
+        item.value.assign(bytes.substr(close + 1, length));
+        item.binary = true;
+        pos = close + 1 + length;
+      } else if (c == ':') {
+        seg.elements.back().emplace_back();
+        pos++;
+      } else if (c == '+') {
+        seg.elements.emplace_back();
+        seg.elements.back().emplace_back();
+        pos++;
+      } else if (c == '\'') {
+        ended = true;
+        pos++;
+      } else if (item.binary) {
+        *error = "text after binary data";
+        return false;
+      } else {
+        item.value += c;
+        pos++;
+      }
+    }
+    if (!ended) {
+      *error = "segment without end";
+      return false;
+    }
+    if (seg.code().empty() || seg.number() == 0) {
+      *error = "segment without header";
+      return false;
+    }
+    result.push_back(std::move(seg));
+  }
+  *segments = std::move(result);
+  return true;
+}
+
+std::string escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (isSpecial(c))
+      out += '?';
+    out += c;
+  }
+  return out;
+}
+
+std::string writeSegment(const Segment &segment) {
+  // Trailing empty elements and items are left out.
+  size_t elementCount = segment.elements.size();
+  auto isEmpty = [](const Element &e) {
+    for (const Item &i : e)
+      if (!i.value.empty() || i.binary)
+        return false;
+    return true;
+  };
+  while (elementCount > 1 && isEmpty(segment.elements[elementCount - 1]))
+    elementCount--;
+  std::string out;
+  for (size_t e = 0; e < elementCount; e++) {
+    if (e > 0)
+      out += '+';
+    const Element &element = segment.elements[e];
+    size_t itemCount = element.size();
+    while (itemCount > 1 && element[itemCount - 1].value.empty() && !element[itemCount - 1].binary)
+      itemCount--;
+    for (size_t i = 0; i < itemCount; i++) {
+      if (i > 0)
+        out += ':';
+      const Item &item = element[i];
+      if (item.binary)
+        out += "@" + std::to_string(item.value.size()) + "@" + item.value;
+      else
+        out += escape(item.value);
+    }
+  }
+  out += '\'';
+  return out;
+}
+
+}  // namespace zv::fints

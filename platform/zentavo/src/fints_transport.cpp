@@ -1,0 +1,50 @@
+// Messages to the bank over HTTPS.
+#include "fints_transport.h"
+
+#include "common.h"
+
+#include <velkano/base64.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/http.h>
+#include <velkano/logger.h>
+
+namespace zv::fints {
+
+int postMessage(const std::string &url, const std::string &message, std::string *answer) {
+  if (url.size() < 8 || !equalsIgnoreCase(url.substr(0, 8), "https://")) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "The bank's address must be an https address");
+    return VELK_ERROR_INVALID;
+  }
+  velk::BufferPtr body = velk::newBuffer(uint32_t(message.size() * 4 / 3 + 16));
+  VELK_Base64_Encode(reinterpret_cast<const uint8_t *>(message.data()), uint32_t(message.size()), body.get(), 0);
+  velk::Owned<VELK_HTTPSESSION, VELK_HttpSession_free> session(VELK_HttpSession_new(url.c_str(), "https", 443));
+  if (!session)
+    return VELK_ERROR_INVALID;
+  VELK_HttpSession_SetMaxBodySize(session.get(), maxMessageBytes / 3 * 4 + 4096);
+  int rv = VELK_HttpSession_Init(session.get());
+  if (rv < 0)
+    return rv;
+  rv = VELK_HttpSession_SendPacket(session.get(), "POST", reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(body.get())),
+                                   VELK_Buffer_GetUsedBytes(body.get()));
+  velk::BufferPtr reply = velk::newBuffer(4096);
+  if (rv >= 0)
+    rv = VELK_HttpSession_RecvPacket(session.get(), reply.get());
+  VELK_HttpSession_Fini(session.get());
+  if (rv < 0)
+    return rv;
+  if (rv != 200) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "The bank answered with HTTP status %d", rv);
+    return VELK_ERROR_IO;
+  }
+  velk::BufferPtr decoded = velk::newBuffer(VELK_Buffer_GetUsedBytes(reply.get()) + 16);
+  if (VELK_Base64_Decode(reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(reply.get())),
+                         VELK_Buffer_GetUsedBytes(reply.get()), decoded.get()) < 0) {
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "The bank's answer is not base64");
+    return VELK_ERROR_BAD_DATA;
+  }
+  answer->assign(VELK_Buffer_GetStart(decoded.get()), VELK_Buffer_GetUsedBytes(decoded.get()));
+  return 0;
+}
+
+}  // namespace zv::fints

@@ -1,0 +1,350 @@
+// The MT940/MT942 importer: records of tagged fields (":20:" … ":62F:"), each ":61:"
+// booking line with its ":86:" details becoming one statement.
+#include "mt940_import.h"
+
+#include <zentavo/balance.h>
+
+#include <cctype>
+#include <cstring>
+
+namespace zv {
+namespace {
+
+struct Field {
+  std::string tag;      // "61", "60F", …
+  std::string content;  // the field's lines joined by "\n"
+  int line;
+};
+
+bool isDigits(std::string_view s) {
+  for (char c : s)
+    if (!isdigit(static_cast<unsigned char>(c)))
+      return false;
+  return !s.empty();
+}
+
+bool isUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+// A line that starts a field: ":" two digits, an optional capital letter, ":".
+bool tagOf(std::string_view line, std::string *tag, std::string *rest) {
+  if (line.size() < 4 || line[0] != ':' || !isdigit(static_cast<unsigned char>(line[1])) ||
+      !isdigit(static_cast<unsigned char>(line[2])))
+    return false;
+  size_t end = 3;
+  if (isUpper(line[3]))
+    end = 4;
+  if (end >= line.size() || line[end] != ':')
+    return false;
+  *tag = std::string(line.substr(1, end - 1));
+  *rest = std::string(line.substr(end + 1));
+  return true;
+}
+
+std::vector<std::pair<int, std::string_view>> splitLines(std::string_view text) {
+  std::vector<std::pair<int, std::string_view>> lines;
+  int number = 1;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos)
+      end = text.size();
+    lines.emplace_back(number++, text.substr(pos, end - pos));
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+      end++;
+    pos = end + 1;
+  }
+  return lines;
+}
+
+// "YYMMDD" → date (years 70-99 are 19xx), NULL when invalid.
+velk::DatePtr shortDate(std::string_view s) {
+  if (s.size() != 6 || !isDigits(s))
+    return nullptr;
+  int yy = std::stoi(std::string(s.substr(0, 2)));
+  int month = std::stoi(std::string(s.substr(2, 2)));
+  int day = std::stoi(std::string(s.substr(4, 2)));
+  if (month < 1 || month > 12 || day < 1 || day > 31)
+    return nullptr;
+  velk::DatePtr d(VELK_Date_fromGregorian(yy < 70 ? 2000 + yy : 1900 + yy, month, day));
+  // Refuse days the month does not have instead of letting them roll over.
+  if (d && (VELK_Date_GetMonth(d.get()) != month || VELK_Date_GetDay(d.get()) != day))
+    return nullptr;
+  return d;
+}
+
+class RecordReader {
+public:
+  RecordReader(ZV_IMEXPORTER_CONTEXT *ctx, StatementError *error) : ctx_(ctx), error_(error) {}
+
+  bool read(const std::vector<Field> &fields) {
+    for (size_t i = 0; i < fields.size(); i++) {
+      const Field &f = fields[i];
+      line_ = f.line;
+      if (f.tag == "25") {
+        if (!readAccount(f.content))
+          return false;
+      } else if (f.tag == "60F" || f.tag == "60M" || f.tag == "62F" || f.tag == "62M") {
+        if (!readBalance(f.content))
+          return false;
+      } else if (f.tag == "34F") {
+        // Intraday statements name their currency only with the floor limit.
+        if (account_.currency.empty() && f.content.size() >= 3)
+          account_.currency = f.content.substr(0, 3);
+      } else if (f.tag == "61") {
+        const Field *details = i + 1 < fields.size() && fields[i + 1].tag == "86" ? &fields[i + 1] : nullptr;
+        if (!readBooking(f.content, details))
+          return false;
+        if (details)
+          i++;
+      }
+      // Other fields (references, statement number, available balances, MT942 limits and
+      // sums) carry nothing the context keeps.
+    }
+    if (info() == nullptr)
+      return fault("statement without account (:25:)");
+    return true;
+  }
+
+private:
+  bool fault(const std::string &what) {
+    error_->line = line_;
+    error_->message = what;
+    return false;
+  }
+
+  ZV_IMEXPORTER_ACCOUNTINFO *info() {
+    if (info_ == nullptr && (!account_.iban.empty() || !account_.accountNumber.empty()))
+      info_ = accountInfoFor(ctx_, account_);
+    return info_;
+  }
+
+  // "BLZ/account number" (a currency may follow the number) or an IBAN.
+  bool readAccount(const std::string &content) {
+    std::string text = content.substr(0, content.find('\n'));
+    while (!text.empty() && text.back() == ' ')
+      text.pop_back();
+    size_t slash = text.find('/');
+    if (slash != std::string::npos) {
+      account_.bankCode = text.substr(0, slash);
+      account_.accountNumber = text.substr(slash + 1);
+      std::string &number = account_.accountNumber;
+      if (number.size() > 3 && isUpper(number[number.size() - 1]) && isUpper(number[number.size() - 2]) &&
+          isUpper(number[number.size() - 3]) && isdigit(static_cast<unsigned char>(number[number.size() - 4]))) {
+        account_.currency = number.substr(number.size() - 3);
+        number.resize(number.size() - 3);
+      }
+    } else if (text.size() > 4 && isUpper(text[0]) && isUpper(text[1])) {
+      account_.iban = text;
+    } else {
+      account_.accountNumber = text;
+    }
+    if (account_.iban.empty() && account_.accountNumber.empty())
+      return fault("invalid account \"" + text.substr(0, 40) + "\"");
+    return true;
+  }
+
+  // "C|D" "YYMMDD" currency amount: the booked balance of that day.
+  bool readBalance(const std::string &content) {
+    std::string text = content.substr(0, content.find('\n'));
+    if (text.size() < 11 || (text[0] != 'C' && text[0] != 'D'))
+      return fault("invalid balance \"" + text.substr(0, 40) + "\"");
+    velk::DatePtr date = shortDate(std::string_view(text).substr(1, 6));
+    std::string currency = text.substr(7, 3);
+    ValuePtr value = amountValue(text.substr(10), currency, text[0] == 'D');
+    if (!date || !value || !isUpper(currency[0]) || !isUpper(currency[1]) || !isUpper(currency[2]))
+      return fault("invalid balance \"" + text.substr(0, 40) + "\"");
+    if (account_.currency.empty())
+      account_.currency = currency;
+    if (info() == nullptr)
+      return fault("balance before the account (:25:)");
+    ZV_ImExporterAccountInfo_AddBalance(info_, ZV_Balance_new(ZV_Balance_TypeBooked, date.get(), value.get()));
+    return true;
+  }
+
+  // Value date, optional booking date MMDD, mark (C, D, RC, RD), optional funds code,
+  // amount, type ("N" + 3 characters), customer reference, optional "//" bank reference.
+  bool readBooking(const std::string &content, const Field *details) {
+    std::string text = content.substr(0, content.find('\n'));
+    auto bad = [&] { return fault("invalid booking line \"" + text.substr(0, 60) + "\""); };
+    size_t p = 0;
+    velk::DatePtr valuta = shortDate(std::string_view(text).substr(0, 6));
+    if (!valuta)
+      return bad();
+    p = 6;
+    velk::DatePtr booked;
+    if (p + 4 <= text.size() && isDigits(std::string_view(text).substr(p, 4))) {
+      int month = std::stoi(text.substr(p, 2));
+      int day = std::stoi(text.substr(p + 2, 2));
+      // The booking date takes the value date's year, moved across a year end.
+      int year = VELK_Date_GetYear(valuta.get());
+      int valutaMonth = VELK_Date_GetMonth(valuta.get());
+      if (month == 12 && valutaMonth == 1)
+        year--;
+      else if (month == 1 && valutaMonth == 12)
+        year++;
+      if (month < 1 || month > 12 || day < 1 || day > 31)
+        return bad();
+      booked.reset(VELK_Date_fromGregorian(year, month, day));
+      if (!booked || VELK_Date_GetDay(booked.get()) != day)
+        return bad();
+      p += 4;
+    }
+    bool reversal = false;
+    if (p < text.size() && text[p] == 'R') {
+      reversal = true;
+      p++;
+    }
+    if (p >= text.size() || (text[p] != 'C' && text[p] != 'D'))
+      return bad();
+    // A reversal of a credit ("RC") takes money away, of a debit ("RD") gives it back.
+    bool debit = (text[p] == 'D') != reversal;
+    p++;
+    if (p < text.size() && isUpper(text[p]))
+      p++;  // third letter of the currency code
+    size_t amountEnd = text.find_first_not_of("0123456789,", p);
+    if (amountEnd == std::string::npos || amountEnd == p)
+      return bad();
+    ValuePtr value = amountValue(text.substr(p, amountEnd - p), account_.currency, debit);
+    if (!value)
+      return bad();
+    p = amountEnd;
+    if (p + 4 > text.size() || (text[p] != 'N' && text[p] != 'F' && text[p] != 'S'))
+      return bad();
+    p += 4;
+    std::string rest = text.substr(p);
+    std::string customerRef = rest;
+    std::string bankRef;
+    size_t slashes = rest.find("//");
+    if (slashes != std::string::npos) {
+      customerRef = rest.substr(0, slashes);
+      bankRef = rest.substr(slashes + 2);
+    }
+
+    TransactionPtr t = newStatement();
+    ZV_Transaction_SetValutaDate(t.get(), valuta.get());
+    ZV_Transaction_SetDate(t.get(), booked ? booked.get() : valuta.get());
+    ZV_Transaction_SetValue(t.get(), value.get());
+    if (!isNoReference(customerRef))
+      ZV_Transaction_SetCustomerReference(t.get(), customerRef.c_str());
+    if (!isNoReference(bankRef))
+      ZV_Transaction_SetBankReference(t.get(), bankRef.c_str());
+    if (details)
+      readDetails(details->content, t.get());
+    if (info() == nullptr)
+      return fault("booking before the account (:25:)");
+    addStatement(info_, account_, std::move(t));
+    return true;
+  }
+
+  // Structured details: three digits (the business transaction code), then sub-fields
+  // "?NN" with the separator; anything else is the purpose as it stands.
+  void readDetails(const std::string &content, ZV_TRANSACTION *t) {
+    bool structured = content.size() >= 4 && isDigits(std::string_view(content).substr(0, 3)) &&
+                      !isalnum(static_cast<unsigned char>(content[3])) && content[3] != ' ' && content[3] != '\n';
+    if (!structured) {
+      std::vector<std::string> lines;
+      size_t pos = 0;
+      while (pos <= content.size()) {
+        size_t end = content.find('\n', pos);
+        if (end == std::string::npos)
+          end = content.size();
+        lines.push_back(content.substr(pos, end - pos));
+        pos = end + 1;
+      }
+      applyPurpose(t, lines);
+      return;
+    }
+    // Lines of a structured field are wrapped at a fixed width: they join without break.
+    std::string joined;
+    for (char c : content)
+      if (c != '\n')
+        joined += c;
+    const char separator = joined[3];
+    ZV_Transaction_SetTextKey(t, std::stoi(joined.substr(0, 3)));
+    std::vector<std::string> purpose;
+    std::string name;
+    size_t pos = 3;
+    while (pos < joined.size()) {
+      // pos stands on a separator followed by two digits.
+      if (pos + 3 > joined.size() || !isDigits(std::string_view(joined).substr(pos + 1, 2))) {
+        pos++;
+        continue;
+      }
+      int code = std::stoi(joined.substr(pos + 1, 2));
+      size_t from = pos + 3;
+      size_t to = from;
+      while (to < joined.size() &&
+             !(joined[to] == separator && to + 3 <= joined.size() &&
+               isDigits(std::string_view(joined).substr(to + 1, 2))))
+        to++;
+      std::string value = joined.substr(from, to - from);
+      pos = to;
+      if (code == 0)
+        ZV_Transaction_SetTransactionText(t, value.c_str());
+      else if (code == 10)
+        ZV_Transaction_SetPrimanota(t, value.c_str());
+      else if ((code >= 20 && code <= 29) || (code >= 60 && code <= 63))
+        purpose.push_back(value);
+      else if (code == 30)
+        (isDigits(value) ? ZV_Transaction_SetRemoteBankCode : ZV_Transaction_SetRemoteBic)(t, value.c_str());
+      else if (code == 31)
+        (value.size() > 2 && isUpper(value[0]) && isUpper(value[1]) ? ZV_Transaction_SetRemoteIban
+                                                                     : ZV_Transaction_SetRemoteAccountNumber)(
+            t, value.c_str());
+      else if (code == 32 || code == 33)
+        name += value;
+    }
+    if (!name.empty())
+      ZV_Transaction_SetRemoteName(t, name.c_str());
+    applyPurpose(t, purpose);
+  }
+
+  ZV_IMEXPORTER_CONTEXT *ctx_;
+  StatementError *error_;
+  StatementAccount account_;
+  ZV_IMEXPORTER_ACCOUNTINFO *info_ = nullptr;
+  int line_ = 0;
+};
+
+}  // namespace
+
+bool importMt940(const StatementProfile &, std::string_view text, ZV_IMEXPORTER_CONTEXT *ctx,
+                 StatementError *error) {
+  std::vector<Field> record;
+  int records = 0;
+  auto flush = [&]() {
+    if (record.empty())
+      return true;
+    records++;
+    bool ok = RecordReader(ctx, error).read(record);
+    record.clear();
+    return ok;
+  };
+  for (const auto &[number, line] : splitLines(text)) {
+    std::string tag, rest;
+    if (tagOf(line, &tag, &rest)) {
+      if (tag == "20" && !flush())
+        return false;
+      record.push_back(Field{tag, rest, number});
+    } else if (line == "-" || line.substr(0, 2) == "-}") {
+      if (!flush())
+        return false;
+    } else if (!record.empty()) {
+      record.back().content += "\n";
+      record.back().content += line;
+    }
+    // Lines outside a record (transmission headers, blank lines) are skipped.
+  }
+  if (!flush())
+    return false;
+  if (records == 0) {
+    error->line = 0;
+    error->message = "no MT940 statement found";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,27 @@
+#pragma once
+// SEPA credit transfer initiation (pain.001) documents made from a transfer job.
+#include <string>
+
+typedef struct ZV_TRANSACTION ZV_TRANSACTION;
+
+namespace zv {
+
+enum class Pain001Version { V03, V09 };
+
+// The namespace URN of the version ("urn:iso:std:iso:20022:tech:xsd:pain.001.001.03", …),
+// which is also the data format a bank is told.
+const char *pain001Urn(Pain001Version version);
+
+// The newest version named in the bank's list of supported format URNs → true, false when
+// the list holds neither.
+bool pickPain001Version(const std::string &supportedUrns, Pain001Version *version);
+
+// Writes one credit transfer of the job as a UTF-8 document: the job's local account pays
+// its remote account; the requested execution date is the job's date when dated is set,
+// else "1999-01-01" (execute at once). Texts are cut to the SEPA character set (umlauts
+// spelt out, other characters become "."). → true, or false with the reason (missing or
+// too long fields, an amount that is not positive, not EUR or has more than two decimals).
+bool makePain001(const ZV_TRANSACTION *job, Pain001Version version, bool dated, const std::string &messageId,
+                 std::string *document, std::string *reason);
+
+}  // namespace zv

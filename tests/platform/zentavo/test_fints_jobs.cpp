@@ -1,0 +1,102 @@
+// Dialog and job segments on the wire, and what is read from the bank's answers: TAN
+// challenges (flicker code, image), balances and statements.
+#include "fints_jobs.h"
+#include "zvtest.h"
+
+#include <gtest/gtest.h>
+
+using namespace zv::fints;
+using zv::TanKind;
+
+namespace {
+
+const AccountRef giro{"DE02120300001234567890", "BYLADEM1001", "1234567890", "", "12030000"};
+
+struct WireCase {
+  const char *name;
+  Segment segment;
+  const char *wire;
+};
+
+class FintsJobSegments : public testing::TestWithParam<WireCase> {};
+
+TEST_P(FintsJobSegments, WireForm) {
+  Segment s = GetParam().segment;
+  s.setNumber(3);
+  EXPECT_EQ(writeSegment(s), GetParam().wire);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FintsJobSegments,
+    testing::Values(
+        WireCase{"AnonymousIdentification", identification("12030000", "erika", "SYS", true),
+                 "HKIDN:3:2+280:12030000+9999999999+0+0'"},
+        WireCase{"PersonalIdentification", identification("12030000", "erika", "SYS", false),
+                 "HKIDN:3:2+280:12030000+erika+SYS+1'"},
+        WireCase{"ProcessingPreparation", processingPreparation(17, 5, "REGKEY", "0.9"), "HKVVB:3:3+17+5+0+REGKEY+0.9'"},
+        WireCase{"Synchronisation", synchronisation(), "HKSYN:3:3+0'"},
+        WireCase{"DialogEnd", dialogEnd("DLG:1"), "HKEND:3:1+DLG?:1'"},
+        WireCase{"TanProcess4", tanProcess4(7, "HKIDN", ""), "HKTAN:3:7+4+HKIDN'"},
+        WireCase{"TanProcess4WithMedium", tanProcess4(7, "HKCCS", "Mein Handy"),
+                 "HKTAN:3:7+4+HKCCS+++++++++Mein Handy'"},
+        WireCase{"TanProcess2", tanProcess2(7, "REF-1"), "HKTAN:3:7+2++++REF-1+N'"},
+        WireCase{"TanProcessS", tanProcessS(7, "REF-1"), "HKTAN:3:7+S++++REF-1+N'"},
+        WireCase{"BalanceInternational", balanceRequest(7, giro), "HKSAL:3:7+DE02120300001234567890:BYLADEM1001+N'"},
+        WireCase{"BalanceNational", balanceRequest(6, giro), "HKSAL:3:6+1234567890::280:12030000+N'"},
+        WireCase{"Statements", statementRequest(7, giro, "20250101", "20250131", ""),
+                 "HKKAZ:3:7+DE02120300001234567890:BYLADEM1001+N+20250101+20250131'"},
+        WireCase{"StatementsFromTouchdown", statementRequest(7, giro, "20250101", "20250131", "P2"),
+                 "HKKAZ:3:7+DE02120300001234567890:BYLADEM1001+N+20250101+20250131++P2'"},
+        WireCase{"SepaAccounts", sepaAccountsRequest(1), "HKSPA:3:1'"},
+        WireCase{"Transfer", transferRequest("HKCCS", giro, "urn:iso:std:iso:20022:tech:xsd:pain.001.001.09", "<x/>"),
+                 "HKCCS:3:1+DE02120300001234567890:BYLADEM1001+urn?:iso?:std?:iso?:20022?:tech?:xsd?:pain.001.001.09+"
+                 "@4@<x/>'"}),
+    [](const testing::TestParamInfo<WireCase> &info) { return std::string(info.param.name); });
+
+std::vector<Segment> parsed(const std::string &bytes) {
+  std::vector<Segment> segments;
+  std::string error;
+  EXPECT_TRUE(parseSegments(bytes, &segments, &error)) << error;
+  return segments;
+}
+
+}  // namespace
+
+TEST(FintsAnswers, FlickerImageAndTextChallenges) {
+  TanAnswer tan;
+  ASSERT_TRUE(readTanAnswer(parsed("HITAN:4:7:4+4++REF-1+Bitte TAN erzeugen+@16@0388A01239230520'"), TanKind::Flicker,
+                            &tan));
+  EXPECT_EQ(tan.process, "4");
+  EXPECT_EQ(tan.orderReference, "REF-1");
+  EXPECT_EQ(tan.challenge.text, "Bitte TAN erzeugen");
+  EXPECT_EQ(tan.challenge.flickerCode, "0388A01239230520");
+
+  std::string image = std::string("\0\x09", 2) + "image/png" + std::string("\0\x04", 2) + "\x89PNG";
+  ASSERT_TRUE(readTanAnswer(parsed("HITAN:4:7:4+4++REF-2+Scannen+@" + std::to_string(image.size()) + "@" + image + "'"),
+                            TanKind::Image, &tan));
+  EXPECT_EQ(tan.challenge.mimeType, "image/png");
+  EXPECT_EQ(tan.challenge.image, (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
+
+  ASSERT_TRUE(readTanAnswer(parsed("HITAN:4:7:4+4++REF-3+In der App freigeben'"), TanKind::Decoupled, &tan));
+  EXPECT_EQ(tan.challenge.kind, TanKind::Decoupled);
+  EXPECT_EQ(tan.challenge.text, "In der App freigeben");
+
+  // Malformed machine-readable challenges and a missing TAN answer are refused.
+  EXPECT_FALSE(readTanAnswer(parsed("HITAN:4:7:4+4++R+x+@3@0Z1'"), TanKind::Flicker, &tan));
+  EXPECT_FALSE(readTanAnswer(parsed("HITAN:4:7:4+4++R+x+@6@" + std::string("\0\x09", 2) + "imag'"), TanKind::Image, &tan));
+  EXPECT_FALSE(readTanAnswer(parsed("HIRMS:4:2:3+0020::ok'"), TanKind::Text, &tan));
+}
+
+TEST(FintsAnswers, BalanceAndStatements) {
+  BalanceAnswer b;
+  ASSERT_TRUE(readBalance(parsed("HISAL:5:7:3+DE02120300001234567890:BYLADEM1001+Girokonto+EUR+D:1234,5:EUR:20250110'"),
+                          &b));
+  EXPECT_TRUE(b.debit);
+  EXPECT_EQ(b.amount, "1234,5");
+  EXPECT_EQ(b.currency, "EUR");
+  EXPECT_EQ(b.dateYmd, "20250110");
+  EXPECT_FALSE(readBalance(parsed("HISAL:5:7:3+x+y+EUR+X:1,:EUR:20250110'"), &b));
+
+  std::vector<Segment> pages = parsed("HIKAZ:5:7:3+@10@:20:A\r\n-\r\n'HIKAZ:6:7:3+@10@:20:B\r\n-\r\n'");
+  EXPECT_EQ(bookedStatements(pages), ":20:A\r\n-\r\n:20:B\r\n-\r\n");
+}

@@ -1,0 +1,219 @@
+// The statement file importers "swift" (MT940/MT942) and "camt" (camt.052/053) with their
+// shipped profiles, checked field by field against example statements, and their refusal
+// of broken files.
+#include "zvtest.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace zvtest;
+using testsupport::dataPath;
+
+namespace {
+
+int importFile(ZV_BANKING *b, ZV_IMEXPORTER_CONTEXT *ctx, const char *importer, const std::string &file,
+               const char *profile = nullptr) {
+  return ZV_Banking_ImportFromFileLoadProfile(b, importer, ctx, profile, nullptr, file.c_str());
+}
+
+// One line per statement: dates, amount, the other party, texts and references.
+std::string describe(const ZV_TRANSACTION *t) {
+  std::ostringstream s;
+  s << text(ZV_Transaction_GetDate(t)) << "|" << text(ZV_Transaction_GetValutaDate(t)) << "|"
+    << text(ZV_Transaction_GetValue(t)) << " " << text(ZV_Value_GetCurrency(ZV_Transaction_GetValue(t))) << "|"
+    << text(ZV_Transaction_GetRemoteName(t)) << "|" << text(ZV_Transaction_GetRemoteIban(t))
+    << text(ZV_Transaction_GetRemoteAccountNumber(t)) << "|" << text(ZV_Transaction_GetRemoteBic(t))
+    << text(ZV_Transaction_GetRemoteBankCode(t)) << "|" << text(ZV_Transaction_GetPurpose(t)) << "|"
+    << text(ZV_Transaction_GetEndToEndReference(t)) << "|" << ZV_Transaction_GetTextKey(t) << "|"
+    << text(ZV_Transaction_GetPrimanota(t)) << "|" << text(ZV_Transaction_GetTransactionText(t)) << "|"
+    << text(ZV_Transaction_GetCustomerReference(t)) << "|" << text(ZV_Transaction_GetBankReference(t)) << "|"
+    << text(ZV_Transaction_GetUltimateDebtor(t));
+  return s.str();
+}
+
+std::vector<std::string> statementsOf(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
+  std::vector<std::string> all;
+  for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, 128, 0); t;
+       t = ZV_Transaction_List_FindNextByType(t, 128, 0))
+    all.push_back(describe(t));
+  return all;
+}
+
+// "date value" of every booked balance, in file order.
+std::vector<std::string> bookedBalancesOf(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
+  std::vector<std::string> all;
+  for (ZV_BALANCE *b = ZV_Balance_List_First(ZV_ImExporterAccountInfo_GetBalanceList(info)); b;
+       b = ZV_Balance_List_Next(b))
+    if (ZV_Balance_GetType(b) == 2)
+      all.push_back(text(ZV_Balance_GetDate(b)) + " " + text(ZV_Balance_GetValue(b)));
+  return all;
+}
+
+std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> infosOf(const ZV_IMEXPORTER_CONTEXT *ctx) {
+  std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> all;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *i = ZV_ImExporterContext_GetFirstAccountInfo(ctx); i;
+       i = ZV_ImExporterAccountInfo_List_Next(i))
+    all.push_back(i);
+  return all;
+}
+
+}  // namespace
+
+TEST(Mt940Import, ReadsRecordsOfSeveralDaysAndAccounts) {
+  Banking b;
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  ASSERT_EQ(importFile(b.get(), ctx.get(), "swift", dataPath("zentavo/statements.mt940")), 0);
+  auto infos = infosOf(ctx.get());
+  ASSERT_EQ(infos.size(), 2u);
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetBankCode(infos[0]), "37040044");
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetAccountNumber(infos[0]), "532013000");
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetCurrency(infos[0]), "EUR");
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetIban(infos[1]), "DE02120300000000202051");
+
+  EXPECT_EQ(statementsOf(infos[0]),
+            (std::vector<std::string>{
+                // Structured details: SEPA keys across wrapped lines, mandate and creditor id
+                // kept in the purpose.
+                "20241230|20241230|-49.9 EUR|Power Supply Ltd|DE02120300000000202051|COBADEFFXXX|"
+                "Power March invoice 4711 customer 12\nMREF+M-4711\nCRED+DE98ZZZ09999999999|E2E-2024-77|105|"
+                "9310|SEPA-BASISLASTSCHRIFT||POS 4711|",
+                "20241231|20241231|2500 EUR|Employer Inc|0532013999|37040044|Salary December|SALARY-12|166|9301|"
+                "GUTSCHRIFT|PAYROLL-12|B-0001|Payroll Dept",
+                // A reversed debit gives money back; its booking date lies in the year before
+                // the value date. Unstructured details keep their lines.
+                "20241231|20250102|12.5 EUR||||Reversal of charge\naccount keeping||0|||||",
+                "20250103|20250103|-100 EUR||||wrong credit \nreturned||166||STORNO|||",
+            }));
+  EXPECT_EQ(bookedBalancesOf(infos[0]), (std::vector<std::string>{"20241230 1000", "20241231 3450.1",
+                                                                   "20241231 3450.1", "20250103 3362.6"}));
+  EXPECT_EQ(statementsOf(infos[1]),
+            (std::vector<std::string>{"20250102|20250102|20 EUR|Own account|||Balance transfer||166||UMBUCHUNG|||"}));
+  EXPECT_EQ(bookedBalancesOf(infos[1]), (std::vector<std::string>{"20250102 -20", "20250102 0"}));
+}
+
+TEST(Mt940Import, Latin1ProfileReadsUmlauts) {
+  Banking b;
+  testsupport::writeFile(b.dir().path() + "/l1.sta",
+                         ":20:X\r\n:25:37040044/1\r\n:60F:C250101EUR0,\r\n:61:250101C1,NTRFNONREF\r\n"
+                         ":86:M\xfc" "ller\r\n:62F:C250101EUR1,\r\n-\r\n");
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  ASSERT_EQ(importFile(b.get(), ctx.get(), "swift", b.dir().path() + "/l1.sta", "latin1"), 0);
+  ZV_TRANSACTION *t =
+      ZV_ImExporterAccountInfo_GetFirstTransaction(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128, 0);
+  ASSERT_NE(t, nullptr);
+  EXPECT_STREQ(ZV_Transaction_GetPurpose(t), "M\xc3\xbcller");
+}
+
+struct BrokenFile {
+  const char *name;
+  const char *importer;
+  std::string content;
+  const char *logged;
+};
+
+class StatementFileFaults : public testing::TestWithParam<BrokenFile> {};
+
+// A broken file fails whole with -101, names its fault and leaves the context as it was.
+TEST_P(StatementFileFaults, RefusedWholeWithReason) {
+  const BrokenFile &c = GetParam();
+  Banking b;
+  std::string path = b.dir().path() + "/broken";
+  testsupport::writeFile(path, c.content);
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  LogCatcher log;
+  EXPECT_EQ(importFile(b.get(), ctx.get(), c.importer, path), -101);
+  EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
+  EXPECT_NE(log.all().find(c.logged), std::string::npos) << log.all();
+}
+
+const std::string goodHead = ":20:X\n:25:37040044/1\n:60F:C250101EUR0,\n";
+const std::string camtHead =
+    "<Document><BkToCstmrStmt><Stmt><Acct><Id><IBAN>DE02120300000000202051</IBAN></Id></Acct>";
+const std::string camtTail = "</Stmt></BkToCstmrStmt></Document>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatementFileFaults,
+    testing::Values(
+        BrokenFile{"Mt940NoStatement", "swift", "just some text\n", "no MT940 statement found"},
+        BrokenFile{"Mt940BadAmount", "swift", goodHead + ":61:250101C1x,NTRFNONREF\n", "line 4: invalid booking line"},
+        BrokenFile{"Mt940BadMark", "swift", goodHead + ":61:250101X1,NTRFNONREF\n", "line 4: invalid booking line"},
+        BrokenFile{"Mt940BadDay", "swift", goodHead + ":61:250231C1,NTRFNONREF\n", "line 4: invalid booking line"},
+        BrokenFile{"Mt940NoType", "swift", goodHead + ":61:250101C1,\n", "invalid booking line"},
+        BrokenFile{"Mt940BadBalance", "swift", ":20:X\n:25:37040044/1\n:60F:C2501EUR0,\n", "line 3: invalid balance"},
+        BrokenFile{"Mt940BookingWithoutAccount", "swift", ":20:X\n:61:250101C1,NTRFNONREF\n", "booking before the account"},
+        BrokenFile{"CamtNotXml", "camt", "<Document><BkToCstmrStmt>", "not well-formed XML"},
+        BrokenFile{"CamtOtherDocument", "camt", "<Document><CstmrCdtTrfInitn/></Document>", "not a camt.052 or camt.053"},
+        BrokenFile{"CamtEntityDeclaration", "camt",
+                   "<!DOCTYPE Document [<!ENTITY x \"y\">]><Document><BkToCstmrStmt/></Document>", "not well-formed"},
+        BrokenFile{"CamtBadAmount", "camt",
+                   camtHead + "<Ntry><Amt Ccy=\"EUR\">1,0.0</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts>"
+                              "<BookgDt><Dt>2025-01-01</Dt></BookgDt></Ntry>" + camtTail,
+                   "invalid amount"},
+        BrokenFile{"CamtNoIndicator", "camt",
+                   camtHead + "<Ntry><Amt Ccy=\"EUR\">1.00</Amt><Sts>BOOK</Sts>"
+                              "<BookgDt><Dt>2025-01-01</Dt></BookgDt></Ntry>" + camtTail,
+                   "invalid credit/debit indicator"},
+        BrokenFile{"CamtNoDate", "camt",
+                   camtHead + "<Ntry><Amt Ccy=\"EUR\">1.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts></Ntry>" +
+                       camtTail,
+                   "without booking or value date"},
+        BrokenFile{"CamtNoAccount", "camt", "<Document><BkToCstmrStmt><Stmt/></BkToCstmrStmt></Document>",
+                   "report without account"}),
+    [](const testing::TestParamInfo<BrokenFile> &info) { return std::string(info.param.name); });
+
+TEST(CamtImport, StatementWithBatchReversalAndBalances) {
+  Banking b;
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  ASSERT_EQ(importFile(b.get(), ctx.get(), "camt", dataPath("zentavo/statement.camt053.xml")), 0);
+  auto infos = infosOf(ctx.get());
+  ASSERT_EQ(infos.size(), 1u);  // two statements of one account
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetIban(infos[0]), "DE89370400440532013000");
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetBic(infos[0]), "COBADEFFXXX");
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetOwnerName(infos[0]), "Jana Example");
+  EXPECT_EQ(statementsOf(infos[0]),
+            (std::vector<std::string>{
+                // The other party of a debit is the creditor.
+                "20250102|20250102|-49.9 EUR|Power Supply Ltd|DE02120300000000202051|BYLADEM1001|"
+                "Power January invoice 4711\ncustomer 12\nMREF+M-4711\nCRED+DE98ZZZ09999999999|E2E-2025-77|105|9310|"
+                "SEPA-BASISLASTSCHRIFT||B-0001|",
+                // A batch credit with the amount of each transaction: one statement each.
+                "20250102|20250102|1000 EUR|Employer Inc|||Salary January||166|9301|SAMMELGUTSCHRIFT|||Payroll Dept",
+                "20250102|20250102|500 EUR|Employer Inc|||Bonus||166|9301|SAMMELGUTSCHRIFT|||",
+                // A reversal booked as debit takes the money away again.
+                "20250103|20250102|-100 EUR|Employer Inc|||wrong credit returned||0||STORNO|||",
+            }));
+  // Available balances (CLAV) are not booked balances.
+  EXPECT_EQ(bookedBalancesOf(infos[0]),
+            (std::vector<std::string>{"20250101 1000", "20250102 2450.1", "20250103 2350.1"}));
+}
+
+TEST(CamtImport, ReportWithNamespacePrefixAndPendingEntries) {
+  Banking b;
+  zv::ContextPtr booked(ZV_ImExporterContext_new());
+  ASSERT_EQ(importFile(b.get(), booked.get(), "camt", dataPath("zentavo/report.camt052.xml")), 0);
+  auto infos = infosOf(booked.get());
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetBic(infos[0]), "BYLADEM1001");
+  EXPECT_EQ(statementsOf(infos[0]),
+            (std::vector<std::string>{
+                "20250103|20250103|-20 EUR|Cafe Hafen||COBADEFFXXX|Card payment||0|||||"}));
+  EXPECT_EQ(bookedBalancesOf(infos[0]), (std::vector<std::string>{"20250103 -20"}));
+
+  zv::ContextPtr withPending(ZV_ImExporterContext_new());
+  ASSERT_EQ(importFile(b.get(), withPending.get(), "camt", dataPath("zentavo/report.camt052.xml"), "pending"), 0);
+  EXPECT_EQ(statementsOf(ZV_ImExporterContext_GetFirstAccountInfo(withPending.get())).at(1),
+            "20250104|20250104|-7.5 EUR||||||0||VORMERKUNG|||");
+}
+
+TEST(StatementFileImport, UnknownProfileAndUserProfiles) {
+  Banking b;
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  EXPECT_EQ(importFile(b.get(), ctx.get(), "camt", dataPath("zentavo/report.camt052.xml"), "nosuch"), -51);
+  // A user profile with a status camt does not know is refused as malformed.
+  testsupport::writeFile(b.dir().path() + "/p.conf", "profile {\n name = \"odd\"\n entryStatus = \"DONE\"\n}\n");
+  EXPECT_EQ(ZV_Banking_ImportFromFileLoadProfile(b.get(), "camt", ctx.get(), "odd", (b.dir().path() + "/p.conf").c_str(),
+                                                 dataPath("zentavo/report.camt052.xml").c_str()),
+            -101);
+  EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
+}
