@@ -9,10 +9,16 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <cstdint>
 #include <memory>
+#include <numeric>
 #include <string>
 
 namespace {
+
+// Decimal digits that always fit an unsigned 64-bit word.
+constexpr size_t kWordDigits = 19;
+static_assert(sizeof(unsigned long) == sizeof(uint64_t), "GMP word functions take 64-bit values");
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -53,6 +59,20 @@ bool parseDecimal(const char *text, mpq_t out) {
   }
   if (*p != '\0' || intLen + fracLen == 0)
     return false;
+  // The usual amounts fit a machine word: reduced there, stored without GMP temporaries.
+  if (intLen + fracLen <= kWordDigits) {
+    uint64_t mantissa = 0;
+    for (const char *d = text; d < p; d++)
+      if (isDigit(*d))
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*d - '0');
+    uint64_t den = 1;
+    for (size_t i = 0; i < fracLen; i++)
+      den *= 10;
+    uint64_t common = std::gcd(mantissa, den);
+    mpz_set_ui(mpq_numref(out), static_cast<unsigned long>(mantissa / common));
+    mpz_set_ui(mpq_denref(out), static_cast<unsigned long>(den / common));
+    return true;
+  }
   std::string digits(text, intLen);
   if (fracLen > 0)
     digits.append(text + intLen + 1, fracLen);
@@ -102,6 +122,39 @@ int appendRounded(const STV_VALUE *value, VELK_BUFFER *buf, int precision, const
   return appendText(buf, roundedText(value->q, precision, mark));
 }
 
+// The exact decimal text of num/den (reduced, den > 0) computed in machine words; false
+// when the expansion is not finite or does not fit, for the GMP path to handle.
+bool wordExactText(int64_t num, uint64_t den, std::string &text) {
+  uint64_t rest = den;
+  size_t twos = 0, fives = 0;
+  for (; rest % 2 == 0; rest /= 2)
+    twos++;
+  for (; rest % 5 == 0; rest /= 5)
+    fives++;
+  if (rest != 1)
+    return false;
+  size_t decimals = twos > fives ? twos : fives;
+  if (decimals >= kWordDigits)
+    return false;
+  // |num| * 10^decimals / den, exact by construction; 128 bits hold the product.
+  unsigned __int128 scale = 1;
+  for (size_t i = 0; i < decimals; i++)
+    scale *= 10;
+  unsigned __int128 magnitude =
+      num < 0 ? static_cast<unsigned __int128>(-(num + 1)) + 1 : static_cast<unsigned __int128>(num);
+  magnitude = magnitude * scale / den;
+  char digits[48];
+  char *first = digits + sizeof(digits);
+  do {
+    *--first = static_cast<char>('0' + static_cast<int>(magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  text = withDecimals(std::string(first, digits + sizeof(digits)), decimals, ".");
+  if (num < 0)
+    text.insert(0, "-");
+  return true;
+}
+
 }  // namespace
 
 namespace stv {
@@ -121,20 +174,24 @@ bool ParseValueText(const char *text, mpq_t q) {
     negative = *text == '-';
     text++;
   }
-  Mpq parsed;
+  // Both parsers leave q unchanged on failure.
   const char *slash = std::strchr(text, '/');
-  bool ok = slash != nullptr ? parseFraction(text, slash, parsed.q) : parseDecimal(text, parsed.q);
+  bool ok = slash != nullptr ? parseFraction(text, slash, q) : parseDecimal(text, q);
   if (!ok)
     return false;
   if (negative)
-    mpq_neg(parsed.q, parsed.q);
-  mpq_set(q, parsed.q);
+    mpq_neg(q, q);
   return true;
 }
 
 std::string ValueToExactText(const mpq_t q) {
   // The expansion is finite when the (reduced) denominator is 2^a·5^b; it then needs
   // max(a, b) decimals.
+  if (mpz_fits_slong_p(mpq_numref(q)) && mpz_fits_ulong_p(mpq_denref(q))) {
+    std::string text;
+    if (wordExactText(mpz_get_si(mpq_numref(q)), mpz_get_ui(mpq_denref(q)), text))
+      return text;
+  }
   Mpz rest;
   mpz_set(rest.z, mpq_denref(q));
   Mpz two, five;
