@@ -149,9 +149,8 @@ bool wordExactText(int64_t num, uint64_t den, std::string &text) {
     *--first = static_cast<char>('0' + static_cast<int>(magnitude % 10));
     magnitude /= 10;
   } while (magnitude != 0);
-  text = withDecimals(std::string(first, digits + sizeof(digits)), decimals, ".");
-  if (num < 0)
-    text.insert(0, "-");
+  std::string body = withDecimals(std::string(first, digits + sizeof(digits)), decimals, ".");
+  text = num < 0 ? "-" + body : std::move(body);
   return true;
 }
 

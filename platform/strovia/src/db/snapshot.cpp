@@ -27,6 +27,8 @@ void ReleaseReadSnapshot(STV_DB *db) {
 }
 
 void EndReadSnapshot(STV_DB *db) {
+  // What was read ahead shows the ending snapshot.
+  DropAllReadAhead(db);
   if (!db->readSnapshot)
     return;
   db->readSnapshot = false;
