@@ -67,13 +67,13 @@ struct EditState {
   int additions = 0;
   int deletions = 0;
   int modifications = 0;
-  // Additions are journalled as runs of consecutive ids of one table; the newest run is
-  // kept here until a different change comes or the edit ends.
-  bool runOpen = false;
-  uint32_t runTable = 0;
-  int64_t runFirst = 0;
-  int64_t runLast = 0;
-};
+  // Additions are journalled as runs of consecutive ids of one table; each table's newest
+  // run is kept here until an addition breaks it, another kind of change comes or the edit
+  // ends (undoing additions deletes them, so the order among runs does not matter).
+  struct Run {
+    int64_t first = 0;
+    int64_t last = 0;
+  };
   std::map<uint32_t, Run> runs;
 };
 
