@@ -5,6 +5,16 @@ def banner(record):
     return f"// Generated from {record.stem}.rec by tools/recgen; do not edit."
 
 
+def holder_namespace(record):
+    """The C++ namespace of a record type's holders: its prefix in lower case (BE_ -> be)."""
+    return record.type.split("_", 1)[0].lower()
+
+
+def holder_stem(record):
+    """The holder name's stem: the type without its prefix and underscores (BE_Account -> Account)."""
+    return record.type.split("_", 1)[1].replace("_", "")
+
+
 def list_type(rec):
     return rec.declared + "_LIST"
 

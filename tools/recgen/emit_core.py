@@ -174,6 +174,36 @@ def emit_lifecycle(r, out):
         out.source += ["", f"VELK_INHERIT_FUNCTIONS({D})"]
 
 
+def getter_ownership(f):
+    """Who owns what a getter hands out, for its header comment."""
+    k = f.kind
+    if k == "string":
+        return "The record keeps the text; valid until the next set or free."
+    if k in ("value", "date", "record", "list", "stringlist", "object", "binary"):
+        return "The record keeps it; the caller must not free it."
+    if k == "pointer":
+        return "A pointer the record does not own."
+    return "By value."
+
+
+def setter_ownership(f):
+    """Who owns the argument of a setter, for its header comment."""
+    k = f.kind
+    if k in ("string", "date") or (k in ("value", "record") and f.set == "copy"):
+        return "Copies v (NULL clears); the caller keeps v."
+    if k in ("value", "record", "list", "stringlist", "object"):
+        return "Takes over v (NULL clears) and frees the previous one; the caller must not free v."
+    if k == "pointer":
+        return "Keeps the pointer; the record does not own it."
+    if k == "function":
+        return "Replaces the function; returns the previous one."
+    return "By value."
+
+
+def with_ownership(doc, ownership):
+    return f"{doc} {ownership}" if doc else ownership
+
+
 def emit_accessors(r, out):
     D, T = r.declared, r.type
     out.section("Members")
@@ -188,7 +218,9 @@ def emit_accessors(r, out):
         if f.kind == "binary":
             out.func(f"const uint8_t *{get}(const {D} *p_struct, uint32_t *p_len)",
                      ["VELK_ASSERT(p_struct);", "if (p_len)", f"  *p_len = {m}Len;",
-                      f"return {m};"], doc=f.doc or f"The record's own block; its length into *p_len.")
+                      f"return {m};"],
+                     doc=with_ownership(f.doc or "The record's own block; its length into *p_len.",
+                                        getter_ownership(f)))
             if f.ops == "get":
                 continue
             out.func(f"void {sett}({D} *p_struct, const void *bytes, uint32_t len)",
@@ -196,14 +228,14 @@ def emit_accessors(r, out):
                       f"RecGen_BytesFree({m});", f"{m} = copy;", f"{m}Len = copy ? len : 0;"])
             continue
         out.func(f"{join_type(gt, get)}(const {D} *p_struct)",
-                 ["VELK_ASSERT(p_struct);", f"return {m};"], doc=f.doc)
+                 ["VELK_ASSERT(p_struct);", f"return {m};"], doc=with_ownership(f.doc, getter_ownership(f)))
         if f.ops == "get":
             continue
         k = f.kind
         if k == "function":
             out.func(f"{f.type} {sett}({D} *p_struct, {f.type} fn)",
                      ["VELK_ASSERT(p_struct);", f"{f.type} previous = {m};", f"{m} = fn;",
-                      "return previous;"])
+                      "return previous;"], doc=setter_ownership(f))
             continue
         if k == "string":
             body = ["char *copy = RecGen_StrDup(v);", f"RecGen_StrFree({m});", f"{m} = copy;"]
@@ -221,7 +253,7 @@ def emit_accessors(r, out):
         else:
             body = [f"{m} = v;"]
         out.func(f"void {sett}({D} *p_struct, {join_type(pt, 'v')})",
-                 ["VELK_ASSERT(p_struct);"] + body)
+                 ["VELK_ASSERT(p_struct);"] + body, doc=setter_ownership(f))
         if k == "flags" and f.ops == "full":
             out.func(f"void {T}_Add{f.accessor}({D} *p_struct, uint32_t v)",
                      ["VELK_ASSERT(p_struct);", f"{m} |= v;"])

@@ -15,7 +15,7 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from cnames import banner, member_decls  # noqa: E402
+from cnames import banner, holder_namespace, holder_stem, member_decls  # noqa: E402
 from emit_containers import emit_containers, structs, typedefs  # noqa: E402
 from emit_core import emit_accessors, emit_lifecycle, emit_lookups  # noqa: E402
 from emit_forms import emit_enums, emit_forms, enum_decls  # noqa: E402
@@ -44,6 +44,26 @@ def referenced(r):
     return list(seen.values())
 
 
+def holders(r):
+    """The type's owning holders (and its containers'), aliases of the project's one holder."""
+    D, T, stem = r.declared, r.type, holder_stem(r)
+    held = [(stem, D, T + "_free")]
+    if "List" in r.containers:
+        held.append((stem + "List", D + "_LIST", T + "_List_free"))
+    if "List2" in r.containers:
+        held.append((stem + "List2", D + "_LIST2", T + "_List2_free"))
+    if "IdMap" in r.containers:
+        held.append((stem + "IdMap", D + "_IDMAP", T + "_IdMap_free"))
+    if r.has_tree:
+        held.append((stem + "Tree", D + "_TREE", T + "_Tree_free"))
+    lines = ["", "#include <velkano/holders.h>", "",
+             "// Owning holders: each frees what it holds with the type's own _free when it goes out",
+             "// of scope.", f"namespace {holder_namespace(r)} {{", ""]
+    lines += [f"using {name}Ptr = velk::Owned<{t}, {free}>;" for name, t, free in held]
+    lines += ["", f"}}  // namespace {holder_namespace(r)}"]
+    return lines
+
+
 def public_header(r, out, fns_header):
     lines = ["#pragma once", banner(r), "#include <cstdint>"]
     if r.inherit:
@@ -69,6 +89,7 @@ def public_header(r, out, fns_header):
     if r.doc:
         lines += ["", f"// {r.type}: {r.doc}"]
     lines += out.decls
+    lines += holders(r)
     others = [o for o in referenced(r) if isinstance(o, Record)]
     if others:
         # The types this one hands out, with their functions; every declaration above needs

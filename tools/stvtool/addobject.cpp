@@ -10,7 +10,8 @@
 
 #include "commands.h"
 #include "dbopen.h"
-#include "holders.h"
+#include <velkano/holders.h>
+#include <strovia/holders.h>
 #include "utils.h"
 
 namespace stvtool {
@@ -58,7 +59,7 @@ int assignmentFromString(const char *assignment, const STV_COLUMN_LIST *columns,
 }
 
 int objectValuesFromString(const char *values, const STV_COLUMN_LIST *columns, STV_OBJECT *object) {
-  StringListPtr assignments(VELK_StringList_fromString(values, ",", 1));
+  velk::StringListPtr assignments(VELK_StringList_fromString(values, ",", 1));
   if (!assignments) {
     VELK_LOG_ERROR(nullptr, "Invalid object string \"%s\"", values ? values : "<empty>");
     return VELK_ERROR_BAD_DATA;
@@ -84,13 +85,13 @@ int objectValuesFromString(const char *values, const STV_COLUMN_LIST *columns, S
 }
 
 // A new object of the table with the fields the value list names; the others stay unset.
-ObjectPtr createObjectFromValues(STV_DB *db, uint32_t tableId, const char *values) {
-  ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
+stv::ObjectPtr createObjectFromValues(STV_DB *db, uint32_t tableId, const char *values) {
+  stv::ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
   if (!columns) {
     VELK_LOG_ERROR(nullptr, "Error getting column list for table");
     return nullptr;
   }
-  ObjectPtr object(STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
+  stv::ObjectPtr object(STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
   if (!object) {
     VELK_LOG_ERROR(nullptr, "Error creating object");
     return nullptr;
@@ -118,7 +119,7 @@ int addObjectToTable(STV_DB *db, const char *tableName, const char *values) {
     VELK_LOG_ERROR(nullptr, "Error opening table [%s] (%d)", tableName, rv);
     return 2;
   }
-  ObjectPtr object = createObjectFromValues(db, table.id(), values);
+  stv::ObjectPtr object = createObjectFromValues(db, table.id(), values);
   if (!object) {
     VELK_LOG_ERROR(nullptr, "Error creating and reading object values for table \"%s\"", tableName);
     return 2;

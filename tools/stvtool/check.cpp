@@ -6,7 +6,7 @@
 
 #include "commands.h"
 #include "dbopen.h"
-#include "holders.h"
+#include <velkano/holders.h>
 #include "utils.h"
 
 namespace stvtool {
@@ -24,7 +24,7 @@ int checkDb(VELK_DB_NODE *args, int argc, char **argv) {
 
   DbHandle db = dbFromUrl(url);
   if (!db) return 2;
-  BufferPtr report = newBuffer(256);
+  velk::BufferPtr report = velk::newBuffer(256);
   int rv = STV_DB_Check(db.get(), report.get());
   printf("Overall test result: %s (%d)\n%s\n", rv < 0 ? "Error" : "Okay", rv,
          VELK_Buffer_GetStart(report.get()));

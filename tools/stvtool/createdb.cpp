@@ -6,7 +6,8 @@
 
 #include "commands.h"
 #include "dbopen.h"
-#include "holders.h"
+#include <velkano/holders.h>
+#include <strovia/holders.h>
 #include "utils.h"
 
 namespace stvtool {
@@ -37,8 +38,8 @@ int defaultSizeOfType(int type) {
 }
 
 // One column from "name[:type[:size]]"; fields after the third are ignored.
-ColumnPtr columnFromString(const char *spec) {
-  StringListPtr fields(VELK_StringList_fromString(spec, ":", 0));
+stv::ColumnPtr columnFromString(const char *spec) {
+  velk::StringListPtr fields(VELK_StringList_fromString(spec, ":", 0));
   if (!fields) {
     VELK_LOG_ERROR(nullptr, "Invalid type string \"%s\"", spec);
     return nullptr;
@@ -67,16 +68,16 @@ ColumnPtr columnFromString(const char *spec) {
       }
     }
   }
-  ColumnPtr column(STV_Column_new(type, name, size));
+  stv::ColumnPtr column(STV_Column_new(type, name, size));
   if (!column) VELK_LOG_ERROR(nullptr, "Could not create column from \"%s\"", spec);
   return column;
 }
 
 // The columns of a spec list, or none when the list holds no column or any spec is
 // unusable: a table missing a column the user asked for would be a wrong schema.
-ColumnListPtr columnListFromString(const char *specs) {
+stv::ColumnListPtr columnListFromString(const char *specs) {
   // Repeated items are kept, so that a column given twice is refused below.
-  StringListPtr items(VELK_StringList_fromString(specs, ",", 0));
+  velk::StringListPtr items(VELK_StringList_fromString(specs, ",", 0));
   if (!items) {
     VELK_LOG_ERROR(nullptr, "Invalid type string \"%s\"", specs ? specs : "<empty>");
     return nullptr;
@@ -85,11 +86,11 @@ ColumnListPtr columnListFromString(const char *specs) {
     VELK_LOG_ERROR(nullptr, "No string list created from string \"%s\"", specs);
     return nullptr;
   }
-  ColumnListPtr columns(STV_Column_List_new());
+  stv::ColumnListPtr columns(STV_Column_List_new());
   for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(items.get()); e; e = VELK_StringListEntry_Next(e)) {
     const char *spec = VELK_StringListEntry_Data(e);
     if (!spec || !*spec) continue;
-    ColumnPtr column = columnFromString(spec);
+    stv::ColumnPtr column = columnFromString(spec);
     if (!column) return nullptr;
     // Column names are compared ignoring case: two columns of one name are no schema.
     const STV_COLUMN *same = nullptr;
@@ -122,7 +123,7 @@ int createDb(VELK_DB_NODE *args, int argc, char **argv) {
     VELK_LOG_ERROR(nullptr, "No table name given (-t/--table)");
     return 2;
   }
-  ColumnListPtr columns = columnListFromString(specs);
+  stv::ColumnListPtr columns = columnListFromString(specs);
   if (!columns) {
     VELK_LOG_ERROR(nullptr, "Invalid column specs");
     return 2;

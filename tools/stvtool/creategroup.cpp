@@ -2,7 +2,7 @@
 #include <velkano/logger.h>
 
 #include "commands.h"
-#include "holders.h"
+#include <strovia/holders.h>
 #include "permissions.h"
 #include "userdbcommand.h"
 #include "utils.h"
@@ -19,7 +19,7 @@ const VELK_ARGS kTable[] = {
     kHelpRow};
 
 int addGroupFromArgs(STV_DB *db, VELK_DB_NODE *local) {
-  GroupPtr group(STV_Group_new());
+  stv::GroupPtr group(STV_Group_new());
   STV_Group_SetGroupName(group.get(), VELK_DB_GetCharValue(local, "groupName", 0, nullptr));
   STV_Group_AddPermissions(group.get(), permissionsFromArgs(local, "permission"));
   int rv = STV_UserDb_AddGroup(db, group.get());

@@ -8,7 +8,8 @@
 #include <velkano/logger.h>
 
 #include "commands.h"
-#include "holders.h"
+#include <velkano/holders.h>
+#include <strovia/holders.h>
 #include "permissions.h"
 #include "userdbcommand.h"
 #include "utils.h"
@@ -70,7 +71,7 @@ int setUserGroups(STV_DB *db, VELK_DB_NODE *local, STV_USER *user) {
   for (const GroupSlot &slot : kGroupSlots) {
     const char *name = VELK_DB_GetCharValue(local, slot.variable, 0, nullptr);
     if (!name || !*name) continue;
-    GroupPtr group(STV_UserDb_ReadGroupByName(db, name));
+    stv::GroupPtr group(STV_UserDb_ReadGroupByName(db, name));
     if (!group) {
       VELK_LOG_ERROR(nullptr, "%s group \"%s\" not found", slot.role, name);
       return VELK_ERROR_GENERIC;
@@ -81,12 +82,12 @@ int setUserGroups(STV_DB *db, VELK_DB_NODE *local, STV_USER *user) {
 }
 
 int setUserDates(VELK_DB_NODE *local, STV_USER *user) {
-  DatePtr today(VELK_Date_CurrentDate());
+  velk::DatePtr today(VELK_Date_CurrentDate());
   STV_User_SetCreationDate(user, today.get());
 
   const char *validFrom = VELK_DB_GetCharValue(local, "validFrom", 0, nullptr);
   if (validFrom) {
-    DatePtr date(VELK_Date_fromString(validFrom));
+    velk::DatePtr date(VELK_Date_fromString(validFrom));
     if (!date) {
       VELK_LOG_ERROR(nullptr, "Invalid date spec (validfrom): \"%s\"", validFrom);
       return VELK_ERROR_GENERIC;
@@ -98,7 +99,7 @@ int setUserDates(VELK_DB_NODE *local, STV_USER *user) {
 
   const char *validUntil = VELK_DB_GetCharValue(local, "validUntil", 0, nullptr);
   if (validUntil) {
-    DatePtr date(VELK_Date_fromString(validUntil));
+    velk::DatePtr date(VELK_Date_fromString(validUntil));
     if (!date) {
       VELK_LOG_ERROR(nullptr, "Invalid date spec (validuntil): \"%s\"", validUntil);
       return VELK_ERROR_GENERIC;
@@ -127,8 +128,8 @@ int setUserPassword(STV_USER *user) {
   return 0;
 }
 
-UserPtr userFromArgs(STV_DB *db, VELK_DB_NODE *local) {
-  UserPtr user(STV_User_new());
+stv::UserPtr userFromArgs(STV_DB *db, VELK_DB_NODE *local) {
+  stv::UserPtr user(STV_User_new());
   STV_User_SetUserName(user.get(), VELK_DB_GetCharValue(local, "userName", 0, nullptr));
   int rv = setUserGroups(db, local, user.get());
   if (rv >= 0) {
@@ -145,7 +146,7 @@ UserPtr userFromArgs(STV_DB *db, VELK_DB_NODE *local) {
 }
 
 int addUserFromArgs(STV_DB *db, VELK_DB_NODE *local) {
-  UserPtr user = userFromArgs(db, local);
+  stv::UserPtr user = userFromArgs(db, local);
   if (!user) {
     VELK_LOG_INFO(nullptr, "here");
     return VELK_ERROR_GENERIC;

@@ -5,7 +5,7 @@
 
 #include "commands.h"
 #include "dbopen.h"
-#include "holders.h"
+#include <strovia/holders.h>
 #include "utils.h"
 
 namespace stvtool {
@@ -48,7 +48,7 @@ int listColumns(VELK_DB_NODE *args, int argc, char **argv) {
     VELK_LOG_ERROR(nullptr, "Error opening table (%d)", rv);
     return 2;
   }
-  ColumnListPtr columns(STV_DB_GetColumnList(db.get(), table.id()));
+  stv::ColumnListPtr columns(STV_DB_GetColumnList(db.get(), table.id()));
   if (!columns) {
     VELK_LOG_ERROR(nullptr, "Error getting column list for table");
     return 2;

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "holders.h"
+#include <strovia/holders.h>
 #include "userdbcommand.h"
 
 namespace stvtool {
@@ -10,7 +10,7 @@ namespace stvtool {
 namespace {
 
 void printGroups(STV_DB *db) {
-  GroupListPtr groups(STV_UserDb_ReadGroupsWithExpr(db, nullptr));
+  stv::GroupListPtr groups(STV_UserDb_ReadGroupsWithExpr(db, nullptr));
   if (!groups) return;
   for (STV_GROUP *g = STV_Group_List_First(groups.get()); g; g = STV_Group_List_Next(g)) {
     const char *name = STV_Group_GetGroupName(g);

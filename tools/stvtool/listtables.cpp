@@ -5,7 +5,7 @@
 
 #include "commands.h"
 #include "dbopen.h"
-#include "holders.h"
+#include <velkano/holders.h>
 #include "utils.h"
 
 namespace stvtool {
@@ -26,7 +26,7 @@ int listTables(VELK_DB_NODE *args, int argc, char **argv) {
     VELK_LOG_ERROR(nullptr, "Error opening database (%d)", db.status());
     return 2;
   }
-  StringListPtr names(VELK_StringList_new());
+  velk::StringListPtr names(VELK_StringList_new());
   int rv = STV_DB_GetTableNameList(db.get(), names.get());
   if (rv < 0) {
     VELK_LOG_ERROR(nullptr, "Error getting table name list (%d)", rv);

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "holders.h"
+#include <strovia/holders.h>
 #include "userdbcommand.h"
 
 namespace stvtool {
@@ -17,8 +17,8 @@ const char *groupNameById(const STV_GROUP_LIST *groups, uint32_t groupId) {
 }
 
 void printUsers(STV_DB *db) {
-  GroupListPtr groups(STV_UserDb_ReadGroupsWithExpr(db, nullptr));
-  UserListPtr users(STV_UserDb_ReadUsersWithExpr(db, nullptr));
+  stv::GroupListPtr groups(STV_UserDb_ReadGroupsWithExpr(db, nullptr));
+  stv::UserListPtr users(STV_UserDb_ReadUsersWithExpr(db, nullptr));
   if (!users) return;
   auto groupText = [&](uint32_t id) {
     const char *name = groupNameById(groups.get(), id);

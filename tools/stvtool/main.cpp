@@ -14,7 +14,7 @@
 #include <velkano/gui.h>
 
 #include "commands.h"
-#include "holders.h"
+#include <velkano/holders.h>
 #include "password.h"
 #include "utils.h"
 
@@ -66,8 +66,8 @@ void writeCommands(VELK_BUFFER *usage) {
 }
 
 // The console GUI, installed, with the non-interactive flag as asked.
-GuiPtr installConsoleGui(bool nonInteractive) {
-  GuiPtr gui = console_program::newTerminalConsoleGui(nonInteractive);
+velk::GuiPtr installConsoleGui(bool nonInteractive) {
+  velk::GuiPtr gui = console_program::newTerminalConsoleGui(nonInteractive);
   installPipedPasswordInput(gui.get());
   VELK_Gui_SetGui(gui.get());
   return gui;
@@ -92,7 +92,7 @@ int main(int argc, char **argv) {
   if (std::optional<int> status =
           console_program::readCommandLine(argc, argv, kGlobalTable, {kTextDomain, writeCommands}, commandLine))
     return *status;
-  GuiPtr gui = installConsoleGui(commandLine.nonInteractive);
+  velk::GuiPtr gui = installConsoleGui(commandLine.nonInteractive);
   int at = commandLine.commandIndex;
   return runCommand(commandLine.args.get(), commandLine.word, argc - at, argv + at);
 }

@@ -7,7 +7,8 @@
 
 #include "commands.h"
 #include "dbopen.h"
-#include "holders.h"
+#include <velkano/holders.h>
+#include <strovia/holders.h>
 #include "utils.h"
 
 namespace stvtool {
@@ -45,7 +46,7 @@ int fieldAsString(const STV_OBJECT *object, const char *fieldName, const STV_COL
 // One line: the fields of the list separated by tabs. A failing field leaves the line
 // unended.
 int printObject(const STV_OBJECT *object, const STV_COLUMN_LIST *columns, const VELK_STRINGLIST *fields) {
-  BufferPtr text = newBuffer(256);
+  velk::BufferPtr text = velk::newBuffer(256);
   bool first = true;
   for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(fields); e; e = VELK_StringListEntry_Next(e)) {
     const char *fieldName = VELK_StringListEntry_Data(e);
@@ -80,7 +81,7 @@ int printQueryResult(STV_DB *db, uint32_t tableId, const char *query, const STV_
     for (uint32_t i = 0; i < count; i++) {
       STV_OBJECT *read = nullptr;
       int readRv = STV_DB_ReadObject(db, tableId, ids[i], &read);
-      ObjectPtr object(read);
+      stv::ObjectPtr object(read);
       if (readRv < 0) {
         VELK_LOG_INFO(kTraceDomain, "Error reading object %d (%d)", static_cast<int>(ids[i]), readRv);
         STV_DB_QueryClose(db, queryId);
@@ -103,8 +104,8 @@ int printQueryResult(STV_DB *db, uint32_t tableId, const char *query, const STV_
 }
 
 // Every named column in column order, or none (logged) when no column has a name.
-StringListPtr columnNameList(const STV_COLUMN_LIST *columns) {
-  StringListPtr names(VELK_StringList_new());
+velk::StringListPtr columnNameList(const STV_COLUMN_LIST *columns) {
+  velk::StringListPtr names(VELK_StringList_new());
   for (const STV_COLUMN *c = STV_Column_List_First(columns); c; c = STV_Column_List_Next(c)) {
     const char *name = STV_Column_GetName(c);
     if (name && *name) VELK_StringList_AppendString(names.get(), name, 0, 1);
@@ -124,12 +125,12 @@ int printObjectsOfTable(STV_DB *db, const char *tableName, const char *query, co
     VELK_LOG_ERROR(nullptr, "Error opening table [%s] (%d)", tableName, rv);
     return 2;
   }
-  ColumnListPtr columns(STV_DB_GetColumnList(db, table.id()));
+  stv::ColumnListPtr columns(STV_DB_GetColumnList(db, table.id()));
   if (!columns) {
     VELK_LOG_ERROR(nullptr, "Error getting column list for table");
     return 2;
   }
-  StringListPtr fields;
+  velk::StringListPtr fields;
   if (fieldTemplate) {
     fields.reset(VELK_StringList_fromString(fieldTemplate, ",", 1));
     if (!fields) {

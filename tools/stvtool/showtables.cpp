@@ -7,7 +7,8 @@
 
 #include "commands.h"
 #include "dbopen.h"
-#include "holders.h"
+#include <velkano/holders.h>
+#include <strovia/holders.h>
 #include "utils.h"
 
 namespace stvtool {
@@ -34,7 +35,7 @@ struct Sections {
 };
 
 int showTableColumns(STV_DB *db, const char *name, uint32_t tableId) {
-  ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
+  stv::ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
   if (!columns) {
     VELK_LOG_ERROR(nullptr, "Error on GetColumnList: No Columns [%s]", name);
     return VELK_ERROR_BAD_DATA;
@@ -96,7 +97,7 @@ int scanTableObjects(STV_DB *db, const char *name, uint32_t tableId) {
     for (uint32_t i = 0; i < count; i++) {
       STV_OBJECT *object = nullptr;
       int readRv = STV_DB_ReadObject(db, tableId, ids[i], &object);
-      ObjectPtr holder(object);
+      stv::ObjectPtr holder(object);
       if (readRv < 0) {
         VELK_LOG_ERROR(nullptr, "Error on STV_DB_ReadObject %llu [%s]: %d",
                        static_cast<unsigned long long>(ids[i]), name, readRv);
@@ -149,7 +150,7 @@ int showTables(VELK_DB_NODE *args, int argc, char **argv) {
 
   DbHandle db = openDb(url, kDbRead);
   if (!db) return 2;
-  StringListPtr names(VELK_StringList_new());
+  velk::StringListPtr names(VELK_StringList_new());
   int rv = STV_DB_GetTableNameList(db.get(), names.get());
   if (rv < 0) {
     VELK_LOG_ERROR(nullptr, "ERROR: Unable to list table names (%d)", rv);

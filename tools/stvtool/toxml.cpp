@@ -4,7 +4,7 @@
 
 #include "commands.h"
 #include "dbopen.h"
-#include "holders.h"
+#include <velkano/holders.h>
 #include "utils.h"
 
 namespace stvtool {
@@ -44,7 +44,7 @@ int toXml(VELK_DB_NODE *args, int argc, char **argv) {
                    "a file outside it", outFile);
     return 2;
   }
-  XmlNodePtr document(STV_Db_ToXml(db.get()));
+  velk::XmlNodePtr document(STV_Db_ToXml(db.get()));
   if (!document) {
     VELK_LOG_ERROR(nullptr, "Could not create the XML document of \"%s\"", url);
     return 2;

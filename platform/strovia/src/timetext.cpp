@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <velkano/holders.h>
 
 namespace stv {
 
@@ -16,8 +17,7 @@ std::string TimeToUtcText(const VELK_TIME *ti) {
   if (!ti)
     return "";
   // The time library writes local time only; the distance from the epoch gives UTC.
-  std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)> epoch(VELK_Time_new(1970, 0, 1, 0, 0, 0, 1),
-                                                               VELK_Time_free);
+  velk::TimePtr epoch(VELK_Time_new(1970, 0, 1, 0, 0, 0, 1));
   if (!epoch)
     return "";
   time_t seconds = static_cast<time_t>(std::llround(VELK_Time_Diff(ti, epoch.get())));

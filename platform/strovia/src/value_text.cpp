@@ -13,6 +13,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <strovia/holders.h>
 
 namespace {
 
@@ -238,7 +239,7 @@ bool IsExactDecimalText(const char *text) {
 }  // namespace stv
 
 STV_VALUE *STV_Value_fromString(const char *text) {
-  std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)> value(STV_Value_new(), STV_Value_free);
+  stv::ValuePtr value(STV_Value_new());
   if (!stv::ParseValueText(text, value->q))
     return nullptr;
   return value.release();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <velkano/holders.h>
 
 #include "date_calendar.h"
 #include "date_template.h"
@@ -94,7 +95,7 @@ int VELK_Date_toStringWithTemplate(const VELK_DATE *date, const char *tmpl, VELK
 }
 
 VELK_DATE *VELK_Date_CurrentDate(void) {
-  std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)> now(VELK_CurrentTime(), VELK_Time_free);
+  velk::TimePtr now(VELK_CurrentTime());
   int day = 0, month0 = 0, year = 0;
   if (VELK_Time_GetBrokenDownDate(now.get(), &day, &month0, &year) < 0) return nullptr;
   return VELK_Date_fromGregorian(year, month0 + 1, day);

@@ -9,12 +9,9 @@
 
 #include <velkano/dbnode.h>
 #include <velkano/gui.h>
+#include <velkano/holders.h>
 
 namespace velk_gui {
-struct DbDeleter {
-  void operator()(VELK_DB_NODE *node) const { VELK_DB_Group_free(node); }
-};
-using DbPtr = std::unique_ptr<VELK_DB_NODE, DbDeleter>;
 
 // printf-style formatting into a string.
 std::string formatV(const char *format, va_list args);
@@ -26,7 +23,7 @@ struct VELK_GUI {
   VELK_INHERIT_ELEMENT(VELK_GUI);
   uint32_t flags = 0;
   std::string charSet;
-  velk_gui::DbPtr passwordDb;
+  velk::DbNodePtr passwordDb;
   bool passwordDbPersistent = false;
   std::vector<uint32_t> openProgress;  // ids of open progress displays, innermost last
 

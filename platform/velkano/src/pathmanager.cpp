@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include <velkano/holders.h>
 
 namespace {
 
@@ -91,8 +92,7 @@ VELK_STRINGLIST *VELK_PathManager_GetPaths(const char *destLib, const char *path
   if (!destLib || !pathName) return nullptr;
   std::vector<std::string> folders;
   if (!foldersOf(destLib, pathName, folders) || folders.empty()) return nullptr;
-  std::unique_ptr<VELK_STRINGLIST, decltype(&VELK_StringList_free)> list(VELK_StringList_new(),
-                                                                         VELK_StringList_free);
+  velk::StringListPtr list(VELK_StringList_new());
   for (const auto &folder : folders)
     if (!list || VELK_StringList_AppendString(list.get(), folder.c_str(), 0, 0) < 0) return nullptr;
   return list.release();

@@ -5,6 +5,7 @@
 #include <velkano/stringlist.h>
 
 #include <memory>
+#include <velkano/holders.h>
 
 int VELK_StringList2_toDb(const VELK_STRINGLIST2 *sl2, VELK_DB_NODE *node, const char *name) {
   VELK_ASSERT(sl2);
@@ -21,8 +22,7 @@ int VELK_StringList2_toDb(const VELK_STRINGLIST2 *sl2, VELK_DB_NODE *node, const
 VELK_STRINGLIST2 *VELK_StringList2_fromDb(VELK_DB_NODE *node, const char *name) {
   VELK_ASSERT(node);
   if (!name || !VELK_DB_VariableExists(node, name)) return nullptr;
-  std::unique_ptr<VELK_STRINGLIST2, decltype(&VELK_StringList2_free)> list(VELK_StringList2_new(),
-                                                                         VELK_StringList2_free);
+  velk::StringList2Ptr list(VELK_StringList2_new());
   const int count = VELK_DB_ValueCount(node, name);
   for (int i = 0; i < count; ++i) {
     // Integers read as their decimal text; binary values are not texts and are skipped.

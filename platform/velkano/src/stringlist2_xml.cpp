@@ -4,6 +4,7 @@
 #include <velkano/error.h>
 #include <velkano/stringlist.h>
 #include <velkano/xml.h>
+#include <velkano/holders.h>
 
 namespace {
 const char *const kEntryName = "element";
@@ -21,8 +22,7 @@ int VELK_StringList2_toXml(const VELK_STRINGLIST2 *sl2, VELK_XMLNODE *element) {
 
 VELK_STRINGLIST2 *VELK_StringList2_fromXml(VELK_XMLNODE *element) {
   if (!element) return nullptr;
-  std::unique_ptr<VELK_STRINGLIST2, decltype(&VELK_StringList2_free)> list(VELK_StringList2_new(),
-                                                                          VELK_StringList2_free);
+  velk::StringList2Ptr list(VELK_StringList2_new());
   for (VELK_XMLNODE *n = VELK_XMLNode_FindFirstTag(element, kEntryName, nullptr, nullptr); n;
        n = VELK_XMLNode_FindNextTag(n, kEntryName, nullptr, nullptr)) {
     // An entry without text is the empty text (XML cannot tell the two apart).

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <velkano/holders.h>
 
 #include "text_internal.h"
 
@@ -211,8 +212,7 @@ int VELK_Text_EscapeToBuffer(const char *text, VELK_BUFFER *buf) {
 }
 
 void VELK_Text_LogString(const char *bytes, uint32_t len, const char *domain, int level) {
-  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> dump(VELK_Buffer_new(nullptr, 256, 0, 1),
-                                                                 VELK_Buffer_free);
+  velk::BufferPtr dump(VELK_Buffer_new(nullptr, 256, 0, 1));
   if (appendDump(bytes, len, dump.get()) < 0) return;
   VELK_Logger_Log(domain, level, VELK_Buffer_GetStart(dump.get()));
 }

@@ -92,7 +92,7 @@ void VELK_XMLNode_free(VELK_XMLNODE *node) {
 
 VELK_XMLNODE *VELK_XMLNode_dup(const VELK_XMLNODE *node) {
   VELK_ASSERT(node);
-  velk_xml::NodePtr copy(VELK_XMLNode_new(node->type, nullptr));
+  velk::XmlNodePtr copy(VELK_XMLNode_new(node->type, nullptr));
   copy->data = node->data;
   copy->properties = node->properties;
   for (const VELK_XMLNODE *h = node->firstHeader; h; h = h->next)

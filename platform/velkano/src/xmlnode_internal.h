@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <velkano/xml.h>
+#include <velkano/holders.h>
 
 struct VELK_XMLNODE {
   VELK_XMLNODE_TYPE type = VELK_XMLNodeTypeTag;
@@ -24,11 +25,6 @@ struct VELK_XMLNODE {
 };
 
 namespace velk_xml {
-
-struct NodeDeleter {
-  void operator()(VELK_XMLNODE *node) const { VELK_XMLNode_free(node); }
-};
-using NodePtr = std::unique_ptr<VELK_XMLNODE, NodeDeleter>;
 
 // Receiver of parse events. A negative result stops parsing and becomes its result.
 class XmlEvents {

@@ -16,7 +16,7 @@
 
 namespace {
 
-using velk_xml::NodePtr;
+using velk::XmlNodePtr;
 
 bool isBlankData(const VELK_XMLNODE *n) {
   return n->type == VELK_XMLNodeTypeData && n->data.find_first_not_of(" \t\r\n") == std::string::npos;
@@ -216,7 +216,7 @@ private:
 int VELK_XML_ReadFile(VELK_XMLNODE *root, const char *path, uint32_t flags) {
   if (!root || !path) return VELK_ERROR_INVALID;
   // Parsed into a scratch container so that a failure leaves root as it was.
-  NodePtr scratch(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
+  velk::XmlNodePtr scratch(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
   TreeBuilder builder(scratch.get(), flags);
   int rv = velk_xml::parseFile(builder, flags, false, path, VELK_XML_MAX_DOCUMENT_SIZE);
   if (rv < 0) return rv;
@@ -226,7 +226,7 @@ int VELK_XML_ReadFile(VELK_XMLNODE *root, const char *path, uint32_t flags) {
 
 VELK_XMLNODE *VELK_XMLNode_fromString(const char *bytes, uint32_t len, uint32_t flags) {
   if (!bytes || len > VELK_XML_MAX_DOCUMENT_SIZE) return nullptr;
-  NodePtr container(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
+  velk::XmlNodePtr container(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
   TreeBuilder builder(container.get(), flags);
   if (velk_xml::parseBytes(builder, flags, false, bytes, len) < 0) return nullptr;
   return container.release();

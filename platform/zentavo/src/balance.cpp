@@ -7,10 +7,9 @@
 
 #include <velkano/error.h>
 
-
 struct ZV_BALANCE {
   int type = 0;
-  zv::DatePtr date;
+  velk::DatePtr date;
   zv::ValuePtr value;
   ZV_BALANCE *next = nullptr;  // set while in a list
 };
@@ -103,7 +102,7 @@ int ZV_Balance_toDb(const ZV_BALANCE *balance, VELK_DB_NODE *group) {
 ZV_BALANCE *ZV_Balance_fromDb(VELK_DB_NODE *group) {
   if (group == nullptr)
     return nullptr;
-  zv::DatePtr date;
+  velk::DatePtr date;
   if (!zv::getDate(group, "date", &date))
     return nullptr;
   zv::ValuePtr value;

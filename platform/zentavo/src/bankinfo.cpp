@@ -77,7 +77,7 @@ ZV_BANKINFO *ZV_Banking_GetBankInfo(const ZV_BANKING *banking, const char *count
   if (banking == nullptr || code.empty() || bankCode == nullptr || *bankCode == '\0')
     return nullptr;
   std::string fileName = code + ".conf";
-  zv::DbNodePtr user(VELK_DB_Group_new("banks"));
+  velk::DbNodePtr user(VELK_DB_Group_new("banks"));
   std::string path = zv::homeFile(banking, "bankinfo/") + fileName;
   int rv = VELK_DB_ReadFile(user.get(), path.c_str(), 0);
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
@@ -87,7 +87,7 @@ ZV_BANKINFO *ZV_Banking_GetBankInfo(const ZV_BANKING *banking, const char *count
   for (const zv::BuiltinText *b = zv::builtinBankTexts; b->fileName; b++) {
     if (fileName != b->fileName)
       continue;
-    zv::DbNodePtr shipped(VELK_DB_Group_new("banks"));
+    velk::DbNodePtr shipped(VELK_DB_Group_new("banks"));
     if (VELK_DB_ReadFromString(shipped.get(), b->text, uint32_t(std::strlen(b->text)), 0) == 0)
       return findBank(shipped.get(), code, bankCode);
   }

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <velkano/holders.h>
+#include <zentavo/holders.h>
 
 namespace {
 
@@ -22,15 +24,11 @@ const char *accountFileName = "accounts.conf";
 const char *counterFileName = "counters.conf";
 const int lockTimeoutSeconds = 30;
 
-struct LockFree {
-  void operator()(VELK_FSLOCK *l) const { VELK_FSLock_free(l); }
-};
-
 // Runs change on the tree read from file (empty when missing) under the file's lock;
 // writes it back when change returns 0 and write is set. → change's result or an I/O error.
 int withLockedFile(const std::string &path, bool write,
                    const std::function<int(VELK_DB_NODE *)> &change) {
-  std::unique_ptr<VELK_FSLOCK, LockFree> lock(VELK_FSLock_new(path.c_str(), VELK_FSLOCK_TYPE_FILE));
+  velk::FSLockPtr lock(VELK_FSLock_new(path.c_str(), VELK_FSLOCK_TYPE_FILE));
   if (!lock)
     return VELK_ERROR_INVALID;
   int rv = VELK_FSLock_Lock(lock.get(), lockTimeoutSeconds);
@@ -38,7 +36,7 @@ int withLockedFile(const std::string &path, bool write,
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot lock \"%s\" (%d)", path.c_str(), rv);
     return rv;
   }
-  zv::DbNodePtr tree(VELK_DB_Group_new("root"));
+  velk::DbNodePtr tree(VELK_DB_Group_new("root"));
   rv = VELK_DB_ReadFile(tree.get(), path.c_str(), 0);
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read \"%s\" (%d)", path.c_str(), rv);
@@ -80,8 +78,8 @@ int ZV_Banking_GetAccountSpecList(const ZV_BANKING *banking, ZV_ACCOUNTSPEC_LIST
     return VELK_ERROR_INVALID;
   if (banking->initCount == 0)
     return VELK_ERROR_NOT_OPEN;
-  std::unique_ptr<ZV_ACCOUNTSPEC_LIST, void (*)(ZV_ACCOUNTSPEC_LIST *)> specs(
-      ZV_AccountSpec_List_new(), ZV_AccountSpec_List_free);
+  zv::AccountSpecListPtr specs(
+      ZV_AccountSpec_List_new());
   int rv = withLockedFile(zv::homeFile(banking, accountFileName), false, [&](VELK_DB_NODE *tree) {
     for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, "account"); g;
          g = VELK_DB_FindNextGroup(g, "account")) {
@@ -108,8 +106,7 @@ int ZV_Banking_GetAccountSpecByUniqueId(const ZV_BANKING *banking, uint32_t uniq
   int rv = ZV_Banking_GetAccountSpecList(banking, &list);
   if (rv < 0)
     return rv;
-  std::unique_ptr<ZV_ACCOUNTSPEC_LIST, void (*)(ZV_ACCOUNTSPEC_LIST *)> owned(list,
-                                                                             ZV_AccountSpec_List_free);
+  zv::AccountSpecListPtr owned(list);
   const ZV_ACCOUNTSPEC *found = uniqueId ? ZV_AccountSpec_List_GetByUniqueId(list, uniqueId) : nullptr;
   if (found == nullptr)
     return VELK_ERROR_NOT_FOUND;

@@ -17,7 +17,7 @@ int putDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date) {
   return VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, name, VELK_Date_GetString(date));
 }
 
-bool getDate(VELK_DB_NODE *group, const char *name, DatePtr *out) {
+bool getDate(VELK_DB_NODE *group, const char *name, velk::DatePtr *out) {
   out->reset();
   const char *text = VELK_DB_GetCharValue(group, name, 0, nullptr);
   if (text == nullptr || *text == '\0')

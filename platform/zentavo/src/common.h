@@ -6,30 +6,18 @@
 
 #include <memory>
 #include <string>
+#include <velkano/holders.h>
 
 #define ZV_LOGDOMAIN "zentavo"
 
 namespace zv {
 
-struct DateFree {
-  void operator()(VELK_DATE *d) const { VELK_Date_free(d); }
-};
-struct DbNodeFree {
-  void operator()(VELK_DB_NODE *n) const { VELK_DB_Group_free(n); }
-};
-struct BufferFree {
-  void operator()(VELK_BUFFER *b) const { VELK_Buffer_free(b); }
-};
-using DatePtr = std::unique_ptr<VELK_DATE, DateFree>;
-using DbNodePtr = std::unique_ptr<VELK_DB_NODE, DbNodeFree>;
-using BufferPtr = std::unique_ptr<VELK_BUFFER, BufferFree>;
-
-inline BufferPtr newBuffer() {
-  return BufferPtr(VELK_Buffer_new(nullptr, 256, 0, 0));
+inline velk::BufferPtr newBuffer() {
+  return velk::BufferPtr(VELK_Buffer_new(nullptr, 256, 0, 0));
 }
 
-inline DatePtr dupDate(const VELK_DATE *d) {
-  return DatePtr(d ? VELK_Date_dup(d) : nullptr);
+inline velk::DatePtr dupDate(const VELK_DATE *d) {
+  return velk::DatePtr(d ? VELK_Date_dup(d) : nullptr);
 }
 
 // Optional texts are kept as std::string; empty means "none".
@@ -46,7 +34,7 @@ int putText(VELK_DB_NODE *group, const char *name, const std::string &text);
 int putDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date);
 // Reads a stored date: true with *out NULL when the variable is missing, false when it is
 // malformed.
-bool getDate(VELK_DB_NODE *group, const char *name, DatePtr *out);
+bool getDate(VELK_DB_NODE *group, const char *name, velk::DatePtr *out);
 // Reads a text variable ("" when missing).
 std::string getText(VELK_DB_NODE *group, const char *name);
 

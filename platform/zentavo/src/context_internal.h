@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <zentavo/holders.h>
 
 struct ZV_IMEXPORTER_ACCOUNTINFO {
   uint32_t accountId = 0;
@@ -16,10 +17,9 @@ struct ZV_IMEXPORTER_ACCOUNTINFO {
 #define ZV_INFO_MEMBER(Name, key) std::string key;
   ZV_ACCOUNTINFO_TEXT_FIELDS(ZV_INFO_MEMBER)
 #undef ZV_INFO_MEMBER
-  std::unique_ptr<ZV_TRANSACTION_LIST, void (*)(ZV_TRANSACTION_LIST *)> transactions{
-      ZV_Transaction_List_new(), ZV_Transaction_List_free};
-  std::unique_ptr<ZV_BALANCE_LIST, void (*)(ZV_BALANCE_LIST *)> balances{ZV_Balance_List_new(),
-                                                                          ZV_Balance_List_free};
+  zv::TransactionListPtr transactions{
+      ZV_Transaction_List_new()};
+  zv::BalanceListPtr balances{ZV_Balance_List_new()};
   ZV_IMEXPORTER_ACCOUNTINFO *next = nullptr;  // the following info of the same context
 };
 

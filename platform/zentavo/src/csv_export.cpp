@@ -13,10 +13,10 @@ namespace {
 std::string amountText(const CsvProfile &profile, const ZV_VALUE *v, bool absolute) {
   if (v == nullptr)
     return "";
-  ValuePtr copy = dupValue(v);
+  zv::ValuePtr copy = dupValue(v);
   if (absolute && ZV_Value_IsNegative(copy.get()))
     ZV_Value_Negate(copy.get());
-  BufferPtr buf = newBuffer();
+  velk::BufferPtr buf = newBuffer();
   ZV_Value_toString(copy.get(), buf.get());
   std::string text = VELK_Buffer_GetStart(buf.get());
   for (char &c : text)
@@ -67,7 +67,7 @@ std::string cellText(const CsvProfile &profile, const CsvField &field, const ZV_
     const VELK_DATE *date = field.getDate(t);
     if (date == nullptr)
       return "";
-    BufferPtr buf = newBuffer();
+    velk::BufferPtr buf = newBuffer();
     VELK_Date_toStringWithTemplate(date, profile.dateFormat.c_str(), buf.get());
     return VELK_Buffer_GetStart(buf.get());
   }

@@ -12,14 +12,13 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <zentavo/holders.h>
 
 namespace zv {
 namespace {
 
-using TransactionPtr = std::unique_ptr<ZV_TRANSACTION, void (*)(ZV_TRANSACTION *)>;
-
 // Amount text with the profile's marks → value, NULL when malformed.
-ValuePtr parseAmount(const CsvProfile &profile, const std::string &cell) {
+zv::ValuePtr parseAmount(const CsvProfile &profile, const std::string &cell) {
   std::string text;
   for (char c : cell) {
     if (profile.thousandsMark != 0 && c == profile.thousandsMark)
@@ -31,7 +30,7 @@ ValuePtr parseAmount(const CsvProfile &profile, const std::string &cell) {
     }
     text += c;
   }
-  return ValuePtr(ZV_Value_fromString(text.c_str()));
+  return zv::ValuePtr(ZV_Value_fromString(text.c_str()));
 }
 
 bool parseInteger(const std::string &cell, long long min, long long max, long long *out) {
@@ -63,8 +62,8 @@ std::string shortened(const std::string &cell) {
 struct RowExtras {
   std::string currency;
   std::string debitMark;
-  ValuePtr bookedBalance;
-  ValuePtr notedBalance;
+  zv::ValuePtr bookedBalance;
+  zv::ValuePtr notedBalance;
   bool hasAmount = false;
 };
 
@@ -90,7 +89,7 @@ private:
     return false;
   }
 
-  bool amount(const CsvField &field, const std::string &cell, ValuePtr *out) {
+  bool amount(const CsvField &field, const std::string &cell, zv::ValuePtr *out) {
     *out = parseAmount(profile_, cell);
     return *out ? true : fault(field, "invalid amount", cell);
   }
@@ -121,14 +120,14 @@ private:
       return true;
     }
     case CsvFieldKind::Date: {
-      DatePtr date(VELK_Date_fromStringWithTemplate(cell.c_str(), profile_.dateFormat.c_str()));
+      velk::DatePtr date(VELK_Date_fromStringWithTemplate(cell.c_str(), profile_.dateFormat.c_str()));
       if (!date)
         return fault(field, "invalid date", cell);
       field.setDate(t, date.get());
       return true;
     }
     case CsvFieldKind::Value: {
-      ValuePtr v;
+      zv::ValuePtr v;
       if (!amount(field, cell, &v))
         return false;
       field.setValue(t, v.get());
@@ -147,7 +146,7 @@ private:
       return true;
     case CsvFieldKind::DebitValue:
     case CsvFieldKind::CreditValue: {
-      ValuePtr v;
+      zv::ValuePtr v;
       if (!amount(field, cell, &v))
         return false;
       if (ZV_Transaction_GetValue(t) != nullptr)
@@ -172,7 +171,7 @@ private:
       error_->message = "unknown debit/credit mark \"" + shortened(extras->debitMark) + "\"";
       return false;
     }
-    ValuePtr v = dupValue(ZV_Transaction_GetValue(t));
+    zv::ValuePtr v = dupValue(ZV_Transaction_GetValue(t));
     if (ZV_Value_IsNegative(v.get()) != debit)
       ZV_Value_Negate(v.get());
     ZV_Transaction_SetValue(t, v.get());
@@ -192,7 +191,7 @@ void applyCurrency(ZV_TRANSACTION *t, RowExtras *extras, const std::string &fall
   auto give = [&](const ZV_VALUE *v, void (*set)(ZV_TRANSACTION *, const ZV_VALUE *)) {
     if (v == nullptr || ZV_Value_GetCurrency(v) != nullptr)
       return;
-    ValuePtr copy = dupValue(v);
+    zv::ValuePtr copy = dupValue(v);
     ZV_Value_SetCurrency(copy.get(), currency.c_str());
     set(t, copy.get());
   };
@@ -200,7 +199,7 @@ void applyCurrency(ZV_TRANSACTION *t, RowExtras *extras, const std::string &fall
   give(ZV_Transaction_GetUnitPriceValue(t), ZV_Transaction_SetUnitPriceValue);
   give(ZV_Transaction_GetFees(t), ZV_Transaction_SetFees);
   give(ZV_Transaction_GetTaxes(t), ZV_Transaction_SetTaxes);
-  for (ValuePtr *b : {&extras->bookedBalance, &extras->notedBalance})
+  for (zv::ValuePtr *b : {&extras->bookedBalance, &extras->notedBalance})
     if (*b && ZV_Value_GetCurrency(b->get()) == nullptr)
       ZV_Value_SetCurrency(b->get(), currency.c_str());
 }
@@ -236,7 +235,7 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
                        std::to_string(record.fields.size());
       return false;
     }
-    TransactionPtr t(ZV_Transaction_new(), ZV_Transaction_free);
+    zv::TransactionPtr t(ZV_Transaction_new());
     ZV_Transaction_SetType(t.get(), profile.type);
     RowExtras extras;
     if (!RowReader(profile, record, error).read(t.get(), &extras))

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <velkano/holders.h>
 
 namespace zv {
 namespace {
@@ -145,7 +146,7 @@ int profileInTree(VELK_DB_NODE *tree, const char *name, CsvProfile *profile) {
 }
 
 int profileInFile(const std::string &path, const char *name, CsvProfile *profile) {
-  DbNodePtr tree(VELK_DB_Group_new("profiles"));
+  velk::DbNodePtr tree(VELK_DB_Group_new("profiles"));
   int rv = VELK_DB_ReadFile(tree.get(), path.c_str(), 0);
   if (rv < 0) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read profile file \"%s\" (%d)", path.c_str(), rv);
@@ -153,10 +154,6 @@ int profileInFile(const std::string &path, const char *name, CsvProfile *profile
   }
   return profileInTree(tree.get(), name, profile);
 }
-
-struct StringListFree {
-  void operator()(VELK_STRINGLIST *l) const { VELK_StringList_free(l); }
-};
 
 }  // namespace
 
@@ -169,7 +166,7 @@ int loadCsvProfile(const ZV_BANKING *banking, const char *profileName, const cha
   } else {
     // The user's files in name order, then the shipped profiles.
     std::string folder = homeFile(banking, "profiles/csv");
-    std::unique_ptr<VELK_STRINGLIST, StringListFree> entries(VELK_StringList_new());
+    velk::StringListPtr entries(VELK_StringList_new());
     std::vector<std::string> files;
     if (VELK_Directory_GetFileEntries(folder.c_str(), entries.get(), "*.conf") == 0)
       for (auto *e = VELK_StringList_FirstEntry(entries.get()); e; e = VELK_StringListEntry_Next(e))
@@ -181,7 +178,7 @@ int loadCsvProfile(const ZV_BANKING *banking, const char *profileName, const cha
         break;
     }
     for (const BuiltinText *b = builtinProfileTexts; rv == VELK_ERROR_NOT_FOUND && b->fileName; b++) {
-      DbNodePtr tree(VELK_DB_Group_new("profiles"));
+      velk::DbNodePtr tree(VELK_DB_Group_new("profiles"));
       rv = VELK_DB_ReadFromString(tree.get(), b->text, uint32_t(std::strlen(b->text)), 0);
       if (rv == 0)
         rv = profileInTree(tree.get(), name, profile);

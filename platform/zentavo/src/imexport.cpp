@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <zentavo/holders.h>
 
 namespace {
 
@@ -148,8 +149,8 @@ int ZV_Banking_ImportFromFileLoadProfile(ZV_BANKING *banking, const char *import
   if (rv < 0)
     return rv;
   // Everything goes into a context of its own first, so a fault leaves ctx untouched.
-  std::unique_ptr<ZV_IMEXPORTER_CONTEXT, void (*)(ZV_IMEXPORTER_CONTEXT *)> read(
-      ZV_ImExporterContext_new(), ZV_ImExporterContext_free);
+  zv::ContextPtr read(
+      ZV_ImExporterContext_new());
   zv::CsvError error;
   if (!zv::importCsv(profile, text, read.get(), &error)) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Error in \"%s\", line %d: %s", inFile ? inFile : "<stdin>",

@@ -3,6 +3,7 @@
 
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <zentavo/holders.h>
 
 int ZV_Transaction_toDb(const ZV_TRANSACTION *t, VELK_DB_NODE *group) {
   if (t == nullptr || group == nullptr)
@@ -37,8 +38,7 @@ int ZV_Transaction_toDb(const ZV_TRANSACTION *t, VELK_DB_NODE *group) {
 ZV_TRANSACTION *ZV_Transaction_fromDb(VELK_DB_NODE *group) {
   if (group == nullptr)
     return nullptr;
-  std::unique_ptr<ZV_TRANSACTION, void (*)(ZV_TRANSACTION *)> t(ZV_Transaction_new(),
-                                                                 ZV_Transaction_free);
+  zv::TransactionPtr t(ZV_Transaction_new());
   bool ok = true;
 #define ZV_GET_TEXT(Name, key) t->key = zv::getText(group, #key);
 #define ZV_GET_INT(Name, key) t->key = VELK_DB_GetIntValue(group, #key, 0, 0);

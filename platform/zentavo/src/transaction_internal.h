@@ -16,7 +16,7 @@ struct ZV_TRANSACTION {
 #define ZV_MEMBER_TEXT(Name, key) std::string key;
 #define ZV_MEMBER_INT(Name, key) int key = 0;
 #define ZV_MEMBER_UINT32(Name, key) uint32_t key = 0;
-#define ZV_MEMBER_DATE(Name, key) zv::DatePtr key;
+#define ZV_MEMBER_DATE(Name, key) velk::DatePtr key;
 #define ZV_MEMBER_VALUE(Name, key) zv::ValuePtr key;
   ZV_TRANSACTION_TEXT_FIELDS(ZV_MEMBER_TEXT)
   ZV_TRANSACTION_INT_FIELDS(ZV_MEMBER_INT)

@@ -3,13 +3,10 @@
 #include <zentavo/value.h>
 
 #include <memory>
+#include <zentavo/holders.h>
 
 namespace zv {
-struct ValueFree {
-  void operator()(ZV_VALUE *v) const { ZV_Value_free(v); }
-};
-using ValuePtr = std::unique_ptr<ZV_VALUE, ValueFree>;
-inline ValuePtr dupValue(const ZV_VALUE *v) {
-  return ValuePtr(v ? ZV_Value_dup(v) : nullptr);
+inline zv::ValuePtr dupValue(const ZV_VALUE *v) {
+  return zv::ValuePtr(v ? ZV_Value_dup(v) : nullptr);
 }
 }  // namespace zv

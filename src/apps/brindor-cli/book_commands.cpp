@@ -1,17 +1,17 @@
 // Book commands: dbinit, check, toxml and fromxml.
 #include <cstdio>
 
+#include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/modules/xml/be_xml.h>
 #include <strovia/db.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
 #include "banking_session.h"
-#include "book_edit.h"
 #include "book_open.h"
 #include "book_session.h"
 #include "commands.h"
-#include "holders.h"
+#include <velkano/holders.h>
 #include "options.h"
 
 using namespace brindorcli;
@@ -73,7 +73,7 @@ int BRM_Check(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
 
   // The check only reads: a book on read-only storage can be checked too.
   return runOnBook(banking, dbUrl, true, [](BE_BOOK *book) {
-    BufferPtr report = newBuffer(256);
+    velk::BufferPtr report = velk::newBuffer(256);
     int rv = STV_DB_Check(BE_Book_GetDataBase(book), report.get());
     if (rv >= 0) {
       fprintf(stderr, "OK: %s\n", VELK_Buffer_GetStart(report.get()));
@@ -125,7 +125,7 @@ int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
         VELK_LOG_ERROR(nullptr, "Error reading book (%d)", rv);
       return 4;
     }
-    BookEdit edit(book);
+    be::EditGuard edit(book, 1);
     rv = edit.begin();
     if (rv < 0) {
       VELK_LOG_ERROR(kEngineLogDomain, "Error entering EditMode (%d)", rv);
@@ -138,7 +138,7 @@ int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
       VELK_LOG_ERROR(nullptr, "Error importing data (%d) from \"%s\"", rv, inFile);
       return 4;
     }
-    rv = edit.commit();
+    rv = edit.finish();
     if (rv < 0) {
       VELK_LOG_ERROR(kEngineLogDomain, "Error leaving EditMode (%d)", rv);
       return 4;

@@ -10,25 +10,22 @@
 #include <velkano/buffer.h>
 #include <velkano/logger.h>
 #include <zentavo/banking.h>
+#include <engine/be_holders.h>
 
-#include "holders.h"
+#include <velkano/holders.h>
 
 namespace {
 
-using brindorcli::BufferPtr;
-using brindorcli::newBuffer;
-
 // The book of one of the three functions until it is handed out: freed unless released.
-using BookPtr = velk::Owned<BE_BOOK, BE_Book_free>;
 
 // Common beginning: the engine (once more), the URL and a closed book on its database.
-int newBook(ZV_BANKING *banking, const char *dbUrl, BookPtr &book) {
+int newBook(ZV_BANKING *banking, const char *dbUrl, be::BookPtr &book) {
   int rv = BE_Init(nullptr);
   if (rv != 0) {
     VELK_LOG_INFO(nullptr, "Unable to start the engine (%d)", rv);
     return rv;
   }
-  BufferPtr url = newBuffer(256);
+  velk::BufferPtr url = velk::newBuffer(256);
   if (dbUrl && *dbUrl) {
     VELK_Buffer_AppendString(url.get(), dbUrl);
   } else {
@@ -87,7 +84,7 @@ int BRM_default_db_url(ZV_BANKING *banking, VELK_BUFFER *buffer) {
 }
 
 int BRM_open_book_ro(ZV_BANKING *banking, const char *dbUrl, BE_BOOK **pBook) {
-  BookPtr book;
+  be::BookPtr book;
   int rv = newBook(banking, dbUrl, book);
   if (rv < 0) return rv;
   rv = openBook(book.get(), BE_BOOK_FLAGS_READ);
@@ -103,7 +100,7 @@ int BRM_open_book_ro(ZV_BANKING *banking, const char *dbUrl, BE_BOOK **pBook) {
 }
 
 int BRM_open_book(ZV_BANKING *banking, const char *dbUrl, BE_BOOK **pBook) {
-  BookPtr book;
+  be::BookPtr book;
   int rv = newBook(banking, dbUrl, book);
   if (rv < 0) return rv;
   rv = openBook(book.get(), BE_BOOK_FLAGS_READWRITE);
@@ -118,7 +115,7 @@ int BRM_open_book(ZV_BANKING *banking, const char *dbUrl, BE_BOOK **pBook) {
 }
 
 int BRM_create_book(ZV_BANKING *banking, const char *dbUrl) {
-  BookPtr book;
+  be::BookPtr book;
   int rv = newBook(banking, dbUrl, book);
   if (rv < 0) return rv;
   rv = BE_Book_Create(book.get(), 0);

@@ -5,6 +5,6 @@
 
 namespace brindorcli {
 
-GuiPtr newConsoleGui(bool nonInteractive) { return console_program::newTerminalConsoleGui(nonInteractive); }
+velk::GuiPtr newConsoleGui(bool nonInteractive) { return console_program::newTerminalConsoleGui(nonInteractive); }
 
 }  // namespace brindorcli

@@ -17,7 +17,8 @@
 
 #include "commands.h"
 #include "console_gui.h"
-#include "holders.h"
+#include <velkano/holders.h>
+#include <zentavo/holders.h>
 #include "options.h"
 
 namespace {
@@ -73,7 +74,7 @@ public:
 
 private:
   VELK_GUI *gui_;
-  BankingPtr banking_;
+  zv::BankingPtr banking_;
 };
 
 // Installs gui as the utility library's GUI and removes it again.
@@ -121,9 +122,9 @@ int main(int argc, char **argv) {
     return *status;
   VELK_DB_NODE *args = commandLine.args.get();
 
-  GuiPtr gui = newConsoleGui(commandLine.nonInteractive);
+  velk::GuiPtr gui = newConsoleGui(commandLine.nonInteractive);
   if (const char *pinFile = VELK_DB_GetCharValue(args, "pinFile", 0, nullptr)) {
-    DbNodePtr pins = readPinFile(pinFile);
+    velk::DbNodePtr pins = readPinFile(pinFile);
     if (!pins) return 2;
     // The GUI takes the group over and frees it with itself.
     VELK_Gui_SetPasswordDb(gui.get(), pins.release(), 1);

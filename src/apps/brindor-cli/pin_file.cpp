@@ -82,7 +82,7 @@ bool readAll(int fd, SecretText &content) {
 
 }  // namespace
 
-DbNodePtr readPinFile(const char *path) {
+velk::DbNodePtr readPinFile(const char *path) {
   // Non-blocking, so that a FIFO in place of the file cannot stall the tool.
   FileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   struct stat st {};
@@ -96,7 +96,7 @@ DbNodePtr readPinFile(const char *path) {
   SecretText content;
   if (!reason && !readAll(file.get(), content)) reason = "it cannot be read";
 
-  DbNodePtr pins(VELK_DB_Group_new("pins"));
+  velk::DbNodePtr pins(VELK_DB_Group_new("pins"));
   if (!reason &&
       VELK_DB_ReadFromString(pins.get(), content.text().data(), static_cast<uint32_t>(content.text().size()),
                              VELK_DB_FLAGS_DEFAULT | VELK_DB_FLAGS_CREATE_GROUP) != 0)

@@ -14,7 +14,7 @@
 #include "book_open.h"
 #include "book_session.h"
 #include "commands.h"
-#include "holders.h"
+#include <zentavo/holders.h>
 #include "options.h"
 
 using namespace brindorcli;
@@ -91,7 +91,7 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
   }
 
   return runWithBanking(banking, [&] {
-    ContextPtr context(ZV_ImExporterContext_new());
+    zv::ContextPtr context(ZV_ImExporterContext_new());
     int rv = ZV_Banking_ImportFromFileLoadProfile(banking, importerName, context.get(), profileName,
                                                   profileFile, inFile);
     if (rv < 0) {
@@ -133,7 +133,7 @@ int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int ar
 
   return runOnBook(banking, dbUrl, false, [&](BE_BOOK *book) {
     if (outFile && refuseOutputInsideBook(book, outFile)) return 4;
-    ContextPtr context(ZV_ImExporterContext_new());
+    zv::ContextPtr context(ZV_ImExporterContext_new());
     int rv = BE_StatementExport_ExportContext(book, context.get(), tableType, query);
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to export context (%d)\n", rv);

@@ -15,18 +15,19 @@
 #include <velkano/configmgr.h>
 #include <velkano/crypt.h>
 #include <velkano/dbnode.h>
+#include <velkano/holders.h>
 #include <velkano/directory.h>
 #include <velkano/logger.h>
 #include <velkano/text.h>
 
 #include "commands.h"
-#include "holders.h"
 #include "options.h"
 
 using namespace brindorcli;
 
 namespace {
 
+using velk::Owned;
 using UpdatePtr = Owned<BR_UPDATE, BR_Update_free>;
 using UpdateReleaseListPtr = Owned<BR_UPDATE_RELEASE_LIST, BR_UpdateRelease_List_free>;
 using CryptKeyPtr = Owned<VELK_CRYPT_KEY, VELK_Crypt_Key_free>;
@@ -51,7 +52,7 @@ UpdateSettings readSettings() {
   VELK_CONFIGMGR *mgr = BE_GetConfigManager();
   VELK_DB_NODE *raw = nullptr;
   if (!mgr || VELK_ConfigMgr_GetGroup(mgr, "update", "server", &raw) < 0) return settings;
-  DbNodePtr group(raw);
+  velk::DbNodePtr group(raw);
   settings.url = VELK_DB_GetCharValue(group.get(), "url", 0, settings.url.c_str());
   settings.keyModulus = VELK_DB_GetCharValue(group.get(), "keyModulus", 0, settings.keyModulus.c_str());
   settings.keyExponent = VELK_DB_GetCharValue(group.get(), "keyExponent", 0, settings.keyExponent.c_str());
@@ -65,8 +66,8 @@ CryptKeyPtr buildKey(const UpdateSettings &settings) {
     VELK_LOG_ERROR(kEngineLogDomain, "No update key configured");
     return nullptr;
   }
-  BufferPtr modulus = newBuffer(512);
-  BufferPtr exponent = newBuffer(8);
+  velk::BufferPtr modulus = velk::newBuffer(512);
+  velk::BufferPtr exponent = velk::newBuffer(8);
   if (VELK_Text_FromHexBuffer(settings.keyModulus.c_str(), modulus.get()) < 0 ||
       VELK_Text_FromHexBuffer(settings.keyExponent.c_str(), exponent.get()) < 0 ||
       VELK_Buffer_GetUsedBytes(modulus.get()) < kMinKeyBytes) {

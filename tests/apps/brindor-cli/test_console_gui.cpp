@@ -13,7 +13,7 @@ namespace {
 
 std::string charSetUnder(const char *locale) {
   testsupport::ScopedEnv all("LC_ALL", locale);
-  brindorcli::GuiPtr gui = brindorcli::newConsoleGui(false);
+  velk::GuiPtr gui = brindorcli::newConsoleGui(false);
   const char *charSet = VELK_Gui_GetCharSet(gui.get());
   return charSet ? charSet : "";
 }
@@ -26,9 +26,9 @@ TEST(ConsoleGui, TakesTheCharacterSetOfTheLocale) {
 }
 
 TEST(ConsoleGui, NonInteractiveFlag) {
-  brindorcli::GuiPtr quiet = brindorcli::newConsoleGui(true);
+  velk::GuiPtr quiet = brindorcli::newConsoleGui(true);
   EXPECT_EQ(VELK_GUI_FLAGS_NONINTERACTIVE, VELK_Gui_GetFlags(quiet.get()) & VELK_GUI_FLAGS_NONINTERACTIVE);
-  brindorcli::GuiPtr asking = brindorcli::newConsoleGui(false);
+  velk::GuiPtr asking = brindorcli::newConsoleGui(false);
   EXPECT_EQ(0u, VELK_Gui_GetFlags(asking.get()) & VELK_GUI_FLAGS_NONINTERACTIVE);
 }
 

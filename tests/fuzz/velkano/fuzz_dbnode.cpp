@@ -8,17 +8,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <velkano/holders.h>
 
 namespace {
 
-struct GroupDeleter {
-  void operator()(VELK_DB_NODE *node) const { VELK_DB_Group_free(node); }
-};
-using Group = std::unique_ptr<VELK_DB_NODE, GroupDeleter>;
-
 std::string writeOut(VELK_DB_NODE *node) {
-  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 256, 0, 1),
-                                                                VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
   if (VELK_DB_WriteToBuffer(node, buf.get(), VELK_DB_FLAGS_DEFAULT) < 0) abort();
   return std::string(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
 }
@@ -30,12 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool quiet =
       (VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Emergency), true);
   (void)quiet;
-  Group first(VELK_DB_Group_new("fuzz"));
+  velk::DbNodePtr first(VELK_DB_Group_new("fuzz"));
   if (VELK_DB_ReadFromString(first.get(), reinterpret_cast<const char *>(data), uint32_t(size),
                              VELK_DB_FLAGS_DEFAULT) < 0)
     return 0;
   const std::string text = writeOut(first.get());
-  Group second(VELK_DB_Group_new("fuzz"));
+  velk::DbNodePtr second(VELK_DB_Group_new("fuzz"));
   if (VELK_DB_ReadFromString(second.get(), text.data(), uint32_t(text.size()),
                              VELK_DB_FLAGS_DEFAULT) < 0)
     abort();

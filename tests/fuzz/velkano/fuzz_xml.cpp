@@ -8,28 +8,23 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <velkano/holders.h>
 
 namespace {
 
-struct NodeFree {
-  void operator()(VELK_XMLNODE *n) const { VELK_XMLNode_free(n); }
-};
-using Node = std::unique_ptr<VELK_XMLNODE, NodeFree>;
-
 std::string write(const VELK_XMLNODE *n, uint32_t flags) {
-  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 256, 0, 1),
-                                                               VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
   // A tree that was read can always be written.
   if (VELK_XMLNode_toBuffer(n, buf.get(), flags) != 0) __builtin_trap();
   return std::string(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
 }
 
 void checkRoundTrip(const uint8_t *data, size_t size, uint32_t readFlags) {
-  Node first(VELK_XMLNode_fromString(reinterpret_cast<const char *>(data), static_cast<uint32_t>(size),
+  velk::XmlNodePtr first(VELK_XMLNode_fromString(reinterpret_cast<const char *>(data), static_cast<uint32_t>(size),
                                      readFlags));
   if (!first) return;
   std::string text = write(first.get(), 0xC3);
-  Node second(VELK_XMLNode_fromString(text.data(), static_cast<uint32_t>(text.size()), readFlags));
+  velk::XmlNodePtr second(VELK_XMLNode_fromString(text.data(), static_cast<uint32_t>(text.size()), readFlags));
   if (!second) __builtin_trap();
   if (write(second.get(), 0xC3) != text) __builtin_trap();
 }

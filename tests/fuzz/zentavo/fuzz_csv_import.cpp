@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <velkano/holders.h>
+#include <zentavo/holders.h>
 
 namespace {
 
@@ -67,16 +69,14 @@ Setup &setup() {
   return s;
 }
 
-using Context = std::unique_ptr<ZV_IMEXPORTER_CONTEXT, decltype(&ZV_ImExporterContext_free)>;
-
 // The stored form of every transaction of the context.
 std::vector<std::string> stored(const ZV_IMEXPORTER_CONTEXT *ctx, int type) {
   std::vector<std::string> all;
   for (auto *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx); info; info = ZV_ImExporterAccountInfo_List_Next(info))
     for (auto *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, type, 0); t;
          t = ZV_Transaction_List_FindNextByType(t, type, 0)) {
-      std::unique_ptr<VELK_DB_NODE, decltype(&VELK_DB_Group_free)> g(VELK_DB_Group_new("t"), VELK_DB_Group_free);
-      std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free);
+      velk::DbNodePtr g(VELK_DB_Group_new("t"));
+      velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
       if (ZV_Transaction_toDb(t, g.get()) < 0 || VELK_DB_WriteToBuffer(g.get(), buf.get(), VELK_DB_FLAGS_DEFAULT) < 0)
         abort();
       all.emplace_back(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                  {"marked", s.profiles.c_str(), 128, false}};
   const Choice &c = choices[data[0] % 3];
   writeAll(s.input, data + 1, size - 1);
-  Context first(ZV_ImExporterContext_new(), ZV_ImExporterContext_free);
+  zv::ContextPtr first(ZV_ImExporterContext_new());
   int rv = ZV_Banking_ImportFromFileLoadProfile(s.banking, "csv", first.get(), c.profile, c.file, s.input.c_str());
   if (rv < 0) {
     if (ZV_ImExporterContext_GetFirstAccountInfo(first.get()) != nullptr)
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   if (ZV_Banking_ExportToFileLoadProfile(s.banking, "csv", first.get(), s.output.c_str(), c.profile, c.file) < 0)
     abort();
-  Context second(ZV_ImExporterContext_new(), ZV_ImExporterContext_free);
+  zv::ContextPtr second(ZV_ImExporterContext_new());
   if (ZV_Banking_ImportFromFileLoadProfile(s.banking, "csv", second.get(), c.profile, c.file, s.output.c_str()) < 0)
     abort();
   auto before = stored(first.get(), c.type), after = stored(second.get(), c.type);

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 namespace stvtest {
 
@@ -20,15 +22,12 @@ struct DbDeleter {
   void operator()(STV_DB *db) const { STV_DB_free(db); }
 };
 using DbPtr = std::unique_ptr<STV_DB, DbDeleter>;
-using ObjectPtr = std::unique_ptr<STV_OBJECT, decltype(&STV_Object_free)>;
-using ColumnListPtr = std::unique_ptr<STV_COLUMN_LIST, decltype(&STV_Column_List_free)>;
-using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
 
-inline ObjectPtr MakeObject(uint32_t tableId, uint32_t objectId, int fields) {
-  return ObjectPtr(STV_Object_new(tableId, objectId, fields), STV_Object_free);
+inline stv::ObjectPtr MakeObject(uint32_t tableId, uint32_t objectId, int fields) {
+  return stv::ObjectPtr(STV_Object_new(tableId, objectId, fields));
 }
-inline BufferPtr MakeBuffer() { return BufferPtr(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free); }
-inline std::string Text(const BufferPtr &buf) { return VELK_Buffer_GetStart(buf.get()); }
+inline velk::BufferPtr MakeBuffer() { return velk::BufferPtr(VELK_Buffer_new(nullptr, 256, 0, 1)); }
+inline std::string Text(const velk::BufferPtr &buf) { return VELK_Buffer_GetStart(buf.get()); }
 
 inline DbPtr Factory(const std::string &url) {
   STV_DB *db = nullptr;
@@ -42,8 +41,8 @@ struct ColumnSpec {
   int size;
 };
 
-inline ColumnListPtr MakeColumns(const std::vector<ColumnSpec> &specs) {
-  ColumnListPtr list(STV_Column_List_new(), STV_Column_List_free);
+inline stv::ColumnListPtr MakeColumns(const std::vector<ColumnSpec> &specs) {
+  stv::ColumnListPtr list(STV_Column_List_new());
   for (const ColumnSpec &spec : specs)
     STV_Column_List_Add(STV_Column_new(spec.type, spec.name, spec.size), list.get());
   return list;
@@ -95,7 +94,7 @@ public:
     return oid;
   }
   uint32_t addInEdit(int64_t id, const char *name = nullptr, uint32_t objectId = 0) {
-    ObjectPtr object = MakeObject(table_, objectId, kFieldCount);
+    stv::ObjectPtr object = MakeObject(table_, objectId, kFieldCount);
     STV_Object_SetFieldInt64(object.get(), kId, id);
     STV_Object_SetFieldString(object.get(), kName, name);
     EXPECT_EQ(0, STV_DB_AddObject(db(), table_, object.get()));
@@ -127,7 +126,7 @@ public:
     STV_OBJECT *raw = nullptr;
     if (STV_DB_ReadObject(db(), table_, objectId, &raw) != 0)
       return "<missing>";
-    ObjectPtr object(raw, STV_Object_free);
+    stv::ObjectPtr object(raw);
     const char *text = nullptr;
     EXPECT_EQ(0, STV_Object_GetFieldString(object.get(), kName, &text));
     return text ? text : "<null>";

@@ -87,7 +87,7 @@ TEST(Database, ReadOnlyHandleRefusesEveryWrite) {
   book.reopen(STV_DB_FLAG_READ);
   EXPECT_EQ("one", book.name(oid));
   EXPECT_LT(STV_DB_BeginEdit(book.db(), 0), 0);
-  ObjectPtr object = MakeObject(book.table(), 0, kFieldCount);
+  stv::ObjectPtr object = MakeObject(book.table(), 0, kFieldCount);
   EXPECT_LT(STV_DB_AddObject(book.db(), book.table(), object.get()), 0);
   EXPECT_LT(STV_DB_DeleteObject(book.db(), book.table(), oid), 0);
   auto columns = MakeColumns({{STV_DataType_Int, "x", 8}});
@@ -116,7 +116,7 @@ TEST(Database, ReadOnlyStorageIsReadAndNotWritten) {
   STV_OBJECT *raw = nullptr;
   EXPECT_EQ(0, STV_DB_ReadObject(reader.get(), table, oid, &raw));
   STV_Object_free(raw);
-  BufferPtr report = MakeBuffer();
+  velk::BufferPtr report = MakeBuffer();
   EXPECT_EQ(0, STV_DB_Check(reader.get(), report.get())) << Text(report);
   DbPtr writer = Factory(book.url());
   EXPECT_EQ(VELK_ERROR_NOT_AVAILABLE, STV_DB_Open(writer.get(), 0x60000));
@@ -131,7 +131,7 @@ TEST(Database, LastReferenceClosesAndDiscardsAnOpenEdit) {
   ASSERT_EQ(0, STV_DB_OpenTable(writer.get(), "records", 0x60000, &table));
   STV_DB_Attach(writer.get());
   ASSERT_EQ(0, STV_DB_BeginEdit(writer.get(), 0));
-  ObjectPtr object = MakeObject(table, 0, kFieldCount);
+  stv::ObjectPtr object = MakeObject(table, 0, kFieldCount);
   ASSERT_EQ(0, STV_DB_AddObject(writer.get(), table, object.get()));
   STV_DB_free(writer.get());  // drops only the extra reference
   EXPECT_TRUE(STV_DB_IsOpen(writer.get()));
@@ -157,12 +157,12 @@ TEST(Database, CloseWithoutFlagsKeepsAnOpenEditAndWithAbortDiscardsIt) {
 TEST(Database, CheckReportsASoundDatabaseOpenOrNot) {
   Book book;
   book.add(1, "x");
-  BufferPtr report = MakeBuffer();
+  velk::BufferPtr report = MakeBuffer();
   EXPECT_EQ(0, STV_DB_Check(book.db(), report.get()));
   EXPECT_NE(std::string::npos, Text(report).find("records"));
   ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
   DbPtr unopened = Factory(book.url());
-  BufferPtr again = MakeBuffer();
+  velk::BufferPtr again = MakeBuffer();
   EXPECT_EQ(0, STV_DB_Check(unopened.get(), again.get()));
   EXPECT_FALSE(STV_DB_IsOpen(unopened.get()));
 }
@@ -170,7 +170,7 @@ TEST(Database, CheckReportsASoundDatabaseOpenOrNot) {
 TEST(Database, CheckFindsMissingFilesAndCatalogueFaults) {
   testsupport::TempDir dir;
   DbPtr missing = Factory("file://" + dir.file("none.db"));
-  BufferPtr report = MakeBuffer();
+  velk::BufferPtr report = MakeBuffer();
   EXPECT_LT(STV_DB_Check(missing.get(), report.get()), 0);
   EXPECT_FALSE(Text(report).empty());
 
@@ -183,7 +183,7 @@ TEST(Database, CheckFindsMissingFilesAndCatalogueFaults) {
     ASSERT_EQ(SQLITE_OK, sqlite3_exec(raw, damage, nullptr, nullptr, nullptr));
     sqlite3_close(raw);
     DbPtr damaged = Factory(book.url());
-    BufferPtr faults = MakeBuffer();
+    velk::BufferPtr faults = MakeBuffer();
     EXPECT_EQ(VELK_ERROR_BAD_DATA, STV_DB_Check(damaged.get(), faults.get())) << damage;
     EXPECT_NE(std::string::npos, Text(faults).find("ERROR")) << damage;
   }
@@ -202,7 +202,7 @@ TEST(Database, CheckFindsDamagedPages) {
     file[i] = static_cast<char>(i * 7);
   testsupport::writeFile(book.path(), file);
   DbPtr damaged = Factory(book.url());
-  BufferPtr report = MakeBuffer();
+  velk::BufferPtr report = MakeBuffer();
   EXPECT_LT(STV_DB_Check(damaged.get(), report.get()), 0);
   EXPECT_NE(std::string::npos, Text(report).find("ERROR")) << Text(report);
 }

@@ -11,7 +11,7 @@ TEST(Edit, AbortDiscardsAdditionsWritesDeletionsAndCounterUpdates) {
   uint32_t victim = book.add(2, "victim");
   ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
   book.addInEdit(3, "new");
-  ObjectPtr update = MakeObject(book.table(), counter, kFieldCount);
+  stv::ObjectPtr update = MakeObject(book.table(), counter, kFieldCount);
   STV_Object_SetFieldString(update.get(), kName, "counter 2");
   ASSERT_EQ(0, STV_DB_WriteObject(book.db(), update.get()));
   ASSERT_EQ(0, STV_DB_DeleteObject(book.db(), book.table(), victim));
@@ -29,9 +29,9 @@ TEST(Edit, AbortDiscardsAdditionsWritesDeletionsAndCounterUpdates) {
 TEST(Edit, ChangesOutsideAnEditAreRefused) {
   Book book;
   uint32_t oid = book.add(1, "x");
-  ObjectPtr object = MakeObject(book.table(), 0, kFieldCount);
+  stv::ObjectPtr object = MakeObject(book.table(), 0, kFieldCount);
   EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_AddObject(book.db(), book.table(), object.get()));
-  ObjectPtr existing = MakeObject(book.table(), oid, kFieldCount);
+  stv::ObjectPtr existing = MakeObject(book.table(), oid, kFieldCount);
   EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_WriteObject(book.db(), existing.get()));
   EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_DeleteObject(book.db(), book.table(), oid));
   EXPECT_EQ("x", book.name(oid));

@@ -3,19 +3,17 @@
 
 #include <velkano/date.h>
 #include <velkano/vtime.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 using namespace stvtest;
 
 namespace {
 
-using DatePtr = std::unique_ptr<VELK_DATE, decltype(&VELK_Date_free)>;
-using TimePtr = std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)>;
-using ValuePtr = std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)>;
-
-ObjectPtr Read(Book &book, uint32_t oid) {
+stv::ObjectPtr Read(Book &book, uint32_t oid) {
   STV_OBJECT *raw = nullptr;
   EXPECT_EQ(0, STV_DB_ReadObject(book.db(), book.table(), oid, &raw));
-  return ObjectPtr(raw, STV_Object_free);
+  return stv::ObjectPtr(raw);
 }
 
 uint32_t AddInEdit(Book &book, STV_OBJECT *object) {
@@ -27,11 +25,11 @@ uint32_t AddInEdit(Book &book, STV_OBJECT *object) {
 
 TEST(Objects, EveryColumnTypeRoundTrips) {
   Book book;
-  ObjectPtr object = MakeObject(book.table(), 0, kFieldCount);
+  stv::ObjectPtr object = MakeObject(book.table(), 0, kFieldCount);
   const char bytes[] = {'\0', '\x01', '\xff', 'a', '\0'};
-  DatePtr date(VELK_Date_fromString("20240229"), VELK_Date_free);
-  TimePtr stamp(VELK_Time_new(2024, 1, 29, 23, 59, 58, 1), VELK_Time_free);
-  ValuePtr value(STV_Value_fromString("-1234567890123.0125"), STV_Value_free);
+  velk::DatePtr date(VELK_Date_fromString("20240229"));
+  velk::TimePtr stamp(VELK_Time_new(2024, 1, 29, 23, 59, 58, 1));
+  stv::ValuePtr value(STV_Value_fromString("-1234567890123.0125"));
   ASSERT_TRUE(date && stamp && value);
   ASSERT_EQ(0, STV_Object_SetFieldInt64(object.get(), kId, INT64_MIN));
   ASSERT_EQ(0, STV_Object_SetFieldInt64(object.get(), kTransactionId, 0xffffffffLL));
@@ -44,7 +42,7 @@ TEST(Objects, EveryColumnTypeRoundTrips) {
   ASSERT_NE(0u, oid);
 
   book.reopen();
-  ObjectPtr read = Read(book, oid);
+  stv::ObjectPtr read = Read(book, oid);
   ASSERT_TRUE(read);
   EXPECT_EQ(oid, STV_Object_GetObjectId(read.get()));
   int64_t number = 0;
@@ -60,25 +58,25 @@ TEST(Objects, EveryColumnTypeRoundTrips) {
   EXPECT_EQ(0, STV_Object_GetField(read.get(), kData, &block, &len));
   ASSERT_EQ(sizeof(bytes), len);
   EXPECT_EQ(0, memcmp(bytes, block, len));
-  DatePtr readDate(STV_Object_GetFieldDate(read.get(), kDate), VELK_Date_free);
+  velk::DatePtr readDate(STV_Object_GetFieldDate(read.get(), kDate));
   ASSERT_TRUE(readDate);
   EXPECT_STREQ("20240229", VELK_Date_GetString(readDate.get()));
-  TimePtr readStamp(STV_Object_GetFieldTimestamp(read.get(), kStamp), VELK_Time_free);
+  velk::TimePtr readStamp(STV_Object_GetFieldTimestamp(read.get(), kStamp));
   ASSERT_TRUE(readStamp);
   EXPECT_EQ(0, VELK_Time_Compare(stamp.get(), readStamp.get()));
   EXPECT_EQ(0, STV_Object_GetFieldString(read.get(), kStamp, &text));
   EXPECT_STREQ("20240229235958", text);  // stored in UTC
-  ValuePtr readValue(STV_Object_GetFieldValue(read.get(), kAmount), STV_Value_free);
+  stv::ValuePtr readValue(STV_Object_GetFieldValue(read.get(), kAmount));
   ASSERT_TRUE(readValue);
   EXPECT_EQ(0, STV_Value_Compare(value.get(), readValue.get()));
 }
 
 TEST(Objects, UnsetFieldsStayNullAndEmptyTextStaysEmpty) {
   Book book;
-  ObjectPtr object = MakeObject(book.table(), 0, kFieldCount);
+  stv::ObjectPtr object = MakeObject(book.table(), 0, kFieldCount);
   ASSERT_EQ(0, STV_Object_SetFieldString(object.get(), kName, ""));
   uint32_t oid = AddInEdit(book, object.get());
-  ObjectPtr read = Read(book, oid);
+  stv::ObjectPtr read = Read(book, oid);
   const char *text = "not touched";
   EXPECT_EQ(0, STV_Object_GetFieldString(read.get(), kName, &text));
   EXPECT_STREQ("", text);
@@ -103,16 +101,16 @@ TEST(Objects, UnsetFieldsStayNullAndEmptyTextStaysEmpty) {
 // Record code writes dates and values as texts and reads them typed, and the other way round.
 TEST(Objects, DateAndValueColumnsTakeTextAndTypedForms) {
   Book book;
-  ObjectPtr object = MakeObject(book.table(), 0, kFieldCount);
+  stv::ObjectPtr object = MakeObject(book.table(), 0, kFieldCount);
   STV_Object_SetFieldString(object.get(), kDate, "20231231");
   STV_Object_SetFieldString(object.get(), kAmount, "12.50");
   uint32_t oid = AddInEdit(book, object.get());
-  ObjectPtr read = Read(book, oid);
-  DatePtr date(STV_Object_GetFieldDate(read.get(), kDate), VELK_Date_free);
+  stv::ObjectPtr read = Read(book, oid);
+  velk::DatePtr date(STV_Object_GetFieldDate(read.get(), kDate));
   ASSERT_TRUE(date);
   EXPECT_STREQ("20231231", VELK_Date_GetString(date.get()));
-  ValuePtr value(STV_Object_GetFieldValue(read.get(), kAmount), STV_Value_free);
-  ValuePtr expected(STV_Value_fromString("12.5"), STV_Value_free);
+  stv::ValuePtr value(STV_Object_GetFieldValue(read.get(), kAmount));
+  stv::ValuePtr expected(STV_Value_fromString("12.5"));
   ASSERT_TRUE(value);
   EXPECT_EQ(0, STV_Value_Compare(expected.get(), value.get()));
 
@@ -127,7 +125,7 @@ TEST(Objects, CallerChosenIdsAreUsedAndDuplicatesRefused) {
   Book book;
   ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
   EXPECT_EQ(42u, book.addInEdit(1, "first", 42));
-  ObjectPtr twin = MakeObject(book.table(), 42, kFieldCount);
+  stv::ObjectPtr twin = MakeObject(book.table(), 42, kFieldCount);
   EXPECT_EQ(VELK_ERROR_FOUND, STV_DB_AddObject(book.db(), book.table(), twin.get()));
   EXPECT_EQ(43u, book.addInEdit(2, "chosen by the database"));
   ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
@@ -138,12 +136,12 @@ TEST(Objects, WriteReplacesAndRefusesUnknownIds) {
   Book book;
   uint32_t oid = book.add(1, "before");
   ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
-  ObjectPtr object = MakeObject(book.table(), oid, kFieldCount);
+  stv::ObjectPtr object = MakeObject(book.table(), oid, kFieldCount);
   STV_Object_SetFieldString(object.get(), kName, "after");
   EXPECT_EQ(0, STV_DB_WriteObject(book.db(), object.get()));
-  ObjectPtr stranger = MakeObject(book.table(), oid + 100, kFieldCount);
+  stv::ObjectPtr stranger = MakeObject(book.table(), oid + 100, kFieldCount);
   EXPECT_EQ(VELK_ERROR_NOT_FOUND, STV_DB_WriteObject(book.db(), stranger.get()));
-  ObjectPtr nobody = MakeObject(book.table(), 0, kFieldCount);
+  stv::ObjectPtr nobody = MakeObject(book.table(), 0, kFieldCount);
   EXPECT_EQ(VELK_ERROR_NOT_FOUND, STV_DB_WriteObject(book.db(), nobody.get()));
   ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
   EXPECT_EQ("after", book.name(oid));
@@ -166,7 +164,7 @@ TEST(Objects, DeleteRemovesAndReadGivesMinus51) {
 TEST(Objects, TextsAndBlocksAreStoredWhole) {
   Book book;
   std::string longName(1000, 'n');
-  ObjectPtr object = MakeObject(book.table(), 0, kFieldCount);
+  stv::ObjectPtr object = MakeObject(book.table(), 0, kFieldCount);
   STV_Object_SetFieldString(object.get(), kName, longName.c_str());
   std::string block(16, 'b');
   STV_Object_SetField(object.get(), kData, block.data(), 16);
@@ -179,7 +177,7 @@ TEST(Objects, TextsAndBlocksAreStoredWhole) {
   ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
   STV_OBJECT *read = nullptr;
   ASSERT_EQ(0, STV_DB_ReadObject(book.db(), book.table(), oid, &read));
-  ObjectPtr holder(read, STV_Object_free);
+  stv::ObjectPtr holder(read);
   const void *bytes = nullptr;
   uint32_t len = 0;
   ASSERT_EQ(0, STV_Object_GetField(read, kData, &bytes, &len));
@@ -189,19 +187,19 @@ TEST(Objects, TextsAndBlocksAreStoredWhole) {
 TEST(Objects, FieldsThatDoNotFitTheirColumnsAreRefused) {
   Book book;
   ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
-  ObjectPtr text = MakeObject(book.table(), 0, kFieldCount);
+  stv::ObjectPtr text = MakeObject(book.table(), 0, kFieldCount);
   STV_Object_SetFieldString(text.get(), kId, "twelve");
   EXPECT_EQ(VELK_ERROR_BAD_DATA, STV_DB_AddObject(book.db(), book.table(), text.get()));
-  ObjectPtr tooWide = MakeObject(book.table(), 0, kFieldCount + 1);
+  stv::ObjectPtr tooWide = MakeObject(book.table(), 0, kFieldCount + 1);
   EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_AddObject(book.db(), book.table(), tooWide.get()));
-  ObjectPtr narrow = MakeObject(book.table(), 0, 1);
+  stv::ObjectPtr narrow = MakeObject(book.table(), 0, 1);
   STV_Object_SetFieldInt64(narrow.get(), kId, 3);
   EXPECT_EQ(0, STV_DB_AddObject(book.db(), book.table(), narrow.get()));
   ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
 }
 
 TEST(Objects, FieldIndexesAreChecked) {
-  ObjectPtr object = MakeObject(1, 0, 2);
+  stv::ObjectPtr object = MakeObject(1, 0, 2);
   int64_t value = 0;
   const char *text = nullptr;
   EXPECT_EQ(VELK_ERROR_INVALID, STV_Object_SetFieldInt64(object.get(), 2, 1));
@@ -223,14 +221,14 @@ class TextForms : public testing::TestWithParam<TextCase> {};
 // The text forms the database tool sets and prints fields with.
 TEST_P(TextForms, SetAndPrintByType) {
   const TextCase &c = GetParam();
-  ObjectPtr object = MakeObject(1, 0, 1);
+  stv::ObjectPtr object = MakeObject(1, 0, 1);
   int rc = STV_Object_SetFieldFromStringByType(object.get(), 0, c.type, c.input, c.format);
   if (!c.shown) {
     EXPECT_EQ(VELK_ERROR_BAD_DATA, rc);
     return;
   }
   ASSERT_EQ(0, rc);
-  BufferPtr buf = MakeBuffer();
+  velk::BufferPtr buf = MakeBuffer();
   ASSERT_EQ(0, STV_Object_GetFieldAsStringByType(object.get(), 0, c.type, c.format, buf.get()));
   EXPECT_EQ(c.shown, Text(buf));
 }
@@ -248,11 +246,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{6, nullptr, "12,50", "12.5"}, TextCase{6, nullptr, "abc", nullptr}));
 
 TEST(TextForms, UnsetFieldsPrintNothingAndNullTextUnsets) {
-  ObjectPtr object = MakeObject(1, 0, 1);
+  stv::ObjectPtr object = MakeObject(1, 0, 1);
   ASSERT_EQ(0, STV_Object_SetFieldFromStringByType(object.get(), 0, 2, "x", nullptr));
   ASSERT_EQ(0, STV_Object_SetFieldFromStringByType(object.get(), 0, 2, nullptr, nullptr));
   for (int type = 1; type <= 6; ++type) {
-    BufferPtr buf = MakeBuffer();
+    velk::BufferPtr buf = MakeBuffer();
     EXPECT_EQ(0, STV_Object_GetFieldAsStringByType(object.get(), 0, type, nullptr, buf.get()));
     EXPECT_EQ("", Text(buf));
   }

@@ -46,7 +46,7 @@ struct ChildBook {
       _exit(3);
   }
   void add(int64_t id) {
-    ObjectPtr object = MakeObject(table, 0, kFieldCount);
+    stv::ObjectPtr object = MakeObject(table, 0, kFieldCount);
     STV_Object_SetFieldInt64(object.get(), kId, id);
     if (STV_DB_AddObject(db.get(), table, object.get()) != 0)
       _exit(4);
@@ -77,7 +77,7 @@ TEST(Processes, AWriterKilledInsideAnEditLeavesNothingOfIt) {
   EXPECT_TRUE(WIFSIGNALED(status));
 
   book.reopen();
-  BufferPtr report = MakeBuffer();
+  velk::BufferPtr report = MakeBuffer();
   EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
   EXPECT_EQ(1u, book.count());
   EXPECT_EQ(0, STV_DB_BeginEdit(book.db(), 0));  // the lock died with the writer
@@ -129,7 +129,7 @@ TEST(Processes, AReaderSeesAnEditWholeOrNotAtAllAndABusyBookGivesAClearError) {
     ASSERT_EQ(child, waitpid(child, &status, 0));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
-  BufferPtr report = MakeBuffer();
+  velk::BufferPtr report = MakeBuffer();
   EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
 }
 
@@ -149,7 +149,7 @@ std::vector<int64_t> ReadGenerations(Book &book, bool held) {
       for (uint32_t i = 0; i < count; ++i) {
         STV_OBJECT *raw = nullptr;
         EXPECT_EQ(0, STV_DB_ReadObject(book.db(), book.table(), ids[i], &raw));
-        ObjectPtr object(raw, STV_Object_free);
+        stv::ObjectPtr object(raw);
         int64_t id = -1;
         STV_Object_GetFieldInt64(object.get(), kId, &id);
         seen.push_back(id);
@@ -184,7 +184,7 @@ TEST(Processes, AQueryLoopNeverSeesHalfAnEditOfAnotherProcess) {
       if (STV_DB_BeginEdit(writer.db.get(), 0) != 0)
         _exit(5);
       for (uint32_t oid : oids) {
-        ObjectPtr object = MakeObject(writer.table, oid, kFieldCount);
+        stv::ObjectPtr object = MakeObject(writer.table, oid, kFieldCount);
         STV_Object_SetFieldInt64(object.get(), kId, edit);
         if (STV_DB_WriteObject(writer.db.get(), object.get()) != 0)
           _exit(6);

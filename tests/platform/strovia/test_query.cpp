@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 #include <strings.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 namespace {
 
 using querycases::Record;
-using QueryPtr = std::unique_ptr<STV_QUERY, decltype(&STV_Query_free)>;
-using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
 
 using querycases::makeFieldExpr;
 
@@ -54,8 +54,8 @@ int getFieldData(void *userData, STV_QUERY_EXPR *expr, void *record) {
   return 0;
 }
 
-QueryPtr newQuery() {
-  QueryPtr query(STV_Query_new(), STV_Query_free);
+stv::QueryPtr newQuery() {
+  stv::QueryPtr query(STV_Query_new());
   STV_Query_SetMkFieldExprFn(query.get(), makeFieldExpr);
   STV_Query_SetGetFieldDataFn(query.get(), getFieldData);
   return query;
@@ -65,7 +65,7 @@ class QueryLanguage : public ::testing::TestWithParam<querycases::Case> {};
 
 TEST_P(QueryLanguage, SelectsTheExpectedRecords) {
   const querycases::Case &c = GetParam();
-  QueryPtr query = newQuery();
+  stv::QueryPtr query = newQuery();
   int rc = STV_Query_SetString(query.get(), c.query);
   if (c.ids == nullptr) {
     EXPECT_EQ(VELK_ERROR_BAD_DATA, rc) << c.query;
@@ -86,7 +86,7 @@ TEST_P(QueryLanguage, SelectsTheExpectedRecords) {
 INSTANTIATE_TEST_SUITE_P(Cases, QueryLanguage, ::testing::ValuesIn(querycases::kCases));
 
 TEST(Query, DataOfAnEarlierRecordNeverLeaksIntoTheNext) {
-  QueryPtr query = newQuery();
+  stv::QueryPtr query = newQuery();
   ASSERT_EQ(0, STV_Query_SetString(query.get(), "$date==\"20240115\" || $groupid==7 || $note"));
   Record full{1, "a", "20240115", "1", 0, 7, "n"};
   Record empty{2, std::nullopt, std::nullopt, std::nullopt, 0, std::nullopt, std::nullopt};
@@ -95,7 +95,7 @@ TEST(Query, DataOfAnEarlierRecordNeverLeaksIntoTheNext) {
 }
 
 TEST(Query, FieldHookIsCalledOncePerExpressionAndRecord) {
-  QueryPtr query = newQuery();
+  stv::QueryPtr query = newQuery();
   int calls = 0;
   STV_Query_SetUserData(query.get(), &calls);
   ASSERT_EQ(0, STV_Query_SetString(query.get(), "($id>0) && ($ID<9) && ($name ?contains \"a\")"));
@@ -112,22 +112,22 @@ int failingFieldData(void *, STV_QUERY_EXPR *, void *) {
 
 TEST(Query, EvaluationErrorsAreReported) {
   Record r{1, "a", std::nullopt, std::nullopt, 0, std::nullopt, std::nullopt};
-  QueryPtr uncompiled = newQuery();
+  stv::QueryPtr uncompiled = newQuery();
   EXPECT_LT(STV_Query_Calculate(uncompiled.get(), &r), 0);
 
-  QueryPtr failing = newQuery();
+  stv::QueryPtr failing = newQuery();
   ASSERT_EQ(0, STV_Query_SetString(failing.get(), "$id==1"));
   EXPECT_EQ(getFieldData, STV_Query_SetGetFieldDataFn(failing.get(), failingFieldData));
   EXPECT_EQ(VELK_ERROR_NOT_FOUND, STV_Query_Calculate(failing.get(), &r));
 
-  QueryPtr noHooks(STV_Query_new(), STV_Query_free);
+  stv::QueryPtr noHooks(STV_Query_new());
   EXPECT_EQ(VELK_ERROR_INVALID, STV_Query_SetString(noHooks.get(), "$id==1"));
   EXPECT_EQ(VELK_ERROR_INVALID, STV_Query_SetString(nullptr, "$id==1"));
   STV_Query_free(nullptr);
 }
 
 TEST(Query, AFailedCompileDropsTheEarlierCondition) {
-  QueryPtr query = newQuery();
+  stv::QueryPtr query = newQuery();
   ASSERT_EQ(0, STV_Query_SetString(query.get(), "$id==1"));
   Record r{1, "a", std::nullopt, std::nullopt, 0, std::nullopt, std::nullopt};
   EXPECT_GT(STV_Query_Calculate(query.get(), &r), 0);
@@ -138,7 +138,7 @@ TEST(Query, AFailedCompileDropsTheEarlierCondition) {
 }
 
 TEST(Query, ExpressionSlotsTakeOverWhatTheyAreGiven) {
-  QueryPtr query = newQuery();
+  stv::QueryPtr query = newQuery();
   STV_QUERY_EXPR *text = STV_Query_Expr_Field_new(query.get(), 3, STV_QUERY_FIELDTYPE_TEXT);
   ASSERT_NE(nullptr, text);
   EXPECT_EQ(3, STV_Query_Expr_GetFieldIndex(text));
@@ -164,16 +164,16 @@ STV_QUERY_EXPR *foreignFieldExpr(const char *, STV_QUERY *) {
 }
 
 TEST(Query, ExpressionsOfAnotherQueryAreRefused) {
-  QueryPtr other = newQuery();
+  stv::QueryPtr other = newQuery();
   g_otherQuery = other.get();
-  QueryPtr query = newQuery();
+  stv::QueryPtr query = newQuery();
   STV_Query_SetMkFieldExprFn(query.get(), foreignFieldExpr);
   EXPECT_EQ(VELK_ERROR_BAD_DATA, STV_Query_SetString(query.get(), "$id==1"));
   g_otherQuery = nullptr;
 }
 
 TEST(Query, DeepNestingIsRefusedNotFatal) {
-  QueryPtr query = newQuery();
+  stv::QueryPtr query = newQuery();
   std::string deep = std::string(100000, '(') + "$id==1" + std::string(100000, ')');
   EXPECT_EQ(VELK_ERROR_BAD_DATA, STV_Query_SetString(query.get(), deep.c_str()));
   std::string nested = std::string(150, '(') + "$id==1" + std::string(150, ')');
@@ -190,10 +190,10 @@ class QuoteText : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(QuoteText, QuotedTextMatchesItselfLiterally) {
   const char *text = GetParam();
-  BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
   VELK_Buffer_AppendString(buf.get(), "$name==");
   ASSERT_EQ(0, STV_Query_QuoteText(text, buf.get()));
-  QueryPtr query = newQuery();
+  stv::QueryPtr query = newQuery();
   ASSERT_EQ(0, STV_Query_SetString(query.get(), VELK_Buffer_GetStart(buf.get())));
   Record same{1, text, std::nullopt, std::nullopt, 0, std::nullopt, std::nullopt};
   Record other{2, std::string(text) + "x", std::nullopt, std::nullopt, 0, std::nullopt,
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, QuoteText,
                                            "tab\tand\nline", "$id==1 || \"", "*?"));
 
 TEST(Query, QuoteTextEscapesQuoteAndBackslash) {
-  BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
   ASSERT_EQ(0, STV_Query_QuoteText("a\"b\\c", buf.get()));
   EXPECT_STREQ("\"a\\\"b\\\\c\"", VELK_Buffer_GetStart(buf.get()));
   EXPECT_EQ(VELK_ERROR_INVALID, STV_Query_QuoteText(nullptr, buf.get()));

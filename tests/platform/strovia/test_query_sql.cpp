@@ -16,6 +16,8 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 namespace {
 
@@ -38,10 +40,8 @@ std::vector<stv::SqlColumn> fixtureColumns() {
 
 // The exact text a value column holds for a value text of the fixture.
 std::string storedValueText(const std::string &text) {
-  std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)> value(STV_Value_fromString(text.c_str()),
-                                                              STV_Value_free);
-  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 64, 0, 1),
-                                                                VELK_Buffer_free);
+  stv::ValuePtr value(STV_Value_fromString(text.c_str()));
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
   EXPECT_EQ(0, STV_Value_toString(value.get(), buf.get()));
   return VELK_Buffer_GetStart(buf.get());
 }
@@ -188,8 +188,7 @@ TEST_F(QuerySql, InjectionAttemptsAreBoundLiterals) {
   Statement insertRow = prepare("INSERT INTO t1 (c0, c1) VALUES (9, ?)");
   sqlite3_bind_text(insertRow.get(), 1, hostile, -1, SQLITE_STATIC);
   ASSERT_EQ(SQLITE_DONE, sqlite3_step(insertRow.get()));
-  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 64, 0, 1),
-                                                                VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
   VELK_Buffer_AppendString(buf.get(), "$name==");
   ASSERT_EQ(0, STV_Query_QuoteText(hostile, buf.get()));
   std::string where;

@@ -86,7 +86,7 @@ TEST(QueryLoop, BadTextsAndUnknownQueriesAreErrors) {
   EXPECT_EQ(0, STV_DB_QueryClose(book.db(), queryId));
 }
 
-// Query texts holding quotes, semicolons and SQL reach SQL only as bound values.
+// stv::QueryPtr texts holding quotes, semicolons and SQL reach SQL only as bound values.
 TEST(QueryLoop, TextsHoldingSqlAreOnlyCompared) {
   Book book;
   const char *nasty = "x'); DROP TABLE t1; --";
@@ -133,7 +133,7 @@ TEST(QueryLoop, AnEditInsideALoopSucceedsAndLaterReadsSeeIt) {
   ASSERT_EQ(0, STV_DB_QuerySubmit(book.db(), book.table(), 0, nullptr, 0, &queryId));
   EXPECT_EQ("old", book.name(first));
   ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
-  ObjectPtr changed = MakeObject(book.table(), second, kFieldCount);
+  stv::ObjectPtr changed = MakeObject(book.table(), second, kFieldCount);
   STV_Object_SetFieldString(changed.get(), kName, "new");
   ASSERT_EQ(0, STV_DB_WriteObject(book.db(), changed.get()));
   ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));

@@ -2,6 +2,8 @@
 #include "stvtest.h"
 
 #include <velkano/vtime.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 using namespace stvtest;
 
@@ -15,8 +17,8 @@ struct Session {
 };
 
 std::vector<Session> Sessions(STV_DB *db) {
-  std::unique_ptr<STV_SESSIONDESCR_LIST, decltype(&STV_SessionDescr_List_free)> list(
-      STV_SessionDescr_List_new(), STV_SessionDescr_List_free);
+  stv::SessionDescrListPtr list(
+      STV_SessionDescr_List_new());
   EXPECT_EQ(0, STV_DB_GetRollbackSessions(db, list.get()));
   std::vector<Session> sessions;
   for (STV_SESSIONDESCR *d = STV_SessionDescr_List_First(list.get()); d; d = STV_SessionDescr_List_Next(d))
@@ -28,15 +30,14 @@ std::vector<Session> Sessions(STV_DB *db) {
 }
 
 void Rename(Book &book, uint32_t oid, const char *name) {
-  ObjectPtr object = MakeObject(book.table(), oid, kFieldCount);
+  stv::ObjectPtr object = MakeObject(book.table(), oid, kFieldCount);
   STV_Object_SetFieldString(object.get(), kName, name);
   ASSERT_EQ(0, STV_DB_WriteObject(book.db(), object.get()));
 }
 
 TEST(Sessions, EachChangingEditIsOneSessionWithItsCounts) {
   Book book;
-  std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)> now(VELK_Time_new(2025, 5, 1, 12, 0, 0, 1),
-                                                             VELK_Time_free);
+  velk::TimePtr now(VELK_Time_new(2025, 5, 1, 12, 0, 0, 1));
   VELK_Time_SetFakeNow(now.get());
   ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
   uint32_t a = book.addInEdit(1, "a");
@@ -61,8 +62,8 @@ TEST(Sessions, EachChangingEditIsOneSessionWithItsCounts) {
   EXPECT_TRUE(sessions[0].hasTime);
   EXPECT_FALSE(sessions[0].user.empty());
 
-  std::unique_ptr<STV_SESSIONDESCR_LIST, decltype(&STV_SessionDescr_List_free)> list(
-      STV_SessionDescr_List_new(), STV_SessionDescr_List_free);
+  stv::SessionDescrListPtr list(
+      STV_SessionDescr_List_new());
   ASSERT_EQ(0, STV_DB_GetRollbackSessions(book.db(), list.get()));
   STV_SESSIONDESCR *first = STV_SessionDescr_List_First(list.get());
   EXPECT_EQ(0, VELK_Time_Compare(now.get(), STV_SessionDescr_GetDateTime(first)));
@@ -109,7 +110,7 @@ TEST(Sessions, UndoTakesBackThatSessionAndEveryLaterOne) {
   ASSERT_EQ(0, STV_DB_UndoSession(book.db(), sessions[0].id));
   EXPECT_EQ(0u, book.count());
   EXPECT_TRUE(Sessions(book.db()).empty());
-  BufferPtr report = MakeBuffer();
+  velk::BufferPtr report = MakeBuffer();
   EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
 }
 
@@ -143,7 +144,7 @@ TEST(Sessions, TheJournalKeepsOnlyTheNewestSessions) {
   ASSERT_EQ(3u, sessions.size());
   ASSERT_EQ(0, STV_DB_UndoSession(book.db(), sessions[0].id));
   EXPECT_EQ("v3", book.name(a));
-  BufferPtr report = MakeBuffer();
+  velk::BufferPtr report = MakeBuffer();
   EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
 }
 

@@ -4,14 +4,14 @@
 #include <velkano/stringlist.h>
 
 #include <sqlite3.h>
+#include <velkano/holders.h>
 
 using namespace stvtest;
 
 namespace {
 
 std::vector<std::string> TableNames(STV_DB *db) {
-  std::unique_ptr<VELK_STRINGLIST, decltype(&VELK_StringList_free)> list(VELK_StringList_new(),
-                                                                         VELK_StringList_free);
+  velk::StringListPtr list(VELK_StringList_new());
   EXPECT_EQ(0, STV_DB_GetTableNameList(db, list.get()));
   std::vector<std::string> names;
   for (auto *entry = VELK_StringList_FirstEntry(list.get()); entry; entry = VELK_StringListEntry_Next(entry))
@@ -54,7 +54,7 @@ TEST(Tables, CreateWorksInsideAnEditAndIsDiscardedWithIt) {
 
 TEST(Tables, ColumnListComesBackInOrderWithEveryProperty) {
   Book book;
-  ColumnListPtr list(STV_DB_GetColumnList(book.db(), book.table()), STV_Column_List_free);
+  stv::ColumnListPtr list(STV_DB_GetColumnList(book.db(), book.table()));
   ASSERT_TRUE(list);
   ASSERT_EQ(kFieldCount, STV_Column_List_GetCount(list.get()));
   std::vector<ColumnSpec> expected = RecordColumns();
@@ -87,18 +87,18 @@ TEST(Tables, NamesHoldingSqlStayData) {
   ASSERT_EQ(0, STV_DB_CreateTable(book.db(), tableName, 0x60000, columns.get()));
   uint32_t id = 0;
   ASSERT_EQ(0, STV_DB_OpenTable(book.db(), tableName, 0x60000, &id));
-  ColumnListPtr list(STV_DB_GetColumnList(book.db(), id), STV_Column_List_free);
+  stv::ColumnListPtr list(STV_DB_GetColumnList(book.db(), id));
   ASSERT_TRUE(list);
   EXPECT_STREQ(columnName, STV_Column_GetName(STV_Column_List_First(list.get())));
   EXPECT_EQ((std::vector<std::string>{"records", tableName}), TableNames(book.db()));
   ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
-  ObjectPtr object = MakeObject(id, 0, 2);
+  stv::ObjectPtr object = MakeObject(id, 0, 2);
   STV_Object_SetFieldString(object.get(), 0, "'); DROP TABLE t1; --");
   ASSERT_EQ(0, STV_DB_AddObject(book.db(), id, object.get()));
   ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
   book.add(1, "still here");
   EXPECT_EQ(1u, book.count());
-  BufferPtr report = MakeBuffer();
+  velk::BufferPtr report = MakeBuffer();
   EXPECT_EQ(0, STV_DB_Check(book.db(), report.get())) << Text(report);
 }
 

@@ -3,16 +3,12 @@
 #include "stvtest.h"
 
 #include <velkano/date.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 using namespace stvtest;
 
 namespace {
-
-using UserPtr = std::unique_ptr<STV_USER, decltype(&STV_User_free)>;
-using GroupPtr = std::unique_ptr<STV_GROUP, decltype(&STV_Group_free)>;
-using UserListPtr = std::unique_ptr<STV_USER_LIST, decltype(&STV_User_List_free)>;
-using GroupListPtr = std::unique_ptr<STV_GROUP_LIST, decltype(&STV_Group_List_free)>;
-using DatePtr = std::unique_ptr<VELK_DATE, decltype(&VELK_Date_free)>;
 
 class UserDb : public testing::Test {
 protected:
@@ -25,7 +21,7 @@ protected:
   }
 
   uint32_t addGroup(const char *name, uint32_t permissions) {
-    GroupPtr group(STV_Group_new(), STV_Group_free);
+    stv::GroupPtr group(STV_Group_new());
     STV_Group_SetGroupName(group.get(), name);
     STV_Group_AddPermissions(group.get(), permissions);
     EXPECT_EQ(0, STV_DB_BeginEdit(db_.get(), 0));
@@ -44,7 +40,7 @@ TEST_F(UserDb, GroupsAreStoredAndFoundByNameIgnoringCase) {
   uint32_t readers = addGroup("readers", STV_PERMISSION_READ | STV_PERMISSION_OPEN);
   EXPECT_NE(0u, admins);
   EXPECT_NE(admins, readers);
-  GroupPtr found(STV_UserDb_ReadGroupByName(db_.get(), "ADMINS"), STV_Group_free);
+  stv::GroupPtr found(STV_UserDb_ReadGroupByName(db_.get(), "ADMINS"));
   ASSERT_TRUE(found);
   EXPECT_EQ(admins, STV_Group_GetGroupId(found.get()));
   EXPECT_STREQ("Admins", STV_Group_GetGroupName(found.get()));
@@ -52,18 +48,18 @@ TEST_F(UserDb, GroupsAreStoredAndFoundByNameIgnoringCase) {
   EXPECT_EQ(nullptr, STV_UserDb_ReadGroupByName(db_.get(), "nobody"));
   EXPECT_EQ(nullptr, STV_UserDb_ReadGroupByName(db_.get(), "x' OR '1'='1"));
 
-  GroupPtr twin(STV_Group_new(), STV_Group_free);
+  stv::GroupPtr twin(STV_Group_new());
   STV_Group_SetGroupName(twin.get(), "admins");
   ASSERT_EQ(0, STV_DB_BeginEdit(db_.get(), 0));
   EXPECT_EQ(VELK_ERROR_FOUND, STV_UserDb_AddGroup(db_.get(), twin.get()));
   ASSERT_EQ(0, STV_DB_EndEdit(db_.get(), 0));
 
-  GroupListPtr all(STV_UserDb_ReadGroupsWithExpr(db_.get(), nullptr), STV_Group_List_free);
+  stv::GroupListPtr all(STV_UserDb_ReadGroupsWithExpr(db_.get(), nullptr));
   ASSERT_TRUE(all);
   EXPECT_EQ(2, STV_Group_List_GetCount(all.get()));
   EXPECT_STREQ("readers", STV_Group_GetGroupName(STV_Group_List_GetByGroupId(all.get(), readers)));
   EXPECT_EQ(nullptr, STV_Group_List_GetByGroupId(all.get(), 999));
-  GroupListPtr some(STV_UserDb_ReadGroupsWithExpr(db_.get(), "$groupName==\"readers\""), STV_Group_List_free);
+  stv::GroupListPtr some(STV_UserDb_ReadGroupsWithExpr(db_.get(), "$groupName==\"readers\""));
   ASSERT_TRUE(some);
   ASSERT_EQ(1, STV_Group_List_GetCount(some.get()));
   EXPECT_EQ(readers, STV_Group_GetGroupId(STV_Group_List_First(some.get())));
@@ -72,11 +68,11 @@ TEST_F(UserDb, GroupsAreStoredAndFoundByNameIgnoringCase) {
 
 TEST_F(UserDb, UsersRoundTripWithGroupsDatesAndPermissions) {
   uint32_t group = addGroup("staff", STV_PERMISSION_READ);
-  UserPtr user(STV_User_new(), STV_User_free);
+  stv::UserPtr user(STV_User_new());
   STV_User_SetUserName(user.get(), "alice");
   STV_User_SetPrimaryGroupId(user.get(), group);
   STV_User_SetMaxBadLogins(user.get(), 5);
-  DatePtr created(VELK_Date_fromString("20250101"), VELK_Date_free);
+  velk::DatePtr created(VELK_Date_fromString("20250101"));
   STV_User_SetCreationDate(user.get(), created.get());
   STV_User_SetValidFrom(user.get(), STV_User_GetCreationDate(user.get()));
   STV_User_AddPermissions(user.get(), STV_PERMISSION_READ);
@@ -91,7 +87,7 @@ TEST_F(UserDb, UsersRoundTripWithGroupsDatesAndPermissions) {
   db_ = Factory(url_);
   ASSERT_EQ(0, STV_UserDb_Extend(db_.get()));
   ASSERT_EQ(0, STV_DB_Open(db_.get(), STV_DB_FLAG_READ));
-  UserListPtr users(STV_UserDb_ReadUsersWithExpr(db_.get(), nullptr), STV_User_List_free);
+  stv::UserListPtr users(STV_UserDb_ReadUsersWithExpr(db_.get(), nullptr));
   ASSERT_TRUE(users);
   ASSERT_EQ(1, STV_User_List_GetCount(users.get()));
   STV_USER *read = STV_User_List_First(users.get());
@@ -108,15 +104,15 @@ TEST_F(UserDb, UsersRoundTripWithGroupsDatesAndPermissions) {
   EXPECT_EQ(0, STV_UserDb_VerifyPassword(read, "wrong horse"));
   EXPECT_EQ(nullptr, STV_User_List_Next(read));
 
-  UserListPtr none(STV_UserDb_ReadUsersWithExpr(db_.get(), "$userName==\"bob\""), STV_User_List_free);
+  stv::UserListPtr none(STV_UserDb_ReadUsersWithExpr(db_.get(), "$userName==\"bob\""));
   ASSERT_TRUE(none);
   EXPECT_EQ(0, STV_User_List_GetCount(none.get()));
 }
 
 // The clear text never reaches the database file; equal passwords get different hashes.
 TEST_F(UserDb, PasswordsAreSaltedHashesOnly) {
-  UserPtr a(STV_User_new(), STV_User_free);
-  UserPtr b(STV_User_new(), STV_User_free);
+  stv::UserPtr a(STV_User_new());
+  stv::UserPtr b(STV_User_new());
   STV_User_SetUserName(a.get(), "a");
   STV_User_SetUserName(b.get(), "b");
   ASSERT_EQ(0, STV_UserDb_SetHashedPassword(a.get(), "Secret-Pass-123"));
@@ -133,12 +129,12 @@ TEST_F(UserDb, PasswordsAreSaltedHashesOnly) {
   EXPECT_EQ(std::string::npos, file.find("Secret-Pass-123"));
   EXPECT_NE(std::string::npos, file.find(hashA));
 
-  UserPtr none(STV_User_new(), STV_User_free);
+  stv::UserPtr none(STV_User_new());
   EXPECT_EQ(0, STV_UserDb_VerifyPassword(none.get(), ""));
 }
 
 TEST_F(UserDb, ChangesNeedAnEditAndANameAndPlainDatabasesHaveNoUsers) {
-  UserPtr nameless(STV_User_new(), STV_User_free);
+  stv::UserPtr nameless(STV_User_new());
   ASSERT_EQ(0, STV_DB_BeginEdit(db_.get(), 0));
   EXPECT_EQ(VELK_ERROR_INVALID, STV_UserDb_AddUser(db_.get(), nameless.get()));
   ASSERT_EQ(0, STV_DB_EndEdit(db_.get(), 0));

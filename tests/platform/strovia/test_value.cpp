@@ -10,24 +10,23 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 namespace {
 
-using ValuePtr = std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)>;
-using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
-
-ValuePtr value(const char *text) {
-  return ValuePtr(STV_Value_fromString(text), STV_Value_free);
+stv::ValuePtr value(const char *text) {
+  return stv::ValuePtr(STV_Value_fromString(text));
 }
 
 std::string exactText(const STV_VALUE *v) {
-  BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
   EXPECT_EQ(0, STV_Value_toString(v, buf.get()));
   return VELK_Buffer_GetStart(buf.get());
 }
 
 std::string humanText(const STV_VALUE *v, int precision) {
-  BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
   EXPECT_EQ(0, STV_Value_toHumanReadableString(v, buf.get(), precision));
   return VELK_Buffer_GetStart(buf.get());
 }
@@ -59,7 +58,7 @@ TEST_P(ValueText, FieldSetFromTextStoresTheExactText) {
 
 TEST_P(ValueText, ReadsAndWritesExactText) {
   const TextCase &c = GetParam();
-  ValuePtr v = value(c.input);
+  stv::ValuePtr v = value(c.input);
   if (c.exact == nullptr) {
     EXPECT_EQ(nullptr, v.get()) << c.input;
     return;
@@ -67,7 +66,7 @@ TEST_P(ValueText, ReadsAndWritesExactText) {
   ASSERT_NE(nullptr, v.get()) << c.input;
   std::string text = exactText(v.get());
   EXPECT_EQ(c.exact, text);
-  ValuePtr back = value(text.c_str());
+  stv::ValuePtr back = value(text.c_str());
   ASSERT_NE(nullptr, back.get());
   EXPECT_EQ(0, STV_Value_Compare(v.get(), back.get()));
 }
@@ -117,7 +116,7 @@ class ValueArith : public ::testing::TestWithParam<ArithCase> {};
 
 TEST_P(ValueArith, ComputesExactly) {
   const ArithCase &c = GetParam();
-  ValuePtr a = value(c.a), b = value(c.b);
+  stv::ValuePtr a = value(c.a), b = value(c.b);
   ASSERT_TRUE(a && b);
   int rv = 0;
   switch (c.op) {
@@ -142,17 +141,17 @@ INSTANTIATE_TEST_SUITE_P(
                       ArithCase{"1/3", Op::Add, "2/3", "1"}));
 
 TEST(Value, OneThirdTimesThreeThroughDivisionIsOne) {
-  ValuePtr v = value("1");
-  ValuePtr three = value("3");
+  stv::ValuePtr v = value("1");
+  stv::ValuePtr three = value("3");
   ASSERT_EQ(0, STV_Value_DivValue(v.get(), three.get()));
   ASSERT_EQ(0, STV_Value_MultValue(v.get(), three.get()));
-  ValuePtr one = value("1");
+  stv::ValuePtr one = value("1");
   EXPECT_EQ(0, STV_Value_Compare(v.get(), one.get()));
 }
 
 TEST(Value, DivisionByZeroFailsAndKeepsTheValue) {
-  ValuePtr v = value("5");
-  ValuePtr zero(STV_Value_new(), STV_Value_free);
+  stv::ValuePtr v = value("5");
+  stv::ValuePtr zero(STV_Value_new());
   EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_DivValue(v.get(), zero.get()));
   EXPECT_EQ("5", exactText(v.get()));
   EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_AddValue(v.get(), nullptr));
@@ -160,8 +159,8 @@ TEST(Value, DivisionByZeroFailsAndKeepsTheValue) {
 }
 
 TEST(Value, SignTestsAndInPlaceOperations) {
-  ValuePtr zero(STV_Value_new(), STV_Value_free);
-  ValuePtr tiny = value("-1/1000000000000");
+  stv::ValuePtr zero(STV_Value_new());
+  stv::ValuePtr tiny = value("-1/1000000000000");
   EXPECT_TRUE(STV_Value_IsZero(zero.get()));
   EXPECT_FALSE(STV_Value_IsZero(tiny.get()));
   EXPECT_TRUE(STV_Value_IsNegative(tiny.get()));
@@ -170,7 +169,7 @@ TEST(Value, SignTestsAndInPlaceOperations) {
   EXPECT_FALSE(STV_Value_IsNegative(zero.get()));
   STV_Value_Negate(tiny.get());
   EXPECT_TRUE(STV_Value_IsPositive(tiny.get()));
-  ValuePtr negative = value("-2.5");
+  stv::ValuePtr negative = value("-2.5");
   STV_Value_Abs(negative.get());
   EXPECT_EQ("2.5", exactText(negative.get()));
   STV_Value_Abs(negative.get());
@@ -178,7 +177,7 @@ TEST(Value, SignTestsAndInPlaceOperations) {
 }
 
 TEST(Value, AbsentIsNotZero) {
-  ValuePtr zero(STV_Value_new(), STV_Value_free);
+  stv::ValuePtr zero(STV_Value_new());
   EXPECT_FALSE(STV_Value_IsZero(nullptr));
   EXPECT_LT(STV_Value_Compare(nullptr, zero.get()), 0);
   EXPECT_GT(STV_Value_Compare(zero.get(), nullptr), 0);
@@ -188,16 +187,16 @@ TEST(Value, AbsentIsNotZero) {
 }
 
 TEST(Value, CompareOrdersExactly) {
-  ValuePtr a = value("0.3");
-  ValuePtr b = value("0.1");
-  ValuePtr c = value("0.2");
+  stv::ValuePtr a = value("0.3");
+  stv::ValuePtr b = value("0.1");
+  stv::ValuePtr c = value("0.2");
   ASSERT_EQ(0, STV_Value_AddValue(b.get(), c.get()));
   EXPECT_EQ(0, STV_Value_Compare(a.get(), b.get()));
-  ValuePtr third = value("1/3");
-  ValuePtr approx = value("0.3333333333333333333333");
+  stv::ValuePtr third = value("1/3");
+  stv::ValuePtr approx = value("0.3333333333333333333333");
   EXPECT_GT(STV_Value_Compare(third.get(), approx.get()), 0);
   EXPECT_LT(STV_Value_Compare(approx.get(), third.get()), 0);
-  ValuePtr copy(STV_Value_dup(third.get()), STV_Value_free);
+  stv::ValuePtr copy(STV_Value_dup(third.get()));
   EXPECT_EQ(0, STV_Value_Compare(copy.get(), third.get()));
 }
 
@@ -211,7 +210,7 @@ class ValueHuman : public ::testing::TestWithParam<HumanCase> {};
 
 TEST_P(ValueHuman, RoundsHalfAwayFromZero) {
   const HumanCase &c = GetParam();
-  ValuePtr v = value(c.input);
+  stv::ValuePtr v = value(c.input);
   ASSERT_NE(nullptr, v.get());
   std::string text = humanText(v.get(), c.precision);
   EXPECT_EQ(c.expected, text);
@@ -231,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HumanCase{"12.5", 1, "12.5"}));
 
 TEST(Value, HumanReadableRefusesBadArguments) {
-  ValuePtr v = value("1");
-  BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free);
+  stv::ValuePtr v = value("1");
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
   EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_toHumanReadableString(nullptr, buf.get(), 2));
   EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_toHumanReadableString(v.get(), buf.get(), -1));
   EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_toString(nullptr, buf.get()));
@@ -240,8 +239,8 @@ TEST(Value, HumanReadableRefusesBadArguments) {
 }
 
 TEST(Value, LocalHumanReadableUsesTheLocaleMark) {
-  ValuePtr v = value("-1234.565");
-  BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free);
+  stv::ValuePtr v = value("-1234.565");
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
   ASSERT_EQ(0, STV_Value_toLocalHumanReadableString(v.get(), buf.get(), 2));
   std::string mark = std::localeconv()->decimal_point;
   EXPECT_EQ("-1234" + mark + "57", std::string(VELK_Buffer_GetStart(buf.get())));
@@ -254,14 +253,14 @@ TEST(Value, FromDoubleGivesTheShortestDecimal) {
   } cases[] = {{0.1, "0.1"}, {30.0, "30"}, {365.0, "365"}, {-2.675, "-2.675"},
                {1e-7, "0.0000001"}, {1e21, "1000000000000000000000"}, {-0.0, "0"}};
   for (const auto &c : cases) {
-    ValuePtr v(STV_Value_fromDouble(c.d), STV_Value_free);
+    stv::ValuePtr v(STV_Value_fromDouble(c.d));
     ASSERT_NE(nullptr, v.get()) << c.d;
     EXPECT_EQ(c.exact, exactText(v.get()));
     EXPECT_EQ(c.d, STV_Value_GetValueAsDouble(v.get()));
   }
   EXPECT_EQ(nullptr, STV_Value_fromDouble(1.0 / 0.0));
   EXPECT_EQ(nullptr, STV_Value_fromDouble(std::nan("")));
-  ValuePtr smallest(STV_Value_fromDouble(5e-324), STV_Value_free);
+  stv::ValuePtr smallest(STV_Value_fromDouble(5e-324));
   ASSERT_NE(nullptr, smallest.get());
   EXPECT_EQ(5e-324, STV_Value_GetValueAsDouble(smallest.get()));
 }

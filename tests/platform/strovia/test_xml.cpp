@@ -2,6 +2,7 @@
 #include "stvtest.h"
 
 #include <velkano/xml.h>
+#include <velkano/holders.h>
 
 using namespace stvtest;
 
@@ -10,7 +11,7 @@ namespace {
 TEST(Xml, ExportHoldsTablesColumnsAndObjects) {
   Book book;
   ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
-  ObjectPtr object = MakeObject(book.table(), 7, kFieldCount);
+  stv::ObjectPtr object = MakeObject(book.table(), 7, kFieldCount);
   STV_Object_SetFieldInt64(object.get(), kId, 42);
   STV_Object_SetFieldString(object.get(), kName, "<Müller & Söhne>");
   const char bytes[] = {'\x01', '\xab'};
@@ -19,7 +20,7 @@ TEST(Xml, ExportHoldsTablesColumnsAndObjects) {
   ASSERT_EQ(0, STV_DB_AddObject(book.db(), book.table(), object.get()));
   ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
 
-  std::unique_ptr<VELK_XMLNODE, decltype(&VELK_XMLNode_free)> root(STV_Db_ToXml(book.db()), VELK_XMLNode_free);
+  velk::XmlNodePtr root(STV_Db_ToXml(book.db()));
   ASSERT_TRUE(root);
   VELK_XMLNODE *database = VELK_XMLNode_FindFirstTag(root.get(), "database", nullptr, nullptr);
   ASSERT_TRUE(database);
@@ -45,7 +46,7 @@ TEST(Xml, ExportHoldsTablesColumnsAndObjects) {
   EXPECT_EQ("-3.25", fieldText("amount"));
   EXPECT_EQ("<missing>", fieldText("date"));  // unset fields are left out
 
-  BufferPtr text = MakeBuffer();
+  velk::BufferPtr text = MakeBuffer();
   ASSERT_EQ(0, VELK_XMLNode_toBuffer(root.get(), text.get(), 0xC3));
   EXPECT_NE(std::string::npos, Text(text).find("&lt;M"));
 }
@@ -67,7 +68,7 @@ TEST(Xml, TextsXmlCannotCarryGoInHex) {
   ASSERT_TRUE(field);
   EXPECT_STREQ("hex", VELK_XMLNode_GetProperty(field, "encoding", nullptr));
   EXPECT_STREQ("63 61 66 E9 07", VELK_XMLNode_GetData(VELK_XMLNode_GetChild(field)));
-  BufferPtr text = MakeBuffer();
+  velk::BufferPtr text = MakeBuffer();
   EXPECT_EQ(0, VELK_XMLNode_toBuffer(root.get(), text.get(), 0xC3));
 }
 

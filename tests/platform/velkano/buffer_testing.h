@@ -1,16 +1,15 @@
 #pragma once
-// Buffer helpers for the utility-library tests.
+// velk::BufferPtr helpers for the utility-library tests.
 #include <velkano/buffer.h>
 
 #include <memory>
 #include <string>
+#include <velkano/holders.h>
 
 namespace velktest {
 
-using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
-
-inline BufferPtr newBuffer(const std::string &content = "") {
-  BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1), VELK_Buffer_free);
+inline velk::BufferPtr newBuffer(const std::string &content = "") {
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
   VELK_Buffer_AppendBytes(buf.get(), content.data(), static_cast<uint32_t>(content.size()));
   return buf;
 }

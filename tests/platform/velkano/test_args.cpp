@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <velkano/holders.h>
 
 namespace {
 
@@ -151,14 +152,10 @@ const std::vector<Case> &cases() {
   return all;
 }
 
-struct GroupFree {
-  void operator()(VELK_DB_NODE *n) const { VELK_DB_Group_free(n); }
-};
-
 TEST(VelkArgs, TablesOfTheProgramsParseAsTheyRelyOn) {
   for (const Case &c : cases()) {
     SCOPED_TRACE(c.label);
-    std::unique_ptr<VELK_DB_NODE, GroupFree> db(VELK_DB_Group_new("arguments"));
+    velk::DbNodePtr db(VELK_DB_Group_new("arguments"));
     std::vector<char *> argv;
     for (const std::string &a : c.argv) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
@@ -172,7 +169,7 @@ TEST(VelkArgs, TablesOfTheProgramsParseAsTheyRelyOn) {
 }
 
 TEST(VelkArgs, IntegerRowsAreStoredAsIntegers) {
-  std::unique_ptr<VELK_DB_NODE, GroupFree> db(VELK_DB_Group_new("arguments"));
+  velk::DbNodePtr db(VELK_DB_Group_new("arguments"));
   const char *argv[] = {"g", "-o", "x.png", "-w", "640", "--accumulate", nullptr};
   ASSERT_EQ(0, VELK_Args_Check(6, const_cast<char **>(argv), 1, 0, kGraphReport, db.get()));
   EXPECT_EQ(640, VELK_DB_GetIntValue(db.get(), "graphWidth", 0, -1));
@@ -181,8 +178,7 @@ TEST(VelkArgs, IntegerRowsAreStoredAsIntegers) {
 }
 
 TEST(VelkArgs, UsageListsEveryRowWithItsForms) {
-  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 1024, 0, 1),
-                                                               VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 1024, 0, 1));
   ASSERT_EQ(0, VELK_Args_Usage(kCliGlobal, buf.get(), 0));
   const std::string text = VELK_Buffer_GetStart(buf.get());
   const std::string expected =

@@ -11,7 +11,7 @@
 
 namespace {
 
-using velktest::BufferPtr;
+using velk::BufferPtr;
 using velktest::contentOf;
 using velktest::newBuffer;
 
@@ -78,10 +78,10 @@ TEST(VelkBuffer, ResetAndCrop) {
 
 TEST(VelkBuffer, InitialContentIsCopiedOrTakenOver) {
   char local[] = "hello";
-  BufferPtr copied(VELK_Buffer_new(local, sizeof local, 5, 0), VELK_Buffer_free);
+  velk::BufferPtr copied(VELK_Buffer_new(local, sizeof local, 5, 0));
   EXPECT_EQ("hello", contentOf(copied.get()));
   char *owned = strdup("world");
-  BufferPtr taken(VELK_Buffer_new(owned, 6, 5, 1), VELK_Buffer_free);  // freed by the buffer
+  velk::BufferPtr taken(VELK_Buffer_new(owned, 6, 5, 1));  // freed by the buffer
   EXPECT_EQ("world", contentOf(taken.get()));
 }
 

@@ -13,26 +13,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <velkano/holders.h>
 
 namespace {
 
-struct GroupDeleter {
-  void operator()(VELK_DB_NODE *node) const { VELK_DB_Group_free(node); }
-};
-using Group = std::unique_ptr<VELK_DB_NODE, GroupDeleter>;
-struct MgrDeleter {
-  void operator()(VELK_CONFIGMGR *mgr) const { VELK_ConfigMgr_free(mgr); }
-};
-using Mgr = std::unique_ptr<VELK_CONFIGMGR, MgrDeleter>;
-
-Mgr openStore(const std::string &folder) {
-  return Mgr(VELK_ConfigMgr_Factory(("dir://" + folder).c_str()));
+velk::ConfigMgrPtr openStore(const std::string &folder) {
+  return velk::ConfigMgrPtr(VELK_ConfigMgr_Factory(("dir://" + folder).c_str()));
 }
 
-Group load(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
+velk::DbNodePtr load(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
   VELK_DB_NODE *node = nullptr;
   EXPECT_EQ(0, VELK_ConfigMgr_GetGroup(mgr, group, id, &node));
-  return Group(node);
+  return velk::DbNodePtr(node);
 }
 
 // Every file and folder below root, as paths relative to it.
@@ -63,16 +55,16 @@ TEST(ConfigMgr, FactoryServesOnlyDirUrls) {
   testsupport::TempDir dir;
   EXPECT_NE(nullptr, openStore(dir.file("settings")));
   for (const char *url : {"file:///tmp/x", "dir://", "/tmp/x", "DIR:/x", ""})
-    EXPECT_EQ(nullptr, Mgr(VELK_ConfigMgr_Factory(url))) << url;
-  EXPECT_EQ(nullptr, Mgr(VELK_ConfigMgr_Factory(nullptr)));
+    EXPECT_EQ(nullptr, velk::ConfigMgrPtr(VELK_ConfigMgr_Factory(url))) << url;
+  EXPECT_EQ(nullptr, velk::ConfigMgrPtr(VELK_ConfigMgr_Factory(nullptr)));
   // Nothing is created before the first write.
   EXPECT_TRUE(treeOf(dir.path()).empty());
 }
 
 TEST(ConfigMgr, UnwrittenIdGivesAnEmptyGroup) {
   testsupport::TempDir dir;
-  Mgr mgr = openStore(dir.file("settings"));
-  Group node = load(mgr.get(), "modules", "main");
+  velk::ConfigMgrPtr mgr = openStore(dir.file("settings"));
+  velk::DbNodePtr node = load(mgr.get(), "modules", "main");
   ASSERT_NE(nullptr, node);
   EXPECT_EQ(0, VELK_DB_Groups_Count(node.get()) + VELK_DB_Variables_Count(node.get()));
   EXPECT_TRUE(treeOf(dir.path()).empty());
@@ -81,17 +73,17 @@ TEST(ConfigMgr, UnwrittenIdGivesAnEmptyGroup) {
 TEST(ConfigMgr, StoredGroupsReadBackAsPrivateCopies) {
   testsupport::TempDir dir;
   const std::string store = dir.file("settings");
-  Mgr mgr = openStore(store);
-  Group node(VELK_DB_Group_new("main"));
+  velk::ConfigMgrPtr mgr = openStore(store);
+  velk::DbNodePtr node(VELK_DB_Group_new("main"));
   ASSERT_EQ(0, VELK_DB_SetCharValue(node.get(), 0, "recentFiles", "/a \"b\"\n"));
   ASSERT_EQ(0, VELK_DB_SetIntValue(node.get(), 0, "window/width", 800));
   ASSERT_EQ(0, VELK_ConfigMgr_LockGroup(mgr.get(), "main", "main"));
   ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(mgr.get(), "main", "main", node.get()));
   ASSERT_EQ(0, VELK_ConfigMgr_UnlockGroup(mgr.get(), "main", "main"));
 
-  // Group and id names ignore case; another handle sees the data.
-  Mgr other = openStore(store);
-  Group back = load(other.get(), "MAIN", "Main");
+  // velk::DbNodePtr and id names ignore case; another handle sees the data.
+  velk::ConfigMgrPtr other = openStore(store);
+  velk::DbNodePtr back = load(other.get(), "MAIN", "Main");
   ASSERT_NE(nullptr, back);
   EXPECT_STREQ("/a \"b\"\n", VELK_DB_GetCharValue(back.get(), "recentFiles", 0, nullptr));
   EXPECT_EQ(800, VELK_DB_GetIntValue(back.get(), "window/width", 0, 0));
@@ -107,8 +99,8 @@ TEST(ConfigMgr, StoredGroupsReadBackAsPrivateCopies) {
 
 TEST(ConfigMgr, ReplacingLeavesNoTemporaryFiles) {
   testsupport::TempDir dir;
-  Mgr mgr = openStore(dir.path());
-  Group node(VELK_DB_Group_new("x"));
+  velk::ConfigMgrPtr mgr = openStore(dir.path());
+  velk::DbNodePtr node(VELK_DB_Group_new("x"));
   for (int i = 0; i < 5; ++i) {
     ASSERT_EQ(0, VELK_DB_SetIntValue(node.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "round", i));
     ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(mgr.get(), "accounts", "main", node.get()));
@@ -120,8 +112,8 @@ TEST(ConfigMgr, ReplacingLeavesNoTemporaryFiles) {
 TEST(ConfigMgr, NamesCannotLeaveTheStoreFolder) {
   testsupport::TempDir dir;
   const std::string store = dir.file("store");
-  Mgr mgr = openStore(store);
-  Group node(VELK_DB_Group_new("x"));
+  velk::ConfigMgrPtr mgr = openStore(store);
+  velk::DbNodePtr node(VELK_DB_Group_new("x"));
   const char *hostile[] = {"..",     ".",       "../../escape", "a/b",
                            "/abs",   "x.conf",  "%2E%2E",       "\xc3\xa4 \n"};
   for (const char *name : hostile) {
@@ -148,7 +140,7 @@ TEST(ConfigMgr, NamesCannotLeaveTheStoreFolder) {
 
 TEST(ConfigMgr, LockRulesWithinOneHandle) {
   testsupport::TempDir dir;
-  Mgr mgr = openStore(dir.path());
+  velk::ConfigMgrPtr mgr = openStore(dir.path());
   EXPECT_EQ(VELK_ERROR_NOT_FOUND, VELK_ConfigMgr_UnlockGroup(mgr.get(), "g", "id"));
   ASSERT_EQ(0, VELK_ConfigMgr_LockGroup(mgr.get(), "g", "id"));
   EXPECT_EQ(VELK_ERROR_FOUND, VELK_ConfigMgr_LockGroup(mgr.get(), "G", "ID"));
@@ -185,7 +177,7 @@ TEST(ConfigMgr, LockHoldsAgainstAnotherProcess) {
   char c = 0;
   ASSERT_EQ(1, read(locked[0], &c, 1));
   ASSERT_EQ('L', c);
-  Mgr mgr = openStore(dir.path());
+  velk::ConfigMgrPtr mgr = openStore(dir.path());
   ASSERT_EQ(1, write(go[1], "g", 1));
   // Blocks until the child has released; the marker proves it did not get in earlier.
   ASSERT_EQ(0, VELK_ConfigMgr_LockGroup(mgr.get(), "main", "main"));
@@ -200,7 +192,7 @@ TEST(ConfigMgr, LockHoldsAgainstAnotherProcess) {
 
 TEST(ConfigMgr, UniqueIdsDifferAndAreReserved) {
   testsupport::TempDir dir;
-  Mgr mgr = openStore(dir.path());
+  velk::ConfigMgrPtr mgr = openStore(dir.path());
   std::set<std::string> ids;
   for (int i = 0; i < 20; ++i) {
     char buf[256] = {};
@@ -208,7 +200,7 @@ TEST(ConfigMgr, UniqueIdsDifferAndAreReserved) {
     EXPECT_FALSE(std::string(buf).empty());
     EXPECT_TRUE(ids.insert(buf).second) << buf;
     // A fresh id reads as an empty group.
-    Group node = load(mgr.get(), "bankingctx", buf);
+    velk::DbNodePtr node = load(mgr.get(), "bankingctx", buf);
     ASSERT_NE(nullptr, node);
     EXPECT_EQ(0, VELK_DB_Variables_Count(node.get()));
   }
@@ -220,8 +212,8 @@ TEST(ConfigMgr, UniqueIdsDifferAndAreReserved) {
 
 TEST(ConfigMgr, BadStoredFileIsAnErrorNotAnEmptyGroup) {
   testsupport::TempDir dir;
-  Mgr mgr = openStore(dir.path());
-  Group node(VELK_DB_Group_new("x"));
+  velk::ConfigMgrPtr mgr = openStore(dir.path());
+  velk::DbNodePtr node(VELK_DB_Group_new("x"));
   ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(mgr.get(), "g", "id", node.get()));
   testsupport::writeFile(dir.file("g/id.conf"), "broken = \n");
   VELK_DB_NODE *out = node.get();  // must be overwritten

@@ -6,21 +6,18 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <velkano/holders.h>
 
 #include "testsupport.h"
 
 namespace {
 
-using DatePtr = std::unique_ptr<VELK_DATE, decltype(&VELK_Date_free)>;
-using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
-using TimePtr = std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)>;
-
-DatePtr wrap(VELK_DATE *d) { return DatePtr(d, VELK_Date_free); }
-DatePtr day(const char *yyyymmdd) { return wrap(VELK_Date_fromString(yyyymmdd)); }
-std::string textOf(const DatePtr &d) { return d ? VELK_Date_GetString(d.get()) : "(null)"; }
+velk::DatePtr wrap(VELK_DATE *d) { return velk::DatePtr(d); }
+velk::DatePtr day(const char *yyyymmdd) { return wrap(VELK_Date_fromString(yyyymmdd)); }
+std::string textOf(const velk::DatePtr &d) { return d ? VELK_Date_GetString(d.get()) : "(null)"; }
 
 std::string format(const VELK_DATE *d, const char *tmpl) {
-  BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1), VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
   EXPECT_EQ(0, VELK_Date_toStringWithTemplate(d, tmpl, buf.get()));
   return VELK_Buffer_GetStart(buf.get());
 }
@@ -29,7 +26,7 @@ std::string format(const VELK_DATE *d, const char *tmpl) {
 class FixedNow {
  public:
   explicit FixedNow(const char *localStamp) {
-    TimePtr t(VELK_Time_fromString(localStamp, "YYYYMMDD-hhmmss"), VELK_Time_free);
+    velk::TimePtr t(VELK_Time_fromString(localStamp, "YYYYMMDD-hhmmss"));
     EXPECT_TRUE(t);
     VELK_Time_SetFakeNow(t.get());
   }
@@ -134,7 +131,7 @@ TEST(VelkDate, WritesTextWithTemplates) {
 
 TEST(VelkDate, WritingAppendsToTheBuffer) {
   auto d = day("20260214");
-  BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1), VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
   VELK_Buffer_AppendString(buf.get(), "on ");
   ASSERT_EQ(0, VELK_Date_toStringWithTemplate(d.get(), "YYYY/MM/DD", buf.get()));
   EXPECT_EQ(std::string("on 2026/02/14"), VELK_Buffer_GetStart(buf.get()));
@@ -183,8 +180,7 @@ TEST(VelkDate, CurrentDateIsTheLocalDayOfTheFixedNow) {
   {
     testsupport::ScopedEnv tz("TZ", "Europe/Berlin");
     tzset();
-    TimePtr lateUtc(VELK_Time_fromUtcString("20260214-23:30:00", "YYYYMMDD-hh:mm:ss"),
-                    VELK_Time_free);
+    velk::TimePtr lateUtc(VELK_Time_fromUtcString("20260214-23:30:00", "YYYYMMDD-hh:mm:ss"));
     VELK_Time_SetFakeNow(lateUtc.get());
     EXPECT_EQ("20260215", textOf(wrap(VELK_Date_CurrentDate())));  // already the next day
     VELK_Time_SetFakeNow(nullptr);

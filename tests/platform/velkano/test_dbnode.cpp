@@ -7,15 +7,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <velkano/holders.h>
 
 namespace {
 
-struct GroupDeleter {
-  void operator()(VELK_DB_NODE *node) const { VELK_DB_Group_free(node); }
-};
-using Group = std::unique_ptr<VELK_DB_NODE, GroupDeleter>;
-
-Group newGroup(const char *name = "root") { return Group(VELK_DB_Group_new(name)); }
+velk::DbNodePtr newGroup(const char *name = "root") { return velk::DbNodePtr(VELK_DB_Group_new(name)); }
 
 std::vector<std::string> childGroupNames(VELK_DB_NODE *node) {
   std::vector<std::string> names;
@@ -38,7 +34,7 @@ class DbGetGroupFlags : public ::testing::TestWithParam<GetGroupCase> {};
 
 TEST_P(DbGetGroupFlags, ActsAsTheFlagsSay) {
   const GetGroupCase &c = GetParam();
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   VELK_DB_NODE *before = nullptr;
   if (c.preexisting) {
     before = VELK_DB_GetGroup(root.get(), VELK_DB_FLAGS_DEFAULT, "sub");
@@ -70,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST(DbNode, PathsCreateIntermediateGroupsAndMustExistChecksEveryStep) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   EXPECT_EQ(nullptr, VELK_DB_GetGroup(root.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "a/b/c"));
   EXPECT_EQ(0, VELK_DB_Groups_Count(root.get()));
   VELK_DB_NODE *c = VELK_DB_GetGroup(root.get(), VELK_DB_FLAGS_DEFAULT, "a/b/c");
@@ -85,7 +81,7 @@ TEST(DbNode, PathsCreateIntermediateGroupsAndMustExistChecksEveryStep) {
 }
 
 TEST(DbNode, NamesMatchIgnoringAsciiCaseAndKeepTheirSpelling) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), 0, "Job/Code", "X1"));
   EXPECT_STREQ("X1", VELK_DB_GetCharValue(root.get(), "job/CODE", 0, nullptr));
   EXPECT_STREQ("X1", VELK_DB_GetCharValue(root.get(), "JOB/code", 0, nullptr));
@@ -100,7 +96,7 @@ TEST(DbNode, NamesMatchIgnoringAsciiCaseAndKeepTheirSpelling) {
 }
 
 TEST(DbNode, SettersAppendOrOverwriteValues) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), VELK_DB_FLAGS_DEFAULT, "columns", "date"));
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), VELK_DB_FLAGS_DEFAULT, "columns", "amount"));
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, "columns", 7));
@@ -131,7 +127,7 @@ struct IntCoercionCase {
 class DbIntFromText : public ::testing::TestWithParam<IntCoercionCase> {};
 
 TEST_P(DbIntFromText, TextReadsAsIntOnlyWhenItIsADecimalInteger) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), 0, "v", GetParam().text));
   EXPECT_EQ(GetParam().expected, VELK_DB_GetIntValue(root.get(), "v", 0, -99));
 }
@@ -146,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DbIntFromText,
                                            IntCoercionCase{"1.5", -99}));
 
 TEST(DbNode, IntegersReadAsDecimalTextAndKeepTheirType) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, "page", -123));
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), 0, "text", "-123"));
   EXPECT_STREQ("-123", VELK_DB_GetCharValue(root.get(), "page", 0, nullptr));
@@ -157,7 +153,7 @@ TEST(DbNode, IntegersReadAsDecimalTextAndKeepTheirType) {
 }
 
 TEST(DbNode, BinaryValuesKeepEveryByte) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   const char bytes[] = {'a', 0, '\xff', '\n', 0};
   ASSERT_EQ(0, VELK_DB_SetBinValue(root.get(), 0, "data", bytes, sizeof bytes));
   ASSERT_EQ(0, VELK_DB_SetBinValue(root.get(), 0, "data", nullptr, 0));
@@ -184,7 +180,7 @@ TEST(DbNode, BinaryValuesKeepEveryByte) {
 }
 
 TEST(DbNode, DeleteVarRemovesAndIgnoresMissing) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), 0, "a/name", "x"));
   EXPECT_EQ(0, VELK_DB_DeleteVar(root.get(), "A/NAME"));
   EXPECT_EQ(nullptr, VELK_DB_GetCharValue(root.get(), "a/name", 0, nullptr));
@@ -194,7 +190,7 @@ TEST(DbNode, DeleteVarRemovesAndIgnoresMissing) {
 }
 
 TEST(DbNode, IterationFollowsInsertionOrderAndSkipsTheOtherKind) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   VELK_DB_GetGroup(root.get(), VELK_DB_FLAGS_CREATE_GROUP, "element");
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, "v1", 1));
   VELK_DB_GetGroup(root.get(), VELK_DB_FLAGS_CREATE_GROUP, "other");
@@ -224,7 +220,7 @@ TEST(DbNode, IterationFollowsInsertionOrderAndSkipsTheOtherKind) {
 }
 
 TEST(DbNode, ClearGroupEmptiesTheGroupAtThePath) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, "a/b/v", 1));
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, "a/w", 1));
   EXPECT_EQ(0, VELK_DB_ClearGroup(root.get(), "A"));
@@ -237,17 +233,17 @@ TEST(DbNode, ClearGroupEmptiesTheGroupAtThePath) {
 }
 
 TEST(DbNode, DupIsDeepAndIndependent) {
-  Group root = newGroup("orig");
+  velk::DbNodePtr root = newGroup("orig");
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), 0, "g/h/v", "x"));
-  Group copy(VELK_DB_Group_dup(root.get()));
+  velk::DbNodePtr copy(VELK_DB_Group_dup(root.get()));
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "g/h/v", "changed"));
   EXPECT_STREQ("x", VELK_DB_GetCharValue(copy.get(), "g/h/v", 0, nullptr));
   EXPECT_STREQ("orig", VELK_DB_GroupName(copy.get()));
 }
 
 TEST(DbNode, AddGroupChildrenCopiesAlsoIntoItself) {
-  Group dst = newGroup();
-  Group src = newGroup();
+  velk::DbNodePtr dst = newGroup();
+  velk::DbNodePtr src = newGroup();
   ASSERT_EQ(0, VELK_DB_SetCharValue(dst.get(), 0, "name", "old"));
   ASSERT_EQ(0, VELK_DB_SetCharValue(dst.get(), 0, "keep", "k"));
   ASSERT_EQ(0, VELK_DB_SetCharValue(src.get(), 0, "NAME", "new"));
@@ -267,18 +263,13 @@ TEST(DbNode, AddGroupChildrenCopiesAlsoIntoItself) {
 }
 
 TEST(DbNode, FreeingAChildUnlinksIt) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   VELK_DB_NODE *a = VELK_DB_GetGroup(root.get(), 0, "a");
   VELK_DB_GetGroup(root.get(), 0, "b");
   VELK_DB_Group_free(a);
   EXPECT_EQ((std::vector<std::string>{"b"}), childGroupNames(root.get()));
   VELK_DB_Group_free(nullptr);
 }
-
-struct ListDeleter {
-  void operator()(VELK_STRINGLIST2 *sl) const { VELK_StringList2_free(sl); }
-};
-using List = std::unique_ptr<VELK_STRINGLIST2, ListDeleter>;
 
 std::vector<std::string> listTexts(const VELK_STRINGLIST2 *sl) {
   std::vector<std::string> texts;
@@ -288,28 +279,28 @@ std::vector<std::string> listTexts(const VELK_STRINGLIST2 *sl) {
 }
 
 TEST(DbStringList2, ListsRoundTripThroughOneVariable) {
-  Group root = newGroup();
-  List list(VELK_StringList2_new());
+  velk::DbNodePtr root = newGroup();
+  velk::StringList2Ptr list(VELK_StringList2_new());
   for (const char *t : {"Giro", "Savings", "Giro"})
     ASSERT_EQ(0, VELK_StringList2_AppendString(list.get(), t, 0, 0));
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), 0, "lines", "stale"));
   ASSERT_EQ(0, VELK_StringList2_toDb(list.get(), root.get(), "lines"));
   EXPECT_EQ(3, VELK_DB_ValueCount(root.get(), "lines"));
-  List back(VELK_StringList2_fromDb(root.get(), "LINES"));
+  velk::StringList2Ptr back(VELK_StringList2_fromDb(root.get(), "LINES"));
   ASSERT_NE(nullptr, back);
   EXPECT_EQ((std::vector<std::string>{"Giro", "Savings", "Giro"}), listTexts(back.get()));
 
   // An empty list stays an empty list; a missing variable gives none.
-  List empty(VELK_StringList2_new());
+  velk::StringList2Ptr empty(VELK_StringList2_new());
   ASSERT_EQ(0, VELK_StringList2_toDb(empty.get(), root.get(), "none"));
-  List emptyBack(VELK_StringList2_fromDb(root.get(), "none"));
+  velk::StringList2Ptr emptyBack(VELK_StringList2_fromDb(root.get(), "none"));
   ASSERT_NE(nullptr, emptyBack);
   EXPECT_EQ(0u, VELK_StringList2_GetCount(emptyBack.get()));
   EXPECT_EQ(nullptr, VELK_StringList2_fromDb(root.get(), "missing"));
 
   // Integers read as their text.
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, "nums", 12));
-  List nums(VELK_StringList2_fromDb(root.get(), "nums"));
+  velk::StringList2Ptr nums(VELK_StringList2_fromDb(root.get(), "nums"));
   EXPECT_EQ((std::vector<std::string>{"12"}), listTexts(nums.get()));
 }
 

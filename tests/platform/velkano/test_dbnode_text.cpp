@@ -10,19 +10,14 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+#include <velkano/holders.h>
 
 namespace {
 
-struct GroupDeleter {
-  void operator()(VELK_DB_NODE *node) const { VELK_DB_Group_free(node); }
-};
-using Group = std::unique_ptr<VELK_DB_NODE, GroupDeleter>;
-
-Group newGroup(const char *name = "root") { return Group(VELK_DB_Group_new(name)); }
+velk::DbNodePtr newGroup(const char *name = "root") { return velk::DbNodePtr(VELK_DB_Group_new(name)); }
 
 std::string toText(VELK_DB_NODE *node, uint32_t flags = VELK_DB_FLAGS_DEFAULT) {
-  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 256, 0, 1),
-                                                                VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
   EXPECT_EQ(0, VELK_DB_WriteToBuffer(node, buf.get(), flags));
   return std::string(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
 }
@@ -32,9 +27,9 @@ int readText(VELK_DB_NODE *node, const std::string &text, uint32_t flags = VELK_
 }
 
 // Writes the tree, reads it back into a fresh group and expects the same text again.
-Group roundTrip(VELK_DB_NODE *node) {
+velk::DbNodePtr roundTrip(VELK_DB_NODE *node) {
   const std::string text = toText(node);
-  Group back = newGroup();
+  velk::DbNodePtr back = newGroup();
   EXPECT_EQ(0, readText(back.get(), text)) << text;
   EXPECT_EQ(text, toText(back.get()));
   return back;
@@ -67,12 +62,12 @@ class DbHostileText : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DbHostileText, TextsAndNamesReadBackByteForByte) {
   const std::string &hostile = GetParam();
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), 0, "value", hostile.c_str()));
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), 0, "value", "second"));
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), 0, (hostile + "/inner").c_str(), hostile.c_str()));
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, hostile.c_str(), 5));
-  Group back = roundTrip(root.get());
+  velk::DbNodePtr back = roundTrip(root.get());
   EXPECT_EQ(hostile, VELK_DB_GetCharValue(back.get(), "value", 0, ""));
   EXPECT_STREQ("second", VELK_DB_GetCharValue(back.get(), "value", 1, ""));
   EXPECT_EQ(hostile, VELK_DB_GetCharValue(back.get(), (hostile + "/inner").c_str(), 0, ""));
@@ -90,24 +85,24 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string(5000, 'x') + "\"\\"));
 
 TEST(DbText, IntegerAndTextValuesStayApart) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, "n", 12));
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), 0, "n", "12"));
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, "n", -2147483647 - 1));
-  Group back = roundTrip(root.get());
+  velk::DbNodePtr back = roundTrip(root.get());
   EXPECT_EQ(VELK_DB_NodeType_ValueInt, VELK_DB_GetValueType(back.get(), "n", 0));
   EXPECT_EQ(VELK_DB_NodeType_ValueChar, VELK_DB_GetValueType(back.get(), "n", 1));
   EXPECT_EQ(-2147483647 - 1, VELK_DB_GetIntValue(back.get(), "n", 2, 0));
 }
 
 TEST(DbText, BinaryValuesAndEmptyVariablesReadBack) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   std::string all;
   for (int i = 0; i < 256; ++i) all += char(i);
   ASSERT_EQ(0, VELK_DB_SetBinValue(root.get(), 0, "data", all.data(), uint32_t(all.size())));
   ASSERT_EQ(0, VELK_DB_SetBinValue(root.get(), 0, "data", "", 0));
   ASSERT_EQ(0, VELK_DB_SetEmptyVar(root.get(), 0, "nothing"));
-  Group back = roundTrip(root.get());
+  velk::DbNodePtr back = roundTrip(root.get());
   uint32_t size = 0;
   const void *bytes = VELK_DB_GetBinValue(back.get(), "data", 0, nullptr, 0, &size);
   ASSERT_EQ(256u, size);
@@ -118,7 +113,7 @@ TEST(DbText, BinaryValuesAndEmptyVariablesReadBack) {
 }
 
 TEST(DbText, NestedAndRepeatedGroupsKeepTheirOrder) {
-  Group root = newGroup("doc");
+  velk::DbNodePtr root = newGroup("doc");
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, "id", 0));
   VELK_DB_NODE *pages = VELK_DB_GetGroup(root.get(), VELK_DB_FLAGS_OVERWRITE_GROUPS, "printPages");
   for (int i = 1; i <= 3; ++i) {
@@ -127,7 +122,7 @@ TEST(DbText, NestedAndRepeatedGroupsKeepTheirOrder) {
     ASSERT_EQ(0, VELK_DB_SetIntValue(page, 0, "printBoxes/element/x", i * 10));
   }
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), 0, "name", "after the groups"));
-  Group back = roundTrip(root.get());
+  velk::DbNodePtr back = roundTrip(root.get());
   pages = VELK_DB_GetGroup(back.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "printPages");
   ASSERT_NE(nullptr, pages);
   int expected = 1;
@@ -148,7 +143,7 @@ TEST(DbText, HandWrittenTextWithCommentsAndLayout) {
       "\"odd name\"{ inner=1,2 ,\n  3 }\n"
       "flags=\"a\" , \"b\"\r\n"
       "x = -5 y = bin:\"0A0b\"\n";
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   ASSERT_EQ(0, readText(root.get(), text));
   EXPECT_STREQ("0815", VELK_DB_GetCharValue(root.get(), "pin_12345678_USER", 0, nullptr));
   EXPECT_EQ(3, VELK_DB_ValueCount(root.get(), "odd name/inner"));
@@ -172,7 +167,7 @@ class DbMalformedText : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(DbMalformedText, IsRefusedWithItsLineAndLeavesTheNodeAlone) {
   const MalformedCase &c = GetParam();
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), 0, "kept", "yes"));
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, "g/v", 1));
   const std::string before = toText(root.get());
@@ -222,22 +217,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST(DbText, NestingUpToTheLimitIsAccepted) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   ASSERT_EQ(0, readText(root.get(), nestedGroups(VELK_DB_MAX_DEPTH)));
   roundTrip(root.get());
   // A tree built deeper than the reader accepts is not written.
   std::string path;
   for (int i = 0; i <= VELK_DB_MAX_DEPTH; ++i) path += "g/";
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, (path + "v").c_str(), 1));
-  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 64, 0, 1),
-                                                                VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
   EXPECT_GT(0, VELK_DB_WriteToBuffer(root.get(), buf.get(), VELK_DB_FLAGS_DEFAULT));
   EXPECT_EQ(0u, VELK_Buffer_GetUsedBytes(buf.get()));
 }
 
 TEST(DbText, ReadingMergesOrAddsAsTheFlagsSay) {
   const std::string text = "v = \"file\"\ng { a = 1 }\ng { b = 2 }\n";
-  Group merged = newGroup();
+  velk::DbNodePtr merged = newGroup();
   ASSERT_EQ(0, VELK_DB_SetCharValue(merged.get(), 0, "V", "own"));
   ASSERT_EQ(0, VELK_DB_SetIntValue(merged.get(), 0, "G/own", 0));
   ASSERT_EQ(0, readText(merged.get(), text, VELK_DB_FLAGS_DEFAULT));
@@ -248,7 +242,7 @@ TEST(DbText, ReadingMergesOrAddsAsTheFlagsSay) {
   EXPECT_EQ(2, VELK_DB_GetIntValue(VELK_DB_GetNextGroup(first), "b", 0, 0));
   EXPECT_EQ(2, VELK_DB_ValueCount(merged.get(), "v"));
 
-  Group added = newGroup();
+  velk::DbNodePtr added = newGroup();
   ASSERT_EQ(0, VELK_DB_SetCharValue(added.get(), 0, "v", "own"));
   VELK_DB_GetGroup(added.get(), 0, "g");
   ASSERT_EQ(0, readText(added.get(), text,
@@ -260,7 +254,7 @@ TEST(DbText, ReadingMergesOrAddsAsTheFlagsSay) {
 }
 
 TEST(DbText, WriteFlagsShapeTheText) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, "top", 1));
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, "g/inner", 2));
   EXPECT_EQ("top = 1\ng {\n  inner = 2\n}\n\n", toText(root.get()));
@@ -280,7 +274,7 @@ std::vector<std::string> folderEntries(const std::string &folder) {
 TEST(DbText, FilesAreWrittenPrivatelyAndReplacedWithoutLeftovers) {
   testsupport::TempDir dir;
   const std::string path = dir.file("doc.db");
-  Group root = newGroup("doc");
+  velk::DbNodePtr root = newGroup("doc");
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), 0, "name", "Invoice \"A\""));
   ASSERT_EQ(0, VELK_DB_WriteFile(root.get(), path.c_str(), VELK_DB_FLAGS_DEFAULT));
   ASSERT_EQ(0, VELK_DB_SetCharValue(root.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "name", "B"));
@@ -290,7 +284,7 @@ TEST(DbText, FilesAreWrittenPrivatelyAndReplacedWithoutLeftovers) {
   EXPECT_EQ(0600u, st.st_mode & 0777);
   EXPECT_EQ(std::vector<std::string>{"doc.db"}, folderEntries(dir.path()));
 
-  Group back = newGroup("doc");
+  velk::DbNodePtr back = newGroup("doc");
   ASSERT_EQ(0, VELK_DB_ReadFile(back.get(), path.c_str(),
                                VELK_DB_FLAGS_DEFAULT | VELK_DB_FLAGS_CREATE_GROUP));
   EXPECT_STREQ("B", VELK_DB_GetCharValue(back.get(), "name", 0, nullptr));
@@ -304,7 +298,7 @@ TEST(DbText, FilesAreWrittenPrivatelyAndReplacedWithoutLeftovers) {
 }
 
 TEST(DbText, DumpWritesEveryLineToTheLog) {
-  Group root = newGroup();
+  velk::DbNodePtr root = newGroup();
   ASSERT_EQ(0, VELK_DB_SetIntValue(root.get(), 0, "tanMethodId", 4));
   ASSERT_EQ(0, VELK_DB_SetBinValue(root.get(), 0, "g/imageData", "\x01", 1));
   LogCapture log;

@@ -5,12 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <velkano/holders.h>
 
 #include "buffer_testing.h"
 
 namespace {
-
-using DigestPtr = std::unique_ptr<VELK_MDIGEST, decltype(&VELK_MDigest_free)>;
 
 std::string hexOf(const VELK_MDIGEST *md) {
   auto buf = velktest::newBuffer();
@@ -47,8 +46,8 @@ const Vector kVectors[] = {
 }  // namespace
 
 TEST(VelkDigest, PublishedVectors) {
-  DigestPtr rmd(VELK_MDigest_Rmd160_new(), VELK_MDigest_free);
-  DigestPtr sha(VELK_MDigest_Sha256_new(), VELK_MDigest_free);
+  velk::MDigestPtr rmd(VELK_MDigest_Rmd160_new());
+  velk::MDigestPtr sha(VELK_MDigest_Sha256_new());
   ASSERT_TRUE(rmd);
   ASSERT_TRUE(sha);
   EXPECT_EQ(20u, VELK_MDigest_GetDigestSize(rmd.get()));
@@ -61,7 +60,7 @@ TEST(VelkDigest, PublishedVectors) {
 }
 
 TEST(VelkDigest, PiecewiseUpdatesEqualOneBlockAndObjectIsReusable) {
-  DigestPtr md(VELK_MDigest_Rmd160_new(), VELK_MDigest_free);
+  velk::MDigestPtr md(VELK_MDigest_Rmd160_new());
   ASSERT_EQ(0, VELK_MDigest_Begin(md.get()));
   for (const char *part : {"mess", "age ", "", "digest"})
     ASSERT_EQ(0, VELK_MDigest_Update(md.get(), reinterpret_cast<const uint8_t *>(part),
@@ -73,7 +72,7 @@ TEST(VelkDigest, PiecewiseUpdatesEqualOneBlockAndObjectIsReusable) {
 }
 
 TEST(VelkDigest, NullBytesWithLengthAreRefused) {
-  DigestPtr md(VELK_MDigest_Sha256_new(), VELK_MDigest_free);
+  velk::MDigestPtr md(VELK_MDigest_Sha256_new());
   ASSERT_EQ(0, VELK_MDigest_Begin(md.get()));
   EXPECT_LT(VELK_MDigest_Update(md.get(), nullptr, 3), 0);
   EXPECT_EQ(0, VELK_MDigest_Update(md.get(), nullptr, 0));

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <velkano/holders.h>
 
 #include "testsupport.h"
 
@@ -21,11 +22,8 @@ using testsupport::TempDir;
 
 namespace {
 
-using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
-using ListPtr = std::unique_ptr<VELK_STRINGLIST, decltype(&VELK_StringList_free)>;
-
-BufferPtr newBuffer() { return BufferPtr(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free); }
-ListPtr newList() { return ListPtr(VELK_StringList_new(), VELK_StringList_free); }
+velk::BufferPtr newBuffer() { return velk::BufferPtr(VELK_Buffer_new(nullptr, 256, 0, 1)); }
+velk::StringListPtr newList() { return velk::StringListPtr(VELK_StringList_new()); }
 
 std::vector<std::string> textsOf(const VELK_STRINGLIST *list) {
   std::vector<std::string> texts;
@@ -249,7 +247,7 @@ class VelkPathManager : public ::testing::Test {
   }
   void TearDown() override { VELK_PathManager_UndefinePath(dest_.c_str(), "datadir"); }
   std::vector<std::string> paths() {
-    ListPtr list(VELK_PathManager_GetPaths(dest_.c_str(), "datadir"), VELK_StringList_free);
+    velk::StringListPtr list(VELK_PathManager_GetPaths(dest_.c_str(), "datadir"));
     return list ? textsOf(list.get()) : std::vector<std::string>{};
   }
   std::string dest_;

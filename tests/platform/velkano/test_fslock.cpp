@@ -9,15 +9,14 @@
 
 #include <memory>
 #include <string>
+#include <velkano/holders.h>
 
 #include "testsupport.h"
 
 namespace {
 
-using LockPtr = std::unique_ptr<VELK_FSLOCK, decltype(&VELK_FSLock_free)>;
-
-LockPtr newLock(const std::string &path) {
-  return LockPtr(VELK_FSLock_new(path.c_str(), VELK_FSLOCK_TYPE_FILE), VELK_FSLock_free);
+velk::FSLockPtr newLock(const std::string &path) {
+  return velk::FSLockPtr(VELK_FSLock_new(path.c_str(), VELK_FSLOCK_TYPE_FILE));
 }
 
 // A child process that takes the lock, reports it and keeps it until told to release it.

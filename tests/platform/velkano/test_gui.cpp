@@ -14,13 +14,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <velkano/holders.h>
 
 namespace {
-
-struct GuiFree {
-  void operator()(VELK_GUI *g) const { VELK_Gui_free(g); }
-};
-using Gui = std::unique_ptr<VELK_GUI, GuiFree>;
 
 // Everything the installed GUI's slots and its log hook were handed.
 std::vector<std::string> calls;
@@ -97,7 +93,7 @@ protected:
     return false;
   }
 
-  Gui gui_;
+  velk::GuiPtr gui_;
 };
 
 TEST_F(GuiTest, ProgressIdZeroAddressesTheInnermostOpenDisplay) {
@@ -267,7 +263,7 @@ TEST_F(GuiTest, ConsoleAnswersByItselfInNonInteractiveMode) {
                                                           VELK_Gui_PasswordMethod_Text, nullptr, 0));
   EXPECT_EQ(VELK_ERROR_USER_ABORTED, VELK_Gui_InputBox(VELK_GUI_INPUT_FLAGS_SHOW, "Name", "x", buf, 0, sizeof buf, 0));
   EXPECT_EQ(0, VELK_Gui_ShowError("IO Error", "Error reading \"%s\" (%d)", "f.dat", -103));
-  std::unique_ptr<VELK_DIALOG, decltype(&VELK_Dialog_free)> dlg(VELK_Dialog_new("setup"), VELK_Dialog_free);
+  velk::DialogPtr dlg(VELK_Dialog_new("setup"));
   VELK_Dialog_SetWidgetText(dlg.get(), "", "Import Transactions");
   EXPECT_STREQ("Import Transactions", VELK_Dialog_GetWidgetText(dlg.get(), ""));
   EXPECT_EQ(VELK_ERROR_NOT_AVAILABLE, VELK_Gui_ExecDialog(dlg.get(), 0));

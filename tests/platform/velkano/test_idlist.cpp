@@ -4,10 +4,9 @@
 
 #include <memory>
 #include <vector>
+#include <velkano/holders.h>
 
 namespace {
-
-using IdListPtr = std::unique_ptr<VELK_IDLIST64, decltype(&VELK_IdList64_free)>;
 
 std::vector<uint64_t> walk(const VELK_IDLIST64 *idl) {
   std::vector<uint64_t> out;
@@ -23,7 +22,7 @@ std::vector<uint64_t> walk(const VELK_IDLIST64 *idl) {
 }  // namespace
 
 TEST(VelkIdList, IteratorWalksIdsInInsertionOrder) {
-  IdListPtr idl(VELK_IdList64_new(), VELK_IdList64_free);
+  velk::IdList64Ptr idl(VELK_IdList64_new());
   EXPECT_TRUE(walk(idl.get()).empty());
   for (uint64_t id : {7ull, 3ull, 0xFFFFFFFFFFull, 3ull}) ASSERT_EQ(0, VELK_IdList64_AddId(idl.get(), id));
   EXPECT_EQ(4u, VELK_IdList64_GetEntryCount(idl.get()));
@@ -31,9 +30,9 @@ TEST(VelkIdList, IteratorWalksIdsInInsertionOrder) {
 }
 
 TEST(VelkIdList, HasDeleteAndCopy) {
-  IdListPtr idl(VELK_IdList64_new(), VELK_IdList64_free);
+  velk::IdList64Ptr idl(VELK_IdList64_new());
   for (uint64_t id : {1ull, 2ull, 1ull}) VELK_IdList64_AddId(idl.get(), id);
-  IdListPtr copy(VELK_IdList64_dup(idl.get()), VELK_IdList64_free);
+  velk::IdList64Ptr copy(VELK_IdList64_dup(idl.get()));
   EXPECT_TRUE(VELK_IdList64_HasId(idl.get(), 2));
   EXPECT_EQ(0, VELK_IdList64_DelId(idl.get(), 1));
   EXPECT_EQ((std::vector<uint64_t>{2, 1}), walk(idl.get()));

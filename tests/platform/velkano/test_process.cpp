@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <velkano/holders.h>
 
 #include "testsupport.h"
 
@@ -18,9 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using ProcessPtr = std::unique_ptr<VELK_PROCESS, decltype(&VELK_Process_free)>;
-
-ProcessPtr newProcess() { return ProcessPtr(VELK_Process_new(), VELK_Process_free); }
+velk::ProcessPtr newProcess() { return velk::ProcessPtr(VELK_Process_new()); }
 
 std::vector<std::string> entriesOf(const std::string &folder) {
   std::vector<std::string> names;

@@ -6,11 +6,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <velkano/holders.h>
 
 namespace {
-
-using ListPtr = std::unique_ptr<VELK_STRINGLIST, decltype(&VELK_StringList_free)>;
-using List2Ptr = std::unique_ptr<VELK_STRINGLIST2, decltype(&VELK_StringList2_free)>;
 
 std::vector<std::string> entriesOf(const VELK_STRINGLIST *sl) {
   std::vector<std::string> out;
@@ -34,7 +32,7 @@ using Texts = std::vector<std::string>;
 }  // namespace
 
 TEST(VelkStringList, AppendReportsAddedAndSkippedDuplicates) {
-  ListPtr sl(VELK_StringList_new(), VELK_StringList_free);
+  velk::StringListPtr sl(VELK_StringList_new());
   EXPECT_EQ(nullptr, VELK_StringList_FirstString(sl.get()));
   EXPECT_EQ(1, VELK_StringList_AppendString(sl.get(), "a", 0, 1));
   EXPECT_EQ(0, VELK_StringList_AppendString(sl.get(), "a", 0, 1));
@@ -65,7 +63,7 @@ TEST(VelkStringList, SplitsAtAnyDelimiter) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
-    ListPtr sl(VELK_StringList_fromString(c.text, c.delimiters, c.checkDouble), VELK_StringList_free);
+    velk::StringListPtr sl(VELK_StringList_fromString(c.text, c.delimiters, c.checkDouble));
     ASSERT_TRUE(sl);
     EXPECT_EQ(c.expected, entriesOf(sl.get()));
   }
@@ -78,14 +76,14 @@ TEST(VelkStringList, SortsByBytesAscendingOrDescending) {
       {0, {"c", "a", "B", "9", "10"}},
   };
   for (const auto &[ascending, expected] : cases) {
-    ListPtr sl(VELK_StringList_fromString("c,a,B,10,9", ",", 0), VELK_StringList_free);
+    velk::StringListPtr sl(VELK_StringList_fromString("c,a,B,10,9", ",", 0));
     VELK_StringList_Sort(sl.get(), ascending, VELK_StringList_SortModeBytes);
     EXPECT_EQ(expected, entriesOf(sl.get())) << "ascending " << ascending;
   }
 }
 
 TEST(VelkStringList2, AppendInsertModeIndexAndCopy) {
-  List2Ptr sl2(VELK_StringList2_new(), VELK_StringList2_free);
+  velk::StringList2Ptr sl2(VELK_StringList2_new());
   EXPECT_EQ(nullptr, VELK_StringList2_First(sl2.get()));
   ASSERT_EQ(0, VELK_StringList2_AppendString(sl2.get(), "Income", 0, 1));
   const char *first = VELK_StringList2_GetStringAt(sl2.get(), 0);
@@ -97,7 +95,7 @@ TEST(VelkStringList2, AppendInsertModeIndexAndCopy) {
   EXPECT_EQ((Texts{"Income", "Expense", "Expense", "more"}), textsOf(sl2.get()));
   EXPECT_EQ(4u, VELK_StringList2_GetCount(sl2.get()));
   EXPECT_EQ(nullptr, VELK_StringList2_GetStringAt(sl2.get(), 4));
-  List2Ptr copy(VELK_StringList2_dup(sl2.get()), VELK_StringList2_free);
+  velk::StringList2Ptr copy(VELK_StringList2_dup(sl2.get()));
   sl2.reset();
   EXPECT_EQ((Texts{"Income", "Expense", "Expense", "more"}), textsOf(copy.get()));
 }

@@ -10,15 +10,14 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <velkano/holders.h>
 
 #include "testsupport.h"
 
 namespace {
 
-using IoPtr = std::unique_ptr<VELK_SYNCIO, decltype(&VELK_SyncIo_free)>;
-
-IoPtr openFile(const std::string &path, int mode, uint32_t flags) {
-  IoPtr io(VELK_SyncIo_File_new(path.c_str(), mode), VELK_SyncIo_free);
+velk::SyncIoPtr openFile(const std::string &path, int mode, uint32_t flags) {
+  velk::SyncIoPtr io(VELK_SyncIo_File_new(path.c_str(), mode));
   if (io) VELK_SyncIo_AddFlags(io.get(), flags);
   return io;
 }
@@ -133,7 +132,7 @@ TEST(VelkSyncIo, StandardOutputStreamKeepsOrderAndStaysOpen) {
   close(file);
 
   printf("first ");  // still in stdio's buffer
-  IoPtr io(VELK_SyncIo_File_fromStdout(), VELK_SyncIo_free);
+  velk::SyncIoPtr io(VELK_SyncIo_File_fromStdout());
   const int connected = VELK_SyncIo_Connect(io.get());
   const int written = VELK_SyncIo_WriteString(io.get(), "second");
   const int disconnected = VELK_SyncIo_Disconnect(io.get());

@@ -11,7 +11,7 @@
 
 namespace {
 
-using velktest::BufferPtr;
+using velk::BufferPtr;
 using velktest::contentOf;
 using velktest::newBuffer;
 

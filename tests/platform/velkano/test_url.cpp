@@ -4,13 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <velkano/holders.h>
 
 namespace {
 
-using UrlPtr = std::unique_ptr<VELK_URL, decltype(&VELK_Url_free)>;
-using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
-
-UrlPtr parse(const char *text) { return UrlPtr(VELK_Url_fromString(text), VELK_Url_free); }
+velk::UrlPtr parse(const char *text) { return velk::UrlPtr(VELK_Url_fromString(text)); }
 std::string orNull(const char *text) { return text ? text : "(null)"; }
 
 }  // namespace
@@ -36,7 +34,7 @@ TEST(VelkUrl, ParsesProtocolServerAndPath) {
     EXPECT_EQ(c.protocol, orNull(VELK_Url_GetProtocol(url.get()))) << c.text;
     EXPECT_EQ(c.server, orNull(VELK_Url_GetServer(url.get()))) << c.text;
     EXPECT_EQ(c.path, orNull(VELK_Url_GetPath(url.get()))) << c.text;
-    BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1), VELK_Buffer_free);
+    velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
     ASSERT_EQ(0, VELK_Url_toUiShortString(url.get(), buf.get()));
     EXPECT_EQ(c.shortForm, std::string(VELK_Buffer_GetStart(buf.get()))) << c.text;
   }

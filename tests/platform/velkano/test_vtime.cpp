@@ -5,18 +5,16 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <velkano/holders.h>
 
 #include "testsupport.h"
 
 namespace {
 
-using TimePtr = std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)>;
-using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
-
-TimePtr wrap(VELK_TIME *t) { return TimePtr(t, VELK_Time_free); }
+velk::TimePtr wrap(VELK_TIME *t) { return velk::TimePtr(t); }
 
 std::string format(const VELK_TIME *t, const char *tmpl) {
-  BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1), VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
   EXPECT_EQ(0, VELK_Time_toString(t, tmpl, buf.get()));
   return VELK_Buffer_GetStart(buf.get());
 }

@@ -9,30 +9,22 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <velkano/holders.h>
 
 #include "testsupport.h"
 
 namespace {
 
-struct NodeFree {
-  void operator()(VELK_XMLNODE *n) const { VELK_XMLNode_free(n); }
-};
-using Node = std::unique_ptr<VELK_XMLNODE, NodeFree>;
-struct BufferFree {
-  void operator()(VELK_BUFFER *b) const { VELK_Buffer_free(b); }
-};
-using Buffer = std::unique_ptr<VELK_BUFFER, BufferFree>;
-
-Node element(const char *name) { return Node(VELK_XMLNode_new(VELK_XMLNodeTypeTag, name)); }
+velk::XmlNodePtr element(const char *name) { return velk::XmlNodePtr(VELK_XMLNode_new(VELK_XMLNodeTypeTag, name)); }
 
 std::string toText(const VELK_XMLNODE *n, uint32_t flags) {
-  Buffer buf(VELK_Buffer_new(nullptr, 256, 0, 1));
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
   EXPECT_EQ(0, VELK_XMLNode_toBuffer(n, buf.get(), flags));
   return std::string(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
 }
 
-Node parse(const std::string &text, uint32_t flags = 0x83) {
-  return Node(VELK_XMLNode_fromString(text.data(), static_cast<uint32_t>(text.size()), flags));
+velk::XmlNodePtr parse(const std::string &text, uint32_t flags = 0x83) {
+  return velk::XmlNodePtr(VELK_XMLNode_fromString(text.data(), static_cast<uint32_t>(text.size()), flags));
 }
 
 // Elements below a node as "name" lines, data as "=text", to compare whole trees.
@@ -71,14 +63,14 @@ const std::vector<std::string> kTexts = {
 TEST(VelkXml, TextsAndAttributesReadBackUnchanged) {
   for (const std::string &text : kTexts) {
     SCOPED_TRACE(text);
-    Node root = element("root");
-    Node report = element("report");
+    velk::XmlNodePtr root = element("root");
+    velk::XmlNodePtr report = element("report");
     VELK_XMLNode_SetProperty(report.get(), "name", text.c_str());
     ASSERT_EQ(0, VELK_XMLNode_SetCharValue(report.get(), "label", text.c_str()));
     VELK_XMLNode_AddChild(root.get(), report.release());
 
     std::string written = toText(root.get(), 0xC3);
-    Node back = parse(written);
+    velk::XmlNodePtr back = parse(written);
     ASSERT_TRUE(back) << written;
     VELK_XMLNODE *r = VELK_XMLNode_FindFirstTag(back.get(), "report", nullptr, nullptr);
     ASSERT_NE(nullptr, r);
@@ -99,11 +91,11 @@ TEST(VelkXml, IntegersAreSigned32BitDecimal) {
                         {static_cast<int>(0x80000000u), "-2147483648"},
                         {static_cast<int>(0xFFFFFFFEu), "-2"}};
   for (const Case &c : cases) {
-    Node root = element("root");
+    velk::XmlNodePtr root = element("root");
     ASSERT_EQ(0, VELK_XMLNode_SetIntValue(root.get(), "n", c.value));
     std::string written = toText(root.get(), 0x83);
     EXPECT_EQ(std::string("<n>") + c.text + "</n>", written);
-    Node back = parse(written);
+    velk::XmlNodePtr back = parse(written);
     ASSERT_TRUE(back);
     EXPECT_EQ(c.value, VELK_XMLNode_GetIntValue(back.get(), "n", 77));
   }
@@ -123,7 +115,7 @@ TEST(VelkXml, IntegerReadingFallsBackToDefault) {
                         {"<r><n> 17 </n></r>", 17}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.document);
-    Node doc = parse(c.document);
+    velk::XmlNodePtr doc = parse(c.document);
     ASSERT_TRUE(doc);
     VELK_XMLNODE *r = VELK_XMLNode_FindFirstTag(doc.get(), "r", nullptr, nullptr);
     EXPECT_EQ(c.expected, VELK_XMLNode_GetIntValue(r, "n", 42));
@@ -131,7 +123,7 @@ TEST(VelkXml, IntegerReadingFallsBackToDefault) {
 }
 
 TEST(VelkXml, CharValueOfMissingOrEmptyElementIsDefault) {
-  Node root = element("root");
+  velk::XmlNodePtr root = element("root");
   VELK_XMLNode_SetCharValue(root.get(), "none", nullptr);
   VELK_XMLNode_SetCharValue(root.get(), "empty", "");
   EXPECT_STREQ("dflt", VELK_XMLNode_GetCharValue(root.get(), "none", "dflt"));
@@ -141,7 +133,7 @@ TEST(VelkXml, CharValueOfMissingOrEmptyElementIsDefault) {
 }
 
 TEST(VelkXml, IndentedDocumentWithHeaderIsExactAndStable) {
-  Node root = element("accounts");
+  velk::XmlNodePtr root = element("accounts");
   VELK_XMLNode_AddHeader(root.get(), VELK_XMLNode_new(VELK_XMLNodeTypeHeader, "xml"));
   VELK_XMLNODE *account = VELK_XMLNode_new(VELK_XMLNodeTypeTag, "account");
   VELK_XMLNode_SetProperty(account, "name", "Bank");
@@ -162,7 +154,7 @@ TEST(VelkXml, IndentedDocumentWithHeaderIsExactAndStable) {
   std::string written = toText(root.get(), 0xC3);
   EXPECT_EQ(expected, written);
 
-  Node back = parse(written, 0x83);
+  velk::XmlNodePtr back = parse(written, 0x83);
   ASSERT_TRUE(back);
   EXPECT_EQ(describe(root.get()), describe(back.get()));
   EXPECT_EQ(expected, toText(back.get(), 0xC3));
@@ -171,7 +163,7 @@ TEST(VelkXml, IndentedDocumentWithHeaderIsExactAndStable) {
 }
 
 TEST(VelkXml, FindTagsByNameAndAttribute) {
-  Node doc = parse(
+  velk::XmlNodePtr doc = parse(
       "<root><table name=\"a\"/><other/><table/><table name=\"b\"/><table name=\"a\" n=\"2\"/></root>");
   ASSERT_TRUE(doc);
   VELK_XMLNODE *root = VELK_XMLNode_FindFirstTag(doc.get(), "root", nullptr, nullptr);
@@ -239,7 +231,7 @@ TEST(VelkXml, BareAndFullDeclarationsAreAccepted) {
   };
   for (const std::string &doc : documents) {
     SCOPED_TRACE(doc);
-    Node n = parse(doc);
+    velk::XmlNodePtr n = parse(doc);
     ASSERT_TRUE(n);
     EXPECT_STREQ("x", VELK_XMLNode_GetCharValue(n.get(), "a", nullptr));
     EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>x</a>", toText(n.get(), 0x01));
@@ -247,7 +239,7 @@ TEST(VelkXml, BareAndFullDeclarationsAreAccepted) {
 }
 
 TEST(VelkXml, DocumentInOtherEncodingIsHeldAsUtf8) {
-  Node n = parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE4</a>");
+  velk::XmlNodePtr n = parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE4</a>");
   ASSERT_TRUE(n);
   EXPECT_STREQ("\xC3\xA4", VELK_XMLNode_GetCharValue(n.get(), "a", nullptr));
   EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\xC3\xA4</a>", toText(n.get(), 0x01));
@@ -255,14 +247,14 @@ TEST(VelkXml, DocumentInOtherEncodingIsHeldAsUtf8) {
 
 TEST(VelkXml, CommentsAndBlanksFollowTheFlags) {
   const std::string doc = "<a>\n  <!-- note -->\n  <b> </b>\n  <c>t</c>\n</a>";
-  Node plain = parse(doc, 0x83);
+  velk::XmlNodePtr plain = parse(doc, 0x83);
   ASSERT_TRUE(plain);
   EXPECT_EQ("<a\n # note \n <b\n  = \n <c\n  =t\n", describe(plain.get()));
-  Node blanks = parse(doc, 0x93);
+  velk::XmlNodePtr blanks = parse(doc, 0x93);
   ASSERT_TRUE(blanks);
   EXPECT_EQ("<a\n =\n  \n # note \n =\n  \n <b\n  = \n =\n  \n <c\n  =t\n =\n\n",
             describe(blanks.get()));
-  Node noComments = parse(doc, 0x81);
+  velk::XmlNodePtr noComments = parse(doc, 0x81);
   ASSERT_TRUE(noComments);
   EXPECT_EQ("<a\n <b\n  = \n <c\n  =t\n", describe(noComments.get()));
   EXPECT_EQ("<a><!-- note --><b> </b><c>t</c></a>", toText(plain.get(), 0x83));
@@ -281,24 +273,24 @@ TEST(VelkXml, TextsXmlCannotCarryAreRefusedOnWriting) {
                         {"", "empty name"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    Node root = element("root");
+    velk::XmlNodePtr root = element("root");
     VELK_XMLNODE *e = VELK_XMLNode_new(VELK_XMLNodeTypeTag, c.name);
     VELK_XMLNode_AddChild(e, VELK_XMLNode_new(VELK_XMLNodeTypeData, c.text));
     VELK_XMLNode_AddChild(root.get(), e);
-    Buffer buf(VELK_Buffer_new(nullptr, 64, 0, 1));
+    velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
     EXPECT_EQ(VELK_ERROR_BAD_DATA, VELK_XMLNode_toBuffer(root.get(), buf.get(), 0xC3));
     EXPECT_EQ(0u, VELK_Buffer_GetUsedBytes(buf.get()));
   }
-  Node root = element("root");
+  velk::XmlNodePtr root = element("root");
   VELK_XMLNode_AddChild(root.get(), VELK_XMLNode_new(VELK_XMLNodeTypeComment, "a -- b"));
-  Buffer buf(VELK_Buffer_new(nullptr, 64, 0, 1));
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
   EXPECT_EQ(VELK_ERROR_BAD_DATA, VELK_XMLNode_toBuffer(root.get(), buf.get(), 0xC3));
 }
 
 TEST(VelkXml, FilesAreWrittenPrivatelyAndReadIntoAGivenRoot) {
   testsupport::TempDir dir;
   const std::string path = dir.file("plan.xml");
-  Node doc = element("root");
+  velk::XmlNodePtr doc = element("root");
   VELK_XMLNODE *accounts = VELK_XMLNode_new(VELK_XMLNodeTypeTag, "accounts");
   VELK_XMLNode_SetProperty(accounts, "name", "Basic");
   VELK_XMLNode_SetCharValue(accounts, "account", "Cash");
@@ -310,7 +302,7 @@ TEST(VelkXml, FilesAreWrittenPrivatelyAndReadIntoAGivenRoot) {
   EXPECT_EQ(0600u, st.st_mode & 0777);
   EXPECT_EQ(toText(doc.get(), 0xC3), testsupport::readFile(path));
 
-  Node root = element("root");
+  velk::XmlNodePtr root = element("root");
   VELK_XMLNode_SetCharValue(root.get(), "before", "kept");
   ASSERT_EQ(0, VELK_XML_ReadFile(root.get(), path.c_str(), 0x83));
   VELK_XMLNODE *plan = VELK_XMLNode_FindFirstTag(root.get(), "accounts", nullptr, nullptr);
@@ -328,17 +320,17 @@ TEST(VelkXml, FilesAreWrittenPrivatelyAndReadIntoAGivenRoot) {
 }
 
 TEST(VelkXml, UnlinkMovesAnElementToAnotherTree) {
-  Node doc = parse("<root><accounts name=\"p\"><account/></accounts><x/></root>");
+  velk::XmlNodePtr doc = parse("<root><accounts name=\"p\"><account/></accounts><x/></root>");
   ASSERT_TRUE(doc);
   VELK_XMLNODE *root = VELK_XMLNode_FindFirstTag(doc.get(), "root", nullptr, nullptr);
   VELK_XMLNODE *accounts = VELK_XMLNode_FindFirstTag(root, "accounts", nullptr, nullptr);
   VELK_XMLNode_UnlinkChild(root, accounts);
   EXPECT_EQ(nullptr, VELK_XMLNode_GetParent(accounts));
-  Node planRoot = element("root");
+  velk::XmlNodePtr planRoot = element("root");
   VELK_XMLNode_AddChild(planRoot.get(), accounts);
   EXPECT_EQ("<x/>", toText(root, 0x83));
   EXPECT_EQ("<accounts name=\"p\"><account/></accounts>", toText(planRoot.get(), 0x83));
-  Node copy(VELK_XMLNode_dup(planRoot.get()));
+  velk::XmlNodePtr copy(VELK_XMLNode_dup(planRoot.get()));
   EXPECT_EQ(toText(planRoot.get(), 0x83), toText(copy.get(), 0x83));
   // Freeing a node that still has a parent takes it out of the parent first.
   VELK_XMLNode_free(VELK_XMLNode_FindFirstTag(accounts, "account", nullptr, nullptr));
@@ -346,20 +338,18 @@ TEST(VelkXml, UnlinkMovesAnElementToAnotherTree) {
 }
 
 TEST(VelkXml, StringList2ReadsBackFromItsXmlForm) {
-  std::unique_ptr<VELK_STRINGLIST2, decltype(&VELK_StringList2_free)> list(VELK_StringList2_new(),
-                                                                          VELK_StringList2_free);
+  velk::StringList2Ptr list(VELK_StringList2_new());
   const std::vector<std::string> entries = {"income:salary", "", "a < b & \"c\"", "x"};
   for (const std::string &e : entries) VELK_StringList2_AppendString(list.get(), e.c_str(), 0, 0);
-  Node root = element("root");
+  velk::XmlNodePtr root = element("root");
   VELK_XMLNODE *field = VELK_XMLNode_new(VELK_XMLNodeTypeTag, "lines");
   VELK_XMLNode_AddChild(root.get(), field);
   ASSERT_EQ(0, VELK_StringList2_toXml(list.get(), field));
 
-  Node back = parse(toText(root.get(), 0xC3));
+  velk::XmlNodePtr back = parse(toText(root.get(), 0xC3));
   ASSERT_TRUE(back);
-  std::unique_ptr<VELK_STRINGLIST2, decltype(&VELK_StringList2_free)> read(
-      VELK_StringList2_fromXml(VELK_XMLNode_FindFirstTag(back.get(), "lines", nullptr, nullptr)),
-      VELK_StringList2_free);
+  velk::StringList2Ptr read(
+      VELK_StringList2_fromXml(VELK_XMLNode_FindFirstTag(back.get(), "lines", nullptr, nullptr)));
   ASSERT_TRUE(read);
   ASSERT_EQ(entries.size(), VELK_StringList2_GetCount(read.get()));
   for (unsigned i = 0; i < entries.size(); i++)

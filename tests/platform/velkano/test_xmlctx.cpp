@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <velkano/holders.h>
 
 #include "testsupport.h"
 
@@ -37,13 +38,8 @@ int onAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *value) {
   return record(ctx, std::string("A ") + name + "=" + value);
 }
 
-struct CtxFree {
-  void operator()(VELK_XML_CONTEXT *c) const { VELK_XmlCtx_free(c); }
-};
-using Ctx = std::unique_ptr<VELK_XML_CONTEXT, CtxFree>;
-
-Ctx recordingContext(uint32_t flags, Recorder &rec) {
-  Ctx ctx(VELK_XmlCtx_new(flags));
+velk::XmlContextPtr recordingContext(uint32_t flags, Recorder &rec) {
+  velk::XmlContextPtr ctx(VELK_XmlCtx_new(flags));
   VELK_XML_CONTEXT__INHERIT_SETDATA(ctx.get(), "test-recorder", kRecorderKey, &rec, nullptr);
   VELK_XmlCtx_SetStartTagFn(ctx.get(), onStart);
   VELK_XmlCtx_SetEndTagFn(ctx.get(), onEnd);
@@ -68,7 +64,7 @@ TEST(VelkXmlCtx, DumpIsReportedTagByTagWithRawTexts) {
   testsupport::TempDir dir;
   testsupport::writeFile(dir.file("dump.xml"), kDump);
   Recorder rec;
-  Ctx ctx = recordingContext(0xB9, rec);
+  velk::XmlContextPtr ctx = recordingContext(0xB9, rec);
   ASSERT_EQ(0, VELK_XMLContext_ReadFromFile(ctx.get(), dir.file("dump.xml").c_str()));
   const std::vector<std::string> expected = {
       "S brindor", "E 0", "D \n",
@@ -84,7 +80,7 @@ TEST(VelkXmlCtx, DumpIsReportedTagByTagWithRawTexts) {
 
 TEST(VelkXmlCtx, WithoutFlagsBlanksAreDroppedAndTextsDecoded) {
   Recorder rec;
-  Ctx ctx = recordingContext(0, rec);
+  velk::XmlContextPtr ctx = recordingContext(0, rec);
   const std::string doc = "<a k=\"&quot;q&quot;\">\n  <!-- c -->\n  <b>x &amp; y</b>\n</a>";
   ASSERT_EQ(0, VELK_XMLContext_ReadFromString(ctx.get(), doc.data(), doc.size()));
   const std::vector<std::string> expected = {"S a", "A k=\"q\"", "E 0", "S b", "E 0",
@@ -92,7 +88,7 @@ TEST(VelkXmlCtx, WithoutFlagsBlanksAreDroppedAndTextsDecoded) {
   EXPECT_EQ(expected, rec.calls);
 
   Recorder withComments;
-  Ctx commented = recordingContext(VELK_XML_FLAGS_HANDLE_COMMENTS, withComments);
+  velk::XmlContextPtr commented = recordingContext(VELK_XML_FLAGS_HANDLE_COMMENTS, withComments);
   ASSERT_EQ(0, VELK_XMLContext_ReadFromString(commented.get(), doc.data(), doc.size()));
   EXPECT_EQ("C  c ", withComments.calls.at(3));
 }
@@ -104,7 +100,7 @@ TEST(VelkXmlCtx, LongTextArrivesInOneCall) {
   std::string doc = "<a>" + std::string(text).replace(150000, 1, "&amp;") + "</a>";
   testsupport::writeFile(dir.file("long.xml"), doc);
   Recorder rec;
-  Ctx ctx = recordingContext(0, rec);
+  velk::XmlContextPtr ctx = recordingContext(0, rec);
   ASSERT_EQ(0, VELK_XMLContext_ReadFromFile(ctx.get(), dir.file("long.xml").c_str()));
   ASSERT_EQ(5u, rec.calls.size());
   EXPECT_EQ("D " + text, rec.calls[2]);
@@ -113,7 +109,7 @@ TEST(VelkXmlCtx, LongTextArrivesInOneCall) {
 TEST(VelkXmlCtx, FirstNegativeCallbackResultStopsReading) {
   Recorder rec;
   rec.failOn = "S object";
-  Ctx ctx = recordingContext(0xB9, rec);
+  velk::XmlContextPtr ctx = recordingContext(0xB9, rec);
   EXPECT_EQ(VELK_ERROR_BAD_DATA, VELK_XMLContext_ReadFromString(ctx.get(), kDump.data(), kDump.size()));
   EXPECT_EQ("S object", rec.calls.back());
 }
@@ -128,12 +124,12 @@ TEST(VelkXmlCtx, BrokenAndUnsafeInputFails) {
   for (const std::string &doc : documents) {
     SCOPED_TRACE(doc);
     Recorder rec;
-    Ctx ctx = recordingContext(0xB9, rec);
+    velk::XmlContextPtr ctx = recordingContext(0xB9, rec);
     EXPECT_LT(VELK_XMLContext_ReadFromString(ctx.get(), doc.data(), doc.size()), 0);
     for (const std::string &call : rec.calls) EXPECT_EQ(std::string::npos, call.find("expanded"));
   }
   Recorder rec;
-  Ctx ctx = recordingContext(0xB9, rec);
+  velk::XmlContextPtr ctx = recordingContext(0xB9, rec);
   EXPECT_LT(VELK_XMLContext_ReadFromFile(ctx.get(), "/nonexistent/dir/dump.xml"), 0);
 }
 
@@ -157,7 +153,7 @@ TEST(VelkXmlCtx, ReferencesAndDepthCounter) {
 }
 
 TEST(VelkXmlCtx, SettersReturnThePreviousFunction) {
-  Ctx ctx(VELK_XmlCtx_new(0));
+  velk::XmlContextPtr ctx(VELK_XmlCtx_new(0));
   EXPECT_EQ(nullptr, VELK_XmlCtx_SetStartTagFn(ctx.get(), onStart));
   EXPECT_EQ(onStart, VELK_XmlCtx_SetStartTagFn(ctx.get(), nullptr));
   EXPECT_EQ(nullptr, VELK_XmlCtx_SetAddAttrFn(ctx.get(), onAttr));

@@ -21,13 +21,13 @@ int modeOf(const std::string &path) {
 }
 
 std::string userDataDir(ZV_BANKING *banking) {
-  BufferPtr buf = newBuffer();
+  velk::BufferPtr buf = newBuffer();
   EXPECT_EQ(ZV_Banking_GetUserDataDir(banking, buf.get()), 0);
   return VELK_Buffer_GetStart(buf.get());
 }
 
-SpecPtr makeSpec(const char *bankCode, const char *accountNumber) {
-  SpecPtr spec(ZV_AccountSpec_new());
+zv::AccountSpecPtr makeSpec(const char *bankCode, const char *accountNumber) {
+  zv::AccountSpecPtr spec(ZV_AccountSpec_new());
   ZV_AccountSpec_SetCountry(spec.get(), "de");
   ZV_AccountSpec_SetBankCode(spec.get(), bankCode);
   ZV_AccountSpec_SetAccountNumber(spec.get(), accountNumber);
@@ -48,7 +48,7 @@ TEST(BankingFolders, EnvironmentMovesTheFolderWhichIsOwnerOnly) {
   ZV_BANKING *banking = ZV_Banking_new("brindor-cli", nullptr, 0);
   ASSERT_NE(banking, nullptr);
   EXPECT_EQ(userDataDir(banking), home);
-  BufferPtr shared = newBuffer();
+  velk::BufferPtr shared = newBuffer();
   EXPECT_EQ(ZV_Banking_GetSharedDataDir(banking, "brindor", shared.get()), -33) << "needs Init";
   ASSERT_EQ(ZV_Banking_Init(banking), 0);
   EXPECT_EQ(modeOf(home), 0700);
@@ -56,7 +56,7 @@ TEST(BankingFolders, EnvironmentMovesTheFolderWhichIsOwnerOnly) {
   EXPECT_EQ(std::string(VELK_Buffer_GetStart(shared.get())), home + "/shared/brindor");
   EXPECT_EQ(modeOf(home + "/shared/brindor"), 0700);
   for (const char *bad : {"../x", "a/b", ".hidden", ""}) {
-    BufferPtr buf = newBuffer();
+    velk::BufferPtr buf = newBuffer();
     EXPECT_EQ(ZV_Banking_GetSharedDataDir(banking, bad, buf.get()), -6) << bad;
   }
   EXPECT_EQ(ZV_Banking_Fini(banking), 0);
@@ -93,7 +93,7 @@ TEST(Banking, RuntimeSettings) {
 
 TEST(AccountSpecs, AreSharedByAllApplicationNamesAndPersist) {
   Banking b;
-  SpecPtr spec = makeSpec("37040044", "532013000");
+  zv::AccountSpecPtr spec = makeSpec("37040044", "532013000");
   ZV_TRANSACTIONLIMITS *limits = ZV_TransactionLimits_new();
   ZV_TransactionLimits_SetMaxLinesPurpose(limits, 4);
   ZV_TransactionLimits_SetAllowWeekly(limits, -1);
@@ -104,7 +104,7 @@ TEST(AccountSpecs, AreSharedByAllApplicationNamesAndPersist) {
   ASSERT_EQ(ZV_Banking_AddAccountSpec(b.get(), spec.get()), 0);
   uint32_t id = ZV_AccountSpec_GetUniqueId(spec.get());
   EXPECT_NE(id, 0u);
-  SpecPtr second = makeSpec("10000000", "42");
+  zv::AccountSpecPtr second = makeSpec("10000000", "42");
   ASSERT_EQ(ZV_Banking_AddAccountSpec(b.get(), second.get()), 0);
   EXPECT_NE(ZV_AccountSpec_GetUniqueId(second.get()), id);
   // The stored files are the user's alone.
@@ -116,7 +116,7 @@ TEST(AccountSpecs, AreSharedByAllApplicationNamesAndPersist) {
   ASSERT_EQ(ZV_Banking_Init(gui), 0);
   ZV_ACCOUNTSPEC_LIST *raw = nullptr;
   ASSERT_EQ(ZV_Banking_GetAccountSpecList(gui, &raw), 0);
-  SpecListPtr list(raw);
+  zv::AccountSpecListPtr list(raw);
   EXPECT_EQ(ZV_AccountSpec_List_GetCount(list.get()), 2u);
   ZV_ACCOUNTSPEC *found = ZV_AccountSpec_List_GetByUniqueId(list.get(), id);
   ASSERT_NE(found, nullptr);
@@ -135,7 +135,7 @@ TEST(AccountSpecs, AreSharedByAllApplicationNamesAndPersist) {
 
   ZV_ACCOUNTSPEC *byId = nullptr;
   ASSERT_EQ(ZV_Banking_GetAccountSpecByUniqueId(gui, id, &byId), 0);
-  SpecPtr owned(byId);
+  zv::AccountSpecPtr owned(byId);
   EXPECT_STREQ(ZV_AccountSpec_GetAccountNumber(byId), "532013000");
   ZV_ACCOUNTSPEC *missing = nullptr;
   EXPECT_EQ(ZV_Banking_GetAccountSpecByUniqueId(gui, 999, &missing), -51);
@@ -149,7 +149,7 @@ TEST(AccountSpecs, AreSharedByAllApplicationNamesAndPersist) {
   ZV_Banking_Fini(gui);
   ZV_Banking_free(gui);
   ASSERT_EQ(ZV_Banking_GetAccountSpecList(b.get(), &raw), 0);
-  SpecListPtr after(raw);
+  zv::AccountSpecListPtr after(raw);
   ASSERT_EQ(ZV_AccountSpec_List_GetCount(after.get()), 1u);
   EXPECT_STREQ(ZV_AccountSpec_GetAccountName(ZV_AccountSpec_List_First(after.get())), "Renamed");
 }
@@ -161,15 +161,15 @@ TEST(AccountSpecs, ListNeedsInitAndCopesWithNoFile) {
   EXPECT_EQ(ZV_Banking_GetAccountSpecList(banking, &raw), -33);
   ASSERT_EQ(ZV_Banking_Init(banking), 0);
   ASSERT_EQ(ZV_Banking_GetAccountSpecList(banking, &raw), 0);
-  SpecListPtr list(raw);
+  zv::AccountSpecListPtr list(raw);
   EXPECT_EQ(ZV_AccountSpec_List_First(list.get()), nullptr);
   ZV_Banking_free(banking);
 }
 
 TEST(AccountSpecs, FillTransactionTakesLocalAccountData) {
-  SpecPtr spec = makeSpec("37040044", "532013000");
+  zv::AccountSpecPtr spec = makeSpec("37040044", "532013000");
   ZV_AccountSpec_SetUniqueId(spec.get(), 17);
-  TransactionPtr job(ZV_Transaction_new());
+  zv::TransactionPtr job(ZV_Transaction_new());
   ASSERT_EQ(ZV_Banking_FillTransactionFromAccountSpec(job.get(), spec.get()), 0);
   EXPECT_STREQ(ZV_Transaction_GetLocalCountry(job.get()), "de");
   EXPECT_STREQ(ZV_Transaction_GetLocalBankCode(job.get()), "37040044");
@@ -200,12 +200,12 @@ TEST(BankInfo, FoundInTheUsersBankDataAndNullWhenUnknown) {
   std::string folder = b.folder() + "/bankinfo";
   ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   testsupport::writeFile(folder + "/de.conf", testsupport::readFile(testsupport::dataPath("zentavo/bankinfo-de.conf")));
-  BankInfoPtr info(ZV_Banking_GetBankInfo(b.get(), "de", nullptr, "99999901"));
+  zv::BankInfoPtr info(ZV_Banking_GetBankInfo(b.get(), "de", nullptr, "99999901"));
   ASSERT_NE(info, nullptr);
   EXPECT_STREQ(ZV_BankInfo_GetBic(info.get()), "TESTDE99XXX");
   EXPECT_STREQ(ZV_BankInfo_GetBankName(info.get()), "Testbank Eins");
   EXPECT_STREQ(ZV_BankInfo_GetLocation(info.get()), "Musterstadt");
-  BankInfoPtr upper(ZV_Banking_GetBankInfo(b.get(), nullptr, nullptr, "99999902"));
+  zv::BankInfoPtr upper(ZV_Banking_GetBankInfo(b.get(), nullptr, nullptr, "99999902"));
   ASSERT_NE(upper, nullptr) << "country defaults to de";
   EXPECT_EQ(ZV_BankInfo_GetBic(upper.get()), nullptr);
   EXPECT_EQ(ZV_Banking_GetBankInfo(b.get(), "de", nullptr, "12345678"), nullptr);
@@ -228,18 +228,18 @@ TEST(GuiExtension, RecordsAndForgetsTheGui) {
 // A spec stored under an id of the caller's choice is never replaced by a later new one.
 TEST(AccountSpecs, FreshIdsPassAnIdChosenByTheCaller) {
   Banking b;
-  SpecPtr chosen = makeSpec("37040044", "532013000");
+  zv::AccountSpecPtr chosen = makeSpec("37040044", "532013000");
   ZV_AccountSpec_SetUniqueId(chosen.get(), 3);
   ASSERT_EQ(ZV_Banking_AddAccountSpec(b.get(), chosen.get()), 0);
   std::set<uint32_t> ids{3};
   for (int i = 0; i < 4; i++) {
-    SpecPtr fresh = makeSpec("10000000", std::to_string(i).c_str());
+    zv::AccountSpecPtr fresh = makeSpec("10000000", std::to_string(i).c_str());
     ASSERT_EQ(ZV_Banking_AddAccountSpec(b.get(), fresh.get()), 0);
     EXPECT_TRUE(ids.insert(ZV_AccountSpec_GetUniqueId(fresh.get())).second) << ZV_AccountSpec_GetUniqueId(fresh.get());
   }
   ZV_ACCOUNTSPEC_LIST *raw = nullptr;
   ASSERT_EQ(ZV_Banking_GetAccountSpecList(b.get(), &raw), 0);
-  SpecListPtr list(raw);
+  zv::AccountSpecListPtr list(raw);
   EXPECT_EQ(ZV_AccountSpec_List_GetCount(list.get()), 5u);
   EXPECT_STREQ(ZV_AccountSpec_GetAccountNumber(ZV_AccountSpec_List_GetByUniqueId(list.get(), 3)), "532013000");
 }

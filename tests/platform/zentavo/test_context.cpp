@@ -20,7 +20,7 @@ ZV_TRANSACTION *statement(const char *bankCode, const char *accountNumber, const
 }  // namespace
 
 TEST(Context, GetOrAddAccountInfoMatchesOnIdentifyingKeys) {
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   ZV_IMEXPORTER_ACCOUNTINFO *a = ZV_ImExporterContext_GetOrAddAccountInfo(ctx.get(), 0, nullptr, "100", "1", 0);
   ZV_IMEXPORTER_ACCOUNTINFO *b = ZV_ImExporterContext_GetOrAddAccountInfo(ctx.get(), 0, nullptr, "100", "2", 0);
   EXPECT_NE(a, b);
@@ -38,7 +38,7 @@ TEST(Context, GetOrAddAccountInfoMatchesOnIdentifyingKeys) {
 }
 
 TEST(Context, AddTransactionFilesUnderLocalAccountAsStatement) {
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetOrAddAccountInfo(ctx.get(), 0, nullptr, "100", "1", 0);
   ZV_ImExporterContext_AddTransaction(ctx.get(), statement("100", "1", "-1"));
   ZV_ImExporterContext_AddTransaction(ctx.get(), statement("100", "1", "5", 256));
@@ -57,7 +57,7 @@ TEST(Context, AddTransactionFilesUnderLocalAccountAsStatement) {
 }
 
 TEST(Context, LatestBalanceByTypeAndDate) {
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetOrAddAccountInfo(ctx.get(), 7, nullptr, nullptr, nullptr, 0);
   ZV_BALANCE_LIST *list = ZV_ImExporterAccountInfo_GetBalanceList(info);
   EXPECT_EQ(ZV_Balance_List_GetLatestByType(list, 2), nullptr);
@@ -71,7 +71,7 @@ TEST(Context, LatestBalanceByTypeAndDate) {
 }
 
 TEST(Context, StoredFormReadsBackTheSameContext) {
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetOrAddAccountInfo(ctx.get(), 3000000000u, "DE89370400440532013000", "37040044", "532013000", 1);
   ZV_ImExporterAccountInfo_SetOwnerName(info, "Erika \"E\" Muster\nSecond line");
   ZV_ImExporterAccountInfo_SetBankName(info, "Testbank");
@@ -84,18 +84,18 @@ TEST(Context, StoredFormReadsBackTheSameContext) {
   ZV_ImExporterContext_AddTransaction(ctx.get(), statement("200", "9", "1"));
 
   // Through the text form of a file as well, as an archived context is kept.
-  NodePtr group(VELK_DB_Group_new("context"));
+  velk::DbNodePtr group(VELK_DB_Group_new("context"));
   ASSERT_EQ(ZV_ImExporterContext_toDb(ctx.get(), group.get()), 0);
-  BufferPtr buf = newBuffer();
+  velk::BufferPtr buf = newBuffer();
   ASSERT_EQ(VELK_DB_WriteToBuffer(group.get(), buf.get(), VELK_DB_FLAGS_DEFAULT), 0);
-  NodePtr reread(VELK_DB_Group_new("context"));
+  velk::DbNodePtr reread(VELK_DB_Group_new("context"));
   ASSERT_EQ(VELK_DB_ReadFromString(reread.get(), VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()), 0), 0);
-  ContextPtr back(ZV_ImExporterContext_fromDb(reread.get()));
+  zv::ContextPtr back(ZV_ImExporterContext_fromDb(reread.get()));
   ASSERT_NE(back, nullptr);
 
-  NodePtr again(VELK_DB_Group_new("context"));
+  velk::DbNodePtr again(VELK_DB_Group_new("context"));
   ASSERT_EQ(ZV_ImExporterContext_toDb(back.get(), again.get()), 0);
-  BufferPtr buf2 = newBuffer();
+  velk::BufferPtr buf2 = newBuffer();
   VELK_DB_WriteToBuffer(again.get(), buf2.get(), VELK_DB_FLAGS_DEFAULT);
   EXPECT_STREQ(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetStart(buf2.get()));
 
@@ -113,11 +113,11 @@ TEST(Context, StoredFormReadsBackTheSameContext) {
 }
 
 TEST(Context, MalformedStoredContextIsRefused) {
-  NodePtr group(VELK_DB_Group_new("context"));
+  velk::DbNodePtr group(VELK_DB_Group_new("context"));
   VELK_DB_SetCharValue(group.get(), 0, "accountInfo/transaction/value/value", "abc");
   EXPECT_EQ(ZV_ImExporterContext_fromDb(group.get()), nullptr);
-  NodePtr empty(VELK_DB_Group_new("context"));
-  ContextPtr ctx(ZV_ImExporterContext_fromDb(empty.get()));
+  velk::DbNodePtr empty(VELK_DB_Group_new("context"));
+  zv::ContextPtr ctx(ZV_ImExporterContext_fromDb(empty.get()));
   ASSERT_NE(ctx, nullptr);
   EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
 }

@@ -15,9 +15,9 @@ std::vector<std::string> storedTransactions(const ZV_IMEXPORTER_CONTEXT *ctx, in
        info = ZV_ImExporterAccountInfo_List_Next(info))
     for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, type, 0); t;
          t = ZV_Transaction_List_FindNextByType(t, type, 0)) {
-      NodePtr group(VELK_DB_Group_new("t"));
+      velk::DbNodePtr group(VELK_DB_Group_new("t"));
       EXPECT_EQ(ZV_Transaction_toDb(t, group.get()), 0);
-      BufferPtr buf = newBuffer();
+      velk::BufferPtr buf = newBuffer();
       VELK_DB_WriteToBuffer(group.get(), buf.get(), VELK_DB_FLAGS_DEFAULT);
       all.push_back(VELK_Buffer_GetStart(buf.get()));
     }
@@ -38,7 +38,6 @@ inline void PrintTo(const RoundTrip &c, std::ostream *os) {
   *os << c.name;
 }
 
-
 class CsvRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 }  // namespace
@@ -48,13 +47,13 @@ TEST_P(CsvRoundTrip, ExportThenImportGivesTheSameTransactions) {
   Banking b;
   std::string profiles = dataPath("zentavo/custom-profiles.conf");
   const char *profileFile = c.customProfiles ? profiles.c_str() : nullptr;
-  ContextPtr first(ZV_ImExporterContext_new());
+  zv::ContextPtr first(ZV_ImExporterContext_new());
   ASSERT_EQ(ZV_Banking_ImportFromFileLoadProfile(b.get(), "csv", first.get(), c.profile, profileFile,
                                                  dataPath(std::string("zentavo/") + c.fixture).c_str()),
             0);
   std::string out = b.dir().file("out.csv");
   ASSERT_EQ(ZV_Banking_ExportToFileLoadProfile(b.get(), "csv", first.get(), out.c_str(), c.profile, profileFile), 0);
-  ContextPtr second(ZV_ImExporterContext_new());
+  zv::ContextPtr second(ZV_ImExporterContext_new());
   ASSERT_EQ(ZV_Banking_ImportFromFileLoadProfile(b.get(), "csv", second.get(), c.profile, profileFile, out.c_str()), 0)
       << testsupport::readFile(out);
   auto before = storedTransactions(first.get(), c.type);
@@ -72,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CsvExport, WritesOnlyTheProfilesTypeAndAwkwardTexts) {
   Banking b;
-  ContextPtr ctx(ZV_ImExporterContext_new());
-  TransactionPtr st(ZV_Transaction_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::TransactionPtr st(ZV_Transaction_new());
   ZV_Transaction_SetDate(st.get(), date("20240105").get());
   ZV_Transaction_SetValue(st.get(), value("-7.05", "EUR").get());
   ZV_Transaction_SetRemoteName(st.get(), " leading; \"quoted\"");
@@ -89,7 +88,7 @@ TEST(CsvExport, WritesOnlyTheProfilesTypeAndAwkwardTexts) {
   std::string written = testsupport::readFile(out);
   EXPECT_EQ(written.find("DE0001234567"), std::string::npos);
   EXPECT_EQ(written.rfind("localCountry;localBankCode;", 0), 0u) << "header line";
-  ContextPtr back(ZV_ImExporterContext_new());
+  zv::ContextPtr back(ZV_ImExporterContext_new());
   ASSERT_EQ(ZV_Banking_ImportFromFileLoadProfile(b.get(), "csv", back.get(), "default", nullptr, out.c_str()), 0);
   ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(ZV_ImExporterContext_GetFirstAccountInfo(back.get()), 128, 0);
   ASSERT_NE(t, nullptr);
@@ -102,7 +101,7 @@ TEST(CsvExport, WritesOnlyTheProfilesTypeAndAwkwardTexts) {
 
 TEST(CsvExport, TextThatNeedsQuotesFailsWithoutQuoteCharacter) {
   Banking b;
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   ZV_TRANSACTION *t = ZV_Transaction_new();
   ZV_Transaction_SetType(t, 256);
   ZV_Transaction_SetRemoteName(t, "tab\there");

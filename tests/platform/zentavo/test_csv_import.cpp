@@ -29,7 +29,7 @@ std::vector<ZV_TRANSACTION *> transactionsOf(ZV_IMEXPORTER_ACCOUNTINFO *info, in
 
 TEST(CsvImport, DefaultProfileReadsStatementsAndBalances) {
   Banking b;
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   ASSERT_EQ(importFile(b.get(), ctx.get(), nullptr, dataPath("zentavo/statements.csv")), 0);
   ZV_IMEXPORTER_ACCOUNTINFO *giro = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
   ASSERT_NE(giro, nullptr);
@@ -72,7 +72,7 @@ TEST(CsvImport, DefaultProfileReadsStatementsAndBalances) {
 
 TEST(CsvImport, SecurityProfileReadsTrades) {
   Banking b;
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   ASSERT_EQ(importFile(b.get(), ctx.get(), "onvista", dataPath("zentavo/securities.csv")), 0);
   ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
   ASSERT_NE(info, nullptr);
@@ -105,7 +105,7 @@ TEST(CsvImport, SecurityProfileReadsTrades) {
 
 TEST(CsvImport, ProfileFileWithDebitMarksAndThousands) {
   Banking b;
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   std::string profiles = dataPath("zentavo/custom-profiles.conf");
   ASSERT_EQ(importFile(b.get(), ctx.get(), "marked", dataPath("zentavo/marked.csv"), profiles.c_str()), 0);
   ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
@@ -121,7 +121,7 @@ TEST(CsvImport, ProfileFileWithDebitMarksAndThousands) {
   EXPECT_EQ(text(ZV_Balance_GetValue(noted)), "900");
   EXPECT_EQ(text(ZV_Balance_GetDate(noted)), "20240204");
 
-  ContextPtr split(ZV_ImExporterContext_new());
+  zv::ContextPtr split(ZV_ImExporterContext_new());
   ASSERT_EQ(importFile(b.get(), split.get(), "split-amounts", dataPath("zentavo/split-amounts.csv"), profiles.c_str()), 0);
   auto transfers = transactionsOf(ZV_ImExporterContext_GetFirstAccountInfo(split.get()), 256);
   ASSERT_EQ(transfers.size(), 2u);
@@ -137,7 +137,7 @@ TEST(CsvImport, UserProfileFolderIsSearchedBeforeShippedProfiles) {
   testsupport::writeFile(folder + "/csv/mine.conf",
                          "profile {\n name = \"default\"\n columns = \"date\", \"value\"\n currency = \"CHF\"\n}\n");
   testsupport::writeFile(b.dir().file("in.csv"), "20240101;1.5\n");
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   ASSERT_EQ(importFile(b.get(), ctx.get(), "DEFAULT", b.dir().file("in.csv")), 0);
   ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128, 0);
   EXPECT_STREQ(ZV_Value_GetCurrency(ZV_Transaction_GetValue(t)), "CHF");
@@ -145,7 +145,7 @@ TEST(CsvImport, UserProfileFolderIsSearchedBeforeShippedProfiles) {
 
 TEST(CsvImport, UnknownImporterProfileOrFile) {
   Banking b;
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   std::string file = dataPath("zentavo/statements.csv");
   EXPECT_EQ(ZV_Banking_ImportFromFileLoadProfile(b.get(), "swift", ctx.get(), nullptr, nullptr, file.c_str()), -68);
   EXPECT_EQ(importFile(b.get(), ctx.get(), "nonesuch", file), -51);
@@ -166,7 +166,6 @@ inline void PrintTo(const BadFile &c, std::ostream *os) {
   *os << c.name;
 }
 
-
 class CsvMalformed : public ::testing::TestWithParam<BadFile> {};
 
 // Every fault is refused with its line, and the context stays as it was.
@@ -178,7 +177,7 @@ TEST_P(CsvMalformed, IsRefusedWithItsLine) {
   testsupport::writeFile(b.dir().file("p.conf"),
                          "profile {\n name = \"t\"\n dateFormat = \"DD.MM.YYYY\"\n decimalMark = \",\"\n"
                          " columns = \"date\", \"value\", \"remoteName\", \"textKey\"\n}\n");
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   LogCatcher log;
   EXPECT_EQ(importFile(b.get(), ctx.get(), "t", path, b.dir().file("p.conf").c_str()), -101);
   EXPECT_EQ(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), nullptr);
@@ -221,7 +220,7 @@ TEST(CsvImport, MalformedProfilesAreRefused) {
   };
   for (const char *p : profiles) {
     testsupport::writeFile(b.dir().file("p.conf"), p);
-    ContextPtr ctx(ZV_ImExporterContext_new());
+    zv::ContextPtr ctx(ZV_ImExporterContext_new());
     EXPECT_EQ(importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()), -101) << p;
   }
 }
@@ -235,7 +234,7 @@ TEST(CsvImport, ProfileServesOnlyTheDirectionsItOpens) {
                          "profile {\n name = \"writeOnly\"\n import = 0\n columns = \"date\", \"value\"\n}\n");
   testsupport::writeFile(b.dir().file("in.csv"), "20240301;1.5\n");
   std::string out = b.dir().file("out.csv");
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   LogCatcher log;
   EXPECT_EQ(importFile(b.get(), ctx.get(), "writeOnly", b.dir().file("in.csv"), profiles.c_str()), -6);
   EXPECT_NE(log.all().find("Profile \"writeOnly\" is not for import"), std::string::npos) << log.all();
@@ -250,7 +249,7 @@ TEST(CsvImport, ProfileServesOnlyTheDirectionsItOpens) {
 // A file opened while standard input is closed gets descriptor 0; it is closed all the same.
 TEST(CsvImport, ClosesItsFileAlsoOnTheNumberOfStandardInput) {
   Banking b;
-  ContextPtr ctx(ZV_ImExporterContext_new());
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
   const int savedInput = dup(STDIN_FILENO);
   ASSERT_GE(savedInput, 0);
   close(STDIN_FILENO);
@@ -287,7 +286,7 @@ TEST(CsvImport, TextsBecomeUtf8) {
     profile += " columns = \"date\", \"value\", \"remoteName\"\n}\n";
     testsupport::writeFile(b.dir().file("p.conf"), profile);
     testsupport::writeFile(b.dir().file("in.csv"), "20240301;5;\"" + c.name + "\"\n");
-    ContextPtr ctx(ZV_ImExporterContext_new());
+    zv::ContextPtr ctx(ZV_ImExporterContext_new());
     ASSERT_EQ(c.rv, importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()));
     auto rows = transactionsOf(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128);
     ASSERT_EQ(1u, rows.size());

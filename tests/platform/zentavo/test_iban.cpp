@@ -15,7 +15,6 @@ inline void PrintTo(const IbanCase &c, std::ostream *os) {
   *os << (*c.iban ? c.iban : "<empty>");
 }
 
-
 class Iban : public ::testing::TestWithParam<IbanCase> {};
 
 TEST_P(Iban, Check) {
@@ -46,13 +45,13 @@ TEST(IbanCheck, NullCannotBeChecked) {
 }
 
 TEST(IbanCheck, MakesGermanIbanWithCheckDigits) {
-  BufferPtr buf = newBuffer();
+  velk::BufferPtr buf = newBuffer();
   ASSERT_EQ(ZV_Banking_MakeGermanIban("37040044", "532013000", buf.get()), 0);
   EXPECT_STREQ(VELK_Buffer_GetStart(buf.get()), "DE89370400440532013000");
   EXPECT_EQ(ZV_Banking_CheckIban(VELK_Buffer_GetStart(buf.get())), 0);
   for (auto [code, number] : {std::pair{"3704004", "1"}, {"37040044", "12345678901"}, {"3704004x", "1"},
                               {"37040044", ""}, {"37040044", "12a"}}) {
-    BufferPtr b = newBuffer();
+    velk::BufferPtr b = newBuffer();
     EXPECT_EQ(ZV_Banking_MakeGermanIban(code, number, b.get()), -6) << code << "/" << number;
   }
 }

@@ -41,7 +41,7 @@ void expectSameFields(const ZV_TRANSACTION *a, const ZV_TRANSACTION *b) {
 }  // namespace
 
 TEST(Transaction, NewTransactionIsEmpty) {
-  TransactionPtr t(ZV_Transaction_new());
+  zv::TransactionPtr t(ZV_Transaction_new());
   EXPECT_EQ(ZV_Transaction_GetType(t.get()), 0);
   EXPECT_EQ(ZV_Transaction_GetUniqueId(t.get()), 0u);
   EXPECT_EQ(ZV_Transaction_GetRemoteName(t.get()), nullptr);
@@ -50,21 +50,21 @@ TEST(Transaction, NewTransactionIsEmpty) {
 }
 
 TEST(Transaction, DupAndStoredFormKeepEveryField) {
-  TransactionPtr t(ZV_Transaction_new());
+  zv::TransactionPtr t(ZV_Transaction_new());
   fillAllFields(t.get());
-  TransactionPtr copy(ZV_Transaction_dup(t.get()));
+  zv::TransactionPtr copy(ZV_Transaction_dup(t.get()));
   expectSameFields(t.get(), copy.get());
 
-  NodePtr group(VELK_DB_Group_new("transaction"));
+  velk::DbNodePtr group(VELK_DB_Group_new("transaction"));
   ASSERT_EQ(ZV_Transaction_toDb(t.get(), group.get()), 0);
-  TransactionPtr back(ZV_Transaction_fromDb(group.get()));
+  zv::TransactionPtr back(ZV_Transaction_fromDb(group.get()));
   ASSERT_NE(back, nullptr);
   expectSameFields(t.get(), back.get());
 }
 
 TEST(Transaction, SettersCopyAndClear) {
-  TransactionPtr t(ZV_Transaction_new());
-  ValuePtr v = value("5", "EUR");
+  zv::TransactionPtr t(ZV_Transaction_new());
+  zv::ValuePtr v = value("5", "EUR");
   ZV_Transaction_SetValue(t.get(), v.get());
   ZV_Value_SetCurrency(v.get(), "USD");
   EXPECT_STREQ(ZV_Value_GetCurrency(ZV_Transaction_GetValue(t.get())), "EUR");
@@ -79,7 +79,7 @@ TEST(Transaction, SettersCopyAndClear) {
 }
 
 TEST(Transaction, MalformedStoredDateIsRefused) {
-  NodePtr group(VELK_DB_Group_new("transaction"));
+  velk::DbNodePtr group(VELK_DB_Group_new("transaction"));
   VELK_DB_SetCharValue(group.get(), 0, "date", "2024-01-01");
   EXPECT_EQ(ZV_Transaction_fromDb(group.get()), nullptr);
 }
@@ -125,7 +125,7 @@ TEST(TransactionList, FindsByTypeInOrder) {
 }
 
 TEST(TransactionList2, PointsWithoutOwning) {
-  TransactionPtr a(ZV_Transaction_new()), b(ZV_Transaction_new());
+  zv::TransactionPtr a(ZV_Transaction_new()), b(ZV_Transaction_new());
   ZV_TRANSACTION_LIST2 *list = ZV_Transaction_List2_new();
   EXPECT_EQ(ZV_Transaction_List2_First(list), nullptr);
   ZV_Transaction_List2_PushBack(list, a.get());

@@ -15,19 +15,18 @@ inline void PrintTo(const TextCase &c, std::ostream *os) {
   *os << (*c.in ? c.in : "<empty>");
 }
 
-
 class ValueText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(ValueText, ReadsAndWritesExactText) {
   const TextCase &c = GetParam();
-  ValuePtr v(ZV_Value_fromString(c.in));
+  zv::ValuePtr v(ZV_Value_fromString(c.in));
   if (c.exact == nullptr) {
     EXPECT_EQ(v, nullptr) << c.in;
     return;
   }
   ASSERT_NE(v, nullptr) << c.in;
   EXPECT_EQ(text(v.get()), c.exact);
-  ValuePtr again(ZV_Value_fromString(c.exact));
+  zv::ValuePtr again(ZV_Value_fromString(c.exact));
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(ZV_Value_Compare(v.get(), again.get()), 0);
 }
@@ -52,16 +51,16 @@ TEST(Value, HumanReadableRoundsHalfAwayFromZero) {
   } cases[] = {{"2.345", 2, 0, "2.35"},  {"-2.345", 2, 0, "-2.35"}, {"-0.004", 2, 0, "0.00"},
                {"1/3", 4, 0, "0.3333"},  {"12", 0, 0, "12"},       {"12.5", 2, 1, "12.50 EUR"}};
   for (const auto &c : cases) {
-    ValuePtr v = value(c.in, "EUR");
-    BufferPtr buf = newBuffer();
+    zv::ValuePtr v = value(c.in, "EUR");
+    velk::BufferPtr buf = newBuffer();
     ASSERT_EQ(ZV_Value_toHumanReadableString(v.get(), buf.get(), c.precision, c.withCurrency), 0);
     EXPECT_STREQ(VELK_Buffer_GetStart(buf.get()), c.out) << c.in;
   }
 }
 
 TEST(Value, CurrencyIsCopiedAndCleared) {
-  ValuePtr v = value("10", "EUR");
-  ValuePtr copy(ZV_Value_dup(v.get()));
+  zv::ValuePtr v = value("10", "EUR");
+  zv::ValuePtr copy(ZV_Value_dup(v.get()));
   EXPECT_STREQ(ZV_Value_GetCurrency(copy.get()), "EUR");
   ZV_Value_SetCurrency(copy.get(), nullptr);
   EXPECT_EQ(ZV_Value_GetCurrency(copy.get()), nullptr);
@@ -69,15 +68,15 @@ TEST(Value, CurrencyIsCopiedAndCleared) {
 }
 
 TEST(Value, DbRoundTripKeepsAmountAndCurrency) {
-  ValuePtr v = value("-1/7", "USD");
-  NodePtr group(VELK_DB_Group_new("value"));
+  zv::ValuePtr v = value("-1/7", "USD");
+  velk::DbNodePtr group(VELK_DB_Group_new("value"));
   ASSERT_EQ(ZV_Value_toDb(v.get(), group.get()), 0);
-  ValuePtr back(ZV_Value_fromDb(group.get()));
+  zv::ValuePtr back(ZV_Value_fromDb(group.get()));
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(text(back.get()), "-1/7");
   EXPECT_STREQ(ZV_Value_GetCurrency(back.get()), "USD");
 
-  NodePtr broken(VELK_DB_Group_new("value"));
+  velk::DbNodePtr broken(VELK_DB_Group_new("value"));
   VELK_DB_SetCharValue(broken.get(), 0, "value", "ten");
   EXPECT_EQ(ZV_Value_fromDb(broken.get()), nullptr);
   EXPECT_EQ(ZV_Value_fromDb(nullptr), nullptr);

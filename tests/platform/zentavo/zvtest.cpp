@@ -10,7 +10,7 @@ namespace zvtest {
 std::string text(const ZV_VALUE *v) {
   if (v == nullptr)
     return "<none>";
-  BufferPtr buf = newBuffer();
+  velk::BufferPtr buf = newBuffer();
   ZV_Value_toString(v, buf.get());
   return VELK_Buffer_GetStart(buf.get());
 }
@@ -19,15 +19,15 @@ std::string text(const VELK_DATE *d) {
   return d ? VELK_Date_GetString(d) : "";
 }
 
-ValuePtr value(const char *t, const char *currency) {
-  ValuePtr v(ZV_Value_fromString(t));
+zv::ValuePtr value(const char *t, const char *currency) {
+  zv::ValuePtr v(ZV_Value_fromString(t));
   if (v)
     ZV_Value_SetCurrency(v.get(), currency);
   return v;
 }
 
-DatePtr date(const char *yyyymmdd) {
-  return DatePtr(VELK_Date_fromString(yyyymmdd));
+velk::DatePtr date(const char *yyyymmdd) {
+  return velk::DatePtr(VELK_Date_fromString(yyyymmdd));
 }
 
 Banking::Banking() {

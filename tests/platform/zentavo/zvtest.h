@@ -12,25 +12,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <velkano/holders.h>
+#include <zentavo/holders.h>
 
 namespace zvtest {
 
-template <typename T, void (*Free)(T *)>
-struct Deleter {
-  void operator()(T *p) const { Free(p); }
-};
-using ContextPtr = std::unique_ptr<ZV_IMEXPORTER_CONTEXT, Deleter<ZV_IMEXPORTER_CONTEXT, ZV_ImExporterContext_free>>;
-using TransactionPtr = std::unique_ptr<ZV_TRANSACTION, Deleter<ZV_TRANSACTION, ZV_Transaction_free>>;
-using ValuePtr = std::unique_ptr<ZV_VALUE, Deleter<ZV_VALUE, ZV_Value_free>>;
-using DatePtr = std::unique_ptr<VELK_DATE, Deleter<VELK_DATE, VELK_Date_free>>;
-using BufferPtr = std::unique_ptr<VELK_BUFFER, Deleter<VELK_BUFFER, VELK_Buffer_free>>;
-using NodePtr = std::unique_ptr<VELK_DB_NODE, Deleter<VELK_DB_NODE, VELK_DB_Group_free>>;
-using SpecPtr = std::unique_ptr<ZV_ACCOUNTSPEC, Deleter<ZV_ACCOUNTSPEC, ZV_AccountSpec_free>>;
-using SpecListPtr = std::unique_ptr<ZV_ACCOUNTSPEC_LIST, Deleter<ZV_ACCOUNTSPEC_LIST, ZV_AccountSpec_List_free>>;
-using BankInfoPtr = std::unique_ptr<ZV_BANKINFO, Deleter<ZV_BANKINFO, ZV_BankInfo_free>>;
-
-inline BufferPtr newBuffer() {
-  return BufferPtr(VELK_Buffer_new(nullptr, 256, 0, 0));
+inline velk::BufferPtr newBuffer() {
+  return velk::BufferPtr(VELK_Buffer_new(nullptr, 256, 0, 0));
 }
 
 // Exact text of a value, "<none>" for NULL.
@@ -41,8 +29,8 @@ std::string text(const VELK_DATE *d);
 inline std::string text(const char *s) {
   return s ? s : "";
 }
-ValuePtr value(const char *text, const char *currency = nullptr);
-DatePtr date(const char *yyyymmdd);
+zv::ValuePtr value(const char *text, const char *currency = nullptr);
+velk::DatePtr date(const char *yyyymmdd);
 
 // A banking handle on a private folder ("zentavo" below a temporary folder), initialised.
 class Banking {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <velkano/xml.h>
+#include <velkano/holders.h>
 
 #include "toolrun.h"
 
@@ -74,8 +75,8 @@ TEST_F(ObjectCommands, EveryCommandAsAUserWould) {
   });
 
   std::string xml = testsupport::readFile(db_.file("dump.xml"));
-  std::unique_ptr<VELK_XMLNODE, decltype(&VELK_XMLNode_free)> root(
-      VELK_XMLNode_fromString(xml.data(), static_cast<uint32_t>(xml.size()), 0), VELK_XMLNode_free);
+  velk::XmlNodePtr root(
+      VELK_XMLNode_fromString(xml.data(), static_cast<uint32_t>(xml.size()), 0));
   ASSERT_TRUE(root) << xml;
   EXPECT_NE(std::string::npos, xml.find("name=\"people\"")) << xml;
   EXPECT_NE(std::string::npos, xml.find(">Ann<")) << xml;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
+#include <strovia/holders.h>
 
 #include "toolrun.h"
 
@@ -160,7 +161,7 @@ TEST(ListingCommands, OnlyReadWhileAnotherProcessEdits) {
   ASSERT_EQ(0, STV_DB_BeginEdit(writer.get(), 0));
   uint32_t tableId = 0;
   ASSERT_EQ(0, STV_DB_OpenTable(writer.get(), "t", STV_DB_FLAG_READ | STV_DB_FLAG_WRITE, &tableId));
-  std::unique_ptr<STV_OBJECT, decltype(&STV_Object_free)> object(STV_Object_new(tableId, 0, 1), STV_Object_free);
+  stv::ObjectPtr object(STV_Object_new(tableId, 0, 1));
   ASSERT_EQ(0, STV_DB_AddObject(writer.get(), tableId, object.get()));
 
   runSteps(db, {

@@ -4,6 +4,7 @@
 
 #include <strovia/holders.h>
 #include <velkano/date.h>
+#include <velkano/holders.h>
 
 #include "toolrun.h"
 
@@ -18,7 +19,7 @@ const std::string kAlicePassword = "correct horse battery";
 std::string dateText(const VELK_DATE *date) { return date ? VELK_Date_GetString(date) : "<none>"; }
 
 std::string today() {
-  std::unique_ptr<VELK_DATE, decltype(&VELK_Date_free)> now(VELK_Date_CurrentDate(), VELK_Date_free);
+  velk::DatePtr now(VELK_Date_CurrentDate());
   return VELK_Date_GetString(now.get());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <velkano/init.h>
+#include <strovia/holders.h>
 
 namespace stvtooltest {
 
@@ -85,16 +86,14 @@ void makeDbWithTables(const std::string &url, const std::vector<std::string> &na
   ASSERT_TRUE(db);
   ASSERT_EQ(0, STV_DB_BeginEdit(db.get(), 0));
   for (const std::string &name : names) {
-    std::unique_ptr<STV_COLUMN_LIST, decltype(&STV_Column_List_free)> columns(STV_Column_List_new(),
-                                                                              STV_Column_List_free);
+    stv::ColumnListPtr columns(STV_Column_List_new());
     STV_Column_List_Add(STV_Column_new(STV_DataType_Int, "n", 8), columns.get());
     ASSERT_EQ(0, STV_DB_CreateTable(db.get(), name.c_str(), STV_DB_FLAG_READ | STV_DB_FLAG_WRITE,
                                     columns.get()));
     uint32_t tableId = 0;
     ASSERT_EQ(0, STV_DB_OpenTable(db.get(), name.c_str(), STV_DB_FLAG_READ | STV_DB_FLAG_WRITE, &tableId));
     for (int i = 0; i < count; i++) {
-      std::unique_ptr<STV_OBJECT, decltype(&STV_Object_free)> object(STV_Object_new(tableId, 0, 1),
-                                                                    STV_Object_free);
+      stv::ObjectPtr object(STV_Object_new(tableId, 0, 1));
       STV_Object_SetFieldInt64(object.get(), 0, i);
       ASSERT_EQ(0, STV_DB_AddObject(db.get(), tableId, object.get()));
     }

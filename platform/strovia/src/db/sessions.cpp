@@ -10,11 +10,12 @@
 
 #include <pwd.h>
 #include <unistd.h>
+#include <velkano/holders.h>
 
 namespace stv {
 
 std::string SessionTimeNow() {
-  std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)> now(VELK_CurrentTime(), VELK_Time_free);
+  velk::TimePtr now(VELK_CurrentTime());
   return TimeToUtcText(now.get());
 }
 

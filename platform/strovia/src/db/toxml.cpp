@@ -7,14 +7,12 @@
 #include <velkano/logger.h>
 #include <velkano/text.h>
 #include <velkano/xml.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 namespace stv {
 
 namespace {
-
-using XmlPtr = std::unique_ptr<VELK_XMLNODE, decltype(&VELK_XMLNode_free)>;
-using ObjectHolder = std::unique_ptr<STV_OBJECT, decltype(&STV_Object_free)>;
-using BufferHolder = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
 
 VELK_XMLNODE *AddElement(VELK_XMLNODE *parent, const char *name) {
   VELK_XMLNODE *element = VELK_XMLNode_new(VELK_XMLNodeTypeTag, name);
@@ -40,14 +38,14 @@ int AddObjects(sqlite3 *conn, VELK_XMLNODE *table, const TableDef &def) {
   for (size_t i = 0; i < def.columns.size(); ++i)
     sql += ", " + ColumnName(i);
   Statement stmt = Prepare(conn, sql + " FROM " + DataTableName(def.id) + " ORDER BY oid");
-  BufferHolder text(VELK_Buffer_new(nullptr, 256, 0, 1), VELK_Buffer_free);
+  velk::BufferPtr text(VELK_Buffer_new(nullptr, 256, 0, 1));
   if (!stmt || !text)
     return VELK_ERROR_GENERIC;
   int rc;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     VELK_XMLNODE *object = AddElement(objects, "object");
     VELK_XMLNode_SetProperty(object, "id", std::to_string(sqlite3_column_int64(stmt.get(), 0)).c_str());
-    ObjectHolder row(STV_Object_new(def.id, 0, static_cast<int>(def.columns.size())), STV_Object_free);
+    stv::ObjectPtr row(STV_Object_new(def.id, 0, static_cast<int>(def.columns.size())));
     for (size_t i = 0; i < def.columns.size(); ++i) {
       int col = static_cast<int>(i) + 1;
       int index = static_cast<int>(i);
@@ -75,8 +73,7 @@ int AddObjects(sqlite3 *conn, VELK_XMLNODE *table, const TableDef &def) {
         continue;
       // A text XML cannot carry goes as the hexadecimal pairs of its bytes, marked so.
       if (!VELK_Text_IsXmlText(VELK_Buffer_GetStart(text.get()), VELK_Buffer_GetUsedBytes(text.get()))) {
-        BufferHolder hex(VELK_Buffer_new(nullptr, 2 * VELK_Buffer_GetUsedBytes(text.get()) + 16, 0, 1),
-                         VELK_Buffer_free);
+        velk::BufferPtr hex(VELK_Buffer_new(nullptr, 2 * VELK_Buffer_GetUsedBytes(text.get()) + 16, 0, 1));
         VELK_Text_ToHexBuffer(VELK_Buffer_GetStart(text.get()), VELK_Buffer_GetUsedBytes(text.get()),
                               hex.get(), 2, ' ', 0);
         VELK_XMLNode_SetProperty(field, "encoding", "hex");
@@ -102,7 +99,7 @@ VELK_XMLNODE *STV_Db_ToXml(STV_DB *db) {
   std::vector<TableDef> tables;
   if (ListTables(conn, tables) < 0)
     return nullptr;
-  XmlPtr root(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"), VELK_XMLNode_free);
+  velk::XmlNodePtr root(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
   VELK_XMLNode_AddHeader(root.get(), VELK_XMLNode_new(VELK_XMLNodeTypeHeader, "xml"));
   VELK_XMLNODE *database = AddElement(root.get(), "database");
   for (const TableDef &def : tables) {

@@ -50,9 +50,9 @@ std::string ColumnText(sqlite3_stmt *stmt, int col, bool &present) {
   return text ? reinterpret_cast<const char *>(text) : "";
 }
 
-DateHolder ColumnDate(sqlite3_stmt *stmt, int col) {
+velk::DatePtr ColumnDate(sqlite3_stmt *stmt, int col) {
   const unsigned char *text = sqlite3_column_text(stmt, col);
-  return DateHolder(text ? VELK_Date_fromString(reinterpret_cast<const char *>(text)) : nullptr, VELK_Date_free);
+  return velk::DatePtr(text ? VELK_Date_fromString(reinterpret_cast<const char *>(text)) : nullptr);
 }
 
 // Inserts a row whose bindings bind() sets, then copies the new oid into c0.

@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <memory>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 using stv::Field;
 using stv::FieldAt;
@@ -24,12 +26,7 @@ std::string ValueText(const STV_VALUE *value);
 
 namespace {
 
-using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
-using DatePtr = std::unique_ptr<VELK_DATE, decltype(&VELK_Date_free)>;
-using TimePtr = std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)>;
-using ValuePtr = std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)>;
-
-BufferPtr NewBuffer() { return BufferPtr(VELK_Buffer_new(nullptr, 64, 0, 1), VELK_Buffer_free); }
+velk::BufferPtr NewBuffer() { return velk::BufferPtr(VELK_Buffer_new(nullptr, 64, 0, 1)); }
 
 bool IsHexFormat(const char *format) { return !format || std::strcmp(format, "hex") == 0; }
 
@@ -37,22 +34,21 @@ bool IsHexFormat(const char *format) { return !format || std::strcmp(format, "he
 bool StoredText(int type, const char *text, const char *format, std::string &stored) {
   switch (type) {
   case STV_DataType_Date: {
-    DatePtr date(format ? VELK_Date_fromStringWithTemplate(text, format) : VELK_Date_fromString(text),
-                 VELK_Date_free);
+    velk::DatePtr date(format ? VELK_Date_fromStringWithTemplate(text, format) : VELK_Date_fromString(text));
     if (!date)
       return false;
     stored = VELK_Date_GetString(date.get());
     return true;
   }
   case STV_DataType_Timestamp: {
-    TimePtr ti(format ? VELK_Time_fromString(text, format) : stv::TimeFromUtcText(text), VELK_Time_free);
+    velk::TimePtr ti(format ? VELK_Time_fromString(text, format) : stv::TimeFromUtcText(text));
     if (!ti)
       return false;
     stored = stv::TimeToUtcText(ti.get());
     return !stored.empty();
   }
   case STV_DataType_Value: {
-    ValuePtr value(STV_Value_fromString(text), STV_Value_free);
+    stv::ValuePtr value(STV_Value_fromString(text));
     if (!value)
       return false;
     stored = stv::ValueText(value.get());
@@ -68,19 +64,19 @@ bool StoredText(int type, const char *text, const char *format, std::string &sto
 // applies or the text cannot be read as that type.
 int AppendTyped(const std::string &text, int type, const char *format, VELK_BUFFER *buf) {
   if (type == STV_DataType_Date && format) {
-    DatePtr date(VELK_Date_fromString(text.c_str()), VELK_Date_free);
+    velk::DatePtr date(VELK_Date_fromString(text.c_str()));
     if (!date)
       return VELK_ERROR_BAD_DATA;
     return VELK_Date_toStringWithTemplate(date.get(), format, buf);
   }
   if (type == STV_DataType_Timestamp && format) {
-    TimePtr ti(stv::TimeFromUtcText(text), VELK_Time_free);
+    velk::TimePtr ti(stv::TimeFromUtcText(text));
     if (!ti)
       return VELK_ERROR_BAD_DATA;
     return VELK_Time_toString(ti.get(), format, buf);
   }
   if (type == STV_DataType_Value) {
-    ValuePtr value(STV_Value_fromString(text.c_str()), STV_Value_free);
+    stv::ValuePtr value(STV_Value_fromString(text.c_str()));
     if (value)
       return STV_Value_toString(value.get(), buf);
   }
@@ -109,7 +105,7 @@ int STV_Object_SetFieldFromStringByType(STV_OBJECT *object, int index, int type,
   case STV_DataType_Binary: {
     if (!IsHexFormat(format))
       return VELK_ERROR_INVALID;
-    BufferPtr bytes = NewBuffer();
+    velk::BufferPtr bytes = NewBuffer();
     if (!bytes)
       return VELK_ERROR_GENERIC;
     if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)

@@ -11,6 +11,7 @@
 #include <velkano/error.h>
 
 #include <memory>
+#include <velkano/holders.h>
 
 using stv::Field;
 using stv::FieldAt;
@@ -28,8 +29,7 @@ const std::string *FieldText(const Field &field) {
 
 // Exact text of a value, "" on failure.
 std::string ValueText(const STV_VALUE *value) {
-  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 64, 0, 1),
-                                                                VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
   if (!buf || STV_Value_toString(value, buf.get()) < 0)
     return "";
   return std::string(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));

@@ -14,14 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-
-namespace {
-
-struct DateDeleter {
-  void operator()(VELK_DATE *date) const { VELK_Date_free(date); }
-};
-
-}  // namespace
+#include <velkano/holders.h>
 
 struct STV_QUERY_EXPR {
   int fieldIndex = 0;
@@ -31,8 +24,8 @@ struct STV_QUERY_EXPR {
   int64_t intValue = 0;
   bool hasText = false;
   std::string text;
-  std::unique_ptr<VELK_DATE, DateDeleter> date;
-  std::unique_ptr<STV_VALUE, stv::query::ValueDeleter> value;
+  velk::DatePtr date;
+  stv::ValuePtr value;
 
   void Clear() {
     hasInt = false;
@@ -260,13 +253,13 @@ void STV_Query_Expr_FreeTextValue(STV_QUERY_EXPR *expr) {
 }
 
 void STV_Query_Expr_SetDateValue(STV_QUERY_EXPR *expr, VELK_DATE *date) {
-  std::unique_ptr<VELK_DATE, DateDeleter> owned(date);
+  velk::DatePtr owned(date);
   if (expr != nullptr)
     expr->date = std::move(owned);
 }
 
 void STV_Query_Expr_SetValue(STV_QUERY_EXPR *expr, STV_VALUE *value) {
-  std::unique_ptr<STV_VALUE, stv::query::ValueDeleter> owned(value);
+  stv::ValuePtr owned(value);
   if (expr != nullptr)
     expr->value = std::move(owned);
 }

@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <velkano/holders.h>
 #include <string>
 
 namespace stv::query {
@@ -55,8 +56,7 @@ bool isDigits(const std::string &text) {
 }
 
 bool isValidDate(const std::string &text) {
-  std::unique_ptr<VELK_DATE, decltype(&VELK_Date_free)> date(VELK_Date_fromString(text.c_str()),
-                                                             VELK_Date_free);
+  velk::DatePtr date(VELK_Date_fromString(text.c_str()));
   return date != nullptr && text.size() == 8;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <strovia/holders.h>
 
 namespace stv::query {
 
@@ -22,10 +23,6 @@ struct Field {
   void *handle = nullptr;  // the caller's expression (in memory)
 };
 
-struct ValueDeleter {
-  void operator()(STV_VALUE *value) const { STV_Value_free(value); }
-};
-
 struct Node {
   enum class Kind { And, Or, Condition } kind = Kind::Condition;
   std::vector<std::unique_ptr<Node>> children;  // And, Or
@@ -34,7 +31,7 @@ struct Node {
   Op op = Op::Truth;
   int64_t intOperand = 0;                         // integer fields
   std::string textOperand;                        // text, date, timestamp; a value's exact text
-  std::unique_ptr<STV_VALUE, ValueDeleter> valueOperand;  // value fields
+  stv::ValuePtr valueOperand;  // value fields
 };
 
 // Maps a field name as written (without "$") to a field; false when the name is unknown.

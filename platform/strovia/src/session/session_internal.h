@@ -11,10 +11,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <velkano/holders.h>
 
 struct STV_SESSIONDESCR : stv::ListLink<STV_SESSIONDESCR> {
   uint32_t sessionId = 0;
-  std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)> dateTime{nullptr, VELK_Time_free};
+  velk::TimePtr dateTime{nullptr};
   bool hasUserName = false;
   std::string userName;
   int additions = 0;

@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <velkano/holders.h>
 
 namespace stv {
-using DateHolder = std::unique_ptr<VELK_DATE, decltype(&VELK_Date_free)>;
-inline DateHolder NoDate() { return DateHolder(nullptr, VELK_Date_free); }
-inline DateHolder CopyDate(const VELK_DATE *date) {
-  return DateHolder(date ? VELK_Date_dup(date) : nullptr, VELK_Date_free);
+inline velk::DatePtr NoDate() { return velk::DatePtr(nullptr); }
+inline velk::DatePtr CopyDate(const VELK_DATE *date) {
+  return velk::DatePtr(date ? VELK_Date_dup(date) : nullptr);
 }
 }  // namespace stv
 
@@ -30,9 +30,9 @@ struct STV_USER : stv::ListLink<STV_USER> {
   uint32_t primaryGroupId = 0;
   uint32_t secondaryGroupId = 0;
   uint32_t tertiaryGroupId = 0;
-  stv::DateHolder creationDate = stv::NoDate();
-  stv::DateHolder validFrom = stv::NoDate();
-  stv::DateHolder validUntil = stv::NoDate();
+  velk::DatePtr creationDate = stv::NoDate();
+  velk::DatePtr validFrom = stv::NoDate();
+  velk::DatePtr validUntil = stv::NoDate();
   uint32_t permissions = 0;
 };
 

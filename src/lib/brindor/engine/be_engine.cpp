@@ -15,6 +15,7 @@
 #include <velkano/init.h>
 #include <velkano/logger.h>
 #include <velkano/stringlist.h>
+#include <velkano/holders.h>
 
 #include "engine/be_engine_p.h"
 #include "print/br_print_table_descr.h"
@@ -72,8 +73,8 @@ int buildState(const char *dataFolder, std::unique_ptr<BeEngineState> &out) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to acces/create folder [%s]. ", folder.c_str());
     return VELK_ERROR_INTERNAL;
   }
-  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> absolute(
-      VELK_Buffer_new(NULL, 256, 0, 0), &VELK_Buffer_free);
+  velk::BufferPtr absolute(
+      VELK_Buffer_new(NULL, 256, 0, 0));
   if (VELK_Directory_GetAbsoluteFolderPath(folder.c_str(), absolute.get()) < 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to get the absolute folder for [%s]. ", folder.c_str());
     return VELK_ERROR_INTERNAL;

@@ -7,6 +7,7 @@
 #include <velkano/configmgr.h>
 #include <velkano/dbnode.h>
 #include <velkano/logger.h>
+#include <velkano/holders.h>
 
 #include "engine/be_engine.h"
 #include "engine/be_engine_p.h"
@@ -23,16 +24,14 @@ constexpr const char *kKindIds[BeDocKind_Count] = {
     "Invoice", "Request", "Offer", "Confirmation", "Delivery",
     "Release", "Reminder", "BuyOrder", "SellOrder"};
 
-using NodePtr = std::unique_ptr<VELK_DB_NODE, decltype(&VELK_DB_Group_free)>;
-
-NodePtr readGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
+velk::DbNodePtr readGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
   VELK_DB_NODE *node = NULL;
   int rv = VELK_ConfigMgr_GetGroup(mgr, group, id, &node);
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    return NodePtr(NULL, &VELK_DB_Group_free);
+    return velk::DbNodePtr();
   }
-  return NodePtr(node, &VELK_DB_Group_free);
+  return velk::DbNodePtr(node);
 }
 
 // Stores the template as the group of id under the group's lock → 0 or the code.
@@ -43,7 +42,7 @@ int storeTemplate(VELK_CONFIGMGR *mgr, const char *group, const char *id,
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
   }
-  NodePtr node(VELK_DB_Group_new(kTemplateNodeName), &VELK_DB_Group_free);
+  velk::DbNodePtr node(VELK_DB_Group_new(kTemplateNodeName));
   BR_PrintTableDescr_toDb(ps, node.get());
   int setRv = VELK_ConfigMgr_SetGroup(mgr, group, id, node.get());
   if (setRv < 0)
@@ -58,7 +57,7 @@ BR_PRINT_TABLEDESCR *getKind(BeDocKind kind) {
   BeEngineState *state = BE_Engine_GetState();
   if (state == nullptr)
     return NULL;
-  NodePtr node = readGroup(state->configMgr, kKindGroup, kKindIds[kind]);
+  velk::DbNodePtr node = readGroup(state->configMgr, kKindGroup, kKindIds[kind]);
   if (!node)
     return NULL;
   BR_PRINT_TABLEDESCR *ps = BR_PrintTableDescr_fromDb(node.get());
@@ -111,7 +110,7 @@ BR_PRINT_TABLEDESCR *BE_ReadPsInvoiceForPartner(uint32_t partnerId) {
   BeEngineState *state = BE_Engine_GetState();
   if (state == nullptr)
     return NULL;
-  NodePtr node = readGroup(state->configMgr, kPartnerGroup, partnerTemplateId(partnerId).c_str());
+  velk::DbNodePtr node = readGroup(state->configMgr, kPartnerGroup, partnerTemplateId(partnerId).c_str());
   if (!node)
     return NULL;
   if (VELK_DB_Groups_Count(node.get()) == 0 && VELK_DB_Variables_Count(node.get()) == 0) {

@@ -11,8 +11,8 @@
 
 #include "be_utils_p.h"
 
-using be_utils_detail::BufferPtr;
-using be_utils_detail::ValuePtr;
+using velk::BufferPtr;
+using stv::ValuePtr;
 
 namespace {
 
@@ -33,7 +33,7 @@ std::string_view::size_type skipWhile(std::string_view text, std::string_view::s
 
 // Appends part to buffer after condensing it the same way everywhere texts are compared.
 void appendCondensed(std::string_view part, VELK_BUFFER *buffer) {
-  BufferPtr tmp = be_utils_detail::newBuffer();
+  velk::BufferPtr tmp = be_utils_detail::newBuffer();
   VELK_Buffer_AppendBytes(tmp.get(), part.data(), static_cast<uint32_t>(part.size()));
   VELK_Text_CondenseBuffer(tmp.get());
   VELK_Buffer_AppendString(buffer, VELK_Buffer_GetStart(tmp.get()));
@@ -85,9 +85,9 @@ int BE_Utils_ParseValueAndUnits(const char *text, VELK_BUFFER *valueBuffer, VELK
   return 0;
 }
 
-int be_utils_detail::parseValueAndUnitText(const char *text, ValuePtr &value, std::string &unit) {
-  BufferPtr numberBuf = newBuffer();
-  BufferPtr unitBuf = newBuffer();
+int be_utils_detail::parseValueAndUnitText(const char *text, stv::ValuePtr &value, std::string &unit) {
+  velk::BufferPtr numberBuf = newBuffer();
+  velk::BufferPtr unitBuf = newBuffer();
   BE_Utils_ParseValueAndUnits(text, numberBuf.get(), unitBuf.get());
   value.reset(STV_Value_fromString(VELK_Buffer_GetStart(numberBuf.get())));
   if (!value) {
@@ -100,7 +100,7 @@ int be_utils_detail::parseValueAndUnitText(const char *text, ValuePtr &value, st
 
 int BE_Utils_AmountFromString(const char *text, const BE_COMMODITY_LIST *commodityList, STV_VALUE **value,
                               BE_COMMODITY **commodity) {
-  ValuePtr parsed(nullptr, &STV_Value_free);
+  stv::ValuePtr parsed(nullptr);
   std::string unit;
   const int rv = be_utils_detail::parseValueAndUnitText(text, parsed, unit);
   if (rv < 0) return rv;

@@ -5,6 +5,8 @@
 
 #include <strovia/value.h>
 #include <velkano/buffer.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 #include "engine/be_ascii_p.h"
 
@@ -14,10 +16,7 @@
 
 namespace be_utils_detail {
 
-using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
-using ValuePtr = std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)>;
-
-inline BufferPtr newBuffer() { return BufferPtr(VELK_Buffer_new(nullptr, 64, 0, 0), &VELK_Buffer_free); }
+inline velk::BufferPtr newBuffer() { return velk::BufferPtr(VELK_Buffer_new(nullptr, 64, 0, 0)); }
 
 using be_ascii::asciiLower;
 using be_ascii::asciiUpper;
@@ -25,6 +24,6 @@ using be_ascii::equalNoCase;
 
 // Splits text into number and unit part and reads the number; logs "Invalid value [%s]"
 // and returns -101 when it is no valid value. unit receives the condensed unit part.
-int parseValueAndUnitText(const char *text, ValuePtr &value, std::string &unit);
+int parseValueAndUnitText(const char *text, stv::ValuePtr &value, std::string &unit);
 
 }  // namespace be_utils_detail

@@ -8,7 +8,7 @@
 
 #include "be_utils_p.h"
 
-using be_utils_detail::ValuePtr;
+using stv::ValuePtr;
 
 namespace {
 
@@ -101,7 +101,7 @@ int unitsOfWord(const UnitWord (&table)[N], const std::string &unit) {
 
 template <size_t N>
 int valueAndUnitsFromString(const UnitWord (&table)[N], const char *text, STV_VALUE **value, int *units) {
-  ValuePtr parsed(nullptr, &STV_Value_free);
+  stv::ValuePtr parsed(nullptr);
   std::string unit;
   const int rv = be_utils_detail::parseValueAndUnitText(text, parsed, unit);
   if (rv < 0) return rv;
@@ -171,7 +171,7 @@ int BE_Utils_ValueAndUnitsFromString(const char *text, STV_VALUE **value, int *u
 }
 
 void BE_Utils_ValueAndUnitsToString(const STV_VALUE *value, int units, VELK_BUFFER *buffer, int decimals) {
-  ValuePtr zero(value ? nullptr : STV_Value_new(), &STV_Value_free);
+  stv::ValuePtr zero(value ? nullptr : STV_Value_new());
   STV_Value_toHumanReadableString(value ? value : zero.get(), buffer, decimals);
   const char *label = units > 0 ? BE_Utils_UnitsToString(units) : "";
   if (*label) {

@@ -10,13 +10,12 @@
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <velkano/holders.h>
 #include <velkano/text.h>
 
 #include "be_utils_p.h"
 
 namespace {
-
-using DatePtr = std::unique_ptr<VELK_DATE, decltype(&VELK_Date_free)>;
 
 // Longest variable body between "$(" and ")" that is replaced.
 constexpr std::string_view::size_type kMaxBodyLength = 255;
@@ -45,14 +44,13 @@ Variable parseBody(std::string_view body) {
 
 // Writes value through the date template; "today" (any case) stands for the current date.
 int formatDate(const char *value, const std::string &dateTemplate, std::string &out) {
-  DatePtr date(be_utils_detail::equalNoCase(value, "today") ? VELK_Date_CurrentDate()
-                                                                 : VELK_Date_fromString(value),
-               &VELK_Date_free);
+  velk::DatePtr date(be_utils_detail::equalNoCase(value, "today") ? VELK_Date_CurrentDate()
+                                                                 : VELK_Date_fromString(value));
   if (!date) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad date: [%s]", value);
     return VELK_ERROR_BAD_DATA;
   }
-  be_utils_detail::BufferPtr buf = be_utils_detail::newBuffer();
+  velk::BufferPtr buf = be_utils_detail::newBuffer();
   const int rv = VELK_Date_toStringWithTemplate(date.get(), dateTemplate.c_str(), buf.get());
   if (rv < 0) return rv;
   out = VELK_Buffer_GetStart(buf.get());

@@ -143,7 +143,7 @@ int BE_Account_Tree_AddToBalance(BE_ACCOUNT_TREE *tree, uint32_t accountId, cons
 
 int BE_Account_Tree_SubFromBalance(BE_ACCOUNT_TREE *tree, uint32_t accountId,
                                    const STV_VALUE *amount, uint32_t commodityId) {
-  ValuePtr negated = ownValue(STV_Value_dup(amount));
+  stv::ValuePtr negated = ownValue(STV_Value_dup(amount));
   STV_Value_Negate(negated.get());
   return BE_Account_Tree_AddToBalance(tree, accountId, negated.get(), commodityId);
 }

@@ -8,6 +8,8 @@
 #include <strovia/value.h>
 #include <velkano/buffer.h>
 #include <velkano/logger.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 #include "engine/be_ascii_p.h"
 
@@ -17,13 +19,10 @@
 
 namespace be_accounting_detail {
 
-using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
-using ValuePtr = std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)>;
-
-inline BufferPtr newBuffer(uint32_t capacity) {
-  return BufferPtr(VELK_Buffer_new(nullptr, capacity, 0, 0), &VELK_Buffer_free);
+inline velk::BufferPtr newBuffer(uint32_t capacity) {
+  return velk::BufferPtr(VELK_Buffer_new(nullptr, capacity, 0, 0));
 }
-inline ValuePtr ownValue(STV_VALUE *value) { return ValuePtr(value, &STV_Value_free); }
+inline stv::ValuePtr ownValue(STV_VALUE *value) { return stv::ValuePtr(value); }
 
 // A text that is set and not empty.
 inline bool hasText(const char *text) { return text && *text; }

@@ -14,6 +14,7 @@
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
 #include <strovia/value.h>
+#include <strovia/holders.h>
 
 #include "engine/lib/book/be_book_p.h"
 
@@ -210,7 +211,7 @@ void applyToOwnBalances(BE_ACCOUNT_TREE *tree, const BE_TRANSACTION *transaction
       continue;
     }
     if (BE_AccountBalance_GetValue(balance) == nullptr) {
-      Holder<STV_VALUE, STV_Value_free> zero(STV_Value_new());
+      stv::ValuePtr zero(STV_Value_new());
       BE_AccountBalance_SetValue(balance, zero.get());
     }
     STV_VALUE *value = BE_AccountBalance_GetValue(balance);
@@ -227,7 +228,7 @@ void applyToOwnBalances(BE_ACCOUNT_TREE *tree, const BE_TRANSACTION *transaction
 int BE_Book_ApplyPartner(BE_BOOK *book, BE_PARTNER *newPartner, BE_PARTNER *oldPartner, int lock) {
   BE_BOOK_ASSERT(book);
   VELK_ASSERT(newPartner);
-  EditGuard edit(book, lock);
+  be::EditGuard edit(book, lock);
   int rv = edit.begin();
   if (rv < 0)
     return rv;
@@ -264,7 +265,7 @@ int BE_Book_ApplyJob(BE_BOOK *book, BE_JOB *newJob, BE_JOB *oldJob, int lock) {
   if (firstItem)
     BE_Job_SetCommodityId(newJob, BE_Item_GetCommodityId(firstItem));
 
-  EditGuard edit(book, lock);
+  be::EditGuard edit(book, lock);
   int rv = edit.begin();
   if (rv < 0)
     return rv;
@@ -293,7 +294,7 @@ int BE_Book_ApplyTransactionWithBalances(BE_BOOK *book, BE_ACCOUNT_TREE *account
     }
   }
 
-  EditGuard edit(book, lock);
+  be::EditGuard edit(book, lock);
   int rv = edit.begin();
   if (rv < 0)
     return rv;
@@ -313,11 +314,11 @@ int BE_Book_ApplyTransactionWithBalances(BE_BOOK *book, BE_ACCOUNT_TREE *account
 int BE_Book_ApplyTransaction(BE_BOOK *book, BE_TRANSACTION *newTransaction,
                              BE_TRANSACTION *oldTransaction, int lock) {
   BE_BOOK_ASSERT(book);
-  EditGuard edit(book, lock);
+  be::EditGuard edit(book, lock);
   int rv = edit.begin();
   if (rv < 0)
     return rv;
-  Holder<BE_ACCOUNT_TREE, BE_Account_Tree_free> tree(BE_Account_Tree_new());
+  be::AccountTreePtr tree(BE_Account_Tree_new());
   rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
   if (rv < 0)
     return edit.fail(rv);

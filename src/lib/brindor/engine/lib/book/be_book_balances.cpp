@@ -1,6 +1,7 @@
 // Account balances of an account tree (read, computed from the splits, stored) and the
 // book's own bank accounts with their booked and noted balances.
 #include <strovia/value.h>
+#include <strovia/holders.h>
 
 #include "engine/lib/book/be_account.h"
 #include "engine/lib/book/be_accountbalance.h"
@@ -13,9 +14,6 @@ using namespace be_book_detail;
 
 namespace {
 
-using BalanceListPtr = Holder<BE_ACCOUNTBALANCE_LIST, BE_AccountBalance_List_free>;
-using BankBalanceListPtr = Holder<BE_BANKBALANCE_LIST, BE_BankBalance_List_free>;
-
 // The account's own balance, made when it has none; a balance without value starts at zero.
 STV_VALUE *balanceValueOf(BE_ACCOUNT *account) {
   BE_ACCOUNTBALANCE *balance = BE_Account_GetBalance(account);
@@ -26,7 +24,7 @@ STV_VALUE *balanceValueOf(BE_ACCOUNT *account) {
     BE_Account_SetBalance(account, balance);
   }
   if (BE_AccountBalance_GetValue(balance) == NULL) {
-    Holder<STV_VALUE, STV_Value_free> zero(STV_Value_new());
+    stv::ValuePtr zero(STV_Value_new());
     BE_AccountBalance_SetValue(balance, zero.get());
   }
   return BE_AccountBalance_GetValue(balance);
@@ -64,14 +62,14 @@ void *addSplitObject(BE_BOOK *book, int tableType, STV_OBJECT *object, void *use
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return NULL;
   }
-  Holder<BE_SPLIT, BE_Split_free> split(raw);
+  be::SplitPtr split(raw);
   addSplitToTree(static_cast<BE_ACCOUNT_TREE *>(userData), split.get());
   return NULL;
 }
 
 // A new list of the balances of a table; NULL (logged) when it cannot be read.
-BankBalanceListPtr readBankBalances(BE_BOOK *book, int tableType) {
-  BankBalanceListPtr list(BE_BankBalance_List_new());
+be::BankBalanceListPtr readBankBalances(BE_BOOK *book, int tableType) {
+  be::BankBalanceListPtr list(BE_BankBalance_List_new());
   int rv = BE_Book_ReadBankBalanceList(book, tableType, list.get());
   if (rv < 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
@@ -93,7 +91,7 @@ BE_BANKBALANCE *takeBalanceOf(BE_BANKBALANCE_LIST *list, uint32_t bankAccountId)
 }  // namespace
 
 int BE_Book_ReadAccountTreeBalances(BE_BOOK *book, BE_ACCOUNT_TREE *tree) {
-  BalanceListPtr list(BE_AccountBalance_List_new());
+  be::AccountBalanceListPtr list(BE_AccountBalance_List_new());
   int rv = BE_Book_ReadAccountBalanceList(book, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, list.get());
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
@@ -115,7 +113,7 @@ int BE_Book_CalcAccountTreeBalances(BE_BOOK *book, BE_ACCOUNT_TREE *tree) {
 }
 
 int BE_Book_WriteAccountTreeBalances(BE_BOOK *book, BE_ACCOUNT_TREE *tree, int lock) {
-  EditGuard edit(book, lock);
+  be::EditGuard edit(book, lock);
   int rv = edit.begin();
   if (rv < 0)
     return rv;
@@ -137,9 +135,9 @@ int BE_Book_WriteAccountTreeBalances(BE_BOOK *book, BE_ACCOUNT_TREE *tree, int l
 BE_BANKACCOUNT_LIST *BE_Book_ReadBankAccountsWithBalances(BE_BOOK *book, int bankAccountTableType,
                                                           int bookedBalanceTableType,
                                                           int notedBalanceTableType) {
-  BankBalanceListPtr noted = readBankBalances(book, notedBalanceTableType);
-  BankBalanceListPtr booked = readBankBalances(book, bookedBalanceTableType);
-  Holder<BE_BANKACCOUNT_LIST, BE_BankAccount_List_free> accounts(BE_BankAccount_List_new());
+  be::BankBalanceListPtr noted = readBankBalances(book, notedBalanceTableType);
+  be::BankBalanceListPtr booked = readBankBalances(book, bookedBalanceTableType);
+  be::BankAccountListPtr accounts(BE_BankAccount_List_new());
   int rv = BE_Book_ReadBankAccountList(book, bankAccountTableType, accounts.get());
   if (rv < 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);

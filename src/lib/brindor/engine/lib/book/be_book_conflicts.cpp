@@ -275,7 +275,7 @@ int readDeleted(BE_BOOK *book, int tableType, uint32_t id, uint32_t *parentId) {
   int rv = Read(book, tableType, id, &raw);
   if (rv < 0)
     return rv;
-  Holder<R, Free> record(raw);
+  velk::Owned<R, Free> record(raw);
   *parentId = Parent(record.get());
   return 0;
 }
@@ -319,8 +319,6 @@ bool applies(When when, uint32_t parentId) {
   }
   return true;
 }
-
-using ConflictPtr = Holder<BE_DBCONFLICT, BE_DbConflict_free>;
 
 void addSolutions(BE_DBCONFLICT *conflict, const ReferenceSpec &ref, uint32_t parentId) {
   for (const SolutionSpec &spec : ref.solutions) {
@@ -372,7 +370,7 @@ int readConflictIds(BE_BOOK *book, int referencingTableType, const char *query,
         VELK_LOG_INFO(BE_LOGDOMAIN, "Error reading object %u (%d)", objectIds[i], readRv);
         return readRv;
       }
-      ObjectPtr object(raw);
+      stv::ObjectPtr object(raw);
       int64_t id = 0;
       readRv = STV_Object_GetFieldInt64(object.get(), 0, &id);
       if (readRv < 0)
@@ -411,7 +409,7 @@ int BE_Book_GetConflicts(BE_BOOK *book, int operation, int tableType, uint32_t i
   for (const ReferenceSpec &ref : kReferences) {
     if (ref.deletedType != tableType || !applies(ref.when, parentId))
       continue;
-    ConflictPtr conflict(BE_DbConflict_new());
+    be::DbConflictPtr conflict(BE_DbConflict_new());
     BE_DbConflict_SetBook(conflict.get(), book);
     BE_DbConflict_SetDbType(conflict.get(), ref.referencingType);
     rv = readConflictIds(book, ref.referencingType, formatQuery(ref, id).c_str(), conflict.get());

@@ -59,10 +59,9 @@ std::string ownerQuery(int ownerType, uint32_t ownerId) {
   return query;
 }
 
-EditGuard::~EditGuard() {
-  if (active_)
-    BE_Book_EndEdit(book_, STV_DB_FLAG_ABORT);
-}
+}  // namespace be_book_detail
+
+namespace be {
 
 int EditGuard::begin() {
   if (!lock_)
@@ -91,11 +90,15 @@ int EditGuard::finish() {
 
 int EditGuard::fail(int rv) {
   VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-  if (active_) {
-    active_ = false;
-    BE_Book_EndEdit(book_, STV_DB_FLAG_ABORT);
-  }
+  abort();
   return rv;
 }
 
-}  // namespace be_book_detail
+void EditGuard::abort() {
+  if (!active_)
+    return;
+  active_ = false;
+  BE_Book_EndEdit(book_, STV_DB_FLAG_ABORT);
+}
+
+}  // namespace be

@@ -66,7 +66,7 @@ int inWriterEdit(BE_BOOK *book, int tableType, const void *storedRecord, int loc
     if (rv < 0)
       return rv;
   }
-  EditGuard edit(book, lock);
+  be::EditGuard edit(book, lock);
   rv = edit.begin();
   if (rv < 0)
     return rv;
@@ -116,7 +116,7 @@ int deleteOwnedRecords(BE_BOOK *book, int tableType, uint32_t tableId, uint32_t 
     int rv = STV_DB_ReadObject(book->database, tableId, dbId, &raw);
     if (rv < 0)
       return rv;
-    ObjectPtr object(raw);
+    stv::ObjectPtr object(raw);
     int64_t recordId = 0;
     if (STV_Object_GetFieldInt64(object.get(), 0, &recordId) < 0 || recordId <= 0)
       continue;
@@ -147,7 +147,7 @@ int Family_Read(BE_BOOK *book, int tableType, uint32_t id, DecodeOneFn decode, v
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
   }
-  ObjectPtr object(raw);
+  stv::ObjectPtr object(raw);
   rv = decode(object.get(), record);
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
@@ -166,7 +166,7 @@ int Family_Add(BE_BOOK *book, int tableType, void *record, int lock, const Recor
       return stepRv;
     STV_OBJECT *raw = NULL;
     stepRv = ops.createObject(book->database, tableId, newId, &raw);
-    ObjectPtr object(raw);
+    stv::ObjectPtr object(raw);
     if (stepRv < 0)
       return stepRv;
     // The id column is written from the record; the record holds the new id only once stored.
@@ -193,7 +193,7 @@ int Family_Write(BE_BOOK *book, int tableType, void *record, int lock, const Rec
   return inWriterEdit(book, tableType, record, lock, ops, [&](uint32_t tableId) {
     STV_OBJECT *raw = NULL;
     int rv = ops.createObject(book->database, tableId, ops.getDbId(record), &raw);
-    ObjectPtr object(raw);
+    stv::ObjectPtr object(raw);
     if (rv < 0)
       return rv;
     rv = ops.toObject(record, object.get());

@@ -9,8 +9,6 @@ using namespace be_book_detail;
 
 namespace {
 
-using CounterPtr = Holder<BE_IDCOUNTER, BE_IdCounter_free>;
-
 // The stored counter of a table type: 0 with its last id and object id, -51 when there is
 // none, or another code.
 int readCounter(BE_BOOK *book, int tableType, uint32_t *lastId, uint32_t *dbId) {
@@ -20,7 +18,7 @@ int readCounter(BE_BOOK *book, int tableType, uint32_t *lastId, uint32_t *dbId) 
                                           &raw);
   if (rv < 0)
     return rv;
-  ObjectPtr object(raw);
+  stv::ObjectPtr object(raw);
   BE_IDCOUNTER *counter = NULL;
   rv = BE_IdCounter_fromObject(object.get(), &counter);
   if (rv < 0)
@@ -44,7 +42,7 @@ uint32_t newCounterObjectId(BE_BOOK *book, uint32_t tableId, int tableType) {
 // is 0.
 int storeCounter(BE_BOOK *book, int tableType, uint32_t lastId, uint32_t dbId) {
   uint32_t tableId = book->tableIds[BE_BOOK_TABLE_TYPE_IDCOUNTER];
-  CounterPtr counter(BE_IdCounter_new());
+  be::IdCounterPtr counter(BE_IdCounter_new());
   BE_IdCounter_SetId(counter.get(), static_cast<uint32_t>(tableType));
   BE_IdCounter_SetName(counter.get(), BE_Book_TableInfo(tableType)->tableName);
   BE_IdCounter_SetLastId(counter.get(), lastId);
@@ -53,7 +51,7 @@ int storeCounter(BE_BOOK *book, int tableType, uint32_t lastId, uint32_t dbId) {
   int rv = BE_IdCounter_CreateObject(book->database, tableId,
                                      dbId ? dbId : newCounterObjectId(book, tableId, tableType),
                                      &raw);
-  ObjectPtr object(raw);
+  stv::ObjectPtr object(raw);
   if (rv < 0)
     return rv;
   rv = BE_IdCounter_toObject(counter.get(), object.get());

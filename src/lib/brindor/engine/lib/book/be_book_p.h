@@ -11,8 +11,10 @@
 #include <velkano/inherit.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <strovia/holders.h>
 
 #include "engine/lib/book/be_book.h"
+#include "engine/lib/book/be_book_edit_guard.h"
 #include "engine/lib/book/be_book_tabletypes_p.h"
 
 #ifndef BE_LOGDOMAIN
@@ -42,19 +44,6 @@ struct BE_BOOK {
 #define BE_BOOK_ASSERT(book) VELK_ASSERT((book) && (book)->refCount > 0)
 
 namespace be_book_detail {
-
-// Holders that free what they hold on every path.
-struct ObjectDeleter {
-  void operator()(STV_OBJECT *object) const { STV_Object_free(object); }
-};
-using ObjectPtr = std::unique_ptr<STV_OBJECT, ObjectDeleter>;
-
-template <typename T, void (*Free)(T *)>
-struct FreeWith {
-  void operator()(T *p) const { Free(p); }
-};
-template <typename T, void (*Free)(T *)>
-using Holder = std::unique_ptr<T, FreeWith<T, Free>>;
 
 // Closes a submitted query when the holder dies.
 class QueryHolder {
@@ -88,28 +77,5 @@ int walkResult(int rv);
 std::string idQuery(const char *column, uint32_t id);
 // The records owned by the record ownerId of table type ownerType.
 std::string ownerQuery(int ownerType, uint32_t ownerId);
-
-// The lock convention: begins an edit when lock is set; finish() ends it (keeping the
-// changes) and abort() discards them. An edit begun and neither finished nor aborted is
-// aborted when the guard dies, so every failure path discards what it wrote.
-class EditGuard {
-public:
-  EditGuard(BE_BOOK *book, int lock) : book_(book), lock_(lock != 0) {}
-  ~EditGuard();
-  EditGuard(const EditGuard &) = delete;
-  EditGuard &operator=(const EditGuard &) = delete;
-  // 0, or the failing begin's code (nothing to end then).
-  int begin();
-  // Ends the edit keeping the changes; when that fails it aborts once more and returns the
-  // first failure's code.
-  int finish();
-  // Passes a failure on: logs "here (%d)", aborts the own edit and returns rv.
-  int fail(int rv);
-
-private:
-  BE_BOOK *book_;
-  bool lock_;
-  bool active_ = false;
-};
 
 }  // namespace be_book_detail

@@ -94,7 +94,7 @@ int BE_Book_ForEveryQueryObject(BE_BOOK *book, int tableType, int queryFlags, co
                       tableName, readRv);
         return readRv;
       }
-      ObjectPtr object(raw);
+      stv::ObjectPtr object(raw);
       void *found = fn(book, tableType, object.get(), userData);
       if (found != NULL) {
         if (result)

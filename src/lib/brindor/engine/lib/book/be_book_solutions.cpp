@@ -29,6 +29,8 @@
 #include <velkano/gui.h>
 #include <velkano/i18n.h>
 #include <velkano/idlist.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 #include "engine/lib/book/be_book_p.h"
 
@@ -55,7 +57,7 @@ template <typename R>
 using StoreFn = int (*)(BE_BOOK *, int, R *, int);
 
 template <typename R, ReadFn<R> Read, void (*Free)(R *)>
-int readRecord(BE_BOOK *book, int tableType, uint32_t id, Holder<R, Free> *record,
+int readRecord(BE_BOOK *book, int tableType, uint32_t id, velk::Owned<R, Free> *record,
                Failed *failed) {
   R *raw = nullptr;
   int rv = Read(book, tableType, id, &raw);
@@ -71,7 +73,7 @@ int readRecord(BE_BOOK *book, int tableType, uint32_t id, Holder<R, Free> *recor
 template <typename R, ReadFn<R> Read, StoreFn<R> Write, void (*Free)(R *),
           void (*Set)(R *, uint32_t)>
 int setField(BE_BOOK *book, int tableType, uint32_t id, uint32_t value, Failed *failed) {
-  Holder<R, Free> record;
+  velk::Owned<R, Free> record;
   int rv = readRecord<R, Read, Free>(book, tableType, id, &record, failed);
   if (rv < 0)
     return rv;
@@ -84,7 +86,7 @@ int setField(BE_BOOK *book, int tableType, uint32_t id, uint32_t value, Failed *
 
 template <typename R, ReadFn<R> Read, StoreFn<R> Delete, void (*Free)(R *)>
 int deleteRecord(BE_BOOK *book, int tableType, uint32_t id, uint32_t, Failed *failed) {
-  Holder<R, Free> record;
+  velk::Owned<R, Free> record;
   int rv = readRecord<R, Read, Free>(book, tableType, id, &record, failed);
   if (rv < 0)
     return rv;
@@ -98,13 +100,13 @@ int deleteRecord(BE_BOOK *book, int tableType, uint32_t id, uint32_t, Failed *fa
 // amount's commodity when the account has none. A balance in another commodity is refused.
 int addToStoredBalance(BE_BOOK *book, uint32_t accountId, uint32_t commodityId,
                        const STV_VALUE *amount, int sign) {
-  Holder<BE_ACCOUNTBALANCE_LIST, BE_AccountBalance_List_free> list(BE_AccountBalance_List_new());
+  be::AccountBalanceListPtr list(BE_AccountBalance_List_new());
   int rv = BE_Book_QueryAccountBalanceList(book, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, 0,
                                            idQuery("accountId", accountId).c_str(), list.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
     return rv;
   BE_ACCOUNTBALANCE *balance = BE_AccountBalance_List_First(list.get());
-  Holder<BE_ACCOUNTBALANCE, BE_AccountBalance_free> created;
+  be::AccountBalancePtr created;
   if (balance == nullptr) {
     created.reset(BE_AccountBalance_new());
     balance = created.get();
@@ -114,7 +116,7 @@ int addToStoredBalance(BE_BOOK *book, uint32_t accountId, uint32_t commodityId,
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Balance of account %u is held in another commodity", accountId);
     return VELK_ERROR_INVALID;
   }
-  Holder<STV_VALUE, STV_Value_free> sum(BE_AccountBalance_GetValue(balance)
+  stv::ValuePtr sum(BE_AccountBalance_GetValue(balance)
                                             ? STV_Value_dup(BE_AccountBalance_GetValue(balance))
                                             : STV_Value_new());
   if (amount)
@@ -129,7 +131,7 @@ int addToStoredBalance(BE_BOOK *book, uint32_t accountId, uint32_t commodityId,
 // account to that of the destination, so that both balances stay the sums of their splits.
 // A destination held in another commodity is refused: balances never mix commodities.
 int moveSplit(BE_BOOK *book, int tableType, uint32_t id, uint32_t destinationId, Failed *failed) {
-  Holder<BE_SPLIT, BE_Split_free> split;
+  be::SplitPtr split;
   int rv = readRecord<BE_SPLIT, BE_Book_ReadSplit, BE_Split_free>(book, tableType, id, &split,
                                                                    failed);
   if (rv < 0)
@@ -139,7 +141,7 @@ int moveSplit(BE_BOOK *book, int tableType, uint32_t id, uint32_t destinationId,
   const STV_VALUE *amount = BE_Split_GetAmount(split.get());
   *failed = Failed::Store;
   if (destinationId != 0) {
-    Holder<BE_ACCOUNT, BE_Account_free> destination;
+    be::AccountPtr destination;
     rv = readRecord<BE_ACCOUNT, BE_Book_ReadAccount, BE_Account_free>(
         book, BE_BOOK_TABLE_TYPE_ACCOUNT, destinationId, &destination, failed);
     if (rv < 0)
@@ -165,12 +167,12 @@ int moveSplit(BE_BOOK *book, int tableType, uint32_t id, uint32_t destinationId,
 // Deletes a transaction with all its splits through the apply operation, which takes the
 // amounts out of the balances of every account involved.
 int deleteTransaction(BE_BOOK *book, int tableType, uint32_t id, uint32_t, Failed *failed) {
-  Holder<BE_TRANSACTION, BE_Transaction_free> transaction;
+  be::TransactionPtr transaction;
   int rv = readRecord<BE_TRANSACTION, BE_Book_ReadTransaction, BE_Transaction_free>(
       book, tableType, id, &transaction, failed);
   if (rv < 0)
     return rv;
-  Holder<BE_SPLIT_LIST, BE_Split_List_free> splits(BE_Split_List_new());
+  be::SplitListPtr splits(BE_Split_List_new());
   rv = BE_Book_QuerySplitList(book, BE_BOOK_TABLE_TYPE_SPLIT, 0,
                               idQuery("transactionId", id).c_str(), splits.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
@@ -200,7 +202,7 @@ IdVector idsOf(const BE_DBCONFLICT *conflict) {
   const VELK_IDLIST64 *list = BE_DbConflict_GetIdList(conflict);
   if (list == nullptr)
     return ids;
-  Holder<VELK_IDLIST64_ITERATOR, VELK_IdList64_Iterator_free> it(VELK_IdList64_Iterator_new(list));
+  velk::IdList64IteratorPtr it(VELK_IdList64_Iterator_new(list));
   for (uint64_t id = VELK_IdList64_Iterator_GetFirstId(it.get()); id != 0;
        id = VELK_IdList64_Iterator_GetNextId(it.get()))
     ids.push_back(static_cast<uint32_t>(id));
@@ -300,7 +302,7 @@ int transactionsOfSplits(BE_DBCONFLICT *conflict, IdVector *transactionIds) {
     int rv = BE_Book_ReadSplit(book, BE_DbConflict_GetDbType(conflict), splitId, &raw);
     if (rv < 0)
       return rv;
-    Holder<BE_SPLIT, BE_Split_free> split(raw);
+    be::SplitPtr split(raw);
     uint32_t transactionId = BE_Split_GetTransactionId(split.get());
     if (transactionId != 0 &&
         std::find(transactionIds->begin(), transactionIds->end(), transactionId) ==
@@ -490,7 +492,7 @@ int deleteAccountSolutionSplitTransactionDeleteCheck(BE_DBCONFLICTSOLUTION *,
 int deletePartnerGroupSolutionDeleteGroupCheck(BE_DBCONFLICTSOLUTION *solution,
                                                BE_DBCONFLICT *conflict,
                                                BE_DBCONFLICT_LIST *conflicts) {
-  Holder<BE_DBCONFLICT_LIST, BE_DbConflict_List_free> raised(BE_DbConflict_List_new());
+  be::DbConflictListPtr raised(BE_DbConflict_List_new());
   int rv = checkDeletion(BE_DbConflict_GetBook(conflict), BE_DbConflict_GetDbType(conflict),
                          idsOf(conflict),
                          "Checking for conflicts regarding deletion of partner groups.",

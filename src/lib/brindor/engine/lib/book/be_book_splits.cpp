@@ -9,6 +9,7 @@
 #include <velkano/buffer.h>
 #include <velkano/date.h>
 #include <velkano/text.h>
+#include <velkano/holders.h>
 
 #include "engine/lib/book/be_account.h"
 #include "engine/lib/book/be_book_p.h"
@@ -19,12 +20,6 @@
 using namespace be_book_detail;
 
 namespace {
-
-using SplitListPtr = Holder<BE_SPLIT_LIST, BE_Split_List_free>;
-using TransactionListPtr = Holder<BE_TRANSACTION_LIST, BE_Transaction_List_free>;
-using TransactionMapPtr = Holder<BE_TRANSACTION_IDMAP, BE_Transaction_IdMap_free>;
-using AccountTreePtr = Holder<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
-using CommodityListPtr = Holder<BE_COMMODITY_LIST, BE_Commodity_List_free>;
 
 // Walks the objects of a query, stopping at the first failure of fn (whose code it returns).
 struct ObjectWalk {
@@ -88,7 +83,7 @@ int keepSplitOfTransaction(STV_OBJECT *object, void *user) {
   int rv = BE_Split_fromObject(object, &raw);
   if (rv < 0)
     return rv;
-  Holder<BE_SPLIT, BE_Split_free> split(raw);
+  be::SplitPtr split(raw);
   BE_Split_SetDbId(raw, STV_Object_GetObjectId(object));
   BE_TRANSACTION *t = BE_Transaction_IdMap_Find(sink->transactions, BE_Split_GetTransactionId(raw));
   if (t == NULL)
@@ -143,7 +138,7 @@ public:
     auto it = paths_.find(account);
     if (it != paths_.end())
       return it->second;
-    Holder<VELK_BUFFER, VELK_Buffer_free> buf(VELK_Buffer_new(NULL, 128, 0, 0));
+    velk::BufferPtr buf(VELK_Buffer_new(NULL, 128, 0, 0));
     BE_Account_PathToBuffer(account, buf.get());
     std::string text(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
     return paths_.emplace(account, std::move(text)).first->second;
@@ -159,7 +154,7 @@ private:
 template <typename Pass>
 int selectSplits(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate,
                  const char *commodityCode, BE_SPLIT_LIST *splits, Pass passes) {
-  SplitListPtr all(BE_Split_List_new());
+  be::SplitListPtr all(BE_Split_List_new());
   int rv = BE_Book_ReadSplitListByDateAndCommodity(book, firstDate, lastDate, commodityCode,
                                                    all.get());
   if (rv < 0) {
@@ -189,10 +184,10 @@ int BE_Book_ReadTransactionsToListAndMap(BE_BOOK *book, int queryFlags, const ch
 }
 
 int BE_Book_ReadSplitListSubObjects(BE_BOOK *book, BE_SPLIT_LIST *splits) {
-  AccountTreePtr tree(BE_Account_Tree_new());
-  CommodityListPtr commodities(BE_Commodity_List_new());
-  TransactionListPtr transactions(BE_Transaction_List_new());
-  TransactionMapPtr byId(BE_Transaction_IdMap_new(0));
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  be::TransactionListPtr transactions(BE_Transaction_List_new());
+  be::TransactionIdMapPtr byId(BE_Transaction_IdMap_new(0));
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
   if (rv >= 0)
     rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
@@ -225,15 +220,15 @@ int BE_Book_ReadSplitListByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firs
                                             const VELK_DATE *lastDate, const char *commodityCode,
                                             BE_SPLIT_LIST *splits) {
   const std::string query = dateRangeQuery(firstDate, lastDate);
-  TransactionListPtr transactions(BE_Transaction_List_new());
-  TransactionMapPtr byId(BE_Transaction_IdMap_new(0));
+  be::TransactionListPtr transactions(BE_Transaction_List_new());
+  be::TransactionIdMapPtr byId(BE_Transaction_IdMap_new(0));
   int rv = BE_Book_ReadTransactionsToListAndMap(book, 0, query.empty() ? NULL : query.c_str(),
                                                 transactions.get(), byId.get());
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
   }
-  SplitListPtr kept(BE_Split_List_new());
+  be::SplitListPtr kept(BE_Split_List_new());
   SplitSink sink = {byId.get(), kept.get()};
   const std::string splitQuery = query.empty() ? std::string() : transactionIdRangeQuery(transactions.get());
   rv = walkObjects(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, splitQuery.empty() ? NULL : splitQuery.c_str(),
@@ -248,8 +243,8 @@ int BE_Book_ReadSplitListByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firs
   if (BE_Split_List_GetCount(kept.get()) == 0)
     return 0;
 
-  AccountTreePtr tree(BE_Account_Tree_new());
-  CommodityListPtr commodities(BE_Commodity_List_new());
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
   rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
   if (rv >= 0)
     rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());

@@ -29,8 +29,8 @@ constexpr uint32_t kPlainSplitCount = 2;
 // A sub-object list read by query: 0 with the new list, or the code (list freed).
 template <typename L, void (*Free)(L *), L *(*New)(void),
           int (*Query)(BE_BOOK *, int, int, const char *, L *)>
-int queryNewList(BE_BOOK *book, int tableType, const std::string &query, Holder<L, Free> &out) {
-  Holder<L, Free> list(New());
+int queryNewList(BE_BOOK *book, int tableType, const std::string &query, velk::Owned<L, Free> &out) {
+  velk::Owned<L, Free> list(New());
   int rv = Query(book, tableType, 0, query.c_str(), list.get());
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
@@ -39,14 +39,6 @@ int queryNewList(BE_BOOK *book, int tableType, const std::string &query, Holder<
   out = std::move(list);
   return 0;
 }
-
-using SplitListPtr = Holder<BE_SPLIT_LIST, BE_Split_List_free>;
-using AddressListPtr = Holder<BE_ADDRESS_LIST, BE_Address_List_free>;
-using BankAccountListPtr = Holder<BE_BANKACCOUNT_LIST, BE_BankAccount_List_free>;
-using RuleListPtr = Holder<BE_RULE_LIST, BE_Rule_List_free>;
-using ItemListPtr = Holder<BE_ITEM_LIST, BE_Item_List_free>;
-using JobListPtr = Holder<BE_JOB_LIST, BE_Job_List_free>;
-using RecurrenceListPtr = Holder<BE_RECURRENCE_LIST, BE_Recurrence_List_free>;
 
 struct LatestStatement {
   BE_STATEMENT *held = nullptr;
@@ -112,7 +104,7 @@ int BE_Book_ReadTransactionSplits(BE_BOOK *book, BE_TRANSACTION *transaction, in
 int BE_Book_ReadTransactionSubObjects(BE_BOOK *book, BE_TRANSACTION *transaction) {
   uint32_t id = BE_Transaction_GetId(transaction);
   if (id != 0) {
-    SplitListPtr splits;
+    be::SplitListPtr splits;
     int rv = queryNewList<BE_SPLIT_LIST, BE_Split_List_free, BE_Split_List_new,
                           BE_Book_QuerySplitList>(book, BE_BOOK_TABLE_TYPE_SPLIT,
                                                   idQuery("transactionId", id), splits);
@@ -135,14 +127,14 @@ int BE_Book_ReadTransactionSubObjects(BE_BOOK *book, BE_TRANSACTION *transaction
 
 int BE_Book_ReadPartnerSubObjects(BE_BOOK *book, BE_PARTNER *partner) {
   const std::string query = ownerQuery(BE_BOOK_TABLE_TYPE_PARTNER, BE_Partner_GetId(partner));
-  AddressListPtr addresses;
+  be::AddressListPtr addresses;
   int rv = queryNewList<BE_ADDRESS_LIST, BE_Address_List_free, BE_Address_List_new,
                         BE_Book_QueryAddressList>(book, BE_BOOK_TABLE_TYPE_ADDRESS, query, addresses);
   if (rv < 0)
     return rv;
   BE_Partner_SetAddressList(partner, addresses.release());
 
-  BankAccountListPtr bankAccounts;
+  be::BankAccountListPtr bankAccounts;
   rv = queryNewList<BE_BANKACCOUNT_LIST, BE_BankAccount_List_free, BE_BankAccount_List_new,
                     BE_Book_QueryBankAccountList>(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, query,
                                                   bankAccounts);
@@ -150,7 +142,7 @@ int BE_Book_ReadPartnerSubObjects(BE_BOOK *book, BE_PARTNER *partner) {
     return rv;
   BE_Partner_SetBankAccountList(partner, bankAccounts.release());
 
-  RuleListPtr rules;
+  be::RuleListPtr rules;
   rv = queryNewList<BE_RULE_LIST, BE_Rule_List_free, BE_Rule_List_new, BE_Book_QueryRuleList>(
       book, BE_BOOK_TABLE_TYPE_PARTNERRULE, query, rules);
   if (rv < 0)
@@ -160,7 +152,7 @@ int BE_Book_ReadPartnerSubObjects(BE_BOOK *book, BE_PARTNER *partner) {
 }
 
 int BE_Book_ReadJobSubObjects(BE_BOOK *book, BE_JOB *job, int buy) {
-  ItemListPtr items;
+  be::ItemListPtr items;
   int rv = queryNewList<BE_ITEM_LIST, BE_Item_List_free, BE_Item_List_new, BE_Book_QueryItemList>(
       book, BE_BOOK_TABLE_TYPE_ITEM, idQuery("jobid", BE_Job_GetId(job)), items);
   if (rv < 0)
@@ -182,7 +174,7 @@ int BE_Book_ReadJobSubObjects(BE_BOOK *book, BE_JOB *job, int buy) {
 }
 
 int BE_Book_ReadTaskSubObjects(BE_BOOK *book, BE_TASK *task, int buy) {
-  JobListPtr jobs;
+  be::JobListPtr jobs;
   int rv = queryNewList<BE_JOB_LIST, BE_Job_List_free, BE_Job_List_new, BE_Book_QueryJobList>(
       book, BE_BOOK_TABLE_TYPE_JOB, idQuery("taskid", BE_Task_GetId(task)), jobs);
   if (rv < 0)
@@ -212,7 +204,7 @@ int BE_Book_FindLatestStatement(BE_BOOK *book, const char *query, BE_STATEMENT *
 }
 
 int BE_Book_ReadBankStandingOrderSubObjects(BE_BOOK *book, BE_STATEMENT *standingOrder) {
-  RecurrenceListPtr recurrences;
+  be::RecurrenceListPtr recurrences;
   int rv = queryNewList<BE_RECURRENCE_LIST, BE_Recurrence_List_free, BE_Recurrence_List_new,
                         BE_Book_QueryRecurrenceList>(
       book, BE_BOOK_TABLE_TYPE_STORECURRENCE,
@@ -227,11 +219,11 @@ int BE_Book_ReadBankStandingOrderSubObjects(BE_BOOK *book, BE_STATEMENT *standin
 }
 
 int BE_Book_ReadBankStandingOrderListSubObjects(BE_BOOK *book, BE_STATEMENT_LIST *standingOrders) {
-  Holder<BE_STATEMENT_IDMAP, BE_Statement_IdMap_free> byId(BE_Statement_IdMap_new(0));
+  be::StatementIdMapPtr byId(BE_Statement_IdMap_new(0));
   for (BE_STATEMENT *s = BE_Statement_List_First(standingOrders); s; s = BE_Statement_List_Next(s))
     BE_Statement_IdMap_Insert(byId.get(), BE_Statement_GetId(s), s);
 
-  RecurrenceListPtr recurrences(BE_Recurrence_List_new());
+  be::RecurrenceListPtr recurrences(BE_Recurrence_List_new());
   int rv = BE_Book_ReadRecurrenceList(book, BE_BOOK_TABLE_TYPE_STORECURRENCE, recurrences.get());
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);

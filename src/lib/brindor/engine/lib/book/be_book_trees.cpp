@@ -113,14 +113,14 @@ int BE_Book_SortAccountsIntoTree(BE_ACCOUNT_TREE *tree, BE_ACCOUNT *parent, BE_A
 }
 
 int BE_Book_ReadGroupTree(BE_BOOK *book, int tableType, BE_GROUP_TREE *tree) {
-  Holder<BE_GROUP_LIST, BE_Group_List_free> list(BE_Group_List_new());
+  be::GroupListPtr list(BE_Group_List_new());
   int rv = BE_Book_ReadGroupList(book, tableType, list.get());
   return readTree(kGroupOps, list.get(), rv, tree,
                   "The parents of some groups could not be found, assigning to root");
 }
 
 int BE_Book_ReadAccountTree(BE_BOOK *book, int tableType, BE_ACCOUNT_TREE *tree) {
-  Holder<BE_ACCOUNT_LIST, BE_Account_List_free> list(BE_Account_List_new());
+  be::AccountListPtr list(BE_Account_List_new());
   int rv = BE_Book_ReadAccountList(book, tableType, list.get());
   return readTree(kAccountOps, list.get(), rv, tree,
                   "The parents of some accounts could not be found, assigning to root");
@@ -128,7 +128,7 @@ int BE_Book_ReadAccountTree(BE_BOOK *book, int tableType, BE_ACCOUNT_TREE *tree)
 
 int BE_Book_ReadAccountTreeXml(BE_BOOK *book, BE_ACCOUNT_TREE *tree, VELK_XMLNODE *node) {
   (void)book;
-  Holder<BE_ACCOUNT_LIST, BE_Account_List_free> list(BE_Account_List_new());
+  be::AccountListPtr list(BE_Account_List_new());
   for (VELK_XMLNODE *element = VELK_XMLNode_FindFirstTag(node, "account", NULL, NULL); element;
        element = VELK_XMLNode_FindNextTag(element, "account", NULL, NULL)) {
     BE_ACCOUNT *account = BE_Account_fromXml(element);

@@ -11,8 +11,8 @@
 
 namespace be_business_detail {
 
-using be_accounting_detail::BufferPtr;
-using be_accounting_detail::ValuePtr;
+using velk::BufferPtr;
+using stv::ValuePtr;
 using be_accounting_detail::equalNoCase;
 using be_accounting_detail::hasText;
 using be_accounting_detail::newBuffer;
@@ -30,7 +30,7 @@ template <typename Record, typename List>
 Record *firstByPath(const List *list, const char *path, Record *(*first)(const List *),
                     Record *(*next)(const Record *),
                     int (*pathToBuffer)(const Record *, VELK_BUFFER *)) {
-  BufferPtr buffer = newBuffer(256);
+  velk::BufferPtr buffer = newBuffer(256);
   for (Record *record = first(list); record; record = next(record)) {
     VELK_Buffer_Reset(buffer.get());
     pathToBuffer(record, buffer.get());

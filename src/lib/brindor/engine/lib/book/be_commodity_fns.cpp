@@ -33,7 +33,7 @@ int BE_Commodity_PathToBuffer(const BE_COMMODITY *st, VELK_BUFFER *buf) {
 BE_COMMODITY *BE_Commodity_List_GetByPath(const BE_COMMODITY_LIST *st, const char *path) {
   VELK_ASSERT(st);
   VELK_ASSERT(path);
-  BufferPtr buffer = newBuffer(256);
+  velk::BufferPtr buffer = newBuffer(256);
   for (BE_COMMODITY *commodity = BE_Commodity_List_First(st); commodity;
        commodity = BE_Commodity_List_Next(commodity)) {
     VELK_Buffer_Reset(buffer.get());

@@ -60,7 +60,7 @@ int conditionText(const BE_RULE *rule, int lineNumber, std::string_view field,
   }
   out.assign("$").append(field);
   if (!operand) return 0;
-  BufferPtr quoted = newBuffer(64);
+  velk::BufferPtr quoted = newBuffer(64);
   const std::string operandText(*operand);
   int rv = STV_Query_QuoteText(operandText.c_str(), quoted.get());
   if (rv < 0) return rv;

@@ -36,7 +36,7 @@ namespace {
 
 // The comparison form of text; condensed for names.
 std::string comparisonForm(const char *text, bool condense) {
-  BufferPtr buffer = newBuffer(256);
+  velk::BufferPtr buffer = newBuffer(256);
   BE_Utils_NormalizeUtf8Umlauts(text, -1, buffer.get());
   if (condense) VELK_Text_CondenseBuffer(buffer.get());
   return bufferText(buffer.get());

@@ -10,6 +10,7 @@
 #include <velkano/error.h>
 #include <velkano/init.h>
 #include <velkano/text.h>
+#include <velkano/holders.h>
 
 #include "engine/lib/book/be_accounting_fns_p.h"
 #include "engine/lib/book/be_statement_p.h"
@@ -37,8 +38,6 @@ void appendAmountItem(VELK_BUFFER *buf, const STV_VALUE *value) {
   VELK_Buffer_AppendByte(buf, ':');
 }
 
-using DigestPtr = std::unique_ptr<VELK_MDIGEST, decltype(&VELK_MDigest_free)>;
-
 }  // namespace
 
 void BE_Statement_toHashString(const BE_STATEMENT *st, VELK_BUFFER *buf) {
@@ -62,10 +61,10 @@ void BE_Statement_toHashString(const BE_STATEMENT *st, VELK_BUFFER *buf) {
 
 int BE_Statement_GenerateHash(BE_STATEMENT *st) {
   VELK_ASSERT(st);
-  BufferPtr buffer = newBuffer(256);
+  velk::BufferPtr buffer = newBuffer(256);
   BE_Statement_toHashString(st, buffer.get());
 
-  DigestPtr digest(VELK_MDigest_Rmd160_new(), &VELK_MDigest_free);
+  velk::MDigestPtr digest(VELK_MDigest_Rmd160_new());
   int rv = digest ? VELK_MDigest_Begin(digest.get()) : VELK_ERROR_GENERIC;
   if (rv >= 0)
     rv = VELK_MDigest_Update(digest.get(),

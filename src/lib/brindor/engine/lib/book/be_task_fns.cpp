@@ -57,7 +57,7 @@ BE_ITEM *newEntry(const BE_ITEM *line) {
 // entry.field = entry.field (when set) ± line.field (when set), for every decimal field.
 void applyLine(BE_ITEM *entry, const BE_ITEM *line, bool subtract) {
   for (const DecimalField &field : kDecimalFields) {
-    ValuePtr result = ownValue(STV_Value_new());
+    stv::ValuePtr result = ownValue(STV_Value_new());
     if (const STV_VALUE *old = field.get(entry)) STV_Value_AddValue(result.get(), old);
     if (const STV_VALUE *delta = field.get(line)) {
       if (subtract)

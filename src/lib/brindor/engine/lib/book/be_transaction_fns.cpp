@@ -56,8 +56,8 @@ void BE_Transaction_AddSplit(BE_TRANSACTION *t, BE_SPLIT *split) {
 STV_VALUE *BE_Transaction_CalculateAmount(const BE_TRANSACTION *t, uint32_t commodityId) {
   assertTransaction(t);
   if (!t->splitList) return nullptr;
-  ValuePtr debit = ownValue(STV_Value_new());
-  ValuePtr credit = ownValue(STV_Value_new());
+  stv::ValuePtr debit = ownValue(STV_Value_new());
+  stv::ValuePtr credit = ownValue(STV_Value_new());
   findSplit(t, [&](BE_SPLIT *s) {
     if (s->amount && s->commodityId == commodityId)
       STV_Value_AddValue(STV_Value_IsNegative(s->amount) ? credit.get() : debit.get(), s->amount);
@@ -65,7 +65,7 @@ STV_VALUE *BE_Transaction_CalculateAmount(const BE_TRANSACTION *t, uint32_t comm
   });
   // Half the sum of both sides, so an unbalanced transaction gives their average.
   STV_Value_SubValue(debit.get(), credit.get());
-  ValuePtr two = ownValue(STV_Value_fromString("2"));
+  stv::ValuePtr two = ownValue(STV_Value_fromString("2"));
   STV_Value_DivValue(debit.get(), two.get());
   return debit.release();
 }
@@ -73,7 +73,7 @@ STV_VALUE *BE_Transaction_CalculateAmount(const BE_TRANSACTION *t, uint32_t comm
 STV_VALUE *BE_Transaction_CalculateSum(const BE_TRANSACTION *t, uint32_t commodityId) {
   assertTransaction(t);
   if (!t->splitList) return nullptr;
-  ValuePtr sum = ownValue(STV_Value_new());
+  stv::ValuePtr sum = ownValue(STV_Value_new());
   findSplit(t, [&](BE_SPLIT *s) {
     if (s->amount && s->commodityId == commodityId) STV_Value_AddValue(sum.get(), s->amount);
     return false;

@@ -8,6 +8,7 @@
 #include <velkano/logger.h>
 #include <zentavo/accountspec.h>
 #include <zentavo/banking.h>
+#include <zentavo/holders.h>
 
 namespace {
 
@@ -44,11 +45,11 @@ int BE_Book_UpdateBankAccounts(BE_BOOK *book, ZV_BANKING *banking) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
   }
-  be_stm::Owned<ZV_ACCOUNTSPEC_LIST, ZV_AccountSpec_List_free> specs(rawSpecs);
-  be_stm::BookEdit edit(book, true);
+  zv::AccountSpecListPtr specs(rawSpecs);
+  be::EditGuard edit(book, 1);
   rv = edit.begin();
   if (rv < 0) return rv;
-  be_stm::Owned<BE_BANKACCOUNT_LIST, BE_BankAccount_List_free> accounts(BE_BankAccount_List_new());
+  be::BankAccountListPtr accounts(BE_BankAccount_List_new());
   rv = BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, accounts.get());
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
@@ -70,6 +71,6 @@ int BE_Book_UpdateBankAccounts(BE_BOOK *book, ZV_BANKING *banking) {
     else
       ++written;
   }
-  rv = edit.commit();
+  rv = edit.finish();
   return rv < 0 ? rv : written;
 }

@@ -12,6 +12,7 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <velkano/text.h>
+#include <velkano/holders.h>
 
 #ifndef BE_LOGDOMAIN
 #define BE_LOGDOMAIN "be"
@@ -33,8 +34,6 @@ constexpr int kControlByteMore = 0x80;
 constexpr int kLdeLengthMask = 0x3f;
 constexpr int kLdeTextFlag = 0x40;
 constexpr int kTextLengthFlag = 0x10;
-
-using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
 
 bool isDecimal(char c) { return c >= '0' && c <= '9'; }
 
@@ -125,7 +124,7 @@ int appendNumeric(std::string_view digits, bool withLengthByte, std::string &pay
 int appendText(std::string_view chars, std::string &payload) {
   if (chars.size() > static_cast<size_t>(kMaxElementBytes)) return fail("Element too long for the flicker code");
   payload += hexByte(static_cast<int>(chars.size()) | kTextLengthFlag);
-  BufferPtr hex(VELK_Buffer_new(nullptr, 64, 0, 0), &VELK_Buffer_free);
+  velk::BufferPtr hex(VELK_Buffer_new(nullptr, 64, 0, 0));
   VELK_Text_ToHexBuffer(chars.data(), static_cast<uint32_t>(chars.size()), hex.get(), 0, 0, 0);
   payload += VELK_Buffer_GetStart(hex.get());
   return 0;

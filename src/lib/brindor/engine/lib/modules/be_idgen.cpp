@@ -11,6 +11,7 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <velkano/vtime.h>
+#include <velkano/holders.h>
 
 #ifndef BE_LOGDOMAIN
 #define BE_LOGDOMAIN "be"
@@ -21,8 +22,6 @@ namespace {
 constexpr std::string_view kAlphabet = "CEFGHJKLPQRSTWXYZ235679";
 constexpr uint64_t kBase = kAlphabet.size();
 constexpr size_t kMaxDigits = 255;
-
-using TimePtr = std::unique_ptr<VELK_TIME, decltype(&VELK_Time_free)>;
 
 // Only alphabet characters count, so separators in a prefix do not change the check.
 char checkCharacter(std::string_view text) {
@@ -35,8 +34,8 @@ char checkCharacter(std::string_view text) {
 
 // Whole seconds since the epoch; a clock before the epoch counts as 0.
 uint64_t secondsSinceEpoch() {
-  TimePtr epoch(VELK_Time_fromUtcString("20100101-00:00:00", "YYYYMMDD-hh:mm:ss"), &VELK_Time_free);
-  TimePtr now(VELK_CurrentTime(), &VELK_Time_free);
+  velk::TimePtr epoch(VELK_Time_fromUtcString("20100101-00:00:00", "YYYYMMDD-hh:mm:ss"));
+  velk::TimePtr now(VELK_CurrentTime());
   const double seconds = VELK_Time_Diff(now.get(), epoch.get());
   return seconds > 0 ? static_cast<uint64_t>(seconds) : 0;
 }

@@ -12,6 +12,7 @@
 #include <velkano/i18n.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <strovia/holders.h>
 
 #ifndef BE_LOGDOMAIN
 #define BE_LOGDOMAIN "be"
@@ -19,14 +20,11 @@
 
 namespace {
 
-using ValuePtr = std::unique_ptr<STV_VALUE, decltype(&STV_Value_free)>;
-using TaxListPtr = std::unique_ptr<BE_TAX_LIST, decltype(&BE_Tax_List_free)>;
-
-ValuePtr newValue() { return ValuePtr(STV_Value_new(), &STV_Value_free); }
+stv::ValuePtr newValue() { return stv::ValuePtr(STV_Value_new()); }
 
 // A copy of value multiplied by sign (+1 or -1); no value for no value.
-ValuePtr signedCopy(const STV_VALUE *value, int sign) {
-  ValuePtr copy(value ? STV_Value_dup(value) : nullptr, &STV_Value_free);
+stv::ValuePtr signedCopy(const STV_VALUE *value, int sign) {
+  stv::ValuePtr copy(value ? STV_Value_dup(value) : nullptr);
   if (copy && sign < 0) STV_Value_Negate(copy.get());
   return copy;
 }
@@ -80,7 +78,7 @@ void addItemSplits(BE_TRANSACTION *transaction, const BE_TAX_LIST *taxes, const 
   const STV_VALUE *price = side.price(item);
   const STV_VALUE *taxSum = side.taxSum(item);
 
-  ValuePtr gross = newValue();
+  stv::ValuePtr gross = newValue();
   if (price) STV_Value_AddValue(gross.get(), price);
   if (taxSum) STV_Value_AddValue(gross.get(), taxSum);
   if (side.partnerSign < 0) STV_Value_Negate(gross.get());
@@ -107,7 +105,7 @@ int invoiceSplits(BE_BOOK *book, const BE_JOB *job, BE_TRANSACTION *transaction,
   VELK_ASSERT(book);
   VELK_ASSERT(job);
   VELK_ASSERT(transaction);
-  TaxListPtr taxes(BE_Tax_List_new(), &BE_Tax_List_free);
+  be::TaxListPtr taxes(BE_Tax_List_new());
   int rv = BE_Book_ReadTaxList(book, BE_BOOK_TABLE_TYPE_TAX, taxes.get());
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
@@ -123,7 +121,7 @@ int paymentSplits(const BE_JOB *job, BE_TRANSACTION *transaction, uint32_t plusA
                   uint32_t minusAccountId, int (*totalOf)(const BE_JOB *, STV_VALUE *)) {
   VELK_ASSERT(job);
   VELK_ASSERT(transaction);
-  ValuePtr total = newValue();
+  stv::ValuePtr total = newValue();
   int rv = totalOf(job, total.get());
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);

@@ -17,22 +17,11 @@
 #include <velkano/init.h>
 #include <velkano/logger.h>
 
-#include "engine/lib/modules/be_owned_p.h"
-
 #ifndef BE_LOGDOMAIN
 #define BE_LOGDOMAIN "be"
 #endif
 
 namespace {
-
-using be_modules::Owned;
-using TaskListPtr = Owned<BE_TASK_LIST, BE_Task_List_free>;
-using TaskMapPtr = Owned<BE_TASK_IDMAP, BE_Task_IdMap_free>;
-using JobListPtr = Owned<BE_JOB_LIST, BE_Job_List_free>;
-using JobMapPtr = Owned<BE_JOB_IDMAP, BE_Job_IdMap_free>;
-using JobPtr = Owned<BE_JOB, BE_Job_free>;
-using ItemPtr = Owned<BE_ITEM, BE_Item_free>;
-using TaskPtr = Owned<BE_TASK, BE_Task_free>;
 
 // The price and tax sum of one side of an item line.
 struct AmountSide {
@@ -49,11 +38,11 @@ struct Collector {
       : amounts(selector != 0 ? kBuyAmounts : kSellAmounts), keepItems(keepItems) {}
   AmountSide amounts;
   bool keepItems;  // items go into their job's list (open tasks) or are only summed (bills)
-  TaskListPtr tasks{BE_Task_List_new()};
-  TaskMapPtr taskMap{BE_Task_IdMap_new(64)};
+  be::TaskListPtr tasks{BE_Task_List_new()};
+  be::TaskIdMapPtr taskMap{BE_Task_IdMap_new(64)};
   std::unordered_set<uint32_t> taskIds;
-  JobListPtr bills{BE_Job_List_new()};
-  JobMapPtr jobMap{BE_Job_IdMap_new(256)};
+  be::JobListPtr bills{BE_Job_List_new()};
+  be::JobIdMapPtr jobMap{BE_Job_IdMap_new(256)};
 };
 
 std::string taskQuery(int selector) {
@@ -103,14 +92,14 @@ void *collectTask(BE_BOOK *, int, STV_OBJECT *object, void *user) {
 
 void *collectTaskId(BE_BOOK *, int, STV_OBJECT *object, void *user) {
   Collector &c = *static_cast<Collector *>(user);
-  TaskPtr task(recordFrom(object, &BE_Task_fromObject, &BE_Task_SetDbId));
+  be::TaskPtr task(recordFrom(object, &BE_Task_fromObject, &BE_Task_SetDbId));
   if (task) c.taskIds.insert(BE_Task_GetId(task.get()));
   return nullptr;
 }
 
 void *collectTaskJob(BE_BOOK *, int, STV_OBJECT *object, void *user) {
   Collector &c = *static_cast<Collector *>(user);
-  JobPtr job(recordFrom(object, &BE_Job_fromObject, &BE_Job_SetDbId));
+  be::JobPtr job(recordFrom(object, &BE_Job_fromObject, &BE_Job_SetDbId));
   if (!job) return nullptr;
   BE_TASK *task = BE_Task_IdMap_Find(c.taskMap.get(), BE_Job_GetTaskId(job.get()));
   if (!task) return nullptr;
@@ -121,7 +110,7 @@ void *collectTaskJob(BE_BOOK *, int, STV_OBJECT *object, void *user) {
 
 void *collectBillJob(BE_BOOK *, int, STV_OBJECT *object, void *user) {
   Collector &c = *static_cast<Collector *>(user);
-  JobPtr job(recordFrom(object, &BE_Job_fromObject, &BE_Job_SetDbId));
+  be::JobPtr job(recordFrom(object, &BE_Job_fromObject, &BE_Job_SetDbId));
   if (!job || !c.taskIds.count(BE_Job_GetTaskId(job.get()))) return nullptr;
   const int type = BE_Job_GetType(job.get());
   if (type != BE_Job_Type_Invoice && type != BE_Job_Type_Payment) return nullptr;
@@ -144,7 +133,7 @@ void addToSum(Record *record, STV_VALUE *(*get)(const Record *),
 
 void *collectItem(BE_BOOK *, int, STV_OBJECT *object, void *user) {
   Collector &c = *static_cast<Collector *>(user);
-  ItemPtr item(recordFrom(object, &BE_Item_fromObject, &BE_Item_SetDbId));
+  be::ItemPtr item(recordFrom(object, &BE_Item_fromObject, &BE_Item_SetDbId));
   if (!item) return nullptr;
   const uint32_t jobId = BE_Item_GetJobId(item.get());
   if (jobId == 0) {

@@ -12,14 +12,13 @@
 #include <velkano/logger.h>
 #include <zentavo/bankinfo.h>
 #include <zentavo/banking.h>
+#include <zentavo/holders.h>
 
 namespace {
 
 using be_stm::equalNoCase;
 using be_stm::hasText;
-using be_stm::Owned;
 using be_stm::skipZeros;
-using PartnerPtr = Owned<BE_PARTNER, BE_Partner_free>;
 
 constexpr int kPartnerTable = BE_BOOK_TABLE_TYPE_PARTNER;
 constexpr int kPartnerGroupTable = BE_BOOK_TABLE_TYPE_PARTNERGROUP;
@@ -60,7 +59,7 @@ BE_BANKACCOUNT *bankAccountFrom(ZV_BANKING *banking, const BE_STATEMENT *st) {
   const char *bankCode = BE_Statement_GetRemoteBankCode(st);
   if (banking && hasText(bankCode)) {
     const char *country = hasText(BE_Statement_GetLocalCountry(st)) ? BE_Statement_GetLocalCountry(st) : "de";
-    Owned<ZV_BANKINFO, ZV_BankInfo_free> info(ZV_Banking_GetBankInfo(banking, country, nullptr, bankCode));
+    zv::BankInfoPtr info(ZV_Banking_GetBankInfo(banking, country, nullptr, bankCode));
     if (info) {
       if (hasText(ZV_BankInfo_GetBic(info.get()))) BE_BankAccount_SetBic(ba, ZV_BankInfo_GetBic(info.get()));
       if (hasText(ZV_BankInfo_GetBankName(info.get())))
@@ -90,7 +89,7 @@ int autoGroupId(BE_BOOK *book, BE_GROUP_TREE *groupTree, int lock, uint32_t &gro
       groupId = BE_Group_GetId(g);
       return 0;
     }
-  Owned<BE_GROUP, BE_Group_free> group(BE_Group_new());
+  be::GroupPtr group(BE_Group_new());
   BE_Group_SetType(group.get(), kAutoGroupType);
   BE_Group_SetName(group.get(), be_stm::tr("PartnerGroup|auto"));
   BE_Group_SetDescription(group.get(), be_stm::tr("PartnerGroup|automatically generated partners"));
@@ -102,9 +101,9 @@ int autoGroupId(BE_BOOK *book, BE_GROUP_TREE *groupTree, int lock, uint32_t &gro
 }
 
 struct WorkingSets {
-  Owned<BE_GROUP_TREE, BE_Group_Tree_free> groups{BE_Group_Tree_new()};
-  Owned<BE_PARTNER_LIST, BE_Partner_List_free> partners{BE_Partner_List_new()};
-  Owned<BE_COMMODITY_LIST, BE_Commodity_List_free> commodities{BE_Commodity_List_new()};
+  be::GroupTreePtr groups{BE_Group_Tree_new()};
+  be::PartnerListPtr partners{BE_Partner_List_new()};
+  be::CommodityListPtr commodities{BE_Commodity_List_new()};
 };
 
 int readWorkingSets(BE_BOOK *book, WorkingSets &sets) {
@@ -125,7 +124,7 @@ int storePartner(BE_BOOK *book, BE_PARTNER *partner) {
   BE_PARTNER *read = nullptr;
   int rv = BE_Book_ReadPartner(book, kPartnerTable, BE_Partner_GetId(partner), &read);
   if (rv < 0) return rv;
-  PartnerPtr stored(read);
+  be::PartnerPtr stored(read);
   rv = BE_Book_ReadPartnerSubObjects(book, stored.get());
   if (rv < 0) return rv;
   return BE_Book_ApplyPartner(book, partner, stored.get(), 0);
@@ -179,7 +178,7 @@ int BE_StatementImport_GetPartnerForStatementNoCreate(BE_BOOK *book, ZV_BANKING 
     uint32_t groupId = 0;
     int rv = autoGroupId(book, groupTree, lock, groupId);
     if (rv < 0) return rv;
-    PartnerPtr partner(BE_Partner_new());
+    be::PartnerPtr partner(BE_Partner_new());
     BE_Partner_SetLastName(partner.get(), BE_Statement_GetRemoteName(st));
     BE_Partner_SetGroupId(partner.get(), groupId);
     if (hasRemoteBankData(st)) addBankAccount(partner.get(), bankAccountFrom(banking, st));
@@ -201,7 +200,7 @@ int BE_StatementImport_GetPartnerForStatementNoCreate(BE_BOOK *book, ZV_BANKING 
 int BE_StatementImport_GetPartnerForStatement(BE_BOOK *book, ZV_BANKING *banking, BE_STATEMENT *st,
                                               BE_COMMODITY_LIST *commodityList, BE_GROUP_TREE *groupTree,
                                               BE_PARTNER_LIST *partnerList, BE_PARTNER **partnerOut, int lock) {
-  be_stm::BookEdit edit(book, lock != 0);
+  be::EditGuard edit(book, lock);
   int rv = edit.begin();
   if (rv < 0) return rv;
   BE_PARTNER *partner = nullptr;
@@ -214,7 +213,7 @@ int BE_StatementImport_GetPartnerForStatement(BE_BOOK *book, ZV_BANKING *banking
   }
   const bool created = rv == 0;
   rv = storePartner(book, partner);
-  if (rv >= 0) rv = edit.commit();
+  if (rv >= 0) rv = edit.finish();
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     edit.abort();
@@ -232,7 +231,7 @@ int BE_StatementImport_GetPartnerForStatement(BE_BOOK *book, ZV_BANKING *banking
 
 int BE_StatementImport_AssignPartnersToStatements(BE_BOOK *book, ZV_BANKING *banking, int tableType,
                                                   BE_STATEMENT_LIST *statementList, int lock) {
-  be_stm::BookEdit edit(book, lock != 0);
+  be::EditGuard edit(book, lock);
   int rv = edit.begin();
   if (rv < 0) return rv;
   WorkingSets sets;
@@ -256,7 +255,7 @@ int BE_StatementImport_AssignPartnersToStatements(BE_BOOK *book, ZV_BANKING *ban
       if (rv < 0) return rv;
     }
   }
-  return edit.commit();
+  return edit.finish();
 }
 
 int BE_StatementImport_GetPartnerForStatementSimple(BE_BOOK *book, ZV_BANKING *banking, int, BE_STATEMENT *st,

@@ -13,22 +13,19 @@
 #include <velkano/date.h>
 #include <velkano/logger.h>
 #include <velkano/text.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 namespace {
 
 using be_stm::hasText;
-using be_stm::Owned;
-using StatementPtr = Owned<BE_STATEMENT, BE_Statement_free>;
-using StatementListPtr = Owned<BE_STATEMENT_LIST, BE_Statement_List_free>;
-using DatePtr = Owned<VELK_DATE, VELK_Date_free>;
-using ValuePtr = Owned<STV_VALUE, STV_Value_free>;
 
 constexpr int kStatementTable = BE_BOOK_TABLE_TYPE_BANKSTATEMENT;
 constexpr int kTransferTable = BE_BOOK_TABLE_TYPE_BANKTRANSFER;
 constexpr int kWindowDays = 4;
 constexpr int kMinNameSimilarity = 75;
 
-int queryList(BE_BOOK *book, int tableType, const char *query, StatementListPtr &list) {
+int queryList(BE_BOOK *book, int tableType, const char *query, be::StatementListPtr &list) {
   list.reset(BE_Statement_List_new());
   int rv = BE_Book_QueryStatementList(book, tableType, 0, query, list.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
@@ -39,8 +36,8 @@ int queryList(BE_BOOK *book, int tableType, const char *query, StatementListPtr 
 }
 
 // The statements dated from date to four days later.
-int statementsInWindow(BE_BOOK *book, const VELK_DATE *date, StatementListPtr &list) {
-  DatePtr last(VELK_Date_AddDays(date, kWindowDays));
+int statementsInWindow(BE_BOOK *book, const VELK_DATE *date, be::StatementListPtr &list) {
+  velk::DatePtr last(VELK_Date_AddDays(date, kWindowDays));
   char query[80];
   snprintf(query, sizeof(query), "($date>=\"%s\") && ($date<=\"%s\")", VELK_Date_GetString(date),
            VELK_Date_GetString(last.get()));
@@ -54,7 +51,7 @@ bool fieldsDiffer(const char *a, const char *b) {
 
 bool isNegationOf(const STV_VALUE *statementValue, const STV_VALUE *transferValue) {
   if (!statementValue || !transferValue) return false;
-  ValuePtr negated(STV_Value_dup(transferValue));
+  stv::ValuePtr negated(STV_Value_dup(transferValue));
   STV_Value_Negate(negated.get());
   return STV_Value_Compare(statementValue, negated.get()) == 0;
 }
@@ -138,7 +135,7 @@ BE_STATEMENT *findStatement(const BE_STATEMENT_LIST *statements, const BE_STATEM
 }
 
 void markReconciled(BE_STATEMENT *transfer) {
-  DatePtr today(VELK_Date_CurrentDate());
+  velk::DatePtr today(VELK_Date_CurrentDate());
   BE_Statement_SetStatus(transfer, BE_Statement_Status_AutoReconciled);
   BE_Statement_SetValutaDate(transfer, today.get());
 }
@@ -156,7 +153,7 @@ int reconcileSingle(BE_BOOK *book, BE_STATEMENT *transfer, int lock) {
     VELK_LOG_WARN(BE_LOGDOMAIN, "Transfer %u has no date", BE_Statement_GetId(transfer));
     return 0;
   }
-  StatementListPtr statements;
+  be::StatementListPtr statements;
   int rv = statementsInWindow(book, date, statements);
   if (rv < 0) return rv;
   BE_STATEMENT *st = findStatement(statements.get(), transfer, matchesSingle);
@@ -167,11 +164,11 @@ int reconcileSingle(BE_BOOK *book, BE_STATEMENT *transfer, int lock) {
   VELK_LOG_DEBUG(BE_LOGDOMAIN, "Reconciling transfer");
   BE_Statement_SetTransferId(st, BE_Statement_GetId(transfer));
   markReconciled(transfer);
-  be_stm::BookEdit edit(book, lock != 0);
+  be::EditGuard edit(book, lock);
   rv = edit.begin();
   if (rv >= 0) rv = writeOrLog(book, kStatementTable, st);
   if (rv >= 0) rv = writeOrLog(book, kTransferTable, transfer);
-  if (rv >= 0) rv = edit.commit();
+  if (rv >= 0) rv = edit.finish();
   return rv;
 }
 
@@ -179,7 +176,7 @@ int singlePass(BE_BOOK *book, int lock) {
   char query[64];
   snprintf(query, sizeof(query), "($status==%d) || ($status==%d)", BE_Statement_Status_Pending,
            BE_Statement_Status_Accepted);
-  StatementListPtr transfers;
+  be::StatementListPtr transfers;
   int rv = queryList(book, kTransferTable, query, transfers);
   if (rv < 0) return rv;
   for (BE_STATEMENT *t = BE_Statement_List_First(transfers.get()); t; t = BE_Statement_List_Next(t)) {
@@ -192,7 +189,7 @@ int singlePass(BE_BOOK *book, int lock) {
 // One group: a copy of its first pending transfer carrying the sum of the group's pending
 // transfers, and the transfers that were summed.
 struct Group {
-  StatementPtr representative;
+  be::StatementPtr representative;
   std::vector<BE_STATEMENT *> members;  // owned by the transfer list of the pass
 };
 
@@ -204,11 +201,11 @@ void collectGroups(BE_STATEMENT_LIST *transfers, std::vector<Group> &groups) {
     for (Group &g : groups)
       if (BE_Statement_GetGroupId(g.representative.get()) == groupId) group = &g;
     if (!group) {
-      groups.push_back(Group{StatementPtr(BE_Statement_dup(t)), {}});
+      groups.push_back(Group{be::StatementPtr(BE_Statement_dup(t)), {}});
       group = &groups.back();
     } else {
       BE_STATEMENT *rep = group->representative.get();
-      ValuePtr sum(STV_Value_dup(BE_Statement_GetValue(rep)));
+      stv::ValuePtr sum(STV_Value_dup(BE_Statement_GetValue(rep)));
       STV_Value_AddValue(sum.get(), BE_Statement_GetValue(t));
       BE_Statement_SetValue(rep, sum.get());
     }
@@ -225,14 +222,14 @@ int reconcileGroup(BE_BOOK *book, Group &group, int lock) {
     VELK_LOG_WARN(BE_LOGDOMAIN, "Transfer %u has no date", BE_Statement_GetId(rep));
     return 0;
   }
-  StatementListPtr statements;
+  be::StatementListPtr statements;
   int rv = statementsInWindow(book, date, statements);
   if (rv < 0) return rv;
   BE_STATEMENT *st = findStatement(statements.get(), rep, matchesGroup);
   if (!st) return 0;
   VELK_LOG_DEBUG(BE_LOGDOMAIN, "Reconciling transfer");
   BE_Statement_SetTransferId(st, BE_Statement_GetId(rep));
-  be_stm::BookEdit edit(book, lock != 0);
+  be::EditGuard edit(book, lock);
   rv = edit.begin();
   if (rv >= 0) rv = writeOrLog(book, kStatementTable, st);
   for (BE_STATEMENT *t : group.members) {
@@ -241,14 +238,14 @@ int reconcileGroup(BE_BOOK *book, Group &group, int lock) {
     markReconciled(t);
     rv = writeOrLog(book, kTransferTable, t);
   }
-  if (rv >= 0) rv = edit.commit();
+  if (rv >= 0) rv = edit.finish();
   return rv;
 }
 
 int groupPass(BE_BOOK *book, int lock) {
   char query[64];
   snprintf(query, sizeof(query), "($groupid!=0) && ($status==%d)", BE_Statement_Status_Pending);
-  StatementListPtr transfers;
+  be::StatementListPtr transfers;
   int rv = queryList(book, kTransferTable, query, transfers);
   if (rv < 0) return rv;
   std::vector<Group> groups;

@@ -30,7 +30,7 @@ BE_BANKACCOUNT *findOwnAccount(BE_BANKACCOUNT_LIST *accounts, const ZV_IMEXPORTE
 }  // namespace
 
 int BE_StatementImport_ContextAssignAccountIds(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context) {
-  be_stm::Owned<BE_BANKACCOUNT_LIST, BE_BankAccount_List_free> accounts(BE_BankAccount_List_new());
+  be::BankAccountListPtr accounts(BE_BankAccount_List_new());
   int rv = BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, accounts.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);

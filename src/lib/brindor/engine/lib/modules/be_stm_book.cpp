@@ -16,24 +16,18 @@
 #include <velkano/gui.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <strovia/holders.h>
 
 namespace {
 
 using be_stm::hasText;
-using be_stm::Owned;
-using AccountTreePtr = Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
-using CommodityListPtr = Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
-using BankAccountListPtr = Owned<BE_BANKACCOUNT_LIST, BE_BankAccount_List_free>;
-using SplitPtr = Owned<BE_SPLIT, BE_Split_free>;
-using TransactionPtr = Owned<BE_TRANSACTION, BE_Transaction_free>;
-using ValuePtr = Owned<STV_VALUE, STV_Value_free>;
 
 constexpr int kMaxCommodities = 16;
 
 struct BookingSets {
-  AccountTreePtr tree{BE_Account_Tree_new()};
-  CommodityListPtr commodities{BE_Commodity_List_new()};
-  BankAccountListPtr bankAccounts{BE_BankAccount_List_new()};
+  be::AccountTreePtr tree{BE_Account_Tree_new()};
+  be::CommodityListPtr commodities{BE_Commodity_List_new()};
+  be::BankAccountListPtr bankAccounts{BE_BankAccount_List_new()};
 };
 
 int readBookingSets(BE_BOOK *book, BookingSets &sets) {
@@ -63,7 +57,7 @@ int setFirstSplit(BE_BOOK *book, BookingSets &sets, BE_TRANSACTION *t) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "No value");
     return VELK_ERROR_BAD_DATA;
   }
-  SplitPtr split(BE_Split_new());
+  be::SplitPtr split(BE_Split_new());
   BE_Split_SetAmount(split.get(), BE_Statement_GetValue(st));
   const char *currency = hasText(BE_Statement_GetCurrency(st)) ? BE_Statement_GetCurrency(st) : "EUR";
   const BE_COMMODITY *commodity = be_stm::commodityByCodeOrSymbol(sets.commodities.get(), currency);
@@ -94,11 +88,11 @@ int setFirstSplit(BE_BOOK *book, BookingSets &sets, BE_TRANSACTION *t) {
 }
 
 // A split of minus the transaction's sum in the commodity on accountId, or NULL.
-SplitPtr balancingSplit(const BE_TRANSACTION *t, uint32_t commodityId, uint32_t accountId, uint32_t rtFlags) {
-  ValuePtr sum(BE_Transaction_CalculateSum(t, commodityId));
+be::SplitPtr balancingSplit(const BE_TRANSACTION *t, uint32_t commodityId, uint32_t accountId, uint32_t rtFlags) {
+  stv::ValuePtr sum(BE_Transaction_CalculateSum(t, commodityId));
   if (!sum) return nullptr;
   STV_Value_Negate(sum.get());
-  SplitPtr split(BE_Split_new());
+  be::SplitPtr split(BE_Split_new());
   BE_Split_SetAmount(split.get(), sum.get());
   BE_Split_SetCommodityId(split.get(), commodityId);
   BE_Split_SetAccountId(split.get(), accountId);
@@ -118,7 +112,7 @@ int setMissingSplit(BE_BOOK *book, BookingSets &sets, BE_TRANSACTION *t) {
     VELK_LOG_DEBUG(BE_LOGDOMAIN, "Looking for category [%s]", category);
     BE_ACCOUNT *account = nullptr;
     if (BE_StatementImport_GetAccountForCategory(book, category, sets.tree.get(), commodityIds[0], &account, 1) >= 0) {
-      SplitPtr split = balancingSplit(t, commodityIds[0], BE_Account_GetId(account), BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN);
+      be::SplitPtr split = balancingSplit(t, commodityIds[0], BE_Account_GetId(account), BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN);
       if (split) {
         BE_Transaction_AddSplit(t, split.release());
         return 0;
@@ -130,7 +124,7 @@ int setMissingSplit(BE_BOOK *book, BookingSets &sets, BE_TRANSACTION *t) {
     const BE_COMMODITY *commodity = BE_Commodity_List_GetById(sets.commodities.get(), commodityIds[i]);
     BE_ACCOUNT *equity =
         commodity ? BE_Statement2Transaction_GetAutoEquityAccount(book, sets.tree.get(), commodity, 1) : nullptr;
-    SplitPtr split = equity ? balancingSplit(t, commodityIds[i], BE_Account_GetId(equity), 0) : nullptr;
+    be::SplitPtr split = equity ? balancingSplit(t, commodityIds[i], BE_Account_GetId(equity), 0) : nullptr;
     if (!split) return VELK_ERROR_GENERIC;
     BE_Transaction_AddSplit(t, split.release());
   }
@@ -173,7 +167,7 @@ int BE_Statement2Transaction_CreateTransactions(BE_BOOK *book, BE_STATEMENT_LIST
   int rv = readBookingSets(book, sets);
   if (rv < 0) return rv;
   for (BE_STATEMENT *st = BE_Statement_List_First(statements); st; st = BE_Statement_List_Next(st)) {
-    TransactionPtr t(BE_Transaction_new());
+    be::TransactionPtr t(BE_Transaction_new());
     BE_Statement_Attach(st);
     BE_Transaction_SetStatement(t.get(), st);
     BE_Transaction_SetStatementId(t.get(), BE_Statement_GetId(st));
@@ -194,21 +188,21 @@ int BE_Statement2Transaction_CreateTransactions(BE_BOOK *book, BE_STATEMENT_LIST
 int BE_Statement2Transaction_ImportTransactions(BE_BOOK *book, BE_TRANSACTION_LIST *transactions) {
   // The tree must carry the stored balances: the bookings are added to them and the sums
   // written back, replacing the stored rows rather than adding new ones.
-  AccountTreePtr tree(BE_Account_Tree_new());
+  be::AccountTreePtr tree(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
   if (rv >= 0) rv = BE_Book_ReadAccountTreeBalances(book, tree.get());
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
   }
-  be_stm::BookEdit edit(book, true);
+  be::EditGuard edit(book, 1);
   rv = edit.begin();
   if (rv < 0) {
     VELK_Gui_ProgressLog2(0, VELK_LoggerLevel_Error, be_stm::tr("Error locking database (%d)"), rv);
     return rv;
   }
   rv = applyAll(book, tree.get(), transactions);
-  if (rv >= 0) rv = edit.commit();
+  if (rv >= 0) rv = edit.finish();
   if (rv < 0) {
     edit.abort();
     forgetIds(transactions);

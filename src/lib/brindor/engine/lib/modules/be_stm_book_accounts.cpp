@@ -14,12 +14,13 @@
 #include <strovia/value.h>
 #include <velkano/date.h>
 #include <velkano/logger.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 namespace be_stm {
 
 namespace {
 
-using AccountPtr = Owned<BE_ACCOUNT, BE_Account_free>;
 constexpr int kAccountTable = BE_BOOK_TABLE_TYPE_ACCOUNT;
 constexpr size_t kMaxEquityNameBytes = 62;
 constexpr size_t kMaxDescriptionBytes = 254;
@@ -38,8 +39,8 @@ BE_ACCOUNT *firstTopLevelOfType(BE_ACCOUNT_TREE *tree, int type) {
   return nullptr;
 }
 
-AccountPtr newAccount(int type, const char *name, const char *description, uint32_t flags) {
-  AccountPtr account(BE_Account_new());
+be::AccountPtr newAccount(int type, const char *name, const char *description, uint32_t flags) {
+  be::AccountPtr account(BE_Account_new());
   BE_Account_SetType(account.get(), type);
   BE_Account_SetName(account.get(), name);
   BE_Account_SetDescription(account.get(), description);
@@ -49,7 +50,7 @@ AccountPtr newAccount(int type, const char *name, const char *description, uint3
 
 // Stores the account and puts it into the tree under parent (top level when NULL); the tree
 // owns it then. NULL when storing fails (the account is freed).
-BE_ACCOUNT *storeInTree(BE_BOOK *book, BE_ACCOUNT_TREE *tree, BE_ACCOUNT *parent, AccountPtr account,
+BE_ACCOUNT *storeInTree(BE_BOOK *book, BE_ACCOUNT_TREE *tree, BE_ACCOUNT *parent, be::AccountPtr account,
                         int lock) {
   if (parent) BE_Account_SetParentId(account.get(), BE_Account_GetId(parent));
   int rv = BE_Book_AddAccount(book, kAccountTable, account.get(), lock);
@@ -73,7 +74,7 @@ BE_ACCOUNT *subAccountInCommodity(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE
   }
   const char *name = hasText(BE_Commodity_GetCode(commodity)) ? BE_Commodity_GetCode(commodity)
                                                               : BE_Commodity_GetName(commodity);
-  AccountPtr account = newAccount(BE_AccountType_Bank, name, tr("Account|Account in different currency"), 0);
+  be::AccountPtr account = newAccount(BE_AccountType_Bank, name, tr("Account|Account in different currency"), 0);
   BE_Account_SetBankAccountId(account.get(), BE_Account_GetBankAccountId(bankAsset));
   BE_Account_SetPrimaryCommodityId(account.get(), commodityId);
   return storeInTree(book, tree, bankAsset, std::move(account), lock);
@@ -146,11 +147,9 @@ std::string equityName(const BE_COMMODITY *commodity) {
   return utf8Cut(name, kMaxEquityNameBytes);
 }
 
-using SplitPtr = Owned<BE_SPLIT, BE_Split_free>;
-
-SplitPtr zeroSplit(uint32_t accountId, uint32_t commodityId) {
-  Owned<STV_VALUE, STV_Value_free> zero(STV_Value_new());
-  SplitPtr split(BE_Split_new());
+be::SplitPtr zeroSplit(uint32_t accountId, uint32_t commodityId) {
+  stv::ValuePtr zero(STV_Value_new());
+  be::SplitPtr split(BE_Split_new());
   BE_Split_SetAccountId(split.get(), accountId);
   BE_Split_SetAmount(split.get(), zero.get());
   BE_Split_SetCommodityId(split.get(), commodityId);
@@ -164,12 +163,12 @@ int storeOpeningBalance(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE_ACCOUNT *
   if (BE_Book_ReadCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, BE_Account_GetPrimaryCommodityId(account), &read) < 0 ||
       !read)
     return VELK_ERROR_GENERIC;
-  Owned<BE_COMMODITY, BE_Commodity_free> commodity(read);
+  be::CommodityPtr commodity(read);
   BE_ACCOUNT *equity = BE_Statement2Transaction_GetAutoEquityAccount(book, tree, commodity.get(), 0);
   if (!equity) return VELK_ERROR_GENERIC;
 
-  Owned<BE_TRANSACTION, BE_Transaction_free> t(BE_Transaction_new());
-  Owned<VELK_DATE, VELK_Date_free> date(VELK_Date_fromGregorian(1900, 1, 1));
+  be::TransactionPtr t(BE_Transaction_new());
+  velk::DatePtr date(VELK_Date_fromGregorian(1900, 1, 1));
   BE_Transaction_SetDate(t.get(), date.get());
   BE_Transaction_SetMemo(t.get(), tr("Opening Balance"));
   BE_Transaction_SetFlags(t.get(), BE_TRANSACTION_FLAGS_OPENINGBALANCE);
@@ -191,7 +190,7 @@ BE_COMMODITY *commodityByCodeOrSymbol(const BE_COMMODITY_LIST *commodities, cons
 
 int addAccountWithOpeningBalance(BE_BOOK *book, BE_ACCOUNT_TREE *tree, int tableType, BE_ACCOUNT *account,
                                  int lock) {
-  BookEdit edit(book, lock != 0);
+  be::EditGuard edit(book, lock);
   int rv = edit.begin();
   if (rv < 0) return rv;
   rv = BE_Book_AddAccount(book, tableType, account, 0);
@@ -200,7 +199,7 @@ int addAccountWithOpeningBalance(BE_BOOK *book, BE_ACCOUNT_TREE *tree, int table
     rv = storeOpeningBalance(book, tree, account);
     if (rv < 0) return rv;
   }
-  return edit.commit();
+  return edit.finish();
 }
 
 BE_ACCOUNT *getBankAssetAccount(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE_COMMODITY_LIST *commodities,
@@ -218,7 +217,7 @@ BE_ACCOUNT *getBankAssetAccount(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE_C
 
   BE_ACCOUNT *group = bankGroupAccount(book, tree, lock);
   if (!group) return nullptr;
-  AccountPtr account = newAccount(BE_AccountType_Bank, bankAssetName(bankAccount).c_str(),
+  be::AccountPtr account = newAccount(BE_AccountType_Bank, bankAssetName(bankAccount).c_str(),
                                   bankAssetDescription(bankAccount).c_str(), 0);
   BE_Account_SetBankAccountId(account.get(), bankAccountId);
   BE_Account_SetPrimaryCommodityId(account.get(), bankAccountCommodityId(bankAccount, commodities));
@@ -246,7 +245,7 @@ BE_ACCOUNT *BE_Statement2Transaction_GetAutoEquityAccount(BE_BOOK *book, BE_ACCO
                          lock);
     if (!equity) return nullptr;
   }
-  AccountPtr account = newAccount(BE_AccountType_AutoEquity, equityName(commodity).c_str(),
+  be::AccountPtr account = newAccount(BE_AccountType_AutoEquity, equityName(commodity).c_str(),
                                   tr("Automatic Equity Account"), 0);
   BE_Account_SetPrimaryCommodityId(account.get(), commodityId);
   return storeInTree(book, tree, equity, std::move(account), lock);

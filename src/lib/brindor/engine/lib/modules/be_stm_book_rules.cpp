@@ -12,7 +12,7 @@
 #include <velkano/logger.h>
 
 BE_RULE_LIST *BE_Statement2Transaction_ReadAndPrepareMatchRules(BE_BOOK *book) {
-  be_stm::Owned<BE_RULE_LIST, BE_Rule_List_free> rules(BE_Rule_List_new());
+  be::RuleListPtr rules(BE_Rule_List_new());
   char query[32];
   snprintf(query, sizeof(query), "$ownerType==%d", BE_BOOK_TABLE_TYPE_ACCOUNT);
   int rv = BE_Book_QueryRuleList(book, BE_BOOK_TABLE_TYPE_RULE, 0, query, rules.get());
@@ -24,7 +24,7 @@ BE_RULE_LIST *BE_Statement2Transaction_ReadAndPrepareMatchRules(BE_BOOK *book) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "No rules");
     return nullptr;
   }
-  be_stm::BufferPtr text = be_stm::newBuffer();
+  velk::BufferPtr text = be_stm::newBuffer();
   for (BE_RULE *rule = BE_Rule_List_First(rules.get()); rule; rule = BE_Rule_List_Next(rule)) {
     if (BE_Rule_toQueryString(rule, text.get()) >= 0) {
       const char *queryText = VELK_Buffer_GetStart(text.get());

@@ -56,7 +56,7 @@ BE_ACCOUNT *createAccount(PathWalk &walk, const std::string &name, int type, int
     VELK_LOG_INFO(BE_LOGDOMAIN, "Index is not 0, not creating %s[%d]", name.c_str(), index);
     return nullptr;
   }
-  be_stm::Owned<BE_ACCOUNT, BE_Account_free> account(BE_Account_new());
+  be::AccountPtr account(BE_Account_new());
   BE_Account_SetName(account.get(), name.c_str());
   if (walk.current) {
     BE_Account_SetType(account.get(), BE_Account_GetType(walk.current));

@@ -10,6 +10,7 @@
 #include <velkano/text.h>
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
+#include <strovia/holders.h>
 
 namespace {
 
@@ -25,7 +26,7 @@ int periodFromBanking(int bankingPeriod) {
 
 void setPurpose(BE_STATEMENT *st, const char *purpose) {
   if (!hasText(purpose)) return;
-  be_stm::BufferPtr buf = be_stm::newBuffer();
+  velk::BufferPtr buf = be_stm::newBuffer();
   VELK_Buffer_AppendString(buf.get(), purpose);
   VELK_Text_CondenseBuffer(buf.get());
   const uint32_t len = VELK_Buffer_GetUsedBytes(buf.get());
@@ -50,7 +51,7 @@ void setRemoteName(BE_STATEMENT *st, const ZV_TRANSACTION *t) {
 void setValue(BE_STATEMENT *st, const ZV_TRANSACTION *t) {
   const ZV_VALUE *value = ZV_Transaction_GetValue(t);
   if (!value) return;
-  be_stm::Owned<STV_VALUE, STV_Value_free> amount(be_stm::valueFromBanking(value));
+  stv::ValuePtr amount(be_stm::valueFromBanking(value));
   if (amount) BE_Statement_SetValue(st, amount.get());
   BE_Statement_SetCurrency(st, ZV_Value_GetCurrency(value));
 }

@@ -4,22 +4,23 @@
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/modules/be_stm_p.h>
 
-using BE_STATEMENT_LIST_PTR = be_stm::Owned<BE_STATEMENT_LIST, BE_Statement_List_free>;
-
 struct BE_STATEMENTDAY {
   int day = 0;
   int month = 0;
   int year = 0;
-  BE_STATEMENT_LIST_PTR saved{BE_Statement_List_new()};
-  BE_STATEMENT_LIST_PTR imported{BE_Statement_List_new()};
+  be::StatementListPtr saved{BE_Statement_List_new()};
+  be::StatementListPtr imported{BE_Statement_List_new()};
   // Saved statements already paired with an imported one; each stored booking accounts for
   // one imported booking only.
-  BE_STATEMENT_LIST_PTR paired{BE_Statement_List_new()};
+  be::StatementListPtr paired{BE_Statement_List_new()};
 };
 typedef struct BE_STATEMENTDAY BE_STATEMENTDAY;
 
 BE_STATEMENTDAY *BE_StatementDay_new(int day, int month, int year);
 void BE_StatementDay_free(BE_STATEMENTDAY *day);
+namespace be {
+using StatementDayPtr = velk::Owned<BE_STATEMENTDAY, BE_StatementDay_free>;
+}  // namespace be
 // Append and take over the statement.
 void BE_StatementDay_AddSavedStatement(BE_STATEMENTDAY *day, BE_STATEMENT *statement);
 void BE_StatementDay_AddImportedStatement(BE_STATEMENTDAY *day, BE_STATEMENT *statement);

@@ -11,6 +11,7 @@
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
+#include <zentavo/holders.h>
 
 namespace {
 
@@ -24,9 +25,9 @@ void setStatus(const BE_STATEMENT *st, ZV_TRANSACTION *t) {
 void setValue(const BE_STATEMENT *st, ZV_TRANSACTION *t) {
   const STV_VALUE *value = BE_Statement_GetValue(st);
   if (!value) return;
-  be_stm::BufferPtr text = be_stm::newBuffer();
+  velk::BufferPtr text = be_stm::newBuffer();
   if (STV_Value_toString(value, text.get()) < 0) return;
-  be_stm::Owned<ZV_VALUE, ZV_Value_free> zv(ZV_Value_fromString(VELK_Buffer_GetStart(text.get())));
+  zv::ValuePtr zv(ZV_Value_fromString(VELK_Buffer_GetStart(text.get())));
   if (!zv) return;
   ZV_Value_SetCurrency(zv.get(), BE_Statement_GetCurrency(st));
   ZV_Transaction_SetValue(t, zv.get());
@@ -61,7 +62,7 @@ void *exportObject(BE_BOOK *, int, STV_OBJECT *object, void *userData) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return nullptr;
   }
-  be_stm::Owned<BE_STATEMENT, BE_Statement_free> st(read);
+  be::StatementPtr st(read);
   ZV_TRANSACTION *t = ZV_Transaction_new();
   BE_StatementExport_StatementToTransaction(st.get(), t);
   ZV_ImExporterContext_AddTransaction(static_cast<ZV_IMEXPORTER_CONTEXT *>(userData), t);

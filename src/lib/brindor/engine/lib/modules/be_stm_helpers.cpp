@@ -58,46 +58,17 @@ bool bankDataAgree(const char *bankCodeA, const char *numberA, const char *ibanA
 STV_VALUE *valueFromBanking(const ZV_VALUE *value) {
   if (!value) return nullptr;
   // Through the exact text, which both layers share; the currency is not part of it.
-  BufferPtr text = newBuffer();
+  velk::BufferPtr text = newBuffer();
   if (ZV_Value_toString(value, text.get()) < 0) return nullptr;
   return STV_Value_fromString(VELK_Buffer_GetStart(text.get()));
 }
 
 std::string queryWithText(const char *prefix, const char *text, const char *suffix) {
-  BufferPtr buf = newBuffer();
+  velk::BufferPtr buf = newBuffer();
   VELK_Buffer_AppendString(buf.get(), prefix);
   STV_Query_QuoteText(text ? text : "", buf.get());
   VELK_Buffer_AppendString(buf.get(), suffix);
   return VELK_Buffer_GetStart(buf.get());
-}
-
-int BookEdit::begin() {
-  if (!active_) return 0;
-  int rv = BE_Book_BeginEdit(book_, 0);
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    return rv;
-  }
-  open_ = true;
-  return 0;
-}
-
-int BookEdit::commit() {
-  if (!open_) return 0;
-  int rv = BE_Book_EndEdit(book_, 0);
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    abort();
-    return rv;
-  }
-  open_ = false;
-  return 0;
-}
-
-void BookEdit::abort() {
-  if (!open_) return;
-  open_ = false;
-  BE_Book_EndEdit(book_, BE_BOOK_FLAGS_ABORT);
 }
 
 }  // namespace be_stm

@@ -21,12 +21,9 @@
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
+#include <strovia/holders.h>
 
 namespace {
-
-using be_stm::Owned;
-using StatementPtr = Owned<BE_STATEMENT, BE_Statement_free>;
-using DayPtr = Owned<BE_STATEMENTDAY, BE_StatementDay_free>;
 
 constexpr int kTransferTable = BE_BOOK_TABLE_TYPE_BANKTRANSFER;
 constexpr uint32_t kProgressFlags = VELK_GUI_PROGRESS_SHOW_LOG | VELK_GUI_PROGRESS_SHOW_PROGRESS |
@@ -60,7 +57,7 @@ private:
 class DayList {
 public:
   // Takes the statement over and files it under its date (else its valuta date).
-  int add(StatementPtr statement) {
+  int add(be::StatementPtr statement) {
     const VELK_DATE *date = BE_Statement_GetDate(statement.get());
     if (!date) {
       date = BE_Statement_GetValutaDate(statement.get());
@@ -80,7 +77,7 @@ public:
     BE_StatementDay_AddImportedStatement(days_[it->second].get(), statement.release());
     return 0;
   }
-  const std::vector<DayPtr> &days() const { return days_; }
+  const std::vector<be::StatementDayPtr> &days() const { return days_; }
   // The day of date, or NULL when the import has none.
   BE_STATEMENTDAY *find(const VELK_DATE *date) const {
     auto it = index_.find(keyOf(date));
@@ -94,13 +91,13 @@ public:
   }
 
 private:
-  std::vector<DayPtr> days_;
+  std::vector<be::StatementDayPtr> days_;
   std::map<int, size_t> index_;
 };
 
 // Converts a banking transaction and files it; the statement carries bankAccountId.
 int convertInto(const ZV_TRANSACTION *t, uint32_t bankAccountId, DayList &days) {
-  StatementPtr statement(BE_Statement_new());
+  be::StatementPtr statement(BE_Statement_new());
   int rv = BE_StatementImport_TransactionToStatement(t, statement.get());
   if (rv < 0) return rv;
   BE_Statement_SetBankAccountId(statement.get(), bankAccountId);
@@ -155,7 +152,7 @@ int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAcc
 void *addSavedStatement(BE_BOOK *, int, STV_OBJECT *object, void *userData) {
   BE_STATEMENT *read = nullptr;
   if (BE_Statement_fromObject(object, &read) < 0 || !read) return nullptr;
-  StatementPtr statement(read);
+  be::StatementPtr statement(read);
   const VELK_DATE *date = BE_Statement_GetDate(statement.get());
   BE_STATEMENTDAY *day = date ? static_cast<const DayList *>(userData)->find(date) : nullptr;
   if (!day) return nullptr;
@@ -205,7 +202,7 @@ void suppressDuplicates(BE_STATEMENTDAY *day) {
 int storeDay(BE_BOOK *book, int tableType, uint32_t bankAccountId, BE_STATEMENTDAY *day,
              BE_STATEMENT_LIST *newStatements, bool extracting) {
   while (BE_STATEMENT *first = BE_Statement_List_First(day->imported.get())) {
-    StatementPtr st(first);
+    be::StatementPtr st(first);
     BE_Statement_List_Del(first);
     BE_Statement_SetBankAccountId(st.get(), bankAccountId);
     if (!extracting) {
@@ -233,7 +230,7 @@ int importOrExtract(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEMENT
   rv = readSavedStatements(book, tableType, bankAccountId, days);
   if (rv < 0) return rv;
   Progress progress("Importing days", "Importing daily statements", days.days().size(), progressId);
-  for (const DayPtr &day : days.days()) {
+  for (const be::StatementDayPtr &day : days.days()) {
     suppressDuplicates(day.get());
     rv = storeDay(book, tableType, bankAccountId, day.get(), newStatements, extracting);
     if (rv < 0) return rv;
@@ -250,12 +247,12 @@ int importBalance(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, int balanceTyp
       ZV_Balance_List_GetLatestByType(ZV_ImExporterAccountInfo_GetBalanceList(info), balanceType);
   if (!zb || !ZV_Balance_GetValue(zb)) return 0;
 
-  Owned<BE_BANKBALANCE, BE_BankBalance_free> balance;
+  be::BankBalancePtr balance;
   char query[48];
   snprintf(query, sizeof(query), "$accountId==%u", bankAccountId);
   STV_OBJECT *object = nullptr;
   if (BE_Book_GetFirstObjectForQuery(book, tableType, query, &object) >= 0 && object) {
-    Owned<STV_OBJECT, STV_Object_free> ownedObject(object);
+    stv::ObjectPtr ownedObject(object);
     BE_BANKBALANCE *stored = nullptr;
     if (BE_BankBalance_fromObject(object, &stored) >= 0 && stored) {
       BE_BankBalance_SetDbId(stored, STV_Object_GetObjectId(object));
@@ -268,7 +265,7 @@ int importBalance(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, int balanceTyp
     BE_BankBalance_SetAccountId(balance.get(), bankAccountId);
   }
   const ZV_VALUE *zvalue = ZV_Balance_GetValue(zb);
-  Owned<STV_VALUE, STV_Value_free> value(be_stm::valueFromBanking(zvalue));
+  stv::ValuePtr value(be_stm::valueFromBanking(zvalue));
   BE_BankBalance_SetValue(balance.get(), value.get());
   BE_BankBalance_SetCurrency(balance.get(), ZV_Value_GetCurrency(zvalue));
   BE_BankBalance_SetDate(balance.get(), ZV_Balance_GetDate(zb));
@@ -325,7 +322,7 @@ int BE_StatementImport_UpdateTransfers(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO 
       VELK_LOG_WARN(BE_LOGDOMAIN, "Transfer not found (%u)", transferId);
       continue;
     }
-    StatementPtr transfer(read);
+    be::StatementPtr transfer(read);
     const int bankingStatus = ZV_Transaction_GetStatus(t);
     const int oldStatus = BE_Statement_GetStatus(transfer.get());
     const int newStatus = be_stm::statusFromBanking(bankingStatus);
@@ -360,7 +357,7 @@ void dropAppendedAfter(BE_STATEMENT_LIST *list, BE_STATEMENT *last) {
 
 int importAllAccountInfos(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, BE_STATEMENT_LIST *newStatements,
                           uint32_t progressId) {
-  be_stm::BookEdit edit(book, true);
+  be::EditGuard edit(book, 1);
   int rv = edit.begin();
   if (rv < 0) return rv;
   for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
@@ -382,7 +379,7 @@ int importAllAccountInfos(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, BE_STAT
       return rv;  // the edit is discarded
     }
   }
-  return edit.commit();
+  return edit.finish();
 }
 
 }  // namespace

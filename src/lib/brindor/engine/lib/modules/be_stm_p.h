@@ -7,9 +7,11 @@
 #include <string>
 
 #include <engine/lib/book/be_book.h>
-#include <engine/lib/modules/be_owned_p.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <velkano/holders.h>
 #include <velkano/buffer.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 
 #ifndef BE_LOGDOMAIN
 #define BE_LOGDOMAIN "be"
@@ -22,10 +24,7 @@ typedef struct BE_STATEMENT BE_STATEMENT;
 
 namespace be_stm {
 
-using be_modules::Owned;
-
-using BufferPtr = Owned<VELK_BUFFER, VELK_Buffer_free>;
-inline BufferPtr newBuffer() { return BufferPtr(VELK_Buffer_new(nullptr, 256, 0, 0)); }
+inline velk::BufferPtr newBuffer() { return velk::BufferPtr(VELK_Buffer_new(nullptr, 256, 0, 0)); }
 
 inline bool hasText(const char *s) { return s && *s; }
 
@@ -75,23 +74,5 @@ int statusFromBanking(int bankingStatus);
 // that it can only be compared.
 std::string queryWithText(const char *prefix, const char *text, const char *suffix);
 
-// An edit of the book that is discarded when the object dies uncommitted. With active false
-// it does nothing (the caller holds the edit).
-class BookEdit {
-public:
-  BookEdit(BE_BOOK *book, bool active) : book_(book), active_(active) {}
-  ~BookEdit() { abort(); }
-  BookEdit(const BookEdit &) = delete;
-  BookEdit &operator=(const BookEdit &) = delete;
-  int begin();
-  // Ends the edit keeping the changes; a failing end is followed by an abort. 0 or the code.
-  int commit();
-  void abort();
-
-private:
-  BE_BOOK *book_;
-  bool active_;
-  bool open_ = false;
-};
 
 }  // namespace be_stm

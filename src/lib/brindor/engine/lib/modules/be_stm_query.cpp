@@ -14,6 +14,7 @@
 #include <velkano/error.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <strovia/holders.h>
 
 namespace {
 
@@ -127,7 +128,7 @@ int getFieldData(void *, STV_QUERY_EXPR *expr, void *record) {
 }  // namespace
 
 BE_STATEMENTQUERY *BE_StatementQuery_new(const char *queryText) {
-  be_stm::Owned<STV_QUERY, STV_Query_free> query(STV_Query_new());
+  stv::QueryPtr query(STV_Query_new());
   STV_Query_SetMkFieldExprFn(query.get(), makeFieldExpr);
   STV_Query_SetGetFieldDataFn(query.get(), getFieldData);
   int rv = STV_Query_SetString(query.get(), queryText);

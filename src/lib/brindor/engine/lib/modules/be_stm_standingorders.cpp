@@ -12,15 +12,15 @@
 #include <velkano/logger.h>
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 namespace {
 
-using StatementPtr = be_stm::Owned<BE_STATEMENT, BE_Statement_free>;
-using DatePtr = be_stm::Owned<VELK_DATE, VELK_Date_free>;
 constexpr int kRecurrenceTable = BE_BOOK_TABLE_TYPE_STORECURRENCE;
 
-int convert(const ZV_TRANSACTION *t, uint32_t bankAccountId, StatementPtr &out) {
-  StatementPtr st(BE_Statement_new());
+int convert(const ZV_TRANSACTION *t, uint32_t bankAccountId, be::StatementPtr &out) {
+  be::StatementPtr st(BE_Statement_new());
   int rv = BE_StatementImport_TransactionToStatement(t, st.get());
   if (rv < 0) return rv;
   BE_Statement_SetBankAccountId(st.get(), bankAccountId);
@@ -29,14 +29,14 @@ int convert(const ZV_TRANSACTION *t, uint32_t bankAccountId, StatementPtr &out) 
 }
 
 void bindRecurrence(BE_RECURRENCE *rec, int tableType, uint32_t statementId) {
-  DatePtr today(VELK_Date_CurrentDate());
+  velk::DatePtr today(VELK_Date_CurrentDate());
   BE_Recurrence_SetLastUpdated(rec, today.get());
   BE_Recurrence_SetOwnerType(rec, tableType);
   BE_Recurrence_SetOwnerId(rec, statementId);
 }
 
 int addStandingOrder(BE_BOOK *book, const ZV_TRANSACTION *t, int tableType, uint32_t bankAccountId) {
-  StatementPtr st;
+  be::StatementPtr st;
   int rv = convert(t, bankAccountId, st);
   if (rv < 0) return rv;
   VELK_LOG_INFO(BE_LOGDOMAIN, "Adding standing order for bank account id %u", bankAccountId);
@@ -58,18 +58,18 @@ int updateStandingOrder(BE_BOOK *book, const ZV_TRANSACTION *t, int tableType, u
   STV_OBJECT *raw = nullptr;
   int rv = STV_DB_ReadObject(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, tableType), dbId, &raw);
   if (rv < 0) return rv;
-  be_stm::Owned<STV_OBJECT, STV_Object_free> object(raw);
+  stv::ObjectPtr object(raw);
   BE_STATEMENT *read = nullptr;
   rv = BE_Statement_fromObject(object.get(), &read);
   if (rv < 0) return rv;
-  StatementPtr stored(read);
+  be::StatementPtr stored(read);
   BE_Statement_SetDbId(stored.get(), dbId);
   rv = BE_Book_ReadBankStandingOrderSubObjects(book, stored.get());
   if (rv < 0) return rv;
   const BE_RECURRENCE *storedRec = BE_Statement_GetRecurrence(stored.get());
   if (!storedRec) return 0;  // a standing order kept without recurrence is left alone
 
-  StatementPtr st;
+  be::StatementPtr st;
   rv = convert(t, bankAccountId, st);
   if (rv < 0) return rv;
   BE_Statement_SetId(st.get(), BE_Statement_GetId(stored.get()));

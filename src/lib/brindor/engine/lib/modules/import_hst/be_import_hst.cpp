@@ -19,8 +19,9 @@
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
+#include <velkano/holders.h>
+#include <zentavo/holders.h>
 
-#include "engine/lib/modules/be_owned_p.h"
 #include "engine/lib/modules/import_hst/hst_category.h"
 
 #ifndef BE_LOGDOMAIN
@@ -29,23 +30,11 @@
 
 namespace {
 
-template <typename T, void (*Free)(T *)>
-using Holder = be_modules::Owned<T, Free>;
-
-using DbNodePtr = Holder<VELK_DB_NODE, VELK_DB_Group_free>;
-using BufferPtr = Holder<VELK_BUFFER, VELK_Buffer_free>;
-using StringListPtr = Holder<VELK_STRINGLIST, VELK_StringList_free>;
-using DatePtr = Holder<VELK_DATE, VELK_Date_free>;
-using ZvValuePtr = Holder<ZV_VALUE, ZV_Value_free>;
-using TransactionPtr = Holder<ZV_TRANSACTION, ZV_Transaction_free>;
-using CategoryTreePtr = Holder<HST_CATEGORY_TREE, HST_Category_Tree_free>;
-using CategoryMapPtr = Holder<HST_CATEGORY_IDMAP, HST_Category_IdMap_free>;
-
 // Every top-level group of a file becomes a group of its own, also when names repeat.
 constexpr uint32_t kReadFlags = VELK_DB_FLAGS_DEFAULT | VELK_DB_FLAGS_CREATE_GROUP;
 
 // Reads a configuration-tree file into a new group → 0 or the read's code.
-int readTree(const std::string &path, DbNodePtr &tree) {
+int readTree(const std::string &path, velk::DbNodePtr &tree) {
   tree.reset(VELK_DB_Group_new("hestrel"));
   return VELK_DB_ReadFile(tree.get(), path.c_str(), kReadFlags);
 }
@@ -64,28 +53,28 @@ const char *text(VELK_DB_NODE *group, const char *name) {
 }
 
 // A date variable "YYYYMMDD"; an invalid one is left out (with a warning).
-DatePtr date(VELK_DB_NODE *group, const char *name) {
+velk::DatePtr date(VELK_DB_NODE *group, const char *name) {
   const char *t = text(group, name);
   if (t == nullptr || *t == 0)
-    return DatePtr();
-  DatePtr d(VELK_Date_fromStringWithTemplate(t, "YYYYMMDD"));
+    return velk::DatePtr();
+  velk::DatePtr d(VELK_Date_fromStringWithTemplate(t, "YYYYMMDD"));
   if (!d)
     VELK_LOG_WARN(BE_LOGDOMAIN, "Ignoring invalid %s [%s]", name, t);
   return d;
 }
 
 // One transaction or transfer group of the older program as a banking transaction.
-TransactionPtr transactionFromDb(VELK_DB_NODE *group) {
-  TransactionPtr t(ZV_Transaction_new());
+zv::TransactionPtr transactionFromDb(VELK_DB_NODE *group) {
+  zv::TransactionPtr t(ZV_Transaction_new());
   ZV_TRANSACTION *tr = t.get();
   int uniqueId = VELK_DB_GetIntValue(group, "transactionId", 0, 0);
   ZV_Transaction_SetUniqueId(tr, static_cast<uint32_t>(uniqueId));
-  if (DatePtr d = date(group, "date"))
+  if (velk::DatePtr d = date(group, "date"))
     ZV_Transaction_SetDate(tr, d.get());
-  if (DatePtr d = date(group, "valutaDate"))
+  if (velk::DatePtr d = date(group, "valutaDate"))
     ZV_Transaction_SetValutaDate(tr, d.get());
   if (VELK_DB_NODE *valueGroup = VELK_DB_GetGroup(group, VELK_DB_FLAGS_PATHMUSTEXIST, "value")) {
-    if (ZvValuePtr value{ZV_Value_fromDb(valueGroup)})
+    if (zv::ValuePtr value{ZV_Value_fromDb(valueGroup)})
       ZV_Transaction_SetValue(tr, value.get());
     else
       VELK_LOG_WARN(BE_LOGDOMAIN, "Ignoring unreadable value of transaction %u",
@@ -119,7 +108,7 @@ TransactionPtr transactionFromDb(VELK_DB_NODE *group) {
 }
 
 int importAccounts(const std::string &base, ZV_IMEXPORTER_CONTEXT *ctx) {
-  DbNodePtr settings;
+  velk::DbNodePtr settings;
   int rv = readTree(base + "/settings.conf", settings);
   if (rv < 0) {
     VELK_Gui_ShowError("IO Error", "Error reading Hestrel settings (%d)", rv);
@@ -148,7 +137,7 @@ int importAccounts(const std::string &base, ZV_IMEXPORTER_CONTEXT *ctx) {
     }
     forEachGroup(VELK_DB_GetGroup(account, VELK_DB_FLAGS_PATHMUSTEXIST, "transfers"), "transfer",
                  [&](VELK_DB_NODE *transfer) {
-                   TransactionPtr t = transactionFromDb(transfer);
+                   zv::TransactionPtr t = transactionFromDb(transfer);
                    ZV_Transaction_SetType(t.get(), ZV_Transaction_TypeTransfer);
                    ZV_ImExporterAccountInfo_AddTransaction(info, t.release());
                  });
@@ -197,7 +186,7 @@ private:
 void importTransFile(VELK_DB_NODE *file, const HST_CATEGORY_IDMAP *map,
                      ZV_IMEXPORTER_CONTEXT *ctx) {
   forEachGroup(file, "transaction", [&](VELK_DB_NODE *group) {
-    TransactionPtr t = transactionFromDb(group);
+    zv::TransactionPtr t = transactionFromDb(group);
     int categoryId = VELK_DB_GetIntValue(group, "category", 0, 0);
     if (categoryId > 0) {
       const HST_CATEGORY *category =
@@ -214,7 +203,7 @@ void importTransFile(VELK_DB_NODE *file, const HST_CATEGORY_IDMAP *map,
 }
 
 int importStatements(const std::string &base, ZV_IMEXPORTER_CONTEXT *ctx) {
-  StringListPtr files(VELK_StringList_new());
+  velk::StringListPtr files(VELK_StringList_new());
   int rv = VELK_Directory_GetMatchingFilesRecursively((base + "/data/transactions").c_str(),
                                                       files.get(), "*.trans");
   if (rv < 0) {
@@ -226,14 +215,14 @@ int importStatements(const std::string &base, ZV_IMEXPORTER_CONTEXT *ctx) {
     return 0;
   }
 
-  DbNodePtr categoryFile;
+  velk::DbNodePtr categoryFile;
   rv = readTree(base + "/data/categories.db", categoryFile);
   if (rv < 0) {
     VELK_Gui_ShowError("IO Error", "Error reading Hestrel category file (%d)", rv);
     return rv;
   }
-  CategoryTreePtr tree(HST_Category_Tree_new());
-  CategoryMapPtr map(HST_Category_IdMap_new(64));
+  hst::CategoryTreePtr tree(HST_Category_Tree_new());
+  hst::CategoryIdMapPtr map(HST_Category_IdMap_new(64));
   loadCategories(VELK_DB_FindFirstGroup(categoryFile.get(), "categories"), nullptr, tree.get(),
                  map.get());
 
@@ -242,7 +231,7 @@ int importStatements(const std::string &base, ZV_IMEXPORTER_CONTEXT *ctx) {
   for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(files.get()); e;
        e = VELK_StringListEntry_Next(e)) {
     const char *path = VELK_StringListEntry_Data(e);
-    DbNodePtr file;
+    velk::DbNodePtr file;
     rv = readTree(path, file);
     if (rv < 0)
       // Left out, but not unnoticed: the user learns which file's statements are missing.
@@ -263,14 +252,14 @@ int importStatements(const std::string &base, ZV_IMEXPORTER_CONTEXT *ctx) {
 void saveContextForDebugging(const ZV_IMEXPORTER_CONTEXT *ctx) {
   if (std::getenv(BE_IMPORTHST_SAVECTX_ENV) == nullptr)
     return;
-  DbNodePtr group(VELK_DB_Group_new("context"));
-  BufferPtr content(VELK_Buffer_new(nullptr, 4096, 0, 1));
+  velk::DbNodePtr group(VELK_DB_Group_new("context"));
+  velk::BufferPtr content(VELK_Buffer_new(nullptr, 4096, 0, 1));
   if (ZV_ImExporterContext_toDb(ctx, group.get()) < 0 ||
       VELK_DB_WriteToBuffer(group.get(), content.get(), VELK_DB_FLAGS_DEFAULT) < 0) {
     VELK_LOG_WARN(BE_LOGDOMAIN, "Could not serialise the import context");
     return;
   }
-  BufferPtr path(VELK_Buffer_new(nullptr, 256, 0, 1));
+  velk::BufferPtr path(VELK_Buffer_new(nullptr, 256, 0, 1));
   int fd = VELK_Directory_CreateTempFile(nullptr, "brindor-hst-", path.get());
   if (fd < 0) {
     VELK_LOG_WARN(BE_LOGDOMAIN, "Could not create a file for the import context (%d)", fd);

@@ -15,11 +15,9 @@
 #include <velkano/date.h>
 #include <velkano/holders.h>
 
-#include "engine/lib/modules/be_owned_p.h"
-
 namespace be_trade {
 
-using be_modules::Owned;
+using velk::Owned;
 using stv::ValuePtr;
 using ShareListPtr = Owned<BE_SHARE_LIST, BE_Share_List_free>;
 using LotListPtr = Owned<BE_LOT_LIST, BE_Lot_List_free>;

@@ -121,7 +121,7 @@ const char *tagAttribute(const BE_DBGROUP *group, const char *name) {
   return BE_DbXmlCtx_GetCurrentAttribute(group->xmlContext, name);
 }
 
-int enterChild(BE_DBGROUP *group, GroupPtr child) {
+int enterChild(BE_DBGROUP *group, be::DbGroupPtr child) {
   BE_DbXmlCtx_SetCurrentGroup(group->xmlContext, child.release());
   VELK_XmlCtx_IncDepth(group->xmlContext);
   return 0;

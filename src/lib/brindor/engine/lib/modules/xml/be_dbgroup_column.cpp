@@ -8,6 +8,8 @@
 #include <velkano/logger.h>
 #include <velkano/text.h>
 #include <velkano/vtime.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 #include "engine/lib/modules/xml/be_dbgroup_p.h"
 #include "engine/lib/modules/xml/be_xml_p.h"
@@ -15,9 +17,6 @@
 using namespace be_xml;
 
 namespace {
-
-using DatePtr = Holder<VELK_DATE, VELK_Date_free>;
-using TimePtr = Holder<VELK_TIME, VELK_Time_free>;
 
 struct ColumnData : BE_DbGroupData {
   std::string columnName;
@@ -48,14 +47,14 @@ int setField(const ColumnData &data) {
     case STV_DataType_String: {
       if (!data.textInHex)
         return STV_Object_SetFieldString(data.object, data.index, text);
-      BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
+      velk::BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
       if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)
         return badData(data, "hexadecimal");
       std::string decoded(bufferView(bytes.get()));
       return STV_Object_SetFieldString(data.object, data.index, decoded.c_str());
     }
     case STV_DataType_Binary: {
-      BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
+      velk::BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
       if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)
         return badData(data, "hexadecimal");
       return STV_Object_SetField(data.object, data.index, VELK_Buffer_GetStart(bytes.get()),
@@ -64,13 +63,13 @@ int setField(const ColumnData &data) {
     case STV_DataType_Date: {
       if (isPlainDate(data.text))
         return STV_Object_SetFieldString(data.object, data.index, text);
-      DatePtr date(VELK_Date_fromStringWithTemplate(text, "YYYYMMDD"));
+      velk::DatePtr date(VELK_Date_fromStringWithTemplate(text, "YYYYMMDD"));
       if (!date)
         return badData(data, "a date");
       return STV_Object_SetFieldDate(data.object, data.index, date.get());
     }
     case STV_DataType_Timestamp: {
-      TimePtr ti(VELK_Time_fromUtcString(text, "YYYYMMDD-hhmmss"));
+      velk::TimePtr ti(VELK_Time_fromUtcString(text, "YYYYMMDD-hhmmss"));
       if (!ti)
         return badData(data, "a timestamp");
       return STV_Object_SetFieldTimestamp(data.object, data.index, ti.get());

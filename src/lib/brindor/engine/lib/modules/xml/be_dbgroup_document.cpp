@@ -16,7 +16,7 @@ int documentStartTag(BE_DBGROUP *group, const char *tagName) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
     return VELK_ERROR_BAD_DATA;
   }
-  return enterChild(group, GroupPtr(BE_DbGroup_Brindor_new(tagName, group, nullptr)));
+  return enterChild(group, be::DbGroupPtr(BE_DbGroup_Brindor_new(tagName, group, nullptr)));
 }
 
 int rootStartTag(BE_DBGROUP *group, const char *tagName) {
@@ -30,7 +30,7 @@ int rootStartTag(BE_DBGROUP *group, const char *tagName) {
     return VELK_ERROR_BAD_DATA;
   }
   // The objects of a table that cannot be filled must not be dropped: the dump fails.
-  GroupPtr table(BE_DbGroup_Table_new(group, nullptr, tableName));
+  be::DbGroupPtr table(BE_DbGroup_Table_new(group, nullptr, tableName));
   if (!table)
     return VELK_ERROR_BAD_DATA;
   return enterChild(group, std::move(table));

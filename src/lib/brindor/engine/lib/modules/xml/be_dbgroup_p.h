@@ -3,6 +3,7 @@
 // interface.
 #include <memory>
 #include <string>
+#include <engine/be_holders.h>
 
 #include "engine/lib/modules/xml/be_dbgroup.h"
 
@@ -24,11 +25,6 @@ struct BE_DBGROUP {
 
 namespace be_xml {
 
-struct GroupDeleter {
-  void operator()(BE_DBGROUP *group) const { BE_DbGroup_free(group); }
-};
-using GroupPtr = std::unique_ptr<BE_DBGROUP, GroupDeleter>;
-
 // The private data of a group of kind T (the group must be of that kind).
 template <typename T>
 T &groupData(const BE_DBGROUP *group) {
@@ -42,6 +38,6 @@ int ignoreBlankData(BE_DBGROUP *group, const char *data);
 // An attribute of the start tag being read, NULL when it has none of that name.
 const char *tagAttribute(const BE_DBGROUP *group, const char *name);
 // Makes child (created by group) the current group of the reader and counts its depth.
-int enterChild(BE_DBGROUP *group, GroupPtr child);
+int enterChild(BE_DBGROUP *group, be::DbGroupPtr child);
 
 }  // namespace be_xml

@@ -10,6 +10,7 @@
 #include <velkano/error.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <strovia/holders.h>
 
 #include "engine/lib/book/be_book.h"
 #include "engine/lib/modules/xml/be_dbgroup_p.h"
@@ -20,14 +21,11 @@ using namespace be_xml;
 
 namespace {
 
-using ColumnListPtr = Holder<STV_COLUMN_LIST, STV_Column_List_free>;
-using ObjectPtr = Holder<STV_OBJECT, STV_Object_free>;
-
 struct TableData : BE_DbGroupData {
   std::string tableName;
   int tableType = 0;
   uint32_t tableId = 0;
-  ColumnListPtr columns;
+  stv::ColumnListPtr columns;
   // Columns by lower-case name, made once per table for the column elements of its objects.
   std::unordered_map<std::string, std::pair<const STV_COLUMN *, int>> byName;
   mutable std::string key;  // the name being looked up, reused
@@ -46,7 +44,7 @@ struct TableData : BE_DbGroupData {
 struct ObjectData : BE_DbGroupData {
   STV_COLUMN_LIST *columns = nullptr;  // the table group's
   const TableData *table = nullptr;
-  ObjectPtr object;
+  stv::ObjectPtr object;
   int line = 0;  // where the element starts
 };
 
@@ -98,7 +96,7 @@ int objectStartTag(BE_DBGROUP *group, const char *tagName) {
   auto found = data.table->byName.find(key);
   if (found != data.table->byName.end()) {
     const STV_COLUMN *column = found->second.first;
-    GroupPtr child(BE_DbGroup_Column_new(group, nullptr, column, found->second.second,
+    be::DbGroupPtr child(BE_DbGroup_Column_new(group, nullptr, column, found->second.second,
                                          data.object.get()));
     int rv = applyTextEncoding(group, child.get(), STV_Column_GetType(column));
     return rv < 0 ? rv : enterChild(group, std::move(child));
@@ -149,7 +147,7 @@ int tableStartTag(BE_DBGROUP *group, const char *tagName) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad object id [%s]", idText);
     return VELK_ERROR_BAD_DATA;
   }
-  return enterChild(group, GroupPtr(BE_DbGroup_Object_new(group, nullptr, objectId)));
+  return enterChild(group, be::DbGroupPtr(BE_DbGroup_Object_new(group, nullptr, objectId)));
 }
 
 int tableEndTag(BE_DBGROUP *group, const char *tagName) {
@@ -189,7 +187,7 @@ int tableEndSubGroup(BE_DBGROUP *group, BE_DBGROUP *child) {
 
 BE_DBGROUP *BE_DbGroup_Table_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
                                  const char *tableName) {
-  GroupPtr group(BE_DbGroup_Generic_new("table", parent, ctx));
+  be::DbGroupPtr group(BE_DbGroup_Generic_new("table", parent, ctx));
   ctx = group->xmlContext;
   BE_BOOK *book = BE_DbXmlCtx_GetBook(ctx);
   auto data = std::make_unique<TableData>();

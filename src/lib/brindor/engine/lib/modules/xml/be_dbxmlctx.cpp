@@ -15,6 +15,7 @@
 #include <velkano/logger.h>
 #include <velkano/text.h>
 #include <velkano/xml.h>
+#include <velkano/holders.h>
 
 #include "engine/lib/modules/xml/be_dbgroup_p.h"
 #include "engine/lib/modules/xml/be_xml_p.h"
@@ -81,7 +82,7 @@ int decodeText(const VELK_XML_CONTEXT *ctx, const char *text, std::string &out) 
     out.assign(text);
     return 0;
   }
-  BufferPtr buf = newBuffer(static_cast<uint32_t>(std::char_traits<char>::length(text) + 1));
+  velk::BufferPtr buf = newBuffer(static_cast<uint32_t>(std::char_traits<char>::length(text) + 1));
   if (VELK_Text_UnescapeXmlToBuffer(text, buf.get()) < 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad XML entity in [%s]", std::string(text).substr(0, 64).c_str());
     return VELK_ERROR_BAD_DATA;
@@ -97,7 +98,7 @@ void countLineFeeds(DbXmlState &s, const char *text) {
 
 // The current group's element has ended: its parent becomes current and hears of it.
 int closeCurrentGroup(VELK_XML_CONTEXT *ctx, DbXmlState &s) {
-  GroupPtr closed(s.currentGroup);
+  be::DbGroupPtr closed(s.currentGroup);
   s.currentGroup = closed->parent;
   VELK_XmlCtx_DecDepth(ctx);
   if (s.currentGroup == nullptr)

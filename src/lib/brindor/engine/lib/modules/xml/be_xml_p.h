@@ -4,10 +4,9 @@
 #include <string>
 
 #include <velkano/buffer.h>
+#include <velkano/holders.h>
 
 typedef struct BE_BOOK BE_BOOK;
-
-#include "engine/lib/modules/be_owned_p.h"
 
 #ifndef BE_LOGDOMAIN
 #define BE_LOGDOMAIN "be"
@@ -15,14 +14,8 @@ typedef struct BE_BOOK BE_BOOK;
 
 namespace be_xml {
 
-// Holders that free what they hold with the type's own _free.
-template <typename T, void (*Free)(T *)>
-using Holder = be_modules::Owned<T, Free>;
-
-using BufferPtr = Holder<VELK_BUFFER, VELK_Buffer_free>;
-
-inline BufferPtr newBuffer(uint32_t size = 256) {
-  return BufferPtr(VELK_Buffer_new(nullptr, size, 0, 1));
+inline velk::BufferPtr newBuffer(uint32_t size = 256) {
+  return velk::BufferPtr(VELK_Buffer_new(nullptr, size, 0, 1));
 }
 
 inline std::string_view bufferView(const VELK_BUFFER *buf) {

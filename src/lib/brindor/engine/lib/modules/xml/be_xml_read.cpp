@@ -8,6 +8,7 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <velkano/xml.h>
+#include <velkano/holders.h>
 
 #include "engine/lib/book/be_book.h"
 #include "engine/lib/modules/xml/be_dbxmlctx.h"
@@ -17,8 +18,6 @@
 using namespace be_xml;
 
 namespace {
-
-using XmlCtxPtr = Holder<VELK_XML_CONTEXT, VELK_XmlCtx_free>;
 
 // Flags of the XML reader: UTF-8, declaration accepted, blanks and comments handed over
 // (their line feeds count the lines), texts handed over decoded.
@@ -66,7 +65,7 @@ int lineOfRootElement(const char *path) {
 }  // namespace
 
 int BE_Book_ReadXml(BE_BOOK *book, const char *path, int doOpenAndCloseTables) {
-  XmlCtxPtr ctx(BE_DbXmlCtx_new(kReaderFlags, book, doOpenAndCloseTables));
+  velk::XmlContextPtr ctx(BE_DbXmlCtx_new(kReaderFlags, book, doOpenAndCloseTables));
   BE_DbXmlCtx_SetFirstLine(ctx.get(), lineOfRootElement(path));
   int rv = VELK_XMLContext_ReadFromFile(ctx.get(), path);
   if (rv < 0) {

@@ -13,7 +13,6 @@ using namespace be_xml;
 
 namespace {
 
-using AccountTreePtr = Holder<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
 
 // Runs fn with the table of the type open; a table the call had to open is closed again.
 template <typename Fn>
@@ -83,7 +82,7 @@ int tableHoldsObjects(BE_BOOK *book, int tableType) {
 }
 
 int computeBalances(BE_BOOK *book) {
-  AccountTreePtr tree(BE_Account_Tree_new());
+  be::AccountTreePtr tree(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
   if (rv >= 0)
     rv = BE_Book_CalcAccountTreeBalances(book, tree.get());

@@ -19,6 +19,8 @@
 #include <velkano/logger.h>
 #include <velkano/text.h>
 #include <velkano/vtime.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
 
 #include "engine/lib/book/be_book.h"
 #include "engine/lib/modules/xml/be_xml.h"
@@ -27,10 +29,6 @@
 using namespace be_xml;
 
 namespace {
-
-using ColumnListPtr = Holder<STV_COLUMN_LIST, STV_Column_List_free>;
-using DatePtr = Holder<VELK_DATE, VELK_Date_free>;
-using ValuePtr = Holder<STV_VALUE, STV_Value_free>;
 
 constexpr const char *kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
 
@@ -151,7 +149,7 @@ int writeDate(const STV_OBJECT *object, int index, TableWriter &tw) {
     tw.line += stored;
     return 0;
   }
-  DatePtr date(STV_Object_GetFieldDate(object, index));
+  velk::DatePtr date(STV_Object_GetFieldDate(object, index));
   if (!date)
     return VELK_ERROR_BAD_DATA;
   return appendVia(tw, [&](VELK_BUFFER *buf) {
@@ -187,7 +185,7 @@ int writeValue(const STV_OBJECT *object, int index, TableWriter &tw) {
     tw.line += stored;
     return 0;
   }
-  ValuePtr value(STV_Object_GetFieldValue(object, index));
+  stv::ValuePtr value(STV_Object_GetFieldValue(object, index));
   if (!value)
     return VELK_ERROR_BAD_DATA;
   return appendVia(tw, [&](VELK_BUFFER *buf) { return STV_Value_toString(value.get(), buf); });
@@ -293,7 +291,7 @@ int _writeTable(BE_BOOK *book, int tableType, DumpFile &file, int openTables,
     }
     opened = std::make_unique<OpenedTable>(book, tableType);
   }
-  ColumnListPtr columns(
+  stv::ColumnListPtr columns(
       STV_DB_GetColumnList(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, tableType)));
   if (!columns) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "No column list");
@@ -337,7 +335,7 @@ int writeDump(BE_BOOK *book, const char *path, int openTables) {
   int rv = file.open(path);
   if (rv < 0)
     return rv;
-  BufferPtr scratch = newBuffer(1024);
+  velk::BufferPtr scratch = newBuffer(1024);
   file.write(kDeclaration);
   file.write("<brindor>\n");
   for (const int *type = tableTypes; *type != BE_BOOK_TABLE_TYPE_END; type++) {
