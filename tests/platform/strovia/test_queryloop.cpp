@@ -187,7 +187,7 @@ TEST(QueryLoop, AnEditAfterAFetchIsSeenByTheReadsOfTheBatch) {
   ASSERT_EQ(0, STV_DB_QueryGetFirst(book.db(), queryId, ids, &count));
   EXPECT_EQ("old", book.name(ids[0]));
   ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
-  ObjectPtr changed = MakeObject(book.table(), ids[1], kFieldCount);
+  stv::ObjectPtr changed = MakeObject(book.table(), ids[1], kFieldCount);
   STV_Object_SetFieldString(changed.get(), kName, "new");
   ASSERT_EQ(0, STV_DB_WriteObject(book.db(), changed.get()));
   ASSERT_EQ(0, STV_DB_DeleteObject(book.db(), book.table(), ids[2]));
