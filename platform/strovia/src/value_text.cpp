@@ -9,12 +9,19 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <strovia/holders.h>
 
 namespace {
+
+// Decimal digits that always fit an unsigned 64-bit word.
+constexpr size_t kWordDigits = 19;
+static_assert(sizeof(unsigned long) == sizeof(uint64_t), "GMP word functions take 64-bit values");
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -56,6 +63,38 @@ int appendRounded(const STV_VALUE *value, VELK_BUFFER *buf, int precision, const
   return appendText(buf, roundedText(value->q, precision, mark));
 }
 
+// The exact decimal text of num/den (reduced, den > 0) computed in machine words; false
+// when the expansion is not finite or does not fit, for the GMP path to handle.
+bool wordExactText(int64_t num, uint64_t den, std::string &text) {
+  uint64_t rest = den;
+  size_t twos = 0, fives = 0;
+  for (; rest % 2 == 0; rest /= 2)
+    twos++;
+  for (; rest % 5 == 0; rest /= 5)
+    fives++;
+  if (rest != 1)
+    return false;
+  size_t decimals = twos > fives ? twos : fives;
+  if (decimals >= kWordDigits)
+    return false;
+  // |num| * 10^decimals / den, exact by construction; 128 bits hold the product.
+  unsigned __int128 scale = 1;
+  for (size_t i = 0; i < decimals; i++)
+    scale *= 10;
+  unsigned __int128 magnitude =
+      num < 0 ? static_cast<unsigned __int128>(-(num + 1)) + 1 : static_cast<unsigned __int128>(num);
+  magnitude = magnitude * scale / den;
+  char digits[48];
+  char *first = digits + sizeof(digits);
+  do {
+    *--first = static_cast<char>('0' + static_cast<int>(magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  std::string body = velk::placeDecimalMark(std::string(first, digits + sizeof(digits)), decimals, ".");
+  text = num < 0 ? "-" + body : std::move(body);
+  return true;
+}
+
 }  // namespace
 
 namespace stv {
@@ -71,6 +110,19 @@ bool parseValueText(const char *text, mpq_t q) {
   velk::DecimalText parts;
   if (!velk::parseDecimalText(text, parts))
     return false;
+  // The usual amounts fit a machine word: reduced there, stored without GMP temporaries.
+  if (parts.numerator.size() <= kWordDigits && parts.denominator.size() <= kWordDigits) {
+    uint64_t num = std::strtoull(parts.numerator.c_str(), nullptr, 10);
+    uint64_t den = std::strtoull(parts.denominator.c_str(), nullptr, 10);
+    if (den == 0)
+      return false;
+    uint64_t common = std::gcd(num, den);
+    mpz_set_ui(mpq_numref(q), static_cast<unsigned long>(num / common));
+    mpz_set_ui(mpq_denref(q), static_cast<unsigned long>(den / common));
+    if (parts.negative)
+      mpq_neg(q, q);
+    return true;
+  }
   Mpq parsed;
   mpz_set_str(mpq_numref(parsed.q), parts.numerator.c_str(), 10);
   mpz_set_str(mpq_denref(parsed.q), parts.denominator.c_str(), 10);
@@ -84,6 +136,11 @@ bool parseValueText(const char *text, mpq_t q) {
 std::string valueToExactText(const mpq_t q) {
   // The expansion is finite when the (reduced) denominator is 2^a·5^b; it then needs
   // max(a, b) decimals.
+  if (mpz_fits_slong_p(mpq_numref(q)) && mpz_fits_ulong_p(mpq_denref(q))) {
+    std::string text;
+    if (wordExactText(mpz_get_si(mpq_numref(q)), mpz_get_ui(mpq_denref(q)), text))
+      return text;
+  }
   Mpz rest;
   mpz_set(rest.z, mpq_denref(q));
   Mpz two, five;

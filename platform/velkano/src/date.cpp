@@ -23,6 +23,11 @@ struct VELK_DATE {
 
 namespace {
 
+// Writes value as count decimal digits with leading zeros.
+void writeDigits(char *out, int value, int count) {
+  for (int i = count - 1; i >= 0; i--, value /= 10) out[i] = static_cast<char>('0' + value % 10);
+}
+
 // Builds a date from a day already known to be valid.
 VELK_DATE *makeDate(int year, int month, int day) {
   auto date = std::make_unique<VELK_DATE>();
@@ -30,8 +35,22 @@ VELK_DATE *makeDate(int year, int month, int day) {
   date->month = month;
   date->day = day;
   date->julian = velk::calendar::julianFromGregorian(year, month, day);
-  snprintf(date->text, sizeof date->text, "%04d%02d%02d", year, month, day);
+  // Valid years have at most four digits: the text is written digit by digit.
+  writeDigits(date->text, year, 4);
+  writeDigits(date->text + 4, month, 2);
+  writeDigits(date->text + 6, day, 2);
+  date->text[8] = '\0';
   return date.release();
+}
+
+// The value of count decimal digits at text, or -1 when one of them is not a digit.
+int readDigits(const char *text, int count) {
+  int value = 0;
+  for (int i = 0; i < count; i++) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
 }
 
 }  // namespace
@@ -49,6 +68,9 @@ VELK_DATE *VELK_Date_fromJulian(int julian) {
 
 VELK_DATE *VELK_Date_fromString(const char *text) {
   if (!text || strlen(text) != 8) return nullptr;
+  // Eight digits, the form every stored date has, need no template.
+  int year = readDigits(text, 4), month = readDigits(text + 4, 2), day = readDigits(text + 6, 2);
+  if (year >= 0 && month >= 0 && day >= 0) return VELK_Date_fromGregorian(year, month, day);
   return VELK_Date_fromStringWithTemplate(text, "YYYYMMDD");
 }
 

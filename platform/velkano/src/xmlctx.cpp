@@ -46,7 +46,9 @@ public:
 
   int endElement(const char *name, bool emptyForm) override {
     if (emptyForm) return 0;  // EndTag(1) has already closed it
-    int rv = startTag((std::string("/") + name).c_str());
+    closingName_.assign(1, '/');
+    closingName_ += name;
+    int rv = startTag(closingName_.c_str());
     return rv < 0 ? rv : endTag(0);
   }
 
@@ -65,6 +67,7 @@ private:
   int endTag(int closing) { return ctx_->endTagFn ? ctx_->endTagFn(ctx_, closing) : 0; }
 
   VELK_XML_CONTEXT *ctx_;
+  std::string closingName_;  // "/name" of the element being closed, its room reused
 };
 
 }  // namespace

@@ -97,17 +97,24 @@ struct EventParser::Impl {
     if (rv < 0) stop(rv);
   }
 
+  // The run is handed over from the collecting buffer itself, which keeps its room for the
+  // next run: a document of many small elements then costs no allocation per text.
   void flushText() {
     if (text.empty() || failed()) return;
-    std::string run;
-    run.swap(text);
-    if (dropBlankRuns && !(flags & VELK_XML_FLAGS_KEEP_BLANKS) && isBlank(run)) return;
+    if (dropBlankRuns && !(flags & VELK_XML_FLAGS_KEEP_BLANKS) && isBlank(text)) {
+      text.clear();
+      return;
+    }
+    int rv;
     if (decodeOff()) {
       std::string escaped;
-      appendEscaped(escaped, run, false);
-      run.swap(escaped);
+      appendEscaped(escaped, text, false);
+      text.clear();
+      rv = events.text(escaped);
+    } else {
+      rv = events.text(text);
+      text.clear();
     }
-    int rv = events.text(run);
     if (rv < 0) stop(rv);
   }
 

@@ -145,6 +145,61 @@ TEST(QueryLoop, AnEditInsideALoopSucceedsAndLaterReadsSeeIt) {
   EXPECT_EQ(0, STV_DB_CreateTable(book.db(), "more", 0x60000, columns.get()));
 }
 
+// Objects read inside a loop are the stored ones, whether the fetched ids lie close together
+// or far apart, and however often one is read.
+TEST(QueryLoop, ObjectsReadInALoopAreTheStoredOnes) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  for (int i = 0; i < 200; ++i)
+    book.addInEdit(i, i % 20 == 0 ? "sparse" : (std::string("name ") + std::to_string(i)).c_str());
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  for (const char *query : {static_cast<const char *>(nullptr), "$name==\"sparse\"", "$id>=30 && $id<=34"}) {
+    uint32_t queryId = 0;
+    ASSERT_EQ(0, STV_DB_QuerySubmit(book.db(), book.table(), 0, query, 0, &queryId));
+    uint32_t ids[16];
+    uint32_t count = 16;
+    size_t seen = 0;
+    for (int rc = STV_DB_QueryGetFirst(book.db(), queryId, ids, &count); rc == 0;
+         count = 16, rc = STV_DB_QueryGetNext(book.db(), queryId, ids, &count)) {
+      for (uint32_t i = 0; i < count; ++i) {
+        const int64_t id = static_cast<int64_t>(ids[i]) - 1;
+        const std::string expected = id % 20 == 0 ? "sparse" : "name " + std::to_string(id);
+        EXPECT_EQ(expected, book.name(ids[i])) << ids[i];
+        EXPECT_EQ(expected, book.name(ids[i])) << "read again: " << ids[i];
+      }
+      seen += count;
+    }
+    EXPECT_EQ(query == nullptr ? 200u : (query[1] == 'n' ? 10u : 5u), seen);
+    EXPECT_EQ(0, STV_DB_QueryClose(book.db(), queryId));
+  }
+}
+
+// An edit begun after a batch of ids was fetched is seen by the reads of that batch.
+TEST(QueryLoop, AnEditAfterAFetchIsSeenByTheReadsOfTheBatch) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  for (int i = 0; i < 20; ++i)
+    book.addInEdit(i, "old");
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  uint32_t queryId = 0;
+  ASSERT_EQ(0, STV_DB_QuerySubmit(book.db(), book.table(), 0, nullptr, 0, &queryId));
+  uint32_t ids[16];
+  uint32_t count = 16;
+  ASSERT_EQ(0, STV_DB_QueryGetFirst(book.db(), queryId, ids, &count));
+  EXPECT_EQ("old", book.name(ids[0]));
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  stv::ObjectPtr changed = MakeObject(book.table(), ids[1], kFieldCount);
+  STV_Object_SetFieldString(changed.get(), kName, "new");
+  ASSERT_EQ(0, STV_DB_WriteObject(book.db(), changed.get()));
+  ASSERT_EQ(0, STV_DB_DeleteObject(book.db(), book.table(), ids[2]));
+  EXPECT_EQ("new", book.name(ids[1]));
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  EXPECT_EQ("new", book.name(ids[1]));
+  EXPECT_EQ("<missing>", book.name(ids[2]));
+  EXPECT_EQ("old", book.name(ids[3]));
+  EXPECT_EQ(0, STV_DB_QueryClose(book.db(), queryId));
+}
+
 TEST(QueryLoop, ReadHoldsNestAndEndReadNeedsABegin) {
   Book book;
   book.add(1, "a");

@@ -88,7 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"1/0", nullptr}, TextCase{"1/", nullptr}, TextCase{"/2", nullptr},
                       TextCase{"1.5/2", nullptr}, TextCase{"1/-2", nullptr},
                       TextCase{"0x10", nullptr}, TextCase{"-0.5", "-0.5"}, TextCase{"0.50", "0.5"},
-                      TextCase{"10", "10"}, TextCase{"-10.25", "-10.25"}, TextCase{"00", "0"}));
+                      TextCase{"10", "10"}, TextCase{"-10.25", "-10.25"}, TextCase{"00", "0"},
+                      // Around the limits of 64-bit words (19 and 20 digits, 2^63).
+                      TextCase{"9999999999999999999", "9999999999999999999"},
+                      TextCase{"99999999999999999999", "99999999999999999999"},
+                      TextCase{"-999999999.9999999999", "-999999999.9999999999"},
+                      TextCase{"9223372036854775808", "9223372036854775808"},
+                      TextCase{"-9223372036854775808", "-9223372036854775808"},
+                      TextCase{"0.0000000000000000001", "0.0000000000000000001"},
+                      TextCase{"1/1024", "0.0009765625"}, TextCase{"-7/40", "-0.175"},
+                      TextCase{"1.10000000000000000000", "1.1"}));
 
 TEST(Value, NullTextIsRefused) {
   EXPECT_EQ(nullptr, STV_Value_fromString(nullptr));

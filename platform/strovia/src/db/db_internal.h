@@ -5,6 +5,7 @@
 #include "sqlite/statement.h"
 
 #include <strovia/db.h>
+#include <strovia/holders.h>
 
 #include <cstdint>
 #include <map>
@@ -39,13 +40,24 @@ struct OpenTable {
   Statement remove;      // by oid
   Statement exists;      // 1 when the oid is stored
   Statement saveImage;   // copies a row into the journal images before a change
+  Statement selectRange; // rows of an oid range, prepared when a query first reads ahead
   // Query statements by SQL text: texts that differ only in their literals share one.
   std::map<std::string, Statement> queries;
 };
 
+// An object read ahead for a query, with its id.
+struct ReadAhead {
+  uint32_t objectId = 0;
+  ObjectPtr object;  // empty once handed out
+};
+
 struct QueryState {
+  uint32_t tableId = 0;
   std::vector<uint32_t> ids;
   size_t next = 0;
+  // Outside an edit, the objects of the last fetched ids, read with one statement; they
+  // are handed out by STV_DB_ReadObject and dropped when the read snapshot ends.
+  std::vector<ReadAhead> readAhead;
 };
 
 // What the open edit has changed so far.
@@ -55,12 +67,14 @@ struct EditState {
   int additions = 0;
   int deletions = 0;
   int modifications = 0;
-  // Additions are journalled as runs of consecutive ids of one table; the newest run is
-  // kept here until a different change comes or the edit ends.
-  bool runOpen = false;
-  uint32_t runTable = 0;
-  int64_t runFirst = 0;
-  int64_t runLast = 0;
+  // Additions are journalled as runs of consecutive ids of one table; each table's newest
+  // run is kept here until an addition breaks it, another kind of change comes or the edit
+  // ends (undoing additions deletes them, so the order among runs does not matter).
+  struct Run {
+    int64_t first = 0;
+    int64_t last = 0;
+  };
+  std::map<uint32_t, Run> runs;
 };
 
 }  // namespace stv
@@ -135,6 +149,19 @@ int journalFinishEdit(STV_DB *db);
 
 // Ends an open edit: commit (0) or roll back (abort).
 int finishEdit(STV_DB *db, bool abort);
+
+// Reading ahead. Reads the objects of ids (ascending) of the query's table with one statement
+// when no edit is open and the ids lie close together; without them the objects are read one
+// by one as before.
+void readAheadObjects(STV_DB *db, OpenTable &table, QueryState &query, const uint32_t *ids, size_t count);
+void dropReadAhead(QueryState &query);
+void dropAllReadAhead(STV_DB *db);
+// The object read ahead for (tableId, objectId) by an open query, handed over to the caller;
+// nullptr when there is none.
+STV_OBJECT *takeReadAhead(STV_DB *db, uint32_t tableId, uint32_t objectId);
+// A new object of the table from the current row of stmt, whose column firstColumn holds the
+// first field.
+STV_OBJECT *objectFromRow(sqlite3_stmt *stmt, int firstColumn, const TableDef &def, uint32_t objectId);
 
 // Read snapshots. Begins the shared read transaction when a hold asks for one and none is
 // open (not inside an edit) → 0 or negative.

@@ -51,12 +51,15 @@ int insertChange(STV_DB *db, uint32_t tableId, ChangeKind kind, int64_t oid, int
   return stepDone(conn, stmt, "Recording a change");
 }
 
-int flushRun(STV_DB *db) {
-  EditState &edit = db->edit;
-  if (!edit.runOpen)
-    return 0;
-  edit.runOpen = false;
-  return insertChange(db, edit.runTable, kAdded, edit.runFirst, edit.runLast);
+int flushRuns(STV_DB *db) {
+  std::map<uint32_t, EditState::Run> runs;
+  runs.swap(db->edit.runs);
+  for (const auto &[tableId, run] : runs) {
+    int rc = insertChange(db, tableId, kAdded, run.first, run.last);
+    if (rc < 0)
+      return rc;
+  }
+  return 0;
 }
 
 // Removes the oldest sessions beyond the limit with their entries and images.
@@ -95,25 +98,23 @@ int journalAddition(STV_DB *db, uint32_t tableId, int64_t oid) {
   int rc = ensureSession(db);
   if (rc < 0)
     return rc;
-  EditState &edit = db->edit;
-  if (edit.runOpen && edit.runTable == tableId && oid == edit.runLast + 1) {
-    edit.runLast = oid;
+  auto [it, added] = db->edit.runs.try_emplace(tableId, EditState::Run{oid, oid});
+  EditState::Run &run = it->second;
+  if (added)
+    return 0;
+  if (oid == run.last + 1) {
+    run.last = oid;
     return 0;
   }
-  rc = flushRun(db);
-  if (rc < 0)
-    return rc;
-  edit.runOpen = true;
-  edit.runTable = tableId;
-  edit.runFirst = oid;
-  edit.runLast = oid;
-  return 0;
+  rc = insertChange(db, tableId, kAdded, run.first, run.last);
+  run = EditState::Run{oid, oid};
+  return rc;
 }
 
 int journalChange(STV_DB *db, OpenTable &table, int64_t oid, bool deletion) {
   int rc = ensureSession(db);
   if (rc == 0)
-    rc = flushRun(db);
+    rc = flushRuns(db);
   if (rc == 0)
     rc = insertChange(db, table.def.id, deletion ? kDeleted : kModified, oid, oid);
   if (rc < 0)
@@ -127,7 +128,7 @@ int journalFinishEdit(STV_DB *db) {
   EditState &edit = db->edit;
   if (!edit.sessionId)
     return 0;
-  int rc = flushRun(db);
+  int rc = flushRuns(db);
   if (rc < 0)
     return rc;
   sqlite3 *conn = db->conn.get();

@@ -113,6 +113,14 @@ int requireStored(STV_DB *db, OpenTable &table, uint32_t objectId) {
 
 }  // namespace
 
+STV_OBJECT *objectFromRow(sqlite3_stmt *stmt, int firstColumn, const TableDef &def, uint32_t objectId) {
+  size_t count = def.columns.size();
+  STV_OBJECT *read = STV_Object_new(def.id, objectId, static_cast<int>(count));
+  for (size_t i = 0; i < count; ++i)
+    readField(stmt, static_cast<int>(i) + firstColumn, read->fields[i]);
+  return read;
+}
+
 }  // namespace stv
 
 using namespace stv;
@@ -127,6 +135,10 @@ int STV_DB_ReadObject(STV_DB *db, uint32_t tableId, uint32_t objectId, STV_OBJEC
     rc = useReadSnapshot(db);
   if (rc < 0)
     return rc;
+  if (STV_OBJECT *ahead = takeReadAhead(db, tableId, objectId)) {
+    *object = ahead;
+    return 0;
+  }
   sqlite3_stmt *stmt = table->select.get();
   sqlite3_bind_int64(stmt, 1, objectId);
   rc = sqlite3_step(stmt);
@@ -135,12 +147,8 @@ int STV_DB_ReadObject(STV_DB *db, uint32_t tableId, uint32_t objectId, STV_OBJEC
     table->select.reset();
     return code;
   }
-  size_t count = table->def.columns.size();
-  STV_OBJECT *read = STV_Object_new(tableId, objectId, static_cast<int>(count));
-  for (size_t i = 0; i < count; ++i)
-    readField(stmt, static_cast<int>(i) + 1, read->fields[i]);
+  *object = objectFromRow(stmt, 1, table->def, objectId);
   table->select.reset();
-  *object = read;
   return 0;
 }
 

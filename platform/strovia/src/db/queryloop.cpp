@@ -101,6 +101,8 @@ int fetch(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count, bool fir
   std::copy_n(state.ids.begin() + static_cast<std::ptrdiff_t>(state.next), n, ids);
   state.next += n;
   *count = static_cast<uint32_t>(n);
+  if (auto table = db->tables.find(state.tableId); table != db->tables.end() && table->second->prepared)
+    readAheadObjects(db, *table->second, state, ids, n);
   return 0;
 }
 
@@ -122,6 +124,7 @@ int STV_DB_QuerySubmit(STV_DB *db, uint32_t tableId, uint32_t flags, const char 
   // the state its ids were taken from.
   holdReadSnapshot(db);
   QueryState state;
+  state.tableId = tableId;
   rc = useReadSnapshot(db);
   if (rc == 0)
     rc = collectIds(db->conn.get(), *table, query, maxObjects, state.ids);

@@ -27,6 +27,8 @@ void releaseReadSnapshot(STV_DB *db) {
 }
 
 void endReadSnapshot(STV_DB *db) {
+  // What was read ahead shows the ending snapshot.
+  dropAllReadAhead(db);
   if (!db->readSnapshot)
     return;
   db->readSnapshot = false;
