@@ -96,7 +96,7 @@ TEST_F(ImporterDialog, ReadsTheFileWithTheChosenProfileAndRemembersTheChoices) {
 
 // The dialog reads bank statement files too: MT940 with importer "swift".
 TEST_F(ImporterDialog, ReadsMt940WithTheSwiftImporter) {
-  DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, nullptr));
+  velk::DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, nullptr));
   VELK_DIALOG *d = dlg.get();
   for (const char *importer : {"csv", "swift", "camt"})
     EXPECT_GE(choiceIndex(d, "importer", importer), 0) << importer;
