@@ -22,6 +22,8 @@
 #include <app/ff_app.h>
 #include <app/ff_plaintext.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_opendb.h>
+#include <dialogs/wizards/setup/ff_setupwiz.h>
 #include <modules/ff_modulemanager.h>
 
 #include "ff_about.h"
@@ -535,23 +537,23 @@ void MainWindow::writeConfig() {
   VELK_ConfigMgr_UnlockGroup(mgr, "main", "main");
 }
 
-bool MainWindow::runSetupWizard(FF_NewBookPlan &) {
-  // The setup wizard joins here.
-  FXMessageBox::information(this, MBOX_OK, FF_Tr("Setup Wizard"), "%s",
-                            FF_Tr("The setup wizard is not available in this version yet."));
-  return false;
-}
-
-FXString MainWindow::selectExistingDb(const FXString &) {
-  // The open-database dialog joins here.
-  FXMessageBox::information(this, MBOX_OK, FF_Tr("Open Existing Database"), "%s",
-                            FF_Tr("The open-database dialog is not available in this version yet."));
-  return FXString();
+FXString MainWindow::selectExistingDb(const FXString &title) {
+  return FF_OpenDB::selectExistingDb(ffApp, this, title, FXString());
 }
 
 long MainWindow::onMenuFileCreate(FXObject *, FXSelector, void *) {
+  // The wizard owns the records it gathered: the book is filled while it lives.
+  FF_SetupWiz wizard(this, FF_Tr("Setup Wizard"), nullptr, DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 10, 10);
+  wizard.create();
+  if (!wizard.execute(PLACEMENT_OWNER))
+    return 1;
   FF_NewBookPlan plan;
-  if (runSetupWizard(plan) && !plan.dbUrl.empty())
+  plan.dbUrl = wizard.getDatabaseUrl();
+  plan.currencyCode = wizard.getCurrencyCode();
+  plan.commodities = wizard.getCommodityList();
+  plan.bankAccounts = wizard.getBankAccountList();
+  plan.accounts = wizard.getAccountTree();
+  if (!plan.dbUrl.empty())
     createBookFromPlan(plan);
   return 1;
 }

@@ -119,8 +119,6 @@ public:
   long onMenuNotAvailable(FXObject *, FXSelector, void *);
 
 protected:
-  // Runs the setup wizard; true with the plan filled when the user finished it.
-  virtual bool runSetupWizard(FF_NewBookPlan &plan);
   // Asks for the URL of an existing book; empty when the user cancelled.
   virtual FXString selectExistingDb(const FXString &title);
 

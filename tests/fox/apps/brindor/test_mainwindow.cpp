@@ -14,10 +14,15 @@
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_book_families.h>
+#include <dialogs/wizards/setup/ff_setupwiz.h>
+#include <dialogs/wizards/setup/ff_setupwiz_db.h>
 #include <modules/ff_modulemanager.h>
 #include <velkano/error.h>
 #include <widgora/action.h>
+#include <widgora/theme.h>
 
+#include "foxbook.h"
 #include "foxtest.h"
 #include "mainwindow.h"
 #include "recording_module.h"
@@ -26,11 +31,11 @@ namespace {
 
 using brindortest::DbNode;
 
-class MainWindowTest : public foxtest::FoxTest {
+class MainWindowTest : public foxtest::BookTest {
 protected:
   void TearDown() override {
     delete win;
-    FoxTest::TearDown();
+    BookTest::TearDown();
   }
   MainWindow *make() {
     win = new MainWindow(foxtest::app(), "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 800, 600);
@@ -227,6 +232,38 @@ TEST_F(MainWindowTest, NewBookFromPlanHoldsTheCurrencyAndAccountTree) {
   const BE_COMMODITY *eur = BE_Commodity_List_GetByCode(commodities.get(), "EUR");
   EXPECT_NE(0u, BE_Commodity_GetId(eur));
   EXPECT_EQ(BE_Commodity_GetId(eur), BE_Account_GetPrimaryCommodityId(child));
+}
+
+// File > New runs the setup wizard as a user would and opens the book it made.
+TEST_F(MainWindowTest, FileNewRunsTheSetupWizardAndOpensTheNewBook) {
+  makeWithModule();
+  const std::string path = home_.file("fromwizard");
+  bool driven = false;
+  guitest::later([&] {
+    auto *wiz = dynamic_cast<FF_SetupWiz *>(guitest::findModal());
+    ASSERT_NE(nullptr, wiz);
+    guitest::command(wiz, FF_Wizard::ID_NEXT);
+    auto *db = dynamic_cast<FF_SetupWiz_Db *>(wiz->getCurrentPage());
+    ASSERT_NE(nullptr, db);
+    db->getModuleCombo()->setCurrentItem(1, true);
+    db->getPathField()->setText(path.c_str(), true);
+    for (int page = 0; page < 4; page++)  // currency (EUR), accounts, bank accounts, last page
+      guitest::command(wiz, FF_Wizard::ID_NEXT);
+    if (wiz->getNextButton()->getText() != "Finish") {
+      guitest::command(wiz, FXDialogBox::ID_CANCEL);
+      return;
+    }
+    guitest::command(wiz, FF_Wizard::ID_NEXT);
+    driven = true;
+  });
+  guitest::command(win, MainWindow::ID_FILE_CREATE);
+  ASSERT_TRUE(driven);
+  ASSERT_NE(nullptr, win->getBook());
+  EXPECT_EQ("dir://" + path, std::string(win->getLastOpened().text()));
+  EXPECT_NE(-1, win->getTitle().find("fromwizard")) << win->getTitle().text();
+  be::CommodityListPtr stored(BE_Commodity_List_new());
+  ASSERT_EQ(0, BE_Book_ReadCommodityList(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, stored.get()));
+  EXPECT_NE(nullptr, BE_Commodity_List_GetByCode(stored.get(), "EUR"));
 }
 
 TEST_F(MainWindowTest, RecentEntryOpensWithoutReorderingAndCloseStoresTheWindow) {
