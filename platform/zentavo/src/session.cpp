@@ -93,7 +93,7 @@ void fillMissingLocalFields(ZV_TRANSACTION *t, const ZV_ACCOUNTSPEC *spec) {
     ZV_Transaction_SetUniqueAccountId(t, ZV_AccountSpec_GetUniqueId(spec));
 }
 
-// The account info of spec in ctx, created with the spec's identity when missing.
+// The account info of the account in ctx, created with the account's identity when missing.
 ZV_IMEXPORTER_ACCOUNTINFO *accountInfoOf(ZV_IMEXPORTER_CONTEXT *ctx, const ZV_ACCOUNTSPEC *spec) {
   ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetOrAddAccountInfo(
       ctx, ZV_AccountSpec_GetUniqueId(spec), ZV_AccountSpec_GetIban(spec),

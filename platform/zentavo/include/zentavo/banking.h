@@ -49,8 +49,8 @@ int ZV_Banking_GetAccountSpecList(const ZV_BANKING *banking, ZV_ACCOUNTSPEC_LIST
 // VELK_ERROR_NOT_OPEN when not initialised.
 int ZV_Banking_GetAccountSpecByUniqueId(const ZV_BANKING *banking, uint32_t uniqueId,
                                         ZV_ACCOUNTSPEC **spec);
-// Stores a copy of spec, replacing the stored spec of the same unique id; a spec with id 0
-// first gets a fresh id (written back into spec), and fresh ids never reach an id stored
+// Stores a copy of the account, replacing the stored account of the same unique id; one with
+// id 0 first gets a fresh id (written back into the caller's record), and fresh ids never reach an id stored
 // this way → 0 or negative.
 int ZV_Banking_AddAccountSpec(ZV_BANKING *banking, ZV_ACCOUNTSPEC *spec);
 // Removes the account spec with that id → 0, VELK_ERROR_NOT_FOUND when unknown.
@@ -59,7 +59,7 @@ int ZV_Banking_DeleteAccountSpec(ZV_BANKING *banking, uint32_t uniqueId);
 // A fresh job id: persistent, shared between processes, never repeated; 0 on failure.
 uint32_t ZV_Banking_ReserveJobId(ZV_BANKING *banking);
 // Fills the job's local account data (country, bank code, account number, IBAN, BIC, owner
-// name) and its unique account id from spec → 0, VELK_ERROR_INVALID for NULL arguments.
+// name) and its unique account id from the account → 0, VELK_ERROR_INVALID for NULL arguments.
 int ZV_Banking_FillTransactionFromAccountSpec(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
 
 // Runs one online session over jobs (see provider.h): each job goes, by its account spec

@@ -127,10 +127,10 @@ public:
   // Sets a job's status (see the table above).
   void setJobStatus(ZV_TRANSACTION *job, int status);
   // Files t (statement 128, standing order 258, security 260; untyped = statement) under the
-  // account info of spec in the result context; takes t over. Local account fields that t
-  // lacks are taken from spec.
+  // account info of the account in the result context; takes t over. Local account fields
+  // that t lacks are taken from the account.
   void addTransaction(const ZV_ACCOUNTSPEC *spec, ZV_TRANSACTION *t);
-  // Files a balance under the account info of spec; takes balance over.
+  // Files a balance under the account info of the account; takes balance over.
   void addBalance(const ZV_ACCOUNTSPEC *spec, ZV_BALANCE *balance);
   // Account fetch: one account the bank reports for the user (copied). The layer stores it
   // for the user, as an update of the stored spec with the same IBAN or bank code and

@@ -95,7 +95,7 @@ public:
   void signalBeforeOnlineSession();
 
   // External applications of a kind ("pdfViewer", "emailClient").
-  // Adds the specs of the spec files of a kind → 0, or VELK_ERROR_NOT_FOUND without files.
+  // Adds the application entries of the entry files of a kind → 0, or VELK_ERROR_NOT_FOUND without files.
   int readAppSpecs(const char *kind, FF_APPSPEC_LIST *list);
   // Adds and writes the built-in defaults (ended by an entry with a NULL name) that are
   // missing from the list and whose program exists.

@@ -1,4 +1,4 @@
-// External applications of the application object: spec files, built-in defaults and the
+// External applications of the application object: entry files, built-in defaults and the
 // start of a program with its argument line expanded from variables.
 #include <app/ff_app.h>
 

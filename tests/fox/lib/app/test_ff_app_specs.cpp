@@ -1,4 +1,4 @@
-// External-application specs: the spec files of the user and of the installation, the
+// External applications: the entry files of the user and of the installation, the
 // built-in defaults written once, and the start of a program whose argument line is
 // expanded from variables that may hold anything.
 #include <gtest/gtest.h>
