@@ -59,11 +59,11 @@ FM_OutboxPage::FM_OutboxPage(FM_Outbox *m, FXComposite *parent, FXuint opts, FXi
                                         0, 0, 0, 0, 0);
   jobList = new FXIconList(listFrame, this, ID_JOBLIST,
                            ICONLIST_DETAILED | ICONLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  jobList->appendHeader(FF_Tr("Job Id"), nullptr, 60);
-  jobList->appendHeader(FF_Tr("Job Type"), nullptr, 120);
-  jobList->appendHeader(FF_Tr("Details"), nullptr, 220);
-  jobList->appendHeader(FF_Tr("Bank"), nullptr, 80);
-  jobList->appendHeader(FF_Tr("Account"), nullptr, 170);
+  jobList->appendHeader(FF_Tr("Job Id"), nullptr, 45);
+  jobList->appendHeader(FF_Tr("Job Type"), nullptr, 100);
+  jobList->appendHeader(FF_Tr("Details"), nullptr, 150);
+  jobList->appendHeader(FF_Tr("Bank"), nullptr, 70);
+  jobList->appendHeader(FF_Tr("Account"), nullptr, 165);
   jobList->appendHeader(FF_Tr("Status"), nullptr, 80);
   auto *buttons = new FXVerticalFrame(this, LAYOUT_FILL_Y | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   new ThemeButton(buttons, FF_Tr("Send All"), nullptr, this, ID_SEND_ALL, BUTTON_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
