@@ -7,9 +7,9 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
-#include <engine/lib/modules/be_reconcile.h>
-#include <engine/lib/modules/be_stm_book.h>
-#include <engine/lib/modules/be_stm_import.h>
+#include <engine/lib/statements/be_reconcile.h>
+#include <engine/lib/statements/be_stm_book.h>
+#include <engine/lib/statements/be_stm_import.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/logger.h>

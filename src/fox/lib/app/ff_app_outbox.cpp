@@ -8,7 +8,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_statement.h>
-#include <engine/lib/modules/be_stm_export.h>
+#include <engine/lib/statements/be_stm_export.h>
 #include <velkano/configmgr.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
