@@ -1,6 +1,6 @@
 // Dialog and job segments on the wire, and what is read from the bank's answers: TAN
 // challenges (flicker code, image), balances and statements.
-#include "fints_jobs.h"
+#include "fints/jobs.h"
 #include "zvtest.h"
 
 #include <gtest/gtest.h>
