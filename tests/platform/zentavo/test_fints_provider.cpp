@@ -5,6 +5,7 @@
 // account list with its limits.
 #include "fints/provider.h"
 #include "fints/cache.h"
+#include "pain001.h"
 #include "session_internal.h"
 #include "scripted_gui.h"
 #include "zvtest.h"
@@ -39,6 +40,7 @@ public:
   std::string pin = "84629";
   std::string tan = "123456";
   int pendingPolls = 1;  // decoupled: status queries answered "still open"
+  std::string standingOrder;  // pain.001 of the standing order the bank keeps
   std::vector<std::vector<Segment>> received;
 
   TransportMaker maker() {
@@ -113,6 +115,12 @@ private:
         out.push_back("HISPA:0:1:" + std::to_string(n) + "+J:" + kIban +
                       ":TESTDEFFXXX:1234567890::280:12030000'");
         rms(n, "0020::ok");
+      } else if (code == "HKCDB") {
+        out.push_back("HICDB:0:1:" + std::to_string(n) + "+" + kIban + ":TESTDEFFXXX+urn?:p+" + bin(standingOrder) +
+                      "+ORD-1+20260115:M:1:15'");
+        rms(n, "0020::ok");
+      } else if (code == "HKCDE") {
+        createdOrder_ = true;  // confirmed with its id once the TAN came
       } else if (code == "HKTAN") {
         tanStep(s, signature, out, rms);
       } else if (code == "HKEND") {
@@ -138,7 +146,11 @@ private:
                     "'");
       rms(s.number(), "0030::TAN erforderlich");
     } else if (process == "2") {
-      rms(s.number(), signature->text(3, 1) == tan ? "0020::Auftrag ausgefuehrt" : "9941::TAN ungueltig");
+      bool good = signature->text(3, 1) == tan;
+      if (good && createdOrder_)
+        out.push_back("HICDE:0:1:" + std::to_string(s.number()) + "+" + kIban + ":TESTDEFFXXX+ORD-2'");
+      createdOrder_ = false;
+      rms(s.number(), good ? "0020::Auftrag ausgefuehrt" : "9941::TAN ungueltig");
     } else if (process == "S") {
       rms(s.number(), polls_++ < pendingPolls ? "3956::Freigabe ausstehend" : "0020::Auftrag ausgefuehrt");
     }
@@ -148,18 +160,19 @@ private:
     const std::string v = std::to_string(bankVersion);
     out.push_back("HIBPA:0:3+" + v + "+280:12030000+Fakebank+3+1+300'");
     out.push_back("HIKOM:0:4+280:12030000+1+3:https?://bank.example/fints'");
-    out.push_back("HIPINS:0:1+1+1+0+5:20:6:USERID:CUSTID:HKSAL:N:HKKAZ:N:HKCCS:J:HKSPA:N'");
+    out.push_back("HIPINS:0:1+1+1+0+5:20:6:USERID:CUSTID:HKSAL:N:HKKAZ:N:HKCCS:J:HKSPA:N:HKCDE:J:HKCDB:N'");
     out.push_back("HITANS:0:7+1+1+0+N:N:0:"
                   "921:2:HHD1.4:HHD:1.4:chipTAN optisch:6:1:TAN:6:N:1:N:0:0:N:N:00:0:N:1:0:0:0:N:N:"
                   "946:2:Decoupled:Decoupled::SecureGo:0:1:Freigabe:0:N:1:N:0:0:N:N:00:0:N:1:5:0:0:N:J'");
-    for (const char *job : {"HISALS:0:7", "HIKAZS:0:7", "HISPAS:0:1", "HICCSS:0:1"})
+    out.push_back("HICDES:0:1+1+1+0+1:90:0106:0115:01:1'");
+    for (const char *job : {"HISALS:0:7", "HIKAZS:0:7", "HISPAS:0:1", "HICCSS:0:1", "HICDBS:0:1"})
       out.push_back(std::string(job) + "+1+1+0'");
   }
 
   void userParams(std::vector<std::string> &out) const {
     out.push_back("HIUPA:0:4+erika+" + std::to_string(userVersion) + "+0'");
     out.push_back("HIUPD:0:6+1234567890::280:12030000+" + std::string(kIban) +
-                  "+erika+1+EUR+Erika Mustermann++Girokonto++HKSAL:1+HKKAZ:1+HKCCS:1'");
+                  "+erika+1+EUR+Erika Mustermann++Girokonto++HKSAL:1+HKKAZ:1+HKCCS:1+HKCDE:1+HKCDB:1'");
   }
 
   static std::string mt940(bool firstPage) {
@@ -185,6 +198,7 @@ public:
 
 private:
   int polls_ = 0;
+  bool createdOrder_ = false;
 };
 
 class FintsProviderTest : public ::testing::Test {
@@ -415,9 +429,62 @@ TEST_F(FintsProviderTest, TheAccountListCarriesTheLimitsOfWhatTheBankAllows) {
   EXPECT_EQ(ZV_TransactionLimits_GetMaxLenPurpose(sepa) * ZV_TransactionLimits_GetMaxLinesPurpose(sepa), 140);
   EXPECT_NE(ZV_AccountSpec_GetTransactionLimitsForCommand(spec, ZV_Transaction_CommandGetBalance), nullptr);
   // Offered by neither the bank nor the user parameters.
-  EXPECT_EQ(ZV_AccountSpec_GetTransactionLimitsForCommand(spec, ZV_Transaction_CommandSepaCreateStandingOrder),
+  EXPECT_EQ(ZV_AccountSpec_GetTransactionLimitsForCommand(spec, ZV_Transaction_CommandSepaCreateDatedTransfer),
             nullptr);
   EXPECT_NE(bank.orders(bank.received.size() - 2).find("HKSPA"), std::string::npos);
+}
+
+TEST_F(FintsProviderTest, StandingOrdersAreCreatedWithATanAndListedFromTheBank) {
+  ScriptedGui gui;
+  gui.passwords = {{0, "84629"}, {0, "123456"}};
+  ZV_TRANSACTION *create = transfer();
+  ZV_Transaction_SetCommand(create, ZV_Transaction_CommandSepaCreateStandingOrder);
+  ZV_Transaction_SetPeriod(create, 1);
+  ZV_Transaction_SetCycle(create, 1);
+  ZV_Transaction_SetExecutionDay(create, 15);
+  ZV_Transaction_SetFirstDate(create, zvtest::date("20260115").get());
+  std::string reason;
+  ASSERT_TRUE(zv::makePain001(create, zv::Pain001Version::V03, false, "M1", &bank.standingOrder, &reason)) << reason;
+  ZV_TRANSACTION *list = job(ZV_Transaction_CommandGetSepaStandingOrders);
+  ASSERT_EQ(send({create, list}), 0);
+  EXPECT_EQ(ZV_Transaction_GetStatus(create), ZV_Transaction_StatusAccepted);
+  EXPECT_EQ(ZV_Transaction_GetStatus(list), ZV_Transaction_StatusAccepted);
+  size_t orderAt = 0;
+  for (size_t i = 0; i < bank.received.size(); i++)
+    if (bank.find(i, "HKCDE"))
+      orderAt = i;
+  ASSERT_NE(orderAt, 0u);
+  EXPECT_EQ(bank.orders(orderAt), "HKCDE HKTAN");
+  EXPECT_EQ(bank.find(orderAt, "HKCDE")->text(4, 0), "20260115");
+  EXPECT_EQ(bank.find(orderAt, "HKCDE")->text(4, 1), "M");
+  EXPECT_EQ(bank.find(orderAt, "HKCDE")->text(4, 3), "15");
+  EXPECT_EQ(text(ZV_Transaction_GetFiId(create)), "ORD-2");
+
+  ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
+  ASSERT_NE(info, nullptr);
+  // The created order comes back as the job's result, the listed one from the bank.
+  ZV_TRANSACTION *listed = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeStandingOrder, 0);
+  while (listed && text(ZV_Transaction_GetFiId(listed)) != "ORD-1")
+    listed = ZV_Transaction_List_FindNextByType(listed, ZV_Transaction_TypeStandingOrder, 0);
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(text(ZV_Transaction_GetRemoteName(listed)), "Someone");
+  EXPECT_EQ(text(ZV_Transaction_GetValue(listed)), "12.5");
+  EXPECT_EQ(ZV_Transaction_GetPeriod(listed), 1);
+  EXPECT_EQ(ZV_Transaction_GetExecutionDay(listed), 15);
+  EXPECT_EQ(text(ZV_Transaction_GetFirstDate(listed)), "20260115");
+
+  ZV_ACCOUNTSPEC *spec = nullptr;
+  gui.passwords = {{0, "84629"}};
+  ASSERT_EQ(ZV_Banking_FetchAccounts(banking.get(), userId), 0);
+  ASSERT_EQ(ZV_Banking_GetAccountSpecByUniqueId(banking.get(), accountId, &spec), 0);
+  zv::AccountSpecPtr held(spec);
+  const ZV_TRANSACTIONLIMITS *limits =
+      ZV_AccountSpec_GetTransactionLimitsForCommand(spec, ZV_Transaction_CommandSepaCreateStandingOrder);
+  ASSERT_NE(limits, nullptr);
+  EXPECT_EQ(ZV_TransactionLimits_GetAllowMonthly(limits), 1);
+  EXPECT_EQ(ZV_TransactionLimits_GetValuesCycleMonthUsed(limits), 2);
+  EXPECT_EQ(ZV_TransactionLimits_GetValuesExecutionDayMonthUsed(limits), 2);
+  EXPECT_EQ(ZV_TransactionLimits_GetValuesExecutionDayMonth(limits)[1], 15);
 }
 
 TEST_F(FintsProviderTest, TheBanksTanMethodsAreOfferedByKind) {

@@ -12,6 +12,7 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
+#include <algorithm>
 #include <random>
 
 namespace zv::fints {
@@ -99,6 +100,15 @@ void fileImported(Session &session, const ZV_ACCOUNTSPEC *spec, ZV_IMEXPORTER_CO
 
 }  // namespace
 
+bool FintsSession::allowedFor(const ZV_ACCOUNTSPEC *spec, const char *code) const {
+  const std::string iban = text(ZV_AccountSpec_GetIban(spec));
+  const std::string number = text(ZV_AccountSpec_GetAccountNumber(spec));
+  for (const UserAccount &a : cache_.user.accounts)
+    if ((!iban.empty() && a.iban == iban) || (!number.empty() && a.accountNumber == number))
+      return a.allowedJobs.empty() || std::find(a.allowedJobs.begin(), a.allowedJobs.end(), code) != a.allowedJobs.end();
+  return true;  // the user parameters do not name the account
+}
+
 int FintsSession::runJobs() {
   for (ZV_TRANSACTION *job : session_.jobs()) {
     int rv = session_.checkAbort();
@@ -183,8 +193,9 @@ int FintsSession::balance(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
 }
 
 int FintsSession::statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
-  // camt where the bank offers it, else MT940.
-  int camtVersion = cache_.bank.camtFormats.empty() ? 0 : pickVersion(cache_.bank, "HKCAZ", {1});
+  // camt where the bank offers it for the account, else MT940.
+  int camtVersion = cache_.bank.camtFormats.empty() || !allowedFor(spec, "HKCAZ") ? 0
+                                                                                  : pickVersion(cache_.bank, "HKCAZ", {1});
   int mt940Version = pickVersion(cache_.bank, "HKKAZ", {5, 6, 7});
   if (camtVersion == 0 && mt940Version == 0) {
     session_.setJobStatus(job, ZV_Transaction_StatusError);

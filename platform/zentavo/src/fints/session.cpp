@@ -140,14 +140,16 @@ void FintsSession::learn(const Answer &answer) {
     }
 }
 
-int FintsSession::checkVerdict(const Verdict &verdict, const char *what) {
-  if (pinRefused(verdict.outcome)) {
+int FintsSession::checkVerdict(const Verdict &verdict, const char *what, bool login) {
+  // Banks lock access after a few wrong PINs: a login the bank refused for any reason makes
+  // the GUI forget the PIN, so that it is not sent again without the user typing it.
+  if (pinRefused(verdict.outcome) || (login && verdict.outcome == Outcome::Failed)) {
     session_.reportPin(pin_, false);
     wipeSecret(pin_);
-    session_.progressLog(VELK_LoggerLevel_Error,
-                         std::string(verdict.outcome == Outcome::Locked ? "Access locked by the bank: "
-                                                                        : "The bank refused the PIN: ") +
-                             verdict.message);
+    const char *why = verdict.outcome == Outcome::Locked       ? "Access locked by the bank: "
+                      : verdict.outcome == Outcome::PinRefused ? "The bank refused the PIN: "
+                                                               : "The bank refused the login: ";
+    session_.progressLog(VELK_LoggerLevel_Error, why + verdict.message);
     return VELK_ERROR_GENERIC;
   }
   if (jobStatusOf(verdict.outcome) != ZV_Transaction_StatusAccepted) {
@@ -226,7 +228,7 @@ int FintsSession::synchronise() {
   if (rv < 0)
     return rv;
   learn(answer);
-  rv = checkVerdict(verdict, "Synchronisation");
+  rv = checkVerdict(verdict, "Synchronisation", true);
   if (rv < 0)
     return rv;
   if (cache_.systemId == "0") {
@@ -265,7 +267,7 @@ int FintsSession::open() {
     return rv;
   }
   learn(answer);
-  rv = checkVerdict(verdict, "Login");
+  rv = checkVerdict(verdict, "Login", true);
   if (rv < 0) {
     dialog_.reset();
     return rv;
@@ -330,7 +332,7 @@ int FintsSession::tanMedia(std::vector<std::string> &names) {
   int rv = order({tanMediaRequest(version)}, needsTan("HKTAB"), &verdict, &answer);
   if (rv < 0)
     return rv;
-  rv = checkVerdict(verdict, "Reading the TAN media");
+  rv = checkVerdict(verdict, "Reading the TAN media", false);
   if (rv < 0)
     return rv;
   names = readTanMedia(answer.segments);

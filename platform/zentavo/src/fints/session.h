@@ -41,12 +41,14 @@ private:
   int anonymousDialog();
   int synchronise();
   int chooseMethod();
-  int checkVerdict(const Verdict &verdict, const char *what);
+  int checkVerdict(const Verdict &verdict, const char *what, bool login);
   void learn(const Answer &answer);
   // True when the bank wants a TAN for the job and a two-step method is in use.
   bool needsTan(const std::string &code) const;
   int order(std::vector<Segment> segments, bool needsTan, Verdict *verdict, Answer *answer);
   int runJob(ZV_TRANSACTION *job);
+  // False when the user parameters name the account and do not allow the order on it.
+  bool allowedFor(const ZV_ACCOUNTSPEC *spec, const char *code) const;
   int balance(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
   int statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
   int sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const char *code);
