@@ -152,6 +152,9 @@ bool readTanAnswer(const std::vector<Segment> &answer, TanKind kind, TanAnswer *
     if (machine.size() % 2 != 0 || machine.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
       return false;
     t.challenge.flickerCode = machine;
+  } else if (kind == TanKind::Flicker) {
+    // No code to show (the bank wants the TAN of its text, e.g. for a login): typed in.
+    t.challenge.kind = TanKind::Text;
   } else if (kind == TanKind::Image) {
     if (!readImage(machine, &t.challenge))
       return false;
