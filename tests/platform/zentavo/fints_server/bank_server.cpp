@@ -32,6 +32,10 @@ BankServer::BankServer(ServerOptions options) {
     args.push_back("--poll-seconds");
     args.push_back(std::to_string(options.pollSeconds));
   }
+  for (const std::string &job : options.hiddenJobs) {
+    args.push_back("--hide-job");
+    args.push_back(job);
+  }
   std::vector<char *> argv;
   for (std::string &a : args)
     argv.push_back(a.data());

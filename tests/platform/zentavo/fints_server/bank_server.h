@@ -14,6 +14,7 @@ namespace fintstest {
 struct ServerOptions {
   std::string fixtureDir = FINTS_FIXTURE_DIR;
   int pollSeconds = 0;  // waits of the decoupled method; negative: the fixture's
+  std::vector<std::string> hiddenJobs;  // jobs ("HKCAZ") left out of the bank parameter data
 };
 
 // One segment the server received.

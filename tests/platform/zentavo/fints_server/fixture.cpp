@@ -67,7 +67,7 @@ void setPollWaits(Segment &tanParams, int seconds) {
 
 }  // namespace
 
-bool loadFixture(const std::string &folder, int pollSeconds, Fixture *fixture, std::string *error) {
+bool loadFixture(const std::string &folder, const Variation &variation, Fixture *fixture, std::string *error) {
   velk::DbNodePtr root(VELK_DB_Group_new("fixture"));
   if (VELK_DB_ReadFile(root.get(), (folder + "/bank.conf").c_str(), VELK_DB_FLAGS_DEFAULT) < 0) {
     *error = "cannot read " + folder + "/bank.conf";
@@ -87,10 +87,12 @@ bool loadFixture(const std::string &folder, int pollSeconds, Fixture *fixture, s
   f.decoupledPolls = VELK_DB_GetIntValue(bank, "decoupledPolls", 0, 0);
   if (!readSegments(folder + "/" + text(bank, "bpd"), &f.bankParams, error))
     return false;
-  if (pollSeconds >= 0)
+  for (const std::string &job : variation.hiddenJobs)
+    std::erase_if(f.bankParams, [&](const Segment &s) { return s.code() == "HI" + job.substr(2) + "S"; });
+  if (variation.pollSeconds >= 0)
     for (Segment &s : f.bankParams)
       if (s.code() == "HITANS" && s.version() >= 7)
-        setPollWaits(s, pollSeconds);
+        setPollWaits(s, variation.pollSeconds);
   if (!zv::fints::readBankParams(f.bankParams, &f.params)) {
     *error = "the bank parameter data have no HIBPA";
     return false;

@@ -44,8 +44,15 @@ struct Fixture {
   std::vector<Account> accounts;
 };
 
-// Reads the fixture folder → true, or false with the reason. pollSeconds >= 0 replaces the
-// waits of decoupled methods in the parameter data.
-bool loadFixture(const std::string &folder, int pollSeconds, Fixture *fixture, std::string *error);
+// How a test bends the fixture: pollSeconds >= 0 replaces the waits of decoupled methods in
+// the parameter data; the jobs of hiddenJobs ("HKCAZ") are left out of them, as for a bank
+// that does not offer them.
+struct Variation {
+  int pollSeconds = -1;
+  std::vector<std::string> hiddenJobs;
+};
+
+// Reads the fixture folder → true, or false with the reason.
+bool loadFixture(const std::string &folder, const Variation &variation, Fixture *fixture, std::string *error);
 
 }  // namespace fintsbank

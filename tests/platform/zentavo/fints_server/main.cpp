@@ -1,10 +1,11 @@
 // The FinTS test server: plays a bank from a fixture folder over HTTPS on 127.0.0.1.
 //
-//   fints-server --fixture DIR --work DIR [--poll-seconds N]
+//   fints-server --fixture DIR --work DIR [--poll-seconds N] [--hide-job HKxxx]...
 //
 // Makes a throw-away certificate (work/cert.pem, the client's CA file) and key, records every
 // request to work/requests.rec, prints its address "https://127.0.0.1:PORT/fints" on stdout
-// and serves until SIGTERM or until its standard input is closed.
+// and serves until SIGTERM or until its standard input is closed. --poll-seconds sets the waits of
+// the decoupled TAN method; --hide-job leaves a job out of the bank parameter data.
 #include "bank.h"
 #include "tls_server.h"
 
@@ -27,7 +28,7 @@ void stopServing(int) {
 }
 
 int usage() {
-  fprintf(stderr, "usage: fints-server --fixture DIR --work DIR [--poll-seconds N]\n");
+  fprintf(stderr, "usage: fints-server --fixture DIR --work DIR [--poll-seconds N] [--hide-job HKxxx]...\n");
   return 2;
 }
 
@@ -49,14 +50,16 @@ testsupport::HttpAnswer serve(fintsbank::Bank &bank, const testsupport::HttpRequ
 
 int main(int argc, char **argv) {
   std::string fixtureDir, workDir;
-  int pollSeconds = -1;
+  fintsbank::Variation variation;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (strcmp(argv[i], "--fixture") == 0)
       fixtureDir = argv[i + 1];
     else if (strcmp(argv[i], "--work") == 0)
       workDir = argv[i + 1];
     else if (strcmp(argv[i], "--poll-seconds") == 0)
-      pollSeconds = atoi(argv[i + 1]);
+      variation.pollSeconds = atoi(argv[i + 1]);
+    else if (strcmp(argv[i], "--hide-job") == 0 && strlen(argv[i + 1]) == 5)
+      variation.hiddenJobs.push_back(argv[i + 1]);
     else
       return usage();
   }
@@ -64,7 +67,7 @@ int main(int argc, char **argv) {
     return usage();
   fintsbank::Fixture fixture;
   std::string error;
-  if (!fintsbank::loadFixture(fixtureDir, pollSeconds, &fixture, &error)) {
+  if (!fintsbank::loadFixture(fixtureDir, variation, &fixture, &error)) {
     fprintf(stderr, "fints-server: %s\n", error.c_str());
     return 1;
   }

@@ -138,6 +138,24 @@ TEST_F(FintsServerTest, AnonymousDialogGivesBankParametersWhenOutdated) {
   EXPECT_EQ("DLG-2", requests[7].dialogId);
 }
 
+TEST(FintsServerVariation, HiddenJobsAndFixtureWaits) {
+  fintstest::ServerOptions options;
+  options.pollSeconds = -1;
+  options.hiddenJobs = {"HKCAZ"};
+  fintstest::BankServer bank(options);
+  Dialog dialog(transportTo(bank), Party{"12030000", "", "0"}, "999", "");
+  Answer a;
+  ASSERT_EQ(0, dialog.send({identification("12030000", "", "0", true), processingPreparation(0, 0, "BRINDOR", "1.0")}, "",
+                           &a));
+  BankParams params;
+  ASSERT_TRUE(readBankParams(a.segments, &params));
+  EXPECT_EQ(0u, params.jobVersions.count("HKCAZ"));
+  EXPECT_TRUE(params.camtFormats.empty());
+  EXPECT_EQ(1u, params.jobVersions.count("HKKAZ"));
+  EXPECT_EQ(5, params.tanMethods[1].firstWait);
+  EXPECT_EQ(2, params.tanMethods[1].nextWait);
+}
+
 TEST_F(FintsServerTest, SynchronisationGivesSystemIdUserParamsAndTanMethods) {
   Dialog dialog(transportTo(bank), Party{"12030000", "erika", "0"}, "999", "12345");
   Answer a;
