@@ -411,7 +411,7 @@ TEST_F(SendCommands, AfterASessionNoJobIsLeftUnknown) {
   EXPECT_EQ(ZV_Transaction_GetStatus(untouched), ZV_Transaction_StatusNone);
   EXPECT_EQ(countOf(account, ZV_Transaction_TypeTransfer), 1) << "the book learns the job may be at the bank";
   std::vector<std::string> names = zv::providerNames(banking.get());
-  EXPECT_EQ(names, (std::vector<std::string>{"careless", "testbank"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"careless", "fints", "testbank"}));
 }
 
 TEST_F(SendCommands, TheDemonstrationScriptServesAWholeSession) {

@@ -1,5 +1,5 @@
 // Building dialog and job segments and reading their answers.
-#include "fints_jobs.h"
+#include "jobs.h"
 
 #include <algorithm>
 
@@ -174,6 +174,33 @@ std::string bookedStatements(const std::vector<Segment> &answer) {
     if (s.code() == "HIKAZ")
       mt940 += s.text(1);
   return mt940;
+}
+
+}  // namespace zv::fints
+
+namespace zv::fints {
+
+Segment tanMediaRequest(int version) {
+  Segment s("HKTAB", version);
+  s.add({"0"}).add({"A"});
+  return s;
+}
+
+std::vector<std::string> readTanMedia(const std::vector<Segment> &answer) {
+  std::vector<std::string> names;
+  for (const Segment &s : answer) {
+    if (s.code() != "HITAB")
+      continue;
+    // Each medium: class, status, [security function from version 5], card number, card
+    // sequence, card type, account (4 items), valid from, valid until, list number, name, ...
+    const size_t nameAt = s.version() >= 5 ? 13 : 12;
+    for (size_t e = 2; e < s.elements.size(); e++) {
+      const std::string &name = s.text(e, nameAt);
+      if (!name.empty())
+        names.push_back(name);
+    }
+  }
+  return names;
 }
 
 }  // namespace zv::fints
