@@ -1,6 +1,6 @@
 #include "bank.h"
 
-#include "fints_message.h"
+#include "fints/message.h"
 
 #include <openssl/evp.h>
 

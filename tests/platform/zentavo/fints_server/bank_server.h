@@ -1,7 +1,7 @@
 #pragma once
 // The FinTS test server for tests: started in a private temp folder when made, stopped when
 // it dies. Gives the address, the certificate to trust and the requests the server received.
-#include "fints_syntax.h"
+#include "fints/syntax.h"
 #include "testsupport.h"
 
 #include <sys/types.h>

@@ -2,8 +2,8 @@
 // The bank the test server plays, read from a fixture folder: "bank.conf" (bank code, users,
 // TAN methods, accounts and their balances and statement files) and the parameter data in
 // the wire syntax, as a bank sends it.
-#include "fints_params.h"
-#include "fints_syntax.h"
+#include "fints/params.h"
+#include "fints/syntax.h"
 
 #include <string>
 #include <vector>

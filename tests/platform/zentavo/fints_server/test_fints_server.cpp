@@ -3,7 +3,7 @@
 // account jobs, a transfer with a flicker TAN, refused transfers, a decoupled approval and
 // broken message frames; and the requests the server recorded.
 #include "bank_server.h"
-#include "fints_dialog.h"
+#include "fints/dialog.h"
 
 #include <velkano/base64.h>
 #include <velkano/holders.h>
