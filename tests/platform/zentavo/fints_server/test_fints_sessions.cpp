@@ -182,6 +182,21 @@ TEST_F(FintsSession, TransferWithFlickerTanAndRefusedTransfer) {
   EXPECT_EQ(std::string::npos, gui.everythingShown().find(flickerTan));
 }
 
+TEST_F(FintsSession, ScheduledTransferKeepsTheBanksOrderId) {
+  ScriptedGui gui;
+  gui.passwords = {{0, pin}, {0, flickerTan}};
+  ZV_TRANSACTION *t = job(ZV_Transaction_CommandSepaCreateDatedTransfer, giroId);
+  ZV_Transaction_SetValue(t, zvtest::value("700", "EUR").get());
+  ZV_Transaction_SetRemoteIban(t, payeeIban);
+  ZV_Transaction_SetRemoteName(t, "Hausverwaltung");
+  ZV_Transaction_SetDate(t, date("20261230").get());
+  ASSERT_EQ(0, send({t}));
+  EXPECT_EQ(ZV_Transaction_StatusPending, ZV_Transaction_GetStatus(t));
+  EXPECT_EQ("CSE-1", text(ZV_Transaction_GetFiId(t)));
+  EXPECT_EQ(1u, count("HKTAN:4:HKCSE"));
+  EXPECT_NE(std::string::npos, first("HKCSE").text(3).find("2026-12-30")) << "the pain.001 names the day";
+}
+
 TEST_F(FintsSession, WrongTanRejectsTheTransfer) {
   ScriptedGui gui;
   gui.passwords = {{0, pin}, {0, "000000"}};
