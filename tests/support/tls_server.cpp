@@ -102,6 +102,10 @@ bool readRequest(SSL *ssl, HttpRequest *request) {
           bodyLength = strtoull(head.c_str() + at + 17, nullptr, 10);
         if (bodyLength > maxRequestBytes)
           return false;
+        // A client that waits for leave to send its body gets it at once.
+        if (head.find("\r\nexpect: 100-continue") != std::string::npos && data.size() < headEnd + 4 + bodyLength &&
+            !sendAll(ssl, "HTTP/1.1 100 Continue\r\n\r\n"))
+          return false;
       }
     }
     if (headEnd != std::string::npos && data.size() >= headEnd + 4 + bodyLength) {

@@ -234,18 +234,7 @@ protected:
     bank.signatureFunction_ = method;
   }
 
-  ZV_TRANSACTION *job(int command) {
-    ZV_TRANSACTION *t = ZV_Transaction_new();
-    ZV_Transaction_SetCommand(t, command);
-    ZV_Transaction_SetUniqueId(t, ZV_Banking_ReserveJobId(banking.get()));
-    ZV_Transaction_SetStatus(t, ZV_Transaction_StatusEnqueued);
-    ZV_ACCOUNTSPEC *spec = nullptr;
-    EXPECT_EQ(ZV_Banking_GetAccountSpecByUniqueId(banking.get(), accountId, &spec), 0);
-    zv::AccountSpecPtr held(spec);
-    ZV_Banking_FillTransactionFromAccountSpec(t, spec);
-    ZV_Transaction_List_Add(outbox.get(), t);
-    return t;
-  }
+  ZV_TRANSACTION *job(int command) { return zvtest::queueJob(banking.get(), outbox.get(), command, accountId); }
 
   ZV_TRANSACTION *transfer() {
     ZV_TRANSACTION *t = job(ZV_Transaction_CommandSepaTransfer);
@@ -256,12 +245,7 @@ protected:
     return t;
   }
 
-  int send(const std::vector<ZV_TRANSACTION *> &jobs) {
-    zv::TransactionList2Ptr list(ZV_Transaction_List2_new());
-    for (ZV_TRANSACTION *t : jobs)
-      ZV_Transaction_List2_PushBack(list.get(), t);
-    return ZV_Banking_SendCommands(banking.get(), list.get(), ctx.get());
-  }
+  int send(const std::vector<ZV_TRANSACTION *> &jobs) { return zvtest::sendJobs(banking.get(), jobs, ctx.get()); }
 
   UserCache cache() {
     UserCache c;
