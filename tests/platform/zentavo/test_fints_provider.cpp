@@ -364,6 +364,29 @@ TEST_F(FintsProviderTest, ATransferGoesThroughTheFlickerTanOrIsRejectedForAWrong
   }
 }
 
+TEST_F(FintsProviderTest, AnInternalTransferGoesToTheUsersOtherAccountByItsIban) {
+  zv::AccountSpecPtr savings(ZV_AccountSpec_new());
+  ZV_AccountSpec_SetBankCode(savings.get(), "12030000");
+  ZV_AccountSpec_SetAccountNumber(savings.get(), "1234567891");
+  ZV_AccountSpec_SetIban(savings.get(), "DE18120300001234567891");
+  ZV_AccountSpec_SetOwnerName(savings.get(), "Erika Mustermann");
+  ZV_AccountSpec_SetUniqueUserId(savings.get(), userId);
+  ASSERT_EQ(ZV_Banking_AddAccountSpec(banking.get(), savings.get()), 0);
+  ScriptedGui gui;
+  gui.passwords = {{0, "84629"}, {0, "123456"}};
+  ZV_TRANSACTION *t = job(ZV_Transaction_CommandInternalTransfer);
+  ZV_Transaction_SetValue(t, zvtest::value("100", "EUR").get());
+  ZV_Transaction_SetRemoteBankCode(t, "12030000");
+  ZV_Transaction_SetRemoteAccountNumber(t, "1234567891");
+  ASSERT_EQ(send({t}), 0);
+  EXPECT_EQ(ZV_Transaction_GetStatus(t), ZV_Transaction_StatusAccepted);
+  const Segment *order = nullptr;
+  for (size_t i = 0; i < bank.received.size() && !order; i++)
+    order = bank.find(i, "HKCCS");
+  ASSERT_NE(order, nullptr);
+  EXPECT_NE(order->text(3).find("<IBAN>DE18120300001234567891</IBAN>"), std::string::npos);
+}
+
 TEST_F(FintsProviderTest, ADecoupledApprovalIsPolledUntilTheBankHasIt) {
   setTanMethod("946");
   ScriptedGui gui;
