@@ -13,6 +13,7 @@
 #include <zentavo/holders.h>
 
 #include <velkano/error.h>
+#include <velkano/logger.h>
 
 #include <gtest/gtest.h>
 
@@ -385,6 +386,24 @@ TEST_F(FintsProviderTest, AnInternalTransferGoesToTheUsersOtherAccountByItsIban)
     order = bank.find(i, "HKCCS");
   ASSERT_NE(order, nullptr);
   EXPECT_NE(order->text(3).find("<IBAN>DE18120300001234567891</IBAN>"), std::string::npos);
+}
+
+TEST_F(FintsProviderTest, MessageTracesAtDebugLevelShowNeitherPinNorTan) {
+  const int level = VELK_Logger_GetLevel("zentavo");
+  VELK_Logger_SetLevel("zentavo", VELK_LoggerLevel_Debug);
+  std::string logged;
+  bank.tan = "918273";
+  {
+    ScriptedGui gui;  // records the log as well
+    gui.passwords = {{0, "84629"}, {0, "918273"}};
+    ASSERT_EQ(send({transfer()}), 0);
+    logged = gui.everythingShown();
+  }
+  VELK_Logger_SetLevel("zentavo", level);
+  EXPECT_NE(logged.find("HKCCS"), std::string::npos);
+  EXPECT_NE(logged.find("***"), std::string::npos);
+  EXPECT_EQ(logged.find("84629"), std::string::npos);
+  EXPECT_EQ(logged.find("918273"), std::string::npos);
 }
 
 TEST_F(FintsProviderTest, ADecoupledApprovalIsPolledUntilTheBankHasIt) {
