@@ -39,6 +39,8 @@ public:
 
 private:
   int anonymousDialog();
+  // Processing preparation with the cached parameter versions and the product's id.
+  Segment preparation(bool anonymous) const;
   int synchronise();
   int chooseMethod();
   int checkVerdict(const Verdict &verdict, const char *what, bool login);
