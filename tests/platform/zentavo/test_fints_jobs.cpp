@@ -89,6 +89,11 @@ TEST(FintsAnswers, FlickerImageAndTextChallenges) {
                             TanKind::Image, &tan));
   EXPECT_EQ(tan.challenge.mimeType, "image/png");
   EXPECT_EQ(tan.challenge.image, (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
+  // A flicker method's challenge without code is answered by typing the TAN.
+  ASSERT_TRUE(readTanAnswer(parsed("HITAN:4:7:4+4++REF-4+TAN aus der Karte'"), TanKind::Flicker, &tan));
+  EXPECT_EQ(tan.challenge.kind, TanKind::Text);
+  // A challenge text past its 2048 characters is not shown.
+  EXPECT_FALSE(readTanAnswer(parsed("HITAN:4:7:4+4++REF-3+" + std::string(2049, 'x') + "'"), TanKind::Text, &tan));
 
   ASSERT_TRUE(readTanAnswer(parsed("HITAN:4:7:4+4++REF-3+In der App freigeben'"), TanKind::Decoupled, &tan));
   EXPECT_EQ(tan.challenge.kind, TanKind::Decoupled);

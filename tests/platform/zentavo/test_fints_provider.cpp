@@ -13,6 +13,7 @@
 #include <zentavo/holders.h>
 
 #include <velkano/error.h>
+#include <velkano/logger.h>
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,47 @@ TEST_F(FintsProviderTest, ATransferGoesThroughTheFlickerTanOrIsRejectedForAWrong
     EXPECT_EQ(bank.find(n - 2, "HNSHA")->text(3, 1), c.tan);
     EXPECT_EQ(gui.everythingShown().find("84629"), std::string::npos);
   }
+}
+
+TEST_F(FintsProviderTest, AnInternalTransferGoesToTheUsersOtherAccountByItsIban) {
+  zv::AccountSpecPtr savings(ZV_AccountSpec_new());
+  ZV_AccountSpec_SetBankCode(savings.get(), "12030000");
+  ZV_AccountSpec_SetAccountNumber(savings.get(), "1234567891");
+  ZV_AccountSpec_SetIban(savings.get(), "DE18120300001234567891");
+  ZV_AccountSpec_SetOwnerName(savings.get(), "Erika Mustermann");
+  ZV_AccountSpec_SetUniqueUserId(savings.get(), userId);
+  ASSERT_EQ(ZV_Banking_AddAccountSpec(banking.get(), savings.get()), 0);
+  ScriptedGui gui;
+  gui.passwords = {{0, "84629"}, {0, "123456"}};
+  ZV_TRANSACTION *t = job(ZV_Transaction_CommandInternalTransfer);
+  ZV_Transaction_SetValue(t, zvtest::value("100", "EUR").get());
+  ZV_Transaction_SetRemoteBankCode(t, "12030000");
+  ZV_Transaction_SetRemoteAccountNumber(t, "1234567891");
+  ASSERT_EQ(send({t}), 0);
+  EXPECT_EQ(ZV_Transaction_GetStatus(t), ZV_Transaction_StatusAccepted);
+  const Segment *order = nullptr;
+  for (size_t i = 0; i < bank.received.size() && !order; i++)
+    order = bank.find(i, "HKCCS");
+  ASSERT_NE(order, nullptr);
+  EXPECT_NE(order->text(3).find("<IBAN>DE18120300001234567891</IBAN>"), std::string::npos);
+}
+
+TEST_F(FintsProviderTest, MessageTracesAtDebugLevelShowNeitherPinNorTan) {
+  const int level = VELK_Logger_GetLevel("zentavo");
+  VELK_Logger_SetLevel("zentavo", VELK_LoggerLevel_Debug);
+  std::string logged;
+  bank.tan = "918273";
+  {
+    ScriptedGui gui;  // records the log as well
+    gui.passwords = {{0, "84629"}, {0, "918273"}};
+    ASSERT_EQ(send({transfer()}), 0);
+    logged = gui.everythingShown();
+  }
+  VELK_Logger_SetLevel("zentavo", level);
+  EXPECT_NE(logged.find("HKCCS"), std::string::npos);
+  EXPECT_NE(logged.find("***"), std::string::npos);
+  EXPECT_EQ(logged.find("84629"), std::string::npos);
+  EXPECT_EQ(logged.find("918273"), std::string::npos);
 }
 
 TEST_F(FintsProviderTest, ADecoupledApprovalIsPolledUntilTheBankHasIt) {

@@ -6,6 +6,9 @@
 namespace zv::fints {
 namespace {
 
+const size_t maxChallengeText = 2048;
+const size_t maxChallengeBytes = 1024 * 1024;
+
 const Segment *find(const std::vector<Segment> &answer, const char *code) {
   auto it = std::find_if(answer.begin(), answer.end(), [code](const Segment &s) { return s.code() == code; });
   return it == answer.end() ? nullptr : &*it;
@@ -141,11 +144,17 @@ bool readTanAnswer(const std::vector<Segment> &answer, TanKind kind, TanAnswer *
   t.challenge.kind = kind;
   t.challenge.text = s->text(4);
   const std::string &machine = s->text(5);
+  // The bank's challenge is shown to the user: texts and pictures of a sane size only.
+  if (t.challenge.text.size() > maxChallengeText || machine.size() > maxChallengeBytes)
+    return false;
   if (kind == TanKind::Flicker && !machine.empty()) {
     // The flicker code travels as hexadecimal digits.
     if (machine.size() % 2 != 0 || machine.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
       return false;
     t.challenge.flickerCode = machine;
+  } else if (kind == TanKind::Flicker) {
+    // No code to show (the bank wants the TAN of its text, e.g. for a login): typed in.
+    t.challenge.kind = TanKind::Text;
   } else if (kind == TanKind::Image) {
     if (!readImage(machine, &t.challenge))
       return false;

@@ -109,6 +109,23 @@ bool FintsSession::allowedFor(const ZV_ACCOUNTSPEC *spec, const char *code) cons
   return true;  // the user parameters do not name the account
 }
 
+void FintsSession::completeOwnAccount(ZV_TRANSACTION *order) const {
+  // An internal transfer names the user's other account by bank code and account number.
+  if (ZV_Transaction_GetRemoteIban(order) != nullptr)
+    return;
+  const std::string bankCode = text(ZV_Transaction_GetRemoteBankCode(order));
+  const std::string number = text(ZV_Transaction_GetRemoteAccountNumber(order));
+  for (const ZV_ACCOUNTSPEC *spec : session_.accounts())
+    if (!number.empty() && text(ZV_AccountSpec_GetAccountNumber(spec)) == number &&
+        (bankCode.empty() || text(ZV_AccountSpec_GetBankCode(spec)) == bankCode)) {
+      ZV_Transaction_SetRemoteIban(order, ZV_AccountSpec_GetIban(spec));
+      ZV_Transaction_SetRemoteBic(order, ZV_AccountSpec_GetBic(spec));
+      if (ZV_Transaction_GetRemoteName(order) == nullptr)
+        ZV_Transaction_SetRemoteName(order, ZV_AccountSpec_GetOwnerName(spec));
+      return;
+    }
+}
+
 int FintsSession::runJobs() {
   for (ZV_TRANSACTION *job : session_.jobs()) {
     int rv = session_.checkAbort();
@@ -264,7 +281,9 @@ int FintsSession::sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, 
   if (!cache_.bank.sepaFormats.empty() && !pickPain001Version(joined(cache_.bank.sepaFormats), &painVersion))
     return refuse("the bank offers no pain.001 format this program writes");
   std::string document, reason;
-  if (!makePain001(job, painVersion, dated, messageId(), &document, &reason))
+  TransactionPtr filled(ZV_Transaction_dup(job));
+  completeOwnAccount(filled.get());
+  if (!makePain001(filled.get(), painVersion, dated, messageId(), &document, &reason))
     return refuse(reason);
   StandingOrderRule rule;
   std::string orderId = text(ZV_Transaction_GetFiId(job));

@@ -19,7 +19,7 @@ Transport defaultTransport(const ZV_USER *user) {
   ZV_USER *u = const_cast<ZV_USER *>(user);
   const char *url = ZV_User_GetServerUrl(user);
   const char *caFile = VELK_DB_GetCharValue(ZV_User_GetProviderData(u), "caFile", 0, nullptr);
-  return tracedTransport(httpsTransport(url ? url : "", caFile ? caFile : ""));
+  return httpsTransport(url ? url : "", caFile ? caFile : "");
 }
 
 // Ends the session's dialog and keeps its cache whatever happened before; the first failure
@@ -71,7 +71,7 @@ public:
 
 private:
   Transport transportOf(Session &session) {
-    return maker_ ? maker_(session.user()) : defaultTransport(session.user());
+    return tracedTransport(maker_ ? maker_(session.user()) : defaultTransport(session.user()));
   }
 
   // The names of the user's TAN media, when the user's method needs one: kept in the

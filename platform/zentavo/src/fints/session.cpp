@@ -98,11 +98,9 @@ int FintsSession::prepare() {
 int FintsSession::anonymousDialog() {
   session_.progressLog(VELK_LoggerLevel_Info, "Reading the bank's parameters");
   Dialog anonymous(transport_, party_, pinOnly, "");
-  std::string product = runtimeText(session_.banking(), "fintsRegistrationKey", defaultProductId);
-  std::string version = runtimeText(session_.banking(), "fintsApplicationVersionString", defaultProductVersion);
   Answer answer;
   int rv = anonymous.send({identification(party_.bankCode, "", "0", true),
-                           processingPreparation(cache_.bank.version, 0, product, version)},
+                           preparation(true)},
                           "", &answer);
   if (rv < 0)
     return rv;
@@ -114,6 +112,12 @@ int FintsSession::anonymousDialog() {
   }
   rv = anonymous.send({dialogEnd(anonymous.dialogId())}, "", &answer);
   return rv < 0 ? rv : 0;
+}
+
+Segment FintsSession::preparation(bool anonymous) const {
+  return processingPreparation(cache_.bank.version, anonymous ? 0 : cache_.user.version,
+                               runtimeText(session_.banking(), "fintsRegistrationKey", defaultProductId),
+                               runtimeText(session_.banking(), "fintsApplicationVersionString", defaultProductVersion));
 }
 
 void FintsSession::learn(const Answer &answer) {
@@ -215,14 +219,12 @@ int FintsSession::synchronise() {
   session_.progressLog(VELK_LoggerLevel_Info, "Asking the bank for a customer system id");
   chooseMethod();
   Dialog sync(transport_, party_, tan_.version > 0 ? tan_.method.securityFunction : pinOnly, pin_);
-  std::string product = runtimeText(session_.banking(), "fintsRegistrationKey", defaultProductId);
-  std::string version = runtimeText(session_.banking(), "fintsApplicationVersionString", defaultProductVersion);
   TanUser user = tanUser();
   Verdict verdict;
   Answer answer;
   int rv = runOrder(sync,
                     {identification(party_.bankCode, customerId_, "0", false),
-                     processingPreparation(cache_.bank.version, cache_.user.version, product, version),
+                     preparation(false),
                      synchronisation()},
                     tan_, user, &verdict, &answer);
   if (rv < 0)
@@ -253,14 +255,12 @@ int FintsSession::open() {
   session_.progressLog(VELK_LoggerLevel_Info, "Opening a dialog with the bank");
   dialog_ = std::make_unique<Dialog>(transport_, party_, tan_.version > 0 ? tan_.method.securityFunction : pinOnly,
                                      pin_);
-  std::string product = runtimeText(session_.banking(), "fintsRegistrationKey", defaultProductId);
-  std::string version = runtimeText(session_.banking(), "fintsApplicationVersionString", defaultProductVersion);
   TanUser user = tanUser();
   Verdict verdict;
   Answer answer;
   rv = runOrder(*dialog_,
                 {identification(party_.bankCode, customerId_, party_.systemId, false),
-                 processingPreparation(cache_.bank.version, cache_.user.version, product, version)},
+                 preparation(false)},
                 tan_, user, &verdict, &answer);
   if (rv < 0) {
     dialog_.reset();

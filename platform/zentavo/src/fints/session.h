@@ -39,6 +39,8 @@ public:
 
 private:
   int anonymousDialog();
+  // Processing preparation with the cached parameter versions and the product's id.
+  Segment preparation(bool anonymous) const;
   int synchronise();
   int chooseMethod();
   int checkVerdict(const Verdict &verdict, const char *what, bool login);
@@ -51,6 +53,9 @@ private:
   bool allowedFor(const ZV_ACCOUNTSPEC *spec, const char *code) const;
   int balance(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
   int statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
+  // Fills the IBAN, BIC and name of the user's own account an order names only by bank
+  // code and account number (internal transfers).
+  void completeOwnAccount(ZV_TRANSACTION *order) const;
   int sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const char *code);
   int standingOrders(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
   int finishJob(ZV_TRANSACTION *job, const Verdict &verdict, int doneStatus);
