@@ -5,6 +5,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -164,6 +166,12 @@ void TlsServer::start() {
 }
 
 void TlsServer::serve(int stopFd) {
+  // A client that goes away in the middle of an exchange must not end the process: with
+  // SIGPIPE blocked in the serving thread, writing to it just fails.
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
   while (!stopping_ && !url_.empty()) {
     pollfd p[2] = {{listener_, POLLIN, 0}, {stopFd, POLLIN, 0}};
     int ready = poll(p, stopFd >= 0 ? 2 : 1, 50);
