@@ -42,6 +42,7 @@ public:
   std::string tan = "123456";
   int pendingPolls = 1;  // decoupled: status queries answered "still open"
   std::string standingOrder;  // pain.001 of the standing order the bank keeps
+  bool camt = false;          // statements offered as camt.052 as well
   std::vector<std::vector<Segment>> received;
 
   TransportMaker maker() {
@@ -112,6 +113,10 @@ private:
         bool first = s.text(6).empty();
         out.push_back("HIKAZ:0:7:" + std::to_string(n) + "+" + bin(mt940(first)) + "'");
         rms(n, first ? "3040::Weitere Umsaetze:P2" : "0020::ok");
+      } else if (code == "HKCAZ") {
+        out.push_back("HICAZ:0:1:" + std::to_string(n) + "+" + kIban + ":TESTDEFFXXX+" + s.text(2) + "+" +
+                      bin(camtReport()) + "'");
+        rms(n, "0020::ok");
       } else if (code == "HKSPA") {
         out.push_back("HISPA:0:1:" + std::to_string(n) + "+J:" + kIban +
                       ":TESTDEFFXXX:1234567890::280:12030000'");
@@ -166,6 +171,9 @@ private:
                   "921:2:HHD1.4:HHD:1.4:chipTAN optisch:6:1:TAN:6:N:1:N:0:0:N:N:00:0:N:1:0:0:0:N:N:"
                   "946:2:Decoupled:Decoupled::SecureGo:0:1:Freigabe:0:N:1:N:0:0:N:N:00:0:N:1:5:0:0:N:J'");
     out.push_back("HICDES:0:1+1+1+0+1:90:0106:0115:01:1'");
+    if (camt)
+      out.push_back("HICAZS:0:1+1+1+0+450:N:N:urn?:iso?:std?:iso?:20022?:tech?:xsd?:camt.052.001.02:"
+                    "urn?:iso?:std?:iso?:20022?:tech?:xsd?:camt.052.001.08'");
     for (const char *job : {"HISALS:0:7", "HIKAZS:0:7", "HISPAS:0:1", "HICCSS:0:1", "HICDBS:0:1"})
       out.push_back(std::string(job) + "+1+1+0'");
   }
@@ -173,7 +181,16 @@ private:
   void userParams(std::vector<std::string> &out) const {
     out.push_back("HIUPA:0:4+erika+" + std::to_string(userVersion) + "+0'");
     out.push_back("HIUPD:0:6+1234567890::280:12030000+" + std::string(kIban) +
-                  "+erika+1+EUR+Erika Mustermann++Girokonto++HKSAL:1+HKKAZ:1+HKCCS:1+HKCDE:1+HKCDB:1'");
+                  "+erika+1+EUR+Erika Mustermann++Girokonto++HKSAL:1+HKKAZ:1+HKCAZ:1+HKCCS:1+HKCDE:1+HKCDB:1'");
+  }
+
+  static std::string camtReport() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.052.001.08\">"
+           "<BkToCstmrAcctRpt><Rpt><Acct><Id><IBAN>" + std::string(kIban) + "</IBAN></Id><Ccy>EUR</Ccy></Acct>"
+           "<Ntry><Amt Ccy=\"EUR\">42.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts>"
+           "<BookgDt><Dt>2026-12-02</Dt></BookgDt><ValDt><Dt>2026-12-02</Dt></ValDt>"
+           "<NtryDtls><TxDtls><RmtInf><Ustrd>Strom</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry></Rpt>"
+           "</BkToCstmrAcctRpt></Document>";
   }
 
   static std::string mt940(bool firstPage) {
@@ -438,6 +455,24 @@ TEST_F(FintsProviderTest, StatementsOfEveryPageArriveAsBookings) {
   ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(ZV_ImExporterAccountInfo_GetTransactionCount(info, ZV_Transaction_TypeStatement, 0), 2);
+}
+
+TEST_F(FintsProviderTest, StatementsComeAsCamtInTheNewestFormatWhereTheBankOffersIt) {
+  bank.camt = true;
+  ScriptedGui gui;
+  gui.passwords = {{0, "84629"}};
+  ZV_TRANSACTION *t = job(ZV_Transaction_CommandGetTransactions);
+  ASSERT_EQ(send({t}), 0);
+  EXPECT_EQ(ZV_Transaction_GetStatus(t), ZV_Transaction_StatusAccepted);
+  size_t n = bank.received.size();
+  ASSERT_NE(bank.find(n - 2, "HKCAZ"), nullptr);
+  EXPECT_EQ(bank.find(n - 2, "HKCAZ")->text(2), "urn:iso:std:iso:20022:tech:xsd:camt.052.001.08");
+  ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
+  ASSERT_NE(info, nullptr);
+  ZV_TRANSACTION *booked = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeStatement, 0);
+  ASSERT_NE(booked, nullptr);
+  EXPECT_EQ(text(ZV_Transaction_GetValue(booked)), "-42");
+  EXPECT_EQ(text(ZV_Transaction_GetPurpose(booked)), "Strom");
 }
 
 TEST_F(FintsProviderTest, TheAccountListCarriesTheLimitsOfWhatTheBankAllows) {

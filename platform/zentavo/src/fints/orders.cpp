@@ -222,6 +222,9 @@ int FintsSession::statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
   const std::string to = ymd(ZV_Transaction_GetLastDate(job));
   const AccountRef account = accountRefOf(spec);
   const char *code = camtVersion ? "HKCAZ" : "HKKAZ";
+  // The newest camt.052 version the bank names ("….001.08" after "….001.02").
+  const std::string newestCamt =
+      camtVersion ? *std::max_element(cache_.bank.camtFormats.begin(), cache_.bank.camtFormats.end()) : "";
   session_.setJobStatus(job, ZV_Transaction_StatusSending);
   std::string touchdown;
   std::string mt940;
@@ -229,8 +232,7 @@ int FintsSession::statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
   Verdict verdict;
   for (int page = 0; page < maxPages; page++) {
     Answer answer;
-    Segment request = camtVersion ? camtStatementRequest(camtVersion, account, cache_.bank.camtFormats.back(), from,
-                                                         to, touchdown)
+    Segment request = camtVersion ? camtStatementRequest(camtVersion, account, newestCamt, from, to, touchdown)
                                   : statementRequest(mt940Version, account, from, to, touchdown);
     int rv = order({request}, needsTan(code), &verdict, &answer);
     if (rv < 0)
