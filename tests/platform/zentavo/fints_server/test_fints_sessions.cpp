@@ -126,6 +126,33 @@ TEST_F(FintsSession, BalanceAndCamtStatements) {
   EXPECT_EQ(std::string::npos, gui.everythingShown().find(pin));
 }
 
+TEST_F(FintsSession, ASecondSessionUsesTheCachedParametersAndSystemId) {
+  for (int session = 0; session < 2; session++) {
+    ScriptedGui gui;
+    gui.passwords = {{0, pin}};
+    ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, savingsId);
+    ASSERT_EQ(0, send({balance}));
+    EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(balance));
+  }
+  // The second session opens one dialog with the versions and the system id it keeps.
+  std::vector<zv::fints::Segment> logins;
+  for (const fintstest::Received &r : bank->requests())
+    if (r.segment.code() == "HKIDN")
+      logins.push_back(r.segment);
+  ASSERT_GE(logins.size(), 2u);
+  EXPECT_EQ("SYS-4711", logins.back().text(3));
+  EXPECT_EQ(1, std::count_if(logins.begin(), logins.end(),
+                             [](const zv::fints::Segment &s) { return s.text(2) == "9999999999"; }))
+      << "the parameter data are fetched anonymously once";
+  EXPECT_EQ(1u, count("HKSYN"));
+  std::vector<std::string> versions;
+  for (const fintstest::Received &r : bank->requests())
+    if (r.segment.code() == "HKVVB")
+      versions.push_back(r.segment.text(1) + "/" + r.segment.text(2));
+  EXPECT_EQ("12/3", versions.back()) << "bank and user parameter versions of the cache";
+  EXPECT_EQ(2u, count("HKSAL"));
+}
+
 TEST_F(FintsSession, Mt940StatementsArePagedWhereTheBankHasNoCamt) {
   fintstest::ServerOptions options;
   options.hiddenJobs = {"HKCAZ"};
