@@ -2,6 +2,7 @@
 
 #include <engine/be_engine.h>
 #include <engine/lib/exchange/xml/be_xml.h>
+#include <strovia/holders.h>
 #include <strovia/strovia.h>
 #include <velkano/buffer.h>
 #include <velkano/vtime.h>
@@ -10,11 +11,11 @@ namespace xchgtest {
 
 namespace {
 
-using Object = Owned<STV_OBJECT, STV_Object_free>;
-using Columns = Owned<STV_COLUMN_LIST, STV_Column_List_free>;
-using Buffer = Owned<VELK_BUFFER, VELK_Buffer_free>;
-using Value = Owned<STV_VALUE, STV_Value_free>;
-using Time = Owned<VELK_TIME, VELK_Time_free>;
+using Object = stv::ObjectPtr;
+using Columns = stv::ColumnListPtr;
+using Buffer = velk::BufferPtr;
+using Value = stv::ValuePtr;
+using Time = velk::TimePtr;
 
 std::vector<std::pair<int, std::string>> &recorded() {
   static std::vector<std::pair<int, std::string>> messages;

@@ -15,10 +15,10 @@ using namespace brindortest;
 
 namespace {
 
-using Graphics = Owned<BR_GRAPHICS, BR_Graphics_free>;
-using Pen = Owned<BR_GRAPHICS_PEN, BR_Graphics_Pen_free>;
-using Font = Owned<BR_GRAPHICS_FONT, BR_Graphics_Font_free>;
-using PenList = Owned<BR_GRAPHICS_PEN_LIST, BR_Graphics_Pen_List_free>;
+using Graphics = br::GraphicsPtr;
+using Pen = br::GraphicsPenPtr;
+using Font = br::GraphicsFontPtr;
+using PenList = br::GraphicsPenListPtr;
 
 int drawLineCalls = 0;
 int countingDrawLine(BR_GRAPHICS *, int penId, int x1, int, int, int) {

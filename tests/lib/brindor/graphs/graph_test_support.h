@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include <engine/be_holders.h>
 #include <graphics/br_graphics.h>
 #include <graphs/br_graph.h>
 #include <graphs/br_graph_datapair.h>
@@ -16,11 +17,11 @@
 namespace graphtest {
 
 using velk::Owned;
-using Graphics = Owned<BR_GRAPHICS, BR_Graphics_free>;
-using DataSet = Owned<BR_GRAPH_DATASET, BR_Graph_DataSet_free>;
-using TickList = Owned<BR_GRAPH_TICK_LIST, BR_Graph_Tick_List_free>;
-using Settings = Owned<BR_GRAPH_SETTINGS, BR_Graph_Settings_free>;
-using Graph = Owned<BR_GRAPH, BR_Graph_free>;
+using Graphics = br::GraphicsPtr;
+using DataSet = br::GraphDataSetPtr;
+using TickList = br::GraphTickListPtr;
+using Settings = br::GraphSettingsPtr;
+using Graph = br::GraphPtr;
 
 inline BR_GRAPH_DATAPAIR *point(double x, double y, int level = 1) {
   BR_GRAPH_DATAPAIR *p = BR_Graph_DataPair_new();

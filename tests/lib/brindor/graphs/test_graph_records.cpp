@@ -15,9 +15,9 @@ using namespace graphtest;
 namespace {
 using DbNode = velk::DbNodePtr;
 using XmlNode = velk::XmlNodePtr;
-using PairList = Owned<BR_GRAPH_DATAPAIR_LIST, BR_Graph_DataPair_List_free>;
-using SubGraph = Owned<BR_GRAPH_SUBGRAPH, BR_Graph_SubGraph_free>;
-using SubGraphList = Owned<BR_GRAPH_SUBGRAPH_LIST, BR_Graph_SubGraph_List_free>;
+using PairList = br::GraphDataPairListPtr;
+using SubGraph = br::GraphSubGraphPtr;
+using SubGraphList = br::GraphSubGraphListPtr;
 
 int keepOrder(const BR_GRAPH_TICK *, const BR_GRAPH_TICK *, int) { return 0; }
 }  // namespace

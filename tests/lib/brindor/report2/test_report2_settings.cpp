@@ -24,7 +24,7 @@ namespace {
 using Settings = br::Report2SettingsPtr;
 using Line = br::Report2SettingsGraphPtr;
 using Data10k = be::Data10kPtr;
-using Time = Owned<VELK_TIME, VELK_Time_free>;
+using Time = velk::TimePtr;
 
 // Fixes "now" at noon of a day while it lives.
 class FixedToday {
