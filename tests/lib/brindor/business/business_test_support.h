@@ -17,15 +17,6 @@ using brindortest::Book, brindortest::Buffer, brindortest::Date, brindortest::Db
     brindortest::Partner, brindortest::Split, brindortest::Transaction, brindortest::Value, brindortest::date, brindortest::newBuffer, brindortest::readPartnerWithSubObjects,
     brindortest::text, brindortest::value;
 
-using PartnerList = be::PartnerListPtr;
-using Tax = be::TaxPtr;
-using TaxList = be::TaxListPtr;
-using Item = be::ItemPtr;
-using ItemList = be::ItemListPtr;
-using JobList = be::JobListPtr;
-using Task = be::TaskPtr;
-using TaskList = be::TaskListPtr;
-
 inline Value zero() { return Value(STV_Value_new()); }
 // Exact comparison of a value with a decimal text; "<null>" stands for no value.
 inline bool equals(const STV_VALUE *v, const char *expected) {

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include <engine/be_holders.h>
 #include <graphics/br_graphics.h>
 #include <graphs/br_graph.h>
 #include <graphs/br_graph_datapair.h>
@@ -17,11 +16,6 @@
 namespace graphtest {
 
 using velk::Owned;
-using Graphics = br::GraphicsPtr;
-using DataSet = br::GraphDataSetPtr;
-using TickList = br::GraphTickListPtr;
-using Settings = br::GraphSettingsPtr;
-using Graph = br::GraphPtr;
 
 inline BR_GRAPH_DATAPAIR *point(double x, double y, int level = 1) {
   BR_GRAPH_DATAPAIR *p = BR_Graph_DataPair_new();
