@@ -10,6 +10,7 @@
 #include <strovia/strovia.h>
 #include <velkano/buffer.h>
 #include <velkano/date.h>
+#include <velkano/holders.h>
 
 namespace clitest {
 
@@ -90,8 +91,7 @@ ReadOnlyBook openTable(const std::string &bookUrl, int tableType) {
 
 std::string valueText(const STV_VALUE *value) {
   if (!value) return "-";
-  std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)> buf(VELK_Buffer_new(nullptr, 64, 0, 1),
-                                                                 VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
   STV_Value_toString(value, buf.get());
   return VELK_Buffer_GetStart(buf.get());
 }
@@ -121,8 +121,7 @@ std::vector<std::string> statementLines(const std::string &bookUrl, int tableTyp
   std::vector<std::string> lines;
   ReadOnlyBook book = openTable(bookUrl, tableType);
   if (!book) return lines;
-  std::unique_ptr<BE_STATEMENT_LIST, decltype(&BE_Statement_List_free)> list(BE_Statement_List_new(),
-                                                                            BE_Statement_List_free);
+  be::StatementListPtr list(BE_Statement_List_new());
   int rv = BE_Book_ReadStatementList(book.get(), tableType, list.get());
   EXPECT_TRUE(rv == 0 || rv == -51) << rv;
   for (BE_STATEMENT *s = BE_Statement_List_First(list.get()); s; s = BE_Statement_List_Next(s)) {

@@ -154,7 +154,7 @@ TEST_F(QuerySql, LongChainsWorkUpToTheLimitAndAreRefusedBeyond) {
     std::string where;
     std::vector<stv::SqlParam> params;
     int rc = stv::queryToSql(chain.c_str(), fixtureColumns(), where, params);
-    std::unique_ptr<STV_QUERY, decltype(&STV_Query_free)> query(STV_Query_new(), STV_Query_free);
+    stv::QueryPtr query(STV_Query_new());
     STV_Query_SetMkFieldExprFn(query.get(), querycases::makeFieldExpr);
     int memoryRc = STV_Query_SetString(query.get(), chain.c_str());
     if (conditions > 30000) {

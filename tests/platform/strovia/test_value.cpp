@@ -44,7 +44,7 @@ TEST_P(ValueText, FieldSetFromTextStoresTheExactText) {
   const TextCase &c = GetParam();
   EXPECT_EQ(c.exact != nullptr && std::string(c.input) == c.exact ? 1 : 0, STV_Value_IsExactText(c.input))
       << c.input;
-  std::unique_ptr<STV_OBJECT, decltype(&STV_Object_free)> object(STV_Object_new(1, 0, 1), STV_Object_free);
+  stv::ObjectPtr object(STV_Object_new(1, 0, 1));
   int rc = STV_Object_SetFieldValueText(object.get(), 0, c.input);
   if (c.exact == nullptr) {
     EXPECT_EQ(VELK_ERROR_BAD_DATA, rc) << c.input;

@@ -56,7 +56,7 @@ TEST(Xml, ExportHoldsTablesColumnsAndObjects) {
 TEST(Xml, TextsXmlCannotCarryGoInHex) {
   Book book;
   uint32_t oid = book.add(1, "caf\xE9\x07");
-  std::unique_ptr<VELK_XMLNODE, decltype(&VELK_XMLNode_free)> root(STV_Db_ToXml(book.db()), VELK_XMLNode_free);
+  velk::XmlNodePtr root(STV_Db_ToXml(book.db()));
   ASSERT_TRUE(root);
   VELK_XMLNODE *database = VELK_XMLNode_FindFirstTag(root.get(), "database", nullptr, nullptr);
   VELK_XMLNODE *table = VELK_XMLNode_FindFirstTag(database, "table", "name", "records");

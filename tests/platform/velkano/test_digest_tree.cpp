@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <velkano/digest.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 
 #include <filesystem>
 #include <functional>
@@ -14,7 +15,7 @@
 namespace {
 
 using testsupport::writeFile;
-using DigestPtr = std::unique_ptr<VELK_MDIGEST, decltype(&VELK_MDigest_free)>;
+using DigestPtr = velk::MDigestPtr;
 
 class DigestTreeTest : public ::testing::Test {
 protected:
@@ -28,7 +29,7 @@ protected:
   int check() { return VELK_MDigest_CheckFileTree(md_.get(), tree().c_str(), "checksums.rmd", 0, 0); }
 
   testsupport::TempDir dir_;
-  DigestPtr md_{VELK_MDigest_Rmd160_new(), VELK_MDigest_free};
+  DigestPtr md_{VELK_MDigest_Rmd160_new()};
 };
 
 TEST_F(DigestTreeTest, WrittenListNamesEveryFileAndChecks) {

@@ -67,7 +67,7 @@ Owner *ownerOf(VELK_XML_CONTEXT *ctx) {
   return static_cast<Owner *>(VELK_Inherit_FindData(VELK_XML_CONTEXT__INHERIT_GETLIST(ctx), ownerKey(), 0));
 }
 
-using CtxPtr = velk::Owned<VELK_XML_CONTEXT, VELK_XmlCtx_free>;
+using CtxPtr = velk::XmlContextPtr;
 
 // A context with the fixed-width owner and a standard font of size 10.
 CtxPtr newContext() {

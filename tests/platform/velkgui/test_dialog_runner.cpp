@@ -32,7 +32,7 @@ int handler(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const char *sender) {
   return 0;
 }
 
-using DialogPtr = velk::Owned<VELK_DIALOG, VELK_Dialog_free>;
+using DialogPtr = velk::DialogPtr;
 
 DialogPtr twoPages() {
   DialogPtr dlg(VELK_Dialog_new("setup"));

@@ -18,10 +18,10 @@ using brindortest::Account, brindortest::AccountTree, brindortest::Buffer, brind
     brindortest::Price, brindortest::Split, brindortest::Statement, brindortest::Transaction, brindortest::Value, brindortest::date, brindortest::newBuffer, brindortest::text,
     brindortest::value;
 
-using CommodityListPtr = Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
-using PriceListPtr = Owned<BE_PRICE_LIST, BE_Price_List_free>;
-using Rule = Owned<BE_RULE, BE_Rule_free>;
-using StatementListPtr = Owned<BE_STATEMENT_LIST, BE_Statement_List_free>;
-using TransactionListPtr = Owned<BE_TRANSACTION_LIST, BE_Transaction_List_free>;
+using CommodityListPtr = be::CommodityListPtr;
+using PriceListPtr = be::PriceListPtr;
+using Rule = be::RulePtr;
+using StatementListPtr = be::StatementListPtr;
+using TransactionListPtr = be::TransactionListPtr;
 
 }  // namespace acctest

@@ -112,7 +112,7 @@ int lineData(void *, STV_QUERY_EXPR *expr, void *record) {
   return 0;
 }
 
-using Query = Owned<STV_QUERY, STV_Query_free>;
+using Query = stv::QueryPtr;
 
 // Compiles the rule's query text; NULL when the rule is refused or the text does not parse.
 Query compile(const char *expression, int combineMode) {

@@ -16,8 +16,8 @@ using namespace acctest;
 
 namespace {
 
-using BankBalanceList = Owned<BE_BANKBALANCE_LIST, BE_BankBalance_List_free>;
-using LoadCellPhone = Owned<BE_LOADCELLPHONE, BE_LoadCellPhone_free>;
+using BankBalanceList = be::BankBalanceListPtr;
+using LoadCellPhone = be::LoadCellPhonePtr;
 
 TEST(BankBalance, LookupByBankAccountTakesTheFirst) {
   BankBalanceList list(BE_BankBalance_List_new());

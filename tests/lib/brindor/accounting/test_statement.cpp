@@ -371,7 +371,7 @@ TEST(StatementReport, RowIsTheConfigurationTreeForm) {
 }
 
 TEST(StatementReport, TwentySevenColumnsInOrder) {
-  using ColumnList = Owned<BR_REPORT_CFG_COLUMN_LIST, BR_Report_Cfg_Column_List_free>;
+  using ColumnList = br::ReportCfgColumnListPtr;
   ColumnList columns(BE_Statement_CreateReportColumnList());
   ASSERT_EQ(27u, BR_Report_Cfg_Column_List_GetCount(columns.get()));
   std::string vars, types;

@@ -251,7 +251,7 @@ TEST(SplitReport, LinksGoIntoOneSubgroupEachAndTheLastWriteWins) {
 }
 
 TEST(SplitReport, TwelveColumnsInOrder) {
-  using ColumnList = Owned<BR_REPORT_CFG_COLUMN_LIST, BR_Report_Cfg_Column_List_free>;
+  using ColumnList = br::ReportCfgColumnListPtr;
   ColumnList columns(BE_Split_CreateReportColumnList());
   std::string vars, types;
   for (BR_REPORT_CFG_COLUMN *c = BR_Report_Cfg_Column_List_First(columns.get()); c;

@@ -43,9 +43,9 @@ namespace applytest {
 using brindortest::AccountTree, brindortest::Book, brindortest::EngineTest, brindortest::Job, brindortest::Owned, brindortest::Partner, brindortest::Transaction,
     brindortest::Value, brindortest::readPartnerWithSubObjects, brindortest::text, brindortest::value;
 
-using ConflictList = Owned<BE_DBCONFLICT_LIST, BE_DbConflict_List_free>;
-using Conflict = Owned<BE_DBCONFLICT, BE_DbConflict_free>;
-using Solution = Owned<BE_DBCONFLICTSOLUTION, BE_DbConflictSolution_free>;
+using ConflictList = be::DbConflictListPtr;
+using Conflict = be::DbConflictPtr;
+using Solution = be::DbConflictSolutionPtr;
 
 // One split of a transaction to build: account, amount text and commodity.
 struct SplitSpec {

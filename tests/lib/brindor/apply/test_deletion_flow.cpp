@@ -401,7 +401,7 @@ TEST_F(DeletionFlowTest, UnreferencedAccountTakesItsBalanceSilently) {
   uint32_t account = addAccount(0, eur_, "empty");
   uint32_t kept = addAccount(0, eur_, "kept");
   for (uint32_t a : {account, kept}) {
-    Owned<BE_ACCOUNTBALANCE, BE_AccountBalance_free> balance(BE_AccountBalance_new());
+    be::AccountBalancePtr balance(BE_AccountBalance_new());
     BE_AccountBalance_SetAccountId(balance.get(), a);
     ASSERT_EQ(0, BE_Book_AddAccountBalance(book(), BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE,
                                            balance.get(), 1));

@@ -19,7 +19,7 @@ using booktest::date;
 
 namespace {
 
-using SplitList = Owned<BE_SPLIT_LIST, BE_Split_List_free>;
+using SplitList = be::SplitListPtr;
 
 enum : uint32_t { kEur = 1, kUsd = 2, kNoCode = 3 };
 enum : uint32_t { kAssets = 1, kGiro = 2, kIncome = 3, kSalary = 4, kDebts = 5 };

@@ -28,8 +28,8 @@ using booktest::valueText;
 
 namespace {
 
-using GroupTree = Owned<BE_GROUP_TREE, BE_Group_Tree_free>;
-using Xml = Owned<VELK_XMLNODE, VELK_XMLNode_free>;
+using GroupTree = be::GroupTreePtr;
+using Xml = velk::XmlNodePtr;
 
 constexpr uint32_t kEur = 1, kUsd = 2;
 
@@ -298,7 +298,7 @@ BE_ACCOUNT *listedAccount(BE_ACCOUNT_LIST *list, uint32_t id, uint32_t parentId,
   return a;
 }
 
-using AccountList = Owned<BE_ACCOUNT_LIST, BE_Account_List_free>;
+using AccountList = be::AccountListPtr;
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Template = booktest::Owned<BR_PRINT_TABLEDESCR, BR_PrintTableDescr_free>;
+using Template = br::PrintTableDescrPtr;
 
 Template makeTemplate(const char *name) {
   Template t(BR_PrintTableDescr_new());

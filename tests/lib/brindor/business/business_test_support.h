@@ -17,15 +17,6 @@ using brindortest::Book, brindortest::Buffer, brindortest::Date, brindortest::Db
     brindortest::Partner, brindortest::Split, brindortest::Transaction, brindortest::Value, brindortest::date, brindortest::newBuffer, brindortest::readPartnerWithSubObjects,
     brindortest::text, brindortest::value;
 
-using PartnerList = Owned<BE_PARTNER_LIST, BE_Partner_List_free>;
-using Tax = Owned<BE_TAX, BE_Tax_free>;
-using TaxList = Owned<BE_TAX_LIST, BE_Tax_List_free>;
-using Item = Owned<BE_ITEM, BE_Item_free>;
-using ItemList = Owned<BE_ITEM_LIST, BE_Item_List_free>;
-using JobList = Owned<BE_JOB_LIST, BE_Job_List_free>;
-using Task = Owned<BE_TASK, BE_Task_free>;
-using TaskList = Owned<BE_TASK_LIST, BE_Task_List_free>;
-
 inline Value zero() { return Value(STV_Value_new()); }
 // Exact comparison of a value with a decimal text; "<null>" stands for no value.
 inline bool equals(const STV_VALUE *v, const char *expected) {

@@ -14,7 +14,7 @@ using namespace brindortest;
 
 namespace {
 
-using TimePtr = Owned<VELK_TIME, VELK_Time_free>;
+using TimePtr = velk::TimePtr;
 
 class IdGen : public ::testing::Test {
 protected:

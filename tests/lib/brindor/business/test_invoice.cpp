@@ -109,7 +109,7 @@ protected:
     addTax("VAT 7", "7", kVat7Account);
   }
   void addTax(const char *name, const char *rate, uint32_t accountId) {
-    Tax tax(BE_Tax_new());
+    be::TaxPtr tax(BE_Tax_new());
     BE_Tax_SetName(tax.get(), name);
     Value amount = value(rate);
     BE_Tax_SetAmount(tax.get(), amount.get());

@@ -23,7 +23,7 @@ protected:
   }
 
   uint32_t addTask(uint32_t flags) {
-    Task task(BE_Task_new());
+    be::TaskPtr task(BE_Task_new());
     BE_Task_SetFlags(task.get(), flags);
     EXPECT_EQ(0, BE_Book_AddTask(book(), BE_BOOK_TABLE_TYPE_TASK, task.get(), 1));
     return BE_Task_GetId(task.get());
@@ -40,7 +40,7 @@ protected:
   // An item line with the amounts on the sell side, and ten times them on the buy side.
   void addItem(uint32_t jobId, const char *price, const char *taxSum, const char *code = nullptr,
                const char *quantity = "1") {
-    Item item(newItem({}, {0, price, taxSum}));
+    be::ItemPtr item(newItem({}, {0, price, taxSum}));
     Value buyPrice = value(price);
     if (buyPrice) {
       Value ten = value("10");
@@ -63,13 +63,13 @@ protected:
     return taskId;
   }
 
-  TaskList openTasks(int selector) {
-    TaskList tasks(BE_Task_List_new());
+  be::TaskListPtr openTasks(int selector) {
+    be::TaskListPtr tasks(BE_Task_List_new());
     EXPECT_EQ(0, BE_Book_GetOpenTasks(book(), selector, tasks.get()));
     return tasks;
   }
-  JobList openBills(int selector) {
-    JobList jobs(BE_Job_List_new());
+  be::JobListPtr openBills(int selector) {
+    be::JobListPtr jobs(BE_Job_List_new());
     EXPECT_EQ(0, BE_Book_GetOpenBills(book(), selector, jobs.get()));
     return jobs;
   }
@@ -93,7 +93,7 @@ TEST_P(OpenItemsPayment, PaymentReducesInvoiceAndTask) {
   const uint32_t taskId = addInvoiceTask(kOpenSell, &invoiceId);
   if (c.payment) addItem(addJob(taskId, BE_Job_Type_Payment, invoiceId), c.payment, nullptr);
 
-  TaskList tasks = openTasks(0);
+  be::TaskListPtr tasks = openTasks(0);
   ASSERT_EQ(1u, BE_Task_List_GetCount(tasks.get()));
   const BE_TASK *task = BE_Task_List_First(tasks.get());
   EXPECT_EQ(taskId, BE_Task_GetId(task));
@@ -108,7 +108,7 @@ TEST_P(OpenItemsPayment, PaymentReducesInvoiceAndTask) {
   EXPECT_TRUE(equals(BE_Job_GetTotalSum(invoice), "178.50"));
   EXPECT_TRUE(equals(BE_Job_GetOpenSum(invoice), c.open)) << text(BE_Job_GetOpenSum(invoice));
 
-  JobList bills = openBills(0);
+  be::JobListPtr bills = openBills(0);
   ASSERT_EQ(c.openBills, BE_Job_List_GetCount(bills.get()));
   if (c.openBills) {
     const BE_JOB *bill = BE_Job_List_First(bills.get());
@@ -131,12 +131,12 @@ TEST_F(OpenItemsBook, SelectorChoosesDirectionAndSide) {
   addInvoiceTask(BE_TASK_FLAGS_INCOMING, &sellInvoice);  // closed
   addInvoiceTask(0, &sellInvoice);                        // closed
 
-  TaskList buys = openTasks(1);
+  be::TaskListPtr buys = openTasks(1);
   ASSERT_EQ(1u, BE_Task_List_GetCount(buys.get()));
   EXPECT_EQ(buyTask, BE_Task_GetId(BE_Task_List_First(buys.get())));
   // The buy side of the items: ten times the sell price, no tax.
   EXPECT_TRUE(equals(BE_Task_GetTotalSum(BE_Task_List_First(buys.get())), "1500"));
-  JobList bills = openBills(7);
+  be::JobListPtr bills = openBills(7);
   ASSERT_EQ(1u, BE_Job_List_GetCount(bills.get()));
   EXPECT_EQ(buyInvoice, BE_Job_GetId(BE_Job_List_First(bills.get())));
   EXPECT_EQ(1u, BE_Task_List_GetCount(openTasks(0).get()));
@@ -148,13 +148,13 @@ TEST_F(OpenItemsBook, PaymentOfUncollectedInvoiceChangesNothing) {
   const uint32_t taskId = addInvoiceTask(kOpenSell, &openInvoice);
   addItem(addJob(taskId, BE_Job_Type_Payment, closedInvoice), "178.50", nullptr);
 
-  TaskList tasks = openTasks(0);
+  be::TaskListPtr tasks = openTasks(0);
   ASSERT_EQ(1u, BE_Task_List_GetCount(tasks.get()));
   const BE_TASK *task = BE_Task_List_First(tasks.get());
   EXPECT_TRUE(equals(BE_Job_GetOpenSum(BE_Job_List_First(BE_Task_GetJobs(task))), "178.50"));
   // The payment itself still lowers its own task's open sum.
   EXPECT_TRUE(equals(BE_Task_GetOpenSum(task), "0"));
-  JobList bills = openBills(0);
+  be::JobListPtr bills = openBills(0);
   ASSERT_EQ(1u, BE_Job_List_GetCount(bills.get()));
   EXPECT_TRUE(equals(BE_Job_GetOpenSum(BE_Job_List_First(bills.get())), "178.50"));
 }
@@ -164,14 +164,14 @@ TEST_F(OpenItemsBook, ItemWithoutJobIsLoggedAndIgnored) {
   addInvoiceTask(kOpenSell, &invoiceId);
   addItem(0, "1000", nullptr);
   LogCapture log;
-  TaskList tasks = openTasks(0);
+  be::TaskListPtr tasks = openTasks(0);
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Warning, "Item's job id is 0"));
   EXPECT_TRUE(equals(BE_Task_GetTotalSum(BE_Task_List_First(tasks.get())), "178.50"));
 }
 
 TEST_F(OpenItemsBook, TaskWithoutJobsOrItemsStillCounts) {
   const uint32_t bare = addTask(kOpenSell);
-  TaskList tasks = openTasks(0);
+  be::TaskListPtr tasks = openTasks(0);
   ASSERT_EQ(1u, BE_Task_List_GetCount(tasks.get()));
   EXPECT_EQ(bare, BE_Task_GetId(BE_Task_List_First(tasks.get())));
 
@@ -193,7 +193,7 @@ TEST_F(OpenItemsBook, OpenQuantitiesAndFirstCommodity) {
   addItem(delivery, "40", nullptr, "a1", "4");
   addJob(taskId, BE_Job_Type_Invoice, 0, 4);
 
-  TaskList tasks = openTasks(0);
+  be::TaskListPtr tasks = openTasks(0);
   const BE_TASK *task = BE_Task_List_First(tasks.get());
   ASSERT_NE(nullptr, task);
   EXPECT_EQ(3u, BE_Task_GetCommodityId(task));
@@ -208,11 +208,11 @@ TEST_F(OpenItemsBook, OpenQuantitiesAndFirstCommodity) {
 
 TEST_F(OpenItemsBook, NothingFoundLeavesCallersListsAlone) {
   addTask(0);
-  TaskList tasks(BE_Task_List_new());
+  be::TaskListPtr tasks(BE_Task_List_new());
   BE_Task_List_Add(BE_Task_new(), tasks.get());
   EXPECT_EQ(0, BE_Book_GetOpenTasks(book(), 0, tasks.get()));
   EXPECT_EQ(1u, BE_Task_List_GetCount(tasks.get()));
-  JobList jobs(BE_Job_List_new());
+  be::JobListPtr jobs(BE_Job_List_new());
   BE_Job_List_Add(BE_Job_new(), jobs.get());
   EXPECT_EQ(0, BE_Book_GetOpenBills(book(), 0, jobs.get()));
   EXPECT_EQ(1u, BE_Job_List_GetCount(jobs.get()));
@@ -222,13 +222,13 @@ class OpenItemsWithoutJobTable : public BookTest {};
 
 TEST_F(OpenItemsWithoutJobTable, FailingPassReturnsItsCodeAndHandsOverNothing) {
   createBook({BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_ITEM});
-  Task task(BE_Task_new());
+  be::TaskPtr task(BE_Task_new());
   BE_Task_SetFlags(task.get(), kOpenSell);
   ASSERT_EQ(0, BE_Book_AddTask(book(), BE_BOOK_TABLE_TYPE_TASK, task.get(), 1));
-  TaskList tasks(BE_Task_List_new());
+  be::TaskListPtr tasks(BE_Task_List_new());
   EXPECT_GT(0, BE_Book_GetOpenTasks(book(), 0, tasks.get()));
   EXPECT_EQ(0u, BE_Task_List_GetCount(tasks.get()));
-  JobList jobs(BE_Job_List_new());
+  be::JobListPtr jobs(BE_Job_List_new());
   EXPECT_GT(0, BE_Book_GetOpenBills(book(), 0, jobs.get()));
   EXPECT_EQ(0u, BE_Job_List_GetCount(jobs.get()));
 }

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{{nullptr, nullptr, nullptr, nullptr}, nullptr, 1}));
 
 TEST(PartnerSelect, MarksMatchesClearsOthersAndKeepsOtherBits) {
-  PartnerList list(BE_Partner_List_new());
+  be::PartnerListPtr list(BE_Partner_List_new());
   BE_PARTNER *meier = newPartner({nullptr, "Meier", nullptr, nullptr});
   BE_PARTNER *schmidt = newPartner({nullptr, "Schmidt", nullptr, nullptr});
   BE_Partner_List_Add(meier, list.get());
@@ -128,7 +128,7 @@ protected:
     BE_Partner_List_Add(p, list.get());
     return p;
   }
-  PartnerList list{BE_Partner_List_new()};
+  be::PartnerListPtr list{BE_Partner_List_new()};
   BE_PARTNER *hans = nullptr, *unstored = nullptr, *schmidt = nullptr;
 };
 
@@ -142,7 +142,7 @@ TEST_F(PartnerLookup, FindsFirstPartnerWhosePathBeginsWithText) {
 }
 
 TEST(PartnerLookupEmpty, EmptyListFindsNothing) {
-  PartnerList list(BE_Partner_List_new());
+  be::PartnerListPtr list(BE_Partner_List_new());
   EXPECT_EQ(nullptr, BE_Partner_List_GetByPath(list.get(), ""));
 }
 

@@ -45,8 +45,8 @@ BE_JOB *newJob(const JobLines &j) {
   return job;
 }
 
-Task taskWith(const std::vector<JobLines> &jobs) {
-  Task task(BE_Task_new());
+be::TaskPtr taskWith(const std::vector<JobLines> &jobs) {
+  be::TaskPtr task(BE_Task_new());
   for (const JobLines &j : jobs) BE_Job_List_Add(newJob(j), BE_Task_GetJobs(task.get()));
   return task;
 }
@@ -86,7 +86,7 @@ class TaskOpenItems : public ::testing::TestWithParam<OpenCase> {};
 
 TEST_P(TaskOpenItems, OrderedAndDelivered) {
   const OpenCase &c = GetParam();
-  Task task = taskWith(c.jobs);
+  be::TaskPtr task = taskWith(c.jobs);
   BE_Task_CalcOpenOrderedItems(task.get());
   BE_Task_CalcOpenDeliveredItems(task.get());
   expectEntries(BE_Task_GetOpenOrderedItems(task.get()), c.ordered);
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TaskOpenItems, ::testing::ValuesIn(kOpenCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TaskOpenItemsEntry, TakesNameMemoAndUnitsFromTheCreatingLine) {
-  Task task = taskWith({{kOrder, {{"A1", "10", "100"}}}, {kOrder, {{"a1", "2", "20"}}}});
+  be::TaskPtr task = taskWith({{kOrder, {{"A1", "10", "100"}}}, {kOrder, {{"a1", "2", "20"}}}});
   BE_JOB *first = BE_Job_List_First(BE_Task_GetJobs(task.get()));
   BE_ITEM *line = BE_Job_GetFirstItem(first);
   BE_Item_SetName(line, "Screw");
@@ -171,14 +171,14 @@ TEST(TaskOpenItemsEntry, TakesNameMemoAndUnitsFromTheCreatingLine) {
 }
 
 TEST(TaskOpenItemsTwice, SecondCallAddsEveryLineAgain) {
-  Task task = taskWith({{kOrder, {{"A1", "10", "100"}}}, {kDelivery, {{"A1", "4", "40"}}}});
+  be::TaskPtr task = taskWith({{kOrder, {{"A1", "10", "100"}}}, {kDelivery, {{"A1", "4", "40"}}}});
   BE_Task_CalcOpenOrderedItems(task.get());
   BE_Task_CalcOpenOrderedItems(task.get());
   expectEntries(BE_Task_GetOpenOrderedItems(task.get()), {{"A1", "12", "120"}});
 }
 
 TEST(TaskOpenItemsLists, EachCalculationChangesOnlyItsList) {
-  Task task = taskWith({{kOrder, {{"A1", "10", "100"}}}, {kDelivery, {{"A1", "4", "40"}}}});
+  be::TaskPtr task = taskWith({{kOrder, {{"A1", "10", "100"}}}, {kDelivery, {{"A1", "4", "40"}}}});
   BE_Task_CalcOpenOrderedItems(task.get());
   EXPECT_EQ(0u, BE_Item_List_GetCount(BE_Task_GetOpenDeliveredItems(task.get())));
   BE_Task_SetOpenDeliveredItems(task.get(), nullptr);

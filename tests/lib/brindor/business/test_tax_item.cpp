@@ -21,7 +21,7 @@ class TaxPath : public ::testing::TestWithParam<TaxPathCase> {};
 
 TEST_P(TaxPath, NameElseCodeThenId) {
   const TaxPathCase &c = GetParam();
-  Tax tax(BE_Tax_new());
+  be::TaxPtr tax(BE_Tax_new());
   BE_Tax_SetName(tax.get(), c.name);
   BE_Tax_SetCode(tax.get(), c.code);
   BE_Tax_SetId(tax.get(), c.id);
@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TaxPath,
                                            TaxPathCase{nullptr, "", 0, ""}));
 
 TEST(TaxLookup, PrefixIgnoringCaseFirstInListOrder) {
-  TaxList list(BE_Tax_List_new());
+  be::TaxListPtr list(BE_Tax_List_new());
   EXPECT_EQ(nullptr, BE_Tax_List_GetByPath(list.get(), ""));
   BE_TAX *full = BE_Tax_new();
   BE_Tax_SetName(full, "VAT 19");
@@ -64,7 +64,7 @@ class ItemPath : public ::testing::TestWithParam<ItemPathCase> {};
 
 TEST_P(ItemPath, CodeThenId) {
   const ItemPathCase &c = GetParam();
-  Item item(BE_Item_new());
+  be::ItemPtr item(BE_Item_new());
   BE_Item_SetCode(item.get(), c.code);
   BE_Item_SetName(item.get(), "never shown");
   BE_Item_SetId(item.get(), c.id);
@@ -94,7 +94,7 @@ protected:
     BE_Item_List_Add(item, list.get());
     return item;
   }
-  ItemList list{BE_Item_List_new()};
+  be::ItemListPtr list{BE_Item_List_new()};
   BE_ITEM *a100 = nullptr, *a1 = nullptr;
 };
 
@@ -114,7 +114,7 @@ TEST_F(ItemLookup, ByOrderNumberAndEanIgnoringCaseWithNullMatchingNull) {
 }
 
 TEST(ItemLookupEmpty, EmptyListFindsNothing) {
-  ItemList list(BE_Item_List_new());
+  be::ItemListPtr list(BE_Item_List_new());
   EXPECT_EQ(nullptr, BE_Item_List_GetByPath(list.get(), ""));
 }
 

@@ -25,15 +25,6 @@ namespace depottest {
 // The shared helpers this area uses.
 using brindortest::Book, brindortest::Commodity, brindortest::Date, brindortest::DbNode, brindortest::EngineTest, brindortest::LogCapture, brindortest::Owned, brindortest::Price,
     brindortest::date, brindortest::text, brindortest::value, brindortest::valueText;
-using Banking = zv::BankingPtr;
-using ShareInfo = be::ShareInfoPtr;
-using ShareList = be::ShareListPtr;
-using LotList = be::LotListPtr;
-using TradeList = be::TradeListPtr;
-using TradeItemList = be::TradeItemListPtr;
-using PriceList = be::PriceListPtr;
-using StorageList = be::StorageListPtr;
-using CommodityList = be::CommodityListPtr;
 
 class DepotTest : public EngineTest {
 protected:
@@ -91,11 +82,11 @@ protected:
 
   // Number of records of each depot table: shares, lots, trades, trade items, prices.
   std::vector<uint32_t> counts() {
-    ShareList shares(BE_Share_List_new());
-    LotList lots(BE_Lot_List_new());
-    TradeList trades(BE_Trade_List_new());
-    TradeItemList items(BE_TradeItem_List_new());
-    PriceList prices(BE_Price_List_new());
+    be::ShareListPtr shares(BE_Share_List_new());
+    be::LotListPtr lots(BE_Lot_List_new());
+    be::TradeListPtr trades(BE_Trade_List_new());
+    be::TradeItemListPtr items(BE_TradeItem_List_new());
+    be::PriceListPtr prices(BE_Price_List_new());
     EXPECT_EQ(0, BE_Book_ReadShareList(book_.get(), BE_BOOK_TABLE_TYPE_SHARE, shares.get()));
     EXPECT_EQ(0, BE_Book_ReadLotList(book_.get(), BE_BOOK_TABLE_TYPE_LOT, lots.get()));
     EXPECT_EQ(0, BE_Book_ReadTradeList(book_.get(), BE_BOOK_TABLE_TYPE_TRADE, trades.get()));
@@ -108,7 +99,7 @@ protected:
 
   // The stored lots' remaining units, in book order.
   std::vector<std::string> lotAmounts() {
-    LotList lots(BE_Lot_List_new());
+    be::LotListPtr lots(BE_Lot_List_new());
     EXPECT_EQ(0, BE_Book_ReadLotList(book_.get(), BE_BOOK_TABLE_TYPE_LOT, lots.get()));
     std::vector<std::string> out;
     for (BE_LOT *l = BE_Lot_List_First(lots.get()); l; l = BE_Lot_List_Next(l))
@@ -116,10 +107,10 @@ protected:
     return out;
   }
 
-  ShareInfo overview() { return ShareInfo(BE_TradeUtils_CollectShareInfo(book_.get())); }
+  be::ShareInfoPtr overview() { return be::ShareInfoPtr(BE_TradeUtils_CollectShareInfo(book_.get())); }
 
   Book book_;
-  Banking banking_;
+  zv::BankingPtr banking_;
   uint32_t eur_ = 0, usd_ = 0, depotId_ = 0;
   int files_ = 0;
 };

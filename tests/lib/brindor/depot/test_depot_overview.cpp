@@ -21,7 +21,7 @@ TEST_F(OverviewTest, WorkedExampleOfOneLot) {
   importQuietly("2024-01-10;XS1;Alpha;100;10.00;EUR;5.00;\n2024-02-10;XS1;Alpha;-40;12.00;EUR;3.00;\n");
   ASSERT_EQ(0, importPrices(std::string(kPrices) + "2024-01-31;XS1;10.50;EUR\n2024-03-01;XS1;11.00;EUR\n"));
 
-  ShareInfo root = overview();
+  be::ShareInfoPtr root = overview();
   ASSERT_TRUE(root);
   EXPECT_EQ("Total", text(BE_ShareInfo_GetName(root.get())));
   auto shares = children(root.get());
@@ -48,7 +48,7 @@ TEST_F(OverviewTest, WorkedExampleOfOneLot) {
 TEST_F(OverviewTest, SaleOverTwoLotsCountsItsFeeOnce) {
   importQuietly(testsupport::readFile(testsupport::dataPath("depot/two-buys-one-sale.csv")).substr(
       std::string(kTrades).size()));
-  ShareInfo root = overview();
+  be::ShareInfoPtr root = overview();
   ASSERT_TRUE(root);
   auto lots = children(children(root.get())[0]);
   ASSERT_EQ(2u, lots.size());
@@ -64,7 +64,7 @@ TEST_F(OverviewTest, TotalsArePerCurrency) {
                 "2024-01-11;XS3;Gamma;5;20.00;EUR;1.00;\n");
   ASSERT_EQ(0, importPrices(std::string(kPrices) +
                             "2024-02-01;XS1;12.00;EUR\n2024-02-01;US2;55.00;USD\n2024-02-01;XS3;20.00;EUR\n"));
-  ShareInfo root = overview();
+  be::ShareInfoPtr root = overview();
   ASSERT_TRUE(root);
   auto nodes = children(root.get());
   ASSERT_EQ(5u, nodes.size());  // three shares, then one total per currency
@@ -77,7 +77,7 @@ TEST_F(OverviewTest, TotalsArePerCurrency) {
 
 TEST_F(OverviewTest, ShareBoughtInTwoCurrenciesShowsNoMoneyTotal) {
   importQuietly("2024-01-10;XS1;Alpha;10;10.00;EUR;1.00;\n2024-01-11;XS1;Alpha;5;11.00;USD;2.00;\n");
-  ShareInfo root = overview();
+  be::ShareInfoPtr root = overview();
   ASSERT_TRUE(root);
   auto shares = children(root.get());
   ASSERT_EQ(1u, shares.size());
@@ -102,7 +102,7 @@ TEST_F(OverviewTest, EmptyBookSharesWithoutLotsAndDanglingRecords) {
   BE_TradeItem_SetLotId(item.get(), BE_Lot_GetId(orphan.get()));
   ASSERT_EQ(0, BE_Book_AddTradeItem(book_.get(), BE_BOOK_TABLE_TYPE_TRADEITEM, item.get(), 1));
 
-  ShareInfo root = overview();
+  be::ShareInfoPtr root = overview();
   ASSERT_TRUE(root);
   auto shares = children(root.get());
   ASSERT_EQ(1u, shares.size());
@@ -113,7 +113,7 @@ TEST_F(OverviewTest, EmptyBookSharesWithoutLotsAndDanglingRecords) {
 TEST_F(OverviewTest, LotWithoutAmountNeverBreaksMatching) {
   importQuietly("2024-01-10;XS1;Alpha;100;10.00;EUR;5.00;\n");
   // A damaged stored lot without amount comes first; the sale passes it over.
-  LotList lots(BE_Lot_List_new());
+  be::LotListPtr lots(BE_Lot_List_new());
   ASSERT_EQ(0, BE_Book_ReadLotList(book_.get(), BE_BOOK_TABLE_TYPE_LOT, lots.get()));
   be::LotPtr damaged(BE_Lot_dup(BE_Lot_List_First(lots.get())));
   BE_Lot_SetId(damaged.get(), 0);

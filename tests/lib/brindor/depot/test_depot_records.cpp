@@ -117,7 +117,7 @@ TEST(DepotRecords, KindTexts) {
 }
 
 TEST(DepotRecords, OverviewTreeLinksAndSearch) {
-  ShareInfo root(BE_ShareInfo_new());
+  be::ShareInfoPtr root(BE_ShareInfo_new());
   BE_SHAREINFO *a = BE_ShareInfo_new();
   BE_SHAREINFO *b = BE_ShareInfo_new();
   BE_SHAREINFO *leaf = BE_ShareInfo_new();
@@ -130,7 +130,7 @@ TEST(DepotRecords, OverviewTreeLinksAndSearch) {
   EXPECT_EQ(a, BE_ShareInfo_Tree2_GetById(root.get(), 5));
   EXPECT_EQ(b, BE_ShareInfo_Tree2_GetById(leaf, 5));  // the leaf itself is not compared
   // A copy has no children; freeing a child unlinks it from its parent.
-  ShareInfo copy(BE_ShareInfo_dup(a));
+  be::ShareInfoPtr copy(BE_ShareInfo_dup(a));
   EXPECT_EQ(nullptr, BE_ShareInfo_Tree2_GetFirstChild(copy.get()));
   BE_ShareInfo_free(a);
   EXPECT_EQ((std::vector<BE_SHAREINFO *>{b}), children(root.get()));

@@ -15,7 +15,7 @@ class TradeImportTest : public DepotTest {
 protected:
   // The stored trades as "type units @price fee fee", sorted.
   std::vector<std::string> trades() {
-    TradeList list(BE_Trade_List_new());
+    be::TradeListPtr list(BE_Trade_List_new());
     EXPECT_EQ(0, BE_Book_ReadTradeList(book_.get(), BE_BOOK_TABLE_TYPE_TRADE, list.get()));
     std::vector<std::string> out;
     for (BE_TRADE *t = BE_Trade_List_First(list.get()); t; t = BE_Trade_List_Next(t))
@@ -37,7 +37,7 @@ TEST_F(TradeImportTest, TwoBuysAndALargerSale) {
   // The second buy had no fee: value 555.00 less 50 x 11.00.
   EXPECT_EQ((std::vector<std::string>{"buy 100 @10 fee 5", "buy 50 @11 fee 5", "sell 120 @12 fee 3"}), trades());
 
-  ShareList shares(BE_Share_List_new());
+  be::ShareListPtr shares(BE_Share_List_new());
   ASSERT_EQ(0, BE_Book_ReadShareList(book_.get(), BE_BOOK_TABLE_TYPE_SHARE, shares.get()));
   BE_SHARE *share = BE_Share_List_First(shares.get());
   EXPECT_EQ("XS0000000001", text(BE_Share_GetIsin(share)));
@@ -45,10 +45,10 @@ TEST_F(TradeImportTest, TwoBuysAndALargerSale) {
   EXPECT_EQ("automatically created upon import", text(BE_Share_GetNote(share)));
 
   // Each lot holds its buy item and the part of the sale it gave; lots sit in the depot.
-  TradeList tradeList(BE_Trade_List_new());
-  StorageList depots(BE_Storage_List_new());
-  CommodityList commodities(BE_Commodity_List_new());
-  ShareList graph(BE_Share_List_new());
+  be::TradeListPtr tradeList(BE_Trade_List_new());
+  be::StorageListPtr depots(BE_Storage_List_new());
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  be::ShareListPtr graph(BE_Share_List_new());
   ASSERT_EQ(0, BE_TradeUtils_ReadTradeObjects(book_.get(), graph.get(), tradeList.get(), depots.get(),
                                               commodities.get()));
   BE_LOT_LIST *lots = BE_Share_GetTmpLotList(BE_Share_List_First(graph.get()));
@@ -181,7 +181,7 @@ TEST_F(TradeImportTest, PricesOfKnownSharesWithoutDuplicatesOfStoredDays) {
   ASSERT_EQ(0, importPrices(prices));
   EXPECT_EQ(2u, counts()[4]);
 
-  PriceList list(BE_Price_List_new());
+  be::PriceListPtr list(BE_Price_List_new());
   ASSERT_EQ(0, BE_Book_ReadPriceList(book_.get(), BE_BOOK_TABLE_TYPE_SHAREPRICE, list.get()));
   BE_PRICE *first = BE_Price_List_First(list.get());
   EXPECT_EQ(valueText("11.5"), text(BE_Price_GetPriceAmount(first)));

@@ -14,7 +14,7 @@ using namespace brindortest;
 
 namespace {
 
-using CommodityListPtr = Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
+using CommodityListPtr = be::CommodityListPtr;
 
 std::string valueText(const STV_VALUE *value) {
   Buffer buf = newBuffer();

@@ -2,19 +2,15 @@
 
 #include <engine/be_engine.h>
 #include <engine/lib/exchange/xml/be_xml.h>
+#include <strovia/holders.h>
 #include <strovia/strovia.h>
 #include <velkano/buffer.h>
+#include <velkano/holders.h>
 #include <velkano/vtime.h>
 
 namespace xchgtest {
 
 namespace {
-
-using Object = Owned<STV_OBJECT, STV_Object_free>;
-using Columns = Owned<STV_COLUMN_LIST, STV_Column_List_free>;
-using Buffer = Owned<VELK_BUFFER, VELK_Buffer_free>;
-using Value = Owned<STV_VALUE, STV_Value_free>;
-using Time = Owned<VELK_TIME, VELK_Time_free>;
 
 std::vector<std::pair<int, std::string>> &recorded() {
   static std::vector<std::pair<int, std::string>> messages;
@@ -72,11 +68,11 @@ int setField(STV_OBJECT *object, int index, int type, const RowValues &row) {
       return STV_Object_SetFieldFromStringByType(object, index, type, row.date, nullptr);
     case STV_DataType_Timestamp: {
       const int *t = row.timestamp;
-      Time ti(VELK_Time_new(t[0], t[1], t[2], t[3], t[4], t[5], 1));
+      velk::TimePtr ti(VELK_Time_new(t[0], t[1], t[2], t[3], t[4], t[5], 1));
       return STV_Object_SetFieldTimestamp(object, index, ti.get());
     }
     case STV_DataType_Value: {
-      Value v(STV_Value_fromString(row.value));
+      stv::ValuePtr v(STV_Value_fromString(row.value));
       return STV_Object_SetFieldValue(object, index, v.get());
     }
   }
@@ -87,8 +83,8 @@ int setField(STV_OBJECT *object, int index, int type, const RowValues &row) {
 uint32_t addObject(BE_BOOK *book, int tableType, const RowValues *row) {
   STV_DB *db = BE_Book_GetDataBase(book);
   uint32_t tableId = BE_Book_GetTableId(book, tableType);
-  Columns columns(STV_DB_GetColumnList(db, tableId));
-  Object object(STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
+  stv::ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
+  stv::ObjectPtr object(STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
   int index = 0;
   for (const STV_COLUMN *c = STV_Column_List_First(columns.get()); row && c;
        c = STV_Column_List_Next(c)) {
@@ -203,7 +199,7 @@ std::vector<std::string> listBook(BE_BOOK *book) {
   forEachTable(book, [&](int type) {
     uint32_t tableId = BE_Book_GetTableId(book, type);
     lines.push_back(std::string("table ") + BE_Book_GetTableName(book, type));
-    Columns columns(STV_DB_GetColumnList(db, tableId));
+    stv::ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
     struct Walk {
       STV_COLUMN_LIST *columns;
       std::vector<std::string> *lines;
@@ -221,7 +217,7 @@ std::vector<std::string> listBook(BE_BOOK *book) {
               line += "<unset>";
               continue;
             }
-            Buffer buf(VELK_Buffer_new(nullptr, 256, 0, 1));
+            velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
             STV_Object_GetFieldAsStringByType(object, index, STV_Column_GetType(c), nullptr,
                                               buf.get());
             line.append(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
@@ -18,7 +19,7 @@ namespace xchgtest {
 
 using velk::Owned;
 
-using Book = Owned<BE_BOOK, BE_Book_free>;
+using Book = be::BookPtr;
 
 // Records the log messages written while it lives.
 class LogRecorder {

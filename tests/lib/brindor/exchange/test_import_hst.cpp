@@ -8,6 +8,8 @@
 #include <velkano/buffer.h>
 #include <velkano/date.h>
 #include <velkano/gui.h>
+#include <velkano/holders.h>
+#include <zentavo/holders.h>
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
@@ -19,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Context = Owned<ZV_IMEXPORTER_CONTEXT, ZV_ImExporterContext_free>;
+using Context = zv::ContextPtr;
 
 std::string str(const char *s) { return s ? s : "<none>"; }
 
@@ -34,7 +36,7 @@ struct Seen {
 std::string valueText(const ZV_VALUE *v) {
   if (!v)
     return "<none>";
-  Owned<VELK_BUFFER, VELK_Buffer_free> buf(VELK_Buffer_new(nullptr, 64, 0, 1));
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
   ZV_Value_toString(v, buf.get());
   return std::string(VELK_Buffer_GetStart(buf.get())) + " " + str(ZV_Value_GetCurrency(v));
 }
@@ -214,7 +216,7 @@ public:
   }
 
 private:
-  Owned<VELK_GUI, VELK_Gui_free> gui_;
+  velk::GuiPtr gui_;
 };
 
 TEST_F(ImportHstTest, AbortAfterTheFirstFile) {

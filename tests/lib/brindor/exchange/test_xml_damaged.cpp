@@ -3,6 +3,7 @@
 #include <engine/lib/exchange/xml/be_dbxmlctx.h>
 #include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/strovia.h>
+#include <velkano/holders.h>
 #include <velkano/stringlist.h>
 #include <velkano/xml.h>
 
@@ -166,7 +167,7 @@ TEST_F(DumpReaderTest, FailureWhileCreatingTablesLeavesNoTable) {
 
   Book target = createBareBook("dst");
   EXPECT_EQ(-101, restore(target.get(), file("bad.xml"), 1));
-  Owned<VELK_STRINGLIST, VELK_StringList_free> names(VELK_StringList_new());
+  velk::StringListPtr names(VELK_StringList_new());
   ASSERT_EQ(0, STV_DB_GetTableNameList(BE_Book_GetDataBase(target.get()), names.get()));
   EXPECT_EQ(0u, VELK_StringList_Count(names.get()));
   const int *types = BE_Book_GetTableIdList(target.get());
@@ -243,7 +244,7 @@ TEST_F(DumpReaderTest, ReaderContextDecodesEntitiesItself) {
   fillEveryTable(source.get());
   Book target = createFullBook("dst");
   ASSERT_EQ(0, BE_Book_BeginEdit(target.get(), 0));
-  Owned<VELK_XML_CONTEXT, VELK_XmlCtx_free> ctx(BE_DbXmlCtx_new(0xB9, target.get(), 0));
+  velk::XmlContextPtr ctx(BE_DbXmlCtx_new(0xB9, target.get(), 0));
   ASSERT_TRUE(VELK_XmlCtx_GetFlags(ctx.get()) & VELK_XML_FLAGS_NO_DECODE);
   EXPECT_EQ(0, VELK_XMLContext_ReadFromFile(ctx.get(), file("good.xml").c_str()));
   EXPECT_STREQ("DB_FILE", BE_DbGroup_GetGroupName(BE_DbXmlCtx_GetCurrentGroup(ctx.get())));

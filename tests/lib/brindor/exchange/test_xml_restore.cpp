@@ -22,7 +22,9 @@
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/book/be_vehicle.h>
 #include <engine/lib/exchange/xml/be_xml.h>
+#include <strovia/holders.h>
 #include <strovia/value.h>
+#include <velkano/holders.h>
 
 #include "exchange_test_support.h"
 
@@ -120,7 +122,7 @@ TEST_F(ExchangeTest, RestoreComputesMissingBalancesFromSplits) {
   Book source = createFullBook("src");
   uint32_t accounts[2] = {0, 0};
   for (uint32_t &account : accounts) {
-    Owned<BE_ACCOUNT, BE_Account_free> record(BE_Account_new());
+    be::AccountPtr record(BE_Account_new());
     BE_Account_SetPrimaryCommodityId(record.get(), 1);
     ASSERT_EQ(0, BE_Book_AddAccount(source.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, record.get(), 1));
     account = BE_Account_GetId(record.get());
@@ -130,8 +132,8 @@ TEST_F(ExchangeTest, RestoreComputesMissingBalancesFromSplits) {
     const char *amount;
   } splits[] = {{0, "10.25"}, {1, "-10.25"}, {0, "-0.25"}, {1, "0.75"}};
   for (const auto &s : splits) {
-    Owned<BE_SPLIT, BE_Split_free> split(BE_Split_new());
-    Owned<STV_VALUE, STV_Value_free> amount(STV_Value_fromString(s.amount));
+    be::SplitPtr split(BE_Split_new());
+    stv::ValuePtr amount(STV_Value_fromString(s.amount));
     BE_Split_SetAccountId(split.get(), accounts[s.account]);
     BE_Split_SetCommodityId(split.get(), 1);
     BE_Split_SetAmount(split.get(), amount.get());
@@ -141,13 +143,13 @@ TEST_F(ExchangeTest, RestoreComputesMissingBalancesFromSplits) {
 
   Book target = createFullBook("dst");
   ASSERT_EQ(0, restore(target.get(), file("dump.xml")));
-  Owned<BE_ACCOUNTBALANCE_LIST, BE_AccountBalance_List_free> list(BE_AccountBalance_List_new());
+  be::AccountBalanceListPtr list(BE_AccountBalance_List_new());
   ASSERT_EQ(0, BE_Book_ReadAccountBalanceList(target.get(), BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE,
                                               list.get()));
   std::map<uint32_t, std::string> sums;
   for (BE_ACCOUNTBALANCE *b = BE_AccountBalance_List_First(list.get()); b;
        b = BE_AccountBalance_List_Next(b)) {
-    Owned<VELK_BUFFER, VELK_Buffer_free> text(VELK_Buffer_new(nullptr, 64, 0, 1));
+    velk::BufferPtr text(VELK_Buffer_new(nullptr, 64, 0, 1));
     STV_Value_toString(BE_AccountBalance_GetValue(b), text.get());
     sums[BE_AccountBalance_GetAccountId(b)] = VELK_Buffer_GetStart(text.get());
   }

@@ -1,11 +1,13 @@
 // The XML dump written and read back: format, column texts, and a whole book restored
 // into an empty one.
+#include <strovia/holders.h>
 #include <sys/stat.h>
 
 #include <ctime>
 
 #include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/strovia.h>
+#include <velkano/holders.h>
 #include <velkano/vtime.h>
 
 #include "exchange_test_support.h"
@@ -135,7 +137,7 @@ TEST_F(XmlDumpTest, TextsXmlCannotCarryRoundTrip) {
   Book book = createFullBook("src");
   uint32_t tableId = BE_Book_GetTableId(book.get(), 2);
   STV_DB *db = BE_Book_GetDataBase(book.get());
-  Owned<STV_COLUMN_LIST, STV_Column_List_free> columns(STV_DB_GetColumnList(db, tableId));
+  stv::ColumnListPtr columns(STV_DB_GetColumnList(db, tableId));
   int index = 0;
   for (const STV_COLUMN *c = STV_Column_List_First(columns.get());
        STV_Column_GetType(c) != STV_DataType_String; c = STV_Column_List_Next(c))
@@ -143,7 +145,7 @@ TEST_F(XmlDumpTest, TextsXmlCannotCarryRoundTrip) {
   const char *texts[] = {"bell\x07", "caf\xE9 Latin-1", "\x01\x02\x1F", "cut \xC3", "\xEF\xBF\xBF"};
   ASSERT_EQ(0, BE_Book_BeginEdit(book.get(), 0));
   for (const char *text : texts) {
-    Owned<STV_OBJECT, STV_Object_free> object(
+    stv::ObjectPtr object(
         STV_Object_new(tableId, 0, STV_Column_List_GetCount(columns.get())));
     ASSERT_EQ(0, STV_Object_SetFieldString(object.get(), index, text));
     ASSERT_EQ(0, STV_DB_AddObject(db, tableId, object.get()));
@@ -185,7 +187,7 @@ protected:
   // A book whose "commodity" table holds an id and a timestamp; the other tables as usual.
   Book makeBook(const std::string &name) {
     Book book = createBareBook(name);
-    Owned<STV_COLUMN_LIST, STV_Column_List_free> columns(STV_Column_List_new());
+    stv::ColumnListPtr columns(STV_Column_List_new());
     STV_Column_List_Add(STV_Column_new(STV_DataType_Int, "id", 8), columns.get());
     STV_Column_List_Add(STV_Column_new(STV_DataType_Timestamp, "stamp", 16), columns.get());
     STV_DB *db = BE_Book_GetDataBase(book.get());
@@ -210,9 +212,9 @@ TEST_F(TimestampDumpTest, WrittenInUtcAndReadBack) {
   tzset();
   Book source = makeBook("src");
   uint32_t tableId = BE_Book_GetTableId(source.get(), 2);
-  Owned<STV_OBJECT, STV_Object_free> object(STV_Object_new(tableId, 0, 2));
+  stv::ObjectPtr object(STV_Object_new(tableId, 0, 2));
   // 01:30 UTC on the day the clocks go back is 02:30 of the repeated local hour.
-  Owned<VELK_TIME, VELK_Time_free> ti(VELK_Time_new(2024, 9, 27, 1, 30, 5, 1));
+  velk::TimePtr ti(VELK_Time_new(2024, 9, 27, 1, 30, 5, 1));
   ASSERT_EQ(0, STV_Object_SetFieldTimestamp(object.get(), 1, ti.get()));
   ASSERT_EQ(0, BE_Book_BeginEdit(source.get(), 0));
   ASSERT_EQ(0, STV_DB_AddObject(BE_Book_GetDataBase(source.get()), tableId, object.get()));

@@ -15,11 +15,6 @@ using namespace brindortest;
 
 namespace {
 
-using Graphics = Owned<BR_GRAPHICS, BR_Graphics_free>;
-using Pen = Owned<BR_GRAPHICS_PEN, BR_Graphics_Pen_free>;
-using Font = Owned<BR_GRAPHICS_FONT, BR_Graphics_Font_free>;
-using PenList = Owned<BR_GRAPHICS_PEN_LIST, BR_Graphics_Pen_List_free>;
-
 int drawLineCalls = 0;
 int countingDrawLine(BR_GRAPHICS *, int penId, int x1, int, int, int) {
   drawLineCalls++;
@@ -33,7 +28,7 @@ void releaseCounter(void *, void *data) { released += *static_cast<int *>(data);
 }  // namespace
 
 TEST(Graphics, UnsetSlotsAreNotAvailableAndFinishSucceeds) {
-  Graphics g(BR_Graphics_new());
+  br::GraphicsPtr g(BR_Graphics_new());
   EXPECT_EQ(BR_Graphics_GetId(g.get()), 0u);
   EXPECT_EQ(BR_Graphics_GetTypeName(g.get()), nullptr);
   EXPECT_EQ(BR_Graphics_PenCreate(g.get(), 0, 1, 0), VELK_ERROR_NOT_AVAILABLE);
@@ -50,7 +45,7 @@ TEST(Graphics, UnsetSlotsAreNotAvailableAndFinishSucceeds) {
 }
 
 TEST(Graphics, SlotsDispatchAndSettersReturnThePreviousFunction) {
-  Graphics g(BR_Graphics_new());
+  br::GraphicsPtr g(BR_Graphics_new());
   drawLineCalls = 0;
   EXPECT_EQ(BR_Graphics_SetDrawLineFn(g.get(), countingDrawLine), nullptr);
   EXPECT_EQ(BR_Graphics_SetFinishFn(g.get(), finishSeven), nullptr);
@@ -65,7 +60,7 @@ TEST(Graphics, SlotsDispatchAndSettersReturnThePreviousFunction) {
 }
 
 TEST(Graphics, TypeNameIsCopiedAndCleared) {
-  Graphics g(BR_Graphics_new());
+  br::GraphicsPtr g(BR_Graphics_new());
   std::string name = "png";
   BR_Graphics_SetTypeName(g.get(), name.c_str());
   name = "xxx";
@@ -92,12 +87,12 @@ TEST(Graphics, BackendDataIsFoundByKeyAndReleasedWithTheLastReference) {
 }
 
 TEST(Graphics, PenAndFontRecordsStartWithTheirDefaults) {
-  Pen pen(BR_Graphics_Pen_new());
+  br::GraphicsPenPtr pen(BR_Graphics_Pen_new());
   EXPECT_EQ(BR_Graphics_Pen_GetLineWidth(pen.get()), 1);
   EXPECT_EQ(BR_Graphics_Pen_GetDashType(pen.get()), 0);
   EXPECT_EQ(BR_Graphics_Pen_GetFrontColour(pen.get()), 0u);
 
-  Font font(BR_Graphics_Font_new());
+  br::GraphicsFontPtr font(BR_Graphics_Font_new());
   EXPECT_EQ(BR_Graphics_Font_GetFontSize(font.get()), 12);
   EXPECT_EQ(BR_Graphics_Font_GetFontSlant(font.get()), 0);
   EXPECT_EQ(BR_Graphics_Font_GetFontWeight(font.get()), 0);
@@ -106,13 +101,13 @@ TEST(Graphics, PenAndFontRecordsStartWithTheirDefaults) {
   BR_Graphics_Font_SetFontName(font.get(), "Sans");
   BR_Graphics_Font_SetFontName(font.get(), "Serif");
   BR_Graphics_Font_SetId(font.get(), 4);
-  Font copy(BR_Graphics_Font_dup(font.get()));
+  br::GraphicsFontPtr copy(BR_Graphics_Font_dup(font.get()));
   EXPECT_STREQ(BR_Graphics_Font_GetFontName(copy.get()), "Serif");
   EXPECT_EQ(BR_Graphics_Font_GetId(copy.get()), 4u);
 }
 
 TEST(Graphics, ListGetByIdFindsTheFirstFromTheFront) {
-  PenList list(BR_Graphics_Pen_List_new());
+  br::GraphicsPenListPtr list(BR_Graphics_Pen_List_new());
   for (uint32_t width : {10, 20, 30}) {
     BR_GRAPHICS_PEN *pen = BR_Graphics_Pen_new();
     BR_Graphics_Pen_SetId(pen, width == 30 ? 1 : width / 10);

@@ -17,7 +17,7 @@ using namespace brindortest;
 
 namespace {
 
-using Graphics = Owned<BR_GRAPHICS, BR_Graphics_free>;
+using Graphics = br::GraphicsPtr;
 using Surface = Owned<cairo_surface_t, cairo_surface_destroy>;
 
 constexpr uint32_t white = 0xffffff00, red = 0xff000000, blue = 0x0000ff00, black = 0x00000000;

@@ -16,11 +16,6 @@
 namespace graphtest {
 
 using velk::Owned;
-using Graphics = Owned<BR_GRAPHICS, BR_Graphics_free>;
-using DataSet = Owned<BR_GRAPH_DATASET, BR_Graph_DataSet_free>;
-using TickList = Owned<BR_GRAPH_TICK_LIST, BR_Graph_Tick_List_free>;
-using Settings = Owned<BR_GRAPH_SETTINGS, BR_Graph_Settings_free>;
-using Graph = Owned<BR_GRAPH, BR_Graph_free>;
 
 inline BR_GRAPH_DATAPAIR *point(double x, double y, int level = 1) {
   BR_GRAPH_DATAPAIR *p = BR_Graph_DataPair_new();

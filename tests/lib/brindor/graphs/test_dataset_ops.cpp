@@ -12,8 +12,8 @@ using namespace graphtest;
 namespace {
 
 // A data set holding points (x, y, level) in this order.
-DataSet dataSet(std::initializer_list<std::tuple<double, double, int>> points) {
-  DataSet ds(BR_Graph_DataSet_new());
+br::GraphDataSetPtr dataSet(std::initializer_list<std::tuple<double, double, int>> points) {
+  br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
   for (auto [x, y, level] : points)
     BR_Graph_DataSet_AddDataPair(ds.get(), point(x, y, level));
   return ds;
@@ -33,7 +33,7 @@ std::vector<double> ys(const BR_GRAPH_DATASET *ds) { return values(ds, BR_Graph_
 }  // namespace
 
 TEST(DataSetOps, AddingPointsAndSeriesCreatesMissingLists) {
-  DataSet ds(BR_Graph_DataSet_new());
+  br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
   BR_Graph_DataSet_SetDataPairList(ds.get(), nullptr);
   BR_Graph_DataSet_SetSubGraphList(ds.get(), nullptr);
   EXPECT_EQ(BR_Graph_DataSet_GetSubGraphByLevel(ds.get(), 1), nullptr);
@@ -55,7 +55,7 @@ TEST(DataSetOps, AddingPointsAndSeriesCreatesMissingLists) {
 }
 
 TEST(DataSetOps, SortAndAdjustRanges) {
-  DataSet ds = dataSet({{5, 10, 1}, {2, -3, 2}, {9, 4, 1}});
+  br::GraphDataSetPtr ds = dataSet({{5, 10, 1}, {2, -3, 2}, {9, 4, 1}});
   BR_Graph_DataSet_SetMinValueX(ds.get(), -100);
   BR_Graph_DataSet_AdjustXRange(ds.get());
   BR_Graph_DataSet_AdjustYRange(ds.get());
@@ -69,7 +69,7 @@ TEST(DataSetOps, SortAndAdjustRanges) {
   BR_Graph_DataSet_SortDataPairsByY(ds.get(), 0);
   EXPECT_EQ(ys(ds.get()), (std::vector<double>{10, 4, -3}));
 
-  DataSet empty(BR_Graph_DataSet_new());
+  br::GraphDataSetPtr empty(BR_Graph_DataSet_new());
   BR_Graph_DataSet_SetMinValueX(empty.get(), 3);
   BR_Graph_DataSet_SetMaxValueX(empty.get(), 7);
   BR_Graph_DataSet_AdjustXRange(empty.get());
@@ -78,7 +78,7 @@ TEST(DataSetOps, SortAndAdjustRanges) {
 }
 
 TEST(DataSetOps, AddTicksAppendsToBothAxes) {
-  DataSet ds(BR_Graph_DataSet_new());
+  br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
   BR_Graph_DataSet_SetDataTypeX(ds.get(), BR_Graph_DataSet_DataType_Integer);
   BR_Graph_DataSet_SetMaxValueX(ds.get(), 870);
   BR_Graph_DataSet_SetDataTypeY(ds.get(), BR_Graph_DataSet_DataType_Double);
@@ -94,11 +94,11 @@ TEST(DataSetOps, AddTicksAppendsToBothAxes) {
 }
 
 TEST(DataSetOps, SumsAndMeansWorkOnOneSeries) {
-  DataSet acc = dataSet({{0, 1, 1}, {0, 10, 2}, {0, 2, 1}, {0, 3, 1}});
+  br::GraphDataSetPtr acc = dataSet({{0, 1, 1}, {0, 10, 2}, {0, 2, 1}, {0, 3, 1}});
   BR_Graph_DataSet_AccumulateDataPairs(acc.get(), 1);
   EXPECT_EQ(ys(acc.get()), (std::vector<double>{1, 10, 3, 6}));
 
-  DataSet avg = dataSet({{0, 1, 1}, {0, 10, 2}, {0, 5, 1}});
+  br::GraphDataSetPtr avg = dataSet({{0, 1, 1}, {0, 10, 2}, {0, 5, 1}});
   BR_Graph_DataSet_AverageDataPairs(avg.get(), 1);
   EXPECT_EQ(ys(avg.get()), (std::vector<double>{3, 10, 3}));
   BR_Graph_DataSet_AverageDataPairs(avg.get(), 7);
@@ -110,7 +110,7 @@ TEST(DataSetOps, SumsAndMeansWorkOnOneSeries) {
   };
   for (const Case &c : {Case{3, {3, 4.5, 6, 9}}, {1, {3, 6, 9, 12}}, {0, {3, 6, 9, 12}},
                         {-2, {3, 6, 9, 12}}, {10, {3, 4.5, 6, 7.5}}}) {
-    DataSet ds = dataSet({{0, 3, 1}, {0, 100, 2}, {0, 6, 1}, {0, 9, 1}, {0, 12, 1}});
+    br::GraphDataSetPtr ds = dataSet({{0, 3, 1}, {0, 100, 2}, {0, 6, 1}, {0, 9, 1}, {0, 12, 1}});
     BR_Graph_DataSet_FloatingAverageDataPairs(ds.get(), 1, c.n);
     std::vector<double> got = ys(ds.get());
     EXPECT_EQ(got[1], 100);
@@ -121,7 +121,7 @@ TEST(DataSetOps, SumsAndMeansWorkOnOneSeries) {
 
 TEST(DataSetOps, KeepFirstNValues) {
   for (auto [n, kept] : {std::pair{2, 2u}, {10, 5u}, {5, 5u}, {0, 1u}, {-3, 1u}}) {
-    DataSet ds = dataSet({{1, 0, 1}, {2, 0, 2}, {3, 0, 1}, {4, 0, 1}, {5, 0, 2}});
+    br::GraphDataSetPtr ds = dataSet({{1, 0, 1}, {2, 0, 2}, {3, 0, 1}, {4, 0, 1}, {5, 0, 2}});
     BR_Graph_DataSet_KeepFirstNValues(ds.get(), n);
     std::vector<double> x = xs(ds.get());
     EXPECT_EQ(x.size(), kept) << "n = " << n;
@@ -145,7 +145,7 @@ TEST(DataSetOps, DistancesBetweenNeighbours) {
       {{5}, BR_Graph_DataSet_GetAverageValueDistY, 1, -7},
   };
   for (const Case &c : cases) {
-    DataSet ds(BR_Graph_DataSet_new());
+    br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
     bool onY = c.fn == BR_Graph_DataSet_GetMinValueDistY || c.fn == BR_Graph_DataSet_GetAverageValueDistY;
     for (double v : c.values) {
       BR_Graph_DataSet_AddDataPair(ds.get(), onY ? point(0, v) : point(v, 0));
@@ -155,7 +155,7 @@ TEST(DataSetOps, DistancesBetweenNeighbours) {
     EXPECT_EQ(c.fn(ds.get(), 1, &out), c.result);
     EXPECT_EQ(out, c.out);
   }
-  DataSet none(BR_Graph_DataSet_new());
+  br::GraphDataSetPtr none(BR_Graph_DataSet_new());
   BR_Graph_DataSet_SetDataPairList(none.get(), nullptr);
   int out = -7;
   EXPECT_EQ(BR_Graph_DataSet_GetMinValueDistX(none.get(), 1, &out), VELK_ERROR_NO_DATA);

@@ -1,5 +1,6 @@
 // The graph renderer through a recording back end: layout, scales and axes, ticks with their
 // label masks, series, set-up from a look or from configuration groups, and release.
+#include <engine/be_holders.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,10 +25,10 @@ enum { FontTitle = 1, FontSubTitle, FontAxisLabel, FontTickLabel };
 
 // A graph on a recording back end; the look is the default one with a tick font of size 10.
 struct Rig {
-  DataSet ds{BR_Graph_DataSet_new()};
-  Graphics graphics{newRecordingGraphics()};
+  br::GraphDataSetPtr ds{BR_Graph_DataSet_new()};
+  br::GraphicsPtr graphics{newRecordingGraphics()};
   Recording *rec = recordingOf(graphics.get());
-  Graph graph;
+  br::GraphPtr graph;
   int width, height;
 
   Rig(int w, int h) : width(w), height(h) {}
@@ -44,7 +45,7 @@ struct Rig {
     BR_Graph_Tick_List_Add(tick(v, level, label), BR_Graph_DataSet_GetYTickList(ds.get()));
   }
   int init() {
-    Settings look(BR_Graph_Settings_new());
+    br::GraphSettingsPtr look(BR_Graph_Settings_new());
     BR_Graph_Settings_SetDefaults(look.get());
     BR_Graph_SettingsFont_SetFontSize(BR_Graph_Settings_GetFontTickLabel(look.get()), 10);
     BR_Graphics_Attach(graphics.get());

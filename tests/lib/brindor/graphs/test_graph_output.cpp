@@ -17,8 +17,8 @@ using namespace graphtest;
 namespace {
 
 // A quarter of daily balances in two series, with ranges and ticks set.
-DataSet yearOfBalances() {
-  DataSet ds(BR_Graph_DataSet_new());
+br::GraphDataSetPtr yearOfBalances() {
+  br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
   BR_Graph_DataSet_SetTitle(ds.get(), "Balance 2024");
   BR_Graph_DataSet_SetSubTitle(ds.get(), "Giro and savings");
   BR_Graph_DataSet_SetLabelX(ds.get(), "Date");
@@ -40,7 +40,7 @@ DataSet yearOfBalances() {
 
 // Draws the data set in the producers' order; the result of Finish.
 int drawGraph(BR_GRAPHICS *g, BR_GRAPH_DATASET *ds, int width, int height) {
-  Settings look(BR_Graph_Settings_new());
+  br::GraphSettingsPtr look(BR_Graph_Settings_new());
   BR_Graph_Settings_SetDefaults(look.get());
   BR_Graphics_Attach(g);
   BR_GRAPH *graph = BR_Graph_new(ds, g, width, height);
@@ -56,8 +56,8 @@ int drawGraph(BR_GRAPHICS *g, BR_GRAPH_DATASET *ds, int width, int height) {
 TEST(GraphOutput, PngShowsBackgroundPlotAreaAndSeries) {
   testsupport::TempDir dir;
   std::string path = dir.file("graph.png");
-  DataSet ds = yearOfBalances();
-  Graphics g(BR_GraphicsCairo_Png_new(path.c_str(), 800, 600));
+  br::GraphDataSetPtr ds = yearOfBalances();
+  br::GraphicsPtr g(BR_GraphicsCairo_Png_new(path.c_str(), 800, 600));
   ASSERT_EQ(drawGraph(g.get(), ds.get(), 800, 600), 0);
 
   Owned<cairo_surface_t, cairo_surface_destroy> png(cairo_image_surface_create_from_png(path.c_str()));
@@ -85,8 +85,8 @@ TEST(GraphOutput, PngShowsBackgroundPlotAreaAndSeries) {
 TEST(GraphOutput, PdfHasTheGraphsPageSize) {
   testsupport::TempDir dir;
   std::string path = dir.file("graph.pdf");
-  DataSet ds = yearOfBalances();
-  Graphics g(BR_GraphicsCairo_Pdf_new(path.c_str(), 800, 600));
+  br::GraphDataSetPtr ds = yearOfBalances();
+  br::GraphicsPtr g(BR_GraphicsCairo_Pdf_new(path.c_str(), 800, 600));
   ASSERT_EQ(drawGraph(g.get(), ds.get(), 800, 600), 0);
   testsupport::RunResult r = testsupport::run({"/usr/bin/pdfinfo", path});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -96,7 +96,7 @@ TEST(GraphOutput, PdfHasTheGraphsPageSize) {
 TEST(GraphOutput, EmptyAndExtremeDataSetsDraw) {
   testsupport::TempDir dir;
   for (int variant = 0; variant < 3; variant++) {
-    DataSet ds(BR_Graph_DataSet_new());
+    br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
     BR_Graph_DataSet_AddSubGraph(ds.get(), "s", 1, BR_GRAPH_TYPE_LINE, 0, 0, 1, 0);
     if (variant == 1)
       BR_Graph_DataSet_AddDataPair(ds.get(), point(2460311, 42));
@@ -109,7 +109,7 @@ TEST(GraphOutput, EmptyAndExtremeDataSetsDraw) {
     BR_Graph_DataSet_AdjustYRange(ds.get());
     BR_Graph_DataSet_AddTicks(ds.get());
     std::string path = dir.file("g" + std::to_string(variant) + ".png");
-    Graphics g(BR_GraphicsCairo_Png_new(path.c_str(), 400, 300));
+    br::GraphicsPtr g(BR_GraphicsCairo_Png_new(path.c_str(), 400, 300));
     EXPECT_EQ(drawGraph(g.get(), ds.get(), 400, 300), 0) << variant;
   }
 }

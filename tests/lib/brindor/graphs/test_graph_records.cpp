@@ -15,15 +15,12 @@ using namespace graphtest;
 namespace {
 using DbNode = velk::DbNodePtr;
 using XmlNode = velk::XmlNodePtr;
-using PairList = Owned<BR_GRAPH_DATAPAIR_LIST, BR_Graph_DataPair_List_free>;
-using SubGraph = Owned<BR_GRAPH_SUBGRAPH, BR_Graph_SubGraph_free>;
-using SubGraphList = Owned<BR_GRAPH_SUBGRAPH_LIST, BR_Graph_SubGraph_List_free>;
 
 int keepOrder(const BR_GRAPH_TICK *, const BR_GRAPH_TICK *, int) { return 0; }
 }  // namespace
 
 TEST(GraphRecords, NewDataSetHasEmptyListsAndZeroRanges) {
-  DataSet ds(BR_Graph_DataSet_new());
+  br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
   EXPECT_NE(BR_Graph_DataSet_GetDataPairList(ds.get()), nullptr);
   EXPECT_NE(BR_Graph_DataSet_GetSubGraphList(ds.get()), nullptr);
   EXPECT_TRUE(rows(BR_Graph_DataSet_GetXTickList(ds.get())).empty());
@@ -34,7 +31,7 @@ TEST(GraphRecords, NewDataSetHasEmptyListsAndZeroRanges) {
 }
 
 TEST(GraphRecords, TicksSortByValueAndLevelAndKeepTheListsComparator) {
-  TickList list(BR_Graph_Tick_List_new());
+  br::GraphTickListPtr list(BR_Graph_Tick_List_new());
   BR_Graph_Tick_List_Add(tick(10, 2), list.get());
   BR_Graph_Tick_List_Add(tick(5, 1), list.get());
   BR_Graph_Tick_List_Add(tick(10, 1), list.get());
@@ -49,7 +46,7 @@ TEST(GraphRecords, TicksSortByValueAndLevelAndKeepTheListsComparator) {
 }
 
 TEST(GraphRecords, PointsSortByXOrY) {
-  PairList list(BR_Graph_DataPair_List_new());
+  br::GraphDataPairListPtr list(BR_Graph_DataPair_List_new());
   for (auto [x, y] : {std::pair{3.0, 1.0}, {1.0, 7.0}, {2.0, 4.0}})
     BR_Graph_DataPair_List_Add(point(x, y), list.get());
   BR_Graph_DataPair_List_SortByValueY(list.get(), 0);
@@ -68,21 +65,21 @@ TEST(GraphRecords, DataTypeConverters) {
 }
 
 TEST(GraphRecords, SeriesColourAndPenIdInTheStoredForms) {
-  SubGraph s(BR_Graph_SubGraph_new());
+  br::GraphSubGraphPtr s(BR_Graph_SubGraph_new());
   BR_Graph_SubGraph_SetColour(s.get(), 0xff000000);
   BR_Graph_SubGraph_SetPenId(s.get(), 9);
-  SubGraph copy(BR_Graph_SubGraph_dup(s.get()));
+  br::GraphSubGraphPtr copy(BR_Graph_SubGraph_dup(s.get()));
   EXPECT_EQ(BR_Graph_SubGraph_GetPenId(copy.get()), 9);
 
   DbNode db(VELK_DB_Group_new("series"));
   ASSERT_EQ(BR_Graph_SubGraph_toDb(s.get(), db.get()), 0);
   EXPECT_EQ(VELK_DB_GetIntValue(db.get(), "colour", 0, 0), -16777216);
   EXPECT_EQ(VELK_DB_GetIntValue(db.get(), "penId", 0, -1), -1);
-  SubGraph back(BR_Graph_SubGraph_fromDb(db.get()));
+  br::GraphSubGraphPtr back(BR_Graph_SubGraph_fromDb(db.get()));
   EXPECT_EQ(BR_Graph_SubGraph_GetColour(back.get()), 0xff000000u);
   EXPECT_EQ(BR_Graph_SubGraph_GetPenId(back.get()), 0);
 
-  SubGraphList list(BR_Graph_SubGraph_List_new());
+  br::GraphSubGraphListPtr list(BR_Graph_SubGraph_List_new());
   for (int level : {3, 1, 3}) {
     BR_GRAPH_SUBGRAPH *e = BR_Graph_SubGraph_new();
     BR_Graph_SubGraph_SetLevel(e, level);
@@ -94,7 +91,7 @@ TEST(GraphRecords, SeriesColourAndPenIdInTheStoredForms) {
 }
 
 TEST(GraphRecords, DataSetRoundTripsThroughBothForms) {
-  DataSet ds(BR_Graph_DataSet_new());
+  br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
   BR_Graph_DataSet_SetTitle(ds.get(), "Balance");
   BR_Graph_DataSet_SetMinValueX(ds.get(), 2451545.5);
   BR_Graph_DataSet_AddDataPair(ds.get(), point(12.25, -3));
@@ -106,7 +103,7 @@ TEST(GraphRecords, DataSetRoundTripsThroughBothForms) {
   XmlNode xml(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "graph"));
   BR_Graph_DataSet_toXml(ds.get(), xml.get());
   for (BR_GRAPH_DATASET *read : {BR_Graph_DataSet_fromDb(db.get()), BR_Graph_DataSet_fromXml(xml.get())}) {
-    DataSet back(read);
+    br::GraphDataSetPtr back(read);
     EXPECT_STREQ(BR_Graph_DataSet_GetTitle(back.get()), "Balance");
     EXPECT_EQ(BR_Graph_DataSet_GetMinValueX(back.get()), 2451545.5);
     const BR_GRAPH_DATAPAIR *p = BR_Graph_DataPair_List_First(BR_Graph_DataSet_GetDataPairList(back.get()));
@@ -120,7 +117,7 @@ TEST(GraphRecords, DataSetRoundTripsThroughBothForms) {
   // A fixed six-decimal text reads as it is; a group without tick lists gives empty lists.
   DbNode old(VELK_DB_Group_new("graph"));
   VELK_DB_SetCharValue(old.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "maxValueY", "12.250000");
-  DataSet fromOld(BR_Graph_DataSet_fromDb(old.get()));
+  br::GraphDataSetPtr fromOld(BR_Graph_DataSet_fromDb(old.get()));
   EXPECT_EQ(BR_Graph_DataSet_GetMaxValueY(fromOld.get()), 12.25);
   EXPECT_NE(BR_Graph_DataSet_GetXTickList(fromOld.get()), nullptr);
 }

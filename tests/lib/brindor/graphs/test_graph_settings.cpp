@@ -62,7 +62,7 @@ void expectDefaultLook(const BR_GRAPH_SETTINGS *s) {
 }  // namespace
 
 TEST(GraphSettings, DefaultsReplaceTheLookAndAddTheGrid) {
-  Settings s(BR_Graph_Settings_new());
+  br::GraphSettingsPtr s(BR_Graph_Settings_new());
   BR_Graph_Settings_SetFlags(s.get(), 0x4);
   BR_Graph_Settings_SetId(s.get(), 3);
   BR_GRAPH_SETTINGS_PEN *old = BR_Graph_SettingsPen_new();
@@ -75,7 +75,7 @@ TEST(GraphSettings, DefaultsReplaceTheLookAndAddTheGrid) {
 }
 
 TEST(GraphSettings, DefaultLookRoundTripsThroughBothForms) {
-  Settings s(BR_Graph_Settings_new());
+  br::GraphSettingsPtr s(BR_Graph_Settings_new());
   BR_Graph_Settings_SetDefaults(s.get());
   DbNode db(VELK_DB_Group_new("graphSettings"));
   ASSERT_EQ(BR_Graph_Settings_toDb(s.get(), db.get()), 0);
@@ -85,7 +85,7 @@ TEST(GraphSettings, DefaultLookRoundTripsThroughBothForms) {
   XmlNode xml(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "graphSettings"));
   BR_Graph_Settings_toXml(s.get(), xml.get());
   for (BR_GRAPH_SETTINGS *read : {BR_Graph_Settings_fromDb(db.get()), BR_Graph_Settings_fromXml(xml.get())}) {
-    Settings back(read);
+    br::GraphSettingsPtr back(read);
     expectDefaultLook(back.get());
     EXPECT_EQ(BR_Graph_Settings_GetFlags(back.get()), BR_GRAPH_FLAGS_GRID);
   }
@@ -98,7 +98,7 @@ TEST(GraphSettings, ReadingTakesWhatIsStoredAndNothingElse) {
   VELK_DB_SetIntValue(pen, VELK_DB_FLAGS_OVERWRITE_VARS, "dashType", 2);
   VELK_DB_GetGroup(db.get(), VELK_DB_FLAGS_CREATE_GROUP, "fontTitle");
 
-  Settings s(BR_Graph_Settings_new());
+  br::GraphSettingsPtr s(BR_Graph_Settings_new());
   BR_Graph_Settings_SetDefaults(s.get());
   BR_Graph_Settings_ReadDb(s.get(), db.get());
   EXPECT_EQ(BR_Graph_Settings_GetId(s.get()), 0u);
@@ -117,7 +117,7 @@ TEST(GraphSettings, WritingSkipsAbsentMembersAndDupCopiesPresentOnes) {
   VELK_DB_NODE *grid = VELK_DB_GetGroup(db.get(), VELK_DB_FLAGS_CREATE_GROUP, "penGrid");
   VELK_DB_SetIntValue(grid, VELK_DB_FLAGS_OVERWRITE_VARS, "lineWidth", 7);
 
-  Settings s(BR_Graph_Settings_new());
+  br::GraphSettingsPtr s(BR_Graph_Settings_new());
   BR_GRAPH_SETTINGS_FONT *f = BR_Graph_SettingsFont_new();
   BR_Graph_SettingsFont_SetFontSize(f, 30);
   BR_Graph_Settings_SetFontTitle(s.get(), f);
@@ -126,7 +126,7 @@ TEST(GraphSettings, WritingSkipsAbsentMembersAndDupCopiesPresentOnes) {
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(VELK_DB_GetIntValue(grid, "lineWidth", 0, 0), 7);
 
-  Settings copy(BR_Graph_Settings_dup(s.get()));
+  br::GraphSettingsPtr copy(BR_Graph_Settings_dup(s.get()));
   ASSERT_NE(BR_Graph_Settings_GetFontTitle(copy.get()), nullptr);
   EXPECT_NE(BR_Graph_Settings_GetFontTitle(copy.get()), f);
   EXPECT_EQ(BR_Graph_SettingsFont_GetFontSize(BR_Graph_Settings_GetFontTitle(copy.get())), 30);

@@ -16,8 +16,8 @@ using namespace graphtest;
 
 namespace {
 
-TickList ticks(int dataType, int precision, double lo, double hi) {
-  TickList list(BR_Graph_Tick_List_new());
+br::GraphTickListPtr ticks(int dataType, int precision, double lo, double hi) {
+  br::GraphTickListPtr list(BR_Graph_Tick_List_new());
   BR_Graph_Tick_AddTicks(list.get(), dataType, precision, lo, hi);
   return list;
 }
@@ -43,7 +43,7 @@ int julian(const char *yyyymmdd) {
 }  // namespace
 
 TEST(Ticks, DecimalLevelsFromZero) {
-  TickList list = ticks(BR_Graph_DataSet_DataType_Double, 0, 0, 870);
+  br::GraphTickListPtr list = ticks(BR_Graph_DataSet_DataType_Double, 0, 0, 870);
   expectValues(list.get(), 1, {0, 500});
   EXPECT_EQ(labelsOfLevel(list.get(), 1), (std::vector<std::string>{"0.00", "500.00"}));
   expectValues(list.get(), 2, steps(0, 800, 100));
@@ -59,19 +59,19 @@ TEST(Ticks, DecimalLevelsFromZero) {
 }
 
 TEST(Ticks, DecimalLevelsAcrossAndBelowZero) {
-  TickList across = ticks(BR_Graph_DataSet_DataType_Double, 3, -30, 870);
+  br::GraphTickListPtr across = ticks(BR_Graph_DataSet_DataType_Double, 3, -30, 870);
   expectValues(across.get(), 1, {0, 500});
   expectValues(across.get(), 4, concat({-30, -20, -10}, steps(0, 870, 10)));
   EXPECT_EQ(labelsOfLevel(across.get(), 1)[1], "500.000");
 
-  TickList below = ticks(BR_Graph_DataSet_DataType_Double, 0, -500, -20);
+  br::GraphTickListPtr below = ticks(BR_Graph_DataSet_DataType_Double, 0, -500, -20);
   expectValues(below.get(), 1, {-500});
   expectValues(below.get(), 2, steps(-500, -100, 100));
   expectValues(below.get(), 5, steps(-500, -25, 5));  // a tick equal to max is not made
 }
 
 TEST(Ticks, IntegerLevelsTruncateTheirLabels) {
-  TickList small = ticks(BR_Graph_DataSet_DataType_Integer, 0, 1, 30);
+  br::GraphTickListPtr small = ticks(BR_Graph_DataSet_DataType_Integer, 0, 1, 30);
   expectValues(small.get(), 1, {});
   expectValues(small.get(), 2, steps(5, 30, 5));
   expectValues(small.get(), 3, steps(1, 30, 0.5));
@@ -79,19 +79,19 @@ TEST(Ticks, IntegerLevelsTruncateTheirLabels) {
   EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 4),
             (std::vector<std::string>{"1", "1", "2", "2"}));
 
-  TickList large = ticks(BR_Graph_DataSet_DataType_Integer, 0, 150, 870);
+  br::GraphTickListPtr large = ticks(BR_Graph_DataSet_DataType_Integer, 0, 150, 870);
   expectValues(large.get(), 1, {500});
   expectValues(large.get(), 2, steps(150, 850, 50));
   expectValues(large.get(), 3, steps(150, 870, 5));
 }
 
 TEST(Ticks, EdgeRanges) {
-  TickList zero = ticks(BR_Graph_DataSet_DataType_Double, 0, 0, 0);
+  br::GraphTickListPtr zero = ticks(BR_Graph_DataSet_DataType_Double, 0, 0, 0);
   for (int level = 1; level <= 5; level++)
     expectValues(zero.get(), level, {0});
 
   // Beyond 1e9 the ladder stops: negative ticks start at -1e9.
-  TickList wide = ticks(BR_Graph_DataSet_DataType_Integer, 0, -5e9, 10);
+  br::GraphTickListPtr wide = ticks(BR_Graph_DataSet_DataType_Integer, 0, -5e9, 10);
   EXPECT_EQ(valuesOfLevel(wide.get(), 1).front(), -1e9);
 
   EXPECT_TRUE(rows(ticks(7, 0, 0, 100).get()).empty());
@@ -105,21 +105,21 @@ TEST(Ticks, RangesThatWouldMakeTooManyTicksAreBounded) {
     EXPECT_TRUE(rows(ticks(BR_Graph_DataSet_DataType_Double, 0, lo, hi).get()).empty());
 
   // Beyond 1e9 the step stops growing: fine levels of a huge range are left out.
-  TickList huge = ticks(BR_Graph_DataSet_DataType_Double, 0, 0, 1e12);
+  br::GraphTickListPtr huge = ticks(BR_Graph_DataSet_DataType_Double, 0, 0, 1e12);
   EXPECT_EQ(valuesOfLevel(huge.get(), 1).size(), 2001u);
   for (int level = 2; level <= 5; level++)
     EXPECT_TRUE(valuesOfLevel(huge.get(), level).empty()) << level;
   EXPECT_TRUE(rows(ticks(BR_Graph_DataSet_DataType_Integer, 0, -1e15, 1e15).get()).empty());
 
   // Days of an unadjusted julian range from 0 are left out, coarser kinds stay.
-  TickList days = ticks(BR_Graph_DataSet_DataType_Date, 0, 2400000, 2420000);
+  br::GraphTickListPtr days = ticks(BR_Graph_DataSet_DataType_Date, 0, 2400000, 2420000);
   EXPECT_TRUE(valuesOfLevel(days.get(), 4).empty());
   EXPECT_EQ(valuesOfLevel(days.get(), 1).size(), 55u);  // 1 January 1859 to 1913
 }
 
 TEST(Ticks, DateTicksOnMonthsMondaysAndDays) {
   int jan1 = julian("20200101"), mar1 = julian("20200301");
-  TickList list = ticks(BR_Graph_DataSet_DataType_Date, 0, jan1, mar1);
+  br::GraphTickListPtr list = ticks(BR_Graph_DataSet_DataType_Date, 0, jan1, mar1);
   expectValues(list.get(), 1, {double(jan1), double(julian("20200201")), double(mar1)});
   EXPECT_EQ(labelsOfLevel(list.get(), 1), (std::vector<std::string>{"20/01", "20/02", "20/03"}));
   std::vector<std::string> mondays = labelsOfLevel(list.get(), 2);
@@ -138,23 +138,23 @@ TEST(Ticks, DateSpansDecideTheKinds) {
   };
   int start = julian("20210101");  // 2021 has 365 days
   for (Case c : {Case{1, 0}, {2, 1}, {8, 2}, {31, 3}, {365, 3}, {366, 4}}) {
-    TickList list = ticks(BR_Graph_DataSet_DataType_Date, 0, start, start + c.span);
+    br::GraphTickListPtr list = ticks(BR_Graph_DataSet_DataType_Date, 0, start, start + c.span);
     size_t levels = 0;
     for (int level = 1; level <= 5; level++)
       levels += valuesOfLevel(list.get(), level).empty() ? 0 : 1;
     EXPECT_EQ(levels, c.levels) << "span " << c.span;
   }
-  TickList years = ticks(BR_Graph_DataSet_DataType_Date, 0, start, start + 366);
+  br::GraphTickListPtr years = ticks(BR_Graph_DataSet_DataType_Date, 0, start, start + 366);
   EXPECT_EQ(labelsOfLevel(years.get(), 1), (std::vector<std::string>{"2021", "2022"}));
 }
 
 TEST(Ticks, YearNumbersAndAverageDistance) {
-  TickList list(BR_Graph_Tick_List_new());
+  br::GraphTickListPtr list(BR_Graph_Tick_List_new());
   BR_Graph_Tick_AddTicks_DateYearsNumValues(list.get(), 2, 2019.7, 2022.2);
   EXPECT_EQ(rows(list.get()), (std::vector<TickRow>{{2019, 2, "2019"}, {2020, 2, "2020"},
                                                      {2021, 2, "2021"}, {2022, 2, "2022"}}));
 
-  TickList dist(BR_Graph_Tick_List_new());
+  br::GraphTickListPtr dist(BR_Graph_Tick_List_new());
   for (double v : {0.0, 5.0, 10.0})
     BR_Graph_Tick_List_Add(tick(v, 2), dist.get());
   BR_Graph_Tick_List_Add(tick(100, 1), dist.get());

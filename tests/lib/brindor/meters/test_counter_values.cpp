@@ -8,9 +8,9 @@
 namespace {
 
 using namespace brindortest;
-using Reading = Owned<BE_COUNTER_VALUE, BE_CounterValue_free>;
-using ReadingList = Owned<BE_COUNTER_VALUE_LIST, BE_CounterValue_List_free>;
-using CounterTypeList = Owned<BE_COUNTER_TYPE_LIST, BE_CounterType_List_free>;
+using Reading = be::CounterValuePtr;
+using ReadingList = be::CounterValueListPtr;
+using CounterTypeList = be::CounterTypeListPtr;
 
 // A reading on a day ("" for none) with X (NULL for absent); Y and Z stay zero.
 BE_COUNTER_VALUE *newReading(const char *day, const char *x) {

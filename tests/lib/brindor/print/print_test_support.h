@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include <engine/be_holders.h>
 #include <print/br_print.h>
 #include <print/br_print_box.h>
 #include <print/br_print_page.h>
@@ -16,8 +17,8 @@
 
 namespace printtest {
 
-using Doc = velk::Owned<BR_PRINT_DOC, BR_PrintDoc_free>;
-using Print = velk::Owned<BR_PRINT, BR_Print_free>;
+using Doc = br::PrintDocPtr;
+using Print = br::PrintPtr;
 
 // Writes a PNG of width x height pixels.
 inline void writePng(const std::string &path, int width, int height) {

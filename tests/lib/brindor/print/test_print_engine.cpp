@@ -166,7 +166,7 @@ TEST_F(PrintEngine, ImagesAreFoundBesideTheTemplate) {
 
 TEST(HtmlCtxCairo, ColoursFontsAndMeasuring) {
   testsupport::TempDir dir;
-  using Ctx = velk::Owned<VELK_XML_CONTEXT, VELK_XmlCtx_free>;
+  using Ctx = velk::XmlContextPtr;
   Ctx ctx(BR_HtmlCtxCairo_Pdf_new(0, dir.file("m.pdf").c_str(), 595, 842));
   ASSERT_TRUE(ctx);
   EXPECT_EQ(300, HtmlCtx_GetResolutionX(ctx.get()));

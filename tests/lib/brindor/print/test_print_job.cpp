@@ -14,9 +14,9 @@ namespace {
 
 using namespace printtest;
 using brindortest::EngineTest;
-using Descr = velk::Owned<BR_PRINT_TABLEDESCR, BR_PrintTableDescr_free>;
-using Commodities = velk::Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
-using Taxes = velk::Owned<BE_TAX_LIST, BE_Tax_List_free>;
+using Descr = br::PrintTableDescrPtr;
+using Commodities = be::CommodityListPtr;
+using Taxes = be::TaxListPtr;
 using brindortest::Job;
 
 class JobPrint : public EngineTest {

@@ -160,7 +160,7 @@ TEST(PrintTemplates, FileNamesMadeFromNamesStayInTheFolder) {
 }
 
 TEST(PrintTableDescriptions, StoredFormAndCopies) {
-  using Descr = velk::Owned<BR_PRINT_TABLEDESCR, BR_PrintTableDescr_free>;
+  using Descr = br::PrintTableDescrPtr;
   velk::DbNodePtr empty(VELK_DB_Group_new("jobPrintTemplate"));
   Descr fromEmpty(BR_PrintTableDescr_fromDb(empty.get()));
   EXPECT_EQ(nullptr, BR_PrintTableDescr_GetColumnList(fromEmpty.get()));

@@ -17,13 +17,6 @@ using namespace rectest;
 
 namespace {
 
-using Tax = be::TaxPtr;
-using SubGraph = br::GraphSubGraphPtr;
-using DataField = br::ReportDataFieldPtr;
-using PrintBoxList = br::PrintBoxListPtr;
-using PrintPageList = br::PrintPageListPtr;
-using HstCategory = hst::CategoryPtr;
-
 }  // namespace
 
 TEST(EnumMissingDefault, MissingTypeReadsTheDefaultAndAnUnknownTextReadsMinusOne) {
@@ -43,15 +36,15 @@ TEST(EnumMissingDefault, MissingTypeReadsTheDefaultAndAnUnknownTextReadsMinusOne
       VELK_DB_SetCharValue(g.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "type", c.text);
       VELK_XMLNode_SetCharValue(x.get(), "type", c.text);
     }
-    Tax fromDb(BE_Tax_fromDb(g.get()));
+    be::TaxPtr fromDb(BE_Tax_fromDb(g.get()));
     EXPECT_EQ(BE_Tax_GetType(fromDb.get()), c.type);
     if (c.text == nullptr || *c.text) {  // an empty XML element may read as missing
-      Tax fromXml(BE_Tax_fromXml(x.get()));
+      be::TaxPtr fromXml(BE_Tax_fromXml(x.get()));
       EXPECT_EQ(BE_Tax_GetType(fromXml.get()), c.type);
     }
   }
   // Reading over a record replaces its type with the default too.
-  Tax t(BE_Tax_new());
+  be::TaxPtr t(BE_Tax_new());
   BE_Tax_SetType(t.get(), BE_Tax_Type_FixedAmount);
   DbNode empty = newGroup();
   BE_Tax_ReadDb(t.get(), empty.get());
@@ -59,7 +52,7 @@ TEST(EnumMissingDefault, MissingTypeReadsTheDefaultAndAnUnknownTextReadsMinusOne
 }
 
 TEST(MemoryMemberKeptByReaders, PenIdSurvivesBothReadersAndIsCopied) {
-  SubGraph s(BR_Graph_SubGraph_new());
+  br::GraphSubGraphPtr s(BR_Graph_SubGraph_new());
   EXPECT_EQ(BR_Graph_SubGraph_GetPenId(s.get()), 0);
   BR_Graph_SubGraph_SetPenId(s.get(), 7);
   BR_Graph_SubGraph_SetLevel(s.get(), 3);
@@ -70,7 +63,7 @@ TEST(MemoryMemberKeptByReaders, PenIdSurvivesBothReadersAndIsCopied) {
   XmlNode x = newElement();
   BR_Graph_SubGraph_toXml(s.get(), x.get());
 
-  SubGraph target(BR_Graph_SubGraph_new());
+  br::GraphSubGraphPtr target(BR_Graph_SubGraph_new());
   BR_Graph_SubGraph_SetPenId(target.get(), 11);
   BR_Graph_SubGraph_ReadDb(target.get(), g.get());
   EXPECT_EQ(BR_Graph_SubGraph_GetLevel(target.get()), 3);
@@ -78,9 +71,9 @@ TEST(MemoryMemberKeptByReaders, PenIdSurvivesBothReadersAndIsCopied) {
   BR_Graph_SubGraph_ReadXml(target.get(), x.get());
   EXPECT_EQ(BR_Graph_SubGraph_GetPenId(target.get()), 11);
 
-  SubGraph fresh(BR_Graph_SubGraph_fromDb(g.get()));
+  br::GraphSubGraphPtr fresh(BR_Graph_SubGraph_fromDb(g.get()));
   EXPECT_EQ(BR_Graph_SubGraph_GetPenId(fresh.get()), 0);
-  SubGraph copy(BR_Graph_SubGraph_dup(s.get()));
+  br::GraphSubGraphPtr copy(BR_Graph_SubGraph_dup(s.get()));
   EXPECT_EQ(BR_Graph_SubGraph_GetPenId(copy.get()), 7);
   BR_Graph_SubGraph_copy(target.get(), s.get());
   EXPECT_EQ(BR_Graph_SubGraph_GetPenId(target.get()), 7);
@@ -89,15 +82,15 @@ TEST(MemoryMemberKeptByReaders, PenIdSurvivesBothReadersAndIsCopied) {
 TEST(GetterOnlyAccessors, DataFieldReadsItsTextAndTypeFromTheStoredForm) {
   DbNode g = newGroup();
   VELK_DB_SetCharValue(g.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "data", "42");
-  DataField d(BR_Report_DataField_fromDb(g.get()));
+  br::ReportDataFieldPtr d(BR_Report_DataField_fromDb(g.get()));
   EXPECT_STREQ(BR_Report_DataField_GetData(d.get()), "42");
   EXPECT_EQ(BR_Report_DataField_GetDataType(d.get()), 0);
-  DataField copy(BR_Report_DataField_dup(d.get()));
+  br::ReportDataFieldPtr copy(BR_Report_DataField_dup(d.get()));
   EXPECT_STREQ(BR_Report_DataField_GetData(copy.get()), "42");
 }
 
 TEST(GetByIdOnInt32Id, FirstMatchInListOrderOrNull) {
-  PrintBoxList boxes(BR_PrintBox_List_new());
+  br::PrintBoxListPtr boxes(BR_PrintBox_List_new());
   const int ids[] = {1000, -5, 1000, 3};
   for (int i = 0; i < 4; i++) {
     BR_PRINT_BOX *b = BR_PrintBox_new();
@@ -105,7 +98,7 @@ TEST(GetByIdOnInt32Id, FirstMatchInListOrderOrNull) {
     BR_PrintBox_SetX(b, i);
     BR_PrintBox_List_Add(b, boxes.get());
   }
-  PrintPageList pages(BR_PrintPage_List_new());
+  br::PrintPageListPtr pages(BR_PrintPage_List_new());
   for (int i = 0; i < 4; i++) {
     BR_PRINT_PAGE *p = BR_PrintPage_new();
     BR_PrintPage_SetId(p, ids[i]);
@@ -139,7 +132,7 @@ TEST(EmptyTextDeletesVariable, HstCategoryDropsEmptyNameAndDescriptionOthersKeep
   } cases[] = {{nullptr, 0}, {"", 0}, {"Car", 1}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text ? c.text : "<null>");
-    HstCategory h(HST_Category_new());
+    hst::CategoryPtr h(HST_Category_new());
     HST_Category_SetId(h.get(), 4);
     HST_Category_SetName(h.get(), c.text);
     HST_Category_SetDescription(h.get(), c.text);
@@ -151,12 +144,12 @@ TEST(EmptyTextDeletesVariable, HstCategoryDropsEmptyNameAndDescriptionOthersKeep
     EXPECT_EQ(valueCount(g.get(), "description"), c.stored);
     if (c.stored)
       EXPECT_STREQ(VELK_DB_GetCharValue(g.get(), "name", 0, nullptr), c.text);
-    HstCategory back(HST_Category_fromDb(g.get()));
+    hst::CategoryPtr back(HST_Category_fromDb(g.get()));
     EXPECT_EQ(text(HST_Category_GetName(back.get())), c.stored ? c.text : "<null>");
     EXPECT_EQ(HST_Category_GetId(back.get()), 4u);
   }
   // Without the option an empty text is written as it is.
-  Commodity plain(BE_Commodity_new());
+  be::CommodityPtr plain(BE_Commodity_new());
   BE_Commodity_SetDescription(plain.get(), "");
   DbNode g = newGroup();
   ASSERT_EQ(BE_Commodity_toDb(plain.get(), g.get()), 0);

@@ -20,9 +20,9 @@ using namespace brindortest;
 
 namespace {
 
-using Report = Owned<BR_REPORT_DATA, BR_Report_Data_free>;
-using CsvCfg = Owned<BR_REPORT_CFG_CSV, BR_Report_Cfg_Csv_free>;
-using HtmlCfg = Owned<BR_REPORT_CFG_HTMLBASE, BR_Report_Cfg_HtmlBase_free>;
+using Report = br::ReportDataPtr;
+using CsvCfg = br::ReportCfgCsvPtr;
+using HtmlCfg = br::ReportCfgHtmlBasePtr;
 
 void addAxis(BR_REPORT_DATA *rd, const char *label, int type, const char *units = nullptr) {
   BR_REPORT_AXIS *ax = BR_Report_Axis_new();

@@ -20,9 +20,9 @@ using namespace brindortest;
 
 namespace {
 
-using Cell = Owned<BR_REPORT_DATAFIELD, BR_Report_DataField_free>;
-using Report = Owned<BR_REPORT_DATA, BR_Report_Data_free>;
-using Axis = Owned<BR_REPORT_AXIS, BR_Report_Axis_free>;
+using Cell = br::ReportDataFieldPtr;
+using Report = br::ReportDataPtr;
+using Axis = br::ReportAxisPtr;
 
 // A row whose cells hold the given texts; nullptr makes a cell without text.
 BR_REPORT_DATAPAIR *row(std::initializer_list<const char *> texts) {
@@ -99,8 +99,8 @@ TEST(ReportCell, TypedViewsSwitchAndSurviveOnlyAsText) {
 }
 
 TEST(ReportRow, CellLookUp) {
-  Owned<BR_REPORT_DATAPAIR, BR_Report_DataPair_free> empty(row({}));
-  Owned<BR_REPORT_DATAPAIR, BR_Report_DataPair_free> two(row({"a", "b"}));
+  br::ReportDataPairPtr empty(row({}));
+  br::ReportDataPairPtr two(row({"a", "b"}));
   EXPECT_EQ(nullptr, BR_Report_DataPair_GetDataField(empty.get(), 0));
   EXPECT_EQ(nullptr, BR_Report_DataPair_GetDataField(two.get(), -1));
   EXPECT_EQ(nullptr, BR_Report_DataPair_GetDataField(two.get(), 2));

@@ -12,6 +12,7 @@
 #include <velkano/buffer.h>
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/stringlist.h>
 #include <velkano/vtime.h>
 
@@ -24,13 +25,12 @@ namespace {
 using Settings = br::Report2SettingsPtr;
 using Line = br::Report2SettingsGraphPtr;
 using Data10k = be::Data10kPtr;
-using Time = Owned<VELK_TIME, VELK_Time_free>;
 
 // Fixes "now" at noon of a day while it lives.
 class FixedToday {
  public:
   FixedToday(int year, int month, int day) {
-    Time t(VELK_Time_new(year, month - 1, day, 12, 0, 0, 0));
+    velk::TimePtr t(VELK_Time_new(year, month - 1, day, 12, 0, 0, 0));
     VELK_Time_SetFakeNow(t.get());
   }
   ~FixedToday() { VELK_Time_SetFakeNow(nullptr); }
