@@ -13,8 +13,12 @@ typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
 typedef struct BE_BANKACCOUNT_LIST BE_BANKACCOUNT_LIST;
 typedef struct BE_ACCOUNT_TREE BE_ACCOUNT_TREE;
+typedef struct BR_PRINT_TABLEDESCR BR_PRINT_TABLEDESCR;
 class FF_App;
 class FF_ModuleManager;
+namespace be {
+class EditGuard;
+}
 class FXXAction;
 class FXXMenuContainer;
 class FXXToolTip;
@@ -116,11 +120,29 @@ public:
   long onMenuViewRefresh(FXObject *, FXSelector, void *);
   long onMenuHelpAbout(FXObject *, FXSelector, void *);
   long onMenuNoEffect(FXObject *, FXSelector, void *);
+  // Commands of mainwindow_commands.cpp.
+  long onMenuExtraWriteXml(FXObject *, FXSelector, void *);
+  long onMenuFileFromXml(FXObject *, FXSelector, void *);
+  long onMenuEditDocTemplate(FXObject *, FXSelector, void *);
+  long onMenuExtraCheckDb(FXObject *, FXSelector, void *);
+  long onMenuDebug(FXObject *, FXSelector, void *);
+
+  // Writes the open book's XML dump to fileName (owner-only, replacing an older file only
+  // when complete; refused inside the book's folder) → 0 or negative, shown in a box.
+  int writeXml(const FXString &fileName);
+  // Reads an XML dump into the open book in one edit, discarded on failure → 0 or negative,
+  // shown in a box.
+  int readXml(const FXString &fileName);
   long onMenuNotAvailable(FXObject *, FXSelector, void *);
 
 protected:
   // Asks for the URL of an existing book; empty when the user cancelled.
   virtual FXString selectExistingDb(const FXString &title);
+  // Asks for the URL of a new book; empty when the user cancelled.
+  virtual FXString selectNewDb(const FXString &title);
+  // Edits a document template in place → true when accepted. The template editor is not
+  // built yet: says so and answers false.
+  virtual bool editPrintTemplate(const FXString &title, BR_PRINT_TABLEDESCR *descr);
 
 private:
   FXXAction *addAction(FXXMenuContainer *menu, const char *name, const char *label, int id);
@@ -131,7 +153,12 @@ private:
   // with failText for a URL the database library refuses).
   BE_BOOK *newBookForUrl(const FXString &url, const char *failText, int *rv);
   void showDbError(const char *format, int code);
+  // The toolkit's file chooser for XML files; empty when the user cancelled.
+  FXString askXmlFileName(bool save, const FXString &caption);
   int fillNewBook(const FF_NewBookPlan &plan);
+  // Ends the book's edit keeping the changes and announces every table as changed → 0, or
+  // the code of the failed commit (shown in a box; the edit is discarded).
+  int commitBookEdit(be::EditGuard &edit);
 
   FF_App *ffApp = nullptr;
   FXSwitcher *switcher = nullptr;
