@@ -8,7 +8,7 @@
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
-#include <engine/lib/modules/xml/be_xml.h>
+#include <engine/lib/exchange/xml/be_xml.h>
 #include <print/br_print_table_descr.h>
 #include <strovia/db.h>
 #include <velkano/error.h>

@@ -12,7 +12,7 @@
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/book/be_transaction_fns.h>
-#include <engine/lib/modules/be_stm_book.h>
+#include <engine/lib/statements/be_stm_book.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
 #include <velkano/error.h>
