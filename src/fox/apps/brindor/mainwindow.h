@@ -126,6 +126,17 @@ public:
   long onMenuEditDocTemplate(FXObject *, FXSelector, void *);
   long onMenuExtraCheckDb(FXObject *, FXSelector, void *);
   long onMenuDebug(FXObject *, FXSelector, void *);
+  // Program update (mainwindow_update.cpp).
+  long onMenuExtraUpdate(FXObject *, FXSelector, void *);
+  // Looks for newer releases and installs the one the user accepts, with a progress
+  // display → 1 when a release was installed, 0 when none, a negative code or the HTTP
+  // status of a failed download.
+  int checkForUpdate();
+  int downloadAndInstallUpdate(uint32_t progressId);
+  // The printer test of the Debug menu: the test text laid out on a white picture of the
+  // printable size, kept in a new private file (pictureFile) and printed mirrored → 0 or
+  // negative.
+  int printTestPage(FXPrinter &printer, FXString &pictureFile);
 
   // Writes the open book's XML dump to fileName (owner-only, replacing an older file only
   // when complete; refused inside the book's folder) → 0 or negative, shown in a box.
@@ -143,6 +154,9 @@ protected:
   // Edits a document template in place → true when accepted. The template editor is not
   // built yet: says so and answers false.
   virtual bool editPrintTemplate(const FXString &title, BR_PRINT_TABLEDESCR *descr);
+  // The folder that holds the installed releases: the program's installation prefix +
+  // "/../../", made absolute → 0, or negative after an error box.
+  virtual int getUpdateDataFolder(FXString &folder);
 
 private:
   FXXAction *addAction(FXXMenuContainer *menu, const char *name, const char *label, int id);

@@ -1,6 +1,5 @@
 // Menu commands of the main window that do more than open a dialog: the XML dump of the
-// book (written and read), the document templates, the database check and the debug
-// commands.
+// book (written and read), the document templates and the database check.
 #include "mainwindow.h"
 
 #include <iterator>
@@ -147,22 +146,6 @@ long MainWindow::onMenuExtraCheckDb(FXObject *, FXSelector, void *) {
   else
     FXMessageBox::information(this, MBOX_OK, FF_Tr("Database Check"), "%s", text);
   return 1;
-}
-
-long MainWindow::onMenuDebug(FXObject *, FXSelector sel, void *) {
-  switch (FXSELID(sel)) {
-  case ID_DEBUG_FIRST: {
-    // Reads an XML dump into the open book.
-    if (book == nullptr)
-      return 1;
-    const FXString fileName = askXmlFileName(false, FF_Tr("Select Name of XML File"));
-    if (!fileName.empty())
-      readXml(fileName);
-    return 1;
-  }
-  default:
-    return onMenuNotAvailable(nullptr, 0, nullptr);
-  }
 }
 
 FXString MainWindow::selectNewDb(const FXString &title) {

@@ -8,6 +8,7 @@
 #include "engine/lib/exchange/xml/be_dbgroup.h"
 #include "graphs/br_graph.h"
 #include "report2/br_report2.h"
+#include "update/br_update.h"
 
 namespace be {
 
@@ -20,5 +21,6 @@ namespace br {
 
 using GraphPtr = velk::Owned<BR_GRAPH, BR_Graph_free>;
 using Report2Ptr = velk::Owned<BR_REPORT2, BR_Report2_free>;
+using UpdatePtr = velk::Owned<BR_UPDATE, BR_Update_free>;
 
 }  // namespace br

@@ -5,6 +5,9 @@
 
 #include <sys/stat.h>
 
+#include <fx.h>
+#include <FXPNGImage.h>
+
 #include <fstream>
 #include <string>
 
@@ -165,4 +168,32 @@ TEST_F(MainWindowCommandsTest, CheckDatabaseShowsTheReport) {
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Check", boxes.boxes()[0].title);
   EXPECT_FALSE(boxes.boxes()[0].text.empty());
+}
+
+TEST_F(MainWindowCommandsTest, PrinterTestKeepsItsPictureInANewPrivateFile) {
+  make();
+  testsupport::ScopedEnv tmp("TMPDIR", home_.path().c_str());
+  FXPrinter printer{};
+  printer.name = home_.file("page.ps").c_str();
+  printer.flags = PRINT_DEST_FILE;
+  printer.mediawidth = 300;
+  printer.mediaheight = 200;
+  printer.leftmargin = printer.rightmargin = printer.topmargin = printer.bottommargin = 20;
+  FXString first, second;
+  ASSERT_EQ(0, win->printTestPage(printer, first));
+  ASSERT_EQ(0, win->printTestPage(printer, second));
+  EXPECT_NE(first, second);
+  for (const FXString &picture : {first, second}) {
+    EXPECT_EQ(0, picture.find((home_.path() + "/brindor-test-").c_str())) << picture.text();
+    struct stat st;
+    ASSERT_EQ(0, stat(picture.text(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777);
+    FXPNGImage loaded(foxtest::app());
+    FXFileStream stream;
+    ASSERT_TRUE(stream.open(picture, FXStreamLoad));
+    ASSERT_TRUE(loaded.loadPixels(stream));
+    EXPECT_EQ(260, loaded.getWidth());
+    EXPECT_EQ(160, loaded.getHeight());
+  }
+  EXPECT_EQ(0, firstLine(home_.file("page.ps")).find("%!PS"));
 }
