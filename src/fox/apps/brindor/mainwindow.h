@@ -137,6 +137,9 @@ public:
   // printable size, kept in a new private file (pictureFile) and printed mirrored → 0 or
   // negative.
   int printTestPage(FXPrinter &printer, FXString &pictureFile);
+  // The bank-account test of the Debug menu: every bank account of the open book with its
+  // balances in its group, in a modal dialog.
+  void showBankAccountTest();
 
   // Writes the open book's XML dump to fileName (owner-only, replacing an older file only
   // when complete; refused inside the book's folder) → 0 or negative, shown in a box.

@@ -1,18 +1,24 @@
 // The commands of the Debug menu (shown only when BR_DEBUG_FNS is 1): reading an XML dump
-// into the open book and a printer test. Nothing is written to fixed paths.
+// into the open book, a printer test and a view of the bank accounts with their balances.
+// Nothing is written to fixed paths.
 #include "mainwindow.h"
 
 #include <unistd.h>
 
 #include <FXPNGImage.h>
 
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_group.h>
 #include <velkano/directory.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <velkgui/fox16_html.h>
 
+#include <app/ff_app.h>
 #include <app/ff_tr.h>
+#include <views/ff_bankaccounttree.h>
 
 namespace {
 
@@ -71,6 +77,41 @@ int MainWindow::printTestPage(FXPrinter &printer, FXString &pictureFile) {
   return 0;
 }
 
+void MainWindow::showBankAccountTest() {
+  if (book == nullptr) {
+    VELK_LOG_ERROR(kLogDomain, "No database open");
+    return;
+  }
+  FXDialogBox dialog(getApp(), "Test", DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
+  auto *tree = new FF_BankAccountTree(&dialog, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  for (int column : {1, 2, 5, 6, 7, 8})
+    if (column < tree->getNumHeaders())
+      tree->setHeaderSize(column, 200);
+  if (tree->getNumHeaders() > 9)
+    tree->setHeaderSize(9, 100);
+  if (ffApp) {
+    tree->setOpenIcon(ffApp->getIcon("minifolderopen"));
+    tree->setClosedIcon(ffApp->getIcon("minifolder"));
+  }
+  be::GroupTreePtr groups(BE_Group_Tree_new());
+  int rv = BE_Book_ReadGroupTree(book, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
+    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+  else
+    tree->addGroupTree(groups.get(), 0);
+  be::BankAccountListPtr accounts(BE_Book_ReadBankAccountsWithBalances(
+      book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, BE_BOOK_TABLE_TYPE_NOTEDBALANCE));
+  for (BE_BANKACCOUNT *ba = accounts ? BE_BankAccount_List_First(accounts.get()) : nullptr; ba;
+       ba = BE_BankAccount_List_Next(ba))
+    tree->addBankAccount(static_cast<const BE_BANKACCOUNT *>(ba), BE_BankAccount_GetBookedBalance(ba),
+                         BE_BankAccount_GetNotedBalance(ba));
+  for (FXFoldingItem *item = tree->getFirstItem(); item; item = item->getBelow())
+    tree->expandTree(item);
+  dialog.create();
+  dialog.resize(1280, 600);
+  dialog.execute(PLACEMENT_OWNER);
+}
+
 long MainWindow::onMenuDebug(FXObject *, FXSelector sel, void *) {
   switch (FXSELID(sel)) {
   case ID_DEBUG_FIRST: {
@@ -95,8 +136,11 @@ long MainWindow::onMenuDebug(FXObject *, FXSelector sel, void *) {
       VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
     return 1;
   }
+  case ID_DEBUG_FIRST + 3:
+    showBankAccountTest();
+    return 1;
   default:
-    // The trade editor and the bank-account tree test are not built yet.
+    // The trade editor is not built yet.
     return onMenuNotAvailable(nullptr, 0, nullptr);
   }
 }

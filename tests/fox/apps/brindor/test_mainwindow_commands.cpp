@@ -17,6 +17,9 @@
 #include <engine/lib/book/be_commodity.h>
 #include <print/br_print_table_descr.h>
 
+#include <engine/lib/book/be_bankaccount.h>
+#include <views/ff_bankaccounttree.h>
+
 #include "foxbook.h"
 #include "foxtest.h"
 #include "mainwindow.h"
@@ -196,4 +199,25 @@ TEST_F(MainWindowCommandsTest, PrinterTestKeepsItsPictureInANewPrivateFile) {
     EXPECT_EQ(160, loaded.getHeight());
   }
   EXPECT_EQ(0, firstLine(home_.file("page.ps")).find("%!PS"));
+}
+
+TEST_F(MainWindowCommandsTest, BankAccountTestShowsEveryBankAccountOfTheBook) {
+  make();
+  openBookWithEuro();
+  for (const char *number : {"1111", "2222"}) {
+    be::BankAccountPtr ba(BE_BankAccount_new());
+    BE_BankAccount_SetAccountNumber(ba.get(), number);
+    ASSERT_EQ(0, BE_Book_AddBankAccount(win->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
+  }
+  int shown = -1;
+  guitest::later([&shown] {
+    FXWindow *dialog = guitest::findModal();
+    ASSERT_NE(nullptr, dialog);
+    auto *tree = guitest::findChild<FF_BankAccountTree>(dialog);
+    ASSERT_NE(nullptr, tree);
+    shown = tree->getNumItems();
+    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+  });
+  win->showBankAccountTest();
+  EXPECT_EQ(2, shown);
 }
