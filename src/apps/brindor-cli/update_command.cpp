@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include <engine/be_holders.h>
 #include <update/br_update.h>
 #include <update/br_update_settings.h>
 #include <velkano/buffer.h>
@@ -21,10 +22,6 @@
 using namespace brindorcli;
 
 namespace {
-
-using velk::Owned;
-using UpdatePtr = Owned<BR_UPDATE, BR_Update_free>;
-using UpdateReleaseListPtr = Owned<BR_UPDATE_RELEASE_LIST, BR_UpdateRelease_List_free>;
 
 const VELK_ARGS kUpdateTable[] = {
     textOption("datadir", 0, "D", "datadir", "Specify the data folder"),
@@ -66,7 +63,7 @@ int installationRootFromPrefix(std::string &installationRoot) {
 int runUpdate(int maturity, const std::string &installationRoot) {
   velk::BufferPtr server = velk::newBuffer(256);
   BR_Update_GetConfiguredServer(server.get());
-  UpdatePtr update(BR_Update_new(VELK_Buffer_GetStart(server.get()), installationRoot.c_str()));
+  br::UpdatePtr update(BR_Update_new(VELK_Buffer_GetStart(server.get()), installationRoot.c_str()));
   // Without a key the installation stops at the signature check.
   BR_Update_SetPubKey(update.get(), BR_Update_CreateConfiguredKey());
   if (int rv = BR_Update_Init(update.get()); rv < 0) {
@@ -74,7 +71,7 @@ int runUpdate(int maturity, const std::string &installationRoot) {
     return 2;
   }
 
-  UpdateReleaseListPtr list(BR_UpdateRelease_List_new());
+  br::UpdateReleaseListPtr list(BR_UpdateRelease_List_new());
   int rv = BR_Update_DownloadNewReleaseInfos(update.get(), list.get());
   if (rv != 0 && (rv < 200 || rv > 299)) {
     fprintf(stderr, "ERROR: Error downloading new releases (%d)\n", rv);

@@ -21,11 +21,6 @@
 
 namespace {
 
-using ReportDataPtr = velk::Owned<BR_REPORT_DATA, BR_Report_Data_free>;
-using ReportCfgPtr = velk::Owned<BR_REPORT_CFG, BR_Report_Cfg_free>;
-using HtmlCfgPtr = velk::Owned<BR_REPORT_CFG_HTMLBASE, BR_Report_Cfg_HtmlBase_free>;
-using SplitListPtr = velk::Owned<BE_SPLIT_LIST, BE_Split_List_free>;
-
 struct Section {
   uint32_t flag;
   int accountGroup;
@@ -44,15 +39,15 @@ constexpr Section kSections[] = {
 
 int writeSection(BE_BOOK *book, const BE_SPLIT_LIST *splits, const Section &section,
                  bool sumParents, VELK_SYNCIO *stream) {
-  ReportDataPtr data(BR_Report_Data_new());
+  br::ReportDataPtr data(BR_Report_Data_new());
   BR_Report_Data_SetSubTitle(data.get(), VELK_I18N_Translate("brindor", section.headingKey));
-  ReportCfgPtr cfg(BR_Report_Cfg_new());
+  br::ReportCfgPtr cfg(BR_Report_Cfg_new());
   if (section.negate)
     BR_Report_Cfg_AddFlags(cfg.get(), BR_REPORT_CFG_FLAGS_NEGATE);
   BR_Report_Cfg_SetColumnList(cfg.get(), BE_Split_CreateReportColumnList());
   BE_Book_Report_CreateColumns(book, cfg.get(), data.get());
 
-  SplitListPtr groupSplits(BE_Split_List_new());
+  be::SplitListPtr groupSplits(BE_Split_List_new());
   for (BE_SPLIT *sp = BE_Split_List_First(splits); sp; sp = BE_Split_List_Next(sp))
     if (BE_AccountType_GetGroup(BE_Split_GetTmpAccountType(sp)) == section.accountGroup)
       BE_Split_List_Add(BE_Split_dup(sp), groupSplits.get());
@@ -71,7 +66,7 @@ int writeSection(BE_BOOK *book, const BE_SPLIT_LIST *splits, const Section &sect
   BR_Report_Data_SortValueByIdx(data.get(), 0, 3);
   BR_Report_Data_AdjustAxisRange(data.get(), 1);
 
-  HtmlCfgPtr options(BR_Report_Cfg_HtmlBase_new());
+  br::ReportCfgHtmlBasePtr options(BR_Report_Cfg_HtmlBase_new());
   BR_Report_Cfg_HtmlBase_SetFlags(options.get(), BR_REPORT_HTMLBASE_FLAGS_LOCALNUMBERS |
                                                      BR_REPORT_HTMLBASE_FLAGS_TITLES |
                                                      BR_REPORT_HTMLBASE_FLAGS_NEGATIVERED);
