@@ -73,4 +73,11 @@ int packFolder(const std::string &folder, const std::string &sarPath, const std:
 
 void gzipFile(const std::string &input, const std::string &output) { relpack::gzipFile(input, output); }
 
+ReleaseIdentity releaseOf(int build, int maturity) {
+  ReleaseIdentity id;
+  id.build = build;
+  id.maturity = maturity;
+  return id;
+}
+
 }  // namespace testsupport

@@ -29,6 +29,9 @@ struct ReleaseIdentity {
   std::string description() const;
 };
 
+// The first release's identity with another build number and maturity level.
+ReleaseIdentity releaseOf(int build, int maturity);
+
 // Makes folder with a release's files (version.conf, a program, a nested file) and its
 // digest list checksums.rmd.
 void writeReleaseFolder(const std::string &folder, const ReleaseIdentity &id);

@@ -1,7 +1,6 @@
 // The update command: lists the releases newer than the installed one and installs the
-// newest whose maturity is accepted. Server URL and signer key are settings (group
-// "update", id "server": "url", "keyModulus" and "keyExponent" in hex) whose defaults
-// are fixed when the program is built.
+// newest whose maturity is accepted, from the configured server with the configured signer
+// key.
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,17 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include <engine/be_engine.h>
 #include <engine/be_holders.h>
 #include <update/br_update.h>
+#include <update/br_update_settings.h>
 #include <velkano/buffer.h>
-#include <velkano/configmgr.h>
-#include <velkano/crypt.h>
-#include <velkano/dbnode.h>
 #include <velkano/holders.h>
 #include <velkano/directory.h>
 #include <velkano/logger.h>
-#include <velkano/text.h>
 
 #include "commands.h"
 #include "options.h"
@@ -28,61 +23,11 @@ using namespace brindorcli;
 
 namespace {
 
-using CryptKeyPtr = velk::Owned<VELK_CRYPT_KEY, VELK_Crypt_Key_free>;
-
-// The signer key may not be weaker than this.
-constexpr uint32_t kMinKeyBytes = 256;
-
 const VELK_ARGS kUpdateTable[] = {
     textOption("datadir", 0, "D", "datadir", "Specify the data folder"),
     textOption("maturity", 0, "M", "maturity", "Specify the accepted code maturity (unstable, testing, stable)"),
     kHelpRow,
 };
-
-struct UpdateSettings {
-  std::string url = BRINDOR_UPDATE_SERVER;
-  std::string keyModulus = BRINDOR_UPDATE_KEY_MODULUS;
-  std::string keyExponent = BRINDOR_UPDATE_KEY_EXPONENT;
-};
-
-UpdateSettings readSettings() {
-  UpdateSettings settings;
-  VELK_CONFIGMGR *mgr = BE_GetConfigManager();
-  VELK_DB_NODE *raw = nullptr;
-  if (!mgr || VELK_ConfigMgr_GetGroup(mgr, "update", "server", &raw) < 0) return settings;
-  velk::DbNodePtr group(raw);
-  settings.url = VELK_DB_GetCharValue(group.get(), "url", 0, settings.url.c_str());
-  settings.keyModulus = VELK_DB_GetCharValue(group.get(), "keyModulus", 0, settings.keyModulus.c_str());
-  settings.keyExponent = VELK_DB_GetCharValue(group.get(), "keyExponent", 0, settings.keyExponent.c_str());
-  return settings;
-}
-
-// The signer's public key from the settings; NULL when none is set or it makes no key
-// (the installation then stops at the signature check).
-CryptKeyPtr buildKey(const UpdateSettings &settings) {
-  if (settings.keyModulus.empty()) {
-    VELK_LOG_ERROR(kEngineLogDomain, "No update key configured");
-    return nullptr;
-  }
-  velk::BufferPtr modulus = velk::newBuffer(512);
-  velk::BufferPtr exponent = velk::newBuffer(8);
-  if (VELK_Text_FromHexBuffer(settings.keyModulus.c_str(), modulus.get()) < 0 ||
-      VELK_Text_FromHexBuffer(settings.keyExponent.c_str(), exponent.get()) < 0 ||
-      VELK_Buffer_GetUsedBytes(modulus.get()) < kMinKeyBytes) {
-    VELK_LOG_ERROR(kEngineLogDomain, "The configured update key is not usable");
-    return nullptr;
-  }
-  const uint32_t modLen = VELK_Buffer_GetUsedBytes(modulus.get());
-  CryptKeyPtr key(VELK_Crypt_KeyRsa_fromModExp(
-      modLen, reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(modulus.get())), modLen,
-      reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(exponent.get())), VELK_Buffer_GetUsedBytes(exponent.get())));
-  if (!key) {
-    VELK_LOG_ERROR(kEngineLogDomain, "The configured update key is not usable");
-    return nullptr;
-  }
-  VELK_Crypt_KeyRsa_AddFlags(key.get(), VELK_CRYPT_KEYRSA_FLAGS_ISPUBLIC);
-  return key;
-}
 
 // The installation root derived from the running program: its prefix + "/../../" made
 // absolute → 0, or the exit status after an error message.
@@ -116,9 +61,11 @@ int installationRootFromPrefix(std::string &installationRoot) {
 }
 
 int runUpdate(int maturity, const std::string &installationRoot) {
-  UpdateSettings settings = readSettings();
-  br::UpdatePtr update(BR_Update_new(settings.url.c_str(), installationRoot.c_str()));
-  BR_Update_SetPubKey(update.get(), buildKey(settings).release());
+  velk::BufferPtr server = velk::newBuffer(256);
+  BR_Update_GetConfiguredServer(server.get());
+  br::UpdatePtr update(BR_Update_new(VELK_Buffer_GetStart(server.get()), installationRoot.c_str()));
+  // Without a key the installation stops at the signature check.
+  BR_Update_SetPubKey(update.get(), BR_Update_CreateConfiguredKey());
   if (int rv = BR_Update_Init(update.get()); rv < 0) {
     fprintf(stderr, "ERROR: Error on BR_Update_Init (%d)\n", rv);
     return 2;

@@ -25,12 +25,7 @@ using testsupport::writeFile;
 
 constexpr const char *kInstalled = "20260101120000";
 
-ReleaseIdentity build(int number, int maturity) {
-  ReleaseIdentity id;
-  id.build = number;
-  id.maturity = maturity;
-  return id;
-}
+ReleaseIdentity build(int number, int maturity) { return testsupport::releaseOf(number, maturity); }
 
 class UpdateCommand : public ::testing::Test {
 protected:

@@ -6,7 +6,10 @@
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_conflicts.h>
 #include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_dbconflict.h>
 #include <strovia/init.h>
 #include <velkano/holders.h>
 #include <widgora/app.h>
@@ -15,6 +18,7 @@
 #include <zentavo/value.h>
 
 #include <app/ff_app.h>
+#include <dialogs/ff_conflicthandler.h>
 #include <modules/ff_modulemanager.h>
 
 #include "ff_about.h"
@@ -139,6 +143,24 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
     ask.init();
     guitest::flush();
     save(&ask, dir, "askupdate");
+  }
+  {
+    // The conflicts of deleting the top account "Assets" of the fixture book.
+    be::AccountTreePtr stored(BE_Account_Tree_new());
+    BE_Book_ReadAccountTree(win->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, stored.get());
+    BE_ACCOUNT *assets = BE_Account_Tree_GetFirst(stored.get());
+    be::DbConflictListPtr conflicts(BE_DbConflict_List_new());
+    if (!assets || BE_Book_GetConflicts(win->getBook(), BE_BOOK_CONFLICT_OPERATION_DELETE, BE_BOOK_TABLE_TYPE_ACCOUNT,
+                                        BE_Account_GetId(assets), conflicts.get()) < 0)
+      failures++;
+    FF_ConflictHandler dialog(conflicts.get(), app, "Data Conflicts",
+                              "<p>Deleting this account leads to the following conflicts. Please select appropriate "
+                              "solutions.</p><p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole "
+                              "operation.</p>");
+    dialog.resize(560, 420);
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "conflicts");
   }
   win->close(false);
 }

@@ -55,22 +55,30 @@ bool debugMenuWanted() {
 FXDEFMAP(MainWindow) MainWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_CREATE, MainWindow::onMenuFileCreate),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_OPEN, MainWindow::onMenuFileOpen),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_FROMXML, MainWindow::onMenuNotAvailable),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_FROMXML, MainWindow::onMenuFileFromXml),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_CLOSE, MainWindow::onMenuFileClose),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_QUIT, MainWindow::onMenuFileQuit),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_FILE_RECENT1, MainWindow::ID_FILE_RECENT5,
                MainWindow::onMenuFileRecent),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT, MainWindow::onMenuNotAvailable),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT_TRANSFERS, MainWindow::onMenuNoEffect),
-    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_FILE_IMPORT_FROM_HST, MainWindow::ID_EDIT_SETTINGS,
+    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_FILE_IMPORT_FROM_HST, MainWindow::ID_EDIT_TRANSFER_TEMPLATES,
                MainWindow::onMenuNotAvailable),
+    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EDIT_DOCTMPL_FIRST, MainWindow::ID_EDIT_DOCTMPL_LAST,
+               MainWindow::onMenuEditDocTemplate),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EDIT_SETTINGS, MainWindow::onMenuNotAvailable),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_VIEW_REFRESH, MainWindow::onMenuViewRefresh),
-    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_WRITEXML, MainWindow::ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS,
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_WRITEXML, MainWindow::onMenuExtraWriteXml),
+    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_SESSIONS, MainWindow::ID_EXTRA_ONLINE_SETUP,
                MainWindow::onMenuNotAvailable),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_UPDATE, MainWindow::onMenuExtraUpdate),
+    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS,
+               MainWindow::ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS, MainWindow::onMenuNotAvailable),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_USER_PINTAN, MainWindow::ID_EXTRA_LOAD_CELLPHONE,
                MainWindow::onMenuNoEffect),
-    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_CHECKDB, MainWindow::ID_DEBUG_LAST,
-               MainWindow::onMenuNotAvailable),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_CHECKDB, MainWindow::onMenuExtraCheckDb),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_TEST_FLICKER, MainWindow::onMenuNotAvailable),
+    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_DEBUG_FIRST, MainWindow::ID_DEBUG_LAST, MainWindow::onMenuDebug),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_HELP_ABOUT, MainWindow::onMenuHelpAbout),
 };
 
@@ -426,7 +434,11 @@ int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
       return failAdd(rv);
   }
   VELK_LOG_ERROR(kLogDomain, "- EndEdit");
-  rv = edit.finish();
+  return commitBookEdit(edit);
+}
+
+int MainWindow::commitBookEdit(be::EditGuard &edit) {
+  int rv = edit.finish();
   if (rv < 0) {
     showDbError("Error committing data: %d", rv);
     return rv;

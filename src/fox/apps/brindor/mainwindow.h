@@ -13,8 +13,12 @@ typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
 typedef struct BE_BANKACCOUNT_LIST BE_BANKACCOUNT_LIST;
 typedef struct BE_ACCOUNT_TREE BE_ACCOUNT_TREE;
+typedef struct BR_PRINT_TABLEDESCR BR_PRINT_TABLEDESCR;
 class FF_App;
 class FF_ModuleManager;
+namespace be {
+class EditGuard;
+}
 class FXXAction;
 class FXXMenuContainer;
 class FXXToolTip;
@@ -116,11 +120,46 @@ public:
   long onMenuViewRefresh(FXObject *, FXSelector, void *);
   long onMenuHelpAbout(FXObject *, FXSelector, void *);
   long onMenuNoEffect(FXObject *, FXSelector, void *);
+  // Commands of mainwindow_commands.cpp.
+  long onMenuExtraWriteXml(FXObject *, FXSelector, void *);
+  long onMenuFileFromXml(FXObject *, FXSelector, void *);
+  long onMenuEditDocTemplate(FXObject *, FXSelector, void *);
+  long onMenuExtraCheckDb(FXObject *, FXSelector, void *);
+  long onMenuDebug(FXObject *, FXSelector, void *);
+  // Program update (mainwindow_update.cpp).
+  long onMenuExtraUpdate(FXObject *, FXSelector, void *);
+  // Looks for newer releases and installs the one the user accepts, with a progress
+  // display → 1 when a release was installed, 0 when none, a negative code or the HTTP
+  // status of a failed download.
+  int checkForUpdate();
+  int downloadAndInstallUpdate(uint32_t progressId);
+  // The printer test of the Debug menu: the test text laid out on a white picture of the
+  // printable size, kept in a new private file (pictureFile) and printed mirrored → 0 or
+  // negative.
+  int printTestPage(FXPrinter &printer, FXString &pictureFile);
+  // The bank-account test of the Debug menu: every bank account of the open book with its
+  // balances in its group, in a modal dialog.
+  void showBankAccountTest();
+
+  // Writes the open book's XML dump to fileName (owner-only, replacing an older file only
+  // when complete; refused inside the book's folder) → 0 or negative, shown in a box.
+  int writeXml(const FXString &fileName);
+  // Reads an XML dump into the open book in one edit, discarded on failure → 0 or negative,
+  // shown in a box.
+  int readXml(const FXString &fileName);
   long onMenuNotAvailable(FXObject *, FXSelector, void *);
 
 protected:
   // Asks for the URL of an existing book; empty when the user cancelled.
   virtual FXString selectExistingDb(const FXString &title);
+  // Asks for the URL of a new book; empty when the user cancelled.
+  virtual FXString selectNewDb(const FXString &title);
+  // Edits a document template in place → true when accepted. The template editor is not
+  // built yet: says so and answers false.
+  virtual bool editPrintTemplate(const FXString &title, BR_PRINT_TABLEDESCR *descr);
+  // The folder that holds the installed releases: the program's installation prefix +
+  // "/../../", made absolute → 0, or negative after an error box.
+  virtual int getUpdateDataFolder(FXString &folder);
 
 private:
   FXXAction *addAction(FXXMenuContainer *menu, const char *name, const char *label, int id);
@@ -131,7 +170,12 @@ private:
   // with failText for a URL the database library refuses).
   BE_BOOK *newBookForUrl(const FXString &url, const char *failText, int *rv);
   void showDbError(const char *format, int code);
+  // The toolkit's file chooser for XML files; empty when the user cancelled.
+  FXString askXmlFileName(bool save, const FXString &caption);
   int fillNewBook(const FF_NewBookPlan &plan);
+  // Ends the book's edit keeping the changes and announces every table as changed → 0, or
+  // the code of the failed commit (shown in a box; the edit is discarded).
+  int commitBookEdit(be::EditGuard &edit);
 
   FF_App *ffApp = nullptr;
   FXSwitcher *switcher = nullptr;

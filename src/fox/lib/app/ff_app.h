@@ -17,6 +17,13 @@ typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_STATEMENT BE_STATEMENT;
 typedef struct BE_STATEMENT_LIST BE_STATEMENT_LIST;
 typedef struct ZV_IMEXPORTER_CONTEXT ZV_IMEXPORTER_CONTEXT;
+typedef struct BE_ACCOUNT BE_ACCOUNT;
+typedef struct BE_ACCOUNT_TREE BE_ACCOUNT_TREE;
+typedef struct BE_COMMODITY BE_COMMODITY;
+typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
+typedef struct BE_DBCONFLICT_LIST BE_DBCONFLICT_LIST;
+typedef struct BE_PARTNER BE_PARTNER;
+typedef struct BE_TRANSACTION BE_TRANSACTION;
 class FF_ModuleManager;
 
 // One built-in external-application spec: name, candidate program files separated by TAB,
@@ -138,6 +145,42 @@ public:
   int startPdfViewer(const char *fileName, VELK_DB_NODE *vars);
   int startEmailClient(const char *fileName, VELK_DB_NODE *vars);
 
+  // Account helpers (tree: the caller's current account tree of the open book; lock
+  // true unless the caller holds the book's edit). Stores account in the table of
+  // tableType with its opening balance → 0, VELK_ERROR_NOT_OPEN without a book, or negative.
+  int addAccountWithOpeningBalance(FXWindow *owner, BE_ACCOUNT_TREE *tree, int tableType,
+                                   BE_ACCOUNT *account, bool lock);
+  // The first account of the kind, created (and announced) when missing; it belongs to
+  // tree. NULL on error.
+  BE_ACCOUNT *getOrCreateCashAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree,
+                                     const BE_COMMODITY *commodity, bool lock);
+  BE_ACCOUNT *getOrCreateReceivableAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree,
+                                           const BE_PARTNER *partner, bool lock);
+  BE_ACCOUNT *getOrCreatePayableAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree,
+                                        const BE_PARTNER *partner, bool lock);
+
+  // Transaction checks: every split has an account, and the splits of each commodity sum
+  // to zero. quiet suppresses the "Input Error" boxes (read errors are always shown).
+  bool checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *tree, BE_COMMODITY_LIST *commodities,
+                   const BE_TRANSACTION *t, bool quiet);
+  bool checkTransaction(FXWindow *owner, const BE_TRANSACTION *t, bool quiet);
+
+  // Deletion of a record with everything the user's conflict solutions touch, in one edit
+  // → true when committed; false after an error (shown) or when the user aborted.
+  bool deleteAccount(uint32_t id);
+  bool deleteBankAccount(uint32_t id);
+  bool deleteJob(uint32_t id);
+  bool deleteTask(uint32_t id);
+  bool deletePartner(uint32_t id);
+  bool deletePartnerGroup(uint32_t id);
+  // The conflicts of an operation on a record, shown and resolved → 0,
+  // VELK_ERROR_USER_ABORTED, or negative.
+  int resolveDeleteConflicts(const FXString &title, const FXString &text, int operation, int tableType,
+                             uint32_t id);
+  // Lets the user choose solutions pass by pass and carries them out; takes over conflicts
+  // → 0, VELK_ERROR_USER_ABORTED, or the engine's code.
+  int presentConflictList(const FXString &title, const FXString &text, BE_DBCONFLICT_LIST *conflicts);
+
   // The built-in defaults of each kind.
   static const FF_AppSpecDefault *defaultPdfViewers();
   static const FF_AppSpecDefault *defaultEmailClients();
@@ -149,6 +192,13 @@ public:
   }
 
 private:
+  BE_ACCOUNT *getOrCreateTopAccount(BE_ACCOUNT_TREE *tree, uint32_t type, const char *name,
+                                    const char *description, bool lock);
+  BE_ACCOUNT *getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree,
+                                        const BE_PARTNER *partner, bool payable, bool lock);
+  // A "Database Error" box on owner, else on the application.
+  void showDatabaseError(FXWindow *owner, const FXString &text);
+
   bool restartRequested = false;
   BE_BOOK *book = nullptr;
   FF_ModuleManager *moduleManager = nullptr;

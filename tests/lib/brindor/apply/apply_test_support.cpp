@@ -162,34 +162,10 @@ BE_DBCONFLICTSOLUTION *selected(const BE_DBCONFLICT *c) {
   return BE_DbConflict_GetSelectedSolution(c);
 }
 
-bool deletes(const BE_DBCONFLICT *c) {
-  return BE_DbConflictSolution_GetActionType(selected(c)) ==
-         BE_DBCONFLICTSOLUTION_ACTIONTYPE_DELETE;
-}
-
 // Steps 4 and 5 of the flow: a record listed again by the new pass leaves the earlier
 // deleting conflict; a record the new pass deletes leaves every earlier conflict.
 void mergePass(BE_DBCONFLICT_LIST *accepted, BE_DBCONFLICT_LIST *current) {
-  for (BE_DBCONFLICT *c = BE_DbConflict_List_First(current); c; c = BE_DbConflict_List_Next(c)) {
-    for (uint64_t id : conflictIds(c)) {
-      for (BE_DBCONFLICT *a = BE_DbConflict_List_First(accepted); a;
-           a = BE_DbConflict_List_Next(a)) {
-        if (BE_DbConflict_GetDbType(a) == BE_DbConflict_GetDbType(c) &&
-            VELK_IdList64_HasId(BE_DbConflict_GetIdList(a), id) && deletes(a)) {
-          VELK_IdList64_DelId(BE_DbConflict_GetIdList(a), id);
-          break;
-        }
-      }
-    }
-  }
-  for (BE_DBCONFLICT *c = BE_DbConflict_List_First(current); c; c = BE_DbConflict_List_Next(c)) {
-    if (!deletes(c))
-      continue;
-    for (uint64_t id : conflictIds(c))
-      for (BE_DBCONFLICT *a = BE_DbConflict_List_First(accepted); a; a = BE_DbConflict_List_Next(a))
-        if (BE_DbConflict_GetDbType(a) == BE_DbConflict_GetDbType(c))
-          VELK_IdList64_DelId(BE_DbConflict_GetIdList(a), id);
-  }
+  BE_DbConflict_List_MergePass(accepted, current);
 }
 
 // Step 7: the solutions from the last conflict to the first, with a progress display.

@@ -26,6 +26,13 @@ int BE_Statement2Transaction_ImportTransactions(BE_BOOK *book, BE_TRANSACTION_LI
 // missing; NULL on failure.
 BE_ACCOUNT *BE_Statement2Transaction_GetAutoEquityAccount(BE_BOOK *book, BE_ACCOUNT_TREE *accountTree,
                                                           const BE_COMMODITY *commodity, int lock);
+// Stores account (new; it receives its id) in the table of tableType and, when it has a
+// primary commodity, its zero opening-balance transaction against the commodity's automatic
+// equity account (a member of accountTree). lock 1: in an edit of its own that a failure
+// discards. 0, or VELK_ERROR_GENERIC when the commodity or the equity account cannot be had,
+// or the book's code.
+int BE_Statement2Transaction_AddAccountWithOpeningBalance(BE_BOOK *book, BE_ACCOUNT_TREE *accountTree,
+                                                          int tableType, BE_ACCOUNT *account, int lock);
 // The account rules with their compiled statement queries; NULL when there are none or on
 // error. The caller frees the list.
 BE_RULE_LIST *BE_Statement2Transaction_ReadAndPrepareMatchRules(BE_BOOK *book);

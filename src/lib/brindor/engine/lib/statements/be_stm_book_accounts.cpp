@@ -230,6 +230,11 @@ BE_ACCOUNT *getBankAssetAccount(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE_C
 
 }  // namespace be_stm
 
+int BE_Statement2Transaction_AddAccountWithOpeningBalance(BE_BOOK *book, BE_ACCOUNT_TREE *accountTree,
+                                                          int tableType, BE_ACCOUNT *account, int lock) {
+  return be_stm::addAccountWithOpeningBalance(book, accountTree, tableType, account, lock);
+}
+
 BE_ACCOUNT *BE_Statement2Transaction_GetAutoEquityAccount(BE_BOOK *book, BE_ACCOUNT_TREE *tree,
                                                           const BE_COMMODITY *commodity, int lock) {
   using namespace be_stm;

@@ -1,0 +1,153 @@
+// Menu commands of the main window that do more than open a dialog: the XML dump of the
+// book (written and read), the document templates and the database check.
+#include "mainwindow.h"
+
+#include <iterator>
+
+#include <engine/be_engine.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/exchange/xml/be_xml.h>
+#include <print/br_print_table_descr.h>
+#include <strovia/db.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_opendb.h>
+
+namespace {
+
+constexpr const char *kLogDomain = "brindor";
+constexpr const char *kEngineLogDomain = "be";
+constexpr const char *kXmlPatterns = "All Files (*)\nXML Files (*.xml)";
+
+// The print template of one kind of business document: the engine's getter and setter and
+// the editor's title.
+struct DocTemplate {
+  BR_PRINT_TABLEDESCR *(*get)();
+  void (*set)(const BR_PRINT_TABLEDESCR *);
+  const char *title;
+};
+
+const DocTemplate kDocTemplates[] = {
+    {BE_GetPsInvoice, BE_SetPsInvoice, "Template for Invoices"},
+    {BE_GetPsRequest, BE_SetPsRequest, "Template for Requests"},
+    {BE_GetPsOffer, BE_SetPsOffer, "Template for Offers"},
+    {BE_GetPsConfirmation, BE_SetPsConfirmation, "Template for Confirmations"},
+    {BE_GetPsDelivery, BE_SetPsDelivery, "Template for Deliveries"},
+    {BE_GetPsRelease, BE_SetPsRelease, "Template for Releases"},
+    {BE_GetPsReminder, BE_SetPsReminder, "Template for Reminders"},
+    {BE_GetPsBuyOrder, BE_SetPsBuyOrder, "Template for Buy Orders"},
+    {BE_GetPsSellOrder, BE_SetPsSellOrder, "Template for Sell Orders"},
+};
+static_assert(std::size(kDocTemplates) == MainWindow::ID_EDIT_DOCTMPL_LAST - MainWindow::ID_EDIT_DOCTMPL_FIRST + 1);
+
+}  // namespace
+
+FXString MainWindow::askXmlFileName(bool save, const FXString &caption) {
+  return save ? FXFileDialog::getSaveFilename(this, caption, FXString(), kXmlPatterns, 0)
+              : FXFileDialog::getOpenFilename(this, caption, FXString(), kXmlPatterns, 0);
+}
+
+int MainWindow::writeXml(const FXString &fileName) {
+  if (book == nullptr)
+    return VELK_ERROR_NOT_OPEN;
+  // A dump inside the book's own folder could overwrite the database or be taken for part
+  // of it.
+  if (STV_DB_HoldsPath(BE_Book_GetDataBase(book), fileName.text())) {
+    FXMessageBox::error(this, MBOX_OK, FF_Tr("Database Error"), "%s",
+                        FF_Tr("The XML file must lie outside the book's folder."));
+    return VELK_ERROR_INVALID;
+  }
+  // The tables are open: the writer opens none itself, and takes no edit.
+  int rv = BE_Book_WriteXml(book, fileName.text(), 0);
+  if (rv < 0)
+    showDbError("Error writing XML file: %d", rv);
+  return rv;
+}
+
+int MainWindow::readXml(const FXString &fileName) {
+  if (book == nullptr)
+    return VELK_ERROR_NOT_OPEN;
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0) {
+    showDbError("Could not lock database: %d", rv);
+    return rv;
+  }
+  rv = BE_Book_ReadXml(book, fileName.text(), 0);
+  if (rv < 0) {
+    edit.abort();
+    showDbError("Error reading XML file: %d", rv);
+    return rv;
+  }
+  return commitBookEdit(edit);
+}
+
+long MainWindow::onMenuExtraWriteXml(FXObject *, FXSelector, void *) {
+  if (book == nullptr)
+    return 1;
+  const FXString fileName = askXmlFileName(true, FF_Tr("Select Name of XML File"));
+  if (!fileName.empty())
+    writeXml(fileName);
+  return 1;
+}
+
+long MainWindow::onMenuFileFromXml(FXObject *, FXSelector, void *) {
+  const FXString url = selectNewDb(FF_Tr("Create Database"));
+  if (url.empty())
+    return 1;
+  const FXString fileName = askXmlFileName(false, FF_Tr("Select XML File"));
+  if (fileName.empty())
+    return 1;
+  int rv = createDb(url);
+  if (rv == 0)
+    rv = openDb(url);
+  if (rv < 0) {
+    VELK_LOG_INFO(kEngineLogDomain, "here (%d)", rv);
+    return 1;
+  }
+  addRecentFile(url);
+  lastOpened = url;
+  readXml(fileName);
+  return 1;
+}
+
+long MainWindow::onMenuEditDocTemplate(FXObject *, FXSelector sel, void *) {
+  const DocTemplate &kind = kDocTemplates[FXSELID(sel) - ID_EDIT_DOCTMPL_FIRST];
+  const BR_PRINT_TABLEDESCR *current = kind.get();
+  if (current == nullptr)
+    return 1;
+  // The engine keeps its template: the editor works on a copy, stored only when accepted.
+  br::PrintTableDescrPtr copy(BR_PrintTableDescr_dup(current));
+  if (editPrintTemplate(kind.title, copy.get()))
+    kind.set(copy.get());
+  return 1;
+}
+
+bool MainWindow::editPrintTemplate(const FXString &, BR_PRINT_TABLEDESCR *) {
+  onMenuNotAvailable(nullptr, 0, nullptr);
+  return false;
+}
+
+long MainWindow::onMenuExtraCheckDb(FXObject *, FXSelector, void *) {
+  if (book == nullptr) {
+    VELK_LOG_ERROR(kLogDomain, "No database open");
+    return 1;
+  }
+  velk::BufferPtr report = velk::newBuffer(256);
+  int rv = STV_DB_Check(BE_Book_GetDataBase(book), report.get());
+  const char *text = VELK_Buffer_GetStart(report.get());
+  if (rv < 0)
+    FXMessageBox::error(this, MBOX_OK, FF_Tr("Database Error"), "%s (%d)", text, rv);
+  else
+    FXMessageBox::information(this, MBOX_OK, FF_Tr("Database Check"), "%s", text);
+  return 1;
+}
+
+FXString MainWindow::selectNewDb(const FXString &title) {
+  return FF_OpenDB::selectNewDb(ffApp, this, title, FXString());
+}

@@ -1,0 +1,146 @@
+// The commands of the Debug menu (shown only when BR_DEBUG_FNS is 1): reading an XML dump
+// into the open book, a printer test and a view of the bank accounts with their balances.
+// Nothing is written to fixed paths.
+#include "mainwindow.h"
+
+#include <unistd.h>
+
+#include <FXPNGImage.h>
+
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_group.h>
+#include <velkano/directory.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <velkgui/fox16_html.h>
+
+#include <app/ff_app.h>
+#include <app/ff_tr.h>
+#include <views/ff_bankaccounttree.h>
+
+namespace {
+
+constexpr const char *kLogDomain = "brindor";
+constexpr const char *kPrintTestHtml =
+    "<h1>Title</h1><p>This is an example text.</p><p>This paragraph is <b>a little bit</b> longer than the "
+    "previous one. However, this is just a debugging tool to check whether we are able to print to a printer "
+    "using FXDCPrint.</p>";
+constexpr FXuint kPrintDialogOptions = 0x1dc0000;
+
+}  // namespace
+
+int MainWindow::printTestPage(FXPrinter &printer, FXString &pictureFile) {
+  const int width = int(printer.mediawidth - printer.leftmargin - printer.rightmargin);
+  const int height = int(printer.mediaheight - printer.topmargin - printer.bottommargin);
+  if (width <= 0 || height <= 0)
+    return VELK_ERROR_INVALID;
+  FXPNGImage image(getApp(), nullptr, IMAGE_KEEP | IMAGE_OWNED, width, height);
+  image.create();
+  {
+    FXDCWindow dc(&image);
+    dc.setForeground(FXRGB(255, 255, 255));
+    dc.fillRectangle(0, 0, width, height);
+    FOX16_HtmlCtx html;
+    html.setBackgroundColor(FXRGB(255, 255, 255));
+    html.setForegroundColor(FXRGB(0, 0, 0));
+    html.setText(kPrintTestHtml);
+    html.layout(width, height);
+    VELK_LOG_INFO(kLogDomain, "Painting now at %f / %f", 0.0, 0.0);
+    html.paint(dc, 0, 0);
+  }
+  image.restore();
+
+  // The picture goes to a new private file of a unique name, never to a fixed path.
+  velk::BufferPtr path = velk::newBuffer(256);
+  int fd = VELK_Directory_CreateTempFileWithSuffix(nullptr, "brindor-test-", ".png", path.get());
+  if (fd < 0)
+    return fd;
+  ::close(fd);
+  pictureFile = VELK_Buffer_GetStart(path.get());
+  FXFileStream stream;
+  if (!stream.open(pictureFile, FXStreamSave) || !image.savePixels(stream))
+    return VELK_ERROR_IO;
+  stream.close();
+  VELK_LOG_NOTICE(kLogDomain, "Test picture written to %s", pictureFile.text());
+
+  image.mirror(true, false);
+  FXDCPrint pdc(getApp());
+  if (!pdc.beginPrint(printer))
+    return VELK_ERROR_IO;
+  pdc.beginPage(1);
+  pdc.setForeground(FXRGB(0, 0, 0));
+  pdc.drawImage(&image, 0, 0);
+  pdc.endPage();
+  pdc.endPrint();
+  return 0;
+}
+
+void MainWindow::showBankAccountTest() {
+  if (book == nullptr) {
+    VELK_LOG_ERROR(kLogDomain, "No database open");
+    return;
+  }
+  FXDialogBox dialog(getApp(), "Test", DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
+  auto *tree = new FF_BankAccountTree(&dialog, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  for (int column : {1, 2, 5, 6, 7, 8})
+    if (column < tree->getNumHeaders())
+      tree->setHeaderSize(column, 200);
+  if (tree->getNumHeaders() > 9)
+    tree->setHeaderSize(9, 100);
+  if (ffApp) {
+    tree->setOpenIcon(ffApp->getIcon("minifolderopen"));
+    tree->setClosedIcon(ffApp->getIcon("minifolder"));
+  }
+  be::GroupTreePtr groups(BE_Group_Tree_new());
+  int rv = BE_Book_ReadGroupTree(book, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
+    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+  else
+    tree->addGroupTree(groups.get(), 0);
+  be::BankAccountListPtr accounts(BE_Book_ReadBankAccountsWithBalances(
+      book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, BE_BOOK_TABLE_TYPE_NOTEDBALANCE));
+  for (BE_BANKACCOUNT *ba = accounts ? BE_BankAccount_List_First(accounts.get()) : nullptr; ba;
+       ba = BE_BankAccount_List_Next(ba))
+    tree->addBankAccount(static_cast<const BE_BANKACCOUNT *>(ba), BE_BankAccount_GetBookedBalance(ba),
+                         BE_BankAccount_GetNotedBalance(ba));
+  for (FXFoldingItem *item = tree->getFirstItem(); item; item = item->getBelow())
+    tree->expandTree(item);
+  dialog.create();
+  dialog.resize(1280, 600);
+  dialog.execute(PLACEMENT_OWNER);
+}
+
+long MainWindow::onMenuDebug(FXObject *, FXSelector sel, void *) {
+  switch (FXSELID(sel)) {
+  case ID_DEBUG_FIRST: {
+    // Reads an XML dump into the open book.
+    if (book == nullptr)
+      return 1;
+    const FXString fileName = askXmlFileName(false, FF_Tr("Select Name of XML File"));
+    if (!fileName.empty())
+      readXml(fileName);
+    return 1;
+  }
+  case ID_DEBUG_FIRST + 1: {
+    FXPrintDialog dialog(this, FF_Tr("Printer Setup"), kPrintDialogOptions);
+    if (dialog.execute() != 1)
+      return 1;
+    VELK_LOG_INFO(kLogDomain, "Accepted.");
+    FXPrinter printer;
+    dialog.getPrinter(printer);
+    FXString picture;
+    int rv = printTestPage(printer, picture);
+    if (rv < 0)
+      VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    return 1;
+  }
+  case ID_DEBUG_FIRST + 3:
+    showBankAccountTest();
+    return 1;
+  default:
+    // The trade editor is not built yet.
+    return onMenuNotAvailable(nullptr, 0, nullptr);
+  }
+}

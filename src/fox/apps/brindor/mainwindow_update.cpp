@@ -1,0 +1,158 @@
+// The main window's program update: newer releases are listed from the configured server,
+// the user chooses whether to install the newest of the accepted maturity, and after an
+// installation whether to restart.
+#include "mainwindow.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <engine/be_holders.h>
+#include <update/br_update.h>
+#include <update/br_update_release.h>
+#include <update/br_update_settings.h>
+#include <velkano/directory.h>
+#include <velkano/error.h>
+#include <velkano/gui.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <app/ff_tr.h>
+
+#include "ff_askupdate.h"
+
+namespace {
+
+constexpr const char *kEngineLogDomain = "be";
+constexpr size_t kMaxPathBytes = 255;
+constexpr uint32_t kUpdateProgressFlags = VELK_GUI_PROGRESS_KEEP_OPEN | VELK_GUI_PROGRESS_SHOW_LOG |
+                                          VELK_GUI_PROGRESS_SHOW_PROGRESS | VELK_GUI_PROGRESS_ALLOW_ABORT |
+                                          VELK_GUI_PROGRESS_ALWAYS_SHOW_LOG;
+
+bool downloadSucceeded(int rv) { return rv == 0 || (rv >= 200 && rv <= 299); }
+
+}  // namespace
+
+int MainWindow::getUpdateDataFolder(FXString &folder) {
+  char prefix[kMaxPathBytes + 1];
+  int rv = VELK_Directory_GetPrefixDirectory(prefix, kMaxPathBytes);
+  if (rv < 0) {
+    VELK_Gui_ShowError(FF_Tr("Error"), FF_Tr("Error getting prefix folder (%d)"), rv);
+    return rv;
+  }
+  const std::string up = std::string(prefix) + "/../../";
+  velk::BufferPtr absolute = velk::newBuffer(256);
+  rv = VELK_Directory_GetAbsoluteFolderPath(up.c_str(), absolute.get());
+  if (rv < 0) {
+    VELK_Gui_ShowError(FF_Tr("Error"), FF_Tr("Error on VELK_Directory_GetAbsoluteFolderPath(%s): %s (%d)"),
+                       up.c_str(), strerror(errno), rv);
+    return rv;
+  }
+  if (VELK_Buffer_GetUsedBytes(absolute.get()) > kMaxPathBytes) {
+    VELK_Gui_ShowError(FF_Tr("Internal Error"), "%s", FF_Tr("Internal buffer too small."));
+    return VELK_ERROR_INTERNAL;
+  }
+  folder = VELK_Buffer_GetStart(absolute.get());
+  return 0;
+}
+
+int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
+  int maturity = ffApp ? ffApp->getAcceptedMaturity() : 0;
+  if (maturity < 0)
+    maturity = 0;
+  FXString dataFolder;
+  int rv = getUpdateDataFolder(dataFolder);
+  if (rv < 0)
+    return rv;
+  VELK_CRYPT_KEY *key = BR_Update_CreateConfiguredKey();
+  if (key == nullptr) {
+    VELK_Gui_ShowError(FF_Tr("Error"), "%s", FF_Tr("Error creating public key"));
+    return VELK_ERROR_INTERNAL;
+  }
+
+  velk::BufferPtr server = velk::newBuffer(256);
+  BR_Update_GetConfiguredServer(server.get());
+  br::UpdatePtr client(BR_Update_new(VELK_Buffer_GetStart(server.get()), dataFolder.text()));
+  BR_Update_SetPubKey(client.get(), key);  // the client owns it now
+  rv = BR_Update_Init(client.get());
+  if (rv < 0) {
+    fprintf(stderr, "ERROR: Error on BR_Update_Init (%d)\n", rv);
+    VELK_Gui_ShowError(FF_Tr("Error"), FF_Tr("Error on BR_Update_Init (%d)"), rv);
+    return rv;
+  }
+
+  br::UpdateReleaseListPtr releases(BR_UpdateRelease_List_new());
+  rv = BR_Update_DownloadNewReleaseInfos(client.get(), releases.get());
+  if (!downloadSucceeded(rv)) {
+    fprintf(stderr, "ERROR: Error downloading new releases (%d)\n", rv);
+    VELK_Gui_ShowError(FF_Tr("Error"), FF_Tr("Error downloading new release infos (%d)"), rv);
+    return rv;
+  }
+  if (BR_UpdateRelease_List_GetCount(releases.get()) == 0) {
+    VELK_Gui_ProgressLog(progressId, VELK_LoggerLevel_Notice, FF_Tr("No new releases"));
+    return 0;
+  }
+
+  std::string changes;
+  for (BR_UPDATE_RELEASE *r = BR_UpdateRelease_List_First(releases.get()); r; r = BR_UpdateRelease_List_Next(r)) {
+    const char *log = BR_UpdateRelease_GetChangeLog(r);
+    if (log && *log)
+      changes += std::string(log) + "\n";
+    VELK_LOG_INFO(kEngineLogDomain, "Newer release %d.%d.%d.%d-%d", BR_UpdateRelease_GetVersionMajor(r),
+                  BR_UpdateRelease_GetVersionMinor(r), BR_UpdateRelease_GetVersionPatchLevel(r),
+                  BR_UpdateRelease_GetVersionBuild(r), BR_UpdateRelease_GetMaturityLevel(r));
+  }
+  BR_UPDATE_RELEASE *chosen = BR_UpdateRelease_List_Last(releases.get());
+  while (chosen && BR_UpdateRelease_GetMaturityLevel(chosen) > maturity)
+    chosen = BR_UpdateRelease_List_Previous(chosen);
+  if (chosen == nullptr) {
+    const char *text = "There are newer releases, but none match the requested maturity.";
+    VELK_LOG_NOTICE(kEngineLogDomain, "%s", text);
+    VELK_Gui_ProgressLog(progressId, VELK_LoggerLevel_Notice, FF_Tr(text));
+    return 0;
+  }
+
+  VELK_Gui_ProgressLog(progressId, VELK_LoggerLevel_Notice, FF_Tr("Newer versions available"));
+  std::string question = std::string(FF_Tr("The following versions have been released after yours:")) + "\n" +
+                         changes + "\n";
+  if (BR_UpdateRelease_List_Next(chosen) != nullptr)
+    question += std::string(FF_Tr("(There are newer versions with lower maturity available)\n")) + "\n";
+  question += FF_Tr("Do you want to update your version?");
+  if (!FF_AskUpdate::askUpdate(ffApp, this, FF_Tr("Updates Available"), question.c_str()))
+    return 0;
+  rv = BR_Update_InstallRelease(client.get(), chosen, 0);
+  if (rv != 0) {
+    VELK_Gui_ShowError(FF_Tr("Error"), FF_Tr("Error on downloading release (%d)"), rv);
+    return rv;
+  }
+  return 1;
+}
+
+int MainWindow::checkForUpdate() {
+  const uint32_t progress =
+      VELK_Gui_ProgressStart(kUpdateProgressFlags, FF_Tr("Program Update"),
+                             FF_Tr("Checking whether an update is available and download it if possible."), 2, 0);
+  int rv = downloadAndInstallUpdate(progress);
+  if (rv < 0)
+    VELK_LOG_INFO(kEngineLogDomain, "here (%d)", rv);
+  VELK_Gui_ProgressEnd(progress);
+  return rv;
+}
+
+long MainWindow::onMenuExtraUpdate(FXObject *, FXSelector, void *) {
+  int rv = checkForUpdate();
+  if (rv < 0)
+    VELK_LOG_INFO(kEngineLogDomain, "here (%d)", rv);
+  if (rv != 1)
+    return 1;
+  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Restart Required"), "%s",
+                             FF_Tr("Brindor has been updated.\nA restart is required.\nDo you want to restart now?")) !=
+      MBOX_CLICKED_YES)
+    return 1;
+  if (ffApp)
+    ffApp->setRestartRequested(true);
+  close(true);
+  return 0;
+}

@@ -1,0 +1,278 @@
+// Account helpers of the application object: accounts stored with their opening balance,
+// the standard cash, receivable and payable accounts found or created on demand, and the
+// checks a transaction must pass before it is stored.
+#include <app/ff_app.h>
+
+#include <string>
+
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_transaction.h>
+#include <engine/lib/book/be_transaction_fns.h>
+#include <engine/lib/statements/be_stm_book.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include <app/ff_tr.h>
+
+namespace {
+
+constexpr const char *kEngineLogDomain = "be";
+// Commodities beyond this many (in split order) are not tested for balance.
+constexpr int kMaxCheckedCommodities = 16;
+constexpr size_t kMaxCashNameChars = 62;
+
+bool hasText(const char *s) { return s != nullptr && *s != 0; }
+
+// The first maxChars UTF-8 characters of text.
+std::string cutChars(const std::string &text, size_t maxChars) {
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size(); i++) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == maxChars)
+      return text.substr(0, i);
+  }
+  return text;
+}
+
+// The first account of the tree (depth-first) that passes the test.
+template <class Test>
+BE_ACCOUNT *findAccount(BE_ACCOUNT_TREE *tree, Test test) {
+  for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree); a; a = BE_Account_Tree_GetBelow(a))
+    if (test(a))
+      return a;
+  return nullptr;
+}
+
+BE_ACCOUNT *firstTopLevel(BE_ACCOUNT_TREE *tree, uint32_t type) {
+  for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree); a; a = BE_Account_Tree_GetNext(a))
+    if (uint32_t(BE_Account_GetType(a)) == type)
+      return a;
+  return nullptr;
+}
+
+BE_ACCOUNT *firstChild(BE_ACCOUNT *parent, uint32_t type) {
+  for (BE_ACCOUNT *a = BE_Account_Tree_GetFirstChild(parent); a; a = BE_Account_Tree_GetNext(a))
+    if (uint32_t(BE_Account_GetType(a)) == type)
+      return a;
+  return nullptr;
+}
+
+be::AccountPtr newAccount(uint32_t type, const char *name, const char *description, BE_ACCOUNT *parent) {
+  be::AccountPtr account(BE_Account_new());
+  BE_Account_SetType(account.get(), int(type));
+  BE_Account_SetName(account.get(), name);
+  BE_Account_SetDescription(account.get(), description);
+  if (parent)
+    BE_Account_SetParentId(account.get(), BE_Account_GetId(parent));
+  return account;
+}
+
+// Names and types of the accounts that hold the receivable or payable accounts of partners.
+struct PartnerAccountKind {
+  uint32_t topType;
+  const char *topName;
+  const char *topDescription;
+  uint32_t folderType;
+  const char *folderName;
+  const char *folderDescription;
+  const char *accountDescription;
+};
+
+const PartnerAccountKind kReceivable = {BE_AccountType_Asset,      "Asset",
+                                        "Asset Accounts",          BE_AccountType_Receivable,
+                                        "Account|Receivable",      "Account|Accounts/Receivable",
+                                        "Account|Account/Receivable for Customer"};
+const PartnerAccountKind kPayable = {BE_AccountType_Liability,     "Account|Liability",
+                                     "Account|Liability Accounts", BE_AccountType_Payable,
+                                     "Account|Payable",            "Account|Accounts/Payable",
+                                     "Account|Account/Payable for Customer"};
+
+void inputError(FXApp *app, FXWindow *owner, const FXString &text) {
+  if (owner)
+    FXMessageBox::error(owner, MBOX_OK, FF_Tr("Input Error"), "%s", text.text());
+  else
+    FXMessageBox::error(app, MBOX_OK, FF_Tr("Input Error"), "%s", text.text());
+}
+
+}  // namespace
+
+int FF_App::addAccountWithOpeningBalance(FXWindow *, BE_ACCOUNT_TREE *tree, int tableType, BE_ACCOUNT *account,
+                                         bool lock) {
+  if (book == nullptr) {
+    VELK_LOG_ERROR(kEngineLogDomain, "No book");
+    return VELK_ERROR_NOT_OPEN;
+  }
+  return BE_Statement2Transaction_AddAccountWithOpeningBalance(book, tree, tableType, account, lock ? 1 : 0);
+}
+
+// The first top-level account of a type, created (without opening balance) and added to
+// the tree's top level when missing; NULL when it cannot be stored.
+BE_ACCOUNT *FF_App::getOrCreateTopAccount(BE_ACCOUNT_TREE *tree, uint32_t type, const char *name,
+                                          const char *description, bool lock) {
+  if (BE_ACCOUNT *found = firstTopLevel(tree, type))
+    return found;
+  be::AccountPtr account = newAccount(type, FF_Tr(name), FF_Tr(description), nullptr);
+  int rv = book ? BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), lock ? 1 : 0)
+                : VELK_ERROR_NOT_OPEN;
+  if (rv < 0) {
+    VELK_LOG_ERROR(kEngineLogDomain, "Error adding account (%d)", rv);
+    return nullptr;
+  }
+  BE_Account_Tree_Add(tree, account.get());
+  return account.release();
+}
+
+BE_ACCOUNT *FF_App::getOrCreateCashAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_COMMODITY *commodity,
+                                           bool lock) {
+  const uint32_t commodityId = BE_Commodity_GetId(commodity);
+  if (BE_ACCOUNT *found = findAccount(tree, [commodityId](const BE_ACCOUNT *a) {
+        return uint32_t(BE_Account_GetType(a)) == BE_AccountType_Cash &&
+               BE_Account_GetPrimaryCommodityId(a) == commodityId;
+      }))
+    return found;
+  BE_ACCOUNT *asset = getOrCreateTopAccount(tree, BE_AccountType_Asset, "Asset", "Asset Accounts", lock);
+  if (asset == nullptr)
+    return nullptr;
+
+  const char *label = nullptr;
+  for (const char *text :
+       {BE_Commodity_GetCode(commodity), BE_Commodity_GetName(commodity), BE_Commodity_GetSymbol(commodity)})
+    if (label == nullptr && hasText(text))
+      label = text;
+  if (label == nullptr) {
+    VELK_LOG_ERROR(kEngineLogDomain, "Commodity %08x has no code/name/symbol", commodityId);
+    label = FF_Tr("unknown");
+  }
+  const std::string name = cutChars(FXStringFormat(FF_Tr("Cash-%s"), label).text(), kMaxCashNameChars);
+  be::AccountPtr account = newAccount(BE_AccountType_Cash, name.c_str(), FF_Tr("Cash Account"), asset);
+  BE_Account_SetPrimaryCommodityId(account.get(), commodityId);
+  if (addAccountWithOpeningBalance(owner, tree, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), lock) < 0)
+    return nullptr;
+  BE_Account_Tree_AddChild(asset, account.get());
+  signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  return account.release();
+}
+
+BE_ACCOUNT *FF_App::getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_PARTNER *partner,
+                                              bool payable, bool lock) {
+  const PartnerAccountKind &kind = payable ? kPayable : kReceivable;
+  const uint32_t partnerId = BE_Partner_GetId(partner);
+  const uint32_t commodityId = BE_Partner_GetCommodityId(partner);
+  if (BE_ACCOUNT *found = findAccount(tree, [&](const BE_ACCOUNT *a) {
+        return uint32_t(BE_Account_GetType(a)) == kind.folderType &&
+               BE_Account_GetPrimaryCommodityId(a) == commodityId && BE_Account_GetPartnerId(a) == partnerId;
+      }))
+    return found;
+  BE_ACCOUNT *top = getOrCreateTopAccount(tree, kind.topType, kind.topName, kind.topDescription, lock);
+  if (top == nullptr)
+    return nullptr;
+  BE_ACCOUNT *folder = firstChild(top, kind.folderType);
+  if (folder == nullptr) {
+    be::AccountPtr made = newAccount(kind.folderType, FF_Tr(kind.folderName), FF_Tr(kind.folderDescription), top);
+    int rv = BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, made.get(), lock ? 1 : 0);
+    if (rv < 0) {
+      VELK_LOG_ERROR(kEngineLogDomain, "Error adding account (%d)", rv);
+      return nullptr;
+    }
+    folder = made.get();
+    BE_Account_Tree_AddChild(top, made.release());
+  }
+
+  std::string name;
+  for (const char *part : {BE_Partner_GetTitle(partner), BE_Partner_GetFirstName(partner),
+                           BE_Partner_GetLastName(partner)}) {
+    if (!hasText(part))
+      continue;
+    if (!name.empty())
+      name += ' ';
+    name += part;
+  }
+  if (name.empty())
+    name = FF_Tr("-unnamed account-");
+  be::AccountPtr account = newAccount(kind.folderType, name.c_str(), FF_Tr(kind.accountDescription), folder);
+  BE_Account_SetPartnerId(account.get(), partnerId);
+  BE_Account_SetPrimaryCommodityId(account.get(), commodityId);
+  int rv = addAccountWithOpeningBalance(owner, tree, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), lock);
+  if (rv < 0) {
+    VELK_LOG_ERROR(kEngineLogDomain, "Error adding account (%d)", rv);
+    return nullptr;
+  }
+  signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  BE_Account_Tree_AddChild(folder, account.get());
+  return account.release();
+}
+
+BE_ACCOUNT *FF_App::getOrCreateReceivableAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_PARTNER *partner,
+                                                 bool lock) {
+  return getOrCreatePartnerAccount(owner, tree, partner, false, lock);
+}
+
+BE_ACCOUNT *FF_App::getOrCreatePayableAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_PARTNER *partner,
+                                              bool lock) {
+  return getOrCreatePartnerAccount(owner, tree, partner, true, lock);
+}
+
+bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *commodities,
+                         const BE_TRANSACTION *t, bool quiet) {
+  for (BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s)) {
+    if (BE_Split_GetAccountId(s) == 0) {
+      VELK_LOG_ERROR(kEngineLogDomain, "Account id 0");
+      if (!quiet)
+        inputError(this, owner, FF_Tr("At least one split has no account."));
+      return false;
+    }
+  }
+  uint32_t ids[kMaxCheckedCommodities];
+  const int count = BE_Transaction_SampleCommodities(t, ids, kMaxCheckedCommodities);
+  for (int i = 0; i < count; i++) {
+    stv::ValuePtr sum(BE_Transaction_CalculateSum(t, ids[i]));
+    if (!sum || STV_Value_IsZero(sum.get()))
+      continue;
+    if (!quiet) {
+      if (count == 1) {
+        inputError(this, owner, FF_Tr("The sum of all splits does not equal zero"));
+      } else {
+        const BE_COMMODITY *c = commodities ? BE_Commodity_List_GetById(commodities, ids[i]) : nullptr;
+        const char *label = c ? BE_Commodity_GetSymbol(c) : nullptr;
+        if (c && !hasText(label))
+          label = BE_Commodity_GetCode(c);
+        inputError(this, owner, FXStringFormat(FF_Tr("The %s sum of all splits does not equal zero"),
+                                               label ? label : ""));
+      }
+    }
+    return false;
+  }
+  return true;
+}
+
+bool FF_App::checkTransaction(FXWindow *owner, const BE_TRANSACTION *t, bool quiet) {
+  if (book == nullptr) {
+    VELK_LOG_ERROR(kEngineLogDomain, "Book not open");
+    return false;
+  }
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
+  if (rv < 0) {
+    showDatabaseError(owner, FXStringFormat(FF_Tr("Error reading account tree from database (%d)"), rv));
+    return false;
+  }
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+    showDatabaseError(owner, FXStringFormat(FF_Tr("Error reading commodity list from database (%d)"), rv));
+    return false;
+  }
+  return checkSplits(owner, tree.get(), commodities.get(), t, quiet);
+}
+
+void FF_App::showDatabaseError(FXWindow *owner, const FXString &text) {
+  if (owner)
+    FXMessageBox::error(owner, MBOX_OK, FF_Tr("Database Error"), "%s", text.text());
+  else
+    FXMessageBox::error(this, MBOX_OK, FF_Tr("Database Error"), "%s", text.text());
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The deletion conflicts dialog: every conflict of a list with one radio button per
+// solution. The user's choice is written into each conflict; the dialog writes nothing to
+// the book.
+#include <fx.h>
+
+typedef struct BE_DBCONFLICT_LIST BE_DBCONFLICT_LIST;
+class FF_App;
+
+class FF_ConflictHandler : public FXDialogBox {
+  FXDECLARE(FF_ConflictHandler)
+protected:
+  FF_ConflictHandler() = default;
+
+public:
+  // A dialog of the application (no owner window); the conflicts stay the caller's.
+  FF_ConflictHandler(BE_DBCONFLICT_LIST *conflicts, FXApp *app, const FXString &title, const FXString &text,
+                     FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0,
+                     FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+
+  // Shows the conflicts modally → true on "Ok", false on "Cancel". Afterwards every
+  // conflict has a selected solution index, on either answer.
+  static bool presentConflictList(FF_App *app, const FXString &title, const FXString &text,
+                                  BE_DBCONFLICT_LIST *conflicts);
+
+  // Restores the stored size (else the current width and the default height); fini
+  // stores it.
+  void init();
+  void fini();
+
+  long onCmdAccept(FXObject *, FXSelector, void *);
+  long onCmdCancel(FXObject *, FXSelector, void *);
+};

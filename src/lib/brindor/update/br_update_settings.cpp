@@ -1,0 +1,76 @@
+// The update server and signer key from the settings store, with the build's defaults.
+#include <update/br_update_settings.h>
+
+#include <string>
+
+#include <engine/be_engine.h>
+#include <velkano/buffer.h>
+#include <velkano/configmgr.h>
+#include <velkano/crypt.h>
+#include <velkano/dbnode.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <velkano/text.h>
+
+namespace {
+
+constexpr const char *kLogDomain = "be";
+// The signer key may not be weaker than this.
+constexpr uint32_t kMinKeyBytes = 256;
+
+struct UpdateSettings {
+  std::string url = BRINDOR_UPDATE_SERVER;
+  std::string keyModulus = BRINDOR_UPDATE_KEY_MODULUS;
+  std::string keyExponent = BRINDOR_UPDATE_KEY_EXPONENT;
+};
+
+UpdateSettings readSettings() {
+  UpdateSettings settings;
+  VELK_CONFIGMGR *mgr = BE_GetConfigManager();
+  VELK_DB_NODE *raw = nullptr;
+  if (!mgr || VELK_ConfigMgr_GetGroup(mgr, "update", "server", &raw) < 0) {
+    VELK_DB_Group_free(raw);
+    return settings;
+  }
+  velk::DbNodePtr group(raw);
+  settings.url = VELK_DB_GetCharValue(group.get(), "url", 0, settings.url.c_str());
+  settings.keyModulus = VELK_DB_GetCharValue(group.get(), "keyModulus", 0, settings.keyModulus.c_str());
+  settings.keyExponent = VELK_DB_GetCharValue(group.get(), "keyExponent", 0, settings.keyExponent.c_str());
+  return settings;
+}
+
+}  // namespace
+
+int BR_Update_GetConfiguredServer(VELK_BUFFER *buf) {
+  if (buf == nullptr)
+    return VELK_ERROR_INVALID;
+  return VELK_Buffer_AppendString(buf, readSettings().url.c_str());
+}
+
+VELK_CRYPT_KEY *BR_Update_CreateConfiguredKey(void) {
+  const UpdateSettings settings = readSettings();
+  if (settings.keyModulus.empty()) {
+    VELK_LOG_ERROR(kLogDomain, "No update key configured");
+    return nullptr;
+  }
+  velk::BufferPtr modulus = velk::newBuffer(512);
+  velk::BufferPtr exponent = velk::newBuffer(8);
+  if (VELK_Text_FromHexBuffer(settings.keyModulus.c_str(), modulus.get()) < 0 ||
+      VELK_Text_FromHexBuffer(settings.keyExponent.c_str(), exponent.get()) < 0 ||
+      VELK_Buffer_GetUsedBytes(modulus.get()) < kMinKeyBytes) {
+    VELK_LOG_ERROR(kLogDomain, "The configured update key is not usable");
+    return nullptr;
+  }
+  const uint32_t modLen = VELK_Buffer_GetUsedBytes(modulus.get());
+  VELK_CRYPT_KEY *key = VELK_Crypt_KeyRsa_fromModExp(
+      modLen, reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(modulus.get())), modLen,
+      reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(exponent.get())),
+      VELK_Buffer_GetUsedBytes(exponent.get()));
+  if (key == nullptr) {
+    VELK_LOG_ERROR(kLogDomain, "The configured update key is not usable");
+    return nullptr;
+  }
+  VELK_Crypt_KeyRsa_AddFlags(key, VELK_CRYPT_KEYRSA_FLAGS_ISPUBLIC);
+  return key;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Where updates come from: the update server's base URL and the signer's RSA public key,
+// settings of the engine's settings store (group "update", id "server": "url",
+// "keyModulus" and "keyExponent" in hex) whose defaults are fixed when the program is
+// built. No key is built in unless the build gives one.
+typedef struct VELK_BUFFER VELK_BUFFER;
+typedef struct VELK_CRYPT_KEY VELK_CRYPT_KEY;
+
+// Appends the configured server URL to buf → 0 or negative.
+int BR_Update_GetConfiguredServer(VELK_BUFFER *buf);
+// The configured signer key as a public key (the caller frees it); NULL when none is set
+// or it is no usable key (logged).
+VELK_CRYPT_KEY *BR_Update_CreateConfiguredKey(void);

@@ -1,0 +1,223 @@
+// Commands of the main window's menus: the XML dump written through the file chooser
+// (owner-only, never into the book's folder) and read into a new book, the document
+// templates, and the database check.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fx.h>
+#include <FXPNGImage.h>
+
+#include <fstream>
+#include <string>
+
+#include <engine/be_engine.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_commodity.h>
+#include <print/br_print_table_descr.h>
+
+#include <engine/lib/book/be_bankaccount.h>
+#include <views/ff_bankaccounttree.h>
+
+#include "foxbook.h"
+#include "foxtest.h"
+#include "mainwindow.h"
+
+namespace {
+
+// The main window with the dialogs of other parts answered by the test.
+class TestWindow : public MainWindow {
+public:
+  using MainWindow::MainWindow;
+  FXString newDbUrl;
+  const char *templateName = nullptr;  // accepted with this name when set
+  FXString editedTitle;
+
+protected:
+  FXString selectNewDb(const FXString &) override { return newDbUrl; }
+  bool editPrintTemplate(const FXString &title, BR_PRINT_TABLEDESCR *descr) override {
+    editedTitle = title;
+    if (templateName)
+      BR_PrintTableDescr_SetName(descr, templateName);
+    return templateName != nullptr;
+  }
+};
+
+// Answers the next file chooser with path (empty: cancels it).
+void answerFileDialog(const std::string &path) {
+  guitest::later([path] {
+    auto *dialog = dynamic_cast<FXFileDialog *>(guitest::findModal());
+    ASSERT_NE(nullptr, dialog);
+    if (path.empty()) {
+      guitest::command(dialog, FXDialogBox::ID_CANCEL);
+      return;
+    }
+    dialog->setFilename(path.c_str());
+    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+  });
+}
+
+class MainWindowCommandsTest : public foxtest::BookTest {
+protected:
+  void TearDown() override {
+    delete win;
+    BookTest::TearDown();
+  }
+  TestWindow *make() {
+    win = new TestWindow(foxtest::app(), "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 800, 600);
+    win->create();
+    return win;
+  }
+  // Opens a new book holding the currency EUR.
+  void openBookWithEuro() {
+    ASSERT_EQ(0, win->openDb(makeBook("source").c_str()));
+    be::CommodityPtr eur(BE_Commodity_new());
+    BE_Commodity_SetCode(eur.get(), "EUR");
+    ASSERT_EQ(0, BE_Book_AddCommodity(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 1));
+  }
+  TestWindow *win = nullptr;
+};
+
+std::string firstLine(const std::string &path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+}  // namespace
+
+TEST_F(MainWindowCommandsTest, WriteXmlFromTheMenuMakesAnOwnerOnlyDumpThatANewBookReads) {
+  make();
+  openBookWithEuro();
+  const std::string dump = home_.file("book.xml");
+  answerFileDialog(dump);
+  guitest::command(win, MainWindow::ID_EXTRA_WRITEXML);
+  struct stat st;
+  ASSERT_EQ(0, stat(dump.c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+  EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\"?>", firstLine(dump));
+
+  // Create Database from XML: a new book, opened, filled from the dump.
+  win->closeDb();
+  win->newDbUrl = url("restored").c_str();
+  answerFileDialog(dump);
+  guitest::command(win, MainWindow::ID_FILE_FROMXML);
+  ASSERT_NE(nullptr, win->getBook());
+  EXPECT_EQ(win->newDbUrl, win->getLastOpened());
+  be::CommodityListPtr restored(BE_Commodity_List_new());
+  ASSERT_EQ(0, BE_Book_ReadCommodityList(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, restored.get()));
+  EXPECT_NE(nullptr, BE_Commodity_List_GetByCode(restored.get(), "EUR"));
+}
+
+TEST_F(MainWindowCommandsTest, WriteXmlRefusesTheBooksFolderAndCancelWritesNothing) {
+  make();
+  openBookWithEuro();
+  const std::string inside = home_.file("source") + "/dump.xml";
+  foxtest::MessageBoxes boxes;
+  answerFileDialog(inside);
+  guitest::command(win, MainWindow::ID_EXTRA_WRITEXML);
+  struct stat st;
+  EXPECT_NE(0, stat(inside.c_str(), &st));
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Database Error", boxes.boxes()[0].title);
+
+  answerFileDialog("");
+  guitest::command(win, MainWindow::ID_EXTRA_WRITEXML);
+  EXPECT_EQ(1u, boxes.boxes().size());
+}
+
+TEST_F(MainWindowCommandsTest, AFailedXmlReadLeavesTheBookAsItWas) {
+  make();
+  openBookWithEuro();
+  const std::string bad = home_.file("bad.xml");
+  std::ofstream(bad) << "<?xml version=\"1.0\"?>\n<brindor><table name=\"commodity\"><object id=\"9\">"
+                        "<column name=\"id\">9</column><column name=\"code\">USD</column></object>"
+                        "<object><column name=\"id\">x</column></object></table></brindor>\n";
+  foxtest::MessageBoxes boxes;
+  EXPECT_GT(0, win->readXml(bad.c_str()));
+  guitest::flush();
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Database Error", boxes.boxes()[0].title);
+  be::CommodityListPtr stored(BE_Commodity_List_new());
+  ASSERT_EQ(0, BE_Book_ReadCommodityList(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, stored.get()));
+  EXPECT_EQ(1u, BE_Commodity_List_GetCount(stored.get()));
+}
+
+TEST_F(MainWindowCommandsTest, DocumentTemplatesAreStoredOnlyWhenTheEditorAccepts) {
+  make();
+  br::PrintTableDescrPtr initial(BR_PrintTableDescr_new());
+  BR_PrintTableDescr_SetName(initial.get(), "initial");
+  BE_SetPsOffer(initial.get());
+  const int offers = MainWindow::ID_EDIT_DOCTMPL_FIRST + 2;
+
+  guitest::command(win, offers);  // cancelled: nothing stored
+  EXPECT_EQ(FXString("Template for Offers"), win->editedTitle);
+  EXPECT_STREQ("initial", BR_PrintTableDescr_GetName(BE_GetPsOffer()));
+
+  win->templateName = "edited";
+  guitest::command(win, offers);  // no book needed
+  EXPECT_STREQ("edited", BR_PrintTableDescr_GetName(BE_GetPsOffer()));
+}
+
+TEST_F(MainWindowCommandsTest, CheckDatabaseShowsTheReport) {
+  make();
+  foxtest::MessageBoxes boxes;
+  guitest::command(win, MainWindow::ID_EXTRA_CHECKDB);  // no book: nothing
+  EXPECT_TRUE(boxes.boxes().empty());
+  openBookWithEuro();
+  guitest::command(win, MainWindow::ID_EXTRA_CHECKDB);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Database Check", boxes.boxes()[0].title);
+  EXPECT_FALSE(boxes.boxes()[0].text.empty());
+}
+
+TEST_F(MainWindowCommandsTest, PrinterTestKeepsItsPictureInANewPrivateFile) {
+  make();
+  testsupport::ScopedEnv tmp("TMPDIR", home_.path().c_str());
+  FXPrinter printer{};
+  printer.name = home_.file("page.ps").c_str();
+  printer.flags = PRINT_DEST_FILE;
+  printer.mediawidth = 300;
+  printer.mediaheight = 200;
+  printer.leftmargin = printer.rightmargin = printer.topmargin = printer.bottommargin = 20;
+  FXString first, second;
+  ASSERT_EQ(0, win->printTestPage(printer, first));
+  ASSERT_EQ(0, win->printTestPage(printer, second));
+  EXPECT_NE(first, second);
+  for (const FXString &picture : {first, second}) {
+    EXPECT_EQ(0, picture.find((home_.path() + "/brindor-test-").c_str())) << picture.text();
+    struct stat st;
+    ASSERT_EQ(0, stat(picture.text(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777);
+    FXPNGImage loaded(foxtest::app());
+    FXFileStream stream;
+    ASSERT_TRUE(stream.open(picture, FXStreamLoad));
+    ASSERT_TRUE(loaded.loadPixels(stream));
+    EXPECT_EQ(260, loaded.getWidth());
+    EXPECT_EQ(160, loaded.getHeight());
+  }
+  EXPECT_EQ(0, firstLine(home_.file("page.ps")).find("%!PS"));
+}
+
+TEST_F(MainWindowCommandsTest, BankAccountTestShowsEveryBankAccountOfTheBook) {
+  make();
+  openBookWithEuro();
+  for (const char *number : {"1111", "2222"}) {
+    be::BankAccountPtr ba(BE_BankAccount_new());
+    BE_BankAccount_SetAccountNumber(ba.get(), number);
+    ASSERT_EQ(0, BE_Book_AddBankAccount(win->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
+  }
+  int shown = -1;
+  guitest::later([&shown] {
+    FXWindow *dialog = guitest::findModal();
+    ASSERT_NE(nullptr, dialog);
+    auto *tree = guitest::findChild<FF_BankAccountTree>(dialog);
+    ASSERT_NE(nullptr, tree);
+    shown = tree->getNumItems();
+    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+  });
+  win->showBankAccountTest();
+  EXPECT_EQ(2, shown);
+}

@@ -1,0 +1,170 @@
+// Extra > Check for Update against a local HTTP server: the newest release of the accepted
+// maturity is offered in the ask-update dialog, installed when the user agrees, and the
+// program asks to restart; failures of the server are reported with their status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <engine/be_engine.h>
+#include <velkano/configmgr.h>
+#include <velkano/dbnode.h>
+#include <velkano/holders.h>
+
+#include "ff_askupdate.h"
+#include "foxtest.h"
+#include "http_server.h"
+#include "mainwindow.h"
+#include "release_fixture.h"
+
+namespace {
+
+using testsupport::ReleaseIdentity;
+using testsupport::writeFile;
+
+constexpr const char *kInstalled = "20260101120000";
+
+ReleaseIdentity release(int build, int maturity) { return testsupport::releaseOf(build, maturity); }
+
+// The main window with the installation root of the test.
+class UpdateWindow : public MainWindow {
+public:
+  using MainWindow::MainWindow;
+  std::string root;
+
+protected:
+  int getUpdateDataFolder(FXString &folder) override {
+    folder = root.c_str();
+    return 0;
+  }
+};
+
+class MainWindowUpdateTest : public foxtest::FoxTest {
+protected:
+  static void SetUpTestSuite() {
+    keys_ = new testsupport::TempDir;
+    key_ = new testsupport::TestKey(testsupport::makeTestKey(keys_->file("signer.pem")));
+  }
+  static void TearDownTestSuite() {
+    delete key_;
+    delete keys_;
+  }
+
+  void SetUp() override {
+    FoxTest::SetUp();
+    testsupport::writeReleaseFolder(root_.file(std::string("program/") + kInstalled), ReleaseIdentity());
+    writeFile(root_.file("program/current"), std::string(kInstalled) + "\n");
+    velk::DbNodePtr group(VELK_DB_Group_new("server"));
+    VELK_DB_SetCharValue(group.get(), 0, "url", server_.url().c_str());
+    VELK_DB_SetCharValue(group.get(), 0, "keyModulus", key_->modulusHex.c_str());
+    VELK_DB_SetCharValue(group.get(), 0, "keyExponent", key_->exponentHex.c_str());
+    ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(BE_GetConfigManager(), "update", "server", group.get()));
+    win = new UpdateWindow(foxtest::app(), "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 800, 600);
+    win->root = root_.path();
+    win->create();
+  }
+  void TearDown() override {
+    delete win;
+    FoxTest::TearDown();
+  }
+
+  // Publishes the list of releases and, for each, its description and signed archive.
+  void publish(const std::vector<ReleaseIdentity> &releases) {
+    std::string list = ReleaseIdentity().versionText() + "\n";
+    for (ReleaseIdentity id : releases) {
+      list += id.versionText() + "\n";
+      const std::string archive = served_.file("archive-" + id.versionText() + ".sar.gz");
+      const std::string folder = work_.file("release-" + id.versionText());
+      testsupport::writeReleaseFolder(folder, id);
+      ASSERT_EQ(0, testsupport::packFolder(folder, work_.file("a.sar"), key_->pemPath));
+      testsupport::gzipFile(work_.file("a.sar"), archive);
+      id.url = server_.url() + "/archive-" + id.versionText() + ".sar.gz";
+      writeFile(served_.file("brindor-linux-x86_64-" + id.versionText()), id.description());
+    }
+    writeFile(served_.file("brindor-linux-x86_64-1"), list);
+  }
+  std::string current() { return testsupport::readFile(root_.file("program/current")); }
+
+  // Answers the ask-update dialog (install or not) and records its text (left empty when
+  // none is shown).
+  void answerAskUpdate(bool install, std::string *text) {
+    guitest::later([install, text] {
+      auto *ask = dynamic_cast<FF_AskUpdate *>(guitest::findModal());
+      if (ask == nullptr)
+        return;
+      *text = ask->getText()->getText().text();
+      guitest::command(ask, install ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
+    });
+  }
+
+  // Answers the restart question once it shows.
+  void answerRestart(bool yes, int waited = 0) {
+    guitest::later([this, yes, waited] {
+      auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal());
+      if (box == nullptr) {
+        if (waited < 500)
+          answerRestart(yes, waited + 1);
+        return;
+      }
+      box->handle(box, FXSEL(SEL_COMMAND, yes ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_NO), nullptr);
+    });
+  }
+
+  static testsupport::TempDir *keys_;
+  static testsupport::TestKey *key_;
+  testsupport::TempDir root_;
+  testsupport::TempDir served_;
+  testsupport::TempDir work_;
+  testsupport::HttpServer server_{served_.path()};
+  UpdateWindow *win = nullptr;
+};
+
+testsupport::TempDir *MainWindowUpdateTest::keys_ = nullptr;
+testsupport::TestKey *MainWindowUpdateTest::key_ = nullptr;
+
+}  // namespace
+
+TEST_F(MainWindowUpdateTest, OffersTheNewestReleaseOfTheAcceptedMaturity) {
+  publish({release(2, 0), release(3, 2), release(4, 1), release(5, 2)});
+  foxtest::app()->setAcceptedMaturity(1);  // testing
+  std::string asked;
+  answerAskUpdate(false, &asked);
+  EXPECT_EQ(0, win->checkForUpdate());
+  EXPECT_NE(std::string::npos, asked.find("(There are newer versions with lower maturity available)")) << asked;
+  EXPECT_EQ(std::string(kInstalled) + "\n", current());
+
+  answerAskUpdate(true, &asked);
+  EXPECT_EQ(1, win->checkForUpdate());
+  EXPECT_NE(std::string(kInstalled) + "\n", current());
+  EXPECT_NE(std::string::npos, testsupport::readFile(root_.file("program/" + current().substr(0, current().size() - 1) +
+                                                                "/version.conf"))
+                                   .find("versionBuild = 4"));
+}
+
+TEST_F(MainWindowUpdateTest, NothingOfferedWithoutAReleaseOfTheAcceptedMaturityOrAList) {
+  publish({release(2, 1), release(3, 2)});
+  std::string asked;
+  answerAskUpdate(true, &asked);
+  EXPECT_EQ(0, win->checkForUpdate());  // stable accepted
+  guitest::flush();
+  EXPECT_TRUE(asked.empty());
+
+  std::remove(served_.file("brindor-linux-x86_64-1").c_str());
+  EXPECT_EQ(404, win->checkForUpdate());
+  EXPECT_EQ(std::string(kInstalled) + "\n", current());
+}
+
+TEST_F(MainWindowUpdateTest, AfterAnInstallationYesRestartsAndNoKeepsRunning) {
+  publish({release(2, 0)});
+  for (bool restart : {false, true}) {
+    writeFile(root_.file("program/current"), std::string(kInstalled) + "\n");
+    std::string asked;
+    answerAskUpdate(true, &asked);
+    answerRestart(restart);
+    guitest::command(win, MainWindow::ID_EXTRA_UPDATE);
+    EXPECT_NE(std::string(kInstalled) + "\n", current());
+    EXPECT_EQ(restart, foxtest::app()->getRestartRequested());
+    if (restart)
+      win = nullptr;  // the window closed itself
+  }
+}
