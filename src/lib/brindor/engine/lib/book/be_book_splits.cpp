@@ -12,6 +12,7 @@
 #include <velkano/holders.h>
 
 #include "engine/lib/book/be_account.h"
+#include "engine/lib/book/be_account_index_p.h"
 #include "engine/lib/book/be_book_p.h"
 #include "engine/lib/book/be_commodity.h"
 #include "engine/lib/book/be_split.h"
@@ -121,33 +122,6 @@ std::string transactionIdRangeQuery(const BE_TRANSACTION_LIST *transactions) {
     return "$transactionId==0";
   return "($transactionId>=" + std::to_string(first) + ") && ($transactionId<=" + std::to_string(last) + ")";
 }
-
-// Accounts by id and their paths, looked up once per account instead of once per split.
-class AccountIndex {
-public:
-  explicit AccountIndex(const BE_ACCOUNT_TREE *tree) {
-    // Depth-first, first one wins: the same account as BE_Account_Tree_GetById finds.
-    for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree); a; a = BE_Account_Tree_GetBelow(a))
-      byId_.emplace(BE_Account_GetId(a), a);
-  }
-  BE_ACCOUNT *find(uint32_t id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
-  }
-  const std::string &path(const BE_ACCOUNT *account) {
-    auto it = paths_.find(account);
-    if (it != paths_.end())
-      return it->second;
-    velk::BufferPtr buf(VELK_Buffer_new(NULL, 128, 0, 0));
-    BE_Account_PathToBuffer(account, buf.get());
-    std::string text(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
-    return paths_.emplace(account, std::move(text)).first->second;
-  }
-
-private:
-  std::unordered_map<uint32_t, BE_ACCOUNT *> byId_;
-  std::unordered_map<const BE_ACCOUNT *, std::string> paths_;
-};
 
 // The filtered step shared by the selections on top of the date selection: moves the
 // splits that pass from a private list to the caller's and frees the others.
