@@ -190,9 +190,10 @@ int BE_Book_ReadSplitListSubObjects(BE_BOOK *book, BE_SPLIT_LIST *splits) {
   return 0;
 }
 
-int BE_Book_ReadSplitListByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate,
-                                            const VELK_DATE *lastDate, const char *commodityCode,
-                                            BE_SPLIT_LIST *splits) {
+namespace {
+
+int readSplitsByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate,
+                                 const char *commodityCode, BE_SPLIT_LIST *splits) {
   const std::string query = dateRangeQuery(firstDate, lastDate);
   be::TransactionListPtr transactions(BE_Transaction_List_new());
   be::TransactionIdMapPtr byId(BE_Transaction_IdMap_new(0));
@@ -262,6 +263,22 @@ int BE_Book_ReadSplitListByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firs
     BE_Split_List_Add(s, splits);
   }
   return 0;
+}
+
+}  // namespace
+
+int BE_Book_ReadSplitListByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate,
+                                            const VELK_DATE *lastDate, const char *commodityCode,
+                                            BE_SPLIT_LIST *splits) {
+  // One read snapshot for the transactions and then their splits: a split whose transaction
+  // another process adds meanwhile is not lost between the two queries.
+  // A book that cannot be read fails in the reading, with the code it always had.
+  STV_DB *db = BE_Book_GetDataBase(book);
+  const bool held = db != NULL && STV_DB_BeginRead(db) == 0;
+  int rv = readSplitsByDateAndCommodity(book, firstDate, lastDate, commodityCode, splits);
+  if (held)
+    STV_DB_EndRead(db);
+  return rv;
 }
 
 int BE_Book_ReadSplitListByDateAndAccountId(BE_BOOK *book, const VELK_DATE *firstDate,
