@@ -18,9 +18,9 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/trade/be_storage.h>
-#include <engine/lib/modules/trade/be_share_info.h>
-#include <engine/lib/modules/trade/be_trade_import.h>
-#include <engine/lib/modules/trade/be_trade_utils.h>
+#include <engine/lib/business/trade/be_share_info.h>
+#include <engine/lib/business/trade/be_trade_import.h>
+#include <engine/lib/business/trade/be_trade_utils.h>
 #include <strovia/strovia.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>

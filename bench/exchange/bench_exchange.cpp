@@ -16,7 +16,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
-#include <engine/lib/modules/xml/be_xml.h>
+#include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/strovia.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>

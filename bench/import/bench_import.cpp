@@ -19,8 +19,8 @@
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
-#include <engine/lib/modules/be_stm_book.h>
-#include <engine/lib/modules/be_stm_import.h>
+#include <engine/lib/statements/be_stm_book.h>
+#include <engine/lib/statements/be_stm_import.h>
 #include <strovia/strovia.h>
 #include <strovia/value.h>
 #include <velkano/date.h>

@@ -19,8 +19,8 @@
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_split.h>
-#include <engine/lib/modules/report/br_report.h>
-#include <engine/lib/modules/report/br_report_outfile.h>
+#include <engine/lib/exchange/report/br_report.h>
+#include <engine/lib/exchange/report/br_report_outfile.h>
 #include <report2/br_report2.h>
 #include <report2/br_report2_settings.h>
 #include <report2/br_report2_settings_fns.h>

@@ -2,8 +2,9 @@
 find_package(Python3 3.11 REQUIRED COMPONENTS Interpreter)
 set(RECGEN_DIR ${CMAKE_CURRENT_LIST_DIR})
 file(GLOB RECGEN_SCRIPTS CONFIGURE_DEPENDS ${RECGEN_DIR}/*.py)
-file(GLOB RECGEN_RUNTIME_SOURCES CONFIGURE_DEPENDS ${RECGEN_DIR}/runtime/*.cpp)
-set(RECGEN_RUNTIME_INCLUDE ${RECGEN_DIR}/runtime)
+# The generated code's runtime (lists, trees, id maps, forms) is compiled into libbrindor,
+# whose source glob takes it in; generated headers include it by bare file name.
+set(RECGEN_RUNTIME_INCLUDE ${CMAKE_SOURCE_DIR}/src/lib/brindor/recgen)
 
 # recgen_generate(<out_var> ROOT <dir> GEN_DIR <dir> REGISTRY <file>
 #                 DESCRIPTIONS <rec>... [EXTRA_REGISTRIES <file>...])

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include <engine/lib/book/be_book_edit_guard.h>
-#include <engine/lib/modules/xml/be_xml.h>
+#include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/db.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>

@@ -6,9 +6,9 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/trade/be_storage.h>
-#include <engine/lib/modules/trade/be_share_info.h>
-#include <engine/lib/modules/trade/be_trade_import.h>
-#include <engine/lib/modules/trade/be_trade_utils.h>
+#include <engine/lib/business/trade/be_share_info.h>
+#include <engine/lib/business/trade/be_trade_import.h>
+#include <engine/lib/business/trade/be_trade_utils.h>
 #include <strovia/query.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>

@@ -12,7 +12,7 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_report2.h>
-#include <engine/lib/modules/report/br_report_outfile.h>
+#include <engine/lib/exchange/report/br_report_outfile.h>
 #include <graphics/br_graphics_cairo.h>
 #include <graphs/br_graph.h>
 #include <report2/br_report2.h>

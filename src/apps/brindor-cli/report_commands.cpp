@@ -4,8 +4,8 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_split.h>
-#include <engine/lib/modules/report/br_report.h>
-#include <engine/lib/modules/report/br_report_outfile.h>
+#include <engine/lib/exchange/report/br_report.h>
+#include <engine/lib/exchange/report/br_report_outfile.h>
 #include <velkano/date.h>
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>

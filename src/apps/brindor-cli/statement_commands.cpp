@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include <engine/lib/modules/be_reconcile.h>
-#include <engine/lib/modules/be_stm_export.h>
-#include <engine/lib/modules/be_stm_import.h>
+#include <engine/lib/statements/be_reconcile.h>
+#include <engine/lib/statements/be_stm_export.h>
+#include <engine/lib/statements/be_stm_import.h>
 #include <velkano/logger.h>
 #include <zentavo/banking.h>
 #include <zentavo/imexporter.h>

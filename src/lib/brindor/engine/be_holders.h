@@ -5,7 +5,7 @@
 #include <velkano/holders.h>
 
 #include "engine/lib/book/be_book.h"
-#include "engine/lib/modules/xml/be_dbgroup.h"
+#include "engine/lib/exchange/xml/be_dbgroup.h"
 #include "graphs/br_graph.h"
 #include "report2/br_report2.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <strings.h>
 
-#include <engine/lib/modules/report/br_report_cfg_column.h>
+#include <engine/lib/exchange/report/br_report_cfg_column.h>
 
 #include "accounting_test_support.h"
 

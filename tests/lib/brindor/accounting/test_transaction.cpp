@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <engine/lib/modules/report/br_report_cfg_column.h>
+#include <engine/lib/exchange/report/br_report_cfg_column.h>
 
 #include "accounting_test_support.h"
 

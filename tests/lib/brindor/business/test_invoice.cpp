@@ -1,5 +1,5 @@
 // Splits of invoice and payment transactions made from jobs.
-#include "engine/lib/modules/be_invoice.h"
+#include "engine/lib/business/be_invoice.h"
 
 #include <gtest/gtest.h>
 

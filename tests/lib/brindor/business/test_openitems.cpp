@@ -1,5 +1,5 @@
 // Open tasks and open bills gathered from the task, job and item tables.
-#include "engine/lib/modules/be_openitems.h"
+#include "engine/lib/business/be_openitems.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <engine/lib/book/trade/be_storage.h>
 #include <engine/lib/book/trade/be_trade.h>
 #include <engine/lib/book/trade/be_trade_item.h>
-#include <engine/lib/modules/trade/be_share_info.h>
-#include <engine/lib/modules/trade/be_trade_import.h>
-#include <engine/lib/modules/trade/be_trade_utils.h>
+#include <engine/lib/business/trade/be_share_info.h>
+#include <engine/lib/business/trade/be_trade_import.h>
+#include <engine/lib/business/trade/be_trade_utils.h>
 #include <velkano/error.h>
 #include <zentavo/banking.h>
 

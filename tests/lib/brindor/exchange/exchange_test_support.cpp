@@ -1,7 +1,7 @@
 #include "exchange_test_support.h"
 
 #include <engine/be_engine.h>
-#include <engine/lib/modules/xml/be_xml.h>
+#include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/strovia.h>
 #include <velkano/buffer.h>
 #include <velkano/vtime.h>

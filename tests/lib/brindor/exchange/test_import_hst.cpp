@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 
-#include <engine/lib/modules/import_hst/be_import_hst.h>
+#include <engine/lib/statements/import_hst/be_import_hst.h>
 #include <velkano/buffer.h>
 #include <velkano/date.h>
 #include <velkano/gui.h>

@@ -1,7 +1,7 @@
 // Dumps the reader must refuse as a whole, and the older forms it still reads.
-#include <engine/lib/modules/xml/be_dbgroup.h>
-#include <engine/lib/modules/xml/be_dbxmlctx.h>
-#include <engine/lib/modules/xml/be_xml.h>
+#include <engine/lib/exchange/xml/be_dbgroup.h>
+#include <engine/lib/exchange/xml/be_dbxmlctx.h>
+#include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/strovia.h>
 #include <velkano/stringlist.h>
 #include <velkano/xml.h>

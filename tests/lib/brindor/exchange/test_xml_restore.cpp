@@ -21,7 +21,7 @@
 #include <engine/lib/book/be_tax.h>
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/book/be_vehicle.h>
-#include <engine/lib/modules/xml/be_xml.h>
+#include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/value.h>
 
 #include "exchange_test_support.h"

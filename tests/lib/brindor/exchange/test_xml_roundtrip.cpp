@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include <engine/lib/modules/xml/be_xml.h>
+#include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/strovia.h>
 #include <velkano/vtime.h>
 

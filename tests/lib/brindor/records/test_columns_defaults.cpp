@@ -21,10 +21,10 @@
 #include <engine/lib/book/trade/be_share.h>
 #include <engine/lib/book/trade/be_trade.h>
 #include <strovia/object.h>
-#include <engine/lib/modules/report/br_report_axis.h>
-#include <engine/lib/modules/report/br_report_category.h>
-#include <engine/lib/modules/report/br_report_datafield.h>
-#include <engine/lib/modules/trade/be_share_info.h>
+#include <engine/lib/exchange/report/br_report_axis.h>
+#include <engine/lib/exchange/report/br_report_category.h>
+#include <engine/lib/exchange/report/br_report_datafield.h>
+#include <engine/lib/business/trade/be_share_info.h>
 #include <engine/plugins/report/csv/br_report_cfg_csv.h>
 #include <engine/plugins/report/htmlbase/br_report_cfg_htmlbase.h>
 #include <graphics/br_graphics_font.h>

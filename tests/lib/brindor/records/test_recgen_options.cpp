@@ -5,8 +5,8 @@
 
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_tax.h>
-#include <engine/lib/modules/import_hst/hst_category.h>
-#include <engine/lib/modules/report/br_report_datafield.h>
+#include <engine/lib/statements/import_hst/hst_category.h>
+#include <engine/lib/exchange/report/br_report_datafield.h>
 #include <graphs/br_graph_subgraph.h>
 #include <print/br_print_box.h>
 #include <print/br_print_page.h>

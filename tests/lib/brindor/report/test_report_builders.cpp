@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <engine/lib/modules/report/br_report_axis.h>
-#include <engine/lib/modules/report/br_report_data.h>
-#include <engine/lib/modules/report/br_report_datafield.h>
-#include <engine/lib/modules/report/br_report_datapair.h>
+#include <engine/lib/exchange/report/br_report_axis.h>
+#include <engine/lib/exchange/report/br_report_data.h>
+#include <engine/lib/exchange/report/br_report_datafield.h>
+#include <engine/lib/exchange/report/br_report_datapair.h>
 #include <engine/plugins/report/csv/br_report_cfg_csv.h>
 #include <engine/plugins/report/csv/csv.h>
 #include <engine/plugins/report/htmlbase/br_report_cfg_htmlbase.h>

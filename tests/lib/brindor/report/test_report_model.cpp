@@ -2,16 +2,16 @@
 // sorts, axis ranges, marks from texts and the tick functions of an axis.
 #include <gtest/gtest.h>
 
-#include <engine/lib/modules/report/br_report_axis.h>
-#include <engine/lib/modules/report/br_report_category.h>
-#include <engine/lib/modules/report/br_report_data.h>
-#include <engine/lib/modules/report/br_report_datafield.h>
-#include <engine/lib/modules/report/br_report_datapair.h>
-#include <engine/lib/modules/report/br_report_day.h>
-#include <engine/lib/modules/report/br_report_mark.h>
-#include <engine/lib/modules/report/br_report_marks.h>
-#include <engine/lib/modules/report/br_report_month.h>
-#include <engine/lib/modules/report/br_report_year.h>
+#include <engine/lib/exchange/report/br_report_axis.h>
+#include <engine/lib/exchange/report/br_report_category.h>
+#include <engine/lib/exchange/report/br_report_data.h>
+#include <engine/lib/exchange/report/br_report_datafield.h>
+#include <engine/lib/exchange/report/br_report_datapair.h>
+#include <engine/lib/exchange/report/br_report_day.h>
+#include <engine/lib/exchange/report/br_report_mark.h>
+#include <engine/lib/exchange/report/br_report_marks.h>
+#include <engine/lib/exchange/report/br_report_month.h>
+#include <engine/lib/exchange/report/br_report_year.h>
 #include <velkano/logger.h>
 
 #include "brindor_test_support.h"

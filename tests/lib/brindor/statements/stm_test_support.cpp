@@ -6,8 +6,8 @@
 #include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_rule.h>
-#include <engine/lib/modules/be_stm_book.h>
-#include <engine/lib/modules/be_stm_import.h>
+#include <engine/lib/statements/be_stm_book.h>
+#include <engine/lib/statements/be_stm_import.h>
 #include <strovia/object.h>
 #include <velkano/error.h>
 

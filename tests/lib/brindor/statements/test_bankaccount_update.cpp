@@ -1,6 +1,6 @@
 // Own bank accounts brought up to date from the banking layer's account specs.
 #include <engine/lib/book/be_bankaccount.h>
-#include <engine/lib/modules/be_bankaccount_update.h>
+#include <engine/lib/statements/be_bankaccount_update.h>
 #include <zentavo/accountspec.h>
 #include <zentavo/banking.h>
 

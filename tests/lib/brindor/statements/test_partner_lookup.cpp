@@ -4,7 +4,7 @@
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_partner.h>
-#include <engine/lib/modules/be_partner_lookup.h>
+#include <engine/lib/business/be_partner_lookup.h>
 
 #include "stm_test_support.h"
 

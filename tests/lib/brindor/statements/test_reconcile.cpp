@@ -1,7 +1,7 @@
 // Reconciliation of sent transfers with the booked statements that show them.
 #include <velkano/date.h>
 
-#include <engine/lib/modules/be_reconcile.h>
+#include <engine/lib/statements/be_reconcile.h>
 
 #include "stm_test_support.h"
 

@@ -4,7 +4,7 @@
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_transaction_fns.h>
-#include <engine/lib/modules/be_stm_book.h>
+#include <engine/lib/statements/be_stm_book.h>
 
 #include "stm_test_support.h"
 

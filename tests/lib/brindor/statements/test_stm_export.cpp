@@ -1,8 +1,8 @@
 // Statements back to banking transactions: status and recurrence maps, and the round trip
 // through the import's conversion.
 #include <engine/lib/book/be_recurrence.h>
-#include <engine/lib/modules/be_stm_export.h>
-#include <engine/lib/modules/be_stm_import.h>
+#include <engine/lib/statements/be_stm_export.h>
+#include <engine/lib/statements/be_stm_import.h>
 
 #include "stm_test_support.h"
 

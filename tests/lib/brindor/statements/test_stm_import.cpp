@@ -2,7 +2,7 @@
 // account infos, balances, transfers, conversion details and category paths.
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankbalance.h>
-#include <engine/lib/modules/be_stm_import.h>
+#include <engine/lib/statements/be_stm_import.h>
 #include <velkano/logger.h>
 
 #include "stm_test_support.h"

@@ -1,7 +1,7 @@
 // Conditions of the query language evaluated against one statement in memory.
 #include <strovia/query.h>
 
-#include <engine/lib/modules/be_stm_query.h>
+#include <engine/lib/statements/be_stm_query.h>
 
 #include "stm_test_support.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the report column lists of the records from tables of column descriptions; not
 // part of the engine's interface.
-#include <engine/lib/modules/report/br_report_cfg_column.h>
+#include <engine/lib/exchange/report/br_report_cfg_column.h>
 #include <velkano/i18n.h>
 
 namespace be_accounting_detail {

@@ -1,8 +1,8 @@
 // Cell texts and the stream writer shared by the CSV and HTML report builders.
 #include "engine/plugins/report/br_report_builder_p.h"
 
-#include <engine/lib/modules/report/br_report_axis.h>
-#include <engine/lib/modules/report/br_report_datafield.h>
+#include <engine/lib/exchange/report/br_report_axis.h>
+#include <engine/lib/exchange/report/br_report_datafield.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>
 #include <velkano/date.h>

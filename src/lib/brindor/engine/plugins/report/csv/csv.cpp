@@ -2,11 +2,11 @@
 // separators, quotes and line breaks in texts from the book keep the table's shape.
 #include <engine/plugins/report/csv/csv.h>
 
-#include <engine/lib/modules/report/br_report_axis.h>
-#include <engine/lib/modules/report/br_report_data.h>
-#include <engine/lib/modules/report/br_report_datafield.h>
-#include <engine/lib/modules/report/br_report_datapair.h>
-#include <engine/lib/modules/report/br_report_outfile.h>
+#include <engine/lib/exchange/report/br_report_axis.h>
+#include <engine/lib/exchange/report/br_report_data.h>
+#include <engine/lib/exchange/report/br_report_datafield.h>
+#include <engine/lib/exchange/report/br_report_datapair.h>
+#include <engine/lib/exchange/report/br_report_outfile.h>
 #include <engine/plugins/report/csv/br_report_cfg_csv.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>

@@ -2,11 +2,11 @@
 // book cannot add mark-up to the page.
 #include <engine/plugins/report/htmlbase/htmlbase.h>
 
-#include <engine/lib/modules/report/br_report_axis.h>
-#include <engine/lib/modules/report/br_report_data.h>
-#include <engine/lib/modules/report/br_report_datafield.h>
-#include <engine/lib/modules/report/br_report_datapair.h>
-#include <engine/lib/modules/report/br_report_outfile.h>
+#include <engine/lib/exchange/report/br_report_axis.h>
+#include <engine/lib/exchange/report/br_report_data.h>
+#include <engine/lib/exchange/report/br_report_datafield.h>
+#include <engine/lib/exchange/report/br_report_datapair.h>
+#include <engine/lib/exchange/report/br_report_outfile.h>
 #include <engine/plugins/report/htmlbase/br_report_cfg_htmlbase.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>

@@ -1,0 +1,28 @@
+#pragma once
+// The depot of a book in memory: every share with its lots, every lot with its trade items,
+// and the depot overview built from that graph.
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/trade/be_share.h>
+#include <engine/lib/book/trade/be_storage.h>
+#include <engine/lib/book/trade/be_trade.h>
+#include <engine/lib/business/trade/be_share_info.h>
+
+// Reads every share, lot, trade, trade item, depot, commodity and share price of the book
+// and links them: shares own their lots (in book order), lots own their trade items
+// (grouped by trade in trade order; the first item of each trade flagged
+// BE_TRADEITEM_RTFLAGS_FIRSTOFTRADE), items point to their trade and lot, lots to their
+// share and depot, and each share carries its latest dated price. Records are appended to
+// the caller's lists. Items without trade or lot and lots without share are dropped.
+// → 0, or the code of the first failing read (the lists then hold what was read, unlinked).
+int BE_TradeUtils_ReadTradeObjects(BE_BOOK *book, BE_SHARE_LIST *shares, BE_TRADE_LIST *trades,
+                                   BE_STORAGE_LIST *depots, BE_COMMODITY_LIST *commodities);
+
+// The depot overview: a root "Total" with one node per share, below it one node per lot,
+// below each lot its buy and its sales, with units, fees, gains, value and performance.
+// Money is never added across currencies: a share or the root whose children carry
+// different currencies shows no money figures and no currency, and the root then gets one
+// "Total" node per currency after the share nodes (type share, id 0, that currency).
+// → a new tree the caller frees with BE_ShareInfo_free, NULL without shares or when a read
+// failed.
+BE_SHAREINFO *BE_TradeUtils_CollectShareInfo(BE_BOOK *book);

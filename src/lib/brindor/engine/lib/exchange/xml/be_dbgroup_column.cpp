@@ -1,0 +1,137 @@
+// The column group of the XML dump reader: the element's text becomes one field of the
+// object, converted by the column's type. A text that does not convert fails the reading,
+// so that no value of a dump is lost unnoticed.
+#include <strovia/strovia.h>
+#include <velkano/buffer.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+#include <velkano/text.h>
+#include <velkano/vtime.h>
+#include <strovia/holders.h>
+#include <velkano/holders.h>
+
+#include "engine/lib/exchange/xml/be_dbgroup_p.h"
+#include "engine/lib/exchange/xml/be_xml_p.h"
+
+using namespace be_xml;
+
+namespace {
+
+struct ColumnData : BE_DbGroupData {
+  std::string columnName;
+  int type = 0;
+  int index = 0;
+  STV_OBJECT *object = nullptr;  // the object group's
+  std::string text;
+  bool hasText = false;
+  bool textInHex = false;
+};
+
+// Logs a text that does not fit its column's type → VELK_ERROR_BAD_DATA.
+int badData(const ColumnData &data, const char *what) {
+  VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad data in XML file (not %s) in column [%s]: [%s]", what,
+                 data.columnName.c_str(), data.text.substr(0, 64).c_str());
+  return VELK_ERROR_BAD_DATA;
+}
+
+int setField(const ColumnData &data) {
+  const char *text = data.text.c_str();
+  switch (data.type) {
+    case STV_DataType_Int: {
+      int64_t v = 0;
+      if (!parseInt64(text, &v))
+        return badData(data, "an int");
+      return STV_Object_SetFieldInt64(data.object, data.index, v);
+    }
+    case STV_DataType_String: {
+      if (!data.textInHex)
+        return STV_Object_SetFieldString(data.object, data.index, text);
+      velk::BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
+      if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)
+        return badData(data, "hexadecimal");
+      std::string decoded(bufferView(bytes.get()));
+      return STV_Object_SetFieldString(data.object, data.index, decoded.c_str());
+    }
+    case STV_DataType_Binary: {
+      velk::BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
+      if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)
+        return badData(data, "hexadecimal");
+      return STV_Object_SetField(data.object, data.index, VELK_Buffer_GetStart(bytes.get()),
+                                 VELK_Buffer_GetUsedBytes(bytes.get()));
+    }
+    case STV_DataType_Date: {
+      if (isPlainDate(data.text))
+        return STV_Object_SetFieldString(data.object, data.index, text);
+      velk::DatePtr date(VELK_Date_fromStringWithTemplate(text, "YYYYMMDD"));
+      if (!date)
+        return badData(data, "a date");
+      return STV_Object_SetFieldDate(data.object, data.index, date.get());
+    }
+    case STV_DataType_Timestamp: {
+      velk::TimePtr ti(VELK_Time_fromUtcString(text, "YYYYMMDD-hhmmss"));
+      if (!ti)
+        return badData(data, "a timestamp");
+      return STV_Object_SetFieldTimestamp(data.object, data.index, ti.get());
+    }
+    case STV_DataType_Value: {
+      int rv = STV_Object_SetFieldValueText(data.object, data.index, text);
+      return rv == VELK_ERROR_BAD_DATA ? badData(data, "a value") : rv;
+    }
+    case 0:
+    case -1:
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Unhandled data type %d", data.type);
+      return VELK_ERROR_BAD_DATA;
+    default:
+      return 0;
+  }
+}
+
+int columnStartTag(BE_DBGROUP *group, const char *tagName) {
+  (void)group;
+  VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
+  return VELK_ERROR_BAD_DATA;
+}
+
+int columnAddData(BE_DBGROUP *group, const char *text) {
+  ColumnData &data = groupData<ColumnData>(group);
+  data.text += text;
+  data.hasText = true;
+  return 0;
+}
+
+// An element without text leaves its field unset.
+int columnEndTag(BE_DBGROUP *group, const char *tagName) {
+  int rv = genericEndTag(group, tagName);
+  if (rv != 1)
+    return rv;
+  const ColumnData &data = groupData<ColumnData>(group);
+  if (data.hasText) {
+    rv = setField(data);
+    if (rv < 0)
+      return rv;
+  }
+  return 1;
+}
+
+}  // namespace
+
+BE_DBGROUP *BE_DbGroup_Column_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
+                                  const STV_COLUMN *column, int index, STV_OBJECT *object) {
+  BE_DBGROUP *group = BE_DbGroup_Generic_new("column", parent, ctx);
+  auto data = std::make_unique<ColumnData>();
+  const char *name = STV_Column_GetName(column);
+  data->columnName = name ? name : "";
+  data->type = STV_Column_GetType(column);
+  data->index = index;
+  data->object = object;
+  group->data = std::move(data);
+  BE_DbGroup_SetStartTagFn(group, columnStartTag);
+  BE_DbGroup_SetEndTagFn(group, columnEndTag);
+  BE_DbGroup_SetAddDataFn(group, columnAddData);
+  return group;
+}
+
+void BE_DbGroup_Column_SetTextInHex(BE_DBGROUP *group) {
+  groupData<ColumnData>(group).textInHex = true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The struct of a handler group and the helpers its kinds share; not part of the engine's
+// interface.
+#include <memory>
+#include <string>
+#include <engine/be_holders.h>
+
+#include "engine/lib/exchange/xml/be_dbgroup.h"
+
+// Private data of a kind of group, freed with the group.
+struct BE_DbGroupData {
+  virtual ~BE_DbGroupData() = default;
+};
+
+struct BE_DBGROUP {
+  std::string name;
+  BE_DBGROUP *parent = nullptr;
+  VELK_XML_CONTEXT *xmlContext = nullptr;
+  BE_DBGROUP_STARTTAG_FN startTagFn = nullptr;
+  BE_DBGROUP_ENDTAG_FN endTagFn = nullptr;
+  BE_DBGROUP_ADDDATA_FN addDataFn = nullptr;
+  BE_DBGROUP_ENDSUBGROUP_FN endSubGroupFn = nullptr;
+  std::unique_ptr<BE_DbGroupData> data;
+};
+
+namespace be_xml {
+
+// The private data of a group of kind T (the group must be of that kind).
+template <typename T>
+T &groupData(const BE_DBGROUP *group) {
+  return *static_cast<T *>(group->data.get());
+}
+
+// The end-tag check of the generic kind: 1 for the group's own name, else VELK_ERROR_BAD_DATA.
+int genericEndTag(BE_DBGROUP *group, const char *tagName);
+// Text between elements: blanks and line feeds are ignored, other text is refused.
+int ignoreBlankData(BE_DBGROUP *group, const char *data);
+// An attribute of the start tag being read, NULL when it has none of that name.
+const char *tagAttribute(const BE_DBGROUP *group, const char *name);
+// Makes child (created by group) the current group of the reader and counts its depth.
+int enterChild(BE_DBGROUP *group, be::DbGroupPtr child);
+
+}  // namespace be_xml

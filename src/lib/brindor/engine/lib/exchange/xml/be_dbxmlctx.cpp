@@ -1,0 +1,269 @@
+// The reader context of the XML dump: keeps the stack of handler groups and turns the XML
+// reader's callbacks into calls of the current group.
+#include "engine/lib/exchange/xml/be_dbxmlctx.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <utility>
+#include <vector>
+
+#include <velkano/buffer.h>
+#include <velkano/error.h>
+#include <velkano/inherit.h>
+#include <velkano/logger.h>
+#include <velkano/text.h>
+#include <velkano/xml.h>
+#include <velkano/holders.h>
+
+#include "engine/lib/exchange/xml/be_dbgroup_p.h"
+#include "engine/lib/exchange/xml/be_xml_p.h"
+
+using namespace be_xml;
+
+namespace {
+
+struct DbXmlState {
+  BE_BOOK *book = nullptr;
+  int doOpenAndCloseTables = 0;
+  BE_DBGROUP *currentGroup = nullptr;
+  bool hasTagName = false;
+  std::string tagName;
+  // Attributes of the start tag being read; entries are reused from tag to tag, so that
+  // reading an element allocates nothing here.
+  std::vector<std::pair<std::string, std::string>> attributes;
+  size_t attributeCount = 0;
+  int firstLine = 1;
+  int lineFeeds = 0;
+
+  ~DbXmlState() {
+    // The current group and every group above it.
+    while (currentGroup) {
+      BE_DBGROUP *parent = currentGroup->parent;
+      BE_DbGroup_free(currentGroup);
+      currentGroup = parent;
+    }
+  }
+};
+
+uint32_t stateKey() {
+  static const uint32_t key = VELK_Inherit_MakeId("BE_DBXMLCTX");
+  return key;
+}
+
+DbXmlState &state(const VELK_XML_CONTEXT *ctx) {
+  VELK_ASSERT(ctx);
+  auto *s = static_cast<DbXmlState *>(
+      VELK_Inherit_FindData(VELK_XML_CONTEXT__INHERIT_GETLIST(ctx), stateKey(), 0));
+  VELK_ASSERT(s);
+  return *s;
+}
+
+void freeState(void *, void *data) {
+  delete static_cast<DbXmlState *>(data);
+}
+
+// A group operation's result: VELK_ERROR_NOT_AVAILABLE (operation missing) counts as success.
+bool failed(int rv) {
+  return rv < 0 && rv != VELK_ERROR_NOT_AVAILABLE;
+}
+
+// True when the XML reader hands texts over undecoded (VELK_XML_FLAGS_NO_DECODE) and text
+// holds an entity.
+bool needsDecoding(const VELK_XML_CONTEXT *ctx, const char *text) {
+  return (VELK_XmlCtx_GetFlags(ctx) & VELK_XML_FLAGS_NO_DECODE) && std::strchr(text, '&') != nullptr;
+}
+
+// Text with its XML entities decoded when the XML reader hands them over undecoded
+// (VELK_XML_FLAGS_NO_DECODE) → 0 or VELK_ERROR_BAD_DATA.
+int decodeText(const VELK_XML_CONTEXT *ctx, const char *text, std::string &out) {
+  if (!needsDecoding(ctx, text)) {
+    out.assign(text);
+    return 0;
+  }
+  velk::BufferPtr buf = newBuffer(static_cast<uint32_t>(std::char_traits<char>::length(text) + 1));
+  if (VELK_Text_UnescapeXmlToBuffer(text, buf.get()) < 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad XML entity in [%s]", std::string(text).substr(0, 64).c_str());
+    return VELK_ERROR_BAD_DATA;
+  }
+  out.assign(bufferView(buf.get()));
+  return 0;
+}
+
+void countLineFeeds(DbXmlState &s, const char *text) {
+  const char *end = text + std::char_traits<char>::length(text);
+  s.lineFeeds += static_cast<int>(std::count(text, end, '\n'));
+}
+
+// The current group's element has ended: its parent becomes current and hears of it.
+int closeCurrentGroup(VELK_XML_CONTEXT *ctx, DbXmlState &s) {
+  be::DbGroupPtr closed(s.currentGroup);
+  s.currentGroup = closed->parent;
+  VELK_XmlCtx_DecDepth(ctx);
+  if (s.currentGroup == nullptr)
+    return 0;
+  int rv = BE_DbGroup_EndSubGroup(s.currentGroup, closed.get());
+  return failed(rv) ? rv : 0;
+}
+
+}  // namespace
+
+VELK_XML_CONTEXT *BE_DbXmlCtx_new(uint32_t xmlFlags, BE_BOOK *book, int doOpenAndCloseTables) {
+  VELK_XML_CONTEXT *ctx = VELK_XmlCtx_new(xmlFlags);
+  auto *s = new DbXmlState;
+  s->book = book;
+  s->doOpenAndCloseTables = doOpenAndCloseTables;
+  VELK_XML_CONTEXT__INHERIT_SETDATA(ctx, "BE_DBXMLCTX", stateKey(), s, freeState);
+  s->currentGroup = BE_DbGroup_Document_new(nullptr, ctx);
+  VELK_XmlCtx_SetStartTagFn(ctx, BE_DbXmlCtx_StartTag);
+  VELK_XmlCtx_SetEndTagFn(ctx, BE_DbXmlCtx_EndTag);
+  VELK_XmlCtx_SetAddDataFn(ctx, BE_DbXmlCtx_AddData);
+  VELK_XmlCtx_SetAddCommentFn(ctx, BE_DbXmlCtx_AddComment);
+  VELK_XmlCtx_SetAddAttrFn(ctx, BE_DbXmlCtx_AddAttr);
+  return ctx;
+}
+
+BE_BOOK *BE_DbXmlCtx_GetBook(const VELK_XML_CONTEXT *ctx) {
+  return state(ctx).book;
+}
+
+int BE_DbXmlCtx_GetDoOpenAndCloseTables(const VELK_XML_CONTEXT *ctx) {
+  return state(ctx).doOpenAndCloseTables;
+}
+
+BE_DBGROUP *BE_DbXmlCtx_GetCurrentGroup(const VELK_XML_CONTEXT *ctx) {
+  return state(ctx).currentGroup;
+}
+
+void BE_DbXmlCtx_SetCurrentGroup(VELK_XML_CONTEXT *ctx, BE_DBGROUP *group) {
+  state(ctx).currentGroup = group;
+}
+
+const char *BE_DbXmlCtx_GetCurrentTagName(const VELK_XML_CONTEXT *ctx) {
+  const DbXmlState &s = state(ctx);
+  return s.hasTagName ? s.tagName.c_str() : nullptr;
+}
+
+void BE_DbXmlCtx_SetCurrentTagName(VELK_XML_CONTEXT *ctx, const char *tagName) {
+  DbXmlState &s = state(ctx);
+  s.hasTagName = tagName != nullptr;
+  s.tagName = tagName ? tagName : "";
+}
+
+const char *BE_DbXmlCtx_GetCurrentAttribute(const VELK_XML_CONTEXT *ctx, const char *name) {
+  const DbXmlState &s = state(ctx);
+  for (size_t i = 0; i < s.attributeCount; i++)
+    if (strcasecmp(s.attributes[i].first.c_str(), name) == 0)
+      return s.attributes[i].second.c_str();
+  return nullptr;
+}
+
+void BE_DbXmlCtx_SetFirstLine(VELK_XML_CONTEXT *ctx, int firstLine) {
+  state(ctx).firstLine = firstLine;
+}
+
+int BE_DbXmlCtx_GetCurrentLine(const VELK_XML_CONTEXT *ctx) {
+  const DbXmlState &s = state(ctx);
+  return s.firstLine + s.lineFeeds;
+}
+
+int BE_DbXmlCtx_StartTag(VELK_XML_CONTEXT *ctx, const char *tagName) {
+  DbXmlState &s = state(ctx);
+  BE_DbXmlCtx_SetCurrentTagName(ctx, tagName);
+  s.attributeCount = 0;
+  return 0;
+}
+
+int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *value) {
+  DbXmlState &s = state(ctx);
+  if (s.currentGroup == nullptr)
+    return 0;
+  std::string decoded;
+  int rv = decodeText(ctx, value, decoded);
+  if (rv < 0)
+    return rv;
+  // A name given twice keeps its last value.
+  for (size_t i = 0; i < s.attributeCount; i++) {
+    if (strcasecmp(s.attributes[i].first.c_str(), name) == 0) {
+      s.attributes[i].second = std::move(decoded);
+      return 0;
+    }
+  }
+  if (s.attributeCount == s.attributes.size())
+    s.attributes.emplace_back();
+  s.attributes[s.attributeCount].first = name;
+  s.attributes[s.attributeCount].second = std::move(decoded);
+  s.attributeCount++;
+  return 0;
+}
+
+int BE_DbXmlCtx_EndTag(VELK_XML_CONTEXT *ctx, int closing) {
+  DbXmlState &s = state(ctx);
+  if (closing) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Closing empty tag [%s]", s.tagName.c_str());
+    return 0;
+  }
+  if (!s.hasTagName)
+    return VELK_ERROR_BAD_DATA;
+  if (s.currentGroup == nullptr)
+    return 0;
+  const char *tagName = s.tagName.c_str();
+  if (*tagName == '/') {
+    int rv = BE_DbGroup_EndTag(s.currentGroup, tagName + 1);
+    if (failed(rv)) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in EndTag(%s) for [%s]", tagName + 1,
+                     s.currentGroup->name.c_str());
+      return rv;
+    }
+    if (rv == 1 && s.currentGroup->parent)
+      return closeCurrentGroup(ctx, s);
+    return 0;
+  }
+  int rv = BE_DbGroup_StartTag(s.currentGroup, tagName);
+  if (failed(rv)) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in StartTag(%s) for [%s]", tagName,
+                   s.currentGroup->name.c_str());
+    return rv;
+  }
+  return 0;
+}
+
+int BE_DbXmlCtx_AddData(VELK_XML_CONTEXT *ctx, const char *data) {
+  DbXmlState &s = state(ctx);
+  if (s.currentGroup == nullptr)
+    return 0;
+  int rv = 0;
+  if (s.currentGroup->addDataFn == be_xml::ignoreBlankData) {
+    // Text between elements may only be blank: it is checked where it stands, not copied.
+    rv = be_xml::ignoreBlankData(s.currentGroup, data);
+    if (rv < 0)
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in AddData(%s)", std::string(data).substr(0, 64).c_str());
+  } else {
+    std::string decoded;
+    bool decode = needsDecoding(ctx, data);
+    rv = decode ? decodeText(ctx, data, decoded) : 0;
+    if (rv == 0) {
+      const char *text = decode ? decoded.c_str() : data;
+      rv = BE_DbGroup_AddData(s.currentGroup, text);
+      if (failed(rv))
+        VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in AddData(%s)", std::string(text).substr(0, 64).c_str());
+      else
+        rv = 0;
+    }
+  }
+  if (rv == 0) {
+    countLineFeeds(s, data);
+  } else {
+    // The line of a failure is the one where the text's first non-blank character stands.
+    const char *p = data;
+    for (; *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'; p++)
+      s.lineFeeds += *p == '\n';
+  }
+  return rv;
+}
+
+int BE_DbXmlCtx_AddComment(VELK_XML_CONTEXT *ctx, const char *data) {
+  countLineFeeds(state(ctx), data);
+  return 0;
+}

@@ -1,0 +1,124 @@
+// The last step of a restore: the restored book must work exactly like one built by hand.
+// Id counters never hand out an id a restored object holds, and a dump without stored
+// account balances gets them computed from its splits.
+#include <strovia/db.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include "engine/lib/book/be_account.h"
+#include "engine/lib/book/be_book.h"
+#include "engine/lib/exchange/xml/be_xml_p.h"
+
+using namespace be_xml;
+
+namespace {
+
+
+// Runs fn with the table of the type open; a table the call had to open is closed again.
+template <typename Fn>
+int withOpenTable(BE_BOOK *book, int tableType, Fn fn) {
+  if (BE_Book_GetTableId(book, tableType) != 0)
+    return fn();
+  int rv = BE_Book_OpenTable(book, tableType, BE_BOOK_FLAGS_READWRITE);
+  if (rv < 0)
+    return rv;
+  rv = fn();
+  int closeRv = BE_Book_CloseTable(book, tableType, 0);
+  return rv < 0 ? rv : closeRv;
+}
+
+// The highest object id of the table (0 when it is empty); ids come in ascending order.
+int highestObjectId(BE_BOOK *book, int tableType, uint32_t *highest) {
+  STV_DB *db = BE_Book_GetDataBase(book);
+  uint32_t queryId = 0;
+  int rv = STV_DB_QuerySubmit(db, BE_Book_GetTableId(book, tableType), 0, nullptr, 0, &queryId);
+  if (rv < 0)
+    return rv;
+  uint32_t ids[1024];
+  uint32_t count = 1024;
+  *highest = 0;
+  rv = STV_DB_QueryGetFirst(db, queryId, ids, &count);
+  while (rv == 0) {
+    if (count > 0)
+      *highest = ids[count - 1];
+    count = 1024;
+    rv = STV_DB_QueryGetNext(db, queryId, ids, &count);
+  }
+  STV_DB_QueryClose(db, queryId);
+  return rv == VELK_ERROR_NOT_FOUND ? 0 : rv;
+}
+
+int raiseCounters(BE_BOOK *book) {
+  const int *types = BE_Book_GetTableIdList(book);
+  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++) {
+    int tableType = types[i];
+    if (tableType == BE_BOOK_TABLE_TYPE_IDCOUNTER)
+      continue;
+    uint32_t highest = 0;
+    int rv = withOpenTable(book, tableType, [&] { return highestObjectId(book, tableType, &highest); });
+    if (rv < 0) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Cannot read the ids of table [%s] (%d)",
+                     BE_Book_GetTableName(book, tableType), rv);
+      return rv;
+    }
+    if (highest == 0)
+      continue;
+    rv = withOpenTable(book, BE_BOOK_TABLE_TYPE_IDCOUNTER,
+                       [&] { return BE_Book_RaiseIdCounter(book, tableType, highest); });
+    if (rv < 0) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Cannot set the id counter of table [%s] (%d)",
+                     BE_Book_GetTableName(book, tableType), rv);
+      return rv;
+    }
+  }
+  return 0;
+}
+
+// 1 when the table holds an object, 0 when it is empty.
+int tableHoldsObjects(BE_BOOK *book, int tableType) {
+  uint32_t id = 0;
+  int rv = BE_Book_GetFirstDbIdForQuery(book, tableType, nullptr, &id);
+  return rv == 0 ? 1 : rv == VELK_ERROR_NOT_FOUND ? 0 : rv;
+}
+
+int computeBalances(BE_BOOK *book) {
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
+  if (rv >= 0)
+    rv = BE_Book_CalcAccountTreeBalances(book, tree.get());
+  if (rv >= 0)
+    rv = BE_Book_WriteAccountTreeBalances(book, tree.get(), 0);
+  return rv;
+}
+
+// Computes the account balances from the splits when the dump held no balance.
+int balancesFromSplits(BE_BOOK *book) {
+  return withOpenTable(book, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, [&] {
+    int held = tableHoldsObjects(book, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE);
+    if (held != 0)
+      return held < 0 ? held : 0;
+    return withOpenTable(book, BE_BOOK_TABLE_TYPE_SPLIT, [&] {
+      int splits = tableHoldsObjects(book, BE_BOOK_TABLE_TYPE_SPLIT);
+      if (splits <= 0)
+        return splits;
+      VELK_LOG_NOTICE(BE_LOGDOMAIN, "The dump holds no account balances, computing them");
+      return withOpenTable(book, BE_BOOK_TABLE_TYPE_ACCOUNT, [&] { return computeBalances(book); });
+    });
+  });
+}
+
+}  // namespace
+
+namespace be_xml {
+
+int finishRestore(BE_BOOK *book) {
+  int rv = raiseCounters(book);
+  if (rv < 0)
+    return rv;
+  rv = balancesFromSplits(book);
+  if (rv < 0)
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Cannot compute the account balances (%d)", rv);
+  return rv;
+}
+
+}  // namespace be_xml

@@ -1,0 +1,50 @@
+// Assignment of a context's account infos to the book's own bank accounts.
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/statements/be_stm_import.h>
+#include <engine/lib/statements/be_stm_p.h>
+#include <velkano/logger.h>
+#include <zentavo/imexporter.h>
+
+namespace {
+
+bool isOwn(const BE_BANKACCOUNT *ba) {
+  return BE_BankAccount_GetOwnerType(ba) == 0 && BE_BankAccount_GetOwnerId(ba) == 0;
+}
+
+bool agreesByBankData(const BE_BANKACCOUNT *ba, const ZV_IMEXPORTER_ACCOUNTINFO *info) {
+  return be_stm::bankDataAgree(BE_BankAccount_GetBankCode(ba), BE_BankAccount_GetAccountNumber(ba),
+                               BE_BankAccount_GetIban(ba), ZV_ImExporterAccountInfo_GetBankCode(info),
+                               ZV_ImExporterAccountInfo_GetAccountNumber(info), ZV_ImExporterAccountInfo_GetIban(info));
+}
+
+BE_BANKACCOUNT *findOwnAccount(BE_BANKACCOUNT_LIST *accounts, const ZV_IMEXPORTER_ACCOUNTINFO *info) {
+  const uint32_t bankingId = ZV_ImExporterAccountInfo_GetAccountId(info);
+  if (bankingId != 0)
+    for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts); ba; ba = BE_BankAccount_List_Next(ba))
+      if (isOwn(ba) && BE_BankAccount_GetBankingId(ba) == bankingId) return ba;
+  for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts); ba; ba = BE_BankAccount_List_Next(ba))
+    if (isOwn(ba) && agreesByBankData(ba, info)) return ba;
+  return nullptr;
+}
+
+}  // namespace
+
+int BE_StatementImport_ContextAssignAccountIds(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context) {
+  be::BankAccountListPtr accounts(BE_BankAccount_List_new());
+  int rv = BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, accounts.get());
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
+       info = ZV_ImExporterAccountInfo_List_Next(info)) {
+    BE_BANKACCOUNT *ba = findOwnAccount(accounts.get(), info);
+    if (ba) {
+      ZV_ImExporterAccountInfo_SetAccountId(info, BE_BankAccount_GetId(ba));
+    } else {
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Account not found");
+      ZV_ImExporterAccountInfo_SetAccountId(info, 0);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,395 @@
+// Import of a banking context: statements and transfers day by day with duplicate
+// suppression, updates of sent transfers, bank balances, all in one edit.
+#include "engine/lib/statements/be_stm_import.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <engine/lib/book/be_bankbalance.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_statement_fns.h>
+#include <engine/lib/statements/be_stm_day_p.h>
+#include <strovia/object.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+#include <velkano/gui.h>
+#include <velkano/logger.h>
+#include <zentavo/balance.h>
+#include <zentavo/imexporter.h>
+#include <zentavo/transaction.h>
+#include <zentavo/value.h>
+#include <strovia/holders.h>
+
+namespace {
+
+constexpr int kTransferTable = BE_BOOK_TABLE_TYPE_BANKTRANSFER;
+constexpr uint32_t kProgressFlags = VELK_GUI_PROGRESS_SHOW_LOG | VELK_GUI_PROGRESS_SHOW_PROGRESS |
+                                    VELK_GUI_PROGRESS_ALLOW_ABORT;
+
+// A progress display ended on every way out.
+class Progress {
+public:
+  Progress(const char *title, const char *text, uint64_t total, uint32_t parentId)
+      : id_(VELK_Gui_ProgressStart(kProgressFlags, title, text, total, parentId)) {}
+  // Id 0 (no display) would address the caller's display: it is left alone.
+  ~Progress() {
+    if (id_) VELK_Gui_ProgressEnd(id_);
+  }
+  Progress(const Progress &) = delete;
+  Progress &operator=(const Progress &) = delete;
+  // 0, or VELK_ERROR_USER_ABORTED (logged) when the user aborted.
+  int advance() {
+    if (id_ && VELK_Gui_ProgressAdvance(id_, VELK_GUI_PROGRESS_ONE) == VELK_ERROR_USER_ABORTED) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "User aborted");
+      return VELK_ERROR_USER_ABORTED;
+    }
+    return 0;
+  }
+
+private:
+  uint32_t id_;
+};
+
+// The booking days of one account info in the order their dates first occur.
+class DayList {
+public:
+  // Takes the statement over and files it under its date (else its valuta date).
+  int add(be::StatementPtr statement) {
+    const VELK_DATE *date = BE_Statement_GetDate(statement.get());
+    if (!date) {
+      date = BE_Statement_GetValutaDate(statement.get());
+      if (!date) {
+        VELK_LOG_ERROR(BE_LOGDOMAIN, "Statement has no date!");
+        return VELK_ERROR_INVALID;
+      }
+      BE_Statement_SetDate(statement.get(), date);
+      date = BE_Statement_GetDate(statement.get());
+    }
+    const int key = keyOf(date);
+    auto it = index_.find(key);
+    if (it == index_.end()) {
+      it = index_.emplace(key, days_.size()).first;
+      days_.emplace_back(BE_StatementDay_new(VELK_Date_GetDay(date), VELK_Date_GetMonth(date), VELK_Date_GetYear(date)));
+    }
+    BE_StatementDay_AddImportedStatement(days_[it->second].get(), statement.release());
+    return 0;
+  }
+  const std::vector<be::StatementDayPtr> &days() const { return days_; }
+  // The day of date, or NULL when the import has none.
+  BE_STATEMENTDAY *find(const VELK_DATE *date) const {
+    auto it = index_.find(keyOf(date));
+    return it == index_.end() ? nullptr : days_[it->second].get();
+  }
+  // First and last date as "YYYYMMDD" keys; the list must not be empty.
+  int firstKey() const { return index_.begin()->first; }
+  int lastKey() const { return index_.rbegin()->first; }
+  static int keyOf(const VELK_DATE *date) {
+    return VELK_Date_GetYear(date) * 10000 + VELK_Date_GetMonth(date) * 100 + VELK_Date_GetDay(date);
+  }
+
+private:
+  std::vector<be::StatementDayPtr> days_;
+  std::map<int, size_t> index_;
+};
+
+// Converts a banking transaction and files it; the statement carries bankAccountId.
+int convertInto(const ZV_TRANSACTION *t, uint32_t bankAccountId, DayList &days) {
+  be::StatementPtr statement(BE_Statement_new());
+  int rv = BE_StatementImport_TransactionToStatement(t, statement.get());
+  if (rv < 0) return rv;
+  BE_Statement_SetBankAccountId(statement.get(), bankAccountId);
+  return days.add(std::move(statement));
+}
+
+// Step 2 of the import: the transactions of the account info sorted into days. Failed
+// conversions are all tried, then the whole account info fails with -1.
+int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAccountId,
+                bool extracting, uint32_t progressId, DayList &days) {
+  int failures = 0;
+  if (tableType == kTransferTable) {
+    for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeTransfer, 0);
+         t; t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeTransfer, 0)) {
+      if (ZV_Transaction_GetIdForApplication(t) != 0) {
+        // Sent by the book itself: its state is updated, it is never added.
+        if (extracting) VELK_LOG_INFO(BE_LOGDOMAIN, "Has idForApplication, not adding, will update later");
+        continue;
+      }
+      int rv = convertInto(t, bankAccountId, days);
+      if (rv < 0) {
+        if (extracting)
+          VELK_LOG_WARN(BE_LOGDOMAIN, "Could not import transfer (%d)", rv);
+        else
+          VELK_LOG_WARN(BE_LOGDOMAIN, "Could not import transaction (%d)", rv);
+        ++failures;
+      }
+    }
+  } else {
+    const int total = ZV_ImExporterAccountInfo_GetTransactionCount(info, ZV_Transaction_TypeStatement, 0);
+    Progress progress("Transforming Transactions", "Transforming statements", total, progressId);
+    for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeStatement, 0);
+         t; t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeStatement, 0)) {
+      int rv = convertInto(t, bankAccountId, days);
+      if (rv < 0) {
+        VELK_LOG_WARN(BE_LOGDOMAIN, "Could not import transaction (%d)", rv);
+        ++failures;
+      }
+      rv = progress.advance();
+      if (rv < 0) return rv;
+    }
+  }
+  if (failures) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Some transactions could not be imported");
+    return VELK_ERROR_GENERIC;
+  }
+  return 0;
+}
+
+// Files a stored statement under its day; statements of dates the import does not have are
+// dropped.
+void *addSavedStatement(BE_BOOK *, int, STV_OBJECT *object, void *userData) {
+  BE_STATEMENT *read = nullptr;
+  if (BE_Statement_fromObject(object, &read) < 0 || !read) return nullptr;
+  be::StatementPtr statement(read);
+  const VELK_DATE *date = BE_Statement_GetDate(statement.get());
+  BE_STATEMENTDAY *day = date ? static_cast<const DayList *>(userData)->find(date) : nullptr;
+  if (!day) return nullptr;
+  BE_Statement_SetDbId(statement.get(), STV_Object_GetObjectId(object));
+  BE_StatementDay_AddSavedStatement(day, statement.release());
+  return nullptr;
+}
+
+// The stored statements of the import's days that can match its statements: those of the
+// bank account and those without one (the comparison tells bank accounts apart, so others
+// never match). One read over the import's date range, narrowed by the bank account's
+// indexed id, instead of a scan of the table for every day.
+int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, DayList &days) {
+  if (days.days().empty()) return 0;
+  char query[160];
+  if (bankAccountId)
+    snprintf(query, sizeof(query),
+             "(($bankAccountId==%u) || ($bankAccountId==0)) && ($date>=\"%08d\") && ($date<=\"%08d\")",
+             bankAccountId, days.firstKey(), days.lastKey());
+  else
+    snprintf(query, sizeof(query), "($date>=\"%08d\") && ($date<=\"%08d\")", days.firstKey(), days.lastKey());
+  int rv = BE_Book_ForEveryQueryObject(book, tableType, 0, query, addSavedStatement, &days, nullptr);
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  return 0;
+}
+
+// Drops every imported statement of the day that a stored booking accounts for: of n
+// identical imported bookings against s identical stored ones, n - s stay (none when s >= n).
+void suppressDuplicates(BE_STATEMENTDAY *day) {
+  BE_STATEMENT *next = nullptr;
+  for (BE_STATEMENT *st = BE_Statement_List_First(day->imported.get()); st; st = next) {
+    next = BE_Statement_List_Next(st);
+    BE_Statement_PrepareCompare(st);
+    VELK_LOG_DEBUG(BE_LOGDOMAIN, "Saved=%d, imported=%d", BE_StatementDay_CountSavedMatches(day, st),
+                   BE_StatementDay_CountImportedMatches(day, st));
+    if (BE_StatementDay_TakeSavedMatch(day, st)) {
+      BE_Statement_List_Del(st);
+      BE_Statement_free(st);
+    }
+  }
+}
+
+// Stores (or, when extracting, only hands over) what is left of the day.
+int storeDay(BE_BOOK *book, int tableType, uint32_t bankAccountId, BE_STATEMENTDAY *day,
+             BE_STATEMENT_LIST *newStatements, bool extracting) {
+  while (BE_STATEMENT *first = BE_Statement_List_First(day->imported.get())) {
+    be::StatementPtr st(first);
+    BE_Statement_List_Del(first);
+    BE_Statement_SetBankAccountId(st.get(), bankAccountId);
+    if (!extracting) {
+      int rv = BE_Book_AddStatement(book, tableType, st.get(), 0);
+      if (rv < 0) {
+        VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+        return rv;
+      }
+    }
+    if (newStatements) BE_Statement_List_Add(st.release(), newStatements);
+  }
+  return 0;
+}
+
+int importOrExtract(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEMENT_LIST *newStatements,
+                    int tableType, uint32_t bankAccountId, uint32_t progressId, bool extracting) {
+  if (BE_Book_IsTableOpen(book, tableType) == 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Table type %d not open", tableType);
+    return VELK_ERROR_NOT_OPEN;
+  }
+  DayList days;
+  int rv = collectDays(info, tableType, bankAccountId, extracting, progressId, days);
+  if (rv < 0) return rv;
+
+  rv = readSavedStatements(book, tableType, bankAccountId, days);
+  if (rv < 0) return rv;
+  Progress progress("Importing days", "Importing daily statements", days.days().size(), progressId);
+  for (const be::StatementDayPtr &day : days.days()) {
+    suppressDuplicates(day.get());
+    rv = storeDay(book, tableType, bankAccountId, day.get(), newStatements, extracting);
+    if (rv < 0) return rv;
+    rv = progress.advance();
+    if (rv < 0) return rv;
+  }
+  return 0;
+}
+
+// The latest balance of one type into its balance table; nothing when there is none.
+int importBalance(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, int balanceType, int tableType,
+                  uint32_t bankAccountId) {
+  const ZV_BALANCE *zb =
+      ZV_Balance_List_GetLatestByType(ZV_ImExporterAccountInfo_GetBalanceList(info), balanceType);
+  if (!zb || !ZV_Balance_GetValue(zb)) return 0;
+
+  be::BankBalancePtr balance;
+  char query[48];
+  snprintf(query, sizeof(query), "$accountId==%u", bankAccountId);
+  STV_OBJECT *object = nullptr;
+  if (BE_Book_GetFirstObjectForQuery(book, tableType, query, &object) >= 0 && object) {
+    stv::ObjectPtr ownedObject(object);
+    BE_BANKBALANCE *stored = nullptr;
+    if (BE_BankBalance_fromObject(object, &stored) >= 0 && stored) {
+      BE_BankBalance_SetDbId(stored, STV_Object_GetObjectId(object));
+      balance.reset(stored);
+    }
+  }
+  if (!balance) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Creating new balance");
+    balance.reset(BE_BankBalance_new());
+    BE_BankBalance_SetAccountId(balance.get(), bankAccountId);
+  }
+  const ZV_VALUE *zvalue = ZV_Balance_GetValue(zb);
+  stv::ValuePtr value(be_stm::valueFromBanking(zvalue));
+  BE_BankBalance_SetValue(balance.get(), value.get());
+  BE_BankBalance_SetCurrency(balance.get(), ZV_Value_GetCurrency(zvalue));
+  BE_BankBalance_SetDate(balance.get(), ZV_Balance_GetDate(zb));
+  int rv;
+  if (BE_BankBalance_GetId(balance.get())) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Updating balance");
+    rv = BE_Book_WriteBankBalance(book, tableType, balance.get(), 0);
+  } else {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Adding balance");
+    rv = BE_Book_AddBankBalance(book, tableType, balance.get(), 0);
+  }
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
+}
+
+int importAccountInfo(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEMENT_LIST *newStatements,
+                      uint32_t progressId) {
+  const uint32_t bankAccountId = ZV_ImExporterAccountInfo_GetAccountId(info);
+  int rv = BE_StatementImport_ImportTransactions(book, info, newStatements,
+                                                 BE_BOOK_TABLE_TYPE_BANKSTATEMENT, bankAccountId, progressId);
+  if (rv < 0) return rv;
+  BE_StatementImport_UpdateTransfers(book, info, kTransferTable, bankAccountId, progressId);
+  rv = BE_StatementImport_ImportTransactions(book, info, nullptr, kTransferTable, bankAccountId, progressId);
+  if (rv < 0) return rv;
+  rv = importBalance(book, info, ZV_Balance_TypeBooked, BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, bankAccountId);
+  if (rv < 0) return rv;
+  return importBalance(book, info, ZV_Balance_TypeNoted, BE_BOOK_TABLE_TYPE_NOTEDBALANCE, bankAccountId);
+}
+
+}  // namespace
+
+int BE_StatementImport_ImportTransactions(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *accountInfo,
+                                          BE_STATEMENT_LIST *newStatements, int tableType,
+                                          uint32_t bankAccountId, uint32_t progressId) {
+  return importOrExtract(book, accountInfo, newStatements, tableType, bankAccountId, progressId, false);
+}
+
+int BE_StatementImport_ExtractNewStatements(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *accountInfo,
+                                            int tableType, uint32_t bankAccountId,
+                                            BE_STATEMENT_LIST *newStatements, uint32_t progressId) {
+  VELK_ASSERT(newStatements);
+  return importOrExtract(book, accountInfo, newStatements, tableType, bankAccountId, progressId, true);
+}
+
+int BE_StatementImport_UpdateTransfers(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *accountInfo, int,
+                                       uint32_t, uint32_t) {
+  for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(accountInfo, ZV_Transaction_TypeTransfer, 0);
+       t; t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeTransfer, 0)) {
+    const uint32_t transferId = ZV_Transaction_GetIdForApplication(t);
+    if (transferId == 0) continue;
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Updating transfer %u", transferId);
+    BE_STATEMENT *read = nullptr;
+    if (BE_Book_ReadStatement(book, kTransferTable, transferId, &read) < 0 || !read) {
+      VELK_LOG_WARN(BE_LOGDOMAIN, "Transfer not found (%u)", transferId);
+      continue;
+    }
+    be::StatementPtr transfer(read);
+    const int bankingStatus = ZV_Transaction_GetStatus(t);
+    const int oldStatus = BE_Statement_GetStatus(transfer.get());
+    const int newStatus = be_stm::statusFromBanking(bankingStatus);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Setting status of statement %u to %d (%s), was %d (%s) [%d, %s]",
+                  transferId, newStatus, BE_Statement_Status_toString(newStatus), oldStatus,
+                  BE_Statement_Status_toString(oldStatus), bankingStatus,
+                  ZV_Transaction_Status_toString(bankingStatus));
+    BE_Statement_SetStatus(transfer.get(), newStatus);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Status of transaction %u is now %d (%s)", transferId,
+                  BE_Statement_GetStatus(transfer.get()),
+                  BE_Statement_Status_toString(BE_Statement_GetStatus(transfer.get())));
+    if (ZV_Transaction_GetGroupId(t) != 0) BE_Statement_SetGroupId(transfer.get(), ZV_Transaction_GetGroupId(t));
+    int rv = BE_Book_WriteStatement(book, kTransferTable, transfer.get(), 0);
+    if (rv < 0) VELK_LOG_WARN(BE_LOGDOMAIN, "Unable to write new transfer status (%d)", rv);
+  }
+  return 0;
+}
+
+namespace {
+
+// Frees the statements appended to list after last (all of them when last is NULL).
+void dropAppendedAfter(BE_STATEMENT_LIST *list, BE_STATEMENT *last) {
+  if (!list) return;
+  BE_STATEMENT *st = last ? BE_Statement_List_Next(last) : BE_Statement_List_First(list);
+  while (st) {
+    BE_STATEMENT *next = BE_Statement_List_Next(st);
+    BE_Statement_List_Del(st);
+    BE_Statement_free(st);
+    st = next;
+  }
+}
+
+int importAllAccountInfos(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context, BE_STATEMENT_LIST *newStatements,
+                          uint32_t progressId) {
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0) return rv;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
+       info = ZV_ImExporterAccountInfo_List_Next(info)) {
+    if (ZV_ImExporterAccountInfo_GetAccountId(info) == 0) {
+      // Without a bank account its balances would overwrite those of every other account
+      // info without one, and its statements would belong to no account.
+      VELK_LOG_ERROR(BE_LOGDOMAIN,
+                     "No bank account assigned to account info (bank code [%s], account number [%s], "
+                     "IBAN [%s]), not imported",
+                     ZV_ImExporterAccountInfo_GetBankCode(info) ? ZV_ImExporterAccountInfo_GetBankCode(info) : "",
+                     ZV_ImExporterAccountInfo_GetAccountNumber(info) ? ZV_ImExporterAccountInfo_GetAccountNumber(info) : "",
+                     ZV_ImExporterAccountInfo_GetIban(info) ? ZV_ImExporterAccountInfo_GetIban(info) : "");
+      continue;
+    }
+    rv = importAccountInfo(book, info, newStatements, progressId);
+    if (rv < 0) {
+      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+      return rv;  // the edit is discarded
+    }
+  }
+  return edit.finish();
+}
+
+}  // namespace
+
+int BE_StatementImport_ImportContext(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *context,
+                                     BE_STATEMENT_LIST *newStatements, uint32_t progressId) {
+  BE_STATEMENT *last = newStatements ? BE_Statement_List_Last(newStatements) : nullptr;
+  int rv = importAllAccountInfos(book, context, newStatements, progressId);
+  // Statements of a discarded edit are not in the book; handing them on would let a caller
+  // book or write records that do not exist.
+  if (rv < 0) dropAppendedAfter(newStatements, last);
+  return rv;
+}
