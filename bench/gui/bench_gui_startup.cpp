@@ -2,7 +2,8 @@
 // application object and display, main window and modules, settings, the book opened with
 // every table, its account tree read with balances (what the accounts page shows) and the
 // first paint. Each run is a fresh process (one toolkit application per process); prints
-// every run and the median. Goal: under 300 ms.
+// every run and the medians of wall and processor time (the X server's work is in the wall
+// time only). Goal: under 300 ms.
 //
 // bench_gui_startup [transactions]
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -106,12 +108,14 @@ std::string testLogTail(const std::string &path) {
   return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
 }
 
-// One start of the program's GUI on the book; prints the milliseconds to standard output.
+// One start of the program's GUI on the book; prints the milliseconds of wall and of
+// processor time to standard output.
 int measure(const std::string &url) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
   bench::check(STV_Init(), "strovia");
   bench::check(BE_Init(nullptr), "engine");
-  const auto start = std::chrono::steady_clock::now();
-  double ms = 0;
+  double ms = 0, cpuMs = 0;
   {
     FF_App app("Brindor", "Fenholt");
     static char arg0[] = "brindor";
@@ -134,12 +138,13 @@ int measure(const std::string &url) {
     app.repaint();
     app.flush(true);
     ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     win->closeDb();
     delete win;  // while the application object is whole
   }
   BE_Fini();
   STV_Fini();
-  std::printf("%.1f\n", ms);
+  std::printf("%.1f %.1f\n", ms, cpuMs);
   return 0;
 }
 
@@ -166,14 +171,16 @@ int main(int argc, char **argv) {
   STV_Fini();
   std::printf("book of %d transactions made in %.1f s\n", count, fill);
 
-  std::vector<double> runs;
+  std::vector<double> runs, cpuRuns;
   const std::string url = "dir://" + home + "/book";
   for (int i = 0; i < kRuns; i++) {
     std::string cmd = std::string("'") + argv[0] + "' --measure '" + url + "' 2>>'" + home + "/measure.log'";
     FILE *p = popen(cmd.c_str(), "r");
-    double ms = -1;
-    if (p && std::fscanf(p, "%lf", &ms) == 1)
+    double ms = -1, cpuMs = -1;
+    if (p && std::fscanf(p, "%lf %lf", &ms, &cpuMs) == 2) {
       runs.push_back(ms);
+      cpuRuns.push_back(cpuMs);
+    }
     if (p)
       pclose(p);
   }
@@ -185,9 +192,11 @@ int main(int argc, char **argv) {
   std::filesystem::remove_all(home);
   if (failed)
     return 1;
-  for (double r : runs)
-    std::printf("start-up to shown main window with the book: %.1f ms\n", r);
+  for (size_t i = 0; i < runs.size(); i++)
+    std::printf("start-up to shown main window with the book: %.1f ms (processor %.1f ms)\n", runs[i], cpuRuns[i]);
   std::sort(runs.begin(), runs.end());
-  std::printf("median %.1f ms (goal: under 300 ms)\n", runs[runs.size() / 2]);
+  std::sort(cpuRuns.begin(), cpuRuns.end());
+  std::printf("median %.1f ms, processor %.1f ms (goal: under 300 ms)\n", runs[runs.size() / 2],
+              cpuRuns[cpuRuns.size() / 2]);
   return 0;
 }

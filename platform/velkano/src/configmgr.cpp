@@ -7,6 +7,7 @@
 #include <velkano/directory.h>
 #include <velkano/error.h>
 #include <velkano/fslock.h>
+#include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
 
@@ -43,10 +44,8 @@ bool encodeName(const char *name, std::string &encoded) {
   return encoded.size() <= maxEncodedName;
 }
 
-struct FSLockDeleter {
-  void operator()(VELK_FSLOCK *lock) const { VELK_FSLock_free(lock); }  // releases it
-};
-using HeldLock = std::unique_ptr<VELK_FSLOCK, FSLockDeleter>;
+// Freeing a lock releases it.
+using HeldLock = velk::FSLockPtr;
 
 }  // namespace
 

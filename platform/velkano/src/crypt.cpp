@@ -12,7 +12,6 @@ namespace {
 using BignumPtr = velk::Owned<BIGNUM, BN_free>;
 using ParamBldPtr = velk::Owned<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free>;
 using ParamsPtr = velk::Owned<OSSL_PARAM, OSSL_PARAM_free>;
-using PkeyCtxPtr = velk::Owned<EVP_PKEY_CTX, EVP_PKEY_CTX_free>;
 
 }  // namespace
 
@@ -33,7 +32,7 @@ VELK_CRYPT_KEY *VELK_Crypt_KeyRsa_fromModExp(uint32_t keySizeBytes, const uint8_
       !OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_E, e.get()))
     return nullptr;
   ParamsPtr params(OSSL_PARAM_BLD_to_param(bld.get()));
-  PkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
+  velk::EvpPkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
   if (!params || !ctx || EVP_PKEY_fromdata_init(ctx.get()) != 1) return nullptr;
   EVP_PKEY *pkey = nullptr;
   if (EVP_PKEY_fromdata(ctx.get(), &pkey, EVP_PKEY_PUBLIC_KEY, params.get()) != 1) return nullptr;

@@ -10,9 +10,11 @@
 #include <mutex>
 #include <string>
 
+#include "crypt_internal.h"
+
 struct VELK_MDIGEST {
-  std::unique_ptr<EVP_MD, decltype(&EVP_MD_free)> algorithm{nullptr, EVP_MD_free};
-  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context{nullptr, EVP_MD_CTX_free};
+  velk::EvpMdPtr algorithm;
+  velk::EvpMdCtxPtr context;
   std::array<uint8_t, EVP_MAX_MD_SIZE> digest{};
   unsigned int digestSize = 0;
 };

@@ -26,11 +26,10 @@
 namespace {
 
 using DirPtr = velk::Owned<DIR, closedir>;
-using SyncIoPtr = velk::Owned<VELK_SYNCIO, VELK_SyncIo_free>;
 
 // An open stream on path, NULL when it cannot be opened.
-SyncIoPtr openStream(const std::string &path, int creationMode, uint32_t flags) {
-  SyncIoPtr io(VELK_SyncIo_File_new(path.c_str(), creationMode));
+velk::SyncIoPtr openStream(const std::string &path, int creationMode, uint32_t flags) {
+  velk::SyncIoPtr io(VELK_SyncIo_File_new(path.c_str(), creationMode));
   if (io) VELK_SyncIo_AddFlags(io.get(), flags);
   if (io && VELK_SyncIo_Connect(io.get()) < 0) io.reset();
   return io;
@@ -71,7 +70,7 @@ int listFiles(const std::string &folder, std::vector<std::string> &files) {
 
 // The digest of a file in lower-case hex → 0 or negative.
 int digestFile(VELK_MDIGEST *md, const std::string &path, std::string &hex) {
-  SyncIoPtr in = openStream(path, VELK_SYNCIO_FILE_CREATIONMODE_OPENEXISTING, VELK_SYNCIO_FILE_FLAGS_READ);
+  velk::SyncIoPtr in = openStream(path, VELK_SYNCIO_FILE_CREATIONMODE_OPENEXISTING, VELK_SYNCIO_FILE_FLAGS_READ);
   if (!in) return VELK_ERROR_IO;
   if (VELK_MDigest_Begin(md) < 0) return VELK_ERROR_GENERIC;
   std::vector<uint8_t> block(65536);
@@ -162,7 +161,7 @@ int VELK_MDigest_WriteFileTreeList(VELK_MDIGEST *md, const char *folder, const c
     text += hex + "  " + file + "\n";
   }
   std::string path = std::string(folder) + "/" + listFile;
-  SyncIoPtr out = openStream(path, VELK_SYNCIO_FILE_CREATIONMODE_CREATEALWAYS,
+  velk::SyncIoPtr out = openStream(path, VELK_SYNCIO_FILE_CREATIONMODE_CREATEALWAYS,
                              VELK_SYNCIO_FILE_FLAGS_WRITE | VELK_SYNCIO_FILE_FLAGS_UREAD |
                                  VELK_SYNCIO_FILE_FLAGS_UWRITE | VELK_SYNCIO_FILE_FLAGS_GREAD);
   if (!out || VELK_SyncIo_WriteString(out.get(), text.c_str()) < 0) return VELK_ERROR_IO;

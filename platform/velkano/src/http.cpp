@@ -201,7 +201,7 @@ int VELK_HttpSession_RecvPacket(VELK_HTTPSESSION *s, VELK_BUFFER *buf) {
 int VELK_HttpSession_RecvPacketToFile(VELK_HTTPSESSION *s, const char *path) {
   if (!s || !path) return VELK_ERROR_INVALID;
   // Created new and owner-only: an existing file or link is never opened or followed.
-  velk::Owned<VELK_SYNCIO, VELK_SyncIo_free> file(VELK_SyncIo_File_new(path, VELK_SYNCIO_FILE_CREATIONMODE_CREATENEW));
+  velk::SyncIoPtr file(VELK_SyncIo_File_new(path, VELK_SYNCIO_FILE_CREATIONMODE_CREATENEW));
   if (!file) return VELK_ERROR_INVALID;
   VELK_SyncIo_AddFlags(file.get(), VELK_SYNCIO_FILE_FLAGS_WRITE);
   if (int rv = VELK_SyncIo_Connect(file.get()); rv < 0) {

@@ -27,15 +27,11 @@
 
 namespace {
 
-using MdCtxPtr = velk::Owned<EVP_MD_CTX, EVP_MD_CTX_free>;
-using PkeyCtxPtr = velk::Owned<EVP_PKEY_CTX, EVP_PKEY_CTX_free>;
-using PkeyPtr = velk::Owned<EVP_PKEY, EVP_PKEY_free>;
-using SyncIoPtr = velk::Owned<VELK_SYNCIO, VELK_SyncIo_free>;
 using FilePtr = velk::Owned<FILE, fclose>;
 using Sha256 = std::array<uint8_t, 32>;
 
-MdCtxPtr newSha256() {
-  MdCtxPtr ctx(EVP_MD_CTX_new());
+velk::EvpMdCtxPtr newSha256() {
+  velk::EvpMdCtxPtr ctx(EVP_MD_CTX_new());
   if (ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) ctx.reset();
   return ctx;
 }
@@ -47,8 +43,8 @@ bool finishSha256(EVP_MD_CTX *ctx, Sha256 &out) {
 
 // An open stream on path in the creation mode with the access flags → NULL when it
 // cannot be opened (*rv tells why).
-SyncIoPtr openStream(const char *path, int creationMode, uint32_t flags, int *rv) {
-  SyncIoPtr io(VELK_SyncIo_File_new(path, creationMode));
+velk::SyncIoPtr openStream(const char *path, int creationMode, uint32_t flags, int *rv) {
+  velk::SyncIoPtr io(VELK_SyncIo_File_new(path, creationMode));
   if (!io) {
     *rv = VELK_ERROR_INVALID;
     return nullptr;
@@ -135,7 +131,7 @@ private:
   std::array<uint8_t, 65536> block_{};
   size_t pos_ = 0;
   size_t end_ = 0;
-  MdCtxPtr contents_;
+  velk::EvpMdCtxPtr contents_;
   bool hashing_ = true;
 };
 
@@ -160,7 +156,7 @@ public:
 int parseArchive(const char *path, Visitor &visitor, Sha256 &contents, std::vector<Signature> &signatures) {
   if (!path) return VELK_ERROR_INVALID;
   int rv = 0;
-  SyncIoPtr file = openStream(path, VELK_SYNCIO_FILE_CREATIONMODE_OPENEXISTING, VELK_SYNCIO_FILE_FLAGS_READ, &rv);
+  velk::SyncIoPtr file = openStream(path, VELK_SYNCIO_FILE_CREATIONMODE_OPENEXISTING, VELK_SYNCIO_FILE_FLAGS_READ, &rv);
   if (!file) return VELK_ERROR_IO;
   Input in(file.get());
   if (!in.ok()) return VELK_ERROR_GENERIC;
@@ -198,7 +194,7 @@ int parseArchive(const char *path, Visitor &visitor, Sha256 &contents, std::vect
     if (int rv = in.readU64(size); rv < 0) return rv == VELK_ERROR_BAD_DATA ? bad("truncated") : rv;
     if (flags & ~VELK_SAR_FILE_FLAGS_EXECUTABLE) return bad("unknown file flags");
     if (int rv = visitor.fileBegin(name, flags); rv < 0) return rv;
-    MdCtxPtr fileHash = newSha256();
+    velk::EvpMdCtxPtr fileHash = newSha256();
     if (!fileHash) return VELK_ERROR_GENERIC;
     while (size > 0) {
       size_t n = static_cast<size_t>(std::min<uint64_t>(size, data.size()));
@@ -293,7 +289,7 @@ private:
   std::string folder_;
   std::string path_;
   bool executable_ = false;
-  SyncIoPtr file_;
+  velk::SyncIoPtr file_;
 };
 
 }  // namespace
@@ -319,7 +315,7 @@ int VELK_Sar_VerifyArchive(const char *path, const char *signerName, const VELK_
   for (const Signature &sig : signatures) {
     if (sig.signer != signerName) continue;
     signerFound = true;
-    PkeyCtxPtr ctx(EVP_PKEY_CTX_new(publicKey->pkey.get(), nullptr));
+    velk::EvpPkeyCtxPtr ctx(EVP_PKEY_CTX_new(publicKey->pkey.get(), nullptr));
     if (!ctx || EVP_PKEY_verify_init(ctx.get()) != 1 || !setUpRsaSha256(ctx.get())) return VELK_ERROR_GENERIC;
     if (EVP_PKEY_verify(ctx.get(), sig.bytes.data(), sig.bytes.size(), contents.data(), contents.size()) == 1)
       return 0;
@@ -351,8 +347,8 @@ int VELK_Sar_UnpackArchive(const char *path, const char *folder) {
 
 struct VELK_SAR_WRITER {
   std::string path;
-  SyncIoPtr out;
-  MdCtxPtr contents;
+  velk::SyncIoPtr out;
+  velk::EvpMdCtxPtr contents;
   bool finished = false;
   bool failed = false;
 
@@ -410,13 +406,13 @@ int VELK_SarWriter_AddFile(VELK_SAR_WRITER *w, const char *name, const char *sou
   struct stat st {};
   if (stat(sourcePath, &st) != 0 || !S_ISREG(st.st_mode)) return VELK_ERROR_IO;
   int openRv = 0;
-  SyncIoPtr in = openStream(sourcePath, VELK_SYNCIO_FILE_CREATIONMODE_OPENEXISTING, VELK_SYNCIO_FILE_FLAGS_READ, &openRv);
+  velk::SyncIoPtr in = openStream(sourcePath, VELK_SYNCIO_FILE_CREATIONMODE_OPENEXISTING, VELK_SYNCIO_FILE_FLAGS_READ, &openRv);
   if (!in) return openRv;
   if (int rv = w->putName(sar::kTagFile, name); rv < 0) return rv;
   uint8_t f = static_cast<uint8_t>(flags);
   if (int rv = w->put(&f, 1); rv < 0) return rv;
   if (int rv = w->putU64(static_cast<uint64_t>(st.st_size)); rv < 0) return rv;
-  MdCtxPtr fileHash = newSha256();
+  velk::EvpMdCtxPtr fileHash = newSha256();
   if (!fileHash) return VELK_ERROR_GENERIC;
   std::vector<uint8_t> block(65536);
   uint64_t left = static_cast<uint64_t>(st.st_size);
@@ -445,9 +441,9 @@ int VELK_SarWriter_Finish(VELK_SAR_WRITER *w, const char *signerName, const char
 
   FilePtr keyFile(fopen(privateKeyPemPath, "re"));
   if (!keyFile) return VELK_ERROR_IO;
-  PkeyPtr key(PEM_read_PrivateKey(keyFile.get(), nullptr, nullptr, nullptr));
+  velk::EvpPkeyPtr key(PEM_read_PrivateKey(keyFile.get(), nullptr, nullptr, nullptr));
   if (!key) return VELK_ERROR_BAD_DATA;
-  PkeyCtxPtr ctx(EVP_PKEY_CTX_new(key.get(), nullptr));
+  velk::EvpPkeyCtxPtr ctx(EVP_PKEY_CTX_new(key.get(), nullptr));
   size_t sigLen = 0;
   if (!ctx || EVP_PKEY_sign_init(ctx.get()) != 1 || !setUpRsaSha256(ctx.get()) ||
       EVP_PKEY_sign(ctx.get(), nullptr, &sigLen, contents.data(), contents.size()) != 1)

@@ -1,6 +1,7 @@
 #include <widgora/checktree.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <widgora/markup.h>
 
@@ -125,6 +126,11 @@ void FXXCheckTreeItem::drawColumnRightJustified(const FXXCheckTree *tree, FXDC &
 
 FXString FXXCheckTreeItem::getItemText(const FXXCheckTree *) const { return label; }
 
+FXint FXXCheckTreeItem::getColumnContentWidth(const FXXCheckTree *tree, FXint, const FXchar *text,
+                                              FXuint len) const {
+  return len ? tree->getFont()->getTextWidth(text, len) : 0;
+}
+
 FXString FXXCheckTreeItem::getColumnTooltipText(FXint col) {
   FXint begin, len;
   segment(label, col, begin, len);
@@ -150,6 +156,11 @@ FXint FXXCheckTreeItem::hitItem(const FXFoldingList *list, FXint x, FXint y) con
 }
 
 FXIMPLEMENT(FXXHtmlTreeItem, FXXCheckTreeItem, nullptr, 0)
+
+FXint FXXHtmlTreeItem::getColumnContentWidth(const FXXCheckTree *tree, FXint, const FXchar *text, FXuint len) const {
+  if (!len) return 0;
+  return widgora::measureMarkup(widgora::parseMarkup(std::string_view(text, len), 8), tree->getMarkupFonts()).w;
+}
 
 FXXHtmlTreeItem::FXXHtmlTreeItem(const FXString &text, FXIcon *oi, FXIcon *ci, void *ptr)
     : FXXCheckTreeItem(text, oi, ci, ptr) {}
@@ -204,6 +215,43 @@ void FXXCheckTree::create() {
 void FXXCheckTree::appendHeader(const FXString &text, FXIcon *icon, FXint size) {
   header->appendItem(text, icon, size);
   header->setArrowDir(header->getNumItems() - 1, MAYBE);
+  recalc();
+}
+
+void FXXCheckTree::growColumnsToContents() {
+  if (!id() || !font->id()) return;
+  const FXint numCols = header->getNumItems();
+  std::vector<FXint> need(numCols, 0);
+  for (FXint col = 0; col < numCols; col++) need[col] = header->getItem(col)->getWidth(header);
+  FXFoldingItem *item = getFirstItem();
+  while (item) {
+    if (auto *ci = dynamic_cast<FXXCheckTreeItem *>(item)) {
+      // Where the folding list starts the item: root boxes, then one step per level.
+      FXint depth = 0;
+      for (FXFoldingItem *p = item->getParent(); p; p = p->getParent()) depth++;
+      const FXint h = ci->getHeight(this);
+      FXint lead = (options & FOLDINGLIST_ROOT_BOXES ? 4 + indent : 0) + depth * (indent + h / 2) + 2;
+      if (hasCheckBoxes()) lead += kCheckSize + kCheckSpace;
+      if (FXIcon *icon = ci->isOpened() ? ci->getOpenIcon() : ci->getClosedIcon()) lead += icon->getWidth() + kIconSpace;
+      const FXString text = ci->getItemText(this);
+      for (FXint col = 0; col < numCols; col++) {
+        FXint begin, len;
+        segment(text, col, begin, len);
+        FXint w = ci->getColumnContentWidth(this, col, text.text() + begin, len) + 2 * kCellPad;
+        if (col == 0) w += lead;
+        need[col] = std::max(need[col], w);
+      }
+    }
+    // Depth first over every item, open or not.
+    if (item->getFirst()) {
+      item = item->getFirst();
+    } else {
+      while (item && !item->getNext()) item = item->getParent();
+      if (item) item = item->getNext();
+    }
+  }
+  for (FXint col = 0; col < numCols; col++)
+    if (header->getItemSize(col) < need[col]) header->setItemSize(col, need[col]);
   recalc();
 }
 

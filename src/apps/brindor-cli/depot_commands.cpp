@@ -9,6 +9,7 @@
 #include <engine/lib/business/trade/be_share_info.h>
 #include <engine/lib/business/trade/be_trade_import.h>
 #include <engine/lib/business/trade/be_trade_utils.h>
+#include <strovia/holders.h>
 #include <strovia/query.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>
@@ -81,7 +82,7 @@ void appendTrade(const BE_SHAREINFO *n, VELK_BUFFER *out) {
   const bool sell = amount && STV_Value_IsNegative(amount);
   if (amount) {
     if (sell) {
-      velk::Owned<STV_VALUE, STV_Value_free> positive(STV_Value_dup(amount));
+      stv::ValuePtr positive(STV_Value_dup(amount));
       STV_Value_Negate(positive.get());
       VELK_Buffer_AppendArgs(out, "- Sell %sx", money(positive.get()).c_str());
     } else {

@@ -21,9 +21,6 @@ using namespace brindorcli;
 
 namespace {
 
-using SplitListPtr = velk::Owned<BE_SPLIT_LIST, BE_Split_List_free>;
-using SyncIoPtr = velk::Owned<VELK_SYNCIO, VELK_SyncIo_free>;
-
 const VELK_ARGS kHtmlSplitReportTable[] = {
     kDbUrlRow,
     textOption("fromDate", 0, nullptr, "fromdate",
@@ -100,7 +97,7 @@ int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, cha
   const uint32_t flags = splitReportFlags(local);
 
   return runOnBook(banking, dbUrl, true, [&](BE_BOOK *book) {
-    SplitListPtr splits(BE_Split_List_new());
+    be::SplitListPtr splits(BE_Split_List_new());
     int rv = BE_Book_ReadSplitListByDateAndAccount(book, fromDate.get(), toDate.get(), account, commodity,
                                                    splits.get());
     if (rv < 0) {
@@ -109,7 +106,7 @@ int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, cha
     }
     // A file is written under a temporary name and appears only when the report is whole.
     std::unique_ptr<br_report::OutFile> file;
-    SyncIoPtr stdoutStream;
+    velk::SyncIoPtr stdoutStream;
     VELK_SYNCIO *stream = nullptr;
     if (output && *output) {
       file = std::make_unique<br_report::OutFile>(output);

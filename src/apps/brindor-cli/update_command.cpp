@@ -10,6 +10,7 @@
 #include <string>
 
 #include <engine/be_engine.h>
+#include <engine/be_holders.h>
 #include <update/br_update.h>
 #include <velkano/buffer.h>
 #include <velkano/configmgr.h>
@@ -27,10 +28,7 @@ using namespace brindorcli;
 
 namespace {
 
-using velk::Owned;
-using UpdatePtr = Owned<BR_UPDATE, BR_Update_free>;
-using UpdateReleaseListPtr = Owned<BR_UPDATE_RELEASE_LIST, BR_UpdateRelease_List_free>;
-using CryptKeyPtr = Owned<VELK_CRYPT_KEY, VELK_Crypt_Key_free>;
+using CryptKeyPtr = velk::Owned<VELK_CRYPT_KEY, VELK_Crypt_Key_free>;
 
 // The signer key may not be weaker than this.
 constexpr uint32_t kMinKeyBytes = 256;
@@ -119,14 +117,14 @@ int installationRootFromPrefix(std::string &installationRoot) {
 
 int runUpdate(int maturity, const std::string &installationRoot) {
   UpdateSettings settings = readSettings();
-  UpdatePtr update(BR_Update_new(settings.url.c_str(), installationRoot.c_str()));
+  br::UpdatePtr update(BR_Update_new(settings.url.c_str(), installationRoot.c_str()));
   BR_Update_SetPubKey(update.get(), buildKey(settings).release());
   if (int rv = BR_Update_Init(update.get()); rv < 0) {
     fprintf(stderr, "ERROR: Error on BR_Update_Init (%d)\n", rv);
     return 2;
   }
 
-  UpdateReleaseListPtr list(BR_UpdateRelease_List_new());
+  br::UpdateReleaseListPtr list(BR_UpdateRelease_List_new());
   int rv = BR_Update_DownloadNewReleaseInfos(update.get(), list.get());
   if (rv != 0 && (rv < 200 || rv > 299)) {
     fprintf(stderr, "ERROR: Error downloading new releases (%d)\n", rv);

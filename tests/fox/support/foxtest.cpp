@@ -30,6 +30,7 @@ void FoxTest::SetUp() {
   a->setUsePasswordStore(true);
   a->setAcceptedMaturity(0);
   a->setEnableExperimentalModules(false);
+  a->setDefaultAppSpecs(FF_App::defaultPdfViewers(), FF_App::defaultEmailClients());
 }
 
 void FoxTest::TearDown() {

@@ -93,6 +93,43 @@ TEST_F(TreeTest, HtmlItemsGrowWithTheirLines) {
   EXPECT_GT(three->getHeight(tree), one->getHeight(tree) + tree->getFont()->getFontHeight());
 }
 
+// Columns grow to their widest cell (a deep, folded item counts, with its indent and check
+// box) or header, so that no text is cut; a column wide enough keeps its width.
+TEST_F(TreeTest, ColumnsGrowToTheirContents) {
+  auto *tree = new SortLogTree(window, FXXCHECKTREE_CHECKBOXES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES);
+  tree->appendHeader("Name", nullptr, 40);
+  tree->appendHeader("Description", nullptr, 300);
+  tree->appendHeader("A header longer than its cells", nullptr, 20);
+  auto *top = new FXXCheckTreeItem("Expenses\tshort\tx");
+  auto *mid = new FXXCheckTreeItem("Housing\t\t");
+  const FXString deepName = "Electricity and heating of the flat";
+  auto *deep = new FXXHtmlTreeItem(deepName + "\t\t");
+  tree->appendItem(nullptr, top);
+  tree->appendItem(top, mid);
+  tree->appendItem(mid, deep);
+  tree->growColumnsToContents();  // not created yet: nothing changes
+  EXPECT_EQ(40, tree->getHeaderSize(0));
+
+  guitest::showWindow(window);
+  tree->growColumnsToContents();
+  FXHeader *header = tree->getHeader();
+  EXPECT_EQ(300, tree->getHeaderSize(1));
+  EXPECT_GE(tree->getHeaderSize(2), header->getItem(2)->getWidth(header));
+  // Where the folding list really starts the deep item's text: it ends inside the column.
+  tree->expandTree(top);
+  tree->expandTree(mid);
+  guitest::flush();
+  const FXint y = header->getHeight() + top->getHeight(tree) + mid->getHeight(tree) + deep->getHeight(tree) / 2;
+  FXint textStart = -1;
+  for (FXint x = 0; x < 200 && textStart < 0; x++)
+    if (tree->hitItem(deep, x, y) == 2) textStart = x;
+  ASSERT_GT(textStart, 0);
+  EXPECT_LE(textStart + tree->getFont()->getTextWidth(deepName), tree->getHeaderSize(0));
+  const FXint fitted = tree->getHeaderSize(0);
+  tree->growColumnsToContents();  // fitted once, stays
+  EXPECT_EQ(fitted, tree->getHeaderSize(0));
+}
+
 // Builds type/id items with a text, a number and a date cell.
 FXXBaseTreeItem *row(FXint type, FXint id, const char *text, FXlong value, int day) {
   auto *item = new FXXBaseTreeItem(type, id, nullptr);

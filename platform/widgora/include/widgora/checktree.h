@@ -32,6 +32,8 @@ public:
                                         FXint w, FXint h, const FXchar *text, FXuint len) const;
   // The row's text, one tab-separated segment per header column (base: the label).
   virtual FXString getItemText(const FXXCheckTree *tree) const;
+  // The width a cell's content needs, without the cell's padding (base: the text's width).
+  virtual FXint getColumnContentWidth(const FXXCheckTree *tree, FXint col, const FXchar *text, FXuint len) const;
   // Tool tip of one cell; may be mark-up beginning with "<html>" (base: the cell's text).
   virtual FXString getColumnTooltipText(FXint col);
 
@@ -68,6 +70,7 @@ public:
   FXint getHeight(const FXFoldingList *list) const override;
   void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h,
                   const FXchar *text, FXuint len) const override;
+  FXint getColumnContentWidth(const FXXCheckTree *tree, FXint col, const FXchar *text, FXuint len) const override;
 };
 
 namespace widgora {
@@ -91,6 +94,10 @@ public:
 
   void create() override;
   void appendHeader(const FXString &text, FXIcon *icon = nullptr, FXint size = 1);
+  // Widens each column narrower than its header or its widest cell (in the first column
+  // with the item's indent, check box and icon), over every item, open or not; wider
+  // columns keep their width. Does nothing before the tree is created.
+  void growColumnsToContents();
   // Installs a sort function and sorts; the base keeps the order.
   virtual void sortByColumn(FXint col, FXbool up);
   // Sorts by the column whose arrow is set; without an arrow the order stays.

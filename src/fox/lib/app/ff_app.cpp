@@ -64,9 +64,9 @@ VELK_CONFIGMGR *FF_App::getConfigManager() {
 
 int FF_App::loadSettings() {
   readAppSpecs("pdfViewer", pdfViewerSpecs);
-  writeDefaultAppSpecs(pdfViewerSpecs, "pdfViewer", defaultPdfViewers());
+  writeDefaultAppSpecs(pdfViewerSpecs, "pdfViewer", pdfViewerDefaults);
   readAppSpecs("emailClient", emailClientSpecs);
-  writeDefaultAppSpecs(emailClientSpecs, "emailClient", defaultEmailClients());
+  writeDefaultAppSpecs(emailClientSpecs, "emailClient", emailClientDefaults);
 
   VELK_CONFIGMGR *mgr = getConfigManager();
   if (mgr == nullptr)

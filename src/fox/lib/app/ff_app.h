@@ -111,6 +111,12 @@ public:
   // The built-in defaults of each kind.
   static const FF_AppSpecDefault *defaultPdfViewers();
   static const FF_AppSpecDefault *defaultEmailClients();
+  // The defaults loadSettings writes, the built-in ones unless others are handed in (a
+  // test's own programs, so that the result does not depend on what the host has installed).
+  void setDefaultAppSpecs(const FF_AppSpecDefault *pdfViewers, const FF_AppSpecDefault *emailClients) {
+    pdfViewerDefaults = pdfViewers;
+    emailClientDefaults = emailClients;
+  }
 
 private:
   bool restartRequested = false;
@@ -125,6 +131,8 @@ private:
   bool useAccountingTerms = false;
   bool showBankAccountGraphs = true;
   FF_APPSPEC_LIST *pdfViewerSpecs = nullptr;
+  const FF_AppSpecDefault *pdfViewerDefaults = defaultPdfViewers();
+  const FF_AppSpecDefault *emailClientDefaults = defaultEmailClients();
   FXString pdfViewer;
   FF_APPSPEC_LIST *emailClientSpecs = nullptr;
   FXString emailClient;

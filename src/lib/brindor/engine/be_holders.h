@@ -7,7 +7,9 @@
 #include "engine/lib/book/be_book.h"
 #include "engine/lib/exchange/xml/be_dbgroup.h"
 #include "graphs/br_graph.h"
+#include "print/br_print.h"
 #include "report2/br_report2.h"
+#include "update/br_update.h"
 
 namespace be {
 
@@ -19,6 +21,8 @@ using DbGroupPtr = velk::Owned<BE_DBGROUP, BE_DbGroup_free>;
 namespace br {
 
 using GraphPtr = velk::Owned<BR_GRAPH, BR_Graph_free>;
+using PrintPtr = velk::Owned<BR_PRINT, BR_Print_free>;
 using Report2Ptr = velk::Owned<BR_REPORT2, BR_Report2_free>;
+using UpdatePtr = velk::Owned<BR_UPDATE, BR_Update_free>;
 
 }  // namespace br

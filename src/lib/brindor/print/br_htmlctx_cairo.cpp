@@ -76,7 +76,7 @@ cairo_status_t writeToFile(void *closure, const unsigned char *data, unsigned in
 
 VELK_XML_CONTEXT *newContext(uint32_t flags, const char *fileName, double width, double height,
                              SurfaceCreateFn create, bool pdf) {
-  velk::Owned<VELK_XML_CONTEXT, VELK_XmlCtx_free> ctx(HtmlCtx_new(flags));
+  velk::XmlContextPtr ctx(HtmlCtx_new(flags));
   auto *xc = new BR_HTMLCTX_CAIRO;
   xc->fontList = HtmlFont_List_new();
   VELK_XML_CONTEXT__INHERIT_SETDATA(ctx.get(), "BR_HTMLCTX_CAIRO", cairoKey(), xc, freeData);

@@ -24,9 +24,6 @@
 
 namespace {
 
-using CtxPtr = velk::Owned<VELK_XML_CONTEXT, VELK_XmlCtx_free>;
-using DocPtr = velk::Owned<BR_PRINT_DOC, BR_PrintDoc_free>;
-
 using ContextFactory = VELK_XML_CONTEXT *(*)(uint32_t, const char *, double, double);
 
 BR_PRINT_PAGE *lastPage(const BR_PRINT *print) {
@@ -47,7 +44,7 @@ BR_PRINT *newRun(const char *fileName, BR_PRINT_DOC *docTemplate, ContextFactory
     VELK_LOG_ERROR(BE_LOGDOMAIN, "No first page in template");
     return nullptr;
   }
-  CtxPtr ctx(factory(0, fileName, BR_PrintPage_GetWidth(first), BR_PrintPage_GetHeight(first)));
+  velk::XmlContextPtr ctx(factory(0, fileName, BR_PrintPage_GetWidth(first), BR_PrintPage_GetHeight(first)));
   if (!ctx) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Could not create Cairo context");
     return nullptr;
@@ -268,7 +265,7 @@ int BR_Print_LoadDocTemplate(const char *name, BR_PRINT_DOC **pDoc) {
       VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
       continue;
     }
-    DocPtr doc(BR_PrintDoc_fromDb(group.get()));
+    br::PrintDocPtr doc(BR_PrintDoc_fromDb(group.get()));
     BR_PrintDoc_SetFileName(doc.get(), file);
     const char *docName = BR_PrintDoc_GetName(doc.get());
     if (docName && name && strcasecmp(docName, name) == 0) {

@@ -45,11 +45,11 @@ int compareVersions(const Identity &a, const Identity &b) {
   return 0;
 }
 
-ReleasePtr readReleaseFile(const std::string &path, int *rv) {
+br::UpdateReleasePtr readReleaseFile(const std::string &path, int *rv) {
   velk::DbNodePtr tree(VELK_DB_Group_new("version"));
   *rv = VELK_DB_ReadFile(tree.get(), path.c_str(), 0x10f80000);
   if (*rv < 0) return nullptr;
-  return ReleasePtr(BR_UpdateRelease_fromDb(tree.get()));
+  return br::UpdateReleasePtr(BR_UpdateRelease_fromDb(tree.get()));
 }
 
 bool isReleaseFolderName(const std::string &name) {
@@ -128,7 +128,7 @@ int initIdentity(BR_UPDATE *upd) {
   std::string folder;
   if (int rv = readSelector(upd->installationRoot + "/program/current", folder); rv < 0) return rv;
   int rv = 0;
-  ReleasePtr release = readReleaseFile(upd->installationRoot + "/program/" + folder + "/version.conf", &rv);
+  br::UpdateReleasePtr release = readReleaseFile(upd->installationRoot + "/program/" + folder + "/version.conf", &rv);
   if (!release) return rv < 0 ? rv : VELK_ERROR_GENERIC;
   upd->installed = identityOf(release.get());
   upd->initialised = true;

@@ -18,6 +18,7 @@
 #include <velkano/directory.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
+#include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
 #include <velkano/sar.h>
@@ -28,9 +29,6 @@
 using namespace br_update;
 
 namespace {
-
-using TimePtr = velk::Owned<VELK_TIME, VELK_Time_free>;
-using DigestPtr = velk::Owned<VELK_MDIGEST, VELK_MDigest_free>;
 
 // Working-file and folder path limits.
 constexpr size_t kMaxWorkingPath = 255;
@@ -108,7 +106,7 @@ int makeWorkingFiles(WorkingFiles &files, const Reporter &report) {
 
 // The release folder's name stem: the time of installation as "YYYYMMDDhhmmss".
 int timeText(std::string &text) {
-  TimePtr now(VELK_CurrentTime());
+  velk::TimePtr now(VELK_CurrentTime());
   velk::BufferPtr buf = velk::newBuffer(32);
   if (int rv = VELK_Time_toString(now.get(), "YYYYMMDDhhmmss", buf.get()); rv < 0) return rv;
   text = VELK_Buffer_GetStart(buf.get());
@@ -134,7 +132,7 @@ int makeReleaseFolder(const std::string &programFolder, const std::string &stem,
 int checkUnpackedIdentity(const BR_UPDATE *upd, const BR_UPDATE_RELEASE *chosen, const std::string &folder,
                           const Reporter &report) {
   int rv = 0;
-  ReleasePtr unpacked = readReleaseFile(folder + "/version.conf", &rv);
+  br::UpdateReleasePtr unpacked = readReleaseFile(folder + "/version.conf", &rv);
   if (!unpacked) {
     report.failure("Update package has no readable version.conf (%d)", rv);
     return rv < 0 ? rv : VELK_ERROR_BAD_DATA;
@@ -239,7 +237,7 @@ int install(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const Reporter &re
     return rv;
   }
   report.step("Verifying update package...");
-  DigestPtr digest(VELK_MDigest_Rmd160_new());
+  velk::MDigestPtr digest(VELK_MDigest_Rmd160_new());
   int rv = digest ? VELK_MDigest_CheckFileTree(digest.get(), files.releaseFolder.c_str(), "checksums.rmd", 0,
                                                     report.progressId())
                   : VELK_ERROR_GENERIC;

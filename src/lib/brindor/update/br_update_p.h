@@ -12,9 +12,6 @@
 
 namespace br_update {
 
-using CryptKeyPtr = velk::Owned<VELK_CRYPT_KEY, VELK_Crypt_Key_free>;
-using ReleasePtr = velk::Owned<BR_UPDATE_RELEASE, BR_UpdateRelease_free>;
-
 // Identity of a release: what its update URLs are built from and its version.
 struct Identity {
   std::string name, system, architecture;  // empty where unknown
@@ -30,7 +27,9 @@ int compareVersions(const Identity &a, const Identity &b);
 
 // Reads a release description ("version.conf" form) from a file → new record or NULL
 // with *rv set.
-ReleasePtr readReleaseFile(const std::string &path, int *rv);
+using CryptKeyPtr = velk::Owned<VELK_CRYPT_KEY, VELK_Crypt_Key_free>;
+
+br::UpdateReleasePtr readReleaseFile(const std::string &path, int *rv);
 
 // A release folder name as "current" may hold it: one folder below "program/".
 bool isReleaseFolderName(const std::string &name);

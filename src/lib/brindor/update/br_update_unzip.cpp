@@ -9,6 +9,7 @@
 
 #include <velkano/error.h>
 #include <velkano/gui.h>
+#include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
 #include <velkano/progress_scope.h>
@@ -19,8 +20,6 @@
 using namespace br_update;
 
 namespace {
-
-using SyncIoPtr = velk::Owned<VELK_SYNCIO, VELK_SyncIo_free>;
 
 constexpr uint32_t kBlockSize = 2048;
 
@@ -89,8 +88,8 @@ int unzip(const char *inputPath, const char *outputPath, uint64_t maxOut) {
     return VELK_ERROR_BAD_DATA;
   }
 
-  SyncIoPtr in(VELK_SyncIo_File_new(inputPath, VELK_SYNCIO_FILE_CREATIONMODE_OPENEXISTING));
-  SyncIoPtr out(VELK_SyncIo_File_new(outputPath, VELK_SYNCIO_FILE_CREATIONMODE_CREATEALWAYS));
+  velk::SyncIoPtr in(VELK_SyncIo_File_new(inputPath, VELK_SYNCIO_FILE_CREATIONMODE_OPENEXISTING));
+  velk::SyncIoPtr out(VELK_SyncIo_File_new(outputPath, VELK_SYNCIO_FILE_CREATIONMODE_CREATEALWAYS));
   if (!in || !out) return VELK_ERROR_INVALID;
   VELK_SyncIo_AddFlags(in.get(), VELK_SYNCIO_FILE_FLAGS_READ);
   VELK_SyncIo_AddFlags(out.get(), VELK_SYNCIO_FILE_FLAGS_WRITE);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <engine/be_engine.h>
 #include <velkano/configmgr.h>
@@ -14,8 +16,20 @@ namespace {
 
 using brindortest::DbNode;
 
+// The programs the defaults look for are the test's own, present in its folder: what the
+// host has installed does not count.
 class FFAppTest : public foxtest::FoxTest {
 protected:
+  void SetUp() override {
+    foxtest::FoxTest::SetUp();
+    viewer_ = home_.file("viewer");
+    mailer_ = home_.file("mailer");
+    testsupport::writeFile(viewer_, "");
+    testsupport::writeFile(mailer_, "");
+    pdfViewers_[0] = {"evince", viewer_.c_str(), "$(filename)"};
+    emailClients_[0] = {"claws-mail", mailer_.c_str(), "$(filename)"};
+    foxtest::app()->setDefaultAppSpecs(pdfViewers_, emailClients_);
+  }
   DbNode stored() {
     VELK_DB_NODE *g = nullptr;
     EXPECT_EQ(0, VELK_ConfigMgr_GetGroup(BE_GetConfigManager(), "main", "app", &g));
@@ -26,6 +40,11 @@ protected:
     fill(g.get());
     ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(BE_GetConfigManager(), "main", "app", g.get()));
   }
+
+private:
+  std::string viewer_, mailer_;
+  FF_AppSpecDefault pdfViewers_[2] = {};
+  FF_AppSpecDefault emailClients_[2] = {};
 };
 
 TEST_F(FFAppTest, FirstStartTakesTheDefaultsAndSavesThemWithoutEmptyTexts) {
@@ -51,6 +70,11 @@ TEST_F(FFAppTest, FirstStartTakesTheDefaultsAndSavesThemWithoutEmptyTexts) {
   EXPECT_EQ(0, VELK_DB_GetIntValue(g.get(), "enableExperimentalModules", 0, -1));
   EXPECT_FALSE(VELK_DB_VariableExists(g.get(), "pdfViewer"));
   EXPECT_FALSE(VELK_DB_VariableExists(g.get(), "emailClient"));
+  // The installed programs got their entry files, but none was chosen as the setting.
+  EXPECT_EQ(std::vector<std::string>{"evince.conf"}, testsupport::listFolder(home_.file("appspecs/pdfViewer")));
+  EXPECT_EQ(std::vector<std::string>{"claws-mail.conf"},
+            testsupport::listFolder(home_.file("appspecs/emailClient")));
+  EXPECT_TRUE(app->getPdfViewer().empty());
 }
 
 // Stored values, how they load and how they are saved back.

@@ -16,6 +16,7 @@
 #include <engine/lib/business/trade/be_trade_utils.h>
 #include <velkano/error.h>
 #include <zentavo/banking.h>
+#include <zentavo/holders.h>
 
 #include "brindor_test_support.h"
 
@@ -24,15 +25,15 @@ namespace depottest {
 // The shared helpers this area uses.
 using brindortest::Book, brindortest::Commodity, brindortest::Date, brindortest::DbNode, brindortest::EngineTest, brindortest::LogCapture, brindortest::Owned, brindortest::Price,
     brindortest::date, brindortest::text, brindortest::value, brindortest::valueText;
-using Banking = Owned<ZV_BANKING, ZV_Banking_free>;
-using ShareInfo = Owned<BE_SHAREINFO, BE_ShareInfo_free>;
-using ShareList = Owned<BE_SHARE_LIST, BE_Share_List_free>;
-using LotList = Owned<BE_LOT_LIST, BE_Lot_List_free>;
-using TradeList = Owned<BE_TRADE_LIST, BE_Trade_List_free>;
-using TradeItemList = Owned<BE_TRADEITEM_LIST, BE_TradeItem_List_free>;
-using PriceList = Owned<BE_PRICE_LIST, BE_Price_List_free>;
-using StorageList = Owned<BE_STORAGE_LIST, BE_Storage_List_free>;
-using CommodityList = Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
+using Banking = zv::BankingPtr;
+using ShareInfo = be::ShareInfoPtr;
+using ShareList = be::ShareListPtr;
+using LotList = be::LotListPtr;
+using TradeList = be::TradeListPtr;
+using TradeItemList = be::TradeItemListPtr;
+using PriceList = be::PriceListPtr;
+using StorageList = be::StorageListPtr;
+using CommodityList = be::CommodityListPtr;
 
 class DepotTest : public EngineTest {
 protected:
@@ -46,7 +47,7 @@ protected:
     ASSERT_TRUE(book_);
     eur_ = addCommodity("EUR");
     usd_ = addCommodity("USD");
-    Owned<BE_STORAGE, BE_Storage_free> depot(BE_Storage_new());
+    be::StoragePtr depot(BE_Storage_new());
     BE_Storage_SetName(depot.get(), "Main");
     ASSERT_EQ(0, BE_Book_AddStorage(book_.get(), BE_BOOK_TABLE_TYPE_STORAGE, depot.get(), 1));
     depotId_ = BE_Storage_GetId(depot.get());

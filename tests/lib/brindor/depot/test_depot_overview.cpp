@@ -89,15 +89,15 @@ TEST_F(OverviewTest, ShareBoughtInTwoCurrenciesShowsNoMoneyTotal) {
 TEST_F(OverviewTest, EmptyBookSharesWithoutLotsAndDanglingRecords) {
   EXPECT_FALSE(overview());
 
-  Owned<BE_SHARE, BE_Share_free> watched(BE_Share_new());
+  be::SharePtr watched(BE_Share_new());
   BE_Share_SetName(watched.get(), "Watched");
   ASSERT_EQ(0, BE_Book_AddShare(book_.get(), BE_BOOK_TABLE_TYPE_SHARE, watched.get(), 1));
   // A lot of no share and an item of no trade are left out.
-  Owned<BE_LOT, BE_Lot_free> orphan(BE_Lot_new());
+  be::LotPtr orphan(BE_Lot_new());
   BE_Lot_SetCommodityId(orphan.get(), 999);
   BE_Lot_SetAmount(orphan.get(), nullptr);
   ASSERT_EQ(0, BE_Book_AddLot(book_.get(), BE_BOOK_TABLE_TYPE_LOT, orphan.get(), 1));
-  Owned<BE_TRADEITEM, BE_TradeItem_free> item(BE_TradeItem_new());
+  be::TradeItemPtr item(BE_TradeItem_new());
   BE_TradeItem_SetTradeId(item.get(), 777);
   BE_TradeItem_SetLotId(item.get(), BE_Lot_GetId(orphan.get()));
   ASSERT_EQ(0, BE_Book_AddTradeItem(book_.get(), BE_BOOK_TABLE_TYPE_TRADEITEM, item.get(), 1));
@@ -115,7 +115,7 @@ TEST_F(OverviewTest, LotWithoutAmountNeverBreaksMatching) {
   // A damaged stored lot without amount comes first; the sale passes it over.
   LotList lots(BE_Lot_List_new());
   ASSERT_EQ(0, BE_Book_ReadLotList(book_.get(), BE_BOOK_TABLE_TYPE_LOT, lots.get()));
-  Owned<BE_LOT, BE_Lot_free> damaged(BE_Lot_dup(BE_Lot_List_First(lots.get())));
+  be::LotPtr damaged(BE_Lot_dup(BE_Lot_List_First(lots.get())));
   BE_Lot_SetId(damaged.get(), 0);
   BE_Lot_SetAmount(damaged.get(), nullptr);
   BE_Lot_SetOpeningDate(damaged.get(), date("20230101").get());

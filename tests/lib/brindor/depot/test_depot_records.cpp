@@ -10,10 +10,10 @@
 namespace depottest {
 namespace {
 
-using Share = Owned<BE_SHARE, BE_Share_free>;
-using Lot = Owned<BE_LOT, BE_Lot_free>;
-using Trade = Owned<BE_TRADE, BE_Trade_free>;
-using TradeItem = Owned<BE_TRADEITEM, BE_TradeItem_free>;
+using Share = be::SharePtr;
+using Lot = be::LotPtr;
+using Trade = be::TradePtr;
+using TradeItem = be::TradeItemPtr;
 
 TEST(DepotRecords, AddingNothingMakesAnEmptyList) {
   Share share(BE_Share_new());
@@ -89,7 +89,7 @@ TEST(DepotRecords, ReadersDropRuntimeLists) {
 }
 
 TEST(DepotRecords, ShareByIsin) {
-  Owned<BE_SHARE_LIST, BE_Share_List_free> list(BE_Share_List_new());
+  be::ShareListPtr list(BE_Share_List_new());
   const char *isins[] = {nullptr, "DE000A1EWWW0", "de000a1ewww0"};
   for (const char *isin : isins) {
     BE_SHARE *s = BE_Share_new();

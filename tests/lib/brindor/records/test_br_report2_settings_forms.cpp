@@ -16,30 +16,11 @@
 #include <velkano/buffer.h>
 #include <velkano/date.h>
 #include <velkano/dbnode.h>
+#include <velkano/holders.h>
 #include <velkano/stringlist.h>
 #include <velkano/xml.h>
 
 namespace {
-
-struct SettingsDeleter {
-  void operator()(BR_REPORT2_SETTINGS *s) const { BR_Report2_Settings_free(s); }
-};
-using SettingsPtr = std::unique_ptr<BR_REPORT2_SETTINGS, SettingsDeleter>;
-
-struct GroupDeleter {
-  void operator()(VELK_DB_NODE *n) const { VELK_DB_Group_free(n); }
-};
-using GroupPtr = std::unique_ptr<VELK_DB_NODE, GroupDeleter>;
-
-struct XmlDeleter {
-  void operator()(VELK_XMLNODE *n) const { VELK_XMLNode_free(n); }
-};
-using XmlPtr = std::unique_ptr<VELK_XMLNODE, XmlDeleter>;
-
-struct BufferDeleter {
-  void operator()(VELK_BUFFER *b) const { VELK_Buffer_free(b); }
-};
-using BufferPtr = std::unique_ptr<VELK_BUFFER, BufferDeleter>;
 
 void setDate(BR_REPORT2_SETTINGS *s, bool first, const char *text) {
   VELK_DATE *d = VELK_Date_fromString(text);
@@ -75,8 +56,8 @@ BR_REPORT2_SETTINGS_GRAPH *makeLine(uint32_t id, const char *label,
 // A profile that uses every kind of member: texts with characters that need escaping,
 // a set and an unset date, two graph lines (one with names, one without), a look with
 // one pen and one font, and a colour with its top bit set.
-SettingsPtr makeProfile() {
-  SettingsPtr s(BR_Report2_Settings_new());
+br::Report2SettingsPtr makeProfile() {
+  br::Report2SettingsPtr s(BR_Report2_Settings_new());
   BR_REPORT2_SETTINGS *p = s.get();
   BR_Report2_Settings_SetId(p, 11);
   BR_Report2_Settings_SetName(p, "Food & \"Drink\" <2024>");
@@ -217,42 +198,42 @@ std::string bufferText(VELK_BUFFER *buf) {
 }
 
 // Configuration tree: record -> group -> text -> group -> record.
-SettingsPtr throughDb(const BR_REPORT2_SETTINGS *s) {
-  GroupPtr group(VELK_DB_Group_new("profile"));
+br::Report2SettingsPtr throughDb(const BR_REPORT2_SETTINGS *s) {
+  velk::DbNodePtr group(VELK_DB_Group_new("profile"));
   EXPECT_EQ(BR_Report2_Settings_toDb(s, group.get()), 0);
-  BufferPtr buf(VELK_Buffer_new(nullptr, 1024, 0, 0));
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 1024, 0, 0));
   EXPECT_EQ(VELK_DB_WriteToBuffer(group.get(), buf.get(), VELK_DB_FLAGS_DEFAULT), 0);
   const std::string text = bufferText(buf.get());
-  GroupPtr back(VELK_DB_Group_new("profile"));
+  velk::DbNodePtr back(VELK_DB_Group_new("profile"));
   EXPECT_EQ(VELK_DB_ReadFromString(back.get(), text.data(), text.size(), VELK_DB_FLAGS_DEFAULT), 0)
       << text;
-  return SettingsPtr(BR_Report2_Settings_fromDb(back.get()));
+  return br::Report2SettingsPtr(BR_Report2_Settings_fromDb(back.get()));
 }
 
 // XML: record -> element below a document container -> text -> element -> record, with
 // the writer and reader flags that profiles stored in the book use (0xC3, 0x83).
-SettingsPtr throughXml(const BR_REPORT2_SETTINGS *s) {
-  XmlPtr root(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
+br::Report2SettingsPtr throughXml(const BR_REPORT2_SETTINGS *s) {
+  velk::XmlNodePtr root(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
   VELK_XMLNODE *el = VELK_XMLNode_new(VELK_XMLNodeTypeTag, "br_report2_settings");
   VELK_XMLNode_AddChild(root.get(), el);
   BR_Report2_Settings_toXml(s, el);
-  BufferPtr buf(VELK_Buffer_new(nullptr, 1024, 0, 0));
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 1024, 0, 0));
   EXPECT_EQ(VELK_XMLNode_toBuffer(root.get(), buf.get(), 0xC3), 0);
   const std::string text = bufferText(buf.get());
-  XmlPtr back(VELK_XMLNode_fromString(text.data(), text.size(), 0x83));
+  velk::XmlNodePtr back(VELK_XMLNode_fromString(text.data(), text.size(), 0x83));
   if (!back) {
     ADD_FAILURE() << "unparsable: " << text;
-    return SettingsPtr(BR_Report2_Settings_new());
+    return br::Report2SettingsPtr(BR_Report2_Settings_new());
   }
   VELK_XMLNODE *found =
       VELK_XMLNode_FindFirstTag(back.get(), "br_report2_settings", nullptr, nullptr);
   EXPECT_NE(found, nullptr) << text;
-  return SettingsPtr(BR_Report2_Settings_fromXml(found ? found : back.get()));
+  return br::Report2SettingsPtr(BR_Report2_Settings_fromXml(found ? found : back.get()));
 }
 
 struct Form {
   const char *name;
-  std::function<SettingsPtr(const BR_REPORT2_SETTINGS *)> roundTrip;
+  std::function<br::Report2SettingsPtr(const BR_REPORT2_SETTINGS *)> roundTrip;
 };
 
 void PrintTo(const Form &f, std::ostream *os) { *os << f.name; }
@@ -260,8 +241,8 @@ void PrintTo(const Form &f, std::ostream *os) { *os << f.name; }
 class ProfileForms : public ::testing::TestWithParam<Form> {};
 
 TEST_P(ProfileForms, RoundTripKeepsEveryStoredMember) {
-  SettingsPtr src = makeProfile();
-  SettingsPtr back = GetParam().roundTrip(src.get());
+  br::Report2SettingsPtr src = makeProfile();
+  br::Report2SettingsPtr back = GetParam().roundTrip(src.get());
   ASSERT_NE(back, nullptr);
   expectSameProfile(src.get(), back.get());
   // Memory only: the database id is never stored.
@@ -272,8 +253,8 @@ TEST_P(ProfileForms, RoundTripKeepsEveryStoredMember) {
 }
 
 TEST_P(ProfileForms, RoundTripOfNewProfileKeepsEmptyListAndEmptyLook) {
-  SettingsPtr src(BR_Report2_Settings_new());
-  SettingsPtr back = GetParam().roundTrip(src.get());
+  br::Report2SettingsPtr src(BR_Report2_Settings_new());
+  br::Report2SettingsPtr back = GetParam().roundTrip(src.get());
   ASSERT_NE(back, nullptr);
   ASSERT_NE(BR_Report2_Settings_GetGraphList(back.get()), nullptr);
   EXPECT_EQ(BR_Report2_SettingsGraph_List_GetCount(BR_Report2_Settings_GetGraphList(back.get())),
@@ -296,18 +277,18 @@ INSTANTIATE_TEST_SUITE_P(Report2Settings, ProfileForms,
 // A graph line stored without colour and line width reads back green with width 1,
 // and without a name list; a missing look gives a look without pens or fonts.
 TEST(Report2SettingsForms, MissingEntriesTakeDefaults) {
-  GroupPtr group(VELK_DB_Group_new("profile"));
+  velk::DbNodePtr group(VELK_DB_Group_new("profile"));
   ASSERT_EQ(
       VELK_DB_SetIntValue(group.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "graphList/element/id", 4), 0);
-  SettingsPtr fromDb(BR_Report2_Settings_fromDb(group.get()));
+  br::Report2SettingsPtr fromDb(BR_Report2_Settings_fromDb(group.get()));
 
-  XmlPtr el(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "br_report2_settings"));
+  velk::XmlNodePtr el(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "br_report2_settings"));
   VELK_XMLNODE *list = VELK_XMLNode_new(VELK_XMLNodeTypeTag, "graphList");
   VELK_XMLNODE *line = VELK_XMLNode_new(VELK_XMLNodeTypeTag, "element");
   VELK_XMLNode_SetIntValue(line, "id", 4);
   VELK_XMLNode_AddChild(list, line);
   VELK_XMLNode_AddChild(el.get(), list);
-  SettingsPtr fromXml(BR_Report2_Settings_fromXml(el.get()));
+  br::Report2SettingsPtr fromXml(BR_Report2_Settings_fromXml(el.get()));
 
   for (const BR_REPORT2_SETTINGS *s : {fromDb.get(), fromXml.get()}) {
     BR_REPORT2_SETTINGS_GRAPH_LIST *lines = BR_Report2_Settings_GetGraphList(s);
@@ -327,8 +308,8 @@ TEST(Report2SettingsForms, MissingEntriesTakeDefaults) {
 // The XML children stand in member order; unset strings are still written, unset dates
 // are left out, and the database id is not written at all.
 TEST(Report2SettingsForms, XmlChildrenInMemberOrder) {
-  SettingsPtr src = makeProfile();
-  XmlPtr el(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "br_report2_settings"));
+  br::Report2SettingsPtr src = makeProfile();
+  velk::XmlNodePtr el(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "br_report2_settings"));
   BR_Report2_Settings_toXml(src.get(), el.get());
   std::vector<std::string> names;
   for (VELK_XMLNODE *c = VELK_XMLNode_FindFirstTag(el.get(), nullptr, nullptr, nullptr); c;

@@ -12,7 +12,7 @@
 
 using namespace rectest;
 
-using CommodityList = Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
+using CommodityList = be::CommodityListPtr;
 
 namespace {
 
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CodeLookup,
                                            TextLookupCase{"CHF", nullptr}));
 
 TEST(RecordLookup, DateLookupMatchesByDayAndNullMatchesNull) {
-  Owned<BE_PRICE_LIST, BE_Price_List_free> list(BE_Price_List_new());
+  be::PriceListPtr list(BE_Price_List_new());
   const char *days[] = {"20240105", nullptr, "20240102"};
   for (uint32_t i = 0; i < 3; i++) {
     BE_PRICE *p = BE_Price_new();
@@ -180,7 +180,7 @@ TEST(RecordLookup, DateLookupMatchesByDayAndNullMatchesNull) {
 }
 
 TEST(RecordLookup, IntegerLookupComparesTheMember) {
-  Owned<BE_BANKBALANCE_LIST, BE_BankBalance_List_free> list(BE_BankBalance_List_new());
+  be::BankBalanceListPtr list(BE_BankBalance_List_new());
   EXPECT_EQ(BE_BankBalance_List_GetByAccountId(list.get(), 0), nullptr);
   for (uint32_t account : {0u, 3u, 3u}) {
     BE_BANKBALANCE *b = BE_BankBalance_new();
@@ -197,7 +197,7 @@ TEST(RecordList2, HoldsPointersWithoutOwningThem) {
   BE_COMMODITY *a = addCommodity(owner.get(), 1, "A");
   BE_COMMODITY *b = addCommodity(owner.get(), 2, "B");
   BE_COMMODITY *c = addCommodity(owner.get(), 3, "C");
-  Owned<BE_COMMODITY_LIST2, BE_Commodity_List2_free> list(BE_Commodity_List2_new());
+  be::CommodityList2Ptr list(BE_Commodity_List2_new());
   EXPECT_TRUE(BE_Commodity_List2_IsEmpty(list.get()));
   EXPECT_EQ(BE_Commodity_List2_First(list.get()), nullptr);
   BE_Commodity_List2_PushBack(list.get(), b);
@@ -229,7 +229,7 @@ TEST(RecordList2, LastForEachAndClearLeaveTheRecordsAlone) {
   CommodityList owner(BE_Commodity_List_new());
   BE_COMMODITY *a = addCommodity(owner.get(), 1, "A");
   BE_COMMODITY *b = addCommodity(owner.get(), 2, "B");
-  Owned<BE_COMMODITY_LIST2, BE_Commodity_List2_free> list(BE_Commodity_List2_new());
+  be::CommodityList2Ptr list(BE_Commodity_List2_new());
   EXPECT_EQ(BE_Commodity_List2_Last(list.get()), nullptr);
   BE_Commodity_List2_PushBack(list.get(), a);
   BE_Commodity_List2_PushBack(list.get(), b);
@@ -252,9 +252,9 @@ TEST(RecordList2, LastForEachAndClearLeaveTheRecordsAlone) {
 }
 
 TEST(RecordIdMap, FindsRecordsByIdAndOwnsNothing) {
-  Owned<BE_TRANSACTION, BE_Transaction_free> t4(BE_Transaction_new());
-  Owned<BE_TRANSACTION, BE_Transaction_free> t5(BE_Transaction_new());
-  Owned<BE_TRANSACTION_IDMAP, BE_Transaction_IdMap_free> map(BE_Transaction_IdMap_new(1));
+  be::TransactionPtr t4(BE_Transaction_new());
+  be::TransactionPtr t5(BE_Transaction_new());
+  be::TransactionIdMapPtr map(BE_Transaction_IdMap_new(1));
   EXPECT_EQ(BE_Transaction_IdMap_Insert(map.get(), 4, t4.get()), 0);
   EXPECT_EQ(BE_Transaction_IdMap_Insert(map.get(), 5, t4.get()), 0);
   EXPECT_EQ(BE_Transaction_IdMap_Insert(map.get(), 5, t5.get()), 0);  // replaces
@@ -279,7 +279,7 @@ BE_ACCOUNT *account(uint32_t id, const char *name, uint32_t bankAccountId = 0) {
 }  // namespace
 
 TEST(RecordTree, BuildsWalksAndSearchesTheWholeTree) {
-  Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free> tree(BE_Account_Tree_new());
+  be::AccountTreePtr tree(BE_Account_Tree_new());
   BE_ACCOUNT *assets = account(1, "Assets");
   BE_ACCOUNT *bank = account(2, "Bank");
   BE_ACCOUNT *giro = account(3, "Giro", 77);
@@ -314,8 +314,8 @@ TEST(RecordTree, BuildsWalksAndSearchesTheWholeTree) {
 }
 
 TEST(RecordTree, AnAccountStandsInAListAndATreeAtOnce) {
-  Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free> tree(BE_Account_Tree_new());
-  Owned<BE_ACCOUNT_LIST, BE_Account_List_free> list(BE_Account_List_new());
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  be::AccountListPtr list(BE_Account_List_new());
   BE_ACCOUNT *a = account(1, "Assets");
   BE_Account_Tree_Add(tree.get(), a);
   BE_Account_Attach(a);
@@ -327,7 +327,7 @@ TEST(RecordTree, AnAccountStandsInAListAndATreeAtOnce) {
 }
 
 TEST(RecordTree, InsertPutsInFrontAndWalksBackwards) {
-  Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free> tree(BE_Account_Tree_new());
+  be::AccountTreePtr tree(BE_Account_Tree_new());
   EXPECT_EQ(BE_Account_Tree_GetLast(tree.get()), nullptr);
   BE_ACCOUNT *assets = account(1, "Assets");
   BE_ACCOUNT *expenses = account(2, "Expenses");
@@ -352,7 +352,7 @@ TEST(RecordTree, InsertPutsInFrontAndWalksBackwards) {
 // Clearing unlinks every record before dropping the tree's reference: a record the caller
 // still holds survives detached, without parent or siblings.
 TEST(RecordTree, ClearUnlinksRecordsThatStillHaveReferences) {
-  Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free> tree(BE_Account_Tree_new());
+  be::AccountTreePtr tree(BE_Account_Tree_new());
   BE_ACCOUNT *assets = account(1, "Assets");
   BE_ACCOUNT *bank = account(2, "Bank");
   BE_Account_Tree_Add(tree.get(), assets);

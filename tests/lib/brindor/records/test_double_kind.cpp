@@ -18,9 +18,9 @@ using namespace rectest;
 
 namespace {
 
-using Measure = Owned<TST_MEASURE, TST_Measure_free>;
-using DataSet = Owned<BR_GRAPH_DATASET, BR_Graph_DataSet_free>;
-using Category = Owned<BR_REPORT2_CATEGORY, BR_Report2_Category_free>;
+using Measure = tst::MeasurePtr;
+using DataSet = br::GraphDataSetPtr;
+using Category = br::Report2CategoryPtr;
 
 uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
 

@@ -100,7 +100,7 @@ TEST(ConfigTreeForm, NullTextDeletesTheVariableAndWritingTwiceKeepsOneValue) {
 }
 
 TEST(ConfigTreeForm, NewBalancesWriteOnlyTheirSetMembers) {
-  Owned<BE_ACCOUNTBALANCE, BE_AccountBalance_free> ab(BE_AccountBalance_new());
+  be::AccountBalancePtr ab(BE_AccountBalance_new());
   DbNode g = newGroup();
   ASSERT_EQ(BE_AccountBalance_toDb(ab.get(), g.get()), 0);
   for (const char *present : {"id", "accountId", "value", "commodityId"})
@@ -109,7 +109,7 @@ TEST(ConfigTreeForm, NewBalancesWriteOnlyTheirSetMembers) {
     EXPECT_EQ(valueCount(g.get(), absent), 0) << absent;
   EXPECT_STREQ(VELK_DB_GetCharValue(g.get(), "value", 0, nullptr), "0");
 
-  Owned<BE_BANKBALANCE, BE_BankBalance_free> bb(BE_BankBalance_new());
+  be::BankBalancePtr bb(BE_BankBalance_new());
   DbNode g2 = newGroup();
   ASSERT_EQ(BE_BankBalance_toDb(bb.get(), g2.get()), 0);
   EXPECT_EQ(valueCount(g2.get(), "currency"), 0);
@@ -117,7 +117,7 @@ TEST(ConfigTreeForm, NewBalancesWriteOnlyTheirSetMembers) {
 }
 
 TEST(ConfigTreeForm, DatesAreDayTextsAndBadTextsReadAsNull) {
-  Owned<BE_RECURRENCE, BE_Recurrence_free> r(BE_Recurrence_new());
+  be::RecurrencePtr r(BE_Recurrence_new());
   Date begin = date("20240131");
   BE_Recurrence_SetBeginDate(r.get(), begin.get());
   DbNode g = newGroup();
@@ -126,7 +126,7 @@ TEST(ConfigTreeForm, DatesAreDayTextsAndBadTextsReadAsNull) {
   EXPECT_EQ(valueCount(g.get(), "endDate"), 0);
   VELK_DB_SetCharValue(g.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "endDate", "");
   VELK_DB_SetCharValue(g.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "lastExecuted", "2024-01-31");
-  Owned<BE_RECURRENCE, BE_Recurrence_free> back(BE_Recurrence_fromDb(g.get()));
+  be::RecurrencePtr back(BE_Recurrence_fromDb(g.get()));
   EXPECT_EQ(text(BE_Recurrence_GetBeginDate(back.get())), "20240131");
   EXPECT_EQ(BE_Recurrence_GetEndDate(back.get()), nullptr);
   EXPECT_EQ(BE_Recurrence_GetLastExecuted(back.get()), nullptr);
@@ -152,13 +152,13 @@ TEST(XmlForm, RoundTripsEveryStoredMember) {
 }
 
 TEST(XmlForm, NullValuesAndDatesAreLeftOutAndReadBackAsNull) {
-  Owned<BE_SPLIT, BE_Split_free> s(BE_Split_new());
+  be::SplitPtr s(BE_Split_new());
   BE_Split_SetAmount(s.get(), nullptr);
   XmlNode e = newElement();
   BE_Split_WriteXml(s.get(), e.get());
   EXPECT_EQ(VELK_XMLNode_FindFirstTag(e.get(), "amount", nullptr, nullptr), nullptr);
   EXPECT_NE(VELK_XMLNode_FindFirstTag(e.get(), "memo", nullptr, nullptr), nullptr);  // NULL text
-  Owned<BE_SPLIT, BE_Split_free> back(BE_Split_fromXml(e.get()));
+  be::SplitPtr back(BE_Split_fromXml(e.get()));
   EXPECT_EQ(BE_Split_GetAmount(back.get()), nullptr);
   EXPECT_EQ(BE_Split_GetMemo(back.get()), nullptr);
 }
@@ -276,26 +276,26 @@ TEST(ObjectForm, RoundTripsEveryStoredMember) {
 }
 
 TEST(ObjectForm, ExtremeIntegersKeepTheirValues) {
-  Owned<BE_BANKACCOUNT, BE_BankAccount_free> b(BE_BankAccount_new());
+  be::BankAccountPtr b(BE_BankAccount_new());
   BE_BankAccount_SetId(b.get(), 4294967295u);
   BE_BankAccount_SetOwnerType(b.get(), -1);
   Object o(STV_Object_new(6, 1, 15));
   ASSERT_EQ(BE_BankAccount_toObject(b.get(), o.get()), 0);
   EXPECT_EQ(int64Field(o.get(), 0), 4294967295LL);
   EXPECT_EQ(int64Field(o.get(), 12), -1);  // ownerType
-  Owned<BE_BANKACCOUNT, BE_BankAccount_free> back(BE_BankAccount_new());
+  be::BankAccountPtr back(BE_BankAccount_new());
   ASSERT_EQ(BE_BankAccount_ReadObject(back.get(), o.get()), 0);
   EXPECT_EQ(BE_BankAccount_GetId(back.get()), 4294967295u);
   EXPECT_EQ(BE_BankAccount_GetOwnerType(back.get()), -1);
 }
 
 TEST(ObjectForm, NullValueIsAnUnsetFieldAndReadsBackAsNull) {
-  Owned<BE_BANKBALANCE, BE_BankBalance_free> b(BE_BankBalance_new());
+  be::BankBalancePtr b(BE_BankBalance_new());
   BE_BankBalance_SetValue(b.get(), nullptr);
   Object o(STV_Object_new(21, 1, 6));
   ASSERT_EQ(BE_BankBalance_toObject(b.get(), o.get()), 0);
   EXPECT_FALSE(STV_Object_IsFieldSet(o.get(), 4));
-  Owned<BE_BANKBALANCE, BE_BankBalance_free> back(BE_BankBalance_new());
+  be::BankBalancePtr back(BE_BankBalance_new());
   ASSERT_EQ(BE_BankBalance_ReadObject(back.get(), o.get()), 0);
   EXPECT_EQ(BE_BankBalance_GetValue(back.get()), nullptr);
 }
@@ -307,7 +307,7 @@ TEST(ObjectForm, ReadingResetsMemoryOnlyMembers) {
   ASSERT_EQ(BE_Account_ReadObject(a.get(), o.get()), 0);
   expectMemoryMembersReset(a.get());
 
-  Owned<BE_TRANSACTION, BE_Transaction_free> t(BE_Transaction_new());
+  be::TransactionPtr t(BE_Transaction_new());
   BE_Split_List_Add(BE_Split_new(), BE_Transaction_GetSplitList(t.get()));
   BE_Transaction_SetStatement(t.get(), BE_Statement_new());
   BE_Transaction_SetPartnerId(t.get(), 4);
@@ -327,7 +327,7 @@ TEST(ObjectForm, ReadingResetsMemoryOnlyMembers) {
   EXPECT_EQ(BE_Statement_GetHash(s.get()), nullptr);
   EXPECT_EQ(BE_Statement_GetRecurrence(s.get()), nullptr);
 
-  Owned<BE_RULE, BE_Rule_free> rule(BE_Rule_new());
+  be::RulePtr rule(BE_Rule_new());
   BE_Rule_SetQuery(rule.get(), STV_Query_new());
   Object ro(STV_Object_new(23, 1, 8));
   ASSERT_EQ(BE_Rule_toObject(rule.get(), ro.get()), 0);
@@ -336,7 +336,7 @@ TEST(ObjectForm, ReadingResetsMemoryOnlyMembers) {
 }
 
 TEST(ObjectForm, BadDateTextFailsWithInvalidValueAndLeavesTheResultAlone) {
-  Owned<BE_TRANSACTION, BE_Transaction_free> t(BE_Transaction_new());
+  be::TransactionPtr t(BE_Transaction_new());
   BE_Transaction_SetMemo(t.get(), "rent");
   Object o(STV_Object_new(4, 1, 10));
   ASSERT_EQ(BE_Transaction_toObject(t.get(), o.get()), 0);
@@ -355,7 +355,7 @@ TEST(ObjectForm, BadDateTextFailsWithInvalidValueAndLeavesTheResultAlone) {
 }
 
 TEST(ObjectForm, LoadCellPhoneStatusMinusOneRoundTrips) {
-  Owned<BE_LOADCELLPHONE, BE_LoadCellPhone_free> l(BE_LoadCellPhone_new());
+  be::LoadCellPhonePtr l(BE_LoadCellPhone_new());
   EXPECT_EQ(text(BE_LoadCellPhone_GetValue(l.get())), "0");
   Object o(STV_Object_new(1, 1, 12));
   ASSERT_EQ(BE_LoadCellPhone_toObject(l.get(), o.get()), 0);

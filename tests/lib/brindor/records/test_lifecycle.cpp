@@ -17,7 +17,7 @@
 
 using namespace rectest;
 
-using CommodityList = Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
+using CommodityList = be::CommodityListPtr;
 
 TEST(RecordLifecycle, FreeOfNullDoesNothing) {
   BE_Commodity_free(nullptr);
@@ -83,12 +83,12 @@ TEST(RecordLifecycle, StringSetterCopiesAndNullReleases) {
 }
 
 TEST(RecordLifecycle, ValueGetterReturnsTheRecordsOwnValue) {
-  Owned<BE_ACCOUNTBALANCE, BE_AccountBalance_free> b(BE_AccountBalance_new());
+  be::AccountBalancePtr b(BE_AccountBalance_new());
   Value ten = value("10");
   STV_Value_AddValue(BE_AccountBalance_GetValue(b.get()), ten.get());
   EXPECT_EQ(text(BE_AccountBalance_GetValue(b.get())), "10");
 
-  Owned<BE_ACCOUNTBALANCE, BE_AccountBalance_free> copy(BE_AccountBalance_dup(b.get()));
+  be::AccountBalancePtr copy(BE_AccountBalance_dup(b.get()));
   STV_Value_AddValue(BE_AccountBalance_GetValue(copy.get()), ten.get());
   EXPECT_EQ(text(BE_AccountBalance_GetValue(b.get())), "10");
   EXPECT_EQ(text(BE_AccountBalance_GetValue(copy.get())), "20");
@@ -157,14 +157,14 @@ TEST(RecordLifecycle, SubRecordSetterTakesOverAndFreeingTheOwnerFreesIt) {
   EXPECT_EQ(BE_AccountBalance_GetAccountId(kept), 0u);
   BE_AccountBalance_free(kept);
 
-  Owned<BE_BANKACCOUNT, BE_BankAccount_free> bank(BE_BankAccount_new());
+  be::BankAccountPtr bank(BE_BankAccount_new());
   BE_BankAccount_SetBookedBalance(bank.get(), BE_BankBalance_new());
   BE_BankAccount_SetBookedBalance(bank.get(), BE_BankBalance_new());  // frees the first
   BE_BankAccount_SetNotedBalance(bank.get(), BE_BankBalance_new());
 }
 
 TEST(RecordLifecycle, DupCopiesSubRecordsAndListsDeeply) {
-  Owned<BE_BANKACCOUNT, BE_BankAccount_free> bank(BE_BankAccount_new());
+  be::BankAccountPtr bank(BE_BankAccount_new());
   BE_BANKBALANCE *booked = BE_BankBalance_new();
   BE_BankBalance_SetCurrency(booked, "EUR");
   BE_BankAccount_SetBookedBalance(bank.get(), booked);
@@ -228,14 +228,14 @@ TEST(RecordLifecycle, SplitCopyCopiesItsTransactionWithAllSplits) {
 }
 
 TEST(RecordLifecycle, RuleCopiesLeaveTheCompiledQueryOut) {
-  Owned<BE_RULE, BE_Rule_free> rule(BE_Rule_new());
+  be::RulePtr rule(BE_Rule_new());
   BE_Rule_SetExpression(rule.get(), "purpose\t?contains\trent\n");
   BE_Rule_SetDbId(rule.get(), 3);
   BE_Rule_SetRuntimeFlags(rule.get(), BE_RULE_RTFLAGS_MODIFIED);
   BE_Rule_SetQuery(rule.get(), STV_Query_new());
   ASSERT_NE(BE_Rule_GetQuery(rule.get()), nullptr);
 
-  Owned<BE_RULE, BE_Rule_free> copy(BE_Rule_dup(rule.get()));
+  be::RulePtr copy(BE_Rule_dup(rule.get()));
   EXPECT_EQ(BE_Rule_GetQuery(copy.get()), nullptr);
   EXPECT_EQ(BE_Rule_GetDbId(copy.get()), 3u);
   EXPECT_EQ(BE_Rule_GetRuntimeFlags(copy.get()), BE_RULE_RTFLAGS_MODIFIED);

@@ -17,12 +17,12 @@ using namespace rectest;
 
 namespace {
 
-using Tax = Owned<BE_TAX, BE_Tax_free>;
-using SubGraph = Owned<BR_GRAPH_SUBGRAPH, BR_Graph_SubGraph_free>;
-using DataField = Owned<BR_REPORT_DATAFIELD, BR_Report_DataField_free>;
-using PrintBoxList = Owned<BR_PRINT_BOX_LIST, BR_PrintBox_List_free>;
-using PrintPageList = Owned<BR_PRINT_PAGE_LIST, BR_PrintPage_List_free>;
-using HstCategory = Owned<HST_CATEGORY, HST_Category_free>;
+using Tax = be::TaxPtr;
+using SubGraph = br::GraphSubGraphPtr;
+using DataField = br::ReportDataFieldPtr;
+using PrintBoxList = br::PrintBoxListPtr;
+using PrintPageList = br::PrintPageListPtr;
+using HstCategory = hst::CategoryPtr;
 
 }  // namespace
 

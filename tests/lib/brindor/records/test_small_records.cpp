@@ -112,7 +112,7 @@ TEST(AliasRecord, ObjectRoundTripAndPartialDup) {
 }
 
 namespace {
-using Data10k = Owned<BE_DATA10K, BE_Data10k_free>;
+using Data10k = be::Data10kPtr;
 const uint8_t kBytes[] = {0x00, 0x01, 0x02};
 
 Data10k dataRecord() {

@@ -10,7 +10,7 @@
 
 using namespace rectest;
 
-using Holder = Owned<TST_HOLDER, TST_Holder_free>;
+using Holder = tst::HolderPtr;
 
 namespace {
 

@@ -23,7 +23,7 @@ constexpr int kTables[] = {
     BE_BOOK_TABLE_TYPE_RULE,         BE_BOOK_TABLE_TYPE_PARTNERGROUP,  BE_BOOK_TABLE_TYPE_PARTNERRULE,
     BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, BE_BOOK_TABLE_TYPE_STANDINGORDER, BE_BOOK_TABLE_TYPE_STORECURRENCE};
 
-using ZvValue = Owned<ZV_VALUE, ZV_Value_free>;
+using ZvValue = zv::ValuePtr;
 
 void *countObject(BE_BOOK *, int, STV_OBJECT *, void *user) {
   ++*static_cast<int *>(user);
@@ -106,7 +106,7 @@ void StmTest::TearDown() {
 }
 
 uint32_t StmTest::addBankAccount(const BankData &bank, uint32_t bankingId, const char *name) {
-  Owned<BE_BANKACCOUNT, BE_BankAccount_free> ba(BE_BankAccount_new());
+  be::BankAccountPtr ba(BE_BankAccount_new());
   BE_BankAccount_SetBankCode(ba.get(), bank.bankCode);
   BE_BankAccount_SetAccountNumber(ba.get(), bank.accountNumber);
   BE_BankAccount_SetIban(ba.get(), bank.iban);
@@ -142,7 +142,7 @@ std::vector<Statement> StmTest::statements(int tableType, const char *query) {
 }
 
 std::map<uint32_t, std::string> StmTest::storedBalances() {
-  Owned<BE_ACCOUNTBALANCE_LIST, BE_AccountBalance_List_free> list(BE_AccountBalance_List_new());
+  be::AccountBalanceListPtr list(BE_AccountBalance_List_new());
   EXPECT_EQ(0, BE_Book_ReadAccountBalanceList(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, list.get()));
   std::map<uint32_t, std::string> out;
   for (BE_ACCOUNTBALANCE *b = BE_AccountBalance_List_First(list.get()); b; b = BE_AccountBalance_List_Next(b)) {
@@ -153,7 +153,7 @@ std::map<uint32_t, std::string> StmTest::storedBalances() {
 }
 
 std::map<uint32_t, std::string> StmTest::splitSums() {
-  Owned<BE_SPLIT_LIST, BE_Split_List_free> list(BE_Split_List_new());
+  be::SplitListPtr list(BE_Split_List_new());
   EXPECT_EQ(0, BE_Book_ReadSplitList(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, list.get()));
   std::map<uint32_t, Value> sums;
   for (BE_SPLIT *s = BE_Split_List_First(list.get()); s; s = BE_Split_List_Next(s)) {
@@ -170,7 +170,7 @@ int StmTest::book(BE_STATEMENT_LIST *newStatements) {
   TransactionList transactions(BE_Transaction_List_new());
   int rv = BE_Statement2Transaction_CreateTransactions(book_.get(), newStatements, transactions.get());
   if (rv < 0) return rv;
-  Owned<BE_RULE_LIST, BE_Rule_List_free> rules(BE_Statement2Transaction_ReadAndPrepareMatchRules(book_.get()));
+  be::RuleListPtr rules(BE_Statement2Transaction_ReadAndPrepareMatchRules(book_.get()));
   for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions.get()); t; t = BE_Transaction_List_Next(t))
     BE_Statement2Transaction_MatchTransaction(book_.get(), rules.get(), t);
   return BE_Statement2Transaction_ImportTransactions(book_.get(), transactions.get());

@@ -12,6 +12,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_statement.h>
 #include <zentavo/balance.h>
+#include <zentavo/holders.h>
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
@@ -24,9 +25,9 @@ namespace stmtest {
 using brindortest::Account, brindortest::AccountTree, brindortest::Book, brindortest::Commodity, brindortest::Date, brindortest::EngineTest, brindortest::LogCapture,
     brindortest::Owned, brindortest::Partner, brindortest::Statement, brindortest::Transaction, brindortest::Value, brindortest::date, brindortest::text, brindortest::value,
     brindortest::valueText;
-using Context = Owned<ZV_IMEXPORTER_CONTEXT, ZV_ImExporterContext_free>;
-using StatementList = Owned<BE_STATEMENT_LIST, BE_Statement_List_free>;
-using TransactionList = Owned<BE_TRANSACTION_LIST, BE_Transaction_List_free>;
+using Context = zv::ContextPtr;
+using StatementList = be::StatementListPtr;
+using TransactionList = be::TransactionListPtr;
 
 // One banking statement line to put into a context.
 struct Line {

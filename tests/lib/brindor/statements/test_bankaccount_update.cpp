@@ -3,14 +3,15 @@
 #include <engine/lib/statements/be_bankaccount_update.h>
 #include <zentavo/accountspec.h>
 #include <zentavo/banking.h>
+#include <zentavo/holders.h>
 
 #include "stm_test_support.h"
 
 namespace stmtest {
 namespace {
 
-using Banking = Owned<ZV_BANKING, ZV_Banking_free>;
-using BankAccount = Owned<BE_BANKACCOUNT, BE_BankAccount_free>;
+using Banking = zv::BankingPtr;
+using BankAccount = be::BankAccountPtr;
 
 class BankAccountUpdateTest : public StmTest {
 protected:
@@ -26,7 +27,7 @@ protected:
     StmTest::TearDown();
   }
   uint32_t addSpec(const char *bankCode, const char *number, const char *iban, const char *bic) {
-    Owned<ZV_ACCOUNTSPEC, ZV_AccountSpec_free> spec(ZV_AccountSpec_new());
+    zv::AccountSpecPtr spec(ZV_AccountSpec_new());
     ZV_AccountSpec_SetBankCode(spec.get(), bankCode);
     ZV_AccountSpec_SetAccountNumber(spec.get(), number);
     ZV_AccountSpec_SetIban(spec.get(), iban);

@@ -53,7 +53,7 @@ TEST_F(PartnerTest, AssignmentSkipsStatementsWithoutCounterpart) {
 }
 
 TEST_F(PartnerTest, SearchOrderIsBankDataThenIbanThenName) {
-  Owned<BE_PARTNER_LIST, BE_Partner_List_free> partners(BE_Partner_List_new());
+  be::PartnerListPtr partners(BE_Partner_List_new());
   auto addPartner = [&](const char *name, const char *bankCode, const char *number, const char *iban) {
     BE_PARTNER *p = BE_Partner_new();
     BE_Partner_SetLastName(p, name);
@@ -93,9 +93,9 @@ TEST_F(PartnerTest, FailedStoreKeepsAFoundPartnerInTheList) {
   Partner newcomer(stored);
   ASSERT_EQ(0, BE_Book_ApplyPartner(book_.get(), newcomer.get(), nullptr, 1));
 
-  Owned<BE_PARTNER_LIST, BE_Partner_List_free> partners(BE_Partner_List_new());
+  be::PartnerListPtr partners(BE_Partner_List_new());
   ASSERT_EQ(0, BE_Book_ReadPartnerList(book_.get(), BE_BOOK_TABLE_TYPE_PARTNER, partners.get()));
-  Owned<BE_GROUP_TREE, BE_Group_Tree_free> groups(BE_Group_Tree_new());
+  be::GroupTreePtr groups(BE_Group_Tree_new());
   ASSERT_EQ(0, BE_Book_ReadGroupTree(book_.get(), BE_BOOK_TABLE_TYPE_PARTNERGROUP, groups.get()));
   BE_PARTNER *plumber = BE_Partner_List_First(partners.get());
   ASSERT_NE(nullptr, plumber);

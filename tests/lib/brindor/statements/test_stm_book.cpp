@@ -23,7 +23,7 @@ protected:
     return BE_Account_GetId(a.get());
   }
   void addRule(uint32_t accountId, const char *expression) {
-    Owned<BE_RULE, BE_Rule_free> rule(BE_Rule_new());
+    be::RulePtr rule(BE_Rule_new());
     BE_Rule_SetOwnerType(rule.get(), BE_BOOK_TABLE_TYPE_ACCOUNT);
     BE_Rule_SetOwnerId(rule.get(), accountId);
     BE_Rule_SetTypeId(rule.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
@@ -158,7 +158,7 @@ TEST_P(Matching, AssignsTheFirstMatchingAccount) {
   ASSERT_EQ(0, importContext(ctx.get(), added.get()));
   TransactionList transactions(BE_Transaction_List_new());
   ASSERT_EQ(0, BE_Statement2Transaction_CreateTransactions(book_.get(), added.get(), transactions.get()));
-  Owned<BE_RULE_LIST, BE_Rule_List_free> rules(BE_Statement2Transaction_ReadAndPrepareMatchRules(book_.get()));
+  be::RuleListPtr rules(BE_Statement2Transaction_ReadAndPrepareMatchRules(book_.get()));
   BE_TRANSACTION *t = BE_Transaction_List_First(transactions.get());
   const int modified = BE_Statement2Transaction_MatchTransaction(book_.get(), rules.get(), t);
   BE_SPLIT *balancing = BE_Split_List_Next(BE_Transaction_GetFirstSplit(t));

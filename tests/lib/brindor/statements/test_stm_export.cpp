@@ -9,7 +9,7 @@
 namespace stmtest {
 namespace {
 
-using Transaction = Owned<ZV_TRANSACTION, ZV_Transaction_free>;
+using Transaction = zv::TransactionPtr;
 
 struct StatusCase {
   int statement;

@@ -55,7 +55,7 @@ TEST_F(StmTest, SameContextTwiceAddsNothingAndRewritesTheBalance) {
   EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_NOTEDBALANCE));
   BE_BANKBALANCE *booked = nullptr;
   ASSERT_EQ(0, BE_Book_ReadBankBalance(book_.get(), BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, 1, &booked));
-  Owned<BE_BANKBALANCE, BE_BankBalance_free> owned(booked);
+  be::BankBalancePtr owned(booked);
   EXPECT_EQ("110", text(BE_BankBalance_GetValue(booked)));
   EXPECT_EQ(firstAccount_, BE_BankBalance_GetAccountId(booked));
 }

@@ -1,6 +1,7 @@
 // A user abort in the import's progress displays discards the whole context.
 #include <velkano/error.h>
 #include <velkano/gui.h>
+#include <velkano/holders.h>
 
 #include "stm_test_support.h"
 
@@ -29,7 +30,7 @@ public:
   static int ended() { return ended_; }
 
 private:
-  Owned<VELK_GUI, VELK_Gui_free> gui_;
+  velk::GuiPtr gui_;
   static inline int abortAt_, advances_, started_, ended_;
 };
 

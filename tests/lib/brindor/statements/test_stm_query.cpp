@@ -8,7 +8,7 @@
 namespace stmtest {
 namespace {
 
-using Query = Owned<BE_STATEMENTQUERY, STV_Query_free>;
+using Query = stv::QueryPtr;
 
 class StatementQueryTest : public EngineTest {
 protected:

@@ -36,7 +36,7 @@ TEST_F(UpdateTest, SelectorNamesTheInstalledRelease) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     writeFile(root() + "/program/current", c.selector);
-    UpdatePtr upd(BR_Update_new(server_.url().c_str(), root().c_str()), BR_Update_free);
+    UpdatePtr upd(BR_Update_new(server_.url().c_str(), root().c_str()));
     int rv = BR_Update_Init(upd.get());
     if (c.expected == VELK_ERROR_NOT_FOUND)
       EXPECT_LT(rv, 0);
@@ -44,7 +44,7 @@ TEST_F(UpdateTest, SelectorNamesTheInstalledRelease) {
       EXPECT_EQ(c.expected, rv);
   }
   std::filesystem::remove(root() + "/program/current");
-  UpdatePtr upd(BR_Update_new(server_.url().c_str(), root().c_str()), BR_Update_free);
+  UpdatePtr upd(BR_Update_new(server_.url().c_str(), root().c_str()));
   EXPECT_EQ(VELK_ERROR_IO, BR_Update_Init(upd.get()));
   EXPECT_EQ(0, BR_Update_Fini(upd.get()));
 }
@@ -53,7 +53,7 @@ TEST_F(UpdateTest, IdentityWithoutNameBuildsNoUrl) {
   // A description without name reads, but nothing can be fetched for it.
   writeFile(root() + "/program/" + kInstalledFolder + "/version.conf", "versionMajor = 1\narchitecture = \"\"\n");
   UpdatePtr upd = client();
-  ReleaseListPtr list(BR_UpdateRelease_List_new(), BR_UpdateRelease_List_free);
+  ReleaseListPtr list(BR_UpdateRelease_List_new());
   EXPECT_EQ(VELK_ERROR_INVALID, BR_Update_DownloadNewReleaseInfos(upd.get(), list.get()));
 }
 
@@ -72,7 +72,7 @@ TEST(UpdateReleaseTest, MaturityTexts) {
 TEST(UpdateReleaseTest, WriteWithoutUrlDeletesTheStoredUrl) {
   VELK_DB_NODE *group = VELK_DB_Group_new("release");
   VELK_DB_SetCharValue(group, 0, "url", "https://example.invalid/a");
-  ReleasePtr release(BR_UpdateRelease_new(), BR_UpdateRelease_free);
+  ReleasePtr release(BR_UpdateRelease_new());
   BR_UpdateRelease_SetVersionMajor(release.get(), 3);
   EXPECT_EQ(0, BR_UpdateRelease_WriteDb(release.get(), group));
   EXPECT_EQ(nullptr, VELK_DB_GetCharValue(group, "url", 0, nullptr));

@@ -54,7 +54,7 @@ TEST_F(UpdateTest, ReleasesAfterTheInstalledOneAreListedOldestFirst) {
     SCOPED_TRACE(c.what);
     publishList(c.list);
     UpdatePtr upd = client();
-    ReleaseListPtr list(BR_UpdateRelease_List_new(), BR_UpdateRelease_List_free);
+    ReleaseListPtr list(BR_UpdateRelease_List_new());
     EXPECT_EQ(c.expected, BR_Update_DownloadNewReleaseInfos(upd.get(), list.get()));
     EXPECT_EQ(c.releases, versionsOf(list.get()));
   }
@@ -62,7 +62,7 @@ TEST_F(UpdateTest, ReleasesAfterTheInstalledOneAreListedOldestFirst) {
 
 TEST_F(UpdateTest, ListServerAnswering404FetchesNothingElse) {
   UpdatePtr upd = client();
-  ReleaseListPtr list(BR_UpdateRelease_List_new(), BR_UpdateRelease_List_free);
+  ReleaseListPtr list(BR_UpdateRelease_List_new());
   brindortest::LogCapture log;
   EXPECT_EQ(404, BR_Update_DownloadNewReleaseInfos(upd.get(), list.get()));
   EXPECT_EQ(0u, BR_UpdateRelease_List_GetCount(list.get()));

@@ -55,7 +55,7 @@ TEST_F(UpdateTest, SignedReleaseIsInstalledAndSelected) {
   // The next client runs as the new release.
   UpdatePtr next = client();
   publishList("1.0.0.1-0\n1.1.0.1-0\n");
-  ReleaseListPtr list(BR_UpdateRelease_List_new(), BR_UpdateRelease_List_free);
+  ReleaseListPtr list(BR_UpdateRelease_List_new());
   EXPECT_EQ(0, BR_Update_DownloadNewReleaseInfos(next.get(), list.get()));
   EXPECT_EQ(0u, BR_UpdateRelease_List_GetCount(list.get()));
 }
@@ -178,7 +178,7 @@ TEST_F(UpdateTest, DownloadLimitAndTooLongTemporaryPath) {
 TEST_F(UpdateTest, PlainHttpArchiveRefusedForAnHttpsServer) {
   ReleasePtr release = publish(newer());
   std::string https = "https" + server_.url().substr(4);
-  UpdatePtr upd(BR_Update_new(https.c_str(), root().c_str()), BR_Update_free);
+  UpdatePtr upd(BR_Update_new(https.c_str(), root().c_str()));
   BR_Update_SetPubKey(upd.get(), signer_->publicKey());
   ASSERT_EQ(0, BR_Update_Init(upd.get()));
   EXPECT_EQ(VELK_ERROR_INVALID, BR_Update_InstallRelease(upd.get(), release.get(), 0));

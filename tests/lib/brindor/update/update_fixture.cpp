@@ -31,7 +31,7 @@ void UpdateTest::SetUp() {
 }
 
 UpdatePtr UpdateTest::client(bool withKey) {
-  UpdatePtr upd(BR_Update_new(server_.url().c_str(), root().c_str()), BR_Update_free);
+  UpdatePtr upd(BR_Update_new(server_.url().c_str(), root().c_str()));
   if (withKey) BR_Update_SetPubKey(upd.get(), signer_->publicKey());
   EXPECT_EQ(0, BR_Update_Init(upd.get()));
   return upd;
@@ -49,7 +49,7 @@ ReleasePtr UpdateTest::publishRaw(testsupport::ReleaseIdentity id, const std::st
   VELK_DB_NODE *tree = VELK_DB_Group_new("release");
   std::string text = id.description();
   VELK_DB_ReadFromString(tree, text.c_str(), text.size(), 0x10f80000);
-  ReleasePtr release(BR_UpdateRelease_fromDb(tree), BR_UpdateRelease_free);
+  ReleasePtr release(BR_UpdateRelease_fromDb(tree));
   VELK_DB_Group_free(tree);
   return release;
 }

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include <engine/be_holders.h>
 #include <update/br_update.h>
+#include <update/br_update_release.h>
 
 #include "http_server.h"
 #include "release_fixture.h"
@@ -14,9 +16,9 @@
 
 namespace updatetest {
 
-using UpdatePtr = std::unique_ptr<BR_UPDATE, decltype(&BR_Update_free)>;
-using ReleaseListPtr = std::unique_ptr<BR_UPDATE_RELEASE_LIST, decltype(&BR_UpdateRelease_List_free)>;
-using ReleasePtr = std::unique_ptr<BR_UPDATE_RELEASE, decltype(&BR_UpdateRelease_free)>;
+using UpdatePtr = br::UpdatePtr;
+using ReleaseListPtr = br::UpdateReleaseListPtr;
+using ReleasePtr = br::UpdateReleasePtr;
 
 // The installed release's folder name below "program/".
 inline constexpr const char *kInstalledFolder = "20260101120000";

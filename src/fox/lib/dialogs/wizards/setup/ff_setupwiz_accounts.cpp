@@ -167,6 +167,7 @@ void FF_SetupWiz_Accounts::updateAccountTree() {
     } else {
       accountView->addAccountTree(tree, 0);
       accountView->expandAll();
+      accountView->growColumnsToContents();
     }
   }
   getWizard()->enableNextButton();

@@ -48,6 +48,7 @@ FF_SetupWiz_Bank::FF_SetupWiz_Bank(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "ban
 }
 
 void FF_SetupWiz_Bank::enterForward() {
+  tree->growColumnsToContents();
   layout();
   getWizard()->enableNextButton();
 }

@@ -35,8 +35,6 @@
 
 namespace {
 
-using DataPairPtr = velk::Owned<BR_REPORT_DATAPAIR, BR_Report_DataPair_free>;
-
 void addAxis(BR_REPORT_DATA *rd, const char *key, int dataType) {
   BR_REPORT_AXIS *ax = BR_Report_Axis_new();
   BR_Report_Axis_SetLabel(ax, VELK_I18N_Translate("brindor", key));
@@ -233,7 +231,7 @@ void BE_Book_Report_AddStatementsToReportData(BE_BOOK *book, BR_REPORT_DATA *rep
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in BE_Statement_toReportDb (%d), ignoring statement", rv);
       continue;
     }
-    DataPairPtr dp(BR_Report_DataPair_new());
+    br::ReportDataPairPtr dp(BR_Report_DataPair_new());
     rv = BE_Book_Report_DbToDataPair(book, reportCfg, dp.get(), db.get());
     if (rv < 0) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in BE_Book_Report_DbToDataPair (%d), ignoring statement", rv);
@@ -261,7 +259,7 @@ void BE_Book_Report_AddSplitsToReportData(BE_BOOK *book, BR_REPORT_DATA *reportD
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in BE_Split_toReportDb (%d), ignoring split", rv);
       continue;
     }
-    DataPairPtr dp(BR_Report_DataPair_new());
+    br::ReportDataPairPtr dp(BR_Report_DataPair_new());
     rv = BE_Book_Report_DbToDataPair(book, reportCfg, dp.get(), db.get());
     if (rv < 0) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in BE_Book_Report_DbToDataPair (%d), ignoring split", rv);

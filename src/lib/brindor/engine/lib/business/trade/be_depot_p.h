@@ -19,13 +19,6 @@ namespace be_trade {
 
 using velk::Owned;
 using stv::ValuePtr;
-using ShareListPtr = Owned<BE_SHARE_LIST, BE_Share_List_free>;
-using LotListPtr = Owned<BE_LOT_LIST, BE_Lot_List_free>;
-using TradeListPtr = Owned<BE_TRADE_LIST, BE_Trade_List_free>;
-using TradeItemListPtr = Owned<BE_TRADEITEM_LIST, BE_TradeItem_List_free>;
-using StorageListPtr = Owned<BE_STORAGE_LIST, BE_Storage_List_free>;
-using CommodityListPtr = Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
-using PriceListPtr = Owned<BE_PRICE_LIST, BE_Price_List_free>;
 
 // total += part, only when both are present (an absent figure stays absent, an absent part
 // is skipped).

@@ -38,8 +38,6 @@
 namespace {
 
 using namespace be_trade;
-using TradePtr = Owned<BE_TRADE, BE_Trade_free>;
-using PricePtr = Owned<BE_PRICE, BE_Price_free>;
 
 constexpr int kSecurity = ZV_Transaction_TypeSecurity;
 
@@ -194,7 +192,7 @@ private:
       return;
     }
     BE_SHARE *share = shareFor(t);
-    TradePtr trade(BE_Trade_new());
+    be::TradePtr trade(BE_Trade_new());
     BE_Trade_SetCommodityId(trade.get(), BE_Share_GetId(share));
     BE_Trade_SetDate(trade.get(), dayOf(t));
     if (STV_Value_IsNegative(units.get())) {
@@ -294,12 +292,12 @@ private:
   // Applies the trades in day order, a day's buys before its sales, so that a sale finds
   // the lots bought before it wherever the file lists them.
   int applyNewTrades() {
-    std::stable_sort(newTrades_.begin(), newTrades_.end(), [](const TradePtr &a, const TradePtr &b) {
+    std::stable_sort(newTrades_.begin(), newTrades_.end(), [](const be::TradePtr &a, const be::TradePtr &b) {
       int c = compareDays(BE_Trade_GetDate(a.get()), BE_Trade_GetDate(b.get()));
       if (c != 0) return c < 0;
       return BE_Trade_GetType(a.get()) == BE_TradeType_Buy && BE_Trade_GetType(b.get()) != BE_TradeType_Buy;
     });
-    for (TradePtr &owned : newTrades_) {
+    for (be::TradePtr &owned : newTrades_) {
       BE_TRADE *trade = owned.get();
       BE_TRADEITEM_LIST *items = BE_Trade_GetTmpTradeItemList(trade);
       BE_TRADEITEM *item = items ? BE_TradeItem_List_First(items) : nullptr;
@@ -442,11 +440,11 @@ private:
 
   BE_BOOK *book_;
   uint32_t storageId_;
-  TradeListPtr trades_{BE_Trade_List_new()};
-  ShareListPtr shares_{BE_Share_List_new()};
-  StorageListPtr depots_{BE_Storage_List_new()};
-  CommodityListPtr commodities_{BE_Commodity_List_new()};
-  std::vector<TradePtr> newTrades_;
+  be::TradeListPtr trades_{BE_Trade_List_new()};
+  be::ShareListPtr shares_{BE_Share_List_new()};
+  be::StorageListPtr depots_{BE_Storage_List_new()};
+  be::CommodityListPtr commodities_{BE_Commodity_List_new()};
+  std::vector<be::TradePtr> newTrades_;
   std::unordered_map<std::string, BE_SHARE *> sharesByIsin_;
   std::unordered_map<BE_SHARE *, LotQueue> queues_;
 };
@@ -476,13 +474,13 @@ std::set<std::pair<uint32_t, int>> storedPriceDays(const BE_PRICE_LIST *prices) 
   return days;
 }
 
-int storePrices(BE_BOOK *book, std::vector<PricePtr> &prices) {
+int storePrices(BE_BOOK *book, std::vector<be::PricePtr> &prices) {
   int rv = BE_Book_BeginEdit(book, 0);
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
   }
-  for (PricePtr &p : prices) {
+  for (be::PricePtr &p : prices) {
     if ((rv = BE_Book_AddPrice(book, BE_BOOK_TABLE_TYPE_SHAREPRICE, p.get(), 0)) < 0) {
       VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
       BE_Book_EndEdit(book, BE_BOOK_FLAGS_ABORT);
@@ -512,9 +510,9 @@ int BE_TradeImport_ImportTradesUsingProfile(BE_BOOK *book, ZV_BANKING *banking, 
 }
 
 int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
-  ShareListPtr shares(BE_Share_List_new());
-  CommodityListPtr commodities(BE_Commodity_List_new());
-  PriceListPtr stored(BE_Price_List_new());
+  be::ShareListPtr shares(BE_Share_List_new());
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  be::PriceListPtr stored(BE_Price_List_new());
   int rv;
   // A failed read is a failure of the book, not an empty import.
   if ((rv = BE_Book_ReadShareList(book, BE_BOOK_TABLE_TYPE_SHARE, shares.get())) < 0 ||
@@ -528,7 +526,7 @@ int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEX
     if (const char *isin = BE_Share_GetIsin(s); isin && *isin) byIsin.emplace(lowerAscii(isin), s);
   }
 
-  std::vector<PricePtr> prices;
+  std::vector<be::PricePtr> prices;
   forEachSecurityTransaction(ctx, [&](const ZV_TRANSACTION *t) {
     const char *isin = ZV_Transaction_GetUnitId(t);
     if (!isin || !*isin) return 0;
@@ -541,7 +539,7 @@ int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEX
                     dayOf(t) ? dayText(dayOf(t), "YYYY/MM/DD").c_str() : "<no date>");
       return 0;
     }
-    PricePtr price(BE_Price_new());
+    be::PricePtr price(BE_Price_new());
     BE_Price_SetCommodityId(price.get(), BE_Share_GetId(it->second));
     BE_Price_SetDate(price.get(), dayOf(t));
     BE_Price_SetPriceAmount(price.get(), valueOf(unitPrice).get());
@@ -556,7 +554,7 @@ int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEX
   }
 
   const auto known = storedPriceDays(stored.get());
-  std::erase_if(prices, [&](const PricePtr &p) {
+  std::erase_if(prices, [&](const be::PricePtr &p) {
     const VELK_DATE *d = BE_Price_GetDate(p.get());
     return d && known.count({BE_Price_GetCommodityId(p.get()), VELK_Date_GetJulian(d)}) > 0;
   });

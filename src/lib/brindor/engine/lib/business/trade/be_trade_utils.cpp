@@ -24,7 +24,6 @@
 namespace {
 
 using namespace be_trade;
-using ShareInfoPtr = Owned<BE_SHAREINFO, BE_ShareInfo_free>;
 
 // The first record of a list with each id, so look-ups by id cost no scan.
 template <typename T, typename Next, typename GetId>
@@ -73,9 +72,9 @@ int readAll(BE_BOOK *book, BE_SHARE_LIST *shares, BE_LOT_LIST *lots, BE_TRADE_LI
 
 int BE_TradeUtils_ReadTradeObjects(BE_BOOK *book, BE_SHARE_LIST *shares, BE_TRADE_LIST *trades,
                                    BE_STORAGE_LIST *depots, BE_COMMODITY_LIST *commodities) {
-  LotListPtr lots(BE_Lot_List_new());
-  TradeItemListPtr items(BE_TradeItem_List_new());
-  PriceListPtr prices(BE_Price_List_new());
+  be::LotListPtr lots(BE_Lot_List_new());
+  be::TradeItemListPtr items(BE_TradeItem_List_new());
+  be::PriceListPtr prices(BE_Price_List_new());
   int rv = readAll(book, shares, lots.get(), trades, items.get(), depots, commodities, prices.get());
   if (rv < 0) return rv;
 
@@ -248,8 +247,8 @@ public:
         hundred_(STV_Value_fromDouble(100.0)) {}
 
   // The node of a share with its lots; mixed tells whether its lots carry several currencies.
-  ShareInfoPtr shareNode(BE_SHARE *share, bool &mixed) {
-    ShareInfoPtr node(BE_ShareInfo_new());
+  be::ShareInfoPtr shareNode(BE_SHARE *share, bool &mixed) {
+    be::ShareInfoPtr node(BE_ShareInfo_new());
     BE_ShareInfo_SetType(node.get(), BE_ShareInfoType_Share);
     BE_ShareInfo_SetId(node.get(), BE_Share_GetId(share));
     BE_ShareInfo_SetName(node.get(), BE_Share_GetName(share));
@@ -261,7 +260,7 @@ public:
     Total total(node.get(), false);
     if (BE_LOT_LIST *lots = BE_Share_GetTmpLotList(share)) {
       for (BE_LOT *lot = BE_Lot_List_First(lots); lot; lot = BE_Lot_List_Next(lot)) {
-        ShareInfoPtr lotNode = this->lotNode(lot, latest);
+        be::ShareInfoPtr lotNode = this->lotNode(lot, latest);
         if (!lotNode) continue;
         total.add(lotNode.get());
         BE_ShareInfo_Tree2_AddChild(node.get(), lotNode.release());
@@ -274,8 +273,8 @@ public:
   }
 
 private:
-  ShareInfoPtr tradeNode(const BE_TRADEITEM *item, const BE_TRADE *trade) {
-    ShareInfoPtr node(BE_ShareInfo_new());
+  be::ShareInfoPtr tradeNode(const BE_TRADEITEM *item, const BE_TRADE *trade) {
+    be::ShareInfoPtr node(BE_ShareInfo_new());
     BE_ShareInfo_SetType(node.get(), BE_ShareInfoType_Trade);
     BE_ShareInfo_SetId(node.get(), BE_TradeItem_GetId(item));
     BE_ShareInfo_SetDate(node.get(), BE_Trade_GetDate(trade));
@@ -298,14 +297,14 @@ private:
   }
 
   // The node of a lot with its buy and sales; NULL for a lot without a buy item.
-  ShareInfoPtr lotNode(BE_LOT *lot, const STV_VALUE *latest) {
+  be::ShareInfoPtr lotNode(BE_LOT *lot, const STV_VALUE *latest) {
     const BE_TRADEITEM_LIST *items = BE_Lot_GetTmpTradeItemList(lot);
     const BE_TRADEITEM *buy = items ? buyItem(items) : nullptr;
-    if (!buy) return ShareInfoPtr();
+    if (!buy) return be::ShareInfoPtr();
     const BE_TRADE *buyTrade = BE_TradeItem_GetTmpTrade(buy);
     const STV_VALUE *buyPrice = BE_Trade_GetPriceAmount(buyTrade);
 
-    ShareInfoPtr node(BE_ShareInfo_new());
+    be::ShareInfoPtr node(BE_ShareInfo_new());
     BE_ShareInfo_SetType(node.get(), BE_ShareInfoType_Lot);
     BE_ShareInfo_SetId(node.get(), BE_Lot_GetId(lot));
     assign(node.get(), BE_ShareInfo_GetPriceAmount, BE_ShareInfo_SetPriceAmount, buyPrice);
@@ -316,7 +315,7 @@ private:
     addIfPresent(BE_ShareInfo_GetTotalFeesAmount(node.get()), BE_Trade_GetFeeAmount(buyTrade));
     addIfPresent(BE_ShareInfo_GetAmount(node.get()), BE_TradeItem_GetAmount(buy));
 
-    ShareInfoPtr buyNode = tradeNode(buy, buyTrade);
+    be::ShareInfoPtr buyNode = tradeNode(buy, buyTrade);
     assign(buyNode.get(), BE_ShareInfo_GetAmount, BE_ShareInfo_SetAmount, BE_Trade_GetAmount(buyTrade));
     assign(buyNode.get(), BE_ShareInfo_GetTotalFeesAmount, BE_ShareInfo_SetTotalFeesAmount,
            BE_Trade_GetFeeAmount(buyTrade));
@@ -326,7 +325,7 @@ private:
     for (BE_TRADEITEM *i = BE_TradeItem_List_First(items); i; i = BE_TradeItem_List_Next(i)) {
       const BE_TRADE *sale = BE_TradeItem_GetTmpTrade(i);
       if (!sale || BE_Trade_GetType(sale) != BE_TradeType_Sell) continue;
-      ShareInfoPtr saleNode = tradeNode(i, sale);
+      be::ShareInfoPtr saleNode = tradeNode(i, sale);
       const STV_VALUE *units = BE_TradeItem_GetAmount(i);
       if (units) STV_Value_SubValue(BE_ShareInfo_GetAmount(saleNode.get()), units);  // zero minus units
       if (BE_TradeItem_GetRuntimeFlags(i) & BE_TRADEITEM_RTFLAGS_FIRSTOFTRADE)
@@ -382,16 +381,16 @@ public:
   }
 
 private:
-  std::vector<ShareInfoPtr> totals_;
+  std::vector<be::ShareInfoPtr> totals_;
 };
 
 }  // namespace
 
 BE_SHAREINFO *BE_TradeUtils_CollectShareInfo(BE_BOOK *book) {
-  ShareListPtr shares(BE_Share_List_new());
-  TradeListPtr trades(BE_Trade_List_new());
-  StorageListPtr depots(BE_Storage_List_new());
-  CommodityListPtr commodities(BE_Commodity_List_new());
+  be::ShareListPtr shares(BE_Share_List_new());
+  be::TradeListPtr trades(BE_Trade_List_new());
+  be::StorageListPtr depots(BE_Storage_List_new());
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
   int rv = BE_TradeUtils_ReadTradeObjects(book, shares.get(), trades.get(), depots.get(), commodities.get());
   if (rv < 0) return nullptr;
   if (BE_Share_List_GetCount(shares.get()) == 0) {
@@ -400,14 +399,14 @@ BE_SHAREINFO *BE_TradeUtils_CollectShareInfo(BE_BOOK *book) {
   }
 
   OverviewBuilder builder(commodities.get());
-  ShareInfoPtr root(BE_ShareInfo_new());
+  be::ShareInfoPtr root(BE_ShareInfo_new());
   BE_ShareInfo_SetType(root.get(), BE_ShareInfoType_Share);
   BE_ShareInfo_SetName(root.get(), VELK_I18N_Translate("brindor", "Total"));
   Total total(root.get(), true);
   CurrencyTotals perCurrency;
   for (BE_SHARE *share = BE_Share_List_First(shares.get()); share; share = BE_Share_List_Next(share)) {
     bool mixed = false;
-    ShareInfoPtr node = builder.shareNode(share, mixed);
+    be::ShareInfoPtr node = builder.shareNode(share, mixed);
     total.add(node.get(), mixed);
     perCurrency.add(node.get());
     BE_ShareInfo_Tree2_AddChild(root.get(), node.release());

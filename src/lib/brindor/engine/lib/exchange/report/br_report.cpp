@@ -22,10 +22,6 @@
 
 namespace {
 
-using ReportDataPtr = velk::Owned<BR_REPORT_DATA, BR_Report_Data_free>;
-using ReportCfgPtr = velk::Owned<BR_REPORT_CFG, BR_Report_Cfg_free>;
-using HtmlCfgPtr = velk::Owned<BR_REPORT_CFG_HTMLBASE, BR_Report_Cfg_HtmlBase_free>;
-
 struct Section {
   uint32_t flag;
   int accountGroup;
@@ -44,9 +40,9 @@ constexpr Section kSections[] = {
 
 int writeSection(BE_BOOK *book, const BE_SPLIT_LIST *splits, const Section &section,
                  bool sumParents, VELK_SYNCIO *stream) {
-  ReportDataPtr data(BR_Report_Data_new());
+  br::ReportDataPtr data(BR_Report_Data_new());
   BR_Report_Data_SetSubTitle(data.get(), VELK_I18N_Translate("brindor", section.headingKey));
-  ReportCfgPtr cfg(BR_Report_Cfg_new());
+  br::ReportCfgPtr cfg(BR_Report_Cfg_new());
   if (section.negate)
     BR_Report_Cfg_AddFlags(cfg.get(), BR_REPORT_CFG_FLAGS_NEGATE);
   BR_Report_Cfg_SetColumnList(cfg.get(), BE_Split_CreateReportColumnList());
@@ -71,7 +67,7 @@ int writeSection(BE_BOOK *book, const BE_SPLIT_LIST *splits, const Section &sect
   BR_Report_Data_SortValueByIdx(data.get(), 0, 3);
   BR_Report_Data_AdjustAxisRange(data.get(), 1);
 
-  HtmlCfgPtr options(BR_Report_Cfg_HtmlBase_new());
+  br::ReportCfgHtmlBasePtr options(BR_Report_Cfg_HtmlBase_new());
   BR_Report_Cfg_HtmlBase_SetFlags(options.get(), BR_REPORT_HTMLBASE_FLAGS_LOCALNUMBERS |
                                                      BR_REPORT_HTMLBASE_FLAGS_TITLES |
                                                      BR_REPORT_HTMLBASE_FLAGS_NEGATIVERED);
