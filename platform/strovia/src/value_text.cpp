@@ -37,6 +37,13 @@ size_t digitRun(const char *text) {
 
 // The magnitude of q rounded half away from zero to precision decimals, as text with mark.
 std::string roundedText(const mpq_t q, int precision, const char *mark) {
+  if (mpz_fits_slong_p(mpq_numref(q)) && mpz_fits_ulong_p(mpq_denref(q))) {
+    std::string text;
+    const long num = mpz_get_si(mpq_numref(q));
+    const uint64_t magnitude = num < 0 ? static_cast<uint64_t>(-(num + 1)) + 1 : static_cast<uint64_t>(num);
+    if (velk::wordRoundedText(num < 0, magnitude, mpz_get_ui(mpq_denref(q)), precision, mark, text))
+      return text;
+  }
   stv::Mpz scaled;
   stv::Mpz twiceDen;
   // floor((2·|n|·10^p + d) / (2·d)) rounds |n/d|·10^p half up.
@@ -63,35 +70,33 @@ int appendRounded(const STV_VALUE *value, VELK_BUFFER *buf, int precision, const
   return appendText(buf, roundedText(value->q, precision, mark));
 }
 
-// The exact decimal text of num/den (reduced, den > 0) computed in machine words; false
-// when the expansion is not finite or does not fit, for the GMP path to handle.
-bool wordExactText(int64_t num, uint64_t den, std::string &text) {
-  uint64_t rest = den;
-  size_t twos = 0, fives = 0;
-  for (; rest % 2 == 0; rest /= 2)
-    twos++;
-  for (; rest % 5 == 0; rest /= 5)
-    fives++;
-  if (rest != 1)
+// The common stored form, a plain decimal of at most 18 digits ("-12.50", "30"), read
+// straight into q; false for any other text, which the general reader then takes or refuses.
+bool parsePlainDecimal(const char *text, mpq_t q) {
+  const char *p = text;
+  if (p == nullptr)
     return false;
-  size_t decimals = twos > fives ? twos : fives;
-  if (decimals >= kWordDigits)
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-')
+    p++;
+  uint64_t num = 0;
+  size_t digits = 0, decimals = 0;
+  for (; isDigit(*p); p++, digits++)
+    num = num * 10 + static_cast<uint64_t>(*p - '0');
+  if (*p == '.' || *p == ',') {
+    for (p++; isDigit(*p); p++, digits++, decimals++)
+      num = num * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  if (*p != '\0' || digits == 0 || digits >= kWordDigits)
     return false;
-  // |num| * 10^decimals / den, exact by construction; 128 bits hold the product.
-  unsigned __int128 scale = 1;
+  uint64_t den = 1;
   for (size_t i = 0; i < decimals; i++)
-    scale *= 10;
-  unsigned __int128 magnitude =
-      num < 0 ? static_cast<unsigned __int128>(-(num + 1)) + 1 : static_cast<unsigned __int128>(num);
-  magnitude = magnitude * scale / den;
-  char digits[48];
-  char *first = digits + sizeof(digits);
-  do {
-    *--first = static_cast<char>('0' + static_cast<int>(magnitude % 10));
-    magnitude /= 10;
-  } while (magnitude != 0);
-  std::string body = velk::placeDecimalMark(std::string(first, digits + sizeof(digits)), decimals, ".");
-  text = num < 0 ? "-" + body : std::move(body);
+    den *= 10;
+  const uint64_t common = std::gcd(num, den);
+  mpz_set_ui(mpq_numref(q), static_cast<unsigned long>(num / common));
+  mpz_set_ui(mpq_denref(q), static_cast<unsigned long>(den / common));
+  if (negative)
+    mpq_neg(q, q);
   return true;
 }
 
@@ -107,6 +112,8 @@ std::string mpzToString(const mpz_t z) {
 }
 
 bool parseValueText(const char *text, mpq_t q) {
+  if (parsePlainDecimal(text, q))
+    return true;
   velk::DecimalText parts;
   if (!velk::parseDecimalText(text, parts))
     return false;
@@ -138,7 +145,7 @@ std::string valueToExactText(const mpq_t q) {
   // max(a, b) decimals.
   if (mpz_fits_slong_p(mpq_numref(q)) && mpz_fits_ulong_p(mpq_denref(q))) {
     std::string text;
-    if (wordExactText(mpz_get_si(mpq_numref(q)), mpz_get_ui(mpq_denref(q)), text))
+    if (velk::wordExactText(mpz_get_si(mpq_numref(q)), mpz_get_ui(mpq_denref(q)), text))
       return text;
   }
   Mpz rest;
@@ -192,6 +199,12 @@ STV_VALUE *STV_Value_fromString(const char *text) {
   if (!stv::parseValueText(text, value->q))
     return nullptr;
   return value.release();
+}
+
+int STV_Value_SetFromString(STV_VALUE *value, const char *text) {
+  if (value == nullptr)
+    return VELK_ERROR_INVALID;
+  return stv::parseValueText(text, value->q) ? 0 : VELK_ERROR_BAD_DATA;
 }
 
 int STV_Value_IsExactText(const char *text) {

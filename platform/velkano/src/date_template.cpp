@@ -64,6 +64,25 @@ int Fields::*slotOf(Field field) {
   }
 }
 
+// Appends value as "%0*d" writes it with that width; without printf, as dates are formatted
+// by the ten thousand in listings.
+void appendPadded(std::string &out, int value, int width) {
+  if (value < 0) {
+    char digits[16];
+    snprintf(digits, sizeof digits, "%0*d", width, value);
+    out += digits;
+    return;
+  }
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  if (count < width) out.append(static_cast<size_t>(width - count), '0');
+  while (count > 0) out += digits[--count];
+}
+
 }  // namespace
 
 bool parse(const char *text, const char *tmpl, Fields &fields) {
@@ -95,9 +114,7 @@ std::string format(const char *tmpl, const Fields &fields) {
     } else {
       int value = fields.*slotOf(token.field);
       if (token.field == Field::Year2) value %= 100;
-      char digits[16];
-      snprintf(digits, sizeof digits, "%0*d", token.field == Field::Year4 ? 4 : 2, value);
-      out += digits;
+      appendPadded(out, value, token.field == Field::Year4 ? 4 : 2);
     }
     tmpl += token.length;
   }

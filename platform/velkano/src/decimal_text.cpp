@@ -13,6 +13,28 @@ size_t digitRun(const char *text) {
   return n;
 }
 
+// Decimal digits that always fit an unsigned 64-bit word.
+constexpr size_t kWordDigits = 19;
+
+using Wide = unsigned __int128;
+
+Wide powerOfTen(size_t exponent) {
+  Wide p = 1;
+  for (size_t i = 0; i < exponent; i++)
+    p *= 10;
+  return p;
+}
+
+std::string digitsOf(Wide n) {
+  char digits[48];
+  char *first = digits + sizeof(digits);
+  do {
+    *--first = static_cast<char>('0' + static_cast<int>(n % 10));
+    n /= 10;
+  } while (n != 0);
+  return std::string(first, digits + sizeof(digits));
+}
+
 }  // namespace
 
 namespace velk {
@@ -58,6 +80,41 @@ std::string placeDecimalMark(std::string digits, size_t decimals, const char *ma
   if (decimals > 0)
     digits.insert(digits.size() - decimals, mark);
   return digits;
+}
+
+bool wordExactText(int64_t num, uint64_t den, std::string &text) {
+  if (den == 0)
+    return false;
+  // The expansion is finite when den is 2^a·5^b; it then needs max(a, b) decimals.
+  uint64_t rest = den;
+  size_t twos = 0, fives = 0;
+  for (; rest % 2 == 0; rest /= 2)
+    twos++;
+  for (; rest % 5 == 0; rest /= 5)
+    fives++;
+  if (rest != 1)
+    return false;
+  size_t decimals = twos > fives ? twos : fives;
+  if (decimals >= kWordDigits)
+    return false;
+  // |num| · 10^decimals / den, exact by construction; 128 bits hold the product.
+  Wide magnitude = num < 0 ? static_cast<Wide>(-(num + 1)) + 1 : static_cast<Wide>(num);
+  std::string body = placeDecimalMark(digitsOf(magnitude * powerOfTen(decimals) / den), decimals, ".");
+  text = num < 0 ? "-" + body : std::move(body);
+  return true;
+}
+
+bool wordRoundedText(bool negative, uint64_t magnitude, uint64_t den, int precision, const char *mark,
+                     std::string &text) {
+  if (den == 0 || precision < 0 || static_cast<size_t>(precision) >= kWordDigits)
+    return false;
+  // floor((2·m·10^p + d) / (2·d)) rounds m/d·10^p half up; below 2^125, so 128 bits hold it.
+  const Wide scaled = (2 * static_cast<Wide>(magnitude) * powerOfTen(static_cast<size_t>(precision)) + den) /
+                      (2 * static_cast<Wide>(den));
+  text = placeDecimalMark(digitsOf(scaled), static_cast<size_t>(precision), mark);
+  if (negative && scaled != 0)
+    text.insert(0, "-");
+  return true;
 }
 
 }  // namespace velk

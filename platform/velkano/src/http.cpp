@@ -20,6 +20,7 @@ struct VELK_HTTPSESSION {
   int vMajor = 1;
   int vMinor = 1;
   uint64_t maxBody = 0;
+  std::string caFile;
   std::string method = "GET";
   std::string body;
   velk::Owned<CURL, curl_easy_cleanup> curl;
@@ -146,6 +147,10 @@ void VELK_HttpSession_SetMaxBodySize(VELK_HTTPSESSION *s, uint64_t maxBytes) {
   if (s) s->maxBody = maxBytes;
 }
 
+void VELK_HttpSession_SetCaFile(VELK_HTTPSESSION *s, const char *path) {
+  if (s) s->caFile = path ? path : "";
+}
+
 int VELK_HttpSession_Init(VELK_HTTPSESSION *s) {
   if (!s) return VELK_ERROR_INVALID;
   if (s->url.rfind("http://", 0) != 0 && s->url.rfind("https://", 0) != 0) {
@@ -162,6 +167,10 @@ int VELK_HttpSession_Init(VELK_HTTPSESSION *s) {
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!s->caFile.empty()) {
+    curl_easy_setopt(c, CURLOPT_CAINFO, s->caFile.c_str());
+    curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+  }
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
   // A stalled server ends the exchange instead of blocking forever.

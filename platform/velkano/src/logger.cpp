@@ -68,30 +68,8 @@ void callHook(const char *domain, int level, const char *text) {
   insideHook = false;
 }
 
-// The folder of the source tree as the compiler saw it (absolute, or relative to the build
-// folder), taken from this file's own name: log lines name source files below it.
-const std::string &sourceTreePrefix() {
-  static const std::string prefix = [] {
-    std::string self = __FILE__;
-    const std::string below = "platform/velkano/src/logger.cpp";
-    if (self.size() >= below.size() && self.compare(self.size() - below.size(), below.size(), below) == 0)
-      return self.substr(0, self.size() - below.size());
-    return std::string();
-  }();
-  return prefix;
-}
-
-// The message without the source tree's folder in front of the file name, so that no
-// folder of the machine that built the program reaches a user.
-const char *withoutSourcePrefix(const char *text) {
-  const std::string &prefix = sourceTreePrefix();
-  if (!prefix.empty() && strncmp(text, prefix.c_str(), prefix.size()) == 0) return text + prefix.size();
-  return text;
-}
-
 int writeMessage(const char *domain, int level, const char *text, bool always) {
   if (!text) return VELK_ERROR_INVALID;
-  text = withoutSourcePrefix(text);
   callHook(domain, level, text);
   std::lock_guard<std::mutex> lock(loggerMutex);
   const std::string key = domainKey(domain);

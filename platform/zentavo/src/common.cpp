@@ -46,4 +46,19 @@ bool equalsIgnoreCase(const std::string &a, const std::string &b) {
   return true;
 }
 
+int putTexts(VELK_DB_NODE *group, const char *name, const std::vector<std::string> &texts) {
+  int rv = 0;
+  for (const std::string &t : texts)
+    if (rv == 0)
+      rv = VELK_DB_SetCharValue(group, 0, name, t.c_str());
+  return rv;
+}
+
+std::vector<std::string> getTexts(VELK_DB_NODE *group, const char *name) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < VELK_DB_ValueCount(group, name); i++)
+    texts.push_back(VELK_DB_GetCharValue(group, name, i, ""));
+  return texts;
+}
+
 }  // namespace zv

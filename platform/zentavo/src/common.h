@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <velkano/holders.h>
 
 #define ZV_LOGDOMAIN "zentavo"
@@ -37,6 +38,9 @@ int putDate(VELK_DB_NODE *group, const char *name, const VELK_DATE *date);
 bool getDate(VELK_DB_NODE *group, const char *name, velk::DatePtr *out);
 // Reads a text variable ("" when missing).
 std::string getText(VELK_DB_NODE *group, const char *name);
+// Writes every text as one more value of the variable; reads all values of a variable.
+int putTexts(VELK_DB_NODE *group, const char *name, const std::vector<std::string> &texts);
+std::vector<std::string> getTexts(VELK_DB_NODE *group, const char *name);
 
 // ASCII case-insensitive equality.
 bool equalsIgnoreCase(const std::string &a, const std::string &b);

@@ -16,16 +16,6 @@
 namespace zv {
 namespace {
 
-std::vector<std::string> getTexts(VELK_DB_NODE *group, const char *name) {
-  std::vector<std::string> texts;
-  int count = VELK_DB_ValueCount(group, name);
-  for (int i = 0; i < count; i++) {
-    const char *text = VELK_DB_GetCharValue(group, name, i, "");
-    texts.emplace_back(text ? text : "");
-  }
-  return texts;
-}
-
 // A setting of at most one character → true with *out (0 for ""), false for longer texts.
 bool getChar(VELK_DB_NODE *group, const char *name, char fallback, char *out) {
   if (!VELK_DB_VariableExists(group, name)) {

@@ -24,4 +24,9 @@ bool pickPain001Version(const std::string &supportedUrns, Pain001Version *versio
 bool makePain001(const ZV_TRANSACTION *job, Pain001Version version, bool dated, const std::string &messageId,
                  std::string *document, std::string *reason);
 
+// Reads the first credit transfer of a pain.001 document (a standing order the bank keeps)
+// into t: remote party, amount, purpose, end-to-end reference → true, or false with the
+// reason (not well-formed, no transfer, a malformed amount).
+bool readPain001(const std::string &document, ZV_TRANSACTION *t, std::string *reason);
+
 }  // namespace zv

@@ -2,6 +2,7 @@
 // program or test added.
 #include "banking_internal.h"
 
+#include "fints/provider.h"
 #include "testbank/testbank.h"
 
 #include <zentavo/provider.h>
@@ -20,6 +21,7 @@ struct BuiltinProvider {
 
 // One line per built-in provider.
 const BuiltinProvider builtinProviders[] = {
+    {"fints", zv::makeFintsProvider},
     {"testbank", zv::makeTestBankProvider},
 };
 

@@ -290,6 +290,10 @@ int Session::checkCertificate(const VELK_GUI_CERTINFO &cert) {
 
 int Session::progressLog(int level, const std::string &text) {
   VELK_Gui_ProgressLog(data_.progressId, level, text.c_str());
+  return checkAbort();
+}
+
+int Session::checkAbort() {
   return VELK_Gui_ProgressAdvance(data_.progressId, data_.progressDone) == VELK_ERROR_USER_ABORTED
              ? VELK_ERROR_USER_ABORTED
              : 0;

@@ -107,6 +107,11 @@ int saveUser(VELK_DIALOG *dlg, SetupDialog &d) {
     return VELK_ERROR_INVALID;
   }
   ZV_User_SetProvider(user.get(), d.providers[size_t(provider)].c_str());
+  std::string server = orEmpty(ZV_User_GetServerUrl(user.get()));
+  if (d.providers[size_t(provider)] == "fints" && !zv::equalsIgnoreCase(server.substr(0, 8), "https://")) {
+    setStatus(dlg, "A FinTS bank is reached at its https:// server address.");
+    return VELK_ERROR_INVALID;
+  }
   if (ZV_User_GetCountry(user.get()) == nullptr)
     ZV_User_SetCountry(user.get(), "de");
   int rv = ZV_Banking_AddUser(d.banking, user.get());

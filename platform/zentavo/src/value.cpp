@@ -39,6 +39,10 @@ std::string mpzText(const mpz_t z) {
 
 // The exact text: a decimal when the reduced denominator is 2^a·5^b, else "n/d".
 std::string exactText(const mpq_t q) {
+  std::string text;
+  if (mpz_fits_slong_p(mpq_numref(q)) && mpz_fits_ulong_p(mpq_denref(q)) &&
+      velk::wordExactText(mpz_get_si(mpq_numref(q)), mpz_get_ui(mpq_denref(q)), text))
+    return text;
   Mpz rest, factor;
   mpz_set(rest.z, mpq_denref(q));
   mpz_set_ui(factor.z, 2);
@@ -60,6 +64,13 @@ std::string exactText(const mpq_t q) {
 
 // |q| rounded half away from zero to precision decimals.
 std::string roundedText(const mpq_t q, int precision) {
+  std::string text;
+  if (mpz_fits_slong_p(mpq_numref(q)) && mpz_fits_ulong_p(mpq_denref(q))) {
+    const long num = mpz_get_si(mpq_numref(q));
+    const uint64_t magnitude = num < 0 ? static_cast<uint64_t>(-(num + 1)) + 1 : static_cast<uint64_t>(num);
+    if (velk::wordRoundedText(false, magnitude, mpz_get_ui(mpq_denref(q)), precision, ".", text))
+      return text;
+  }
   Mpz scaled, twiceDen;
   mpz_ui_pow_ui(scaled.z, 10, (unsigned long)precision);
   mpz_mul(scaled.z, scaled.z, mpq_numref(q));

@@ -10,6 +10,9 @@
 #include <strovia/init.h>
 #include <velkano/holders.h>
 #include <widgora/app.h>
+#include <zentavo/holders.h>
+#include <zentavo/transaction.h>
+#include <zentavo/value.h>
 
 #include <app/ff_app.h>
 #include <modules/ff_modulemanager.h>
@@ -73,6 +76,35 @@ FF_NewBookPlan fixturePlan(const std::string &url, BE_COMMODITY_LIST *commoditie
   return plan;
 }
 
+// Two queued online-banking jobs of the giro account: a transfer the bank accepted and a
+// statement request not sent yet.
+void queueJobs(FF_App *app) {
+  const struct {
+    uint32_t id;
+    int command;
+    const char *value;
+    const char *remoteName;
+    int status;
+  } jobs[] = {{17, ZV_Transaction_CommandSepaTransfer, "450", "Home Rentals", ZV_Transaction_StatusAccepted},
+              {18, ZV_Transaction_CommandGetTransactions, nullptr, nullptr, ZV_Transaction_StatusNone}};
+  for (const auto &j : jobs) {
+    ZV_TRANSACTION *job = ZV_Transaction_new();
+    ZV_Transaction_SetUniqueId(job, j.id);
+    ZV_Transaction_SetCommand(job, j.command);
+    ZV_Transaction_SetLocalBankCode(job, "12030000");
+    ZV_Transaction_SetLocalIban(job, "DE45120300001234567890");
+    if (j.value) {
+      zv::ValuePtr value(ZV_Value_fromString(j.value));
+      ZV_Value_SetCurrency(value.get(), "EUR");
+      ZV_Transaction_SetValue(job, value.get());
+      ZV_Transaction_SetRemoteName(job, j.remoteName);
+    }
+    app->enqueueTransaction(job);
+    ZV_Transaction_SetStatus(job, j.status);
+  }
+  app->signalOutboxChanged();
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -87,6 +119,11 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   win->getModuleManager()->selectModuleAt(1);
   guitest::flush();
   save(win, dir, "mainwindow-book");
+
+  queueJobs(app);
+  win->getModuleManager()->selectModuleAt((int)win->getModuleManager()->getModules().size() - 1);
+  guitest::flush();
+  save(win, dir, "mainwindow-outbox");
 
   {
     FF_About about(app, win, "About");

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the bank message parser: it must accept or refuse them without
 // crashing; what it accepts must write back to segments that parse to the same texts, and a
 // trace of it must never fail.
-#include "fints_message.h"
+#include "fints/message.h"
 
 #include <cstdint>
 #include <cstdlib>

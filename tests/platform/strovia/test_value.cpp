@@ -71,6 +71,20 @@ TEST_P(ValueText, ReadsAndWritesExactText) {
   EXPECT_EQ(0, STV_Value_Compare(v.get(), back.get()));
 }
 
+// Reading into an existing value gives what a new value reads; a refused text leaves it as
+// it was.
+TEST_P(ValueText, ReadsIntoAnExistingValue) {
+  const TextCase &c = GetParam();
+  stv::ValuePtr v = value("-7/3");
+  if (c.exact == nullptr) {
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, STV_Value_SetFromString(v.get(), c.input)) << c.input;
+    EXPECT_EQ("-7/3", exactText(v.get())) << c.input;
+    return;
+  }
+  ASSERT_EQ(0, STV_Value_SetFromString(v.get(), c.input)) << c.input;
+  EXPECT_EQ(c.exact, exactText(v.get()));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValueText,
     ::testing::Values(TextCase{"0", "0"}, TextCase{"12.50", "12.5"}, TextCase{"12,50", "12.5"},
@@ -228,6 +242,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HumanCase{"-2.5", 0, "-3"}, HumanCase{"2.4999", 0, "2"},
                       HumanCase{"1234567.891", 2, "1234567.89"}, HumanCase{"0", 3, "0.000"},
                       HumanCase{"12.5", 1, "12.5"}));
+
+TEST(Value, ReadingIntoNoValueIsRefused) {
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_SetFromString(nullptr, "1"));
+}
 
 TEST(Value, HumanReadableRefusesBadArguments) {
   stv::ValuePtr v = value("1");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <velkano/decimal_text.h>
 
+#include <cstdint>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -74,6 +76,60 @@ TEST(DecimalText, PlacesTheMarkWithOneDigitBeforeIt) {
                {"0", 3, ".", "0.000"},    {"12", 0, ".", "12"},  {"", 0, ".", "0"}};
   for (const auto &c : cases)
     EXPECT_EQ(velk::placeDecimalMark(c.digits, c.decimals, c.mark), c.out) << c.digits << " " << c.decimals;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DecimalText, ExactTextInMachineWords) {
+  const int64_t lowest = std::numeric_limits<int64_t>::min();
+  struct {
+    int64_t num;
+    uint64_t den;
+    bool fits;
+    const char *out;
+  } cases[] = {{-25, 2, true, "-12.5"},
+               {41, 4, true, "10.25"},
+               {0, 1, true, "0"},
+               {1, 80, true, "0.0125"},
+               {lowest, 1, true, "-9223372036854775808"},
+               {-1, 1024, true, "-0.0009765625"},
+               {1, 3, false, ""},                         // no finite expansion
+               {1, uint64_t{1} << 63, false, ""},         // more decimals than a word holds
+               {1, 0, false, ""}};
+  for (const auto &c : cases) {
+    std::string text;
+    EXPECT_EQ(c.fits, velk::wordExactText(c.num, c.den, text)) << c.num << "/" << c.den;
+    if (c.fits) EXPECT_EQ(c.out, text) << c.num << "/" << c.den;
+  }
+}
+
+TEST(DecimalText, RoundedTextInMachineWords) {
+  const uint64_t highest = std::numeric_limits<uint64_t>::max();
+  struct {
+    bool negative;
+    uint64_t magnitude, den;
+    int precision;
+    const char *mark;
+    bool fits;
+    const char *out;
+  } cases[] = {{false, 469, 200, 2, ".", true, "2.35"},   // 2.345 rounds away from zero
+               {true, 469, 200, 2, ".", true, "-2.35"},
+               {true, 1, 250, 2, ".", true, "0.00"},      // -0.004: no sign on zero
+               {false, 1, 3, 4, ",", true, "0,3333"},
+               {false, 2, 3, 0, ".", true, "1"},
+               {false, highest, 1, 18, ".", true, "18446744073709551615.000000000000000000"},
+               {false, highest, highest, 2, ".", true, "1.00"},
+               {false, 1, 3, 19, ".", false, ""},
+               {false, 1, 0, 2, ".", false, ""},
+               {false, 1, 3, -1, ".", false, ""}};
+  for (const auto &c : cases) {
+    std::string text;
+    EXPECT_EQ(c.fits, velk::wordRoundedText(c.negative, c.magnitude, c.den, c.precision, c.mark, text))
+        << c.magnitude << "/" << c.den << " " << c.precision;
+    if (c.fits) EXPECT_EQ(c.out, text) << c.magnitude << "/" << c.den << " " << c.precision;
+  }
 }
 
 }  // namespace

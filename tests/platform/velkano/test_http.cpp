@@ -1,5 +1,5 @@
 // HTTP sessions against a local server: answers into buffers and files, statuses, limits
-// and refused URLs.
+// and refused URLs; HTTPS with a CA file against a server with a throw-away certificate.
 #include <gtest/gtest.h>
 #include <velkano/buffer.h>
 #include <velkano/error.h>
@@ -11,6 +11,9 @@
 
 #include "http_server.h"
 #include "testsupport.h"
+#include "tls_server.h"
+
+#include <velkano/holders.h>
 
 namespace {
 
@@ -80,6 +83,56 @@ TEST(HttpUrlTest, DefaultSchemeAndPort) {
   BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0), VELK_Buffer_free);
   EXPECT_EQ(VELK_ERROR_IO, VELK_HttpSession_RecvPacket(s.get(), buf.get()));
   EXPECT_EQ(nullptr, VELK_HttpSession_new(nullptr, "http", 80));
+}
+
+// One POST over HTTPS that trusts caFile ("" for the system's store) → status or
+// negative, the answer's body into body.
+int postTrusting(const std::string &url, const std::string &caFile, std::string *body) {
+  velk::Owned<VELK_HTTPSESSION, VELK_HttpSession_free> s(VELK_HttpSession_new(url.c_str(), "https", 0));
+  VELK_HttpSession_SetCaFile(s.get(), caFile.c_str());
+  int rv = VELK_HttpSession_Init(s.get());
+  if (rv < 0) return rv;
+  const std::string request = "ping";
+  EXPECT_EQ(0, VELK_HttpSession_SendPacket(s.get(), "POST", reinterpret_cast<const uint8_t *>(request.data()),
+                                           uint32_t(request.size())));
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0));
+  rv = VELK_HttpSession_RecvPacket(s.get(), buf.get());
+  body->assign(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+  VELK_HttpSession_Fini(s.get());
+  return rv;
+}
+
+TEST(HttpsCaFileTest, OnlyTheGivenCertificateIsTrusted) {
+  testsupport::TempDir ours, theirs;
+  testsupport::TlsServer server(ours.path(), [](const testsupport::HttpRequest &r) {
+    return testsupport::HttpAnswer{200, r.method + " " + r.path + " " + r.body};
+  });
+  testsupport::TlsServer other(theirs.path(), [](const testsupport::HttpRequest &) { return testsupport::HttpAnswer{}; });
+  ASSERT_FALSE(server.url().empty());
+  ASSERT_FALSE(other.url().empty());
+  server.start();
+
+  struct Case {
+    const char *what;
+    std::string url, caFile;
+    int status;
+  } cases[] = {
+      {"trusted with its certificate", server.url() + "/bank", server.certFile(), 200},
+      {"the name the certificate carries", "https://localhost" + server.url().substr(server.url().rfind(':')) + "/bank",
+       server.certFile(), 200},
+      {"system store: self-signed refused", server.url() + "/bank", "", VELK_ERROR_IO},
+      {"another certificate refused", server.url() + "/bank", other.certFile(), VELK_ERROR_IO},
+      {"missing CA file refused", server.url() + "/bank", ours.file("none.pem"), VELK_ERROR_IO},
+      {"plain HTTP to a TLS server fails", "http://" + server.url().substr(8) + "/bank", server.certFile(),
+       VELK_ERROR_IO},
+  };
+  for (const Case &c : cases) {
+    std::string body;
+    EXPECT_EQ(c.status, postTrusting(c.url, c.caFile, &body)) << c.what;
+    if (c.status == 200) {
+      EXPECT_EQ("POST /bank ping", body) << c.what;
+    }
+  }
 }
 
 }  // namespace

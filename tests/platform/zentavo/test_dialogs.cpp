@@ -194,4 +194,21 @@ TEST_F(SetupDialog, AddsChangesAndDeletesUsers) {
   EXPECT_EQ(widgetText(d, "userId"), "");
 }
 
+TEST_F(SetupDialog, AFintsUserNeedsAnHttpsServerAddress) {
+  velk::DialogPtr dlg(ZV_Banking_CreateSetupDialog(banking.get()));
+  VELK_DIALOG *d = dlg.get();
+  VELK_Dialog_SetWidgetValue(d, "user", 1);
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_ValueChanged, "user");
+  VELK_Dialog_SetWidgetValue(d, "provider", 0);
+  VELK_Dialog_SetWidgetText(d, "userId", "max");
+  VELK_Dialog_SetWidgetText(d, "bankCode", "50010517");
+  VELK_Dialog_SetWidgetText(d, "serverUrl", "http://bank.example/fints");
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "saveUser");
+  EXPECT_NE(widgetText(d, "status").find("https://"), std::string::npos) << widgetText(d, "status");
+  EXPECT_EQ(userCount(), 1u);
+  VELK_Dialog_SetWidgetText(d, "serverUrl", "https://bank.example/fints");
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "saveUser");
+  EXPECT_EQ(userCount(), 2u);
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // The bank's return codes turned into outcomes for each order and into job statuses.
-#include "fints_codes.h"
+#include "fints/codes.h"
 #include "zvtest.h"
 
 #include <gtest/gtest.h>

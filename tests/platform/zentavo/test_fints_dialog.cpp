@@ -2,7 +2,7 @@
 // (TAN entry, decoupled approval, no authentication needed), a refused PIN that is never
 // sent again, and an aborted TAN entry. The requests the bank received are checked segment
 // by segment.
-#include "fints_dialog.h"
+#include "fints/dialog.h"
 #include "zvtest.h"
 
 #include <gtest/gtest.h>

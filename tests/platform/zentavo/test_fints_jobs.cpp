@@ -1,6 +1,6 @@
 // Dialog and job segments on the wire, and what is read from the bank's answers: TAN
 // challenges (flicker code, image), balances and statements.
-#include "fints_jobs.h"
+#include "fints/jobs.h"
 #include "zvtest.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +50,20 @@ INSTANTIATE_TEST_SUITE_P(
         WireCase{"SepaAccounts", sepaAccountsRequest(1), "HKSPA:3:1'"},
         WireCase{"Transfer", transferRequest("HKCCS", giro, "urn:iso:std:iso:20022:tech:xsd:pain.001.001.09", "<x/>"),
                  "HKCCS:3:1+DE02120300001234567890:BYLADEM1001+urn?:iso?:std?:iso?:20022?:tech?:xsd?:pain.001.001.09+"
-                 "@4@<x/>'"}),
+                 "@4@<x/>'"},
+        WireCase{"CamtStatements",
+                 camtStatementRequest(1, giro, "urn:iso:std:iso:20022:tech:xsd:camt.052.001.08", "20250101", "", "T7"),
+                 "HKCAZ:3:1+DE02120300001234567890:BYLADEM1001+urn?:iso?:std?:iso?:20022?:tech?:xsd?:camt.052.001.08+"
+                 "N+20250101+++T7'"},
+        WireCase{"StandingOrderCreate",
+                 standingOrderRequest("HKCDE", giro, "urn:p", "<x/>", "", {"20250301", "M", 1, 15, ""}),
+                 "HKCDE:3:1+DE02120300001234567890:BYLADEM1001+urn?:p+@4@<x/>+20250301:M:1:15'"},
+        WireCase{"StandingOrderDelete",
+                 standingOrderRequest("HKCDL", giro, "urn:p", "<x/>", "ORD-9", {"20250301", "W", 2, 5, "20251231"}),
+                 "HKCDL:3:1+DE02120300001234567890:BYLADEM1001+urn?:p+@4@<x/>+ORD-9+20250301:W:2:5:20251231'"},
+        WireCase{"StandingOrderList", standingOrderListRequest(giro, {"urn:a", "urn:b"}, ""),
+                 "HKCDB:3:1+DE02120300001234567890:BYLADEM1001+urn?:a:urn?:b'"},
+        WireCase{"TanMedia", tanMediaRequest(5), "HKTAB:3:5+0+A'"}),
     [](const testing::TestParamInfo<WireCase> &info) { return std::string(info.param.name); });
 
 std::vector<Segment> parsed(const std::string &bytes) {
@@ -76,6 +89,11 @@ TEST(FintsAnswers, FlickerImageAndTextChallenges) {
                             TanKind::Image, &tan));
   EXPECT_EQ(tan.challenge.mimeType, "image/png");
   EXPECT_EQ(tan.challenge.image, (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
+  // A flicker method's challenge without code is answered by typing the TAN.
+  ASSERT_TRUE(readTanAnswer(parsed("HITAN:4:7:4+4++REF-4+TAN aus der Karte'"), TanKind::Flicker, &tan));
+  EXPECT_EQ(tan.challenge.kind, TanKind::Text);
+  // A challenge text past its 2048 characters is not shown.
+  EXPECT_FALSE(readTanAnswer(parsed("HITAN:4:7:4+4++REF-3+" + std::string(2049, 'x') + "'"), TanKind::Text, &tan));
 
   ASSERT_TRUE(readTanAnswer(parsed("HITAN:4:7:4+4++REF-3+In der App freigeben'"), TanKind::Decoupled, &tan));
   EXPECT_EQ(tan.challenge.kind, TanKind::Decoupled);
@@ -100,3 +118,32 @@ TEST(FintsAnswers, BalanceAndStatements) {
   std::vector<Segment> pages = parsed("HIKAZ:5:7:3+@10@:20:A\r\n-\r\n'HIKAZ:6:7:3+@10@:20:B\r\n-\r\n'");
   EXPECT_EQ(bookedStatements(pages), ":20:A\r\n-\r\n:20:B\r\n-\r\n");
 }
+
+namespace {
+
+TEST(FintsAnswers, SepaAccountsMediaStandingOrdersAndCamtDocuments) {
+  std::vector<Segment> answer = parsed(
+      "HISPA:5:1:3+J:DE02120300001234567890:BYLADEM1001:1234567890::280:12030000+"
+      "J:DE18120300001234567891:BYLADEM1001:1234567891::280:12030000'"
+      "HITAB:6:5:4+1+M:1:946:::::::::::Erikas Handy+G:2:921:5555::::::::::Karte 1'"
+      "HICDB:7:1:5+DE02120300001234567890:BYLADEM1001+urn?:p+@6@<doc/>+ORD-1+20250301:M:1:15'"
+      "HICSE:8:1:6+DE02120300001234567890:BYLADEM1001+SCHED-7'"
+      "HICAZ:9:1:7+DE02120300001234567890:BYLADEM1001+urn?:c+@5@<a/>x:@5@<b/>y'");
+  std::vector<AccountRef> accounts = readSepaAccounts(answer);
+  ASSERT_EQ(accounts.size(), 2u);
+  EXPECT_EQ(accounts[1].iban, "DE18120300001234567891");
+  EXPECT_EQ(accounts[1].accountNumber, "1234567891");
+  EXPECT_EQ(accounts[1].bankCode, "12030000");
+  EXPECT_EQ(readTanMedia(answer), (std::vector<std::string>{"Erikas Handy", "Karte 1"}));
+  std::vector<StandingOrderAnswer> orders = readStandingOrders(answer);
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0].painDocument, "<doc/>");
+  EXPECT_EQ(orders[0].orderId, "ORD-1");
+  EXPECT_EQ(orders[0].rule.unit, "M");
+  EXPECT_EQ(orders[0].rule.day, 15);
+  EXPECT_EQ(readOrderId(answer, "HICSE"), "SCHED-7");
+  EXPECT_EQ(readOrderId(answer, "HICDE"), "");
+  EXPECT_EQ(bookedCamtDocuments(answer), (std::vector<std::string>{"<a/>x", "<b/>y"}));
+}
+
+}  // namespace

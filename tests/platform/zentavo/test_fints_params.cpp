@@ -1,6 +1,6 @@
 // Bank and user parameter data read from a bank's answer, the versions picked from them,
 // and their stored form read back unchanged.
-#include "fints_params.h"
+#include "fints/params.h"
 #include "zvtest.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The online banking wire syntax and message frame: escaping and binary data round-trip,
 // broken input is refused, messages carry a correct size, numbering and PIN/TAN envelope,
 // and traces never show the PIN or TAN.
-#include "fints_message.h"
+#include "fints/message.h"
 #include "zvtest.h"
 
 #include <velkano/holders.h>

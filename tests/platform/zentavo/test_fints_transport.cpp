@@ -1,5 +1,5 @@
 // The HTTPS transport refuses plain HTTP and reports a bank it cannot reach.
-#include "fints_transport.h"
+#include "fints/transport.h"
 #include "zvtest.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@ using namespace zv::fints;
 
 TEST(FintsTransport, PlainHttpIsRefused) {
   std::string answer;
-  EXPECT_EQ(postMessage("http://127.0.0.1:1/fints", "HNHBK:1:3'", &answer), -6);
-  EXPECT_EQ(postMessage("ftp://bank.example/", "x", &answer), -6);
+  EXPECT_EQ(postMessage("http://127.0.0.1:1/fints", "", "HNHBK:1:3'", &answer), -6);
+  EXPECT_EQ(postMessage("ftp://bank.example/", "", "x", &answer), -6);
   EXPECT_TRUE(answer.empty());
 }
 

@@ -157,3 +157,23 @@ TEST(Pain001Version, NewestSupportedIsPicked) {
   EXPECT_EQ(v, zv::Pain001Version::V03);
   EXPECT_FALSE(zv::pickPain001Version("urn:iso:std:iso:20022:tech:xsd:pain.001.003.03", &v));
 }
+
+TEST_F(Pain001, ADocumentReadsBackIntoTheTransferItCameFrom) {
+  for (zv::Pain001Version version : {zv::Pain001Version::V03, zv::Pain001Version::V09}) {
+    zv::TransactionPtr job = transferJob();
+    std::string document, reason;
+    ASSERT_TRUE(zv::makePain001(job.get(), version, false, "MSG-1", &document, &reason)) << reason;
+    zv::TransactionPtr back(ZV_Transaction_new());
+    ASSERT_TRUE(zv::readPain001(document, back.get(), &reason)) << reason;
+    EXPECT_EQ(text(ZV_Transaction_GetValue(back.get())), "49.9");
+    EXPECT_EQ(text(ZV_Transaction_GetRemoteIban(back.get())), "DE02120300000000202051");
+    EXPECT_EQ(text(ZV_Transaction_GetRemoteBic(back.get())), "BYLADEM1001");
+    EXPECT_EQ(text(ZV_Transaction_GetRemoteName(back.get())), "Mueller + Soehne .GmbH.");
+    EXPECT_EQ(text(ZV_Transaction_GetEndToEndReference(back.get())), "E2E-1");
+    EXPECT_EQ(text(ZV_Transaction_GetLocalIban(back.get())), "DE89370400440532013000");
+  }
+  std::string reason;
+  zv::TransactionPtr t(ZV_Transaction_new());
+  EXPECT_FALSE(zv::readPain001("<Document/>", t.get(), &reason));
+  EXPECT_FALSE(zv::readPain001("<Document", t.get(), &reason));
+}

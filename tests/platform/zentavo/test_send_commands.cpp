@@ -1,7 +1,7 @@
 // Whole online sessions through ZV_Banking_SendCommands against the scripted test bank:
 // statuses, the result context, PIN and TAN requests, refusals, errors and aborts.
 #include "scripted_gui.h"
-#include "zvtest.h"
+#include "session_test.h"
 
 #include <zentavo/holders.h>
 #include <zentavo/provider.h>
@@ -19,7 +19,7 @@ using Answer = ScriptedGui::Answer;
 
 namespace {
 
-class SendCommands : public ::testing::Test {
+class SendCommands : public SessionTest {
 protected:
   void SetUp() override { setUpBank(testBankScript()); }
 
@@ -45,69 +45,12 @@ protected:
     return ZV_User_GetUniqueId(user.get());
   }
 
-  uint32_t addAccount(uint32_t user, const char *accountNumber, const char *iban) {
-    zv::AccountSpecPtr spec(ZV_AccountSpec_new());
-    ZV_AccountSpec_SetCountry(spec.get(), "de");
-    ZV_AccountSpec_SetBankCode(spec.get(), "12030000");
-    ZV_AccountSpec_SetAccountNumber(spec.get(), accountNumber);
-    ZV_AccountSpec_SetIban(spec.get(), iban);
-    ZV_AccountSpec_SetUniqueUserId(spec.get(), user);
-    EXPECT_EQ(ZV_Banking_AddAccountSpec(banking.get(), spec.get()), 0);
-    return ZV_AccountSpec_GetUniqueId(spec.get());
-  }
-
-  // A queued job (status 1) owned by the fixture's outbox.
-  ZV_TRANSACTION *job(int command, uint32_t accountId) {
-    ZV_TRANSACTION *t = ZV_Transaction_new();
-    ZV_Transaction_SetCommand(t, command);
-    ZV_Transaction_SetUniqueId(t, ZV_Banking_ReserveJobId(banking.get()));
-    ZV_Transaction_SetStatus(t, ZV_Transaction_StatusEnqueued);
-    zv::AccountSpecPtr spec;
-    ZV_ACCOUNTSPEC *found = nullptr;
-    if (ZV_Banking_GetAccountSpecByUniqueId(banking.get(), accountId, &found) == 0) {
-      spec.reset(found);
-      ZV_Banking_FillTransactionFromAccountSpec(t, spec.get());
-    } else {
-      ZV_Transaction_SetUniqueAccountId(t, accountId);
-    }
-    ZV_Transaction_List_Add(outbox.get(), t);
-    return t;
-  }
-
   ZV_TRANSACTION *transfer(const char *value, const char *remoteIban, uint32_t transferId) {
-    ZV_TRANSACTION *t = job(ZV_Transaction_CommandSepaTransfer, giroId);
-    ZV_Transaction_SetValue(t, zvtest::value(value, "EUR").get());
-    ZV_Transaction_SetRemoteIban(t, remoteIban);
-    ZV_Transaction_SetRemoteName(t, "Someone");
-    ZV_Transaction_SetIdForApplication(t, transferId);
-    return t;
+    return transferFrom(giroId, value, remoteIban, "Someone", transferId);
   }
 
-  int send(const std::vector<ZV_TRANSACTION *> &jobs) {
-    zv::TransactionList2Ptr list(ZV_Transaction_List2_new());
-    for (ZV_TRANSACTION *t : jobs)
-      ZV_Transaction_List2_PushBack(list.get(), t);
-    return ZV_Banking_SendCommands(banking.get(), list.get(), ctx.get());
-  }
-
-  ZV_IMEXPORTER_ACCOUNTINFO *infoOf(uint32_t accountId) const {
-    for (ZV_IMEXPORTER_ACCOUNTINFO *i = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()); i;
-         i = ZV_ImExporterAccountInfo_List_Next(i))
-      if (ZV_ImExporterAccountInfo_GetAccountId(i) == accountId)
-        return i;
-    return nullptr;
-  }
-
-  int countOf(uint32_t accountId, int type) const {
-    ZV_IMEXPORTER_ACCOUNTINFO *info = infoOf(accountId);
-    return info ? ZV_ImExporterAccountInfo_GetTransactionCount(info, type, 0) : 0;
-  }
-
-  Banking banking;
   std::string scriptPath;
   uint32_t userId = 0, giroId = 0, savingsId = 0;
-  zv::TransactionListPtr outbox{ZV_Transaction_List_new()};
-  zv::ContextPtr ctx{ZV_ImExporterContext_new()};
 };
 
 TEST_F(SendCommands, BalancesAndStatementsArriveAfterOnePinRequest) {
@@ -411,7 +354,7 @@ TEST_F(SendCommands, AfterASessionNoJobIsLeftUnknown) {
   EXPECT_EQ(ZV_Transaction_GetStatus(untouched), ZV_Transaction_StatusNone);
   EXPECT_EQ(countOf(account, ZV_Transaction_TypeTransfer), 1) << "the book learns the job may be at the bank";
   std::vector<std::string> names = zv::providerNames(banking.get());
-  EXPECT_EQ(names, (std::vector<std::string>{"careless", "testbank"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"careless", "fints", "testbank"}));
 }
 
 TEST_F(SendCommands, TheDemonstrationScriptServesAWholeSession) {

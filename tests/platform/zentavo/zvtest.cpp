@@ -123,4 +123,40 @@ std::string testBankScript(const std::string &extra) {
          "}\n";
 }
 
+ZV_TRANSACTION *queueJob(ZV_BANKING *banking, ZV_TRANSACTION_LIST *outbox, int command, uint32_t accountId) {
+  ZV_TRANSACTION *t = ZV_Transaction_new();
+  ZV_Transaction_SetCommand(t, command);
+  ZV_Transaction_SetUniqueId(t, ZV_Banking_ReserveJobId(banking));
+  ZV_Transaction_SetStatus(t, ZV_Transaction_StatusEnqueued);
+  ZV_ACCOUNTSPEC *found = nullptr;
+  if (ZV_Banking_GetAccountSpecByUniqueId(banking, accountId, &found) == 0) {
+    zv::AccountSpecPtr spec(found);
+    ZV_Banking_FillTransactionFromAccountSpec(t, spec.get());
+  } else {
+    ZV_Transaction_SetUniqueAccountId(t, accountId);
+  }
+  ZV_Transaction_List_Add(outbox, t);
+  return t;
+}
+
+int sendJobs(ZV_BANKING *banking, const std::vector<ZV_TRANSACTION *> &jobs, ZV_IMEXPORTER_CONTEXT *ctx) {
+  zv::TransactionList2Ptr list(ZV_Transaction_List2_new());
+  for (ZV_TRANSACTION *t : jobs)
+    ZV_Transaction_List2_PushBack(list.get(), t);
+  return ZV_Banking_SendCommands(banking, list.get(), ctx);
+}
+
+ZV_IMEXPORTER_ACCOUNTINFO *accountInfoOf(const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t accountId) {
+  for (ZV_IMEXPORTER_ACCOUNTINFO *i = ZV_ImExporterContext_GetFirstAccountInfo(ctx); i;
+       i = ZV_ImExporterAccountInfo_List_Next(i))
+    if (ZV_ImExporterAccountInfo_GetAccountId(i) == accountId)
+      return i;
+  return nullptr;
+}
+
+int transactionCountOf(const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t accountId, int type) {
+  ZV_IMEXPORTER_ACCOUNTINFO *info = accountInfoOf(ctx, accountId);
+  return info ? ZV_ImExporterAccountInfo_GetTransactionCount(info, type, 0) : 0;
+}
+
 }  // namespace zvtest

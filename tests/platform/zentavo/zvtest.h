@@ -68,4 +68,13 @@ std::string testBankScript(const std::string &extra = "");
 // SHA-256 of text in lower-case hexadecimal.
 std::string sha256Hex(const std::string &text);
 
+// Sessions through ZV_Banking_SendCommands: a queued job (status 1) of the stored account,
+// filled from its spec (or only naming the account id when there is no such spec), added to
+// outbox; the jobs handed over in one list → the call's result; what the result context
+// holds for an account (NULL when nothing), and how many transactions of a type.
+ZV_TRANSACTION *queueJob(ZV_BANKING *banking, ZV_TRANSACTION_LIST *outbox, int command, uint32_t accountId);
+int sendJobs(ZV_BANKING *banking, const std::vector<ZV_TRANSACTION *> &jobs, ZV_IMEXPORTER_CONTEXT *ctx);
+ZV_IMEXPORTER_ACCOUNTINFO *accountInfoOf(const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t accountId);
+int transactionCountOf(const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t accountId, int type);
+
 }  // namespace zvtest

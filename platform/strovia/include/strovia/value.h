@@ -16,6 +16,10 @@ void STV_Value_free(STV_VALUE *value);
 // fraction form "n/d" written by STV_Value_toString. Anything else (blanks, both marks,
 // thousands separators) → NULL.
 STV_VALUE *STV_Value_fromString(const char *text);
+// value becomes what text reads as (as STV_Value_fromString), in place: readers of many
+// records spare a new value per figure. → 0, VELK_ERROR_INVALID for a NULL value,
+// VELK_ERROR_BAD_DATA when the text is no number (value is then unchanged).
+int STV_Value_SetFromString(STV_VALUE *value, const char *text);
 // Appends the exact text: a plain decimal ("-12.5") when the value has a finite decimal
 // expansion, else the reduced fraction "n/d". → 0 or negative.
 int STV_Value_toString(const STV_VALUE *value, VELK_BUFFER *buf);

@@ -2,6 +2,7 @@
 // The text form of exact amounts, shared by the layers that compute with them: an optional
 // sign, then digits with at most one decimal mark ("." or ",") or a fraction "n/d" of digits.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace velk {
@@ -21,5 +22,15 @@ bool parseDecimalText(const char *text, DecimalText &parts);
 // digits with mark placed before the last decimals of them, padded with leading zeros so
 // that one digit stands before the mark ("5", 2 → "0.05"; decimals 0 adds no mark).
 std::string placeDecimalMark(std::string digits, size_t decimals, const char *mark);
+
+// The usual amounts fit machine words; these compute their texts there and return false
+// when a value does not fit, for the caller's big-number path.
+// The exact decimal text of num/den (reduced, den > 0): "-12.5" for -25/2; false also when
+// the expansion is not finite.
+bool wordExactText(int64_t num, uint64_t den, std::string &text);
+// ±magnitude/den rounded half away from zero to precision decimals: -1/8 to 2 decimals gives
+// "-0.13"; a value that rounds to zero has no sign.
+bool wordRoundedText(bool negative, uint64_t magnitude, uint64_t den, int precision, const char *mark,
+                     std::string &text);
 
 }  // namespace velk

@@ -1,8 +1,8 @@
 #pragma once
 // HTTP sessions over libcurl: one request and its answer per session. Only "http" and
-// "https" URLs are served; HTTPS certificates and host names are always checked against
-// the system's certificate store, and redirections are not followed (a 3xx answer is
-// returned as its status).
+// "https" URLs are served; HTTPS certificates and host names are always checked, against
+// the system's certificate store or the certificates of a CA file given to the session,
+// and redirections are not followed (a 3xx answer is returned as its status).
 #include <cstdint>
 
 typedef struct VELK_BUFFER VELK_BUFFER;
@@ -23,6 +23,11 @@ void VELK_HttpSession_SetHttpVMinor(VELK_HTTPSESSION *s, int minor);
 // Largest answer body accepted (0, the default: no limit). A longer answer ends the
 // receiving with VELK_ERROR_BAD_DATA.
 void VELK_HttpSession_SetMaxBodySize(VELK_HTTPSESSION *s, uint64_t maxBytes);
+
+// Trusts the certificates of the PEM file at path (a private CA, or a server's own
+// self-signed certificate) instead of the system's store, for this session; NULL or ""
+// goes back to the system's store. Certificate and host name checks stay on.
+void VELK_HttpSession_SetCaFile(VELK_HTTPSESSION *s, const char *path);
 
 // Prepares the connection → 0, VELK_ERROR_INVALID for a URL that is not http or https.
 int VELK_HttpSession_Init(VELK_HTTPSESSION *s);

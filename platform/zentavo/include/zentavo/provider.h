@@ -122,6 +122,8 @@ public:
   // A line for the session's progress display and the log (never a secret) → 0, -4 when
   // the user pressed abort in the progress display.
   int progressLog(int level, const std::string &text);
+  // -4 when the user pressed abort in the progress display, else 0 (for waits).
+  int checkAbort();
 
   // Results.
   // Sets a job's status (see the table above).

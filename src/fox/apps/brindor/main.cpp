@@ -136,6 +136,8 @@ int main(int argc, char **argv) {
   }
 
   app.run();
+  // No PIN of the run outlives the event loop.
+  gui->clearPinCache();
 
   const bool restart = app.getRestartRequested();
   app.fini();

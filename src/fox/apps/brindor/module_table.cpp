@@ -4,6 +4,7 @@
 #include <app/ff_tr.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/ff_pendingmodule.h>
+#include <modules/outbox/fm_outbox.h>
 
 namespace {
 
@@ -12,15 +13,18 @@ struct ModuleEntry {
   const char *name;
   const char *icon;
   bool experimental;
+  FF_Module *(*make)(FF_ModuleManager *manager);  // NULL: not built yet
 };
+
+FF_Module *makeOutbox(FF_ModuleManager *manager) { return new FM_Outbox(manager); }
 
 // Module ids are not unique: the module list selects by position.
 const ModuleEntry kModules[] = {
-    {1, "Bank Accounts", "bankaccount", false}, {4, "Module|Accounts", "account", false},
-    {5, "Partners", "partners", false},         {3, "TRANSFERS|Payments", "transfers", false},
-    {6, "Business", "business", false},         {7, "Vehicles", "vehicles", false},
-    {7, "Counters", "counters", false},         {8, "Shares", "shares", true},
-    {7, "Reports", "reports", false},           {2, "Outbox", "outbox", false},
+    {1, "Bank Accounts", "bankaccount", false, nullptr}, {4, "Module|Accounts", "account", false, nullptr},
+    {5, "Partners", "partners", false, nullptr},         {3, "TRANSFERS|Payments", "transfers", false, nullptr},
+    {6, "Business", "business", false, nullptr},         {7, "Vehicles", "vehicles", false, nullptr},
+    {7, "Counters", "counters", false, nullptr},         {8, "Shares", "shares", true, nullptr},
+    {7, "Reports", "reports", false, nullptr},           {2, "Outbox", "outbox", false, makeOutbox},
 };
 
 }  // namespace
@@ -29,6 +33,6 @@ void registerModules(FF_App *app, FF_ModuleManager *manager) {
   for (const ModuleEntry &m : kModules) {
     if (m.experimental && !app->getEnableExperimentalModules())
       continue;
-    manager->addModule(new FF_PendingModule(manager, m.id, FF_Tr(m.name), m.icon));
+    manager->addModule(m.make ? m.make(manager) : new FF_PendingModule(manager, m.id, FF_Tr(m.name), m.icon));
   }
 }

@@ -14,6 +14,9 @@
 #include <app/ff_appspec.h>
 
 typedef struct BE_BOOK BE_BOOK;
+typedef struct BE_STATEMENT BE_STATEMENT;
+typedef struct BE_STATEMENT_LIST BE_STATEMENT_LIST;
+typedef struct ZV_IMEXPORTER_CONTEXT ZV_IMEXPORTER_CONTEXT;
 class FF_ModuleManager;
 
 // One built-in external-application spec: name, candidate program files separated by TAB,
@@ -83,6 +86,33 @@ public:
   bool getEnableExperimentalModules() const { return enableExperimentalModules; }
   void setEnableExperimentalModules(bool b) { enableExperimentalModules = b; }
   ZV_TRANSACTION_LIST *getOutbox() const { return outbox; }
+
+  // The online-banking outbox (ff_app_outbox.cpp). The outbox takes the job over; it gets a
+  // job id when it has none and status 0 (new). The caller then signals the outbox change.
+  void enqueueTransaction(ZV_TRANSACTION *job);
+  // Queues a stored transfer (table banktransfer) as a job → 0, or negative after a box on owner.
+  int enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint32_t transferId);
+  // Aborts a job not yet handed to the bank (status -1, 0 or 1; others are refused with
+  // VELK_ERROR_INVALID and keep their status) and the book transfer a transfer job came
+  // from → 0 or the book update's code; the job is marked aborted either way.
+  int cancelJob(ZV_TRANSACTION *job, bool lockBook);
+  int cancelTransferJob(ZV_TRANSACTION *job, bool lock);
+  static bool isCancellableStatus(int status);
+  // One online session over jobs: the PIN cache is cleared before and after, the result
+  // context is kept in the settings group "bankingctx" and imported → the import's result,
+  // or VELK_ERROR_USER_ABORTED (what the bank did before the abort is still imported).
+  int sendJobs(FXWindow *owner, ZV_TRANSACTION_LIST2 *jobs);
+
+  // Import pipeline (ff_app_import.cpp): bank accounts assigned (asking the user where
+  // needed), statements, balances and transfer states stored, the new statements booked
+  // after the user checked them, sent transfers reconciled → 0 (also without a book),
+  // VELK_ERROR_USER_ABORTED when the user cancelled the choice of a bank account, or the
+  // failed step's code. fromOutbox: the context is the result of an outbox session; any
+  // other context (a file) never changes the book's transfers, so the ids of book
+  // transfers it carries are dropped.
+  int importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox = false);
+  int importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements);
+  int importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements);
 
   // Change broadcast to every module, in registration order; nothing happens while no
   // module manager is set.

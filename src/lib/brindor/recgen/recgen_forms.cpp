@@ -332,14 +332,17 @@ int RecGen_ObjReadDate(const STV_OBJECT *object, int i, VELK_DATE **member) {
 }
 
 int RecGen_ObjReadValue(const STV_OBJECT *object, int i, STV_VALUE **member) {
-  STV_Value_free(*member);
-  *member = nullptr;
   const char *text = nullptr;
   int rv = STV_Object_GetFieldString(object, i, &text);
-  if (rv < 0)
-    return rv;
-  if (text)
-    *member = STV_Value_fromString(text);
+  if (rv < 0 || text == nullptr || *member == nullptr || STV_Value_SetFromString(*member, text) < 0) {
+    // A new record's zero value takes the figure in place; else it is replaced (or cleared).
+    STV_Value_free(*member);
+    *member = nullptr;
+    if (rv < 0)
+      return rv;
+    if (text)
+      *member = STV_Value_fromString(text);
+  }
   return 0;
 }
 

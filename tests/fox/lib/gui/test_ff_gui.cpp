@@ -74,3 +74,22 @@ TEST_F(FFGuiTest, PinsFromThePasswordCacheNeverReachTheLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backup that cannot be replaced (a folder in its place) stops the rotation: the logs are
+// left where they are and nothing is written for the rest of the run.
+TEST_F(FFGuiTest, AFailedRotationLeavesTheLogsAndTurnsFileLoggingOff) {
+  testsupport::writeFile(log(), "run 2\n");
+  testsupport::writeFile(log(".4.bak"), "run 1\n");
+  ASSERT_EQ(0, mkdir(log(".5.bak").c_str(), 0700));
+  testsupport::writeFile(log(".5.bak") + "/keep", "x");
+  FF_Gui gui(foxtest::app(), home_.path().c_str());
+  gui.setupLogFile(false);
+  EXPECT_FALSE(gui.isFileLogging());
+  EXPECT_EQ(0, gui.writeLogMessage("brindor", VELK_LoggerLevel_Error, "lost"));
+  EXPECT_EQ("run 2\n", testsupport::readFile(log()));
+  EXPECT_EQ("run 1\n", testsupport::readFile(log(".4.bak")));
+}
+
+}  // namespace

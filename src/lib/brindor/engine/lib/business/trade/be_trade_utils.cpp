@@ -407,6 +407,9 @@ BE_SHAREINFO *BE_TradeUtils_CollectShareInfo(BE_BOOK *book) {
   for (BE_SHARE *share = BE_Share_List_First(shares.get()); share; share = BE_Share_List_Next(share)) {
     bool mixed = false;
     be::ShareInfoPtr node = builder.shareNode(share, mixed);
+    // The tree holds copies: the share's lots and items go now, and the next nodes reuse
+    // their memory instead of growing the heap by the whole tree.
+    BE_Share_SetTmpLotList(share, nullptr);
     total.add(node.get(), mixed);
     perCurrency.add(node.get());
     BE_ShareInfo_Tree2_AddChild(root.get(), node.release());

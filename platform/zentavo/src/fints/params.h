@@ -2,7 +2,7 @@
 // Bank parameter data (what the bank offers: job versions, TAN methods, formats) and user
 // parameter data (the user's accounts and the jobs allowed on each), read from bank answers
 // and kept per user.
-#include "fints_syntax.h"
+#include "syntax.h"
 
 #include <map>
 
@@ -33,6 +33,10 @@ struct BankParams {
   int tanVersion = 0;                       // that version (6 or 7)
   std::vector<std::string> sepaFormats;     // pain URNs
   std::vector<std::string> camtFormats;     // camt URNs
+  // The parameter group of SEPA standing orders (HICDES): minimum and maximum lead days,
+  // month cycles and days of the month (two digits each, run together), week cycles and
+  // days of the week (one digit each).
+  std::vector<std::string> standingOrderParams;
 };
 
 struct UserAccount {

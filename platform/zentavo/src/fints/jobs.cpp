@@ -1,10 +1,13 @@
 // Building dialog and job segments and reading their answers.
-#include "fints_jobs.h"
+#include "jobs.h"
 
 #include <algorithm>
 
 namespace zv::fints {
 namespace {
+
+const size_t maxChallengeText = 2048;
+const size_t maxChallengeBytes = 1024 * 1024;
 
 const Segment *find(const std::vector<Segment> &answer, const char *code) {
   auto it = std::find_if(answer.begin(), answer.end(), [code](const Segment &s) { return s.code() == code; });
@@ -141,11 +144,17 @@ bool readTanAnswer(const std::vector<Segment> &answer, TanKind kind, TanAnswer *
   t.challenge.kind = kind;
   t.challenge.text = s->text(4);
   const std::string &machine = s->text(5);
+  // The bank's challenge is shown to the user: texts and pictures of a sane size only.
+  if (t.challenge.text.size() > maxChallengeText || machine.size() > maxChallengeBytes)
+    return false;
   if (kind == TanKind::Flicker && !machine.empty()) {
     // The flicker code travels as hexadecimal digits.
     if (machine.size() % 2 != 0 || machine.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
       return false;
     t.challenge.flickerCode = machine;
+  } else if (kind == TanKind::Flicker) {
+    // No code to show (the bank wants the TAN of its text, e.g. for a login): typed in.
+    t.challenge.kind = TanKind::Text;
   } else if (kind == TanKind::Image) {
     if (!readImage(machine, &t.challenge))
       return false;
@@ -174,6 +183,33 @@ std::string bookedStatements(const std::vector<Segment> &answer) {
     if (s.code() == "HIKAZ")
       mt940 += s.text(1);
   return mt940;
+}
+
+}  // namespace zv::fints
+
+namespace zv::fints {
+
+Segment tanMediaRequest(int version) {
+  Segment s("HKTAB", version);
+  s.add({"0"}).add({"A"});
+  return s;
+}
+
+std::vector<std::string> readTanMedia(const std::vector<Segment> &answer) {
+  std::vector<std::string> names;
+  for (const Segment &s : answer) {
+    if (s.code() != "HITAB")
+      continue;
+    // Each medium: class, status, [security function from version 5], card number, card
+    // sequence, card type, account (4 items), valid from, valid until, list number, name, ...
+    const size_t nameAt = s.version() >= 5 ? 13 : 12;
+    for (size_t e = 2; e < s.elements.size(); e++) {
+      const std::string &name = s.text(e, nameAt);
+      if (!name.empty())
+        names.push_back(name);
+    }
+  }
+  return names;
 }
 
 }  // namespace zv::fints

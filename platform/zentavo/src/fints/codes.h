@@ -1,6 +1,6 @@
 #pragma once
 // The bank's return codes: read from its answer and turned into what happens to each order.
-#include "fints_syntax.h"
+#include "syntax.h"
 
 namespace zv::fints {
 

@@ -1,5 +1,5 @@
 // Reading and writing segments of the online banking syntax.
-#include "fints_syntax.h"
+#include "syntax.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // Classifying the bank's return codes.
-#include "fints_codes.h"
+#include "codes.h"
 
 #include <zentavo/transaction.h>
 

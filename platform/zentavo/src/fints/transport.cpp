@@ -1,7 +1,7 @@
 // Messages to the bank over HTTPS.
-#include "fints_transport.h"
+#include "transport.h"
 
-#include "common.h"
+#include "../common.h"
 
 #include <velkano/base64.h>
 #include <velkano/error.h>
@@ -11,7 +11,8 @@
 
 namespace zv::fints {
 
-int postMessage(const std::string &url, const std::string &message, std::string *answer) {
+int postMessage(const std::string &url, const std::string &caFile, const std::string &message,
+                std::string *answer) {
   if (url.size() < 8 || !equalsIgnoreCase(url.substr(0, 8), "https://")) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "The bank's address must be an https address");
     return VELK_ERROR_INVALID;
@@ -22,6 +23,8 @@ int postMessage(const std::string &url, const std::string &message, std::string 
   if (!session)
     return VELK_ERROR_INVALID;
   VELK_HttpSession_SetMaxBodySize(session.get(), maxMessageBytes / 3 * 4 + 4096);
+  if (!caFile.empty())
+    VELK_HttpSession_SetCaFile(session.get(), caFile.c_str());
   int rv = VELK_HttpSession_Init(session.get());
   if (rv < 0)
     return rv;
@@ -45,6 +48,18 @@ int postMessage(const std::string &url, const std::string &message, std::string 
   }
   answer->assign(VELK_Buffer_GetStart(decoded.get()), VELK_Buffer_GetUsedBytes(decoded.get()));
   return 0;
+}
+
+Transport tracedTransport(Transport inner) {
+  return [inner](const std::string &message, std::string *answer) {
+    const bool tracing = VELK_Logger_GetLevel(ZV_LOGDOMAIN) >= VELK_LoggerLevel_Debug;
+    if (tracing)
+      VELK_LOG_DEBUG(ZV_LOGDOMAIN, "Message to the bank:\n%s", traceMessage(message).c_str());
+    int rv = inner(message, answer);
+    if (tracing && rv == 0)
+      VELK_LOG_DEBUG(ZV_LOGDOMAIN, "Answer of the bank:\n%s", traceMessage(*answer).c_str());
+    return rv;
+  };
 }
 
 }  // namespace zv::fints

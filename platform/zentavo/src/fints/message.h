@@ -1,7 +1,7 @@
 #pragma once
 // Customer messages of the online banking protocol put together (header, PIN/TAN security
 // envelope, signature, orders, trailer), bank messages opened, and traces without secrets.
-#include "fints_syntax.h"
+#include "syntax.h"
 
 typedef struct VELK_TIME VELK_TIME;
 

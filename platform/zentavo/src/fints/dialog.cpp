@@ -1,5 +1,5 @@
 // Messages of one dialog, and the TAN steps of one order.
-#include "fints_dialog.h"
+#include "dialog.h"
 
 #include <velkano/error.h>
 #include <velkano/holders.h>

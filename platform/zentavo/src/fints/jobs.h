@@ -1,7 +1,7 @@
 #pragma once
 // The segments of dialogs and jobs of the online banking protocol, and what the bank's
 // answer segments carry.
-#include "fints_syntax.h"
+#include "syntax.h"
 
 #include <zentavo/provider.h>
 
@@ -60,5 +60,42 @@ bool readBalance(const std::vector<Segment> &answer, BalanceAnswer *balance);
 
 // The booked MT940 data of every HIKAZ segment, joined.
 std::string bookedStatements(const std::vector<Segment> &answer);
+
+// Statements as camt documents (camt.052 in the format URN the bank offers), paged like
+// MT940; the answer carries one document per day or so.
+Segment camtStatementRequest(int version, const AccountRef &account, const std::string &camtUrn,
+                             const std::string &fromYmd, const std::string &toYmd, const std::string &touchdown);
+std::vector<std::string> bookedCamtDocuments(const std::vector<Segment> &answer);
+
+// The SEPA accounts of the user (HISPA).
+std::vector<AccountRef> readSepaAccounts(const std::vector<Segment> &answer);
+
+// SEPA standing orders: when and how often an order runs.
+struct StandingOrderRule {
+  std::string firstYmd;
+  std::string unit;  // "M" monthly, "W" weekly
+  int cycle = 0;     // every cycle months or weeks
+  int day = 0;       // day of the month (1-30, 97-99) or of the week (1-7)
+  std::string lastYmd;
+};
+// Create (HKCDE, no order id), modify (HKCDN) or delete (HKCDL) a standing order.
+Segment standingOrderRequest(const char *code, const AccountRef &account, const std::string &painUrn,
+                             const std::string &painDocument, const std::string &orderId,
+                             const StandingOrderRule &rule);
+// The standing orders of an account (HKCDB), in the pain formats given.
+Segment standingOrderListRequest(const AccountRef &account, const std::vector<std::string> &painUrns,
+                                 const std::string &touchdown);
+struct StandingOrderAnswer {
+  std::string painDocument;
+  std::string orderId;
+  StandingOrderRule rule;
+};
+std::vector<StandingOrderAnswer> readStandingOrders(const std::vector<Segment> &answer);
+// The bank's identification of an order it keeps (HICSE, HICDE), "" when none.
+std::string readOrderId(const std::vector<Segment> &answer, const char *code);
+
+// The TAN media of the user (HKTAB: all media of every class) and their names.
+Segment tanMediaRequest(int version);
+std::vector<std::string> readTanMedia(const std::vector<Segment> &answer);
 
 }  // namespace zv::fints

@@ -1,5 +1,5 @@
 // Message frame and PIN/TAN security envelope of the online banking protocol.
-#include "fints_message.h"
+#include "message.h"
 
 #include <velkano/holders.h>
 #include <velkano/vtime.h>

@@ -2,10 +2,10 @@
 // One dialog with the bank: numbered messages under one dialog id, and an order run through
 // the TAN steps the bank asks for (process 4, then a TAN with process 2, or the decoupled
 // status queries of process S).
-#include "fints_codes.h"
-#include "fints_jobs.h"
-#include "fints_message.h"
-#include "fints_params.h"
+#include "codes.h"
+#include "jobs.h"
+#include "message.h"
+#include "params.h"
 
 #include <functional>
 

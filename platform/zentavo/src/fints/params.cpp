@@ -1,7 +1,7 @@
 // Reading, picking from and storing bank and user parameter data.
-#include "fints_params.h"
+#include "params.h"
 
-#include "common.h"
+#include "../common.h"
 
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
@@ -75,21 +75,6 @@ VELK_DB_NODE *newGroup(VELK_DB_NODE *parent, const char *name) {
   return VELK_DB_GetGroup(parent, VELK_DB_FLAGS_CREATE_GROUP, name);
 }
 
-int putTexts(VELK_DB_NODE *group, const char *name, const std::vector<std::string> &texts) {
-  int rv = 0;
-  for (const std::string &t : texts)
-    if (rv == 0)
-      rv = VELK_DB_SetCharValue(group, 0, name, t.c_str());
-  return rv;
-}
-
-std::vector<std::string> getTexts(VELK_DB_NODE *group, const char *name) {
-  std::vector<std::string> texts;
-  for (int i = 0; i < VELK_DB_ValueCount(group, name); i++)
-    texts.push_back(VELK_DB_GetCharValue(group, name, i, ""));
-  return texts;
-}
-
 }  // namespace
 
 bool readBankParams(const std::vector<Segment> &answer, BankParams *params) {
@@ -120,6 +105,10 @@ bool readBankParams(const std::vector<Segment> &answer, BankParams *params) {
         addUrns(s, "pain.001", &p.sepaFormats);
       } else if (code == "HICAZS") {
         addUrns(s, "camt.052", &p.camtFormats);
+      } else if (code == "HICDES") {
+        p.standingOrderParams.clear();
+        for (const Item &item : s.element(4))
+          p.standingOrderParams.push_back(item.value);
       }
     }
   }
@@ -176,6 +165,7 @@ int bankParamsToDb(const BankParams &p, VELK_DB_NODE *group) {
   rv = rv ? rv : VELK_DB_SetIntValue(group, over, "tanVersion", p.tanVersion);
   rv = rv ? rv : putTexts(group, "sepaFormat", p.sepaFormats);
   rv = rv ? rv : putTexts(group, "camtFormat", p.camtFormats);
+  rv = rv ? rv : putTexts(group, "standingOrderParam", p.standingOrderParams);
   VELK_DB_NODE *tan = newGroup(group, "tanRequired");
   for (const auto &[job, needed] : p.tanRequired)
     rv = rv ? rv : VELK_DB_SetIntValue(tan, over, job.c_str(), needed ? 1 : 0);
@@ -205,6 +195,7 @@ int bankParamsFromDb(VELK_DB_NODE *group, BankParams *params) {
   p.tanVersion = VELK_DB_GetIntValue(group, "tanVersion", 0, 0);
   p.sepaFormats = getTexts(group, "sepaFormat");
   p.camtFormats = getTexts(group, "camtFormat");
+  p.standingOrderParams = getTexts(group, "standingOrderParam");
   for (auto *var = firstVarOf(group, "tanRequired"); var;
        var = VELK_DB_GetNextVar(var))
     p.tanRequired[VELK_DB_VariableName(var)] = VELK_DB_GetIntValue(var, nullptr, 0, 0) != 0;

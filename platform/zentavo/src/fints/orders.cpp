@@ -1,0 +1,370 @@
+// The jobs of a provider session: each job's order sent in the open dialog (with a TAN
+// when the bank wants one), its answer filed and its status set.
+#include "session.h"
+
+#include "../camt_import.h"
+#include "../common.h"
+#include "../mt940_import.h"
+#include "../pain001.h"
+
+#include <zentavo/balance.h>
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include <algorithm>
+#include <random>
+
+namespace zv::fints {
+namespace {
+
+// Pages of statements a session follows at most (each page is a message).
+const int maxPages = 50;
+
+std::string text(const char *s) {
+  return s ? s : "";
+}
+
+AccountRef accountRefOf(const ZV_ACCOUNTSPEC *spec) {
+  AccountRef a;
+  a.iban = text(ZV_AccountSpec_GetIban(spec));
+  a.bic = text(ZV_AccountSpec_GetBic(spec));
+  a.accountNumber = text(ZV_AccountSpec_GetAccountNumber(spec));
+  a.bankCode = text(ZV_AccountSpec_GetBankCode(spec));
+  return a;
+}
+
+std::string ymd(const VELK_DATE *date) {
+  if (date == nullptr)
+    return "";
+  velk::BufferPtr buf = newBuffer();
+  VELK_Date_toStringWithTemplate(date, "YYYYMMDD", buf.get());
+  return VELK_Buffer_GetStart(buf.get());
+}
+
+velk::DatePtr dateOfYmd(const std::string &text) {
+  if (text.size() != 8)
+    return nullptr;
+  return velk::DatePtr(VELK_Date_fromStringWithTemplate(text.c_str(), "YYYYMMDD"));
+}
+
+std::string messageId() {
+  static std::random_device source;
+  return "BRINDOR-" + std::to_string(source()) + std::to_string(source() % 100000u);
+}
+
+// The order segment a command becomes, NULL for commands the provider does not send.
+const char *orderCodeOf(int command) {
+  switch (command) {
+  case ZV_Transaction_CommandTransfer:
+  case ZV_Transaction_CommandSepaTransfer:
+  case ZV_Transaction_CommandInternalTransfer:
+  case ZV_Transaction_CommandSepaInternalTransfer:
+    return "HKCCS";
+  case ZV_Transaction_CommandCreateDatedTransfer:
+  case ZV_Transaction_CommandSepaCreateDatedTransfer:
+    return "HKCSE";
+  case ZV_Transaction_CommandCreateStandingOrder:
+  case ZV_Transaction_CommandSepaCreateStandingOrder:
+    return "HKCDE";
+  case ZV_Transaction_CommandModifyStandingOrder:
+  case ZV_Transaction_CommandSepaModifyStandingOrder:
+    return "HKCDN";
+  case ZV_Transaction_CommandDeleteStandingOrder:
+  case ZV_Transaction_CommandSepaDeleteStandingOrder:
+    return "HKCDL";
+  default:
+    return nullptr;
+  }
+}
+
+std::string joined(const std::vector<std::string> &texts) {
+  std::string all;
+  for (const std::string &t : texts)
+    all += t + " ";
+  return all;
+}
+
+// Moves the statements and balances an importer read into the session's results.
+void fileImported(Session &session, const ZV_ACCOUNTSPEC *spec, ZV_IMEXPORTER_CONTEXT *ctx) {
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx); info;
+       info = ZV_ImExporterAccountInfo_List_Next(info)) {
+    for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeStatement, 0); t;
+         t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeStatement, 0))
+      session.addTransaction(spec, ZV_Transaction_dup(t));
+    ZV_BALANCE_LIST *balances = ZV_ImExporterAccountInfo_GetBalanceList(info);
+    for (ZV_BALANCE *b = ZV_Balance_List_First(balances); b; b = ZV_Balance_List_Next(b))
+      session.addBalance(spec, ZV_Balance_dup(b));
+  }
+}
+
+}  // namespace
+
+bool FintsSession::allowedFor(const ZV_ACCOUNTSPEC *spec, const char *code) const {
+  const std::string iban = text(ZV_AccountSpec_GetIban(spec));
+  const std::string number = text(ZV_AccountSpec_GetAccountNumber(spec));
+  for (const UserAccount &a : cache_.user.accounts)
+    if ((!iban.empty() && a.iban == iban) || (!number.empty() && a.accountNumber == number))
+      return a.allowedJobs.empty() || std::find(a.allowedJobs.begin(), a.allowedJobs.end(), code) != a.allowedJobs.end();
+  return true;  // the user parameters do not name the account
+}
+
+void FintsSession::completeOwnAccount(ZV_TRANSACTION *order) const {
+  // An internal transfer names the user's other account by bank code and account number.
+  if (ZV_Transaction_GetRemoteIban(order) != nullptr)
+    return;
+  const std::string bankCode = text(ZV_Transaction_GetRemoteBankCode(order));
+  const std::string number = text(ZV_Transaction_GetRemoteAccountNumber(order));
+  for (const ZV_ACCOUNTSPEC *spec : session_.accounts())
+    if (!number.empty() && text(ZV_AccountSpec_GetAccountNumber(spec)) == number &&
+        (bankCode.empty() || text(ZV_AccountSpec_GetBankCode(spec)) == bankCode)) {
+      ZV_Transaction_SetRemoteIban(order, ZV_AccountSpec_GetIban(spec));
+      ZV_Transaction_SetRemoteBic(order, ZV_AccountSpec_GetBic(spec));
+      if (ZV_Transaction_GetRemoteName(order) == nullptr)
+        ZV_Transaction_SetRemoteName(order, ZV_AccountSpec_GetOwnerName(spec));
+      return;
+    }
+}
+
+int FintsSession::runJobs() {
+  for (ZV_TRANSACTION *job : session_.jobs()) {
+    int rv = session_.checkAbort();
+    if (rv == 0)
+      rv = runJob(job);
+    if (rv < 0)
+      return rv;
+  }
+  return 0;
+}
+
+int FintsSession::finishJob(ZV_TRANSACTION *job, const Verdict &verdict, int doneStatus) {
+  int status = jobStatusOf(verdict.outcome);
+  if (status == ZV_Transaction_StatusAccepted)
+    status = doneStatus;
+  if (status == ZV_Transaction_StatusUnknown)
+    status = ZV_Transaction_StatusError;
+  session_.setJobStatus(job, status);
+  if (status != doneStatus)
+    session_.progressLog(VELK_LoggerLevel_Error, "Job " + std::to_string(ZV_Transaction_GetUniqueId(job)) +
+                                                     ": " + verdict.message);
+  else if (!verdict.message.empty())
+    session_.progressLog(VELK_LoggerLevel_Info, "Job " + std::to_string(ZV_Transaction_GetUniqueId(job)) +
+                                                    ": " + verdict.message);
+  // A refused PIN or locked access ends the session: nothing more is sent with that PIN.
+  if (pinRefused(verdict.outcome)) {
+    session_.reportPin(pin_, false);
+    return VELK_ERROR_GENERIC;
+  }
+  return 0;
+}
+
+int FintsSession::runJob(ZV_TRANSACTION *job) {
+  const ZV_ACCOUNTSPEC *spec = session_.accountOf(job);
+  int command = ZV_Transaction_GetCommand(job);
+  auto refuse = [&](const std::string &why) {
+    session_.setJobStatus(job, ZV_Transaction_StatusError);
+    session_.progressLog(VELK_LoggerLevel_Error,
+                         "Job " + std::to_string(ZV_Transaction_GetUniqueId(job)) + " not sent: " + why);
+    return 0;
+  };
+  if (spec == nullptr)
+    return refuse("unknown account");
+  switch (command) {
+  case ZV_Transaction_CommandGetBalance:
+    return balance(job, spec);
+  case ZV_Transaction_CommandGetTransactions:
+    return statements(job, spec);
+  case ZV_Transaction_CommandGetStandingOrders:
+  case ZV_Transaction_CommandGetSepaStandingOrders:
+    return standingOrders(job, spec);
+  default:
+    break;
+  }
+  const char *code = orderCodeOf(command);
+  if (code == nullptr)
+    return refuse(std::string("the bank's protocol has no order for command ") +
+                  ZV_Transaction_Command_toString(command));
+  return sendTransfer(job, spec, code);
+}
+
+int FintsSession::balance(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
+  int version = pickVersion(cache_.bank, "HKSAL", {5, 6, 7});
+  if (version == 0) {
+    session_.setJobStatus(job, ZV_Transaction_StatusError);
+    return session_.progressLog(VELK_LoggerLevel_Error, "The bank offers no balance query");
+  }
+  session_.setJobStatus(job, ZV_Transaction_StatusSending);
+  Verdict verdict;
+  Answer answer;
+  int rv = order({balanceRequest(version, accountRefOf(spec))}, needsTan("HKSAL"), &verdict, &answer);
+  if (rv < 0)
+    return rv;
+  BalanceAnswer booked;
+  if (jobStatusOf(verdict.outcome) == ZV_Transaction_StatusAccepted && readBalance(answer.segments, &booked)) {
+    ValuePtr value = amountValue(booked.amount, booked.currency, booked.debit);
+    velk::DatePtr day = dateOfYmd(booked.dateYmd);
+    if (value)
+      session_.addBalance(spec, ZV_Balance_new(ZV_Balance_TypeBooked, day.get(), value.get()));
+  }
+  return finishJob(job, verdict, ZV_Transaction_StatusAccepted);
+}
+
+int FintsSession::statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
+  // camt where the bank offers it for the account, else MT940.
+  int camtVersion = cache_.bank.camtFormats.empty() || !allowedFor(spec, "HKCAZ") ? 0
+                                                                                  : pickVersion(cache_.bank, "HKCAZ", {1});
+  int mt940Version = pickVersion(cache_.bank, "HKKAZ", {5, 6, 7});
+  if (camtVersion == 0 && mt940Version == 0) {
+    session_.setJobStatus(job, ZV_Transaction_StatusError);
+    return session_.progressLog(VELK_LoggerLevel_Error, "The bank offers no statements");
+  }
+  const std::string from = ymd(ZV_Transaction_GetFirstDate(job));
+  const std::string to = ymd(ZV_Transaction_GetLastDate(job));
+  const AccountRef account = accountRefOf(spec);
+  const char *code = camtVersion ? "HKCAZ" : "HKKAZ";
+  // The newest camt.052 version the bank names ("….001.08" after "….001.02").
+  const std::string newestCamt =
+      camtVersion ? *std::max_element(cache_.bank.camtFormats.begin(), cache_.bank.camtFormats.end()) : "";
+  session_.setJobStatus(job, ZV_Transaction_StatusSending);
+  std::string touchdown;
+  std::string mt940;
+  std::vector<std::string> camt;
+  Verdict verdict;
+  for (int page = 0; page < maxPages; page++) {
+    Answer answer;
+    Segment request = camtVersion ? camtStatementRequest(camtVersion, account, newestCamt, from, to, touchdown)
+                                  : statementRequest(mt940Version, account, from, to, touchdown);
+    int rv = order({request}, needsTan(code), &verdict, &answer);
+    if (rv < 0)
+      return rv;
+    mt940 += bookedStatements(answer.segments);
+    for (std::string &d : bookedCamtDocuments(answer.segments))
+      camt.push_back(std::move(d));
+    if (verdict.outcome != Outcome::MoreData || verdict.touchdown.empty() || verdict.touchdown == touchdown)
+      break;
+    touchdown = verdict.touchdown;
+    if (session_.checkAbort() < 0)
+      return VELK_ERROR_USER_ABORTED;
+  }
+  if (verdict.outcome == Outcome::MoreData)
+    verdict.outcome = Outcome::Done;
+  if (jobStatusOf(verdict.outcome) == ZV_Transaction_StatusAccepted) {
+    StatementProfile profile;
+    profile.name = "fints";
+    StatementError error;
+    bool read = true;
+    ContextPtr imported(ZV_ImExporterContext_new());
+    if (!mt940.empty())
+      read = importMt940(profile, mt940, imported.get(), &error);
+    for (const std::string &d : camt)
+      read = read && importCamt(profile, d, imported.get(), &error);
+    if (!read) {
+      verdict.outcome = Outcome::Failed;
+      verdict.message = "The bank's statements do not read: " + error.message;
+    } else {
+      fileImported(session_, spec, imported.get());
+    }
+  }
+  return finishJob(job, verdict, ZV_Transaction_StatusAccepted);
+}
+
+int FintsSession::sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const char *code) {
+  const std::string segment = code;
+  const bool standing = segment.rfind("HKCD", 0) == 0;
+  const bool dated = segment == "HKCSE";
+  auto refuse = [&](const std::string &why) {
+    session_.setJobStatus(job, ZV_Transaction_StatusError);
+    return session_.progressLog(VELK_LoggerLevel_Error,
+                                "Job " + std::to_string(ZV_Transaction_GetUniqueId(job)) + " not sent: " + why);
+  };
+  if (pickVersion(cache_.bank, segment, {1}) == 0)
+    return refuse("the bank does not offer " + segment);
+  Pain001Version painVersion = Pain001Version::V03;
+  if (!cache_.bank.sepaFormats.empty() && !pickPain001Version(joined(cache_.bank.sepaFormats), &painVersion))
+    return refuse("the bank offers no pain.001 format this program writes");
+  std::string document, reason;
+  TransactionPtr filled(ZV_Transaction_dup(job));
+  completeOwnAccount(filled.get());
+  if (!makePain001(filled.get(), painVersion, dated, messageId(), &document, &reason))
+    return refuse(reason);
+  StandingOrderRule rule;
+  std::string orderId = text(ZV_Transaction_GetFiId(job));
+  if (standing) {
+    int period = ZV_Transaction_GetPeriod(job);
+    rule.firstYmd = ymd(ZV_Transaction_GetFirstDate(job));
+    rule.lastYmd = ymd(ZV_Transaction_GetLastDate(job));
+    rule.unit = period == 2 ? "W" : "M";
+    rule.cycle = ZV_Transaction_GetCycle(job) > 0 ? ZV_Transaction_GetCycle(job) : 1;
+    rule.day = ZV_Transaction_GetExecutionDay(job);
+    if (period != 1 && period != 2)
+      return refuse("a standing order runs monthly or weekly");
+    if (rule.firstYmd.empty() || rule.day <= 0)
+      return refuse("a standing order needs its first date and its day of execution");
+    if (segment != "HKCDE" && orderId.empty())
+      return refuse("the bank's id of the standing order is missing");
+  }
+  Segment request = standing ? standingOrderRequest(code, accountRefOf(spec), pain001Urn(painVersion), document,
+                                                    orderId, rule)
+                             : transferRequest(code, accountRefOf(spec), pain001Urn(painVersion), document);
+  session_.setJobStatus(job, ZV_Transaction_StatusSending);
+  Verdict verdict;
+  Answer answer;
+  int rv = order({request}, needsTan(segment), &verdict, &answer);
+  if (rv == VELK_ERROR_USER_ABORTED) {
+    // The bank holds the order without its TAN: it is not executed.
+    session_.setJobStatus(job, ZV_Transaction_StatusError);
+    session_.progressLog(VELK_LoggerLevel_Notice, "TAN entry aborted: the order was not executed");
+    return rv;
+  }
+  if (rv < 0)
+    return rv;
+  std::string id = readOrderId(answer.segments, dated ? "HICSE" : "HICDE");
+  if (!id.empty() && jobStatusOf(verdict.outcome) == ZV_Transaction_StatusAccepted)
+    ZV_Transaction_SetFiId(job, id.c_str());
+  return finishJob(job, verdict, dated ? ZV_Transaction_StatusPending : ZV_Transaction_StatusAccepted);
+}
+
+int FintsSession::standingOrders(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
+  if (pickVersion(cache_.bank, "HKCDB", {1}) == 0) {
+    session_.setJobStatus(job, ZV_Transaction_StatusError);
+    return session_.progressLog(VELK_LoggerLevel_Error, "The bank offers no list of standing orders");
+  }
+  std::vector<std::string> urns = cache_.bank.sepaFormats;
+  if (urns.empty())
+    urns.push_back(pain001Urn(Pain001Version::V03));
+  session_.setJobStatus(job, ZV_Transaction_StatusSending);
+  Verdict verdict;
+  std::string touchdown;
+  for (int page = 0; page < maxPages; page++) {
+    Answer answer;
+    int rv = order({standingOrderListRequest(accountRefOf(spec), urns, touchdown)}, needsTan("HKCDB"), &verdict,
+                   &answer);
+    if (rv < 0)
+      return rv;
+    for (const StandingOrderAnswer &o : readStandingOrders(answer.segments)) {
+      TransactionPtr t(ZV_Transaction_new());
+      std::string reason;
+      if (!readPain001(o.painDocument, t.get(), &reason)) {
+        session_.progressLog(VELK_LoggerLevel_Warning, "A standing order of the bank does not read: " + reason);
+        continue;
+      }
+      ZV_Transaction_SetType(t.get(), ZV_Transaction_TypeStandingOrder);
+      ZV_Transaction_SetFiId(t.get(), o.orderId.c_str());
+      ZV_Transaction_SetPeriod(t.get(), o.rule.unit == "W" ? 2 : 1);
+      ZV_Transaction_SetCycle(t.get(), o.rule.cycle);
+      ZV_Transaction_SetExecutionDay(t.get(), o.rule.day);
+      velk::DatePtr first = dateOfYmd(o.rule.firstYmd), last = dateOfYmd(o.rule.lastYmd);
+      ZV_Transaction_SetFirstDate(t.get(), first.get());
+      ZV_Transaction_SetLastDate(t.get(), last.get());
+      session_.addTransaction(spec, t.release());
+    }
+    if (verdict.outcome != Outcome::MoreData || verdict.touchdown.empty() || verdict.touchdown == touchdown)
+      break;
+    touchdown = verdict.touchdown;
+  }
+  if (verdict.outcome == Outcome::MoreData)
+    verdict.outcome = Outcome::Done;
+  return finishJob(job, verdict, ZV_Transaction_StatusAccepted);
+}
+
+}  // namespace zv::fints

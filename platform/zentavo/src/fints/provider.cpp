@@ -1,0 +1,107 @@
+// The provider "fints": one session per user runs the jobs, reads the accounts or the TAN
+// methods through the dialogs of FintsSession.
+#include "provider.h"
+
+#include "session.h"
+#include "transport.h"
+
+#include "../common.h"
+
+#include <zentavo/holders.h>
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+namespace zv::fints {
+namespace {
+
+Transport defaultTransport(const ZV_USER *user) {
+  ZV_USER *u = const_cast<ZV_USER *>(user);
+  const char *url = ZV_User_GetServerUrl(user);
+  const char *caFile = VELK_DB_GetCharValue(ZV_User_GetProviderData(u), "caFile", 0, nullptr);
+  return httpsTransport(url ? url : "", caFile ? caFile : "");
+}
+
+// Ends the session's dialog and keeps its cache whatever happened before; the first failure
+// counts.
+int closing(FintsSession &fints, int rv) {
+  int closed = fints.close();
+  if (closed < 0 && rv == 0)
+    VELK_LOG_WARN(ZV_LOGDOMAIN, "The dialog with the bank did not end cleanly (%d)", closed);
+  return rv;
+}
+
+class FintsProvider : public Provider {
+public:
+  explicit FintsProvider(TransportMaker maker) : maker_(std::move(maker)) {}
+
+  const char *name() const override { return "fints"; }
+
+  int execute(Session &session) override {
+    FintsSession fints(session, transportOf(session));
+    int rv = fints.prepare();
+    if (rv == 0)
+      rv = fints.open();
+    if (rv == 0)
+      rv = fints.runJobs();
+    return closing(fints, rv);
+  }
+
+  int fetchAccounts(Session &session) override {
+    FintsSession fints(session, transportOf(session));
+    int rv = fints.prepare();
+    if (rv == 0)
+      rv = fints.open();
+    if (rv == 0)
+      rv = fints.reportAccounts();
+    if (rv == 0)
+      rv = keepTanMedia(session, fints);
+    return closing(fints, rv);
+  }
+
+  int getTanMethods(Session &session, std::vector<TanMethod> &methods) override {
+    FintsSession fints(session, transportOf(session));
+    int rv = fints.prepare();
+    // A bank that gave nothing anonymously tells its methods after the login.
+    if (rv == 0 && fints.tanMethods().empty())
+      rv = fints.open();
+    methods = fints.tanMethods();
+    return closing(fints, rv);
+  }
+
+private:
+  Transport transportOf(Session &session) {
+    return tracedTransport(maker_ ? maker_(session.user()) : defaultTransport(session.user()));
+  }
+
+  // The names of the user's TAN media, when the user's method needs one: kept in the
+  // user's provider data ("tanMedia"), and the first chosen ("tanMedium") when none is.
+  static int keepTanMedia(Session &session, FintsSession &fints) {
+    std::vector<std::string> names;
+    if (fints.tanMedia(names) < 0 || names.empty())
+      return 0;  // the bank has no list of media, or the method needs none
+    VELK_DB_NODE *data = ZV_User_GetProviderData(session.user());
+    VELK_DB_DeleteVar(data, "tanMedia");
+    for (const std::string &n : names)
+      VELK_DB_SetCharValue(data, 0, "tanMedia", n.c_str());
+    if (VELK_DB_GetCharValue(data, "tanMedium", 0, nullptr) == nullptr)
+      VELK_DB_SetCharValue(data, VELK_DB_FLAGS_OVERWRITE_VARS, "tanMedium", names.front().c_str());
+    return session.saveUser();
+  }
+
+  TransportMaker maker_;
+};
+
+}  // namespace
+
+ProviderPtr makeProvider(TransportMaker maker) {
+  return ProviderPtr(new FintsProvider(std::move(maker)));
+}
+
+}  // namespace zv::fints
+
+namespace zv {
+ProviderPtr makeFintsProvider(ZV_BANKING *) {
+  return fints::makeProvider(nullptr);
+}
+}  // namespace zv

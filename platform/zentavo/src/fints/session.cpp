@@ -1,0 +1,342 @@
+// The dialogs of one provider session: bank parameters, synchronisation, the personal
+// dialog with its strong authentication, and its end.
+#include "session.h"
+
+#include "../common.h"
+
+#include <zentavo/banking.h>
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace zv::fints {
+namespace {
+
+const char *defaultProductId = "BRINDOR";
+const char *defaultProductVersion = "0.9";
+const char *pinOnly = "999";
+
+std::string text(const char *s) {
+  return s ? s : "";
+}
+
+std::string runtimeText(ZV_BANKING *banking, const char *name, const char *fallback) {
+  const char *value = ZV_Banking_RuntimeConfig_GetCharValue(banking, name);
+  return value && *value ? value : fallback;
+}
+
+std::string providerText(ZV_USER *user, const char *name) {
+  return text(VELK_DB_GetCharValue(ZV_User_GetProviderData(user), name, 0, nullptr));
+}
+
+bool contains(const std::vector<std::string> &list, const std::string &item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// How the user answers challenges of the method: by the industry's method family, else by
+// the name the bank gives it.
+TanKind kindOf(const TanMethodParams &m) {
+  if (m.decoupled)
+    return TanKind::Decoupled;
+  std::string family = m.dkMethod + " " + m.name;
+  for (char &c : family)
+    c = char(tolower(static_cast<unsigned char>(c)));
+  if (family.find("hhd") != std::string::npos || family.find("chiptan") != std::string::npos)
+    return TanKind::Flicker;
+  if (family.find("photo") != std::string::npos || family.find("qr") != std::string::npos ||
+      family.find("ms1") != std::string::npos)
+    return TanKind::Image;
+  return TanKind::Text;
+}
+
+// The security functions the bank allows the user (code 3920), in its order.
+std::vector<std::string> allowedMethodsOf(const std::vector<ReturnCode> &codes) {
+  for (const ReturnCode &rc : codes)
+    if (rc.code == "3920")
+      return rc.params;
+  return {};
+}
+
+}  // namespace
+
+FintsSession::FintsSession(Session &session, Transport transport)
+    : session_(session), transport_(std::move(transport)) {}
+
+FintsSession::~FintsSession() {
+  wipeSecret(pin_);
+}
+
+int FintsSession::prepare() {
+  ZV_USER *user = session_.user();
+  party_.bankCode = text(ZV_User_GetBankCode(user));
+  party_.userId = text(ZV_User_GetUserId(user));
+  customerId_ = text(ZV_User_GetCustomerId(user));
+  if (customerId_.empty())
+    customerId_ = party_.userId;
+  if (party_.bankCode.empty() || party_.userId.empty()) {
+    session_.progressLog(VELK_LoggerLevel_Error, "The user needs a bank code and a user id");
+    return VELK_ERROR_INVALID;
+  }
+  int rv = loadCache(session_.banking(), ZV_User_GetUniqueId(user), party_.bankCode, party_.userId, &cache_);
+  if (rv < 0)
+    return rv;
+  party_.systemId = cache_.systemId;
+  if (cache_.bank.version == 0 || cache_.bank.tanMethods.empty()) {
+    rv = anonymousDialog();
+    if (rv < 0)
+      return rv;
+  }
+  return 0;
+}
+
+// Bank parameters without credentials; a bank that refuses anonymous dialogs sends them in
+// the synchronisation instead.
+int FintsSession::anonymousDialog() {
+  session_.progressLog(VELK_LoggerLevel_Info, "Reading the bank's parameters");
+  Dialog anonymous(transport_, party_, pinOnly, "");
+  Answer answer;
+  int rv = anonymous.send({identification(party_.bankCode, "", "0", true),
+                           preparation(true)},
+                          "", &answer);
+  if (rv < 0)
+    return rv;
+  learn(answer);
+  Verdict verdict = judge(answer.codes, 0);
+  if (verdict.outcome == Outcome::Failed) {
+    session_.progressLog(VELK_LoggerLevel_Warning, "No anonymous access: " + verdict.message);
+    return 0;
+  }
+  rv = anonymous.send({dialogEnd(anonymous.dialogId())}, "", &answer);
+  return rv < 0 ? rv : 0;
+}
+
+Segment FintsSession::preparation(bool anonymous) const {
+  return processingPreparation(cache_.bank.version, anonymous ? 0 : cache_.user.version,
+                               runtimeText(session_.banking(), "fintsRegistrationKey", defaultProductId),
+                               runtimeText(session_.banking(), "fintsApplicationVersionString", defaultProductVersion));
+}
+
+void FintsSession::learn(const Answer &answer) {
+  BankParams bank;
+  if (readBankParams(answer.segments, &bank) && (bank.version != cache_.bank.version || cache_.bank.tanMethods.empty())) {
+    cache_.bank = std::move(bank);
+    cacheChanged_ = true;
+  }
+  UserParams user;
+  if (readUserParams(answer.segments, &user)) {
+    cache_.user = std::move(user);
+    cacheChanged_ = true;
+  }
+  std::vector<std::string> allowed = allowedMethodsOf(answer.codes);
+  if (!allowed.empty() && allowed != cache_.allowedMethods) {
+    cache_.allowedMethods = std::move(allowed);
+    cacheChanged_ = true;
+  }
+  for (const Segment &s : answer.segments)
+    if (s.code() == "HISYN" && !s.text(1).empty() && s.text(1) != cache_.systemId) {
+      cache_.systemId = s.text(1);
+      party_.systemId = cache_.systemId;
+      cacheChanged_ = true;
+    }
+}
+
+int FintsSession::checkVerdict(const Verdict &verdict, const char *what, bool login) {
+  // Banks lock access after a few wrong PINs: a login the bank refused for any reason makes
+  // the GUI forget the PIN, so that it is not sent again without the user typing it.
+  if (pinRefused(verdict.outcome) || (login && verdict.outcome == Outcome::Failed)) {
+    session_.reportPin(pin_, false);
+    wipeSecret(pin_);
+    const char *why = verdict.outcome == Outcome::Locked       ? "Access locked by the bank: "
+                      : verdict.outcome == Outcome::PinRefused ? "The bank refused the PIN: "
+                                                               : "The bank refused the login: ";
+    session_.progressLog(VELK_LoggerLevel_Error, why + verdict.message);
+    return VELK_ERROR_GENERIC;
+  }
+  if (jobStatusOf(verdict.outcome) != ZV_Transaction_StatusAccepted) {
+    session_.progressLog(VELK_LoggerLevel_Error, std::string(what) + " failed: " + verdict.message);
+    return VELK_ERROR_GENERIC;
+  }
+  return 0;
+}
+
+TanUser FintsSession::tanUser() {
+  TanUser user;
+  user.askTan = [this](const TanChallenge &c, std::string &tan) {
+    TanChallenge challenge = c;
+    if (tan_.method.maxTanLength > 0)
+      challenge.maxLength = std::min(tan_.method.maxTanLength, 256);
+    return session_.askTan(challenge, tan);
+  };
+  user.confirm = [this](const TanChallenge &c) { return session_.waitForConfirmation(c); };
+  user.wait = [this](int seconds) {
+    session_.progressLog(VELK_LoggerLevel_Notice, "Waiting for the approval on your device");
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(std::clamp(seconds, 0, 600));
+    while (std::chrono::steady_clock::now() < until) {
+      if (session_.checkAbort() < 0)
+        return VELK_ERROR_USER_ABORTED;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return session_.checkAbort();
+  };
+  return user;
+}
+
+int FintsSession::chooseMethod() {
+  const std::vector<TanMethodParams> &offered = cache_.bank.tanMethods;
+  auto usable = [&](const TanMethodParams &m) {
+    return m.securityFunction != pinOnly &&
+           (cache_.allowedMethods.empty() || contains(cache_.allowedMethods, m.securityFunction));
+  };
+  std::string wanted = text(ZV_User_GetTanMethod(session_.user()));
+  // The user's method when the bank offers it, else the first one it offers.
+  const TanMethodParams *chosen = nullptr;
+  for (const TanMethodParams &m : offered)
+    if (usable(m) && m.securityFunction == wanted)
+      chosen = &m;
+  for (const TanMethodParams &m : offered)
+    if (chosen == nullptr && usable(m))
+      chosen = &m;
+  if (!wanted.empty() && (chosen == nullptr || chosen->securityFunction != wanted))
+    session_.progressLog(VELK_LoggerLevel_Warning,
+                         "The bank does not offer the TAN method \"" + wanted + "\" to this user");
+  tan_ = TanSetup();
+  if (chosen == nullptr)
+    return 0;  // PIN only
+  tan_.version = cache_.bank.tanVersion;
+  tan_.method = *chosen;
+  tan_.kind = kindOf(*chosen);
+  tan_.medium = providerText(session_.user(), "tanMedium");
+  if (tan_.method.mediumRequired == 2 && tan_.medium.empty())
+    session_.progressLog(VELK_LoggerLevel_Warning, "The bank asks for the name of a TAN medium; none is set");
+  return 0;
+}
+
+int FintsSession::synchronise() {
+  session_.progressLog(VELK_LoggerLevel_Info, "Asking the bank for a customer system id");
+  chooseMethod();
+  Dialog sync(transport_, party_, tan_.version > 0 ? tan_.method.securityFunction : pinOnly, pin_);
+  TanUser user = tanUser();
+  Verdict verdict;
+  Answer answer;
+  int rv = runOrder(sync,
+                    {identification(party_.bankCode, customerId_, "0", false),
+                     preparation(false),
+                     synchronisation()},
+                    tan_, user, &verdict, &answer);
+  if (rv < 0)
+    return rv;
+  learn(answer);
+  rv = checkVerdict(verdict, "Synchronisation", true);
+  if (rv < 0)
+    return rv;
+  if (cache_.systemId == "0") {
+    session_.progressLog(VELK_LoggerLevel_Error, "The bank sent no customer system id");
+    return VELK_ERROR_BAD_DATA;
+  }
+  Answer end;
+  rv = sync.send({dialogEnd(sync.dialogId())}, "", &end);
+  return rv < 0 ? rv : 0;
+}
+
+int FintsSession::open() {
+  int rv = session_.askPin(pin_);
+  if (rv < 0)
+    return rv;
+  if (cache_.systemId == "0") {
+    rv = synchronise();
+    if (rv < 0)
+      return rv;
+  }
+  chooseMethod();
+  session_.progressLog(VELK_LoggerLevel_Info, "Opening a dialog with the bank");
+  dialog_ = std::make_unique<Dialog>(transport_, party_, tan_.version > 0 ? tan_.method.securityFunction : pinOnly,
+                                     pin_);
+  TanUser user = tanUser();
+  Verdict verdict;
+  Answer answer;
+  rv = runOrder(*dialog_,
+                {identification(party_.bankCode, customerId_, party_.systemId, false),
+                 preparation(false)},
+                tan_, user, &verdict, &answer);
+  if (rv < 0) {
+    dialog_.reset();
+    return rv;
+  }
+  learn(answer);
+  rv = checkVerdict(verdict, "Login", true);
+  if (rv < 0) {
+    dialog_.reset();
+    return rv;
+  }
+  session_.reportPin(pin_, true);
+  return 0;
+}
+
+int FintsSession::close() {
+  int rv = 0;
+  if (dialog_) {
+    Answer answer;
+    rv = dialog_->send({dialogEnd(dialog_->dialogId())}, "", &answer);
+    dialog_.reset();
+  }
+  if (cacheChanged_) {
+    int saved = saveCache(session_.banking(), ZV_User_GetUniqueId(session_.user()), cache_);
+    if (saved < 0)
+      VELK_LOG_ERROR(ZV_LOGDOMAIN, "The bank's parameters could not be kept (%d)", saved);
+    cacheChanged_ = false;
+  }
+  return rv < 0 ? rv : 0;
+}
+
+bool FintsSession::needsTan(const std::string &code) const {
+  auto it = cache_.bank.tanRequired.find(code);
+  return tan_.version > 0 && it != cache_.bank.tanRequired.end() && it->second;
+}
+
+int FintsSession::order(std::vector<Segment> segments, bool needsTan, Verdict *verdict, Answer *answer) {
+  TanSetup none;
+  TanUser user = tanUser();
+  int rv = runOrder(*dialog_, std::move(segments), needsTan ? tan_ : none, user, verdict, answer);
+  if (rv == 0)
+    learn(*answer);
+  return rv;
+}
+
+std::vector<TanMethod> FintsSession::tanMethods() const {
+  std::vector<TanMethod> methods;
+  for (const TanMethodParams &m : cache_.bank.tanMethods) {
+    if (m.securityFunction == pinOnly ||
+        (!cache_.allowedMethods.empty() && !contains(cache_.allowedMethods, m.securityFunction)))
+      continue;
+    TanMethod method;
+    method.id = m.securityFunction;
+    method.name = m.name;
+    method.kind = kindOf(m);
+    if (m.maxTanLength > 0)
+      method.maxLength = m.maxTanLength;
+    methods.push_back(std::move(method));
+  }
+  return methods;
+}
+
+int FintsSession::tanMedia(std::vector<std::string> &names) {
+  int version = pickVersion(cache_.bank, "HKTAB", {4, 5});
+  if (version == 0 || !dialog_)
+    return VELK_ERROR_NOT_SUPPORTED;
+  Verdict verdict;
+  Answer answer;
+  int rv = order({tanMediaRequest(version)}, needsTan("HKTAB"), &verdict, &answer);
+  if (rv < 0)
+    return rv;
+  rv = checkVerdict(verdict, "Reading the TAN media", false);
+  if (rv < 0)
+    return rv;
+  names = readTanMedia(answer.segments);
+  return 0;
+}
+
+}  // namespace zv::fints

@@ -1,0 +1,75 @@
+#pragma once
+// One session of the provider with the bank for one user: the parameter data (anonymous
+// dialog when none are cached), the customer system id (synchronisation when none is
+// known), the personal dialog with its strong authentication, the jobs, and the dialog end.
+#include "cache.h"
+#include "dialog.h"
+
+#include <memory>
+
+namespace zv::fints {
+
+class FintsSession {
+public:
+  FintsSession(Session &session, Transport transport);
+  ~FintsSession();
+  FintsSession(const FintsSession &) = delete;
+  FintsSession &operator=(const FintsSession &) = delete;
+
+  // Reads the cache and the bank parameters → 0 or negative. Asks nothing.
+  int prepare();
+  // Asks the PIN, synchronises when needed and opens the personal dialog → 0, -4 aborted,
+  // other negatives (a refused PIN is reported to the GUI and never sent again).
+  int open();
+  // Ends the personal dialog and keeps what was learnt → 0 or negative.
+  int close();
+
+  // Runs every job of the session in its own message → 0, -4 aborted, other negatives
+  // when the dialog broke.
+  int runJobs();
+  // Reports the user's accounts (from the user parameter data and the SEPA account list)
+  // → 0 or negative.
+  int reportAccounts();
+  // The TAN methods the bank offers the user (those it allows, when it said so).
+  std::vector<TanMethod> tanMethods() const;
+  // The names of the user's TAN media (HKTAB) → 0 or negative.
+  int tanMedia(std::vector<std::string> &names);
+
+  const UserCache &cache() const { return cache_; }
+
+private:
+  int anonymousDialog();
+  // Processing preparation with the cached parameter versions and the product's id.
+  Segment preparation(bool anonymous) const;
+  int synchronise();
+  int chooseMethod();
+  int checkVerdict(const Verdict &verdict, const char *what, bool login);
+  void learn(const Answer &answer);
+  // True when the bank wants a TAN for the job and a two-step method is in use.
+  bool needsTan(const std::string &code) const;
+  int order(std::vector<Segment> segments, bool needsTan, Verdict *verdict, Answer *answer);
+  int runJob(ZV_TRANSACTION *job);
+  // False when the user parameters name the account and do not allow the order on it.
+  bool allowedFor(const ZV_ACCOUNTSPEC *spec, const char *code) const;
+  int balance(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
+  int statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
+  // Fills the IBAN, BIC and name of the user's own account an order names only by bank
+  // code and account number (internal transfers).
+  void completeOwnAccount(ZV_TRANSACTION *order) const;
+  int sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const char *code);
+  int standingOrders(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
+  int finishJob(ZV_TRANSACTION *job, const Verdict &verdict, int doneStatus);
+  TanUser tanUser();
+
+  Session &session_;
+  Transport transport_;
+  Party party_;
+  UserCache cache_;
+  std::string customerId_;
+  std::string pin_;
+  TanSetup tan_;
+  std::unique_ptr<Dialog> dialog_;
+  bool cacheChanged_ = false;
+};
+
+}  // namespace zv::fints

@@ -1,0 +1,26 @@
+#pragma once
+// The bank's HTTPS address as a transport of the dialog: each message goes base64-encoded
+// in a POST, the answer comes back base64-encoded. Plain HTTP is refused; the certificate
+// and host name are always checked.
+#include "dialog.h"
+
+namespace zv::fints {
+
+// Posts one message → 0 with the decoded answer, -6 for an address that is not https, -103
+// when the exchange failed or the bank answered with another status than 200, -101 for an
+// answer that is not base64 or too large. caFile (a PEM file, "" for the system's store)
+// names the certificates the server's certificate must come from.
+int postMessage(const std::string &url, const std::string &caFile, const std::string &message,
+                std::string *answer);
+
+inline Transport httpsTransport(std::string url, std::string caFile = "") {
+  return [url, caFile](const std::string &message, std::string *answer) {
+    return postMessage(url, caFile, message, answer);
+  };
+}
+
+// The transport with each message and answer written to the log at debug level, PIN and
+// TAN replaced by "***".
+Transport tracedTransport(Transport inner);
+
+}  // namespace zv::fints

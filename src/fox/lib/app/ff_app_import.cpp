@@ -1,0 +1,149 @@
+// The import pipeline of the application object: a banking result context goes into the
+// open book (bank accounts assigned, statements, balances and transfer states stored, the
+// new statements booked after the user checked them, sent transfers reconciled).
+#include <app/ff_app.h>
+
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_transaction.h>
+#include <engine/lib/statements/be_reconcile.h>
+#include <engine/lib/statements/be_stm_book.h>
+#include <engine/lib/statements/be_stm_import.h>
+#include <velkano/error.h>
+#include <velkano/gui.h>
+#include <velkano/logger.h>
+#include <zentavo/imexporter.h>
+#include <zentavo/transaction.h>
+
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_edittransactions.h>
+#include <dialogs/ff_selectbankaccount.h>
+
+namespace {
+
+constexpr const char *kLogDomain = "brindor";
+
+// A context that is not the answer of an outbox session carries no valid ids of book
+// transfers: they are dropped, so that such a context never changes a book transfer.
+void dropTransferIds(ZV_IMEXPORTER_CONTEXT *ctx) {
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx); info;
+       info = ZV_ImExporterAccountInfo_List_Next(info)) {
+    for (const int type : {ZV_Transaction_TypeTransfer, ZV_Transaction_TypeStandingOrder}) {
+      for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, type, 0); t;
+           t = ZV_Transaction_List_FindNextByType(t, type, 0)) {
+        if (ZV_Transaction_GetIdForApplication(t) != 0) {
+          VELK_LOG_WARN(kLogDomain, "Ignoring the id of a book transfer in an imported file");
+          ZV_Transaction_SetIdForApplication(t, 0);
+        }
+      }
+    }
+  }
+}
+
+// The bank account to show the user for an unassigned account info.
+be::BankAccountPtr patternOf(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
+  be::BankAccountPtr ba(BE_BankAccount_new());
+  BE_BankAccount_SetBankName(ba.get(), ZV_ImExporterAccountInfo_GetBankName(info));
+  BE_BankAccount_SetAccountName(ba.get(), ZV_ImExporterAccountInfo_GetAccountName(info));
+  BE_BankAccount_SetBankCode(ba.get(), ZV_ImExporterAccountInfo_GetBankCode(info));
+  BE_BankAccount_SetAccountNumber(ba.get(), ZV_ImExporterAccountInfo_GetAccountNumber(info));
+  BE_BankAccount_SetBic(ba.get(), ZV_ImExporterAccountInfo_GetBic(info));
+  BE_BankAccount_SetIban(ba.get(), ZV_ImExporterAccountInfo_GetIban(info));
+  return ba;
+}
+
+const char *orEmpty(const char *s) { return s ? s : ""; }
+
+}  // namespace
+
+int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox) {
+  if (book == nullptr)
+    return 0;
+  if (!fromOutbox)
+    dropTransferIds(ctx);
+  be::StatementListPtr newStatements(BE_Statement_List_new());
+  int rv = importContextStatements(owner, ctx, newStatements.get());
+  if (rv < 0)
+    return rv;
+  VELK_LOG_ERROR(kLogDomain, "Got %d new statements", (int)BE_Statement_List_GetCount(newStatements.get()));
+  if (BE_Statement_List_GetCount(newStatements.get()) > 0) {
+    rv = importTransactions(owner, newStatements.get());
+    if (rv < 0)
+      return rv;
+  }
+  newStatements.reset();
+  rv = BE_ReconTransfers_ReconTransfers(book, 1);
+  if (rv < 0)
+    return rv;
+  signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  return 0;
+}
+
+int FF_App::importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements) {
+  if (book == nullptr) {
+    VELK_LOG_ERROR(kLogDomain, "Book not open");
+    return VELK_ERROR_NOT_OPEN;
+  }
+  int rv = BE_StatementImport_ContextAssignAccountIds(book, ctx);
+  if (rv < 0)
+    return rv;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx); info;
+       info = ZV_ImExporterAccountInfo_List_Next(info)) {
+    if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0)
+      continue;
+    VELK_LOG_ERROR(kLogDomain, "Could not determine account, asking user");
+    be::BankAccountPtr pattern = patternOf(info);
+    VELK_LOG_ERROR(kLogDomain, "AccName=%s, BankCode=%s, AccountNumber=%s",
+                   orEmpty(ZV_ImExporterAccountInfo_GetAccountName(info)),
+                   orEmpty(ZV_ImExporterAccountInfo_GetBankCode(info)),
+                   orEmpty(ZV_ImExporterAccountInfo_GetAccountNumber(info)));
+    VELK_Gui_ProgressLog2(0, VELK_LoggerLevel_Info, "No corresponding bank account found, asking user");
+    uint32_t id = 0;
+    if (!FF_SelectBankAccount::selectBankAccount(this, owner, FF_Tr("Select Account"), pattern.get(), &id))
+      return VELK_ERROR_USER_ABORTED;
+    ZV_ImExporterAccountInfo_SetAccountId(info, id);
+  }
+  rv = BE_StatementImport_ImportContext(book, ctx, newStatements, 0);
+  if (rv < 0) {
+    FF_ShowErrorBox(this, owner, "Import Error", FF_Tr("Error importing account data from imExport context."));
+    return rv;
+  }
+  signalTableChanged(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  signalTableChanged(BE_BOOK_TABLE_TYPE_NOTEDBALANCE);
+  signalTableChanged(BE_BOOK_TABLE_TYPE_BOOKEDBALANCE);
+  signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  return 0;
+}
+
+int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements) {
+  if (book == nullptr)
+    return 0;
+  be::TransactionListPtr transactions(BE_Transaction_List_new());
+  int rv = BE_Statement2Transaction_CreateTransactions(book, statements, transactions.get());
+  if (rv < 0) {
+    // Booking only some of the new statements would hide the others: none is booked, the
+    // statements stay in the book to be booked later.
+    FF_ShowErrorBox(this, owner, "Import Error",
+                    FXStringFormat(FF_Tr("Error creating transactions from the new statements (%d). "
+                                         "The statements were stored but not booked."),
+                                   rv));
+    signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+    return rv;
+  }
+  if (FF_EditTransactions::editTransactions(this, owner, FF_Tr("Import Transactions"), transactions.get())) {
+    rv = BE_Statement2Transaction_ImportTransactions(book, transactions.get());
+    if (rv < 0) {
+      FF_ShowErrorBox(this, owner, "Import Error",
+                      FXStringFormat(FF_Tr("Error booking the new transactions (%d). Nothing was booked."), rv));
+      return rv;
+    }
+  }
+  transactions.reset();
+  signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  signalTableChanged(BE_BOOK_TABLE_TYPE_TRANSACTION);
+  signalTableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
+  return 0;
+}

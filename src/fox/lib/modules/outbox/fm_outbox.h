@@ -1,0 +1,59 @@
+#pragma once
+// The outbox module: its page lists the queued online-banking jobs of the application
+// object and sends them (all new jobs or the selected ones) or aborts the selected ones.
+#include <vector>
+
+#include <fx.h>
+
+#include <modules/ff_module.h>
+
+typedef struct ZV_TRANSACTION ZV_TRANSACTION;
+class FM_Outbox;
+
+class FM_OutboxPage : public FXHorizontalFrame {
+  FXDECLARE(FM_OutboxPage)
+protected:
+  FM_OutboxPage() = default;
+
+public:
+  enum { ID_JOBLIST = 54, ID_SEND_ALL = 55, ID_SEND_SELECTED = 56, ID_ABORT_SELECTED = 57 };
+
+  FM_OutboxPage(FM_Outbox *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
+                FXint h = 0);
+  ~FM_OutboxPage() override;
+
+  long onCmdSendAll(FXObject *, FXSelector, void *);
+  long onCmdSendSelected(FXObject *, FXSelector, void *);
+  long onCmdAbortSelected(FXObject *, FXSelector, void *);
+
+  // One row per job of the outbox (Job Id, Job Type, Details, Bank, Account, Status).
+  void rebuildJobList();
+  // Aborts the jobs not yet at the bank and empties the outbox.
+  void bookClosing();
+  FXIconList *getJobList() const { return jobList; }
+
+private:
+  // Sends the new jobs among jobs (status 0), setting each to 1 first.
+  void sendNewJobs(const std::vector<ZV_TRANSACTION *> &jobs);
+  std::vector<ZV_TRANSACTION *> selectedJobs() const;
+
+  FM_Outbox *module = nullptr;
+  FXIconList *jobList = nullptr;
+};
+
+class FM_Outbox : public FF_Module {
+public:
+  explicit FM_Outbox(FF_ModuleManager *manager);
+  ~FM_Outbox() override;
+
+  void init(FXComposite *parent) override;
+  void fini() override;
+  void bookOpened(BE_BOOK *book) override;
+  void bookClosing() override;
+  void outboxChanged() override;
+
+  FM_OutboxPage *getPage() const { return page; }
+
+private:
+  FM_OutboxPage *page = nullptr;
+};

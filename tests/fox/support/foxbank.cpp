@@ -1,0 +1,143 @@
+#include "foxbank.h"
+
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_statement.h>
+#include <zentavo/accountspec.h>
+#include <zentavo/holders.h>
+#include <zentavo/user.h>
+
+namespace foxtest {
+
+std::string testBankScript() {
+  return R"(bank {
+  bankCode = "12030000"
+  bic = "TESTDEFFXXX"
+  bankName = "Testbank"
+  pinSha256 = "5994471abb01112afcc18159f6cc74b4f511b99806da59b3caf5a9c173cacfc5"
+  maxAmount = "2500"
+  tanMethod {
+    id = "opt"
+    name = "Optical TAN"
+    kind = "flicker"
+    tanSha256 = "8d969eef6ecad3c29a3a629280e686cf0c3f5d5a86aff3ca12020c923adc6c92"
+  }
+  account {
+    accountNumber = "1234567890"
+    iban = "DE45120300001234567890"
+    accountName = "Giro"
+    ownerName = "Erika Muster"
+    currency = "EUR"
+    balance {
+      type = "booked"
+      date = "20261201"
+      value {
+        value = "2315.40"
+        currency = "EUR"
+      }
+    }
+    statement {
+      date = "20261125"
+      valutaDate = "20261125"
+      value {
+        value = "2850"
+        currency = "EUR"
+      }
+      remoteName = "Example Employer Ltd"
+      remoteIban = "DE89370400440532013000"
+      purpose = "Salary November"
+    }
+    statement {
+      date = "20261127"
+      valutaDate = "20261127"
+      value {
+        value = "-84.60"
+        currency = "EUR"
+      }
+      remoteName = "City Power"
+      remoteIban = "DE75512108001245126199"
+      purpose = "Electricity"
+    }
+  }
+}
+)";
+}
+
+void BankBookTest::SetUp() { BookTest::SetUp(); }
+
+void BankBookTest::setUpBank(const std::string &script) {
+  ZV_BANKING *banking = app()->getBanking();
+  const std::string path = home_.file("bank.conf");
+  testsupport::writeFile(path, script);
+  zv::UserPtr user(ZV_User_new());
+  ZV_User_SetProvider(user.get(), "testbank");
+  ZV_User_SetUserId(user.get(), "erika");
+  ZV_User_SetCountry(user.get(), "de");
+  ZV_User_SetBankCode(user.get(), "12030000");
+  ZV_User_SetServerUrl(user.get(), path.c_str());
+  ZV_User_SetTanMethod(user.get(), "opt");
+  ASSERT_EQ(0, ZV_Banking_AddUser(banking, user.get()));
+  zv::AccountSpecPtr spec(ZV_AccountSpec_new());
+  ZV_AccountSpec_SetCountry(spec.get(), "de");
+  ZV_AccountSpec_SetBankCode(spec.get(), "12030000");
+  ZV_AccountSpec_SetAccountNumber(spec.get(), "1234567890");
+  ZV_AccountSpec_SetIban(spec.get(), "DE45120300001234567890");
+  ZV_AccountSpec_SetOwnerName(spec.get(), "Erika Muster");
+  ZV_AccountSpec_SetUniqueUserId(spec.get(), ZV_User_GetUniqueId(user.get()));
+  ASSERT_EQ(0, ZV_Banking_AddAccountSpec(banking, spec.get()));
+  accountSpecId = ZV_AccountSpec_GetUniqueId(spec.get());
+
+  be::CommodityPtr euro(BE_Commodity_new());
+  BE_Commodity_SetCode(euro.get(), "EUR");
+  BE_Commodity_SetName(euro.get(), "Euro");
+  ASSERT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, euro.get(), 1));
+
+  be::BankAccountPtr ba(BE_BankAccount_new());
+  BE_BankAccount_SetCountry(ba.get(), "de");
+  BE_BankAccount_SetBankCode(ba.get(), "12030000");
+  BE_BankAccount_SetAccountNumber(ba.get(), "1234567890");
+  BE_BankAccount_SetIban(ba.get(), "DE45120300001234567890");
+  BE_BankAccount_SetAccountName(ba.get(), "Giro");
+  BE_BankAccount_SetBankName(ba.get(), "Testbank");
+  BE_BankAccount_SetCurrency(ba.get(), "EUR");
+  BE_BankAccount_SetBankingId(ba.get(), accountSpecId);
+  ASSERT_EQ(0, BE_Book_AddBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
+  bankAccountId = BE_BankAccount_GetId(ba.get());
+}
+
+uint32_t BankBookTest::addTransfer(uint32_t kind, const char *value, int status) {
+  be::StatementPtr transfer(BE_Statement_new());
+  BE_Statement_SetFlags(transfer.get(), kind);
+  BE_Statement_SetBankAccountId(transfer.get(), bankAccountId);
+  BE_Statement_SetLocalIban(transfer.get(), "DE45120300001234567890");
+  BE_Statement_SetRemoteName(transfer.get(), "Home Rentals");
+  BE_Statement_SetRemoteIban(transfer.get(), "DE12500105170648489890");
+  BE_Statement_SetPurpose(transfer.get(), "Rent");
+  BE_Statement_SetValue(transfer.get(), brindortest::value(value).get());
+  BE_Statement_SetCurrency(transfer.get(), "EUR");
+  BE_Statement_SetDate(transfer.get(), brindortest::date("20261201").get());
+  BE_Statement_SetStatus(transfer.get(), status);
+  EXPECT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, transfer.get(), 1));
+  return BE_Statement_GetId(transfer.get());
+}
+
+int BankBookTest::transferStatus(uint32_t transferId) {
+  BE_STATEMENT *read = nullptr;
+  EXPECT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, transferId, &read));
+  be::StatementPtr transfer(read);
+  return transfer ? BE_Statement_GetStatus(transfer.get()) : -100;
+}
+
+ZV_TRANSACTION *BankBookTest::newRequest(int command) {
+  ZV_TRANSACTION *job = ZV_Transaction_new();
+  ZV_Transaction_SetCommand(job, command);
+  ZV_ACCOUNTSPEC *spec = nullptr;
+  EXPECT_EQ(0, ZV_Banking_GetAccountSpecByUniqueId(app()->getBanking(), accountSpecId, &spec));
+  zv::AccountSpecPtr holder(spec);
+  if (spec)
+    ZV_Banking_FillTransactionFromAccountSpec(job, spec);
+  return job;
+}
+
+}  // namespace foxtest

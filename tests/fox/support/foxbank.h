@@ -1,0 +1,37 @@
+#pragma once
+// Tests of online banking in the GUI: a book whose own bank account is bound to an account
+// of the scripted test bank of zentavo, and book transfers to queue.
+#include <cstdint>
+#include <string>
+
+#include <zentavo/transaction.h>
+
+#include "foxbook.h"
+
+namespace foxtest {
+
+// The test bank's script: PIN "12345", flicker TAN "123456", one account with a booked
+// balance of 2315.40 EUR and two statements (+2850 and -84.60), transfers above 2500 EUR
+// rejected.
+std::string testBankScript();
+
+class BankBookTest : public BookTest {
+protected:
+  void SetUp() override;
+
+  // A user of the test bank with the script, and its account ("1234567890") → the unique
+  // id of the account; the book (openBook first) gets the commodity EUR and its own bank
+  // account bound to it.
+  void setUpBank(const std::string &script = testBankScript());
+  // A transfer of the book (table banktransfer) of the kind (low four bits of the flags)
+  // and status → its id.
+  uint32_t addTransfer(uint32_t kind, const char *value, int status);
+  int transferStatus(uint32_t transferId);
+  // A request job for the bank account (not queued; the caller queues it).
+  ZV_TRANSACTION *newRequest(int command);
+
+  uint32_t accountSpecId = 0;
+  uint32_t bankAccountId = 0;
+};
+
+}  // namespace foxtest

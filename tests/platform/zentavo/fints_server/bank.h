@@ -1,0 +1,55 @@
+#pragma once
+// The bank behind the test server: takes one customer message (its bytes), checks its frame
+// (size, dialog id, message number, signature envelope), records its segments and answers
+// each order as the fixture says, keeping the state of every open dialog.
+#include "fixture.h"
+
+#include <map>
+
+namespace fintsbank {
+
+class Bank {
+public:
+  // recordFile gets every segment received (see recordSegments).
+  Bank(Fixture fixture, std::string recordFile);
+  // The bank's answer to a customer message.
+  std::string answer(const std::string &message);
+
+private:
+  struct PendingOrder {
+    Segment order;
+    const TanMethod *method = nullptr;
+    int pollsLeft = 0;
+  };
+  struct DialogState {
+    int lastMessage = 0;
+    bool anonymous = true;
+    bool synchronising = false;
+    const User *user = nullptr;
+    std::map<std::string, PendingOrder> pending;  // by order reference
+  };
+  struct Reply;
+  struct Request;
+
+  void handle(const Segment &s, Request &request, DialogState &dialog, Reply &reply);
+  void handleTan(const Segment &s, Request &request, DialogState &dialog, Reply &reply);
+  // Runs a job (a segment answered under number answerTo) and adds its codes and data.
+  void runJob(const Segment &job, int answerTo, Reply &reply);
+  const Account *accountOf(const Segment &job) const;
+  const TanMethod *methodOf(const std::string &securityFunction) const;
+  std::string frame(const std::string &dialogId, int messageNumber, bool sign, Reply &reply) const;
+
+  Fixture fixture_;
+  std::string recordFile_;
+  std::map<std::string, DialogState> dialogs_;
+  int dialogCount_ = 0;
+  int orderCount_ = 0;
+};
+
+// Appends the segments of one message to the record file: per segment a line
+// "<dialog id> <message number> <byte count>" and the segment's bytes and a line break. The
+// PIN and TAN of the signature trailer are written as "***".
+void recordSegments(const std::string &file, const std::string &dialogId, int messageNumber,
+                    const std::vector<Segment> &segments);
+
+}  // namespace fintsbank

@@ -1,0 +1,111 @@
+#include "bank_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+extern char **environ;
+
+namespace fintstest {
+
+BankServer::BankServer(ServerOptions options) {
+  int in[2], out[2];
+  if (pipe2(in, O_CLOEXEC) != 0)
+    return;
+  if (pipe2(out, O_CLOEXEC) != 0) {
+    close(in[0]);
+    close(in[1]);
+    return;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  std::vector<std::string> args{FINTS_SERVER_BIN, "--fixture", options.fixtureDir, "--work", work_.path()};
+  if (options.pollSeconds >= 0) {
+    args.push_back("--poll-seconds");
+    args.push_back(std::to_string(options.pollSeconds));
+  }
+  for (const std::string &job : options.hiddenJobs) {
+    args.push_back("--hide-job");
+    args.push_back(job);
+  }
+  std::vector<char *> argv;
+  for (std::string &a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  close(out[1]);
+  stdinPipe_ = in[1];
+  if (rc != 0) {
+    pid_ = -1;
+    close(out[0]);
+    return;
+  }
+  // The first line is the address; a server that says nothing for long is taken as failed.
+  std::string line;
+  char c;
+  pollfd p{out[0], POLLIN, 0};
+  while (poll(&p, 1, 30000) > 0 && read(out[0], &c, 1) == 1 && c != '\n')
+    line += c;
+  close(out[0]);
+  if (line.rfind("https://127.0.0.1:", 0) == 0)
+    url_ = line;
+}
+
+BankServer::~BankServer() {
+  // A closed standard input ends the server.
+  if (stdinPipe_ >= 0)
+    close(stdinPipe_);
+  if (pid_ > 0) {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+}
+
+std::vector<Received> BankServer::requests() const {
+  std::ifstream in(work_.file("requests.rec"), std::ios::binary);
+  std::vector<Received> out;
+  std::string dialogId;
+  int messageNumber = 0;
+  size_t length = 0;
+  while (in >> dialogId >> messageNumber >> length) {
+    in.get();  // the line break after the head
+    std::string bytes(length, '\0');
+    in.read(bytes.data(), std::streamsize(length));
+    in.get();
+    std::vector<zv::fints::Segment> segments;
+    std::string error;
+    if (!in || !zv::fints::parseSegments(bytes, &segments, &error) || segments.size() != 1)
+      break;
+    out.push_back(Received{dialogId, messageNumber, std::move(segments[0])});
+  }
+  return out;
+}
+
+std::vector<std::string> BankServer::codes(size_t message) const {
+  std::vector<std::string> out;
+  std::string lastKey;
+  size_t index = 0;
+  bool first = true;
+  for (const Received &r : requests()) {
+    const std::string key = r.dialogId + " " + std::to_string(r.messageNumber);
+    if (!first && key != lastKey)
+      index++;
+    first = false;
+    lastKey = key;
+    if (index == message)
+      out.push_back(r.segment.code() + ":" + std::to_string(r.segment.number()));
+  }
+  return out;
+}
+
+}  // namespace fintstest

@@ -1,0 +1,137 @@
+#include "fixture.h"
+
+#include <velkano/dbnode.h>
+#include <velkano/holders.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace fintsbank {
+namespace {
+
+bool readFile(const std::string &path, std::string *content, std::string *error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  std::ostringstream out;
+  out << in.rdbuf();
+  *content = out.str();
+  return true;
+}
+
+// A segment file: segments in the wire syntax, line breaks between them ignored.
+bool readSegments(const std::string &path, std::vector<Segment> *segments, std::string *error) {
+  std::string text;
+  if (!readFile(path, &text, error))
+    return false;
+  std::string joined;
+  for (char c : text)
+    if (c != '\n' && c != '\r')
+      joined += c;
+  if (!zv::fints::parseSegments(joined, segments, error)) {
+    *error = path + ": " + *error;
+    return false;
+  }
+  return true;
+}
+
+std::string text(VELK_DB_NODE *group, const char *name, int index = 0) {
+  return VELK_DB_GetCharValue(group, name, index, "");
+}
+
+bool readAll(const std::string &folder, VELK_DB_NODE *group, const char *name, std::vector<std::string> *files,
+             std::string *error) {
+  for (int i = 0; i < VELK_DB_ValueCount(group, name); i++) {
+    std::string content;
+    if (!readFile(folder + "/" + text(group, name, i), &content, error))
+      return false;
+    files->push_back(std::move(content));
+  }
+  return true;
+}
+
+// The waits of the decoupled methods of a TAN parameter segment of version 7.
+void setPollWaits(Segment &tanParams, int seconds) {
+  const size_t blockSize = 26;
+  if (tanParams.elements.size() < 5)
+    return;
+  zv::fints::Element &deg = tanParams.elements[4];
+  for (size_t at = 3; at + blockSize <= deg.size(); at += blockSize)
+    if (!deg[at + 21].value.empty() && deg[at + 21].value != "0") {
+      deg[at + 22] = zv::fints::Item(std::to_string(seconds));
+      deg[at + 23] = zv::fints::Item(std::to_string(seconds));
+    }
+}
+
+}  // namespace
+
+bool loadFixture(const std::string &folder, const Variation &variation, Fixture *fixture, std::string *error) {
+  velk::DbNodePtr root(VELK_DB_Group_new("fixture"));
+  if (VELK_DB_ReadFile(root.get(), (folder + "/bank.conf").c_str(), VELK_DB_FLAGS_DEFAULT) < 0) {
+    *error = "cannot read " + folder + "/bank.conf";
+    return false;
+  }
+  VELK_DB_NODE *bank = VELK_DB_GetGroup(root.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "bank");
+  if (!bank) {
+    *error = "bank.conf has no group \"bank\"";
+    return false;
+  }
+  Fixture f;
+  f.bankCode = text(bank, "bankCode");
+  f.bic = text(bank, "bic");
+  f.systemId = text(bank, "systemId");
+  f.refusedCreditorIban = text(bank, "refusedCreditorIban");
+  f.tanMedium = text(bank, "tanMedium");
+  f.decoupledPolls = VELK_DB_GetIntValue(bank, "decoupledPolls", 0, 0);
+  if (!readSegments(folder + "/" + text(bank, "bpd"), &f.bankParams, error))
+    return false;
+  for (const std::string &job : variation.hiddenJobs)
+    std::erase_if(f.bankParams, [&](const Segment &s) { return s.code() == "HI" + job.substr(2) + "S"; });
+  if (variation.pollSeconds >= 0)
+    for (Segment &s : f.bankParams)
+      if (s.code() == "HITANS" && s.version() >= 7)
+        setPollWaits(s, variation.pollSeconds);
+  if (!zv::fints::readBankParams(f.bankParams, &f.params)) {
+    *error = "the bank parameter data have no HIBPA";
+    return false;
+  }
+  for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(bank, "user"); g; g = VELK_DB_FindNextGroup(g, "user")) {
+    User u;
+    u.userId = text(g, "userId");
+    u.pinSha256 = text(g, "pinSha256");
+    if (!readSegments(folder + "/" + text(g, "upd"), &u.userParams, error))
+      return false;
+    zv::fints::UserParams params;
+    if (!zv::fints::readUserParams(u.userParams, &params)) {
+      *error = "the user parameter data of " + u.userId + " have no HIUPA";
+      return false;
+    }
+    u.userParamsVersion = params.version;
+    f.users.push_back(std::move(u));
+  }
+  for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(bank, "tanMethod"); g; g = VELK_DB_FindNextGroup(g, "tanMethod")) {
+    TanMethod m;
+    m.securityFunction = text(g, "securityFunction");
+    m.decoupled = text(g, "kind") == "decoupled";
+    m.tanSha256 = text(g, "tanSha256");
+    m.challenge = text(g, "challenge");
+    m.flickerCode = text(g, "flickerCode");
+    f.tanMethods.push_back(std::move(m));
+  }
+  for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(bank, "account"); g; g = VELK_DB_FindNextGroup(g, "account")) {
+    Account a;
+    a.accountNumber = text(g, "accountNumber");
+    a.iban = text(g, "iban");
+    a.productName = text(g, "productName");
+    a.balance = text(g, "balance");
+    if (!readAll(folder, g, "mt940", &a.mt940Pages, error) || !readAll(folder, g, "camt", &a.camtReports, error))
+      return false;
+    f.accounts.push_back(std::move(a));
+  }
+  *fixture = std::move(f);
+  return true;
+}
+
+}  // namespace fintsbank

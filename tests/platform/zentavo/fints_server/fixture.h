@@ -1,0 +1,58 @@
+#pragma once
+// The bank the test server plays, read from a fixture folder: "bank.conf" (bank code, users,
+// TAN methods, accounts and their balances and statement files) and the parameter data in
+// the wire syntax, as a bank sends it.
+#include "fints/params.h"
+#include "fints/syntax.h"
+
+#include <string>
+#include <vector>
+
+namespace fintsbank {
+
+using zv::fints::Segment;
+
+struct TanMethod {
+  std::string securityFunction;
+  bool decoupled = false;
+  std::string tanSha256;  // the TAN the user's device shows (not for decoupled methods)
+  std::string challenge;
+  std::string flickerCode;
+};
+
+struct User {
+  std::string userId;
+  std::string pinSha256;
+  std::vector<Segment> userParams;  // HIUPA and HIUPD
+  int userParamsVersion = 0;
+};
+
+struct Account {
+  std::string accountNumber, iban, productName;
+  std::string balance;                  // "C:1523,45:EUR:20261214"
+  std::vector<std::string> mt940Pages;  // one page per answer, paged with touchdown points
+  std::vector<std::string> camtReports;
+};
+
+struct Fixture {
+  std::string bankCode, bic, systemId, refusedCreditorIban, tanMedium;
+  int decoupledPolls = 0;
+  std::vector<Segment> bankParams;
+  zv::fints::BankParams params;  // what bankParams say, read with the client's reader
+  std::vector<User> users;
+  std::vector<TanMethod> tanMethods;
+  std::vector<Account> accounts;
+};
+
+// How a test bends the fixture: pollSeconds >= 0 replaces the waits of decoupled methods in
+// the parameter data; the jobs of hiddenJobs ("HKCAZ") are left out of them, as for a bank
+// that does not offer them.
+struct Variation {
+  int pollSeconds = -1;
+  std::vector<std::string> hiddenJobs;
+};
+
+// Reads the fixture folder → true, or false with the reason.
+bool loadFixture(const std::string &folder, const Variation &variation, Fixture *fixture, std::string *error);
+
+}  // namespace fintsbank

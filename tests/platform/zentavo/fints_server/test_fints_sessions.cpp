@@ -1,0 +1,298 @@
+// Whole online sessions of the "fints" provider through ZV_Banking_SendCommands and
+// ZV_Banking_FetchAccounts against the FinTS test server: the job statuses, the result
+// context, what the GUI was asked and the requests the bank received, segment by segment.
+#include "bank_server.h"
+#include "scripted_gui.h"
+#include "session_test.h"
+
+#include <zentavo/holders.h>
+#include <zentavo/provider.h>
+
+#include <velkano/error.h>
+#include <velkano/holders.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace zvtest;
+
+namespace {
+
+const char *const pin = "12345";
+const char *const flickerTan = "123456";
+const char *const giroIban = "DE45120300001234567890";
+const char *const savingsIban = "DE18120300001234567891";
+const char *const payeeIban = "DE59100200309876543210";
+const char *const blockedIban = "DE58120300005555555555";
+
+class FintsSession : public SessionTest {
+protected:
+  void SetUp() override { startBank(); }
+
+  // (Re)starts the bank and points a "fints" user with both accounts at it.
+  void startBank(fintstest::ServerOptions options = fintstest::ServerOptions(), const char *tanMethod = "921") {
+    bank = std::make_unique<fintstest::BankServer>(options);
+    ASSERT_FALSE(bank->url().empty());
+    zv::UserPtr user(ZV_User_new());
+    ZV_User_SetProvider(user.get(), "fints");
+    ZV_User_SetCountry(user.get(), "de");
+    ZV_User_SetBankCode(user.get(), "12030000");
+    ZV_User_SetUserId(user.get(), "erika");
+    ZV_User_SetCustomerId(user.get(), "erika");
+    ZV_User_SetServerUrl(user.get(), bank->url().c_str());
+    ZV_User_SetTanMethod(user.get(), tanMethod);
+    VELK_DB_SetCharValue(ZV_User_GetProviderData(user.get()), VELK_DB_FLAGS_OVERWRITE_VARS, "caFile",
+                         bank->caFile().c_str());
+    ASSERT_EQ(0, ZV_Banking_AddUser(banking.get(), user.get()));
+    userId = ZV_User_GetUniqueId(user.get());
+    giroId = addAccount(userId, "1234567890", giroIban, "TESTDEFFXXX", "Erika Mustermann");
+    savingsId = addAccount(userId, "1234567891", savingsIban, "TESTDEFFXXX", "Erika Mustermann");
+  }
+
+  ZV_TRANSACTION *transfer(const char *value, const char *remoteIban, uint32_t transferId) {
+    ZV_TRANSACTION *t = transferFrom(giroId, value, remoteIban, "Buchhandlung am Markt", transferId);
+    ZV_Transaction_SetPurpose(t, "Rechnung 8812");
+    return t;
+  }
+
+  // The order segments the bank received (frame and signature left out), as "HKSAL", and the
+  // TAN segments with their process: "HKTAN:4:HKCCS", "HKTAN:2", "HKTAN:S".
+  std::vector<std::string> orders() const {
+    std::vector<std::string> out;
+    for (const fintstest::Received &r : bank->requests()) {
+      const std::string code = r.segment.code();
+      if (code == "HNHBK" || code == "HNHBS" || code == "HNSHK" || code == "HNSHA")
+        continue;
+      if (code != "HKTAN")
+        out.push_back(code);
+      else if (r.segment.text(1) == "4")
+        out.push_back("HKTAN:4:" + r.segment.text(2));
+      else
+        out.push_back("HKTAN:" + r.segment.text(1));
+    }
+    return out;
+  }
+  size_t count(const std::string &order) const {
+    auto all = orders();
+    return size_t(std::count(all.begin(), all.end(), order));
+  }
+  // The first received segment of that code.
+  zv::fints::Segment first(const std::string &code) const {
+    for (const fintstest::Received &r : bank->requests())
+      if (r.segment.code() == code)
+        return r.segment;
+    return zv::fints::Segment();
+  }
+
+  std::unique_ptr<fintstest::BankServer> bank;
+  uint32_t userId = 0, giroId = 0, savingsId = 0;
+};
+
+TEST_F(FintsSession, BalanceAndCamtStatements) {
+  ScriptedGui gui;
+  gui.passwords = {{0, pin}};
+  ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, giroId);
+  ZV_TRANSACTION *statements = job(ZV_Transaction_CommandGetTransactions, giroId);
+  ZV_Transaction_SetFirstDate(statements, date("20261201").get());
+  ZV_Transaction_SetLastDate(statements, date("20261214").get());
+  ASSERT_EQ(0, send({balance, statements}));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(balance));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(statements));
+
+  ASSERT_EQ(1u, gui.requests.size()) << "the PIN only: reading jobs need no TAN";
+  EXPECT_EQ("PIN_de_12030000_erika", gui.requests[0].token);
+  ZV_IMEXPORTER_ACCOUNTINFO *info = infoOf(giroId);
+  ASSERT_NE(nullptr, info);
+  ZV_BALANCE_LIST *balances = ZV_ImExporterAccountInfo_GetBalanceList(info);
+  EXPECT_EQ("1523.45", text(ZV_Balance_GetValue(ZV_Balance_List_GetLatestByType(balances, ZV_Balance_TypeBooked))));
+  EXPECT_EQ(2, countOf(giroId, ZV_Transaction_TypeStatement)) << "one entry in each day's camt report";
+
+  // The bank got the parameter data, a system id, the login with its TAN segment, the jobs.
+  EXPECT_EQ(1u, count("HKSYN"));
+  EXPECT_EQ(1u, count("HKSAL"));
+  EXPECT_EQ(1u, count("HKCAZ"));
+  EXPECT_EQ(0u, count("HKKAZ"));
+  EXPECT_GE(count("HKTAN:4:HKIDN"), 1u);
+  zv::fints::Segment camt = first("HKCAZ");
+  EXPECT_EQ(giroIban, camt.text(1, 0));
+  EXPECT_EQ("urn:iso:std:iso:20022:tech:xsd:camt.052.001.08", camt.text(2));
+  EXPECT_EQ("20261201", camt.text(4));
+  EXPECT_EQ("20261214", camt.text(5));
+  zv::fints::Segment head = first("HNSHK");
+  EXPECT_EQ("921", first("HNSHK").text(2)) << "signed under the chosen TAN method";
+  std::vector<std::string> all = orders();
+  EXPECT_EQ("HKEND", all.back()) << "the session ends its dialog";
+  EXPECT_EQ(std::string::npos, gui.everythingShown().find(pin));
+}
+
+TEST_F(FintsSession, ASecondSessionUsesTheCachedParametersAndSystemId) {
+  for (int session = 0; session < 2; session++) {
+    ScriptedGui gui;
+    gui.passwords = {{0, pin}};
+    ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, savingsId);
+    ASSERT_EQ(0, send({balance}));
+    EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(balance));
+  }
+  // The second session opens one dialog with the versions and the system id it keeps.
+  std::vector<zv::fints::Segment> logins;
+  for (const fintstest::Received &r : bank->requests())
+    if (r.segment.code() == "HKIDN")
+      logins.push_back(r.segment);
+  ASSERT_GE(logins.size(), 2u);
+  EXPECT_EQ("SYS-4711", logins.back().text(3));
+  EXPECT_EQ(1, std::count_if(logins.begin(), logins.end(),
+                             [](const zv::fints::Segment &s) { return s.text(2) == "9999999999"; }))
+      << "the parameter data are fetched anonymously once";
+  EXPECT_EQ(1u, count("HKSYN"));
+  std::vector<std::string> versions;
+  for (const fintstest::Received &r : bank->requests())
+    if (r.segment.code() == "HKVVB")
+      versions.push_back(r.segment.text(1) + "/" + r.segment.text(2));
+  EXPECT_EQ("12/3", versions.back()) << "bank and user parameter versions of the cache";
+  EXPECT_EQ(2u, count("HKSAL"));
+}
+
+TEST_F(FintsSession, Mt940StatementsArePagedWhereTheBankHasNoCamt) {
+  fintstest::ServerOptions options;
+  options.hiddenJobs = {"HKCAZ"};
+  startBank(options);
+  ScriptedGui gui;
+  gui.passwords = {{0, pin}};
+  ZV_TRANSACTION *giro = job(ZV_Transaction_CommandGetTransactions, giroId);
+  ZV_TRANSACTION *savings = job(ZV_Transaction_CommandGetTransactions, savingsId);
+  ASSERT_EQ(0, send({giro, savings}));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(giro));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(savings));
+  EXPECT_EQ(3, countOf(giroId, ZV_Transaction_TypeStatement)) << "both pages";
+  EXPECT_EQ(1, countOf(savingsId, ZV_Transaction_TypeStatement));
+  EXPECT_EQ(3u, count("HKKAZ")) << "the giro account twice (touchdown P2), savings once";
+  std::vector<std::string> touchdowns;
+  for (const fintstest::Received &r : bank->requests())
+    if (r.segment.code() == "HKKAZ")
+      touchdowns.push_back(r.segment.text(6));
+  EXPECT_EQ((std::vector<std::string>{"", "P2", ""}), touchdowns);
+}
+
+TEST_F(FintsSession, TransferWithFlickerTanAndRefusedTransfer) {
+  ScriptedGui gui;
+  gui.passwords = {{0, pin}, {0, flickerTan}};
+  ZV_TRANSACTION *ok = transfer("126.65", payeeIban, 31);
+  ZV_TRANSACTION *refused = transfer("5", blockedIban, 32);
+  ASSERT_EQ(0, send({ok, refused}));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(ok));
+  EXPECT_EQ(ZV_Transaction_StatusRejected, ZV_Transaction_GetStatus(refused));
+
+  ASSERT_EQ(2u, gui.requests.size()) << "the PIN and one TAN: the refused order needs none";
+  const ScriptedGui::Request &tan = gui.requests[1];
+  EXPECT_EQ(VELK_Gui_PasswordMethod_OpticalHHD, tan.method);
+  EXPECT_EQ(3, tan.tanMethodId);
+  EXPECT_EQ("021088714955209123456789", tan.challenge) << "the bank's flicker code";
+  EXPECT_TRUE(tan.flags & VELK_GUI_INPUT_FLAGS_NOCACHE);
+
+  EXPECT_EQ(2u, count("HKCCS"));
+  EXPECT_EQ(2u, count("HKTAN:4:HKCCS"));
+  EXPECT_EQ(1u, count("HKTAN:2"));
+  zv::fints::Segment order = first("HKCCS");
+  EXPECT_EQ(giroIban, order.text(1, 0));
+  EXPECT_EQ("TESTDEFFXXX", order.text(1, 1));
+  EXPECT_NE(std::string::npos, order.text(3).find(payeeIban)) << "the pain.001 document";
+  EXPECT_NE(std::string::npos, order.text(3).find("126.65"));
+  std::map<uint32_t, int> results;
+  ZV_IMEXPORTER_ACCOUNTINFO *info = infoOf(giroId);
+  ASSERT_NE(nullptr, info);
+  for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeTransfer, 0); t;
+       t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeTransfer, 0))
+    results[ZV_Transaction_GetIdForApplication(t)] = ZV_Transaction_GetStatus(t);
+  EXPECT_EQ((std::map<uint32_t, int>{{31, ZV_Transaction_StatusAccepted}, {32, ZV_Transaction_StatusRejected}}),
+            results);
+  EXPECT_EQ(std::string::npos, gui.everythingShown().find(flickerTan));
+}
+
+TEST_F(FintsSession, ScheduledTransferKeepsTheBanksOrderId) {
+  ScriptedGui gui;
+  gui.passwords = {{0, pin}, {0, flickerTan}};
+  ZV_TRANSACTION *t = job(ZV_Transaction_CommandSepaCreateDatedTransfer, giroId);
+  ZV_Transaction_SetValue(t, zvtest::value("700", "EUR").get());
+  ZV_Transaction_SetRemoteIban(t, payeeIban);
+  ZV_Transaction_SetRemoteName(t, "Hausverwaltung");
+  ZV_Transaction_SetDate(t, date("20261230").get());
+  ASSERT_EQ(0, send({t}));
+  EXPECT_EQ(ZV_Transaction_StatusPending, ZV_Transaction_GetStatus(t));
+  EXPECT_EQ("CSE-1", text(ZV_Transaction_GetFiId(t)));
+  EXPECT_EQ(1u, count("HKTAN:4:HKCSE"));
+  EXPECT_NE(std::string::npos, first("HKCSE").text(3).find("2026-12-30")) << "the pain.001 names the day";
+}
+
+TEST_F(FintsSession, WrongTanRejectsTheTransfer) {
+  ScriptedGui gui;
+  gui.passwords = {{0, pin}, {0, "000000"}};
+  ZV_TRANSACTION *t = transfer("20", payeeIban, 41);
+  ASSERT_EQ(0, send({t}));
+  EXPECT_EQ(ZV_Transaction_StatusRejected, ZV_Transaction_GetStatus(t));
+  EXPECT_EQ(1u, count("HKTAN:2")) << "the TAN went to the bank once";
+  EXPECT_EQ(2u, gui.requests.size());
+}
+
+TEST_F(FintsSession, WrongPinIsNotSentAgain) {
+  ScriptedGui gui;
+  gui.passwords = {{0, "54321"}, {0, "54321"}, {0, "54321"}};
+  ZV_TRANSACTION *t = transfer("20", payeeIban, 51);
+  ZV_TRANSACTION *b = job(ZV_Transaction_CommandGetBalance, giroId);
+  int rv = send({t, b});
+  EXPECT_LT(rv, 0);
+  EXPECT_NE(VELK_ERROR_USER_ABORTED, rv);
+  EXPECT_EQ(ZV_Transaction_StatusNone, ZV_Transaction_GetStatus(t)) << "never reached the bank";
+  EXPECT_EQ(ZV_Transaction_StatusNone, ZV_Transaction_GetStatus(b));
+  ASSERT_EQ(1u, gui.passwordStatuses.size());
+  EXPECT_EQ(int(VELK_Gui_PasswordStatus_Bad), gui.passwordStatuses[0].second) << "the PIN cache forgets it";
+  // One signed message carried the PIN; after the refusal nothing else went to the bank.
+  size_t signedMessages = 0;
+  for (const fintstest::Received &r : bank->requests())
+    signedMessages += r.segment.code() == "HNSHA";
+  EXPECT_EQ(1u, signedMessages);
+  EXPECT_EQ(0u, count("HKCCS"));
+  EXPECT_EQ(0u, count("HKSAL"));
+}
+
+TEST_F(FintsSession, DecoupledApprovalIsPolledUntilGiven) {
+  startBank(fintstest::ServerOptions(), "946");
+  ScriptedGui gui;
+  gui.passwords = {{0, pin}, {0, pin}};
+  gui.messageBoxButtons = {1, 1, 1, 1, 1};
+  // The setup learns the name of the TAN medium the method needs.
+  ASSERT_EQ(0, ZV_Banking_FetchAccounts(banking.get(), userId));
+  EXPECT_EQ(1u, count("HKTAB"));
+  ZV_TRANSACTION *t = transfer("20", payeeIban, 61);
+  ASSERT_EQ(0, send({t}));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(t));
+  for (const ScriptedGui::Request &r : gui.requests)
+    EXPECT_EQ("PIN_de_12030000_erika", r.token) << "nothing to type for an app approval";
+  EXPECT_EQ(3u, count("HKTAN:S")) << "two answers 'still open', then the approval";
+  EXPECT_EQ("946", first("HNSHK").text(2));
+  for (const fintstest::Received &r : bank->requests())
+    if (r.segment.code() == "HKTAN" && r.segment.text(1) == "4" && r.segment.text(2) == "HKCCS") {
+      EXPECT_EQ("Erikas Handy", r.segment.text(11)) << "the method needs the TAN medium name";
+    }
+}
+
+TEST_F(FintsSession, FetchAccountsStoresTheBanksAccounts) {
+  ScriptedGui gui;
+  gui.passwords = {{0, pin}};
+  for (uint32_t id : {giroId, savingsId})
+    ASSERT_EQ(0, ZV_Banking_DeleteAccountSpec(banking.get(), id));
+  ASSERT_EQ(0, ZV_Banking_FetchAccounts(banking.get(), userId));
+  ZV_ACCOUNTSPEC_LIST *list = nullptr;
+  ASSERT_EQ(0, ZV_Banking_GetAccountSpecList(banking.get(), &list));
+  zv::AccountSpecListPtr specs(list);
+  std::vector<std::string> ibans;
+  for (ZV_ACCOUNTSPEC *s = ZV_AccountSpec_List_First(specs.get()); s; s = ZV_AccountSpec_List_Next(s)) {
+    ibans.push_back(text(ZV_AccountSpec_GetIban(s)));
+    EXPECT_EQ(userId, ZV_AccountSpec_GetUniqueUserId(s));
+  }
+  std::sort(ibans.begin(), ibans.end());
+  EXPECT_EQ((std::vector<std::string>{savingsIban, giroIban}), ibans);
+  EXPECT_GE(count("HKSPA") + count("HKSYN"), 1u);
+}
+
+}  // namespace
