@@ -6,6 +6,7 @@
 // sum. Times are processor seconds of this process (wall seconds beside them).
 //
 // bench_report [transactions ...]      (default 10000 100000 1000000)
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -96,6 +97,23 @@ void categoryReport(BE_BOOK *book, const std::string &pngPath) {
   check(BR_Report2_CreateCategoryReport(book, s.get(), pngPath.c_str()), "category report");
 }
 
+// The book is made in a process of its own: the reports then run in a heap like that of a
+// program that opens the book, not in one the generator has filled and freed.
+void generateApart(const std::string &folder, long transactions) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    bench::generateBook(folder, transactions);
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "bench_report: making the book of %ld transactions failed\n", transactions);
+    std::exit(1);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -112,7 +130,7 @@ int main(int argc, char **argv) {
               "graph report cpu (wall)", "raw GROUP BY cpu (wall)", "split/raw", "graph/raw");
   for (long n : sizes) {
     const std::string folder = root + "/book" + std::to_string(n);
-    bench::generateBook(folder, n);
+    generateApart(folder, n);
     Timing split, graph, raw;
     {
       Book book = openBook(folder);

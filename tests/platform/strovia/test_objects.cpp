@@ -98,6 +98,24 @@ TEST(Objects, UnsetFieldsStayNullAndEmptyTextStaysEmpty) {
   EXPECT_EQ(0, number);
 }
 
+// Freed objects are made anew from what they held: a new object never shows an old field.
+TEST(Objects, ANewObjectStartsUnsetAfterObjectsWereFreed) {
+  for (int fieldCount : {int{kFieldCount} - 2, int{kFieldCount}, int{kFieldCount} + 3}) {
+    {
+      stv::ObjectPtr used = MakeObject(7, 9, kFieldCount);
+      ASSERT_EQ(0, STV_Object_SetFieldInt64(used.get(), kId, 42));
+      ASSERT_EQ(0, STV_Object_SetFieldString(used.get(), kName, std::string(100, 'x').c_str()));
+      ASSERT_EQ(0, STV_Object_SetFieldString(used.get(), kDate, "20240229"));
+    }
+    stv::ObjectPtr fresh = MakeObject(3, 0, fieldCount);
+    EXPECT_EQ(3u, STV_Object_GetTableId(fresh.get()));
+    EXPECT_EQ(0u, STV_Object_GetObjectId(fresh.get()));
+    ASSERT_EQ(fieldCount, STV_Object_GetFieldCount(fresh.get()));
+    for (int i = 0; i < fieldCount; i++)
+      EXPECT_FALSE(STV_Object_IsFieldSet(fresh.get(), i)) << fieldCount << " fields, field " << i;
+  }
+}
+
 // Record code writes dates and values as texts and reads them typed, and the other way round.
 TEST(Objects, DateAndValueColumnsTakeTextAndTypedForms) {
   Book book;

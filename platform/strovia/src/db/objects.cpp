@@ -83,7 +83,7 @@ void readField(sqlite3_stmt *stmt, int col, Field &field) {
   }
   default: {
     const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-    field.setText(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col))));
+    field.setText(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
     break;
   }
   }

@@ -63,9 +63,10 @@ int collectIds(sqlite3 *conn, OpenTable &table, const char *query, uint32_t maxO
   std::string sql = "SELECT oid FROM " + dataTableName(def.id);
   if (!where.empty())
     sql += " WHERE " + where;
-  sql += " ORDER BY oid";
+  // Without a limit the ids are sorted here: a range read through an index would otherwise
+  // go through SQLite's sorter, which costs more than sorting the ids.
   if (maxObjects)
-    sql += " LIMIT " + std::to_string(maxObjects);
+    sql += " ORDER BY oid LIMIT " + std::to_string(maxObjects);
   Statement *stmt = cachedQuery(conn, table, sql);
   if (!stmt || bindParams(stmt->get(), params) < 0)
     return VELK_ERROR_GENERIC;
@@ -74,6 +75,8 @@ int collectIds(sqlite3 *conn, OpenTable &table, const char *query, uint32_t maxO
     ids.push_back(static_cast<uint32_t>(sqlite3_column_int64(stmt->get(), 0)));
   int result = rc == SQLITE_DONE ? 0 : sqliteError(conn, rc, "Running a query");
   stmt->reset();
+  if (!std::is_sorted(ids.begin(), ids.end()))
+    std::sort(ids.begin(), ids.end());
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace stv {
 
@@ -25,17 +26,79 @@ bool parseInt64(const std::string &text, int64_t &value) {
 using stv::Field;
 using stv::fieldAt;
 
+namespace {
+
+// Freed objects kept for reuse: query loops and restores make and free one object per row,
+// and a reused object keeps the room of its fields and texts, so that a loop over many rows
+// allocates (almost) nothing for its objects.
+class ObjectCache {
+public:
+  ~ObjectCache();
+  STV_OBJECT *take() {
+    if (spare_.empty())
+      return new STV_OBJECT;
+    STV_OBJECT *object = spare_.back();
+    spare_.pop_back();
+    return object;
+  }
+  void give(STV_OBJECT *object) {
+    bool keep = spare_.size() < kMaxSpare;
+    for (Field &field : object->fields) {
+      keep = keep && field.bytes.capacity() <= kMaxKeptBytes;
+      field.clear();
+    }
+    if (keep)
+      spare_.push_back(object);
+    else
+      delete object;
+  }
+
+private:
+  // More than a query loop's batch of read-ahead objects.
+  static constexpr size_t kMaxSpare = 64;
+  // An object that held a large text or block is not kept.
+  static constexpr size_t kMaxKeptBytes = 4096;
+  std::vector<STV_OBJECT *> spare_;
+};
+
+// Set once the thread's cache is gone (objects freed while a thread ends are deleted).
+thread_local bool cacheGone = false;
+
+ObjectCache::~ObjectCache() {
+  for (STV_OBJECT *object : spare_)
+    delete object;
+  cacheGone = true;
+}
+
+ObjectCache *objectCache() {
+  if (cacheGone)
+    return nullptr;
+  thread_local ObjectCache cache;
+  return &cache;
+}
+
+}  // namespace
+
 STV_OBJECT *STV_Object_new(uint32_t tableId, uint32_t objectId, int fieldCount) {
   if (fieldCount < 0)
     return nullptr;
-  auto object = std::make_unique<STV_OBJECT>();
+  ObjectCache *cache = objectCache();
+  STV_OBJECT *object = cache ? cache->take() : new STV_OBJECT;
   object->tableId = tableId;
   object->objectId = objectId;
+  // Fields of a reused object are unset already.
   object->fields.resize(static_cast<size_t>(fieldCount));
-  return object.release();
+  return object;
 }
 
-void STV_Object_free(STV_OBJECT *object) { delete object; }
+void STV_Object_free(STV_OBJECT *object) {
+  if (object == nullptr)
+    return;
+  if (ObjectCache *cache = objectCache())
+    cache->give(object);
+  else
+    delete object;
+}
 
 uint32_t STV_Object_GetObjectId(const STV_OBJECT *object) { return object ? object->objectId : 0; }
 

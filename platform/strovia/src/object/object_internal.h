@@ -36,6 +36,12 @@ struct Field {
     kind = Blob;
     bytes.assign(static_cast<const char *>(data), len);
   }
+  // Copies the text into the room the field has already.
+  void setText(const char *text, size_t len) {
+    clear();
+    kind = Text;
+    bytes.assign(text, len);
+  }
 };
 
 }  // namespace stv

@@ -19,6 +19,7 @@
 #include <engine/lib/exchange/report/br_report_day.h>
 #include <engine/lib/exchange/report/br_report_month.h>
 #include <engine/lib/exchange/report/br_report_year.h>
+#include <engine/be_holders.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
 #include <velkano/holders.h>
@@ -27,6 +28,10 @@
 #include <velkano/logger.h>
 
 #include "engine/be_engine_p.h"
+#include "engine/lib/book/be_account_index_p.h"
+#include "engine/lib/book/be_book_report_p.h"
+
+#include <unordered_map>
 
 namespace {
 
@@ -109,6 +114,65 @@ void forEachDay(BR_REPORT_DATA *rd, Fn each) {
   });
 }
 
+// The transaction date and the amount a split is filed under; false (logged) when it lacks one.
+bool filingOf(const BE_SPLIT *sp, const VELK_DATE **date, const STV_VALUE **amount) {
+  const BE_TRANSACTION *t = BE_Split_GetTmpTransaction(sp);
+  if (t == nullptr) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Split needs a transaction pointer, ignoring");
+    return false;
+  }
+  *date = BE_Transaction_GetDate(t);
+  *amount = BE_Split_GetAmount(sp);
+  if (*date == nullptr || *amount == nullptr) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Split needs both amount and transaction date, ignoring");
+    return false;
+  }
+  return true;
+}
+
+// Adds the amount, negated when asked, to the category's negative sum when that is below
+// zero, else to its positive sum; the amount is not copied to negate it.
+void addToCategorySums(BR_REPORT_CATEGORY *cat, const STV_VALUE *amount, bool negate) {
+  const bool below = negate ? STV_Value_IsPositive(amount) : STV_Value_IsNegative(amount);
+  STV_VALUE *sum = below ? BR_Report_Category_GetNegAmount(cat) : BR_Report_Category_GetPosAmount(cat);
+  if (sum == nullptr) {
+    // A bucket read from a stored form may lack a sum: it counts as zero.
+    sum = STV_Value_new();
+    (below ? BR_Report_Category_SetNegAmount : BR_Report_Category_SetPosAmount)(cat, sum);
+  }
+  if (negate)
+    STV_Value_SubValue(sum, amount);
+  else
+    STV_Value_AddValue(sum, amount);
+}
+
+// The categories of a report by id (the first of an id, as BR_Report_Category_List_GetByCategory
+// finds it); a missing one is appended with its label.
+class CategoryIndex {
+public:
+  explicit CategoryIndex(BR_REPORT_DATA *rd) : list_(BR_Report_Data_GetCategoryList(rd)) {
+    for (BR_REPORT_CATEGORY *c = BR_Report_Category_List_First(list_); c; c = BR_Report_Category_List_Next(c))
+      byId_.emplace(BR_Report_Category_GetCategory(c), c);
+  }
+  // labelOf() gives the label of a new category.
+  template <typename LabelFn>
+  BR_REPORT_CATEGORY *get(uint32_t id, LabelFn labelOf) {
+    auto it = byId_.find(id);
+    if (it != byId_.end())
+      return it->second;
+    BR_REPORT_CATEGORY *cat = BR_Report_Category_new();
+    BR_Report_Category_SetCategory(cat, id);
+    BR_Report_Category_SetLabel(cat, labelOf());
+    BR_Report_Category_List_Add(cat, list_);
+    byId_.emplace(id, cat);
+    return cat;
+  }
+
+private:
+  BR_REPORT_CATEGORY_LIST *list_;
+  std::unordered_map<uint32_t, BR_REPORT_CATEGORY *> byId_;
+};
+
 }  // namespace
 
 void BE_Book_Report_CreateColumns(BE_BOOK *book, const BR_REPORT_CFG *reportCfg,
@@ -185,17 +249,10 @@ void BE_Book_Report_AddSplitsToReportData(BE_BOOK *book, BR_REPORT_DATA *reportD
   VELK_ASSERT(splits);
   const bool negate = BR_Report_Cfg_GetFlags(reportCfg) & BR_REPORT_CFG_FLAGS_NEGATE;
   for (BE_SPLIT *sp = BE_Split_List_First(splits); sp; sp = BE_Split_List_Next(sp)) {
-    const BE_TRANSACTION *t = BE_Split_GetTmpTransaction(sp);
-    if (t == nullptr) {
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Split needs a transaction pointer, ignoring");
+    const VELK_DATE *date = nullptr;
+    const STV_VALUE *amount = nullptr;
+    if (!filingOf(sp, &date, &amount))
       continue;
-    }
-    const VELK_DATE *date = BE_Transaction_GetDate(t);
-    const STV_VALUE *amount = BE_Split_GetAmount(sp);
-    if (date == nullptr || amount == nullptr) {
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "Split needs both amount and transaction date, ignoring");
-      continue;
-    }
     velk::DbNodePtr db(VELK_DB_Group_new("data"));
     int rv = BE_Split_toReportDb(sp, db.get());
     if (rv < 0) {
@@ -223,6 +280,32 @@ void BE_Book_Report_AddSplitsToReportData(BE_BOOK *book, BR_REPORT_DATA *reportD
 int BE_Book_Report_SumSplitsIntoReportData(BE_BOOK *book, BR_REPORT_DATA *reportData,
                                            const BR_REPORT_CFG *reportCfg,
                                            const BE_SPLIT_LIST *splits) {
+  return be_book_report_detail::sumSplitsRolledUp(book, reportData, reportCfg, splits,
+                                                  [](const BE_SPLIT *) { return true; });
+}
+
+namespace be_book_report_detail {
+
+void sumSplitsPerAccount(BR_REPORT_DATA *reportData, const BR_REPORT_CFG *reportCfg,
+                         const BE_SPLIT_LIST *splits, const SplitFilter &keep) {
+  VELK_ASSERT(reportData);
+  VELK_ASSERT(reportCfg);
+  VELK_ASSERT(splits);
+  const bool negate = BR_Report_Cfg_GetFlags(reportCfg) & BR_REPORT_CFG_FLAGS_NEGATE;
+  CategoryIndex categories(reportData);
+  for (BE_SPLIT *sp = BE_Split_List_First(splits); sp; sp = BE_Split_List_Next(sp)) {
+    const VELK_DATE *date = nullptr;
+    const STV_VALUE *amount = nullptr;
+    if (!keep(sp) || !filingOf(sp, &date, &amount))
+      continue;
+    BR_REPORT_CATEGORY *cat =
+        categories.get(BE_Split_GetAccountId(sp), [sp] { return BE_Split_GetTmpAccountPath(sp); });
+    addToCategorySums(cat, amount, negate);
+  }
+}
+
+int sumSplitsRolledUp(BE_BOOK *book, BR_REPORT_DATA *reportData, const BR_REPORT_CFG *reportCfg,
+                      const BE_SPLIT_LIST *splits, const SplitFilter &keep) {
   VELK_ASSERT(reportData);
   VELK_ASSERT(reportCfg);
   VELK_ASSERT(splits);
@@ -233,34 +316,22 @@ int BE_Book_Report_SumSplitsIntoReportData(BE_BOOK *book, BR_REPORT_DATA *report
     return rv;
   }
   const bool negate = BR_Report_Cfg_GetFlags(reportCfg) & BR_REPORT_CFG_FLAGS_NEGATE;
-  BR_REPORT_CATEGORY_LIST *categories = BR_Report_Data_GetCategoryList(reportData);
-  velk::BufferPtr path = velk::newBuffer(256);
+  be_book_detail::AccountIndex accounts(tree.get());
+  CategoryIndex categories(reportData);
   for (BE_SPLIT *sp = BE_Split_List_First(splits); sp; sp = BE_Split_List_Next(sp)) {
     const STV_VALUE *amount = BE_Split_GetAmount(sp);
-    if (BE_Split_GetAccountId(sp) == 0 || amount == nullptr)
+    if (BE_Split_GetAccountId(sp) == 0 || amount == nullptr || !keep(sp))
       continue;
-    stv::ValuePtr v(STV_Value_dup(amount));
-    if (negate)
-      STV_Value_Negate(v.get());
-    for (BE_ACCOUNT *acc = BE_Account_Tree_GetById(tree.get(), BE_Split_GetAccountId(sp)); acc;
-         acc = BE_Account_Tree_GetParent(acc)) {
-      const uint32_t id = BE_Account_GetId(acc);
-      BR_REPORT_CATEGORY *cat = BR_Report_Category_List_GetByCategory(categories, id);
-      if (cat == nullptr) {
-        cat = BR_Report_Category_new();
-        BR_Report_Category_SetCategory(cat, id);
-        VELK_Buffer_Reset(path.get());
-        BE_Account_PathToBuffer(acc, path.get());
-        BR_Report_Category_SetLabel(cat, VELK_Buffer_GetStart(path.get()));
-        BR_Report_Category_List_Add(cat, categories);
-      }
-      STV_VALUE *sum = STV_Value_IsNegative(v.get()) ? BR_Report_Category_GetNegAmount(cat)
-                                                     : BR_Report_Category_GetPosAmount(cat);
-      STV_Value_AddValue(sum, v.get());
+    for (BE_ACCOUNT *acc = accounts.find(BE_Split_GetAccountId(sp)); acc; acc = BE_Account_Tree_GetParent(acc)) {
+      BR_REPORT_CATEGORY *cat =
+          categories.get(BE_Account_GetId(acc), [&] { return accounts.path(acc).c_str(); });
+      addToCategorySums(cat, amount, negate);
     }
   }
   return 0;
 }
+
+}  // namespace be_book_report_detail
 
 void BE_Book_Report_ToFlatCategoryList(BE_BOOK *book, BR_REPORT_DATA *reportData, int flags) {
   (void)book;

@@ -12,6 +12,7 @@
 #include <velkano/holders.h>
 
 #include "engine/lib/book/be_account.h"
+#include "engine/lib/book/be_account_index_p.h"
 #include "engine/lib/book/be_book_p.h"
 #include "engine/lib/book/be_commodity.h"
 #include "engine/lib/book/be_split.h"
@@ -122,33 +123,6 @@ std::string transactionIdRangeQuery(const BE_TRANSACTION_LIST *transactions) {
   return "($transactionId>=" + std::to_string(first) + ") && ($transactionId<=" + std::to_string(last) + ")";
 }
 
-// Accounts by id and their paths, looked up once per account instead of once per split.
-class AccountIndex {
-public:
-  explicit AccountIndex(const BE_ACCOUNT_TREE *tree) {
-    // Depth-first, first one wins: the same account as BE_Account_Tree_GetById finds.
-    for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree); a; a = BE_Account_Tree_GetBelow(a))
-      byId_.emplace(BE_Account_GetId(a), a);
-  }
-  BE_ACCOUNT *find(uint32_t id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : it->second;
-  }
-  const std::string &path(const BE_ACCOUNT *account) {
-    auto it = paths_.find(account);
-    if (it != paths_.end())
-      return it->second;
-    velk::BufferPtr buf(VELK_Buffer_new(NULL, 128, 0, 0));
-    BE_Account_PathToBuffer(account, buf.get());
-    std::string text(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
-    return paths_.emplace(account, std::move(text)).first->second;
-  }
-
-private:
-  std::unordered_map<uint32_t, BE_ACCOUNT *> byId_;
-  std::unordered_map<const BE_ACCOUNT *, std::string> paths_;
-};
-
 // The filtered step shared by the selections on top of the date selection: moves the
 // splits that pass from a private list to the caller's and frees the others.
 template <typename Pass>
@@ -216,9 +190,10 @@ int BE_Book_ReadSplitListSubObjects(BE_BOOK *book, BE_SPLIT_LIST *splits) {
   return 0;
 }
 
-int BE_Book_ReadSplitListByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate,
-                                            const VELK_DATE *lastDate, const char *commodityCode,
-                                            BE_SPLIT_LIST *splits) {
+namespace {
+
+int readSplitsByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate,
+                                 const char *commodityCode, BE_SPLIT_LIST *splits) {
   const std::string query = dateRangeQuery(firstDate, lastDate);
   be::TransactionListPtr transactions(BE_Transaction_List_new());
   be::TransactionIdMapPtr byId(BE_Transaction_IdMap_new(0));
@@ -288,6 +263,22 @@ int BE_Book_ReadSplitListByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firs
     BE_Split_List_Add(s, splits);
   }
   return 0;
+}
+
+}  // namespace
+
+int BE_Book_ReadSplitListByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate,
+                                            const VELK_DATE *lastDate, const char *commodityCode,
+                                            BE_SPLIT_LIST *splits) {
+  // One read snapshot for the transactions and then their splits: a split whose transaction
+  // another process adds meanwhile is not lost between the two queries.
+  // A book that cannot be read fails in the reading, with the code it always had.
+  STV_DB *db = BE_Book_GetDataBase(book);
+  const bool held = db != NULL && STV_DB_BeginRead(db) == 0;
+  int rv = readSplitsByDateAndCommodity(book, firstDate, lastDate, commodityCode, splits);
+  if (held)
+    STV_DB_EndRead(db);
+  return rv;
 }
 
 int BE_Book_ReadSplitListByDateAndAccountId(BE_BOOK *book, const VELK_DATE *firstDate,

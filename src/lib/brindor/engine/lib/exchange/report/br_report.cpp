@@ -17,6 +17,7 @@
 #include <velkano/syncio.h>
 
 #include "engine/be_engine_p.h"
+#include "engine/lib/book/be_book_report_p.h"
 #include "engine/plugins/report/br_report_builder_p.h"
 
 namespace {
@@ -47,18 +48,18 @@ int writeSection(BE_BOOK *book, const BE_SPLIT_LIST *splits, const Section &sect
   BR_Report_Cfg_SetColumnList(cfg.get(), BE_Split_CreateReportColumnList());
   BE_Book_Report_CreateColumns(book, cfg.get(), data.get());
 
-  be::SplitListPtr groupSplits(BE_Split_List_new());
-  for (BE_SPLIT *sp = BE_Split_List_First(splits); sp; sp = BE_Split_List_Next(sp))
-    if (BE_AccountType_GetGroup(BE_Split_GetTmpAccountType(sp)) == section.accountGroup)
-      BE_Split_List_Add(BE_Split_dup(sp), groupSplits.get());
+  // Only the sums per account are shown: the splits of the section are summed where they
+  // stand, without copies or a row per split.
+  auto inSection = [&section](const BE_SPLIT *sp) {
+    return BE_AccountType_GetGroup(BE_Split_GetTmpAccountType(sp)) == section.accountGroup;
+  };
   if (sumParents) {
-    const int rv = BE_Book_Report_SumSplitsIntoReportData(book, data.get(), cfg.get(), groupSplits.get());
+    const int rv = be_book_report_detail::sumSplitsRolledUp(book, data.get(), cfg.get(), splits, inSection);
     if (rv < 0)
       return rv;
   } else {
-    BE_Book_Report_AddSplitsToReportData(book, data.get(), cfg.get(), groupSplits.get());
+    be_book_report_detail::sumSplitsPerAccount(data.get(), cfg.get(), splits, inSection);
   }
-  groupSplits.reset();
 
   BE_Book_Report_ToFlatCategoryList(book, data.get(), BE_BOOK_REPORT_FLAT_DEPOSIT |
                                                           BE_BOOK_REPORT_FLAT_WITHDRAWAL |
