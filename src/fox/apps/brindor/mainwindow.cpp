@@ -60,7 +60,7 @@ FXDEFMAP(MainWindow) MainWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_QUIT, MainWindow::onMenuFileQuit),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_FILE_RECENT1, MainWindow::ID_FILE_RECENT5,
                MainWindow::onMenuFileRecent),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT, MainWindow::onMenuNotAvailable),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT, MainWindow::onMenuFileImport),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT_TRANSFERS, MainWindow::onMenuNoEffect),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_FILE_IMPORT_FROM_HST, MainWindow::ID_EDIT_TRANSFER_TEMPLATES,
                MainWindow::onMenuNotAvailable),
