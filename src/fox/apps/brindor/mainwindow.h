@@ -126,8 +126,9 @@ public:
   long onMenuEditDocTemplate(FXObject *, FXSelector, void *);
   long onMenuExtraCheckDb(FXObject *, FXSelector, void *);
   long onMenuDebug(FXObject *, FXSelector, void *);
-  // File > Import File (mainwindow_import.cpp).
+  // Commands through the online-banking layer (mainwindow_banking.cpp).
   long onMenuFileImport(FXObject *, FXSelector, void *);
+  long onMenuExtraOnlineSetup(FXObject *, FXSelector, void *);
   // Program update (mainwindow_update.cpp).
   long onMenuExtraUpdate(FXObject *, FXSelector, void *);
   // Looks for newer releases and installs the one the user accepts, with a progress

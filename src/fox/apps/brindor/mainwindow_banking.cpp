@@ -1,5 +1,6 @@
-// File > Import File: a statement file read with the banking layer's importer dialog goes
-// through the application's import pipeline into the open book.
+// Main-window commands that go through the online-banking layer: File > Import File (a
+// statement file read with the layer's importer dialog goes through the application's
+// import pipeline into the open book) and the layer's setup dialog.
 #include "mainwindow.h"
 
 #include <velkano/dbnode.h>
@@ -48,5 +49,16 @@ long MainWindow::onMenuFileImport(FXObject *, FXSelector, void *) {
     if (rv < 0)
       VELK_LOG_INFO(kLogDomain, "Import of the file ended with %d", rv);
   }
+  return 1;
+}
+
+long MainWindow::onMenuExtraOnlineSetup(FXObject *, FXSelector, void *) {
+  velk::DialogPtr dialog(ffApp ? ZV_Banking_CreateSetupDialog(ffApp->getBanking()) : nullptr);
+  if (!dialog) {
+    VELK_LOG_ERROR(kLogDomain, "Could not create the online banking setup dialog");
+    return 1;
+  }
+  // The dialog stores its changes at once; its result says nothing more.
+  VELK_Gui_ExecDialog(dialog.get(), 0);
   return 1;
 }

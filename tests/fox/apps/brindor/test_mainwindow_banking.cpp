@@ -1,7 +1,8 @@
 // File > Import File: a CSV statement file read through the banking layer's importer
 // dialog (its real widgets, run by the FOX dialog runner) lands in the book once, however
 // often it is imported, and its statements are booked after the check dialog; the
-// importer's choices are kept for the next import.
+// importer's choices are kept for the next import. Extra > Online Banking Setup shows the
+// banking layer's setup dialog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,9 +67,11 @@ protected:
   }
 
   // Runs File > Import File: the importer wizard gets the file (typed unless preset) and is
-  // finished; the check dialog of new statements, when it shows, is accepted.
-  void importFile(bool typeFile, bool *checked) {
-    guitest::later([this, typeFile, checked] {
+  // finished; the check dialog of new statements, when it shows, is accepted → whether it
+  // showed.
+  bool importFile(bool typeFile) {
+    auto watch = std::make_shared<CheckDialogWatch>();
+    guitest::later([this, typeFile, watch] {
       guitest::flush();
       auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
       ASSERT_NE(nullptr, runner);
@@ -78,20 +81,28 @@ protected:
       guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
       guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
       ASSERT_EQ(2, runner->getPage());
-      acceptCheckDialog(checked);
+      acceptCheckDialog(watch);
       guitest::command(runner, FXDialogBox::ID_ACCEPT);
     });
     guitest::command(win, MainWindow::ID_FILE_IMPORT);
+    // Queued looks for the check dialog end once the command returned.
+    watch->done = true;
+    return watch->checked;
   }
-  void acceptCheckDialog(bool *checked, int waited = 0) {
-    guitest::later([this, checked, waited] {
+  struct CheckDialogWatch {
+    bool checked = false;
+    bool done = false;
+  };
+  static void acceptCheckDialog(const std::shared_ptr<CheckDialogWatch> &watch) {
+    guitest::later([watch] {
+      if (watch->done)
+        return;
       auto *edit = dynamic_cast<FF_EditTransactions *>(guitest::findModal());
       if (edit == nullptr) {
-        if (waited < 50)
-          acceptCheckDialog(checked, waited + 1);
+        acceptCheckDialog(watch);
         return;
       }
-      *checked = true;
+      watch->checked = true;
       guitest::command(edit, FXDialogBox::ID_ACCEPT);
     });
   }
@@ -119,9 +130,7 @@ protected:
 }  // namespace
 
 TEST_F(ImportFileTest, StatementsLandOnceAndAreBookedAfterTheCheckDialog) {
-  bool checked = false;
-  importFile(true, &checked);
-  EXPECT_TRUE(checked);
+  EXPECT_TRUE(importFile(true));
   EXPECT_EQ(2u, statements());
   // Every new statement became a booked transaction (besides the opening balances of the
   // accounts the booking made).
@@ -134,10 +143,22 @@ TEST_F(ImportFileTest, StatementsLandOnceAndAreBookedAfterTheCheckDialog) {
   EXPECT_EQ(file_, VELK_DB_GetCharValue(presets.get(), "file", 0, ""));
   EXPECT_STREQ("simple", VELK_DB_GetCharValue(presets.get(), "profile", 0, ""));
 
-  checked = false;
-  importFile(false, &checked);
-  guitest::flush();
-  EXPECT_FALSE(checked);  // nothing new to check
+  EXPECT_FALSE(importFile(false));  // nothing new to check
   EXPECT_EQ(2u, statements());
   EXPECT_EQ(booked, transactions());
+}
+
+TEST_F(ImportFileTest, OnlineBankingSetupShowsTheBankingLayersSetupDialog) {
+  bool shown = false;
+  guitest::later([&shown] {
+    guitest::flush();
+    auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
+    ASSERT_NE(nullptr, runner);
+    shown = true;
+    EXPECT_EQ(FXString("Online Banking Setup"), runner->getTitle());
+    EXPECT_NE(nullptr, runner->widget("user"));
+    guitest::command(runner, FXDialogBox::ID_CANCEL);
+  });
+  guitest::command(win, MainWindow::ID_EXTRA_ONLINE_SETUP);
+  EXPECT_TRUE(shown);
 }
