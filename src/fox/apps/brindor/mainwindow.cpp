@@ -73,7 +73,7 @@ FXDEFMAP(MainWindow) MainWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_ONLINE_SETUP, MainWindow::onMenuExtraOnlineSetup),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_UPDATE, MainWindow::onMenuExtraUpdate),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS,
-               MainWindow::ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS, MainWindow::onMenuNotAvailable),
+               MainWindow::ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS, MainWindow::onMenuExtraAssignPartners),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_USER_PINTAN, MainWindow::ID_EXTRA_LOAD_CELLPHONE,
                MainWindow::onMenuNoEffect),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_CHECKDB, MainWindow::onMenuExtraCheckDb),

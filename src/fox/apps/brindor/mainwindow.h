@@ -129,6 +129,7 @@ public:
   // Commands through the online-banking layer (mainwindow_banking.cpp).
   long onMenuFileImport(FXObject *, FXSelector, void *);
   long onMenuExtraOnlineSetup(FXObject *, FXSelector, void *);
+  long onMenuExtraAssignPartners(FXObject *, FXSelector, void *);
   // Program update (mainwindow_update.cpp).
   long onMenuExtraUpdate(FXObject *, FXSelector, void *);
   // Looks for newer releases and installs the one the user accepts, with a progress

@@ -1,8 +1,14 @@
 // Main-window commands that go through the online-banking layer: File > Import File (a
 // statement file read with the layer's importer dialog goes through the application's
-// import pipeline into the open book) and the layer's setup dialog.
+// import pipeline into the open book), the layer's setup dialog and the assignment of
+// partners to stored transfers and statements.
 #include "mainwindow.h"
 
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_tabletypes.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/business/be_partner_lookup.h>
+#include <velkano/error.h>
 #include <velkano/dbnode.h>
 #include <velkano/gui.h>
 #include <velkano/holders.h>
@@ -60,5 +66,29 @@ long MainWindow::onMenuExtraOnlineSetup(FXObject *, FXSelector, void *) {
   }
   // The dialog stores its changes at once; its result says nothing more.
   VELK_Gui_ExecDialog(dialog.get(), 0);
+  return 1;
+}
+
+long MainWindow::onMenuExtraAssignPartners(FXObject *, FXSelector sel, void *) {
+  if (book == nullptr || ffApp == nullptr) {
+    VELK_LOG_ERROR(kLogDomain, "No database open");
+    return 1;
+  }
+  const bool transfers = FXSELID(sel) == ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS;
+  const int tableType = transfers ? BE_BOOK_TABLE_TYPE_BANKTRANSFER : BE_BOOK_TABLE_TYPE_BANKSTATEMENT;
+  be::StatementListPtr list(BE_Statement_List_new());
+  int rv = BE_Book_ReadStatementList(book, tableType, list.get());
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+    showDbError(transfers ? "Unable to read transfer list: %d" : "Unable to read statement list: %d", rv);
+    return 1;
+  }
+  rv = BE_StatementImport_AssignPartnersToStatements(book, ffApp->getBanking(), tableType, list.get(), 1);
+  if (rv < 0) {
+    showDbError(transfers ? "Error while assigning partners to transfers: %d"
+                          : "Error while assigning partners to statements: %d",
+                rv);
+    return 1;
+  }
+  ffApp->signalTableChanged(0);
   return 1;
 }

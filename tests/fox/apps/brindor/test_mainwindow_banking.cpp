@@ -2,7 +2,8 @@
 // dialog (its real widgets, run by the FOX dialog runner) lands in the book once, however
 // often it is imported, and its statements are booked after the check dialog; the
 // importer's choices are kept for the next import. Extra > Online Banking Setup shows the
-// banking layer's setup dialog.
+// banking layer's setup dialog; Extra > Assign Partners gives stored transfers and
+// statements their partners.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -161,4 +162,25 @@ TEST_F(ImportFileTest, OnlineBankingSetupShowsTheBankingLayersSetupDialog) {
   });
   guitest::command(win, MainWindow::ID_EXTRA_ONLINE_SETUP);
   EXPECT_TRUE(shown);
+}
+
+TEST_F(ImportFileTest, AssignPartnersGivesTheStoredRecordsOfItsTablePartners) {
+  const struct {
+    int command;
+    int tableType;
+  } cases[] = {
+      {MainWindow::ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS, BE_BOOK_TABLE_TYPE_BANKTRANSFER},
+      {MainWindow::ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS, BE_BOOK_TABLE_TYPE_BANKSTATEMENT},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.tableType);
+    be::StatementPtr stored(BE_Statement_new());
+    BE_Statement_SetRemoteName(stored.get(), "Corner Bakery");
+    ASSERT_EQ(0, BE_Book_AddStatement(win->getBook(), c.tableType, stored.get(), 1));
+    guitest::command(win, c.command);
+    be::StatementListPtr list(BE_Statement_List_new());
+    ASSERT_EQ(0, BE_Book_ReadStatementList(win->getBook(), c.tableType, list.get()));
+    ASSERT_EQ(1u, BE_Statement_List_GetCount(list.get()));
+    EXPECT_NE(0u, BE_Statement_GetPartnerId(BE_Statement_List_First(list.get())));
+  }
 }
