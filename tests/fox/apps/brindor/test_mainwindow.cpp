@@ -85,8 +85,9 @@ TEST_F(MainWindowTest, CommandStatesFollowTheOpenBook) {
   make();
   const std::string url = makeBook();
   for (bool open : {false, true}) {
-    if (open)
+    if (open) {
       ASSERT_EQ(0, win->openDb(url.c_str()));
+    }
     EXPECT_EQ(!open, enabled("fileCreate"));
     EXPECT_EQ(!open, enabled("fileFromXml"));
     EXPECT_EQ(!open, enabled("fileOpen"));

@@ -145,10 +145,11 @@ TEST_P(RecordRoundTrip, EveryFormKeepsTheColumnsItCarries) {
       continue;
     ASSERT_EQ(rv, 0);
     for (size_t i = 0; i < spec.size(); i++) {
-      if (row.columns[i].forms & form)
+      if (row.columns[i].forms & form) {
         EXPECT_EQ(fieldText(out.get(), static_cast<int>(i), spec[i].type),
                   fieldText(in.get(), static_cast<int>(i), spec[i].type))
             << row.columns[i].name;
+      }
     }
   }
 }
