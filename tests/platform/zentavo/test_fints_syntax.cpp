@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BrokenSegments{"BinaryLengthHuge", "HKTST:1:1+@99999999999@a'", "binary length"},
                     BrokenSegments{"TextAfterBinary", "HKTST:1:1+@1@ab'", "text after binary"},
                     BrokenSegments{"NoHeader", "+1'", "without header"},
+                    BrokenSegments{"EscapedLineBreakInCode", "?\r\nHNHBS:5'", "without header"},
                     BrokenSegments{"NoNumber", "HKTST+1'", "without header"}),
     [](const testing::TestParamInfo<BrokenSegments> &info) { return std::string(info.param.name); });
 

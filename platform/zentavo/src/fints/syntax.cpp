@@ -8,6 +8,8 @@ namespace {
 
 const std::string empty;
 const Element noElement;
+const char segmentCodeCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 int headerNumber(const Segment &s, size_t item) {
   const std::string &t = s.text(0, item);
@@ -132,7 +134,10 @@ bool parseSegments(std::string_view bytes, std::vector<Segment> *segments, std::
       *error = "segment without end";
       return false;
     }
-    if (seg.code().empty() || seg.number() == 0) {
+    // A segment code is a short word of letters and digits; anything else (an escaped line break,
+    // a control byte) would not survive writing the segment back.
+    if (seg.code().empty() || seg.code().size() > 16 ||
+        seg.code().find_first_not_of(segmentCodeCharacters) != std::string::npos || seg.number() == 0) {
       *error = "segment without header";
       return false;
     }
