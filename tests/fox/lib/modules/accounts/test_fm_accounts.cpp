@@ -393,6 +393,17 @@ TEST_F(AccountsExportTest, AnAccountDeletedMeanwhileIsReportedAndNothingWritten)
   EXPECT_NE(0, stat(path.c_str(), &st));
 }
 
+TEST_F(AccountsExportTest, AFileInsideTheBooksFolderIsRefused) {
+  const std::string path = home_.file("book/expenses.xml");
+  makeCurrent("Expenses");
+  foxtest::MessageBoxes boxes;
+  exportTo(path);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("File Error", boxes.boxes()[0].title);
+  struct stat st {};
+  EXPECT_NE(0, stat(path.c_str(), &st));
+}
+
 TEST_F(AccountsModuleTest, RecalculateRebuildsTheStoredBalancesFromTheSplits) {
   {
     // A stored balance gone wrong.
@@ -458,6 +469,28 @@ TEST_F(AccountsModuleTest, AssignOnlineAccountStoresTheChosenBankAccount) {
   EXPECT_EQ(bankIds[0], preselected);
   EXPECT_EQ(bankIds[1], BE_Account_GetBankAccountId(storedAccount("Giro").get()));
   EXPECT_EQ(ids_["Giro"], currentId());  // the page reloaded and kept its place
+}
+
+TEST_F(AccountsModuleTest, AFailedAssignmentIsShown) {
+  be::BankAccountPtr ba(BE_BankAccount_new());
+  BE_BankAccount_SetAccountName(ba.get(), "Checking");
+  ASSERT_EQ(0, BE_Book_AddBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
+  addAccount("Spare", BE_AccountType_Asset, ids_["Assets"]);
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  makeCurrent("Spare");
+  deleteFromBook("Spare");  // by another process: the page still shows it
+  answer([](FXWindow *w) { return dynamic_cast<FF_SelectBankAccount *>(w) != nullptr; },
+         [](FXWindow *w) {
+           auto *dialog = dynamic_cast<FF_SelectBankAccount *>(w);
+           dialog->getList()->setCurrentItem(0);
+           dialog->getList()->selectItem(0);
+           guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+         });
+  foxtest::MessageBoxes boxes;
+  command(FM_AccountAccPage::ID_ASSIGN_BANKACCOUNT);
+  EXPECT_TRUE(boxes.any("Database Error"));
+  EXPECT_FALSE(storedAccount("Spare"));
+  EXPECT_EQ(nullptr, tree()->findAccountItemById((int)ids_["Spare"]));  // the broadcast still reloads
 }
 
 }  // namespace
