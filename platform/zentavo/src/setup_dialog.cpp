@@ -1,5 +1,6 @@
-// The setup dialog: banking users (provider, ids, bank, server address, TAN method) and
-// the accounts their banks report. Every change is stored at once.
+// The setup dialog: banking users (provider, ids, bank, server address, the CA file that
+// server's certificate must come from, TAN method) and the accounts their banks report.
+// Every change is stored at once.
 #include "banking_internal.h"
 #include "common.h"
 #include "session_internal.h"
@@ -10,9 +11,14 @@
 #include <velkano/error.h>
 #include <velkano/gui.h>
 
+#include <unistd.h>
+
 namespace {
 
 const char *dialogName = "zv_setup";
+// The provider data variable of a user's private CA file (a bank with its own CA, a test
+// server).
+const char *caFileVar = "caFile";
 
 // The user's text fields the dialog edits, with their labels.
 struct UserField {
@@ -69,6 +75,8 @@ void showUser(VELK_DIALOG *dlg, SetupDialog &d, const ZV_USER *user) {
   d.current = user ? ZV_User_GetUniqueId(user) : 0;
   for (const UserField &f : userFields)
     VELK_Dialog_SetWidgetText(dlg, f.widget, user ? orEmpty(f.get(user)).c_str() : "");
+  VELK_DB_NODE *data = user ? ZV_User_GetProviderData(const_cast<ZV_USER *>(user)) : nullptr;
+  VELK_Dialog_SetWidgetText(dlg, caFileVar, data ? VELK_DB_GetCharValue(data, caFileVar, 0, "") : "");
   std::string provider = user ? orEmpty(ZV_User_GetProvider(user)) : "testbank";
   for (size_t i = 0; i < d.providers.size(); i++)
     if (d.providers[i] == provider)
@@ -112,6 +120,16 @@ int saveUser(VELK_DIALOG *dlg, SetupDialog &d) {
     setStatus(dlg, "A FinTS bank is reached at its https:// server address.");
     return VELK_ERROR_INVALID;
   }
+  std::string caFile = orEmpty(VELK_Dialog_GetWidgetText(dlg, caFileVar));
+  if (!caFile.empty() && access(caFile.c_str(), R_OK) != 0) {
+    setStatus(dlg, "The CA file cannot be read.");
+    return VELK_ERROR_INVALID;
+  }
+  VELK_DB_NODE *data = ZV_User_GetProviderData(user.get());
+  if (caFile.empty())
+    VELK_DB_DeleteVar(data, caFileVar);
+  else
+    VELK_DB_SetCharValue(data, VELK_DB_FLAGS_OVERWRITE_VARS, caFileVar, caFile.c_str());
   if (ZV_User_GetCountry(user.get()) == nullptr)
     ZV_User_SetCountry(user.get(), "de");
   int rv = ZV_Banking_AddUser(d.banking, user.get());
@@ -216,6 +234,7 @@ VELK_DIALOG *ZV_Banking_CreateSetupDialog(ZV_BANKING *banking) {
     VELK_Dialog_AddWidgetChoice(dlg, "provider", p.c_str());
   for (const UserField &f : userFields)
     addRow(dlg, f.widget, f.label, VELK_DialogWidget_TextField);
+  addRow(dlg, caFileVar, "CA File:", VELK_DialogWidget_TextField);
   VELK_Dialog_AddWidget(dlg, "usersPage", VELK_DialogWidget_HBox, "buttons", nullptr, 0);
   VELK_Dialog_AddWidget(dlg, "buttons", VELK_DialogWidget_PushButton, "saveUser", "Save User", 0);
   VELK_Dialog_AddWidget(dlg, "buttons", VELK_DialogWidget_PushButton, "deleteUser", "Delete User", 0);

@@ -3,13 +3,19 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_conflicts.h>
 #include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_dbconflict.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_transaction.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
 #include <strovia/init.h>
 #include <velkano/holders.h>
 #include <widgora/app.h>
@@ -50,27 +56,37 @@ FF_NewBookPlan fixturePlan(const std::string &url, BE_COMMODITY_LIST *commoditie
   BE_Commodity_SetCode(eur, "EUR");
   BE_Commodity_SetName(eur, "Euro");
   BE_Commodity_List_Add(eur, commodities);
-  const struct {
+  struct Entry {
     const char *name;
+    const char *code;
+    const char *description;
+  };
+  const struct {
+    Entry top;
     int type;
-    const char *children[3];
-  } top[] = {{"Assets", BE_AccountType_Asset, {"Cash", "Giro Account", "Savings"}},
-             {"Liabilities", BE_AccountType_Liability, {"Credit Card", nullptr, nullptr}},
-             {"Income", BE_AccountType_Income, {"Salary", "Interest", nullptr}},
-             {"Expenses", BE_AccountType_Expense, {"Rent", "Food", "Insurance"}}};
-  for (const auto &t : top) {
+    Entry children[3];
+  } top[] = {{{"Assets", "1000", "What the household owns"},
+              BE_AccountType_Asset,
+              {{"Cash", "1010", "Wallet"}, {"Giro Account", "1200", "Sample Savings Bank"}, {"Savings", "1300", nullptr}}},
+             {{"Liabilities", "2000", nullptr}, BE_AccountType_Liability, {{"Credit Card", "2100", "Monthly statement"}}},
+             {{"Income", "3000", nullptr}, BE_AccountType_Income, {{"Salary", "3100", nullptr}, {"Interest", "3200", nullptr}}},
+             {{"Expenses", "4000", nullptr},
+              BE_AccountType_Expense,
+              {{"Rent", "4100", "Flat, monthly"}, {"Food", "4200", "Groceries and meals"}, {"Insurance", "4300", nullptr}}}};
+  auto make = [](const Entry &e, int type) {
     BE_ACCOUNT *a = BE_Account_new();
-    BE_Account_SetName(a, t.name);
-    BE_Account_SetType(a, t.type);
+    BE_Account_SetName(a, e.name);
+    BE_Account_SetCode(a, e.code);
+    BE_Account_SetDescription(a, e.description);
+    BE_Account_SetType(a, type);
+    return a;
+  };
+  for (const auto &t : top) {
+    BE_ACCOUNT *a = make(t.top, t.type);
     BE_Account_Tree_Add(tree, a);
-    for (const char *c : t.children) {
-      if (!c)
-        continue;
-      BE_ACCOUNT *child = BE_Account_new();
-      BE_Account_SetName(child, c);
-      BE_Account_SetType(child, t.type);
-      BE_Account_Tree_AddChild(a, child);
-    }
+    for (const Entry &c : t.children)
+      if (c.name)
+        BE_Account_Tree_AddChild(a, make(c, t.type));
   }
   FF_NewBookPlan plan;
   plan.dbUrl = url.c_str();
@@ -78,6 +94,45 @@ FF_NewBookPlan fixturePlan(const std::string &url, BE_COMMODITY_LIST *commoditie
   plan.commodities = commodities;
   plan.accounts = tree;
   return plan;
+}
+
+// A month of the household: salary, rent, food and a credit card bill, booked with balances.
+void bookFixtureMonth(BE_BOOK *book) {
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  if (BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get()) < 0) {
+    failures++;
+    return;
+  }
+  const struct {
+    const char *from, *to, *amount;
+  } bookings[] = {{"Income/Salary", "Assets/Giro Account", "2450.00"},
+                  {"Assets/Giro Account", "Expenses/Rent", "780.00"},
+                  {"Assets/Giro Account", "Expenses/Food", "312.45"},
+                  {"Assets/Cash", "Expenses/Food", "48.90"},
+                  {"Assets/Giro Account", "Assets/Cash", "150.00"},
+                  {"Liabilities/Credit Card", "Expenses/Insurance", "96.20"},
+                  {"Income/Interest", "Assets/Savings", "12.31"},
+                  {"Assets/Giro Account", "Assets/Savings", "500.00"}};
+  for (const auto &b : bookings) {
+    be::TransactionPtr t(BE_Transaction_new());
+    for (auto [path, negate] : {std::pair{b.from, true}, std::pair{b.to, false}}) {
+      const BE_ACCOUNT *a = BE_Account_Tree_GetByPath(accounts.get(), nullptr, path);
+      if (!a) {
+        failures++;
+        return;
+      }
+      BE_SPLIT *s = BE_Split_new();
+      BE_Split_SetAccountId(s, BE_Account_GetId(a));
+      BE_Split_SetCommodityId(s, BE_Account_GetPrimaryCommodityId(a));
+      stv::ValuePtr v(STV_Value_fromString(b.amount));
+      if (negate)
+        STV_Value_Negate(v.get());
+      BE_Split_SetAmount(s, v.get());
+      BE_Transaction_AddSplit(t.get(), s);
+    }
+    if (BE_Book_ApplyTransaction(book, t.get(), nullptr, 1) < 0)
+      failures++;
+  }
 }
 
 // Two queued online-banking jobs of the giro account: a transfer the bank accepted and a
@@ -120,6 +175,8 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   be::AccountTreePtr tree(BE_Account_Tree_new());
   if (win->createBookFromPlan(fixturePlan("dir://" + home.file("book"), commodities.get(), tree.get())) != 0)
     failures++;
+  bookFixtureMonth(win->getBook());
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
   win->getModuleManager()->selectModuleAt(1);
   guitest::flush();
   save(win, dir, "mainwindow-book");
