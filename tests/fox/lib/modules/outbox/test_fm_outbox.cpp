@@ -27,57 +27,11 @@
 #include <velkgui/fox16_dialogs.h>
 
 #include "foxbank.h"
+#include "session_answers.h"
 
 namespace {
 
-// Answers the modal dialogs of a session while it lives and records what it saw.
-class Answers {
-public:
-  struct State {
-    bool active = true;
-    bool cancelPin = false;
-    bool cancelTan = false;
-    std::vector<std::string> seen;
-  };
-  Answers() : state_(std::make_shared<State>()) { poll(state_); }
-  ~Answers() { state_->active = false; }
-  State &state() { return *state_; }
-
-private:
-  static void poll(std::shared_ptr<State> s) {
-    if (!s->active)
-      return;
-    FXWindow *modal = guitest::findModal();
-    if (auto *pin = dynamic_cast<FOX16_PasswordDialog *>(modal)) {
-      s->seen.push_back("pin");
-      if (s->cancelPin) {
-        guitest::command(pin, FXDialogBox::ID_CANCEL);
-      } else {
-        guitest::type(pin->getField(), "12345");
-        guitest::command(pin, FXDialogBox::ID_ACCEPT);
-      }
-    } else if (auto *flicker = dynamic_cast<FF_FlickerDialog *>(modal)) {
-      s->seen.push_back("flicker");
-      if (s->cancelTan) {
-        guitest::command(flicker, FXDialogBox::ID_CANCEL);
-      } else {
-        guitest::type(flicker->getTanField(), "123456");
-        guitest::command(flicker, FXDialogBox::ID_ACCEPT);
-      }
-    } else if (auto *edit = dynamic_cast<FF_EditTransactions *>(modal)) {
-      s->seen.push_back("transactions " + std::to_string(edit->getList()->getNumItems()));
-      guitest::command(edit, FXDialogBox::ID_ACCEPT);
-    } else if (auto *box = dynamic_cast<FXMessageBox *>(modal)) {
-      s->seen.push_back("box " + std::string(box->getTitle().text()));
-      box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);
-    } else if (auto *message = dynamic_cast<FOX16_MessageDialog *>(modal)) {
-      s->seen.push_back("message " + std::string(message->getTitle().text()));
-      guitest::command(message, FOX16_MessageDialog::ID_BUTTON1);
-    }
-    guitest::later([s] { poll(s); }, 20);
-  }
-  std::shared_ptr<State> state_;
-};
+using Answers = foxtest::SessionAnswers;
 
 class OutboxPageTest : public foxtest::BankBookTest {
 protected:
