@@ -4,9 +4,16 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_transaction.h>
+#include <velkgui/fox16_dialogs.h>
 #include <zentavo/accountspec.h>
 #include <zentavo/holders.h>
 #include <zentavo/user.h>
+
+#include <dialogs/ff_edittransactions.h>
+#include <dialogs/ff_selectbankaccount.h>
+#include <dialogs/tan/ff_flickerdialog.h>
+#include <modules/ff_modulemanager.h>
 
 namespace foxtest {
 
@@ -138,6 +145,84 @@ ZV_TRANSACTION *BankBookTest::newRequest(int command) {
   if (spec)
     ZV_Banking_FillTransactionFromAccountSpec(job, spec);
   return job;
+}
+
+void BankWindowTest::SetUp() {
+  BankBookTest::SetUp();
+  openBook();
+  setUpBank();
+  window_ = guitest::newWindow("bank", 900, 400);
+  auto *manager = new FF_ModuleManager(app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  app()->setModuleManager(manager);
+  addModules(manager);
+  guitest::showWindow(window_);
+}
+
+void BankWindowTest::TearDown() {
+  app()->setModuleManager(nullptr);
+  delete window_;
+  BankBookTest::TearDown();
+}
+
+unsigned BankWindowTest::statementCount(int tableType) {
+  be::StatementListPtr list(BE_Statement_List_new());
+  BE_Book_ReadStatementList(book_.get(), tableType, list.get());
+  return BE_Statement_List_GetCount(list.get());
+}
+
+unsigned BankWindowTest::statementCount() { return statementCount(BE_BOOK_TABLE_TYPE_BANKSTATEMENT); }
+
+unsigned BankWindowTest::bookedStatementCount() {
+  be::TransactionListPtr list(BE_Transaction_List_new());
+  BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, list.get());
+  unsigned n = 0;
+  for (BE_TRANSACTION *t = BE_Transaction_List_First(list.get()); t; t = BE_Transaction_List_Next(t))
+    n += BE_Transaction_GetStatementId(t) != 0;
+  return n;
+}
+
+SessionDialogs::SessionDialogs() : state_(std::make_shared<State>()) { poll(state_); }
+
+SessionDialogs::~SessionDialogs() { state_->active = false; }
+
+void SessionDialogs::poll(std::shared_ptr<State> s) {
+  if (!s->active)
+    return;
+  FXWindow *modal = guitest::findModal();
+  if (auto *pin = dynamic_cast<FOX16_PasswordDialog *>(modal)) {
+    s->seen.push_back("pin");
+    if (s->cancelPin) {
+      guitest::command(pin, FXDialogBox::ID_CANCEL);
+    } else {
+      guitest::type(pin->getField(), "12345");
+      guitest::command(pin, FXDialogBox::ID_ACCEPT);
+    }
+  } else if (auto *flicker = dynamic_cast<FF_FlickerDialog *>(modal)) {
+    s->seen.push_back("flicker");
+    if (s->cancelTan) {
+      guitest::command(flicker, FXDialogBox::ID_CANCEL);
+    } else {
+      guitest::type(flicker->getTanField(), "123456");
+      guitest::command(flicker, FXDialogBox::ID_ACCEPT);
+    }
+  } else if (auto *select = dynamic_cast<FF_SelectBankAccount *>(modal)) {
+    s->seen.push_back("select " + std::to_string(select->getList()->getNumItems()));
+    if (s->acceptAccount) {
+      select->getList()->setCurrentItem(0);
+      select->getList()->selectItem(0);
+    }
+    guitest::command(select, s->acceptAccount ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
+  } else if (auto *edit = dynamic_cast<FF_EditTransactions *>(modal)) {
+    s->seen.push_back("transactions " + std::to_string(edit->getList()->getNumItems()));
+    guitest::command(edit, s->acceptTransactions ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
+  } else if (auto *box = dynamic_cast<FXMessageBox *>(modal)) {
+    s->seen.push_back("box " + std::string(box->getTitle().text()));
+    box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);
+  } else if (auto *message = dynamic_cast<FOX16_MessageDialog *>(modal)) {
+    s->seen.push_back("message " + std::string(message->getTitle().text()));
+    guitest::command(message, FOX16_MessageDialog::ID_BUTTON1);
+  }
+  guitest::later([s] { poll(s); }, 20);
 }
 
 }  // namespace foxtest
