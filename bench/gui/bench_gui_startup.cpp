@@ -1,7 +1,7 @@
 // Start-up of the GUI program to a shown main window on a book of 100,000 transactions:
 // application object and display, main window and modules, settings, the book opened with
-// every table, its account tree read with balances (what the accounts page shows) and the
-// first paint. Each run is a fresh process (one toolkit application per process); prints
+// every table, the accounts module's chart of accounts read with balances and shown, and
+// the first paint. Each run is a fresh process (one toolkit application per process); prints
 // every run and the medians of wall and processor time (the X server's work is in the wall
 // time only). Goal: under 300 ms.
 //
@@ -32,7 +32,11 @@
 #include <widgora/app.h>
 
 #include <app/ff_app.h>
+#include <modules/accounts/fm_accountaccpage.h>
+#include <modules/accounts/fm_accountpage.h>
+#include <modules/accounts/fm_accounts.h>
 #include <modules/ff_modulemanager.h>
+#include <views/ff_accounttree.h>
 
 #include "bench_book_support.h"
 #include "bench_display.h"
@@ -42,6 +46,7 @@
 namespace {
 
 constexpr int kRuns = 5;
+constexpr int kAccountsModule = 4;
 
 // A household chart of accounts and count transactions of two splits between them, with
 // the balances of every account stored.
@@ -128,17 +133,18 @@ int measure(const std::string &url) {
     win->readConfig();
     app.loadSettings();
     registerModules(&app, win->getModuleManager());
+    win->getModuleManager()->selectModule(kAccountsModule);
     win->show(PLACEMENT_SCREEN);
-    bench::check(win->openDb(url.c_str()), "open");
-    be::AccountTreePtr tree(BE_Account_Tree_new());
-    bench::check(BE_Book_ReadAccountTree(win->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "tree");
-    bench::check(BE_Book_ReadAccountTreeBalances(win->getBook(), tree.get()), "tree balances");
+    bench::check(win->openDb(url.c_str()), "open");  // the accounts page reads its tree here
     app.flush(true);
     app.runWhileEvents();
     app.repaint();
     app.flush(true);
     ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    auto *accounts = dynamic_cast<FM_Accounts *>(win->getModuleManager()->getCurrentModule());
+    bench::check(accounts && accounts->getPage()->getAccountsPage()->getTree()->getNumItems() > 0 ? 0 : -1,
+                 "accounts shown");
     win->closeDb();
     delete win;  // while the application object is whole
   }

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -99,11 +100,31 @@ void discard(VELK_OUTFILE *file) {
   releaseSlot(file);
 }
 
+// Why an existing target must not be replaced, or nullptr. Renaming over a folder fails only
+// after all the work; renaming over a device or a pipe (/dev/null, /dev/stdout) would put a
+// plain file in its place; a file without any write permission was protected by its owner.
+const char *refusedTarget(const char *path) {
+  struct stat st {};
+  if (stat(path, &st) != 0)
+    return nullptr;
+  if (S_ISDIR(st.st_mode))
+    return "it is a folder";
+  if (!S_ISREG(st.st_mode))
+    return "it is not a regular file";
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path, W_OK) != 0)
+    return "the file is write-protected";
+  return nullptr;
+}
+
 }  // namespace
 
 VELK_OUTFILE *VELK_OutFile_Open(const char *path) {
   if (path == nullptr || *path == 0) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "No output file given");
+    return nullptr;
+  }
+  if (const char *why = refusedTarget(path)) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Cannot replace \"%s\": %s", path, why);
     return nullptr;
   }
   std::call_once(handlersInstalled, installHandlers);
@@ -124,6 +145,10 @@ VELK_OUTFILE *VELK_OutFile_Open(const char *path) {
 
 int VELK_OutFile_GetFd(const VELK_OUTFILE *file) {
   return file ? file->fd : -1;
+}
+
+const char *VELK_OutFile_GetTempPath(const VELK_OUTFILE *file) {
+  return file && !file->tempPath.empty() ? file->tempPath.c_str() : nullptr;
 }
 
 int VELK_OutFile_Write(VELK_OUTFILE *file, const void *bytes, size_t len) {

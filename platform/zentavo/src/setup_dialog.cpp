@@ -1,5 +1,6 @@
-// The setup dialog: banking users (provider, ids, bank, server address, TAN method) and
-// the accounts their banks report. Every change is stored at once.
+// The setup dialog: banking users (provider, ids, bank, server address, the CA file that
+// server's certificate must come from, TAN method) and the accounts their banks report.
+// Every change is stored at once.
 #include "banking_internal.h"
 #include "common.h"
 #include "session_internal.h"
@@ -10,9 +11,14 @@
 #include <velkano/error.h>
 #include <velkano/gui.h>
 
+#include <unistd.h>
+
 namespace {
 
 const char *dialogName = "zv_setup";
+// The provider data variable of a user's private CA file (a bank with its own CA, a test
+// server).
+const char *caFileVar = "caFile";
 
 // The user's text fields the dialog edits, with their labels.
 struct UserField {
@@ -69,12 +75,36 @@ void showUser(VELK_DIALOG *dlg, SetupDialog &d, const ZV_USER *user) {
   d.current = user ? ZV_User_GetUniqueId(user) : 0;
   for (const UserField &f : userFields)
     VELK_Dialog_SetWidgetText(dlg, f.widget, user ? orEmpty(f.get(user)).c_str() : "");
+  VELK_DB_NODE *data = user ? ZV_User_GetProviderData(const_cast<ZV_USER *>(user)) : nullptr;
+  VELK_Dialog_SetWidgetText(dlg, caFileVar, data ? VELK_DB_GetCharValue(data, caFileVar, 0, "") : "");
   std::string provider = user ? orEmpty(ZV_User_GetProvider(user)) : "testbank";
   for (size_t i = 0; i < d.providers.size(); i++)
     if (d.providers[i] == provider)
       VELK_Dialog_SetWidgetValue(dlg, "provider", int(i));
   for (const char *button : {"deleteUser", "tanMethods", "fetchAccounts"})
     VELK_Dialog_SetWidgetEnabled(dlg, button, d.current != 0);
+}
+
+// The "user" combo box: every stored user, then "New User"; the entry of the user with
+// that id (0: "New User") is chosen.
+int fillUserChoices(VELK_DIALOG *dlg, SetupDialog &d, uint32_t chosenId) {
+  ZV_USER_LIST *list = nullptr;
+  int rv = ZV_Banking_GetUserList(d.banking, &list);
+  if (rv < 0)
+    return rv;
+  zv::UserListPtr users(list);
+  VELK_Dialog_ClearWidgetChoices(dlg, "user");
+  d.userIds.clear();
+  for (const ZV_USER *u = ZV_User_List_First(list); u; u = ZV_User_List_Next(u)) {
+    VELK_Dialog_AddWidgetChoice(dlg, "user", userLabel(u).c_str());
+    d.userIds.push_back(ZV_User_GetUniqueId(u));
+  }
+  VELK_Dialog_AddWidgetChoice(dlg, "user", "New User");
+  d.userIds.push_back(0);
+  for (size_t i = 0; i < d.userIds.size(); i++)
+    if (d.userIds[i] == chosenId)
+      VELK_Dialog_SetWidgetValue(dlg, "user", int(i));
+  return 0;
 }
 
 void showAccounts(VELK_DIALOG *dlg, const SetupDialog &d) {
@@ -112,6 +142,16 @@ int saveUser(VELK_DIALOG *dlg, SetupDialog &d) {
     setStatus(dlg, "A FinTS bank is reached at its https:// server address.");
     return VELK_ERROR_INVALID;
   }
+  std::string caFile = orEmpty(VELK_Dialog_GetWidgetText(dlg, caFileVar));
+  if (!caFile.empty() && access(caFile.c_str(), R_OK) != 0) {
+    setStatus(dlg, "The CA file cannot be read.");
+    return VELK_ERROR_INVALID;
+  }
+  VELK_DB_NODE *data = ZV_User_GetProviderData(user.get());
+  if (caFile.empty())
+    VELK_DB_DeleteVar(data, caFileVar);
+  else
+    VELK_DB_SetCharValue(data, VELK_DB_FLAGS_OVERWRITE_VARS, caFileVar, caFile.c_str());
   if (ZV_User_GetCountry(user.get()) == nullptr)
     ZV_User_SetCountry(user.get(), "de");
   int rv = ZV_Banking_AddUser(d.banking, user.get());
@@ -120,6 +160,7 @@ int saveUser(VELK_DIALOG *dlg, SetupDialog &d) {
     return rv;
   }
   showUser(dlg, d, user.get());
+  fillUserChoices(dlg, d, d.current);
   setStatus(dlg, "Stored user " + userLabel(user.get()) + ".");
   return 0;
 }
@@ -135,7 +176,7 @@ int onActivated(VELK_DIALOG *dlg, SetupDialog &d, const std::string &button) {
     setStatus(dlg, rv < 0 ? "The user could not be deleted (" + std::to_string(rv) + ")." : "Deleted user " + id + ".");
     if (rv == 0) {
       showUser(dlg, d, nullptr);
-      VELK_Dialog_SetWidgetValue(dlg, "user", int(d.userIds.size()) - 1);
+      fillUserChoices(dlg, d, 0);
     }
     return 0;
   }
@@ -192,10 +233,6 @@ void addRow(VELK_DIALOG *dlg, const char *name, const char *label, VELK_DIALOG_W
 VELK_DIALOG *ZV_Banking_CreateSetupDialog(ZV_BANKING *banking) {
   if (banking == nullptr || banking->initCount == 0)
     return nullptr;
-  ZV_USER_LIST *list = nullptr;
-  if (ZV_Banking_GetUserList(banking, &list) < 0)
-    return nullptr;
-  zv::UserListPtr users(list);
   auto data = std::make_unique<SetupDialog>();
   data->banking = banking;
   data->providers = zv::providerNames(banking);
@@ -205,17 +242,14 @@ VELK_DIALOG *ZV_Banking_CreateSetupDialog(ZV_BANKING *banking) {
   VELK_Dialog_SetWidgetText(dlg, "", "Online Banking Setup");
   VELK_Dialog_AddWidget(dlg, nullptr, VELK_DialogWidget_Page, "usersPage", "Users", 0);
   addRow(dlg, "user", "User:", VELK_DialogWidget_ComboBox);
-  for (const ZV_USER *u = ZV_User_List_First(list); u; u = ZV_User_List_Next(u)) {
-    VELK_Dialog_AddWidgetChoice(dlg, "user", userLabel(u).c_str());
-    data->userIds.push_back(ZV_User_GetUniqueId(u));
-  }
-  VELK_Dialog_AddWidgetChoice(dlg, "user", "New User");
-  data->userIds.push_back(0);
+  if (fillUserChoices(dlg, *data, 0) < 0)
+    return nullptr;
   addRow(dlg, "provider", "Provider:", VELK_DialogWidget_ComboBox);
   for (const std::string &p : data->providers)
     VELK_Dialog_AddWidgetChoice(dlg, "provider", p.c_str());
   for (const UserField &f : userFields)
     addRow(dlg, f.widget, f.label, VELK_DialogWidget_TextField);
+  addRow(dlg, caFileVar, "CA File:", VELK_DialogWidget_TextField);
   VELK_Dialog_AddWidget(dlg, "usersPage", VELK_DialogWidget_HBox, "buttons", nullptr, 0);
   VELK_Dialog_AddWidget(dlg, "buttons", VELK_DialogWidget_PushButton, "saveUser", "Save User", 0);
   VELK_Dialog_AddWidget(dlg, "buttons", VELK_DialogWidget_PushButton, "deleteUser", "Delete User", 0);
@@ -225,7 +259,10 @@ VELK_DIALOG *ZV_Banking_CreateSetupDialog(ZV_BANKING *banking) {
   VELK_Dialog_AddWidget(dlg, nullptr, VELK_DialogWidget_Page, "accountsPage", "Accounts", 0);
   VELK_Dialog_AddWidget(dlg, "accountsPage", VELK_DialogWidget_Label, "accounts", "", 0);
 
-  showUser(dlg, *data, ZV_User_List_First(list));
+  // The first user is shown (its entry comes first), else an empty new one.
+  zv::UserPtr first = storedUser(*data, data->userIds.front());
+  showUser(dlg, *data, first.get());
+  VELK_Dialog_SetWidgetValue(dlg, "user", 0);
   showAccounts(dlg, *data);
   VELK_Dialog_SetSignalHandler(dlg, onSignal);
   VELK_Dialog_SetOwnedUserData(dlg, data.release(), freeData);

@@ -131,7 +131,8 @@ int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int ar
   const char *dbUrl = optionText(local, "dbUrl");
   const char *outFile = optionText(local, "outFile");
 
-  return runOnBook(banking, dbUrl, false, [&](BE_BOOK *book) {
+  // Exporting only reads, so a book on read-only storage can be listed too.
+  return runOnBook(banking, dbUrl, true, [&](BE_BOOK *book) {
     if (outFile && refuseOutputInsideBook(book, outFile)) return 4;
     zv::ContextPtr context(ZV_ImExporterContext_new());
     int rv = BE_StatementExport_ExportContext(book, context.get(), tableType, query);

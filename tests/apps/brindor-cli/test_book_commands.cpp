@@ -1,6 +1,7 @@
 // Book commands: dbinit, check, toxml and fromxml, checked by their output and by the
 // books they leave behind.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,45 @@ TEST(DumpAndRestore, OutputInsideTheBookIsRefused) {
                   {{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"}}});
   EXPECT_EQ(1, objectCount(home.bookUrl("book"), kBankAccounts));
   EXPECT_NE(std::string::npos, testsupport::readFile(home.file("dump.xml")).find("<brindor>"));
+}
+
+// An output path that names a folder, a pipe or a write-protected file is refused by every
+// writing command before anything is written: renaming a new file over it would replace the
+// pipe (or a device such as /dev/null) with a plain file, or a dump its owner protected.
+TEST(OutputFiles, TargetsThatCannotBeReplacedAreRefused) {
+  CliHome home;
+  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                  {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}}});
+  ASSERT_EQ(0, mkdir(home.file("folder").c_str(), 0700));
+  ASSERT_EQ(0, mkfifo(home.file("pipe").c_str(), 0600));
+  testsupport::writeFile(home.file("kept.xml"), "kept");
+  ASSERT_EQ(0, chmod(home.file("kept.xml").c_str(), 0444));
+  // Each writing command against one kind of target; every kind is refused by all of them
+  // alike, through the one output file they share.
+  struct Writer {
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::vector<Writer> writers = {
+      {{"toxml", "-D", "dir://{home}/book", "-o", "pipe"}, 4},
+      {{"dblisttrans", "-D", "dir://{home}/book", "-o", "kept.xml"}, 4},
+      // The report's status is the engine's code: -103 gives 153.
+      {{"dbhtmlsplitreport", "-D", "dir://{home}/book", "-o", "folder"}, 153},
+      {{"dbgraphreport", "-D", "dir://{home}/book", "-ea", "Expenses*", "-o", "kept.xml"}, 2},
+  };
+  for (const Writer &w : writers) {
+    std::vector<std::string> args = w.args;
+    const std::string target = home.file(args.back());
+    args.back() = target;
+    SCOPED_TRACE(args.front() + " " + target);
+    runSteps(home, {{args, w.status, {"Cannot replace \"" + target + "\""}, {}, std::nullopt}});
+  }
+  struct stat st {};
+  ASSERT_EQ(0, lstat(home.file("pipe").c_str(), &st));
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ("kept", testsupport::readFile(home.file("kept.xml")));
+  EXPECT_EQ((std::vector<std::string>{"book", "folder", "kept.xml", "pipe", "zentavo"}),
+            testsupport::listFolder(home.path()));
 }
 
 // Drops the index of the first table's id column behind the library's back.

@@ -2,6 +2,7 @@
 // restored from a dump, then reconciled, listed and exported.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +86,28 @@ TEST_F(StatementCommands, ImportForAnotherAccountSaysSo) {
             r.err.find("WARNING: No bank account of the book matches the account with bank code \"99999999\", "
                        "account number \"532013000\""))
       << r.err;
+  EXPECT_TRUE(statementLines(book(), kStatements).empty());
+}
+
+// A book on storage the user cannot write (file and folder read-only) is still listed and
+// exported; a command that would change it says that the database is read-only.
+TEST_F(StatementCommands, ReadOnlyBookIsListedNotChanged) {
+  if (geteuid() == 0)
+    GTEST_SKIP() << "the superuser writes read-only files";
+  const std::string folder = home_.file("book");
+  ASSERT_EQ(0, chmod((folder + "/strovia.db").c_str(), 0400));
+  ASSERT_EQ(0, chmod(folder.c_str(), 0500));
+  for (const char *command : {"dblisttrans", "dblisttransfers", "exportStm"}) {
+    SCOPED_TRACE(command);
+    RunResult r = onBook(command);
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(0u, r.out.find(kHeader)) << r.out;
+  }
+  EXPECT_NE(std::string::npos, onBook("dblisttransfers").out.find("Power Supply Ltd"));
+  RunResult import = onBook("dbimport", {"-f", "{data}/statements.csv"});
+  EXPECT_EQ(4, import.status);
+  EXPECT_NE(std::string::npos, import.err.find("is read-only")) << import.err;
+  chmod(folder.c_str(), 0700);
   EXPECT_TRUE(statementLines(book(), kStatements).empty());
 }
 

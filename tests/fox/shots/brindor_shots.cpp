@@ -1,15 +1,30 @@
 // Pictures of the GUI program's windows with a fixture book, for reviewers:
 //   brindor-shots --screenshots DIR   writes DIR/brindor-<window>.png
+// The online-banking pictures come from a session with the local FinTS test server
+// (127.0.0.1 only; the server ends with the program).
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_conflicts.h>
 #include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_dbconflict.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_transaction.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
+#include <dialogs/tan/ff_flickerdialog.h>
+#include <dialogs/tan/ff_flickerwidget.h>
+#include <gui/ff_gui.h>
+#include <velkano/gui.h>
+#include <velkgui/fox16_runner.h>
+#include <views/ff_bankaccounttree.h>
+#include <zentavo/banking.h>
 #include <strovia/init.h>
 #include <velkano/holders.h>
 #include <widgora/app.h>
@@ -22,10 +37,13 @@
 #include <modules/ff_modulemanager.h>
 
 #include "ff_about.h"
+#include "bank_server.h"
 #include "ff_askupdate.h"
+#include "foxfints.h"
 #include "guitest.h"
 #include "mainwindow.h"
 #include "module_table.h"
+#include "session_answers.h"
 #include "testsupport.h"
 
 namespace {
@@ -50,27 +68,37 @@ FF_NewBookPlan fixturePlan(const std::string &url, BE_COMMODITY_LIST *commoditie
   BE_Commodity_SetCode(eur, "EUR");
   BE_Commodity_SetName(eur, "Euro");
   BE_Commodity_List_Add(eur, commodities);
-  const struct {
+  struct Entry {
     const char *name;
+    const char *code;
+    const char *description;
+  };
+  const struct {
+    Entry top;
     int type;
-    const char *children[3];
-  } top[] = {{"Assets", BE_AccountType_Asset, {"Cash", "Giro Account", "Savings"}},
-             {"Liabilities", BE_AccountType_Liability, {"Credit Card", nullptr, nullptr}},
-             {"Income", BE_AccountType_Income, {"Salary", "Interest", nullptr}},
-             {"Expenses", BE_AccountType_Expense, {"Rent", "Food", "Insurance"}}};
-  for (const auto &t : top) {
+    Entry children[3];
+  } top[] = {{{"Assets", "1000", "What the household owns"},
+              BE_AccountType_Asset,
+              {{"Cash", "1010", "Wallet"}, {"Giro Account", "1200", "Sample Savings Bank"}, {"Savings", "1300", nullptr}}},
+             {{"Liabilities", "2000", nullptr}, BE_AccountType_Liability, {{"Credit Card", "2100", "Monthly statement"}}},
+             {{"Income", "3000", nullptr}, BE_AccountType_Income, {{"Salary", "3100", nullptr}, {"Interest", "3200", nullptr}}},
+             {{"Expenses", "4000", nullptr},
+              BE_AccountType_Expense,
+              {{"Rent", "4100", "Flat, monthly"}, {"Food", "4200", "Groceries and meals"}, {"Insurance", "4300", nullptr}}}};
+  auto make = [](const Entry &e, int type) {
     BE_ACCOUNT *a = BE_Account_new();
-    BE_Account_SetName(a, t.name);
-    BE_Account_SetType(a, t.type);
+    BE_Account_SetName(a, e.name);
+    BE_Account_SetCode(a, e.code);
+    BE_Account_SetDescription(a, e.description);
+    BE_Account_SetType(a, type);
+    return a;
+  };
+  for (const auto &t : top) {
+    BE_ACCOUNT *a = make(t.top, t.type);
     BE_Account_Tree_Add(tree, a);
-    for (const char *c : t.children) {
-      if (!c)
-        continue;
-      BE_ACCOUNT *child = BE_Account_new();
-      BE_Account_SetName(child, c);
-      BE_Account_SetType(child, t.type);
-      BE_Account_Tree_AddChild(a, child);
-    }
+    for (const Entry &c : t.children)
+      if (c.name)
+        BE_Account_Tree_AddChild(a, make(c, t.type));
   }
   FF_NewBookPlan plan;
   plan.dbUrl = url.c_str();
@@ -78,6 +106,45 @@ FF_NewBookPlan fixturePlan(const std::string &url, BE_COMMODITY_LIST *commoditie
   plan.commodities = commodities;
   plan.accounts = tree;
   return plan;
+}
+
+// A month of the household: salary, rent, food and a credit card bill, booked with balances.
+void bookFixtureMonth(BE_BOOK *book) {
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  if (BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get()) < 0) {
+    failures++;
+    return;
+  }
+  const struct {
+    const char *from, *to, *amount;
+  } bookings[] = {{"Income/Salary", "Assets/Giro Account", "2450.00"},
+                  {"Assets/Giro Account", "Expenses/Rent", "780.00"},
+                  {"Assets/Giro Account", "Expenses/Food", "312.45"},
+                  {"Assets/Cash", "Expenses/Food", "48.90"},
+                  {"Assets/Giro Account", "Assets/Cash", "150.00"},
+                  {"Liabilities/Credit Card", "Expenses/Insurance", "96.20"},
+                  {"Income/Interest", "Assets/Savings", "12.31"},
+                  {"Assets/Giro Account", "Assets/Savings", "500.00"}};
+  for (const auto &b : bookings) {
+    be::TransactionPtr t(BE_Transaction_new());
+    for (auto [path, negate] : {std::pair{b.from, true}, std::pair{b.to, false}}) {
+      const BE_ACCOUNT *a = BE_Account_Tree_GetByPath(accounts.get(), nullptr, path);
+      if (!a) {
+        failures++;
+        return;
+      }
+      BE_SPLIT *s = BE_Split_new();
+      BE_Split_SetAccountId(s, BE_Account_GetId(a));
+      BE_Split_SetCommodityId(s, BE_Account_GetPrimaryCommodityId(a));
+      stv::ValuePtr v(STV_Value_fromString(b.amount));
+      if (negate)
+        STV_Value_Negate(v.get());
+      BE_Split_SetAmount(s, v.get());
+      BE_Transaction_AddSplit(t.get(), s);
+    }
+    if (BE_Book_ApplyTransaction(book, t.get(), nullptr, 1) < 0)
+      failures++;
+  }
 }
 
 // Two queued online-banking jobs of the giro account: a transfer the bank accepted and a
@@ -120,6 +187,8 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   be::AccountTreePtr tree(BE_Account_Tree_new());
   if (win->createBookFromPlan(fixturePlan("dir://" + home.file("book"), commodities.get(), tree.get())) != 0)
     failures++;
+  bookFixtureMonth(win->getBook());
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
   win->getModuleManager()->selectModuleAt(1);
   guitest::flush();
   save(win, dir, "mainwindow-book");
@@ -165,6 +234,89 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   win->close(false);
 }
 
+// The online banking with the FinTS test server: the setup dialog with the new user and
+// with its fetched accounts, the flicker TAN dialog of a transfer, the outbox after sending,
+// and the book's bank accounts with the balances the update brought.
+void shootOnlineBanking(const std::string &dir, const testsupport::TempHome &home) {
+  fintstest::BankServer bank;
+  if (bank.url().empty()) {
+    std::fprintf(stderr, "the FinTS test server did not start\n");
+    failures++;
+    return;
+  }
+  FF_App *app = dynamic_cast<FF_App *>(guitest::app());
+  app->setBanking(ZV_Banking_new("Brindor", home.file("zentavo").c_str(), 0));
+  if (ZV_Banking_Init(app->getBanking()) != 0) {
+    failures++;
+    return;
+  }
+  auto gui = std::make_unique<FF_Gui>(app, BE_GetUserDataFolder());
+  gui->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
+  VELK_GUI *previousGui = VELK_Gui_GetGui();
+  VELK_Gui_SetGui(gui->getCInterface());
+  {
+    auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
+    registerModules(app, win->getModuleManager());
+    guitest::showWindow(win);
+    be::CommodityListPtr commodities(BE_Commodity_List_new());
+    be::AccountTreePtr tree(BE_Account_Tree_new());
+    if (win->createBookFromPlan(fixturePlan("dir://" + home.file("setup"), commodities.get(), tree.get())) != 0)
+      failures++;
+
+    foxtest::SessionAnswers answers;
+    const std::vector<std::string> statuses =
+        foxfints::setUpUser(win, bank.url(), bank.caFile(), [&](FOX16_DialogRunner *runner, const char *step) {
+          runner->resize(FXMAX(runner->getDefaultWidth(), 640), runner->getDefaultHeight());
+          guitest::flush();
+          save(runner, dir, std::string("fints-") + step);
+        });
+    if (statuses.size() != 3 || foxfints::createBookWithOnlineAccounts(win, home.file("home")) != 2) {
+      std::fprintf(stderr, "the online banking setup did not go through\n");
+      failures++;
+    } else {
+      for (const char *iban : {foxfints::kGiroIban, foxfints::kSavingsIban})
+        for (int command : {ZV_Transaction_CommandGetTransactions, ZV_Transaction_CommandGetBalance})
+          failures += !foxfints::queueRequest(win, iban, command);
+      foxfints::sendAll(win);
+      bool flickerShown = false;
+      answers.state().onShown = [&](FXDialogBox *dialog) {
+        if (auto *flicker = dynamic_cast<FF_FlickerDialog *>(dialog); flicker && !flickerShown) {
+          flickerShown = true;
+          // A frame inside the code (the first ones are the all-white start).
+          FF_FlickerWidget *bars = flicker->getFlickerWidget();
+          for (int i = 0; i < 9; i++)
+            bars->handle(bars, FXSEL(SEL_TIMEOUT, FF_FlickerWidget::ID_TIMER), nullptr);
+          guitest::flush();
+          save(dialog, dir, "fints-flicker-tan");
+        }
+      };
+      failures += foxfints::queueTransfer(win) == 0;
+      foxfints::sendAll(win);
+      failures += !flickerShown;
+      guitest::flush();
+      save(win, dir, "fints-outbox");
+
+      auto *view = guitest::newWindow("Bank Accounts", 1000, 200);
+      auto *banks = new FF_BankAccountTree(view, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+      be::BankAccountListPtr list(foxfints::bankAccountsWithBalances(win));
+      for (const BE_BANKACCOUNT *ba = BE_BankAccount_List_First(list.get()); ba; ba = BE_BankAccount_List_Next(ba))
+        banks->addBankAccount(ba, BE_BankAccount_GetBookedBalance(ba), BE_BankAccount_GetNotedBalance(ba));
+      guitest::showWindow(view);
+      banks->growColumnsToContents();
+      guitest::flush();
+      save(view, dir, "fints-bankaccounts");
+      delete view;
+    }
+    ZV_Transaction_List_Clear(app->getOutbox());
+    win->close(false);
+  }
+  VELK_Gui_SetGui(previousGui);
+  gui.reset();
+  ZV_Banking_Fini(app->getBanking());
+  ZV_Banking_free(app->getBanking());
+  app->setBanking(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -179,6 +331,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   shoot(argv[2], home);
+  shootOnlineBanking(argv[2], home);
   BE_Fini();
   STV_Fini();
   return failures ? 1 : 0;

@@ -5,14 +5,10 @@
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
-#include <velkgui/fox16_dialogs.h>
 #include <zentavo/accountspec.h>
 #include <zentavo/holders.h>
 #include <zentavo/user.h>
 
-#include <dialogs/ff_edittransactions.h>
-#include <dialogs/ff_selectbankaccount.h>
-#include <dialogs/tan/ff_flickerdialog.h>
 #include <modules/ff_modulemanager.h>
 
 namespace foxtest {
@@ -179,50 +175,6 @@ unsigned BankWindowTest::bookedStatementCount() {
   for (BE_TRANSACTION *t = BE_Transaction_List_First(list.get()); t; t = BE_Transaction_List_Next(t))
     n += BE_Transaction_GetStatementId(t) != 0;
   return n;
-}
-
-SessionDialogs::SessionDialogs() : state_(std::make_shared<State>()) { poll(state_); }
-
-SessionDialogs::~SessionDialogs() { state_->active = false; }
-
-void SessionDialogs::poll(std::shared_ptr<State> s) {
-  if (!s->active)
-    return;
-  FXWindow *modal = guitest::findModal();
-  if (auto *pin = dynamic_cast<FOX16_PasswordDialog *>(modal)) {
-    s->seen.push_back("pin");
-    if (s->cancelPin) {
-      guitest::command(pin, FXDialogBox::ID_CANCEL);
-    } else {
-      guitest::type(pin->getField(), "12345");
-      guitest::command(pin, FXDialogBox::ID_ACCEPT);
-    }
-  } else if (auto *flicker = dynamic_cast<FF_FlickerDialog *>(modal)) {
-    s->seen.push_back("flicker");
-    if (s->cancelTan) {
-      guitest::command(flicker, FXDialogBox::ID_CANCEL);
-    } else {
-      guitest::type(flicker->getTanField(), "123456");
-      guitest::command(flicker, FXDialogBox::ID_ACCEPT);
-    }
-  } else if (auto *select = dynamic_cast<FF_SelectBankAccount *>(modal)) {
-    s->seen.push_back("select " + std::to_string(select->getList()->getNumItems()));
-    if (s->acceptAccount) {
-      select->getList()->setCurrentItem(0);
-      select->getList()->selectItem(0);
-    }
-    guitest::command(select, s->acceptAccount ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
-  } else if (auto *edit = dynamic_cast<FF_EditTransactions *>(modal)) {
-    s->seen.push_back("transactions " + std::to_string(edit->getList()->getNumItems()));
-    guitest::command(edit, s->acceptTransactions ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
-  } else if (auto *box = dynamic_cast<FXMessageBox *>(modal)) {
-    s->seen.push_back("box " + std::string(box->getTitle().text()));
-    box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);
-  } else if (auto *message = dynamic_cast<FOX16_MessageDialog *>(modal)) {
-    s->seen.push_back("message " + std::string(message->getTitle().text()));
-    guitest::command(message, FOX16_MessageDialog::ID_BUTTON1);
-  }
-  guitest::later([s] { poll(s); }, 20);
 }
 
 }  // namespace foxtest

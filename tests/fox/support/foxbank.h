@@ -1,11 +1,9 @@
 #pragma once
 // Tests of online banking in the GUI: a book whose own bank account is bound to an account
-// of the scripted test bank of zentavo, book transfers to queue, a shown window with the
-// module manager, and the answers to the dialogs of an import or an online session.
+// of the scripted test bank of zentavo, book transfers to queue, and a shown window with the
+// module manager.
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include <zentavo/transaction.h>
 
@@ -55,30 +53,6 @@ protected:
   unsigned bookedStatementCount();
 
   FXMainWindow *window_ = nullptr;
-};
-
-// While it lives, answers the modal dialogs of an import or an online session and notes
-// each as it comes: "pin" (the PIN "12345"), "flicker" (the TAN "123456"), "select N" (the
-// bank-account choice with N accounts: the first one), "transactions N" (the check of N
-// new transactions), "box Title" and "message Title" (boxes, confirmed).
-class SessionDialogs {
-public:
-  struct State {
-    bool active = true;
-    bool cancelPin = false;
-    bool cancelTan = false;
-    bool acceptAccount = true;
-    bool acceptTransactions = true;
-    std::vector<std::string> seen;
-  };
-  SessionDialogs();
-  ~SessionDialogs();
-  State &state() { return *state_; }
-  const std::vector<std::string> &seen() const { return state_->seen; }
-
-private:
-  static void poll(std::shared_ptr<State> s);
-  std::shared_ptr<State> state_;
 };
 
 }  // namespace foxtest

@@ -1,6 +1,7 @@
 #include "foxbook.h"
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_commodity.h>
 
 namespace foxtest {
 
@@ -28,6 +29,14 @@ void BookTest::TearDown() {
 void BookTest::openBook() {
   book_ = createBook("dir://", "book", allTableTypes());
   app()->setBook(book_.get());
+}
+
+uint32_t BookTest::addCurrency(const char *code, const char *symbol) {
+  be::CommodityPtr c(BE_Commodity_new());
+  BE_Commodity_SetCode(c.get(), code);
+  BE_Commodity_SetSymbol(c.get(), symbol);
+  EXPECT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1));
+  return BE_Commodity_GetId(c.get());
 }
 
 }  // namespace foxtest

@@ -19,6 +19,8 @@ protected:
   void TearDown() override;
   // A new book with every table, published as the application's open book.
   void openBook();
+  // Stores the currency with code (and symbol, when given) in the open book → its id.
+  uint32_t addCurrency(const char *code, const char *symbol = nullptr);
 
   brindortest::Book book_;
 };

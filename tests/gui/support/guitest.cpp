@@ -85,7 +85,7 @@ AppHolder holder;
 FXXApp *(*appFactory)(const FXString &name) = nullptr;
 
 FXEvent event(FXuint type, FXint x, FXint y, FXuint state, FXint clicks) {
-  FXEvent ev;
+  FXEvent ev{};  // every field set: handlers test flags such as "moved"
   ev.type = type;
   ev.win_x = ev.last_x = ev.click_x = x;
   ev.win_y = ev.last_y = ev.click_y = y;

@@ -72,6 +72,10 @@ TEST(Database, OpeningMissingOrForeignFilesFails) {
   DbPtr text = Factory("file://" + dir.file("text.db"));
   EXPECT_LT(STV_DB_Open(text.get(), STV_DB_FLAG_READ), 0);
   EXPECT_FALSE(STV_DB_IsOpen(text.get()));
+  // A folder given as the database file is named as such, whether read or written.
+  DbPtr folder = Factory("file://" + dir.path());
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_Open(folder.get(), STV_DB_FLAG_READ));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_Open(folder.get(), 0x60000));
 }
 
 TEST(Database, ReopenAfterCloseKeepsTheData) {

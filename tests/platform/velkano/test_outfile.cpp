@@ -2,6 +2,7 @@
 // behind when they fail, are dropped or the program is ended by a signal.
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +60,38 @@ TEST_F(OutFileTest, MissingFolderFails) {
   EXPECT_EQ(nullptr, VELK_OutFile_Open(dir_.file("none/out.txt").c_str()));
   EXPECT_EQ(-103, VELK_OutFile_WriteWhole(dir_.file("none/out.txt").c_str(), "x", 1));
   expectUntouched();
+}
+
+// A target that is a folder, a pipe, a device or a write-protected file is never replaced:
+// renaming over it would put a plain file in place of /dev/null or of a protected dump.
+TEST_F(OutFileTest, RefusedTargetsStayAsTheyAre) {
+  const std::string folder = dir_.file("folder");
+  const std::string pipe = dir_.file("pipe");
+  const std::string device = dir_.file("null");
+  const std::string kept = dir_.file("kept.txt");
+  ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+  ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+  const bool haveDevice = mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  writeFile(kept, "kept");
+  ASSERT_EQ(0, chmod(kept.c_str(), 0444));
+  struct Case {
+    std::string path;
+    mode_t type;
+  };
+  std::vector<Case> cases = {{folder, S_IFDIR}, {pipe, S_IFIFO}, {kept, S_IFREG}};
+  if (haveDevice)
+    cases.push_back({device, S_IFCHR});
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(nullptr, VELK_OutFile_Open(c.path.c_str()));
+    EXPECT_EQ(-103, VELK_OutFile_WriteWhole(c.path.c_str(), "x", 1));
+    struct stat st {};
+    ASSERT_EQ(0, lstat(c.path.c_str(), &st));
+    EXPECT_EQ(c.type, st.st_mode & S_IFMT);
+  }
+  EXPECT_EQ("kept", readFile(kept));
+  std::vector<std::string> entries = listFolder(dir_.path());
+  EXPECT_EQ(haveDevice ? 5u : 4u, entries.size()) << "no temporary file left";
 }
 
 // A run ended by a signal while writing leaves the old file and no temporary file.

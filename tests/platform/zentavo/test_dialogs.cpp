@@ -185,6 +185,11 @@ TEST_F(SetupDialog, AddsChangesAndDeletesUsers) {
   VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "saveUser");
   EXPECT_EQ(userCount(), 2u);
   EXPECT_TRUE(VELK_Dialog_GetWidgetEnabled(d, "deleteUser"));
+  // The new user is chosen in the list, "New User" stays last.
+  ASSERT_EQ(VELK_Dialog_GetChoiceCount(d, "user"), 3);
+  const int chosen = VELK_Dialog_GetWidgetValue(d, "user", -1);
+  EXPECT_NE(std::string(VELK_Dialog_GetChoice(d, "user", chosen)).find("max"), std::string::npos);
+  EXPECT_STREQ(VELK_Dialog_GetChoice(d, "user", 2), "New User");
   VELK_Dialog_SetWidgetText(d, "customerId", "c-9");
   VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "saveUser");
   EXPECT_EQ(userCount(), 2u) << "saved again as the same user";
@@ -192,6 +197,8 @@ TEST_F(SetupDialog, AddsChangesAndDeletesUsers) {
   VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "deleteUser");
   EXPECT_EQ(userCount(), 1u);
   EXPECT_EQ(widgetText(d, "userId"), "");
+  EXPECT_EQ(VELK_Dialog_GetChoiceCount(d, "user"), 2) << "the deleted user is no longer offered";
+  EXPECT_EQ(VELK_Dialog_GetWidgetValue(d, "user", -1), 1);
 }
 
 TEST_F(SetupDialog, AFintsUserNeedsAnHttpsServerAddress) {
@@ -209,6 +216,37 @@ TEST_F(SetupDialog, AFintsUserNeedsAnHttpsServerAddress) {
   VELK_Dialog_SetWidgetText(d, "serverUrl", "https://bank.example/fints");
   VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "saveUser");
   EXPECT_EQ(userCount(), 2u);
+}
+
+// A bank with a private CA (or a test server): the user keeps the CA file the server's
+// certificate must come from; a file that cannot be read is refused with a clear status.
+TEST_F(SetupDialog, AFintsUserKeepsTheCaFileOfItsServer) {
+  const std::string caFile = banking.dir().path() + "/bank-ca.pem";
+  testsupport::writeFile(caFile, "-----BEGIN CERTIFICATE-----\n");
+  velk::DialogPtr dlg(ZV_Banking_CreateSetupDialog(banking.get()));
+  VELK_DIALOG *d = dlg.get();
+  EXPECT_EQ(widgetText(d, "caFile"), "");
+  VELK_Dialog_SetWidgetText(d, "caFile", (banking.dir().path() + "/missing.pem").c_str());
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "saveUser");
+  EXPECT_EQ(widgetText(d, "status"), "The CA file cannot be read.");
+
+  VELK_Dialog_SetWidgetText(d, "caFile", caFile.c_str());
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "saveUser");
+  ZV_USER_LIST *list = nullptr;
+  ASSERT_EQ(ZV_Banking_GetUserList(banking.get(), &list), 0);
+  zv::UserListPtr users(list);
+  ASSERT_EQ(ZV_User_List_GetCount(list), 1u);
+  EXPECT_STREQ(VELK_DB_GetCharValue(ZV_User_GetProviderData(ZV_User_List_First(list)), "caFile", 0, ""),
+               caFile.c_str());
+
+  // Shown again when the dialog opens anew; emptied, the variable goes.
+  velk::DialogPtr again(ZV_Banking_CreateSetupDialog(banking.get()));
+  EXPECT_EQ(widgetText(again.get(), "caFile"), caFile);
+  VELK_Dialog_SetWidgetText(again.get(), "caFile", "");
+  VELK_Dialog_EmitSignal(again.get(), VELK_DialogSignal_Activated, "saveUser");
+  ASSERT_EQ(ZV_Banking_GetUserList(banking.get(), &list), 0);
+  users.reset(list);
+  EXPECT_EQ(VELK_DB_GetCharValue(ZV_User_GetProviderData(ZV_User_List_First(list)), "caFile", 0, nullptr), nullptr);
 }
 
 }  // namespace

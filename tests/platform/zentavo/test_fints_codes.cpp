@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"RejectedTransfer", ok + "HIRMS:3:2:3+9210::Empfaenger-IBAN ungueltig'", 3, Outcome::Failed, 5,
                  "9210: Empfaenger-IBAN ungueltig"},
         CodeCase{"WrongTan", ok + "HIRMS:3:2:3+9941::TAN ungueltig'", 3, Outcome::TanRefused, 5, "9941: TAN ungueltig"},
+        // An unknown customer system id is no refused PIN: the session synchronises again.
+        CodeCase{"UnknownSystemId", "HIRMG:2:2+9800::Dialog abgebrochen'HIRMS:3:2:3+9391::Kundensystem-ID ungueltig'", 3,
+                 Outcome::SystemIdRefused, 11, "9391: Kundensystem-ID ungueltig"},
         CodeCase{"Paging", ok + "HIRMS:3:2:3+3040::Weitere Umsaetze:P2'", 3, Outcome::MoreData, -1, "3040: Weitere Umsaetze"},
         // A partial answer: the first order failed, the second went through.
         CodeCase{"PartialOtherSegmentFine",

@@ -35,6 +35,11 @@ bool fileExists(const std::string &path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+bool isFolder(const std::string &path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // Creates the folder and its missing parents, owner-only.
 int makeFolder(const std::string &folder) {
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
@@ -264,6 +269,10 @@ int STV_DB_Open(STV_DB *db, uint32_t flags) {
   if (!fileExists(db->path)) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Database \"%s\" does not exist", db->path.c_str());
     return VELK_ERROR_NOT_FOUND;
+  }
+  if (isFolder(db->path)) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "\"%s\" is a folder, not a database file", db->path.c_str());
+    return VELK_ERROR_INVALID;
   }
   if (!readOnly && !writableInPlace(db->path)) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Database \"%s\" is read-only: it can be read, not changed",

@@ -31,6 +31,8 @@ Outcome classify(const std::string &code) {
     return Outcome::TanRefused;
   if (code == "9075")
     return Outcome::ScaMissing;
+  if (code == "9391")
+    return Outcome::SystemIdRefused;
   if (code == "3956")
     return Outcome::DecoupledPending;
   if (code == "3955")
@@ -61,8 +63,9 @@ int gravity(Outcome o) {
   case Outcome::ScaMissing: return 7;
   case Outcome::TanRefused: return 8;
   case Outcome::Failed: return 9;
-  case Outcome::Locked: return 10;
-  case Outcome::PinRefused: return 11;
+  case Outcome::SystemIdRefused: return 10;
+  case Outcome::Locked: return 11;
+  case Outcome::PinRefused: return 12;
   }
   return 9;
 }
@@ -135,6 +138,7 @@ int jobStatusOf(Outcome outcome) {
   case Outcome::PinRefused:
   case Outcome::Locked:
   case Outcome::ScaMissing:
+  case Outcome::SystemIdRefused:
     return ZV_Transaction_StatusError;
   case Outcome::MoreData:
   case Outcome::TanNeeded:

@@ -24,6 +24,7 @@ enum class Outcome {
   DecoupledPending,  // 3956: not confirmed yet
   TanRefused,        // 9941: the TAN was wrong or expired
   ScaMissing,        // 9075: the order needs a TAN segment
+  SystemIdRefused,   // 9391: the bank does not know the customer system id (synchronise again)
   PinRefused,        // the PIN was wrong: never send it again without asking
   Locked,            // access is locked
   Failed             // any other error

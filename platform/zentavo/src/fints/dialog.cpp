@@ -16,6 +16,27 @@ std::string controlReference() {
   return std::to_string(1000000000u + source() % 1000000000u);
 }
 
+// TANs typed for one order before it counts as refused, where the bank allows new tries.
+const int maxTanAttempts = 3;
+
+// The next TAN prompt after a refused TAN: the bank's new order reference and challenge when
+// it sent them, else the previous ones, with a note that the TAN was wrong.
+void retryChallenge(const TanAnswer &again, const std::string &bankText, TanAnswer *challenge) {
+  if (!again.orderReference.empty())
+    challenge->orderReference = again.orderReference;
+  const TanChallenge &c = again.challenge;
+  const bool fresh = c.kind == challenge->challenge.kind &&
+                     (c.kind == TanKind::Flicker ? !c.flickerCode.empty()
+                      : c.kind == TanKind::Image ? !c.image.empty()
+                                                 : !c.text.empty());
+  std::string text = bankText;
+  if (fresh) {
+    text = c.text;
+    challenge->challenge = c;
+  }
+  challenge->challenge.text = "The bank did not accept the TAN. Please enter a new one.\n" + text;
+}
+
 }  // namespace
 
 Dialog::Dialog(Transport transport, Party party, std::string securityFunction, std::string pin)
@@ -83,16 +104,25 @@ int runOrder(Dialog &dialog, std::vector<Segment> orders, const TanSetup &tan, T
     return 0;
   }
   if (kind != TanKind::Decoupled) {
-    std::string tanText;
-    rv = user.askTan(challenge.challenge, tanText);
-    if (rv < 0)
-      return rv;
-    rv = dialog.send({tanProcess2(tan.version, challenge.orderReference)}, tanText, answer);
-    wipeSecret(tanText);
-    if (rv < 0)
-      return rv;
-    *verdict = judge(answer->codes, dialog.numberOf(0));
-    return 0;
+    const std::string bankText = challenge.challenge.text;
+    for (int attempt = 1;; attempt++) {
+      std::string tanText;
+      rv = user.askTan(challenge.challenge, tanText);
+      if (rv < 0)
+        return rv;
+      rv = dialog.send({tanProcess2(tan.version, challenge.orderReference)}, tanText, answer);
+      wipeSecret(tanText);
+      if (rv < 0)
+        return rv;
+      *verdict = judge(answer->codes, dialog.numberOf(0));
+      // A bank that keeps the order open after a wrong TAN answers with a TAN segment again
+      // (perhaps with a new challenge); otherwise the order is refused.
+      TanAnswer again;
+      if (verdict->outcome != Outcome::TanRefused || attempt >= maxTanAttempts ||
+          !readTanAnswer(answer->segments, kind, &again))
+        return 0;
+      retryChallenge(again, bankText, &challenge);
+    }
   }
   // Decoupled: ask for the approval's status until it came, within the bank's limits.
   const int queries = tan.method.maxStatusQueries > 0 ? tan.method.maxStatusQueries : 1;

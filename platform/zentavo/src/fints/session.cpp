@@ -53,6 +53,12 @@ TanKind kindOf(const TanMethodParams &m) {
   return TanKind::Text;
 }
 
+// Login ids the bank hands over: an..30, printable characters without blanks.
+bool isLoginId(const std::string &id) {
+  return !id.empty() && id.size() <= 30 &&
+         std::all_of(id.begin(), id.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+}
+
 // The security functions the bank allows the user (code 3920), in its order.
 std::vector<std::string> allowedMethodsOf(const std::vector<ReturnCode> &codes) {
   for (const ReturnCode &rc : codes)
@@ -233,6 +239,7 @@ int FintsSession::synchronise() {
   rv = checkVerdict(verdict, "Synchronisation", true);
   if (rv < 0)
     return rv;
+  adoptNewIds(answer);
   if (cache_.systemId == "0") {
     session_.progressLog(VELK_LoggerLevel_Error, "The bank sent no customer system id");
     return VELK_ERROR_BAD_DATA;
@@ -246,11 +253,38 @@ int FintsSession::open() {
   int rv = session_.askPin(pin_);
   if (rv < 0)
     return rv;
-  if (cache_.systemId == "0") {
-    rv = synchronise();
-    if (rv < 0)
+  // A bank that no longer knows the stored system id gets a new synchronisation, a bank that
+  // changed the user's ids a login with the new ones: each once, so the logins are bounded.
+  bool resynchronised = false, renamed = false;
+  for (;;) {
+    if (cache_.systemId == "0") {
+      rv = synchronise();
+      if (rv < 0)
+        return rv;
+    }
+    Login result = Login::Open;
+    rv = login(&result);
+    if (rv < 0 || result == Login::Open)
       return rv;
+    if (result == Login::SystemIdRefused && !resynchronised) {
+      resynchronised = true;
+      session_.progressLog(VELK_LoggerLevel_Warning,
+                           "The bank does not know this installation's customer system id; asking for a new one");
+      cache_.systemId = "0";
+      party_.systemId = cache_.systemId;
+      cacheChanged_ = true;
+      continue;
+    }
+    if (result == Login::Renamed && !renamed) {
+      renamed = true;
+      continue;
+    }
+    session_.progressLog(VELK_LoggerLevel_Error, "The bank refused the login again");
+    return VELK_ERROR_GENERIC;
   }
+}
+
+int FintsSession::login(Login *result) {
   chooseMethod();
   session_.progressLog(VELK_LoggerLevel_Info, "Opening a dialog with the bank");
   dialog_ = std::make_unique<Dialog>(transport_, party_, tan_.version > 0 ? tan_.method.securityFunction : pinOnly,
@@ -258,22 +292,68 @@ int FintsSession::open() {
   TanUser user = tanUser();
   Verdict verdict;
   Answer answer;
-  rv = runOrder(*dialog_,
-                {identification(party_.bankCode, customerId_, party_.systemId, false),
-                 preparation(false)},
-                tan_, user, &verdict, &answer);
+  int rv = runOrder(*dialog_,
+                    {identification(party_.bankCode, customerId_, party_.systemId, false),
+                     preparation(false)},
+                    tan_, user, &verdict, &answer);
   if (rv < 0) {
     dialog_.reset();
     return rv;
   }
   learn(answer);
+  if (verdict.outcome == Outcome::SystemIdRefused) {
+    // The bank ended the dialog; the PIN was not judged.
+    dialog_.reset();
+    *result = Login::SystemIdRefused;
+    return 0;
+  }
   rv = checkVerdict(verdict, "Login", true);
   if (rv < 0) {
     dialog_.reset();
     return rv;
   }
   session_.reportPin(pin_, true);
+  if (adoptNewIds(answer)) {
+    // The ids of this dialog are void now: it ends, and the next login uses the new ones.
+    Answer end;
+    dialog_->send({dialogEnd(dialog_->dialogId())}, "", &end);
+    dialog_.reset();
+    *result = Login::Renamed;
+  }
   return 0;
+}
+
+bool FintsSession::adoptNewIds(const Answer &answer) {
+  const ReturnCode *changed = nullptr;
+  for (const ReturnCode &rc : answer.codes)
+    if (rc.code == "3072")
+      changed = &rc;
+  if (changed == nullptr)
+    return false;
+  const std::string userId = changed->params.empty() ? "" : changed->params[0];
+  std::string customerId = changed->params.size() > 1 ? changed->params[1] : "";
+  if (!isLoginId(userId) || (!customerId.empty() && !isLoginId(customerId))) {
+    session_.progressLog(VELK_LoggerLevel_Warning, "The bank announced new login ids that cannot be used");
+    return false;
+  }
+  if (customerId.empty())
+    customerId = customerId_ == party_.userId ? userId : customerId_;
+  if (userId == party_.userId && customerId == customerId_)
+    return false;
+  session_.progressLog(VELK_LoggerLevel_Notice,
+                       "The bank changed the user id to \"" + userId + "\" and the customer id to \"" + customerId +
+                           "\"; the new ids are kept");
+  ZV_USER *user = session_.user();
+  ZV_User_SetUserId(user, userId.c_str());
+  ZV_User_SetCustomerId(user, customerId.c_str());
+  int rv = session_.saveUser();
+  if (rv < 0)
+    VELK_LOG_ERROR(ZV_LOGDOMAIN, "The user's new ids could not be stored (%d)", rv);
+  party_.userId = userId;
+  customerId_ = customerId;
+  cache_.userId = userId;
+  cacheChanged_ = true;
+  return true;
 }
 
 int FintsSession::close() {

@@ -19,7 +19,9 @@ public:
   // Reads the cache and the bank parameters → 0 or negative. Asks nothing.
   int prepare();
   // Asks the PIN, synchronises when needed and opens the personal dialog → 0, -4 aborted,
-  // other negatives (a refused PIN is reported to the GUI and never sent again).
+  // other negatives (a refused PIN is reported to the GUI and never sent again). A refused
+  // customer system id leads to one new synchronisation, changed login ids to one login
+  // with the new ones.
   int open();
   // Ends the personal dialog and keeps what was learnt → 0 or negative.
   int close();
@@ -42,6 +44,13 @@ private:
   // Processing preparation with the cached parameter versions and the product's id.
   Segment preparation(bool anonymous) const;
   int synchronise();
+  // How a login ended when it did not fail: the dialog is open, or the bank wants a new
+  // synchronisation, or it changed the user's ids (the dialog ended; log in anew).
+  enum class Login { Open, SystemIdRefused, Renamed };
+  int login(Login *result);
+  // Keeps the new user and customer id of the bank's code 3072 (user, cache, the next
+  // messages) → true when they changed.
+  bool adoptNewIds(const Answer &answer);
   int chooseMethod();
   int checkVerdict(const Verdict &verdict, const char *what, bool login);
   void learn(const Answer &answer);

@@ -4,6 +4,7 @@
 #include <engine/lib/book/be_book.h>
 
 #include <app/ff_app.h>
+#include <app/ff_plaintext.h>
 #include <app/ff_tr.h>
 
 namespace {
@@ -28,12 +29,16 @@ FXDEFMAP(FF_SelectBankAccount) FF_SelectBankAccountMap[] = {
 FXIMPLEMENT(FF_SelectBankAccount, FXDialogBox, FF_SelectBankAccountMap, ARRAYNUMBER(FF_SelectBankAccountMap))
 
 FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const FXString &title,
-                                           const BE_BANKACCOUNT *pattern)
+                                           const BE_BANKACCOUNT *pattern, uint32_t preselectId)
     : FXDialogBox(owner, title, DECOR_ALL, 0, 0, 500, 300) {
   auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  new FXLabel(frame, FF_Tr("No corresponding bank account found for this account:"));
-  new FXLabel(frame, pattern ? describe(pattern) : FXString(), nullptr, LABEL_NORMAL | LAYOUT_FILL_X);
-  new FXLabel(frame, FF_Tr("Please select the bank account it belongs to."));
+  if (pattern) {
+    new FXLabel(frame, FF_Tr("No corresponding bank account found for this account:"));
+    new FXLabel(frame, describe(pattern), nullptr, LABEL_NORMAL | LAYOUT_FILL_X);
+    new FXLabel(frame, FF_Tr("Please select the bank account it belongs to."));
+  } else {
+    new FXLabel(frame, FF_HtmlToPlainText(FF_Tr("Please select the <b>Zentavo</b> account from the list below")));
+  }
   auto *listFrame = new FXVerticalFrame(frame, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0,
                                         0, 0, 0, 0, 0, 0);
   list = new FXList(listFrame, this, ID_LIST, LIST_BROWSESELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -48,9 +53,15 @@ FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const F
   be::BankAccountListPtr accounts(BE_BankAccount_List_new());
   if (BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, accounts.get()) < 0)
     return;
-  for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts.get()); ba; ba = BE_BankAccount_List_Next(ba))
-    if (BE_BankAccount_GetOwnerType(ba) == 0 && BE_BankAccount_GetOwnerId(ba) == 0)
-      list->appendItem(describe(ba), nullptr, (void *)(uintptr_t)BE_BankAccount_GetId(ba));
+  for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts.get()); ba; ba = BE_BankAccount_List_Next(ba)) {
+    if (BE_BankAccount_GetOwnerType(ba) != 0 || BE_BankAccount_GetOwnerId(ba) != 0)
+      continue;
+    const FXint row = list->appendItem(describe(ba), nullptr, (void *)(uintptr_t)BE_BankAccount_GetId(ba));
+    if (pattern == nullptr && preselectId != 0 && BE_BankAccount_GetId(ba) == preselectId) {
+      list->setCurrentItem(row);
+      list->selectItem(row);
+    }
+  }
 }
 
 FF_SelectBankAccount::~FF_SelectBankAccount() = default;
@@ -68,7 +79,7 @@ long FF_SelectBankAccount::onCmdAccept(FXObject *sender, FXSelector sel, void *p
 
 bool FF_SelectBankAccount::selectBankAccount(FF_App *app, FXWindow *owner, const FXString &title,
                                              const BE_BANKACCOUNT *pattern, uint32_t *id) {
-  FF_SelectBankAccount dialog(app, owner ? owner : app->getRootWindow(), title, pattern);
+  FF_SelectBankAccount dialog(app, owner ? owner : app->getRootWindow(), title, pattern, pattern ? 0 : *id);
   dialog.create();
   if (!dialog.execute(PLACEMENT_OWNER))
     return false;

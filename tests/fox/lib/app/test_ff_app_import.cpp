@@ -17,6 +17,7 @@
 #include <zentavo/value.h>
 
 #include "foxbank.h"
+#include "session_answers.h"
 #include "recording_module.h"
 
 namespace {
@@ -63,7 +64,7 @@ protected:
 
 TEST_F(ImportTest, StoresBooksAndBroadcastsInOrder) {
   addStatement("DE45120300001234567890", "2850");
-  foxtest::SessionDialogs dialogs;
+  foxtest::SessionAnswers dialogs;
   events_.clear();
   EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
   EXPECT_EQ(std::vector<std::string>{"transactions 1"}, dialogs.state().seen);  // no account question
@@ -77,7 +78,7 @@ TEST_F(ImportTest, StoresBooksAndBroadcastsInOrder) {
 
 TEST_F(ImportTest, CancellingTheTransactionsKeepsTheStatementsUnbooked) {
   addStatement("DE45120300001234567890", "2850");
-  foxtest::SessionDialogs dialogs;
+  foxtest::SessionAnswers dialogs;
   dialogs.state().acceptTransactions = false;
   EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
   EXPECT_EQ(1u, statementCount());
@@ -89,7 +90,7 @@ TEST_F(ImportTest, AnUnknownAccountIsAskedForAndCancellingStoresNothing) {
     SCOPED_TRACE(accept ? "accepted" : "cancelled");
     ctx_.reset(ZV_ImExporterContext_new());
     addStatement("DE02120300000000202051", "12.50");
-    foxtest::SessionDialogs dialogs;
+    foxtest::SessionAnswers dialogs;
     dialogs.state().acceptAccount = accept;
     EXPECT_EQ(accept ? 0 : VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get()));
     ASSERT_FALSE(dialogs.state().seen.empty());
@@ -105,7 +106,7 @@ TEST_F(ImportTest, OnlyAnOutboxSessionChangesBookTransfers) {
     const uint32_t transferId = addTransfer(BE_STATEMENT_FLAGS_JOB_SEPATRANSFER, "-450", BE_Statement_Status_Enqueued);
     ctx_.reset(ZV_ImExporterContext_new());
     addTransferAnswer(addStatement("DE45120300001234567890", "2850"), transferId);
-    foxtest::SessionDialogs dialogs;
+    foxtest::SessionAnswers dialogs;
     EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get(), fromOutbox));
     EXPECT_EQ(fromOutbox ? BE_Statement_Status_Accepted : BE_Statement_Status_Enqueued, transferStatus(transferId));
   }
@@ -115,7 +116,7 @@ TEST_F(ImportTest, AFailedBookingIsShownAndNothingIsBooked) {
   addStatement("DE45120300001234567890", "2850");
   // Without the account table no transaction can be made.
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, 0));
-  foxtest::SessionDialogs dialogs;
+  foxtest::SessionAnswers dialogs;
   EXPECT_LT(foxtest::app()->importContext(window_, ctx_.get()), 0);
   EXPECT_EQ(std::vector<std::string>{"box Import Error"}, dialogs.state().seen);
   EXPECT_EQ(1u, statementCount());

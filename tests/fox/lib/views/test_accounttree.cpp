@@ -43,12 +43,7 @@ protected:
   void SetUp() override {
     BookTest::SetUp();
     openBook();
-    BE_COMMODITY *eur = BE_Commodity_new();
-    BE_Commodity_SetCode(eur, "EUR");
-    BE_Commodity_SetSymbol(eur, "\u20ac");
-    ASSERT_EQ(0, BE_Book_AddCommodity(book_.get(), 2, eur, 1));
-    eurId_ = BE_Commodity_GetId(eur);
-    BE_Commodity_free(eur);
+    eurId_ = addCurrency("EUR", "\u20ac");
     win_ = guitest::newWindow("accounts", 500, 300);
     tree_ = new FF_AccountTree(win_, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     tree_->create();

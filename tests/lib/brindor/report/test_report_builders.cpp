@@ -1,5 +1,9 @@
 // The CSV and HTML table builders: cell texts by data type, quoting and escaping of texts
 // from the book, options, and files that appear only when written whole.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -8,10 +12,13 @@
 #include <engine/lib/exchange/report/br_report_data.h>
 #include <engine/lib/exchange/report/br_report_datafield.h>
 #include <engine/lib/exchange/report/br_report_datapair.h>
+#include <engine/lib/exchange/report/br_report_outfile.h>
 #include <engine/plugins/report/csv/br_report_cfg_csv.h>
 #include <engine/plugins/report/csv/csv.h>
 #include <engine/plugins/report/htmlbase/br_report_cfg_htmlbase.h>
 #include <engine/plugins/report/htmlbase/htmlbase.h>
+
+#include <velkano/syncio.h>
 
 #include "brindor_test_support.h"
 #include "testsupport.h"
@@ -143,6 +150,37 @@ TEST(HtmlBuilder, OptionsAndEscaping) {
       EXPECT_NE(std::string::npos, html.find(part)) << part << "\n" << html;
     for (const std::string &part : c.lacks)
       EXPECT_EQ(std::string::npos, html.find(part)) << part << "\n" << html;
+  }
+}
+
+// A report or picture file that a signal interrupts leaves the old file and no temporary file,
+// whether it was written by name (pictures) or through its stream (reports).
+TEST(ReportOutFile, SignalLeavesTheOldFileAlone) {
+  testsupport::TempDir dir;
+  const std::string target = dir.file("graph.png");
+  for (bool byStream : {false, true}) {
+    SCOPED_TRACE(byStream ? "stream" : "by name");
+    testsupport::writeFile(target, "old");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      br_report::OutFile file(target);
+      if (byStream) {
+        if (file.open() < 0 || VELK_SyncIo_WriteString(file.stream(), "half") < 0)
+          _exit(3);
+      } else {
+        if (file.create() < 0)
+          _exit(3);
+        testsupport::writeFile(file.path(), "half");
+      }
+      raise(SIGTERM);
+      _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ("old", testsupport::readFile(target));
+    EXPECT_EQ(std::vector<std::string>{"graph.png"}, testsupport::listFolder(dir.path()));
   }
 }
 

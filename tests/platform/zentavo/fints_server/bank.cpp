@@ -106,6 +106,7 @@ struct Bank::Request {
   std::string pin, tan;
   std::set<std::string> tanSegmentFor;         // codes a TAN segment of process 4 names
   std::map<std::string, Segment> awaitingTan;  // jobs held for their TAN segment, by code
+  bool synchronisation = false;                // the message asks for a system id
   bool stop = false;                           // the rest of the message is not processed
 };
 
@@ -200,9 +201,11 @@ std::string Bank::answer(const std::string &message) {
     request.pin = signatureTail->text(3, 0);
     request.tan = signatureTail->text(3, 1);
   }
-  for (const Segment &s : segments)
+  for (const Segment &s : segments) {
     if (s.code() == "HKTAN" && s.text(1) == "4")
       request.tanSegmentFor.insert(s.text(2));
+    request.synchronisation = request.synchronisation || s.code() == "HKSYN";
+  }
 
   for (const Segment &s : segments) {
     if (isFrame(s.code()))
@@ -232,9 +235,10 @@ void Bank::handle(const Segment &s, Request &request, DialogState &dialog, Reply
       reply.codes(at, {{"0020", "Information fehlerfrei entgegengenommen."}});
       return;
     }
+    const std::string &loginId = s.text(2);
     const User *user = nullptr;
     for (const User &u : fixture_.users)
-      if (u.userId == s.text(2))
+      if (u.userId == loginId || (!fixture_.renamedUserId.empty() && fixture_.renamedUserId == loginId))
         user = &u;
     // An unknown user is answered like a wrong PIN, so that user ids cannot be probed.
     if (!request.signedMessage || user == nullptr || sha256Hex(request.pin) != user->pinSha256) {
@@ -243,9 +247,20 @@ void Bank::handle(const Segment &s, Request &request, DialogState &dialog, Reply
       request.stop = true;
       return;
     }
+    if (s.text(3) != "0" && fixture_.systemIdRefusals > 0) {
+      fixture_.systemIdRefusals--;
+      reply.messageCodes = {{"9800", "Dialog abgebrochen."}};
+      reply.codes(at, {{"9391", "Kundensystem-ID ungueltig."}});
+      request.stop = true;
+      return;
+    }
     dialog.anonymous = false;
     dialog.user = user;
-    reply.codes(at, {{"0020", "Information fehlerfrei entgegengenommen."}});
+    std::vector<Code> codes{{"0020", "Information fehlerfrei entgegengenommen."}};
+    if (!fixture_.renamedUserId.empty() && loginId == user->userId && !request.synchronisation)
+      codes.push_back({"3072", "Benutzerkennung und Kunden-ID geaendert.",
+                       {fixture_.renamedUserId, fixture_.renamedUserId}});
+    reply.codes(at, codes);
     return;
   }
   if (code == "HKVVB") {
@@ -357,7 +372,7 @@ void Bank::handleTan(const Segment &s, Request &request, DialogState &dialog, Re
       return;
     }
     const std::string reference = "ORDER-" + std::to_string(++orderCount_);
-    dialog.pending[reference] = PendingOrder{held->second, method, fixture_.decoupledPolls};
+    dialog.pending[reference] = PendingOrder{held->second, method, fixture_.decoupledPolls, fixture_.tanRetries};
     request.awaitingTan.erase(held);
     if (method->decoupled) {
       reply.codes(at, {{"3955", "Sicherheitsfreigabe erfolgt ueber anderen Kanal."}});
@@ -383,6 +398,13 @@ void Bank::handleTan(const Segment &s, Request &request, DialogState &dialog, Re
   PendingOrder &order = pending->second;
   if (process == "2" && sha256Hex(request.tan) != order.method->tanSha256) {
     reply.codes(at, {{"9941", "TAN ungueltig."}});
+    // While tries are left the bank says so with the order's challenge again.
+    if (order.retriesLeft > 0) {
+      order.retriesLeft--;
+      Segment again = tanAnswer(reference, order.method->challenge);
+      again.add({Item::bin(order.method->flickerCode)});
+      reply.data(std::move(again));
+    }
     return;
   }
   if (process == "S" && order.pollsLeft > 0) {

@@ -20,6 +20,7 @@ private:
     Segment order;
     const TanMethod *method = nullptr;
     int pollsLeft = 0;
+    int retriesLeft = 0;  // new TANs taken after a wrong one
   };
   struct DialogState {
     int lastMessage = 0;

@@ -36,6 +36,16 @@ BankServer::BankServer(ServerOptions options) {
     args.push_back("--hide-job");
     args.push_back(job);
   }
+  for (const auto &[option, count] : {std::pair{"--tan-retries", options.tanRetries},
+                                      std::pair{"--refuse-system-id", options.systemIdRefusals}})
+    if (count > 0) {
+      args.push_back(option);
+      args.push_back(std::to_string(count));
+    }
+  if (!options.renamedUserId.empty()) {
+    args.push_back("--rename-user");
+    args.push_back(options.renamedUserId);
+  }
   std::vector<char *> argv;
   for (std::string &a : args)
     argv.push_back(a.data());

@@ -15,6 +15,9 @@ struct ServerOptions {
   std::string fixtureDir = FINTS_FIXTURE_DIR;
   int pollSeconds = 0;  // waits of the decoupled method; negative: the fixture's
   std::vector<std::string> hiddenJobs;  // jobs ("HKCAZ") left out of the bank parameter data
+  int tanRetries = 0;                   // new TANs taken for an order after a wrong one
+  int systemIdRefusals = 0;             // logins whose customer system id is refused
+  std::string renamedUserId;            // announced as the user's new id at login
 };
 
 // One segment the server received.

@@ -85,6 +85,9 @@ bool loadFixture(const std::string &folder, const Variation &variation, Fixture 
   f.refusedCreditorIban = text(bank, "refusedCreditorIban");
   f.tanMedium = text(bank, "tanMedium");
   f.decoupledPolls = VELK_DB_GetIntValue(bank, "decoupledPolls", 0, 0);
+  f.tanRetries = variation.tanRetries;
+  f.systemIdRefusals = variation.systemIdRefusals;
+  f.renamedUserId = variation.renamedUserId;
   if (!readSegments(folder + "/" + text(bank, "bpd"), &f.bankParams, error))
     return false;
   for (const std::string &job : variation.hiddenJobs)

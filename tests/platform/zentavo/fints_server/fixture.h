@@ -37,6 +37,9 @@ struct Account {
 struct Fixture {
   std::string bankCode, bic, systemId, refusedCreditorIban, tanMedium;
   int decoupledPolls = 0;
+  int tanRetries = 0;        // new TANs the bank takes for an order after a wrong one
+  int systemIdRefusals = 0;  // logins whose customer system id the bank refuses
+  std::string renamedUserId; // the new id of every user (announced at login)
   std::vector<Segment> bankParams;
   zv::fints::BankParams params;  // what bankParams say, read with the client's reader
   std::vector<User> users;
@@ -46,10 +49,17 @@ struct Fixture {
 
 // How a test bends the fixture: pollSeconds >= 0 replaces the waits of decoupled methods in
 // the parameter data; the jobs of hiddenJobs ("HKCAZ") are left out of them, as for a bank
-// that does not offer them.
+// that does not offer them; tanRetries lets a wrong TAN be followed by a new one (that many
+// times per order); the next systemIdRefusals logins with a customer system id are refused
+// as if the bank did not know the id; renamedUserId is announced as a user's new id (code
+// 3072) at each login outside a synchronisation under the old id, and taken as that user's
+// id from then on.
 struct Variation {
   int pollSeconds = -1;
   std::vector<std::string> hiddenJobs;
+  int tanRetries = 0;
+  int systemIdRefusals = 0;
+  std::string renamedUserId;
 };
 
 // Reads the fixture folder → true, or false with the reason.

@@ -1,11 +1,14 @@
 // The FinTS test server: plays a bank from a fixture folder over HTTPS on 127.0.0.1.
 //
 //   fints-server --fixture DIR --work DIR [--poll-seconds N] [--hide-job HKxxx]...
+//                [--tan-retries N] [--refuse-system-id N] [--rename-user ID]
 //
 // Makes a throw-away certificate (work/cert.pem, the client's CA file) and key, records every
 // request to work/requests.rec, prints its address "https://127.0.0.1:PORT/fints" on stdout
 // and serves until SIGTERM or until its standard input is closed. --poll-seconds sets the waits of
-// the decoupled TAN method; --hide-job leaves a job out of the bank parameter data.
+// the decoupled TAN method; --hide-job leaves a job out of the bank parameter data;
+// --tan-retries lets a wrong TAN be followed by N new ones; --refuse-system-id refuses the
+// customer system id at the next N logins; --rename-user announces a new user id at login.
 #include "bank.h"
 #include "tls_server.h"
 
@@ -28,7 +31,8 @@ void stopServing(int) {
 }
 
 int usage() {
-  fprintf(stderr, "usage: fints-server --fixture DIR --work DIR [--poll-seconds N] [--hide-job HKxxx]...\n");
+  fprintf(stderr, "usage: fints-server --fixture DIR --work DIR [--poll-seconds N] [--hide-job HKxxx]... "
+                  "[--tan-retries N] [--refuse-system-id N] [--rename-user ID]\n");
   return 2;
 }
 
@@ -60,6 +64,12 @@ int main(int argc, char **argv) {
       variation.pollSeconds = atoi(argv[i + 1]);
     else if (strcmp(argv[i], "--hide-job") == 0 && strlen(argv[i + 1]) == 5)
       variation.hiddenJobs.push_back(argv[i + 1]);
+    else if (strcmp(argv[i], "--tan-retries") == 0)
+      variation.tanRetries = atoi(argv[i + 1]);
+    else if (strcmp(argv[i], "--refuse-system-id") == 0)
+      variation.systemIdRefusals = atoi(argv[i + 1]);
+    else if (strcmp(argv[i], "--rename-user") == 0 && argv[i + 1][0] != '\0')
+      variation.renamedUserId = argv[i + 1];
     else
       return usage();
   }

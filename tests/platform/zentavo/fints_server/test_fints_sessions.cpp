@@ -234,6 +234,96 @@ TEST_F(FintsSession, WrongTanRejectsTheTransfer) {
   EXPECT_EQ(2u, gui.requests.size());
 }
 
+// A bank that keeps the order open after a wrong TAN gets a new TAN, asked with a note; the
+// tries are bounded whatever the bank allows.
+TEST_F(FintsSession, WrongTanIsAskedAgainWhereTheBankAllowsIt) {
+  const struct {
+    const char *name;
+    std::vector<std::string> tans;
+    int status;
+    size_t tansSent;
+  } cases[] = {
+      {"second TAN right", {"000000", flickerTan}, ZV_Transaction_StatusAccepted, 2},
+      {"three wrong TANs", {"000000", "111111", "222222", flickerTan}, ZV_Transaction_StatusRejected, 3},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    fintstest::ServerOptions options;
+    options.tanRetries = 9;
+    startBank(options);
+    ScriptedGui gui;
+    gui.passwords = {{0, pin}};
+    for (const std::string &tan : c.tans)
+      gui.passwords.push_back({0, tan});
+    ZV_TRANSACTION *t = transfer("20", payeeIban, 42);
+    ASSERT_EQ(0, send({t}));
+    EXPECT_EQ(c.status, ZV_Transaction_GetStatus(t));
+    EXPECT_EQ(c.tansSent, count("HKTAN:2"));
+    ASSERT_EQ(1 + c.tansSent, gui.requests.size()) << "the PIN, then one prompt per TAN sent";
+    EXPECT_EQ(std::string::npos, gui.requests[1].text.find("did not accept"));
+    for (size_t i = 2; i < gui.requests.size(); i++) {
+      EXPECT_EQ(0u, gui.requests[i].text.find("The bank did not accept the TAN.")) << gui.requests[i].text;
+      EXPECT_EQ("021088714955209123456789", gui.requests[i].challenge) << "the flicker code again";
+    }
+    EXPECT_EQ(1u, count("HKCCS"));
+  }
+}
+
+// A bank that no longer knows the stored customer system id gets one new synchronisation
+// and the login again; a second refusal ends the session without a loop, and the PIN stays.
+TEST_F(FintsSession, RefusedSystemIdLeadsToOneNewSynchronisation) {
+  const struct {
+    int refusals;
+    bool accepted;
+  } cases[] = {{1, true}, {5, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.refusals);
+    fintstest::ServerOptions options;
+    options.systemIdRefusals = c.refusals;
+    startBank(options);
+    ScriptedGui gui;
+    gui.passwords = {{0, pin}};
+    ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, giroId);
+    const int rv = send({balance});
+    EXPECT_EQ(c.accepted, rv == 0) << rv;
+    EXPECT_EQ(c.accepted ? ZV_Transaction_StatusAccepted : ZV_Transaction_StatusNone,
+              ZV_Transaction_GetStatus(balance));
+    EXPECT_EQ(2u, count("HKSYN")) << "the first synchronisation and one more";
+    EXPECT_EQ(c.accepted ? 1u : 0u, count("HKSAL"));
+    EXPECT_EQ(1u, gui.requests.size()) << "the PIN is asked once";
+    for (const auto &status : gui.passwordStatuses)
+      EXPECT_NE(int(VELK_Gui_PasswordStatus_Bad), status.second) << "a refused system id is no refused PIN";
+  }
+}
+
+// The bank's "user id changed" (3072): the new ids are kept in the user and the next login
+// uses them, in this session and the next.
+TEST_F(FintsSession, ChangedUserIdIsKeptAndUsedForTheNextLogin) {
+  fintstest::ServerOptions options;
+  options.renamedUserId = "erika-2027";
+  startBank(options);
+  for (int session = 0; session < 2; session++) {
+    ScriptedGui gui;
+    gui.passwords = {{0, pin}};
+    ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance, giroId);
+    ASSERT_EQ(0, send({balance}));
+    EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(balance));
+  }
+  std::vector<std::string> logins;
+  for (const fintstest::Received &r : bank->requests())
+    if (r.segment.code() == "HKIDN" && r.segment.text(2) != "9999999999")
+      logins.push_back(r.segment.text(2));
+  EXPECT_EQ((std::vector<std::string>{"erika", "erika", "erika-2027", "erika-2027"}), logins)
+      << "synchronisation and login under the old id, then the new one in both sessions";
+  ZV_USER *stored = nullptr;
+  ASSERT_EQ(0, ZV_Banking_GetUserByUniqueId(banking.get(), userId, &stored));
+  zv::UserPtr user(stored);
+  EXPECT_STREQ("erika-2027", ZV_User_GetUserId(user.get()));
+  EXPECT_STREQ("erika-2027", ZV_User_GetCustomerId(user.get()));
+  EXPECT_EQ(1u, count("HKSYN")) << "the cache belongs to the renamed login";
+  EXPECT_EQ(2u, count("HKSAL"));
+}
+
 TEST_F(FintsSession, WrongPinIsNotSentAgain) {
   ScriptedGui gui;
   gui.passwords = {{0, "54321"}, {0, "54321"}, {0, "54321"}};

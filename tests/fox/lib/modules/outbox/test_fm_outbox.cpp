@@ -25,6 +25,7 @@
 #include <velkano/gui.h>
 
 #include "foxbank.h"
+#include "session_answers.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(OutboxPageTest, SendAllRunsOneSessionAndImportsItsResult) {
   EXPECT_EQ("Session-01", sessionOf(transferJob_));
   EXPECT_EQ("Session-01", sessionOf(requestJob_));
   EXPECT_EQ("new", shownStatus(transferJob_));
-  foxtest::SessionDialogs answers;
+  foxtest::SessionAnswers answers;
   sendAll();
   EXPECT_EQ((std::vector<std::string>{"pin", "flicker", "transactions 2"}), answers.state().seen);
 
@@ -142,7 +143,7 @@ TEST_P(OutboxAbortTest, AnAbortChangesNothingAndASecondSendCompletes) {
   const bool atPin = GetParam();
   queueTransferAndRequest();
   {
-    foxtest::SessionDialogs answers;
+    foxtest::SessionAnswers answers;
     answers.state().cancelPin = atPin;
     answers.state().cancelTan = !atPin;
     sendAll();
@@ -157,7 +158,7 @@ TEST_P(OutboxAbortTest, AnAbortChangesNothingAndASecondSendCompletes) {
   EXPECT_EQ(0u, statementCount());
   EXPECT_EQ(0, keptContexts());
 
-  foxtest::SessionDialogs answers;
+  foxtest::SessionAnswers answers;
   sendAll();
   EXPECT_EQ((std::vector<std::string>{"pin", "flicker", "transactions 2"}), answers.state().seen);
   EXPECT_EQ(BE_Statement_Status_Accepted, transferStatus(transferId_));
@@ -183,7 +184,7 @@ TEST_F(OutboxPageTest, AbortSelectedCancelsOnlyJobsNotAtTheBank) {
 TEST_F(OutboxPageTest, JobsAreGroupedByTheirSession) {
   queueTransferAndRequest();
   {
-    foxtest::SessionDialogs answers;
+    foxtest::SessionAnswers answers;
     sendAll();
   }
   ZV_TRANSACTION *second = newRequest(ZV_Transaction_CommandGetBalance);
@@ -218,7 +219,7 @@ TEST_F(OutboxPageTest, ARebuildKeepsTheCurrentJobAndSelectedFoldersSendNothing) 
   // Only the session folder selected: none of its jobs is sent.
   tree()->killSelection();
   tree()->selectItem(tree()->getFirstItem());
-  foxtest::SessionDialogs answers;
+  foxtest::SessionAnswers answers;
   guitest::command(module_->getPage(), FM_OutboxPage::ID_SEND_SELECTED);
   EXPECT_TRUE(answers.state().seen.empty());
   EXPECT_EQ(ZV_Transaction_StatusNone, ZV_Transaction_GetStatus(transferJob_));

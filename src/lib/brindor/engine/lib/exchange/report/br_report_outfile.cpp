@@ -1,37 +1,24 @@
 // Output files that replace their target only once they are complete.
 #include <engine/lib/exchange/report/br_report_outfile.h>
 
-#include <cstdio>
-#include <unistd.h>
-
-#include <velkano/buffer.h>
-#include <velkano/directory.h>
 #include <velkano/error.h>
-#include <velkano/holders.h>
+#include <velkano/outfile.h>
 #include <velkano/syncio.h>
 
 namespace br_report {
 
 OutFile::~OutFile() {
+  // The stream is closed before the file object removes the uncommitted temporary file.
   VELK_SyncIo_free(io_);
-  if (!committed_ && !tmp_.empty())
-    unlink(tmp_.c_str());
 }
 
 int OutFile::create() {
-  if (target_.empty())
+  if (target_.empty() || target_.back() == '/')
     return VELK_ERROR_INVALID;
-  const size_t slash = target_.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  if (base.empty())
-    return VELK_ERROR_INVALID;
-  velk::BufferPtr buf = velk::newBuffer(256);
-  const int fd = VELK_Directory_CreateTempFile(folder.c_str(), ("." + base + ".").c_str(), buf.get());
-  if (fd < 0)
-    return fd;
-  close(fd);
-  tmp_ = VELK_Buffer_GetStart(buf.get());
+  file_.reset(VELK_OutFile_Open(target_.c_str()));
+  if (!file_)
+    return VELK_ERROR_IO;
+  tmp_ = VELK_OutFile_GetTempPath(file_.get());
   return 0;
 }
 
@@ -54,10 +41,9 @@ int OutFile::commit() {
     if (rv < 0)
       return rv;
   }
-  if (tmp_.empty() || rename(tmp_.c_str(), target_.c_str()) != 0)
+  if (!file_)
     return VELK_ERROR_IO;
-  committed_ = true;
-  return 0;
+  return VELK_OutFile_Commit(file_.get());
 }
 
 }  // namespace br_report

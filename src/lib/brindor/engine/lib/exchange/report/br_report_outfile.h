@@ -1,7 +1,11 @@
 #pragma once
 // An output file that appears whole or not at all: written under a unique temporary name in
-// the target's folder and renamed onto the target only when everything was written.
+// the target's folder and renamed onto the target only when everything was written. The
+// temporary file is removed when the object dies uncommitted and when the process is ended
+// by SIGINT, SIGTERM or SIGHUP.
 #include <string>
+
+#include <velkano/holders.h>
 
 typedef struct VELK_SYNCIO VELK_SYNCIO;
 
@@ -26,8 +30,8 @@ class OutFile {
  private:
   std::string target_;
   std::string tmp_;
+  velk::OutFilePtr file_;
   VELK_SYNCIO *io_ = nullptr;
-  bool committed_ = false;
 };
 
 }  // namespace br_report

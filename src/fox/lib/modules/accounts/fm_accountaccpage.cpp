@@ -1,0 +1,310 @@
+#include <modules/accounts/fm_accountaccpage.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <strovia/db.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <velkano/xml.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogconfig.h>
+#include <dialogs/ff_selectbankaccount.h>
+#include <views/ff_accounttree.h>
+#include <views/ff_grouptree.h>
+
+namespace {
+
+constexpr const char *kLogDomain = "brindor";
+constexpr const char *kSettingsGroup = "accountPage";
+// Headers and comments written, indented, UTF-8.
+constexpr uint32_t kXmlWriteFlags =
+    VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS | VELK_XML_FLAGS_INDENT | VELK_XML_FLAGS_UTF8;
+
+bool isTreeTable(int tableType) {
+  return tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_ACCOUNT || tableType == BE_BOOK_TABLE_TYPE_SPLIT ||
+         tableType == BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE;
+}
+
+}  // namespace
+
+FXDEFMAP(FM_AccountAccPage) FM_AccountAccPageMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_DELETE_ACCOUNT, FM_AccountAccPage::onCmdDeleteAccount),
+    FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_EXPORT_BRANCH, FM_AccountAccPage::onCmdExportBranch),
+    FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_RECALCULATE, FM_AccountAccPage::onCmdRecalculate),
+    FXMAPFUNC(SEL_CHANGED, FM_AccountAccPage::ID_TREE, FM_AccountAccPage::onTreeChanged),
+    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_AccountAccPage::ID_TREE, FM_AccountAccPage::onTreeRightBtnPress),
+    FXMAPFUNC(SEL_CHANGED, FM_AccountAccPage::ID_FILTER, FM_AccountAccPage::onFilterChanged),
+    FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_ASSIGN_BANKACCOUNT, FM_AccountAccPage::onCmdAssignBankAccount),
+};
+FXIMPLEMENT(FM_AccountAccPage, FF_ModTabPage, FM_AccountAccPageMap, ARRAYNUMBER(FM_AccountAccPageMap))
+
+FM_AccountAccPage::FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, FXuint opts, FXint x, FXint y,
+                                     FXint w, FXint h)
+    : FF_ModTabPage(name, book, opts, x, y, w, h) {
+  auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  auto *filterFrame = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+  new FXLabel(filterFrame, FF_Tr("Filter"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
+  filterField = new FXTextField(filterFrame, 64, this, ID_FILTER, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
+  auto *treeFrame = new FXHorizontalFrame(frame, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0,
+                                          0, 0, 0, 0, 0, 0);
+  tree = new FF_AccountTree(treeFrame, this, ID_TREE,
+                            LAYOUT_FILL_X | LAYOUT_FILL_Y | FOLDINGLIST_SINGLESELECT | FOLDINGLIST_SHOWS_LINES |
+                                FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES);
+  // Until settings say otherwise: room for nested names, descriptions and amounts.
+  const FXint widths[] = {200, 70, 220, 130};
+  for (FXint i = 0; i < tree->getNumHeaders() && i < (FXint)ARRAYNUMBER(widths); i++)
+    tree->setHeaderSize(i, widths[i]);
+}
+
+FM_AccountAccPage::~FM_AccountAccPage() = default;
+
+void FM_AccountAccPage::restoreSettings(VELK_DB_NODE *db) {
+  ffRestoreHeaders(tree, VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup), kFF_HeaderConfigKeys);
+}
+
+void FM_AccountAccPage::storeSettings(VELK_DB_NODE *db) {
+  VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_OVERWRITE_GROUPS, kSettingsGroup);
+  if (group == nullptr)
+    return;
+  VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
+  ffStoreHeaders(tree, group, kFF_HeaderConfigKeys);
+}
+
+void FM_AccountAccPage::bookOpened(BE_BOOK *) { tableChanged(0); }
+
+void FM_AccountAccPage::bookClosing() {
+  tree->clearItems();
+  bookAccounts.reset();
+}
+
+void FM_AccountAccPage::tableChanged(int tableType) {
+  if (!isTreeTable(tableType))
+    return;
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  if (BE_BOOK *book = app ? app->getBook() : nullptr) {
+    bookAccounts.reset(BE_Account_Tree_new());
+    int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, bookAccounts.get());
+    if (rv < 0) {
+      VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    } else {
+      BE_Account_Tree_ClearBranchBalances(bookAccounts.get());
+      rv = BE_Book_ReadAccountTreeBalances(book, bookAccounts.get());
+      if (rv < 0)
+        VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+      BE_Account_Tree_CalcBranchBalances(bookAccounts.get());
+    }
+  }
+  rebuildTree();
+}
+
+void FM_AccountAccPage::rebuildTree() {
+  if (!bookAccounts)
+    return;
+  const BE_ACCOUNT *current = tree->getCurrentAccount();
+  const int currentId = current ? (int)BE_Account_GetId(current) : 0;
+  tree->clearItems();
+  tree->readCommodities();
+  FXString text = filterField->getText();
+  text.simplify();
+  BE_Account_Tree_SelectMatching(bookAccounts.get(), text.text());
+  tree->addSelectedAccountTree(bookAccounts.get(), 0);
+  tree->expandAll();
+  tree->sort();
+  if (currentId != 0 && tree->findAccountItemById(currentId)) {
+    tree->selectAccount(currentId, true);
+    tree->makeAccountVisible(currentId);
+    tree->setCurrentAccount(currentId, false);
+  } else {
+    tree->setCurrentItem(nullptr, false);  // no command may hit an account the user did not choose
+  }
+  colourItems();
+}
+
+// Each account row takes the colour of its account group; other rows keep the tree's.
+void FM_AccountAccPage::colourItems() {
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  if (app == nullptr)
+    return;
+  for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) {
+    auto *item = dynamic_cast<FF_AccountTreeItem *>(i);
+    const BE_ACCOUNT *account = item ? item->getAccount() : nullptr;
+    if (account == nullptr)
+      continue;
+    const int type = BE_Account_GetType(account);
+    const int group = BE_AccountType_GetGroup(type);
+    if (group < BE_AccountGroup_Asset || group > BE_AccountGroup_Expense)
+      continue;
+    item->setBackColor(app->getAccountTypeColor((uint32_t)type));
+    item->setTextColor(tree->getTextColor());
+    item->setUseColors(true);
+    tree->updateItem(item);
+  }
+}
+
+long FM_AccountAccPage::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
+
+long FM_AccountAccPage::onFilterChanged(FXObject *, FXSelector, void *) {
+  rebuildTree();
+  return 1;
+}
+
+long FM_AccountAccPage::onTreeRightBtnPress(FXObject *, FXSelector, void *ptr) {
+  auto *event = static_cast<FXEvent *>(ptr);
+  if (event == nullptr || event->moved)
+    return 1;
+  const bool haveAccount = tree->getCurrentAccount() != nullptr;
+  FXMenuPane pane(this);
+  auto entry = [&](const char *text, FXSelector id, bool needsAccount) {
+    auto *command = new FXMenuCommand(&pane, FF_Tr(text), nullptr, this, id);
+    if (needsAccount && !haveAccount)
+      command->disable();
+  };
+  entry("Delete Account", ID_DELETE_ACCOUNT, true);
+  new FXMenuSeparator(&pane);
+  entry("Export Account Branch to XML", ID_EXPORT_BRANCH, true);
+  new FXMenuSeparator(&pane);
+  entry("Assign Online Account", ID_ASSIGN_BANKACCOUNT, true);
+  new FXMenuSeparator(&pane);
+  entry("Recalculate", ID_RECALCULATE, false);
+  new FXMenuSeparator(&pane);
+  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  pane.create();
+  pane.popup(nullptr, event->root_x, event->root_y);
+  getApp()->runModalWhileShown(&pane);
+  return 1;
+}
+
+bool FM_AccountAccPage::getCommandContext(FF_App *&app, BE_ACCOUNT *&account) const {
+  app = dynamic_cast<FF_App *>(getApp());
+  account = tree->getCurrentAccount();
+  return app != nullptr && app->getBook() != nullptr && account != nullptr;
+}
+
+long FM_AccountAccPage::onCmdDeleteAccount(FXObject *, FXSelector, void *) {
+  FF_App *app = nullptr;
+  BE_ACCOUNT *account = nullptr;
+  if (!getCommandContext(app, account))
+    return 1;
+  const uint32_t id = BE_Account_GetId(account);
+  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Delete Account"), "%s",
+                             FF_Tr("Are you sure you want to delete the selected account?")) != MBOX_CLICKED_YES) {
+    VELK_LOG_ERROR(kLogDomain, "Aborted");
+    return 1;
+  }
+  // The solutions of the deletion's conflicts may change any table.
+  const bool deleted = app->deleteAccount(id);
+  app->signalTableChanged(deleted ? 0 : BE_BOOK_TABLE_TYPE_ACCOUNT);
+  return 1;
+}
+
+long FM_AccountAccPage::onCmdExportBranch(FXObject *, FXSelector, void *) {
+  FF_App *app = nullptr;
+  BE_ACCOUNT *account = nullptr;
+  if (!getCommandContext(app, account))
+    return 1;
+  const uint32_t id = BE_Account_GetId(account);
+  const FXString fileName = FXFileDialog::getSaveFilename(this, FF_Tr("Select Name of XML File"), FXString(),
+                                                          FF_Tr("All Files (*)\nXML Files (*.xml)"), 0);
+  if (!fileName.empty())
+    exportBranch(id, fileName);
+  return 1;
+}
+
+int FM_AccountAccPage::exportBranch(uint32_t accountId, const FXString &fileName) {
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  BE_BOOK *book = app->getBook();
+  // The file replaces its target: inside the book's folder that could be the database.
+  if (STV_DB_HoldsPath(BE_Book_GetDataBase(book), fileName.text())) {
+    FF_ShowErrorBox(app, this, "File Error", FF_Tr("The XML file must lie outside the book's folder."));
+    return VELK_ERROR_INVALID;
+  }
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+  if (rv < 0) {
+    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    FF_ShowErrorBox(app, this, "Database Error",
+                    FXStringFormat(FF_Tr("Error reading account tree from database (%d)"), rv));
+    return rv;
+  }
+  BE_ACCOUNT *account = BE_Account_Tree_GetById(accounts.get(), accountId);
+  if (account == nullptr) {
+    FF_ShowErrorBox(app, this, "Database Error",
+                    FF_Tr("Account not found in database. Maybe the account was deleted by another process?"));
+    return VELK_ERROR_NOT_FOUND;
+  }
+  velk::XmlNodePtr root(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "accounts"));
+  VELK_XMLNode_AddHeader(root.get(), VELK_XMLNode_new(VELK_XMLNodeTypeHeader, "xml"));
+  BE_Book_WriteAccountTreeXml(book, accounts.get(), account, root.get());
+  // Written to a new owner-only file that replaces the target only when complete.
+  rv = VELK_XMLNode_WriteFile(root.get(), fileName.text(), kXmlWriteFlags);
+  if (rv < 0)
+    FF_ShowErrorBox(app, this, "File Error", FXStringFormat(FF_Tr("Error writing XML file: %d"), rv));
+  return rv;
+}
+
+long FM_AccountAccPage::onCmdRecalculate(FXObject *, FXSelector, void *) {
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  if (app == nullptr || app->getBook() == nullptr)
+    return 1;
+  if (recalculateBalances() == 0)
+    app->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE);
+  else
+    tableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  return 1;
+}
+
+int FM_AccountAccPage::recalculateBalances() {
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  BE_BOOK *book = app->getBook();
+  auto fail = [&](const char *format, int rv) {
+    FF_ShowErrorBox(app, this, "Database Error", FXStringFormat(FF_Tr(format), rv));
+    return rv;
+  };
+  // Reading the splits and writing the sums in one edit: no booking slips in between.
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0)
+    return fail("Could not lock database: %d", rv);
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+  if (rv < 0)
+    return fail("Error reading accounts from database (%d)", edit.fail(rv));
+  rv = BE_Book_ReadAccountTreeBalances(book, accounts.get());
+  if (rv < 0)
+    return fail("Error reading account balances from database (%d)", edit.fail(rv));
+  BE_Account_Tree_ClearBalances(accounts.get());
+  rv = BE_Book_CalcAccountTreeBalances(book, accounts.get());
+  if (rv < 0) {
+    VELK_LOG_ERROR(kLogDomain, "Error calculating account balances");
+    return fail("Error calculating accounts balances (%d)", edit.fail(rv));
+  }
+  rv = BE_Book_WriteAccountTreeBalances(book, accounts.get(), 0);
+  if (rv < 0)
+    return fail("Error writing account balances to database (%d)", edit.fail(rv));
+  rv = edit.finish();
+  if (rv < 0)
+    return fail("Error committing data: %d", rv);
+  return 0;
+}
+
+long FM_AccountAccPage::onCmdAssignBankAccount(FXObject *, FXSelector, void *) {
+  FF_App *app = nullptr;
+  BE_ACCOUNT *account = nullptr;
+  if (!getCommandContext(app, account))
+    return 1;
+  uint32_t bankAccountId = BE_Account_GetBankAccountId(account);
+  if (!FF_SelectBankAccount::selectBankAccount(app, this, FF_Tr("Assign Bank Account"), nullptr, &bankAccountId))
+    return 1;
+  BE_Account_SetBankAccountId(account, bankAccountId);
+  int rv = BE_Book_WriteAccount(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, account, 1);
+  if (rv < 0) {
+    VELK_LOG_ERROR(kLogDomain, "Unable to write account (%d)", rv);
+    FF_ShowErrorBox(app, this, "Database Error", FXStringFormat(FF_Tr("Unable to write account (%d)"), rv));
+  }
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  return 1;
+}

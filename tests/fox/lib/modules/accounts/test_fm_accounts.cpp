@@ -1,0 +1,496 @@
+// The accounts module on a small household book: the chart of accounts with branch
+// balances, group colours and the filter, reloads on the tables it shows, its settings, and
+// the commands of its context menu (delete, export of a branch, recalculation of the stored
+// balances, assignment of a bank account), answered through the real dialogs.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <engine/lib/book/be_accountbalance.h>
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_transaction.h>
+#include <dialogs/ff_selectbankaccount.h>
+#include <modules/accounts/fm_accountaccpage.h>
+#include <modules/accounts/fm_accountpage.h>
+#include <modules/accounts/fm_accounts.h>
+#include <modules/ff_modulemanager.h>
+#include <velkano/holders.h>
+#include <velkano/xml.h>
+#include <views/ff_accounttree.h>
+#include <views/ff_grouptree.h>
+
+#include <fxkeys.h>
+
+#include "foxbook.h"
+
+namespace {
+
+using brindortest::value;
+
+// Answers the next modal window that passes test with act, polling until one shows.
+struct Waiter {
+  std::function<bool(FXWindow *)> test;
+  std::function<void(FXWindow *)> act;
+};
+
+void pollFor(const std::shared_ptr<Waiter> &w) {
+  FXWindow *modal = guitest::findModal();
+  if (modal && w->test(modal)) {
+    w->act(modal);
+    return;
+  }
+  guitest::later([w] { pollFor(w); }, 20);
+}
+
+void answer(std::function<bool(FXWindow *)> test, std::function<void(FXWindow *)> act) {
+  auto w = std::make_shared<Waiter>(Waiter{std::move(test), std::move(act)});
+  guitest::later([w] { pollFor(w); }, 20);
+}
+
+void answerQuestion(FXuint button) {
+  answer([](FXWindow *w) { return dynamic_cast<FXMessageBox *>(w) != nullptr; },
+         [button](FXWindow *w) { w->handle(w, FXSEL(SEL_COMMAND, button), nullptr); });
+}
+
+class AccountsModuleTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    eurId_ = addCurrency("EUR");
+    const uint32_t assets = addAccount("Assets", BE_AccountType_Asset, 0);
+    addAccount("Giro", BE_AccountType_Bank, assets, "1200");
+    addAccount("Cash", BE_AccountType_Cash, assets, "1000");
+    const uint32_t expenses = addAccount("Expenses", BE_AccountType_Expense, 0);
+    addAccount("Food", BE_AccountType_Expense, expenses, "4100", "Groceries and meals");
+    addAccount("Rent", BE_AccountType_Expense, expenses, "4200");
+    const uint32_t income = addAccount("Income", BE_AccountType_Income, 0);
+    addAccount("Salary", BE_AccountType_Income, income, "3000");
+    book("Salary", "Giro", "2000");
+    book("Giro", "Food", "150.25");
+    book("Giro", "Rent", "800");
+    book("Cash", "Food", "20");
+
+    window_ = guitest::newWindow("accounts", 800, 500);
+    startModule();
+    guitest::showWindow(window_);
+  }
+  void TearDown() override {
+    delete window_;
+    BookTest::TearDown();
+  }
+
+  void startModule() {
+    manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    foxtest::app()->setModuleManager(manager_);
+    module_ = new FM_Accounts(manager_);
+    manager_->addModule(module_);  // the book is open: the page reads it at once
+    if (window_->id())
+      manager_->create();
+  }
+
+  uint32_t addAccount(const char *name, int type, uint32_t parent, const char *code = nullptr,
+                      const char *description = nullptr) {
+    be::AccountPtr a(BE_Account_new());
+    BE_Account_SetName(a.get(), name);
+    BE_Account_SetType(a.get(), type);
+    BE_Account_SetParentId(a.get(), parent);
+    BE_Account_SetCode(a.get(), code);
+    BE_Account_SetDescription(a.get(), description);
+    BE_Account_SetPrimaryCommodityId(a.get(), eurId_);
+    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
+    ids_[name] = BE_Account_GetId(a.get());
+    return BE_Account_GetId(a.get());
+  }
+
+  // Books amount from one account to another, with the stored balances; no broadcast.
+  void book(const char *from, const char *to, const char *amount) {
+    be::TransactionPtr t(BE_Transaction_new());
+    for (auto [account, sign] : {std::pair{from, "-"}, std::pair{to, ""}}) {
+      BE_SPLIT *s = BE_Split_new();
+      BE_Split_SetAccountId(s, ids_[account]);
+      BE_Split_SetCommodityId(s, eurId_);
+      BE_Split_SetAmount(s, value((std::string(sign) + amount).c_str()).get());
+      BE_Transaction_AddSplit(t.get(), s);
+    }
+    ASSERT_EQ(0, BE_Book_ApplyTransaction(book_.get(), t.get(), nullptr, 1));
+  }
+
+  FM_AccountAccPage *page() const { return module_->getPage()->getAccountsPage(); }
+  FF_AccountTree *tree() const { return page()->getTree(); }
+
+  // Every row of the tree top-down: its account's name and balance text.
+  std::vector<std::pair<std::string, std::string>> rows() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (FXFoldingItem *i = tree()->getFirstItem(); i; i = FF_GroupTree::nextItem(i))
+      out.emplace_back(i->getText().section('\t', 0).text(), i->getText().section('\t', 3).text());
+    return out;
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto &row : rows())
+      out.push_back(row.first);
+    return out;
+  }
+  std::string balanceShown(const char *name) const {
+    for (const auto &row : rows())
+      if (row.first == name)
+        return row.second;
+    return "<missing>";
+  }
+  void makeCurrent(const char *name) { tree()->setCurrentAccount((int)ids_[name], true); }
+  uint32_t currentId() const {
+    const BE_ACCOUNT *a = tree()->getCurrentAccount();
+    return a ? BE_Account_GetId(a) : 0;
+  }
+  be::AccountPtr storedAccount(const char *name) {
+    BE_ACCOUNT *raw = nullptr;
+    BE_Book_ReadAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, ids_[name], &raw);
+    return be::AccountPtr(raw);
+  }
+  void deleteFromBook(const char *name) {
+    be::AccountPtr a = storedAccount(name);
+    ASSERT_TRUE(a);
+    ASSERT_EQ(0, BE_Book_DeleteAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
+  }
+  // The stored own balance of an account as text.
+  std::string storedBalance(const char *name) {
+    be::AccountTreePtr accounts(BE_Account_Tree_new());
+    EXPECT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get()));
+    EXPECT_EQ(0, BE_Book_ReadAccountTreeBalances(book_.get(), accounts.get()));
+    const BE_ACCOUNT *a = BE_Account_Tree_GetById(accounts.get(), ids_[name]);
+    const BE_ACCOUNTBALANCE *b = a ? BE_Account_GetBalance(a) : nullptr;
+    return brindortest::text(b ? BE_AccountBalance_GetValue(b) : nullptr);
+  }
+  void command(FXSelector id) { guitest::command(page(), id); }
+  // Types text into the filter field, replacing what it held (every edit reaches the page).
+  void filter(const char *text) {
+    FXTextField *field = page()->getFilterField();
+    field->setText("");
+    guitest::type(field, std::string(text) + "x");
+    guitest::key(field, KEY_BackSpace);
+  }
+
+  uint32_t eurId_ = 0;
+  std::map<std::string, uint32_t> ids_;
+  FXMainWindow *window_ = nullptr;
+  FF_ModuleManager *manager_ = nullptr;
+  FM_Accounts *module_ = nullptr;
+};
+
+TEST_F(AccountsModuleTest, TreeShowsTheChartWithBranchBalancesAndGroupColours) {
+  ASSERT_NE(nullptr, module_->getPage());
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Assets", "1029.75 EUR"}, {"Giro", "1049.75 EUR"},  {"Cash", "-20.00 EUR"},
+      {"Expenses", "970.25 EUR"}, {"Food", "170.25 EUR"},   {"Rent", "800.00 EUR"},
+      {"Income", "2000.00 EUR"},  {"Salary", "2000.00 EUR"}};
+  EXPECT_EQ(expected, rows());
+  FF_App *app = foxtest::app();
+  const std::pair<const char *, FXColor> colours[] = {
+      {"Giro", app->getAssetColor()}, {"Food", app->getExpenseColor()}, {"Income", app->getIncomeColor()}};
+  for (const auto &[name, colour] : colours) {
+    FF_AccountTreeItem *item = tree()->findAccountItemById((int)ids_[name]);
+    ASSERT_NE(nullptr, item) << name;
+    EXPECT_TRUE(item->getUseColors()) << name;
+    EXPECT_EQ(colour, item->getBackColor()) << name;
+    EXPECT_EQ(tree()->getTextColor(), item->getTextColor()) << name;
+    EXPECT_TRUE(item->isExpanded() || item->getFirst() == nullptr) << name;
+  }
+}
+
+TEST_F(AccountsModuleTest, FilterKeepsMatchingAccountsWithTheirAncestors) {
+  const struct {
+    const char *text;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"fo", {"Expenses", "Food"}},                                  // name, in any case
+      {"  GROCERIES   and ", {"Expenses", "Food"}},                   // description, simplified
+      {"3000", {"Income", "Salary"}},                                // code
+      {"nothing like it", {}},
+      {"", {"Assets", "Giro", "Cash", "Expenses", "Food", "Rent", "Income", "Salary"}},
+  };
+  for (const auto &c : cases) {
+    filter(c.text);
+    EXPECT_EQ(c.names, names()) << c.text;
+  }
+}
+
+TEST_F(AccountsModuleTest, ReloadsOnTheTablesOfAccountsSplitsAndBalancesOnly) {
+  const struct {
+    int tableType;
+    bool reloads;
+  } cases[] = {{BE_BOOK_TABLE_TYPE_TRANSACTION, false}, {BE_BOOK_TABLE_TYPE_BANKSTATEMENT, false},
+               {BE_BOOK_TABLE_TYPE_SPLIT, true},        {BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, true},
+               {BE_BOOK_TABLE_TYPE_ACCOUNT, true},      {0, true}};
+  int rent = 800;
+  std::string shown = balanceShown("Rent");
+  for (const auto &c : cases) {
+    book("Cash", "Rent", "10");
+    rent += 10;
+    foxtest::app()->signalTableChanged(c.tableType);
+    if (c.reloads)
+      shown = std::to_string(rent) + ".00 EUR";
+    EXPECT_EQ(shown, balanceShown("Rent")) << c.tableType;
+  }
+}
+
+TEST_F(AccountsModuleTest, CurrentAccountStaysCurrentAcrossReloadsUntilItIsGone) {
+  addAccount("Spare", BE_AccountType_Expense, ids_["Expenses"]);
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  makeCurrent("Spare");
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
+  EXPECT_EQ(ids_["Spare"], currentId());
+  EXPECT_TRUE(tree()->findAccountItemById((int)ids_["Spare"])->isSelected());
+
+  deleteFromBook("Spare");
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  EXPECT_EQ(0u, currentId());
+  EXPECT_EQ(nullptr, tree()->getCurrentItem());
+}
+
+TEST_F(AccountsModuleTest, AClosedBookLeavesNothingToShowOrSearch) {
+  foxtest::app()->signalBookClosing();
+  foxtest::app()->setBook(nullptr);
+  foxtest::app()->signalBookClosed();
+  EXPECT_EQ(nullptr, tree()->getFirstItem());
+  filter("a");
+  foxtest::app()->signalTableChanged(0);
+  EXPECT_EQ(nullptr, tree()->getFirstItem());
+}
+
+TEST_F(AccountsModuleTest, SettingsKeepColumnWidthsAndSortArrowForTheNextStart) {
+  tree()->setHeaderSize(2, 333);
+  tree()->setHeaderArrowDir(0, TRUE);
+  manager_->writeConfig();  // the program ends: every module stores its settings
+  velk::DbNodePtr stored(foxtest::app()->getConfigGroup("modules", "accounts", false, false));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(333, VELK_DB_GetIntValue(stored.get(), "accountPage/columns", 2, 0));
+  EXPECT_EQ(0, VELK_DB_GetIntValue(stored.get(), "accountPage/sortByColumn", 0, -1));
+  EXPECT_EQ(1, VELK_DB_GetIntValue(stored.get(), "accountPage/sortUp", 0, 0));
+  EXPECT_EQ(0, VELK_DB_VariableExists(stored.get(), "openAccounts"));  // no journal tab open
+
+  delete manager_;
+  startModule();
+  EXPECT_EQ(333, tree()->getHeaderSize(2));
+  EXPECT_EQ(TRUE, tree()->getHeaderArrowDir(0));
+  // Sorted by name at every level.
+  EXPECT_EQ((std::vector<std::string>{"Assets", "Cash", "Giro", "Expenses", "Food", "Rent", "Income", "Salary"}),
+            names());
+}
+
+TEST_F(AccountsModuleTest, LastTransactionIdIsNotedBeforeAnOnlineSession) {
+  EXPECT_EQ(0u, module_->getPage()->getLastTransactionId());
+  foxtest::app()->signalBeforeOnlineSession();
+  uint32_t last = 0;
+  ASSERT_EQ(0, BE_Book_GetLastId(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, &last));
+  EXPECT_NE(0u, last);
+  EXPECT_EQ(last, module_->getPage()->getLastTransactionId());
+}
+
+TEST_F(AccountsModuleTest, ContextMenuOffersTheAccountCommandsForTheCurrentAccount) {
+  const struct {
+    const char *current;
+    bool enabled;
+  } cases[] = {{nullptr, false}, {"Food", true}};
+  for (const auto &c : cases) {
+    if (c.current)
+      makeCurrent(c.current);
+    else
+      tree()->setCurrentItem(nullptr);
+    std::vector<std::pair<std::string, bool>> entries;
+    answer([](FXWindow *w) { return dynamic_cast<FXMenuPane *>(w) != nullptr; },
+           [&entries](FXWindow *pane) {
+             for (FXWindow *e = pane->getFirst(); e; e = e->getNext())
+               if (auto *cmd = dynamic_cast<FXMenuCommand *>(e))
+                 entries.emplace_back(cmd->getText().text(), cmd->isEnabled() != 0);
+             pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+           });
+    guitest::rightClick(tree(), 40, 40);
+    const std::vector<std::pair<std::string, bool>> expected = {{"Delete Account", c.enabled},
+                                                                {"Export Account Branch to XML", c.enabled},
+                                                                {"Assign Online Account", c.enabled},
+                                                                {"Recalculate", true},
+                                                                {"Back", true}};
+    EXPECT_EQ(expected, entries) << (c.current ? c.current : "none");
+  }
+}
+
+TEST_F(AccountsModuleTest, DeleteRemovesTheAccountOnlyWhenTheUserAgrees) {
+  addAccount("Spare", BE_AccountType_Expense, ids_["Expenses"]);
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  const struct {
+    FXuint button;
+    bool deleted;
+  } cases[] = {{FXMessageBox::ID_CLICKED_NO, false}, {FXMessageBox::ID_CLICKED_YES, true}};
+  for (const auto &c : cases) {
+    makeCurrent("Spare");
+    answerQuestion(c.button);
+    command(FM_AccountAccPage::ID_DELETE_ACCOUNT);
+    EXPECT_EQ(c.deleted, !storedAccount("Spare")) << c.button;
+    EXPECT_EQ(c.deleted, tree()->findAccountItemById((int)ids_["Spare"]) == nullptr) << c.button;
+  }
+}
+
+class AccountsExportTest : public AccountsModuleTest {
+protected:
+  // Runs the export command, naming fileName in the save dialog.
+  void exportTo(const std::string &fileName) {
+    answer([](FXWindow *w) { return dynamic_cast<FXFileDialog *>(w) != nullptr; },
+           [fileName](FXWindow *w) {
+             auto *dialog = dynamic_cast<FXFileDialog *>(w);
+             dialog->setFilename(fileName.c_str());
+             dialog->handle(dialog, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr);
+           });
+    command(FM_AccountAccPage::ID_EXPORT_BRANCH);
+  }
+};
+
+TEST_F(AccountsExportTest, WritesTheAccountWithItsSubAccountsToAnOwnerOnlyFile) {
+  const std::string path = home_.file("expenses.xml");
+  makeCurrent("Expenses");
+  foxtest::MessageBoxes boxes;
+  exportTo(path);
+  EXPECT_TRUE(boxes.boxes().empty());
+  struct stat st {};
+  ASSERT_EQ(0, stat(path.c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+
+  velk::XmlNodePtr root(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
+  ASSERT_EQ(0, VELK_XML_ReadFile(root.get(), path.c_str(), VELK_XML_FLAGS_HANDLE_HEADERS));
+  VELK_XMLNODE *top = VELK_XMLNode_FindFirstTag(root.get(), "account", nullptr, nullptr);
+  ASSERT_NE(nullptr, top);
+  EXPECT_EQ(nullptr, VELK_XMLNode_FindNextTag(top, "account", nullptr, nullptr));
+  EXPECT_STREQ("Expenses", VELK_XMLNode_GetCharValue(top, "name", ""));
+  std::vector<std::string> children;
+  for (VELK_XMLNODE *c = VELK_XMLNode_FindFirstTag(top, "account", nullptr, nullptr); c;
+       c = VELK_XMLNode_FindNextTag(c, "account", nullptr, nullptr))
+    children.push_back(VELK_XMLNode_GetCharValue(c, "name", ""));
+  EXPECT_EQ((std::vector<std::string>{"Food", "Rent"}), children);
+}
+
+TEST_F(AccountsExportTest, AnAccountDeletedMeanwhileIsReportedAndNothingWritten) {
+  const std::string path = home_.file("gone.xml");
+  makeCurrent("Rent");
+  deleteFromBook("Rent");  // by another process: the page still shows it
+  foxtest::MessageBoxes boxes;
+  exportTo(path);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Database Error", boxes.boxes()[0].title);
+  EXPECT_EQ("Account not found in database. Maybe the account was deleted by another process?",
+            boxes.boxes()[0].text);
+  struct stat st {};
+  EXPECT_NE(0, stat(path.c_str(), &st));
+}
+
+TEST_F(AccountsExportTest, AFileInsideTheBooksFolderIsRefused) {
+  const std::string path = home_.file("book/expenses.xml");
+  makeCurrent("Expenses");
+  foxtest::MessageBoxes boxes;
+  exportTo(path);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("File Error", boxes.boxes()[0].title);
+  struct stat st {};
+  EXPECT_NE(0, stat(path.c_str(), &st));
+}
+
+TEST_F(AccountsModuleTest, RecalculateRebuildsTheStoredBalancesFromTheSplits) {
+  {
+    // A stored balance gone wrong.
+    be::AccountTreePtr accounts(BE_Account_Tree_new());
+    ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get()));
+    ASSERT_EQ(0, BE_Book_ReadAccountTreeBalances(book_.get(), accounts.get()));
+    BE_ACCOUNTBALANCE *food = BE_Account_GetBalance(BE_Account_Tree_GetById(accounts.get(), ids_["Food"]));
+    BE_AccountBalance_SetValue(food, value("999").get());
+    ASSERT_EQ(0, BE_Book_WriteAccountTreeBalances(book_.get(), accounts.get(), 1));
+  }
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE);
+  ASSERT_EQ("999.00 EUR", balanceShown("Food"));
+
+  command(FM_AccountAccPage::ID_RECALCULATE);
+  EXPECT_EQ(brindortest::valueText("170.25"), storedBalance("Food"));
+  EXPECT_EQ(brindortest::valueText("1049.75"), storedBalance("Giro"));
+  EXPECT_EQ("170.25 EUR", balanceShown("Food"));
+  EXPECT_EQ("970.25 EUR", balanceShown("Expenses"));
+}
+
+TEST_F(AccountsModuleTest, RecalculateInABookWithoutAccountsWritesNoBalance) {
+  brindortest::Book empty = createBook("dir://", "empty", foxtest::allTableTypes());
+  foxtest::app()->signalBookClosing();
+  foxtest::app()->setBook(empty.get());
+  foxtest::app()->signalBookOpened(empty.get());
+  foxtest::MessageBoxes boxes;
+  command(FM_AccountAccPage::ID_RECALCULATE);
+  EXPECT_TRUE(boxes.boxes().empty());
+  be::AccountBalanceListPtr balances(BE_AccountBalance_List_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountBalanceList(empty.get(), BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, balances.get()));
+  EXPECT_EQ(0u, BE_AccountBalance_List_GetCount(balances.get()));
+  EXPECT_EQ(nullptr, tree()->getFirstItem());
+  foxtest::app()->setBook(book_.get());
+}
+
+TEST_F(AccountsModuleTest, AssignOnlineAccountStoresTheChosenBankAccount) {
+  uint32_t bankIds[2] = {};
+  for (int i = 0; i < 2; i++) {
+    be::BankAccountPtr ba(BE_BankAccount_new());
+    BE_BankAccount_SetAccountName(ba.get(), i ? "Savings" : "Checking");
+    BE_BankAccount_SetIban(ba.get(), i ? "DE02500105170137075030" : "DE02120300000000202051");
+    ASSERT_EQ(0, BE_Book_AddBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
+    bankIds[i] = BE_BankAccount_GetId(ba.get());
+  }
+  {
+    be::AccountPtr giro = storedAccount("Giro");
+    BE_Account_SetBankAccountId(giro.get(), bankIds[0]);
+    ASSERT_EQ(0, BE_Book_WriteAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, giro.get(), 1));
+  }
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  makeCurrent("Giro");
+  uint32_t preselected = 0;
+  answer([](FXWindow *w) { return dynamic_cast<FF_SelectBankAccount *>(w) != nullptr; },
+         [&preselected](FXWindow *w) {
+           auto *dialog = dynamic_cast<FF_SelectBankAccount *>(w);
+           preselected = dialog->getSelectedId();
+           dialog->getList()->killSelection();
+           dialog->getList()->setCurrentItem(1);
+           dialog->getList()->selectItem(1);
+           guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+         });
+  command(FM_AccountAccPage::ID_ASSIGN_BANKACCOUNT);
+  EXPECT_EQ(bankIds[0], preselected);
+  EXPECT_EQ(bankIds[1], BE_Account_GetBankAccountId(storedAccount("Giro").get()));
+  EXPECT_EQ(ids_["Giro"], currentId());  // the page reloaded and kept its place
+}
+
+TEST_F(AccountsModuleTest, AFailedAssignmentIsShown) {
+  be::BankAccountPtr ba(BE_BankAccount_new());
+  BE_BankAccount_SetAccountName(ba.get(), "Checking");
+  ASSERT_EQ(0, BE_Book_AddBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
+  addAccount("Spare", BE_AccountType_Asset, ids_["Assets"]);
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  makeCurrent("Spare");
+  deleteFromBook("Spare");  // by another process: the page still shows it
+  answer([](FXWindow *w) { return dynamic_cast<FF_SelectBankAccount *>(w) != nullptr; },
+         [](FXWindow *w) {
+           auto *dialog = dynamic_cast<FF_SelectBankAccount *>(w);
+           dialog->getList()->setCurrentItem(0);
+           dialog->getList()->selectItem(0);
+           guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+         });
+  foxtest::MessageBoxes boxes;
+  command(FM_AccountAccPage::ID_ASSIGN_BANKACCOUNT);
+  EXPECT_TRUE(boxes.any("Database Error"));
+  EXPECT_FALSE(storedAccount("Spare"));
+  EXPECT_EQ(nullptr, tree()->findAccountItemById((int)ids_["Spare"]));  // the broadcast still reloads
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#include "session_answers.h"
+
+#include <dialogs/ff_edittransactions.h>
+#include <dialogs/ff_selectbankaccount.h>
+#include <dialogs/tan/ff_flickerdialog.h>
+#include <velkgui/fox16_dialogs.h>
+
+#include "guitest.h"
+
+namespace foxtest {
+
+SessionAnswers::SessionAnswers() : state_(std::make_shared<State>()) { poll(state_); }
+
+SessionAnswers::~SessionAnswers() { state_->active = false; }
+
+void SessionAnswers::poll(std::shared_ptr<State> s) {
+  if (!s->active)
+    return;
+  FXWindow *modal = guitest::findModal();
+  auto *pin = dynamic_cast<FOX16_PasswordDialog *>(modal);
+  auto *flicker = dynamic_cast<FF_FlickerDialog *>(modal);
+  auto *edit = dynamic_cast<FF_EditTransactions *>(modal);
+  if ((pin || flicker || edit) && s->onShown)
+    s->onShown(static_cast<FXDialogBox *>(modal));
+  if (pin) {
+    s->seen.push_back("pin");
+    if (s->cancelPin) {
+      guitest::command(pin, FXDialogBox::ID_CANCEL);
+    } else {
+      guitest::type(pin->getField(), "12345");
+      guitest::command(pin, FXDialogBox::ID_ACCEPT);
+    }
+  } else if (flicker) {
+    s->seen.push_back("flicker");
+    if (s->cancelTan) {
+      guitest::command(flicker, FXDialogBox::ID_CANCEL);
+    } else {
+      guitest::type(flicker->getTanField(), "123456");
+      guitest::command(flicker, FXDialogBox::ID_ACCEPT);
+    }
+  } else if (edit) {
+    s->seen.push_back("transactions " + std::to_string(edit->getList()->getNumItems()));
+    guitest::command(edit, s->acceptTransactions ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
+  } else if (auto *select = dynamic_cast<FF_SelectBankAccount *>(modal)) {
+    s->seen.push_back("select " + std::to_string(select->getList()->getNumItems()));
+    if (s->acceptAccount) {
+      select->getList()->setCurrentItem(0);
+      select->getList()->selectItem(0);
+    }
+    guitest::command(select, s->acceptAccount ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
+  } else if (auto *box = dynamic_cast<FXMessageBox *>(modal)) {
+    s->seen.push_back("box " + std::string(box->getTitle().text()));
+    box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);
+  } else if (auto *message = dynamic_cast<FOX16_MessageDialog *>(modal)) {
+    s->seen.push_back("message " + std::string(message->getTitle().text()));
+    guitest::command(message, FOX16_MessageDialog::ID_BUTTON1);
+  }
+  guitest::later([s] { poll(s); }, 20);
+}
+
+}  // namespace foxtest

@@ -1,0 +1,40 @@
+#pragma once
+// Answers the dialogs of online-banking sessions and imports from the event loop while it
+// lives, as the user of the test banks answers them: the PIN "12345", the flicker TAN
+// "123456" (or a cancel of either), the bank-account choice with the first account, the
+// transactions to book (or a cancel of either) and message boxes accepted. Records what it
+// saw: "pin", "flicker", "select <n accounts>", "transactions <n>", "box <title>",
+// "message <title>".
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fx.h>
+
+namespace foxtest {
+
+class SessionAnswers {
+public:
+  struct State {
+    bool active = true;
+    bool cancelPin = false;
+    bool cancelTan = false;
+    bool acceptAccount = true;
+    bool acceptTransactions = true;
+    std::vector<std::string> seen;
+    // Gets each PIN, TAN and transactions dialog before it is answered (for pictures).
+    std::function<void(FXDialogBox *)> onShown;
+  };
+  SessionAnswers();
+  ~SessionAnswers();
+  SessionAnswers(const SessionAnswers &) = delete;
+  SessionAnswers &operator=(const SessionAnswers &) = delete;
+  State &state() { return *state_; }
+
+private:
+  static void poll(std::shared_ptr<State> state);
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace foxtest
