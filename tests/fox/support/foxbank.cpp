@@ -4,9 +4,12 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_transaction.h>
 #include <zentavo/accountspec.h>
 #include <zentavo/holders.h>
 #include <zentavo/user.h>
+
+#include <modules/ff_modulemanager.h>
 
 namespace foxtest {
 
@@ -138,6 +141,40 @@ ZV_TRANSACTION *BankBookTest::newRequest(int command) {
   if (spec)
     ZV_Banking_FillTransactionFromAccountSpec(job, spec);
   return job;
+}
+
+void BankWindowTest::SetUp() {
+  BankBookTest::SetUp();
+  openBook();
+  setUpBank();
+  window_ = guitest::newWindow("bank", 900, 400);
+  auto *manager = new FF_ModuleManager(app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  app()->setModuleManager(manager);
+  addModules(manager);
+  guitest::showWindow(window_);
+}
+
+void BankWindowTest::TearDown() {
+  app()->setModuleManager(nullptr);
+  delete window_;
+  BankBookTest::TearDown();
+}
+
+unsigned BankWindowTest::statementCount(int tableType) {
+  be::StatementListPtr list(BE_Statement_List_new());
+  BE_Book_ReadStatementList(book_.get(), tableType, list.get());
+  return BE_Statement_List_GetCount(list.get());
+}
+
+unsigned BankWindowTest::statementCount() { return statementCount(BE_BOOK_TABLE_TYPE_BANKSTATEMENT); }
+
+unsigned BankWindowTest::bookedStatementCount() {
+  be::TransactionListPtr list(BE_Transaction_List_new());
+  BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, list.get());
+  unsigned n = 0;
+  for (BE_TRANSACTION *t = BE_Transaction_List_First(list.get()); t; t = BE_Transaction_List_Next(t))
+    n += BE_Transaction_GetStatementId(t) != 0;
+  return n;
 }
 
 }  // namespace foxtest

@@ -1,12 +1,15 @@
 #pragma once
 // Tests of online banking in the GUI: a book whose own bank account is bound to an account
-// of the scripted test bank of zentavo, and book transfers to queue.
+// of the scripted test bank of zentavo, book transfers to queue, and a shown window with the
+// module manager.
 #include <cstdint>
 #include <string>
 
 #include <zentavo/transaction.h>
 
 #include "foxbook.h"
+
+class FF_ModuleManager;
 
 namespace foxtest {
 
@@ -32,6 +35,24 @@ protected:
 
   uint32_t accountSpecId = 0;
   uint32_t bankAccountId = 0;
+};
+
+// The book of BankBookTest, open and bound to the test bank, and a shown window holding a
+// module manager that the application object uses.
+class BankWindowTest : public BankBookTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Registers the modules of the test (before the window is shown); none by default.
+  virtual void addModules(FF_ModuleManager *manager) {}
+
+  // The records stored in a table of statements (bank statements by default).
+  unsigned statementCount(int tableType);
+  unsigned statementCount();
+  // Transactions booked from statements (not the opening ones the booking may add).
+  unsigned bookedStatementCount();
+
+  FXMainWindow *window_ = nullptr;
 };
 
 }  // namespace foxtest

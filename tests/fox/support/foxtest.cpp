@@ -2,6 +2,8 @@
 
 #include <engine/lib/book/be_book.h>
 #include <strovia/db.h>
+#include <velkgui/fox16_dialogs.h>
+#include <views/ff_grouptree.h>
 
 namespace foxtest {
 
@@ -38,6 +40,7 @@ void FoxTest::TearDown() {
   a->setBook(nullptr);
   a->setModuleManager(nullptr);
   guitest::flush();
+  guitest::dropPendingActions();
   brindortest::EngineTest::TearDown();
 }
 
@@ -51,6 +54,17 @@ std::string FoxTest::makeBook(const std::string &name) {
   EXPECT_EQ(0, BE_Book_EndEdit(book.get(), 0));
   EXPECT_EQ(0, BE_Book_Close(book.get(), 0));
   return url(name);
+}
+
+std::vector<std::string> treeRows(FXFoldingList *tree) {
+  std::vector<std::string> out;
+  for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) {
+    int depth = 0;
+    for (FXFoldingItem *p = i->getParent(); p; p = p->getParent())
+      depth++;
+    out.push_back(std::string(2 * depth, ' ') + i->getText().text());
+  }
+  return out;
 }
 
 MessageBoxes::MessageBoxes() : state_(std::make_shared<State>()) { poll(state_); }
@@ -67,13 +81,23 @@ bool MessageBoxes::any(const std::string &titlePart) const {
 void MessageBoxes::poll(std::shared_ptr<State> state) {
   if (!state->active)
     return;
-  if (auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal())) {
+  FXWindow *modal = guitest::findModal();
+  auto *box = dynamic_cast<FXMessageBox *>(modal);
+  // The utility library's messages (VELK_Gui_ShowError and the like) on FOX.
+  auto *message = dynamic_cast<FOX16_MessageDialog *>(modal);
+  if (box || message) {
+    auto *dialog = static_cast<FXDialogBox *>(modal);
     Box b;
-    b.title = box->getTitle().text();
-    if (auto *label = guitest::findChild<FXLabel>(box, [](FXLabel *l) { return !l->getText().empty(); }))
+    b.title = dialog->getTitle().text();
+    if (auto *label = guitest::findChild<FXLabel>(dialog, [](FXLabel *l) {
+          return !l->getText().empty() && dynamic_cast<FXButton *>(l) == nullptr;
+        }))
       b.text = label->getText().text();
     state->boxes.push_back(b);
-    box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);
+    if (box)
+      box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);
+    else
+      guitest::command(message, FOX16_MessageDialog::ID_BUTTON1);
   }
   guitest::later([state] { poll(state); }, 20);
 }

@@ -28,8 +28,12 @@ protected:
   std::string url(const std::string &name) { return "dir://" + home_.file(name); }
 };
 
-// While it lives, every message box that opens is recorded and answered with its first
-// button (OK).
+// The labels of a tree's items in depth-first order (open or closed), children indented by
+// two blanks per level.
+std::vector<std::string> treeRows(FXFoldingList *tree);
+
+// While it lives, every message box that opens (the toolkit's and the utility library's
+// messages) is recorded and answered with its first button (OK).
 class MessageBoxes {
 public:
   struct Box {

@@ -1,6 +1,7 @@
 #include "session_answers.h"
 
 #include <dialogs/ff_edittransactions.h>
+#include <dialogs/ff_selectbankaccount.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <velkgui/fox16_dialogs.h>
 
@@ -39,7 +40,14 @@ void SessionAnswers::poll(std::shared_ptr<State> s) {
     }
   } else if (edit) {
     s->seen.push_back("transactions " + std::to_string(edit->getList()->getNumItems()));
-    guitest::command(edit, FXDialogBox::ID_ACCEPT);
+    guitest::command(edit, s->acceptTransactions ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
+  } else if (auto *select = dynamic_cast<FF_SelectBankAccount *>(modal)) {
+    s->seen.push_back("select " + std::to_string(select->getList()->getNumItems()));
+    if (s->acceptAccount) {
+      select->getList()->setCurrentItem(0);
+      select->getList()->selectItem(0);
+    }
+    guitest::command(select, s->acceptAccount ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
   } else if (auto *box = dynamic_cast<FXMessageBox *>(modal)) {
     s->seen.push_back("box " + std::string(box->getTitle().text()));
     box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);

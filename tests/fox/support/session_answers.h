@@ -1,8 +1,10 @@
 #pragma once
-// Answers the dialogs of online-banking sessions from the event loop while it lives, as the
-// user of the test banks answers them: the PIN "12345", the flicker TAN "123456" (or a
-// cancel of either), the transactions to book and message boxes accepted. Records what it
-// saw: "pin", "flicker", "transactions <n>", "box <title>", "message <title>".
+// Answers the dialogs of online-banking sessions and imports from the event loop while it
+// lives, as the user of the test banks answers them: the PIN "12345", the flicker TAN
+// "123456" (or a cancel of either), the bank-account choice with the first account, the
+// transactions to book (or a cancel of either) and message boxes accepted. Records what it
+// saw: "pin", "flicker", "select <n accounts>", "transactions <n>", "box <title>",
+// "message <title>".
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +20,8 @@ public:
     bool active = true;
     bool cancelPin = false;
     bool cancelTan = false;
+    bool acceptAccount = true;
+    bool acceptTransactions = true;
     std::vector<std::string> seen;
     // Gets each PIN, TAN and transactions dialog before it is answered (for pictures).
     std::function<void(FXDialogBox *)> onShown;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,10 @@ long command(FXObject *target, FXSelector id, void *data) {
 }
 
 namespace {
+class Runner;
+// Actions queued and not run yet.
+std::set<Runner *> pendingActions;
+
 // Runs queued actions from a timer of the event loop.
 class Runner : public FXObject {
   FXDECLARE(Runner)
@@ -172,6 +177,7 @@ public:
   std::function<void()> action;
   long onRun(FXObject *, FXSelector, void *) {
     auto a = std::move(action);
+    pendingActions.erase(this);
     delete this;
     a();
     return 1;
@@ -184,7 +190,16 @@ FXIMPLEMENT(Runner, FXObject, RunnerMap, ARRAYNUMBER(RunnerMap))
 void later(const std::function<void()> &action, FXuint ms) {
   auto *r = new Runner;
   r->action = action;
+  pendingActions.insert(r);
   app()->addTimeout(r, Runner::ID_RUN, ms);
+}
+
+void dropPendingActions() {
+  for (Runner *r : pendingActions) {
+    app()->removeTimeout(r, Runner::ID_RUN);
+    delete r;
+  }
+  pendingActions.clear();
 }
 
 FXWindow *findModal() { return app()->getModalWindow(); }

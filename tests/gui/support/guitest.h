@@ -39,6 +39,9 @@ FXuint runModal(FXDialogBox *dialog, const std::function<void(FXDialogBox *)> &a
 // Queues action to run from the event loop soon (used to answer modal dialogs that code
 // under test opens itself). The active modal window is found with findModal().
 void later(const std::function<void()> &action, FXuint ms = 20);
+// Drops the queued actions that have not run yet, so that none outlives the test that
+// queued it.
+void dropPendingActions();
 // The window of the innermost modal loop, or NULL.
 FXWindow *findModal();
 // The first child (depth-first) of w that is of class T and passes the test.

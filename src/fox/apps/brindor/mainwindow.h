@@ -128,6 +128,7 @@ public:
   long onMenuDebug(FXObject *, FXSelector, void *);
   // Commands through the online-banking layer (mainwindow_banking.cpp).
   long onMenuFileImport(FXObject *, FXSelector, void *);
+  long onMenuFileImportFromHst(FXObject *, FXSelector, void *);
   long onMenuExtraOnlineSetup(FXObject *, FXSelector, void *);
   long onMenuExtraAssignPartners(FXObject *, FXSelector, void *);
   // Program update (mainwindow_update.cpp).

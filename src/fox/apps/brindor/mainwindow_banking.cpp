@@ -1,18 +1,22 @@
 // Main-window commands that go through the online-banking layer: File > Import File (a
 // statement file read with the layer's importer dialog goes through the application's
-// import pipeline into the open book), the layer's setup dialog and the assignment of
-// partners to stored transfers and statements.
+// import pipeline into the open book), File > Import From Hestrel (the older finance
+// program's accounts and statements, kept below the layer's user data folder, take the same
+// road), the layer's setup dialog and the assignment of partners to stored transfers and
+// statements.
 #include "mainwindow.h"
 
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/business/be_partner_lookup.h>
+#include <engine/lib/statements/import_hst/be_import_hst.h>
 #include <velkano/error.h>
 #include <velkano/dbnode.h>
 #include <velkano/gui.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <zentavo/banking.h>
 #include <zentavo/dialogs.h>
 #include <zentavo/holders.h>
 #include <zentavo/imexporter.h>
@@ -55,6 +59,29 @@ long MainWindow::onMenuFileImport(FXObject *, FXSelector, void *) {
     if (rv < 0)
       VELK_LOG_INFO(kLogDomain, "Import of the file ended with %d", rv);
   }
+  return 1;
+}
+
+long MainWindow::onMenuFileImportFromHst(FXObject *, FXSelector, void *) {
+  if (book == nullptr || ffApp == nullptr)
+    return 1;
+  velk::BufferPtr folder = velk::newBuffer(256);
+  int rv = ZV_Banking_GetUserDataDir(ffApp->getBanking(), folder.get());
+  if (rv < 0) {
+    VELK_Gui_ShowError(FF_Tr("Zentavo Error"), FF_Tr("Error determining Zentavo's data folder (%d)"), rv);
+    return 1;
+  }
+  // The importer shows its own box for the file it could not read; a context filled only
+  // in part is never imported.
+  zv::ContextPtr context(ZV_ImExporterContext_new());
+  rv = BE_Book_ImportHst(book, VELK_Buffer_GetStart(folder.get()), context.get());
+  if (rv < 0) {
+    VELK_Gui_ShowError(FF_Tr("Import Error"), FF_Tr("Error importing Hestrel data (%d)"), rv);
+    return 1;
+  }
+  rv = ffApp->importContext(this, context.get());
+  if (rv < 0)
+    VELK_LOG_INFO(kLogDomain, "Import of the Hestrel data ended with %d", rv);
   return 1;
 }
 

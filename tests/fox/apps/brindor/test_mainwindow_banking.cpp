@@ -1,16 +1,20 @@
 // File > Import File: a CSV statement file read through the banking layer's importer
 // dialog (its real widgets, run by the FOX dialog runner) lands in the book once, however
 // often it is imported, and its statements are booked after the check dialog; the
-// importer's choices are kept for the next import. Extra > Online Banking Setup shows the
-// banking layer's setup dialog; Extra > Assign Partners gives stored transfers and
-// statements their partners.
+// importer's choices are kept for the next import. File > Import From Hestrel does the same
+// with the older program's files below the banking layer's user data folder. Extra > Online
+// Banking Setup shows the banking layer's setup dialog; Extra > Assign Partners gives stored
+// transfers and statements their partners.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <engine/be_engine.h>
+#include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
@@ -21,6 +25,7 @@
 #include <velkano/holders.h>
 #include <velkgui/fox16_gui.h>
 #include <velkgui/fox16_runner.h>
+#include <zentavo/banking.h>
 
 #include <dialogs/ff_edittransactions.h>
 
@@ -71,8 +76,7 @@ protected:
   // finished; the check dialog of new statements, when it shows, is accepted → whether it
   // showed.
   bool importFile(bool typeFile) {
-    auto watch = std::make_shared<CheckDialogWatch>();
-    guitest::later([this, typeFile, watch] {
+    return runAcceptingCheckDialog(MainWindow::ID_FILE_IMPORT, [this, typeFile] {
       guitest::flush();
       auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
       ASSERT_NE(nullptr, runner);
@@ -82,10 +86,20 @@ protected:
       guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
       guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
       ASSERT_EQ(2, runner->getPage());
-      acceptCheckDialog(watch);
       guitest::command(runner, FXDialogBox::ID_ACCEPT);
     });
-    guitest::command(win, MainWindow::ID_FILE_IMPORT);
+  }
+  // Sends the window the command; first answers what before does (nothing when it is
+  // empty), then accepts the check dialog of new statements when it shows → whether it
+  // showed.
+  bool runAcceptingCheckDialog(FXSelector id, const std::function<void()> &before = nullptr) {
+    auto watch = std::make_shared<CheckDialogWatch>();
+    guitest::later([before, watch] {
+      if (before)
+        before();
+      acceptCheckDialog(watch);
+    });
+    guitest::command(win, id);
     // Queued looks for the check dialog end once the command returned.
     watch->done = true;
     return watch->checked;
@@ -121,11 +135,54 @@ protected:
     return count<be::TransactionListPtr, BE_Transaction_List_new, BE_Book_ReadTransactionList,
                  BE_Transaction_List_GetCount>(BE_BOOK_TABLE_TYPE_TRANSACTION);
   }
+  // The categories of the stored statements, by purpose.
+  std::map<std::string, std::string> statementCategories() {
+    be::StatementListPtr list(BE_Statement_List_new());
+    BE_Book_ReadStatementList(win->getBook(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, list.get());
+    std::map<std::string, std::string> categories;
+    for (BE_STATEMENT *st = BE_Statement_List_First(list.get()); st; st = BE_Statement_List_Next(st)) {
+      const char *purpose = BE_Statement_GetPurpose(st);
+      const char *category = BE_Statement_GetCategory(st);
+      categories[purpose ? purpose : ""] = category ? category : "";
+    }
+    return categories;
+  }
+  // The path of the account named name ("Expenses/Car"), empty when there is none.
+  std::string accountPath(const char *name) {
+    be::AccountListPtr list(BE_Account_List_new());
+    BE_Book_ReadAccountList(win->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, list.get());
+    for (BE_ACCOUNT *a = BE_Account_List_First(list.get()); a; a = BE_Account_List_Next(a)) {
+      if (BE_Account_GetName(a) == nullptr || std::string(BE_Account_GetName(a)) != name)
+        continue;
+      std::string path = name;
+      for (BE_ACCOUNT *p = BE_Account_List_GetById(list.get(), BE_Account_GetParentId(a)); p;
+           p = BE_Account_List_GetById(list.get(), BE_Account_GetParentId(p)))
+        path = std::string(BE_Account_GetName(p)) + "/" + path;
+      return path;
+    }
+    return std::string();
+  }
 
   std::unique_ptr<FOX16_Gui> gui_;
   VELK_GUI *previousGui_ = nullptr;
   std::string file_;
   MainWindow *win = nullptr;
+};
+
+// The older program's files (fixture: one account with a transfer, nested categories, two
+// statement files in nested folders) below the banking layer's user data folder.
+class ImportHestrelTest : public ImportFileTest {
+protected:
+  void SetUp() override {
+    ImportFileTest::SetUp();
+    velk::BufferPtr folder = velk::newBuffer(256);
+    ASSERT_EQ(0, ZV_Banking_GetUserDataDir(foxtest::app()->getBanking(), folder.get()));
+    hestrel_ = std::string(VELK_Buffer_GetStart(folder.get())) + "/apps/hestrel";
+    std::filesystem::create_directories(hestrel_);
+    std::filesystem::copy(testsupport::dataPath("fox/hestrel/apps/hestrel"), hestrel_,
+                          std::filesystem::copy_options::recursive);
+  }
+  std::string hestrel_;
 };
 
 }  // namespace
@@ -183,4 +240,62 @@ TEST_F(ImportFileTest, AssignPartnersGivesTheStoredRecordsOfItsTablePartners) {
     ASSERT_EQ(1u, BE_Statement_List_GetCount(list.get()));
     EXPECT_NE(0u, BE_Statement_GetPartnerId(BE_Statement_List_First(list.get())));
   }
+}
+
+TEST_F(ImportHestrelTest, StatementsLandOnceWithTheirCategories) {
+  EXPECT_TRUE(runAcceptingCheckDialog(MainWindow::ID_FILE_IMPORT_FROM_HST));
+  const std::map<std::string, std::string> expected = {
+      {"Inspection", "expense:Expenses/Car"}, {"Salary January", "income:Salary"}, {"Bread", ""}};
+  EXPECT_EQ(expected, statementCategories());
+  // Booking made the accounts the categories name.
+  EXPECT_EQ("Expenses/Car", accountPath("Car"));
+  EXPECT_EQ("Salary", accountPath("Salary"));
+  const uint32_t booked = transactions();
+  EXPECT_LE(3u, booked);
+
+  // A second run finds nothing new.
+  foxtest::MessageBoxes boxes;
+  EXPECT_FALSE(runAcceptingCheckDialog(MainWindow::ID_FILE_IMPORT_FROM_HST));
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ(3u, statements());
+  EXPECT_EQ(booked, transactions());
+}
+
+TEST_F(ImportHestrelTest, AnUnreadableFileIsShownAndNothingIsImported) {
+  const struct {
+    const char *file;
+    const char *content;  // NULL: the file is removed
+    const char *message;
+  } cases[] = {
+      {"settings.conf", nullptr, "Error reading Hestrel settings ("},
+      {"settings.conf", "prg {\n  accounts {\n", "Error reading Hestrel settings ("},
+      {"data/categories.db", "categories {\n  category = \"unclosed\n", "Error reading Hestrel category file ("},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.content ? " damaged" : " missing"));
+    std::filesystem::remove_all(hestrel_);
+    std::filesystem::copy(testsupport::dataPath("fox/hestrel/apps/hestrel"), hestrel_,
+                          std::filesystem::copy_options::recursive);
+    const std::string path = hestrel_ + "/" + c.file;
+    if (c.content)
+      testsupport::writeFile(path, c.content);
+    else
+      std::filesystem::remove(path);
+    foxtest::MessageBoxes boxes;
+    EXPECT_FALSE(runAcceptingCheckDialog(MainWindow::ID_FILE_IMPORT_FROM_HST));
+    ASSERT_EQ(2u, boxes.boxes().size());
+    EXPECT_EQ("IO Error", boxes.boxes()[0].title);
+    EXPECT_EQ(0u, boxes.boxes()[0].text.find(c.message)) << boxes.boxes()[0].text;
+    EXPECT_EQ("Import Error", boxes.boxes()[1].title);
+    EXPECT_EQ(0u, boxes.boxes()[1].text.find("Error importing Hestrel data (")) << boxes.boxes()[1].text;
+    EXPECT_EQ(0u, statements());
+  }
+}
+
+TEST_F(ImportHestrelTest, WithoutABookNothingHappens) {
+  ASSERT_EQ(0, win->closeDb());
+  foxtest::MessageBoxes boxes;
+  EXPECT_FALSE(runAcceptingCheckDialog(MainWindow::ID_FILE_IMPORT_FROM_HST));
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ(nullptr, foxtest::app()->getBook());
 }

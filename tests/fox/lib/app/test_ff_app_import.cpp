@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <dialogs/ff_edittransactions.h>
-#include <dialogs/ff_selectbankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
@@ -19,65 +17,15 @@
 #include <zentavo/value.h>
 
 #include "foxbank.h"
+#include "session_answers.h"
 #include "recording_module.h"
 
 namespace {
 
-// While it lives, answers the pipeline's dialogs: the bank-account choice with the first
-// own bank account (or cancels it), the transactions with accept (or cancel).
-class Dialogs {
-public:
-  struct State {
-    bool active = true;
-    bool acceptAccount = true;
-    bool acceptTransactions = true;
-    std::vector<std::string> seen;
-  };
-  Dialogs() : state_(std::make_shared<State>()) { poll(state_); }
-  ~Dialogs() { state_->active = false; }
-  State &state() { return *state_; }
-
-private:
-  static void poll(std::shared_ptr<State> s) {
-    if (!s->active)
-      return;
-    FXWindow *modal = guitest::findModal();
-    if (auto *select = dynamic_cast<FF_SelectBankAccount *>(modal)) {
-      s->seen.push_back("select " + std::to_string(select->getList()->getNumItems()));
-      if (s->acceptAccount) {
-        select->getList()->setCurrentItem(0);
-        select->getList()->selectItem(0);
-      }
-      guitest::command(select, s->acceptAccount ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
-    } else if (auto *edit = dynamic_cast<FF_EditTransactions *>(modal)) {
-      s->seen.push_back("transactions " + std::to_string(edit->getList()->getNumItems()));
-      guitest::command(edit, s->acceptTransactions ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
-    } else if (auto *box = dynamic_cast<FXMessageBox *>(modal)) {
-      s->seen.push_back("box " + std::string(box->getTitle().text()));
-      box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);
-    }
-    guitest::later([s] { poll(s); }, 20);
-  }
-  std::shared_ptr<State> state_;
-};
-
-class ImportTest : public foxtest::BankBookTest {
+class ImportTest : public foxtest::BankWindowTest {
 protected:
-  void SetUp() override {
-    BankBookTest::SetUp();
-    openBook();
-    setUpBank();
-    FF_App *app = foxtest::app();
-    window_ = guitest::newWindow("import", 300, 200);
-    auto *mm = new FF_ModuleManager(app, window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    app->setModuleManager(mm);
+  void addModules(FF_ModuleManager *mm) override {
     mm->addModule(new foxtest::RecordingModule(mm, 1, "m", &events_));
-    guitest::showWindow(window_);
-  }
-  void TearDown() override {
-    foxtest::app()->setModuleManager(nullptr);
-    delete window_;
-    BankBookTest::TearDown();
   }
 
   // An account info of the context for the account with iban, holding one statement.
@@ -110,33 +58,18 @@ protected:
     ZV_Transaction_SetRemoteName(t, "Home Rentals");
     ZV_ImExporterAccountInfo_AddTransaction(info, t);
   }
-  unsigned count(int tableType) {
-    be::StatementListPtr list(BE_Statement_List_new());
-    BE_Book_ReadStatementList(book_.get(), tableType, list.get());
-    return BE_Statement_List_GetCount(list.get());
-  }
-  unsigned bookedStatements() {
-    be::TransactionListPtr list(BE_Transaction_List_new());
-    BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, list.get());
-    unsigned n = 0;
-    for (BE_TRANSACTION *t = BE_Transaction_List_First(list.get()); t; t = BE_Transaction_List_Next(t))
-      n += BE_Transaction_GetStatementId(t) != 0;
-    return n;
-  }
-
-  FXMainWindow *window_ = nullptr;
   std::vector<std::string> events_;
   zv::ContextPtr ctx_{ZV_ImExporterContext_new()};
 };
 
 TEST_F(ImportTest, StoresBooksAndBroadcastsInOrder) {
   addStatement("DE45120300001234567890", "2850");
-  Dialogs dialogs;
+  foxtest::SessionAnswers dialogs;
   events_.clear();
   EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
   EXPECT_EQ(std::vector<std::string>{"transactions 1"}, dialogs.state().seen);  // no account question
-  EXPECT_EQ(1u, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
-  EXPECT_EQ(1u, bookedStatements());
+  EXPECT_EQ(1u, statementCount());
+  EXPECT_EQ(1u, bookedStatementCount());
   const std::vector<std::string> expected = {"m:tableChanged14", "m:tableChanged22", "m:tableChanged21",
                                              "m:tableChanged15", "m:tableChanged3",  "m:tableChanged3",
                                              "m:tableChanged4",  "m:tableChanged5",  "m:tableChanged15"};
@@ -145,11 +78,11 @@ TEST_F(ImportTest, StoresBooksAndBroadcastsInOrder) {
 
 TEST_F(ImportTest, CancellingTheTransactionsKeepsTheStatementsUnbooked) {
   addStatement("DE45120300001234567890", "2850");
-  Dialogs dialogs;
+  foxtest::SessionAnswers dialogs;
   dialogs.state().acceptTransactions = false;
   EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
-  EXPECT_EQ(1u, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
-  EXPECT_EQ(0u, bookedStatements());
+  EXPECT_EQ(1u, statementCount());
+  EXPECT_EQ(0u, bookedStatementCount());
 }
 
 TEST_F(ImportTest, AnUnknownAccountIsAskedForAndCancellingStoresNothing) {
@@ -157,12 +90,12 @@ TEST_F(ImportTest, AnUnknownAccountIsAskedForAndCancellingStoresNothing) {
     SCOPED_TRACE(accept ? "accepted" : "cancelled");
     ctx_.reset(ZV_ImExporterContext_new());
     addStatement("DE02120300000000202051", "12.50");
-    Dialogs dialogs;
+    foxtest::SessionAnswers dialogs;
     dialogs.state().acceptAccount = accept;
     EXPECT_EQ(accept ? 0 : VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get()));
     ASSERT_FALSE(dialogs.state().seen.empty());
     EXPECT_EQ("select 1", dialogs.state().seen[0]);
-    EXPECT_EQ(accept ? 1u : 0u, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+    EXPECT_EQ(accept ? 1u : 0u, statementCount());
   }
 }
 
@@ -173,7 +106,7 @@ TEST_F(ImportTest, OnlyAnOutboxSessionChangesBookTransfers) {
     const uint32_t transferId = addTransfer(BE_STATEMENT_FLAGS_JOB_SEPATRANSFER, "-450", BE_Statement_Status_Enqueued);
     ctx_.reset(ZV_ImExporterContext_new());
     addTransferAnswer(addStatement("DE45120300001234567890", "2850"), transferId);
-    Dialogs dialogs;
+    foxtest::SessionAnswers dialogs;
     EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get(), fromOutbox));
     EXPECT_EQ(fromOutbox ? BE_Statement_Status_Accepted : BE_Statement_Status_Enqueued, transferStatus(transferId));
   }
@@ -183,11 +116,11 @@ TEST_F(ImportTest, AFailedBookingIsShownAndNothingIsBooked) {
   addStatement("DE45120300001234567890", "2850");
   // Without the account table no transaction can be made.
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, 0));
-  Dialogs dialogs;
+  foxtest::SessionAnswers dialogs;
   EXPECT_LT(foxtest::app()->importContext(window_, ctx_.get()), 0);
   EXPECT_EQ(std::vector<std::string>{"box Import Error"}, dialogs.state().seen);
-  EXPECT_EQ(1u, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
-  EXPECT_EQ(0u, bookedStatements());
+  EXPECT_EQ(1u, statementCount());
+  EXPECT_EQ(0u, bookedStatementCount());
 }
 
 TEST_F(ImportTest, WithoutABookNothingHappens) {
@@ -195,7 +128,7 @@ TEST_F(ImportTest, WithoutABookNothingHappens) {
   foxtest::app()->setBook(nullptr);
   EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
   foxtest::app()->setBook(book_.get());
-  EXPECT_EQ(0u, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
+  EXPECT_EQ(0u, statementCount());
 }
 
 }  // namespace

@@ -19,17 +19,6 @@ BE_GROUP *group(uint32_t id, const char *name, uint32_t parent = 0) {
   return g;
 }
 
-// The labels of the items in depth-first order, children indented by two blanks.
-std::vector<std::string> rows(FXFoldingList *tree) {
-  std::vector<std::string> out;
-  for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) {
-    int depth = 0;
-    for (FXFoldingItem *p = i->getParent(); p; p = p->getParent()) depth++;
-    out.push_back(std::string(2 * depth, ' ') + i->getText().text());
-  }
-  return out;
-}
-
 class GroupTreeTest : public foxtest::BookTest {
 protected:
   void SetUp() override {
@@ -53,7 +42,8 @@ TEST_F(GroupTreeTest, GroupsGoUnderTheirParentsAndOrphansToTheRootWithAnErrorLin
   tree_->addGroup(group(2, "Bills", 1));
   tree_->addGroup(group(3, "Orphan", 99));
   tree_->addGroup(group(4, "Below the orphan", 3));
-  EXPECT_EQ((std::vector<std::string>{"Private", "  Bills", "Orphan", "  Below the orphan"}), rows(tree_));
+  EXPECT_EQ((std::vector<std::string>{"Private", "  Bills", "Orphan", "  Below the orphan"}),
+            foxtest::treeRows(tree_));
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Parent for group not found, reassigning to root"));
 }
 
@@ -76,7 +66,7 @@ TEST_F(GroupTreeTest, AddGroupTreeLeavesOutTheExcludedGroupWithItsSubtree) {
   for (const auto &c : cases) {
     tree_->clearItems();
     tree_->addGroupTree(groups.get(), c.exclude);
-    EXPECT_EQ(c.expected, rows(tree_)) << "exclude " << c.exclude;
+    EXPECT_EQ(c.expected, foxtest::treeRows(tree_)) << "exclude " << c.exclude;
   }
 }
 
@@ -104,14 +94,14 @@ TEST_F(GroupTreeTest, GroupNamesSortByByteValueAfterTheObjects) {
   tree_->getFirstItem()->getNext()->getNext()->getNext()->setText("object");
   tree_->sortByColumn(0, true);
   // Objects compare equal with everything in the plain tree; the groups keep byte order.
-  std::vector<std::string> up = rows(tree_);
+  std::vector<std::string> up = foxtest::treeRows(tree_);
   std::vector<std::string> groupsUp;
   for (const auto &r : up)
     if (r != "object") groupsUp.push_back(r);
   EXPECT_EQ((std::vector<std::string>{"", "Banana", "apple"}), groupsUp);
   tree_->sortByColumn(0, false);
   std::vector<std::string> groupsDown;
-  for (const auto &r : rows(tree_))
+  for (const auto &r : foxtest::treeRows(tree_))
     if (r != "object") groupsDown.push_back(r);
   EXPECT_EQ((std::vector<std::string>{"apple", "Banana", ""}), groupsDown);
 }

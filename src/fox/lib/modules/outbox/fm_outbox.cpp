@@ -2,47 +2,19 @@
 
 #include <vector>
 
-#include <velkano/holders.h>
+#include <engine/lib/book/be_group.h>
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 #include <zentavo/holders.h>
 #include <zentavo/transaction.h>
-#include <zentavo/value.h>
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
+#include <views/ff_bankingjobtree.h>
 
 namespace {
 
 constexpr const char *kLogDomain = "brindor";
-
-FXString orEmpty(const char *s) { return s ? FXString(s) : FXString(); }
-
-FXString statusText(int status) {
-  static const char *const kTexts[] = {"JobStatus|unknown",  "JobStatus|new",      "JobStatus|enqueued",
-                                       "JobStatus|sending",  "JobStatus|sent",     "JobStatus|accepted",
-                                       "JobStatus|rejected", "JobStatus|pending",  "JobStatus|reconciled (auto)",
-                                       "JobStatus|reconciled (manually)",          "JobStatus|revoked",
-                                       "JobStatus|aborted",  "JobStatus|error"};
-  const int index = status + 1;
-  return FF_Tr(index >= 0 && index < (int)ARRAYNUMBER(kTexts) ? kTexts[index] : kTexts[0]);
-}
-
-// Amount and recipient of an order; empty for requests.
-FXString detailsOf(const ZV_TRANSACTION *job) {
-  const ZV_VALUE *value = ZV_Transaction_GetValue(job);
-  if (value == nullptr)
-    return FXString();
-  velk::BufferPtr text = velk::newBuffer(32);
-  ZV_Value_toString(value, text.get());
-  return FXString(VELK_Buffer_GetStart(text.get())) + " " + orEmpty(ZV_Value_GetCurrency(value)) + " " +
-         FF_Tr("to") + " " + orEmpty(ZV_Transaction_GetRemoteName(job));
-}
-
-FXString accountOf(const ZV_TRANSACTION *job) {
-  const char *iban = ZV_Transaction_GetLocalIban(job);
-  return iban && *iban ? FXString(iban) : orEmpty(ZV_Transaction_GetLocalAccountNumber(job));
-}
 
 }  // namespace
 
@@ -55,16 +27,19 @@ FXIMPLEMENT(FM_OutboxPage, FXHorizontalFrame, FM_OutboxPageMap, ARRAYNUMBER(FM_O
 
 FM_OutboxPage::FM_OutboxPage(FM_Outbox *m, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FXHorizontalFrame(parent, opts, x, y, w, h, 4, 4, 4, 4, 4, 4), module(m) {
-  auto *listFrame = new FXVerticalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
+  auto *treeFrame = new FXVerticalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
                                         0, 0, 0, 0, 0);
-  jobList = new FXIconList(listFrame, this, ID_JOBLIST,
-                           ICONLIST_DETAILED | ICONLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  jobList->appendHeader(FF_Tr("Job Id"), nullptr, 45);
-  jobList->appendHeader(FF_Tr("Job Type"), nullptr, 100);
-  jobList->appendHeader(FF_Tr("Details"), nullptr, 150);
-  jobList->appendHeader(FF_Tr("Bank"), nullptr, 70);
-  jobList->appendHeader(FF_Tr("Account"), nullptr, 165);
-  jobList->appendHeader(FF_Tr("Status"), nullptr, 80);
+  jobTree = new FF_BankingJobTree(treeFrame, this, ID_JOBLIST,
+                                  FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES |
+                                      FOLDINGLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  if (FF_App *app = module ? module->getApp() : nullptr) {
+    jobTree->setOpenIcon(app->getIcon("minifolderopen"));
+    jobTree->setClosedIcon(app->getIcon("minifolder"));
+  }
+  // Room for the usual texts of each column (the tree starts every column at 100).
+  const FXint widths[] = {60, 110, 230, 90, 170, 80};
+  for (FXint i = 0; i < (FXint)ARRAYNUMBER(widths); i++)
+    jobTree->setHeaderSize(i, widths[i]);
   auto *buttons = new FXVerticalFrame(this, LAYOUT_FILL_Y | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   new ThemeButton(buttons, FF_Tr("Send All"), nullptr, this, ID_SEND_ALL, BUTTON_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
   new ThemeButton(buttons, FF_Tr("Send Selected"), nullptr, this, ID_SEND_SELECTED, BUTTON_NORMAL, 0, 0, 0, 0, 2,
@@ -75,43 +50,85 @@ FM_OutboxPage::FM_OutboxPage(FM_Outbox *m, FXComposite *parent, FXuint opts, FXi
 
 FM_OutboxPage::~FM_OutboxPage() = default;
 
-void FM_OutboxPage::rebuildJobList() {
-  jobList->clearItems();
+void FM_OutboxPage::rebuildJobTree() {
+  const ZV_TRANSACTION *currentJob = jobTree->getCurrentJob();
+  const uint32_t currentJobId = currentJob ? ZV_Transaction_GetUniqueId(currentJob) : 0;
+  const BE_GROUP *currentGroup = jobTree->getCurrentGroup();
+  const uint32_t currentGroupId = currentGroup ? BE_Group_GetId(currentGroup) : 0;
+  jobTree->clearItems();
   FF_App *app = module->getApp();
   if (app == nullptr || app->getBook() == nullptr)
     return;
   for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job;
        job = ZV_Transaction_List_Next(job)) {
-    const FXString row = FXStringFormat("%u", ZV_Transaction_GetUniqueId(job)) + "\t" +
-                         orEmpty(ZV_Transaction_Command_toString(ZV_Transaction_GetCommand(job))) + "\t" +
-                         detailsOf(job) + "\t" + orEmpty(ZV_Transaction_GetLocalBankCode(job)) + "\t" +
-                         accountOf(job) + "\t" + statusText(ZV_Transaction_GetStatus(job));
-    jobList->appendItem(row, nullptr, nullptr, job);
+    if (ZV_Transaction_GetSessionId(job) == 0)
+      ZV_Transaction_SetSessionId(job, sessionCounter);
+    const uint32_t session = ZV_Transaction_GetSessionId(job);
+    FXFoldingItem *group = jobTree->findGroupItemById(static_cast<int>(session));
+    if (group == nullptr) {
+      BE_GROUP *g = BE_Group_new();
+      BE_Group_SetId(g, session);
+      BE_Group_SetName(g, FXStringFormat("Session-%02u", session).text());
+      group = jobTree->appendItem(nullptr, new FF_GroupTreeItem(g, jobTree->getOpenIcon(), jobTree->getClosedIcon(),
+                                                                nullptr));
+    }
+    jobTree->appendItem(group, new FF_BankingJobTreeItem(job, nullptr, nullptr, nullptr));
+  }
+  jobTree->sortByColumn(0, true);
+  jobTree->expandAll();
+
+  FXFoldingItem *current = nullptr;
+  if (currentJobId != 0) {
+    current = jobTree->findJobItemById(static_cast<int>(currentJobId));
+    if (current == nullptr)
+      VELK_LOG_DEBUG(kLogDomain, "Item not found");
+  } else if (currentGroupId != 0) {
+    current = jobTree->findGroupItemById(static_cast<int>(currentGroupId));
+    if (current == nullptr)
+      VELK_LOG_ERROR(kLogDomain, "Item not found");
+  }
+  if (current) {
+    jobTree->selectItem(current, false);
+    jobTree->makeItemVisible(current);
+    jobTree->setCurrentItem(current, false);
   }
 }
 
 std::vector<ZV_TRANSACTION *> FM_OutboxPage::selectedJobs() const {
+  zv::TransactionList2Ptr list(ZV_Transaction_List2_new());
+  jobTree->getSelectedJobs(list.get());
   std::vector<ZV_TRANSACTION *> jobs;
-  for (FXint i = 0; i < jobList->getNumItems(); i++)
-    if (jobList->isItemSelected(i))
-      jobs.push_back(static_cast<ZV_TRANSACTION *>(jobList->getItemData(i)));
+  ZV_TRANSACTION_LIST2_ITERATOR *it = ZV_Transaction_List2_First(list.get());
+  for (ZV_TRANSACTION *job = it ? ZV_Transaction_List2Iterator_Data(it) : nullptr; job;
+       job = ZV_Transaction_List2Iterator_Next(it))
+    jobs.push_back(job);
+  if (it)
+    ZV_Transaction_List2Iterator_free(it);
   return jobs;
 }
 
 void FM_OutboxPage::sendNewJobs(const std::vector<ZV_TRANSACTION *> &jobs) {
   FF_App *app = module->getApp();
-  zv::TransactionList2Ptr list(ZV_Transaction_List2_new());
+  std::vector<ZV_TRANSACTION *> newJobs;
   for (ZV_TRANSACTION *job : jobs) {
     if (ZV_Transaction_GetStatus(job) != ZV_Transaction_StatusNone)
       continue;
     ZV_Transaction_SetStatus(job, ZV_Transaction_StatusEnqueued);
-    ZV_Transaction_List2_PushBack(list.get(), job);
+    newJobs.push_back(job);
   }
   app->signalOutboxChanged();
-  if (ZV_Transaction_List2_GetSize(list.get()) == 0) {
+  if (newJobs.empty()) {
     VELK_LOG_ERROR(kLogDomain, "Nothing to send");
     return;
   }
+  // The session's jobs carry its number; jobs queued from now on belong to the next one.
+  zv::TransactionList2Ptr list(ZV_Transaction_List2_new());
+  for (ZV_TRANSACTION *job : newJobs) {
+    if (ZV_Transaction_GetSessionId(job) == 0)
+      ZV_Transaction_SetSessionId(job, sessionCounter);
+    ZV_Transaction_List2_PushBack(list.get(), job);
+  }
+  sessionCounter++;
   int rv = app->sendJobs(this, list.get());
   if (rv < 0)
     VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
@@ -136,12 +153,17 @@ long FM_OutboxPage::onCmdAbortSelected(FXObject *, FXSelector, void *) {
   const std::vector<ZV_TRANSACTION *> jobs = selectedJobs();
   VELK_LOG_ERROR(kLogDomain, "Aborting selected jobs");
   VELK_LOG_ERROR(kLogDomain, "Found %d jobs", (int)jobs.size());
+  int cancelled = 0;
   for (ZV_TRANSACTION *job : jobs) {
     if (!FF_App::isCancellableStatus(ZV_Transaction_GetStatus(job)))
       continue;
     VELK_LOG_ERROR(kLogDomain, "Cancelling job");
     app->cancelJob(job, true);
+    cancelled++;
   }
+  // Jobs queued after an abort start a new session.
+  if (cancelled > 0)
+    sessionCounter++;
   app->signalOutboxChanged();
   return 1;
 }
@@ -155,7 +177,7 @@ void FM_OutboxPage::bookClosing() {
     VELK_LOG_ERROR(kLogDomain, "Cancelling job");
     app->cancelJob(job, true);
   }
-  jobList->clearItems();
+  jobTree->clearItems();
   ZV_Transaction_List_Clear(app->getOutbox());
 }
 
@@ -172,7 +194,7 @@ void FM_Outbox::init(FXComposite *parent) {
 
 void FM_Outbox::bookOpened(BE_BOOK *) {
   if (page)
-    page->rebuildJobList();
+    page->rebuildJobTree();
 }
 
 void FM_Outbox::fini() {
@@ -187,5 +209,5 @@ void FM_Outbox::bookClosing() {
 
 void FM_Outbox::outboxChanged() {
   if (page)
-    page->rebuildJobList();
+    page->rebuildJobTree();
 }

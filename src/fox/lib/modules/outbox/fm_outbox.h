@@ -1,6 +1,8 @@
 #pragma once
 // The outbox module: its page lists the queued online-banking jobs of the application
-// object and sends them (all new jobs or the selected ones) or aborts the selected ones.
+// object, grouped by online session, and sends them (all new jobs or the selected ones) or
+// aborts the selected ones.
+#include <cstdint>
 #include <vector>
 
 #include <fx.h>
@@ -8,6 +10,7 @@
 #include <modules/ff_module.h>
 
 typedef struct ZV_TRANSACTION ZV_TRANSACTION;
+class FF_BankingJobTree;
 class FM_Outbox;
 
 class FM_OutboxPage : public FXHorizontalFrame {
@@ -26,19 +29,24 @@ public:
   long onCmdSendSelected(FXObject *, FXSelector, void *);
   long onCmdAbortSelected(FXObject *, FXSelector, void *);
 
-  // One row per job of the outbox (Job Id, Job Type, Details, Bank, Account, Status).
-  void rebuildJobList();
+  // One folder per online session ("Session-01", ...) holding a row per job of the outbox
+  // (Job Id, Job Type, Details, Bank, Account, Status); a job without session gets the
+  // coming one. The current job (or group) stays current.
+  void rebuildJobTree();
   // Aborts the jobs not yet at the bank and empties the outbox.
   void bookClosing();
-  FXIconList *getJobList() const { return jobList; }
+  FF_BankingJobTree *getJobTree() const { return jobTree; }
+  // The number of the coming online session.
+  uint32_t getSessionCounter() const { return sessionCounter; }
 
 private:
-  // Sends the new jobs among jobs (status 0), setting each to 1 first.
+  // Sends the new jobs among jobs (status 0), setting each to 1 first, in one session.
   void sendNewJobs(const std::vector<ZV_TRANSACTION *> &jobs);
   std::vector<ZV_TRANSACTION *> selectedJobs() const;
 
   FM_Outbox *module = nullptr;
-  FXIconList *jobList = nullptr;
+  FF_BankingJobTree *jobTree = nullptr;
+  uint32_t sessionCounter = 1;
 };
 
 class FM_Outbox : public FF_Module {

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <dialogs/ff_edittransactions.h>
-#include <dialogs/tan/ff_flickerdialog.h>
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_book.h>
@@ -22,42 +20,33 @@
 #include <gui/ff_gui.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/outbox/fm_outbox.h>
+#include <views/ff_bankingjobtree.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
-#include <velkgui/fox16_dialogs.h>
 
 #include "foxbank.h"
 #include "session_answers.h"
 
 namespace {
 
-using Answers = foxtest::SessionAnswers;
-
-class OutboxPageTest : public foxtest::BankBookTest {
+class OutboxPageTest : public foxtest::BankWindowTest {
 protected:
   void SetUp() override {
-    BankBookTest::SetUp();
-    openBook();
-    setUpBank();
-    FF_App *app = foxtest::app();
-    gui_ = std::make_unique<FF_Gui>(app, BE_GetUserDataFolder());
+    BankWindowTest::SetUp();
+    gui_ = std::make_unique<FF_Gui>(foxtest::app(), BE_GetUserDataFolder());
     gui_->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
     previousGui_ = VELK_Gui_GetGui();
     VELK_Gui_SetGui(gui_->getCInterface());
-    window_ = guitest::newWindow("outbox", 900, 400);
-    auto *mm = new FF_ModuleManager(app, window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    app->setModuleManager(mm);
+  }
+  void addModules(FF_ModuleManager *mm) override {
     module_ = new FM_Outbox(mm);
     mm->addModule(module_);
-    guitest::showWindow(window_);
   }
   void TearDown() override {
     ZV_Transaction_List_Clear(foxtest::app()->getOutbox());
-    foxtest::app()->setModuleManager(nullptr);
-    delete window_;
     VELK_Gui_SetGui(previousGui_);
     gui_.reset();
-    BankBookTest::TearDown();
+    BankWindowTest::TearDown();
   }
 
   // Queues a SEPA transfer of the book and a statement request, in this order.
@@ -75,20 +64,6 @@ protected:
   }
   void sendAll() { guitest::command(module_->getPage(), FM_OutboxPage::ID_SEND_ALL); }
 
-  unsigned statementCount() {
-    be::StatementListPtr list(BE_Statement_List_new());
-    BE_Book_ReadStatementList(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, list.get());
-    return BE_Statement_List_GetCount(list.get());
-  }
-  // Transactions booked from statements (the bank's new account also gets an opening one).
-  unsigned bookedStatementCount() {
-    be::TransactionListPtr list(BE_Transaction_List_new());
-    BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, list.get());
-    unsigned n = 0;
-    for (BE_TRANSACTION *t = BE_Transaction_List_First(list.get()); t; t = BE_Transaction_List_Next(t))
-      n += BE_Transaction_GetStatementId(t) != 0;
-    return n;
-  }
   // The stored account balances, as exact texts.
   std::vector<std::string> accountBalances() {
     be::AccountBalanceListPtr list(BE_AccountBalance_List_new());
@@ -111,14 +86,21 @@ protected:
     }
     return n;
   }
-  std::string shownStatus(int row) {
-    FXString text = module_->getPage()->getJobList()->getItemText(row);
-    return text.section('\t', 5).text();
+  FF_BankingJobTree *tree() { return module_->getPage()->getJobTree(); }
+  // The Status column of the job's row.
+  std::string shownStatus(const ZV_TRANSACTION *job) {
+    FF_BankingJobTreeItem *item = tree()->findJobItemById((int)ZV_Transaction_GetUniqueId(job));
+    return item ? item->getText().section('\t', 5).text() : "<no row>";
+  }
+  // The name of the session folder that holds the job's row.
+  std::string sessionOf(const ZV_TRANSACTION *job) {
+    FF_BankingJobTreeItem *item = tree()->findJobItemById((int)ZV_Transaction_GetUniqueId(job));
+    auto *group = item ? dynamic_cast<FF_GroupTreeItem *>(item->getParent()) : nullptr;
+    return group && group->getGroup() ? BE_Group_GetName(group->getGroup()) : "<none>";
   }
 
   std::unique_ptr<FF_Gui> gui_;
   VELK_GUI *previousGui_ = nullptr;
-  FXMainWindow *window_ = nullptr;
   FM_Outbox *module_ = nullptr;
   uint32_t transferId_ = 0;
   ZV_TRANSACTION *transferJob_ = nullptr;
@@ -127,15 +109,16 @@ protected:
 
 TEST_F(OutboxPageTest, SendAllRunsOneSessionAndImportsItsResult) {
   queueTransferAndRequest();
-  ASSERT_EQ(2, module_->getPage()->getJobList()->getNumItems());
-  EXPECT_EQ("new", shownStatus(0));
-  Answers answers;
+  EXPECT_EQ("Session-01", sessionOf(transferJob_));
+  EXPECT_EQ("Session-01", sessionOf(requestJob_));
+  EXPECT_EQ("new", shownStatus(transferJob_));
+  foxtest::SessionAnswers answers;
   sendAll();
   EXPECT_EQ((std::vector<std::string>{"pin", "flicker", "transactions 2"}), answers.state().seen);
 
   EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(transferJob_));
   EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(requestJob_));
-  EXPECT_EQ("accepted", shownStatus(0));
+  EXPECT_EQ("accepted", shownStatus(transferJob_));
   EXPECT_EQ(BE_Statement_Status_Accepted, transferStatus(transferId_));
   EXPECT_EQ(2u, statementCount());
   EXPECT_EQ(2u, bookedStatementCount());
@@ -160,7 +143,7 @@ TEST_P(OutboxAbortTest, AnAbortChangesNothingAndASecondSendCompletes) {
   const bool atPin = GetParam();
   queueTransferAndRequest();
   {
-    Answers answers;
+    foxtest::SessionAnswers answers;
     answers.state().cancelPin = atPin;
     answers.state().cancelTan = !atPin;
     sendAll();
@@ -175,7 +158,7 @@ TEST_P(OutboxAbortTest, AnAbortChangesNothingAndASecondSendCompletes) {
   EXPECT_EQ(0u, statementCount());
   EXPECT_EQ(0, keptContexts());
 
-  Answers answers;
+  foxtest::SessionAnswers answers;
   sendAll();
   EXPECT_EQ((std::vector<std::string>{"pin", "flicker", "transactions 2"}), answers.state().seen);
   EXPECT_EQ(BE_Statement_Status_Accepted, transferStatus(transferId_));
@@ -187,14 +170,60 @@ INSTANTIATE_TEST_SUITE_P(AtPinOrTan, OutboxAbortTest, ::testing::Bool());
 TEST_F(OutboxPageTest, AbortSelectedCancelsOnlyJobsNotAtTheBank) {
   queueTransferAndRequest();
   ZV_Transaction_SetStatus(requestJob_, ZV_Transaction_StatusSent);
-  FXIconList *list = module_->getPage()->getJobList();
-  list->selectItem(0);
-  list->selectItem(1);
+  tree()->selectJob((int)ZV_Transaction_GetUniqueId(transferJob_), true);
+  tree()->selectJob((int)ZV_Transaction_GetUniqueId(requestJob_), true);
   guitest::command(module_->getPage(), FM_OutboxPage::ID_ABORT_SELECTED);
   EXPECT_EQ(ZV_Transaction_StatusAborted, ZV_Transaction_GetStatus(transferJob_));
   EXPECT_EQ(BE_Statement_Status_Aborted, transferStatus(transferId_));
   EXPECT_EQ(ZV_Transaction_StatusSent, ZV_Transaction_GetStatus(requestJob_));
-  EXPECT_EQ("aborted", shownStatus(0));
+  EXPECT_EQ("aborted", shownStatus(transferJob_));
+}
+
+// Jobs are shown in one folder per online session: those queued after a send, or after an
+// abort that cancelled something, belong to the next session.
+TEST_F(OutboxPageTest, JobsAreGroupedByTheirSession) {
+  queueTransferAndRequest();
+  {
+    foxtest::SessionAnswers answers;
+    sendAll();
+  }
+  ZV_TRANSACTION *second = newRequest(ZV_Transaction_CommandGetBalance);
+  foxtest::app()->enqueueTransaction(second);
+  foxtest::app()->signalOutboxChanged();
+  EXPECT_EQ("Session-01", sessionOf(transferJob_));
+  EXPECT_EQ("Session-02", sessionOf(second));
+
+  tree()->selectJob((int)ZV_Transaction_GetUniqueId(second), true);
+  guitest::command(module_->getPage(), FM_OutboxPage::ID_ABORT_SELECTED);
+  ZV_TRANSACTION *third = newRequest(ZV_Transaction_CommandGetBalance);
+  foxtest::app()->enqueueTransaction(third);
+  foxtest::app()->signalOutboxChanged();
+  EXPECT_EQ("Session-02", sessionOf(second));
+  EXPECT_EQ("Session-03", sessionOf(third));
+  // Folders come in session order, each job once.
+  std::vector<std::string> folders;
+  for (FXFoldingItem *i = tree()->getFirstItem(); i; i = i->getNext())
+    folders.push_back(i->getText().text());
+  EXPECT_EQ((std::vector<std::string>{"Session-01", "Session-02", "Session-03"}), folders);
+}
+
+TEST_F(OutboxPageTest, ARebuildKeepsTheCurrentJobAndSelectedFoldersSendNothing) {
+  queueTransferAndRequest();
+  FF_BankingJobTreeItem *item = tree()->findJobItemById((int)ZV_Transaction_GetUniqueId(requestJob_));
+  ASSERT_NE(nullptr, item);
+  tree()->setCurrentItem(item);
+  foxtest::app()->signalOutboxChanged();
+  EXPECT_EQ(requestJob_, tree()->getCurrentJob());
+  EXPECT_TRUE(tree()->findJobItemById((int)ZV_Transaction_GetUniqueId(requestJob_))->isSelected());
+
+  // Only the session folder selected: none of its jobs is sent.
+  tree()->killSelection();
+  tree()->selectItem(tree()->getFirstItem());
+  foxtest::SessionAnswers answers;
+  guitest::command(module_->getPage(), FM_OutboxPage::ID_SEND_SELECTED);
+  EXPECT_TRUE(answers.state().seen.empty());
+  EXPECT_EQ(ZV_Transaction_StatusNone, ZV_Transaction_GetStatus(transferJob_));
+  EXPECT_EQ(0, keptContexts());
 }
 
 TEST_F(OutboxPageTest, ClosingTheBookAbortsOpenJobsAndEmptiesTheOutbox) {
@@ -202,7 +231,7 @@ TEST_F(OutboxPageTest, ClosingTheBookAbortsOpenJobsAndEmptiesTheOutbox) {
   foxtest::app()->signalBookClosing();
   EXPECT_EQ(BE_Statement_Status_Aborted, transferStatus(transferId_));
   EXPECT_EQ(0u, ZV_Transaction_List_GetCount(foxtest::app()->getOutbox()));
-  EXPECT_EQ(0, module_->getPage()->getJobList()->getNumItems());
+  EXPECT_EQ(nullptr, tree()->getFirstItem());
 }
 
 }  // namespace

@@ -1,0 +1,238 @@
+#include "views/ff_bankingjobtree.h"
+
+#include <velkano/date.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <zentavo/value.h>
+
+#include <app/ff_tr.h>
+#include "views/ff_treecells.h"
+
+namespace {
+
+constexpr const char *kEngineLogDomain = "be";
+
+struct CodeText {
+  int code;
+  const char *text;
+};
+
+constexpr CodeText kJobTypes[] = {
+    {ZV_Transaction_CommandUnknown, "unknown"},
+    {ZV_Transaction_CommandNone, "none"},
+    {ZV_Transaction_CommandGetBalance, "Get Balance"},
+    {ZV_Transaction_CommandGetTransactions, "Get Transactions"},
+    {ZV_Transaction_CommandGetStandingOrders, "Get StandingOrders"},
+    {ZV_Transaction_CommandGetDatedTransfers, "Get DatedTransfers"},
+    {ZV_Transaction_CommandGetSepaStandingOrders, "Get Standing Orders (SEPA)"},
+    {ZV_Transaction_CommandLoadCellPhone, "Load Cellphone"},
+    {ZV_Transaction_CommandGetEStatements, "Get Electronic Statements"},
+    {ZV_Transaction_CommandTransfer, "Transfer"},
+    {ZV_Transaction_CommandDebitNote, "Debitnote"},
+    {ZV_Transaction_CommandCreateStandingOrder, "Create Standing Order"},
+    {ZV_Transaction_CommandModifyStandingOrder, "Modify Standing Order"},
+    {ZV_Transaction_CommandDeleteStandingOrder, "Delete Standing Order"},
+    {ZV_Transaction_CommandCreateDatedTransfer, "Create Dated Transfer"},
+    {ZV_Transaction_CommandModifyDatedTransfer, "Modify Dated Transfer"},
+    {ZV_Transaction_CommandDeleteDatedTransfer, "Delete Dated Transfer"},
+    {ZV_Transaction_CommandInternalTransfer, "Internal Transfer"},
+    {ZV_Transaction_CommandGetDepot, "Get Depot"},
+    {ZV_Transaction_CommandSepaTransfer, "Transfer (SEPA)"},
+    {ZV_Transaction_CommandSepaDebitNote, "Debitnote (SEPA)"},
+    {ZV_Transaction_CommandSepaFlashDebitNote, "Flash Debitnote (SEPA)"},
+    {ZV_Transaction_CommandSepaCreateStandingOrder, "Create Standing Order (SEPA)"},
+    {ZV_Transaction_CommandSepaModifyStandingOrder, "Modify Standing Order (SEPA)"},
+    {ZV_Transaction_CommandSepaDeleteStandingOrder, "Delete Standing Order (SEPA)"},
+    {ZV_Transaction_CommandSepaCreateDatedTransfer, "Create Dated Transfer (SEPA)"},
+    {ZV_Transaction_CommandSepaModifyDatedTransfer, "Modify Dated Transfer (SEPA)"},
+    {ZV_Transaction_CommandSepaDeleteDatedTransfer, "Delete Dated Transfer (SEPA)"},
+    {ZV_Transaction_CommandSepaInternalTransfer, "Internal Transfer (SEPA)"},
+};
+
+constexpr CodeText kStatuses[] = {
+    {ZV_Transaction_StatusUnknown, "JobStatus|unknown"},
+    {ZV_Transaction_StatusNone, "JobStatus|new"},
+    {ZV_Transaction_StatusEnqueued, "JobStatus|enqueued"},
+    {ZV_Transaction_StatusSending, "JobStatus|sending"},
+    {ZV_Transaction_StatusSent, "JobStatus|sent"},
+    {ZV_Transaction_StatusAccepted, "JobStatus|accepted"},
+    {ZV_Transaction_StatusRejected, "JobStatus|rejected"},
+    {ZV_Transaction_StatusPending, "JobStatus|pending"},
+    {ZV_Transaction_StatusAutoReconciled, "JobStatus|reconciled (auto)"},
+    {ZV_Transaction_StatusManuallyReconciled, "JobStatus|reconciled (manually)"},
+    {ZV_Transaction_StatusRevoked, "JobStatus|revoked"},
+    {ZV_Transaction_StatusAborted, "JobStatus|aborted"},
+    {ZV_Transaction_StatusError, "JobStatus|error"},
+};
+
+// The translated text of code in the table; empty for a code it does not hold.
+template <size_t N>
+FXString textOf(const CodeText (&table)[N], int code) {
+  for (const CodeText &entry : table)
+    if (entry.code == code)
+      return FF_Tr(entry.text);
+  return FXString();
+}
+
+bool hasText(const char *s) { return s && *s; }
+
+// The first text that is set and not empty, else "".
+FXString firstOf(const char *a, const char *b) {
+  if (hasText(a))
+    return a;
+  return hasText(b) ? FXString(b) : FXString();
+}
+
+FXString dateText(const VELK_DATE *date) {
+  velk::BufferPtr buf = velk::newBuffer(32);
+  if (VELK_Date_toStringWithTemplate(date, FF_Tr("YYYY/MM/DD"), buf.get()) < 0)
+    return FXString();
+  return VELK_Buffer_GetStart(buf.get());
+}
+
+FXString statementRequestText(const ZV_TRANSACTION *job) {
+  const VELK_DATE *first = ZV_Transaction_GetFirstDate(job);
+  const VELK_DATE *last = ZV_Transaction_GetLastDate(job);
+  if (first && last)
+    return FXStringFormat("Get statements from %s to %s", dateText(first).text(), dateText(last).text());
+  if (first)
+    return FXStringFormat("Get statements from %s on", dateText(first).text());
+  if (last)
+    return FXStringFormat("Get statements up until %s", dateText(last).text());
+  return FF_Tr("Get latest statements");
+}
+
+// "Transfer <amount> to <recipient>"; without a remote name the recipient is made of the
+// two account identifiers (bank code and number, or BIC and IBAN for SEPA).
+FXString transferText(const ZV_TRANSACTION *job, bool sepa) {
+  FXString recipient;
+  if (hasText(ZV_Transaction_GetRemoteName(job))) {
+    recipient = ZV_Transaction_GetRemoteName(job);
+  } else {
+    const char *bank = sepa ? ZV_Transaction_GetRemoteBic(job) : ZV_Transaction_GetRemoteBankCode(job);
+    const char *account = sepa ? ZV_Transaction_GetRemoteIban(job) : ZV_Transaction_GetRemoteAccountNumber(job);
+    if (hasText(bank) && hasText(account))
+      recipient = FXString(bank) + "/" + account;
+    else if (hasText(bank) || hasText(account))
+      recipient = firstOf(bank, account);
+    else
+      recipient = FF_Tr("Unknown recipient!");
+  }
+  FXString amount = FF_Tr("Unknown amount!");
+  if (const ZV_VALUE *value = ZV_Transaction_GetValue(job)) {
+    velk::BufferPtr buf = velk::newBuffer(32);
+    if (ZV_Value_toHumanReadableString(value, buf.get(), 2, 0) >= 0)
+      amount = VELK_Buffer_GetStart(buf.get());
+  }
+  return FXStringFormat(FF_Tr(sepa ? "Transfer %s to %s (SEPA)" : "Transfer %s to %s"), amount.text(),
+                        recipient.text());
+}
+
+template <class Test>
+FF_BankingJobTreeItem *findJobItem(FXFoldingItem *first, Test test) {
+  for (FXFoldingItem *i = first; i; i = FF_GroupTree::nextItem(i)) {
+    auto *ji = dynamic_cast<FF_BankingJobTreeItem *>(i);
+    if (ji && ji->getJob() && test(ji))
+      return ji;
+  }
+  return nullptr;
+}
+
+FF_BankingJobTreeItem *findById(FXFoldingItem *first, int uniqueId) {
+  return findJobItem(first, [uniqueId](FF_BankingJobTreeItem *ji) {
+    return ZV_Transaction_GetUniqueId(ji->getJob()) == static_cast<uint32_t>(uniqueId);
+  });
+}
+
+}  // namespace
+
+FXIMPLEMENT(FF_BankingJobTreeItem, FF_GroupTreeItem, nullptr, 0)
+
+FF_BankingJobTreeItem::FF_BankingJobTreeItem(ZV_TRANSACTION *j, FXIcon *oi, FXIcon *ci, void *ptr)
+    : FF_GroupTreeItem(oi, ci, ptr), job(j) {
+  ZV_Transaction_Attach(job);
+  const FXString columns[] = {
+      FXStringFormat("%d", static_cast<int>(ZV_Transaction_GetUniqueId(job))),
+      textOf(kJobTypes, ZV_Transaction_GetCommand(job)),
+      getDetailsText(job),
+      firstOf(ZV_Transaction_GetLocalBic(job), ZV_Transaction_GetLocalBankCode(job)),
+      firstOf(ZV_Transaction_GetLocalIban(job), ZV_Transaction_GetLocalAccountNumber(job)),
+      textOf(kStatuses, ZV_Transaction_GetStatus(job)),
+  };
+  FXString row;
+  for (const FXString &column : columns)
+    row += ffMarkupEscape(column.text()) + "\t";
+  setText(row);
+}
+
+FF_BankingJobTreeItem::~FF_BankingJobTreeItem() { ZV_Transaction_free(job); }
+
+FXString FF_BankingJobTreeItem::getDetailsText(const ZV_TRANSACTION *job) {
+  switch (ZV_Transaction_GetCommand(job)) {
+  case ZV_Transaction_CommandGetTransactions:
+    return statementRequestText(job);
+  case ZV_Transaction_CommandLoadCellPhone:
+    return "Load cell phone";
+  case ZV_Transaction_CommandTransfer:
+    return transferText(job, false);
+  case ZV_Transaction_CommandSepaTransfer:
+    return transferText(job, true);
+  default:
+    return FXString();
+  }
+}
+
+FXIMPLEMENT(FF_BankingJobTree, FF_GroupTree, nullptr, 0)
+
+FF_BankingJobTree::FF_BankingJobTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
+                                     FXint w, FXint h)
+    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {
+  for (const char *name : {"Job Id", "Job Type", "Details", "Bank", "Account", "Status"})
+    appendHeader(FF_Tr(name), nullptr, 100);
+}
+
+FF_BankingJobTree::~FF_BankingJobTree() = default;
+
+void FF_BankingJobTree::create() { FF_GroupTree::create(); }
+
+void FF_BankingJobTree::addJob(ZV_TRANSACTION *job) {
+  FXFoldingItem *parent = nullptr;
+  if (const uint32_t gid = ZV_Transaction_GetUniqueAccountId(job); gid != 0) {
+    parent = findGroupItemById(static_cast<int>(gid));
+    if (!parent)
+      VELK_LOG_ERROR(kEngineLogDomain, "Group for bank account not found, reassigning to root");
+  }
+  appendItem(parent, new FF_BankingJobTreeItem(job, nullptr, nullptr, nullptr), false);
+}
+
+FF_BankingJobTreeItem *FF_BankingJobTree::findJobItemById(int uniqueId) const {
+  return findById(getFirstItem(), uniqueId);
+}
+
+ZV_TRANSACTION *FF_BankingJobTree::getCurrentJob() const {
+  auto *ji = dynamic_cast<FF_BankingJobTreeItem *>(getCurrentItem());
+  return ji ? ji->getJob() : nullptr;
+}
+
+ZV_TRANSACTION *FF_BankingJobTree::getFirstSelectedJob() const {
+  FF_BankingJobTreeItem *ji = findJobItem(getFirstItem(), [](FF_BankingJobTreeItem *i) { return i->isSelected(); });
+  return ji ? ji->getJob() : nullptr;
+}
+
+void FF_BankingJobTree::getSelectedJobs(ZV_TRANSACTION_LIST2 *list) const {
+  for (FXFoldingItem *i = getFirstItem(); i; i = nextItem(i)) {
+    auto *ji = dynamic_cast<FF_BankingJobTreeItem *>(i);
+    if (ji && ji->getJob() && ji->isSelected())
+      ZV_Transaction_List2_PushBack(list, ji->getJob());
+  }
+}
+
+void FF_BankingJobTree::selectJob(int uniqueId, FXbool on) {
+  if (FF_BankingJobTreeItem *ji = findById(getFirstItem(), uniqueId))
+    ji->setSelected(on);
+}
+
+void FF_BankingJobTree::makeJobVisible(int uniqueId) {
+  if (FF_BankingJobTreeItem *ji = findById(getFirstItem(), uniqueId))
+    makeItemVisible(ji);
+}
