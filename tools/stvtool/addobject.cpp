@@ -130,12 +130,7 @@ int addObjectToTable(STV_DB *db, const char *tableName, const char *values) {
     return 2;
   }
   object.reset();
-  rv = table.close();
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error closing table (%d)", rv);
-    return 3;
-  }
-  return 0;
+  return table.closeForExitStatus();
 }
 
 }  // namespace

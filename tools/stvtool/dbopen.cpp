@@ -197,4 +197,13 @@ int TableScope::close() {
   return rv;
 }
 
+int TableScope::closeForExitStatus() {
+  int rv = close();
+  if (rv < 0) {
+    VELK_LOG_ERROR(nullptr, "Error closing table (%d)", rv);
+    return 3;
+  }
+  return 0;
+}
+
 }  // namespace stvtool

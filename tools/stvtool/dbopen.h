@@ -104,6 +104,9 @@ public:
   uint32_t id() const { return id_; }
   // Closes with flag 0; after a failure the table stays open for the discarding close.
   int close();
+  // Closes as close() does, as a command's last step → exit status 0, or 3 after logging
+  // the failure.
+  int closeForExitStatus();
   // Records that the handle was opened, so that the holder closes it.
   void setOpen() { open_ = db_ != nullptr; }
 

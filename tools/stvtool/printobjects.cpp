@@ -146,12 +146,7 @@ int printObjectsOfTable(STV_DB *db, const char *tableName, const char *query, co
     VELK_LOG_ERROR(nullptr, "here (%d)", rv);
     return 2;
   }
-  rv = table.close();
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Error closing table (%d)", rv);
-    return 3;
-  }
-  return 0;
+  return table.closeForExitStatus();
 }
 
 }  // namespace

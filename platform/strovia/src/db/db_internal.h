@@ -121,6 +121,9 @@ std::string idIndexName(uint32_t tableId, size_t column);
 int requireOpen(const STV_DB *db);
 int requireWritable(const STV_DB *db);
 int requireEdit(const STV_DB *db);
+// A database given, open for writing and not inside an edit (else logs insideEdit when an
+// edit is open) → 0 or negative.
+int requireWritableOutsideEdit(const STV_DB *db, const char *insideEdit);
 // The open table of that id, or nullptr (logged).
 OpenTable *findOpenTable(STV_DB *db, uint32_t tableId);
 // What an operation on an open table needs of the handle: reading needs it open,

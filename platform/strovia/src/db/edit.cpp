@@ -42,15 +42,9 @@ int finishEdit(STV_DB *db, bool abort) {
 using namespace stv;
 
 int STV_DB_BeginEdit(STV_DB *db, uint32_t flags) {
-  if (!db)
-    return VELK_ERROR_INVALID;
-  int rc = requireWritable(db);
+  int rc = requireWritableOutsideEdit(db, "Edit already begun");
   if (rc < 0)
     return rc;
-  if (db->edit.active) {
-    VELK_LOG_ERROR(STV_LOGDOMAIN, "Edit already begun");
-    return VELK_ERROR_INVALID;
-  }
   // A read snapshot cannot become a writing transaction once another process has written
   // after it began; the edit ends it and the reads after the edit begin a new one.
   endReadSnapshot(db);

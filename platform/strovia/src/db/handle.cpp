@@ -162,6 +162,17 @@ int requireEdit(const STV_DB *db) {
   return rc;
 }
 
+int requireWritableOutsideEdit(const STV_DB *db, const char *insideEdit) {
+  if (!db)
+    return VELK_ERROR_INVALID;
+  int rc = requireWritable(db);
+  if (rc == 0 && db->edit.active) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "%s", insideEdit);
+    rc = VELK_ERROR_INVALID;
+  }
+  return rc;
+}
+
 }  // namespace stv
 
 using namespace stv;

@@ -63,14 +63,8 @@ int STV_DB_GetRollbackSessions(STV_DB *db, STV_SESSIONDESCR_LIST *list) {
 }
 
 int STV_DB_UndoSession(STV_DB *db, uint32_t sessionId) {
-  if (!db)
-    return VELK_ERROR_INVALID;
-  int rc = requireWritable(db);
+  int rc = requireWritableOutsideEdit(db, "Cannot undo sessions inside an edit");
   if (rc < 0)
     return rc;
-  if (db->edit.active) {
-    VELK_LOG_ERROR(STV_LOGDOMAIN, "Cannot undo sessions inside an edit");
-    return VELK_ERROR_INVALID;
-  }
   return inTransaction(db, [&] { return undoSessions(db, sessionId); });
 }

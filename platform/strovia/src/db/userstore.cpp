@@ -129,6 +129,18 @@ std::unique_ptr<STV_USER> userFromRow(sqlite3_stmt *stmt) {
   return user;
 }
 
+// Before a group or user is added: it has a name, and the user database is in an edit →
+// 0 or negative.
+template <typename Named>
+int checkNamedAdd(STV_DB *db, const Named *record) {
+  if (!db || !record || !record->hasName || record->name.empty())
+    return VELK_ERROR_INVALID;
+  int rc = requireEdit(db);
+  if (rc == 0)
+    rc = requireUserDb(db);
+  return rc;
+}
+
 }  // namespace
 
 }  // namespace stv
@@ -154,12 +166,7 @@ int STV_UserDb_IsUserDb(STV_DB *db) {
 }
 
 int STV_UserDb_AddGroup(STV_DB *db, STV_GROUP *group) {
-  if (!db || !group || !group->hasName || group->name.empty())
-    return VELK_ERROR_INVALID;
-  int rc = requireEdit(db);
-  if (rc == 0)
-    rc = requireUserDb(db);
-  if (rc < 0)
+  if (int rc = checkNamedAdd(db, group); rc < 0)
     return rc;
   return insertNamed(
       db, "stv_groups", "INSERT INTO stv_groups(lname, c1, c2) VALUES(?,?,?)", group->name.c_str(),
@@ -172,12 +179,7 @@ int STV_UserDb_AddGroup(STV_DB *db, STV_GROUP *group) {
 }
 
 int STV_UserDb_AddUser(STV_DB *db, STV_USER *user) {
-  if (!db || !user || !user->hasName || user->name.empty())
-    return VELK_ERROR_INVALID;
-  int rc = requireEdit(db);
-  if (rc == 0)
-    rc = requireUserDb(db);
-  if (rc < 0)
+  if (int rc = checkNamedAdd(db, user); rc < 0)
     return rc;
   return insertNamed(
       db, "stv_users",

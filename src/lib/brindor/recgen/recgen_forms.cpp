@@ -85,6 +85,18 @@ static VELK_DATE *dateFromText(const char *text) {
   return VELK_Date_fromString(text);
 }
 
+// Both forms read texts, numbers, dates and values from the entry's raw text alike.
+template <typename Node, const char *(*RawText)(Node *, const char *)>
+struct TextEntry {
+  static char *text(Node *node, const char *name) { return RecGen_StrDup(RawText(node, name)); }
+  static double number(Node *node, const char *name) { return RecGen_DoubleFromText(RawText(node, name)); }
+  static VELK_DATE *date(Node *node, const char *name) { return dateFromText(RawText(node, name)); }
+  static STV_VALUE *value(Node *node, const char *name) {
+    const char *text = RawText(node, name);
+    return text ? STV_Value_fromString(text) : nullptr;
+  }
+};
+
 void RecGen_DoubleToText(double value, char text[RECGEN_DOUBLE_TEXT_SIZE]) {
   std::to_chars_result r = std::to_chars(text, text + RECGEN_DOUBLE_TEXT_SIZE - 1, value);
   *(r.ec == std::errc() ? r.ptr : text) = 0;
@@ -154,22 +166,11 @@ const char *RecGen_DbReadRawText(VELK_DB_NODE *group, const char *name) {
   return VELK_DB_GetCharValue(group, name, 0, nullptr);
 }
 
-char *RecGen_DbReadText(VELK_DB_NODE *group, const char *name) {
-  return RecGen_StrDup(RecGen_DbReadRawText(group, name));
-}
-
-double RecGen_DbReadDouble(VELK_DB_NODE *group, const char *name) {
-  return RecGen_DoubleFromText(RecGen_DbReadRawText(group, name));
-}
-
-VELK_DATE *RecGen_DbReadDate(VELK_DB_NODE *group, const char *name) {
-  return dateFromText(RecGen_DbReadRawText(group, name));
-}
-
-STV_VALUE *RecGen_DbReadValue(VELK_DB_NODE *group, const char *name) {
-  const char *text = RecGen_DbReadRawText(group, name);
-  return text ? STV_Value_fromString(text) : nullptr;
-}
+using DbEntry = TextEntry<VELK_DB_NODE, RecGen_DbReadRawText>;
+char *RecGen_DbReadText(VELK_DB_NODE *group, const char *name) { return DbEntry::text(group, name); }
+double RecGen_DbReadDouble(VELK_DB_NODE *group, const char *name) { return DbEntry::number(group, name); }
+VELK_DATE *RecGen_DbReadDate(VELK_DB_NODE *group, const char *name) { return DbEntry::date(group, name); }
+STV_VALUE *RecGen_DbReadValue(VELK_DB_NODE *group, const char *name) { return DbEntry::value(group, name); }
 
 void RecGen_DbReadBinary(VELK_DB_NODE *group, const char *name, uint8_t **bytes, uint32_t *len) {
   uint32_t size = 0;
@@ -233,22 +234,11 @@ const char *RecGen_XmlReadRawText(VELK_XMLNODE *element, const char *name) {
   return VELK_XMLNode_GetCharValue(element, name, nullptr);
 }
 
-char *RecGen_XmlReadText(VELK_XMLNODE *element, const char *name) {
-  return RecGen_StrDup(RecGen_XmlReadRawText(element, name));
-}
-
-double RecGen_XmlReadDouble(VELK_XMLNODE *element, const char *name) {
-  return RecGen_DoubleFromText(RecGen_XmlReadRawText(element, name));
-}
-
-VELK_DATE *RecGen_XmlReadDate(VELK_XMLNODE *element, const char *name) {
-  return dateFromText(RecGen_XmlReadRawText(element, name));
-}
-
-STV_VALUE *RecGen_XmlReadValue(VELK_XMLNODE *element, const char *name) {
-  const char *text = RecGen_XmlReadRawText(element, name);
-  return text ? STV_Value_fromString(text) : nullptr;
-}
+using XmlEntry = TextEntry<VELK_XMLNODE, RecGen_XmlReadRawText>;
+char *RecGen_XmlReadText(VELK_XMLNODE *element, const char *name) { return XmlEntry::text(element, name); }
+double RecGen_XmlReadDouble(VELK_XMLNODE *element, const char *name) { return XmlEntry::number(element, name); }
+VELK_DATE *RecGen_XmlReadDate(VELK_XMLNODE *element, const char *name) { return XmlEntry::date(element, name); }
+STV_VALUE *RecGen_XmlReadValue(VELK_XMLNODE *element, const char *name) { return XmlEntry::value(element, name); }
 
 void RecGen_XmlReadBinary(VELK_XMLNODE *element, const char *name, uint8_t **bytes,
                           uint32_t *len, const char *logDomain) {
