@@ -5,7 +5,9 @@
 // account (GROUP BY) on the same database file, with the ratio of each report to the raw
 // sum. Times are processor seconds of this process (wall seconds beside them).
 //
-// bench_report [transactions ...]      (default 10000 100000 1000000)
+// bench_report [--keep DIR] [transactions ...]      (default 10000 100000 1000000)
+// --keep DIR keeps the written reports as DIR/report<transactions>.html and .png, so the output
+// of two builds can be compared byte for byte.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +20,6 @@
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_book.h>
-#include <engine/lib/book/be_split.h>
 #include <engine/lib/exchange/report/br_report.h>
 #include <engine/lib/exchange/report/br_report_outfile.h>
 #include <report2/br_report2.h>
@@ -38,7 +39,6 @@ namespace {
 using bench::check;
 using velk::Owned;
 using Book = be::BookPtr;
-using SplitList = be::SplitListPtr;
 using Settings = br::Report2SettingsPtr;
 
 double cpuSeconds() {
@@ -73,13 +73,14 @@ Book openBook(const std::string &folder) {
   return book;
 }
 
-// Every euro split read and written as the HTML split report of all account groups.
+// Every euro split read and written as the HTML split report of all account groups, as the
+// report command does it.
 void splitReport(BE_BOOK *book, const std::string &outPath) {
-  SplitList splits(BE_Split_List_new());
-  check(BE_Book_ReadSplitListByDateAndAccount(book, nullptr, nullptr, nullptr, "EUR", splits.get()), "splits");
   br_report::OutFile out(outPath);
   check(out.open(), "output");
-  check(BR_Report_BuildHtmlSplitReport(book, "Benchmark", splits.get(), BR_REPORT_SPLIT_ALL, out.stream()), "report");
+  check(BR_Report_BuildHtmlSplitReportFromBook(book, "Benchmark", nullptr, nullptr, nullptr, "EUR",
+                                               BR_REPORT_SPLIT_ALL, out.stream()),
+        "report");
   check(out.commit(), "commit");
 }
 
@@ -118,12 +119,19 @@ void generateApart(const std::string &folder, long transactions) {
 
 int main(int argc, char **argv) {
   std::vector<long> sizes;
-  for (int i = 1; i < argc; i++)
-    sizes.push_back(std::atol(argv[i]));
+  std::string keep;
+  for (int i = 1; i < argc; i++) {
+    if (std::string(argv[i]) == "--keep" && i + 1 < argc)
+      keep = argv[++i];
+    else
+      sizes.push_back(std::atol(argv[i]));
+  }
   if (sizes.empty())
     sizes = {10000, 100000, 1000000};
   const std::string root = std::filesystem::temp_directory_path() / ("bench_report." + std::to_string(getpid()));
   std::filesystem::create_directories(root);
+  if (!keep.empty())
+    std::filesystem::create_directories(keep);
   check(STV_Init(), "init");
   check(BE_Init(root.c_str()), "engine");
   std::printf("%12s %9s | %22s | %22s | %22s | %6s %6s\n", "transactions", "splits", "split report cpu (wall)",
@@ -134,8 +142,9 @@ int main(int argc, char **argv) {
     Timing split, graph, raw;
     {
       Book book = openBook(folder);
-      split = timed([&] { splitReport(book.get(), root + "/report.html"); });
-      graph = timed([&] { categoryReport(book.get(), root + "/report.png"); });
+      const std::string out = (keep.empty() ? root : keep) + "/report" + (keep.empty() ? "" : std::to_string(n));
+      split = timed([&] { splitReport(book.get(), out + ".html"); });
+      graph = timed([&] { categoryReport(book.get(), out + ".png"); });
     }
     raw = timed([&] { bench::raw::sumsPerAccount(folder + "/" STV_DB_DIR_FILENAME); });
     std::printf("%12ld %9ld | %9.3f s (%7.3f s) | %9.3f s (%7.3f s) | %9.3f s (%7.3f s) | %8.1fx %8.1fx\n", n,

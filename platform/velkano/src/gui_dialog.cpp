@@ -105,6 +105,13 @@ int VELK_Dialog_AddWidgetChoice(VELK_DIALOG *dlg, const char *widgetName, const 
   return 0;
 }
 
+int VELK_Dialog_ClearWidgetChoices(VELK_DIALOG *dlg, const char *widgetName) {
+  Widget *w = find(dlg, widgetName);
+  if (!w) return VELK_ERROR_NOT_FOUND;
+  w->choices.clear();
+  return 0;
+}
+
 int VELK_Dialog_SetWidgetValue(VELK_DIALOG *dlg, const char *widgetName, int value) {
   Widget *w = find(dlg, widgetName);
   if (!w) return VELK_ERROR_NOT_FOUND;

@@ -53,6 +53,10 @@ public:
 
   // → 0, or a negative code (parse error, limit exceeded, or an event's result).
   int feed(const char *bytes, size_t len, bool isFinal);
+  // Room for the next len bytes inside the parser, to be handed over with feedBuffer;
+  // nullptr when it cannot be had (then feed the bytes with feed). Only after a first feed.
+  void *buffer(size_t len);
+  int feedBuffer(size_t len, bool isFinal);
 
   struct Impl;
 

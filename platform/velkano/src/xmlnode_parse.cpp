@@ -38,9 +38,13 @@ bool isBlank(const std::string &text) {
   return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
+// A start tag held back; its room is reused from tag to tag, so that reading an element
+// allocates nothing here.
 struct PendingStart {
+  bool held = false;
   std::string name;
   std::vector<std::pair<std::string, std::string>> attributes;
+  size_t attributeCount = 0;
 };
 
 // Old dumps begin with "<?xml ?>", which expat refuses for its missing version: give
@@ -75,7 +79,8 @@ struct EventParser::Impl {
   int depth = 0;
   bool firstChunk = true;
   std::string text;
-  std::optional<PendingStart> pending;
+  PendingStart pending;
+  std::vector<std::pair<std::string, std::string>> attributesHandedOver;
 
   Impl(XmlEvents &e, uint32_t f, bool drop) : events(e), flags(f), dropBlankRuns(drop) {}
 
@@ -88,12 +93,29 @@ struct EventParser::Impl {
 
   bool failed() const { return result < 0; }
 
+  // The result of one expat call → 0 or the negative code (a parse error is logged).
+  int finishStep(XML_Status status) {
+    if (status == XML_STATUS_ERROR) {
+      if (result < 0) return result;
+      XML_Parser p = parser.get();
+      VELK_LOG_ERROR(VELK_LOGDOMAIN, "XML error in line %lu, column %lu: %s",
+                     static_cast<unsigned long>(XML_GetCurrentLineNumber(p)),
+                     static_cast<unsigned long>(XML_GetCurrentColumnNumber(p)),
+                     XML_ErrorString(XML_GetErrorCode(p)));
+      result = VELK_ERROR_BAD_DATA;
+    }
+    return result < 0 ? result : 0;
+  }
+
   // Delivers a start tag held back until it is known whether <x/> was written.
   void flushPending(bool emptyForm) {
-    if (!pending || failed()) return;
-    PendingStart start = std::move(*pending);
-    pending.reset();
-    int rv = events.startElement(start.name.c_str(), start.attributes, emptyForm);
+    if (!pending.held || failed()) return;
+    pending.held = false;
+    // The callee sees exactly the tag's attributes: the unused entries stay aside.
+    pending.attributes.swap(attributesHandedOver);
+    attributesHandedOver.resize(pending.attributeCount);
+    int rv = events.startElement(pending.name.c_str(), attributesHandedOver, emptyForm);
+    pending.attributes.swap(attributesHandedOver);
     if (rv < 0) stop(rv);
   }
 
@@ -135,21 +157,24 @@ struct EventParser::Impl {
       p->stop(VELK_ERROR_BAD_DATA);
       return;
     }
-    PendingStart start;
-    start.name = name;
+    PendingStart &start = p->pending;
+    start.name.assign(name);
+    start.attributeCount = 0;
     for (size_t i = 0; atts[i] && atts[i + 1]; i += 2) {
-      std::string value;
+      if (start.attributeCount == start.attributes.size()) start.attributes.emplace_back();
+      auto &[attrName, value] = start.attributes[start.attributeCount++];
+      attrName.assign(atts[i]);
+      value.clear();
       if (p->decodeOff())
         appendEscaped(value, atts[i + 1], true);
       else
-        value = atts[i + 1];
+        value.assign(atts[i + 1]);
       if (value.size() > VELK_XML_MAX_TEXT_SIZE) {
         p->stop(VELK_ERROR_BAD_DATA);
         return;
       }
-      start.attributes.emplace_back(atts[i], std::move(value));
     }
-    p->pending = std::move(start);
+    start.held = true;
   }
 
   static void onEnd(void *ud, const XML_Char *name) {
@@ -157,7 +182,7 @@ struct EventParser::Impl {
     if (p->failed()) return;
     p->depth--;
     // expat reports the end of <x/> with no bytes of its own.
-    if (p->pending && XML_GetCurrentByteCount(p->parser.get()) == 0) {
+    if (p->pending.held && XML_GetCurrentByteCount(p->parser.get()) == 0) {
       p->flushPending(true);
       if (p->failed()) return;
       int rv = p->events.endElement(name, true);
@@ -247,21 +272,24 @@ int EventParser::feed(const char *bytes, size_t len, bool isFinal) {
   do {
     size_t n = len < slice ? len : slice;
     bool last = isFinal && n == len;
-    if (XML_Parse(p, bytes, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) ==
-        XML_STATUS_ERROR) {
-      if (im.result < 0) return im.result;
-      VELK_LOG_ERROR(VELK_LOGDOMAIN, "XML error in line %lu, column %lu: %s",
-                     static_cast<unsigned long>(XML_GetCurrentLineNumber(p)),
-                     static_cast<unsigned long>(XML_GetCurrentColumnNumber(p)),
-                     XML_ErrorString(XML_GetErrorCode(p)));
-      im.result = VELK_ERROR_BAD_DATA;
-      return im.result;
-    }
-    if (im.result < 0) return im.result;
+    int rv = im.finishStep(XML_Parse(p, bytes, static_cast<int>(n), last ? XML_TRUE : XML_FALSE));
+    if (rv < 0) return rv;
     bytes += n;
     len -= n;
   } while (len > 0);
   return 0;
+}
+
+void *EventParser::buffer(size_t len) {
+  Impl &im = *impl_;
+  if (!im.parser || im.firstChunk || im.result < 0 || len > (1u << 30)) return nullptr;
+  return XML_GetBuffer(im.parser.get(), static_cast<int>(len));
+}
+
+int EventParser::feedBuffer(size_t len, bool isFinal) {
+  Impl &im = *impl_;
+  if (im.result < 0) return im.result;
+  return im.finishStep(XML_ParseBuffer(im.parser.get(), static_cast<int>(len), isFinal ? XML_TRUE : XML_FALSE));
 }
 
 int parseBytes(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char *bytes,
@@ -290,10 +318,15 @@ int parseFile(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char 
     return VELK_ERROR_BAD_DATA;
   }
   EventParser parser(events, flags, dropBlankRuns);
-  std::vector<char> chunk(64 * 1024);
+  // The first chunk goes through feed (it may need its declaration completed); the rest is
+  // read straight into the parser's own buffer, so that no byte is copied twice.
+  constexpr size_t kChunk = 256 * 1024;
+  std::vector<char> first(kChunk);
   uint64_t total = 0;
   for (;;) {
-    ssize_t n = read(file.fd, chunk.data(), chunk.size());
+    void *room = total == 0 ? nullptr : parser.buffer(kChunk);
+    char *into = room ? static_cast<char *>(room) : first.data();
+    ssize_t n = read(file.fd, into, kChunk);
     if (n < 0) {
       if (errno == EINTR) continue;
       VELK_LOG_ERROR(VELK_LOGDOMAIN, "Error reading XML file [%s]: %s", path, strerror(errno));
@@ -301,7 +334,8 @@ int parseFile(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char 
     }
     total += static_cast<uint64_t>(n);
     if (maxSize && total > maxSize) return VELK_ERROR_BAD_DATA;
-    int rv = parser.feed(chunk.data(), static_cast<size_t>(n), n == 0);
+    int rv = room ? parser.feedBuffer(static_cast<size_t>(n), n == 0)
+                  : parser.feed(into, static_cast<size_t>(n), n == 0);
     if (rv < 0) return rv;
     if (n == 0) return 0;
   }

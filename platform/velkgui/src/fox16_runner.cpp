@@ -3,6 +3,8 @@
 // what the handler changed shown again.
 #include <velkgui/fox16_gui.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,8 +54,30 @@ FOX16_DialogRunner::FOX16_DialogRunner(FXWindow *owner, VELK_DIALOG *d)
   build(wizard ? nullptr : top, "");
   if (wizard && pages.empty()) pages.push_back(top);
   else if (wizard) delete top;
+  alignRowLabels();
   showPage(0);
   toWidgets();
+}
+
+// Rows of one box that begin with a label (a form: "Name:" and its field) get labels of
+// one width, so that their fields start in one column.
+void FOX16_DialogRunner::alignRowLabels() {
+  std::map<FXWindow *, std::vector<FXLabel *>> columns;  // by the box that holds the rows
+  for (std::size_t i = 0; i < names.size(); i++) {
+    if (VELK_Dialog_GetWidgetType(dlg, names[i].c_str()) != VELK_DialogWidget_Label) continue;
+    auto *label = dynamic_cast<FXLabel *>(windows[i]);
+    auto *row = label ? dynamic_cast<FXHorizontalFrame *>(label->getParent()) : nullptr;
+    if (row && row->getFirst() == label && label->getNext() != nullptr) columns[row->getParent()].push_back(label);
+  }
+  for (auto &[box, labels] : columns) {
+    if (labels.size() < 2) continue;
+    FXint width = 0;
+    for (FXLabel *l : labels) width = std::max(width, l->getDefaultWidth());
+    for (FXLabel *l : labels) {
+      l->setLayoutHints((l->getLayoutHints() & ~LAYOUT_FILL_X) | LAYOUT_FIX_WIDTH);
+      l->setWidth(width);
+    }
+  }
 }
 
 FXComposite *FOX16_DialogRunner::pageParent(FXComposite *parent) {
@@ -143,6 +167,15 @@ void FOX16_DialogRunner::toWidgets() {
       case VELK_DialogWidget_CheckBox: static_cast<FXCheckButton *>(w)->setCheck(VELK_Dialog_GetWidgetValue(dlg, n, 0) != 0); break;
       case VELK_DialogWidget_ComboBox: {
         auto *c = static_cast<FXComboBox *>(w);
+        // Entries the handler added or changed since the last time are shown.
+        const int count = VELK_Dialog_GetChoiceCount(dlg, n);
+        bool same = count == c->getNumItems();
+        for (int k = 0; same && k < count; k++) same = c->getItemText(k) == VELK_Dialog_GetChoice(dlg, n, k);
+        if (!same) {
+          c->clearItems();
+          for (int k = 0; k < count; k++) c->appendItem(VELK_Dialog_GetChoice(dlg, n, k));
+          c->setNumVisible(std::max(1, std::min(8, c->getNumItems())));
+        }
         int v = VELK_Dialog_GetWidgetValue(dlg, n, 0);
         if (v >= 0 && v < c->getNumItems()) c->setCurrentItem(v);
         break;

@@ -85,6 +85,28 @@ void showUser(VELK_DIALOG *dlg, SetupDialog &d, const ZV_USER *user) {
     VELK_Dialog_SetWidgetEnabled(dlg, button, d.current != 0);
 }
 
+// The "user" combo box: every stored user, then "New User"; the entry of the user with
+// that id (0: "New User") is chosen.
+int fillUserChoices(VELK_DIALOG *dlg, SetupDialog &d, uint32_t chosenId) {
+  ZV_USER_LIST *list = nullptr;
+  int rv = ZV_Banking_GetUserList(d.banking, &list);
+  if (rv < 0)
+    return rv;
+  zv::UserListPtr users(list);
+  VELK_Dialog_ClearWidgetChoices(dlg, "user");
+  d.userIds.clear();
+  for (const ZV_USER *u = ZV_User_List_First(list); u; u = ZV_User_List_Next(u)) {
+    VELK_Dialog_AddWidgetChoice(dlg, "user", userLabel(u).c_str());
+    d.userIds.push_back(ZV_User_GetUniqueId(u));
+  }
+  VELK_Dialog_AddWidgetChoice(dlg, "user", "New User");
+  d.userIds.push_back(0);
+  for (size_t i = 0; i < d.userIds.size(); i++)
+    if (d.userIds[i] == chosenId)
+      VELK_Dialog_SetWidgetValue(dlg, "user", int(i));
+  return 0;
+}
+
 void showAccounts(VELK_DIALOG *dlg, const SetupDialog &d) {
   ZV_ACCOUNTSPEC_LIST *list = nullptr;
   std::string text;
@@ -138,6 +160,7 @@ int saveUser(VELK_DIALOG *dlg, SetupDialog &d) {
     return rv;
   }
   showUser(dlg, d, user.get());
+  fillUserChoices(dlg, d, d.current);
   setStatus(dlg, "Stored user " + userLabel(user.get()) + ".");
   return 0;
 }
@@ -153,7 +176,7 @@ int onActivated(VELK_DIALOG *dlg, SetupDialog &d, const std::string &button) {
     setStatus(dlg, rv < 0 ? "The user could not be deleted (" + std::to_string(rv) + ")." : "Deleted user " + id + ".");
     if (rv == 0) {
       showUser(dlg, d, nullptr);
-      VELK_Dialog_SetWidgetValue(dlg, "user", int(d.userIds.size()) - 1);
+      fillUserChoices(dlg, d, 0);
     }
     return 0;
   }
@@ -210,10 +233,6 @@ void addRow(VELK_DIALOG *dlg, const char *name, const char *label, VELK_DIALOG_W
 VELK_DIALOG *ZV_Banking_CreateSetupDialog(ZV_BANKING *banking) {
   if (banking == nullptr || banking->initCount == 0)
     return nullptr;
-  ZV_USER_LIST *list = nullptr;
-  if (ZV_Banking_GetUserList(banking, &list) < 0)
-    return nullptr;
-  zv::UserListPtr users(list);
   auto data = std::make_unique<SetupDialog>();
   data->banking = banking;
   data->providers = zv::providerNames(banking);
@@ -223,12 +242,8 @@ VELK_DIALOG *ZV_Banking_CreateSetupDialog(ZV_BANKING *banking) {
   VELK_Dialog_SetWidgetText(dlg, "", "Online Banking Setup");
   VELK_Dialog_AddWidget(dlg, nullptr, VELK_DialogWidget_Page, "usersPage", "Users", 0);
   addRow(dlg, "user", "User:", VELK_DialogWidget_ComboBox);
-  for (const ZV_USER *u = ZV_User_List_First(list); u; u = ZV_User_List_Next(u)) {
-    VELK_Dialog_AddWidgetChoice(dlg, "user", userLabel(u).c_str());
-    data->userIds.push_back(ZV_User_GetUniqueId(u));
-  }
-  VELK_Dialog_AddWidgetChoice(dlg, "user", "New User");
-  data->userIds.push_back(0);
+  if (fillUserChoices(dlg, *data, 0) < 0)
+    return nullptr;
   addRow(dlg, "provider", "Provider:", VELK_DialogWidget_ComboBox);
   for (const std::string &p : data->providers)
     VELK_Dialog_AddWidgetChoice(dlg, "provider", p.c_str());
@@ -244,7 +259,10 @@ VELK_DIALOG *ZV_Banking_CreateSetupDialog(ZV_BANKING *banking) {
   VELK_Dialog_AddWidget(dlg, nullptr, VELK_DialogWidget_Page, "accountsPage", "Accounts", 0);
   VELK_Dialog_AddWidget(dlg, "accountsPage", VELK_DialogWidget_Label, "accounts", "", 0);
 
-  showUser(dlg, *data, ZV_User_List_First(list));
+  // The first user is shown (its entry comes first), else an empty new one.
+  zv::UserPtr first = storedUser(*data, data->userIds.front());
+  showUser(dlg, *data, first.get());
+  VELK_Dialog_SetWidgetValue(dlg, "user", 0);
   showAccounts(dlg, *data);
   VELK_Dialog_SetSignalHandler(dlg, onSignal);
   VELK_Dialog_SetOwnedUserData(dlg, data.release(), freeData);

@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <engine/lib/book/be_book.h>
-#include <engine/lib/book/be_split.h>
 #include <engine/lib/exchange/report/br_report.h>
 #include <engine/lib/exchange/report/br_report_outfile.h>
 #include <velkano/date.h>
@@ -97,13 +96,7 @@ int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, cha
   const uint32_t flags = splitReportFlags(local);
 
   return runOnBook(banking, dbUrl, true, [&](BE_BOOK *book) {
-    be::SplitListPtr splits(BE_Split_List_new());
-    int rv = BE_Book_ReadSplitListByDateAndAccount(book, fromDate.get(), toDate.get(), account, commodity,
-                                                   splits.get());
-    if (rv < 0) {
-      fprintf(stderr, "ERROR: Unable to read splits (%d)\n", rv);
-      return rv;
-    }
+    int rv = 0;
     // A file is written under a temporary name and appears only when the report is whole.
     std::unique_ptr<br_report::OutFile> file;
     velk::SyncIoPtr stdoutStream;
@@ -125,7 +118,9 @@ int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, cha
         return rv;
       }
     }
-    rv = BR_Report_BuildHtmlSplitReport(book, "Brindor Report", splits.get(), flags, stream);
+    // The report reads the splits before it writes anything.
+    rv = BR_Report_BuildHtmlSplitReportFromBook(book, "Brindor Report", fromDate.get(), toDate.get(), account,
+                                                commodity, flags, stream);
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to build the report (%d)\n", rv);
       return rv;

@@ -1,5 +1,7 @@
 // Pictures of the GUI program's windows with a fixture book, for reviewers:
 //   brindor-shots --screenshots DIR   writes DIR/brindor-<window>.png
+// The online-banking pictures come from a session with the local FinTS test server
+// (127.0.0.1 only; the server ends with the program).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +18,13 @@
 #include <engine/lib/book/be_transaction.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
+#include <dialogs/tan/ff_flickerdialog.h>
+#include <dialogs/tan/ff_flickerwidget.h>
+#include <gui/ff_gui.h>
+#include <velkano/gui.h>
+#include <velkgui/fox16_runner.h>
+#include <views/ff_bankaccounttree.h>
+#include <zentavo/banking.h>
 #include <strovia/init.h>
 #include <velkano/holders.h>
 #include <widgora/app.h>
@@ -28,10 +37,13 @@
 #include <modules/ff_modulemanager.h>
 
 #include "ff_about.h"
+#include "bank_server.h"
 #include "ff_askupdate.h"
+#include "foxfints.h"
 #include "guitest.h"
 #include "mainwindow.h"
 #include "module_table.h"
+#include "session_answers.h"
 #include "testsupport.h"
 
 namespace {
@@ -222,6 +234,89 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   win->close(false);
 }
 
+// The online banking with the FinTS test server: the setup dialog with the new user and
+// with its fetched accounts, the flicker TAN dialog of a transfer, the outbox after sending,
+// and the book's bank accounts with the balances the update brought.
+void shootOnlineBanking(const std::string &dir, const testsupport::TempHome &home) {
+  fintstest::BankServer bank;
+  if (bank.url().empty()) {
+    std::fprintf(stderr, "the FinTS test server did not start\n");
+    failures++;
+    return;
+  }
+  FF_App *app = dynamic_cast<FF_App *>(guitest::app());
+  app->setBanking(ZV_Banking_new("Brindor", home.file("zentavo").c_str(), 0));
+  if (ZV_Banking_Init(app->getBanking()) != 0) {
+    failures++;
+    return;
+  }
+  auto gui = std::make_unique<FF_Gui>(app, BE_GetUserDataFolder());
+  gui->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
+  VELK_GUI *previousGui = VELK_Gui_GetGui();
+  VELK_Gui_SetGui(gui->getCInterface());
+  {
+    auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
+    registerModules(app, win->getModuleManager());
+    guitest::showWindow(win);
+    be::CommodityListPtr commodities(BE_Commodity_List_new());
+    be::AccountTreePtr tree(BE_Account_Tree_new());
+    if (win->createBookFromPlan(fixturePlan("dir://" + home.file("setup"), commodities.get(), tree.get())) != 0)
+      failures++;
+
+    foxtest::SessionAnswers answers;
+    const std::vector<std::string> statuses =
+        foxfints::setUpUser(win, bank.url(), bank.caFile(), [&](FOX16_DialogRunner *runner, const char *step) {
+          runner->resize(FXMAX(runner->getDefaultWidth(), 640), runner->getDefaultHeight());
+          guitest::flush();
+          save(runner, dir, std::string("fints-") + step);
+        });
+    if (statuses.size() != 3 || foxfints::createBookWithOnlineAccounts(win, home.file("home")) != 2) {
+      std::fprintf(stderr, "the online banking setup did not go through\n");
+      failures++;
+    } else {
+      for (const char *iban : {foxfints::kGiroIban, foxfints::kSavingsIban})
+        for (int command : {ZV_Transaction_CommandGetTransactions, ZV_Transaction_CommandGetBalance})
+          failures += !foxfints::queueRequest(win, iban, command);
+      foxfints::sendAll(win);
+      bool flickerShown = false;
+      answers.state().onShown = [&](FXDialogBox *dialog) {
+        if (auto *flicker = dynamic_cast<FF_FlickerDialog *>(dialog); flicker && !flickerShown) {
+          flickerShown = true;
+          // A frame inside the code (the first ones are the all-white start).
+          FF_FlickerWidget *bars = flicker->getFlickerWidget();
+          for (int i = 0; i < 9; i++)
+            bars->handle(bars, FXSEL(SEL_TIMEOUT, FF_FlickerWidget::ID_TIMER), nullptr);
+          guitest::flush();
+          save(dialog, dir, "fints-flicker-tan");
+        }
+      };
+      failures += foxfints::queueTransfer(win) == 0;
+      foxfints::sendAll(win);
+      failures += !flickerShown;
+      guitest::flush();
+      save(win, dir, "fints-outbox");
+
+      auto *view = guitest::newWindow("Bank Accounts", 1000, 200);
+      auto *banks = new FF_BankAccountTree(view, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+      be::BankAccountListPtr list(foxfints::bankAccountsWithBalances(win));
+      for (const BE_BANKACCOUNT *ba = BE_BankAccount_List_First(list.get()); ba; ba = BE_BankAccount_List_Next(ba))
+        banks->addBankAccount(ba, BE_BankAccount_GetBookedBalance(ba), BE_BankAccount_GetNotedBalance(ba));
+      guitest::showWindow(view);
+      banks->growColumnsToContents();
+      guitest::flush();
+      save(view, dir, "fints-bankaccounts");
+      delete view;
+    }
+    ZV_Transaction_List_Clear(app->getOutbox());
+    win->close(false);
+  }
+  VELK_Gui_SetGui(previousGui);
+  gui.reset();
+  ZV_Banking_Fini(app->getBanking());
+  ZV_Banking_free(app->getBanking());
+  app->setBanking(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -236,6 +331,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   shoot(argv[2], home);
+  shootOnlineBanking(argv[2], home);
   BE_Fini();
   STV_Fini();
   return failures ? 1 : 0;

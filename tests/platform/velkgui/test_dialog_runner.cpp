@@ -114,6 +114,42 @@ TEST_F(RunnerTest, WizardFinishesWithTheValuesEntered) {
   EXPECT_EQ(signals.back(), "5:page2");
 }
 
+// A form of rows (label, field) shows its fields in one column; entries the handler adds
+// to a combo box later are shown.
+TEST_F(RunnerTest, FormRowsAlignAndNewComboEntriesShow) {
+  DialogPtr dlg(VELK_Dialog_new("form"));
+  VELK_Dialog_AddWidget(dlg.get(), nullptr, VELK_DialogWidget_VBox, "form", nullptr, 0);
+  for (const char *row : {"a", "bb"}) {
+    const std::string name = row;
+    VELK_Dialog_AddWidget(dlg.get(), "form", VELK_DialogWidget_HBox, (name + "Row").c_str(), nullptr, 0);
+    VELK_Dialog_AddWidget(dlg.get(), (name + "Row").c_str(), VELK_DialogWidget_Label, (name + "Label").c_str(),
+                          name == "a" ? "Id:" : "A much longer label:", 0);
+    VELK_Dialog_AddWidget(dlg.get(), (name + "Row").c_str(), VELK_DialogWidget_TextField, name.c_str(), "", 0);
+  }
+  VELK_Dialog_AddWidget(dlg.get(), "form", VELK_DialogWidget_ComboBox, "choice", nullptr, 0);
+  VELK_Dialog_AddWidgetChoice(dlg.get(), "choice", "One");
+  guitest::later([&dlg] {
+    guitest::flush();
+    auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
+    ASSERT_NE(nullptr, runner);
+    FXWindow *a = runner->widget("a"), *bb = runner->widget("bb");
+    FXint ax = 0, ay = 0, bx = 0, by = 0;
+    a->translateCoordinatesTo(ax, ay, runner, 0, 0);
+    bb->translateCoordinatesTo(bx, by, runner, 0, 0);
+    EXPECT_EQ(ax, bx);
+    VELK_Dialog_ClearWidgetChoices(dlg.get(), "choice");
+    for (const char *c : {"One", "Two"})
+      VELK_Dialog_AddWidgetChoice(dlg.get(), "choice", c);
+    VELK_Dialog_SetWidgetValue(dlg.get(), "choice", 1);
+    runner->toWidgets();
+    auto *combo = static_cast<FXComboBox *>(runner->widget("choice"));
+    EXPECT_EQ(2, combo->getNumItems());
+    EXPECT_STREQ("Two", combo->getText().text());
+    guitest::command(runner, FXDialogBox::ID_CANCEL);
+  });
+  VELK_Gui_ExecDialog(dlg.get(), 0);
+}
+
 TEST_F(RunnerTest, CancelGivesZero) {
   DialogPtr dlg = twoPages();
   guitest::later([] {

@@ -185,6 +185,11 @@ TEST_F(SetupDialog, AddsChangesAndDeletesUsers) {
   VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "saveUser");
   EXPECT_EQ(userCount(), 2u);
   EXPECT_TRUE(VELK_Dialog_GetWidgetEnabled(d, "deleteUser"));
+  // The new user is chosen in the list, "New User" stays last.
+  ASSERT_EQ(VELK_Dialog_GetChoiceCount(d, "user"), 3);
+  const int chosen = VELK_Dialog_GetWidgetValue(d, "user", -1);
+  EXPECT_NE(std::string(VELK_Dialog_GetChoice(d, "user", chosen)).find("max"), std::string::npos);
+  EXPECT_STREQ(VELK_Dialog_GetChoice(d, "user", 2), "New User");
   VELK_Dialog_SetWidgetText(d, "customerId", "c-9");
   VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "saveUser");
   EXPECT_EQ(userCount(), 2u) << "saved again as the same user";
@@ -192,6 +197,8 @@ TEST_F(SetupDialog, AddsChangesAndDeletesUsers) {
   VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Activated, "deleteUser");
   EXPECT_EQ(userCount(), 1u);
   EXPECT_EQ(widgetText(d, "userId"), "");
+  EXPECT_EQ(VELK_Dialog_GetChoiceCount(d, "user"), 2) << "the deleted user is no longer offered";
+  EXPECT_EQ(VELK_Dialog_GetWidgetValue(d, "user", -1), 1);
 }
 
 TEST_F(SetupDialog, AFintsUserNeedsAnHttpsServerAddress) {

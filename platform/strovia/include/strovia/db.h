@@ -68,6 +68,11 @@ int STV_DB_GetTableNameList(STV_DB *db, VELK_STRINGLIST *list);
 int STV_DB_BeginEdit(STV_DB *db, uint32_t flags);
 // flags 0 keeps the changes; STV_DB_FLAG_ABORT discards everything since the begin.
 int STV_DB_EndEdit(STV_DB *db, uint32_t flags);
+// For a bulk load into a table that holds no object yet: inside an edit, the table's
+// indexes are dropped and built again, each in one sorted pass, when the edit is kept
+// (discarding the edit keeps them as they were). Outside an edit, or for a table that
+// holds objects, nothing changes. → 0 or negative.
+int STV_DB_DeferIndexes(STV_DB *db, uint32_t tableId);
 
 // Objects of open tables. VELK_ERROR_NOT_FOUND when there is no such object.
 int STV_DB_ReadObject(STV_DB *db, uint32_t tableId, uint32_t objectId, STV_OBJECT **object);

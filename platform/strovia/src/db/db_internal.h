@@ -75,6 +75,8 @@ struct EditState {
     int64_t last = 0;
   };
   std::map<uint32_t, Run> runs;
+  // CREATE statements of the indexes a bulk load dropped, built again before the commit.
+  std::vector<std::string> deferredIndexes;
 };
 
 }  // namespace stv
@@ -146,6 +148,10 @@ int journalAddition(STV_DB *db, uint32_t tableId, int64_t oid);
 int journalChange(STV_DB *db, OpenTable &table, int64_t oid, bool deletion);
 // Writes the pending run and the session's counts; trims old sessions. Before COMMIT.
 int journalFinishEdit(STV_DB *db);
+
+// Builds the indexes a bulk load of the open edit dropped (see STV_DB_DeferIndexes); the
+// edit's queries and its commit call it first. → 0 or negative.
+int buildDeferredIndexes(STV_DB *db);
 
 // Ends an open edit: commit (0) or roll back (abort).
 int finishEdit(STV_DB *db, bool abort);

@@ -7,11 +7,24 @@
 
 namespace stv {
 
+int buildDeferredIndexes(STV_DB *db) {
+  std::vector<std::string> &pending = db->edit.deferredIndexes;
+  while (!pending.empty()) {
+    int rc = exec(db->conn.get(), pending.back());
+    if (rc < 0)
+      return rc;
+    pending.pop_back();
+  }
+  return 0;
+}
+
 int finishEdit(STV_DB *db, bool abort) {
   sqlite3 *conn = db->conn.get();
   int rc = 0;
   if (!abort) {
-    rc = journalFinishEdit(db);
+    rc = buildDeferredIndexes(db);
+    if (rc == 0)
+      rc = journalFinishEdit(db);
     if (rc == 0)
       rc = exec(conn, "COMMIT");
   }
@@ -62,4 +75,36 @@ int STV_DB_EndEdit(STV_DB *db, uint32_t flags) {
     return VELK_ERROR_INVALID;
   }
   return finishEdit(db, (flags & STV_DB_FLAG_ABORT) != 0);
+}
+
+int STV_DB_DeferIndexes(STV_DB *db, uint32_t tableId) {
+  if (!db)
+    return VELK_ERROR_INVALID;
+  OpenTable *table = nullptr;
+  int rc = usableTable(db, tableId, TableUse::Read, table);
+  if (rc < 0 || !db->edit.active)
+    return rc;
+  sqlite3 *conn = db->conn.get();
+  const std::string name = dataTableName(tableId);
+  if (queryInt(conn, "SELECT EXISTS(SELECT 1 FROM " + name + ")", 1) != 0)
+    return 0;
+  Statement indexes = prepare(conn, "SELECT name, sql FROM sqlite_schema WHERE type='index' AND tbl_name=? "
+                                    "AND sql IS NOT NULL ORDER BY name");
+  if (!indexes)
+    return VELK_ERROR_GENERIC;
+  sqlite3_bind_text(indexes.get(), 1, name.c_str(), -1, SQLITE_TRANSIENT);
+  std::vector<std::pair<std::string, std::string>> found;
+  while ((rc = sqlite3_step(indexes.get())) == SQLITE_ROW)
+    found.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(indexes.get(), 0)),
+                       reinterpret_cast<const char *>(sqlite3_column_text(indexes.get(), 1)));
+  if (rc != SQLITE_DONE)
+    return sqliteError(conn, rc, "Listing the indexes of a table");
+  for (const auto &[index, sql] : found) {
+    // Index names are the database's own ("t<id>_c<column>"), never caller text.
+    rc = exec(conn, "DROP INDEX " + index);
+    if (rc < 0)
+      return rc;
+    db->edit.deferredIndexes.push_back(sql);
+  }
+  return 0;
 }

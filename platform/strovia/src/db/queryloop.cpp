@@ -129,6 +129,9 @@ int STV_DB_QuerySubmit(STV_DB *db, uint32_t tableId, uint32_t flags, const char 
   QueryState state;
   state.tableId = tableId;
   rc = useReadSnapshot(db);
+  // A query inside a bulk load finds the rows through the indexes, as at any other time.
+  if (rc == 0)
+    rc = buildDeferredIndexes(db);
   if (rc == 0)
     rc = collectIds(db->conn.get(), *table, query, maxObjects, state.ids);
   if (rc < 0) {

@@ -231,6 +231,8 @@ int VELK_Dialog_AddWidget(VELK_DIALOG *dlg, const char *parentName, VELK_DIALOG_
                           const char *name, const char *text, uint32_t flags);
 // Adds an entry to a combo box.
 int VELK_Dialog_AddWidgetChoice(VELK_DIALOG *dlg, const char *widgetName, const char *choice);
+// Removes every entry of a combo box (to fill it anew).
+int VELK_Dialog_ClearWidgetChoices(VELK_DIALOG *dlg, const char *widgetName);
 int VELK_Dialog_SetWidgetValue(VELK_DIALOG *dlg, const char *widgetName, int value);
 // The value of a widget, def when unknown.
 int VELK_Dialog_GetWidgetValue(const VELK_DIALOG *dlg, const char *widgetName, int def);

@@ -31,6 +31,7 @@ public:
 
 private:
   void build(FXComposite *parent, const char *parentName);
+  void alignRowLabels();
   FXComposite *pageParent(FXComposite *parent);
   void showPage(int p);
   const char *currentPageName() const;

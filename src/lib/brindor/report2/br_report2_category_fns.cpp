@@ -134,6 +134,12 @@ int BR_Report2_Category_AddDataPair(BR_REPORT2_CATEGORY *category, BR_REPORT2_DA
   return 0;
 }
 
+void BR_Report2_Category_AddToSums(BR_REPORT2_CATEGORY *category, double value) {
+  VELK_ASSERT(category);
+  addToSums(category, value);
+  BR_Report2_Category_AddRuntimeFlags(category, BR_REPORT2_CATEGORY_RTFLAGS_HASSUMS);
+}
+
 void BR_Report2_Category_SumUpSubCategories(BR_REPORT2_CATEGORY *category) {
   VELK_ASSERT(category);
   for (BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetFirstChild(category); c; c = BR_Report2_Category_Tree_GetNext(c)) {
@@ -152,6 +158,8 @@ void BR_Report2_Category_Tree_SumUpCategories(BR_REPORT2_CATEGORY_TREE *tree) {
 
 int BR_Report2_Category_HasDataPairs(const BR_REPORT2_CATEGORY *category) {
   VELK_ASSERT(category);
+  if (BR_Report2_Category_GetRuntimeFlags(category) & BR_REPORT2_CATEGORY_RTFLAGS_HASSUMS)
+    return 1;
   if (category->yearInfoList == nullptr)
     return 0;
   for (BR_REPORT2_YEARINFO *y = BR_Report2_YearInfo_List_First(category->yearInfoList); y; y = BR_Report2_YearInfo_List_Next(y)) {

@@ -14,11 +14,14 @@ void BR_Report2_Category_List_SortByPositiveSum(BR_REPORT2_CATEGORY_LIST *list, 
 // demand) and hands it to the day bucket → 0; VELK_ERROR_BAD_DATA without a date (nothing
 // changed, the caller keeps the value).
 int BR_Report2_Category_AddDataPair(BR_REPORT2_CATEGORY *category, BR_REPORT2_DATAPAIR *value);
+// Adds the value to the category's sums alone (no bucket, no data pair kept), for reports
+// that show only the sums; the category then counts as holding values.
+void BR_Report2_Category_AddToSums(BR_REPORT2_CATEGORY *category, double value);
 // Adds the sums of every child's subtree to the category's sums (buckets untouched). Running
 // it twice counts the subtree twice.
 void BR_Report2_Category_SumUpSubCategories(BR_REPORT2_CATEGORY *category);
 void BR_Report2_Category_Tree_SumUpCategories(BR_REPORT2_CATEGORY_TREE *tree);
-// 1 when the category itself holds a day bucket, else 0.
+// 1 when the category itself holds a day bucket or values added to its sums alone, else 0.
 int BR_Report2_Category_HasDataPairs(const BR_REPORT2_CATEGORY *category);
 // Sets BR_REPORT2_CATEGORY_RTFLAGS_HASDATA on every category that holds values itself or
 // below it (flags are only added).

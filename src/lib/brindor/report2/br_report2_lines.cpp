@@ -5,10 +5,11 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_report2.h>
 #include <engine/lib/book/be_book_tabletypes.h>
-#include <engine/lib/book/be_split.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <velkano/stringlist.h>
+
+#include "engine/lib/book/be_book_report2_p.h"
 
 namespace br_report2_detail {
 
@@ -20,7 +21,7 @@ int AccountLines::readTree() {
   return rv;
 }
 
-int AccountLines::fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *out) {
+int AccountLines::fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *out, Filing filing) {
   br::Report2Ptr report(BR_Report2_new());
   int rv = BR_Book_Report2_AccountTree2CategoryTree(book_, BR_Report2_GetCategoryTree(report.get()));
   if (rv < 0)
@@ -29,18 +30,18 @@ int AccountLines::fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *ou
   if (const VELK_STRINGLIST2 *names = BR_Report2_SettingsGraph_GetCategoryNameList(line)) {
     for (unsigned i = 0; i < VELK_StringList2_GetCount(names); i++)
       BE_Account_Tree_SelectAccountAndChildrenByName(accounts_.get(), VELK_StringList2_GetStringAt(names, i), 1);
-    be::SplitListPtr splits(BE_Split_List_new());
-    rv = BE_Book_ReadSplitListForSelectedAccounts(book_, accounts_.get(), span_.first.get(), span_.last.get(),
-                                                  currency_, splits.get());
+    size_t selected = 0;
+    rv = be_book_detail::addSelectedSplitsToReport(book_, report.get(), accounts_.get(), span_.first.get(),
+                                                   span_.last.get(), currency_, filing == Filing::SumsOnly,
+                                                   &selected);
     if (rv < 0) {
       VELK_LOG_INFO(nullptr, "here (%d)", rv);
       return rv;
     }
-    if (BE_Split_List_GetCount(splits.get()) == 0) {
+    if (selected == 0) {
       VELK_LOG_ERROR(nullptr, "No data for graph, aborting");
       return VELK_ERROR_NO_DATA;
     }
-    BR_Book_Report2_SplitList2Report(book_, report.get(), splits.get());
   }
   *out = std::move(report);
   return 0;

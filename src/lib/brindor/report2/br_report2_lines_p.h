@@ -19,8 +19,10 @@ class AccountLines {
   // the line's named accounts and every account below them in the span and currency → 0;
   // VELK_ERROR_NO_DATA when the line names accounts that have no booking (the report is
   // not made then); or a negative code of the book. A line without names gives a report
-  // without values.
-  int fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *out);
+  // without values. Filing::SumsOnly adds each value to its category's sums alone, for
+  // reports that show nothing else.
+  enum class Filing { Buckets, SumsOnly };
+  int fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *out, Filing filing = Filing::Buckets);
 
  private:
   BE_BOOK *book_;

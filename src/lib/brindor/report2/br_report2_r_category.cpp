@@ -65,7 +65,7 @@ int BR_Report2_CreateCategoryReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *se
     int level = 1;
     rv = forEachEnabledLine(settings, [&](const BR_REPORT2_SETTINGS_GRAPH *line) {
       br::Report2Ptr report;
-      int lineRv = accounts.fill(line, &report);
+      int lineRv = accounts.fill(line, &report, AccountLines::Filing::SumsOnly);
       if (lineRv < 0)
         return lineRv;  // also a line without bookings: VELK_ERROR_NO_DATA
       cutToCommonRoot(report.get());

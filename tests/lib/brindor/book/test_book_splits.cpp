@@ -1,5 +1,9 @@
 // Split selections by date, commodity, account id, account path pattern and selected
-// accounts, and the companions of a split list.
+// accounts, the companions of a split list, the splits as reports read them straight from the
+// book, and the split report made either way.
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -7,7 +11,11 @@
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
+#include <engine/lib/exchange/report/br_report.h>
+#include <engine/lib/exchange/report/br_report_outfile.h>
 #include <strovia/value.h>
+
+#include "engine/lib/book/be_book_split_facts_p.h"
 
 #include "book_test_support.h"
 
@@ -88,6 +96,50 @@ protected:
       BE_Split_free(s);
     }
     ASSERT_EQ(0, BE_Book_EndEdit(b, 0));
+  }
+
+  // A transaction without date (id 6) with a memo, whose first split has a memo of its own; a
+  // zero amount on a dated transaction and a split without amount.
+  void addUndatedAndEmpty() {
+    BE_BOOK *b = book_.get();
+    ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
+    BE_TRANSACTION *t = BE_Transaction_new();
+    BE_Transaction_SetMemo(t, "undated");
+    ASSERT_EQ(0, BE_Book_AddTransaction(b, BE_BOOK_TABLE_TYPE_TRANSACTION, t, 0));
+    ASSERT_EQ(6u, BE_Transaction_GetId(t));
+    BE_Transaction_free(t);
+    struct SplitRow {
+      uint32_t transaction;
+      uint32_t account;
+      const char *amount;
+      const char *memo;
+    } splits[] = {{6, kGiro, "7", "own"}, {6, kSalary, "-7", nullptr}, {4, kGiro, "0", nullptr},
+                  {1, kGiro, nullptr, nullptr}};
+    for (const SplitRow &r : splits) {
+      BE_SPLIT *s = BE_Split_new();
+      BE_Split_SetTransactionId(s, r.transaction);
+      BE_Split_SetAccountId(s, r.account);
+      BE_Split_SetCommodityId(s, kEur);
+      BE_Split_SetMemo(s, r.memo);
+      booktest::Value v(r.amount ? STV_Value_fromString(r.amount) : nullptr);
+      BE_Split_SetAmount(s, v.get());
+      ASSERT_EQ(0, BE_Book_AddSplit(b, BE_BOOK_TABLE_TYPE_SPLIT, s, 0));
+      BE_Split_free(s);
+    }
+    ASSERT_EQ(0, BE_Book_EndEdit(b, 0));
+  }
+
+  // The text of a report written through a stream into the home folder.
+  std::string reportText(const std::function<int(VELK_SYNCIO *)> &build) {
+    const std::string path = home_.file("report.html");
+    br_report::OutFile out(path);
+    EXPECT_EQ(0, out.open());
+    EXPECT_EQ(0, build(out.stream()));
+    EXPECT_EQ(0, out.commit());
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
 };
 
@@ -235,4 +287,81 @@ TEST_F(BookSplits, TransactionsIntoListAndMap) {
   EXPECT_NE(0u, BE_Transaction_GetDbId(BE_Transaction_IdMap_Find(map, 4)));
   BE_Transaction_IdMap_free(map);
   BE_Transaction_List_free(list);
+}
+
+TEST_F(BookSplits, FactsAreWhatTheRecordReaderReads) {
+  addUndatedAndEmpty();
+  AccountTree tree(BE_Account_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+  be_book_detail::AccountIndex accounts(tree.get());
+  auto describe = [](uint32_t accountId, bool hasAccount, const STV_VALUE *amount, const VELK_DATE *day,
+                     const char *memo, const char *transactionMemo) {
+    return std::to_string(accountId) + (hasAccount ? "+" : "-") + " " + (amount ? booktest::text(amount) : "<none>") +
+           " " + booktest::text(day) + " " + booktest::text(memo) + " " + booktest::text(transactionMemo);
+  };
+  struct Case {
+    const char *first;
+    const char *last;
+    const char *code;
+  } cases[] = {{nullptr, nullptr, nullptr},    {nullptr, nullptr, ""},         {nullptr, nullptr, "EUR"},
+               {nullptr, nullptr, "XXX"},      {"20240105", "20240106", nullptr}, {nullptr, "20240215", "USD"},
+               {"20250101", nullptr, nullptr}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.first ? c.first : "-") + " " + (c.last ? c.last : "-") + " " + (c.code ? c.code : "NULL"));
+    booktest::Date first = c.first ? date(c.first) : nullptr;
+    booktest::Date last = c.last ? date(c.last) : nullptr;
+    SplitList list(BE_Split_List_new());
+    ASSERT_EQ(0, BE_Book_ReadSplitListByDateAndCommodity(book_.get(), first.get(), last.get(), c.code, list.get()));
+    std::vector<std::string> expected;
+    for (BE_SPLIT *s = BE_Split_List_First(list.get()); s; s = BE_Split_List_Next(s)) {
+      const BE_TRANSACTION *t = BE_Split_GetTmpTransaction(s);
+      expected.push_back(describe(BE_Split_GetAccountId(s), BE_Split_GetTmpAccountPath(s) != nullptr,
+                                  BE_Split_GetAmount(s), BE_Transaction_GetDate(t), BE_Split_GetMemo(s),
+                                  BE_Transaction_GetMemo(t)));
+    }
+    std::vector<std::string> read;
+    ASSERT_EQ(0, be_book_detail::forEachSplitFacts(book_.get(), first.get(), last.get(), c.code, true, accounts,
+                                                   [&](const be_book_detail::SplitFacts &f) {
+                                                     read.push_back(describe(f.accountId, f.account != nullptr,
+                                                                             f.amount, f.date, f.memo, f.transactionMemo));
+                                                   }));
+    EXPECT_EQ(expected, read);
+  }
+}
+
+TEST_F(BookSplits, SplitReportFromTheBookIsThatOfTheReadSplits) {
+  addUndatedAndEmpty();
+  struct Case {
+    uint32_t flags;
+    const char *first;
+    const char *last;
+    const char *pattern;
+    const char *code;
+  } cases[] = {
+      {BR_REPORT_SPLIT_ALL, nullptr, nullptr, nullptr, "EUR"},
+      {BR_REPORT_SPLIT_ALL | BR_REPORT_SPLIT_SUMPARENTS, nullptr, nullptr, nullptr, "EUR"},
+      {BR_REPORT_SPLIT_ALL, "20240106", "20240331", nullptr, nullptr},
+      {BR_REPORT_SPLIT_ASSETS | BR_REPORT_SPLIT_INCOME | BR_REPORT_SPLIT_SUMPARENTS, nullptr, nullptr, "assets/*", ""},
+      {BR_REPORT_SPLIT_LIABILITIES | BR_REPORT_SPLIT_SUMPARENTS, nullptr, "20240215", "*", nullptr},
+      {BR_REPORT_SPLIT_ALL, nullptr, nullptr, nullptr, "XXX"},
+      {BR_REPORT_SPLIT_SUMPARENTS, nullptr, nullptr, nullptr, nullptr},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.flags) + " " + (c.first ? c.first : "-") + " " + (c.pattern ? c.pattern : "-") +
+                 " " + (c.code ? c.code : "NULL"));
+    booktest::Date first = c.first ? date(c.first) : nullptr;
+    booktest::Date last = c.last ? date(c.last) : nullptr;
+    SplitList list(BE_Split_List_new());
+    ASSERT_EQ(0, BE_Book_ReadSplitListByDateAndAccount(book_.get(), first.get(), last.get(), c.pattern, c.code,
+                                                       list.get()));
+    const std::string fromList = reportText([&](VELK_SYNCIO *io) {
+      return BR_Report_BuildHtmlSplitReport(book_.get(), "Splits", list.get(), c.flags, io);
+    });
+    const std::string fromBook = reportText([&](VELK_SYNCIO *io) {
+      return BR_Report_BuildHtmlSplitReportFromBook(book_.get(), "Splits", first.get(), last.get(), c.pattern, c.code,
+                                                    c.flags, io);
+    });
+    EXPECT_NE(std::string::npos, fromList.find("</html>"));
+    EXPECT_EQ(fromList, fromBook);
+  }
 }

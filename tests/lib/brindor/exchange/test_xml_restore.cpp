@@ -22,8 +22,10 @@
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/book/be_vehicle.h>
 #include <engine/lib/exchange/xml/be_xml.h>
+#include <strovia/db.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
+#include <velkano/buffer.h>
 #include <velkano/holders.h>
 
 #include "exchange_test_support.h"
@@ -106,6 +108,9 @@ TEST_P(XmlRestoreTest, RestoredBookAddsRecordsOfEveryKind) {
 
   Book target = createFullBook("dst");
   ASSERT_EQ(0, restore(target.get(), file("reshaped.xml")));
+  // The tables filled from empty got their indexes back after the rows.
+  velk::BufferPtr report(VELK_Buffer_new(nullptr, 256, 0, 1));
+  EXPECT_EQ(0, STV_DB_Check(BE_Book_GetDataBase(target.get()), report.get())) << VELK_Buffer_GetStart(report.get());
   for (const RecordKind &kind : kKinds) {
     EXPECT_EQ(0, kind.add(target.get(), kind.tableType, &id)) << kind.name;
     EXPECT_EQ(kind.inSource ? 3u : 1u, id) << kind.name;

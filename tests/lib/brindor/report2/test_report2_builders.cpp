@@ -14,11 +14,13 @@
 #include <engine/lib/book/be_counter_value.h>
 #include <graphs/br_graph_settings.h>
 #include <report2/br_report2_settings.h>
+#include <report2/br_report2_category_fns.h>
 #include <report2/br_report2_settings_graph.h>
 #include <velkano/error.h>
 #include <velkano/vtime.h>
 
 #include "book_test_support.h"
+#include "br_report2_lines_p.h"
 #include "report2_test_support.h"
 
 using namespace report2test;
@@ -196,6 +198,57 @@ TEST_F(ReportBook, SplitsBecomeValuesWithReverseSignAndMemo) {
   BR_REPORT2_CATEGORY_TREE *tree = BR_Report2_GetCategoryTree(none.get());
   for (BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetFirst(tree); c; c = BR_Report2_Category_Tree_GetBelow(c))
     EXPECT_EQ(0, BR_Report2_Category_HasDataPairs(c)) << BR_Report2_Category_GetName(c);
+}
+
+TEST_F(ReportBook, SumsAloneMatchTheValuesFiledIntoBuckets) {
+  // Reports that show only the sums file each value into its category's sums alone: after
+  // rolling up and marking, every category holds what filing into buckets gives.
+  struct Case {
+    std::vector<const char *> names;
+    const char *first;
+    const char *last;
+    const char *currency;
+  } cases[] = {
+      {{"Expenses"}, "20240101", "20240229", "EUR"},
+      {{"Expenses", "Income"}, nullptr, nullptr, "EUR"},
+      {{"Fuel"}, "20240201", nullptr, "USD"},
+      {{"Bank"}, nullptr, "20240131", "EUR"},
+      {{"Assets"}, nullptr, nullptr, "CHF"},  // nothing selected
+  };
+  using br_report2_detail::AccountLines;
+  for (const Case &c : cases) {
+    Settings s = profile();
+    addLine(s.get(), c.names);
+    const BR_REPORT2_SETTINGS_GRAPH *line = BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(s.get()));
+    br_report2_detail::Span span{c.first ? date(c.first) : nullptr, c.last ? date(c.last) : nullptr};
+    AccountLines accounts(book_.get(), span, c.currency);
+    ASSERT_EQ(0, accounts.readTree());
+    Report buckets, sums;
+    const int rv = accounts.fill(line, &buckets, AccountLines::Filing::Buckets);
+    ASSERT_EQ(rv, accounts.fill(line, &sums, AccountLines::Filing::SumsOnly)) << c.names[0];
+    if (rv < 0)
+      continue;
+    for (BR_REPORT2 *r : {buckets.get(), sums.get()}) {
+      BR_Report2_Category_Tree_SumUpCategories(BR_Report2_GetCategoryTree(r));
+      BR_Report2_Category_Tree_MarkCategoriesWithDataPairs(BR_Report2_GetCategoryTree(r));
+    }
+    BR_REPORT2_CATEGORY *b = BR_Report2_Category_Tree_GetFirst(BR_Report2_GetCategoryTree(buckets.get()));
+    BR_REPORT2_CATEGORY *a = BR_Report2_Category_Tree_GetFirst(BR_Report2_GetCategoryTree(sums.get()));
+    int marked = 0;
+    for (; a && b; a = BR_Report2_Category_Tree_GetBelow(a), b = BR_Report2_Category_Tree_GetBelow(b)) {
+      SCOPED_TRACE(std::string(c.names[0]) + ": " + BR_Report2_Category_GetName(b));
+      EXPECT_EQ(BR_Report2_Category_GetId(b), BR_Report2_Category_GetId(a));
+      EXPECT_EQ(BR_Report2_Category_GetTotalSum(b), BR_Report2_Category_GetTotalSum(a));
+      EXPECT_EQ(BR_Report2_Category_GetNegativeSum(b), BR_Report2_Category_GetNegativeSum(a));
+      EXPECT_EQ(BR_Report2_Category_GetPositiveSum(b), BR_Report2_Category_GetPositiveSum(a));
+      const uint32_t hasData = BR_Report2_Category_GetRuntimeFlags(b) & BR_REPORT2_CATEGORY_RTFLAGS_HASDATA;
+      EXPECT_EQ(hasData, BR_Report2_Category_GetRuntimeFlags(a) & BR_REPORT2_CATEGORY_RTFLAGS_HASDATA);
+      marked += hasData != 0;
+    }
+    EXPECT_EQ(nullptr, a);
+    EXPECT_EQ(nullptr, b);
+    EXPECT_GT(marked, 0) << c.names[0];
+  }
 }
 
 TEST_F(ReportBook, ReportsWritePicturesOfTheProfileSize) {

@@ -280,32 +280,6 @@ void BE_Book_Report_AddSplitsToReportData(BE_BOOK *book, BR_REPORT_DATA *reportD
 int BE_Book_Report_SumSplitsIntoReportData(BE_BOOK *book, BR_REPORT_DATA *reportData,
                                            const BR_REPORT_CFG *reportCfg,
                                            const BE_SPLIT_LIST *splits) {
-  return be_book_report_detail::sumSplitsRolledUp(book, reportData, reportCfg, splits,
-                                                  [](const BE_SPLIT *) { return true; });
-}
-
-namespace be_book_report_detail {
-
-void sumSplitsPerAccount(BR_REPORT_DATA *reportData, const BR_REPORT_CFG *reportCfg,
-                         const BE_SPLIT_LIST *splits, const SplitFilter &keep) {
-  VELK_ASSERT(reportData);
-  VELK_ASSERT(reportCfg);
-  VELK_ASSERT(splits);
-  const bool negate = BR_Report_Cfg_GetFlags(reportCfg) & BR_REPORT_CFG_FLAGS_NEGATE;
-  CategoryIndex categories(reportData);
-  for (BE_SPLIT *sp = BE_Split_List_First(splits); sp; sp = BE_Split_List_Next(sp)) {
-    const VELK_DATE *date = nullptr;
-    const STV_VALUE *amount = nullptr;
-    if (!keep(sp) || !filingOf(sp, &date, &amount))
-      continue;
-    BR_REPORT_CATEGORY *cat =
-        categories.get(BE_Split_GetAccountId(sp), [sp] { return BE_Split_GetTmpAccountPath(sp); });
-    addToCategorySums(cat, amount, negate);
-  }
-}
-
-int sumSplitsRolledUp(BE_BOOK *book, BR_REPORT_DATA *reportData, const BR_REPORT_CFG *reportCfg,
-                      const BE_SPLIT_LIST *splits, const SplitFilter &keep) {
   VELK_ASSERT(reportData);
   VELK_ASSERT(reportCfg);
   VELK_ASSERT(splits);
@@ -315,20 +289,65 @@ int sumSplitsRolledUp(BE_BOOK *book, BR_REPORT_DATA *reportData, const BR_REPORT
     VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
   }
-  const bool negate = BR_Report_Cfg_GetFlags(reportCfg) & BR_REPORT_CFG_FLAGS_NEGATE;
   be_book_detail::AccountIndex accounts(tree.get());
-  CategoryIndex categories(reportData);
-  for (BE_SPLIT *sp = BE_Split_List_First(splits); sp; sp = BE_Split_List_Next(sp)) {
-    const STV_VALUE *amount = BE_Split_GetAmount(sp);
-    if (BE_Split_GetAccountId(sp) == 0 || amount == nullptr || !keep(sp))
-      continue;
-    for (BE_ACCOUNT *acc = accounts.find(BE_Split_GetAccountId(sp)); acc; acc = BE_Account_Tree_GetParent(acc)) {
-      BR_REPORT_CATEGORY *cat =
-          categories.get(BE_Account_GetId(acc), [&] { return accounts.path(acc).c_str(); });
-      addToCategorySums(cat, amount, negate);
-    }
-  }
+  be_book_report_detail::AccountSums sums(true);
+  for (BE_SPLIT *sp = BE_Split_List_First(splits); sp; sp = BE_Split_List_Next(sp))
+    sums.addSplit(sp);
+  sums.fill(reportData, reportCfg, be_book_report_detail::kAllGroups, &accounts);
   return 0;
+}
+
+namespace be_book_report_detail {
+
+void AccountSums::addSplit(const BE_SPLIT *split) {
+  const VELK_DATE *date = nullptr;
+  const STV_VALUE *amount = BE_Split_GetAmount(split);
+  // Sums per account are filed by date: a split without one is left out (and logged).
+  if (!rolledUp_ && !filingOf(split, &date, &amount))
+    return;
+  add(BE_Split_GetAccountId(split), BE_Split_GetTmpAccountType(split), BE_Split_GetTmpAccountPath(split), date,
+      amount);
+}
+
+void AccountSums::add(uint32_t accountId, uint32_t accountType, const char *label, const VELK_DATE *date,
+                      const STV_VALUE *amount) {
+  if (amount == nullptr || (rolledUp_ ? accountId == 0 : date == nullptr))
+    return;
+  auto [it, added] = byId_.emplace(accountId, accounts_.size());
+  if (added)
+    accounts_.push_back(Account{accountId, BE_AccountType_GetGroup(static_cast<int>(accountType)), label, {}, {}});
+  Account &a = accounts_[it->second];
+  stv::ValuePtr &sum = STV_Value_IsNegative(amount) ? a.negative : a.nonNegative;
+  if (sum)
+    STV_Value_AddValue(sum.get(), amount);
+  else
+    sum.reset(STV_Value_dup(amount));
+}
+
+void AccountSums::fill(BR_REPORT_DATA *reportData, const BR_REPORT_CFG *reportCfg, int group,
+                       be_book_detail::AccountIndex *accounts) const {
+  VELK_ASSERT(reportData);
+  VELK_ASSERT(reportCfg);
+  VELK_ASSERT(!rolledUp_ || accounts);
+  const bool negate = BR_Report_Cfg_GetFlags(reportCfg) & BR_REPORT_CFG_FLAGS_NEGATE;
+  // Adding the sum of each sign in one step files them as adding each amount would.
+  auto addSums = [negate](BR_REPORT_CATEGORY *cat, const Account &a) {
+    if (a.nonNegative)
+      addToCategorySums(cat, a.nonNegative.get(), negate);
+    if (a.negative)
+      addToCategorySums(cat, a.negative.get(), negate);
+  };
+  CategoryIndex categories(reportData);
+  for (const Account &a : accounts_) {
+    if (group != kAllGroups && a.group != group)
+      continue;
+    if (!rolledUp_) {
+      addSums(categories.get(a.id, [&a] { return a.label; }), a);
+      continue;
+    }
+    for (BE_ACCOUNT *acc = accounts->find(a.id); acc; acc = BE_Account_Tree_GetParent(acc))
+      addSums(categories.get(BE_Account_GetId(acc), [&] { return accounts->path(acc).c_str(); }), a);
+  }
 }
 
 }  // namespace be_book_report_detail

@@ -4,11 +4,15 @@
 #include "engine/lib/book/be_account.h"
 #include "engine/lib/book/be_book.h"
 #include "engine/lib/book/be_book_p.h"
+#include "engine/lib/book/be_book_report2_p.h"
+#include "engine/lib/book/be_book_split_facts_p.h"
+#include "engine/lib/book/be_account_fns.h"
 #include "engine/lib/book/be_book_tabletypes.h"
 #include "engine/lib/book/be_split.h"
 #include "engine/lib/book/be_transaction.h"
 #include "report2/br_report2.h"
 #include "report2/br_report2_category.h"
+#include "report2/br_report2_category_fns.h"
 #include "report2/br_report2_datapair.h"
 
 #include <strovia/value.h>
@@ -35,6 +39,43 @@ void addChildren(const BE_ACCOUNT *account, BR_REPORT2_CATEGORY *parent) {
   }
 }
 
+// The value a split's booking adds: the amount, negated for reverse-sign accounts.
+double bookedValue(const STV_VALUE *amount, bool reverseSign) {
+  const double v = STV_Value_GetValueAsDouble(amount);
+  return reverseSign ? -v : v;
+}
+
+// Files one split's booking: category its account, the transaction's date, the amount
+// (negated for reverse-sign accounts), label the split's memo or else the transaction's.
+// A split without date or amount, or one the report refuses, is dropped.
+void addBooking(BR_REPORT2 *report, uint32_t accountId, const VELK_DATE *date, const STV_VALUE *amount,
+                bool reverseSign, const char *memo, const char *transactionMemo) {
+  if (date == nullptr || amount == nullptr)
+    return;
+  if (memo == nullptr || *memo == 0)
+    memo = transactionMemo;
+  br::Report2DataPairPtr value(BR_Report2_DataPair_new());
+  BR_Report2_DataPair_SetCategoryId(value.get(), accountId);
+  BR_Report2_DataPair_SetDate(value.get(), date);
+  BR_Report2_DataPair_SetValue(value.get(), bookedValue(amount, reverseSign));
+  BR_Report2_DataPair_SetLabel(value.get(), memo);
+  if (BR_Report2_AddDataPair(report, value.get()) == 0)
+    value.release();
+}
+
+// The same booking added to its category's sums alone; dropped where addBooking drops it.
+void addToCategorySums(BR_REPORT2 *report, uint32_t accountId, const VELK_DATE *date, const STV_VALUE *amount,
+                       bool reverseSign) {
+  if (date == nullptr || amount == nullptr)
+    return;
+  BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetById(BR_Report2_GetCategoryTree(report), accountId);
+  if (c == nullptr) {
+    VELK_LOG_INFO(nullptr, "Ignoring datapair for non-existing category");
+    return;
+  }
+  BR_Report2_Category_AddToSums(c, bookedValue(amount, reverseSign));
+}
+
 }  // namespace
 
 int BR_Book_Report2_AccountTree2CategoryTree(BE_BOOK *book, BR_REPORT2_CATEGORY_TREE *categoryTree) {
@@ -59,25 +100,37 @@ void BR_Book_Report2_SplitList2Report(BE_BOOK *book, BR_REPORT2 *report, const B
   VELK_ASSERT(splits);
   for (BE_SPLIT *s = BE_Split_List_First(splits); s; s = BE_Split_List_Next(s)) {
     const BE_TRANSACTION *t = BE_Split_GetTmpTransaction(s);
-    const VELK_DATE *date = t ? BE_Transaction_GetDate(t) : nullptr;
-    const STV_VALUE *amount = BE_Split_GetAmount(s);
-    if (date == nullptr || amount == nullptr)
-      continue;
-    double v = STV_Value_GetValueAsDouble(amount);
-    if (BE_Split_GetRuntimeFlags(s) & BE_SPLIT_RTFLAGS_REVERSESIGN)
-      v = -v;
-    const char *memo = BE_Split_GetMemo(s);
-    if (memo == nullptr || *memo == 0)
-      memo = BE_Transaction_GetMemo(t);
-    br::Report2DataPairPtr value(BR_Report2_DataPair_new());
-    BR_Report2_DataPair_SetCategoryId(value.get(), BE_Split_GetAccountId(s));
-    BR_Report2_DataPair_SetDate(value.get(), date);
-    BR_Report2_DataPair_SetValue(value.get(), v);
-    BR_Report2_DataPair_SetLabel(value.get(), memo);
-    if (BR_Report2_AddDataPair(report, value.get()) == 0)
-      value.release();
+    addBooking(report, BE_Split_GetAccountId(s), t ? BE_Transaction_GetDate(t) : nullptr, BE_Split_GetAmount(s),
+               BE_Split_GetRuntimeFlags(s) & BE_SPLIT_RTFLAGS_REVERSESIGN, BE_Split_GetMemo(s),
+               t ? BE_Transaction_GetMemo(t) : nullptr);
   }
 }
+
+namespace be_book_detail {
+
+int addSelectedSplitsToReport(BE_BOOK *book, BR_REPORT2 *report, const BE_ACCOUNT_TREE *accounts,
+                              const VELK_DATE *fromDate, const VELK_DATE *toDate, const char *commodityCode,
+                              bool sumsOnly, size_t *selected) {
+  VELK_ASSERT(report);
+  VELK_ASSERT(accounts);
+  *selected = 0;
+  AccountIndex index(accounts);
+  const int rv = forEachSplitFacts(book, fromDate, toDate, commodityCode, !sumsOnly, index, [&](const SplitFacts &s) {
+    if (s.account == nullptr || !(BE_Account_GetRuntimeFlags(s.account) & BE_ACCOUNT_RTFLAGS_SELECTED))
+      return;
+    ++*selected;
+    const bool reverseSign = BE_AccountType_NeedReverseSign(BE_Account_GetType(s.account));
+    if (sumsOnly)
+      addToCategorySums(report, s.accountId, s.date, s.amount, reverseSign);
+    else
+      addBooking(report, s.accountId, s.date, s.amount, reverseSign, s.memo, s.transactionMemo);
+  });
+  if (rv < 0)
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
+}
+
+}  // namespace be_book_detail
 
 int BE_Book_Report2_ReadMatchingSplits(BE_BOOK *book, BR_REPORT2 *report, const VELK_DATE *fromDate,
                                        const VELK_DATE *toDate, const char *accountPathPattern,

@@ -1,25 +1,60 @@
 #pragma once
-// Per-account sums of a part of a split list, for reports that show only the sums (no row
-// per split is made, and no split is copied to pick the part).
-#include <functional>
+// Per-account sums of splits for reports that show only the sums: each split is added once
+// to its account's sums (no row per split, no copy of a split), and the report's categories
+// are filled from those sums afterwards, per account group where a report asks so.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
-typedef struct BE_BOOK BE_BOOK;
+#include <strovia/holders.h>
+
 typedef struct BE_SPLIT BE_SPLIT;
-typedef struct BE_SPLIT_LIST BE_SPLIT_LIST;
 typedef struct BR_REPORT_CFG BR_REPORT_CFG;
 typedef struct BR_REPORT_DATA BR_REPORT_DATA;
+typedef struct STV_VALUE STV_VALUE;
+typedef struct VELK_DATE VELK_DATE;
+
+namespace be_book_detail {
+class AccountIndex;
+}
 
 namespace be_book_report_detail {
 
-// Which splits of a list a report takes.
-using SplitFilter = std::function<bool(const BE_SPLIT *)>;
+// Every account group.
+constexpr int kAllGroups = -1;
 
-// The category sums BE_Book_Report_AddSplitsToReportData files for the splits that pass
-// keep (the same categories, labels and skipped splits), without their rows or calendar.
-void sumSplitsPerAccount(BR_REPORT_DATA *reportData, const BR_REPORT_CFG *reportCfg,
-                         const BE_SPLIT_LIST *splits, const SplitFilter &keep);
-// BE_Book_Report_SumSplitsIntoReportData over the splits that pass keep.
-int sumSplitsRolledUp(BE_BOOK *book, BR_REPORT_DATA *reportData, const BR_REPORT_CFG *reportCfg,
-                      const BE_SPLIT_LIST *splits, const SplitFilter &keep);
+class AccountSums {
+public:
+  // rolledUp: for sums rolled up the account tree (splits without account or amount are left
+  // out, as BE_Book_Report_SumSplitsIntoReportData does); else for sums per account (splits
+  // without transaction date or amount are left out, as BE_Book_Report_AddSplitsToReportData
+  // does).
+  explicit AccountSums(bool rolledUp) : rolledUp_(rolledUp) {}
+
+  // A split of a list read with its transaction, account path and account type.
+  void addSplit(const BE_SPLIT *split);
+  // A split given by its parts; label is the account's path (NULL when none) and must outlive
+  // the sums.
+  void add(uint32_t accountId, uint32_t accountType, const char *label, const VELK_DATE *date,
+           const STV_VALUE *amount);
+
+  // Adds the sums of the accounts of group (an account type group, or kAllGroups) to the
+  // report's categories, negated when the configuration says so: per account (id and label
+  // as the splits gave them), or rolled up to every parent of the account in accounts.
+  void fill(BR_REPORT_DATA *reportData, const BR_REPORT_CFG *reportCfg, int group,
+            be_book_detail::AccountIndex *accounts) const;
+
+private:
+  struct Account {
+    uint32_t id;
+    int group;
+    const char *label;
+    stv::ValuePtr nonNegative;  // sum of the amounts >= 0, NULL when there was none
+    stv::ValuePtr negative;     // sum of the amounts < 0, NULL when there was none
+  };
+  bool rolledUp_;
+  std::vector<Account> accounts_;  // in the order the splits first named them
+  std::unordered_map<uint32_t, size_t> byId_;
+};
 
 }  // namespace be_book_report_detail

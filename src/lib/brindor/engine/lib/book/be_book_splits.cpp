@@ -14,6 +14,7 @@
 #include "engine/lib/book/be_account.h"
 #include "engine/lib/book/be_account_index_p.h"
 #include "engine/lib/book/be_book_p.h"
+#include "engine/lib/book/be_book_split_facts_p.h"
 #include "engine/lib/book/be_commodity.h"
 #include "engine/lib/book/be_split.h"
 #include "engine/lib/book/be_transaction.h"
@@ -22,37 +23,9 @@ using namespace be_book_detail;
 
 namespace {
 
-// Walks the objects of a query, stopping at the first failure of fn (whose code it returns).
-struct ObjectWalk {
-  int (*fn)(STV_OBJECT *object, void *user);
-  void *user;
-  int failure = 0;
-};
-
-void *walkStep(BE_BOOK *book, int tableType, STV_OBJECT *object, void *userData) {
-  (void)book;
-  (void)tableType;
-  ObjectWalk *walk = static_cast<ObjectWalk *>(userData);
-  int rv = walk->fn(object, walk->user);
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "Error reading object %u (%d)", STV_Object_GetObjectId(object), rv);
-    walk->failure = rv;
-    return walk;
-  }
-  return NULL;
-}
-
 int walkObjects(BE_BOOK *book, int tableType, int queryFlags, const char *query,
                 int (*fn)(STV_OBJECT *, void *), void *user) {
-  ObjectWalk walk = {fn, user};
-  int rv = BE_Book_ForEveryQueryObject(book, tableType, queryFlags, query, walkStep, &walk, NULL);
-  if (walk.failure < 0)
-    return walk.failure;
-  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    return rv;
-  }
-  return 0;
+  return forEachQueryObject(book, tableType, queryFlags, query, [&](STV_OBJECT *object) { return fn(object, user); });
 }
 
 struct TransactionSink {
@@ -95,22 +68,9 @@ int keepSplitOfTransaction(STV_OBJECT *object, void *user) {
   return 0;
 }
 
-std::string dateRangeQuery(const VELK_DATE *firstDate, const VELK_DATE *lastDate) {
-  auto bound = [](const char *op, const VELK_DATE *d) {
-    return std::string("$date") + op + "\"" + VELK_Date_GetString(d) + "\"";
-  };
-  if (firstDate && lastDate)
-    return "(" + bound(">=", firstDate) + ") && (" + bound("<=", lastDate) + ")";
-  if (firstDate)
-    return bound(">=", firstDate);
-  if (lastDate)
-    return bound("<=", lastDate);
-  return std::string();
-}
-
 // The splits of a date range are looked up by the id range of its transactions, not by a
 // walk over every split; a book grows in date order, so that range is narrow. Splits of other
-// transactions inside the range are dropped by the caller. Empty for no transactions.
+// transactions inside the range are dropped by the caller.
 std::string transactionIdRangeQuery(const BE_TRANSACTION_LIST *transactions) {
   uint32_t first = UINT32_MAX;
   uint32_t last = 0;
@@ -118,9 +78,7 @@ std::string transactionIdRangeQuery(const BE_TRANSACTION_LIST *transactions) {
     first = std::min(first, BE_Transaction_GetId(t));
     last = std::max(last, BE_Transaction_GetId(t));
   }
-  if (first > last)
-    return "$transactionId==0";
-  return "($transactionId>=" + std::to_string(first) + ") && ($transactionId<=" + std::to_string(last) + ")";
+  return be_book_detail::transactionIdRangeQuery(first, last);
 }
 
 // The filtered step shared by the selections on top of the date selection: moves the

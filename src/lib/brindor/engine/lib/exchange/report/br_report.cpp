@@ -3,6 +3,9 @@
 #include <engine/lib/exchange/report/br_report.h>
 
 #include <engine/lib/book/be_account_fns.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_tabletypes.h>
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_book_report.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_split_fns.h>
@@ -15,9 +18,15 @@
 #include <velkano/init.h>
 #include <velkano/logger.h>
 #include <velkano/syncio.h>
+#include <velkano/text.h>
+
+#include <optional>
+#include <unordered_map>
 
 #include "engine/be_engine_p.h"
+#include "engine/lib/book/be_account_index_p.h"
 #include "engine/lib/book/be_book_report_p.h"
+#include "engine/lib/book/be_book_split_facts_p.h"
 #include "engine/plugins/report/br_report_builder_p.h"
 
 namespace {
@@ -38,32 +47,21 @@ constexpr Section kSections[] = {
     {BR_REPORT_SPLIT_EQUITY, 2, false, "REPORT_HEADER|Equity"},
 };
 
-int writeSection(BE_BOOK *book, const BE_SPLIT_LIST *splits, const Section &section,
-                 bool sumParents, VELK_SYNCIO *stream) {
+// One section's table from the sums of every account group.
+int writeSection(const be_book_report_detail::AccountSums &sums, const Section &section,
+                 be_book_detail::AccountIndex *accounts, VELK_SYNCIO *stream) {
   br::ReportDataPtr data(BR_Report_Data_new());
   BR_Report_Data_SetSubTitle(data.get(), VELK_I18N_Translate("brindor", section.headingKey));
   br::ReportCfgPtr cfg(BR_Report_Cfg_new());
   if (section.negate)
     BR_Report_Cfg_AddFlags(cfg.get(), BR_REPORT_CFG_FLAGS_NEGATE);
   BR_Report_Cfg_SetColumnList(cfg.get(), BE_Split_CreateReportColumnList());
-  BE_Book_Report_CreateColumns(book, cfg.get(), data.get());
+  BE_Book_Report_CreateColumns(nullptr, cfg.get(), data.get());
+  sums.fill(data.get(), cfg.get(), section.accountGroup, accounts);
 
-  // Only the sums per account are shown: the splits of the section are summed where they
-  // stand, without copies or a row per split.
-  auto inSection = [&section](const BE_SPLIT *sp) {
-    return BE_AccountType_GetGroup(BE_Split_GetTmpAccountType(sp)) == section.accountGroup;
-  };
-  if (sumParents) {
-    const int rv = be_book_report_detail::sumSplitsRolledUp(book, data.get(), cfg.get(), splits, inSection);
-    if (rv < 0)
-      return rv;
-  } else {
-    be_book_report_detail::sumSplitsPerAccount(data.get(), cfg.get(), splits, inSection);
-  }
-
-  BE_Book_Report_ToFlatCategoryList(book, data.get(), BE_BOOK_REPORT_FLAT_DEPOSIT |
-                                                          BE_BOOK_REPORT_FLAT_WITHDRAWAL |
-                                                          BE_BOOK_REPORT_FLAT_BALANCE);
+  BE_Book_Report_ToFlatCategoryList(nullptr, data.get(), BE_BOOK_REPORT_FLAT_DEPOSIT |
+                                                             BE_BOOK_REPORT_FLAT_WITHDRAWAL |
+                                                             BE_BOOK_REPORT_FLAT_BALANCE);
   BR_Report_Data_SortValueByIdx(data.get(), 0, 3);
   BR_Report_Data_AdjustAxisRange(data.get(), 1);
 
@@ -78,12 +76,10 @@ int writeSection(BE_BOOK *book, const BE_SPLIT_LIST *splits, const Section &sect
   return rv;
 }
 
-}  // namespace
-
-int BR_Report_BuildHtmlSplitReport(BE_BOOK *book, const char *title, const BE_SPLIT_LIST *splits,
-                                   uint32_t flags, VELK_SYNCIO *stream) {
-  VELK_ASSERT(splits);
-  VELK_ASSERT(stream);
+// The document of the flagged sections; accounts is the book's account tree (needed to roll
+// the sums up).
+int writeDocument(const be_book_report_detail::AccountSums &sums, be_book_detail::AccountIndex *accounts,
+                  const char *title, uint32_t flags, VELK_SYNCIO *stream) {
   br_report_builder::Writer w(stream);
   br_report_builder::writeHtmlPrologue(w, "Brindor Report");
   if (title && *title)
@@ -93,7 +89,7 @@ int BR_Report_BuildHtmlSplitReport(BE_BOOK *book, const char *title, const BE_SP
   for (const Section &section : kSections) {
     if (!(flags & section.flag))
       continue;
-    const int rv = writeSection(book, splits, section, flags & BR_REPORT_SPLIT_SUMPARENTS, stream);
+    const int rv = writeSection(sums, section, accounts, stream);
     if (rv < 0)
       return rv;
   }
@@ -101,4 +97,64 @@ int BR_Report_BuildHtmlSplitReport(BE_BOOK *book, const char *title, const BE_SP
   if (w.result() < 0)
     return w.result();
   return VELK_SyncIo_Flush(stream);
+}
+
+int readAccountTree(BE_BOOK *book, be::AccountTreePtr *tree) {
+  tree->reset(BE_Account_Tree_new());
+  const int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree->get());
+  if (rv < 0)
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
+}
+
+}  // namespace
+
+int BR_Report_BuildHtmlSplitReport(BE_BOOK *book, const char *title, const BE_SPLIT_LIST *splits,
+                                   uint32_t flags, VELK_SYNCIO *stream) {
+  VELK_ASSERT(splits);
+  VELK_ASSERT(stream);
+  const bool rolledUp = flags & BR_REPORT_SPLIT_SUMPARENTS;
+  be_book_report_detail::AccountSums sums(rolledUp);
+  for (BE_SPLIT *sp = BE_Split_List_First(splits); sp; sp = BE_Split_List_Next(sp))
+    sums.addSplit(sp);
+  // Only the roll-up needs the account tree; the splits carry their accounts' paths and types.
+  be::AccountTreePtr tree;
+  std::optional<be_book_detail::AccountIndex> accounts;
+  if (rolledUp && (flags & BR_REPORT_SPLIT_ALL)) {
+    const int rv = readAccountTree(book, &tree);
+    if (rv < 0)
+      return rv;
+    accounts.emplace(tree.get());
+  }
+  return writeDocument(sums, accounts ? &*accounts : nullptr, title, flags, stream);
+}
+
+int BR_Report_BuildHtmlSplitReportFromBook(BE_BOOK *book, const char *title, const VELK_DATE *firstDate,
+                                           const VELK_DATE *lastDate, const char *accountPattern,
+                                           const char *commodityCode, uint32_t flags, VELK_SYNCIO *stream) {
+  VELK_ASSERT(stream);
+  be::AccountTreePtr tree;
+  int rv = readAccountTree(book, &tree);
+  if (rv < 0)
+    return rv;
+  be_book_detail::AccountIndex accounts(tree.get());
+  be_book_report_detail::AccountSums sums(flags & BR_REPORT_SPLIT_SUMPARENTS);
+  // Whether an account's path matches the pattern, decided once per account.
+  std::unordered_map<const BE_ACCOUNT *, bool> matches;
+  rv = be_book_detail::forEachSplitFacts(
+      book, firstDate, lastDate, commodityCode, false, accounts, [&](const be_book_detail::SplitFacts &s) {
+        const char *path = s.account ? accounts.path(s.account).c_str() : nullptr;
+        if (accountPattern) {
+          auto [it, added] = matches.emplace(s.account, false);
+          if (added)
+            it->second = path != nullptr && VELK_Text_ComparePattern(path, accountPattern, 0) != -1;
+          if (!it->second)
+            return;
+        }
+        const uint32_t type = s.account ? static_cast<uint32_t>(BE_Account_GetType(s.account)) : 0;
+        sums.add(s.accountId, type, path, s.date, s.amount);
+      });
+  if (rv < 0)
+    return rv;
+  return writeDocument(sums, &accounts, title, flags, stream);
 }

@@ -5,6 +5,7 @@
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_SPLIT_LIST BE_SPLIT_LIST;
+typedef struct VELK_DATE VELK_DATE;
 typedef struct VELK_SYNCIO VELK_SYNCIO;
 
 // Sections and options of BR_Report_BuildHtmlSplitReport.
@@ -21,3 +22,10 @@ typedef struct VELK_SYNCIO VELK_SYNCIO;
 // account tree, writing, or the final flush). splits is only read.
 int BR_Report_BuildHtmlSplitReport(BE_BOOK *book, const char *title, const BE_SPLIT_LIST *splits,
                                    uint32_t flags, VELK_SYNCIO *stream);
+
+// The same document for the splits BE_Book_ReadSplitListByDateAndAccount selects with these
+// arguments, read straight from the book (no split list is made): what the report commands use.
+// → 0, or the first negative code (reading the book, writing, or the final flush).
+int BR_Report_BuildHtmlSplitReportFromBook(BE_BOOK *book, const char *title, const VELK_DATE *firstDate,
+                                           const VELK_DATE *lastDate, const char *accountPattern,
+                                           const char *commodityCode, uint32_t flags, VELK_SYNCIO *stream);

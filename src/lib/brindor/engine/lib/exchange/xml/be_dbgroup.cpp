@@ -1,7 +1,8 @@
 // Handler groups of the XML dump reader: the common part and the generic kind.
 #include "engine/lib/exchange/xml/be_dbgroup_p.h"
 
-#include <strings.h>
+#include "engine/be_ascii_p.h"
+
 
 #include <velkano/error.h>
 #include <velkano/init.h>
@@ -100,7 +101,7 @@ BE_DBGROUP *BE_DbGroup_Generic_new(const char *groupName, BE_DBGROUP *parent,
 namespace be_xml {
 
 int genericEndTag(BE_DBGROUP *group, const char *tagName) {
-  if (strcasecmp(tagName, group->name.c_str()) == 0)
+  if (be_ascii::equalNoCase(tagName, group->name.c_str()))
     return 1;
   VELK_LOG_ERROR(BE_LOGDOMAIN, "Tag [%s] does not close [%s], ignoring", tagName,
                  group->name.c_str());

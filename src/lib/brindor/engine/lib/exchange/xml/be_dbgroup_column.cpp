@@ -19,23 +19,17 @@ using namespace be_xml;
 namespace {
 
 struct ColumnData : BE_DbGroupData {
-  std::string columnName;
-  int type = 0;
-  int index = 0;
-  STV_OBJECT *object = nullptr;  // the object group's
-  std::string text;
-  bool hasText = false;
-  bool textInHex = false;
+  ColumnText column;  // its object is the object group's
 };
 
 // Logs a text that does not fit its column's type → VELK_ERROR_BAD_DATA.
-int badData(const ColumnData &data, const char *what) {
+int badData(const ColumnText &data, const char *what) {
   VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad data in XML file (not %s) in column [%s]: [%s]", what,
                  data.columnName.c_str(), data.text.substr(0, 64).c_str());
   return VELK_ERROR_BAD_DATA;
 }
 
-int setField(const ColumnData &data) {
+int setField(const ColumnText &data) {
   const char *text = data.text.c_str();
   switch (data.type) {
     case STV_DataType_Int: {
@@ -94,37 +88,46 @@ int columnStartTag(BE_DBGROUP *group, const char *tagName) {
 }
 
 int columnAddData(BE_DBGROUP *group, const char *text) {
-  ColumnData &data = groupData<ColumnData>(group);
+  ColumnText &data = groupData<ColumnData>(group).column;
   data.text += text;
   data.hasText = true;
   return 0;
 }
 
-// An element without text leaves its field unset.
 int columnEndTag(BE_DBGROUP *group, const char *tagName) {
   int rv = genericEndTag(group, tagName);
   if (rv != 1)
     return rv;
-  const ColumnData &data = groupData<ColumnData>(group);
-  if (data.hasText) {
-    rv = setField(data);
-    if (rv < 0)
-      return rv;
-  }
-  return 1;
+  rv = groupData<ColumnData>(group).column.finish();
+  return rv < 0 ? rv : 1;
 }
 
 }  // namespace
+
+namespace be_xml {
+
+void ColumnText::begin(const STV_COLUMN *column, int columnIndex, STV_OBJECT *target) {
+  const char *name = STV_Column_GetName(column);
+  columnName.assign(name ? name : "");
+  type = STV_Column_GetType(column);
+  index = columnIndex;
+  object = target;
+  text.clear();
+  hasText = false;
+  textInHex = false;
+}
+
+int ColumnText::finish() const {
+  return hasText ? setField(*this) : 0;
+}
+
+}  // namespace be_xml
 
 BE_DBGROUP *BE_DbGroup_Column_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
                                   const STV_COLUMN *column, int index, STV_OBJECT *object) {
   BE_DBGROUP *group = BE_DbGroup_Generic_new("column", parent, ctx);
   auto data = std::make_unique<ColumnData>();
-  const char *name = STV_Column_GetName(column);
-  data->columnName = name ? name : "";
-  data->type = STV_Column_GetType(column);
-  data->index = index;
-  data->object = object;
+  data->column.begin(column, index, object);
   group->data = std::move(data);
   BE_DbGroup_SetStartTagFn(group, columnStartTag);
   BE_DbGroup_SetEndTagFn(group, columnEndTag);
@@ -133,5 +136,5 @@ BE_DBGROUP *BE_DbGroup_Column_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
 }
 
 void BE_DbGroup_Column_SetTextInHex(BE_DBGROUP *group) {
-  groupData<ColumnData>(group).textInHex = true;
+  groupData<ColumnData>(group).column.textInHex = true;
 }

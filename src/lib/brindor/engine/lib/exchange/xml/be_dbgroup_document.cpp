@@ -1,9 +1,9 @@
 // The document group and the root element's group of the XML dump reader.
-#include <strings.h>
 
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
+#include "engine/be_ascii_p.h"
 #include "engine/lib/exchange/xml/be_dbgroup_p.h"
 #include "engine/lib/exchange/xml/be_xml_p.h"
 
@@ -12,7 +12,7 @@ using namespace be_xml;
 namespace {
 
 int documentStartTag(BE_DBGROUP *group, const char *tagName) {
-  if (strcasecmp(tagName, "brindor") != 0) {
+  if (!be_ascii::equalNoCase(tagName, "brindor")) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
     return VELK_ERROR_BAD_DATA;
   }
@@ -20,7 +20,7 @@ int documentStartTag(BE_DBGROUP *group, const char *tagName) {
 }
 
 int rootStartTag(BE_DBGROUP *group, const char *tagName) {
-  if (strcasecmp(tagName, "table") != 0) {
+  if (!be_ascii::equalNoCase(tagName, "table")) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Ignoring group [%s]", tagName);
     return VELK_ERROR_BAD_DATA;
   }

@@ -25,6 +25,24 @@ struct BE_DBGROUP {
 
 namespace be_xml {
 
+// The text of one column element and where it goes: its field of the object, converted by
+// the column's type when the element ends.
+struct ColumnText {
+  std::string columnName;
+  int type = 0;
+  int index = 0;
+  STV_OBJECT *object = nullptr;
+  std::string text;
+  bool hasText = false;
+  bool textInHex = false;
+
+  // Ready for an element of column (index) of object: no text yet, not in hexadecimal.
+  void begin(const STV_COLUMN *column, int columnIndex, STV_OBJECT *target);
+  // Sets the field from the text; an element without text leaves it unset. → 0 or
+  // VELK_ERROR_BAD_DATA for a text that does not fit the column's type (logged).
+  int finish() const;
+};
+
 // The private data of a group of kind T (the group must be of that kind).
 template <typename T>
 T &groupData(const BE_DBGROUP *group) {

@@ -1,9 +1,8 @@
 // The table and object groups of the XML dump reader: a table element opens (and, when
 // asked, creates) its table; every ended object element adds one object to it.
-#include <strings.h>
 
 #include <string>
-#include <unordered_map>
+#include <vector>
 #include <utility>
 
 #include <strovia/strovia.h>
@@ -12,6 +11,7 @@
 #include <velkano/logger.h>
 #include <strovia/holders.h>
 
+#include "engine/be_ascii_p.h"
 #include "engine/lib/book/be_book.h"
 #include "engine/lib/exchange/xml/be_dbgroup_p.h"
 #include "engine/lib/exchange/xml/be_dbxmlctx.h"
@@ -26,9 +26,18 @@ struct TableData : BE_DbGroupData {
   int tableType = 0;
   uint32_t tableId = 0;
   stv::ColumnListPtr columns;
-  // Columns by lower-case name, made once per table for the column elements of its objects.
-  std::unordered_map<std::string, std::pair<const STV_COLUMN *, int>> byName;
-  mutable std::string key;  // the name being looked up, reused
+  // The columns by name, made once per table for the column elements of its objects (the
+  // first of a name wins). Objects name their columns in table order, so the search
+  // begins after the column found last.
+  struct NamedColumn {
+    std::string name;
+    const STV_COLUMN *column;
+    int index;
+  };
+  std::vector<NamedColumn> byName;
+  size_t nextColumn = 0;
+  // The column element being read; its room is reused from element to element.
+  ColumnText columnText;
   // Set while the reader has to close the table; a reading that fails inside the element
   // closes it when the group is freed, so the book keeps no id of a table the aborted edit
   // may remove again.
@@ -43,10 +52,23 @@ struct TableData : BE_DbGroupData {
 
 struct ObjectData : BE_DbGroupData {
   STV_COLUMN_LIST *columns = nullptr;  // the table group's
-  const TableData *table = nullptr;
+  TableData *table = nullptr;
   stv::ObjectPtr object;
   int line = 0;  // where the element starts
+  bool inColumn = false;  // inside a column element, whose text goes to table->columnText
 };
+
+const TableData::NamedColumn *findColumn(TableData &table, const char *name) {
+  const size_t count = table.byName.size();
+  for (size_t step = 0; step < count; step++) {
+    size_t i = (table.nextColumn + step) % count;
+    if (be_ascii::equalNoCase(table.byName[i].name.c_str(), name)) {
+      table.nextColumn = i + 1;
+      return &table.byName[i];
+    }
+  }
+  return nullptr;
+}
 
 // Opens the table for its element when the reader is to open tables; a missing table is
 // created first. → 0 when the table is open afterwards.
@@ -66,20 +88,23 @@ int openTableForElement(BE_BOOK *book, int tableType, const char *tableName) {
 }
 
 // A text column may carry its text in hexadecimal (encoding="hex"); nothing else is known.
-int applyTextEncoding(BE_DBGROUP *group, BE_DBGROUP *column, int columnType) {
+int applyTextEncoding(BE_DBGROUP *group, ColumnText &column) {
   const char *encoding = tagAttribute(group, "encoding");
   if (encoding == nullptr)
     return 0;
-  if (strcasecmp(encoding, "hex") != 0 || columnType != STV_DataType_String) {
+  if (!be_ascii::equalNoCase(encoding, "hex") || column.type != STV_DataType_String) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unknown encoding [%s] of a column", encoding);
     return VELK_ERROR_BAD_DATA;
   }
-  BE_DbGroup_Column_SetTextInHex(column);
+  column.textInHex = true;
   return 0;
 }
 
+// A column element is read by its object's group itself (no group of its own per element):
+// its text goes to the table's column text and becomes the field when the element ends.
 int objectStartTag(BE_DBGROUP *group, const char *tagName) {
-  if (strcasecmp(tagName, "column") != 0) {
+  ObjectData &data = groupData<ObjectData>(group);
+  if (data.inColumn || !be_ascii::equalNoCase(tagName, "column")) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
     return VELK_ERROR_BAD_DATA;
   }
@@ -88,21 +113,43 @@ int objectStartTag(BE_DBGROUP *group, const char *tagName) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Column element without name");
     return VELK_ERROR_BAD_DATA;
   }
-  ObjectData &data = groupData<ObjectData>(group);
-  std::string &key = data.table->key;
-  key.assign(name);
-  for (char &c : key)
-    c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  auto found = data.table->byName.find(key);
-  if (found != data.table->byName.end()) {
-    const STV_COLUMN *column = found->second.first;
-    be::DbGroupPtr child(BE_DbGroup_Column_new(group, nullptr, column, found->second.second,
-                                         data.object.get()));
-    int rv = applyTextEncoding(group, child.get(), STV_Column_GetType(column));
-    return rv < 0 ? rv : enterChild(group, std::move(child));
+  const TableData::NamedColumn *found = findColumn(*data.table, name);
+  if (found == nullptr) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Column [%s] not found", name);
+    return VELK_ERROR_BAD_DATA;
   }
-  VELK_LOG_ERROR(BE_LOGDOMAIN, "Column [%s] not found", name);
-  return VELK_ERROR_BAD_DATA;
+  ColumnText &column = data.table->columnText;
+  column.begin(found->column, found->index, data.object.get());
+  int rv = applyTextEncoding(group, column);
+  if (rv < 0)
+    return rv;
+  data.inColumn = true;
+  VELK_XmlCtx_IncDepth(group->xmlContext);
+  return 0;
+}
+
+int objectEndTag(BE_DBGROUP *group, const char *tagName) {
+  ObjectData &data = groupData<ObjectData>(group);
+  if (!data.inColumn)
+    return genericEndTag(group, tagName);
+  if (!be_ascii::equalNoCase(tagName, "column")) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Tag [%s] does not close [column], ignoring", tagName);
+    return VELK_ERROR_BAD_DATA;
+  }
+  data.inColumn = false;
+  VELK_XmlCtx_DecDepth(group->xmlContext);
+  int rv = data.table->columnText.finish();
+  return rv < 0 ? rv : 0;
+}
+
+int objectAddData(BE_DBGROUP *group, const char *text) {
+  ObjectData &data = groupData<ObjectData>(group);
+  if (!data.inColumn)
+    return ignoreBlankData(group, text);
+  ColumnText &column = data.table->columnText;
+  column.text += text;
+  column.hasText = true;
+  return 0;
 }
 
 // An object of a dump without object ids is added under its record id, as the book adds
@@ -127,14 +174,14 @@ int recordIdColumn(const STV_COLUMN_LIST *columns) {
   for (const STV_COLUMN *column = STV_Column_List_First(columns); column;
        column = STV_Column_List_Next(column), index++) {
     const char *name = STV_Column_GetName(column);
-    if (name && strcasecmp(name, "id") == 0)
+    if (name && be_ascii::equalNoCase(name, "id"))
       return STV_Column_GetType(column) == STV_DataType_Int ? index : -1;
   }
   return -1;
 }
 
 int tableStartTag(BE_DBGROUP *group, const char *tagName) {
-  if (strcasecmp(tagName, "object") != 0) {
+  if (!be_ascii::equalNoCase(tagName, "object")) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
     return VELK_ERROR_BAD_DATA;
   }
@@ -166,7 +213,7 @@ int tableEndTag(BE_DBGROUP *group, const char *tagName) {
 }
 
 int tableEndSubGroup(BE_DBGROUP *group, BE_DBGROUP *child) {
-  if (strcasecmp(child->name.c_str(), "object") != 0)
+  if (!be_ascii::equalNoCase(child->name.c_str(), "object"))
     return 0;
   STV_OBJECT *object = BE_DbGroup_Object_GetObject(child);
   if (object == nullptr) {
@@ -209,6 +256,11 @@ BE_DBGROUP *BE_DbGroup_Table_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Table [%s] is not open", tableName);
     return nullptr;
   }
+  // A table the dump fills from empty gets its indexes built once, after its rows.
+  if (STV_DB_DeferIndexes(BE_Book_GetDataBase(book), data->tableId) < 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Table [%s] cannot take a bulk load", tableName);
+    return nullptr;
+  }
   data->columns.reset(BE_Book_GetColumnList(book, data->tableType));
   if (!data->columns) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "No column list for table [%s]", tableName);
@@ -220,10 +272,11 @@ BE_DBGROUP *BE_DbGroup_Table_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
     const char *columnName = STV_Column_GetName(column);
     if (columnName == nullptr)
       continue;
-    std::string key(columnName);
-    for (char &c : key)
-      c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    data->byName.emplace(std::move(key), std::make_pair(column, index));  // the first of a name wins
+    bool known = false;
+    for (const TableData::NamedColumn &named : data->byName)
+      known = known || be_ascii::equalNoCase(named.name.c_str(), columnName);
+    if (!known)
+      data->byName.push_back(TableData::NamedColumn{columnName, column, index});
   }
   data->idColumn = recordIdColumn(data->columns.get());
   group->data = std::move(data);
@@ -249,7 +302,7 @@ uint32_t BE_DbGroup_Table_GetTableId(const BE_DBGROUP *group) {
 BE_DBGROUP *BE_DbGroup_Object_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx, uint32_t objectId) {
   VELK_ASSERT(parent);
   BE_DBGROUP *group = BE_DbGroup_Generic_new("object", parent, ctx);
-  const TableData &table = groupData<TableData>(parent);
+  TableData &table = groupData<TableData>(parent);
   auto data = std::make_unique<ObjectData>();
   data->columns = table.columns.get();
   data->table = &table;
@@ -258,7 +311,8 @@ BE_DBGROUP *BE_DbGroup_Object_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx, uin
       STV_Object_new(table.tableId, objectId, STV_Column_List_GetCount(table.columns.get())));
   group->data = std::move(data);
   BE_DbGroup_SetStartTagFn(group, objectStartTag);
-  BE_DbGroup_SetAddDataFn(group, ignoreBlankData);
+  BE_DbGroup_SetEndTagFn(group, objectEndTag);
+  BE_DbGroup_SetAddDataFn(group, objectAddData);
   return group;
 }
 

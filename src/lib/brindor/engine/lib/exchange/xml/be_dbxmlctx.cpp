@@ -2,10 +2,11 @@
 // reader's callbacks into calls of the current group.
 #include "engine/lib/exchange/xml/be_dbxmlctx.h"
 
+#include "engine/be_ascii_p.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <utility>
 #include <vector>
 
@@ -52,15 +53,29 @@ uint32_t stateKey() {
   return key;
 }
 
+// The context whose state was looked up last, and that state: every callback of a dump
+// looks its state up, so the search through the context's data is done once per reading.
+// (Initial-exec: the library is loaded with the program, and the look-up stays one load.)
+[[gnu::tls_model("initial-exec")]] thread_local const VELK_XML_CONTEXT *lastContext = nullptr;
+[[gnu::tls_model("initial-exec")]] thread_local DbXmlState *lastState = nullptr;
+
 DbXmlState &state(const VELK_XML_CONTEXT *ctx) {
   VELK_ASSERT(ctx);
+  if (ctx == lastContext)
+    return *lastState;
   auto *s = static_cast<DbXmlState *>(
       VELK_Inherit_FindData(VELK_XML_CONTEXT__INHERIT_GETLIST(ctx), stateKey(), 0));
   VELK_ASSERT(s);
+  lastContext = ctx;
+  lastState = s;
   return *s;
 }
 
 void freeState(void *, void *data) {
+  if (lastState == data) {
+    lastContext = nullptr;
+    lastState = nullptr;
+  }
   delete static_cast<DbXmlState *>(data);
 }
 
@@ -154,7 +169,7 @@ void BE_DbXmlCtx_SetCurrentTagName(VELK_XML_CONTEXT *ctx, const char *tagName) {
 const char *BE_DbXmlCtx_GetCurrentAttribute(const VELK_XML_CONTEXT *ctx, const char *name) {
   const DbXmlState &s = state(ctx);
   for (size_t i = 0; i < s.attributeCount; i++)
-    if (strcasecmp(s.attributes[i].first.c_str(), name) == 0)
+    if (be_ascii::equalNoCase(s.attributes[i].first.c_str(), name))
       return s.attributes[i].second.c_str();
   return nullptr;
 }
@@ -185,7 +200,7 @@ int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *val
     return rv;
   // A name given twice keeps its last value.
   for (size_t i = 0; i < s.attributeCount; i++) {
-    if (strcasecmp(s.attributes[i].first.c_str(), name) == 0) {
+    if (be_ascii::equalNoCase(s.attributes[i].first.c_str(), name)) {
       s.attributes[i].second = std::move(decoded);
       return 0;
     }

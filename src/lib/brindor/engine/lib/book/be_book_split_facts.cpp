@@ -1,0 +1,220 @@
+// Splits read for reports as the few fields they need, straight from the stored objects.
+#include "engine/lib/book/be_book_split_facts_p.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include <velkano/error.h>
+
+#include <strovia/holders.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
+
+#include "engine/lib/book/be_book_p.h"
+#include "engine/lib/book/be_commodity.h"
+#include "engine/lib/book/be_split.h"
+#include "engine/lib/book/be_transaction.h"
+#include "recgen_forms.h"
+
+namespace be_book_detail {
+
+std::string dateRangeQuery(const VELK_DATE *firstDate, const VELK_DATE *lastDate) {
+  auto bound = [](const char *op, const VELK_DATE *d) {
+    return std::string("$date") + op + "\"" + VELK_Date_GetString(d) + "\"";
+  };
+  if (firstDate && lastDate)
+    return "(" + bound(">=", firstDate) + ") && (" + bound("<=", lastDate) + ")";
+  if (firstDate)
+    return bound(">=", firstDate);
+  if (lastDate)
+    return bound("<=", lastDate);
+  return std::string();
+}
+
+std::string transactionIdRangeQuery(uint32_t firstId, uint32_t lastId) {
+  if (firstId > lastId)
+    return "$transactionId==0";
+  return "($transactionId>=" + std::to_string(firstId) + ") && ($transactionId<=" + std::to_string(lastId) + ")";
+}
+
+}  // namespace be_book_detail
+
+using namespace be_book_detail;
+
+namespace {
+
+const char *queryText(const std::string &query) { return query.empty() ? nullptr : query.c_str(); }
+
+// Index of the named column in a record type's stored columns, -1 when it has none.
+int columnIndex(STV_COLUMN_LIST *columns, const char *name) {
+  stv::ColumnListPtr owned(columns);
+  int i = 0;
+  for (STV_COLUMN *c = STV_Column_List_First(columns); c; c = STV_Column_List_Next(c), i++)
+    if (std::string(STV_Column_GetName(c)) == name)
+      return i;
+  return -1;
+}
+
+// The read transactions by id, each with its date and (when asked) memo: dates are made once
+// per distinct day and the memos share one text, so a large book costs few allocations.
+class TransactionTable {
+ public:
+  struct Entry {
+    uint32_t id;
+    const VELK_DATE *date;  // NULL when the transaction has none
+    uint32_t memoOffset;    // into memos_; kNoMemo when unset
+  };
+  static constexpr uint32_t kNoMemo = UINT32_MAX;
+
+  // Reads one transaction object as the record reader would → 0 or its code.
+  int add(STV_OBJECT *object, int idIndex, int dateIndex, int memoIndex) {
+    Entry e{0, nullptr, kNoMemo};
+    int rv = RecGen_ObjReadInt(object, idIndex, &e.id);
+    if (rv < 0)
+      return rv;
+    const char *text = nullptr;
+    if (STV_Object_GetFieldString(object, dateIndex, &text) >= 0 && text != nullptr && *text != 0) {
+      auto it = dates_.find(text);
+      if (it == dates_.end()) {
+        velk::DatePtr date(VELK_Date_fromString(text));
+        if (!date)
+          return VELK_ERROR_BAD_DATA;
+        it = dates_.emplace(text, std::move(date)).first;
+      }
+      e.date = it->second.get();
+    }
+    if (memoIndex >= 0) {
+      const char *memo = nullptr;
+      STV_Object_GetFieldString(object, memoIndex, &memo);
+      if (memo != nullptr) {
+        e.memoOffset = static_cast<uint32_t>(memos_.size());
+        memos_.append(memo).push_back('\0');
+      }
+    }
+    sorted_ = sorted_ && (entries_.empty() || entries_.back().id < e.id);
+    entries_.push_back(e);
+    return 0;
+  }
+  // Call once after the last add.
+  void finish() {
+    if (!sorted_)
+      std::stable_sort(entries_.begin(), entries_.end(), [](const Entry &a, const Entry &b) { return a.id < b.id; });
+  }
+  const Entry *find(uint32_t id) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const Entry &e, uint32_t key) { return e.id < key; });
+    return it != entries_.end() && it->id == id ? &*it : nullptr;
+  }
+  const char *memoOf(const Entry &e) const { return e.memoOffset == kNoMemo ? nullptr : memos_.c_str() + e.memoOffset; }
+  bool empty() const { return entries_.empty(); }
+  uint32_t firstId() const { return entries_.front().id; }
+  uint32_t lastId() const { return entries_.back().id; }
+
+ private:
+  std::vector<Entry> entries_;
+  bool sorted_ = true;
+  std::unordered_map<std::string, velk::DatePtr> dates_;
+  std::string memos_;
+};
+
+// The commodity a code selects: 0 for every commodity (NULL or empty code); false when the
+// book knows no commodity of that code.
+int commodityFilterOf(BE_BOOK *book, const char *commodityCode, uint32_t *filter, bool *known) {
+  *filter = 0;
+  *known = true;
+  if (commodityCode == nullptr || *commodityCode == 0)
+    return 0;
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  const int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  if (rv < 0)
+    return rv;
+  BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities.get(), commodityCode);
+  if (c == nullptr) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "No commodity with code \"%s\", no splits selected", commodityCode);
+    *known = false;
+    return 0;
+  }
+  *filter = BE_Commodity_GetId(c);
+  return 0;
+}
+
+int readSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate, const char *commodityCode,
+                   bool withTransactionMemos, const AccountIndex &accounts, const SplitFactsFn &each) {
+  uint32_t commodityFilter = 0;
+  bool knownCommodity = true;
+  int rv = commodityFilterOf(book, commodityCode, &commodityFilter, &knownCommodity);
+  if (rv < 0 || !knownCommodity)
+    return rv;
+
+  // Transactions: their id, date and (when asked) memo only, read as the record reader reads them.
+  static const int tId = columnIndex(BE_Transaction_CreateColumnList(), "id");
+  static const int tMemo = columnIndex(BE_Transaction_CreateColumnList(), "memo");
+  static const int tDate = columnIndex(BE_Transaction_CreateColumnList(), "date");
+  const std::string query = dateRangeQuery(firstDate, lastDate);
+  TransactionTable transactions;
+  rv = forEachQueryObject(book, BE_BOOK_TABLE_TYPE_TRANSACTION, 0, queryText(query), [&](STV_OBJECT *object) {
+    return transactions.add(object, tId, tDate, withTransactionMemos ? tMemo : -1);
+  });
+  if (rv < 0)
+    return rv;
+  transactions.finish();
+
+  // Splits: of the read transactions only; the amount is read into one reused value.
+  static const int sTransactionId = columnIndex(BE_Split_CreateColumnList(), "transactionId");
+  static const int sAccountId = columnIndex(BE_Split_CreateColumnList(), "accountId");
+  static const int sCommodityId = columnIndex(BE_Split_CreateColumnList(), "commodityId");
+  static const int sAmount = columnIndex(BE_Split_CreateColumnList(), "amount");
+  static const int sMemo = columnIndex(BE_Split_CreateColumnList(), "memo");
+  const std::string splitQuery =
+      query.empty() ? std::string()
+                    : transactions.empty() ? transactionIdRangeQuery(1, 0)
+                                           : transactionIdRangeQuery(transactions.firstId(), transactions.lastId());
+  stv::ValuePtr amount;
+  return forEachQueryObject(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, queryText(splitQuery), [&](STV_OBJECT *object) {
+    uint32_t transactionId = 0, accountId = 0, commodityId = 0;
+    int r = RecGen_ObjReadInt(object, sTransactionId, &transactionId);
+    if (r >= 0)
+      r = RecGen_ObjReadInt(object, sAccountId, &accountId);
+    if (r >= 0)
+      r = RecGen_ObjReadInt(object, sCommodityId, &commodityId);
+    if (r < 0)
+      return r;
+    const TransactionTable::Entry *t = transactions.find(transactionId);
+    if (t == nullptr || (commodityFilter != 0 && commodityId != commodityFilter))
+      return 0;
+    if (!amount)
+      amount.reset(STV_Value_new());
+    STV_VALUE *value = amount.release();
+    r = RecGen_ObjReadValue(object, sAmount, &value);
+    amount.reset(value);
+    if (r < 0)
+      return r;
+    const char *memo = nullptr;
+    STV_Object_GetFieldString(object, sMemo, &memo);
+    each(SplitFacts{accountId, accountId ? accounts.find(accountId) : nullptr, amount.get(), t->date, memo,
+                    transactions.memoOf(*t)});
+    return 0;
+  });
+}
+
+}  // namespace
+
+namespace be_book_detail {
+
+int forEachSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate,
+                      const char *commodityCode, bool withTransactionMemos, const AccountIndex &accounts,
+                      const SplitFactsFn &each) {
+  // One read snapshot for the transactions and then their splits, as the record reader holds.
+  STV_DB *db = BE_Book_GetDataBase(book);
+  const bool held = db != nullptr && STV_DB_BeginRead(db) == 0;
+  const int rv = readSplitFacts(book, firstDate, lastDate, commodityCode, withTransactionMemos, accounts, each);
+  if (held)
+    STV_DB_EndRead(db);
+  if (rv < 0)
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
+}
+
+}  // namespace be_book_detail

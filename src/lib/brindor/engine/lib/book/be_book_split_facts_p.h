@@ -1,0 +1,71 @@
+#pragma once
+// The splits of a date range and commodity read as the few fields reports need, straight
+// from the stored objects: no record is built per split or per transaction. It selects the
+// same splits, in the same order, as BE_Book_ReadSplitListByDateAndCommodity.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/lib/book/be_account_index_p.h"
+#include "engine/lib/book/be_book_p.h"
+
+typedef struct STV_VALUE STV_VALUE;
+typedef struct VELK_DATE VELK_DATE;
+
+namespace be_book_detail {
+
+// Calls fn(object) → 0 or negative for each object of the query (NULL: every object) until
+// one fails → 0, that failure, or the query's own negative code (none found is no failure).
+template <typename Fn>
+int forEachQueryObject(BE_BOOK *book, int tableType, int queryFlags, const char *query, Fn fn) {
+  struct Walk {
+    Fn &fn;
+    int failure = 0;
+  } walk{fn};
+  auto step = [](BE_BOOK *, int, STV_OBJECT *object, void *user) -> void * {
+    Walk *w = static_cast<Walk *>(user);
+    const int rv = w->fn(object);
+    if (rv < 0) {
+      VELK_LOG_INFO(BE_LOGDOMAIN, "Error reading object %u (%d)", STV_Object_GetObjectId(object), rv);
+      w->failure = rv;
+      return w;
+    }
+    return nullptr;
+  };
+  const int rv = BE_Book_ForEveryQueryObject(book, tableType, queryFlags, query, step, &walk, nullptr);
+  if (walk.failure < 0)
+    return walk.failure;
+  if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  return 0;
+}
+
+// Query texts of the split selections: transactions dated from firstDate to lastDate (either
+// may be NULL; empty for no bound), and the splits of the transactions firstId to lastId
+// (a query that matches none when firstId > lastId).
+std::string dateRangeQuery(const VELK_DATE *firstDate, const VELK_DATE *lastDate);
+std::string transactionIdRangeQuery(uint32_t firstId, uint32_t lastId);
+
+// What a report reads of one split. The pointers are valid during the call only.
+struct SplitFacts {
+  uint32_t accountId;
+  BE_ACCOUNT *account;             // the split's account in the caller's tree, or NULL
+  const STV_VALUE *amount;         // NULL when the split has none
+  const VELK_DATE *date;           // its transaction's date, NULL when that has none
+  const char *memo;                // the split's memo, NULL when unset
+  const char *transactionMemo;     // its transaction's memo (NULL when unset or not asked for)
+};
+
+using SplitFactsFn = std::function<void(const SplitFacts &)>;
+
+// Calls each for every split of a transaction dated firstDate to lastDate (NULL: open) in the
+// commodity of commodityCode (NULL or empty: every commodity; a code the book does not know
+// selects nothing), in the order the book stores them. accounts is the book's account tree.
+// → 0, or the negative code of a failed read.
+int forEachSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate,
+                      const char *commodityCode, bool withTransactionMemos, const AccountIndex &accounts,
+                      const SplitFactsFn &each);
+
+}  // namespace be_book_detail
