@@ -25,6 +25,7 @@
 #include <velkano/date.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <zentavo/holders.h>
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
@@ -34,7 +35,6 @@
 namespace {
 
 using bench::check;
-using velk::Owned;
 
 // Wall-clock and processor seconds of the work: on a shared machine the processor time
 // tells what the work costs when the wall clock also counts waiting for a core.
@@ -59,7 +59,7 @@ ZV_VALUE *amount(const char *text, const char *currency) {
 ZV_IMEXPORTER_CONTEXT *makeContext(int trades, int shares) {
   ZV_IMEXPORTER_CONTEXT *ctx = ZV_ImExporterContext_new();
   ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetOrAddAccountInfo(ctx, 0, nullptr, nullptr, "1", 0);
-  Owned<VELK_DATE, VELK_Date_free> start(VELK_Date_fromGregorian(2000, 1, 1));
+  velk::DatePtr start(VELK_Date_fromGregorian(2000, 1, 1));
   for (int i = 0; i < trades; i++) {
     const int round = i / shares;
     const bool sale = round % 5 == 4;
@@ -69,11 +69,11 @@ ZV_IMEXPORTER_CONTEXT *makeContext(int trades, int shares) {
     std::snprintf(isin, sizeof(isin), "XS%010d", i % shares);
     ZV_Transaction_SetUnitId(t, isin);
     ZV_Transaction_SetRemoteName(t, isin);
-    Owned<VELK_DATE, VELK_Date_free> day(VELK_Date_AddDays(start.get(), round));
+    velk::DatePtr day(VELK_Date_AddDays(start.get(), round));
     ZV_Transaction_SetDate(t, day.get());
-    Owned<ZV_VALUE, ZV_Value_free> units(amount(sale ? "-30" : "10", nullptr));
-    Owned<ZV_VALUE, ZV_Value_free> price(amount(sale ? "12.50" : "10.25", "EUR"));
-    Owned<ZV_VALUE, ZV_Value_free> fees(amount("1.95", "EUR"));
+    zv::ValuePtr units(amount(sale ? "-30" : "10", nullptr));
+    zv::ValuePtr price(amount(sale ? "12.50" : "10.25", "EUR"));
+    zv::ValuePtr fees(amount("1.95", "EUR"));
     ZV_Transaction_SetUnits(t, units.get());
     ZV_Transaction_SetUnitPriceValue(t, price.get());
     ZV_Transaction_SetFees(t, fees.get());
@@ -88,10 +88,10 @@ struct Run {
 
 // Reads and links the whole depot (the first half of the overview's work).
 Seconds readSeconds(BE_BOOK *book) {
-  Owned<BE_SHARE_LIST, BE_Share_List_free> shares(BE_Share_List_new());
-  Owned<BE_TRADE_LIST, BE_Trade_List_free> trades(BE_Trade_List_new());
-  Owned<BE_STORAGE_LIST, BE_Storage_List_free> depots(BE_Storage_List_new());
-  Owned<BE_COMMODITY_LIST, BE_Commodity_List_free> commodities(BE_Commodity_List_new());
+  be::ShareListPtr shares(BE_Share_List_new());
+  be::TradeListPtr trades(BE_Trade_List_new());
+  be::StorageListPtr depots(BE_Storage_List_new());
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
   return secondsOf([&] {
     check(BE_TradeUtils_ReadTradeObjects(book, shares.get(), trades.get(), depots.get(), commodities.get()),
           "read");
@@ -100,13 +100,13 @@ Seconds readSeconds(BE_BOOK *book) {
 
 Run runOnce(const std::string &folder, int trades, int shares) {
   BE_BOOK *book = bench::createBook(folder);
-  Owned<BE_COMMODITY, BE_Commodity_free> eur(BE_Commodity_new());
+  be::CommodityPtr eur(BE_Commodity_new());
   BE_Commodity_SetCode(eur.get(), "EUR");
   check(BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 1), "commodity");
-  Owned<BE_STORAGE, BE_Storage_free> depot(BE_Storage_new());
+  be::StoragePtr depot(BE_Storage_new());
   BE_Storage_SetName(depot.get(), "Main");
   check(BE_Book_AddStorage(book, BE_BOOK_TABLE_TYPE_STORAGE, depot.get(), 1), "depot");
-  Owned<ZV_IMEXPORTER_CONTEXT, ZV_ImExporterContext_free> ctx(makeContext(trades, shares));
+  zv::ContextPtr ctx(makeContext(trades, shares));
 
   // The listing and the per-sale log lines go to /dev/null, not to the terminal.
   fflush(stderr);

@@ -13,10 +13,12 @@
 #include <string>
 
 #include <engine/be_engine.h>
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/exchange/xml/be_xml.h>
+#include <strovia/holders.h>
 #include <strovia/strovia.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>
@@ -24,9 +26,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-using velk::Owned;
-using Book = Owned<BE_BOOK, BE_Book_free>;
 
 void Check(int rv, const char *what) {
   if (rv < 0) {
@@ -42,10 +41,10 @@ double Seconds(const std::function<void()> &work) {
 }
 
 // A created, opened book with every table created and open.
-Book FullBook(const std::string &folder) {
+be::BookPtr FullBook(const std::string &folder) {
   STV_DB *db = nullptr;
   Check(STV_DbFactory(("dir://" + folder).c_str(), &db), "factory");
-  Book book(BE_Book_new(db));
+  be::BookPtr book(BE_Book_new(db));
   STV_DB_free(db);
   Check(BE_Book_Create(book.get(), 0), "create");
   Check(BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE), "open");
@@ -62,8 +61,8 @@ Book FullBook(const std::string &folder) {
 void Fill(BE_BOOK *book, long transactions) {
   Check(BE_Book_BeginEdit(book, 0), "begin");
   for (long i = 0; i < transactions; i++) {
-    Owned<BE_TRANSACTION, BE_Transaction_free> t(BE_Transaction_new());
-    Owned<VELK_DATE, VELK_Date_free> date(
+    be::TransactionPtr t(BE_Transaction_new());
+    velk::DatePtr date(
         VELK_Date_fromGregorian(2020 + i % 5, i % 12 + 1, i % 28 + 1));
     BE_Transaction_SetDate(t.get(), date.get());
     BE_Transaction_SetValutaDate(t.get(), date.get());
@@ -72,10 +71,10 @@ void Fill(BE_BOOK *book, long transactions) {
     Check(BE_Book_AddTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, t.get(), 0),
           "add transaction");
     for (int side = 0; side < 2; side++) {
-      Owned<BE_SPLIT, BE_Split_free> s(BE_Split_new());
+      be::SplitPtr s(BE_Split_new());
       std::string amount =
           (side ? "-" : "") + std::to_string(i % 5000) + "." + std::to_string(10 + i % 90);
-      Owned<STV_VALUE, STV_Value_free> value(STV_Value_fromString(amount.c_str()));
+      stv::ValuePtr value(STV_Value_fromString(amount.c_str()));
       BE_Split_SetTransactionId(s.get(), BE_Transaction_GetId(t.get()));
       BE_Split_SetAccountId(s.get(), static_cast<uint32_t>(1 + (i + side) % 40));
       BE_Split_SetAmount(s.get(), value.get());
@@ -103,7 +102,7 @@ int main(int argc, char **argv) {
   Check(STV_Init(), "STV_Init");
   Check(BE_Init(nullptr), "BE_Init");
   {
-    Book source = FullBook(folder + "/source");
+    be::BookPtr source = FullBook(folder + "/source");
     double fillSeconds = Seconds([&] { Fill(source.get(), transactions); });
     long rows = transactions * 3 + 2;  // transactions, splits, two id counters
     std::printf("book of %ld transactions, %ld rows (filled in %.1f s)\n", transactions, rows,
@@ -116,7 +115,7 @@ int main(int argc, char **argv) {
     std::printf("dump of %.1f MB\n", megabytes);
     Report("write", writeSeconds, megabytes, rows);
 
-    Book target = FullBook(folder + "/target");
+    be::BookPtr target = FullBook(folder + "/target");
     double readSeconds = Seconds([&] {
       Check(BE_Book_BeginEdit(target.get(), 0), "begin");
       Check(BE_Book_ReadXml(target.get(), dump.c_str(), 0), "read");

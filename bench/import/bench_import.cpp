@@ -21,10 +21,12 @@
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/statements/be_stm_book.h>
 #include <engine/lib/statements/be_stm_import.h>
+#include <strovia/holders.h>
 #include <strovia/strovia.h>
 #include <strovia/value.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>
+#include <zentavo/holders.h>
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
@@ -32,8 +34,6 @@
 #include "bench_book_support.h"
 
 namespace {
-
-using velk::Owned;
 
 constexpr const char *kBankCode = "10020030";
 constexpr const char *kOwnNumber = "1234567";
@@ -44,7 +44,7 @@ using bench::createBook;
 using bench::secondsOf;
 
 uint32_t addBankAccount(BE_BOOK *book, const char *number) {
-  Owned<BE_BANKACCOUNT, BE_BankAccount_free> ba(BE_BankAccount_new());
+  be::BankAccountPtr ba(BE_BankAccount_new());
   BE_BankAccount_SetBankCode(ba.get(), kBankCode);
   BE_BankAccount_SetAccountNumber(ba.get(), number);
   BE_BankAccount_SetAccountName(ba.get(), number);
@@ -54,7 +54,7 @@ uint32_t addBankAccount(BE_BOOK *book, const char *number) {
 }
 
 void addMasterData(BE_BOOK *book, uint32_t &ownAccount, uint32_t &otherAccount) {
-  Owned<BE_COMMODITY, BE_Commodity_free> eur(BE_Commodity_new());
+  be::CommodityPtr eur(BE_Commodity_new());
   BE_Commodity_SetCode(eur.get(), "EUR");
   check(BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 1), "commodity");
   ownAccount = addBankAccount(book, kOwnNumber);
@@ -63,7 +63,7 @@ void addMasterData(BE_BOOK *book, uint32_t &ownAccount, uint32_t &otherAccount) 
 
 // Day i of 2025 (0-based, wrapping over the year).
 VELK_DATE *dayOfYear(int i) {
-  Owned<VELK_DATE, VELK_Date_free> first(VELK_Date_fromGregorian(2025, 1, 1));
+  velk::DatePtr first(VELK_Date_fromGregorian(2025, 1, 1));
   return VELK_Date_AddDays(first.get(), i % 365);
 }
 
@@ -72,9 +72,9 @@ VELK_DATE *dayOfYear(int i) {
 void fillBook(BE_BOOK *book, uint32_t ownAccount, uint32_t otherAccount, int count) {
   check(BE_Book_BeginEdit(book, 0), "begin");
   for (int i = 0; i < count; i++) {
-    Owned<BE_STATEMENT, BE_Statement_free> st(BE_Statement_new());
-    Owned<VELK_DATE, VELK_Date_free> d(dayOfYear(i));
-    Owned<STV_VALUE, STV_Value_free> v(STV_Value_fromDouble(-(i % 500) - 1));
+    be::StatementPtr st(BE_Statement_new());
+    velk::DatePtr d(dayOfYear(i));
+    stv::ValuePtr v(STV_Value_fromDouble(-(i % 500) - 1));
     BE_Statement_SetDate(st.get(), d.get());
     BE_Statement_SetValue(st.get(), v.get());
     BE_Statement_SetCurrency(st.get(), "EUR");
@@ -93,11 +93,11 @@ ZV_IMEXPORTER_CONTEXT *makeContext(int count) {
   for (int i = 0; i < count; i++) {
     ZV_TRANSACTION *t = ZV_Transaction_new();
     ZV_Transaction_SetType(t, ZV_Transaction_TypeStatement);
-    Owned<VELK_DATE, VELK_Date_free> d(dayOfYear(i));
+    velk::DatePtr d(dayOfYear(i));
     ZV_Transaction_SetDate(t, d.get());
     char amount[32];
     std::snprintf(amount, sizeof(amount), "-%d.%02d", 1 + i % 300, i % 100);
-    Owned<ZV_VALUE, ZV_Value_free> v(ZV_Value_fromString(amount));
+    zv::ValuePtr v(ZV_Value_fromString(amount));
     ZV_Value_SetCurrency(v.get(), "EUR");
     ZV_Transaction_SetValue(t, v.get());
     char name[32];
@@ -130,14 +130,14 @@ int main(int argc, char **argv) {
   const double fill = secondsOf([&] { fillBook(book, ownAccount, otherAccount, storedCount); });
   std::printf("book filled with %d statements in %.2f s\n", storedCount, fill);
 
-  Owned<ZV_IMEXPORTER_CONTEXT, ZV_ImExporterContext_free> ctx(makeContext(newCount));
+  zv::ContextPtr ctx(makeContext(newCount));
   check(BE_StatementImport_ContextAssignAccountIds(book, ctx.get()), "assign");
-  Owned<BE_STATEMENT_LIST, BE_Statement_List_free> added(BE_Statement_List_new());
+  be::StatementListPtr added(BE_Statement_List_new());
   const double firstImport =
       secondsOf([&] { check(BE_StatementImport_ImportContext(book, ctx.get(), added.get(), 0), "import"); });
   printRow("first import", newCount, firstImport);
 
-  Owned<BE_TRANSACTION_LIST, BE_Transaction_List_free> transactions(BE_Transaction_List_new());
+  be::TransactionListPtr transactions(BE_Transaction_List_new());
   const double create = secondsOf([&] {
     check(BE_Statement2Transaction_CreateTransactions(book, added.get(), transactions.get()), "create");
   });
@@ -147,7 +147,7 @@ int main(int argc, char **argv) {
       [&] { check(BE_Statement2Transaction_ImportTransactions(book, transactions.get()), "store"); });
   printRow("transactions stored with balances", newCount, store);
 
-  Owned<BE_STATEMENT_LIST, BE_Statement_List_free> again(BE_Statement_List_new());
+  be::StatementListPtr again(BE_Statement_List_new());
   const double repeated =
       secondsOf([&] { check(BE_StatementImport_ImportContext(book, ctx.get(), again.get(), 0), "re-import"); });
   printRow("repeated import (all duplicates)", newCount, repeated);

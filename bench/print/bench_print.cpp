@@ -7,12 +7,14 @@
 #include <vector>
 
 #include <engine/be_engine.h>
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_job_fns.h>
 #include <print/br_print.h>
 #include <print/br_print_page.h>
+#include <strovia/holders.h>
 #include <strovia/strovia.h>
 #include <strovia/value.h>
 #include <velkano/holders.h>
@@ -21,25 +23,18 @@
 
 namespace {
 
-using Doc = velk::Owned<BR_PRINT_DOC, BR_PrintDoc_free>;
-using Print = velk::Owned<BR_PRINT, BR_Print_free>;
-using Job = velk::Owned<BE_JOB, BE_Job_free>;
-using Descr = velk::Owned<BR_PRINT_TABLEDESCR, BR_PrintTableDescr_free>;
-using Commodities = velk::Owned<BE_COMMODITY_LIST, BE_Commodity_List_free>;
-using Value = velk::Owned<STV_VALUE, STV_Value_free>;
-
-Job newJob(long items) {
-  Job job(BE_Job_new());
+be::JobPtr newJob(long items) {
+  be::JobPtr job(BE_Job_new());
   BE_Job_SetCode(job.get(), "INV-2024-001");
   BE_Job_SetAddressName(job.get(), "Example Trading Ltd.");
   for (long i = 1; i <= items; i++) {
     BE_ITEM *item = BE_Item_new();
     BE_Item_SetCode(item, ("A-" + std::to_string(i)).c_str());
     BE_Item_SetName(item, ("Article number " + std::to_string(i)).c_str());
-    Value quantity(STV_Value_fromString(std::to_string(1 + i % 7).c_str()));
+    stv::ValuePtr quantity(STV_Value_fromString(std::to_string(1 + i % 7).c_str()));
     BE_Item_SetValue(item, quantity.get());
     BE_Item_SetUnits(item, 7);
-    Value price(STV_Value_fromString((std::to_string(10 + i % 90) + ".95").c_str()));
+    stv::ValuePtr price(STV_Value_fromString((std::to_string(10 + i % 90) + ".95").c_str()));
     BE_Item_SetSellPriceValue(item, price.get());
     BE_Item_SetCommodityId(item, 1);
     BE_Job_AddItem(job.get(), item);
@@ -60,22 +55,22 @@ int main(int argc, char **argv) {
   bench::check(STV_Init(), "STV_Init");
   bench::check(BE_Init(nullptr), "BE_Init");
   {
-    Commodities commodities(BE_Commodity_List_new());
+    be::CommodityListPtr commodities(BE_Commodity_List_new());
     BE_COMMODITY *euro = BE_Commodity_new();
     BE_Commodity_SetId(euro, 1);
     BE_Commodity_SetCode(euro, "EUR");
     BE_Commodity_List_Add(euro, commodities.get());
-    Descr descr(BR_PrintTableDescr_new());
+    br::PrintTableDescrPtr descr(BR_PrintTableDescr_new());
     BR_PrintTableDescr_SetPrologue(descr.get(), "<h2>Invoice $(job/code)</h2><p>Dear customer,</p>");
     BR_PrintTableDescr_SetColumnList(descr.get(), "code\tname\tvalue\tsellPriceValue");
     BR_PrintTableDescr_SetEpilogue(descr.get(), "<p>Thank you for your order.</p>");
-    Doc letter(BR_Print_GenerateTemplate_A4Letter(300));
+    br::PrintDocPtr letter(BR_Print_GenerateTemplate_A4Letter(300));
     for (long items : counts) {
-      Job job = newJob(items);
+      be::JobPtr job = newJob(items);
       const std::string pdf = folder + "/job-" + std::to_string(items) + ".pdf";
       int pages = 0;
       const double seconds = bench::secondsOf([&] {
-        Print print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
+        br::PrintPtr print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
         if (!print) bench::check(-1, "new run");
         bench::check(BR_Print_Job(print.get(), descr.get(), commodities.get(), job.get()), "print");
         pages = static_cast<int>(BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print.get()))));

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <engine/be_engine.h>
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_split.h>
@@ -39,9 +40,6 @@ namespace {
 
 using bench::check;
 using bench::secondsOf;
-using velk::Owned;
-using Book = Owned<BE_BOOK, BE_Book_free>;
-using AccountTree = Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
 
 // The month the split selection reads: in the middle of the book's years.
 constexpr int kMonthYear = bench::kFirstYear + bench::kYears / 2;
@@ -52,10 +50,10 @@ std::string bookFolder(const std::string &folder) { return folder + "/book"; }
 std::string bookFile(const std::string &folder) { return bookFolder(folder) + "/" STV_DB_DIR_FILENAME; }
 
 // Opens the generated book with every table, as the programs do.
-Book openBook(const std::string &folder, uint32_t flags) {
+be::BookPtr openBook(const std::string &folder, uint32_t flags) {
   STV_DB *db = nullptr;
   check(STV_DbFactory(("dir://" + bookFolder(folder)).c_str(), &db), "factory");
-  Book book(BE_Book_new(db));
+  be::BookPtr book(BE_Book_new(db));
   STV_DB_free(db);
   check(BE_Book_Open(book.get(), flags), "open");
   const int *types = BE_Book_GetTableIdList(book.get());
@@ -91,13 +89,13 @@ Work runWork(const std::string &mode, const std::string &folder, const std::stri
   if (mode == "generate") {
     w.seconds = timed([&] { bench::generateBook(bookFolder(folder), std::atol(arg.c_str())); });
   } else if (mode == "dump") {
-    Book book = openBook(folder, BE_BOOK_FLAGS_READ);
+    be::BookPtr book = openBook(folder, BE_BOOK_FLAGS_READ);
     w.seconds = timed([&] { check(BE_Book_WriteXml(book.get(), (folder + "/dump.xml").c_str(), 0), "dump"); });
     w.count = static_cast<double>(std::filesystem::file_size(folder + "/dump.xml"));
   } else if (mode == "raw-dump") {
     w.seconds = timed([&] { w.count = static_cast<double>(bench::raw::dump(bookFile(folder), folder + "/raw.xml")); });
   } else if (mode == "restore") {
-    Book book(bench::createBook(folder + "/restored"));
+    be::BookPtr book(bench::createBook(folder + "/restored"));
     w.seconds = timed([&] {
       check(BE_Book_BeginEdit(book.get(), 0), "begin");
       check(BE_Book_ReadXml(book.get(), (folder + "/dump.xml").c_str(), 0), "restore");
@@ -109,8 +107,8 @@ Work runWork(const std::string &mode, const std::string &folder, const std::stri
     bench::raw::freeRows(rows);
   } else if (mode == "sums") {
     w.seconds = timed([&] {
-      Book book = openBook(folder, BE_BOOK_FLAGS_READ);
-      AccountTree tree(BE_Account_Tree_new());
+      be::BookPtr book = openBook(folder, BE_BOOK_FLAGS_READ);
+      be::AccountTreePtr tree(BE_Account_Tree_new());
       check(BE_Book_ReadAccountTree(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "tree");
       check(BE_Book_CalcAccountTreeBalances(book.get(), tree.get()), "sums");
       w.count = BE_Account_Tree_GetCount(tree.get());
@@ -118,11 +116,11 @@ Work runWork(const std::string &mode, const std::string &folder, const std::stri
   } else if (mode == "raw-sums") {
     w.seconds = timed([&] { w.count = static_cast<double>(bench::raw::sumsPerAccount(bookFile(folder))); });
   } else if (mode == "month") {
-    Book book = openBook(folder, BE_BOOK_FLAGS_READ);
-    Owned<VELK_DATE, VELK_Date_free> first(VELK_Date_fromGregorian(kMonthYear, 6, 1));
-    Owned<VELK_DATE, VELK_Date_free> last(VELK_Date_fromGregorian(kMonthYear, 6, 30));
+    be::BookPtr book = openBook(folder, BE_BOOK_FLAGS_READ);
+    velk::DatePtr first(VELK_Date_fromGregorian(kMonthYear, 6, 1));
+    velk::DatePtr last(VELK_Date_fromGregorian(kMonthYear, 6, 30));
     w.seconds = timed([&] {
-      Owned<BE_SPLIT_LIST, BE_Split_List_free> splits(BE_Split_List_new());
+      be::SplitListPtr splits(BE_Split_List_new());
       check(BE_Book_ReadSplitListByDateAndAccount(book.get(), first.get(), last.get(), nullptr, "EUR", splits.get()),
             "month");
       w.count = BE_Split_List_GetCount(splits.get());
@@ -132,8 +130,8 @@ Work runWork(const std::string &mode, const std::string &folder, const std::stri
         [&] { w.count = static_cast<double>(bench::raw::splitsOfDates(bookFile(folder), kMonthFirst, kMonthLast)); });
   } else if (mode == "open") {
     w.seconds = timed([&] {
-      Book book = openBook(folder, BE_BOOK_FLAGS_READWRITE);
-      AccountTree tree(BE_Account_Tree_new());
+      be::BookPtr book = openBook(folder, BE_BOOK_FLAGS_READWRITE);
+      be::AccountTreePtr tree(BE_Account_Tree_new());
       check(BE_Book_ReadAccountTree(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "tree");
       check(BE_Book_ReadAccountTreeBalances(book.get(), tree.get()), "balances");
       w.count = BE_Account_Tree_GetCount(tree.get());

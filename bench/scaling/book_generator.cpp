@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
+#include <strovia/holders.h>
 #include <strovia/strovia.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>
@@ -19,12 +21,9 @@ namespace bench {
 
 namespace {
 
-using velk::Owned;
-using AccountTree = Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
-
 // Adds an account below parentId (0: top level) and returns its id.
 uint32_t addAccount(BE_BOOK *book, const std::string &name, int type, uint32_t parentId) {
-  Owned<BE_ACCOUNT, BE_Account_free> a(BE_Account_new());
+  be::AccountPtr a(BE_Account_new());
   BE_Account_SetName(a.get(), name.c_str());
   BE_Account_SetType(a.get(), type);
   BE_Account_SetParentId(a.get(), parentId);
@@ -39,7 +38,7 @@ struct Accounts {
 };
 
 Accounts addAccounts(BE_BOOK *book) {
-  Owned<BE_COMMODITY, BE_Commodity_free> eur(BE_Commodity_new());
+  be::CommodityPtr eur(BE_Commodity_new());
   BE_Commodity_SetCode(eur.get(), "EUR");
   check(BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 0), "commodity");
   Accounts accounts;
@@ -58,12 +57,12 @@ Accounts addAccounts(BE_BOOK *book) {
 }
 
 void addTransactions(BE_BOOK *book, const Accounts &accounts, long count) {
-  Owned<VELK_DATE, VELK_Date_free> first(VELK_Date_fromGregorian(kFirstYear, 1, 1));
-  Owned<VELK_DATE, VELK_Date_free> end(VELK_Date_fromGregorian(kFirstYear + kYears, 1, 1));
+  velk::DatePtr first(VELK_Date_fromGregorian(kFirstYear, 1, 1));
+  velk::DatePtr end(VELK_Date_fromGregorian(kFirstYear + kYears, 1, 1));
   const long days = VELK_Date_Diff(end.get(), first.get());
   for (long i = 0; i < count; i++) {
-    Owned<BE_TRANSACTION, BE_Transaction_free> t(BE_Transaction_new());
-    Owned<VELK_DATE, VELK_Date_free> date(VELK_Date_AddDays(first.get(), static_cast<int>(i * days / count)));
+    be::TransactionPtr t(BE_Transaction_new());
+    velk::DatePtr date(VELK_Date_AddDays(first.get(), static_cast<int>(i * days / count)));
     BE_Transaction_SetDate(t.get(), date.get());
     BE_Transaction_SetValutaDate(t.get(), date.get());
     BE_Transaction_SetMemo(t.get(), ("Payment " + std::to_string(i) + " to Remote & Co <ref>").c_str());
@@ -72,8 +71,8 @@ void addTransactions(BE_BOOK *book, const Accounts &accounts, long count) {
     const uint32_t to = accounts.spending[static_cast<size_t>(i * 7) % accounts.spending.size()];
     const std::string amount = std::to_string(1 + i % 4999) + "." + std::to_string(10 + i % 90);
     for (int side = 0; side < 2; side++) {
-      Owned<BE_SPLIT, BE_Split_free> s(BE_Split_new());
-      Owned<STV_VALUE, STV_Value_free> value(STV_Value_fromString(((side ? "-" : "") + amount).c_str()));
+      be::SplitPtr s(BE_Split_new());
+      stv::ValuePtr value(STV_Value_fromString(((side ? "-" : "") + amount).c_str()));
       BE_Split_SetTransactionId(s.get(), BE_Transaction_GetId(t.get()));
       BE_Split_SetAccountId(s.get(), side ? from : to);
       BE_Split_SetAmount(s.get(), value.get());
@@ -86,12 +85,12 @@ void addTransactions(BE_BOOK *book, const Accounts &accounts, long count) {
 }  // namespace
 
 void generateBook(const std::string &folder, long transactions) {
-  Owned<BE_BOOK, BE_Book_free> book(createBook(folder));
+  be::BookPtr book(createBook(folder));
   check(BE_Book_BeginEdit(book.get(), 0), "begin");
   Accounts accounts = addAccounts(book.get());
   addTransactions(book.get(), accounts, transactions);
   check(BE_Book_EndEdit(book.get(), 0), "end");
-  AccountTree tree(BE_Account_Tree_new());
+  be::AccountTreePtr tree(BE_Account_Tree_new());
   check(BE_Book_ReadAccountTree(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "tree");
   check(BE_Book_CalcAccountTreeBalances(book.get(), tree.get()), "balances");
   check(BE_Book_WriteAccountTreeBalances(book.get(), tree.get(), 1), "store balances");

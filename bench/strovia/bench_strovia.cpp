@@ -1,6 +1,7 @@
 // Times the object database against raw SQLite statements doing the same work in the
 // same run: bulk add in one edit, reads by id, lookups by id columns, full scans.
 // Usage: bench_strovia [objects]   (default 1000000)
+#include <strovia/holders.h>
 #include <strovia/strovia.h>
 
 #include <velkano/error.h>
@@ -21,7 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using ObjectPtr = std::unique_ptr<STV_OBJECT, decltype(&STV_Object_free)>;
 
 double Seconds(const std::function<void()> &work) {
   Clock::time_point start = Clock::now();
@@ -150,7 +150,7 @@ public:
   void add(long count) {
     Check(STV_DB_BeginEdit(db_, 0) == 0, "begin edit");
     for (long i = 0; i < count; ++i) {
-      ObjectPtr object(STV_Object_new(table_, static_cast<uint32_t>(i + 1), kFields), STV_Object_free);
+      stv::ObjectPtr object(STV_Object_new(table_, static_cast<uint32_t>(i + 1), kFields));
       STV_Object_SetFieldInt64(object.get(), kId, i + 1);
       STV_Object_SetFieldInt64(object.get(), kTransactionId, i / 3 + 1);
       STV_Object_SetFieldInt64(object.get(), kAccountId, i % 50);

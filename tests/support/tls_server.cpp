@@ -17,6 +17,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include "openssl_holders.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,13 +39,13 @@ bool addExtension(X509 *cert, int nid, const char *value) {
 }
 
 bool writePem(const std::string &path, const std::function<int(FILE *)> &write) {
-  velk::Owned<FILE, fclose> file(fopen(path.c_str(), "w"));
+  velk::FilePtr file(fopen(path.c_str(), "w"));
   return file && write(file.get()) == 1;
 }
 
 // A self-signed certificate for 127.0.0.1 and localhost, valid for a day, with its key.
 bool makeCertificate(const std::string &certFile, const std::string &keyFile, SSL_CTX *ctx) {
-  velk::Owned<EVP_PKEY, EVP_PKEY_free> key(EVP_EC_gen("P-256"));
+  velk::EvpPkeyPtr key(EVP_EC_gen("P-256"));
   velk::Owned<X509, X509_free> cert(X509_new());
   if (!key || !cert)
     return false;

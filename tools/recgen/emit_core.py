@@ -72,7 +72,7 @@ def copy_member(f):
     if k == "string":
         copy = f"RecGen_StrDup({s})"
     elif k == "value":
-        copy = f"STV_Value_dup({s})"
+        return [f"RecGen_ValueSet(&{d}, {s});"]
     elif k == "date":
         copy = f"{s} ? VELK_Date_dup({s}) : NULL"
     elif k == "record":
@@ -240,7 +240,7 @@ def emit_accessors(r, out):
         if k == "string":
             body = ["char *copy = RecGen_StrDup(v);", f"RecGen_StrFree({m});", f"{m} = copy;"]
         elif k == "value" and f.set == "copy":
-            body = ["STV_VALUE *copy = STV_Value_dup(v);", f"STV_Value_free({m});", f"{m} = copy;"]
+            body = [f"RecGen_ValueSet(&{m}, v);"]
         elif k == "date":
             body = ["VELK_DATE *copy = v ? VELK_Date_dup(v) : NULL;", f"VELK_Date_free({m});",
                     f"{m} = copy;"]

@@ -13,6 +13,7 @@
 
 #include <velkano/holders.h>
 
+#include "openssl_holders.h"
 #include "relpack.h"
 
 namespace {
@@ -30,12 +31,12 @@ std::string hexOf(const BIGNUM *n) {
 namespace relpack {
 
 int makeSigningKey(const std::string &privateKeyPath, int bits, std::string &modulusHex, std::string &exponentHex) {
-  velk::Owned<EVP_PKEY, EVP_PKEY_free> key(EVP_RSA_gen(static_cast<unsigned>(bits)));
+  velk::EvpPkeyPtr key(EVP_RSA_gen(static_cast<unsigned>(bits)));
   if (!key) return -1;
   // The private key is created new and owner-only; an existing file is never replaced.
   int fd = open(privateKeyPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return -2;
-  velk::Owned<FILE, fclose> out(fdopen(fd, "w"));
+  velk::FilePtr out(fdopen(fd, "w"));
   if (!out) {
     close(fd);
     return -2;
@@ -48,7 +49,7 @@ int makeSigningKey(const std::string &privateKeyPath, int bits, std::string &mod
   BIGNUM *n = nullptr, *e = nullptr;
   EVP_PKEY_get_bn_param(key.get(), OSSL_PKEY_PARAM_RSA_N, &n);
   EVP_PKEY_get_bn_param(key.get(), OSSL_PKEY_PARAM_RSA_E, &e);
-  velk::Owned<BIGNUM, BN_free> nHolder(n), eHolder(e);
+  velk::BignumPtr nHolder(n), eHolder(e);
   if (!n || !e) return -1;
   modulusHex = hexOf(n);
   exponentHex = hexOf(e);

@@ -22,9 +22,6 @@ namespace relpack {
 
 namespace {
 
-using DigestPtr = velk::Owned<VELK_MDIGEST, VELK_MDigest_free>;
-using WriterPtr = velk::Owned<VELK_SAR_WRITER, VELK_SarWriter_free>;
-
 // Adds every folder and file below folder, in path order → 0 or negative.
 int addTree(VELK_SAR_WRITER *writer, const fs::path &folder) {
   std::vector<fs::directory_entry> entries;
@@ -58,7 +55,7 @@ int addTree(VELK_SAR_WRITER *writer, const fs::path &folder) {
 }  // namespace
 
 int gzipFile(const std::string &input, const std::string &output) {
-  velk::Owned<FILE, fclose> in(fopen(input.c_str(), "rbe"));
+  velk::FilePtr in(fopen(input.c_str(), "rbe"));
   gzFile out = gzopen(output.c_str(), "wb9");
   if (!in || !out) {
     if (out) gzclose(out);
@@ -75,7 +72,7 @@ int gzipFile(const std::string &input, const std::string &output) {
 
 int packFolder(const std::string &folder, const std::string &archivePath, const std::string &privateKeyPath,
                const std::string &signer) {
-  WriterPtr writer(VELK_SarWriter_new(archivePath.c_str()));
+  velk::SarWriterPtr writer(VELK_SarWriter_new(archivePath.c_str()));
   if (!writer) return -103;
   int rv = addTree(writer.get(), folder);
   if (rv == 0) rv = VELK_SarWriter_Finish(writer.get(), signer.c_str(), privateKeyPath.c_str());
@@ -84,7 +81,7 @@ int packFolder(const std::string &folder, const std::string &archivePath, const 
 
 int packCommand(const std::string &folder, const std::string &outputPath, const std::string &privateKeyPath,
                 const std::string &signer) {
-  DigestPtr digest(VELK_MDigest_Rmd160_new());
+  velk::MDigestPtr digest(VELK_MDigest_Rmd160_new());
   if (!digest || VELK_MDigest_WriteFileTreeList(digest.get(), folder.c_str(), "checksums.rmd") < 0) {
     fprintf(stderr, "ERROR: could not write the digest list of %s\n", folder.c_str());
     return 2;

@@ -36,14 +36,7 @@ size_t digitRun(const char *text) {
 }
 
 // The magnitude of q rounded half away from zero to precision decimals, as text with mark.
-std::string roundedText(const mpq_t q, int precision, const char *mark) {
-  if (mpz_fits_slong_p(mpq_numref(q)) && mpz_fits_ulong_p(mpq_denref(q))) {
-    std::string text;
-    const long num = mpz_get_si(mpq_numref(q));
-    const uint64_t magnitude = num < 0 ? static_cast<uint64_t>(-(num + 1)) + 1 : static_cast<uint64_t>(num);
-    if (velk::wordRoundedText(num < 0, magnitude, mpz_get_ui(mpq_denref(q)), precision, mark, text))
-      return text;
-  }
+std::string rationalRoundedText(const mpq_t q, int precision, const char *mark) {
   stv::Mpz scaled;
   stv::Mpz twiceDen;
   // floor((2·|n|·10^p + d) / (2·d)) rounds |n/d|·10^p half up.
@@ -60,6 +53,18 @@ std::string roundedText(const mpq_t q, int precision, const char *mark) {
   return text;
 }
 
+std::string roundedText(const STV_VALUE &value, int precision, const char *mark) {
+  if (value.big == nullptr) {
+    std::string text;
+    const uint64_t magnitude = value.num < 0 ? static_cast<uint64_t>(-value.num) : static_cast<uint64_t>(value.num);
+    if (velk::wordRoundedText(value.num < 0, magnitude, static_cast<uint64_t>(value.den), precision, mark, text))
+      return text;
+  }
+  stv::Mpq q;
+  stv::valueToRational(value, q.q);
+  return rationalRoundedText(q.q, precision, mark);
+}
+
 int appendText(VELK_BUFFER *buf, const std::string &text) {
   return VELK_Buffer_AppendBytes(buf, text.data(), static_cast<uint32_t>(text.size()));
 }
@@ -67,12 +72,12 @@ int appendText(VELK_BUFFER *buf, const std::string &text) {
 int appendRounded(const STV_VALUE *value, VELK_BUFFER *buf, int precision, const char *mark) {
   if (value == nullptr || buf == nullptr || precision < 0)
     return VELK_ERROR_INVALID;
-  return appendText(buf, roundedText(value->q, precision, mark));
+  return appendText(buf, roundedText(*value, precision, mark));
 }
 
 // The common stored form, a plain decimal of at most 18 digits ("-12.50", "30"), read
-// straight into q; false for any other text, which the general reader then takes or refuses.
-bool parsePlainDecimal(const char *text, mpq_t q) {
+// straight into value; false for any other text, which the general reader then takes or refuses.
+bool parsePlainDecimal(const char *text, STV_VALUE &value) {
   const char *p = text;
   if (p == nullptr)
     return false;
@@ -93,11 +98,40 @@ bool parsePlainDecimal(const char *text, mpq_t q) {
   for (size_t i = 0; i < decimals; i++)
     den *= 10;
   const uint64_t common = std::gcd(num, den);
-  mpz_set_ui(mpq_numref(q), static_cast<unsigned long>(num / common));
-  mpz_set_ui(mpq_denref(q), static_cast<unsigned long>(den / common));
-  if (negative)
-    mpq_neg(q, q);
+  const auto reduced = static_cast<int64_t>(num / common);
+  stv::assignWords(value, negative ? -reduced : reduced, static_cast<int64_t>(den / common));
   return true;
+}
+
+// The exact text of q.
+std::string rationalExactText(const mpq_t q) {
+  stv::Mpz rest;
+  mpz_set(rest.z, mpq_denref(q));
+  stv::Mpz two, five;
+  mpz_set_ui(two.z, 2);
+  mpz_set_ui(five.z, 5);
+  mp_bitcnt_t twos = mpz_remove(rest.z, rest.z, two.z);
+  mp_bitcnt_t fives = mpz_remove(rest.z, rest.z, five.z);
+  if (mpz_cmp_ui(rest.z, 1) != 0)
+    return stv::mpzToString(mpq_numref(q)) + "/" + stv::mpzToString(mpq_denref(q));
+  size_t decimals = twos > fives ? twos : fives;
+  stv::Mpz scaled;
+  mpz_ui_pow_ui(scaled.z, 10, decimals);
+  mpz_mul(scaled.z, scaled.z, mpq_numref(q));
+  mpz_divexact(scaled.z, scaled.z, mpq_denref(q));
+  bool negative = mpz_sgn(scaled.z) < 0;
+  mpz_abs(scaled.z, scaled.z);
+  std::string text = velk::placeDecimalMark(stv::mpzToString(scaled.z), decimals, ".");
+  return negative ? "-" + text : text;
+}
+
+// True when den (≥ 1) is 2^a·5^b, so that the value has a finite decimal expansion.
+bool isDecimalDenominator(uint64_t den) {
+  for (; den % 2 == 0; den /= 2) {
+  }
+  for (; den % 5 == 0; den /= 5) {
+  }
+  return den == 1;
 }
 
 }  // namespace
@@ -111,8 +145,8 @@ std::string mpzToString(const mpz_t z) {
   return text;
 }
 
-bool parseValueText(const char *text, mpq_t q) {
-  if (parsePlainDecimal(text, q))
+bool parseValueText(const char *text, STV_VALUE &value) {
+  if (parsePlainDecimal(text, value))
     return true;
   velk::DecimalText parts;
   if (!velk::parseDecimalText(text, parts))
@@ -124,11 +158,13 @@ bool parseValueText(const char *text, mpq_t q) {
     if (den == 0)
       return false;
     uint64_t common = std::gcd(num, den);
-    mpz_set_ui(mpq_numref(q), static_cast<unsigned long>(num / common));
-    mpz_set_ui(mpq_denref(q), static_cast<unsigned long>(den / common));
-    if (parts.negative)
-      mpq_neg(q, q);
-    return true;
+    num /= common;
+    den /= common;
+    if (num <= static_cast<uint64_t>(INT64_MAX) && den <= static_cast<uint64_t>(INT64_MAX)) {
+      const auto reduced = static_cast<int64_t>(num);
+      assignWords(value, parts.negative ? -reduced : reduced, static_cast<int64_t>(den));
+      return true;
+    }
   }
   Mpq parsed;
   mpz_set_str(mpq_numref(parsed.q), parts.numerator.c_str(), 10);
@@ -136,36 +172,22 @@ bool parseValueText(const char *text, mpq_t q) {
   mpq_canonicalize(parsed.q);
   if (parts.negative)
     mpq_neg(parsed.q, parsed.q);
-  mpq_set(q, parsed.q);
+  assignRational(value, parsed.q);
   return true;
 }
 
-std::string valueToExactText(const mpq_t q) {
-  // The expansion is finite when the (reduced) denominator is 2^a·5^b; it then needs
-  // max(a, b) decimals.
-  if (mpz_fits_slong_p(mpq_numref(q)) && mpz_fits_ulong_p(mpq_denref(q))) {
-    std::string text;
-    if (velk::wordExactText(mpz_get_si(mpq_numref(q)), mpz_get_ui(mpq_denref(q)), text))
-      return text;
-  }
-  Mpz rest;
-  mpz_set(rest.z, mpq_denref(q));
-  Mpz two, five;
-  mpz_set_ui(two.z, 2);
-  mpz_set_ui(five.z, 5);
-  mp_bitcnt_t twos = mpz_remove(rest.z, rest.z, two.z);
-  mp_bitcnt_t fives = mpz_remove(rest.z, rest.z, five.z);
-  if (mpz_cmp_ui(rest.z, 1) != 0)
-    return mpzToString(mpq_numref(q)) + "/" + mpzToString(mpq_denref(q));
-  size_t decimals = twos > fives ? twos : fives;
-  Mpz scaled;
-  mpz_ui_pow_ui(scaled.z, 10, decimals);
-  mpz_mul(scaled.z, scaled.z, mpq_numref(q));
-  mpz_divexact(scaled.z, scaled.z, mpq_denref(q));
-  bool negative = mpz_sgn(scaled.z) < 0;
-  mpz_abs(scaled.z, scaled.z);
-  std::string text = velk::placeDecimalMark(mpzToString(scaled.z), decimals, ".");
-  return negative ? "-" + text : text;
+std::string valueToExactText(const STV_VALUE &value) {
+  if (value.big != nullptr)
+    return rationalExactText(value.big->q);
+  std::string text;
+  if (velk::wordExactText(value.num, static_cast<uint64_t>(value.den), text))
+    return text;
+  if (!isDecimalDenominator(static_cast<uint64_t>(value.den)))
+    return std::to_string(value.num) + "/" + std::to_string(value.den);
+  // A finite expansion too long for the words.
+  Mpq q;
+  valueToRational(value, q.q);
+  return rationalExactText(q.q);
 }
 
 }  // namespace stv
@@ -196,7 +218,7 @@ bool isExactDecimalText(const char *text) {
 
 STV_VALUE *STV_Value_fromString(const char *text) {
   stv::ValuePtr value(STV_Value_new());
-  if (!stv::parseValueText(text, value->q))
+  if (!stv::parseValueText(text, *value))
     return nullptr;
   return value.release();
 }
@@ -204,7 +226,7 @@ STV_VALUE *STV_Value_fromString(const char *text) {
 int STV_Value_SetFromString(STV_VALUE *value, const char *text) {
   if (value == nullptr)
     return VELK_ERROR_INVALID;
-  return stv::parseValueText(text, value->q) ? 0 : VELK_ERROR_BAD_DATA;
+  return stv::parseValueText(text, *value) ? 0 : VELK_ERROR_BAD_DATA;
 }
 
 int STV_Value_IsExactText(const char *text) {
@@ -212,14 +234,14 @@ int STV_Value_IsExactText(const char *text) {
     return 0;
   if (stv::isExactDecimalText(text))
     return 1;
-  stv::Mpq q;
-  return std::strchr(text, '/') && stv::parseValueText(text, q.q) && stv::valueToExactText(q.q) == text ? 1 : 0;
+  STV_VALUE value;
+  return std::strchr(text, '/') && stv::parseValueText(text, value) && stv::valueToExactText(value) == text ? 1 : 0;
 }
 
 int STV_Value_toString(const STV_VALUE *value, VELK_BUFFER *buf) {
   if (value == nullptr || buf == nullptr)
     return VELK_ERROR_INVALID;
-  return appendText(buf, stv::valueToExactText(value->q));
+  return appendText(buf, stv::valueToExactText(*value));
 }
 
 STV_VALUE *STV_Value_fromDouble(double d) {
@@ -237,25 +259,30 @@ STV_VALUE *STV_Value_fromDouble(double d) {
 double STV_Value_GetValueAsDouble(const STV_VALUE *value) {
   if (value == nullptr)
     return 0.0;
+  // A whole number in words converts exactly rounded, as its digits would read.
+  if (value->big == nullptr && value->den == 1)
+    return static_cast<double>(value->num);
+  stv::Mpq q;
+  stv::valueToRational(*value, q.q);
   std::string text;
-  if (mpz_cmp_ui(mpq_denref(value->q), 1) == 0) {
-    text = stv::mpzToString(mpq_numref(value->q));
+  if (mpz_cmp_ui(mpq_denref(q.q), 1) == 0) {
+    text = stv::mpzToString(mpq_numref(q.q));
   } else {
     // n·10^k / d truncated to at least 25 significant digits, read as "<digits>e-k":
     // from_chars rounds that to the nearest double, independent of the locale.
-    size_t numDigits = mpz_sizeinbase(mpq_numref(value->q), 10);
-    size_t denDigits = mpz_sizeinbase(mpq_denref(value->q), 10);
+    size_t numDigits = mpz_sizeinbase(mpq_numref(q.q), 10);
+    size_t denDigits = mpz_sizeinbase(mpq_denref(q.q), 10);
     size_t decimals = 25 + (denDigits > numDigits ? denDigits - numDigits : 0);
     stv::Mpz scaled;
     mpz_ui_pow_ui(scaled.z, 10, decimals);
-    mpz_mul(scaled.z, scaled.z, mpq_numref(value->q));
-    mpz_tdiv_q(scaled.z, scaled.z, mpq_denref(value->q));
+    mpz_mul(scaled.z, scaled.z, mpq_numref(q.q));
+    mpz_tdiv_q(scaled.z, scaled.z, mpq_denref(q.q));
     text = stv::mpzToString(scaled.z) + "e-" + std::to_string(decimals);
   }
   double d = 0.0;
   auto result = std::from_chars(text.data(), text.data() + text.size(), d);
   if (result.ec == std::errc::result_out_of_range)
-    return mpq_get_d(value->q);
+    return mpq_get_d(q.q);
   return d;
 }
 

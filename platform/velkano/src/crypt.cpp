@@ -7,31 +7,23 @@
 
 #include "crypt_internal.h"
 
-namespace {
-
-using BignumPtr = velk::Owned<BIGNUM, BN_free>;
-using ParamBldPtr = velk::Owned<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free>;
-using ParamsPtr = velk::Owned<OSSL_PARAM, OSSL_PARAM_free>;
-
-}  // namespace
-
 VELK_CRYPT_KEY *VELK_Crypt_KeyRsa_fromModExp(uint32_t keySizeBytes, const uint8_t *modulus,
                                              uint32_t modLen, const uint8_t *exponent,
                                              uint32_t expLen) {
   if (!modulus || !exponent || modLen == 0 || expLen == 0 || keySizeBytes == 0) return nullptr;
-  BignumPtr n(BN_bin2bn(modulus, static_cast<int>(modLen), nullptr));
-  BignumPtr e(BN_bin2bn(exponent, static_cast<int>(expLen), nullptr));
+  velk::BignumPtr n(BN_bin2bn(modulus, static_cast<int>(modLen), nullptr));
+  velk::BignumPtr e(BN_bin2bn(exponent, static_cast<int>(expLen), nullptr));
   if (!n || !e) return nullptr;
   // The modulus must fill the key size exactly (its top byte is not zero).
   if (static_cast<uint32_t>(BN_num_bytes(n.get())) != keySizeBytes || BN_is_zero(e.get()) ||
       !BN_is_odd(e.get()))
     return nullptr;
 
-  ParamBldPtr bld(OSSL_PARAM_BLD_new());
+  velk::OsslParamBldPtr bld(OSSL_PARAM_BLD_new());
   if (!bld || !OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_N, n.get()) ||
       !OSSL_PARAM_BLD_push_BN(bld.get(), OSSL_PKEY_PARAM_RSA_E, e.get()))
     return nullptr;
-  ParamsPtr params(OSSL_PARAM_BLD_to_param(bld.get()));
+  velk::OsslParamsPtr params(OSSL_PARAM_BLD_to_param(bld.get()));
   velk::EvpPkeyCtxPtr ctx(EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr));
   if (!params || !ctx || EVP_PKEY_fromdata_init(ctx.get()) != 1) return nullptr;
   EVP_PKEY *pkey = nullptr;

@@ -8,7 +8,7 @@
 
 namespace velk_db {
 
-void NodeDeleter::operator()(VELK_DB_NODE *node) const { delete node; }
+void deleteNode(VELK_DB_NODE *node) { delete node; }
 
 Value textValue(std::string_view text) {
   Value v;

@@ -1,6 +1,7 @@
 #pragma once
 // Inside of configuration trees, shared by the dbnode sources and the settings store.
 #include <velkano/dbnode.h>
+#include <velkano/holders.h>
 
 #include <list>
 #include <memory>
@@ -21,10 +22,9 @@ struct Value {
   std::string bytes;
 };
 
-struct NodeDeleter {
-  void operator()(VELK_DB_NODE *node) const;
-};
-using NodePtr = std::unique_ptr<VELK_DB_NODE, NodeDeleter>;
+// Frees node and its subtree without unlinking it: for the holders the tree is made of.
+void deleteNode(VELK_DB_NODE *node);
+using NodePtr = velk::Owned<VELK_DB_NODE, deleteNode>;
 using ChildList = std::list<NodePtr>;
 
 Value textValue(std::string_view text);

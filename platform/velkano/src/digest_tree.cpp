@@ -25,7 +25,6 @@
 
 namespace {
 
-using DirPtr = velk::Owned<DIR, closedir>;
 
 // An open stream on path, NULL when it cannot be opened.
 velk::SyncIoPtr openStream(const std::string &path, int creationMode, uint32_t flags) {
@@ -44,7 +43,7 @@ int listFiles(const std::string &folder, std::vector<std::string> &files) {
     std::string rel = pending.back();
     pending.pop_back();
     std::string dirPath = rel.empty() ? folder : folder + "/" + rel;
-    DirPtr dir(opendir(dirPath.c_str()));
+    velk::DirPtr dir(opendir(dirPath.c_str()));
     if (!dir) {
       VELK_LOG_ERROR(VELK_LOGDOMAIN, "opendir(%s): %s", dirPath.c_str(), strerror(errno));
       return VELK_ERROR_IO;

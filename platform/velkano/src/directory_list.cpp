@@ -2,6 +2,7 @@
 #include <velkano/buffer.h>
 #include <velkano/directory.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/stringlist.h>
 
 #include <dirent.h>
@@ -19,10 +20,6 @@
 #include "directory_pathtext.h"
 
 namespace {
-
-struct DirCloser {
-  void operator()(DIR *dir) const { closedir(dir); }
-};
 
 bool matches(const char *mask, const char *name) { return !mask || fnmatch(mask, name, 0) == 0; }
 
@@ -44,7 +41,7 @@ bool staysInsideFolder(const char *name) {
 
 int VELK_Directory_GetFileEntries(const char *folder, VELK_STRINGLIST *list, const char *mask) {
   if (!folder || !list) return VELK_ERROR_INVALID;
-  std::unique_ptr<DIR, DirCloser> dir(opendir(folder));
+  velk::DirPtr dir(opendir(folder));
   if (!dir) return errno == ENOENT ? VELK_ERROR_NOT_FOUND : VELK_ERROR_IO;
   std::vector<std::string> names;
   while (const struct dirent *entry = readdir(dir.get())) {

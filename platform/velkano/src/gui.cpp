@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
 
@@ -38,14 +39,13 @@ bool isUtf8Name(const std::string &charSet) {
          strcasecmp(charSet.c_str(), "UTF8") == 0;
 }
 
-struct IconvCloser {
-  void operator()(void *cd) const { iconv_close(static_cast<iconv_t>(cd)); }
-};
+// iconv_t is a pointer to void.
+using ConverterPtr = velk::Owned<void, iconv_close>;
 
-std::unique_ptr<void, IconvCloser> openConverter(const std::string &charSet) {
+ConverterPtr openConverter(const std::string &charSet) {
   iconv_t cd = iconv_open((charSet + "//TRANSLIT").c_str(), "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return nullptr;
-  return std::unique_ptr<void, IconvCloser>(cd);
+  return ConverterPtr(cd);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
+#include "openssl_holders.h"
+
 namespace {
 
 constexpr const char *kMagic = "brindor-passwords 1";
@@ -85,13 +87,11 @@ bool fromHex(const std::string &hex, std::string &out) {
   return true;
 }
 
-using CipherCtx = velk::Owned<EVP_CIPHER_CTX, EVP_CIPHER_CTX_free>;
-
 // → nonce + ciphertext + tag, or "" on failure.
 std::string seal(const Secret &key, const std::string &aad, const std::string &plain) {
   std::string nonce(kNonceLen, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char *>(nonce.data()), kNonceLen) != 1) return "";
-  CipherCtx ctx(EVP_CIPHER_CTX_new());
+  velk::EvpCipherCtxPtr ctx(EVP_CIPHER_CTX_new());
   std::string out(plain.size() + kTagLen, '\0');
   int len = 0, fin = 0;
   auto *o = reinterpret_cast<unsigned char *>(out.data());
@@ -113,7 +113,7 @@ bool open(const Secret &key, const std::string &aad, const std::string &sealed, 
   if (sealed.size() < kNonceLen + kTagLen) return false;
   std::size_t n = sealed.size() - kNonceLen - kTagLen;
   const auto *in = reinterpret_cast<const unsigned char *>(sealed.data());
-  CipherCtx ctx(EVP_CIPHER_CTX_new());
+  velk::EvpCipherCtxPtr ctx(EVP_CIPHER_CTX_new());
   plain.data.assign(n, '\0');
   int len = 0, fin = 0;
   auto *o = reinterpret_cast<unsigned char *>(plain.data.data());

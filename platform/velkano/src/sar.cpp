@@ -27,7 +27,6 @@
 
 namespace {
 
-using FilePtr = velk::Owned<FILE, fclose>;
 using Sha256 = std::array<uint8_t, 32>;
 
 velk::EvpMdCtxPtr newSha256() {
@@ -439,7 +438,7 @@ int VELK_SarWriter_Finish(VELK_SAR_WRITER *w, const char *signerName, const char
   Sha256 contents{};
   if (!finishSha256(w->contents.get(), contents)) return VELK_ERROR_GENERIC;
 
-  FilePtr keyFile(fopen(privateKeyPemPath, "re"));
+  velk::FilePtr keyFile(fopen(privateKeyPemPath, "re"));
   if (!keyFile) return VELK_ERROR_IO;
   velk::EvpPkeyPtr key(PEM_read_PrivateKey(keyFile.get(), nullptr, nullptr, nullptr));
   if (!key) return VELK_ERROR_BAD_DATA;

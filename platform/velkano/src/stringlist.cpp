@@ -1,4 +1,5 @@
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/stringlist.h>
 
@@ -59,7 +60,7 @@ int VELK_StringList_AppendString(VELK_STRINGLIST *sl, const char *text, int take
   VELK_ASSERT(sl);
   if (!text) return VELK_ERROR_INVALID;
   // A text handed over is ours to free, whether it is kept or skipped.
-  std::unique_ptr<char, decltype(&free)> owned(takeOver ? const_cast<char *>(text) : nullptr, free);
+  velk::MallocTextPtr owned(takeOver ? const_cast<char *>(text) : nullptr);
   if (checkDouble && contains(sl, text)) return 0;
   appendEntry(sl, text);
   return 1;

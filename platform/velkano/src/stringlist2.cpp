@@ -1,4 +1,5 @@
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/stringlist.h>
 
@@ -43,7 +44,7 @@ int VELK_StringList2_AppendString(VELK_STRINGLIST2 *sl2, const char *text, int t
                                   int insertMode) {
   VELK_ASSERT(sl2);
   if (!text) return VELK_ERROR_INVALID;
-  std::unique_ptr<char, decltype(&free)> owned(takeOver ? const_cast<char *>(text) : nullptr, free);
+  velk::MallocTextPtr owned(takeOver ? const_cast<char *>(text) : nullptr);
   if (insertMode == VELK_StringList2_InsertModeNoDouble && findText(sl2, text) != sl2->texts.end())
     return 0;
   sl2->texts.push_back(std::make_unique<std::string>(text));

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
 
 #include "xmlnode_internal.h"
@@ -18,10 +19,6 @@
 namespace velk_xml {
 
 namespace {
-
-struct ParserDeleter {
-  void operator()(XML_Parser p) const { XML_ParserFree(p); }
-};
 
 // Closes a file descriptor on every way out.
 struct OpenFile {
@@ -74,7 +71,7 @@ struct EventParser::Impl {
   XmlEvents &events;
   uint32_t flags;
   bool dropBlankRuns;
-  std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter> parser;
+  velk::Owned<std::remove_pointer_t<XML_Parser>, XML_ParserFree> parser;
   int result = 0;
   int depth = 0;
   bool firstChunk = true;

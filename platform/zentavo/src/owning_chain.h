@@ -4,14 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include <velkano/holders.h>
+
 namespace zv {
 
 template <typename T, auto Free>
 class OwningChain {
-  struct Deleter {
-    void operator()(T *p) const { Free(p); }
-  };
-
 public:
   // Takes item over and links it after the last member → item.
   T *append(T *item) {
@@ -33,7 +31,7 @@ public:
   auto end() const { return entries_.end(); }
 
 private:
-  std::vector<std::unique_ptr<T, Deleter>> entries_;
+  std::vector<velk::Owned<T, Free>> entries_;
 };
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <engine/be_engine.h>
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_statement.h>
 #include <strovia/strovia.h>
@@ -64,13 +65,8 @@ public:
   Engine &operator=(const Engine &) = delete;
 };
 
-struct BookCloser {
-  void operator()(BE_BOOK *book) const {
-    BE_Book_Close(book, 0);
-    BE_Book_free(book);
-  }
-};
-using ReadOnlyBook = std::unique_ptr<BE_BOOK, BookCloser>;
+// Freeing an open book closes it.
+using ReadOnlyBook = be::BookPtr;
 
 // The book opened read-only with the one table open, or nullptr after a test failure.
 ReadOnlyBook openTable(const std::string &bookUrl, int tableType) {

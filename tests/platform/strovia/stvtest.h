@@ -18,10 +18,7 @@
 
 namespace stvtest {
 
-struct DbDeleter {
-  void operator()(STV_DB *db) const { STV_DB_free(db); }
-};
-using DbPtr = std::unique_ptr<STV_DB, DbDeleter>;
+using DbPtr = stv::DbPtr;
 
 inline stv::ObjectPtr MakeObject(uint32_t tableId, uint32_t objectId, int fields) {
   return stv::ObjectPtr(STV_Object_new(tableId, objectId, fields));

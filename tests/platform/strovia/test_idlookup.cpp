@@ -2,6 +2,7 @@
 #include "stvtest.h"
 
 #include "query/query_sql.h"
+#include "sqlite/statement.h"
 
 #include <sqlite3.h>
 
@@ -28,7 +29,7 @@ TEST_P(IdLookups, UseTheIndexOfTheColumn) {
 
   sqlite3 *raw = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(book.path().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr));
-  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> conn(raw, sqlite3_close);
+  stv::Connection conn(raw);
   ASSERT_EQ(0, stv::registerSqlFunctions(raw));
   // As the query loop runs it: all matches, and the first one only.
   for (const char *limit : {"", " LIMIT 1"}) {

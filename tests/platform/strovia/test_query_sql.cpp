@@ -2,6 +2,7 @@
 // (column i is "c<i>"), with the same cases as the in-memory evaluator.
 // The translation is internal to the layer; its header lives with the sources.
 #include "query/query_sql.h"
+#include "sqlite/statement.h"
 #include "test_query_cases.h"
 
 #include <strovia/query.h>
@@ -23,13 +24,7 @@ namespace {
 
 using querycases::Record;
 
-struct SqliteCloser {
-  void operator()(sqlite3 *db) const { sqlite3_close(db); }
-};
-struct StatementFinalizer {
-  void operator()(sqlite3_stmt *stmt) const { sqlite3_finalize(stmt); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using Statement = stv::StatementPtr;
 
 std::vector<stv::SqlColumn> fixtureColumns() {
   std::vector<stv::SqlColumn> columns;
@@ -118,7 +113,7 @@ protected:
     return sqlite3_column_int(stmt.get(), 0);
   }
 
-  std::unique_ptr<sqlite3, SqliteCloser> db_;
+  stv::Connection db_;
 };
 
 class QuerySqlCases : public QuerySql, public ::testing::WithParamInterface<querycases::Case> {};

@@ -111,7 +111,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"-9223372036854775808", "-9223372036854775808"},
                       TextCase{"0.0000000000000000001", "0.0000000000000000001"},
                       TextCase{"1/1024", "0.0009765625"}, TextCase{"-7/40", "-0.175"},
-                      TextCase{"1.10000000000000000000", "1.1"}));
+                      TextCase{"1.10000000000000000000", "1.1"},
+                      // Around the limits of the word form (|n| and d up to 2^63 - 1).
+                      TextCase{"9223372036854775807", "9223372036854775807"},
+                      TextCase{"-9223372036854775807", "-9223372036854775807"},
+                      TextCase{"1/9223372036854775807", "1/9223372036854775807"},
+                      TextCase{"-9223372036854775807/9223372036854775806",
+                               "-9223372036854775807/9223372036854775806"},
+                      TextCase{"9223372036854775807/2", "4611686018427387903.5"},
+                      TextCase{"18446744073709551614/9223372036854775807", "2"},
+                      TextCase{"1/4611686018427387904",
+                               "0.00000000000000000021684043449710088680149056017398834228515625"}));
 
 TEST(Value, NullTextIsRefused) {
   EXPECT_EQ(nullptr, STV_Value_fromString(nullptr));
@@ -141,6 +151,8 @@ TEST_P(ValueArith, ComputesExactly) {
   }
   ASSERT_EQ(0, rv);
   EXPECT_EQ(c.result, exactText(a.get()));
+  // A result is equal to the same number read from its text, whichever way it was computed.
+  EXPECT_EQ(0, STV_Value_Compare(a.get(), value(c.result).get())) << c.result;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,6 +165,67 @@ INSTANTIATE_TEST_SUITE_P(
                       ArithCase{"10", Op::Div, "4", "2.5"},
                       ArithCase{"-7", Op::Div, "2", "-3.5"},
                       ArithCase{"1/3", Op::Add, "2/3", "1"}));
+
+// Results just inside and beyond 64-bit words, operands on either side of them, and the
+// reduction of signs and common factors.
+INSTANTIATE_TEST_SUITE_P(
+    WordLimits, ValueArith,
+    ::testing::Values(
+        ArithCase{"9223372036854775807", Op::Add, "1", "9223372036854775808"},
+        ArithCase{"-9223372036854775807", Op::Sub, "1", "-9223372036854775808"},
+        ArithCase{"-9223372036854775808", Op::Add, "1", "-9223372036854775807"},
+        ArithCase{"-9223372036854775807", Op::Sub, "9223372036854775807", "-18446744073709551614"},
+        ArithCase{"9223372036854775807", Op::Mult, "2", "18446744073709551614"},
+        ArithCase{"4294967296", Op::Mult, "4294967296", "18446744073709551616"},
+        ArithCase{"3037000499", Op::Mult, "3037000499", "9223372030926249001"},
+        ArithCase{"-9223372036854775807", Op::Mult, "-1", "9223372036854775807"},
+        ArithCase{"1/9223372036854775807", Op::Add, "1/9223372036854775806",
+                  "18446744073709551613/85070591730234615838173535747377725442"},
+        ArithCase{"1/9223372036854775807", Op::Div, "2", "1/18446744073709551614"},
+        ArithCase{"2", Op::Div, "1/9223372036854775807", "18446744073709551614"},
+        ArithCase{"9223372036854775807", Op::Div, "9223372036854775807", "1"},
+        ArithCase{"1/4611686018427387904", Op::Mult, "1/4",
+                  "0.0000000000000000000542101086242752217003726400434970855712890625"},
+        ArithCase{"1", Op::Div, "-3", "-1/3"}, ArithCase{"-6", Op::Div, "-4", "1.5"},
+        ArithCase{"-1", Op::Div, "-1/3", "3"}, ArithCase{"-12.5", Op::Div, "0.25", "-50"},
+        ArithCase{"1/6", Op::Add, "1/10", "4/15"}, ArithCase{"5/6", Op::Add, "1/6", "1"},
+        ArithCase{"1/6", Op::Sub, "1/6", "0"}, ArithCase{"0.1", Op::Mult, "10", "1"},
+        ArithCase{"6/35", Op::Mult, "-7/6", "-0.2"},
+        ArithCase{"99999999999999999999", Op::Sub, "99999999999999999998", "1"},
+        ArithCase{"99999999999999999999", Op::Mult, "0", "0"},
+        ArithCase{"0.5", Op::Add, "123456789012345678901234567890.5", "123456789012345678901234567891"},
+        ArithCase{"1/3", Op::Mult, "99999999999999999999", "33333333333333333333"}));
+
+// A value may be both operands of one operation, in either form.
+TEST(Value, OperandMayBeTheResult) {
+  for (const char *text : {"-2.5", "99999999999999999999.5"}) {
+    stv::ValuePtr v = value(text);
+    ASSERT_EQ(0, STV_Value_AddValue(v.get(), v.get()));
+    ASSERT_EQ(0, STV_Value_MultValue(v.get(), v.get()));
+    ASSERT_EQ(0, STV_Value_DivValue(v.get(), v.get()));
+    EXPECT_EQ("1", exactText(v.get())) << text;
+    ASSERT_EQ(0, STV_Value_SubValue(v.get(), v.get()));
+    EXPECT_TRUE(STV_Value_IsZero(v.get())) << text;
+  }
+}
+
+TEST(Value, CompareAcrossTheWordLimits) {
+  const struct {
+    const char *a, *b;
+    int sign;
+  } cases[] = {{"9223372036854775807", "9223372036854775808", -1},
+               {"-9223372036854775808", "-9223372036854775807", -1},
+               {"-1/9223372036854775807", "-1/9223372036854775806", 1},
+               {"1/3", "333333333333333333333/1000000000000000000000", 1},
+               {"9223372036854775807/9223372036854775806", "9223372036854775806/9223372036854775805", -1},
+               {"18446744073709551614/2", "9223372036854775807", 0}};
+  for (const auto &c : cases) {
+    stv::ValuePtr a = value(c.a), b = value(c.b);
+    ASSERT_TRUE(a && b) << c.a << " " << c.b;
+    EXPECT_EQ(c.sign, STV_Value_Compare(a.get(), b.get())) << c.a << " " << c.b;
+    EXPECT_EQ(-c.sign, STV_Value_Compare(b.get(), a.get())) << c.a << " " << c.b;
+  }
+}
 
 TEST(Value, OneThirdTimesThreeThroughDivisionIsOne) {
   stv::ValuePtr v = value("1");
@@ -170,6 +243,9 @@ TEST(Value, DivisionByZeroFailsAndKeepsTheValue) {
   EXPECT_EQ("5", exactText(v.get()));
   EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_AddValue(v.get(), nullptr));
   EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_AddValue(nullptr, v.get()));
+  stv::ValuePtr big = value("99999999999999999999");
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_DivValue(big.get(), zero.get()));
+  EXPECT_EQ("99999999999999999999", exactText(big.get()));
 }
 
 TEST(Value, SignTestsAndInPlaceOperations) {
@@ -241,7 +317,11 @@ INSTANTIATE_TEST_SUITE_P(
                       HumanCase{"-2/3", 4, "-0.6667"}, HumanCase{"2.5", 0, "3"},
                       HumanCase{"-2.5", 0, "-3"}, HumanCase{"2.4999", 0, "2"},
                       HumanCase{"1234567.891", 2, "1234567.89"}, HumanCase{"0", 3, "0.000"},
-                      HumanCase{"12.5", 1, "12.5"}));
+                      HumanCase{"12.5", 1, "12.5"},
+                      HumanCase{"9223372036854775807/2", 0, "4611686018427387904"},
+                      HumanCase{"-9223372036854775807", 2, "-9223372036854775807.00"},
+                      HumanCase{"-99999999999999999999.995", 2, "-100000000000000000000.00"},
+                      HumanCase{"1/3", 20, "0.33333333333333333333"}));
 
 TEST(Value, ReadingIntoNoValueIsRefused) {
   EXPECT_EQ(VELK_ERROR_INVALID, STV_Value_SetFromString(nullptr, "1"));
@@ -288,6 +368,9 @@ TEST(Value, AsDoubleIsTheNearestDouble) {
   EXPECT_EQ(1.0 / 3.0, STV_Value_GetValueAsDouble(value("1/3").get()));
   EXPECT_EQ(-2.0 / 3.0, STV_Value_GetValueAsDouble(value("-2/3").get()));
   EXPECT_EQ(12.5, STV_Value_GetValueAsDouble(value("12,5").get()));
+  EXPECT_EQ(9223372036854775807.0, STV_Value_GetValueAsDouble(value("9223372036854775807").get()));
+  EXPECT_EQ(1e20, STV_Value_GetValueAsDouble(value("100000000000000000000").get()));
+  EXPECT_EQ(-0.5, STV_Value_GetValueAsDouble(value("-9223372036854775807/18446744073709551614").get()));
   EXPECT_EQ(0.0, STV_Value_GetValueAsDouble(nullptr));
 }
 

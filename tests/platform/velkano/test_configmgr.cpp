@@ -29,7 +29,7 @@ velk::DbNodePtr load(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
 
 // Every file and folder below root, as paths relative to it.
 void listTree(const std::string &root, const std::string &rel, std::vector<std::string> &out) {
-  std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir((root + rel).c_str()), closedir);
+  velk::DirPtr dir(opendir((root + rel).c_str()));
   if (!dir) return;
   while (dirent *e = readdir(dir.get())) {
     std::string name = e->d_name;

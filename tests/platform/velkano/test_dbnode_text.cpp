@@ -3,6 +3,7 @@
 #include <velkano/buffer.h>
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
 
 #include <dirent.h>
@@ -265,7 +266,7 @@ TEST(DbText, WriteFlagsShapeTheText) {
 
 std::vector<std::string> folderEntries(const std::string &folder) {
   std::vector<std::string> names;
-  std::unique_ptr<DIR, int (*)(DIR *)> dir(opendir(folder.c_str()), closedir);
+  velk::DirPtr dir(opendir(folder.c_str()));
   while (dirent *e = readdir(dir.get()))
     if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
   return names;

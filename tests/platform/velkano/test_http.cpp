@@ -17,9 +17,6 @@
 
 namespace {
 
-using SessionPtr = std::unique_ptr<VELK_HTTPSESSION, decltype(&VELK_HttpSession_free)>;
-using BufferPtr = std::unique_ptr<VELK_BUFFER, decltype(&VELK_Buffer_free)>;
-
 class HttpTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -30,14 +27,14 @@ protected:
 
   // One GET of path → status or negative; the body into body (or into file).
   int get(const std::string &url, std::string *body, const char *file = nullptr, uint64_t maxBody = 0) {
-    SessionPtr s(VELK_HttpSession_new(url.c_str(), "https", 0), VELK_HttpSession_free);
+    velk::HttpSessionPtr s(VELK_HttpSession_new(url.c_str(), "https", 0));
     VELK_HttpSession_AddFlags(s.get(), VELK_HTTPSESSION_FLAGS_NO_REUSE);
     VELK_HttpSession_SetHttpUserAgent(s.get(), "br_update");
     VELK_HttpSession_SetMaxBodySize(s.get(), maxBody);
     int rv = VELK_HttpSession_Init(s.get());
     if (rv < 0) return rv;
     EXPECT_EQ(0, VELK_HttpSession_SendPacket(s.get(), "GET", nullptr, 0));
-    BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0), VELK_Buffer_free);
+    velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0));
     rv = file ? VELK_HttpSession_RecvPacketToFile(s.get(), file) : VELK_HttpSession_RecvPacket(s.get(), buf.get());
     if (body) body->assign(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
     EXPECT_EQ(0, VELK_HttpSession_Fini(s.get()));
@@ -77,10 +74,10 @@ TEST_F(HttpTest, StatusesAndFailures) {
 TEST(HttpUrlTest, DefaultSchemeAndPort) {
   // Without a server: a URL without scheme is taken as the default scheme; a closed port
   // fails the exchange.
-  SessionPtr s(VELK_HttpSession_new("127.0.0.1/x", "http", 1), VELK_HttpSession_free);
+  velk::HttpSessionPtr s(VELK_HttpSession_new("127.0.0.1/x", "http", 1));
   ASSERT_EQ(0, VELK_HttpSession_Init(s.get()));
   ASSERT_EQ(0, VELK_HttpSession_SendPacket(s.get(), "GET", nullptr, 0));
-  BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0), VELK_Buffer_free);
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0));
   EXPECT_EQ(VELK_ERROR_IO, VELK_HttpSession_RecvPacket(s.get(), buf.get()));
   EXPECT_EQ(nullptr, VELK_HttpSession_new(nullptr, "http", 80));
 }
@@ -88,7 +85,7 @@ TEST(HttpUrlTest, DefaultSchemeAndPort) {
 // One POST over HTTPS that trusts caFile ("" for the system's store) → status or
 // negative, the answer's body into body.
 int postTrusting(const std::string &url, const std::string &caFile, std::string *body) {
-  velk::Owned<VELK_HTTPSESSION, VELK_HttpSession_free> s(VELK_HttpSession_new(url.c_str(), "https", 0));
+  velk::HttpSessionPtr s(VELK_HttpSession_new(url.c_str(), "https", 0));
   VELK_HttpSession_SetCaFile(s.get(), caFile.c_str());
   int rv = VELK_HttpSession_Init(s.get());
   if (rv < 0) return rv;

@@ -33,7 +33,6 @@ int answerPassword(VELK_GUI *, uint32_t flags, const char *token, const char *, 
   return 0;
 }
 
-using StorePtr = velk::Owned<VELK_PASSWORD_STORE, VELK_PasswordStore_free>;
 
 class PasswordStoreTest : public ::testing::Test {
 protected:
@@ -70,7 +69,7 @@ protected:
 
 TEST_F(PasswordStoreTest, RoundTripWithoutClearText) {
   {
-    StorePtr store(VELK_PasswordStore_new(path.c_str()));
+    velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
     int rv = 0;
     EXPECT_EQ(get(store.get(), "PIN_12345", &rv), "");
     EXPECT_EQ(rv, VELK_ERROR_NOT_FOUND);
@@ -89,7 +88,7 @@ TEST_F(PasswordStoreTest, RoundTripWithoutClearText) {
     EXPECT_EQ(text.find(clear), std::string::npos) << clear;
   EXPECT_EQ(VELK_DB_Variables_Count(VELK_Gui_GetPasswordDb(gui.get())), 0);
 
-  StorePtr again(VELK_PasswordStore_new(path.c_str()));
+  velk::PasswordStorePtr again(VELK_PasswordStore_new(path.c_str()));
   EXPECT_EQ(get(again.get(), "PIN_12345"), "changedPIN");
   EXPECT_EQ(get(again.get(), "PIN_67890"), "other-pin");
   EXPECT_FALSE(lastFlags & VELK_GUI_INPUT_FLAGS_CONFIRM);
@@ -108,10 +107,10 @@ TEST_F(PasswordStoreTest, RoundTripWithoutClearText) {
 
 TEST_F(PasswordStoreTest, WrongMasterPasswordIsAnError) {
   {
-    StorePtr store(VELK_PasswordStore_new(path.c_str()));
+    velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
     ASSERT_EQ(VELK_PasswordStore_SetPassword(store.get(), "PIN_1", "pin-one"), 0);
   }
-  StorePtr store(VELK_PasswordStore_new(path.c_str()));
+  velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
   answer = "wrong horse";
   int rv = 0;
   EXPECT_EQ(get(store.get(), "PIN_1", &rv), "");
@@ -135,14 +134,14 @@ TEST_F(PasswordStoreTest, WrongMasterPasswordIsAnError) {
 
 TEST_F(PasswordStoreTest, DamagedFileIsRefused) {
   {
-    StorePtr store(VELK_PasswordStore_new(path.c_str()));
+    velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
     ASSERT_EQ(VELK_PasswordStore_SetPassword(store.get(), "PIN_1", "pin-one"), 0);
   }
   std::string text = fileText();
   std::size_t at = text.rfind("entry ") + 30;
   text[at] = text[at] == 'a' ? 'b' : 'a';  // one changed ciphertext digit
   std::ofstream(path) << text;
-  StorePtr store(VELK_PasswordStore_new(path.c_str()));
+  velk::PasswordStorePtr store(VELK_PasswordStore_new(path.c_str()));
   int rv = 0;
   EXPECT_EQ(get(store.get(), "PIN_1", &rv), "");
   EXPECT_EQ(rv, VELK_ERROR_BAD_DATA);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <velkano/crypt.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/sar.h>
 
 #include <filesystem>
@@ -17,7 +18,6 @@ namespace {
 
 using testsupport::readFile;
 using testsupport::writeFile;
-using KeyPtr = std::unique_ptr<VELK_CRYPT_KEY, decltype(&VELK_Crypt_Key_free)>;
 
 class SarTest : public ::testing::Test {
 protected:
@@ -49,7 +49,7 @@ protected:
     return path;
   }
 
-  static KeyPtr key(const testsupport::TestKey *k) { return KeyPtr(k->publicKey(), VELK_Crypt_Key_free); }
+  static velk::CryptKeyPtr key(const testsupport::TestKey *k) { return velk::CryptKeyPtr(k->publicKey()); }
 
   static testsupport::TempDir *keys_;
   static testsupport::TestKey *signer_;
@@ -63,7 +63,7 @@ testsupport::TestKey *SarTest::stranger_ = nullptr;
 
 TEST_F(SarTest, PackedTreeChecksVerifiesAndUnpacks) {
   std::string archive = makeArchive(signer_->pemPath);
-  KeyPtr pub = key(signer_);
+  velk::CryptKeyPtr pub = key(signer_);
   EXPECT_EQ(0, VELK_Sar_CheckArchive(archive.c_str()));
   EXPECT_EQ(0, VELK_Sar_VerifyArchive(archive.c_str(), "MARROWGATE", pub.get()));
 
@@ -83,7 +83,7 @@ TEST_F(SarTest, PackedTreeChecksVerifiesAndUnpacks) {
 
 TEST_F(SarTest, VerificationNeedsTheSignersKey) {
   std::string archive = makeArchive(signer_->pemPath);
-  KeyPtr pub = key(signer_), other = key(stranger_);
+  velk::CryptKeyPtr pub = key(signer_), other = key(stranger_);
   EXPECT_EQ(VELK_ERROR_INVALID, VELK_Sar_VerifyArchive(archive.c_str(), "MARROWGATE", nullptr));
   EXPECT_EQ(VELK_ERROR_BAD_DATA, VELK_Sar_VerifyArchive(archive.c_str(), "MARROWGATE", other.get()));
   EXPECT_EQ(VELK_ERROR_NOT_FOUND, VELK_Sar_VerifyArchive(archive.c_str(), "SOMEONE", pub.get()));
@@ -111,7 +111,7 @@ TEST_F(SarTest, DamagedArchivesAreRefusedBeforeAnythingIsWritten) {
       {"bytes after the signatures", good + "x"},
       {"empty", ""},
   };
-  KeyPtr pub = key(signer_);
+  velk::CryptKeyPtr pub = key(signer_);
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     writeFile(dir_.file("bad.sar"), c.bytes);
@@ -123,7 +123,7 @@ TEST_F(SarTest, DamagedArchivesAreRefusedBeforeAnythingIsWritten) {
 
 TEST_F(SarTest, NamesLeavingTheFolderAreRefused) {
   const char *names[] = {"../escape", "/etc/escape", "bin/../../escape", "bin//x", ".", "bin/./x", "x/"};
-  KeyPtr pub = key(signer_);
+  velk::CryptKeyPtr pub = key(signer_);
   for (const char *name : names) {
     SCOPED_TRACE(name);
     std::string path = dir_.file("evil.sar");
@@ -166,7 +166,7 @@ TEST_F(SarTest, UnfinishedWriterLeavesNoFile) {
 TEST(CryptKeyTest, RsaKeyFromModulusAndExponent) {
   testsupport::TempDir dir;
   testsupport::TestKey k = testsupport::makeTestKey(dir.file("k.pem"));
-  KeyPtr pub(k.publicKey(), VELK_Crypt_Key_free);
+  velk::CryptKeyPtr pub(k.publicKey());
   ASSERT_NE(nullptr, pub);
   EXPECT_EQ(VELK_CRYPT_KEYRSA_FLAGS_ISPUBLIC, VELK_Crypt_KeyRsa_GetFlags(pub.get()));
 

@@ -57,7 +57,7 @@ Libraries::~Libraries() {
   VELK_Fini();
 }
 
-void DbFree::operator()(STV_DB *db) const {
+void closeAndFreeDb(STV_DB *db) {
   STV_DB_Close(db, 0);
   STV_DB_free(db);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <strovia/strovia.h>
+#include <velkano/holders.h>
 
 #include "testsupport.h"
 
@@ -57,10 +58,9 @@ public:
   Libraries &operator=(const Libraries &) = delete;
 };
 
-struct DbFree {
-  void operator()(STV_DB *db) const;
-};
-using DbPtr = std::unique_ptr<STV_DB, DbFree>;
+// Closes db keeping an open edit, then frees it.
+void closeAndFreeDb(STV_DB *db);
+using DbPtr = velk::Owned<STV_DB, closeAndFreeDb>;
 
 // The database at url opened (read-only unless write), as user database when asked.
 DbPtr openDb(const std::string &url, bool userDb, bool write = false);

@@ -36,6 +36,9 @@ int STV_Value_AddValue(STV_VALUE *a, const STV_VALUE *b);
 int STV_Value_SubValue(STV_VALUE *a, const STV_VALUE *b);
 int STV_Value_MultValue(STV_VALUE *a, const STV_VALUE *b);
 int STV_Value_DivValue(STV_VALUE *a, const STV_VALUE *b);
+// a becomes a copy of b, in place: records that take many figures spare a new value per
+// figure. → 0, VELK_ERROR_INVALID for NULL arguments.
+int STV_Value_SetValue(STV_VALUE *a, const STV_VALUE *b);
 // In place; NULL is ignored.
 void STV_Value_Negate(STV_VALUE *value);
 void STV_Value_Abs(STV_VALUE *value);

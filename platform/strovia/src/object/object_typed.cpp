@@ -6,7 +6,6 @@
 
 #include <strovia/value.h>
 
-#include <velkano/buffer.h>
 #include <velkano/date.h>
 #include <velkano/error.h>
 
@@ -27,12 +26,9 @@ const std::string *fieldText(const Field &field) {
   return field.kind == Field::Unset ? nullptr : &field.bytes;
 }
 
-// Exact text of a value, "" on failure.
+// Exact text of a value, "" for none.
 std::string valueText(const STV_VALUE *value) {
-  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
-  if (!buf || STV_Value_toString(value, buf.get()) < 0)
-    return "";
-  return std::string(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+  return value ? valueToExactText(*value) : std::string();
 }
 
 }  // namespace stv
@@ -57,10 +53,10 @@ int STV_Object_SetFieldValueText(STV_OBJECT *object, int index, const char *text
     field->setText(text);
     return 0;
   }
-  stv::Mpq q;
-  if (!stv::parseValueText(text, q.q))
+  STV_VALUE value;
+  if (!stv::parseValueText(text, value))
     return VELK_ERROR_BAD_DATA;
-  field->setText(stv::valueToExactText(q.q));
+  field->setText(stv::valueToExactText(value));
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <strovia/value.h>
 #include <velkano/date.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
 
 #include <algorithm>
@@ -234,7 +235,7 @@ void STV_Query_Expr_SetIntValue(STV_QUERY_EXPR *expr, int64_t value) {
 }
 
 void STV_Query_Expr_SetTextValue(STV_QUERY_EXPR *expr, char *text, uint32_t len) {
-  std::unique_ptr<char, decltype(&std::free)> owned(text, std::free);
+  velk::MallocTextPtr owned(text);
   if (expr == nullptr)
     return;
   expr->hasText = text != nullptr;

@@ -130,7 +130,7 @@ private:
       where_ += "stv_value_nonzero(" + column + ")";
       return;
     }
-    const std::string operand = valueToExactText(node.valueOperand->q);
+    const std::string operand = valueToExactText(*node.valueOperand);
     const std::string compare = "stv_value_cmp(" + column + ", ?)";
     if (node.op == Op::Ne) {
       where_ += "(" + compare + " IS NULL OR " + compare + " <> ?)";

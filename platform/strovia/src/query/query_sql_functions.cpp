@@ -18,19 +18,19 @@ const char *textArg(sqlite3_value *arg) {
 
 // stv_value_cmp(a, b): -1, 0 or 1; NULL when either side is absent or no value text.
 void valueCompare(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  Mpq a, b;
-  if (!parseValueText(textArg(argv[0]), a.q) || !parseValueText(textArg(argv[1]), b.q)) {
+  STV_VALUE a, b;
+  if (!parseValueText(textArg(argv[0]), a) || !parseValueText(textArg(argv[1]), b)) {
     sqlite3_result_null(ctx);
     return;
   }
-  int cmp = mpq_cmp(a.q, b.q);
+  const int cmp = compareValues(a, b);
   sqlite3_result_int(ctx, (cmp > 0) - (cmp < 0));
 }
 
 // stv_value_nonzero(a): 1 for a present value other than zero.
 void valueNonZero(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  Mpq a;
-  sqlite3_result_int(ctx, parseValueText(textArg(argv[0]), a.q) && mpq_sgn(a.q) != 0);
+  STV_VALUE a;
+  sqlite3_result_int(ctx, parseValueText(textArg(argv[0]), a) && valueSign(a) != 0);
 }
 
 // stv_nonempty(a): 1 for a present, non-empty field.

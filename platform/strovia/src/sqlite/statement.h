@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
+#include <velkano/holders.h>
+
 namespace stv {
 
-struct ConnectionCloser {
-  void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+// An open connection, closed when it dies (statements still open keep it until finalised).
+using Connection = velk::Owned<sqlite3, sqlite3_close_v2>;
+// A bare prepared statement, finalised when it dies.
+using StatementPtr = velk::Owned<sqlite3_stmt, sqlite3_finalize>;
 
 // Owns one prepared statement; finalises it when it dies.
 class Statement {

@@ -19,7 +19,7 @@ int postMessage(const std::string &url, const std::string &caFile, const std::st
   }
   velk::BufferPtr body = velk::newBuffer(uint32_t(message.size() * 4 / 3 + 16));
   VELK_Base64_Encode(reinterpret_cast<const uint8_t *>(message.data()), uint32_t(message.size()), body.get(), 0);
-  velk::Owned<VELK_HTTPSESSION, VELK_HttpSession_free> session(VELK_HttpSession_new(url.c_str(), "https", 443));
+  velk::HttpSessionPtr session(VELK_HttpSession_new(url.c_str(), "https", 443));
   if (!session)
     return VELK_ERROR_INVALID;
   VELK_HttpSession_SetMaxBodySize(session.get(), maxMessageBytes / 3 * 4 + 4096);

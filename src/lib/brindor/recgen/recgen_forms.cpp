@@ -19,6 +19,16 @@ char *RecGen_StrDup(const char *text) { return text ? strdup(text) : nullptr; }
 
 void RecGen_StrFree(char *text) { free(text); }
 
+void RecGen_ValueSet(STV_VALUE **member, const STV_VALUE *value) {
+  if (value != nullptr && *member != nullptr) {
+    STV_Value_SetValue(*member, value);
+    return;
+  }
+  STV_VALUE *copy = STV_Value_dup(value);
+  STV_Value_free(*member);
+  *member = copy;
+}
+
 uint8_t *RecGen_BytesDup(const void *bytes, uint32_t len) {
   if (bytes == nullptr || len == 0)
     return nullptr;

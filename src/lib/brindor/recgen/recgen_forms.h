@@ -22,6 +22,9 @@ typedef struct STV_VALUE STV_VALUE;
 // Copy of a text (NULL stays NULL), released with RecGen_StrFree.
 char *RecGen_StrDup(const char *text);
 void RecGen_StrFree(char *text);
+// *member becomes a copy of value (NULL for NULL); a member that holds a value takes the
+// copy in place, so that setting a figure costs no new value.
+void RecGen_ValueSet(STV_VALUE **member, const STV_VALUE *value);
 // Copy of len bytes into a new block (NULL when len is 0 or bytes is NULL).
 uint8_t *RecGen_BytesDup(const void *bytes, uint32_t len);
 void RecGen_BytesFree(uint8_t *bytes);

@@ -104,7 +104,7 @@ namespace {
 
 // Reads the folder name from "program/current" → 0 or VELK_ERROR_IO.
 int readSelector(const std::string &path, std::string &folder) {
-  velk::Owned<FILE, fclose> f(fopen(path.c_str(), "re"));
+  velk::FilePtr f(fopen(path.c_str(), "re"));
   if (!f) {
     VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "fopen(%s): %s", path.c_str(), strerror(errno));
     return VELK_ERROR_IO;

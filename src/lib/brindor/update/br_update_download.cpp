@@ -9,6 +9,7 @@
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
+#include <velkano/holders.h>
 #include <velkano/http.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
@@ -20,8 +21,6 @@ using namespace br_update;
 
 namespace {
 
-using HttpSessionPtr = velk::Owned<VELK_HTTPSESSION, VELK_HttpSession_free>;
-
 // Text documents (release list, release descriptions) are small.
 constexpr uint64_t kMaxTextDocument = 1024 * 1024;
 
@@ -31,7 +30,7 @@ bool isHttps(const std::string &url) { return strncasecmp(url.c_str(), "https://
 // One GET of url into buf or into the new file path → 0, negative, or the status outside
 // 200-299. URLs without a scheme are taken as HTTPS.
 int httpGet(const std::string &url, uint64_t maxBody, VELK_BUFFER *buf, const char *path) {
-  HttpSessionPtr session(VELK_HttpSession_new(url.c_str(), "https", 0));
+  velk::HttpSessionPtr session(VELK_HttpSession_new(url.c_str(), "https", 0));
   if (!session) return VELK_ERROR_INVALID;
   VELK_HttpSession_AddFlags(session.get(), VELK_HTTPSESSION_FLAGS_NO_REUSE);
   VELK_HttpSession_SetHttpUserAgent(session.get(), "br_update");

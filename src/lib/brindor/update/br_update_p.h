@@ -27,8 +27,6 @@ int compareVersions(const Identity &a, const Identity &b);
 
 // Reads a release description ("version.conf" form) from a file → new record or NULL
 // with *rv set.
-using CryptKeyPtr = velk::Owned<VELK_CRYPT_KEY, VELK_Crypt_Key_free>;
-
 br::UpdateReleasePtr readReleaseFile(const std::string &path, int *rv);
 
 // A release folder name as "current" may hold it: one folder below "program/".
@@ -44,7 +42,7 @@ struct BR_UPDATE {
   std::string installationRoot;
   bool initialised = false;
   br_update::Identity installed;
-  br_update::CryptKeyPtr publicKey;
+  velk::CryptKeyPtr publicKey;
   uint64_t maxDownload = BR_UPDATE_DEFAULT_MAX_DOWNLOAD;
   uint64_t maxUnpacked = BR_UPDATE_DEFAULT_MAX_UNPACKED;
   bool allowOlder = false;

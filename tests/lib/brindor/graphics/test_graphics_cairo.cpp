@@ -12,13 +12,14 @@
 #include <velkano/error.h>
 
 #include "brindor_test_support.h"
+#include "cairo_holders.h"
 
 using namespace brindortest;
 
 namespace {
 
 using Graphics = br::GraphicsPtr;
-using Surface = Owned<cairo_surface_t, cairo_surface_destroy>;
+using Surface = SurfacePtr;
 
 constexpr uint32_t white = 0xffffff00, red = 0xff000000, blue = 0x0000ff00, black = 0x00000000;
 

@@ -10,6 +10,7 @@
 #include <velkano/error.h>
 
 #include "brindor_test_support.h"
+#include "cairo_holders.h"
 #include "graph_test_support.h"
 
 using namespace graphtest;
@@ -60,7 +61,7 @@ TEST(GraphOutput, PngShowsBackgroundPlotAreaAndSeries) {
   br::GraphicsPtr g(BR_GraphicsCairo_Png_new(path.c_str(), 800, 600));
   ASSERT_EQ(drawGraph(g.get(), ds.get(), 800, 600), 0);
 
-  Owned<cairo_surface_t, cairo_surface_destroy> png(cairo_image_surface_create_from_png(path.c_str()));
+  brindortest::SurfacePtr png(cairo_image_surface_create_from_png(path.c_str()));
   ASSERT_EQ(cairo_surface_status(png.get()), CAIRO_STATUS_SUCCESS);
   const unsigned char *data = cairo_image_surface_get_data(png.get());
   int stride = cairo_image_surface_get_stride(png.get());

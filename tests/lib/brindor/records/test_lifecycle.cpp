@@ -82,6 +82,33 @@ TEST(RecordLifecycle, StringSetterCopiesAndNullReleases) {
   EXPECT_EQ(BE_Commodity_GetCode(c.get()), nullptr);
 }
 
+// A value setter copies into the record's own value when it has one, so the record never
+// shares the caller's value, in either of the value's forms.
+TEST(RecordLifecycle, ValueSetterCopiesAndNullReleases) {
+  Price p(BE_Price_new());
+  for (const char *figure : {"12.5", "123456789012345678901234567890.5", "-1/3"}) {
+    Value v = value(figure);
+    BE_Price_SetPriceAmount(p.get(), v.get());
+    STV_Value_Negate(v.get());
+    EXPECT_EQ(text(BE_Price_GetPriceAmount(p.get())), figure);
+    BE_Price_SetPriceAmount(p.get(), BE_Price_GetPriceAmount(p.get()));  // own value back
+    EXPECT_EQ(text(BE_Price_GetPriceAmount(p.get())), figure);
+  }
+  BE_Price_SetPriceAmount(p.get(), nullptr);
+  EXPECT_EQ(BE_Price_GetPriceAmount(p.get()), nullptr);
+  Value two = value("2");
+  BE_Price_SetPriceAmount(p.get(), two.get());
+  EXPECT_NE(BE_Price_GetPriceAmount(p.get()), two.get());
+  EXPECT_EQ(text(BE_Price_GetPriceAmount(p.get())), "2");
+
+  Price copy(BE_Price_new());
+  BE_Price_SetRangeBegin(p.get(), nullptr);
+  BE_Price_copy(copy.get(), p.get());
+  EXPECT_EQ(BE_Price_GetRangeBegin(copy.get()), nullptr);
+  EXPECT_EQ(text(BE_Price_GetPriceAmount(copy.get())), "2");
+  EXPECT_NE(BE_Price_GetPriceAmount(copy.get()), BE_Price_GetPriceAmount(p.get()));
+}
+
 TEST(RecordLifecycle, ValueGetterReturnsTheRecordsOwnValue) {
   be::AccountBalancePtr b(BE_AccountBalance_new());
   Value ten = value("10");

@@ -21,6 +21,7 @@
 
 #include "book_test_support.h"
 #include "br_report2_lines_p.h"
+#include "cairo_holders.h"
 #include "report2_test_support.h"
 
 using namespace report2test;
@@ -147,7 +148,7 @@ class ReportBook : public booktest::FullBookTest {
 
   // Width and height of a PNG file, (0, 0) when it does not decode.
   static std::pair<int, int> pngSize(const std::string &path) {
-    Owned<cairo_surface_t, cairo_surface_destroy> png(cairo_image_surface_create_from_png(path.c_str()));
+    brindortest::SurfacePtr png(cairo_image_surface_create_from_png(path.c_str()));
     if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS)
       return {0, 0};
     return {cairo_image_surface_get_width(png.get()), cairo_image_surface_get_height(png.get())};

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <engine/be_engine.h>
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
@@ -43,17 +44,17 @@ using Date = velk::DatePtr;
 using DbNode = velk::DbNodePtr;
 using XmlNode = velk::XmlNodePtr;
 using Object = stv::ObjectPtr;
-using Book = Owned<BE_BOOK, BE_Book_free>;
+using Book = be::BookPtr;
 // Records that tests of several areas hold.
-using Commodity = Owned<BE_COMMODITY, BE_Commodity_free>;
-using Account = Owned<BE_ACCOUNT, BE_Account_free>;
-using AccountTree = Owned<BE_ACCOUNT_TREE, BE_Account_Tree_free>;
-using Price = Owned<BE_PRICE, BE_Price_free>;
-using Statement = Owned<BE_STATEMENT, BE_Statement_free>;
-using Transaction = Owned<BE_TRANSACTION, BE_Transaction_free>;
-using Split = Owned<BE_SPLIT, BE_Split_free>;
-using Partner = Owned<BE_PARTNER, BE_Partner_free>;
-using Job = Owned<BE_JOB, BE_Job_free>;
+using Commodity = be::CommodityPtr;
+using Account = be::AccountPtr;
+using AccountTree = be::AccountTreePtr;
+using Price = be::PricePtr;
+using Statement = be::StatementPtr;
+using Transaction = be::TransactionPtr;
+using Split = be::SplitPtr;
+using Partner = be::PartnerPtr;
+using Job = be::JobPtr;
 
 inline Buffer newBuffer(const char *initial = "") {
   Buffer b(VELK_Buffer_new(nullptr, 64, 0, 0));

@@ -29,7 +29,7 @@ const char *const camt08 = "urn:iso:std:iso:20022:tech:xsd:camt.052.001.08";
 int post(const fintstest::BankServer &bank, const std::string &message, std::string *answer) {
   velk::BufferPtr body(VELK_Buffer_new(nullptr, uint32_t(message.size()) * 2 + 16, 0, 0));
   VELK_Base64_Encode(reinterpret_cast<const uint8_t *>(message.data()), uint32_t(message.size()), body.get(), 0);
-  velk::Owned<VELK_HTTPSESSION, VELK_HttpSession_free> s(VELK_HttpSession_new(bank.url().c_str(), "https", 0));
+  velk::HttpSessionPtr s(VELK_HttpSession_new(bank.url().c_str(), "https", 0));
   VELK_HttpSession_SetCaFile(s.get(), bank.caFile().c_str());
   int rv = VELK_HttpSession_Init(s.get());
   if (rv < 0)

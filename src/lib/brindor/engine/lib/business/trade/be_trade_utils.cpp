@@ -142,22 +142,6 @@ namespace {
 using Getter = STV_VALUE *(*)(const BE_SHAREINFO *);
 using Setter = void (*)(BE_SHAREINFO *, const STV_VALUE *);
 
-// A new node's figures are zero values of its own: results are computed into them in place,
-// which spares a copy per figure on trees of many thousand nodes.
-void assign(BE_SHAREINFO *node, Getter get, Setter set, const STV_VALUE *src) {
-  if (!src) {
-    set(node, nullptr);
-    return;
-  }
-  STV_VALUE *own = get(node);
-  if (!own) {
-    set(node, src);
-    return;
-  }
-  STV_Value_SubValue(own, own);
-  STV_Value_AddValue(own, src);
-}
-
 bool allNonZero(std::initializer_list<const STV_VALUE *> values) {
   for (const STV_VALUE *v : values)
     if (!v || STV_Value_IsZero(v)) return false;
@@ -168,7 +152,7 @@ bool allNonZero(std::initializer_list<const STV_VALUE *> values) {
 void setGain(BE_SHAREINFO *node, Getter get, Setter set, const STV_VALUE *a, const STV_VALUE *b,
              const STV_VALUE *n) {
   if (!allNonZero({a, b, n})) return;
-  assign(node, get, set, b);
+  set(node, b);
   STV_VALUE *gain = get(node);
   STV_Value_SubValue(gain, a);
   STV_Value_MultValue(gain, n);
@@ -177,14 +161,14 @@ void setGain(BE_SHAREINFO *node, Getter get, Setter set, const STV_VALUE *a, con
 // value(p, n) = p x n when both are present and non-zero.
 void setValue(BE_SHAREINFO *node, const STV_VALUE *p, const STV_VALUE *n) {
   if (!allNonZero({p, n})) return;
-  assign(node, BE_ShareInfo_GetCurrentValue, BE_ShareInfo_SetCurrentValue, p);
+  BE_ShareInfo_SetCurrentValue(node, p);
   STV_Value_MultValue(BE_ShareInfo_GetCurrentValue(node), n);
 }
 
 // performance(a, b) = (b - a) / a x 100 when both are present and non-zero.
 void setPerformance(BE_SHAREINFO *node, const STV_VALUE *a, const STV_VALUE *b, const STV_VALUE *hundred) {
   if (!allNonZero({a, b})) return;
-  assign(node, BE_ShareInfo_GetPerformance, BE_ShareInfo_SetPerformance, b);
+  BE_ShareInfo_SetPerformance(node, b);
   STV_VALUE *perf = BE_ShareInfo_GetPerformance(node);
   STV_Value_SubValue(perf, a);
   STV_Value_DivValue(perf, a);
@@ -255,7 +239,7 @@ public:
     BE_ShareInfo_SetIsin(node.get(), BE_Share_GetIsin(share));
     BE_ShareInfo_SetGroupId(node.get(), BE_Share_GetGroupId(share));
     const STV_VALUE *latest = BE_Share_GetTmpLatestPriceAmount(share);
-    assign(node.get(), BE_ShareInfo_GetPriceAmount, BE_ShareInfo_SetPriceAmount, latest);
+    BE_ShareInfo_SetPriceAmount(node.get(), latest);
 
     Total total(node.get(), false);
     if (BE_LOT_LIST *lots = BE_Share_GetTmpLotList(share)) {
@@ -278,7 +262,7 @@ private:
     BE_ShareInfo_SetType(node.get(), BE_ShareInfoType_Trade);
     BE_ShareInfo_SetId(node.get(), BE_TradeItem_GetId(item));
     BE_ShareInfo_SetDate(node.get(), BE_Trade_GetDate(trade));
-    assign(node.get(), BE_ShareInfo_GetPriceAmount, BE_ShareInfo_SetPriceAmount, BE_Trade_GetPriceAmount(trade));
+    BE_ShareInfo_SetPriceAmount(node.get(), BE_Trade_GetPriceAmount(trade));
     if (uint32_t cid = BE_Trade_GetPriceCommodityId(trade)) {
       if (BE_COMMODITY *c = find(commodities_, cid))
         BE_ShareInfo_SetCurrency(node.get(), BE_Commodity_GetCode(c));
@@ -307,7 +291,7 @@ private:
     be::ShareInfoPtr node(BE_ShareInfo_new());
     BE_ShareInfo_SetType(node.get(), BE_ShareInfoType_Lot);
     BE_ShareInfo_SetId(node.get(), BE_Lot_GetId(lot));
-    assign(node.get(), BE_ShareInfo_GetPriceAmount, BE_ShareInfo_SetPriceAmount, buyPrice);
+    BE_ShareInfo_SetPriceAmount(node.get(), buyPrice);
     if (const VELK_DATE *opened = BE_Lot_GetOpeningDate(lot))
       BE_ShareInfo_SetName(node.get(), dayText(opened, "YYYY-MM-DD").c_str());
     if (const BE_STORAGE *depot = BE_Lot_GetTmpStorage(lot))
@@ -316,9 +300,8 @@ private:
     addIfPresent(BE_ShareInfo_GetAmount(node.get()), BE_TradeItem_GetAmount(buy));
 
     be::ShareInfoPtr buyNode = tradeNode(buy, buyTrade);
-    assign(buyNode.get(), BE_ShareInfo_GetAmount, BE_ShareInfo_SetAmount, BE_Trade_GetAmount(buyTrade));
-    assign(buyNode.get(), BE_ShareInfo_GetTotalFeesAmount, BE_ShareInfo_SetTotalFeesAmount,
-           BE_Trade_GetFeeAmount(buyTrade));
+    BE_ShareInfo_SetAmount(buyNode.get(), BE_Trade_GetAmount(buyTrade));
+    BE_ShareInfo_SetTotalFeesAmount(buyNode.get(), BE_Trade_GetFeeAmount(buyTrade));
     BE_ShareInfo_SetCurrency(node.get(), BE_ShareInfo_GetCurrency(buyNode.get()));
     BE_ShareInfo_Tree2_AddChild(node.get(), buyNode.release());
 
@@ -329,8 +312,7 @@ private:
       const STV_VALUE *units = BE_TradeItem_GetAmount(i);
       if (units) STV_Value_SubValue(BE_ShareInfo_GetAmount(saleNode.get()), units);  // zero minus units
       if (BE_TradeItem_GetRuntimeFlags(i) & BE_TRADEITEM_RTFLAGS_FIRSTOFTRADE)
-        assign(saleNode.get(), BE_ShareInfo_GetTotalFeesAmount, BE_ShareInfo_SetTotalFeesAmount,
-               BE_Trade_GetFeeAmount(sale));
+        BE_ShareInfo_SetTotalFeesAmount(saleNode.get(), BE_Trade_GetFeeAmount(sale));
       setGain(saleNode.get(), BE_ShareInfo_GetRealizedGain, BE_ShareInfo_SetRealizedGain, buyPrice,
               BE_Trade_GetPriceAmount(sale), units);
       setPerformance(saleNode.get(), buyPrice, BE_Trade_GetPriceAmount(sale), hundred_.get());
