@@ -48,13 +48,16 @@ ScopedEnv::~ScopedEnv() {
     unsetenv(name_.c_str());
 }
 
-RunResult run(const std::vector<std::string> &argv, const std::string &input) {
+RunResult run(const std::vector<std::string> &argv, const std::string &input, const char *outPath) {
   int inPipe[2], outPipe[2], errPipe[2];
   if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, inPipe[0], 0);
-  posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
+  if (outPath)
+    posix_spawn_file_actions_addopen(&fa, 1, outPath, O_WRONLY, 0);
+  else
+    posix_spawn_file_actions_adddup2(&fa, outPipe[1], 1);
   posix_spawn_file_actions_adddup2(&fa, errPipe[1], 2);
   for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
     posix_spawn_file_actions_addclose(&fa, fd);

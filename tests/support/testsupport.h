@@ -56,8 +56,9 @@ struct RunResult {
   std::string err;
 };
 
-// Runs a program with an argument vector (no shell), optional standard input.
-RunResult run(const std::vector<std::string> &argv, const std::string &input = "");
+// Runs a program with an argument vector (no shell), optional standard input. With outPath
+// its standard output goes to that file (opened for writing, e.g. /dev/full) instead of out.
+RunResult run(const std::vector<std::string> &argv, const std::string &input = "", const char *outPath = nullptr);
 
 std::string readFile(const std::string &path);
 void writeFile(const std::string &path, const std::string &content);

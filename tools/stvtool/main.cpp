@@ -9,6 +9,7 @@
 #include <console_program/console_gui.h>
 #include <console_program/console_libraries.h>
 #include <console_program/console_log.h>
+#include <console_program/console_output.h>
 #include <velkano/args.h>
 #include <velkano/buffer.h>
 #include <velkano/gui.h>
@@ -94,5 +95,7 @@ int main(int argc, char **argv) {
     return *status;
   velk::GuiPtr gui = installConsoleGui(commandLine.nonInteractive);
   int at = commandLine.commandIndex;
-  return runCommand(commandLine.args.get(), commandLine.word, argc - at, argv + at);
+  // A listing that did not reach its reader is a failure, not a success.
+  return console_program::finishStandardOutput(
+      runCommand(commandLine.args.get(), commandLine.word, argc - at, argv + at), 2);
 }

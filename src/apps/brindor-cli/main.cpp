@@ -9,6 +9,7 @@
 #include <console_program/command_line.h>
 #include <console_program/console_libraries.h>
 #include <console_program/console_log.h>
+#include <console_program/console_output.h>
 #include <engine/be_engine.h>
 #include <velkano/args.h>
 #include <velkano/buffer.h>
@@ -136,5 +137,6 @@ int main(int argc, char **argv) {
     return 2;
   }
   int at = commandLine.commandIndex;
-  return runCommand(banking.get(), args, commandLine.word, argc - at, argv + at);
+  // A listing that did not reach its reader is a failure, not a success.
+  return console_program::finishStandardOutput(runCommand(banking.get(), args, commandLine.word, argc - at, argv + at), 4);
 }

@@ -19,10 +19,10 @@ CliHome::CliHome()
     : brindorHome_("BRINDOR_HOME", dir_.path().c_str()),
       zentavoHome_("ZENTAVO_HOME", dir_.file("zentavo").c_str()) {}
 
-RunResult cli(const std::vector<std::string> &args, const std::string &input) {
+RunResult cli(const std::vector<std::string> &args, const std::string &input, const char *outPath) {
   std::vector<std::string> argv{testsupport::binPath("brindor-cli")};
   argv.insert(argv.end(), args.begin(), args.end());
-  RunResult r = testsupport::run(argv, input);
+  RunResult r = testsupport::run(argv, input, outPath);
   // The sanitizers' exit status can equal an expected one (1): their report is looked for
   // as well, so that a leak on any path of the tool fails the test.
   for (const char *report : {"Sanitizer", "runtime error:"})

@@ -117,5 +117,29 @@ TEST(FramePinFile, OnlyAnOwnerOnlyFileIsUsed) {
   runSteps(home, {{{"-P", pins, "check", "-D", "dir://{home}/book"}, 2, {"Error reading pinfile"}, {"12345"}}});
 }
 
+// A listing that cannot be written (here to a full disk) ends with a failure status and a
+// message, never with 0 as if the reader had it.
+TEST(Frame, ListingThatCannotBeWrittenFails) {
+  struct stat st {};
+  if (stat("/dev/full", &st) != 0)
+    GTEST_SKIP() << "no /dev/full";
+  CliHome home;
+  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}}, {{"adddepot", "-D", "dir://{home}/book", "-d", "Main"}}});
+  struct Case {
+    const char *command;
+    int status;
+    const char *errHas;
+  };
+  for (const Case &c : {Case{"listdepots", 4, "ERROR: Could not write to standard output: No space left on device"},
+                        Case{"dblisttrans", 4, "No space left on device"},
+                        // The report's status is the engine's code: -103 gives 153.
+                        Case{"dbhtmlsplitreport", 153, "ERROR: Unable to build the report (-103)"}}) {
+    SCOPED_TRACE(c.command);
+    RunResult r = cli({c.command, "-D", home.bookUrl("book")}, "", "/dev/full");
+    EXPECT_EQ(c.status, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find(c.errHas)) << r.err;
+  }
+}
+
 }  // namespace
 }  // namespace clitest

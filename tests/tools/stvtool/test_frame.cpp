@@ -1,4 +1,6 @@
 // The tool's frame: global options, the command word, help texts and exit statuses.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "toolrun.h"
@@ -75,6 +77,26 @@ TEST(FrameCommandWord, AnyCaseRunsTheCommand) {
                    {{"-n", "listtables", "--dburl={url}"}, 0, ""},
                    {{"--noninteractive", "ListTables", "--dburl", "{url}"}, 0, ""},
                });
+}
+
+// A listing that cannot be written (here to a full disk) ends with status 2 and a message,
+// never with 0 as if the reader had it.
+TEST(Frame, ListingThatCannotBeWrittenFails) {
+  struct stat st {};
+  if (stat("/dev/full", &st) != 0)
+    GTEST_SKIP() << "no /dev/full";
+  ToolDb db;
+  runSteps(db, {{{"createdb", "-D", "{url}", "-t", "people", "-c", "name:char:32"}, 0, ""},
+                {{"addobject", "-D", "{url}", "-t", "people", "-V", "name=Ann"}, 0, ""}});
+  const std::vector<std::vector<std::string>> listings = {{"listTables", "-D", db.url()},
+                                                         {"printobjects", "-D", db.url(), "-t", "people"}};
+  for (const std::vector<std::string> &args : listings) {
+    SCOPED_TRACE(args.front());
+    RunResult r = stvtool(args, "", "/dev/full");
+    EXPECT_EQ(2, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("ERROR: Could not write to standard output: No space left on device"))
+        << r.err;
+  }
 }
 
 }  // namespace

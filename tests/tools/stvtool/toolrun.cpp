@@ -7,10 +7,10 @@
 
 namespace stvtooltest {
 
-RunResult stvtool(const std::vector<std::string> &args, const std::string &input) {
+RunResult stvtool(const std::vector<std::string> &args, const std::string &input, const char *outPath) {
   std::vector<std::string> argv{testsupport::binPath("stvtool")};
   argv.insert(argv.end(), args.begin(), args.end());
-  return testsupport::run(argv, input);
+  return testsupport::run(argv, input, outPath);
 }
 
 namespace {

@@ -18,7 +18,7 @@ namespace stvtooltest {
 using testsupport::RunResult;
 
 // Runs the stvtool binary with args; input is its standard input (never a terminal).
-RunResult stvtool(const std::vector<std::string> &args, const std::string &input = "");
+RunResult stvtool(const std::vector<std::string> &args, const std::string &input = "", const char *outPath = nullptr);
 
 // A temporary folder and the URL of a database file in it.
 class ToolDb {
