@@ -136,6 +136,50 @@ TEST_F(OutboxPageTest, SendAllRunsOneSessionAndImportsItsResult) {
   EXPECT_EQ(1, keptContexts());
 }
 
+// The bank fails the statement request between the transfer and a balance request: that
+// job alone is marked failed, the others complete, and nothing of it lands in the book.
+TEST_F(OutboxPageTest, AJobTheBankFailsIsMarkedAndTheOthersComplete) {
+  std::string script = foxtest::testBankScript();
+  const std::string account = "accountNumber = \"1234567890\"\n";
+  ASSERT_NE(std::string::npos, script.find(account));
+  script.insert(script.find(account) + account.size(),
+                "    failCommand = " + std::to_string(ZV_Transaction_CommandGetTransactions) + "\n");
+  testsupport::writeFile(home_.file("bank.conf"), script);
+  queueTransferAndRequest();
+  ZV_TRANSACTION *balanceJob = newRequest(ZV_Transaction_CommandGetBalance);
+  foxtest::app()->enqueueTransaction(balanceJob);
+  foxtest::app()->signalOutboxChanged();
+
+  foxtest::SessionAnswers answers;
+  sendAll();
+  EXPECT_EQ((std::vector<std::string>{"pin", "flicker"}), answers.state().seen);
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(transferJob_));
+  EXPECT_EQ(ZV_Transaction_StatusError, ZV_Transaction_GetStatus(requestJob_));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(balanceJob));
+  EXPECT_EQ("accepted", shownStatus(transferJob_));
+  EXPECT_EQ("error", shownStatus(requestJob_));
+  EXPECT_EQ(BE_Statement_Status_Accepted, transferStatus(transferId_));
+  EXPECT_EQ(0u, statementCount());
+  EXPECT_EQ(0u, bookedStatementCount());
+  EXPECT_TRUE(accountBalances().empty());
+
+  // The failed job is not sent again by itself.
+  answers.state().seen.clear();
+  sendAll();
+  EXPECT_TRUE(answers.state().seen.empty());
+}
+
+// Every column is at least as wide as the texts of its rows, so none is cut off.
+TEST_F(OutboxPageTest, ColumnsGrowToTheirTexts) {
+  queueTransferAndRequest();
+  for (const ZV_TRANSACTION *job : {transferJob_, requestJob_}) {
+    const FXString row = tree()->findJobItemById((int)ZV_Transaction_GetUniqueId(job))->getText();
+    for (FXint col = 1; col < tree()->getNumHeaders(); col++)
+      EXPECT_LT(tree()->getFont()->getTextWidth(row.section('\t', col)), tree()->getHeaderSize(col))
+          << "column " << col << " of job " << ZV_Transaction_GetUniqueId(job);
+  }
+}
+
 class OutboxAbortTest : public OutboxPageTest, public ::testing::WithParamInterface<bool> {};
 
 // Parameter: true aborts at the PIN, false at the TAN.
