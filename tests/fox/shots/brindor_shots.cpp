@@ -147,6 +147,17 @@ void bookFixtureMonth(BE_BOOK *book) {
   }
 }
 
+// The outbox's six columns need more room than the usual 900 pixels: its pictures are taken
+// of a wider window, which then gets its width back.
+void saveWide(FXTopWindow *win, const std::string &dir, const std::string &name) {
+  const FXint width = win->getWidth();
+  win->resize(1260, win->getHeight());
+  guitest::flush();
+  save(win, dir, name);
+  win->resize(width, win->getHeight());
+  guitest::flush();
+}
+
 // Two queued online-banking jobs of the giro account: a transfer the bank accepted and a
 // statement request not sent yet.
 void queueJobs(FF_App *app) {
@@ -195,8 +206,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
 
   queueJobs(app);
   win->getModuleManager()->selectModuleAt((int)win->getModuleManager()->getModules().size() - 1);
-  guitest::flush();
-  save(win, dir, "mainwindow-outbox");
+  saveWide(win, dir, "mainwindow-outbox");
 
   {
     FF_About about(app, win, "About");
@@ -293,8 +303,7 @@ void shootOnlineBanking(const std::string &dir, const testsupport::TempHome &hom
       failures += foxfints::queueTransfer(win) == 0;
       foxfints::sendAll(win);
       failures += !flickerShown;
-      guitest::flush();
-      save(win, dir, "fints-outbox");
+      saveWide(win, dir, "fints-outbox");
 
       auto *view = guitest::newWindow("Bank Accounts", 1000, 200);
       auto *banks = new FF_BankAccountTree(view, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_account.h>
@@ -204,6 +205,18 @@ TEST_F(ImportFileTest, StatementsLandOnceAndAreBookedAfterTheCheckDialog) {
   EXPECT_FALSE(importFile(false));  // nothing new to check
   EXPECT_EQ(2u, statements());
   EXPECT_EQ(booked, transactions());
+}
+
+// A statement file written in Windows-1252 (umlauts, the euro sign at 0x80) lands with the
+// texts in UTF-8.
+TEST_F(ImportFileTest, AWindows1252FileLandsWithItsUmlauts) {
+  testsupport::writeFile(file_, "12030000;1234567890;20260301;-12.5;B\xe4" "ckerei M\xfcller\n"
+                                "12030000;1234567890;20260302;100;Gehalt M\xe4rz \x80 Stra\xdf" "e\n");
+  EXPECT_TRUE(importFile(true));
+  std::vector<std::string> purposes;
+  for (const auto &[purpose, category] : statementCategories())
+    purposes.push_back(purpose);
+  EXPECT_EQ((std::vector<std::string>{"B\u00e4ckerei M\u00fcller", "Gehalt M\u00e4rz \u20ac Stra\u00dfe"}), purposes);
 }
 
 TEST_F(ImportFileTest, OnlineBankingSetupShowsTheBankingLayersSetupDialog) {

@@ -36,7 +36,8 @@ FM_OutboxPage::FM_OutboxPage(FM_Outbox *m, FXComposite *parent, FXuint opts, FXi
     jobTree->setOpenIcon(app->getIcon("minifolderopen"));
     jobTree->setClosedIcon(app->getIcon("minifolder"));
   }
-  // Room for the usual texts of each column (the tree starts every column at 100).
+  // Room for the usual texts of each column (the tree starts every column at 100); each
+  // rebuild widens a column further where its texts need it.
   const FXint widths[] = {60, 110, 230, 90, 170, 80};
   for (FXint i = 0; i < (FXint)ARRAYNUMBER(widths); i++)
     jobTree->setHeaderSize(i, widths[i]);
@@ -76,6 +77,7 @@ void FM_OutboxPage::rebuildJobTree() {
   }
   jobTree->sortByColumn(0, true);
   jobTree->expandAll();
+  jobTree->growColumnsToContents();
 
   FXFoldingItem *current = nullptr;
   if (currentJobId != 0) {

@@ -136,6 +136,61 @@ TEST_F(OutboxPageTest, SendAllRunsOneSessionAndImportsItsResult) {
   EXPECT_EQ(1, keptContexts());
 }
 
+// The bank fails one job of a session of three (transfer, statement request, balance
+// request; parameter: the failing command): that job alone is marked failed, the others
+// complete, and nothing of the failed job lands in the book.
+class OutboxFailTest : public OutboxPageTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OutboxFailTest, AJobTheBankFailsIsMarkedAndTheOthersComplete) {
+  const int failing = GetParam();
+  const bool transferFails = failing == ZV_Transaction_CommandSepaTransfer;
+  std::string script = foxtest::testBankScript();
+  const std::string account = "accountNumber = \"1234567890\"\n";
+  ASSERT_NE(std::string::npos, script.find(account));
+  script.insert(script.find(account) + account.size(), "    failCommand = " + std::to_string(failing) + "\n");
+  testsupport::writeFile(home_.file("bank.conf"), script);
+  queueTransferAndRequest();
+  ZV_TRANSACTION *balanceJob = newRequest(ZV_Transaction_CommandGetBalance);
+  foxtest::app()->enqueueTransaction(balanceJob);
+  foxtest::app()->signalOutboxChanged();
+
+  foxtest::SessionAnswers answers;
+  sendAll();
+  const std::vector<std::string> expected = transferFails ? std::vector<std::string>{"pin", "transactions 2"}
+                                                           : std::vector<std::string>{"pin", "flicker"};
+  EXPECT_EQ(expected, answers.state().seen);
+  for (ZV_TRANSACTION *job : {transferJob_, requestJob_, balanceJob}) {
+    const bool failed = ZV_Transaction_GetCommand(job) == failing;
+    EXPECT_EQ(failed ? ZV_Transaction_StatusError : ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(job))
+        << "job " << ZV_Transaction_GetUniqueId(job);
+    EXPECT_EQ(failed ? "error" : "accepted", shownStatus(job));
+  }
+  // The book's transfers have no error status: a failed one counts as aborted, never as done.
+  EXPECT_EQ(transferFails ? BE_Statement_Status_Aborted : BE_Statement_Status_Accepted, transferStatus(transferId_));
+  EXPECT_EQ(transferFails ? 2u : 0u, statementCount());
+  EXPECT_EQ(transferFails ? 2u : 0u, bookedStatementCount());
+
+  // The failed job is not sent again by itself.
+  answers.state().seen.clear();
+  sendAll();
+  EXPECT_TRUE(answers.state().seen.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(FailingCommand, OutboxFailTest,
+                         ::testing::Values(ZV_Transaction_CommandSepaTransfer,
+                                           ZV_Transaction_CommandGetTransactions));
+
+// Every column is at least as wide as the texts of its rows, so none is cut off.
+TEST_F(OutboxPageTest, ColumnsGrowToTheirTexts) {
+  queueTransferAndRequest();
+  for (const ZV_TRANSACTION *job : {transferJob_, requestJob_}) {
+    const FXString row = tree()->findJobItemById((int)ZV_Transaction_GetUniqueId(job))->getText();
+    for (FXint col = 1; col < tree()->getNumHeaders(); col++)
+      EXPECT_LT(tree()->getFont()->getTextWidth(row.section('\t', col)), tree()->getHeaderSize(col))
+          << "column " << col << " of job " << ZV_Transaction_GetUniqueId(job);
+  }
+}
+
 class OutboxAbortTest : public OutboxPageTest, public ::testing::WithParamInterface<bool> {};
 
 // Parameter: true aborts at the PIN, false at the TAN.
