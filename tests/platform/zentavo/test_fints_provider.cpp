@@ -169,7 +169,7 @@ private:
     out.push_back("HIPINS:0:1+1+1+0+5:20:6:USERID:CUSTID:HKSAL:N:HKKAZ:N:HKCCS:J:HKSPA:N:HKCDE:J:HKCDB:N'");
     out.push_back("HITANS:0:7+1+1+0+N:N:0:"
                   "921:2:HHD1.4:HHD:1.4:chipTAN optisch:6:1:TAN:6:N:1:N:0:0:N:N:00:0:N:1:0:0:0:N:N:"
-                  "946:2:Decoupled:Decoupled::SecureGo:0:1:Freigabe:0:N:1:N:0:0:N:N:00:0:N:1:5:0:0:N:J'");
+                  "946:2:Decoupled:Decoupled::Freigabe-App:0:1:Freigabe:0:N:1:N:0:0:N:N:00:0:N:1:5:0:0:N:J'");
     out.push_back("HICDES:0:1+1+1+0+1:90:0106:0115:01:1'");
     if (camt)
       out.push_back("HICAZS:0:1+1+1+0+450:N:N:urn?:iso?:std?:iso?:20022?:tech?:xsd?:camt.052.001.02:"

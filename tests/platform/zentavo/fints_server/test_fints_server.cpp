@@ -315,7 +315,7 @@ TEST_F(FintsServerTest, DecoupledApprovalAfterTwoPolls) {
   EXPECT_EQ(std::vector<std::string>{"3955"}, codesOf(a, 4));
   TanAnswer tan;
   ASSERT_TRUE(readTanAnswer(a.segments, zv::TanKind::Decoupled, &tan));
-  EXPECT_NE(std::string::npos, tan.challenge.text.find("SecureGo"));
+  EXPECT_NE(std::string::npos, tan.challenge.text.find("Freigabe-App"));
   for (const char *expected : {"3956", "3956", "0020"}) {
     ASSERT_EQ(0, dialog->send({tanProcessS(7, tan.orderReference)}, "", &a));
     EXPECT_EQ(std::vector<std::string>{expected}, codesOf(a, 3));
