@@ -4,6 +4,7 @@
 #include <zentavo/transaction.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace zv::fints {
 namespace {
@@ -19,32 +20,27 @@ std::string cleanText(const std::string &text) {
   return out;
 }
 
+// The return codes with a meaning of their own; any other 9xxx is a failure.
+struct CodeOutcome {
+  const char *code;
+  Outcome outcome;
+};
+constexpr CodeOutcome kCodeOutcomes[] = {
+    {"9340", Outcome::PinRefused},       {"9910", Outcome::PinRefused},
+    {"9930", Outcome::PinRefused},       {"9942", Outcome::PinRefused},
+    {"9931", Outcome::Locked},           {"3938", Outcome::Locked},
+    {"9941", Outcome::TanRefused},       {"9075", Outcome::ScaMissing},
+    {"9391", Outcome::SystemIdRefused},  {"3956", Outcome::DecoupledPending},
+    {"3955", Outcome::Decoupled},        {"0030", Outcome::TanNeeded},
+    {"3040", Outcome::MoreData},         {"3076", Outcome::ScaExempt},
+    {"3010", Outcome::NoData},
+};
+
 Outcome classify(const std::string &code) {
-  static const char *pinCodes[] = {"9340", "9910", "9930", "9942"};
-  static const char *lockCodes[] = {"9931", "3938"};
-  auto in = [&](const char *const *list, size_t n) { return std::find(list, list + n, code) != list + n; };
-  if (in(pinCodes, 4))
-    return Outcome::PinRefused;
-  if (in(lockCodes, 2))
-    return Outcome::Locked;
-  if (code == "9941")
-    return Outcome::TanRefused;
-  if (code == "9075")
-    return Outcome::ScaMissing;
-  if (code == "9391")
-    return Outcome::SystemIdRefused;
-  if (code == "3956")
-    return Outcome::DecoupledPending;
-  if (code == "3955")
-    return Outcome::Decoupled;
-  if (code == "0030")
-    return Outcome::TanNeeded;
-  if (code == "3040")
-    return Outcome::MoreData;
-  if (code == "3076")
-    return Outcome::ScaExempt;
-  if (code == "3010")
-    return Outcome::NoData;
+  auto it = std::find_if(std::begin(kCodeOutcomes), std::end(kCodeOutcomes),
+                         [&](const CodeOutcome &c) { return code == c.code; });
+  if (it != std::end(kCodeOutcomes))
+    return it->outcome;
   if (!code.empty() && code[0] == '9')
     return Outcome::Failed;
   return Outcome::Done;
