@@ -89,14 +89,22 @@ int writeOutput(const char *path, const std::string &text) {
   return 0;
 }
 
+// Whether text begins with a UTF-16 byte order mark (either byte order).
+bool startsWithUtf16Mark(const std::string &text) {
+  return text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
+}
+
 // Converts the file's text from the profile's character set to UTF-8, with control
 // characters other than TAB and line ends made blanks, so that no imported text is anything
-// but clean UTF-8 → 0 or VELK_ERROR_BAD_DATA (logged).
-int textInUtf8(const std::string &charset, const std::string &profileName, const char *inFile,
+// but clean UTF-8 → 0 or VELK_ERROR_BAD_DATA (logged). A file that begins with a UTF-16
+// byte order mark is UTF-16 whatever the profile says: read as anything else, every
+// character would carry a NUL.
+int textInUtf8(const std::string &profileCharset, const std::string &profileName, const char *inFile,
                std::string *text) {
   const char *name = inFile ? inFile : "<stdin>";
   if (text->size() > UINT32_MAX)
     return VELK_ERROR_BAD_DATA;
+  const std::string charset = startsWithUtf16Mark(*text) ? "UTF-16" : profileCharset;
   velk::BufferPtr converted = velk::newBuffer(uint32_t(text->size()) + 16);
   int rv = VELK_Text_ToUtf8(charset.c_str(), text->data(), uint32_t(text->size()),
                             VELK_TEXT_UTF8_FALLBACK_CP1252 | VELK_TEXT_UTF8_BLANK_CONTROLS,
