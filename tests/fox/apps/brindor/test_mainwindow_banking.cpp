@@ -1,10 +1,10 @@
-// File > Import File: a CSV statement file (in UTF-8, Windows-1252 or UTF-16) read through the banking layer's importer
-// dialog (its real widgets, run by the FOX dialog runner) lands in the book once, however
-// often it is imported, and its statements are booked after the check dialog; the
-// importer's choices are kept for the next import. File > Import From Hestrel does the same
-// with the older program's files below the banking layer's user data folder. Extra > Online
-// Banking Setup shows the banking layer's setup dialog; Extra > Assign Partners gives stored
-// transfers and statements their partners.
+// File > Import File: a CSV statement file (UTF-8, Windows-1252 or UTF-16) read through the
+// banking layer's importer dialog (its real widgets, run by the FOX dialog runner) lands in
+// the book once, however often it is imported, and its statements are booked after the
+// check dialog; the importer's choices are kept for the next import. File > Import From
+// Hestrel does the same with the older program's files below the banking layer's user data
+// folder. Extra > Online Banking Setup shows the banking layer's setup dialog; Extra > Assign
+// Partners gives stored transfers and statements their partners.
 #include <gtest/gtest.h>
 
 #include <filesystem>
