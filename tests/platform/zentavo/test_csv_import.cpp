@@ -324,3 +324,18 @@ TEST(CsvImport, AUtf16FileIsKnownByItsByteOrderMark) {
     EXPECT_EQ("-5", text(ZV_Transaction_GetValue(rows[0])));
   }
 }
+
+// Rows that are only separators, as a spreadsheet writes for empty rows (of any width), are
+// no statements: a file with them reads like one without.
+TEST(CsvImport, RowsOfSeparatorsOnlyAreSkipped) {
+  Banking b;
+  testsupport::writeFile(b.dir().file("p.conf"),
+                         "profile {\n name = \"p\"\n columns = \"date\", \"value\", \"remoteName\"\n}\n");
+  testsupport::writeFile(b.dir().file("in.csv"), "20240301;5;Shop\n;;\n ; ;\n20240302;-7;Bakery\n;;;;\n;;\n");
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  ASSERT_EQ(0, importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()));
+  auto rows = transactionsOf(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128);
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ("Shop", text(ZV_Transaction_GetRemoteName(rows[0])));
+  EXPECT_EQ("Bakery", text(ZV_Transaction_GetRemoteName(rows[1])));
+}
