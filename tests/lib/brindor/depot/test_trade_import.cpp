@@ -114,6 +114,28 @@ TEST_F(TradeImportTest, StoredLotsAreTakenOldestFirst) {
   EXPECT_EQ((std::vector<std::string>{valueText("5"), valueText("0")}), lotAmounts());
 }
 
+TEST_F(TradeImportTest, SalesTakeOnlyFromLotsOfTheirDepot) {
+  be::StoragePtr second(BE_Storage_new());
+  BE_Storage_SetName(second.get(), "Second");
+  ASSERT_EQ(0, BE_Book_AddStorage(book_.get(), BE_BOOK_TABLE_TYPE_STORAGE, second.get(), 1));
+  auto importInto = [&](const BE_STORAGE *depot, const char *rows) {
+    return BE_TradeImport_ImportTradesUsingProfile(book_.get(), banking_.get(), BE_Storage_GetId(depot),
+                                                   writeCsv(std::string(kHeader) + rows).c_str(), "trades");
+  };
+  testing::internal::CaptureStderr();
+  LogCapture log;
+  ASSERT_EQ(0, importTrades(std::string(kHeader) + "2024-01-10;XS1;A;100;10;EUR;1;\n"));
+  // The second depot holds nothing of the share: its sale is refused, the first depot keeps all.
+  EXPECT_EQ(-1, importInto(second.get(), "2024-02-10;XS1;A;-40;11;EUR;1;\n"));
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Shares for \"A\" sold but no lots."));
+  EXPECT_EQ((std::vector<uint32_t>{1, 1, 1, 1, 0}), counts());
+  EXPECT_EQ(0, importInto(second.get(), "2024-01-20;XS1;A;10;10;EUR;1;\n"));
+  EXPECT_EQ(-1, importInto(second.get(), "2024-02-10;XS1;A;-40;11;EUR;1;\n"));
+  EXPECT_EQ(0, importInto(second.get(), "2024-02-10;XS1;A;-4;11;EUR;1;\n"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ((std::vector<std::string>{valueText("100"), valueText("6")}), lotAmounts());
+}
+
 TEST_F(TradeImportTest, FeesAreDerivedFromTheValueWhenMissing) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(0, importTrades(std::string(kHeader) +

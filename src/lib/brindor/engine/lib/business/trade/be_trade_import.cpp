@@ -225,11 +225,13 @@ private:
     newTrades_.push_back(std::move(trade));
   }
 
+  // The share's lots in the import's depot: a sale there cannot take units held in another.
   LotQueue &queueOf(BE_SHARE *share) {
     auto [it, added] = queues_.try_emplace(share);
     if (added) {
       if (BE_LOT_LIST *lots = BE_Share_GetTmpLotList(share))
-        for (BE_LOT *lot = BE_Lot_List_First(lots); lot; lot = BE_Lot_List_Next(lot)) it->second.lots.push_back(lot);
+        for (BE_LOT *lot = BE_Lot_List_First(lots); lot; lot = BE_Lot_List_Next(lot))
+          if (BE_Lot_GetStorageId(lot) == storageId_) it->second.lots.push_back(lot);
       std::stable_sort(it->second.lots.begin(), it->second.lots.end(), LotQueue::earlier);
       it->second.skipUsedUp();
     }
@@ -257,14 +259,14 @@ private:
     queue.insert(lot);
   }
 
-  // Takes the sale's units from the oldest lots opened on or before the sale's day.
+  // Takes the sale's units from the oldest lots of the depot opened on or before the sale's day.
   int matchSale(BE_TRADE *trade, BE_TRADEITEM *item, BE_SHARE *share) {
-    if (!BE_Share_GetTmpLotList(share)) {
+    LotQueue &queue = queueOf(share);
+    if (queue.lots.empty()) {
       const char *name = BE_Share_GetName(share);
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Shares for \"%s\" sold but no lots.", name ? name : "<no name>");
       return VELK_ERROR_GENERIC;
     }
-    LotQueue &queue = queueOf(share);
     const VELK_DATE *saleDay = BE_Trade_GetDate(trade);
     ValuePtr remaining(STV_Value_dup(BE_TradeItem_GetAmount(item)));
     for (size_t i = queue.cursor; i < queue.lots.size() && !STV_Value_IsZero(remaining.get()); i++) {
