@@ -77,11 +77,38 @@ const VELK_DATE *dayOf(const ZV_TRANSACTION *t) {
   return d ? d : ZV_Transaction_GetDate(t);
 }
 
-std::string twoDecimals(const STV_VALUE *v) {
-  velk::BufferPtr b(VELK_Buffer_new(nullptr, 32, 0, 0));
-  STV_Value_toHumanReadableString(v, b.get(), 2);
-  return VELK_Buffer_GetStart(b.get());
-}
+// Text for standard error, written in pieces: a long listing needs no room of its whole size.
+class Listing {
+public:
+  ~Listing() { flush(); }
+  Listing &operator<<(const char *text) {
+    out_ += text;
+    if (out_.size() >= kPiece) flush();
+    return *this;
+  }
+  Listing &operator<<(const std::string &text) { return *this << text.c_str(); }
+  // The value with two decimals.
+  Listing &operator<<(const STV_VALUE *v) {
+    VELK_Buffer_Reset(scratch_.get());
+    STV_Value_toHumanReadableString(v, scratch_.get(), 2);
+    return *this << VELK_Buffer_GetStart(scratch_.get());
+  }
+  // The day as "YYYY/MM/DD".
+  Listing &operator<<(const VELK_DATE *day) {
+    VELK_Buffer_Reset(scratch_.get());
+    VELK_Date_toStringWithTemplate(day, "YYYY/MM/DD", scratch_.get());
+    return *this << VELK_Buffer_GetStart(scratch_.get());
+  }
+
+private:
+  static constexpr size_t kPiece = 64 * 1024;
+  void flush() {
+    fwrite(out_.data(), 1, out_.size(), stderr);
+    out_.clear();
+  }
+  std::string out_;
+  velk::BufferPtr scratch_{VELK_Buffer_new(nullptr, 32, 0, 0)};
+};
 
 std::string lowerAscii(const char *s) {
   std::string out(s);
@@ -321,36 +348,35 @@ private:
 
   // The shares, their lots and the new trade items, on standard error.
   void writeListing() {
-    std::string out;
+    Listing out;
     for (BE_SHARE *s = BE_Share_List_First(shares_.get()); s; s = BE_Share_List_Next(s)) {
-      if (BE_Share_GetId(s) == 0) out += "!";
-      if (BE_Share_GetRuntimeFlags(s) & BE_SHARE_RTFLAGS_MODIFIED) out += "* ";
+      if (BE_Share_GetId(s) == 0) out << "!";
+      if (BE_Share_GetRuntimeFlags(s) & BE_SHARE_RTFLAGS_MODIFIED) out << "* ";
       const char *name = BE_Share_GetName(s);
       const char *isin = BE_Share_GetIsin(s);
-      out += std::string(name ? name : "<no name>") + " (" + (isin ? isin : "<no isin>") + ")\n";
+      out << (name ? name : "<no name>") << " (" << (isin ? isin : "<no isin>") << ")\n";
       BE_LOT_LIST *lots = BE_Share_GetTmpLotList(s);
       for (BE_LOT *lot = lots ? BE_Lot_List_First(lots) : nullptr; lot; lot = BE_Lot_List_Next(lot)) {
-        out += "  ";
-        if (BE_Lot_GetRuntimeFlags(lot) & BE_LOT_RTFLAGS_MODIFIED) out += "* ";
-        if (const VELK_DATE *d = BE_Lot_GetOpeningDate(lot)) out += dayText(d, "YYYY/MM/DD") + " ";
-        if (const STV_VALUE *a = BE_Lot_GetAmount(lot)) out += twoDecimals(a);
-        out += "\n";
+        out << "  ";
+        if (BE_Lot_GetRuntimeFlags(lot) & BE_LOT_RTFLAGS_MODIFIED) out << "* ";
+        if (const VELK_DATE *d = BE_Lot_GetOpeningDate(lot)) out << d << " ";
+        if (const STV_VALUE *a = BE_Lot_GetAmount(lot)) out << a;
+        out << "\n";
         BE_TRADEITEM_LIST *items = BE_Lot_GetTmpTradeItemList(lot);
         for (BE_TRADEITEM *i = items ? BE_TradeItem_List_First(items) : nullptr; i; i = BE_TradeItem_List_Next(i)) {
           if (BE_TradeItem_GetId(i) != 0) continue;
           const BE_TRADE *t = BE_TradeItem_GetTmpTrade(i);
-          out += "    ";
-          out += (t && BE_Trade_GetType(t) == BE_TradeType_Buy) ? "Buy " : "Sell ";
-          if (const STV_VALUE *a = BE_TradeItem_GetAmount(i)) out += twoDecimals(a) + " items";
-          if (t && BE_Trade_GetDate(t)) out += " on " + dayText(BE_Trade_GetDate(t), "YYYY/MM/DD") + " ";
+          out << "    ";
+          out << ((t && BE_Trade_GetType(t) == BE_TradeType_Buy) ? "Buy " : "Sell ");
+          if (const STV_VALUE *a = BE_TradeItem_GetAmount(i)) out << a << " items";
+          if (t && BE_Trade_GetDate(t)) out << " on " << BE_Trade_GetDate(t) << " ";
           if (t && BE_Trade_GetPriceAmount(t))
-            out += " for " + twoDecimals(BE_Trade_GetPriceAmount(t)) + " [" +
-                   std::to_string(static_cast<int>(BE_Trade_GetPriceCommodityId(t))) + "]";
-          out += "\n";
+            out << " for " << BE_Trade_GetPriceAmount(t) << " ["
+                << std::to_string(static_cast<int>(BE_Trade_GetPriceCommodityId(t))) << "]";
+          out << "\n";
         }
       }
     }
-    fwrite(out.data(), 1, out.size(), stderr);
   }
 
   // Names the failing book operation in the log and discards the edit.
