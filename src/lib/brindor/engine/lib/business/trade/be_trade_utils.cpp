@@ -175,6 +175,10 @@ void setPerformance(BE_SHAREINFO *node, const STV_VALUE *a, const STV_VALUE *b, 
   STV_Value_MultValue(perf, hundred);
 }
 
+// Prices in commodities a and b can be compared; an unknown commodity (0) is taken to be
+// the same as any other.
+bool sameCurrency(uint32_t a, uint32_t b) { return a == 0 || b == 0 || a == b; }
+
 // The money figures a total sums up.
 void addMoney(BE_SHAREINFO *total, const BE_SHAREINFO *part, bool withCurrentValue) {
   addIfPresent(BE_ShareInfo_GetTotalFeesAmount(total), BE_ShareInfo_GetTotalFeesAmount(part));
@@ -239,12 +243,13 @@ public:
     BE_ShareInfo_SetIsin(node.get(), BE_Share_GetIsin(share));
     BE_ShareInfo_SetGroupId(node.get(), BE_Share_GetGroupId(share));
     const STV_VALUE *latest = BE_Share_GetTmpLatestPriceAmount(share);
+    const uint32_t latestCurrency = BE_Share_GetTmpLatestPriceCommodityId(share);
     BE_ShareInfo_SetPriceAmount(node.get(), latest);
 
     Total total(node.get(), false);
     if (BE_LOT_LIST *lots = BE_Share_GetTmpLotList(share)) {
       for (BE_LOT *lot = BE_Lot_List_First(lots); lot; lot = BE_Lot_List_Next(lot)) {
-        be::ShareInfoPtr lotNode = this->lotNode(lot, latest);
+        be::ShareInfoPtr lotNode = this->lotNode(lot, latest, latestCurrency);
         if (!lotNode) continue;
         total.add(lotNode.get());
         BE_ShareInfo_Tree2_AddChild(node.get(), lotNode.release());
@@ -252,11 +257,19 @@ public:
     }
     total.finish();
     mixed = total.mixed();
-    if (!mixed) setValue(node.get(), latest, BE_ShareInfo_GetAmount(node.get()));
+    if (!mixed && isCurrency(latestCurrency, BE_ShareInfo_GetCurrency(node.get())))
+      setValue(node.get(), latest, BE_ShareInfo_GetAmount(node.get()));
     return node;
   }
 
 private:
+  // True unless the commodity is known and its code is not the given currency.
+  bool isCurrency(uint32_t commodityId, const char *currency) const {
+    const BE_COMMODITY *c = commodityId && currency ? find(commodities_, commodityId) : nullptr;
+    const char *code = c ? BE_Commodity_GetCode(c) : nullptr;
+    return !code || std::string(code) == currency;
+  }
+
   be::ShareInfoPtr tradeNode(const BE_TRADEITEM *item, const BE_TRADE *trade) {
     be::ShareInfoPtr node(BE_ShareInfo_new());
     BE_ShareInfo_SetType(node.get(), BE_ShareInfoType_Trade);
@@ -280,13 +293,15 @@ private:
     return nullptr;
   }
 
-  // The node of a lot with its buy and sales; NULL for a lot without a buy item.
-  be::ShareInfoPtr lotNode(BE_LOT *lot, const STV_VALUE *latest) {
+  // The node of a lot with its buy and sales; NULL for a lot without a buy item. Gains,
+  // value and performance compare prices of one currency only.
+  be::ShareInfoPtr lotNode(BE_LOT *lot, const STV_VALUE *latest, uint32_t latestCurrency) {
     const BE_TRADEITEM_LIST *items = BE_Lot_GetTmpTradeItemList(lot);
     const BE_TRADEITEM *buy = items ? buyItem(items) : nullptr;
     if (!buy) return be::ShareInfoPtr();
     const BE_TRADE *buyTrade = BE_TradeItem_GetTmpTrade(buy);
     const STV_VALUE *buyPrice = BE_Trade_GetPriceAmount(buyTrade);
+    const uint32_t buyCurrency = BE_Trade_GetPriceCommodityId(buyTrade);
 
     be::ShareInfoPtr node(BE_ShareInfo_new());
     BE_ShareInfo_SetType(node.get(), BE_ShareInfoType_Lot);
@@ -313,23 +328,31 @@ private:
       if (units) STV_Value_SubValue(BE_ShareInfo_GetAmount(saleNode.get()), units);  // zero minus units
       if (BE_TradeItem_GetRuntimeFlags(i) & BE_TRADEITEM_RTFLAGS_FIRSTOFTRADE)
         BE_ShareInfo_SetTotalFeesAmount(saleNode.get(), BE_Trade_GetFeeAmount(sale));
-      setGain(saleNode.get(), BE_ShareInfo_GetRealizedGain, BE_ShareInfo_SetRealizedGain, buyPrice,
-              BE_Trade_GetPriceAmount(sale), units);
-      setPerformance(saleNode.get(), buyPrice, BE_Trade_GetPriceAmount(sale), hundred_.get());
+      // A sale in another currency than the buy keeps its money to itself.
+      const bool sameMoney = sameCurrency(buyCurrency, BE_Trade_GetPriceCommodityId(sale));
+      if (sameMoney) {
+        setGain(saleNode.get(), BE_ShareInfo_GetRealizedGain, BE_ShareInfo_SetRealizedGain, buyPrice,
+                BE_Trade_GetPriceAmount(sale), units);
+        setPerformance(saleNode.get(), buyPrice, BE_Trade_GetPriceAmount(sale), hundred_.get());
+      }
 
       if (!BE_ShareInfo_GetCurrency(node.get()))
         BE_ShareInfo_SetCurrency(node.get(), BE_ShareInfo_GetCurrency(saleNode.get()));
       addIfPresent(BE_ShareInfo_GetAmount(node.get()), BE_ShareInfo_GetAmount(saleNode.get()));
-      addIfPresent(BE_ShareInfo_GetRealizedGain(node.get()), BE_ShareInfo_GetRealizedGain(saleNode.get()));
-      addIfPresent(BE_ShareInfo_GetTotalFeesAmount(node.get()),
-                   BE_ShareInfo_GetTotalFeesAmount(saleNode.get()));
+      if (sameMoney) {
+        addIfPresent(BE_ShareInfo_GetRealizedGain(node.get()), BE_ShareInfo_GetRealizedGain(saleNode.get()));
+        addIfPresent(BE_ShareInfo_GetTotalFeesAmount(node.get()),
+                     BE_ShareInfo_GetTotalFeesAmount(saleNode.get()));
+      }
       BE_ShareInfo_Tree2_AddChild(node.get(), saleNode.release());
     }
 
-    const STV_VALUE *held = BE_ShareInfo_GetAmount(node.get());
-    setGain(node.get(), BE_ShareInfo_GetUnrealizedGain, BE_ShareInfo_SetUnrealizedGain, buyPrice, latest, held);
-    setValue(node.get(), latest, held);
-    setPerformance(node.get(), buyPrice, latest, hundred_.get());
+    if (sameCurrency(buyCurrency, latestCurrency)) {
+      const STV_VALUE *held = BE_ShareInfo_GetAmount(node.get());
+      setGain(node.get(), BE_ShareInfo_GetUnrealizedGain, BE_ShareInfo_SetUnrealizedGain, buyPrice, latest, held);
+      setValue(node.get(), latest, held);
+      setPerformance(node.get(), buyPrice, latest, hundred_.get());
+    }
     return node;
   }
 
