@@ -77,6 +77,12 @@ std::string money(const STV_VALUE *v) {
   return std::string(VELK_Buffer_GetStart(b.get()), VELK_Buffer_GetUsedBytes(b.get()));
 }
 
+// The currency of a node's money; euros when the book does not know it.
+const char *currencyOf(const BE_SHAREINFO *n) {
+  const char *currency = BE_ShareInfo_GetCurrency(n);
+  return currency && *currency ? currency : "EUR";
+}
+
 void appendTrade(const BE_SHAREINFO *n, VELK_BUFFER *out) {
   const STV_VALUE *amount = BE_ShareInfo_GetAmount(n);
   const bool sell = amount && STV_Value_IsNegative(amount);
@@ -97,10 +103,10 @@ void appendTrade(const BE_SHAREINFO *n, VELK_BUFFER *out) {
     VELK_Buffer_AppendArgs(out, " on %s", VELK_Buffer_GetStart(day.get()));
   }
   if (const STV_VALUE *price = BE_ShareInfo_GetPriceAmount(n))
-    VELK_Buffer_AppendArgs(out, " for %s EUR", money(price).c_str());
+    VELK_Buffer_AppendArgs(out, " for %s %s", money(price).c_str(), currencyOf(n));
   const STV_VALUE *gain = BE_ShareInfo_GetRealizedGain(n);
   if (sell && gain)
-    VELK_Buffer_AppendArgs(out, " (Gain/Loss: %s EUR)", money(gain).c_str());
+    VELK_Buffer_AppendArgs(out, " (Gain/Loss: %s %s)", money(gain).c_str(), currencyOf(n));
 }
 
 // The children of node and everything below them, one line each, indented by depth.
@@ -116,7 +122,7 @@ void appendShareTree(const BE_SHAREINFO *node, int indent, VELK_BUFFER *out) {
         VELK_Buffer_AppendArgs(out, " %sx", money(amount).c_str());
       const STV_VALUE *gain = BE_ShareInfo_GetRealizedGain(n);
       if (type == BE_ShareInfoType_Lot && gain)
-        VELK_Buffer_AppendArgs(out, " Realized Gain/Loss: %s EUR", money(gain).c_str());
+        VELK_Buffer_AppendArgs(out, " Realized Gain/Loss: %s %s", money(gain).c_str(), currencyOf(n));
       VELK_Buffer_AppendString(out, "\n");
     } else if (type == BE_ShareInfoType_Trade) {
       VELK_Buffer_AppendArgs(out, "%*s", indent, "");

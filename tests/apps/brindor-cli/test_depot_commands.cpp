@@ -54,6 +54,32 @@ TEST(DepotCommands, DepotsAreAddedOnceListedAndFilledFromFiles) {
             shares.out);
 }
 
+TEST(DepotCommands, ListingNamesTheCurrencyOfEachTrade) {
+  CliHome home;
+  {
+    std::ofstream f(home.file("dollars.csv"));
+    f << "Datum;Valuta;ISIN;Name;Stueck;Kurs;Waehrung;Gebuehren;Steuern;Betrag\n"
+         "10.01.2024;;US0000000010;Dollar Corp;10;50,00;USD;2,00;;\n"
+         "10.02.2024;;US0000000010;Dollar Corp;-4;55,00;USD;2,00;;\n";
+  }
+  // A book that knows euros and dollars.
+  const std::string book = "dir://{home}/book";
+  runSteps(home, {
+                     {{"dbinit", "-D", book}},
+                     {{"fromxml", "-D", book, "-i", "{data}/report-book.xml"}, 0, {}, {}, std::nullopt},
+                     {{"adddepot", "-D", book, "-d", "Main"}},
+                     {{"importshares", "-D", book, "-d", "Main", "-f", "{home}/dollars.csv", "-p", "onvista"},
+                      0, {}, {}, std::nullopt},
+                 });
+  RunResult shares = cli({"listshares", "-D", home.bookUrl("book")});
+  ASSERT_EQ(0, shares.status) << shares.err;
+  EXPECT_EQ("  Share \"Dollar Corp\" 6.00x\n"
+            "    Lot \"2024-01-10\" 6.00x Realized Gain/Loss: 20.00 USD\n"
+            "      + Buy  10.00x on 2024/01/10 for 50.00 USD\n"
+            "      - Sell 4.00x on 2024/02/10 for 55.00 USD (Gain/Loss: 20.00 USD)\n\n",
+            shares.out);
+}
+
 TEST(DepotCommands, MissingValuesAndFilesAreReported) {
   CliHome home;
   const std::string book = "dir://{home}/book";
