@@ -213,6 +213,18 @@ TEST_F(TradeImportTest, PricesOfKnownSharesWithoutDuplicatesOfStoredDays) {
   EXPECT_EQ(VELK_ERROR_NO_DATA, importPrices("Date;ISIN;Price;Currency\n2024-03-01;XS9;1.00;EUR\n"));
 }
 
+TEST_F(TradeImportTest, PricesWithoutADayAreSkipped) {
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(0, importTrades(std::string(kHeader) + "2024-01-10;XS1;A;100;10;EUR;1;\n"));
+  testing::internal::GetCapturedStderr();
+  const std::string prices = "Date;ISIN;Price;Currency\n;XS1;13.00;EUR\n2024-03-01;XS1;12.00;EUR\n";
+  LogCapture log;
+  ASSERT_EQ(0, importPrices(prices));
+  ASSERT_EQ(0, importPrices(prices));
+  EXPECT_EQ(1u, counts()[4]);
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Warning, "Price without date skipped: XS1"));
+}
+
 TEST_F(TradeImportTest, FailedReadsAreFailuresNotEmptyImports) {
   // Without its price table the book cannot be read; that is not "nothing to import".
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_SHAREPRICE, 0));

@@ -541,6 +541,12 @@ int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEX
                     dayOf(t) ? dayText(dayOf(t), "YYYY/MM/DD").c_str() : "<no date>");
       return 0;
     }
+    if (!dayOf(t)) {
+      // An undated price is never anyone's latest and never a duplicate: each import would
+      // only add another one.
+      VELK_LOG_WARN(BE_LOGDOMAIN, "Price without date skipped: %s", isin);
+      return 0;
+    }
     be::PricePtr price(BE_Price_new());
     BE_Price_SetCommodityId(price.get(), BE_Share_GetId(it->second));
     BE_Price_SetDate(price.get(), dayOf(t));
