@@ -1,6 +1,8 @@
 // Trades and prices imported from csv files through profiles: shares, lots first in first
 // out, fees, refused files and duplicates.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <engine/lib/book/be_price_fns.h>
 
@@ -134,6 +136,28 @@ TEST_F(TradeImportTest, SalesTakeOnlyFromLotsOfTheirDepot) {
   EXPECT_EQ(0, importInto(second.get(), "2024-02-10;XS1;A;-4;11;EUR;1;\n"));
   testing::internal::GetCapturedStderr();
   EXPECT_EQ((std::vector<std::string>{valueText("100"), valueText("6")}), lotAmounts());
+}
+
+TEST_F(TradeImportTest, ImportWorksFromTheDepotAnotherWriterLeaves) {
+  // Another handle on the book, as a second process has, holds an edit that adds the share.
+  Book other = newBook("dir://");
+  ASSERT_EQ(0, BE_Book_Open(other.get(), BE_BOOK_FLAGS_READWRITE));
+  for (int type : {BE_BOOK_TABLE_TYPE_IDCOUNTER, BE_BOOK_TABLE_TYPE_SHARE})
+    ASSERT_EQ(0, BE_Book_OpenTable(other.get(), type, BE_BOOK_FLAGS_READWRITE));
+  ASSERT_EQ(0, BE_Book_BeginEdit(other.get(), 0));
+  be::SharePtr share(BE_Share_new());
+  BE_Share_SetIsin(share.get(), "XS1");
+  ASSERT_EQ(0, BE_Book_AddShare(other.get(), BE_BOOK_TABLE_TYPE_SHARE, share.get(), 0));
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(0, BE_Book_EndEdit(other.get(), 0));
+  });
+  // The import waits for that edit and then finds the share instead of adding a second one.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(0, importTrades(std::string(kHeader) + "2024-01-10;XS1;A;100;10;EUR;1;\n"));
+  testing::internal::GetCapturedStderr();
+  writer.join();
+  EXPECT_EQ((std::vector<uint32_t>{1, 1, 1, 1, 0}), counts());
 }
 
 TEST_F(TradeImportTest, FeesAreDerivedFromTheValueWhenMissing) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_price.h>
 #include <engine/lib/book/trade/be_lot_fns.h>
@@ -89,6 +90,21 @@ std::string lowerAscii(const char *s) {
   return out;
 }
 
+// Runs fn inside one edit of the book, reads included: a second process importing into the
+// book meanwhile waits for it or fails, and never works from a depot that changes under it.
+// Nothing is kept when fn fails.
+template <typename Fn>
+int inOneEdit(BE_BOOK *book, Fn fn) {
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  if ((rv = fn()) < 0) return rv;
+  return edit.finish();
+}
+
 // Undated records come first, as in every sort by day.
 int compareDays(const VELK_DATE *a, const VELK_DATE *b) {
   if (a && b) return VELK_Date_Compare(a, b);
@@ -124,6 +140,11 @@ public:
   TradeImport(BE_BOOK *book, uint32_t storageId) : book_(book), storageId_(storageId) {}
 
   int run(const ZV_IMEXPORTER_CONTEXT *ctx) {
+    return inOneEdit(book_, [&] { return importInEdit(ctx); });
+  }
+
+private:
+  int importInEdit(const ZV_IMEXPORTER_CONTEXT *ctx) {
     int rv = BE_TradeUtils_ReadTradeObjects(book_, shares_.get(), trades_.get(), depots_.get(),
                                             commodities_.get());
     if (rv < 0) return rv;
@@ -139,7 +160,6 @@ public:
     return store();
   }
 
-private:
   BE_SHARE *shareFor(const ZV_TRANSACTION *t) {
     const char *isin = ZV_Transaction_GetUnitId(t);
     if (isin && *isin) {
@@ -353,10 +373,9 @@ private:
     fwrite(out.data(), 1, out.size(), stderr);
   }
 
-  // Names the failing book operation in the log and discards the edit.
+  // Names the failing book operation in the log; the caller discards the edit.
   int failStore(const char *operation, int rv) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "%s(): %d", operation, rv);
-    BE_Book_EndEdit(book_, BE_BOOK_FLAGS_ABORT);
     return rv;
   }
 
@@ -415,11 +434,7 @@ private:
   }
 
   int store() {
-    int rv = BE_Book_BeginEdit(book_, 0);
-    if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-      return rv;
-    }
+    int rv;
     for (BE_SHARE *s = BE_Share_List_First(shares_.get()); s; s = BE_Share_List_Next(s)) {
       if (BE_Share_GetId(s) == 0) {
         if ((rv = BE_Book_AddShare(book_, BE_BOOK_TABLE_TYPE_SHARE, s, 0)) < 0) return failStore("BE_Book_AddShare", rv);
@@ -431,11 +446,6 @@ private:
       for (BE_LOT *lot = lots ? BE_Lot_List_First(lots) : nullptr; lot; lot = BE_Lot_List_Next(lot)) {
         if ((rv = storeLot(lot, s)) < 0) return rv;
       }
-    }
-    if ((rv = BE_Book_EndEdit(book_, 0)) < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-      BE_Book_EndEdit(book_, BE_BOOK_FLAGS_ABORT);
-      return rv;
     }
     return 0;
   }
@@ -477,41 +487,16 @@ std::set<std::pair<uint32_t, int>> storedPriceDays(const BE_PRICE_LIST *prices) 
 }
 
 int storePrices(BE_BOOK *book, std::vector<be::PricePtr> &prices) {
-  int rv = BE_Book_BeginEdit(book, 0);
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    return rv;
-  }
   for (be::PricePtr &p : prices) {
-    if ((rv = BE_Book_AddPrice(book, BE_BOOK_TABLE_TYPE_SHAREPRICE, p.get(), 0)) < 0) {
+    if (int rv = BE_Book_AddPrice(book, BE_BOOK_TABLE_TYPE_SHAREPRICE, p.get(), 0); rv < 0) {
       VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-      BE_Book_EndEdit(book, BE_BOOK_FLAGS_ABORT);
       return rv;
     }
-  }
-  if ((rv = BE_Book_EndEdit(book, 0)) < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    BE_Book_EndEdit(book, BE_BOOK_FLAGS_ABORT);
-    return rv;
   }
   return 0;
 }
 
-}  // namespace
-
-int BE_TradeImport_ImportTradesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t storageId) {
-  TradeImport import(book, storageId);
-  return import.run(ctx);
-}
-
-int BE_TradeImport_ImportTradesUsingProfile(BE_BOOK *book, ZV_BANKING *banking, uint32_t storageId,
-                                            const char *fileName, const char *profileName) {
-  return importUsingProfile(banking, fileName, profileName, [&](const ZV_IMEXPORTER_CONTEXT *ctx) {
-    return BE_TradeImport_ImportTradesFromCtx(book, ctx, storageId);
-  });
-}
-
-int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
+int importPricesInEdit(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
   be::ShareListPtr shares(BE_Share_List_new());
   be::CommodityListPtr commodities(BE_Commodity_List_new());
   be::PriceListPtr stored(BE_Price_List_new());
@@ -567,6 +552,24 @@ int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEX
     return d && known.count({BE_Price_GetCommodityId(p.get()), VELK_Date_GetJulian(d)}) > 0;
   });
   return storePrices(book, prices);
+}
+
+}  // namespace
+
+int BE_TradeImport_ImportTradesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t storageId) {
+  TradeImport import(book, storageId);
+  return import.run(ctx);
+}
+
+int BE_TradeImport_ImportTradesUsingProfile(BE_BOOK *book, ZV_BANKING *banking, uint32_t storageId,
+                                            const char *fileName, const char *profileName) {
+  return importUsingProfile(banking, fileName, profileName, [&](const ZV_IMEXPORTER_CONTEXT *ctx) {
+    return BE_TradeImport_ImportTradesFromCtx(book, ctx, storageId);
+  });
+}
+
+int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
+  return inOneEdit(book, [&] { return importPricesInEdit(book, ctx); });
 }
 
 int BE_TradeImport_ImportPricesUsingProfile(BE_BOOK *book, ZV_BANKING *banking, const char *fileName,
