@@ -277,6 +277,8 @@ int BRM_DbTest(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
   if (!local) return status;
   VELK_Logger_SetLevel(nullptr, VELK_LoggerLevel_Debug);
   const char *file = optionText(local, "file");
+  if (inputFileMissing(file, "-f"))
+    return 1;
   return runOnBook(banking, optionText(local, "dbUrl"), false, [&](BE_BOOK *book) {
     // A diagnostic run: a file that does not import is reported and the run goes on.
     if (BE_TradeImport_ImportTradesUsingProfile(book, banking, 1, file, "onvista") < 0)

@@ -94,3 +94,11 @@ TEST(DepotCommands, MissingValuesAndFilesAreReported) {
                      {{"listdepots", "-D", "dir://{home}/nosuch"}, 4, {"Error opening book"}},
                  });
 }
+
+// dbtest without -f on a terminal says that it needs a file instead of waiting for input.
+TEST(DepotCommands, DbTestWithoutFileOnATerminal) {
+  CliHome home;
+  RunResult r = cliOnTerminal({"dbtest", "-D", home.bookUrl("book")});
+  EXPECT_EQ(1, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("name the file to import with -f,")) << r.err;
+}
