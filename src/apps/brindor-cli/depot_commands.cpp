@@ -113,6 +113,9 @@ void appendTrade(const BE_SHAREINFO *n, VELK_BUFFER *out) {
 void appendShareTree(const BE_SHAREINFO *node, int indent, VELK_BUFFER *out) {
   for (const BE_SHAREINFO *n = BE_ShareInfo_Tree2_GetFirstChild(node); n; n = BE_ShareInfo_Tree2_GetNext(n)) {
     const int type = BE_ShareInfo_GetType(n);
+    // The overview's totals per currency (no share, id 0) are not listed, as its root is not.
+    if (type == BE_ShareInfoType_Share && BE_ShareInfo_GetId(n) == 0)
+      continue;
     const char *name = BE_ShareInfo_GetName(n);
     const STV_VALUE *amount = BE_ShareInfo_GetAmount(n);
     if (type == BE_ShareInfoType_Share || type == BE_ShareInfoType_Lot) {

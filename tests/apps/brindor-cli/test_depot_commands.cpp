@@ -60,7 +60,8 @@ TEST(DepotCommands, ListingNamesTheCurrencyOfEachTrade) {
     std::ofstream f(home.file("dollars.csv"));
     f << "Datum;Valuta;ISIN;Name;Stueck;Kurs;Waehrung;Gebuehren;Steuern;Betrag\n"
          "10.01.2024;;US0000000010;Dollar Corp;10;50,00;USD;2,00;;\n"
-         "10.02.2024;;US0000000010;Dollar Corp;-4;55,00;USD;2,00;;\n";
+         "10.02.2024;;US0000000010;Dollar Corp;-4;55,00;USD;2,00;;\n"
+         "10.01.2024;;XS0000000001;Alpha Mining;5;10,00;EUR;1,00;;\n";
   }
   // A book that knows euros and dollars.
   const std::string book = "dir://{home}/book";
@@ -76,7 +77,11 @@ TEST(DepotCommands, ListingNamesTheCurrencyOfEachTrade) {
   EXPECT_EQ("  Share \"Dollar Corp\" 6.00x\n"
             "    Lot \"2024-01-10\" 6.00x Realized Gain/Loss: 20.00 USD\n"
             "      + Buy  10.00x on 2024/01/10 for 50.00 USD\n"
-            "      - Sell 4.00x on 2024/02/10 for 55.00 USD (Gain/Loss: 20.00 USD)\n\n",
+            "      - Sell 4.00x on 2024/02/10 for 55.00 USD (Gain/Loss: 20.00 USD)\n"
+            // The overview's totals per currency are not shares: they are not listed.
+            "  Share \"Alpha Mining\" 5.00x\n"
+            "    Lot \"2024-01-10\" 5.00x Realized Gain/Loss: 0.00 EUR\n"
+            "      + Buy  5.00x on 2024/01/10 for 10.00 EUR\n\n",
             shares.out);
 }
 
