@@ -6,6 +6,7 @@
 // bench_depot [trades] [shares]
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,16 +37,26 @@ namespace {
 
 using bench::check;
 
+long minorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 // Wall-clock and processor seconds of the work: on a shared machine the processor time
-// tells what the work costs when the wall clock also counts waiting for a core.
+// tells what the work costs when the wall clock also counts waiting for a core. The page
+// faults count the fresh memory the work touches, which costs much on a virtual machine.
 struct Seconds {
   double wall = 0, cpu = 0;
+  long faults = 0;
 };
 Seconds secondsOf(const std::function<void()> &work) {
   const std::clock_t start = std::clock();
+  const long faults = minorFaults();
   Seconds s;
   s.wall = bench::secondsOf(work);
   s.cpu = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  s.faults = minorFaults() - faults;
   return s;
 }
 
@@ -145,12 +156,13 @@ int main(int argc, char **argv) {
 
   const Run quarter = runOnce(root + "/small", trades / 4, shares);
   const Run full = runOnce(root + "/full", trades, shares);
-  std::printf("%-58s %10s %10s\n", "", "wall", "processor");
+  std::printf("%-58s %10s %10s %12s\n", "", "wall", "processor", "page faults");
   auto row = [](const std::string &what, const Seconds &s, int trades) {
     if (trades)
-      std::printf("%-58s %8.0f/s %8.0f/s  trades\n", what.c_str(), trades / s.wall, trades / s.cpu);
+      std::printf("%-58s %8.0f/s %8.0f/s %12ld  (trades)\n", what.c_str(), trades / s.wall, trades / s.cpu,
+                  s.faults);
     else
-      std::printf("%-58s %7.1f ms %7.1f ms\n", what.c_str(), s.wall * 1000, s.cpu * 1000);
+      std::printf("%-58s %7.1f ms %7.1f ms %12ld\n", what.c_str(), s.wall * 1000, s.cpu * 1000, s.faults);
   };
   row("import of " + std::to_string(trades / 4) + " trades", quarter.importSeconds, trades / 4);
   row("import of " + std::to_string(trades) + " trades", full.importSeconds, trades);

@@ -10,17 +10,22 @@
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_conflicts.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_dbconflict.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
+#include <engine/lib/book/trade/be_share.h>
+#include <engine/lib/book/trade/be_storage.h>
+#include <engine/lib/book/trade/be_trade.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/tan/ff_flickerwidget.h>
 #include <gui/ff_gui.h>
+#include <velkano/date.h>
 #include <velkano/gui.h>
 #include <velkgui/fox16_runner.h>
 #include <views/ff_bankaccounttree.h>
@@ -34,6 +39,9 @@
 
 #include <app/ff_app.h>
 #include <dialogs/ff_conflicthandler.h>
+#include <dialogs/ff_datepicker.h>
+#include <dialogs/trade/ff_edittrade.h>
+#include <editors/ff_amountedit.h>
 #include <modules/ff_modulemanager.h>
 
 #include "ff_about.h"
@@ -187,6 +195,73 @@ void queueJobs(FF_App *app) {
   app->signalOutboxChanged();
 }
 
+// Three shares and two depots of the fixture book → the ids of the second share and the
+// first depot.
+std::pair<uint32_t, uint32_t> addDepotFixture(BE_BOOK *book) {
+  const struct {
+    const char *name, *isin;
+  } shares[] = {{"Acme Industries", "DE000A0ACME1"}, {"Northwind Energy", "NL0000NWIND4"},
+                {"Global Index Fund", nullptr}};
+  uint32_t shareId = 0;
+  for (const auto &s : shares) {
+    be::SharePtr share(BE_Share_new());
+    BE_Share_SetName(share.get(), s.name);
+    BE_Share_SetIsin(share.get(), s.isin);
+    if (BE_Book_AddShare(book, BE_BOOK_TABLE_TYPE_SHARE, share.get(), 1) < 0)
+      failures++;
+    if (&s == &shares[1])
+      shareId = BE_Share_GetId(share.get());
+  }
+  uint32_t depotId = 0;
+  for (const char *name : {"Savings Bank Depot", "Online Broker"}) {
+    be::StoragePtr depot(BE_Storage_new());
+    BE_Storage_SetName(depot.get(), name);
+    if (BE_Book_AddStorage(book, BE_BOOK_TABLE_TYPE_STORAGE, depot.get(), 1) < 0)
+      failures++;
+    if (depotId == 0)
+      depotId = BE_Storage_GetId(depot.get());
+  }
+  return {shareId, depotId};
+}
+
+// The trade dialog on a trade of the fixture book's depot, and the calendar it opens.
+void shootTradeDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
+  const auto [shareId, depotId] = addDepotFixture(win->getBook());
+  be::TradePtr trade(BE_Trade_new());
+  BE_Trade_SetCommodityId(trade.get(), shareId);
+  BE_Trade_SetTmpStorageId(trade.get(), depotId);
+  velk::DatePtr date(VELK_Date_fromString("20261203"));
+  BE_Trade_SetDate(trade.get(), date.get());
+  {
+    FF_EditTrade dialog(app, win, "Edit Trade");
+    dialog.create();
+    dialog.resize(dialog.getDefaultWidth(), dialog.getDefaultHeight());
+    dialog.reloadLists();
+    dialog.toGui(trade.get());
+    // What a user types: the trade's figures are the dialog's fields only.
+    if (auto *amount = guitest::findChild<FXTextField>(
+            &dialog, [](FXTextField *f) { return f->getSelector() == FF_EditTrade::ID_AMOUNT; }))
+      amount->setText("25");
+    const char *figures[] = {"41.20", "1030.00", "9.90", "0.00"};
+    int i = 0;
+    guitest::findChild<FF_AmountEdit>(&dialog, [&](FF_AmountEdit *edit) {
+      edit->getTextField()->setText(figures[i++ % 4]);
+      edit->getCommodityCombo()->setCurrentItem(0);
+      return false;
+    });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "edittrade");
+  }
+  {
+    FF_DatePicker picker(win, "Date Picker");
+    picker.create();
+    picker.setDate(FXDate(2026, 12, 3));
+    picker.resize(picker.getDefaultWidth(), picker.getDefaultHeight());
+    guitest::showWindow(&picker);
+    save(&picker, dir, "datepicker");
+  }
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -241,6 +316,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
     guitest::flush();
     save(&dialog, dir, "conflicts");
   }
+  shootTradeDialogs(dir, app, win);
   win->close(false);
 }
 

@@ -145,6 +145,9 @@ public:
   // The bank-account test of the Debug menu: every bank account of the open book with its
   // balances in its group, in a modal dialog.
   void showBankAccountTest();
+  // The trade test of the Debug menu: a new trade edited in the trade dialog (nothing is
+  // stored) → true when the dialog accepted it; false without an open book.
+  bool showTradeTest();
 
   // Writes the open book's XML dump to fileName (owner-only, replacing an older file only
   // when complete; refused inside the book's folder) → 0 or negative, shown in a box.

@@ -1,6 +1,6 @@
 // The commands of the Debug menu (shown only when BR_DEBUG_FNS is 1): reading an XML dump
-// into the open book, a printer test and a view of the bank accounts with their balances.
-// Nothing is written to fixed paths.
+// into the open book, a printer test, the trade dialog on a new trade and a view of the bank
+// accounts with their balances. Nothing is written to fixed paths.
 #include "mainwindow.h"
 
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_group.h>
+#include <engine/lib/book/trade/be_trade.h>
 #include <velkano/directory.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
@@ -18,6 +19,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
+#include <dialogs/trade/ff_edittrade.h>
 #include <views/ff_bankaccounttree.h>
 
 namespace {
@@ -112,6 +114,16 @@ void MainWindow::showBankAccountTest() {
   dialog.execute(PLACEMENT_OWNER);
 }
 
+bool MainWindow::showTradeTest() {
+  if (book == nullptr)
+    return false;
+  be::TradePtr trade(BE_Trade_new());
+  if (!FF_EditTrade::editTrade(ffApp, this, "Edit Trade", trade.get()))
+    return false;
+  VELK_LOG_INFO(kLogDomain, "EditTrade: Ok");
+  return true;
+}
+
 long MainWindow::onMenuDebug(FXObject *, FXSelector sel, void *) {
   switch (FXSELID(sel)) {
   case ID_DEBUG_FIRST: {
@@ -136,11 +148,13 @@ long MainWindow::onMenuDebug(FXObject *, FXSelector sel, void *) {
       VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
     return 1;
   }
+  case ID_DEBUG_FIRST + 2:
+    showTradeTest();
+    return 1;
   case ID_DEBUG_FIRST + 3:
     showBankAccountTest();
     return 1;
   default:
-    // The trade editor is not built yet.
-    return onMenuNotAvailable(nullptr, 0, nullptr);
+    return 1;
   }
 }

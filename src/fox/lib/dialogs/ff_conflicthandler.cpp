@@ -5,11 +5,12 @@
 #include <velkano/logger.h>
 #include <velkgui/fox16_html.h>
 #include <widgora/app.h>
-#include <widgora/theme.h>
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_conflictwidget.h>
+#include <dialogs/ff_dialogconfig.h>
+#include <dialogs/ff_dialogshape.h>
 
 namespace {
 constexpr const char *kConfigName = "FF_ConflictHandler";
@@ -26,7 +27,7 @@ FF_ConflictHandler::FF_ConflictHandler(BE_DBCONFLICT_LIST *conflicts, FXApp *app
                                        const FXString &text, FXuint opts, FXint x, FXint y, FXint w, FXint h,
                                        FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
     : FXDialogBox(app, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
-  auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  FXVerticalFrame *frame = ffDialogFrame(this);
   new FOX16_HtmlLabel(frame, text, nullptr, 0, LAYOUT_FILL_X | FOX16_HTMLLABEL_WRAP, 0, 0, 0, 0, 2, 2, 2, 2);
   auto *group = new FXGroupBox(frame, FF_Tr("Conflicts"), FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4,
                                4, 4, 4, 4, 4);
@@ -35,38 +36,12 @@ FF_ConflictHandler::FF_ConflictHandler(BE_DBCONFLICT_LIST *conflicts, FXApp *app
   for (BE_DBCONFLICT *c = conflicts ? BE_DbConflict_List_First(conflicts) : nullptr; c; c = BE_DbConflict_List_Next(c))
     new FF_ConflictWidget(list, c, LAYOUT_FILL_X);
 
-  // The button row of every dialog: Ok on the right, Cancel beside it.
-  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
-  auto *buttons = new FXHorizontalFrame(frame, PACK_UNIFORM_WIDTH | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  new ThemeButton(buttons, FF_Tr("Cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
-  new ThemeButton(buttons, FF_Tr("Ok"), nullptr, this, FXDialogBox::ID_ACCEPT,
-                  BUTTON_NORMAL | LAYOUT_RIGHT | BUTTON_DEFAULT | BUTTON_INITIAL);
+  ffOkCancelRow(frame, this);
 }
 
-void FF_ConflictHandler::init() {
-  auto *app = dynamic_cast<FXXApp *>(getApp());
-  velk::DbNodePtr db(app ? app->getDialogConfig(kConfigName) : nullptr);
-  if (!db)
-    db.reset(VELK_DB_Group_new("config"));
-  const int w = VELK_DB_GetIntValue(db.get(), "width", 0, 0);
-  const int h = VELK_DB_GetIntValue(db.get(), "height", 0, 0);
-  if (w > 0 && h > 0)
-    resize(w, h);
-  else
-    resize(getWidth(), getDefaultHeight());
-}
+void FF_ConflictHandler::init() { ffRestoreDialogSize(this, kConfigName, 0); }
 
-void FF_ConflictHandler::fini() {
-  auto *app = dynamic_cast<FXXApp *>(getApp());
-  if (app == nullptr)
-    return;
-  velk::DbNodePtr db(VELK_DB_Group_new("config"));
-  VELK_DB_SetIntValue(db.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "width", getWidth());
-  VELK_DB_SetIntValue(db.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "height", getHeight());
-  int rv = app->setDialogConfig(kConfigName, db.get());
-  if (rv < 0)
-    VELK_LOG_ERROR("brindor", "here (%d)", rv);
-}
+void FF_ConflictHandler::fini() { ffStoreDialogSize(this, kConfigName); }
 
 bool FF_ConflictHandler::presentConflictList(FF_App *app, const FXString &title, const FXString &text,
                                              BE_DBCONFLICT_LIST *conflicts) {

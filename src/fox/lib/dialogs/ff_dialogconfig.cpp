@@ -1,5 +1,9 @@
 #include "dialogs/ff_dialogconfig.h"
 
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <widgora/app.h>
+
 void ffRestoreHeaders(FXXCheckTree *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
   if (!group) return;
   const int sortCol = VELK_DB_GetIntValue(group, keys.sortByColumn, 0, -1);
@@ -19,4 +23,26 @@ void ffStoreHeaders(const FXXCheckTree *tree, VELK_DB_NODE *group, const FF_Head
       VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, keys.sortUp, dir == TRUE ? 1 : 0);
     }
   }
+}
+
+void ffRestoreDialogSize(FXTopWindow *dialog, const char *name, FXint extraHeight) {
+  auto *app = dynamic_cast<FXXApp *>(dialog->getApp());
+  velk::DbNodePtr config(app ? app->getDialogConfig(name) : nullptr);
+  const int w = config ? VELK_DB_GetIntValue(config.get(), "width", 0, 0) : 0;
+  const int h = config ? VELK_DB_GetIntValue(config.get(), "height", 0, 0) : 0;
+  if (w < 1 || h < 1)
+    dialog->resize(dialog->getWidth(), dialog->getDefaultHeight() + extraHeight);
+  else
+    dialog->resize(w, h);
+}
+
+void ffStoreDialogSize(FXTopWindow *dialog, const char *name) {
+  auto *app = dynamic_cast<FXXApp *>(dialog->getApp());
+  if (app == nullptr)
+    return;
+  velk::DbNodePtr config(VELK_DB_Group_new("config"));
+  VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "width", dialog->getWidth());
+  VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "height", dialog->getHeight());
+  if (int rv = app->setDialogConfig(name, config.get()); rv < 0)
+    VELK_LOG_ERROR("brindor", "here (%d)", rv);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Column widths and the sort arrow of a tree, kept in a dialog configuration group under
-// three names (for example "columns", "sortByColumn", "sortUp").
+// What a dialog keeps in its dialog configuration group "config" under its name: its size
+// ("width", "height"), and the column widths and sort arrow of a tree under three names
+// (for example "columns", "sortByColumn", "sortUp").
 #include <velkano/dbnode.h>
 #include <widgora/checktree.h>
 
@@ -17,3 +18,9 @@ inline constexpr FF_HeaderConfigKeys kFF_HeaderConfigKeys = {"columns", "sortByC
 void ffRestoreHeaders(FXXCheckTree *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys);
 // Appends every header's width and notes the last header that shows an arrow.
 void ffStoreHeaders(const FXXCheckTree *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys);
+
+// Resizes dialog to the size stored under name; without one (or with a width or height
+// below 1) to its current width and its default height plus extraHeight.
+void ffRestoreDialogSize(FXTopWindow *dialog, const char *name, FXint extraHeight);
+// Stores the dialog's current size under name in a new group; a failure is logged.
+void ffStoreDialogSize(FXTopWindow *dialog, const char *name);

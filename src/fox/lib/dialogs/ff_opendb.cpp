@@ -1,11 +1,11 @@
 #include "dialogs/ff_opendb.h"
 
 #include <velkano/logger.h>
-#include <widgora/theme.h>
 
 #include <app/ff_tr.h>
 
 #include "dialogs/ff_dburl.h"
+#include "dialogs/ff_dialogshape.h"
 #include "dialogs/ff_infolabel.h"
 
 namespace {
@@ -24,16 +24,12 @@ FXIMPLEMENT(FF_OpenDB, FXDialogBox, FF_OpenDBMap, ARRAYNUMBER(FF_OpenDBMap))
 FF_OpenDB::FF_OpenDB(FF_App *, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h,
                      FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
     : FXDialogBox(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
-  auto *vf = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  FXVerticalFrame *vf = ffDialogFrame(this);
   auto *grid = new FXMatrix(vf, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   input.build(grid, this, ID_MODULE, ID_PATH, ID_SELECT_PATH, TEXTFIELD_NORMAL | TEXTFIELD_ENTER_ONLY);
   helpLabel = new FF_InfoLabel(vf, "", LAYOUT_FILL_X);
   helpLabel->setWidth(grid->getDefaultWidth());
-  new FXHorizontalSeparator(vf, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
-  auto *buttons = new FXHorizontalFrame(vf, PACK_UNIFORM_WIDTH | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  new ThemeButton(buttons, FF_Tr("Cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
-  new ThemeButton(buttons, FF_Tr("Ok"), nullptr, this, FXDialogBox::ID_ACCEPT,
-                  BUTTON_NORMAL | LAYOUT_RIGHT | BUTTON_DEFAULT | BUTTON_INITIAL);
+  ffOkCancelRow(vf, this);
 }
 
 long FF_OpenDB::onCmdAccept(FXObject *, FXSelector, void *) {

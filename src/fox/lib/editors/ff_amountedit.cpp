@@ -35,8 +35,9 @@ FF_AmountEdit::FF_AmountEdit(FXComposite *p, FXObject *tgt, FXSelector sel, FXui
     : FXHorizontalFrame(p, opts, x, y, w, h, pl, pr, pt, pb, kSpacing, kSpacing) {
   setTarget(tgt);
   setSelector(sel);
-  textField = new FXTextField(this, 12, this, ID_TEXT, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | TEXTFIELD_ENTER_ONLY,
-                              0, 0, 0, 0, kPadding, kPadding, kPadding, kPadding);
+  textField = new FXTextField(this, 12, this, ID_TEXT,
+                              FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | TEXTFIELD_ENTER_ONLY, 0, 0, 0, 0, kPadding,
+                              kPadding, kPadding, kPadding);
   commodityCombo = new FXComboBox(this, 3, this, ID_COMMODITY, COMBOBOX_STATIC, 0, 0, 0, 0, kPadding, kPadding,
                                   kPadding, kPadding);
   commodityCombo->setSortFunc(FXList::ascending);

@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_book.h>
@@ -17,6 +18,7 @@
 #include <engine/lib/book/be_commodity.h>
 #include <print/br_print_table_descr.h>
 
+#include <dialogs/trade/ff_edittrade.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <views/ff_bankaccounttree.h>
 
@@ -220,4 +222,23 @@ TEST_F(MainWindowCommandsTest, BankAccountTestShowsEveryBankAccountOfTheBook) {
   });
   win->showBankAccountTest();
   EXPECT_EQ(2, shown);
+}
+
+TEST_F(MainWindowCommandsTest, TradeTestOpensTheTradeDialogOnANewTradeOnlyWithABook) {
+  make();
+  EXPECT_FALSE(win->showTradeTest());  // no book: no dialog
+  openBookWithEuro();
+  std::vector<std::string> titles;
+  for (FXSelector answer : {FXDialogBox::ID_ACCEPT, FXDialogBox::ID_CANCEL}) {
+    guitest::later([&titles, answer] {
+      auto *dialog = dynamic_cast<FF_EditTrade *>(guitest::findModal());
+      ASSERT_NE(nullptr, dialog);
+      titles.push_back(dialog->getTitle().text());
+      guitest::command(dialog, answer);
+    });
+    brindortest::LogCapture log;
+    guitest::command(win, MainWindow::ID_DEBUG_FIRST + 2);
+    EXPECT_EQ(answer == FXDialogBox::ID_ACCEPT, log.contains(VELK_LoggerLevel_Info, "EditTrade: Ok"));
+  }
+  EXPECT_EQ((std::vector<std::string>{"Edit Trade", "Edit Trade"}), titles);
 }

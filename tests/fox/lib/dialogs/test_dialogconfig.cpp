@@ -1,5 +1,8 @@
-// Column widths and sort arrows kept in a dialog configuration group.
+// Column widths and sort arrows kept in a dialog configuration group, and a dialog's size
+// stored under its name.
 #include <dialogs/ff_dialogconfig.h>
+
+#include <utility>
 
 #include "foxtest.h"
 
@@ -44,6 +47,31 @@ TEST_F(HeaderConfigTest, StoredWidthsAndArrowComeBackUnderTheSameKeys) {
   EXPECT_EQ(100, third->getHeaderSize(2));
   for (int i = 0; i < 3; i++) EXPECT_EQ(MAYBE, third->getHeaderArrowDir(i));
   delete win;
+}
+
+TEST_F(HeaderConfigTest, AStoredSizeComesBackAndASizeBelowOneGivesTheDefault) {
+  FXMainWindow *owner = guitest::newWindow("owner", 100, 100);
+  FXDialogBox dialog(owner, "sized", DECOR_ALL);
+  new FXLabel(&dialog, "some content");
+  dialog.create();
+  dialog.resize(420, 333);
+  ffStoreDialogSize(&dialog, "SizedDialog");
+  dialog.resize(200, 50);
+  ffRestoreDialogSize(&dialog, "SizedDialog", 100);
+  EXPECT_EQ(420, dialog.getWidth());
+  EXPECT_EQ(333, dialog.getHeight());
+
+  for (auto [w, h] : {std::pair{0, 300}, std::pair{300, -5}}) {
+    velk::DbNodePtr config(VELK_DB_Group_new("config"));
+    VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "width", w);
+    VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "height", h);
+    ASSERT_EQ(0, foxtest::app()->setDialogConfig("SizedDialog", config.get()));
+    dialog.resize(250, 60);
+    ffRestoreDialogSize(&dialog, "SizedDialog", 100);
+    EXPECT_EQ(250, dialog.getWidth()) << w << "x" << h;
+    EXPECT_EQ(dialog.getDefaultHeight() + 100, dialog.getHeight()) << w << "x" << h;
+  }
+  delete owner;
 }
 
 }  // namespace

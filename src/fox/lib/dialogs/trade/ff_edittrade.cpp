@@ -1,0 +1,233 @@
+#include <dialogs/trade/ff_edittrade.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <velkgui/fox16_html.h>
+#include <widgora/theme.h>
+
+#include <app/ff_app.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_datepicker.h>
+#include <dialogs/ff_dialogconfig.h>
+#include <dialogs/ff_dialogshape.h>
+#include <editors/ff_amountedit.h>
+#include <editors/ff_dateedit.h>
+
+namespace {
+
+constexpr const char *kLogDomain = "brindor";
+constexpr const char *kConfigName = "FF_EditTrade";
+constexpr FXint kPad = 4;
+
+bool hasText(const char *s) { return s && *s; }
+
+// "name (ISIN)", the name or the ISIN alone, or an empty text.
+FXString shareLabel(const BE_SHARE *share) {
+  const char *name = BE_Share_GetName(share);
+  const char *isin = BE_Share_GetIsin(share);
+  if (hasText(name) && hasText(isin))
+    return FXString(name) + " (" + isin + ")";
+  if (hasText(name))
+    return name;
+  if (hasText(isin))
+    return isin;
+  return FXString::null;
+}
+
+FXString depotLabel(const BE_STORAGE *depot) {
+  const char *name = BE_Storage_GetName(depot);
+  return hasText(name) ? FXString(name) : FXString(FF_Tr("unnamed"));
+}
+
+// A list box's entries carry their record; these find and select them by the record's id.
+template <class Record, uint32_t (*GetId)(const Record *)>
+uint32_t currentId(FXListBox *list) {
+  const FXint current = list->getCurrentItem();
+  if (current < 0)
+    return 0;
+  const auto *record = static_cast<const Record *>(list->getItemData(current));
+  return record ? GetId(record) : 0;
+}
+
+template <class Record, uint32_t (*GetId)(const Record *)>
+void selectId(FXListBox *list, uint32_t id) {
+  for (FXint i = 0; i < list->getNumItems(); i++) {
+    const auto *record = static_cast<const Record *>(list->getItemData(i));
+    if (record && GetId(record) == id) {
+      list->setCurrentItem(i);
+      return;
+    }
+  }
+}
+
+// One entry per record of the list, in list order.
+template <class Record, class List>
+void fillList(FXListBox *box, const List *records, Record *(*first)(const List *), Record *(*next)(const Record *),
+              FXString (*label)(const Record *)) {
+  for (Record *r = records ? first(records) : nullptr; r; r = next(r))
+    box->appendItem(label(r), nullptr, r);
+}
+
+// Reads a list of the open book into a new list, or logs what is missing → NULL then.
+template <class ListPtr, class List>
+ListPtr readList(BE_BOOK *book, int tableType, List *(*newList)(), int (*read)(BE_BOOK *, int, List *),
+                 const char *missing) {
+  if (book == nullptr)
+    return ListPtr();
+  ListPtr list(newList());
+  if (int rv = read(book, tableType, list.get()); rv < 0) {
+    VELK_LOG_ERROR(kLogDomain, "%s (%d)", missing, rv);
+    return ListPtr();
+  }
+  return list;
+}
+
+// A label of the grid and a frame beside it for the field and its button.
+FXHorizontalFrame *gridRow(FXMatrix *grid, const char *label) {
+  new FXLabel(grid, FF_Tr(label), nullptr, LABEL_NORMAL);
+  return new FXHorizontalFrame(grid, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0, kPad, kPad);
+}
+
+FF_AmountEdit *amountRow(FXMatrix *grid, const char *label, FXuint labelOpts, FXObject *target, FXSelector id) {
+  new FXLabel(grid, FF_Tr(label), nullptr, LABEL_NORMAL | labelOpts);
+  return new FF_AmountEdit(grid, target, id, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+}  // namespace
+
+FXDEFMAP(FF_EditTrade) FF_EditTradeMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_EditTrade::ID_PICK_DATE, FF_EditTrade::onCmdPickDate),
+    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_ACCEPT, FF_EditTrade::onCmdAccept),
+    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_CANCEL, FF_EditTrade::onCmdCancel),
+};
+
+FXIMPLEMENT(FF_EditTrade, FXDialogBox, FF_EditTradeMap, ARRAYNUMBER(FF_EditTradeMap))
+
+FF_EditTrade::FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y,
+                           FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
+    : FXDialogBox(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+  FXVerticalFrame *frame = ffDialogFrame(this);
+  headingLabel = new FOX16_HtmlLabel(frame, FF_Tr("Edit trade."), nullptr, 0, LAYOUT_FILL_X);
+  headingLabel->setWidthHint(150);
+
+  auto *grid = new FXMatrix(frame, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad,
+                            kPad);
+  FXHorizontalFrame *row = gridRow(grid, "Share");
+  shareList = new FXListBox(row, this, ID_SHARE, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
+  shareList->setNumVisible(10);
+  newShareButton = new ThemeButton(row, FF_Tr("New Share"), nullptr, this, ID_NEW_SHARE, BUTTON_NORMAL);
+
+  row = gridRow(grid, "Depot");
+  depotList = new FXListBox(row, this, ID_DEPOT, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
+  depotList->setNumVisible(10);
+  newDepotButton = new ThemeButton(row, FF_Tr("New Depot"), nullptr, this, ID_NEW_DEPOT, BUTTON_NORMAL);
+
+  row = gridRow(grid, "Date");
+  dateEdit = new FF_DateEdit(row, this, ID_DATE, FF_Tr("YYYY/MM/DD"),
+                             FRAME_SUNKEN | FRAME_THICK | TEXTFIELD_ENTER_ONLY);
+  pickButton = new ThemeButton(row, FF_Tr("Pick"), nullptr, this, ID_PICK_DATE, BUTTON_NORMAL);
+
+  new FXLabel(grid, FF_Tr("Amount"), nullptr, LABEL_NORMAL);
+  auto *amountColumn = new FXVerticalFrame(grid, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0, kPad,
+                                           kPad);
+  amountField = new FXTextField(amountColumn, 32, this, ID_AMOUNT,
+                                FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | TEXTFIELD_ENTER_ONLY);
+  auto *money = new FXMatrix(amountColumn, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, kPad, kPad);
+  const FXuint right = JUSTIFY_RIGHT | LAYOUT_FILL_X;
+  priceEdit = amountRow(money, "x Price", 0, this, ID_PRICE);
+  valueEdit = amountRow(money, "=", right, this, ID_VALUE);
+  feesEdit = amountRow(money, "+ Fees", right, this, ID_FEES);
+  taxesEdit = amountRow(money, "+ Taxes", right, this, ID_TAXES);
+
+  new FXLabel(grid, FF_Tr("Note"), nullptr, LABEL_NORMAL);
+  noteField = new FXTextField(grid, 64, this, ID_NOTE,
+                              FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN | TEXTFIELD_ENTER_ONLY);
+
+  ffOkCancelRow(frame, this);
+}
+
+void FF_EditTrade::create() { FXDialogBox::create(); }
+
+bool FF_EditTrade::editTrade(FF_App *app, FXWindow *owner, const FXString &title, BE_TRADE *trade) {
+  FF_EditTrade dialog(app, owner, title, DECOR_ALL);
+  dialog.create();
+  dialog.place(PLACEMENT_VISIBLE);
+  dialog.resize(dialog.getDefaultWidth(), dialog.getDefaultHeight());
+  dialog.init();
+  dialog.reloadLists();
+  dialog.toGui(trade);
+  const FXuint accepted = dialog.execute(PLACEMENT_VISIBLE);
+  dialog.fini();
+  if (!accepted)
+    return false;
+  return dialog.fromGui(trade) == 0;
+}
+
+void FF_EditTrade::init() { ffRestoreDialogSize(this, kConfigName, 100); }
+
+void FF_EditTrade::fini() { ffStoreDialogSize(this, kConfigName); }
+
+void FF_EditTrade::reloadLists() {
+  const uint32_t shareId = currentId<BE_SHARE, BE_Share_GetId>(shareList);
+  const uint32_t depotId = currentId<BE_STORAGE, BE_Storage_GetId>(depotList);
+  shareList->clearItems();
+  depotList->clearItems();
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  shares = readList<be::ShareListPtr>(book, BE_BOOK_TABLE_TYPE_SHARE, BE_Share_List_new, BE_Book_ReadShareList,
+                                      "No shares in book");
+  depots = readList<be::StorageListPtr>(book, BE_BOOK_TABLE_TYPE_STORAGE, BE_Storage_List_new,
+                                        BE_Book_ReadStorageList, "No storages in book");
+  for (FF_AmountEdit *edit : {priceEdit, valueEdit, feesEdit, taxesEdit})
+    edit->reloadList();
+  fillList(shareList, shares.get(), BE_Share_List_First, BE_Share_List_Next, shareLabel);
+  fillList(depotList, depots.get(), BE_Storage_List_First, BE_Storage_List_Next, depotLabel);
+  selectId<BE_SHARE, BE_Share_GetId>(shareList, shareId);
+  selectId<BE_STORAGE, BE_Storage_GetId>(depotList, depotId);
+}
+
+int FF_EditTrade::toGui(const BE_TRADE *trade) {
+  if (uint32_t id = BE_Trade_GetCommodityId(trade))
+    selectId<BE_SHARE, BE_Share_GetId>(shareList, id);
+  if (uint32_t id = BE_Trade_GetTmpStorageId(trade))
+    selectId<BE_STORAGE, BE_Storage_GetId>(depotList, id);
+  if (const VELK_DATE *date = BE_Trade_GetDate(trade))
+    dateEdit->setDate(date, false);
+  return 0;
+}
+
+int FF_EditTrade::checkInput(bool) { return 0; }
+
+int FF_EditTrade::fromGui(BE_TRADE *trade) {
+  if (shareList->getCurrentItem() >= 0)
+    BE_Trade_SetCommodityId(trade, currentId<BE_SHARE, BE_Share_GetId>(shareList));
+  if (depotList->getCurrentItem() >= 0)
+    BE_Trade_SetTmpStorageId(trade, currentId<BE_STORAGE, BE_Storage_GetId>(depotList));
+  VELK_DATE *raw = nullptr;
+  if (!dateEdit->getDate(&raw))
+    return VELK_ERROR_INVALID;  // the date editor logged "Bad date"
+  velk::DatePtr date(raw);
+  BE_Trade_SetDate(trade, date.get());
+  return 0;
+}
+
+long FF_EditTrade::onCmdAccept(FXObject *sender, FXSelector sel, void *ptr) {
+  checkInput(false);
+  return FXDialogBox::onCmdAccept(sender, sel, ptr);
+}
+
+long FF_EditTrade::onCmdCancel(FXObject *sender, FXSelector sel, void *ptr) {
+  return FXDialogBox::onCmdCancel(sender, sel, ptr);
+}
+
+long FF_EditTrade::onCmdPickDate(FXObject *, FXSelector, void *) {
+  FXDate date;
+  if (!dateEdit->getFxDate(date))
+    date = FF_DateEdit::currentDate();
+  if (FF_DatePicker::pickDate(this, FF_Tr("Date Picker"), &date))
+    dateEdit->setFxDate(date, true);
+  return 1;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The dialog of one share trade: the share and the depot chosen from the open book's lists
+// and the trade date. The quantity, price, value, fees, taxes and note fields are shown but
+// neither filled nor read; the dialog never writes to the book.
+#include <fx.h>
+
+#include <engine/lib/book/trade/be_share.h>
+#include <engine/lib/book/trade/be_storage.h>
+#include <engine/lib/book/trade/be_trade.h>
+
+class FF_App;
+class FF_AmountEdit;
+class FF_DateEdit;
+class FOX16_HtmlLabel;
+
+class FF_EditTrade : public FXDialogBox {
+  FXDECLARE(FF_EditTrade)
+protected:
+  FF_EditTrade() = default;
+
+public:
+  enum {
+    ID_SHARE = FXDialogBox::ID_LAST,
+    ID_NEW_SHARE,
+    ID_DEPOT,
+    ID_NEW_DEPOT,
+    ID_DATE,
+    ID_PICK_DATE,
+    ID_AMOUNT,
+    ID_PRICE,
+    ID_VALUE,
+    ID_FEES,
+    ID_TAXES,
+    ID_NOTE,
+    ID_LAST
+  };
+
+  FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
+               FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
+               FXint hs = 0, FXint vs = 0);
+
+  // Runs the dialog modally on the trade → true when the user accepted and the share, depot
+  // and date were stored in it; Cancel leaves the trade untouched.
+  static bool editTrade(FF_App *app, FXWindow *owner, const FXString &title, BE_TRADE *trade);
+
+  void create() override;
+
+  // The stored size, or the current width and the default height plus 100.
+  void init();
+  void fini();
+  // Reads the open book's shares and depots again (none without a book); the selected
+  // share and depot stay selected while they exist.
+  void reloadLists();
+  // Selects the trade's share and depot (when set) and shows its date (when it has one).
+  int toGui(const BE_TRADE *trade);
+  // Always 0: every input is accepted.
+  int checkInput(bool quiet);
+  // Stores the selected share and depot ids and the date → 0, or VELK_ERROR_INVALID for a
+  // date that does not parse (the ids are stored then).
+  int fromGui(BE_TRADE *trade);
+
+  FXListBox *getShareList() const { return shareList; }
+  FXListBox *getDepotList() const { return depotList; }
+  FF_DateEdit *getDateEdit() const { return dateEdit; }
+
+  long onCmdAccept(FXObject *, FXSelector, void *);
+  long onCmdCancel(FXObject *, FXSelector, void *);
+  long onCmdPickDate(FXObject *, FXSelector, void *);
+
+private:
+  FF_App *app = nullptr;
+  FOX16_HtmlLabel *headingLabel = nullptr;
+  FXListBox *shareList = nullptr;
+  FXButton *newShareButton = nullptr;
+  FXListBox *depotList = nullptr;
+  FXButton *newDepotButton = nullptr;
+  FF_DateEdit *dateEdit = nullptr;
+  FXButton *pickButton = nullptr;
+  FXTextField *amountField = nullptr;
+  FF_AmountEdit *priceEdit = nullptr;
+  FF_AmountEdit *feesEdit = nullptr;
+  FF_AmountEdit *taxesEdit = nullptr;
+  FF_AmountEdit *valueEdit = nullptr;
+  FXTextField *noteField = nullptr;
+  be::ShareListPtr shares;
+  be::StorageListPtr depots;
+};

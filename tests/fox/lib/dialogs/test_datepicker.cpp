@@ -1,0 +1,102 @@
+// The calendar dialog: days from 1900-01-01 to 2500-12-31 are accepted, the day clicked is
+// returned on Ok, Cancel keeps the caller's date, and Ok on a day outside the range says so
+// and keeps the dialog open.
+#include <gtest/gtest.h>
+
+#include <dialogs/ff_datepicker.h>
+#include <velkano/error.h>
+#include <widgora/datepicker.h>
+
+#include "foxtest.h"
+
+namespace {
+
+class DatePickerTest : public foxtest::FoxTest {
+protected:
+  void SetUp() override {
+    FoxTest::SetUp();
+    owner = guitest::newWindow("owner", 100, 100);
+    guitest::showWindow(owner);
+  }
+  void TearDown() override {
+    guitest::dropPendingActions();
+    delete owner;
+    FoxTest::TearDown();
+  }
+  FXMainWindow *owner = nullptr;
+};
+
+// Clicks the calendar's cell of day (shown in the month on display).
+void clickDay(FF_DatePicker *dialog, const FXDate &day) {
+  FXXDatePicker *calendar = dialog->getCalendar();
+  for (FXint cell = 0; cell < 42; cell++)
+    if (calendar->dateOfCell(cell) == day) {
+      FXButton *button = calendar->getDayButton(cell);
+      guitest::click(button, button->getWidth() / 2, button->getHeight() / 2);
+      return;
+    }
+  ADD_FAILURE() << "day not shown";
+}
+
+TEST_F(DatePickerTest, AcceptsTheDaysFrom1900To2500Only) {
+  FF_DatePicker dialog(owner, "Date Picker");
+  dialog.create();
+  const struct {
+    FXDate day;
+    bool accepted;
+  } cases[] = {{FXDate(1900, 1, 1), true},    {FXDate(2500, 12, 31), true}, {FXDate(2024, 2, 29), true},
+               {FXDate(1899, 12, 31), false}, {FXDate(2501, 1, 1), false}};
+  for (const auto &c : cases) {
+    dialog.setDate(c.day);
+    EXPECT_EQ(c.accepted ? 0 : VELK_ERROR_BAD_DATA, dialog.checkInput(true)) << c.day.year();
+    FXDate out(2000, 1, 1);
+    EXPECT_EQ(c.accepted ? 0 : VELK_ERROR_BAD_DATA, dialog.fromGui(&out)) << c.day.year();
+    EXPECT_EQ(c.accepted ? c.day : FXDate(2000, 1, 1), out) << c.day.year();
+  }
+}
+
+TEST_F(DatePickerTest, OkReturnsTheClickedDayAndCancelKeepsTheDate) {
+  FXDate date(2024, 2, 10);
+  FXDate shown;
+  guitest::later([&] {
+    auto *dialog = dynamic_cast<FF_DatePicker *>(guitest::findModal());
+    ASSERT_NE(nullptr, dialog);
+    shown = dialog->getCalendar()->getSelectedDate();
+    clickDay(dialog, FXDate(2024, 2, 20));
+    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+  });
+  EXPECT_TRUE(FF_DatePicker::pickDate(owner, "Date Picker", &date));
+  EXPECT_EQ(FXDate(2024, 2, 10), shown);
+  EXPECT_EQ(FXDate(2024, 2, 20), date);
+
+  guitest::later([&] {
+    auto *dialog = dynamic_cast<FF_DatePicker *>(guitest::findModal());
+    ASSERT_NE(nullptr, dialog);
+    clickDay(dialog, FXDate(2024, 2, 1));
+    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_FALSE(FF_DatePicker::pickDate(owner, "Date Picker", &date));
+  EXPECT_EQ(FXDate(2024, 2, 20), date);
+}
+
+TEST_F(DatePickerTest, OkOnADayOutsideTheRangeSaysSoAndKeepsTheDialogOpen) {
+  FXDate date(1899, 12, 31);
+  foxtest::MessageBoxes boxes;
+  bool stillOpen = false;
+  guitest::later([&] {
+    auto *dialog = dynamic_cast<FF_DatePicker *>(guitest::findModal());
+    ASSERT_NE(nullptr, dialog);
+    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    stillOpen = guitest::findModal() == dialog && dialog->shown();
+    clickDay(dialog, FXDate(1900, 1, 1));
+    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+  });
+  EXPECT_TRUE(FF_DatePicker::pickDate(owner, "Date Picker", &date));
+  EXPECT_TRUE(stillOpen);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Input Error", boxes.boxes()[0].title);
+  EXPECT_EQ("Invalid date selected", boxes.boxes()[0].text);
+  EXPECT_EQ(FXDate(1900, 1, 1), date);
+}
+
+}  // namespace
