@@ -160,6 +160,16 @@ TEST_F(TradeImportTest, ImportWorksFromTheDepotAnotherWriterLeaves) {
   EXPECT_EQ((std::vector<uint32_t>{1, 1, 1, 1, 0}), counts());
 }
 
+TEST_F(TradeImportTest, CurrenciesTheBookLacksAreNamedOnce) {
+  testing::internal::CaptureStderr();
+  LogCapture log;
+  ASSERT_EQ(0, importTrades(std::string(kHeader) + "2024-01-10;CH1;A;10;10;CHF;1;\n2024-01-11;CH1;A;-5;11;CHF;1;\n"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Warning, "Currency \"CHF\" is not a commodity of the book"));
+  ASSERT_EQ(0, importPrices("Date;ISIN;Price;Currency\n2024-02-01;CH1;12;CHF\n2024-02-01;CH1;12;EUR\n"));
+  EXPECT_EQ(2, log.count(VELK_LoggerLevel_Warning, "Currency \"CHF\" is not a commodity of the book"));
+}
+
 TEST_F(TradeImportTest, FeesAreDerivedFromTheValueWhenMissing) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(0, importTrades(std::string(kHeader) +

@@ -63,14 +63,30 @@ ValuePtr valueOf(const ZV_VALUE *amount) {
   return ValuePtr(STV_Value_fromString(VELK_Buffer_GetStart(text.get())));
 }
 
-// The commodity whose code, else whose symbol, is the amount's currency; 0 when none.
-uint32_t commodityIdOf(const BE_COMMODITY_LIST *commodities, const ZV_VALUE *amount) {
-  const char *currency = amount ? ZV_Value_GetCurrency(amount) : nullptr;
-  if (!currency || !*currency) return 0;
-  BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities, currency);
-  if (!c) c = BE_Commodity_List_GetBySymbol(commodities, currency);
-  return c ? BE_Commodity_GetId(c) : 0;
-}
+// Commodity ids of the amounts' currencies: the commodity whose code, else whose symbol, is
+// the currency; 0 when none. A currency the book has no commodity for is kept as none, which
+// the log says once per currency.
+class CurrencyIds {
+public:
+  explicit CurrencyIds(const BE_COMMODITY_LIST *commodities) : commodities_(commodities) {}
+
+  uint32_t of(const ZV_VALUE *amount) {
+    const char *currency = amount ? ZV_Value_GetCurrency(amount) : nullptr;
+    if (!currency || !*currency) return 0;
+    BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities_, currency);
+    if (!c) c = BE_Commodity_List_GetBySymbol(commodities_, currency);
+    if (c) return BE_Commodity_GetId(c);
+    if (unknown_.insert(currency).second)
+      VELK_LOG_WARN(BE_LOGDOMAIN,
+                    "Currency \"%s\" is not a commodity of the book: amounts in it are kept without currency",
+                    currency);
+    return 0;
+  }
+
+private:
+  const BE_COMMODITY_LIST *commodities_;
+  std::set<std::string> unknown_;
+};
 
 // The day of a transaction: its value date, else its booking date.
 const VELK_DATE *dayOf(const ZV_TRANSACTION *t) {
@@ -225,15 +241,15 @@ private:
     BE_Trade_SetAmount(trade.get(), units.get());
     if (const ZV_VALUE *price = ZV_Transaction_GetUnitPriceValue(t)) {
       BE_Trade_SetPriceAmount(trade.get(), valueOf(price).get());
-      BE_Trade_SetPriceCommodityId(trade.get(), commodityIdOf(commodities_.get(), price));
+      BE_Trade_SetPriceCommodityId(trade.get(), currencyIds_.of(price));
     }
     if (const ZV_VALUE *fees = ZV_Transaction_GetFees(t)) {
       BE_Trade_SetFeeAmount(trade.get(), valueOf(fees).get());
-      BE_Trade_SetFeeCommodityId(trade.get(), commodityIdOf(commodities_.get(), fees));
+      BE_Trade_SetFeeCommodityId(trade.get(), currencyIds_.of(fees));
     }
     if (const ZV_VALUE *taxes = ZV_Transaction_GetTaxes(t)) {
       BE_Trade_SetTaxAmount(trade.get(), valueOf(taxes).get());
-      BE_Trade_SetTaxCommodityId(trade.get(), commodityIdOf(commodities_.get(), taxes));
+      BE_Trade_SetTaxCommodityId(trade.get(), currencyIds_.of(taxes));
     }
     deriveFee(trade.get(), ZV_Transaction_GetValue(t));
 
@@ -456,6 +472,7 @@ private:
   be::ShareListPtr shares_{BE_Share_List_new()};
   be::StorageListPtr depots_{BE_Storage_List_new()};
   be::CommodityListPtr commodities_{BE_Commodity_List_new()};
+  CurrencyIds currencyIds_{commodities_.get()};
   std::vector<be::TradePtr> newTrades_;
   std::unordered_map<std::string, BE_SHARE *> sharesByIsin_;
   std::unordered_map<BE_SHARE *, LotQueue> queues_;
@@ -514,6 +531,7 @@ int importPricesInEdit(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
   }
 
   std::vector<be::PricePtr> prices;
+  CurrencyIds currencyIds(commodities.get());
   forEachSecurityTransaction(ctx, [&](const ZV_TRANSACTION *t) {
     const char *isin = ZV_Transaction_GetUnitId(t);
     if (!isin || !*isin) return 0;
@@ -536,7 +554,7 @@ int importPricesInEdit(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
     BE_Price_SetCommodityId(price.get(), BE_Share_GetId(it->second));
     BE_Price_SetDate(price.get(), dayOf(t));
     BE_Price_SetPriceAmount(price.get(), valueOf(unitPrice).get());
-    BE_Price_SetPriceCommodityId(price.get(), commodityIdOf(commodities.get(), unitPrice));
+    BE_Price_SetPriceCommodityId(price.get(), currencyIds.of(unitPrice));
     prices.push_back(std::move(price));
     return 0;
   });
