@@ -80,7 +80,8 @@ ListPtr readList(BE_BOOK *book, int tableType, List *(*newList)(), int (*read)(B
     return ListPtr();
   ListPtr list(newList());
   if (int rv = read(book, tableType, list.get()); rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "%s (%d)", missing, rv);
+    VELK_LOG_ERROR(kLogDomain, "%s", missing);
+    VELK_LOG_INFO(kLogDomain, "here (%d)", rv);
     return ListPtr();
   }
   return list;
