@@ -77,6 +77,23 @@ TEST_F(OverviewTest, TotalsArePerCurrency) {
   EXPECT_EQ(0u, BE_ShareInfo_GetId(nodes[4]));
 }
 
+TEST_F(OverviewTest, GainsCompareOnlyPricesOfOneCurrency) {
+  // Alpha is bought in euros, sold and quoted in dollars; Beta's quote names no currency.
+  importQuietly("2024-01-10;XS1;Alpha;10;10.00;EUR;1.00;\n2024-02-10;XS1;Alpha;-4;12.00;USD;1.00;\n"
+                "2024-01-10;XS2;Beta;10;10.00;EUR;1.00;\n");
+  ASSERT_EQ(0, importPrices(std::string(kPrices) + "2024-03-01;XS1;11.00;USD\n2024-03-01;XS2;12.00;\n"));
+  be::ShareInfoPtr root = overview();
+  ASSERT_TRUE(root);
+  auto shares = children(root.get());
+  ASSERT_EQ(2u, shares.size());
+  BE_SHAREINFO *alphaLot = children(shares[0])[0];
+  EXPECT_EQ(expected("6", "1", "0", "0", "0", "0", "EUR"), figures(alphaLot));
+  EXPECT_EQ(expected("-4", "1", "0", "0", "0", "0", "USD"), figures(children(alphaLot)[1]));
+  EXPECT_EQ(expected("6", "1", "0", "0", "0", "0", "EUR"), figures(shares[0]));
+  EXPECT_EQ(expected("10", "1", "0", "20", "120", "20", "EUR"), figures(children(shares[1])[0]));
+  EXPECT_EQ(expected("10", "1", "0", "20", "120", "0", "EUR"), figures(shares[1]));
+}
+
 TEST_F(OverviewTest, ShareBoughtInTwoCurrenciesShowsNoMoneyTotal) {
   importQuietly("2024-01-10;XS1;Alpha;10;10.00;EUR;1.00;\n2024-01-11;XS1;Alpha;5;11.00;USD;2.00;\n");
   be::ShareInfoPtr root = overview();

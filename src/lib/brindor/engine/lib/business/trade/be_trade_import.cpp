@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_price.h>
 #include <engine/lib/book/trade/be_lot_fns.h>
@@ -62,14 +63,30 @@ ValuePtr valueOf(const ZV_VALUE *amount) {
   return ValuePtr(STV_Value_fromString(VELK_Buffer_GetStart(text.get())));
 }
 
-// The commodity whose code, else whose symbol, is the amount's currency; 0 when none.
-uint32_t commodityIdOf(const BE_COMMODITY_LIST *commodities, const ZV_VALUE *amount) {
-  const char *currency = amount ? ZV_Value_GetCurrency(amount) : nullptr;
-  if (!currency || !*currency) return 0;
-  BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities, currency);
-  if (!c) c = BE_Commodity_List_GetBySymbol(commodities, currency);
-  return c ? BE_Commodity_GetId(c) : 0;
-}
+// Commodity ids of the amounts' currencies: the commodity whose code, else whose symbol, is
+// the currency; 0 when none. A currency the book has no commodity for is kept as none, which
+// the log says once per currency.
+class CurrencyIds {
+public:
+  explicit CurrencyIds(const BE_COMMODITY_LIST *commodities) : commodities_(commodities) {}
+
+  uint32_t of(const ZV_VALUE *amount) {
+    const char *currency = amount ? ZV_Value_GetCurrency(amount) : nullptr;
+    if (!currency || !*currency) return 0;
+    BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities_, currency);
+    if (!c) c = BE_Commodity_List_GetBySymbol(commodities_, currency);
+    if (c) return BE_Commodity_GetId(c);
+    if (unknown_.insert(currency).second)
+      VELK_LOG_WARN(BE_LOGDOMAIN,
+                    "Currency \"%s\" is not a commodity of the book: amounts in it are kept without currency",
+                    currency);
+    return 0;
+  }
+
+private:
+  const BE_COMMODITY_LIST *commodities_;
+  std::set<std::string> unknown_;
+};
 
 // The day of a transaction: its value date, else its booking date.
 const VELK_DATE *dayOf(const ZV_TRANSACTION *t) {
@@ -116,6 +133,21 @@ std::string lowerAscii(const char *s) {
   return out;
 }
 
+// Runs fn inside one edit of the book, reads included: a second process importing into the
+// book meanwhile waits for it or fails, and never works from a depot that changes under it.
+// Nothing is kept when fn fails.
+template <typename Fn>
+int inOneEdit(BE_BOOK *book, Fn fn) {
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  if ((rv = fn()) < 0) return rv;
+  return edit.finish();
+}
+
 // Undated records come first, as in every sort by day.
 int compareDays(const VELK_DATE *a, const VELK_DATE *b) {
   if (a && b) return VELK_Date_Compare(a, b);
@@ -151,6 +183,11 @@ public:
   TradeImport(BE_BOOK *book, uint32_t storageId) : book_(book), storageId_(storageId) {}
 
   int run(const ZV_IMEXPORTER_CONTEXT *ctx) {
+    return inOneEdit(book_, [&] { return importInEdit(ctx); });
+  }
+
+private:
+  int importInEdit(const ZV_IMEXPORTER_CONTEXT *ctx) {
     int rv = BE_TradeUtils_ReadTradeObjects(book_, shares_.get(), trades_.get(), depots_.get(),
                                             commodities_.get());
     if (rv < 0) return rv;
@@ -166,7 +203,6 @@ public:
     return store();
   }
 
-private:
   BE_SHARE *shareFor(const ZV_TRANSACTION *t) {
     const char *isin = ZV_Transaction_GetUnitId(t);
     if (isin && *isin) {
@@ -232,15 +268,15 @@ private:
     BE_Trade_SetAmount(trade.get(), units.get());
     if (const ZV_VALUE *price = ZV_Transaction_GetUnitPriceValue(t)) {
       BE_Trade_SetPriceAmount(trade.get(), valueOf(price).get());
-      BE_Trade_SetPriceCommodityId(trade.get(), commodityIdOf(commodities_.get(), price));
+      BE_Trade_SetPriceCommodityId(trade.get(), currencyIds_.of(price));
     }
     if (const ZV_VALUE *fees = ZV_Transaction_GetFees(t)) {
       BE_Trade_SetFeeAmount(trade.get(), valueOf(fees).get());
-      BE_Trade_SetFeeCommodityId(trade.get(), commodityIdOf(commodities_.get(), fees));
+      BE_Trade_SetFeeCommodityId(trade.get(), currencyIds_.of(fees));
     }
     if (const ZV_VALUE *taxes = ZV_Transaction_GetTaxes(t)) {
       BE_Trade_SetTaxAmount(trade.get(), valueOf(taxes).get());
-      BE_Trade_SetTaxCommodityId(trade.get(), commodityIdOf(commodities_.get(), taxes));
+      BE_Trade_SetTaxCommodityId(trade.get(), currencyIds_.of(taxes));
     }
     deriveFee(trade.get(), ZV_Transaction_GetValue(t));
 
@@ -379,10 +415,9 @@ private:
     }
   }
 
-  // Names the failing book operation in the log and discards the edit.
+  // Names the failing book operation in the log; the caller discards the edit.
   int failStore(const char *operation, int rv) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "%s(): %d", operation, rv);
-    BE_Book_EndEdit(book_, BE_BOOK_FLAGS_ABORT);
     return rv;
   }
 
@@ -441,11 +476,7 @@ private:
   }
 
   int store() {
-    int rv = BE_Book_BeginEdit(book_, 0);
-    if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-      return rv;
-    }
+    int rv;
     for (BE_SHARE *s = BE_Share_List_First(shares_.get()); s; s = BE_Share_List_Next(s)) {
       if (BE_Share_GetId(s) == 0) {
         if ((rv = BE_Book_AddShare(book_, BE_BOOK_TABLE_TYPE_SHARE, s, 0)) < 0) return failStore("BE_Book_AddShare", rv);
@@ -458,11 +489,6 @@ private:
         if ((rv = storeLot(lot, s)) < 0) return rv;
       }
     }
-    if ((rv = BE_Book_EndEdit(book_, 0)) < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-      BE_Book_EndEdit(book_, BE_BOOK_FLAGS_ABORT);
-      return rv;
-    }
     return 0;
   }
 
@@ -472,6 +498,7 @@ private:
   be::ShareListPtr shares_{BE_Share_List_new()};
   be::StorageListPtr depots_{BE_Storage_List_new()};
   be::CommodityListPtr commodities_{BE_Commodity_List_new()};
+  CurrencyIds currencyIds_{commodities_.get()};
   std::vector<be::TradePtr> newTrades_;
   std::unordered_map<std::string, BE_SHARE *> sharesByIsin_;
   std::unordered_map<BE_SHARE *, LotQueue> queues_;
@@ -503,41 +530,16 @@ std::set<std::pair<uint32_t, int>> storedPriceDays(const BE_PRICE_LIST *prices) 
 }
 
 int storePrices(BE_BOOK *book, std::vector<be::PricePtr> &prices) {
-  int rv = BE_Book_BeginEdit(book, 0);
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    return rv;
-  }
   for (be::PricePtr &p : prices) {
-    if ((rv = BE_Book_AddPrice(book, BE_BOOK_TABLE_TYPE_SHAREPRICE, p.get(), 0)) < 0) {
+    if (int rv = BE_Book_AddPrice(book, BE_BOOK_TABLE_TYPE_SHAREPRICE, p.get(), 0); rv < 0) {
       VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-      BE_Book_EndEdit(book, BE_BOOK_FLAGS_ABORT);
       return rv;
     }
-  }
-  if ((rv = BE_Book_EndEdit(book, 0)) < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    BE_Book_EndEdit(book, BE_BOOK_FLAGS_ABORT);
-    return rv;
   }
   return 0;
 }
 
-}  // namespace
-
-int BE_TradeImport_ImportTradesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t storageId) {
-  TradeImport import(book, storageId);
-  return import.run(ctx);
-}
-
-int BE_TradeImport_ImportTradesUsingProfile(BE_BOOK *book, ZV_BANKING *banking, uint32_t storageId,
-                                            const char *fileName, const char *profileName) {
-  return importUsingProfile(banking, fileName, profileName, [&](const ZV_IMEXPORTER_CONTEXT *ctx) {
-    return BE_TradeImport_ImportTradesFromCtx(book, ctx, storageId);
-  });
-}
-
-int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
+int importPricesInEdit(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
   be::ShareListPtr shares(BE_Share_List_new());
   be::CommodityListPtr commodities(BE_Commodity_List_new());
   be::PriceListPtr stored(BE_Price_List_new());
@@ -555,6 +557,7 @@ int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEX
   }
 
   std::vector<be::PricePtr> prices;
+  CurrencyIds currencyIds(commodities.get());
   forEachSecurityTransaction(ctx, [&](const ZV_TRANSACTION *t) {
     const char *isin = ZV_Transaction_GetUnitId(t);
     if (!isin || !*isin) return 0;
@@ -567,11 +570,17 @@ int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEX
                     dayOf(t) ? dayText(dayOf(t), "YYYY/MM/DD").c_str() : "<no date>");
       return 0;
     }
+    if (!dayOf(t)) {
+      // An undated price is never anyone's latest and never a duplicate: each import would
+      // only add another one.
+      VELK_LOG_WARN(BE_LOGDOMAIN, "Price without date skipped: %s", isin);
+      return 0;
+    }
     be::PricePtr price(BE_Price_new());
     BE_Price_SetCommodityId(price.get(), BE_Share_GetId(it->second));
     BE_Price_SetDate(price.get(), dayOf(t));
     BE_Price_SetPriceAmount(price.get(), valueOf(unitPrice).get());
-    BE_Price_SetPriceCommodityId(price.get(), commodityIdOf(commodities.get(), unitPrice));
+    BE_Price_SetPriceCommodityId(price.get(), currencyIds.of(unitPrice));
     prices.push_back(std::move(price));
     return 0;
   });
@@ -587,6 +596,24 @@ int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEX
     return d && known.count({BE_Price_GetCommodityId(p.get()), VELK_Date_GetJulian(d)}) > 0;
   });
   return storePrices(book, prices);
+}
+
+}  // namespace
+
+int BE_TradeImport_ImportTradesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t storageId) {
+  TradeImport import(book, storageId);
+  return import.run(ctx);
+}
+
+int BE_TradeImport_ImportTradesUsingProfile(BE_BOOK *book, ZV_BANKING *banking, uint32_t storageId,
+                                            const char *fileName, const char *profileName) {
+  return importUsingProfile(banking, fileName, profileName, [&](const ZV_IMEXPORTER_CONTEXT *ctx) {
+    return BE_TradeImport_ImportTradesFromCtx(book, ctx, storageId);
+  });
+}
+
+int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
+  return inOneEdit(book, [&] { return importPricesInEdit(book, ctx); });
 }
 
 int BE_TradeImport_ImportPricesUsingProfile(BE_BOOK *book, ZV_BANKING *banking, const char *fileName,
