@@ -8,7 +8,6 @@
 #include <strovia/value.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
-#include <widgora/app.h>
 
 #include <app/ff_tr.h>
 #include "views/ff_treecells.h"
@@ -125,14 +124,7 @@ void FF_BankAccountTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXin
   } else if (col <= 7) {
     ffDrawAmountCell(tree, this, dc, x, y, w, h, text, len);
   } else if (col == 8) {
-    auto *bt = static_cast<const FF_BankAccountTree *>(tree);
-    FXint ix = x;
-    for (int bit = 0; bit < 2; bit++) {
-      FXIcon *icon = bt->statusIcon(bit, (flags & (1 << bit)) != 0);
-      if (!icon) continue;
-      dc.drawIcon(icon, ix, y + (h - icon->getHeight()) / 2);
-      ix += icon->getWidth() + 4;
-    }
+    static_cast<const FF_BankAccountTree *>(tree)->getStatusIcons().draw(dc, x, y, h, flags);
   }
 }
 
@@ -144,25 +136,14 @@ FF_BankAccountTree::FF_BankAccountTree(FXComposite *p, FXObject *tgt, FXSelector
   for (const char *name : {"Bank Name", "Account Name", "Bank Code", "Account Number", "SWIFT BIC", "IBAN",
                            "Booked Balance", "Noted Balance", "Enqueued"})
     appendHeader(FF_Tr(name), nullptr, 100);
-  if (auto *app = dynamic_cast<FXXApp *>(getApp())) {
-    paidIcon = app->getIcon("paid_full");
-    paidOffIcon = app->getIcon("empty16x16");
-    retrieveIcon = app->getIcon("retrieve");
-    retrieveOffIcon = app->getIcon("empty16x16");
-  }
+  statusIcons.load(getApp());
 }
 
 FF_BankAccountTree::~FF_BankAccountTree() = default;
 
 void FF_BankAccountTree::create() {
   FF_GroupTree::create();
-  for (FXIcon *icon : {paidIcon, paidOffIcon, retrieveIcon, retrieveOffIcon})
-    if (icon) icon->create();
-}
-
-FXIcon *FF_BankAccountTree::statusIcon(int bit, bool on) const {
-  if (bit == 0) return on ? paidIcon : paidOffIcon;
-  return on ? retrieveIcon : retrieveOffIcon;
+  statusIcons.create();
 }
 
 void FF_BankAccountTree::addBankAccount(BE_BANKACCOUNT *ba, BE_BANKBALANCE *booked, BE_BANKBALANCE *noted) {
