@@ -309,7 +309,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
       failures++;
     FF_ConflictHandler dialog(conflicts.get(), app, "Data Conflicts",
                               "<p>Deleting this account leads to the following conflicts. Please select appropriate "
-                              "solutions.</p><p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole "
+                              "solutions.</p><p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole "
                               "operation.</p>");
     dialog.resize(560, 420);
     guitest::showWindow(&dialog);

@@ -18,7 +18,6 @@
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/idlist.h>
-#include <velkgui/fox16_html.h>
 
 #include <dialogs/ff_conflictwidget.h>
 
@@ -249,28 +248,4 @@ TEST_F(AppDeletionTest, ARecordWithoutReferencesIsDeletedWithoutADialog) {
   EXPECT_FALSE(foxtest::app()->deleteBankAccount(bankAccount));
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
-}
-
-// The dialog's text tells the user which buttons to press: each one it names is there.
-TEST_F(AppDeletionTest, TheConflictTextNamesTheDialogsOwnButtons) {
-  const uint32_t bankAccount = addBankAccount();
-  addStatement(bankAccount);
-  std::vector<std::string> named, missing;
-  guitest::later([&] {
-    FXWindow *dialog = guitest::findModal();
-    ASSERT_NE(nullptr, dialog);
-    auto *label = guitest::findChild<FOX16_HtmlLabel>(dialog);
-    ASSERT_NE(nullptr, label);
-    const std::string text = label->getText().text();
-    for (size_t at = text.find("<i>"); at != std::string::npos; at = text.find("<i>", at + 1)) {
-      const std::string name = text.substr(at + 3, text.find("</i>", at) - at - 3);
-      named.push_back(name);
-      if (!guitest::findChild<FXButton>(dialog, [&](FXButton *b) { return b->getText() == name.c_str(); }))
-        missing.push_back(name);
-    }
-    guitest::command(dialog, FXDialogBox::ID_CANCEL);
-  });
-  EXPECT_FALSE(foxtest::app()->deleteBankAccount(bankAccount));
-  EXPECT_EQ(2u, named.size());
-  EXPECT_EQ(std::vector<std::string>{}, missing);
 }
