@@ -20,7 +20,7 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <dialogs/trade/ff_edittrade.h>
-#include <views/ff_bankaccounttree.h>
+#include <views/ff_bankaccounttree2.h>
 
 namespace {
 
@@ -30,6 +30,8 @@ constexpr const char *kPrintTestHtml =
     "previous one. However, this is just a debugging tool to check whether we are able to print to a printer "
     "using FXDCPrint.</p>";
 constexpr FXuint kPrintDialogOptions = 0x1dc0000;
+// Lines and expand boxes, also at the root, single selection, filling the dialog.
+constexpr FXuint kBankAccountTreeOptions = 0x3800c00;
 
 }  // namespace
 
@@ -85,16 +87,17 @@ void MainWindow::showBankAccountTest() {
     return;
   }
   FXDialogBox dialog(getApp(), "Test", DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
-  auto *tree = new FF_BankAccountTree(&dialog, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  for (int column : {1, 2, 5, 6, 7, 8})
-    if (column < tree->getNumHeaders())
-      tree->setHeaderSize(column, 200);
-  if (tree->getNumHeaders() > 9)
-    tree->setHeaderSize(9, 100);
+  auto *tree = new FF_BankAccountTree2(&dialog, nullptr, 0, kBankAccountTreeOptions);
+  for (int type : {FF_BankAccountTree2::COLUMN_BANKNAME, FF_BankAccountTree2::COLUMN_ACCOUNTNAME,
+                   FF_BankAccountTree2::COLUMN_BIC, FF_BankAccountTree2::COLUMN_IBAN,
+                   FF_BankAccountTree2::COLUMN_BOOKEDBALANCE, FF_BankAccountTree2::COLUMN_NOTEDBALANCE})
+    tree->addColumn(type, 200);
+  tree->addColumn(FF_BankAccountTree2::COLUMN_FLAGS, 100);
   if (ffApp) {
     tree->setOpenIcon(ffApp->getIcon("minifolderopen"));
     tree->setClosedIcon(ffApp->getIcon("minifolder"));
   }
+  // The tree points into the groups and accounts: both live as long as the dialog.
   be::GroupTreePtr groups(BE_Group_Tree_new());
   int rv = BE_Book_ReadGroupTree(book, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
@@ -105,10 +108,8 @@ void MainWindow::showBankAccountTest() {
       book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, BE_BOOK_TABLE_TYPE_NOTEDBALANCE));
   for (BE_BANKACCOUNT *ba = accounts ? BE_BankAccount_List_First(accounts.get()) : nullptr; ba;
        ba = BE_BankAccount_List_Next(ba))
-    tree->addBankAccount(static_cast<const BE_BANKACCOUNT *>(ba), BE_BankAccount_GetBookedBalance(ba),
-                         BE_BankAccount_GetNotedBalance(ba));
-  for (FXFoldingItem *item = tree->getFirstItem(); item; item = item->getBelow())
-    tree->expandTree(item);
+    tree->addBankAccount(ba, BE_BankAccount_GetBookedBalance(ba), BE_BankAccount_GetNotedBalance(ba));
+  tree->expandItems();
   dialog.create();
   dialog.resize(1280, 600);
   dialog.execute(PLACEMENT_OWNER);

@@ -2,15 +2,12 @@
 
 #include <strings.h>
 
-#include <array>
-#include <utility>
-
 #include <strovia/value.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
-#include <widgora/app.h>
 
 #include <app/ff_tr.h>
+#include "views/ff_columnsorts.h"
 #include "views/ff_treecells.h"
 
 namespace {
@@ -43,12 +40,6 @@ const FF_BankAccountTreeItem *bankItem(const FF_GroupTreeItem *i) {
   return dynamic_cast<const FF_BankAccountTreeItem *>(i);
 }
 
-FXint compareText(const char *a, const char *b) {
-  const bool ha = a && *a, hb = b && *b;
-  if (ha && hb) return strcasecmp(a, b);
-  return ha ? 1 : (hb ? -1 : 0);
-}
-
 // An absent balance or value sorts before a present one.
 FXint compareBalance(const BE_BANKBALANCE *a, const BE_BANKBALANCE *b) {
   const STV_VALUE *va = a ? BE_BankBalance_GetValue(a) : nullptr;
@@ -61,7 +52,7 @@ template <const char *(*Get)(const BE_BANKACCOUNT *)>
 FXint textObjects(const FF_GroupTreeItem *a, const FF_GroupTreeItem *b) {
   const auto *x = bankItem(a), *y = bankItem(b);
   if (!x || !y) return 0;
-  return compareText(Get(x->getBankAccount()), Get(y->getBankAccount()));
+  return ffCompareOptionalText(Get(x->getBankAccount()), Get(y->getBankAccount()));
 }
 
 FXint bookedObjects(const FF_GroupTreeItem *a, const FF_GroupTreeItem *b) {
@@ -74,34 +65,13 @@ FXint notedObjects(const FF_GroupTreeItem *a, const FF_GroupTreeItem *b) {
   return x && y ? compareBalance(x->getNotedBalance(), y->getNotedBalance()) : 0;
 }
 
-using ObjectCompare = FXint (*)(const FF_GroupTreeItem *, const FF_GroupTreeItem *);
-constexpr ObjectCompare kColumnCompares[] = {
+constexpr FF_ObjectCompare kColumnCompares[] = {
     textObjects<BE_BankAccount_GetBankName>, textObjects<BE_BankAccount_GetAccountName>,
     textObjects<BE_BankAccount_GetBankCode>, textObjects<BE_BankAccount_GetAccountNumber>,
     textObjects<BE_BankAccount_GetBic>,      textObjects<BE_BankAccount_GetIban>,
     bookedObjects,                           notedObjects,
 };
-constexpr int kSortableColumns = sizeof(kColumnCompares) / sizeof(kColumnCompares[0]);
-
-template <int Col>
-FXint sortUp(const FXFoldingItem *a, const FXFoldingItem *b) {
-  return FF_GroupTree::compareWithObjects(a, b, kColumnCompares[Col]);
-}
-template <int Col>
-FXint sortDown(const FXFoldingItem *a, const FXFoldingItem *b) {
-  return -ffCompareSign(sortUp<Col>(a, b));
-}
-
-template <int... Cols>
-constexpr std::array<FXFoldingListSortFunc, sizeof...(Cols)> upTable(std::integer_sequence<int, Cols...>) {
-  return {sortUp<Cols>...};
-}
-template <int... Cols>
-constexpr std::array<FXFoldingListSortFunc, sizeof...(Cols)> downTable(std::integer_sequence<int, Cols...>) {
-  return {sortDown<Cols>...};
-}
-constexpr auto kSortUp = upTable(std::make_integer_sequence<int, kSortableColumns>());
-constexpr auto kSortDown = downTable(std::make_integer_sequence<int, kSortableColumns>());
+using ColumnSorts = FF_ColumnSorts<kColumnCompares, sizeof(kColumnCompares) / sizeof(kColumnCompares[0])>;
 
 }  // namespace
 
@@ -125,14 +95,7 @@ void FF_BankAccountTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXin
   } else if (col <= 7) {
     ffDrawAmountCell(tree, this, dc, x, y, w, h, text, len);
   } else if (col == 8) {
-    auto *bt = static_cast<const FF_BankAccountTree *>(tree);
-    FXint ix = x;
-    for (int bit = 0; bit < 2; bit++) {
-      FXIcon *icon = bt->statusIcon(bit, (flags & (1 << bit)) != 0);
-      if (!icon) continue;
-      dc.drawIcon(icon, ix, y + (h - icon->getHeight()) / 2);
-      ix += icon->getWidth() + 4;
-    }
+    static_cast<const FF_BankAccountTree *>(tree)->getStatusIcons().draw(dc, x, y, h, flags);
   }
 }
 
@@ -144,25 +107,14 @@ FF_BankAccountTree::FF_BankAccountTree(FXComposite *p, FXObject *tgt, FXSelector
   for (const char *name : {"Bank Name", "Account Name", "Bank Code", "Account Number", "SWIFT BIC", "IBAN",
                            "Booked Balance", "Noted Balance", "Enqueued"})
     appendHeader(FF_Tr(name), nullptr, 100);
-  if (auto *app = dynamic_cast<FXXApp *>(getApp())) {
-    paidIcon = app->getIcon("paid_full");
-    paidOffIcon = app->getIcon("empty16x16");
-    retrieveIcon = app->getIcon("retrieve");
-    retrieveOffIcon = app->getIcon("empty16x16");
-  }
+  statusIcons.load(getApp());
 }
 
 FF_BankAccountTree::~FF_BankAccountTree() = default;
 
 void FF_BankAccountTree::create() {
   FF_GroupTree::create();
-  for (FXIcon *icon : {paidIcon, paidOffIcon, retrieveIcon, retrieveOffIcon})
-    if (icon) icon->create();
-}
-
-FXIcon *FF_BankAccountTree::statusIcon(int bit, bool on) const {
-  if (bit == 0) return on ? paidIcon : paidOffIcon;
-  return on ? retrieveIcon : retrieveOffIcon;
+  statusIcons.create();
 }
 
 void FF_BankAccountTree::addBankAccount(BE_BANKACCOUNT *ba, BE_BANKBALANCE *booked, BE_BANKBALANCE *noted) {
@@ -244,10 +196,11 @@ void FF_BankAccountTree::makeBankAccountVisible(int id) {
 }
 
 void FF_BankAccountTree::sortByColumn(FXint col, FXbool up) {
-  if (col < 0 || col >= kSortableColumns) {
+  FXFoldingListSortFunc sort = ColumnSorts::get(col, up);
+  if (!sort) {
     VELK_LOG_ERROR(kLogDomain, "Sort by column %d (%s) not implemented", col, up ? "up" : "down");
     return;
   }
-  setSortFunc(up ? kSortUp[col] : kSortDown[col]);
+  setSortFunc(sort);
   sortItems();
 }

@@ -6,6 +6,7 @@
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_bankbalance.h>
 
+#include "views/ff_bankstatusicons.h"
 #include "views/ff_grouptree.h"
 
 class FF_BankAccountTreeItem : public FF_GroupTreeItem {
@@ -68,11 +69,8 @@ public:
 
   void sortByColumn(FXint col, FXbool up) override;
 
-  FXIcon *statusIcon(int bit, bool on) const;
+  const FF_BankStatusIcons &getStatusIcons() const { return statusIcons; }
 
 private:
-  FXIcon *paidIcon = nullptr;
-  FXIcon *paidOffIcon = nullptr;
-  FXIcon *retrieveIcon = nullptr;
-  FXIcon *retrieveOffIcon = nullptr;
+  FF_BankStatusIcons statusIcons;
 };

@@ -6,6 +6,8 @@
 
 #include "views/ff_treecells.h"
 
+#include "views/ff_groupwalk.h"
+
 namespace {
 constexpr const char *kEngineLogDomain = "be";
 }
@@ -87,18 +89,7 @@ void FF_GroupTree::addGroup(BE_GROUP *grp) {
 }
 
 void FF_GroupTree::addGroupTree(const BE_GROUP_TREE *tree, int excludeId) {
-  for (BE_GROUP *g = BE_Group_Tree_GetFirst(tree); g;) {
-    if (excludeId != 0 && BE_Group_GetId(g) == static_cast<uint32_t>(excludeId)) {
-      // Skip the subtree: the next group after it is the next sibling of the nearest
-      // ancestor (or of g) that has one.
-      BE_GROUP *n = g;
-      while (n && !BE_Group_Tree_GetNext(n)) n = BE_Group_Tree_GetParent(n);
-      g = n ? BE_Group_Tree_GetNext(n) : nullptr;
-      continue;
-    }
-    addGroup(BE_Group_dup(g));
-    g = BE_Group_Tree_GetBelow(g);
-  }
+  ffForEachGroup(tree, excludeId, [this](BE_GROUP *g) { addGroup(BE_Group_dup(g)); });
 }
 
 FXFoldingItem *FF_GroupTree::nextItem(FXFoldingItem *item) {

@@ -20,7 +20,7 @@
 
 #include <dialogs/trade/ff_edittrade.h>
 #include <engine/lib/book/be_bankaccount.h>
-#include <views/ff_bankaccounttree.h>
+#include <views/ff_bankaccounttree2.h>
 
 #include "foxbook.h"
 #include "foxtest.h"
@@ -212,16 +212,22 @@ TEST_F(MainWindowCommandsTest, BankAccountTestShowsEveryBankAccountOfTheBook) {
     ASSERT_EQ(0, BE_Book_AddBankAccount(win->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
   }
   int shown = -1;
-  guitest::later([&shown] {
+  std::vector<std::string> headers;
+  guitest::later([&shown, &headers] {
     FXWindow *dialog = guitest::findModal();
     ASSERT_NE(nullptr, dialog);
-    auto *tree = guitest::findChild<FF_BankAccountTree>(dialog);
+    auto *tree = guitest::findChild<FF_BankAccountTree2>(dialog);
     ASSERT_NE(nullptr, tree);
     shown = tree->getNumItems();
+    for (int i = 0; i < tree->getNumHeaders(); i++)
+      headers.push_back(tree->getHeaderText(i).text() + std::string(" ") + std::to_string(tree->getHeaderSize(i)));
     guitest::command(dialog, FXDialogBox::ID_CANCEL);
   });
   win->showBankAccountTest();
   EXPECT_EQ(2, shown);
+  EXPECT_EQ((std::vector<std::string>{"Bank Name 200", "Account Name 200", "SWIFT BIC 200", "IBAN 200",
+                                      "Booked Balance 200", "Noted Balance 200", "Enqueued 100"}),
+            headers);
 }
 
 TEST_F(MainWindowCommandsTest, TradeTestOpensTheTradeDialogOnANewTradeOnlyWithABook) {
