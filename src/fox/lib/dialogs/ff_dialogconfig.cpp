@@ -25,7 +25,7 @@ void ffStoreHeaders(const FXFoldingList *tree, VELK_DB_NODE *group, const FF_Hea
   }
 }
 
-void ffRestoreDialogSize(FXTopWindow *dialog, const char *name, FXint extraHeight) {
+void ffRestoreDialogSize(FXTopWindow *dialog, const char *name, FXint extraHeight, FXFoldingList *tree) {
   auto *app = dynamic_cast<FXXApp *>(dialog->getApp());
   velk::DbNodePtr config(app ? app->getDialogConfig(name) : nullptr);
   const int w = config ? VELK_DB_GetIntValue(config.get(), "width", 0, 0) : 0;
@@ -34,15 +34,17 @@ void ffRestoreDialogSize(FXTopWindow *dialog, const char *name, FXint extraHeigh
     dialog->resize(dialog->getWidth(), dialog->getDefaultHeight() + extraHeight);
   else
     dialog->resize(w, h);
+  if (tree) ffRestoreHeaders(tree, config.get(), kFF_HeaderConfigKeys);
 }
 
-void ffStoreDialogSize(FXTopWindow *dialog, const char *name) {
+void ffStoreDialogSize(FXTopWindow *dialog, const char *name, const FXFoldingList *tree) {
   auto *app = dynamic_cast<FXXApp *>(dialog->getApp());
   if (app == nullptr)
     return;
   velk::DbNodePtr config(VELK_DB_Group_new("config"));
   VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "width", dialog->getWidth());
   VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "height", dialog->getHeight());
+  if (tree) ffStoreHeaders(tree, config.get(), kFF_HeaderConfigKeys);
   if (int rv = app->setDialogConfig(name, config.get()); rv < 0)
     VELK_LOG_ERROR("brindor", "here (%d)", rv);
 }

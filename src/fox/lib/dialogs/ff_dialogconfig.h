@@ -20,7 +20,9 @@ void ffRestoreHeaders(FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderC
 void ffStoreHeaders(const FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys);
 
 // Resizes dialog to the size stored under name; without one (or with a width or height
-// below 1) to its current width and its default height plus extraHeight.
-void ffRestoreDialogSize(FXTopWindow *dialog, const char *name, FXint extraHeight);
-// Stores the dialog's current size under name in a new group; a failure is logged.
-void ffStoreDialogSize(FXTopWindow *dialog, const char *name);
+// below 1) to its current width and its default height plus extraHeight. With a tree, its
+// column widths and sort arrow come from the same group (kFF_HeaderConfigKeys).
+void ffRestoreDialogSize(FXTopWindow *dialog, const char *name, FXint extraHeight, FXFoldingList *tree = nullptr);
+// Stores the dialog's current size (and the tree's headers) under name in a new group; a
+// failure is logged.
+void ffStoreDialogSize(FXTopWindow *dialog, const char *name, const FXFoldingList *tree = nullptr);
