@@ -74,13 +74,23 @@ double cpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
+long minorPageFaults() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 // Wall and processor seconds of the timed part of a piece of work (the machine may be busy
-// with other work: processor time is what the work itself costs).
+// with other work: processor time is what the work itself costs), and its page faults: on a
+// virtual machine each first touch of new memory can cost more than the work done in it.
 double lastCpuSeconds = 0;
+long lastPageFaults = 0;
 double timed(const std::function<void()> &work) {
+  long faultsStart = minorPageFaults();
   double cpuStart = cpuSeconds();
   double wall = secondsOf(work);
   lastCpuSeconds = cpuSeconds() - cpuStart;
+  lastPageFaults = minorPageFaults() - faultsStart;
   return wall;
 }
 
@@ -154,7 +164,7 @@ int childMain(int argc, char **argv) {
   Work w = runWork(mode, folder, arg);
   BE_Fini();
   STV_Fini();
-  std::printf("%.6f %.6f %.0f\n", w.seconds, lastCpuSeconds, w.count);
+  std::printf("%.6f %.6f %.0f %ld\n", w.seconds, lastCpuSeconds, w.count, lastPageFaults);
   return 0;
 }
 
@@ -162,6 +172,7 @@ struct Measured {
   double seconds = 0;  // processor time of the work
   double wall = 0;
   double count = 0;
+  long pageFaults = 0;
   long peakKb = 0;
 };
 
@@ -188,7 +199,7 @@ Measured measure(const char *self, const std::string &mode, const std::string &f
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
   Measured m;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(out.c_str(), "%lf %lf %lf", &m.wall, &m.seconds, &m.count) != 3) {
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(out.c_str(), "%lf %lf %lf %ld", &m.wall, &m.seconds, &m.count, &m.pageFaults) != 4) {
     std::fprintf(stderr, "bench_scaling: work %s failed\n", mode.c_str());
     std::exit(1);
   }
@@ -227,8 +238,9 @@ void printSize(const SizeResult &r, double generateSeconds) {
     std::printf("  %-42s %10.4f %10.4f %7.2f   %-24s %.4f / %.4f\n", kRows[i].label, r.engine[i].seconds,
                 r.raw[i].seconds, r.engine[i].seconds / r.raw[i].seconds, kRows[i].goal, r.engine[i].wall,
                 r.raw[i].wall);
-  std::printf("  dump %.1f MB (raw scan %.1f MB), month selection %.0f splits (raw %.0f)\n",
-              r.engine[1].count / 1e6, r.raw[1].count / 1e6, r.engine[3].count, r.raw[3].count);
+  std::printf("  dump %.1f MB (raw scan %.1f MB), month selection %.0f splits (raw %.0f), %ld page faults (raw %ld)\n",
+              r.engine[1].count / 1e6, r.raw[1].count / 1e6, r.engine[3].count, r.raw[3].count,
+              r.engine[3].pageFaults, r.raw[3].pageFaults);
   std::printf("  peak memory: dump %.1f MB (raw %.1f MB), restore %.1f MB (raw load %.1f MB, rows held in memory)\n",
               r.engine[1].peakKb / 1024.0, r.raw[1].peakKb / 1024.0, r.engine[0].peakKb / 1024.0,
               r.raw[0].peakKb / 1024.0);

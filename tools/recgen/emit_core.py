@@ -119,7 +119,11 @@ def emit_lifecycle(r, out):
              public=False)
 
     out.section("Lifecycle")
-    body = [f"{D} *p_struct = new {D}();"]
+    if r.pool:
+        out.statics.append("static RecGenPool recordPool;")
+        body = [f"{D} *p_struct = new (recordPool.allocate(sizeof({D}))) {D}();"]
+    else:
+        body = [f"{D} *p_struct = new {D}();"]
     if r.refcount:
         body.append("p_struct->_refCount = 1;")
     if "List" in r.containers:
@@ -149,7 +153,10 @@ def emit_lifecycle(r, out):
     body.append(f"releaseMembers(p_struct);")
     if r.refcount:
         body.append("p_struct->_refCount = 0;")
-    body.append("delete p_struct;")
+    if r.pool:
+        body += [f"p_struct->~{D}();", "recordPool.release(p_struct);"]
+    else:
+        body.append("delete p_struct;")
     out.func(f"void {T}_free({D} *p_struct)", body,
              doc="Drops one reference; the last frees the record with what it owns. NULL is ignored."
              if r.refcount else "Frees the record with what it owns. NULL is ignored.")

@@ -12,7 +12,7 @@ class DescriptionError(Exception):
 TOP_KEYS = {
     "type", "declared", "refcount", "dup", "copy", "list_dup", "get_by_id", "containers",
     "forms", "object_ops", "from_object_dbid", "object_empty_text", "log_domain", "inherit",
-    "doc", "field", "enum", "constants", "uses", "includes", "prelude",
+    "doc", "field", "enum", "constants", "uses", "includes", "prelude", "pool",
 }
 FIELD_KEYS = {
     "name", "kind", "type", "size", "column", "memory", "forms", "enum_text", "default",
@@ -204,6 +204,9 @@ class Record:
         self.declared = raw["declared"]
         self.doc = raw.get("doc")
         self.refcount = raw.get("refcount", True)
+        self.pool = raw.get("pool", False)
+        if not isinstance(self.pool, bool):
+            raise DescriptionError(f"{where}: pool must be true or false")
         self.has_dup = raw.get("dup", True)
         self.has_copy = raw.get("copy", True)
         self.containers = list(raw.get("containers", ["List", "List2"]))

@@ -134,7 +134,10 @@ def source(r, out):
     for f in r.fields:
         if getattr(f, "enum_header", None):
             lines.append(f'#include "{f.enum_header}"')
-    lines += ['#include "recgen_forms.h"', ""]
+    lines.append('#include "recgen_forms.h"')
+    if r.pool:
+        lines.append('#include "recgen_pool.h"')
+    lines.append("")
     lines += out.statics
     lines += out.source
     return "\n".join(lines) + "\n"

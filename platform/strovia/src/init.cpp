@@ -4,13 +4,22 @@
 
 #include <sqlite3.h>
 
+#include "sqlite/pagecache.h"
+
 namespace {
 int initCount = 0;
 }
 
 int STV_Init(void) {
-  if (initCount == 0 && sqlite3_initialize() != SQLITE_OK)
-    return VELK_ERROR_GENERIC;
+  if (initCount == 0) {
+    static bool pageCacheConfigured = false;
+    if (!pageCacheConfigured) {
+      pageCacheConfigured = true;
+      stv::configurePageCache();
+    }
+    if (sqlite3_initialize() != SQLITE_OK)
+      return VELK_ERROR_GENERIC;
+  }
   ++initCount;
   return 0;
 }

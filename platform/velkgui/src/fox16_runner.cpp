@@ -189,6 +189,13 @@ void FOX16_DialogRunner::toWidgets() {
     bool last = page + 1 >= static_cast<int>(pages.size());
     if (last) { nextButton->disable(); finishButton->enable(); } else { nextButton->enable(); finishButton->disable(); }
   }
+  // A text that grew (a handler's status message, say) is never cut: the shown dialog
+  // grows to it, as far as the screen allows.
+  if (shown()) {
+    const FXint w = std::min(std::max(width, getDefaultWidth()), getRoot()->getWidth());
+    const FXint h = std::min(std::max(height, getDefaultHeight()), getRoot()->getHeight());
+    if (w != width || h != height) resize(w, h);
+  }
 }
 
 long FOX16_DialogRunner::onWidget(FXObject *, FXSelector sel, void *) {

@@ -42,4 +42,8 @@ uint32_t nextCounter(const ZV_BANKING *banking, const char *name);
 int raiseCounter(const ZV_BANKING *banking, const char *name, uint32_t used);
 // The group called name below tree whose "uniqueId" is id, or NULL.
 VELK_DB_NODE *storedGroup(VELK_DB_NODE *tree, const char *name, uint32_t id);
+// ZV_Banking_ImportFromFileLoadProfile that also tells why a file's text was refused (its
+// line and fault, or its character set) in reason, when reason is not NULL.
+int importFromFile(ZV_BANKING *banking, const char *importerName, ZV_IMEXPORTER_CONTEXT *ctx,
+                   const char *profileName, const char *profileFile, const char *inFile, std::string *reason);
 }  // namespace zv

@@ -8,6 +8,7 @@
 
 #include <velkano/date.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -229,6 +230,9 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
     return false;
   for (size_t r = size_t(profile.ignoreLines); r < records.size(); r++) {
     const CsvRecord &record = records[r];
+    // A line of separators only (spreadsheets write them for empty rows) holds no row.
+    if (std::all_of(record.fields.begin(), record.fields.end(), [](const std::string &f) { return f.empty(); }))
+      continue;
     if (record.fields.size() != profile.columns.size()) {
       error->line = record.line;
       error->message = "expected " + std::to_string(profile.columns.size()) + " columns, found " +

@@ -89,14 +89,22 @@ int writeOutput(const char *path, const std::string &text) {
   return 0;
 }
 
+// Whether text begins with a UTF-16 byte order mark (either byte order).
+bool startsWithUtf16Mark(const std::string &text) {
+  return text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF'));
+}
+
 // Converts the file's text from the profile's character set to UTF-8, with control
 // characters other than TAB and line ends made blanks, so that no imported text is anything
-// but clean UTF-8 → 0 or VELK_ERROR_BAD_DATA (logged).
-int textInUtf8(const std::string &charset, const std::string &profileName, const char *inFile,
-               std::string *text) {
+// but clean UTF-8 → 0 or VELK_ERROR_BAD_DATA (logged, and said in reason). A file that
+// begins with a UTF-16 byte order mark is UTF-16 whatever the profile says: read as
+// anything else, every character would carry a NUL.
+int textInUtf8(const std::string &profileCharset, const std::string &profileName, const char *inFile,
+               std::string *text, std::string *reason) {
   const char *name = inFile ? inFile : "<stdin>";
   if (text->size() > UINT32_MAX)
     return VELK_ERROR_BAD_DATA;
+  const std::string charset = startsWithUtf16Mark(*text) ? "UTF-16" : profileCharset;
   velk::BufferPtr converted = velk::newBuffer(uint32_t(text->size()) + 16);
   int rv = VELK_Text_ToUtf8(charset.c_str(), text->data(), uint32_t(text->size()),
                             VELK_TEXT_UTF8_FALLBACK_CP1252 | VELK_TEXT_UTF8_BLANK_CONTROLS,
@@ -104,6 +112,7 @@ int textInUtf8(const std::string &charset, const std::string &profileName, const
   if (rv < 0) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "\"%s\" is not written in \"%s\" as profile \"%s\" says",
                    name, charset.c_str(), profileName.c_str());
+    *reason = "the file is not written in \"" + charset + "\"";
     return VELK_ERROR_BAD_DATA;
   }
   if (rv == 1)
@@ -142,14 +151,14 @@ using Parser = std::function<bool(const std::string &text, ZV_IMEXPORTER_CONTEXT
 
 // Reads inFile (converted to UTF-8 from charset unless that is NULL) and parses it into a
 // context of its own, added to ctx only when all of it was read, so a fault leaves ctx
-// untouched → 0 or negative.
+// untouched → 0 or negative, with a refused text's fault in reason.
 int importText(const char *inFile, const std::string *charset, const std::string &profileName,
-               ZV_IMEXPORTER_CONTEXT *ctx, const Parser &parse) {
+               ZV_IMEXPORTER_CONTEXT *ctx, const Parser &parse, std::string *reason) {
   std::string text;
   int rv = readInput(inFile, &text);
   if (rv < 0)
     return rv;
-  if (charset != nullptr && (rv = textInUtf8(*charset, profileName, inFile, &text)) < 0)
+  if (charset != nullptr && (rv = textInUtf8(*charset, profileName, inFile, &text, reason)) < 0)
     return rv;
   zv::ContextPtr read(ZV_ImExporterContext_new());
   int line = 0;
@@ -160,6 +169,7 @@ int importText(const char *inFile, const std::string *charset, const std::string
       VELK_LOG_ERROR(ZV_LOGDOMAIN, "Error in \"%s\", line %d: %s", name, line, message.c_str());
     else
       VELK_LOG_ERROR(ZV_LOGDOMAIN, "Error in \"%s\": %s", name, message.c_str());
+    *reason = line > 0 ? "line " + std::to_string(line) + ": " + message : message;
     return VELK_ERROR_BAD_DATA;
   }
   ZV_ImExporterContext_AddContext(ctx, read.get());
@@ -168,7 +178,8 @@ int importText(const char *inFile, const std::string *charset, const std::string
 
 // Reads a statement file with importer "swift" (MT940/MT942) or "camt" (camt.052/053).
 int importStatementFile(ZV_BANKING *banking, const char *importerName, ZV_IMEXPORTER_CONTEXT *ctx,
-                        const char *profileName, const char *profileFile, const char *inFile) {
+                        const char *profileName, const char *profileFile, const char *inFile,
+                        std::string *reason) {
   const bool swift = zv::equalsIgnoreCase(importerName, "swift");
   zv::StatementProfile profile;
   int rv = zv::loadStatementProfile(banking, swift ? "swift" : "camt", profileName, profileFile, &profile);
@@ -183,7 +194,8 @@ int importStatementFile(ZV_BANKING *banking, const char *importerName, ZV_IMEXPO
                       *line = error.line;
                       *message = error.message;
                       return ok;
-                    });
+                    },
+                    reason);
 }
 
 }  // namespace
@@ -191,11 +203,20 @@ int importStatementFile(ZV_BANKING *banking, const char *importerName, ZV_IMEXPO
 int ZV_Banking_ImportFromFileLoadProfile(ZV_BANKING *banking, const char *importerName,
                                          ZV_IMEXPORTER_CONTEXT *ctx, const char *profileName,
                                          const char *profileFile, const char *inFile) {
+  return zv::importFromFile(banking, importerName, ctx, profileName, profileFile, inFile, nullptr);
+}
+
+int zv::importFromFile(ZV_BANKING *banking, const char *importerName, ZV_IMEXPORTER_CONTEXT *ctx,
+                       const char *profileName, const char *profileFile, const char *inFile,
+                       std::string *reason) {
+  std::string ignored;
+  if (reason == nullptr)
+    reason = &ignored;
   if (banking == nullptr || ctx == nullptr)
     return VELK_ERROR_INVALID;
   if (importerName != nullptr &&
       (zv::equalsIgnoreCase(importerName, "swift") || zv::equalsIgnoreCase(importerName, "camt")))
-    return importStatementFile(banking, importerName, ctx, profileName, profileFile, inFile);
+    return importStatementFile(banking, importerName, ctx, profileName, profileFile, inFile, reason);
   zv::CsvProfile profile;
   int rv = loadProfileFor(Direction::Import, banking, importerName, profileName, profileFile, &profile);
   if (rv < 0)
@@ -207,7 +228,8 @@ int ZV_Banking_ImportFromFileLoadProfile(ZV_BANKING *banking, const char *import
                       *line = error.line;
                       *message = error.message;
                       return ok;
-                    });
+                    },
+                    reason);
 }
 
 int ZV_Banking_ExportToFileLoadProfile(ZV_BANKING *banking, const char *exporterName,

@@ -60,11 +60,15 @@ int importFile(VELK_DIALOG *dlg, ImporterDialog &d) {
   const char *importer = choiceText(dlg, "importer");
   const char *profile = choiceText(dlg, "profile");
   zv::ContextPtr ctx(ZV_ImExporterContext_new());
-  int rv = ZV_Banking_ImportFromFileLoadProfile(d.banking, importer, ctx.get(), profile, nullptr, file);
+  std::string reason;
+  int rv = zv::importFromFile(d.banking, importer, ctx.get(), profile, nullptr, file, &reason);
   if (rv < 0) {
-    VELK_Dialog_SetWidgetText(dlg, "formatStatus",
-                              format("The file could not be read with the profile \"%s\" (%d).",
-                                     profile ? profile : "", rv).c_str());
+    // The fault in the file, when known, tells the user more than the code.
+    const std::string status =
+        reason.empty() ? format("The file could not be read with the profile \"%s\" (%d).", profile ? profile : "", rv)
+                       : format("The file could not be read with the profile \"%s\": ", profile ? profile : "") +
+                             reason + ".";
+    VELK_Dialog_SetWidgetText(dlg, "formatStatus", status.c_str());
     return rv;
   }
   int accounts = 0, transactions = 0, balances = 0;

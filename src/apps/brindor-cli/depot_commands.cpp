@@ -77,6 +77,12 @@ std::string money(const STV_VALUE *v) {
   return std::string(VELK_Buffer_GetStart(b.get()), VELK_Buffer_GetUsedBytes(b.get()));
 }
 
+// The currency of a node's money; euros when the book does not know it.
+const char *currencyOf(const BE_SHAREINFO *n) {
+  const char *currency = BE_ShareInfo_GetCurrency(n);
+  return currency && *currency ? currency : "EUR";
+}
+
 void appendTrade(const BE_SHAREINFO *n, VELK_BUFFER *out) {
   const STV_VALUE *amount = BE_ShareInfo_GetAmount(n);
   const bool sell = amount && STV_Value_IsNegative(amount);
@@ -97,16 +103,19 @@ void appendTrade(const BE_SHAREINFO *n, VELK_BUFFER *out) {
     VELK_Buffer_AppendArgs(out, " on %s", VELK_Buffer_GetStart(day.get()));
   }
   if (const STV_VALUE *price = BE_ShareInfo_GetPriceAmount(n))
-    VELK_Buffer_AppendArgs(out, " for %s EUR", money(price).c_str());
+    VELK_Buffer_AppendArgs(out, " for %s %s", money(price).c_str(), currencyOf(n));
   const STV_VALUE *gain = BE_ShareInfo_GetRealizedGain(n);
   if (sell && gain)
-    VELK_Buffer_AppendArgs(out, " (Gain/Loss: %s EUR)", money(gain).c_str());
+    VELK_Buffer_AppendArgs(out, " (Gain/Loss: %s %s)", money(gain).c_str(), currencyOf(n));
 }
 
 // The children of node and everything below them, one line each, indented by depth.
 void appendShareTree(const BE_SHAREINFO *node, int indent, VELK_BUFFER *out) {
   for (const BE_SHAREINFO *n = BE_ShareInfo_Tree2_GetFirstChild(node); n; n = BE_ShareInfo_Tree2_GetNext(n)) {
     const int type = BE_ShareInfo_GetType(n);
+    // The overview's totals per currency (no share, id 0) are not listed, as its root is not.
+    if (type == BE_ShareInfoType_Share && BE_ShareInfo_GetId(n) == 0)
+      continue;
     const char *name = BE_ShareInfo_GetName(n);
     const STV_VALUE *amount = BE_ShareInfo_GetAmount(n);
     if (type == BE_ShareInfoType_Share || type == BE_ShareInfoType_Lot) {
@@ -116,7 +125,7 @@ void appendShareTree(const BE_SHAREINFO *node, int indent, VELK_BUFFER *out) {
         VELK_Buffer_AppendArgs(out, " %sx", money(amount).c_str());
       const STV_VALUE *gain = BE_ShareInfo_GetRealizedGain(n);
       if (type == BE_ShareInfoType_Lot && gain)
-        VELK_Buffer_AppendArgs(out, " Realized Gain/Loss: %s EUR", money(gain).c_str());
+        VELK_Buffer_AppendArgs(out, " Realized Gain/Loss: %s %s", money(gain).c_str(), currencyOf(n));
       VELK_Buffer_AppendString(out, "\n");
     } else if (type == BE_ShareInfoType_Trade) {
       VELK_Buffer_AppendArgs(out, "%*s", indent, "");
@@ -271,6 +280,8 @@ int BRM_DbTest(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
   if (!local) return status;
   VELK_Logger_SetLevel(nullptr, VELK_LoggerLevel_Debug);
   const char *file = optionText(local, "file");
+  if (inputFileMissing(file, "-f"))
+    return 1;
   return runOnBook(banking, optionText(local, "dbUrl"), false, [&](BE_BOOK *book) {
     // A diagnostic run: a file that does not import is reported and the run goes on.
     if (BE_TradeImport_ImportTradesUsingProfile(book, banking, 1, file, "onvista") < 0)

@@ -40,4 +40,9 @@ using console_program::parseCommandArgs;
 // A text option of the command, nullptr when it was not given.
 const char *optionText(VELK_DB_NODE *local, const char *name, const char *defaultValue = nullptr);
 
+// True, after saying so on standard error, when no input file was named (fileOption names
+// the option) and standard input is a terminal: a user who forgot the option would wait for
+// nothing.
+bool inputFileMissing(const char *file, const char *fileOption);
+
 }  // namespace brindorcli

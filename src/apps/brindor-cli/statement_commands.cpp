@@ -1,5 +1,4 @@
 // Statement commands: dbimport, exportStm, dblisttrans, dblisttransfers and dbrecon.
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -82,13 +81,9 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
   const char *profileName = optionText(local, "profileName", "default");
   const char *profileFile = optionText(local, "profileFile");
   const char *inFile = optionText(local, "inFile");
-  // Without a file the data comes from standard input, but never from a terminal: a user
-  // who forgot the option would wait for nothing.
-  if (!inFile && isatty(STDIN_FILENO)) {
-    fprintf(stderr, "ERROR: No file given: name the file to import with -f/--infile, or pipe it "
-                    "into standard input.\n");
+  // Without a file the data comes from standard input, but never from a terminal.
+  if (inputFileMissing(inFile, "-f/--infile"))
     return 1;
-  }
 
   return runWithBanking(banking, [&] {
     zv::ContextPtr context(ZV_ImExporterContext_new());

@@ -1,5 +1,10 @@
 #include "clirun.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,6 +32,41 @@ RunResult cli(const std::vector<std::string> &args, const std::string &input, co
   // as well, so that a leak on any path of the tool fails the test.
   for (const char *report : {"Sanitizer", "runtime error:"})
     EXPECT_EQ(std::string::npos, r.err.find(report)) << r.err;
+  return r;
+}
+
+RunResult cliOnTerminal(const std::vector<std::string> &args) {
+  RunResult r;
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  EXPECT_GE(master, 0);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return r;
+  int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  int errPipe[2];
+  if (terminal < 0 || pipe(errPipe) != 0) {
+    ADD_FAILURE() << "no terminal";
+    return r;
+  }
+  std::vector<std::string> argv{testsupport::binPath("brindor-cli")};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char *> cargv;
+  for (std::string &a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(terminal, STDIN_FILENO);
+    dup2(errPipe[1], STDERR_FILENO);
+    execv(cargv[0], cargv.data());
+    _exit(127);
+  }
+  close(errPipe[1]);
+  close(terminal);
+  char chunk[512];
+  for (ssize_t n; (n = read(errPipe[0], chunk, sizeof(chunk))) > 0;) r.err.append(chunk, size_t(n));
+  close(errPipe[0]);
+  int status = 0;
+  EXPECT_EQ(child, waitpid(child, &status, 0));
+  close(master);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return r;
 }
 

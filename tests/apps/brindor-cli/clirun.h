@@ -33,6 +33,8 @@ private:
 // Runs the brindor-cli binary with args; a sanitizer report on its standard error fails the
 // test. With outPath its standard output goes to that file instead of out.
 RunResult cli(const std::vector<std::string> &args, const std::string &input = "", const char *outPath = nullptr);
+// Runs brindor-cli with a terminal as standard input; out stays empty.
+RunResult cliOnTerminal(const std::vector<std::string> &args);
 
 // One run of the tool: "{home}" in an argument stands for the home folder, "{data}" for
 // the folder of the tool's test data. errHas are pieces of standard error that must be

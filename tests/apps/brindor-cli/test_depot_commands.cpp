@@ -54,6 +54,37 @@ TEST(DepotCommands, DepotsAreAddedOnceListedAndFilledFromFiles) {
             shares.out);
 }
 
+TEST(DepotCommands, ListingNamesTheCurrencyOfEachTrade) {
+  CliHome home;
+  {
+    std::ofstream f(home.file("dollars.csv"));
+    f << "Datum;Valuta;ISIN;Name;Stueck;Kurs;Waehrung;Gebuehren;Steuern;Betrag\n"
+         "10.01.2024;;US0000000010;Dollar Corp;10;50,00;USD;2,00;;\n"
+         "10.02.2024;;US0000000010;Dollar Corp;-4;55,00;USD;2,00;;\n"
+         "10.01.2024;;XS0000000001;Alpha Mining;5;10,00;EUR;1,00;;\n";
+  }
+  // A book that knows euros and dollars.
+  const std::string book = "dir://{home}/book";
+  runSteps(home, {
+                     {{"dbinit", "-D", book}},
+                     {{"fromxml", "-D", book, "-i", "{data}/report-book.xml"}, 0, {}, {}, std::nullopt},
+                     {{"adddepot", "-D", book, "-d", "Main"}},
+                     {{"importshares", "-D", book, "-d", "Main", "-f", "{home}/dollars.csv", "-p", "onvista"},
+                      0, {}, {}, std::nullopt},
+                 });
+  RunResult shares = cli({"listshares", "-D", home.bookUrl("book")});
+  ASSERT_EQ(0, shares.status) << shares.err;
+  EXPECT_EQ("  Share \"Dollar Corp\" 6.00x\n"
+            "    Lot \"2024-01-10\" 6.00x Realized Gain/Loss: 20.00 USD\n"
+            "      + Buy  10.00x on 2024/01/10 for 50.00 USD\n"
+            "      - Sell 4.00x on 2024/02/10 for 55.00 USD (Gain/Loss: 20.00 USD)\n"
+            // The overview's totals per currency are not shares: they are not listed.
+            "  Share \"Alpha Mining\" 5.00x\n"
+            "    Lot \"2024-01-10\" 5.00x Realized Gain/Loss: 0.00 EUR\n"
+            "      + Buy  5.00x on 2024/01/10 for 10.00 EUR\n\n",
+            shares.out);
+}
+
 TEST(DepotCommands, MissingValuesAndFilesAreReported) {
   CliHome home;
   const std::string book = "dir://{home}/book";
@@ -67,4 +98,12 @@ TEST(DepotCommands, MissingValuesAndFilesAreReported) {
                      {{"dbtest", "-D", book, "-f", "{home}/nosuch.csv"}, 0, {"Error reading file"}, {}, std::nullopt},
                      {{"listdepots", "-D", "dir://{home}/nosuch"}, 4, {"Error opening book"}},
                  });
+}
+
+// dbtest without -f on a terminal says that it needs a file instead of waiting for input.
+TEST(DepotCommands, DbTestWithoutFileOnATerminal) {
+  CliHome home;
+  RunResult r = cliOnTerminal({"dbtest", "-D", home.bookUrl("book")});
+  EXPECT_EQ(1, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("name the file to import with -f,")) << r.err;
 }

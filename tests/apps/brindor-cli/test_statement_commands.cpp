@@ -1,10 +1,6 @@
 // Statement commands: a statement file imported through the "default" profile into a book
 // restored from a dump, then reconciled, listed and exported.
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -153,37 +149,9 @@ namespace {
 // instead of waiting for input that never comes.
 TEST(DbImportInput, TerminalIsNoInput) {
   CliHome home;
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(0, grantpt(master));
-  ASSERT_EQ(0, unlockpt(master));
-  int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  int errPipe[2];
-  ASSERT_EQ(0, pipe(errPipe));
-  std::string program = testsupport::binPath("brindor-cli");
-  std::string url = home.bookUrl("book");
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(terminal, STDIN_FILENO);
-    dup2(errPipe[1], STDERR_FILENO);
-    execl(program.c_str(), program.c_str(), "dbimport", "-D", url.c_str(), static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  close(errPipe[1]);
-  close(terminal);
-  std::string err;
-  char chunk[512];
-  for (ssize_t n; (n = read(errPipe[0], chunk, sizeof(chunk))) > 0;)
-    err.append(chunk, size_t(n));
-  close(errPipe[0]);
-  int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  close(master);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(1, WEXITSTATUS(status)) << err;
-  EXPECT_NE(std::string::npos, err.find("-f/--infile")) << err;
+  RunResult r = cliOnTerminal({"dbimport", "-D", home.bookUrl("book")});
+  EXPECT_EQ(1, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("-f/--infile")) << r.err;
 }
 
 }  // namespace

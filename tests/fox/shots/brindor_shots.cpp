@@ -204,7 +204,7 @@ void queueJobs(FF_App *app) {
 std::pair<uint32_t, uint32_t> addDepotFixture(BE_BOOK *book) {
   const struct {
     const char *name, *isin;
-  } shares[] = {{"Acme Industries", "DE000A0ACME1"}, {"Northwind Energy", "NL0000NWIND4"},
+  } shares[] = {{"Acme Industries", "DE000A0ACME1"}, {"Windmill Energy", "NL0000WNDML4"},
                 {"Global Index Fund", nullptr}};
   uint32_t shareId = 0;
   for (const auto &s : shares) {

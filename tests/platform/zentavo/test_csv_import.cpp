@@ -293,3 +293,49 @@ TEST(CsvImport, TextsBecomeUtf8) {
     EXPECT_STREQ(c.stored, ZV_Transaction_GetRemoteName(rows[0]));
   }
 }
+
+// A file that begins with a UTF-16 byte order mark (as some banks write their exports) is
+// read as UTF-16 in its byte order, whatever character set the profile names.
+TEST(CsvImport, AUtf16FileIsKnownByItsByteOrderMark) {
+  const std::u16string wide = u"20240301;-5;\"Caf\u00e9 M\u00fcller \u20ac\"\r\n";
+  const struct {
+    const char *charset;  // of the profile; nullptr: the default
+    bool bigEndian;
+  } cases[] = {{nullptr, false}, {nullptr, true}, {"ISO-8859-1", false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.charset ? c.charset : "default") << (c.bigEndian ? " BE" : " LE"));
+    std::string file = c.bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : wide) {
+      const char high = char(unit >> 8), low = char(unit & 0xFF);
+      file += c.bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    Banking b;
+    std::string profile = "profile {\n name = \"p\"\n";
+    if (c.charset) profile += std::string(" charset = \"") + c.charset + "\"\n";
+    profile += " columns = \"date\", \"value\", \"remoteName\"\n}\n";
+    testsupport::writeFile(b.dir().file("p.conf"), profile);
+    testsupport::writeFile(b.dir().file("in.csv"), file);
+    zv::ContextPtr ctx(ZV_ImExporterContext_new());
+    ASSERT_EQ(0, importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()));
+    auto rows = transactionsOf(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128);
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_STREQ("Caf\u00e9 M\u00fcller \u20ac", ZV_Transaction_GetRemoteName(rows[0]));
+    EXPECT_EQ("20240301", text(ZV_Transaction_GetDate(rows[0])));
+    EXPECT_EQ("-5", text(ZV_Transaction_GetValue(rows[0])));
+  }
+}
+
+// Rows that are only separators, as a spreadsheet writes for empty rows (of any width), are
+// no statements: a file with them reads like one without.
+TEST(CsvImport, RowsOfSeparatorsOnlyAreSkipped) {
+  Banking b;
+  testsupport::writeFile(b.dir().file("p.conf"),
+                         "profile {\n name = \"p\"\n columns = \"date\", \"value\", \"remoteName\"\n}\n");
+  testsupport::writeFile(b.dir().file("in.csv"), "20240301;5;Shop\n;;\n ; ;\n20240302;-7;Bakery\n;;;;\n;;\n");
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  ASSERT_EQ(0, importFile(b.get(), ctx.get(), "p", b.dir().file("in.csv"), b.dir().file("p.conf").c_str()));
+  auto rows = transactionsOf(ZV_ImExporterContext_GetFirstAccountInfo(ctx.get()), 128);
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ("Shop", text(ZV_Transaction_GetRemoteName(rows[0])));
+  EXPECT_EQ("Bakery", text(ZV_Transaction_GetRemoteName(rows[1])));
+}

@@ -110,6 +110,35 @@ TEST_F(ImporterDialog, ReadsMt940WithTheSwiftImporter) {
   EXPECT_EQ(statementCount(), 5);
 }
 
+// A refused file stops the wizard on the format page, which says what is wrong with it.
+TEST_F(ImporterDialog, ARefusedFileIsShownWithItsFault) {
+  const struct {
+    const char *content;
+    const char *importer;
+    const char *status;
+  } cases[] = {
+      {"1234567890;2026xx01;-12.5;Shop\n", "csv",
+       "The file could not be read with the profile \"simple\": line 1: invalid date \"2026xx01\" in column \"date\"."},
+      {"1234567890;20260301;-12.5;Shop\n1234567890;20260302;twelve;Shop\n", "csv",
+       "The file could not be read with the profile \"simple\": line 2: "},
+      {"", "csv", "The file holds nothing to import with this profile."},
+      {"no statement\n", "swift", "The file could not be read with the profile \"simple\" ("},  // no such profile
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.content);
+    testsupport::writeFile(file, c.content);
+    velk::DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, nullptr));
+    VELK_DIALOG *d = dlg.get();
+    VELK_Dialog_SetWidgetText(d, "file", file.c_str());
+    VELK_Dialog_SetWidgetValue(d, "importer", choiceIndex(d, "importer", c.importer));
+    VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", "simple"));
+    EXPECT_LT(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "formatPage"), 0);
+    EXPECT_EQ(0u, widgetText(d, "formatStatus").find(c.status)) << widgetText(d, "formatStatus");
+    EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Finish, "finishPage"), VELK_ERROR_NO_DATA);
+    EXPECT_EQ(statementCount(), 0);
+  }
+}
+
 TEST_F(ImporterDialog, ACancelledImportLeavesTheContextAlone) {
   velk::DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, nullptr));
   VELK_DIALOG *d = dlg.get();

@@ -78,6 +78,44 @@ TEST_F(BankingDialogsOnFox, TheImporterWizardFillsTheContextOnFinish) {
   EXPECT_EQ(ZV_ImExporterAccountInfo_GetTransactionCount(info, ZV_Transaction_TypeStatement, 0), 2);
 }
 
+// The wizard's status lines say why a file is refused in full: the dialog grows to them.
+TEST_F(BankingDialogsOnFox, TheImporterWizardShowsWhyAFileIsRefusedUncut) {
+  const std::string missing = banking.dir().path() + "/a/folder/with/a/rather/long/name/statements-of-march.csv";
+  const std::string bad = banking.dir().path() + "/bad.csv";
+  testsupport::writeFile(bad, "20260301;twelve euros;Bakery\n");
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  velk::DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, nullptr));
+  ASSERT_NE(dlg, nullptr);
+  guitest::later([&] {
+    guitest::flush();
+    auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
+    ASSERT_NE(runner, nullptr);
+    const struct {
+      const std::string &file;
+      int nexts;  // Next pressed this often
+      const char *label;
+    } cases[] = {{missing, 1, "fileStatus"}, {bad, 2, "formatStatus"}};
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.label);
+      auto *field = static_cast<FXTextField *>(runner->widget("file"));
+      field->setText("");
+      guitest::type(field, c.file);
+      for (int i = 0; i < c.nexts; i++)
+        guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+      EXPECT_EQ(runner->getPage(), c.nexts - 1);
+      guitest::flush();
+      auto *status = static_cast<FXLabel *>(runner->widget(c.label));
+      EXPECT_NE(std::string(status->getText().text()), "");
+      EXPECT_GE(status->getWidth(), status->getDefaultWidth()) << status->getText().text();
+      picture(runner, (std::string("zentavo-importer-") + c.label + ".png").c_str());
+      guitest::command(runner, FOX16_DialogRunner::ID_BACK);
+      guitest::command(runner, FOX16_DialogRunner::ID_BACK);
+    }
+    guitest::command(runner, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_EQ(VELK_Gui_ExecDialog(dlg.get(), 0), 0);
+}
+
 TEST_F(BankingDialogsOnFox, TheSetupDialogShowsTheStoredUser) {
   zv::UserPtr user(ZV_User_new());
   ZV_User_SetProvider(user.get(), "testbank");

@@ -12,8 +12,10 @@ namespace stv {
 
 namespace {
 
-int bindText(sqlite3_stmt *stmt, int slot, const std::string &text) {
-  return sqlite3_bind_text(stmt, slot, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+// Texts and blocks of the object are bound without a copy: every statement that binds
+// them is stepped and reset (which clears its bindings) while the object lives.
+int bindText(sqlite3_stmt *stmt, int slot, const std::string &text, sqlite3_destructor_type lifetime) {
+  return sqlite3_bind_text(stmt, slot, text.data(), static_cast<int>(text.size()), lifetime);
 }
 
 // Binds one field for its column; VELK_ERROR_BAD_DATA when the field cannot be stored in that column.
@@ -28,7 +30,7 @@ int bindField(sqlite3_stmt *stmt, int slot, const Field &field, const ColumnDef 
     if (column.type == STV_DataType_Int)
       sqlite3_bind_int64(stmt, slot, field.i);
     else
-      bindText(stmt, slot, std::to_string(field.i));
+      bindText(stmt, slot, std::to_string(field.i), SQLITE_TRANSIENT);
     return 0;
   case Field::Text:
   case Field::Blob:
@@ -41,10 +43,10 @@ int bindField(sqlite3_stmt *stmt, int slot, const Field &field, const ColumnDef 
     }
     if (column.type == STV_DataType_Binary) {
       // Sizes are advisory: a block above its column's declared size is stored whole.
-      sqlite3_bind_blob(stmt, slot, field.bytes.data(), static_cast<int>(field.bytes.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(stmt, slot, field.bytes.data(), static_cast<int>(field.bytes.size()), SQLITE_STATIC);
       return 0;
     }
-    bindText(stmt, slot, field.bytes);
+    bindText(stmt, slot, field.bytes, SQLITE_STATIC);
     return 0;
   }
   VELK_LOG_ERROR(STV_LOGDOMAIN, "Field does not fit column \"%s\" of type %d", column.name.c_str(), column.type);

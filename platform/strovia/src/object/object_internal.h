@@ -5,6 +5,7 @@
 #include <strovia/object.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ struct Field {
     kind = Text;
     bytes.assign(text, len);
   }
+  void setText(const char *text) { setText(text, std::strlen(text)); }
 };
 
 }  // namespace stv

@@ -163,11 +163,17 @@ int FF_Gui::getTanImage(const char *title, const char *text, char *buffer, int m
     return VELK_ERROR_NOT_SUPPORTED;
   }
   FXPNGImage image(getApp(), nullptr, IMAGE_KEEP | IMAGE_SHMI | IMAGE_SHMP);
+  bool decoded = false;
   {
     FXMemoryStream stream;
     stream.open(FXStreamLoad, (FXuval)size, (FXuchar *)bytes);
-    image.loadPixels(stream);
+    decoded = image.loadPixels(stream) && image.getWidth() > 0 && image.getHeight() > 0;
     stream.close();
+  }
+  // A dialog without the picture would ask for a TAN the user cannot read.
+  if (!decoded) {
+    VELK_LOG_ERROR(kLogDomain, "The TAN picture is no readable PNG image");
+    return VELK_ERROR_BAD_DATA;
   }
   FXString tan;
   if (!FF_TanImageDialog::getTan(xapp, owner, title ? title : "", getHtmlText(text), &image, minLen, maxLen,

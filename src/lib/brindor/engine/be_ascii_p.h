@@ -2,14 +2,18 @@
 // Case folding for the engine's comparisons: only A-Z fold, whatever the locale, so the
 // bytes of UTF-8 sequences never change. Not part of the engine's interface.
 
+#include <cstring>
+
 namespace be_ascii {
 
 inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 inline char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
-// Equality with ASCII letters folded; NULL equals nothing.
+// Equality with ASCII letters folded; NULL equals nothing. Names mostly match as written,
+// which the library's comparison finds fastest.
 inline bool equalNoCase(const char *a, const char *b) {
   if (!a || !b) return false;
+  if (std::strcmp(a, b) == 0) return true;
   for (; *a && *b; a++, b++)
     if (asciiLower(*a) != asciiLower(*b)) return false;
   return *a == *b;

@@ -276,14 +276,8 @@ int RecGen_ObjWriteDate(STV_OBJECT *object, int i, const VELK_DATE *date) {
 }
 
 int RecGen_ObjWriteValue(STV_OBJECT *object, int i, const STV_VALUE *value) {
-  if (value == nullptr)
-    return STV_Object_SetFieldString(object, i, nullptr);
-  VELK_BUFFER *buf = valueText(value);
-  if (buf == nullptr)
-    return VELK_ERROR_GENERIC;
-  int rv = STV_Object_SetFieldString(object, i, VELK_Buffer_GetStart(buf));
-  VELK_Buffer_free(buf);
-  return rv;
+  // The field takes the exact text without a buffer per value (NULL unsets it).
+  return STV_Object_SetFieldValue(object, i, value);
 }
 
 int RecGen_ObjWriteBinary(STV_OBJECT *object, int i, const uint8_t *bytes, uint32_t len) {

@@ -1,10 +1,10 @@
-// File > Import File: a CSV statement file read through the banking layer's importer
-// dialog (its real widgets, run by the FOX dialog runner) lands in the book once, however
-// often it is imported, and its statements are booked after the check dialog; the
-// importer's choices are kept for the next import. File > Import From Hestrel does the same
-// with the older program's files below the banking layer's user data folder. Extra > Online
-// Banking Setup shows the banking layer's setup dialog; Extra > Assign Partners gives stored
-// transfers and statements their partners.
+// File > Import File: a CSV statement file (UTF-8, Windows-1252 or UTF-16) read through the
+// banking layer's importer dialog (its real widgets, run by the FOX dialog runner) lands in
+// the book once, however often it is imported, and its statements are booked after the
+// check dialog; the importer's choices are kept for the next import. File > Import From
+// Hestrel does the same with the older program's files below the banking layer's user data
+// folder. Extra > Online Banking Setup shows the banking layer's setup dialog; Extra > Assign
+// Partners gives stored transfers and statements their partners.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -217,6 +217,22 @@ TEST_F(ImportFileTest, AWindows1252FileLandsWithItsUmlauts) {
   for (const auto &[purpose, category] : statementCategories())
     purposes.push_back(purpose);
   EXPECT_EQ((std::vector<std::string>{"B\u00e4ckerei M\u00fcller", "Gehalt M\u00e4rz \u20ac Stra\u00dfe"}), purposes);
+}
+
+// A statement file written in UTF-16 with its byte order mark, as some banks export, lands
+// like any other although the profile names another character set.
+TEST_F(ImportFileTest, AUtf16FileLandsWithItsUmlauts) {
+  std::string file = "\xFF\xFE";
+  for (const char16_t unit : std::u16string(u"12030000;1234567890;20260301;-12.5;B\u00e4ckerei \u20ac\r\n")) {
+    file += char(unit & 0xFF);
+    file += char(unit >> 8);
+  }
+  testsupport::writeFile(file_, file);
+  EXPECT_TRUE(importFile(true));
+  std::vector<std::string> purposes;
+  for (const auto &[purpose, category] : statementCategories())
+    purposes.push_back(purpose);
+  EXPECT_EQ((std::vector<std::string>{"B\u00e4ckerei \u20ac"}), purposes);
 }
 
 TEST_F(ImportFileTest, OnlineBankingSetupShowsTheBankingLayersSetupDialog) {

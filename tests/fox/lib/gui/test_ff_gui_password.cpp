@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fx.h>
@@ -73,18 +74,22 @@ private:
   std::shared_ptr<State> state_;
 };
 
-// A small PNG picture as bytes.
+// A small PNG picture as bytes (empty when it could not be written).
 std::vector<uint8_t> pngBytes() {
   std::vector<FXColor> pixels(16 * 16, FXRGB(20, 120, 200));
-  FXPNGImage image(guitest::app(), pixels.data(), IMAGE_KEEP, 16, 16);
+  FXPNGImage image(guitest::app(), nullptr, 0, 16, 16);
+  image.setData(pixels.data(), 0, 16, 16);
   FXMemoryStream stream;
   stream.open(FXStreamSave, nullptr);
-  image.savePixels(stream);
+  const bool saved = image.savePixels(stream);
+  image.setData(nullptr, 0, 0, 0);
   FXuchar *data = nullptr;
   FXuval size = 0;
   stream.takeBuffer(data, size);
   stream.close();
-  std::vector<uint8_t> bytes(data, data + size);
+  std::vector<uint8_t> bytes;
+  if (saved)
+    bytes.assign(data, data + size);
   FXFREE(&data);
   return bytes;
 }
@@ -113,6 +118,7 @@ protected:
       VELK_DB_SetIntValue(params.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "tanMethodId", tanMethodId);
     VELK_DB_SetCharValue(params.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "challenge", "0A1B");
     const std::vector<uint8_t> png = pngBytes();
+    EXPECT_FALSE(png.empty());
     VELK_DB_SetBinValue(params.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "imageData", png.data(), (uint32_t)png.size());
     VELK_DB_SetCharValue(params.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "mimeType", "IMAGE/PNG");
     return params;
@@ -182,22 +188,28 @@ TEST_F(FFGuiPasswordTest, TanLengthBounds) {
 TEST_F(FFGuiPasswordTest, BadOpticalDataIsRefusedWithoutAWindow) {
   const struct {
     int tanMethodId;
-    const char *field;     // removed from the parameters, or NULL
-    const char *mimeType;  // replaces the mime type, or NULL
+    const char *field;       // removed from the parameters, or NULL
+    const char *mimeType;    // replaces the mime type, or NULL
+    std::string_view image;  // replaces the picture's bytes unless empty
     int result;
   } cases[] = {
-      {3, "challenge", nullptr, VELK_ERROR_NO_DATA},
-      {5, "imageData", nullptr, VELK_ERROR_NO_DATA},
-      {5, "mimeType", nullptr, VELK_ERROR_INVALID},
-      {5, nullptr, "image/jpeg", VELK_ERROR_NOT_SUPPORTED},
+      {3, "challenge", nullptr, {}, VELK_ERROR_NO_DATA},
+      {5, "imageData", nullptr, {}, VELK_ERROR_NO_DATA},
+      {5, "mimeType", nullptr, {}, VELK_ERROR_INVALID},
+      {5, nullptr, "image/jpeg", {}, VELK_ERROR_NOT_SUPPORTED},
+      {5, nullptr, nullptr, "no picture", VELK_ERROR_BAD_DATA},
+      {5, nullptr, nullptr, "\x89PNG\r\n\x1a\n", VELK_ERROR_BAD_DATA},  // the signature alone
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.tanMethodId << " " << (c.field ? c.field : c.mimeType));
+    SCOPED_TRACE(testing::Message() << c.tanMethodId << " " << (c.field ? c.field : c.mimeType ? c.mimeType : c.image));
     velk::DbNodePtr params = optical(c.tanMethodId);
     if (c.field)
       VELK_DB_DeleteVar(params.get(), c.field);
     if (c.mimeType)
       VELK_DB_SetCharValue(params.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "mimeType", c.mimeType);
+    if (!c.image.empty())
+      VELK_DB_SetBinValue(params.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "imageData", c.image.data(),
+                          (uint32_t)c.image.size());
     Answerer answerer("123456");
     EXPECT_EQ(c.result, ask(VELK_Gui_PasswordMethod_OpticalHHD, params.get()));
     EXPECT_EQ("", answerer.state().window);

@@ -1,5 +1,7 @@
 // The depot overview built from a book: units, fees, gains, value and performance per lot,
 // share and total, with totals kept per currency.
+#include <tuple>
+
 #include "depot_test_support.h"
 
 namespace depottest {
@@ -75,6 +77,23 @@ TEST_F(OverviewTest, TotalsArePerCurrency) {
   EXPECT_EQ(0u, BE_ShareInfo_GetId(nodes[4]));
 }
 
+TEST_F(OverviewTest, GainsCompareOnlyPricesOfOneCurrency) {
+  // Alpha is bought in euros, sold and quoted in dollars; Beta's quote names no currency.
+  importQuietly("2024-01-10;XS1;Alpha;10;10.00;EUR;1.00;\n2024-02-10;XS1;Alpha;-4;12.00;USD;1.00;\n"
+                "2024-01-10;XS2;Beta;10;10.00;EUR;1.00;\n");
+  ASSERT_EQ(0, importPrices(std::string(kPrices) + "2024-03-01;XS1;11.00;USD\n2024-03-01;XS2;12.00;\n"));
+  be::ShareInfoPtr root = overview();
+  ASSERT_TRUE(root);
+  auto shares = children(root.get());
+  ASSERT_EQ(2u, shares.size());
+  BE_SHAREINFO *alphaLot = children(shares[0])[0];
+  EXPECT_EQ(expected("6", "1", "0", "0", "0", "0", "EUR"), figures(alphaLot));
+  EXPECT_EQ(expected("-4", "1", "0", "0", "0", "0", "USD"), figures(children(alphaLot)[1]));
+  EXPECT_EQ(expected("6", "1", "0", "0", "0", "0", "EUR"), figures(shares[0]));
+  EXPECT_EQ(expected("10", "1", "0", "20", "120", "20", "EUR"), figures(children(shares[1])[0]));
+  EXPECT_EQ(expected("10", "1", "0", "20", "120", "0", "EUR"), figures(shares[1]));
+}
+
 TEST_F(OverviewTest, ShareBoughtInTwoCurrenciesShowsNoMoneyTotal) {
   importQuietly("2024-01-10;XS1;Alpha;10;10.00;EUR;1.00;\n2024-01-11;XS1;Alpha;5;11.00;USD;2.00;\n");
   be::ShareInfoPtr root = overview();
@@ -108,6 +127,47 @@ TEST_F(OverviewTest, EmptyBookSharesWithoutLotsAndDanglingRecords) {
   ASSERT_EQ(1u, shares.size());
   EXPECT_TRUE(children(shares[0]).empty());
   EXPECT_EQ(expected("0", "0", "0", "0", "0", "0", "<null>"), figures(shares[0]));
+}
+
+TEST_F(OverviewTest, LotShowsItsTradesInTradeOrderWhateverOrderTheItemsAreStoredIn) {
+  be::SharePtr share(BE_Share_new());
+  BE_Share_SetName(share.get(), "Alpha");
+  ASSERT_EQ(0, BE_Book_AddShare(book_.get(), BE_BOOK_TABLE_TYPE_SHARE, share.get(), 1));
+  be::LotPtr lot(BE_Lot_new());
+  BE_Lot_SetCommodityId(lot.get(), BE_Share_GetId(share.get()));
+  ASSERT_EQ(0, BE_Book_AddLot(book_.get(), BE_BOOK_TABLE_TYPE_LOT, lot.get(), 1));
+  // Buy, then two sales, stored in that order; their items are stored the other way round.
+  std::vector<uint32_t> tradeIds;
+  for (const auto &[type, day, fee] : {std::tuple{BE_TradeType_Buy, "20240110", "5"},
+                                       std::tuple{BE_TradeType_Sell, "20240210", "3"},
+                                       std::tuple{BE_TradeType_Sell, "20240310", "2"}}) {
+    be::TradePtr trade(BE_Trade_new());
+    BE_Trade_SetType(trade.get(), type);
+    BE_Trade_SetDate(trade.get(), date(day).get());
+    BE_Trade_SetPriceAmount(trade.get(), value("10").get());
+    BE_Trade_SetPriceCommodityId(trade.get(), eur_);
+    BE_Trade_SetFeeAmount(trade.get(), value(fee).get());
+    ASSERT_EQ(0, BE_Book_AddTrade(book_.get(), BE_BOOK_TABLE_TYPE_TRADE, trade.get(), 1));
+    tradeIds.push_back(BE_Trade_GetId(trade.get()));
+  }
+  for (const auto &[trade, units] :
+       {std::pair{tradeIds[2], "4"}, std::pair{tradeIds[1], "5"}, std::pair{tradeIds[0], "20"}}) {
+    be::TradeItemPtr item(BE_TradeItem_new());
+    BE_TradeItem_SetTradeId(item.get(), trade);
+    BE_TradeItem_SetLotId(item.get(), BE_Lot_GetId(lot.get()));
+    BE_TradeItem_SetAmount(item.get(), value(units).get());
+    ASSERT_EQ(0, BE_Book_AddTradeItem(book_.get(), BE_BOOK_TABLE_TYPE_TRADEITEM, item.get(), 1));
+  }
+
+  be::ShareInfoPtr root = overview();
+  ASSERT_TRUE(root);
+  auto trades = children(children(children(root.get())[0])[0]);
+  ASSERT_EQ(3u, trades.size());
+  std::vector<std::string> days;
+  for (BE_SHAREINFO *t : trades) days.push_back(text(BE_ShareInfo_GetDate(t)));
+  EXPECT_EQ((std::vector<std::string>{"20240110", "20240210", "20240310"}), days);
+  EXPECT_EQ(expected("-5", "3", "0", "0", "0", "0", "EUR"), figures(trades[1]));
+  EXPECT_EQ(expected("-4", "2", "0", "0", "0", "0", "EUR"), figures(trades[2]));
 }
 
 TEST_F(OverviewTest, LotWithoutAmountNeverBreaksMatching) {

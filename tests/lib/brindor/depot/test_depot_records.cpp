@@ -90,14 +90,14 @@ TEST(DepotRecords, ReadersDropRuntimeLists) {
 
 TEST(DepotRecords, ShareByIsin) {
   be::ShareListPtr list(BE_Share_List_new());
-  const char *isins[] = {nullptr, "DE000A1EWWW0", "de000a1ewww0"};
+  const char *isins[] = {nullptr, "DE000EXMPL01", "de000exmpl01"};
   for (const char *isin : isins) {
     BE_SHARE *s = BE_Share_new();
     BE_Share_SetIsin(s, isin);
     BE_Share_List_Add(s, list.get());
   }
   BE_SHARE *first = BE_Share_List_First(list.get());
-  EXPECT_EQ(BE_Share_List_Next(first), BE_Share_List_GetByIsin(list.get(), "de000a1ewww0"));
+  EXPECT_EQ(BE_Share_List_Next(first), BE_Share_List_GetByIsin(list.get(), "de000exmpl01"));
   EXPECT_EQ(first, BE_Share_List_GetByIsin(list.get(), nullptr));
   EXPECT_EQ(nullptr, BE_Share_List_GetByIsin(list.get(), "XS1"));
 }

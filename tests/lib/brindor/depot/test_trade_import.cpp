@@ -1,6 +1,8 @@
 // Trades and prices imported from csv files through profiles: shares, lots first in first
 // out, fees, refused files and duplicates.
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <engine/lib/book/be_price_fns.h>
 
@@ -136,6 +138,38 @@ TEST_F(TradeImportTest, SalesTakeOnlyFromLotsOfTheirDepot) {
   EXPECT_EQ((std::vector<std::string>{valueText("100"), valueText("6")}), lotAmounts());
 }
 
+TEST_F(TradeImportTest, ImportWorksFromTheDepotAnotherWriterLeaves) {
+  // Another handle on the book, as a second process has, holds an edit that adds the share.
+  Book other = newBook("dir://");
+  ASSERT_EQ(0, BE_Book_Open(other.get(), BE_BOOK_FLAGS_READWRITE));
+  for (int type : {BE_BOOK_TABLE_TYPE_IDCOUNTER, BE_BOOK_TABLE_TYPE_SHARE})
+    ASSERT_EQ(0, BE_Book_OpenTable(other.get(), type, BE_BOOK_FLAGS_READWRITE));
+  ASSERT_EQ(0, BE_Book_BeginEdit(other.get(), 0));
+  be::SharePtr share(BE_Share_new());
+  BE_Share_SetIsin(share.get(), "XS1");
+  ASSERT_EQ(0, BE_Book_AddShare(other.get(), BE_BOOK_TABLE_TYPE_SHARE, share.get(), 0));
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(0, BE_Book_EndEdit(other.get(), 0));
+  });
+  // The import waits for that edit and then finds the share instead of adding a second one.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(0, importTrades(std::string(kHeader) + "2024-01-10;XS1;A;100;10;EUR;1;\n"));
+  testing::internal::GetCapturedStderr();
+  writer.join();
+  EXPECT_EQ((std::vector<uint32_t>{1, 1, 1, 1, 0}), counts());
+}
+
+TEST_F(TradeImportTest, CurrenciesTheBookLacksAreNamedOnce) {
+  testing::internal::CaptureStderr();
+  LogCapture log;
+  ASSERT_EQ(0, importTrades(std::string(kHeader) + "2024-01-10;CH1;A;10;10;CHF;1;\n2024-01-11;CH1;A;-5;11;CHF;1;\n"));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Warning, "Currency \"CHF\" is not a commodity of the book"));
+  ASSERT_EQ(0, importPrices("Date;ISIN;Price;Currency\n2024-02-01;CH1;12;CHF\n2024-02-01;CH1;12;EUR\n"));
+  EXPECT_EQ(2, log.count(VELK_LoggerLevel_Warning, "Currency \"CHF\" is not a commodity of the book"));
+}
+
 TEST_F(TradeImportTest, FeesAreDerivedFromTheValueWhenMissing) {
   testing::internal::CaptureStderr();
   ASSERT_EQ(0, importTrades(std::string(kHeader) +
@@ -211,6 +245,18 @@ TEST_F(TradeImportTest, PricesOfKnownSharesWithoutDuplicatesOfStoredDays) {
   EXPECT_EQ("20240301", text(BE_Price_GetDate(first)));
 
   EXPECT_EQ(VELK_ERROR_NO_DATA, importPrices("Date;ISIN;Price;Currency\n2024-03-01;XS9;1.00;EUR\n"));
+}
+
+TEST_F(TradeImportTest, PricesWithoutADayAreSkipped) {
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(0, importTrades(std::string(kHeader) + "2024-01-10;XS1;A;100;10;EUR;1;\n"));
+  testing::internal::GetCapturedStderr();
+  const std::string prices = "Date;ISIN;Price;Currency\n;XS1;13.00;EUR\n2024-03-01;XS1;12.00;EUR\n";
+  LogCapture log;
+  ASSERT_EQ(0, importPrices(prices));
+  ASSERT_EQ(0, importPrices(prices));
+  EXPECT_EQ(1u, counts()[4]);
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Warning, "Price without date skipped: XS1"));
 }
 
 TEST_F(TradeImportTest, FailedReadsAreFailuresNotEmptyImports) {

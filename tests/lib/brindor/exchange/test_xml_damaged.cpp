@@ -70,6 +70,9 @@ int insertAfter(std::vector<std::string> &lines, const char *after, const char *
 const Damage kDamages[] = {
     {"BadInteger", [](auto &l) { return replaceValue(l, "-1234567890123", "-12345x"); }, -101},
     {"IntegerWithBlank", [](auto &l) { return replaceValue(l, "-1234567890123", " 12"); }, -101},
+    {"IntegerBeyondRange",
+     [](auto &l) { return replaceValue(l, "-1234567890123", "9223372036854775808"); }, -101},
+    {"IntegerSignOnly", [](auto &l) { return replaceValue(l, "-1234567890123", "-"); }, -101},
     {"BadDate", [](auto &l) { return replaceValue(l, "20240229", "20230229"); }, -101},
     {"BadValue", [](auto &l) { return replaceValue(l, "1/3", "1..3"); }, -101},
     {"BadHex", [](auto &l) { return replaceValue(l, "61 62 63", "61 62 6"); }, -101},
@@ -173,6 +176,21 @@ TEST_F(DumpReaderTest, FailureWhileCreatingTablesLeavesNoTable) {
   const int *types = BE_Book_GetTableIdList(target.get());
   for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
     EXPECT_EQ(0u, BE_Book_GetTableId(target.get(), types[i])) << "left open: " << types[i];
+}
+
+// The integer reader takes the whole 64-bit range and writes it back unchanged.
+TEST_F(DumpReaderTest, IntegersAtTheEdgesOfTheirRange) {
+  const std::string dump = goodDump();
+  int n = 0;
+  for (const char *edge : {"-9223372036854775808", "9223372036854775807"}) {
+    std::vector<std::string> lines = splitLines(dump);
+    replaceValue(lines, "-1234567890123", edge);
+    writeFile(file("edge.xml"), joinLines(lines));
+    Book target = createFullBook("dst" + std::to_string(n++));
+    ASSERT_EQ(0, restore(target.get(), file("edge.xml"))) << edge;
+    ASSERT_EQ(0, BE_Book_WriteXml(target.get(), file("again.xml").c_str(), 0));
+    EXPECT_NE(std::string::npos, readFile(file("again.xml")).find(std::string(">") + edge + "</column>")) << edge;
+  }
 }
 
 TEST_F(DumpReaderTest, DumpCutAtALineEnd) {

@@ -59,8 +59,7 @@ long FF_FlickerDialog::onCmdSize(FXObject *, FXSelector sel, void *) {
       break;
   }
   // The dialog grows with the code so that it is never cut.
-  resize(FXMAX(width, getDefaultWidth()), FXMAX(height, getDefaultHeight()));
-  layout();
+  growToContents();
   return 1;
 }
 
@@ -79,7 +78,8 @@ void FF_FlickerDialog::prepare(const FXString &flickerCode) {
     flicker->setWidth(fw);
     flicker->setHeight(fh);
   }
-  layout();
+  // A restored size smaller than the code grows: a cut code cannot be read by the generator.
+  growToContents();
   show(PLACEMENT_OWNER);
   VELK_LOG_INFO(VELK_LOGDOMAIN, "Setting flickercode [%s]", flickerCode.text());
   flicker->setFlickerCode(flickerCode.text());

@@ -81,6 +81,11 @@ void FF_TanDialog::restoreSize(VELK_DB_NODE *config) {
   if (w > 0 && h > 0) resize(w, h);
 }
 
+void FF_TanDialog::growToContents() {
+  resize(FXMAX(width, getDefaultWidth()), FXMAX(height, getDefaultHeight()));
+  layout();
+}
+
 VELK_DB_NODE *FF_TanDialog::sizeConfig() {
   VELK_DB_NODE *config = VELK_DB_Group_new("config");
   VELK_DB_SetIntValue(config, VELK_DB_FLAGS_OVERWRITE_VARS, "width", getWidth());

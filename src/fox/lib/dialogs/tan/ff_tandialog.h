@@ -23,6 +23,8 @@ protected:
   // size taken from them when "width" and "height" are both above 0.
   VELK_DB_NODE *readConfig(const char *name);
   void restoreSize(VELK_DB_NODE *config);
+  // Grows the dialog to its contents' size where it is smaller, so that nothing is cut.
+  void growToContents();
   // A new group "config" with the dialog's "width" and "height"; the caller frees it.
   VELK_DB_NODE *sizeConfig();
   // Stores config under name; a failure is logged.

@@ -35,8 +35,7 @@ void FF_TanImageDialog::prepare(FXImage *image) {
   imageFrame->setWidth(image ? image->getWidth() : 1);
   imageFrame->setHeight(image ? image->getHeight() : 1);
   // A restored size smaller than the picture grows so that the picture is never cut.
-  resize(FXMAX(width, getDefaultWidth()), FXMAX(height, getDefaultHeight()));
-  layout();
+  growToContents();
   getTanField()->setFocus();
 }
 

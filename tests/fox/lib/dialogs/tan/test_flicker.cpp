@@ -1,6 +1,8 @@
 // The flicker code widget (framing, frame sequence, painting) and the flicker TAN dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 
@@ -205,32 +207,41 @@ TEST(FlickerDialog, SizesAreRestoredAndStored) {
     VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "flickerHeight", fh);
     ASSERT_EQ(fx.app->setDialogConfig("FF_FlickerDialog", config.get()), 0);
   };
+  // A stored dialog size smaller than the code (the last case) grows to the dialog's
+  // natural size, so that the code is never cut.
   const struct {
-    int fw, fh, wantW, wantH;
-  } cases[] = {{300, 150, 300, 150}, {0, 150, 205, 100}, {260, 0, 205, 100}};
+    int w, h, fw, fh, wantW, wantH;
+  } cases[] = {{700, 500, 300, 150, 300, 150},
+               {700, 500, 0, 150, 205, 100},
+               {700, 500, 260, 0, 205, 100},
+               {60, 40, 300, 150, 300, 150}};
   for (const auto &c : cases) {
-    store(700, 500, c.fw, c.fh);
-    FXint seenW = 0, seenH = 0, dialogW = 0, dialogH = 0;
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << ", code " << c.fw << "x" << c.fh);
+    store(c.w, c.h, c.fw, c.fh);
+    FXint seenW = 0, seenH = 0, dialogW = 0, dialogH = 0, naturalW = 0, naturalH = 0;
     guitest::later([&] {
       auto *dialog = dynamic_cast<FF_FlickerDialog *>(guitest::findModal());
       seenW = dialog->getFlickerWidget()->getWidth();
       seenH = dialog->getFlickerWidget()->getHeight();
       dialogW = dialog->getWidth();
       dialogH = dialog->getHeight();
+      naturalW = dialog->getDefaultWidth();
+      naturalH = dialog->getDefaultHeight();
       guitest::command(dialog, FF_FlickerDialog::ID_WIDER);
       guitest::command(dialog, FXDialogBox::ID_CANCEL);
     });
     FXString tan;
     FF_FlickerDialog::getTan(fx.app, owner, "TAN", "", "0A1B", 4, 6, tan);
-    EXPECT_EQ(seenW, c.wantW) << c.fw << "x" << c.fh;
-    EXPECT_EQ(seenH, c.wantH) << c.fw << "x" << c.fh;
-    EXPECT_EQ(dialogW, 700);
-    EXPECT_EQ(dialogH, 500);
+    EXPECT_EQ(seenW, c.wantW);
+    EXPECT_EQ(seenH, c.wantH);
+    EXPECT_EQ(dialogW, std::max(c.w, naturalW));
+    EXPECT_EQ(dialogH, std::max(c.h, naturalH));
+    EXPECT_GT(dialogW, c.wantW);
     velk::DbNodePtr stored(fx.app->getDialogConfig("FF_FlickerDialog"));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(VELK_DB_GetIntValue(stored.get(), "flickerWidth", 0, 0), c.wantW + 2);
     EXPECT_EQ(VELK_DB_GetIntValue(stored.get(), "flickerHeight", 0, 0), c.wantH);
-    EXPECT_EQ(VELK_DB_GetIntValue(stored.get(), "height", 0, 0), 500);
+    EXPECT_EQ(VELK_DB_GetIntValue(stored.get(), "height", 0, 0), std::max(c.h, naturalH));
   }
   delete owner;
 }

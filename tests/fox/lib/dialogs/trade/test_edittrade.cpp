@@ -70,13 +70,13 @@ TEST_F(EditTradeTest, ListsSharesByNameAndIsinAndDepotsByNameOrUnnamed) {
   openBook();
   addShare("Acme Corp", "DE0001234567");
   addShare("Bolt Energy", nullptr);
-  addShare(nullptr, "US0378331005");
+  addShare(nullptr, "US0000EXMPL7");
   addShare("", "");
   addDepot("Main Depot");
   addDepot(nullptr);
   addDepot("");
   auto dialog = makeDialog();
-  EXPECT_EQ((std::vector<std::string>{"Acme Corp (DE0001234567)", "Bolt Energy", "US0378331005", ""}),
+  EXPECT_EQ((std::vector<std::string>{"Acme Corp (DE0001234567)", "Bolt Energy", "US0000EXMPL7", ""}),
             entries(dialog->getShareList()));
   EXPECT_EQ((std::vector<std::string>{"Main Depot", "unnamed", "unnamed"}), entries(dialog->getDepotList()));
 }

@@ -33,6 +33,28 @@ std::string dateRangeQuery(const VELK_DATE *firstDate, const VELK_DATE *lastDate
   return std::string();
 }
 
+bool selectedCommodity(const BE_COMMODITY_LIST *commodities, const char *commodityCode, uint32_t *filter) {
+  *filter = 0;
+  if (commodityCode == nullptr || *commodityCode == 0)
+    return true;
+  BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities, commodityCode);
+  if (c == nullptr) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "No commodity with code \"%s\", no splits selected", commodityCode);
+    return false;
+  }
+  *filter = BE_Commodity_GetId(c);
+  return true;
+}
+
+int columnIndexOf(STV_COLUMN_LIST *columns, const char *name) {
+  stv::ColumnListPtr owned(columns);
+  int i = 0;
+  for (STV_COLUMN *c = STV_Column_List_First(columns); c; c = STV_Column_List_Next(c), i++)
+    if (std::string(STV_Column_GetName(c)) == name)
+      return i;
+  return -1;
+}
+
 std::string transactionIdRangeQuery(uint32_t firstId, uint32_t lastId) {
   if (firstId > lastId)
     return "$transactionId==0";
@@ -46,16 +68,6 @@ using namespace be_book_detail;
 namespace {
 
 const char *queryText(const std::string &query) { return query.empty() ? nullptr : query.c_str(); }
-
-// Index of the named column in a record type's stored columns, -1 when it has none.
-int columnIndex(STV_COLUMN_LIST *columns, const char *name) {
-  stv::ColumnListPtr owned(columns);
-  int i = 0;
-  for (STV_COLUMN *c = STV_Column_List_First(columns); c; c = STV_Column_List_Next(c), i++)
-    if (std::string(STV_Column_GetName(c)) == name)
-      return i;
-  return -1;
-}
 
 // The read transactions by id, each with its date and (when asked) memo: dates are made once
 // per distinct day and the memos share one text, so a large book costs few allocations.
@@ -119,8 +131,7 @@ class TransactionTable {
   std::string memos_;
 };
 
-// The commodity a code selects: 0 for every commodity (NULL or empty code); false when the
-// book knows no commodity of that code.
+// The commodity a code selects, read from the book (see selectedCommodity).
 int commodityFilterOf(BE_BOOK *book, const char *commodityCode, uint32_t *filter, bool *known) {
   *filter = 0;
   *known = true;
@@ -130,13 +141,7 @@ int commodityFilterOf(BE_BOOK *book, const char *commodityCode, uint32_t *filter
   const int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
   if (rv < 0)
     return rv;
-  BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities.get(), commodityCode);
-  if (c == nullptr) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "No commodity with code \"%s\", no splits selected", commodityCode);
-    *known = false;
-    return 0;
-  }
-  *filter = BE_Commodity_GetId(c);
+  *known = selectedCommodity(commodities.get(), commodityCode, filter);
   return 0;
 }
 
@@ -149,9 +154,9 @@ int readSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *l
     return rv;
 
   // Transactions: their id, date and (when asked) memo only, read as the record reader reads them.
-  static const int tId = columnIndex(BE_Transaction_CreateColumnList(), "id");
-  static const int tMemo = columnIndex(BE_Transaction_CreateColumnList(), "memo");
-  static const int tDate = columnIndex(BE_Transaction_CreateColumnList(), "date");
+  static const int tId = columnIndexOf(BE_Transaction_CreateColumnList(), "id");
+  static const int tMemo = columnIndexOf(BE_Transaction_CreateColumnList(), "memo");
+  static const int tDate = columnIndexOf(BE_Transaction_CreateColumnList(), "date");
   const std::string query = dateRangeQuery(firstDate, lastDate);
   TransactionTable transactions;
   rv = forEachQueryObject(book, BE_BOOK_TABLE_TYPE_TRANSACTION, 0, queryText(query), [&](STV_OBJECT *object) {
@@ -162,11 +167,11 @@ int readSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *l
   transactions.finish();
 
   // Splits: of the read transactions only; the amount is read into one reused value.
-  static const int sTransactionId = columnIndex(BE_Split_CreateColumnList(), "transactionId");
-  static const int sAccountId = columnIndex(BE_Split_CreateColumnList(), "accountId");
-  static const int sCommodityId = columnIndex(BE_Split_CreateColumnList(), "commodityId");
-  static const int sAmount = columnIndex(BE_Split_CreateColumnList(), "amount");
-  static const int sMemo = columnIndex(BE_Split_CreateColumnList(), "memo");
+  static const int sTransactionId = columnIndexOf(BE_Split_CreateColumnList(), "transactionId");
+  static const int sAccountId = columnIndexOf(BE_Split_CreateColumnList(), "accountId");
+  static const int sCommodityId = columnIndexOf(BE_Split_CreateColumnList(), "commodityId");
+  static const int sAmount = columnIndexOf(BE_Split_CreateColumnList(), "amount");
+  static const int sMemo = columnIndexOf(BE_Split_CreateColumnList(), "memo");
   const std::string splitQuery =
       query.empty() ? std::string()
                     : transactions.empty() ? transactionIdRangeQuery(1, 0)

@@ -9,32 +9,35 @@
 #include "engine/lib/book/be_account_index_p.h"
 #include "engine/lib/book/be_book_p.h"
 
+typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
+typedef struct STV_COLUMN_LIST STV_COLUMN_LIST;
 typedef struct STV_VALUE STV_VALUE;
 typedef struct VELK_DATE VELK_DATE;
 
 namespace be_book_detail {
 
-// Calls fn(object) → 0 or negative for each object of the query (NULL: every object) until
-// one fails → 0, that failure, or the query's own negative code (none found is no failure).
+// Calls fn(object) for each object of the query (NULL: every object) until one returns non-zero:
+// negative for a failure, positive to stop early. → 0, what fn returned to end the walk, or
+// the query's own negative code (none found is no failure).
 template <typename Fn>
 int forEachQueryObject(BE_BOOK *book, int tableType, int queryFlags, const char *query, Fn fn) {
   struct Walk {
     Fn &fn;
-    int failure = 0;
+    int ended = 0;
   } walk{fn};
   auto step = [](BE_BOOK *, int, STV_OBJECT *object, void *user) -> void * {
     Walk *w = static_cast<Walk *>(user);
     const int rv = w->fn(object);
-    if (rv < 0) {
+    if (rv == 0)
+      return nullptr;
+    if (rv < 0)
       VELK_LOG_INFO(BE_LOGDOMAIN, "Error reading object %u (%d)", STV_Object_GetObjectId(object), rv);
-      w->failure = rv;
-      return w;
-    }
-    return nullptr;
+    w->ended = rv;
+    return w;
   };
   const int rv = BE_Book_ForEveryQueryObject(book, tableType, queryFlags, query, step, &walk, nullptr);
-  if (walk.failure < 0)
-    return walk.failure;
+  if (walk.ended != 0)
+    return walk.ended;
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
@@ -47,6 +50,16 @@ int forEachQueryObject(BE_BOOK *book, int tableType, int queryFlags, const char 
 // (a query that matches none when firstId > lastId).
 std::string dateRangeQuery(const VELK_DATE *firstDate, const VELK_DATE *lastDate);
 std::string transactionIdRangeQuery(uint32_t firstId, uint32_t lastId);
+
+// The commodity id a code selects into *filter: 0 for every commodity (NULL or empty code;
+// the lookup would otherwise pick the first commodity without a code). False when the list
+// has no commodity of that code: amounts of different currencies are never mixed, so such a
+// code selects nothing.
+bool selectedCommodity(const BE_COMMODITY_LIST *commodities, const char *commodityCode, uint32_t *filter);
+
+// Index of the named column in a record type's stored columns (a list the call takes and
+// frees), -1 when it has none.
+int columnIndexOf(STV_COLUMN_LIST *columns, const char *name);
 
 // What a report reads of one split. The pointers are valid during the call only.
 struct SplitFacts {

@@ -3,8 +3,9 @@
 // path and account type.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include <velkano/buffer.h>
 #include <velkano/date.h>
@@ -18,10 +19,14 @@
 #include "engine/lib/book/be_commodity.h"
 #include "engine/lib/book/be_split.h"
 #include "engine/lib/book/be_transaction.h"
+#include "recgen_forms.h"
 
 using namespace be_book_detail;
 
 namespace {
+
+// Returned by a query walk's step to end the walk early, without failing.
+constexpr int kStopWalk = 1;
 
 int walkObjects(BE_BOOK *book, int tableType, int queryFlags, const char *query,
                 int (*fn)(STV_OBJECT *, void *), void *user) {
@@ -30,7 +35,7 @@ int walkObjects(BE_BOOK *book, int tableType, int queryFlags, const char *query,
 
 struct TransactionSink {
   BE_TRANSACTION_LIST *list;
-  BE_TRANSACTION_IDMAP *map;
+  BE_TRANSACTION_IDMAP *map;  // NULL: the list only
 };
 
 int addTransaction(STV_OBJECT *object, void *user) {
@@ -41,45 +46,41 @@ int addTransaction(STV_OBJECT *object, void *user) {
     return rv;
   BE_Transaction_SetDbId(t, STV_Object_GetObjectId(object));
   BE_Transaction_List_Add(t, sink->list);
-  BE_Transaction_IdMap_Insert(sink->map, BE_Transaction_GetId(t), t);
+  if (sink->map)
+    BE_Transaction_IdMap_Insert(sink->map, BE_Transaction_GetId(t), t);
   return 0;
 }
 
-struct SplitSink {
-  BE_TRANSACTION_IDMAP *transactions;
-  BE_SPLIT_LIST *kept;
-};
-
-// Keeps a split whose transaction is among the read ones, with that transaction attached.
-int keepSplitOfTransaction(STV_OBJECT *object, void *user) {
-  SplitSink *sink = static_cast<SplitSink *>(user);
-  BE_SPLIT *raw = NULL;
-  int rv = BE_Split_fromObject(object, &raw);
-  if (rv < 0)
-    return rv;
-  be::SplitPtr split(raw);
-  BE_Split_SetDbId(raw, STV_Object_GetObjectId(object));
-  BE_TRANSACTION *t = BE_Transaction_IdMap_Find(sink->transactions, BE_Split_GetTransactionId(raw));
-  if (t == NULL)
-    return 0;
-  BE_Transaction_Attach(t);
-  BE_Split_SetTmpTransaction(raw, t);
-  BE_Split_List_Add(split.release(), sink->kept);
-  return 0;
-}
-
-// The splits of a date range are looked up by the id range of its transactions, not by a
-// walk over every split; a book grows in date order, so that range is narrow. Splits of other
-// transactions inside the range are dropped by the caller.
-std::string transactionIdRangeQuery(const BE_TRANSACTION_LIST *transactions) {
-  uint32_t first = UINT32_MAX;
-  uint32_t last = 0;
-  for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions); t; t = BE_Transaction_List_Next(t)) {
-    first = std::min(first, BE_Transaction_GetId(t));
-    last = std::max(last, BE_Transaction_GetId(t));
+// The transactions of a selection by id, for the splits read after them; the records stay
+// owned by their list. A sorted table of the records costs one small block, where a map
+// costs a node per transaction.
+class TransactionsById {
+ public:
+  explicit TransactionsById(const BE_TRANSACTION_LIST *transactions) {
+    byId_.reserve(BE_Transaction_List_GetCount(transactions));
+    bool sorted = true;
+    for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions); t; t = BE_Transaction_List_Next(t)) {
+      sorted = sorted && (byId_.empty() || BE_Transaction_GetId(byId_.back()) <= BE_Transaction_GetId(t));
+      byId_.push_back(t);
+    }
+    if (!sorted)
+      std::stable_sort(byId_.begin(), byId_.end(), [](const BE_TRANSACTION *a, const BE_TRANSACTION *b) {
+        return BE_Transaction_GetId(a) < BE_Transaction_GetId(b);
+      });
   }
-  return be_book_detail::transactionIdRangeQuery(first, last);
-}
+  // Of transactions sharing an id, the one read last (as a map filled in reading order keeps).
+  BE_TRANSACTION *find(uint32_t id) const {
+    auto it = std::upper_bound(byId_.begin(), byId_.end(), id,
+                               [](uint32_t key, const BE_TRANSACTION *t) { return key < BE_Transaction_GetId(t); });
+    return it != byId_.begin() && BE_Transaction_GetId(*(it - 1)) == id ? *(it - 1) : NULL;
+  }
+  bool empty() const { return byId_.empty(); }
+  uint32_t firstId() const { return BE_Transaction_GetId(byId_.front()); }
+  uint32_t lastId() const { return BE_Transaction_GetId(byId_.back()); }
+
+ private:
+  std::vector<BE_TRANSACTION *> byId_;
+};
 
 // The filtered step shared by the selections on top of the date selection: moves the
 // splits that pass from a private list to the caller's and frees the others.
@@ -150,74 +151,108 @@ int BE_Book_ReadSplitListSubObjects(BE_BOOK *book, BE_SPLIT_LIST *splits) {
 
 namespace {
 
+// Fills in what a selected split carries besides its stored fields.
+void annotateSplit(BE_SPLIT *s, BE_TRANSACTION *t, AccountIndex &accounts, const BE_COMMODITY_LIST *commodities) {
+  BE_Transaction_Attach(t);
+  BE_Split_SetTmpTransaction(s, t);
+  uint32_t accountId = BE_Split_GetAccountId(s);
+  if (BE_ACCOUNT *a = accountId ? accounts.find(accountId) : NULL) {
+    BE_Split_SetTmpAccountPath(s, accounts.path(a).c_str());
+    int type = BE_Account_GetType(a);
+    BE_Split_SetTmpAccountType(s, static_cast<uint32_t>(type));
+    if (BE_AccountType_NeedReverseSign(type))
+      BE_Split_AddRuntimeFlags(s, BE_SPLIT_RTFLAGS_REVERSESIGN);
+  }
+  uint32_t commodityId = BE_Split_GetCommodityId(s);
+  if (BE_COMMODITY *c = commodityId ? BE_Commodity_List_GetById(commodities, commodityId) : NULL) {
+    BE_Commodity_Attach(c);
+    BE_Split_SetTmpCommodity(s, c);
+  }
+}
+
+// What the splits of a selection are annotated with: the book's accounts and commodities,
+// read when the first split is kept (a selection that finds none reads neither).
+struct SplitContext {
+  be::AccountTreePtr tree;
+  be::CommodityListPtr commodities;
+  std::optional<AccountIndex> accounts;
+  uint32_t commodityFilter = 0;
+  bool knownCommodity = true;
+
+  int read(BE_BOOK *book, const char *commodityCode) {
+    tree.reset(BE_Account_Tree_new());
+    commodities.reset(BE_Commodity_List_new());
+    int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
+    if (rv >= 0)
+      rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+    if (rv < 0)
+      return rv;
+    accounts.emplace(tree.get());
+    knownCommodity = selectedCommodity(commodities.get(), commodityCode, &commodityFilter);
+    return 0;
+  }
+  bool ready() const { return accounts.has_value(); }
+};
+
 int readSplitsByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate,
                                  const char *commodityCode, BE_SPLIT_LIST *splits) {
   const std::string query = dateRangeQuery(firstDate, lastDate);
   be::TransactionListPtr transactions(BE_Transaction_List_new());
-  be::TransactionIdMapPtr byId(BE_Transaction_IdMap_new(0));
-  int rv = BE_Book_ReadTransactionsToListAndMap(book, 0, query.empty() ? NULL : query.c_str(),
-                                                transactions.get(), byId.get());
+  TransactionSink sink = {transactions.get(), NULL};
+  int rv = walkObjects(book, BE_BOOK_TABLE_TYPE_TRANSACTION, 0, query.empty() ? NULL : query.c_str(),
+                       addTransaction, &sink);
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
   }
+  const TransactionsById byId(transactions.get());
+
+  // The splits of a date range are looked up by the id range of its transactions, not by a
+  // walk over every split; a book grows in date order, so that range is narrow. Splits of
+  // other transactions inside the range, and of other commodities, are dropped before they
+  // become records.
+  const std::string splitQuery = query.empty()   ? std::string()
+                                 : byId.empty() ? transactionIdRangeQuery(1, 0)
+                                                : transactionIdRangeQuery(byId.firstId(), byId.lastId());
+  static const int sTransactionId = columnIndexOf(BE_Split_CreateColumnList(), "transactionId");
+  static const int sCommodityId = columnIndexOf(BE_Split_CreateColumnList(), "commodityId");
+  SplitContext context;
   be::SplitListPtr kept(BE_Split_List_new());
-  SplitSink sink = {byId.get(), kept.get()};
-  const std::string splitQuery = query.empty() ? std::string() : transactionIdRangeQuery(transactions.get());
-  rv = walkObjects(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, splitQuery.empty() ? NULL : splitQuery.c_str(),
-                   keepSplitOfTransaction, &sink);
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    return rv;
-  }
-  // The kept splits hold their own references on their transactions.
-  byId.reset();
-  transactions.reset();
-  if (BE_Split_List_GetCount(kept.get()) == 0)
-    return 0;
-
-  be::AccountTreePtr tree(BE_Account_Tree_new());
-  be::CommodityListPtr commodities(BE_Commodity_List_new());
-  rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
-  if (rv >= 0)
-    rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    return rv;
-  }
-  // A NULL or empty code means every commodity; the lookup would otherwise pick the first
-  // commodity without a code as filter. A code that names no commodity of the book selects
-  // nothing: amounts of different currencies are never mixed.
-  uint32_t commodityFilter = 0;
-  if (commodityCode && *commodityCode) {
-    BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities.get(), commodityCode);
-    if (c == NULL) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "No commodity with code \"%s\", no splits selected", commodityCode);
+  rv = forEachQueryObject(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, splitQuery.empty() ? NULL : splitQuery.c_str(),
+                          [&](STV_OBJECT *object) {
+    uint32_t transactionId = 0, commodityId = 0;
+    int r = RecGen_ObjReadInt(object, sTransactionId, &transactionId);
+    if (r >= 0)
+      r = RecGen_ObjReadInt(object, sCommodityId, &commodityId);
+    if (r < 0)
+      return r;
+    BE_TRANSACTION *t = byId.find(transactionId);
+    if (t == NULL)
       return 0;
-    }
-    commodityFilter = BE_Commodity_GetId(c);
+    if (!context.ready() && (r = context.read(book, commodityCode)) < 0)
+      return r;
+    if (!context.knownCommodity)
+      return kStopWalk;
+    if (context.commodityFilter != 0 && commodityId != context.commodityFilter)
+      return 0;
+    BE_SPLIT *raw = NULL;
+    r = BE_Split_fromObject(object, &raw);
+    if (r < 0)
+      return r;
+    BE_Split_SetDbId(raw, STV_Object_GetObjectId(object));
+    annotateSplit(raw, t, *context.accounts, context.commodities.get());
+    BE_Split_List_Add(raw, kept.get());
+    return 0;
+  });
+  if (rv == kStopWalk)
+    return 0;
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
   }
-
-  AccountIndex accounts(tree.get());
+  // Handed over whole: a failed read leaves the caller's list as it was.
   while (BE_SPLIT *s = BE_Split_List_First(kept.get())) {
     BE_Split_List_Del(s);
-    uint32_t accountId = BE_Split_GetAccountId(s);
-    if (BE_ACCOUNT *a = accountId ? accounts.find(accountId) : NULL) {
-      BE_Split_SetTmpAccountPath(s, accounts.path(a).c_str());
-      int type = BE_Account_GetType(a);
-      BE_Split_SetTmpAccountType(s, static_cast<uint32_t>(type));
-      if (BE_AccountType_NeedReverseSign(type))
-        BE_Split_AddRuntimeFlags(s, BE_SPLIT_RTFLAGS_REVERSESIGN);
-    }
-    uint32_t commodityId = BE_Split_GetCommodityId(s);
-    if (commodityFilter != 0 && commodityId != commodityFilter) {
-      BE_Split_free(s);
-      continue;
-    }
-    if (BE_COMMODITY *c = commodityId ? BE_Commodity_List_GetById(commodities.get(), commodityId) : NULL) {
-      BE_Commodity_Attach(c);
-      BE_Split_SetTmpCommodity(s, c);
-    }
     BE_Split_List_Add(s, splits);
   }
   return 0;

@@ -135,9 +135,9 @@ struct Depot {
   std::vector<uint32_t> lotItems;  // per lot, its items grouped by trade in trade order
   Figures figures;
   Days days;
-  // The latest dated price of each share: its figure (kNone for none) and day.
+  // The latest dated price of each share: its figure (kNone for none), day and commodity.
   struct Latest {
-    uint32_t figure, day;
+    uint32_t figure, day, commodityId;
   };
   std::unordered_map<uint32_t, Latest> latest;
 };
@@ -231,6 +231,7 @@ int readPrices(BE_BOOK *book, Depot &depot) {
   static const int cCommodity = columnOf(BE_Price_CreateColumnList, "commodityId");
   static const int cDate = columnOf(BE_Price_CreateColumnList, "date");
   static const int cPrice = columnOf(BE_Price_CreateColumnList, "priceAmount");
+  static const int cPriceCommodity = columnOf(BE_Price_CreateColumnList, "priceCommodityId");
   return readTable(book, BE_BOOK_TABLE_TYPE_SHAREPRICE, [&](STV_OBJECT *object) {
     uint32_t commodityId = 0, day = kNone;
     int rv;
@@ -238,9 +239,10 @@ int readPrices(BE_BOOK *book, Depot &depot) {
         (rv = depot.days.add(object, cDate, &day)) < 0)
       return rv;
     if (day == kNone) return 0;
-    auto [it, added] = depot.latest.try_emplace(commodityId, Depot::Latest{kNone, day});
+    auto [it, added] = depot.latest.try_emplace(commodityId, Depot::Latest{kNone, day, 0});
     if (!added && VELK_Date_Compare(depot.days.date(it->second.day), depot.days.date(day)) >= 0) return 0;
     it->second.day = day;
+    if ((rv = RecGen_ObjReadInt(object, cPriceCommodity, &it->second.commodityId)) < 0) return rv;
     return depot.figures.add(object, cPrice, &it->second.figure);
   });
 }
@@ -326,6 +328,10 @@ void setValue(BE_SHAREINFO *node, const STV_VALUE *p, const STV_VALUE *n) {
   STV_Value_MultValue(BE_ShareInfo_GetCurrentValue(node), n);
 }
 
+// Prices in commodities a and b can be compared; an unknown commodity (0) is taken to be
+// the same as any other.
+bool sameCurrency(uint32_t a, uint32_t b) { return a == 0 || b == 0 || a == b; }
+
 // performance(a, b) = (b - a) / a x 100 when both are present and non-zero.
 void setPerformance(BE_SHAREINFO *node, const STV_VALUE *a, const STV_VALUE *b, const STV_VALUE *hundred) {
   if (!allNonZero({a, b})) return;
@@ -407,15 +413,19 @@ public:
     BE_ShareInfo_SetGroupId(node.get(), BE_Share_GetGroupId(share));
     // A share without a dated price keeps its zero latest price.
     const STV_VALUE *latest = zero_.get();
+    uint32_t latestCurrency = 0;
     auto price = depot_.latest.find(BE_Share_GetId(share));
-    if (price != depot_.latest.end()) latest = latest_.read(depot_.figures, price->second.figure);
+    if (price != depot_.latest.end()) {
+      latest = latest_.read(depot_.figures, price->second.figure);
+      latestCurrency = price->second.commodityId;
+    }
     BE_ShareInfo_SetPriceAmount(node.get(), latest);
 
     Total total(node.get(), false);
     auto lots = lotsOfShare_.find(BE_Share_GetId(share));
     if (lots != lotsOfShare_.end()) {
       for (uint32_t lot : lots->second) {
-        be::ShareInfoPtr lotNode = this->lotNode(depot_.lots[lot], latest);
+        be::ShareInfoPtr lotNode = this->lotNode(depot_.lots[lot], latest, latestCurrency);
         if (!lotNode) continue;
         total.add(lotNode.get());
         BE_ShareInfo_Tree2_AddChild(node.get(), lotNode.release());
@@ -425,11 +435,18 @@ public:
     }
     total.finish();
     mixed = total.mixed();
-    if (!mixed) setValue(node.get(), latest, BE_ShareInfo_GetAmount(node.get()));
+    if (!mixed && isCurrency(latestCurrency, BE_ShareInfo_GetCurrency(node.get())))
+      setValue(node.get(), latest, BE_ShareInfo_GetAmount(node.get()));
     return node;
   }
 
 private:
+  // True unless the commodity is known and its code is not the given currency.
+  bool isCurrency(uint32_t commodityId, const char *currency) const {
+    auto it = commodityId && currency ? currencies_.find(commodityId) : currencies_.end();
+    return it == currencies_.end() || !it->second || std::string(it->second) == currency;
+  }
+
   const TradeFacts *tradeOf(const ItemFacts &item) const {
     return item.trade == kNone ? nullptr : &depot_.trades[item.trade];
   }
@@ -450,8 +467,9 @@ private:
     return node;
   }
 
-  // The node of a lot with its buy and sales; NULL for a lot without a buy item.
-  be::ShareInfoPtr lotNode(const LotFacts &lot, const STV_VALUE *latest) {
+  // The node of a lot with its buy and sales; NULL for a lot without a buy item. Gains,
+  // value and performance compare prices of one currency only.
+  be::ShareInfoPtr lotNode(const LotFacts &lot, const STV_VALUE *latest, uint32_t latestCurrency) {
     const uint32_t *first = depot_.lotItems.data() + lot.firstItem;
     const uint32_t *end = first + lot.itemCount;
     const ItemFacts *buy = nullptr;
@@ -492,23 +510,31 @@ private:
       if (units) STV_Value_SubValue(BE_ShareInfo_GetAmount(saleNode.get()), units);  // zero minus units
       if (item.firstOfTrade)
         BE_ShareInfo_SetTotalFeesAmount(saleNode.get(), other_.read(depot_.figures, sale->fee));
-      setGain(saleNode.get(), BE_ShareInfo_GetRealizedGain, BE_ShareInfo_SetRealizedGain, buyPrice, salePrice,
-              units);
-      setPerformance(saleNode.get(), buyPrice, salePrice, hundred_.get());
+      // A sale in another currency than the buy keeps its money to itself.
+      const bool sameMoney = sameCurrency(buyTrade.priceCommodityId, sale->priceCommodityId);
+      if (sameMoney) {
+        setGain(saleNode.get(), BE_ShareInfo_GetRealizedGain, BE_ShareInfo_SetRealizedGain, buyPrice, salePrice,
+                units);
+        setPerformance(saleNode.get(), buyPrice, salePrice, hundred_.get());
+      }
 
       if (!BE_ShareInfo_GetCurrency(node.get()))
         BE_ShareInfo_SetCurrency(node.get(), BE_ShareInfo_GetCurrency(saleNode.get()));
       addIfPresent(BE_ShareInfo_GetAmount(node.get()), BE_ShareInfo_GetAmount(saleNode.get()));
-      addIfPresent(BE_ShareInfo_GetRealizedGain(node.get()), BE_ShareInfo_GetRealizedGain(saleNode.get()));
-      addIfPresent(BE_ShareInfo_GetTotalFeesAmount(node.get()),
-                   BE_ShareInfo_GetTotalFeesAmount(saleNode.get()));
+      if (sameMoney) {
+        addIfPresent(BE_ShareInfo_GetRealizedGain(node.get()), BE_ShareInfo_GetRealizedGain(saleNode.get()));
+        addIfPresent(BE_ShareInfo_GetTotalFeesAmount(node.get()),
+                     BE_ShareInfo_GetTotalFeesAmount(saleNode.get()));
+      }
       BE_ShareInfo_Tree2_AddChild(node.get(), saleNode.release());
     }
 
-    const STV_VALUE *held = BE_ShareInfo_GetAmount(node.get());
-    setGain(node.get(), BE_ShareInfo_GetUnrealizedGain, BE_ShareInfo_SetUnrealizedGain, buyPrice, latest, held);
-    setValue(node.get(), latest, held);
-    setPerformance(node.get(), buyPrice, latest, hundred_.get());
+    if (sameCurrency(buyTrade.priceCommodityId, latestCurrency)) {
+      const STV_VALUE *held = BE_ShareInfo_GetAmount(node.get());
+      setGain(node.get(), BE_ShareInfo_GetUnrealizedGain, BE_ShareInfo_SetUnrealizedGain, buyPrice, latest, held);
+      setValue(node.get(), latest, held);
+      setPerformance(node.get(), buyPrice, latest, hundred_.get());
+    }
     return node;
   }
 

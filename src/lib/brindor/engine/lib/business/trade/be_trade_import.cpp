@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_price.h>
 #include <engine/lib/book/trade/be_lot_fns.h>
@@ -62,14 +63,30 @@ ValuePtr valueOf(const ZV_VALUE *amount) {
   return ValuePtr(STV_Value_fromString(VELK_Buffer_GetStart(text.get())));
 }
 
-// The commodity whose code, else whose symbol, is the amount's currency; 0 when none.
-uint32_t commodityIdOf(const BE_COMMODITY_LIST *commodities, const ZV_VALUE *amount) {
-  const char *currency = amount ? ZV_Value_GetCurrency(amount) : nullptr;
-  if (!currency || !*currency) return 0;
-  BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities, currency);
-  if (!c) c = BE_Commodity_List_GetBySymbol(commodities, currency);
-  return c ? BE_Commodity_GetId(c) : 0;
-}
+// Commodity ids of the amounts' currencies: the commodity whose code, else whose symbol, is
+// the currency; 0 when none. A currency the book has no commodity for is kept as none, which
+// the log says once per currency.
+class CurrencyIds {
+public:
+  explicit CurrencyIds(const BE_COMMODITY_LIST *commodities) : commodities_(commodities) {}
+
+  uint32_t of(const ZV_VALUE *amount) {
+    const char *currency = amount ? ZV_Value_GetCurrency(amount) : nullptr;
+    if (!currency || !*currency) return 0;
+    BE_COMMODITY *c = BE_Commodity_List_GetByCode(commodities_, currency);
+    if (!c) c = BE_Commodity_List_GetBySymbol(commodities_, currency);
+    if (c) return BE_Commodity_GetId(c);
+    if (unknown_.insert(currency).second)
+      VELK_LOG_WARN(BE_LOGDOMAIN,
+                    "Currency \"%s\" is not a commodity of the book: amounts in it are kept without currency",
+                    currency);
+    return 0;
+  }
+
+private:
+  const BE_COMMODITY_LIST *commodities_;
+  std::set<std::string> unknown_;
+};
 
 // The day of a transaction: its value date, else its booking date.
 const VELK_DATE *dayOf(const ZV_TRANSACTION *t) {
@@ -77,16 +94,58 @@ const VELK_DATE *dayOf(const ZV_TRANSACTION *t) {
   return d ? d : ZV_Transaction_GetDate(t);
 }
 
-std::string twoDecimals(const STV_VALUE *v) {
-  velk::BufferPtr b(VELK_Buffer_new(nullptr, 32, 0, 0));
-  STV_Value_toHumanReadableString(v, b.get(), 2);
-  return VELK_Buffer_GetStart(b.get());
-}
+// Text for standard error, written in pieces: a long listing needs no room of its whole size.
+class Listing {
+public:
+  ~Listing() { flush(); }
+  Listing &operator<<(const char *text) {
+    out_ += text;
+    if (out_.size() >= kPiece) flush();
+    return *this;
+  }
+  Listing &operator<<(const std::string &text) { return *this << text.c_str(); }
+  // The value with two decimals.
+  Listing &operator<<(const STV_VALUE *v) {
+    VELK_Buffer_Reset(scratch_.get());
+    STV_Value_toHumanReadableString(v, scratch_.get(), 2);
+    return *this << VELK_Buffer_GetStart(scratch_.get());
+  }
+  // The day as "YYYY/MM/DD".
+  Listing &operator<<(const VELK_DATE *day) {
+    VELK_Buffer_Reset(scratch_.get());
+    VELK_Date_toStringWithTemplate(day, "YYYY/MM/DD", scratch_.get());
+    return *this << VELK_Buffer_GetStart(scratch_.get());
+  }
+
+private:
+  static constexpr size_t kPiece = 64 * 1024;
+  void flush() {
+    fwrite(out_.data(), 1, out_.size(), stderr);
+    out_.clear();
+  }
+  std::string out_;
+  velk::BufferPtr scratch_{VELK_Buffer_new(nullptr, 32, 0, 0)};
+};
 
 std::string lowerAscii(const char *s) {
   std::string out(s);
   for (char &c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
+}
+
+// Runs fn inside one edit of the book, reads included: a second process importing into the
+// book meanwhile waits for it or fails, and never works from a depot that changes under it.
+// Nothing is kept when fn fails.
+template <typename Fn>
+int inOneEdit(BE_BOOK *book, Fn fn) {
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  if ((rv = fn()) < 0) return rv;
+  return edit.finish();
 }
 
 // Undated records come first, as in every sort by day.
@@ -124,6 +183,11 @@ public:
   TradeImport(BE_BOOK *book, uint32_t storageId) : book_(book), storageId_(storageId) {}
 
   int run(const ZV_IMEXPORTER_CONTEXT *ctx) {
+    return inOneEdit(book_, [&] { return importInEdit(ctx); });
+  }
+
+private:
+  int importInEdit(const ZV_IMEXPORTER_CONTEXT *ctx) {
     int rv = BE_TradeUtils_ReadTradeObjects(book_, shares_.get(), trades_.get(), depots_.get(),
                                             commodities_.get());
     if (rv < 0) return rv;
@@ -139,7 +203,6 @@ public:
     return store();
   }
 
-private:
   BE_SHARE *shareFor(const ZV_TRANSACTION *t) {
     const char *isin = ZV_Transaction_GetUnitId(t);
     if (isin && *isin) {
@@ -205,15 +268,15 @@ private:
     BE_Trade_SetAmount(trade.get(), units.get());
     if (const ZV_VALUE *price = ZV_Transaction_GetUnitPriceValue(t)) {
       BE_Trade_SetPriceAmount(trade.get(), valueOf(price).get());
-      BE_Trade_SetPriceCommodityId(trade.get(), commodityIdOf(commodities_.get(), price));
+      BE_Trade_SetPriceCommodityId(trade.get(), currencyIds_.of(price));
     }
     if (const ZV_VALUE *fees = ZV_Transaction_GetFees(t)) {
       BE_Trade_SetFeeAmount(trade.get(), valueOf(fees).get());
-      BE_Trade_SetFeeCommodityId(trade.get(), commodityIdOf(commodities_.get(), fees));
+      BE_Trade_SetFeeCommodityId(trade.get(), currencyIds_.of(fees));
     }
     if (const ZV_VALUE *taxes = ZV_Transaction_GetTaxes(t)) {
       BE_Trade_SetTaxAmount(trade.get(), valueOf(taxes).get());
-      BE_Trade_SetTaxCommodityId(trade.get(), commodityIdOf(commodities_.get(), taxes));
+      BE_Trade_SetTaxCommodityId(trade.get(), currencyIds_.of(taxes));
     }
     deriveFee(trade.get(), ZV_Transaction_GetValue(t));
 
@@ -321,42 +384,40 @@ private:
 
   // The shares, their lots and the new trade items, on standard error.
   void writeListing() {
-    std::string out;
+    Listing out;
     for (BE_SHARE *s = BE_Share_List_First(shares_.get()); s; s = BE_Share_List_Next(s)) {
-      if (BE_Share_GetId(s) == 0) out += "!";
-      if (BE_Share_GetRuntimeFlags(s) & BE_SHARE_RTFLAGS_MODIFIED) out += "* ";
+      if (BE_Share_GetId(s) == 0) out << "!";
+      if (BE_Share_GetRuntimeFlags(s) & BE_SHARE_RTFLAGS_MODIFIED) out << "* ";
       const char *name = BE_Share_GetName(s);
       const char *isin = BE_Share_GetIsin(s);
-      out += std::string(name ? name : "<no name>") + " (" + (isin ? isin : "<no isin>") + ")\n";
+      out << (name ? name : "<no name>") << " (" << (isin ? isin : "<no isin>") << ")\n";
       BE_LOT_LIST *lots = BE_Share_GetTmpLotList(s);
       for (BE_LOT *lot = lots ? BE_Lot_List_First(lots) : nullptr; lot; lot = BE_Lot_List_Next(lot)) {
-        out += "  ";
-        if (BE_Lot_GetRuntimeFlags(lot) & BE_LOT_RTFLAGS_MODIFIED) out += "* ";
-        if (const VELK_DATE *d = BE_Lot_GetOpeningDate(lot)) out += dayText(d, "YYYY/MM/DD") + " ";
-        if (const STV_VALUE *a = BE_Lot_GetAmount(lot)) out += twoDecimals(a);
-        out += "\n";
+        out << "  ";
+        if (BE_Lot_GetRuntimeFlags(lot) & BE_LOT_RTFLAGS_MODIFIED) out << "* ";
+        if (const VELK_DATE *d = BE_Lot_GetOpeningDate(lot)) out << d << " ";
+        if (const STV_VALUE *a = BE_Lot_GetAmount(lot)) out << a;
+        out << "\n";
         BE_TRADEITEM_LIST *items = BE_Lot_GetTmpTradeItemList(lot);
         for (BE_TRADEITEM *i = items ? BE_TradeItem_List_First(items) : nullptr; i; i = BE_TradeItem_List_Next(i)) {
           if (BE_TradeItem_GetId(i) != 0) continue;
           const BE_TRADE *t = BE_TradeItem_GetTmpTrade(i);
-          out += "    ";
-          out += (t && BE_Trade_GetType(t) == BE_TradeType_Buy) ? "Buy " : "Sell ";
-          if (const STV_VALUE *a = BE_TradeItem_GetAmount(i)) out += twoDecimals(a) + " items";
-          if (t && BE_Trade_GetDate(t)) out += " on " + dayText(BE_Trade_GetDate(t), "YYYY/MM/DD") + " ";
+          out << "    ";
+          out << ((t && BE_Trade_GetType(t) == BE_TradeType_Buy) ? "Buy " : "Sell ");
+          if (const STV_VALUE *a = BE_TradeItem_GetAmount(i)) out << a << " items";
+          if (t && BE_Trade_GetDate(t)) out << " on " << BE_Trade_GetDate(t) << " ";
           if (t && BE_Trade_GetPriceAmount(t))
-            out += " for " + twoDecimals(BE_Trade_GetPriceAmount(t)) + " [" +
-                   std::to_string(static_cast<int>(BE_Trade_GetPriceCommodityId(t))) + "]";
-          out += "\n";
+            out << " for " << BE_Trade_GetPriceAmount(t) << " ["
+                << std::to_string(static_cast<int>(BE_Trade_GetPriceCommodityId(t))) << "]";
+          out << "\n";
         }
       }
     }
-    fwrite(out.data(), 1, out.size(), stderr);
   }
 
-  // Names the failing book operation in the log and discards the edit.
+  // Names the failing book operation in the log; the caller discards the edit.
   int failStore(const char *operation, int rv) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "%s(): %d", operation, rv);
-    BE_Book_EndEdit(book_, BE_BOOK_FLAGS_ABORT);
     return rv;
   }
 
@@ -415,11 +476,7 @@ private:
   }
 
   int store() {
-    int rv = BE_Book_BeginEdit(book_, 0);
-    if (rv < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-      return rv;
-    }
+    int rv;
     for (BE_SHARE *s = BE_Share_List_First(shares_.get()); s; s = BE_Share_List_Next(s)) {
       if (BE_Share_GetId(s) == 0) {
         if ((rv = BE_Book_AddShare(book_, BE_BOOK_TABLE_TYPE_SHARE, s, 0)) < 0) return failStore("BE_Book_AddShare", rv);
@@ -432,11 +489,6 @@ private:
         if ((rv = storeLot(lot, s)) < 0) return rv;
       }
     }
-    if ((rv = BE_Book_EndEdit(book_, 0)) < 0) {
-      VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-      BE_Book_EndEdit(book_, BE_BOOK_FLAGS_ABORT);
-      return rv;
-    }
     return 0;
   }
 
@@ -446,6 +498,7 @@ private:
   be::ShareListPtr shares_{BE_Share_List_new()};
   be::StorageListPtr depots_{BE_Storage_List_new()};
   be::CommodityListPtr commodities_{BE_Commodity_List_new()};
+  CurrencyIds currencyIds_{commodities_.get()};
   std::vector<be::TradePtr> newTrades_;
   std::unordered_map<std::string, BE_SHARE *> sharesByIsin_;
   std::unordered_map<BE_SHARE *, LotQueue> queues_;
@@ -477,41 +530,16 @@ std::set<std::pair<uint32_t, int>> storedPriceDays(const BE_PRICE_LIST *prices) 
 }
 
 int storePrices(BE_BOOK *book, std::vector<be::PricePtr> &prices) {
-  int rv = BE_Book_BeginEdit(book, 0);
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    return rv;
-  }
   for (be::PricePtr &p : prices) {
-    if ((rv = BE_Book_AddPrice(book, BE_BOOK_TABLE_TYPE_SHAREPRICE, p.get(), 0)) < 0) {
+    if (int rv = BE_Book_AddPrice(book, BE_BOOK_TABLE_TYPE_SHAREPRICE, p.get(), 0); rv < 0) {
       VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-      BE_Book_EndEdit(book, BE_BOOK_FLAGS_ABORT);
       return rv;
     }
-  }
-  if ((rv = BE_Book_EndEdit(book, 0)) < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    BE_Book_EndEdit(book, BE_BOOK_FLAGS_ABORT);
-    return rv;
   }
   return 0;
 }
 
-}  // namespace
-
-int BE_TradeImport_ImportTradesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t storageId) {
-  TradeImport import(book, storageId);
-  return import.run(ctx);
-}
-
-int BE_TradeImport_ImportTradesUsingProfile(BE_BOOK *book, ZV_BANKING *banking, uint32_t storageId,
-                                            const char *fileName, const char *profileName) {
-  return importUsingProfile(banking, fileName, profileName, [&](const ZV_IMEXPORTER_CONTEXT *ctx) {
-    return BE_TradeImport_ImportTradesFromCtx(book, ctx, storageId);
-  });
-}
-
-int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
+int importPricesInEdit(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
   be::ShareListPtr shares(BE_Share_List_new());
   be::CommodityListPtr commodities(BE_Commodity_List_new());
   be::PriceListPtr stored(BE_Price_List_new());
@@ -529,6 +557,7 @@ int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEX
   }
 
   std::vector<be::PricePtr> prices;
+  CurrencyIds currencyIds(commodities.get());
   forEachSecurityTransaction(ctx, [&](const ZV_TRANSACTION *t) {
     const char *isin = ZV_Transaction_GetUnitId(t);
     if (!isin || !*isin) return 0;
@@ -541,11 +570,17 @@ int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEX
                     dayOf(t) ? dayText(dayOf(t), "YYYY/MM/DD").c_str() : "<no date>");
       return 0;
     }
+    if (!dayOf(t)) {
+      // An undated price is never anyone's latest and never a duplicate: each import would
+      // only add another one.
+      VELK_LOG_WARN(BE_LOGDOMAIN, "Price without date skipped: %s", isin);
+      return 0;
+    }
     be::PricePtr price(BE_Price_new());
     BE_Price_SetCommodityId(price.get(), BE_Share_GetId(it->second));
     BE_Price_SetDate(price.get(), dayOf(t));
     BE_Price_SetPriceAmount(price.get(), valueOf(unitPrice).get());
-    BE_Price_SetPriceCommodityId(price.get(), commodityIdOf(commodities.get(), unitPrice));
+    BE_Price_SetPriceCommodityId(price.get(), currencyIds.of(unitPrice));
     prices.push_back(std::move(price));
     return 0;
   });
@@ -561,6 +596,24 @@ int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEX
     return d && known.count({BE_Price_GetCommodityId(p.get()), VELK_Date_GetJulian(d)}) > 0;
   });
   return storePrices(book, prices);
+}
+
+}  // namespace
+
+int BE_TradeImport_ImportTradesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t storageId) {
+  TradeImport import(book, storageId);
+  return import.run(ctx);
+}
+
+int BE_TradeImport_ImportTradesUsingProfile(BE_BOOK *book, ZV_BANKING *banking, uint32_t storageId,
+                                            const char *fileName, const char *profileName) {
+  return importUsingProfile(banking, fileName, profileName, [&](const ZV_IMEXPORTER_CONTEXT *ctx) {
+    return BE_TradeImport_ImportTradesFromCtx(book, ctx, storageId);
+  });
+}
+
+int BE_TradeImport_ImportPricesFromCtx(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
+  return inOneEdit(book, [&] { return importPricesInEdit(book, ctx); });
 }
 
 int BE_TradeImport_ImportPricesUsingProfile(BE_BOOK *book, ZV_BANKING *banking, const char *fileName,

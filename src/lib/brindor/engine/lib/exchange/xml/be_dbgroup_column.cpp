@@ -19,13 +19,15 @@ using namespace be_xml;
 namespace {
 
 struct ColumnData : BE_DbGroupData {
-  ColumnText column;  // its object is the object group's
+  stv::ColumnPtr column;  // the group's own copy: the caller's may go before the group
+  ColumnText text;        // its object is the object group's
 };
 
 // Logs a text that does not fit its column's type → VELK_ERROR_BAD_DATA.
 int badData(const ColumnText &data, const char *what) {
+  const char *name = data.column ? STV_Column_GetName(data.column) : nullptr;
   VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad data in XML file (not %s) in column [%s]: [%s]", what,
-                 data.columnName.c_str(), data.text.substr(0, 64).c_str());
+                 name ? name : "", data.text.substr(0, 64).c_str());
   return VELK_ERROR_BAD_DATA;
 }
 
@@ -88,7 +90,7 @@ int columnStartTag(BE_DBGROUP *group, const char *tagName) {
 }
 
 int columnAddData(BE_DBGROUP *group, const char *text) {
-  ColumnText &data = groupData<ColumnData>(group).column;
+  ColumnText &data = groupData<ColumnData>(group).text;
   data.text += text;
   data.hasText = true;
   return 0;
@@ -98,7 +100,7 @@ int columnEndTag(BE_DBGROUP *group, const char *tagName) {
   int rv = genericEndTag(group, tagName);
   if (rv != 1)
     return rv;
-  rv = groupData<ColumnData>(group).column.finish();
+  rv = groupData<ColumnData>(group).text.finish();
   return rv < 0 ? rv : 1;
 }
 
@@ -106,10 +108,9 @@ int columnEndTag(BE_DBGROUP *group, const char *tagName) {
 
 namespace be_xml {
 
-void ColumnText::begin(const STV_COLUMN *column, int columnIndex, STV_OBJECT *target) {
-  const char *name = STV_Column_GetName(column);
-  columnName.assign(name ? name : "");
-  type = STV_Column_GetType(column);
+void ColumnText::begin(const STV_COLUMN *of, int columnIndex, STV_OBJECT *target) {
+  column = of;
+  type = STV_Column_GetType(of);
   index = columnIndex;
   object = target;
   text.clear();
@@ -127,7 +128,8 @@ BE_DBGROUP *BE_DbGroup_Column_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
                                   const STV_COLUMN *column, int index, STV_OBJECT *object) {
   BE_DBGROUP *group = BE_DbGroup_Generic_new("column", parent, ctx);
   auto data = std::make_unique<ColumnData>();
-  data->column.begin(column, index, object);
+  data->column.reset(STV_Column_dup(column));
+  data->text.begin(data->column.get(), index, object);
   group->data = std::move(data);
   BE_DbGroup_SetStartTagFn(group, columnStartTag);
   BE_DbGroup_SetEndTagFn(group, columnEndTag);
@@ -136,5 +138,5 @@ BE_DBGROUP *BE_DbGroup_Column_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
 }
 
 void BE_DbGroup_Column_SetTextInHex(BE_DBGROUP *group) {
-  groupData<ColumnData>(group).column.textInHex = true;
+  groupData<ColumnData>(group).text.textInHex = true;
 }

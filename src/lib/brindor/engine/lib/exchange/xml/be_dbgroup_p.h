@@ -28,7 +28,7 @@ namespace be_xml {
 // The text of one column element and where it goes: its field of the object, converted by
 // the column's type when the element ends.
 struct ColumnText {
-  std::string columnName;
+  const STV_COLUMN *column = nullptr;  // its name is told in messages
   int type = 0;
   int index = 0;
   STV_OBJECT *object = nullptr;

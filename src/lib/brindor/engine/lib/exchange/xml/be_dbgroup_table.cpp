@@ -43,6 +43,7 @@ struct TableData : BE_DbGroupData {
   // may remove again.
   BE_BOOK *closeWith = nullptr;
   int idColumn = -1;  // index of the record id column, -1 when the table has none
+  bool bulkLoad = false;  // asked to build the table's indexes after its rows
 
   ~TableData() override {
     if (closeWith)
@@ -194,6 +195,18 @@ int tableStartTag(BE_DBGROUP *group, const char *tagName) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad object id [%s]", idText);
     return VELK_ERROR_BAD_DATA;
   }
+  // A table the dump fills from empty gets its indexes built once, after its rows; one
+  // the dump leaves empty keeps them as they are.
+  TableData &data = groupData<TableData>(group);
+  if (!data.bulkLoad) {
+    STV_DB *db = BE_Book_GetDataBase(BE_DbXmlCtx_GetBook(group->xmlContext));
+    int rv = STV_DB_DeferIndexes(db, data.tableId);
+    if (rv < 0) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Table [%s] cannot take a bulk load (%d)", data.tableName.c_str(), rv);
+      return rv;
+    }
+    data.bulkLoad = true;
+  }
   return enterChild(group, be::DbGroupPtr(BE_DbGroup_Object_new(group, nullptr, objectId)));
 }
 
@@ -254,11 +267,6 @@ BE_DBGROUP *BE_DbGroup_Table_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
   data->tableId = BE_Book_GetTableId(book, data->tableType);
   if (data->tableId == 0) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Table [%s] is not open", tableName);
-    return nullptr;
-  }
-  // A table the dump fills from empty gets its indexes built once, after its rows.
-  if (STV_DB_DeferIndexes(BE_Book_GetDataBase(book), data->tableId) < 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Table [%s] cannot take a bulk load", tableName);
     return nullptr;
   }
   data->columns.reset(BE_Book_GetColumnList(book, data->tableType));

@@ -106,9 +106,20 @@ int decodeText(const VELK_XML_CONTEXT *ctx, const char *text, std::string &out) 
   return 0;
 }
 
+// Texts handed over are short (a field, the blanks between two tags): one pass suffices.
 void countLineFeeds(DbXmlState &s, const char *text) {
-  const char *end = text + std::char_traits<char>::length(text);
-  s.lineFeeds += static_cast<int>(std::count(text, end, '\n'));
+  int lineFeeds = 0;
+  for (const char *p = text; *p; p++)
+    lineFeeds += *p == '\n';
+  s.lineFeeds += lineFeeds;
+}
+
+void setTagName(DbXmlState &s, const char *tagName) {
+  s.hasTagName = tagName != nullptr;
+  if (tagName)
+    s.tagName.assign(tagName);
+  else
+    s.tagName.clear();
 }
 
 // The current group's element has ended: its parent becomes current and hears of it.
@@ -161,9 +172,7 @@ const char *BE_DbXmlCtx_GetCurrentTagName(const VELK_XML_CONTEXT *ctx) {
 }
 
 void BE_DbXmlCtx_SetCurrentTagName(VELK_XML_CONTEXT *ctx, const char *tagName) {
-  DbXmlState &s = state(ctx);
-  s.hasTagName = tagName != nullptr;
-  s.tagName = tagName ? tagName : "";
+  setTagName(state(ctx), tagName);
 }
 
 const char *BE_DbXmlCtx_GetCurrentAttribute(const VELK_XML_CONTEXT *ctx, const char *name) {
@@ -185,7 +194,7 @@ int BE_DbXmlCtx_GetCurrentLine(const VELK_XML_CONTEXT *ctx) {
 
 int BE_DbXmlCtx_StartTag(VELK_XML_CONTEXT *ctx, const char *tagName) {
   DbXmlState &s = state(ctx);
-  BE_DbXmlCtx_SetCurrentTagName(ctx, tagName);
+  setTagName(s, tagName);
   s.attributeCount = 0;
   return 0;
 }
@@ -194,21 +203,18 @@ int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *val
   DbXmlState &s = state(ctx);
   if (s.currentGroup == nullptr)
     return 0;
-  std::string decoded;
-  int rv = decodeText(ctx, value, decoded);
-  if (rv < 0)
-    return rv;
-  // A name given twice keeps its last value.
-  for (size_t i = 0; i < s.attributeCount; i++) {
-    if (be_ascii::equalNoCase(s.attributes[i].first.c_str(), name)) {
-      s.attributes[i].second = std::move(decoded);
-      return 0;
-    }
-  }
+  // A name given twice keeps its last value. The value is decoded into the room of its
+  // entry, so that reading a tag allocates nothing.
+  for (size_t i = 0; i < s.attributeCount; i++)
+    if (be_ascii::equalNoCase(s.attributes[i].first.c_str(), name))
+      return decodeText(ctx, value, s.attributes[i].second);
   if (s.attributeCount == s.attributes.size())
     s.attributes.emplace_back();
-  s.attributes[s.attributeCount].first = name;
-  s.attributes[s.attributeCount].second = std::move(decoded);
+  auto &[entryName, entryValue] = s.attributes[s.attributeCount];
+  int rv = decodeText(ctx, value, entryValue);
+  if (rv < 0)
+    return rv;
+  entryName = name;
   s.attributeCount++;
   return 0;
 }

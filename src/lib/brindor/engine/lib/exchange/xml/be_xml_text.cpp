@@ -1,5 +1,4 @@
 // Text forms shared by the XML dump writer and reader.
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
@@ -32,14 +31,23 @@ int appendXmlText(std::string &out, const char *text, VELK_BUFFER *scratch) {
 }
 
 bool parseInt64(const char *text, int64_t *value) {
-  if (text == nullptr || *text == 0 || (*text != '-' && (*text < '0' || *text > '9')))
+  if (text == nullptr)
     return false;
-  errno = 0;
-  char *end = nullptr;
-  long long v = std::strtoll(text, &end, 10);
-  if (errno != 0 || *end != 0)
+  const bool negative = *text == '-';
+  const char *p = negative ? text + 1 : text;
+  if (*p < '0' || *p > '9')
     return false;
-  *value = static_cast<int64_t>(v);
+  // Summed as a negative number, whose range holds INT64_MIN as well.
+  int64_t sum = 0;
+  for (; *p >= '0' && *p <= '9'; p++) {
+    const int digit = *p - '0';
+    if (sum < (INT64_MIN + digit) / 10)
+      return false;
+    sum = sum * 10 - digit;
+  }
+  if (*p != 0 || (!negative && sum == INT64_MIN))
+    return false;
+  *value = negative ? sum : -sum;
   return true;
 }
 
