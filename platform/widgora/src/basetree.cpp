@@ -146,9 +146,12 @@ void FXXBaseTreeItem::draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint y
     dc.drawIcon(icon, xx, y + (h - icon->getHeight()) / 2);
     xx += icon->getWidth() + kIconSpace;
   }
-  for (FXint col = 0; col < header->getNumItems() && col < static_cast<FXint>(columns.size()); col++) {
+  const FXint lastCell = static_cast<FXint>(columns.size()) - 1;
+  for (FXint col = 0; col < header->getNumItems() && col <= lastCell; col++) {
     FXint left = list->getXPosition() + header->getItemOffset(col);
-    FXint right = left + header->getItemSize(col);
+    // A row with fewer cells than columns (a group's name) lets its last cell take the rest.
+    FXint right = col == lastCell && lastCell + 1 < header->getNumItems() ? rowEnd
+                                                                          : left + header->getItemSize(col);
     if (col == 0) left = std::max(left, xx);
     if (right - left <= 2 * kCellPad) continue;
     dc.setClipRectangle(FXRectangle(left, y, right - left, h));

@@ -8,6 +8,8 @@
 
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <zentavo/banking.h>
+#include <zentavo/holders.h>
 
 #include <cstring>
 
@@ -92,4 +94,29 @@ ZV_BANKINFO *ZV_Banking_GetBankInfo(const ZV_BANKING *banking, const char *count
       return findBank(shipped.get(), code, bankCode);
   }
   return nullptr;
+}
+
+namespace {
+bool allDigits(const char *text, size_t minLength, size_t maxLength) {
+  const size_t n = std::strlen(text);
+  if (n < minLength || n > maxLength)
+    return false;
+  for (const char *p = text; *p; p++)
+    if (*p < '0' || *p > '9')
+      return false;
+  return true;
+}
+}  // namespace
+
+int ZV_Banking_CheckAccount(const ZV_BANKING *banking, const char *country, const char *,
+                            const char *bankCode, const char *accountNumber) {
+  if (banking == nullptr)
+    return VELK_ERROR_INVALID;
+  if (countryCode(country) != "de" || bankCode == nullptr || *bankCode == '\0' || accountNumber == nullptr ||
+      *accountNumber == '\0')
+    return ZV_AccountCheck_Undetermined;
+  if (!allDigits(bankCode, 8, 8) || !allDigits(accountNumber, 1, 10))
+    return ZV_AccountCheck_Invalid;
+  zv::BankInfoPtr bank(ZV_Banking_GetBankInfo(banking, country, nullptr, bankCode));
+  return bank ? ZV_AccountCheck_Undetermined : ZV_AccountCheck_UnknownBank;
 }

@@ -22,6 +22,10 @@
 #include <engine/lib/book/trade/be_trade.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
+#include <dialogs/ff_editbankaccount.h>
+#include <dialogs/ff_selectbankaccount.h>
+#include <dialogs/ff_selectcurrency.h>
+#include <views/ff_bankaccounttree2.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/tan/ff_flickerwidget.h>
 #include <gui/ff_gui.h>
@@ -262,6 +266,81 @@ void shootTradeDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   }
 }
 
+// The bank-account dialogs on two invented bank accounts of the fixture book, one of them
+// in a group: the selection with the pattern of an imported account, the editor with its
+// group box, and the currency selection.
+void shootBankAccountDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
+  BE_BOOK *book = win->getBook();
+  be::GroupPtr group(BE_Group_new());
+  BE_Group_SetName(group.get(), "Household");
+  if (BE_Book_AddGroup(book, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, group.get(), 1) != 0) failures++;
+  struct Fixture {
+    const char *accountName, *accountNumber, *iban;
+    uint32_t groupId;
+  } fixtures[] = {
+      {"Giro", "12345678", "DE04999999010012345678", BE_Group_GetId(group.get())},
+      {"Savings", "87654321", nullptr, 0},
+  };
+  be::BankAccountPtr giro;
+  for (const Fixture &f : fixtures) {
+    be::BankAccountPtr ba(BE_BankAccount_new());
+    BE_BankAccount_SetBankName(ba.get(), "Testbank Eins");
+    BE_BankAccount_SetBankCode(ba.get(), "99999901");
+    BE_BankAccount_SetBic(ba.get(), "TESTDE99XXX");
+    BE_BankAccount_SetAccountName(ba.get(), f.accountName);
+    BE_BankAccount_SetAccountNumber(ba.get(), f.accountNumber);
+    BE_BankAccount_SetIban(ba.get(), f.iban);
+    BE_BankAccount_SetOwnerName(ba.get(), "Erika Beispiel");
+    BE_BankAccount_SetCurrency(ba.get(), "EUR");
+    BE_BankAccount_SetGroupId(ba.get(), f.groupId);
+    if (BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1) != 0) failures++;
+    if (!giro) giro = std::move(ba);
+  }
+  {
+    be::BankAccountPtr pattern(BE_BankAccount_new());
+    BE_BankAccount_SetBankName(pattern.get(), "Testbank Eins");
+    BE_BankAccount_SetAccountNumber(pattern.get(), "55555555");
+    FF_SelectBankAccount dialog(app, win, "Select Account");
+    dialog.create();
+    dialog.toGui(pattern.get(), 0);
+    const int widths[] = {50, 110, 105, 90, 120, 110, 200};
+    for (int col = 0; col < dialog.getTree()->getNumHeaders(); col++) dialog.getTree()->setHeaderSize(col, widths[col]);
+    dialog.resize(820, 300);
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "selectbankaccount");
+  }
+  {
+    FF_EditBankAccount dialog(app, win, "Edit Bank Account", DECOR_ALL | FF_EDITBANKACCOUNT_WITH_GROUP);
+    dialog.create();
+    dialog.toGui(giro.get());
+    dialog.resize(dialog.getDefaultWidth(), dialog.getDefaultHeight());
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "editbankaccount");
+  }
+  {
+    be::CommodityPtr franc(BE_Commodity_new());
+    BE_Commodity_SetCode(franc.get(), "XFR");
+    BE_Commodity_SetName(franc.get(), "Test Franc");
+    BE_Commodity_SetSymbol(franc.get(), "Fr");
+    STV_VALUE *unit = STV_Value_fromString("0.05");
+    BE_Commodity_SetSmallestUnit(franc.get(), unit);
+    STV_Value_free(unit);
+    if (BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, franc.get(), 1) != 0) failures++;
+    FF_SelectCurrency dialog(app, win, "Select a Currency", 0);
+    dialog.create();
+    be::CommodityListPtr currencies(BE_Commodity_List_new());
+    BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get());
+    BE_COMMODITY *first = BE_Commodity_List_First(currencies.get());
+    dialog.toGui(first ? BE_Commodity_GetId(first) : 0);
+    dialog.resize(440, 300);
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "selectcurrency");
+  }
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -317,6 +396,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
     save(&dialog, dir, "conflicts");
   }
   shootTradeDialogs(dir, app, win);
+  shootBankAccountDialogs(dir, app, win);
   win->close(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <dialogs/ff_edittransactions.h>
 #include <dialogs/ff_selectbankaccount.h>
+#include <views/ff_bankaccounttree2.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <velkgui/fox16_dialogs.h>
 
@@ -42,11 +43,14 @@ void SessionAnswers::poll(std::shared_ptr<State> s) {
     s->seen.push_back("transactions " + std::to_string(edit->getList()->getNumItems()));
     guitest::command(edit, s->acceptTransactions ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
   } else if (auto *select = dynamic_cast<FF_SelectBankAccount *>(modal)) {
-    s->seen.push_back("select " + std::to_string(select->getList()->getNumItems()));
-    if (s->acceptAccount) {
-      select->getList()->setCurrentItem(0);
-      select->getList()->selectItem(0);
-    }
+    FF_BankAccountTree2 *tree = select->getTree();
+    s->seen.push_back("select " + std::to_string(tree->getNumItems()));
+    if (s->acceptAccount)
+      for (FXFoldingItem *i = tree->getFirstItem(); i; i = i->getBelow())
+        if (FF_GroupTree2::itemData(i, FF_GroupTree2::ITEM_TYPE_OBJECT)) {
+          tree->selectItem(i);
+          break;
+        }
     guitest::command(select, s->acceptAccount ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
   } else if (auto *box = dynamic_cast<FXMessageBox *>(modal)) {
     s->seen.push_back("box " + std::string(box->getTitle().text()));

@@ -80,6 +80,21 @@ int ZV_Banking_SendCommands(ZV_BANKING *banking, ZV_TRANSACTION_LIST2 *jobs,
 ZV_BANKINFO *ZV_Banking_GetBankInfo(const ZV_BANKING *banking, const char *country,
                                     const char *branchId, const char *bankCode);
 
+// Results of ZV_Banking_CheckAccount.
+enum {
+  ZV_AccountCheck_Valid = 0,
+  ZV_AccountCheck_Invalid = 1,      // the combination cannot be right
+  ZV_AccountCheck_UnknownBank = 2,  // the bank code is not in the bank data
+  ZV_AccountCheck_Undetermined = 3, // nothing to check against
+};
+// Checks a bank code and account number of a country ("de" when NULL; branchId is not
+// used). German codes must be 8 digits and account numbers 1 to 10 digits (else invalid),
+// and the bank must be in the bank data (else unknown). No check-digit rules are shipped,
+// so a well-formed number of a known bank, an empty code or number, and other countries
+// are undetermined. → a result above, VELK_ERROR_INVALID without a handle.
+int ZV_Banking_CheckAccount(const ZV_BANKING *banking, const char *country, const char *branchId,
+                            const char *bankCode, const char *accountNumber);
+
 // Reads inFile (NULL: standard input) with the importer ("csv") and the named profile
 // (NULL: "default"), looked for in profileFile when given, else among the user's and the
 // shipped profiles; the transactions and balances are added to ctx → 0 or negative. On any

@@ -4,20 +4,20 @@
 #include <velkano/logger.h>
 #include <widgora/app.h>
 
-void ffRestoreHeaders(FXXCheckTree *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
+void ffRestoreHeaders(FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
   if (!group) return;
   const int sortCol = VELK_DB_GetIntValue(group, keys.sortByColumn, 0, -1);
   const int up = VELK_DB_GetIntValue(group, keys.sortUp, 0, 0);
   for (FXint i = 0; i < tree->getNumHeaders(); i++) {
     tree->setHeaderSize(i, VELK_DB_GetIntValue(group, keys.columns, i, tree->getHeaderSize(i)));
-    tree->setHeaderArrowDir(i, i == sortCol ? (up ? TRUE : FALSE) : MAYBE);
+    tree->getHeader()->setArrowDir(i, i == sortCol ? (up ? TRUE : FALSE) : MAYBE);
   }
 }
 
-void ffStoreHeaders(const FXXCheckTree *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
+void ffStoreHeaders(const FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
   for (FXint i = 0; i < tree->getNumHeaders(); i++) {
     VELK_DB_SetIntValue(group, 0, keys.columns, tree->getHeaderSize(i));
-    const FXuchar dir = tree->getHeaderArrowDir(i);
+    const FXbool dir = tree->getHeader()->getArrowDir(i);
     if (dir != MAYBE) {
       VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, keys.sortByColumn, i);
       VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, keys.sortUp, dir == TRUE ? 1 : 0);
@@ -25,7 +25,7 @@ void ffStoreHeaders(const FXXCheckTree *tree, VELK_DB_NODE *group, const FF_Head
   }
 }
 
-void ffRestoreDialogSize(FXTopWindow *dialog, const char *name, FXint extraHeight) {
+void ffRestoreDialogSize(FXTopWindow *dialog, const char *name, FXint extraHeight, FXFoldingList *tree) {
   auto *app = dynamic_cast<FXXApp *>(dialog->getApp());
   velk::DbNodePtr config(app ? app->getDialogConfig(name) : nullptr);
   const int w = config ? VELK_DB_GetIntValue(config.get(), "width", 0, 0) : 0;
@@ -34,15 +34,17 @@ void ffRestoreDialogSize(FXTopWindow *dialog, const char *name, FXint extraHeigh
     dialog->resize(dialog->getWidth(), dialog->getDefaultHeight() + extraHeight);
   else
     dialog->resize(w, h);
+  if (tree) ffRestoreHeaders(tree, config.get(), kFF_HeaderConfigKeys);
 }
 
-void ffStoreDialogSize(FXTopWindow *dialog, const char *name) {
+void ffStoreDialogSize(FXTopWindow *dialog, const char *name, const FXFoldingList *tree) {
   auto *app = dynamic_cast<FXXApp *>(dialog->getApp());
   if (app == nullptr)
     return;
   velk::DbNodePtr config(VELK_DB_Group_new("config"));
   VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "width", dialog->getWidth());
   VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "height", dialog->getHeight());
+  if (tree) ffStoreHeaders(tree, config.get(), kFF_HeaderConfigKeys);
   if (int rv = app->setDialogConfig(name, config.get()); rv < 0)
     VELK_LOG_ERROR("brindor", "here (%d)", rv);
 }

@@ -1,13 +1,18 @@
 #pragma once
-// Asks the user which of the book's own bank accounts an account of an import is (the data
-// of the import's account above a list of the own bank accounts), or, without such data,
-// which bank account to assign.
+// Lets the user pick one of the book's own bank accounts, shown under their bank-account
+// groups, or create a new one on the spot. With a pattern (the data of an imported
+// account) the dialog shows it and "Create" starts from it; without one it preselects the
+// current assignment.
 #include <cstdint>
 
 #include <fx.h>
 
-typedef struct BE_BANKACCOUNT BE_BANKACCOUNT;
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_group.h>
+
 class FF_App;
+class FF_BankAccountTree2;
+class FOX16_HtmlLabel;
 
 class FF_SelectBankAccount : public FXDialogBox {
   FXDECLARE(FF_SelectBankAccount)
@@ -15,25 +20,44 @@ protected:
   FF_SelectBankAccount() = default;
 
 public:
-  enum { ID_LIST = FXDialogBox::ID_LAST, ID_LAST };
+  enum { ID_TREE = FXDialogBox::ID_LAST, ID_CREATE, ID_LAST };
 
-  // The list holds the own bank accounts (owner type 0) of the application's open book;
-  // without a pattern the bank account preselectId (0: none) is selected.
-  FF_SelectBankAccount(FF_App *app, FXWindow *owner, const FXString &title, const BE_BANKACCOUNT *pattern,
-                       uint32_t preselectId = 0);
+  FF_SelectBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
+                       FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
+                       FXint pb = 0, FXint hs = 0, FXint vs = 0);
   ~FF_SelectBankAccount() override;
 
   long onCmdAccept(FXObject *, FXSelector, void *);
+  long onCmdCancel(FXObject *, FXSelector, void *);
+  long onCmdCreate(FXObject *, FXSelector, void *);
 
-  FXList *getList() const { return list; }
-  // The id of the selected bank account, 0 when none is selected.
-  uint32_t getSelectedId() const;
+  // Fills the tree with the open book's groups and own bank accounts (accounts of partners
+  // left out) → 0, or VELK_ERROR_NOT_OPEN without a book. pattern (kept, not owned) is shown
+  // above; without one preselectId is selected.
+  int toGui(const BE_BANKACCOUNT *pattern, uint32_t preselectId);
+  // -1 while no bank account is selected.
+  int checkInput();
+  int fromGui(uint32_t *id);
 
-  // Runs the dialog modally: true with id set when the user accepted a bank account. Without
-  // a pattern *id is the bank account selected at first.
+  FF_BankAccountTree2 *getTree() const { return tree; }
+  FOX16_HtmlLabel *getLabel() const { return label; }
+
+  // Runs the dialog: true with *id set when the user chose a bank account; false on Cancel
+  // or without an open book (*id unchanged). Without a pattern *id is preselected.
   static bool selectBankAccount(FF_App *app, FXWindow *owner, const FXString &title,
                                 const BE_BANKACCOUNT *pattern, uint32_t *id);
 
 private:
-  FXList *list = nullptr;
+  void init();
+  void fini();
+  void sortAndExpand();
+
+  FF_App *app = nullptr;
+  FOX16_HtmlLabel *label = nullptr;
+  FXButton *okButton = nullptr;
+  FF_BankAccountTree2 *tree = nullptr;
+  const BE_BANKACCOUNT *pattern = nullptr;
+  be::GroupTreePtr groups;
+  // The accounts read from the book and those made with "Create"; the tree points into it.
+  be::BankAccountListPtr accounts;
 };

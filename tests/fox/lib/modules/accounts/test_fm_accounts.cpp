@@ -21,6 +21,7 @@
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
 #include <dialogs/ff_selectbankaccount.h>
+#include <views/ff_bankaccounttree2.h>
 #include <modules/accounts/fm_accountaccpage.h>
 #include <modules/accounts/fm_accountpage.h>
 #include <modules/accounts/fm_accounts.h>
@@ -457,12 +458,11 @@ TEST_F(AccountsModuleTest, AssignOnlineAccountStoresTheChosenBankAccount) {
   makeCurrent("Giro");
   uint32_t preselected = 0;
   answer([](FXWindow *w) { return dynamic_cast<FF_SelectBankAccount *>(w) != nullptr; },
-         [&preselected](FXWindow *w) {
+         [&preselected, savings = bankIds[1]](FXWindow *w) {
            auto *dialog = dynamic_cast<FF_SelectBankAccount *>(w);
-           preselected = dialog->getSelectedId();
-           dialog->getList()->killSelection();
-           dialog->getList()->setCurrentItem(1);
-           dialog->getList()->selectItem(1);
+           ASSERT_EQ(0, dialog->fromGui(&preselected));
+           dialog->getTree()->deselectAll();
+           dialog->getTree()->selectBankAccount((int)savings, TRUE);
            guitest::command(dialog, FXDialogBox::ID_ACCEPT);
          });
   command(FM_AccountAccPage::ID_ASSIGN_BANKACCOUNT);
@@ -482,8 +482,7 @@ TEST_F(AccountsModuleTest, AFailedAssignmentIsShown) {
   answer([](FXWindow *w) { return dynamic_cast<FF_SelectBankAccount *>(w) != nullptr; },
          [](FXWindow *w) {
            auto *dialog = dynamic_cast<FF_SelectBankAccount *>(w);
-           dialog->getList()->setCurrentItem(0);
-           dialog->getList()->selectItem(0);
+           dialog->getTree()->selectItem(dialog->getTree()->getFirstItem());
            guitest::command(dialog, FXDialogBox::ID_ACCEPT);
          });
   foxtest::MessageBoxes boxes;

@@ -1,0 +1,276 @@
+#include <dialogs/ff_editbankaccount.h>
+
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_group.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+#include <zentavo/bankinfo.h>
+#include <zentavo/banking.h>
+#include <zentavo/holders.h>
+
+#include <app/ff_app.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogshape.h>
+#include <editors/ff_commodityedit.h>
+#include <views/ff_grouptree.h>
+
+namespace {
+
+constexpr const char *kLogDomain = "brindor";
+constexpr FXuint kTextOpts = TEXTFIELD_NORMAL;
+constexpr FXuint kEnterOnly = TEXTFIELD_NORMAL | TEXTFIELD_ENTER_ONLY;
+constexpr FXuint kGroupTreeOpts = FOLDINGLIST_SINGLESELECT | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
+                                  FOLDINGLIST_ROOT_BOXES | LAYOUT_FILL_X | LAYOUT_FILL_Y;
+
+FXString simplified(const FXTextField *field) { return field->getText().simplify(); }
+
+// The text, or NULL for an empty one (clears the record's field).
+const char *orNull(const FXString &text) { return text.empty() ? nullptr : text.text(); }
+
+void setIfPresent(FXTextField *field, const char *text) {
+  if (text && *text) field->setText(text);
+}
+
+// A Yes/No warning; true when the user keeps the data.
+bool keepAnyway(FXWindow *owner, const char *title, const char *text) {
+  return FXMessageBox::warning(owner, MBOX_YES_NO, FF_Tr(title), "%s", FF_Tr(text)) == MBOX_CLICKED_YES;
+}
+
+}  // namespace
+
+FXDEFMAP(FF_EditBankAccount) FF_EditBankAccountMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_ACCEPT, FF_EditBankAccount::onCmdAccept),
+    FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_CANCEL, FF_EditBankAccount::onCmdCancel),
+    FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_BANKCODE, FF_EditBankAccount::onCmdBankCode),
+    FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_TEXT, FF_EditBankAccount::onCmdText),
+    FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_BANKNAME, FF_EditBankAccount::onCmdText),
+    FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_ACCOUNTNAME, FF_EditBankAccount::onCmdText),
+};
+FXIMPLEMENT(FF_EditBankAccount, FXDialogBox, FF_EditBankAccountMap, ARRAYNUMBER(FF_EditBankAccountMap))
+
+FF_EditBankAccount::FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
+                                       FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
+                                       FXint vs)
+    : FXDialogBox(owner, title, opts & ~FF_EDITBANKACCOUNT_WITH_GROUP, x, y, w, h, pl, pr, pt, pb, hs, vs),
+      app(app) {
+  FXVerticalFrame *frame = ffDialogFrame(this);
+  auto *matrix = new FXMatrix(frame, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  auto field = [&](const char *label, FXSelector id, FXuint fieldOpts) {
+    new FXLabel(matrix, FF_Tr(label));
+    return new FXTextField(matrix, 32, this, id, fieldOpts | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+  };
+  ownerNameField = field("Owner Name", ID_OWNERNAME, kTextOpts);
+  new FXLabel(matrix, FF_Tr("Country Code"));
+  countryCombo = new FXComboBox(matrix, 16, this, ID_COUNTRY, COMBOBOX_NORMAL | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+  bankCodeField = field("Bank Code", ID_BANKCODE, kTextOpts);
+  bankNameField = field("Bank Name", ID_BANKNAME, kEnterOnly);
+  accountNumberField = field("Account Number", ID_TEXT, kEnterOnly);
+  accountNameField = field("Account Name", ID_ACCOUNTNAME, kEnterOnly);
+  bicField = field("SWIFT BIC", ID_TEXT, kEnterOnly);
+  ibanField = field("IBAN", ID_TEXT, kEnterOnly);
+  new FXLabel(matrix, FF_Tr("Currency"));
+  currencyEdit = new FF_CommodityEdit(matrix, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+  inactiveCheck = new FXCheckButton(frame, FF_Tr("Account is inactive"), this, ID_INACTIVE);
+  if (opts & FF_EDITBANKACCOUNT_WITH_GROUP) {
+    auto *box = new FXGroupBox(frame, FF_Tr("Account Group"), GROUPBOX_TITLE_LEFT | FRAME_GROOVE | LAYOUT_FILL_X |
+                                                                  LAYOUT_FILL_Y);
+    groupTree = new FF_GroupTree(box, this, ID_GROUPTREE, kGroupTreeOpts);
+    groupTree->appendHeader(FF_Tr("Group Name"), nullptr, accountNumberField->getDefaultWidth());
+    if (auto *xapp = dynamic_cast<FXXApp *>(getApp())) {
+      if (FXIcon *open = xapp->getIcon("minifolderopen")) groupTree->setOpenIcon(open);
+      if (FXIcon *closed = xapp->getIcon("minifolder")) groupTree->setClosedIcon(closed);
+    }
+  }
+  ffOkCancelRow(frame, this);
+}
+
+FF_EditBankAccount::~FF_EditBankAccount() = default;
+
+FXint FF_EditBankAccount::getDefaultHeight() {
+  return FXDialogBox::getDefaultHeight() + (groupTree ? 100 : 0);
+}
+
+FXString FF_EditBankAccount::country() const {
+  const FXint current = countryCombo->getCurrentItem();
+  FXString text = current >= 0 ? countryCombo->getItem(current) : countryCombo->getText();
+  text.simplify();
+  return text.empty() ? FXString("de") : text;
+}
+
+int FF_EditBankAccount::toGui(const BE_BANKACCOUNT *ba) {
+  countryCombo->clearItems();
+  countryCombo->appendItem("de");
+  countryCombo->appendItem("us");
+  const char *stored = BE_BankAccount_GetCountry(ba);
+  FXint current = 0;
+  if (stored && *stored) {
+    // Compared with case: "DE" is an entry of its own beside "de".
+    current = countryCombo->findItem(stored, -1, SEARCH_FORWARD | SEARCH_WRAP);
+    if (current < 0) current = countryCombo->appendItem(stored);
+  }
+  countryCombo->setCurrentItem(current);
+  countryCombo->setNumVisible(FXCLAMP(3, countryCombo->getNumItems(), 10));
+
+  currencyEdit->reloadList();
+
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (groupTree && book) {
+    be::GroupTreePtr groups(BE_Group_Tree_new());
+    const int rv = BE_Book_ReadGroupTree(book, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
+    if (rv == 0)
+      groupTree->addGroupTree(groups.get(), 0);
+    else if (rv != VELK_ERROR_NOT_FOUND)
+      VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    groupTree->sortByColumn(0, TRUE);
+    groupTree->expandAll();
+    if (const uint32_t gid = BE_BankAccount_GetGroupId(ba))
+      if (FXFoldingItem *item = groupTree->findGroupItemById(static_cast<int>(gid))) item->setSelected(TRUE);
+  }
+
+  setIfPresent(ownerNameField, BE_BankAccount_GetOwnerName(ba));
+  setIfPresent(accountNameField, BE_BankAccount_GetAccountName(ba));
+  setIfPresent(accountNumberField, BE_BankAccount_GetAccountNumber(ba));
+  setIfPresent(bankCodeField, BE_BankAccount_GetBankCode(ba));
+  setIfPresent(bicField, BE_BankAccount_GetBic(ba));
+  setIfPresent(ibanField, BE_BankAccount_GetIban(ba));
+  const char *bankName = BE_BankAccount_GetBankName(ba);
+  if (bankName && *bankName)
+    bankNameField->setText(bankName);
+  else
+    lookupBankInfo();
+  const char *currency = BE_BankAccount_GetCurrency(ba);
+  currencyEdit->setCommodityCode(currency && *currency ? currency : "EUR");
+  inactiveCheck->setCheck((BE_BankAccount_GetFlags(ba) & BE_BANKACCOUNT_FLAGS_INACTIVE) != 0);
+  return 0;
+}
+
+int FF_EditBankAccount::checkInput(bool quiet) {
+  const FXString accountNumber = simplified(accountNumberField);
+  const FXString bankCode = simplified(bankCodeField);
+  const FXString iban = simplified(ibanField);
+  if (accountNumber.empty() && bankCode.empty() && iban.empty()) {
+    VELK_LOG_ERROR(kLogDomain, "Missing info");
+    if (!quiet)
+      FXMessageBox::error(this, MBOX_OK, FF_Tr("Missing Input"), "%s",
+                          FF_Tr("Please enter IBAN or a valid combination of bank code and account number."));
+    return -55;
+  }
+  if (currencyEdit->getCommodityCode().empty()) {
+    VELK_LOG_ERROR(kLogDomain, "Missing info");
+    if (!quiet) FXMessageBox::error(this, MBOX_OK, FF_Tr("Missing Input"), "%s", FF_Tr("Please select a currency."));
+    return -55;
+  }
+  if (!iban.empty()) {
+    const int rv = ZV_Banking_CheckIban(iban.text());
+    if (rv < 0) {
+      VELK_LOG_ERROR(kLogDomain, "Error checking IBAN (%d)", rv);
+      if (quiet || !keepAnyway(this, "Internal Error",
+                               "The given remote IBAN could not be checked.\n"
+                               "Do you still want to use the information entered?"))
+        return -101;
+    } else if (rv == 1) {
+      VELK_LOG_ERROR(kLogDomain, "Invalid IBAN [%s] for remote account", iban.text());
+      if (quiet || !keepAnyway(this, "Input Error",
+                               "The given remote IBAN seems to be invalid.\nPlease verify your input.\n"
+                               "Do you still want to use the information entered?"))
+        return -101;
+    }
+  }
+  ZV_BANKING *banking = app ? app->getBanking() : nullptr;
+  if (banking &&
+      ZV_Banking_CheckAccount(banking, country().text(), nullptr, bankCode.text(), accountNumber.text()) ==
+          ZV_AccountCheck_Invalid) {
+    if (quiet || !keepAnyway(this, "Invalid Combination",
+                             "The combination of bank code and account number is invalid\n"
+                             "Do you still want to use it?"))
+      return -101;
+  }
+  return 0;
+}
+
+int FF_EditBankAccount::fromGui(BE_BANKACCOUNT *ba) {
+  const FXString accountNumber = simplified(accountNumberField);
+  const FXString bankCode = simplified(bankCodeField);
+  const FXString iban = simplified(ibanField);
+  if (accountNumber.empty() && bankCode.empty() && iban.empty()) {
+    VELK_LOG_ERROR(kLogDomain, "Missing info");
+    return -55;
+  }
+  BE_BankAccount_SetOwnerName(ba, orNull(simplified(ownerNameField)));
+  BE_BankAccount_SetAccountNumber(ba, orNull(accountNumber));
+  BE_BankAccount_SetBankCode(ba, orNull(bankCode));
+  BE_BankAccount_SetIban(ba, orNull(iban));
+  BE_BankAccount_SetBic(ba, orNull(simplified(bicField)));
+  BE_BankAccount_SetBankName(ba, orNull(simplified(bankNameField)));
+  BE_BankAccount_SetAccountName(ba, orNull(simplified(accountNameField)));
+  BE_BankAccount_SetCurrency(ba, orNull(currencyEdit->getCommodityCode()));
+  if (inactiveCheck->getCheck())
+    BE_BankAccount_AddFlags(ba, BE_BANKACCOUNT_FLAGS_INACTIVE);
+  else
+    BE_BankAccount_SubFlags(ba, BE_BANKACCOUNT_FLAGS_INACTIVE);
+  if (groupTree) {
+    if (BE_GROUP *group = groupTree->getFirstSelectedGroup()) {
+      VELK_LOG_ERROR(kLogDomain, "Current group: %d", (int)BE_Group_GetId(group));
+      BE_BankAccount_SetGroupId(ba, BE_Group_GetId(group));
+    } else {
+      VELK_LOG_ERROR(kLogDomain, "No current group");
+      BE_BankAccount_SetGroupId(ba, 0);
+    }
+  }
+  return 0;
+}
+
+void FF_EditBankAccount::lookupBankInfo() {
+  ZV_BANKING *banking = app ? app->getBanking() : nullptr;
+  if (!banking) return;
+  FXString digits;
+  const FXString typed = simplified(bankCodeField);
+  for (FXint i = 0; i < typed.length(); i++)
+    if (typed[i] >= '0' && typed[i] <= '9') digits.append(typed[i]);
+  zv::BankInfoPtr info(ZV_Banking_GetBankInfo(banking, country().text(), nullptr, digits.text()));
+  if (!info) return;
+  const char *bic = ZV_BankInfo_GetBic(info.get());
+  if (bic && *bic) bicField->setText(bic);
+  const char *name = ZV_BankInfo_GetBankName(info.get());
+  if (name && *name) bankNameField->setText(name);
+}
+
+long FF_EditBankAccount::onCmdAccept(FXObject *, FXSelector, void *) {
+  VELK_LOG_ERROR(kLogDomain, "Accept");
+  if (checkInput(false) == 0) {
+    getApp()->stopModal(this, 1);
+    hide();
+  }
+  return 1;
+}
+
+long FF_EditBankAccount::onCmdCancel(FXObject *, FXSelector, void *) {
+  VELK_LOG_ERROR(kLogDomain, "Cancel");
+  getApp()->stopModal(this, 0);
+  hide();
+  return 1;
+}
+
+long FF_EditBankAccount::onCmdBankCode(FXObject *, FXSelector, void *) {
+  lookupBankInfo();
+  return 1;
+}
+
+long FF_EditBankAccount::onCmdText(FXObject *, FXSelector, void *) {
+  VELK_LOG_ERROR(kLogDomain, "CMD TextField");
+  return 1;
+}
+
+bool FF_EditBankAccount::editBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts,
+                                         BE_BANKACCOUNT *ba) {
+  FF_EditBankAccount dialog(app, owner ? owner : app->getRootWindow(), title, opts);
+  dialog.create();
+  dialog.toGui(ba);
+  dialog.show(PLACEMENT_VISIBLE);
+  dialog.layout();
+  dialog.resize(dialog.getWidth(), dialog.getDefaultHeight());
+  const FXuint result = dialog.execute(PLACEMENT_VISIBLE);
+  VELK_LOG_ERROR(kLogDomain, "Result: %d", (int)result);
+  return result != 0 && dialog.fromGui(ba) == 0;
+}

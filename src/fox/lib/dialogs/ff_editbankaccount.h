@@ -1,0 +1,88 @@
+#pragma once
+// Edits one of the book's own bank accounts: owner, country, bank and account identifiers,
+// IBAN, BIC, currency, the inactive flag and, on request, the bank-account group. Before it
+// accepts, the banking library checks IBAN and account; doubtful data is kept only after
+// the user says so. BIC and bank name come from the bank information when the bank code
+// is confirmed or the record has no bank name. It never writes the book.
+#include <fx.h>
+
+typedef struct BE_BANKACCOUNT BE_BANKACCOUNT;
+class FF_App;
+class FF_CommodityEdit;
+class FF_GroupTree;
+
+// Dialog option: show the "Account Group" box.
+#define FF_EDITBANKACCOUNT_WITH_GROUP 0x80000000u
+
+class FF_EditBankAccount : public FXDialogBox {
+  FXDECLARE(FF_EditBankAccount)
+protected:
+  FF_EditBankAccount() = default;
+
+public:
+  enum {
+    ID_TEXT = FXDialogBox::ID_LAST,
+    ID_COUNTRY,
+    ID_BANKCODE,
+    ID_GROUPTREE,
+    ID_BANKNAME,
+    ID_ACCOUNTNAME,
+    ID_OWNERNAME,
+    ID_INACTIVE,
+    ID_LAST
+  };
+
+  FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
+                     FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
+                     FXint hs = 0, FXint vs = 0);
+  ~FF_EditBankAccount() override;
+
+  long onCmdAccept(FXObject *, FXSelector, void *);
+  long onCmdCancel(FXObject *, FXSelector, void *);
+  long onCmdBankCode(FXObject *, FXSelector, void *);
+  long onCmdText(FXObject *, FXSelector, void *);
+
+  // 100 pixels more with the group box.
+  FXint getDefaultHeight() override;
+
+  int toGui(const BE_BANKACCOUNT *ba);
+  // 0, -55 for missing input, -101 for data the user (or quiet mode) refused.
+  int checkInput(bool quiet);
+  // 0, or -55 (record unchanged) without IBAN, bank code and account number.
+  int fromGui(BE_BANKACCOUNT *ba);
+  // Fills BIC and bank name from the bank information of the typed bank code.
+  void lookupBankInfo();
+
+  FXTextField *getOwnerNameField() const { return ownerNameField; }
+  FXComboBox *getCountryCombo() const { return countryCombo; }
+  FXTextField *getBankNameField() const { return bankNameField; }
+  FXTextField *getAccountNameField() const { return accountNameField; }
+  FXTextField *getAccountNumberField() const { return accountNumberField; }
+  FXTextField *getBankCodeField() const { return bankCodeField; }
+  FXTextField *getIbanField() const { return ibanField; }
+  FXTextField *getBicField() const { return bicField; }
+  FF_CommodityEdit *getCurrencyEdit() const { return currencyEdit; }
+  FF_GroupTree *getGroupTree() const { return groupTree; }
+  FXCheckButton *getInactiveCheck() const { return inactiveCheck; }
+
+  // Runs the dialog on ba; true when the user accepted and ba was written.
+  static bool editBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts,
+                              BE_BANKACCOUNT *ba);
+
+private:
+  // The country of the combo's current entry, "de" when empty.
+  FXString country() const;
+
+  FF_App *app = nullptr;
+  FXTextField *ownerNameField = nullptr;
+  FXComboBox *countryCombo = nullptr;
+  FXTextField *bankNameField = nullptr;
+  FXTextField *accountNameField = nullptr;
+  FXTextField *accountNumberField = nullptr;
+  FXTextField *bankCodeField = nullptr;
+  FXTextField *ibanField = nullptr;
+  FXTextField *bicField = nullptr;
+  FF_CommodityEdit *currencyEdit = nullptr;
+  FF_GroupTree *groupTree = nullptr;
+  FXCheckButton *inactiveCheck = nullptr;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Lets the user choose one of the book's currencies from a list.
+#include <cstdint>
+
+#include <fx.h>
+
+class FF_App;
+class FF_CurrencyTree;
+
+class FF_SelectCurrency : public FXDialogBox {
+  FXDECLARE(FF_SelectCurrency)
+protected:
+  FF_SelectCurrency() = default;
+
+public:
+  enum { ID_TREE = FXDialogBox::ID_LAST, ID_LAST };
+
+  FF_SelectCurrency(FF_App *app, FXWindow *owner, const FXString &title, uint32_t currentId, FXuint opts = DECOR_ALL,
+                    FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
+                    FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  ~FF_SelectCurrency() override;
+
+  long onCmdAccept(FXObject *, FXSelector, void *);
+  long onCmdCancel(FXObject *, FXSelector, void *);
+
+  // Fills the list with the open book's currencies (none without a book) and selects
+  // currentId when it is listed. → 0.
+  int toGui(uint32_t currentId);
+  // -1 while no currency is selected (nothing shown).
+  int checkInput(bool quiet);
+  // The selected currency's id, or -1 when none is selected.
+  int fromGui(uint32_t *commodityId);
+
+  FF_CurrencyTree *getTree() const { return tree; }
+
+  // Runs the dialog with *commodityId preselected until a currency is chosen (true, its id
+  // in *commodityId) or the user cancels (false, *commodityId unchanged).
+  static bool selectCurrency(FF_App *app, FXWindow *owner, const FXString &title, uint32_t *commodityId);
+
+private:
+  FF_App *app = nullptr;
+  FF_CurrencyTree *tree = nullptr;
+  uint32_t currentId = 0;
+};

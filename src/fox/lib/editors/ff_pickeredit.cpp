@@ -1,0 +1,87 @@
+#include <editors/ff_pickeredit.h>
+
+#include <widgora/app.h>
+#include <widgora/comboedit.h>
+#include <widgora/theme.h>
+
+FXDEFMAP(FF_PickerEdit) FF_PickerEditMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_PickerEdit::ID_COMBO, FF_PickerEdit::onCmdCombo),
+    FXMAPFUNC(SEL_COMMAND, FF_PickerEdit::ID_SELECT, FF_PickerEdit::onCmdSelect),
+    FXMAPFUNC(SEL_DESELECTED, FF_PickerEdit::ID_COMBO, FF_PickerEdit::onDeselectedCombo),
+    FXMAPFUNC(SEL_FOCUSIN, 0, FF_PickerEdit::onFocusIn),
+};
+FXIMPLEMENT_ABSTRACT(FF_PickerEdit, FXHorizontalFrame, FF_PickerEditMap, ARRAYNUMBER(FF_PickerEditMap))
+
+FF_PickerEdit::FF_PickerEdit(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
+                             FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
+    : FXHorizontalFrame(p, opts, x, y, w, h, pl, pr, pt, pb, 4, 4) {
+  setTarget(tgt);
+  setSelector(sel);
+  combo = new FXXComboEdit(this, 1, this, ID_COMBO, COMBOBOX_NORMAL | LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
+  combo->setSortFunc(FXList::ascendingCase);
+  if (auto *app = dynamic_cast<FXXApp *>(getApp())) icon = app->getIcon("minifolderopen");
+  selectButton = new ThemeButton(this, icon ? "" : "...", icon, this, ID_SELECT,
+                                 FRAME_RAISED | FRAME_THICK | ICON_BEFORE_TEXT, 0, 0, 0, 0, 2, 2, 2, 2);
+}
+
+FF_PickerEdit::~FF_PickerEdit() = default;
+
+void FF_PickerEdit::create() {
+  FXHorizontalFrame::create();
+  if (icon) icon->create();
+  combo->create();
+  selectButton->create();
+}
+
+void FF_PickerEdit::setBackColor(FXColor c) {
+  FXHorizontalFrame::setBackColor(c);
+  combo->setBackColor(c);
+  selectButton->setBackColor(c);
+}
+
+void FF_PickerEdit::setText(const FXString &text) { combo->setText(text); }
+FXString FF_PickerEdit::getText() const { return combo->getText(); }
+void FF_PickerEdit::selectAll() { combo->selectAll(); }
+
+void FF_PickerEdit::setFont(FXFont *font) {
+  combo->setFont(font);
+  selectButton->setFont(font);
+}
+
+void FF_PickerEdit::setTextColor(FXColor c) {
+  combo->setTextColor(c);
+  selectButton->setTextColor(c);
+}
+
+void FF_PickerEdit::setSelBackColor(FXColor c) { combo->setSelBackColor(c); }
+void FF_PickerEdit::setSelTextColor(FXColor c) { combo->setSelTextColor(c); }
+
+void FF_PickerEdit::fillList(const std::vector<FXString> &paths) {
+  combo->clearItems();
+  for (const FXString &p : paths) combo->addEntry(p);
+  combo->reloadList();  // sorts with the combo's sort function
+}
+
+void FF_PickerEdit::notifyCommand() {
+  if (target) target->tryHandle(this, FXSEL(SEL_COMMAND, message), nullptr);
+}
+
+long FF_PickerEdit::onCmdCombo(FXObject *, FXSelector, void *) {
+  notifyCommand();
+  return 1;
+}
+
+long FF_PickerEdit::onCmdSelect(FXObject *, FXSelector, void *) {
+  runSelectDialog();
+  return 1;
+}
+
+long FF_PickerEdit::onDeselectedCombo(FXObject *, FXSelector, void *) {
+  return target && target->tryHandle(this, FXSEL(SEL_DESELECTED, message), nullptr) ? 1 : 0;
+}
+
+long FF_PickerEdit::onFocusIn(FXObject *sender, FXSelector sel, void *ptr) {
+  FXWindow::onFocusIn(sender, sel, ptr);
+  combo->setFocus();
+  return 1;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The base of the one-line fields that name a record of the book: a completing combo whose
+// list holds one display path per record, and a button beside it that opens the record's
+// selection dialog. The frame's own target and message are the owner's; the combo's
+// command and deselection reach the owner as the frame's. Derived pickers read their
+// records (reloadList), resolve the text to a record and run their dialog.
+#include <vector>
+
+#include <fx.h>
+
+class FXXComboEdit;
+
+class FF_PickerEdit : public FXHorizontalFrame {
+  FXDECLARE_ABSTRACT(FF_PickerEdit)
+protected:
+  FF_PickerEdit() = default;
+
+public:
+  enum { ID_COMBO = FXHorizontalFrame::ID_LAST, ID_SELECT, ID_LAST };
+
+  FF_PickerEdit(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h,
+                FXint pl, FXint pr, FXint pt, FXint pb);
+  ~FF_PickerEdit() override;
+
+  long onCmdCombo(FXObject *, FXSelector, void *);
+  long onCmdSelect(FXObject *, FXSelector, void *);
+  long onDeselectedCombo(FXObject *, FXSelector, void *);
+  long onFocusIn(FXObject *, FXSelector, void *);
+
+  void create() override;
+  void setBackColor(FXColor c) override;
+
+  void setText(const FXString &text);
+  FXString getText() const;
+  void selectAll();
+  void setFont(FXFont *font);
+  void setTextColor(FXColor c);
+  void setSelBackColor(FXColor c);
+  void setSelTextColor(FXColor c);
+
+  FXXComboEdit *getCombo() const { return combo; }
+  FXButton *getSelectButton() const { return selectButton; }
+
+  // Re-reads the records of the open book and refills the list.
+  virtual void reloadList() = 0;
+
+protected:
+  // Runs the selection dialog and puts the chosen record's path into the text.
+  virtual void runSelectDialog() = 0;
+  // Replaces the list's entries (the text stays), sorted without regard to case.
+  void fillList(const std::vector<FXString> &paths);
+  // Sends the owner SEL_COMMAND with the frame's message and no data, when it has a target.
+  void notifyCommand();
+
+private:
+  FXXComboEdit *combo = nullptr;
+  FXButton *selectButton = nullptr;
+  FXIcon *icon = nullptr;
+};

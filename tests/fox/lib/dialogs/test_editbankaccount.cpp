@@ -1,0 +1,168 @@
+// The bank account editor: what it shows of a record, the bank lookup, the checks of the
+// banking library with their codes, what it writes back, and the group box.
+#include <filesystem>
+#include <string>
+
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_group.h>
+
+#include <dialogs/ff_editbankaccount.h>
+#include <editors/ff_commodityedit.h>
+#include <views/ff_grouptree.h>
+
+#include "foxbook.h"
+#include "testsupport.h"
+
+namespace {
+
+std::string text(FXTextField *f) { return f->getText().text(); }
+
+class EditBankAccountTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    addCurrency("EUR");
+    const std::string folder = home_.file("zentavo") + "/bankinfo";
+    std::filesystem::create_directories(folder);
+    testsupport::writeFile(folder + "/de.conf", testsupport::readFile(testsupport::dataPath("zentavo/bankinfo-de.conf")));
+    record_.reset(BE_BankAccount_new());
+  }
+  void TearDown() override {
+    delete dialog_;
+    record_.reset();
+    BookTest::TearDown();
+  }
+  FF_EditBankAccount *open(FXuint opts = DECOR_ALL) {
+    delete dialog_;
+    dialog_ = new FF_EditBankAccount(foxtest::app(), foxtest::app()->getRootWindow(), "Edit", opts);
+    dialog_->create();
+    EXPECT_EQ(0, dialog_->toGui(record_.get()));
+    return dialog_;
+  }
+  uint32_t addGroup(const char *name) {
+    be::GroupPtr g(BE_Group_new());
+    BE_Group_SetName(g.get(), name);
+    EXPECT_EQ(0, BE_Book_AddGroup(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, g.get(), 1));
+    return BE_Group_GetId(g.get());
+  }
+  be::BankAccountPtr record_;
+  FF_EditBankAccount *dialog_ = nullptr;
+};
+
+TEST_F(EditBankAccountTest, ShowsTheRecordAndLooksUpAMissingBankName) {
+  BE_BankAccount_SetCountry(record_.get(), "DE");
+  BE_BankAccount_SetBankCode(record_.get(), "9999 99.01");
+  BE_BankAccount_SetAccountName(record_.get(), "Household");
+  BE_BankAccount_SetFlags(record_.get(), BE_BANKACCOUNT_FLAGS_INACTIVE);
+  FF_EditBankAccount *d = open();
+  FXComboBox *country = d->getCountryCombo();
+  ASSERT_EQ(3, country->getNumItems());  // "DE" differs from "de" in case: an entry of its own
+  EXPECT_EQ("DE", std::string(country->getItem(country->getCurrentItem()).text()));
+  EXPECT_EQ("TESTDE99XXX", text(d->getBicField()));
+  EXPECT_EQ("Testbank Eins", text(d->getBankNameField()));
+  EXPECT_EQ("9999 99.01", text(d->getBankCodeField()));  // looked up by its digits, kept as typed
+  EXPECT_EQ("EUR", std::string(d->getCurrencyEdit()->getCommodityCode().text()));
+  EXPECT_TRUE(d->getInactiveCheck()->getCheck());
+  EXPECT_EQ(nullptr, d->getGroupTree());
+
+  BE_BankAccount_SetBankName(record_.get(), "Own Name");
+  d = open();
+  EXPECT_EQ("Own Name", text(d->getBankNameField()));  // a stored name is not looked up
+  EXPECT_EQ("", text(d->getBicField()));
+  d->getBankCodeField()->setText("99999902");
+  guitest::command(d, FF_EditBankAccount::ID_BANKCODE);
+  EXPECT_EQ("Testbank Zwei", text(d->getBankNameField()));  // only non-empty values replace
+}
+
+TEST_F(EditBankAccountTest, ChecksRefuseWithTheirCodesInQuietMode) {
+  struct Case {
+    const char *bankCode, *accountNumber, *iban, *currency;
+    int result;
+  } cases[] = {
+      {"", "", "", "EUR", -55},
+      {"", "", "DE04 9999 9901 0012 3456 78", "EUR", 0},  // the account check still runs, undetermined
+      {"", "", "DE00999999010012345678", "EUR", -101},
+      {"1234", "5678", "", "EUR", -101},  // not a bank code
+      {"12345678", "5678", "", "EUR", 0},  // unknown bank: not refused
+      {"99999901", "5678", "", "", -55},
+  };
+  FF_EditBankAccount *d = open();
+  for (const Case &c : cases) {
+    d->getBankCodeField()->setText(c.bankCode);
+    d->getAccountNumberField()->setText(c.accountNumber);
+    d->getIbanField()->setText(c.iban);
+    d->getCurrencyEdit()->setText(c.currency);
+    EXPECT_EQ(c.result, d->checkInput(true)) << c.bankCode << "/" << c.accountNumber << "/" << c.iban;
+  }
+}
+
+TEST_F(EditBankAccountTest, FromGuiWritesTrimmedTextsClearsEmptyOnesAndKeepsOtherFlags) {
+  BE_BankAccount_SetBic(record_.get(), "OLDBICXX");
+  BE_BankAccount_SetBankName(record_.get(), "Bank");
+  BE_BankAccount_SetFlags(record_.get(), 0x1 | BE_BANKACCOUNT_FLAGS_INACTIVE);
+  BE_BankAccount_SetGroupId(record_.get(), 42);
+  FF_EditBankAccount *d = open();
+  d->getAccountNameField()->setText("  Daily   spending ");
+  d->getBicField()->setText("   ");
+  d->getInactiveCheck()->setCheck(FALSE);
+  EXPECT_EQ(-55, d->fromGui(record_.get()));  // no IBAN, bank code or account number
+  EXPECT_STREQ("OLDBICXX", BE_BankAccount_GetBic(record_.get()));
+  d->getAccountNumberField()->setText("1234");
+  ASSERT_EQ(0, d->fromGui(record_.get()));
+  EXPECT_STREQ("Daily spending", BE_BankAccount_GetAccountName(record_.get()));
+  EXPECT_EQ(nullptr, BE_BankAccount_GetBic(record_.get()));
+  EXPECT_STREQ("EUR", BE_BankAccount_GetCurrency(record_.get()));
+  EXPECT_EQ(0x1u, BE_BankAccount_GetFlags(record_.get()));
+  EXPECT_EQ(42u, BE_BankAccount_GetGroupId(record_.get()));  // no group box: untouched
+}
+
+TEST_F(EditBankAccountTest, TheGroupBoxSelectsTheStoredGroupAndAMissingOneBecomesNone) {
+  const uint32_t family = addGroup("Family");
+  addGroup("Business");
+  BE_BankAccount_SetIban(record_.get(), "DE04999999010012345678");
+  BE_BankAccount_SetGroupId(record_.get(), family);
+  FF_EditBankAccount *d = open(DECOR_ALL | FF_EDITBANKACCOUNT_WITH_GROUP);
+  ASSERT_NE(nullptr, d->getGroupTree());
+  EXPECT_EQ(2, d->getGroupTree()->getNumItems());
+  EXPECT_STREQ("Family", BE_Group_GetName(d->getGroupTree()->getFirstSelectedGroup()));
+
+  BE_BankAccount_SetGroupId(record_.get(), 999);  // deleted meanwhile
+  d = open(DECOR_ALL | FF_EDITBANKACCOUNT_WITH_GROUP);
+  EXPECT_EQ(nullptr, d->getGroupTree()->getFirstSelectedGroup());
+  ASSERT_EQ(0, d->fromGui(record_.get()));
+  EXPECT_EQ(0u, BE_BankAccount_GetGroupId(record_.get()));
+}
+
+TEST_F(EditBankAccountTest, OkAsksAboutDoubtfulDataAndCancelLeavesTheRecord) {
+  BE_BankAccount_SetBankCode(record_.get(), "99999901");
+  guitest::later([] {
+    auto *d = dynamic_cast<FF_EditBankAccount *>(guitest::findModal());
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ("Testbank Eins", text(d->getBankNameField()));
+    guitest::command(d, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_FALSE(FF_EditBankAccount::editBankAccount(foxtest::app(), nullptr, "Edit", DECOR_ALL, record_.get()));
+  EXPECT_EQ(nullptr, BE_BankAccount_GetBankName(record_.get()));
+
+  std::string question;
+  guitest::later([&question] {
+    auto *d = dynamic_cast<FF_EditBankAccount *>(guitest::findModal());
+    ASSERT_NE(nullptr, d);
+    d->getIbanField()->setText("DE00999999010012345678");
+    guitest::later([&question] {  // the question about the IBAN, answered Yes: kept
+      auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal());
+      ASSERT_NE(nullptr, box);
+      question = box->getTitle().text();
+      guitest::command(box, FXMessageBox::ID_CLICKED_YES);
+    });
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  EXPECT_TRUE(FF_EditBankAccount::editBankAccount(foxtest::app(), nullptr, "Edit", DECOR_ALL, record_.get()));
+  EXPECT_EQ("Input Error", question);
+  EXPECT_STREQ("DE00999999010012345678", BE_BankAccount_GetIban(record_.get()));
+  EXPECT_STREQ("Testbank Eins", BE_BankAccount_GetBankName(record_.get()));
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The currency selection: the book's currencies listed, the preset one selected, Ok without
+// a selection running the dialog again, Cancel changing nothing.
+#include <string>
+
+#include <dialogs/ff_selectcurrency.h>
+#include <views/ff_currencytree.h>
+
+#include "foxbook.h"
+
+namespace {
+
+class SelectCurrencyTest : public foxtest::BookTest {
+protected:
+  static FF_SelectCurrency *modal() { return dynamic_cast<FF_SelectCurrency *>(guitest::findModal()); }
+};
+
+TEST_F(SelectCurrencyTest, ThePresetCurrencyIsSelectedAndOkReturnsIt) {
+  openBook();
+  const uint32_t eur = addCurrency("EUR", "€");
+  addCurrency("USD", "$");
+  int listed = -1;
+  guitest::later([&listed] {
+    FF_SelectCurrency *dialog = modal();
+    ASSERT_NE(nullptr, dialog);
+    listed = dialog->getTree()->getNumItems();
+    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+  });
+  uint32_t id = eur;
+  EXPECT_TRUE(FF_SelectCurrency::selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
+  EXPECT_EQ(2, listed);
+  EXPECT_EQ(eur, id);
+}
+
+TEST_F(SelectCurrencyTest, AnUnknownPresetSelectsNothingAndOkWaitsForAChoice) {
+  openBook();
+  addCurrency("EUR");
+  const uint32_t usd = addCurrency("USD");
+  int runs = 0;
+  guitest::later([&runs] {
+    FF_SelectCurrency *dialog = modal();
+    ASSERT_NE(nullptr, dialog);
+    runs++;
+    EXPECT_EQ(nullptr, dialog->getTree()->getFirstSelectedCurrency());
+    guitest::command(dialog, FXDialogBox::ID_ACCEPT);  // nothing chosen: shown again
+    guitest::later([&runs, dialog] {
+      ASSERT_EQ(dialog, modal());
+      runs++;
+      FF_CurrencyTree *tree = dialog->getTree();
+      for (FXFoldingItem *i = tree->getFirstItem(); i; i = i->getNext())
+        if (std::string("USD") == BE_Commodity_GetCode(static_cast<FF_CurrencyTreeItem *>(i)->getCommodity()))
+          tree->selectItem(i);
+      guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    });
+  });
+  uint32_t id = 999;
+  EXPECT_TRUE(FF_SelectCurrency::selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
+  EXPECT_EQ(2, runs);
+  EXPECT_EQ(usd, id);
+}
+
+TEST_F(SelectCurrencyTest, CancelLeavesTheIdAndWithoutBookTheListIsEmpty) {
+  int listed = -1;
+  guitest::later([&listed] {
+    FF_SelectCurrency *dialog = modal();
+    ASSERT_NE(nullptr, dialog);
+    listed = dialog->getTree()->getNumItems();
+    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+  });
+  uint32_t id = 5;
+  EXPECT_FALSE(FF_SelectCurrency::selectCurrency(foxtest::app(), nullptr, "Select a Currency", &id));
+  EXPECT_EQ(0, listed);
+  EXPECT_EQ(5u, id);
+}
+
+}  // namespace

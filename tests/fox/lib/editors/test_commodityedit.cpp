@@ -1,0 +1,114 @@
+// The currency field: the drop-down of display paths, text resolved by prefix in the book's
+// order, code lookups, and the selection dialog behind its button.
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_book.h>
+#include <widgora/comboedit.h>
+
+#include <dialogs/ff_selectcurrency.h>
+#include <editors/ff_commodityedit.h>
+#include <views/ff_currencytree.h>
+
+#include "foxbook.h"
+
+namespace {
+
+class Receiver : public FXObject {
+public:
+  int commands = 0;
+  long handle(FXObject *, FXSelector sel, void *) override {
+    if (FXSELTYPE(sel) != SEL_COMMAND || FXSELID(sel) != 77) return 0;
+    commands++;
+    return 1;
+  }
+};
+
+class CommodityEditTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    window_ = guitest::newWindow("currency", 300, 60);
+    edit_ = new FF_CommodityEdit(window_, &receiver_, 77, LAYOUT_FILL_X);
+    guitest::showWindow(window_);
+  }
+  void TearDown() override {
+    delete window_;
+    BookTest::TearDown();
+  }
+  // Stores a commodity (code or name may be NULL) → its id.
+  uint32_t store(const char *code, const char *name) {
+    be::CommodityPtr c(BE_Commodity_new());
+    BE_Commodity_SetCode(c.get(), code);
+    BE_Commodity_SetName(c.get(), name);
+    EXPECT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1));
+    return BE_Commodity_GetId(c.get());
+  }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> out;
+    for (FXint i = 0; i < edit_->getCombo()->getNumItems(); i++) out.push_back(edit_->getCombo()->getItem(i).text());
+    return out;
+  }
+  Receiver receiver_;
+  FXMainWindow *window_ = nullptr;
+  FF_CommodityEdit *edit_ = nullptr;
+};
+
+TEST_F(CommodityEditTest, TextsResolveByPrefixInTheBooksOrder) {
+  const uint32_t usd = store("USD", "Dollar");
+  const uint32_t eur = store("EUR", "Euro");
+  const uint32_t gold = store(nullptr, "Gold");
+  edit_->reloadList();
+  edit_->reloadList();  // a second reload lists each currency once
+  EXPECT_EQ((std::vector<std::string>{"EUR (Euro)", "Gold", "USD (Dollar)"}), entries());
+  struct Case {
+    const char *text;
+    uint32_t id;
+    const char *code;
+  } cases[] = {
+      {"eu", eur, "EUR"}, {"USD (Dollar)", usd, "USD"}, {"Gold", gold, ""}, {"", 0, ""}, {"Yen", 0, ""},
+  };
+  for (const Case &c : cases) {
+    edit_->setText(c.text);
+    EXPECT_EQ(c.id, edit_->getCommodityId()) << c.text;
+    EXPECT_EQ(c.code, std::string(edit_->getCommodityCode().text())) << c.text;
+  }
+  edit_->setCommodityCode("usd");
+  EXPECT_EQ("USD (Dollar)", std::string(edit_->getText().text()));
+  edit_->setCommodityCode("XXX");  // unknown: the text stays
+  edit_->setCommodityId(9999);
+  EXPECT_EQ("USD (Dollar)", std::string(edit_->getText().text()));
+  edit_->setCommodityId(eur);
+  EXPECT_EQ("EUR (Euro)", std::string(edit_->getText().text()));
+  edit_->disable();  // the frame alone
+  EXPECT_TRUE(edit_->getCombo()->isEnabled());
+}
+
+TEST_F(CommodityEditTest, TheDialogsChoiceIsShownAndReportedOnceAndCancelChangesNothing) {
+  store("USD", "Dollar");
+  edit_->reloadList();
+  edit_->setText("USD");
+  guitest::later([] {
+    auto *dialog = dynamic_cast<FF_SelectCurrency *>(guitest::findModal());
+    ASSERT_NE(nullptr, dialog);
+    guitest::command(dialog, FXDialogBox::ID_CANCEL);
+  });
+  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  EXPECT_EQ("USD", std::string(edit_->getText().text()));
+  EXPECT_EQ(0, receiver_.commands);
+
+  const uint32_t chf = store("CHF", "Franc");  // added behind the picker's back
+  guitest::later([chf] {
+    auto *dialog = dynamic_cast<FF_SelectCurrency *>(guitest::findModal());
+    ASSERT_NE(nullptr, dialog);
+    dialog->getTree()->selectCurrency((int)chf, TRUE);
+    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+  });
+  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  EXPECT_EQ("CHF (Franc)", std::string(edit_->getText().text()));
+  EXPECT_EQ(chf, edit_->getCommodityId());
+  EXPECT_EQ(1, receiver_.commands);
+}
+
+}  // namespace
