@@ -6,10 +6,10 @@
 #include "sqlite/pagecache.h"
 
 #include <sqlite3.h>
-#include <sys/mman.h>
 
 #include <cstddef>
-#include <cstdint>
+
+#include <velkano/hugeblock.h>
 
 namespace stv {
 
@@ -19,27 +19,6 @@ namespace {
 constexpr size_t kPageBytes = 4096;
 // About two connections' worth of SQLite's default cache (2,000 KiB each).
 constexpr size_t kSlots = 1024;
-constexpr size_t kHugePage = size_t{2} << 20;
-
-// The block, aligned to a huge page; nullptr when none could be reserved.
-void *reserveBlock(size_t bytes) {
-  const size_t reserved = bytes + kHugePage;
-  void *raw = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED)
-    return nullptr;
-  const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-  const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
-  // The unaligned head and the tail beyond the block go back at once.
-  if (aligned > start)
-    munmap(raw, aligned - start);
-  const uintptr_t end = aligned + bytes;
-  if (start + reserved > end)
-    munmap(reinterpret_cast<void *>(end), start + reserved - end);
-  void *block = reinterpret_cast<void *>(aligned);
-  // Only advice: without huge pages the block is ordinary memory.
-  madvise(block, bytes, MADV_HUGEPAGE);
-  return block;
-}
 
 }  // namespace
 
@@ -49,13 +28,13 @@ void configurePageCache() {
     return;
   const size_t slot = (kPageBytes + static_cast<size_t>(header) + 15) & ~size_t{15};
   const size_t bytes = slot * kSlots;
-  void *block = reserveBlock(bytes);
+  void *block = velk::reserveHugePageBlock(bytes);
   if (block == nullptr)
     return;
   // Refused once SQLite is initialised (by another user in the process): it then keeps
   // its own page memory.
   if (sqlite3_config(SQLITE_CONFIG_PAGECACHE, block, static_cast<int>(slot), static_cast<int>(kSlots)) != SQLITE_OK)
-    munmap(block, bytes);
+    velk::releaseHugePageBlock(block, bytes);
 }
 
 }  // namespace stv

@@ -1,30 +1,15 @@
 #include "recgen_pool.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
 #include <new>
 
+#include <velkano/hugeblock.h>
+
 namespace {
 
-constexpr std::size_t kBlock = std::size_t(2) << 20;
+constexpr std::size_t kBlock = velk::kHugePageBytes;
 constexpr std::size_t kAlign = alignof(std::max_align_t);
 constexpr std::size_t kMaxRoom = std::size_t(64) << 10;
-
-// A new block of kBlock bytes on a kBlock boundary (where huge pages can back it), NULL
-// when the system gives none.
-char *newBlock() {
-  void *raw = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
-  const auto start = reinterpret_cast<std::uintptr_t>(raw);
-  const std::uintptr_t aligned = (start + kBlock - 1) & ~(kBlock - 1);
-  if (aligned > start) munmap(raw, aligned - start);
-  if (const std::uintptr_t tail = start + 2 * kBlock - (aligned + kBlock))
-    munmap(reinterpret_cast<void *>(aligned + kBlock), tail);
-  char *block = reinterpret_cast<char *>(aligned);
-  madvise(block, kBlock, MADV_HUGEPAGE);  // only a hint: without huge pages the block still works
-  return block;
-}
 
 }  // namespace
 
@@ -53,7 +38,7 @@ void *RecGenPool::allocate(std::size_t size) {
   }
   const std::size_t room = (size + kAlign - 1) & ~(kAlign - 1);
   if (next_ == nullptr || static_cast<std::size_t>(end_ - next_) < room) {
-    char *block = newBlock();
+    char *block = static_cast<char *>(velk::reserveHugePageBlock(kBlock));
     if (!block) throw std::bad_alloc();
     next_ = block;
     end_ = block + kBlock;

@@ -1,0 +1,18 @@
+#pragma once
+// Address space for memory filled by the page at high rates (record pools, SQLite's page
+// cache): one block on a 2 MiB boundary, marked for huge pages, so that where the system
+// offers them filling the block costs a page fault or two instead of one per 4 KiB. The
+// advice is only a hint: without huge pages the block is ordinary memory.
+#include <cstddef>
+
+namespace velk {
+
+// The size of a huge page, and the alignment of every block.
+constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+// A new private, zero-filled block of the given size on a huge-page boundary; nullptr when
+// the system gives none. Free it with releaseHugePageBlock (or keep it for the process).
+void *reserveHugePageBlock(std::size_t bytes);
+void releaseHugePageBlock(void *block, std::size_t bytes);
+
+}  // namespace velk

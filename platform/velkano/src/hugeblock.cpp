@@ -1,0 +1,32 @@
+#include <velkano/hugeblock.h>
+
+#include <sys/mman.h>
+
+#include <cstdint>
+
+namespace velk {
+
+void *reserveHugePageBlock(std::size_t bytes) {
+  // Reserve one huge page more than asked, keep the aligned part and give back the rest.
+  const std::size_t reserved = bytes + kHugePageBytes;
+  void *raw = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED)
+    return nullptr;
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+  if (aligned > start)
+    munmap(raw, aligned - start);
+  const std::uintptr_t end = aligned + bytes;
+  if (start + reserved > end)
+    munmap(reinterpret_cast<void *>(end), start + reserved - end);
+  void *block = reinterpret_cast<void *>(aligned);
+  madvise(block, bytes, MADV_HUGEPAGE);
+  return block;
+}
+
+void releaseHugePageBlock(void *block, std::size_t bytes) {
+  if (block != nullptr)
+    munmap(block, bytes);
+}
+
+}  // namespace velk
