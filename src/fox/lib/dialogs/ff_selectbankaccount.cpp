@@ -62,9 +62,10 @@ FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const F
   auto *buttons = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   new ThemeButton(buttons, FF_Tr("Create"), nullptr, this, ID_CREATE, BUTTON_NORMAL | LAYOUT_LEFT);
   new FXFrame(buttons, LAYOUT_FILL_X);
+  // Right-aligned buttons pack from the right edge: Cancel there, Ok to its left.
+  new ThemeButton(buttons, FF_Tr("Cancel"), nullptr, this, ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
   okButton = new ThemeButton(buttons, FF_Tr("Ok"), nullptr, this, ID_ACCEPT,
                              BUTTON_NORMAL | BUTTON_DEFAULT | BUTTON_INITIAL | LAYOUT_RIGHT);
-  new ThemeButton(buttons, FF_Tr("Cancel"), nullptr, this, ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
 }
 
 // The tree's rows point into the lists: they go first.
