@@ -32,15 +32,6 @@ using namespace be_trade;
 
 constexpr uint32_t kNone = UINT32_MAX;
 
-// Position of a record type's stored column, -1 when it has none.
-int columnOf(STV_COLUMN_LIST *(*createColumns)(), const char *name) {
-  stv::ColumnListPtr columns(createColumns());
-  int i = 0;
-  for (STV_COLUMN *c = STV_Column_List_First(columns.get()); c; c = STV_Column_List_Next(c), i++)
-    if (std::string(STV_Column_GetName(c)) == name) return i;
-  return -1;
-}
-
 // The texts of the read figures in one block; a figure is its offset, kNone when the field
 // holds none. A text that is no number reads as no figure, as in the records.
 class Figures {
@@ -158,10 +149,10 @@ std::unordered_map<uint32_t, uint32_t> positionsById(const std::vector<T> &entri
 }
 
 int readLots(BE_BOOK *book, Depot &depot) {
-  static const int cId = columnOf(BE_Lot_CreateColumnList, "id");
-  static const int cCommodity = columnOf(BE_Lot_CreateColumnList, "commodityId");
-  static const int cStorage = columnOf(BE_Lot_CreateColumnList, "storageId");
-  static const int cOpened = columnOf(BE_Lot_CreateColumnList, "openingDate");
+  static const int cId = be_book_detail::columnIndexOf(BE_Lot_CreateColumnList(), "id");
+  static const int cCommodity = be_book_detail::columnIndexOf(BE_Lot_CreateColumnList(), "commodityId");
+  static const int cStorage = be_book_detail::columnIndexOf(BE_Lot_CreateColumnList(), "storageId");
+  static const int cOpened = be_book_detail::columnIndexOf(BE_Lot_CreateColumnList(), "openingDate");
   return readTable(book, BE_BOOK_TABLE_TYPE_LOT, [&](STV_OBJECT *object) {
     LotFacts lot{};
     int rv;
@@ -176,13 +167,13 @@ int readLots(BE_BOOK *book, Depot &depot) {
 }
 
 int readTrades(BE_BOOK *book, Depot &depot) {
-  static const int cId = columnOf(BE_Trade_CreateColumnList, "id");
-  static const int cType = columnOf(BE_Trade_CreateColumnList, "type");
-  static const int cDate = columnOf(BE_Trade_CreateColumnList, "date");
-  static const int cAmount = columnOf(BE_Trade_CreateColumnList, "amount");
-  static const int cPrice = columnOf(BE_Trade_CreateColumnList, "priceAmount");
-  static const int cPriceCommodity = columnOf(BE_Trade_CreateColumnList, "priceCommodityId");
-  static const int cFee = columnOf(BE_Trade_CreateColumnList, "feeAmount");
+  static const int cId = be_book_detail::columnIndexOf(BE_Trade_CreateColumnList(), "id");
+  static const int cType = be_book_detail::columnIndexOf(BE_Trade_CreateColumnList(), "type");
+  static const int cDate = be_book_detail::columnIndexOf(BE_Trade_CreateColumnList(), "date");
+  static const int cAmount = be_book_detail::columnIndexOf(BE_Trade_CreateColumnList(), "amount");
+  static const int cPrice = be_book_detail::columnIndexOf(BE_Trade_CreateColumnList(), "priceAmount");
+  static const int cPriceCommodity = be_book_detail::columnIndexOf(BE_Trade_CreateColumnList(), "priceCommodityId");
+  static const int cFee = be_book_detail::columnIndexOf(BE_Trade_CreateColumnList(), "feeAmount");
   return readTable(book, BE_BOOK_TABLE_TYPE_TRADE, [&](STV_OBJECT *object) {
     TradeFacts trade{};
     int rv;
@@ -200,10 +191,10 @@ int readTrades(BE_BOOK *book, Depot &depot) {
 }
 
 int readItems(BE_BOOK *book, Depot &depot) {
-  static const int cId = columnOf(BE_TradeItem_CreateColumnList, "id");
-  static const int cTrade = columnOf(BE_TradeItem_CreateColumnList, "tradeId");
-  static const int cLot = columnOf(BE_TradeItem_CreateColumnList, "lotId");
-  static const int cAmount = columnOf(BE_TradeItem_CreateColumnList, "amount");
+  static const int cId = be_book_detail::columnIndexOf(BE_TradeItem_CreateColumnList(), "id");
+  static const int cTrade = be_book_detail::columnIndexOf(BE_TradeItem_CreateColumnList(), "tradeId");
+  static const int cLot = be_book_detail::columnIndexOf(BE_TradeItem_CreateColumnList(), "lotId");
+  static const int cAmount = be_book_detail::columnIndexOf(BE_TradeItem_CreateColumnList(), "amount");
   const auto tradeAt = positionsById(depot.trades);
   const auto lotAt = positionsById(depot.lots);
   auto position = [](const std::unordered_map<uint32_t, uint32_t> &at, uint32_t id) {
@@ -228,10 +219,10 @@ int readItems(BE_BOOK *book, Depot &depot) {
 
 // Keeps the latest dated price of each share (the first of several on that day).
 int readPrices(BE_BOOK *book, Depot &depot) {
-  static const int cCommodity = columnOf(BE_Price_CreateColumnList, "commodityId");
-  static const int cDate = columnOf(BE_Price_CreateColumnList, "date");
-  static const int cPrice = columnOf(BE_Price_CreateColumnList, "priceAmount");
-  static const int cPriceCommodity = columnOf(BE_Price_CreateColumnList, "priceCommodityId");
+  static const int cCommodity = be_book_detail::columnIndexOf(BE_Price_CreateColumnList(), "commodityId");
+  static const int cDate = be_book_detail::columnIndexOf(BE_Price_CreateColumnList(), "date");
+  static const int cPrice = be_book_detail::columnIndexOf(BE_Price_CreateColumnList(), "priceAmount");
+  static const int cPriceCommodity = be_book_detail::columnIndexOf(BE_Price_CreateColumnList(), "priceCommodityId");
   return readTable(book, BE_BOOK_TABLE_TYPE_SHAREPRICE, [&](STV_OBJECT *object) {
     uint32_t commodityId = 0, day = kNone;
     int rv;
