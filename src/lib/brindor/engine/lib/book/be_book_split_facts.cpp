@@ -55,6 +55,22 @@ int columnIndexOf(STV_COLUMN_LIST *columns, const char *name) {
   return -1;
 }
 
+int DayCache::add(const char *text, uint32_t *day) {
+  *day = kNoDay;
+  if (text == nullptr || *text == 0)
+    return 0;
+  auto it = index_.find(text);
+  if (it == index_.end()) {
+    velk::DatePtr date(VELK_Date_fromString(text));
+    if (!date)
+      return VELK_ERROR_BAD_DATA;
+    it = index_.emplace(text, count()).first;
+    dates_.push_back(std::move(date));
+  }
+  *day = it->second;
+  return 0;
+}
+
 std::string transactionIdRangeQuery(uint32_t firstId, uint32_t lastId) {
   if (firstId > lastId)
     return "$transactionId==0";
@@ -87,15 +103,11 @@ class TransactionTable {
     if (rv < 0)
       return rv;
     const char *text = nullptr;
-    if (STV_Object_GetFieldString(object, dateIndex, &text) >= 0 && text != nullptr && *text != 0) {
-      auto it = dates_.find(text);
-      if (it == dates_.end()) {
-        velk::DatePtr date(VELK_Date_fromString(text));
-        if (!date)
-          return VELK_ERROR_BAD_DATA;
-        it = dates_.emplace(text, std::move(date)).first;
-      }
-      e.date = it->second.get();
+    if (STV_Object_GetFieldString(object, dateIndex, &text) >= 0) {
+      uint32_t day = DayCache::kNoDay;
+      if ((rv = days_.add(text, &day)) < 0)
+        return rv;
+      e.date = days_.date(day);
     }
     if (memoIndex >= 0) {
       const char *memo = nullptr;
@@ -127,7 +139,7 @@ class TransactionTable {
  private:
   std::vector<Entry> entries_;
   bool sorted_ = true;
-  std::unordered_map<std::string, velk::DatePtr> dates_;
+  DayCache days_;
   std::string memos_;
 };
 

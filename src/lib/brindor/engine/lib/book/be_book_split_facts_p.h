@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <velkano/holders.h>
 
 #include "engine/lib/book/be_account_index_p.h"
 #include "engine/lib/book/be_book_p.h"
@@ -60,6 +64,22 @@ bool selectedCommodity(const BE_COMMODITY_LIST *commodities, const char *commodi
 // Index of the named column in a record type's stored columns (a list the call takes and
 // frees), -1 when it has none.
 int columnIndexOf(STV_COLUMN_LIST *columns, const char *name);
+
+// Days read from stored texts, each made once: many records share few days. A day is its
+// index; its date lives as long as the cache.
+class DayCache {
+ public:
+  static constexpr uint32_t kNoDay = UINT32_MAX;
+  // The day a stored text names into *day (kNoDay for a NULL or empty text) → 0, or
+  // VELK_ERROR_BAD_DATA for a text that is no day, as the record reader.
+  int add(const char *text, uint32_t *day);
+  const VELK_DATE *date(uint32_t day) const { return day == kNoDay ? nullptr : dates_[day].get(); }
+  uint32_t count() const { return static_cast<uint32_t>(dates_.size()); }
+
+ private:
+  std::unordered_map<std::string, uint32_t> index_;
+  std::vector<velk::DatePtr> dates_;
+};
 
 // What a report reads of one split. The pointers are valid during the call only.
 struct SplitFacts {

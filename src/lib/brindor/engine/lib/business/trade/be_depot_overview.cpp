@@ -30,7 +30,7 @@ namespace {
 
 using namespace be_trade;
 
-constexpr uint32_t kNone = UINT32_MAX;
+constexpr uint32_t kNone = be_book_detail::DayCache::kNoDay;  // also "no day"
 
 // The texts of the read figures in one block; a figure is its offset, kNone when the field
 // holds none. A text that is no number reads as no figure, as in the records.
@@ -66,36 +66,26 @@ private:
   ValuePtr value_{STV_Value_new()};
 };
 
-// The read days, each made once: many records share few days. A day is its index, kNone
-// when the field holds none.
+// The read days, each made once (kNone when the field holds none), with their names.
 class Days {
 public:
   // VELK_ERROR_BAD_DATA for a text that is no day, as the record reader.
   int add(const STV_OBJECT *object, int column, uint32_t *day) {
     const char *text = nullptr;
     *day = kNone;
-    if (STV_Object_GetFieldString(object, column, &text) < 0 || !text || !*text) return 0;
-    auto it = index_.find(text);
-    if (it == index_.end()) {
-      velk::DatePtr date(VELK_Date_fromString(text));
-      if (!date) return VELK_ERROR_BAD_DATA;
-      it = index_.emplace(text, static_cast<uint32_t>(dates_.size())).first;
-      dates_.push_back(std::move(date));
-      names_.emplace_back();
-    }
-    *day = it->second;
-    return 0;
+    if (STV_Object_GetFieldString(object, column, &text) < 0) return 0;
+    return cache_.add(text, day);
   }
-  const VELK_DATE *date(uint32_t day) const { return day == kNone ? nullptr : dates_[day].get(); }
+  const VELK_DATE *date(uint32_t day) const { return cache_.date(day); }
   // The day as "YYYY-MM-DD".
   const std::string &name(uint32_t day) {
-    if (names_[day].empty()) names_[day] = dayText(dates_[day].get(), "YYYY-MM-DD");
+    if (names_.size() < cache_.count()) names_.resize(cache_.count());
+    if (names_[day].empty()) names_[day] = dayText(cache_.date(day), "YYYY-MM-DD");
     return names_[day];
   }
 
 private:
-  std::unordered_map<std::string, uint32_t> index_;
-  std::vector<velk::DatePtr> dates_;
+  be_book_detail::DayCache cache_;
   std::vector<std::string> names_;
 };
 
