@@ -35,6 +35,14 @@ void save(FXWindow *w, const std::string &dir, const std::string &name) {
   }
 }
 
+// Puts text into a field as typing would: its target hears of the change (the TAN
+// dialogs enable Ok by the length of the TAN).
+void typeText(FXTextField *field, const char *text) {
+  field->setText(text);
+  if (FXObject *target = field->getTarget())
+    target->handle(field, FXSEL(SEL_CHANGED, field->getSelector()), (void *)field->getText().text());
+}
+
 void shootDialogs(const std::string &dir) {
   FXMainWindow *owner = guitest::newWindow("owner", 10, 10);
   {
@@ -97,7 +105,7 @@ void shootDialogs(const std::string &dir) {
     code->stop();
     for (int i = 0; i < 9; i++) code->handle(nullptr, FXSEL(SEL_TIMEOUT, FF_FlickerWidget::ID_TIMER), nullptr);
     code->stop();
-    dlg.getTanField()->setText("48");
+    typeText(dlg.getTanField(), "48");
     dlg.move(20, 20);  // placed over the small owner it would reach past the screen's edge
     guitest::flush();
     save(&dlg, dir, "dialog-tan-flicker");
@@ -119,7 +127,7 @@ void shootDialogs(const std::string &dir) {
     dlg.setTanBounds(6, 7);
     dlg.setText("<p>Please scan the picture with your banking app and enter the TAN it shows.</p>");
     dlg.prepare(&picture);
-    dlg.getTanField()->setText("915372");
+    typeText(dlg.getTanField(), "915372");
     dlg.move(20, 20);
     guitest::flush();
     save(&dlg, dir, "dialog-tan-image");
