@@ -1,6 +1,6 @@
 #pragma once
-// Shared inside the XML family: the node structure, the event parser on expat that
-// both the tree reader and the streaming reader use, and the text escaping of the writer.
+// Shared inside the XML family: the node structure, the event parser that both the tree
+// reader and the streaming reader use, and the text escaping of the writer.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,12 +41,17 @@ public:
   virtual int declaration(const char *version, const char *encoding, int standalone) = 0;
 };
 
-// Feeds a document to expat in chunks and turns its callbacks into XmlEvents.
+// Which reader an EventParser uses: the scanner for UTF-8 with expat for other encodings,
+// or expat for everything (to compare the two in tests).
+enum class XmlReader { Automatic, Expat };
+
+// Reads a document fed in chunks and turns it into XmlEvents.
 // Honours VELK_XML_FLAGS_KEEP_BLANKS (for whitespace between elements only when
 // dropBlankRuns is set) and VELK_XML_FLAGS_NO_DECODE.
 class EventParser {
 public:
-  EventParser(XmlEvents &events, uint32_t flags, bool dropBlankRuns);
+  EventParser(XmlEvents &events, uint32_t flags, bool dropBlankRuns,
+              XmlReader reader = XmlReader::Automatic);
   ~EventParser();
   EventParser(const EventParser &) = delete;
   EventParser &operator=(const EventParser &) = delete;
@@ -54,7 +59,8 @@ public:
   // → 0, or a negative code (parse error, limit exceeded, or an event's result).
   int feed(const char *bytes, size_t len, bool isFinal);
   // Room for the next len bytes inside the parser, to be handed over with feedBuffer;
-  // nullptr when it cannot be had (then feed the bytes with feed). Only after a first feed.
+  // nullptr when it cannot be had (then feed the bytes with feed), as before the first
+  // bytes told which reader to use.
   void *buffer(size_t len);
   int feedBuffer(size_t len, bool isFinal);
 

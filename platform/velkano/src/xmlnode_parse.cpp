@@ -1,5 +1,6 @@
-// Event parser on expat shared by the tree reader and the streaming reader: no DTD,
-// bounded depth and text sizes, runs of text merged, <x/> told apart from <x></x>.
+// Event parser shared by the tree reader and the streaming reader: documents in UTF-8 go
+// to the scanner, others to expat; both report into one EventSink (no DTD, bounded depth
+// and text sizes, runs of text merged, <x/> told apart from <x></x>).
 #include <expat.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <strings.h>
 #include <optional>
 #include <type_traits>
 
@@ -14,6 +16,9 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
+#include "xml_chars.h"
+#include "xml_event_sink.h"
+#include "xml_scanner.h"
 #include "xmlnode_internal.h"
 
 namespace velk_xml {
@@ -29,19 +34,6 @@ struct OpenFile {
   }
   OpenFile(const OpenFile &) = delete;
   OpenFile &operator=(const OpenFile &) = delete;
-};
-
-bool isBlank(const std::string &text) {
-  return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
-
-// A start tag held back; its room is reused from tag to tag, so that reading an element
-// allocates nothing here.
-struct PendingStart {
-  bool held = false;
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> attributes;
-  size_t attributeCount = 0;
 };
 
 // Old dumps begin with "<?xml ?>", which expat refuses for its missing version: give
@@ -65,228 +57,226 @@ std::optional<std::string> completeDeclaration(std::string_view head) {
   return fixed;
 }
 
-}  // namespace
 
-struct EventParser::Impl {
-  XmlEvents &events;
-  uint32_t flags;
-  bool dropBlankRuns;
+// Reads documents in other encodings through expat, into the same sink.
+struct ExpatReader {
+  EventSink &sink;
   velk::Owned<std::remove_pointer_t<XML_Parser>, XML_ParserFree> parser;
-  int result = 0;
-  int depth = 0;
-  bool firstChunk = true;
-  std::string text;
-  PendingStart pending;
-  std::vector<std::pair<std::string, std::string>> attributesHandedOver;
 
-  Impl(XmlEvents &e, uint32_t f, bool drop) : events(e), flags(f), dropBlankRuns(drop) {}
-
-  bool decodeOff() const { return (flags & VELK_XML_FLAGS_NO_DECODE) != 0; }
-
-  void stop(int code) {
-    if (result == 0) result = code;
-    XML_StopParser(parser.get(), XML_FALSE);
+  explicit ExpatReader(EventSink &s) : sink(s), parser(XML_ParserCreate(nullptr)) {
+    if (!parser) return;
+    XML_Parser p = parser.get();
+    XML_SetUserData(p, this);
+    XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
+    XML_SetElementHandler(p, onStart, onEnd);
+    XML_SetCharacterDataHandler(p, onText);
+    XML_SetCommentHandler(p, onComment);
+    XML_SetXmlDeclHandler(p, onDeclaration);
+    XML_SetStartDoctypeDeclHandler(p, onDoctype);
+    XML_SetEntityDeclHandler(p, onEntityDeclaration);
   }
-
-  bool failed() const { return result < 0; }
 
   // The result of one expat call → 0 or the negative code (a parse error is logged).
   int finishStep(XML_Status status) {
-    if (status == XML_STATUS_ERROR) {
-      if (result < 0) return result;
+    if (status == XML_STATUS_ERROR && !sink.failed()) {
       XML_Parser p = parser.get();
       VELK_LOG_ERROR(VELK_LOGDOMAIN, "XML error in line %lu, column %lu: %s",
                      static_cast<unsigned long>(XML_GetCurrentLineNumber(p)),
                      static_cast<unsigned long>(XML_GetCurrentColumnNumber(p)),
                      XML_ErrorString(XML_GetErrorCode(p)));
-      result = VELK_ERROR_BAD_DATA;
+      sink.fail(VELK_ERROR_BAD_DATA);
     }
-    return result < 0 ? result : 0;
+    return sink.result();
   }
 
-  // Delivers a start tag held back until it is known whether <x/> was written.
-  void flushPending(bool emptyForm) {
-    if (!pending.held || failed()) return;
-    pending.held = false;
-    // The callee sees exactly the tag's attributes: the unused entries stay aside.
-    pending.attributes.swap(attributesHandedOver);
-    attributesHandedOver.resize(pending.attributeCount);
-    int rv = events.startElement(pending.name.c_str(), attributesHandedOver, emptyForm);
-    pending.attributes.swap(attributesHandedOver);
-    if (rv < 0) stop(rv);
+  int feed(const char *bytes, size_t len, bool isFinal) {
+    if (!parser) return VELK_ERROR_INTERNAL;
+    // expat takes int lengths: hand large chunks over in slices.
+    const size_t slice = 1u << 30;
+    do {
+      size_t n = len < slice ? len : slice;
+      bool last = isFinal && n == len;
+      int rv = finishStep(XML_Parse(parser.get(), bytes, static_cast<int>(n), last ? XML_TRUE : XML_FALSE));
+      if (rv < 0) return rv;
+      bytes += n;
+      len -= n;
+    } while (len > 0);
+    return 0;
   }
 
-  // The run is handed over from the collecting buffer itself, which keeps its room for the
-  // next run: a document of many small elements then costs no allocation per text.
-  void flushText() {
-    if (text.empty() || failed()) return;
-    if (dropBlankRuns && !(flags & VELK_XML_FLAGS_KEEP_BLANKS) && isBlank(text)) {
-      text.clear();
-      return;
-    }
-    int rv;
-    if (decodeOff()) {
-      std::string escaped;
-      appendEscaped(escaped, text, false);
-      text.clear();
-      rv = events.text(escaped);
-    } else {
-      rv = events.text(text);
-      text.clear();
-    }
-    if (rv < 0) stop(rv);
+  void *buffer(size_t len) {
+    if (!parser || sink.failed() || len > (1u << 30)) return nullptr;
+    return XML_GetBuffer(parser.get(), static_cast<int>(len));
   }
 
-  void beforeEvent() {
-    flushPending(false);
-    flushText();
+  int feedBuffer(size_t len, bool isFinal) {
+    if (sink.failed()) return sink.result();
+    return finishStep(XML_ParseBuffer(parser.get(), static_cast<int>(len), isFinal ? XML_TRUE : XML_FALSE));
   }
 
-  static Impl *self(void *userData) { return static_cast<Impl *>(userData); }
+  static ExpatReader *self(void *userData) { return static_cast<ExpatReader *>(userData); }
+
+  // After a stop expat may still call back; every handler checks the sink first.
+  void stopOnFailure() {
+    if (sink.failed()) XML_StopParser(parser.get(), XML_FALSE);
+  }
 
   static void onStart(void *ud, const XML_Char *name, const XML_Char **atts) {
-    Impl *p = self(ud);
-    p->beforeEvent();
-    if (p->failed()) return;
-    if (++p->depth > VELK_XML_MAX_DEPTH) {
-      VELK_LOG_ERROR(VELK_LOGDOMAIN, "XML document nested deeper than %d levels",
-                     VELK_XML_MAX_DEPTH);
-      p->stop(VELK_ERROR_BAD_DATA);
-      return;
-    }
-    PendingStart &start = p->pending;
-    start.name.assign(name);
-    start.attributeCount = 0;
+    ExpatReader *r = self(ud);
+    if (r->sink.failed()) return;
+    StartTag &tag = r->sink.nextStart();
+    tag.name.assign(name);
     for (size_t i = 0; atts[i] && atts[i + 1]; i += 2) {
-      if (start.attributeCount == start.attributes.size()) start.attributes.emplace_back();
-      auto &[attrName, value] = start.attributes[start.attributeCount++];
-      attrName.assign(atts[i]);
-      value.clear();
-      if (p->decodeOff())
-        appendEscaped(value, atts[i + 1], true);
-      else
-        value.assign(atts[i + 1]);
-      if (value.size() > VELK_XML_MAX_TEXT_SIZE) {
-        p->stop(VELK_ERROR_BAD_DATA);
-        return;
-      }
+      auto &attribute = tag.addAttribute();
+      attribute.first.assign(atts[i]);
+      attribute.second.assign(atts[i + 1]);
     }
-    start.held = true;
+    r->sink.startElement();
+    r->stopOnFailure();
   }
 
   static void onEnd(void *ud, const XML_Char *name) {
-    Impl *p = self(ud);
-    if (p->failed()) return;
-    p->depth--;
+    ExpatReader *r = self(ud);
     // expat reports the end of <x/> with no bytes of its own.
-    if (p->pending.held && XML_GetCurrentByteCount(p->parser.get()) == 0) {
-      p->flushPending(true);
-      if (p->failed()) return;
-      int rv = p->events.endElement(name, true);
-      if (rv < 0) p->stop(rv);
-      return;
-    }
-    p->beforeEvent();
-    if (p->failed()) return;
-    int rv = p->events.endElement(name, false);
-    if (rv < 0) p->stop(rv);
+    r->sink.endElement(name, XML_GetCurrentByteCount(r->parser.get()) == 0);
+    r->stopOnFailure();
   }
 
   static void onText(void *ud, const XML_Char *s, int len) {
-    Impl *p = self(ud);
-    p->flushPending(false);
-    if (p->failed()) return;
-    if (p->text.size() + static_cast<size_t>(len) > VELK_XML_MAX_TEXT_SIZE) {
-      VELK_LOG_ERROR(VELK_LOGDOMAIN, "XML text longer than %u bytes", VELK_XML_MAX_TEXT_SIZE);
-      p->stop(VELK_ERROR_BAD_DATA);
-      return;
-    }
-    p->text.append(s, static_cast<size_t>(len));
+    ExpatReader *r = self(ud);
+    r->sink.text(s, static_cast<size_t>(len));
+    r->stopOnFailure();
   }
 
   static void onComment(void *ud, const XML_Char *data) {
-    Impl *p = self(ud);
-    p->beforeEvent();
-    if (p->failed() || !(p->flags & VELK_XML_FLAGS_HANDLE_COMMENTS)) return;
-    int rv = p->events.comment(data);
-    if (rv < 0) p->stop(rv);
+    ExpatReader *r = self(ud);
+    r->sink.comment(data);
+    r->stopOnFailure();
   }
 
   static void onDeclaration(void *ud, const XML_Char *version, const XML_Char *encoding,
                             int standalone) {
-    Impl *p = self(ud);
-    if (p->failed() || !(p->flags & VELK_XML_FLAGS_HANDLE_HEADERS)) return;
-    int rv = p->events.declaration(version, encoding, standalone);
-    if (rv < 0) p->stop(rv);
+    ExpatReader *r = self(ud);
+    r->sink.declaration(version, encoding, standalone);
+    r->stopOnFailure();
   }
 
   static void onDoctype(void *ud, const XML_Char *, const XML_Char *, const XML_Char *, int) {
-    VELK_LOG_ERROR(VELK_LOGDOMAIN, "XML document with a DOCTYPE refused");
-    self(ud)->stop(VELK_ERROR_BAD_DATA);
+    ExpatReader *r = self(ud);
+    r->sink.doctype();
+    r->stopOnFailure();
   }
 
   static void onEntityDeclaration(void *ud, const XML_Char *, int, const XML_Char *, int,
                                   const XML_Char *, const XML_Char *, const XML_Char *,
                                   const XML_Char *) {
-    VELK_LOG_ERROR(VELK_LOGDOMAIN, "XML entity declaration refused");
-    self(ud)->stop(VELK_ERROR_BAD_DATA);
+    ExpatReader *r = self(ud);
+    r->sink.entityDeclaration();
+    r->stopOnFailure();
   }
 };
 
-EventParser::EventParser(XmlEvents &events, uint32_t flags, bool dropBlankRuns)
-    : impl_(std::make_unique<Impl>(events, flags, dropBlankRuns)) {
-  impl_->parser.reset(XML_ParserCreate(nullptr));
-  if (!impl_->parser) return;
-  XML_Parser p = impl_->parser.get();
-  XML_SetUserData(p, impl_.get());
-  XML_SetParamEntityParsing(p, XML_PARAM_ENTITY_PARSING_NEVER);
-  XML_SetElementHandler(p, Impl::onStart, Impl::onEnd);
-  XML_SetCharacterDataHandler(p, Impl::onText);
-  XML_SetCommentHandler(p, Impl::onComment);
-  XML_SetXmlDeclHandler(p, Impl::onDeclaration);
-  XML_SetStartDoctypeDeclHandler(p, Impl::onDoctype);
-  XML_SetEntityDeclHandler(p, Impl::onEntityDeclaration);
+enum class Choice { Undecided, Scanner, Expat };
+
+// Picks the reader from the head of the document: expat for UTF-16 and for a declaration
+// naming an encoding other than UTF-8, the scanner for everything else. Undecided while
+// the head is too short to tell.
+Choice chooseReader(std::string_view head, bool isFinal) {
+  // A declaration not closed within this many bytes is left to the scanner to refuse.
+  constexpr size_t kMaxHead = 64 * 1024;
+  const bool complete = isFinal || head.size() > kMaxHead;
+  const Choice orWait = complete ? Choice::Scanner : Choice::Undecided;
+  if (head.size() < 2) return orWait;
+  auto b0 = static_cast<unsigned char>(head[0]), b1 = static_cast<unsigned char>(head[1]);
+  // UTF-16 with or without its byte order mark (a NUL is never in a UTF-8 document).
+  if (b0 == 0 || b1 == 0 || (b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE))
+    return Choice::Expat;
+  std::string_view bom = "\xEF\xBB\xBF";
+  std::string_view rest = head;
+  if (rest.substr(0, 3) == bom)
+    rest.remove_prefix(3);
+  else if (rest.size() < 3 && bom.substr(0, rest.size()) == rest)
+    return orWait;
+  std::string_view open = "<?xml";
+  if (rest.substr(0, 5) != open.substr(0, std::min(rest.size(), open.size()))) return Choice::Scanner;
+  if (rest.size() < 6) return orWait;
+  if (!isSpaceByte(rest[5]) && rest[5] != '?') return Choice::Scanner;
+  size_t close = rest.find("?>");
+  if (close == std::string_view::npos) return orWait;
+  Declaration declaration;
+  std::optional<std::string> completed = completeDeclaration(head);
+  std::string_view text = completed ? std::string_view(*completed) : head;
+  text = text.substr(text.find("<?xml") + 5);
+  text = text.substr(0, text.find("?>"));
+  if (parseDeclaration(text, declaration) && !declaration.encoding.empty() &&
+      strcasecmp(std::string(declaration.encoding).c_str(), "UTF-8") != 0)
+    return Choice::Expat;
+  return Choice::Scanner;
 }
+
+}  // namespace
+
+struct EventParser::Impl {
+  EventSink sink;
+  XmlReader reader;
+  std::string head;  // the first bytes, while the reader is not chosen yet
+  std::unique_ptr<Scanner> scanner;
+  std::unique_ptr<ExpatReader> expat;
+
+  Impl(XmlEvents &e, uint32_t f, bool drop, XmlReader r) : sink(e, f, drop), reader(r) {}
+
+  bool chosen() const { return scanner || expat; }
+
+  int feedChosen(const char *bytes, size_t len, bool isFinal) {
+    return scanner ? scanner->feed(bytes, len, isFinal) : expat->feed(bytes, len, isFinal);
+  }
+
+  // Holds the first bytes until the reader can be chosen, then hands them over (with an
+  // old declaration completed).
+  int feedHead(const char *bytes, size_t len, bool isFinal) {
+    if (!head.empty()) head.append(bytes, len);
+    std::string_view start = head.empty() ? std::string_view(bytes, len) : std::string_view(head);
+    Choice choice = chooseReader(start, isFinal);
+    if (choice == Choice::Undecided) {
+      if (head.empty()) head.assign(bytes, len);
+      return 0;
+    }
+    if (choice == Choice::Expat || reader == XmlReader::Expat)
+      expat = std::make_unique<ExpatReader>(sink);
+    else
+      scanner = std::make_unique<Scanner>(sink);
+    std::optional<std::string> fixed = completeDeclaration(start);
+    std::string held = fixed ? std::move(*fixed) : std::move(head);
+    head.clear();
+    if (!held.empty()) return feedChosen(held.data(), held.size(), isFinal);
+    return feedChosen(bytes, len, isFinal);
+  }
+};
+
+EventParser::EventParser(XmlEvents &events, uint32_t flags, bool dropBlankRuns, XmlReader reader)
+    : impl_(std::make_unique<Impl>(events, flags, dropBlankRuns, reader)) {}
 
 EventParser::~EventParser() = default;
 
 int EventParser::feed(const char *bytes, size_t len, bool isFinal) {
   Impl &im = *impl_;
-  if (!im.parser) return VELK_ERROR_INTERNAL;
-  if (im.result < 0) return im.result;
-  std::string fixedHead;
-  if (im.firstChunk) {
-    im.firstChunk = false;
-    if (auto fixed = completeDeclaration(std::string_view(bytes, len))) {
-      fixedHead = std::move(*fixed);
-      bytes = fixedHead.data();
-      len = fixedHead.size();
-    }
-  }
-  XML_Parser p = im.parser.get();
-  // expat takes int lengths: hand large chunks over in slices.
-  const size_t slice = 1u << 30;
-  do {
-    size_t n = len < slice ? len : slice;
-    bool last = isFinal && n == len;
-    int rv = im.finishStep(XML_Parse(p, bytes, static_cast<int>(n), last ? XML_TRUE : XML_FALSE));
-    if (rv < 0) return rv;
-    bytes += n;
-    len -= n;
-  } while (len > 0);
-  return 0;
+  if (im.sink.failed()) return im.sink.result();
+  if (!im.chosen()) return im.feedHead(bytes, len, isFinal);
+  return im.feedChosen(bytes, len, isFinal);
 }
 
 void *EventParser::buffer(size_t len) {
   Impl &im = *impl_;
-  if (!im.parser || im.firstChunk || im.result < 0 || len > (1u << 30)) return nullptr;
-  return XML_GetBuffer(im.parser.get(), static_cast<int>(len));
+  if (im.scanner) return im.scanner->buffer(len);
+  if (im.expat) return im.expat->buffer(len);
+  return nullptr;
 }
 
 int EventParser::feedBuffer(size_t len, bool isFinal) {
   Impl &im = *impl_;
-  if (im.result < 0) return im.result;
-  return im.finishStep(XML_ParseBuffer(im.parser.get(), static_cast<int>(len), isFinal ? XML_TRUE : XML_FALSE));
+  if (im.scanner) return im.scanner->feedBuffer(len, isFinal);
+  if (im.expat) return im.expat->feedBuffer(len, isFinal);
+  return VELK_ERROR_INVALID;
 }
 
 int parseBytes(XmlEvents &events, uint32_t flags, bool dropBlankRuns, const char *bytes,

@@ -1,0 +1,82 @@
+#pragma once
+// A reader of XML 1.0 documents in UTF-8 without a DTD, fed in chunks of any size: checks
+// well-formedness and hands what it finds to an EventSink. Only the unfinished token is
+// kept between chunks; a markup token longer than VELK_XML_MAX_TEXT_SIZE is refused.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml_event_sink.h"
+
+namespace velk_xml {
+
+// The pseudo-attributes of an XML declaration.
+struct Declaration {
+  std::string_view version, encoding;  // encoding empty when not given
+  int standalone = -1;                 // -1 not given, 0 no, 1 yes
+};
+// Reads the part of "<?xml ...?>" between "xml" and "?>": false when it is malformed.
+bool parseDeclaration(std::string_view inside, Declaration &out);
+
+class Scanner {
+public:
+  explicit Scanner(EventSink &sink);
+  ~Scanner();
+  Scanner(const Scanner &) = delete;
+  Scanner &operator=(const Scanner &) = delete;
+
+  // → 0 or a negative code; the same contract as EventParser's.
+  int feed(const char *bytes, size_t len, bool isFinal);
+  char *buffer(size_t len);
+  int feedBuffer(size_t len, bool isFinal);
+
+private:
+  enum class Step { Done, More, Fail };
+  enum class Where { Start, Prolog, Content, Cdata, Epilog };
+
+  // Line (from 1) and column (characters, from 0) of the bytes consumed so far.
+  struct Position {
+    unsigned long line = 1, column = 0;
+    bool afterCR = false;
+    void advance(const char *p, const char *end);
+  };
+
+  int scanHeld(bool isFinal);
+  // Scans [begin, end) → where the unfinished rest begins, or nullptr after an error.
+  const char *scan(const char *begin, const char *end, bool isFinal);
+  Step fail(const char *at, const char *message);
+
+  Step scanStart(const char *&p, const char *end, bool isFinal);
+  Step scanText(const char *&p, const char *end, bool isFinal);
+  Step scanCdata(const char *&p, const char *end, bool isFinal);
+  Step scanMarkup(const char *&p, const char *end);
+  Step scanStartTag(const char *&p, const char *end);
+  Step scanEndTag(const char *&p, const char *end);
+  Step scanComment(const char *&p, const char *end);
+  Step scanPI(const char *&p, const char *end);
+  Step scanName(const char *&p, const char *end);
+  Step scanAttributeValue(const char *&p, const char *end, std::string &value);
+  Step scanReference(const char *&p, const char *end, std::string &out);
+  Step scanChar(const char *&p, const char *end, bool isFinal, std::string &out);
+  Step checkAttributesUnique(const StartTag &tag, const char *at);
+
+  EventSink &sink_;
+  Where where_ = Where::Start;
+  bool declAllowed_ = false;  // nothing but a byte order mark read yet
+  Position position_;
+  const char *base_ = nullptr;  // start of the bytes being scanned, for error positions
+  // Bytes held over from the last chunk (the unfinished token) plus room for the next.
+  std::unique_ptr<char[]> held_;
+  size_t heldSize_ = 0, heldRoom_ = 0;
+  size_t retryAt_ = 0;  // an unfinished token is read again once this many bytes are held
+  // Names of the open elements, each ended by NUL; offsets of their starts.
+  std::string openNames_;
+  std::vector<size_t> openStarts_;
+  std::string scratch_;
+  std::vector<std::string_view> nameViews_;
+};
+
+}  // namespace velk_xml

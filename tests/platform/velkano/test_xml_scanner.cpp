@@ -1,0 +1,304 @@
+// The UTF-8 scanner against expat: the same events for accepted documents, the same
+// refusals, whatever the chunks the bytes come in.
+#include <gtest/gtest.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+#include <velkano/xml.h>
+
+#include <string>
+#include <vector>
+
+#include "xml_chars.h"
+#include "xml_event_log.h"
+#include "xmlnode_internal.h"
+
+namespace {
+
+using velk_xml::EventParser;
+using velk_xml::XmlReader;
+
+constexpr uint32_t kAllEvents = VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS;
+
+struct Outcome {
+  int result;
+  std::string events;
+};
+
+// Feeds doc in chunks of the given size (0: all at once).
+Outcome read(const std::string &doc, XmlReader reader, size_t chunk = 0, uint32_t flags = kAllEvents,
+             bool dropBlankRuns = false) {
+  XmlEventLog rec;
+  EventParser parser(rec, flags, dropBlankRuns, reader);
+  int rv = 0;
+  if (chunk == 0) {
+    rv = parser.feed(doc.data(), doc.size(), true);
+  } else {
+    for (size_t at = 0; at < doc.size() && rv == 0; at += chunk)
+      rv = parser.feed(doc.data() + at, std::min(chunk, doc.size() - at), false);
+    if (rv == 0) rv = parser.feed("", 0, true);
+  }
+  return {rv, rec.log};
+}
+
+// The scanner is used for every document of these tables (all UTF-8).
+struct Accepted {
+  const char *doc;
+  const char *events;
+};
+
+const Accepted kAccepted[] = {
+    {"<a/>", "<a/>\n</a/>\n"},
+    {"<a></a>", "<a>\n</a>\n"},
+    {"<?xml version=\"1.0\" encoding=\"utf-8\" standalone='yes'?>\n<a x='1' y=\"2\">t</a>\n",
+     "D[1.0|utf-8|1]\n<a x=[1] y=[2]>\nT[t]\n</a>\n"},
+    {"<?xml ?><a/>", "D[1.0|-|-1]\n<a/>\n</a/>\n"},
+    {"\xEF\xBB\xBF<?xml version='1.0'?><a/>", "D[1.0|-|-1]\n<a/>\n</a/>\n"},
+    {"\xEF\xBB\xBF<a/>", "<a/>\n</a/>\n"},
+    {"<!-- head --><a>x<!--in-->y<?pi data?>z</a><!--tail-->",
+     "C[ head ]\n<a>\nT[x]\nC[in]\nT[yz]\n</a>\nC[tail]\n"},
+    {"<a>&lt;&gt;&amp;&quot;&apos;&#65;&#x42;&#x20AC;&#128512;</a>",
+     "<a>\nT[<>&\"'AB\xE2\x82\xAC\xF0\x9F\x98\x80]\n</a>\n"},
+    {"<a>x<![CDATA[<&]]]>y</a>", "<a>\nT[x<&]y]\n</a>\n"},
+    {"<a>l1\r\nl2\rl3\n</a>", "<a>\nT[l1\nl2\nl3\n]\n</a>\n"},
+    {"<a v=' x\ty\r\nz\rw&#9;&#10;&#13;'/>", "<a v=[ x y z w\t\n\r]/>\n</a/>\n"},
+    {"<a v='\"' w=\"'\" x='&lt;&#60;>'/>", "<a v=[\"] w=['] x=[<<>]/>\n</a/>\n"},
+    {"<ns:a ns:b='1' _c-.d='2'/>", "<ns:a ns:b=[1] _c-.d=[2]/>\n</ns:a/>\n"},
+    {"<\xC3\xA9l\xC3\xA9ment \xE4\xB8\xAD='1'/>", "<\xC3\xA9l\xC3\xA9ment \xE4\xB8\xAD=[1]/>\n</\xC3\xA9l\xC3\xA9ment/>\n"},
+    {"<a  x = '1'\n/>", "<a x=[1]/>\n</a/>\n"},
+    {"<a\n  x = '1'\n></a >", "<a x=[1]>\n</a>\n"},
+    {"<a><b>1</b><b/>\n  <c>2</c></a>", "<a>\n<b>\nT[1]\n</b>\n<b/>\n</b/>\nT[\n  ]\n<c>\nT[2]\n</c>\n</a>\n"},
+    {"<a>]]&gt; ] ]] -- ?></a>", "<a>\nT[]]> ] ]] -- ?>]\n</a>\n"},
+    {"<a><!----></a>", "<a>\nC[]\n</a>\n"},
+    {"<a><![CDATA[]]></a>", "<a>\n</a>\n"},
+    {"<a>\xC2\x80\xEF\xBF\xBD\x7F</a>", "<a>\nT[\xC2\x80\xEF\xBF\xBD\x7F]\n</a>\n"},
+    {"<a><?xml-style x?></a>", "<a>\n</a>\n"},
+    {"<a>&#0000065;</a>", "<a>\nT[A]\n</a>\n"},
+    {"\n<a/>\n\n", "<a/>\n</a/>\n"},
+};
+
+TEST(VelkXmlScanner, AcceptsWhatExpatAcceptsWithTheSameEvents) {
+  for (const Accepted &c : kAccepted) {
+    SCOPED_TRACE(c.doc);
+    Outcome expat = read(c.doc, XmlReader::Expat);
+    Outcome scanned = read(c.doc, XmlReader::Automatic);
+    EXPECT_EQ(expat.result, scanned.result);
+    EXPECT_EQ(expat.events, scanned.events);
+    if (c.events && *c.events) {
+      EXPECT_EQ(0, scanned.result);
+      EXPECT_EQ(c.events, scanned.events);
+    }
+  }
+}
+
+const char *const kRefused[] = {
+    "",
+    "   ",
+    "<a>",
+    "<a></b>",
+    "<a/><b/>",
+    "text<a/>",
+    "<a/>text",
+    "<a x=1/>",
+    "<a x='1'y='2'/>",
+    "<a x='1' x='2'/>",
+    "<a x='<'/>",
+    "<a x='1/>",
+    "<a>&foo;</a>",
+    "<a>&#0;</a>",
+    "<a>&#xD800;</a>",
+    "<a>&#xFFFE;</a>",
+    "<a>&#x110000;</a>",
+    "<a>&#X41;</a>",
+    "<a>&#;</a>",
+    "<a>&amp</a>",
+    "<a>]]></a>",
+    "<a><!-- a -- b --></a>",
+    "<a><!-- a ---></a>",
+    "<a>\x01</a>",
+    "<a>\xC0\xAF</a>",
+    "<a>\xED\xA0\x80</a>",
+    "<a>\xEF\xBF\xBE</a>",
+    "<a>\xF4\x90\x80\x80</a>",
+    "<a>\xFF</a>",
+    "<a>\xC3</a>",
+    "<a><?xml version='1.0'?></a>",
+    " <?xml version='1.0'?><a/>",
+    "<?XML version='1.0'?><a/>",
+    "<?xml version='1.0' standalone='maybe'?><a/>",
+    "<?xml version='1.0'encoding='UTF-8'?><a/>",
+    "<!DOCTYPE a><a/>",
+    "<!DOCTYPE a [<!ENTITY e 'x'>]><a>&e;</a>",
+    "<a><![CDATA[x</a>",
+    "<![CDATA[x]]><a/>",
+    "<1a/>",
+    "<\xF0\x90\x80\x80/>",
+    "<a>\xEF\xBB\xBF</a>\xEF\xBB\xBF",
+    "\xEF\xBB\xBF\xEF\xBB\xBF<a/>",
+    "<a></a><!-- unclosed",
+    "<a/><?pi",
+    "<a/><?pi?x?>",
+    "<a></a\n",
+    "<a x='1'/ >",
+};
+
+TEST(VelkXmlScanner, RefusesWhatExpatRefuses) {
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Emergency);
+  for (const char *doc : kRefused) {
+    SCOPED_TRACE(doc);
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, read(doc, XmlReader::Expat).result);
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, read(doc, XmlReader::Automatic).result);
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, read(doc, XmlReader::Automatic, 1).result);
+  }
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Warning);
+}
+
+TEST(VelkXmlScanner, TokensSplitAnywhereGiveTheSameEvents) {
+  const std::string doc =
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- c\r\n-->"
+      "<r a=\"x&amp;y\r\nz\" \xC3\xA9='\xE2\x82\xAC'><t>1&#x20AC;2]]&gt;</t><e/>"
+      "<![CDATA[<]]]]><?p q?>\r</r>";
+  Outcome whole = read(doc, XmlReader::Automatic);
+  ASSERT_EQ(0, whole.result);
+  EXPECT_EQ(read(doc, XmlReader::Expat).events, whole.events);
+  for (size_t chunk : {1, 2, 3, 5, 7}) {
+    SCOPED_TRACE(chunk);
+    Outcome split = read(doc, XmlReader::Automatic, chunk);
+    EXPECT_EQ(0, split.result);
+    EXPECT_EQ(whole.events, split.events);
+  }
+  for (size_t at = 1; at < doc.size(); at++) {
+    XmlEventLog rec;
+    EventParser parser(rec, kAllEvents, false);
+    ASSERT_EQ(0, parser.feed(doc.data(), at, false)) << at;
+    ASSERT_EQ(0, parser.feed(doc.data() + at, doc.size() - at, true)) << at;
+    EXPECT_EQ(whole.events, rec.log) << "split at " << at;
+  }
+}
+
+TEST(VelkXmlScanner, NameCharactersAsExpatHasThem) {
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Emergency);
+  auto utf8 = [](uint32_t cp) {
+    std::string s;
+    if (cp < 0x800) {
+      s += static_cast<char>(0xC0 | (cp >> 6));
+    } else {
+      s += static_cast<char>(0xE0 | (cp >> 12));
+      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    }
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+    return s;
+  };
+  // Every edge of the scanner's name classes, and a sample between them.
+  auto worthTrying = [](uint32_t cp) {
+    return cp % 61 == 0 || velk_xml::isNameStartChar(cp) != velk_xml::isNameStartChar(cp - 1) ||
+           velk_xml::isNameChar(cp) != velk_xml::isNameChar(cp - 1) ||
+           velk_xml::isNameStartChar(cp) != velk_xml::isNameStartChar(cp + 1) ||
+           velk_xml::isNameChar(cp) != velk_xml::isNameChar(cp + 1);
+  };
+  int differences = 0;
+  for (uint32_t cp = 0x80; cp <= 0xFFFF && differences < 10; cp++) {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || !worthTrying(cp)) continue;
+    for (const std::string &doc : {"<" + utf8(cp) + "/>", "<a" + utf8(cp) + "/>"}) {
+      bool expat = read(doc, XmlReader::Expat).result == 0;
+      bool scanned = read(doc, XmlReader::Automatic).result == 0;
+      if (expat != scanned) {
+        ADD_FAILURE() << "code point " << std::hex << cp << " in " << doc;
+        differences++;
+      }
+    }
+  }
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Warning);
+}
+
+TEST(VelkXmlScanner, OtherEncodingsGoToExpat) {
+  struct Case {
+    std::string doc, text;
+  };
+  const Case cases[] = {
+      {"<?xml version='1.0' encoding='ISO-8859-1'?><a>\xE9</a>", "\xC3\xA9"},
+      {"<?xml version='1.0' encoding='us-ascii'?><a>x</a>", "x"},
+      {std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18), "\xC3\xA9"},
+      {std::string("\0<\0a\0/\0>", 8), ""},
+  };
+  for (const Case &c : cases) {
+    Outcome out = read(c.doc, XmlReader::Automatic, 0, 0);
+    EXPECT_EQ(0, out.result);
+    std::string expected = c.text.empty() ? "<a/>\n</a/>\n" : "<a>\nT[" + c.text + "]\n</a>\n";
+    EXPECT_EQ(expected, out.events);
+    EXPECT_EQ(out.events, read(c.doc, XmlReader::Automatic, 1, 0).events);
+  }
+}
+
+TEST(VelkXmlScanner, FlagsAndLimitsAsBefore) {
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Emergency);
+  const std::string doc = "<a x='&lt;1&amp;'>\n  <b>&lt;t&gt;</b>\n  <!--c--></a>";
+  for (uint32_t flags : {0u, 0x0010u, 0x0020u, 0x0002u, 0x0032u}) {
+    for (bool drop : {false, true}) {
+      SCOPED_TRACE(std::to_string(flags) + (drop ? " drop" : ""));
+      Outcome expat = read(doc, XmlReader::Expat, 0, flags, drop);
+      EXPECT_EQ(0, expat.result);
+      EXPECT_EQ(expat.events, read(doc, XmlReader::Automatic, 0, flags, drop).events);
+    }
+  }
+  for (int depth : {VELK_XML_MAX_DEPTH, VELK_XML_MAX_DEPTH + 1}) {
+    std::string nested;
+    for (int i = 0; i < depth; i++) nested += "<d>";
+    for (int i = 0; i < depth; i++) nested += "</d>";
+    Outcome expat = read(nested, XmlReader::Expat);
+    Outcome scanned = read(nested, XmlReader::Automatic);
+    EXPECT_EQ(depth > VELK_XML_MAX_DEPTH ? VELK_ERROR_BAD_DATA : 0, scanned.result);
+    EXPECT_EQ(expat.result, scanned.result);
+    EXPECT_EQ(expat.events, scanned.events);
+  }
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Warning);
+}
+
+// An event's negative result ends the reading with that result.
+TEST(VelkXmlScanner, EventResultStopsReading) {
+  struct StopAtB : XmlEventLog {
+    int startElement(const char *name, const std::vector<std::pair<std::string, std::string>> &a,
+                     bool emptyForm) override {
+      XmlEventLog::startElement(name, a, emptyForm);
+      return std::string(name) == "b" ? VELK_ERROR_USER_ABORTED : 0;
+    }
+  };
+  StopAtB rec;
+  EventParser parser(rec, 0, false);
+  const std::string doc = "<a><b/><c/></a>";
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, parser.feed(doc.data(), doc.size(), true));
+  EXPECT_EQ("<a>\n<b/>\n", rec.log);
+}
+
+std::vector<std::string> gLogged;
+void keepLog(const char *, int, const char *text) { gLogged.emplace_back(text); }
+
+TEST(VelkXmlScanner, ErrorsTellLineAndColumn) {
+  VELK_LOGGER_HOOK_FN previous = VELK_Logger_SetHookFn(keepLog);
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Emergency);
+  gLogged.clear();
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, read("<a>\r\n<b>\xC3\xA9\xC3\xA9</c>", XmlReader::Automatic, 3).result);
+  VELK_Logger_SetHookFn(previous);
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Warning);
+  ASSERT_EQ(1u, gLogged.size());
+  EXPECT_NE(std::string::npos, gLogged[0].find("XML error in line 2, column 5: ")) << gLogged[0];
+}
+
+// A markup token is held only up to the text limit, then refused.
+TEST(VelkXmlScanner, OverlongMarkupIsRefusedNotHeld) {
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Emergency);
+  XmlEventLog rec;
+  EventParser parser(rec, 0, false);
+  ASSERT_EQ(0, parser.feed("<a><!--", 7, false));
+  const std::string chunk(256 * 1024, 'x');
+  int rv = 0;
+  size_t fed = 0;
+  while (rv == 0 && fed <= VELK_XML_MAX_TEXT_SIZE + chunk.size()) {
+    rv = parser.feed(chunk.data(), chunk.size(), false);
+    fed += chunk.size();
+  }
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, rv);
+  EXPECT_LE(fed, VELK_XML_MAX_TEXT_SIZE + chunk.size());
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Warning);
+}
+
+}  // namespace
