@@ -1,7 +1,9 @@
 // Reads one document through the event parser twice, with the UTF-8 scanner and with
 // expat, events going to handlers that do nothing, and prints processor time and speed.
 //
-// bench_xml [file]   (default: a generated dump-like document of about 100 MB in memory)
+// bench_xml [file [scanner|expat|none]]   (default: a generated dump-like document of
+// about 100 MB in memory, both readers). With one reader (or none: the document is only
+// loaded) its figures can be taken apart with perf or callgrind.
 #include <ctime>
 #include <cstdio>
 #include <cstring>
@@ -101,13 +103,15 @@ int main(int argc, char **argv) {
     doc = generate(400000);
   }
   const double mb = static_cast<double>(doc.size()) / 1e6;
+  const std::string only = argc > 2 ? argv[2] : "";
   unsigned long elements = 0;
-  double scanner = measure(doc, XmlReader::Automatic, elements);
-  double expat = measure(doc, XmlReader::Expat, elements);
+  double scanner = 0, expat = 0;
+  if (only.empty() || only == "scanner") scanner = measure(doc, XmlReader::Automatic, elements);
+  if (only.empty() || only == "expat") expat = measure(doc, XmlReader::Expat, elements);
   if (scanner < 0 || expat < 0) return 1;
   std::printf("document: %.1f MB, %lu elements\n", mb, elements);
-  std::printf("scanner: %.3f s processor time, %.0f MB/s\n", scanner, mb / scanner);
-  std::printf("expat:   %.3f s processor time, %.0f MB/s\n", expat, mb / expat);
-  std::printf("scanner vs expat: %.2f times as fast\n", expat / scanner);
+  if (scanner > 0) std::printf("scanner: %.3f s processor time, %.0f MB/s\n", scanner, mb / scanner);
+  if (expat > 0) std::printf("expat:   %.3f s processor time, %.0f MB/s\n", expat, mb / expat);
+  if (scanner > 0 && expat > 0) std::printf("scanner vs expat: %.2f times as fast\n", expat / scanner);
   return 0;
 }

@@ -424,21 +424,19 @@ Scanner::Step Scanner::scanReference(const char *&p, const char *end, std::strin
 // A name at p: p moves past it.
 Scanner::Step Scanner::scanName(const char *&p, const char *end) {
   const char *q = p;
-  uint8_t want = kNameStart;
-  while (q < end) {
-    if (classOf(*q) & want) {
+  for (;;) {
+    // ASCII first, in a tight loop; a character beyond ASCII is looked up in the ranges.
+    if (q < end && (classOf(*q) & (q == p ? kNameStart : kNameChar))) {
       q++;
-    } else if (isAscii(*q)) {
-      break;
-    } else {
-      uint32_t cp;
-      int n = decodeChar(q, end, &cp);
-      if (n < 0) return Step::More;
-      if (n == 0) return fail(q, "character not allowed");
-      if (!(want == kNameStart ? isNameStartChar(cp) : isNameChar(cp))) break;
-      q += n;
+      while (q < end && (classOf(*q) & kNameChar)) q++;
     }
-    want = kNameChar;
+    if (q == end || isAscii(*q)) break;
+    uint32_t cp;
+    int n = decodeChar(q, end, &cp);
+    if (n < 0) return Step::More;
+    if (n == 0) return fail(q, "character not allowed");
+    if (!(q == p ? isNameStartChar(cp) : isNameChar(cp))) break;
+    q += n;
   }
   if (q == end) return Step::More;  // the name may go on
   if (q == p) return fail(q, "name expected");
