@@ -36,7 +36,7 @@ struct OpenFile {
   OpenFile &operator=(const OpenFile &) = delete;
 };
 
-// Old dumps begin with "<?xml ?>", which expat refuses for its missing version: give
+// Old dumps begin with "<?xml ?>", malformed for its missing version: give
 // such a declaration the version 1.0 before parsing.
 std::optional<std::string> completeDeclaration(std::string_view head) {
   size_t start = 0;
