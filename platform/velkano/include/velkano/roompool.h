@@ -3,10 +3,11 @@
 // selection, their dates, amounts and texts) taken from large blocks instead of one heap
 // allocation each, and the room of a freed object reused by the next one of the pool.
 //
-// Every pool of the process carves its rooms from small slabs of shared 2 MiB blocks marked
-// for huge pages: filling them costs a page fault per 2 MiB instead of one per 4 KiB of new
-// heap, and the pools of many types share those pages instead of starting a block each.
-// Blocks stay with the process. Builds with AddressSanitizer take each room from the heap,
+// Every pool of the process carves its rooms from slabs of shared blocks: a pool's first
+// slab is one ordinary page, its later ones come from 2 MiB blocks marked for huge pages.
+// Filling those costs a page fault per 2 MiB instead of one per 4 KiB of new heap, the pools
+// of many types share the pages instead of starting a block each, and a process that makes
+// few objects zeroes no huge page for them. Blocks stay with the process. Builds with AddressSanitizer take each room from the heap,
 // so that its checks still see every object.
 #include <cstddef>
 #include <mutex>
