@@ -5,6 +5,8 @@
 #include <string>
 #include <engine/be_holders.h>
 
+#include "engine/be_ascii_p.h"
+
 #include "engine/lib/exchange/xml/be_dbgroup.h"
 
 // Private data of a kind of group, freed with the group.
@@ -25,6 +27,13 @@ struct BE_DBGROUP {
 
 namespace be_xml {
 
+// Names of the dump (tags, attributes, columns) compared ignoring ASCII case. Most names
+// compared differ in their first letter, which is told apart here without a call. Neither
+// may be NULL.
+inline bool sameName(const char *a, const char *b) {
+  return be_ascii::asciiLower(*a) == be_ascii::asciiLower(*b) && be_ascii::equalNoCase(a, b);
+}
+
 // The text of one column element and where it goes: its field of the object, converted by
 // the column's type when the element ends.
 struct ColumnText {
@@ -36,8 +45,9 @@ struct ColumnText {
   bool hasText = false;
   bool textInHex = false;
 
-  // Ready for an element of column (index) of object: no text yet, not in hexadecimal.
-  void begin(const STV_COLUMN *column, int columnIndex, STV_OBJECT *target);
+  // Ready for an element of column (index, of type columnType) of object: no text yet, not
+  // in hexadecimal.
+  void begin(const STV_COLUMN *column, int columnType, int columnIndex, STV_OBJECT *target);
   // Sets the field from the text; an element without text leaves it unset. → 0 or
   // VELK_ERROR_BAD_DATA for a text that does not fit the column's type (logged).
   int finish() const;

@@ -60,8 +60,11 @@ bool parseUInt32(const char *text, uint32_t *value) {
 }
 
 bool isPlainDate(std::string_view text) {
-  if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string_view::npos)
+  if (text.size() != 8)
     return false;
+  for (char c : text)
+    if (c < '0' || c > '9')
+      return false;
   auto number = [&](size_t from, size_t length) {
     int n = 0;
     for (size_t i = from; i < from + length; i++)
