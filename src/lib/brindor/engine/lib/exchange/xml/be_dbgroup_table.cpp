@@ -93,6 +93,9 @@ int openTableForElement(BE_BOOK *book, int tableType, const char *tableName) {
 
 // A text column may carry its text in hexadecimal (encoding="hex"); nothing else is known.
 int applyTextEncoding(BE_DBGROUP *group, ColumnText &column) {
+  // Mostly the column's name is its only attribute.
+  if (BE_DbXmlCtx_GetCurrentAttributeCount(group->xmlContext) < 2)
+    return 0;
   const char *encoding = tagAttribute(group, "encoding");
   if (encoding == nullptr)
     return 0;
@@ -104,8 +107,12 @@ int applyTextEncoding(BE_DBGROUP *group, ColumnText &column) {
   return 0;
 }
 
+int objectAddData(BE_DBGROUP *group, const char *text);
+
 // A column element is read by its object's group itself (no group of its own per element):
 // its text goes to the table's column text and becomes the field when the element ends.
+// Outside a column element the group takes blanks only, which the reader then checks
+// where they stand.
 int objectStartTag(BE_DBGROUP *group, const char *tagName) {
   ObjectData &data = groupData<ObjectData>(group);
   if (data.inColumn || !sameName(tagName, "column")) {
@@ -128,6 +135,7 @@ int objectStartTag(BE_DBGROUP *group, const char *tagName) {
   if (rv < 0)
     return rv;
   data.inColumn = true;
+  group->addDataFn = objectAddData;
   VELK_XmlCtx_IncDepth(group->xmlContext);
   return 0;
 }
@@ -141,6 +149,7 @@ int objectEndTag(BE_DBGROUP *group, const char *tagName) {
     return VELK_ERROR_BAD_DATA;
   }
   data.inColumn = false;
+  group->addDataFn = ignoreBlankData;
   VELK_XmlCtx_DecDepth(group->xmlContext);
   int rv = data.table->columnText.finish();
   return rv < 0 ? rv : 0;
@@ -323,7 +332,7 @@ BE_DBGROUP *BE_DbGroup_Object_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx, uin
   group->data = std::move(data);
   BE_DbGroup_SetStartTagFn(group, objectStartTag);
   BE_DbGroup_SetEndTagFn(group, objectEndTag);
-  BE_DbGroup_SetAddDataFn(group, objectAddData);
+  BE_DbGroup_SetAddDataFn(group, ignoreBlankData);
   return group;
 }
 

@@ -114,11 +114,12 @@ int decodeText(const VELK_XML_CONTEXT *ctx, const char *text, std::string &out) 
   return 0;
 }
 
-// Texts handed over are short (a field, the blanks between two tags): one pass suffices.
+// Texts handed over are short (a field, the blanks between two tags), and fields mostly
+// hold no line feed.
 void countLineFeeds(DbXmlState &s, const char *text) {
   int lineFeeds = 0;
-  for (const char *p = text; *p; p++)
-    lineFeeds += *p == '\n';
+  for (const char *p = std::strchr(text, '\n'); p; p = std::strchr(p + 1, '\n'))
+    lineFeeds++;
   s.lineFeeds += lineFeeds;
 }
 
@@ -219,6 +220,10 @@ const char *BE_DbXmlCtx_GetCurrentAttribute(const VELK_XML_CONTEXT *ctx, const c
     if (sameName(s.attributes[i].first.c_str(), name))
       return s.attributes[i].second.c_str();
   return nullptr;
+}
+
+int BE_DbXmlCtx_GetCurrentAttributeCount(const VELK_XML_CONTEXT *ctx) {
+  return static_cast<int>(state(ctx).attributeCount);
 }
 
 void BE_DbXmlCtx_SetFirstLine(VELK_XML_CONTEXT *ctx, int firstLine) {
