@@ -1,6 +1,5 @@
 // The streaming XML reader: a reference-counted context whose callbacks receive a
 // document tag by tag (see xml.h for the order of the calls).
-#include <cstring>
 #include <string>
 
 #include <velkano/error.h>
@@ -71,7 +70,10 @@ private:
 
   // True when closingName_ is "/name" already: most elements end like the one before.
   bool holdsClosingName(const char *name) const {
-    return !closingName_.empty() && std::strcmp(closingName_.c_str() + 1, name) == 0;
+    if (closingName_.empty()) return false;
+    for (const char *held = closingName_.c_str() + 1; *held == *name; held++, name++)
+      if (*name == 0) return true;
+    return false;
   }
 
   VELK_XML_CONTEXT *ctx_;

@@ -27,11 +27,22 @@ struct BE_DBGROUP {
 
 namespace be_xml {
 
-// Names of the dump (tags, attributes, columns) compared ignoring ASCII case. Most names
-// compared differ in their first letter, which is told apart here without a call. Neither
-// may be NULL.
+// Names of the dump (tags, attributes, columns) compared ignoring ASCII case, in line: they
+// are a few letters long, compared several times for every element, and mostly match as
+// written or differ in their first letter. Neither may be NULL.
 inline bool sameName(const char *a, const char *b) {
+  for (; *a == *b; a++, b++)
+    if (*a == 0)
+      return true;
   return be_ascii::asciiLower(*a) == be_ascii::asciiLower(*b) && be_ascii::equalNoCase(a, b);
+}
+
+// True when a and b are the same text; in line, for the short names of a dump.
+inline bool sameText(const char *a, const char *b) {
+  for (; *a == *b; a++, b++)
+    if (*a == 0)
+      return true;
+  return false;
 }
 
 // The text of one column element and where it goes: its field of the object, converted by

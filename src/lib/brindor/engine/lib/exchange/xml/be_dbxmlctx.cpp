@@ -146,7 +146,7 @@ int callGroup(Fn fn, BE_DBGROUP *group, Args... args) {
 
 // Sets room to name; copies only when room holds another name.
 void keepName(std::string &room, const char *name) {
-  if (std::strcmp(room.c_str(), name) != 0)
+  if (!be_xml::sameText(room.c_str(), name))
     room.assign(name);
 }
 
