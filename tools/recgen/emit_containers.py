@@ -54,10 +54,17 @@ def emit_list(r, out):
     out.func("void *listVisit(void *record, void *ctx)",
              ["ForEachContext *c = static_cast<ForEachContext *>(ctx);",
               f"return c->fn({rec(D, 'record')}, c->user_data);"], public=False)
-    out.func(f"{L} *{T}_List_new(void)", [f"return new {L}();"])
+    if r.pool:
+        # Pooled records come by the tens of thousands, and so do their lists (one per record
+        # that holds a list of them).
+        out.statics.append("static velk::RoomPool listPool;")
+        make, drop = f"new (listPool.allocate(sizeof({L}))) {L}()", [f"p_list->~{L}();", "listPool.release(p_list);"]
+    else:
+        make, drop = f"new {L}()", ["delete p_list;"]
+    out.func(f"{L} *{T}_List_new(void)", [f"return {make};"])
     out.func(f"void {T}_List_free({L} *p_list)",
-             ["if (p_list == NULL)", "  return;", "RecGenList_FreeAll(&p_list->list, freeVoid);",
-              "delete p_list;"], doc="Frees the list and its records (NULL is ignored).")
+             ["if (p_list == NULL)", "  return;", "RecGenList_FreeAll(&p_list->list, freeVoid);"] + drop,
+             doc="Frees the list and its records (NULL is ignored).")
     out.func(f"void {T}_List_Clear({L} *p_list)",
              ["VELK_ASSERT(p_list);", "RecGenList_FreeAll(&p_list->list, freeVoid);"],
              doc="Unlinks and frees every record.")

@@ -120,7 +120,7 @@ def emit_lifecycle(r, out):
 
     out.section("Lifecycle")
     if r.pool:
-        out.statics.append("static RecGenPool recordPool;")
+        out.statics.append("static velk::RoomPool recordPool;")
         body = [f"{D} *p_struct = new (recordPool.allocate(sizeof({D}))) {D}();"]
     else:
         body = [f"{D} *p_struct = new {D}();"]

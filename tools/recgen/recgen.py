@@ -136,7 +136,7 @@ def source(r, out):
             lines.append(f'#include "{f.enum_header}"')
     lines.append('#include "recgen_forms.h"')
     if r.pool:
-        lines.append('#include "recgen_pool.h"')
+        lines.append("#include <velkano/roompool.h>")
     lines.append("")
     lines += out.statics
     lines += out.source

@@ -5,7 +5,9 @@
 
 #include <strovia/value.h>
 #include <velkano/error.h>
+#include <velkano/roompool.h>
 
+#include <new>
 #include <numeric>
 
 namespace {
@@ -14,6 +16,9 @@ using Wide = __int128;
 using UWide = unsigned __int128;
 
 constexpr int64_t kWordMax = INT64_MAX;
+
+// Records read by the tens of thousands carry an amount or two each.
+velk::RoomPool valuePool;
 
 bool inWords(Wide num, Wide den) {
   return num >= -kWordMax && num <= kWordMax && den >= 1 && den <= kWordMax;
@@ -143,7 +148,7 @@ int compareValues(const STV_VALUE &a, const STV_VALUE &b) {
 }  // namespace stv
 
 STV_VALUE *STV_Value_new(void) {
-  return new STV_VALUE;
+  return new (valuePool.allocate(sizeof(STV_VALUE))) STV_VALUE();
 }
 
 STV_VALUE *STV_Value_dup(const STV_VALUE *value) {
@@ -155,7 +160,10 @@ STV_VALUE *STV_Value_dup(const STV_VALUE *value) {
 }
 
 void STV_Value_free(STV_VALUE *value) {
-  delete value;
+  if (value == nullptr)
+    return;
+  value->~STV_VALUE();
+  valuePool.release(value);
 }
 
 int STV_Value_AddValue(STV_VALUE *a, const STV_VALUE *b) {

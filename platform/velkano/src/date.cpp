@@ -3,11 +3,13 @@
 #include <velkano/date.h>
 #include <velkano/error.h>
 #include <velkano/init.h>
+#include <velkano/roompool.h>
 #include <velkano/vtime.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <velkano/holders.h>
 
 #include "date_calendar.h"
@@ -28,9 +30,14 @@ void writeDigits(char *out, int value, int count) {
   for (int i = count - 1; i >= 0; i--, value /= 10) out[i] = static_cast<char>('0' + value % 10);
 }
 
+// Records read by the tens of thousands carry a date or two each.
+velk::RoomPool datePool;
+
+VELK_DATE *newDate() { return new (datePool.allocate(sizeof(VELK_DATE))) VELK_DATE(); }
+
 // Builds a date from a day already known to be valid.
 VELK_DATE *makeDate(int year, int month, int day) {
-  auto date = std::make_unique<VELK_DATE>();
+  VELK_DATE *date = newDate();
   date->year = year;
   date->month = month;
   date->day = day;
@@ -40,7 +47,7 @@ VELK_DATE *makeDate(int year, int month, int day) {
   writeDigits(date->text + 4, month, 2);
   writeDigits(date->text + 6, day, 2);
   date->text[8] = '\0';
-  return date.release();
+  return date;
 }
 
 // The value of count decimal digits at text, or -1 when one of them is not a digit.
@@ -103,10 +110,15 @@ VELK_DATE *VELK_Date_CurrentDate(void) {
 
 VELK_DATE *VELK_Date_dup(const VELK_DATE *date) {
   VELK_ASSERT(date);
-  return new VELK_DATE(*date);
+  VELK_DATE *copy = newDate();
+  *copy = *date;
+  return copy;
 }
 
-void VELK_Date_free(VELK_DATE *date) { delete date; }
+void VELK_Date_free(VELK_DATE *date) {
+  if (date != nullptr)
+    datePool.release(date);  // a date is plain data: nothing to destroy
+}
 
 int VELK_Date_GetYear(const VELK_DATE *date) {
   VELK_ASSERT(date);

@@ -46,8 +46,10 @@ public:
 
   int endElement(const char *name, bool emptyForm) override {
     if (emptyForm) return 0;  // EndTag(1) has already closed it
-    closingName_.assign(1, '/');
-    closingName_ += name;
+    if (!holdsClosingName(name)) {
+      closingName_.assign(1, '/');
+      closingName_ += name;
+    }
     int rv = startTag(closingName_.c_str());
     return rv < 0 ? rv : endTag(0);
   }
@@ -65,6 +67,14 @@ public:
 private:
   int startTag(const char *name) { return ctx_->startTagFn ? ctx_->startTagFn(ctx_, name) : 0; }
   int endTag(int closing) { return ctx_->endTagFn ? ctx_->endTagFn(ctx_, closing) : 0; }
+
+  // True when closingName_ is "/name" already: most elements end like the one before.
+  bool holdsClosingName(const char *name) const {
+    if (closingName_.empty()) return false;
+    for (const char *held = closingName_.c_str() + 1; *held == *name; held++, name++)
+      if (*name == 0) return true;
+    return false;
+  }
 
   VELK_XML_CONTEXT *ctx_;
   std::string closingName_;  // "/name" of the element being closed, its room reused

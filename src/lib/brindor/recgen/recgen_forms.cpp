@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <strings.h>
 
 #include <strovia/object.h>
@@ -13,11 +14,45 @@
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <velkano/roompool.h>
 #include <velkano/xml.h>
 
-char *RecGen_StrDup(const char *text) { return text ? strdup(text) : nullptr; }
+namespace {
 
-void RecGen_StrFree(char *text) { free(text); }
+// Records read by the tens of thousands carry a text or two each (memos, account paths),
+// nearly all short: those take their room from pools by size, longer ones from the heap. A
+// copy's size follows from its text's length, so its release finds the pool it came from.
+constexpr std::size_t kTextRooms[] = {16, 32, 48, 64, 96, 128};
+velk::RoomPool textPools[std::size(kTextRooms)];
+
+// The pool for a text of bytes (its terminator included), or -1 for the heap.
+int textPoolOf(std::size_t bytes) {
+  for (std::size_t i = 0; i < std::size(kTextRooms); i++)
+    if (bytes <= kTextRooms[i])
+      return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+char *RecGen_StrDup(const char *text) {
+  if (text == nullptr)
+    return nullptr;
+  const std::size_t bytes = strlen(text) + 1;
+  const int pool = textPoolOf(bytes);
+  void *copy = pool < 0 ? malloc(bytes) : textPools[pool].allocate(kTextRooms[pool]);
+  return copy ? static_cast<char *>(memcpy(copy, text, bytes)) : nullptr;
+}
+
+void RecGen_StrFree(char *text) {
+  if (text == nullptr)
+    return;
+  const int pool = textPoolOf(strlen(text) + 1);
+  if (pool < 0)
+    free(text);
+  else
+    textPools[pool].release(text);
+}
 
 void RecGen_ValueSet(STV_VALUE **member, const STV_VALUE *value) {
   if (value != nullptr && *member != nullptr) {

@@ -19,7 +19,8 @@ typedef struct STV_VALUE STV_VALUE;
     }                                               \
   } while (0)
 
-// Copy of a text (NULL stays NULL), released with RecGen_StrFree.
+// Copy of a text (NULL stays NULL), released with RecGen_StrFree only; its text is never
+// changed in place.
 char *RecGen_StrDup(const char *text);
 void RecGen_StrFree(char *text);
 // *member becomes a copy of value (NULL for NULL); a member that holds a value takes the

@@ -1,4 +1,5 @@
 // Dumps the reader must refuse as a whole, and the older forms it still reads.
+#include <cctype>
 #include <engine/lib/exchange/xml/be_dbgroup.h>
 #include <engine/lib/exchange/xml/be_dbxmlctx.h>
 #include <engine/lib/exchange/xml/be_xml.h>
@@ -72,10 +73,21 @@ const Damage kDamages[] = {
     {"IntegerWithBlank", [](auto &l) { return replaceValue(l, "-1234567890123", " 12"); }, -101},
     {"IntegerBeyondRange",
      [](auto &l) { return replaceValue(l, "-1234567890123", "9223372036854775808"); }, -101},
+    {"IntegerBelowRange",
+     [](auto &l) { return replaceValue(l, "-1234567890123", "-9223372036854775809"); }, -101},
+    {"IntegerFarBeyondRange",
+     [](auto &l) { return replaceValue(l, "-1234567890123", "92233720368547758070"); }, -101},
     {"IntegerSignOnly", [](auto &l) { return replaceValue(l, "-1234567890123", "-"); }, -101},
     {"BadDate", [](auto &l) { return replaceValue(l, "20240229", "20230229"); }, -101},
     {"BadValue", [](auto &l) { return replaceValue(l, "1/3", "1..3"); }, -101},
     {"BadHex", [](auto &l) { return replaceValue(l, "61 62 63", "61 62 6"); }, -101},
+    {"EncodingOfANumber",
+     [](auto &l) {
+       size_t i = findLine(l, ">1/3</column>");
+       replaceIn(l[i], "\">1/3<", "\" encoding=\"hex\">1/3<");
+       return static_cast<int>(i) + 1;
+     },
+     -101},
     {"ForeignElementInObject",
      [](auto &l) { return insertAfter(l, "<object id=\"4\">", "    <note>hello</note>"); }},
     {"ForeignElementInRoot",
@@ -253,6 +265,39 @@ TEST_F(DumpReaderTest, EmptyElementsAndCaseOfNames) {
   for (const auto &line : listed)
     found = found || line.find(name + "=<unset>") != std::string::npos;
   EXPECT_TRUE(found);
+}
+
+// Tag, attribute and column names are matched ignoring case wherever they stand (end
+// tags as their start tags, as XML wants).
+TEST_F(DumpReaderTest, NamesInAnotherCase) {
+  std::string dump = goodDump();
+  std::vector<std::string> lines = splitLines(dump);
+  for (auto &line : lines) {
+    // A text of several lines ends on a later line.
+    if (line.find("</column>") != std::string::npos)
+      replaceIn(line, "</column>", "</Column>");
+    size_t open = line.find("<column name=\"");
+    if (open == std::string::npos)
+      continue;
+    size_t first = open + 14;
+    size_t last = line.find('"', first);
+    for (size_t k = first; k < last; k++)
+      line[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[k])));
+    replaceIn(line, "<column name=", "<Column NAME=");
+  }
+  for (auto &line : lines) {
+    if (line.rfind("  <object id=", 0) == 0)
+      replaceIn(line, "<object id=", "<OBJECT Id=");
+    else if (line == "  </object>")
+      line = "  </OBJECT>";
+  }
+  writeFile(file("cased.xml"), joinLines(lines));
+
+  Book source = createFullBook("ref");
+  fillEveryTable(source.get());
+  Book target = createFullBook("dst");
+  ASSERT_EQ(0, restore(target.get(), file("cased.xml")));
+  EXPECT_EQ(listBook(source.get()), listBook(target.get()));
 }
 
 // The reader context also works when the XML reader leaves the entities to it.

@@ -82,6 +82,21 @@ TEST(RecordLifecycle, StringSetterCopiesAndNullReleases) {
   EXPECT_EQ(BE_Commodity_GetCode(c.get()), nullptr);
 }
 
+// Short texts live in pools by size and long ones on the heap: every length across those
+// bounds, replaced by each other, reads back whole and is released where it came from.
+TEST(RecordLifecycle, TextsOfEveryRoomSizeCopyAndReleaseSoundly) {
+  const size_t lengths[] = {0, 1, 15, 16, 31, 32, 47, 63, 64, 95, 127, 128, 129, 500};
+  Commodity c(BE_Commodity_new());
+  for (size_t first : lengths)
+    for (size_t second : lengths) {
+      const std::string a(first, 'a'), b(second, 'b');
+      BE_Commodity_SetCode(c.get(), a.c_str());
+      EXPECT_EQ(a, BE_Commodity_GetCode(c.get()));
+      BE_Commodity_SetCode(c.get(), b.c_str());
+      EXPECT_EQ(b, BE_Commodity_GetCode(c.get()));
+    }
+}
+
 // A value setter copies into the record's own value when it has one, so the record never
 // shares the caller's value, in either of the value's forms.
 TEST(RecordLifecycle, ValueSetterCopiesAndNullReleases) {

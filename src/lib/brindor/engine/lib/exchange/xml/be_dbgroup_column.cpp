@@ -108,9 +108,9 @@ int columnEndTag(BE_DBGROUP *group, const char *tagName) {
 
 namespace be_xml {
 
-void ColumnText::begin(const STV_COLUMN *of, int columnIndex, STV_OBJECT *target) {
+void ColumnText::begin(const STV_COLUMN *of, int columnType, int columnIndex, STV_OBJECT *target) {
   column = of;
-  type = STV_Column_GetType(of);
+  type = columnType;
   index = columnIndex;
   object = target;
   text.clear();
@@ -129,7 +129,7 @@ BE_DBGROUP *BE_DbGroup_Column_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
   BE_DBGROUP *group = BE_DbGroup_Generic_new("column", parent, ctx);
   auto data = std::make_unique<ColumnData>();
   data->column.reset(STV_Column_dup(column));
-  data->text.begin(data->column.get(), index, object);
+  data->text.begin(data->column.get(), STV_Column_GetType(data->column.get()), index, object);
   group->data = std::move(data);
   BE_DbGroup_SetStartTagFn(group, columnStartTag);
   BE_DbGroup_SetEndTagFn(group, columnEndTag);

@@ -5,6 +5,8 @@
 #include <string>
 #include <engine/be_holders.h>
 
+#include "engine/be_ascii_p.h"
+
 #include "engine/lib/exchange/xml/be_dbgroup.h"
 
 // Private data of a kind of group, freed with the group.
@@ -25,6 +27,24 @@ struct BE_DBGROUP {
 
 namespace be_xml {
 
+// Names of the dump (tags, attributes, columns) compared ignoring ASCII case, in line: they
+// are a few letters long, compared several times for every element, and mostly match as
+// written or differ in their first letter. Neither may be NULL.
+inline bool sameName(const char *a, const char *b) {
+  for (; *a == *b; a++, b++)
+    if (*a == 0)
+      return true;
+  return be_ascii::asciiLower(*a) == be_ascii::asciiLower(*b) && be_ascii::equalNoCase(a, b);
+}
+
+// True when a and b are the same text; in line, for the short names of a dump.
+inline bool sameText(const char *a, const char *b) {
+  for (; *a == *b; a++, b++)
+    if (*a == 0)
+      return true;
+  return false;
+}
+
 // The text of one column element and where it goes: its field of the object, converted by
 // the column's type when the element ends.
 struct ColumnText {
@@ -36,8 +56,9 @@ struct ColumnText {
   bool hasText = false;
   bool textInHex = false;
 
-  // Ready for an element of column (index) of object: no text yet, not in hexadecimal.
-  void begin(const STV_COLUMN *column, int columnIndex, STV_OBJECT *target);
+  // Ready for an element of column (index, of type columnType) of object: no text yet, not
+  // in hexadecimal.
+  void begin(const STV_COLUMN *column, int columnType, int columnIndex, STV_OBJECT *target);
   // Sets the field from the text; an element without text leaves it unset. → 0 or
   // VELK_ERROR_BAD_DATA for a text that does not fit the column's type (logged).
   int finish() const;

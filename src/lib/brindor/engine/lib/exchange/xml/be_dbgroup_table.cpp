@@ -32,6 +32,7 @@ struct TableData : BE_DbGroupData {
   struct NamedColumn {
     std::string name;
     const STV_COLUMN *column;
+    int type;
     int index;
   };
   std::vector<NamedColumn> byName;
@@ -61,9 +62,11 @@ struct ObjectData : BE_DbGroupData {
 
 const TableData::NamedColumn *findColumn(TableData &table, const char *name) {
   const size_t count = table.byName.size();
-  for (size_t step = 0; step < count; step++) {
-    size_t i = (table.nextColumn + step) % count;
-    if (be_ascii::equalNoCase(table.byName[i].name.c_str(), name)) {
+  size_t i = table.nextColumn;
+  for (size_t step = 0; step < count; step++, i++) {
+    if (i >= count)
+      i = 0;
+    if (sameName(table.byName[i].name.c_str(), name)) {
       table.nextColumn = i + 1;
       return &table.byName[i];
     }
@@ -90,6 +93,9 @@ int openTableForElement(BE_BOOK *book, int tableType, const char *tableName) {
 
 // A text column may carry its text in hexadecimal (encoding="hex"); nothing else is known.
 int applyTextEncoding(BE_DBGROUP *group, ColumnText &column) {
+  // Mostly the column's name is its only attribute.
+  if (BE_DbXmlCtx_GetCurrentAttributeCount(group->xmlContext) < 2)
+    return 0;
   const char *encoding = tagAttribute(group, "encoding");
   if (encoding == nullptr)
     return 0;
@@ -101,11 +107,15 @@ int applyTextEncoding(BE_DBGROUP *group, ColumnText &column) {
   return 0;
 }
 
+int objectAddData(BE_DBGROUP *group, const char *text);
+
 // A column element is read by its object's group itself (no group of its own per element):
 // its text goes to the table's column text and becomes the field when the element ends.
+// Outside a column element the group takes blanks only, which the reader then checks
+// where they stand.
 int objectStartTag(BE_DBGROUP *group, const char *tagName) {
   ObjectData &data = groupData<ObjectData>(group);
-  if (data.inColumn || !be_ascii::equalNoCase(tagName, "column")) {
+  if (data.inColumn || !sameName(tagName, "column")) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
     return VELK_ERROR_BAD_DATA;
   }
@@ -120,11 +130,12 @@ int objectStartTag(BE_DBGROUP *group, const char *tagName) {
     return VELK_ERROR_BAD_DATA;
   }
   ColumnText &column = data.table->columnText;
-  column.begin(found->column, found->index, data.object.get());
+  column.begin(found->column, found->type, found->index, data.object.get());
   int rv = applyTextEncoding(group, column);
   if (rv < 0)
     return rv;
   data.inColumn = true;
+  group->addDataFn = objectAddData;
   VELK_XmlCtx_IncDepth(group->xmlContext);
   return 0;
 }
@@ -133,11 +144,12 @@ int objectEndTag(BE_DBGROUP *group, const char *tagName) {
   ObjectData &data = groupData<ObjectData>(group);
   if (!data.inColumn)
     return genericEndTag(group, tagName);
-  if (!be_ascii::equalNoCase(tagName, "column")) {
+  if (!sameName(tagName, "column")) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Tag [%s] does not close [column], ignoring", tagName);
     return VELK_ERROR_BAD_DATA;
   }
   data.inColumn = false;
+  group->addDataFn = ignoreBlankData;
   VELK_XmlCtx_DecDepth(group->xmlContext);
   int rv = data.table->columnText.finish();
   return rv < 0 ? rv : 0;
@@ -182,7 +194,7 @@ int recordIdColumn(const STV_COLUMN_LIST *columns) {
 }
 
 int tableStartTag(BE_DBGROUP *group, const char *tagName) {
-  if (!be_ascii::equalNoCase(tagName, "object")) {
+  if (!sameName(tagName, "object")) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
     return VELK_ERROR_BAD_DATA;
   }
@@ -226,7 +238,7 @@ int tableEndTag(BE_DBGROUP *group, const char *tagName) {
 }
 
 int tableEndSubGroup(BE_DBGROUP *group, BE_DBGROUP *child) {
-  if (!be_ascii::equalNoCase(child->name.c_str(), "object"))
+  if (!sameName(child->name.c_str(), "object"))
     return 0;
   STV_OBJECT *object = BE_DbGroup_Object_GetObject(child);
   if (object == nullptr) {
@@ -284,7 +296,7 @@ BE_DBGROUP *BE_DbGroup_Table_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
     for (const TableData::NamedColumn &named : data->byName)
       known = known || be_ascii::equalNoCase(named.name.c_str(), columnName);
     if (!known)
-      data->byName.push_back(TableData::NamedColumn{columnName, column, index});
+      data->byName.push_back(TableData::NamedColumn{columnName, column, STV_Column_GetType(column), index});
   }
   data->idColumn = recordIdColumn(data->columns.get());
   group->data = std::move(data);
@@ -320,7 +332,7 @@ BE_DBGROUP *BE_DbGroup_Object_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx, uin
   group->data = std::move(data);
   BE_DbGroup_SetStartTagFn(group, objectStartTag);
   BE_DbGroup_SetEndTagFn(group, objectEndTag);
-  BE_DbGroup_SetAddDataFn(group, objectAddData);
+  BE_DbGroup_SetAddDataFn(group, ignoreBlankData);
   return group;
 }
 

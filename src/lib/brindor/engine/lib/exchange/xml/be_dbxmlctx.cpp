@@ -29,8 +29,11 @@ struct DbXmlState {
   BE_BOOK *book = nullptr;
   int doOpenAndCloseTables = 0;
   BE_DBGROUP *currentGroup = nullptr;
-  bool hasTagName = false;
-  std::string tagName;
+  // The name of the tag being read: start and end tags keep their names in rooms of their
+  // own, so that the names of a dump, repeated from element to element, are rarely copied.
+  std::string *tagName = nullptr;
+  std::string startTagName;
+  std::string endTagName;
   // Attributes of the start tag being read; entries are reused from tag to tag, so that
   // reading an element allocates nothing here.
   std::vector<std::pair<std::string, std::string>> attributes;
@@ -59,16 +62,21 @@ uint32_t stateKey() {
 [[gnu::tls_model("initial-exec")]] thread_local const VELK_XML_CONTEXT *lastContext = nullptr;
 [[gnu::tls_model("initial-exec")]] thread_local DbXmlState *lastState = nullptr;
 
-DbXmlState &state(const VELK_XML_CONTEXT *ctx) {
+[[gnu::noinline]] DbXmlState &lookUpState(const VELK_XML_CONTEXT *ctx) {
   VELK_ASSERT(ctx);
-  if (ctx == lastContext)
-    return *lastState;
   auto *s = static_cast<DbXmlState *>(
       VELK_Inherit_FindData(VELK_XML_CONTEXT__INHERIT_GETLIST(ctx), stateKey(), 0));
   VELK_ASSERT(s);
   lastContext = ctx;
   lastState = s;
   return *s;
+}
+
+// Inlined into every callback: the look-up is taken once per reading.
+inline DbXmlState &state(const VELK_XML_CONTEXT *ctx) {
+  if (ctx == lastContext && ctx != nullptr) [[likely]]
+    return *lastState;
+  return lookUpState(ctx);
 }
 
 void freeState(void *, void *data) {
@@ -86,7 +94,7 @@ bool failed(int rv) {
 
 // True when the XML reader hands texts over undecoded (VELK_XML_FLAGS_NO_DECODE) and text
 // holds an entity.
-bool needsDecoding(const VELK_XML_CONTEXT *ctx, const char *text) {
+inline bool needsDecoding(const VELK_XML_CONTEXT *ctx, const char *text) {
   return (VELK_XmlCtx_GetFlags(ctx) & VELK_XML_FLAGS_NO_DECODE) && std::strchr(text, '&') != nullptr;
 }
 
@@ -106,20 +114,49 @@ int decodeText(const VELK_XML_CONTEXT *ctx, const char *text, std::string &out) 
   return 0;
 }
 
-// Texts handed over are short (a field, the blanks between two tags): one pass suffices.
+// Texts handed over are short (a field, the blanks between two tags), and fields mostly
+// hold no line feed.
 void countLineFeeds(DbXmlState &s, const char *text) {
   int lineFeeds = 0;
-  for (const char *p = text; *p; p++)
-    lineFeeds += *p == '\n';
+  for (const char *p = std::strchr(text, '\n'); p; p = std::strchr(p + 1, '\n'))
+    lineFeeds++;
   s.lineFeeds += lineFeeds;
 }
 
+// Counts the line feeds of a text that is only blanks → false (nothing counted) when it
+// holds anything else.
+bool countBlankLineFeeds(DbXmlState &s, const char *text) {
+  int lineFeeds = 0;
+  for (const char *p = text; *p; p++) {
+    if (*p == '\n')
+      lineFeeds++;
+    else if (*p != ' ' && *p != '\t' && *p != '\r')
+      return false;
+  }
+  s.lineFeeds += lineFeeds;
+  return true;
+}
+
+// A group operation, called directly (the exported dispatchers do the same through the
+// library's symbol table): a missing one answers VELK_ERROR_NOT_AVAILABLE.
+template <typename Fn, typename... Args>
+int callGroup(Fn fn, BE_DBGROUP *group, Args... args) {
+  return fn ? fn(group, args...) : VELK_ERROR_NOT_AVAILABLE;
+}
+
+// Sets room to name; copies only when room holds another name.
+void keepName(std::string &room, const char *name) {
+  if (!be_xml::sameText(room.c_str(), name))
+    room.assign(name);
+}
+
 void setTagName(DbXmlState &s, const char *tagName) {
-  s.hasTagName = tagName != nullptr;
-  if (tagName)
-    s.tagName.assign(tagName);
-  else
-    s.tagName.clear();
+  if (tagName == nullptr) {
+    s.tagName = nullptr;
+    return;
+  }
+  s.tagName = *tagName == '/' ? &s.endTagName : &s.startTagName;
+  keepName(*s.tagName, tagName);
 }
 
 // The current group's element has ended: its parent becomes current and hears of it.
@@ -129,7 +166,7 @@ int closeCurrentGroup(VELK_XML_CONTEXT *ctx, DbXmlState &s) {
   VELK_XmlCtx_DecDepth(ctx);
   if (s.currentGroup == nullptr)
     return 0;
-  int rv = BE_DbGroup_EndSubGroup(s.currentGroup, closed.get());
+  int rv = callGroup(s.currentGroup->endSubGroupFn, s.currentGroup, closed.get());
   return failed(rv) ? rv : 0;
 }
 
@@ -168,7 +205,7 @@ void BE_DbXmlCtx_SetCurrentGroup(VELK_XML_CONTEXT *ctx, BE_DBGROUP *group) {
 
 const char *BE_DbXmlCtx_GetCurrentTagName(const VELK_XML_CONTEXT *ctx) {
   const DbXmlState &s = state(ctx);
-  return s.hasTagName ? s.tagName.c_str() : nullptr;
+  return s.tagName ? s.tagName->c_str() : nullptr;
 }
 
 void BE_DbXmlCtx_SetCurrentTagName(VELK_XML_CONTEXT *ctx, const char *tagName) {
@@ -177,10 +214,16 @@ void BE_DbXmlCtx_SetCurrentTagName(VELK_XML_CONTEXT *ctx, const char *tagName) {
 
 const char *BE_DbXmlCtx_GetCurrentAttribute(const VELK_XML_CONTEXT *ctx, const char *name) {
   const DbXmlState &s = state(ctx);
+  if (name == nullptr)
+    return nullptr;
   for (size_t i = 0; i < s.attributeCount; i++)
-    if (be_ascii::equalNoCase(s.attributes[i].first.c_str(), name))
+    if (sameName(s.attributes[i].first.c_str(), name))
       return s.attributes[i].second.c_str();
   return nullptr;
+}
+
+int BE_DbXmlCtx_GetCurrentAttributeCount(const VELK_XML_CONTEXT *ctx) {
+  return static_cast<int>(state(ctx).attributeCount);
 }
 
 void BE_DbXmlCtx_SetFirstLine(VELK_XML_CONTEXT *ctx, int firstLine) {
@@ -206,7 +249,7 @@ int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *val
   // A name given twice keeps its last value. The value is decoded into the room of its
   // entry, so that reading a tag allocates nothing.
   for (size_t i = 0; i < s.attributeCount; i++)
-    if (be_ascii::equalNoCase(s.attributes[i].first.c_str(), name))
+    if (sameName(s.attributes[i].first.c_str(), name))
       return decodeText(ctx, value, s.attributes[i].second);
   if (s.attributeCount == s.attributes.size())
     s.attributes.emplace_back();
@@ -214,7 +257,7 @@ int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *val
   int rv = decodeText(ctx, value, entryValue);
   if (rv < 0)
     return rv;
-  entryName = name;
+  keepName(entryName, name);
   s.attributeCount++;
   return 0;
 }
@@ -222,16 +265,16 @@ int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *val
 int BE_DbXmlCtx_EndTag(VELK_XML_CONTEXT *ctx, int closing) {
   DbXmlState &s = state(ctx);
   if (closing) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "Closing empty tag [%s]", s.tagName.c_str());
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Closing empty tag [%s]", s.tagName ? s.tagName->c_str() : "");
     return 0;
   }
-  if (!s.hasTagName)
+  if (s.tagName == nullptr)
     return VELK_ERROR_BAD_DATA;
   if (s.currentGroup == nullptr)
     return 0;
-  const char *tagName = s.tagName.c_str();
+  const char *tagName = s.tagName->c_str();
   if (*tagName == '/') {
-    int rv = BE_DbGroup_EndTag(s.currentGroup, tagName + 1);
+    int rv = callGroup(s.currentGroup->endTagFn, s.currentGroup, tagName + 1);
     if (failed(rv)) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in EndTag(%s) for [%s]", tagName + 1,
                      s.currentGroup->name.c_str());
@@ -241,7 +284,7 @@ int BE_DbXmlCtx_EndTag(VELK_XML_CONTEXT *ctx, int closing) {
       return closeCurrentGroup(ctx, s);
     return 0;
   }
-  int rv = BE_DbGroup_StartTag(s.currentGroup, tagName);
+  int rv = callGroup(s.currentGroup->startTagFn, s.currentGroup, tagName);
   if (failed(rv)) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in StartTag(%s) for [%s]", tagName,
                    s.currentGroup->name.c_str());
@@ -256,7 +299,10 @@ int BE_DbXmlCtx_AddData(VELK_XML_CONTEXT *ctx, const char *data) {
     return 0;
   int rv = 0;
   if (s.currentGroup->addDataFn == be_xml::ignoreBlankData) {
-    // Text between elements may only be blank: it is checked where it stands, not copied.
+    // Text between elements may only be blank: it is checked where it stands, not copied,
+    // in the same pass that counts its line feeds.
+    if (countBlankLineFeeds(s, data))
+      return 0;
     rv = be_xml::ignoreBlankData(s.currentGroup, data);
     if (rv < 0)
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in AddData(%s)", std::string(data).substr(0, 64).c_str());
@@ -266,7 +312,7 @@ int BE_DbXmlCtx_AddData(VELK_XML_CONTEXT *ctx, const char *data) {
     rv = decode ? decodeText(ctx, data, decoded) : 0;
     if (rv == 0) {
       const char *text = decode ? decoded.c_str() : data;
-      rv = BE_DbGroup_AddData(s.currentGroup, text);
+      rv = callGroup(s.currentGroup->addDataFn, s.currentGroup, text);
       if (failed(rv))
         VELK_LOG_ERROR(BE_LOGDOMAIN, "Error in AddData(%s)", std::string(text).substr(0, 64).c_str());
       else

@@ -24,6 +24,8 @@ void BE_DbXmlCtx_SetCurrentTagName(VELK_XML_CONTEXT *ctx, const char *tagName);
 // The value of an attribute of the start tag being read (name compared ignoring case), NULL
 // when the tag has none of that name.
 const char *BE_DbXmlCtx_GetCurrentAttribute(const VELK_XML_CONTEXT *ctx, const char *name);
+// The number of (differently named) attributes of the start tag being read.
+int BE_DbXmlCtx_GetCurrentAttributeCount(const VELK_XML_CONTEXT *ctx);
 
 // The line of the file being read: firstLine is the line of the root element; line feeds
 // of the texts handed to the callbacks count from there.

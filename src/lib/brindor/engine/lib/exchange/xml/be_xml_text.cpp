@@ -37,17 +37,20 @@ bool parseInt64(const char *text, int64_t *value) {
   const char *p = negative ? text + 1 : text;
   if (*p < '0' || *p > '9')
     return false;
-  // Summed as a negative number, whose range holds INT64_MIN as well.
-  int64_t sum = 0;
+  // Summed unsigned up to the magnitude of INT64_MIN; the limit is checked against
+  // constants, so that a digit costs no division.
+  constexpr uint64_t kLimit = uint64_t{1} << 63;  // magnitude of INT64_MIN
+  constexpr uint64_t kTenth = kLimit / 10;
+  uint64_t sum = 0;
   for (; *p >= '0' && *p <= '9'; p++) {
-    const int digit = *p - '0';
-    if (sum < (INT64_MIN + digit) / 10)
+    const unsigned digit = static_cast<unsigned>(*p - '0');
+    if (sum >= kTenth && (sum > kTenth || digit > kLimit % 10))
       return false;
-    sum = sum * 10 - digit;
+    sum = sum * 10 + digit;
   }
-  if (*p != 0 || (!negative && sum == INT64_MIN))
+  if (*p != 0 || (!negative && sum == kLimit))
     return false;
-  *value = negative ? sum : -sum;
+  *value = negative ? static_cast<int64_t>(0 - sum) : static_cast<int64_t>(sum);
   return true;
 }
 
@@ -60,8 +63,11 @@ bool parseUInt32(const char *text, uint32_t *value) {
 }
 
 bool isPlainDate(std::string_view text) {
-  if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string_view::npos)
+  if (text.size() != 8)
     return false;
+  for (char c : text)
+    if (c < '0' || c > '9')
+      return false;
   auto number = [&](size_t from, size_t length) {
     int n = 0;
     for (size_t i = from; i < from + length; i++)

@@ -1,0 +1,87 @@
+// The pools that pooled records, dates, amounts and texts take their room from, in block mode
+// (builds with AddressSanitizer give heap room, so the other tests see that mode).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <velkano/roompool.h>
+
+namespace {
+
+constexpr std::size_t kRoom = 232;  // not a multiple of the alignment
+
+TEST(RoomPool, BlocksGiveAlignedRoomsThatNeverOverlap) {
+  velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+  // More rooms than one block holds.
+  std::vector<unsigned char *> rooms;
+  for (int i = 0; i < 20000; i++) {
+    auto *room = static_cast<unsigned char *>(pool.allocate(kRoom));
+    ASSERT_EQ(0u, reinterpret_cast<std::uintptr_t>(room) % alignof(std::max_align_t));
+    std::memset(room, i & 0xff, kRoom);
+    rooms.push_back(room);
+  }
+  for (int i = 0; i < 20000; i++) {
+    ASSERT_EQ(i & 0xff, rooms[i][0]);
+    ASSERT_EQ(i & 0xff, rooms[i][kRoom - 1]);
+  }
+  std::vector<unsigned char *> sorted = rooms;
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 1; i < sorted.size(); i++) ASSERT_GE(static_cast<size_t>(sorted[i] - sorted[i - 1]), kRoom);
+}
+
+TEST(RoomPool, FreedRoomIsTakenBeforeNewRoom) {
+  velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+  std::vector<void *> rooms;
+  for (int i = 0; i < 100; i++) rooms.push_back(pool.allocate(kRoom));
+  std::set<void *> freed;
+  for (int i = 0; i < 100; i += 2) {
+    pool.release(rooms[i]);
+    freed.insert(rooms[i]);
+  }
+  pool.release(nullptr);
+  std::set<void *> again;
+  for (int i = 0; i < 50; i++) again.insert(pool.allocate(kRoom));
+  EXPECT_EQ(freed, again);
+  void *fresh = pool.allocate(kRoom);
+  EXPECT_EQ(0u, freed.count(fresh));
+  EXPECT_EQ(rooms.end(), std::find(rooms.begin(), rooms.end(), fresh));
+}
+
+TEST(RoomPool, RoomLargerThanABlockShouldHoldIsRefused) {
+  velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+  EXPECT_THROW(pool.allocate(std::size_t(1) << 20), std::bad_alloc);
+}
+
+// Pools share the blocks their slabs come from: rooms of pools of different sizes, taken
+// in turn past several slabs each, never overlap and keep what was written into them.
+TEST(RoomPool, PoolsSharingBlocksNeverOverlap) {
+  struct Sized {
+    std::size_t size;
+    velk::RoomPool pool{velk::RoomPool::Mode::Blocks};
+  };
+  Sized pools[] = {{24}, {32}, {kRoom}, {velk::RoomPool::kMaxRoom}};
+  std::vector<std::pair<unsigned char *, std::size_t>> rooms;
+  for (int i = 0; i < 3000; i++)
+    for (Sized &p : pools) {
+      if (p.size == velk::RoomPool::kMaxRoom && i >= 40)
+        continue;
+      auto *room = static_cast<unsigned char *>(p.pool.allocate(p.size));
+      std::memset(room, static_cast<int>(rooms.size() & 0xff), p.size);
+      rooms.emplace_back(room, p.size);
+    }
+  for (size_t i = 0; i < rooms.size(); i++) {
+    ASSERT_EQ(i & 0xff, rooms[i].first[0]);
+    ASSERT_EQ(i & 0xff, rooms[i].first[rooms[i].second - 1]);
+  }
+  std::sort(rooms.begin(), rooms.end());
+  for (size_t i = 1; i < rooms.size(); i++)
+    ASSERT_GE(static_cast<size_t>(rooms[i].first - rooms[i - 1].first), rooms[i - 1].second);
+}
+
+}  // namespace
