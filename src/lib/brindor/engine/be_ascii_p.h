@@ -9,11 +9,13 @@ namespace be_ascii {
 inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 inline char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
-// Equality with ASCII letters folded; NULL equals nothing. Names mostly match as written,
-// which the library's comparison finds fastest.
+// Equality with ASCII letters folded; NULL equals nothing. Names are short and mostly match
+// as written or differ early: they are compared in line, folding only from the first byte
+// that differs.
 inline bool equalNoCase(const char *a, const char *b) {
   if (!a || !b) return false;
-  if (std::strcmp(a, b) == 0) return true;
+  for (; *a == *b; a++, b++)
+    if (*a == 0) return true;
   for (; *a && *b; a++, b++)
     if (asciiLower(*a) != asciiLower(*b)) return false;
   return *a == *b;

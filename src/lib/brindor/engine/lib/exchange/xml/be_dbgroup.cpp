@@ -101,7 +101,7 @@ BE_DBGROUP *BE_DbGroup_Generic_new(const char *groupName, BE_DBGROUP *parent,
 namespace be_xml {
 
 int genericEndTag(BE_DBGROUP *group, const char *tagName) {
-  if (sameName(tagName, group->name.c_str()))
+  if (be_ascii::equalNoCase(tagName, group->name.c_str()))
     return 1;
   VELK_LOG_ERROR(BE_LOGDOMAIN, "Tag [%s] does not close [%s], ignoring", tagName,
                  group->name.c_str());

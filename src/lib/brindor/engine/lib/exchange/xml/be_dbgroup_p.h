@@ -5,8 +5,6 @@
 #include <string>
 #include <engine/be_holders.h>
 
-#include "engine/be_ascii_p.h"
-
 #include "engine/lib/exchange/xml/be_dbgroup.h"
 
 // Private data of a kind of group, freed with the group.
@@ -26,16 +24,6 @@ struct BE_DBGROUP {
 };
 
 namespace be_xml {
-
-// Names of the dump (tags, attributes, columns) compared ignoring ASCII case, in line: they
-// are a few letters long, compared several times for every element, and mostly match as
-// written or differ in their first letter. Neither may be NULL.
-inline bool sameName(const char *a, const char *b) {
-  for (; *a == *b; a++, b++)
-    if (*a == 0)
-      return true;
-  return be_ascii::asciiLower(*a) == be_ascii::asciiLower(*b) && be_ascii::equalNoCase(a, b);
-}
 
 // True when a and b are the same text; in line, for the short names of a dump.
 inline bool sameText(const char *a, const char *b) {

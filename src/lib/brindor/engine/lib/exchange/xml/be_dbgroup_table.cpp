@@ -66,7 +66,7 @@ const TableData::NamedColumn *findColumn(TableData &table, const char *name) {
   for (size_t step = 0; step < count; step++, i++) {
     if (i >= count)
       i = 0;
-    if (sameName(table.byName[i].name.c_str(), name)) {
+    if (be_ascii::equalNoCase(table.byName[i].name.c_str(), name)) {
       table.nextColumn = i + 1;
       return &table.byName[i];
     }
@@ -115,7 +115,7 @@ int objectAddData(BE_DBGROUP *group, const char *text);
 // where they stand.
 int objectStartTag(BE_DBGROUP *group, const char *tagName) {
   ObjectData &data = groupData<ObjectData>(group);
-  if (data.inColumn || !sameName(tagName, "column")) {
+  if (data.inColumn || !be_ascii::equalNoCase(tagName, "column")) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
     return VELK_ERROR_BAD_DATA;
   }
@@ -144,7 +144,7 @@ int objectEndTag(BE_DBGROUP *group, const char *tagName) {
   ObjectData &data = groupData<ObjectData>(group);
   if (!data.inColumn)
     return genericEndTag(group, tagName);
-  if (!sameName(tagName, "column")) {
+  if (!be_ascii::equalNoCase(tagName, "column")) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Tag [%s] does not close [column], ignoring", tagName);
     return VELK_ERROR_BAD_DATA;
   }
@@ -194,7 +194,7 @@ int recordIdColumn(const STV_COLUMN_LIST *columns) {
 }
 
 int tableStartTag(BE_DBGROUP *group, const char *tagName) {
-  if (!sameName(tagName, "object")) {
+  if (!be_ascii::equalNoCase(tagName, "object")) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unexpected group [%s]", tagName);
     return VELK_ERROR_BAD_DATA;
   }
@@ -238,7 +238,7 @@ int tableEndTag(BE_DBGROUP *group, const char *tagName) {
 }
 
 int tableEndSubGroup(BE_DBGROUP *group, BE_DBGROUP *child) {
-  if (!sameName(child->name.c_str(), "object"))
+  if (!be_ascii::equalNoCase(child->name.c_str(), "object"))
     return 0;
   STV_OBJECT *object = BE_DbGroup_Object_GetObject(child);
   if (object == nullptr) {

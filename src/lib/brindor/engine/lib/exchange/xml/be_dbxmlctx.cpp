@@ -217,7 +217,7 @@ const char *BE_DbXmlCtx_GetCurrentAttribute(const VELK_XML_CONTEXT *ctx, const c
   if (name == nullptr)
     return nullptr;
   for (size_t i = 0; i < s.attributeCount; i++)
-    if (sameName(s.attributes[i].first.c_str(), name))
+    if (be_ascii::equalNoCase(s.attributes[i].first.c_str(), name))
       return s.attributes[i].second.c_str();
   return nullptr;
 }
@@ -249,7 +249,7 @@ int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *val
   // A name given twice keeps its last value. The value is decoded into the room of its
   // entry, so that reading a tag allocates nothing.
   for (size_t i = 0; i < s.attributeCount; i++)
-    if (sameName(s.attributes[i].first.c_str(), name))
+    if (be_ascii::equalNoCase(s.attributes[i].first.c_str(), name))
       return decodeText(ctx, value, s.attributes[i].second);
   if (s.attributeCount == s.attributes.size())
     s.attributes.emplace_back();
