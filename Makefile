@@ -22,14 +22,14 @@ deps:
 
 configure: deps
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja $(LAUNCHER) \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDOR_SANITIZE=OFF -DBRINDOR_TESTS=OFF
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDOR_SANITIZE=OFF -DBUILD_TESTING=OFF
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 configure-test: deps
-	@test -f $(TEST_BUILD)/build.ninja || cmake -S . -B $(TEST_BUILD) -G Ninja $(LAUNCHER) \
-	  -DCMAKE_BUILD_TYPE=Debug -DBRINDOR_SANITIZE=ON -DBRINDOR_TESTS=ON
+	@grep -qs '^BUILD_TESTING:BOOL=ON' $(TEST_BUILD)/CMakeCache.txt || cmake -S . -B $(TEST_BUILD) -G Ninja $(LAUNCHER) \
+	  -DCMAKE_BUILD_TYPE=Debug -DBRINDOR_SANITIZE=ON -DBUILD_TESTING=ON
 
 build-test: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
@@ -47,7 +47,7 @@ run: build
 
 bench: deps
 	@test -f $(BENCH_BUILD)/build.ninja || cmake -S . -B $(BENCH_BUILD) -G Ninja $(LAUNCHER) \
-	  -DCMAKE_BUILD_TYPE=Release -DBRINDOR_SANITIZE=OFF -DBRINDOR_TESTS=OFF -DBRINDOR_BENCH=ON
+	  -DCMAKE_BUILD_TYPE=Release -DBRINDOR_SANITIZE=OFF -DBUILD_TESTING=OFF -DBRINDOR_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@scripts/run-bench $(BENCH_BUILD)/bin
 

@@ -1,0 +1,27 @@
+# Configures the tree as a packager does, without any option, and checks that the result is
+# a plain build: no sanitizers and no tests.
+# cmake -DSOURCE=<tree> -DWORK=<empty folder> -P plain_configure.cmake
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK} -G Ninja
+                RESULT_VARIABLE rv OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rv EQUAL 0)
+  message(FATAL_ERROR "Plain configure failed: ${err}")
+endif()
+file(STRINGS ${WORK}/CMakeCache.txt cache)
+foreach(expected "BRINDOR_SANITIZE:BOOL=OFF" "BUILD_TESTING:BOOL=OFF")
+  if(NOT "${expected}" IN_LIST cache)
+    message(FATAL_ERROR "A plain configure does not set ${expected}")
+  endif()
+endforeach()
+file(READ ${WORK}/compile_commands.json commands)
+if(commands MATCHES "-fsanitize")
+  message(FATAL_ERROR "A plain configure compiles with sanitizers")
+endif()
+if(EXISTS ${WORK}/CTestTestfile.cmake)
+  file(READ ${WORK}/CTestTestfile.cmake tests)
+  if(tests MATCHES "subdirs\\(\"tests\"\\)")
+    message(FATAL_ERROR "A plain configure builds the tests")
+  endif()
+endif()
+file(REMOVE_RECURSE ${WORK})
