@@ -5,6 +5,7 @@
 #include <velkano/vtime.h>
 #include <strovia/holders.h>
 #include <velkano/holders.h>
+#include <velkano/roompool.h>
 
 using namespace stvtest;
 
@@ -276,3 +277,26 @@ TEST(TextForms, UnsetFieldsPrintNothingAndNullTextUnsets) {
 }
 
 }  // namespace
+
+// In a sanitizer build a freed object is given back to the heap at once, so reading it
+// after the free, or freeing it twice, is reported (a reuse cache would hide both).
+TEST(ObjectsDeathTest, AnObjectReadAfterItsFreeIsReportedBySanitizerBuilds) {
+  if (velk::RoomPool::defaultMode() != velk::RoomPool::Mode::Heap)
+    GTEST_SKIP() << "not a sanitizer build";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        STV_OBJECT *object = STV_Object_new(1, 1, kFieldCount);
+        STV_Object_free(object);
+        STV_Object_SetFieldInt64(object, kId, 1);
+      },
+      "heap-use-after-free");
+  EXPECT_DEATH(
+      {
+        STV_OBJECT *object = STV_Object_new(1, 1, kFieldCount);
+        STV_Object_free(object);
+        STV_Object_free(object);
+      },
+      // The second free reads the freed object before it frees it again.
+      "AddressSanitizer: (heap-use-after-free|attempting double-free)");
+}

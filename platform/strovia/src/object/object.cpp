@@ -1,6 +1,7 @@
 #include "object/object_internal.h"
 
 #include <velkano/error.h>
+#include <velkano/roompool.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -70,8 +71,12 @@ ObjectCache::~ObjectCache() {
   cacheGone = true;
 }
 
+// Builds with AddressSanitizer keep no freed objects, as the room pools keep no blocks
+// there: a use after free or a double free of an object must reach the sanitizer.
+constexpr bool kCacheObjects = velk::RoomPool::defaultMode() == velk::RoomPool::Mode::Blocks;
+
 ObjectCache *objectCache() {
-  if (cacheGone)
+  if (!kCacheObjects || cacheGone)
     return nullptr;
   thread_local ObjectCache cache;
   return &cache;
