@@ -324,7 +324,7 @@ int BR_GraphicsCairo_Finish(BR_GRAPHICS *g) {
   return result;
 }
 
-enum class SurfaceKind { Pdf, Ps, Png };
+enum class SurfaceKind { None, Pdf, Ps, Png };
 
 BR_GRAPHICS *newCairoGraphics(SurfaceKind kind, const char *fileName, int width, int height) {
   BR_GRAPHICS *g = BR_Graphics_new();
@@ -336,7 +336,14 @@ BR_GRAPHICS *newCairoGraphics(SurfaceKind kind, const char *fileName, int width,
     d->fileName = fileName;
     d->hasFileName = true;
   }
+  // A picture without area is refused before any file is made: the object gets no surface.
+  if (width < 1 || height < 1) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Invalid size %d x %d: both must be at least 1", width, height);
+    kind = SurfaceKind::None;
+  }
   switch (kind) {
+  case SurfaceKind::None:
+    break;
   case SurfaceKind::Pdf:
     d->surface = cairo_pdf_surface_create(fileName, width, height);
     break;
@@ -349,7 +356,7 @@ BR_GRAPHICS *newCairoGraphics(SurfaceKind kind, const char *fileName, int width,
     break;
   }
   // A surface in an error state is kept: every operation then reports the error.
-  if (d->surface == nullptr || cairo_surface_status(d->surface) != CAIRO_STATUS_SUCCESS)
+  if (kind != SurfaceKind::None && (d->surface == nullptr || cairo_surface_status(d->surface) != CAIRO_STATUS_SUCCESS))
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Unable to create surface");
   if (d->surface) {
     d->context = cairo_create(d->surface);

@@ -43,15 +43,20 @@ void addTick(BR_GRAPH_TICK_LIST *list, double value, int level, const char *labe
   BR_Graph_Tick_List_Add(tick, list);
 }
 
-// The power of ten of a magnitude: exact powers map to themselves, others to the next one up,
-// within 1e-6 .. 1e9.
+// The power of ten of a magnitude: exact powers map to themselves, others to the next one up;
+// 1e-6 at least. The ladder grows with the range, so that a range of any size gets a few
+// coarse ticks rather than too many fine ones.
 double powerOfTen(double x) {
   double a = std::fabs(x);
-  double p = 1e9;
-  for (double limit = 1e8; limit >= 1e-6; limit /= 10, p /= 10)
-    if (a > limit)
-      return p;
-  return 1e-6;
+  if (!(a > 1e-6))
+    return 1e-6;
+  int k = static_cast<int>(std::ceil(std::log10(a)));
+  // log10 may round across an exact power; the neighbours settle it.
+  if (std::pow(10.0, k) < a)
+    k++;
+  else if (std::pow(10.0, k - 1) >= a)
+    k--;
+  return std::pow(10.0, k);
 }
 
 enum class LabelKind { None, Integer, Decimal };
@@ -72,7 +77,7 @@ void addNumericLevel(BR_GRAPH_TICK_LIST *list, double minValue, double maxValue,
   auto add = [&](double v) {
     char label[64];
     if (labels == LabelKind::Integer)
-      snprintf(label, sizeof(label), "%lld", static_cast<long long>(v));
+      snprintf(label, sizeof(label), "%.0f", std::trunc(v) + 0.0);  // + 0.0: no "-0"
     else if (labels == LabelKind::Decimal)
       snprintf(label, sizeof(label), "%.*f", precision, v);
     addTick(list, v, level, labels == LabelKind::None ? nullptr : label);

@@ -114,3 +114,25 @@ TEST(GraphOutput, EmptyAndExtremeDataSetsDraw) {
     EXPECT_EQ(drawGraph(g.get(), ds.get(), 400, 300), 0) << variant;
   }
 }
+
+// A picture without area is refused before any file is made, in every format.
+TEST(GraphOutput, SizesBelowOneMakeNoFile) {
+  testsupport::TempDir dir;
+  using Make = BR_GRAPHICS *(*)(const char *, int, int);
+  const struct {
+    const char *name;
+    Make make;
+  } kKinds[] = {{"g.png", BR_GraphicsCairo_Png_new}, {"g.pdf", BR_GraphicsCairo_Pdf_new}, {"g.ps", BR_GraphicsCairo_Ps_new}};
+  for (const auto &kind : kKinds) {
+    for (auto [w, h] : {std::pair{0, 0}, {0, 300}, {400, 0}, {-5, 300}}) {
+      SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(w) + "x" + std::to_string(h));
+      std::string path = dir.file(kind.name);
+      {
+        br::GraphicsPtr g(kind.make(path.c_str(), w, h));
+        EXPECT_TRUE(testsupport::listFolder(dir.path()).empty());
+        EXPECT_LT(BR_Graphics_Finish(g.get()), 0);
+      }
+      EXPECT_TRUE(testsupport::listFolder(dir.path()).empty());
+    }
+  }
+}

@@ -90,9 +90,10 @@ TEST(Ticks, EdgeRanges) {
   for (int level = 1; level <= 5; level++)
     expectValues(zero.get(), level, {0});
 
-  // Beyond 1e9 the ladder stops: negative ticks start at -1e9.
+  // The ladder grows with the range: beyond 1e9 the coarse step is a power of ten too.
   br::GraphTickListPtr wide = ticks(BR_Graph_DataSet_DataType_Integer, 0, -5e9, 10);
-  EXPECT_EQ(valuesOfLevel(wide.get(), 1).front(), -1e9);
+  expectValues(wide.get(), 1, {-5e9, 0});
+  EXPECT_EQ(labelsOfLevel(wide.get(), 1), (std::vector<std::string>{"-5000000000", "0"}));
 
   EXPECT_TRUE(rows(ticks(7, 0, 0, 100).get()).empty());
   EXPECT_TRUE(rows(ticks(BR_Graph_DataSet_DataType_Double, 0, 10, -10).get()).empty());
@@ -104,12 +105,23 @@ TEST(Ticks, RangesThatWouldMakeTooManyTicksAreBounded) {
   for (auto [lo, hi] : {std::pair{0.0, inf}, {-inf, 0.0}, {nan, 1.0}, {0.0, nan}})
     EXPECT_TRUE(rows(ticks(BR_Graph_DataSet_DataType_Double, 0, lo, hi).get()).empty());
 
-  // Beyond 1e9 the step stops growing: fine levels of a huge range are left out.
-  br::GraphTickListPtr huge = ticks(BR_Graph_DataSet_DataType_Double, 0, 0, 1e12);
-  EXPECT_EQ(valuesOfLevel(huge.get(), 1).size(), 2001u);
-  for (int level = 2; level <= 5; level++)
-    EXPECT_TRUE(valuesOfLevel(huge.get(), level).empty()) << level;
-  EXPECT_TRUE(rows(ticks(BR_Graph_DataSet_DataType_Integer, 0, -1e15, 1e15).get()).empty());
+  // Huge ranges get the same few coarse ticks and every level as small ones, labelled in
+  // full (amounts beyond 1e10 and 1e13 included).
+  for (double top : {5e10, 1e12, 3e13, 8e17, 1e300}) {
+    SCOPED_TRACE(top);
+    br::GraphTickListPtr huge = ticks(BR_Graph_DataSet_DataType_Double, 0, 0, top);
+    EXPECT_GE(valuesOfLevel(huge.get(), 1).size(), 1u);
+    for (int level = 2; level <= 5; level++) {
+      EXPECT_GE(valuesOfLevel(huge.get(), level).size(), 2u) << level;
+      EXPECT_LE(valuesOfLevel(huge.get(), level).size(), 201u) << level;
+    }
+    EXPECT_NE("", labelsOfLevel(huge.get(), 3).back());
+  }
+  br::GraphTickListPtr both = ticks(BR_Graph_DataSet_DataType_Integer, 0, -1e15, 1e15);
+  expectValues(both.get(), 1, {-1e15, -5e14, 0, 5e14, 1e15});
+  EXPECT_EQ(labelsOfLevel(both.get(), 1).back(), "1000000000000000");
+  br::GraphTickListPtr beyondInt64 = ticks(BR_Graph_DataSet_DataType_Integer, 0, 0, 8e19);
+  EXPECT_EQ(labelsOfLevel(beyondInt64.get(), 1).back(), "50000000000000000000");
 
   // Days of an unadjusted julian range from 0 are left out, coarser kinds stay.
   br::GraphTickListPtr days = ticks(BR_Graph_DataSet_DataType_Date, 0, 2400000, 2420000);
