@@ -3,6 +3,9 @@
 
 #include <strings.h>
 
+#include <string>
+#include <string_view>
+
 #include <graphs/br_graph_settings.h>
 #include <velkano/buffer.h>
 #include <velkano/error.h>
@@ -71,6 +74,33 @@ void BR_Report2_Settings_GetTimeSpan(const BR_REPORT2_SETTINGS *settings, VELK_D
   *lastDate = kSpans[index].end(today.get());
 }
 
+namespace {
+
+// Parses a stored profile document. A document whose member elements stand at its top level
+// (several top elements, which XML itself does not allow) is read as the content of the
+// settings element: the members are wrapped in it, after the declaration that may name the
+// encoding. NULL when neither form parses.
+velk::XmlNodePtr parseStoredDocument(std::string_view bytes) {
+  velk::XmlNodePtr doc(VELK_XMLNode_fromString(bytes.data(), static_cast<uint32_t>(bytes.size()), kXmlReadFlags));
+  if (doc)
+    return doc;
+  size_t body = 0;
+  if (bytes.substr(0, 5) == "<?xml") {
+    size_t end = bytes.find("?>");
+    if (end == std::string_view::npos)
+      return doc;
+    body = end + 2;
+  }
+  std::string wrapped(bytes.substr(0, body));
+  wrapped.append("<").append(kSettingsElement).append(">");
+  wrapped.append(bytes.substr(body));
+  wrapped.append("</").append(kSettingsElement).append(">");
+  doc.reset(VELK_XMLNode_fromString(wrapped.data(), static_cast<uint32_t>(wrapped.size()), kXmlReadFlags));
+  return doc;
+}
+
+}  // namespace
+
 int BR_Report2_Settings_toData10k(const BR_REPORT2_SETTINGS *settings, BE_DATA10K *record) {
   VELK_ASSERT(settings);
   VELK_ASSERT(record);
@@ -107,7 +137,7 @@ int BR_Report2_Settings_fromData10k(const BE_DATA10K *record, BR_REPORT2_SETTING
   uint32_t length = 0;
   const uint8_t *data = BE_Data10k_GetData(record, &length);
   if (data != nullptr && length > 0) {
-    velk::XmlNodePtr doc(VELK_XMLNode_fromString(reinterpret_cast<const char *>(data), length, kXmlReadFlags));
+    velk::XmlNodePtr doc = parseStoredDocument(std::string_view(reinterpret_cast<const char *>(data), length));
     if (!doc) {
       VELK_LOG_ERROR(nullptr, "Error in XML data.");
       return VELK_ERROR_BAD_DATA;

@@ -138,7 +138,8 @@ TEST(Report2Settings, FromData10kChecksTheTypeAndTheXml) {
                {"xml2", xml, VELK_ERROR_BAD_DATA},
                {"", xml, VELK_ERROR_BAD_DATA},
                {nullptr, xml, VELK_ERROR_BAD_DATA},
-               {"xml", "<br_report2_settings><width>", VELK_ERROR_BAD_DATA}};
+               {"xml", "<br_report2_settings><width>", VELK_ERROR_BAD_DATA},
+               {"xml", "<name>x</name><width>", VELK_ERROR_BAD_DATA}};
   for (const Case &c : cases) {
     Data10k record = recordWith(c.typeName, c.data);
     BR_REPORT2_SETTINGS *out = nullptr;
@@ -157,6 +158,11 @@ TEST(Report2Settings, FromData10kReadsLooseMembersAndDefaultsAndTheRecordWins) {
     int lineWidth;
   } cases[] = {
       {"a member at the top level", "<width>300</width>", 300, 0, 0},
+      {"members at the top level", "<name>x</name><width>300</width><height>5</height>", 300, 0, 0},
+      {"members at the top level after the declaration",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<width>300</width>\n<graphList><element><id>1</id>"
+       "</element></graphList>",
+       300, 0x00FF0000u, 1},
       {"another top element", "<other><width>300</width></other>", 0, 0, 0},
       {"line without colour and width",
        "<br_report2_settings><graphList><element><id>1</id></element></graphList></br_report2_settings>", 0,
