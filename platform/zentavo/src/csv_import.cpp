@@ -1,6 +1,8 @@
 // The csv importer: one record of the file becomes one transaction (or one balance).
 #include "csv_import.h"
 
+#include <zentavo/transaction_source.h>
+
 #include "common.h"
 #include "value_holder.h"
 
@@ -241,6 +243,7 @@ bool importCsv(const CsvProfile &profile, std::string_view text, ZV_IMEXPORTER_C
     }
     zv::TransactionPtr t(ZV_Transaction_new());
     ZV_Transaction_SetType(t.get(), profile.type);
+    ZV_Transaction_SetSourceLine(t.get(), int(record.line));
     RowExtras extras;
     if (!RowReader(profile, record, error).read(t.get(), &extras))
       return false;

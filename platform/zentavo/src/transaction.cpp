@@ -1,6 +1,8 @@
 // ZV_TRANSACTION: reference counting, copying and the field accessors made from the table.
 #include "transaction_internal.h"
 
+#include <zentavo/transaction_source.h>
+
 ZV_TRANSACTION *ZV_Transaction_new(void) {
   return new ZV_TRANSACTION;
 }
@@ -45,7 +47,15 @@ ZV_TRANSACTION *ZV_Transaction_dup(const ZV_TRANSACTION *t) {
 #undef ZV_COPY_PLAIN
 #undef ZV_COPY_DATE
 #undef ZV_COPY_VALUE
+  copy->sourceLine = t->sourceLine;
   return copy;
+}
+
+int ZV_Transaction_GetSourceLine(const ZV_TRANSACTION *t) { return t ? t->sourceLine : 0; }
+
+void ZV_Transaction_SetSourceLine(ZV_TRANSACTION *t, int line) {
+  if (t)
+    t->sourceLine = line;
 }
 
 #define ZV_DEFINE_TEXT_FIELD(Name, key) ZV_DEFINE_TEXT_ACCESSORS(ZV_Transaction, ZV_TRANSACTION, Name, key)

@@ -13,6 +13,7 @@ struct ZV_TRANSACTION {
   ZV_TRANSACTION_LIST *list = nullptr;
   ZV_TRANSACTION *prev = nullptr;
   ZV_TRANSACTION *next = nullptr;
+  int sourceLine = 0;  // line of the file the transaction was read from; 0 when unknown
 #define ZV_MEMBER_TEXT(Name, key) std::string key;
 #define ZV_MEMBER_INT(Name, key) int key = 0;
 #define ZV_MEMBER_UINT32(Name, key) uint32_t key = 0;

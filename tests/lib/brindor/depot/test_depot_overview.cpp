@@ -86,12 +86,16 @@ TEST_F(OverviewTest, GainsCompareOnlyPricesOfOneCurrency) {
   ASSERT_TRUE(root);
   auto shares = children(root.get());
   ASSERT_EQ(2u, shares.size());
+  // Gains, values and performances across currencies cannot be computed: they are unknown
+  // (absent), never zero, and so is every sum that would hold them. A quote whose currency
+  // the book does not know is never set against a buy in euros.
   BE_SHAREINFO *alphaLot = children(shares[0])[0];
-  EXPECT_EQ(expected("6", "1", "0", "0", "0", "0", "EUR"), figures(alphaLot));
-  EXPECT_EQ(expected("-4", "1", "0", "0", "0", "0", "USD"), figures(children(alphaLot)[1]));
-  EXPECT_EQ(expected("6", "1", "0", "0", "0", "0", "EUR"), figures(shares[0]));
-  EXPECT_EQ(expected("10", "1", "0", "20", "120", "20", "EUR"), figures(children(shares[1])[0]));
-  EXPECT_EQ(expected("10", "1", "0", "20", "120", "0", "EUR"), figures(shares[1]));
+  EXPECT_EQ(expected("6", "1", "<null>", "<null>", "<null>", "<null>", "EUR"), figures(alphaLot));
+  EXPECT_EQ(expected("-4", "1", "<null>", "0", "0", "<null>", "USD"), figures(children(alphaLot)[1]));
+  EXPECT_EQ(expected("6", "1", "<null>", "<null>", "<null>", "0", "EUR"), figures(shares[0]));
+  EXPECT_EQ(expected("10", "1", "0", "<null>", "<null>", "<null>", "EUR"), figures(children(shares[1])[0]));
+  EXPECT_EQ(expected("10", "1", "0", "<null>", "<null>", "0", "EUR"), figures(shares[1]));
+  EXPECT_EQ(expected("16", "2", "<null>", "<null>", "<null>", "0", "EUR"), figures(root.get()));
 }
 
 TEST_F(OverviewTest, ShareBoughtInTwoCurrenciesShowsNoMoneyTotal) {
@@ -182,6 +186,31 @@ TEST_F(OverviewTest, LotWithoutAmountNeverBreaksMatching) {
   ASSERT_EQ(0, BE_Book_AddLot(book_.get(), BE_BOOK_TABLE_TYPE_LOT, damaged.get(), 1));
   importQuietly("2024-02-10;XS1;Alpha;-40;12.00;EUR;3.00;\n");
   EXPECT_EQ((std::vector<std::string>{valueText("60"), "<null>"}), lotAmounts());
+}
+
+}  // namespace
+}  // namespace depottest
+
+namespace depottest {
+namespace {
+
+// A trade stored without currency (its currency unknown to the book) is never set against a
+// quote in euros, nor a sale in euros against it; two trades both without currency are.
+TEST_F(OverviewTest, TradesInCurrenciesTheBookLacksAreNeverSetAgainstKnownOnes) {
+  importQuietly("2024-01-10;XS1;Alpha;10;10.00;CHF;1.00;\n2024-02-10;XS1;Alpha;-4;12.00;EUR;1.00;\n"
+                "2024-01-10;XS2;Beta;10;10.00;CHF;1.00;\n2024-02-10;XS2;Beta;-4;12.00;CHF;1.00;\n");
+  ASSERT_EQ(0, importPrices(std::string(kPrices) + "2024-03-01;XS1;11.00;EUR\n2024-03-01;XS2;11.00;EUR\n"));
+  be::ShareInfoPtr root = overview();
+  ASSERT_TRUE(root);
+  auto shares = children(root.get());
+  ASSERT_EQ(2u, shares.size());
+  BE_SHAREINFO *alphaLot = children(shares[0])[0];
+  // The lot takes the sale's currency as its label, as it has none of its own.
+  EXPECT_EQ(expected("6", "1", "<null>", "<null>", "<null>", "<null>", "EUR"), figures(alphaLot));
+  EXPECT_EQ(expected("-4", "1", "<null>", "0", "0", "<null>", "EUR"), figures(children(alphaLot)[1]));
+  BE_SHAREINFO *betaLot = children(shares[1])[0];
+  EXPECT_EQ(expected("6", "2", "8", "<null>", "<null>", "<null>", "<null>"), figures(betaLot));
+  EXPECT_EQ(expected("-4", "1", "8", "0", "0", "20", "<null>"), figures(children(betaLot)[1]));
 }
 
 }  // namespace

@@ -309,10 +309,6 @@ void setValue(BE_SHAREINFO *node, const STV_VALUE *p, const STV_VALUE *n) {
   STV_Value_MultValue(BE_ShareInfo_GetCurrentValue(node), n);
 }
 
-// Prices in commodities a and b can be compared; an unknown commodity (0) is taken to be
-// the same as any other.
-bool sameCurrency(uint32_t a, uint32_t b) { return a == 0 || b == 0 || a == b; }
-
 // performance(a, b) = (b - a) / a x 100 when both are present and non-zero.
 void setPerformance(BE_SHAREINFO *node, const STV_VALUE *a, const STV_VALUE *b, const STV_VALUE *hundred) {
   if (!allNonZero({a, b})) return;
@@ -323,13 +319,29 @@ void setPerformance(BE_SHAREINFO *node, const STV_VALUE *a, const STV_VALUE *b, 
   STV_Value_MultValue(perf, hundred);
 }
 
+// Adds a part's figure to the total's. A figure the part does not know (absent) makes the
+// total's unknown as well: a sum without it would be wrong, not smaller.
+void addKnown(BE_SHAREINFO *total, const BE_SHAREINFO *part, Getter get, Setter set) {
+  STV_VALUE *sum = get(total);
+  if (!sum) return;
+  if (const STV_VALUE *v = get(part))
+    STV_Value_AddValue(sum, v);
+  else
+    set(total, nullptr);
+}
+
 // The money figures a total sums up.
 void addMoney(BE_SHAREINFO *total, const BE_SHAREINFO *part, bool withCurrentValue) {
   addIfPresent(BE_ShareInfo_GetTotalFeesAmount(total), BE_ShareInfo_GetTotalFeesAmount(part));
-  addIfPresent(BE_ShareInfo_GetRealizedGain(total), BE_ShareInfo_GetRealizedGain(part));
-  addIfPresent(BE_ShareInfo_GetUnrealizedGain(total), BE_ShareInfo_GetUnrealizedGain(part));
+  addKnown(total, part, BE_ShareInfo_GetRealizedGain, BE_ShareInfo_SetRealizedGain);
+  addKnown(total, part, BE_ShareInfo_GetUnrealizedGain, BE_ShareInfo_SetUnrealizedGain);
   if (withCurrentValue)
-    addIfPresent(BE_ShareInfo_GetCurrentValue(total), BE_ShareInfo_GetCurrentValue(part));
+    addKnown(total, part, BE_ShareInfo_GetCurrentValue, BE_ShareInfo_SetCurrentValue);
+}
+
+// A figure that cannot be computed is unknown (absent), never zero.
+void setUnknown(BE_SHAREINFO *node, std::initializer_list<Setter> setters) {
+  for (Setter set : setters) set(node, nullptr);
 }
 
 // Sums parts into a total without ever adding money of two currencies: the total takes the
@@ -396,7 +408,8 @@ public:
     const STV_VALUE *latest = zero_.get();
     uint32_t latestCurrency = 0;
     auto price = depot_.latest.find(BE_Share_GetId(share));
-    if (price != depot_.latest.end()) {
+    const bool quoted = price != depot_.latest.end();
+    if (quoted) {
       latest = latest_.read(depot_.figures, price->second.figure);
       latestCurrency = price->second.commodityId;
     }
@@ -406,7 +419,7 @@ public:
     auto lots = lotsOfShare_.find(BE_Share_GetId(share));
     if (lots != lotsOfShare_.end()) {
       for (uint32_t lot : lots->second) {
-        be::ShareInfoPtr lotNode = this->lotNode(depot_.lots[lot], latest, latestCurrency);
+        be::ShareInfoPtr lotNode = this->lotNode(depot_.lots[lot], quoted, latest, latestCurrency);
         if (!lotNode) continue;
         total.add(lotNode.get());
         BE_ShareInfo_Tree2_AddChild(node.get(), lotNode.release());
@@ -416,17 +429,27 @@ public:
     }
     total.finish();
     mixed = total.mixed();
-    if (!mixed && isCurrency(latestCurrency, BE_ShareInfo_GetCurrency(node.get())))
+    if (!mixed && sameMoney(codeOf(latestCurrency), BE_ShareInfo_GetCurrency(node.get())))
       setValue(node.get(), latest, BE_ShareInfo_GetAmount(node.get()));
+    else if (quoted && !mixed)
+      setUnknown(node.get(), {BE_ShareInfo_SetCurrentValue});
     return node;
   }
 
 private:
-  // True unless the commodity is known and its code is not the given currency.
-  bool isCurrency(uint32_t commodityId, const char *currency) const {
-    auto it = commodityId && currency ? currencies_.find(commodityId) : currencies_.end();
-    return it == currencies_.end() || !it->second || std::string(it->second) == currency;
+  // The code of a commodity the book knows; nullptr for none or one it does not know.
+  const char *codeOf(uint32_t commodityId) const {
+    auto it = commodityId ? currencies_.find(commodityId) : currencies_.end();
+    return it == currencies_.end() || !it->second || !*it->second ? nullptr : it->second;
   }
+
+  // Money in currencies a and b (codes, nullptr for unknown) can be set against each other:
+  // one known currency, or both unknown to the book. Money of a currency the book does not
+  // know is never set against money of one it knows.
+  static bool sameMoney(const char *a, const char *b) {
+    return (!a && !b) || (a && b && std::string(a) == b);
+  }
+  bool sameMoney(uint32_t a, uint32_t b) const { return sameMoney(codeOf(a), codeOf(b)); }
 
   const TradeFacts *tradeOf(const ItemFacts &item) const {
     return item.trade == kNone ? nullptr : &depot_.trades[item.trade];
@@ -450,7 +473,7 @@ private:
 
   // The node of a lot with its buy and sales; NULL for a lot without a buy item. Gains,
   // value and performance compare prices of one currency only.
-  be::ShareInfoPtr lotNode(const LotFacts &lot, const STV_VALUE *latest, uint32_t latestCurrency) {
+  be::ShareInfoPtr lotNode(const LotFacts &lot, bool quoted, const STV_VALUE *latest, uint32_t latestCurrency) {
     const uint32_t *first = depot_.lotItems.data() + lot.firstItem;
     const uint32_t *end = first + lot.itemCount;
     const ItemFacts *buy = nullptr;
@@ -491,30 +514,40 @@ private:
       if (units) STV_Value_SubValue(BE_ShareInfo_GetAmount(saleNode.get()), units);  // zero minus units
       if (item.firstOfTrade)
         BE_ShareInfo_SetTotalFeesAmount(saleNode.get(), other_.read(depot_.figures, sale->fee));
-      // A sale in another currency than the buy keeps its money to itself.
-      const bool sameMoney = sameCurrency(buyTrade.priceCommodityId, sale->priceCommodityId);
-      if (sameMoney) {
+      // A sale in another currency than the buy keeps its money to itself; its gain is unknown,
+      // and so is the lot's.
+      const bool comparable = sameMoney(buyTrade.priceCommodityId, sale->priceCommodityId);
+      if (comparable) {
         setGain(saleNode.get(), BE_ShareInfo_GetRealizedGain, BE_ShareInfo_SetRealizedGain, buyPrice, salePrice,
                 units);
         setPerformance(saleNode.get(), buyPrice, salePrice, hundred_.get());
+      } else {
+        setUnknown(saleNode.get(), {BE_ShareInfo_SetRealizedGain, BE_ShareInfo_SetPerformance});
       }
 
       if (!BE_ShareInfo_GetCurrency(node.get()))
         BE_ShareInfo_SetCurrency(node.get(), BE_ShareInfo_GetCurrency(saleNode.get()));
       addIfPresent(BE_ShareInfo_GetAmount(node.get()), BE_ShareInfo_GetAmount(saleNode.get()));
-      if (sameMoney) {
-        addIfPresent(BE_ShareInfo_GetRealizedGain(node.get()), BE_ShareInfo_GetRealizedGain(saleNode.get()));
+      if (comparable) {
+        addKnown(node.get(), saleNode.get(), BE_ShareInfo_GetRealizedGain, BE_ShareInfo_SetRealizedGain);
         addIfPresent(BE_ShareInfo_GetTotalFeesAmount(node.get()),
                      BE_ShareInfo_GetTotalFeesAmount(saleNode.get()));
+      } else {
+        setUnknown(node.get(), {BE_ShareInfo_SetRealizedGain});
       }
       BE_ShareInfo_Tree2_AddChild(node.get(), saleNode.release());
     }
 
-    if (sameCurrency(buyTrade.priceCommodityId, latestCurrency)) {
+    // Without any quote nothing is unrealized yet; a quote in money the buy cannot be set
+    // against leaves gain, value and performance unknown.
+    if (!quoted || sameMoney(buyTrade.priceCommodityId, latestCurrency)) {
       const STV_VALUE *held = BE_ShareInfo_GetAmount(node.get());
       setGain(node.get(), BE_ShareInfo_GetUnrealizedGain, BE_ShareInfo_SetUnrealizedGain, buyPrice, latest, held);
       setValue(node.get(), latest, held);
       setPerformance(node.get(), buyPrice, latest, hundred_.get());
+    } else {
+      setUnknown(node.get(),
+                 {BE_ShareInfo_SetUnrealizedGain, BE_ShareInfo_SetCurrentValue, BE_ShareInfo_SetPerformance});
     }
     return node;
   }
@@ -560,11 +593,18 @@ private:
 }  // namespace
 
 BE_SHAREINFO *BE_TradeUtils_CollectShareInfo(BE_BOOK *book) {
+  BE_SHAREINFO *root = nullptr;
+  BE_TradeUtils_BuildShareInfo(book, &root);
+  return root;
+}
+
+int BE_TradeUtils_BuildShareInfo(BE_BOOK *book, BE_SHAREINFO **tree) {
+  *tree = nullptr;
   Depot depot;
-  if (readDepotOnce(book, depot) < 0) return nullptr;
+  if (int rv = readDepotOnce(book, depot); rv < 0) return rv;
   if (BE_Share_List_GetCount(depot.shares.get()) == 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "No shares in list.");
-    return nullptr;
+    return 0;
   }
 
   OverviewBuilder builder(depot);
@@ -582,6 +622,6 @@ BE_SHAREINFO *BE_TradeUtils_CollectShareInfo(BE_BOOK *book) {
   }
   total.finish();
   if (total.mixed()) perCurrency.appendTo(root.get());
-  if (!BE_ShareInfo_Tree2_GetFirstChild(root.get())) return nullptr;
-  return root.release();
+  if (BE_ShareInfo_Tree2_GetFirstChild(root.get())) *tree = root.release();
+  return 0;
 }

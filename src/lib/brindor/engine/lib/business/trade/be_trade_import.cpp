@@ -31,6 +31,7 @@
 #include <zentavo/holders.h>
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
+#include <zentavo/transaction_source.h>
 #include <zentavo/value.h>
 
 #include "engine/be_engine_p.h"
@@ -92,6 +93,20 @@ private:
 const VELK_DATE *dayOf(const ZV_TRANSACTION *t) {
   const VELK_DATE *d = ZV_Transaction_GetValutaDate(t);
   return d ? d : ZV_Transaction_GetDate(t);
+}
+
+// Refuses the file for one of its rows → VELK_ERROR_BAD_DATA. The row is named by its line in
+// the file and by its security.
+int refuseRow(const ZV_TRANSACTION *t, const char *why) {
+  const char *isin = ZV_Transaction_GetUnitId(t);
+  VELK_LOG_ERROR(BE_LOGDOMAIN, "Line %d (%s): %s; nothing of the file is imported", ZV_Transaction_GetSourceLine(t),
+                 isin && *isin ? isin : "<no isin>", why);
+  return VELK_ERROR_BAD_DATA;
+}
+
+bool isNegative(const ZV_VALUE *amount) {
+  ValuePtr v = valueOf(amount);
+  return v && STV_Value_IsNegative(v.get());
 }
 
 // Text for standard error, written in pieces: a long listing needs no room of its whole size.
@@ -194,10 +209,8 @@ private:
     for (BE_SHARE *s = BE_Share_List_First(shares_.get()); s; s = BE_Share_List_Next(s)) {
       if (const char *isin = BE_Share_GetIsin(s); isin && *isin) sharesByIsin_.emplace(lowerAscii(isin), s);
     }
-    forEachSecurityTransaction(ctx, [this](const ZV_TRANSACTION *t) {
-      makeTrade(t);
-      return 0;
-    });
+    if ((rv = forEachSecurityTransaction(ctx, [this](const ZV_TRANSACTION *t) { return makeTrade(t); })) < 0)
+      return rv;
     if ((rv = applyNewTrades()) < 0) return rv;
     writeListing();
     return store();
@@ -243,7 +256,9 @@ private:
     BE_Trade_SetFeeCommodityId(trade, BE_Trade_GetPriceCommodityId(trade));
   }
 
-  void makeTrade(const ZV_TRANSACTION *t) {
+  // → 0, or VELK_ERROR_BAD_DATA for a row that would store a wrong trade: without day (it
+  // could not be matched first in first out), or with a negative price or fee.
+  int makeTrade(const ZV_TRANSACTION *t) {
     ValuePtr units = valueOf(ZV_Transaction_GetUnits(t));
     if (!units || STV_Value_IsZero(units.get())) {
       // Neither a buy nor a sale: one odd row must not sink the whole file.
@@ -252,8 +267,11 @@ private:
       VELK_LOG_WARN(BE_LOGDOMAIN, "Security transaction without units skipped: %s (%s) on %s",
                     name ? name : "<no name>", isin ? isin : "<no isin>",
                     dayOf(t) ? dayText(dayOf(t), "YYYY/MM/DD").c_str() : "<no date>");
-      return;
+      return 0;
     }
+    if (!dayOf(t)) return refuseRow(t, "trade without date");
+    if (isNegative(ZV_Transaction_GetUnitPriceValue(t))) return refuseRow(t, "negative price");
+    if (isNegative(ZV_Transaction_GetFees(t))) return refuseRow(t, "negative fee");
     BE_SHARE *share = shareFor(t);
     be::TradePtr trade(BE_Trade_new());
     BE_Trade_SetCommodityId(trade.get(), BE_Share_GetId(share));
@@ -286,6 +304,7 @@ private:
     BE_TradeItem_SetTmpShare(item, share);
     BE_Trade_AddTmpTradeItem(trade.get(), item);
     newTrades_.push_back(std::move(trade));
+    return 0;
   }
 
   // The share's lots in the import's depot: a sale there cannot take units held in another.
@@ -558,7 +577,7 @@ int importPricesInEdit(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
 
   std::vector<be::PricePtr> prices;
   CurrencyIds currencyIds(commodities.get());
-  forEachSecurityTransaction(ctx, [&](const ZV_TRANSACTION *t) {
+  rv = forEachSecurityTransaction(ctx, [&](const ZV_TRANSACTION *t) {
     const char *isin = ZV_Transaction_GetUnitId(t);
     if (!isin || !*isin) return 0;
     auto it = byIsin.find(lowerAscii(isin));
@@ -576,14 +595,19 @@ int importPricesInEdit(BE_BOOK *book, const ZV_IMEXPORTER_CONTEXT *ctx) {
       VELK_LOG_WARN(BE_LOGDOMAIN, "Price without date skipped: %s", isin);
       return 0;
     }
+    // A price of zero or below would pose as the latest quote.
+    ValuePtr amount = valueOf(unitPrice);
+    if (!amount || STV_Value_IsNegative(amount.get()) || STV_Value_IsZero(amount.get()))
+      return refuseRow(t, "price of zero or below");
     be::PricePtr price(BE_Price_new());
     BE_Price_SetCommodityId(price.get(), BE_Share_GetId(it->second));
     BE_Price_SetDate(price.get(), dayOf(t));
-    BE_Price_SetPriceAmount(price.get(), valueOf(unitPrice).get());
+    BE_Price_SetPriceAmount(price.get(), amount.get());
     BE_Price_SetPriceCommodityId(price.get(), currencyIds.of(unitPrice));
     prices.push_back(std::move(price));
     return 0;
   });
+  if (rv < 0) return rv;
   if (prices.empty()) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "no prices");
     VELK_LOG_INFO(BE_LOGDOMAIN, "No data imported");

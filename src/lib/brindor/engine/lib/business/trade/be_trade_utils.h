@@ -26,3 +26,7 @@ int BE_TradeUtils_ReadTradeObjects(BE_BOOK *book, BE_SHARE_LIST *shares, BE_TRAD
 // → a new tree the caller frees with BE_ShareInfo_free, NULL without shares or when a read
 // failed.
 BE_SHAREINFO *BE_TradeUtils_CollectShareInfo(BE_BOOK *book);
+// The same overview, telling a book without shares from one that cannot be read: → 0 with
+// the tree in *tree (NULL when the book holds no shares), or the failing read's negative code
+// (*tree NULL).
+int BE_TradeUtils_BuildShareInfo(BE_BOOK *book, BE_SHAREINFO **tree);
