@@ -1,4 +1,5 @@
 // toxml: writes the whole database as an XML document to a file.
+#include <console_program/output_file.h>
 #include <velkano/logger.h>
 #include <velkano/xml.h>
 
@@ -39,11 +40,8 @@ int toXml(VELK_DB_NODE *args, int argc, char **argv) {
     VELK_LOG_ERROR(nullptr, "Error creating database (%d)", db.status());
     return 2;
   }
-  if (STV_DB_HoldsPath(db.get(), outFile)) {
-    VELK_LOG_ERROR(nullptr, "The output file \"%s\" (-o/--outfile) lies inside the database; choose "
-                   "a file outside it", outFile);
+  if (console_program::outputFileRefused(db.get(), "database", outFile))
     return 2;
-  }
   velk::XmlNodePtr document(STV_Db_ToXml(db.get()));
   if (!document) {
     VELK_LOG_ERROR(nullptr, "Could not create the XML document of \"%s\"", url);

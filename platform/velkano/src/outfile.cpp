@@ -1,10 +1,15 @@
 // Output files written beside their target and renamed into place when complete. Open
 // temporary files are listed in a fixed table that a signal handler can walk without
-// allocating, so an interrupted run leaves no temporary file behind.
+// allocating, so an interrupted run leaves no temporary file behind. A run killed outright
+// (SIGKILL, a power cut) cannot clean up: each temporary file is locked while its writer
+// lives, and the next run for the same target removes those that nobody holds.
 #include <velkano/outfile.h>
+#include <velkano/outfile_target.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +105,55 @@ void discard(VELK_OUTFILE *file) {
   releaseSlot(file);
 }
 
+std::string tempPrefixOf(const std::string &path) { return "." + baseNameOf(path) + "."; }
+
+constexpr size_t kTempSuffixLength = 6;  // mkostemp's XXXXXX
+
+// Removes the temporary files of earlier runs for path that their writer no longer holds:
+// files named like ours, owned by this user, whose lock can be taken. The lock is taken on
+// the file found under the name and the name is checked to still lead to it before it goes.
+void sweepLeftovers(const std::string &path) {
+  const std::string folder = folderOf(path);
+  const std::string prefix = tempPrefixOf(path);
+  DIR *dir = opendir(folder.c_str());
+  if (dir == nullptr)
+    return;
+  while (struct dirent *entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.size() != prefix.size() + kTempSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    int fd = openat(dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+      continue;
+    struct stat held {}, named {};
+    if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(dirfd(dir), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+      unlinkat(dirfd(dir), name.c_str(), 0);
+    close(fd);
+  }
+  closedir(dir);
+}
+
+// Makes the locked temporary file beside path → its descriptor (pattern then names it), or
+// -1 with errno set. A sweep of another run may remove a file between its making and its
+// locking; the name is checked after the lock and the file made anew when it went.
+int makeLockedTemp(const std::string &path, std::string *pattern) {
+  for (int attempt = 0; attempt < 8; attempt++) {
+    *pattern = folderOf(path) + "/" + tempPrefixOf(path) + std::string(kTempSuffixLength, 'X');
+    int fd = mkostemp(pattern->data(), O_CLOEXEC);
+    if (fd < 0)
+      return -1;
+    struct stat held {}, named {};
+    if (flock(fd, LOCK_EX) == 0 && fstat(fd, &held) == 0 && lstat(pattern->c_str(), &named) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+      return fd;
+    close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
 // Why an existing target must not be replaced, or nullptr. Renaming over a folder fails only
 // after all the work; renaming over a device or a pipe (/dev/null, /dev/stdout) would put a
 // plain file in its place; a file without any write permission was protected by its owner.
@@ -118,6 +172,12 @@ const char *refusedTarget(const char *path) {
 
 }  // namespace
 
+const char *VELK_OutFile_RefusedTarget(const char *path) {
+  if (path == nullptr || *path == 0)
+    return "no output file given";
+  return refusedTarget(path);
+}
+
 VELK_OUTFILE *VELK_OutFile_Open(const char *path) {
   if (path == nullptr || *path == 0) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "No output file given");
@@ -130,8 +190,9 @@ VELK_OUTFILE *VELK_OutFile_Open(const char *path) {
   std::call_once(handlersInstalled, installHandlers);
   auto file = new VELK_OUTFILE;
   file->path = path;
-  std::string pattern = folderOf(file->path) + "/." + baseNameOf(file->path) + ".XXXXXX";
-  file->fd = mkostemp(pattern.data(), O_CLOEXEC);
+  sweepLeftovers(file->path);
+  std::string pattern;
+  file->fd = makeLockedTemp(file->path, &pattern);
   if (file->fd < 0) {
     int err = errno;
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "Cannot create a file beside \"%s\": %s", path, strerror(err));

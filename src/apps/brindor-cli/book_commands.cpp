@@ -96,7 +96,7 @@ int BRM_ToXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
 
   // The read-only opening leaves the tables open, as the writer expects with 0.
   return runOnBook(banking, dbUrl, true, [&](BE_BOOK *book) {
-    if (refuseOutputInsideBook(book, outFile)) return 4;
+    if (outputFileRefused(book, outFile)) return 4;
     int rv = BE_Book_WriteXml(book, outFile, 0);
     if (rv < 0) {
       VELK_LOG_ERROR(nullptr, "Error exporting data to \"%s\" (%d)", outFile, rv);
@@ -114,21 +114,23 @@ int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
   const char *inFile = optionText(local, "inFile");
 
   return runOnBook(banking, dbUrl, false, [&](BE_BOOK *book) {
+    be::EditGuard edit(book, 1);
+    int rv = edit.begin();
+    if (rv < 0) {
+      VELK_LOG_ERROR(kEngineLogDomain, "Error entering EditMode (%d)", rv);
+      return 4;
+    }
     // A dump restores a whole book; added to existing records it would mix two books
-    // and clash with their ids.
-    int rv = bookHoldsRecords(book);
+    // and clash with their ids. The book is found empty inside the edit, under its write
+    // lock: a second restore started at the same time waits and then finds the first one's
+    // records.
+    rv = bookHoldsRecords(book);
     if (rv != 0) {
       if (rv > 0)
         fprintf(stderr, "ERROR: The book already holds data; fromxml reads a dump only into a new, "
                         "empty book (create one with dbinit).\n");
       else
         VELK_LOG_ERROR(nullptr, "Error reading book (%d)", rv);
-      return 4;
-    }
-    be::EditGuard edit(book, 1);
-    rv = edit.begin();
-    if (rv < 0) {
-      VELK_LOG_ERROR(kEngineLogDomain, "Error entering EditMode (%d)", rv);
       return 4;
     }
     // Every table of the book is open (missing ones were created when it was opened), so

@@ -1,8 +1,7 @@
 // The work of one command on one book, inside the banking session.
 #include "book_session.h"
 
-#include <cstdio>
-
+#include <console_program/output_file.h>
 #include <engine/lib/book/be_book.h>
 #include <strovia/db.h>
 
@@ -22,11 +21,8 @@ int runOnBook(ZV_BANKING *banking, const char *dbUrl, bool readOnly, const std::
   });
 }
 
-bool refuseOutputInsideBook(BE_BOOK *book, const char *outFile) {
-  if (!STV_DB_HoldsPath(BE_Book_GetDataBase(book), outFile)) return false;
-  fprintf(stderr, "ERROR: The output file \"%s\" (-o/--outfile) lies inside the book; choose a file "
-                  "outside the book's folder.\n", outFile);
-  return true;
+bool outputFileRefused(BE_BOOK *book, const char *outFile) {
+  return console_program::outputFileRefused(BE_Book_GetDataBase(book), "book", outFile);
 }
 
 }  // namespace brindorcli

@@ -14,8 +14,9 @@ namespace brindorcli {
 int runOnBook(ZV_BANKING *banking, const char *dbUrl, bool readOnly, const std::function<int(BE_BOOK *)> &work,
               int openFailureStatus = 4);
 
-// True (after telling the user) when the output file is the book's database, one of its
-// side files or lies in the book's folder: writing it would destroy the book.
-bool refuseOutputInsideBook(BE_BOOK *book, const char *outFile);
+// True (after telling the user) when outFile must not be written by a command on book: it
+// lies inside the book, or names a folder, a pipe, a device or a write-protected file
+// (console_program::outputFileRefused). Every writing command asks before its work.
+bool outputFileRefused(BE_BOOK *book, const char *outFile);
 
 }  // namespace brindorcli

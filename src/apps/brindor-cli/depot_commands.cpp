@@ -77,11 +77,15 @@ std::string money(const STV_VALUE *v) {
   return std::string(VELK_Buffer_GetStart(b.get()), VELK_Buffer_GetUsedBytes(b.get()));
 }
 
-// The currency of a node's money; euros when the book does not know it.
-const char *currencyOf(const BE_SHAREINFO *n) {
+// " 12.50 EUR" style text of an amount of money in the node's currency; a currency the book
+// does not know is said to be unknown, never taken for euros.
+std::string moneyOf(const STV_VALUE *v, const BE_SHAREINFO *n) {
   const char *currency = BE_ShareInfo_GetCurrency(n);
-  return currency && *currency ? currency : "EUR";
+  return money(v) + (currency && *currency ? std::string(" ") + currency : std::string(" (currency unknown)"));
 }
+
+// A gain, or "unknown" when it could not be computed (money of two currencies).
+std::string gainOf(const STV_VALUE *gain, const BE_SHAREINFO *n) { return gain ? moneyOf(gain, n) : "unknown"; }
 
 void appendTrade(const BE_SHAREINFO *n, VELK_BUFFER *out) {
   const STV_VALUE *amount = BE_ShareInfo_GetAmount(n);
@@ -103,10 +107,9 @@ void appendTrade(const BE_SHAREINFO *n, VELK_BUFFER *out) {
     VELK_Buffer_AppendArgs(out, " on %s", VELK_Buffer_GetStart(day.get()));
   }
   if (const STV_VALUE *price = BE_ShareInfo_GetPriceAmount(n))
-    VELK_Buffer_AppendArgs(out, " for %s %s", money(price).c_str(), currencyOf(n));
-  const STV_VALUE *gain = BE_ShareInfo_GetRealizedGain(n);
-  if (sell && gain)
-    VELK_Buffer_AppendArgs(out, " (Gain/Loss: %s %s)", money(gain).c_str(), currencyOf(n));
+    VELK_Buffer_AppendArgs(out, " for %s", moneyOf(price, n).c_str());
+  if (sell)
+    VELK_Buffer_AppendArgs(out, " (Gain/Loss: %s)", gainOf(BE_ShareInfo_GetRealizedGain(n), n).c_str());
 }
 
 // The children of node and everything below them, one line each, indented by depth.
@@ -123,9 +126,8 @@ void appendShareTree(const BE_SHAREINFO *node, int indent, VELK_BUFFER *out) {
                              name ? name : "<noname>");
       if (amount)
         VELK_Buffer_AppendArgs(out, " %sx", money(amount).c_str());
-      const STV_VALUE *gain = BE_ShareInfo_GetRealizedGain(n);
-      if (type == BE_ShareInfoType_Lot && gain)
-        VELK_Buffer_AppendArgs(out, " Realized Gain/Loss: %s %s", money(gain).c_str(), currencyOf(n));
+      if (type == BE_ShareInfoType_Lot)
+        VELK_Buffer_AppendArgs(out, " Realized Gain/Loss: %s", gainOf(BE_ShareInfo_GetRealizedGain(n), n).c_str());
       VELK_Buffer_AppendString(out, "\n");
     } else if (type == BE_ShareInfoType_Trade) {
       VELK_Buffer_AppendArgs(out, "%*s", indent, "");
@@ -189,13 +191,13 @@ int BRM_ListDepots(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **arg
   return runOnBook(banking, optionText(local, "dbUrl"), true, [&](BE_BOOK *book) {
     be::StorageListPtr list(BE_Storage_List_new());
     int rv = BE_Book_ReadStorageList(book, BE_BOOK_TABLE_TYPE_STORAGE, list.get());
-    if (rv == VELK_ERROR_NOT_FOUND || BE_Storage_List_GetCount(list.get()) == 0) {
+    if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+      fprintf(stderr, "ERROR: Could not read the depots of the book (%d)\n", rv);
+      return 4;
+    }
+    if (BE_Storage_List_GetCount(list.get()) == 0) {
       fprintf(stderr, "No depots in database\n");
       return 0;
-    }
-    if (rv < 0) {
-      VELK_LOG_ERROR(nullptr, "Error reading storage list (%d)", rv);
-      return 4;
     }
     velk::BufferPtr out = velk::newBuffer(kListingSize);
     for (BE_STORAGE *s = BE_Storage_List_First(list.get()); s; s = BE_Storage_List_Next(s)) {
@@ -213,7 +215,13 @@ int BRM_ListShares(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **arg
   VELK_DB_NODE *local = parseCommandArgs(args, argc, argv, kDbUrlTable, status);
   if (!local) return status;
   return runOnBook(banking, optionText(local, "dbUrl"), true, [&](BE_BOOK *book) {
-    be::ShareInfoPtr root(BE_TradeUtils_CollectShareInfo(book));
+    BE_SHAREINFO *tree = nullptr;
+    int rv = BE_TradeUtils_BuildShareInfo(book, &tree);
+    be::ShareInfoPtr root(tree);
+    if (rv < 0) {
+      fprintf(stderr, "ERROR: Could not read the shares of the book (%d)\n", rv);
+      return 4;
+    }
     if (!root) {
       fprintf(stderr, "No shares found.\n");
       return 0;

@@ -7,6 +7,7 @@
 #include <engine/lib/exchange/report/br_report_outfile.h>
 #include <velkano/date.h>
 #include <velkano/dbnode.h>
+#include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <velkano/syncio.h>
@@ -102,6 +103,8 @@ int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, cha
     velk::SyncIoPtr stdoutStream;
     VELK_SYNCIO *stream = nullptr;
     if (output && *output) {
+      if (outputFileRefused(book, output))
+        return VELK_ERROR_IO;
       file = std::make_unique<br_report::OutFile>(output);
       rv = file->open();
       if (rv < 0) {

@@ -53,12 +53,26 @@ void overrideAccounts(ZV_IMEXPORTER_CONTEXT *context, const char *bankCode, cons
   }
 }
 
+// Exit status of an import whose file holds statements of no bank account of the book: nothing
+// was stored.
+constexpr int kStatusNoAccountMatches = 6;
+
+int statementCount(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
+  return ZV_ImExporterAccountInfo_GetTransactionCount(info, ZV_Transaction_TypeStatement, 0);
+}
+
 // Tells the user about every account of the file that no bank account of the book matches:
-// the import leaves its data out.
-void reportUnmatchedAccounts(ZV_IMEXPORTER_CONTEXT *context) {
+// the import leaves its data out. → true when the file holds statements and all of them
+// belong to such accounts, so that the import would store none.
+bool reportUnmatchedAccounts(ZV_IMEXPORTER_CONTEXT *context) {
+  int matched = 0, unmatched = 0;
   for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(context); info;
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
-    if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0) continue;
+    if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0) {
+      matched += statementCount(info);
+      continue;
+    }
+    unmatched += statementCount(info);
     fprintf(stderr,
             "WARNING: No bank account of the book matches the account with bank code \"%s\", "
             "account number \"%s\" and IBAN \"%s\"; its data is not imported.\n",
@@ -66,6 +80,14 @@ void reportUnmatchedAccounts(ZV_IMEXPORTER_CONTEXT *context) {
             orEmpty(ZV_ImExporterAccountInfo_GetAccountNumber(info)),
             orEmpty(ZV_ImExporterAccountInfo_GetIban(info)));
   }
+  if (unmatched == 0 || matched > 0)
+    return false;
+  fprintf(stderr,
+          "ERROR: None of the %d statements of the file belongs to a bank account of the book; nothing was "
+          "imported. Add the account to the book, or name one of its accounts with -b/--bank and "
+          "-a/--account.\n",
+          unmatched);
+  return true;
 }
 
 }  // namespace
@@ -99,7 +121,8 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
     if (book.open(banking, dbUrl) < 0) return 4;
     rv = BE_StatementImport_ContextAssignAccountIds(book.get(), context.get());
     if (rv >= 0) {
-      reportUnmatchedAccounts(context.get());
+      if (reportUnmatchedAccounts(context.get()))
+        return kStatusNoAccountMatches;
       rv = BE_StatementImport_ImportContext(book.get(), context.get(), nullptr, 0);
     }
     if (rv < 0) {
@@ -128,7 +151,7 @@ int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int ar
 
   // Exporting only reads, so a book on read-only storage can be listed too.
   return runOnBook(banking, dbUrl, true, [&](BE_BOOK *book) {
-    if (outFile && refuseOutputInsideBook(book, outFile)) return 4;
+    if (outFile && outputFileRefused(book, outFile)) return 4;
     zv::ContextPtr context(ZV_ImExporterContext_new());
     int rv = BE_StatementExport_ExportContext(book, context.get(), tableType, query);
     if (rv < 0) {

@@ -1,6 +1,7 @@
 #include "clirun.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -188,6 +189,27 @@ int objectCount(const std::string &bookUrl, int tableType) {
     total += static_cast<int>(n);
   STV_DB_QueryClose(database, queryId);
   return total;
+}
+
+void damageBook(const std::string &databaseFile, const std::string &table, const std::string &column, std::string sql) {
+  sqlite3 *conn = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(databaseFile.c_str(), &conn));
+  sqlite3_stmt *find = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(conn,
+                                          "SELECT t.id, c.pos FROM stv_tables t JOIN stv_columns c ON c.tab=t.id "
+                                          "WHERE t.name=?1 AND c.name=?2",
+                                          -1, &find, nullptr));
+  sqlite3_bind_text(find, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(find, 2, column.c_str(), -1, SQLITE_TRANSIENT);
+  ASSERT_EQ(SQLITE_ROW, sqlite3_step(find));
+  const std::string t = "t" + std::to_string(sqlite3_column_int(find, 0));
+  const std::string c = "c" + std::to_string(sqlite3_column_int(find, 1));
+  sqlite3_finalize(find);
+  for (auto [from, to] : {std::pair<std::string, std::string>{"{t}", t}, {"{c}", c}})
+    for (size_t at; (at = sql.find(from)) != std::string::npos;)
+      sql.replace(at, from.size(), to);
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr)) << sql << ": " << sqlite3_errmsg(conn);
+  sqlite3_close(conn);
 }
 
 }  // namespace clitest

@@ -59,4 +59,9 @@ std::vector<std::string> statementLines(const std::string &bookUrl, int tableTyp
 // Number of objects in a table of the book.
 int objectCount(const std::string &bookUrl, int tableType);
 
+// Runs sql on a book's database file behind the library's back; "{t}" in it stands for the
+// stored table of the book's table, "{c}" for the stored column of its column.
+void damageBook(const std::string &databaseFile, const std::string &table, const std::string &column,
+                std::string sql);
+
 }  // namespace clitest

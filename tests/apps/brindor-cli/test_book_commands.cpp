@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <engine/lib/book/be_book_tabletypes.h>
 
 #include "clirun.h"
@@ -122,7 +124,7 @@ TEST(OutputFiles, TargetsThatCannotBeReplacedAreRefused) {
       {{"dblisttrans", "-D", "dir://{home}/book", "-o", "kept.xml"}, 4},
       // The report's status is the engine's code: -103 gives 153.
       {{"dbhtmlsplitreport", "-D", "dir://{home}/book", "-o", "folder"}, 153},
-      {{"dbgraphreport", "-D", "dir://{home}/book", "-ea", "Expenses*", "-o", "kept.xml"}, 2},
+      {{"dbgraphreport", "-D", "dir://{home}/book", "-ea", "Expenses*", "-o", "kept.xml"}, 1},
   };
   for (const Writer &w : writers) {
     std::vector<std::string> args = w.args;
@@ -155,6 +157,50 @@ TEST(Check, FaultyBookEndsWithFive) {
   damageIndex(home.file("book/strovia.db"));
   runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 5, {"Error on database check", "ERROR: Database \"", "faults found"}, {"OK: "}},
                   {{"check", "-D", "dir://{home}/nosuch"}, 4, {"Error opening book ("}}});
+}
+
+// Faults that only the stored objects and indexes show: each makes the check end with 5 and
+// name it. Two objects with one record id (as two restores at once left), an index that a
+// deferred build never made, a date or a value that no reader can read back.
+TEST(Check, FaultsInTheStoredObjectsAreFound) {
+  const struct {
+    const char *name;
+    const char *column;
+    const char *sql;
+    const char *fault;
+  } kDamages[] = {
+      {"SharedRecordId", "id",
+       "CREATE TEMP TABLE x AS SELECT * FROM {t}; UPDATE x SET oid = oid + 1000; INSERT INTO {t} SELECT * FROM x;",
+       "1 record ids are held by more than one object"},
+      {"DateIndexMissing", "date", "DROP INDEX {t}_{c}", "index of column \"date\" missing"},
+      {"UnreadableDate", "date", "UPDATE {t} SET {c}='no date'", "date in column \"date\" that cannot be read"},
+      {"UnreadableValue", "value", "UPDATE {t} SET {c}='12,5x'", "value in column \"value\" that cannot be read"},
+  };
+  for (const auto &d : kDamages) {
+    SCOPED_TRACE(d.name);
+    CliHome home;
+    runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}},
+                    {{"check", "-D", "dir://{home}/book"}, 0, {"OK: "}}});
+    damageBook(home.file("book/strovia.db"), "banktransfer", d.column, d.sql);
+    runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 5, {"faults found", d.fault}, {"OK: "}}});
+  }
+}
+
+// Two restores started at the same time into one new book: one restores the dump, the
+// other finds the book holding data (or waits past its limit) and stores nothing.
+TEST(DumpAndRestore, TwoRestoresAtOnceStoreTheDumpOnce) {
+  CliHome home;
+  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}}});
+  const std::vector<std::string> args = expand(home, {"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"});
+  RunResult first, second;
+  std::thread other([&] { second = cli(args); });
+  first = cli(args);
+  other.join();
+  EXPECT_EQ(4, first.status + second.status) << first.err << second.err;
+  EXPECT_EQ(1, objectCount(home.bookUrl("book"), kBankAccounts));
+  EXPECT_EQ(1, objectCount(home.bookUrl("book"), kTransfers));
+  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 0, {"OK: "}}});
 }
 
 }  // namespace

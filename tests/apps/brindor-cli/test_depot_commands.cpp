@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <engine/lib/book/be_book_tabletypes.h>
+
 #include "clirun.h"
 
 using namespace clitest;
@@ -44,13 +46,14 @@ TEST(DepotCommands, DepotsAreAddedOnceListedAndFilledFromFiles) {
   RunResult shares = cli({"listshares", "-D", home.bookUrl("book")});
   ASSERT_EQ(0, shares.status) << shares.err;
   // Trades carry their valuta dates; the sale is matched first in first out to both lots.
+  // The new book knows no currency: the money is not taken for euros.
   EXPECT_EQ("  Share \"Alpha Mining\" 30.00x\n"
-            "    Lot \"2024-01-12\" 0.00x Realized Gain/Loss: 200.00 EUR\n"
-            "      + Buy  100.00x on 2024/01/12 for 10.00 EUR\n"
-            "      - Sell 100.00x on 2024/03/12 for 12.00 EUR (Gain/Loss: 200.00 EUR)\n"
-            "    Lot \"2024-02-12\" 30.00x Realized Gain/Loss: 20.00 EUR\n"
-            "      + Buy  50.00x on 2024/02/12 for 11.00 EUR\n"
-            "      - Sell 20.00x on 2024/03/12 for 12.00 EUR (Gain/Loss: 20.00 EUR)\n\n",
+            "    Lot \"2024-01-12\" 0.00x Realized Gain/Loss: 200.00 (currency unknown)\n"
+            "      + Buy  100.00x on 2024/01/12 for 10.00 (currency unknown)\n"
+            "      - Sell 100.00x on 2024/03/12 for 12.00 (currency unknown) (Gain/Loss: 200.00 (currency unknown))\n"
+            "    Lot \"2024-02-12\" 30.00x Realized Gain/Loss: 20.00 (currency unknown)\n"
+            "      + Buy  50.00x on 2024/02/12 for 11.00 (currency unknown)\n"
+            "      - Sell 20.00x on 2024/03/12 for 12.00 (currency unknown) (Gain/Loss: 20.00 (currency unknown))\n\n",
             shares.out);
 }
 
@@ -106,4 +109,89 @@ TEST(DepotCommands, DbTestWithoutFileOnATerminal) {
   RunResult r = cliOnTerminal({"dbtest", "-D", home.bookUrl("book")});
   EXPECT_EQ(1, r.status) << r.err;
   EXPECT_NE(std::string::npos, r.err.find("name the file to import with -f,")) << r.err;
+}
+
+// A depot that cannot be read is no empty depot: the listings say so and end with 4, and the
+// check finds the fault.
+TEST(DepotCommands, UnreadableDepotsAreNoEmptyDepots) {
+  CliHome home;
+  writeTrades(home.file("trades.csv"));
+  const std::string book = "dir://{home}/book";
+  runSteps(home, {{{"dbinit", "-D", book}},
+                  {{"adddepot", "-D", book, "-d", "Main"}},
+                  {{"importshares", "-D", book, "-d", "Main", "-f", "{home}/trades.csv", "-p", "onvista"}}});
+  damageBook(home.file("book/strovia.db"), "lot", "openingDate", "UPDATE {t} SET {c}='no date'");
+  runSteps(home, {{{"listshares", "-D", book}, 4, {"ERROR: Could not read the shares of the book"}, {"No shares found"}},
+                  {{"check", "-D", book}, 5, {"date in column \"openingDate\" that cannot be read"}}});
+  damageBook(home.file("book/strovia.db"), "storage", "name", "DROP TABLE {t}");
+  runSteps(home, {{{"listdepots", "-D", book}, 4, {"ERROR: Could not read the depots of the book"}, {"No depots"}},
+                  {{"check", "-D", book}, 5, {"faults found"}}});
+}
+
+// Rows that would store a wrong trade or price refuse the whole file, naming their line:
+// a trade without date, with a negative price or fee; a price of zero or below.
+TEST(DepotCommands, WrongRowsRefuseTheFileWithTheirLine) {
+  const std::string head = "Datum;Valuta;ISIN;Name;Stueck;Kurs;Waehrung;Gebuehren;Steuern;Betrag\n";
+  const std::string good = "10.01.2024;12.01.2024;XS0000000001;Alpha Mining;100;10,00;EUR;5,00;;1005,00\n";
+  const struct {
+    const char *name;
+    const char *command;
+    std::string row;
+    const char *why;
+  } kCases[] = {
+      {"TradeWithoutDate", "importshares", ";;XS0000000001;Alpha Mining;10;10,00;EUR;1,00;;\n", "trade without date"},
+      {"NegativePrice", "importshares", "11.01.2024;;XS0000000001;Alpha Mining;10;-10,00;EUR;1,00;;\n",
+       "negative price"},
+      {"NegativeFee", "importshares", "11.01.2024;;XS0000000001;Alpha Mining;10;10,00;EUR;-1,00;;\n", "negative fee"},
+      {"ZeroPrice", "importprices", "11.01.2024;;XS0000000001;Alpha Mining;;0,00;EUR;;;\n", "price of zero or below"},
+      {"NegativeQuote", "importprices", "11.01.2024;;XS0000000001;Alpha Mining;;-3,00;EUR;;;\n",
+       "price of zero or below"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    CliHome home;
+    const std::string book = "dir://{home}/book";
+    testsupport::writeFile(home.file("first.csv"), head + good);
+    runSteps(home, {{{"dbinit", "-D", book}},
+                    {{"adddepot", "-D", book, "-d", "Main"}},
+                    {{"importshares", "-D", book, "-d", "Main", "-f", "{home}/first.csv", "-p", "onvista"}}});
+    RunResult before = cli({"listshares", "-D", home.bookUrl("book")});
+    // The wrong row is the third line, after a good one.
+    testsupport::writeFile(home.file("wrong.csv"), head + good + c.row);
+    std::vector<std::string> args = {c.command, "-D", book, "-f", "{home}/wrong.csv", "-p", "onvista"};
+    if (std::string(c.command) == "importshares")
+      args.insert(args.begin() + 3, {"-d", "Main"});
+    runSteps(home, {{args, 3, {std::string("Line 3 (XS0000000001): ") + c.why}}});
+    RunResult after = cli({"listshares", "-D", home.bookUrl("book")});
+    EXPECT_EQ(before.out, after.out);
+    EXPECT_EQ(1, objectCount(home.bookUrl("book"), BE_BOOK_TABLE_TYPE_TRADE));
+    EXPECT_EQ(0, objectCount(home.bookUrl("book"), BE_BOOK_TABLE_TYPE_SHAREPRICE));
+  }
+}
+
+// A gain across currencies is unknown, never "0.00"; a trade in a currency the book does not
+// know names none.
+TEST(DepotCommands, ListingShowsGainsAcrossCurrenciesAsUnknown) {
+  CliHome home;
+  testsupport::writeFile(home.file("mixed.csv"),
+                         "Datum;Valuta;ISIN;Name;Stueck;Kurs;Waehrung;Gebuehren;Steuern;Betrag\n"
+                         "10.01.2024;;XS0000000001;Alpha Mining;10;10,00;EUR;1,00;;\n"
+                         "10.02.2024;;XS0000000001;Alpha Mining;-4;12,00;USD;1,00;;\n"
+                         "10.01.2024;;CH0000000002;Swiss Gold;3;100,00;CHF;1,00;;\n");
+  const std::string book = "dir://{home}/book";
+  runSteps(home, {{{"dbinit", "-D", book}},
+                  {{"fromxml", "-D", book, "-i", "{data}/report-book.xml"}, 0, {}, {}, std::nullopt},
+                  {{"adddepot", "-D", book, "-d", "Main"}},
+                  {{"importshares", "-D", book, "-d", "Main", "-f", "{home}/mixed.csv", "-p", "onvista"},
+                   0, {}, {}, std::nullopt}});
+  RunResult shares = cli({"listshares", "-D", home.bookUrl("book")});
+  ASSERT_EQ(0, shares.status) << shares.err;
+  EXPECT_EQ("  Share \"Alpha Mining\" 6.00x\n"
+            "    Lot \"2024-01-10\" 6.00x Realized Gain/Loss: unknown\n"
+            "      + Buy  10.00x on 2024/01/10 for 10.00 EUR\n"
+            "      - Sell 4.00x on 2024/02/10 for 12.00 USD (Gain/Loss: unknown)\n"
+            "  Share \"Swiss Gold\" 3.00x\n"
+            "    Lot \"2024-01-10\" 3.00x Realized Gain/Loss: 0.00 (currency unknown)\n"
+            "      + Buy  3.00x on 2024/01/10 for 100.00 (currency unknown)\n\n",
+            shares.out);
 }

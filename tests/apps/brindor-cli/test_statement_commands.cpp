@@ -74,15 +74,34 @@ TEST_F(StatementCommands, ImportReconcileListAndExport) {
   EXPECT_EQ(std::string::npos, transfers.out.find("Employer Inc")) << transfers.out;
 }
 
-// An account that no bank account of the book matches is named on standard error.
+// An account that no bank account of the book matches is named on standard error. A file
+// whose statements all belong to such accounts stores nothing and ends with a status of its
+// own, naming the options that choose an account of the book.
 TEST_F(StatementCommands, ImportForAnotherAccountSaysSo) {
   RunResult r = onBook("dbimport", {"--infile={data}/statements.csv", "--bank", "99999999"});
-  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(6, r.status) << r.err;
   EXPECT_NE(std::string::npos,
             r.err.find("WARNING: No bank account of the book matches the account with bank code \"99999999\", "
                        "account number \"532013000\""))
       << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("-b/--bank and -a/--account")) << r.err;
   EXPECT_TRUE(statementLines(book(), kStatements).empty());
+}
+
+// Statements of known accounts are stored when those of unknown ones are left out: status 0
+// with the warning.
+TEST_F(StatementCommands, ImportOfKnownAndUnknownAccountsStoresTheKnownOnes) {
+  std::string file = testsupport::readFile(testsupport::dataPath("brindor-cli/statements.csv"));
+  const std::string known = "de;37040044;532013000;DE89370400440532013000;";
+  const size_t second = file.rfind(known);
+  ASSERT_NE(std::string::npos, second);
+  file.replace(second, known.size(), "de;99999999;1234567;;");
+  testsupport::writeFile(home_.file("mixed.csv"), file);
+  RunResult r = onBook("dbimport", {"-f", "{home}/mixed.csv"});
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("WARNING: No bank account of the book matches")) << r.err;
+  EXPECT_EQ(std::string::npos, r.err.find("ERROR")) << r.err;
+  EXPECT_EQ(std::vector<std::string>{"20240301 -49.9 EUR 0 1 0 Power Supply Ltd"}, statementLines(book(), kStatements));
 }
 
 // A book on storage the user cannot write (file and folder read-only) is still listed and

@@ -114,4 +114,33 @@ TEST_F(OutFileTest, SignalRemovesTheTemporaryFile) {
   }
 }
 
+// A writer killed outright (SIGKILL: no handler runs) leaves its temporary file. The next
+// file opened for the same target removes it; the temporary file of a writer still at work
+// stays.
+TEST_F(OutFileTest, NextRunRemovesWhatAKilledRunLeft) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    VELK_OUTFILE *file = VELK_OutFile_Open(target().c_str());
+    if (file == nullptr || VELK_OutFile_Write(file, "half", 4) != 0)
+      _exit(3);
+    raise(SIGKILL);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  ASSERT_EQ(2u, listFolder(dir_.path()).size()) << "the killed run's file is left";
+
+  velk::OutFilePtr working(VELK_OutFile_Open(target().c_str()));
+  ASSERT_TRUE(working);
+  ASSERT_EQ(2u, listFolder(dir_.path()).size()) << "the leftover went, the new file came";
+  velk::OutFilePtr next(VELK_OutFile_Open(target().c_str()));
+  ASSERT_TRUE(next);
+  EXPECT_EQ(3u, listFolder(dir_.path()).size()) << "a file in use stays";
+  ASSERT_EQ(0, VELK_OutFile_Write(working.get(), "new", 3));
+  ASSERT_EQ(0, VELK_OutFile_Commit(working.get()));
+  EXPECT_EQ("new", readFile(target()));
+}
+
 }  // namespace

@@ -1,6 +1,11 @@
 // A database administered from start to end as a user would, and the object commands'
 // failures: addobject, printobjects and toxml.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
 
 #include <velkano/xml.h>
 #include <velkano/holders.h>
@@ -159,6 +164,71 @@ TEST_F(ObjectCommands, ToXmlFailures) {
   RunResult noDb = stvtool({"toxml", "-D", missing.url(), "-o", missing.file("dump.xml")});
   EXPECT_EQ(2, noDb.status) << noDb.err;
   EXPECT_EQ("", testsupport::readFile(missing.file("dump.xml")));
+}
+
+// The commands of the tool as its usage lists them (" word" lines).
+std::vector<std::string> listedCommands() {
+  RunResult usage = stvtool({"-h"});
+  std::vector<std::string> words;
+  std::istringstream lines(usage.out + usage.err);
+  for (std::string line; std::getline(lines, line);)
+    if (line.size() > 1 && line[0] == ' ' && line[1] != ' ' && line.find(' ', 1) == std::string::npos)
+      words.push_back(line.substr(1));
+  return words;
+}
+
+// Every command that writes an output file ("-o ARG" in its help) must be in the table of
+// writers whose targets are tried below.
+TEST(OutputFiles, EveryCommandWithAnOutputFileIsTried) {
+  std::vector<std::string> words = listedCommands();
+  ASSERT_GT(words.size(), 10u);
+  std::set<std::string> writers;
+  for (const std::string &word : words) {
+    RunResult help = stvtool({word, "-h"});
+    if ((help.out + help.err).find("-o ARG") != std::string::npos)
+      writers.insert(word);
+  }
+  EXPECT_EQ(std::set<std::string>{"toxml"}, writers);
+}
+
+// The writing commands refuse every target they must not write, before any work: the
+// database file, its side files, folders, pipes, devices and write-protected files. Each
+// stays as it was.
+TEST_F(ObjectCommands, WritersRefuseTargetsTheyMustNotWrite) {
+  makePeople();
+  ASSERT_EQ(0, mkdir(db_.file("folder").c_str(), 0700));
+  ASSERT_EQ(0, mkfifo(db_.file("pipe").c_str(), 0600));
+  testsupport::writeFile(db_.file("kept.xml"), "kept");
+  ASSERT_EQ(0, chmod(db_.file("kept.xml").c_str(), 0444));
+  const std::string database = testsupport::readFile(db_.path());
+  const struct {
+    std::string target;
+    std::string why;
+  } kTargets[] = {
+      {db_.path(), "lies inside the database"},
+      {db_.path() + "-wal", "lies inside the database"},
+      {db_.file("folder"), "it is a folder"},
+      {db_.file("pipe"), "it is not a regular file"},
+      {"/dev/null", "it is not a regular file"},
+      {db_.file("kept.xml"), "the file is write-protected"},
+  };
+  for (const auto &t : kTargets) {
+    SCOPED_TRACE(t.target);
+    RunResult r = stvtool({"toxml", "-D", db_.url(), "-o", t.target});
+    EXPECT_EQ(2, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find(t.why)) << r.err;
+  }
+  EXPECT_EQ(database, testsupport::readFile(db_.path()));
+  EXPECT_EQ("kept", testsupport::readFile(db_.file("kept.xml")));
+  struct stat st {};
+  ASSERT_EQ(0, lstat(db_.file("pipe").c_str(), &st));
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  // Nothing new beside the database and its own side files.
+  std::vector<std::string> others;
+  for (const std::string &name : testsupport::listFolder(db_.file("")))
+    if (name.rfind("test.db", 0) != 0)
+      others.push_back(name);
+  EXPECT_EQ((std::vector<std::string>{"folder", "kept.xml", "pipe"}), others);
 }
 
 }  // namespace

@@ -175,6 +175,36 @@ TEST(ListingCommands, OnlyReadWhileAnotherProcessEdits) {
   EXPECT_EQ(0, STV_DB_EndEdit(writer.get(), STV_DB_FLAG_ABORT));
 }
 
+// Faults in the stored objects and indexes: two objects with one record id, a missing index
+// of a date column, a date and a value that cannot be read back.
+TEST(Check, FaultsInTheStoredObjectsAreFound) {
+  Libraries libraries;
+  const struct {
+    const char *sql;
+    const char *fault;
+  } kDamages[] = {
+      {"UPDATE t1 SET c0=7", "1 record ids are held by more than one object"},
+      {"DROP INDEX t1_c1", "index of column \"born\" missing"},
+      {"UPDATE t1 SET c1='no date' WHERE oid=1", "date in column \"born\" that cannot be read"},
+      {"UPDATE t1 SET c2='no value' WHERE oid=2", "value in column \"amount\" that cannot be read"},
+  };
+  for (const auto &d : kDamages) {
+    SCOPED_TRACE(d.sql);
+    ToolDb db;
+    runSteps(db, {{{"createdb", "-D", "{url}", "-t", "records", "-c", "id:int,born:date,amount:value"}, 0, ""},
+                  {{"addobject", "-D", "{url}", "-t", "records", "-V", "id=1,born=20240101,amount=1.5"}, 0, ""},
+                  {{"addobject", "-D", "{url}", "-t", "records", "-V", "id=2,born=20240102,amount=2"}, 0, ""},
+                  {{"check", "-D", "{url}"}, 0, std::nullopt}});
+    sqlite3 *conn = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(db.path().c_str(), &conn));
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(conn, d.sql, nullptr, nullptr, nullptr)) << sqlite3_errmsg(conn);
+    sqlite3_close(conn);
+    RunResult check = stvtool({"check", "-D", db.url()});
+    EXPECT_EQ(3, check.status) << check.err;
+    EXPECT_NE(std::string::npos, (check.out + check.err).find(d.fault)) << check.out << check.err;
+  }
+}
+
 TEST(Check, SoundDatabaseAndUnusableInputs) {
   Libraries libraries;
   ToolDb db;

@@ -1,9 +1,18 @@
 // The database's own check: SQLite's integrity check, then the catalogue against the
-// stored tables and the journal against the catalogue.
+// stored tables (columns and indexes), the stored objects (record ids held once, dates,
+// times and values that read back) and the journal against the catalogue.
+#include "asciitext.h"
 #include "db/db_internal.h"
 #include "logdomain.h"
+#include "timetext.h"
 
+#include <strovia/column.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
 #include <velkano/buffer.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
+#include <velkano/vtime.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
@@ -76,6 +85,72 @@ bool hasColumns(sqlite3 *conn, const std::string &table, const char *key, size_t
   return true;
 }
 
+// Whether a stored text of a date, time or value column reads back as its type.
+bool readsBack(int type, const char *text) {
+  switch (type) {
+  case STV_DataType_Date:
+    return velk::DatePtr(VELK_Date_fromString(text)) != nullptr;
+  case STV_DataType_Timestamp:
+    return velk::TimePtr(timeFromUtcText(text)) != nullptr;
+  case STV_DataType_Value:
+    return stv::ValuePtr(STV_Value_fromString(text)) != nullptr;
+  default:
+    return true;
+  }
+}
+
+const char *typeWord(int type) {
+  return type == STV_DataType_Date ? "date" : type == STV_DataType_Timestamp ? "time" : "value";
+}
+
+// Objects whose date, time or value cannot be read: each such field is lost to every reader.
+bool checkStoredTexts(sqlite3 *conn, Report &report, const TableDef &def, const std::string &label) {
+  bool sound = true;
+  for (size_t i = 0; i < def.columns.size(); ++i) {
+    const int type = def.columns[i].type;
+    if (type != STV_DataType_Date && type != STV_DataType_Timestamp && type != STV_DataType_Value)
+      continue;
+    Statement stmt = prepare(conn, "SELECT oid, " + columnName(i) + " FROM " + dataTableName(def.id) + " WHERE " +
+                                       columnName(i) + " IS NOT NULL");
+    if (!stmt) {
+      report.fault(label + ": column \"" + def.columns[i].name + "\" cannot be read");
+      return false;
+    }
+    int64_t bad = 0, firstBad = 0;
+    while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+      const unsigned char *text = sqlite3_column_text(stmt.get(), 1);
+      if (text && readsBack(type, reinterpret_cast<const char *>(text)))
+        continue;
+      if (bad++ == 0)
+        firstBad = sqlite3_column_int64(stmt.get(), 0);
+    }
+    if (bad) {
+      report.fault(label + ": " + std::to_string(bad) + " objects hold a " + typeWord(type) + " in column \"" +
+                   def.columns[i].name + "\" that cannot be read (first: object " + std::to_string(firstBad) + ")");
+      sound = false;
+    }
+  }
+  return sound;
+}
+
+// A record id ("id" column) held by two objects of a table makes either of them unreachable.
+bool checkRecordIds(sqlite3 *conn, Report &report, const TableDef &def, const std::string &label) {
+  for (size_t i = 0; i < def.columns.size(); ++i) {
+    if (def.columns[i].type != STV_DataType_Int || !equalsNoCase(def.columns[i].name, "id"))
+      continue;
+    const std::string c = columnName(i);
+    int64_t shared = queryInt(conn, "SELECT count(*) FROM (SELECT 1 FROM " + dataTableName(def.id) + " WHERE " + c +
+                                        " IS NOT NULL AND " + c + "<>0 GROUP BY " + c + " HAVING count(*)>1)",
+                              -1);
+    if (shared != 0) {
+      report.fault(label + ": " + (shared < 0 ? "record ids cannot be read"
+                                             : std::to_string(shared) + " record ids are held by more than one object"));
+      return false;
+    }
+  }
+  return true;
+}
+
 void checkTables(sqlite3 *conn, Report &report, std::vector<TableDef> &tables) {
   if (listTables(conn, tables) < 0) {
     report.fault("catalogue of tables cannot be read");
@@ -94,12 +169,14 @@ void checkTables(sqlite3 *conn, Report &report, std::vector<TableDef> &tables) {
     }
     for (size_t i = 0; i < def.columns.size(); ++i) {
       std::string index = idIndexName(def.id, i);
-      if (isIdColumn(def.columns[i]) &&
+      if (isIndexedColumn(def.columns[i]) &&
           queryInt(conn, "SELECT count(*) FROM sqlite_schema WHERE type='index' AND name='" + index + "'", 0) != 1) {
         report.fault(label + ": index of column \"" + def.columns[i].name + "\" missing");
         sound = false;
       }
     }
+    if (sound)
+      sound = checkRecordIds(conn, report, def, label) && checkStoredTexts(conn, report, def, label);
     if (sound) {
       int64_t objects = queryInt(conn, "SELECT count(*) FROM " + dataTableName(def.id), -1);
       report.line("  Table \"" + def.name + "\": " + std::to_string(def.columns.size()) + " columns, " +

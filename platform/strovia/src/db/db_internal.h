@@ -115,6 +115,8 @@ inline std::string columnName(size_t index) { return "c" + std::to_string(index)
 // Integer columns named "id" or ending in "id" (any case) carry an index of this name (new
 // tables index their date columns under the same kind of name).
 bool isIdColumn(const ColumnDef &column);
+// Id and date columns, which have an index named by idIndexName.
+bool isIndexedColumn(const ColumnDef &column);
 std::string idIndexName(uint32_t tableId, size_t column);
 
 // Checks shared by the operations; each logs and returns a negative code, or 0.

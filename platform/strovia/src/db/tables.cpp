@@ -35,6 +35,9 @@ bool isIdColumn(const ColumnDef &column) {
   return lower.compare(lower.size() - 2, 2, "id") == 0;
 }
 
+// Date columns are indexed too, so that a date range reads only the rows inside it.
+bool isIndexedColumn(const ColumnDef &column) { return isIdColumn(column) || column.type == STV_DataType_Date; }
+
 std::string idIndexName(uint32_t tableId, size_t column) {
   return dataTableName(tableId) + "_" + columnName(column);
 }
@@ -110,9 +113,8 @@ int storeTable(sqlite3 *conn, const char *name, TableDef &def) {
   rc = exec(conn, "CREATE TABLE " + table + "(" + columnsSql(def, "oid INTEGER PRIMARY KEY") + ")");
   if (rc == 0)
     rc = exec(conn, "CREATE TABLE " + imageTableName(def.id) + "(" + columnsSql(def, "seq INTEGER PRIMARY KEY") + ")");
-  // Date columns are indexed too, so that a date range reads only the rows inside it.
   for (size_t i = 0; rc == 0 && i < def.columns.size(); ++i)
-    if (isIdColumn(def.columns[i]) || def.columns[i].type == STV_DataType_Date)
+    if (isIndexedColumn(def.columns[i]))
       rc = exec(conn, "CREATE INDEX " + idIndexName(def.id, i) + " ON " + table + "(" + columnName(i) + ")");
   return rc;
 }
