@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,6 +190,15 @@ int objectCount(const std::string &bookUrl, int tableType) {
     total += static_cast<int>(n);
   STV_DB_QueryClose(database, queryId);
   return total;
+}
+
+void makeBookAndUnreplaceableTargets(const CliHome &home) {
+  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                  {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}}});
+  ASSERT_EQ(0, mkdir(home.file("folder").c_str(), 0700));
+  ASSERT_EQ(0, mkfifo(home.file("pipe").c_str(), 0600));
+  testsupport::writeFile(home.file("kept.xml"), "kept");
+  ASSERT_EQ(0, chmod(home.file("kept.xml").c_str(), 0444));
 }
 
 void damageBook(const std::string &databaseFile, const std::string &table, const std::string &column, std::string sql) {

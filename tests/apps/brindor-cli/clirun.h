@@ -59,6 +59,11 @@ std::vector<std::string> statementLines(const std::string &bookUrl, int tableTyp
 // Number of objects in a table of the book.
 int objectCount(const std::string &bookUrl, int tableType);
 
+// A book restored from the test dump at {home}/book, and beside it targets that no output
+// file may replace: a folder "folder", a pipe "pipe" and a write-protected file "kept.xml"
+// holding "kept".
+void makeBookAndUnreplaceableTargets(const CliHome &home);
+
 // Runs sql on a book's database file behind the library's back; "{t}" in it stands for the
 // stored table of the book's table, "{c}" for the stored column of its column.
 void damageBook(const std::string &databaseFile, const std::string &table, const std::string &column,

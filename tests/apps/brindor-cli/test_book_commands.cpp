@@ -107,12 +107,7 @@ TEST(DumpAndRestore, OutputInsideTheBookIsRefused) {
 // pipe (or a device such as /dev/null) with a plain file, or a dump its owner protected.
 TEST(OutputFiles, TargetsThatCannotBeReplacedAreRefused) {
   CliHome home;
-  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
-                  {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}}});
-  ASSERT_EQ(0, mkdir(home.file("folder").c_str(), 0700));
-  ASSERT_EQ(0, mkfifo(home.file("pipe").c_str(), 0600));
-  testsupport::writeFile(home.file("kept.xml"), "kept");
-  ASSERT_EQ(0, chmod(home.file("kept.xml").c_str(), 0444));
+  makeBookAndUnreplaceableTargets(home);
   // Each writing command against one kind of target; every kind is refused by all of them
   // alike, through the one output file they share.
   struct Writer {

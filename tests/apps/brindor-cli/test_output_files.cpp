@@ -63,12 +63,7 @@ std::string bookFileBytes(const CliHome &home) { return testsupport::readFile(ho
 // write-protected file. Each is refused before anything is written, and stays as it was.
 TEST(OutputFiles, EveryWriterRefusesEveryTargetItMustNotWrite) {
   CliHome home;
-  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
-                  {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}}});
-  ASSERT_EQ(0, mkdir(home.file("folder").c_str(), 0700));
-  ASSERT_EQ(0, mkfifo(home.file("pipe").c_str(), 0600));
-  testsupport::writeFile(home.file("kept.xml"), "kept");
-  ASSERT_EQ(0, chmod(home.file("kept.xml").c_str(), 0444));
+  makeBookAndUnreplaceableTargets(home);
   const std::string book = bookFileBytes(home);
   const std::vector<std::string> homeBefore = testsupport::listFolder(home.path());
 

@@ -31,6 +31,22 @@ protected:
     EXPECT_EQ("old", readFile(target()));
     EXPECT_EQ(std::vector<std::string>{"out.txt"}, listFolder(dir_.path()));
   }
+  // Runs a child process that opens the target, writes half of it and is ended by sig → its
+  // wait status.
+  int endWhileWriting(int sig) {
+    pid_t child = fork();
+    if (child == 0) {
+      VELK_OUTFILE *file = VELK_OutFile_Open(target().c_str());
+      if (file == nullptr || VELK_OutFile_Write(file, "half", 4) != 0)
+        _exit(3);
+      raise(sig);
+      _exit(4);
+    }
+    int status = -1;
+    EXPECT_LT(0, child);
+    EXPECT_EQ(child, waitpid(child, &status, 0));
+    return status;
+  }
   testsupport::TempDir dir_;
 };
 
@@ -97,17 +113,7 @@ TEST_F(OutFileTest, RefusedTargetsStayAsTheyAre) {
 // A run ended by a signal while writing leaves the old file and no temporary file.
 TEST_F(OutFileTest, SignalRemovesTheTemporaryFile) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      VELK_OUTFILE *file = VELK_OutFile_Open(target().c_str());
-      if (file == nullptr || VELK_OutFile_Write(file, "half", 4) != 0)
-        _exit(3);
-      raise(sig);
-      _exit(4);
-    }
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
+    int status = endWhileWriting(sig);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(sig, WTERMSIG(status));
     expectUntouched();
@@ -118,17 +124,7 @@ TEST_F(OutFileTest, SignalRemovesTheTemporaryFile) {
 // file opened for the same target removes it; the temporary file of a writer still at work
 // stays.
 TEST_F(OutFileTest, NextRunRemovesWhatAKilledRunLeft) {
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    VELK_OUTFILE *file = VELK_OutFile_Open(target().c_str());
-    if (file == nullptr || VELK_OutFile_Write(file, "half", 4) != 0)
-      _exit(3);
-    raise(SIGKILL);
-    _exit(4);
-  }
-  int status = 0;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
+  int status = endWhileWriting(SIGKILL);
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   ASSERT_EQ(2u, listFolder(dir_.path()).size()) << "the killed run's file is left";
 

@@ -176,9 +176,9 @@ TEST_F(GraphicsCairo, OutputThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Unable to create surface"));
   }
   {
-    // A surface of impossible size is in an error state too.
+    // An impossible size is refused before any surface is made.
     Graphics g(BR_GraphicsCairo_Png_new(dir.file("neg.png").c_str(), -5, 10));
-    EXPECT_EQ(BR_Graphics_PenCreate(g.get(), red, 1, 0), VELK_ERROR_IO);
-    EXPECT_EQ(BR_Graphics_Finish(g.get()), VELK_ERROR_IO);
+    EXPECT_EQ(BR_Graphics_PenCreate(g.get(), red, 1, 0), VELK_ERROR_INVALID);
+    EXPECT_EQ(BR_Graphics_Finish(g.get()), VELK_ERROR_INVALID);
   }
 }
