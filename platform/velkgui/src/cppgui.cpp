@@ -60,32 +60,32 @@ bool isTextMethod(VELK_GUI_PASSWORD_METHOD m) {
 }  // namespace
 
 CppGui::CppGui() : cgui(VELK_Gui_new()) {
-  VELK_GUI__INHERIT_SETDATA(cgui, "CppGui", cppGuiKey(), this, nullptr);
-  VELK_Gui_SetMessageBoxFn(cgui, cMessageBox);
-  VELK_Gui_SetInputBoxFn(cgui, cInputBox);
-  VELK_Gui_SetProgressStartFn(cgui, cProgressStart);
-  VELK_Gui_SetProgressAdvanceFn(cgui, cProgressAdvance);
-  VELK_Gui_SetProgressLogFn(cgui, cProgressLog);
-  VELK_Gui_SetProgressEndFn(cgui, cProgressEnd);
-  VELK_Gui_SetPrintFn(cgui, cPrint);
-  VELK_Gui_SetGetPasswordFn(cgui, cGetPassword);
-  VELK_Gui_SetSetPasswordStatusFn(cgui, cSetPasswordStatus);
-  VELK_Gui_SetCheckCertFn(cgui, cCheckCert);
-  VELK_Gui_SetLogHookFn(cgui, cLog);
-  VELK_Gui_SetExecDialogFn(cgui, cExecDialog);
+  VELK_GUI *gui = cgui.get();
+  VELK_GUI__INHERIT_SETDATA(gui, "CppGui", cppGuiKey(), this, nullptr);
+  VELK_Gui_SetMessageBoxFn(gui, cMessageBox);
+  VELK_Gui_SetInputBoxFn(gui, cInputBox);
+  VELK_Gui_SetProgressStartFn(gui, cProgressStart);
+  VELK_Gui_SetProgressAdvanceFn(gui, cProgressAdvance);
+  VELK_Gui_SetProgressLogFn(gui, cProgressLog);
+  VELK_Gui_SetProgressEndFn(gui, cProgressEnd);
+  VELK_Gui_SetPrintFn(gui, cPrint);
+  VELK_Gui_SetGetPasswordFn(gui, cGetPassword);
+  VELK_Gui_SetSetPasswordStatusFn(gui, cSetPasswordStatus);
+  VELK_Gui_SetCheckCertFn(gui, cCheckCert);
+  VELK_Gui_SetLogHookFn(gui, cLog);
+  VELK_Gui_SetExecDialogFn(gui, cExecDialog);
 }
 
 // The run's PIN cache goes with the GUI; the GUI is uninstalled when it is installed.
 CppGui::~CppGui() {
-  VELK_Gui_SetPasswordDb(cgui, nullptr, 0);
-  VELK_Gui_free(cgui);
+  VELK_Gui_SetPasswordDb(cgui.get(), nullptr, 0);
 }
 
 CppGui *CppGui::fromCInterface(VELK_GUI *gui) {
   return gui ? static_cast<CppGui *>(VELK_Inherit_FindData(VELK_GUI__INHERIT_GETLIST(gui), cppGuiKey(), 0)) : nullptr;
 }
 
-void CppGui::setPasswordDb(VELK_DB_NODE *group, int persistent) { VELK_Gui_SetPasswordDb(cgui, group, persistent); }
+void CppGui::setPasswordDb(VELK_DB_NODE *group, int persistent) { VELK_Gui_SetPasswordDb(cgui.get(), group, persistent); }
 
 int CppGui::print(const char *, const char *, const char *, const char *, uint32_t) {
   return VELK_ERROR_NOT_SUPPORTED;

@@ -3,12 +3,12 @@
 // A name starting with "!" is the "not" form of the icon without it: drawn faded.
 #include <cairo.h>
 
+#include <sys/stat.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -201,56 +201,84 @@ bool draw(cairo_t *cr, const std::string &name, double s) {
     const char *letter;
   };
   static const TileIcon tiles[] = {
-      {"bankaccount", kBlue, "B"},   {"account", kGreen, "A"},     {"partners", kOrange, "P"},
-      {"transfers", kPurple, "T"},   {"outbox", kRed, "O"},        {"business", kBlue, "J"},
-      {"vehicles", kGrey, "V"},      {"counters", kGreen, "C"},    {"shares", kPurple, "S"},
-      {"reports", kOrange, "R"},     {"multisplit", kBlue, "S"},   {"multicurrency", kGreen, "$"},
-      {"new", kOrange, "N"},         {"retrieve", kBlue, "G"},     {"urgent", kRed, "!"},
-      {"reminded", kOrange, "M"},    {"mailappt", kBlue, "@"},
+      {"bankaccount", kBlue, "B"}, {"account", kGreen, "A"},   {"partners", kOrange, "P"},
+      {"transfers", kPurple, "T"}, {"outbox", kRed, "O"},      {"business", kBlue, "J"},
+      {"vehicles", kGrey, "V"},    {"counters", kGreen, "C"},  {"shares", kPurple, "S"},
+      {"reports", kOrange, "R"},   {"multisplit", kBlue, "S"}, {"multicurrency", kGreen, "$"},
+      {"new", kOrange, "N"},       {"retrieve", kBlue, "G"},   {"urgent", kRed, "!"},
+      {"reminded", kOrange, "M"},  {"mailappt", kBlue, "@"},
   };
   for (const auto &t : tiles)
     if (name == t.name) {
       tile(cr, s, t.color, t.letter);
       return true;
     }
-  if (name == "closetab") cross(cr, s, kGrey, s * 0.28);
-  else if (name == "minifolder") folder(cr, s, false);
-  else if (name == "minifolderopen") folder(cr, s, true);
-  else if (name == "arrow-right") arrow(cr, s, 0);
-  else if (name == "arrow-down") arrow(cr, s, M_PI / 2);
-  else if (name == "arrow-left") arrow(cr, s, M_PI);
-  else if (name == "arrow-up") arrow(cr, s, -M_PI / 2);
-  else if (name == "plus") plusMinus(cr, s, true);
-  else if (name == "minus") plusMinus(cr, s, false);
-  else if (name == "booked_full") pie(cr, s, kGreen, true);
-  else if (name == "booked_partial") pie(cr, s, kGreen, false);
-  else if (name == "paid_full") pie(cr, s, kBlue, true);
-  else if (name == "paid_partial") pie(cr, s, kBlue, false);
-  else if (name == "billed_full") pie(cr, s, kOrange, true);
-  else if (name == "billed_partial") pie(cr, s, kOrange, false);
-  else if (name == "delivered_full") pie(cr, s, kPurple, true);
-  else if (name == "delivered_part") pie(cr, s, kPurple, false);
-  else if (name == "accept") check(cr, s, kGreen);
-  else if (name == "reject") cross(cr, s, kRed, s * 0.2);
-  else if (name == "empty16x16") return true;
-  else if (name == "fileprint") document(cr, s, kGrey, nullptr);
-  else if (name == "pdf") document(cr, s, kRed, "P");
-  else if (name == "doc24x24") document(cr, s, kBlue, nullptr);
-  else if (name == "bill24x24") document(cr, s, kOrange, "€");
-  else if (name == "payment24x24") document(cr, s, kGreen, "$");
-  else if (name == "van24x24") van(cr, s);
-  else return false;
+  if (name == "closetab")
+    cross(cr, s, kGrey, s * 0.28);
+  else if (name == "minifolder")
+    folder(cr, s, false);
+  else if (name == "minifolderopen")
+    folder(cr, s, true);
+  else if (name == "arrow-right")
+    arrow(cr, s, 0);
+  else if (name == "arrow-down")
+    arrow(cr, s, M_PI / 2);
+  else if (name == "arrow-left")
+    arrow(cr, s, M_PI);
+  else if (name == "arrow-up")
+    arrow(cr, s, -M_PI / 2);
+  else if (name == "plus")
+    plusMinus(cr, s, true);
+  else if (name == "minus")
+    plusMinus(cr, s, false);
+  else if (name == "booked_full")
+    pie(cr, s, kGreen, true);
+  else if (name == "booked_partial")
+    pie(cr, s, kGreen, false);
+  else if (name == "paid_full")
+    pie(cr, s, kBlue, true);
+  else if (name == "paid_partial")
+    pie(cr, s, kBlue, false);
+  else if (name == "billed_full")
+    pie(cr, s, kOrange, true);
+  else if (name == "billed_partial")
+    pie(cr, s, kOrange, false);
+  else if (name == "delivered_full")
+    pie(cr, s, kPurple, true);
+  else if (name == "delivered_part")
+    pie(cr, s, kPurple, false);
+  else if (name == "accept")
+    check(cr, s, kGreen);
+  else if (name == "reject")
+    cross(cr, s, kRed, s * 0.2);
+  else if (name == "empty16x16")
+    return true;
+  else if (name == "fileprint")
+    document(cr, s, kGrey, nullptr);
+  else if (name == "pdf")
+    document(cr, s, kRed, "P");
+  else if (name == "doc24x24")
+    document(cr, s, kBlue, nullptr);
+  else if (name == "bill24x24")
+    document(cr, s, kOrange, "€");
+  else if (name == "payment24x24")
+    document(cr, s, kGreen, "$");
+  else if (name == "van24x24")
+    van(cr, s);
+  else
+    return false;
   return true;
 }
 
 const char *const kNames[] = {
-    "closetab", "bankaccount", "account", "partners", "transfers", "outbox", "business", "vehicles",
-    "counters", "shares", "reports", "minifolderopen", "minifolder", "arrow-left", "arrow-right",
-    "arrow-up", "arrow-down", "minus", "plus", "booked_full", "!booked_full", "booked_partial",
-    "multisplit", "!multisplit", "multicurrency", "!multicurrency", "new", "!new", "accept", "reject",
-    "paid_full", "paid_partial", "billed_full", "billed_partial", "delivered_full", "delivered_part",
-    "empty16x16", "retrieve", "urgent", "reminded", "fileprint", "pdf", "mailappt", "doc24x24",
-    "van24x24", "bill24x24", "payment24x24"};
+    "closetab",      "bankaccount",    "account",      "partners",       "transfers",      "outbox",
+    "business",      "vehicles",       "counters",     "shares",         "reports",        "minifolderopen",
+    "minifolder",    "arrow-left",     "arrow-right",  "arrow-up",       "arrow-down",     "minus",
+    "plus",          "booked_full",    "!booked_full", "booked_partial", "multisplit",     "!multisplit",
+    "multicurrency", "!multicurrency", "new",          "!new",           "accept",         "reject",
+    "paid_full",     "paid_partial",   "billed_full",  "billed_partial", "delivered_full", "delivered_part",
+    "empty16x16",    "retrieve",       "urgent",       "reminded",       "fileprint",      "pdf",
+    "mailappt",      "doc24x24",       "van24x24",     "bill24x24",      "payment24x24"};
 
 bool makeFolders(const std::string &path) {
   std::string part;

@@ -41,8 +41,7 @@ long FXXAction::onCmdTrigger(FXObject *, FXSelector, void *) {
 
 void FXXAction::addToMenu(FXXMenuContainer *menu, int, bool showText, bool showIcon) {
   if (!menu || !menu->getMenuPane()) return;
-  auto *e = new FXXActionEntry(menu->getMenuPane(), showText ? label : FXString(),
-                               showIcon ? icon : nullptr, this);
+  auto *e = new FXXActionEntry(menu->getMenuPane(), showText ? label : FXString(), showIcon ? icon : nullptr, this);
   if (!enabled) e->disable();
   entries.push_back(e);
 }
@@ -83,8 +82,7 @@ FXXMenuContainer *FXXMenuContainer::createMenuBar(FXComposite *window, FXuint op
 }
 
 FXXMenuContainer *FXXMenuContainer::createMenuTitle(FXXMenuContainer *barContainer, const char *name,
-                                                    const FXString &label, FXIcon *icon, FXIcon *,
-                                                    FXuint, FXuint) {
+                                                    const FXString &label, FXIcon *icon, FXIcon *, FXuint, FXuint) {
   if (!barContainer || !barContainer->bar) return nullptr;
   auto c = std::unique_ptr<FXXMenuContainer>(new FXXMenuContainer);
   c->name = name ? name : "";
@@ -94,9 +92,8 @@ FXXMenuContainer *FXXMenuContainer::createMenuTitle(FXXMenuContainer *barContain
   return barContainer->children.back().get();
 }
 
-FXXMenuContainer *FXXMenuContainer::createMenuCascade(FXXMenuContainer *parent, const char *name,
-                                                      const FXString &label, FXIcon *icon, FXIcon *,
-                                                      FXuint, FXuint) {
+FXXMenuContainer *FXXMenuContainer::createMenuCascade(FXXMenuContainer *parent, const char *name, const FXString &label,
+                                                      FXIcon *icon, FXIcon *, FXuint, FXuint) {
   if (!parent || !parent->pane) return nullptr;
   auto c = std::unique_ptr<FXXMenuContainer>(new FXXMenuContainer);
   c->name = name ? name : "";

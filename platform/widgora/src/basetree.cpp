@@ -49,9 +49,9 @@ void FXXBaseTreeColumn::drawText(const FXXBaseTree *tree, const FXXBaseTreeItem 
   FXint tw = font->getTextWidth(text);
   FXint tx = (opts & FXXBASETREECOLUMN_NUMBER) ? x + w - tw : x;
   FXint ty = y + (h - font->getFontHeight()) / 2 + font->getFontAscent();
-  FXColor color = item->isSelected()                       ? tree->getSelTextColor()
+  FXColor color = item->isSelected()                     ? tree->getSelTextColor()
                   : (opts & FXXBASETREECOLUMN_OWN_COLOR) ? textColor
-                                                          : tree->getTextColor();
+                                                         : tree->getTextColor();
   dc.setFont(font);
   dc.setForeground(color);
   dc.drawText(tx, ty, text);
@@ -61,8 +61,8 @@ void FXXBaseTreeColumn::drawText(const FXXBaseTree *tree, const FXXBaseTreeItem 
 FXXTextColumn::FXXTextColumn(const char *t, FXuint o) : FXXBaseTreeColumn(o), text(t ? t : "") {}
 FXXTextColumn::FXXTextColumn(const FXString &t, FXuint o) : FXXBaseTreeColumn(o), text(t) {}
 
-void FXXTextColumn::draw(const FXXBaseTree *tree, const FXXBaseTreeItem *item, FXDC &dc, FXint x, FXint y,
-                         FXint w, FXint h) {
+void FXXTextColumn::draw(const FXXBaseTree *tree, const FXXBaseTreeItem *item, FXDC &dc, FXint x, FXint y, FXint w,
+                         FXint h) {
   drawText(tree, item, dc, x, y, w, h, text);
 }
 
@@ -71,8 +71,8 @@ int FXXTextColumn::compareTo(const FXXBaseTreeColumn *other) const {
   return o ? comparecase(text, o->text) : 0;
 }
 
-void FXXInt64Column::draw(const FXXBaseTree *tree, const FXXBaseTreeItem *item, FXDC &dc, FXint x, FXint y,
-                          FXint w, FXint h) {
+void FXXInt64Column::draw(const FXXBaseTree *tree, const FXXBaseTreeItem *item, FXDC &dc, FXint x, FXint y, FXint w,
+                          FXint h) {
   FXString s;
   s.format("%lld", static_cast<long long>(value));
   drawText(tree, item, dc, x, y, w, h, s);
@@ -86,16 +86,16 @@ int FXXInt64Column::compareTo(const FXXBaseTreeColumn *other) const {
 
 FXXDateColumn::FXXDateColumn(const VELK_DATE *d, const char *tmpl, FXuint o) : FXXBaseTreeColumn(o) {
   if (!d) return;
-  date = VELK_Date_dup(d);
+  date.reset(VELK_Date_dup(d));
   velk::BufferPtr buf = velk::newBuffer(32);
-  if (VELK_Date_toStringWithTemplate(date, tmpl ? tmpl : "YYYY/MM/DD", buf.get()) >= 0)
+  if (VELK_Date_toStringWithTemplate(date.get(), tmpl ? tmpl : "YYYY/MM/DD", buf.get()) >= 0)
     text = FXString(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
 }
 
-FXXDateColumn::~FXXDateColumn() { VELK_Date_free(date); }
+FXXDateColumn::~FXXDateColumn() = default;
 
-void FXXDateColumn::draw(const FXXBaseTree *tree, const FXXBaseTreeItem *item, FXDC &dc, FXint x, FXint y,
-                         FXint w, FXint h) {
+void FXXDateColumn::draw(const FXXBaseTree *tree, const FXXBaseTreeItem *item, FXDC &dc, FXint x, FXint y, FXint w,
+                         FXint h) {
   drawText(tree, item, dc, x, y, w, h, text);
 }
 
@@ -104,7 +104,7 @@ int FXXDateColumn::compareTo(const FXXBaseTreeColumn *other) const {
   auto *o = dynamic_cast<const FXXDateColumn *>(other);
   if (!o) return 0;
   if (!date || !o->date) return (date ? 1 : 0) - (o->date ? 1 : 0);
-  return VELK_Date_Compare(date, o->date);
+  return VELK_Date_Compare(date.get(), o->date.get());
 }
 
 FXIMPLEMENT(FXXBaseTreeItem, FXXFoldingItem, nullptr, 0)
@@ -150,8 +150,7 @@ void FXXBaseTreeItem::draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint y
   for (FXint col = 0; col < header->getNumItems() && col <= lastCell; col++) {
     FXint left = list->getXPosition() + header->getItemOffset(col);
     // A row with fewer cells than columns (a group's name) lets its last cell take the rest.
-    FXint right = col == lastCell && lastCell + 1 < header->getNumItems() ? rowEnd
-                                                                          : left + header->getItemSize(col);
+    FXint right = col == lastCell && lastCell + 1 < header->getNumItems() ? rowEnd : left + header->getItemSize(col);
     if (col == 0) left = std::max(left, xx);
     if (right - left <= 2 * kCellPad) continue;
     dc.setClipRectangle(FXRectangle(left, y, right - left, h));
@@ -169,8 +168,7 @@ FXDEFMAP(FXXBaseTree) FXXBaseTreeMap[] = {
 };
 FXIMPLEMENT(FXXBaseTree, FXXFoldingList, FXXBaseTreeMap, ARRAYNUMBER(FXXBaseTreeMap))
 
-FXXBaseTree::FXXBaseTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
-                         FXint h)
+FXXBaseTree::FXXBaseTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FXXFoldingList(p, tgt, sel, opts, x, y, w, h) {
   header->setHeaderStyle(HEADER_BUTTON | HEADER_RESIZE | HEADER_TRACKING);
 }

@@ -105,8 +105,8 @@ void FXXCheckTreeItem::draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint 
   }
 }
 
-void FXXCheckTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint, FXint x, FXint y, FXint,
-                                  FXint h, const FXchar *text, FXuint len) const {
+void FXXCheckTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint, FXint x, FXint y, FXint, FXint h,
+                                  const FXchar *text, FXuint len) const {
   if (!len) return;
   FXFont *font = tree->getFont();
   dc.setFont(font);
@@ -114,8 +114,8 @@ void FXXCheckTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint, FXi
   dc.drawText(x, y + (h - font->getFontHeight()) / 2 + font->getFontAscent(), text, len);
 }
 
-void FXXCheckTreeItem::drawColumnRightJustified(const FXXCheckTree *tree, FXDC &dc, FXint, FXint x, FXint y,
-                                                FXint w, FXint h, const FXchar *text, FXuint len) const {
+void FXXCheckTreeItem::drawColumnRightJustified(const FXXCheckTree *tree, FXDC &dc, FXint, FXint x, FXint y, FXint w,
+                                                FXint h, const FXchar *text, FXuint len) const {
   if (!len) return;
   FXFont *font = tree->getFont();
   FXint tw = font->getTextWidth(text, len);
@@ -126,8 +126,7 @@ void FXXCheckTreeItem::drawColumnRightJustified(const FXXCheckTree *tree, FXDC &
 
 FXString FXXCheckTreeItem::getItemText(const FXXCheckTree *) const { return label; }
 
-FXint FXXCheckTreeItem::getColumnContentWidth(const FXXCheckTree *tree, FXint, const FXchar *text,
-                                              FXuint len) const {
+FXint FXXCheckTreeItem::getColumnContentWidth(const FXXCheckTree *tree, FXint, const FXchar *text, FXuint len) const {
   return len ? tree->getFont()->getTextWidth(text, len) : 0;
 }
 
@@ -180,12 +179,11 @@ FXint FXXHtmlTreeItem::getHeight(const FXFoldingList *list) const {
   return h;
 }
 
-void FXXHtmlTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint, FXint x, FXint y, FXint w,
-                                 FXint h, const FXchar *text, FXuint len) const {
+void FXXHtmlTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint, FXint x, FXint y, FXint w, FXint h,
+                                 const FXchar *text, FXuint len) const {
   auto m = widgora::parseMarkup(std::string_view(text, len), 8);
   FXSize size = widgora::measureMarkup(m, tree->getMarkupFonts());
-  widgora::drawMarkup(dc, m, tree->getMarkupFonts(), x, y + std::max(0, (h - size.h) / 2), w, h,
-                      cellTextColor(tree));
+  widgora::drawMarkup(dc, m, tree->getMarkupFonts(), x, y + std::max(0, (h - size.h) / 2), w, h, cellTextColor(tree));
 }
 
 FXDEFMAP(FXXCheckTree) FXXCheckTreeMap[] = {
@@ -232,7 +230,8 @@ void FXXCheckTree::growColumnsToContents() {
       const FXint h = ci->getHeight(this);
       FXint lead = (options & FOLDINGLIST_ROOT_BOXES ? 4 + indent : 0) + depth * (indent + h / 2) + 2;
       if (hasCheckBoxes()) lead += kCheckSize + kCheckSpace;
-      if (FXIcon *icon = ci->isOpened() ? ci->getOpenIcon() : ci->getClosedIcon()) lead += icon->getWidth() + kIconSpace;
+      if (FXIcon *icon = ci->isOpened() ? ci->getOpenIcon() : ci->getClosedIcon())
+        lead += icon->getWidth() + kIconSpace;
       const FXString text = ci->getItemText(this);
       for (FXint col = 0; col < numCols; col++) {
         FXint begin, len;

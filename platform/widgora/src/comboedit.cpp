@@ -6,8 +6,8 @@ FXDEFMAP(FXXComboEdit) FXXComboEditMap[] = {
 };
 FXIMPLEMENT(FXXComboEdit, FXComboBox, FXXComboEditMap, ARRAYNUMBER(FXXComboEditMap))
 
-FXXComboEdit::FXXComboEdit(FXComposite *p, FXint cols, FXObject *tgt, FXSelector sel, FXuint opts, FXint x,
-                           FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
+FXXComboEdit::FXXComboEdit(FXComposite *p, FXint cols, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
+                           FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FXComboBox(p, cols, tgt, sel, opts & ~COMBOBOX_STATIC, x, y, w, h, pl, pr, pt, pb) {}
 
 void FXXComboEdit::addEntry(const FXString &text) { entries.push_back(text); }

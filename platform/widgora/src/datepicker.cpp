@@ -17,8 +17,7 @@ FXDEFMAP(FXXDatePicker) FXXDatePickerMap[] = {
 };
 FXIMPLEMENT(FXXDatePicker, FXVerticalFrame, FXXDatePickerMap, ARRAYNUMBER(FXXDatePickerMap))
 
-FXXDatePicker::FXXDatePicker(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts,
-                             const std::vector<FXDate> *hol)
+FXXDatePicker::FXXDatePicker(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, const std::vector<FXDate> *hol)
     : FXVerticalFrame(p, opts | FRAME_SUNKEN, 0, 0, 0, 0, 2, 2, 2, 2, 0, 2) {
   target = tgt;
   message = sel;
@@ -27,8 +26,8 @@ FXXDatePicker::FXXDatePicker(FXComposite *p, FXObject *tgt, FXSelector sel, FXui
   new FXArrowButton(bar, this, ID_PREV_MONTH, FRAME_RAISED | ARROW_LEFT | LAYOUT_LEFT | LAYOUT_FILL_Y);
   new FXArrowButton(bar, this, ID_NEXT_MONTH, FRAME_RAISED | ARROW_RIGHT | LAYOUT_RIGHT | LAYOUT_FILL_Y);
   title = new FXLabel(bar, "", nullptr, LAYOUT_FILL_X | JUSTIFY_CENTER_X);
-  auto *grid = new FXMatrix(this, 7, MATRIX_BY_COLUMNS | LAYOUT_FILL_X | LAYOUT_FILL_Y | PACK_UNIFORM_WIDTH, 0, 0,
-                            0, 0, 0, 0, 0, 0, 1, 1);
+  auto *grid = new FXMatrix(this, 7, MATRIX_BY_COLUMNS | LAYOUT_FILL_X | LAYOUT_FILL_Y | PACK_UNIFORM_WIDTH, 0, 0, 0, 0,
+                            0, 0, 0, 0, 1, 1);
   for (const char *wd : kWeekDays) new FXLabel(grid, wd, nullptr, JUSTIFY_CENTER_X | LAYOUT_FILL_X);
   for (FXint i = 0; i < 42; i++)
     days[i] = new FXButton(grid, "", nullptr, this, ID_DAY + i,
@@ -72,10 +71,10 @@ void FXXDatePicker::refresh() {
     bool isSelected = d == selected;
     bool holiday = std::find(holidays.begin(), holidays.end(), d) != holidays.end();
     days[i]->setBackColor(isSelected ? getApp()->getSelbackColor() : getApp()->getBackColor());
-    days[i]->setTextColor(isSelected ? getApp()->getSelforeColor()
-                          : d.month() != static_cast<FXuint>(month) ? kOtherMonth
-                          : holiday                                ? kHoliday
-                                                                   : getApp()->getForeColor());
+    days[i]->setTextColor(isSelected           ? getApp()->getSelforeColor()
+                          : d.month() != month ? kOtherMonth
+                          : holiday            ? kHoliday
+                                               : getApp()->getForeColor());
   }
 }
 

@@ -163,22 +163,21 @@ FXString cutUtf8(const FXString &text, std::size_t max) {
 }
 
 HtmlContext::HtmlContext(FXApp *a, FXFont *baseFont, uint32_t flags, int resolutionX, int resolutionY)
-    : app(a), base(baseFont ? baseFont : a->getNormalFont()), ctx(HtmlCtx_new(flags)),
-      fontList(HtmlFont_List_new()) {
-  VELK_XML_CONTEXT__INHERIT_SETDATA(ctx, "FOX16_HTMLCTX", ownerKey(), this, forgetOwner);
-  HtmlCtx_SetResolutionX(ctx, resolutionX);
-  HtmlCtx_SetResolutionY(ctx, resolutionY);
-  HtmlCtx_SetGetTextWidthFn(ctx, textWidth);
-  HtmlCtx_SetGetTextHeightFn(ctx, textHeight);
-  HtmlCtx_SetGetColorFromNameFn(ctx, colorFromName);
-  HtmlCtx_SetGetFontFn(ctx, fontCallback);
-  HtmlCtx_SetGetImageFn(ctx, imageCallback);
+    : app(a), base(baseFont ? baseFont : a->getNormalFont()), ctx(HtmlCtx_new(flags)), fontList(HtmlFont_List_new()) {
+  VELK_XML_CONTEXT__INHERIT_SETDATA(ctx.get(), "FOX16_HTMLCTX", ownerKey(), this, forgetOwner);
+  HtmlCtx_SetResolutionX(ctx.get(), resolutionX);
+  HtmlCtx_SetResolutionY(ctx.get(), resolutionY);
+  HtmlCtx_SetGetTextWidthFn(ctx.get(), textWidth);
+  HtmlCtx_SetGetTextHeightFn(ctx.get(), textHeight);
+  HtmlCtx_SetGetColorFromNameFn(ctx.get(), colorFromName);
+  HtmlCtx_SetGetFontFn(ctx.get(), fontCallback);
+  HtmlCtx_SetGetImageFn(ctx.get(), imageCallback);
   setStandardProps();
 }
 
 HtmlContext::~HtmlContext() {
   // The context goes first: it drops its references to our fonts and images.
-  VELK_XmlCtx_free(ctx);
+  ctx.reset();
   HtmlFont_List_free(fontList);
 }
 
@@ -186,49 +185,48 @@ void HtmlContext::setStandardProps() {
   if (!base->id()) base->create();
   // The standard size in device units at the context's resolution; other sizes scale the
   // base font by their ratio to it, so the standard size gives the base font itself.
-  standardSize = std::max(1, static_cast<int>(std::lround(base->getSize() * HtmlCtx_GetResolutionY(ctx) / 720.0)));
+  standardSize =
+      std::max(1, static_cast<int>(std::lround(base->getSize() * HtmlCtx_GetResolutionY(ctx.get()) / 720.0)));
   HTML_PROPS *props = HtmlProps_new();
   HtmlProps_SetFont(props, fontFor("", standardSize, 0));
   HtmlProps_SetForegroundColor(props, toRgb(foreground));
   HtmlProps_SetBackgroundColor(props, toRgb(background));
-  HtmlCtx_SetStandardProps(ctx, props);
+  HtmlCtx_SetStandardProps(ctx.get(), props);
   HtmlProps_free(props);
   laidOutFor = 0;
 }
 
 void HtmlContext::setBackgroundColor(FXColor color) {
   background = color;
-  HtmlProps_SetBackgroundColor(HtmlCtx_GetStandardProps(ctx), toRgb(color));
+  HtmlProps_SetBackgroundColor(HtmlCtx_GetStandardProps(ctx.get()), toRgb(color));
 }
 
 void HtmlContext::setForegroundColor(FXColor color) {
   foreground = color;
-  HtmlProps_SetForegroundColor(HtmlCtx_GetStandardProps(ctx), toRgb(color));
+  HtmlProps_SetForegroundColor(HtmlCtx_GetStandardProps(ctx.get()), toRgb(color));
 }
 
 void HtmlContext::setText(const char *html) {
   FXString text = cutUtf8(html ? html : "", kHtmlMaxBytes);
-  HtmlCtx_SetText(ctx, text.text());
+  HtmlCtx_SetText(ctx.get(), text.text());
   laidOutFor = 0;
 }
 
-void HtmlContext::addMediaPath(const char *folder) { HtmlCtx_AddMediaPath(ctx, folder); }
+void HtmlContext::addMediaPath(const char *folder) { HtmlCtx_AddMediaPath(ctx.get(), folder); }
 
 int HtmlContext::layout(int width, int height) {
-  const int rv = HtmlCtx_Layout(ctx, width, height);
+  const int rv = HtmlCtx_Layout(ctx.get(), width, height);
   laidOutFor = rv == 0 ? width : 0;
   return rv;
 }
 
-int HtmlContext::getWidth() const { return HtmlCtx_GetWidth(ctx); }
-int HtmlContext::getHeight() const { return HtmlCtx_GetHeight(ctx); }
+int HtmlContext::getWidth() const { return HtmlCtx_GetWidth(ctx.get()); }
+int HtmlContext::getHeight() const { return HtmlCtx_GetHeight(ctx.get()); }
 
-void HtmlContext::paint(FXDC &dc, int x, int y) const {
-  paint(dc, x, y, x, y, 32767, 32767);
-}
+void HtmlContext::paint(FXDC &dc, int x, int y) const { paint(dc, x, y, x, y, 32767, 32767); }
 
 void HtmlContext::paint(FXDC &dc, int x, int y, int clipX, int clipY, int clipW, int clipH) const {
-  const HTML_OBJECT *root = HtmlCtx_GetRootObject(ctx);
+  const HTML_OBJECT *root = HtmlCtx_GetRootObject(ctx.get());
   if (root) paintObject(*this, dc, root, x, y, Clip{clipX, clipY, clipW, clipH});
 }
 
@@ -242,8 +240,8 @@ HTML_FONT *HtmlContext::fontFor(const char *family, int size, uint32_t flags) {
   FXFontDesc desc;
   base->getFontDesc(desc);
   const double deci = static_cast<double>(base->getSize()) * size / standardSize;
-  desc.size = static_cast<FXushort>(
-      std::clamp(static_cast<FXuint>(std::lround(deci)), kHtmlMinDeciPoints, kHtmlMaxDeciPoints));
+  desc.size =
+      static_cast<FXushort>(std::clamp(static_cast<FXuint>(std::lround(deci)), kHtmlMinDeciPoints, kHtmlMaxDeciPoints));
   if (*name) {
     std::strncpy(desc.face, name, sizeof desc.face - 1);
     desc.face[sizeof desc.face - 1] = 0;

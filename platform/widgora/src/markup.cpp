@@ -74,7 +74,7 @@ struct Entity {
   const char *name;
   char ch;
 };
-constexpr Entity kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'},  {"&gt;", '>'},
+constexpr Entity kEntities[] = {{"&amp;", '&'},  {"&lt;", '<'},   {"&gt;", '>'},
                                 {"&quot;", '"'}, {"&#39;", '\''}, {"&nbsp;", ' '}};
 
 class Parser {
@@ -258,8 +258,7 @@ private:
   void finish() {
     flushRun();
     // Trailing empty lines (a closing <br> or line feed) add no height.
-    while (out_.lines.size() > 1 && out_.lines.back().cells.size() == 1 &&
-           out_.lines.back().cells.front().empty())
+    while (out_.lines.size() > 1 && out_.lines.back().cells.size() == 1 && out_.lines.back().cells.front().empty())
       out_.lines.pop_back();
   }
 
@@ -375,8 +374,8 @@ FXSize measureMarkup(const MarkupText &text, MarkupFonts &fonts) {
   return FXSize(w, h);
 }
 
-void drawMarkup(FXDC &dc, const MarkupText &text, MarkupFonts &fonts, FXint x, FXint y, FXint w,
-                FXint h, FXColor textColor, bool rightAlign) {
+void drawMarkup(FXDC &dc, const MarkupText &text, MarkupFonts &fonts, FXint x, FXint y, FXint w, FXint h,
+                FXColor textColor, bool rightAlign) {
   auto cols = columnWidths(text, fonts);
   bool right = rightAlign || text.rightAligned;
   FXint yy = y;

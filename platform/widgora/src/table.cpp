@@ -35,8 +35,8 @@ FXIMPLEMENT(FXXTable, FXScrollArea, FXXTableMap, ARRAYNUMBER(FXXTableMap))
 
 FXXTable::FXXTable() : heights(new widgora::RowHeights) { flags |= FLAG_ENABLED; }
 
-FXXTable::FXXTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
-                   FXint w, FXint h, FXint, FXint, FXint, FXint)
+FXXTable::FXXTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h,
+                   FXint, FXint, FXint, FXint)
     : FXScrollArea(p, opts, x, y, w, h), heights(new widgora::RowHeights) {
   flags |= FLAG_ENABLED;
   target = tgt;
@@ -45,8 +45,8 @@ FXXTable::FXXTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, F
 }
 
 void FXXTable::init() {
-  header = new FXHeader(this, this, ID_HEADER,
-                        HEADER_BUTTON | HEADER_TRACKING | HEADER_RESIZE | FRAME_RAISED | FRAME_THICK);
+  header =
+      new FXHeader(this, this, ID_HEADER, HEADER_BUTTON | HEADER_TRACKING | HEADER_RESIZE | FRAME_RAISED | FRAME_THICK);
   font = getApp()->getNormalFont();
   fonts.reset(new widgora::MarkupFonts(getApp(), font));
   backColor = FXRGB(255, 255, 255);
@@ -56,8 +56,7 @@ void FXXTable::init() {
   gridColor = FXRGB(218, 218, 218);
   cellBack[0][0] = cellBack[0][1] = FXRGB(255, 255, 255);
   cellBack[1][0] = cellBack[1][1] = FXRGB(244, 246, 250);
-  const FXColor marks[4] = {FXRGB(255, 234, 84), FXRGB(255, 209, 209), FXRGB(236, 229, 14),
-                            FXRGB(177, 242, 65)};
+  const FXColor marks[4] = {FXRGB(255, 234, 84), FXRGB(255, 209, 209), FXRGB(236, 229, 14), FXRGB(177, 242, 65)};
   for (int m = 0; m < 4; m++) setMarkColor(m, marks[m]);
 }
 
@@ -533,7 +532,8 @@ long FXXTable::onLeftBtnPress(FXObject *, FXSelector, void *ptr) {
   setCurrentItem(row, col, true);
   if (target) target->tryHandle(this, FXSEL(SEL_SELECTED, message), reinterpret_cast<void *>(static_cast<FXival>(row)));
   if (ev->click_count == 2) {
-    if (target) target->tryHandle(this, FXSEL(SEL_DOUBLECLICKED, message), reinterpret_cast<void *>(static_cast<FXival>(row)));
+    if (target)
+      target->tryHandle(this, FXSEL(SEL_DOUBLECLICKED, message), reinterpret_cast<void *>(static_cast<FXival>(row)));
     startInput(row, col);
   }
   return 1;
@@ -572,16 +572,24 @@ long FXXTable::onKeyPress(FXObject *, FXSelector, void *ptr) {
   int row = currentRow;
   int page = std::max(1, lastVisible - firstVisible);
   switch (ev->code) {
-    case KEY_Up: case KEY_KP_Up: row--; break;
-    case KEY_Down: case KEY_KP_Down: row++; break;
-    case KEY_Page_Up: case KEY_KP_Page_Up: row -= page; break;
-    case KEY_Page_Down: case KEY_KP_Page_Down: row += page; break;
-    case KEY_Home: case KEY_KP_Home: row = 0; break;
-    case KEY_End: case KEY_KP_End: row = numRows - 1; break;
-    case KEY_Return: case KEY_KP_Enter: case KEY_F2:
-      if (currentRow >= 0) startInput(currentRow, std::max(currentCol, 0));
-      return 1;
-    default: return 0;
+  case KEY_Up:
+  case KEY_KP_Up: row--; break;
+  case KEY_Down:
+  case KEY_KP_Down: row++; break;
+  case KEY_Page_Up:
+  case KEY_KP_Page_Up: row -= page; break;
+  case KEY_Page_Down:
+  case KEY_KP_Page_Down: row += page; break;
+  case KEY_Home:
+  case KEY_KP_Home: row = 0; break;
+  case KEY_End:
+  case KEY_KP_End: row = numRows - 1; break;
+  case KEY_Return:
+  case KEY_KP_Enter:
+  case KEY_F2:
+    if (currentRow >= 0) startInput(currentRow, std::max(currentCol, 0));
+    return 1;
+  default: return 0;
   }
   row = clampRow(row, numRows);
   if (row < 0) return 1;
@@ -661,16 +669,11 @@ void FXXTable::cancelInput(bool notify) { finishInput(false, notify); }
 long FXXTable::onEditorKeyPress(FXObject *sender, FXSelector, void *ptr) {
   auto *ev = static_cast<FXEvent *>(ptr);
   switch (ev->code) {
-    case KEY_Escape:
-      cancelInput(true);
-      return 1;
-    case KEY_Return:
-    case KEY_KP_Enter:
-    case KEY_Tab:
-      acceptInput(true);
-      return 1;
-    default:
-      return 0;  // the editor handles the key itself
+  case KEY_Escape: cancelInput(true); return 1;
+  case KEY_Return:
+  case KEY_KP_Enter:
+  case KEY_Tab: acceptInput(true); return 1;
+  default: return 0;  // the editor handles the key itself
   }
 }
 

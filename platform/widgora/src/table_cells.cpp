@@ -10,8 +10,7 @@ FXXTable::ColumnInfo::~ColumnInfo() = default;
 
 void FXXTable::ColumnInfo::draw(FXDC &, FXint, FXint, FXint, FXint, FXColor) const {}
 
-FXXTable::ColumnInfoText::ColumnInfoText(FXXTable *t, int r, int c, const FXString &s,
-                                         FXColor background)
+FXXTable::ColumnInfoText::ColumnInfoText(FXXTable *t, int r, int c, const FXString &s, FXColor background)
     : ColumnInfo(t, r, c, background),
       text(s),
       markup(widgora::parseMarkup(std::string_view(s.text(), s.length()),
@@ -22,8 +21,7 @@ FXXTable::ColumnInfoText::ColumnInfoText(FXXTable *t, int r, int c, const FXStri
 
 int FXXTable::ColumnInfoText::getLines() const { return static_cast<int>(markup.lines.size()); }
 
-void FXXTable::ColumnInfoText::draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h,
-                                    FXColor textColor) const {
+void FXXTable::ColumnInfoText::draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h, FXColor textColor) const {
   if (table) widgora::drawMarkup(dc, markup, table->getMarkupFonts(), x, y, w, h, textColor);
 }
 
@@ -44,8 +42,8 @@ void FXXTable::ColumnInfoIcons::draw(FXDC &dc, FXint x, FXint y, FXint w, FXint 
 }
 
 bool FXXTable::Selection::isRowSelected(int row) const {
-  auto it = std::upper_bound(ranges.begin(), ranges.end(), row,
-                             [](int r, const Range &range) { return r < range.first; });
+  auto it =
+      std::upper_bound(ranges.begin(), ranges.end(), row, [](int r, const Range &range) { return r < range.first; });
   if (it == ranges.begin()) return false;
   --it;
   return row <= it->last;
@@ -103,6 +101,5 @@ void FXXTable::Selection::clip(int numRows) {
 }
 
 void FXXTable::Selection::link() {
-  for (std::size_t i = 0; i < ranges.size(); i++)
-    ranges[i].next = i + 1 < ranges.size() ? &ranges[i + 1] : nullptr;
+  for (std::size_t i = 0; i < ranges.size(); i++) ranges[i].next = i + 1 < ranges.size() ? &ranges[i + 1] : nullptr;
 }

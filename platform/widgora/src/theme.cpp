@@ -24,9 +24,8 @@ void init_theme(FXApp *app) {
 FXDEFMAP(ThemeButton) ThemeButtonMap[] = {FXMAPFUNC(SEL_PAINT, 0, ThemeButton::onPaint)};
 FXIMPLEMENT(ThemeButton, FXButton, ThemeButtonMap, ARRAYNUMBER(ThemeButtonMap))
 
-ThemeButton::ThemeButton(FXComposite *p, const FXString &text, FXIcon *ic, FXObject *tgt, FXSelector sel,
-                         FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt,
-                         FXint pb)
+ThemeButton::ThemeButton(FXComposite *p, const FXString &text, FXIcon *ic, FXObject *tgt, FXSelector sel, FXuint opts,
+                         FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FXButton(p, text, ic, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
 
 // A rounded, flat face; pressed buttons are shifted by one pixel.
@@ -80,13 +79,14 @@ long ThemeButton::onPaint(FXObject *, FXSelector, void *ptr) {
       drawLabel(dc, label, hotoff, tx, ty, tw, th);
     }
   }
-  if (hasFocus() && isEnabled()) dc.drawFocusRectangle(border + 2, border + 2, width - 2 * border - 4, height - 2 * border - 4);
+  if (hasFocus() && isEnabled())
+    dc.drawFocusRectangle(border + 2, border + 2, width - 2 * border - 4, height - 2 * border - 4);
   return 1;
 }
 
 FXIMPLEMENT(ThemeComboBox, FXComboBox, nullptr, 0)
-ThemeComboBox::ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt, FXSelector sel, FXuint opts, FXint x,
-                             FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
+ThemeComboBox::ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
+                             FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FXComboBox(p, cols, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
 
 FXIMPLEMENT(ThemeLabel, FXLabel, nullptr, 0)
@@ -95,8 +95,8 @@ ThemeLabel::ThemeLabel(FXComposite *p, const FXString &text, FXIcon *ic, FXuint 
     : FXLabel(p, text, ic, opts, x, y, w, h, pl, pr, pt, pb) {}
 
 FXIMPLEMENT(ThemeMenuButton, FXMenuButton, nullptr, 0)
-ThemeMenuButton::ThemeMenuButton(FXComposite *p, const FXString &text, FXIcon *ic, FXPopup *pup, FXuint opts,
-                                 FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
+ThemeMenuButton::ThemeMenuButton(FXComposite *p, const FXString &text, FXIcon *ic, FXPopup *pup, FXuint opts, FXint x,
+                                 FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FXMenuButton(p, text, ic, pup, opts, x, y, w, h, pl, pr, pt, pb) {}
 
 FXDEFMAP(ThemeTabItem) ThemeTabItemMap[] = {
@@ -104,9 +104,10 @@ FXDEFMAP(ThemeTabItem) ThemeTabItemMap[] = {
 };
 FXIMPLEMENT(ThemeTabItem, FXTabItem, ThemeTabItemMap, ARRAYNUMBER(ThemeTabItemMap))
 
-ThemeTabItem::ThemeTabItem(FXTabBar *p, const FXString &text, FXIcon *ic, FXuint opts, FXint x, FXint y,
-                           FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
-    : FXTabItem(p, text, ic, (opts & ~FXuint(ICON_BEFORE_TEXT)) | FXuint(ICON_AFTER_TEXT), x, y, w, h, pl, pr, pt, pb) {}
+ThemeTabItem::ThemeTabItem(FXTabBar *p, const FXString &text, FXIcon *ic, FXuint opts, FXint x, FXint y, FXint w,
+                           FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
+    : FXTabItem(p, text, ic, (opts & ~FXuint(ICON_BEFORE_TEXT)) | FXuint(ICON_AFTER_TEXT), x, y, w, h, pl, pr, pt, pb) {
+}
 
 long ThemeTabItem::onLeftBtnPress(FXObject *sender, FXSelector sel, void *ptr) {
   if (target && target->tryHandle(this, FXSEL(SEL_LEFTBUTTONPRESS, message), ptr)) return 1;

@@ -74,8 +74,8 @@ long FXXToolTip::onPaint(FXObject *, FXSelector, void *ptr) {
   if (html)
     layout->paint(dc, kTipPad + 1, kTipPad + 1, 0, 0, width, height);
   else
-    widgora::drawMarkup(dc, markup, *fonts, kTipPad + 1, kTipPad + 1, width - 2 * kTipPad - 2,
-                        height - 2 * kTipPad - 2, textColor);
+    widgora::drawMarkup(dc, markup, *fonts, kTipPad + 1, kTipPad + 1, width - 2 * kTipPad - 2, height - 2 * kTipPad - 2,
+                        textColor);
   dc.setForeground(getApp()->getBorderColor());
   dc.drawRectangle(0, 0, width - 1, height - 1);
   return 1;

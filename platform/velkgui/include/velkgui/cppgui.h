@@ -12,6 +12,7 @@
 #include <string>
 
 #include <velkano/gui.h>
+#include <velkano/holders.h>
 
 typedef struct VELK_BUFFER VELK_BUFFER;
 typedef struct VELK_PASSWORD_STORE VELK_PASSWORD_STORE;
@@ -57,7 +58,7 @@ public:
   virtual int askPassword(uint32_t flags, const char *token, const char *title, const char *text, char *buffer,
                           int minLen, int maxLen, bool offerRemember, bool *remember, uint32_t guiid);
 
-  VELK_GUI *getCInterface() const { return cgui; }
+  VELK_GUI *getCInterface() const { return cgui.get(); }
   static CppGui *fromCInterface(VELK_GUI *gui);
 
   // The run's PIN cache (persistent 0) or a PIN file's group (1); the GUI takes it over.
@@ -67,6 +68,6 @@ public:
   VELK_PASSWORD_STORE *getPasswordStore() const { return passwordStore; }
 
 private:
-  VELK_GUI *cgui;
+  velk::GuiPtr cgui;
   VELK_PASSWORD_STORE *passwordStore = nullptr;
 };

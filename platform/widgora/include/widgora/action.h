@@ -14,8 +14,8 @@ class FXXAction : public FXObject {
 public:
   enum { ID_TRIGGER = 1, ID_LAST };
 
-  FXXAction(const char *name, const FXString &label, FXIcon *icon = nullptr,
-            FXObject *target = nullptr, FXSelector id = 0);
+  FXXAction(const char *name, const FXString &label, FXIcon *icon = nullptr, FXObject *target = nullptr,
+            FXSelector id = 0);
   ~FXXAction() override;
 
   long onCmdTrigger(FXObject *, FXSelector, void *);
@@ -56,11 +56,11 @@ public:
 
   static FXXMenuContainer *createMenuBar(FXComposite *window, FXuint opts = LAYOUT_SIDE_TOP | LAYOUT_FILL_X);
   static FXXMenuContainer *createMenuTitle(FXXMenuContainer *bar, const char *name, const FXString &label,
-                                           FXIcon *icon = nullptr, FXIcon *icon2 = nullptr,
-                                           FXuint opts = 0, FXuint opts2 = 0);
-  static FXXMenuContainer *createMenuCascade(FXXMenuContainer *parent, const char *name,
-                                             const FXString &label, FXIcon *icon = nullptr,
-                                             FXIcon *icon2 = nullptr, FXuint opts = 0, FXuint opts2 = 0);
+                                           FXIcon *icon = nullptr, FXIcon *icon2 = nullptr, FXuint opts = 0,
+                                           FXuint opts2 = 0);
+  static FXXMenuContainer *createMenuCascade(FXXMenuContainer *parent, const char *name, const FXString &label,
+                                             FXIcon *icon = nullptr, FXIcon *icon2 = nullptr, FXuint opts = 0,
+                                             FXuint opts2 = 0);
   // Pushes the titles added after it to the right end of the bar.
   static void insertSpacer(FXXMenuContainer *bar, int width = 1024);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <fx.h>
+#include <velkano/holders.h>
 
 typedef struct VELK_DATE VELK_DATE;
 
@@ -23,8 +24,8 @@ protected:
   FXXFoldingList() = default;
 
 public:
-  FXXFoldingList(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
-                 FXint y = 0, FXint w = 0, FXint h = 0)
+  FXXFoldingList(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
+                 FXint w = 0, FXint h = 0)
       : FXFoldingList(p, tgt, sel, opts, x, y, w, h) {}
 };
 
@@ -43,8 +44,7 @@ public:
   virtual ~FXXBaseTreeColumn();
   // Prepares the cell for a column width (e.g. to wrap); the base does nothing.
   virtual void layoutForWidth(const FXXBaseTree *tree, FXint width);
-  virtual void draw(const FXXBaseTree *tree, const FXXBaseTreeItem *item, FXDC &dc, FXint x, FXint y,
-                    FXint w, FXint h);
+  virtual void draw(const FXXBaseTree *tree, const FXXBaseTreeItem *item, FXDC &dc, FXint x, FXint y, FXint w, FXint h);
   // Negative, 0 or positive; cells of another kind compare equal.
   virtual int compareTo(const FXXBaseTreeColumn *other) const;
 
@@ -56,8 +56,8 @@ public:
 
 protected:
   // Draws text in the box as the options say (alignment, bold, colour).
-  void drawText(const FXXBaseTree *tree, const FXXBaseTreeItem *item, FXDC &dc, FXint x, FXint y, FXint w,
-                FXint h, const FXString &text) const;
+  void drawText(const FXXBaseTree *tree, const FXXBaseTreeItem *item, FXDC &dc, FXint x, FXint y, FXint w, FXint h,
+                const FXString &text) const;
 
   FXuint opts;
   FXint height = 0;
@@ -102,7 +102,7 @@ public:
   int compareTo(const FXXBaseTreeColumn *other) const override;
 
 private:
-  VELK_DATE *date = nullptr;
+  velk::DatePtr date;
   FXString text;
 };
 
@@ -135,8 +135,8 @@ protected:
   FXXBaseTree() = default;
 
 public:
-  FXXBaseTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
-              FXint y = 0, FXint w = 0, FXint h = 0);
+  FXXBaseTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
+              FXint w = 0, FXint h = 0);
   ~FXXBaseTree() override;
 
   long onHeaderClicked(FXObject *, FXSelector, void *);

@@ -26,10 +26,10 @@ public:
   FXint getHeight(const FXFoldingList *list) const override;
 
   // Draws one cell, left-aligned, or right-aligned.
-  virtual void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w,
-                          FXint h, const FXchar *text, FXuint len) const;
-  virtual void drawColumnRightJustified(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y,
-                                        FXint w, FXint h, const FXchar *text, FXuint len) const;
+  virtual void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h,
+                          const FXchar *text, FXuint len) const;
+  virtual void drawColumnRightJustified(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w,
+                                        FXint h, const FXchar *text, FXuint len) const;
   // The row's text, one tab-separated segment per header column (base: the label).
   virtual FXString getItemText(const FXXCheckTree *tree) const;
   // The width a cell's content needs, without the cell's padding (base: the text's width).
@@ -65,11 +65,10 @@ protected:
   FXXHtmlTreeItem() = default;
 
 public:
-  FXXHtmlTreeItem(const FXString &text, FXIcon *openIcon = nullptr, FXIcon *closedIcon = nullptr,
-                  void *data = nullptr);
+  FXXHtmlTreeItem(const FXString &text, FXIcon *openIcon = nullptr, FXIcon *closedIcon = nullptr, void *data = nullptr);
   FXint getHeight(const FXFoldingList *list) const override;
-  void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h,
-                  const FXchar *text, FXuint len) const override;
+  void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h, const FXchar *text,
+                  FXuint len) const override;
   FXint getColumnContentWidth(const FXXCheckTree *tree, FXint col, const FXchar *text, FXuint len) const override;
 };
 
@@ -85,8 +84,8 @@ protected:
 public:
   enum { ID_HEADER_CLICK = FXFoldingList::ID_LAST, ID_LAST };
 
-  FXXCheckTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
-               FXint y = 0, FXint w = 0, FXint h = 0);
+  FXXCheckTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
+               FXint w = 0, FXint h = 0);
   ~FXXCheckTree() override;
 
   long onHeaderClicked(FXObject *, FXSelector, void *);

@@ -12,9 +12,9 @@ protected:
   FXXComboEdit() = default;
 
 public:
-  FXXComboEdit(FXComposite *p, FXint cols, FXObject *tgt = nullptr, FXSelector sel = 0,
-               FXuint opts = COMBOBOX_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0,
-               FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
+  FXXComboEdit(FXComposite *p, FXint cols, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = COMBOBOX_NORMAL,
+               FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
+               FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
 
   long onFieldChanged(FXObject *, FXSelector, void *);
   long onFieldFocusOut(FXObject *, FXSelector, void *);

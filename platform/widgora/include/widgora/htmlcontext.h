@@ -11,6 +11,8 @@
 
 #include <fx.h>
 
+#include <velkano/holders.h>
+
 typedef struct VELK_XML_CONTEXT VELK_XML_CONTEXT;
 typedef struct HTML_FONT HTML_FONT;
 typedef struct HTML_FONT_LIST HTML_FONT_LIST;
@@ -55,7 +57,7 @@ public:
   void paint(FXDC &dc, int x, int y) const;
   void paint(FXDC &dc, int x, int y, int clipX, int clipY, int clipW, int clipH) const;
 
-  VELK_XML_CONTEXT *getContext() const { return ctx; }
+  VELK_XML_CONTEXT *getContext() const { return ctx.get(); }
   FXFont *getFont() const { return base; }
 
   // Owner callbacks (public for the C callbacks of the layout context).
@@ -68,7 +70,7 @@ private:
   void setStandardProps();
   FXApp *app;
   FXFont *base;
-  VELK_XML_CONTEXT *ctx;
+  velk::XmlContextPtr ctx;
   HTML_FONT_LIST *fontList;
   std::vector<std::unique_ptr<CachedFont>> fonts;
   FXColor background = FXRGB(255, 255, 255);

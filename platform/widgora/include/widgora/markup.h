@@ -66,7 +66,7 @@ private:
 FXSize measureMarkup(const MarkupText &text, MarkupFonts &fonts);
 // Draws text into the box (x, y, w, h), top-aligned, left-aligned unless the text or
 // rightAlign asks for the right edge. Runs without colour use textColor.
-void drawMarkup(FXDC &dc, const MarkupText &text, MarkupFonts &fonts, FXint x, FXint y, FXint w,
-                FXint h, FXColor textColor, bool rightAlign = false);
+void drawMarkup(FXDC &dc, const MarkupText &text, MarkupFonts &fonts, FXint x, FXint y, FXint w, FXint h,
+                FXColor textColor, bool rightAlign = false);
 
 }  // namespace widgora

@@ -118,9 +118,9 @@ protected:
   FXXTable();
 
 public:
-  FXXTable(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0,
-           FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_MARGIN,
-           FXint pr = DEFAULT_MARGIN, FXint pt = DEFAULT_MARGIN, FXint pb = DEFAULT_MARGIN);
+  FXXTable(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
+           FXint w = 0, FXint h = 0, FXint pl = DEFAULT_MARGIN, FXint pr = DEFAULT_MARGIN, FXint pt = DEFAULT_MARGIN,
+           FXint pb = DEFAULT_MARGIN);
   ~FXXTable() override;
 
   long onPaint(FXObject *, FXSelector, void *);
@@ -274,5 +274,4 @@ private:
   int editCol = -1;
   bool finishing = false;
   std::vector<FXWindow *> pendingEditors;  // released editors, deleted by a chore
-
 };

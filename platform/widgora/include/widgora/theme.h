@@ -9,10 +9,9 @@ protected:
   ThemeButton() = default;
 
 public:
-  ThemeButton(FXComposite *p, const FXString &text, FXIcon *ic = nullptr, FXObject *tgt = nullptr,
-              FXSelector sel = 0, FXuint opts = BUTTON_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0,
-              FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD,
-              FXint pb = DEFAULT_PAD);
+  ThemeButton(FXComposite *p, const FXString &text, FXIcon *ic = nullptr, FXObject *tgt = nullptr, FXSelector sel = 0,
+              FXuint opts = BUTTON_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD,
+              FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
   long onPaint(FXObject *, FXSelector, void *);
 };
 
@@ -22,10 +21,9 @@ protected:
   ThemeComboBox() = default;
 
 public:
-  ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt = nullptr, FXSelector sel = 0,
-                FXuint opts = COMBOBOX_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0,
-                FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD,
-                FXint pb = DEFAULT_PAD);
+  ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = COMBOBOX_NORMAL,
+                FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
+                FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
 };
 
 class ThemeLabel : public FXLabel {
@@ -34,9 +32,9 @@ protected:
   ThemeLabel() = default;
 
 public:
-  ThemeLabel(FXComposite *p, const FXString &text, FXIcon *ic = nullptr, FXuint opts = LABEL_NORMAL,
-             FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD,
-             FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
+  ThemeLabel(FXComposite *p, const FXString &text, FXIcon *ic = nullptr, FXuint opts = LABEL_NORMAL, FXint x = 0,
+             FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
+             FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
 };
 
 class ThemeMenuButton : public FXMenuButton {
@@ -46,8 +44,8 @@ protected:
 
 public:
   ThemeMenuButton(FXComposite *p, const FXString &text, FXIcon *ic = nullptr, FXPopup *pup = nullptr,
-                  FXuint opts = FXuint(JUSTIFY_NORMAL) | FXuint(ICON_BEFORE_TEXT) | FXuint(MENUBUTTON_DOWN), FXint x = 0,
-                  FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
+                  FXuint opts = FXuint(JUSTIFY_NORMAL) | FXuint(ICON_BEFORE_TEXT) | FXuint(MENUBUTTON_DOWN),
+                  FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
                   FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
 };
 
@@ -59,9 +57,9 @@ protected:
   ThemeTabItem() = default;
 
 public:
-  ThemeTabItem(FXTabBar *p, const FXString &text, FXIcon *ic = nullptr, FXuint opts = TAB_TOP_NORMAL,
-               FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD,
-               FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
+  ThemeTabItem(FXTabBar *p, const FXString &text, FXIcon *ic = nullptr, FXuint opts = TAB_TOP_NORMAL, FXint x = 0,
+               FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
+               FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
   long onLeftBtnPress(FXObject *, FXSelector, void *);
   // Whether window x lies on the icon drawn after the title.
   bool isOnIcon(FXint x) const;

@@ -29,9 +29,11 @@ constexpr const char *kPrintTestHtml =
     "<h1>Title</h1><p>This is an example text.</p><p>This paragraph is <b>a little bit</b> longer than the "
     "previous one. However, this is just a debugging tool to check whether we are able to print to a printer "
     "using FXDCPrint.</p>";
-constexpr FXuint kPrintDialogOptions = 0x1dc0000;
-// Lines and expand boxes, also at the root, single selection, filling the dialog.
-constexpr FXuint kBankAccountTreeOptions = 0x3800c00;
+constexpr FXuint kPrintDialogOptions =
+    DECOR_MINIMIZE | DECOR_MAXIMIZE | DECOR_CLOSE | DECOR_SHRINKABLE | DECOR_STRETCHABLE | DECOR_MENU;
+// Lines and expand boxes, also at the root, filling the dialog.
+constexpr FXuint kBankAccountTreeOptions =
+    FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES | LAYOUT_FILL_X | LAYOUT_FILL_Y;
 
 }  // namespace
 

@@ -22,11 +22,16 @@ FF_Module *makeOutbox(FF_ModuleManager *manager) { return new FM_Outbox(manager)
 
 // Module ids are not unique: the module list selects by position.
 const ModuleEntry kModules[] = {
-    {1, "Bank Accounts", "bankaccount", false, nullptr}, {4, "Module|Accounts", "account", false, makeAccounts},
-    {5, "Partners", "partners", false, nullptr},         {3, "TRANSFERS|Payments", "transfers", false, nullptr},
-    {6, "Business", "business", false, nullptr},         {7, "Vehicles", "vehicles", false, nullptr},
-    {7, "Counters", "counters", false, nullptr},         {8, "Shares", "shares", true, nullptr},
-    {7, "Reports", "reports", false, nullptr},           {2, "Outbox", "outbox", false, makeOutbox},
+    {FF_MODULE_ID_BANKACCOUNTS, "Bank Accounts", "bankaccount", false, nullptr},
+    {FF_MODULE_ID_ACCOUNTS, "Module|Accounts", "account", false, makeAccounts},
+    {FF_MODULE_ID_PARTNERS, "Partners", "partners", false, nullptr},
+    {FF_MODULE_ID_TRANSFERS, "TRANSFERS|Payments", "transfers", false, nullptr},
+    {FF_MODULE_ID_BUSINESS, "Business", "business", false, nullptr},
+    {FF_MODULE_ID_VEHICLES, "Vehicles", "vehicles", false, nullptr},
+    {FF_MODULE_ID_COUNTERS, "Counters", "counters", false, nullptr},
+    {FF_MODULE_ID_SHARES, "Shares", "shares", true, nullptr},
+    {FF_MODULE_ID_REPORTS, "Reports", "reports", false, nullptr},
+    {FF_MODULE_ID_OUTBOX, "Outbox", "outbox", false, makeOutbox},
 };
 
 }  // namespace

@@ -38,11 +38,7 @@ FF_App::FF_App(const FXString &appName, const FXString &vendorKey)
       emailClientSpecs(FF_AppSpec_List_new()),
       outbox(ZV_Transaction_List_new()) {}
 
-FF_App::~FF_App() {
-  ZV_Transaction_List_free(outbox);
-  FF_AppSpec_List_free(pdfViewerSpecs);
-  FF_AppSpec_List_free(emailClientSpecs);
-}
+FF_App::~FF_App() = default;
 
 void FF_App::init(int &argc, char **argv, bool connect) {
   FXXApp::init(argc, argv, connect);
@@ -52,7 +48,7 @@ void FF_App::init(int &argc, char **argv, bool connect) {
 
 void FF_App::fini() {
   FXXApp::fini();
-  ZV_Transaction_List_Clear(outbox);
+  ZV_Transaction_List_Clear(outbox.get());
 }
 
 VELK_CONFIGMGR *FF_App::getConfigManager() {
@@ -63,10 +59,10 @@ VELK_CONFIGMGR *FF_App::getConfigManager() {
 }
 
 int FF_App::loadSettings() {
-  readAppSpecs("pdfViewer", pdfViewerSpecs);
-  writeDefaultAppSpecs(pdfViewerSpecs, "pdfViewer", pdfViewerDefaults);
-  readAppSpecs("emailClient", emailClientSpecs);
-  writeDefaultAppSpecs(emailClientSpecs, "emailClient", emailClientDefaults);
+  readAppSpecs("pdfViewer", pdfViewerSpecs.get());
+  writeDefaultAppSpecs(pdfViewerSpecs.get(), "pdfViewer", pdfViewerDefaults);
+  readAppSpecs("emailClient", emailClientSpecs.get());
+  writeDefaultAppSpecs(emailClientSpecs.get(), "emailClient", emailClientDefaults);
 
   VELK_CONFIGMGR *mgr = getConfigManager();
   if (mgr == nullptr)

@@ -9,6 +9,7 @@
 #include <velkano/dbnode.h>
 #include <widgora/app.h>
 #include <zentavo/banking.h>
+#include <zentavo/holders.h>
 #include <zentavo/transaction.h>
 
 #include <app/ff_appspec.h>
@@ -76,10 +77,10 @@ public:
   bool getUseAccountingTerms() const { return useAccountingTerms; }
   bool getShowBankAccountGraphs() const { return showBankAccountGraphs; }
   void setShowBankAccountGraphs(bool b) { showBankAccountGraphs = b; }
-  FF_APPSPEC_LIST *getPdfViewerSpecs() const { return pdfViewerSpecs; }
+  FF_APPSPEC_LIST *getPdfViewerSpecs() const { return pdfViewerSpecs.get(); }
   const FXString &getPdfViewer() const { return pdfViewer; }
   void setPdfViewer(const FXString &s) { pdfViewer = s; }
-  FF_APPSPEC_LIST *getEmailClientSpecs() const { return emailClientSpecs; }
+  FF_APPSPEC_LIST *getEmailClientSpecs() const { return emailClientSpecs.get(); }
   const FXString &getEmailClient() const { return emailClient; }
   void setEmailClient(const FXString &s) { emailClient = s; }
   int getCacheMaxEntries() const { return cacheMaxEntries; }
@@ -92,7 +93,7 @@ public:
   void setAcceptedMaturity(int i) { acceptedMaturity = i; }
   bool getEnableExperimentalModules() const { return enableExperimentalModules; }
   void setEnableExperimentalModules(bool b) { enableExperimentalModules = b; }
-  ZV_TRANSACTION_LIST *getOutbox() const { return outbox; }
+  ZV_TRANSACTION_LIST *getOutbox() const { return outbox.get(); }
 
   // The online-banking outbox (ff_app_outbox.cpp). The outbox takes the job over; it gets a
   // job id when it has none and status 0 (new). The caller then signals the outbox change.
@@ -210,16 +211,16 @@ private:
   FXColor expenseColor = 0xffa6a6ff;
   bool useAccountingTerms = false;
   bool showBankAccountGraphs = true;
-  FF_APPSPEC_LIST *pdfViewerSpecs = nullptr;
+  ff::AppSpecListPtr pdfViewerSpecs;
   const FF_AppSpecDefault *pdfViewerDefaults = defaultPdfViewers();
   const FF_AppSpecDefault *emailClientDefaults = defaultEmailClients();
   FXString pdfViewer;
-  FF_APPSPEC_LIST *emailClientSpecs = nullptr;
+  ff::AppSpecListPtr emailClientSpecs;
   FXString emailClient;
   int cacheMaxEntries = 10000;
   int cacheMaxSize = 10485760;
   bool usePasswordStore = true;
   int acceptedMaturity = 0;
   bool enableExperimentalModules = false;
-  ZV_TRANSACTION_LIST *outbox = nullptr;
+  zv::TransactionListPtr outbox;
 };

@@ -90,7 +90,7 @@ void FF_App::enqueueTransaction(ZV_TRANSACTION *job) {
   if (ZV_Transaction_GetUniqueId(job) == 0)
     ZV_Transaction_SetUniqueId(job, ZV_Banking_ReserveJobId(banking));
   ZV_Transaction_SetStatus(job, ZV_Transaction_StatusNone);
-  ZV_Transaction_List_Add(outbox, job);
+  ZV_Transaction_List_Add(outbox.get(), job);
 }
 
 int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint32_t transferId) {

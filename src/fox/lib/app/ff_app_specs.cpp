@@ -135,7 +135,7 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
                      VELK_DB_NODE *vars) {
   if (name.empty()) {
     showError(this, "Setup  Error",
-              list == emailClientSpecs
+              list == emailClientSpecs.get()
                   ? "You have not yet specified an external e-mail client.\nYou can do that from "
                     "within the application setup dialog (menu: Edit/settings)"
                   : "You have not yet specified an external PDF viewer.\nYou can do that from "
@@ -182,9 +182,9 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
 }
 
 int FF_App::startPdfViewer(const char *fileName, VELK_DB_NODE *vars) {
-  return startApp(pdfViewerSpecs, pdfViewer, fileName, vars);
+  return startApp(pdfViewerSpecs.get(), pdfViewer, fileName, vars);
 }
 
 int FF_App::startEmailClient(const char *fileName, VELK_DB_NODE *vars) {
-  return startApp(emailClientSpecs, emailClient, fileName, vars);
+  return startApp(emailClientSpecs.get(), emailClient, fileName, vars);
 }

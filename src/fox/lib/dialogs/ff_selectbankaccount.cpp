@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char *kLogDomain = "brindor";
 constexpr const char *kConfigName = "FF_SelectBankAccount";
-constexpr FXuint kEntryOptions = 0x1FE0000;  // every decoration
+constexpr FXuint kEntryOptions = DECOR_ALL;
 constexpr FXuint kEditorOptions = FF_EDITBANKACCOUNT_WITH_GROUP | DECOR_TITLE | DECOR_BORDER;
 constexpr FXuint kTreeOptions = FOLDINGLIST_SINGLESELECT | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
                                 FOLDINGLIST_ROOT_BOXES | LAYOUT_FILL_X | LAYOUT_FILL_Y;

@@ -5,19 +5,18 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_logdomain.h>
 #include <editors/ff_valueedit.h>
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr FXint kPadding = 2;
 constexpr FXint kSpacing = 4;
 
 // Code, else symbol, else name; NULL when the commodity has none of them.
 const char *commodityLabel(const BE_COMMODITY *c) {
   for (const char *text : {BE_Commodity_GetCode(c), BE_Commodity_GetSymbol(c), BE_Commodity_GetName(c)})
-    if (text && *text)
-      return text;
+    if (text && *text) return text;
   return nullptr;
 }
 
@@ -35,11 +34,11 @@ FF_AmountEdit::FF_AmountEdit(FXComposite *p, FXObject *tgt, FXSelector sel, FXui
     : FXHorizontalFrame(p, opts, x, y, w, h, pl, pr, pt, pb, kSpacing, kSpacing) {
   setTarget(tgt);
   setSelector(sel);
-  textField = new FXTextField(this, 12, this, ID_TEXT,
-                              FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | TEXTFIELD_ENTER_ONLY, 0, 0, 0, 0, kPadding,
-                              kPadding, kPadding, kPadding);
-  commodityCombo = new FXComboBox(this, 3, this, ID_COMMODITY, COMBOBOX_STATIC, 0, 0, 0, 0, kPadding, kPadding,
-                                  kPadding, kPadding);
+  textField =
+      new FXTextField(this, 12, this, ID_TEXT, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | TEXTFIELD_ENTER_ONLY, 0, 0,
+                      0, 0, kPadding, kPadding, kPadding, kPadding);
+  commodityCombo =
+      new FXComboBox(this, 3, this, ID_COMMODITY, COMBOBOX_STATIC, 0, 0, 0, 0, kPadding, kPadding, kPadding, kPadding);
   commodityCombo->setSortFunc(FXList::ascending);
 }
 
@@ -66,7 +65,7 @@ void FF_AmountEdit::reloadList() {
   if (BE_BOOK *book = app ? app->getBook() : nullptr) {
     be::CommodityListPtr read(BE_Commodity_List_new());
     if (int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, read.get()); rv < 0)
-      VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     while (BE_COMMODITY *c = BE_Commodity_List_First(read.get())) {
       BE_Commodity_List_Del(c);
       addCommodity(c);
@@ -75,8 +74,7 @@ void FF_AmountEdit::reloadList() {
   commodityCombo->sortItems();
   // The toolkit makes the first entry current; only the remembered commodity is selected.
   commodityCombo->setCurrentItem(-1);
-  if (previous != 0)
-    setCommodityId(previous);
+  if (previous != 0) setCommodityId(previous);
 }
 
 void FF_AmountEdit::addCommodity(BE_COMMODITY *commodity) {
@@ -91,8 +89,7 @@ void FF_AmountEdit::addCommodity(BE_COMMODITY *commodity) {
 
 BE_COMMODITY *FF_AmountEdit::getCommodity() const {
   const FXint current = commodityCombo->getCurrentItem();
-  if (current < 0)
-    return nullptr;
+  if (current < 0) return nullptr;
   return static_cast<BE_COMMODITY *>(commodityCombo->getItemData(current));
 }
 
@@ -134,8 +131,7 @@ void FF_AmountEdit::setSelTextColor(FXColor clr) {
 }
 
 long FF_AmountEdit::onCmdText(FXObject *, FXSelector, void *ptr) {
-  if (target && target->tryHandle(this, FXSEL(SEL_COMMAND, message), ptr))
-    return 1;
+  if (target && target->tryHandle(this, FXSEL(SEL_COMMAND, message), ptr)) return 1;
   return 0;
 }
 

@@ -15,8 +15,8 @@ public:
 
   // A frame with these options, geometry and padding (spacing 4) holding the amount field
   // and an empty commodity combo; Enter in the amount field is sent to tgt with sel.
-  FF_AmountEdit(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
-                FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_SPACING, FXint pr = DEFAULT_SPACING,
+  FF_AmountEdit(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
+                FXint w = 0, FXint h = 0, FXint pl = DEFAULT_SPACING, FXint pr = DEFAULT_SPACING,
                 FXint pt = DEFAULT_SPACING, FXint pb = DEFAULT_SPACING);
 
   void create() override;

@@ -7,12 +7,11 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_selectcurrency.h>
 
 namespace {
-
-constexpr const char *kLogDomain = "brindor";
 
 // The display path, empty when the commodity has neither code nor name nor id.
 FXString displayPath(const BE_COMMODITY *c) {
@@ -29,20 +28,19 @@ FF_CommodityEdit::FF_CommodityEdit(FXComposite *p, FXObject *tgt, FXSelector sel
                                    FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FF_PickerEdit(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
 
-FF_CommodityEdit::~FF_CommodityEdit() { BE_Commodity_List_free(commodities); }
+FF_CommodityEdit::~FF_CommodityEdit() = default;
 
 void FF_CommodityEdit::reloadList() {
-  BE_Commodity_List_free(commodities);
-  commodities = BE_Commodity_List_new();
+  commodities.reset(BE_Commodity_List_new());
   std::vector<FXString> paths;
   auto *app = dynamic_cast<FF_App *>(getApp());
   BE_BOOK *book = app ? app->getBook() : nullptr;
-  int rv = book ? BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities) : VELK_ERROR_INVALID;
+  int rv = book ? BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get()) : VELK_ERROR_INVALID;
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
-    BE_Commodity_List_Clear(commodities);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    BE_Commodity_List_Clear(commodities.get());
   } else {
-    for (BE_COMMODITY *c = BE_Commodity_List_First(commodities); c; c = BE_Commodity_List_Next(c))
+    for (BE_COMMODITY *c = BE_Commodity_List_First(commodities.get()); c; c = BE_Commodity_List_Next(c))
       paths.push_back(displayPath(c));
   }
   fillList(paths);
@@ -53,17 +51,17 @@ void FF_CommodityEdit::showCommodity(const BE_COMMODITY *c) {
 }
 
 void FF_CommodityEdit::setCommodityId(uint32_t id) {
-  showCommodity(commodities ? BE_Commodity_List_GetById(commodities, id) : nullptr);
+  showCommodity(commodities ? BE_Commodity_List_GetById(commodities.get(), id) : nullptr);
 }
 
 void FF_CommodityEdit::setCommodityCode(const char *code) {
-  showCommodity(commodities && code ? BE_Commodity_List_GetByCode(commodities, code) : nullptr);
+  showCommodity(commodities && code ? BE_Commodity_List_GetByCode(commodities.get(), code) : nullptr);
 }
 
 const BE_COMMODITY *FF_CommodityEdit::resolve() const {
   const FXString text = getText();
   if (text.empty() || !commodities) return nullptr;
-  return BE_Commodity_List_GetByPath(commodities, text.text());
+  return BE_Commodity_List_GetByPath(commodities.get(), text.text());
 }
 
 uint32_t FF_CommodityEdit::getCommodityId() const {
@@ -82,7 +80,7 @@ void FF_CommodityEdit::runSelectDialog() {
   if (!FF_SelectCurrency::selectCurrency(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Currency"), &id))
     return;
   reloadList();
-  const BE_COMMODITY *c = BE_Commodity_List_GetById(commodities, id);
+  const BE_COMMODITY *c = BE_Commodity_List_GetById(commodities.get(), id);
   if (!c) return;
   showCommodity(c);
   notifyCommand();

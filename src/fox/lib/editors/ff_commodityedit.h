@@ -37,5 +37,5 @@ private:
   const BE_COMMODITY *resolve() const;
   void showCommodity(const BE_COMMODITY *c);
 
-  BE_COMMODITY_LIST *commodities = nullptr;
+  be::CommodityListPtr commodities;
 };

@@ -19,9 +19,9 @@ protected:
 public:
   // A text field of ncols columns. Position and size are left to the layout and the
   // padding is 2 on each side, whatever a caller passes for them.
-  FF_ValueEdit(FXComposite *p, FXint ncols, FXObject *tgt = nullptr, FXSelector sel = 0,
-               FXuint opts = TEXTFIELD_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0,
-               FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
+  FF_ValueEdit(FXComposite *p, FXint ncols, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = TEXTFIELD_NORMAL,
+               FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
+               FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
 
   // Shows the value with two decimals; NULL empties the field.
   void setValue(const STV_VALUE *v);

@@ -4,11 +4,12 @@
 #include <widgora/app.h>
 #include <widgora/theme.h>
 
+#include <app/ff_logdomain.h>
+#include <modules/ff_broadcast.h>
 #include <modules/ff_modtabpage.h>
 
-namespace {
-constexpr const char *kLogDomain = "brindor";
-}
+// The tab book and its tab items have these ids by definition.
+static_assert(FF_ModTabBook::ID_TABBOOK == 54 && FF_ModTabBook::ID_TABITEM == 55);
 
 FXDEFMAP(FF_ModTabBook) FF_ModTabBookMap[] = {
     FXMAPFUNC(SEL_COMMAND, FF_ModTabBook::ID_TABBOOK, FF_ModTabBook::onTabSwitched),
@@ -17,90 +18,58 @@ FXDEFMAP(FF_ModTabBook) FF_ModTabBookMap[] = {
 
 FXIMPLEMENT(FF_ModTabBook, FXHorizontalFrame, FF_ModTabBookMap, ARRAYNUMBER(FF_ModTabBookMap))
 
-FF_ModTabBook::FF_ModTabBook(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y,
-                             FXint w, FXint h)
+FF_ModTabBook::FF_ModTabBook(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FXHorizontalFrame(parent, opts, x, y, w, h, 4, 4, 4, 4, 4, 4), module(module) {
-  if (auto *xapp = dynamic_cast<FXXApp *>(getApp()))
-    closeIcon = xapp->getIcon("closetab");
+  if (auto *xapp = dynamic_cast<FXXApp *>(getApp())) closeIcon = xapp->getIcon("closetab");
   tabBook = new FXTabBook(this, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4);
 }
 
-FF_ModTabBook::~FF_ModTabBook() {
-  if (settingsCopy)
-    VELK_DB_Group_free(settingsCopy);
-}
+FF_ModTabBook::~FF_ModTabBook() = default;
 
 void FF_ModTabBook::create() {
   FXHorizontalFrame::create();
-  if (closeIcon)
-    closeIcon->create();
+  if (closeIcon) closeIcon->create();
 }
 
 void FF_ModTabBook::restoreSettings(VELK_DB_NODE *db) {
-  if (settingsCopy)
-    return;
-  settingsCopy = VELK_DB_Group_dup(db);
-  for (FF_ModTabPage *p : pages)
-    p->restoreSettings(settingsCopy);
+  if (settingsCopy) return;
+  settingsCopy.reset(VELK_DB_Group_dup(db));
+  ffBroadcast(pages, &FF_ModTabPage::restoreSettings, settingsCopy.get());
 }
 
 void FF_ModTabBook::storeSettings(VELK_DB_NODE *db) {
-  if (settingsCopy == nullptr)
-    return;
-  VELK_DB_DeleteVar(settingsCopy, "openTabs");
-  for (FF_ModTabPage *p : pages)
-    VELK_DB_SetCharValue(settingsCopy, 0, "openTabs", p->getName().text());
-  for (FF_ModTabPage *p : pages)
-    p->storeSettings(settingsCopy);
+  if (settingsCopy == nullptr) return;
+  VELK_DB_DeleteVar(settingsCopy.get(), "openTabs");
+  for (FF_ModTabPage *p : pages) VELK_DB_SetCharValue(settingsCopy.get(), 0, "openTabs", p->getName().text());
+  ffBroadcast(pages, &FF_ModTabPage::storeSettings, settingsCopy.get());
   VELK_DB_ClearGroup(db, nullptr);
-  VELK_DB_AddGroupChildren(db, settingsCopy);
-  VELK_DB_Group_free(settingsCopy);
-  settingsCopy = nullptr;
+  VELK_DB_AddGroupChildren(db, settingsCopy.get());
+  settingsCopy.reset();
 }
 
-void FF_ModTabBook::bookOpened(BE_BOOK *book) {
-  for (FF_ModTabPage *p : pages)
-    p->bookOpened(book);
-}
+void FF_ModTabBook::bookOpened(BE_BOOK *book) { ffBroadcast(pages, &FF_ModTabPage::bookOpened, book); }
 
-void FF_ModTabBook::bookClosing() {
-  for (FF_ModTabPage *p : pages)
-    p->bookClosing();
-}
+void FF_ModTabBook::bookClosing() { ffBroadcast(pages, &FF_ModTabPage::bookClosing); }
 
-void FF_ModTabBook::bookClosed() {
-  for (FF_ModTabPage *p : pages)
-    p->bookClosed();
-}
+void FF_ModTabBook::bookClosed() { ffBroadcast(pages, &FF_ModTabPage::bookClosed); }
 
-void FF_ModTabBook::tableChanged(int tableType) {
-  for (FF_ModTabPage *p : pages)
-    p->tableChanged(tableType);
-}
+void FF_ModTabBook::tableChanged(int tableType) { ffBroadcast(pages, &FF_ModTabPage::tableChanged, tableType); }
 
-void FF_ModTabBook::beforeOnlineSession() {
-  for (FF_ModTabPage *p : pages)
-    p->beforeOnlineSession();
-}
+void FF_ModTabBook::beforeOnlineSession() { ffBroadcast(pages, &FF_ModTabPage::beforeOnlineSession); }
 
 void FF_ModTabBook::activate() {
-  if (currentPage)
-    currentPage->activate();
+  if (currentPage) currentPage->activate();
 }
 
 void FF_ModTabBook::deactivate() {
-  if (currentPage)
-    currentPage->deactivate();
+  if (currentPage) currentPage->deactivate();
 }
 
-void FF_ModTabBook::spareEvent() {
-  for (FF_ModTabPage *p : pages)
-    p->spareEvent();
-}
+void FF_ModTabBook::spareEvent() { ffBroadcast(pages, &FF_ModTabPage::spareEvent); }
 
 FXTabItem *FF_ModTabBook::createTabItem(const FXString &title, bool closeable) {
-  auto *item = new ThemeTabItem(tabBook, title, closeable ? closeIcon : nullptr,
-                                TAB_TOP_NORMAL | ICON_AFTER_TEXT, 0, 0, 0, 0, 2, 2, 2, 2);
+  auto *item = new ThemeTabItem(tabBook, title, closeable ? closeIcon : nullptr, TAB_TOP_NORMAL | ICON_AFTER_TEXT, 0, 0,
+                                0, 0, 2, 2, 2, 2);
   item->setTarget(this);
   item->setSelector(ID_TABITEM);
   return item;
@@ -114,30 +83,25 @@ void FF_ModTabBook::addPage(FF_ModTabPage *page, bool closeable) {
 
 FF_ModTabPage *FF_ModTabBook::findPageByName(const FXString &name) const {
   for (FF_ModTabPage *p : pages)
-    if (comparecase(p->getName(), name) == 0)
-      return p;
+    if (comparecase(p->getName(), name) == 0) return p;
   return nullptr;
 }
 
 int FF_ModTabBook::getPageIndex(FF_ModTabPage *page) const {
   for (size_t i = 0; i < pages.size(); i++)
-    if (pages[i] == page)
-      return (int)i;
+    if (pages[i] == page) return (int)i;
   return -1;
 }
 
 FF_ModTabPage *FF_ModTabBook::getPageAt(int index) const {
-  if (index < 0 || index >= (int)pages.size())
-    return nullptr;
+  if (index < 0 || index >= (int)pages.size()) return nullptr;
   return pages[index];
 }
 
 void FF_ModTabBook::setCurrentPage(FF_ModTabPage *page) {
   const int index = getPageIndex(page);
-  if (index < 0)
-    return;
-  if (currentPage)
-    currentPage->deactivate();
+  if (index < 0) return;
+  if (currentPage) currentPage->deactivate();
   currentPage = nullptr;
   tabBook->setCurrent(index, true);
   currentPage = page;
@@ -145,11 +109,9 @@ void FF_ModTabBook::setCurrentPage(FF_ModTabPage *page) {
 }
 
 long FF_ModTabBook::onTabSwitched(FXObject *, FXSelector, void *ptr) {
-  if (currentPage)
-    currentPage->deactivate();
+  if (currentPage) currentPage->deactivate();
   FF_ModTabPage *page = getPageAt((int)(FXival)ptr);
-  if (page)
-    page->activate();
+  if (page) page->activate();
   currentPage = page;
   return 1;
 }
@@ -157,37 +119,33 @@ long FF_ModTabBook::onTabSwitched(FXObject *, FXSelector, void *ptr) {
 long FF_ModTabBook::onTabItemPressed(FXObject *sender, FXSelector, void *ptr) {
   auto *item = dynamic_cast<FXTabItem *>(sender);
   auto *event = static_cast<FXEvent *>(ptr);
-  if (item == nullptr || event == nullptr)
-    return 0;
+  if (item == nullptr || event == nullptr) return 0;
   if (!item->isEnabled()) {
-    VELK_LOG_ERROR(kLogDomain, "Not enabled");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Not enabled");
     return 0;
   }
   if (closeIcon == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "no icon");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "no icon");
     return 0;
   }
   auto *page = dynamic_cast<FF_ModTabPage *>(item->getNext());
   if (page == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "No page");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No page");
     return 0;
   }
   if (!page->isCloseable()) {
-    VELK_LOG_ERROR(kLogDomain, "Page %s not closeable", page->getName().text());
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Page %s not closeable", page->getName().text());
     return 0;
   }
-  if (event->win_x <= item->getWidth() - closeIcon->getWidth())
-    return 0;
+  if (event->win_x <= item->getWidth() - closeIcon->getWidth()) return 0;
 
   const int index = getPageIndex(page);
   if (page == currentPage) {
     page->deactivate();
     currentPage = nullptr;
   }
-  if (settingsCopy)
-    page->storeSettings(settingsCopy);
-  if (index >= 0)
-    pages.erase(pages.begin() + index);
+  if (settingsCopy) page->storeSettings(settingsCopy.get());
+  if (index >= 0) pages.erase(pages.begin() + index);
   FF_ModTabPage *next = getPageAt(index);
   delete page;
   delete item;

@@ -6,6 +6,7 @@
 
 #include <fx.h>
 #include <velkano/dbnode.h>
+#include <velkano/holders.h>
 
 typedef struct BE_BOOK BE_BOOK;
 class FF_Module;
@@ -17,10 +18,10 @@ protected:
   FF_ModTabBook() = default;
 
 public:
-  enum { ID_TABBOOK = 54, ID_TABITEM = 55, ID_LAST };
+  enum { ID_TABBOOK = FXHorizontalFrame::ID_LAST, ID_TABITEM, ID_LAST };
 
-  FF_ModTabBook(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0,
-                FXint y = 0, FXint w = 0, FXint h = 0);
+  FF_ModTabBook(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
+                FXint h = 0);
   ~FF_ModTabBook() override;
 
   void create() override;
@@ -57,6 +58,6 @@ private:
   FXTabBook *tabBook = nullptr;
   FF_ModTabPage *currentPage = nullptr;
   FXIcon *closeIcon = nullptr;
-  VELK_DB_NODE *settingsCopy = nullptr;
+  velk::DbNodePtr settingsCopy;
   std::vector<FF_ModTabPage *> pages;
 };

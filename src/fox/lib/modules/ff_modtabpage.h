@@ -15,8 +15,8 @@ protected:
   FF_ModTabPage() = default;
 
 public:
-  FF_ModTabPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0, FXint x = 0,
-                FXint y = 0, FXint w = 0, FXint h = 0);
+  FF_ModTabPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
+                FXint h = 0);
 
   virtual void restoreSettings(VELK_DB_NODE *db);
   virtual void storeSettings(VELK_DB_NODE *db);

@@ -8,6 +8,21 @@ typedef struct BE_STATEMENT BE_STATEMENT;
 class FF_App;
 class FF_ModuleManager;
 
+// The modules' ids. They are not unique: vehicles, counters and reports share one, and the
+// module list selects by position.
+enum FF_ModuleId {
+  FF_MODULE_ID_BANKACCOUNTS = 1,
+  FF_MODULE_ID_OUTBOX = 2,
+  FF_MODULE_ID_TRANSFERS = 3,
+  FF_MODULE_ID_ACCOUNTS = 4,
+  FF_MODULE_ID_PARTNERS = 5,
+  FF_MODULE_ID_BUSINESS = 6,
+  FF_MODULE_ID_VEHICLES = 7,
+  FF_MODULE_ID_COUNTERS = 7,
+  FF_MODULE_ID_REPORTS = 7,
+  FF_MODULE_ID_SHARES = 8,
+};
+
 class FF_Module : public FXObject {
   FXDECLARE(FF_Module)
 protected:
@@ -32,8 +47,7 @@ public:
   virtual int query(void *object, int a, int b);
   virtual void outboxChanged();
   virtual void beforeOnlineSession();
-  virtual void addStatementMenuEntries(FXObject *requester, FXMenuPane *pane,
-                                       const BE_STATEMENT *statement);
+  virtual void addStatementMenuEntries(FXObject *requester, FXMenuPane *pane, const BE_STATEMENT *statement);
   virtual void dump(int indent);
 
   FF_App *getApp() const;

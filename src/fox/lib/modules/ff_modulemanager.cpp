@@ -4,14 +4,18 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_logdomain.h>
+#include <modules/ff_broadcast.h>
 #include <modules/ff_module.h>
 #include <views/ff_listitem.h>
 
 namespace {
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kGroup = "modules";
 constexpr const char *kId = "main";
 }  // namespace
+
+// The splitter and the module list have these ids by definition.
+static_assert(FF_ModuleManager::ID_SPLITTER == 54 && FF_ModuleManager::ID_MODULELIST == 55);
 
 FXDEFMAP(FF_ModuleManager) FF_ModuleManagerMap[] = {
     FXMAPFUNC(SEL_SELECTED, FF_ModuleManager::ID_MODULELIST, FF_ModuleManager::onModuleListSelected),
@@ -22,26 +26,17 @@ FXIMPLEMENT(FF_ModuleManager, FXComposite, FF_ModuleManagerMap, ARRAYNUMBER(FF_M
 FF_ModuleManager::FF_ModuleManager(FF_App *app, FXComposite *parent, FXuint opts)
     : FXComposite(parent, opts), app(app) {
   splitter = new FXSplitter(this, this, ID_SPLITTER, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  moduleList = new FXList(splitter, this, ID_MODULELIST,
-                          LIST_BROWSESELECT | LAYOUT_FILL_Y | FRAME_SUNKEN | FRAME_THICK);
+  moduleList =
+      new FXList(splitter, this, ID_MODULELIST, LIST_BROWSESELECT | LAYOUT_FILL_Y | FRAME_SUNKEN | FRAME_THICK);
   switcher = new FXSwitcher(splitter, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4);
 }
 
-FF_ModuleManager::~FF_ModuleManager() {
-  for (FF_Module *m : modules)
-    delete m;
-  modules.clear();
-  if (settings)
-    VELK_DB_Group_free(settings);
-}
+FF_ModuleManager::~FF_ModuleManager() = default;
 
-void FF_ModuleManager::create() {
-  FXComposite::create();
-}
+void FF_ModuleManager::create() { FXComposite::create(); }
 
 void FF_ModuleManager::layout() {
-  if (splitter)
-    splitter->position(0, 0, width, height);
+  if (splitter) splitter->position(0, 0, width, height);
   flags &= ~FLAG_DIRTY;
 }
 
@@ -50,21 +45,17 @@ void FF_ModuleManager::addModule(FF_Module *module) {
   const FXint pagesBefore = switcher->numChildren();
   module->init(switcher);
   // A module without a page still gets one, so that page i stays the page of module i.
-  if (switcher->numChildren() == pagesBefore)
-    new FXFrame(switcher);
-  modules.push_back(module);
+  if (switcher->numChildren() == pagesBefore) new FXFrame(switcher);
+  modules.emplace_back(module);
   moduleList->appendItem(item, false);
   // Until the user moved the splitter, the list column is as wide as its widest entry.
   const FXint needed = item->getWidth(moduleList) + moduleList->verticalScrollBar()->getDefaultWidth() + 8;
-  if (!splitFromSettings && splitter->getSplit(0) < needed)
-    splitter->setSplit(0, needed);
+  if (!splitFromSettings && splitter->getSplit(0) < needed) splitter->setSplit(0, needed);
   if (switcher->id()) {
     for (FXWindow *w = switcher->childAtIndex(pagesBefore); w; w = w->getNext())
-      if (!w->id())
-        w->create();
+      if (!w->id()) w->create();
   }
-  if (app && app->getBook())
-    module->bookOpened(app->getBook());
+  if (app && app->getBook()) module->bookOpened(app->getBook());
   if (modules.size() == 1) {
     moduleList->setCurrentItem(0, false);
     moduleList->selectItem(0, false);
@@ -74,9 +65,8 @@ void FF_ModuleManager::addModule(FF_Module *module) {
 }
 
 void FF_ModuleManager::showModule(FXint index) {
-  if (currentModule)
-    currentModule->deactivate();
-  currentModule = modules[index];
+  if (currentModule) currentModule->deactivate();
+  currentModule = modules[index].get();
   switcher->setCurrent(index, false);
   currentModule->activate();
 }
@@ -92,8 +82,7 @@ int FF_ModuleManager::selectModule(int id) {
 }
 
 int FF_ModuleManager::selectModuleAt(int index) {
-  if (index < 0 || index >= (int)modules.size())
-    return 0;
+  if (index < 0 || index >= (int)modules.size()) return 0;
   showModule(index);
   if (moduleList->getCurrentItem() != index) {
     moduleList->setCurrentItem(index, false);
@@ -104,85 +93,62 @@ int FF_ModuleManager::selectModuleAt(int index) {
 
 long FF_ModuleManager::onModuleListSelected(FXObject *, FXSelector, void *ptr) {
   const FXint index = (FXint)(FXival)ptr;
-  if (index >= 0 && index < (FXint)modules.size())
-    showModule(index);
+  if (index >= 0 && index < (FXint)modules.size()) showModule(index);
   return 1;
 }
 
 void FF_ModuleManager::readConfig() {
   VELK_CONFIGMGR *mgr = app ? app->getConfigManager() : nullptr;
-  if (mgr == nullptr)
-    return;
+  if (mgr == nullptr) return;
   VELK_DB_NODE *raw = nullptr;
   int rv = VELK_ConfigMgr_GetGroup(mgr, kGroup, kId, &raw);
+  velk::DbNodePtr read(raw);
   if (rv < 0) {
-    VELK_DB_Group_free(raw);
-    VELK_LOG_ERROR(kLogDomain, "Error getting main configuration group (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting main configuration group (%d)", rv);
     return;
   }
-  if (settings)
-    VELK_DB_Group_free(settings);
-  settings = raw;
-  if (VELK_DB_VariableExists(settings, "splitterColumn")) {
-    splitter->setSplit(0, VELK_DB_GetIntValue(settings, "splitterColumn", 0, splitter->getSplit(0)));
+  settings = std::move(read);
+  if (VELK_DB_VariableExists(settings.get(), "splitterColumn")) {
+    splitter->setSplit(0, VELK_DB_GetIntValue(settings.get(), "splitterColumn", 0, splitter->getSplit(0)));
     splitFromSettings = true;
   }
 }
 
 void FF_ModuleManager::writeConfig() {
-  for (FF_Module *m : modules)
-    m->fini();
-  if (settings == nullptr)
-    return;
-  velk::DbNodePtr held(settings);
-  settings = nullptr;
+  ffBroadcast(modules, &FF_Module::fini);
+  if (settings == nullptr) return;
+  velk::DbNodePtr held = std::move(settings);
   VELK_CONFIGMGR *mgr = app ? app->getConfigManager() : nullptr;
-  if (mgr == nullptr)
-    return;
+  if (mgr == nullptr) return;
   int rv = VELK_ConfigMgr_LockGroup(mgr, kGroup, kId);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to lock main configuration group (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to lock main configuration group (%d)", rv);
     return;
   }
   VELK_DB_SetIntValue(held.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "splitterColumn", splitter->getSplit(0));
   rv = VELK_ConfigMgr_SetGroup(mgr, kGroup, kId, held.get());
-  if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error setting main configuration group (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error setting main configuration group (%d)", rv);
   VELK_ConfigMgr_UnlockGroup(mgr, kGroup, kId);
 }
 
-void FF_ModuleManager::bookOpened(BE_BOOK *book) {
-  for (FF_Module *m : modules)
-    m->bookOpened(book);
+void FF_ModuleManager::bookOpened(BE_BOOK *book) { ffBroadcast(modules, &FF_Module::bookOpened, book); }
+
+void FF_ModuleManager::bookClosing() { ffBroadcast(modules, &FF_Module::bookClosing); }
+
+void FF_ModuleManager::bookClosed() { ffBroadcast(modules, &FF_Module::bookClosed); }
+
+void FF_ModuleManager::tableChanged(int tableType) { ffBroadcast(modules, &FF_Module::tableChanged, tableType); }
+
+void FF_ModuleManager::outboxChanged() { ffBroadcast(modules, &FF_Module::outboxChanged); }
+
+void FF_ModuleManager::beforeOnlineSession() { ffBroadcast(modules, &FF_Module::beforeOnlineSession); }
+
+void FF_ModuleManager::addStatementMenuEntries(FXObject *requester, FXMenuPane *pane, const BE_STATEMENT *statement) {
+  ffBroadcast(modules, &FF_Module::addStatementMenuEntries, requester, pane, statement);
 }
 
-void FF_ModuleManager::bookClosing() {
-  for (FF_Module *m : modules)
-    m->bookClosing();
-}
-
-void FF_ModuleManager::bookClosed() {
-  for (FF_Module *m : modules)
-    m->bookClosed();
-}
-
-void FF_ModuleManager::tableChanged(int tableType) {
-  for (FF_Module *m : modules)
-    m->tableChanged(tableType);
-}
-
-void FF_ModuleManager::outboxChanged() {
-  for (FF_Module *m : modules)
-    m->outboxChanged();
-}
-
-void FF_ModuleManager::beforeOnlineSession() {
-  for (FF_Module *m : modules)
-    m->beforeOnlineSession();
-}
-
-void FF_ModuleManager::addStatementMenuEntries(FXObject *requester, FXMenuPane *pane,
-                                               const BE_STATEMENT *statement) {
-  for (FF_Module *m : modules)
-    m->addStatementMenuEntries(requester, pane, statement);
+std::vector<FF_Module *> FF_ModuleManager::getModules() const {
+  std::vector<FF_Module *> out;
+  for (const auto &m : modules) out.push_back(m.get());
+  return out;
 }

@@ -1,10 +1,14 @@
 #pragma once
 // Owns the modules, shows their list and their pages, switches between them and passes
 // every application event to every module in registration order.
+#include <memory>
 #include <vector>
 
 #include <fx.h>
 #include <velkano/dbnode.h>
+#include <velkano/holders.h>
+
+#include <modules/ff_module.h>
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_STATEMENT BE_STATEMENT;
@@ -17,7 +21,7 @@ protected:
   FF_ModuleManager() = default;
 
 public:
-  enum { ID_SPLITTER = 54, ID_MODULELIST = 55, ID_LAST };
+  enum { ID_SPLITTER = FXComposite::ID_LAST, ID_MODULELIST, ID_LAST };
 
   FF_ModuleManager(FF_App *app, FXComposite *parent, FXuint opts = 0);
   ~FF_ModuleManager() override;
@@ -45,11 +49,11 @@ public:
   void tableChanged(int tableType);
   void outboxChanged();
   void beforeOnlineSession();
-  void addStatementMenuEntries(FXObject *requester, FXMenuPane *pane,
-                               const BE_STATEMENT *statement);
+  void addStatementMenuEntries(FXObject *requester, FXMenuPane *pane, const BE_STATEMENT *statement);
 
   FF_App *getApp() const { return app; }
-  const std::vector<FF_Module *> &getModules() const { return modules; }
+  // The modules in registration order (the manager keeps them).
+  std::vector<FF_Module *> getModules() const;
   FF_Module *getCurrentModule() const { return currentModule; }
   FXList *getModuleList() const { return moduleList; }
   FXSwitcher *getSwitcher() const { return switcher; }
@@ -59,11 +63,11 @@ private:
   void showModule(FXint index);
 
   FF_App *app = nullptr;
-  std::vector<FF_Module *> modules;
+  std::vector<std::unique_ptr<FF_Module>> modules;
   FF_Module *currentModule = nullptr;
   FXSplitter *splitter = nullptr;
   FXList *moduleList = nullptr;
   FXSwitcher *switcher = nullptr;
-  VELK_DB_NODE *settings = nullptr;
+  velk::DbNodePtr settings;
   bool splitFromSettings = false;
 };

@@ -3,11 +3,9 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 
-FF_PendingModule::FF_PendingModule(FF_ModuleManager *manager, int id, const FXString &name,
-                                   const char *iconName)
+FF_PendingModule::FF_PendingModule(FF_ModuleManager *manager, int id, const FXString &name, const char *iconName)
     : FF_Module(manager, id, name) {
-  if (FF_App *app = getApp())
-    icon = app->getIcon(iconName);
+  if (FF_App *app = getApp()) icon = app->getIcon(iconName);
 }
 
 FF_PendingModule::~FF_PendingModule() = default;

@@ -1,6 +1,6 @@
 #include "views/ff_accounttree.h"
 
-#include <strings.h>
+#include <iterator>
 
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_book.h>
@@ -10,16 +10,12 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
-
+#include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
-
-#include "views/ff_grouptree.h"
+#include "views/ff_columnsorts.h"
 #include "views/ff_treecells.h"
 
 namespace {
-
-constexpr const char *kLogDomain = "brindor";
-constexpr int kCommodityTable = 2;
 
 // The branch balance as shown: negated for reversed-sign types, two decimals and the unit.
 FXString balanceText(const BE_ACCOUNT *account, const BE_COMMODITY_LIST *commodities) {
@@ -39,29 +35,23 @@ FXString rowText(const BE_ACCOUNT *a, const BE_COMMODITY_LIST *commodities) {
          "\t" + balanceText(a, commodities);
 }
 
-const BE_ACCOUNT *accountOf(const FXFoldingItem *item) {
-  auto *ai = dynamic_cast<const FF_AccountTreeItem *>(item);
-  return ai ? ai->getAccount() : nullptr;
-}
+struct AccountRows {
+  using Item = FF_AccountTreeItem;
+  static BE_ACCOUNT *record(const Item *i) { return i->getAccount(); }
+  static uint32_t id(const BE_ACCOUNT *a) { return BE_Account_GetId(a); }
+};
 
-// Texts compare without regard to case; a missing or empty text sorts first.
-FXint compareText(const char *a, const char *b) {
-  const bool ha = a && *a, hb = b && *b;
-  if (ha && hb) return strcasecmp(a, b);
-  return ha ? 1 : (hb ? -1 : 0);
-}
+// The balance column has no compare.
+constexpr FXint (*kColumnCompares[])(const FF_AccountTreeItem *, const FF_AccountTreeItem *) = {
+    ffCompareTextField<AccountRows, BE_Account_GetName>,
+    ffCompareTextField<AccountRows, BE_Account_GetCode>,
+    ffCompareTextField<AccountRows, BE_Account_GetDescription>,
+};
+static_assert(std::size(kColumnCompares) == FF_AccountTree::COLUMN_BALANCE);
+using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
 
-template <const char *(*Get)(const BE_ACCOUNT *)>
-FXint compareUp(const FXFoldingItem *a, const FXFoldingItem *b) {
-  const BE_ACCOUNT *x = accountOf(a), *y = accountOf(b);
-  if (!x || !y) return 0;
-  return compareText(Get(x), Get(y));
-}
-
-template <const char *(*Get)(const BE_ACCOUNT *)>
-FXint compareDown(const FXFoldingItem *a, const FXFoldingItem *b) {
-  return -compareUp<Get>(a, b);
-}
+constexpr const char *kHeaders[] = {"Name", "Code", "Description", "Balance"};
+static_assert(std::size(kHeaders) == FF_AccountTree::COLUMN_COUNT);
 
 }  // namespace
 
@@ -70,11 +60,11 @@ FXIMPLEMENT(FF_AccountTreeItem, FXXCheckTreeItem, nullptr, 0)
 FF_AccountTreeItem::FF_AccountTreeItem(FF_AccountTree *t, BE_ACCOUNT *a, void *ptr)
     : FXXCheckTreeItem(rowText(a, t ? t->getCommodities() : nullptr), nullptr, nullptr, ptr), tree(t), account(a) {}
 
-FF_AccountTreeItem::~FF_AccountTreeItem() { BE_Account_free(account); }
+FF_AccountTreeItem::~FF_AccountTreeItem() = default;
 
 void FF_AccountTreeItem::drawColumn(const FXXCheckTree *t, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h,
                                     const FXchar *text, FXuint len) const {
-  if (col == 3)
+  if (col == FF_AccountTree::COLUMN_BALANCE)
     ffDrawAmountCell(t, this, dc, x, y, w, h, text, len);
   else
     FXXCheckTreeItem::drawColumn(t, dc, col, x, y, w, h, text, len);
@@ -89,12 +79,11 @@ FXIMPLEMENT(FF_AccountTree, FXFoldingList, FF_AccountTreeMap, ARRAYNUMBER(FF_Acc
 FF_AccountTree::FF_AccountTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                                FXint h)
     : FXXCheckTree(p, tgt, sel, opts, x, y, w, h) {
-  for (const char *name : {"Name", "Code", "Description", "Balance"}) appendHeader(FF_Tr(name), nullptr, 100);
+  for (const char *name : kHeaders) appendHeader(FF_Tr(name), nullptr, 100);
 }
 
 FF_AccountTree::~FF_AccountTree() {
   clearItems();  // the items read the commodity list while they go
-  BE_Commodity_List_free(commodities);
 }
 
 long FF_AccountTree::onCmdHeader(FXObject *, FXSelector, void *ptr) {
@@ -116,14 +105,12 @@ void FF_AccountTree::readCommodities() {
   auto *app = dynamic_cast<FF_App *>(getApp());
   BE_BOOK *book = app ? app->getBook() : nullptr;
   if (!book) return;
-  BE_Commodity_List_free(commodities);
-  commodities = BE_Commodity_List_new();
-  if (int rv = BE_Book_ReadCommodityList(book, kCommodityTable, commodities); rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+  commodities.reset(BE_Commodity_List_new());
+  if (int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get()); rv < 0)
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
 }
 
-void FF_AccountTree::addAccounts(FXFoldingItem *parentItem, const BE_ACCOUNT *first, int excludeId,
-                                 bool selectedOnly) {
+void FF_AccountTree::addAccounts(FXFoldingItem *parentItem, const BE_ACCOUNT *first, int excludeId, bool selectedOnly) {
   for (const BE_ACCOUNT *a = first; a; a = BE_Account_Tree_GetNext(a)) {
     if (excludeId != 0 && BE_Account_GetId(a) == static_cast<uint32_t>(excludeId)) continue;
     if (selectedOnly && !(BE_Account_GetRuntimeFlags(a) & BE_ACCOUNT_RTFLAGS_SELECTED)) continue;
@@ -141,53 +128,31 @@ void FF_AccountTree::addSelectedAccountTree(const BE_ACCOUNT_TREE *tree, int exc
 }
 
 FF_AccountTreeItem *FF_AccountTree::findAccountItemById(int id) const {
-  for (FXFoldingItem *i = getFirstItem(); i; i = FF_GroupTree::nextItem(i)) {
-    auto *ai = dynamic_cast<FF_AccountTreeItem *>(i);
-    if (ai && BE_Account_GetId(ai->getAccount()) == static_cast<uint32_t>(id)) return ai;
-  }
-  return nullptr;
+  return FF_GroupTree::findObjectItemById<AccountRows>(this, id);
 }
 
-BE_ACCOUNT *FF_AccountTree::getCurrentAccount() const {
-  for (FXFoldingItem *i = getCurrentItem(); i; i = i->getParent())
-    if (auto *ai = dynamic_cast<FF_AccountTreeItem *>(i)) return ai->getAccount();
-  return nullptr;
-}
+BE_ACCOUNT *FF_AccountTree::getCurrentAccount() const { return FF_GroupTree::currentObject<AccountRows>(this, true); }
 
 void FF_AccountTree::setCurrentAccount(int id, FXbool notify) {
   if (FF_AccountTreeItem *ai = findAccountItemById(id)) setCurrentItem(ai, notify);
 }
 
 BE_ACCOUNT *FF_AccountTree::getFirstSelectedAccount() const {
-  for (FXFoldingItem *i = getFirstItem(); i; i = FF_GroupTree::nextItem(i)) {
-    auto *ai = dynamic_cast<FF_AccountTreeItem *>(i);
-    if (ai && ai->isSelected()) return ai->getAccount();
-  }
-  return nullptr;
+  return FF_GroupTree::firstSelectedObject<AccountRows>(this);
 }
 
-void FF_AccountTree::selectAccount(int id, FXbool on) {
-  if (FF_AccountTreeItem *ai = findAccountItemById(id)) ai->setSelected(on);
-}
+void FF_AccountTree::selectAccount(int id, FXbool on) { FF_GroupTree::selectObject<AccountRows>(this, id, on); }
 
-void FF_AccountTree::makeAccountVisible(int id) {
-  if (FF_AccountTreeItem *ai = findAccountItemById(id)) makeItemVisible(ai);
-}
+void FF_AccountTree::makeAccountVisible(int id) { FF_GroupTree::makeObjectVisible<AccountRows>(this, id); }
 
 void FF_AccountTree::expandAll() {
   for (FXFoldingItem *i = getFirstItem(); i; i = FF_GroupTree::nextItem(i)) expandTree(i, false);
 }
 
+// A column without compare (the balance) keeps the order without a log line.
 void FF_AccountTree::sortByColumn(FXint col, FXbool up) {
-  FXFoldingListSortFunc fn = nullptr;
-  switch (col) {
-    case 0: fn = up ? compareUp<BE_Account_GetName> : compareDown<BE_Account_GetName>; break;
-    case 1: fn = up ? compareUp<BE_Account_GetCode> : compareDown<BE_Account_GetCode>; break;
-    case 2: fn = up ? compareUp<BE_Account_GetDescription> : compareDown<BE_Account_GetDescription>; break;
-    default: return;
-  }
-  setSortFunc(fn);
-  sortItems();
+  if (FXFoldingListSortFunc sort = ColumnSorts::get(col, up))
+    FF_GroupTree::sortWith(this, sort, col, up, FF_LOG_DOMAIN);
 }
 
 void FF_AccountTree::dump(int indent) const { ffDumpTree(this, "FF_AccountTree", indent); }

@@ -20,14 +20,14 @@ public:
   FF_AccountTreeItem(FF_AccountTree *tree, BE_ACCOUNT *account, void *data);
   ~FF_AccountTreeItem() override;
 
-  BE_ACCOUNT *getAccount() const { return account; }
+  BE_ACCOUNT *getAccount() const { return account.get(); }
 
-  void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h,
-                  const FXchar *text, FXuint len) const override;
+  void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h, const FXchar *text,
+                  FXuint len) const override;
 
 private:
   FF_AccountTree *tree = nullptr;
-  BE_ACCOUNT *account = nullptr;
+  be::AccountPtr account;
 };
 
 class FF_AccountTree : public FXXCheckTree {
@@ -36,15 +36,18 @@ protected:
   FF_AccountTree() = default;
 
 public:
-  FF_AccountTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
-                 FXint y = 0, FXint w = 0, FXint h = 0);
+  // The columns in header order.
+  enum Column { COLUMN_NAME, COLUMN_CODE, COLUMN_DESCRIPTION, COLUMN_BALANCE, COLUMN_COUNT };
+
+  FF_AccountTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
+                 FXint w = 0, FXint h = 0);
   ~FF_AccountTree() override;
 
   long onCmdHeader(FXObject *, FXSelector, void *);
 
   // Replaces the commodity list by the open book's; nothing without an open book.
   void readCommodities();
-  const BE_COMMODITY_LIST *getCommodities() const { return commodities; }
+  const BE_COMMODITY_LIST *getCommodities() const { return commodities.get(); }
 
   // Adds copies of the accounts of tree under the items of their parents, depth first;
   // excludeId leaves out that account with its subtree (0 nothing).
@@ -66,5 +69,5 @@ public:
 private:
   void addAccounts(FXFoldingItem *parentItem, const BE_ACCOUNT *first, int excludeId, bool selectedOnly);
 
-  BE_COMMODITY_LIST *commodities = nullptr;
+  be::CommodityListPtr commodities;
 };

@@ -22,19 +22,19 @@ public:
   FF_BankAccountTreeItem(BE_BANKACCOUNT *ba, BE_BANKBALANCE *booked, BE_BANKBALANCE *noted);
   ~FF_BankAccountTreeItem() override;
 
-  BE_BANKACCOUNT *getBankAccount() const { return bankAccount; }
-  BE_BANKBALANCE *getNotedBalance() const { return notedBalance; }
-  BE_BANKBALANCE *getBookedBalance() const { return bookedBalance; }
+  BE_BANKACCOUNT *getBankAccount() const { return bankAccount.get(); }
+  BE_BANKBALANCE *getNotedBalance() const { return notedBalance.get(); }
+  BE_BANKBALANCE *getBookedBalance() const { return bookedBalance.get(); }
   int getFlags() const { return flags; }
   void setFlags(int f) { flags = f; }
 
-  void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h,
-                  const FXchar *text, FXuint len) const override;
+  void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h, const FXchar *text,
+                  FXuint len) const override;
 
 private:
-  BE_BANKACCOUNT *bankAccount = nullptr;
-  BE_BANKBALANCE *notedBalance = nullptr;
-  BE_BANKBALANCE *bookedBalance = nullptr;
+  be::BankAccountPtr bankAccount;
+  be::BankBalancePtr notedBalance;
+  be::BankBalancePtr bookedBalance;
   int flags = 0;
 };
 
@@ -44,6 +44,20 @@ protected:
   FF_BankAccountTree() = default;
 
 public:
+  // The columns in header order.
+  enum Column {
+    COLUMN_BANK_NAME,
+    COLUMN_ACCOUNT_NAME,
+    COLUMN_BANK_CODE,
+    COLUMN_ACCOUNT_NUMBER,
+    COLUMN_BIC,
+    COLUMN_IBAN,
+    COLUMN_BOOKED_BALANCE,
+    COLUMN_NOTED_BALANCE,
+    COLUMN_STATUS,
+    COLUMN_COUNT
+  };
+
   FF_BankAccountTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
                      FXint y = 0, FXint w = 0, FXint h = 0);
   ~FF_BankAccountTree() override;

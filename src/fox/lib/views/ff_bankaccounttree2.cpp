@@ -3,22 +3,22 @@
 #include <velkano/logger.h>
 
 #include <app/ff_tr.h>
+#include "views/ff_groupwalk.h"
 #include "views/ff_valuecolumn.h"
 
 namespace {
 
-constexpr const char *kEngineLogDomain = "be";
 constexpr FXuint kValueOpts = FXXBASETREECOLUMN_NUMBER | FF_VALUECOLUMN_GREEN_POSITIVE | FF_VALUECOLUMN_RED_NEGATIVE;
 
 const char *columnHeader(int type) {
-  static const char *const headers[] = {"Bank Name", "Account Name", "Bank Code", "Account Number", "SWIFT BIC",
-                                        "IBAN",      "Booked Balance", "Noted Balance", "Enqueued", "ID"};
+  static const char *const headers[] = {"Bank Name", "Account Name",   "Bank Code",     "Account Number", "SWIFT BIC",
+                                        "IBAN",      "Booked Balance", "Noted Balance", "Enqueued",       "ID"};
   return headers[type - 1];
 }
 
 FXXBaseTreeColumn *balanceCell(const BE_BANKBALANCE *bal) {
-  return new FF_ValueColumn(bal ? BE_BankBalance_GetValue(bal) : nullptr, bal ? BE_BankBalance_GetCurrency(bal) : nullptr,
-                            kValueOpts);
+  return new FF_ValueColumn(bal ? BE_BankBalance_GetValue(bal) : nullptr,
+                            bal ? BE_BankBalance_GetCurrency(bal) : nullptr, kValueOpts);
 }
 
 FXXBaseTreeColumn *accountCell(int type, const BE_BANKACCOUNT *ba, const BE_BANKBALANCE *booked,
@@ -57,8 +57,8 @@ void FF_BankAccountFlagsColumn::draw(const FXXBaseTree *tree, const FXXBaseTreeI
 
 FXIMPLEMENT(FF_BankAccountTree2, FF_GroupTree2, nullptr, 0)
 
-FF_BankAccountTree2::FF_BankAccountTree2(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x,
-                                         FXint y, FXint w, FXint h)
+FF_BankAccountTree2::FF_BankAccountTree2(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
+                                         FXint w, FXint h)
     : FF_GroupTree2(p, tgt, sel, opts, x, y, w, h) {
   statusIcons.load(getApp());
 }
@@ -83,14 +83,10 @@ void FF_BankAccountTree2::addColumn(const char *header, int type, int width) {
 
 FXXBaseTreeItem *FF_BankAccountTree2::addBankAccount(BE_BANKACCOUNT *ba, const BE_BANKBALANCE *booked,
                                                      const BE_BANKBALANCE *noted) {
-  FXFoldingItem *parent = nullptr;
   const uint32_t gid = BE_BankAccount_GetGroupId(ba);
-  if (gid == 0) {
-    VELK_LOG_DEBUG(nullptr, "Account has no gid");
-  } else {
-    parent = findGroupItemById(static_cast<int>(gid));
-    if (!parent) VELK_LOG_WARN(kEngineLogDomain, "Group for bank account not found, reassigning to root");
-  }
+  if (gid == 0) VELK_LOG_DEBUG(nullptr, "Account has no gid");
+  FXFoldingItem *parent =
+      ffGroupParent(this, gid, VELK_LoggerLevel_Warning, "Group for bank account not found, reassigning to root");
   auto *item = new FXXBaseTreeItem(ITEM_TYPE_OBJECT, static_cast<FXint>(BE_BankAccount_GetId(ba)), ba);
   for (int i = 0; i < columnCount; i++) {
     FXXBaseTreeColumn *cell = accountCell(columnTypes[i], ba, booked, noted);

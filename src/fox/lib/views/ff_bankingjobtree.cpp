@@ -1,16 +1,15 @@
 #include "views/ff_bankingjobtree.h"
 
+#include <iterator>
+
 #include <velkano/date.h>
 #include <velkano/holders.h>
-#include <velkano/logger.h>
 #include <zentavo/value.h>
 
 #include <app/ff_tr.h>
 #include "views/ff_treecells.h"
 
 namespace {
-
-constexpr const char *kEngineLogDomain = "be";
 
 struct CodeText {
   int code;
@@ -69,8 +68,7 @@ constexpr CodeText kStatuses[] = {
 template <size_t N>
 FXString textOf(const CodeText (&table)[N], int code) {
   for (const CodeText &entry : table)
-    if (entry.code == code)
-      return FF_Tr(entry.text);
+    if (entry.code == code) return FF_Tr(entry.text);
   return FXString();
 }
 
@@ -78,15 +76,13 @@ bool hasText(const char *s) { return s && *s; }
 
 // The first text that is set and not empty, else "".
 FXString firstOf(const char *a, const char *b) {
-  if (hasText(a))
-    return a;
+  if (hasText(a)) return a;
   return hasText(b) ? FXString(b) : FXString();
 }
 
 FXString dateText(const VELK_DATE *date) {
   velk::BufferPtr buf = velk::newBuffer(32);
-  if (VELK_Date_toStringWithTemplate(date, FF_Tr("YYYY/MM/DD"), buf.get()) < 0)
-    return FXString();
+  if (VELK_Date_toStringWithTemplate(date, FF_Tr("YYYY/MM/DD"), buf.get()) < 0) return FXString();
   return VELK_Buffer_GetStart(buf.get());
 }
 
@@ -95,10 +91,8 @@ FXString statementRequestText(const ZV_TRANSACTION *job) {
   const VELK_DATE *last = ZV_Transaction_GetLastDate(job);
   if (first && last)
     return FXStringFormat("Get statements from %s to %s", dateText(first).text(), dateText(last).text());
-  if (first)
-    return FXStringFormat("Get statements from %s on", dateText(first).text());
-  if (last)
-    return FXStringFormat("Get statements up until %s", dateText(last).text());
+  if (first) return FXStringFormat("Get statements from %s on", dateText(first).text());
+  if (last) return FXStringFormat("Get statements up until %s", dateText(last).text());
   return FF_Tr("Get latest statements");
 }
 
@@ -121,28 +115,20 @@ FXString transferText(const ZV_TRANSACTION *job, bool sepa) {
   FXString amount = FF_Tr("Unknown amount!");
   if (const ZV_VALUE *value = ZV_Transaction_GetValue(job)) {
     velk::BufferPtr buf = velk::newBuffer(32);
-    if (ZV_Value_toHumanReadableString(value, buf.get(), 2, 0) >= 0)
-      amount = VELK_Buffer_GetStart(buf.get());
+    if (ZV_Value_toHumanReadableString(value, buf.get(), 2, 0) >= 0) amount = VELK_Buffer_GetStart(buf.get());
   }
   return FXStringFormat(FF_Tr(sepa ? "Transfer %s to %s (SEPA)" : "Transfer %s to %s"), amount.text(),
                         recipient.text());
 }
 
-template <class Test>
-FF_BankingJobTreeItem *findJobItem(FXFoldingItem *first, Test test) {
-  for (FXFoldingItem *i = first; i; i = FF_GroupTree::nextItem(i)) {
-    auto *ji = dynamic_cast<FF_BankingJobTreeItem *>(i);
-    if (ji && ji->getJob() && test(ji))
-      return ji;
-  }
-  return nullptr;
-}
+struct JobRows {
+  using Item = FF_BankingJobTreeItem;
+  static ZV_TRANSACTION *record(const Item *i) { return i->getJob(); }
+  static uint32_t id(const ZV_TRANSACTION *job) { return ZV_Transaction_GetUniqueId(job); }
+};
 
-FF_BankingJobTreeItem *findById(FXFoldingItem *first, int uniqueId) {
-  return findJobItem(first, [uniqueId](FF_BankingJobTreeItem *ji) {
-    return ZV_Transaction_GetUniqueId(ji->getJob()) == static_cast<uint32_t>(uniqueId);
-  });
-}
+constexpr const char *kHeaders[] = {"Job Id", "Job Type", "Details", "Bank", "Account", "Status"};
+static_assert(std::size(kHeaders) == FF_BankingJobTree::COLUMN_COUNT);
 
 }  // namespace
 
@@ -150,35 +136,30 @@ FXIMPLEMENT(FF_BankingJobTreeItem, FF_GroupTreeItem, nullptr, 0)
 
 FF_BankingJobTreeItem::FF_BankingJobTreeItem(ZV_TRANSACTION *j, FXIcon *oi, FXIcon *ci, void *ptr)
     : FF_GroupTreeItem(oi, ci, ptr), job(j) {
-  ZV_Transaction_Attach(job);
+  ZV_Transaction_Attach(j);
   const FXString columns[] = {
-      FXStringFormat("%d", static_cast<int>(ZV_Transaction_GetUniqueId(job))),
-      textOf(kJobTypes, ZV_Transaction_GetCommand(job)),
-      getDetailsText(job),
-      firstOf(ZV_Transaction_GetLocalBic(job), ZV_Transaction_GetLocalBankCode(job)),
-      firstOf(ZV_Transaction_GetLocalIban(job), ZV_Transaction_GetLocalAccountNumber(job)),
-      textOf(kStatuses, ZV_Transaction_GetStatus(job)),
+      FXStringFormat("%d", static_cast<int>(ZV_Transaction_GetUniqueId(j))),
+      textOf(kJobTypes, ZV_Transaction_GetCommand(j)),
+      getDetailsText(j),
+      firstOf(ZV_Transaction_GetLocalBic(j), ZV_Transaction_GetLocalBankCode(j)),
+      firstOf(ZV_Transaction_GetLocalIban(j), ZV_Transaction_GetLocalAccountNumber(j)),
+      textOf(kStatuses, ZV_Transaction_GetStatus(j)),
   };
+  static_assert(std::size(columns) == FF_BankingJobTree::COLUMN_COUNT);
   FXString row;
-  for (const FXString &column : columns)
-    row += ffMarkupEscape(column.text()) + "\t";
+  for (const FXString &column : columns) row += ffMarkupEscape(column.text()) + "\t";
   setText(row);
 }
 
-FF_BankingJobTreeItem::~FF_BankingJobTreeItem() { ZV_Transaction_free(job); }
+FF_BankingJobTreeItem::~FF_BankingJobTreeItem() = default;
 
 FXString FF_BankingJobTreeItem::getDetailsText(const ZV_TRANSACTION *job) {
   switch (ZV_Transaction_GetCommand(job)) {
-  case ZV_Transaction_CommandGetTransactions:
-    return statementRequestText(job);
-  case ZV_Transaction_CommandLoadCellPhone:
-    return "Load cell phone";
-  case ZV_Transaction_CommandTransfer:
-    return transferText(job, false);
-  case ZV_Transaction_CommandSepaTransfer:
-    return transferText(job, true);
-  default:
-    return FXString();
+  case ZV_Transaction_CommandGetTransactions: return statementRequestText(job);
+  case ZV_Transaction_CommandLoadCellPhone: return "Load cell phone";
+  case ZV_Transaction_CommandTransfer: return transferText(job, false);
+  case ZV_Transaction_CommandSepaTransfer: return transferText(job, true);
+  default: return FXString();
   }
 }
 
@@ -187,8 +168,7 @@ FXIMPLEMENT(FF_BankingJobTree, FF_GroupTree, nullptr, 0)
 FF_BankingJobTree::FF_BankingJobTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                                      FXint w, FXint h)
     : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {
-  for (const char *name : {"Job Id", "Job Type", "Details", "Bank", "Account", "Status"})
-    appendHeader(FF_Tr(name), nullptr, 100);
+  for (const char *name : kHeaders) appendHeader(FF_Tr(name), nullptr, 100);
 }
 
 FF_BankingJobTree::~FF_BankingJobTree() = default;
@@ -196,43 +176,22 @@ FF_BankingJobTree::~FF_BankingJobTree() = default;
 void FF_BankingJobTree::create() { FF_GroupTree::create(); }
 
 void FF_BankingJobTree::addJob(ZV_TRANSACTION *job) {
-  FXFoldingItem *parent = nullptr;
-  if (const uint32_t gid = ZV_Transaction_GetUniqueAccountId(job); gid != 0) {
-    parent = findGroupItemById(static_cast<int>(gid));
-    if (!parent)
-      VELK_LOG_ERROR(kEngineLogDomain, "Group for bank account not found, reassigning to root");
-  }
-  appendItem(parent, new FF_BankingJobTreeItem(job, nullptr, nullptr, nullptr), false);
+  appendUnderGroup(new FF_BankingJobTreeItem(job, nullptr, nullptr, nullptr), ZV_Transaction_GetUniqueAccountId(job),
+                   "Group for bank account not found, reassigning to root");
 }
 
 FF_BankingJobTreeItem *FF_BankingJobTree::findJobItemById(int uniqueId) const {
-  return findById(getFirstItem(), uniqueId);
+  return findObjectItemById<JobRows>(this, uniqueId);
 }
 
-ZV_TRANSACTION *FF_BankingJobTree::getCurrentJob() const {
-  auto *ji = dynamic_cast<FF_BankingJobTreeItem *>(getCurrentItem());
-  return ji ? ji->getJob() : nullptr;
-}
+ZV_TRANSACTION *FF_BankingJobTree::getCurrentJob() const { return currentObject<JobRows>(this); }
 
-ZV_TRANSACTION *FF_BankingJobTree::getFirstSelectedJob() const {
-  FF_BankingJobTreeItem *ji = findJobItem(getFirstItem(), [](FF_BankingJobTreeItem *i) { return i->isSelected(); });
-  return ji ? ji->getJob() : nullptr;
-}
+ZV_TRANSACTION *FF_BankingJobTree::getFirstSelectedJob() const { return firstSelectedObject<JobRows>(this); }
 
 void FF_BankingJobTree::getSelectedJobs(ZV_TRANSACTION_LIST2 *list) const {
-  for (FXFoldingItem *i = getFirstItem(); i; i = nextItem(i)) {
-    auto *ji = dynamic_cast<FF_BankingJobTreeItem *>(i);
-    if (ji && ji->getJob() && ji->isSelected())
-      ZV_Transaction_List2_PushBack(list, ji->getJob());
-  }
+  forEachObject<JobRows>(this, true, [list](ZV_TRANSACTION *job) { ZV_Transaction_List2_PushBack(list, job); });
 }
 
-void FF_BankingJobTree::selectJob(int uniqueId, FXbool on) {
-  if (FF_BankingJobTreeItem *ji = findById(getFirstItem(), uniqueId))
-    ji->setSelected(on);
-}
+void FF_BankingJobTree::selectJob(int uniqueId, FXbool on) { selectObject<JobRows>(this, uniqueId, on); }
 
-void FF_BankingJobTree::makeJobVisible(int uniqueId) {
-  if (FF_BankingJobTreeItem *ji = findById(getFirstItem(), uniqueId))
-    makeItemVisible(ji);
-}
+void FF_BankingJobTree::makeJobVisible(int uniqueId) { makeObjectVisible<JobRows>(this, uniqueId); }

@@ -4,6 +4,7 @@
 // per online session). The tree never owns a job: each item holds a reference of its own.
 #include <fx.h>
 
+#include <zentavo/holders.h>
 #include <zentavo/transaction.h>
 
 #include "views/ff_grouptree.h"
@@ -19,14 +20,14 @@ public:
   FF_BankingJobTreeItem(ZV_TRANSACTION *job, FXIcon *openIcon, FXIcon *closedIcon, void *data);
   ~FF_BankingJobTreeItem() override;
 
-  ZV_TRANSACTION *getJob() const { return job; }
+  ZV_TRANSACTION *getJob() const { return job.get(); }
 
   // The Details column: the dates of a statement request, amount and recipient of a
   // transfer; empty for other jobs.
   static FXString getDetailsText(const ZV_TRANSACTION *job);
 
 private:
-  ZV_TRANSACTION *job = nullptr;
+  zv::TransactionPtr job;
 };
 
 class FF_BankingJobTree : public FF_GroupTree {
@@ -35,6 +36,17 @@ protected:
   FF_BankingJobTree() = default;
 
 public:
+  // The columns in header order.
+  enum Column {
+    COLUMN_JOB_ID,
+    COLUMN_JOB_TYPE,
+    COLUMN_DETAILS,
+    COLUMN_BANK,
+    COLUMN_ACCOUNT,
+    COLUMN_STATUS,
+    COLUMN_COUNT
+  };
+
   FF_BankingJobTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
                     FXint y = 0, FXint w = 0, FXint h = 0);
   ~FF_BankingJobTree() override;

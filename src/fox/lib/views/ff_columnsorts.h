@@ -1,21 +1,44 @@
 #pragma once
-// The toolkit's sort functions of a group tree's columns, made from one compare of two
-// object items per column: each wraps its compare in the rules every group tree shares
-// (groups by name, objects before groups), and the descending twin negates it.
+// The toolkit's sort functions of a tree's columns, made from one compare of two object items
+// per column. In a group tree each compare is wrapped in the rules every group tree shares
+// (groups by name, objects before groups); in another tree two items of the compare's item class
+// compare by it and anything else is equal. The descending twin of a compare negates its sign.
+//
+//   constexpr FXint (*kColumnCompares[])(const FF_CurrencyTreeItem *, const FF_CurrencyTreeItem *) = {...};
+//   using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+//   ColumnSorts::get(col, up)   // NULL for a column without compare
 #include <strings.h>
 
 #include <array>
+#include <type_traits>
 #include <utility>
 
 #include "views/ff_grouptree.h"
 
-using FF_ObjectCompare = FXint (*)(const FF_GroupTreeItem *, const FF_GroupTreeItem *);
+namespace ff_columnsorts_detail {
+template <class Compare>
+struct ItemOf;
+template <class Item>
+struct ItemOf<FXint (*)(const Item *, const Item *)> {
+  using type = Item;
+};
+}  // namespace ff_columnsorts_detail
 
-template <const FF_ObjectCompare *Compares, int N>
+template <const auto &Compares>
 class FF_ColumnSorts {
+  using Compare = std::remove_cv_t<std::remove_reference_t<decltype(Compares[0])>>;
+  using Item = typename ff_columnsorts_detail::ItemOf<Compare>::type;
+  static constexpr int N = static_cast<int>(std::extent_v<std::remove_reference_t<decltype(Compares)>>);
+
   template <int Col>
   static FXint up(const FXFoldingItem *a, const FXFoldingItem *b) {
-    return FF_GroupTree::compareWithObjects(a, b, Compares[Col]);
+    if constexpr (std::is_base_of_v<FF_GroupTreeItem, Item>) {
+      return FF_GroupTree::compareWithObjects<Item>(a, b, Compares[Col]);
+    } else {
+      auto *x = dynamic_cast<const Item *>(a);
+      auto *y = dynamic_cast<const Item *>(b);
+      return x && y ? Compares[Col](x, y) : 0;
+    }
   }
   template <int Col>
   static FXint down(const FXFoldingItem *a, const FXFoldingItem *b) {
@@ -43,4 +66,12 @@ inline FXint ffCompareOptionalText(const char *a, const char *b) {
   const bool ha = a && *a, hb = b && *b;
   if (ha && hb) return strcasecmp(a, b);
   return ha ? 1 : (hb ? -1 : 0);
+}
+
+// The compare of a text column: the text Field of the two items' records (see FF_GroupTree for
+// Rows); items without record are equal.
+template <class Rows, auto Field>
+FXint ffCompareTextField(const typename Rows::Item *a, const typename Rows::Item *b) {
+  const auto *x = Rows::record(a), *y = Rows::record(b);
+  return x && y ? ffCompareOptionalText(Field(x), Field(y)) : 0;
 }

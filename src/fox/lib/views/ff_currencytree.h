@@ -17,10 +17,10 @@ public:
   FF_CurrencyTreeItem(BE_COMMODITY *c, FXIcon *openIcon, FXIcon *closedIcon, void *data);
   ~FF_CurrencyTreeItem() override;
 
-  BE_COMMODITY *getCommodity() const { return commodity; }
+  BE_COMMODITY *getCommodity() const { return commodity.get(); }
 
 private:
-  BE_COMMODITY *commodity = nullptr;
+  be::CommodityPtr commodity;
 };
 
 class FF_CurrencyTree : public FF_GroupTree {
@@ -29,6 +29,9 @@ protected:
   FF_CurrencyTree() = default;
 
 public:
+  // The columns in header order.
+  enum Column { COLUMN_CODE, COLUMN_NAME, COLUMN_SYMBOL, COLUMN_FRACTION, COLUMN_COUNT };
+
   FF_CurrencyTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
                   FXint y = 0, FXint w = 0, FXint h = 0);
   ~FF_CurrencyTree() override;

@@ -4,13 +4,19 @@
 
 #include <velkano/logger.h>
 
+#include "views/ff_groupwalk.h"
 #include "views/ff_treecells.h"
 
-#include "views/ff_groupwalk.h"
-
 namespace {
-constexpr const char *kEngineLogDomain = "be";
-}
+
+// The group items seen as the object rows of the shared lookups: the group of a group item.
+struct GroupRows {
+  using Item = FF_GroupTreeItem;
+  static BE_GROUP *record(const Item *i) { return i->isObjectItem() ? nullptr : i->getGroup(); }
+  static uint32_t id(const BE_GROUP *g) { return BE_Group_GetId(g); }
+};
+
+}  // namespace
 
 FXIMPLEMENT(FF_GroupTreeItem, FXXHtmlTreeItem, nullptr, 0)
 
@@ -20,7 +26,7 @@ FF_GroupTreeItem::FF_GroupTreeItem(BE_GROUP *grp, FXIcon *oi, FXIcon *ci, void *
 FF_GroupTreeItem::FF_GroupTreeItem(FXIcon *oi, FXIcon *ci, void *ptr)
     : FXXHtmlTreeItem(FXString(), oi, ci, ptr), objectItem(true) {}
 
-FF_GroupTreeItem::~FF_GroupTreeItem() { BE_Group_free(group); }
+FF_GroupTreeItem::~FF_GroupTreeItem() = default;
 
 void FF_GroupTreeItem::draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint y, FXint w, FXint h) const {
   if (objectItem) {
@@ -57,15 +63,14 @@ void FF_GroupTreeItem::draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint 
   dc.setFont(font);
   dc.setForeground(ffCellTextColor(list, this, label, false));
   dc.setClipRectangle(FXRectangle(textStart, y, room + 2, h));
-  dc.drawText(textStart + 2, y + (h - font->getFontHeight()) / 2 + font->getFontAscent(), shown.text(),
-              shown.length());
+  dc.drawText(textStart + 2, y + (h - font->getFontHeight()) / 2 + font->getFontAscent(), shown.text(), shown.length());
   dc.clearClipRectangle();
 }
 
 FXIMPLEMENT(FF_GroupTree, FXXCheckTree, nullptr, 0)
 
-FF_GroupTree::FF_GroupTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
-                           FXint w, FXint h)
+FF_GroupTree::FF_GroupTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
+                           FXint h)
     : FXXCheckTree(p, tgt, sel, opts, x, y, w, h) {}
 
 FF_GroupTree::~FF_GroupTree() = default;
@@ -77,15 +82,26 @@ void FF_GroupTree::create() {
 }
 
 void FF_GroupTree::addGroup(BE_GROUP *grp) {
-  FXFoldingItem *parent = nullptr;
   const uint32_t pid = BE_Group_GetParentId(grp);
-  if (pid == 0) {
-    VELK_LOG_DEBUG(nullptr, "Group has no parent gid");
-  } else {
-    parent = findGroupItemById(static_cast<int>(pid));
-    if (!parent) VELK_LOG_ERROR(kEngineLogDomain, "Parent for group not found, reassigning to root");
+  if (pid == 0) VELK_LOG_DEBUG(nullptr, "Group has no parent gid");
+  appendUnderGroup(new FF_GroupTreeItem(grp, openIcon, closedIcon, nullptr), pid,
+                   "Parent for group not found, reassigning to root");
+}
+
+void FF_GroupTree::appendUnderGroup(FXFoldingItem *item, uint32_t groupId, const char *missingGroupLine, FXbool notify,
+                                    std::source_location where) {
+  appendItem(ffGroupParent(this, groupId, VELK_LoggerLevel_Error, missingGroupLine, where), item, notify);
+}
+
+void FF_GroupTree::sortWith(FXFoldingList *tree, FXFoldingListSortFunc sort, FXint col, FXbool up,
+                            const char *logDomain, std::source_location where) {
+  if (!sort) {
+    VELK_Logger_Logf(logDomain, VELK_LoggerLevel_Error, "%s:%5d: Sort by column %d (%s) not implemented",
+                     where.file_name(), static_cast<int>(where.line()), col, up ? "up" : "down");
+    return;
   }
-  appendItem(parent, new FF_GroupTreeItem(grp, openIcon, closedIcon, nullptr));
+  tree->setSortFunc(sort);
+  tree->sortItems();
 }
 
 void FF_GroupTree::addGroupTree(const BE_GROUP_TREE *tree, int excludeId) {
@@ -98,29 +114,16 @@ FXFoldingItem *FF_GroupTree::nextItem(FXFoldingItem *item) {
   return item ? item->getNext() : nullptr;
 }
 
-namespace {
-template <class Test>
-FF_GroupTreeItem *findGroupItem(FXFoldingItem *first, Test test) {
-  for (FXFoldingItem *i = first; i; i = FF_GroupTree::nextItem(i)) {
-    auto *gi = dynamic_cast<FF_GroupTreeItem *>(i);
-    if (gi && !gi->isObjectItem() && gi->getGroup() && test(gi->getGroup())) return gi;
-  }
-  return nullptr;
-}
-}  // namespace
-
-FF_GroupTreeItem *FF_GroupTree::findGroupItemById(int gid) const {
-  return findGroupItem(getFirstItem(), [gid](BE_GROUP *g) { return BE_Group_GetId(g) == static_cast<uint32_t>(gid); });
-}
+FF_GroupTreeItem *FF_GroupTree::findGroupItemById(int gid) const { return findObjectItemById<GroupRows>(this, gid); }
 
 FF_GroupTreeItem *FF_GroupTree::findGroupItemByPtr(const BE_GROUP *grp) const {
-  return findGroupItem(getFirstItem(), [grp](BE_GROUP *g) { return g == grp; });
+  return findObjectItemByPtr<GroupRows>(this, grp);
 }
 
 FF_GroupTreeItem *FF_GroupTree::findGroupItemByName(const char *name) const {
   if (!name) return nullptr;
-  return findGroupItem(getFirstItem(), [name](BE_GROUP *g) {
-    const char *n = BE_Group_GetName(g);
+  return findObjectItem<GroupRows>(this, [name](const FF_GroupTreeItem *gi) {
+    const char *n = BE_Group_GetName(gi->getGroup());
     return n && strcasecmp(n, name) == 0;
   });
 }
@@ -138,21 +141,11 @@ BE_GROUP *FF_GroupTree::getCurrentGroup() const {
   return gi ? gi->getGroup() : nullptr;
 }
 
-BE_GROUP *FF_GroupTree::getFirstSelectedGroup() const {
-  for (FXFoldingItem *i = getFirstItem(); i; i = nextItem(i)) {
-    auto *gi = dynamic_cast<FF_GroupTreeItem *>(i);
-    if (gi && !gi->isObjectItem() && gi->isSelected()) return gi->getGroup();
-  }
-  return nullptr;
-}
+BE_GROUP *FF_GroupTree::getFirstSelectedGroup() const { return firstSelectedObject<GroupRows>(this); }
 
-void FF_GroupTree::selectGroup(int gid, FXbool on) {
-  if (FF_GroupTreeItem *gi = findGroupItemById(gid)) gi->setSelected(on);
-}
+void FF_GroupTree::selectGroup(int gid, FXbool on) { selectObject<GroupRows>(this, gid, on); }
 
-void FF_GroupTree::makeGroupVisible(int gid) {
-  if (FF_GroupTreeItem *gi = findGroupItemById(gid)) makeItemVisible(gi);
-}
+void FF_GroupTree::makeGroupVisible(int gid) { makeObjectVisible<GroupRows>(this, gid); }
 
 void FF_GroupTree::deselectAll() {
   for (FXFoldingItem *i = getFirstItem(); i; i = nextItem(i)) i->setSelected(false);
@@ -176,17 +169,6 @@ FXint FF_GroupTree::compareGroups(const FXFoldingItem *a, const FXFoldingItem *b
 
 FXint FF_GroupTree::compareGroupsDown(const FXFoldingItem *a, const FXFoldingItem *b) {
   return -ffCompareSign(compareGroups(a, b));
-}
-
-FXint FF_GroupTree::compareWithObjects(const FXFoldingItem *a, const FXFoldingItem *b,
-                                FXint (*objects)(const FF_GroupTreeItem *, const FF_GroupTreeItem *)) {
-  auto *ga = dynamic_cast<const FF_GroupTreeItem *>(a);
-  auto *gb = dynamic_cast<const FF_GroupTreeItem *>(b);
-  if (!ga || !gb) return 0;
-  if (!ga->isObjectItem() && !gb->isObjectItem()) return compareGroups(a, b);
-  if (!ga->isObjectItem()) return 1;
-  if (!gb->isObjectItem()) return -1;
-  return objects(ga, gb);
 }
 
 void FF_GroupTree::sortByColumn(FXint, FXbool up) {

@@ -2,6 +2,24 @@
 // A tree of engine objects sorted into group folders: group items own one BE_Group each and
 // are drawn as a folder with the group's name across the row; object items are the base of
 // the items of every derived tree.
+//
+// The group tree is also the one place of what every derived tree does with its object items:
+// find by id or by record, the current and the selected records, select, make visible, add under
+// a group and sort by a column. A derived tree describes its items to these function templates
+// with a small struct in its source file (the toolkit's class macros rule out class templates):
+//
+//   struct CurrencyRows {
+//     using Item = FF_CurrencyTreeItem;                                   // its item class
+//     static BE_COMMODITY *record(const Item *i) { return i->getCommodity(); }  // NULL: no record
+//     static uint32_t id(const BE_COMMODITY *c) { return BE_Commodity_GetId(c); }
+//   };
+//
+// and its methods become one-line forwarders: findCurrencyItemById(id) is
+// findObjectItemById<CurrencyRows>(this, id).
+#include <cstdint>
+#include <source_location>
+#include <type_traits>
+
 #include <fx.h>
 #include <widgora/checktree.h>
 
@@ -20,15 +38,19 @@ public:
   ~FF_GroupTreeItem() override;
 
   bool isObjectItem() const { return objectItem; }
-  BE_GROUP *getGroup() const { return group; }
+  BE_GROUP *getGroup() const { return group.get(); }
 
 protected:
   void draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint y, FXint w, FXint h) const override;
 
 private:
   bool objectItem = false;
-  BE_GROUP *group = nullptr;
+  be::GroupPtr group;
 };
+
+// The record type a Rows struct hands out.
+template <class Rows>
+using FF_RowRecord = std::remove_pointer_t<decltype(Rows::record(nullptr))>;
 
 class FF_GroupTree : public FXXCheckTree {
   FXDECLARE(FF_GroupTree)
@@ -36,8 +58,8 @@ protected:
   FF_GroupTree() = default;
 
 public:
-  FF_GroupTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
-               FXint y = 0, FXint w = 0, FXint h = 0);
+  FF_GroupTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
+               FXint w = 0, FXint h = 0);
   ~FF_GroupTree() override;
 
   void create() override;
@@ -71,6 +93,40 @@ public:
   void sortByColumn(FXint col, FXbool up) override;
   void dump(int indent) const;
 
+  // Appends item (notify as the toolkit's appendItem) under the group item of groupId: the
+  // root for 0; the root too when no group item has that id, with missingGroupLine logged as an
+  // error under the engine's domain from the caller's source position.
+  void appendUnderGroup(FXFoldingItem *item, uint32_t groupId, const char *missingGroupLine, FXbool notify = FALSE,
+                        std::source_location where = std::source_location::current());
+  // Installs sort and sorts; a NULL sort (a column without compare) logs "Sort by column %d
+  // (%s) not implemented" from the caller's source position and changes nothing.
+  static void sortWith(FXFoldingList *tree, FXFoldingListSortFunc sort, FXint col, FXbool up, const char *logDomain,
+                       std::source_location where = std::source_location::current());
+
+  // The lookups over the object items of a tree, for the Rows struct of its items (see the top
+  // of this file); they take the tree so that trees of other bases (the account tree) share
+  // them. Items of another class and items without record are passed over; the search runs
+  // depth first over all items, open or closed.
+  template <class Rows, class Test>
+  static typename Rows::Item *findObjectItem(const FXFoldingList *tree, Test test);
+  template <class Rows>
+  static typename Rows::Item *findObjectItemById(const FXFoldingList *tree, int id);
+  template <class Rows>
+  static typename Rows::Item *findObjectItemByPtr(const FXFoldingList *tree, const FF_RowRecord<Rows> *record);
+  // The record of the current item; with orAncestor also of its nearest ancestor that has one.
+  template <class Rows>
+  static FF_RowRecord<Rows> *currentObject(const FXFoldingList *tree, bool orAncestor = false);
+  template <class Rows>
+  static FF_RowRecord<Rows> *firstSelectedObject(const FXFoldingList *tree);
+  // visit(record) for every record, or every selected one, depth first.
+  template <class Rows, class Visit>
+  static void forEachObject(const FXFoldingList *tree, bool selectedOnly, Visit visit);
+  // The item's own selected state: no repaint, no message.
+  template <class Rows>
+  static void selectObject(const FXFoldingList *tree, int id, FXbool on);
+  template <class Rows>
+  static void makeObjectVisible(FXFoldingList *tree, int id);
+
   // Sort compares: 0 unless both are group items, then the names in byte order (a named
   // group after an unnamed one); the descending twin negates.
   static FXint compareGroups(const FXFoldingItem *a, const FXFoldingItem *b);
@@ -79,11 +135,16 @@ public:
   // The next item in depth-first order over all items, open or closed; NULL after the last.
   static FXFoldingItem *nextItem(FXFoldingItem *item);
 
-public:
   // The compare of a derived tree for two object items, wrapped with the rules shared by
-  // every group tree: only FF_GroupTreeItems compare, groups by name, objects before groups.
+  // every group tree: only FF_GroupTreeItems compare, groups by name, objects before groups,
+  // two objects by objects when both are Items (else equal).
+  template <class Item>
   static FXint compareWithObjects(const FXFoldingItem *a, const FXFoldingItem *b,
-                           FXint (*objects)(const FF_GroupTreeItem *, const FF_GroupTreeItem *));
+                                  FXint (*objects)(const Item *, const Item *));
+  static FXint compareWithObjects(const FXFoldingItem *a, const FXFoldingItem *b,
+                                  FXint (*objects)(const FF_GroupTreeItem *, const FF_GroupTreeItem *)) {
+    return compareWithObjects<FF_GroupTreeItem>(a, b, objects);
+  }
 
 private:
   FXIcon *openIcon = nullptr;
@@ -92,3 +153,69 @@ private:
 
 // -1, 0 or 1 for the signs of a compare's result.
 inline FXint ffCompareSign(FXint r) { return r > 0 ? 1 : (r < 0 ? -1 : 0); }
+
+template <class Item>
+FXint FF_GroupTree::compareWithObjects(const FXFoldingItem *a, const FXFoldingItem *b,
+                                       FXint (*objects)(const Item *, const Item *)) {
+  auto *ga = dynamic_cast<const FF_GroupTreeItem *>(a);
+  auto *gb = dynamic_cast<const FF_GroupTreeItem *>(b);
+  if (!ga || !gb) return 0;
+  if (!ga->isObjectItem() && !gb->isObjectItem()) return compareGroups(a, b);
+  if (!ga->isObjectItem()) return 1;
+  if (!gb->isObjectItem()) return -1;
+  auto *x = dynamic_cast<const Item *>(a);
+  auto *y = dynamic_cast<const Item *>(b);
+  return x && y ? objects(x, y) : 0;
+}
+
+template <class Rows, class Test>
+typename Rows::Item *FF_GroupTree::findObjectItem(const FXFoldingList *tree, Test test) {
+  for (FXFoldingItem *i = tree->getFirstItem(); i; i = nextItem(i)) {
+    auto *item = dynamic_cast<typename Rows::Item *>(i);
+    if (item && Rows::record(item) && test(item)) return item;
+  }
+  return nullptr;
+}
+
+template <class Rows>
+typename Rows::Item *FF_GroupTree::findObjectItemById(const FXFoldingList *tree, int id) {
+  return findObjectItem<Rows>(
+      tree, [id](const typename Rows::Item *i) { return Rows::id(Rows::record(i)) == static_cast<uint32_t>(id); });
+}
+
+template <class Rows>
+typename Rows::Item *FF_GroupTree::findObjectItemByPtr(const FXFoldingList *tree, const FF_RowRecord<Rows> *record) {
+  return findObjectItem<Rows>(tree, [record](const typename Rows::Item *i) { return Rows::record(i) == record; });
+}
+
+template <class Rows>
+FF_RowRecord<Rows> *FF_GroupTree::currentObject(const FXFoldingList *tree, bool orAncestor) {
+  for (FXFoldingItem *i = tree->getCurrentItem(); i; i = orAncestor ? i->getParent() : nullptr)
+    if (auto *item = dynamic_cast<typename Rows::Item *>(i))
+      if (FF_RowRecord<Rows> *record = Rows::record(item)) return record;
+  return nullptr;
+}
+
+template <class Rows>
+FF_RowRecord<Rows> *FF_GroupTree::firstSelectedObject(const FXFoldingList *tree) {
+  typename Rows::Item *item = findObjectItem<Rows>(tree, [](const typename Rows::Item *i) { return i->isSelected(); });
+  return item ? Rows::record(item) : nullptr;
+}
+
+template <class Rows, class Visit>
+void FF_GroupTree::forEachObject(const FXFoldingList *tree, bool selectedOnly, Visit visit) {
+  for (FXFoldingItem *i = tree->getFirstItem(); i; i = nextItem(i)) {
+    auto *item = dynamic_cast<typename Rows::Item *>(i);
+    if (item && Rows::record(item) && (!selectedOnly || item->isSelected())) visit(Rows::record(item));
+  }
+}
+
+template <class Rows>
+void FF_GroupTree::selectObject(const FXFoldingList *tree, int id, FXbool on) {
+  if (typename Rows::Item *item = findObjectItemById<Rows>(tree, id)) item->setSelected(on);
+}
+
+template <class Rows>
+void FF_GroupTree::makeObjectVisible(FXFoldingList *tree, int id) {
+  if (typename Rows::Item *item = findObjectItemById<Rows>(tree, id)) tree->makeItemVisible(item);
+}

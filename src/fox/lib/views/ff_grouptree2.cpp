@@ -5,27 +5,22 @@
 #include "views/ff_groupwalk.h"
 
 namespace {
-constexpr const char *kEngineLogDomain = "be";
 constexpr FXuint kGroupNameOpts = FXXBASETREECOLUMN_BOLD | FXXBASETREECOLUMN_TEXT;
 }  // namespace
 
 FXIMPLEMENT(FF_GroupTree2, FXXBaseTree, nullptr, 0)
 
-FF_GroupTree2::FF_GroupTree2(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
-                             FXint w, FXint h)
+FF_GroupTree2::FF_GroupTree2(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
+                             FXint h)
     : FXXBaseTree(p, tgt, sel, opts, x, y, w, h) {}
 
 FF_GroupTree2::~FF_GroupTree2() = default;
 
 FXXBaseTreeItem *FF_GroupTree2::addGroup(BE_GROUP *grp) {
-  FXFoldingItem *parent = nullptr;
   const uint32_t pid = BE_Group_GetParentId(grp);
-  if (pid == 0) {
-    VELK_LOG_DEBUG(nullptr, "Group has no parent gid");
-  } else {
-    parent = findGroupItemById(static_cast<int>(pid));
-    if (!parent) VELK_LOG_ERROR(kEngineLogDomain, "Parent for group not found, reassigning to root");
-  }
+  if (pid == 0) VELK_LOG_DEBUG(nullptr, "Group has no parent gid");
+  FXFoldingItem *parent =
+      ffGroupParent(this, pid, VELK_LoggerLevel_Error, "Parent for group not found, reassigning to root");
   auto *item = new FXXBaseTreeItem(ITEM_TYPE_GROUP, static_cast<FXint>(BE_Group_GetId(grp)), grp, getOpenIcon(),
                                    getClosedIcon());
   item->appendColumn(new FXXTextColumn(BE_Group_GetName(grp), kGroupNameOpts));

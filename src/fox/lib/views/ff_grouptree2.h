@@ -16,8 +16,8 @@ protected:
 public:
   enum { ITEM_TYPE_GROUP = 0, ITEM_TYPE_OBJECT = 1 };
 
-  FF_GroupTree2(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
-                FXint y = 0, FXint w = 0, FXint h = 0);
+  FF_GroupTree2(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
+                FXint w = 0, FXint h = 0);
   ~FF_GroupTree2() override;
 
   // Appends the group's item under the item of its parent group (root when the parent id is

@@ -2,7 +2,12 @@
 // Visits every group of a group tree depth first (each group before its children), leaving
 // out the group with id excludeId and its subtree (0 leaves out nothing).
 #include <cstdint>
+#include <source_location>
 
+#include <fx.h>
+#include <velkano/logger.h>
+
+#include <app/ff_logdomain.h>
 #include <engine/lib/book/be_group.h>
 
 template <class Visit>
@@ -19,4 +24,18 @@ void ffForEachGroup(const BE_GROUP_TREE *tree, int excludeId, Visit visit) {
     visit(g);
     g = BE_Group_Tree_GetBelow(g);
   }
+}
+
+// The item an object (or a group) of group gid goes under: the root (NULL) for 0, else the group
+// item of gid; without one the root too, with missingGroupLine logged at level under the
+// engine's domain from the caller's source position.
+template <class Tree>
+FXFoldingItem *ffGroupParent(const Tree *tree, uint32_t gid, int level, const char *missingGroupLine,
+                             std::source_location where = std::source_location::current()) {
+  if (gid == 0) return nullptr;
+  FXFoldingItem *parent = tree->findGroupItemById(static_cast<int>(gid));
+  if (!parent)
+    VELK_Logger_Logf(FF_ENGINE_LOG_DOMAIN, level, "%s:%5d: %s", where.file_name(), static_cast<int>(where.line()),
+                     missingGroupLine);
+  return parent;
 }

@@ -6,24 +6,19 @@ constexpr FXint kPad = 4;
 
 FXIMPLEMENT(FF_ListItem, FXListItem, nullptr, 0)
 
-FF_ListItem::FF_ListItem(const FXString &text, FXIcon *icon, void *data)
-    : FXListItem(text, icon, data) {}
+FF_ListItem::FF_ListItem(const FXString &text, FXIcon *icon, void *data) : FXListItem(text, icon, data) {}
 
 FXint FF_ListItem::getWidth(const FXList *list) const {
   FXint w = 0;
-  if (icon)
-    w = icon->getWidth();
-  if (!label.empty())
-    w = FXMAX(w, list->getFont()->getTextWidth(label));
+  if (icon) w = icon->getWidth();
+  if (!label.empty()) w = FXMAX(w, list->getFont()->getTextWidth(label));
   return w + 2 * kPad;
 }
 
 FXint FF_ListItem::getHeight(const FXList *list) const {
   FXint h = 0;
-  if (icon)
-    h += icon->getHeight() + kPad;
-  if (!label.empty())
-    h += list->getFont()->getFontHeight();
+  if (icon) h += icon->getHeight() + kPad;
+  if (!label.empty()) h += list->getFont()->getFontHeight();
   return h + 2 * kPad;
 }
 

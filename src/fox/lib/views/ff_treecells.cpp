@@ -17,16 +17,15 @@ FXString ffFitText(FXFont *font, const FXString &text, FXint room) {
   return cut + "...";
 }
 
-FXColor ffCellTextColor(const FXFoldingList *list, const FXFoldingItem *item, const FXString &text,
-                        bool redNegative) {
+FXColor ffCellTextColor(const FXFoldingList *list, const FXFoldingItem *item, const FXString &text, bool redNegative) {
   if (!item->isEnabled()) return makeShadowColor(list->getBackColor());
   if (item->isSelected()) return list->getSelTextColor();
   if (redNegative && text.length() > 0 && text[0] == '-') return FXRGB(255, 0, 0);
   return list->getTextColor();
 }
 
-void ffDrawAmountCell(const FXFoldingList *list, const FXFoldingItem *item, FXDC &dc, FXint x, FXint y,
-                      FXint w, FXint h, const FXchar *text, FXuint len) {
+void ffDrawAmountCell(const FXFoldingList *list, const FXFoldingItem *item, FXDC &dc, FXint x, FXint y, FXint w,
+                      FXint h, const FXchar *text, FXuint len) {
   if (len == 0) return;
   FXFont *font = list->getFont();
   const FXString full(text, len);
@@ -45,10 +44,10 @@ FXString ffMarkupEscape(const char *text) {
   if (!text) return out;
   for (const char *p = text; *p; p++) {
     switch (*p) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += *p;
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    default: out += *p;
     }
   }
   return out;

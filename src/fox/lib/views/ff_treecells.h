@@ -12,13 +12,12 @@ FXString ffFitText(FXFont *font, const FXString &text, FXint room);
 // The colour of an amount or label cell: disabled, the shadow of the list's background;
 // selected, the selected-text colour; a text beginning with "-" (when redNegative), red;
 // else the list's text colour.
-FXColor ffCellTextColor(const FXFoldingList *list, const FXFoldingItem *item, const FXString &text,
-                        bool redNegative);
+FXColor ffCellTextColor(const FXFoldingList *list, const FXFoldingItem *item, const FXString &text, bool redNegative);
 
 // Draws an amount into the cell (x, y, w, h): right-aligned ending 2 pixels left of the
 // cell's right edge, vertically centred, cut with "..." when wider than w - 4.
-void ffDrawAmountCell(const FXFoldingList *list, const FXFoldingItem *item, FXDC &dc, FXint x, FXint y,
-                      FXint w, FXint h, const FXchar *text, FXuint len);
+void ffDrawAmountCell(const FXFoldingList *list, const FXFoldingItem *item, FXDC &dc, FXint x, FXint y, FXint w,
+                      FXint h, const FXchar *text, FXuint len);
 
 // A record value as mark-up text: "&", "<" and ">" become entities, so a text from a bank
 // or a file is shown as it is and never changes how a cell is drawn.

@@ -154,8 +154,9 @@ TEST_F(FFGuiPasswordTest, MethodsReachTheirDialogOrAreRefusedWithoutAWindow) {
     EXPECT_EQ(c.result, ask(c.method | 1u, params.get()));
     EXPECT_EQ(c.window, answerer.state().window);
     EXPECT_FALSE(answerer.state().stayedOpen);
-    if (c.result == 0)
+    if (c.result == 0) {
       EXPECT_EQ("123456", std::string(buffer_, strnlen(buffer_, sizeof(buffer_))));
+    }
   }
 }
 
@@ -179,8 +180,9 @@ TEST_F(FFGuiPasswordTest, TanLengthBounds) {
       velk::DbNodePtr params = optical(sub);
       EXPECT_EQ(c.result, ask(VELK_Gui_PasswordMethod_OpticalHHD, params.get(), 6, 8));
       EXPECT_EQ(c.stayedOpen, answerer.state().stayedOpen);
-      if (c.result == 0)  // NUL-terminated inside the buffer
+      if (c.result == 0) {  // NUL-terminated inside the buffer
         EXPECT_EQ(c.tan, std::string(buffer_, strnlen(buffer_, 8)));
+      }
     }
   }
 }

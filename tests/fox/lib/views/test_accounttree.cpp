@@ -80,7 +80,8 @@ TEST_F(AccountTreeTest, AddAccountTreeLeavesOutAnExcludedTopAccountWithItsChildr
   tree_->addAccountTree(accounts.get(), 0);
   EXPECT_EQ((std::vector<std::string>{"Expenses", "Rent", "Income"}), column(tree_, 0));
   ASSERT_NE(nullptr, tree_->findAccountItemById(2));
-  EXPECT_EQ(1u, BE_Account_GetId(static_cast<FF_AccountTreeItem *>(tree_->findAccountItemById(2)->getParent())->getAccount()));
+  EXPECT_EQ(1u, BE_Account_GetId(
+                    static_cast<FF_AccountTreeItem *>(tree_->findAccountItemById(2)->getParent())->getAccount()));
 }
 
 TEST_F(AccountTreeTest, HeaderClicksCycleUpDownAndNoneAndAMissingCodeSortsFirst) {
@@ -89,7 +90,9 @@ TEST_F(AccountTreeTest, HeaderClicksCycleUpDownAndNoneAndAMissingCodeSortsFirst)
   BE_Account_Tree_Add(accounts.get(), account(2, 0, "A", nullptr));
   BE_Account_Tree_Add(accounts.get(), account(3, 0, "C", "10"));
   tree_->addAccountTree(accounts.get(), 0);
-  auto clickCode = [this] { tree_->handle(tree_->getHeader(), FXSEL(SEL_COMMAND, FXFoldingList::ID_HEADER_CHANGE), (void *)(FXival)1); };
+  auto clickCode = [this] {
+    tree_->handle(tree_->getHeader(), FXSEL(SEL_COMMAND, FXFoldingList::ID_HEADER_CHANGE), (void *)(FXival)1);
+  };
   clickCode();
   EXPECT_EQ(TRUE, tree_->getHeaderArrowDir(1));
   EXPECT_EQ((std::vector<std::string>{"A", "C", "B"}), column(tree_, 0));

@@ -72,11 +72,8 @@ TEST_F(BankAccountTreeTest, BalanceColumnsSortByValueWithMissingBalancesFirst) {
     bool up;
     std::vector<std::string> order;
   } cases[] = {
-      {6, true, {"None", "Low", "High"}},
-      {6, false, {"High", "Low", "None"}},
-      {7, true, {"None", "High", "Low"}},
-      {7, false, {"Low", "High", "None"}},
-      {0, true, {"High", "Low", "None"}},
+      {6, true, {"None", "Low", "High"}},  {6, false, {"High", "Low", "None"}}, {7, true, {"None", "High", "Low"}},
+      {7, false, {"Low", "High", "None"}}, {0, true, {"High", "Low", "None"}},
   };
   for (const auto &c : cases) {
     tree_->sortByColumn(c.col, c.up);

@@ -96,7 +96,9 @@ TEST_F(BankAccountTree2Test, ValueCellsColourBySignAndSortByAmount) {
     FF_ValueColumn cell(brindortest::value(c.value).get(), "EUR", c.opts);
     EXPECT_EQ(c.text, std::string(cell.getText().text()));
     EXPECT_EQ(c.ownColour, (cell.getOpts() & FXXBASETREECOLUMN_OWN_COLOR) != 0);
-    if (c.ownColour) EXPECT_EQ(c.colour, cell.getTextColor());
+    if (c.ownColour) {
+      EXPECT_EQ(c.colour, cell.getTextColor());
+    }
   }
   FF_ValueColumn empty(nullptr, "EUR", kValueOpts);
   EXPECT_EQ("", std::string(empty.getText().text()));

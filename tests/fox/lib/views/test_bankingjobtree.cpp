@@ -62,12 +62,9 @@ zv::TransactionPtr job(const JobSpec &s) {
       {s.localAccountNumber, ZV_Transaction_SetLocalAccountNumber},
   };
   for (const auto &t : texts)
-    if (t.text)
-      t.set(j, t.text);
-  if (s.firstDate)
-    ZV_Transaction_SetFirstDate(j, brindortest::date(s.firstDate).get());
-  if (s.lastDate)
-    ZV_Transaction_SetLastDate(j, brindortest::date(s.lastDate).get());
+    if (t.text) t.set(j, t.text);
+  if (s.firstDate) ZV_Transaction_SetFirstDate(j, brindortest::date(s.firstDate).get());
+  if (s.lastDate) ZV_Transaction_SetLastDate(j, brindortest::date(s.lastDate).get());
   return t;
 }
 
@@ -96,37 +93,66 @@ protected:
 
 TEST_F(BankingJobTreeTest, RowTextsByCommandAndStatus) {
   constexpr int kRequest = ZV_Transaction_CommandGetTransactions;
-  const JobSpec request{.id = 8, .command = kRequest, .localBic = "TESTDEFFXXX", .localBankCode = "12030000",
+  const JobSpec request{.id = 8,
+                        .command = kRequest,
+                        .localBic = "TESTDEFFXXX",
+                        .localBankCode = "12030000",
                         .localIban = "DE45120300001234567890"};
   const char *const kRequestEnd = "\tTESTDEFFXXX\tDE45120300001234567890\tnew\t";
   const struct {
     JobSpec spec;
     std::string row;
   } cases[] = {
-      {{.id = 7, .command = ZV_Transaction_CommandGetStandingOrders, .status = ZV_Transaction_StatusSent,
-        .localBankCode = "12030000", .localAccountNumber = "1234567890"},
+      {{.id = 7,
+        .command = ZV_Transaction_CommandGetStandingOrders,
+        .status = ZV_Transaction_StatusSent,
+        .localBankCode = "12030000",
+        .localAccountNumber = "1234567890"},
        "7\tGet StandingOrders\t\t12030000\t1234567890\tsent\t"},
-      {{.id = 8, .command = kRequest, .firstDate = "20261101", .lastDate = "20261130", .localBic = "TESTDEFFXXX",
-        .localBankCode = "12030000", .localIban = "DE45120300001234567890"},
+      {{.id = 8,
+        .command = kRequest,
+        .firstDate = "20261101",
+        .lastDate = "20261130",
+        .localBic = "TESTDEFFXXX",
+        .localBankCode = "12030000",
+        .localIban = "DE45120300001234567890"},
        std::string("8\tGet Transactions\tGet statements from 2026/11/01 to 2026/11/30") + kRequestEnd},
-      {{.id = 8, .command = kRequest, .firstDate = "20261101", .localBic = "TESTDEFFXXX",
+      {{.id = 8,
+        .command = kRequest,
+        .firstDate = "20261101",
+        .localBic = "TESTDEFFXXX",
         .localIban = "DE45120300001234567890"},
        std::string("8\tGet Transactions\tGet statements from 2026/11/01 on") + kRequestEnd},
-      {{.id = 8, .command = kRequest, .lastDate = "20261130", .localBic = "TESTDEFFXXX",
+      {{.id = 8,
+        .command = kRequest,
+        .lastDate = "20261130",
+        .localBic = "TESTDEFFXXX",
         .localIban = "DE45120300001234567890"},
        std::string("8\tGet Transactions\tGet statements up until 2026/11/30") + kRequestEnd},
       {request, std::string("8\tGet Transactions\tGet latest statements") + kRequestEnd},
       // An empty remote name does not count; the bank code alone names the recipient.
-      {{.id = 9, .command = ZV_Transaction_CommandTransfer, .status = ZV_Transaction_StatusAccepted,
-        .value = "-450", .remoteName = "", .remoteBankCode = "50010517"},
+      {{.id = 9,
+        .command = ZV_Transaction_CommandTransfer,
+        .status = ZV_Transaction_StatusAccepted,
+        .value = "-450",
+        .remoteName = "",
+        .remoteBankCode = "50010517"},
        "9\tTransfer\tTransfer -450.00 to 50010517\t\t\taccepted\t"},
-      {{.id = 9, .command = ZV_Transaction_CommandTransfer, .value = "-450", .remoteName = "Home Rentals",
-        .remoteBankCode = "50010517", .remoteAccountNumber = "999"},
+      {{.id = 9,
+        .command = ZV_Transaction_CommandTransfer,
+        .value = "-450",
+        .remoteName = "Home Rentals",
+        .remoteBankCode = "50010517",
+        .remoteAccountNumber = "999"},
        "9\tTransfer\tTransfer -450.00 to Home Rentals\t\t\tnew\t"},
       {{.id = 10, .command = ZV_Transaction_CommandSepaTransfer, .status = 12},
        "10\tTransfer (SEPA)\tTransfer Unknown amount! to Unknown recipient! (SEPA)\t\t\t\t"},
-      {{.id = 10, .command = ZV_Transaction_CommandSepaTransfer, .status = ZV_Transaction_StatusRejected,
-        .value = "2600.5", .remoteBic = "TESTDEFFXXX", .remoteIban = "DE89370400440532013000"},
+      {{.id = 10,
+        .command = ZV_Transaction_CommandSepaTransfer,
+        .status = ZV_Transaction_StatusRejected,
+        .value = "2600.5",
+        .remoteBic = "TESTDEFFXXX",
+        .remoteIban = "DE89370400440532013000"},
        "10\tTransfer (SEPA)\tTransfer 2600.50 to TESTDEFFXXX/DE89370400440532013000 (SEPA)\t\t\trejected\t"},
       {{.id = 11, .command = 8, .status = ZV_Transaction_StatusAborted}, "11\t\t\t\t\taborted\t"},
       {{.id = 12, .command = ZV_Transaction_CommandLoadCellPhone, .status = ZV_Transaction_StatusError},
@@ -147,8 +173,7 @@ TEST_F(BankingJobTreeTest, JobsGoUnderTheGroupOfTheirAccountAndLookUpsFindThem) 
   tree_->addGroup(group(5, "Giro"));
   zv::TransactionPtr ja = job({.id = 1, .accountId = 5}), jb = job({.id = 2}), jc = job({.id = 3, .accountId = 99});
   LogCapture log;
-  for (ZV_TRANSACTION *j : {ja.get(), jb.get(), jc.get()})
-    tree_->addJob(j);
+  for (ZV_TRANSACTION *j : {ja.get(), jb.get(), jc.get()}) tree_->addJob(j);
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Group for bank account not found, reassigning to root"));
   const std::vector<std::string> expected = {"Giro", "  1\tnone\t\t\t\tnew\t", "2\tnone\t\t\t\tnew\t",
                                              "3\tnone\t\t\t\tnew\t"};

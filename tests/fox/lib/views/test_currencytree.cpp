@@ -48,15 +48,13 @@ TEST_F(CurrencyTreeTest, ColumnsSortByTheirFieldsAndTheUnitByValue) {
   tree_->addCurrency(currency(1, "usd", "Dollar", "10"), 0);
   tree_->addCurrency(currency(2, "EUR", "Euro", "9"), 0);
   tree_->addCurrency(currency(3, "XTS", nullptr, nullptr), 0);
-  EXPECT_EQ((std::vector<std::string>{"usd\tDollar\t\t10.00\t", "EUR\tEuro\t\t9.00\t", "XTS\t\t\t\t"}),
-            rows(tree_));
+  EXPECT_EQ((std::vector<std::string>{"usd\tDollar\t\t10.00\t", "EUR\tEuro\t\t9.00\t", "XTS\t\t\t\t"}), rows(tree_));
   struct Case {
     int col;
     bool up;
     std::vector<int> ids;
   } cases[] = {
-      {3, true, {3, 2, 1}},  {3, false, {1, 2, 3}}, {0, true, {2, 1, 3}},
-      {0, false, {3, 1, 2}}, {1, true, {3, 1, 2}},
+      {3, true, {3, 2, 1}}, {3, false, {1, 2, 3}}, {0, true, {2, 1, 3}}, {0, false, {3, 1, 2}}, {1, true, {3, 1, 2}},
   };
   for (const Case &c : cases) {
     tree_->sortByColumn(c.col, c.up);

@@ -42,8 +42,7 @@ TEST_F(GroupTreeTest, GroupsGoUnderTheirParentsAndOrphansToTheRootWithAnErrorLin
   tree_->addGroup(group(2, "Bills", 1));
   tree_->addGroup(group(3, "Orphan", 99));
   tree_->addGroup(group(4, "Below the orphan", 3));
-  EXPECT_EQ((std::vector<std::string>{"Private", "  Bills", "Orphan", "  Below the orphan"}),
-            foxtest::treeRows(tree_));
+  EXPECT_EQ((std::vector<std::string>{"Private", "  Bills", "Orphan", "  Below the orphan"}), foxtest::treeRows(tree_));
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Parent for group not found, reassigning to root"));
 }
 

@@ -142,8 +142,9 @@ TEST(EmptyTextDeletesVariable, HstCategoryDropsEmptyNameAndDescriptionOthersKeep
     ASSERT_EQ(HST_Category_toDb(h.get(), g.get()), 0);
     EXPECT_EQ(valueCount(g.get(), "name"), c.stored);
     EXPECT_EQ(valueCount(g.get(), "description"), c.stored);
-    if (c.stored)
+    if (c.stored) {
       EXPECT_STREQ(VELK_DB_GetCharValue(g.get(), "name", 0, nullptr), c.text);
+    }
     hst::CategoryPtr back(HST_Category_fromDb(g.get()));
     EXPECT_EQ(text(HST_Category_GetName(back.get())), c.stored ? c.text : "<null>");
     EXPECT_EQ(HST_Category_GetId(back.get()), 4u);

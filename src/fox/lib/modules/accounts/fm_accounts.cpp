@@ -12,7 +12,7 @@ constexpr const char *kGroup = "modules";
 constexpr const char *kId = "accounts";
 }  // namespace
 
-FM_Accounts::FM_Accounts(FF_ModuleManager *manager) : FF_Module(manager, 4, FF_Tr("Module|Accounts")) {
+FM_Accounts::FM_Accounts(FF_ModuleManager *manager) : FF_Module(manager, FF_MODULE_ID_ACCOUNTS, FF_Tr("Module|Accounts")) {
   if (FF_App *app = getApp())
     icon = app->getIcon("account");
 }

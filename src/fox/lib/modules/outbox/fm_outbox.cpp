@@ -9,14 +9,14 @@
 #include <zentavo/transaction.h>
 
 #include <app/ff_app.h>
+#include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
 #include <views/ff_bankingjobtree.h>
 
-namespace {
+namespace {}  // namespace
 
-constexpr const char *kLogDomain = "brindor";
-
-}  // namespace
+// The job list and the three buttons have these ids by definition.
+static_assert(FM_OutboxPage::ID_JOBLIST == 54 && FM_OutboxPage::ID_ABORT_SELECTED == 57);
 
 FXDEFMAP(FM_OutboxPage) FM_OutboxPageMap[] = {
     FXMAPFUNC(SEL_COMMAND, FM_OutboxPage::ID_SEND_ALL, FM_OutboxPage::onCmdSendAll),
@@ -27,8 +27,8 @@ FXIMPLEMENT(FM_OutboxPage, FXHorizontalFrame, FM_OutboxPageMap, ARRAYNUMBER(FM_O
 
 FM_OutboxPage::FM_OutboxPage(FM_Outbox *m, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FXHorizontalFrame(parent, opts, x, y, w, h, 4, 4, 4, 4, 4, 4), module(m) {
-  auto *treeFrame = new FXVerticalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
-                                        0, 0, 0, 0, 0);
+  auto *treeFrame =
+      new FXVerticalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   jobTree = new FF_BankingJobTree(treeFrame, this, ID_JOBLIST,
                                   FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES |
                                       FOLDINGLIST_EXTENDEDSELECT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -39,14 +39,13 @@ FM_OutboxPage::FM_OutboxPage(FM_Outbox *m, FXComposite *parent, FXuint opts, FXi
   // Room for the usual texts of each column (the tree starts every column at 100); each
   // rebuild widens a column further where its texts need it.
   const FXint widths[] = {60, 110, 230, 90, 170, 80};
-  for (FXint i = 0; i < (FXint)ARRAYNUMBER(widths); i++)
-    jobTree->setHeaderSize(i, widths[i]);
+  for (FXint i = 0; i < (FXint)ARRAYNUMBER(widths); i++) jobTree->setHeaderSize(i, widths[i]);
   auto *buttons = new FXVerticalFrame(this, LAYOUT_FILL_Y | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   new ThemeButton(buttons, FF_Tr("Send All"), nullptr, this, ID_SEND_ALL, BUTTON_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
-  new ThemeButton(buttons, FF_Tr("Send Selected"), nullptr, this, ID_SEND_SELECTED, BUTTON_NORMAL, 0, 0, 0, 0, 2,
-                  2, 2, 2);
-  new ThemeButton(buttons, FF_Tr("Abort Selected"), nullptr, this, ID_ABORT_SELECTED, BUTTON_NORMAL, 0, 0, 0, 0,
-                  2, 2, 2, 2);
+  new ThemeButton(buttons, FF_Tr("Send Selected"), nullptr, this, ID_SEND_SELECTED, BUTTON_NORMAL, 0, 0, 0, 0, 2, 2, 2,
+                  2);
+  new ThemeButton(buttons, FF_Tr("Abort Selected"), nullptr, this, ID_ABORT_SELECTED, BUTTON_NORMAL, 0, 0, 0, 0, 2, 2,
+                  2, 2);
 }
 
 FM_OutboxPage::~FM_OutboxPage() = default;
@@ -58,20 +57,17 @@ void FM_OutboxPage::rebuildJobTree() {
   const uint32_t currentGroupId = currentGroup ? BE_Group_GetId(currentGroup) : 0;
   jobTree->clearItems();
   FF_App *app = module->getApp();
-  if (app == nullptr || app->getBook() == nullptr)
-    return;
-  for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job;
-       job = ZV_Transaction_List_Next(job)) {
-    if (ZV_Transaction_GetSessionId(job) == 0)
-      ZV_Transaction_SetSessionId(job, sessionCounter);
+  if (app == nullptr || app->getBook() == nullptr) return;
+  for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job; job = ZV_Transaction_List_Next(job)) {
+    if (ZV_Transaction_GetSessionId(job) == 0) ZV_Transaction_SetSessionId(job, sessionCounter);
     const uint32_t session = ZV_Transaction_GetSessionId(job);
     FXFoldingItem *group = jobTree->findGroupItemById(static_cast<int>(session));
     if (group == nullptr) {
       BE_GROUP *g = BE_Group_new();
       BE_Group_SetId(g, session);
       BE_Group_SetName(g, FXStringFormat("Session-%02u", session).text());
-      group = jobTree->appendItem(nullptr, new FF_GroupTreeItem(g, jobTree->getOpenIcon(), jobTree->getClosedIcon(),
-                                                                nullptr));
+      group = jobTree->appendItem(nullptr,
+                                  new FF_GroupTreeItem(g, jobTree->getOpenIcon(), jobTree->getClosedIcon(), nullptr));
     }
     jobTree->appendItem(group, new FF_BankingJobTreeItem(job, nullptr, nullptr, nullptr));
   }
@@ -82,12 +78,10 @@ void FM_OutboxPage::rebuildJobTree() {
   FXFoldingItem *current = nullptr;
   if (currentJobId != 0) {
     current = jobTree->findJobItemById(static_cast<int>(currentJobId));
-    if (current == nullptr)
-      VELK_LOG_DEBUG(kLogDomain, "Item not found");
+    if (current == nullptr) VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Item not found");
   } else if (currentGroupId != 0) {
     current = jobTree->findGroupItemById(static_cast<int>(currentGroupId));
-    if (current == nullptr)
-      VELK_LOG_ERROR(kLogDomain, "Item not found");
+    if (current == nullptr) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item not found");
   }
   if (current) {
     jobTree->selectItem(current, false);
@@ -104,8 +98,7 @@ std::vector<ZV_TRANSACTION *> FM_OutboxPage::selectedJobs() const {
   for (ZV_TRANSACTION *job = it ? ZV_Transaction_List2Iterator_Data(it) : nullptr; job;
        job = ZV_Transaction_List2Iterator_Next(it))
     jobs.push_back(job);
-  if (it)
-    ZV_Transaction_List2Iterator_free(it);
+  if (it) ZV_Transaction_List2Iterator_free(it);
   return jobs;
 }
 
@@ -113,27 +106,24 @@ void FM_OutboxPage::sendNewJobs(const std::vector<ZV_TRANSACTION *> &jobs) {
   FF_App *app = module->getApp();
   std::vector<ZV_TRANSACTION *> newJobs;
   for (ZV_TRANSACTION *job : jobs) {
-    if (ZV_Transaction_GetStatus(job) != ZV_Transaction_StatusNone)
-      continue;
+    if (ZV_Transaction_GetStatus(job) != ZV_Transaction_StatusNone) continue;
     ZV_Transaction_SetStatus(job, ZV_Transaction_StatusEnqueued);
     newJobs.push_back(job);
   }
   app->signalOutboxChanged();
   if (newJobs.empty()) {
-    VELK_LOG_ERROR(kLogDomain, "Nothing to send");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Nothing to send");
     return;
   }
   // The session's jobs carry its number; jobs queued from now on belong to the next one.
   zv::TransactionList2Ptr list(ZV_Transaction_List2_new());
   for (ZV_TRANSACTION *job : newJobs) {
-    if (ZV_Transaction_GetSessionId(job) == 0)
-      ZV_Transaction_SetSessionId(job, sessionCounter);
+    if (ZV_Transaction_GetSessionId(job) == 0) ZV_Transaction_SetSessionId(job, sessionCounter);
     ZV_Transaction_List2_PushBack(list.get(), job);
   }
   sessionCounter++;
   int rv = app->sendJobs(this, list.get());
-  if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
 }
 
 long FM_OutboxPage::onCmdSendAll(FXObject *, FXSelector, void *) {
@@ -153,50 +143,42 @@ long FM_OutboxPage::onCmdSendSelected(FXObject *, FXSelector, void *) {
 long FM_OutboxPage::onCmdAbortSelected(FXObject *, FXSelector, void *) {
   FF_App *app = module->getApp();
   const std::vector<ZV_TRANSACTION *> jobs = selectedJobs();
-  VELK_LOG_ERROR(kLogDomain, "Aborting selected jobs");
-  VELK_LOG_ERROR(kLogDomain, "Found %d jobs", (int)jobs.size());
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborting selected jobs");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Found %d jobs", (int)jobs.size());
   int cancelled = 0;
   for (ZV_TRANSACTION *job : jobs) {
-    if (!FF_App::isCancellableStatus(ZV_Transaction_GetStatus(job)))
-      continue;
-    VELK_LOG_ERROR(kLogDomain, "Cancelling job");
+    if (!FF_App::isCancellableStatus(ZV_Transaction_GetStatus(job))) continue;
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Cancelling job");
     app->cancelJob(job, true);
     cancelled++;
   }
   // Jobs queued after an abort start a new session.
-  if (cancelled > 0)
-    sessionCounter++;
+  if (cancelled > 0) sessionCounter++;
   app->signalOutboxChanged();
   return 1;
 }
 
 void FM_OutboxPage::bookClosing() {
   FF_App *app = module->getApp();
-  for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job;
-       job = ZV_Transaction_List_Next(job)) {
-    if (!FF_App::isCancellableStatus(ZV_Transaction_GetStatus(job)))
-      continue;
-    VELK_LOG_ERROR(kLogDomain, "Cancelling job");
+  for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job; job = ZV_Transaction_List_Next(job)) {
+    if (!FF_App::isCancellableStatus(ZV_Transaction_GetStatus(job))) continue;
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Cancelling job");
     app->cancelJob(job, true);
   }
   jobTree->clearItems();
   ZV_Transaction_List_Clear(app->getOutbox());
 }
 
-FM_Outbox::FM_Outbox(FF_ModuleManager *manager) : FF_Module(manager, 2, FF_Tr("Outbox")) {
-  if (FF_App *app = getApp())
-    icon = app->getIcon("outbox");
+FM_Outbox::FM_Outbox(FF_ModuleManager *manager) : FF_Module(manager, FF_MODULE_ID_OUTBOX, FF_Tr("Outbox")) {
+  if (FF_App *app = getApp()) icon = app->getIcon("outbox");
 }
 
 FM_Outbox::~FM_Outbox() = default;
 
-void FM_Outbox::init(FXComposite *parent) {
-  page = new FM_OutboxPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-}
+void FM_Outbox::init(FXComposite *parent) { page = new FM_OutboxPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y); }
 
 void FM_Outbox::bookOpened(BE_BOOK *) {
-  if (page)
-    page->rebuildJobTree();
+  if (page) page->rebuildJobTree();
 }
 
 void FM_Outbox::fini() {
@@ -205,11 +187,9 @@ void FM_Outbox::fini() {
 }
 
 void FM_Outbox::bookClosing() {
-  if (page)
-    page->bookClosing();
+  if (page) page->bookClosing();
 }
 
 void FM_Outbox::outboxChanged() {
-  if (page)
-    page->rebuildJobTree();
+  if (page) page->rebuildJobTree();
 }

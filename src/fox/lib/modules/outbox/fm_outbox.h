@@ -19,7 +19,7 @@ protected:
   FM_OutboxPage() = default;
 
 public:
-  enum { ID_JOBLIST = 54, ID_SEND_ALL = 55, ID_SEND_SELECTED = 56, ID_ABORT_SELECTED = 57 };
+  enum { ID_JOBLIST = FXHorizontalFrame::ID_LAST, ID_SEND_ALL, ID_SEND_SELECTED, ID_ABORT_SELECTED, ID_LAST };
 
   FM_OutboxPage(FM_Outbox *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                 FXint h = 0);

@@ -22,11 +22,7 @@ FF_SetupWiz::FF_SetupWiz(FXWindow *owner, const FXString &title, FXImage *image,
   new FF_SetupWiz_Extro(this);
 }
 
-FF_SetupWiz::~FF_SetupWiz() {
-  BE_Commodity_List_free(commodityList);
-  BE_Account_Tree_free(accountTree);
-  BE_BankAccount_List_free(bankAccountList);
-}
+FF_SetupWiz::~FF_SetupWiz() = default;
 
 FXint FF_SetupWiz::getDefaultWidth() { return FXMAX(FF_Wizard::getDefaultWidth(), 800); }
 FXint FF_SetupWiz::getDefaultHeight() { return FXMAX(FF_Wizard::getDefaultHeight(), 500); }

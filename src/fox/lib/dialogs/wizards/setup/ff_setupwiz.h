@@ -30,15 +30,15 @@ public:
   void setDatabaseUrl(const FXString &s) { databaseUrl = s; }
   const FXString &getCurrencyCode() const { return currencyCode; }
   void setCurrencyCode(const FXString &s) { currencyCode = s; }
-  BE_COMMODITY_LIST *getCommodityList() const { return commodityList; }
-  BE_ACCOUNT_TREE *getAccountTree() const { return accountTree; }
-  BE_BANKACCOUNT_LIST *getBankAccountList() const { return bankAccountList; }
+  BE_COMMODITY_LIST *getCommodityList() const { return commodityList.get(); }
+  BE_ACCOUNT_TREE *getAccountTree() const { return accountTree.get(); }
+  BE_BANKACCOUNT_LIST *getBankAccountList() const { return bankAccountList.get(); }
 
 private:
   FXString databaseUrl;
-  BE_COMMODITY_LIST *commodityList = nullptr;
-  BE_ACCOUNT_TREE *accountTree = nullptr;
-  BE_BANKACCOUNT_LIST *bankAccountList = nullptr;
+  be::CommodityListPtr commodityList;
+  be::AccountTreePtr accountTree;
+  be::BankAccountListPtr bankAccountList;
   FXString currencyCode;
 };
 

@@ -22,7 +22,7 @@ namespace {
 constexpr const char *kLogDomain = "brindor";
 constexpr const char *kEngineLogDomain = "be";
 constexpr const char *kMarkerFile = "00-basic_accounts.xml";
-constexpr uint32_t kPlanReadFlags = 0x83;
+constexpr uint32_t kPlanReadFlags = VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS | VELK_XML_FLAGS_UTF8;
 constexpr FF_HeaderConfigKeys kFileKeys = {"fileColumns", "fileSortByColumn", "fileSortUp"};
 constexpr FF_HeaderConfigKeys kAccountKeys = {"accountColumns", "accountSortByColumn", "accountSortUp"};
 
@@ -73,13 +73,12 @@ FF_SetupWiz_Accounts::FF_SetupWiz_Accounts(FF_SetupWiz *wiz) : FF_SetupWizPage(w
                                    FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES |
                                        FOLDINGLIST_BROWSESELECT | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X |
                                        LAYOUT_FILL_Y);
-  planRoot = VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root");
+  planRoot.reset(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
 }
 
 FF_SetupWiz_Accounts::~FF_SetupWiz_Accounts() {
   // The items point into planRoot: drop them first.
   planList->clearItems();
-  VELK_XMLNode_free(planRoot);
 }
 
 FXString FF_SetupWiz_Accounts::getAccountPlanFolder() {
@@ -131,7 +130,7 @@ void FF_SetupWiz_Accounts::init(VELK_DB_NODE *group) {
       }
       const FXString planName(name);
       VELK_XMLNode_UnlinkChild(doc.get(), plan);
-      VELK_XMLNode_AddChild(planRoot, plan);
+      VELK_XMLNode_AddChild(planRoot.get(), plan);
       planList->appendItem(nullptr, new FXXCheckTreeItem(planName, nullptr, nullptr, plan));
     }
   }

@@ -2,6 +2,7 @@
 // "accounts": the account plans installed with the program, each with a tick; the accounts
 // of the ticked plans are the new book's chart of accounts, kept in the wizard's account
 // tree at every moment and shown beside the list.
+#include <velkano/holders.h>
 #include <velkano/xml.h>
 #include <widgora/checktree.h>
 
@@ -42,7 +43,7 @@ private:
   FF_InfoLabel *textLabel = nullptr;
   FXXCheckTree *planList = nullptr;
   FF_AccountTree *accountView = nullptr;
-  VELK_XMLNODE *planRoot = nullptr;
+  velk::XmlNodePtr planRoot;
 };
 
 // An account of a plan as the new book gets it: the plan's "account" element made into a

@@ -1,16 +1,16 @@
 #pragma once
 // Moving book data into first-generation reports: report columns, rows filed into the
 // category calendar, per-account sums rolled up to the ancestors, and flat tables.
+// The report configuration's flags (BR_REPORT_CFG_FLAGS_NEGATE: file and sum the negated split
+// amounts) come with its generated header.
+#include <engine/lib/exchange/report/br_report_cfg.h>
+
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_SPLIT_LIST BE_SPLIT_LIST;
 typedef struct BE_STATEMENT_LIST BE_STATEMENT_LIST;
-typedef struct BR_REPORT_CFG BR_REPORT_CFG;
 typedef struct BR_REPORT_DATA BR_REPORT_DATA;
 typedef struct BR_REPORT_DATAPAIR BR_REPORT_DATAPAIR;
 typedef struct VELK_DB_NODE VELK_DB_NODE;
-
-// Flag of BR_Report_Cfg: file and sum the negated split amounts.
-#define BR_REPORT_CFG_FLAGS_NEGATE 0x04
 
 // Columns of the flat tables.
 #define BE_BOOK_REPORT_FLAT_DEPOSIT 0x01

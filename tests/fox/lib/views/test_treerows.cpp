@@ -1,0 +1,319 @@
+// The object-row helpers every tree shares (find by id, current and selected records, select,
+// make visible, add under a group with its line for a missing group, sort by a column without
+// compare), run as one table over the trees built on them.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_account.h>
+#include <zentavo/holders.h>
+
+#include <views/ff_accounttree.h>
+#include <views/ff_bankaccounttree.h>
+#include <views/ff_bankingjobtree.h>
+#include <views/ff_currencytree.h>
+#include <views/ff_grouptree.h>
+
+#include "foxtest.h"
+
+namespace {
+
+using brindortest::LogCapture;
+
+constexpr int kGroupId = 7;
+constexpr int kMissingGroupId = 99;
+
+BE_GROUP *group(uint32_t id, uint32_t parent) {
+  BE_GROUP *g = BE_Group_new();
+  BE_Group_SetId(g, id);
+  BE_Group_SetName(g, "Folder");
+  BE_Group_SetParentId(g, parent);
+  return g;
+}
+
+// One tree as the table sees it: made in a window, filled with objects by id and group id,
+// and asked through the methods its Part names.
+struct TreeCase {
+  const char *name;
+  std::function<FXFoldingList *(FXComposite *)> make;
+  bool grouped;  // has group folders (the account tree follows its accounts' own parents)
+  std::function<void(FXFoldingList *, int id, int groupId)> add;
+  std::function<FXFoldingItem *(FXFoldingList *, int id)> find;
+  std::function<int(FXFoldingList *)> currentId;  // 0: none
+  std::function<int(FXFoldingList *)> firstSelectedId;
+  std::function<std::vector<int>(FXFoldingList *)> selectedIds;  // empty function: the tree has none
+  std::function<void(FXFoldingList *, int id, FXbool on)> select;
+  std::function<void(FXFoldingList *, int id)> makeVisible;
+  const char *missingGroupLine;  // logged by add for a group id without group item
+  const char *sourceFile;        // where that line says it comes from
+  bool sortLogsMissingCompare;   // a column without compare logs "not implemented"
+  int currentIdOnGroup;          // what currentId gives with the group folder current
+};
+
+// The ids of a pointer list that a tree filled, in list order, through the list's own iterator.
+template <auto First, auto Data, auto Next, auto FreeIterator, class List, class Id>
+std::vector<int> idsOf(List *list, Id id) {
+  std::vector<int> ids;
+  auto *it = First(list);
+  for (auto *r = it ? Data(it) : nullptr; r; r = Next(it)) ids.push_back(id(r));
+  if (it) FreeIterator(it);
+  return ids;
+}
+
+// Failure messages name the tree.
+void PrintTo(const TreeCase &c, std::ostream *os) { *os << c.name; }
+
+FF_GroupTree *groupTree(FXFoldingList *t) { return static_cast<FF_GroupTree *>(t); }
+
+TreeCase groupCase() {
+  return {"groups",
+          [](FXComposite *p) {
+            auto *t = new FF_GroupTree(p);
+            t->appendHeader("Group Name", nullptr, 200);
+            return t;
+          },
+          true,
+          [](FXFoldingList *t, int id, int gid) { groupTree(t)->addGroup(group(id, gid)); },
+          [](FXFoldingList *t, int id) { return groupTree(t)->findGroupItemById(id); },
+          [](FXFoldingList *t) {
+            BE_GROUP *g = groupTree(t)->getCurrentGroup();
+            return g ? (int)BE_Group_GetId(g) : 0;
+          },
+          [](FXFoldingList *t) {
+            BE_GROUP *g = groupTree(t)->getFirstSelectedGroup();
+            return g ? (int)BE_Group_GetId(g) : 0;
+          },
+          nullptr,
+          [](FXFoldingList *t, int id, FXbool on) { groupTree(t)->selectGroup(id, on); },
+          [](FXFoldingList *t, int id) { groupTree(t)->makeGroupVisible(id); },
+          "Parent for group not found, reassigning to root",
+          "views/ff_grouptree.cpp",
+          false,
+          kGroupId};
+}
+
+TreeCase currencyCase() {
+  auto tree = [](FXFoldingList *t) { return static_cast<FF_CurrencyTree *>(t); };
+  auto id = [](const BE_COMMODITY *c) { return c ? (int)BE_Commodity_GetId(c) : 0; };
+  return {"currencies",
+          [](FXComposite *p) { return new FF_CurrencyTree(p); },
+          true,
+          [tree](FXFoldingList *t, int i, int gid) {
+            BE_COMMODITY *c = BE_Commodity_new();
+            BE_Commodity_SetId(c, i);
+            BE_Commodity_SetCode(c, "EUR");
+            tree(t)->addCurrency(c, gid);
+          },
+          [tree](FXFoldingList *t, int i) { return tree(t)->findCurrencyItemById(i); },
+          [tree, id](FXFoldingList *t) { return id(tree(t)->getCurrentCurrency()); },
+          [tree, id](FXFoldingList *t) { return id(tree(t)->getFirstSelectedCurrency()); },
+          [tree, id](FXFoldingList *t) {
+            std::vector<int> ids;
+            BE_COMMODITY_LIST2 *list = BE_Commodity_List2_new();
+            tree(t)->getSelectedCurrencies(list);
+            ids = idsOf<BE_Commodity_List2_First, BE_Commodity_List2Iterator_Data, BE_Commodity_List2Iterator_Next,
+                        BE_Commodity_List2Iterator_free>(list, id);
+            BE_Commodity_List2_free(list);
+            return ids;
+          },
+          [tree](FXFoldingList *t, int i, FXbool on) { tree(t)->selectCurrency(i, on); },
+          [tree](FXFoldingList *t, int i) { tree(t)->makeCurrencyVisible(i); },
+          "Group for currency not found, reassigning to root",
+          "views/ff_currencytree.cpp",
+          true,
+          0};
+}
+
+TreeCase bankAccountCase() {
+  auto tree = [](FXFoldingList *t) { return static_cast<FF_BankAccountTree *>(t); };
+  auto id = [](const BE_BANKACCOUNT *ba) { return ba ? (int)BE_BankAccount_GetId(ba) : 0; };
+  return {"bank accounts",
+          [](FXComposite *p) { return new FF_BankAccountTree(p); },
+          true,
+          [tree](FXFoldingList *t, int i, int gid) {
+            BE_BANKACCOUNT *ba = BE_BankAccount_new();
+            BE_BankAccount_SetId(ba, i);
+            BE_BankAccount_SetGroupId(ba, gid);
+            tree(t)->addBankAccount(ba, nullptr, nullptr);
+          },
+          [tree](FXFoldingList *t, int i) { return tree(t)->findBankAccountItemById(i); },
+          [tree, id](FXFoldingList *t) { return id(tree(t)->getCurrentBankAccount()); },
+          [tree, id](FXFoldingList *t) { return id(tree(t)->getFirstSelectedBankAccount()); },
+          [tree, id](FXFoldingList *t) {
+            std::vector<int> ids;
+            BE_BANKACCOUNT_LIST2 *list = BE_BankAccount_List2_new();
+            tree(t)->getSelectedBankAccounts(list);
+            ids = idsOf<BE_BankAccount_List2_First, BE_BankAccount_List2Iterator_Data,
+                        BE_BankAccount_List2Iterator_Next, BE_BankAccount_List2Iterator_free>(list, id);
+            BE_BankAccount_List2_free(list);
+            return ids;
+          },
+          [tree](FXFoldingList *t, int i, FXbool on) { tree(t)->selectBankAccount(i, on); },
+          [tree](FXFoldingList *t, int i) { tree(t)->makeBankAccountVisible(i); },
+          "Group for bank account not found, reassigning to root",
+          "views/ff_bankaccounttree.cpp",
+          true,
+          0};
+}
+
+TreeCase jobCase() {
+  auto tree = [](FXFoldingList *t) { return static_cast<FF_BankingJobTree *>(t); };
+  auto id = [](const ZV_TRANSACTION *j) { return j ? (int)ZV_Transaction_GetUniqueId(j) : 0; };
+  return {"banking jobs",
+          [](FXComposite *p) { return new FF_BankingJobTree(p); },
+          true,
+          [tree](FXFoldingList *t, int i, int gid) {
+            zv::TransactionPtr job(ZV_Transaction_new());
+            ZV_Transaction_SetUniqueId(job.get(), i);
+            ZV_Transaction_SetUniqueAccountId(job.get(), gid);
+            tree(t)->addJob(job.get());
+          },
+          [tree](FXFoldingList *t, int i) { return tree(t)->findJobItemById(i); },
+          [tree, id](FXFoldingList *t) { return id(tree(t)->getCurrentJob()); },
+          [tree, id](FXFoldingList *t) { return id(tree(t)->getFirstSelectedJob()); },
+          [tree, id](FXFoldingList *t) {
+            std::vector<int> ids;
+            ZV_TRANSACTION_LIST2 *list = ZV_Transaction_List2_new();
+            tree(t)->getSelectedJobs(list);
+            ids = idsOf<ZV_Transaction_List2_First, ZV_Transaction_List2Iterator_Data,
+                        ZV_Transaction_List2Iterator_Next, ZV_Transaction_List2Iterator_free>(list, id);
+            ZV_Transaction_List2_free(list);
+            return ids;
+          },
+          [tree](FXFoldingList *t, int i, FXbool on) { tree(t)->selectJob(i, on); },
+          [tree](FXFoldingList *t, int i) { tree(t)->makeJobVisible(i); },
+          "Group for bank account not found, reassigning to root",
+          "views/ff_bankingjobtree.cpp",
+          false,
+          0};
+}
+
+TreeCase accountCase() {
+  auto tree = [](FXFoldingList *t) { return static_cast<FF_AccountTree *>(t); };
+  auto id = [](const BE_ACCOUNT *a) { return a ? (int)BE_Account_GetId(a) : 0; };
+  return {"accounts",
+          [](FXComposite *p) { return new FF_AccountTree(p); },
+          false,
+          [tree](FXFoldingList *t, int i, int) {
+            be::AccountTreePtr accounts(BE_Account_Tree_new());
+            BE_ACCOUNT *a = BE_Account_new();
+            BE_Account_SetId(a, i);
+            BE_Account_SetName(a, "Cash");
+            BE_Account_Tree_Add(accounts.get(), a);
+            tree(t)->addAccountTree(accounts.get(), 0);
+          },
+          [tree](FXFoldingList *t, int i) { return tree(t)->findAccountItemById(i); },
+          [tree, id](FXFoldingList *t) { return id(tree(t)->getCurrentAccount()); },
+          [tree, id](FXFoldingList *t) { return id(tree(t)->getFirstSelectedAccount()); },
+          nullptr,
+          [tree](FXFoldingList *t, int i, FXbool on) { tree(t)->selectAccount(i, on); },
+          [tree](FXFoldingList *t, int i) { tree(t)->makeAccountVisible(i); },
+          nullptr,
+          nullptr,
+          false,
+          0};
+}
+
+class TreeRowsTest : public foxtest::FoxTest, public ::testing::WithParamInterface<TreeCase> {
+protected:
+  void SetUp() override {
+    FoxTest::SetUp();
+    win_ = guitest::newWindow("rows", 500, 300);
+    tree_ = GetParam().make(win_);
+    tree_->create();
+  }
+  void TearDown() override {
+    delete win_;
+    FoxTest::TearDown();
+  }
+  // Objects 1 and 2 in the folder kGroupId (a grouped tree), 3 in a folder that is missing.
+  void fill() {
+    const TreeCase &c = GetParam();
+    if (c.grouped) static_cast<FF_GroupTree *>(tree_)->addGroup(group(kGroupId, 0));
+    c.add(tree_, 1, kGroupId);
+    c.add(tree_, 2, kGroupId);
+    c.add(tree_, 3, kMissingGroupId);
+  }
+  FXMainWindow *win_ = nullptr;
+  FXFoldingList *tree_ = nullptr;
+};
+
+TEST_P(TreeRowsTest, ObjectsGoUnderTheirFolderAndToTheRootWithTheTreesLineWhenItIsMissing) {
+  const TreeCase &c = GetParam();
+  LogCapture log;
+  fill();
+  FXFoldingItem *folder = c.grouped ? static_cast<FF_GroupTree *>(tree_)->findGroupItemById(kGroupId) : nullptr;
+  for (int id : {1, 2}) {
+    ASSERT_NE(nullptr, c.find(tree_, id)) << id;
+    EXPECT_EQ(folder, c.find(tree_, id)->getParent()) << id;
+  }
+  ASSERT_NE(nullptr, c.find(tree_, 3));
+  EXPECT_EQ(nullptr, c.find(tree_, 3)->getParent());
+  EXPECT_EQ(nullptr, c.find(tree_, 42));
+  if (c.missingGroupLine) {
+    EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, c.missingGroupLine));
+    // The line names the tree that added the object, not the shared helper.
+    EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, c.sourceFile));
+  } else {
+    EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "reassigning to root"));
+  }
+}
+
+TEST_P(TreeRowsTest, CurrentAndSelectedRecordsFollowTheItems) {
+  const TreeCase &c = GetParam();
+  fill();
+  tree_->setCurrentItem(nullptr);
+  EXPECT_EQ(0, c.currentId(tree_));
+  tree_->setCurrentItem(c.find(tree_, 2));
+  EXPECT_EQ(2, c.currentId(tree_));
+  if (c.grouped) {
+    tree_->setCurrentItem(static_cast<FF_GroupTree *>(tree_)->findGroupItemById(kGroupId));
+    EXPECT_EQ(c.currentIdOnGroup, c.currentId(tree_));
+  }
+
+  EXPECT_EQ(0, c.firstSelectedId(tree_));
+  c.select(tree_, 3, TRUE);
+  c.select(tree_, 1, TRUE);
+  c.select(tree_, 42, TRUE);  // no such object: nothing happens
+  EXPECT_TRUE(c.find(tree_, 1)->isSelected());
+  EXPECT_EQ(1, c.firstSelectedId(tree_));  // depth first: the folder's objects before the root's
+  if (c.selectedIds) {
+    EXPECT_EQ((std::vector<int>{1, 3}), c.selectedIds(tree_));
+  }
+  c.select(tree_, 1, FALSE);
+  EXPECT_EQ(3, c.firstSelectedId(tree_));
+
+  c.makeVisible(tree_, 42);
+  c.makeVisible(tree_, 2);
+  EXPECT_TRUE(c.find(tree_, 2)->getParent() == nullptr || c.find(tree_, 2)->getParent()->isExpanded());
+}
+
+TEST_P(TreeRowsTest, SortingByAColumnWithoutCompareKeepsTheOrder) {
+  const TreeCase &c = GetParam();
+  fill();
+  std::vector<FXFoldingItem *> before;
+  for (FXFoldingItem *i = tree_->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) before.push_back(i);
+  LogCapture log;
+  const FXint col = tree_->getNumHeaders() + 5;
+  static_cast<FXXCheckTree *>(tree_)->sortByColumn(col, TRUE);
+  std::vector<FXFoldingItem *> after;
+  for (FXFoldingItem *i = tree_->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) after.push_back(i);
+  if (c.sortLogsMissingCompare) {
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Sort by column " + std::to_string(col) + " (up) not implemented"));
+  } else {
+    EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "not implemented"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, TreeRowsTest,
+                         ::testing::Values(groupCase(), currencyCase(), bankAccountCase(), jobCase(), accountCase()),
+                         [](const ::testing::TestParamInfo<TreeCase> &info) {
+                           std::string name = info.param.name;
+                           for (char &ch : name)
+                             if (ch == ' ') ch = '_';
+                           return name;
+                         });
+
+}  // namespace
