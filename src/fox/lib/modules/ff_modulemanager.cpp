@@ -4,11 +4,11 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_settings.h>
 #include <modules/ff_module.h>
 #include <views/ff_listitem.h>
 
 namespace {
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kGroup = "modules";
 constexpr const char *kId = "main";
 }  // namespace
@@ -23,7 +23,7 @@ FF_ModuleManager::FF_ModuleManager(FF_App *app, FXComposite *parent, FXuint opts
     : FXComposite(parent, opts), app(app) {
   splitter = new FXSplitter(this, this, ID_SPLITTER, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   moduleList = new FXList(splitter, this, ID_MODULELIST,
-                          LIST_BROWSESELECT | LAYOUT_FILL_Y | FRAME_SUNKEN | FRAME_THICK);
+                          FXuint(LIST_BROWSESELECT) | LAYOUT_FILL_Y | FRAME_SUNKEN | FRAME_THICK);
   switcher = new FXSwitcher(splitter, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4);
 }
 
@@ -110,19 +110,12 @@ long FF_ModuleManager::onModuleListSelected(FXObject *, FXSelector, void *ptr) {
 }
 
 void FF_ModuleManager::readConfig() {
-  VELK_CONFIGMGR *mgr = app ? app->getConfigManager() : nullptr;
-  if (mgr == nullptr)
+  velk::DbNodePtr read = FF_ReadSettings(app ? app->getConfigManager() : nullptr, kGroup, kId);
+  if (!read)
     return;
-  VELK_DB_NODE *raw = nullptr;
-  int rv = VELK_ConfigMgr_GetGroup(mgr, kGroup, kId, &raw);
-  if (rv < 0) {
-    VELK_DB_Group_free(raw);
-    VELK_LOG_ERROR(kLogDomain, "Error getting main configuration group (%d)", rv);
-    return;
-  }
   if (settings)
     VELK_DB_Group_free(settings);
-  settings = raw;
+  settings = read.release();
   if (VELK_DB_VariableExists(settings, "splitterColumn")) {
     splitter->setSplit(0, VELK_DB_GetIntValue(settings, "splitterColumn", 0, splitter->getSplit(0)));
     splitFromSettings = true;
@@ -136,19 +129,8 @@ void FF_ModuleManager::writeConfig() {
     return;
   velk::DbNodePtr held(settings);
   settings = nullptr;
-  VELK_CONFIGMGR *mgr = app ? app->getConfigManager() : nullptr;
-  if (mgr == nullptr)
-    return;
-  int rv = VELK_ConfigMgr_LockGroup(mgr, kGroup, kId);
-  if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to lock main configuration group (%d)", rv);
-    return;
-  }
   VELK_DB_SetIntValue(held.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "splitterColumn", splitter->getSplit(0));
-  rv = VELK_ConfigMgr_SetGroup(mgr, kGroup, kId, held.get());
-  if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error setting main configuration group (%d)", rv);
-  VELK_ConfigMgr_UnlockGroup(mgr, kGroup, kId);
+  FF_WriteSettings(app ? app->getConfigManager() : nullptr, kGroup, kId, held.get());
 }
 
 void FF_ModuleManager::bookOpened(BE_BOOK *book) {

@@ -124,6 +124,34 @@ TEST_F(SelectBankAccountTest, CreateStartsFromThePatternAndTheNewAccountIsChosen
   EXPECT_STREQ("Imported", BE_BankAccount_GetAccountName(created));
 }
 
+TEST_F(SelectBankAccountTest, AFailedStoreOfTheCreatedAccountIsShownAndTheDialogStaysOpen) {
+  store("Checking");
+  foxtest::MessageBoxes boxes;
+  bool stillOpen = false;
+  guitest::later([&] {
+    FF_SelectBankAccount *dialog = modal();
+    ASSERT_NE(nullptr, dialog);
+    guitest::later([&, dialog] {
+      auto *editor = dynamic_cast<FF_EditBankAccount *>(guitest::findModal());
+      ASSERT_NE(nullptr, editor);
+      editor->getAccountNumberField()->setText("99");
+      // The store fails: the table is no longer open.
+      ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, 0));
+      guitest::command(editor, FXDialogBox::ID_ACCEPT);
+      guitest::later([&, dialog] {
+        stillOpen = modal() == dialog;
+        guitest::command(dialog, FXDialogBox::ID_CANCEL);
+      });
+    });
+    guitest::command(dialog, FF_SelectBankAccount::ID_CREATE);
+  });
+  uint32_t id = 0;
+  EXPECT_FALSE(FF_SelectBankAccount::selectBankAccount(foxtest::app(), nullptr, "Assign Bank Account", nullptr, &id));
+  EXPECT_TRUE(stillOpen);
+  ASSERT_TRUE(boxes.any("Database Error"));
+  EXPECT_NE(std::string::npos, boxes.boxes().back().text.find("Unable to add bank account"));
+}
+
 TEST_F(SelectBankAccountTest, WithoutABookNothingIsShown) {
   foxtest::app()->setBook(nullptr);
   uint32_t id = 3;
