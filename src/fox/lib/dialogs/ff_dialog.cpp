@@ -40,7 +40,9 @@ void FF_Dialog::fini() {
 }
 
 void FF_Dialog::fitContent() {
-  if (!sizeWasKept) ffFitDialogSize(this, fallback);
+  if (sizeWasKept) return;
+  if (headerTree) ffFitHeaders(headerTree);
+  ffFitDialogSize(this, fallback);
 }
 
 long FF_Dialog::onCmdAccept(FXObject *, FXSelector, void *) {

@@ -38,8 +38,8 @@ public:
   // the dialog to its content and fini stores nothing.
   virtual void init();
   virtual void fini();
-  // Sizes the dialog to its content again unless init found a kept size (for content
-  // filled after init).
+  // Sizes the dialog (and the kept tree's columns) to its content again unless init found
+  // kept settings (for content filled after init).
   void fitContent();
 
   // Ok (and Enter on the default button): logs "Accept" and ends the run with 1 when

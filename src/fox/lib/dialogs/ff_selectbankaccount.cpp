@@ -49,9 +49,7 @@ FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const F
       {FF_BankAccountTree2::COLUMN_IBAN, 50},
   };
   for (const Column &c : columns) tree->addColumn(c.type, c.width);
-  // A header is never narrower than its caption.
-  for (FXint i = 0; i < tree->getNumHeaders(); i++)
-    tree->setHeaderSize(i, FXMAX(tree->getHeaderSize(i), tree->getHeader()->getItem(i)->getWidth(tree->getHeader())));
+  ffFitHeaders(tree);
   keepSettings("FF_SelectBankAccount", FF_FallbackSize(100), tree);
   if (auto *xapp = dynamic_cast<FXXApp *>(getApp())) {
     if (FXIcon *open = xapp->getIcon("minifolderopen")) tree->setOpenIcon(open);

@@ -1,5 +1,6 @@
 // The bank account selection: the book's own bank accounts under their groups, the
 // preselection, the pattern of an imported account, Ok only with a choice, and "Create".
+#include <functional>
 #include <string>
 
 #include <engine/lib/book/be_bankaccount.h>
@@ -128,6 +129,7 @@ TEST_F(SelectBankAccountTest, AFailedStoreOfTheCreatedAccountIsShownAndTheDialog
   store("Checking");
   foxtest::MessageBoxes boxes;
   bool stillOpen = false;
+  std::function<void()> waitForDialog;
   guitest::later([&] {
     FF_SelectBankAccount *dialog = modal();
     ASSERT_NE(nullptr, dialog);
@@ -137,11 +139,14 @@ TEST_F(SelectBankAccountTest, AFailedStoreOfTheCreatedAccountIsShownAndTheDialog
       editor->getAccountNumberField()->setText("99");
       // The store fails: the table is no longer open.
       ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, 0));
-      guitest::command(editor, FXDialogBox::ID_ACCEPT);
-      guitest::later([&, dialog] {
+      // Once the error box is answered the selection is the modal window again.
+      waitForDialog = [&, dialog, tries = 0]() mutable {
+        if (modal() != dialog && guitest::findModal() != nullptr && ++tries < 200) return guitest::later(waitForDialog);
         stillOpen = modal() == dialog;
-        guitest::command(dialog, FXDialogBox::ID_CANCEL);
-      });
+        if (stillOpen) guitest::command(dialog, FXDialogBox::ID_CANCEL);
+      };
+      guitest::command(editor, FXDialogBox::ID_ACCEPT);
+      guitest::later(waitForDialog);
     });
     guitest::command(dialog, FF_SelectBankAccount::ID_CREATE);
   });
