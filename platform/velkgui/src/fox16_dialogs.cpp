@@ -5,6 +5,8 @@
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
+#include "fox16_tr.h"
+
 namespace {
 // A delayed progress display appears after this many nanoseconds.
 constexpr FXlong kShowDelay = 1000000000LL;
@@ -26,8 +28,8 @@ FOX16_MessageDialog::FOX16_MessageDialog(FXWindow *owner, uint32_t flags, const 
     : FXDialogBox(owner, title, DECOR_TITLE | DECOR_BORDER | DECOR_CLOSE, 0, 0, 0, 0, 12, 12, 12, 8, 8, 8) {
   auto *row = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0,
                                     0, 0, 0);
-  new FXHorizontalSeparator(this, SEPARATOR_GROOVE | LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X);
-  new FXLabel(this, text, nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  new FXHorizontalSeparator(this, FXuint(SEPARATOR_GROOVE) | LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X);
+  new FXLabel(this, text, nullptr, FXuint(JUSTIFY_LEFT) | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   const char *labels[3] = {b1, b2, b3};
   int confirm = static_cast<int>((flags & VELK_GUI_MSG_FLAGS_CONFIRM_MASK) >> 3);
   if (confirm == 0) confirm = 1;
@@ -57,20 +59,20 @@ FOX16_PasswordDialog::FOX16_PasswordDialog(FXWindow *owner, const FXString &titl
       maxLen(maxL) {
   auto *row = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0,
                                     0, 0, 0);
-  new ThemeButton(row, "Cancel", nullptr, this, ID_CANCEL, buttonOpts(false), 0, 0, 0, 0, 12, 12, 3, 3);
-  new ThemeButton(row, "OK", nullptr, this, ID_ACCEPT, buttonOpts(true), 0, 0, 0, 0, 12, 12, 3, 3);
-  new FXHorizontalSeparator(this, SEPARATOR_GROOVE | LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X);
-  new FXLabel(this, text, nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+  new ThemeButton(row, fox16Tr("Cancel"), nullptr, this, ID_CANCEL, buttonOpts(false), 0, 0, 0, 0, 12, 12, 3, 3);
+  new ThemeButton(row, fox16Tr("Ok"), nullptr, this, ID_ACCEPT, buttonOpts(true), 0, 0, 0, 0, 12, 12, 3, 3);
+  new FXHorizontalSeparator(this, FXuint(SEPARATOR_GROOVE) | LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X);
+  new FXLabel(this, text, nullptr, FXuint(JUSTIFY_LEFT) | LAYOUT_FILL_X);
   FXuint fieldOpts = FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | (secret ? TEXTFIELD_PASSWD : 0);
-  auto *grid = new FXMatrix(this, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X);
-  new FXLabel(grid, confirm ? "New:" : "Input:", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
+  auto *grid = new FXMatrix(this, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X);
+  new FXLabel(grid, confirm ? fox16Tr("New:") : fox16Tr("Input:"), nullptr, FXuint(JUSTIFY_LEFT) | LAYOUT_CENTER_Y);
   field = new FXTextField(grid, 28, this, ID_ACCEPT, fieldOpts | TEXTFIELD_ENTER_ONLY | LAYOUT_FILL_COLUMN);
   if (confirm) {
-    new FXLabel(grid, "Repeat:", nullptr, JUSTIFY_LEFT | LAYOUT_CENTER_Y);
+    new FXLabel(grid, fox16Tr("Repeat:"), nullptr, FXuint(JUSTIFY_LEFT) | LAYOUT_CENTER_Y);
     confirmField = new FXTextField(grid, 28, this, ID_ACCEPT, fieldOpts | TEXTFIELD_ENTER_ONLY | LAYOUT_FILL_COLUMN);
   }
-  if (offerRemember) rememberBox = new FXCheckButton(this, "Keep it in the password store");
-  problem = new FXLabel(this, "", nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+  if (offerRemember) rememberBox = new FXCheckButton(this, fox16Tr("Keep it in the password store"));
+  problem = new FXLabel(this, "", nullptr, FXuint(JUSTIFY_LEFT) | LAYOUT_FILL_X);
   problem->setTextColor(FXRGB(190, 20, 20));
 }
 
@@ -113,12 +115,12 @@ FOX16_ProgressDialog::FOX16_ProgressDialog(FXWindow *owner, uint32_t f, const FX
       total(t) {
   startTime = FXThread::time();
   auto *row = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-  closeButton = new ThemeButton(row, "Close", nullptr, this, ID_CLOSE, buttonOpts(false), 0, 0, 0, 0, 12, 12, 3, 3);
+  closeButton = new ThemeButton(row, fox16Tr("Close"), nullptr, this, ID_CLOSE, buttonOpts(false), 0, 0, 0, 0, 12, 12, 3, 3);
   closeButton->disable();
-  abortButton = new ThemeButton(row, "Abort", nullptr, this, ID_ABORT, buttonOpts(false), 0, 0, 0, 0, 12, 12, 3, 3);
+  abortButton = new ThemeButton(row, fox16Tr("Abort"), nullptr, this, ID_ABORT, buttonOpts(false), 0, 0, 0, 0, 12, 12, 3, 3);
   if (!(flags & VELK_GUI_PROGRESS_ALLOW_ABORT)) abortButton->hide();
   if (!(flags & VELK_GUI_PROGRESS_KEEP_OPEN)) closeButton->hide();
-  textLabel = new FXLabel(this, text, nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X);
+  textLabel = new FXLabel(this, text, nullptr, FXuint(JUSTIFY_LEFT) | LAYOUT_FILL_X);
   if ((flags & VELK_GUI_PROGRESS_SHOW_PROGRESS) || total > 0) {
     bar = new FXProgressBar(this, nullptr, 0, PROGRESSBAR_NORMAL | PROGRESSBAR_PERCENTAGE | LAYOUT_FILL_X);
     bar->setTotal(static_cast<FXuint>(total > 0xffffffffu ? 0xffffffffu : total));

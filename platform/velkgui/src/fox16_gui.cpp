@@ -8,6 +8,8 @@
 #include <velkgui/fox16_dialogs.h>
 #include <velkgui/fox16_runner.h>
 
+#include "fox16_tr.h"
+
 FOX16_Gui::FOX16_Gui(FXApp *a) : app(a) {}
 
 // Open displays close with the GUI.
@@ -62,7 +64,7 @@ int FOX16_Gui::messageBox(uint32_t flags, const char *title, const char *text, c
     int confirm = static_cast<int>((flags & VELK_GUI_MSG_FLAGS_CONFIRM_MASK) >> 3);
     return confirm ? confirm : 1;
   }
-  FOX16_MessageDialog dlg(getParentWindow(), flags, title ? title : "", getPlainText(text), b1 ? b1 : "OK", b2, b3);
+  FOX16_MessageDialog dlg(getParentWindow(), flags, title ? title : "", getPlainText(text), b1 ? b1 : fox16Tr("Ok"), b2, b3);
   FXuint rv = dlg.execute(PLACEMENT_OWNER);
   return rv ? static_cast<int>(rv) : VELK_ERROR_USER_ABORTED;
 }
@@ -86,7 +88,7 @@ int FOX16_Gui::inputBox(uint32_t flags, const char *title, const char *text, cha
 
 int FOX16_Gui::askPassword(uint32_t flags, const char *, const char *title, const char *text, char *buffer,
                            int minLen, int maxLen, bool offerRemember, bool *remember, uint32_t) {
-  FOX16_PasswordDialog dlg(getParentWindow(), title ? title : "Password", getPlainText(text), true,
+  FOX16_PasswordDialog dlg(getParentWindow(), title ? title : fox16Tr("Password"), getPlainText(text), true,
                            flags & VELK_GUI_INPUT_FLAGS_CONFIRM, offerRemember, minLen, maxLen);
   if (!dlg.execute(PLACEMENT_OWNER)) return VELK_ERROR_USER_ABORTED;
   FXString value = dlg.getField()->getText();
@@ -110,7 +112,7 @@ int FOX16_Gui::checkCert(const VELK_GUI_CERTINFO *cert, uint32_t guiid) {
   FOX16_MessageDialog dlg(getParentWindow(),
                           VELK_GUI_MSG_FLAGS_TYPE_WARN | VELK_GUI_MSG_FLAGS_CONFIRM_B2 |
                               VELK_GUI_MSG_FLAGS_SEVERITY_DANGEROUS,
-                          "Certificate", text, "Accept", "Reject", nullptr);
+                          fox16Tr("Certificate"), text, fox16Tr("Accept"), fox16Tr("Reject"), nullptr);
   (void)guiid;
   return dlg.execute(PLACEMENT_OWNER) == 1 ? 0 : VELK_ERROR_USER_ABORTED;
 }
@@ -120,11 +122,11 @@ int FOX16_Gui::getFileName(const char *title, int type, uint32_t, const char *pa
   if (!path) return VELK_ERROR_INVALID;
   FXString chosen;
   if (type == CPPGUI_FILENAME_FOLDER) {
-    FXDirDialog dlg(getParentWindow(), title ? title : "Choose a Folder");
+    FXDirDialog dlg(getParentWindow(), title ? title : fox16Tr("Choose a Folder"));
     if (!dlg.execute(PLACEMENT_OWNER)) return VELK_ERROR_USER_ABORTED;
     chosen = dlg.getDirectory();
   } else {
-    FXFileDialog dlg(getParentWindow(), title ? title : "Choose a File");
+    FXFileDialog dlg(getParentWindow(), title ? title : fox16Tr("Choose a File"));
     dlg.setSelectMode(type == CPPGUI_FILENAME_SAVE ? SELECTFILE_ANY : SELECTFILE_EXISTING);
     if (patterns && *patterns) dlg.setPatternList(patterns);
     if (!dlg.execute(PLACEMENT_OWNER)) return VELK_ERROR_USER_ABORTED;

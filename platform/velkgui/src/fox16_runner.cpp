@@ -13,6 +13,8 @@
 #include <velkgui/fox16_runner.h>
 #include <widgora/theme.h>
 
+#include "fox16_tr.h"
+
 FXDEFMAP(FOX16_DialogRunner) FOX16_DialogRunnerMap[] = {
     FXMAPFUNCS(SEL_COMMAND, FOX16_DialogRunner::ID_WIDGET, FOX16_DialogRunner::ID_WIDGET_LAST,
                FOX16_DialogRunner::onWidget),
@@ -39,14 +41,18 @@ FOX16_DialogRunner::FOX16_DialogRunner(FXWindow *owner, VELK_DIALOG *d)
   wizard = VELK_Dialog_GetFlags(dlg) & VELK_DIALOG_FLAGS_WIZARD;
   setTitle(textOf(dlg, ""));
   auto *row = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
-  new FXHorizontalSeparator(this, SEPARATOR_GROOVE | LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X);
-  FXuint opts = FXuint(FRAME_RAISED) | FXuint(LAYOUT_RIGHT);
-  new ThemeButton(row, "Cancel", nullptr, this, ID_CANCEL, opts, 0, 0, 0, 0, 12, 12, 3, 3);
-  finishButton = new ThemeButton(row, wizard ? "Finish" : "OK", nullptr, this, ID_ACCEPT,
-                                 opts | FXuint(BUTTON_DEFAULT) | FXuint(BUTTON_INITIAL), 0, 0, 0, 0, 12, 12, 3, 3);
+  new FXHorizontalSeparator(this, FXuint(SEPARATOR_GROOVE) | LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X);
+  // The one row of every dialog: "Cancel" at the right edge, the accepting button to its
+  // left, the others further left; in a wizard "Next" is the initial default button, so
+  // that Enter advances.
+  const FXuint opts = FXuint(FRAME_RAISED) | LAYOUT_RIGHT;
+  const FXuint accept = opts | BUTTON_DEFAULT | BUTTON_INITIAL;
+  new ThemeButton(row, fox16Tr("Cancel"), nullptr, this, ID_CANCEL, opts, 0, 0, 0, 0, 12, 12, 3, 3);
+  finishButton = new ThemeButton(row, wizard ? fox16Tr("Finish") : fox16Tr("Ok"), nullptr, this, ID_ACCEPT,
+                                 wizard ? opts | BUTTON_DEFAULT : accept, 0, 0, 0, 0, 12, 12, 3, 3);
   if (wizard) {
-    nextButton = new ThemeButton(row, "Next >", nullptr, this, ID_NEXT, opts | FXuint(BUTTON_DEFAULT), 0, 0, 0, 0, 12, 12, 3, 3);
-    backButton = new ThemeButton(row, "< Back", nullptr, this, ID_BACK, opts, 0, 0, 0, 0, 12, 12, 3, 3);
+    nextButton = new ThemeButton(row, fox16Tr("Next"), nullptr, this, ID_NEXT, accept, 0, 0, 0, 0, 12, 12, 3, 3);
+    backButton = new ThemeButton(row, fox16Tr("Back"), nullptr, this, ID_BACK, opts, 0, 0, 0, 0, 12, 12, 3, 3);
     switcher = new FXSwitcher(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   }
   auto *top = new FXVerticalFrame(wizard ? static_cast<FXComposite *>(switcher) : this,
@@ -104,7 +110,7 @@ void FOX16_DialogRunner::build(FXComposite *parent, const char *parentName) {
                             FRAME_SUNKEN | FRAME_THICK | fill | ((flags & VELK_DIALOG_WIDGET_FLAGS_PASSWORD) ? TEXTFIELD_PASSWD : 0));
         break;
       case VELK_DialogWidget_ComboBox: {
-        auto *c = new ThemeComboBox(parent, 25, this, id, COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK | fill);
+        auto *c = new ThemeComboBox(parent, 25, this, id, FXuint(COMBOBOX_STATIC) | FRAME_SUNKEN | FRAME_THICK | fill);
         for (int i = 0; i < VELK_Dialog_GetChoiceCount(dlg, n); i++) c->appendItem(VELK_Dialog_GetChoice(dlg, n, i));
         c->setNumVisible(std::max(1, std::min(8, c->getNumItems())));
         w = c;
@@ -112,7 +118,7 @@ void FOX16_DialogRunner::build(FXComposite *parent, const char *parentName) {
       }
       case VELK_DialogWidget_CheckBox: w = new FXCheckButton(parent, textOf(dlg, name), this, id); break;
       case VELK_DialogWidget_PushButton:
-        w = new ThemeButton(parent, textOf(dlg, name), nullptr, this, id, FRAME_RAISED | LAYOUT_LEFT, 0, 0, 0, 0, 10, 10, 2, 2);
+        w = new ThemeButton(parent, textOf(dlg, name), nullptr, this, id, FXuint(FRAME_RAISED) | LAYOUT_LEFT, 0, 0, 0, 0, 10, 10, 2, 2);
         break;
       case VELK_DialogWidget_Page: {
         FXComposite *holder = pageParent(parent);

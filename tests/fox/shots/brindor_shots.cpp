@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_account.h>
@@ -28,6 +29,7 @@
 #include <views/ff_bankaccounttree2.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/tan/ff_flickerwidget.h>
+#include <dialogs/tan/ff_tanimagedialog.h>
 #include <gui/ff_gui.h>
 #include <velkano/date.h>
 #include <velkano/gui.h>
@@ -238,10 +240,10 @@ void shootTradeDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   BE_Trade_SetDate(trade.get(), date.get());
   {
     FF_EditTrade dialog(app, win, "Edit Trade");
-    dialog.create();
-    dialog.resize(dialog.getDefaultWidth(), dialog.getDefaultHeight());
-    dialog.reloadLists();
-    dialog.toGui(trade.get());
+    ffPrepareDialog(dialog, [&] {
+      dialog.reloadLists();
+      return dialog.toGui(trade.get());
+    });
     // What a user types: the trade's figures are the dialog's fields only.
     if (auto *amount = guitest::findChild<FXTextField>(
             &dialog, [](FXTextField *f) { return f->getSelector() == FF_EditTrade::ID_AMOUNT; }))
@@ -258,9 +260,10 @@ void shootTradeDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   }
   {
     FF_DatePicker picker(win, "Date Picker");
-    picker.create();
-    picker.setDate(FXDate(2026, 12, 3));
-    picker.resize(picker.getDefaultWidth(), picker.getDefaultHeight());
+    ffPrepareDialog(picker, [&] {
+      picker.setDate(FXDate(2026, 12, 3));
+      return 0;
+    });
     guitest::showWindow(&picker);
     save(&picker, dir, "datepicker");
   }
@@ -300,21 +303,16 @@ void shootBankAccountDialogs(const std::string &dir, FF_App *app, MainWindow *wi
     be::BankAccountPtr pattern(BE_BankAccount_new());
     BE_BankAccount_SetBankName(pattern.get(), "Testbank Eins");
     BE_BankAccount_SetAccountNumber(pattern.get(), "55555555");
+    // At the size a user gets on the first run: nothing widened for the picture.
     FF_SelectBankAccount dialog(app, win, "Select Account");
-    dialog.create();
-    dialog.toGui(pattern.get(), 0);
-    const int widths[] = {50, 110, 105, 90, 120, 110, 200};
-    for (int col = 0; col < dialog.getTree()->getNumHeaders(); col++) dialog.getTree()->setHeaderSize(col, widths[col]);
-    dialog.resize(820, 300);
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(pattern.get(), 0); });
     guitest::showWindow(&dialog);
     guitest::flush();
     save(&dialog, dir, "selectbankaccount");
   }
   {
-    FF_EditBankAccount dialog(app, win, "Edit Bank Account", DECOR_ALL | FF_EDITBANKACCOUNT_WITH_GROUP);
-    dialog.create();
-    dialog.toGui(giro.get());
-    dialog.resize(dialog.getDefaultWidth(), dialog.getDefaultHeight());
+    FF_EditBankAccount dialog(app, win, "Add Bank Account", DECOR_ALL | FF_EDITBANKACCOUNT_WITH_GROUP);
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(giro.get()); });
     guitest::showWindow(&dialog);
     guitest::flush();
     save(&dialog, dir, "editbankaccount");
@@ -329,15 +327,65 @@ void shootBankAccountDialogs(const std::string &dir, FF_App *app, MainWindow *wi
     STV_Value_free(unit);
     if (BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, franc.get(), 1) != 0) failures++;
     FF_SelectCurrency dialog(app, win, "Select a Currency", 0);
-    dialog.create();
     be::CommodityListPtr currencies(BE_Commodity_List_new());
     BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get());
     BE_COMMODITY *first = BE_Commodity_List_First(currencies.get());
-    dialog.toGui(first ? BE_Commodity_GetId(first) : 0);
-    dialog.resize(440, 300);
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(first ? BE_Commodity_GetId(first) : 0); });
     guitest::showWindow(&dialog);
     guitest::flush();
     save(&dialog, dir, "selectcurrency");
+  }
+}
+
+// Puts text into a field as typing would: its target hears of the change (the TAN
+// dialogs enable Ok by the length of the TAN).
+void typeText(FXTextField *field, const char *text) {
+  field->setText(text);
+  if (FXObject *target = field->getTarget())
+    target->handle(field, FXSEL(SEL_CHANGED, field->getSelector()), (void *)field->getText().text());
+}
+
+// The TAN dialogs of an online transfer: the flicker code and the challenge picture.
+void shootTanDialogs(const std::string &dir, FXWindow *owner) {
+  {
+    FF_FlickerDialog dlg(guitest::app(), owner, "Transfer: TAN Required");
+    dlg.create();
+    dlg.setTanBounds(6, 7);
+    dlg.setText("<p>Please hold your <b>TAN generator</b> in front of the flickering code and enter the TAN "
+                "it shows for the transfer of <b>750.00 EUR</b> to Landlord Ltd.</p>");
+    dlg.prepare("11048714955205123456789F14302C303107");
+    FF_FlickerWidget *code = dlg.getFlickerWidget();
+    code->stop();
+    for (int i = 0; i < 9; i++) code->handle(nullptr, FXSEL(SEL_TIMEOUT, FF_FlickerWidget::ID_TIMER), nullptr);
+    code->stop();
+    typeText(dlg.getTanField(), "48");
+    dlg.move(20, 20);  // placed over the small owner it would reach past the screen's edge
+    guitest::flush();
+    save(&dlg, dir, "dialog-tan-flicker");
+    dlg.hide();
+  }
+  {
+    // A challenge picture: a pattern of dark squares, as banks send them.
+    const int side = 150, cell = 10;
+    std::vector<FXColor> pixels(side * side);
+    for (int y = 0; y < side; y++)
+      for (int x = 0; x < side; x++)
+        pixels[y * side + x] = ((x / cell * 7 + y / cell * 13 + (x / cell) * (y / cell)) % 3 == 0 ||
+                                (x < 3 * cell && y < 3 * cell))
+                                   ? FXRGB(20, 20, 20)
+                                   : FXRGB(255, 255, 255);
+    FXImage picture(guitest::app(), pixels.data(), IMAGE_KEEP, side, side);
+    FF_TanImageDialog dlg(guitest::app(), owner, "Transfer: TAN Required");
+    dlg.create();
+    dlg.setTanBounds(6, 7);
+    dlg.setText("<p>Please scan the picture with your banking app and enter the TAN it shows.</p>");
+    dlg.prepare(&picture);
+    typeText(dlg.getTanField(), "915372");
+    dlg.move(20, 20);
+    guitest::flush();
+    save(&dlg, dir, "dialog-tan-image");
+    dlg.hide();
+    dlg.finish();
   }
 }
 
@@ -397,6 +445,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   }
   shootTradeDialogs(dir, app, win);
   shootBankAccountDialogs(dir, app, win);
+  shootTanDialogs(dir, win);
   win->close(false);
 }
 

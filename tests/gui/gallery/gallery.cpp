@@ -15,9 +15,6 @@
 #include <widgora/theme.h>
 #include <widgora/tooltip.h>
 
-#include "ff_flickerdialog.h"
-#include "ff_flickerwidget.h"
-#include "ff_tanimagedialog.h"
 #include "gallery_pages.h"
 #include "guitest.h"
 
@@ -33,14 +30,6 @@ void save(FXWindow *w, const std::string &dir, const std::string &name) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     failures++;
   }
-}
-
-// Puts text into a field as typing would: its target hears of the change (the TAN
-// dialogs enable Ok by the length of the TAN).
-void typeText(FXTextField *field, const char *text) {
-  field->setText(text);
-  if (FXObject *target = field->getTarget())
-    target->handle(field, FXSEL(SEL_CHANGED, field->getSelector()), (void *)field->getText().text());
 }
 
 void shootDialogs(const std::string &dir) {
@@ -94,46 +83,6 @@ void shootDialogs(const std::string &dir) {
     dlg.hide();
     VELK_Dialog_free(d);
   }
-  {
-    FF_FlickerDialog dlg(guitest::app(), owner, "Transfer: TAN Required");
-    dlg.create();
-    dlg.setTanBounds(6, 7);
-    dlg.setText("<p>Please hold your <b>TAN generator</b> in front of the flickering code and enter the TAN "
-                "it shows for the transfer of <b>750.00 EUR</b> to Landlord Ltd.</p>");
-    dlg.prepare("11048714955205123456789F14302C303107");
-    FF_FlickerWidget *code = dlg.getFlickerWidget();
-    code->stop();
-    for (int i = 0; i < 9; i++) code->handle(nullptr, FXSEL(SEL_TIMEOUT, FF_FlickerWidget::ID_TIMER), nullptr);
-    code->stop();
-    typeText(dlg.getTanField(), "48");
-    dlg.move(20, 20);  // placed over the small owner it would reach past the screen's edge
-    guitest::flush();
-    save(&dlg, dir, "dialog-tan-flicker");
-    dlg.hide();
-  }
-  {
-    // A challenge picture: a pattern of dark squares, as banks send them.
-    const int side = 150, cell = 10;
-    std::vector<FXColor> pixels(side * side);
-    for (int y = 0; y < side; y++)
-      for (int x = 0; x < side; x++)
-        pixels[y * side + x] = ((x / cell * 7 + y / cell * 13 + (x / cell) * (y / cell)) % 3 == 0 ||
-                                (x < 3 * cell && y < 3 * cell))
-                                   ? FXRGB(20, 20, 20)
-                                   : FXRGB(255, 255, 255);
-    FXImage picture(guitest::app(), pixels.data(), IMAGE_KEEP, side, side);
-    FF_TanImageDialog dlg(guitest::app(), owner, "Transfer: TAN Required");
-    dlg.create();
-    dlg.setTanBounds(6, 7);
-    dlg.setText("<p>Please scan the picture with your banking app and enter the TAN it shows.</p>");
-    dlg.prepare(&picture);
-    typeText(dlg.getTanField(), "915372");
-    dlg.move(20, 20);
-    guitest::flush();
-    save(&dlg, dir, "dialog-tan-image");
-    dlg.hide();
-    dlg.finish();
-  }
   delete owner;
 }
 
@@ -160,7 +109,7 @@ int main(int argc, char **argv) {
   auto *book = new FXTabBook(win, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   for (const auto &page : galleryPages()) {
     new ThemeTabItem(book, page.name.c_str());
-    auto *frame = new FXVerticalFrame(book, FRAME_RAISED | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    auto *frame = new FXVerticalFrame(book, FXuint(FRAME_RAISED) | LAYOUT_FILL_X | LAYOUT_FILL_Y);
     page.build(frame);
   }
   win->create();

@@ -114,6 +114,38 @@ TEST_F(RunnerTest, WizardFinishesWithTheValuesEntered) {
   EXPECT_EQ(signals.back(), "5:page2");
 }
 
+// The dialogs' one row of buttons: "Cancel" at the right edge, the accepting button to its
+// left, "Next" and "Back" further left; in a wizard "Next" is the initial default, so that
+// Enter advances. Plain dialogs say "Ok", like the program's own.
+TEST_F(RunnerTest, WizardButtonsStandInTheOneRowWithNextAsTheDefault) {
+  DialogPtr dlg = twoPages();
+  FXMainWindow *owner = guitest::newWindow("owner", 300, 200);
+  auto *runner = new FOX16_DialogRunner(owner, dlg.get());
+  runner->create();
+  runner->resize(600, 400);
+  runner->show();
+  guitest::flush();
+  auto button = [runner](const char *text) {
+    return guitest::findChild<FXButton>(runner, [text](FXButton *b) { return b->getText() == text; });
+  };
+  FXButton *back = button("Back"), *next = button("Next"), *finish = button("Finish"), *cancel = button("Cancel");
+  ASSERT_TRUE(back && next && finish && cancel);
+  EXPECT_LT(back->getX(), next->getX());
+  EXPECT_LT(next->getX(), finish->getX());
+  EXPECT_LT(finish->getX(), cancel->getX());
+  EXPECT_TRUE(next->isInitial());
+  EXPECT_FALSE(finish->isInitial());
+  delete runner;
+
+  DialogPtr plain(VELK_Dialog_new("plain"));
+  VELK_Dialog_AddWidget(plain.get(), nullptr, VELK_DialogWidget_Label, "text", "Nothing to ask.", 0);
+  auto *form = new FOX16_DialogRunner(owner, plain.get());
+  form->create();
+  EXPECT_NE(nullptr, guitest::findChild<FXButton>(form, [](FXButton *b) { return b->getText() == "Ok"; }));
+  delete form;
+  delete owner;
+}
+
 // A form of rows (label, field) shows its fields in one column; entries the handler adds
 // to a combo box later are shown.
 TEST_F(RunnerTest, FormRowsAlignAndNewComboEntriesShow) {

@@ -1,10 +1,11 @@
 #pragma once
-// The about box: the program's name, version and a short description.
-#include <fx.h>
+// The about box: the program's name, version and a short description, shown as HTML.
+#include <dialogs/ff_dialog.h>
 
 class FF_App;
+class FOX16_HtmlLabel;
 
-class FF_About : public FXDialogBox {
+class FF_About : public FF_Dialog {
   FXDECLARE(FF_About)
 protected:
   FF_About() = default;
@@ -18,16 +19,13 @@ public:
   static int showAbout(FF_App *app, FXWindow *owner, const FXString &title);
 
   FXint getDefaultHeight() override;
-  // Restores the stored size and sets the text; fini stores the size.
-  void init();
-  void fini();
+  // Restores the stored size (480 x 400 without one) and sets the text; fini (the base's)
+  // stores the size.
+  void init() override;
 
-  FXLabel *getLabel() const { return label; }
-
-  long onCmdAccept(FXObject *, FXSelector, void *);
-  long onCmdCancel(FXObject *, FXSelector, void *);
+  FOX16_HtmlLabel *getLabel() const { return label; }
 
 private:
   FF_App *app = nullptr;
-  FXLabel *label = nullptr;
+  FOX16_HtmlLabel *label = nullptr;
 };

@@ -1,10 +1,10 @@
 #pragma once
 // Shows the newer releases and asks whether to install one.
-#include <fx.h>
+#include <dialogs/ff_dialog.h>
 
 class FF_App;
 
-class FF_AskUpdate : public FXDialogBox {
+class FF_AskUpdate : public FF_Dialog {
   FXDECLARE(FF_AskUpdate)
 protected:
   FF_AskUpdate() = default;
@@ -18,15 +18,10 @@ public:
   static bool askUpdate(FF_App *app, FXWindow *owner, const FXString &title, const FXString &text);
 
   FXint getDefaultHeight() override;
-  void init();
-  void fini();
 
   FXText *getText() const { return text; }
   FXButton *getAbortButton() const { return abortButton; }
   FXButton *getUpdateButton() const { return updateButton; }
-
-  long onCmdAccept(FXObject *, FXSelector, void *);
-  long onCmdCancel(FXObject *, FXSelector, void *);
 
 private:
   FF_App *app = nullptr;

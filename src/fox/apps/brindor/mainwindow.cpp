@@ -16,11 +16,13 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <velkano/url.h>
+#include <velkgui/fox16_html.h>
 #include <widgora/action.h>
 #include <widgora/tooltip.h>
 
 #include <app/ff_app.h>
-#include <app/ff_plaintext.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_settings.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_opendb.h>
 #include <dialogs/wizards/setup/ff_setupwiz.h>
@@ -95,8 +97,8 @@ MainWindow::MainWindow(FXApp *app, const FXString &title, FXIcon *icon, FXIcon *
   toolBar = new FXToolBar(this, LAYOUT_SIDE_TOP | LAYOUT_FILL_X | FRAME_RAISED, 0, 0, 0, 0, 2, 3, 3, 2, 4, 4);
   auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   switcher = new FXSwitcher(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4);
-  welcomeLabel = new FXLabel(switcher, FF_HtmlToPlainText(FF_Tr(kWelcomeHtml)), nullptr,
-                             JUSTIFY_LEFT | JUSTIFY_TOP, 0, 0, 0, 0, 2, 2, 2, 2);
+  welcomeLabel = new FOX16_HtmlLabel(switcher, FF_Tr(kWelcomeHtml), nullptr, 0, FOX16_HTMLLABEL_WRAP, 0, 0, 0, 0, 2, 2,
+                                     2, 2);
   moduleManager = new FF_ModuleManager(ffApp, switcher, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   if (ffApp)
     ffApp->setModuleManager(moduleManager);
@@ -131,7 +133,7 @@ FXXAction *MainWindow::addAction(FXXMenuContainer *menu, const char *name, const
 }
 
 void MainWindow::addSeparator(FXXMenuContainer *menu) {
-  new FXSeparator(menu->getMenuPane(), SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  new FXSeparator(menu->getMenuPane(), FXuint(SEPARATOR_GROOVE) | LAYOUT_FILL_X);
 }
 
 void MainWindow::buildMenus() {
@@ -256,9 +258,7 @@ void MainWindow::setTitleForUrl(const FXString &url) {
   setTitle(FXStringFormat("Brindor v%s - %s", kVersion, VELK_Buffer_GetStart(shortForm.get())));
 }
 
-void MainWindow::showDbError(const char *format, int code) {
-  FXMessageBox::error(this, MBOX_OK, FF_Tr("Database Error"), FF_Tr(format), code);
-}
+void MainWindow::showDbError(const char *format, int code) { FF_ShowDatabaseError(getApp(), this, format, code); }
 
 BE_BOOK *MainWindow::newBookForUrl(const FXString &url, const char *failText, int *rv) {
   if (url.empty()) {
@@ -485,17 +485,12 @@ void MainWindow::updateRecentMenu() {
 }
 
 int MainWindow::readConfig() {
-  VELK_CONFIGMGR *mgr = BE_GetConfigManager();
-  VELK_DB_NODE *raw = nullptr;
-  int rv = mgr ? VELK_ConfigMgr_GetGroup(mgr, "main", "main", &raw) : VELK_ERROR_NOT_AVAILABLE;
-  if (rv < 0) {
-    VELK_DB_Group_free(raw);
-    VELK_LOG_ERROR(kLogDomain, "Error getting main configuration group (%d)", rv);
-    return rv;
-  }
+  velk::DbNodePtr read = FF_ReadSettings(BE_GetConfigManager(), "main", "main");
+  if (!read)
+    return VELK_ERROR_NOT_AVAILABLE;
   if (windowConfig)
     VELK_DB_Group_free(windowConfig);
-  windowConfig = raw;
+  windowConfig = read.release();
   VELK_DB_NODE *win = VELK_DB_GetGroup(windowConfig, VELK_DB_FLAGS_PATHMUSTEXIST, "MainWin");
   const int w = win ? VELK_DB_GetIntValue(win, "w", 0, 0) : 0;
   const int h = win ? VELK_DB_GetIntValue(win, "h", 0, 0) : 0;
@@ -531,12 +526,6 @@ void MainWindow::writeConfig() {
     return;
   velk::DbNodePtr held(windowConfig);
   windowConfig = nullptr;
-  VELK_CONFIGMGR *mgr = BE_GetConfigManager();
-  int rv = mgr ? VELK_ConfigMgr_LockGroup(mgr, "main", "main") : VELK_ERROR_NOT_AVAILABLE;
-  if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to lock main configuration group (%d)", rv);
-    return;
-  }
   VELK_DB_NODE *win = VELK_DB_GetGroup(held.get(), 0, "MainWin");
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "w", getWidth());
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "h", getHeight());
@@ -544,10 +533,7 @@ void MainWindow::writeConfig() {
   for (const FXString &r : recentFiles)
     VELK_DB_SetCharValue(held.get(), 0, "recentFiles", r.text());
   VELK_DB_SetCharValue(held.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "lastOpened", lastOpened.text());
-  rv = VELK_ConfigMgr_SetGroup(mgr, "main", "main", held.get());
-  if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error setting main configuration group (%d)", rv);
-  VELK_ConfigMgr_UnlockGroup(mgr, "main", "main");
+  FF_WriteSettings(BE_GetConfigManager(), "main", "main", held.get());
 }
 
 FXString MainWindow::selectExistingDb(const FXString &title) {

@@ -14,6 +14,7 @@ typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
 typedef struct BE_BANKACCOUNT_LIST BE_BANKACCOUNT_LIST;
 typedef struct BE_ACCOUNT_TREE BE_ACCOUNT_TREE;
 typedef struct BR_PRINT_TABLEDESCR BR_PRINT_TABLEDESCR;
+class FOX16_HtmlLabel;
 class FF_App;
 class FF_ModuleManager;
 namespace be {
@@ -187,7 +188,7 @@ private:
 
   FF_App *ffApp = nullptr;
   FXSwitcher *switcher = nullptr;
-  FXLabel *welcomeLabel = nullptr;
+  FOX16_HtmlLabel *welcomeLabel = nullptr;
   FF_ModuleManager *moduleManager = nullptr;
   VELK_DB_NODE *windowConfig = nullptr;
   FXXToolTip *toolTip = nullptr;

@@ -15,6 +15,7 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_opendb.h>
 
@@ -58,8 +59,7 @@ int MainWindow::writeXml(const FXString &fileName) {
   // A dump inside the book's own folder could overwrite the database or be taken for part
   // of it.
   if (STV_DB_HoldsPath(BE_Book_GetDataBase(book), fileName.text())) {
-    FXMessageBox::error(this, MBOX_OK, FF_Tr("Database Error"), "%s",
-                        FF_Tr("The XML file must lie outside the book's folder."));
+    FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), FF_Tr("The XML file must lie outside the book's folder."));
     return VELK_ERROR_INVALID;
   }
   // The tables are open: the writer opens none itself, and takes no edit.
@@ -142,7 +142,7 @@ long MainWindow::onMenuExtraCheckDb(FXObject *, FXSelector, void *) {
   int rv = STV_DB_Check(BE_Book_GetDataBase(book), report.get());
   const char *text = VELK_Buffer_GetStart(report.get());
   if (rv < 0)
-    FXMessageBox::error(this, MBOX_OK, FF_Tr("Database Error"), "%s (%d)", text, rv);
+    FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), FXStringFormat("%s (%d)", text, rv));
   else
     FXMessageBox::information(this, MBOX_OK, FF_Tr("Database Check"), "%s", text);
   return 1;

@@ -18,6 +18,7 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 
 namespace {
@@ -92,12 +93,7 @@ const PartnerAccountKind kPayable = {BE_AccountType_Liability,     "Account|Liab
                                      "Account|Payable",            "Account|Accounts/Payable",
                                      "Account|Account/Payable for Customer"};
 
-void inputError(FXApp *app, FXWindow *owner, const FXString &text) {
-  if (owner)
-    FXMessageBox::error(owner, MBOX_OK, FF_Tr("Input Error"), "%s", text.text());
-  else
-    FXMessageBox::error(app, MBOX_OK, FF_Tr("Input Error"), "%s", text.text());
-}
+void inputError(FXApp *app, FXWindow *owner, const FXString &text) { FF_ShowErrorBox(app, owner, "Input Error", text); }
 
 }  // namespace
 
@@ -271,8 +267,5 @@ bool FF_App::checkTransaction(FXWindow *owner, const BE_TRANSACTION *t, bool qui
 }
 
 void FF_App::showDatabaseError(FXWindow *owner, const FXString &text) {
-  if (owner)
-    FXMessageBox::error(owner, MBOX_OK, FF_Tr("Database Error"), "%s", text.text());
-  else
-    FXMessageBox::error(this, MBOX_OK, FF_Tr("Database Error"), "%s", text.text());
+  FF_ShowErrorBox(this, owner, "Database Error", text);
 }

@@ -21,6 +21,7 @@
 #include <velkano/gui.h>
 #include <velkano/logger.h>
 
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_conflicthandler.h>
 
@@ -70,7 +71,7 @@ const DeletionTexts kPartnerGroupTexts = {
     nullptr, "Error deleting partner group: %d"};
 
 void databaseError(FXApp *app, const char *format, int code) {
-  FXMessageBox::error(app, MBOX_OK, FF_Tr("Database Error"), FF_Tr(format ? format : "%d"), code);
+  FF_ShowDatabaseError(app, nullptr, format ? format : "%d", code);
 }
 
 // Reads the record, resolves its conflicts and deletes it, all in one edit.

@@ -1,6 +1,7 @@
 // External applications of the application object: entry files, built-in defaults and the
 // start of a program with its argument line expanded from variables.
 #include <app/ff_app.h>
+#include <app/ff_errorbox.h>
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -49,9 +50,7 @@ std::string userAppSpecFolder(const char *kind) {
   return std::string(home ? home : "") + "/appspecs/" + kind;
 }
 
-void showError(FXApp *app, const char *title, const FXString &text) {
-  FXMessageBox::error(app, MBOX_OK, title, "%s", text.text());
-}
+void showError(FXApp *app, const char *title, const FXString &text) { FF_ShowErrorBox(app, nullptr, title, text); }
 
 }  // namespace
 

@@ -8,3 +8,14 @@ void FF_ShowErrorBox(FXApp *app, FXWindow *owner, const char *title, const FXStr
   else
     FXMessageBox::error(app, MBOX_OK, FF_Tr(title), "%s", text.text());
 }
+
+void FF_ShowDatabaseError(FXApp *app, FXWindow *owner, const char *stepFormat, int code) {
+  FXString text;
+  text.format(FF_Tr(stepFormat), code);
+  FF_ShowErrorBox(app, owner, FF_N_("Database Error"), text);
+}
+
+void FF_ShowInputError(FXWindow *dialog, FXWindow *field, const char *text, const char *title) {
+  FF_ShowErrorBox(dialog->getApp(), dialog, title, FF_Tr(text));
+  if (field) field->setFocus();
+}

@@ -1,7 +1,14 @@
 #pragma once
-// The error box of the application object's operations: on the owner window when there is
-// one, else on the application.
+// The error boxes the GUI shows the user, one function each kind; every one translates its
+// title and text and shows them on the owner window when there is one, else on the
+// application.
 #include <fx.h>
 
-// Shows text under the translated title with an OK button.
+// A failed step of the book ("Database Error"): stepFormat names the step and holds one
+// "%d" for the code, e.g. "Unable to open database: %d". It is translated, then filled.
+void FF_ShowDatabaseError(FXApp *app, FXWindow *owner, const char *stepFormat, int code);
+// Input a dialog cannot accept ("Input Error", or the dialog's own title): the translated
+// text, after which field (when given) gets the focus, so that the user can mend it at once.
+void FF_ShowInputError(FXWindow *dialog, FXWindow *field, const char *text, const char *title = "Input Error");
+// Every other error: title translated, text shown as given (translated by the caller).
 void FF_ShowErrorBox(FXApp *app, FXWindow *owner, const char *title, const FXString &text);

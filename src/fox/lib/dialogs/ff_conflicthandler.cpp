@@ -9,27 +9,17 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_conflictwidget.h>
-#include <dialogs/ff_dialogconfig.h>
-#include <dialogs/ff_dialogshape.h>
 
-namespace {
-constexpr const char *kConfigName = "FF_ConflictHandler";
-}
-
-FXDEFMAP(FF_ConflictHandler) FF_ConflictHandlerMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_ACCEPT, FF_ConflictHandler::onCmdAccept),
-    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_CANCEL, FF_ConflictHandler::onCmdCancel),
-};
-
-FXIMPLEMENT(FF_ConflictHandler, FXDialogBox, FF_ConflictHandlerMap, ARRAYNUMBER(FF_ConflictHandlerMap))
+FXIMPLEMENT(FF_ConflictHandler, FF_Dialog, nullptr, 0)
 
 FF_ConflictHandler::FF_ConflictHandler(BE_DBCONFLICT_LIST *conflicts, FXApp *app, const FXString &title,
                                        const FXString &text, FXuint opts, FXint x, FXint y, FXint w, FXint h,
                                        FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FXDialogBox(app, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
+    : FF_Dialog(app, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
+  keepSettings("FF_ConflictHandler");
   FXVerticalFrame *frame = ffDialogFrame(this);
-  new FOX16_HtmlLabel(frame, text, nullptr, 0, LAYOUT_FILL_X | FOX16_HTMLLABEL_WRAP, 0, 0, 0, 0, 2, 2, 2, 2);
-  auto *group = new FXGroupBox(frame, FF_Tr("Conflicts"), FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4,
+  new FOX16_HtmlLabel(frame, text, nullptr, 0, FXuint(LAYOUT_FILL_X) | FOX16_HTMLLABEL_WRAP, 0, 0, 0, 0, 2, 2, 2, 2);
+  auto *group = new FXGroupBox(frame, FF_Tr("Conflicts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4,
                                4, 4, 4, 4, 4);
   auto *scroll = new FXScrollWindow(group, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   auto *list = new FXVerticalFrame(scroll, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
@@ -39,31 +29,8 @@ FF_ConflictHandler::FF_ConflictHandler(BE_DBCONFLICT_LIST *conflicts, FXApp *app
   ffOkCancelRow(frame, this);
 }
 
-void FF_ConflictHandler::init() { ffRestoreDialogSize(this, kConfigName, 0); }
-
-void FF_ConflictHandler::fini() { ffStoreDialogSize(this, kConfigName); }
-
 bool FF_ConflictHandler::presentConflictList(FF_App *app, const FXString &title, const FXString &text,
                                              BE_DBCONFLICT_LIST *conflicts) {
   FF_ConflictHandler dialog(conflicts, app, title, text, DECOR_ALL);
-  dialog.create();
-  dialog.place(PLACEMENT_VISIBLE);
-  dialog.init();
-  dialog.layout();
-  dialog.show(PLACEMENT_VISIBLE);
-  const FXuint result = dialog.execute(PLACEMENT_CURSOR);
-  dialog.fini();
-  return result != 0;
-}
-
-long FF_ConflictHandler::onCmdAccept(FXObject *, FXSelector, void *) {
-  getApp()->stopModal(this, 1);
-  hide();
-  return 1;
-}
-
-long FF_ConflictHandler::onCmdCancel(FXObject *, FXSelector, void *) {
-  getApp()->stopModal(this, 0);
-  hide();
-  return 1;
+  return ffRunDialog(dialog, nullptr, nullptr);
 }

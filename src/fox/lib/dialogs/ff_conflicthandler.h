@@ -2,12 +2,12 @@
 // The deletion conflicts dialog: every conflict of a list with one radio button per
 // solution. The user's choice is written into each conflict; the dialog writes nothing to
 // the book.
-#include <fx.h>
+#include <dialogs/ff_dialog.h>
 
 typedef struct BE_DBCONFLICT_LIST BE_DBCONFLICT_LIST;
 class FF_App;
 
-class FF_ConflictHandler : public FXDialogBox {
+class FF_ConflictHandler : public FF_Dialog {
   FXDECLARE(FF_ConflictHandler)
 protected:
   FF_ConflictHandler() = default;
@@ -22,12 +22,4 @@ public:
   // conflict has a selected solution index, on either answer.
   static bool presentConflictList(FF_App *app, const FXString &title, const FXString &text,
                                   BE_DBCONFLICT_LIST *conflicts);
-
-  // Restores the stored size (else the current width and the default height); fini
-  // stores it.
-  void init();
-  void fini();
-
-  long onCmdAccept(FXObject *, FXSelector, void *);
-  long onCmdCancel(FXObject *, FXSelector, void *);
 };

@@ -28,7 +28,7 @@ FF_ConflictWidget::FF_ConflictWidget(FXComposite *parent, BE_DBCONFLICT *conflic
        s = BE_DbConflictSolution_List_Next(s), i++) {
     const char *solutionText = BE_DbConflictSolution_GetText(s);
     auto *radio = new FXRadioButton(this, solutionText ? solutionText : "", &target, FXDataTarget::ID_OPTION + i,
-                                    RADIOBUTTON_NORMAL | JUSTIFY_LEFT | LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
+                                    FXuint(RADIOBUTTON_NORMAL) | JUSTIFY_LEFT | LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
     radio->setCheck(i == selection);  // shown before the data target's first update
   }
 }

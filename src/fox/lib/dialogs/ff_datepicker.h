@@ -1,17 +1,17 @@
 #pragma once
 // The calendar dialog: the user picks a day between 1900-01-01 and 2500-12-31 in a month
 // calendar. It needs no application services and keeps no configuration.
-#include <fx.h>
+#include <dialogs/ff_dialog.h>
 
 class FXXDatePicker;
 
-class FF_DatePicker : public FXDialogBox {
+class FF_DatePicker : public FF_Dialog {
   FXDECLARE(FF_DatePicker)
 protected:
   FF_DatePicker() = default;
 
 public:
-  enum { ID_CALENDAR = FXDialogBox::ID_LAST + 1, ID_LAST };
+  enum { ID_CALENDAR = FF_Dialog::ID_LAST + 1, ID_LAST };
 
   FF_DatePicker(FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
                 FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
@@ -24,14 +24,12 @@ public:
   // Selects the day in the calendar.
   void setDate(const FXDate &date);
   // 0, or VELK_ERROR_BAD_DATA for a day outside the range (told in a box unless quiet).
-  int checkInput(bool quiet);
+  int checkInput(bool quiet) override;
   // The selected day into *date → 0, or VELK_ERROR_BAD_DATA outside the range.
   int fromGui(FXDate *date);
 
   FXXDatePicker *getCalendar() const { return calendar; }
 
-  long onCmdAccept(FXObject *, FXSelector, void *);
-  long onCmdCancel(FXObject *, FXSelector, void *);
   long onCmdCalendar(FXObject *, FXSelector, void *);
 
   // The first and the last day the dialog accepts.

@@ -8,7 +8,7 @@
 void FF_DbPathInput::build(FXMatrix *grid, FXObject *tgt, FXSelector moduleId, FXSelector pathId,
                            FXSelector chooserId, FXuint pathOpts) {
   new FXLabel(grid, FF_Tr("Module"));
-  module = new ThemeComboBox(grid, 20, tgt, moduleId, COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK);
+  module = new ThemeComboBox(grid, 20, tgt, moduleId, FXuint(COMBOBOX_STATIC) | FRAME_SUNKEN | FRAME_THICK);
   for (const FF_DbModule &m : kFF_DbModules) module->appendItem(FF_Tr(m.entry));
   module->setNumVisible(kFF_DbModuleCount);
   pathLabel = new FXLabel(grid, FF_Tr("Path"));

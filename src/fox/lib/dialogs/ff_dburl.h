@@ -4,6 +4,8 @@
 // "dir://" followed by the path.
 #include <fx.h>
 
+#include <app/ff_tr.h>
+
 struct FF_DbModule {
   const char *entry;   // combo entry
   const char *prefix;  // URL prefix
@@ -12,10 +14,10 @@ struct FF_DbModule {
 };
 
 inline constexpr FF_DbModule kFF_DbModules[] = {
-    {"File", "file://", "File",
-     "<p>This plugin uses a file to store the database.</p><p><b>Path</b> must point to that file.</p>"},
-    {"Folder", "dir://", "Path",
-     "<p>This plugin uses a folder to store the database.</p><p><b>Path</b> must point to that folder.</p>"},
+    {FF_N_("File"), "file://", FF_N_("File"),
+     FF_N_("<p>This plugin uses a file to store the database.</p><p><b>Path</b> must point to that file.</p>")},
+    {FF_N_("Folder"), "dir://", FF_N_("Path"),
+     FF_N_("<p>This plugin uses a folder to store the database.</p><p><b>Path</b> must point to that folder.</p>")},
 };
 inline constexpr int kFF_DbModuleCount = 2;
 

@@ -1,8 +1,12 @@
 #include "dialogs/ff_dialogconfig.h"
 
-#include <velkano/holders.h>
+#include <vector>
+
 #include <velkano/logger.h>
 #include <widgora/app.h>
+#include <widgora/basetree.h>
+
+#include <app/ff_tr.h>
 
 void ffRestoreHeaders(FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
   if (!group) return;
@@ -25,26 +29,100 @@ void ffStoreHeaders(const FXFoldingList *tree, VELK_DB_NODE *group, const FF_Hea
   }
 }
 
-void ffRestoreDialogSize(FXTopWindow *dialog, const char *name, FXint extraHeight, FXFoldingList *tree) {
-  auto *app = dynamic_cast<FXXApp *>(dialog->getApp());
-  velk::DbNodePtr config(app ? app->getDialogConfig(name) : nullptr);
-  const int w = config ? VELK_DB_GetIntValue(config.get(), "width", 0, 0) : 0;
-  const int h = config ? VELK_DB_GetIntValue(config.get(), "height", 0, 0) : 0;
-  if (w < 1 || h < 1)
-    dialog->resize(dialog->getWidth(), dialog->getDefaultHeight() + extraHeight);
-  else
-    dialog->resize(w, h);
+namespace {
+
+// The text an item shows in column i: the cell's text of the widget library's trees, else
+// the i-th tab-separated part of the item's text.
+FXString cellText(const FXFoldingItem *item, FXint i) {
+  if (const auto *cells = dynamic_cast<const FXXBaseTreeItem *>(item)) {
+    if (const auto *text = dynamic_cast<const FXXTextColumn *>(cells->getColumn(i))) return text->getText();
+    if (const auto *date = dynamic_cast<const FXXDateColumn *>(cells->getColumn(i))) return date->getText();
+    return FXString();
+  }
+  return item->getText().section('\t', i);
+}
+
+void widenForItems(const FXFoldingList *tree, const FXFoldingItem *item, FXint depth, std::vector<FXint> &widths) {
+  FXFont *font = tree->getFont();
+  for (; item; item = item->getNext()) {
+    for (FXint i = 0; i < static_cast<FXint>(widths.size()); i++) {
+      // Room for a bold group name, the cell's padding and, in the first column, the
+      // indentation, the folding box and the icon.
+      const FXString text = cellText(item, i);
+      FXint w = font->getTextWidth(text) + text.length() + 12;
+      if (i == 0) {
+        const FXIcon *icon = item->getClosedIcon();
+        w += (depth + 1) * tree->getIndent() + (icon ? icon->getWidth() + 4 : 0);
+      }
+      widths[i] = FXMAX(widths[i], w);
+    }
+    widenForItems(tree, item->getFirst(), depth + 1, widths);
+  }
+}
+
+}  // namespace
+
+void ffFitHeaders(FXFoldingList *tree, FXint maxWidth) {
+  FXHeader *header = tree->getHeader();
+  std::vector<FXint> widths(tree->getNumHeaders());
+  for (FXint i = 0; i < tree->getNumHeaders(); i++)
+    widths[i] = FXMAX(tree->getHeaderSize(i), header->getItem(i)->getWidth(header));
+  widenForItems(tree, tree->getFirstItem(), 0, widths);
+  for (FXint i = 0; i < tree->getNumHeaders(); i++) tree->setHeaderSize(i, FXMIN(widths[i], maxWidth));
+}
+
+velk::DbNodePtr ffReadDialogConfig(FXApp *app, const char *name) {
+  auto *xapp = dynamic_cast<FXXApp *>(app);
+  velk::DbNodePtr group(xapp ? xapp->getDialogConfig(name) : nullptr);
+  if (!group) group.reset(VELK_DB_Group_new("config"));
+  return group;
+}
+
+velk::DbNodePtr ffSizeConfig(const FXTopWindow *dialog) {
+  velk::DbNodePtr group(VELK_DB_Group_new("config"));
+  VELK_DB_SetIntValue(group.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "width", dialog->getWidth());
+  VELK_DB_SetIntValue(group.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "height", dialog->getHeight());
+  return group;
+}
+
+void ffWriteDialogConfig(FXApp *app, const char *name, VELK_DB_NODE *group) {
+  auto *xapp = dynamic_cast<FXXApp *>(app);
+  if (xapp == nullptr) return;
+  if (int rv = xapp->setDialogConfig(name, group); rv < 0) VELK_LOG_ERROR(kFF_LogDomain, "here (%d)", rv);
+}
+
+bool ffStoredSize(VELK_DB_NODE *group, FXint &w, FXint &h) {
+  w = group ? VELK_DB_GetIntValue(group, "width", 0, 0) : 0;
+  h = group ? VELK_DB_GetIntValue(group, "height", 0, 0) : 0;
+  return w >= 1 && h >= 1;
+}
+
+void ffFitDialogSize(FXTopWindow *dialog, const FF_FallbackSize &fallback) {
+  const FXint w = FXMAX(fallback.width > 0 ? fallback.width : dialog->getWidth(), dialog->getDefaultWidth());
+  const FXint h = FXMAX(fallback.height, dialog->getDefaultHeight() + fallback.extraHeight);
+  dialog->resize(w, h);
+}
+
+bool ffApplyDialogSize(FXTopWindow *dialog, VELK_DB_NODE *group, const FF_FallbackSize &fallback) {
+  FXint w = 0, h = 0;
+  if (!ffStoredSize(group, w, h)) {
+    ffFitDialogSize(dialog, fallback);
+    return false;
+  }
+  dialog->resize(w, h);
+  return true;
+}
+
+bool ffRestoreDialogSize(FXTopWindow *dialog, const char *name, const FF_FallbackSize &fallback,
+                         FXFoldingList *tree) {
+  velk::DbNodePtr config = ffReadDialogConfig(dialog->getApp(), name);
+  const bool stored = ffApplyDialogSize(dialog, config.get(), fallback);
   if (tree) ffRestoreHeaders(tree, config.get(), kFF_HeaderConfigKeys);
+  return stored;
 }
 
 void ffStoreDialogSize(FXTopWindow *dialog, const char *name, const FXFoldingList *tree) {
-  auto *app = dynamic_cast<FXXApp *>(dialog->getApp());
-  if (app == nullptr)
-    return;
-  velk::DbNodePtr config(VELK_DB_Group_new("config"));
-  VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "width", dialog->getWidth());
-  VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "height", dialog->getHeight());
+  velk::DbNodePtr config = ffSizeConfig(dialog);
   if (tree) ffStoreHeaders(tree, config.get(), kFF_HeaderConfigKeys);
-  if (int rv = app->setDialogConfig(name, config.get()); rv < 0)
-    VELK_LOG_ERROR("brindor", "here (%d)", rv);
+  ffWriteDialogConfig(dialog->getApp(), name, config.get());
 }

@@ -1,8 +1,10 @@
 #pragma once
-// What a dialog keeps in its dialog configuration group "config" under its name: its size
-// ("width", "height"), and the column widths and sort arrow of a tree under three names
-// (for example "columns", "sortByColumn", "sortUp").
+// The one place where a dialog's kept settings are read and written: the group "config"
+// that the application object keeps under the dialog's name, with the dialog's size
+// ("width", "height"), the column widths and sort arrow of a tree, and sub-groups of its
+// parts (wizard pages, the flicker code's size).
 #include <velkano/dbnode.h>
+#include <velkano/holders.h>
 #include <fx.h>
 
 struct FF_HeaderConfigKeys {
@@ -19,10 +21,38 @@ void ffRestoreHeaders(FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderC
 // Appends every header's width and notes the last header that shows an arrow.
 void ffStoreHeaders(const FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys);
 
-// Resizes dialog to the size stored under name; without one (or with a width or height
-// below 1) to its current width and its default height plus extraHeight. With a tree, its
-// column widths and sort arrow come from the same group (kFF_HeaderConfigKeys).
-void ffRestoreDialogSize(FXTopWindow *dialog, const char *name, FXint extraHeight, FXFoldingList *tree = nullptr);
-// Stores the dialog's current size (and the tree's headers) under name in a new group; a
-// failure is logged.
+// Widens every column of tree to its caption and to the widest text of its cells, so that
+// a first run shows them uncut (at most maxWidth pixels a column).
+void ffFitHeaders(FXFoldingList *tree, FXint maxWidth = 320);
+
+// The size a dialog gets when no usable size is stored: width (where above 0, else its
+// current width) and height, each grown to the dialog's default width and default height
+// plus extraHeight, so that its content shows uncut.
+struct FF_FallbackSize {
+  constexpr FF_FallbackSize(FXint extra = 0, FXint w = 0, FXint h = 0) : extraHeight(extra), width(w), height(h) {}
+  FXint extraHeight;
+  FXint width;
+  FXint height;
+};
+
+// The group stored under name (a new empty group "config" when there is none).
+velk::DbNodePtr ffReadDialogConfig(FXApp *app, const char *name);
+// A new group "config" holding the dialog's current "width" and "height".
+velk::DbNodePtr ffSizeConfig(const FXTopWindow *dialog);
+// Stores group under name; a failure is logged ("here (%d)") and otherwise ignored.
+void ffWriteDialogConfig(FXApp *app, const char *name, VELK_DB_NODE *group);
+// The stored size of group when "width" and "height" are both above 0 → true.
+bool ffStoredSize(VELK_DB_NODE *group, FXint &w, FXint &h);
+// Resizes dialog to the size stored in group, or to the fallback → true when the stored
+// size was used.
+bool ffApplyDialogSize(FXTopWindow *dialog, VELK_DB_NODE *group, const FF_FallbackSize &fallback);
+// Resizes dialog to the fallback size.
+void ffFitDialogSize(FXTopWindow *dialog, const FF_FallbackSize &fallback);
+
+// Resizes dialog to the size stored under name, else to the fallback; with a tree its
+// column widths and sort arrow come from the same group (kFF_HeaderConfigKeys) → true
+// when the stored size was used.
+bool ffRestoreDialogSize(FXTopWindow *dialog, const char *name, const FF_FallbackSize &fallback,
+                         FXFoldingList *tree = nullptr);
+// Stores the dialog's current size (and the tree's headers) under name in a new group.
 void ffStoreDialogSize(FXTopWindow *dialog, const char *name, const FXFoldingList *tree = nullptr);

@@ -10,17 +10,16 @@
 #include <zentavo/holders.h>
 
 #include <app/ff_app.h>
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogshape.h>
 #include <editors/ff_commodityedit.h>
 #include <views/ff_grouptree.h>
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr FXuint kTextOpts = TEXTFIELD_NORMAL;
-constexpr FXuint kEnterOnly = TEXTFIELD_NORMAL | TEXTFIELD_ENTER_ONLY;
-constexpr FXuint kGroupTreeOpts = FOLDINGLIST_SINGLESELECT | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
+constexpr FXuint kEnterOnly = FXuint(TEXTFIELD_NORMAL) | TEXTFIELD_ENTER_ONLY;
+constexpr FXuint kGroupTreeOpts = FXuint(FOLDINGLIST_SINGLESELECT) | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
                                   FOLDINGLIST_ROOT_BOXES | LAYOUT_FILL_X | LAYOUT_FILL_Y;
 
 FXString simplified(const FXTextField *field) { return field->getText().simplify(); }
@@ -40,40 +39,38 @@ bool keepAnyway(FXWindow *owner, const char *title, const char *text) {
 }  // namespace
 
 FXDEFMAP(FF_EditBankAccount) FF_EditBankAccountMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_ACCEPT, FF_EditBankAccount::onCmdAccept),
-    FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_CANCEL, FF_EditBankAccount::onCmdCancel),
     FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_BANKCODE, FF_EditBankAccount::onCmdBankCode),
     FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_TEXT, FF_EditBankAccount::onCmdText),
     FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_BANKNAME, FF_EditBankAccount::onCmdText),
     FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_ACCOUNTNAME, FF_EditBankAccount::onCmdText),
 };
-FXIMPLEMENT(FF_EditBankAccount, FXDialogBox, FF_EditBankAccountMap, ARRAYNUMBER(FF_EditBankAccountMap))
+FXIMPLEMENT(FF_EditBankAccount, FF_Dialog, FF_EditBankAccountMap, ARRAYNUMBER(FF_EditBankAccountMap))
 
 FF_EditBankAccount::FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
                                        FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
                                        FXint vs)
-    : FXDialogBox(owner, title, opts & ~FF_EDITBANKACCOUNT_WITH_GROUP, x, y, w, h, pl, pr, pt, pb, hs, vs),
+    : FF_Dialog(owner, title, opts & ~FF_EDITBANKACCOUNT_WITH_GROUP, x, y, w, h, pl, pr, pt, pb, hs, vs),
       app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
-  auto *matrix = new FXMatrix(frame, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  auto *matrix = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   auto field = [&](const char *label, FXSelector id, FXuint fieldOpts) {
     new FXLabel(matrix, FF_Tr(label));
     return new FXTextField(matrix, 32, this, id, fieldOpts | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
   };
-  ownerNameField = field("Owner Name", ID_OWNERNAME, kTextOpts);
+  ownerNameField = field(FF_N_("Owner Name"), ID_OWNERNAME, kTextOpts);
   new FXLabel(matrix, FF_Tr("Country Code"));
-  countryCombo = new FXComboBox(matrix, 16, this, ID_COUNTRY, COMBOBOX_NORMAL | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
-  bankCodeField = field("Bank Code", ID_BANKCODE, kTextOpts);
-  bankNameField = field("Bank Name", ID_BANKNAME, kEnterOnly);
-  accountNumberField = field("Account Number", ID_TEXT, kEnterOnly);
-  accountNameField = field("Account Name", ID_ACCOUNTNAME, kEnterOnly);
-  bicField = field("SWIFT BIC", ID_TEXT, kEnterOnly);
-  ibanField = field("IBAN", ID_TEXT, kEnterOnly);
+  countryCombo = new FXComboBox(matrix, 16, this, ID_COUNTRY, FXuint(COMBOBOX_NORMAL) | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+  bankCodeField = field(FF_N_("Bank Code"), ID_BANKCODE, kTextOpts);
+  bankNameField = field(FF_N_("Bank Name"), ID_BANKNAME, kEnterOnly);
+  accountNumberField = field(FF_N_("Account Number"), ID_TEXT, kEnterOnly);
+  accountNameField = field(FF_N_("Account Name"), ID_ACCOUNTNAME, kEnterOnly);
+  bicField = field(FF_N_("SWIFT BIC"), ID_TEXT, kEnterOnly);
+  ibanField = field(FF_N_("IBAN"), ID_TEXT, kEnterOnly);
   new FXLabel(matrix, FF_Tr("Currency"));
   currencyEdit = new FF_CommodityEdit(matrix, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
   inactiveCheck = new FXCheckButton(frame, FF_Tr("Account is inactive"), this, ID_INACTIVE);
   if (opts & FF_EDITBANKACCOUNT_WITH_GROUP) {
-    auto *box = new FXGroupBox(frame, FF_Tr("Account Group"), GROUPBOX_TITLE_LEFT | FRAME_GROOVE | LAYOUT_FILL_X |
+    auto *box = new FXGroupBox(frame, FF_Tr("Account Group"), FXuint(GROUPBOX_TITLE_LEFT) | FRAME_GROOVE | LAYOUT_FILL_X |
                                                                   LAYOUT_FILL_Y);
     groupTree = new FF_GroupTree(box, this, ID_GROUPTREE, kGroupTreeOpts);
     groupTree->appendHeader(FF_Tr("Group Name"), nullptr, accountNumberField->getDefaultWidth());
@@ -88,7 +85,7 @@ FF_EditBankAccount::FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXStr
 FF_EditBankAccount::~FF_EditBankAccount() = default;
 
 FXint FF_EditBankAccount::getDefaultHeight() {
-  return FXDialogBox::getDefaultHeight() + (groupTree ? 100 : 0);
+  return FF_Dialog::getDefaultHeight() + (groupTree ? 100 : 0);
 }
 
 FXString FF_EditBankAccount::country() const {
@@ -121,7 +118,7 @@ int FF_EditBankAccount::toGui(const BE_BANKACCOUNT *ba) {
     if (rv == 0)
       groupTree->addGroupTree(groups.get(), 0);
     else if (rv != VELK_ERROR_NOT_FOUND)
-      VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+      VELK_LOG_ERROR(kFF_LogDomain, "here (%d)", rv);
     groupTree->sortByColumn(0, TRUE);
     groupTree->expandAll();
     if (const uint32_t gid = BE_BankAccount_GetGroupId(ba))
@@ -150,41 +147,41 @@ int FF_EditBankAccount::checkInput(bool quiet) {
   const FXString bankCode = simplified(bankCodeField);
   const FXString iban = simplified(ibanField);
   if (accountNumber.empty() && bankCode.empty() && iban.empty()) {
-    VELK_LOG_ERROR(kLogDomain, "Missing info");
+    VELK_LOG_ERROR(kFF_LogDomain, "Missing info");
     if (!quiet)
-      FXMessageBox::error(this, MBOX_OK, FF_Tr("Missing Input"), "%s",
-                          FF_Tr("Please enter IBAN or a valid combination of bank code and account number."));
-    return -55;
+      FF_ShowInputError(this, ibanField, FF_N_("Please enter IBAN or a valid combination of bank code and account number."),
+                        FF_N_("Missing Input"));
+    return VELK_ERROR_NO_DATA;
   }
   if (currencyEdit->getCommodityCode().empty()) {
-    VELK_LOG_ERROR(kLogDomain, "Missing info");
-    if (!quiet) FXMessageBox::error(this, MBOX_OK, FF_Tr("Missing Input"), "%s", FF_Tr("Please select a currency."));
-    return -55;
+    VELK_LOG_ERROR(kFF_LogDomain, "Missing info");
+    if (!quiet) FF_ShowInputError(this, currencyEdit, FF_N_("Please select a currency."), FF_N_("Missing Input"));
+    return VELK_ERROR_NO_DATA;
   }
   if (!iban.empty()) {
     const int rv = ZV_Banking_CheckIban(iban.text());
     if (rv < 0) {
-      VELK_LOG_ERROR(kLogDomain, "Error checking IBAN (%d)", rv);
-      if (quiet || !keepAnyway(this, "Internal Error",
-                               "The given remote IBAN could not be checked.\n"
-                               "Do you still want to use the information entered?"))
-        return -101;
+      VELK_LOG_ERROR(kFF_LogDomain, "Error checking IBAN (%d)", rv);
+      if (quiet || !keepAnyway(this, FF_N_("Internal Error"),
+                               FF_N_("The given remote IBAN could not be checked.\n"
+                               "Do you still want to use the information entered?")))
+        return VELK_ERROR_BAD_DATA;
     } else if (rv == 1) {
-      VELK_LOG_ERROR(kLogDomain, "Invalid IBAN [%s] for remote account", iban.text());
-      if (quiet || !keepAnyway(this, "Input Error",
-                               "The given remote IBAN seems to be invalid.\nPlease verify your input.\n"
-                               "Do you still want to use the information entered?"))
-        return -101;
+      VELK_LOG_ERROR(kFF_LogDomain, "Invalid IBAN [%s] for remote account", iban.text());
+      if (quiet || !keepAnyway(this, FF_N_("Input Error"),
+                               FF_N_("The given remote IBAN seems to be invalid.\nPlease verify your input.\n"
+                               "Do you still want to use the information entered?")))
+        return VELK_ERROR_BAD_DATA;
     }
   }
   ZV_BANKING *banking = app ? app->getBanking() : nullptr;
   if (banking &&
       ZV_Banking_CheckAccount(banking, country().text(), nullptr, bankCode.text(), accountNumber.text()) ==
           ZV_AccountCheck_Invalid) {
-    if (quiet || !keepAnyway(this, "Invalid Combination",
-                             "The combination of bank code and account number is invalid\n"
-                             "Do you still want to use it?"))
-      return -101;
+    if (quiet || !keepAnyway(this, FF_N_("Invalid Combination"),
+                               FF_N_("The combination of bank code and account number is invalid\n"
+                             "Do you still want to use it?")))
+      return VELK_ERROR_BAD_DATA;
   }
   return 0;
 }
@@ -194,8 +191,8 @@ int FF_EditBankAccount::fromGui(BE_BANKACCOUNT *ba) {
   const FXString bankCode = simplified(bankCodeField);
   const FXString iban = simplified(ibanField);
   if (accountNumber.empty() && bankCode.empty() && iban.empty()) {
-    VELK_LOG_ERROR(kLogDomain, "Missing info");
-    return -55;
+    VELK_LOG_ERROR(kFF_LogDomain, "Missing info");
+    return VELK_ERROR_NO_DATA;
   }
   BE_BankAccount_SetOwnerName(ba, orNull(simplified(ownerNameField)));
   BE_BankAccount_SetAccountNumber(ba, orNull(accountNumber));
@@ -211,10 +208,10 @@ int FF_EditBankAccount::fromGui(BE_BANKACCOUNT *ba) {
     BE_BankAccount_SubFlags(ba, BE_BANKACCOUNT_FLAGS_INACTIVE);
   if (groupTree) {
     if (BE_GROUP *group = groupTree->getFirstSelectedGroup()) {
-      VELK_LOG_ERROR(kLogDomain, "Current group: %d", (int)BE_Group_GetId(group));
+      VELK_LOG_ERROR(kFF_LogDomain, "Current group: %d", (int)BE_Group_GetId(group));
       BE_BankAccount_SetGroupId(ba, BE_Group_GetId(group));
     } else {
-      VELK_LOG_ERROR(kLogDomain, "No current group");
+      VELK_LOG_ERROR(kFF_LogDomain, "No current group");
       BE_BankAccount_SetGroupId(ba, 0);
     }
   }
@@ -236,41 +233,19 @@ void FF_EditBankAccount::lookupBankInfo() {
   if (name && *name) bankNameField->setText(name);
 }
 
-long FF_EditBankAccount::onCmdAccept(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(kLogDomain, "Accept");
-  if (checkInput(false) == 0) {
-    getApp()->stopModal(this, 1);
-    hide();
-  }
-  return 1;
-}
-
-long FF_EditBankAccount::onCmdCancel(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(kLogDomain, "Cancel");
-  getApp()->stopModal(this, 0);
-  hide();
-  return 1;
-}
-
 long FF_EditBankAccount::onCmdBankCode(FXObject *, FXSelector, void *) {
   lookupBankInfo();
   return 1;
 }
 
 long FF_EditBankAccount::onCmdText(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(kLogDomain, "CMD TextField");
+  VELK_LOG_ERROR(kFF_LogDomain, "CMD TextField");
   return 1;
 }
 
 bool FF_EditBankAccount::editBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts,
                                          BE_BANKACCOUNT *ba) {
   FF_EditBankAccount dialog(app, owner ? owner : app->getRootWindow(), title, opts);
-  dialog.create();
-  dialog.toGui(ba);
-  dialog.show(PLACEMENT_VISIBLE);
-  dialog.layout();
-  dialog.resize(dialog.getWidth(), dialog.getDefaultHeight());
-  const FXuint result = dialog.execute(PLACEMENT_VISIBLE);
-  VELK_LOG_ERROR(kLogDomain, "Result: %d", (int)result);
-  return result != 0 && dialog.fromGui(ba) == 0;
+  return ffRunDialog(
+      dialog, [&] { return dialog.toGui(ba); }, [&] { return dialog.fromGui(ba); });
 }

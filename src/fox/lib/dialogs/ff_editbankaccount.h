@@ -4,7 +4,7 @@
 // accepts, the banking library checks IBAN and account; doubtful data is kept only after
 // the user says so. BIC and bank name come from the bank information when the bank code
 // is confirmed or the record has no bank name. It never writes the book.
-#include <fx.h>
+#include <dialogs/ff_dialog.h>
 
 typedef struct BE_BANKACCOUNT BE_BANKACCOUNT;
 class FF_App;
@@ -14,14 +14,14 @@ class FF_GroupTree;
 // Dialog option: show the "Account Group" box.
 #define FF_EDITBANKACCOUNT_WITH_GROUP 0x80000000u
 
-class FF_EditBankAccount : public FXDialogBox {
+class FF_EditBankAccount : public FF_Dialog {
   FXDECLARE(FF_EditBankAccount)
 protected:
   FF_EditBankAccount() = default;
 
 public:
   enum {
-    ID_TEXT = FXDialogBox::ID_LAST,
+    ID_TEXT = FF_Dialog::ID_LAST,
     ID_COUNTRY,
     ID_BANKCODE,
     ID_GROUPTREE,
@@ -37,8 +37,6 @@ public:
                      FXint hs = 0, FXint vs = 0);
   ~FF_EditBankAccount() override;
 
-  long onCmdAccept(FXObject *, FXSelector, void *);
-  long onCmdCancel(FXObject *, FXSelector, void *);
   long onCmdBankCode(FXObject *, FXSelector, void *);
   long onCmdText(FXObject *, FXSelector, void *);
 
@@ -46,9 +44,10 @@ public:
   FXint getDefaultHeight() override;
 
   int toGui(const BE_BANKACCOUNT *ba);
-  // 0, -55 for missing input, -101 for data the user (or quiet mode) refused.
-  int checkInput(bool quiet);
-  // 0, or -55 (record unchanged) without IBAN, bank code and account number.
+  // 0, VELK_ERROR_NO_DATA for missing input, VELK_ERROR_BAD_DATA for data the user (or quiet
+  // mode) refused.
+  int checkInput(bool quiet) override;
+  // 0, or VELK_ERROR_NO_DATA (record unchanged) without IBAN, bank code and account number.
   int fromGui(BE_BANKACCOUNT *ba);
   // Fills BIC and bank name from the bank information of the typed bank code.
   void lookupBankInfo();

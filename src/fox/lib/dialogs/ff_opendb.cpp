@@ -1,47 +1,27 @@
 #include "dialogs/ff_opendb.h"
 
 #include <velkano/logger.h>
+#include <velkgui/fox16_html.h>
 
 #include <app/ff_tr.h>
-
-#include "dialogs/ff_dburl.h"
-#include "dialogs/ff_dialogshape.h"
-#include "dialogs/ff_infolabel.h"
-
-namespace {
-constexpr const char *kLogDomain = "brindor";
-}
+#include <dialogs/ff_dburl.h>
 
 FXDEFMAP(FF_OpenDB) FF_OpenDBMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_ACCEPT, FF_OpenDB::onCmdAccept),
-    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_CANCEL, FF_OpenDB::onCmdCancel),
     FXMAPFUNC(SEL_COMMAND, FF_OpenDB::ID_MODULE, FF_OpenDB::onCmdModule),
     FXMAPFUNC(SEL_COMMAND, FF_OpenDB::ID_PATH, FF_OpenDB::onCmdPath),
     FXMAPFUNC(SEL_COMMAND, FF_OpenDB::ID_SELECT_PATH, FF_OpenDB::onCmdSelectPath),
 };
-FXIMPLEMENT(FF_OpenDB, FXDialogBox, FF_OpenDBMap, ARRAYNUMBER(FF_OpenDBMap))
+FXIMPLEMENT(FF_OpenDB, FF_Dialog, FF_OpenDBMap, ARRAYNUMBER(FF_OpenDBMap))
 
 FF_OpenDB::FF_OpenDB(FF_App *, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h,
                      FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FXDialogBox(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
+    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
   FXVerticalFrame *vf = ffDialogFrame(this);
-  auto *grid = new FXMatrix(vf, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  input.build(grid, this, ID_MODULE, ID_PATH, ID_SELECT_PATH, TEXTFIELD_NORMAL | TEXTFIELD_ENTER_ONLY);
-  helpLabel = new FF_InfoLabel(vf, "", LAYOUT_FILL_X);
-  helpLabel->setWidth(grid->getDefaultWidth());
+  auto *grid = new FXMatrix(vf, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  input.build(grid, this, ID_MODULE, ID_PATH, ID_SELECT_PATH, FXuint(TEXTFIELD_NORMAL) | TEXTFIELD_ENTER_ONLY);
+  helpLabel = new FOX16_HtmlLabel(vf, "", nullptr, 0, FXuint(LAYOUT_FILL_X) | FOX16_HTMLLABEL_WRAP);
+  helpLabel->setWidthHint(grid->getDefaultWidth());
   ffOkCancelRow(vf, this);
-}
-
-long FF_OpenDB::onCmdAccept(FXObject *, FXSelector, void *) {
-  getApp()->stopModal(this, 1);
-  hide();
-  return 1;
-}
-
-long FF_OpenDB::onCmdCancel(FXObject *, FXSelector, void *) {
-  getApp()->stopModal(this, 0);
-  hide();
-  return 1;
 }
 
 long FF_OpenDB::onCmdModule(FXObject *, FXSelector, void *) {
@@ -50,7 +30,7 @@ long FF_OpenDB::onCmdModule(FXObject *, FXSelector, void *) {
 }
 
 long FF_OpenDB::onCmdPath(FXObject *, FXSelector, void *) {
-  VELK_LOG_INFO(kLogDomain, "Path entered");
+  VELK_LOG_INFO(kFF_LogDomain, "Path entered");
   return 1;
 }
 
@@ -62,7 +42,7 @@ long FF_OpenDB::onCmdSelectPath(FXObject *, FXSelector, void *) {
 void FF_OpenDB::showModule(int index) {
   if (index < 0 || index >= kFF_DbModuleCount) return;
   input.pathLabel->setText(FF_Tr(kFF_DbModules[index].label));
-  helpLabel->setHtml(FF_Tr(kFF_DbModules[index].help));
+  helpLabel->setText(FF_Tr(kFF_DbModules[index].help));
   input.chooser->enable();
   recalc();
 }
@@ -82,27 +62,20 @@ int FF_OpenDB::checkInput(bool quiet) {
 int FF_OpenDB::fromGui(FXString &url) { return input.url(false, url); }
 
 FXString FF_OpenDB::run(FF_OpenDB &dlg, const FXString &url) {
-  if (dlg.toGui(url) != 0) return FXString();
-  dlg.show(PLACEMENT_OWNER);
-  dlg.layout();
-  dlg.resize(dlg.getWidth(), dlg.getDefaultHeight());
-  for (;;) {
-    if (dlg.execute(PLACEMENT_OWNER) == 0) return FXString();
-    if (dlg.checkInput(false) != 0) continue;
-    FXString chosen;
-    if (dlg.fromGui(chosen) == 0) return chosen;
-  }
+  FXString chosen;
+  if (!ffRunDialog(
+          dlg, [&] { return dlg.toGui(url); }, [&] { return dlg.fromGui(chosen); }))
+    return FXString();
+  return chosen;
 }
 
 FXString FF_OpenDB::selectExistingDb(FF_App *app, FXWindow *owner, const FXString &title, const FXString &url) {
   FF_OpenDB dlg(app, owner, title, DECOR_ALL);
-  dlg.create();
   return run(dlg, url);
 }
 
 FXString FF_OpenDB::selectNewDb(FF_App *app, FXWindow *owner, const FXString &title, const FXString &url) {
   FF_OpenDB dlg(app, owner, title, DECOR_ALL);
   dlg.setCreateMode(true);
-  dlg.create();
   return run(dlg, url);
 }

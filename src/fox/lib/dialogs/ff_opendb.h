@@ -1,20 +1,19 @@
 #pragma once
 // Asks for the database of a book: a storage back end ("File" or "Folder") and a path,
 // turned into a "file://" or "dir://" URL.
-#include <fx.h>
-
-#include "dialogs/ff_dbpathinput.h"
+#include <dialogs/ff_dialog.h>
+#include <dialogs/ff_dbpathinput.h>
 
 class FF_App;
-class FF_InfoLabel;
+class FOX16_HtmlLabel;
 
-class FF_OpenDB : public FXDialogBox {
+class FF_OpenDB : public FF_Dialog {
   FXDECLARE(FF_OpenDB)
 protected:
   FF_OpenDB() = default;
 
 public:
-  enum { ID_MODULE = FXDialogBox::ID_LAST, ID_PATH, ID_SELECT_PATH, ID_LAST };
+  enum { ID_MODULE = FF_Dialog::ID_LAST, ID_PATH, ID_SELECT_PATH, ID_LAST };
 
   FF_OpenDB(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
             FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
@@ -26,14 +25,13 @@ public:
   // The same to create a new book (the file chooser asks for a new file name).
   static FXString selectNewDb(FF_App *app, FXWindow *owner, const FXString &title, const FXString &url);
 
-  long onCmdAccept(FXObject *, FXSelector, void *);
-  long onCmdCancel(FXObject *, FXSelector, void *);
   long onCmdModule(FXObject *, FXSelector, void *);
   long onCmdPath(FXObject *, FXSelector, void *);
   long onCmdSelectPath(FXObject *, FXSelector, void *);
 
   int toGui(const FXString &url);
-  int checkInput(bool quiet);
+  // VELK_ERROR_INVALID for an input that gives no URL (only logged).
+  int checkInput(bool quiet) override;
   int fromGui(FXString &url);
   void showModule(int index);
 
@@ -41,12 +39,12 @@ public:
   FXComboBox *getModuleCombo() const { return input.module; }
   FXTextField *getPathField() const { return input.path; }
   FXLabel *getPathLabel() const { return input.pathLabel; }
-  FF_InfoLabel *getHelpLabel() const { return helpLabel; }
+  FOX16_HtmlLabel *getHelpLabel() const { return helpLabel; }
 
 private:
   static FXString run(FF_OpenDB &dlg, const FXString &url);
 
   FF_DbPathInput input;
-  FF_InfoLabel *helpLabel = nullptr;
+  FOX16_HtmlLabel *helpLabel = nullptr;
   bool createMode = false;
 };

@@ -8,20 +8,16 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogconfig.h>
-#include <dialogs/ff_dialogshape.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <views/ff_bankaccounttree2.h>
 #include <views/ff_treecells.h>
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
-constexpr const char *kConfigName = "FF_SelectBankAccount";
-constexpr FXuint kEntryOptions = DECOR_ALL;
 constexpr FXuint kEditorOptions = FF_EDITBANKACCOUNT_WITH_GROUP | DECOR_TITLE | DECOR_BORDER;
-constexpr FXuint kTreeOptions = FOLDINGLIST_SINGLESELECT | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
+constexpr FXuint kTreeOptions = FXuint(FOLDINGLIST_SINGLESELECT) | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
                                 FOLDINGLIST_ROOT_BOXES | LAYOUT_FILL_X | LAYOUT_FILL_Y;
 
 // A pattern's value as mark-up, the translated "unknown" when it has none.
@@ -32,18 +28,17 @@ FXString patternValue(const char *text) {
 }  // namespace
 
 FXDEFMAP(FF_SelectBankAccount) FF_SelectBankAccountMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_SelectBankAccount::ID_ACCEPT, FF_SelectBankAccount::onCmdAccept),
-    FXMAPFUNC(SEL_COMMAND, FF_SelectBankAccount::ID_CANCEL, FF_SelectBankAccount::onCmdCancel),
     FXMAPFUNC(SEL_COMMAND, FF_SelectBankAccount::ID_CREATE, FF_SelectBankAccount::onCmdCreate),
 };
-FXIMPLEMENT(FF_SelectBankAccount, FXDialogBox, FF_SelectBankAccountMap, ARRAYNUMBER(FF_SelectBankAccountMap))
+FXIMPLEMENT(FF_SelectBankAccount, FF_Dialog, FF_SelectBankAccountMap, ARRAYNUMBER(FF_SelectBankAccountMap))
 
 FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts,
                                            FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt,
                                            FXint pb, FXint hs, FXint vs)
-    : FXDialogBox(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
-  label = new FOX16_HtmlLabel(frame, "", nullptr, 0, LAYOUT_FILL_X);
+  label = new FOX16_HtmlLabel(frame, "", nullptr, 0, FXuint(LAYOUT_FILL_X) | FOX16_HTMLLABEL_WRAP);
+  label->setWidthHint(150);
   tree = new FF_BankAccountTree2(frame, this, ID_TREE, kTreeOptions);
   struct Column {
     int type, width;
@@ -54,18 +49,23 @@ FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const F
       {FF_BankAccountTree2::COLUMN_IBAN, 50},
   };
   for (const Column &c : columns) tree->addColumn(c.type, c.width);
+  ffFitHeaders(tree);
+  keepSettings("FF_SelectBankAccount", FF_FallbackSize(100), tree);
   if (auto *xapp = dynamic_cast<FXXApp *>(getApp())) {
     if (FXIcon *open = xapp->getIcon("minifolderopen")) tree->setOpenIcon(open);
     if (FXIcon *closed = xapp->getIcon("minifolder")) tree->setClosedIcon(closed);
   }
-  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
-  auto *buttons = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  new ThemeButton(buttons, FF_Tr("Create"), nullptr, this, ID_CREATE, BUTTON_NORMAL | LAYOUT_LEFT);
-  new FXFrame(buttons, LAYOUT_FILL_X);
-  // Right-aligned buttons pack from the right edge: Cancel there, Ok to its left.
-  new ThemeButton(buttons, FF_Tr("Cancel"), nullptr, this, ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
-  okButton = new ThemeButton(buttons, FF_Tr("Ok"), nullptr, this, ID_ACCEPT,
-                             BUTTON_NORMAL | BUTTON_DEFAULT | BUTTON_INITIAL | LAYOUT_RIGHT);
+  const FF_ButtonRow buttons = ffButtonRow(frame, this);
+  okButton = buttons.ok;
+  new ThemeButton(buttons.row, FF_Tr("Create"), nullptr, this, ID_CREATE, FXuint(BUTTON_NORMAL) | LAYOUT_LEFT);
+}
+
+FXint FF_SelectBankAccount::getDefaultWidth() {
+  FXint headers = 0;
+  for (FXint i = 0; i < tree->getNumHeaders(); i++) headers += tree->getHeaderSize(i);
+  // The tree's frame and vertical scroll bar, and the dialog's margins around it.
+  const FXint around = tree->verticalScrollBar()->getDefaultWidth() + 4 * 4;
+  return FXMAX(FF_Dialog::getDefaultWidth(), headers + around);
 }
 
 // The tree's rows point into the lists: they go first.
@@ -84,17 +84,17 @@ int FF_SelectBankAccount::toGui(const BE_BANKACCOUNT *p, uint32_t preselectId) {
   accounts.reset(BE_BankAccount_List_new());
   BE_BOOK *book = app ? app->getBook() : nullptr;
   if (!book) {
-    VELK_LOG_ERROR(kLogDomain, "No book");
+    VELK_LOG_ERROR(kFF_LogDomain, "No book");
     return VELK_ERROR_NOT_OPEN;
   }
   if (int rv = BE_Book_ReadGroupTree(book, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
       rv < 0 && rv != VELK_ERROR_NOT_FOUND)
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(kFF_LogDomain, "here (%d)", rv);
   else
     tree->addGroupTree(groups.get(), 0);
   if (int rv = BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, accounts.get());
       rv < 0 && rv != VELK_ERROR_NOT_FOUND)
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(kFF_LogDomain, "here (%d)", rv);
   for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts.get()); ba; ba = BE_BankAccount_List_Next(ba))
     if (BE_BankAccount_GetOwnerType(ba) == 0 && BE_BankAccount_GetOwnerId(ba) == 0)
       tree->addBankAccount(ba, nullptr, nullptr);
@@ -123,26 +123,13 @@ int FF_SelectBankAccount::toGui(const BE_BANKACCOUNT *p, uint32_t preselectId) {
   return 0;
 }
 
-int FF_SelectBankAccount::checkInput() { return tree->getFirstSelectedBankAccount() ? 0 : -1; }
+int FF_SelectBankAccount::checkInput(bool) { return tree->getFirstSelectedBankAccount() ? 0 : VELK_ERROR_GENERIC; }
 
 int FF_SelectBankAccount::fromGui(uint32_t *id) {
   BE_BANKACCOUNT *ba = tree->getFirstSelectedBankAccount();
-  if (!ba) return -1;
+  if (!ba) return VELK_ERROR_GENERIC;
   *id = BE_BankAccount_GetId(ba);
   return 0;
-}
-
-long FF_SelectBankAccount::onCmdAccept(FXObject *, FXSelector, void *) {
-  if (checkInput() != 0) return 1;
-  getApp()->stopModal(this, 1);
-  hide();
-  return 1;
-}
-
-long FF_SelectBankAccount::onCmdCancel(FXObject *, FXSelector, void *) {
-  getApp()->stopModal(this, 0);
-  hide();
-  return 1;
 }
 
 long FF_SelectBankAccount::onCmdCreate(FXObject *, FXSelector, void *) {
@@ -153,10 +140,12 @@ long FF_SelectBankAccount::onCmdCreate(FXObject *, FXSelector, void *) {
   BE_BankAccount_SetDbId(ba.get(), 0);
   if (!FF_EditBankAccount::editBankAccount(app, this, FF_Tr("Add Bank Account"), kEditorOptions, ba.get()))
     return 1;
-  const int rv = BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1);
-  if (rv < 0) VELK_LOG_ERROR(kLogDomain, "Unable to add bank account (%d)", rv);
+  if (int rv = BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1); rv < 0) {
+    VELK_LOG_ERROR(kFF_LogDomain, "Unable to add bank account (%d)", rv);
+    FF_ShowDatabaseError(app, this, FF_N_("Unable to add bank account (%d)"), rv);
+    return 1;
+  }
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
-  if (rv < 0) return 1;
   BE_BANKACCOUNT *kept = ba.release();
   BE_BankAccount_List_Add(kept, accounts.get());
   tree->addBankAccount(kept, nullptr, nullptr);
@@ -169,20 +158,9 @@ long FF_SelectBankAccount::onCmdCreate(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-void FF_SelectBankAccount::init() { ffRestoreDialogSize(this, kConfigName, 100, tree); }
-
-void FF_SelectBankAccount::fini() { ffStoreDialogSize(this, kConfigName, tree); }
-
 bool FF_SelectBankAccount::selectBankAccount(FF_App *app, FXWindow *owner, const FXString &title,
                                              const BE_BANKACCOUNT *pattern, uint32_t *id) {
-  FF_SelectBankAccount dialog(app, owner ? owner : app->getRootWindow(), title, kEntryOptions);
-  dialog.resize(400, dialog.getDefaultHeight() + 100);
-  dialog.create();
-  dialog.init();
-  if (dialog.toGui(pattern, *id) != 0) return false;
-  dialog.show(PLACEMENT_VISIBLE);
-  dialog.layout();
-  const FXuint result = dialog.execute(PLACEMENT_VISIBLE);
-  dialog.fini();
-  return result != 0 && dialog.fromGui(id) == 0;
+  FF_SelectBankAccount dialog(app, owner ? owner : app->getRootWindow(), title, DECOR_ALL);
+  return ffRunDialog(
+      dialog, [&] { return dialog.toGui(pattern, *id); }, [&] { return dialog.fromGui(id); });
 }

@@ -5,7 +5,7 @@
 // current assignment.
 #include <cstdint>
 
-#include <fx.h>
+#include <dialogs/ff_dialog.h>
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_group.h>
@@ -14,33 +14,33 @@ class FF_App;
 class FF_BankAccountTree2;
 class FOX16_HtmlLabel;
 
-class FF_SelectBankAccount : public FXDialogBox {
+class FF_SelectBankAccount : public FF_Dialog {
   FXDECLARE(FF_SelectBankAccount)
 protected:
   FF_SelectBankAccount() = default;
 
 public:
-  enum { ID_TREE = FXDialogBox::ID_LAST, ID_CREATE, ID_LAST };
+  enum { ID_TREE = FF_Dialog::ID_LAST, ID_CREATE, ID_LAST };
 
   FF_SelectBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
                        FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
                        FXint pb = 0, FXint hs = 0, FXint vs = 0);
   ~FF_SelectBankAccount() override;
 
-  long onCmdAccept(FXObject *, FXSelector, void *);
-  long onCmdCancel(FXObject *, FXSelector, void *);
   long onCmdCreate(FXObject *, FXSelector, void *);
 
   // Fills the tree with the open book's groups and own bank accounts (accounts of partners
   // left out) → 0, or VELK_ERROR_NOT_OPEN without a book. pattern (kept, not owned) is shown
   // above; without one preselectId is selected.
   int toGui(const BE_BANKACCOUNT *pattern, uint32_t preselectId);
-  // -1 while no bank account is selected.
-  int checkInput();
+  // VELK_ERROR_GENERIC while no bank account is selected (nothing shown).
+  int checkInput(bool quiet) override;
   int fromGui(uint32_t *id);
 
   FF_BankAccountTree2 *getTree() const { return tree; }
   FOX16_HtmlLabel *getLabel() const { return label; }
+  // Wide enough for every column's header.
+  FXint getDefaultWidth() override;
 
   // Runs the dialog: true with *id set when the user chose a bank account; false on Cancel
   // or without an open book (*id unchanged). Without a pattern *id is preselected.
@@ -48,8 +48,6 @@ public:
                                 const BE_BANKACCOUNT *pattern, uint32_t *id);
 
 private:
-  void init();
-  void fini();
   void sortAndExpand();
 
   FF_App *app = nullptr;

@@ -2,33 +2,30 @@
 // Lets the user choose one of the book's currencies from a list.
 #include <cstdint>
 
-#include <fx.h>
+#include <dialogs/ff_dialog.h>
 
 class FF_App;
 class FF_CurrencyTree;
 
-class FF_SelectCurrency : public FXDialogBox {
+class FF_SelectCurrency : public FF_Dialog {
   FXDECLARE(FF_SelectCurrency)
 protected:
   FF_SelectCurrency() = default;
 
 public:
-  enum { ID_TREE = FXDialogBox::ID_LAST, ID_LAST };
+  enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
 
   FF_SelectCurrency(FF_App *app, FXWindow *owner, const FXString &title, uint32_t currentId, FXuint opts = DECOR_ALL,
                     FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
                     FXint pb = 0, FXint hs = 0, FXint vs = 0);
   ~FF_SelectCurrency() override;
 
-  long onCmdAccept(FXObject *, FXSelector, void *);
-  long onCmdCancel(FXObject *, FXSelector, void *);
-
   // Fills the list with the open book's currencies (none without a book) and selects
   // currentId when it is listed. → 0.
   int toGui(uint32_t currentId);
-  // -1 while no currency is selected (nothing shown).
-  int checkInput(bool quiet);
-  // The selected currency's id, or -1 when none is selected.
+  // VELK_ERROR_GENERIC while no currency is selected (nothing shown).
+  int checkInput(bool quiet) override;
+  // The selected currency's id, or VELK_ERROR_GENERIC when none is selected.
   int fromGui(uint32_t *commodityId);
 
   FF_CurrencyTree *getTree() const { return tree; }

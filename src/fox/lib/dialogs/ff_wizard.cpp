@@ -1,17 +1,10 @@
 #include "dialogs/ff_wizard.h"
 
-#include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
-#include <widgora/app.h>
-#include <widgora/theme.h>
 
 #include <app/ff_tr.h>
-
-namespace {
-constexpr const char *kLogDomain = "brindor";
-}
 
 FXIMPLEMENT(FF_WizardPage, FXVerticalFrame, nullptr, 0)
 
@@ -25,32 +18,28 @@ FF_WizardPage::FF_WizardPage(FF_Wizard *wiz, const FXString &pageName, FXuint op
 FXDEFMAP(FF_Wizard) FF_WizardMap[] = {
     FXMAPFUNC(SEL_COMMAND, FF_Wizard::ID_NEXT, FF_Wizard::onCmdNext),
     FXMAPFUNC(SEL_COMMAND, FF_Wizard::ID_BACK, FF_Wizard::onCmdBack),
-    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_ACCEPT, FF_Wizard::onCmdAccept),
-    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_CANCEL, FF_Wizard::onCmdCancel),
 };
-FXIMPLEMENT(FF_Wizard, FXDialogBox, FF_WizardMap, ARRAYNUMBER(FF_WizardMap))
+FXIMPLEMENT(FF_Wizard, FF_Dialog, FF_WizardMap, ARRAYNUMBER(FF_WizardMap))
 
 FF_Wizard::FF_Wizard(FXWindow *owner, const FXString &title, const FXString &cfgName, FXImage *img, FXuint opts,
                      FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FXDialogBox(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), configName(cfgName), image(img) {
-  auto *vf = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), configName(cfgName), image(img) {
+  FXVerticalFrame *vf = ffDialogFrame(this);
   if (image) {
     auto *hf = new FXHorizontalFrame(vf, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-    imageFrame = new FXImageFrame(hf, image, FRAME_GROOVE | LAYOUT_SIDE_LEFT | LAYOUT_CENTER_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+    imageFrame = new FXImageFrame(hf, image, FXuint(FRAME_GROOVE) | LAYOUT_SIDE_LEFT | LAYOUT_CENTER_Y, 0, 0, 0, 0, 0,
+                                  0, 0, 0);
     switcher = new FXSwitcher(hf, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   } else {
     switcher = new FXSwitcher(vf, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   }
-  new FXHorizontalSeparator(vf, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
-  auto *buttons = new FXHorizontalFrame(vf, PACK_UNIFORM_WIDTH | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-  const FXuint navOpts = BUTTON_NORMAL | BUTTON_DEFAULT | BUTTON_INITIAL | LAYOUT_RIGHT;
-  nextButton = new ThemeButton(buttons, FF_Tr("Next"), nullptr, this, ID_NEXT, navOpts);
-  backButton = new ThemeButton(buttons, FF_Tr("Back"), nullptr, this, ID_BACK, navOpts);
-  new ThemeButton(buttons, FF_Tr("Cancel"), nullptr, this, FXDialogBox::ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
+  const FF_ButtonRow buttons = ffButtonRow(vf, this, FF_N_("Next"), ID_NEXT);
+  nextButton = buttons.ok;
+  backButton = new ThemeButton(buttons.row, FF_Tr("Back"), nullptr, this, ID_BACK, FXuint(BUTTON_NORMAL) | LAYOUT_RIGHT);
 }
 
 void FF_Wizard::create() {
-  FXDialogBox::create();
+  FF_Dialog::create();
   if (image) image->create();
 }
 
@@ -79,7 +68,7 @@ FXuint FF_Wizard::execute(FXuint placement) {
   labelForward(0);
   backButton->disable();
   if (FF_WizardPage *first = pageAtIndex(0)) first->enterForward();
-  const FXuint result = FXDialogBox::execute(placement);
+  const FXuint result = FF_Dialog::execute(placement);
   fini();
   return result;
 }
@@ -102,7 +91,7 @@ long FF_Wizard::onCmdNext(FXObject *, FXSelector, void *) {
 long FF_Wizard::onCmdBack(FXObject *, FXSelector, void *) {
   const int c = switcher->getCurrent();
   if (c <= 0) {
-    VELK_LOG_ERROR(kLogDomain, "No previous page");
+    VELK_LOG_ERROR(kFF_LogDomain, "No previous page");
     return 1;
   }
   pageAtIndex(c)->leaveBackward();
@@ -116,43 +105,21 @@ long FF_Wizard::onCmdBack(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-long FF_Wizard::onCmdAccept(FXObject *, FXSelector, void *) {
-  getApp()->stopModal(this, 1);
-  hide();
-  return 1;
-}
-
-long FF_Wizard::onCmdCancel(FXObject *, FXSelector, void *) {
-  getApp()->stopModal(this, 0);
-  hide();
-  return 1;
-}
-
 void FF_Wizard::init() {
-  auto *app = dynamic_cast<FXXApp *>(getApp());
-  velk::DbNodePtr cfg(app ? app->getDialogConfig(configName.text()) : nullptr);
-  if (!cfg) cfg.reset(VELK_DB_Group_new("config"));
-  const int w = VELK_DB_GetIntValue(cfg.get(), "width", 0, 0);
-  const int h = VELK_DB_GetIntValue(cfg.get(), "height", 0, 0);
-  if (w < 1 || h < 1)
-    resize(getDefaultWidth(), getDefaultHeight());
-  else
-    resize(w, h);
+  velk::DbNodePtr cfg = ffReadDialogConfig(getApp(), configName.text());
+  ffApplyDialogSize(this, cfg.get(), FF_FallbackSize());
   for (int i = 0; i < pageCount; i++) {
     FF_WizardPage *page = pageAtIndex(i);
+    // Flags 0: the stored sub-group, or a new empty one.
     page->init(VELK_DB_GetGroup(cfg.get(), 0, page->getName().text()));
   }
 }
 
 void FF_Wizard::fini() {
-  velk::DbNodePtr cfg(VELK_DB_Group_new("config"));
-  VELK_DB_SetIntValue(cfg.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "width", getWidth());
-  VELK_DB_SetIntValue(cfg.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "height", getHeight());
+  velk::DbNodePtr cfg = ffSizeConfig(this);
   for (int i = 0; i < pageCount; i++) {
     FF_WizardPage *page = pageAtIndex(i);
     page->fini(VELK_DB_GetGroup(cfg.get(), VELK_DB_FLAGS_CREATE_GROUP, page->getName().text()));
   }
-  auto *app = dynamic_cast<FXXApp *>(getApp());
-  const int rv = app ? app->setDialogConfig(configName.text(), cfg.get()) : VELK_ERROR_GENERIC;
-  if (rv < 0) VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+  ffWriteDialogConfig(getApp(), configName.text(), cfg.get());
 }

@@ -1,12 +1,14 @@
 #pragma once
 // A modal dialog that leads through a fixed sequence of pages with "Back", "Next" (on the
 // last page "Finish") and "Cancel", and keeps its size and each page's settings in the
-// dialog configuration of its name.
-#include <fx.h>
+// dialog configuration of its name. Its buttons form the dialogs' one row: "Cancel" at the
+// right edge, the forward button (the default, so that Enter advances) to its left and
+// "Back" left of that.
 #include <velkano/dbnode.h>
 
+#include <dialogs/ff_dialog.h>
+
 class FF_Wizard;
-class ThemeButton;
 
 class FF_WizardPage : public FXVerticalFrame {
   FXDECLARE(FF_WizardPage)
@@ -39,7 +41,7 @@ private:
   int index = 0;
 };
 
-class FF_Wizard : public FXDialogBox {
+class FF_Wizard : public FF_Dialog {
   FXDECLARE(FF_Wizard)
   friend class FF_WizardPage;
 
@@ -47,7 +49,7 @@ protected:
   FF_Wizard() = default;
 
 public:
-  enum { ID_NEXT = FXDialogBox::ID_LAST, ID_BACK, ID_LAST };
+  enum { ID_NEXT = FF_Dialog::ID_LAST, ID_BACK, ID_LAST };
 
   FF_Wizard(FXWindow *owner, const FXString &title, const FXString &configName, FXImage *image, FXuint opts = DECOR_ALL,
             FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
@@ -55,14 +57,12 @@ public:
 
   long onCmdNext(FXObject *, FXSelector, void *);
   long onCmdBack(FXObject *, FXSelector, void *);
-  long onCmdAccept(FXObject *, FXSelector, void *);
-  long onCmdCancel(FXObject *, FXSelector, void *);
 
   void create() override;
   // Runs the wizard modally: 1 finished, 0 cancelled.
   FXuint execute(FXuint placement = PLACEMENT_CURSOR) override;
-  virtual void init();
-  virtual void fini();
+  void init() override;
+  void fini() override;
 
   // The page at position i, or NULL.
   FF_WizardPage *pageAtIndex(int i) const;

@@ -5,6 +5,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_logdomain.h>
+#include <app/ff_settings.h>
 #include <modules/ff_broadcast.h>
 #include <modules/ff_module.h>
 #include <views/ff_listitem.h>
@@ -98,15 +99,8 @@ long FF_ModuleManager::onModuleListSelected(FXObject *, FXSelector, void *ptr) {
 }
 
 void FF_ModuleManager::readConfig() {
-  VELK_CONFIGMGR *mgr = app ? app->getConfigManager() : nullptr;
-  if (mgr == nullptr) return;
-  VELK_DB_NODE *raw = nullptr;
-  int rv = VELK_ConfigMgr_GetGroup(mgr, kGroup, kId, &raw);
-  velk::DbNodePtr read(raw);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting main configuration group (%d)", rv);
-    return;
-  }
+  velk::DbNodePtr read = FF_ReadSettings(app ? app->getConfigManager() : nullptr, kGroup, kId);
+  if (!read) return;
   settings = std::move(read);
   if (VELK_DB_VariableExists(settings.get(), "splitterColumn")) {
     splitter->setSplit(0, VELK_DB_GetIntValue(settings.get(), "splitterColumn", 0, splitter->getSplit(0)));
@@ -118,17 +112,8 @@ void FF_ModuleManager::writeConfig() {
   ffBroadcast(modules, &FF_Module::fini);
   if (settings == nullptr) return;
   velk::DbNodePtr held = std::move(settings);
-  VELK_CONFIGMGR *mgr = app ? app->getConfigManager() : nullptr;
-  if (mgr == nullptr) return;
-  int rv = VELK_ConfigMgr_LockGroup(mgr, kGroup, kId);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to lock main configuration group (%d)", rv);
-    return;
-  }
   VELK_DB_SetIntValue(held.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "splitterColumn", splitter->getSplit(0));
-  rv = VELK_ConfigMgr_SetGroup(mgr, kGroup, kId, held.get());
-  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error setting main configuration group (%d)", rv);
-  VELK_ConfigMgr_UnlockGroup(mgr, kGroup, kId);
+  FF_WriteSettings(app ? app->getConfigManager() : nullptr, kGroup, kId, held.get());
 }
 
 void FF_ModuleManager::bookOpened(BE_BOOK *book) { ffBroadcast(modules, &FF_Module::bookOpened, book); }

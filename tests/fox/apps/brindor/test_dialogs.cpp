@@ -2,7 +2,8 @@
 // answer of the ask-update dialog.
 #include <gtest/gtest.h>
 
-#include "dialog_size.h"
+#include <velkgui/fox16_html.h>
+
 #include "ff_about.h"
 #include "ff_askupdate.h"
 #include "foxtest.h"
@@ -41,8 +42,11 @@ TEST_F(DialogTest, SizeWithoutUsableConfigurationIs480x400) {
   about.init();
   EXPECT_EQ(480, about.getWidth());
   EXPECT_EQ(400, about.getHeight());
-  EXPECT_NE(-1, about.getLabel()->getText().find("Brindor v1.1.9"));
-  EXPECT_EQ(-1, about.getLabel()->getText().find("<h2>"));
+  // The text is HTML shown by the HTML label (never as mark-up), without a made-up web
+  // address.
+  EXPECT_NE(-1, about.getLabel()->getText().find("<h2>Brindor v1.1.9</h2>"));
+  EXPECT_GT(about.getLabel()->getDefaultHeight(), about.getApp()->getNormalFont()->getFontHeight());
+  EXPECT_EQ(-1, about.getLabel()->getText().find("example"));
 }
 
 TEST_F(DialogTest, EachDialogKeepsItsOwnSize) {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include <dialogs/ff_dburl.h>
-#include <dialogs/ff_infolabel.h>
+#include <velkgui/fox16_html.h>
 #include <dialogs/ff_opendb.h>
 
 #include "foxbook.h"

@@ -1,5 +1,6 @@
 // The bank account selection: the book's own bank accounts under their groups, the
 // preselection, the pattern of an imported account, Ok only with a choice, and "Create".
+#include <functional>
 #include <string>
 
 #include <engine/lib/book/be_bankaccount.h>
@@ -122,6 +123,38 @@ TEST_F(SelectBankAccountTest, CreateStartsFromThePatternAndTheNewAccountIsChosen
   BE_BANKACCOUNT *created = BE_BankAccount_List_GetById(list.get(), id);
   ASSERT_NE(nullptr, created);
   EXPECT_STREQ("Imported", BE_BankAccount_GetAccountName(created));
+}
+
+TEST_F(SelectBankAccountTest, AFailedStoreOfTheCreatedAccountIsShownAndTheDialogStaysOpen) {
+  store("Checking");
+  foxtest::MessageBoxes boxes;
+  bool stillOpen = false;
+  std::function<void()> waitForDialog;
+  guitest::later([&] {
+    FF_SelectBankAccount *dialog = modal();
+    ASSERT_NE(nullptr, dialog);
+    guitest::later([&, dialog] {
+      auto *editor = dynamic_cast<FF_EditBankAccount *>(guitest::findModal());
+      ASSERT_NE(nullptr, editor);
+      editor->getAccountNumberField()->setText("99");
+      // The store fails: the table is no longer open.
+      ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, 0));
+      // Once the error box is answered the selection is the modal window again.
+      waitForDialog = [&, dialog, tries = 0]() mutable {
+        if (modal() != dialog && guitest::findModal() != nullptr && ++tries < 200) return guitest::later(waitForDialog);
+        stillOpen = modal() == dialog;
+        if (stillOpen) guitest::command(dialog, FXDialogBox::ID_CANCEL);
+      };
+      guitest::command(editor, FXDialogBox::ID_ACCEPT);
+      guitest::later(waitForDialog);
+    });
+    guitest::command(dialog, FF_SelectBankAccount::ID_CREATE);
+  });
+  uint32_t id = 0;
+  EXPECT_FALSE(FF_SelectBankAccount::selectBankAccount(foxtest::app(), nullptr, "Assign Bank Account", nullptr, &id));
+  EXPECT_TRUE(stillOpen);
+  ASSERT_TRUE(boxes.any("Database Error"));
+  EXPECT_NE(std::string::npos, boxes.boxes().back().text.find("Unable to add bank account"));
 }
 
 TEST_F(SelectBankAccountTest, WithoutABookNothingIsShown) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <dialogs/ff_wizard.h>
+#include <fxkeys.h>
 #include <widgora/theme.h>
 
 #include "foxbook.h"
@@ -126,6 +127,36 @@ TEST_F(WizardTest, CancelStillStoresTheSizeAndThePagesSettings) {
     guitest::command(d, FXDialogBox::ID_CANCEL);
   });
   EXPECT_EQ("one:init:1", calls.front());
+  delete w;
+}
+
+// The wizard's buttons stand in the dialogs' one row, "Back", the forward button, "Cancel"
+// from left to right, and the forward button is the default: Enter moves to the next page.
+TEST_F(WizardTest, EnterOnTheDefaultButtonMovesForwardAndTheRowReadsBackNextCancel) {
+  FF_Wizard *w = makeWizard(3);
+  int pageAfterEnter = -1;
+  bool nextIsInitial = false, backIsInitial = true;
+  FXint backX = 0, nextX = 0, cancelX = 0;
+  guitest::runModal(w, [&](FXDialogBox *d) {
+    auto *wiz = static_cast<FF_Wizard *>(d);
+    guitest::flush();
+    nextIsInitial = wiz->getNextButton()->isInitial();
+    backIsInitial = wiz->getBackButton()->isInitial();
+    FXButton *cancel =
+        guitest::findChild<FXButton>(wiz, [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_CANCEL; });
+    backX = wiz->getBackButton()->getX();
+    nextX = wiz->getNextButton()->getX();
+    cancelX = cancel ? cancel->getX() : 0;
+    wiz->getNextButton()->setFocus();
+    guitest::key(wiz->getNextButton(), KEY_Return, "\r");
+    pageAfterEnter = wiz->getCurrentPage()->getIndex();
+    guitest::command(wiz, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_TRUE(nextIsInitial);
+  EXPECT_FALSE(backIsInitial);
+  EXPECT_LT(backX, nextX);
+  EXPECT_LT(nextX, cancelX);
+  EXPECT_EQ(1, pageAfterEnter);
   delete w;
 }
 

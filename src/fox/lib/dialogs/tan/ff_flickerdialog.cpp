@@ -1,13 +1,12 @@
-#include "ff_flickerdialog.h"
+#include <dialogs/tan/ff_flickerdialog.h>
 
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
-#include <velkgui/fox16_html.h>
 #include <widgora/app.h>
 #include <widgora/theme.h>
 
-#include "ff_flickerwidget.h"
+#include <dialogs/tan/ff_flickerwidget.h>
 
 namespace {
 constexpr const char *kSettingsName = "FF_FlickerDialog";
@@ -26,7 +25,7 @@ FF_FlickerDialog::FF_FlickerDialog(FXXApp *a, FXWindow *owner, const FXString &t
                                    FXint y, FXint w, FXint h)
     : FF_TanDialog(a, owner, title, opts, x, y, w, h) {
   auto *row = new FXHorizontalFrame(getFrame(), LAYOUT_FILL_X);
-  auto *matrix = new FXMatrix(row, 2, FXuint(MATRIX_BY_COLUMNS) | FXuint(LAYOUT_CENTER_Y));
+  auto *matrix = new FXMatrix(row, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_CENTER_Y);
   const struct {
     const char *icon;
     FXSelector id;
@@ -36,7 +35,7 @@ FF_FlickerDialog::FF_FlickerDialog(FXXApp *a, FXWindow *owner, const FXString &t
     new ThemeButton(matrix, "", app ? app->getIcon(b.icon) : nullptr, this, b.id, BUTTON_NORMAL);
   new FXSpring(row, LAYOUT_FILL_X);
   flicker = new FF_FlickerWidget(
-      row, FXuint(FRAME_NONE) | FXuint(LAYOUT_FIX_WIDTH) | FXuint(LAYOUT_FIX_HEIGHT) | FXuint(LAYOUT_CENTER_Y), 0, 0,
+      row, FXuint(FRAME_NONE) | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | LAYOUT_CENTER_Y, 0, 0,
       kDefaultFlickerWidth, kDefaultFlickerHeight);
   addTanRows(ID_TAN);
 }
@@ -67,10 +66,11 @@ long FF_FlickerDialog::onCmdSize(FXObject *, FXSelector sel, void *) {
 long FF_FlickerDialog::onCmdSpeed(FXObject *, FXSelector, void *) { return 1; }
 
 void FF_FlickerDialog::prepare(const FXString &flickerCode) {
-  velk::DbNodePtr config(readConfig(kSettingsName));
-  restoreSize(config.get());
-  const int fw = config ? VELK_DB_GetIntValue(config.get(), "flickerWidth", 0, 0) : 0;
-  const int fh = config ? VELK_DB_GetIntValue(config.get(), "flickerHeight", 0, 0) : 0;
+  velk::DbNodePtr config = ffReadDialogConfig(getApp(), kSettingsName);
+  FXint w = 0, h = 0;
+  if (ffStoredSize(config.get(), w, h)) resize(w, h);
+  const int fw = VELK_DB_GetIntValue(config.get(), "flickerWidth", 0, 0);
+  const int fh = VELK_DB_GetIntValue(config.get(), "flickerHeight", 0, 0);
   if (fw == 0 || fh == 0) {
     flicker->setWidth(kDefaultFlickerWidth);
     flicker->setHeight(kDefaultFlickerHeight);
@@ -81,17 +81,17 @@ void FF_FlickerDialog::prepare(const FXString &flickerCode) {
   // A restored size smaller than the code grows: a cut code cannot be read by the generator.
   growToContents();
   show(PLACEMENT_OWNER);
-  VELK_LOG_INFO(VELK_LOGDOMAIN, "Setting flickercode [%s]", flickerCode.text());
+  VELK_LOG_INFO(kFF_LogDomain, "Setting flickercode [%s]", flickerCode.text());
   flicker->setFlickerCode(flickerCode.text());
   flicker->start();
   getTanField()->setFocus();
 }
 
 void FF_FlickerDialog::finish() {
-  velk::DbNodePtr config(sizeConfig());
+  velk::DbNodePtr config = ffSizeConfig(this);
   VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "flickerWidth", flicker->getWidth());
   VELK_DB_SetIntValue(config.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "flickerHeight", flicker->getHeight());
-  storeConfig(kSettingsName, config.get());
+  ffWriteDialogConfig(getApp(), kSettingsName, config.get());
   flicker->stop();
 }
 
@@ -112,11 +112,11 @@ bool FF_FlickerDialog::getTan(FXXApp *app, FXWindow *owner, const FXString &titl
 }
 
 bool FF_FlickerDialog::runTest(FXXApp *app, FXWindow *owner) {
-  FF_FlickerDialog dialog(app, owner, ff_tr("Test Dialog"));
+  FF_FlickerDialog dialog(app, owner, FF_Tr("Test Dialog"));
   dialog.create();
   // A test run accepts any TAN of usual length, so it can be ended with "Ok".
   dialog.setTanBounds(4, 16);
-  dialog.setText(ff_tr("This is just for testing purposes."));
+  dialog.setText(FF_Tr("This is just for testing purposes."));
   FXString tan;
   return run(dialog, kTestCode, tan);
 }

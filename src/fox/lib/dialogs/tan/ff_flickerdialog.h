@@ -1,9 +1,7 @@
 #pragma once
 // The optical TAN dialog: the bank's text, the flicker code for the TAN generator with
 // buttons to size it, and the field for the TAN the generator shows.
-#include <fx.h>
-
-#include "ff_tandialog.h"
+#include <dialogs/tan/ff_tandialog.h>
 
 class FF_FlickerWidget;
 

@@ -1,4 +1,4 @@
-#include "ff_flickerwidget.h"
+#include <dialogs/tan/ff_flickerwidget.h>
 
 #include <cctype>
 

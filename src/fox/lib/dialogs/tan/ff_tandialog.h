@@ -1,14 +1,13 @@
 #pragma once
 // What the TAN dialogs share: the bank's text in an HTML label at the top, the row with
-// the TAN field, a separator and the "Cancel" and "Ok" buttons at the bottom, the length
-// rule for the TAN (minimum <= length < bound) and the dialog size kept in the settings.
-#include <fx.h>
+// the TAN field, and the dialogs' button row ("Cancel" at the right edge, "Ok" to its
+// left, enabled only for a TAN of valid length: minimum <= length < bound).
+#include <dialogs/ff_dialog.h>
 
 class FXXApp;
 class FOX16_HtmlLabel;
-typedef struct VELK_DB_NODE VELK_DB_NODE;
 
-class FF_TanDialog : public FXDialogBox {
+class FF_TanDialog : public FF_Dialog {
   FXDECLARE(FF_TanDialog)
 protected:
   FF_TanDialog() = default;
@@ -19,28 +18,21 @@ protected:
   void addTanRows(FXSelector tanId);
   FXVerticalFrame *getFrame() const { return frame; }
 
-  // The settings stored under name (NULL when none; the caller frees it), and the dialog
-  // size taken from them when "width" and "height" are both above 0.
-  VELK_DB_NODE *readConfig(const char *name);
-  void restoreSize(VELK_DB_NODE *config);
   // Grows the dialog to its contents' size where it is smaller, so that nothing is cut.
   void growToContents();
-  // A new group "config" with the dialog's "width" and "height"; the caller frees it.
-  VELK_DB_NODE *sizeConfig();
-  // Stores config under name; a failure is logged.
-  void storeConfig(const char *name, VELK_DB_NODE *config);
   // Runs the modal loop: true with the TAN in tan when the user accepted.
   bool runModal(FXString &tan);
 
   FXXApp *app = nullptr;
 
 public:
-  long onCmdCancel(FXObject *, FXSelector, void *);
-  long onCmdAccept(FXObject *, FXSelector, void *);
   // The TAN field: Enter accepts like "Ok", an edit enables "Ok" for a TAN of valid length.
   long onCmdTan(FXObject *, FXSelector, void *);
   long onChgTan(FXObject *, FXSelector, void *);
 
+  // VELK_ERROR_INVALID while the TAN's length is outside the bounds ("Ok" is disabled then,
+  // so nothing is shown).
+  int checkInput(bool quiet) override;
   void setTanBounds(int minimum, int bound);
   bool tanLengthAccepted() const;
   void setText(const FXString &text);
@@ -55,6 +47,3 @@ private:
   FXTextField *tanField = nullptr;
   FXButton *okButton = nullptr;
 };
-
-// Translation of a text of the program.
-const char *ff_tr(const char *text);

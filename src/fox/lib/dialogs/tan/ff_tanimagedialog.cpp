@@ -1,4 +1,4 @@
-#include "ff_tanimagedialog.h"
+#include <dialogs/tan/ff_tanimagedialog.h>
 
 #include <velkano/holders.h>
 #include <velkano/logger.h>
@@ -18,7 +18,7 @@ FF_TanImageDialog::FF_TanImageDialog(FXXApp *a, FXWindow *owner, const FXString 
     : FF_TanDialog(a, owner, title, opts, x, y, w, h) {
   auto *row = new FXHorizontalFrame(getFrame(), LAYOUT_FILL_X);
   imageFrame = new FXImageFrame(
-      row, nullptr, FXuint(FRAME_NONE) | FXuint(LAYOUT_FIX_WIDTH) | FXuint(LAYOUT_FIX_HEIGHT) | FXuint(LAYOUT_CENTER_X),
+      row, nullptr, FXuint(FRAME_NONE) | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | LAYOUT_CENTER_X,
       0, 0, 1, 1, 0, 0, 0, 0);
   addTanRows(ID_TAN);
 }
@@ -26,8 +26,9 @@ FF_TanImageDialog::FF_TanImageDialog(FXXApp *a, FXWindow *owner, const FXString 
 FF_TanImageDialog::~FF_TanImageDialog() = default;
 
 void FF_TanImageDialog::prepare(FXImage *image) {
-  velk::DbNodePtr config(readConfig(kSettingsName));
-  restoreSize(config.get());
+  velk::DbNodePtr config = ffReadDialogConfig(getApp(), kSettingsName);
+  FXint w = 0, h = 0;
+  if (ffStoredSize(config.get(), w, h)) resize(w, h);
   layout();
   show(PLACEMENT_OWNER);
   if (image && !image->id()) image->create();
@@ -40,8 +41,7 @@ void FF_TanImageDialog::prepare(FXImage *image) {
 }
 
 void FF_TanImageDialog::finish() {
-  velk::DbNodePtr config(sizeConfig());
-  storeConfig(kSettingsName, config.get());
+  ffStoreDialogSize(this, kSettingsName);
   imageFrame->setImage(nullptr);
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 // The TAN dialog for a challenge picture: the bank's text, the picture and the TAN field.
-#include <fx.h>
-
-#include "ff_tandialog.h"
+#include <dialogs/tan/ff_tandialog.h>
 
 class FF_TanImageDialog : public FF_TanDialog {
   FXDECLARE(FF_TanImageDialog)

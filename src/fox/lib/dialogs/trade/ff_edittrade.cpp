@@ -12,15 +12,11 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_datepicker.h>
-#include <dialogs/ff_dialogconfig.h>
-#include <dialogs/ff_dialogshape.h>
 #include <editors/ff_amountedit.h>
 #include <editors/ff_dateedit.h>
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
-constexpr const char *kConfigName = "FF_EditTrade";
 constexpr FXint kPad = 4;
 
 bool hasText(const char *s) { return s && *s; }
@@ -80,8 +76,8 @@ ListPtr readList(BE_BOOK *book, int tableType, List *(*newList)(), int (*read)(B
     return ListPtr();
   ListPtr list(newList());
   if (int rv = read(book, tableType, list.get()); rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "%s", missing);
-    VELK_LOG_INFO(kLogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(kFF_LogDomain, "%s", missing);
+    VELK_LOG_INFO(kFF_LogDomain, "here (%d)", rv);
     return ListPtr();
   }
   return list;
@@ -102,75 +98,64 @@ FF_AmountEdit *amountRow(FXMatrix *grid, const char *label, FXuint labelOpts, FX
 
 FXDEFMAP(FF_EditTrade) FF_EditTradeMap[] = {
     FXMAPFUNC(SEL_COMMAND, FF_EditTrade::ID_PICK_DATE, FF_EditTrade::onCmdPickDate),
-    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_ACCEPT, FF_EditTrade::onCmdAccept),
-    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_CANCEL, FF_EditTrade::onCmdCancel),
 };
 
-FXIMPLEMENT(FF_EditTrade, FXDialogBox, FF_EditTradeMap, ARRAYNUMBER(FF_EditTradeMap))
+FXIMPLEMENT(FF_EditTrade, FF_Dialog, FF_EditTradeMap, ARRAYNUMBER(FF_EditTradeMap))
 
 FF_EditTrade::FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y,
                            FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FXDialogBox(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+  keepSettings("FF_EditTrade", FF_FallbackSize(100));
   FXVerticalFrame *frame = ffDialogFrame(this);
   headingLabel = new FOX16_HtmlLabel(frame, FF_Tr("Edit trade."), nullptr, 0, LAYOUT_FILL_X);
   headingLabel->setWidthHint(150);
 
-  auto *grid = new FXMatrix(frame, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad,
+  auto *grid = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad,
                             kPad);
-  FXHorizontalFrame *row = gridRow(grid, "Share");
-  shareList = new FXListBox(row, this, ID_SHARE, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
+  FXHorizontalFrame *row = gridRow(grid, FF_N_("Share"));
+  shareList = new FXListBox(row, this, ID_SHARE, FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X);
   shareList->setNumVisible(10);
   newShareButton = new ThemeButton(row, FF_Tr("New Share"), nullptr, this, ID_NEW_SHARE, BUTTON_NORMAL);
 
-  row = gridRow(grid, "Depot");
-  depotList = new FXListBox(row, this, ID_DEPOT, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
+  row = gridRow(grid, FF_N_("Depot"));
+  depotList = new FXListBox(row, this, ID_DEPOT, FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X);
   depotList->setNumVisible(10);
   newDepotButton = new ThemeButton(row, FF_Tr("New Depot"), nullptr, this, ID_NEW_DEPOT, BUTTON_NORMAL);
 
-  row = gridRow(grid, "Date");
+  row = gridRow(grid, FF_N_("Date"));
   dateEdit = new FF_DateEdit(row, this, ID_DATE, FF_Tr("YYYY/MM/DD"),
-                             FRAME_SUNKEN | FRAME_THICK | TEXTFIELD_ENTER_ONLY);
+                             FXuint(FRAME_SUNKEN) | FRAME_THICK | TEXTFIELD_ENTER_ONLY);
   pickButton = new ThemeButton(row, FF_Tr("Pick"), nullptr, this, ID_PICK_DATE, BUTTON_NORMAL);
 
   new FXLabel(grid, FF_Tr("Amount"), nullptr, LABEL_NORMAL);
   auto *amountColumn = new FXVerticalFrame(grid, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0, kPad,
                                            kPad);
   amountField = new FXTextField(amountColumn, 32, this, ID_AMOUNT,
-                                FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | TEXTFIELD_ENTER_ONLY);
-  auto *money = new FXMatrix(amountColumn, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, kPad, kPad);
-  const FXuint right = JUSTIFY_RIGHT | LAYOUT_FILL_X;
-  priceEdit = amountRow(money, "x Price", 0, this, ID_PRICE);
-  valueEdit = amountRow(money, "=", right, this, ID_VALUE);
-  feesEdit = amountRow(money, "+ Fees", right, this, ID_FEES);
-  taxesEdit = amountRow(money, "+ Taxes", right, this, ID_TAXES);
+                                FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X | TEXTFIELD_ENTER_ONLY);
+  auto *money = new FXMatrix(amountColumn, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, kPad, kPad);
+  const FXuint right = FXuint(JUSTIFY_RIGHT) | LAYOUT_FILL_X;
+  priceEdit = amountRow(money, FF_N_("x Price"), 0, this, ID_PRICE);
+  valueEdit = amountRow(money, FF_N_("="), right, this, ID_VALUE);
+  feesEdit = amountRow(money, FF_N_("+ Fees"), right, this, ID_FEES);
+  taxesEdit = amountRow(money, FF_N_("+ Taxes"), right, this, ID_TAXES);
 
   new FXLabel(grid, FF_Tr("Note"), nullptr, LABEL_NORMAL);
   noteField = new FXTextField(grid, 64, this, ID_NOTE,
-                              FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN | TEXTFIELD_ENTER_ONLY);
+                              FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN | TEXTFIELD_ENTER_ONLY);
 
   ffOkCancelRow(frame, this);
 }
 
-void FF_EditTrade::create() { FXDialogBox::create(); }
+void FF_EditTrade::create() { FF_Dialog::create(); }
 
 bool FF_EditTrade::editTrade(FF_App *app, FXWindow *owner, const FXString &title, BE_TRADE *trade) {
   FF_EditTrade dialog(app, owner, title, DECOR_ALL);
-  dialog.create();
-  dialog.place(PLACEMENT_VISIBLE);
-  dialog.resize(dialog.getDefaultWidth(), dialog.getDefaultHeight());
-  dialog.init();
-  dialog.reloadLists();
-  dialog.toGui(trade);
-  const FXuint accepted = dialog.execute(PLACEMENT_VISIBLE);
-  dialog.fini();
-  if (!accepted)
-    return false;
-  return dialog.fromGui(trade) == 0;
+  const auto toGui = [&] {
+    dialog.reloadLists();
+    return dialog.toGui(trade);
+  };
+  return ffRunDialog(dialog, toGui, [&] { return dialog.fromGui(trade); });
 }
-
-void FF_EditTrade::init() { ffRestoreDialogSize(this, kConfigName, 100); }
-
-void FF_EditTrade::fini() { ffStoreDialogSize(this, kConfigName); }
 
 void FF_EditTrade::reloadLists() {
   const uint32_t shareId = currentId<BE_SHARE, BE_Share_GetId>(shareList);
@@ -213,15 +198,6 @@ int FF_EditTrade::fromGui(BE_TRADE *trade) {
   velk::DatePtr date(raw);
   BE_Trade_SetDate(trade, date.get());
   return 0;
-}
-
-long FF_EditTrade::onCmdAccept(FXObject *sender, FXSelector sel, void *ptr) {
-  checkInput(false);
-  return FXDialogBox::onCmdAccept(sender, sel, ptr);
-}
-
-long FF_EditTrade::onCmdCancel(FXObject *sender, FXSelector sel, void *ptr) {
-  return FXDialogBox::onCmdCancel(sender, sel, ptr);
 }
 
 long FF_EditTrade::onCmdPickDate(FXObject *, FXSelector, void *) {

@@ -2,7 +2,7 @@
 // The dialog of one share trade: the share and the depot chosen from the open book's lists
 // and the trade date. The quantity, price, value, fees, taxes and note fields are shown but
 // neither filled nor read; the dialog never writes to the book.
-#include <fx.h>
+#include <dialogs/ff_dialog.h>
 
 #include <engine/lib/book/trade/be_share.h>
 #include <engine/lib/book/trade/be_storage.h>
@@ -13,14 +13,14 @@ class FF_AmountEdit;
 class FF_DateEdit;
 class FOX16_HtmlLabel;
 
-class FF_EditTrade : public FXDialogBox {
+class FF_EditTrade : public FF_Dialog {
   FXDECLARE(FF_EditTrade)
 protected:
   FF_EditTrade() = default;
 
 public:
   enum {
-    ID_SHARE = FXDialogBox::ID_LAST,
+    ID_SHARE = FF_Dialog::ID_LAST,
     ID_NEW_SHARE,
     ID_DEPOT,
     ID_NEW_DEPOT,
@@ -45,16 +45,13 @@ public:
 
   void create() override;
 
-  // The stored size, or the current width and the default height plus 100.
-  void init();
-  void fini();
   // Reads the open book's shares and depots again (none without a book); the selected
   // share and depot stay selected while they exist.
   void reloadLists();
   // Selects the trade's share and depot (when set) and shows its date (when it has one).
   int toGui(const BE_TRADE *trade);
   // Always 0: every input is accepted.
-  int checkInput(bool quiet);
+  int checkInput(bool quiet) override;
   // Stores the selected share and depot ids and the date → 0, or VELK_ERROR_INVALID for a
   // date that does not parse (the ids are stored then).
   int fromGui(BE_TRADE *trade);
@@ -63,8 +60,6 @@ public:
   FXListBox *getDepotList() const { return depotList; }
   FF_DateEdit *getDateEdit() const { return dateEdit; }
 
-  long onCmdAccept(FXObject *, FXSelector, void *);
-  long onCmdCancel(FXObject *, FXSelector, void *);
   long onCmdPickDate(FXObject *, FXSelector, void *);
 
 private:

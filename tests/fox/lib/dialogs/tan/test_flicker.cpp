@@ -6,8 +6,8 @@
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 
-#include "ff_flickerdialog.h"
-#include "ff_flickerwidget.h"
+#include <dialogs/tan/ff_flickerdialog.h>
+#include <dialogs/tan/ff_flickerwidget.h>
 #include "tan_fixture.h"
 
 namespace {

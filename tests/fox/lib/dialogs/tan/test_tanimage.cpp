@@ -6,7 +6,7 @@
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 
-#include "ff_tanimagedialog.h"
+#include <dialogs/tan/ff_tanimagedialog.h>
 #include "tan_fixture.h"
 
 namespace {

@@ -13,13 +13,13 @@
 #include <app/ff_tr.h>
 
 #include "dialogs/ff_dialogconfig.h"
-#include "dialogs/ff_infolabel.h"
+#include "dialogs/ff_dialog.h"
+#include <velkgui/fox16_html.h>
 #include "views/ff_accounttree.h"
 #include "views/ff_grouptree.h"
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kEngineLogDomain = "be";
 constexpr const char *kMarkerFile = "00-basic_accounts.xml";
 constexpr uint32_t kPlanReadFlags = VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS | VELK_XML_FLAGS_UTF8;
@@ -59,15 +59,15 @@ FXDEFMAP(FF_SetupWiz_Accounts) FF_SetupWiz_AccountsMap[] = {
 FXIMPLEMENT(FF_SetupWiz_Accounts, FF_SetupWizPage, FF_SetupWiz_AccountsMap, ARRAYNUMBER(FF_SetupWiz_AccountsMap))
 
 FF_SetupWiz_Accounts::FF_SetupWiz_Accounts(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "accounts") {
-  textLabel = new FF_InfoLabel(this, FF_Tr("Select the accounts to be used."), LAYOUT_FILL_X);
-  auto *split = new FXSplitter(this, SPLITTER_HORIZONTAL | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  auto *left = new FXGroupBox(split, FF_Tr("Account Selections"), FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
+  textLabel = ffExplanation(this, FF_Tr("Select the accounts to be used."), LAYOUT_FILL_X);
+  auto *split = new FXSplitter(this, FXuint(SPLITTER_HORIZONTAL) | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  auto *left = new FXGroupBox(split, FF_Tr("Account Selections"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
                               0, 4, 4, 4, 4, 4, 4);
   planList = new FXXCheckTree(left, this, ID_PLANLIST,
                               LAYOUT_FILL_X | LAYOUT_FILL_Y | FOLDINGLIST_BROWSESELECT | FXXCHECKTREE_CHECKBOXES);
   planList->appendHeader(FF_Tr("Group"), nullptr, 1);
   planList->setHeaderSize(0, 200);
-  auto *right = new FXGroupBox(split, FF_Tr("Accounts"), FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4,
+  auto *right = new FXGroupBox(split, FF_Tr("Accounts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4,
                                4, 4, 4, 4);
   accountView = new FF_AccountTree(right, this, ID_ACCOUNTVIEW,
                                    FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES |
@@ -89,10 +89,10 @@ FXString FF_SetupWiz_Accounts::getAccountPlanFolder() {
     for (const std::string &locale : locales) {
       const std::string candidate = std::string(VELK_StringListEntry_Data(d)) + "/accounts/" + locale;
       const std::string marker = candidate + "/" + kMarkerFile;
-      VELK_LOG_ERROR(kLogDomain, "Trying [%s]", marker.c_str());
+      VELK_LOG_ERROR(kFF_LogDomain, "Trying [%s]", marker.c_str());
       if (FILE *f = std::fopen(marker.c_str(), "r")) {
         std::fclose(f);
-        VELK_LOG_ERROR(kLogDomain, "Found [%s]", marker.c_str());
+        VELK_LOG_ERROR(kFF_LogDomain, "Found [%s]", marker.c_str());
         return FXString(candidate.c_str());
       }
     }
@@ -106,7 +106,7 @@ void FF_SetupWiz_Accounts::init(VELK_DB_NODE *group) {
   planList->clearItems();
   const FXString folder = getAccountPlanFolder();
   if (folder.empty()) {
-    VELK_LOG_ERROR(kLogDomain, "Folder not found");
+    VELK_LOG_ERROR(kFF_LogDomain, "Folder not found");
   } else {
     velk::StringListPtr names(VELK_StringList_new());
     if (VELK_Directory_GetFileEntries(folder.text(), names.get(), "*.xml") < 0) {

@@ -9,7 +9,7 @@
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FF_AccountTree;
-class FF_InfoLabel;
+class FOX16_HtmlLabel;
 
 class FF_SetupWiz_Accounts : public FF_SetupWizPage {
   FXDECLARE(FF_SetupWiz_Accounts)
@@ -40,7 +40,7 @@ public:
   FF_AccountTree *getAccountView() const { return accountView; }
 
 private:
-  FF_InfoLabel *textLabel = nullptr;
+  FOX16_HtmlLabel *textLabel = nullptr;
   FXXCheckTree *planList = nullptr;
   FF_AccountTree *accountView = nullptr;
   velk::XmlNodePtr planRoot;

@@ -10,11 +10,11 @@
 #include <app/ff_tr.h>
 
 #include "dialogs/ff_dialogconfig.h"
-#include "dialogs/ff_infolabel.h"
+#include "dialogs/ff_dialog.h"
+#include <velkgui/fox16_html.h>
 #include "views/ff_bankaccounttree.h"
 
 namespace {
-constexpr const char *kLogDomain = "brindor";
 
 // A bank account of the book for an account of the online-banking library.
 BE_BANKACCOUNT *bankAccountFromSpec(const ZV_ACCOUNTSPEC *spec) {
@@ -37,12 +37,11 @@ FXDEFMAP(FF_SetupWiz_Bank) FF_SetupWiz_BankMap[] = {
 FXIMPLEMENT(FF_SetupWiz_Bank, FF_SetupWizPage, FF_SetupWiz_BankMap, ARRAYNUMBER(FF_SetupWiz_BankMap))
 
 FF_SetupWiz_Bank::FF_SetupWiz_Bank(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "bank") {
-  textLabel = new FF_InfoLabel(this,
-                               FF_Tr("<p>This is the list of bank accounts known to <b>Zentavo</b>, the online banking "
+  textLabel = ffExplanation(this, FF_Tr("<p>This is the list of bank accounts known to <b>Zentavo</b>, the online banking "
                                     "library.</p><p>This list is for informational purposes ony. You can edit this "
                                     "list later.</p>"),
                                LAYOUT_FILL_X);
-  auto *box = new FXGroupBox(this, FF_Tr("Bank Accounts"), FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4,
+  auto *box = new FXGroupBox(this, FF_Tr("Bank Accounts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4,
                              4, 4, 4, 4);
   tree = new FF_BankAccountTree(box, this, ID_TREE, LAYOUT_FILL_X | LAYOUT_FILL_Y | FXXCHECKTREE_CHECKBOXES);
 }
@@ -65,7 +64,7 @@ void FF_SetupWiz_Bank::init(VELK_DB_NODE *group) {
   BE_BankAccount_List_Clear(list);
   ZV_ACCOUNTSPEC_LIST *specs = nullptr;
   if (ZV_Banking_GetAccountSpecList(banking, &specs) < 0) {
-    VELK_LOG_ERROR(kLogDomain, "No bank accounts");
+    VELK_LOG_ERROR(kFF_LogDomain, "No bank accounts");
   } else {
     for (ZV_ACCOUNTSPEC *s = ZV_AccountSpec_List_First(specs); s; s = ZV_AccountSpec_List_Next(s))
       BE_BankAccount_List_Add(bankAccountFromSpec(s), list);

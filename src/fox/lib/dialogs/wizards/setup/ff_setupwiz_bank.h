@@ -4,7 +4,7 @@
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FF_BankAccountTree;
-class FF_InfoLabel;
+class FOX16_HtmlLabel;
 
 class FF_SetupWiz_Bank : public FF_SetupWizPage {
   FXDECLARE(FF_SetupWiz_Bank)
@@ -27,6 +27,6 @@ public:
   FF_BankAccountTree *getBankAccountTree() const { return tree; }
 
 private:
-  FF_InfoLabel *textLabel = nullptr;
+  FOX16_HtmlLabel *textLabel = nullptr;
   FF_BankAccountTree *tree = nullptr;
 };

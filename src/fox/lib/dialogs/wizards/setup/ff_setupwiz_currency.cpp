@@ -11,11 +11,11 @@
 
 #include <app/ff_tr.h>
 
-#include "dialogs/ff_infolabel.h"
+#include "dialogs/ff_dialog.h"
+#include <velkgui/fox16_html.h>
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 
 struct BuiltInCurrency {
   const char *code;
@@ -37,12 +37,12 @@ FXDEFMAP(FF_SetupWiz_Currency) FF_SetupWiz_CurrencyMap[] = {
 FXIMPLEMENT(FF_SetupWiz_Currency, FF_SetupWizPage, FF_SetupWiz_CurrencyMap, ARRAYNUMBER(FF_SetupWiz_CurrencyMap))
 
 FF_SetupWiz_Currency::FF_SetupWiz_Currency(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "currency") {
-  textLabel = new FF_InfoLabel(this, FF_Tr("Please select the default currency for the new database."),
+  textLabel = ffExplanation(this, FF_Tr("Please select the default currency for the new database."),
                                LAYOUT_FILL_X | LAYOUT_FILL_Y);
   new FXSpring(this, LAYOUT_FILL_Y);
-  auto *grid = new FXMatrix(this, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  auto *grid = new FXMatrix(this, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   new FXLabel(grid, FF_Tr("Currency"));
-  currencyCombo = new ThemeComboBox(grid, 20, this, ID_CURRENCY, COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK);
+  currencyCombo = new ThemeComboBox(grid, 20, this, ID_CURRENCY, FXuint(COMBOBOX_STATIC) | FRAME_SUNKEN | FRAME_THICK);
 }
 
 void FF_SetupWiz_Currency::check() {
@@ -108,7 +108,7 @@ int FF_SetupWiz_Currency::toGui(const FXString &code) {
 
 int FF_SetupWiz_Currency::checkInput(bool) {
   if (currencyCombo->getCurrentItem() <= 0) {
-    VELK_LOG_ERROR(kLogDomain, "No currency selected");
+    VELK_LOG_ERROR(kFF_LogDomain, "No currency selected");
     return VELK_ERROR_BAD_DATA;
   }
   return 0;
@@ -123,6 +123,6 @@ int FF_SetupWiz_Currency::fromGui(FXString &code) {
       return 0;
     }
   }
-  VELK_LOG_ERROR(kLogDomain, "No currency");
+  VELK_LOG_ERROR(kFF_LogDomain, "No currency");
   return VELK_ERROR_BAD_DATA;
 }

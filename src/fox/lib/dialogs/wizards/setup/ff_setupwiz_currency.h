@@ -3,7 +3,7 @@
 // default one; the forward button is enabled while a currency is chosen.
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
-class FF_InfoLabel;
+class FOX16_HtmlLabel;
 
 class FF_SetupWiz_Currency : public FF_SetupWizPage {
   FXDECLARE(FF_SetupWiz_Currency)
@@ -32,6 +32,6 @@ public:
 private:
   void check();
 
-  FF_InfoLabel *textLabel = nullptr;
+  FOX16_HtmlLabel *textLabel = nullptr;
   FXComboBox *currencyCombo = nullptr;
 };

@@ -6,11 +6,8 @@
 #include <app/ff_tr.h>
 
 #include "dialogs/ff_dburl.h"
-#include "dialogs/ff_infolabel.h"
-
-namespace {
-constexpr const char *kLogDomain = "brindor";
-}
+#include "dialogs/ff_dialog.h"
+#include <velkgui/fox16_html.h>
 
 FXDEFMAP(FF_SetupWiz_Db) FF_SetupWiz_DbMap[] = {
     FXMAPFUNC(SEL_COMMAND, FF_SetupWiz_Db::ID_PATH, FF_SetupWiz_Db::onCmdPath),
@@ -21,11 +18,11 @@ FXDEFMAP(FF_SetupWiz_Db) FF_SetupWiz_DbMap[] = {
 FXIMPLEMENT(FF_SetupWiz_Db, FF_SetupWizPage, FF_SetupWiz_DbMap, ARRAYNUMBER(FF_SetupWiz_DbMap))
 
 FF_SetupWiz_Db::FF_SetupWiz_Db(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "db") {
-  textLabel = new FF_InfoLabel(this, FF_Tr("Please select the path for the database to be created."), LAYOUT_FILL_X);
+  textLabel = ffExplanation(this, FF_Tr("Please select the path for the database to be created."), LAYOUT_FILL_X);
   new FXSpring(this, LAYOUT_FILL_Y);
-  auto *grid = new FXMatrix(this, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  auto *grid = new FXMatrix(this, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   input.build(grid, this, ID_MODULE, ID_PATH, ID_SELECT_PATH, TEXTFIELD_NORMAL);
-  helpLabel = new FF_InfoLabel(this, "", LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  helpLabel = ffExplanation(this, "", LAYOUT_FILL_X | LAYOUT_FILL_Y);
 }
 
 void FF_SetupWiz_Db::check() {
@@ -58,12 +55,12 @@ long FF_SetupWiz_Db::onCmdModule(FXObject *, FXSelector, void *) {
 
 void FF_SetupWiz_Db::updateModuleInfo(int index) {
   if (index < 0 || index >= kFF_DbModuleCount) {
-    helpLabel->setHtml("");
-    VELK_LOG_ERROR(kLogDomain, "Unknown entry %d selected", index);
+    helpLabel->setText("");
+    VELK_LOG_ERROR(kFF_LogDomain, "Unknown entry %d selected", index);
     return;
   }
   input.pathLabel->setText(FF_Tr(kFF_DbModules[index].label));
-  helpLabel->setHtml(FF_Tr(kFF_DbModules[index].help));
+  helpLabel->setText(FF_Tr(kFF_DbModules[index].help));
   input.chooser->enable();
   recalc();
 }

@@ -4,7 +4,7 @@
 #include "dialogs/ff_dbpathinput.h"
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
-class FF_InfoLabel;
+class FOX16_HtmlLabel;
 
 class FF_SetupWiz_Db : public FF_SetupWizPage {
   FXDECLARE(FF_SetupWiz_Db)
@@ -34,13 +34,13 @@ public:
   FXComboBox *getModuleCombo() const { return input.module; }
   FXTextField *getPathField() const { return input.path; }
   FXLabel *getPathLabel() const { return input.pathLabel; }
-  FF_InfoLabel *getHelpLabel() const { return helpLabel; }
+  FOX16_HtmlLabel *getHelpLabel() const { return helpLabel; }
 
 private:
   // checkInput quietly, then the forward button follows its result.
   void check();
 
-  FF_InfoLabel *textLabel = nullptr;
+  FOX16_HtmlLabel *textLabel = nullptr;
   FF_DbPathInput input;
-  FF_InfoLabel *helpLabel = nullptr;
+  FOX16_HtmlLabel *helpLabel = nullptr;
 };

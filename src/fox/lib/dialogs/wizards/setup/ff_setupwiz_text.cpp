@@ -2,13 +2,14 @@
 
 #include <app/ff_tr.h>
 
-#include "dialogs/ff_infolabel.h"
+#include "dialogs/ff_dialog.h"
+#include <velkgui/fox16_html.h>
 
 FXIMPLEMENT(FF_SetupWiz_Text, FF_SetupWizPage, nullptr, 0)
 
 FF_SetupWiz_Text::FF_SetupWiz_Text(FF_SetupWiz *wiz, const FXString &name, const FXString &html)
     : FF_SetupWizPage(wiz, name) {
-  textLabel = new FF_InfoLabel(this, html, LAYOUT_FILL_X | LAYOUT_FILL_Y, 2, 2, 2, 2);
+  textLabel = ffExplanation(this, html, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   new FXSpring(this, LAYOUT_FILL_Y);
 }
 

@@ -2,7 +2,7 @@
 // The first and the last page of the setup wizard: a text, and the forward button enabled.
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
-class FF_InfoLabel;
+class FOX16_HtmlLabel;
 
 class FF_SetupWiz_Text : public FF_SetupWizPage {
   FXDECLARE(FF_SetupWiz_Text)
@@ -13,10 +13,10 @@ public:
   FF_SetupWiz_Text(FF_SetupWiz *wizard, const FXString &name, const FXString &html);
   void enterForward() override;
   void enterBackward() override;
-  FF_InfoLabel *getTextLabel() const { return textLabel; }
+  FOX16_HtmlLabel *getTextLabel() const { return textLabel; }
 
 private:
-  FF_InfoLabel *textLabel = nullptr;
+  FOX16_HtmlLabel *textLabel = nullptr;
 };
 
 // "intro": what the wizard does.

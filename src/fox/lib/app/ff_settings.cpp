@@ -1,0 +1,34 @@
+#include <app/ff_settings.h>
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include <app/ff_tr.h>
+
+velk::DbNodePtr FF_ReadSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
+  if (mgr == nullptr) return velk::DbNodePtr();
+  VELK_DB_NODE *raw = nullptr;
+  const int rv = VELK_ConfigMgr_GetGroup(mgr, group, id, &raw);
+  velk::DbNodePtr node(raw);
+  if (rv < 0) {
+    VELK_LOG_ERROR(kFF_LogDomain, "Error getting configuration group %s/%s (%d)", group, id, rv);
+    return velk::DbNodePtr();
+  }
+  return node;
+}
+
+int FF_WriteSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, VELK_DB_NODE *node) {
+  if (mgr == nullptr) return VELK_ERROR_NOT_AVAILABLE;
+  int rv = VELK_ConfigMgr_LockGroup(mgr, group, id);
+  if (rv < 0) {
+    VELK_LOG_ERROR(kFF_LogDomain, "Unable to lock configuration group %s/%s (%d)", group, id, rv);
+    return rv;
+  }
+  rv = VELK_ConfigMgr_SetGroup(mgr, group, id, node);
+  if (rv < 0) VELK_LOG_ERROR(kFF_LogDomain, "Error setting configuration group %s/%s (%d)", group, id, rv);
+  if (int unlocked = VELK_ConfigMgr_UnlockGroup(mgr, group, id); unlocked < 0) {
+    VELK_LOG_ERROR(kFF_LogDomain, "Unable to unlock configuration group %s/%s (%d)", group, id, unlocked);
+    if (rv >= 0) rv = unlocked;
+  }
+  return rv;
+}

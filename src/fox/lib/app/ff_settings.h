@@ -1,0 +1,12 @@
+#pragma once
+// The one way the GUI reads and writes a group of the settings store (the configuration
+// manager): a read copies the stored group, a write replaces it under the group's lock.
+#include <velkano/configmgr.h>
+#include <velkano/holders.h>
+
+// A copy of group/id that the caller owns (an empty group when none is stored), or NULL
+// without a store or when it cannot be read (logged).
+velk::DbNodePtr FF_ReadSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id);
+// Locks group/id, replaces it with node and unlocks it → 0, or the negative code of the
+// step that failed (logged; the lock is released on every path).
+int FF_WriteSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, VELK_DB_NODE *node);

@@ -1,0 +1,106 @@
+#include <dialogs/ff_dialog.h>
+
+#include <velkano/logger.h>
+#include <velkgui/fox16_html.h>
+
+FXDEFMAP(FF_Dialog) FF_DialogMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_ACCEPT, FF_Dialog::onCmdAccept),
+    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_CANCEL, FF_Dialog::onCmdCancel),
+    FXMAPFUNC(SEL_CLOSE, 0, FF_Dialog::onCmdCancel),
+};
+FXIMPLEMENT(FF_Dialog, FXDialogBox, FF_DialogMap, ARRAYNUMBER(FF_DialogMap))
+
+FF_Dialog::FF_Dialog(FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h,
+                     FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
+    : FXDialogBox(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {}
+
+FF_Dialog::FF_Dialog(FXApp *app, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl,
+                     FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
+    : FXDialogBox(app, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {}
+
+int FF_Dialog::checkInput(bool) { return 0; }
+
+void FF_Dialog::keepSettings(const FXString &name, const FF_FallbackSize &size, FXFoldingList *tree) {
+  settingsName = name;
+  fallback = size;
+  headerTree = tree;
+}
+
+void FF_Dialog::init() {
+  if (settingsName.empty()) {
+    ffFitDialogSize(this, fallback);
+    sizeWasKept = false;
+    return;
+  }
+  sizeWasKept = ffRestoreDialogSize(this, settingsName.text(), fallback, headerTree);
+}
+
+void FF_Dialog::fini() {
+  if (!settingsName.empty()) ffStoreDialogSize(this, settingsName.text(), headerTree);
+}
+
+void FF_Dialog::fitContent() {
+  if (sizeWasKept) return;
+  if (headerTree) ffFitHeaders(headerTree);
+  ffFitDialogSize(this, fallback);
+}
+
+long FF_Dialog::onCmdAccept(FXObject *, FXSelector, void *) {
+  VELK_LOG_ERROR(kFF_LogDomain, "Accept");
+  if (checkInput(false) != 0) return 1;
+  getApp()->stopModal(this, 1);
+  hide();
+  return 1;
+}
+
+long FF_Dialog::onCmdCancel(FXObject *, FXSelector, void *) {
+  VELK_LOG_ERROR(kFF_LogDomain, "Cancel");
+  getApp()->stopModal(this, 0);
+  hide();
+  return 1;
+}
+
+FXVerticalFrame *ffDialogFrame(FXComposite *dialog) {
+  return new FXVerticalFrame(dialog, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+}
+
+FOX16_HtmlLabel *ffExplanation(FXComposite *parent, const FXString &html, FXuint opts) {
+  auto *label = new FOX16_HtmlLabel(parent, html, nullptr, 0, opts | FOX16_HTMLLABEL_WRAP, 0, 0, 0, 0, 2, 2, 2, 2);
+  label->setWidthHint(150);
+  return label;
+}
+
+FF_ButtonRow ffButtonRow(FXComposite *frame, FXObject *target, const char *okLabel, FXSelector okId) {
+  new FXHorizontalSeparator(frame, FXuint(SEPARATOR_GROOVE) | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);
+  FF_ButtonRow r{};
+  r.row = new FXHorizontalFrame(frame, FXuint(PACK_UNIFORM_WIDTH) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  // Right-aligned children pack from the right edge in the order they are made.
+  r.cancel = new ThemeButton(r.row, FF_Tr("Cancel"), nullptr, target, FXDialogBox::ID_CANCEL,
+                             FXuint(BUTTON_NORMAL) | LAYOUT_RIGHT);
+  r.ok = new ThemeButton(r.row, FF_Tr(okLabel), nullptr, target, okId,
+                         FXuint(BUTTON_NORMAL) | LAYOUT_RIGHT | BUTTON_DEFAULT | BUTTON_INITIAL);
+  return r;
+}
+
+FXButton *ffOkCancelRow(FXComposite *frame, FXObject *target) { return ffButtonRow(frame, target).ok; }
+
+int ffPrepareDialog(FF_Dialog &dialog, const std::function<int()> &toGui) {
+  dialog.create();
+  dialog.init();
+  const int rv = toGui ? toGui() : 0;
+  if (rv < 0) return rv;
+  dialog.fitContent();
+  return rv;
+}
+
+bool ffRunDialog(FF_Dialog &dialog, const std::function<int()> &toGui, const std::function<int()> &fromGui) {
+  if (int rv = ffPrepareDialog(dialog, toGui); rv < 0) {
+    VELK_LOG_ERROR(kFF_LogDomain, "here (%d)", rv);
+    return false;
+  }
+  const FXuint result = dialog.execute(PLACEMENT_OWNER);
+  VELK_LOG_ERROR(kFF_LogDomain, "Result: %d", static_cast<int>(result));
+  dialog.fini();
+  if (result == 0) return false;
+  return !fromGui || fromGui() == 0;
+}

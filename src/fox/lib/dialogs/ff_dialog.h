@@ -1,0 +1,96 @@
+#pragma once
+// The shape every modal dialog of the program shares, written once: the frame that fills
+// it, the row of buttons at its bottom, one accept and one cancel handler, its kept size
+// and header settings, and the runner its static entry hands it to.
+//
+// A dialog derives from FF_Dialog, builds its widgets in its constructor (ffDialogFrame,
+// then its rows, then ffButtonRow), overrides checkInput(quiet) when it checks its input,
+// names its settings with keepSettings, and runs itself with ffRunDialog from its static
+// entry, handing over its toGui and fromGui.
+#include <functional>
+
+#include <fx.h>
+#include <widgora/theme.h>
+
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogconfig.h>
+
+class FOX16_HtmlLabel;
+
+class FF_Dialog : public FXDialogBox {
+  FXDECLARE(FF_Dialog)
+protected:
+  FF_Dialog() = default;
+
+public:
+  FF_Dialog(FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0,
+            FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  // A dialog of the application, without an owner window.
+  FF_Dialog(FXApp *app, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0,
+            FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+
+  // 0 when the input can be accepted, else a negative code. Unless quiet, the user is told
+  // why and the offending field gets the focus (FF_ShowInputError). The base accepts all.
+  virtual int checkInput(bool quiet);
+
+  // Restores the kept size (else the fallback size) and the tree's headers; fini stores
+  // them, after Ok and Cancel alike. Without a settings name nothing is kept: init sizes
+  // the dialog to its content and fini stores nothing.
+  virtual void init();
+  virtual void fini();
+  // Sizes the dialog (and the kept tree's columns) to its content again unless init found
+  // kept settings (for content filled after init).
+  void fitContent();
+
+  // Ok (and Enter on the default button): logs "Accept" and ends the run with 1 when
+  // checkInput(false) passes; otherwise the dialog stays open as the user left it.
+  long onCmdAccept(FXObject *, FXSelector, void *);
+  // Cancel, Escape and the window's close box: logs "Cancel" and ends the run with 0.
+  long onCmdCancel(FXObject *, FXSelector, void *);
+
+  const FXString &getSettingsName() const { return settingsName; }
+
+protected:
+  // The name the dialog's settings are kept under, the size it gets without kept ones and
+  // the tree whose column widths and sort arrow are kept with them.
+  void keepSettings(const FXString &name, const FF_FallbackSize &fallback = FF_FallbackSize(),
+                    FXFoldingList *tree = nullptr);
+  void setFallbackSize(const FF_FallbackSize &size) { fallback = size; }
+
+private:
+  FXString settingsName;
+  FF_FallbackSize fallback;
+  FXFoldingList *headerTree = nullptr;
+  bool sizeWasKept = false;
+};
+
+// The frame that fills a dialog and holds everything else (margins and spacing 4).
+FXVerticalFrame *ffDialogFrame(FXComposite *dialog);
+// An explanatory text: the HTML label, wrapping at its width (laid out for 150 pixels
+// when it asks for its size), margins 2.
+FOX16_HtmlLabel *ffExplanation(FXComposite *parent, const FXString &html, FXuint opts = LAYOUT_FILL_X);
+
+// The bottom of a dialog: a groove and one row of buttons reporting to target, "Cancel" on
+// the cancel id at the right edge and okLabel on okId to its left, the default button.
+// Buttons added to the row afterwards with LAYOUT_RIGHT stand to the left of these (with
+// LAYOUT_LEFT at the left edge).
+struct FF_ButtonRow {
+  FXHorizontalFrame *row;
+  ThemeButton *ok;
+  ThemeButton *cancel;
+};
+FF_ButtonRow ffButtonRow(FXComposite *frame, FXObject *target, const char *okLabel = FF_N_("Ok"),
+                         FXSelector okId = FXDialogBox::ID_ACCEPT);
+// The usual row: Cancel and Ok → the Ok button.
+FXButton *ffOkCancelRow(FXComposite *frame, FXObject *target);
+
+// Runs a dialog from its static entry, in this order: create; init (kept size and header
+// settings); toGui (a negative result ends the entry with false, the dialog unseen); the
+// size fitted to the filled content unless a kept size was restored; the modal run,
+// centred on the owner, where Ok passes only with checkInput(false) == 0; "Result: %d"
+// logged; fini on both paths; after Ok fromGui. → true when the user accepted and fromGui
+// returned 0. toGui and fromGui may be empty.
+bool ffRunDialog(FF_Dialog &dialog, const std::function<int()> &toGui, const std::function<int()> &fromGui);
+// The runner's steps before the modal run (create, init, toGui, the size fitted) → toGui's
+// result; pictures of a dialog use it to show it as the user gets it.
+int ffPrepareDialog(FF_Dialog &dialog, const std::function<int()> &toGui);

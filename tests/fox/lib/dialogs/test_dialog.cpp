@@ -1,0 +1,245 @@
+// The one way a dialog runs: the steps of the runner in their order, the accept handler
+// that keeps a dialog open on a failed check and puts the focus on the field, the lines
+// logged for Ok, Cancel and the close box, the kept size, and the one button row.
+#include <dialogs/ff_dialog.h>
+
+#include <gtest/gtest.h>
+#include <fxkeys.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include <app/ff_errorbox.h>
+
+#include "foxtest.h"
+
+namespace {
+
+std::vector<std::string> &logLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+// Keeps the text of each message, without the source position the logger puts before it.
+void recordLog(const char *, int, const char *text) {
+  static const std::regex position("^.*?:\\s*[0-9]+: ");
+  logLines().push_back(std::regex_replace(text ? text : "", position, "", std::regex_constants::format_first_only));
+}
+
+// A dialog with two fields whose check wants a name in the second one.
+class NameDialog : public FF_Dialog {
+public:
+  explicit NameDialog(FXWindow *owner) : FF_Dialog(owner, "Name") {
+    keepSettings("NameDialog", FF_FallbackSize(100));
+    FXVerticalFrame *frame = ffDialogFrame(this);
+    note = new FXTextField(frame, 10);
+    name = new FXTextField(frame, 20);
+    okButton = ffOkCancelRow(frame, this);
+  }
+  int checkInput(bool quiet) override {
+    checks++;
+    if (!name->getText().simplify().empty()) return 0;
+    if (!quiet) FF_ShowInputError(this, name, "Please enter a name.");
+    return VELK_ERROR_NO_DATA;
+  }
+  FXTextField *note = nullptr;
+  FXTextField *name = nullptr;
+  FXButton *okButton = nullptr;
+  int checks = 0;
+};
+
+class DialogRunnerTest : public foxtest::FoxTest {
+protected:
+  void SetUp() override {
+    FoxTest::SetUp();
+    owner = guitest::newWindow("owner", 600, 400);
+    guitest::showWindow(owner);
+    logLines().clear();
+    previousHook = VELK_Logger_SetHookFn(recordLog);
+  }
+  void TearDown() override {
+    VELK_Logger_SetHookFn(previousHook);
+    delete owner;
+    FoxTest::TearDown();
+  }
+  // The dialog's trace lines in order.
+  static std::vector<std::string> traced() {
+    std::vector<std::string> out;
+    for (const std::string &line : logLines())
+      if (line == "Accept" || line == "Cancel" || line.rfind("Result: ", 0) == 0 || line == "toGui" ||
+          line == "fromGui")
+        out.push_back(line);
+    return out;
+  }
+  // Runs a NameDialog through the runner while act works on it; → what the runner returned.
+  bool run(const std::function<void(NameDialog *)> &act) {
+    NameDialog dialog(owner);
+    guitest::later([&dialog, act] {
+      ASSERT_EQ(&dialog, guitest::findModal());
+      act(&dialog);
+    });
+    const auto toGui = [] {
+      VELK_LOG_ERROR(kFF_LogDomain, "toGui");
+      return 0;
+    };
+    const auto fromGui = [] {
+      VELK_LOG_ERROR(kFF_LogDomain, "fromGui");
+      return 0;
+    };
+    return ffRunDialog(dialog, toGui, fromGui);
+  }
+  void storeConfig(const std::function<void(VELK_DB_NODE *)> &fill) {
+    velk::DbNodePtr group(VELK_DB_Group_new("config"));
+    fill(group.get());
+    ASSERT_EQ(0, foxtest::app()->setDialogConfig("NameDialog", group.get()));
+  }
+  FXMainWindow *owner = nullptr;
+  VELK_LOGGER_HOOK_FN previousHook = nullptr;
+};
+
+TEST_F(DialogRunnerTest, OkCancelAndTheCloseBoxEndTheRunAndLogTheirLines) {
+  const struct Case {
+    const char *what;
+    std::function<void(NameDialog *)> act;
+    bool accepted;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Ok",
+       [](NameDialog *d) {
+         d->name->setText("Erika");
+         guitest::command(d, FXDialogBox::ID_ACCEPT);
+       },
+       true,
+       {"toGui", "Accept", "Result: 1", "fromGui"}},
+      {"Cancel", [](NameDialog *d) { guitest::command(d, FXDialogBox::ID_CANCEL); }, false,
+       {"toGui", "Cancel", "Result: 0"}},
+      {"close box", [](NameDialog *d) { d->handle(d, FXSEL(SEL_CLOSE, 0), nullptr); }, false,
+       {"toGui", "Cancel", "Result: 0"}},
+      {"Enter on the default button",
+       [](NameDialog *d) {
+         d->name->setText("Erika");
+         d->okButton->setFocus();
+         guitest::key(d->okButton, KEY_Return, "\r");
+       },
+       true,
+       {"toGui", "Accept", "Result: 1", "fromGui"}},
+  };
+  for (const Case &c : cases) {
+    logLines().clear();
+    EXPECT_EQ(c.accepted, run(c.act)) << c.what;
+    EXPECT_EQ(c.lines, traced()) << c.what;
+  }
+}
+
+TEST_F(DialogRunnerTest, AFailedCheckKeepsTheDialogOpenAndFocusesTheField) {
+  foxtest::MessageBoxes boxes;
+  bool stayedOpen = false, focused = false;
+  int checksBeforeFix = 0;
+  const bool accepted = run([&](NameDialog *d) {
+    d->note->setFocus();
+    d->note->setText("typed before");
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    stayedOpen = guitest::findModal() == d && d->shown();
+    focused = d->name->hasFocus();
+    checksBeforeFix = d->checks;
+    EXPECT_EQ(FXString("typed before"), d->note->getText());
+    d->name->setText("Erika");
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  EXPECT_TRUE(accepted);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(1, checksBeforeFix);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Input Error", boxes.boxes()[0].title);
+  EXPECT_EQ("Please enter a name.", boxes.boxes()[0].text);
+  EXPECT_EQ((std::vector<std::string>{"toGui", "Accept", "Accept", "Result: 1", "fromGui"}), traced());
+}
+
+TEST_F(DialogRunnerTest, AFailingToGuiShowsNothingAndAFailingFromGuiReportsNoSuccess) {
+  NameDialog unseen(owner);
+  bool shown = false;
+  guitest::later([&shown] { shown = guitest::findModal() != nullptr; });
+  EXPECT_FALSE(ffRunDialog(unseen, [] { return VELK_ERROR_NOT_OPEN; }, nullptr));
+  guitest::flush();
+  guitest::dropPendingActions();
+  EXPECT_FALSE(shown);
+  EXPECT_FALSE(unseen.shown());
+
+  NameDialog refused(owner);
+  guitest::later([&refused] {
+    refused.name->setText("Erika");
+    guitest::command(&refused, FXDialogBox::ID_ACCEPT);
+  });
+  EXPECT_FALSE(ffRunDialog(refused, nullptr, [] { return VELK_ERROR_BAD_DATA; }));
+}
+
+TEST_F(DialogRunnerTest, SizesComeFromTheKeptSettingsOrFitTheContent) {
+  const struct Case {
+    const char *what;
+    std::function<void(VELK_DB_NODE *)> stored;
+    FXint width, height;  // 0: the content's size (default width, default height + 100)
+  } cases[] = {
+      {"missing", nullptr, 0, 0},
+      {"kept", [](VELK_DB_NODE *g) {
+         VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "width", 510);
+         VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "height", 330);
+       }, 510, 330},
+      {"short: width only", [](VELK_DB_NODE *g) {
+         VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "width", 510);
+       }, 0, 0},
+      {"damaged: zero and negative", [](VELK_DB_NODE *g) {
+         VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "width", 0);
+         VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "height", -7);
+       }, 0, 0},
+      {"damaged: words", [](VELK_DB_NODE *g) {
+         VELK_DB_SetCharValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "width", "wide");
+         VELK_DB_SetCharValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "height", "tall");
+       }, 0, 0},
+  };
+  for (const Case &c : cases) {
+    if (c.stored) storeConfig(c.stored);  // the first case finds nothing stored
+    FXint w = 0, h = 0, defaultW = 0, defaultH = 0;
+    FXint centreX = 0, centreY = 0;
+    run([&](NameDialog *d) {
+      w = d->getWidth();
+      h = d->getHeight();
+      defaultW = d->getDefaultWidth();
+      defaultH = d->getDefaultHeight();
+      centreX = d->getX() + w / 2;
+      centreY = d->getY() + h / 2;
+      guitest::command(d, FXDialogBox::ID_CANCEL);
+    });
+    EXPECT_EQ(c.width ? c.width : defaultW, w) << c.what;
+    EXPECT_EQ(c.height ? c.height : defaultH + 100, h) << c.what;
+    // Centred on its owner.
+    EXPECT_NEAR(owner->getX() + owner->getWidth() / 2, centreX, 2) << c.what;
+    EXPECT_NEAR(owner->getY() + owner->getHeight() / 2, centreY, 2) << c.what;
+  }
+  // What the last run stored (also after Cancel) comes back.
+  velk::DbNodePtr kept(foxtest::app()->getDialogConfig("NameDialog"));
+  ASSERT_NE(nullptr, kept);
+  EXPECT_GT(VELK_DB_GetIntValue(kept.get(), "width", 0, 0), 0);
+}
+
+TEST_F(DialogRunnerTest, TheButtonRowHasCancelAtTheRightEdgeOkLeftOfItAndExtrasFurtherLeft) {
+  FXDialogBox dialog(owner, "Row");
+  FXVerticalFrame *frame = ffDialogFrame(&dialog);
+  const FF_ButtonRow row = ffButtonRow(frame, &dialog, FF_N_("Next"), FXDialogBox::ID_ACCEPT);
+  auto *extra = new ThemeButton(row.row, "Back", nullptr, &dialog, 0, FXuint(BUTTON_NORMAL) | LAYOUT_RIGHT);
+  dialog.create();
+  dialog.resize(500, 300);
+  dialog.show();
+  guitest::flush();
+  EXPECT_LT(extra->getX(), row.ok->getX());
+  EXPECT_LT(row.ok->getX(), row.cancel->getX());
+  EXPECT_STREQ("Next", row.ok->getText().text());
+  EXPECT_TRUE(row.ok->isInitial());
+  EXPECT_FALSE(row.cancel->isInitial());
+}
+
+}  // namespace
