@@ -11,7 +11,7 @@ velk::DbNodePtr FF_ReadSettings(VELK_CONFIGMGR *mgr, const char *group, const ch
   const int rv = VELK_ConfigMgr_GetGroup(mgr, group, id, &raw);
   velk::DbNodePtr node(raw);
   if (rv < 0) {
-    VELK_LOG_ERROR(kFF_LogDomain, "Error getting configuration group %s/%s (%d)", group, id, rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting configuration group %s/%s (%d)", group, id, rv);
     return velk::DbNodePtr();
   }
   return node;
@@ -21,13 +21,13 @@ int FF_WriteSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, VEL
   if (mgr == nullptr) return VELK_ERROR_NOT_AVAILABLE;
   int rv = VELK_ConfigMgr_LockGroup(mgr, group, id);
   if (rv < 0) {
-    VELK_LOG_ERROR(kFF_LogDomain, "Unable to lock configuration group %s/%s (%d)", group, id, rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to lock configuration group %s/%s (%d)", group, id, rv);
     return rv;
   }
   rv = VELK_ConfigMgr_SetGroup(mgr, group, id, node);
-  if (rv < 0) VELK_LOG_ERROR(kFF_LogDomain, "Error setting configuration group %s/%s (%d)", group, id, rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error setting configuration group %s/%s (%d)", group, id, rv);
   if (int unlocked = VELK_ConfigMgr_UnlockGroup(mgr, group, id); unlocked < 0) {
-    VELK_LOG_ERROR(kFF_LogDomain, "Unable to unlock configuration group %s/%s (%d)", group, id, unlocked);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to unlock configuration group %s/%s (%d)", group, id, unlocked);
     if (rv >= 0) rv = unlocked;
   }
   return rv;

@@ -1,9 +1,8 @@
 #pragma once
-// Translation of the GUI's texts (text domain "brindor") and the GUI's log domain.
+// Translation of the GUI's texts (text domain "brindor"); the GUI's log domain comes with it.
 #include <velkano/i18n.h>
 
-// The domain every log line of the GUI program is written under.
-inline constexpr const char *kFF_LogDomain = "brindor";
+#include <app/ff_logdomain.h>
 
 inline const char *FF_Tr(const char *text) { return VELK_I18N_Translate("brindor", text); }
 

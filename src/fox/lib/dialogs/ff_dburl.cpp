@@ -12,17 +12,17 @@ int ffDbUrlFromInput(int index, const FXString &pathText, bool quiet, FXString &
   FXString path = pathText;
   path.trim();
   if (path.empty()) {
-    if (!quiet) VELK_LOG_ERROR(kFF_LogDomain, "Empty path");
+    if (!quiet) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Empty path");
     return VELK_ERROR_INVALID;
   }
   if (index < 0 || index >= kFF_DbModuleCount) {
-    if (!quiet) VELK_LOG_ERROR(kFF_LogDomain, "Unknown module selected");
+    if (!quiet) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unknown module selected");
     return VELK_ERROR_INVALID;
   }
   const FXString candidate = FXString(kFF_DbModules[index].prefix) + path;
   velk::UrlPtr parsed(VELK_Url_fromString(candidate.text()));
   if (!parsed) {
-    if (!quiet) VELK_LOG_ERROR(kFF_LogDomain, "Bad URL");
+    if (!quiet) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad URL");
     return VELK_ERROR_INVALID;
   }
   url = candidate;
@@ -32,7 +32,7 @@ int ffDbUrlFromInput(int index, const FXString &pathText, bool quiet, FXString &
 int ffDbUrlToInput(const FXString &url, int &index, FXString &pathText) {
   velk::UrlPtr parsed(VELK_Url_fromString(url.text()));
   if (!parsed) {
-    VELK_LOG_ERROR(kFF_LogDomain, "Bad URL, assuming default");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad URL, assuming default");
     index = 0;
     pathText = FXString();
     return 1;
@@ -43,7 +43,7 @@ int ffDbUrlToInput(const FXString &url, int &index, FXString &pathText) {
   } else if (strcasecmp(protocol, "dir") == 0) {
     index = 1;
   } else {
-    VELK_LOG_ERROR(kFF_LogDomain, "Bad protocol [%s]", protocol);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad protocol [%s]", protocol);
     return VELK_ERROR_INVALID;
   }
   FXString text = VELK_Url_GetServer(parsed.get());

@@ -46,7 +46,7 @@ void FF_Dialog::fitContent() {
 }
 
 long FF_Dialog::onCmdAccept(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(kFF_LogDomain, "Accept");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Accept");
   if (checkInput(false) != 0) return 1;
   getApp()->stopModal(this, 1);
   hide();
@@ -54,7 +54,7 @@ long FF_Dialog::onCmdAccept(FXObject *, FXSelector, void *) {
 }
 
 long FF_Dialog::onCmdCancel(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(kFF_LogDomain, "Cancel");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Cancel");
   getApp()->stopModal(this, 0);
   hide();
   return 1;
@@ -95,11 +95,11 @@ int ffPrepareDialog(FF_Dialog &dialog, const std::function<int()> &toGui) {
 
 bool ffRunDialog(FF_Dialog &dialog, const std::function<int()> &toGui, const std::function<int()> &fromGui) {
   if (int rv = ffPrepareDialog(dialog, toGui); rv < 0) {
-    VELK_LOG_ERROR(kFF_LogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     return false;
   }
   const FXuint result = dialog.execute(PLACEMENT_OWNER);
-  VELK_LOG_ERROR(kFF_LogDomain, "Result: %d", static_cast<int>(result));
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Result: %d", static_cast<int>(result));
   dialog.fini();
   if (result == 0) return false;
   return !fromGui || fromGui() == 0;

@@ -118,7 +118,7 @@ int FF_EditBankAccount::toGui(const BE_BANKACCOUNT *ba) {
     if (rv == 0)
       groupTree->addGroupTree(groups.get(), 0);
     else if (rv != VELK_ERROR_NOT_FOUND)
-      VELK_LOG_ERROR(kFF_LogDomain, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     groupTree->sortByColumn(0, TRUE);
     groupTree->expandAll();
     if (const uint32_t gid = BE_BankAccount_GetGroupId(ba))
@@ -147,27 +147,27 @@ int FF_EditBankAccount::checkInput(bool quiet) {
   const FXString bankCode = simplified(bankCodeField);
   const FXString iban = simplified(ibanField);
   if (accountNumber.empty() && bankCode.empty() && iban.empty()) {
-    VELK_LOG_ERROR(kFF_LogDomain, "Missing info");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing info");
     if (!quiet)
       FF_ShowInputError(this, ibanField, FF_N_("Please enter IBAN or a valid combination of bank code and account number."),
                         FF_N_("Missing Input"));
     return VELK_ERROR_NO_DATA;
   }
   if (currencyEdit->getCommodityCode().empty()) {
-    VELK_LOG_ERROR(kFF_LogDomain, "Missing info");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing info");
     if (!quiet) FF_ShowInputError(this, currencyEdit, FF_N_("Please select a currency."), FF_N_("Missing Input"));
     return VELK_ERROR_NO_DATA;
   }
   if (!iban.empty()) {
     const int rv = ZV_Banking_CheckIban(iban.text());
     if (rv < 0) {
-      VELK_LOG_ERROR(kFF_LogDomain, "Error checking IBAN (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error checking IBAN (%d)", rv);
       if (quiet || !keepAnyway(this, FF_N_("Internal Error"),
                                FF_N_("The given remote IBAN could not be checked.\n"
                                "Do you still want to use the information entered?")))
         return VELK_ERROR_BAD_DATA;
     } else if (rv == 1) {
-      VELK_LOG_ERROR(kFF_LogDomain, "Invalid IBAN [%s] for remote account", iban.text());
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid IBAN [%s] for remote account", iban.text());
       if (quiet || !keepAnyway(this, FF_N_("Input Error"),
                                FF_N_("The given remote IBAN seems to be invalid.\nPlease verify your input.\n"
                                "Do you still want to use the information entered?")))
@@ -191,7 +191,7 @@ int FF_EditBankAccount::fromGui(BE_BANKACCOUNT *ba) {
   const FXString bankCode = simplified(bankCodeField);
   const FXString iban = simplified(ibanField);
   if (accountNumber.empty() && bankCode.empty() && iban.empty()) {
-    VELK_LOG_ERROR(kFF_LogDomain, "Missing info");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing info");
     return VELK_ERROR_NO_DATA;
   }
   BE_BankAccount_SetOwnerName(ba, orNull(simplified(ownerNameField)));
@@ -208,10 +208,10 @@ int FF_EditBankAccount::fromGui(BE_BANKACCOUNT *ba) {
     BE_BankAccount_SubFlags(ba, BE_BANKACCOUNT_FLAGS_INACTIVE);
   if (groupTree) {
     if (BE_GROUP *group = groupTree->getFirstSelectedGroup()) {
-      VELK_LOG_ERROR(kFF_LogDomain, "Current group: %d", (int)BE_Group_GetId(group));
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Current group: %d", (int)BE_Group_GetId(group));
       BE_BankAccount_SetGroupId(ba, BE_Group_GetId(group));
     } else {
-      VELK_LOG_ERROR(kFF_LogDomain, "No current group");
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "No current group");
       BE_BankAccount_SetGroupId(ba, 0);
     }
   }
@@ -239,7 +239,7 @@ long FF_EditBankAccount::onCmdBankCode(FXObject *, FXSelector, void *) {
 }
 
 long FF_EditBankAccount::onCmdText(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(kFF_LogDomain, "CMD TextField");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "CMD TextField");
   return 1;
 }
 

@@ -30,7 +30,7 @@ long FF_OpenDB::onCmdModule(FXObject *, FXSelector, void *) {
 }
 
 long FF_OpenDB::onCmdPath(FXObject *, FXSelector, void *) {
-  VELK_LOG_INFO(kFF_LogDomain, "Path entered");
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Path entered");
   return 1;
 }
 

@@ -84,17 +84,17 @@ int FF_SelectBankAccount::toGui(const BE_BANKACCOUNT *p, uint32_t preselectId) {
   accounts.reset(BE_BankAccount_List_new());
   BE_BOOK *book = app ? app->getBook() : nullptr;
   if (!book) {
-    VELK_LOG_ERROR(kFF_LogDomain, "No book");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book");
     return VELK_ERROR_NOT_OPEN;
   }
   if (int rv = BE_Book_ReadGroupTree(book, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
       rv < 0 && rv != VELK_ERROR_NOT_FOUND)
-    VELK_LOG_ERROR(kFF_LogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
   else
     tree->addGroupTree(groups.get(), 0);
   if (int rv = BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, accounts.get());
       rv < 0 && rv != VELK_ERROR_NOT_FOUND)
-    VELK_LOG_ERROR(kFF_LogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
   for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts.get()); ba; ba = BE_BankAccount_List_Next(ba))
     if (BE_BankAccount_GetOwnerType(ba) == 0 && BE_BankAccount_GetOwnerId(ba) == 0)
       tree->addBankAccount(ba, nullptr, nullptr);
@@ -141,7 +141,7 @@ long FF_SelectBankAccount::onCmdCreate(FXObject *, FXSelector, void *) {
   if (!FF_EditBankAccount::editBankAccount(app, this, FF_Tr("Add Bank Account"), kEditorOptions, ba.get()))
     return 1;
   if (int rv = BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1); rv < 0) {
-    VELK_LOG_ERROR(kFF_LogDomain, "Unable to add bank account (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add bank account (%d)", rv);
     FF_ShowDatabaseError(app, this, FF_N_("Unable to add bank account (%d)"), rv);
     return 1;
   }

@@ -91,7 +91,7 @@ long FF_Wizard::onCmdNext(FXObject *, FXSelector, void *) {
 long FF_Wizard::onCmdBack(FXObject *, FXSelector, void *) {
   const int c = switcher->getCurrent();
   if (c <= 0) {
-    VELK_LOG_ERROR(kFF_LogDomain, "No previous page");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No previous page");
     return 1;
   }
   pageAtIndex(c)->leaveBackward();

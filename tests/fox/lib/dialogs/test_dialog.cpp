@@ -83,11 +83,11 @@ protected:
       act(&dialog);
     });
     const auto toGui = [] {
-      VELK_LOG_ERROR(kFF_LogDomain, "toGui");
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "toGui");
       return 0;
     };
     const auto fromGui = [] {
-      VELK_LOG_ERROR(kFF_LogDomain, "fromGui");
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "fromGui");
       return 0;
     };
     return ffRunDialog(dialog, toGui, fromGui);

@@ -81,7 +81,7 @@ void FF_FlickerDialog::prepare(const FXString &flickerCode) {
   // A restored size smaller than the code grows: a cut code cannot be read by the generator.
   growToContents();
   show(PLACEMENT_OWNER);
-  VELK_LOG_INFO(kFF_LogDomain, "Setting flickercode [%s]", flickerCode.text());
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Setting flickercode [%s]", flickerCode.text());
   flicker->setFlickerCode(flickerCode.text());
   flicker->start();
   getTanField()->setFocus();

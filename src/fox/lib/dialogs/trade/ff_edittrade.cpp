@@ -76,8 +76,8 @@ ListPtr readList(BE_BOOK *book, int tableType, List *(*newList)(), int (*read)(B
     return ListPtr();
   ListPtr list(newList());
   if (int rv = read(book, tableType, list.get()); rv < 0) {
-    VELK_LOG_ERROR(kFF_LogDomain, "%s", missing);
-    VELK_LOG_INFO(kFF_LogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", missing);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
     return ListPtr();
   }
   return list;

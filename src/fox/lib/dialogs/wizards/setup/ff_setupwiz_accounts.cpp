@@ -89,10 +89,10 @@ FXString FF_SetupWiz_Accounts::getAccountPlanFolder() {
     for (const std::string &locale : locales) {
       const std::string candidate = std::string(VELK_StringListEntry_Data(d)) + "/accounts/" + locale;
       const std::string marker = candidate + "/" + kMarkerFile;
-      VELK_LOG_ERROR(kFF_LogDomain, "Trying [%s]", marker.c_str());
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Trying [%s]", marker.c_str());
       if (FILE *f = std::fopen(marker.c_str(), "r")) {
         std::fclose(f);
-        VELK_LOG_ERROR(kFF_LogDomain, "Found [%s]", marker.c_str());
+        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Found [%s]", marker.c_str());
         return FXString(candidate.c_str());
       }
     }
@@ -106,7 +106,7 @@ void FF_SetupWiz_Accounts::init(VELK_DB_NODE *group) {
   planList->clearItems();
   const FXString folder = getAccountPlanFolder();
   if (folder.empty()) {
-    VELK_LOG_ERROR(kFF_LogDomain, "Folder not found");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Folder not found");
   } else {
     velk::StringListPtr names(VELK_StringList_new());
     if (VELK_Directory_GetFileEntries(folder.text(), names.get(), "*.xml") < 0) {

@@ -64,7 +64,7 @@ void FF_SetupWiz_Bank::init(VELK_DB_NODE *group) {
   BE_BankAccount_List_Clear(list);
   ZV_ACCOUNTSPEC_LIST *specs = nullptr;
   if (ZV_Banking_GetAccountSpecList(banking, &specs) < 0) {
-    VELK_LOG_ERROR(kFF_LogDomain, "No bank accounts");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No bank accounts");
   } else {
     for (ZV_ACCOUNTSPEC *s = ZV_AccountSpec_List_First(specs); s; s = ZV_AccountSpec_List_Next(s))
       BE_BankAccount_List_Add(bankAccountFromSpec(s), list);

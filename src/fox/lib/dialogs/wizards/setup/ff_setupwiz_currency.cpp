@@ -108,7 +108,7 @@ int FF_SetupWiz_Currency::toGui(const FXString &code) {
 
 int FF_SetupWiz_Currency::checkInput(bool) {
   if (currencyCombo->getCurrentItem() <= 0) {
-    VELK_LOG_ERROR(kFF_LogDomain, "No currency selected");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No currency selected");
     return VELK_ERROR_BAD_DATA;
   }
   return 0;
@@ -123,6 +123,6 @@ int FF_SetupWiz_Currency::fromGui(FXString &code) {
       return 0;
     }
   }
-  VELK_LOG_ERROR(kFF_LogDomain, "No currency");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "No currency");
   return VELK_ERROR_BAD_DATA;
 }

@@ -56,7 +56,7 @@ long FF_SetupWiz_Db::onCmdModule(FXObject *, FXSelector, void *) {
 void FF_SetupWiz_Db::updateModuleInfo(int index) {
   if (index < 0 || index >= kFF_DbModuleCount) {
     helpLabel->setText("");
-    VELK_LOG_ERROR(kFF_LogDomain, "Unknown entry %d selected", index);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unknown entry %d selected", index);
     return;
   }
   input.pathLabel->setText(FF_Tr(kFF_DbModules[index].label));
