@@ -118,6 +118,8 @@ private:
     if (!amountOf(at(entry, {"Amt"}), entry, account.currency, &entryValue))
       return false;
     const bool debit = textAt(entry, {"CdtDbtInd"}) == "DBIT";
+    const std::string reversalMark = textAt(entry, {"RvslInd"});
+    const bool reversal = reversalMark == "true" || reversalMark == "1";
     velk::DatePtr booked = dateOf(at(entry, {"BookgDt"}));
     velk::DatePtr valuta = dateOf(at(entry, {"ValDt"}));
     if (!booked && !valuta)
@@ -131,6 +133,9 @@ private:
     bool split = details.size() > 1 && std::all_of(details.begin(), details.end(), [](const VELK_XMLNODE *tx) {
       return at(tx, {"AmtDtls", "TxAmt", "Amt"}) || at(tx, {"Amt"});
     });
+    // A batch whose transactions carry no amounts of their own stays one statement with the
+    // batch's data: no single party is its counterparty.
+    const bool batch = details.size() > 1 && !split;
     size_t count = split ? details.size() : 1;
     for (size_t i = 0; i < count; i++) {
       const VELK_XMLNODE *tx = details.empty() ? nullptr : details[i];
@@ -151,8 +156,10 @@ private:
       ZV_Transaction_SetValutaDate(t.get(), valuta ? valuta.get() : booked.get());
       ZV_Transaction_SetValue(t.get(), value.get());
       readEntryTexts(entry, t.get());
-      if (tx)
-        readDetails(tx, debit, t.get());
+      if (batch)
+        readBatch(details, t.get());
+      else if (tx)
+        readDetails(tx, debit, reversal, t.get());
       addStatement(info, account, std::move(t));
     }
     return true;
@@ -181,14 +188,54 @@ private:
     }
   }
 
-  // The other party is the creditor of a debit and the debtor of a credit.
-  static void readDetails(const VELK_XMLNODE *tx, bool debit, ZV_TRANSACTION *t) {
+  // The remittance texts of a transaction: its unstructured lines, else its structured
+  // ones (the creditor's reference, such as an RF reference, and additional lines).
+  static std::vector<std::string> remittanceOf(const VELK_XMLNODE *tx) {
+    std::vector<std::string> lines, structured;
+    for (const VELK_XMLNODE *rmt : children(tx, "RmtInf")) {
+      for (const VELK_XMLNODE *line : children(rmt, "Ustrd"))
+        if (!textOf(line).empty())
+          lines.push_back(textOf(line));
+      for (const VELK_XMLNODE *strd : children(rmt, "Strd")) {
+        const std::string reference = textAt(strd, {"CdtrRefInf", "Ref"});
+        if (!reference.empty())
+          structured.push_back(reference);
+        for (const VELK_XMLNODE *line : children(strd, "AddtlRmtInf"))
+          if (!textOf(line).empty())
+            structured.push_back(textOf(line));
+      }
+    }
+    return lines.empty() ? structured : lines;
+  }
+
+  static void setPurpose(ZV_TRANSACTION *t, const std::vector<std::string> &lines) {
+    std::string text;
+    for (const std::string &l : lines)
+      text += (text.empty() ? "" : "\n") + l;
+    setIfAny(t, ZV_Transaction_SetPurpose, text);
+  }
+
+  // A batch as one statement: the remittance texts of all its transactions as purpose.
+  static void readBatch(const std::vector<const VELK_XMLNODE *> &details, ZV_TRANSACTION *t) {
+    std::vector<std::string> purpose;
+    for (const VELK_XMLNODE *tx : details)
+      for (std::string &line : remittanceOf(tx))
+        purpose.push_back(std::move(line));
+    setPurpose(t, purpose);
+  }
+
+  // The other party is the creditor of a debit and the debtor of a credit. A reversal
+  // carries the roles of the transaction it reverses: its debit takes back what that
+  // party's transfer credited, so the party is the debtor (and the creditor of a reversed
+  // debit).
+  static void readDetails(const VELK_XMLNODE *tx, bool debit, bool reversal, ZV_TRANSACTION *t) {
     std::string e2e = textAt(tx, {"Refs", "EndToEndId"});
     if (!isNoReference(e2e))
       ZV_Transaction_SetEndToEndReference(t, e2e.c_str());
-    const char *party = debit ? "Cdtr" : "Dbtr";
-    const char *partyAcct = debit ? "CdtrAcct" : "DbtrAcct";
-    const char *partyAgt = debit ? "CdtrAgt" : "DbtrAgt";
+    const bool creditorRole = debit != reversal;
+    const char *party = creditorRole ? "Cdtr" : "Dbtr";
+    const char *partyAcct = creditorRole ? "CdtrAcct" : "DbtrAcct";
+    const char *partyAgt = creditorRole ? "CdtrAgt" : "DbtrAgt";
     const VELK_XMLNODE *parties = at(tx, {"RltdPties"});
     setIfAny(t, ZV_Transaction_SetRemoteName, firstText(parties, {{party, "Nm"}, {party, "Pty", "Nm"}}));
     setIfAny(t, ZV_Transaction_SetRemoteIban, textAt(parties, {partyAcct, "Id", "IBAN"}));
@@ -198,11 +245,7 @@ private:
              firstText(parties, {{"UltmtCdtr", "Nm"}, {"UltmtCdtr", "Pty", "Nm"}}));
     setIfAny(t, ZV_Transaction_SetRemoteBic,
              firstText(tx, {{"RltdAgts", partyAgt, "FinInstnId", "BICFI"}, {"RltdAgts", partyAgt, "FinInstnId", "BIC"}}));
-    std::vector<std::string> purpose;
-    for (const VELK_XMLNODE *rmt : children(tx, "RmtInf"))
-      for (const VELK_XMLNODE *line : children(rmt, "Ustrd"))
-        if (!textOf(line).empty())
-          purpose.push_back(textOf(line));
+    std::vector<std::string> purpose = remittanceOf(tx);
     std::string mandate = textAt(tx, {"Refs", "MndtId"});
     if (!mandate.empty())
       purpose.push_back("MREF+" + mandate);
@@ -210,10 +253,7 @@ private:
                                                  {"Cdtr", "Pty", "Id", "PrvtId", "Othr", "Id"}});
     if (!creditorId.empty() && !mandate.empty())
       purpose.push_back("CRED+" + creditorId);
-    std::string text;
-    for (const std::string &l : purpose)
-      text += (text.empty() ? "" : "\n") + l;
-    setIfAny(t, ZV_Transaction_SetPurpose, text);
+    setPurpose(t, purpose);
   }
 
   const StatementProfile &profile_;

@@ -83,6 +83,10 @@ public:
       const Field &f = fields[i];
       line_ = f.line;
       if (f.tag == "25") {
+        // One statement belongs to one account: a second one means records ran together.
+        if (accountRead_)
+          return fault("second account (:25:) in one statement");
+        accountRead_ = true;
         if (!readAccount(f.content))
           return false;
       } else if (f.tag == "60F" || f.tag == "60M" || f.tag == "62F" || f.tag == "62M") {
@@ -305,6 +309,7 @@ private:
   StatementError *error_;
   StatementAccount account_;
   ZV_IMEXPORTER_ACCOUNTINFO *info_ = nullptr;
+  bool accountRead_ = false;
   int line_ = 0;
 };
 
@@ -322,8 +327,14 @@ bool importMt940(const StatementProfile &, std::string_view text, ZV_IMEXPORTER_
     record.clear();
     return ok;
   };
-  for (const auto &[number, line] : splitLines(text)) {
+  for (auto [number, line] : splitLines(text)) {
     std::string tag, rest;
+    // A record's end "-" with the next record's first field on the same line.
+    if (line.size() > 1 && line[0] == '-' && tagOf(line.substr(1), &tag, &rest)) {
+      if (!flush())
+        return false;
+      line = line.substr(1);
+    }
     if (tagOf(line, &tag, &rest)) {
       if (tag == "20" && !flush())
         return false;

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 using namespace zv::fints;
@@ -43,6 +45,13 @@ public:
   int pendingPolls = 1;  // decoupled: status queries answered "still open"
   std::string standingOrder;  // pain.001 of the standing order the bank keeps
   bool camt = false;          // statements offered as camt.052 as well
+  bool latin1 = false;        // the bank's texts carry ISO-8859-1 umlauts
+  int mediumRequired = 0;     // 2: the chipTAN method needs the TAN medium's name
+  // Answers of jobs in place of the usual ones: job code → the answer's segments (HIRMG
+  // first) for the job's segment; numbers are set when the answer is framed.
+  std::map<std::string, std::function<std::vector<std::string>(const Segment &job)>> replies;
+  // Changes the framed answer to the i-th message received (as a proxy would).
+  std::function<void(size_t i, std::string &answer)> rewrite;
   std::vector<std::vector<Segment>> received;
 
   TransportMaker maker() {
@@ -53,6 +62,8 @@ public:
         EXPECT_TRUE(openMessage(message, &request, &error)) << error;
         received.push_back(request);
         *answer = answerTo(request);
+        if (rewrite)
+          rewrite(received.size() - 1, *answer);
         return 0;
       };
     };
@@ -68,6 +79,14 @@ public:
     }
     return out;
   }
+  // Index of the last message that carried the segment, received.size() when none did.
+  size_t lastWith(const std::string &code) const {
+    size_t at = received.size();
+    for (size_t i = 0; i < received.size(); i++)
+      if (find(i, code))
+        at = i;
+    return at;
+  }
   const Segment *find(size_t i, const std::string &code) const {
     for (const Segment &s : received.at(i))
       if (s.code() == code)
@@ -75,8 +94,16 @@ public:
     return nullptr;
   }
 
+  static std::string mt940(bool firstPage, const std::string &payee = "Max Muster") {
+    std::string day = firstPage ? "1202" : "1203";
+    return ":20:STARTUMSE\r\n:25:12030000/1234567890\r\n:28C:00000/001\r\n:60F:C26" + day +
+           "EUR1000,00\r\n:61:26" + day + day + "C100,00NTRFNONREF\r\n:86:166?00GUTSCHRIFT?20Page " +
+           (firstPage ? "one" : "two") + "?32" + payee + "\r\n:62F:C26" + day + "EUR1100,00\r\n-\r\n";
+  }
+
 private:
   std::string answerTo(const std::vector<Segment> &request) {
+    const Segment &head = request.front();
     std::vector<std::string> out;
     auto rms = [&](int ref, const std::string &codes) {
       out.push_back("HIRMS:0:2:" + std::to_string(ref) + "+" + codes + "'");
@@ -88,8 +115,11 @@ private:
     if (signature && signature->text(3, 0) != pin) {
       out.push_back("HIRMG:0:2+9800::Dialog abgebrochen'");
       rms(3, "9340::PIN falsch");
-      return frame(out);
+      return frame(out, head);
     }
+    for (const Segment &s : request)
+      if (replies.count(s.code()))
+        return frame(replies[s.code()](s), head);
     out.push_back("HIRMG:0:2+0010::Nachricht entgegengenommen'");
     for (const Segment &s : request) {
       const std::string code = s.code();
@@ -108,10 +138,11 @@ private:
       } else if (code == "HKSAL") {
         out.push_back("HISAL:0:7:" + std::to_string(n) + "+" + kIban +
                       ":TESTDEFFXXX+Girokonto+EUR+C:1523,45:EUR:20261214'");
-        rms(n, "0020::ok");
+        rms(n, latin1 ? "0020::Saldo ermittelt f\xfcr Konto" : "0020::ok");
       } else if (code == "HKKAZ") {
         bool first = s.text(6).empty();
-        out.push_back("HIKAZ:0:7:" + std::to_string(n) + "+" + bin(mt940(first)) + "'");
+        out.push_back("HIKAZ:0:7:" + std::to_string(n) + "+" +
+                      bin(mt940(first, latin1 ? "J\xfcrgen Gr\xfc\xdf" : "Max Muster")) + "'");
         rms(n, first ? "3040::Weitere Umsaetze:P2" : "0020::ok");
       } else if (code == "HKCAZ") {
         out.push_back("HICAZ:0:1:" + std::to_string(n) + "+" + kIban + ":TESTDEFFXXX+" + s.text(2) + "+" +
@@ -125,6 +156,9 @@ private:
         out.push_back("HICDB:0:1:" + std::to_string(n) + "+" + kIban + ":TESTDEFFXXX+urn?:p+" + bin(standingOrder) +
                       "+ORD-1+20260115:M:1:15'");
         rms(n, "0020::ok");
+      } else if (code == "HKTAB") {
+        out.push_back("HITAB:0:4:" + std::to_string(n) + "+1+M:1:::::::::::Erikas Handy'");
+        rms(n, "0020::ok");
       } else if (code == "HKCDE") {
         createdOrder_ = true;  // confirmed with its id once the TAN came
       } else if (code == "HKTAN") {
@@ -133,7 +167,7 @@ private:
         out.push_back("HIRMG:0:2+0100::Dialog beendet'");
       }
     }
-    return frame(out);
+    return frame(out, head);
   }
 
   template <typename Rms>
@@ -148,7 +182,8 @@ private:
       rms(s.number(), "3955::Freigabe in der App");
       polls_ = 0;
     } else if (process == "4") {
-      out.push_back("HITAN:0:7:" + std::to_string(s.number()) + "+4++REF-1+Bitte TAN eingeben+" + bin(kFlicker) +
+      out.push_back("HITAN:0:7:" + std::to_string(s.number()) + "+4++REF-1+" +
+                    (latin1 ? "Bitte TAN f\xfcr die \xdc" "berweisung" : "Bitte TAN eingeben") + "+" + bin(kFlicker) +
                     "'");
       rms(s.number(), "0030::TAN erforderlich");
     } else if (process == "2") {
@@ -164,11 +199,13 @@ private:
 
   void bankParams(std::vector<std::string> &out) const {
     const std::string v = std::to_string(bankVersion);
-    out.push_back("HIBPA:0:3+" + v + "+280:12030000+Fakebank+3+1+300'");
+    out.push_back("HIBPA:0:3+" + v + "+280:12030000+" + (latin1 ? "Fakebank K\xf6ln" : "Fakebank") + "+3+1+300'");
     out.push_back("HIKOM:0:4+280:12030000+1+3:https?://bank.example/fints'");
-    out.push_back("HIPINS:0:1+1+1+0+5:20:6:USERID:CUSTID:HKSAL:N:HKKAZ:N:HKCCS:J:HKSPA:N:HKCDE:J:HKCDB:N'");
+    out.push_back("HIPINS:0:1+1+1+0+5:20:6:USERID:CUSTID:HKSAL:N:HKKAZ:N:HKCCS:J:HKSPA:N:HKCDE:J:HKCDB:N:HKTAB:N'");
     out.push_back("HITANS:0:7+1+1+0+N:N:0:"
-                  "921:2:HHD1.4:HHD:1.4:chipTAN optisch:6:1:TAN:6:N:1:N:0:0:N:N:00:0:N:1:0:0:0:N:N:"
+                  "921:2:HHD1.4:HHD:1.4:chipTAN optisch:6:1:TAN:6:N:1:N:0:0:N:N:00:" +
+                  std::to_string(mediumRequired) +
+                  ":N:1:0:0:0:N:N:"
                   "946:2:Decoupled:Decoupled::Freigabe-App:0:1:Freigabe:0:N:1:N:0:0:N:N:00:0:N:1:5:0:0:N:J'");
     out.push_back("HICDES:0:1+1+1+0+1:90:0106:0115:01:1'");
     if (camt)
@@ -176,12 +213,15 @@ private:
                     "urn?:iso?:std?:iso?:20022?:tech?:xsd?:camt.052.001.08'");
     for (const char *job : {"HISALS:0:7", "HIKAZS:0:7", "HISPAS:0:1", "HICCSS:0:1", "HICDBS:0:1"})
       out.push_back(std::string(job) + "+1+1+0'");
+    if (mediumRequired)
+      out.push_back("HITABS:0:4+1+1+0'");
   }
 
   void userParams(std::vector<std::string> &out) const {
     out.push_back("HIUPA:0:4+erika+" + std::to_string(userVersion) + "+0'");
-    out.push_back("HIUPD:0:6+1234567890::280:12030000+" + std::string(kIban) +
-                  "+erika+1+EUR+Erika Mustermann++Girokonto++HKSAL:1+HKKAZ:1+HKCAZ:1+HKCCS:1+HKCDE:1+HKCDB:1'");
+    out.push_back("HIUPD:0:6+1234567890::280:12030000+" + std::string(kIban) + "+erika+1+EUR+" +
+                  (latin1 ? "J\xfcrgen M\xfcller" : "Erika Mustermann") +
+                  "++Girokonto++HKSAL:1+HKKAZ:1+HKCAZ:1+HKCCS:1+HKCDE:1+HKCDB:1'");
   }
 
   static std::string camtReport() {
@@ -193,22 +233,18 @@ private:
            "</BkToCstmrAcctRpt></Document>";
   }
 
-  static std::string mt940(bool firstPage) {
-    std::string day = firstPage ? "1202" : "1203";
-    return ":20:STARTUMSE\r\n:25:12030000/1234567890\r\n:28C:00000/001\r\n:60F:C26" + day +
-           "EUR1000,00\r\n:61:26" + day + day + "C100,00NTRFNONREF\r\n:86:166?00GUTSCHRIFT?20Page " +
-           (firstPage ? "one" : "two") + "?32Max Muster\r\n:62F:C26" + day + "EUR1100,00\r\n-\r\n";
-  }
-
-  // The answer with its segments numbered (they are written with number 0).
-  std::string frame(const std::vector<std::string> &segments) {
+  // The answer to the message of that header, with its segments numbered (they are
+  // written with number 0).
+  static std::string frame(const std::vector<std::string> &segments, const Segment &head) {
     std::string body;
     int number = 2;
     for (const std::string &s : segments) {
       size_t colon = s.find(':');
       body += s.substr(0, colon + 1) + std::to_string(number++) + s.substr(s.find(':', colon + 1));
     }
-    return "HNHBK:1:3+000000000000+300+DLG-1+1'" + body + "HNHBS:99:1+1'";
+    const std::string message = head.text(4);
+    return "HNHBK:1:3+000000000000+300+DLG-1+" + message + "+DLG-1:" + message + "'" + body + "HNHBS:99:1+" +
+           message + "'";
   }
 
 public:
@@ -265,6 +301,14 @@ protected:
 
   int send(const std::vector<ZV_TRANSACTION *> &jobs) { return zvtest::sendJobs(banking.get(), jobs, ctx.get()); }
 
+  // Fetches the user's accounts → the stored spec of the test's account (NULL on failure).
+  zv::AccountSpecPtr fetchedAccount() {
+    EXPECT_EQ(ZV_Banking_FetchAccounts(banking.get(), userId), 0);
+    ZV_ACCOUNTSPEC *spec = nullptr;
+    EXPECT_EQ(ZV_Banking_GetAccountSpecByUniqueId(banking.get(), accountId, &spec), 0);
+    return zv::AccountSpecPtr(spec);
+  }
+
   UserCache cache() {
     UserCache c;
     EXPECT_EQ(loadCache(banking.get(), userId, "12030000", "erika", &c), 0);
@@ -287,7 +331,8 @@ TEST_F(FintsProviderTest, AFirstSessionLearnsTheBankAndALaterOneGoesStraightToTh
   std::vector<std::string> first;
   for (size_t i = 0; i < bank.received.size(); i++)
     first.push_back(bank.orders(i));
-  EXPECT_EQ(first, (std::vector<std::string>{"HKIDN HKVVB", "HKEND", "HKIDN HKVVB HKSYN HKTAN", "HKEND",
+  // The login's TAN segment goes before the synchronisation order.
+  EXPECT_EQ(first, (std::vector<std::string>{"HKIDN HKVVB", "HKEND", "HKIDN HKVVB HKTAN HKSYN", "HKEND",
                                              "HKIDN HKVVB HKTAN", "HKSAL", "HKEND"}));
   // Anonymous, then signed with the user's two-step method; the system id once known.
   EXPECT_EQ(bank.find(0, "HKIDN")->text(2), "9999999999");
@@ -478,10 +523,9 @@ TEST_F(FintsProviderTest, StatementsComeAsCamtInTheNewestFormatWhereTheBankOffer
 TEST_F(FintsProviderTest, TheAccountListCarriesTheLimitsOfWhatTheBankAllows) {
   ScriptedGui gui;
   gui.passwords = {{0, "84629"}};
-  ASSERT_EQ(ZV_Banking_FetchAccounts(banking.get(), userId), 0);
-  ZV_ACCOUNTSPEC *spec = nullptr;
-  ASSERT_EQ(ZV_Banking_GetAccountSpecByUniqueId(banking.get(), accountId, &spec), 0);
-  zv::AccountSpecPtr held(spec);
+  zv::AccountSpecPtr held = fetchedAccount();
+  ZV_ACCOUNTSPEC *spec = held.get();
+  ASSERT_NE(spec, nullptr);
   EXPECT_EQ(text(ZV_AccountSpec_GetOwnerName(spec)), "Erika Mustermann");
   EXPECT_EQ(text(ZV_AccountSpec_GetAccountName(spec)), "Girokonto");
   EXPECT_EQ(text(ZV_AccountSpec_GetBankName(spec)), "Fakebank");
@@ -510,11 +554,8 @@ TEST_F(FintsProviderTest, StandingOrdersAreCreatedWithATanAndListedFromTheBank) 
   ASSERT_EQ(send({create, list}), 0);
   EXPECT_EQ(ZV_Transaction_GetStatus(create), ZV_Transaction_StatusAccepted);
   EXPECT_EQ(ZV_Transaction_GetStatus(list), ZV_Transaction_StatusAccepted);
-  size_t orderAt = 0;
-  for (size_t i = 0; i < bank.received.size(); i++)
-    if (bank.find(i, "HKCDE"))
-      orderAt = i;
-  ASSERT_NE(orderAt, 0u);
+  size_t orderAt = bank.lastWith("HKCDE");
+  ASSERT_LT(orderAt, bank.received.size());
   EXPECT_EQ(bank.orders(orderAt), "HKCDE HKTAN");
   EXPECT_EQ(bank.find(orderAt, "HKCDE")->text(4, 0), "20260115");
   EXPECT_EQ(bank.find(orderAt, "HKCDE")->text(4, 1), "M");
@@ -534,11 +575,10 @@ TEST_F(FintsProviderTest, StandingOrdersAreCreatedWithATanAndListedFromTheBank) 
   EXPECT_EQ(ZV_Transaction_GetExecutionDay(listed), 15);
   EXPECT_EQ(text(ZV_Transaction_GetFirstDate(listed)), "20260115");
 
-  ZV_ACCOUNTSPEC *spec = nullptr;
   gui.passwords = {{0, "84629"}};
-  ASSERT_EQ(ZV_Banking_FetchAccounts(banking.get(), userId), 0);
-  ASSERT_EQ(ZV_Banking_GetAccountSpecByUniqueId(banking.get(), accountId, &spec), 0);
-  zv::AccountSpecPtr held(spec);
+  zv::AccountSpecPtr held = fetchedAccount();
+  ZV_ACCOUNTSPEC *spec = held.get();
+  ASSERT_NE(spec, nullptr);
   const ZV_TRANSACTIONLIMITS *limits =
       ZV_AccountSpec_GetTransactionLimitsForCommand(spec, ZV_Transaction_CommandSepaCreateStandingOrder);
   ASSERT_NE(limits, nullptr);
@@ -561,6 +601,209 @@ TEST_F(FintsProviderTest, TheBanksTanMethodsAreOfferedByKind) {
   EXPECT_EQ(methods[0].maxLength, 6);
   EXPECT_EQ(methods[1].kind, zv::TanKind::Decoupled);
   EXPECT_TRUE(gui.requests.empty());
+}
+
+// The answer of a job, as a bank writes it: message codes, then the job's own codes and data.
+std::vector<std::string> jobAnswer(const Segment &job, const std::string &messageCodes, const std::string &jobCodes,
+                                   std::vector<std::string> data = {}) {
+  std::vector<std::string> out{"HIRMG:0:2+" + messageCodes + "'"};
+  for (std::string &d : data)
+    out.push_back(std::move(d));
+  out.push_back("HIRMS:0:2:" + std::to_string(job.number()) + "+" + jobCodes + "'");
+  return out;
+}
+
+// Where the bank refuses the PIN or locks the access in answer to a job (after a login it
+// took), no further message goes out with that PIN: no other job, no signed dialog end.
+TEST_F(FintsProviderTest, APinRefusedInsideAJobIsNeverSentAgain) {
+  for (const char *code : {"9340", "9910", "9930", "9942", "9931", "3938"}) {
+    SCOPED_TRACE(code);
+    ScriptedGui gui;
+    gui.passwords = {{0, "84629"}, {0, "84629"}, {0, "84629"}};
+    bank.replies["HKSAL"] = [code](const Segment &job) {
+      return jobAnswer(job, "3060::Bitte beachten Sie die Hinweise", std::string(code) + "::Zugang verweigert");
+    };
+    bank.received.clear();
+    ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance);
+    ZV_TRANSACTION *t = transfer();
+    EXPECT_LT(send({balance, t}), 0);
+    size_t refusedAt = bank.lastWith("HKSAL");
+    ASSERT_LT(refusedAt, bank.received.size());
+    for (size_t i = refusedAt + 1; i < bank.received.size(); i++) {
+      const Segment *signature = bank.find(i, "HNSHA");
+      EXPECT_TRUE(signature == nullptr || signature->text(3, 0) != "84629") << "message " << i << ": " << bank.orders(i);
+    }
+    EXPECT_EQ(bank.received.size(), refusedAt + 1) << "nothing at all follows the refusal";
+    EXPECT_EQ(ZV_Transaction_GetStatus(t), ZV_Transaction_StatusNone) << "never reached the bank";
+    ASSERT_FALSE(gui.passwordStatuses.empty());
+    EXPECT_EQ(gui.passwordStatuses.back().second, VELK_Gui_PasswordStatus_Bad);
+  }
+}
+
+// "9800 dialog aborted": the jobs not sent yet are left to be sent again, the session fails.
+TEST_F(FintsProviderTest, ADialogTheBankAbortedTakesNoMoreJobs) {
+  ScriptedGui gui;
+  gui.passwords = {{0, "84629"}, {0, "84629"}, {0, "123456"}};
+  bank.replies["HKSAL"] = [](const Segment &job) {
+    return jobAnswer(job, "9800::Dialog abgebrochen", "9010::Verarbeitung nicht moeglich");
+  };
+  ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance);
+  ZV_TRANSACTION *t = transfer();
+  EXPECT_LT(send({balance, t}), 0);
+  EXPECT_GE(ZV_Transaction_GetStatus(balance), ZV_Transaction_StatusSending);
+  EXPECT_EQ(ZV_Transaction_GetStatus(t), ZV_Transaction_StatusNone);
+  EXPECT_EQ(bank.orders(bank.received.size() - 1), "HKSAL") << "nothing went into the dead dialog";
+  EXPECT_NE(gui.everythingShown().find("not sent and can be sent again"), std::string::npos);
+
+  // The transfer goes in the next session.
+  bank.replies.clear();
+  ASSERT_EQ(send({t}), 0);
+  EXPECT_EQ(ZV_Transaction_GetStatus(t), ZV_Transaction_StatusAccepted);
+}
+
+// Answers that do not answer the message sent, or lack what the job asked for, or do not
+// parse: none is taken, and the user is told why.
+TEST_F(FintsProviderTest, AnswersAreCheckedAgainstTheMessageTheyAnswer) {
+  struct Case {
+    const char *what;
+    std::function<void(std::string &answer)> change;
+    bool noBalance;  // the bank leaves out HISAL
+    int sessionFails;
+    int status;
+    const char *told;
+  } cases[] = {
+      {"wrong message number", [](std::string &a) { a.replace(a.find("+DLG-1:") - 1, 1, "9"); }, false, 1,
+       ZV_Transaction_StatusSending, "carries message number 9"},
+      {"wrong reference", [](std::string &a) { a.replace(a.find("+DLG-1:") + 7, 1, "7"); }, false, 1,
+       ZV_Transaction_StatusSending, "refers to message 7"},
+      {"dialog id changed", [](std::string &a) { a.replace(a.find("DLG-1"), 5, "DLG-2"); }, false, 1,
+       ZV_Transaction_StatusSending, "belongs to dialog \"DLG-2\""},
+      {"does not parse", [](std::string &a) { a.resize(a.size() - 1); }, false, 1, ZV_Transaction_StatusSending,
+       "The bank's answer cannot be read: "},
+      {"no balance", nullptr, true, 0, ZV_Transaction_StatusError, "carries no readable balance"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedGui gui;
+    gui.passwords = {{0, "84629"}, {0, "84629"}};
+    bank.replies.clear();
+    if (c.noBalance)
+      bank.replies["HKSAL"] = [](const Segment &job) { return jobAnswer(job, "0010::ok", "0020::ok"); };
+    bank.rewrite = [&](size_t i, std::string &answer) {
+      if (bank.find(i, "HKSAL") && c.change)
+        c.change(answer);
+    };
+    zv::ContextPtr results(ZV_ImExporterContext_new());
+    ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance);
+    int rv = zvtest::sendJobs(banking.get(), {balance}, results.get());
+    EXPECT_EQ(rv < 0, c.sessionFails == 1);
+    EXPECT_EQ(ZV_Transaction_GetStatus(balance), c.status);
+    ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(results.get());
+    EXPECT_TRUE(info == nullptr || ZV_Balance_List_First(ZV_ImExporterAccountInfo_GetBalanceList(info)) == nullptr);
+    EXPECT_NE(gui.everythingShown().find(c.told), std::string::npos) << gui.everythingShown();
+  }
+  bank.rewrite = nullptr;
+}
+
+// The bank writes ISO-8859-1: names and purposes of statements, return-code texts, TAN
+// challenges, bank and owner names arrive in UTF-8.
+TEST_F(FintsProviderTest, TheBanksLatin1TextsArriveInUtf8) {
+  bank.latin1 = true;
+  ScriptedGui gui;
+  gui.passwords = {{0, "84629"}, {0, "123456"}, {0, "84629"}};
+  ZV_TRANSACTION *statements = job(ZV_Transaction_CommandGetTransactions);
+  ZV_TRANSACTION *balance = job(ZV_Transaction_CommandGetBalance);
+  ZV_TRANSACTION *t = transfer();
+  ASSERT_EQ(send({statements, balance, t}), 0);
+  EXPECT_EQ(ZV_Transaction_GetStatus(t), ZV_Transaction_StatusAccepted);
+  ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
+  ASSERT_NE(info, nullptr);
+  ZV_TRANSACTION *booked = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeStatement, 0);
+  ASSERT_NE(booked, nullptr);
+  EXPECT_EQ(text(ZV_Transaction_GetRemoteName(booked)), "J\xc3\xbcrgen Gr\xc3\xbc\xc3\x9f");
+  ASSERT_EQ(gui.requests.size(), 2u);
+  EXPECT_NE(gui.requests[1].text.find("TAN f\xc3\xbcr die \xc3\x9c" "berweisung"), std::string::npos)
+      << gui.requests[1].text;
+  const std::string shown = gui.everythingShown();
+  EXPECT_NE(shown.find("Saldo ermittelt f\xc3\xbcr Konto"), std::string::npos);
+  EXPECT_EQ(shown.find("f\xfcr"), std::string::npos);
+
+  zv::AccountSpecPtr spec = fetchedAccount();
+  ASSERT_NE(spec, nullptr);
+  EXPECT_EQ(text(ZV_AccountSpec_GetOwnerName(spec.get())), "J\xc3\xbcrgen M\xc3\xbcller");
+  EXPECT_EQ(text(ZV_AccountSpec_GetBankName(spec.get())), "Fakebank K\xc3\xb6ln");
+}
+
+// Paging that does not come to an end keeps what arrived and reports the job incomplete.
+TEST_F(FintsProviderTest, PagingThatStopsShortLeavesTheJobIncomplete) {
+  struct Case {
+    const char *what;
+    const char *code;
+    std::function<std::string(int page)> touchdown;  // the bank's touchdown after that page
+    int pages;                                      // requests the bank gets
+  } cases[] = {
+      {"statements without end", "HKKAZ", [](int page) { return "P" + std::to_string(page + 1); }, 50},
+      {"statements, touchdown repeated", "HKKAZ", [](int) { return std::string("P2"); }, 2},
+      {"statements, no touchdown", "HKKAZ", [](int) { return std::string(); }, 1},
+      {"standing orders without end", "HKCDB", [](int page) { return "S" + std::to_string(page + 1); }, 50},
+      {"standing orders, touchdown repeated", "HKCDB", [](int) { return std::string("S1"); }, 2},
+  };
+  std::string reason;
+  ZV_TRANSACTION *order = transfer();
+  ZV_Transaction_SetPeriod(order, 1);
+  ZV_Transaction_SetExecutionDay(order, 15);
+  ZV_Transaction_SetFirstDate(order, zvtest::date("20260115").get());
+  ASSERT_TRUE(zv::makePain001(order, zv::Pain001Version::V03, false, "M1", &bank.standingOrder, &reason)) << reason;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedGui gui;
+    gui.passwords = {{0, "84629"}, {0, "84629"}};
+    int page = 0;
+    const std::string standingOrder = bank.standingOrder;
+    bank.replies.clear();
+    bank.replies[c.code] = [&](const Segment &s) {
+      page++;
+      std::string data = std::string(c.code) == "HKKAZ"
+                             ? "HIKAZ:0:7:" + std::to_string(s.number()) + "+" +
+                                   bin(FakeBank::mt940(true, "Payee " + std::to_string(page))) + "'"
+                             : "HICDB:0:1:" + std::to_string(s.number()) + "+" + kIban + ":TESTDEFFXXX+urn?:p+" +
+                                   bin(standingOrder) + "+ORD-" + std::to_string(page) + "+20260115:M:1:15'";
+      const std::string touchdown = c.touchdown(page);
+      return jobAnswer(s, "3060::Hinweise", "3040::Weitere Daten" + (touchdown.empty() ? "" : ":" + touchdown),
+                       {data});
+    };
+    bank.received.clear();
+    zv::ContextPtr results(ZV_ImExporterContext_new());
+    ZV_TRANSACTION *j = job(std::string(c.code) == "HKKAZ" ? ZV_Transaction_CommandGetTransactions
+                                                           : ZV_Transaction_CommandGetSepaStandingOrders);
+    EXPECT_EQ(zvtest::sendJobs(banking.get(), {j}, results.get()), 0);
+    EXPECT_EQ(page, c.pages);
+    EXPECT_EQ(ZV_Transaction_GetStatus(j), ZV_Transaction_StatusError);
+    ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(results.get());
+    ASSERT_NE(info, nullptr);
+    const int kept = ZV_ImExporterAccountInfo_GetTransactionCount(
+        info, std::string(c.code) == "HKKAZ" ? ZV_Transaction_TypeStatement : ZV_Transaction_TypeStandingOrder, 0);
+    EXPECT_EQ(kept, c.pages) << "what arrived is kept";
+    EXPECT_NE(gui.everythingShown().find("Only part of the list was received"), std::string::npos);
+  }
+}
+
+// A method that needs the TAN medium's name gets it from the bank's list before its first
+// order, without an account fetch first.
+TEST_F(FintsProviderTest, TheTanMediumIsReadWhereTheMethodNeedsIt) {
+  bank.mediumRequired = 2;
+  ScriptedGui gui;
+  gui.passwords = {{0, "84629"}, {0, "123456"}};
+  ZV_TRANSACTION *t = transfer();
+  ASSERT_EQ(send({t}), 0);
+  EXPECT_EQ(ZV_Transaction_GetStatus(t), ZV_Transaction_StatusAccepted);
+  size_t orderAt = bank.lastWith("HKCCS");
+  ASSERT_LT(orderAt, bank.received.size());
+  EXPECT_EQ(bank.find(orderAt, "HKTAN")->text(11), "Erikas Handy");
+  ZV_USER *user = nullptr;
+  ASSERT_EQ(ZV_Banking_GetUserByUniqueId(banking.get(), userId, &user), 0);
+  zv::UserPtr held(user);
+  EXPECT_STREQ(VELK_DB_GetCharValue(ZV_User_GetProviderData(user), "tanMedium", 0, nullptr), "Erikas Handy");
 }
 
 }  // namespace

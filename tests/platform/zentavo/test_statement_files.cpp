@@ -105,6 +105,24 @@ TEST(Mt940Import, Latin1ProfileReadsUmlauts) {
   EXPECT_STREQ(ZV_Transaction_GetPurpose(t), "M\xc3\xbcller");
 }
 
+// A record's end "-" directly followed by the next record's ":20:" on the same line starts
+// that record: each statement stays with its own account.
+TEST(Mt940Import, EndMarkFollowedByTheNextRecordOnOneLine) {
+  Banking b;
+  testsupport::writeFile(b.dir().path() + "/joined.sta",
+                         ":20:A\r\n:25:37040044/1\r\n:60F:C250101EUR0,\r\n:61:250101C1,NTRFNONREF\r\n"
+                         ":62F:C250101EUR1,\r\n-:20:B\r\n:25:12030000/2\r\n:60F:C250101EUR0,\r\n"
+                         ":61:250101D2,NTRFNONREF\r\n:62F:D250101EUR2,\r\n-\r\n");
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  ASSERT_EQ(importFile(b.get(), ctx.get(), "swift", b.dir().path() + "/joined.sta"), 0);
+  auto infos = infosOf(ctx.get());
+  ASSERT_EQ(infos.size(), 2u);
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetAccountNumber(infos[0]), "1");
+  EXPECT_STREQ(ZV_ImExporterAccountInfo_GetAccountNumber(infos[1]), "2");
+  ASSERT_EQ(statementsOf(infos[1]).size(), 1u);
+  EXPECT_EQ(statementsOf(infos[1])[0].substr(0, 26), "20250101|20250101|-2 EUR||");
+}
+
 struct BrokenFile {
   const char *name;
   const char *importer;
@@ -142,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"Mt940NoType", "swift", goodHead + ":61:250101C1,\n", "invalid booking line"},
         BrokenFile{"Mt940BadBalance", "swift", ":20:X\n:25:37040044/1\n:60F:C2501EUR0,\n", "line 3: invalid balance"},
         BrokenFile{"Mt940BookingWithoutAccount", "swift", ":20:X\n:61:250101C1,NTRFNONREF\n", "booking before the account"},
+        BrokenFile{"Mt940SecondAccount", "swift", goodHead + ":25:12030000/2\n:61:250101C1,NTRFNONREF\n",
+                   "line 4: second account (:25:) in one statement"},
         BrokenFile{"CamtNotXml", "camt", "<Document><BkToCstmrStmt>", "not well-formed XML"},
         BrokenFile{"CamtOtherDocument", "camt", "<Document><CstmrCdtTrfInitn/></Document>", "not a camt.052 or camt.053"},
         BrokenFile{"CamtEntityDeclaration", "camt",
@@ -180,12 +200,63 @@ TEST(CamtImport, StatementWithBatchReversalAndBalances) {
                 // A batch credit with the amount of each transaction: one statement each.
                 "20250102|20250102|1000 EUR|Employer Inc|||Salary January||166|9301|SAMMELGUTSCHRIFT|||Payroll Dept",
                 "20250102|20250102|500 EUR|Employer Inc|||Bonus||166|9301|SAMMELGUTSCHRIFT|||",
-                // A reversal booked as debit takes the money away again.
-                "20250103|20250102|-100 EUR|Employer Inc|||wrong credit returned||0||STORNO|||",
+                // A reversal booked as debit takes the money away again; its details keep the
+                // roles of the credit it reverses, so the other party is the debtor.
+                "20250103|20250102|-100 EUR|Employer Inc|DE44500105175407324931||wrong credit returned||0||STORNO|||",
             }));
   // Available balances (CLAV) are not booked balances.
   EXPECT_EQ(bookedBalancesOf(infos[0]),
             (std::vector<std::string>{"20250101 1000", "20250102 2450.1", "20250103 2350.1"}));
+}
+
+// Entries as German banks send them: reversals of either sign, remittance in structured form
+// only, and a batch whose transactions carry no amounts of their own.
+TEST(CamtImport, ReversalsStructuredRemittanceAndBatchesWithoutAmounts) {
+  const std::string parties =
+      "<RltdPties><Dbtr><Nm>Payer Ltd</Nm></Dbtr><DbtrAcct><Id><IBAN>DE44500105175407324931</IBAN></Id></DbtrAcct>"
+      "<Cdtr><Nm>Own Name</Nm></Cdtr><CdtrAcct><Id><IBAN>DE02120300000000202051</IBAN></Id></CdtrAcct></RltdPties>";
+  auto entry = [](const char *mark, const char *reversal, const std::string &details) {
+    return std::string("<Ntry><Amt Ccy=\"EUR\">30.00</Amt><CdtDbtInd>") + mark + "</CdtDbtInd>" + reversal +
+           "<Sts>BOOK</Sts><BookgDt><Dt>2025-01-02</Dt></BookgDt><NtryDtls>" + details + "</NtryDtls></Ntry>";
+  };
+  struct Case {
+    const char *what;
+    std::string entries;
+    std::vector<std::string> expected;  // remote name|IBAN|purpose of each statement
+  } cases[] = {
+      {"credit", entry("CRDT", "", "<TxDtls>" + parties + "</TxDtls>"), {"Payer Ltd|DE44500105175407324931|"}},
+      {"reversal of a credit", entry("DBIT", "<RvslInd>true</RvslInd>", "<TxDtls>" + parties + "</TxDtls>"),
+       {"Payer Ltd|DE44500105175407324931|"}},
+      {"reversal of a debit", entry("CRDT", "<RvslInd>1</RvslInd>", "<TxDtls>" + parties + "</TxDtls>"),
+       {"Own Name|DE02120300000000202051|"}},
+      {"structured remittance",
+       entry("CRDT", "",
+             "<TxDtls><RmtInf><Strd><CdtrRefInf><Tp><CdOrPrtry><Cd>SCOR</Cd></CdOrPrtry></Tp>"
+             "<Ref>RF18539007547034</Ref></CdtrRefInf><AddtlRmtInf>Invoice 77</AddtlRmtInf></Strd></RmtInf></TxDtls>"),
+       {"||RF18539007547034\nInvoice 77"}},
+      {"batch without amounts",
+       entry("DBIT", "",
+             "<Btch><NbOfTxs>2</NbOfTxs></Btch>"
+             "<TxDtls><RltdPties><Cdtr><Nm>First Payee</Nm></Cdtr></RltdPties><RmtInf><Ustrd>Rent</Ustrd></RmtInf></TxDtls>"
+             "<TxDtls><RltdPties><Cdtr><Nm>Second Payee</Nm></Cdtr></RltdPties><RmtInf><Ustrd>Power</Ustrd></RmtInf></TxDtls>"),
+       {"||Rent\nPower"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Banking b;
+    const std::string path = b.dir().path() + "/entries.xml";
+    testsupport::writeFile(path, "<Document><BkToCstmrStmt><Stmt><Acct><Id><IBAN>DE02120300000000202051</IBAN></Id>"
+                                 "<Ccy>EUR</Ccy></Acct>" + c.entries + "</Stmt></BkToCstmrStmt></Document>");
+    zv::ContextPtr ctx(ZV_ImExporterContext_new());
+    ASSERT_EQ(importFile(b.get(), ctx.get(), "camt", path), 0);
+    std::vector<std::string> got;
+    ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx.get());
+    for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, 128, 0); t;
+         t = ZV_Transaction_List_FindNextByType(t, 128, 0))
+      got.push_back(text(ZV_Transaction_GetRemoteName(t)) + "|" + text(ZV_Transaction_GetRemoteIban(t)) + "|" +
+                    text(ZV_Transaction_GetPurpose(t)));
+    EXPECT_EQ(got, c.expected);
+  }
 }
 
 TEST(CamtImport, ReportWithNamespacePrefixAndPendingEntries) {

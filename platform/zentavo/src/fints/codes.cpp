@@ -58,6 +58,7 @@ int gravity(Outcome o) {
   case Outcome::DecoupledPending: return 6;
   case Outcome::ScaMissing: return 7;
   case Outcome::TanRefused: return 8;
+  case Outcome::Incomplete: return 9;
   case Outcome::Failed: return 9;
   case Outcome::SystemIdRefused: return 10;
   case Outcome::Locked: return 11;
@@ -133,6 +134,7 @@ int jobStatusOf(Outcome outcome) {
     return ZV_Transaction_StatusRejected;
   case Outcome::PinRefused:
   case Outcome::Locked:
+  case Outcome::Incomplete:
   case Outcome::ScaMissing:
   case Outcome::SystemIdRefused:
     return ZV_Transaction_StatusError;

@@ -27,6 +27,7 @@ enum class Outcome {
   SystemIdRefused,   // 9391: the bank does not know the customer system id (synchronise again)
   PinRefused,        // the PIN was wrong: never send it again without asking
   Locked,            // access is locked
+  Incomplete,        // the answer lacks what the order asked for, or its pages stopped short
   Failed             // any other error
 };
 

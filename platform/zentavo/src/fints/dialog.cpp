@@ -5,6 +5,7 @@
 #include <velkano/holders.h>
 #include <velkano/vtime.h>
 
+#include <algorithm>
 #include <random>
 
 namespace zv::fints {
@@ -49,9 +50,45 @@ Dialog::~Dialog() {
   wipeSecret(signature_.pin);
 }
 
+int Dialog::fail(int rv, std::string why) {
+  failure_ = std::move(why);
+  ended_ = true;
+  return rv;
+}
+
+bool Dialog::answersThisMessage(const std::vector<Segment> &segments) {
+  if (segments.empty() || segments.front().code() != "HNHBK") {
+    failure_ = "The bank's answer has no message header.";
+    return false;
+  }
+  const Segment &head = segments.front();
+  const std::string number = std::to_string(messageNumber_);
+  const std::string &answered = head.text(5, 1);
+  if (head.text(4) != number) {
+    failure_ = "The bank's answer carries message number " + head.text(4) + " instead of " + number + ".";
+    return false;
+  }
+  if (!answered.empty() && answered != number) {
+    failure_ = "The bank's answer refers to message " + answered + " instead of " + number + ".";
+    return false;
+  }
+  const std::string &id = head.text(3);
+  if (dialogId_ != "0" && id != dialogId_) {
+    failure_ = "The bank's answer belongs to dialog \"" + id + "\", not to dialog \"" + dialogId_ + "\".";
+    return false;
+  }
+  return true;
+}
+
 int Dialog::send(std::vector<Segment> orders, const std::string &tan, Answer *answer) {
+  if (ended_) {
+    failure_ = "The dialog with the bank has ended.";
+    return VELK_ERROR_NOT_OPEN;
+  }
+  failure_.clear();
   messageNumber_++;
   firstOrder_ = anonymous_ ? 2 : 3;
+  textsToLatin1(orders);
   Signature signature = signature_;
   signature.tan = tan;
   signature.controlReference = controlReference();
@@ -63,27 +100,44 @@ int Dialog::send(std::vector<Segment> orders, const std::string &tan, Answer *an
   std::string reply;
   int rv = transport_(message, &reply);
   wipeSecret(message);
+  // After a failed exchange the bank's state is unknown: nothing more goes into the dialog.
+  if (rv == VELK_ERROR_USER_ABORTED)
+    return fail(rv, "The exchange with the bank was aborted.");
+  if (rv == VELK_ERROR_TIMEOUT)
+    return fail(rv, "The bank did not answer in time.");
   if (rv < 0)
-    return rv;
+    return fail(rv, "The bank could not be reached.");
   std::string error;
   Answer a;
   if (!openMessage(reply, &a.segments, &error))
-    return VELK_ERROR_BAD_DATA;
+    return fail(VELK_ERROR_BAD_DATA, "The bank's answer cannot be read: " + error + ".");
+  textsFromLatin1(a.segments);
   a.codes = returnCodes(a.segments);
-  for (const Segment &s : a.segments)
-    if (s.code() == "HNHBK" && !s.text(3).empty())
-      dialogId_ = s.text(3);
+  // A refused PIN is never sent again, whatever else the answer says.
+  if (zv::fints::pinRefused(judge(a.codes, 0).outcome)) {
+    wipeSecret(signature_.pin);
+    pinRefused_ = true;
+    ended_ = true;
+  }
+  if (!answersThisMessage(a.segments))
+    return fail(VELK_ERROR_BAD_DATA, failure_);
+  if (dialogId_ == "0" && !a.segments.front().text(3).empty())
+    dialogId_ = a.segments.front().text(3);
+  for (const ReturnCode &rc : a.codes)
+    if (rc.segment == 0 && rc.code == "9800")
+      ended_ = true;
   *answer = std::move(a);
   return 0;
 }
 
 int runOrder(Dialog &dialog, std::vector<Segment> orders, const TanSetup &tan, TanUser &user, Verdict *verdict,
-             Answer *answer) {
+             Answer *answer, size_t tanAt) {
   if (orders.empty())
     return VELK_ERROR_INVALID;
   const std::string code = orders.front().code();
   if (tan.version > 0)
-    orders.push_back(tanProcess4(tan.version, code, tan.method.mediumRequired == 2 ? tan.medium : ""));
+    orders.insert(orders.begin() + long(std::min(tanAt, orders.size())),
+                  tanProcess4(tan.version, code, tan.method.mediumRequired == 2 ? tan.medium : ""));
   const size_t count = orders.size();
   int rv = dialog.send(std::move(orders), "", answer);
   if (rv < 0)

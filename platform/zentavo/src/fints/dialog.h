@@ -7,6 +7,7 @@
 #include "message.h"
 #include "params.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace zv::fints {
@@ -29,13 +30,22 @@ public:
   Dialog(const Dialog &) = delete;
   Dialog &operator=(const Dialog &) = delete;
 
-  // Sends the orders (with the TAN in the signature when given) → 0, -103 when the bank
-  // could not be reached, -101 when its answer does not parse. The bank's dialog id is
-  // used from its first answer on.
+  // Sends the orders (with the TAN in the signature when given) → 0, or negative with the
+  // reason in failure(): the transport's error when the bank could not be reached, -101 when
+  // its answer does not parse or does not answer this message of this dialog (its message
+  // number, its reference, the dialog id the bank gave at first), -33 for a dialog that
+  // ended. The bank's texts arrive in UTF-8.
   int send(std::vector<Segment> orders, const std::string &tan, Answer *answer);
   // Number the i-th order of the last message had.
   int numberOf(size_t i) const { return firstOrder_ + int(i); }
   const std::string &dialogId() const { return dialogId_; }
+  // Why the last send failed.
+  const std::string &failure() const { return failure_; }
+  // The dialog takes no more messages: the bank aborted it (9800), refused the PIN, or an
+  // exchange failed or did not fit. It is left without an end message.
+  bool ended() const { return ended_; }
+  // The bank refused the PIN or locked the access: the dialog forgot the PIN and has ended.
+  bool pinRefused() const { return pinRefused_; }
 
 private:
   Transport transport_;
@@ -45,6 +55,13 @@ private:
   std::string dialogId_ = "0";
   int messageNumber_ = 0;
   int firstOrder_ = 0;
+  std::string failure_;
+  bool ended_ = false;
+  bool pinRefused_ = false;
+
+  // Checks that the answer belongs to the message just sent → true, or false with failure_.
+  bool answersThisMessage(const std::vector<Segment> &segments);
+  int fail(int rv, std::string why);
 };
 
 // What the TAN steps need from the user.
@@ -64,10 +81,11 @@ struct TanSetup {
 };
 
 // Sends the order segments (with the TAN segment in process 4 for the first of them when
-// tan.version > 0: a job, or identification and processing preparation at login) and goes
+// tan.version > 0: a job, or identification and processing preparation at login; it goes
+// after the orders, or before the one at tanAt) and goes
 // through the TAN steps the bank asks for → 0 with the final verdict and the answer that
 // carries the order's data, -4 when the user aborted, other negatives when the dialog broke.
 int runOrder(Dialog &dialog, std::vector<Segment> orders, const TanSetup &tan, TanUser &user, Verdict *verdict,
-             Answer *answer);
+             Answer *answer, size_t tanAt = SIZE_MAX);
 
 }  // namespace zv::fints

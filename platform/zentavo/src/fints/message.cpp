@@ -2,8 +2,10 @@
 #include "message.h"
 
 #include <velkano/holders.h>
+#include <velkano/text.h>
 #include <velkano/vtime.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace zv::fints {
@@ -134,6 +136,51 @@ bool openMessage(std::string_view bytes, std::vector<Segment> *segments, std::st
   }
   *segments = std::move(result);
   return true;
+}
+
+std::string latin1ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (unsigned char c : bytes) {
+    if (c < 0x80) {
+      out += char(c);
+    } else {
+      out += char(0xc0 | (c >> 6));
+      out += char(0x80 | (c & 0x3f));
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// Applies convert to every text item (binary data stay as they are).
+template <typename Convert>
+void convertTexts(std::vector<Segment> &segments, Convert convert) {
+  for (Segment &s : segments)
+    for (Element &e : s.elements)
+      for (Item &i : e)
+        if (!i.binary)
+          i.value = convert(i.value);
+}
+
+std::string utf8ToLatin1(const std::string &text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return text;
+  velk::BufferPtr buf = velk::newBuffer(uint32_t(text.size()) + 1);
+  if (VELK_Text_FromUtf8("ISO-8859-1", text.data(), uint32_t(text.size()), buf.get()) < 0)
+    return text;
+  return std::string(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+}
+
+}  // namespace
+
+void textsFromLatin1(std::vector<Segment> &segments) {
+  convertTexts(segments, [](const std::string &t) { return latin1ToUtf8(t); });
+}
+
+void textsToLatin1(std::vector<Segment> &segments) {
+  convertTexts(segments, utf8ToLatin1);
 }
 
 std::string traceMessage(std::string_view bytes) {

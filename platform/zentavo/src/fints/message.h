@@ -32,6 +32,13 @@ std::string buildMessage(const std::string &dialogId, int messageNumber, std::ve
 // → true, or false with the reason.
 bool openMessage(std::string_view bytes, std::vector<Segment> *segments, std::string *error);
 
+// Bank messages are written in ISO-8859-1. The texts of an opened answer (not its binary
+// data) are made UTF-8; those of orders are made ISO-8859-1 before they are sent (characters
+// it lacks are approximated or become "?").
+std::string latin1ToUtf8(std::string_view bytes);
+void textsFromLatin1(std::vector<Segment> &segments);
+void textsToLatin1(std::vector<Segment> &segments);
+
 // The message as text for a trace, with PIN and TAN replaced by "***"; binary data longer
 // than a line is shortened. A message that does not parse is not shown at all.
 std::string traceMessage(std::string_view bytes);

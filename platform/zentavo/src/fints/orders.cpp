@@ -11,6 +11,7 @@
 
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <velkano/text.h>
 
 #include <algorithm>
 #include <random>
@@ -98,6 +99,16 @@ void fileImported(Session &session, const ZV_ACCOUNTSPEC *spec, ZV_IMEXPORTER_CO
   }
 }
 
+// The bank's MT940 as UTF-8, read as the statement file importer reads a file by default:
+// UTF-8, or Windows-1252 (ISO-8859-1 in every printable character) where it is not UTF-8.
+std::string mt940InUtf8(const std::string &bytes) {
+  velk::BufferPtr converted = velk::newBuffer(uint32_t(bytes.size()) + 16);
+  if (VELK_Text_ToUtf8("UTF-8", bytes.data(), uint32_t(bytes.size()),
+                       VELK_TEXT_UTF8_FALLBACK_CP1252 | VELK_TEXT_UTF8_BLANK_CONTROLS, converted.get()) < 0)
+    return bytes;
+  return std::string(VELK_Buffer_GetStart(converted.get()), VELK_Buffer_GetUsedBytes(converted.get()));
+}
+
 }  // namespace
 
 bool FintsSession::allowedFor(const ZV_ACCOUNTSPEC *spec, const char *code) const {
@@ -127,14 +138,23 @@ void FintsSession::completeOwnAccount(ZV_TRANSACTION *order) const {
 }
 
 int FintsSession::runJobs() {
-  for (ZV_TRANSACTION *job : session_.jobs()) {
+  const std::vector<ZV_TRANSACTION *> &jobs = session_.jobs();
+  for (size_t i = 0;; i++) {
+    // A dialog the bank aborted takes no more orders: the jobs not sent yet keep their
+    // status, to go in a later session, and the session has failed.
+    if (dialog_->ended()) {
+      session_.progressLog(VELK_LoggerLevel_Error, "The bank aborted the dialog; " + std::to_string(jobs.size() - i) +
+                                                       " job(s) were not sent and can be sent again");
+      return VELK_ERROR_GENERIC;
+    }
+    if (i == jobs.size())
+      return 0;
     int rv = session_.checkAbort();
     if (rv == 0)
-      rv = runJob(job);
+      rv = runJob(jobs[i]);
     if (rv < 0)
       return rv;
   }
-  return 0;
 }
 
 int FintsSession::finishJob(ZV_TRANSACTION *job, const Verdict &verdict, int doneStatus) {
@@ -152,7 +172,7 @@ int FintsSession::finishJob(ZV_TRANSACTION *job, const Verdict &verdict, int don
                                                     ": " + verdict.message);
   // A refused PIN or locked access ends the session: nothing more is sent with that PIN.
   if (pinRefused(verdict.outcome)) {
-    session_.reportPin(pin_, false);
+    forgetPin();
     return VELK_ERROR_GENERIC;
   }
   return 0;
@@ -200,11 +220,18 @@ int FintsSession::balance(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
   if (rv < 0)
     return rv;
   BalanceAnswer booked;
-  if (jobStatusOf(verdict.outcome) == ZV_Transaction_StatusAccepted && readBalance(answer.segments, &booked)) {
-    ValuePtr value = amountValue(booked.amount, booked.currency, booked.debit);
-    velk::DatePtr day = dateOfYmd(booked.dateYmd);
-    if (value)
+  if (jobStatusOf(verdict.outcome) == ZV_Transaction_StatusAccepted) {
+    ValuePtr value;
+    if (readBalance(answer.segments, &booked))
+      value = amountValue(booked.amount, booked.currency, booked.debit);
+    // An accepted query whose answer carries no balance did not do its work.
+    if (!value) {
+      verdict.outcome = Outcome::Incomplete;
+      verdict.message = "The bank's answer carries no readable balance.";
+    } else {
+      velk::DatePtr day = dateOfYmd(booked.dateYmd);
       session_.addBalance(spec, ZV_Balance_new(ZV_Balance_TypeBooked, day.get(), value.get()));
+    }
   }
   return finishJob(job, verdict, ZV_Transaction_StatusAccepted);
 }
@@ -226,36 +253,33 @@ int FintsSession::statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
   const std::string newestCamt =
       camtVersion ? *std::max_element(cache_.bank.camtFormats.begin(), cache_.bank.camtFormats.end()) : "";
   session_.setJobStatus(job, ZV_Transaction_StatusSending);
-  std::string touchdown;
   std::string mt940;
   std::vector<std::string> camt;
   Verdict verdict;
-  for (int page = 0; page < maxPages; page++) {
-    Answer answer;
-    Segment request = camtVersion ? camtStatementRequest(camtVersion, account, newestCamt, from, to, touchdown)
-                                  : statementRequest(mt940Version, account, from, to, touchdown);
-    int rv = order({request}, needsTan(code), &verdict, &answer);
-    if (rv < 0)
-      return rv;
-    mt940 += bookedStatements(answer.segments);
-    for (std::string &d : bookedCamtDocuments(answer.segments))
-      camt.push_back(std::move(d));
-    if (verdict.outcome != Outcome::MoreData || verdict.touchdown.empty() || verdict.touchdown == touchdown)
-      break;
-    touchdown = verdict.touchdown;
-    if (session_.checkAbort() < 0)
-      return VELK_ERROR_USER_ABORTED;
-  }
-  if (verdict.outcome == Outcome::MoreData)
-    verdict.outcome = Outcome::Done;
-  if (jobStatusOf(verdict.outcome) == ZV_Transaction_StatusAccepted) {
+  int rv = paged(
+      code,
+      [&](const std::string &touchdown) {
+        return camtVersion ? camtStatementRequest(camtVersion, account, newestCamt, from, to, touchdown)
+                           : statementRequest(mt940Version, account, from, to, touchdown);
+      },
+      [&](const Answer &answer) {
+        mt940 += bookedStatements(answer.segments);
+        for (std::string &d : bookedCamtDocuments(answer.segments))
+          camt.push_back(std::move(d));
+      },
+      &verdict);
+  if (rv < 0)
+    return rv;
+  // The statements of an incomplete paging are kept; the job says they are not all.
+  const bool incomplete = verdict.outcome == Outcome::Incomplete;
+  if (incomplete || jobStatusOf(verdict.outcome) == ZV_Transaction_StatusAccepted) {
     StatementProfile profile;
     profile.name = "fints";
     StatementError error;
     bool read = true;
     ContextPtr imported(ZV_ImExporterContext_new());
     if (!mt940.empty())
-      read = importMt940(profile, mt940, imported.get(), &error);
+      read = importMt940(profile, mt940InUtf8(mt940), imported.get(), &error);
     for (const std::string &d : camt)
       read = read && importCamt(profile, d, imported.get(), &error);
     if (!read) {
@@ -266,6 +290,34 @@ int FintsSession::statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
     }
   }
   return finishJob(job, verdict, ZV_Transaction_StatusAccepted);
+}
+
+int FintsSession::paged(const std::string &code, const std::function<Segment(const std::string &)> &request,
+                        const std::function<void(const Answer &)> &take, Verdict *verdict) {
+  std::string touchdown;
+  for (int page = 1;; page++) {
+    Answer answer;
+    int rv = order({request(touchdown)}, needsTan(code), verdict, &answer);
+    if (rv < 0)
+      return rv;
+    take(answer);
+    if (verdict->outcome != Outcome::MoreData)
+      return 0;
+    // Whatever stops the paging early leaves the list incomplete, and the user is told.
+    std::string why;
+    if (verdict->touchdown.empty() || verdict->touchdown == touchdown)
+      why = "the bank gave no new point to go on from";
+    else if (page >= maxPages)
+      why = "the bank has more than " + std::to_string(maxPages) + " pages";
+    if (!why.empty()) {
+      verdict->outcome = Outcome::Incomplete;
+      verdict->message = "Only part of the list was received (" + why + "): " + verdict->message;
+      return 0;
+    }
+    touchdown = verdict->touchdown;
+    if (session_.checkAbort() < 0)
+      return VELK_ERROR_USER_ABORTED;
+  }
 }
 
 int FintsSession::sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const char *code) {
@@ -310,8 +362,9 @@ int FintsSession::sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, 
   Verdict verdict;
   Answer answer;
   int rv = order({request}, needsTan(segment), &verdict, &answer);
-  if (rv == VELK_ERROR_USER_ABORTED) {
-    // The bank holds the order without its TAN: it is not executed.
+  if (rv == VELK_ERROR_USER_ABORTED && !dialog_->ended()) {
+    // The bank holds the order without its TAN: it is not executed. (An exchange aborted
+    // while it ran leaves the order handed over, its outcome unknown.)
     session_.setJobStatus(job, ZV_Transaction_StatusError);
     session_.progressLog(VELK_LoggerLevel_Notice, "TAN entry aborted: the order was not executed");
     return rv;
@@ -334,13 +387,7 @@ int FintsSession::standingOrders(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec
     urns.push_back(pain001Urn(Pain001Version::V03));
   session_.setJobStatus(job, ZV_Transaction_StatusSending);
   Verdict verdict;
-  std::string touchdown;
-  for (int page = 0; page < maxPages; page++) {
-    Answer answer;
-    int rv = order({standingOrderListRequest(accountRefOf(spec), urns, touchdown)}, needsTan("HKCDB"), &verdict,
-                   &answer);
-    if (rv < 0)
-      return rv;
+  auto take = [&](const Answer &answer) {
     for (const StandingOrderAnswer &o : readStandingOrders(answer.segments)) {
       TransactionPtr t(ZV_Transaction_new());
       std::string reason;
@@ -358,12 +405,12 @@ int FintsSession::standingOrders(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec
       ZV_Transaction_SetLastDate(t.get(), last.get());
       session_.addTransaction(spec, t.release());
     }
-    if (verdict.outcome != Outcome::MoreData || verdict.touchdown.empty() || verdict.touchdown == touchdown)
-      break;
-    touchdown = verdict.touchdown;
-  }
-  if (verdict.outcome == Outcome::MoreData)
-    verdict.outcome = Outcome::Done;
+  };
+  int rv = paged(
+      "HKCDB", [&](const std::string &touchdown) { return standingOrderListRequest(accountRefOf(spec), urns, touchdown); },
+      take, &verdict);
+  if (rv < 0)
+    return rv;
   return finishJob(job, verdict, ZV_Transaction_StatusAccepted);
 }
 

@@ -15,11 +15,12 @@
 namespace zv::fints {
 namespace {
 
-Transport defaultTransport(const ZV_USER *user) {
-  ZV_USER *u = const_cast<ZV_USER *>(user);
+// Posts to the user's bank; the progress display's abort ends an exchange while it runs.
+Transport defaultTransport(Session &session) {
+  ZV_USER *user = session.user();
   const char *url = ZV_User_GetServerUrl(user);
-  const char *caFile = VELK_DB_GetCharValue(ZV_User_GetProviderData(u), "caFile", 0, nullptr);
-  return httpsTransport(url ? url : "", caFile ? caFile : "");
+  const char *caFile = VELK_DB_GetCharValue(ZV_User_GetProviderData(user), "caFile", 0, nullptr);
+  return httpsTransport(url ? url : "", caFile ? caFile : "", [&session] { return session.checkAbort() < 0; });
 }
 
 // Ends the session's dialog and keeps its cache whatever happened before; the first failure
@@ -55,7 +56,7 @@ public:
     if (rv == 0)
       rv = fints.reportAccounts();
     if (rv == 0)
-      rv = keepTanMedia(session, fints);
+      rv = fints.keepTanMedia();
     return closing(fints, rv);
   }
 
@@ -71,22 +72,7 @@ public:
 
 private:
   Transport transportOf(Session &session) {
-    return tracedTransport(maker_ ? maker_(session.user()) : defaultTransport(session.user()));
-  }
-
-  // The names of the user's TAN media, when the user's method needs one: kept in the
-  // user's provider data ("tanMedia"), and the first chosen ("tanMedium") when none is.
-  static int keepTanMedia(Session &session, FintsSession &fints) {
-    std::vector<std::string> names;
-    if (fints.tanMedia(names) < 0 || names.empty())
-      return 0;  // the bank has no list of media, or the method needs none
-    VELK_DB_NODE *data = ZV_User_GetProviderData(session.user());
-    VELK_DB_DeleteVar(data, "tanMedia");
-    for (const std::string &n : names)
-      VELK_DB_SetCharValue(data, 0, "tanMedia", n.c_str());
-    if (VELK_DB_GetCharValue(data, "tanMedium", 0, nullptr) == nullptr)
-      VELK_DB_SetCharValue(data, VELK_DB_FLAGS_OVERWRITE_VARS, "tanMedium", names.front().c_str());
-    return session.saveUser();
+    return tracedTransport(maker_ ? maker_(session.user()) : defaultTransport(session));
   }
 
   TransportMaker maker_;

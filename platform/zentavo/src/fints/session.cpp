@@ -109,14 +109,15 @@ int FintsSession::anonymousDialog() {
                            preparation(true)},
                           "", &answer);
   if (rv < 0)
-    return rv;
+    return checked(anonymous, rv);
   learn(answer);
   Verdict verdict = judge(answer.codes, 0);
   if (verdict.outcome == Outcome::Failed) {
     session_.progressLog(VELK_LoggerLevel_Warning, "No anonymous access: " + verdict.message);
     return 0;
   }
-  rv = anonymous.send({dialogEnd(anonymous.dialogId())}, "", &answer);
+  if (!anonymous.ended())
+    rv = checked(anonymous, anonymous.send({dialogEnd(anonymous.dialogId())}, "", &answer));
   return rv < 0 ? rv : 0;
 }
 
@@ -154,8 +155,7 @@ int FintsSession::checkVerdict(const Verdict &verdict, const char *what, bool lo
   // Banks lock access after a few wrong PINs: a login the bank refused for any reason makes
   // the GUI forget the PIN, so that it is not sent again without the user typing it.
   if (pinRefused(verdict.outcome) || (login && verdict.outcome == Outcome::Failed)) {
-    session_.reportPin(pin_, false);
-    wipeSecret(pin_);
+    forgetPin();
     const char *why = verdict.outcome == Outcome::Locked       ? "Access locked by the bank: "
                       : verdict.outcome == Outcome::PinRefused ? "The bank refused the PIN: "
                                                                : "The bank refused the login: ";
@@ -167,6 +167,23 @@ int FintsSession::checkVerdict(const Verdict &verdict, const char *what, bool lo
     return VELK_ERROR_GENERIC;
   }
   return 0;
+}
+
+void FintsSession::forgetPin() {
+  if (pinForgotten_)
+    return;
+  pinForgotten_ = true;
+  session_.reportPin(pin_, false);
+  wipeSecret(pin_);
+}
+
+int FintsSession::checked(const Dialog &dialog, int rv) {
+  if (dialog.pinRefused())
+    forgetPin();
+  if (rv < 0 && !dialog.failure().empty())
+    session_.progressLog(rv == VELK_ERROR_USER_ABORTED ? VELK_LoggerLevel_Notice : VELK_LoggerLevel_Error,
+                         dialog.failure());
+  return rv;
 }
 
 TanUser FintsSession::tanUser() {
@@ -228,13 +245,14 @@ int FintsSession::synchronise() {
   TanUser user = tanUser();
   Verdict verdict;
   Answer answer;
+  // The TAN segment of the login goes before the synchronisation order.
   int rv = runOrder(sync,
                     {identification(party_.bankCode, customerId_, "0", false),
                      preparation(false),
                      synchronisation()},
-                    tan_, user, &verdict, &answer);
+                    tan_, user, &verdict, &answer, 2);
   if (rv < 0)
-    return rv;
+    return checked(sync, rv);
   learn(answer);
   rv = checkVerdict(verdict, "Synchronisation", true);
   if (rv < 0)
@@ -245,7 +263,8 @@ int FintsSession::synchronise() {
     return VELK_ERROR_BAD_DATA;
   }
   Answer end;
-  rv = sync.send({dialogEnd(sync.dialogId())}, "", &end);
+  if (!sync.ended())
+    rv = checked(sync, sync.send({dialogEnd(sync.dialogId())}, "", &end));
   return rv < 0 ? rv : 0;
 }
 
@@ -264,8 +283,11 @@ int FintsSession::open() {
     }
     Login result = Login::Open;
     rv = login(&result);
-    if (rv < 0 || result == Login::Open)
+    if (rv < 0)
       return rv;
+    // A method that needs the medium's name gets it before the first order needs it.
+    if (result == Login::Open)
+      return tan_.method.mediumRequired == 2 && tan_.medium.empty() ? keepTanMedia() : 0;
     if (result == Login::SystemIdRefused && !resynchronised) {
       resynchronised = true;
       session_.progressLog(VELK_LoggerLevel_Warning,
@@ -297,6 +319,7 @@ int FintsSession::login(Login *result) {
                      preparation(false)},
                     tan_, user, &verdict, &answer);
   if (rv < 0) {
+    checked(*dialog_, rv);
     dialog_.reset();
     return rv;
   }
@@ -358,11 +381,12 @@ bool FintsSession::adoptNewIds(const Answer &answer) {
 
 int FintsSession::close() {
   int rv = 0;
-  if (dialog_) {
+  // A dialog the bank aborted, or one whose PIN it refused, is left without an end message.
+  if (dialog_ && !dialog_->ended()) {
     Answer answer;
-    rv = dialog_->send({dialogEnd(dialog_->dialogId())}, "", &answer);
-    dialog_.reset();
+    rv = checked(*dialog_, dialog_->send({dialogEnd(dialog_->dialogId())}, "", &answer));
   }
+  dialog_.reset();
   if (cacheChanged_) {
     int saved = saveCache(session_.banking(), ZV_User_GetUniqueId(session_.user()), cache_);
     if (saved < 0)
@@ -383,7 +407,7 @@ int FintsSession::order(std::vector<Segment> segments, bool needsTan, Verdict *v
   int rv = runOrder(*dialog_, std::move(segments), needsTan ? tan_ : none, user, verdict, answer);
   if (rv == 0)
     learn(*answer);
-  return rv;
+  return checked(*dialog_, rv);
 }
 
 std::vector<TanMethod> FintsSession::tanMethods() const {
@@ -417,6 +441,24 @@ int FintsSession::tanMedia(std::vector<std::string> &names) {
     return rv;
   names = readTanMedia(answer.segments);
   return 0;
+}
+
+int FintsSession::keepTanMedia() {
+  if (mediaRead_)
+    return 0;
+  mediaRead_ = true;
+  std::vector<std::string> names;
+  int rv = tanMedia(names);
+  if (rv < 0 || names.empty())
+    return rv < 0 && dialog_ && dialog_->ended() ? rv : 0;
+  VELK_DB_NODE *data = ZV_User_GetProviderData(session_.user());
+  VELK_DB_DeleteVar(data, "tanMedia");
+  for (const std::string &n : names)
+    VELK_DB_SetCharValue(data, 0, "tanMedia", n.c_str());
+  if (VELK_DB_GetCharValue(data, "tanMedium", 0, nullptr) == nullptr)
+    VELK_DB_SetCharValue(data, VELK_DB_FLAGS_OVERWRITE_VARS, "tanMedium", names.front().c_str());
+  tan_.medium = providerText(session_.user(), "tanMedium");
+  return session_.saveUser();
 }
 
 }  // namespace zv::fints

@@ -36,6 +36,10 @@ public:
   std::vector<TanMethod> tanMethods() const;
   // The names of the user's TAN media (HKTAB) → 0 or negative.
   int tanMedia(std::vector<std::string> &names);
+  // Reads the user's TAN media and keeps their names in the user's provider data
+  // ("tanMedia"), and the first as the medium to use ("tanMedium") when none is → 0, or
+  // negative when the dialog broke (a bank without a list of media is no failure).
+  int keepTanMedia();
 
   const UserCache &cache() const { return cache_; }
 
@@ -53,6 +57,12 @@ private:
   bool adoptNewIds(const Answer &answer);
   int chooseMethod();
   int checkVerdict(const Verdict &verdict, const char *what, bool login);
+  // After an exchange in the dialog: forgets a PIN the bank refused and tells the user why
+  // the exchange failed → rv.
+  int checked(const Dialog &dialog, int rv);
+  // Makes the GUI and this session forget the PIN (once).
+  void forgetPin();
+
   void learn(const Answer &answer);
   // True when the bank wants a TAN for the job and a two-step method is in use.
   bool needsTan(const std::string &code) const;
@@ -67,6 +77,11 @@ private:
   void completeOwnAccount(ZV_TRANSACTION *order) const;
   int sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, const char *code);
   int standingOrders(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec);
+  // Sends the order of each page (request(touchdown point)) until the bank has no more,
+  // giving each answer to take → 0 or negative. A touchdown point the bank repeats or leaves
+  // out, or more pages than a session follows, make the verdict Incomplete.
+  int paged(const std::string &code, const std::function<Segment(const std::string &)> &request,
+            const std::function<void(const Answer &)> &take, Verdict *verdict);
   int finishJob(ZV_TRANSACTION *job, const Verdict &verdict, int doneStatus);
   TanUser tanUser();
 
@@ -79,6 +94,8 @@ private:
   TanSetup tan_;
   std::unique_ptr<Dialog> dialog_;
   bool cacheChanged_ = false;
+  bool pinForgotten_ = false;
+  bool mediaRead_ = false;
 };
 
 }  // namespace zv::fints

@@ -11,8 +11,16 @@
 
 namespace zv::fints {
 
+namespace {
+
+int askAborted(void *data, uint64_t, uint64_t) {
+  return (*static_cast<const AbortCheck *>(data))() ? 1 : 0;
+}
+
+}  // namespace
+
 int postMessage(const std::string &url, const std::string &caFile, const std::string &message,
-                std::string *answer) {
+                std::string *answer, const AbortCheck &aborted, uint32_t deadlineMs) {
   if (url.size() < 8 || !equalsIgnoreCase(url.substr(0, 8), "https://")) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "The bank's address must be an https address");
     return VELK_ERROR_INVALID;
@@ -25,6 +33,9 @@ int postMessage(const std::string &url, const std::string &caFile, const std::st
   VELK_HttpSession_SetMaxBodySize(session.get(), maxMessageBytes / 3 * 4 + 4096);
   if (!caFile.empty())
     VELK_HttpSession_SetCaFile(session.get(), caFile.c_str());
+  VELK_HttpSession_SetDeadline(session.get(), deadlineMs);
+  if (aborted)
+    VELK_HttpSession_SetProgressFn(session.get(), askAborted, const_cast<AbortCheck *>(&aborted));
   int rv = VELK_HttpSession_Init(session.get());
   if (rv < 0)
     return rv;

@@ -4,18 +4,28 @@
 // and host name are always checked.
 #include "dialog.h"
 
+#include <cstdint>
+
 namespace zv::fints {
+
+// True when the user wants the exchange ended (asked about once a second while it runs).
+using AbortCheck = std::function<bool()>;
+
+// Time one exchange with the bank may take at most, in milliseconds.
+constexpr uint32_t exchangeDeadlineMs = 180000;
 
 // Posts one message → 0 with the decoded answer, -6 for an address that is not https, -103
 // when the exchange failed or the bank answered with another status than 200, -101 for an
-// answer that is not base64 or too large. caFile (a PEM file, "" for the system's store)
-// names the certificates the server's certificate must come from.
+// answer that is not base64 or too large, -34 when the bank took longer than the deadline,
+// -4 when aborted. caFile (a PEM file, "" for the system's store) names the certificates the
+// server's certificate must come from.
 int postMessage(const std::string &url, const std::string &caFile, const std::string &message,
-                std::string *answer);
+                std::string *answer, const AbortCheck &aborted = nullptr,
+                uint32_t deadlineMs = exchangeDeadlineMs);
 
-inline Transport httpsTransport(std::string url, std::string caFile = "") {
-  return [url, caFile](const std::string &message, std::string *answer) {
-    return postMessage(url, caFile, message, answer);
+inline Transport httpsTransport(std::string url, std::string caFile = "", AbortCheck aborted = nullptr) {
+  return [url, caFile, aborted](const std::string &message, std::string *answer) {
+    return postMessage(url, caFile, message, answer, aborted);
   };
 }
 

@@ -6,6 +6,7 @@
 #include "fints/dialog.h"
 
 #include <velkano/base64.h>
+#include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/http.h>
 #include <velkano/vtime.h>
@@ -199,9 +200,20 @@ TEST_F(FintsServerTest, WrongPinOrUnknownUserEndsTheDialog) {
     // The empty PIN goes unsigned: identification is then the first segment after the header.
     EXPECT_EQ(std::vector<std::string>{"9340"}, codesOf(a, dialog.numberOf(0)));
     EXPECT_EQ(Outcome::PinRefused, judge(a.codes, dialog.numberOf(0)).outcome);
-    // The dialog is gone.
-    ASSERT_EQ(0, dialog.send({balanceRequest(7, giro)}, "", &a));
-    EXPECT_EQ((std::vector<std::string>{"9800", "9800"}), codesOf(a, 0));
+    // The client's dialog takes no more messages, and the bank's is gone: a message sent
+    // into it anyway is refused.
+    EXPECT_TRUE(dialog.pinRefused());
+    EXPECT_EQ(VELK_ERROR_NOT_OPEN, dialog.send({balanceRequest(7, giro)}, "", &a));
+    velk::TimePtr now(VELK_CurrentTime());
+    std::string reply;
+    ASSERT_EQ(0, transportTo(bank)(buildMessage(dialog.dialogId(), 2, {balanceRequest(7, giro)},
+                                                Party{"12030000", c.user, "0"}, nullptr, now.get()),
+                                   &reply));
+    Answer gone;
+    std::string error;
+    ASSERT_TRUE(openMessage(reply, &gone.segments, &error)) << error;
+    gone.codes = returnCodes(gone.segments);
+    EXPECT_EQ((std::vector<std::string>{"9800", "9800"}), codesOf(gone, 0));
   }
 }
 
