@@ -6,6 +6,7 @@
 #include <velkano/decimal_text.h>
 #include <velkano/error.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -256,34 +257,56 @@ STV_VALUE *STV_Value_fromDouble(double d) {
   return STV_Value_fromString(text);
 }
 
+namespace {
+
+// The double nearest to the rational q (ties to the even last digit), rounded once:
+// the quotient is taken to the double's own last binary place, then rounded by the rest.
+double nearestDouble(const mpq_t q) {
+  const int sign = mpq_sgn(q);
+  if (sign == 0)
+    return 0.0;
+  stv::Mpz num, den;
+  mpz_abs(num.z, mpq_numref(q));
+  mpz_set(den.z, mpq_denref(q));
+  // e = floor(log2(num/den)): the bit-length difference, one less when num/den falls short of 2^e.
+  long e = static_cast<long>(mpz_sizeinbase(num.z, 2)) - static_cast<long>(mpz_sizeinbase(den.z, 2));
+  {
+    stv::Mpz a, b;
+    mpz_mul_2exp(a.z, num.z, static_cast<mp_bitcnt_t>(e < 0 ? -e : 0));
+    mpz_mul_2exp(b.z, den.z, static_cast<mp_bitcnt_t>(e > 0 ? e : 0));
+    if (mpz_cmp(a.z, b.z) < 0)
+      e--;
+  }
+  // Beyond the largest finite double: infinity, as the nearest rounding gives it.
+  if (e > 1023)
+    return sign * HUGE_VAL;
+  // The place of the last mantissa bit: 52 below the leading one, never below the subnormals' 2^-1074.
+  const long place = std::max(e - 52, -1074L);
+  if (place < 0)
+    mpz_mul_2exp(num.z, num.z, static_cast<mp_bitcnt_t>(-place));
+  else
+    mpz_mul_2exp(den.z, den.z, static_cast<mp_bitcnt_t>(place));
+  stv::Mpz mantissa, rest;
+  mpz_tdiv_qr(mantissa.z, rest.z, num.z, den.z);
+  mpz_mul_2exp(rest.z, rest.z, 1);
+  const int half = mpz_cmp(rest.z, den.z);
+  if (half > 0 || (half == 0 && mpz_odd_p(mantissa.z)))
+    mpz_add_ui(mantissa.z, mantissa.z, 1);
+  // At most 2^53, so exact as a double; ldexp scales exactly (or overflows to infinity).
+  return sign * std::ldexp(mpz_get_d(mantissa.z), static_cast<int>(place));
+}
+
+}  // namespace
+
 double STV_Value_GetValueAsDouble(const STV_VALUE *value) {
   if (value == nullptr)
     return 0.0;
-  // A whole number in words converts exactly rounded, as its digits would read.
+  // A whole number in words converts exactly rounded.
   if (value->big == nullptr && value->den == 1)
     return static_cast<double>(value->num);
   stv::Mpq q;
   stv::valueToRational(*value, q.q);
-  std::string text;
-  if (mpz_cmp_ui(mpq_denref(q.q), 1) == 0) {
-    text = stv::mpzToString(mpq_numref(q.q));
-  } else {
-    // n·10^k / d truncated to at least 25 significant digits, read as "<digits>e-k":
-    // from_chars rounds that to the nearest double, independent of the locale.
-    size_t numDigits = mpz_sizeinbase(mpq_numref(q.q), 10);
-    size_t denDigits = mpz_sizeinbase(mpq_denref(q.q), 10);
-    size_t decimals = 25 + (denDigits > numDigits ? denDigits - numDigits : 0);
-    stv::Mpz scaled;
-    mpz_ui_pow_ui(scaled.z, 10, decimals);
-    mpz_mul(scaled.z, scaled.z, mpq_numref(q.q));
-    mpz_tdiv_q(scaled.z, scaled.z, mpq_denref(q.q));
-    text = stv::mpzToString(scaled.z) + "e-" + std::to_string(decimals);
-  }
-  double d = 0.0;
-  auto result = std::from_chars(text.data(), text.data() + text.size(), d);
-  if (result.ec == std::errc::result_out_of_range)
-    return mpq_get_d(q.q);
-  return d;
+  return nearestDouble(q.q);
 }
 
 int STV_Value_toHumanReadableString(const STV_VALUE *value, VELK_BUFFER *buf, int precision) {

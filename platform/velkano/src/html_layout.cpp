@@ -300,7 +300,42 @@ private:
 
   // ---- inline content
 
+  bool breakWords() const { return (data_.flags & HTMLCTX_FLAGS_BREAK_WORDS) != 0; }
+
+  // Length of the longest head of word (whole UTF-8 characters, at least one) no wider
+  // than width.
+  size_t fittingHead(HTML_FONT *f, const std::string &word, int width) {
+    std::vector<size_t> ends;  // ends of the characters
+    for (size_t i = 1; i <= word.size(); i++)
+      if (i == word.size() || (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80) ends.push_back(i);
+    size_t lo = 0, hi = ends.size() - 1;  // ends[lo] always taken; search the last that fits
+    while (lo < hi) {
+      const size_t mid = (lo + hi + 1) / 2;
+      if (textWidth(f, word.substr(0, ends[mid])) <= width)
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    return ends[lo];
+  }
+
   void addWord(const std::string &word, const Style &st, Flow &flow) {
+    HTML_FONT *f = font(st);
+    if (breakWords() && flow.width() > 0 && flow.width() < kUnlimited && word.size() > 1 &&
+        textWidth(f, word) > flow.width()) {
+      // Pieces as wide as a line, each on a line of its own.
+      for (size_t at = 0; at < word.size();) {
+        const std::string rest = word.substr(at);
+        const size_t len = textWidth(f, rest) > flow.width() ? fittingHead(f, rest, flow.width()) : rest.size();
+        addPiece(rest.substr(0, len), st, flow);
+        at += len;
+      }
+      return;
+    }
+    addPiece(word, st, flow);
+  }
+
+  void addPiece(const std::string &word, const Style &st, Flow &flow) {
     HTML_FONT *f = font(st);
     Item item;
     item.width = textWidth(f, word);
@@ -514,8 +549,30 @@ private:
 
   // Column widths within avail: preferred widths when they fit, narrowest widths when
   // even those do not, else in between in proportion.
+  // wanted with every width above a common cap cut down to it, the cap chosen so that they
+  // add up to target (as near as whole units allow; never below one unit a column).
+  static std::vector<int> cappedWidths(const std::vector<int> &wanted, long target) {
+    std::vector<int> sorted = wanted;
+    std::sort(sorted.begin(), sorted.end());
+    long below = 0;  // sum of the columns under the cap
+    long cap = 1;
+    for (size_t i = 0; i < sorted.size(); i++) {
+      const long left = static_cast<long>(sorted.size() - i);
+      const long share = (target - below) / left;
+      if (share <= sorted[i]) {
+        cap = std::max(1L, share);
+        break;
+      }
+      below += sorted[i];
+      cap = sorted[i];
+    }
+    std::vector<int> widths(wanted.size());
+    for (size_t c = 0; c < wanted.size(); c++) widths[c] = static_cast<int>(std::min<long>(wanted[c], cap));
+    return widths;
+  }
+
   static std::vector<int> columnWidths(const std::vector<int> &mins, const std::vector<int> &prefs,
-                                       int avail, int requested) {
+                                       int avail, int requested, bool breakWords) {
     long sumMin = 0, sumPref = 0;
     for (size_t c = 0; c < mins.size(); c++) {
       sumMin += mins[c];
@@ -523,6 +580,11 @@ private:
     }
     std::vector<int> widths = prefs;
     const long target = requested > 0 ? requested : std::min<long>(sumPref, avail);
+    if (sumPref > target && breakWords && target > 0) {
+      // Words break: the widest columns give up width, down to one common width, so that
+      // narrow columns (amounts) keep their unwrapped width.
+      return cappedWidths(prefs, target);
+    }
     if (sumPref <= target) {
       if (requested > 0 && sumPref > 0) {
         long given = 0;
@@ -571,7 +633,7 @@ private:
         requested = w->find('%') != std::string::npos ? static_cast<int>(static_cast<long>(flow.width()) * std::min(value, 100) / 100)
                                                       : value;
     }
-    const std::vector<int> widths = columnWidths(mins, prefs, flow.width(), requested);
+    const std::vector<int> widths = columnWidths(mins, prefs, flow.width(), requested, breakWords());
 
     std::unique_ptr<HTML_OBJECT> box = flow.measuringOnly() ? nullptr : newObject(HtmlObjectType_Table);
     Extent ext;

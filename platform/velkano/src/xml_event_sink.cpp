@@ -46,6 +46,7 @@ void EventSink::deliverStart(bool emptyForm) {
   // The callee sees exactly the tag's attributes: the unused entries stay aside.
   tag.attributes.swap(attributesHandedOver_);
   attributesHandedOver_.resize(tag.attributeCount);
+  events_.line = tag.line;
   int rv = events_.startElement(tag.name.c_str(), attributesHandedOver_, emptyForm);
   tag.attributes.swap(attributesHandedOver_);
   deliver(rv);
@@ -61,6 +62,7 @@ void EventSink::endElement(const char *name, bool emptyForm) {
   }
   beforeEvent();
   if (failed()) return;
+  events_.line = line_;
   deliver(events_.endElement(name, false));
 }
 
@@ -73,6 +75,7 @@ void EventSink::flushText() {
     return;
   }
   int rv;
+  events_.line = textLine_;
   if (decodeOff()) {
     escaped_.clear();
     appendEscaped(escaped_, text_, false);
@@ -93,6 +96,7 @@ void EventSink::textTooLong() {
 void EventSink::comment(const char *text) {
   beforeEvent();
   if (failed() || !(flags_ & VELK_XML_FLAGS_HANDLE_COMMENTS)) return;
+  events_.line = line_;
   deliver(events_.comment(text));
 }
 

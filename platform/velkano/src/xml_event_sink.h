@@ -17,6 +17,7 @@ namespace velk_xml {
 // nothing here.
 struct StartTag {
   std::string name;
+  unsigned long line = 0;  // where its "<" stands
   std::vector<std::pair<std::string, std::string>> attributes;
   size_t attributeCount = 0;
 
@@ -53,12 +54,20 @@ public:
   void endElement(const char *name, bool emptyForm);
   // Ends the element whose start tag is held, written <x/>.
   void endHeldElement() { endElement(pending().name.c_str(), true); }
-  void text(const char *bytes, size_t len) {
+  // line: where bytes begin (only looked at for the first piece of a run of text).
+  void text(const char *bytes, size_t len, unsigned long line) {
     flushStart(false);
     if (failed()) return;
     if (text_.size() + len > VELK_XML_MAX_TEXT_SIZE) return textTooLong();
+    if (text_.empty()) textLine_ = line;
     text_.append(bytes, len);
   }
+  // Whether the next text begins a run (its line is then wanted).
+  bool startsTextRun() const { return text_.empty(); }
+  // The line of the next end tag or comment handed over.
+  void setLine(unsigned long line) { line_ = line; }
+  // The line where the reading stopped on a fault of the document.
+  void failedAtLine(unsigned long line) { events_.line = line; }
   void comment(const char *text);
   void declaration(const char *version, const char *encoding, int standalone);
   void doctype();
@@ -88,6 +97,8 @@ private:
   int depth_ = 0;
   bool held_ = false;
   std::string text_;
+  unsigned long textLine_ = 0;
+  unsigned long line_ = 0;
   // The held start tag and the room the reader fills with the next one, in turn.
   StartTag tags_[2];
   int pendingIndex_ = 0;

@@ -162,6 +162,7 @@ Scanner::Step Scanner::fail(const char *at, const char *message) {
   pos.advance(base_, at);
   VELK_LOG_ERROR(VELK_LOGDOMAIN, "XML error in line %lu, column %lu: %s", pos.line, pos.column,
                  message);
+  sink_.failedAtLine(pos.line);
   sink_.fail(VELK_ERROR_BAD_DATA);
   return Step::Fail;
 }
@@ -233,7 +234,19 @@ int Scanner::scanHeld(bool isFinal) {
   return sink_.result();
 }
 
+unsigned long Scanner::lineAt(const char *p) {
+  if (lineScan_ != scanCount_ || p < lineCursor_) {
+    lineScan_ = scanCount_;
+    linePosition_ = position_;
+    lineCursor_ = base_;
+  }
+  linePosition_.advance(lineCursor_, p);
+  lineCursor_ = p;
+  return linePosition_.line;
+}
+
 const char *Scanner::scan(const char *begin, const char *end, bool isFinal) {
+  scanCount_++;
   base_ = begin;
   const char *p = begin;
   while (p < end) {
@@ -318,7 +331,7 @@ Scanner::Step Scanner::scanText(const char *&p, const char *end, bool isFinal) {
       if (n <= 0) break;
       r += n;
     }
-    if (r > run) sink_.text(run, static_cast<size_t>(r - run));
+    if (r > run) sink_.text(run, static_cast<size_t>(r - run), sink_.startsTextRun() ? lineAt(run) : 0);
     if (sink_.failed()) return Step::Fail;
     p = r;
     if (r == end || *r == '<') return Step::Done;
@@ -337,7 +350,7 @@ Scanner::Step Scanner::scanText(const char *&p, const char *end, bool isFinal) {
       step = scanChar(r, end, isFinal, scratch_);
     }
     if (step != Step::Done) return step;
-    sink_.text(scratch_.data(), scratch_.size());
+    sink_.text(scratch_.data(), scratch_.size(), sink_.startsTextRun() ? lineAt(run) : 0);
     if (sink_.failed()) return Step::Fail;
   }
 }
@@ -347,7 +360,7 @@ Scanner::Step Scanner::scanCdata(const char *&p, const char *end, bool isFinal) 
   for (;;) {
     const char *run = r;
     while (r < end && ((classOf(*r) & kText) || *r == '<' || *r == '&')) r++;
-    if (r > run) sink_.text(run, static_cast<size_t>(r - run));
+    if (r > run) sink_.text(run, static_cast<size_t>(r - run), sink_.startsTextRun() ? lineAt(run) : 0);
     if (sink_.failed()) return Step::Fail;
     p = r;
     if (r == end) return Step::Done;
@@ -366,7 +379,7 @@ Scanner::Step Scanner::scanCdata(const char *&p, const char *end, bool isFinal) 
       Step step = scanChar(r, end, isFinal, scratch_);
       if (step != Step::Done) return step;
     }
-    sink_.text(scratch_.data(), scratch_.size());
+    sink_.text(scratch_.data(), scratch_.size(), sink_.startsTextRun() ? lineAt(run) : 0);
     if (sink_.failed()) return Step::Fail;
   }
 }
@@ -465,6 +478,7 @@ Scanner::Step Scanner::scanMarkup(const char *&p, const char *end) {
         return Step::Done;
       }
       if (m > 0 && opener[2] == 'D' && where_ == Where::Prolog) {
+        sink_.failedAtLine(lineAt(p));
         sink_.doctype();
         return Step::Fail;
       }
@@ -483,6 +497,7 @@ Scanner::Step Scanner::scanStartTag(const char *&p, const char *end) {
   std::string_view name(p + 1, static_cast<size_t>(q - p - 1));
   StartTag &tag = sink_.nextStart();
   tag.name.assign(name);
+  tag.line = lineAt(p);
   bool emptyForm;
   for (;;) {
     const char *blank = q;
@@ -608,6 +623,7 @@ Scanner::Step Scanner::scanEndTag(const char *&p, const char *end) {
   const char *open = openNames_.c_str() + openStarts_.back();
   std::string_view openName(open, openNames_.size() - openStarts_.back() - 1);
   if (name != openName) return fail(p, "end tag does not match its start tag");
+  sink_.setLine(lineAt(p));
   sink_.endElement(open, false);
   openNames_.resize(openStarts_.back());
   openStarts_.pop_back();
@@ -642,6 +658,7 @@ Scanner::Step Scanner::scanComment(const char *&p, const char *end) {
       if (step != Step::Done) return step;
     }
   }
+  sink_.setLine(lineAt(p));
   sink_.comment(scratch_.c_str());
   if (sink_.failed()) return Step::Fail;
   p = r;

@@ -44,6 +44,9 @@ private:
     void advance(const char *p, const char *end);
   };
 
+  // Line of the byte at p of the bytes being scanned; p moves forward within one scan,
+  // so the lines are counted once.
+  unsigned long lineAt(const char *p);
   int scanHeld(bool isFinal);
   // Scans [begin, end) → where the unfinished rest begins, or nullptr after an error.
   const char *scan(const char *begin, const char *end, bool isFinal);
@@ -67,6 +70,10 @@ private:
   Where where_ = Where::Start;
   bool declAllowed_ = false;  // nothing but a byte order mark read yet
   Position position_;
+  // Where lineAt counted to in the current scan (scanCount_ tells the scans apart).
+  Position linePosition_;
+  const char *lineCursor_ = nullptr;
+  unsigned long scanCount_ = 0, lineScan_ = 0;
   const char *base_ = nullptr;  // start of the bytes being scanned, for error positions
   // Bytes held over from the last chunk (the unfinished token) plus room for the next.
   std::unique_ptr<char[]> held_;

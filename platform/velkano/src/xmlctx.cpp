@@ -14,6 +14,7 @@ struct VELK_XML_CONTEXT {
   int refCount = 1;
   uint32_t flags = 0;
   int depth = 0;
+  unsigned long line = 0;  // of the event handed to a callback last
   VELK_XMLCTX_STARTTAG_FN startTagFn = nullptr;
   VELK_XMLCTX_ENDTAG_FN endTagFn = nullptr;
   VELK_XMLCTX_ADDDATA_FN addDataFn = nullptr;
@@ -33,6 +34,7 @@ public:
   int startElement(const char *name,
                    const std::vector<std::pair<std::string, std::string>> &attributes,
                    bool emptyForm) override {
+    ctx_->line = line;
     int rv = startTag(name);
     if (rv < 0) return rv;
     if (ctx_->addAttrFn) {
@@ -46,6 +48,7 @@ public:
 
   int endElement(const char *name, bool emptyForm) override {
     if (emptyForm) return 0;  // EndTag(1) has already closed it
+    ctx_->line = line;
     if (!holdsClosingName(name)) {
       closingName_.assign(1, '/');
       closingName_ += name;
@@ -55,10 +58,12 @@ public:
   }
 
   int text(const std::string &text) override {
+    ctx_->line = line;
     return ctx_->addDataFn ? ctx_->addDataFn(ctx_, text.c_str()) : 0;
   }
 
   int comment(const char *text) override {
+    ctx_->line = line;
     return ctx_->addCommentFn ? ctx_->addCommentFn(ctx_, text) : 0;
   }
 
@@ -159,15 +164,24 @@ VELK_XMLCTX_ADDATTR_FN VELK_XmlCtx_SetAddAttrFn(VELK_XML_CONTEXT *ctx, VELK_XMLC
   return velk_slot::replace(ctx, &VELK_XML_CONTEXT::addAttrFn, f, __func__);
 }
 
+int VELK_XmlCtx_GetCurrentLine(const VELK_XML_CONTEXT *ctx) {
+  VELK_ASSERT(ctx);
+  return static_cast<int>(ctx->line);
+}
+
 int VELK_XMLContext_ReadFromFile(VELK_XML_CONTEXT *ctx, const char *path) {
   VELK_ASSERT(ctx);
   CallbackEvents events(ctx);
-  return velk_xml::parseFile(events, ctx->flags, true, path, 0);
+  const int rv = velk_xml::parseFile(events, ctx->flags, true, path, 0);
+  ctx->line = events.line;  // also where a fault of the document stopped the reading
+  return rv;
 }
 
 int VELK_XMLContext_ReadFromString(VELK_XML_CONTEXT *ctx, const char *bytes, uint32_t len) {
   VELK_ASSERT(ctx);
   if (!bytes) return VELK_ERROR_INVALID;
   CallbackEvents events(ctx);
-  return velk_xml::parseBytes(events, ctx->flags, true, bytes, len);
+  const int rv = velk_xml::parseBytes(events, ctx->flags, true, bytes, len);
+  ctx->line = events.line;  // also where a fault of the document stopped the reading
+  return rv;
 }

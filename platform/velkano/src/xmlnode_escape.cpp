@@ -3,6 +3,7 @@
 
 #include <velkano/text.h>
 
+#include "xml_chars.h"
 #include "xmlnode_internal.h"
 
 namespace velk_xml {
@@ -54,14 +55,20 @@ bool isValidText(std::string_view text) {
   return true;
 }
 
+// A name by the full rules of XML 1.0, as the readers check it: a Latin-1 document may
+// carry characters in its names (ª, µ, º) that no UTF-8 document may.
 bool isValidName(std::string_view name) {
   if (name.empty() || !isValidText(name)) return false;
-  unsigned char first = static_cast<unsigned char>(name[0]);
-  if (first == '-' || first == '.' || (first >= '0' && first <= '9')) return false;
-  for (unsigned char c : name) {
-    bool asciiAlnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (c < 0x80 && !(asciiAlnum || c == '_' || c == '-' || c == '.' || c == ':'))
-      return false;
+  const char *end = name.data() + name.size();
+  bool first = true;
+  for (const char *p = name.data(); p < end; first = false) {
+    uint32_t cp = 0;
+    int len = decodeChar(p, end, &cp);
+    if (len <= 0) return false;
+    bool ok = cp < 0x80 ? (kByteClass[cp] & (first ? kNameStart : kNameChar)) != 0
+                        : (first ? isNameStartChar(cp) : isNameChar(cp));
+    if (!ok) return false;
+    p += len;
   }
   return true;
 }

@@ -30,6 +30,9 @@ namespace velk_xml {
 class XmlEvents {
 public:
   virtual ~XmlEvents() = default;
+  // Line (from 1) of the document where the event being handed over begins: its tag, or
+  // the first character of its text.
+  unsigned long line = 0;
   // attributes: name/value pairs in document order. emptyForm: written as <x/>.
   virtual int startElement(const char *name,
                            const std::vector<std::pair<std::string, std::string>> &attributes,

@@ -84,6 +84,7 @@ struct ExpatReader {
                      static_cast<unsigned long>(XML_GetCurrentLineNumber(p)),
                      static_cast<unsigned long>(XML_GetCurrentColumnNumber(p)),
                      XML_ErrorString(XML_GetErrorCode(p)));
+      sink.failedAtLine(XML_GetCurrentLineNumber(p));
       sink.fail(VELK_ERROR_BAD_DATA);
     }
     return sink.result();
@@ -126,6 +127,7 @@ struct ExpatReader {
     if (r->sink.failed()) return;
     StartTag &tag = r->sink.nextStart();
     tag.name.assign(name);
+    tag.line = XML_GetCurrentLineNumber(r->parser.get());
     for (size_t i = 0; atts[i] && atts[i + 1]; i += 2) {
       auto &attribute = tag.addAttribute();
       attribute.first.assign(atts[i]);
@@ -138,18 +140,20 @@ struct ExpatReader {
   static void onEnd(void *ud, const XML_Char *name) {
     ExpatReader *r = self(ud);
     // expat reports the end of <x/> with no bytes of its own.
+    r->sink.setLine(XML_GetCurrentLineNumber(r->parser.get()));
     r->sink.endElement(name, XML_GetCurrentByteCount(r->parser.get()) == 0);
     r->stopOnFailure();
   }
 
   static void onText(void *ud, const XML_Char *s, int len) {
     ExpatReader *r = self(ud);
-    r->sink.text(s, static_cast<size_t>(len));
+    r->sink.text(s, static_cast<size_t>(len), XML_GetCurrentLineNumber(r->parser.get()));
     r->stopOnFailure();
   }
 
   static void onComment(void *ud, const XML_Char *data) {
     ExpatReader *r = self(ud);
+    r->sink.setLine(XML_GetCurrentLineNumber(r->parser.get()));
     r->sink.comment(data);
     r->stopOnFailure();
   }
@@ -163,6 +167,7 @@ struct ExpatReader {
 
   static void onDoctype(void *ud, const XML_Char *, const XML_Char *, const XML_Char *, int) {
     ExpatReader *r = self(ud);
+    r->sink.failedAtLine(XML_GetCurrentLineNumber(r->parser.get()));
     r->sink.doctype();
     r->stopOnFailure();
   }
@@ -171,6 +176,7 @@ struct ExpatReader {
                                   const XML_Char *, const XML_Char *, const XML_Char *,
                                   const XML_Char *) {
     ExpatReader *r = self(ud);
+    r->sink.failedAtLine(XML_GetCurrentLineNumber(r->parser.get()));
     r->sink.entityDeclaration();
     r->stopOnFailure();
   }

@@ -7,23 +7,37 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <velkano/holders.h>
 
 namespace {
 
-std::string write(const VELK_XMLNODE *n, uint32_t flags) {
+// → whether the tree could be written, with its text.
+bool write(const VELK_XMLNODE *n, uint32_t flags, std::string &text) {
   velk::BufferPtr buf(VELK_Buffer_new(nullptr, 256, 0, 1));
-  // A tree that was read can always be written.
-  if (VELK_XMLNode_toBuffer(n, buf.get(), flags) != 0) __builtin_trap();
-  return std::string(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+  if (VELK_XMLNode_toBuffer(n, buf.get(), flags) != 0) return false;
+  text.assign(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+  return true;
+}
+
+std::string write(const VELK_XMLNODE *n, uint32_t flags) {
+  std::string text;
+  if (!write(n, flags, text)) __builtin_trap();
+  return text;
 }
 
 void checkRoundTrip(const uint8_t *data, size_t size, uint32_t readFlags) {
-  velk::XmlNodePtr first(VELK_XMLNode_fromString(reinterpret_cast<const char *>(data), static_cast<uint32_t>(size),
-                                     readFlags));
+  const char *doc = reinterpret_cast<const char *>(data);
+  velk::XmlNodePtr first(VELK_XMLNode_fromString(doc, static_cast<uint32_t>(size), readFlags));
   if (!first) return;
-  std::string text = write(first.get(), 0xC3);
+  std::string text;
+  // A tree read from UTF-8 can always be written; one read from another encoding may hold
+  // names (a Latin-1 ª) that XML in UTF-8 cannot carry, which the writer refuses.
+  if (!write(first.get(), 0xC3, text)) {
+    if (std::string_view(doc, size).find("encoding") == std::string_view::npos) __builtin_trap();
+    return;
+  }
   velk::XmlNodePtr second(VELK_XMLNode_fromString(text.data(), static_cast<uint32_t>(text.size()), readFlags));
   if (!second) __builtin_trap();
   if (write(second.get(), 0xC3) != text) __builtin_trap();

@@ -374,4 +374,27 @@ TEST(Value, AsDoubleIsTheNearestDouble) {
   EXPECT_EQ(0.0, STV_Value_GetValueAsDouble(nullptr));
 }
 
+// Rounded once: exact midpoints go to the even neighbour, and a value a hair above a
+// midpoint goes up even when the hair lies far below the 25th digit.
+TEST(Value, AsDoubleRoundsOnceToTheNearest) {
+  const double one = 1.0, up1 = std::nextafter(1.0, 2.0), up2 = std::nextafter(up1, 2.0);
+  const struct {
+    const char *text;
+    double expected;
+  } cases[] = {
+      {"9007199254740993/9007199254740992", one},  // 1 + 2^-53: midpoint, even is 1
+      {"9007199254740995/9007199254740992", up2},  // 1 + 3·2^-53: midpoint, even is 1 + 2^-51
+      {"-9007199254740995/9007199254740992", -up2},
+      {"1.000000000000000111022302462515654042363166809082031250001", up1},
+      {"1.000000000000000111022302462515654042363166809082031249999", one},
+      {"3/1099511627776", 3.0 / 1099511627776.0},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(c.expected, STV_Value_GetValueAsDouble(value(c.text).get())) << c.text;
+  // Around half the smallest subnormal, 2^-1075 = 2.47032822920623272088...e-324.
+  const std::string tiny = "0." + std::string(323, '0');
+  EXPECT_EQ(0.0, STV_Value_GetValueAsDouble(value((tiny + "24703282292062327").c_str()).get()));
+  EXPECT_EQ(5e-324, STV_Value_GetValueAsDouble(value((tiny + "24703282292062328").c_str()).get()));
+}
+
 }  // namespace

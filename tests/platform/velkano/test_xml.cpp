@@ -245,6 +245,24 @@ TEST(VelkXml, DocumentInOtherEncodingIsHeldAsUtf8) {
   EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\xC3\xA4</a>", toText(n.get(), 0x01));
 }
 
+// A Latin-1 document may carry ª, µ and º in its names; the tree holds them, but written
+// in UTF-8 no reader would take them back, so the writer refuses the tree.
+TEST(VelkXml, Latin1NamesOutsideTheXmlNameRulesAreNotWritten) {
+  for (const char *name : {"a\xAA", "\xB5", "x\xBA"}) {
+    SCOPED_TRACE(name);
+    const std::string doc = std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><") + name + ">t</" +
+                            name + ">";
+    velk::XmlNodePtr n = parse(doc);
+    ASSERT_TRUE(n);
+    velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 1));
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, VELK_XMLNode_toBuffer(n.get(), buf.get(), 0xC3));
+  }
+  // Letters, the middle dot and combining marks are name characters and written.
+  velk::XmlNodePtr n = parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><\xE4\xB7>t</\xE4\xB7>");
+  ASSERT_TRUE(n);
+  EXPECT_EQ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<\xC3\xA4\xC2\xB7>t</\xC3\xA4\xC2\xB7>", toText(n.get(), 0x01));
+}
+
 TEST(VelkXml, CommentsAndBlanksFollowTheFlags) {
   const std::string doc = "<a>\n  <!-- note -->\n  <b> </b>\n  <c>t</c>\n</a>";
   velk::XmlNodePtr plain = parse(doc, 0x83);
@@ -270,7 +288,10 @@ TEST(VelkXml, TextsXmlCannotCarryAreRefusedOnWriting) {
                         {"ok", "broken \xC3 utf-8"},
                         {"a b", "bad name"},
                         {"1x", "bad name"},
-                        {"", "empty name"}};
+                        {"", "empty name"},
+                        {"a\xC2\xAA", "feminine ordinal sign, no name character"},
+                        {"\xC2\xB5", "micro sign, no name character"},
+                        {"x\xC2\xBA", "masculine ordinal sign, no name character"}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     velk::XmlNodePtr root = element("root");

@@ -165,4 +165,48 @@ TEST(VelkXmlCtx, SettingACallbackOnNoContextFailsTheAssertionAtTheSetter) {
   EXPECT_DEATH(VELK_XmlCtx_SetEndTagFn(nullptr, nullptr), "VELK_XmlCtx_SetEndTagFn");
 }
 
+// The reader tells the line where the event handed over begins, counted in the document
+// itself: line feeds in multi-line tags, comments and the prolog count, "&#10;" in a text
+// does not, CR and CR LF end lines as LF does; in UTF-8 and in other encodings alike.
+TEST(VelkXmlCtx, CurrentLineIsTheReadersOwn) {
+  const std::string longComment = "<!--" + std::string(200000, 'c') + "\n\n-->";
+  const struct {
+    const char *name;
+    std::string doc;
+    const char *failOn;
+    int line;
+  } cases[] = {
+      {"multi-line start tag", "<a\n x='1'\n>\n<b\n\n/><mark/></a>", "S mark", 6},
+      {"text after a multi-line tag", "<a\n x='1'>\n<b>bad</b></a>", "D bad", 3},
+      {"escaped line feeds", "<a><b>x&#10;&#10;y</b>\n<c>bad</c></a>", "D bad", 2},
+      {"CR line ends", "<a>\r<b/>\r\r<c>bad</c></a>", "D bad", 4},
+      {"CR LF line ends", "<a>\r\n<b/>\r\n<mark/></a>", "S mark", 3},
+      {"text of several lines", "<a>\n<c>\nbad\n</c></a>", "D \nbad\n", 2},
+      {"end tag", "<a>\n<c>\n</c\n></a>", "S /c", 3},
+      {"long prolog comment", "<?xml version='1.0'?>\n" + longComment + "\n<a>\n<mark/></a>", "S mark", 6},
+      {"Latin-1", "<?xml version='1.0' encoding='ISO-8859-1'?>\n<a\n>\xE4\n<mark/></a>", "S mark", 4},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool fromFile : {false, true}) {
+      Recorder rec;
+      rec.failOn = c.failOn;
+      velk::XmlContextPtr ctx = recordingContext(VELK_XML_FLAGS_KEEP_BLANKS, rec);
+      EXPECT_EQ(0, VELK_XmlCtx_GetCurrentLine(ctx.get()));
+      int rv;
+      if (fromFile) {
+        testsupport::TempDir dir;
+        testsupport::writeFile(dir.file("doc.xml"), c.doc);
+        rv = VELK_XMLContext_ReadFromFile(ctx.get(), dir.file("doc.xml").c_str());
+      } else {
+        rv = VELK_XMLContext_ReadFromString(ctx.get(), c.doc.data(), static_cast<uint32_t>(c.doc.size()));
+      }
+      EXPECT_EQ(VELK_ERROR_BAD_DATA, rv);
+      ASSERT_FALSE(rec.calls.empty());
+      EXPECT_EQ(c.failOn, rec.calls.back());
+      EXPECT_EQ(c.line, VELK_XmlCtx_GetCurrentLine(ctx.get())) << (fromFile ? "file" : "string");
+    }
+  }
+}
+
 }  // namespace

@@ -113,6 +113,11 @@ typedef HTML_FONT *(*HTMLCTX_GET_FONT_FN)(VELK_XML_CONTEXT *ctx, const char *fon
 // Returns a new image (its reference passes to the context) or NULL.
 typedef HTML_IMAGE *(*HTMLCTX_GET_IMAGE_FN)(VELK_XML_CONTEXT *ctx, const char *imageName);
 
+// Flags of HtmlCtx_new (beside the XML context's own): a word wider than its line or
+// table column is broken between two characters instead of running past it, and columns
+// holding such words give up width before the others (print-outs).
+#define HTMLCTX_FLAGS_BREAK_WORDS 0x10000u
+
 // ---- the context
 VELK_XML_CONTEXT *HtmlCtx_new(uint32_t flags);
 // Each setter returns the callback it replaces.

@@ -153,6 +153,12 @@ VELK_XMLCTX_ADDCOMMENT_FN VELK_XmlCtx_SetAddCommentFn(VELK_XML_CONTEXT *ctx,
                                                       VELK_XMLCTX_ADDCOMMENT_FN f);
 VELK_XMLCTX_ADDATTR_FN VELK_XmlCtx_SetAddAttrFn(VELK_XML_CONTEXT *ctx, VELK_XMLCTX_ADDATTR_FN f);
 
+// Line (from 1) of the document where the event handed to a callback begins (its tag, or
+// the first character of its text), counted by the reader itself (CR, CR LF and LF each
+// end a line); after a reading, that of the last event or of the fault that stopped it;
+// 0 before any.
+int VELK_XmlCtx_GetCurrentLine(const VELK_XML_CONTEXT *ctx);
+
 // Keyed data attached to the context (released with its last reference).
 VELK_INHERIT_FUNCTION_DEFS(VELK_XML_CONTEXT);
 

@@ -81,3 +81,6 @@ int BE_Utils_Replace_VarsInArgLine(const char *tmpl, VELK_BUFFER *buffer, VELK_D
 // The same for HTML: every value taken from the group has & < > " ' written as entities,
 // so that it shows as text and never adds markup; defaults, part of the template, stay.
 int BE_Utils_Replace_VarsInHtml(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup);
+// The same for print-outs: a variable without value or default is left out (an empty
+// field prints empty, never as "$(name)").
+int BE_Utils_Replace_VarsInHtmlOrEmpty(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup);

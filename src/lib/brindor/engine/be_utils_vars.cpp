@@ -66,8 +66,8 @@ void appendEscapedForArgLine(VELK_BUFFER *buffer, const std::string &text) {
 }
 
 // How a text put in for a variable is written: as it is, escaped for an argument line,
-// or escaped as HTML text.
-enum class Target { Plain, ArgLine, Html };
+// or escaped as HTML text (HtmlOrEmpty: with variables without value left out).
+enum class Target { Plain, ArgLine, Html, HtmlOrEmpty };
 
 int replaceVars(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup, Target target) {
   if (!tmpl || !buffer) return VELK_ERROR_INVALID;
@@ -99,10 +99,14 @@ int replaceVars(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup, Ta
         }
         if (target == Target::ArgLine)
           appendEscapedForArgLine(buffer, replacement);
-        else if (target == Target::Html && stored)  // a default is part of the template
+        else if (target != Target::Plain && stored)  // a default is part of the template
           VELK_Text_EscapeXmlToBuffer(replacement.c_str(), buffer);
         else
           VELK_Buffer_AppendString(buffer, replacement.c_str());
+        pos = close + 1;
+        continue;
+      }
+      if (target == Target::HtmlOrEmpty) {
         pos = close + 1;
         continue;
       }
@@ -125,4 +129,8 @@ int BE_Utils_Replace_VarsInArgLine(const char *tmpl, VELK_BUFFER *buffer, VELK_D
 
 int BE_Utils_Replace_VarsInHtml(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup) {
   return replaceVars(tmpl, buffer, dbGroup, Target::Html);
+}
+
+int BE_Utils_Replace_VarsInHtmlOrEmpty(const char *tmpl, VELK_BUFFER *buffer, VELK_DB_NODE *dbGroup) {
+  return replaceVars(tmpl, buffer, dbGroup, Target::HtmlOrEmpty);
 }

@@ -5,9 +5,14 @@
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo.h>
+#include <string.h>
 #include <strings.h>
 
+#include <climits>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <velkano/buffer.h>
 #include <velkano/error.h>
@@ -20,6 +25,7 @@ namespace {
 struct BR_HTMLCTX_CAIRO {
   FILE *file = nullptr;  // the output, written through our own stream to see write errors
   bool writeFailed = false;
+  bool drawFailed = false;  // cairo refused a drawing step (its context is in an error state)
   cairo_surface_t *surface = nullptr;
   cairo_t *context = nullptr;
   HTML_FONT_LIST *fontList = nullptr;
@@ -55,6 +61,72 @@ BR_HTMLCTX_CAIRO *privateData(VELK_XML_CONTEXT *ctx) {
   return xc;
 }
 
+// Pictures larger than this a side are not loaded (as in the GUI's HTML views): decoded,
+// one costs four bytes a pixel.
+constexpr uint32_t kMaxImageSide = 4096;
+
+// text as cairo takes it: valid UTF-8, every byte that starts no valid character (a
+// Latin-1 "ß") shown as U+FFFD. Cairo refuses invalid UTF-8 by putting its context into an
+// error state that blanks everything drawn afterwards.
+std::string drawableText(const char *text) {
+  std::string out;
+  if (!text) return out;
+  const auto *p = reinterpret_cast<const unsigned char *>(text);
+  while (*p) {
+    const unsigned char c = *p;
+    int len = 0;
+    uint32_t cp = 0, least = 0;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      p++;
+      continue;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      len = 2, cp = c & 0x1F, least = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3, cp = c & 0x0F, least = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4, cp = c & 0x07, least = 0x10000;
+    }
+    int i = 1;
+    for (; len && i < len && (p[i] & 0xC0) == 0x80; i++) cp = (cp << 6) | (p[i] & 0x3F);
+    if (len == 0 || i < len || cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out += "\xEF\xBF\xBD";
+      p++;
+      continue;
+    }
+    out.append(reinterpret_cast<const char *>(p), static_cast<size_t>(len));
+    p += len;
+  }
+  return out;
+}
+
+// Notes a drawing step cairo refused (its drawing context or surface is in an error
+// state); the file is then reported as failed.
+void checkDrawn(BR_HTMLCTX_CAIRO *xc) {
+  cairo_status_t status = cairo_status(xc->context);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(xc->surface);
+  if (status != CAIRO_STATUS_SUCCESS && !xc->drawFailed) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not draw the print-out: %s", cairo_status_to_string(status));
+    xc->drawFailed = true;
+  }
+}
+
+// Width and height of a PNG file's picture from its header, without decoding it → false
+// when the file is no PNG.
+bool pngSize(const char *path, uint32_t &width, uint32_t &height) {
+  unsigned char head[24];
+  velk::FilePtr file(fopen(path, "rb"));
+  if (!file || fread(head, 1, sizeof(head), file.get()) != sizeof(head)) return false;
+  static const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (memcmp(head, signature, sizeof(signature)) != 0 || memcmp(head + 12, "IHDR", 4) != 0) return false;
+  auto be32 = [&](int at) {
+    return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) | head[at + 3];
+  };
+  width = be32(16);
+  height = be32(20);
+  return true;
+}
+
 void selectFont(BR_HTMLCTX_CAIRO *xc, const HTML_FONT *font) {
   const uint32_t flags = HtmlFont_GetFontFlags(font);
   cairo_select_font_face(xc->context, HtmlFont_GetFontName(font),
@@ -76,7 +148,8 @@ cairo_status_t writeToFile(void *closure, const unsigned char *data, unsigned in
 
 VELK_XML_CONTEXT *newContext(uint32_t flags, const char *fileName, double width, double height,
                              SurfaceCreateFn create, bool pdf) {
-  velk::XmlContextPtr ctx(HtmlCtx_new(flags));
+  // Words wider than their line or column are broken, so that nothing runs off the page.
+  velk::XmlContextPtr ctx(HtmlCtx_new(flags | HTMLCTX_FLAGS_BREAK_WORDS));
   auto *xc = new BR_HTMLCTX_CAIRO;
   xc->fontList = HtmlFont_List_new();
   VELK_XML_CONTEXT__INHERIT_SETDATA(ctx.get(), "BR_HTMLCTX_CAIRO", cairoKey(), xc, freeData);
@@ -107,11 +180,21 @@ VELK_XML_CONTEXT *newContext(uint32_t flags, const char *fileName, double width,
   return ctx.release();
 }
 
-void paintObject(VELK_XML_CONTEXT *ctx, BR_HTMLCTX_CAIRO *xc, const HTML_OBJECT *o, int x, int y) {
+// The part of a layout painted: words and images whose top lies in [top, end) of the
+// layout, drawn moved up by top below originY.
+struct PaintWindow {
+  long originY, top, end;
+};
+
+// Paints o and its children; x is on the page, y counted from the layout's top.
+void paintObject(VELK_XML_CONTEXT *ctx, BR_HTMLCTX_CAIRO *xc, const HTML_OBJECT *o, long x, long y,
+                 const PaintWindow &window) {
   x += HtmlObject_GetX(o);
   y += HtmlObject_GetY(o);
   const int type = HtmlObject_GetObjectType(o);
-  if (type == HtmlObjectType_Word) {
+  const bool shown = y >= window.top && y < window.end;
+  const double drawY = static_cast<double>(window.originY + y - window.top);
+  if (type == HtmlObjectType_Word && shown) {
     const HTML_PROPS *props = HtmlObject_GetProperties(o);
     selectFont(xc, HtmlProps_GetFont(props));
     cairo_font_extents_t extents;
@@ -121,20 +204,32 @@ void paintObject(VELK_XML_CONTEXT *ctx, BR_HTMLCTX_CAIRO *xc, const HTML_OBJECT 
     if (color == -1) color = HtmlProps_GetForegroundColor(HtmlCtx_GetStandardProps(ctx));
     cairo_set_source_rgb(xc->context, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
                          (color & 0xFF) / 255.0);
-    cairo_move_to(xc->context, x, y + ascent);
-    cairo_show_text(xc->context, HtmlObject_GetText(o));
-  } else if (type == HtmlObjectType_Image) {
+    cairo_move_to(xc->context, static_cast<double>(x), drawY + ascent);
+    cairo_show_text(xc->context, drawableText(HtmlObject_GetText(o)).c_str());
+    checkDrawn(xc);
+  } else if (type == HtmlObjectType_Image && shown) {
     HTML_IMAGE *image = HtmlObject_Image_GetImage(o);
     auto *surface = image ? static_cast<cairo_surface_t *>(VELK_Inherit_FindData(
                                 HTML_IMAGE__INHERIT_GETLIST(image), surfaceKey(), 0))
                           : nullptr;
     if (surface) {
-      cairo_set_source_surface(xc->context, surface, x, y);
+      cairo_set_source_surface(xc->context, surface, static_cast<double>(x), drawY);
       cairo_paint(xc->context);
+      checkDrawn(xc);
     }
   }
   for (const HTML_OBJECT *c = HtmlObject_Tree_GetFirstChild(o); c; c = HtmlObject_Tree_GetNext(c))
-    paintObject(ctx, xc, c, x, y);
+    paintObject(ctx, xc, c, x, y, window);
+}
+
+// Collects the vertical extent [top, bottom) of every word and image of the layout.
+void collectPieces(const HTML_OBJECT *o, long y, std::vector<std::pair<long, long>> &pieces) {
+  y += HtmlObject_GetY(o);
+  const int type = HtmlObject_GetObjectType(o);
+  if (type == HtmlObjectType_Word || type == HtmlObjectType_Image)
+    pieces.emplace_back(y, y + HtmlObject_GetHeight(o));
+  for (const HTML_OBJECT *c = HtmlObject_Tree_GetFirstChild(o); c; c = HtmlObject_Tree_GetNext(c))
+    collectPieces(c, y, pieces);
 }
 
 }  // namespace
@@ -155,16 +250,60 @@ void BR_HtmlCtxCairo_SetFontSize(VELK_XML_CONTEXT *ctx, int size) {
   HtmlProps_SetFont(props, BR_HtmlCtxCairo_GetFont(ctx, "", size, 0));
 }
 
-void BR_HtmlCtxCairo_Paint(VELK_XML_CONTEXT *ctx, int x, int y) {
+void BR_HtmlCtxCairo_SetResolution(VELK_XML_CONTEXT *ctx, double unitsPerInch) {
   BR_HTMLCTX_CAIRO *xc = privateData(ctx);
-  const HTML_OBJECT *root = HtmlCtx_GetRootObject(ctx);
-  if (root) paintObject(ctx, xc, root, x, y);
+  VELK_ASSERT(unitsPerInch > 0);
+  cairo_identity_matrix(xc->context);
+  cairo_scale(xc->context, 72.0 / unitsPerInch, 72.0 / unitsPerInch);
+  HtmlCtx_SetResolutionX(ctx, static_cast<int>(unitsPerInch));
+  HtmlCtx_SetResolutionY(ctx, static_cast<int>(unitsPerInch));
 }
 
-void BR_HtmlCtxCairo_EndPage(VELK_XML_CONTEXT *ctx) { cairo_surface_show_page(privateData(ctx)->surface); }
+int BR_HtmlCtxCairo_Paint(VELK_XML_CONTEXT *ctx, int x, int y) {
+  return BR_HtmlCtxCairo_PaintPart(ctx, x, y, 0, INT_MAX);
+}
+
+int BR_HtmlCtxCairo_PaintPart(VELK_XML_CONTEXT *ctx, int x, int y, int top, int end) {
+  BR_HTMLCTX_CAIRO *xc = privateData(ctx);
+  const HTML_OBJECT *root = HtmlCtx_GetRootObject(ctx);
+  if (root) paintObject(ctx, xc, root, x, 0, PaintWindow{y, top, end});
+  return xc->drawFailed ? VELK_ERROR_IO : 0;
+}
+
+int BR_HtmlCtxCairo_NextCut(VELK_XML_CONTEXT *ctx, int top, int height) {
+  const HTML_OBJECT *root = HtmlCtx_GetRootObject(ctx);
+  const long limit = static_cast<long>(top) + height;
+  if (!root) return static_cast<int>(limit);
+  std::vector<std::pair<long, long>> pieces;
+  collectPieces(root, 0, pieces);
+  auto cutsThrough = [&](long at) {
+    for (const auto &piece : pieces)
+      if (piece.first < at && at < piece.second) return true;
+    return false;
+  };
+  if (!cutsThrough(limit)) return static_cast<int>(limit);
+  // Else the lowest top or bottom of a piece above the limit that cuts through none.
+  long best = limit;
+  bool found = false;
+  for (const auto &candidate : pieces) {
+    for (const long at : {candidate.first, candidate.second}) {
+      if (at <= top || at > limit || (found && at <= best) || cutsThrough(at)) continue;
+      best = at;
+      found = true;
+    }
+  }
+  return static_cast<int>(best);
+}
+
+void BR_HtmlCtxCairo_EndPage(VELK_XML_CONTEXT *ctx) {
+  BR_HTMLCTX_CAIRO *xc = privateData(ctx);
+  cairo_surface_show_page(xc->surface);
+  checkDrawn(xc);
+}
 
 int BR_HtmlCtxCairo_Finish(VELK_XML_CONTEXT *ctx) {
   BR_HTMLCTX_CAIRO *xc = privateData(ctx);
+  checkDrawn(xc);
   cairo_surface_finish(xc->surface);
   const cairo_status_t status = cairo_surface_status(xc->surface);
   bool failed = status != CAIRO_STATUS_SUCCESS || xc->writeFailed;
@@ -176,14 +315,14 @@ int BR_HtmlCtxCairo_Finish(VELK_XML_CONTEXT *ctx) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not write the print file: %s", cairo_status_to_string(status));
     return VELK_ERROR_IO;
   }
-  return 0;
+  return xc->drawFailed ? VELK_ERROR_IO : 0;
 }
 
 int BR_HtmlCtxCairo_GetTextWidth(VELK_XML_CONTEXT *ctx, HTML_FONT *font, const char *text) {
   BR_HTMLCTX_CAIRO *xc = privateData(ctx);
   selectFont(xc, font);
   cairo_text_extents_t extents;
-  cairo_text_extents(xc->context, text, &extents);
+  cairo_text_extents(xc->context, drawableText(text).c_str(), &extents);
   return static_cast<int>(extents.width);
 }
 
@@ -191,7 +330,7 @@ int BR_HtmlCtxCairo_GetTextHeight(VELK_XML_CONTEXT *ctx, HTML_FONT *font, const 
   BR_HTMLCTX_CAIRO *xc = privateData(ctx);
   selectFont(xc, font);
   cairo_text_extents_t extents;
-  cairo_text_extents(xc->context, text, &extents);
+  cairo_text_extents(xc->context, drawableText(text).c_str(), &extents);
   return static_cast<int>(extents.height);
 }
 
@@ -238,6 +377,12 @@ HTML_IMAGE *BR_HtmlCtxCairo_GetImage(VELK_XML_CONTEXT *ctx, const char *imageNam
   }
   const char *fullPath = VELK_Buffer_GetStart(path.get());
   VELK_LOG_DEBUG(VELK_LOGDOMAIN, "Loading [%s]", fullPath);
+  uint32_t width = 0, height = 0;
+  if (pngSize(fullPath, width, height) && (width > kMaxImageSide || height > kMaxImageSide)) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Picture [%s] of %u x %u pixels is larger than %u a side, not shown", fullPath,
+                   width, height, kMaxImageSide);
+    return nullptr;
+  }
   cairo_surface_t *surface = cairo_image_surface_create_from_png(fullPath);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);

@@ -4,6 +4,7 @@
 
 #include <strings.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -37,6 +38,63 @@ void appendPageCopy(BR_PRINT *print, const BR_PRINT_PAGE *page, int newId) {
   BR_PrintPage_List_Add(copy, BR_PrintDoc_GetPrintPages(print->currentDoc));
 }
 
+// Templates made before the resolution was stored are in units of 1/300 inch.
+constexpr double kDefaultUnitsPerInch = 300;
+// Sane ranges: resolutions, and page sides in points (a PDF page has at most 200 inches).
+constexpr double kMinUnitsPerInch = 10, kMaxUnitsPerInch = 10000;
+constexpr double kMinPagePoints = 1, kMaxPagePoints = 14400;
+
+double unitsPerInch(const BR_PRINT_DOC *doc) {
+  const double res = BR_PrintDoc_GetResolution(doc);
+  return res == 0 ? kDefaultUnitsPerInch : res;
+}
+
+double toPoints(int units, double res) { return units * 72.0 / res; }
+
+// A page whose sides, converted to points, lie in the sane range → 0, else
+// VELK_ERROR_INVALID with the reason logged.
+int checkPage(const BR_PRINT_PAGE *page, double res) {
+  const double width = toPoints(BR_PrintPage_GetWidth(page), res);
+  const double height = toPoints(BR_PrintPage_GetHeight(page), res);
+  if (width >= kMinPagePoints && width <= kMaxPagePoints && height >= kMinPagePoints && height <= kMaxPagePoints)
+    return 0;
+  VELK_LOG_ERROR(BE_LOGDOMAIN, "Print template page %d is %d x %d units (%.0f x %.0f points); a page side must be %.0f to %.0f points",
+                 BR_PrintPage_GetId(page), BR_PrintPage_GetWidth(page), BR_PrintPage_GetHeight(page), width, height,
+                 kMinPagePoints, kMaxPagePoints);
+  return VELK_ERROR_INVALID;
+}
+
+// The resolution and every page of a template in their sane ranges → 0, else VELK_ERROR_INVALID.
+int checkTemplate(const BR_PRINT_DOC *doc) {
+  const double res = unitsPerInch(doc);
+  if (!(res >= kMinUnitsPerInch && res <= kMaxUnitsPerInch)) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Print template resolution %g units per inch is outside %.0f to %.0f", res,
+                   kMinUnitsPerInch, kMaxUnitsPerInch);
+    return VELK_ERROR_INVALID;
+  }
+  for (const BR_PRINT_PAGE *page = BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(doc)); page;
+       page = BR_PrintPage_List_Next(page))
+    if (int rv = checkPage(page, res); rv < 0) return rv;
+  return 0;
+}
+
+// A box lying on its page with a font size from 1 unit to the page's height → 0, else
+// VELK_ERROR_INVALID with the reason logged. Bounded so, no sum of its sizes overflows.
+int checkBox(const BR_PRINT_PAGE *page, const BR_PRINT_BOX *box) {
+  const long pageWidth = BR_PrintPage_GetWidth(page), pageHeight = BR_PrintPage_GetHeight(page);
+  const long x = BR_PrintBox_GetX(box), y = BR_PrintBox_GetY(box);
+  const long width = BR_PrintBox_GetWidth(box), height = BR_PrintBox_GetHeight(box);
+  const long fontSize = BR_PrintBox_GetFontSize(box);
+  if (x >= 0 && y >= 0 && width >= 1 && height >= 1 && x + width <= pageWidth && y + height <= pageHeight &&
+      fontSize >= 1 && fontSize <= pageHeight)
+    return 0;
+  VELK_LOG_ERROR(BE_LOGDOMAIN,
+                 "Print box %d at (%ld, %ld), %ld x %ld units, font size %ld does not lie on its page of %ld x %ld "
+                 "units with a font size from 1 to the page's height",
+                 BR_PrintBox_GetId(box), x, y, width, height, fontSize, pageWidth, pageHeight);
+  return VELK_ERROR_INVALID;
+}
+
 BR_PRINT *newRun(const char *fileName, BR_PRINT_DOC *docTemplate, ContextFactory factory) {
   VELK_ASSERT(docTemplate);
   const BR_PRINT_PAGE *first = BR_PrintPage_List_GetById(BR_PrintDoc_GetPrintPages(docTemplate), 1);
@@ -44,11 +102,16 @@ BR_PRINT *newRun(const char *fileName, BR_PRINT_DOC *docTemplate, ContextFactory
     VELK_LOG_ERROR(BE_LOGDOMAIN, "No first page in template");
     return nullptr;
   }
-  velk::XmlContextPtr ctx(factory(0, fileName, BR_PrintPage_GetWidth(first), BR_PrintPage_GetHeight(first)));
+  if (checkTemplate(docTemplate) < 0) return nullptr;
+  const double res = unitsPerInch(docTemplate);
+  velk::XmlContextPtr ctx(factory(0, fileName, toPoints(BR_PrintPage_GetWidth(first), res),
+                                  toPoints(BR_PrintPage_GetHeight(first), res)));
   if (!ctx) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Could not create Cairo context");
     return nullptr;
   }
+  // The page is given in points; everything on it is drawn in the template's units.
+  BR_HtmlCtxCairo_SetResolution(ctx.get(), res);
   auto *print = new BR_PRINT;
   print->docTemplate = docTemplate;
   VELK_XmlCtx_Attach(ctx.get());
@@ -75,23 +138,38 @@ BR_PRINT *newRun(const char *fileName, BR_PRINT_DOC *docTemplate, ContextFactory
 }
 
 // Lays text out in the box as its font size asks; the check lays out 2 units smaller.
-// → 0, or negative for a box too narrow to hold anything.
-int layoutInBox(BR_PRINT *print, const BR_PRINT_BOX *box, const char *text, int shrink) {
+// → 0, negative for a box too narrow to hold anything, VELK_ERROR_INVALID for a box that
+// does not lie on its page.
+int layoutInBox(BR_PRINT *print, const BR_PRINT_PAGE *page, const BR_PRINT_BOX *box, const char *text,
+                int shrink) {
+  if (int rv = checkBox(page, box); rv < 0) return rv;
   BR_HtmlCtxCairo_SetFontSize(print->htmlCtx, BR_PrintBox_GetFontSize(box));
   HtmlCtx_SetText(print->htmlCtx, text);
-  return HtmlCtx_Layout(print->htmlCtx, BR_PrintBox_GetWidth(box) - shrink,
-                        BR_PrintBox_GetHeight(box) - shrink);
+  const int rv = HtmlCtx_Layout(print->htmlCtx, BR_PrintBox_GetWidth(box) - shrink,
+                                BR_PrintBox_GetHeight(box) - shrink);
+  return rv < 0 ? VELK_ERROR_GENERIC : 0;
 }
 
-void finishPage(BR_PRINT *print, const BR_PRINT_PAGE *page) {
+// Paints the boxes of a page; a box continued over pages shows its part of the text.
+// → 0 or the first failure.
+int finishPage(BR_PRINT *print, const BR_PRINT_PAGE *page) {
+  int result = 0;
   for (const BR_PRINT_BOX *box = BR_PrintBox_List_First(BR_PrintPage_GetPrintBoxes(page)); box;
        box = BR_PrintBox_List_Next(box)) {
     const char *text = BR_PrintBox_GetText(box);
     if (!text || !*text) continue;
-    layoutInBox(print, box, text, 0);
-    BR_HtmlCtxCairo_Paint(print->htmlCtx, BR_PrintBox_GetX(box), BR_PrintBox_GetY(box));
+    int rv = layoutInBox(print, page, box, text, 0);
+    if (rv == VELK_ERROR_INVALID) {
+      if (result == 0) result = rv;
+      continue;
+    }
+    const int end = BR_PrintBox_GetTextEnd(box);
+    rv = BR_HtmlCtxCairo_PaintPart(print->htmlCtx, BR_PrintBox_GetX(box), BR_PrintBox_GetY(box),
+                                   BR_PrintBox_GetTextTop(box), end > 0 ? end : INT_MAX);
+    if (rv < 0 && result == 0) result = rv;
   }
   BR_HtmlCtxCairo_EndPage(print->htmlCtx);
+  return result;
 }
 
 int truncated(double v) { return static_cast<int>(std::trunc(v)); }
@@ -153,7 +231,9 @@ int BR_Print_CheckText(BR_PRINT *print, int boxId, const char *text) {
                    static_cast<int>(BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(print->currentDoc))));
     return VELK_ERROR_INVALID;
   }
-  int result = layoutInBox(print, box, text, 2) < 0 ? BR_PRINT_CHECK_TOO_WIDE : 0;
+  const int laid = layoutInBox(print, lastPage(print), box, text, 2);
+  if (laid == VELK_ERROR_INVALID) return laid;
+  int result = laid < 0 ? BR_PRINT_CHECK_TOO_WIDE : 0;
   const int width = HtmlCtx_GetWidth(print->htmlCtx);
   const int height = HtmlCtx_GetHeight(print->htmlCtx);
   if (width > BR_PrintBox_GetWidth(box)) {
@@ -191,16 +271,51 @@ int BR_Print_NextPage(BR_PRINT *print) {
   return 0;
 }
 
+int BR_Print_ContinueText(BR_PRINT *print, int boxId) {
+  VELK_ASSERT(print);
+  BR_PRINT_BOX *box = BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(lastPage(print)), boxId);
+  if (!box) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Box %d not found", boxId);
+    return VELK_ERROR_INVALID;
+  }
+  const std::string text = BR_PrintBox_GetText(box) ? BR_PrintBox_GetText(box) : "";
+  if (text.empty()) return 0;
+  int top = BR_PrintBox_GetTextTop(box);
+  for (;;) {
+    // Laid out as Finish paints it, so that the parts meet where they were cut.
+    if (int rv = layoutInBox(print, lastPage(print), box, text.c_str(), 0); rv == VELK_ERROR_INVALID) return rv;
+    const int height = BR_PrintBox_GetHeight(box);
+    if (static_cast<long>(HtmlCtx_GetHeight(print->htmlCtx)) - top <= height) return 0;
+    int cut = BR_HtmlCtxCairo_NextCut(print->htmlCtx, top, height);
+    if (cut <= top) cut = top + height;
+    BR_PrintBox_SetTextEnd(box, cut);
+    if (int rv = BR_Print_NextPage(print); rv < 0) return rv;
+    box = BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(lastPage(print)), boxId);
+    if (!box) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Box %d not found on the following page", boxId);
+      return VELK_ERROR_INVALID;
+    }
+    BR_PrintBox_SetText(box, text.c_str());
+    BR_PrintBox_SetTextTop(box, cut);
+    top = cut;
+  }
+}
+
 int BR_Print_Finish(BR_PRINT *print) {
   VELK_ASSERT(print);
+  int result = 0;
   for (const BR_PRINT_PAGE *page = BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(print->currentDoc));
-       page; page = BR_PrintPage_List_Next(page))
-    finishPage(print, page);
-  return BR_HtmlCtxCairo_Finish(print->htmlCtx);
+       page; page = BR_PrintPage_List_Next(page)) {
+    const int rv = finishPage(print, page);
+    if (rv < 0 && result == 0) result = rv;
+  }
+  const int rv = BR_HtmlCtxCairo_Finish(print->htmlCtx);
+  return result < 0 ? result : rv;
 }
 
 BR_PRINT_DOC *BR_Print_GenerateTemplate_A4(double dpi) {
   BR_PRINT_DOC *doc = BR_PrintDoc_new();
+  BR_PrintDoc_SetResolution(doc, dpi);
   const double margin = 0.787 * dpi;
   BR_PRINT_PAGE *page = newPage(1, truncated(8.3 * dpi), truncated(11.7 * dpi));
   addBox(page, 0, truncated(margin), truncated(margin), truncated(8.3 * dpi - 2 * margin),
@@ -212,6 +327,7 @@ BR_PRINT_DOC *BR_Print_GenerateTemplate_A4(double dpi) {
 BR_PRINT_DOC *BR_Print_GenerateTemplate_A4Letter(double dpi) {
   const double d = dpi, w = 8.3 * d, h = 11.7 * d, l = 0.787 * d, r = 0.787 * d;
   BR_PRINT_DOC *doc = BR_PrintDoc_new();
+  BR_PrintDoc_SetResolution(doc, dpi);
   BR_PrintDoc_SetName(doc, VELK_I18N_Translate(BE_TEXTDOMAIN, "Standard Letter"));
   BR_PrintDoc_SetCategory(doc, VELK_I18N_Translate(BE_TEXTDOMAIN, "Letters"));
 

@@ -18,7 +18,10 @@ typedef struct BE_JOB BE_JOB;
 #define BR_PRINT_CHECK_TOO_HIGH 0x2
 
 // A run writing fileName on a copy of docTemplate (borrowed: keep it until the run is
-// freed), or NULL when the template has no first page or the file cannot be created.
+// freed), or NULL when the template has no first page, its resolution or a page size lies
+// outside the sane ranges (10 to 10000 units per inch, 1 to 14400 points a side), or the
+// file cannot be created. Pages are the first page's size in points: its units times 72
+// divided by the template's resolution.
 BR_PRINT *BR_Print_newForPdf(const char *fileName, BR_PRINT_DOC *docTemplate);
 // The same writing PostScript (which shows no images).
 BR_PRINT *BR_Print_newForPs(const char *fileName, BR_PRINT_DOC *docTemplate);
@@ -31,15 +34,22 @@ BR_PRINT_DOC *BR_Print_GetCurrentDoc(const BR_PRINT *print);
 void BR_Print_AddMediaPath(BR_PRINT *print, const char *folder);
 
 // Whether text fits the box of that id on the current page: 0, else the BR_PRINT_CHECK_
-// flags; VELK_ERROR_INVALID when the current page has no such box. Changes no box.
+// flags; VELK_ERROR_INVALID when the current page has no such box or the box does not lie
+// on its page (font size from 1 unit to the page's height). Changes no box.
 int BR_Print_CheckText(BR_PRINT *print, int boxId, const char *text);
 // Puts a copy of text into the box (NULL clears it) → 0, or VELK_ERROR_INVALID when there is no such
 // box.
 int BR_Print_SetText(BR_PRINT *print, int boxId, const char *text);
 // Adds a page made from the template's following page (or its first page) → 0.
 int BR_Print_NextPage(BR_PRINT *print);
-// Paints every page and completes the file → 0, or VELK_ERROR_IO when the file could not be
-// written. Only free may follow.
+// When the text of the box boxId on the current page is higher than the box, opens as many
+// pages as its rest needs, each with the same text in its box of that id showing the part
+// below the one before (cut between lines) → 0, or VELK_ERROR_INVALID when a page has no
+// such box or the box does not lie on its page.
+int BR_Print_ContinueText(BR_PRINT *print, int boxId);
+// Paints every page and completes the file → 0, VELK_ERROR_INVALID when a box with text
+// does not lie on its page, or VELK_ERROR_IO when the file could not be written or drawn
+// on. Only free may follow.
 int BR_Print_Finish(BR_PRINT *print);
 
 // New templates for dpi units per inch (the caller frees them): A4 with one content box,

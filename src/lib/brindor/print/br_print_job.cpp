@@ -72,10 +72,11 @@ std::string rowTemplate(const std::vector<std::string> &columns) {
   return row + "</tr>";
 }
 
-// text with its variables replaced, values escaped as HTML → 0 or the replacement's code.
+// text with its variables replaced, values escaped as HTML, variables without value left
+// out (an empty field prints empty) → 0 or the replacement's code.
 int replaced(const char *text, VELK_DB_NODE *vars, std::string &out) {
   velk::BufferPtr buf = velk::newBuffer(256);
-  const int rv = BE_Utils_Replace_VarsInHtml(text, buf.get(), vars);
+  const int rv = BE_Utils_Replace_VarsInHtmlOrEmpty(text, buf.get(), vars);
   if (rv < 0) return rv;
   out = VELK_Buffer_GetStart(buf.get());
   return 0;
@@ -137,6 +138,13 @@ int closePage(BR_PRINT *print, const std::string &content) {
   return rv < 0 ? rv : BR_Print_NextPage(print);
 }
 
+// Puts a content higher than a page into the current page's content box, continued over
+// as many pages as it needs.
+int continueOverPages(BR_PRINT *print, const std::string &content) {
+  const int rv = BR_Print_SetText(print, kContentBox, content.c_str());
+  return rv < 0 ? rv : BR_Print_ContinueText(print, kContentBox);
+}
+
 // Whether content fits the current page's content box: 1 fits, 0 not, negative when the
 // page has no content box (nothing could ever be placed).
 int fits(BR_PRINT *print, const std::string &content) {
@@ -147,6 +155,8 @@ int fits(BR_PRINT *print, const std::string &content) {
 int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMMODITY_LIST *commodities,
                 const BE_TAX_LIST *taxes, const BE_JOB *job, VELK_DB_NODE *vars) {
   std::string content;
+  // The current page ends a text continued over pages: what follows starts a new page.
+  bool pageFull = false;
   const char *prologue = BR_PrintTableDescr_GetPrologue(descr);
   if (prologue && *prologue) {
     const int rv = replaced(prologue, vars, content);
@@ -162,6 +172,11 @@ int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMM
       std::string row;
       int rv = replaced(rowTmpl.c_str(), vars, row);
       if (rv < 0) return rv;
+      if (pageFull) {
+        if (rv = BR_Print_NextPage(print); rv < 0) return rv;
+        content = "<table>" + heading;
+        pageFull = false;
+      }
       const size_t before = content.size();
       content += row;
       rv = fits(print, content + "</table>");
@@ -171,22 +186,38 @@ int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMM
         rv = closePage(print, content + "</table>");
         if (rv < 0) return rv;
         content = "<table>" + heading + row;
+        // A row higher than a whole page continues over the pages it needs.
+        rv = fits(print, content + "</table>");
+        if (rv < 0) return rv;
+        if (rv == 0) {
+          rv = continueOverPages(print, content + "</table>");
+          if (rv < 0) return rv;
+          content.clear();
+          pageFull = true;
+        }
       }
     }
-    content += "</table>";
+    if (!pageFull) content += "</table>";
   }
   const char *epilogue = BR_PrintTableDescr_GetEpilogue(descr);
   if (epilogue && *epilogue) {
     std::string text;
     int rv = replaced(epilogue, vars, text);
     if (rv < 0) return rv;
+    if (pageFull) {
+      if (rv = BR_Print_NextPage(print); rv < 0) return rv;
+      pageFull = false;
+    }
     rv = fits(print, content + text);
     if (rv < 0) return rv;
-    if (rv == 0) {
+    if (rv == 0 && !content.empty()) {
       rv = closePage(print, content);
       if (rv < 0) return rv;
       content.clear();
+      rv = fits(print, text);
+      if (rv < 0) return rv;
     }
+    if (rv == 0) return continueOverPages(print, text);
     content += text;
   }
   return content.empty() ? 0 : BR_Print_SetText(print, kContentBox, content.c_str());

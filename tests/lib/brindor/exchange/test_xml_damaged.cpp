@@ -81,6 +81,26 @@ const Damage kDamages[] = {
     {"BadDate", [](auto &l) { return replaceValue(l, "20240229", "20230229"); }, -101},
     {"BadValue", [](auto &l) { return replaceValue(l, "1/3", "1..3"); }, -101},
     {"BadHex", [](auto &l) { return replaceValue(l, "61 62 63", "61 62 6"); }, -101},
+    {"HexBlankInsideAByte", [](auto &l) { return replaceValue(l, "61 62 63", "6 162 63"); }, -101},
+    {"HexOddDigitRun", [](auto &l) { return replaceValue(l, "61 62 63", "616 263"); }, -101},
+    {"HexDoubledBlank", [](auto &l) { return replaceValue(l, "61 62 63", "61  62 63"); }, -101},
+    {"HexTrailingBlank", [](auto &l) { return replaceValue(l, "61 62 63", "61 62 63 "); }, -101},
+    {"HexTab", [](auto &l) { return replaceValue(l, "61 62 63", "61\t62 63"); }, -101},
+    // Attribute names are XML's, matched exactly: "NAME" is no second spelling of "name".
+    {"AttributeNameInAnotherCase",
+     [](auto &l) {
+       size_t i = findLine(l, ">-1234567890123</column>");
+       replaceIn(l[i], "<column name=", "<column NAME=\"code\" name=");
+       return static_cast<int>(i) + 1;
+     },
+     -101},
+    {"ObjectIdInAnotherCase",
+     [](auto &l) {
+       size_t i = findLine(l, "<object id=\"4\">");
+       replaceIn(l[i], "id=\"4\"", "Id=\"4\"");
+       return static_cast<int>(i) + 1;
+     },
+     -101},
     {"EncodingOfANumber",
      [](auto &l) {
        size_t i = findLine(l, ">1/3</column>");
@@ -118,6 +138,37 @@ const Damage kDamages[] = {
        l.back() = "</book>";
        return 2;
      }},
+    // The line is the XML reader's own: line ends inside tags, in long prolog comments,
+    // lone CRs count; "&#10;" in a text does not.
+    {"BadValueAfterMultiLineRootTag",
+     [](auto &l) {
+       int line = replaceValue(l, "-1234567890123", "-12345x");
+       l[1] = "<brindor\n\n>";
+       return line + 2;
+     },
+     -101},
+    {"BadValueAfterMultiLineColumnTag",
+     [](auto &l) {
+       int line = replaceValue(l, "1/3", "1..3");
+       size_t i = findLine(l, "<column name=");
+       replaceIn(l[i], "<column name=", "<column\n      name=");
+       return line + 1;
+     },
+     -101},
+    {"BadValueAfterLongPrologComment",
+     [](auto &l) {
+       int line = replaceValue(l, "1/3", "1..3");
+       l.insert(l.begin() + 1, "<!-- " + std::string(6000, 'x') + "\n\n\n-->");
+       return line + 4;
+     },
+     -101},
+    {"BadValueAfterLoneCr",
+     [](auto &l) {
+       int line = replaceValue(l, "1/3", "1..3");
+       l.insert(l.begin() + 2, "<!-- a -->\r<!-- b -->");  // two lines: CR ends one
+       return line + 2;
+     },
+     -101},
     {"EntityDeclaration",
      [](auto &l) {
        l.insert(l.begin() + 1, "<!DOCTYPE brindor [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>");
@@ -267,8 +318,8 @@ TEST_F(DumpReaderTest, EmptyElementsAndCaseOfNames) {
   EXPECT_TRUE(found);
 }
 
-// Tag, attribute and column names are matched ignoring case wherever they stand (end
-// tags as their start tags, as XML wants).
+// Tag and column names are matched ignoring case wherever they stand (end tags as their
+// start tags, as XML wants); attribute names stay as XML has them.
 TEST_F(DumpReaderTest, NamesInAnotherCase) {
   std::string dump = goodDump();
   std::vector<std::string> lines = splitLines(dump);
@@ -283,11 +334,11 @@ TEST_F(DumpReaderTest, NamesInAnotherCase) {
     size_t last = line.find('"', first);
     for (size_t k = first; k < last; k++)
       line[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[k])));
-    replaceIn(line, "<column name=", "<Column NAME=");
+    replaceIn(line, "<column name=", "<Column name=");
   }
   for (auto &line : lines) {
     if (line.rfind("  <object id=", 0) == 0)
-      replaceIn(line, "<object id=", "<OBJECT Id=");
+      replaceIn(line, "<object id=", "<OBJECT id=");
     else if (line == "  </object>")
       line = "  </OBJECT>";
   }

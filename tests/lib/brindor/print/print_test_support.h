@@ -58,6 +58,11 @@ inline std::string pdfText(const std::string &pdf, int page = 0) {
   return toolOutput(argv);
 }
 
+// Text of the whole file in the order it was drawn (a table cell's words together).
+inline std::string pdfDrawnText(const std::string &pdf) {
+  return toolOutput({"/usr/bin/pdftotext", "-raw", pdf, "-"});
+}
+
 // The first box of the run's current page with that id.
 inline BR_PRINT_BOX *currentBox(BR_PRINT *print, int id) {
   return BR_PrintBox_List_GetById(

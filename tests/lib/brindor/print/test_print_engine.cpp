@@ -1,6 +1,10 @@
 // The print engine on cairo: runs, pages, fitting checks (with images of exact sizes, so
 // that no installed font decides), the output files, and the cairo layout owner.
+#include <cctype>
+#include <climits>
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 #include <print/br_htmlctx_cairo.h>
 
@@ -111,7 +115,8 @@ TEST_F(PrintEngine, FinishWritesEveryPageAtTheFirstPageSize) {
     ASSERT_EQ(0, BR_Print_Finish(print.get()));
     const std::string pdf = home_.file(file);
     EXPECT_EQ(2, pdfPages(pdf));
-    EXPECT_EQ(dpi == 72 ? "597 x 842 pts (A4)" : "2490 x 3510 pts", pdfPageSize(pdf).substr(0, dpi == 72 ? 18 : 15));
+    // Template units are converted to points: A4 at any resolution is an A4 page.
+    EXPECT_EQ(dpi == 72 ? "597 x 842 pts (A4)" : "597.6 x 842.4 pts (A4)", pdfPageSize(pdf));
     EXPECT_NE(std::string::npos, pdfText(pdf, 1).find("first page"));
     EXPECT_NE(std::string::npos, pdfText(pdf, 1).find("Header"));
     EXPECT_NE(std::string::npos, pdfText(pdf, 2).find("second page"));
@@ -189,6 +194,155 @@ TEST(HtmlCtxCairo, ColoursFontsAndMeasuring) {
   Ctx ps(BR_HtmlCtxCairo_Ps_new(0, dir.file("m.ps").c_str(), 595, 842));
   ASSERT_TRUE(ps);
   EXPECT_EQ(nullptr, HtmlCtx_GetMediaPaths(ps.get()));
+}
+
+// One byte that starts no UTF-8 character (a Latin-1 "ß") is drawn as the replacement
+// character; the rest of the page stays.
+TEST_F(PrintEngine, InvalidUtf8IsDrawnAsTheReplacementCharacter) {
+  for (const bool pdf : {true, false}) {
+    Doc a4(BR_Print_GenerateTemplate_A4(300));
+    const std::string file = home_.file(pdf ? "latin1.pdf" : "latin1.ps");
+    Print print(pdf ? BR_Print_newForPdf(file.c_str(), a4.get()) : BR_Print_newForPs(file.c_str(), a4.get()));
+    ASSERT_TRUE(print);
+    EXPECT_EQ(0, BR_Print_CheckText(print.get(), 0, "Stra\xDF" "e <b>\xC3</b> and the rest"));
+    ASSERT_EQ(0, BR_Print_SetText(print.get(), 0, "Stra\xDF" "e <b>\xC3</b> and the rest"));
+    ASSERT_EQ(0, BR_Print_Finish(print.get()));
+    const std::string written = testsupport::readFile(file);
+    if (!pdf) {
+      EXPECT_NE(std::string::npos, written.find("%%Page: 1"));  // a page was drawn
+      continue;
+    }
+    const std::string text = pdfText(file);
+    EXPECT_NE(std::string::npos, text.find("Stra\xEF\xBF\xBD" "e")) << text;
+    EXPECT_NE(std::string::npos, text.find("and the rest")) << text;
+  }
+}
+
+// A drawing step cairo refuses makes the run fail instead of leaving a blank page unseen.
+TEST(HtmlCtxCairo, RefusedDrawingIsAnError) {
+  testsupport::TempDir dir;
+  velk::XmlContextPtr ctx(BR_HtmlCtxCairo_Pdf_new(0, dir.file("x.pdf").c_str(), 595, 842));
+  ASSERT_TRUE(ctx);
+  ASSERT_EQ(0, BR_HtmlCtxCairo_Finish(ctx.get()));
+  HtmlCtx_SetText(ctx.get(), "drawn too late");
+  HtmlCtx_Layout(ctx.get(), 500, 500);
+  LogCapture log;
+  EXPECT_EQ(VELK_ERROR_IO, BR_HtmlCtxCairo_Paint(ctx.get(), 10, 10));
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Could not draw the print-out"));
+}
+
+// A word wider than its column is broken between characters: the other columns keep
+// their room and everything stays on the page.
+TEST_F(PrintEngine, WordsWiderThanTheirColumnAreBroken) {
+  Doc a4(BR_Print_GenerateTemplate_A4(300));
+  Print print = newRun(a4.get(), "wide.pdf");
+  ASSERT_TRUE(print);
+  std::string word;
+  for (int i = 0; i < 40; i++) word += "Segment" + std::to_string(i);
+  const std::string html = "<p>" + word + "</p><table><tr><td>" + word +
+                           "</td><td align=\"right\">2.00 h</td><td align=\"right\">12.50 EUR</td>"
+                           "<td>VAT 19%</td></tr></table>";
+  EXPECT_EQ(0, BR_Print_CheckText(print.get(), 0, html.c_str()));
+  ASSERT_EQ(0, BR_Print_SetText(print.get(), 0, html.c_str()));
+  ASSERT_EQ(0, BR_Print_Finish(print.get()));
+  const std::string text = pdfText(home_.file("wide.pdf"));
+  for (const char *cell : {"2.00 h", "12.50 EUR", "VAT 19%"}) EXPECT_NE(std::string::npos, text.find(cell)) << cell;
+  std::string joined;  // the pieces of the paragraph's word, put together again
+  for (char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c))) joined += c;
+  EXPECT_NE(std::string::npos, joined.find(word)) << text;
+}
+
+// A text higher than its box continues on following pages, cut between lines: every line
+// is printed once, none below the box.
+TEST_F(PrintEngine, TextHigherThanAPageContinuesOnTheNextPages) {
+  Doc a4(BR_Print_GenerateTemplate_A4(72));
+  Print print = newRun(a4.get(), "long.pdf");
+  ASSERT_TRUE(print);
+  std::string html = "<table><tr><td>";
+  for (int i = 0; i < 150; i++) html += "Line" + std::to_string(i) + "<br>";
+  html += "</td><td>99.00 EUR</td></tr></table>";
+  ASSERT_EQ(BR_PRINT_CHECK_TOO_HIGH, BR_Print_CheckText(print.get(), 0, html.c_str()));
+  ASSERT_EQ(0, BR_Print_SetText(print.get(), 0, html.c_str()));
+  ASSERT_EQ(0, BR_Print_ContinueText(print.get(), 0));
+  const int pages = static_cast<int>(BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print.get()))));
+  EXPECT_GE(pages, 2);
+  ASSERT_EQ(0, BR_Print_Finish(print.get()));
+  const std::string pdf = home_.file("long.pdf");
+  ASSERT_EQ(pages, pdfPages(pdf));
+  std::map<std::string, int> words;  // blank-separated pieces of the text
+  for (int page = 1; page <= pages; page++) {
+    std::istringstream in(pdfText(pdf, page));
+    for (std::string w; in >> w;) words[w]++;
+  }
+  for (int i = 0; i < 150; i++) EXPECT_EQ(1, words["Line" + std::to_string(i)]) << "Line" << i;
+  EXPECT_EQ(1, words["99.00"]);
+}
+
+// Templates with sizes outside sane ranges are refused with a message; none of them may
+// make the arithmetic of the layout overflow.
+TEST_F(PrintEngine, HostileTemplateSizesAreRefused) {
+  struct Case {
+    const char *name;
+    void (*damage)(BR_PRINT_PAGE *page, BR_PRINT_BOX *box, BR_PRINT_DOC *doc);
+    bool refusedAtStart;  // else the box is refused when text is checked or painted
+  };
+  const Case cases[] = {
+      {"page width 0", [](BR_PRINT_PAGE *p, BR_PRINT_BOX *, BR_PRINT_DOC *) { BR_PrintPage_SetWidth(p, 0); }, true},
+      {"negative page height", [](BR_PRINT_PAGE *p, BR_PRINT_BOX *, BR_PRINT_DOC *) { BR_PrintPage_SetHeight(p, -842); }, true},
+      {"page of 2e9 points", [](BR_PRINT_PAGE *p, BR_PRINT_BOX *, BR_PRINT_DOC *) { BR_PrintPage_SetWidth(p, 2000000000); }, true},
+      {"page of INT_MAX", [](BR_PRINT_PAGE *p, BR_PRINT_BOX *, BR_PRINT_DOC *) { BR_PrintPage_SetHeight(p, INT_MAX); }, true},
+      {"negative resolution", [](BR_PRINT_PAGE *, BR_PRINT_BOX *, BR_PRINT_DOC *d) { BR_PrintDoc_SetResolution(d, -72); }, true},
+      {"font size 0", [](BR_PRINT_PAGE *, BR_PRINT_BOX *b, BR_PRINT_DOC *) { BR_PrintBox_SetFontSize(b, 0); }, false},
+      {"negative font size", [](BR_PRINT_PAGE *, BR_PRINT_BOX *b, BR_PRINT_DOC *) { BR_PrintBox_SetFontSize(b, -11); }, false},
+      {"font size INT_MAX", [](BR_PRINT_PAGE *, BR_PRINT_BOX *b, BR_PRINT_DOC *) { BR_PrintBox_SetFontSize(b, INT_MAX); }, false},
+      {"box width INT_MAX", [](BR_PRINT_PAGE *, BR_PRINT_BOX *b, BR_PRINT_DOC *) { BR_PrintBox_SetWidth(b, INT_MAX); }, false},
+      {"box height INT_MIN", [](BR_PRINT_PAGE *, BR_PRINT_BOX *b, BR_PRINT_DOC *) { BR_PrintBox_SetHeight(b, INT_MIN); }, false},
+      {"box x INT_MAX", [](BR_PRINT_PAGE *, BR_PRINT_BOX *b, BR_PRINT_DOC *) { BR_PrintBox_SetX(b, INT_MAX); }, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc a4(BR_Print_GenerateTemplate_A4(72));
+    BR_PRINT_PAGE *page = BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(a4.get()));
+    c.damage(page, BR_PrintBox_List_First(BR_PrintPage_GetPrintBoxes(page)), a4.get());
+    LogCapture log;
+    Print print = newRun(a4.get(), "hostile.pdf");
+    if (c.refusedAtStart) {
+      EXPECT_FALSE(print);
+      EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Print template"));
+      continue;
+    }
+    ASSERT_TRUE(print);
+    EXPECT_EQ(VELK_ERROR_INVALID, BR_Print_CheckText(print.get(), 0, "<h1>text</h1>"));
+    ASSERT_EQ(0, BR_Print_SetText(print.get(), 0, "<h1>text</h1>"));
+    EXPECT_EQ(VELK_ERROR_INVALID, BR_Print_Finish(print.get()));
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Print box 0"));
+  }
+}
+
+// Writes the head of a PNG file declaring width x height pixels (no picture data).
+void writePngHead(const std::string &path, uint32_t width, uint32_t height) {
+  std::string head("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) head += static_cast<char>((v >> shift) & 0xFF);
+  head += std::string("\x08\x02\0\0\0\0\0\0\0", 9);
+  testsupport::writeFile(path, head);
+}
+
+// Pictures larger than 4096 pixels a side are not decoded (one of 20000 x 20000 would
+// take 1.6 GB); their size is read from the file's head.
+TEST_F(PrintEngine, HugePicturesAreNotLoaded) {
+  writePngHead(media_ + "/huge.png", 20000, 20000);
+  writePngHead(media_ + "/tall.png", 1, 4097);
+  Doc a4(BR_Print_GenerateTemplate_A4(72));
+  Print print = newRun(a4.get());
+  ASSERT_TRUE(print);
+  for (const char *name : {"huge.png", "tall.png"}) {
+    LogCapture log;
+    const std::string html = std::string("<img src=\"") + name + "\">";
+    EXPECT_EQ(0, BR_Print_CheckText(print.get(), 0, html.c_str())) << name;
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "larger than 4096 a side")) << name;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // repeated, page numbers in the other boxes, texts from the job printed literally, the
 // columns of the print table description, and the failures that end a print-out.
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job_fns.h>
@@ -108,7 +110,7 @@ TEST_F(JobPrint, ItemsFlowOverPagesWithTheHeadRepeated) {
   for (int page = 1; page <= pages; page++) {
     const std::string text = pdfText(pdf, page);
     EXPECT_NE(std::string::npos, text.find("Invoice INV-7 page " + std::to_string(page) + " of " + std::to_string(pages)))
-        << "page " << page;
+        << "page " << page << text;
     EXPECT_EQ(1u, count(text, "Price")) << "the table head on page " << page;
     all += text;
   }
@@ -126,8 +128,9 @@ TEST_F(JobPrint, ItemsFlowOverPagesWithTheHeadRepeated) {
   EXPECT_EQ(30u, count(all, "VAT 19%"));  // every second item has a tax, the others an empty cell
   EXPECT_EQ(std::string::npos, all.find("$(item/"));
   EXPECT_EQ(1u, count(all, "Thank you, ACME & Sons."));
-  // The prologue knows no page number; it stays as written.
-  EXPECT_NE(std::string::npos, pdfText(pdf, 1).find("Invoice INV-7 for ACME & Sons $(page)"));
+  // The prologue knows no page number; a variable without value prints empty.
+  EXPECT_NE(std::string::npos, pdfText(pdf, 1).find("Invoice INV-7 for ACME & Sons"));
+  EXPECT_EQ(std::string::npos, all.find("$("));
 }
 
 TEST_F(JobPrint, TextsOfTheJobArePrintedLiterally) {
@@ -193,6 +196,61 @@ TEST_F(JobPrint, FailuresEndThePrintOut) {
   Descr descr = newDescr("name");
   BR_PrintTableDescr_SetPrologue(descr.get(), "$(job/code:DYYYY)");
   EXPECT_EQ(VELK_ERROR_BAD_DATA, BR_Print_Job(second.get(), descr.get(), commodities_.get(), job.get()));
+}
+
+// Fields without value print empty, in the rows and in every other box.
+TEST_F(JobPrint, FieldsWithoutValuePrintEmpty) {
+  Doc letter = newLetter();
+  BR_PrintBox_SetText(BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(
+                          BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(letter.get()))), 1),
+                      "Due [$(job/dueDate)] ref [$(job/nosuch)] default [$(job/nosuch?none)]");
+  const std::string pdf = home_.file("empty.pdf");
+  Print print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
+  ASSERT_TRUE(print);
+  Job job = newJob(2);
+  ASSERT_EQ(0, BR_Print_Job(print.get(), newDescr("code\teanCode\tname").get(), commodities_.get(), job.get()));
+  const std::string text = pdfText(pdf);
+  EXPECT_EQ(std::string::npos, text.find("$(")) << text;
+  EXPECT_NE(std::string::npos, text.find("Due [] ref [] default [none]")) << text;
+  EXPECT_NE(std::string::npos, text.find("Item 2")) << text;
+}
+
+// A name that is one long word breaks inside its column, and a row higher than a page
+// continues on the next pages: amounts, prices and every word stay on the pages.
+TEST_F(JobPrint, LongWordsAndRowsStayOnThePages) {
+  Doc letter = newLetter();
+  const std::string pdf = home_.file("long.pdf");
+  Print print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
+  ASSERT_TRUE(print);
+  Job job = newJob(3);
+  std::string url = "https://example.org/";
+  for (int i = 0; i < 12; i++) url += "averylongpathsegment" + std::to_string(i) + "/";
+  std::string essay;
+  for (int i = 0; i < 900; i++) essay += "w" + std::to_string(i) + " ";
+  BE_ITEM *first = BE_Item_List_First(BE_Job_GetItems(job.get()));
+  BE_Item_SetName(first, url.c_str());
+  BE_Item_SetName(BE_Item_List_Next(first), essay.c_str());
+  ASSERT_EQ(0, BR_Print_Job(print.get(), newDescr("name\tvalue\tsellPriceValue").get(), commodities_.get(), job.get()));
+  const int pages = pdfPages(pdf);
+  EXPECT_GE(pages, 3);
+  std::string all;
+  for (int page = 1; page <= pages; page++) {
+    const std::string text = pdfText(pdf, page);
+    EXPECT_NE(std::string::npos, text.find(" page " + std::to_string(page) + " of " + std::to_string(pages)))
+        << "footer of page " << page;
+    all += text;
+  }
+  for (const char *amount : {"1.50 EUR", "2.50 EUR", "3.50 EUR"}) EXPECT_EQ(1u, count(all, amount)) << amount;
+  EXPECT_EQ(3u, count(all, "2.00 h"));
+  std::string joined;  // the pieces of the broken word, put together again
+  for (char c : pdfDrawnText(pdf))
+    if (c != ' ' && c != '\n' && c != '\f') joined += c;
+  EXPECT_NE(std::string::npos, joined.find(url)) << joined;
+  std::map<std::string, int> words;  // blank-separated pieces of the text
+  std::istringstream in(all);
+  for (std::string w; in >> w;) words[w]++;
+  for (int i = 0; i < 900; i++) EXPECT_EQ(1, words["w" + std::to_string(i)]) << "w" << i;
+  EXPECT_EQ(1u, count(all, "Thank you, ACME & Sons."));
 }
 
 }  // namespace

@@ -31,6 +31,23 @@ int badData(const ColumnText &data, const char *what) {
   return VELK_ERROR_BAD_DATA;
 }
 
+// The bytes of a hexadecimal text in the form the dump writer gives it: each byte two
+// digits, runs of bytes parted by single blanks ("C3 9F") → false for anything else (a
+// blank inside a byte, an odd digit count, blanks at the ends or doubled, TABs).
+bool readDumpHex(const std::string &text, VELK_BUFFER *bytes) {
+  size_t run = 0;  // digits since the last blank
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text[i] == ' ') {
+      if (run == 0 || run % 2 != 0 || i + 1 == text.size())
+        return false;
+      run = 0;
+    } else {
+      run++;
+    }
+  }
+  return run % 2 == 0 && VELK_Text_FromHexBuffer(text.c_str(), bytes) >= 0;
+}
+
 int setField(const ColumnText &data) {
   const char *text = data.text.c_str();
   switch (data.type) {
@@ -44,14 +61,14 @@ int setField(const ColumnText &data) {
       if (!data.textInHex)
         return STV_Object_SetFieldString(data.object, data.index, text);
       velk::BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
-      if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)
+      if (!readDumpHex(data.text, bytes.get()))
         return badData(data, "hexadecimal");
       std::string decoded(bufferView(bytes.get()));
       return STV_Object_SetFieldString(data.object, data.index, decoded.c_str());
     }
     case STV_DataType_Binary: {
       velk::BufferPtr bytes = newBuffer(static_cast<uint32_t>(data.text.size() / 2 + 16));
-      if (VELK_Text_FromHexBuffer(text, bytes.get()) < 0)
+      if (!readDumpHex(data.text, bytes.get()))
         return badData(data, "hexadecimal");
       return STV_Object_SetField(data.object, data.index, VELK_Buffer_GetStart(bytes.get()),
                                  VELK_Buffer_GetUsedBytes(bytes.get()));

@@ -2,7 +2,6 @@
 // reader's callbacks into calls of the current group.
 #include "engine/lib/exchange/xml/be_dbxmlctx.h"
 
-#include "engine/be_ascii_p.h"
 
 #include <algorithm>
 #include <cstring>
@@ -38,8 +37,8 @@ struct DbXmlState {
   // reading an element allocates nothing here.
   std::vector<std::pair<std::string, std::string>> attributes;
   size_t attributeCount = 0;
-  int firstLine = 1;
-  int lineFeeds = 0;
+  // A refused text: the lines its leading blanks span, added to the line where it begins.
+  int failedTextLines = 0;
 
   ~DbXmlState() {
     // The current group and every group above it.
@@ -114,26 +113,11 @@ int decodeText(const VELK_XML_CONTEXT *ctx, const char *text, std::string &out) 
   return 0;
 }
 
-// Texts handed over are short (a field, the blanks between two tags), and fields mostly
-// hold no line feed.
-void countLineFeeds(DbXmlState &s, const char *text) {
-  int lineFeeds = 0;
-  for (const char *p = std::strchr(text, '\n'); p; p = std::strchr(p + 1, '\n'))
-    lineFeeds++;
-  s.lineFeeds += lineFeeds;
-}
-
-// Counts the line feeds of a text that is only blanks → false (nothing counted) when it
-// holds anything else.
-bool countBlankLineFeeds(DbXmlState &s, const char *text) {
-  int lineFeeds = 0;
-  for (const char *p = text; *p; p++) {
-    if (*p == '\n')
-      lineFeeds++;
-    else if (*p != ' ' && *p != '\t' && *p != '\r')
+// Whether a text is only blanks.
+bool isBlankText(const char *text) {
+  for (const char *p = text; *p; p++)
+    if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
       return false;
-  }
-  s.lineFeeds += lineFeeds;
   return true;
 }
 
@@ -142,6 +126,15 @@ bool countBlankLineFeeds(DbXmlState &s, const char *text) {
 template <typename Fn, typename... Args>
 int callGroup(Fn fn, BE_DBGROUP *group, Args... args) {
   return fn ? fn(group, args...) : VELK_ERROR_NOT_AVAILABLE;
+}
+
+// The attributes of the dump's elements: a table's and a column's name, an object's id,
+// a column's text encoding.
+bool isDumpAttribute(const char *name) {
+  for (const char *known : {"name", "id", "encoding"})
+    if (std::strcmp(name, known) == 0)
+      return true;
+  return false;
 }
 
 // Sets room to name; copies only when room holds another name.
@@ -217,7 +210,7 @@ const char *BE_DbXmlCtx_GetCurrentAttribute(const VELK_XML_CONTEXT *ctx, const c
   if (name == nullptr)
     return nullptr;
   for (size_t i = 0; i < s.attributeCount; i++)
-    if (be_ascii::equalNoCase(s.attributes[i].first.c_str(), name))
+    if (s.attributes[i].first == name)
       return s.attributes[i].second.c_str();
   return nullptr;
 }
@@ -226,13 +219,8 @@ int BE_DbXmlCtx_GetCurrentAttributeCount(const VELK_XML_CONTEXT *ctx) {
   return static_cast<int>(state(ctx).attributeCount);
 }
 
-void BE_DbXmlCtx_SetFirstLine(VELK_XML_CONTEXT *ctx, int firstLine) {
-  state(ctx).firstLine = firstLine;
-}
-
 int BE_DbXmlCtx_GetCurrentLine(const VELK_XML_CONTEXT *ctx) {
-  const DbXmlState &s = state(ctx);
-  return s.firstLine + s.lineFeeds;
+  return VELK_XmlCtx_GetCurrentLine(ctx) + state(ctx).failedTextLines;
 }
 
 int BE_DbXmlCtx_StartTag(VELK_XML_CONTEXT *ctx, const char *tagName) {
@@ -246,10 +234,17 @@ int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *val
   DbXmlState &s = state(ctx);
   if (s.currentGroup == nullptr)
     return 0;
+  // Attribute names are matched exactly, as XML has them; one the dump does not know (a
+  // "NAME" beside "name") is refused rather than mistaken for another.
+  if (!isDumpAttribute(name)) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Unknown attribute [%s] of element [%s]", name,
+                   s.tagName ? s.tagName->c_str() : "");
+    return VELK_ERROR_BAD_DATA;
+  }
   // A name given twice keeps its last value. The value is decoded into the room of its
   // entry, so that reading a tag allocates nothing.
   for (size_t i = 0; i < s.attributeCount; i++)
-    if (be_ascii::equalNoCase(s.attributes[i].first.c_str(), name))
+    if (s.attributes[i].first == name)
       return decodeText(ctx, value, s.attributes[i].second);
   if (s.attributeCount == s.attributes.size())
     s.attributes.emplace_back();
@@ -299,9 +294,8 @@ int BE_DbXmlCtx_AddData(VELK_XML_CONTEXT *ctx, const char *data) {
     return 0;
   int rv = 0;
   if (s.currentGroup->addDataFn == be_xml::ignoreBlankData) {
-    // Text between elements may only be blank: it is checked where it stands, not copied,
-    // in the same pass that counts its line feeds.
-    if (countBlankLineFeeds(s, data))
+    // Text between elements may only be blank: it is checked where it stands, not copied.
+    if (isBlankText(data))
       return 0;
     rv = be_xml::ignoreBlankData(s.currentGroup, data);
     if (rv < 0)
@@ -319,18 +313,15 @@ int BE_DbXmlCtx_AddData(VELK_XML_CONTEXT *ctx, const char *data) {
         rv = 0;
     }
   }
-  if (rv == 0) {
-    countLineFeeds(s, data);
-  } else {
-    // The line of a failure is the one where the text's first non-blank character stands.
-    const char *p = data;
-    for (; *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'; p++)
-      s.lineFeeds += *p == '\n';
+  if (rv != 0) {
+    // The line of a failure is the one where the text's first non-blank character stands:
+    // the reader gives the line where the text begins; line ends there are line feeds.
+    for (const char *p = data; *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'; p++)
+      s.failedTextLines += *p == '\n';
   }
   return rv;
 }
 
-int BE_DbXmlCtx_AddComment(VELK_XML_CONTEXT *ctx, const char *data) {
-  countLineFeeds(state(ctx), data);
+int BE_DbXmlCtx_AddComment(VELK_XML_CONTEXT *, const char *) {
   return 0;
 }

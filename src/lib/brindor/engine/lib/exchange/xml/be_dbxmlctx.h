@@ -27,9 +27,8 @@ const char *BE_DbXmlCtx_GetCurrentAttribute(const VELK_XML_CONTEXT *ctx, const c
 // The number of (differently named) attributes of the start tag being read.
 int BE_DbXmlCtx_GetCurrentAttributeCount(const VELK_XML_CONTEXT *ctx);
 
-// The line of the file being read: firstLine is the line of the root element; line feeds
-// of the texts handed to the callbacks count from there.
-void BE_DbXmlCtx_SetFirstLine(VELK_XML_CONTEXT *ctx, int firstLine);
+// The line of the file being read, as the XML reader counts it: where the element or text
+// being handled begins (a refused text: where its first non-blank character stands).
 int BE_DbXmlCtx_GetCurrentLine(const VELK_XML_CONTEXT *ctx);
 
 // The callbacks handed to the XML reader.
