@@ -21,8 +21,9 @@ using namespace br_update;
 
 namespace {
 
-// Text documents (release list, release descriptions) are small.
-constexpr uint64_t kMaxTextDocument = 1024 * 1024;
+// The release list is small; each release description is a few short texts and a change log.
+constexpr uint64_t kMaxReleaseList = 1024 * 1024;
+constexpr uint64_t kMaxReleaseInfo = 64 * 1024;
 
 bool isPlainHttp(const std::string &url) { return strncasecmp(url.c_str(), "http://", 7) == 0; }
 bool isHttps(const std::string &url) { return strncasecmp(url.c_str(), "https://", 8) == 0; }
@@ -73,6 +74,29 @@ bool isSafeEntry(const char *entry) {
   return *entry && entry[0] != '.';
 }
 
+// Drops control characters from the texts of a description the server gave, so that
+// printing or showing them cannot drive the user's terminal; the change log keeps its
+// line breaks.
+void makePrintable(BR_UPDATE_RELEASE *release) {
+  using Getter = const char *(*)(const BR_UPDATE_RELEASE *);
+  using Setter = void (*)(BR_UPDATE_RELEASE *, const char *);
+  const struct {
+    Getter get;
+    Setter set;
+    bool keepLineBreaks;
+  } texts[] = {
+      {BR_UpdateRelease_GetName, BR_UpdateRelease_SetName, false},
+      {BR_UpdateRelease_GetSystem, BR_UpdateRelease_SetSystem, false},
+      {BR_UpdateRelease_GetArchitecture, BR_UpdateRelease_SetArchitecture, false},
+      {BR_UpdateRelease_GetUrl, BR_UpdateRelease_SetUrl, false},
+      {BR_UpdateRelease_GetChangeLog, BR_UpdateRelease_SetChangeLog, true},
+  };
+  for (const auto &t : texts) {
+    const char *text = t.get(release);
+    if (text) t.set(release, printable(text, t.keepLineBreaks).c_str());
+  }
+}
+
 }  // namespace
 
 int BR_Update_Download_ReleaseList(BR_UPDATE *upd, VELK_BUFFER *buf) {
@@ -81,7 +105,7 @@ int BR_Update_Download_ReleaseList(BR_UPDATE *upd, VELK_BUFFER *buf) {
   if (int rv = urlStem(upd, url); rv < 0) return rv;
   url += std::to_string(upd->installed.versionMajor);
   VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Using URL: [%s]", url.c_str());
-  return httpGet(url, kMaxTextDocument, buf, nullptr);
+  return httpGet(url, kMaxReleaseList, buf, nullptr);
 }
 
 int BR_Update_Download_ReleaseInfo(BR_UPDATE *upd, const char *entry, VELK_BUFFER *buf) {
@@ -92,7 +116,7 @@ int BR_Update_Download_ReleaseInfo(BR_UPDATE *upd, const char *entry, VELK_BUFFE
     VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Bad release list entry");
     return VELK_ERROR_BAD_DATA;
   }
-  return httpGet(url + entry, kMaxTextDocument, buf, nullptr);
+  return httpGet(url + entry, kMaxReleaseInfo, buf, nullptr);
 }
 
 int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *list) {
@@ -116,12 +140,14 @@ int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *li
     if (entry.empty()) continue;
     anyEntry = true;
     if (seenInstalled) {
-      VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Version \"%s\" is newer than \"%s\", adding", entry.c_str(), installed.c_str());
+      VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Version \"%s\" is newer than \"%s\", adding", printable(entry).c_str(),
+                    installed.c_str());
       newer.push_back(entry);
     } else if (strcasecmp(entry.c_str(), installed.c_str()) == 0) {
       seenInstalled = true;
     } else {
-      VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Version \"%s\" is older than \"%s\", ignoring", entry.c_str(), installed.c_str());
+      VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Version \"%s\" is older than \"%s\", ignoring", printable(entry).c_str(),
+                    installed.c_str());
     }
   }
   if (!anyEntry) {
@@ -134,16 +160,31 @@ int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *li
     return VELK_ERROR_NOT_FOUND;
   }
 
+  // Only the newest releases are described: the caller picks from the newest down, and a
+  // server may not make the client fetch and hold any number of descriptions.
+  if (newer.size() > BR_UPDATE_MAX_RELEASE_INFOS) {
+    VELK_LOG_NOTICE(BR_UPDATE_LOGDOMAIN, "%zu newer releases, only the newest %d are considered", newer.size(),
+                    BR_UPDATE_MAX_RELEASE_INFOS);
+    newer.erase(newer.begin(), newer.end() - BR_UPDATE_MAX_RELEASE_INFOS);
+  }
+  uint64_t total = 0;
   for (const std::string &entry : newer) {
-    VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Downloading release info [%s]", entry.c_str());
+    VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Downloading release info [%s]", printable(entry).c_str());
     VELK_Buffer_Reset(buf.get());
     if (int rv = BR_Update_Download_ReleaseInfo(upd, entry.c_str(), buf.get()); rv != 0) return rv;
+    total += VELK_Buffer_GetUsedBytes(buf.get());
+    if (total > BR_UPDATE_MAX_RELEASE_INFO_BYTES) {
+      VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "The release descriptions exceed %u bytes together",
+                     BR_UPDATE_MAX_RELEASE_INFO_BYTES);
+      return VELK_ERROR_BAD_DATA;
+    }
     velk::DbNodePtr tree(VELK_DB_Group_new("release"));
     int rv = VELK_DB_ReadFromString(tree.get(), VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()),
                                     0x10f80000);
     if (rv < 0) return rv;
     BR_UPDATE_RELEASE *release = BR_UpdateRelease_fromDb(tree.get());
     if (!release) return VELK_ERROR_GENERIC;
+    makePrintable(release);
     VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Adding release [%s]", entry.c_str());
     BR_UpdateRelease_List_Add(release, list);
   }
@@ -161,9 +202,9 @@ int BR_Update_DownloadRelease(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, 
   // Plain HTTP only where the configured server uses it: an HTTPS server cannot send the
   // archive download to an unprotected address.
   if (!isHttps(url) && !(isPlainHttp(url) && isPlainHttp(upd->server))) {
-    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Refusing archive URL [%s]: not HTTPS", url);
+    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Refusing archive URL [%s]: not HTTPS", printable(url).c_str());
     return VELK_ERROR_INVALID;
   }
-  VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Downloading [%s]", url);
+  VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Downloading [%s]", printable(url).c_str());
   return httpGet(url, upd->maxDownload, nullptr, fname);
 }
