@@ -1,5 +1,7 @@
 #include "http_server.h"
 
+#include "loopback.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -29,16 +31,10 @@ void sendText(int fd, const std::string &text) { sendAll(fd, text.data(), text.s
 }  // namespace
 
 HttpServer::HttpServer(const std::string &folder) : folder_(folder) {
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  socklen_t len = sizeof(addr);
-  if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0 ||
-      listen(listener_, 16) != 0 || getsockname(listener_, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
-    return;
-  url_ = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  int port = 0;
+  listener_ = listenOnLoopback(16, &port);
+  if (listener_ < 0) return;
+  url_ = "http://127.0.0.1:" + std::to_string(port);
   thread_ = std::thread([this] { serve(); });
 }
 

@@ -1,5 +1,7 @@
 #include "tls_server.h"
 
+#include "loopback.h"
+
 #include <velkano/holders.h>
 
 #include <arpa/inet.h>
@@ -142,15 +144,11 @@ TlsServer::TlsServer(const std::string &folder, Handler handler) : handler_(std:
   certFile_ = folder + "/cert.pem";
   if (!ctx || !makeCertificate(certFile_, folder + "/key.pem", ctx))
     return;
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof(addr);
-  if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0 ||
-      listen(listener_, 16) != 0 || getsockname(listener_, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
+  int port = 0;
+  listener_ = listenOnLoopback(16, &port);
+  if (listener_ < 0)
     return;
-  url_ = "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+  url_ = "https://127.0.0.1:" + std::to_string(port);
 }
 
 TlsServer::~TlsServer() {

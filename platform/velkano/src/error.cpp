@@ -16,6 +16,7 @@ const ErrorText kErrorTexts[] = {
     {VELK_ERROR_FOUND, "already present"},
     {VELK_ERROR_INVALID, "invalid argument"},
     {VELK_ERROR_NOT_OPEN, "not open"},
+    {VELK_ERROR_TIMEOUT, "timed out"},
     {VELK_ERROR_NOT_FOUND, "not found"},
     {VELK_ERROR_NO_DATA, "no data"},
     {VELK_ERROR_NOT_AVAILABLE, "not available"},

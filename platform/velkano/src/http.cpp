@@ -21,6 +21,9 @@ struct VELK_HTTPSESSION {
   int vMinor = 1;
   uint64_t maxBody = 0;
   std::string caFile;
+  uint32_t deadlineMs = VELK_HTTPSESSION_DEFAULT_DEADLINE_MS;
+  VELK_HTTPSESSION_PROGRESS_FN progressFn = nullptr;
+  void *progressData = nullptr;
   std::string method = "GET";
   std::string body;
   velk::Owned<CURL, curl_easy_cleanup> curl;
@@ -59,6 +62,16 @@ size_t writeBody(char *data, size_t size, size_t count, void *userdata) {
   return len;
 }
 
+struct Progress {
+  VELK_HTTPSESSION_PROGRESS_FN fn;
+  void *data;
+};
+
+int reportProgress(void *userdata, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
+  auto *p = static_cast<Progress *>(userdata);
+  return p->fn(p->data, static_cast<uint64_t>(dlNow), static_cast<uint64_t>(dlTotal)) ? 1 : 0;
+}
+
 bool hasScheme(const std::string &url) { return url.find("://") != std::string::npos; }
 
 // Inserts ":port" after the host when the URL names none.
@@ -90,6 +103,11 @@ int perform(VELK_HTTPSESSION *s, Sink &sink) {
       curl_easy_setopt(c, CURLOPT_POSTFIELDS, s->body.data());
     }
   }
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(s->deadlineMs));
+  Progress progress{s->progressFn, s->progressData};
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, s->progressFn ? 0L : 1L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, s->progressFn ? reportProgress : nullptr);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &progress);
   char errorText[CURL_ERROR_SIZE] = "";
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
   CURLcode rc = curl_easy_perform(c);
@@ -104,6 +122,14 @@ int perform(VELK_HTTPSESSION *s, Sink &sink) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "Answer of %s larger than %llu bytes", s->url.c_str(),
                    static_cast<unsigned long long>(s->maxBody));
     return VELK_ERROR_BAD_DATA;
+  }
+  if (rc == CURLE_ABORTED_BY_CALLBACK) {
+    VELK_LOG_INFO(VELK_LOGDOMAIN, "HTTP request to %s aborted", s->url.c_str());
+    return VELK_ERROR_USER_ABORTED;
+  }
+  if (rc == CURLE_OPERATION_TIMEDOUT) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "HTTP request to %s timed out", s->url.c_str());
+    return VELK_ERROR_TIMEOUT;
   }
   if (rc != CURLE_OK) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "HTTP request to %s failed: %s", s->url.c_str(),
@@ -145,6 +171,16 @@ void VELK_HttpSession_SetHttpVMinor(VELK_HTTPSESSION *s, int minor) {
 
 void VELK_HttpSession_SetMaxBodySize(VELK_HTTPSESSION *s, uint64_t maxBytes) {
   if (s) s->maxBody = maxBytes;
+}
+
+void VELK_HttpSession_SetDeadline(VELK_HTTPSESSION *s, uint32_t milliseconds) {
+  if (s) s->deadlineMs = milliseconds ? milliseconds : VELK_HTTPSESSION_DEFAULT_DEADLINE_MS;
+}
+
+void VELK_HttpSession_SetProgressFn(VELK_HTTPSESSION *s, VELK_HTTPSESSION_PROGRESS_FN fn, void *userData) {
+  if (!s) return;
+  s->progressFn = fn;
+  s->progressData = userData;
 }
 
 void VELK_HttpSession_SetCaFile(VELK_HTTPSESSION *s, const char *path) {

@@ -5,11 +5,19 @@
 #include <velkano/error.h>
 #include <velkano/http.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "http_server.h"
+#include "loopback.h"
 #include "testsupport.h"
 #include "tls_server.h"
 
@@ -130,6 +138,98 @@ TEST(HttpsCaFileTest, OnlyTheGivenCertificateIsTrusted) {
       EXPECT_EQ("POST /bank ping", body) << c.what;
     }
   }
+}
+
+// A server that announces a large answer and then trickles 4 bytes every 50 ms, as a
+// stalled or hostile bank would; it serves one connection and stops when the client leaves.
+class TricklingServer {
+public:
+  TricklingServer() {
+    int port = 0;
+    listener_ = testsupport::listenOnLoopback(1, &port);
+    if (listener_ < 0)
+      return;
+    url_ = "http://127.0.0.1:" + std::to_string(port) + "/slow";
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~TricklingServer() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (listener_ >= 0) close(listener_);
+  }
+  const std::string &url() const { return url_; }
+
+private:
+  void serve() {
+    pollfd p{listener_, POLLIN, 0};
+    while (!stopping_ && poll(&p, 1, 50) <= 0) {
+    }
+    if (stopping_) return;
+    int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) return;
+    char buf[4096];
+    recv(client, buf, sizeof buf, 0);
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n";
+    bool open = send(client, head.data(), head.size(), MSG_NOSIGNAL) > 0;
+    while (open && !stopping_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      open = send(client, "data", 4, MSG_NOSIGNAL) > 0;
+    }
+    close(client);
+  }
+
+  std::string url_;
+  int listener_ = -1;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+// Bytes received as the progress function last saw them, and when it aborts.
+struct ProgressSeen {
+  int calls = 0;
+  uint64_t received = 0;
+  uint64_t total = 0;
+  uint64_t abortAfter = 0;  // 0: never
+};
+
+int watchProgress(void *data, uint64_t received, uint64_t total) {
+  auto *seen = static_cast<ProgressSeen *>(data);
+  seen->calls++;
+  seen->received = received;
+  seen->total = total;
+  return seen->abortAfter && received >= seen->abortAfter ? 1 : 0;
+}
+
+// One GET from a trickling server with the given deadline and progress → status or negative.
+int getTrickled(uint32_t deadlineMs, ProgressSeen *seen) {
+  TricklingServer server;
+  EXPECT_FALSE(server.url().empty());
+  velk::HttpSessionPtr s(VELK_HttpSession_new(server.url().c_str(), "http", 0));
+  VELK_HttpSession_SetDeadline(s.get(), deadlineMs);
+  if (seen) VELK_HttpSession_SetProgressFn(s.get(), watchProgress, seen);
+  EXPECT_EQ(0, VELK_HttpSession_Init(s.get()));
+  EXPECT_EQ(0, VELK_HttpSession_SendPacket(s.get(), "GET", nullptr, 0));
+  velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0));
+  int rv = VELK_HttpSession_RecvPacket(s.get(), buf.get());
+  VELK_HttpSession_Fini(s.get());
+  return rv;
+}
+
+TEST(HttpDeadlineTest, TricklingAnswerEndsAtTheDeadline) {
+  // Data keeps coming, so no stall detection would end it: only the total deadline does.
+  EXPECT_EQ(VELK_ERROR_TIMEOUT, getTrickled(400, nullptr));
+  ProgressSeen seen;
+  EXPECT_EQ(VELK_ERROR_TIMEOUT, getTrickled(400, &seen));
+  EXPECT_GT(seen.calls, 0);
+  EXPECT_EQ(1000000u, seen.total);
+}
+
+TEST(HttpDeadlineTest, ProgressFunctionAbortsTheExchange) {
+  ProgressSeen seen;
+  seen.abortAfter = 8;
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, getTrickled(60000, &seen));
+  EXPECT_GE(seen.received, 8u);
+  EXPECT_LT(seen.received, 1000000u);
 }
 
 }  // namespace

@@ -24,6 +24,18 @@ void VELK_HttpSession_SetHttpVMinor(VELK_HTTPSESSION *s, int minor);
 // receiving with VELK_ERROR_BAD_DATA.
 void VELK_HttpSession_SetMaxBodySize(VELK_HTTPSESSION *s, uint64_t maxBytes);
 
+// Every exchange (connecting, sending and receiving together) ends after a total deadline,
+// however the server trickles its answer; this sets it in milliseconds (0: back to the
+// default). An exchange past its deadline ends with VELK_ERROR_TIMEOUT.
+#define VELK_HTTPSESSION_DEFAULT_DEADLINE_MS 300000u
+void VELK_HttpSession_SetDeadline(VELK_HTTPSESSION *s, uint32_t milliseconds);
+
+// Called during an exchange at least once a second, also while nothing arrives, with the
+// answer's bytes received so far and its announced size (0 while unknown). Returning
+// non-zero aborts the exchange, which ends with VELK_ERROR_USER_ABORTED. NULL: none.
+typedef int (*VELK_HTTPSESSION_PROGRESS_FN)(void *userData, uint64_t received, uint64_t total);
+void VELK_HttpSession_SetProgressFn(VELK_HTTPSESSION *s, VELK_HTTPSESSION_PROGRESS_FN fn, void *userData);
+
 // Trusts the certificates of the PEM file at path (a private CA, or a server's own
 // self-signed certificate) instead of the system's store, for this session; NULL or ""
 // goes back to the system's store. Certificate and host name checks stay on.
@@ -38,7 +50,8 @@ int VELK_HttpSession_Fini(VELK_HTTPSESSION *s);
 int VELK_HttpSession_SendPacket(VELK_HTTPSESSION *s, const char *method, const uint8_t *body, uint32_t bodyLen);
 // Sends the request and appends the answer's body to buf → the HTTP status, or negative:
 // VELK_ERROR_IO when the exchange failed (no connection, certificate refused, broken answer),
-// VELK_ERROR_BAD_DATA when the body is longer than allowed.
+// VELK_ERROR_BAD_DATA when the body is longer than allowed, VELK_ERROR_TIMEOUT past the
+// deadline, VELK_ERROR_USER_ABORTED when the progress function aborted it.
 int VELK_HttpSession_RecvPacket(VELK_HTTPSESSION *s, VELK_BUFFER *buf);
 // The same with the body written into a new file at path (created exclusively, mode 0600;
 // an existing file or link fails with VELK_ERROR_FOUND). The file stays, whatever the status.
