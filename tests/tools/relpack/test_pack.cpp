@@ -69,7 +69,9 @@ TEST_F(RelpackPack, RefusesWhatIsNoReleaseOrWouldPackItself) {
     fs::create_directories(work_.file("plain/bin"));
     testsupport::writeFile(work_.file("plain/bin/tool"), "tool\n");
     fs::create_directory_symlink(release, work_.file("link"));
-    auto contents = [&] { return fs::exists(c.folder) ? testsupport::listFolder(c.folder) : std::vector<std::string>{}; };
+    auto contents = [&] {
+      return fs::exists(c.folder) ? testsupport::listFolder(c.folder) : std::vector<std::string>{};
+    };
     const std::vector<std::string> before = contents();
 
     testsupport::RunResult r = pack(c.folder, c.output);

@@ -111,6 +111,12 @@ void BR_Update_SetSizeLimits(BR_UPDATE *upd, uint64_t maxDownload, uint64_t maxU
   upd->maxUnpacked = maxUnpacked ? maxUnpacked : BR_UPDATE_DEFAULT_MAX_UNPACKED;
 }
 
+void BR_Update_SetDeadlines(BR_UPDATE *upd, uint32_t discoveryMs, uint32_t archiveMs) {
+  VELK_ASSERT(upd);
+  upd->discoveryDeadlineMs = discoveryMs ? discoveryMs : BR_UPDATE_DEFAULT_DISCOVERY_DEADLINE_MS;
+  upd->archiveDeadlineMs = archiveMs ? archiveMs : BR_UPDATE_DEFAULT_ARCHIVE_DEADLINE_MS;
+}
+
 void BR_Update_SetAllowOlder(BR_UPDATE *upd, int allow) {
   VELK_ASSERT(upd);
   upd->allowOlder = allow != 0;

@@ -24,6 +24,11 @@ typedef struct BR_UPDATE BR_UPDATE;
 #define BR_UPDATE_DEFAULT_MAX_DOWNLOAD (1024ull * 1024 * 1024)
 #define BR_UPDATE_DEFAULT_MAX_UNPACKED (4096ull * 1024 * 1024)
 
+// Default time limits: of the release discovery (the list and every description together)
+// and of the archive download, however slowly the server answers.
+#define BR_UPDATE_DEFAULT_DISCOVERY_DEADLINE_MS (2u * 60 * 1000)
+#define BR_UPDATE_DEFAULT_ARCHIVE_DEADLINE_MS (30u * 60 * 1000)
+
 // A client for the server's base URL and the installation root (both required).
 BR_UPDATE *BR_Update_new(const char *server, const char *installationRoot);
 void BR_Update_Attach(BR_UPDATE *upd);
@@ -34,6 +39,9 @@ void BR_Update_free(BR_UPDATE *upd);
 void BR_Update_SetPubKey(BR_UPDATE *upd, VELK_CRYPT_KEY *key);
 // Size limits of the archive download and of its decompressed form (0: the default).
 void BR_Update_SetSizeLimits(BR_UPDATE *upd, uint64_t maxDownload, uint64_t maxUnpacked);
+// Time limits of the release discovery and of the archive download in milliseconds (0:
+// the default); past them the call ends with VELK_ERROR_TIMEOUT.
+void BR_Update_SetDeadlines(BR_UPDATE *upd, uint32_t discoveryMs, uint32_t archiveMs);
 // With allow set, a release not newer than the installed one may be installed; by default
 // it is refused after its signature and contents were verified.
 void BR_Update_SetAllowOlder(BR_UPDATE *upd, int allow);
@@ -51,10 +59,12 @@ int BR_Update_Fini(BR_UPDATE *upd);
 // oldest first, at most the newest BR_UPDATE_MAX_RELEASE_INFOS of them, with control
 // characters dropped from their texts → 0, negative, or the HTTP status of a failed
 // download; VELK_ERROR_NOT_FOUND when the installed release is not in the server's list,
-// VELK_ERROR_BAD_DATA when the descriptions together exceed BR_UPDATE_MAX_RELEASE_INFO_BYTES.
+// VELK_ERROR_BAD_DATA when the descriptions together exceed BR_UPDATE_MAX_RELEASE_INFO_BYTES,
+// VELK_ERROR_TIMEOUT when they were not all fetched within the discovery's time limit.
 int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *list);
-// Downloads the release's archive into the new file fname → 0, VELK_ERROR_INVALID without URL, negative,
-// or the HTTP status.
+// Downloads the release's archive into the new file fname, showing the bytes received in a
+// progress display of its own → 0, VELK_ERROR_INVALID without URL, VELK_ERROR_TIMEOUT past the
+// deadline, VELK_ERROR_USER_ABORTED when the user aborted, another negative code, or the HTTP status.
 int BR_Update_DownloadRelease(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const char *fname);
 // Decompresses a gzip or zlib file into outputPath → 0, VELK_ERROR_IO, VELK_ERROR_BAD_DATA or negative.
 int BR_Update_UnzipFile(BR_UPDATE *upd, const char *inputPath, const char *outputPath);

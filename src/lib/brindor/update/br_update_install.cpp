@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -112,10 +114,15 @@ struct WorkingFiles {
   }
 };
 
+// name is prefix, a unique part as the temporary-name functions make it (letters and
+// digits), and suffix.
 bool hasUniqueTail(const std::string &name, const char *prefix, const char *suffix = "") {
   const size_t p = strlen(prefix), s = strlen(suffix);
-  return name.size() == p + kUniqueLen + s && name.compare(0, p, prefix) == 0 &&
-         name.compare(p + kUniqueLen, s, suffix) == 0;
+  if (name.size() != p + kUniqueLen + s || name.compare(0, p, prefix) != 0 ||
+      name.compare(p + kUniqueLen, s, suffix) != 0)
+    return false;
+  return std::all_of(name.begin() + p, name.begin() + p + kUniqueLen,
+                     [](char c) { return isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 // A regular file of ours (never a link) → true.
@@ -325,8 +332,8 @@ int writeSelector(const std::string &programFolder, const std::string &name, con
   }
   std::string tmp = VELK_Buffer_GetStart(tmpPath.get());
   std::string content = name + "\n";
-  bool ok = fchmod(fd, 0644) == 0 && write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
-            fsync(fd) == 0;
+  bool ok = fchmod(fd, 0644) == 0 &&
+            write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) && fsync(fd) == 0;
   int err = errno;
   if (close(fd) != 0 && ok) {
     ok = false;
@@ -357,7 +364,8 @@ int lockProgramFolder(const std::string &programFolder, velk::FSLockPtr &lock, c
   if (rv == VELK_ERROR_NOT_AVAILABLE)
     report.failure("Another update is being installed in %s, not updating", programFolder.c_str());
   else if (rv < 0)
-    report.failure("Error preparing path for update in %s (%d): %s", programFolder.c_str(), rv, causeOf(rv, errno).c_str());
+    report.failure("Error preparing path for update in %s (%d): %s", programFolder.c_str(), rv,
+                   causeOf(rv, errno).c_str());
   return rv;
 }
 
@@ -379,7 +387,11 @@ int install(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const Reporter &re
 
   report.step("Downloading update archive...");
   if (int rv = BR_Update_DownloadRelease(upd, release, files.compressed.c_str()); rv != 0) {
-    report.failure("Error downloading update file (%d)", rv);
+    // An HTTP status speaks for itself; a negative code gets its text ("timed out").
+    if (rv > 0)
+      report.failure("Error downloading update file (%d)", rv);
+    else
+      report.failure("Error downloading update file (%d): %s", rv, causeOf(rv, 0).c_str());
     return rv;
   }
   report.step("Unzipping update archive...");

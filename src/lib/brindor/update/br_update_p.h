@@ -54,6 +54,8 @@ struct BR_UPDATE {
   velk::CryptKeyPtr publicKey;
   uint64_t maxDownload = BR_UPDATE_DEFAULT_MAX_DOWNLOAD;
   uint64_t maxUnpacked = BR_UPDATE_DEFAULT_MAX_UNPACKED;
+  uint32_t discoveryDeadlineMs = BR_UPDATE_DEFAULT_DISCOVERY_DEADLINE_MS;
+  uint32_t archiveDeadlineMs = BR_UPDATE_DEFAULT_ARCHIVE_DEADLINE_MS;
   bool allowOlder = false;
   int acceptedMaturity = -1;  // -1: as the chosen release was described
   int refCount = 1;

@@ -15,9 +15,12 @@
 
 #include <update/br_update.h>
 #include <velkano/error.h>
+#include <velkano/gui.h>
+#include <velkano/holders.h>
 #include <velkano/sar.h>
 
 #include "brindor_test_support.h"
+#include "trickle_server.h"
 #include "update_fixture.h"
 
 namespace updatetest {
@@ -258,6 +261,58 @@ TEST_F(UpdateTest, FailuresNameTheirCause) {
     EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, strerror(EFBIG)));
     EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, work_.path() + "/update.sar."));
   }
+  EXPECT_EQ(std::string(kInstalledFolder) + "\n", current());
+  EXPECT_EQ((std::set<std::string>{}), entriesOf(work_.path()));
+}
+
+TEST_F(UpdateTest, TricklingServerIsLeftAtTheDeadline) {
+  {
+    // The release list comes too slowly.
+    TricklingServer slow;
+    UpdatePtr upd(BR_Update_new(slow.url().c_str(), root().c_str()));
+    ASSERT_EQ(0, BR_Update_Init(upd.get()));
+    BR_Update_SetDeadlines(upd.get(), 300, 0);
+    ReleaseListPtr list(BR_UpdateRelease_List_new());
+    EXPECT_EQ(VELK_ERROR_TIMEOUT, BR_Update_DownloadNewReleaseInfos(upd.get(), list.get()));
+  }
+  {
+    // So does the archive.
+    TricklingServer slow;
+    ReleasePtr release = publish(newer());
+    BR_UpdateRelease_SetUrl(release.get(), (slow.url() + "/archive.sar.gz").c_str());
+    UpdatePtr upd = client();
+    BR_Update_SetDeadlines(upd.get(), 0, 300);
+    brindortest::LogCapture log;
+    EXPECT_EQ(VELK_ERROR_TIMEOUT, BR_Update_InstallRelease(upd.get(), release.get(), 0));
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Error downloading update file (-34): timed out"));
+  }
+  EXPECT_EQ(std::string(kInstalledFolder) + "\n", current());
+  EXPECT_EQ((std::set<std::string>{}), entriesOf(work_.path()));
+}
+
+// A GUI whose progress displays answer "aborted" at once.
+class AbortingGui {
+public:
+  AbortingGui() : gui_(VELK_Gui_new()) {
+    VELK_Gui_SetProgressStartFn(gui_.get(), [](VELK_GUI *, uint32_t, const char *, const char *, uint64_t,
+                                               uint32_t) -> uint32_t { return 1; });
+    VELK_Gui_SetProgressAdvanceFn(gui_.get(), [](VELK_GUI *, uint32_t, uint64_t) { return VELK_ERROR_USER_ABORTED; });
+    VELK_Gui_SetProgressEndFn(gui_.get(), [](VELK_GUI *, uint32_t) { return 0; });
+    VELK_Gui_SetGui(gui_.get());
+  }
+  ~AbortingGui() { VELK_Gui_SetGui(nullptr); }
+
+private:
+  velk::GuiPtr gui_;
+};
+
+TEST_F(UpdateTest, UserAbortsTheArchiveDownload) {
+  TricklingServer slow;
+  ReleasePtr release = publish(newer());
+  BR_UpdateRelease_SetUrl(release.get(), (slow.url() + "/archive.sar.gz").c_str());
+  UpdatePtr upd = client();
+  AbortingGui gui;
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, BR_Update_InstallRelease(upd.get(), release.get(), 0));
   EXPECT_EQ(std::string(kInstalledFolder) + "\n", current());
   EXPECT_EQ((std::set<std::string>{}), entriesOf(work_.path()));
 }
