@@ -268,7 +268,7 @@ TEST_F(UpdateTest, FailuresNameTheirCause) {
 TEST_F(UpdateTest, TricklingServerIsLeftAtTheDeadline) {
   {
     // The release list comes too slowly.
-    TricklingServer slow;
+    testsupport::TricklingServer slow;
     UpdatePtr upd(BR_Update_new(slow.url().c_str(), root().c_str()));
     ASSERT_EQ(0, BR_Update_Init(upd.get()));
     BR_Update_SetDeadlines(upd.get(), 300, 0);
@@ -277,7 +277,7 @@ TEST_F(UpdateTest, TricklingServerIsLeftAtTheDeadline) {
   }
   {
     // So does the archive.
-    TricklingServer slow;
+    testsupport::TricklingServer slow;
     ReleasePtr release = publish(newer());
     BR_UpdateRelease_SetUrl(release.get(), (slow.url() + "/archive.sar.gz").c_str());
     UpdatePtr upd = client();
@@ -307,7 +307,7 @@ private:
 };
 
 TEST_F(UpdateTest, UserAbortsTheArchiveDownload) {
-  TricklingServer slow;
+  testsupport::TricklingServer slow;
   ReleasePtr release = publish(newer());
   BR_UpdateRelease_SetUrl(release.get(), (slow.url() + "/archive.sar.gz").c_str());
   UpdatePtr upd = client();

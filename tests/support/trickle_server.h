@@ -1,11 +1,11 @@
 #pragma once
 // A server that announces a large answer and then sends 4 bytes every 50 ms, as a stalled
-// or hostile update server would; it serves one connection and gives up after 10 seconds.
+// or hostile server would; it serves one connection and gives up after 10 seconds.
 #include <atomic>
 #include <string>
 #include <thread>
 
-namespace updatetest {
+namespace testsupport {
 
 class TricklingServer {
 public:
@@ -25,4 +25,4 @@ private:
   std::thread thread_;
 };
 
-}  // namespace updatetest
+}  // namespace testsupport

@@ -8,7 +8,7 @@
 
 #include "loopback.h"
 
-namespace updatetest {
+namespace testsupport {
 
 TricklingServer::TricklingServer() {
   int port = 0;
@@ -43,4 +43,4 @@ void TricklingServer::serve() {
   close(client);
 }
 
-}  // namespace updatetest
+}  // namespace testsupport
