@@ -57,8 +57,9 @@ int makeSigningKey(const std::string &privateKeyPath, int bits, std::string &mod
 }
 
 int keygenCommand(const std::string &privateKeyPath, int bits) {
-  if (bits < 2048) {
-    fprintf(stderr, "ERROR: a signing key needs at least 2048 bits\n");
+  // The update refuses keys of fewer bits.
+  if (bits < 4096) {
+    fprintf(stderr, "ERROR: a signing key needs at least 4096 bits\n");
     return 1;
   }
   std::string modulus, exponent;

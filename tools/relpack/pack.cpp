@@ -52,6 +52,33 @@ int addTree(VELK_SAR_WRITER *writer, const fs::path &folder) {
   return 0;
 }
 
+// The folder must be a release (its own "version.conf") and the archive, with the plain
+// archive written beside it, must lie outside it: packed into the folder, it would be
+// packed into itself → 0 or the exit status after a message.
+int checkReleaseFolder(const std::string &folder, const std::string &outputPath) {
+  std::error_code ec;
+  const fs::path root = fs::canonical(folder, ec);
+  if (ec || !fs::is_directory(root)) {
+    fprintf(stderr, "ERROR: %s is not a folder\n", folder.c_str());
+    return 2;
+  }
+  if (!fs::is_regular_file(fs::symlink_status(root / "version.conf"))) {
+    fprintf(stderr, "ERROR: %s holds no version.conf, so it is no release folder\n", folder.c_str());
+    return 2;
+  }
+  const fs::path output = fs::weakly_canonical(fs::absolute(outputPath), ec);
+  if (ec) {
+    fprintf(stderr, "ERROR: %s: %s\n", outputPath.c_str(), ec.message().c_str());
+    return 2;
+  }
+  if (std::mismatch(root.begin(), root.end(), output.begin(), output.end()).first == root.end()) {
+    fprintf(stderr, "ERROR: the archive %s would be written inside the release folder %s\n", outputPath.c_str(),
+            folder.c_str());
+    return 2;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int gzipFile(const std::string &input, const std::string &output) {
@@ -81,6 +108,7 @@ int packFolder(const std::string &folder, const std::string &archivePath, const 
 
 int packCommand(const std::string &folder, const std::string &outputPath, const std::string &privateKeyPath,
                 const std::string &signer) {
+  if (int status = checkReleaseFolder(folder, outputPath); status != 0) return status;
   velk::MDigestPtr digest(VELK_MDigest_Rmd160_new());
   if (!digest || VELK_MDigest_WriteFileTreeList(digest.get(), folder.c_str(), "checksums.rmd") < 0) {
     fprintf(stderr, "ERROR: could not write the digest list of %s\n", folder.c_str());

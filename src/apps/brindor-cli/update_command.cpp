@@ -66,6 +66,8 @@ int runUpdate(int maturity, const std::string &installationRoot) {
   br::UpdatePtr update(BR_Update_new(VELK_Buffer_GetStart(server.get()), installationRoot.c_str()));
   // Without a key the installation stops at the signature check.
   BR_Update_SetPubKey(update.get(), BR_Update_CreateConfiguredKey());
+  // The release's own signed description must be of an accepted maturity too.
+  BR_Update_SetAcceptedMaturity(update.get(), maturity);
   if (int rv = BR_Update_Init(update.get()); rv < 0) {
     fprintf(stderr, "ERROR: Error on BR_Update_Init (%d)\n", rv);
     return 2;

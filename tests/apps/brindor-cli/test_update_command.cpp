@@ -32,7 +32,8 @@ protected:
   // One signing key for the suite, made by relpack.
   static void SetUpTestSuite() {
     keys_ = new testsupport::TempDir;
-    RunResult key = testsupport::run({testsupport::binPath("relpack"), "keygen", "-o", pem(), "-b", "2048"});
+    // The update key must be of 4096 bits at least.
+    RunResult key = testsupport::run({testsupport::binPath("relpack"), "keygen", "-o", pem()});
     EXPECT_EQ(0, key.status) << key.err;
     keyLines_ = new std::string(key.out);
   }
@@ -158,14 +159,16 @@ TEST_F(UpdateCommand, NothingToInstall) {
 TEST_F(UpdateCommand, FailuresLeaveCurrentAndGiveTheirStatus) {
   const ReleaseIdentity next = build(2, 0);
   const std::string nextArchive = archiveOf(next);
-  auto packWith = [&](const std::string &pem, void (*change)(const std::string &)) {
+  // Packs signed_ as the listed release's archive.
+  auto packAs = [&](const ReleaseIdentity &signed_, const std::string &pem, void (*change)(const std::string &)) {
     std::string folder = work_.file("release");
     std::filesystem::remove_all(folder);
-    testsupport::writeReleaseFolder(folder, next);
+    testsupport::writeReleaseFolder(folder, signed_);
     if (change) change(folder);
     testsupport::packFolder(folder, work_.file("a.sar"), pem);
     testsupport::gzipFile(work_.file("a.sar"), nextArchive);
   };
+  auto packWith = [&](const std::string &pem, void (*change)(const std::string &)) { packAs(next, pem, change); };
   testsupport::TestKey stranger = testsupport::makeTestKey(work_.file("stranger.pem"));
 
   struct Case {
@@ -187,6 +190,15 @@ TEST_F(UpdateCommand, FailuresLeaveCurrentAndGiveTheirStatus) {
        "ERROR: Error downloading release (-101)\n"},
       {"bad signature", [&] { packWith(stranger.pemPath, nullptr); }, {}, 3, "ERROR: Error downloading release (-101)\n"},
       {"missing key", [&] { writeSettings(false); }, {}, 3, "ERROR: Error downloading release (-6)\n"},
+      {"unstable release listed as stable",
+       [&] {
+         ReleaseIdentity unstable = next;
+         unstable.maturity = 2;
+         packAs(unstable, pem(), nullptr);
+       },
+       {"-M", "stable"}, 3, "ERROR: Error downloading release (-101)\n"},
+      {"the installed release listed as newer",
+       [&] { packAs(ReleaseIdentity(), pem(), nullptr); }, {}, 3, "ERROR: Error downloading release (-101)\n"},
       {"checksum mismatch",
        [&] {
          packWith(pem(), [](const std::string &f) { writeFile(f + "/share/doc/README", "x"); });
@@ -216,7 +228,11 @@ TEST_F(UpdateCommand, FailuresLeaveCurrentAndGiveTheirStatus) {
     EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
     if (std::filesystem::exists(root_.file("away"))) std::filesystem::rename(root_.file("away"), root_.file("program/current"));
     EXPECT_EQ(std::string(kInstalled) + "\n", current());
-    EXPECT_EQ(2, std::distance(std::filesystem::directory_iterator(root_.file("program")), {}));
+    // Nothing but the installed release, "current" and its lock.
+    for (const auto &e : std::filesystem::directory_iterator(root_.file("program")))
+      EXPECT_TRUE(e.path().filename() == kInstalled || e.path().filename() == "current" ||
+                  e.path().filename() == "current.lck")
+          << e.path();
     EXPECT_FALSE(std::filesystem::exists(root_.file("escaped")));
   }
 }

@@ -5,21 +5,14 @@
 #include <velkano/error.h>
 #include <velkano/http.h>
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "http_server.h"
-#include "loopback.h"
 #include "testsupport.h"
 #include "tls_server.h"
+#include "trickle_server.h"
 
 #include <velkano/holders.h>
 
@@ -140,50 +133,6 @@ TEST(HttpsCaFileTest, OnlyTheGivenCertificateIsTrusted) {
   }
 }
 
-// A server that announces a large answer and then trickles 4 bytes every 50 ms, as a
-// stalled or hostile bank would; it serves one connection and stops when the client leaves.
-class TricklingServer {
-public:
-  TricklingServer() {
-    int port = 0;
-    listener_ = testsupport::listenOnLoopback(1, &port);
-    if (listener_ < 0)
-      return;
-    url_ = "http://127.0.0.1:" + std::to_string(port) + "/slow";
-    thread_ = std::thread([this] { serve(); });
-  }
-  ~TricklingServer() {
-    stopping_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (listener_ >= 0) close(listener_);
-  }
-  const std::string &url() const { return url_; }
-
-private:
-  void serve() {
-    pollfd p{listener_, POLLIN, 0};
-    while (!stopping_ && poll(&p, 1, 50) <= 0) {
-    }
-    if (stopping_) return;
-    int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) return;
-    char buf[4096];
-    recv(client, buf, sizeof buf, 0);
-    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n";
-    bool open = send(client, head.data(), head.size(), MSG_NOSIGNAL) > 0;
-    while (open && !stopping_) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      open = send(client, "data", 4, MSG_NOSIGNAL) > 0;
-    }
-    close(client);
-  }
-
-  std::string url_;
-  int listener_ = -1;
-  std::atomic<bool> stopping_{false};
-  std::thread thread_;
-};
-
 // Bytes received as the progress function last saw them, and when it aborts.
 struct ProgressSeen {
   int calls = 0;
@@ -202,9 +151,9 @@ int watchProgress(void *data, uint64_t received, uint64_t total) {
 
 // One GET from a trickling server with the given deadline and progress → status or negative.
 int getTrickled(uint32_t deadlineMs, ProgressSeen *seen) {
-  TricklingServer server;
+  testsupport::TricklingServer server;
   EXPECT_FALSE(server.url().empty());
-  velk::HttpSessionPtr s(VELK_HttpSession_new(server.url().c_str(), "http", 0));
+  velk::HttpSessionPtr s(VELK_HttpSession_new((server.url() + "/slow").c_str(), "http", 0));
   VELK_HttpSession_SetDeadline(s.get(), deadlineMs);
   if (seen) VELK_HttpSession_SetProgressFn(s.get(), watchProgress, seen);
   EXPECT_EQ(0, VELK_HttpSession_Init(s.get()));

@@ -57,6 +57,22 @@ bool isReleaseFolderName(const std::string &name) {
          name.find('\0') == std::string::npos;
 }
 
+std::string printable(const std::string &text, bool keepLineBreaks) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); i++) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+      i++;  // a C1 control in UTF-8
+      continue;
+    }
+    if ((c < 0x20 && !(keepLineBreaks && (c == '\n' || c == '\t'))) || c == 0x7f) continue;
+    out += text[i];
+  }
+  return out;
+}
+
 const char *tr(const char *text) { return VELK_I18N_Translate("brindor", text); }
 
 }  // namespace br_update
@@ -95,9 +111,20 @@ void BR_Update_SetSizeLimits(BR_UPDATE *upd, uint64_t maxDownload, uint64_t maxU
   upd->maxUnpacked = maxUnpacked ? maxUnpacked : BR_UPDATE_DEFAULT_MAX_UNPACKED;
 }
 
+void BR_Update_SetDeadlines(BR_UPDATE *upd, uint32_t discoveryMs, uint32_t archiveMs) {
+  VELK_ASSERT(upd);
+  upd->discoveryDeadlineMs = discoveryMs ? discoveryMs : BR_UPDATE_DEFAULT_DISCOVERY_DEADLINE_MS;
+  upd->archiveDeadlineMs = archiveMs ? archiveMs : BR_UPDATE_DEFAULT_ARCHIVE_DEADLINE_MS;
+}
+
 void BR_Update_SetAllowOlder(BR_UPDATE *upd, int allow) {
   VELK_ASSERT(upd);
   upd->allowOlder = allow != 0;
+}
+
+void BR_Update_SetAcceptedMaturity(BR_UPDATE *upd, int maturityLevel) {
+  VELK_ASSERT(upd);
+  upd->acceptedMaturity = maturityLevel;
 }
 
 namespace {

@@ -2,6 +2,9 @@
 // each fetched with one HTTP GET.
 #include <strings.h>
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include <velkano/http.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <velkano/progress_scope.h>
 #include <velkano/stringlist.h>
 
 #include "update/br_update_p.h"
@@ -21,22 +25,52 @@ using namespace br_update;
 
 namespace {
 
-// Text documents (release list, release descriptions) are small.
-constexpr uint64_t kMaxTextDocument = 1024 * 1024;
+// The release list is small; each release description is a few short texts and a change log.
+constexpr uint64_t kMaxReleaseList = 1024 * 1024;
+constexpr uint64_t kMaxReleaseInfo = 64 * 1024;
 
 bool isPlainHttp(const std::string &url) { return strncasecmp(url.c_str(), "http://", 7) == 0; }
 bool isHttps(const std::string &url) { return strncasecmp(url.c_str(), "https://", 8) == 0; }
 
-// One GET of url into buf or into the new file path → 0, negative, or the status outside
-// 200-299. URLs without a scheme are taken as HTTPS.
-int httpGet(const std::string &url, uint64_t maxBody, VELK_BUFFER *buf, const char *path) {
+using Clock = std::chrono::steady_clock;
+
+// What bounds one GET: its largest answer, the moment by which it must have ended however
+// slowly the server answers, and for the archive a progress display that shows the bytes
+// received and lets the user abort.
+struct Limits {
+  uint64_t maxBody;
+  Clock::time_point deadline;
+  bool showProgress = false;
+};
+
+Clock::time_point deadlineIn(uint32_t milliseconds) { return Clock::now() + std::chrono::milliseconds(milliseconds); }
+
+int advanceProgress(void *progress, uint64_t received, uint64_t) {
+  return static_cast<velk::ScopedProgress *>(progress)->advance(received) < 0 ? 1 : 0;
+}
+
+// One GET of url into buf or into the new file path → 0, negative (VELK_ERROR_TIMEOUT past
+// the deadline, VELK_ERROR_USER_ABORTED when the user aborted), or the status outside 200-299.
+// URLs without a scheme are taken as HTTPS.
+int httpGet(const std::string &url, const Limits &limits, VELK_BUFFER *buf, const char *path) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limits.deadline - Clock::now()).count();
+  if (left <= 0) {
+    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "No time left to fetch [%s]", printable(url).c_str());
+    return VELK_ERROR_TIMEOUT;
+  }
   velk::HttpSessionPtr session(VELK_HttpSession_new(url.c_str(), "https", 0));
   if (!session) return VELK_ERROR_INVALID;
   VELK_HttpSession_AddFlags(session.get(), VELK_HTTPSESSION_FLAGS_NO_REUSE);
   VELK_HttpSession_SetHttpUserAgent(session.get(), "br_update");
   VELK_HttpSession_SetHttpVMajor(session.get(), 1);
   VELK_HttpSession_SetHttpVMinor(session.get(), 1);
-  VELK_HttpSession_SetMaxBodySize(session.get(), maxBody);
+  VELK_HttpSession_SetMaxBodySize(session.get(), limits.maxBody);
+  VELK_HttpSession_SetDeadline(session.get(), static_cast<uint32_t>(std::min<int64_t>(left, UINT32_MAX)));
+  std::optional<velk::ScopedProgress> progress;
+  if (limits.showProgress) {
+    progress.emplace(0x35, tr("File Operation"), tr("Downloading release file"), 0);
+    VELK_HttpSession_SetProgressFn(session.get(), advanceProgress, &*progress);
+  }
   int rv = VELK_HttpSession_Init(session.get());
   if (rv == 0) rv = VELK_HttpSession_SendPacket(session.get(), "GET", nullptr, 0);
   if (rv == 0)
@@ -73,33 +107,68 @@ bool isSafeEntry(const char *entry) {
   return *entry && entry[0] != '.';
 }
 
-}  // namespace
+// Drops control characters from the texts of a description the server gave, so that
+// printing or showing them cannot drive the user's terminal; the change log keeps its
+// line breaks.
+void makePrintable(BR_UPDATE_RELEASE *release) {
+  using Getter = const char *(*)(const BR_UPDATE_RELEASE *);
+  using Setter = void (*)(BR_UPDATE_RELEASE *, const char *);
+  const struct {
+    Getter get;
+    Setter set;
+    bool keepLineBreaks;
+  } texts[] = {
+      {BR_UpdateRelease_GetName, BR_UpdateRelease_SetName, false},
+      {BR_UpdateRelease_GetSystem, BR_UpdateRelease_SetSystem, false},
+      {BR_UpdateRelease_GetArchitecture, BR_UpdateRelease_SetArchitecture, false},
+      {BR_UpdateRelease_GetUrl, BR_UpdateRelease_SetUrl, false},
+      {BR_UpdateRelease_GetChangeLog, BR_UpdateRelease_SetChangeLog, true},
+  };
+  for (const auto &t : texts) {
+    const char *text = t.get(release);
+    if (text) t.set(release, printable(text, t.keepLineBreaks).c_str());
+  }
+}
 
-int BR_Update_Download_ReleaseList(BR_UPDATE *upd, VELK_BUFFER *buf) {
-  VELK_ASSERT(upd);
+// The release list into buf, to be fetched by deadline.
+int fetchReleaseList(BR_UPDATE *upd, VELK_BUFFER *buf, Clock::time_point deadline) {
   std::string url;
   if (int rv = urlStem(upd, url); rv < 0) return rv;
   url += std::to_string(upd->installed.versionMajor);
   VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Using URL: [%s]", url.c_str());
-  return httpGet(url, kMaxTextDocument, buf, nullptr);
+  return httpGet(url, Limits{kMaxReleaseList, deadline}, buf, nullptr);
 }
 
-int BR_Update_Download_ReleaseInfo(BR_UPDATE *upd, const char *entry, VELK_BUFFER *buf) {
-  VELK_ASSERT(upd);
+// The description of the release list entry into buf, by deadline.
+int fetchReleaseInfo(BR_UPDATE *upd, const char *entry, VELK_BUFFER *buf, Clock::time_point deadline) {
   std::string url;
   if (int rv = urlStem(upd, url); rv < 0) return rv;
   if (!entry || !isSafeEntry(entry)) {
     VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Bad release list entry");
     return VELK_ERROR_BAD_DATA;
   }
-  return httpGet(url + entry, kMaxTextDocument, buf, nullptr);
+  return httpGet(url + entry, Limits{kMaxReleaseInfo, deadline}, buf, nullptr);
+}
+
+}  // namespace
+
+int BR_Update_Download_ReleaseList(BR_UPDATE *upd, VELK_BUFFER *buf) {
+  VELK_ASSERT(upd);
+  return fetchReleaseList(upd, buf, deadlineIn(upd->discoveryDeadlineMs));
+}
+
+int BR_Update_Download_ReleaseInfo(BR_UPDATE *upd, const char *entry, VELK_BUFFER *buf) {
+  VELK_ASSERT(upd);
+  return fetchReleaseInfo(upd, entry, buf, deadlineIn(upd->discoveryDeadlineMs));
 }
 
 int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *list) {
   VELK_ASSERT(upd);
   VELK_ASSERT(list);
+  // The list and every description together are fetched by one deadline.
+  const Clock::time_point deadline = deadlineIn(upd->discoveryDeadlineMs);
   velk::BufferPtr buf = velk::newBuffer(1024);
-  if (int rv = BR_Update_Download_ReleaseList(upd, buf.get()); rv != 0) return rv;
+  if (int rv = fetchReleaseList(upd, buf.get(), deadline); rv != 0) return rv;
 
   std::string text(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
   velk::StringListPtr entries(VELK_StringList_fromString(text.c_str(), "\n,", 1));
@@ -116,12 +185,14 @@ int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *li
     if (entry.empty()) continue;
     anyEntry = true;
     if (seenInstalled) {
-      VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Version \"%s\" is newer than \"%s\", adding", entry.c_str(), installed.c_str());
+      VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Version \"%s\" is newer than \"%s\", adding", printable(entry).c_str(),
+                    installed.c_str());
       newer.push_back(entry);
     } else if (strcasecmp(entry.c_str(), installed.c_str()) == 0) {
       seenInstalled = true;
     } else {
-      VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Version \"%s\" is older than \"%s\", ignoring", entry.c_str(), installed.c_str());
+      VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Version \"%s\" is older than \"%s\", ignoring", printable(entry).c_str(),
+                    installed.c_str());
     }
   }
   if (!anyEntry) {
@@ -134,16 +205,32 @@ int BR_Update_DownloadNewReleaseInfos(BR_UPDATE *upd, BR_UPDATE_RELEASE_LIST *li
     return VELK_ERROR_NOT_FOUND;
   }
 
+  // Only the newest releases are described: the caller picks from the newest down, and a
+  // server may not make the client fetch and hold any number of descriptions.
+  if (newer.size() > BR_UPDATE_MAX_RELEASE_INFOS) {
+    VELK_LOG_NOTICE(BR_UPDATE_LOGDOMAIN, "%zu newer releases, only the newest %d are considered", newer.size(),
+                    BR_UPDATE_MAX_RELEASE_INFOS);
+    newer.erase(newer.begin(), newer.end() - BR_UPDATE_MAX_RELEASE_INFOS);
+  }
+  uint64_t total = 0;
   for (const std::string &entry : newer) {
-    VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Downloading release info [%s]", entry.c_str());
+    VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Downloading release info [%s]", printable(entry).c_str());
     VELK_Buffer_Reset(buf.get());
-    if (int rv = BR_Update_Download_ReleaseInfo(upd, entry.c_str(), buf.get()); rv != 0) return rv;
+    int rv = fetchReleaseInfo(upd, entry.c_str(), buf.get(), deadline);
+    if (rv != 0) return rv;
+    total += VELK_Buffer_GetUsedBytes(buf.get());
+    if (total > BR_UPDATE_MAX_RELEASE_INFO_BYTES) {
+      VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "The release descriptions exceed %u bytes together",
+                     BR_UPDATE_MAX_RELEASE_INFO_BYTES);
+      return VELK_ERROR_BAD_DATA;
+    }
     velk::DbNodePtr tree(VELK_DB_Group_new("release"));
-    int rv = VELK_DB_ReadFromString(tree.get(), VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()),
-                                    0x10f80000);
+    rv = VELK_DB_ReadFromString(tree.get(), VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()),
+                                0x10f80000);
     if (rv < 0) return rv;
     BR_UPDATE_RELEASE *release = BR_UpdateRelease_fromDb(tree.get());
     if (!release) return VELK_ERROR_GENERIC;
+    makePrintable(release);
     VELK_LOG_INFO(BR_UPDATE_LOGDOMAIN, "Adding release [%s]", entry.c_str());
     BR_UpdateRelease_List_Add(release, list);
   }
@@ -161,9 +248,9 @@ int BR_Update_DownloadRelease(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, 
   // Plain HTTP only where the configured server uses it: an HTTPS server cannot send the
   // archive download to an unprotected address.
   if (!isHttps(url) && !(isPlainHttp(url) && isPlainHttp(upd->server))) {
-    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Refusing archive URL [%s]: not HTTPS", url);
+    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Refusing archive URL [%s]: not HTTPS", printable(url).c_str());
     return VELK_ERROR_INVALID;
   }
-  VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Downloading [%s]", url);
-  return httpGet(url, upd->maxDownload, nullptr, fname);
+  VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Downloading [%s]", printable(url).c_str());
+  return httpGet(url, Limits{upd->maxDownload, deadlineIn(upd->archiveDeadlineMs), true}, nullptr, fname);
 }

@@ -1,10 +1,18 @@
 // Installation of a release: download, decompression, archive check, signature, unpacking
 // into a new release folder, digest check, identity check and the switch of "current".
-// Nothing is unpacked before the archive's structure and signature were verified, and
-// "current" is only ever replaced by renaming a completely written file over it.
+// Nothing is unpacked before the archive's structure and signature were verified; the
+// release is unpacked under a staging name and renamed to its own only when complete and
+// on disk; "current" is only ever replaced by renaming a completely written file over it.
+// An installation holds the lock of "program/current" from start to end, so it may sweep
+// what interrupted runs left behind.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -12,11 +20,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <velkano/buffer.h>
 #include <velkano/digest.h>
 #include <velkano/directory.h>
 #include <velkano/error.h>
+#include <velkano/fslock.h>
 #include <velkano/gui.h>
 #include <velkano/holders.h>
 #include <velkano/init.h>
@@ -30,12 +40,19 @@ using namespace br_update;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // Working-file and folder path limits.
 constexpr size_t kMaxWorkingPath = 255;
 constexpr size_t kMaxTimeText = 31;
 constexpr size_t kMaxFolderPath = 256;
 // Unique part of generated names ("XXXXXX").
 constexpr size_t kUniqueLen = 6;
+// Names of the working files in the temporary folder and of a release folder being unpacked.
+constexpr const char *kWorkingPrefix = "update.sar.";
+constexpr const char *kCompressedSuffix = ".gz";
+constexpr const char *kStagingPrefix = ".partial-";
+constexpr const char *kSelectorTmpPrefix = "current.";
 
 // The messages of one installation, to its progress display and the log.
 class Reporter {
@@ -63,11 +80,23 @@ private:
   uint32_t id_;
 };
 
-// The two working files of a run, removed when it ends however it ends; and the release
-// folder, removed unless the run selected it.
+// Why a step failed: the system's text for err when the step left one, else the text of
+// the step's code.
+std::string causeOf(int rv, int err) {
+  if (err != 0) return strerror(err);
+  char text[128];
+  VELK_Error_ToString(rv, text, sizeof(text));
+  return text;
+}
+
+// The working files of a run, removed when it ends however it ends; and the release
+// folder (staged or renamed), removed unless the run selected it. The decompressed
+// archive stays locked while the run lives, which tells a later run's sweep that it is
+// not a leftover.
 struct WorkingFiles {
   std::string archive;     // decompressed
   std::string compressed;  // archive + ".gz"
+  int archiveLock = -1;
   std::string releaseFolder;
   bool keepRelease = false;
 
@@ -75,32 +104,105 @@ struct WorkingFiles {
   WorkingFiles(const WorkingFiles &) = delete;
   WorkingFiles &operator=(const WorkingFiles &) = delete;
   ~WorkingFiles() {
-    if (!archive.empty()) unlink(archive.c_str());
     if (!compressed.empty()) unlink(compressed.c_str());
+    if (!archive.empty()) unlink(archive.c_str());
+    if (archiveLock >= 0) close(archiveLock);
     if (!releaseFolder.empty() && !keepRelease) {
       std::error_code ignored;
-      std::filesystem::remove_all(releaseFolder, ignored);
+      fs::remove_all(releaseFolder, ignored);
     }
   }
 };
 
-// Creates the decompressed working file under a unique name in the temporary folder and
-// names the compressed one after it → 0, VELK_ERROR_INTERNAL for a path too long, or negative.
+// name is prefix, a unique part as the temporary-name functions make it (letters and
+// digits), and suffix.
+bool hasUniqueTail(const std::string &name, const char *prefix, const char *suffix = "") {
+  const size_t p = strlen(prefix), s = strlen(suffix);
+  if (name.size() != p + kUniqueLen + s || name.compare(0, p, prefix) != 0 ||
+      name.compare(p + kUniqueLen, s, suffix) != 0)
+    return false;
+  return std::all_of(name.begin() + p, name.begin() + p + kUniqueLen,
+                     [](char c) { return isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// A regular file of ours (never a link) → true.
+bool isOwnFile(const std::string &path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid();
+}
+
+// Nobody holds the lock of the decompressed working file at path: its run has ended.
+bool isAbandoned(const std::string &path) {
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  close(fd);
+  return free;
+}
+
+// Removes the working files that runs ended by a kill or a crash left in the temporary
+// folder: only our own, and only those whose run no longer holds them.
+void sweepWorkingFiles(const std::string &tmp) {
+  velk::DirPtr dir(opendir(tmp.c_str()));
+  if (!dir) return;
+  std::vector<std::string> names;
+  while (const dirent *e = readdir(dir.get())) names.emplace_back(e->d_name);
+  for (const std::string &name : names) {
+    const std::string path = tmp + "/" + name;
+    if (hasUniqueTail(name, kWorkingPrefix)) {
+      if (isOwnFile(path) && isAbandoned(path)) {
+        VELK_LOG_NOTICE(BR_UPDATE_LOGDOMAIN, "Removing working files of an interrupted update: %s", path.c_str());
+        unlink((path + kCompressedSuffix).c_str());
+        unlink(path.c_str());
+      }
+    } else if (hasUniqueTail(name, kWorkingPrefix, kCompressedSuffix)) {
+      // The decompressed file is made first and removed last: without it the run is over.
+      const std::string archive = path.substr(0, path.size() - strlen(kCompressedSuffix));
+      struct stat st {};
+      if (isOwnFile(path) && lstat(archive.c_str(), &st) != 0 && errno == ENOENT) unlink(path.c_str());
+    }
+  }
+}
+
+// Removes what interrupted installations left in the program folder: release folders
+// still under their staging name and unfinished selector files. Called under the lock.
+void sweepProgramFolder(const std::string &programFolder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(programFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const bool staged = name.compare(0, strlen(kStagingPrefix), kStagingPrefix) == 0 && it->is_directory(ec) &&
+                        !it->is_symlink(ec);
+    const bool selector = hasUniqueTail(name, kSelectorTmpPrefix) && isOwnFile(it->path().string());
+    if (!staged && !selector) continue;
+    VELK_LOG_NOTICE(BR_UPDATE_LOGDOMAIN, "Removing what an interrupted update left: %s", it->path().c_str());
+    std::error_code ignored;
+    fs::remove_all(it->path(), ignored);
+  }
+}
+
+// Creates the decompressed working file under a unique name in the temporary folder,
+// locked for the run, and names the compressed one after it → 0, VELK_ERROR_INTERNAL for a path
+// too long, or negative.
 int makeWorkingFiles(WorkingFiles &files, const Reporter &report) {
   char tmp[256];
   if (int rv = VELK_Directory_GetTmpDirectory(tmp, sizeof(tmp)); rv < 0) return rv;
-  const char *prefix = "update.sar.";
-  if (strlen(tmp) + 1 + strlen(prefix) + kUniqueLen + strlen(".gz") >= kMaxWorkingPath) {
+  if (strlen(tmp) + 1 + strlen(kWorkingPrefix) + kUniqueLen + strlen(kCompressedSuffix) >= kMaxWorkingPath) {
     VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Path too long");
     report.failure("Internal error: Path too long");
     return VELK_ERROR_INTERNAL;
   }
+  sweepWorkingFiles(tmp);
   velk::BufferPtr path = velk::newBuffer(256);
-  int fd = VELK_Directory_CreateTempFile(tmp, prefix, path.get());
-  if (fd < 0) return fd;
-  close(fd);
+  errno = 0;
+  int fd = VELK_Directory_CreateTempFile(tmp, kWorkingPrefix, path.get());
+  if (fd < 0) {
+    report.failure("Could not create a working file in %s (%d): %s", tmp, fd, causeOf(fd, errno).c_str());
+    return fd;
+  }
   files.archive = VELK_Buffer_GetStart(path.get());
-  files.compressed = files.archive + ".gz";
+  files.archiveLock = fd;
+  flock(fd, LOCK_EX | LOCK_NB);
+  files.compressed = files.archive + kCompressedSuffix;
   return 0;
 }
 
@@ -113,13 +215,15 @@ int timeText(std::string &text) {
   return 0;
 }
 
-// Makes the new release folder below "program/": the time text plus a unique suffix, so
-// two installations within one second never share a folder → 0 or negative.
-int makeReleaseFolder(const std::string &programFolder, const std::string &stem, std::string &folder) {
-  if (int rv = VELK_Directory_GetPath(programFolder.c_str(), VELK_PATH_FLAGS_CREATE); rv < 0) return rv;
-  std::string pattern = programFolder + "/" + stem + "-XXXXXX";
+// Makes the folder the release is unpacked into, below "program/" under its staging name:
+// the time text plus a unique suffix behind the staging prefix → 0 or negative.
+int makeStagingFolder(const std::string &programFolder, const std::string &stem, std::string &folder,
+                      const Reporter &report) {
+  std::string pattern = programFolder + "/" + kStagingPrefix + stem + "-XXXXXX";
   if (!mkdtemp(pattern.data())) {
-    VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "mkdtemp(%s): %s", pattern.c_str(), strerror(errno));
+    int err = errno;
+    report.failure("Error preparing path for update in %s (%d): %s", programFolder.c_str(), VELK_ERROR_IO,
+                   strerror(err));
     return VELK_ERROR_IO;
   }
   folder = pattern;
@@ -127,8 +231,9 @@ int makeReleaseFolder(const std::string &programFolder, const std::string &stem,
 }
 
 // The unpacked release must be the program that is installed (name, system and
-// architecture), the release that was chosen, and not older than the installed one
-// unless that was asked for → 0 or negative.
+// architecture), the release that was chosen (version and maturity), of a maturity the
+// caller accepts and newer than the installed one unless an older one was asked for. The
+// signed "version.conf" decides, never the unsigned description → 0 or negative.
 int checkUnpackedIdentity(const BR_UPDATE *upd, const BR_UPDATE_RELEASE *chosen, const std::string &folder,
                           const Reporter &report) {
   int rv = 0;
@@ -139,33 +244,96 @@ int checkUnpackedIdentity(const BR_UPDATE *upd, const BR_UPDATE_RELEASE *chosen,
   }
   Identity got = identityOf(unpacked.get());
   const Identity &installed = upd->installed;
+  const std::string shown = printable(versionText(got));
   if (got.name != installed.name || got.system != installed.system || got.architecture != installed.architecture) {
-    report.failure("Update package is for another program (%s), not updating", got.name.c_str());
+    report.failure("Update package is for another program (%s), not updating", printable(got.name).c_str());
     return VELK_ERROR_BAD_DATA;
   }
-  if (compareVersions(got, identityOf(chosen)) != 0) {
-    report.failure("Update package holds another release (%s), not updating", versionText(got).c_str());
+  const Identity described = identityOf(chosen);
+  if (compareVersions(got, described) != 0 || got.maturityLevel != described.maturityLevel) {
+    report.failure("Update package holds another release (%s), not updating", shown.c_str());
     return VELK_ERROR_BAD_DATA;
   }
-  if (compareVersions(got, installed) < 0 && !upd->allowOlder) {
-    report.failure("Update package is older than the installed release (%s), not updating", versionText(got).c_str());
+  if (got.maturityLevel < 0 || got.maturityLevel > BR_UpdateRelease_Maturity_Unstable ||
+      (upd->acceptedMaturity >= 0 && got.maturityLevel > upd->acceptedMaturity)) {
+    report.failure("Update package is less mature than accepted (%s), not updating", shown.c_str());
+    return VELK_ERROR_INVALID;
+  }
+  if (compareVersions(got, installed) <= 0 && !upd->allowOlder) {
+    report.failure("Update package is not newer than the installed release (%s), not updating", shown.c_str());
     return VELK_ERROR_INVALID;
   }
   return 0;
 }
 
-// Replaces "current" with a file holding name and a line feed: written to a new file in
-// the same folder first, then renamed over it, so the old selector holds until then.
+// Writes the file at path to disk → 0 or the error number.
+int syncPath(const std::string &path) {
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = fsync(fd) == 0 ? 0 : errno;
+  close(fd);
+  return err;
+}
+
+// Makes the unpacked release readable by every user of the machine (folders and programs
+// 0755, other files 0644) and writes it to disk, so that the folder "current" will name
+// is complete after a crash → 0, or the error number with *failed the path concerned.
+int publishTree(const std::string &folder, std::string &failed) {
+  std::error_code ec;
+  std::vector<fs::path> paths;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    paths.push_back(it->path());
+  if (ec) {
+    failed = folder;
+    return ec.value();
+  }
+  paths.emplace_back(folder);  // the folder itself last, after its entries
+  for (const fs::path &path : paths) {
+    struct stat st {};
+    int err = lstat(path.c_str(), &st) == 0 ? 0 : errno;
+    if (err == 0 && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) err = EINVAL;  // the format holds no links
+    mode_t mode = S_ISDIR(st.st_mode) || (st.st_mode & S_IXUSR) ? 0755 : 0644;
+    if (err == 0 && chmod(path.c_str(), mode) != 0) err = errno;
+    if (err == 0) err = syncPath(path);
+    if (err != 0) {
+      failed = path.string();
+      return err;
+    }
+  }
+  return 0;
+}
+
+// Gives the staged release its own name below "program/" (the staging name without its
+// prefix; an existing folder is never replaced) and writes the rename to disk → 0 or
+// negative.
+int renameStaged(const std::string &programFolder, std::string &folder, const Reporter &report) {
+  const std::string staged = folder.substr(programFolder.size() + 1);
+  const std::string target = programFolder + "/" + staged.substr(strlen(kStagingPrefix));
+  if (renameat2(AT_FDCWD, folder.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    int err = errno;
+    report.failure("Error preparing path for update in %s (%d): %s", programFolder.c_str(), VELK_ERROR_IO,
+                   strerror(err));
+    return VELK_ERROR_IO;
+  }
+  folder = target;
+  syncPath(programFolder);
+  return 0;
+}
+
+// Replaces "current" with a file holding name and a line feed, readable by all: written
+// to a new file in the same folder first, then renamed over it, so the old selector holds
+// until then.
 int writeSelector(const std::string &programFolder, const std::string &name, const Reporter &report) {
   velk::BufferPtr tmpPath = velk::newBuffer(256);
-  int fd = VELK_Directory_CreateTempFile(programFolder.c_str(), "current.", tmpPath.get());
+  int fd = VELK_Directory_CreateTempFile(programFolder.c_str(), kSelectorTmpPrefix, tmpPath.get());
   if (fd < 0) {
     report.failure("Could not overwrite version file, installation might be broken (%s)", strerror(errno));
     return VELK_ERROR_IO;
   }
   std::string tmp = VELK_Buffer_GetStart(tmpPath.get());
   std::string content = name + "\n";
-  bool ok = write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) && fsync(fd) == 0;
+  bool ok = fchmod(fd, 0644) == 0 &&
+            write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) && fsync(fd) == 0;
   int err = errno;
   if (close(fd) != 0 && ok) {
     ok = false;
@@ -184,34 +352,52 @@ int writeSelector(const std::string &programFolder, const std::string &name, con
     return VELK_ERROR_IO;
   }
   // The rename itself reaches the disk with the folder.
-  int dirFd = open(programFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
+  syncPath(programFolder);
   return 0;
 }
 
+// Takes the lock of "program/current" for the whole installation → 0, or VELK_ERROR_NOT_AVAILABLE while
+// another installation holds it.
+int lockProgramFolder(const std::string &programFolder, velk::FSLockPtr &lock, const Reporter &report) {
+  lock.reset(VELK_FSLock_new((programFolder + "/current").c_str(), VELK_FSLOCK_TYPE_FILE));
+  int rv = lock ? VELK_FSLock_Lock(lock.get(), 0) : VELK_ERROR_INVALID;
+  if (rv == VELK_ERROR_NOT_AVAILABLE)
+    report.failure("Another update is being installed in %s, not updating", programFolder.c_str());
+  else if (rv < 0)
+    report.failure("Error preparing path for update in %s (%d): %s", programFolder.c_str(), rv,
+                   causeOf(rv, errno).c_str());
+  return rv;
+}
+
 int install(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const Reporter &report) {
-  WorkingFiles files;
   std::string stem;
   const std::string programFolder = upd->installationRoot + "/program";
   if (int rv = timeText(stem); rv < 0) return rv;
-  if (stem.size() >= kMaxTimeText || programFolder.size() + 1 + stem.size() + 1 + kUniqueLen >= kMaxFolderPath ||
+  if (stem.size() >= kMaxTimeText ||
+      programFolder.size() + 1 + strlen(kStagingPrefix) + stem.size() + 1 + kUniqueLen >= kMaxFolderPath ||
       programFolder.size() + strlen("/current") >= kMaxFolderPath) {
     VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Path too long");
     return VELK_ERROR_INTERNAL;
   }
+  velk::FSLockPtr lock;
+  if (int rv = lockProgramFolder(programFolder, lock, report); rv < 0) return rv;
+  sweepProgramFolder(programFolder);
+  WorkingFiles files;
   if (int rv = makeWorkingFiles(files, report); rv < 0) return rv;
 
   report.step("Downloading update archive...");
   if (int rv = BR_Update_DownloadRelease(upd, release, files.compressed.c_str()); rv != 0) {
-    report.failure("Error downloading update file (%d)", rv);
+    // An HTTP status speaks for itself; a negative code gets its text ("timed out").
+    if (rv > 0)
+      report.failure("Error downloading update file (%d)", rv);
+    else
+      report.failure("Error downloading update file (%d): %s", rv, causeOf(rv, 0).c_str());
     return rv;
   }
   report.step("Unzipping update archive...");
-  if (int rv = BR_Update_UnzipFile(upd, files.compressed.c_str(), files.archive.c_str()); rv != 0) {
-    report.failure("Error unzipping update file (%d)", rv);
+  std::string cause;
+  if (int rv = unzipFile(files.compressed.c_str(), files.archive.c_str(), upd->maxUnpacked, cause); rv != 0) {
+    report.failure("Error unzipping update file (%d): %s", rv, cause.empty() ? causeOf(rv, 0).c_str() : cause.c_str());
     return rv;
   }
   // The compressed download is not needed any more; it need not wait on disk.
@@ -227,15 +413,17 @@ int install(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const Reporter &re
     report.failure("Error while Verifying signature of the update archive (%d)", rv);
     return rv;
   }
-  if (int rv = makeReleaseFolder(programFolder, stem, files.releaseFolder); rv < 0) {
-    report.failure("Error preparing path for update (%d)", rv);
-    return rv;
-  }
+  if (int rv = makeStagingFolder(programFolder, stem, files.releaseFolder, report); rv < 0) return rv;
   report.step("Unpacking update archive...");
+  errno = 0;
   if (int rv = VELK_Sar_UnpackArchive(files.archive.c_str(), files.releaseFolder.c_str()); rv != 0) {
-    report.failure("Error preparing path for update (%d)", rv);
+    int err = errno;
+    report.failure("Error unpacking update archive into %s (%d): %s", programFolder.c_str(), rv,
+                   causeOf(rv, err).c_str());
     return rv;
   }
+  // The unpacked archive is not needed any more.
+  unlink(files.archive.c_str());
   report.step("Verifying update package...");
   velk::MDigestPtr digest(VELK_MDigest_Rmd160_new());
   int rv = digest ? VELK_MDigest_CheckFileTree(digest.get(), files.releaseFolder.c_str(), "checksums.rmd", 0,
@@ -247,6 +435,12 @@ int install(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const Reporter &re
   }
   if (rv = checkUnpackedIdentity(upd, release, files.releaseFolder, report); rv != 0) return rv;
   report.step("Update package is valid.");
+  std::string failed;
+  if (int err = publishTree(files.releaseFolder, failed); err != 0) {
+    report.failure("Error writing the update package in %s (%d): %s", failed.c_str(), VELK_ERROR_IO, strerror(err));
+    return VELK_ERROR_IO;
+  }
+  if (rv = renameStaged(programFolder, files.releaseFolder, report); rv != 0) return rv;
   report.step("Selecting new version for next start...");
   std::string name = files.releaseFolder.substr(programFolder.size() + 1);
   if (rv = writeSelector(programFolder, name, report); rv != 0) return rv;

@@ -32,6 +32,15 @@ br::UpdateReleasePtr readReleaseFile(const std::string &path, int *rv);
 // A release folder name as "current" may hold it: one folder below "program/".
 bool isReleaseFolderName(const std::string &name);
 
+// text without control characters (terminal escape sequences among them), for texts the
+// update server gives that are printed or shown: C0 controls other than, with
+// keepLineBreaks, line feed and TAB, DEL and the C1 controls (U+0080-U+009F) are dropped.
+std::string printable(const std::string &text, bool keepLineBreaks = false);
+
+// Decompresses a gzip or zlib file into outputPath, at most maxOut bytes → 0 or negative,
+// with cause set to the system's reason when a file could not be read or written.
+int unzipFile(const char *inputPath, const char *outputPath, uint64_t maxOut, std::string &cause);
+
 // The translation of a text of the "brindor" domain.
 const char *tr(const char *text);
 
@@ -45,6 +54,9 @@ struct BR_UPDATE {
   velk::CryptKeyPtr publicKey;
   uint64_t maxDownload = BR_UPDATE_DEFAULT_MAX_DOWNLOAD;
   uint64_t maxUnpacked = BR_UPDATE_DEFAULT_MAX_UNPACKED;
+  uint32_t discoveryDeadlineMs = BR_UPDATE_DEFAULT_DISCOVERY_DEADLINE_MS;
+  uint32_t archiveDeadlineMs = BR_UPDATE_DEFAULT_ARCHIVE_DEADLINE_MS;
   bool allowOlder = false;
+  int acceptedMaturity = -1;  // -1: as the chosen release was described
   int refCount = 1;
 };

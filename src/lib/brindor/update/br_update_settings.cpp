@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char *kLogDomain = "be";
 // The signer key may not be weaker than this.
-constexpr uint32_t kMinKeyBytes = 256;
+constexpr uint32_t kMinModulusBits = 4096;
 
 struct UpdateSettings {
   std::string url = BRINDOR_UPDATE_SERVER;
@@ -40,6 +40,29 @@ UpdateSettings readSettings() {
   return settings;
 }
 
+// Bits of a big-endian number, leading zero bytes and bits not counted.
+uint32_t bitsOf(const VELK_BUFFER *number) {
+  const auto *bytes = reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(number));
+  uint32_t len = VELK_Buffer_GetUsedBytes(number);
+  while (len > 0 && *bytes == 0) {
+    bytes++;
+    len--;
+  }
+  if (len == 0) return 0;
+  uint32_t bits = (len - 1) * 8;
+  for (uint8_t top = *bytes; top; top >>= 1) bits++;
+  return bits;
+}
+
+// The reason the key's numbers make no safe signer key, or NULL: the modulus must have
+// at least 4096 bits, and an exponent of 0 or 1 would make every number a valid
+// signature of itself.
+const char *weakKeyReason(const VELK_BUFFER *modulus, const VELK_BUFFER *exponent) {
+  if (bitsOf(modulus) < kMinModulusBits) return "its modulus has fewer than 4096 bits";
+  if (bitsOf(exponent) < 2) return "its exponent is 0 or 1";
+  return nullptr;
+}
+
 }  // namespace
 
 int BR_Update_GetConfiguredServer(VELK_BUFFER *buf) {
@@ -57,9 +80,12 @@ VELK_CRYPT_KEY *BR_Update_CreateConfiguredKey(void) {
   velk::BufferPtr modulus = velk::newBuffer(512);
   velk::BufferPtr exponent = velk::newBuffer(8);
   if (VELK_Text_FromHexBuffer(settings.keyModulus.c_str(), modulus.get()) < 0 ||
-      VELK_Text_FromHexBuffer(settings.keyExponent.c_str(), exponent.get()) < 0 ||
-      VELK_Buffer_GetUsedBytes(modulus.get()) < kMinKeyBytes) {
-    VELK_LOG_ERROR(kLogDomain, "The configured update key is not usable");
+      VELK_Text_FromHexBuffer(settings.keyExponent.c_str(), exponent.get()) < 0) {
+    VELK_LOG_ERROR(kLogDomain, "The configured update key is not usable: not hex");
+    return nullptr;
+  }
+  if (const char *reason = weakKeyReason(modulus.get(), exponent.get())) {
+    VELK_LOG_ERROR(kLogDomain, "The configured update key is refused: %s", reason);
     return nullptr;
   }
   const uint32_t modLen = VELK_Buffer_GetUsedBytes(modulus.get());

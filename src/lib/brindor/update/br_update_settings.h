@@ -8,6 +8,7 @@ typedef struct VELK_CRYPT_KEY VELK_CRYPT_KEY;
 
 // Appends the configured server URL to buf → 0 or negative.
 int BR_Update_GetConfiguredServer(VELK_BUFFER *buf);
-// The configured signer key as a public key (the caller frees it); NULL when none is set
-// or it is no usable key (logged).
+// The configured signer key as a public key (the caller frees it); NULL when none is set,
+// it is no usable key, or a weak one: a modulus below 4096 bits or an exponent of 0 or 1
+// (the reason is logged).
 VELK_CRYPT_KEY *BR_Update_CreateConfiguredKey(void);

@@ -42,8 +42,9 @@ InflatePtr startInflate() {
 }
 
 // Inflates one chunk of input and writes what comes out → 0, 1 at the end of the stream,
-// or negative.
-int inflateChunk(z_stream &zs, uint8_t *in, uint32_t len, VELK_SYNCIO *out, uint64_t &written, uint64_t maxOut) {
+// or negative (with cause the system's reason when writing failed).
+int inflateChunk(z_stream &zs, uint8_t *in, uint32_t len, VELK_SYNCIO *out, uint64_t &written, uint64_t maxOut,
+                 std::string &cause) {
   uint8_t block[kBlockSize];
   zs.next_in = in;
   zs.avail_in = len;
@@ -68,14 +69,21 @@ int inflateChunk(z_stream &zs, uint8_t *in, uint32_t len, VELK_SYNCIO *out, uint
       return VELK_ERROR_BAD_DATA;
     }
     if (produced) {
-      if (int rv = VELK_SyncIo_WriteForced(out, block, produced); rv < 0) return rv;
+      if (int rv = VELK_SyncIo_WriteForced(out, block, produced); rv < 0) {
+        cause = strerror(errno);
+        return rv;
+      }
     }
     if (zr == Z_STREAM_END) return 1;
   } while (zs.avail_out == 0);
   return 0;
 }
 
-int unzip(const char *inputPath, const char *outputPath, uint64_t maxOut) {
+}  // namespace
+
+namespace br_update {
+
+int unzipFile(const char *inputPath, const char *outputPath, uint64_t maxOut, std::string &cause) {
   struct stat st {};
   if (stat(inputPath, &st) != 0) {
     int err = errno;
@@ -93,8 +101,14 @@ int unzip(const char *inputPath, const char *outputPath, uint64_t maxOut) {
   if (!in || !out) return VELK_ERROR_INVALID;
   VELK_SyncIo_AddFlags(in.get(), VELK_SYNCIO_FILE_FLAGS_READ);
   VELK_SyncIo_AddFlags(out.get(), VELK_SYNCIO_FILE_FLAGS_WRITE);
-  if (int rv = VELK_SyncIo_Connect(in.get()); rv < 0) return rv;
-  if (int rv = VELK_SyncIo_Connect(out.get()); rv < 0) return rv;
+  if (int rv = VELK_SyncIo_Connect(in.get()); rv < 0) {
+    cause = std::string(inputPath) + ": " + strerror(errno);
+    return rv;
+  }
+  if (int rv = VELK_SyncIo_Connect(out.get()); rv < 0) {
+    cause = std::string(outputPath) + ": " + strerror(errno);
+    return rv;
+  }
 
   InflatePtr inflater = startInflate();
   if (!inflater) return VELK_ERROR_BAD_DATA;
@@ -115,8 +129,11 @@ int unzip(const char *inputPath, const char *outputPath, uint64_t maxOut) {
       VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Premature EOF");
       return VELK_ERROR_BAD_DATA;
     }
-    int rv = inflateChunk(*inflater, chunk, static_cast<uint32_t>(n), out.get(), written, maxOut);
-    if (rv < 0) return rv;
+    int rv = inflateChunk(*inflater, chunk, static_cast<uint32_t>(n), out.get(), written, maxOut, cause);
+    if (rv < 0) {
+      if (!cause.empty()) cause = std::string(outputPath) + ": " + cause;
+      return rv;
+    }
     streamEnd = rv == 1;
     read += static_cast<uint64_t>(n);
     if (int arv = progress.advance(read); arv < 0) return arv;
@@ -126,14 +143,19 @@ int unzip(const char *inputPath, const char *outputPath, uint64_t maxOut) {
     VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "Premature EOF");
     return VELK_ERROR_BAD_DATA;
   }
-  if (int rv = VELK_SyncIo_Flush(out.get()); rv < 0) return rv;
-  return VELK_SyncIo_Disconnect(out.get());
+  int rv = VELK_SyncIo_Flush(out.get());
+  if (rv == 0) rv = VELK_SyncIo_Disconnect(out.get());
+  if (rv < 0) cause = std::string(outputPath) + ": " + strerror(errno);
+  return rv;
 }
 
-}  // namespace
+}  // namespace br_update
 
 int BR_Update_UnzipFile(BR_UPDATE *upd, const char *inputPath, const char *outputPath) {
   VELK_ASSERT(upd);
   if (!inputPath || !outputPath) return VELK_ERROR_INVALID;
-  return unzip(inputPath, outputPath, upd->maxUnpacked);
+  std::string cause;
+  int rv = unzipFile(inputPath, outputPath, upd->maxUnpacked, cause);
+  if (rv < 0 && !cause.empty()) VELK_LOG_ERROR(BR_UPDATE_LOGDOMAIN, "%s", cause.c_str());
+  return rv;
 }

@@ -43,7 +43,8 @@ class MainWindowUpdateTest : public foxtest::FoxTest {
 protected:
   static void SetUpTestSuite() {
     keys_ = new testsupport::TempDir;
-    key_ = new testsupport::TestKey(testsupport::makeTestKey(keys_->file("signer.pem")));
+    // The configured update key must have 4096 bits.
+    key_ = new testsupport::TestKey(testsupport::makeTestKey(keys_->file("signer.pem"), 4096));
   }
   static void TearDownTestSuite() {
     delete key_;

@@ -5,10 +5,16 @@
 #include <filesystem>
 #include <string>
 
+#include <engine/be_engine.h>
 #include <update/br_update.h>
+#include <update/br_update_settings.h>
+#include <velkano/configmgr.h>
+#include <velkano/crypt.h>
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 
+#include "brindor_test_support.h"
 #include "update_fixture.h"
 
 namespace updatetest {
@@ -79,6 +85,42 @@ TEST(UpdateReleaseTest, WriteWithoutUrlDeletesTheStoredUrl) {
   EXPECT_EQ(3, VELK_DB_GetIntValue(group, "versionMajor", 0, -1));
   EXPECT_EQ(0, VELK_DB_GetIntValue(group, "maturityLevel", 0, -1));
   VELK_DB_Group_free(group);
+}
+
+using ConfiguredKeyTest = brindortest::EngineTest;
+
+TEST_F(ConfiguredKeyTest, WeakSignerKeysAreRefused) {
+  // Odd moduli in hex, their top bits set; a leading zero byte does not count.
+  const std::string m4096 = "C" + std::string(1022, '0') + "1";
+  struct Case {
+    const char *what;
+    std::string modulus;
+    std::string exponent;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"4096 bits, exponent 65537", m4096, "010001", true},
+      {"8192 bits", "C" + std::string(2046, '0') + "1", "010001", true},
+      {"4096 bits, exponent 1", m4096, "01", false},
+      {"4096 bits, exponent 1 in three bytes", m4096, "000001", false},
+      {"4096 bits, exponent 0", m4096, "00", false},
+      {"2048 bits", "C" + std::string(510, '0') + "1", "010001", false},
+      {"512 bytes but 4088 bits", "00C" + std::string(1020, '0') + "1", "010001", false},
+      {"not hex", "xyz", "010001", false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    velk::DbNodePtr group(VELK_DB_Group_new("server"));
+    VELK_DB_SetCharValue(group.get(), 0, "keyModulus", c.modulus.c_str());
+    VELK_DB_SetCharValue(group.get(), 0, "keyExponent", c.exponent.c_str());
+    ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(BE_GetConfigManager(), "update", "server", group.get()));
+    brindortest::LogCapture log;
+    velk::CryptKeyPtr key(BR_Update_CreateConfiguredKey());
+    EXPECT_EQ(c.usable, key != nullptr);
+    if (!c.usable) {
+      EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "The configured update key"));
+    }
+  }
 }
 
 }  // namespace

@@ -69,6 +69,66 @@ TEST_F(UpdateTest, ListServerAnswering404FetchesNothingElse) {
   EXPECT_FALSE(log.contains(VELK_LoggerLevel_Info, "Downloading release info"));
 }
 
+// Publishes the release list: the installed release, then `count` newer builds, each with
+// an info whose change log has changeLogBytes bytes.
+void publishNewer(const std::string &served, int count, size_t changeLogBytes) {
+  std::string list = "1.0.0.1-0\n";
+  for (int build = 2; build < 2 + count; build++) {
+    ReleaseIdentity id = version(build, 0);
+    list += id.versionText() + "\n";
+    writeFile(served + "/brindor-linux-x86_64-" + id.versionText(),
+              id.description() + "changeLog = \"" + std::string(changeLogBytes, 'x') + "\"\n");
+  }
+  writeFile(served + "/brindor-linux-x86_64-1", list);
+}
+
+TEST_F(UpdateTest, ReleaseInfosAreBoundedInNumberAndSize) {
+  UpdatePtr upd = client();
+  {
+    // Only the newest are described.
+    publishNewer(served_.path(), BR_UPDATE_MAX_RELEASE_INFOS + 10, 10);
+    ReleaseListPtr list(BR_UpdateRelease_List_new());
+    EXPECT_EQ(0, BR_Update_DownloadNewReleaseInfos(upd.get(), list.get()));
+    std::vector<std::string> got = versionsOf(list.get());
+    ASSERT_EQ(size_t{BR_UPDATE_MAX_RELEASE_INFOS}, got.size());
+    EXPECT_EQ("12-0", got.front());
+    EXPECT_EQ(std::to_string(BR_UPDATE_MAX_RELEASE_INFOS + 11) + "-0", got.back());
+  }
+  struct Case {
+    const char *what;
+    int count;
+    size_t changeLogBytes;
+  };
+  const Case tooMuch[] = {
+      {"descriptions too large together", 20, 60 * 1024},
+      {"one description too large", 1, 100 * 1024},
+  };
+  for (const Case &c : tooMuch) {
+    SCOPED_TRACE(c.what);
+    publishNewer(served_.path(), c.count, c.changeLogBytes);
+    ReleaseListPtr list(BR_UpdateRelease_List_new());
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, BR_Update_DownloadNewReleaseInfos(upd.get(), list.get()));
+  }
+}
+
+TEST_F(UpdateTest, ControlCharactersOfServerTextsAreDropped) {
+  ReleaseIdentity id = version(2, 0);
+  id.url = "http://127.0.0.1/a\\x1b[8mb";
+  writeFile(served_.file("brindor-linux-x86_64-" + id.versionText()),
+            id.description() + "changeLog = \"Fixes\\x1b]0;title\\x07\\n\\tmore\xc2\x9b" "31m\\r\"\n");
+  publishList("1.0.0.0-0\x1b[2J\n1.0.0.1-0\n1.0.0.2-0\n");
+  UpdatePtr upd = client();
+  ReleaseListPtr list(BR_UpdateRelease_List_new());
+  brindortest::LogCapture log;
+  ASSERT_EQ(0, BR_Update_DownloadNewReleaseInfos(upd.get(), list.get()));
+  ASSERT_EQ(1u, BR_UpdateRelease_List_GetCount(list.get()));
+  const BR_UPDATE_RELEASE *r = BR_UpdateRelease_List_First(list.get());
+  EXPECT_STREQ("Fixes]0;title\n\tmore31m", BR_UpdateRelease_GetChangeLog(r));
+  EXPECT_STREQ("http://127.0.0.1/a[8mb", BR_UpdateRelease_GetUrl(r));
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Info, "Version \"1.0.0.0-0[2J\" is older"));
+  EXPECT_FALSE(log.contains(VELK_LoggerLevel_Info, "\x1b"));
+}
+
 // zlib output of text in the given format (window bits 31 gzip, 15 zlib).
 std::string compress(const std::string &text, int windowBits) {
   z_stream zs{};

@@ -2,8 +2,12 @@
 // every check passed; every failure leaves "current", the program folder and the
 // temporary folder as they were.
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -11,9 +15,12 @@
 
 #include <update/br_update.h>
 #include <velkano/error.h>
+#include <velkano/gui.h>
+#include <velkano/holders.h>
 #include <velkano/sar.h>
 
 #include "brindor_test_support.h"
+#include "trickle_server.h"
 #include "update_fixture.h"
 
 namespace updatetest {
@@ -34,6 +41,19 @@ std::set<std::string> entriesOf(const std::string &folder) {
   return names;
 }
 
+// What the program folder holds besides new releases: the selector, its lock and the
+// installed release.
+std::set<std::string> programEntries(std::set<std::string> more = {}) {
+  more.insert({"current", "current.lck", kInstalledFolder});
+  return more;
+}
+
+mode_t modeOf(const std::string &path) {
+  struct stat st {};
+  EXPECT_EQ(0, lstat(path.c_str(), &st)) << path;
+  return st.st_mode & 07777;
+}
+
 TEST_F(UpdateTest, SignedReleaseIsInstalledAndSelected) {
   ReleasePtr release = publish(newer());
   UpdatePtr upd = client();
@@ -50,7 +70,14 @@ TEST_F(UpdateTest, SignedReleaseIsInstalledAndSelected) {
   EXPECT_EQ(0, access((folder + "/bin/brindor").c_str(), X_OK));
   // Working files are gone; nothing else was left in program/.
   EXPECT_EQ((std::set<std::string>{}), entriesOf(work_.path()));
-  EXPECT_EQ((std::set<std::string>{"current", kInstalledFolder, selected}), entriesOf(root() + "/program"));
+  EXPECT_EQ(programEntries({selected}), entriesOf(root() + "/program"));
+  // Every user of the machine can run the new release.
+  EXPECT_EQ(0644u, modeOf(root() + "/program/current"));
+  EXPECT_EQ(0755u, modeOf(folder));
+  EXPECT_EQ(0755u, modeOf(folder + "/bin"));
+  EXPECT_EQ(0755u, modeOf(folder + "/bin/brindor"));
+  EXPECT_EQ(0644u, modeOf(folder + "/version.conf"));
+  EXPECT_EQ(0644u, modeOf(folder + "/share/doc/README"));
 
   // The next client runs as the new release.
   UpdatePtr next = client();
@@ -69,11 +96,19 @@ TEST_F(UpdateTest, FailedInstallationsLeaveEverythingAsItWas) {
   ReleaseIdentity older;
   older.build = 0;
 
+  ReleaseIdentity unstable = newer();
+  unstable.maturity = 2;
+  // The signed archive of `real`, described by the server as `described`.
+  auto describedAs = [&](const ReleaseIdentity &real, const ReleaseIdentity &described) {
+    publish(real);
+    return publishRaw(described, testsupport::readFile(served_.file("archive-" + real.versionText() + ".sar.gz")));
+  };
   struct Case {
     const char *what;
     std::function<ReleasePtr()> publishRelease;
     int expected;
     bool withKey = true;
+    int acceptedMaturity = -1;
   };
   const Case cases[] = {
       {"archive missing (404)",
@@ -115,6 +150,13 @@ TEST_F(UpdateTest, FailedInstallationsLeaveEverythingAsItWas) {
        VELK_ERROR_BAD_DATA},
       {"another program", [&] { return publish(otherProgram); }, VELK_ERROR_BAD_DATA},
       {"older than installed", [&] { return publish(older); }, VELK_ERROR_INVALID},
+      {"the installed version again", [&] { return publish(ReleaseIdentity()); }, VELK_ERROR_INVALID},
+      {"unstable release described as stable", [&] { return describedAs(unstable, newer()); }, VELK_ERROR_BAD_DATA},
+      {"unstable release described as stable, stable accepted", [&] { return describedAs(unstable, newer()); },
+       VELK_ERROR_BAD_DATA, true, 0},
+      {"unstable release, stable accepted", [&] { return publish(unstable); }, VELK_ERROR_INVALID, true, 0},
+      {"the installed version described as newer", [&] { return describedAs(ReleaseIdentity(), newer()); },
+       VELK_ERROR_BAD_DATA},
       {"release info without URL",
        [&] {
          ReleasePtr r = publish(newer());
@@ -127,9 +169,10 @@ TEST_F(UpdateTest, FailedInstallationsLeaveEverythingAsItWas) {
     SCOPED_TRACE(c.what);
     ReleasePtr release = c.publishRelease();
     UpdatePtr upd = client(c.withKey);
+    if (c.acceptedMaturity >= 0) BR_Update_SetAcceptedMaturity(upd.get(), c.acceptedMaturity);
     EXPECT_EQ(c.expected, BR_Update_InstallRelease(upd.get(), release.get(), 0));
     EXPECT_EQ(std::string(kInstalledFolder) + "\n", current());
-    EXPECT_EQ((std::set<std::string>{"current", kInstalledFolder}), entriesOf(root() + "/program"));
+    EXPECT_EQ(programEntries(), entriesOf(root() + "/program"));
     EXPECT_EQ((std::set<std::string>{}), entriesOf(work_.path()));
     EXPECT_FALSE(std::filesystem::exists(root() + "/escaped"));
   }
@@ -143,6 +186,135 @@ TEST_F(UpdateTest, OlderReleaseOnlyWhenAskedFor) {
   BR_Update_SetAllowOlder(upd.get(), 1);
   EXPECT_EQ(0, BR_Update_InstallRelease(upd.get(), release.get(), 0));
   EXPECT_NE(std::string(kInstalledFolder) + "\n", current());
+}
+
+TEST_F(UpdateTest, AcceptedMaturityLetsMatureReleasesThrough) {
+  ReleaseIdentity testing = newer();
+  testing.maturity = 1;
+  ReleasePtr release = publish(testing);
+  UpdatePtr upd = client();
+  BR_Update_SetAcceptedMaturity(upd.get(), 1);
+  EXPECT_EQ(0, BR_Update_InstallRelease(upd.get(), release.get(), 0));
+  EXPECT_NE(std::string(kInstalledFolder) + "\n", current());
+}
+
+TEST_F(UpdateTest, LeftoversOfInterruptedRunsAreSwept) {
+  // What runs killed half-way left: working files in the temporary folder, a release
+  // unpacked under its staging name and an unfinished selector.
+  writeFile(work_.file("update.sar.abc123"), "decompressed archive");
+  writeFile(work_.file("update.sar.abc123.gz"), "download");
+  writeFile(work_.file("update.sar.def456.gz"), "download of a run killed later");
+  writeFile(root() + "/program/.partial-20260102030405-ghi789/bin/brindor", "half");
+  writeFile(root() + "/program/current.jkl012", "2026");
+  // A run that is still going, and files that only look alike, stay.
+  writeFile(work_.file("update.sar.live01"), "in use");
+  writeFile(work_.file("update.sar.live01.gz"), "in use");
+  writeFile(work_.file("update.sar.notes"), "not ours");
+  writeFile(root() + "/program/current.bak", "kept");
+  int live = open(work_.file("update.sar.live01").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(0, flock(live, LOCK_EX));
+
+  ReleasePtr release = publish(newer());
+  UpdatePtr upd = client();
+  ASSERT_EQ(0, BR_Update_InstallRelease(upd.get(), release.get(), 0));
+  close(live);
+  std::string selected = current();
+  selected.pop_back();
+  EXPECT_EQ((std::set<std::string>{"update.sar.live01", "update.sar.live01.gz", "update.sar.notes"}),
+            entriesOf(work_.path()));
+  EXPECT_EQ(programEntries({selected, "current.bak"}), entriesOf(root() + "/program"));
+}
+
+TEST_F(UpdateTest, FailuresNameTheirCause) {
+  ReleasePtr release = publish(newer());
+  UpdatePtr upd = client();
+  {
+    // The program folder went away after the client started.
+    std::filesystem::rename(root() + "/program", root() + "/away");
+    brindortest::LogCapture log;
+    EXPECT_GT(0, BR_Update_InstallRelease(upd.get(), release.get(), 0));
+    std::filesystem::rename(root() + "/away", root() + "/program");
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "in " + root() + "/program"));
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, strerror(ENOENT)));
+  }
+  {
+    // The decompressed archive cannot be written: the file system's answer is shown.
+    ReleaseIdentity big = newer();
+    big.patch = 7;
+    release = publish(big, "", [](const std::string &folder) {
+      writeFile(folder + "/share/big", std::string(256 * 1024, '\0'));
+    });
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit before {};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    brindortest::LogCapture log;
+    int rv = BR_Update_InstallRelease(upd.get(), release.get(), 0);
+    setrlimit(RLIMIT_FSIZE, &before);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_EQ(VELK_ERROR_IO, rv);
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Error unzipping update file"));
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, strerror(EFBIG)));
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, work_.path() + "/update.sar."));
+  }
+  EXPECT_EQ(std::string(kInstalledFolder) + "\n", current());
+  EXPECT_EQ((std::set<std::string>{}), entriesOf(work_.path()));
+}
+
+TEST_F(UpdateTest, TricklingServerIsLeftAtTheDeadline) {
+  {
+    // The release list comes too slowly.
+    testsupport::TricklingServer slow;
+    UpdatePtr upd(BR_Update_new(slow.url().c_str(), root().c_str()));
+    ASSERT_EQ(0, BR_Update_Init(upd.get()));
+    BR_Update_SetDeadlines(upd.get(), 300, 0);
+    ReleaseListPtr list(BR_UpdateRelease_List_new());
+    EXPECT_EQ(VELK_ERROR_TIMEOUT, BR_Update_DownloadNewReleaseInfos(upd.get(), list.get()));
+  }
+  {
+    // So does the archive.
+    testsupport::TricklingServer slow;
+    ReleasePtr release = publish(newer());
+    BR_UpdateRelease_SetUrl(release.get(), (slow.url() + "/archive.sar.gz").c_str());
+    UpdatePtr upd = client();
+    BR_Update_SetDeadlines(upd.get(), 0, 300);
+    brindortest::LogCapture log;
+    EXPECT_EQ(VELK_ERROR_TIMEOUT, BR_Update_InstallRelease(upd.get(), release.get(), 0));
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Error downloading update file (-34): timed out"));
+  }
+  EXPECT_EQ(std::string(kInstalledFolder) + "\n", current());
+  EXPECT_EQ((std::set<std::string>{}), entriesOf(work_.path()));
+}
+
+// A GUI whose progress displays answer "aborted" at once.
+class AbortingGui {
+public:
+  AbortingGui() : gui_(VELK_Gui_new()) {
+    VELK_Gui_SetProgressStartFn(gui_.get(), [](VELK_GUI *, uint32_t, const char *, const char *, uint64_t,
+                                               uint32_t) -> uint32_t { return 1; });
+    VELK_Gui_SetProgressAdvanceFn(gui_.get(), [](VELK_GUI *, uint32_t, uint64_t) { return VELK_ERROR_USER_ABORTED; });
+    VELK_Gui_SetProgressEndFn(gui_.get(), [](VELK_GUI *, uint32_t) { return 0; });
+    VELK_Gui_SetGui(gui_.get());
+  }
+  ~AbortingGui() { VELK_Gui_SetGui(nullptr); }
+
+private:
+  velk::GuiPtr gui_;
+};
+
+TEST_F(UpdateTest, UserAbortsTheArchiveDownload) {
+  testsupport::TricklingServer slow;
+  ReleasePtr release = publish(newer());
+  BR_UpdateRelease_SetUrl(release.get(), (slow.url() + "/archive.sar.gz").c_str());
+  UpdatePtr upd = client();
+  AbortingGui gui;
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, BR_Update_InstallRelease(upd.get(), release.get(), 0));
+  EXPECT_EQ(std::string(kInstalledFolder) + "\n", current());
+  EXPECT_EQ((std::set<std::string>{}), entriesOf(work_.path()));
 }
 
 TEST_F(UpdateTest, ArchiveSwappedForAnotherSignedReleaseIsRefused) {

@@ -1,0 +1,87 @@
+// relpack pack: a release folder is packed into an archive outside it; a folder that is
+// no release, or an archive that would land inside the folder, is refused before anything
+// is written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "release_fixture.h"
+#include "testsupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RelpackPack : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    keys_ = new testsupport::TempDir;
+    testsupport::makeTestKey(keys_->file("signer.pem"));
+  }
+  static void TearDownTestSuite() { delete keys_; }
+
+  testsupport::RunResult pack(const std::string &folder, const std::string &output) {
+    return testsupport::run(
+        {testsupport::binPath("relpack"), "pack", "-i", folder, "-o", output, "-k", keys_->file("signer.pem")});
+  }
+
+  static testsupport::TempDir *keys_;
+  testsupport::TempDir work_;
+};
+
+testsupport::TempDir *RelpackPack::keys_ = nullptr;
+
+TEST_F(RelpackPack, PacksAReleaseFolderIntoAnArchiveOutsideIt) {
+  testsupport::writeReleaseFolder(work_.file("release"), testsupport::ReleaseIdentity());
+  testsupport::RunResult r = pack(work_.file("release"), work_.file("release.sar.gz"));
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_GT(fs::file_size(work_.file("release.sar.gz")), 0u);
+  EXPECT_FALSE(fs::exists(work_.file("release.sar.gz.sar")));
+}
+
+TEST_F(RelpackPack, RefusesWhatIsNoReleaseOrWouldPackItself) {
+  struct Case {
+    const char *what;
+    std::string folder;
+    std::string output;
+    std::string message;
+  };
+  const std::string release = work_.file("release");
+  const Case cases[] = {
+      {"archive inside the folder", release, release + "/release.sar.gz", "inside the release folder"},
+      {"archive in a subfolder", release, release + "/share/doc/release.sar.gz", "inside the release folder"},
+      {"archive reached through a link to the folder", release, work_.file("link/release.sar.gz"),
+       "inside the release folder"},
+      {"archive path leaving and re-entering the folder", release, release + "/../release/x.sar.gz",
+       "inside the release folder"},
+      {"folder without version.conf", work_.file("plain"), work_.file("plain.sar.gz"), "holds no version.conf"},
+      {"no folder", work_.file("missing"), work_.file("missing.sar.gz"), "is not a folder"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(release);
+    fs::remove_all(work_.file("plain"));
+    fs::remove(work_.file("link"));
+    testsupport::writeReleaseFolder(release, testsupport::ReleaseIdentity());
+    fs::remove(release + "/checksums.rmd");
+    fs::create_directories(work_.file("plain/bin"));
+    testsupport::writeFile(work_.file("plain/bin/tool"), "tool\n");
+    fs::create_directory_symlink(release, work_.file("link"));
+    auto contents = [&] {
+      return fs::exists(c.folder) ? testsupport::listFolder(c.folder) : std::vector<std::string>{};
+    };
+    const std::vector<std::string> before = contents();
+
+    testsupport::RunResult r = pack(c.folder, c.output);
+    EXPECT_EQ(2, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
+    // Nothing written: no archive, no digest list in the folder.
+    EXPECT_FALSE(fs::exists(c.output));
+    EXPECT_FALSE(fs::exists(c.output + ".sar"));
+    EXPECT_EQ(before, contents());
+  }
+}
+
+}  // namespace
