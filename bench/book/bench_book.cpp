@@ -1,6 +1,8 @@
 // Adds 100,000 transactions of two splits each through the book in one edit, reads them
 // back and selects the splits of the year, and prints each figure beside the cost of the
-// same work done directly on the object database (same run, same schema).
+// same work done directly on the object database (same run, same schema). Each row is taken
+// in pairs in turn (book, raw, book, raw …) until the ratio settles; it prints the median of
+// each side and the ratio's median and range.
 //
 // bench_book [transactions]
 #include <stdlib.h>
@@ -23,6 +25,7 @@
 #include <velkano/date.h>
 
 #include "bench_book_support.h"
+#include "bench_pairs.h"
 
 namespace {
 
@@ -134,8 +137,17 @@ size_t readRaw(BE_BOOK *book, int tableType) {
   return n;
 }
 
-void printRow(const char *what, double engine, double raw) {
-  std::printf("%-44s %8.3f s   raw %8.3f s   ratio %5.2f\n", what, engine, raw, engine / raw);
+void printRow(const char *what, const bench::Pairs &p) {
+  std::printf("%-44s %8.3f s   raw %8.3f s   ratio %s\n", what, p.medianWork(), p.medianFloor(),
+              p.ratioText().c_str());
+  std::fflush(stdout);
+}
+
+// A new book with the accounts and commodity, in a folder of its own.
+BE_BOOK *newBook(const std::string &root, const char *name, int pair) {
+  BE_BOOK *book = createBook(root + "/" + name + std::to_string(pair));
+  addMasterData(book);
+  return book;
 }
 
 }  // namespace
@@ -149,43 +161,56 @@ int main(int argc, char **argv) {
   check(STV_Init(), "strovia");
   check(BE_Init(root.c_str()), "engine");
 
-  BE_BOOK *rawBook = createBook(root + "/raw");
-  BE_BOOK *book = createBook(root + "/book");
-  addMasterData(book);
-  addMasterData(rawBook);
-
-  double rawAdd = secondsOf([&] { addRaw(rawBook, count); });
-  double engineAdd = secondsOf([&] { addThroughBook(book, count); });
+  // Each pair adds into new books; the last pair's are read afterwards.
+  BE_BOOK *rawBook = nullptr;
+  BE_BOOK *book = nullptr;
+  int pair = 0;
+  bench::Pairs add = bench::measurePairs(
+      [&] {
+        BE_Book_free(book);
+        book = newBook(root, "book", ++pair);
+        return secondsOf([&] { addThroughBook(book, count); });
+      },
+      [&] {
+        BE_Book_free(rawBook);
+        rawBook = newBook(root, "raw", pair);
+        return secondsOf([&] { addRaw(rawBook, count); });
+      });
   std::printf("%d transactions, %d splits\n", count, 2 * count);
-  printRow("add (BE_Book_AddTransaction/AddSplit, 1 edit)", engineAdd, rawAdd);
+  printRow("add (BE_Book_AddTransaction/AddSplit, 1 edit)", add);
 
   size_t rawObjects = 0;
-  double rawRead = secondsOf([&] {
-    rawObjects = readRaw(rawBook, BE_BOOK_TABLE_TYPE_TRANSACTION) +
-                 readRaw(rawBook, BE_BOOK_TABLE_TYPE_SPLIT);
-  });
+  auto rawRead = [&] {
+    return secondsOf([&] {
+      rawObjects = readRaw(rawBook, BE_BOOK_TABLE_TYPE_TRANSACTION) + readRaw(rawBook, BE_BOOK_TABLE_TYPE_SPLIT);
+    });
+  };
   size_t records = 0;
-  double engineRead = secondsOf([&] {
-    BE_TRANSACTION_LIST *tl = BE_Transaction_List_new();
-    BE_SPLIT_LIST *sl = BE_Split_List_new();
-    check(BE_Book_ReadTransactionList(book, BE_BOOK_TABLE_TYPE_TRANSACTION, tl), "read");
-    check(BE_Book_ReadSplitList(book, BE_BOOK_TABLE_TYPE_SPLIT, sl), "read");
-    records = BE_Transaction_List_GetCount(tl) + BE_Split_List_GetCount(sl);
-    BE_Transaction_List_free(tl);
-    BE_Split_List_free(sl);
-  });
-  printRow("read back (Read*List, decoded records)", engineRead, rawRead);
+  auto engineRead = [&] {
+    return secondsOf([&] {
+      BE_TRANSACTION_LIST *tl = BE_Transaction_List_new();
+      BE_SPLIT_LIST *sl = BE_Split_List_new();
+      check(BE_Book_ReadTransactionList(book, BE_BOOK_TABLE_TYPE_TRANSACTION, tl), "read");
+      check(BE_Book_ReadSplitList(book, BE_BOOK_TABLE_TYPE_SPLIT, sl), "read");
+      records = BE_Transaction_List_GetCount(tl) + BE_Split_List_GetCount(sl);
+      BE_Transaction_List_free(tl);
+      BE_Split_List_free(sl);
+    });
+  };
+  printRow("read back (Read*List, decoded records)", bench::measurePairs(engineRead, rawRead));
 
   VELK_DATE *first = VELK_Date_fromGregorian(2024, 1, 1);
   VELK_DATE *last = VELK_Date_fromGregorian(2024, 12, 31);
   size_t selected = 0;
-  double select = secondsOf([&] {
-    BE_SPLIT_LIST *sl = BE_Split_List_new();
-    check(BE_Book_ReadSplitListByDateAndAccount(book, first, last, nullptr, "EUR", sl), "select");
-    selected = BE_Split_List_GetCount(sl);
-    BE_Split_List_free(sl);
-  });
-  printRow("split selection over the year", select, rawRead);
+  auto select = [&] {
+    return secondsOf([&] {
+      BE_SPLIT_LIST *sl = BE_Split_List_new();
+      check(BE_Book_ReadSplitListByDateAndAccount(book, first, last, nullptr, "EUR", sl), "select");
+      selected = BE_Split_List_GetCount(sl);
+      BE_Split_List_free(sl);
+    });
+  };
+  printRow("split selection over the year", bench::measurePairs(select, rawRead));
   VELK_Date_free(first);
   VELK_Date_free(last);
   std::printf("objects read raw %zu, records read %zu, splits selected %zu\n", rawObjects, records,

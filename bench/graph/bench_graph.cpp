@@ -1,13 +1,15 @@
 // Draws an 800 x 600 graph of 10 series of 3,650 daily points (ten years) to PNG and to PDF
 // through the graph renderer, and the same polylines straight on a cairo surface of the same
-// kind, in the same run; prints both times and their ratio.
+// kind (bare, and bare with the graph's markers), in pairs taken in turn (graph, bare, graph,
+// bare …) until the ratio settles; prints the median times and the ratio's median and range.
 //
-// bench_graph [rounds]
+// bench_graph [pairs]   (at least that many pairs of each kind; default 5)
 #include <unistd.h>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,8 @@
 #include <graphs/br_graph_settings_fns.h>
 
 #include "bench_book_support.h"
+
+#include "bench_pairs.h"
 
 namespace {
 
@@ -105,37 +109,38 @@ void drawBare(cairo_surface_t *surface, const char *png, bool markers = false) {
   cairo_surface_destroy(surface);
 }
 
-void report(const char *what, double graph, double bare, double withMarkers) {
-  std::printf("%-5s graph %7.3f s   bare polylines %7.3f s (ratio %5.2f)   bare with markers %7.3f s (ratio %5.2f)\n",
-              what, graph, bare, graph / bare, withMarkers, graph / withMarkers);
+void report(const char *what, const bench::Pairs &bare, const bench::Pairs &withMarkers) {
+  std::printf("%-5s graph %7.3f s   bare polylines %7.3f s (ratio %s)\n", what, bare.medianWork(), bare.medianFloor(),
+              bare.ratioText().c_str());
+  std::printf("%-5s graph %7.3f s   bare with markers %7.3f s (ratio %s)\n", what, withMarkers.medianWork(),
+              withMarkers.medianFloor(), withMarkers.ratioText().c_str());
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+  bench::PairRule rule;
+  if (argc > 1)
+    rule.minPairs = std::max(1, std::atoi(argv[1]));
   std::string dir = std::filesystem::temp_directory_path() / ("bench-graph-" + std::to_string(getpid()));
   std::filesystem::create_directory(dir);
   std::string png = dir + "/graph.png", pdf = dir + "/graph.pdf";
   BR_GRAPH_DATASET *ds = makeDataSet();
 
-  double gPng = 0, bPng = 0, mPng = 0, gPdf = 0, bPdf = 0, mPdf = 0;
-  for (int r = 0; r < rounds; r++) {
-    gPng += secondsOf([&] { drawThroughGraph(BR_GraphicsCairo_Png_new(png.c_str(), width, height), ds); });
-    bPng += secondsOf([&] {
-      drawBare(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), png.c_str());
-    });
-    gPdf += secondsOf([&] { drawThroughGraph(BR_GraphicsCairo_Pdf_new(pdf.c_str(), width, height), ds); });
-    bPdf += secondsOf([&] { drawBare(cairo_pdf_surface_create(pdf.c_str(), width, height), nullptr); });
-    mPng += secondsOf([&] {
-      drawBare(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), png.c_str(), true);
-    });
-    mPdf += secondsOf([&] { drawBare(cairo_pdf_surface_create(pdf.c_str(), width, height), nullptr, true); });
-  }
-  std::printf("graph of %d series x %d daily points, %d x %d, mean of %d rounds\n", seriesCount, days,
-              width, height, rounds);
-  report("PNG", gPng / rounds, bPng / rounds, mPng / rounds);
-  report("PDF", gPdf / rounds, bPdf / rounds, mPdf / rounds);
+  auto graphPng = [&] { return secondsOf([&] { drawThroughGraph(BR_GraphicsCairo_Png_new(png.c_str(), width, height), ds); }); };
+  auto graphPdf = [&] { return secondsOf([&] { drawThroughGraph(BR_GraphicsCairo_Pdf_new(pdf.c_str(), width, height), ds); }); };
+  auto barePng = [&](bool markers) {
+    return secondsOf([&] { drawBare(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), png.c_str(), markers); });
+  };
+  auto barePdf = [&](bool markers) {
+    return secondsOf([&] { drawBare(cairo_pdf_surface_create(pdf.c_str(), width, height), nullptr, markers); });
+  };
+  std::printf("graph of %d series x %d daily points, %d x %d, medians of pairs taken in turn\n", seriesCount, days,
+              width, height);
+  report("PNG", bench::measurePairs(graphPng, [&] { return barePng(false); }, rule),
+         bench::measurePairs(graphPng, [&] { return barePng(true); }, rule));
+  report("PDF", bench::measurePairs(graphPdf, [&] { return barePdf(false); }, rule),
+         bench::measurePairs(graphPdf, [&] { return barePdf(true); }, rule));
   BR_Graph_DataSet_free(ds);
   // BENCH_GRAPH_KEEP=file keeps the last graph PNG there, to look at.
   if (const char *keep = getenv("BENCH_GRAPH_KEEP")) {

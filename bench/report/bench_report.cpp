@@ -2,8 +2,9 @@
 // transactions (two splits each, made by the scaling benchmark's book generator) it prints
 // per size: the HTML split report of every euro split (read and written), a category graph
 // report of the expense accounts drawn to a PNG, and raw SQLite summing the same splits per
-// account (GROUP BY) on the same database file, with the ratio of each report to the raw
-// sum. Times are processor seconds of this process (wall seconds beside them).
+// account (GROUP BY, exact cents) on the same database file. Each report and the raw sum are
+// taken in pairs in turn (report, raw, report, raw …) until the ratio settles; it prints the
+// median processor seconds of each and the ratio's median and range.
 //
 // bench_report [--keep DIR] [transactions ...]      (default 10000 100000 1000000)
 // --keep DIR keeps the written reports as DIR/report<transactions>.html and .png, so the output
@@ -31,6 +32,7 @@
 #include <velkano/holders.h>
 
 #include "bench_book_support.h"
+#include "bench_pairs.h"
 #include "book_generator.h"
 #include "raw_sqlite.h"
 
@@ -134,22 +136,23 @@ int main(int argc, char **argv) {
     std::filesystem::create_directories(keep);
   check(STV_Init(), "init");
   check(BE_Init(root.c_str()), "engine");
-  std::printf("%12s %9s | %22s | %22s | %22s | %6s %6s\n", "transactions", "splits", "split report cpu (wall)",
-              "graph report cpu (wall)", "raw GROUP BY cpu (wall)", "split/raw", "graph/raw");
+  std::printf("%12s %9s | %-32s | %-32s\n", "transactions", "splits",
+              "split report s / raw s, ratio", "category graph s / raw s, ratio");
   for (long n : sizes) {
     const std::string folder = root + "/book" + std::to_string(n);
     generateApart(folder, n);
-    Timing split, graph, raw;
+    const std::string dbPath = folder + "/" STV_DB_DIR_FILENAME;
+    auto rawSum = [&] { return timed([&] { bench::raw::sumsPerAccount(dbPath); }).cpu; };
+    bench::Pairs split, graph;
     {
       Book book = openBook(folder);
       const std::string out = (keep.empty() ? root : keep) + "/report" + (keep.empty() ? "" : std::to_string(n));
-      split = timed([&] { splitReport(book.get(), out + ".html"); });
-      graph = timed([&] { categoryReport(book.get(), out + ".png"); });
+      split = bench::measurePairs([&] { return timed([&] { splitReport(book.get(), out + ".html"); }).cpu; }, rawSum);
+      graph = bench::measurePairs([&] { return timed([&] { categoryReport(book.get(), out + ".png"); }).cpu; }, rawSum);
     }
-    raw = timed([&] { bench::raw::sumsPerAccount(folder + "/" STV_DB_DIR_FILENAME); });
-    std::printf("%12ld %9ld | %9.3f s (%7.3f s) | %9.3f s (%7.3f s) | %9.3f s (%7.3f s) | %8.1fx %8.1fx\n", n,
-                2 * n, split.cpu, split.wall, graph.cpu, graph.wall, raw.cpu, raw.wall, split.cpu / raw.cpu,
-                graph.cpu / raw.cpu);
+    std::printf("%12ld %9ld | %.3f / %.3f, %s | %.3f / %.3f, %s\n", n, 2 * n, split.medianWork(),
+                split.medianFloor(), split.ratioText().c_str(), graph.medianWork(), graph.medianFloor(),
+                graph.ratioText().c_str());
     std::fflush(stdout);
     std::filesystem::remove_all(folder);
   }

@@ -1,11 +1,14 @@
-// How the book's reading, dump and restore grow with its size. For books of 10,000, 100,000
-// and 1,000,000 transactions (two splits each) it prints, per size, each piece of work done
-// through the engine beside raw SQLite doing the same work on the same data in the same run,
-// the growth exponent per tenfold, and the peak memory of dump and restore. Times are the
-// processor time of the work (wall time beside it): on a shared machine that is what the work costs.
+// How the book's reading, dump, restore and reports grow with its size. For books of 10,000,
+// 100,000 and 1,000,000 transactions (two splits each) it prints, per size, each piece of work
+// done through the engine beside its floor, raw SQLite doing the same work on the same data in
+// the same run: the median processor seconds of each side, the ratio's median and range over
+// pairs taken in turn (engine, raw, engine, raw …), the peak memory of each side, and the growth
+// exponent per tenfold. Processor time is what the work itself costs on a shared machine (wall
+// time is printed beside it).
 //
 // Every piece of work runs in a process of its own (this program started again with
-// "--child"), so that times are whole-process work and peak memory is that work's alone.
+// "--child", or brindor-cli for the graph reports), so that peak memory is that work's alone.
+// The graph reports are whole brindor-cli processes, as a user runs them, and so is their floor.
 //
 // bench_scaling [transactions ...]      (default 10000 100000 1000000)
 #include <sys/resource.h>
@@ -19,6 +22,8 @@
 #include <filesystem>
 #include <functional>
 #include <ctime>
+#include <chrono>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +38,7 @@
 #include <velkano/holders.h>
 
 #include "bench_book_support.h"
+#include "bench_pairs.h"
 #include "book_generator.h"
 #include "raw_sqlite.h"
 
@@ -138,6 +144,15 @@ Work runWork(const std::string &mode, const std::string &folder, const std::stri
   } else if (mode == "raw-month") {
     w.seconds = timed(
         [&] { w.count = static_cast<double>(bench::raw::splitsOfDates(bookFile(folder), kMonthFirst, kMonthLast)); });
+  } else if (mode == "raw-graph") {
+    // The floor of dbgraphreport -ia 'Income*' -ea 'Expenses*': the same two lines' monthly sums.
+    w.seconds = timed([&] {
+      w.count = static_cast<double>(bench::raw::monthSumsOfAccounts(bookFile(folder), "Income*", "EUR") +
+                                    bench::raw::monthSumsOfAccounts(bookFile(folder), "Expenses*", "EUR"));
+    });
+  } else if (mode == "raw-graph2") {
+    // The floor of dbgraphreport2 without a pattern: the monthly sums of every euro split.
+    w.seconds = timed([&] { w.count = static_cast<double>(bench::raw::monthSumsOfAccounts(bookFile(folder), nullptr, "EUR")); });
   } else if (mode == "open") {
     w.seconds = timed([&] {
       be::BookPtr book = openBook(folder, BE_BOOK_FLAGS_READWRITE);
@@ -176,74 +191,166 @@ struct Measured {
   long peakKb = 0;
 };
 
-// Runs one piece of work in a new process of this program.
-Measured measure(const char *self, const std::string &mode, const std::string &folder, const std::string &arg = "") {
+// Runs the program with its arguments in a new process, standard output into *out (NULL: to
+// nowhere) → its wall seconds, processor seconds and peak memory; ends the benchmark when it fails.
+Measured runProcess(const std::vector<std::string> &args, std::string *out) {
   int fds[2];
   if (pipe(fds) != 0)
     std::exit(1);
+  std::vector<char *> argv;
+  for (const std::string &a : args)
+    argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto started = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
     dup2(fds[1], STDOUT_FILENO);
     close(fds[0]);
     close(fds[1]);
-    execl(self, self, "--child", mode.c_str(), folder.c_str(), arg.c_str(), static_cast<char *>(nullptr));
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(fds[1]);
-  std::string out;
+  std::string text;
   char buf[256];
   for (ssize_t n; (n = read(fds[0], buf, sizeof(buf))) > 0;)
-    out.append(buf, static_cast<size_t>(n));
+    text.append(buf, static_cast<size_t>(n));
   close(fds[0]);
   int status = 0;
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
   Measured m;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(out.c_str(), "%lf %lf %lf %ld", &m.wall, &m.seconds, &m.count, &m.pageFaults) != 4) {
-    std::fprintf(stderr, "bench_scaling: work %s failed\n", mode.c_str());
+  m.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "bench_scaling: %s %s failed\n", args[0].c_str(), args.size() > 2 ? args[2].c_str() : "");
     std::exit(1);
   }
+  m.seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+              static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  m.pageFaults = usage.ru_minflt;
   m.peakKb = usage.ru_maxrss;
+  if (out)
+    *out = text;
   return m;
 }
 
+// One piece of work in a new process of this program: the times and count it reports itself.
+Measured measure(const std::string &self, const std::string &mode, const std::string &folder, const std::string &arg = "") {
+  std::string out;
+  Measured m = runProcess({self, "--child", mode, folder, arg}, &out);
+  if (std::sscanf(out.c_str(), "%lf %lf %lf %ld", &m.wall, &m.seconds, &m.count, &m.pageFaults) != 4) {
+    std::fprintf(stderr, "bench_scaling: work %s failed\n", mode.c_str());
+    std::exit(1);
+  }
+  return m;
+}
+
+// How a side of a row is run.
+enum class Run {
+  Child,        // a "--child" mode of this program, timed inside it
+  WholeChild,   // the same, timed as a whole process
+  Cli,          // brindor-cli, timed as a whole process
+};
+
+struct Side {
+  Run run;
+  const char *mode;                 // child mode, or the brindor-cli command
+  std::vector<std::string> options; // of brindor-cli, after "-D book"
+};
+
 struct Row {
   const char *label;
-  const char *engineMode;
-  const char *rawMode;
+  Side engine;
+  Side raw;
   const char *goal;
 };
 
-const Row kRows[] = {
-    {"restore (dump into a new book, 1 edit)", "restore", "raw-load", "ratio <= 2"},
-    {"dump (whole book to XML)", "dump", "raw-dump", "ratio <= 2"},
-    {"per-account sums (tree + splits)", "sums", "raw-sums", "ratio <= 2"},
-    {"split selection over one month", "month", "raw-month", "< 0.050 s at 1,000,000"},
-    {"open + account tree with balances", "open", "raw-open", "< 0.100 s at 1,000,000"},
+const std::vector<Row> &rows() {
+  static const std::vector<Row> kRows = {
+      {"dump (whole book to XML)", {Run::Child, "dump", {}}, {Run::Child, "raw-dump", {}}, "ratio <= 2"},
+      {"restore (dump into a new book, 1 edit)", {Run::Child, "restore", {}}, {Run::Child, "raw-load", {}},
+       "ratio <= 2"},
+      {"per-account sums (tree + splits)", {Run::Child, "sums", {}}, {Run::Child, "raw-sums", {}}, "ratio <= 2"},
+      {"split selection over one month", {Run::Child, "month", {}}, {Run::Child, "raw-month", {}},
+       "< 0.050 s at 1,000,000"},
+      {"open + account tree with balances", {Run::Child, "open", {}}, {Run::Child, "raw-open", {}},
+       "< 0.100 s at 1,000,000"},
+      {"graph: dbgraphreport -ia Income* -ea Expenses*",
+       {Run::Cli, "dbgraphreport", {"-ia", "Income*", "-ea", "Expenses*"}}, {Run::WholeChild, "raw-graph", {}},
+       "ratio <= 2, < 64 MB"},
+      {"graph: dbgraphreport2 (every account)", {Run::Cli, "dbgraphreport2", {}}, {Run::WholeChild, "raw-graph2", {}},
+       "ratio <= 2, < 64 MB"},
+  };
+  return kRows;
+}
+
+// What a side leaves behind is removed before it runs again.
+void clearOutputs(const std::string &folder) {
+  std::filesystem::remove_all(folder + "/restored");
+  for (const char *name : {"/raw.db", "/raw.db-wal", "/raw.db-shm", "/graph.png"})
+    std::filesystem::remove(folder + name);
+}
+
+Measured runSide(const Side &side, const std::string &self, const std::string &cli, const std::string &folder) {
+  clearOutputs(folder);
+  if (side.run == Run::Child)
+    return measure(self, side.mode, folder);
+  if (side.run == Run::WholeChild)
+    return runProcess({self, "--child", side.mode, folder, ""}, nullptr);
+  std::vector<std::string> args = {cli, side.mode, "-D", "dir://" + bookFolder(folder), "-o", folder + "/graph.png"};
+  args.insert(args.end(), side.options.begin(), side.options.end());
+  return runProcess(args, nullptr);
+}
+
+struct RowResult {
+  bench::Pairs pairs;
+  std::vector<Measured> engine, raw;
+  double engineSeconds() const { return pairs.medianWork(); }
+  double rawSeconds() const { return pairs.medianFloor(); }
+  static double medianWall(const std::vector<Measured> &ms) {
+    std::vector<double> v;
+    for (const Measured &m : ms)
+      v.push_back(m.wall);
+    return bench::Pairs::median(v);
+  }
+  static double peakMb(const std::vector<Measured> &ms) {
+    long peak = 0;
+    for (const Measured &m : ms)
+      peak = std::max(peak, m.peakKb);
+    return static_cast<double>(peak) / 1024.0;
+  }
 };
-constexpr size_t kRowCount = sizeof(kRows) / sizeof(kRows[0]);
 
 struct SizeResult {
   long transactions = 0;
-  Measured engine[kRowCount];
-  Measured raw[kRowCount];
+  std::vector<RowResult> rows;
 };
+
+// Few pairs at the largest sizes, where one restore takes many seconds.
+bench::PairRule ruleFor(long transactions) {
+  bench::PairRule rule;
+  rule.minPairs = transactions >= 1000000 ? 3 : 5;
+  rule.maxPairs = transactions >= 1000000 ? 7 : 15;
+  rule.maxSeconds = transactions >= 1000000 ? 120 : 60;
+  return rule;
+}
 
 void printSize(const SizeResult &r, double generateSeconds) {
   std::printf("\n%ld transactions, %ld splits (book generated in %.1f s of processor time)\n", r.transactions,
               2 * r.transactions, generateSeconds);
-  std::printf("  %-42s %10s %10s %7s   %-24s %s\n", "work (processor time)", "engine s", "raw s", "ratio", "goal",
-              "wall: engine / raw s");
-  for (size_t i = 0; i < kRowCount; i++)
-    std::printf("  %-42s %10.4f %10.4f %7.2f   %-24s %.4f / %.4f\n", kRows[i].label, r.engine[i].seconds,
-                r.raw[i].seconds, r.engine[i].seconds / r.raw[i].seconds, kRows[i].goal, r.engine[i].wall,
-                r.raw[i].wall);
-  std::printf("  dump %.1f MB (raw scan %.1f MB), month selection %.0f splits (raw %.0f), %ld page faults (raw %ld)\n",
-              r.engine[1].count / 1e6, r.raw[1].count / 1e6, r.engine[3].count, r.raw[3].count,
-              r.engine[3].pageFaults, r.raw[3].pageFaults);
-  std::printf("  peak memory: dump %.1f MB (raw %.1f MB), restore %.1f MB (raw load %.1f MB, rows held in memory)\n",
-              r.engine[1].peakKb / 1024.0, r.raw[1].peakKb / 1024.0, r.engine[0].peakKb / 1024.0,
-              r.raw[0].peakKb / 1024.0);
+  std::printf("  %-48s %9s %9s  %-36s %-22s %-17s %s\n", "work (median processor s)", "engine", "raw",
+              "ratio median (range, pairs)", "goal", "peak MB eng/raw", "wall s eng/raw");
+  for (size_t i = 0; i < rows().size(); i++) {
+    const RowResult &x = r.rows[i];
+    char peak[32], wall[40];
+    std::snprintf(peak, sizeof(peak), "%.1f / %.1f", RowResult::peakMb(x.engine), RowResult::peakMb(x.raw));
+    std::snprintf(wall, sizeof(wall), "%.4f / %.4f", RowResult::medianWall(x.engine), RowResult::medianWall(x.raw));
+    std::printf("  %-48s %9.4f %9.4f  %-36s %-22s %-17s %s\n", rows()[i].label, x.engineSeconds(), x.rawSeconds(),
+                x.pairs.ratioText().c_str(), rows()[i].goal, peak, wall);
+  }
+  std::printf("  dump %.1f MB (raw scan %.1f MB), month selection %.0f splits (raw %.0f)\n",
+              r.rows[0].engine.back().count / 1e6, r.rows[0].raw.back().count / 1e6, r.rows[3].engine.back().count,
+              r.rows[3].raw.back().count);
   std::fflush(stdout);
 }
 
@@ -253,22 +360,21 @@ double exponent(double t1, double t2, double n1, double n2) { return std::log(t2
 void printGrowth(const std::vector<SizeResult> &results) {
   if (results.size() < 2)
     return;
-  std::printf("\ngrowth exponent per step (1.00 = linear; engine / raw)\n");
-  for (size_t i = 0; i < kRowCount; i++) {
-    std::printf("  %-42s", kRows[i].label);
+  std::printf("\ngrowth exponent per step (1.00 = linear; engine / raw), peak memory of the engine per size\n");
+  for (size_t i = 0; i < rows().size(); i++) {
+    std::printf("  %-48s", rows()[i].label);
     for (size_t k = 1; k < results.size(); k++) {
       double n1 = static_cast<double>(results[k - 1].transactions);
       double n2 = static_cast<double>(results[k].transactions);
       std::printf("  %ld->%ld: %.2f / %.2f", results[k - 1].transactions, results[k].transactions,
-                  exponent(results[k - 1].engine[i].seconds, results[k].engine[i].seconds, n1, n2),
-                  exponent(results[k - 1].raw[i].seconds, results[k].raw[i].seconds, n1, n2));
+                  exponent(results[k - 1].rows[i].engineSeconds(), results[k].rows[i].engineSeconds(), n1, n2),
+                  exponent(results[k - 1].rows[i].rawSeconds(), results[k].rows[i].rawSeconds(), n1, n2));
     }
+    std::printf("   peak MB:");
+    for (const SizeResult &r : results)
+      std::printf(" %.0f", RowResult::peakMb(r.rows[i].engine));
     std::printf("\n");
   }
-  std::printf("  peak memory of dump / restore per step:");
-  for (const SizeResult &r : results)
-    std::printf("  %ld: %.0f / %.0f MB", r.transactions, r.engine[1].peakKb / 1024.0, r.engine[0].peakKb / 1024.0);
-  std::printf("\n");
 }
 
 }  // namespace
@@ -286,21 +392,33 @@ int main(int argc, char **argv) {
     return 1;
   const std::string root = pattern;
   setenv("BRINDOR_HOME", root.c_str(), 1);
+  setenv("ZENTAVO_HOME", (root + "/zentavo").c_str(), 1);
   const std::string self = std::filesystem::canonical("/proc/self/exe");
+  const std::string cli = std::filesystem::path(self).parent_path() / "brindor-cli";
   std::vector<SizeResult> results;
   for (long n : sizes) {
     const std::string folder = root + "/" + std::to_string(n);
     std::filesystem::create_directories(folder);
-    Measured generated = measure(self.c_str(), "generate", folder, std::to_string(n));
+    Measured generated = measure(self, "generate", folder, std::to_string(n));
     SizeResult r;
     r.transactions = n;
-    // The dump comes first: the restore reads it.
-    for (size_t i : {size_t{1}, size_t{0}, size_t{2}, size_t{3}, size_t{4}}) {
-      r.raw[i] = measure(self.c_str(), kRows[i].rawMode, folder);
-      r.engine[i] = measure(self.c_str(), kRows[i].engineMode, folder);
+    // In the rows' order: the dump comes first, the restore reads it.
+    for (const Row &row : rows()) {
+      RowResult x;
+      x.pairs = bench::measurePairs(
+          [&] {
+            x.engine.push_back(runSide(row.engine, self, cli, folder));
+            return x.engine.back().seconds;
+          },
+          [&] {
+            x.raw.push_back(runSide(row.raw, self, cli, folder));
+            return x.raw.back().seconds;
+          },
+          ruleFor(n));
+      r.rows.push_back(std::move(x));
     }
     printSize(r, generated.seconds);
-    results.push_back(r);
+    results.push_back(std::move(r));
     std::filesystem::remove_all(folder);
   }
   printGrowth(results);

@@ -2,7 +2,6 @@
 // own catalogue, so the statements run on exactly the tables the engine uses.
 #include "raw_sqlite.h"
 
-#include <gmp.h>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -46,6 +45,11 @@ struct Stmt {
   }
   ~Stmt() { sqlite3_finalize(stmt); }
   bool row() const { return sqlite3_step(stmt) == SQLITE_ROW; }
+  // Fails the benchmark when the statement ended in an error rather than after its last row.
+  void done() const {
+    if (sqlite3_errcode(sqlite3_db_handle(stmt)) != SQLITE_DONE && sqlite3_errcode(sqlite3_db_handle(stmt)) != SQLITE_OK)
+      fail(sqlite3_db_handle(stmt), "statement");
+  }
   const char *text(int col) const { return reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)); }
 };
 
@@ -184,7 +188,8 @@ struct Value {
 };
 
 struct RowSet {
-  std::vector<std::string> schema;  // CREATE statements of the data tables and their indexes
+  std::vector<std::string> tablesSql;   // CREATE statements of the data tables
+  std::vector<std::string> indexesSql;  // and of their indexes, built after the rows
   struct TableRows {
     std::string sqlName;
     size_t columns = 0;  // oid included
@@ -197,9 +202,9 @@ RowSet *readRows(const std::string &dbPath) {
   Db db(dbPath, SQLITE_OPEN_READONLY);
   auto *rows = new RowSet;
   {
-    Stmt schema(db, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL AND (name GLOB 't[0-9]*') ORDER BY type DESC");
+    Stmt schema(db, "SELECT type, sql FROM sqlite_schema WHERE sql IS NOT NULL AND (name GLOB 't[0-9]*')");
     while (schema.row())
-      rows->schema.push_back(schema.text(0));
+      (std::strcmp(schema.text(0), "index") == 0 ? rows->indexesSql : rows->tablesSql).push_back(schema.text(1));
   }
   for (const Table &table : bookTables(db)) {
     RowSet::TableRows t;
@@ -229,7 +234,7 @@ size_t load(const RowSet &rows, const std::string &newDbPath) {
   Db db(newDbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   db.exec("PRAGMA journal_mode=WAL");
   db.exec("PRAGMA synchronous=FULL");
-  for (const std::string &sql : rows.schema)
+  for (const std::string &sql : rows.tablesSql)
     db.exec(sql);
   size_t loaded = 0;
   db.exec("BEGIN IMMEDIATE");
@@ -257,66 +262,124 @@ size_t load(const RowSet &rows, const std::string &newDbPath) {
       loaded++;
     }
   }
+  // SQLite's fastest way: each index built in one sorted pass over the loaded rows.
+  for (const std::string &sql : rows.indexesSql)
+    db.exec(sql);
   db.exec("COMMIT");
   return loaded;
 }
 
 namespace {
 
-// exact_sum(value text): the exact sum of stored values ("-12.50", "3", "1/3"), so that the
-// raw side computes what the engine computes (amounts are exact, not floating point).
-void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv) {
-  // SQLite hands over zeroed memory the first time: mpq_init then.
-  auto *sum = static_cast<mpq_t *>(sqlite3_aggregate_context(ctx, sizeof(mpq_t)));
-  if (mpq_denref(*sum)->_mp_d == nullptr)
-    mpq_init(*sum);
-  const char *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
-  if (!text)
-    return;
-  std::string digits;
-  size_t decimals = 0;
-  bool fraction = false;
-  for (const char *p = text; *p; p++) {
-    if (*p == '.' || *p == ',')
-      fraction = true;
-    else
-      digits += *p, decimals += fraction;
+// cents_sum(amount): the exact sum of stored decimal texts ("-12.50", "3") in whole cents, as
+// fast as SQLite sums anything exactly: each text is read straight into a 64-bit integer of
+// cents and added as one (no floating point, no big numbers). A text with more than two
+// decimals or that is no decimal fails the statement, as does an overflow: the floor then
+// could not have computed what the engine computes.
+struct CentsSum {
+  sqlite3_int64 cents;
+  int bad;
+};
+
+bool parseCents(const unsigned char *p, int n, sqlite3_int64 *cents) {
+  const unsigned char *end = p + n;
+  bool negative = p < end && *p == '-';
+  if (negative || (p < end && *p == '+'))
+    ++p;
+  sqlite3_int64 v = 0;
+  int decimals = -1;
+  bool digits = false;
+  for (; p < end; ++p) {
+    if ((*p == '.' || *p == ',') && decimals < 0) {
+      decimals = 0;
+      continue;
+    }
+    if (*p < '0' || *p > '9' || decimals == 2)
+      return false;
+    if (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, *p - '0', &v))
+      return false;
+    digits = true;
+    if (decimals >= 0)
+      ++decimals;
   }
-  mpq_t v;
-  mpq_init(v);
-  if (std::strchr(text, '/') ? mpq_set_str(v, text, 10) == 0 : mpz_set_str(mpq_numref(v), digits.c_str(), 10) == 0) {
-    if (decimals)
-      mpz_ui_pow_ui(mpq_denref(v), 10, decimals);
-    mpq_canonicalize(v);
-    mpq_add(*sum, *sum, v);
-  }
-  mpq_clear(v);
+  for (int d = decimals < 0 ? 0 : decimals; d < 2; ++d)
+    if (__builtin_mul_overflow(v, 10, &v))
+      return false;
+  *cents = negative ? -v : v;
+  return digits;
 }
 
-void sumFinal(sqlite3_context *ctx) {
-  auto *sum = static_cast<mpq_t *>(sqlite3_aggregate_context(ctx, 0));
-  if (!sum || mpq_denref(*sum)->_mp_d == nullptr) {
-    sqlite3_result_null(ctx);
+void centsStep(sqlite3_context *ctx, int, sqlite3_value **argv) {
+  auto *sum = static_cast<CentsSum *>(sqlite3_aggregate_context(ctx, sizeof(CentsSum)));
+  if (sum == nullptr || sqlite3_value_type(argv[0]) == SQLITE_NULL)
     return;
-  }
-  char *text = mpq_get_str(nullptr, 10, *sum);
-  sqlite3_result_text(ctx, text, -1, SQLITE_TRANSIENT);
-  std::free(text);
-  mpq_clear(*sum);
+  const unsigned char *text = sqlite3_value_text(argv[0]);
+  sqlite3_int64 cents = 0;
+  if (!parseCents(text, sqlite3_value_bytes(argv[0]), &cents) || __builtin_add_overflow(sum->cents, cents, &sum->cents))
+    sum->bad = 1;
 }
+
+void centsFinal(sqlite3_context *ctx) {
+  auto *sum = static_cast<CentsSum *>(sqlite3_aggregate_context(ctx, 0));
+  if (sum && sum->bad)
+    sqlite3_result_error(ctx, "cents_sum: an amount is no decimal of at most two decimals", -1);
+  else
+    sqlite3_result_int64(ctx, sum ? sum->cents : 0);
+}
+
+// The database with cents_sum() known to it.
+void addCentsSum(const Db &db) {
+  sqlite3_create_function_v2(db.db, "cents_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, centsStep,
+                             centsFinal, nullptr);
+}
+
+std::string exactCents(const std::string &column) { return "cents_sum(" + column + ")"; }
 
 }  // namespace
 
 size_t sumsPerAccount(const std::string &dbPath) {
   Db db(dbPath, SQLITE_OPEN_READONLY);
-  sqlite3_create_function_v2(db.db, "exact_sum", 1, SQLITE_UTF8, nullptr, nullptr, sumStep, sumFinal, nullptr);
+  addCentsSum(db);
   Table splits = tableOf(db, tableName(BE_BOOK_TABLE_TYPE_SPLIT));
-  Stmt sums(db, "SELECT " + splits.col("accountId") + ", exact_sum(" + splits.col("amount") + ") FROM " +
+  Stmt sums(db, "SELECT " + splits.col("accountId") + ", " + exactCents(splits.col("amount")) + " FROM " +
                     splits.sqlName + " GROUP BY 1");
   size_t accounts = 0;
   while (sums.row())
     accounts++;
+  sums.done();
   return accounts;
+}
+
+size_t monthSumsOfAccounts(const std::string &dbPath, const char *accountPattern, const char *commodityCode) {
+  Db db(dbPath, SQLITE_OPEN_READONLY);
+  addCentsSum(db);
+  Table splits = tableOf(db, tableName(BE_BOOK_TABLE_TYPE_SPLIT));
+  Table transactions = tableOf(db, tableName(BE_BOOK_TABLE_TYPE_TRANSACTION));
+  Table commodities = tableOf(db, tableName(BE_BOOK_TABLE_TYPE_COMMODITY));
+  Table accounts = tableOf(db, tableName(BE_BOOK_TABLE_TYPE_ACCOUNT));
+  // The accounts' paths, for the pattern: a recursive query over the parent ids.
+  std::string paths = "WITH RECURSIVE path(id, p) AS (SELECT " + accounts.col("id") + ", " + accounts.col("name") +
+                      " FROM " + accounts.sqlName + " WHERE " + accounts.col("parentId") + "=0 UNION ALL SELECT a." +
+                      accounts.col("id") + ", path.p || '/' || a." + accounts.col("name") + " FROM " +
+                      accounts.sqlName + " a JOIN path ON a." + accounts.col("parentId") + "=path.id) ";
+  std::string sql = paths + "SELECT substr(t." + transactions.col("date") + ", 1, 6), " +
+                    exactCents("s." + splits.col("amount")) + " FROM " + splits.sqlName + " s JOIN " +
+                    transactions.sqlName + " t ON t." + transactions.col("id") + "=s." +
+                    splits.col("transactionId") + " WHERE s." + splits.col("commodityId") + "=(SELECT " +
+                    commodities.col("id") + " FROM " + commodities.sqlName + " WHERE " + commodities.col("code") +
+                    "=?1)";
+  if (accountPattern)
+    sql += " AND s." + splits.col("accountId") + " IN (SELECT id FROM path WHERE p GLOB ?2)";
+  sql += " GROUP BY 1";
+  Stmt sums(db, sql);
+  sqlite3_bind_text(sums.stmt, 1, commodityCode, -1, SQLITE_STATIC);
+  if (accountPattern)
+    sqlite3_bind_text(sums.stmt, 2, accountPattern, -1, SQLITE_STATIC);
+  size_t months = 0;
+  while (sums.row())
+    months++;
+  sums.done();
+  return months;
 }
 
 size_t splitsOfDates(const std::string &dbPath, const char *firstDate, const char *lastDate) {

@@ -10,16 +10,22 @@ namespace bench::raw {
 // → bytes written.
 size_t dump(const std::string &dbPath, const std::string &outPath);
 
-// The rows of every data table of the book, held in memory, ready to be loaded.
+// The rows of every data table of the book, held in memory (nothing is parsed), ready to be
+// loaded.
 struct RowSet;
 RowSet *readRows(const std::string &dbPath);
 void freeRows(RowSet *rows);
-// Loads the rows into a new SQLite file with the book's tables and indexes, in one
-// transaction, with the book's settings (WAL, synchronous writes) → rows loaded.
+// Loads the rows into a new SQLite file with the book's tables, in one transaction with the
+// book's settings (WAL, synchronous writes), and builds the book's indexes after the rows,
+// as SQLite loads fastest → rows loaded.
 size_t load(const RowSet &rows, const std::string &newDbPath);
 
-// The exact sum of the split amounts per account (GROUP BY) → accounts summed.
+// The exact sum of the split amounts per account (GROUP BY, in whole cents) → accounts summed.
 size_t sumsPerAccount(const std::string &dbPath);
+// The exact sum per month of the amounts of the commodity's splits whose account path
+// matches the pattern (GLOB; NULL: every account), as a monthly graph line adds them
+// (GROUP BY, in whole cents) → months summed.
+size_t monthSumsOfAccounts(const std::string &dbPath, const char *accountPattern, const char *commodityCode);
 
 // The splits of the transactions dated firstDate to lastDate ("YYYYMMDD"), every column of
 // split and transaction read → splits read.

@@ -1,5 +1,8 @@
 // Times the object database against raw SQLite statements doing the same work in the
-// same run: bulk add in one edit, reads by id, lookups by id columns, full scans.
+// same run: bulk add in one edit, reads by id, lookups by id columns, full scans (the ids
+// alone, and every object read as a report over a whole table does). Each row is taken in
+// pairs in turn (object database, raw, object database, raw …) until the ratio settles; it
+// prints the median of each side and the ratio's median and range.
 // Usage: bench_strovia [objects]   (default 1000000)
 #include <strovia/holders.h>
 #include <strovia/strovia.h>
@@ -19,6 +22,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_pairs.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -36,9 +41,10 @@ void Check(bool ok, const char *what) {
   }
 }
 
-void Report(const char *what, double ours, double raw, long operations) {
-  std::printf("%-34s strovia %9.3f s  raw SQLite %9.3f s  ratio %6.2f  (%.2f us/op)\n", what, ours, raw,
-              raw > 0 ? ours / raw : 0.0, ours * 1e6 / static_cast<double>(operations));
+void Report(const char *what, const bench::Pairs &p, long operations) {
+  std::printf("%-44s strovia %9.3f s  raw SQLite %9.3f s  ratio %s  (%.2f us/op)\n", what, p.medianWork(),
+              p.medianFloor(), p.ratioText().c_str(), p.medianWork() * 1e6 / static_cast<double>(operations));
+  std::fflush(stdout);
 }
 
 // The same eight fields in both stores: three id columns, texts, a date, a value, flags.
@@ -103,6 +109,21 @@ public:
       sqlite3_reset(stmt);
     }
     sqlite3_finalize(stmt);
+  }
+
+  // Every column of the rows the statement selects (one value bound) → rows.
+  long readRows(const char *sql, long value) {
+    sqlite3_stmt *stmt = prepare(sql);
+    sqlite3_bind_int64(stmt, 1, value);
+    long rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      for (int c = 1; c <= kFields; ++c)
+        if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+          sqlite3_column_text(stmt, c);
+      ++rows;
+    }
+    sqlite3_finalize(stmt);
+    return rows;
   }
 
   // Ids of the rows whose column equals value, in oid order.
@@ -171,6 +192,29 @@ public:
     }
   }
 
+  // Runs the query and reads every object it finds, as a report over a table does → objects.
+  long readQuery(const char *query) {
+    long read = 0;
+    std::vector<uint32_t> ids(512);
+    uint32_t queryId = 0;
+    Check(STV_DB_QuerySubmit(db_, table_, 0, query, 0, &queryId) == 0, query);
+    uint32_t count = 512;
+    int rc = STV_DB_QueryGetFirst(db_, queryId, ids.data(), &count);
+    while (rc == 0) {
+      for (uint32_t i = 0; i < count; ++i) {
+        STV_OBJECT *object = nullptr;
+        Check(STV_DB_ReadObject(db_, table_, ids[i], &object) == 0, "read");
+        STV_Object_free(object);
+        ++read;
+      }
+      count = 512;
+      rc = STV_DB_QueryGetNext(db_, queryId, ids.data(), &count);
+    }
+    Check(rc == VELK_ERROR_NOT_FOUND, "fetch");
+    STV_DB_QueryClose(db_, queryId);
+    return read;
+  }
+
   // Runs the query once per value ("%ld" filled in) and fetches every id in batches of 512.
   long select(const char *pattern, const std::vector<long> &values) {
     long found = 0;
@@ -209,46 +253,67 @@ int main(int argc, char **argv) {
   std::string rawPath = std::string(folder) + "/raw.db";
   Check(STV_Init() == 0, "init");
   {
-    OurStore ours(ourPath);
-    RawStore raw(rawPath);
     std::printf("%ld objects of %d fields\n", count, kFields);
-    Report("bulk add in one edit", Seconds([&] { ours.add(count); }), Seconds([&] { raw.add(count); }), count);
+    // The stores are made anew for each pair of adds; the last pair's are read afterwards.
+    std::unique_ptr<OurStore> ours;
+    std::unique_ptr<RawStore> raw;
+    bench::Pairs add = bench::measurePairs(
+        [&] {
+          ours.reset();
+          unlink(ourPath.c_str());
+          ours = std::make_unique<OurStore>(ourPath);
+          return Seconds([&] { ours->add(count); });
+        },
+        [&] {
+          raw.reset();
+          for (const char *suffix : {"", "-wal", "-shm"})
+            unlink((rawPath + suffix).c_str());
+          raw = std::make_unique<RawStore>(rawPath);
+          return Seconds([&] { raw->add(count); });
+        });
+    Report("bulk add in one edit", add, count);
 
     std::vector<uint32_t> ids(static_cast<size_t>(count));
     for (long i = 0; i < count; ++i)
       ids[static_cast<size_t>(i)] = static_cast<uint32_t>(i + 1);
     std::shuffle(ids.begin(), ids.end(), std::mt19937(7));
-    Report("read every object by id", Seconds([&] { ours.readAll(ids); }), Seconds([&] { raw.readAll(ids); }), count);
+    Report("read every object by id",
+           bench::measurePairs([&] { return Seconds([&] { ours->readAll(ids); }); },
+                               [&] { return Seconds([&] { raw->readAll(ids); }); }),
+           count);
 
+    // A query of the object database beside the raw statement, with the same results.
+    auto lookups = [&](const char *what, const char *query, const char *sql, const std::vector<long> &values) {
+      long foundOurs = 0, foundRaw = 0;
+      bench::Pairs p = bench::measurePairs([&] { return Seconds([&] { foundOurs = ours->select(query, values); }); },
+                                           [&] { return Seconds([&] { foundRaw = raw->select(sql, values); }); });
+      Check(foundOurs == foundRaw, what);
+      Report(what, p, static_cast<long>(values.size()));
+      return foundOurs;
+    };
     std::mt19937 random(11);
     std::vector<long> keys(20000);
     for (long &key : keys)
       key = static_cast<long>(random() % static_cast<unsigned long>(count)) + 1;
-    long foundOurs = 0, foundRaw = 0;
-    double ourTime = Seconds([&] { foundOurs = ours.select("$id==%ld", keys); });
-    double rawTime = Seconds([&] { foundRaw = raw.select("SELECT oid FROM t WHERE c0=? ORDER BY oid", keys); });
-    Check(foundOurs == foundRaw, "same $id results");
-    Report("\"$id==N\" lookups (20000)", ourTime, rawTime, static_cast<long>(keys.size()));
+    lookups("\"$id==N\" lookups (20000)", "$id==%ld", "SELECT oid FROM t WHERE c0=? ORDER BY oid", keys);
 
     std::vector<long> transactions(keys.begin(), keys.end());
     for (long &key : transactions)
       key = key / 3 + 1;
-    ourTime = Seconds([&] { foundOurs = ours.select("$transactionId==%ld", transactions); });
-    rawTime = Seconds([&] { foundRaw = raw.select("SELECT oid FROM t WHERE c1=? ORDER BY oid", transactions); });
-    Check(foundOurs == foundRaw, "same $transactionId results");
-    Report("\"$transactionId==N\" lookups (20000)", ourTime, rawTime, static_cast<long>(transactions.size()));
+    lookups("\"$transactionId==N\" lookups (20000)", "$transactionId==%ld",
+            "SELECT oid FROM t WHERE c1=? ORDER BY oid", transactions);
 
-    std::vector<long> one = {3};
-    ourTime = Seconds([&] { foundOurs = ours.select("$flags==%ld", one); });
-    rawTime = Seconds([&] { foundRaw = raw.select("SELECT oid FROM t WHERE c6=? ORDER BY oid", one); });
-    Check(foundOurs == foundRaw, "same scan results");
-    Report("full scan \"$flags==3\"", ourTime, rawTime, 1);
+    lookups("full scan \"$flags==3\"", "$flags==%ld", "SELECT oid FROM t WHERE c6=? ORDER BY oid", {3});
+    Check(lookups("full scan, every object matches", "$flags>=%ld", "SELECT oid FROM t WHERE c6>=? ORDER BY oid",
+                  {0}) == count,
+          "every object found");
 
-    std::vector<long> all = {0};
-    ourTime = Seconds([&] { foundOurs = ours.select("$flags>=%ld", all); });
-    rawTime = Seconds([&] { foundRaw = raw.select("SELECT oid FROM t WHERE c6>=? ORDER BY oid", all); });
-    Check(foundOurs == foundRaw && foundOurs == count, "same full results");
-    Report("full scan, every object matches", ourTime, rawTime, 1);
+    long readOurs = 0, readRaw = 0;
+    bench::Pairs whole = bench::measurePairs(
+        [&] { return Seconds([&] { readOurs = ours->readQuery("$flags>=0"); }); },
+        [&] { return Seconds([&] { readRaw = raw->readRows("SELECT * FROM t WHERE c6>=? ORDER BY oid", 0); }); });
+    Check(readOurs == count && readRaw == count, "every object read");
+    Report("full scan, every object matches and is read", whole, count);
   }
   STV_Fini();
   unlink(ourPath.c_str());

@@ -1,16 +1,21 @@
-// Reads one document through the event parser twice, with the UTF-8 scanner and with
-// expat, events going to handlers that do nothing, and prints processor time and speed.
+// Reads one document through the event parser with the UTF-8 scanner and with expat, events
+// going to handlers that do nothing, in pairs taken in turn (scanner, expat, scanner, expat …)
+// until the ratio settles, and prints the median processor time and speed of each and the
+// ratio's median and range.
 //
 // bench_xml [file [scanner|expat|none]]   (default: a generated dump-like document of
 // about 100 MB in memory, both readers). With one reader (or none: the document is only
 // loaded) its figures can be taken apart with perf or callgrind.
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <velkano/error.h>
+
+#include "bench_pairs.h"
 
 #include "xmlnode_internal.h"
 
@@ -53,10 +58,9 @@ double cpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// Best of three: processor seconds to read the document in 256 KiB chunks.
+// Processor seconds to read the document in 256 KiB chunks, -1 when it fails.
 double measure(const std::string &doc, XmlReader reader, unsigned long &elements) {
-  double best = 1e30;
-  for (int run = 0; run < 3; run++) {
+  {
     Counter counter;
     EventParser parser(counter, 0, true, reader);
     double start = cpuSeconds();
@@ -80,9 +84,8 @@ double measure(const std::string &doc, XmlReader reader, unsigned long &elements
       return -1;
     }
     elements = counter.elements;
-    if (seconds < best) best = seconds;
+    return seconds;
   }
-  return best;
 }
 
 }  // namespace
@@ -105,13 +108,25 @@ int main(int argc, char **argv) {
   const double mb = static_cast<double>(doc.size()) / 1e6;
   const std::string only = argc > 2 ? argv[2] : "";
   unsigned long elements = 0;
-  double scanner = 0, expat = 0;
-  if (only.empty() || only == "scanner") scanner = measure(doc, XmlReader::Automatic, elements);
-  if (only.empty() || only == "expat") expat = measure(doc, XmlReader::Expat, elements);
-  if (scanner < 0 || expat < 0) return 1;
+  auto readWith = [&](XmlReader reader) {
+    const double seconds = measure(doc, reader, elements);
+    if (seconds < 0)
+      std::exit(1);
+    return seconds;
+  };
+  if (!only.empty()) {
+    // One reader alone, once, for a profiler.
+    const double seconds = only == "scanner" ? readWith(XmlReader::Automatic)
+                           : only == "expat" ? readWith(XmlReader::Expat)
+                                             : 0;
+    std::printf("document: %.1f MB, %s: %.3f s processor time\n", mb, only.c_str(), seconds);
+    return 0;
+  }
+  bench::Pairs p = bench::measurePairs([&] { return readWith(XmlReader::Automatic); },
+                                       [&] { return readWith(XmlReader::Expat); });
   std::printf("document: %.1f MB, %lu elements\n", mb, elements);
-  if (scanner > 0) std::printf("scanner: %.3f s processor time, %.0f MB/s\n", scanner, mb / scanner);
-  if (expat > 0) std::printf("expat:   %.3f s processor time, %.0f MB/s\n", expat, mb / expat);
-  if (scanner > 0 && expat > 0) std::printf("scanner vs expat: %.2f times as fast\n", expat / scanner);
+  std::printf("scanner: %.3f s processor time (median), %.0f MB/s\n", p.medianWork(), mb / p.medianWork());
+  std::printf("expat:   %.3f s processor time (median), %.0f MB/s\n", p.medianFloor(), mb / p.medianFloor());
+  std::printf("scanner / expat: %s\n", p.ratioText().c_str());
   return 0;
 }

@@ -55,9 +55,12 @@ struct QueryState {
   uint32_t tableId = 0;
   std::vector<uint32_t> ids;
   size_t next = 0;
-  // Outside an edit, the objects of the last fetched ids, read with one statement; they
-  // are handed out by STV_DB_ReadObject and dropped when the read snapshot ends.
+  // Outside an edit, the objects of the last fetched ids, read with one statement when the
+  // first of them is read (a caller that wants the ids alone reads none); they are handed out
+  // by STV_DB_ReadObject and dropped when the read snapshot ends.
   std::vector<ReadAhead> readAhead;
+  size_t batchStart = 0;  // the last fetched ids, not read ahead yet: ids[batchStart, +batchCount)
+  size_t batchCount = 0;
 };
 
 // What the open edit has changed so far.
@@ -164,7 +167,8 @@ int finishEdit(STV_DB *db, bool abort);
 // Reading ahead. Reads the objects of ids (ascending) of the query's table with one statement
 // when no edit is open and the ids lie close together; without them the objects are read one
 // by one as before.
-void readAheadObjects(STV_DB *db, OpenTable &table, QueryState &query, const uint32_t *ids, size_t count);
+// Marks the fetched ids ids[start, +count) of the query to be read ahead when the first of them is read.
+void markReadAhead(QueryState &query, size_t start, size_t count);
 void dropReadAhead(QueryState &query);
 void dropAllReadAhead(STV_DB *db);
 // The object read ahead for (tableId, objectId) by an open query, handed over to the caller;

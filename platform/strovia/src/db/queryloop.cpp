@@ -104,8 +104,7 @@ int fetch(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count, bool fir
   std::copy_n(state.ids.begin() + static_cast<std::ptrdiff_t>(state.next), n, ids);
   state.next += n;
   *count = static_cast<uint32_t>(n);
-  if (auto table = db->tables.find(state.tableId); table != db->tables.end() && table->second->prepared)
-    readAheadObjects(db, *table->second, state, ids, n);
+  markReadAhead(state, state.next - n, n);
   return 0;
 }
 

@@ -1,6 +1,6 @@
 // Reading ahead for the query loop: outside an edit nothing can change the rows a read
 // snapshot shows, so the objects of a fetched batch of ids are read with one statement
-// instead of one lookup (and one statement reset) per object.
+// instead of one lookup (and one statement reset) per object, when the first of them is read.
 #include "db/db_internal.h"
 #include "object/object_internal.h"
 
@@ -26,17 +26,7 @@ sqlite3_stmt *rangeStatement(sqlite3 *conn, OpenTable &table) {
   return table.selectRange.get();
 }
 
-}  // namespace
-
-void dropReadAhead(QueryState &query) { query.readAhead.clear(); }
-
-void dropAllReadAhead(STV_DB *db) {
-  for (auto &entry : db->queries)
-    dropReadAhead(entry.second);
-}
-
 void readAheadObjects(STV_DB *db, OpenTable &table, QueryState &query, const uint32_t *ids, size_t count) {
-  dropReadAhead(query);
   if (count < 2 || db->edit.active || !db->readSnapshot)
     return;
   const uint32_t first = ids[0];
@@ -63,10 +53,45 @@ void readAheadObjects(STV_DB *db, OpenTable &table, QueryState &query, const uin
   table.selectRange.reset();
 }
 
+// Reads the marked batch of the query ahead when it holds objectId.
+void readMarkedBatch(STV_DB *db, QueryState &query, uint32_t objectId) {
+  if (query.batchCount == 0)
+    return;
+  const uint32_t *ids = query.ids.data() + query.batchStart;
+  const size_t count = query.batchCount;
+  if (!std::binary_search(ids, ids + count, objectId))
+    return;
+  query.batchCount = 0;
+  auto table = db->tables.find(query.tableId);
+  if (table != db->tables.end() && table->second->prepared)
+    readAheadObjects(db, *table->second, query, ids, count);
+}
+
+}  // namespace
+
+void markReadAhead(QueryState &query, size_t start, size_t count) {
+  dropReadAhead(query);
+  query.batchStart = start;
+  query.batchCount = count;
+}
+
+void dropReadAhead(QueryState &query) {
+  query.readAhead.clear();
+  query.batchCount = 0;
+}
+
+void dropAllReadAhead(STV_DB *db) {
+  for (auto &entry : db->queries)
+    dropReadAhead(entry.second);
+}
+
 STV_OBJECT *takeReadAhead(STV_DB *db, uint32_t tableId, uint32_t objectId) {
   for (auto &entry : db->queries) {
     QueryState &query = entry.second;
-    if (query.tableId != tableId || query.readAhead.empty())
+    if (query.tableId != tableId)
+      continue;
+    readMarkedBatch(db, query, objectId);
+    if (query.readAhead.empty())
       continue;
     auto it = std::lower_bound(query.readAhead.begin(), query.readAhead.end(), objectId,
                                [](const ReadAhead &ahead, uint32_t id) { return ahead.objectId < id; });

@@ -34,7 +34,7 @@ BR_REPORT2_CATEGORY_TREE *treeOf(BR_REPORT2 *report) {
   return report->tree;
 }
 
-// Moves every value of from, in year, month, day and value order, into to.
+// Moves every value (or day bucket's sums) of from, in year, month, day and value order, into to.
 void moveValues(BR_REPORT2_CATEGORY *from, BR_REPORT2_CATEGORY *to, bool trace) {
   BR_REPORT2_YEARINFO_LIST *years = BR_Report2_Category_GetYearInfoList(from);
   if (years == nullptr)
@@ -52,13 +52,7 @@ void moveValues(BR_REPORT2_CATEGORY *from, BR_REPORT2_CATEGORY *to, bool trace) 
            d = BR_Report2_DayInfo_List_Next(d)) {
         if (trace)
           VELK_LOG_ERROR(nullptr, "      Handling day info");
-        BR_REPORT2_DATAPAIR_LIST *values = BR_Report2_DayInfo_GetDataPairList(d);
-        while (BR_REPORT2_DATAPAIR *v = values ? BR_Report2_DataPair_List_First(values) : nullptr) {
-          BR_Report2_DataPair_List_Del(v);
-          // Values in day buckets always carry a date; one that is refused is released.
-          if (BR_Report2_Category_AddDataPair(to, v) < 0)
-            BR_Report2_DataPair_free(v);
-        }
+        BR_Report2_Category_MoveDayBucket(to, d);
       }
     }
   }

@@ -100,6 +100,44 @@ BR_REPORT2_CATEGORY_SUM_SORT(TotalSum)
 BR_REPORT2_CATEGORY_SUM_SORT(NegativeSum)
 BR_REPORT2_CATEGORY_SUM_SORT(PositiveSum)
 
+namespace {
+
+// The sums of a day bucket, moved as a block.
+template <typename R>
+void addDaySums(R *r, const BR_REPORT2_DAYINFO *day) {
+  r->totalSum += day->totalSum;
+  r->negativeSum += day->negativeSum;
+  r->positiveSum += day->positiveSum;
+}
+
+// Applies add to the category and to its year, month and day buckets of date (made on
+// demand) → the day bucket.
+template <typename Add>
+BR_REPORT2_DAYINFO *fileIntoBuckets(BR_REPORT2_CATEGORY *category, const VELK_DATE *date, const Add &add) {
+  const uint32_t year = static_cast<uint32_t>(VELK_Date_GetYear(date));
+  const uint32_t monthId = (year << 16) + (static_cast<uint32_t>(VELK_Date_GetMonth(date)) << 8);
+  const uint32_t dayId = monthId + static_cast<uint32_t>(VELK_Date_GetDay(date));
+
+  add(category);
+  BR_REPORT2_YEARINFO *y = bucketOf<BR_REPORT2_YEARINFO>(
+      category->yearInfoList, year, BR_Report2_YearInfo_List_new, BR_Report2_YearInfo_new,
+      BR_Report2_YearInfo_List_GetById, BR_Report2_YearInfo_List_Add);
+  add(y);
+  BR_REPORT2_MONTHINFO *m = bucketOf<BR_REPORT2_MONTHINFO>(
+      y->monthInfoList, monthId, BR_Report2_MonthInfo_List_new, BR_Report2_MonthInfo_new,
+      BR_Report2_MonthInfo_List_GetById, BR_Report2_MonthInfo_List_Add);
+  add(m);
+  BR_REPORT2_DAYINFO *d = bucketOf<BR_REPORT2_DAYINFO>(
+      m->dayInfoList, dayId, BR_Report2_DayInfo_List_new, BR_Report2_DayInfo_new,
+      BR_Report2_DayInfo_List_GetById, BR_Report2_DayInfo_List_Add);
+  if (d->date == nullptr)
+    BR_Report2_DayInfo_SetDate(d, date);
+  add(d);
+  return d;
+}
+
+}  // namespace
+
 int BR_Report2_Category_AddDataPair(BR_REPORT2_CATEGORY *category, BR_REPORT2_DATAPAIR *value) {
   VELK_ASSERT(category);
   VELK_ASSERT(value);
@@ -109,29 +147,45 @@ int BR_Report2_Category_AddDataPair(BR_REPORT2_CATEGORY *category, BR_REPORT2_DA
     return VELK_ERROR_BAD_DATA;
   }
   const double v = BR_Report2_DataPair_GetValue(value);
-  const uint32_t year = static_cast<uint32_t>(VELK_Date_GetYear(date));
-  const uint32_t monthId = (year << 16) + (static_cast<uint32_t>(VELK_Date_GetMonth(date)) << 8);
-  const uint32_t dayId = monthId + static_cast<uint32_t>(VELK_Date_GetDay(date));
-
-  addToSums(category, v);
-  BR_REPORT2_YEARINFO *y = bucketOf<BR_REPORT2_YEARINFO>(
-      category->yearInfoList, year, BR_Report2_YearInfo_List_new, BR_Report2_YearInfo_new,
-      BR_Report2_YearInfo_List_GetById, BR_Report2_YearInfo_List_Add);
-  addToSums(y, v);
-  BR_REPORT2_MONTHINFO *m = bucketOf<BR_REPORT2_MONTHINFO>(
-      y->monthInfoList, monthId, BR_Report2_MonthInfo_List_new, BR_Report2_MonthInfo_new,
-      BR_Report2_MonthInfo_List_GetById, BR_Report2_MonthInfo_List_Add);
-  addToSums(m, v);
-  BR_REPORT2_DAYINFO *d = bucketOf<BR_REPORT2_DAYINFO>(
-      m->dayInfoList, dayId, BR_Report2_DayInfo_List_new, BR_Report2_DayInfo_new,
-      BR_Report2_DayInfo_List_GetById, BR_Report2_DayInfo_List_Add);
-  if (d->date == nullptr)
-    BR_Report2_DayInfo_SetDate(d, date);
-  addToSums(d, v);
+  BR_REPORT2_DAYINFO *d = fileIntoBuckets(category, date, [v](auto *r) { addToSums(r, v); });
   if (d->dataPairList == nullptr)
     d->dataPairList = BR_Report2_DataPair_List_new();
   BR_Report2_DataPair_List_Add(value, d->dataPairList);
   return 0;
+}
+
+void BR_Report2_Category_AddToBuckets(BR_REPORT2_CATEGORY *category, const VELK_DATE *date, double value) {
+  VELK_ASSERT(category);
+  VELK_ASSERT(date);
+  BR_REPORT2_DAYINFO *d = fileIntoBuckets(category, date, [value](auto *r) { addToSums(r, value); });
+  d->flags |= BR_REPORT2_DAYINFO_FLAGS_SUMSONLY;
+}
+
+void BR_Report2_Category_MoveDayBucket(BR_REPORT2_CATEGORY *category, BR_REPORT2_DAYINFO *day) {
+  VELK_ASSERT(category);
+  VELK_ASSERT(day);
+  BR_REPORT2_DATAPAIR_LIST *values = day->dataPairList;
+  if (!(day->flags & BR_REPORT2_DAYINFO_FLAGS_SUMSONLY)) {
+    // Every value is in the sums: each is filed again, in order.
+    while (BR_REPORT2_DATAPAIR *v = values ? BR_Report2_DataPair_List_First(values) : nullptr) {
+      BR_Report2_DataPair_List_Del(v);
+      // Values in day buckets always carry a date; one that is refused is released.
+      if (BR_Report2_Category_AddDataPair(category, v) < 0)
+        BR_Report2_DataPair_free(v);
+    }
+    return;
+  }
+  if (day->date == nullptr)
+    return;
+  // The sums move as they are (each sign apart), the values kept beside them follow.
+  BR_REPORT2_DAYINFO *d = fileIntoBuckets(category, day->date, [day](auto *r) { addDaySums(r, day); });
+  d->flags |= BR_REPORT2_DAYINFO_FLAGS_SUMSONLY;
+  while (BR_REPORT2_DATAPAIR *v = values ? BR_Report2_DataPair_List_First(values) : nullptr) {
+    BR_Report2_DataPair_List_Del(v);
+    if (d->dataPairList == nullptr)
+      d->dataPairList = BR_Report2_DataPair_List_new();
+    BR_Report2_DataPair_List_Add(v, d->dataPairList);
+  }
 }
 
 void BR_Report2_Category_AddToSums(BR_REPORT2_CATEGORY *category, double value) {

@@ -9,9 +9,11 @@
 
 #include <cairo.h>
 
+#include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_report2.h>
 #include <engine/lib/book/be_counter_type.h>
 #include <engine/lib/book/be_counter_value.h>
+#include <engine/lib/book/be_split.h>
 #include <graphs/br_graph_settings.h>
 #include <report2/br_report2_settings.h>
 #include <report2/br_report2_category_fns.h>
@@ -183,12 +185,28 @@ TEST_F(ReportBook, SplitsBecomeValuesWithReverseSignAndMemo) {
   Report all(BR_Report2_new());
   ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(all.get())));
   ASSERT_EQ(0, BE_Book_Report2_ReadMatchingSplits(book_.get(), all.get(), nullptr, nullptr, "Expenses/Car/Fuel", "EUR"));
-  // A split without memo takes the transaction's.
+  // The splits go into the buckets' sums; no value is kept per split.
   BR_REPORT2_CATEGORY *fuel = byId(all.get(), kFuel);
   EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(fuel));
   BR_REPORT2_YEARINFO *y = BR_Report2_YearInfo_List_First(BR_Report2_Category_GetYearInfoList(fuel));
   BR_REPORT2_MONTHINFO *m = BR_Report2_MonthInfo_List_First(BR_Report2_YearInfo_GetMonthInfoList(y));
   BR_REPORT2_DAYINFO *d = BR_Report2_DayInfo_List_First(BR_Report2_MonthInfo_GetDayInfoList(m));
+  const BR_REPORT2_DATAPAIR_LIST *values = BR_Report2_DayInfo_GetDataPairList(d);
+  EXPECT_TRUE(values == nullptr || BR_Report2_DataPair_List_First(values) == nullptr);
+  EXPECT_NE(0u, BR_Report2_DayInfo_GetFlags(d) & BR_REPORT2_DAYINFO_FLAGS_SUMSONLY);
+
+  // Filed from a split list as values, a split without memo takes the transaction's.
+  Report labelled(BR_Report2_new());
+  ASSERT_EQ(0, BR_Book_Report2_AccountTree2CategoryTree(book_.get(), BR_Report2_GetCategoryTree(labelled.get())));
+  be::SplitListPtr splits(BE_Split_List_new());
+  ASSERT_EQ(0, BE_Book_ReadSplitListByDateAndAccount(book_.get(), nullptr, nullptr, "Expenses/Car/Fuel", "EUR",
+                                                     splits.get()));
+  BR_Book_Report2_SplitList2Report(book_.get(), labelled.get(), splits.get());
+  fuel = byId(labelled.get(), kFuel);
+  EXPECT_EQ(40.5, BR_Report2_Category_GetTotalSum(fuel));
+  y = BR_Report2_YearInfo_List_First(BR_Report2_Category_GetYearInfoList(fuel));
+  m = BR_Report2_MonthInfo_List_First(BR_Report2_YearInfo_GetMonthInfoList(y));
+  d = BR_Report2_DayInfo_List_First(BR_Report2_MonthInfo_GetDayInfoList(m));
   EXPECT_EQ(std::string("transaction memo"),
             BR_Report2_DataPair_GetLabel(BR_Report2_DataPair_List_First(BR_Report2_DayInfo_GetDataPairList(d))));
 

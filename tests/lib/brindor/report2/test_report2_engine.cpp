@@ -199,3 +199,42 @@ TEST(Report2Ranges, TimeAndBarRangesHoldTheData) {
   EXPECT_GT(BR_Graph_DataSet_GetMinValueX(empty.get()), 2400000);
   EXPECT_EQ(1.0, BR_Graph_DataSet_GetMaxValueY(empty.get()));
 }
+
+// Values filed into the buckets' sums alone fold into the same points as values kept as
+// objects: each day bucket's sums move whole, each sign apart, down from sub-categories.
+TEST(Report2Engine, FoldingMovesBucketSumsFiledWithoutValues) {
+  const std::vector<Node> tree = {{1, "Home", 0}, {2, "Rent", 1}, {3, "Power", 2}, {4, "Other", 0}};
+  const struct {
+    uint32_t id;
+    const char *day;
+    double v;
+  } filed[] = {{1, "20240105", 1.5},  {3, "20240105", -4.25}, {2, "20240131", 2.0},
+               {4, "20240201", 8.0},  {3, "20240229", -1.0},  {1, "20250101", 0.5}};
+  Report kept = reportOf(tree);
+  Report sums = reportOf(tree);
+  for (const auto &f : filed) {
+    ASSERT_TRUE(file(kept.get(), f.id, f.day, f.v));
+    velk::DatePtr date(VELK_Date_fromString(f.day));
+    BR_Report2_Category_AddToBuckets(byId(sums.get(), f.id), date.get(), f.v);
+  }
+  EXPECT_EQ(-5.25, BR_Report2_Category_GetNegativeSum(byId(sums.get(), 3)));
+  BR_Report2_CollapseAllCategories(kept.get());
+  BR_Report2_CollapseAllCategories(sums.get());
+  for (uint32_t flags : {0u, unsigned(BR_REPORT2_FLAGS_SUM_POSITIVE), unsigned(BR_REPORT2_FLAGS_SUM_NEGATIVE),
+                         unsigned(BR_REPORT2_FLAGS_SUM_TOTAL | BR_REPORT2_FLAGS_REVERSESIGN)}) {
+    for (auto add : {BR_Report2_AddDayData2DataSet, BR_Report2_AddMonthData2DataSet, BR_Report2_AddYearData2DataSet}) {
+      SCOPED_TRACE(flags);
+      DataSet fromValues(BR_Graph_DataSet_new());
+      DataSet fromSums(BR_Graph_DataSet_new());
+      add(kept.get(), fromValues.get(), flags, nullptr, 1, 1, 0, 0, 1, 0);
+      add(sums.get(), fromSums.get(), flags, nullptr, 1, 1, 0, 0, 1, 0);
+      EXPECT_EQ(points(fromValues.get()), points(fromSums.get()));
+      EXPECT_FALSE(points(fromSums.get()).empty());
+    }
+  }
+  BR_REPORT2_CATEGORY *all = byId(sums.get(), 0);
+  EXPECT_EQ(6.75, BR_Report2_Category_GetTotalSum(all));
+  EXPECT_EQ(-5.25, BR_Report2_Category_GetNegativeSum(all));
+  EXPECT_EQ(12.0, BR_Report2_Category_GetPositiveSum(all));
+  EXPECT_EQ(1, BR_Report2_Category_HasDataPairs(all));
+}

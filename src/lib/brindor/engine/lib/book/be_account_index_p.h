@@ -13,6 +13,13 @@
 
 namespace be_book_detail {
 
+// The account's path from the top of its tree ("Expenses/Car").
+inline std::string accountPathOf(const BE_ACCOUNT *account) {
+  velk::BufferPtr buf(VELK_Buffer_new(NULL, 128, 0, 0));
+  BE_Account_PathToBuffer(account, buf.get());
+  return std::string(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+}
+
 class AccountIndex {
 public:
   explicit AccountIndex(const BE_ACCOUNT_TREE *tree) {
@@ -28,10 +35,7 @@ public:
     auto it = paths_.find(account);
     if (it != paths_.end())
       return it->second;
-    velk::BufferPtr buf(VELK_Buffer_new(NULL, 128, 0, 0));
-    BE_Account_PathToBuffer(account, buf.get());
-    std::string text(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
-    return paths_.emplace(account, std::move(text)).first->second;
+    return paths_.emplace(account, accountPathOf(account)).first->second;
   }
 
 private:

@@ -20,6 +20,8 @@
 #include <velkano/init.h>
 #include <velkano/logger.h>
 
+#include <unordered_map>
+
 namespace {
 
 
@@ -135,13 +137,35 @@ int addSelectedSplitsToReport(BE_BOOK *book, BR_REPORT2 *report, const BE_ACCOUN
 int BE_Book_Report2_ReadMatchingSplits(BE_BOOK *book, BR_REPORT2 *report, const VELK_DATE *fromDate,
                                        const VELK_DATE *toDate, const char *accountPathPattern,
                                        const char *commodityCode) {
-  be::SplitListPtr splits(BE_Split_List_new());
-  int rv = BE_Book_ReadSplitListByDateAndAccount(book, fromDate, toDate, accountPathPattern, commodityCode,
-                                                 splits.get());
+  using namespace be_book_detail;
+  VELK_ASSERT(report);
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
   }
-  BR_Book_Report2_SplitList2Report(book, report, splits.get());
-  return 0;
+  AccountIndex index(accounts.get());
+  AccountFilterFn wanted;
+  if (accountPathPattern)
+    wanted = AccountPathMatcher(accountPathPattern);
+  // Each account's category, looked up once.
+  BR_REPORT2_CATEGORY_TREE *categories = BR_Report2_GetCategoryTree(report);
+  std::unordered_map<uint32_t, BR_REPORT2_CATEGORY *> categoryOfAccount;
+  rv = forEachSplitFacts(book, fromDate, toDate, commodityCode, false, index, [&](const SplitFacts &s) {
+    if (s.date == nullptr || s.amount == nullptr)
+      return;
+    auto [it, added] = categoryOfAccount.emplace(s.accountId, nullptr);
+    if (added)
+      it->second = BR_Report2_Category_Tree_GetById(categories, s.accountId);
+    if (it->second == nullptr) {
+      VELK_LOG_INFO(nullptr, "Ignoring datapair for non-existing category");
+      return;
+    }
+    const bool reverseSign = s.account && BE_AccountType_NeedReverseSign(BE_Account_GetType(s.account));
+    BR_Report2_Category_AddToBuckets(it->second, s.date, bookedValue(s.amount, reverseSign));
+  }, wanted);
+  if (rv < 0)
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
 }

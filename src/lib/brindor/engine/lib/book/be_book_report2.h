@@ -17,7 +17,9 @@ int BR_Book_Report2_AccountTree2CategoryTree(BE_BOOK *book, BR_REPORT2_CATEGORY_
 // the splits stay with the caller.
 void BR_Book_Report2_SplitList2Report(BE_BOOK *book, BR_REPORT2 *report, const BE_SPLIT_LIST *splits);
 // Reads the splits of the period and commodity whose account path matches the pattern (all
-// without a pattern) and files them into the report → 0 or the reader's code.
+// without a pattern) and adds each, as BR_Book_Report2_SplitList2Report would file it, to the
+// sums of its category's buckets (BR_Report2_Category_AddToBuckets): the report keeps no
+// value per split, only the buckets' sums → 0 or the reader's code.
 int BE_Book_Report2_ReadMatchingSplits(BE_BOOK *book, BR_REPORT2 *report, const VELK_DATE *fromDate,
                                        const VELK_DATE *toDate, const char *accountPathPattern,
                                        const char *commodityCode);

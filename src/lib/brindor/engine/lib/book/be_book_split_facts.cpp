@@ -2,6 +2,7 @@
 #include "engine/lib/book/be_book_split_facts_p.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <strovia/value.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>
+#include <velkano/text.h>
 
 #include "engine/lib/book/be_book_p.h"
 #include "engine/lib/book/be_commodity.h"
@@ -71,6 +73,15 @@ int DayCache::add(const char *text, uint32_t *day) {
   return 0;
 }
 
+bool AccountPathMatcher::operator()(uint32_t accountId, const BE_ACCOUNT *account) {
+  if (account == nullptr)
+    return false;
+  auto [it, added] = byId_.emplace(accountId, false);
+  if (added)
+    it->second = VELK_Text_ComparePattern(accountPathOf(account).c_str(), pattern_.c_str(), 0) != -1;
+  return it->second;
+}
+
 std::string transactionIdRangeQuery(uint32_t firstId, uint32_t lastId) {
   if (firstId > lastId)
     return "$transactionId==0";
@@ -85,59 +96,78 @@ namespace {
 
 const char *queryText(const std::string &query) { return query.empty() ? nullptr : query.c_str(); }
 
-// The read transactions by id, each with its date and (when asked) memo: dates are made once
-// per distinct day and the memos share one text, so a large book costs few allocations.
+// The read transactions by id, each with its date and (when asked) memo, in parallel tables
+// of 32-bit words: dates are made once per distinct day and the memos share one text, so a
+// large book costs few allocations and 8 bytes per transaction (12 with memos).
 class TransactionTable {
  public:
-  struct Entry {
-    uint32_t id;
-    const VELK_DATE *date;  // NULL when the transaction has none
-    uint32_t memoOffset;    // into memos_; kNoMemo when unset
-  };
+  static constexpr size_t kNone = SIZE_MAX;
   static constexpr uint32_t kNoMemo = UINT32_MAX;
 
   // Reads one transaction object as the record reader would → 0 or its code.
   int add(STV_OBJECT *object, int idIndex, int dateIndex, int memoIndex) {
-    Entry e{0, nullptr, kNoMemo};
-    int rv = RecGen_ObjReadInt(object, idIndex, &e.id);
+    uint32_t id = 0;
+    int rv = RecGen_ObjReadInt(object, idIndex, &id);
     if (rv < 0)
       return rv;
+    uint32_t day = DayCache::kNoDay;
     const char *text = nullptr;
-    if (STV_Object_GetFieldString(object, dateIndex, &text) >= 0) {
-      uint32_t day = DayCache::kNoDay;
-      if ((rv = days_.add(text, &day)) < 0)
-        return rv;
-      e.date = days_.date(day);
-    }
+    if (STV_Object_GetFieldString(object, dateIndex, &text) >= 0 && (rv = days_.add(text, &day)) < 0)
+      return rv;
     if (memoIndex >= 0) {
       const char *memo = nullptr;
       STV_Object_GetFieldString(object, memoIndex, &memo);
+      uint32_t offset = kNoMemo;
       if (memo != nullptr) {
-        e.memoOffset = static_cast<uint32_t>(memos_.size());
+        offset = static_cast<uint32_t>(memos_.size());
         memos_.append(memo).push_back('\0');
       }
+      memoOffsets_.push_back(offset);
     }
-    sorted_ = sorted_ && (entries_.empty() || entries_.back().id < e.id);
-    entries_.push_back(e);
+    sorted_ = sorted_ && (ids_.empty() || ids_.back() < id);
+    ids_.push_back(id);
+    dayIndexes_.push_back(day);
     return 0;
   }
   // Call once after the last add.
   void finish() {
-    if (!sorted_)
-      std::stable_sort(entries_.begin(), entries_.end(), [](const Entry &a, const Entry &b) { return a.id < b.id; });
+    if (sorted_)
+      return;
+    std::vector<size_t> order(ids_.size());
+    for (size_t i = 0; i < order.size(); i++)
+      order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) { return ids_[a] < ids_[b]; });
+    ids_ = permuted(ids_, order);
+    dayIndexes_ = permuted(dayIndexes_, order);
+    if (!memoOffsets_.empty())
+      memoOffsets_ = permuted(memoOffsets_, order);
   }
-  const Entry *find(uint32_t id) const {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                               [](const Entry &e, uint32_t key) { return e.id < key; });
-    return it != entries_.end() && it->id == id ? &*it : nullptr;
+  // The first entry of the id (as the record reader's search finds it), or kNone.
+  size_t find(uint32_t id) const {
+    auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+    return it != ids_.end() && *it == id ? static_cast<size_t>(it - ids_.begin()) : kNone;
   }
-  const char *memoOf(const Entry &e) const { return e.memoOffset == kNoMemo ? nullptr : memos_.c_str() + e.memoOffset; }
-  bool empty() const { return entries_.empty(); }
-  uint32_t firstId() const { return entries_.front().id; }
-  uint32_t lastId() const { return entries_.back().id; }
+  const VELK_DATE *dateOf(size_t entry) const { return days_.date(dayIndexes_[entry]); }
+  const char *memoOf(size_t entry) const {
+    if (memoOffsets_.empty() || memoOffsets_[entry] == kNoMemo)
+      return nullptr;
+    return memos_.c_str() + memoOffsets_[entry];
+  }
+  bool empty() const { return ids_.empty(); }
+  uint32_t firstId() const { return ids_.front(); }
+  uint32_t lastId() const { return ids_.back(); }
 
  private:
-  std::vector<Entry> entries_;
+  static std::vector<uint32_t> permuted(const std::vector<uint32_t> &v, const std::vector<size_t> &order) {
+    std::vector<uint32_t> out;
+    out.reserve(v.size());
+    for (size_t i : order)
+      out.push_back(v[i]);
+    return out;
+  }
+  std::vector<uint32_t> ids_;
+  std::vector<uint32_t> dayIndexes_;
+  std::vector<uint32_t> memoOffsets_;  // empty without memos
   bool sorted_ = true;
   DayCache days_;
   std::string memos_;
@@ -158,7 +188,8 @@ int commodityFilterOf(BE_BOOK *book, const char *commodityCode, uint32_t *filter
 }
 
 int readSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate, const char *commodityCode,
-                   bool withTransactionMemos, const AccountIndex &accounts, const SplitFactsFn &each) {
+                   bool withTransactionMemos, const AccountIndex &accounts, const SplitFactsFn &each,
+                   const AccountFilterFn &wanted) {
   uint32_t commodityFilter = 0;
   bool knownCommodity = true;
   int rv = commodityFilterOf(book, commodityCode, &commodityFilter, &knownCommodity);
@@ -198,8 +229,13 @@ int readSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *l
       r = RecGen_ObjReadInt(object, sCommodityId, &commodityId);
     if (r < 0)
       return r;
-    const TransactionTable::Entry *t = transactions.find(transactionId);
-    if (t == nullptr || (commodityFilter != 0 && commodityId != commodityFilter))
+    if (commodityFilter != 0 && commodityId != commodityFilter)
+      return 0;
+    BE_ACCOUNT *account = accountId ? accounts.find(accountId) : nullptr;
+    if (wanted && !wanted(accountId, account))
+      return 0;
+    const size_t t = transactions.find(transactionId);
+    if (t == TransactionTable::kNone)
       return 0;
     if (!amount)
       amount.reset(STV_Value_new());
@@ -210,8 +246,7 @@ int readSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *l
       return r;
     const char *memo = nullptr;
     STV_Object_GetFieldString(object, sMemo, &memo);
-    each(SplitFacts{accountId, accountId ? accounts.find(accountId) : nullptr, amount.get(), t->date, memo,
-                    transactions.memoOf(*t)});
+    each(SplitFacts{accountId, account, amount.get(), transactions.dateOf(t), memo, transactions.memoOf(t)});
     return 0;
   });
 }
@@ -222,11 +257,11 @@ namespace be_book_detail {
 
 int forEachSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate,
                       const char *commodityCode, bool withTransactionMemos, const AccountIndex &accounts,
-                      const SplitFactsFn &each) {
+                      const SplitFactsFn &each, const AccountFilterFn &wanted) {
   // One read snapshot for the transactions and then their splits, as the record reader holds.
   STV_DB *db = BE_Book_GetDataBase(book);
   const bool held = db != nullptr && STV_DB_BeginRead(db) == 0;
-  const int rv = readSplitFacts(book, firstDate, lastDate, commodityCode, withTransactionMemos, accounts, each);
+  const int rv = readSplitFacts(book, firstDate, lastDate, commodityCode, withTransactionMemos, accounts, each, wanted);
   if (held)
     STV_DB_EndRead(db);
   if (rv < 0)

@@ -92,13 +92,29 @@ struct SplitFacts {
 };
 
 using SplitFactsFn = std::function<void(const SplitFacts &)>;
+// Whether the splits of an account (id, and the account in the caller's tree or NULL) are
+// wanted; the others are dropped before their amount or memo is read.
+using AccountFilterFn = std::function<bool(uint32_t accountId, const BE_ACCOUNT *account)>;
+
+// Whether an account's path matches a pattern (as VELK_Text_ComparePattern matches), decided
+// once per account; a split without a known account matches no pattern.
+class AccountPathMatcher {
+ public:
+  explicit AccountPathMatcher(const char *pattern) : pattern_(pattern) {}
+  bool operator()(uint32_t accountId, const BE_ACCOUNT *account);
+
+ private:
+  std::string pattern_;
+  std::unordered_map<uint32_t, bool> byId_;
+};
 
 // Calls each for every split of a transaction dated firstDate to lastDate (NULL: open) in the
 // commodity of commodityCode (NULL or empty: every commodity; a code the book does not know
-// selects nothing), in the order the book stores them. accounts is the book's account tree.
+// selects nothing), in the order the book stores them, whose account wanted accepts (NULL:
+// every account). accounts is the book's account tree.
 // → 0, or the negative code of a failed read.
 int forEachSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate,
                       const char *commodityCode, bool withTransactionMemos, const AccountIndex &accounts,
-                      const SplitFactsFn &each);
+                      const SplitFactsFn &each, const AccountFilterFn &wanted = nullptr);
 
 }  // namespace be_book_detail

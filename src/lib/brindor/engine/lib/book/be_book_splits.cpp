@@ -82,28 +82,6 @@ class TransactionsById {
   std::vector<BE_TRANSACTION *> byId_;
 };
 
-// The filtered step shared by the selections on top of the date selection: moves the
-// splits that pass from a private list to the caller's and frees the others.
-template <typename Pass>
-int selectSplits(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate,
-                 const char *commodityCode, BE_SPLIT_LIST *splits, Pass passes) {
-  be::SplitListPtr all(BE_Split_List_new());
-  int rv = BE_Book_ReadSplitListByDateAndCommodity(book, firstDate, lastDate, commodityCode,
-                                                   all.get());
-  if (rv < 0) {
-    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
-    return rv;
-  }
-  while (BE_SPLIT *s = BE_Split_List_First(all.get())) {
-    BE_Split_List_Del(s);
-    if (passes(s))
-      BE_Split_List_Add(s, splits);
-    else
-      BE_Split_free(s);
-  }
-  return 0;
-}
-
 }  // namespace
 
 int BE_Book_ReadTransactionsToListAndMap(BE_BOOK *book, int queryFlags, const char *query,
@@ -194,8 +172,10 @@ struct SplitContext {
   bool ready() const { return accounts.has_value(); }
 };
 
+// The splits of the date range and commodity whose account wanted accepts (NULL: every
+// split); the others are dropped before they become records.
 int readSplitsByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate,
-                                 const char *commodityCode, BE_SPLIT_LIST *splits) {
+                                 const char *commodityCode, const AccountFilterFn &wanted, BE_SPLIT_LIST *splits) {
   const std::string query = dateRangeQuery(firstDate, lastDate);
   be::TransactionListPtr transactions(BE_Transaction_List_new());
   TransactionSink sink = {transactions.get(), NULL};
@@ -216,6 +196,7 @@ int readSplitsByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate, cons
                                                 : transactionIdRangeQuery(byId.firstId(), byId.lastId());
   static const int sTransactionId = columnIndexOf(BE_Split_CreateColumnList(), "transactionId");
   static const int sCommodityId = columnIndexOf(BE_Split_CreateColumnList(), "commodityId");
+  static const int sAccountId = columnIndexOf(BE_Split_CreateColumnList(), "accountId");
   SplitContext context;
   be::SplitListPtr kept(BE_Split_List_new());
   rv = forEachQueryObject(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, splitQuery.empty() ? NULL : splitQuery.c_str(),
@@ -235,6 +216,13 @@ int readSplitsByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate, cons
       return kStopWalk;
     if (context.commodityFilter != 0 && commodityId != context.commodityFilter)
       return 0;
+    if (wanted) {
+      uint32_t accountId = 0;
+      if ((r = RecGen_ObjReadInt(object, sAccountId, &accountId)) < 0)
+        return r;
+      if (!wanted(accountId, accountId ? context.accounts->find(accountId) : NULL))
+        return 0;
+    }
     BE_SPLIT *raw = NULL;
     r = BE_Split_fromObject(object, &raw);
     if (r < 0)
@@ -260,37 +248,45 @@ int readSplitsByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate, cons
 
 }  // namespace
 
-int BE_Book_ReadSplitListByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate,
-                                            const VELK_DATE *lastDate, const char *commodityCode,
-                                            BE_SPLIT_LIST *splits) {
-  // One read snapshot for the transactions and then their splits: a split whose transaction
-  // another process adds meanwhile is not lost between the two queries.
-  // A book that cannot be read fails in the reading, with the code it always had.
+namespace {
+
+// One read snapshot for the transactions and then their splits: a split whose transaction
+// another process adds meanwhile is not lost between the two queries.
+// A book that cannot be read fails in the reading, with the code it always had.
+int readSplitsInSnapshot(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *lastDate,
+                         const char *commodityCode, const AccountFilterFn &wanted, BE_SPLIT_LIST *splits) {
   STV_DB *db = BE_Book_GetDataBase(book);
   const bool held = db != NULL && STV_DB_BeginRead(db) == 0;
-  int rv = readSplitsByDateAndCommodity(book, firstDate, lastDate, commodityCode, splits);
+  int rv = readSplitsByDateAndCommodity(book, firstDate, lastDate, commodityCode, wanted, splits);
   if (held)
     STV_DB_EndRead(db);
   return rv;
 }
 
+}  // namespace
+
+int BE_Book_ReadSplitListByDateAndCommodity(BE_BOOK *book, const VELK_DATE *firstDate,
+                                            const VELK_DATE *lastDate, const char *commodityCode,
+                                            BE_SPLIT_LIST *splits) {
+  return readSplitsInSnapshot(book, firstDate, lastDate, commodityCode, nullptr, splits);
+}
+
 int BE_Book_ReadSplitListByDateAndAccountId(BE_BOOK *book, const VELK_DATE *firstDate,
                                             const VELK_DATE *lastDate, uint32_t accountId,
                                             const char *commodityCode, BE_SPLIT_LIST *splits) {
-  return selectSplits(book, firstDate, lastDate, commodityCode, splits, [&](const BE_SPLIT *s) {
-    return accountId == 0 || accountId == BE_Split_GetAccountId(s);
-  });
+  AccountFilterFn wanted;
+  if (accountId != 0)
+    wanted = [accountId](uint32_t id, const BE_ACCOUNT *) { return id == accountId; };
+  return readSplitsInSnapshot(book, firstDate, lastDate, commodityCode, wanted, splits);
 }
 
 int BE_Book_ReadSplitListByDateAndAccount(BE_BOOK *book, const VELK_DATE *firstDate,
                                           const VELK_DATE *lastDate, const char *accountPattern,
                                           const char *commodityCode, BE_SPLIT_LIST *splits) {
-  return selectSplits(book, firstDate, lastDate, commodityCode, splits, [&](const BE_SPLIT *s) {
-    if (accountPattern == NULL)
-      return true;
-    const char *path = BE_Split_GetTmpAccountPath(s);
-    return path != NULL && VELK_Text_ComparePattern(path, accountPattern, 0) != -1;
-  });
+  AccountFilterFn wanted;
+  if (accountPattern != NULL)
+    wanted = AccountPathMatcher(accountPattern);
+  return readSplitsInSnapshot(book, firstDate, lastDate, commodityCode, wanted, splits);
 }
 
 int BE_Book_ReadSplitListForSelectedAccounts(BE_BOOK *book, const BE_ACCOUNT_TREE *tree,
@@ -298,9 +294,8 @@ int BE_Book_ReadSplitListForSelectedAccounts(BE_BOOK *book, const BE_ACCOUNT_TRE
                                              const VELK_DATE *lastDate, const char *commodityCode,
                                              BE_SPLIT_LIST *splits) {
   AccountIndex selection(tree);
-  return selectSplits(book, firstDate, lastDate, commodityCode, splits, [&](const BE_SPLIT *s) {
-    uint32_t accountId = BE_Split_GetAccountId(s);
+  return readSplitsInSnapshot(book, firstDate, lastDate, commodityCode, [&](uint32_t accountId, const BE_ACCOUNT *) {
     const BE_ACCOUNT *a = accountId ? selection.find(accountId) : NULL;
     return a != NULL && (BE_Account_GetRuntimeFlags(a) & BE_ACCOUNT_RTFLAGS_SELECTED) != 0;
-  });
+  }, splits);
 }

@@ -1,0 +1,82 @@
+#pragma once
+// Pairs of measurements of one piece of work and its floor, taken in turn (work, floor, work,
+// floor …) so that a busy machine slows both alike, repeated until the ratio of each pair to
+// its floor settles or the pairs run out. The ratio's median and range are what a benchmark
+// prints: one pair on a shared machine says little.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct PairRule {
+  int minPairs = 5;        // always taken
+  int maxPairs = 15;       // never more
+  double maxSeconds = 60;  // no new pair after this much wall time (once minPairs are taken)
+  // Settled: the middle half of the ratios lies within this fraction of their median.
+  double settledSpread = 0.10;
+};
+
+struct Pairs {
+  std::vector<double> work, floor, ratio;  // in the order taken
+  bool settled = false;
+
+  static double median(std::vector<double> v) {
+    if (v.empty())
+      return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+  static double quantile(std::vector<double> v, double q) {
+    if (v.empty())
+      return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+  }
+  double medianRatio() const { return median(ratio); }
+  double minRatio() const { return ratio.empty() ? 0 : *std::min_element(ratio.begin(), ratio.end()); }
+  double maxRatio() const { return ratio.empty() ? 0 : *std::max_element(ratio.begin(), ratio.end()); }
+  double medianWork() const { return median(work); }
+  double medianFloor() const { return median(floor); }
+  // "1.23 (1.10-1.40, 7 pairs)" with ", not settled" when the spread stayed wide.
+  std::string ratioText() const {
+    char text[96];
+    std::snprintf(text, sizeof(text), "%.2f (%.2f-%.2f, %zu pairs%s)", medianRatio(), minRatio(), maxRatio(),
+                  ratio.size(), settled ? "" : ", not settled");
+    return text;
+  }
+};
+
+// Whether the middle half of the ratios lies within rule.settledSpread of their median.
+inline bool ratiosSettled(const std::vector<double> &ratios, const PairRule &rule) {
+  const double mid = Pairs::median(ratios);
+  if (mid <= 0)
+    return false;
+  return (Pairs::quantile(ratios, 0.75) - Pairs::quantile(ratios, 0.25)) / mid <= rule.settledSpread;
+}
+
+// Takes pairs in turn: work() then floor(), each returning the measured figure (seconds, or
+// whatever both measure alike); rule.maxSeconds counts wall time.
+inline Pairs measurePairs(const std::function<double()> &work, const std::function<double()> &floor,
+                          const PairRule &rule = PairRule()) {
+  Pairs p;
+  const auto start = std::chrono::steady_clock::now();
+  auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  for (int i = 0; i < rule.maxPairs; i++) {
+    if (i >= rule.minPairs && (p.settled || spent() >= rule.maxSeconds))
+      break;
+    const double w = work();
+    const double f = floor();
+    p.work.push_back(w);
+    p.floor.push_back(f);
+    p.ratio.push_back(f > 0 ? w / f : 0);
+    p.settled = static_cast<int>(p.ratio.size()) >= rule.minPairs && ratiosSettled(p.ratio, rule);
+  }
+  return p;
+}
+
+}  // namespace bench

@@ -1,0 +1,77 @@
+// The graph commands' pictures, byte for byte, against pictures kept in tests/data: a book of
+// fifteen months (stored out of date order, with sub-accounts, income, a second currency, a
+// transaction without date, a split without transaction and one without account) drawn with
+// patterns, date ranges, sum types and accumulation. Setting BRINDOR_WRITE_GRAPH_PICTURES=1
+// writes the kept pictures anew instead of comparing (when the drawing itself changes).
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "clirun.h"
+
+using namespace clitest;
+
+namespace {
+
+struct GraphCase {
+  const char *name;
+  std::vector<std::string> args;
+};
+
+const GraphCase kGraphCases[] = {
+    {"income-expenses", {"dbgraphreport", "-ia", "Income*", "-ea", "Expenses*"}},
+    {"income-expenses-2024-accumulated",
+     {"dbgraphreport", "-ia", "Income*", "-ea", "Expenses*", "--accumulate", "--fromdate", "20240101", "--todate",
+      "20241231"}},
+    {"expenses-only", {"dbgraphreport", "-ea", "Expenses/Car*", "-w", "500", "--graphHeight", "300"}},
+    {"every-account", {"dbgraphreport2", "-t", "All", "-st", "every split"}},
+    {"car-positive", {"dbgraphreport2", "-a", "Expenses/Car*", "-s", "pos"}},
+    {"income-negative-accumulated", {"dbgraphreport2", "-a", "Income*", "-s", "neg", "--accumulate"}},
+    {"one-account", {"dbgraphreport2", "-a", "Expenses/Food", "--fromdate", "20240301"}},
+    {"no-match", {"dbgraphreport2", "-a", "Nothing*"}},
+};
+
+// The book is made once for all cases.
+class GraphOutput : public testing::TestWithParam<GraphCase> {
+protected:
+  static void SetUpTestSuite() {
+    home_ = std::make_unique<CliHome>();
+    runSteps(*home_, {{{"dbinit", "-D", "dir://{home}/book"}},
+                      {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/graph-book.xml"}}});
+  }
+  static void TearDownTestSuite() { home_.reset(); }
+  static std::unique_ptr<CliHome> home_;
+};
+
+std::unique_ptr<CliHome> GraphOutput::home_;
+
+TEST_P(GraphOutput, PictureIsTheKeptOne) {
+  CliHome *home = home_.get();
+  const GraphCase &c = GetParam();
+  std::vector<std::string> args = c.args;
+  args.insert(args.begin() + 1, {"-D", home->bookUrl("book"), "-o", home->file(std::string(c.name) + ".png")});
+  RunResult r = cli(expand(*home, args));
+  ASSERT_EQ(0, r.status) << r.err;
+  const std::string kept = expand(*home, {"{data}/graph-pictures/" + std::string(c.name) + ".png"})[0];
+  const std::string drawn = testsupport::readFile(home->file(std::string(c.name) + ".png"));
+  if (const char *write = std::getenv("BRINDOR_WRITE_GRAPH_PICTURES"); write && *write == '1') {
+    std::filesystem::create_directories(std::filesystem::path(kept).parent_path());
+    testsupport::writeFile(kept, drawn);
+    return;
+  }
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_TRUE(drawn == testsupport::readFile(kept)) << c.name << ": the picture differs from " << kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, GraphOutput, testing::ValuesIn(kGraphCases),
+                         [](const testing::TestParamInfo<GraphCase> &info) {
+                           std::string name = info.param.name;
+                           for (char &ch : name)
+                             if (ch == '-')
+                               ch = '_';
+                           return name;
+                         });
+
+}  // namespace
