@@ -26,6 +26,8 @@ public:
                 FXuint opts = COMBOBOX_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0,
                 FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD,
                 FXint pb = DEFAULT_PAD);
+  // Escape on the open list closes the list only.
+  long onKeyPress(FXObject *, FXSelector, void *);
 };
 
 class ThemeLabel : public FXLabel {
