@@ -10,6 +10,7 @@
 
 #include <velkano/error.h>
 #include <velkano/gui.h>
+#include <velkano/gui_file_field.h>
 #include <velkgui/fox16_runner.h>
 #include <widgora/theme.h>
 
@@ -25,6 +26,7 @@ FXDEFMAP(FOX16_DialogRunner) FOX16_DialogRunnerMap[] = {
     FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_ACCEPT, FOX16_DialogRunner::onCmdFinish),
     FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_CANCEL, FOX16_DialogRunner::onCmdAbort),
     FXMAPFUNC(SEL_CLOSE, 0, FOX16_DialogRunner::onCmdAbort),
+    FXMAPFUNC(SEL_COMMAND, FOX16_DialogRunner::ID_CHOOSE_FILE, FOX16_DialogRunner::onCmdChooseFile),
 };
 FXIMPLEMENT(FOX16_DialogRunner, FXDialogBox, FOX16_DialogRunnerMap, ARRAYNUMBER(FOX16_DialogRunnerMap))
 
@@ -105,10 +107,16 @@ void FOX16_DialogRunner::build(FXComposite *parent, const char *parentName) {
     const FXuint fill = LAYOUT_FILL_X;
     switch (VELK_Dialog_GetWidgetType(dlg, n)) {
       case VELK_DialogWidget_Label: w = new ThemeLabel(parent, textOf(dlg, name), nullptr, JUSTIFY_LEFT | fill); break;
-      case VELK_DialogWidget_TextField:
-        w = new FXTextField(parent, 30, this, id,
+      case VELK_DialogWidget_TextField: {
+        const bool fileName = (flags & VELK_DIALOG_WIDGET_FLAGS_FILENAME) != 0;
+        FXComposite *row = fileName ? new FXHorizontalFrame(parent, fill, 0, 0, 0, 0, 0, 0, 0, 0) : parent;
+        w = new FXTextField(row, 30, this, id,
                             FRAME_SUNKEN | FRAME_THICK | fill | ((flags & VELK_DIALOG_WIDGET_FLAGS_PASSWORD) ? TEXTFIELD_PASSWD : 0));
+        if (fileName)
+          (new ThemeButton(row, "Choose...", nullptr, this, ID_CHOOSE_FILE, FRAME_RAISED | LAYOUT_CENTER_Y, 0, 0, 0, 0, 10, 10, 2, 2))
+              ->setUserData(w);
         break;
+      }
       case VELK_DialogWidget_ComboBox: {
         auto *c = new ThemeComboBox(parent, 25, this, id, FXuint(COMBOBOX_STATIC) | FRAME_SUNKEN | FRAME_THICK | fill);
         for (int i = 0; i < VELK_Dialog_GetChoiceCount(dlg, n); i++) c->appendItem(VELK_Dialog_GetChoice(dlg, n, i));
@@ -221,6 +229,15 @@ long FOX16_DialogRunner::onWidget(FXObject *, FXSelector sel, void *) {
   VELK_Dialog_EmitSignal(dlg, signal, n);
   toWidgets();
   return 1;
+}
+
+long FOX16_DialogRunner::onCmdChooseFile(FXObject *sender, FXSelector, void *) {
+  auto *field = static_cast<FXTextField *>(static_cast<FXWindow *>(sender)->getUserData());
+  if (field == nullptr) return 1;
+  const FXString file = FXFileDialog::getOpenFilename(this, "Choose File", field->getText());
+  if (file.empty()) return 1;
+  field->setText(file);
+  return onWidget(field, FXSEL(SEL_COMMAND, field->getSelector()), nullptr);
 }
 
 void FOX16_DialogRunner::showPage(int p) {

@@ -105,23 +105,26 @@ void FXXCheckTreeItem::draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint 
   }
 }
 
-void FXXCheckTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint, FXint x, FXint y, FXint, FXint h,
+void FXXCheckTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint, FXint x, FXint y, FXint w, FXint h,
                                   const FXchar *text, FXuint len) const {
   if (!len) return;
   FXFont *font = tree->getFont();
+  const std::string shown = widgora::fitText(font, std::string_view(text, len), w);
   dc.setFont(font);
   dc.setForeground(cellTextColor(tree));
-  dc.drawText(x, y + (h - font->getFontHeight()) / 2 + font->getFontAscent(), text, len);
+  dc.drawText(x, y + (h - font->getFontHeight()) / 2 + font->getFontAscent(), shown.data(), FXuint(shown.size()));
 }
 
 void FXXCheckTreeItem::drawColumnRightJustified(const FXXCheckTree *tree, FXDC &dc, FXint, FXint x, FXint y, FXint w,
                                                 FXint h, const FXchar *text, FXuint len) const {
   if (!len) return;
   FXFont *font = tree->getFont();
-  FXint tw = font->getTextWidth(text, len);
+  const std::string shown = widgora::fitText(font, std::string_view(text, len), w);
+  FXint tw = font->getTextWidth(shown.data(), FXuint(shown.size()));
   dc.setFont(font);
   dc.setForeground(cellTextColor(tree));
-  dc.drawText(x + w - tw, y + (h - font->getFontHeight()) / 2 + font->getFontAscent(), text, len);
+  dc.drawText(x + w - tw, y + (h - font->getFontHeight()) / 2 + font->getFontAscent(), shown.data(),
+              FXuint(shown.size()));
 }
 
 FXString FXXCheckTreeItem::getItemText(const FXXCheckTree *) const { return label; }

@@ -1,14 +1,22 @@
 #include <widgora/comboedit.h>
 
+#include "combo_escape.h"
+
 FXDEFMAP(FXXComboEdit) FXXComboEditMap[] = {
     FXMAPFUNC(SEL_CHANGED, FXComboBox::ID_TEXT, FXXComboEdit::onFieldChanged),
     FXMAPFUNC(SEL_FOCUSOUT, FXComboBox::ID_TEXT, FXXComboEdit::onFieldFocusOut),
+    FXMAPFUNC(SEL_KEYPRESS, 0, FXXComboEdit::onKeyPress),
 };
 FXIMPLEMENT(FXXComboEdit, FXComboBox, FXXComboEditMap, ARRAYNUMBER(FXXComboEditMap))
 
 FXXComboEdit::FXXComboEdit(FXComposite *p, FXint cols, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                            FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FXComboBox(p, cols, tgt, sel, opts & ~COMBOBOX_STATIC, x, y, w, h, pl, pr, pt, pb) {}
+
+long FXXComboEdit::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
+  if (widgora::closeListOnEscape(button, ptr)) return 1;
+  return FXComboBox::onKeyPress(sender, sel, ptr);
+}
 
 void FXXComboEdit::addEntry(const FXString &text) { entries.push_back(text); }
 

@@ -374,6 +374,22 @@ FXSize measureMarkup(const MarkupText &text, MarkupFonts &fonts) {
   return FXSize(w, h);
 }
 
+std::string fitText(FXFont *font, std::string_view text, FXint width) {
+  if (font->getTextWidth(text.data(), static_cast<FXuint>(text.size())) <= width) return std::string(text);
+  static constexpr char kEllipsis[] = "...";
+  const FXint room = width - font->getTextWidth(kEllipsis, 3);
+  if (room < 0) return std::string();
+  std::size_t end = text.size();
+  while (end > 0) {
+    // Back to the start of the previous UTF-8 character.
+    do {
+      --end;
+    } while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+    if (font->getTextWidth(text.data(), static_cast<FXuint>(end)) <= room) break;
+  }
+  return std::string(text.substr(0, end)) + kEllipsis;
+}
+
 void drawMarkup(FXDC &dc, const MarkupText &text, MarkupFonts &fonts, FXint x, FXint y, FXint w, FXint h,
                 FXColor textColor, bool rightAlign) {
   auto cols = columnWidths(text, fonts);
@@ -382,7 +398,8 @@ void drawMarkup(FXDC &dc, const MarkupText &text, MarkupFonts &fonts, FXint x, F
   for (const auto &l : text.lines) {
     if (yy >= y + h) break;
     FXint lh = lineHeight(l, fonts);
-    FXint xx = right ? x + w - lineWidth(l, cols, fonts) : x;
+    const FXint width = lineWidth(l, cols, fonts);
+    FXint xx = right && width <= w ? x + w - width : x;
     for (std::size_t c = 0; c < l.cells.size(); c++) {
       FXint cx = xx;
       for (const auto &r : l.cells[c]) {
@@ -390,8 +407,14 @@ void drawMarkup(FXDC &dc, const MarkupText &text, MarkupFonts &fonts, FXint x, F
         FXFont *f = fonts.get(r.style);
         dc.setFont(f);
         dc.setForeground(r.hasColor ? r.color : textColor);
+        const FXint rw = runWidth(r, fonts);
+        if (cx + rw > x + w) {
+          const std::string cut = fitText(f, r.text, x + w - cx);
+          dc.drawText(cx, yy + f->getFontAscent(), cut.data(), static_cast<FXuint>(cut.size()));
+          break;
+        }
         dc.drawText(cx, yy + f->getFontAscent(), r.text.data(), static_cast<FXuint>(r.text.size()));
-        cx += runWidth(r, fonts);
+        cx += rw;
       }
       if (l.cells.size() > 1 && c < cols.size()) xx += cols[c];
     }

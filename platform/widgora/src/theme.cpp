@@ -1,6 +1,8 @@
 #include <widgora/app.h>
 #include <widgora/theme.h>
 
+#include "combo_escape.h"
+
 namespace {
 constexpr FXColor kButtonFace = FXRGB(246, 246, 245);
 constexpr FXColor kButtonHover = FXRGB(232, 240, 250);
@@ -84,10 +86,18 @@ long ThemeButton::onPaint(FXObject *, FXSelector, void *ptr) {
   return 1;
 }
 
-FXIMPLEMENT(ThemeComboBox, FXComboBox, nullptr, 0)
+FXDEFMAP(ThemeComboBox) ThemeComboBoxMap[] = {
+    FXMAPFUNC(SEL_KEYPRESS, 0, ThemeComboBox::onKeyPress),
+};
+FXIMPLEMENT(ThemeComboBox, FXComboBox, ThemeComboBoxMap, ARRAYNUMBER(ThemeComboBoxMap))
 ThemeComboBox::ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                              FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FXComboBox(p, cols, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
+
+long ThemeComboBox::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
+  if (widgora::closeListOnEscape(button, ptr)) return 1;
+  return FXComboBox::onKeyPress(sender, sel, ptr);
+}
 
 FXIMPLEMENT(ThemeLabel, FXLabel, nullptr, 0)
 ThemeLabel::ThemeLabel(FXComposite *p, const FXString &text, FXIcon *ic, FXuint opts, FXint x, FXint y, FXint w,

@@ -9,6 +9,7 @@
 
 #include <velkano/error.h>
 #include <velkano/gui.h>
+#include <velkano/gui_file_field.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +25,6 @@ const char *importers[] = {"csv", "swift", "camt"};
 struct ImporterDialog {
   ZV_BANKING *banking = nullptr;
   ZV_IMEXPORTER_CONTEXT *ctx = nullptr;
-  std::vector<std::string> profiles;
   zv::ContextPtr imported;  // read on leaving the format page
 };
 
@@ -85,12 +85,36 @@ int importFile(VELK_DIALOG *dlg, ImporterDialog &d) {
     return VELK_ERROR_NO_DATA;
   }
   char result[256];
-  snprintf(result, sizeof(result), "%d transactions and %d balances of %d accounts were read.", transactions,
-           balances, accounts);
+  snprintf(result, sizeof(result), "%d %s and %d %s of %d %s were read.", transactions,
+           transactions == 1 ? "transaction" : "transactions", balances, balances == 1 ? "balance" : "balances",
+           accounts, accounts == 1 ? "account" : "accounts");
   VELK_Dialog_SetWidgetText(dlg, "result", result);
   VELK_Dialog_SetWidgetText(dlg, "formatStatus", "");
   d.imported = std::move(ctx);
   return 0;
+}
+
+// Index of name among the combo's choices (case ignored), or -1.
+int choiceIndex(VELK_DIALOG *dlg, const char *combo, const char *name) {
+  for (int i = 0; name && i < VELK_Dialog_GetChoiceCount(dlg, combo); i++)
+    if (zv::equalsIgnoreCase(VELK_Dialog_GetChoice(dlg, combo, i), name))
+      return i;
+  return -1;
+}
+
+// The profiles of the chosen importer; the one named wanted is chosen, else "default",
+// else the first.
+void fillProfiles(VELK_DIALOG *dlg, ZV_BANKING *banking, const char *wanted) {
+  const char *importer = choiceText(dlg, "importer");
+  VELK_Dialog_ClearWidgetChoices(dlg, "profile");
+  if (importer != nullptr)
+    for (const std::string &name : zv::profileNames(banking, importer, true))
+      if (choiceIndex(dlg, "profile", name.c_str()) < 0)
+        VELK_Dialog_AddWidgetChoice(dlg, "profile", name.c_str());
+  int index = choiceIndex(dlg, "profile", wanted);
+  if (index < 0)
+    index = choiceIndex(dlg, "profile", "default");
+  VELK_Dialog_SetWidgetValue(dlg, "profile", index < 0 ? 0 : index);
 }
 
 int onSignal(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const char *sender) {
@@ -112,6 +136,10 @@ int onSignal(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const char *sender) {
       return importFile(dlg, *d);
     }
     return 0;
+  case VELK_DialogSignal_ValueChanged:
+    if (page == "importer")
+      fillProfiles(dlg, d->banking, nullptr);
+    return 0;
   case VELK_DialogSignal_Finish:
     if (!d->imported)
       return VELK_ERROR_NO_DATA;
@@ -123,13 +151,6 @@ int onSignal(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const char *sender) {
   }
 }
 
-// Index of name among the combo's choices (case ignored), or -1.
-int choiceIndex(VELK_DIALOG *dlg, const char *combo, const char *name) {
-  for (int i = 0; name && i < VELK_Dialog_GetChoiceCount(dlg, combo); i++)
-    if (zv::equalsIgnoreCase(VELK_Dialog_GetChoice(dlg, combo, i), name))
-      return i;
-  return -1;
-}
 
 void applyPresets(VELK_DIALOG *dlg, VELK_DB_NODE *presets) {
   if (presets == nullptr)
@@ -137,11 +158,9 @@ void applyPresets(VELK_DIALOG *dlg, VELK_DB_NODE *presets) {
   const char *file = VELK_DB_GetCharValue(presets, "file", 0, nullptr);
   if (file != nullptr)
     VELK_Dialog_SetWidgetText(dlg, "file", file);
-  for (const char *combo : {"importer", "profile"}) {
-    int index = choiceIndex(dlg, combo, VELK_DB_GetCharValue(presets, combo, 0, nullptr));
-    if (index >= 0)
-      VELK_Dialog_SetWidgetValue(dlg, combo, index);
-  }
+  const int importer = choiceIndex(dlg, "importer", VELK_DB_GetCharValue(presets, "importer", 0, nullptr));
+  if (importer >= 0)
+    VELK_Dialog_SetWidgetValue(dlg, "importer", importer);
 }
 
 }  // namespace
@@ -153,19 +172,13 @@ VELK_DIALOG *ZV_Banking_CreateImporterDialogWithPresets(ZV_BANKING *banking, ZV_
   auto data = std::make_unique<ImporterDialog>();
   data->banking = banking;
   data->ctx = ctx;
-  // One list for every importer: a profile another importer lacks is refused on reading.
-  for (const char *importer : importers)
-    for (const std::string &name : zv::profileNames(banking, importer, true))
-      if (std::none_of(data->profiles.begin(), data->profiles.end(),
-                       [&](const std::string &known) { return zv::equalsIgnoreCase(known, name); }))
-        data->profiles.push_back(name);
   velk::DialogPtr dlg(VELK_Dialog_new(dialogName));
   VELK_DIALOG *d = dlg.get();
   VELK_Dialog_SetFlags(d, VELK_DIALOG_FLAGS_WIZARD);
   VELK_Dialog_SetWidgetText(d, "", "Import");
   VELK_Dialog_AddWidget(d, nullptr, VELK_DialogWidget_Page, "filePage", "Statement File", 0);
   VELK_Dialog_AddWidget(d, "filePage", VELK_DialogWidget_Label, "fileHelp", "Path of the file to import:", 0);
-  VELK_Dialog_AddWidget(d, "filePage", VELK_DialogWidget_TextField, "file", "", 0);
+  VELK_Dialog_AddWidget(d, "filePage", VELK_DialogWidget_TextField, "file", "", VELK_DIALOG_WIDGET_FLAGS_FILENAME);
   VELK_Dialog_AddWidget(d, "filePage", VELK_DialogWidget_Label, "fileStatus", "", 0);
   VELK_Dialog_AddWidget(d, nullptr, VELK_DialogWidget_Page, "formatPage", "File Format", 0);
   VELK_Dialog_AddWidget(d, "formatPage", VELK_DialogWidget_Label, "importerLabel", "Importer:", 0);
@@ -173,16 +186,14 @@ VELK_DIALOG *ZV_Banking_CreateImporterDialogWithPresets(ZV_BANKING *banking, ZV_
   for (const char *importer : importers)
     VELK_Dialog_AddWidgetChoice(d, "importer", importer);
   VELK_Dialog_AddWidget(d, "formatPage", VELK_DialogWidget_Label, "profileLabel", "Profile:", 0);
+  // Only the chosen importer's profiles: another importer's would be refused on reading.
   VELK_Dialog_AddWidget(d, "formatPage", VELK_DialogWidget_ComboBox, "profile", nullptr, 0);
-  for (const std::string &profile : data->profiles)
-    VELK_Dialog_AddWidgetChoice(d, "profile", profile.c_str());
-  int fallback = choiceIndex(d, "profile", "default");
-  VELK_Dialog_SetWidgetValue(d, "profile", fallback < 0 ? 0 : fallback);
   VELK_Dialog_AddWidget(d, "formatPage", VELK_DialogWidget_Label, "formatStatus", "", 0);
   VELK_Dialog_AddWidget(d, nullptr, VELK_DialogWidget_Page, "finishPage", "Import", 0);
   VELK_Dialog_AddWidget(d, "finishPage", VELK_DialogWidget_Label, "result", "", 0);
   VELK_Dialog_AddWidget(d, "finishPage", VELK_DialogWidget_Label, "finishText", finishText ? finishText : "", 0);
   applyPresets(d, presets);
+  fillProfiles(d, banking, presets ? VELK_DB_GetCharValue(presets, "profile", 0, nullptr) : nullptr);
   VELK_Dialog_SetSignalHandler(d, onSignal);
   VELK_Dialog_SetOwnedUserData(d, data.release(), freeData);
   return dlg.release();

@@ -13,12 +13,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 namespace {
 
 const char *dialogName = "zv_setup";
 // The provider data variable of a user's private CA file (a bank with its own CA, a test
 // server).
 const char *caFileVar = "caFile";
+// The scripted test bank's provider name.
+const std::string kTestBank = "testbank";
 
 // The user's text fields the dialog edits, with their labels.
 struct UserField {
@@ -70,6 +77,34 @@ zv::UserPtr storedUser(const SetupDialog &d, uint32_t id) {
   return zv::UserPtr(user);
 }
 
+// Whether the scripted test bank is offered to new users (see ZV_BANKING_TESTBANK_ENV).
+bool testBankOffered() {
+  const char *env = getenv(ZV_BANKING_TESTBANK_ENV);
+  return env != nullptr && *env != 0 && std::string(env) != "0";
+}
+
+// The providers a user may be given: the test bank only when asked for or when a stored
+// user already has it (so that such a user is shown as he is).
+std::vector<std::string> offeredProviders(ZV_BANKING *banking) {
+  bool keepTestBank = testBankOffered();
+  ZV_USER_LIST *list = nullptr;
+  if (!keepTestBank && ZV_Banking_GetUserList(banking, &list) == 0) {
+    zv::UserListPtr users(list);
+    for (const ZV_USER *u = ZV_User_List_First(list); u && !keepTestBank; u = ZV_User_List_Next(u))
+      keepTestBank = orEmpty(ZV_User_GetProvider(u)) == kTestBank;
+  }
+  std::vector<std::string> names = zv::providerNames(banking);
+  if (!keepTestBank)
+    names.erase(std::remove(names.begin(), names.end(), kTestBank), names.end());
+  return names;
+}
+
+// The provider chosen for a new user: the test bank when asked for, else the bank protocol.
+std::string newUserProvider(const std::vector<std::string> &providers) {
+  const bool testBank = testBankOffered() && std::find(providers.begin(), providers.end(), kTestBank) != providers.end();
+  return testBank ? kTestBank : "fints";
+}
+
 // Shows the user (NULL: empty fields for a new one).
 void showUser(VELK_DIALOG *dlg, SetupDialog &d, const ZV_USER *user) {
   d.current = user ? ZV_User_GetUniqueId(user) : 0;
@@ -77,7 +112,7 @@ void showUser(VELK_DIALOG *dlg, SetupDialog &d, const ZV_USER *user) {
     VELK_Dialog_SetWidgetText(dlg, f.widget, user ? orEmpty(f.get(user)).c_str() : "");
   VELK_DB_NODE *data = user ? ZV_User_GetProviderData(const_cast<ZV_USER *>(user)) : nullptr;
   VELK_Dialog_SetWidgetText(dlg, caFileVar, data ? VELK_DB_GetCharValue(data, caFileVar, 0, "") : "");
-  std::string provider = user ? orEmpty(ZV_User_GetProvider(user)) : "testbank";
+  std::string provider = user ? orEmpty(ZV_User_GetProvider(user)) : newUserProvider(d.providers);
   for (size_t i = 0; i < d.providers.size(); i++)
     if (d.providers[i] == provider)
       VELK_Dialog_SetWidgetValue(dlg, "provider", int(i));
@@ -235,7 +270,7 @@ VELK_DIALOG *ZV_Banking_CreateSetupDialog(ZV_BANKING *banking) {
     return nullptr;
   auto data = std::make_unique<SetupDialog>();
   data->banking = banking;
-  data->providers = zv::providerNames(banking);
+  data->providers = offeredProviders(banking);
 
   velk::DialogPtr owned(VELK_Dialog_new(dialogName));
   VELK_DIALOG *dlg = owned.get();

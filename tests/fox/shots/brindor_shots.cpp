@@ -24,6 +24,12 @@
 #include <strovia/holders.h>
 #include <strovia/value.h>
 #include <dialogs/ff_editbankaccount.h>
+#include <dialogs/ff_edittransactions.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/statements/be_stm_book.h>
+#include <strovia/db.h>
+#include <zentavo/dialogs.h>
+#include <zentavo/imexporter.h>
 #include <dialogs/ff_selectbankaccount.h>
 #include <dialogs/ff_selectcurrency.h>
 #include <views/ff_bankaccounttree2.h>
@@ -53,6 +59,7 @@
 #include "ff_about.h"
 #include "bank_server.h"
 #include "ff_askupdate.h"
+#include "ff_textreport.h"
 #include "foxfints.h"
 #include "guitest.h"
 #include "mainwindow.h"
@@ -269,6 +276,72 @@ void shootTradeDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   }
 }
 
+// The check of the transactions made from imported statements: two rows whose counter
+// account a rule found and one that nothing assigned (booked on the equity account, marked);
+// and the database check's report, which scrolls in a box that fits a small screen.
+void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
+  BE_BOOK *book = win->getBook();
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+  BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  const BE_COMMODITY *eur = BE_Commodity_List_GetByCode(commodities.get(), "EUR");
+  const BE_ACCOUNT *equity = eur ? BE_Statement2Transaction_GetAutoEquityAccount(book, accounts.get(), eur, 1) : nullptr;
+  const BE_ACCOUNT *giro = BE_Account_Tree_GetByPath(accounts.get(), nullptr, "Assets/Giro Account");
+  if (!equity || !giro) {
+    failures++;
+    return;
+  }
+  const struct {
+    const char *date, *remoteName, *purpose, *amount, *counter;
+  } rows[] = {{"20261201", "Example Employer Ltd", "Salary December", "2450.00", "Income/Salary"},
+              {"20261202", "Home Rentals", "Rent December", "-780.00", "Expenses/Rent"},
+              {"20261203", "Corner Bakery", "Bread and rolls", "-6.40", nullptr}};
+  be::TransactionListPtr list(BE_Transaction_List_new());
+  for (const auto &r : rows) {
+    BE_TRANSACTION *t = BE_Transaction_new();
+    BE_STATEMENT *st = BE_Statement_new();
+    velk::DatePtr date(VELK_Date_fromString(r.date));
+    stv::ValuePtr value(STV_Value_fromString(r.amount));
+    BE_Statement_SetDate(st, date.get());
+    BE_Statement_SetRemoteName(st, r.remoteName);
+    BE_Statement_SetPurpose(st, r.purpose);
+    BE_Statement_SetValue(st, value.get());
+    BE_Transaction_SetStatement(t, st);
+    BE_Transaction_SetDate(t, date.get());
+    const BE_ACCOUNT *counter = r.counter ? BE_Account_Tree_GetByPath(accounts.get(), nullptr, r.counter) : equity;
+    for (const BE_ACCOUNT *a : {giro, counter}) {
+      BE_SPLIT *s = BE_Split_new();
+      BE_Split_SetAccountId(s, a ? BE_Account_GetId(a) : 0);
+      stv::ValuePtr v(STV_Value_dup(value.get()));
+      if (a != giro)
+        STV_Value_Negate(v.get());
+      BE_Split_SetAmount(s, v.get());
+      BE_Split_SetRuntimeFlags(s, a == giro ? BE_SPLIT_RTFLAGS_FIXED | BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN
+                                            : (r.counter ? BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN : 0));
+      BE_Transaction_AddSplit(t, s);
+    }
+    BE_Transaction_List_Add(t, list.get());
+  }
+  {
+    FF_EditTransactions dialog(app, win, "Import Transactions", list.get());
+    dialog.create();
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "importcheck");
+  }
+  {
+    velk::BufferPtr report = velk::newBuffer(256);
+    if (STV_DB_Check(BE_Book_GetDataBase(book), report.get()) < 0)
+      failures++;
+    FF_TextReport dialog(win, "Database Check", VELK_Buffer_GetStart(report.get()));
+    dialog.create();
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "checkdb");
+  }
+}
+
 // The bank-account dialogs on two invented bank accounts of the fixture book, one of them
 // in a group: the selection with the pattern of an imported account, the editor with its
 // group box, and the currency selection.
@@ -446,6 +519,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootTradeDialogs(dir, app, win);
   shootBankAccountDialogs(dir, app, win);
   shootTanDialogs(dir, win);
+  shootImportDialogs(dir, app, win);
   win->close(false);
 }
 
@@ -485,6 +559,18 @@ void shootOnlineBanking(const std::string &dir, const testsupport::TempHome &hom
           guitest::flush();
           save(runner, dir, std::string("fints-") + step);
         });
+    {
+      // The statement file importer: a file chooser beside the file field.
+      zv::ContextPtr ctx(ZV_ImExporterContext_new());
+      velk::DialogPtr importer(ZV_Banking_CreateImporterDialogWithPresets(app->getBanking(), ctx.get(), "", nullptr));
+      VELK_Dialog_SetWidgetText(importer.get(), "", "Import Transactions");
+      FOX16_DialogRunner runner(win, importer.get());
+      runner.create();
+      runner.resize(runner.getDefaultWidth(), runner.getDefaultHeight());
+      guitest::showWindow(&runner);
+      guitest::flush();
+      save(&runner, dir, "importer");
+    }
     if (statuses.size() != 3 || foxfints::createBookWithOnlineAccounts(win, home.file("home")) != 2) {
       std::fprintf(stderr, "the online banking setup did not go through\n");
       failures++;

@@ -17,6 +17,9 @@ SessionAnswers::~SessionAnswers() { state_->active = false; }
 void SessionAnswers::poll(std::shared_ptr<State> s) {
   if (!s->active)
     return;
+  // Queued first: an answer may open a nested modal window (Cancel asks a question), which
+  // must be answered while the answer is still running.
+  guitest::later([s] { poll(s); }, 20);
   FXWindow *modal = guitest::findModal();
   auto *pin = dynamic_cast<FOX16_PasswordDialog *>(modal);
   auto *flicker = dynamic_cast<FF_FlickerDialog *>(modal);
@@ -54,12 +57,14 @@ void SessionAnswers::poll(std::shared_ptr<State> s) {
     guitest::command(select, s->acceptAccount ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
   } else if (auto *box = dynamic_cast<FXMessageBox *>(modal)) {
     s->seen.push_back("box " + std::string(box->getTitle().text()));
-    box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);
+    // The question whether a cancelled import is to be discarded is answered Yes.
+    const bool question = box->getTitle() == "Cancel Booking Import";
+    box->handle(box, FXSEL(SEL_COMMAND, question ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_OK),
+                nullptr);
   } else if (auto *message = dynamic_cast<FOX16_MessageDialog *>(modal)) {
     s->seen.push_back("message " + std::string(message->getTitle().text()));
     guitest::command(message, FOX16_MessageDialog::ID_BUTTON1);
   }
-  guitest::later([s] { poll(s); }, 20);
 }
 
 }  // namespace foxtest

@@ -1,4 +1,5 @@
-// The completing combo box and the date picker, driven by typed keys and clicks.
+// The completing combo box, the themed combo box and the date picker, driven by typed keys
+// and clicks.
 #include <gtest/gtest.h>
 
 #include <fxkeys.h>
@@ -7,6 +8,7 @@
 
 #include <widgora/comboedit.h>
 #include <widgora/datepicker.h>
+#include <widgora/theme.h>
 
 #include "guitest.h"
 
@@ -88,6 +90,39 @@ TEST_F(EditorTest, DatePickerSelectsAClickedDay) {
   guitest::click(day, 3, 3);
   EXPECT_EQ(picker->getShownMonth(), 1);
   EXPECT_EQ(picker->getSelectedDate().year(), 2024);
+}
+
+// Escape pressed while a combo box's list is open closes only the list: the dialog stays
+// open with what was typed; a second Escape then cancels the dialog.
+TEST_F(EditorTest, EscapeOnAnOpenListClosesOnlyTheList) {
+  for (const bool completing : {false, true}) {
+    SCOPED_TRACE(completing ? "completing combo" : "themed combo");
+    FXDialogBox dialog(window, "combo", DECOR_ALL, 0, 0, 300, 200);
+    auto *field = new FXTextField(&dialog, 20);
+    FXComboBox *combo = completing ? static_cast<FXComboBox *>(new FXXComboEdit(&dialog, 20, nullptr, 0, COMBOBOX_NORMAL))
+                                   : new ThemeComboBox(&dialog, 20, nullptr, 0, COMBOBOX_STATIC);
+    combo->appendItem("file");
+    combo->appendItem("dir");
+    guitest::showWindow(window);
+    bool dialogStayedOpen = false;
+    const FXuint result = guitest::runModal(&dialog, [&](FXDialogBox *d) {
+      field->setFocus();
+      guitest::type(field, "typed");
+      combo->setFocus();
+      auto *button = guitest::findChild<FXMenuButton>(combo);
+      ASSERT_NE(nullptr, button);
+      button->handle(button, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
+      EXPECT_TRUE(combo->isPaneShown());
+      // The key reaches the dialog, the window that has the keyboard focus.
+      guitest::key(d, KEY_Escape);
+      EXPECT_FALSE(combo->isPaneShown());
+      dialogStayedOpen = d->shown();
+      EXPECT_EQ(FXString("typed"), field->getText());
+      guitest::key(d, KEY_Escape);
+    });
+    EXPECT_TRUE(dialogStayedOpen);
+    EXPECT_EQ(0u, result);
+  }
 }
 
 }  // namespace

@@ -128,4 +128,27 @@ TEST(Markup, MeasuresAndDraws) {
   widgora::drawMarkup(dc, two, fonts, 0, 0, 200, 60, FXRGB(0, 0, 0));
 }
 
+// A text too wide for its cell is cut at a whole character and ends in "..."; one that
+// fits stays as it is.
+TEST(Markup, FitTextCutsWithAnEllipsis) {
+  FXApp *a = reinterpret_cast<FXApp *>(guitest::app());
+  FXFont *f = a->getNormalFont();
+  const std::string savings = "Sample Savings Bank";
+  const FXint full = f->getTextWidth(savings.c_str());
+  EXPECT_EQ(savings, widgora::fitText(f, savings, full));
+  const std::string cut = widgora::fitText(f, savings, full / 2);
+  ASSERT_GE(cut.size(), 4u);
+  EXPECT_EQ("...", cut.substr(cut.size() - 3));
+  EXPECT_EQ(0u, savings.find(cut.substr(0, cut.size() - 3)));
+  EXPECT_LE(f->getTextWidth(cut.c_str()), full / 2);
+  EXPECT_EQ("", widgora::fitText(f, savings, 1));
+  // Never half a character: "\u00e4" is two bytes.
+  const std::string umlauts = "\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4";
+  for (FXint width = 0; width < f->getTextWidth(umlauts.c_str()); width++) {
+    const std::string c = widgora::fitText(f, umlauts, width);
+    if (!c.empty())
+      EXPECT_EQ(0u, (c.size() - 3) % 2) << width;
+  }
+}
+
 }  // namespace

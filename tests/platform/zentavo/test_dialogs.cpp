@@ -8,10 +8,13 @@
 
 #include <velkano/error.h>
 #include <velkano/gui.h>
+#include <velkano/gui_file_field.h>
 #include <velkano/holders.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 using namespace zvtest;
@@ -78,7 +81,7 @@ TEST_F(ImporterDialog, ReadsTheFileWithTheChosenProfileAndRemembersTheChoices) {
   EXPECT_FALSE(widgetText(d, "formatStatus").empty());
   VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", "simple"));
   EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "formatPage"), 0);
-  EXPECT_EQ(widgetText(d, "result"), "2 transactions and 0 balances of 1 accounts were read.");
+  EXPECT_EQ(widgetText(d, "result"), "2 transactions and 0 balances of 1 account were read.");
   EXPECT_EQ(statementCount(), 0) << "nothing reaches the caller before Finish";
 
   EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Finish, "finishPage"), 0);
@@ -100,9 +103,10 @@ TEST_F(ImporterDialog, ReadsMt940WithTheSwiftImporter) {
   VELK_DIALOG *d = dlg.get();
   for (const char *importer : {"csv", "swift", "camt"})
     EXPECT_GE(choiceIndex(d, "importer", importer), 0) << importer;
-  EXPECT_GE(choiceIndex(d, "profile", "latin1"), 0);
   VELK_Dialog_SetWidgetText(d, "file", testsupport::dataPath("zentavo/statements.mt940").c_str());
   VELK_Dialog_SetWidgetValue(d, "importer", choiceIndex(d, "importer", "swift"));
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_ValueChanged, "importer");
+  EXPECT_GE(choiceIndex(d, "profile", "latin1"), 0);
   VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", "default"));
   ASSERT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "formatPage"), 0) << widgetText(d, "formatStatus");
   EXPECT_EQ(widgetText(d, "result"), "5 transactions and 6 balances of 2 accounts were read.");
@@ -122,7 +126,6 @@ TEST_F(ImporterDialog, ARefusedFileIsShownWithItsFault) {
       {"1234567890;20260301;-12.5;Shop\n1234567890;20260302;twelve;Shop\n", "csv",
        "The file could not be read with the profile \"simple\": line 2: "},
       {"", "csv", "The file holds nothing to import with this profile."},
-      {"no statement\n", "swift", "The file could not be read with the profile \"simple\" ("},  // no such profile
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.content);
@@ -137,6 +140,29 @@ TEST_F(ImporterDialog, ARefusedFileIsShownWithItsFault) {
     EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Finish, "finishPage"), VELK_ERROR_NO_DATA);
     EXPECT_EQ(statementCount(), 0);
   }
+}
+
+// The profile list holds the chosen importer's profiles only, and follows the importer; the
+// file field is one for a file name (the GUI offers a chooser beside it).
+TEST_F(ImporterDialog, OffersTheProfilesOfTheChosenImporterOnly) {
+  velk::DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, nullptr));
+  VELK_DIALOG *d = dlg.get();
+  EXPECT_EQ(VELK_DIALOG_WIDGET_FLAGS_FILENAME, VELK_Dialog_GetWidgetFlags(d, "file") & VELK_DIALOG_WIDGET_FLAGS_FILENAME);
+  const auto profiles = [d] {
+    std::vector<std::string> names;
+    for (int i = 0; i < VELK_Dialog_GetChoiceCount(d, "profile"); i++)
+      names.push_back(VELK_Dialog_GetChoice(d, "profile", i));
+    return names;
+  };
+  EXPECT_STREQ("csv", VELK_Dialog_GetChoice(d, "importer", VELK_Dialog_GetWidgetValue(d, "importer", -1)));
+  const std::vector<std::string> csv = profiles();
+  EXPECT_NE(csv.end(), std::find(csv.begin(), csv.end(), "simple"));
+  VELK_Dialog_SetWidgetValue(d, "importer", choiceIndex(d, "importer", "swift"));
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_ValueChanged, "importer");
+  const std::vector<std::string> swift = profiles();
+  EXPECT_FALSE(swift.empty());
+  EXPECT_EQ(swift.end(), std::find(swift.begin(), swift.end(), "simple"));
+  EXPECT_STREQ("default", VELK_Dialog_GetChoice(d, "profile", VELK_Dialog_GetWidgetValue(d, "profile", -1)));
 }
 
 TEST_F(ImporterDialog, ACancelledImportLeavesTheContextAlone) {
@@ -167,7 +193,10 @@ protected:
     ZV_User_SetBankCode(user.get(), "12030000");
     ZV_User_SetServerUrl(user.get(), path.c_str());
     ASSERT_EQ(ZV_Banking_AddUser(banking.get(), user.get()), 0);
+    // New users of these tests go to the scripted test bank.
+    setenv(ZV_BANKING_TESTBANK_ENV, "1", 1);
   }
+  void TearDown() override { unsetenv(ZV_BANKING_TESTBANK_ENV); }
 
   unsigned userCount() {
     ZV_USER_LIST *list = nullptr;
@@ -276,6 +305,46 @@ TEST_F(SetupDialog, AFintsUserKeepsTheCaFileOfItsServer) {
   ASSERT_EQ(ZV_Banking_GetUserList(banking.get(), &list), 0);
   users.reset(list);
   EXPECT_EQ(VELK_DB_GetCharValue(ZV_User_GetProviderData(ZV_User_List_First(list)), "caFile", 0, nullptr), nullptr);
+}
+
+// The scripted test bank is for tests and demonstrations: a real user is offered it only when
+// the environment asks for it (or a stored user already has it), and a new user starts with
+// the bank protocol.
+TEST_F(SetupDialog, TheTestBankIsOfferedOnlyWhenAskedFor) {
+  const struct {
+    const char *env;
+    bool storedTestBankUser;
+    bool offered;
+    const char *newUserProvider;
+  } cases[] = {{nullptr, false, false, "fints"},
+               {"0", false, false, "fints"},
+               {nullptr, true, true, "fints"},
+               {"1", false, true, "testbank"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.env ? c.env : "unset") + (c.storedTestBankUser ? ", test bank user" : ""));
+    if (c.env)
+      setenv(ZV_BANKING_TESTBANK_ENV, c.env, 1);
+    else
+      unsetenv(ZV_BANKING_TESTBANK_ENV);
+    {
+      ZV_USER_LIST *list = nullptr;
+      ASSERT_EQ(ZV_Banking_GetUserList(banking.get(), &list), 0);
+      zv::UserListPtr users(list);
+      for (ZV_USER *u = ZV_User_List_First(list); u; u = ZV_User_List_Next(u)) {
+        ZV_User_SetProvider(u, c.storedTestBankUser ? "testbank" : "fints");
+        ASSERT_EQ(ZV_Banking_AddUser(banking.get(), u), 0);
+      }
+    }
+    velk::DialogPtr dlg(ZV_Banking_CreateSetupDialog(banking.get()));
+    VELK_DIALOG *d = dlg.get();
+    std::vector<std::string> providers;
+    for (int i = 0; i < VELK_Dialog_GetChoiceCount(d, "provider"); i++)
+      providers.push_back(VELK_Dialog_GetChoice(d, "provider", i));
+    EXPECT_EQ(c.offered, std::find(providers.begin(), providers.end(), "testbank") != providers.end());
+    VELK_Dialog_SetWidgetValue(d, "user", VELK_Dialog_GetChoiceCount(d, "user") - 1);  // "New User"
+    VELK_Dialog_EmitSignal(d, VELK_DialogSignal_ValueChanged, "user");
+    EXPECT_STREQ(c.newUserProvider, VELK_Dialog_GetChoice(d, "provider", VELK_Dialog_GetWidgetValue(d, "provider", -1)));
+  }
 }
 
 }  // namespace

@@ -61,6 +61,10 @@ TEST_F(BankingDialogsOnFox, TheImporterWizardFillsTheContextOnFinish) {
     auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
     ASSERT_NE(runner, nullptr);
     EXPECT_EQ(runner->getTitle(), "Import Transactions");
+    // Beside the file field a button offers a file chooser.
+    FXWindow *beside = runner->widget("file")->getNext();
+    ASSERT_NE(beside, nullptr);
+    EXPECT_EQ(FXString("Choose..."), static_cast<FXButton *>(beside)->getText());
     guitest::type(runner->widget("file"), file);
     picture(runner, "zentavo-importer-file.png");
     guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
@@ -68,7 +72,7 @@ TEST_F(BankingDialogsOnFox, TheImporterWizardFillsTheContextOnFinish) {
     guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
     EXPECT_EQ(runner->getPage(), 2);
     EXPECT_EQ(std::string(static_cast<FXLabel *>(runner->widget("result"))->getText().text()),
-              "2 transactions and 0 balances of 1 accounts were read.");
+              "2 transactions and 0 balances of 1 account were read.");
     picture(runner, "zentavo-importer-result.png");
     guitest::command(runner, FXDialogBox::ID_ACCEPT);
   });

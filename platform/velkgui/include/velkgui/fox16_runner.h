@@ -14,7 +14,7 @@ protected:
   FOX16_DialogRunner() = default;
 
 public:
-  enum { ID_BACK = FXDialogBox::ID_LAST, ID_NEXT, ID_WIDGET, ID_WIDGET_LAST = ID_WIDGET + 999, ID_LAST };
+  enum { ID_BACK = FXDialogBox::ID_LAST, ID_NEXT, ID_WIDGET, ID_WIDGET_LAST = ID_WIDGET + 999, ID_CHOOSE_FILE, ID_LAST };
   FOX16_DialogRunner(FXWindow *owner, VELK_DIALOG *dlg);
 
   long onWidget(FXObject *, FXSelector, void *);
@@ -22,6 +22,8 @@ public:
   long onCmdNext(FXObject *, FXSelector, void *);
   long onCmdFinish(FXObject *, FXSelector, void *);
   long onCmdAbort(FXObject *, FXSelector, void *);
+  // The "Choose..." button beside a file name field: a file dialog fills the field.
+  long onCmdChooseFile(FXObject *, FXSelector, void *);
 
   // The widget built for a described widget, or NULL.
   FXWindow *widget(const char *name) const;

@@ -18,6 +18,8 @@ public:
 
   long onFieldChanged(FXObject *, FXSelector, void *);
   long onFieldFocusOut(FXObject *, FXSelector, void *);
+  // Escape on the open list closes the list only.
+  long onKeyPress(FXObject *, FXSelector, void *);
 
   // Adds an entry; reloadList shows the entries in the list and uses them for completion.
   void addEntry(const FXString &text);

@@ -62,10 +62,16 @@ private:
   FXFont *derived_[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
+// The longest start of text (whole UTF-8 characters) that fits width pixels in font with
+// "..." after it; the text itself when it fits; "" when not even "..." fits. A cell too
+// narrow for its text shows that it was cut.
+std::string fitText(FXFont *font, std::string_view text, FXint width);
+
 // Size of the laid-out text in pixels.
 FXSize measureMarkup(const MarkupText &text, MarkupFonts &fonts);
 // Draws text into the box (x, y, w, h), top-aligned, left-aligned unless the text or
-// rightAlign asks for the right edge. Runs without colour use textColor.
+// rightAlign asks for the right edge (a line too wide for the box starts at its left edge).
+// A run that would pass the right edge is cut with "...". Runs without colour use textColor.
 void drawMarkup(FXDC &dc, const MarkupText &text, MarkupFonts &fonts, FXint x, FXint y, FXint w, FXint h,
                 FXColor textColor, bool rightAlign = false);
 

@@ -9,8 +9,12 @@ typedef struct VELK_DB_NODE VELK_DB_NODE;
 // Setup of banking users and their accounts: edit, add and delete users (provider, ids,
 // bank code, server address, TAN method), list the TAN methods of a user's bank, fetch a
 // user's accounts. Changes are stored at once. → dialog, NULL when the handle is not
-// initialised.
+// initialised. The scripted test bank (provider "testbank") is for tests and
+// demonstrations: it is offered only when the environment variable ZV_BANKING_TESTBANK_ENV
+// is set and not "0" (then new users start with it), or to a stored user that has it.
 VELK_DIALOG *ZV_Banking_CreateSetupDialog(ZV_BANKING *banking);
+
+#define ZV_BANKING_TESTBANK_ENV "ZENTAVO_TESTBANK"
 
 // A wizard that imports a statement file: the file, then the importer and its profile,
 // then a page with the result and finishText. presets (may be NULL) preselects the file,

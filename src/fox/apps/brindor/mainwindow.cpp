@@ -25,6 +25,7 @@
 #include <app/ff_settings.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_opendb.h>
+#include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/wizards/setup/ff_setupwiz.h>
 #include <modules/ff_modulemanager.h>
 
@@ -50,6 +51,20 @@ const char *const kNeedBook[] = {"fileClose",    "fileImport", "fileImportTransf
 bool debugMenuWanted() {
   const char *s = getenv("BR_DEBUG_FNS");
   return s && *s && strcasecmp(s, "1") == 0;
+}
+
+// The failure of opening or creating a book in words, the code after them.
+FXString bookFailureText(const char *failure, int code) {
+  const char *reason = nullptr;
+  if (code == VELK_ERROR_NOT_FOUND)
+    reason = "there is no book at this place";
+  else if (code == VELK_ERROR_FOUND)
+    reason = "there is already a book at this place";
+  else if (code == VELK_ERROR_IO)
+    reason = "the place cannot be read or written";
+  if (reason == nullptr)
+    return FXStringFormat("%s (error %d).", FF_Tr(failure), code);
+  return FXStringFormat("%s: %s (error %d).", FF_Tr(failure), FF_Tr(reason), code);
 }
 
 }  // namespace
@@ -80,7 +95,7 @@ FXDEFMAP(MainWindow) MainWindowMap[] = {
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_USER_PINTAN, MainWindow::ID_EXTRA_LOAD_CELLPHONE,
                MainWindow::onMenuNoEffect),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_CHECKDB, MainWindow::onMenuExtraCheckDb),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_TEST_FLICKER, MainWindow::onMenuNotAvailable),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_TEST_FLICKER, MainWindow::onMenuExtraTestFlickerGraphic),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_DEBUG_FIRST, MainWindow::ID_DEBUG_LAST, MainWindow::onMenuDebug),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_HELP_ABOUT, MainWindow::onMenuHelpAbout),
 };
@@ -294,7 +309,8 @@ int MainWindow::openDb(const FXString &url) {
   rv = BE_Book_Open(newBook.get(), BE_BOOK_FLAGS_READWRITE);
   if (rv < 0) {
     VELK_LOG_ERROR(kLogDomain, "Unable to open book (%d)", rv);
-    showDbError("Unable to open database: %d", rv);
+    FXMessageBox::error(this, MBOX_OK, FF_Tr("Database Error"), "%s",
+                        bookFailureText("Unable to open the database", rv).text());
     return rv;
   }
   for (const int *type = BE_Book_GetTableIdList(newBook.get()); type && *type != BE_BOOK_TABLE_TYPE_END; type++) {
@@ -355,7 +371,8 @@ int MainWindow::createDb(const FXString &url) {
   rv = BE_Book_Create(newBook.get(), 0);
   if (rv < 0) {
     VELK_LOG_ERROR(kLogDomain, "Unable to create book (%d)", rv);
-    showDbError("Unable to create database: %d", rv);
+    FXMessageBox::error(this, MBOX_OK, FF_Tr("Database Error"), "%s",
+                        bookFailureText("Unable to create the database", rv).text());
     return rv;
   }
   return 0;
@@ -599,6 +616,12 @@ long MainWindow::onMenuHelpAbout(FXObject *, FXSelector, void *) {
 }
 
 long MainWindow::onMenuNoEffect(FXObject *, FXSelector, void *) { return 1; }
+
+long MainWindow::onMenuExtraTestFlickerGraphic(FXObject *, FXSelector, void *) {
+  if (ffApp)
+    FF_FlickerDialog::runTest(ffApp, this);
+  return 1;
+}
 
 long MainWindow::onMenuNotAvailable(FXObject *, FXSelector, void *) {
   FXMessageBox::information(this, MBOX_OK, FF_Tr("Not Available"), "%s",

@@ -157,6 +157,8 @@ public:
   // shown in a box.
   int readXml(const FXString &fileName);
   long onMenuNotAvailable(FXObject *, FXSelector, void *);
+  // The flicker dialog on a fixed code, for trying a TAN generator.
+  long onMenuExtraTestFlickerGraphic(FXObject *, FXSelector, void *);
 
 protected:
   // Asks for the URL of an existing book; empty when the user cancelled.

@@ -6,6 +6,10 @@
 // statements.
 #include "mainwindow.h"
 
+#include <sys/stat.h>
+
+#include <string>
+
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/be_statement.h>
@@ -71,12 +75,19 @@ long MainWindow::onMenuFileImportFromHst(FXObject *, FXSelector, void *) {
     VELK_Gui_ShowError(FF_Tr("Zentavo Error"), FF_Tr("Error determining Zentavo's data folder (%d)"), rv);
     return 1;
   }
-  // The importer shows its own box for the file it could not read; a context filled only
-  // in part is never imported.
+  // Without the older program's settings there is nothing to import: one box says so.
+  const std::string hestrel = std::string(VELK_Buffer_GetStart(folder.get())) + "/apps/hestrel";
+  struct stat st {};
+  if (stat((hestrel + "/settings.conf").c_str(), &st) != 0) {
+    VELK_Gui_ShowError(FF_Tr("Import Error"), FF_Tr("No Hestrel data was found in \"%s\"."), hestrel.c_str());
+    return 1;
+  }
+  // The importer shows its own box for the file it could not read (the only one); a
+  // context filled only in part is never imported.
   zv::ContextPtr context(ZV_ImExporterContext_new());
   rv = BE_Book_ImportHst(book, VELK_Buffer_GetStart(folder.get()), context.get());
   if (rv < 0) {
-    VELK_Gui_ShowError(FF_Tr("Import Error"), FF_Tr("Error importing Hestrel data (%d)"), rv);
+    VELK_LOG_INFO(kLogDomain, "Import of the Hestrel data failed (%d)", rv);
     return 1;
   }
   rv = ffApp->importContext(this, context.get());

@@ -2,6 +2,8 @@
 // book (written and read), the document templates and the database check.
 #include "mainwindow.h"
 
+#include "ff_textreport.h"
+
 #include <iterator>
 
 #include <engine/be_engine.h>
@@ -144,7 +146,7 @@ long MainWindow::onMenuExtraCheckDb(FXObject *, FXSelector, void *) {
   if (rv < 0)
     FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), FXStringFormat("%s (%d)", text, rv));
   else
-    FXMessageBox::information(this, MBOX_OK, FF_Tr("Database Check"), "%s", text);
+    FF_TextReport::showReport(this, FF_Tr("Database Check"), text);
   return 1;
 }
 

@@ -118,8 +118,13 @@ public:
   // failed step's code. fromOutbox: the context is the result of an outbox session; any
   // other context (a file) never changes the book's transfers, so the ids of book
   // transfers it carries are dropped.
+  // When the user cancels the check of the new transactions (VELK_ERROR_USER_ABORTED) or
+  // their booking fails, everything the import stored is undone (an outbox session's
+  // answers on sent transfers are stored again).
   int importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox = false);
   int importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements);
+  // Proposes the bookings (counter accounts from categories, account rules and partners),
+  // lets the user check them and books them → 0, VELK_ERROR_USER_ABORTED, or negative.
   int importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements);
 
   // Change broadcast to every module, in registration order; nothing happens while no
@@ -193,6 +198,8 @@ public:
   }
 
 private:
+  // Undoes the change sessions after before (see importContext).
+  void discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before);
   BE_ACCOUNT *getOrCreateTopAccount(BE_ACCOUNT_TREE *tree, uint32_t type, const char *name,
                                     const char *description, bool lock);
   BE_ACCOUNT *getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree,
@@ -201,6 +208,8 @@ private:
   void showDatabaseError(FXWindow *owner, const FXString &text);
 
   bool restartRequested = false;
+  // The newest change session of the running import before its check dialog showed.
+  uint32_t lastImportSession = 0;
   BE_BOOK *book = nullptr;
   FF_ModuleManager *moduleManager = nullptr;
   ZV_BANKING *banking = nullptr;

@@ -1,15 +1,24 @@
 // The import pipeline of the application object: a banking result context goes into the
 // open book (bank accounts assigned, statements, balances and transfer states stored, the
-// new statements booked after the user checked them, sent transfers reconciled).
+// new statements booked after the user checked them, sent transfers reconciled). The
+// statements and their bookings are kept or discarded together: when the user cancels the
+// check or the booking fails, every change the import made is undone, so that the same
+// data offers its statements again at the next import.
 #include <app/ff_app.h>
+
+#include <algorithm>
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/statements/be_reconcile.h>
 #include <engine/lib/statements/be_stm_book.h>
 #include <engine/lib/statements/be_stm_import.h>
+#include <strovia/db.h>
+#include <strovia/holders.h>
+#include <strovia/session.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/logger.h>
@@ -17,6 +26,7 @@
 #include <zentavo/transaction.h>
 
 #include <app/ff_errorbox.h>
+#include <app/ff_import_counteraccounts.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_edittransactions.h>
 #include <dialogs/ff_selectbankaccount.h>
@@ -56,6 +66,59 @@ be::BankAccountPtr patternOf(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
 
 const char *orEmpty(const char *s) { return s ? s : ""; }
 
+// The newest change session of the book's database, 0 when there is none (or on error).
+uint32_t newestSession(BE_BOOK *book) {
+  stv::SessionDescrListPtr sessions(STV_SessionDescr_List_new());
+  if (STV_DB_GetRollbackSessions(BE_Book_GetDataBase(book), sessions.get()) < 0)
+    return 0;
+  uint32_t newest = 0;
+  for (const STV_SESSIONDESCR *d = STV_SessionDescr_List_First(sessions.get()); d; d = STV_SessionDescr_List_Next(d))
+    newest = std::max(newest, STV_SessionDescr_GetSessionId(d));
+  return newest;
+}
+
+// Undoes every change session after before (the newest one when the import began) →
+// 0, or negative when they cannot all be undone: the first of them is no longer kept,
+// or a session after last (the import's own newest) was written by someone else.
+int undoSessionsAfter(BE_BOOK *book, uint32_t before, uint32_t last) {
+  STV_DB *db = BE_Book_GetDataBase(book);
+  stv::SessionDescrListPtr sessions(STV_SessionDescr_List_new());
+  int rv = STV_DB_GetRollbackSessions(db, sessions.get());
+  if (rv < 0)
+    return rv;
+  uint32_t first = 0;
+  uint32_t newest = 0;
+  for (const STV_SESSIONDESCR *d = STV_SessionDescr_List_First(sessions.get()); d; d = STV_SessionDescr_List_Next(d)) {
+    const uint32_t id = STV_SessionDescr_GetSessionId(d);
+    if (id > before && (first == 0 || id < first))
+      first = id;
+    newest = std::max(newest, id);
+  }
+  if (first == 0)
+    return 0;  // the import changed nothing
+  if (first != before + 1 || newest != last) {
+    VELK_LOG_ERROR(kLogDomain, "Sessions %u to %u are not the import's own (%u to %u)", first, newest, before + 1,
+                   last);
+    return VELK_ERROR_GENERIC;
+  }
+  return STV_DB_UndoSession(db, first);
+}
+
+// The bank's answers on the book's sent transfers, stored again after the rest of an
+// outbox session's import was undone: outbox and book transfers must agree.
+int storeTransferStates(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *ctx) {
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0)
+    return rv;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx); info;
+       info = ZV_ImExporterAccountInfo_List_Next(info))
+    if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0)
+      BE_StatementImport_UpdateTransfers(book, info, BE_BOOK_TABLE_TYPE_BANKTRANSFER,
+                                         ZV_ImExporterAccountInfo_GetAccountId(info), 0);
+  return edit.finish();
+}
+
 }  // namespace
 
 int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox) {
@@ -63,6 +126,7 @@ int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool from
     return 0;
   if (!fromOutbox)
     dropTransferIds(ctx);
+  const uint32_t before = newestSession(book);
   be::StatementListPtr newStatements(BE_Statement_List_new());
   int rv = importContextStatements(owner, ctx, newStatements.get());
   if (rv < 0)
@@ -70,8 +134,11 @@ int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool from
   VELK_LOG_ERROR(kLogDomain, "Got %d new statements", (int)BE_Statement_List_GetCount(newStatements.get()));
   if (BE_Statement_List_GetCount(newStatements.get()) > 0) {
     rv = importTransactions(owner, newStatements.get());
-    if (rv < 0)
+    if (rv < 0) {
+      newStatements.reset();
+      discardImport(owner, ctx, fromOutbox, before);
       return rv;
+    }
   }
   newStatements.reset();
   rv = BE_ReconTransfers_ReconTransfers(book, 1);
@@ -79,6 +146,18 @@ int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool from
     return rv;
   signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
   return 0;
+}
+
+void FF_App::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before) {
+  int rv = undoSessionsAfter(book, before, lastImportSession);
+  if (rv >= 0 && fromOutbox)
+    rv = storeTransferStates(book, ctx);
+  if (rv < 0)
+    FF_ShowErrorBox(this, owner, "Database Error",
+                    FXStringFormat(FF_Tr("The import could not be undone completely (%d). The new statements "
+                                         "may be stored without bookings."),
+                                   rv));
+  signalTableChanged(0);
 }
 
 int FF_App::importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements) {
@@ -123,23 +202,24 @@ int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements) {
     return 0;
   be::TransactionListPtr transactions(BE_Transaction_List_new());
   int rv = BE_Statement2Transaction_CreateTransactions(book, statements, transactions.get());
+  if (rv >= 0)
+    rv = FF_AssignCounterAccounts(book, transactions.get());
+  // Everything the import wrote so far is its own; what comes later is not.
+  lastImportSession = newestSession(book);
   if (rv < 0) {
-    // Booking only some of the new statements would hide the others: none is booked, the
-    // statements stay in the book to be booked later.
     FF_ShowErrorBox(this, owner, "Import Error",
                     FXStringFormat(FF_Tr("Error creating transactions from the new statements (%d). "
-                                         "The statements were stored but not booked."),
+                                         "Nothing was imported."),
                                    rv));
-    signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
     return rv;
   }
-  if (FF_EditTransactions::editTransactions(this, owner, FF_Tr("Import Transactions"), transactions.get())) {
-    rv = BE_Statement2Transaction_ImportTransactions(book, transactions.get());
-    if (rv < 0) {
-      FF_ShowErrorBox(this, owner, "Import Error",
-                      FXStringFormat(FF_Tr("Error booking the new transactions (%d). Nothing was booked."), rv));
-      return rv;
-    }
+  if (!FF_EditTransactions::editTransactions(this, owner, FF_Tr("Import Transactions"), transactions.get()))
+    return VELK_ERROR_USER_ABORTED;
+  rv = BE_Statement2Transaction_ImportTransactions(book, transactions.get());
+  if (rv < 0) {
+    FF_ShowErrorBox(this, owner, "Import Error",
+                    FXStringFormat(FF_Tr("Error booking the new transactions (%d). Nothing was imported."), rv));
+    return rv;
   }
   transactions.reset();
   signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);

@@ -1,13 +1,18 @@
 #include <dialogs/ff_edittransactions.h>
 
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
 #include <strovia/value.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>
+#include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_import_counteraccounts.h>
 #include <app/ff_tr.h>
 
 namespace {
@@ -38,25 +43,66 @@ FXString textOf(const BE_TRANSACTION *t) {
   return text;
 }
 
+// The account's path from the top of the tree ("Income:Salary").
+FXString accountPath(BE_ACCOUNT_LIST *accounts, uint32_t id) {
+  FXString path;
+  // The depth bound keeps a broken parent chain from looping.
+  for (int depth = 0; id != 0 && depth < 64; ++depth) {
+    const BE_ACCOUNT *a = BE_Account_List_GetById(accounts, id);
+    if (a == nullptr)
+      break;
+    const char *name = BE_Account_GetName(a);
+    path = path.empty() ? FXString(name ? name : "") : FXString(name ? name : "") + ":" + path;
+    id = BE_Account_GetParentId(a);
+  }
+  return path;
+}
+
+// The counter account a row is booked on, marked when nothing but the automatic equity
+// account was found for it.
+FXString counterAccountOf(const BE_TRANSACTION *t, BE_ACCOUNT_LIST *accounts) {
+  const BE_SPLIT *split = FF_CounterSplit(t);
+  if (split == nullptr)
+    return FF_Tr("(none)");
+  FXString text = accountPath(accounts, BE_Split_GetAccountId(split));
+  if (text.empty())
+    text = FF_Tr("(unknown account)");
+  if ((BE_Split_GetRuntimeFlags(split) & BE_SPLIT_RTFLAGS_ASSIGN_MASK) == 0)
+    text = FXStringFormat(FF_Tr("%s (no rule, category or partner)"), text.text());
+  return text;
+}
+
 }  // namespace
 
-FXIMPLEMENT(FF_EditTransactions, FXDialogBox, nullptr, 0)
+FXDEFMAP(FF_EditTransactions) FF_EditTransactionsMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_CANCEL, FF_EditTransactions::onCmdCancel),
+    FXMAPFUNC(SEL_CLOSE, 0, FF_EditTransactions::onCmdCancel),
+};
 
-FF_EditTransactions::FF_EditTransactions(FF_App *, FXWindow *owner, const FXString &title,
+FXIMPLEMENT(FF_EditTransactions, FXDialogBox, FF_EditTransactionsMap, ARRAYNUMBER(FF_EditTransactionsMap))
+
+FF_EditTransactions::FF_EditTransactions(FF_App *app, FXWindow *owner, const FXString &title,
                                          const BE_TRANSACTION_LIST *transactions)
-    : FXDialogBox(owner, title, DECOR_ALL, 0, 0, 640, 360) {
+    : FXDialogBox(owner, title, DECOR_ALL, 0, 0, 760, 360) {
   auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  new FXLabel(frame, FF_Tr("These transactions are booked from the new statements:"));
+  new FXLabel(frame, FF_Tr("These transactions are booked from the new statements. Rows marked \"no rule, category "
+                           "or partner\"\nare booked on the account shown; Cancel discards the whole import."),
+              nullptr, JUSTIFY_LEFT | LABEL_NORMAL);
   auto *listFrame = new FXVerticalFrame(frame, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0,
                                         0, 0, 0, 0, 0, 0);
   list = new FXIconList(listFrame, nullptr, 0, ICONLIST_DETAILED | ICONLIST_BROWSESELECT | LAYOUT_FILL_X |
                                                    LAYOUT_FILL_Y);
   list->appendHeader(FF_Tr("Date"), nullptr, 90);
-  list->appendHeader(FF_Tr("Value"), nullptr, 90);
-  list->appendHeader(FF_Tr("Text"), nullptr, 420);
+  list->appendHeader(FF_Tr("Value"), nullptr, 80);
+  list->appendHeader(FF_Tr("Counter Account"), nullptr, 260);
+  list->appendHeader(FF_Tr("Text"), nullptr, 300);
+  be::AccountListPtr accounts(BE_Account_List_new());
+  if (app && app->getBook())
+    BE_Book_ReadAccountList(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
   for (const BE_TRANSACTION *t = BE_Transaction_List_First(transactions); t; t = BE_Transaction_List_Next(t)) {
     const VELK_DATE *date = BE_Transaction_GetDate(t);
-    list->appendItem(FXString(date ? VELK_Date_GetString(date) : "") + "\t" + amountOf(t) + "\t" + textOf(t));
+    list->appendItem(FXString(date ? VELK_Date_GetString(date) : "") + "\t" + amountOf(t) + "\t" +
+                     counterAccountOf(t, accounts.get()) + "\t" + textOf(t));
   }
   new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
   auto *buttons = new FXHorizontalFrame(frame, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH);
@@ -65,6 +111,16 @@ FF_EditTransactions::FF_EditTransactions(FF_App *, FXWindow *owner, const FXStri
 }
 
 FF_EditTransactions::~FF_EditTransactions() = default;
+
+long FF_EditTransactions::onCmdCancel(FXObject *sender, FXSelector sel, void *ptr) {
+  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Cancel Booking Import"), "%s",
+                             FF_Tr("Cancelling discards this import: the new bank statements are not kept and "
+                                   "nothing is booked.\nImporting the same data again offers them again.\n"
+                                   "Are you sure you want to cancel the import?")) != MBOX_CLICKED_YES)
+    return 1;
+  VELK_LOG_ERROR("brindor", "Aborted");
+  return FXDialogBox::onCmdCancel(sender, sel, ptr);
+}
 
 bool FF_EditTransactions::editTransactions(FF_App *app, FXWindow *owner, const FXString &title,
                                            BE_TRANSACTION_LIST *transactions) {

@@ -1,7 +1,9 @@
 #pragma once
 // Shows the transactions made from newly imported statements before they are booked: one
-// row per transaction with its date, amount and text; "Ok" books them, "Cancel" leaves the
-// statements unbooked. The transactions are not changed here.
+// row per transaction with its date, amount, counter account and text. A counter account
+// that no category, account rule or partner gave is marked, so that nothing is booked on an
+// account the user did not see. "Ok" books the transactions; "Cancel" asks and then
+// discards the import. The transactions are not changed here.
 #include <fx.h>
 
 typedef struct BE_TRANSACTION_LIST BE_TRANSACTION_LIST;
@@ -15,6 +17,9 @@ protected:
 public:
   FF_EditTransactions(FF_App *app, FXWindow *owner, const FXString &title, const BE_TRANSACTION_LIST *transactions);
   ~FF_EditTransactions() override;
+
+  // Cancel and closing the window ask whether the import is to be discarded.
+  long onCmdCancel(FXObject *, FXSelector, void *);
 
   FXIconList *getList() const { return list; }
 

@@ -114,7 +114,7 @@ int FF_SelectBankAccount::toGui(const BE_BANKACCOUNT *p, uint32_t preselectId) {
     tree->deselectAll();
     selectId = BE_BankAccount_GetId(pattern);
   } else {
-    label->setText(FF_Tr("Please select the <b>Zentavo</b> account from the list below"));
+    label->setText(FF_Tr("Please select the bank account to assign from the list below"));
   }
   if (selectId != 0) {
     tree->selectBankAccount(static_cast<int>(selectId), TRUE);

@@ -182,6 +182,23 @@ TEST_F(MainWindowTest, BooksThatCannotBeOpenedGiveAMessageAndNoBook) {
   EXPECT_TRUE(events.empty());
 }
 
+// The message says in words what happened, the code after the words.
+TEST_F(MainWindowTest, AMissingOrExistingBookIsNamedInWords) {
+  make();
+  const std::string existing = makeBook("existing");
+  {
+    foxtest::MessageBoxes boxes;
+    EXPECT_EQ(VELK_ERROR_NOT_FOUND, win->openDb(url("missing/book").c_str()));
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ("Unable to open the database: there is no book at this place (error -51).", boxes.boxes()[0].text);
+  }
+  foxtest::MessageBoxes boxes;
+  EXPECT_EQ(VELK_ERROR_FOUND, win->createDb(existing.c_str()));
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Unable to create the database: there is already a book at this place (error -5).",
+            boxes.boxes()[0].text);
+}
+
 TEST_F(MainWindowTest, ReadOnlyBookGivesAMessage) {
   if (geteuid() == 0)
     GTEST_SKIP() << "the superuser writes read-only files";

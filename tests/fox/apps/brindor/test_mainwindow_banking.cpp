@@ -29,6 +29,7 @@
 #include <zentavo/banking.h>
 
 #include <dialogs/ff_edittransactions.h>
+#include <dialogs/tan/ff_flickerdialog.h>
 
 #include "foxbook.h"
 #include "mainwindow.h"
@@ -74,9 +75,9 @@ protected:
   }
 
   // Runs File > Import File: the importer wizard gets the file (typed unless preset) and is
-  // finished; the check dialog of new statements, when it shows, is accepted → whether it
-  // showed.
-  bool importFile(bool typeFile) {
+  // finished; the check dialog of new statements, when it shows, is accepted (or cancelled,
+  // and the question answered Yes) → whether it showed.
+  bool importFile(bool typeFile, bool accept = true) {
     return runAcceptingCheckDialog(MainWindow::ID_FILE_IMPORT, [this, typeFile] {
       guitest::flush();
       auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
@@ -88,13 +89,14 @@ protected:
       guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
       ASSERT_EQ(2, runner->getPage());
       guitest::command(runner, FXDialogBox::ID_ACCEPT);
-    });
+    }, accept);
   }
   // Sends the window the command; first answers what before does (nothing when it is
   // empty), then accepts the check dialog of new statements when it shows → whether it
   // showed.
-  bool runAcceptingCheckDialog(FXSelector id, const std::function<void()> &before = nullptr) {
+  bool runAcceptingCheckDialog(FXSelector id, const std::function<void()> &before = nullptr, bool accept = true) {
     auto watch = std::make_shared<CheckDialogWatch>();
+    watch->accept = accept;
     guitest::later([before, watch] {
       if (before)
         before();
@@ -106,6 +108,7 @@ protected:
     return watch->checked;
   }
   struct CheckDialogWatch {
+    bool accept = true;
     bool checked = false;
     bool done = false;
   };
@@ -119,7 +122,15 @@ protected:
         return;
       }
       watch->checked = true;
-      guitest::command(edit, FXDialogBox::ID_ACCEPT);
+      if (watch->accept) {
+        guitest::command(edit, FXDialogBox::ID_ACCEPT);
+        return;
+      }
+      guitest::later([] {
+        if (auto *question = dynamic_cast<FXMessageBox *>(guitest::findModal()))
+          guitest::command(question, FXMessageBox::ID_CLICKED_YES);
+      });
+      guitest::command(edit, FXDialogBox::ID_CANCEL);
     });
   }
   template <class List, auto New, auto Read, auto Count>
@@ -207,6 +218,22 @@ TEST_F(ImportFileTest, StatementsLandOnceAndAreBookedAfterTheCheckDialog) {
   EXPECT_EQ(booked, transactions());
 }
 
+// Cancel in the check dialog discards the statements with their bookings; the same file then
+// offers them again.
+TEST_F(ImportFileTest, ACancelledImportLeavesNothingAndTheFileIsOfferedAgain) {
+  const uint32_t accountsBefore = count<be::AccountListPtr, BE_Account_List_new, BE_Book_ReadAccountList,
+                                        BE_Account_List_GetCount>(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  EXPECT_TRUE(importFile(true, false));
+  EXPECT_EQ(0u, statements());
+  EXPECT_EQ(0u, transactions());
+  EXPECT_EQ(accountsBefore, (count<be::AccountListPtr, BE_Account_List_new, BE_Book_ReadAccountList,
+                                   BE_Account_List_GetCount>(BE_BOOK_TABLE_TYPE_ACCOUNT)));
+
+  EXPECT_TRUE(importFile(false));
+  EXPECT_EQ(2u, statements());
+  EXPECT_LE(2u, transactions());
+}
+
 // A statement file written in Windows-1252 (umlauts, the euro sign at 0x80) lands with the
 // texts in UTF-8.
 TEST_F(ImportFileTest, AWindows1252FileLandsWithItsUmlauts) {
@@ -290,15 +317,17 @@ TEST_F(ImportHestrelTest, StatementsLandOnceWithTheirCategories) {
   EXPECT_EQ(booked, transactions());
 }
 
-TEST_F(ImportHestrelTest, AnUnreadableFileIsShownAndNothingIsImported) {
+TEST_F(ImportHestrelTest, MissingOrUnreadableDataIsShownInOneBoxAndNothingIsImported) {
   const struct {
     const char *file;
     const char *content;  // NULL: the file is removed
+    const char *title;
     const char *message;
   } cases[] = {
-      {"settings.conf", nullptr, "Error reading Hestrel settings ("},
-      {"settings.conf", "prg {\n  accounts {\n", "Error reading Hestrel settings ("},
-      {"data/categories.db", "categories {\n  category = \"unclosed\n", "Error reading Hestrel category file ("},
+      {"settings.conf", nullptr, "Import Error", "No Hestrel data was found in \""},
+      {"settings.conf", "prg {\n  accounts {\n", "IO Error", "Error reading Hestrel settings ("},
+      {"data/categories.db", "categories {\n  category = \"unclosed\n", "IO Error",
+       "Error reading Hestrel category file ("},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.content ? " damaged" : " missing"));
@@ -312,13 +341,27 @@ TEST_F(ImportHestrelTest, AnUnreadableFileIsShownAndNothingIsImported) {
       std::filesystem::remove(path);
     foxtest::MessageBoxes boxes;
     EXPECT_FALSE(runAcceptingCheckDialog(MainWindow::ID_FILE_IMPORT_FROM_HST));
-    ASSERT_EQ(2u, boxes.boxes().size());
-    EXPECT_EQ("IO Error", boxes.boxes()[0].title);
+    // One box, saying what went wrong.
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ(c.title, boxes.boxes()[0].title);
     EXPECT_EQ(0u, boxes.boxes()[0].text.find(c.message)) << boxes.boxes()[0].text;
-    EXPECT_EQ("Import Error", boxes.boxes()[1].title);
-    EXPECT_EQ(0u, boxes.boxes()[1].text.find("Error importing Hestrel data (")) << boxes.boxes()[1].text;
     EXPECT_EQ(0u, statements());
   }
+}
+
+// Extra > HBCI > Test Flicker Graphic shows the flicker dialog on its fixed code.
+TEST_F(ImportFileTest, TestFlickerGraphicShowsTheFlickerDialog) {
+  bool shown = false;
+  guitest::later([&shown] {
+    auto *dialog = dynamic_cast<FF_FlickerDialog *>(guitest::findModal());
+    shown = dialog != nullptr;
+    if (dialog)
+      guitest::command(dialog, FXDialogBox::ID_CANCEL);
+  });
+  foxtest::MessageBoxes boxes;
+  guitest::command(win, MainWindow::ID_EXTRA_TEST_FLICKER);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(boxes.boxes().empty());  // no "Not Available"
 }
 
 TEST_F(ImportHestrelTest, WithoutABookNothingHappens) {

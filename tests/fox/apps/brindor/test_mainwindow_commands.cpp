@@ -3,6 +3,8 @@
 // templates, and the database check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include <fx.h>
@@ -24,6 +26,7 @@
 
 #include "foxbook.h"
 #include "foxtest.h"
+#include "ff_textreport.h"
 #include "mainwindow.h"
 
 namespace {
@@ -169,10 +172,23 @@ TEST_F(MainWindowCommandsTest, CheckDatabaseShowsTheReport) {
   guitest::command(win, MainWindow::ID_EXTRA_CHECKDB);  // no book: nothing
   EXPECT_TRUE(boxes.boxes().empty());
   openBookWithEuro();
+  // One line per table: the report scrolls in a box that fits a 768 pixel high screen.
+  std::string title, report;
+  FXint height = 0;
+  guitest::later([&] {
+    auto *dialog = dynamic_cast<FF_TextReport *>(guitest::findModal());
+    ASSERT_NE(nullptr, dialog);
+    title = dialog->getTitle().text();
+    report = dialog->getText()->getText().text();
+    height = dialog->getHeight();
+    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+  });
   guitest::command(win, MainWindow::ID_EXTRA_CHECKDB);
-  ASSERT_EQ(1u, boxes.boxes().size());
-  EXPECT_EQ("Database Check", boxes.boxes()[0].title);
-  EXPECT_FALSE(boxes.boxes()[0].text.empty());
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ("Database Check", title);
+  EXPECT_LT(40, std::count(report.begin(), report.end(), '\n'));
+  EXPECT_GT(height, 0);
+  EXPECT_LE(height, 600);
 }
 
 TEST_F(MainWindowCommandsTest, PrinterTestKeepsItsPictureInANewPrivateFile) {

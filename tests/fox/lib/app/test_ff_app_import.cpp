@@ -3,11 +3,21 @@
 // change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <dialogs/ff_edittransactions.h>
+#include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_rule.h>
+#include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
 #include <modules/ff_modulemanager.h>
@@ -29,7 +39,9 @@ protected:
   }
 
   // An account info of the context for the account with iban, holding one statement.
-  ZV_IMEXPORTER_ACCOUNTINFO *addStatement(const char *iban, const char *value) {
+  ZV_IMEXPORTER_ACCOUNTINFO *addStatement(const char *iban, const char *value,
+                                          const char *remoteName = "Example Employer Ltd",
+                                          const char *purpose = "Salary") {
     ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetOrAddAccountInfo(ctx_.get(), 0, iban, "12030000", nullptr, 0);
     ZV_ImExporterAccountInfo_SetAccountName(info, "Giro");
     ZV_TRANSACTION *t = ZV_Transaction_new();
@@ -39,8 +51,8 @@ protected:
     zv::ValuePtr v(ZV_Value_fromString(value));
     ZV_Value_SetCurrency(v.get(), "EUR");
     ZV_Transaction_SetValue(t, v.get());
-    ZV_Transaction_SetRemoteName(t, "Example Employer Ltd");
-    ZV_Transaction_SetPurpose(t, "Salary");
+    ZV_Transaction_SetRemoteName(t, remoteName);
+    ZV_Transaction_SetPurpose(t, purpose);
     ZV_ImExporterAccountInfo_AddTransaction(info, t);
     return info;
   }
@@ -58,6 +70,72 @@ protected:
     ZV_Transaction_SetRemoteName(t, "Home Rentals");
     ZV_ImExporterAccountInfo_AddTransaction(info, t);
   }
+  // A top-level account of the type in EUR → its id.
+  uint32_t addAccount(const char *name, uint32_t type) {
+    be::AccountPtr account(BE_Account_new());
+    BE_Account_SetName(account.get(), name);
+    BE_Account_SetType(account.get(), type);
+    BE_Account_SetPrimaryCommodityId(account.get(), eurId());
+    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), 1));
+    return BE_Account_GetId(account.get());
+  }
+  uint32_t eurId() {
+    be::CommodityListPtr list(BE_Commodity_List_new());
+    BE_Book_ReadCommodityList(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, list.get());
+    const BE_COMMODITY *eur = BE_Commodity_List_GetByCode(list.get(), "EUR");
+    return eur ? BE_Commodity_GetId(eur) : 0;
+  }
+  // An account rule: statements whose purpose contains text go to the account.
+  void addRule(uint32_t accountId, const char *text) {
+    be::RulePtr rule(BE_Rule_new());
+    BE_Rule_SetOwnerType(rule.get(), BE_BOOK_TABLE_TYPE_ACCOUNT);
+    BE_Rule_SetOwnerId(rule.get(), accountId);
+    BE_Rule_SetTypeId(rule.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+    BE_Rule_SetExpression(rule.get(), (std::string("purpose\t?contains\t") + text + "\n").c_str());
+    ASSERT_EQ(0, BE_Book_AddRule(book_.get(), BE_BOOK_TABLE_TYPE_RULE, rule.get(), 1));
+  }
+  // A partner named name whose payments go to the payable account.
+  void addPartner(const char *name, uint32_t payableAccountId) {
+    be::PartnerPtr partner(BE_Partner_new());
+    BE_Partner_SetLastName(partner.get(), name);
+    BE_Partner_SetPayableAccountId(partner.get(), payableAccountId);
+    ASSERT_EQ(0, BE_Book_ApplyPartner(book_.get(), partner.get(), nullptr, 1));
+  }
+  unsigned accountCount() {
+    be::AccountListPtr list(BE_Account_List_new());
+    BE_Book_ReadAccountList(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, list.get());
+    return BE_Account_List_GetCount(list.get());
+  }
+  // The names of the accounts the booked transactions' splits go to, by memo, the bank
+  // account's own split left out.
+  std::map<std::string, std::string> counterAccounts() {
+    be::AccountListPtr accounts(BE_Account_List_new());
+    BE_Book_ReadAccountList(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+    be::SplitListPtr splits(BE_Split_List_new());
+    BE_Book_ReadSplitList(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, splits.get());
+    be::TransactionListPtr transactions(BE_Transaction_List_new());
+    BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, transactions.get());
+    std::map<std::string, std::string> result;
+    for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions.get()); t; t = BE_Transaction_List_Next(t)) {
+      if (BE_Transaction_GetStatementId(t) == 0)
+        continue;
+      for (BE_SPLIT *s = BE_Split_List_First(splits.get()); s; s = BE_Split_List_Next(s)) {
+        const BE_ACCOUNT *a = BE_Account_List_GetById(accounts.get(), BE_Split_GetAccountId(s));
+        if (BE_Split_GetTransactionId(s) == BE_Transaction_GetId(t) && a && BE_Account_GetBankAccountId(a) == 0)
+          result[BE_Transaction_GetMemo(t)] = BE_Account_GetName(a);
+      }
+    }
+    return result;
+  }
+  // The rows of the check dialog (its columns separated by TAB).
+  static std::vector<std::string> rows(FXDialogBox *dialog) {
+    std::vector<std::string> result;
+    FXIconList *list = static_cast<FF_EditTransactions *>(dialog)->getList();
+    for (int i = 0; i < list->getNumItems(); ++i)
+      result.push_back(list->getItemText(i).text());
+    return result;
+  }
+
   std::vector<std::string> events_;
   zv::ContextPtr ctx_{ZV_ImExporterContext_new()};
 };
@@ -76,13 +154,56 @@ TEST_F(ImportTest, StoresBooksAndBroadcastsInOrder) {
   EXPECT_EQ(expected, events_);
 }
 
-TEST_F(ImportTest, CancellingTheTransactionsKeepsTheStatementsUnbooked) {
+// Cancel asks, then leaves the book as it was before the import (no statements, no accounts
+// made on the way), so that the same data offers its statements again.
+TEST_F(ImportTest, CancellingTheCheckLeavesTheBookAsBeforeAndOffersTheStatementsAgain) {
   addStatement("DE45120300001234567890", "2850");
-  foxtest::SessionAnswers dialogs;
-  dialogs.state().acceptTransactions = false;
-  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
-  EXPECT_EQ(1u, statementCount());
+  const unsigned accountsBefore = accountCount();
+  {
+    foxtest::SessionAnswers dialogs;
+    dialogs.state().acceptTransactions = false;
+    events_.clear();
+    EXPECT_EQ(VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get()));
+    EXPECT_EQ((std::vector<std::string>{"transactions 1", "box Cancel Booking Import"}), dialogs.state().seen);
+    ASSERT_FALSE(events_.empty());
+    EXPECT_EQ("m:tableChanged0", events_.back());  // every page reloads
+  }
+  EXPECT_EQ(0u, statementCount());
   EXPECT_EQ(0u, bookedStatementCount());
+  EXPECT_EQ(accountsBefore, accountCount());
+
+  foxtest::SessionAnswers dialogs;
+  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(std::vector<std::string>{"transactions 1"}, dialogs.state().seen);
+  EXPECT_EQ(1u, statementCount());
+  EXPECT_EQ(1u, bookedStatementCount());
+}
+
+// The counter account of each row is the one the account rules or the partner found; only a
+// row that nothing assigned shows the equity account, marked, before it is booked there.
+TEST_F(ImportTest, OkBooksAgainstTheAccountsTheRulesAndPartnersFound) {
+  const uint32_t salary = addAccount("Salary", BE_AccountType_Income);
+  const uint32_t payable = addAccount("Landlord", BE_AccountType_Payable);
+  addRule(salary, "Salary");
+  addPartner("Home Rentals", payable);
+  addStatement("DE45120300001234567890", "2850", "Example Employer Ltd", "Salary");
+  addStatement("DE45120300001234567890", "-450", "Home Rentals", "Rent");
+  addStatement("DE45120300001234567890", "-12.5", "Corner Bakery", "Bread");
+  foxtest::SessionAnswers dialogs;
+  std::vector<std::string> shown;
+  dialogs.state().onShown = [&shown](FXDialogBox *dialog) { shown = rows(dialog); };
+  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  ASSERT_EQ(3u, shown.size());
+  std::vector<std::string> counters;
+  for (const std::string &row : shown)
+    counters.push_back(FXString(row.c_str()).section('\t', 2).text());
+  std::sort(counters.begin(), counters.end());
+  EXPECT_EQ((std::vector<std::string>{"Equity:Equity-EUR (no rule, category or partner)", "Landlord", "Salary"}),
+            counters);
+  const std::map<std::string, std::string> expected = {{"Example Employer Ltd\nSalary", "Salary"},
+                                                       {"Home Rentals\nRent", "Landlord"},
+                                                       {"Corner Bakery\nBread", "Equity-EUR"}};
+  EXPECT_EQ(expected, counterAccounts());
 }
 
 TEST_F(ImportTest, AnUnknownAccountIsAskedForAndCancellingStoresNothing) {
@@ -112,14 +233,27 @@ TEST_F(ImportTest, OnlyAnOutboxSessionChangesBookTransfers) {
   }
 }
 
-TEST_F(ImportTest, AFailedBookingIsShownAndNothingIsBooked) {
+// Cancelling the check of an online session's statements discards them, but the bank's
+// answers on the book's sent transfers stay: outbox and book must agree.
+TEST_F(ImportTest, CancellingAnOutboxSessionsCheckKeepsTheTransferStates) {
+  const uint32_t transferId = addTransfer(BE_STATEMENT_FLAGS_JOB_SEPATRANSFER, "-450", BE_Statement_Status_Enqueued);
+  addTransferAnswer(addStatement("DE45120300001234567890", "2850"), transferId);
+  foxtest::SessionAnswers dialogs;
+  dialogs.state().acceptTransactions = false;
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get(), true));
+  EXPECT_EQ(0u, statementCount());
+  EXPECT_EQ(BE_Statement_Status_Accepted, transferStatus(transferId));
+}
+
+// Statements are never kept without their bookings.
+TEST_F(ImportTest, AFailedBookingIsShownAndNothingIsImported) {
   addStatement("DE45120300001234567890", "2850");
   // Without the account table no transaction can be made.
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, 0));
   foxtest::SessionAnswers dialogs;
   EXPECT_LT(foxtest::app()->importContext(window_, ctx_.get()), 0);
   EXPECT_EQ(std::vector<std::string>{"box Import Error"}, dialogs.state().seen);
-  EXPECT_EQ(1u, statementCount());
+  EXPECT_EQ(0u, statementCount());
   EXPECT_EQ(0u, bookedStatementCount());
 }
 

@@ -63,7 +63,7 @@ TEST_F(SelectBankAccountTest, ThePreselectedOwnAccountIsChosenAndPartnersAccount
   EXPECT_EQ(checking, id);
   EXPECT_FALSE(partnerShown);
   EXPECT_TRUE(orphanAtRoot);
-  EXPECT_EQ("Please select the <b>Zentavo</b> account from the list below", label);
+  EXPECT_EQ("Please select the bank account to assign from the list below", label);
 }
 
 TEST_F(SelectBankAccountTest, WithAPatternNothingIsPreselectedAndOkWaitsForAChoice) {

@@ -7,6 +7,7 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <velkano/xml.h>
+#include <widgora/popup.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
@@ -36,7 +37,7 @@ FXDEFMAP(FM_AccountAccPage) FM_AccountAccPageMap[] = {
     FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_EXPORT_BRANCH, FM_AccountAccPage::onCmdExportBranch),
     FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_RECALCULATE, FM_AccountAccPage::onCmdRecalculate),
     FXMAPFUNC(SEL_CHANGED, FM_AccountAccPage::ID_TREE, FM_AccountAccPage::onTreeChanged),
-    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_AccountAccPage::ID_TREE, FM_AccountAccPage::onTreeRightBtnPress),
+    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FM_AccountAccPage::ID_TREE, FM_AccountAccPage::onTreeRightBtnRelease),
     FXMAPFUNC(SEL_CHANGED, FM_AccountAccPage::ID_FILTER, FM_AccountAccPage::onFilterChanged),
     FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_ASSIGN_BANKACCOUNT, FM_AccountAccPage::onCmdAssignBankAccount),
 };
@@ -152,10 +153,16 @@ long FM_AccountAccPage::onFilterChanged(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-long FM_AccountAccPage::onTreeRightBtnPress(FXObject *, FXSelector, void *ptr) {
+long FM_AccountAccPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr) {
   auto *event = static_cast<FXEvent *>(ptr);
   if (event == nullptr || event->moved)
     return 1;
+  // The commands act on the row the user pointed at (none below the last row).
+  FXFoldingItem *item = tree->getItemAt(event->win_x, event->win_y);
+  tree->killSelection(false);
+  tree->setCurrentItem(item, true);
+  if (item)
+    tree->selectItem(item, false);
   const bool haveAccount = tree->getCurrentAccount() != nullptr;
   FXMenuPane pane(this);
   auto entry = [&](const char *text, FXSelector id, bool needsAccount) {
@@ -167,14 +174,12 @@ long FM_AccountAccPage::onTreeRightBtnPress(FXObject *, FXSelector, void *ptr) {
   new FXMenuSeparator(&pane);
   entry("Export Account Branch to XML", ID_EXPORT_BRANCH, true);
   new FXMenuSeparator(&pane);
-  entry("Assign Online Account", ID_ASSIGN_BANKACCOUNT, true);
+  entry("Assign Bank Account", ID_ASSIGN_BANKACCOUNT, true);
   new FXMenuSeparator(&pane);
   entry("Recalculate", ID_RECALCULATE, false);
   new FXMenuSeparator(&pane);
   new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
-  pane.create();
-  pane.popup(nullptr, event->root_x, event->root_y);
-  getApp()->runModalWhileShown(&pane);
+  FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }
 

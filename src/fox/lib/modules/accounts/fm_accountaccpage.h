@@ -45,7 +45,8 @@ public:
   FXTextField *getFilterField() const { return filterField; }
 
   long onTreeChanged(FXObject *, FXSelector, void *);
-  long onTreeRightBtnPress(FXObject *, FXSelector, void *);
+  // The context menu opens on the release of the right button over the tree.
+  long onTreeRightBtnRelease(FXObject *, FXSelector, void *);
   long onFilterChanged(FXObject *, FXSelector, void *);
   long onCmdDeleteAccount(FXObject *, FXSelector, void *);
   long onCmdExportBranch(FXObject *, FXSelector, void *);

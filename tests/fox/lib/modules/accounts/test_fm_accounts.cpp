@@ -151,6 +151,21 @@ protected:
     return "<missing>";
   }
   void makeCurrent(const char *name) { tree()->setCurrentAccount((int)ids_[name], true); }
+  // Shows the chart of accounts, laid out, so that rows have their places.
+  void showChart() {
+    manager_->show();
+    manager_->selectModuleAt(0);
+    window_->layout();
+    guitest::flush();
+  }
+  // A y position within the tree's row of the account, -1 when it shows none.
+  FXint rowY(const char *name) const {
+    FXFoldingItem *wanted = tree()->findAccountItemById((int)ids_.at(name));
+    for (FXint y = 0; wanted && y < tree()->getHeight(); y++)
+      if (tree()->getItemAt(40, y) == wanted)
+        return y + 2;
+    return -1;
+  }
   uint32_t currentId() const {
     const BE_ACCOUNT *a = tree()->getCurrentAccount();
     return a ? BE_Account_GetId(a) : 0;
@@ -299,16 +314,19 @@ TEST_F(AccountsModuleTest, LastTransactionIdIsNotedBeforeAnOnlineSession) {
   EXPECT_EQ(last, module_->getPage()->getLastTransactionId());
 }
 
-TEST_F(AccountsModuleTest, ContextMenuOffersTheAccountCommandsForTheCurrentAccount) {
+// A right click makes the row under the pointer current (none below the last row); the menu
+// opens on the release of the button and offers the account commands for that row.
+TEST_F(AccountsModuleTest, ContextMenuOffersTheAccountCommandsForTheRowClicked) {
   const struct {
-    const char *current;
+    const char *clicked;
     bool enabled;
-  } cases[] = {{nullptr, false}, {"Food", true}};
+  } cases[] = {{nullptr, false}, {"Food", true}, {"Rent", true}};
+  showChart();
+  makeCurrent("Salary");
   for (const auto &c : cases) {
-    if (c.current)
-      makeCurrent(c.current);
-    else
-      tree()->setCurrentItem(nullptr);
+    SCOPED_TRACE(c.clicked ? c.clicked : "below the rows");
+    const FXint y = c.clicked ? rowY(c.clicked) : tree()->getHeight() - 5;
+    ASSERT_GE(y, 0);
     std::vector<std::pair<std::string, bool>> entries;
     answer([](FXWindow *w) { return dynamic_cast<FXMenuPane *>(w) != nullptr; },
            [&entries](FXWindow *pane) {
@@ -317,14 +335,46 @@ TEST_F(AccountsModuleTest, ContextMenuOffersTheAccountCommandsForTheCurrentAccou
                  entries.emplace_back(cmd->getText().text(), cmd->isEnabled() != 0);
              pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
            });
-    guitest::rightClick(tree(), 40, 40);
+    guitest::rightClick(tree(), 40, y);
     const std::vector<std::pair<std::string, bool>> expected = {{"Delete Account", c.enabled},
                                                                 {"Export Account Branch to XML", c.enabled},
-                                                                {"Assign Online Account", c.enabled},
+                                                                {"Assign Bank Account", c.enabled},
                                                                 {"Recalculate", true},
                                                                 {"Back", true}};
-    EXPECT_EQ(expected, entries) << (c.current ? c.current : "none");
+    EXPECT_EQ(expected, entries);
+    EXPECT_EQ(c.clicked ? ids_[c.clicked] : 0u, currentId());
   }
+}
+
+// The menu holds the keyboard while it is shown, so that Escape closes it; pressing the
+// button opens nothing yet (a menu opened on the press loses the pointer at the release).
+TEST_F(AccountsModuleTest, ContextMenuClosesOnEscapeAndHoldsTheKeyboardWhileShown) {
+  showChart();
+  const FXint y = rowY("Food");
+  ASSERT_GE(y, 0);
+  FXEvent press{};
+  press.type = SEL_RIGHTBUTTONPRESS;
+  press.code = press.click_button = RIGHTBUTTON;
+  press.win_x = 40;
+  press.win_y = y;
+  tree()->handle(tree(), FXSEL(SEL_RIGHTBUTTONPRESS, 0), &press);
+  EXPECT_EQ(nullptr, dynamic_cast<FXMenuPane *>(guitest::findModal()));
+  bool grabbed = false;
+  bool closedByEscape = false;
+  answer([](FXWindow *w) { return dynamic_cast<FXMenuPane *>(w) != nullptr; },
+         [&](FXWindow *pane) {
+           grabbed = pane->grabbedKeyboard();
+           guitest::key(pane, KEY_Escape);
+           closedByEscape = !pane->shown();
+           if (!closedByEscape)
+             pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+         });
+  FXEvent release = press;
+  release.type = SEL_RIGHTBUTTONRELEASE;
+  tree()->handle(tree(), FXSEL(SEL_RIGHTBUTTONRELEASE, 0), &release);
+  EXPECT_TRUE(grabbed);
+  EXPECT_TRUE(closedByEscape);
+  EXPECT_EQ(ids_["Food"], currentId());
 }
 
 TEST_F(AccountsModuleTest, DeleteRemovesTheAccountOnlyWhenTheUserAgrees) {
