@@ -22,7 +22,7 @@ FXIMPLEMENT(FF_TextReport, FXDialogBox, nullptr, 0)
 FF_TextReport::FF_TextReport(FXWindow *owner, const FXString &title, const FXString &report)
     : FXDialogBox(owner, title, DECOR_ALL) {
   auto *buttons = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH);
-  new FXButton(buttons, FF_Tr("OK"), nullptr, this, ID_ACCEPT,
+  new FXButton(buttons, FF_Tr("Ok"), nullptr, this, ID_ACCEPT,
                BUTTON_INITIAL | BUTTON_DEFAULT | FRAME_RAISED | FRAME_THICK | LAYOUT_RIGHT, 0, 0, 0, 0, 12, 12, 3, 3);
   new FXHorizontalSeparator(this, SEPARATOR_GROOVE | LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X);
   auto *frame = new FXVerticalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0,
