@@ -325,7 +325,7 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   }
   {
     FF_EditTransactions dialog(app, win, "Import Transactions", list.get());
-    dialog.create();
+    ffPrepareDialog(dialog, {});
     guitest::showWindow(&dialog);
     guitest::flush();
     save(&dialog, dir, "importcheck");

@@ -20,6 +20,8 @@ FF_Dialog::FF_Dialog(FXApp *app, const FXString &title, FXuint opts, FXint x, FX
 
 int FF_Dialog::checkInput(bool) { return 0; }
 
+bool FF_Dialog::confirmCancel() { return true; }
+
 void FF_Dialog::keepSettings(const FXString &name, const FF_FallbackSize &size, FXFoldingList *tree) {
   settingsName = name;
   fallback = size;
@@ -54,6 +56,7 @@ long FF_Dialog::onCmdAccept(FXObject *, FXSelector, void *) {
 }
 
 long FF_Dialog::onCmdCancel(FXObject *, FXSelector, void *) {
+  if (!confirmCancel()) return 1;
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Cancel");
   getApp()->stopModal(this, 0);
   hide();

@@ -32,6 +32,9 @@ public:
   // 0 when the input can be accepted, else a negative code. Unless quiet, the user is told
   // why and the offending field gets the focus (FF_ShowInputError). The base accepts all.
   virtual int checkInput(bool quiet);
+  // Whether Cancel, Escape or the close box may end the run; the user can be asked here.
+  // The base always lets it end.
+  virtual bool confirmCancel();
 
   // Restores the kept size (else the fallback size) and the tree's headers; fini stores
   // them, after Ok and Cancel alike. Without a settings name nothing is kept: init sizes
@@ -45,7 +48,8 @@ public:
   // Ok (and Enter on the default button): logs "Accept" and ends the run with 1 when
   // checkInput(false) passes; otherwise the dialog stays open as the user left it.
   long onCmdAccept(FXObject *, FXSelector, void *);
-  // Cancel, Escape and the window's close box: logs "Cancel" and ends the run with 0.
+  // Cancel, Escape and the window's close box: when confirmCancel() agrees, logs "Cancel"
+  // and ends the run with 0; otherwise the dialog stays open.
   long onCmdCancel(FXObject *, FXSelector, void *);
 
   const FXString &getSettingsName() const { return settingsName; }

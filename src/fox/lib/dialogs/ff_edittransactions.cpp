@@ -74,17 +74,13 @@ FXString counterAccountOf(const BE_TRANSACTION *t, BE_ACCOUNT_LIST *accounts) {
 
 }  // namespace
 
-FXDEFMAP(FF_EditTransactions) FF_EditTransactionsMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_CANCEL, FF_EditTransactions::onCmdCancel),
-    FXMAPFUNC(SEL_CLOSE, 0, FF_EditTransactions::onCmdCancel),
-};
-
-FXIMPLEMENT(FF_EditTransactions, FXDialogBox, FF_EditTransactionsMap, ARRAYNUMBER(FF_EditTransactionsMap))
+FXIMPLEMENT(FF_EditTransactions, FF_Dialog, nullptr, 0)
 
 FF_EditTransactions::FF_EditTransactions(FF_App *app, FXWindow *owner, const FXString &title,
                                          const BE_TRANSACTION_LIST *transactions)
-    : FXDialogBox(owner, title, DECOR_ALL, 0, 0, 760, 360) {
-  auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    : FF_Dialog(owner, title, DECOR_ALL) {
+  setFallbackSize(FF_FallbackSize(0, 760, 360));
+  FXVerticalFrame *frame = ffDialogFrame(this);
   new FXLabel(frame, FF_Tr("These transactions are booked from the new statements. Rows marked \"no rule, category "
                            "or partner\"\nare booked on the account shown; Cancel discards the whole import."),
               nullptr, JUSTIFY_LEFT | LABEL_NORMAL);
@@ -104,27 +100,20 @@ FF_EditTransactions::FF_EditTransactions(FF_App *app, FXWindow *owner, const FXS
     list->appendItem(FXString(date ? VELK_Date_GetString(date) : "") + "\t" + amountOf(t) + "\t" +
                      counterAccountOf(t, accounts.get()) + "\t" + textOf(t));
   }
-  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
-  auto *buttons = new FXHorizontalFrame(frame, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH);
-  new FXButton(buttons, FF_Tr("Ok"), nullptr, this, ID_ACCEPT, BUTTON_DEFAULT | BUTTON_NORMAL | LAYOUT_RIGHT);
-  new FXButton(buttons, FF_Tr("Cancel"), nullptr, this, ID_CANCEL, BUTTON_NORMAL | LAYOUT_RIGHT);
+  ffOkCancelRow(frame, this);
 }
 
 FF_EditTransactions::~FF_EditTransactions() = default;
 
-long FF_EditTransactions::onCmdCancel(FXObject *sender, FXSelector sel, void *ptr) {
-  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Cancel Booking Import"), "%s",
-                             FF_Tr("Cancelling discards this import: the new bank statements are not kept and "
-                                   "nothing is booked.\nImporting the same data again offers them again.\n"
-                                   "Are you sure you want to cancel the import?")) != MBOX_CLICKED_YES)
-    return 1;
-  VELK_LOG_ERROR("brindor", "Aborted");
-  return FXDialogBox::onCmdCancel(sender, sel, ptr);
+bool FF_EditTransactions::confirmCancel() {
+  return FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Cancel Booking Import"), "%s",
+                                FF_Tr("Cancelling discards this import: the new bank statements are not kept and "
+                                      "nothing is booked.\nImporting the same data again offers them again.\n"
+                                      "Are you sure you want to cancel the import?")) == MBOX_CLICKED_YES;
 }
 
 bool FF_EditTransactions::editTransactions(FF_App *app, FXWindow *owner, const FXString &title,
                                            BE_TRANSACTION_LIST *transactions) {
   FF_EditTransactions dialog(app, owner ? owner : app->getRootWindow(), title, transactions);
-  dialog.create();
-  return dialog.execute(PLACEMENT_OWNER) != 0;
+  return ffRunDialog(dialog, {}, {});
 }

@@ -6,10 +6,12 @@
 // discards the import. The transactions are not changed here.
 #include <fx.h>
 
+#include <dialogs/ff_dialog.h>
+
 typedef struct BE_TRANSACTION_LIST BE_TRANSACTION_LIST;
 class FF_App;
 
-class FF_EditTransactions : public FXDialogBox {
+class FF_EditTransactions : public FF_Dialog {
   FXDECLARE(FF_EditTransactions)
 protected:
   FF_EditTransactions() = default;
@@ -18,8 +20,8 @@ public:
   FF_EditTransactions(FF_App *app, FXWindow *owner, const FXString &title, const BE_TRANSACTION_LIST *transactions);
   ~FF_EditTransactions() override;
 
-  // Cancel and closing the window ask whether the import is to be discarded.
-  long onCmdCancel(FXObject *, FXSelector, void *);
+  // Cancel, Escape and the close box ask whether the import is to be discarded.
+  bool confirmCancel() override;
 
   FXIconList *getList() const { return list; }
 

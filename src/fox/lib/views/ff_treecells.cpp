@@ -27,6 +27,12 @@ FXColor ffCellTextColor(const FXFoldingList *list, const FXFoldingItem *item, co
 void ffDrawAmountCell(const FXFoldingList *list, const FXFoldingItem *item, FXDC &dc, FXint x, FXint y, FXint w,
                       FXint h, const FXchar *text, FXuint len) {
   if (len == 0) return;
+  // A cell reaching past the visible part of the list (under the vertical scroll bar or
+  // beyond the window) aligns its amount to the visible edge, so the unit stays in sight.
+  const FXScrollBar *bar = list->verticalScrollBar();
+  const FXint visibleRight = list->getWidth() - (bar->shown() ? bar->getWidth() : 0);
+  if (x + w > visibleRight) w = visibleRight - x;
+  if (w <= 4) return;
   FXFont *font = list->getFont();
   const FXString full(text, len);
   const FXString shown = ffFitText(font, full, w - 4);

@@ -15,7 +15,8 @@ FXString ffFitText(FXFont *font, const FXString &text, FXint room);
 FXColor ffCellTextColor(const FXFoldingList *list, const FXFoldingItem *item, const FXString &text, bool redNegative);
 
 // Draws an amount into the cell (x, y, w, h): right-aligned ending 2 pixels left of the
-// cell's right edge, vertically centred, cut with "..." when wider than w - 4.
+// cell's right edge (or of the list's visible width, left of its vertical scroll bar, when
+// that comes first), vertically centred, cut with "..." when wider than the room less 4.
 void ffDrawAmountCell(const FXFoldingList *list, const FXFoldingItem *item, FXDC &dc, FXint x, FXint y, FXint w,
                       FXint h, const FXchar *text, FXuint len);
 

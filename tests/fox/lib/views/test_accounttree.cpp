@@ -108,4 +108,50 @@ TEST_F(AccountTreeTest, HeaderClicksCycleUpDownAndNoneAndAMissingCodeSortsFirst)
   EXPECT_EQ((std::vector<std::string>{"B", "C", "A"}), column(tree_, 0));
 }
 
+
+// Records where texts are drawn (left edge and width in the list's font).
+class TextRecorder : public FXDC {
+public:
+  explicit TextRecorder(FXApp *app) : FXDC(app) {}
+  void drawText(FXint x, FXint, const FXchar *text, FXuint len) override {
+    right = FXMAX(right, x + getFont()->getTextWidth(text, len));
+  }
+  void drawText(FXint x, FXint y, const FXString &text) override { drawText(x, y, text.text(), text.length()); }
+  FXint right = -1;
+};
+
+// Enough rows for a vertical scroll bar, and lists whose balance column ends at the window's
+// right edge, under the bar, or beyond it: the amount ends left of the bar.
+TEST_F(AccountTreeTest, BalancesEndLeftOfTheVerticalScrollBar) {
+  AccountTree accounts(BE_Account_Tree_new());
+  for (uint32_t i = 1; i <= 40; i++)
+    BE_Account_Tree_Add(accounts.get(), account(i, 0, "Account", "1000", "1234567.89", eurId_));
+  tree_->addAccountTree(accounts.get(), 0);
+  const FXint widths[] = {200, 70, 220, 130};
+  for (FXint i = 0; i < 4; i++) tree_->setHeaderSize(i, widths[i]);
+  for (FXint windowWidth : {400, 560, 620, 630, 700}) {
+    SCOPED_TRACE(windowWidth);
+    win_->resize(windowWidth, 300);
+    guitest::showWindow(win_);
+    guitest::flush();
+    ASSERT_TRUE(tree_->verticalScrollBar()->shown());
+    const FXint visible = tree_->getWidth() - tree_->verticalScrollBar()->getWidth();
+    FXHeader *header = tree_->getHeader();
+    const FXint left = tree_->getXPosition() + header->getItemOffset(FF_AccountTree::COLUMN_BALANCE);
+    FXFoldingItem *item = tree_->getFirstItem();
+    const FXString text = item->getText().section('\t', FF_AccountTree::COLUMN_BALANCE);
+    TextRecorder dc(guitest::app());
+    dc.setFont(tree_->getFont());
+    static_cast<FF_AccountTreeItem *>(item)->drawColumn(tree_, dc, FF_AccountTree::COLUMN_BALANCE, left + 3, 0,
+                                                       header->getItemSize(FF_AccountTree::COLUMN_BALANCE) - 6, 20,
+                                                       text.text(), text.length());
+    if (left + 40 < visible) {
+      EXPECT_GT(dc.right, left);
+      EXPECT_LE(dc.right, visible);
+    } else {
+      EXPECT_LE(dc.right, visible);  // nothing visible or nothing drawn
+    }
+  }
+}
+
 }  // namespace
