@@ -309,8 +309,7 @@ int MainWindow::openDb(const FXString &url) {
   rv = BE_Book_Open(newBook.get(), BE_BOOK_FLAGS_READWRITE);
   if (rv < 0) {
     VELK_LOG_ERROR(kLogDomain, "Unable to open book (%d)", rv);
-    FXMessageBox::error(this, MBOX_OK, FF_Tr("Database Error"), "%s",
-                        bookFailureText("Unable to open the database", rv).text());
+    FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), bookFailureText("Unable to open the database", rv));
     return rv;
   }
   for (const int *type = BE_Book_GetTableIdList(newBook.get()); type && *type != BE_BOOK_TABLE_TYPE_END; type++) {
@@ -371,8 +370,7 @@ int MainWindow::createDb(const FXString &url) {
   rv = BE_Book_Create(newBook.get(), 0);
   if (rv < 0) {
     VELK_LOG_ERROR(kLogDomain, "Unable to create book (%d)", rv);
-    FXMessageBox::error(this, MBOX_OK, FF_Tr("Database Error"), "%s",
-                        bookFailureText("Unable to create the database", rv).text());
+    FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), bookFailureText("Unable to create the database", rv));
     return rv;
   }
   return 0;

@@ -26,6 +26,7 @@
 #include <zentavo/imexporter.h>
 
 #include <app/ff_app.h>
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 
 namespace {
@@ -72,14 +73,16 @@ long MainWindow::onMenuFileImportFromHst(FXObject *, FXSelector, void *) {
   velk::BufferPtr folder = velk::newBuffer(256);
   int rv = ZV_Banking_GetUserDataDir(ffApp->getBanking(), folder.get());
   if (rv < 0) {
-    VELK_Gui_ShowError(FF_Tr("Zentavo Error"), FF_Tr("Error determining Zentavo's data folder (%d)"), rv);
+    FF_ShowErrorBox(getApp(), this, FF_N_("Zentavo Error"),
+                    FXStringFormat(FF_Tr("Error determining Zentavo's data folder (%d)"), rv));
     return 1;
   }
   // Without the older program's settings there is nothing to import: one box says so.
   const std::string hestrel = std::string(VELK_Buffer_GetStart(folder.get())) + "/apps/hestrel";
   struct stat st {};
   if (stat((hestrel + "/settings.conf").c_str(), &st) != 0) {
-    VELK_Gui_ShowError(FF_Tr("Import Error"), FF_Tr("No Hestrel data was found in \"%s\"."), hestrel.c_str());
+    FF_ShowErrorBox(getApp(), this, FF_N_("Import Error"),
+                    FXStringFormat(FF_Tr("No Hestrel data was found in \"%s\"."), hestrel.c_str()));
     return 1;
   }
   // The importer shows its own box for the file it could not read (the only one); a

@@ -8,6 +8,7 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
+#include <app/ff_settings.h>
 #include <modules/ff_modulemanager.h>
 
 namespace {
@@ -15,20 +16,6 @@ namespace {
 constexpr const char *kLogDomain = "brindor";
 constexpr const char *kSettingsGroup = "main";
 constexpr const char *kSettingsId = "app";
-
-int lockGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
-  int rv = VELK_ConfigMgr_LockGroup(mgr, group, id);
-  if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Unable to lock configuration group (%d)", rv);
-  return rv;
-}
-
-int unlockGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
-  int rv = VELK_ConfigMgr_UnlockGroup(mgr, group, id);
-  if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Unable to unlock configuration group (%d)", rv);
-  return rv;
-}
 
 }  // namespace
 
@@ -67,13 +54,9 @@ int FF_App::loadSettings() {
   VELK_CONFIGMGR *mgr = getConfigManager();
   if (mgr == nullptr)
     return VELK_ERROR_NOT_AVAILABLE;
-  VELK_DB_NODE *raw = nullptr;
-  int rv = VELK_ConfigMgr_GetGroup(mgr, kSettingsGroup, kSettingsId, &raw);
-  velk::DbNodePtr db(raw);
-  if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Error getting app configuration group (%d)", rv);
-    return rv;
-  }
+  velk::DbNodePtr db = FF_ReadSettings(mgr, kSettingsGroup, kSettingsId);
+  if (!db)
+    return VELK_ERROR_GENERIC;
 
   const char *s = VELK_DB_GetCharValue(db.get(), "pdfViewer", 0, nullptr);
   if (s && *s)
@@ -120,18 +103,15 @@ VELK_DB_NODE *FF_App::getConfigGroup(const char *group, const char *subGroup, bo
   VELK_CONFIGMGR *mgr = getConfigManager();
   if (mgr == nullptr)
     return nullptr;
-  if (lock && lockGroup(mgr, group, subGroup) < 0)
+  if (lock && FF_LockSettings(mgr, group, subGroup) < 0)
     return nullptr;
-  VELK_DB_NODE *raw = nullptr;
-  int rv = VELK_ConfigMgr_GetGroup(mgr, group, subGroup, &raw);
-  velk::DbNodePtr db(raw);
-  if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Error getting app configuration group (%d)", rv);
+  velk::DbNodePtr db = FF_ReadSettings(mgr, group, subGroup);
+  if (!db) {
     if (lock)
-      unlockGroup(mgr, group, subGroup);
+      FF_UnlockSettings(mgr, group, subGroup);
     return nullptr;
   }
-  if (unlock && unlockGroup(mgr, group, subGroup) < 0)
+  if (unlock && FF_UnlockSettings(mgr, group, subGroup) < 0)
     return nullptr;
   return db.release();
 }
@@ -139,24 +119,18 @@ VELK_DB_NODE *FF_App::getConfigGroup(const char *group, const char *subGroup, bo
 int FF_App::setConfigGroup(const char *group, const char *subGroup, VELK_DB_NODE *db, bool lock,
                            bool unlock) {
   VELK_CONFIGMGR *mgr = getConfigManager();
-  if (mgr == nullptr)
-    return VELK_ERROR_NOT_AVAILABLE;
-  int rv = lock ? lockGroup(mgr, group, subGroup) : 0;
+  if (lock && unlock)
+    return FF_WriteSettings(mgr, group, subGroup, db);
+  int rv = lock ? FF_LockSettings(mgr, group, subGroup) : 0;
   if (rv < 0)
     return rv;
-  rv = VELK_ConfigMgr_SetGroup(mgr, group, subGroup, db);
+  rv = FF_ReplaceSettings(mgr, group, subGroup, db);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Error setting configuration group (%d)", rv);
     if (lock)
-      unlockGroup(mgr, group, subGroup);
+      FF_UnlockSettings(mgr, group, subGroup);
     return rv;
   }
-  if (unlock) {
-    rv = unlockGroup(mgr, group, subGroup);
-    if (rv < 0)
-      return rv;
-  }
-  return 0;
+  return unlock ? FF_UnlockSettings(mgr, group, subGroup) : 0;
 }
 
 FXColor FF_App::getAccountTypeColor(uint32_t accountType) const {

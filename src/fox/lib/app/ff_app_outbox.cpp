@@ -18,6 +18,7 @@
 #include <zentavo/imexporter.h>
 
 #include <app/ff_errorbox.h>
+#include <app/ff_settings.h>
 #include <app/ff_tr.h>
 
 namespace {
@@ -69,15 +70,7 @@ void archiveContext(VELK_CONFIGMGR *mgr, const ZV_IMEXPORTER_CONTEXT *ctx) {
     VELK_LOG_ERROR(kLogDomain, "Error getting unique id for context (%d)", rv);
     return;
   }
-  rv = VELK_ConfigMgr_LockGroup(mgr, kContextGroup, id);
-  if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Error locking db for context (%d)", rv);
-    return;
-  }
-  rv = VELK_ConfigMgr_SetGroup(mgr, kContextGroup, id, tree.get());
-  if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error storing context (%d)", rv);
-  VELK_ConfigMgr_UnlockGroup(mgr, kContextGroup, id);
+  FF_WriteSettings(mgr, kContextGroup, id, tree.get());
 }
 
 }  // namespace

@@ -17,18 +17,31 @@ velk::DbNodePtr FF_ReadSettings(VELK_CONFIGMGR *mgr, const char *group, const ch
   return node;
 }
 
-int FF_WriteSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, VELK_DB_NODE *node) {
+int FF_LockSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
   if (mgr == nullptr) return VELK_ERROR_NOT_AVAILABLE;
-  int rv = VELK_ConfigMgr_LockGroup(mgr, group, id);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to lock configuration group %s/%s (%d)", group, id, rv);
-    return rv;
-  }
-  rv = VELK_ConfigMgr_SetGroup(mgr, group, id, node);
+  const int rv = VELK_ConfigMgr_LockGroup(mgr, group, id);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to lock configuration group %s/%s (%d)", group, id, rv);
+  return rv;
+}
+
+int FF_UnlockSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
+  if (mgr == nullptr) return VELK_ERROR_NOT_AVAILABLE;
+  const int rv = VELK_ConfigMgr_UnlockGroup(mgr, group, id);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to unlock configuration group %s/%s (%d)", group, id, rv);
+  return rv;
+}
+
+int FF_ReplaceSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, VELK_DB_NODE *node) {
+  if (mgr == nullptr) return VELK_ERROR_NOT_AVAILABLE;
+  const int rv = VELK_ConfigMgr_SetGroup(mgr, group, id, node);
   if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error setting configuration group %s/%s (%d)", group, id, rv);
-  if (int unlocked = VELK_ConfigMgr_UnlockGroup(mgr, group, id); unlocked < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to unlock configuration group %s/%s (%d)", group, id, unlocked);
-    if (rv >= 0) rv = unlocked;
-  }
+  return rv;
+}
+
+int FF_WriteSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, VELK_DB_NODE *node) {
+  int rv = FF_LockSettings(mgr, group, id);
+  if (rv < 0) return rv;
+  rv = FF_ReplaceSettings(mgr, group, id, node);
+  if (int unlocked = FF_UnlockSettings(mgr, group, id); unlocked < 0 && rv >= 0) rv = unlocked;
   return rv;
 }

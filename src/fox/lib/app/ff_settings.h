@@ -10,3 +10,9 @@ velk::DbNodePtr FF_ReadSettings(VELK_CONFIGMGR *mgr, const char *group, const ch
 // Locks group/id, replaces it with node and unlocks it → 0, or the negative code of the
 // step that failed (logged; the lock is released on every path).
 int FF_WriteSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, VELK_DB_NODE *node);
+
+// For a caller that holds group/id across a read and a write: take and release its lock,
+// and replace it while the lock is held → 0 or the store's negative code (logged).
+int FF_LockSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id);
+int FF_UnlockSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id);
+int FF_ReplaceSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, VELK_DB_NODE *node);

@@ -142,6 +142,19 @@ TEST_F(FFAppTest, ConfigGroupsRoundTripAndReleaseTheirLocks) {
   EXPECT_EQ(0, VELK_ConfigMgr_UnlockGroup(BE_GetConfigManager(), "importprefs", "generic"));
 }
 
+TEST_F(FFAppTest, ConfigGroupHeldFromReadToWriteIsReleasedByTheWrite) {
+  FF_App *app = foxtest::app();
+  DbNode held(app->getConfigGroup("importprefs", "generic", true, false));
+  ASSERT_TRUE(held);
+  // Still held: a second lock by the same handle is refused.
+  EXPECT_EQ(nullptr, app->getConfigGroup("importprefs", "generic", true, true));
+  VELK_DB_SetCharValue(held.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "profile", "held");
+  ASSERT_EQ(0, app->setConfigGroup("importprefs", "generic", held.get(), false, true));
+  DbNode back(app->getConfigGroup("importprefs", "generic", true, true));
+  ASSERT_TRUE(back);
+  EXPECT_STREQ("held", VELK_DB_GetCharValue(back.get(), "profile", 0, ""));
+}
+
 TEST_F(FFAppTest, AccountTypeColoursFollowTheGroups) {
   FF_App *app = foxtest::app();
   EXPECT_EQ(app->getAssetColor(), app->getAccountTypeColor(BE_AccountType_Bank));
