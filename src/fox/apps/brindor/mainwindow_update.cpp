@@ -76,6 +76,8 @@ int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
   BR_Update_GetConfiguredServer(server.get());
   br::UpdatePtr client(BR_Update_new(VELK_Buffer_GetStart(server.get()), dataFolder.text()));
   BR_Update_SetPubKey(client.get(), key);  // the client owns it now
+  // The release's own signed description must be of an accepted maturity too.
+  BR_Update_SetAcceptedMaturity(client.get(), maturity);
   rv = BR_Update_Init(client.get());
   if (rv < 0) {
     fprintf(stderr, "ERROR: Error on BR_Update_Init (%d)\n", rv);
