@@ -53,6 +53,8 @@ FXString ffMarkupEscape(const char *text) {
     case '&': out += "&amp;"; break;
     case '<': out += "&lt;"; break;
     case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    case '\t': out += ' '; break;  // a TAB would start the next column
     default: out += *p;
     }
   }

@@ -20,8 +20,9 @@ FXColor ffCellTextColor(const FXFoldingList *list, const FXFoldingItem *item, co
 void ffDrawAmountCell(const FXFoldingList *list, const FXFoldingItem *item, FXDC &dc, FXint x, FXint y, FXint w,
                       FXint h, const FXchar *text, FXuint len);
 
-// A record value as mark-up text: "&", "<" and ">" become entities, so a text from a bank
-// or a file is shown as it is and never changes how a cell is drawn.
+// A record value as mark-up text: "&", "<", ">" and '"' become entities and a TAB a blank,
+// so a text from a bank or a file is shown as it is and never changes how a cell is drawn
+// nor which column it lands in. The one escape of every tree, table and label.
 FXString ffMarkupEscape(const char *text);
 
 // Writes to standard error the tree's "<className>: x/y w/h (dw dh)" line, then its header

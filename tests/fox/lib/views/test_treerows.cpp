@@ -14,6 +14,7 @@
 #include <views/ff_bankingjobtree.h>
 #include <views/ff_currencytree.h>
 #include <views/ff_grouptree.h>
+#include <views/ff_treecells.h>
 
 #include "foxtest.h"
 
@@ -315,5 +316,24 @@ INSTANTIATE_TEST_SUITE_P(Trees, TreeRowsTest,
                              if (ch == ' ') ch = '_';
                            return name;
                          });
+
+// A value from the book or a bank enters a mark-up cell as plain text: entities for the
+// mark-up characters, a blank for a TAB, so it can neither add tags nor shift columns.
+TEST(MarkupEscape, RecordValuesStayTextInAMarkupCell) {
+  struct Case {
+    const char *in;
+    const char *out;
+  };
+  const Case cases[] = {
+      {"Smith & Sons", "Smith &amp; Sons"},
+      {"</td></tr><tr><td>x", "&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;x"},
+      {"say \"hi\"", "say &quot;hi&quot;"},
+      {"one\ttwo", "one two"},
+      {"Gr\xc3\xbc\xc3\x9f", "Gr\xc3\xbc\xc3\x9f"},
+      {"", ""},
+  };
+  for (const Case &c : cases) EXPECT_STREQ(ffMarkupEscape(c.in).text(), c.out) << c.in;
+  EXPECT_STREQ(ffMarkupEscape(nullptr).text(), "");
+}
 
 }  // namespace
