@@ -63,6 +63,8 @@ long FF_Dialog::onCmdCancel(FXObject *, FXSelector, void *) {
   return 1;
 }
 
+FXWindow *ffDialogOwner(FXWindow *owner) { return owner ? owner : FXApp::instance()->getRootWindow(); }
+
 FXVerticalFrame *ffDialogFrame(FXComposite *dialog) {
   return new FXVerticalFrame(dialog, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
 }

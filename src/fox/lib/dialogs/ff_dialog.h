@@ -82,6 +82,10 @@ private:
   FXuint acceptStyle = FF_ACCEPT_CHECKING_OK;
 };
 
+// The owner a static entry gives its dialog: owner, or the application's root window when
+// the caller has none.
+FXWindow *ffDialogOwner(FXWindow *owner);
+
 // The frame that fills a dialog and holds everything else (margins and spacing 4).
 FXVerticalFrame *ffDialogFrame(FXComposite *dialog);
 // An explanatory text: the HTML label, wrapping at its width (laid out for 150 pixels

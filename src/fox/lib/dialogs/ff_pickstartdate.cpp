@@ -153,7 +153,7 @@ long FF_PickStartDate::onCmdDateField(FXObject *, FXSelector, void *) {
 
 bool FF_PickStartDate::pickStartDate(FXWindow *owner, const FXString &title, const FXDate &firstPossibleDate,
                                      const FXDate &lastUpdateDate, int choice, FXDate *result) {
-  FF_PickStartDate dialog(owner, title);
+  FF_PickStartDate dialog(ffDialogOwner(owner), title);
   dialog.setFirstPossibleDate(firstPossibleDate);
   dialog.setLastUpdateDate(lastUpdateDate);
   dialog.setChoice(choice);

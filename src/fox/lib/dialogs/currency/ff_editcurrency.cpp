@@ -119,7 +119,7 @@ int FF_EditCurrency::fromGui(BE_COMMODITY *currency) {
 }
 
 bool FF_EditCurrency::editCurrency(FF_App *app, FXWindow *owner, const FXString &title, BE_COMMODITY *currency) {
-  FF_EditCurrency dialog(app, owner, title);
+  FF_EditCurrency dialog(app, ffDialogOwner(owner), title);
   return ffRunDialog(
       dialog, [&] { return dialog.toGui(currency); }, [&] { return dialog.fromGui(currency); });
 }

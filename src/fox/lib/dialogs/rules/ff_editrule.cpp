@@ -132,16 +132,20 @@ int FF_EditRule::fromGui(BE_RULE *rule) {
   return 0;
 }
 
+void FF_EditRule::prepareEntry() {
+  addButtonRow();
+  resize(440, 400);
+  keepSettings("FF_EditRule", FF_FallbackSize(100, 440));
+}
+
 bool FF_EditRule::run(FF_EditRule &dialog, const std::function<int()> &setup, BE_RULE *rule) {
-  dialog.addButtonRow();
-  dialog.resize(440, 400);
-  dialog.keepSettings("FF_EditRule", FF_FallbackSize(100, 440));
+  dialog.prepareEntry();
   return ffRunDialog(dialog, setup, [&] { return dialog.fromGui(rule); });
 }
 
 bool FF_EditRule::editRule(FF_App *app, const FF_RuleField *fields, FXWindow *owner, const FXString &title,
                            BE_RULE *rule) {
-  FF_EditRule dialog(app, fields, owner, title);
+  FF_EditRule dialog(app, fields, ffDialogOwner(owner), title);
   return run(
       dialog, [&] { return dialog.toGui(rule); }, rule);
 }

@@ -38,6 +38,9 @@ public:
 
   // The separator and the Cancel/Ok row, after the rows a subclass adds.
   void addButtonRow();
+  // What every static entry does before the run: the button row, the size 440 x 400 and
+  // the kept size under "FF_EditRule" (shared by the three rule dialogs).
+  void prepareEntry();
 
   // Shows the rule's combine mode and conditions → 0.
   virtual int toGui(const BE_RULE *rule);

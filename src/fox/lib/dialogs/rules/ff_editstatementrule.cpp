@@ -19,7 +19,7 @@ int FF_EditStatementRule::setup(BE_RULE *rule, const VELK_DB_NODE *ex) {
 
 bool FF_EditStatementRule::editRule(FF_App *app, FXWindow *owner, const FXString &title, BE_RULE *rule,
                                     const VELK_DB_NODE *example) {
-  FF_EditStatementRule dialog(app, owner, title);
+  FF_EditStatementRule dialog(app, ffDialogOwner(owner), title);
   return run(
       dialog, [&] { return dialog.setup(rule, example); }, rule);
 }

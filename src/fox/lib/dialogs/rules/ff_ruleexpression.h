@@ -36,6 +36,7 @@ struct FF_RuleCondition {
   std::string key;
   std::string token;
   std::string operand;
+  bool operator==(const FF_RuleCondition &) const = default;
 };
 
 // An expression split for a dialog of maxRows rows: the conditions shown, in text order,
