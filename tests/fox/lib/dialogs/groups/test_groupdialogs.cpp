@@ -1,0 +1,215 @@
+// The three group dialogs on a temporary book: the parent tree without the group's own
+// branch, the parent and type kept when the user leaves them alone (also when the tree
+// could not be read), a cleared selection making a top-level group, names checked and
+// trimmed, Cancel changing nothing, and the kept size of the generic dialog.
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_group.h>
+#include <velkano/dbnode.h>
+
+#include <dialogs/ff_dialogentries.h>
+#include <dialogs/groups/ff_editbankaccountgroup.h>
+#include <dialogs/groups/ff_editgroup.h>
+#include <dialogs/groups/ff_edittransfergroup.h>
+#include <views/ff_grouptree.h>
+
+#include "foxbook.h"
+
+namespace {
+
+class GroupDialogsTest : public foxtest::BookTest {
+protected:
+  static FF_GroupDialog *modal() { return dynamic_cast<FF_GroupDialog *>(guitest::findModal()); }
+
+  // Stores a group of table under parent → its id.
+  uint32_t addGroup(int table, const char *name, uint32_t parent = 0, int type = 0) {
+    be::GroupPtr g(BE_Group_new());
+    BE_Group_SetName(g.get(), name);
+    BE_Group_SetParentId(g.get(), parent);
+    BE_Group_SetType(g.get(), type);
+    EXPECT_EQ(0, BE_Book_AddGroup(book_.get(), table, g.get(), 1));
+    return BE_Group_GetId(g.get());
+  }
+  be::GroupPtr readGroup(int table, uint32_t id) {
+    BE_GROUP *g = nullptr;
+    EXPECT_EQ(0, BE_Book_ReadGroup(book_.get(), table, id, &g));
+    return be::GroupPtr(g);
+  }
+  static be::GroupPtr group(const char *name, uint32_t parent, int type) {
+    be::GroupPtr g(BE_Group_new());
+    if (name) BE_Group_SetName(g.get(), name);
+    BE_Group_SetParentId(g.get(), parent);
+    BE_Group_SetType(g.get(), type);
+    return g;
+  }
+  // The innermost window of the focus chain of w.
+  static FXWindow *focusLeaf(FXWindow *w) {
+    while (w && w->getFocus()) w = w->getFocus();
+    return w;
+  }
+  static std::string name(const BE_GROUP *g) { return BE_Group_GetName(g) ? BE_Group_GetName(g) : ""; }
+};
+
+TEST_F(GroupDialogsTest, AGroupEditedAsReadKeepsParentAndTypeAndItsBranchIsNotOffered) {
+  openBook();
+  const int table = BE_BOOK_TABLE_TYPE_PARTNERGROUP;
+  const uint32_t a = addGroup(table, "Alpha");
+  const uint32_t b = addGroup(table, "Beta", a, 1);
+  addGroup(table, "Gamma", b);
+  addGroup(table, "Delta");
+  std::vector<std::string> rows;
+  uint32_t preselected = 0;
+  guitest::later([&] {
+    FF_GroupDialog *d = modal();
+    ASSERT_NE(nullptr, d);
+    rows = foxtest::treeRows(d->getParentTree());
+    const BE_GROUP *p = d->getParentTree()->getFirstSelectedGroup();
+    preselected = p ? BE_Group_GetId(p) : 0;
+    d->getNameField()->setText("  Beta   Two ");
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  be::GroupPtr edited = readGroup(table, b);
+  ASSERT_TRUE(FF_EditGroup::editGroup(foxtest::app(), nullptr, "Edit Partner Group", table, edited.get()));
+  EXPECT_EQ((std::vector<std::string>{"Alpha", "Delta"}), rows);
+  EXPECT_EQ(a, preselected);
+  ASSERT_EQ(0, BE_Book_WriteGroup(book_.get(), table, edited.get(), 1));
+  be::GroupPtr stored = readGroup(table, b);
+  EXPECT_EQ("Beta Two", name(stored.get()));
+  EXPECT_EQ(a, BE_Group_GetParentId(stored.get()));
+  EXPECT_EQ(1, BE_Group_GetType(stored.get()));
+}
+
+TEST_F(GroupDialogsTest, AClearedSelectionMakesATopLevelGroupAndCancelChangesNothing) {
+  openBook();
+  const int table = BE_BOOK_TABLE_TYPE_TAXGROUP;
+  const uint32_t a = addGroup(table, "Alpha");
+  be::GroupPtr g = group("Child", a, 0);
+  guitest::later([] {
+    FF_GroupDialog *d = modal();
+    ASSERT_NE(nullptr, d);
+    d->getParentTree()->killSelection(FALSE);
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  ASSERT_TRUE(ffDialogs().editGroup(foxtest::app(), nullptr, "Edit Tax Group", table, g.get()));
+  EXPECT_EQ(0u, BE_Group_GetParentId(g.get()));
+
+  be::GroupPtr untouched = group("Keep", a, 0);
+  guitest::later([] {
+    FF_GroupDialog *d = modal();
+    ASSERT_NE(nullptr, d);
+    d->getNameField()->setText("Other");
+    d->getParentTree()->killSelection(FALSE);
+    guitest::command(d, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_FALSE(FF_EditGroup::editGroup(foxtest::app(), nullptr, "Edit Tax Group", table, untouched.get()));
+  EXPECT_EQ("Keep", name(untouched.get()));
+  EXPECT_EQ(a, BE_Group_GetParentId(untouched.get()));
+}
+
+TEST_F(GroupDialogsTest, ABlankNameKeepsTheGenericDialogOpenWithTheFocusOnTheName) {
+  openBook();
+  foxtest::MessageBoxes boxes;
+  be::GroupPtr g = group(nullptr, 0, 0);
+  bool stayedOpen = false, focused = false;
+  guitest::later([&] {
+    FF_GroupDialog *d = modal();
+    ASSERT_NE(nullptr, d);
+    d->getNameField()->setText("   ");
+    d->getParentTree()->setFocus();
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    stayedOpen = modal() == d;
+    focused = focusLeaf(d) == d->getNameField();
+    d->getNameField()->setText("Name");
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  ASSERT_TRUE(
+      FF_EditGroup::editGroup(foxtest::app(), nullptr, "Add Partner Group", BE_BOOK_TABLE_TYPE_PARTNERGROUP, g.get()));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(focused);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ("Name", name(g.get()));
+  // Size and column width are kept under the class name.
+  velk::DbNodePtr kept(foxtest::app()->getDialogConfig("FF_EditGroup"));
+  ASSERT_NE(nullptr, kept);
+  EXPECT_GT(VELK_DB_GetIntValue(kept.get(), "width", 0, 0), 0);
+  EXPECT_GT(VELK_DB_GetIntValue(kept.get(), "columns", 0, 0), 0);
+}
+
+TEST_F(GroupDialogsTest, TheTypedDialogsShowTheTypeAndComeBackUntilANameIsGiven) {
+  openBook();
+  const uint32_t parent = addGroup(BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, "Banks");
+  // Type 5 is not offered: shown as "default", written as 0.
+  be::GroupPtr g = group(nullptr, parent, 5);
+  int runs = 0, shownType = -1, entries = 0;
+  std::function<void()> act = [&] {
+    FF_GroupDialog *d = modal();
+    ASSERT_NE(nullptr, d);
+    if (++runs == 1) {
+      shownType = d->getTypeCombo()->getCurrentItem();
+      entries = d->getTypeCombo()->getNumItems();
+      guitest::command(d, FXDialogBox::ID_ACCEPT);  // no name: the dialog comes back
+      guitest::later(act);
+      return;
+    }
+    d->getNameField()->setText("Savings");
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  };
+  guitest::later(act);
+  ASSERT_TRUE(FF_EditBankAccountGroup::editGroup(foxtest::app(), nullptr, "Add Bank Account Group", g.get()));
+  EXPECT_EQ(2, runs);
+  EXPECT_EQ(3, entries);
+  EXPECT_EQ(0, shownType);
+  EXPECT_EQ(0, BE_Group_GetType(g.get()));
+  EXPECT_EQ(parent, BE_Group_GetParentId(g.get()));
+
+  const struct Case { int type, shown, written; } cases[] = {{1, 1, 1}, {0, 0, 0}, {2, 0, 0}, {-1, 0, 0}};
+  for (const Case &c : cases) {
+    be::GroupPtr t = group("Transfers", 0, c.type);
+    int shown = -1;
+    guitest::later([&shown] {
+      FF_GroupDialog *d = modal();
+      ASSERT_NE(nullptr, d);
+      shown = d->getTypeCombo()->getCurrentItem();
+      guitest::command(d, FXDialogBox::ID_ACCEPT);
+    });
+    ASSERT_TRUE(ffDialogs().editTransferGroup(foxtest::app(), nullptr, "Edit Transfer Group", t.get()));
+    EXPECT_EQ(c.shown, shown) << c.type;
+    EXPECT_EQ(c.written, BE_Group_GetType(t.get())) << c.type;
+  }
+  be::GroupPtr fresh = group("New ones", 0, 0);
+  guitest::later([] {
+    FF_GroupDialog *d = modal();
+    ASSERT_NE(nullptr, d);
+    d->getTypeCombo()->setCurrentItem(2);
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  ASSERT_TRUE(ffDialogs().editBankAccountGroup(foxtest::app(), nullptr, "Add Bank Account Group", fresh.get()));
+  EXPECT_EQ(2, BE_Group_GetType(fresh.get()));
+}
+
+TEST_F(GroupDialogsTest, WhenTheGroupsCannotBeReadTheGroupKeepsItsParent) {
+  // A book without the group tables: reading them fails, the parent tree stays empty.
+  book_ = createBook("dir://", "nogroups", {BE_BOOK_TABLE_TYPE_IDCOUNTER, BE_BOOK_TABLE_TYPE_COMMODITY});
+  foxtest::app()->setBook(book_.get());
+  for (int table : {BE_BOOK_TABLE_TYPE_PARTNERGROUP, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP}) {
+    be::GroupPtr g = group("Child", 7, 1);
+    int listed = -1;
+    guitest::later([&listed] {
+      FF_GroupDialog *d = modal();
+      ASSERT_NE(nullptr, d);
+      listed = d->getParentTree()->getNumItems();
+      guitest::command(d, FXDialogBox::ID_ACCEPT);
+    });
+    const bool accepted = table == BE_BOOK_TABLE_TYPE_PARTNERGROUP
+                              ? FF_EditGroup::editGroup(foxtest::app(), nullptr, "Edit", table, g.get())
+                              : FF_EditBankAccountGroup::editGroup(foxtest::app(), nullptr, "Edit", g.get());
+    ASSERT_TRUE(accepted) << table;
+    EXPECT_EQ(0, listed) << table;
+    EXPECT_EQ(7u, BE_Group_GetParentId(g.get())) << table;
+    EXPECT_EQ(1, BE_Group_GetType(g.get())) << table;
+  }
+}
+
+}  // namespace
