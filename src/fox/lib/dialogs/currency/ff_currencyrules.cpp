@@ -33,7 +33,6 @@ const CurrencyReference kCurrencyReferences[] = {
     {BE_BOOK_TABLE_TYPE_ITEM, "commodityId", FF_N_("items")},
     {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "commodityId", FF_N_("item templates")},
     {BE_BOOK_TABLE_TYPE_JOB, "commodityId", FF_N_("jobs")},
-    {BE_BOOK_TABLE_TYPE_TASK, "commodityId", FF_N_("tasks")},
     {BE_BOOK_TABLE_TYPE_PARTNER, "commodityId", FF_N_("partners")},
     {BE_BOOK_TABLE_TYPE_TAX, "commodityId", FF_N_("taxes")},
     {BE_BOOK_TABLE_TYPE_REFUELING, "commodityId", FF_N_("refuelings")},

@@ -27,7 +27,8 @@ void setIfPresent(FXTextField *field, const char *text) {
 }  // namespace
 
 FXString ffSmallestUnitText(const STV_VALUE *unit) {
-  if (!unit) return "0.01";
+  // A new record carries a zero value where no unit was ever set.
+  if (!unit || STV_Value_IsZero(unit)) return "0.01";
   velk::BufferPtr buf = velk::newBuffer(32);
   if (STV_Value_toString(unit, buf.get()) < 0) return "0.01";
   FXString text(VELK_Buffer_GetStart(buf.get()), static_cast<FXint>(VELK_Buffer_GetUsedBytes(buf.get())));

@@ -60,5 +60,5 @@ private:
 };
 
 // The smallest unit as the editor shows it: the exact value with at least two decimals
-// ("0.01", "0.001", "0.005", "1.00"), "0.01" for none.
+// ("0.01", "0.001", "0.005", "1.00"), "0.01" for none (or zero).
 FXString ffSmallestUnitText(const STV_VALUE *unit);
