@@ -3,6 +3,7 @@
 #include <dialogs/ff_dialogconfig.h>
 #include <widgora/checktree.h>
 
+#include <functional>
 #include <utility>
 
 #include "foxtest.h"
@@ -73,6 +74,73 @@ TEST_F(HeaderConfigTest, AStoredSizeComesBackAndASizeBelowOneGivesTheDefault) {
     EXPECT_EQ(dialog.getDefaultHeight() + 100, dialog.getHeight()) << w << "x" << h;
   }
   delete owner;
+}
+
+TEST_F(HeaderConfigTest, DamagedOrMissingSettingsFallBackColumnByColumn) {
+  FXMainWindow *win = guitest::newWindow("restore", 300, 200);
+  FXDialogBox dialog(win, "sized", DECOR_ALL);
+  new FXLabel(&dialog, "some content");
+  dialog.create();
+  const struct Case {
+    const char *what;
+    std::function<void(VELK_DB_NODE *)> fill;  // nullptr: no group at all
+    bool sizeUsed;
+    FXint widths[3];
+    FXbool arrows[3];
+  } cases[] = {
+      {"NULL group", nullptr, false, {100, 100, 100}, {MAYBE, MAYBE, MAYBE}},
+      {"size 0",
+       [](VELK_DB_NODE *g) {
+         VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "width", 0);
+         VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "height", 0);
+       },
+       false,
+       {100, 100, 100},
+       {MAYBE, MAYBE, MAYBE}},
+      {"short columns",
+       [](VELK_DB_NODE *g) {
+         VELK_DB_SetIntValue(g, 0, "columns", 70);
+         VELK_DB_SetIntValue(g, 0, "columns", 90);
+       },
+       false,
+       {70, 90, 100},
+       {MAYBE, MAYBE, MAYBE}},
+      {"arrow -1",
+       [](VELK_DB_NODE *g) {
+         VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "sortByColumn", -1);
+         VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "sortUp", 1);
+       },
+       false,
+       {100, 100, 100},
+       {MAYBE, MAYBE, MAYBE}},
+      {"arrow up on the last column",
+       [](VELK_DB_NODE *g) {
+         VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "width", 320);
+         VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "height", 240);
+         VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "sortByColumn", 2);
+         VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "sortUp", 1);
+       },
+       true,
+       {100, 100, 100},
+       {MAYBE, MAYBE, TRUE}},
+  };
+  for (const Case &c : cases) {
+    velk::DbNodePtr group(c.fill ? VELK_DB_Group_new("config") : nullptr);
+    if (c.fill) c.fill(group.get());
+    FXXCheckTree *tree = makeTree(win);
+    tree->setHeaderArrowDir(0, TRUE);  // an arrow from before is replaced
+    ffRestoreHeaders(tree, group.get(), kFF_HeaderConfigKeys);
+    dialog.resize(250, 60);
+    EXPECT_EQ(c.sizeUsed, ffApplyDialogSize(&dialog, group.get(), FF_FallbackSize(100))) << c.what;
+    EXPECT_EQ(c.sizeUsed ? 240 : dialog.getDefaultHeight() + 100, dialog.getHeight()) << c.what;
+    for (int i = 0; i < 3; i++) {
+      EXPECT_EQ(c.widths[i], tree->getHeaderSize(i)) << c.what << " column " << i;
+      if (c.fill) {
+        EXPECT_EQ(c.arrows[i], tree->getHeaderArrowDir(i)) << c.what << " column " << i;
+      }
+    }
+  }
+  delete win;
 }
 
 }  // namespace
