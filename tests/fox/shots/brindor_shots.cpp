@@ -56,6 +56,16 @@
 #include <editors/ff_amountedit.h>
 #include <modules/ff_modulemanager.h>
 
+#include <dialogs/currency/ff_editcurrency.h>
+#include <dialogs/ff_pickstartdate.h>
+#include <dialogs/groups/ff_editbankaccountgroup.h>
+#include <dialogs/groups/ff_editgroup.h>
+#include <dialogs/groups/ff_edittransfergroup.h>
+#include <dialogs/rules/ff_editstatementrule.h>
+#include <engine/lib/book/be_group.h>
+#include <engine/lib/book/be_rule.h>
+#include <velkano/dbnode.h>
+
 #include "ff_about.h"
 #include "bank_server.h"
 #include "ff_askupdate.h"
@@ -410,6 +420,109 @@ void shootBankAccountDialogs(const std::string &dir, FF_App *app, MainWindow *wi
   }
 }
 
+// The rule dialogs (one with an example statement), the three group dialogs on the fixture
+// book's groups, the currency editor and the start date dialog.
+void shootRuleGroupCurrencyDateDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
+  BE_BOOK *book = win->getBook();
+  be::RulePtr rule(BE_Rule_new());
+  BE_Rule_SetCombineMode(rule.get(), 1);
+  BE_Rule_SetExpression(rule.get(), "remoteName\t?contains\tLandlord\namount\t<\t0\n");
+  {
+    FF_EditRule dialog(app, kFF_StatementRuleFields, win, "Edit Rule");
+    dialog.prepareEntry();
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(rule.get()); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "editrule");
+  }
+  {
+    FF_EditStatementRule dialog(app, win, "Create A Matcher Rule");
+    dialog.prepareEntry();
+    be::RulePtr empty(BE_Rule_new());
+    ffPrepareDialog(dialog, [&] { return dialog.setup(empty.get(), nullptr); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "editstatementrule");
+  }
+  {
+    be::StatementPtr st(BE_Statement_new());
+    BE_Statement_SetRemoteName(st.get(), "Landlord Ltd.");
+    BE_Statement_SetPurpose(st.get(), "Rent December");
+    stv::ValuePtr value(STV_Value_fromString("-750"));
+    BE_Statement_SetValue(st.get(), value.get());
+    velk::DbNodePtr example(VELK_DB_Group_new("example"));
+    if (BE_Statement_toDb(st.get(), example.get()) != 0) failures++;
+    be::RulePtr filter(BE_Rule_new());
+    BE_Rule_SetExpression(filter.get(), "purpose\t?contains\tRent December\nremotename\t==\tLandlord Ltd.\n"
+                                        "amount\t<=\t-750\n");
+    BE_Rule_SetCombineMode(filter.get(), 1);
+    FF_EditStatementRule dialog(app, win, "Create a Filter Rule");
+    dialog.prepareEntry();
+    ffPrepareDialog(dialog, [&] { return dialog.setup(filter.get(), example.get()); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "editstatementrule-example");
+  }
+  // Groups: a small tree per table; the edited group's own branch is not offered.
+  const auto addGroup = [&](int table, const char *name, uint32_t parent, int type) {
+    be::GroupPtr g(BE_Group_new());
+    BE_Group_SetName(g.get(), name);
+    BE_Group_SetParentId(g.get(), parent);
+    BE_Group_SetType(g.get(), type);
+    if (BE_Book_AddGroup(book, table, g.get(), 1) != 0) failures++;
+    return g;
+  };
+  const auto shootGroup = [&](FF_GroupDialog &dialog, const BE_GROUP *group, const char *name) {
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(group); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, name);
+  };
+  {
+    be::GroupPtr parent = addGroup(BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, "Business", 0, 0);
+    addGroup(BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, "Closed", 0, 2);
+    be::GroupPtr edited = addGroup(BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, "Tax Reserve", BE_Group_GetId(parent.get()), 1);
+    FF_EditBankAccountGroup dialog(app, win, "Edit Bank Account Group");
+    shootGroup(dialog, edited.get(), "editbankaccountgroup");
+  }
+  {
+    be::GroupPtr parent = addGroup(BE_BOOK_TABLE_TYPE_BANKTRANSFERGROUP, "Monthly", 0, 0);
+    be::GroupPtr added(BE_Group_new());
+    BE_Group_SetParentId(added.get(), BE_Group_GetId(parent.get()));
+    FF_EditTransferGroup dialog(app, win, "Add Transfer Group");
+    shootGroup(dialog, added.get(), "edittransfergroup");
+  }
+  {
+    be::GroupPtr customers = addGroup(BE_BOOK_TABLE_TYPE_PARTNERGROUP, "Customers", 0, 0);
+    addGroup(BE_BOOK_TABLE_TYPE_PARTNERGROUP, "Abroad", BE_Group_GetId(customers.get()), 0);
+    addGroup(BE_BOOK_TABLE_TYPE_PARTNERGROUP, "Suppliers", 0, 1);
+    be::GroupPtr edited = addGroup(BE_BOOK_TABLE_TYPE_PARTNERGROUP, "Regulars", BE_Group_GetId(customers.get()), 0);
+    FF_EditGroup dialog(app, win, "Edit Partner Group", BE_BOOK_TABLE_TYPE_PARTNERGROUP);
+    shootGroup(dialog, edited.get(), "editgroup");
+  }
+  {
+    be::CommodityPtr gold(BE_Commodity_new());
+    BE_Commodity_SetName(gold.get(), "Gold (troy ounce)");
+    BE_Commodity_SetCode(gold.get(), "XAU");
+    BE_Commodity_SetSymbol(gold.get(), "oz");
+    BE_Commodity_SetDescription(gold.get(), "Precious metal held in the depot");
+    stv::ValuePtr unit(STV_Value_fromString("0.001"));
+    BE_Commodity_SetSmallestUnit(gold.get(), unit.get());
+    FF_EditCurrency dialog(app, win, "Edit Currency");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(gold.get()); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "editcurrency");
+  }
+  {
+    FF_PickStartDate dialog(win, "Start Date");
+    dialog.setFirstPossibleDate(FXDate(1800, 1, 1));
+    dialog.setLastUpdateDate(FXDate(2026, 11, 30));
+    dialog.setChoice(FF_PickStartDate::CHOICE_LASTUPDATE);
+    ffPrepareDialog(dialog, [&] {
+      dialog.toGui();
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "pickstartdate");
+  }
+}
+
 // Puts text into a field as typing would: its target hears of the change (the TAN
 // dialogs enable Ok by the length of the TAN).
 void typeText(FXTextField *field, const char *text) {
@@ -520,6 +633,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootBankAccountDialogs(dir, app, win);
   shootTanDialogs(dir, win);
   shootImportDialogs(dir, app, win);
+  shootRuleGroupCurrencyDateDialogs(dir, app, win);
   win->close(false);
 }
 
