@@ -22,6 +22,5 @@ FF_EditBankAccountGroup::FF_EditBankAccountGroup(FF_App *app, FXWindow *owner, c
 
 bool FF_EditBankAccountGroup::editGroup(FF_App *app, FXWindow *owner, const FXString &title, BE_GROUP *group) {
   FF_EditBankAccountGroup dialog(app, ffDialogOwner(owner), title);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(group); }, [&] { return dialog.fromGui(group); });
+  return run(dialog, group);
 }

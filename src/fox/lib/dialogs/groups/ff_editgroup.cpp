@@ -16,6 +16,5 @@ FF_EditGroup::FF_EditGroup(FF_App *app, FXWindow *owner, const FXString &title, 
 
 bool FF_EditGroup::editGroup(FF_App *app, FXWindow *owner, const FXString &title, int groupTable, BE_GROUP *group) {
   FF_EditGroup dialog(app, ffDialogOwner(owner), title, groupTable);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(group); }, [&] { return dialog.fromGui(group); });
+  return run(dialog, group);
 }

@@ -21,6 +21,5 @@ FF_EditTransferGroup::FF_EditTransferGroup(FF_App *app, FXWindow *owner, const F
 
 bool FF_EditTransferGroup::editGroup(FF_App *app, FXWindow *owner, const FXString &title, BE_GROUP *group) {
   FF_EditTransferGroup dialog(app, ffDialogOwner(owner), title);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(group); }, [&] { return dialog.fromGui(group); });
+  return run(dialog, group);
 }

@@ -105,3 +105,8 @@ int FF_GroupDialog::fromGui(BE_GROUP *group) {
   }
   return 0;
 }
+
+bool FF_GroupDialog::run(FF_GroupDialog &dialog, BE_GROUP *group) {
+  return ffRunDialog(
+      dialog, [&] { return dialog.toGui(group); }, [&] { return dialog.fromGui(group); });
+}

@@ -44,6 +44,8 @@ public:
   FF_GroupTree *getParentTree() const { return parentTree; }
 
 protected:
+  // The static entries' run: toGui, the modal run in the dialog's accept style, fromGui.
+  static bool run(FF_GroupDialog &dialog, BE_GROUP *group);
   // Moves the focus to the name field when the check fails (unless quiet).
   void setFocusOnEmptyName(bool on) { focusOnEmptyName = on; }
 
