@@ -30,8 +30,8 @@ public:
   // VELK_ERROR_INVALID for an empty name (logged "Empty name"; no box).
   int checkInput(bool quiet) override;
   // Type, simplified name and parent (the first selected group, 0 for none) into group →
-  // 0, or VELK_ERROR_INVALID for an empty name. When the table's groups could not be read,
-  // the group keeps its parent: an empty tree says nothing about it.
+  // 0, or VELK_ERROR_INVALID for an empty name. When the table's groups could not be read
+  // (or no book is open), the group keeps its parent: an empty tree says nothing about it.
   int fromGui(BE_GROUP *group);
 
   // Enter in the name field: only logged.

@@ -189,6 +189,22 @@ TEST_F(GroupDialogsTest, TheTypedDialogsShowTheTypeAndComeBackUntilANameIsGiven)
   EXPECT_EQ(2, BE_Group_GetType(fresh.get()));
 }
 
+TEST_F(GroupDialogsTest, WithoutABookTheTreeIsEmptyAndTheGroupKeepsItsParent) {
+  be::GroupPtr g = group(nullptr, 4, 0);
+  int listed = -1;
+  guitest::later([&listed] {
+    FF_GroupDialog *d = modal();
+    ASSERT_NE(nullptr, d);
+    listed = d->getParentTree()->getNumItems();
+    d->getNameField()->setText("Named");
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  ASSERT_TRUE(FF_EditTransferGroup::editGroup(foxtest::app(), nullptr, "Add Transfer Group", g.get()));
+  EXPECT_EQ(0, listed);
+  EXPECT_EQ("Named", name(g.get()));
+  EXPECT_EQ(4u, BE_Group_GetParentId(g.get()));
+}
+
 TEST_F(GroupDialogsTest, WhenTheGroupsCannotBeReadTheGroupKeepsItsParent) {
   // A book without the group tables: reading them fails, the parent tree stays empty.
   book_ = createBook("dir://", "nogroups", {BE_BOOK_TABLE_TYPE_IDCOUNTER, BE_BOOK_TABLE_TYPE_COMMODITY});
