@@ -59,8 +59,8 @@ TEST_F(ValueEditTest, UnitsFollowAfterOneBlankOnlyWhenGivenAndAValue) {
 TEST_F(ValueEditTest, BlankOrUnreadableTextGivesNoValue) {
   const struct {
     const char *text, *value;  // NULL: no value
-  } cases[] = {{"  12.50 ", "12.50"}, {"\t-3\t", "-3"}, {"12,5", "12.5"}, {"", nullptr},
-               {"   ", nullptr},     {"abc", nullptr},  {"1.2.3", nullptr}};
+  } cases[] = {{"  12.50 ", "12.50"}, {"\t-3\t", "-3"}, {"12,5", "12.5"},  {"", nullptr},
+               {"   ", nullptr},      {"abc", nullptr}, {"1.2.3", nullptr}};
   for (const auto &c : cases) {
     field->setText(c.text);
     stv::ValuePtr v(field->getValue());
