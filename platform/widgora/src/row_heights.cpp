@@ -25,8 +25,11 @@ void RowHeights::resize(int rows, FXint height) {
   }
   for (int i = old; i < rows; i++) {
     heights_.push_back(height);
-    // Node i covers the rows from i & (i + 1) to i.
-    tree_.push_back(height + top(i) - top(i & (i + 1)));
+    // Node i covers the rows from i & (i + 1) to i: its own height and the nodes that cover
+    // the rows before it down to there (as many as i has trailing one bits, one on average).
+    FXint sum = height;
+    for (int j = i - 1, low = i & (i + 1); j >= low; j = (j & (j + 1)) - 1) sum += tree_[j];
+    tree_.push_back(sum);
     total_ += height;
   }
   while (topBit_ * 2 <= rows) topBit_ *= 2;
