@@ -497,9 +497,9 @@ void shootTables(const std::string &dir, MainWindow *win) {
   {
     auto *view = guitest::newWindow("Statements", 760, 240);
     auto *table = new FF_StatementTable(view, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    const int columns[][2] = {{FF_StatementTable::COLUMN_DATE, 90},   {FF_StatementTable::COLUMN_MEMO, 270},
-                              {FF_StatementTable::COLUMN_TYPE, 90},   {FF_StatementTable::COLUMN_AMOUNT, 110},
-                              {FF_StatementTable::COLUMN_PARTNER, 140}, {FF_StatementTable::COLUMN_FLAGS, 40}};
+    const int columns[][2] = {{FF_StatementTable::COLUMN_DATE, 90},     {FF_StatementTable::COLUMN_MEMO, 240},
+                              {FF_StatementTable::COLUMN_TYPE, 120},    {FF_StatementTable::COLUMN_AMOUNT, 110},
+                              {FF_StatementTable::COLUMN_PARTNER, 150}, {FF_StatementTable::COLUMN_FLAGS, 50}};
     for (const auto &c : columns) table->addColumn(c[0], c[1]);
     const struct {
       uint32_t id;
