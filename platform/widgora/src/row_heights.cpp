@@ -15,6 +15,27 @@ void RowHeights::reset(int rows, FXint height) {
   while (topBit_ * 2 <= rows) topBit_ *= 2;
 }
 
+void RowHeights::resize(int rows, FXint height) {
+  rows = rows < 0 ? 0 : rows;
+  const int old = size();
+  if (rows < old) {
+    total_ = top(rows);
+    heights_.resize(rows);
+    tree_.resize(rows);  // a node covers rows up to its own index only
+  }
+  for (int i = old; i < rows; i++) {
+    heights_.push_back(height);
+    // Node i covers the rows from i & (i + 1) to i: its own height and the nodes that cover
+    // the rows before it down to there (as many as i has trailing one bits, one on average).
+    FXint sum = height;
+    for (int j = i - 1, low = i & (i + 1); j >= low; j = (j & (j + 1)) - 1) sum += tree_[j];
+    tree_.push_back(sum);
+    total_ += height;
+  }
+  while (topBit_ * 2 <= rows) topBit_ *= 2;
+  while (topBit_ > 1 && topBit_ > rows) topBit_ /= 2;
+}
+
 void RowHeights::set(int row, FXint height) {
   FXint delta = height - heights_[row];
   if (!delta) return;

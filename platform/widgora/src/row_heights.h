@@ -10,6 +10,9 @@ namespace widgora {
 class RowHeights {
 public:
   void reset(int rows, FXint height);
+  // Keeps the heights of the first rows; rows added get height. Growing by k rows costs
+  // O(k log n), so a table filled row by row stays linear.
+  void resize(int rows, FXint height);
   void set(int row, FXint height);
   FXint get(int row) const { return heights_[row]; }
   int size() const { return static_cast<int>(heights_.size()); }

@@ -265,8 +265,10 @@ void FXXTable::setNumberOfRows(int rows) {
   if (editor) cancelInput(false);
   releaseAllRowInfos();
   numRows = std::max(0, rows);
-  rowInfos.assign(numRows, nullptr);
-  heights->reset(numRows, heightOfLines(1));
+  // Every entry is empty after the release; rows that stay keep their heights, so a table
+  // filled one row at a time costs only the rows added.
+  rowInfos.resize(numRows, nullptr);
+  heights->resize(numRows, heightOfLines(1));
   layoutFirstRow = numRows;
   selection.clip(numRows);
   if (currentRow >= numRows) currentRow = numRows - 1;

@@ -54,6 +54,10 @@
 #include <dialogs/ff_datepicker.h>
 #include <dialogs/trade/ff_edittrade.h>
 #include <editors/ff_amountedit.h>
+#include <tables/ff_itemtable.h>
+#include <tables/ff_splittable.h>
+#include <tables/ff_statementtable.h>
+#include <tables/ff_transactiontable.h>
 #include <modules/ff_modulemanager.h>
 
 #include <dialogs/currency/ff_editcurrency.h>
@@ -575,6 +579,172 @@ void shootTanDialogs(const std::string &dir, FXWindow *owner) {
   }
 }
 
+// The four editable tables, each in a small window of its own, with rows of the fixture
+// book: a bank account's statements, the giro account's journal, the splits of a salary and
+// the lines of an invoice (taxes and an item template added to the book for them).
+void shootTables(const std::string &dir, MainWindow *win) {
+  BE_BOOK *book = win->getBook();
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+  BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  const BE_COMMODITY *eurRecord = BE_Commodity_List_GetByCode(commodities.get(), "EUR");
+  const uint32_t eur = eurRecord ? BE_Commodity_GetId(eurRecord) : 0;
+  auto accountId = [&](const char *path) {
+    const BE_ACCOUNT *a = BE_Account_Tree_GetByPath(accounts.get(), nullptr, path);
+    if (!a) failures++;
+    return a ? BE_Account_GetId(a) : 0;
+  };
+  be::PartnerPtr landlord(BE_Partner_new());
+  BE_Partner_SetLastName(landlord.get(), "Home Rentals");
+  if (BE_Book_AddPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, landlord.get(), 1) != 0) failures++;
+  auto showTable = [&](FXMainWindow *view, FXXTable *table, const char *name) {
+    table->setIntOption(3);
+    guitest::showWindow(view);
+    guitest::flush();
+    save(view, dir, name);
+    delete view;
+  };
+  auto amount = [](const char *text) { return stv::ValuePtr(STV_Value_fromString(text)); };
+  auto day = [](const char *text) { return velk::DatePtr(VELK_Date_fromString(text)); };
+  {
+    auto *view = guitest::newWindow("Statements", 760, 240);
+    auto *table = new FF_StatementTable(view, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    const int columns[][2] = {{FF_StatementTable::COLUMN_DATE, 90},     {FF_StatementTable::COLUMN_MEMO, 240},
+                              {FF_StatementTable::COLUMN_TYPE, 120},    {FF_StatementTable::COLUMN_AMOUNT, 110},
+                              {FF_StatementTable::COLUMN_PARTNER, 150}, {FF_StatementTable::COLUMN_FLAGS, 50}};
+    for (const auto &c : columns) table->addColumn(c[0], c[1]);
+    const struct {
+      uint32_t id;
+      const char *date, *memo, *remote, *purpose, *info, *value;
+      bool booked, partner;
+    } rows[] = {{1, "20261201", "Salary", "Example Employer Ltd", "Salary December", "Credit", "2450.00", true, false},
+                {2, "20261202", nullptr, "Home Rentals", "Rent December\nFlat 3, Mill Lane", "Standing order", "-780.00",
+                 true, true},
+                {3, "20261203", "Bread & rolls", "Corner Bakery", "Card payment 4711", "Card", "-6.40", false, false}};
+    for (const auto &r : rows) {
+      BE_STATEMENT *st = BE_Statement_new();
+      BE_Statement_SetId(st, r.id);
+      BE_Statement_SetDate(st, day(r.date).get());
+      BE_Statement_SetMemo(st, r.memo);
+      BE_Statement_SetRemoteName(st, r.remote);
+      BE_Statement_SetPurpose(st, r.purpose);
+      BE_Statement_SetInfoText(st, r.info);
+      BE_Statement_SetValue(st, amount(r.value).get());
+      BE_Statement_SetCurrency(st, "EUR");
+      BE_Statement_SetTransactionId(st, r.booked ? r.id : 0);
+      BE_Statement_SetPartnerId(st, r.partner ? BE_Partner_GetId(landlord.get()) : 0);
+      table->addStatement(st);
+    }
+    table->setLastSeenId(2);
+    table->readBookData();
+    table->sort();
+    showTable(view, table, "table-statements");
+  }
+  const uint32_t giro = accountId("Assets/Giro Account");
+  {
+    auto *view = guitest::newWindow("Journal", 760, 220);
+    auto *table = new FF_TransactionTable(view, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    const int columns[][2] = {{FF_TransactionTable::COLUMN_DATE, 90},     {FF_TransactionTable::COLUMN_MEMO, 180},
+                              {FF_TransactionTable::COLUMN_COUNTER_ACCOUNT, 170}, {FF_TransactionTable::COLUMN_DEPOSIT, 100},
+                              {FF_TransactionTable::COLUMN_WITHDRAWAL, 100},     {FF_TransactionTable::COLUMN_FLAGS, 90}};
+    for (const auto &c : columns) table->addColumn(c[0], c[1]);
+    table->setAccountId(giro);
+    table->setLastSeenId(3);
+    table->readBookData();
+    const struct {
+      uint32_t id;
+      const char *date, *memo, *counter, *value;
+    } rows[] = {{1, "20261201", "Salary December", "Income/Salary", "2450.00"},
+                {2, "20261202", "Rent December", "Expenses/Rent", "-780.00"},
+                {3, "20261203", "Groceries", "Expenses/Food", "-312.45"},
+                {4, "20261205", "Cash for the week", "Assets/Cash", "-150.00"}};
+    for (const auto &r : rows) {
+      BE_TRANSACTION *t = BE_Transaction_new();
+      BE_Transaction_SetId(t, r.id);
+      BE_Transaction_SetDate(t, day(r.date).get());
+      BE_Transaction_SetMemo(t, r.memo);
+      stv::ValuePtr v = amount(r.value);
+      for (uint32_t account : {giro, accountId(r.counter)}) {
+        BE_SPLIT *s = BE_Split_new();
+        BE_Split_SetAccountId(s, account);
+        BE_Split_SetCommodityId(s, eur);
+        BE_Split_SetAmount(s, v.get());
+        STV_Value_Negate(v.get());
+        BE_Transaction_AddSplit(t, s);
+      }
+      table->addTransaction(t);
+    }
+    showTable(view, table, "table-journal");
+  }
+  {
+    auto *view = guitest::newWindow("Splits", 640, 160);
+    auto *table = new FF_SplitTable(view, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    const int columns[][2] = {{FF_SplitTable::COLUMN_MEMO, 180},
+                              {FF_SplitTable::COLUMN_ACCOUNT, 180},
+                              {FF_SplitTable::COLUMN_DEBIT_AMOUNT, 120},
+                              {FF_SplitTable::COLUMN_CREDIT_AMOUNT, 120}};
+    for (const auto &c : columns) table->addColumn(c[0], c[1]);
+    const struct {
+      const char *memo, *account, *value;
+    } rows[] = {{"Salary December", "Income/Salary", "-2450.00"},
+                {nullptr, "Assets/Giro Account", "1950.00"},
+                {"Put aside", "Assets/Savings", "500.00"}};
+    for (const auto &r : rows) {
+      BE_SPLIT *s = BE_Split_new();
+      BE_Split_SetMemo(s, r.memo);
+      BE_Split_SetAccountId(s, accountId(r.account));
+      BE_Split_SetCommodityId(s, eur);
+      BE_Split_SetAmount(s, amount(r.value).get());
+      table->addSplit(s);
+    }
+    table->readBookData();
+    showTable(view, table, "table-splits");
+  }
+  {
+    const struct {
+      const char *name;
+      const char *rate;
+    } taxes[] = {{"VAT 19 %", "19"}, {"VAT 7 %", "7"}};
+    uint32_t taxIds[2] = {};
+    for (int i = 0; i < 2; i++) {
+      be::TaxPtr tax(BE_Tax_new());
+      BE_Tax_SetName(tax.get(), taxes[i].name);
+      BE_Tax_SetAmount(tax.get(), amount(taxes[i].rate).get());
+      if (BE_Book_AddTax(book, BE_BOOK_TABLE_TYPE_TAX, tax.get(), 1) != 0) failures++;
+      taxIds[i] = BE_Tax_GetId(tax.get());
+    }
+    auto *view = guitest::newWindow("Invoice Items", 820, 170);
+    auto *table = new FF_ItemTable(view, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y | FF_ItemTable::ITEMTABLE_ITEM_PICKER);
+    const int columns[][2] = {{FF_ItemTable::COLUMN_CODE, 80},          {FF_ItemTable::COLUMN_NAME, 190},
+                              {FF_ItemTable::COLUMN_AMOUNT, 80},        {FF_ItemTable::COLUMN_SELL_TAX, 110},
+                              {FF_ItemTable::COLUMN_SELL_NET_SUM, 110}, {FF_ItemTable::COLUMN_SELL_TAX_SUM, 110},
+                              {FF_ItemTable::COLUMN_SELL_TOTAL, 110}};
+    for (const auto &c : columns) table->addColumn(c[0], c[1]);
+    table->readBookData();
+    const struct {
+      const char *code, *name, *quantity;
+      int units, tax;
+      const char *net;
+    } rows[] = {{"CONS-1", "Consulting", "6", 7, 0, "540.00"},
+                {"BOOK-7", "Handbook \"Bookkeeping\"", "2", 0, 1, "49.90"},
+                {"TRAV", "Travel costs", "1", 0, 0, "85.00"}};
+    for (const auto &r : rows) {
+      BE_ITEM *item = BE_Item_new();
+      BE_Item_SetCode(item, r.code);
+      BE_Item_SetName(item, r.name);
+      BE_Item_SetValue(item, amount(r.quantity).get());
+      BE_Item_SetUnits(item, r.units);
+      BE_Item_SetCommodityId(item, eur);
+      BE_Item_SetSellTaxId(item, taxIds[r.tax]);
+      BE_Item_SetSellPriceValue(item, amount(r.net).get());
+      table->addItem(item);
+      table->recalcSums(table->getItemRow(table->getNumberOfRows() - 1));
+    }
+    showTable(view, table, "table-items");
+  }
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -634,6 +804,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootTanDialogs(dir, win);
   shootImportDialogs(dir, app, win);
   shootRuleGroupCurrencyDateDialogs(dir, app, win);
+  shootTables(dir, win);
   win->close(false);
 }
 

@@ -253,6 +253,22 @@ TEST_F(TableTest, RowsGrowWithMultiLineCellsUpToTheOption) {
   EXPECT_GT(table->rowHeight(0), two);
 }
 
+// A table filled one row at a time (as the book's tables append their records) keeps the
+// heights of the rows already laid out; only the added rows start at one line.
+TEST_F(TableTest, GrowingKeepsTheRowsLaidOut) {
+  FXint one = table->rowHeight(0);
+  table->multiLine = "<b>first</b><br>second";
+  table->rebuild();
+  guitest::flush();
+  FXint two = table->rowHeight(0);
+  ASSERT_GT(two, one);
+  for (int n = 10001; n <= 10003; n++) table->fill(n);
+  EXPECT_EQ(two, table->rowHeight(0));
+  EXPECT_EQ(one, table->rowHeight(10002));
+  EXPECT_EQ(10002, table->rowAtY(table->rowY(10002)));
+  EXPECT_EQ(table->rowY(10001) + one, table->rowY(10002));
+}
+
 TEST_F(TableTest, AutoResizeFillsTheWidth) {
   int last = table->getHeaderSize(2);
   EXPECT_GE(table->getHeader()->getTotalSize() + table->verticalScrollBar()->getWidth(), table->getWidth());

@@ -1,0 +1,547 @@
+#include <tables/ff_itemtable.h>
+
+#include <iterator>
+
+#include <engine/be_utils.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <editors/ff_itemedit.h>
+#include <editors/ff_taxedit.h>
+#include <editors/ff_valueedit.h>
+#include <tables/ff_itemsums.h>
+#include <views/ff_treecells.h>
+
+// One side of an item line (buy or sell): the item's fields and the row's cached texts.
+struct FF_ItemTable::Side {
+  STV_VALUE *(*price)(const BE_ITEM *);
+  void (*setPrice)(BE_ITEM *, const STV_VALUE *);
+  uint32_t (*taxId)(const BE_ITEM *);
+  void (*setTaxId)(BE_ITEM *, uint32_t);
+  STV_VALUE *(*taxSum)(const BE_ITEM *);
+  void (*setTaxSum)(BE_ITEM *, const STV_VALUE *);
+  FXString ItemRow::*taxText;
+  FXString ItemRow::*netText;
+  FXString ItemRow::*taxSumText;
+  FXString ItemRow::*totalText;
+
+  // Empties the texts of the three sums.
+  void forgetSums(ItemRow *row) const {
+    row->*netText = FXString();
+    row->*taxSumText = FXString();
+    row->*totalText = FXString();
+  }
+};
+
+namespace {
+
+using Side = FF_ItemTable::Side;
+using ItemRow = FF_ItemTable::ItemRow;
+
+constexpr Side kBuy = {BE_Item_GetBuyPriceValue,  BE_Item_SetBuyPriceValue,  BE_Item_GetBuyTaxId,  BE_Item_SetBuyTaxId,
+                       BE_Item_GetBuyTaxSumValue, BE_Item_SetBuyTaxSumValue, &ItemRow::buyTaxText, &ItemRow::buyNetText,
+                       &ItemRow::buyTaxSumText,   &ItemRow::buyTotalText};
+constexpr Side kSell = {BE_Item_GetSellPriceValue, BE_Item_SetSellPriceValue,  BE_Item_GetSellTaxId,
+                        BE_Item_SetSellTaxId,      BE_Item_GetSellTaxSumValue, BE_Item_SetSellTaxSumValue,
+                        &ItemRow::sellTaxText,     &ItemRow::sellNetText,      &ItemRow::sellTaxSumText,
+                        &ItemRow::sellTotalText};
+
+// What a column of a side shows.
+enum SideField { SIDE_TAX, SIDE_NET_SUM, SIDE_TAX_SUM, SIDE_TOTAL };
+
+bool isSideColumn(int type) { return type >= FF_ItemTable::COLUMN_BUY_TAX && type <= FF_ItemTable::COLUMN_SELL_TOTAL; }
+const Side &sideOf(int type) { return type < FF_ItemTable::COLUMN_SELL_TAX ? kBuy : kSell; }
+SideField fieldOf(int type) { return static_cast<SideField>((type - FF_ItemTable::COLUMN_BUY_TAX) % 4); }
+
+constexpr const char *kHeaderKeys[] = {nullptr,
+                                       FF_N_("Code"),
+                                       FF_N_("FF_ItemTable|Name"),
+                                       FF_N_("Memo"),
+                                       FF_N_("FF_ItemTable|Amount"),
+                                       FF_N_("FF_ItemTable|Tax"),
+                                       FF_N_("FF_ItemTable|Net Sum"),
+                                       FF_N_("FF_ItemTable|Tax Sum"),
+                                       FF_N_("FF_ItemTable|Total"),
+                                       FF_N_("FF_ItemTable|Tax"),
+                                       FF_N_("FF_ItemTable|Net Sum"),
+                                       FF_N_("FF_ItemTable|Tax Sum"),
+                                       FF_N_("FF_ItemTable|Total")};
+static_assert(std::size(kHeaderKeys) == FF_ItemTable::COLUMN_TYPE_COUNT);
+
+void logOutOfRange(int row, int col) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Out of range (r=%d, c=%d)", row, col); }
+void logNoItem(int row, int col) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "No item found for row %d (col=%d)", row, col); }
+void logUnknownType(int type) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unknown column type %d", type); }
+
+stv::ValuePtr valueOrZero(const STV_VALUE *v) { return stv::ValuePtr(v ? STV_Value_dup(v) : STV_Value_new()); }
+
+// The side's net sum plus its tax sum, each where set.
+stv::ValuePtr total(const BE_ITEM *item, const Side &side) {
+  stv::ValuePtr sum(STV_Value_new());
+  for (const STV_VALUE *v : {side.price(item), side.taxSum(item)})
+    if (v) STV_Value_AddValue(sum.get(), v);
+  return sum;
+}
+
+}  // namespace
+
+FXDEFMAP(FF_ItemTable) FF_ItemTableMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_ItemTable::ID_VALUE, FF_ItemTable::onCmdAmount),
+    FXMAPFUNC(SEL_DESELECTED, FF_ItemTable::ID_VALUE, FF_ItemTable::onDeselectedAmount),
+    FXMAPFUNC(SEL_COMMAND, FF_ItemTable::ID_TAX, FF_ItemTable::onCmdTax),
+    FXMAPFUNC(SEL_DESELECTED, FF_ItemTable::ID_TAX, FF_ItemTable::onDeselectedTax),
+    FXMAPFUNC(SEL_COMMAND, FF_ItemTable::ID_ITEM, FF_ItemTable::onCmdItem),
+    FXMAPFUNC(SEL_DESELECTED, FF_ItemTable::ID_ITEM, FF_ItemTable::onDeselectedItem),
+    FXMAPFUNC(SEL_COMMAND, FF_ItemTable::ID_TEXT, FF_ItemTable::onCmdText),
+    FXMAPFUNC(SEL_DESELECTED, FF_ItemTable::ID_TEXT, FF_ItemTable::onDeselectedText),
+};
+
+FXIMPLEMENT(FF_ItemTable, FXXTable, FF_ItemTableMap, ARRAYNUMBER(FF_ItemTableMap))
+
+static_assert(static_cast<int>(FF_ItemTable::ID_TEXT) >= static_cast<int>(FXXTable::ID_LAST));
+static_assert(FF_ItemTable::ITEMTABLE_ITEM_PICKER == 0x00800000);
+
+FF_ItemTable::FF_ItemTable() = default;
+
+FF_ItemTable::FF_ItemTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
+                           FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
+    : FXXTable(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb), useItemPicker((opts & ITEMTABLE_ITEM_PICKER) != 0) {
+  ffSetNewRowMarks(this);
+}
+
+FF_ItemTable::~FF_ItemTable() = default;
+
+void FF_ItemTable::addColumn(int columnType, int width) {
+  columnTypes.add(this, columnType, ffHeaderKey(kHeaderKeys, columnType), width);
+}
+
+namespace {
+std::unique_ptr<ItemRow> newRow(BE_ITEM *item) {
+  auto row = std::make_unique<ItemRow>();
+  row->item.reset(item);
+  return row;
+}
+}  // namespace
+
+void FF_ItemTable::addItem(BE_ITEM *item) { ffAppendRow(this, rows, newRow(item)); }
+
+void FF_ItemTable::addItems(BE_ITEM_LIST2 *list, int mode) {
+  ffAppendList(this, rows, list, BE_Item_List2_GetSize(list), BE_Item_List2_ForEach,
+               [mode](BE_ITEM *item) { return newRow(ffTransferRecord<BE_Item_dup, BE_Item_Attach>(item, mode)); });
+}
+
+BE_ITEM *FF_ItemTable::getItem(int row) const {
+  const ItemRow *r = rows.get(row);
+  return r ? r->item.get() : nullptr;
+}
+
+void FF_ItemTable::getSelectedItems(BE_ITEM_LIST2 *list, int mode) const {
+  ffForEachSelectedRow(this, rows.getCount(), [&](int row) {
+    if (BE_ITEM *item = getItem(row))
+      BE_Item_List2_PushBack(list, ffTransferRecord<BE_Item_dup, BE_Item_Attach>(item, mode));
+  });
+}
+
+void FF_ItemTable::removeItem(int row) { ffRemoveRow(this, rows, row); }
+
+void FF_ItemTable::setNumberOfRows(int n) { ffSetNumberOfRows(this, rows, n); }
+
+void FF_ItemTable::clearItems() { setNumberOfRows(0); }
+
+int FF_ItemTable::readBookData() {
+  commodities.reset(BE_Commodity_List_new());
+  taxes.reset(BE_Tax_List_new());
+  BE_BOOK *book = ffOpenBook(this);
+  if (!book) return 0;
+  int rv =
+      ffReadCache(book, BE_BOOK_TABLE_TYPE_COMMODITY, BE_Commodity_List_new, BE_Book_ReadCommodityList, commodities);
+  if (rv >= 0) rv = ffReadCache(book, BE_BOOK_TABLE_TYPE_TAX, BE_Tax_List_new, BE_Book_ReadTaxList, taxes);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  return rv < 0 ? rv : 0;
+}
+
+// ---- sums ----
+
+const BE_TAX *FF_ItemTable::tax(uint32_t taxId) const {
+  return taxId && taxes ? BE_Tax_List_GetById(taxes.get(), taxId) : nullptr;
+}
+
+const STV_VALUE *FF_ItemTable::smallestUnit(uint32_t commodityId) const {
+  const BE_COMMODITY *c =
+      commodityId && commodities ? BE_Commodity_List_GetById(commodities.get(), commodityId) : nullptr;
+  return c ? BE_Commodity_GetSmallestUnit(c) : nullptr;
+}
+
+void FF_ItemTable::calcFromNetSum(uint32_t taxId, uint32_t commodityId, const STV_VALUE *net, STV_VALUE *taxSum) const {
+  ffCalcFromNetSum(tax(taxId), smallestUnit(commodityId), net, taxSum);
+}
+
+void FF_ItemTable::calcFromTaxSum(uint32_t taxId, uint32_t commodityId, STV_VALUE *net, const STV_VALUE *taxSum) const {
+  ffCalcFromTaxSum(tax(taxId), smallestUnit(commodityId), net, taxSum);
+}
+
+int FF_ItemTable::calcFromTotal(uint32_t taxId, uint32_t commodityId, STV_VALUE *net, STV_VALUE *taxSum,
+                                const STV_VALUE *totalSum) const {
+  return ffCalcFromTotal(tax(taxId), smallestUnit(commodityId), net, taxSum, totalSum);
+}
+
+void FF_ItemTable::recalcSide(ItemRow *row, const Side &side) const {
+  BE_ITEM *item = row->item.get();
+  stv::ValuePtr net = valueOrZero(side.price(item));
+  stv::ValuePtr taxSum = valueOrZero(side.taxSum(item));
+  calcFromNetSum(side.taxId(item), BE_Item_GetCommodityId(item), net.get(), taxSum.get());
+  side.setPrice(item, net.get());
+  side.setTaxSum(item, taxSum.get());
+  side.forgetSums(row);
+}
+
+void FF_ItemTable::recalcSums(ItemRow *row) const {
+  if (!row || !row->item) return;
+  recalcSide(row, kBuy);
+  recalcSide(row, kSell);
+}
+
+// ---- cells ----
+
+FXString FF_ItemTable::currencyText(const BE_ITEM *item) const {
+  const uint32_t id = BE_Item_GetCommodityId(item);
+  const BE_COMMODITY *c = id && commodities ? BE_Commodity_List_GetById(commodities.get(), id) : nullptr;
+  if (!c) return FXString();
+  for (const char *text : {BE_Commodity_GetCode(c), BE_Commodity_GetSymbol(c), BE_Commodity_GetName(c)})
+    if (text && *text) return ffMarkupEscape(text);
+  return FXString();
+}
+
+FXString FF_ItemTable::sumCellText(const BE_ITEM *item, const STV_VALUE *value) const {
+  FXString text = ffValueText(value);
+  const FXString currency = currencyText(item);
+  if (!currency.empty()) text += " " + currency;
+  return ffRightCell(text);
+}
+
+FXString FF_ItemTable::cellText(ItemRow *row, int type) const {
+  const BE_ITEM *item = row->item.get();
+  switch (type) {
+  case COLUMN_CODE: return ffMarkupEscape(BE_Item_GetCode(item));
+  case COLUMN_NAME: return ffMarkupEscape(BE_Item_GetName(item));
+  case COLUMN_MEMO: return ffMarkupEscape(BE_Item_GetMemo(item));
+  case COLUMN_AMOUNT:
+    if (row->amountText.empty() && BE_Item_GetValue(item)) {
+      FXString text = ffValueText(BE_Item_GetValue(item));
+      const char *units = BE_Utils_ItemUnitsToString(BE_Item_GetUnits(item));
+      if (units && *units) text += " " + ffMarkupEscape(units);
+      row->amountText = ffRightCell(text);
+    }
+    return row->amountText;
+  default: break;
+  }
+  const Side &side = sideOf(type);
+  FXString &cached = row->*(fieldOf(type) == SIDE_TAX       ? side.taxText
+                            : fieldOf(type) == SIDE_NET_SUM ? side.netText
+                            : fieldOf(type) == SIDE_TAX_SUM ? side.taxSumText
+                                                            : side.totalText);
+  if (!cached.empty()) return cached;
+  switch (fieldOf(type)) {
+  case SIDE_TAX:
+    if (const BE_TAX *t = tax(side.taxId(item))) cached = ffMarkupEscape(ffTaxPath(t).text());
+    break;
+  case SIDE_NET_SUM:
+    if (side.price(item)) cached = sumCellText(item, side.price(item));
+    break;
+  case SIDE_TAX_SUM:
+    if (side.taxSum(item)) cached = sumCellText(item, side.taxSum(item));
+    break;
+  case SIDE_TOTAL: cached = sumCellText(item, total(item, side).get()); break;
+  }
+  return cached;
+}
+
+FXXTable::ColumnInfo *FF_ItemTable::getColumnInfo(int row, int col) {
+  if (row < 0 || row >= rows.getCount() || col > FF_ColumnTypes::kMaxColumns) {
+    logOutOfRange(row, col);
+    return nullptr;
+  }
+  ItemRow *r = rows.get(row);
+  if (!r) {
+    logNoItem(row, col);
+    return nullptr;
+  }
+  const int type = columnTypes.get(col);
+  FXString text;
+  if (r->item) {
+    if (type == COLUMN_NONE)
+      logUnknownType(type);
+    else
+      text = cellText(r, type);
+  }
+  return new ColumnInfoText(this, row, col, text, getCellBackColor(row, col));
+}
+
+void FF_ItemTable::releaseColumnInfo(ColumnInfo *info) { delete info; }
+
+// ---- editors ----
+
+FXWindow *FF_ItemTable::sideEditor(const BE_ITEM *item, int type, int row, int col) {
+  const Side &side = sideOf(type);
+  if (fieldOf(type) == SIDE_TAX) {
+    auto *picker = ffPrepareEditor(this, new FF_TaxEdit(this, this, ID_TAX, 0), row, col);
+    picker->reloadList();
+    if (item) picker->setTaxId(side.taxId(item));
+    picker->selectAll();
+    return picker;
+  }
+  auto *field = ffPrepareEditor(this, new FF_ValueEdit(this, 1, this, ID_VALUE, TEXTFIELD_ENTER_ONLY), row, col);
+  if (!item) return field;
+  stv::ValuePtr shown;
+  switch (fieldOf(type)) {
+  case SIDE_NET_SUM: shown.reset(STV_Value_dup(side.price(item))); break;
+  case SIDE_TAX_SUM: shown.reset(STV_Value_dup(side.taxSum(item))); break;
+  default: shown = total(item, side);
+  }
+  if (shown) {
+    field->setText(ffAmountText(shown.get(), BE_Item_GetCommodityId(item), commodities.get()));
+    field->selectAll();
+  }
+  return field;
+}
+
+FXWindow *FF_ItemTable::getEditor(int row, int col) {
+  if (row < 0 || row >= rows.getCount() || col > FF_ColumnTypes::kMaxColumns) {
+    logOutOfRange(row, col);
+    return nullptr;
+  }
+  const ItemRow *r = rows.get(row);
+  if (!r) {
+    logNoItem(row, col);
+    return nullptr;
+  }
+  const BE_ITEM *item = r->item.get();
+  const int type = columnTypes.get(col);
+  if (type == COLUMN_NONE) {
+    logUnknownType(type);
+    return nullptr;
+  }
+  if (isSideColumn(type)) return sideEditor(item, type, row, col);
+  if (type == COLUMN_CODE && useItemPicker) {
+    auto *picker = ffPrepareEditor(
+        this, new FF_ItemEdit(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, this, this, ID_ITEM, 0, 0, 0, 0, 0, 0, 0, 0, 0), row,
+        col);
+    picker->reloadList();
+    if (item && BE_Item_GetCode(item)) picker->setText(BE_Item_GetCode(item));
+    picker->selectAll();
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Using code editor");
+    return picker;
+  }
+  if (type == COLUMN_AMOUNT) {
+    auto *field = ffPrepareEditor(this, new FF_ValueEdit(this, 1, this, ID_VALUE, TEXTFIELD_ENTER_ONLY), row, col);
+    if (item && BE_Item_GetValue(item)) {
+      field->setValueAndUnits(BE_Item_GetValue(item), BE_Utils_ItemUnitsToString(BE_Item_GetUnits(item)));
+      field->selectAll();
+    }
+    return field;
+  }
+  auto *field = ffPrepareEditor(this, new FXTextField(this, 1, this, ID_TEXT, TEXTFIELD_ENTER_ONLY), row, col);
+  const char *text = !item                 ? nullptr
+                     : type == COLUMN_CODE ? BE_Item_GetCode(item)
+                     : type == COLUMN_NAME ? BE_Item_GetName(item)
+                                           : BE_Item_GetMemo(item);
+  if (text) {
+    field->setText(text);
+    field->selectAll();
+  }
+  return field;
+}
+
+// ---- writing back ----
+
+// The code typed into the template picker: a template it names is copied into the line with
+// freshly derived tax sums; any other text becomes the code as typed. → false when nothing
+// changed (the picked template could not be read).
+bool FF_ItemTable::writeCode(ItemRow *row, FXWindow *editor) {
+  auto *picker = dynamic_cast<FF_ItemEdit *>(editor);
+  BE_ITEM *item = row->item.get();
+  const FXString text = picker->getText();
+  const uint32_t id = text.empty() ? 0 : picker->getItemId();
+  if (id == 0) {
+    BE_Item_SetCode(item, text.empty() ? nullptr : text.text());
+    return true;
+  }
+  BE_ITEM *raw = nullptr;
+  BE_BOOK *book = ffOpenBook(this);
+  const int rv = book ? BE_Book_ReadItem(book, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, id, &raw) : VELK_ERROR_NOT_OPEN;
+  be::ItemPtr tmpl(raw);
+  if (rv < 0 || !tmpl) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not read item %08x: %d", id, rv);
+    return false;
+  }
+  ItemRow fresh;  // every cached text of the line goes
+  fresh.item = std::move(row->item);
+  *row = std::move(fresh);
+  const BE_ITEM *t = tmpl.get();
+  BE_Item_SetCode(item, BE_Item_GetCode(t));
+  BE_Item_SetName(item, BE_Item_GetName(t));
+  BE_Item_SetGroupId(item, BE_Item_GetGroupId(t));
+  BE_Item_SetCommodityId(item, BE_Item_GetCommodityId(t));
+  BE_Item_SetUnits(item, BE_Item_GetUnits(t));
+  BE_Item_SetValue(item, BE_Item_GetValue(t));
+  BE_Item_SetBuyPriceValue(item, BE_Item_GetBuyPriceValue(t));
+  BE_Item_SetBuyTaxId(item, BE_Item_GetBuyTaxId(t));
+  BE_Item_SetBuyAccountId(item, BE_Item_GetBuyAccountId(t));
+  BE_Item_SetSellPriceValue(item, BE_Item_GetSellPriceValue(t));
+  BE_Item_SetSellTaxId(item, BE_Item_GetSellTaxId(t));
+  BE_Item_SetSellAccountId(item, BE_Item_GetSellAccountId(t));
+  BE_Item_SetCostOfSalesAccountId(item, BE_Item_GetCostOfSalesAccountId(t));
+  BE_Item_SetMemo(item, BE_Item_GetMemo(t));
+  recalcSums(row);
+  return true;
+}
+
+// A sum typed into a Net Sum, Tax Sum or Total column; the other sums of the side follow.
+// → false when nothing changed (an unreadable text, or a total under a tax of −100 %).
+bool FF_ItemTable::writeSum(ItemRow *row, int type, const FXString &text) {
+  BE_ITEM *item = row->item.get();
+  const Side &side = sideOf(type);
+  const SideField field = fieldOf(type);
+  side.forgetSums(row);
+  if (text.empty()) {
+    if (field != SIDE_TAX_SUM) side.setPrice(item, nullptr);
+    if (field != SIDE_NET_SUM) side.setTaxSum(item, nullptr);
+    return true;
+  }
+  STV_VALUE *raw = nullptr;
+  BE_COMMODITY *named = nullptr;
+  if (BE_Utils_AmountFromString(text.text(), commodities.get(), &raw, &named) < 0 || !raw) return false;
+  stv::ValuePtr value(raw);
+  const uint32_t commodityId = named ? BE_Commodity_GetId(named) : BE_Item_GetCommodityId(item);
+  stv::ValuePtr net = field == SIDE_NET_SUM ? valueOrZero(value.get()) : valueOrZero(side.price(item));
+  stv::ValuePtr taxSum = field == SIDE_TAX_SUM ? valueOrZero(value.get()) : valueOrZero(side.taxSum(item));
+  if (field == SIDE_NET_SUM) calcFromNetSum(side.taxId(item), commodityId, net.get(), taxSum.get());
+  if (field == SIDE_TAX_SUM) calcFromTaxSum(side.taxId(item), commodityId, net.get(), taxSum.get());
+  if (field == SIDE_TOTAL && calcFromTotal(side.taxId(item), commodityId, net.get(), taxSum.get(), value.get()) < 0) {
+    FF_ShowInputError(this, nullptr,
+                      FF_N_("The tax of this line has a rate of -100 %, so no net sum follows from a total."));
+    return false;
+  }
+  BE_Item_SetCommodityId(item, commodityId);
+  side.setPrice(item, net.get());
+  side.setTaxSum(item, taxSum.get());
+  return true;
+}
+
+void FF_ItemTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
+  const int row = info->getRow(), col = info->getColumn();
+  if (row < 0 || row >= rows.getCount() || col > FF_ColumnTypes::kMaxColumns) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid table coords (row %d, col=%d)", row, col);
+    return;
+  }
+  ItemRow *r = rows.get(row);
+  if (!r) {
+    logNoItem(row, col);
+    return;
+  }
+  const int type = columnTypes.get(col);
+  if (type == COLUMN_NONE) {
+    logUnknownType(type);
+    return;
+  }
+  BE_ITEM *item = r->item.get();
+  if (!item) return;
+  bool changed = false;
+  if (type == COLUMN_CODE && useItemPicker) {
+    if (!dynamic_cast<FF_ItemEdit *>(editor)) return;
+    changed = writeCode(r, editor);
+  } else if (isSideColumn(type) && fieldOf(type) == SIDE_TAX) {
+    auto *picker = dynamic_cast<FF_TaxEdit *>(editor);
+    if (!picker) return;
+    const Side &side = sideOf(type);
+    r->*side.taxText = FXString();
+    side.setTaxId(item, picker->getTaxId());
+    // The sums follow the new tax at once, so that the line never shows the old tax's sums.
+    if (side.price(item)) recalcSide(r, side);
+    changed = true;
+  } else if (type == COLUMN_AMOUNT || isSideColumn(type)) {
+    auto *field = dynamic_cast<FF_ValueEdit *>(editor);
+    if (!field) return;
+    if (isSideColumn(type)) {
+      changed = writeSum(r, type, field->getText());
+    } else {
+      r->amountText = FXString();
+      STV_VALUE *raw = nullptr;
+      int units = 0;
+      const FXString text = field->getText();
+      if (text.empty()) {
+        BE_Item_SetValue(item, nullptr);
+      } else if (BE_Utils_ValueAndItemUnitsFromString(text.text(), &raw, &units) >= 0 && raw) {
+        stv::ValuePtr quantity(raw);
+        BE_Item_SetValue(item, quantity.get());
+        BE_Item_SetUnits(item, units);
+      }
+      changed = true;
+    }
+  } else {
+    auto *field = dynamic_cast<FXTextField *>(editor);
+    if (!field || dynamic_cast<FF_ValueEdit *>(editor)) return;
+    const FXString text = field->getText();
+    const char *value = text.empty() ? nullptr : text.text();
+    if (type == COLUMN_CODE)
+      BE_Item_SetCode(item, value);
+    else if (type == COLUMN_NAME)
+      BE_Item_SetName(item, value);
+    else
+      BE_Item_SetMemo(item, value);
+    changed = true;
+  }
+  if (!changed) return;
+  BE_Item_AddRuntimeFlags(item, BE_ITEM_RTFLAGS_MODIFIED);
+  modifiedRowInfo(row);
+  updateRow(row);
+}
+
+void FF_ItemTable::releaseEditor(int row, int col, FXWindow *editor) { FXXTable::releaseEditor(row, col, editor); }
+
+long FF_ItemTable::onCmdAmount(FXObject *, FXSelector, void *) {
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "onCmdAmount");
+  acceptInput(true);
+  return 1;
+}
+
+long FF_ItemTable::onDeselectedAmount(FXObject *, FXSelector, void *) {
+  cancelInput(true);
+  return 1;
+}
+
+long FF_ItemTable::onCmdTax(FXObject *, FXSelector, void *) {
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "onCmdTax");
+  acceptInput(true);
+  return 1;
+}
+
+long FF_ItemTable::onDeselectedTax(FXObject *, FXSelector, void *) {
+  cancelInput(true);
+  return 1;
+}
+
+long FF_ItemTable::onCmdItem(FXObject *, FXSelector, void *) {
+  acceptInput(true);
+  return 1;
+}
+
+long FF_ItemTable::onDeselectedItem(FXObject *, FXSelector, void *) {
+  cancelInput(true);
+  return 1;
+}
+
+long FF_ItemTable::onCmdText(FXObject *, FXSelector, void *) {
+  acceptInput(true);
+  return 1;
+}
+
+long FF_ItemTable::onDeselectedText(FXObject *, FXSelector, void *) {
+  cancelInput(true);
+  return 1;
+}

@@ -1,0 +1,267 @@
+#include <tables/ff_statementtable.h>
+
+#include <iterator>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_partner_fns.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+#include <velkano/logger.h>
+#include <widgora/app.h>
+
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <editors/ff_partneredit.h>
+#include <editors/ff_valueedit.h>
+#include <views/ff_treecells.h>
+
+namespace {
+
+constexpr const char *kHeaderKeys[] = {nullptr,         FF_N_("Date"),    FF_N_("Memo"), FF_N_("Type"),
+                                       FF_N_("Amount"), FF_N_("Partner"), FF_N_("Flags")};
+static_assert(std::size(kHeaderKeys) == FF_StatementTable::COLUMN_TYPE_COUNT);
+
+// Undated statements first, then by date (earlier first).
+bool earlier(const BE_STATEMENT *a, const BE_STATEMENT *b) {
+  const VELK_DATE *da = BE_Statement_GetDate(a), *db = BE_Statement_GetDate(b);
+  if (!da || !db) return !da && db;
+  return VELK_Date_Diff(da, db) < 0;
+}
+
+// Undated statements first, then by date (later first).
+bool later(const BE_STATEMENT *a, const BE_STATEMENT *b) {
+  const VELK_DATE *da = BE_Statement_GetDate(a), *db = BE_Statement_GetDate(b);
+  if (!da || !db) return !da && db;
+  return VELK_Date_Diff(da, db) > 0;
+}
+
+bool hasText(const char *s) { return s && *s; }
+
+}  // namespace
+
+FXDEFMAP(FF_StatementTable) FF_StatementTableMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_StatementTable::ID_PARTNER, FF_StatementTable::onCmdPartner),
+    FXMAPFUNC(SEL_DESELECTED, FF_StatementTable::ID_PARTNER, FF_StatementTable::onDeselectedPartner),
+    FXMAPFUNC(SEL_COMMAND, FF_StatementTable::ID_MEMO, FF_StatementTable::onCmdText),
+    FXMAPFUNC(SEL_DESELECTED, FF_StatementTable::ID_MEMO, FF_StatementTable::onDeselectedText),
+    FXMAPFUNC(SEL_KEYPRESS, FF_StatementTable::ID_MEMO, FXXTable::onEditorKeyPress),
+    FXMAPFUNC(SEL_KEYRELEASE, FF_StatementTable::ID_MEMO, FXXTable::onEditorKeyRelease),
+};
+
+FXIMPLEMENT(FF_StatementTable, FXXTable, FF_StatementTableMap, ARRAYNUMBER(FF_StatementTableMap))
+
+static_assert(static_cast<int>(FF_StatementTable::ID_PARTNER) >= static_cast<int>(FXXTable::ID_LAST));
+
+FF_StatementTable::FF_StatementTable() = default;
+
+FF_StatementTable::FF_StatementTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
+                                     FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
+    : FXXTable(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+  ffSetNewRowMarks(this);
+  ffSetAssignMarks(this);
+  if (auto *app = dynamic_cast<FXXApp *>(getApp())) {
+    bookedIcon = app->getIcon("booked_full");
+    unbookedIcon = app->getIcon("!booked_full");
+  }
+}
+
+FF_StatementTable::~FF_StatementTable() = default;
+
+void FF_StatementTable::create() {
+  FXXTable::create();
+  for (FXIcon *icon : {bookedIcon, unbookedIcon})
+    if (icon) icon->create();
+}
+
+void FF_StatementTable::addColumn(int columnType, int width) {
+  columnTypes.add(this, columnType, ffHeaderKey(kHeaderKeys, columnType), width);
+}
+
+void FF_StatementTable::addStatement(BE_STATEMENT *st) { ffAppendRow(this, rows, be::StatementPtr(st)); }
+
+void FF_StatementTable::addStatements(BE_STATEMENT_LIST2 *list, int mode) {
+  ffAppendList(this, rows, list, BE_Statement_List2_GetSize(list), BE_Statement_List2_ForEach, [mode](BE_STATEMENT *r) {
+    return be::StatementPtr(ffTransferRecord<BE_Statement_dup, BE_Statement_Attach>(r, mode));
+  });
+}
+
+void FF_StatementTable::getSelectedStatements(BE_STATEMENT_LIST2 *list, int mode) const {
+  ffForEachSelectedRow(this, rows.getCount(), [&](int row) {
+    if (BE_STATEMENT *st = rows.get(row))
+      BE_Statement_List2_PushBack(list, ffTransferRecord<BE_Statement_dup, BE_Statement_Attach>(st, mode));
+  });
+}
+
+void FF_StatementTable::removeStatement(int row) { ffRemoveRow(this, rows, row); }
+
+void FF_StatementTable::readBookData() {
+  BE_BOOK *book = ffOpenBook(this);
+  if (!book) return;
+  if (int rv = ffReadCache(book, BE_BOOK_TABLE_TYPE_PARTNER, BE_Partner_List_new, BE_Book_ReadPartnerList, partners);
+      rv < 0)
+    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+}
+
+void FF_StatementTable::setMatchColors(bool on) {
+  if (on == matchColors) return;
+  matchColors = on;
+  rebuild();
+}
+
+void FF_StatementTable::setNumberOfRows(int n) { ffSetNumberOfRows(this, rows, n); }
+
+void FF_StatementTable::clearItems() { setNumberOfRows(0); }
+
+// Only the Date column orders the rows; undated statements come first in both directions.
+void FF_StatementTable::sortByColumn(int col, bool up) {
+  if (columnTypes.get(col) == COLUMN_DATE) {
+    if (up)
+      rows.sort(earlier);
+    else
+      rows.sort(later);
+  }
+  ffRefreshRows(this);
+}
+
+FXColor FF_StatementTable::rowColor(const BE_STATEMENT *st, int row, int col) const {
+  FXColor color = getCellBackColor(row, col);
+  if (matchColors) {
+    const uint32_t bits = BE_Statement_GetRuntimeFlags(st) & 0x6;
+    color = (bits & BE_STATEMENT_RTFLAGS_MATCHCOLOUR_2) ? kFF_AssignedColor
+            : bits                                      ? kFF_CandidatesColor
+                                                        : kFF_UnassignedColor;
+  }
+  if (lastSeenId != 0 && BE_Statement_GetId(st) > lastSeenId) color = ffNewRowColor(row);
+  return color;
+}
+
+FXString FF_StatementTable::cellText(const BE_STATEMENT *st, int type) const {
+  FXString text;
+  switch (type) {
+  case COLUMN_DATE: return ffDateCellText(BE_Statement_GetDate(st));
+  case COLUMN_MEMO:
+    if (hasText(BE_Statement_GetMemo(st))) text += "<b>" + ffMarkupEscape(BE_Statement_GetMemo(st)) + "</b><br>";
+    if (hasText(BE_Statement_GetRemoteName(st)))
+      text += "<i>" + ffMarkupEscape(BE_Statement_GetRemoteName(st)) + "</i><br>";
+    if (hasText(BE_Statement_GetPurpose(st))) text += ffMarkupEscape(BE_Statement_GetPurpose(st)) + "<br>";
+    return text;
+  case COLUMN_TYPE:
+    if (const char *info = BE_Statement_GetInfoText(st)) return ffMarkupEscape(info);
+    if (BE_Statement_GetTextKey(st) != 0) text.format("%d", BE_Statement_GetTextKey(st));
+    return text;
+  case COLUMN_AMOUNT: {
+    const STV_VALUE *v = BE_Statement_GetValue(st);
+    if (!v) return text;
+    text = ffValueText(v);
+    if (const char *currency = BE_Statement_GetCurrency(st)) text += " " + ffMarkupEscape(currency);
+    return ffAmountCell(text, STV_Value_IsNegative(v));
+  }
+  case COLUMN_PARTNER: {
+    const BE_PARTNER *p = BE_Statement_GetPartnerId(st) && partners
+                              ? BE_Partner_List_GetById(partners.get(), BE_Statement_GetPartnerId(st))
+                              : nullptr;
+    return p ? ffMarkupEscape(ffPartnerPath(p).text()) : text;
+  }
+  default: return text;
+  }
+}
+
+FXXTable::ColumnInfo *FF_StatementTable::getColumnInfo(int row, int col) {
+  const BE_STATEMENT *st = rows.get(row);
+  if (!st || col > FF_ColumnTypes::kMaxColumns) return nullptr;
+  if (!partners) readBookData();
+  const FXColor color = rowColor(st, row, col);
+  const int type = columnTypes.get(col);
+  if (type == COLUMN_FLAGS) {
+    auto *icons = new ColumnInfoIcons(this, row, col, color);
+    if (FXIcon *icon = BE_Statement_GetTransactionId(st) ? bookedIcon : unbookedIcon) icons->addIcon(icon);
+    return icons;
+  }
+  return new ColumnInfoText(this, row, col, cellText(st, type), color);
+}
+
+void FF_StatementTable::releaseColumnInfo(ColumnInfo *info) { delete info; }
+
+FXWindow *FF_StatementTable::getEditor(int row, int col) {
+  const BE_STATEMENT *st = rows.get(row);
+  if (!st || col > FF_ColumnTypes::kMaxColumns) return nullptr;
+  if (!partners) readBookData();
+  switch (columnTypes.get(col)) {
+  case COLUMN_MEMO: {
+    auto *field = ffPrepareEditor(
+        this, new FXTextField(this, 1, this, ID_MEMO, TEXTFIELD_ENTER_ONLY, 0, 0, 0, 0, 0, 0, 0, 0), row, col);
+    if (hasText(BE_Statement_GetMemo(st))) {
+      field->setText(BE_Statement_GetMemo(st));
+      field->selectAll();
+    }
+    return field;
+  }
+  case COLUMN_PARTNER: {
+    auto *picker =
+        ffPrepareEditor(this, new FF_PartnerEdit(this, this, ID_PARTNER, 0, 0, 0, 0, 0, 2, 2, 2, 2), row, col);
+    picker->reloadList();
+    picker->setPartnerId(BE_Statement_GetPartnerId(st));
+    picker->selectAll();
+    return picker;
+  }
+  default: return nullptr;  // the date comes from the bank; type, amount and flags are read-only
+  }
+}
+
+void FF_StatementTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
+  const int row = info->getRow(), col = info->getColumn();
+  BE_STATEMENT *st = rows.get(row);
+  if (!st || col > FF_ColumnTypes::kMaxColumns) return;
+  switch (columnTypes.get(col)) {
+  case COLUMN_MEMO:
+    if (auto *field = dynamic_cast<FXTextField *>(editor)) {
+      const FXString text = field->getText();
+      BE_Statement_SetMemo(st, text.empty() ? nullptr : text.text());
+      BE_Statement_AddRuntimeFlags(st, BE_STATEMENT_RTFLAGS_MODIFIED);
+      modifiedRowInfo(row);
+      updateRow(row);
+    }
+    break;
+  case COLUMN_PARTNER:
+    if (auto *picker = dynamic_cast<FF_PartnerEdit *>(editor)) {
+      const FXString text = picker->getText().simplify();
+      const uint32_t id = text.empty() ? 0 : picker->getPartnerId();
+      if (!text.empty() && id == 0) {
+        FF_ShowInputError(this, nullptr, FF_N_("The input does not reference a known partner."));
+      } else {
+        BE_Statement_SetPartnerId(st, id);
+        BE_Statement_AddRuntimeFlags(st, BE_STATEMENT_RTFLAGS_MODIFIED);
+      }
+      modifiedRowInfo(row);
+      updateRow(row);
+    }
+    break;
+  default: break;
+  }
+}
+
+void FF_StatementTable::releaseEditor(int row, int col, FXWindow *editor) {
+  readBookData();  // a picker may have added partners
+  FXXTable::releaseEditor(row, col, editor);
+}
+
+long FF_StatementTable::onCmdPartner(FXObject *, FXSelector, void *) {
+  acceptInput(true);
+  return 1;
+}
+
+long FF_StatementTable::onDeselectedPartner(FXObject *, FXSelector, void *) {
+  cancelInput(true);
+  return 1;
+}
+
+long FF_StatementTable::onCmdText(FXObject *, FXSelector, void *) {
+  acceptInput(true);
+  return 1;
+}
+
+long FF_StatementTable::onDeselectedText(FXObject *, FXSelector, void *) {
+  cancelInput(true);
+  return 1;
+}

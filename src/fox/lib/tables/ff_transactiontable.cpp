@@ -1,0 +1,634 @@
+#include <tables/ff_transactiontable.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include <engine/be_utils.h>
+#include <engine/lib/book/be_account_fns.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_transaction_fns.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <widgora/app.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <editors/ff_accountedit.h>
+#include <editors/ff_dateedit.h>
+#include <editors/ff_partneredit.h>
+#include <editors/ff_valueedit.h>
+#include <views/ff_treecells.h>
+
+namespace {
+
+constexpr const char *kHeaderKeys[] = {nullptr,
+                                       FF_N_("Date"),
+                                       FF_N_("Memo"),
+                                       nullptr,
+                                       FF_N_("Counter Account"),
+                                       FF_N_("Credit Account"),
+                                       FF_N_("Debit Account"),
+                                       FF_N_("Amount"),
+                                       FF_N_("FF_TransactionTable|Credit"),
+                                       FF_N_("FF_TransactionTable|Debit"),
+                                       FF_N_("FF_TransactionTable|Deposit"),
+                                       FF_N_("FF_TransactionTable|Withdrawal"),
+                                       FF_N_("Import"),
+                                       FF_N_("Flags"),
+                                       FF_N_("Partner")};
+static_assert(std::size(kHeaderKeys) == FF_TransactionTable::COLUMN_TYPE_COUNT);
+
+constexpr uint32_t kMaxSampledCommodities = 16;
+// Runtime flags of a transaction not stored yet (new or changed).
+constexpr uint32_t kUnstoredFlags = 0x04C00000;
+
+void logNoTransaction(int row) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Transaction %d not found", row); }
+
+bool isBlank(const BE_TRANSACTION *t) { return BE_Transaction_GetRuntimeFlags(t) & BE_TRANSACTION_RTFLAGS_BLANKROW; }
+
+bool isOpeningBalance(const BE_TRANSACTION *t) {
+  return BE_Transaction_GetFlags(t) & BE_TRANSACTION_FLAGS_OPENINGBALANCE;
+}
+
+// Ascending order: undated rows first, then by date, blank rows last.
+int compareDates(const BE_TRANSACTION *a, const BE_TRANSACTION *b) {
+  if (isBlank(a) != isBlank(b)) return isBlank(a) ? 1 : -1;
+  if (isBlank(a)) return 0;
+  const VELK_DATE *da = BE_Transaction_GetDate(a), *db = BE_Transaction_GetDate(b);
+  if (!da || !db) return (da ? 1 : 0) - (db ? 1 : 0);
+  return VELK_Date_Compare(da, db);
+}
+
+BE_SPLIT *firstSplit(const BE_TRANSACTION *t, bool (*test)(const BE_SPLIT *, uint32_t), uint32_t arg) {
+  const BE_SPLIT_LIST *list = BE_Transaction_GetSplitList(t);
+  for (BE_SPLIT *s = list ? BE_Split_List_First(list) : nullptr; s; s = BE_Split_List_Next(s))
+    if (test(s, arg)) return s;
+  return nullptr;
+}
+
+bool ofAccount(const BE_SPLIT *s, uint32_t id) { return BE_Split_GetAccountId(s) == id; }
+bool isFixed(const BE_SPLIT *s, uint32_t) { return BE_Split_GetRuntimeFlags(s) & BE_SPLIT_RTFLAGS_FIXED; }
+
+// The account picked by the user for a split: its id, the split marked modified and assigned.
+void assignAccount(BE_TRANSACTION *t, BE_SPLIT *s, uint32_t id) {
+  BE_Split_SetAccountId(s, id);
+  BE_Split_SubRuntimeFlags(s, BE_SPLIT_RTFLAGS_ASSIGN_MASK);
+  BE_Split_AddRuntimeFlags(s, BE_SPLIT_RTFLAGS_MODIFIED | BE_SPLIT_RTFLAGS_ASSIGN_USER);
+  BE_Transaction_AddRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED);
+}
+
+stv::ValuePtr negated(const STV_VALUE *v) {
+  stv::ValuePtr n(STV_Value_dup(v));
+  STV_Value_Negate(n.get());
+  return n;
+}
+
+}  // namespace
+
+FXDEFMAP(FF_TransactionTable) FF_TransactionTableMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_TransactionTable::ID_ACCOUNT, FF_TransactionTable::onCmdAccount),
+    FXMAPFUNC(SEL_DESELECTED, FF_TransactionTable::ID_ACCOUNT, FF_TransactionTable::onDeselectedAccount),
+    FXMAPFUNC(SEL_COMMAND, FF_TransactionTable::ID_PARTNER, FF_TransactionTable::onCmdPartner),
+    FXMAPFUNC(SEL_DESELECTED, FF_TransactionTable::ID_PARTNER, FF_TransactionTable::onDeselectedPartner),
+    FXMAPFUNC(SEL_COMMAND, FF_TransactionTable::ID_VALUE, FF_TransactionTable::onCmdValue),
+    FXMAPFUNC(SEL_DESELECTED, FF_TransactionTable::ID_VALUE, FF_TransactionTable::onDeselectedValue),
+    FXMAPFUNC(SEL_KEYPRESS, FF_TransactionTable::ID_VALUE, FXXTable::onEditorKeyPress),
+    FXMAPFUNC(SEL_KEYRELEASE, FF_TransactionTable::ID_VALUE, FXXTable::onEditorKeyRelease),
+    FXMAPFUNC(SEL_COMMAND, FF_TransactionTable::ID_DATE, FF_TransactionTable::onCmdDate),
+    FXMAPFUNC(SEL_DESELECTED, FF_TransactionTable::ID_DATE, FF_TransactionTable::onDeselectedDate),
+    FXMAPFUNC(SEL_KEYPRESS, FF_TransactionTable::ID_DATE, FXXTable::onEditorKeyPress),
+    FXMAPFUNC(SEL_KEYRELEASE, FF_TransactionTable::ID_DATE, FXXTable::onEditorKeyRelease),
+    FXMAPFUNC(SEL_COMMAND, FF_TransactionTable::ID_MEMO, FF_TransactionTable::onCmdText),
+    FXMAPFUNC(SEL_DESELECTED, FF_TransactionTable::ID_MEMO, FF_TransactionTable::onDeselectedText),
+    FXMAPFUNC(SEL_KEYPRESS, FF_TransactionTable::ID_MEMO, FXXTable::onEditorKeyPress),
+    FXMAPFUNC(SEL_KEYRELEASE, FF_TransactionTable::ID_MEMO, FXXTable::onEditorKeyRelease),
+};
+
+FXIMPLEMENT(FF_TransactionTable, FXXTable, FF_TransactionTableMap, ARRAYNUMBER(FF_TransactionTableMap))
+
+static_assert(static_cast<int>(FF_TransactionTable::ID_ACCOUNT) >= static_cast<int>(FXXTable::ID_LAST));
+
+FF_TransactionTable::FF_TransactionTable() = default;
+
+FF_TransactionTable::FF_TransactionTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
+                                         FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
+    : FXXTable(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+  setMarkColor(0, ffSplitMarkColor(this));
+  ffSetAssignMarks(this);
+  if (auto *app = dynamic_cast<FXXApp *>(getApp())) {
+    static constexpr const char *kNames[ICON_COUNT] = {"multisplit", "!multisplit", "multicurrency", "!multicurrency",
+                                                       "new",        "!new",        "booked_full",   "!booked_full",
+                                                       "accept",     "reject"};
+    for (int i = 0; i < ICON_COUNT; i++) icons[i] = app->getIcon(kNames[i]);
+  }
+}
+
+FF_TransactionTable::~FF_TransactionTable() = default;
+
+void FF_TransactionTable::create() {
+  FXXTable::create();
+  for (FXIcon *icon : icons)
+    if (icon) icon->create();
+}
+
+void FF_TransactionTable::addColumn(int columnType, int width) {
+  columnTypes.add(this, columnType, ffHeaderKey(kHeaderKeys, columnType), width);
+}
+
+void FF_TransactionTable::addTransaction(BE_TRANSACTION *t) {
+  updateTransactionFlags(t);
+  ffAppendRow(this, rows, be::TransactionPtr(t));
+}
+
+void FF_TransactionTable::addTransactions(BE_TRANSACTION_LIST2 *list, int mode) {
+  ffAppendList(this, rows, list, BE_Transaction_List2_GetSize(list), BE_Transaction_List2_ForEach,
+               [mode](BE_TRANSACTION *r) {
+                 BE_TRANSACTION *t = ffTransferRecord<BE_Transaction_dup, BE_Transaction_Attach>(r, mode);
+                 updateTransactionFlags(t);
+                 return be::TransactionPtr(t);
+               });
+}
+
+void FF_TransactionTable::getSelectedTransactions(BE_TRANSACTION_LIST2 *list, int mode) const {
+  ffForEachSelectedRow(this, rows.getCount(), [&](int row) {
+    if (BE_TRANSACTION *t = rows.get(row))
+      BE_Transaction_List2_PushBack(list, ffTransferRecord<BE_Transaction_dup, BE_Transaction_Attach>(t, mode));
+  });
+}
+
+void FF_TransactionTable::removeTransaction(int row) { ffRemoveRow(this, rows, row); }
+
+int FF_TransactionTable::readBookData() {
+  accountTree.reset(BE_Account_Tree_new());
+  commodities.reset(BE_Commodity_List_new());
+  partners.reset(BE_Partner_List_new());
+  BE_BOOK *book = ffOpenBook(this);
+  if (!book) return 0;
+  int rv = ffReadCache(book, BE_BOOK_TABLE_TYPE_ACCOUNT, BE_Account_Tree_new, BE_Book_ReadAccountTree, accountTree);
+  if (rv >= 0)
+    rv = ffReadCache(book, BE_BOOK_TABLE_TYPE_COMMODITY, BE_Commodity_List_new, BE_Book_ReadCommodityList, commodities);
+  if (rv >= 0)
+    rv = ffReadCache(book, BE_BOOK_TABLE_TYPE_PARTNER, BE_Partner_List_new, BE_Book_ReadPartnerList, partners);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  return rv < 0 ? rv : 0;
+}
+
+void FF_TransactionTable::updateTransactionFlags(BE_TRANSACTION *t) {
+  const BE_SPLIT_LIST *splits = BE_Transaction_GetSplitList(t);
+  if (!splits) return;
+  if (BE_Split_List_GetCount(splits) >= 3)
+    BE_Transaction_AddRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MULTISPLIT);
+  else
+    BE_Transaction_SubRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MULTISPLIT);
+  uint32_t ids[kMaxSampledCommodities];
+  if (BE_Transaction_SampleCommodities(t, ids, kMaxSampledCommodities) >= 2)
+    BE_Transaction_AddRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MULTICURRENCY);
+  else
+    BE_Transaction_SubRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MULTICURRENCY);
+}
+
+void FF_TransactionTable::setMatchColors(bool on) {
+  if (on == matchColors) return;
+  matchColors = on;
+  rebuild();
+}
+
+void FF_TransactionTable::setAccountTypeColors(bool on) {
+  if (on == accountTypeColors) return;
+  accountTypeColors = on;
+  rebuild();
+}
+
+void FF_TransactionTable::setNumberOfRows(int n) { ffSetNumberOfRows(this, rows, n); }
+
+void FF_TransactionTable::clearItems() { setNumberOfRows(0); }
+
+// Only the Date column orders the rows: upwards undated rows first and blank rows last,
+// downwards the reverse.
+void FF_TransactionTable::sortByColumn(int col, bool up) {
+  if (columnTypes.get(col) == COLUMN_DATE) {
+    if (up)
+      rows.sort([](const BE_TRANSACTION *a, const BE_TRANSACTION *b) { return compareDates(a, b) < 0; });
+    else
+      rows.sort([](const BE_TRANSACTION *a, const BE_TRANSACTION *b) { return compareDates(a, b) > 0; });
+  }
+  ffRefreshRows(this);
+}
+
+BE_SPLIT *FF_TransactionTable::ownSplit(const BE_TRANSACTION *t) const {
+  return accountId ? firstSplit(t, ofAccount, accountId) : nullptr;
+}
+
+BE_SPLIT *FF_TransactionTable::accountSplit(const BE_TRANSACTION *t, int type) const {
+  switch (type) {
+  case COLUMN_COUNTER_ACCOUNT: return BE_Transaction_GetCounterSplit(t, accountId);
+  case COLUMN_CREDIT_ACCOUNT: return BE_Transaction_GetMaxCreditSplit(t);
+  case COLUMN_DEBIT_ACCOUNT: return BE_Transaction_GetMaxDebitSplit(t);
+  default: return nullptr;
+  }
+}
+
+bool FF_TransactionTable::reverseSign() const {
+  const BE_ACCOUNT *a = accountTree ? BE_Account_Tree_GetById(accountTree.get(), accountId) : nullptr;
+  return a && BE_AccountType_NeedReverseSign(BE_Account_GetType(a));
+}
+
+bool FF_TransactionTable::isWithdrawal(const STV_VALUE *amount) const {
+  return (STV_Value_IsNegative(amount) != 0) != reverseSign();
+}
+
+FXString FF_TransactionTable::splitAmountText(const STV_VALUE *value, const BE_SPLIT *split) const {
+  FXString text = ffValueText(value);
+  const uint32_t id = BE_Split_GetCommodityId(split);
+  if (id == 0) {
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Commodity %08x not found", id);
+    return text;
+  }
+  if (const BE_COMMODITY *c = commodities ? BE_Commodity_List_GetById(commodities.get(), id) : nullptr) {
+    const char *symbol = BE_Commodity_GetSymbol(c);
+    const char *unit = symbol && *symbol ? symbol : BE_Commodity_GetCode(c);
+    if (unit && *unit) text += " " + ffMarkupEscape(unit);
+  }
+  return text;
+}
+
+FXColor FF_TransactionTable::rowColor(const BE_TRANSACTION *t, int row, int col) const {
+  FXColor color = getCellBackColor(row, col);
+  if (matchColors) {
+    uint32_t lowest = BE_SPLIT_RTFLAGS_ASSIGN_MASK;
+    const BE_SPLIT_LIST *list = BE_Transaction_GetSplitList(t);
+    for (const BE_SPLIT *s = list ? BE_Split_List_First(list) : nullptr; s; s = BE_Split_List_Next(s))
+      lowest = std::min(lowest, BE_Split_GetRuntimeFlags(s) & BE_SPLIT_RTFLAGS_ASSIGN_MASK);
+    color = ffAssignColor(lowest);
+  } else if (accountTypeColors) {
+    const BE_SPLIT *counter = BE_Transaction_GetCounterSplit(t, accountId);
+    const uint32_t id = counter ? BE_Split_GetAccountId(counter) : 0;
+    const BE_ACCOUNT *a = id && accountTree ? BE_Account_Tree_GetById(accountTree.get(), id) : nullptr;
+    auto *app = dynamic_cast<FF_App *>(getApp());
+    if (a && app) color = app->getAccountTypeColor(static_cast<uint32_t>(BE_Account_GetType(a)));
+  }
+  if (lastSeenId != 0 && BE_Transaction_GetId(t) > lastSeenId) color = ffNewRowColor(row);
+  return color;
+}
+
+FXString FF_TransactionTable::cellText(const BE_TRANSACTION *t, int type) const {
+  FXString text;
+  const BE_SPLIT *own = ownSplit(t);
+  const STV_VALUE *ownAmount = own ? BE_Split_GetAmount(own) : nullptr;
+  switch (type) {
+  case COLUMN_DATE: return isOpeningBalance(t) ? text : ffDateCellText(BE_Transaction_GetDate(t));
+  case COLUMN_MEMO: return ffMarkupEscape(BE_Transaction_GetMemo(t));
+  case COLUMN_COUNTER_ACCOUNT:
+  case COLUMN_CREDIT_ACCOUNT:
+  case COLUMN_DEBIT_ACCOUNT: {
+    const BE_SPLIT *s = accountSplit(t, type);
+    const uint32_t id = s ? BE_Split_GetAccountId(s) : 0;
+    const BE_ACCOUNT *a = id && accountTree ? BE_Account_Tree_GetById(accountTree.get(), id) : nullptr;
+    return a ? ffMarkupEscape(ffAccountPath(a).text()) : text;
+  }
+  case COLUMN_AMOUNT: {
+    const BE_SPLIT *s = accountId ? own : firstSplit(t, isFixed, 0);
+    const STV_VALUE *v = s ? BE_Split_GetAmount(s) : nullptr;
+    return v ? ffAmountCell(splitAmountText(v, s), STV_Value_IsNegative(v)) : text;
+  }
+  case COLUMN_CREDIT:
+    return ownAmount && STV_Value_IsNegative(ownAmount) ? ffRightCell(splitAmountText(negated(ownAmount).get(), own))
+                                                        : text;
+  case COLUMN_DEBIT:
+    return ownAmount && STV_Value_IsPositive(ownAmount) ? ffRightCell(splitAmountText(ownAmount, own)) : text;
+  case COLUMN_DEPOSIT:
+  case COLUMN_WITHDRAWAL: {
+    if (!ownAmount || isWithdrawal(ownAmount) != (type == COLUMN_WITHDRAWAL)) return text;
+    stv::ValuePtr shown(STV_Value_dup(ownAmount));
+    STV_Value_Abs(shown.get());
+    return ffRightCell(splitAmountText(shown.get(), own));
+  }
+  case COLUMN_PARTNER: {
+    const uint32_t id = BE_Transaction_GetPartnerId(t);
+    const BE_PARTNER *p = id && partners ? BE_Partner_List_GetById(partners.get(), id) : nullptr;
+    return p ? ffMarkupEscape(ffPartnerPath(p).text()) : text;
+  }
+  default: return text;
+  }
+}
+
+FXXTable::ColumnInfo *FF_TransactionTable::iconCell(const BE_TRANSACTION *t, int type, int row, int col,
+                                                    FXColor color) const {
+  const uint32_t flags = BE_Transaction_GetRuntimeFlags(t);
+  auto *cell = new ColumnInfoIcons(const_cast<FF_TransactionTable *>(this), row, col, color);
+  auto add = [cell](FXIcon *icon) {
+    if (icon) cell->addIcon(icon);
+  };
+  if (type == COLUMN_IMPORT) {
+    FXIcon *icon = icons[(flags & BE_TRANSACTION_RTFLAGS_IMPORT) ? ICON_ACCEPT : ICON_REJECT];
+    if (icon) {
+      add(icon);
+      return cell;
+    }
+    delete cell;
+    return new ColumnInfoText(const_cast<FF_TransactionTable *>(this), row, col, FXString(), color);
+  }
+  add(icons[(flags & BE_TRANSACTION_RTFLAGS_MULTISPLIT) ? ICON_MULTISPLIT : ICON_NO_MULTISPLIT]);
+  add(icons[(flags & BE_TRANSACTION_RTFLAGS_MULTICURRENCY) ? ICON_MULTICURRENCY : ICON_NO_MULTICURRENCY]);
+  add(icons[(flags & kUnstoredFlags) ? ICON_NEW : ICON_NOT_NEW]);
+  add(icons[BE_Transaction_GetStatementId(t) ? ICON_BOOKED : ICON_NOT_BOOKED]);
+  return cell;
+}
+
+FXXTable::ColumnInfo *FF_TransactionTable::getColumnInfo(int row, int col) {
+  if (row < 0 || row >= rows.getCount() || col > FF_ColumnTypes::kMaxColumns) return nullptr;
+  const BE_TRANSACTION *t = rows.get(row);
+  if (!t) {
+    logNoTransaction(row);
+    return nullptr;
+  }
+  if (isBlank(t)) return new ColumnInfoText(this, row, col, FXString(), 0);
+  const int type = columnTypes.get(col);
+  FXColor color = rowColor(t, row, col);
+  if (type == COLUMN_IMPORT || type == COLUMN_FLAGS) return iconCell(t, type, row, col, color);
+  if (type == COLUMN_CREDIT_ACCOUNT || type == COLUMN_DEBIT_ACCOUNT) {
+    const BE_SPLIT *s = accountSplit(t, type);
+    if (s && (BE_Split_GetRuntimeFlags(s) & BE_SPLIT_RTFLAGS_FIXED)) color = getCellBackColor(row, col);
+  }
+  return new ColumnInfoText(this, row, col, cellText(t, type), color);
+}
+
+void FF_TransactionTable::releaseColumnInfo(ColumnInfo *info) { delete info; }
+
+bool FF_TransactionTable::amountEditable(const BE_TRANSACTION *t) const {
+  return accountId != 0 && (BE_Transaction_GetRuntimeFlags(t) & kAmountLocked) == 0;
+}
+
+FXString FF_TransactionTable::editorAmountText(const BE_SPLIT *own, int type) const {
+  const STV_VALUE *amount = own ? BE_Split_GetAmount(own) : nullptr;
+  if (!amount) return FXString();
+  stv::ValuePtr shown(STV_Value_dup(amount));
+  switch (type) {
+  case COLUMN_CREDIT: STV_Value_Negate(shown.get()); break;
+  case COLUMN_DEBIT: break;
+  default:
+    if (isWithdrawal(amount) != (type == COLUMN_WITHDRAWAL)) return FXString();
+    STV_Value_Abs(shown.get());
+  }
+  return ffAmountText(shown.get(), BE_Split_GetCommodityId(own), commodities.get());
+}
+
+FXWindow *FF_TransactionTable::getEditor(int row, int col) {
+  if (row < 0 || row >= rows.getCount() || col > FF_ColumnTypes::kMaxColumns) return nullptr;
+  BE_TRANSACTION *t = rows.get(row);
+  if (!t) {
+    logNoTransaction(row);
+    return nullptr;
+  }
+  const int type = columnTypes.get(col);
+  switch (type) {
+  case COLUMN_DATE: {
+    if (isOpeningBalance(t)) {
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "Transaction for opening balance, not allowing editing of date");
+      return nullptr;
+    }
+    auto *field = ffPrepareEditor(
+        this, new FF_DateEdit(this, this, ID_DATE, FF_Tr("YYYY/MM/DD"), FRAME_SUNKEN | FRAME_THICK), row, col);
+    if (const VELK_DATE *date = BE_Transaction_GetDate(t)) field->setDate(date, false);
+    return field;
+  }
+  case COLUMN_MEMO: {
+    auto *field = ffPrepareEditor(this, new FXTextField(this, 1, this, ID_MEMO, TEXTFIELD_ENTER_ONLY), row, col);
+    if (const char *memo = BE_Transaction_GetMemo(t)) {
+      field->setText(memo);
+      field->selectAll();
+    }
+    return field;
+  }
+  case COLUMN_COUNTER_ACCOUNT:
+  case COLUMN_CREDIT_ACCOUNT:
+  case COLUMN_DEBIT_ACCOUNT: {
+    auto *picker = ffPrepareEditor(this, new FF_AccountEdit(this, this, ID_ACCOUNT, 0), row, col);
+    picker->reloadList();
+    const BE_SPLIT *s = accountSplit(t, type);
+    const uint32_t id = s ? BE_Split_GetAccountId(s) : 0;
+    if (const BE_ACCOUNT *a = id && accountTree ? BE_Account_Tree_GetById(accountTree.get(), id) : nullptr)
+      picker->setText(ffAccountPath(a));
+    picker->selectAll();
+    return picker;
+  }
+  case COLUMN_CREDIT:
+  case COLUMN_DEBIT:
+  case COLUMN_DEPOSIT:
+  case COLUMN_WITHDRAWAL: {
+    if (!amountEditable(t)) return nullptr;
+    auto *field = ffPrepareEditor(this, new FF_ValueEdit(this, 1, this, ID_VALUE, 0), row, col);
+    field->setText(editorAmountText(ownSplit(t), type));
+    field->selectAll();
+    return field;
+  }
+  case COLUMN_PARTNER: {
+    auto *picker =
+        ffPrepareEditor(this, new FF_PartnerEdit(this, this, ID_PARTNER, 0, 0, 0, 0, 0, 0, 0, 0, 0), row, col);
+    picker->reloadList();
+    const uint32_t id = BE_Transaction_GetPartnerId(t);
+    if (const BE_PARTNER *p = id && partners ? BE_Partner_List_GetById(partners.get(), id) : nullptr)
+      picker->setText(ffPartnerPath(p));
+    picker->selectAll();
+    return picker;
+  }
+  default: return nullptr;
+  }
+}
+
+bool FF_TransactionTable::writeAccountPath(BE_TRANSACTION *t, int type, const FXString &path) {
+  if (path.empty()) return false;
+  const BE_ACCOUNT *a = accountTree ? BE_Account_Tree_GetByPath(accountTree.get(), nullptr, path.text()) : nullptr;
+  if (!a) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Account [%s] not found", path.text());
+    return false;
+  }
+  BE_SPLIT *s = accountSplit(t, type);
+  if (s) assignAccount(t, s, BE_Account_GetId(a));
+  return s != nullptr;
+}
+
+// In a journal, one amount moves between the own split and the counter split: both get it
+// with opposite signs. Only for a transaction of two splits in one commodity.
+bool FF_TransactionTable::writeAmount(BE_TRANSACTION *t, int type, const FXString &typed) {
+  BE_SPLIT *own = ownSplit(t);
+  BE_SPLIT *counter = own ? BE_Transaction_GetCounterSplit(t, accountId) : nullptr;
+  if (!amountEditable(t) || !counter || counter == own) return false;
+  FXString text = typed;
+  text.simplify();
+  STV_VALUE *raw = nullptr;
+  BE_COMMODITY *named = nullptr;
+  if (BE_Utils_AmountFromString(text.text(), commodities.get(), &raw, &named) < 0 || !raw) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad amount");
+    return false;
+  }
+  stv::ValuePtr ownValue(raw);
+  bool negateOwn = false;
+  switch (type) {
+  case COLUMN_CREDIT: negateOwn = true; break;
+  case COLUMN_DEBIT: negateOwn = false; break;
+  case COLUMN_DEPOSIT: negateOwn = reverseSign(); break;
+  default: negateOwn = !reverseSign();  // a withdrawal
+  }
+  if (negateOwn) STV_Value_Negate(ownValue.get());
+  BE_Split_SetAmount(own, ownValue.get());
+  BE_Split_SetAmount(counter, negated(ownValue.get()).get());
+  for (BE_SPLIT *s : {own, counter}) {
+    if (named) BE_Split_SetCommodityId(s, BE_Commodity_GetId(named));
+    BE_Split_AddRuntimeFlags(s, BE_SPLIT_RTFLAGS_MODIFIED);
+  }
+  BE_Transaction_AddRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MODIFIED | BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED);
+  return true;
+}
+
+// A text that names no partner is refused, as in the statement table; an empty text clears it.
+bool FF_TransactionTable::writePartner(BE_TRANSACTION *t, const FXString &typed, uint32_t id) {
+  FXString text = typed;
+  text.simplify();
+  if (!text.empty() && id == 0) {
+    FF_ShowInputError(this, nullptr, FF_N_("The input does not reference a known partner."));
+    return false;
+  }
+  BE_Transaction_SetPartnerId(t, text.empty() ? 0 : id);
+  BE_Transaction_AddRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MODIFIED);
+  return true;
+}
+
+void FF_TransactionTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
+  const int row = info->getRow(), col = info->getColumn();
+  if (row < 0 || row >= rows.getCount() || col > FF_ColumnTypes::kMaxColumns) return;
+  BE_TRANSACTION *t = rows.get(row);
+  if (!t) {
+    logNoTransaction(row);
+    return;
+  }
+  const int type = columnTypes.get(col);
+  bool expected = true;
+  switch (type) {
+  case COLUMN_DATE:
+    if (auto *field = dynamic_cast<FF_DateEdit *>(editor)) {
+      VELK_DATE *raw = nullptr;
+      if (field->getDate(&raw)) {
+        velk::DatePtr date(raw);
+        BE_Transaction_SetDate(t, date.get());
+        BE_Transaction_AddRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MODIFIED);
+        rebuild();
+      }
+    } else
+      expected = false;
+    break;
+  case COLUMN_MEMO:
+    if (auto *field = dynamic_cast<FXTextField *>(editor)) {
+      readBookData();
+      const FXString text = field->getText();
+      BE_Transaction_SetMemo(t, text.empty() ? nullptr : text.text());
+      BE_Transaction_AddRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MODIFIED);
+      rebuild();
+    } else
+      expected = false;
+    break;
+  case COLUMN_COUNTER_ACCOUNT:
+    if (auto *picker = dynamic_cast<FF_AccountEdit *>(editor)) {
+      const uint32_t id = picker->getAccountId();
+      readBookData();
+      if (id == 0) {
+        VELK_LOG_ERROR(FF_LOG_DOMAIN, "No account id");
+      } else {
+        if (BE_SPLIT *counter = BE_Transaction_GetCounterSplit(t, accountId)) assignAccount(t, counter, id);
+        rebuild();
+      }
+    } else
+      expected = false;
+    break;
+  case COLUMN_CREDIT_ACCOUNT:
+  case COLUMN_DEBIT_ACCOUNT:
+    if (auto *picker = dynamic_cast<FF_AccountEdit *>(editor)) {
+      const FXString path = picker->getText();
+      readBookData();
+      writeAccountPath(t, type, path);
+      rebuild();
+    } else
+      expected = false;
+    break;
+  case COLUMN_CREDIT:
+  case COLUMN_DEBIT:
+  case COLUMN_DEPOSIT:
+  case COLUMN_WITHDRAWAL:
+    if (auto *field = dynamic_cast<FF_ValueEdit *>(editor)) {
+      writeAmount(t, type, field->getText());
+      rebuild();
+    } else
+      expected = false;
+    break;
+  case COLUMN_PARTNER:
+    if (auto *picker = dynamic_cast<FF_PartnerEdit *>(editor)) {
+      writePartner(t, picker->getText(), picker->getPartnerId());
+      readBookData();
+      rebuild();
+    } else
+      expected = false;
+    break;
+  default: expected = false;
+  }
+  if (expected) updateTransactionFlags(t);
+}
+
+void FF_TransactionTable::releaseEditor(int row, int col, FXWindow *editor) {
+  readBookData();
+  FXXTable::releaseEditor(row, col, editor);
+}
+
+long FF_TransactionTable::onCmdAccount(FXObject *, FXSelector, void *) {
+  acceptInput(true);
+  return 1;
+}
+
+long FF_TransactionTable::onDeselectedAccount(FXObject *, FXSelector, void *) {
+  cancelInput(true);
+  return 1;
+}
+
+long FF_TransactionTable::onCmdPartner(FXObject *, FXSelector, void *) {
+  acceptInput(true);
+  return 1;
+}
+
+long FF_TransactionTable::onDeselectedPartner(FXObject *, FXSelector, void *) {
+  cancelInput(true);
+  return 1;
+}
+
+long FF_TransactionTable::onCmdValue(FXObject *, FXSelector, void *) {
+  acceptInput(true);
+  return 1;
+}
+
+long FF_TransactionTable::onDeselectedValue(FXObject *, FXSelector, void *) {
+  cancelInput(true);
+  return 1;
+}
+
+long FF_TransactionTable::onCmdDate(FXObject *, FXSelector, void *) {
+  acceptInput(true);
+  return 1;
+}
+
+long FF_TransactionTable::onDeselectedDate(FXObject *, FXSelector, void *) {
+  cancelInput(true);
+  return 1;
+}
+
+long FF_TransactionTable::onCmdText(FXObject *, FXSelector, void *) {
+  acceptInput(true);
+  return 1;
+}
+
+long FF_TransactionTable::onDeselectedText(FXObject *, FXSelector, void *) {
+  cancelInput(true);
+  return 1;
+}

@@ -1,0 +1,154 @@
+#pragma once
+// Transactions with their splits, one per row: the import dialog's proposals (with match
+// colours) and an account's journal (accountId set, amounts in Debit/Credit or
+// Deposit/Withdrawal). Date, memo, partner and the accounts of the booking are edited in
+// place, and in a journal the amount of a two-split transaction in one commodity. The table
+// owns its transactions, marks what it changed (BE_TRANSACTION_RTFLAGS_MODIFIED for their
+// own fields, BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED and BE_SPLIT_RTFLAGS_MODIFIED for
+// splits) and reports each accepted edit with SEL_REPLACED; the owner stores them.
+#include <cstdint>
+
+#include <fx.h>
+#include <widgora/table.h>
+
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_transaction.h>
+#include <tables/ff_tablecells.h>
+#include <tables/ff_tablerows.h>
+
+class FF_TransactionTable : public FXXTable {
+  FXDECLARE(FF_TransactionTable)
+protected:
+  FF_TransactionTable();
+
+public:
+  enum ColumnType {
+    COLUMN_NONE = 0,
+    COLUMN_DATE = 1,
+    COLUMN_MEMO = 2,
+    COLUMN_COUNTER_ACCOUNT = 4,
+    COLUMN_CREDIT_ACCOUNT = 5,
+    COLUMN_DEBIT_ACCOUNT = 6,
+    COLUMN_AMOUNT = 7,
+    COLUMN_CREDIT = 8,
+    COLUMN_DEBIT = 9,
+    COLUMN_DEPOSIT = 10,
+    COLUMN_WITHDRAWAL = 11,
+    COLUMN_IMPORT = 12,
+    COLUMN_FLAGS = 13,
+    COLUMN_PARTNER = 14,
+    COLUMN_TYPE_COUNT
+  };
+  enum { ID_ACCOUNT = 79, ID_PARTNER = 80, ID_VALUE = 81, ID_MEMO = 82, ID_DATE = 83 };
+  // Transactions whose splits are more than two or in more than one commodity: their amount
+  // columns are read-only, since one amount cannot say how the other splits change.
+  static constexpr uint32_t kAmountLocked = BE_TRANSACTION_RTFLAGS_MULTISPLIT | BE_TRANSACTION_RTFLAGS_MULTICURRENCY;
+
+  FF_TransactionTable(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
+                      FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_MARGIN, FXint pr = DEFAULT_MARGIN,
+                      FXint pt = DEFAULT_MARGIN, FXint pb = DEFAULT_MARGIN);
+  ~FF_TransactionTable() override;
+
+  long onCmdAccount(FXObject *, FXSelector, void *);
+  long onDeselectedAccount(FXObject *, FXSelector, void *);
+  long onCmdPartner(FXObject *, FXSelector, void *);
+  long onDeselectedPartner(FXObject *, FXSelector, void *);
+  long onCmdValue(FXObject *, FXSelector, void *);
+  long onDeselectedValue(FXObject *, FXSelector, void *);
+  long onCmdDate(FXObject *, FXSelector, void *);
+  long onDeselectedDate(FXObject *, FXSelector, void *);
+  long onCmdText(FXObject *, FXSelector, void *);
+  long onDeselectedText(FXObject *, FXSelector, void *);
+
+  void create() override;
+
+  using FXXTable::addColumn;
+  // Appends a column of a ColumnType; a 32nd column or an unknown type (0, 3, 15 ...) adds nothing.
+  void addColumn(int columnType, int width);
+  int getColumnType(int col) const { return columnTypes.get(col); }
+
+  // Sets t's several-splits and several-currencies flags, then appends it; the table takes it over.
+  void addTransaction(BE_TRANSACTION *t);
+  // Every transaction of the list by transfer mode (1 copies, 2 added references, else the pointers).
+  void addTransactions(BE_TRANSACTION_LIST2 *list, int mode);
+  BE_TRANSACTION *getTransaction(int row) const { return rows.get(row); }
+  BE_TRANSACTION *getCurrentTransaction() const { return rows.get(getCurrentRow()); }
+  void getSelectedTransactions(BE_TRANSACTION_LIST2 *list, int mode) const;
+  void removeTransaction(int row);
+  int getRowCapacity() const { return rows.getCapacity(); }
+
+  // Replaces the caches of accounts, commodities and partners from the open book (empty
+  // without one) → 0, or the first failed read's code (the caches not read yet stay empty).
+  int readBookData();
+
+  // BE_TRANSACTION_RTFLAGS_MULTISPLIT for 3 or more splits, BE_TRANSACTION_RTFLAGS_MULTICURRENCY
+  // for 2 or more commodities; nothing without a split list.
+  static void updateTransactionFlags(BE_TRANSACTION *t);
+
+  // The account whose journal is shown (0: no journal).
+  void setAccountId(uint32_t id) { accountId = id; }
+  uint32_t getAccountId() const { return accountId; }
+  void setLastSeenId(uint32_t id) { lastSeenId = id; }
+  uint32_t getLastSeenId() const { return lastSeenId; }
+  void setMatchColors(bool on);
+  void setAccountTypeColors(bool on);
+
+  void setNumberOfRows(int n) override;
+  void sortByColumn(int col, bool up) override;
+  // Removes every row (the columns and their arrows stay for the next sort).
+  void clearItems() override;
+  ColumnInfo *getColumnInfo(int row, int col) override;
+  void releaseColumnInfo(ColumnInfo *info) override;
+  FXWindow *getEditor(int row, int col) override;
+  void setFromEditor(ColumnInfo *info, FXWindow *editor) override;
+  void releaseEditor(int row, int col, FXWindow *editor) override;
+
+private:
+  enum Icon {
+    ICON_MULTISPLIT,
+    ICON_NO_MULTISPLIT,
+    ICON_MULTICURRENCY,
+    ICON_NO_MULTICURRENCY,
+    ICON_NEW,
+    ICON_NOT_NEW,
+    ICON_BOOKED,
+    ICON_NOT_BOOKED,
+    ICON_ACCEPT,
+    ICON_REJECT,
+    ICON_COUNT
+  };
+
+  FXColor rowColor(const BE_TRANSACTION *t, int row, int col) const;
+  FXString cellText(const BE_TRANSACTION *t, int type) const;
+  ColumnInfo *iconCell(const BE_TRANSACTION *t, int type, int row, int col, FXColor color) const;
+  // The split of the journal's account; NULL outside a journal.
+  BE_SPLIT *ownSplit(const BE_TRANSACTION *t) const;
+  // The split whose account a column of the Counter, Credit or Debit Account type shows.
+  BE_SPLIT *accountSplit(const BE_TRANSACTION *t, int type) const;
+  // True when the journal account's type shows amounts with reversed sign.
+  bool reverseSign() const;
+  // Deposit (false) or withdrawal (true) for the own split's amount after the sign rule.
+  bool isWithdrawal(const STV_VALUE *amount) const;
+  // The amount text of the value (symbol, else code, of the split's commodity).
+  FXString splitAmountText(const STV_VALUE *value, const BE_SPLIT *split) const;
+  // The amount columns of a journal row can be edited (two splits, one commodity).
+  bool amountEditable(const BE_TRANSACTION *t) const;
+  FXString editorAmountText(const BE_SPLIT *own, int type) const;
+  bool writeAmount(BE_TRANSACTION *t, int type, const FXString &text);
+  bool writeAccountPath(BE_TRANSACTION *t, int type, const FXString &path);
+  bool writePartner(BE_TRANSACTION *t, const FXString &text, uint32_t id);
+
+  FF_TableRows<be::TransactionPtr> rows;
+  uint32_t lastSeenId = 0;
+  FF_ColumnTypes columnTypes;
+  be::CommodityListPtr commodities;
+  be::AccountTreePtr accountTree;
+  be::PartnerListPtr partners;
+  FXIcon *icons[ICON_COUNT] = {};
+  bool matchColors = false;
+  bool accountTypeColors = false;
+  uint32_t accountId = 0;
+};

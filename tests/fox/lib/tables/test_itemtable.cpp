@@ -1,0 +1,253 @@
+// The item table: sums derived from the line's tax when one of net sum, tax sum and total is
+// entered (19 %, a fixed 5, rate 0, no tax), rounded to the commodity's smallest unit with the
+// tax sum taking the rest; a rate of −100 % refused; a new tax recomputing the line; quantity
+// with units; the template picker of the Code column; cell texts and their cache.
+#include <string>
+
+#include <tables/ff_itemsums.h>
+#include <tables/ff_itemtable.h>
+
+#include "table_fixture.h"
+
+namespace {
+
+using brindortest::LogCapture;
+using brindortest::text;
+using brindortest::value;
+using brindortest::valueText;
+
+class ItemTableTest : public tablestest::TableTest {
+protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    table = new FF_ItemTable(window, &receiver, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y | FF_ItemTable::ITEMTABLE_ITEM_PICKER);
+    for (int type = FF_ItemTable::COLUMN_CODE; type < FF_ItemTable::COLUMN_TYPE_COUNT; type++)
+      table->addColumn(type, 60);
+    ASSERT_EQ(0, table->readBookData());
+    show(table);
+  }
+  static int col(int type) { return type - 1; }
+  // A line in the commodity with the buy side's tax.
+  BE_ITEM *addLine(uint32_t taxId, uint32_t commodityId, const char *net = nullptr) {
+    BE_ITEM *item = BE_Item_new();
+    BE_Item_SetCommodityId(item, commodityId);
+    BE_Item_SetBuyTaxId(item, taxId);
+    BE_Item_SetValue(item, nullptr);
+    BE_Item_SetBuyPriceValue(item, value(net).get());  // NULL: no net sum
+    BE_Item_SetBuyTaxSumValue(item, nullptr);
+    table->addItem(item);
+    return item;
+  }
+  FF_ItemTable *table = nullptr;
+};
+
+TEST_F(ItemTableTest, EnteringOneSumDerivesTheOthersFromTheTax) {
+  const struct {
+    const char *tax;
+    int type;
+    const char *typed, *net, *taxSum;
+  } cases[] = {
+      {"vat19", FF_ItemTable::COLUMN_BUY_NET_SUM, "100", "100", "19"},
+      {"vat19", FF_ItemTable::COLUMN_BUY_TOTAL, "119", "100", "19"},
+      {"vat19", FF_ItemTable::COLUMN_BUY_TAX_SUM, "19", "100", "19"},
+      {"fixed5", FF_ItemTable::COLUMN_BUY_NET_SUM, "100", "100", "5"},
+      {"fixed5", FF_ItemTable::COLUMN_BUY_TOTAL, "100", "95", "5"},
+      {"zero", FF_ItemTable::COLUMN_BUY_TAX_SUM, "3", "40", "3"},
+      {"zero", FF_ItemTable::COLUMN_BUY_NET_SUM, "40", "40", "0"},
+      {"none", FF_ItemTable::COLUMN_BUY_TOTAL, "50", "50", "0"},
+      // Derived sums are whole cents, the tax sum taking the rest of the total.
+      {"vat19", FF_ItemTable::COLUMN_BUY_TOTAL, "10", "8.4", "1.6"},
+      {"vat19", FF_ItemTable::COLUMN_BUY_NET_SUM, "9.99", "9.99", "1.9"},
+      {"vat19", FF_ItemTable::COLUMN_BUY_TAX_SUM, "1", "5.26", "1"},
+  };
+  for (const auto &c : cases) {
+    const std::string tax = c.tax;
+    const uint32_t taxId = tax == "vat19" ? ids.vat19 : tax == "fixed5" ? ids.fixed5 : tax == "zero" ? ids.zero : 0;
+    BE_ITEM *item = addLine(taxId, ids.eur, "40");
+    const int row = table->getNumberOfRows() - 1;
+    ASSERT_TRUE(enter(table, row, col(c.type), c.typed)) << c.tax << " " << c.typed;
+    EXPECT_EQ(valueText(c.net), text(BE_Item_GetBuyPriceValue(item))) << c.tax << " " << c.typed;
+    EXPECT_EQ(valueText(c.taxSum), text(BE_Item_GetBuyTaxSumValue(item))) << c.tax << " " << c.typed;
+    EXPECT_EQ(BE_ITEM_RTFLAGS_MODIFIED, BE_Item_GetRuntimeFlags(item));
+  }
+  EXPECT_EQ("<right>119.00 EUR</right>", cell(table, 0, col(FF_ItemTable::COLUMN_BUY_TOTAL)));
+  EXPECT_EQ("<right>19.00 EUR</right>", cell(table, 0, col(FF_ItemTable::COLUMN_BUY_TAX_SUM)));
+}
+
+TEST_F(ItemTableTest, SumsAreRoundedToTheSmallestUnitOfTheCommodity) {
+  BE_ITEM *cents = addLine(ids.vat19, ids.eur);
+  BE_ITEM *nickels = addLine(ids.vat19, ids.chf);
+  BE_ITEM *unknown = addLine(ids.vat19, 77);
+  for (int row = 0; row < 3; row++) ASSERT_TRUE(enter(table, row, col(FF_ItemTable::COLUMN_BUY_NET_SUM), "10.10"));
+  EXPECT_EQ(valueText("1.92"), text(BE_Item_GetBuyTaxSumValue(cents)));
+  EXPECT_EQ(valueText("1.9"), text(BE_Item_GetBuyTaxSumValue(nickels)));
+  EXPECT_EQ(valueText("1.92"), text(BE_Item_GetBuyTaxSumValue(unknown)));
+  for (int row = 0; row < 3; row++) ASSERT_TRUE(enter(table, row, col(FF_ItemTable::COLUMN_BUY_TOTAL), "33.33"));
+  for (BE_ITEM *item : {cents, nickels, unknown}) {
+    stv::ValuePtr sum(STV_Value_dup(BE_Item_GetBuyPriceValue(item)));
+    STV_Value_AddValue(sum.get(), BE_Item_GetBuyTaxSumValue(item));
+    EXPECT_EQ(valueText("33.33"), text(sum.get()));
+  }
+  EXPECT_EQ(valueText("28.01"), text(BE_Item_GetBuyPriceValue(cents)));
+  EXPECT_EQ(valueText("28"), text(BE_Item_GetBuyPriceValue(nickels)));
+  EXPECT_EQ(valueText("5.33"), text(BE_Item_GetBuyTaxSumValue(nickels)));
+}
+
+TEST_F(ItemTableTest, RoundingGoesHalfAwayFromZero) {
+  const struct {
+    const char *value, *unit, *rounded;
+  } cases[] = {{"0.125", nullptr, "0.13"}, {"-0.125", nullptr, "-0.13"}, {"0.124", "0", "0.12"},
+               {"1.025", "0.05", "1.05"},  {"1.024", "0.05", "1"},       {"7.5", "1", "8"}};
+  for (const auto &c : cases) {
+    stv::ValuePtr v(STV_Value_fromString(c.value));
+    ffRoundToUnit(v.get(), value(c.unit).get());
+    EXPECT_EQ(valueText(c.rounded), text(v.get())) << c.value << " " << text(c.unit);
+  }
+}
+
+TEST_F(ItemTableTest, ATotalUnderMinusHundredPercentIsRefused) {
+  BE_ITEM *item = addLine(ids.minus100, ids.eur, "40");
+  BE_Item_SetBuyTaxSumValue(item, value("-40").get());
+  foxtest::MessageBoxes boxes;
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_BUY_TOTAL), "50"));
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Input Error", boxes.boxes()[0].title);
+  EXPECT_EQ(valueText("40"), text(BE_Item_GetBuyPriceValue(item)));
+  EXPECT_EQ(valueText("-40"), text(BE_Item_GetBuyTaxSumValue(item)));
+  EXPECT_EQ(0u, BE_Item_GetRuntimeFlags(item));
+  // From the net sum the tax sum still follows.
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_BUY_NET_SUM), "30"));
+  EXPECT_EQ(valueText("-30"), text(BE_Item_GetBuyTaxSumValue(item)));
+}
+
+TEST_F(ItemTableTest, ANewTaxRecomputesTheLineAndRedrawsIt) {
+  BE_ITEM *item = addLine(0, ids.eur, "100");
+  BE_Item_SetBuyTaxSumValue(item, value("0").get());
+  const int total = col(FF_ItemTable::COLUMN_BUY_TOTAL);
+  EXPECT_EQ("<right>100.00 EUR</right>", cell(table, 0, total));
+  guitest::flush();  // the row's cells are painted (and kept) as they are now
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_BUY_TAX), "VAT 19"));
+  EXPECT_EQ(ids.vat19, BE_Item_GetBuyTaxId(item));
+  EXPECT_EQ(valueText("19"), text(BE_Item_GetBuyTaxSumValue(item)));
+  EXPECT_EQ("<right>119.00 EUR</right>", cell(table, 0, total));
+  EXPECT_EQ("VAT 19 [1]", cell(table, 0, col(FF_ItemTable::COLUMN_BUY_TAX)));
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_BUY_TAX), "Fee"));
+  EXPECT_EQ(valueText("5"), text(BE_Item_GetBuyTaxSumValue(item)));
+}
+
+TEST_F(ItemTableTest, ClearingANetSumLeavesTheTaxSumAsTotal) {
+  BE_ITEM *item = addLine(ids.vat19, ids.eur, "100");
+  BE_Item_SetBuyTaxSumValue(item, value("19").get());
+  const int total = col(FF_ItemTable::COLUMN_BUY_TOTAL);
+  EXPECT_EQ("<right>119.00 EUR</right>", cell(table, 0, total));
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_BUY_NET_SUM), ""));
+  EXPECT_EQ("", cell(table, 0, col(FF_ItemTable::COLUMN_BUY_NET_SUM)));
+  EXPECT_EQ("<right>19.00 EUR</right>", cell(table, 0, total));
+}
+
+TEST_F(ItemTableTest, AnUnchangedNetSumEditorKeepsTheSum) {
+  BE_ITEM *item = addLine(ids.vat19, ids.eur, "100");
+  auto *field = open<FXTextField>(table, 0, col(FF_ItemTable::COLUMN_BUY_NET_SUM));
+  ASSERT_NE(nullptr, field);
+  EXPECT_EQ("100.00 €", std::string(field->getText().text()));
+  guitest::key(field, KEY_Return);
+  EXPECT_EQ(valueText("100"), text(BE_Item_GetBuyPriceValue(item)));
+  EXPECT_EQ(valueText("19"), text(BE_Item_GetBuyTaxSumValue(item)));
+}
+
+TEST_F(ItemTableTest, QuantityTakesItsUnitsFromTheText) {
+  BE_ITEM *item = addLine(0, ids.eur);
+  const int amount = col(FF_ItemTable::COLUMN_AMOUNT);
+  const struct {
+    const char *typed;
+    int units;
+    const char *cell;
+  } cases[] = {
+      {"3 kg", -1, "<right>3.00</right>"}, {"3 L", 1, "<right>3.00 l</right>"}, {"2,5 h", 7, "<right>2.50 h</right>"}};
+  for (const auto &c : cases) {
+    ASSERT_TRUE(enter(table, 0, amount, c.typed));
+    EXPECT_EQ(c.units, BE_Item_GetUnits(item)) << c.typed;
+    EXPECT_EQ(c.cell, cell(table, 0, amount)) << c.typed;
+  }
+  ASSERT_TRUE(enter(table, 0, amount, "lots"));
+  EXPECT_EQ(valueText("2.5"), text(BE_Item_GetValue(item)));
+}
+
+TEST_F(ItemTableTest, ATemplateCodeCopiesTheTemplateWithFreshTaxSums) {
+  BE_ITEM *item = addLine(0, ids.usd);
+  BE_Item_SetName(item, "old");
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_CODE), "widg"));
+  EXPECT_EQ("WIDGET", text(BE_Item_GetCode(item)));
+  EXPECT_EQ("Widget, blue", text(BE_Item_GetName(item)));
+  EXPECT_EQ("from the template", text(BE_Item_GetMemo(item)));
+  EXPECT_EQ(ids.eur, BE_Item_GetCommodityId(item));
+  EXPECT_EQ(valueText("1.9"), text(BE_Item_GetSellTaxSumValue(item)));
+  EXPECT_EQ(valueText("5"), text(BE_Item_GetBuyTaxSumValue(item)));
+  EXPECT_EQ(BE_ITEM_RTFLAGS_MODIFIED, BE_Item_GetRuntimeFlags(item));
+  EXPECT_EQ("<right>11.90 EUR</right>", cell(table, 0, col(FF_ItemTable::COLUMN_SELL_TOTAL)));
+  EXPECT_EQ("<right>2.00 h</right>", cell(table, 0, col(FF_ItemTable::COLUMN_AMOUNT)));
+
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_CODE), "NEW-1"));
+  EXPECT_EQ("NEW-1", text(BE_Item_GetCode(item)));
+  EXPECT_EQ("Widget, blue", text(BE_Item_GetName(item)));
+}
+
+TEST_F(ItemTableTest, TextCellsAreEscapedAndAnEmptyLineTotalsZero) {
+  BE_ITEM *item = addLine(ids.vat19, ids.eur);
+  BE_Item_SetCode(item, "A&B");
+  BE_Item_SetName(item, "<i>bold</i>\tname");
+  const struct {
+    int type;
+    const char *text;
+  } cases[] = {{FF_ItemTable::COLUMN_CODE, "A&amp;B"},
+               {FF_ItemTable::COLUMN_NAME, "&lt;i&gt;bold&lt;/i&gt; name"},
+               {FF_ItemTable::COLUMN_MEMO, ""},
+               {FF_ItemTable::COLUMN_AMOUNT, ""},
+               {FF_ItemTable::COLUMN_BUY_TAX, "VAT 19 [1]"},
+               {FF_ItemTable::COLUMN_BUY_NET_SUM, ""},
+               {FF_ItemTable::COLUMN_BUY_TOTAL, "<right>0.00 EUR</right>"},
+               {FF_ItemTable::COLUMN_SELL_TAX, ""}};
+  for (const auto &c : cases) EXPECT_EQ(c.text, cell(table, 0, col(c.type))) << c.type;
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_NAME), "Renamed"));
+  EXPECT_EQ("Renamed", text(BE_Item_GetName(item)));
+
+  LogCapture log;
+  EXPECT_EQ("<null>", cell(table, 1, 0));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Out of range (r=1, c=0)"));
+  table->setNumberOfRows(2);
+  EXPECT_EQ("<null>", cell(table, 1, 0));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "No item found for row 1 (col=0)"));
+}
+
+TEST_F(ItemTableTest, WithoutThePickerTheCodeIsPlainText) {
+  auto *plain = new FF_ItemTable(window, nullptr, 0, LAYOUT_FILL_X);
+  EXPECT_FALSE(plain->getUseItemPicker());
+  plain->addColumn(FF_ItemTable::COLUMN_CODE, 80);
+  plain->create();
+  BE_ITEM *item = BE_Item_new();
+  plain->addItem(item);
+  ASSERT_TRUE(enter(plain, 0, 0, "widg"));
+  EXPECT_EQ("widg", text(BE_Item_GetCode(item)));
+}
+
+TEST_F(ItemTableTest, ListModesHandOverItems) {
+  be::ItemList2Ptr in(BE_Item_List2_new());
+  be::ItemPtr shared(BE_Item_new());
+  BE_Item_List2_PushBack(in.get(), shared.get());
+  for (int mode : {1, 2}) table->addItems(in.get(), mode);
+  EXPECT_NE(shared.get(), table->getItem(0));
+  EXPECT_EQ(shared.get(), table->getItem(1));
+  table->setCurrentItem(1, 0);
+  EXPECT_EQ(shared.get(), table->getCurrentItem());
+  table->selectRows(0, 1);
+  for (int mode : {0, 1, 2}) {
+    be::ItemList2Ptr out(BE_Item_List2_new());
+    table->getSelectedItems(out.get(), mode);
+    EXPECT_EQ(2u, BE_Item_List2_GetSize(out.get()));
+    if (mode != 0) ffForEachInList(out.get(), BE_Item_List2_ForEach, [](BE_ITEM *item) { BE_Item_free(item); });
+  }
+  table->removeItem(0);
+  EXPECT_EQ(shared.get(), table->getItem(0));
+}
+
+}  // namespace

@@ -1,0 +1,314 @@
+// The transaction table: journal sign rules (debit/credit, deposit/withdrawal with the
+// reversed sign of income and liability accounts), amounts editable only for two splits in one
+// commodity, the several-splits and several-currencies marks, match, type and new colours,
+// sorting with blank and undated rows, and the date, memo, account and partner edits.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_transaction_fns.h>
+
+#include <editors/ff_valueedit.h>
+#include <tables/ff_transactiontable.h>
+
+#include "table_fixture.h"
+
+namespace {
+
+using brindortest::date;
+using brindortest::LogCapture;
+using brindortest::text;
+using brindortest::value;
+using brindortest::valueText;
+
+struct SplitSpec {
+  uint32_t account;
+  const char *amount;
+  uint32_t commodity;
+  uint32_t flags = 0;
+};
+
+BE_TRANSACTION *transaction(uint32_t id, const char *day, std::initializer_list<SplitSpec> splits) {
+  BE_TRANSACTION *t = BE_Transaction_new();
+  BE_Transaction_SetId(t, id);
+  if (day) BE_Transaction_SetDate(t, date(day).get());
+  for (const SplitSpec &s : splits) {
+    BE_SPLIT *split = BE_Split_new();
+    BE_Split_SetAccountId(split, s.account);
+    BE_Split_SetAmount(split, value(s.amount).get());
+    BE_Split_SetCommodityId(split, s.commodity);
+    BE_Split_SetRuntimeFlags(split, s.flags);
+    BE_Transaction_AddSplit(t, split);
+  }
+  return t;
+}
+
+std::string amountOf(const BE_SPLIT *s) { return text(BE_Split_GetAmount(s)); }
+
+class TransactionTableTest : public tablestest::TableTest {
+protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    table = new FF_TransactionTable(window, &receiver, 1, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    for (int type = FF_TransactionTable::COLUMN_DATE; type < FF_TransactionTable::COLUMN_TYPE_COUNT; type++)
+      table->addColumn(type, 80);
+    ASSERT_EQ(0, table->readBookData());
+    show(table);
+  }
+  // Column index of a type (3 has no column).
+  static int col(int type) { return type < 3 ? type - 1 : type - 2; }
+  BE_SPLIT *split(int row, int index) {
+    BE_SPLIT *s = BE_Transaction_GetFirstSplit(table->getTransaction(row));
+    for (int i = 0; i < index && s; i++) s = BE_Split_List_Next(s);
+    return s;
+  }
+  FF_TransactionTable *table = nullptr;
+};
+
+TEST_F(TransactionTableTest, JournalColumnsFollowTheAccountsSign) {
+  table->addTransaction(transaction(1, "20260105", {{ids.bank, "-30", ids.eur}, {ids.food, "30", ids.eur}}));
+  table->addTransaction(transaction(2, "20260106", {{ids.salary, "-30", ids.eur}, {ids.bank, "30", ids.eur}}));
+  table->addTransaction(transaction(3, "20260107", {{ids.card, "-12.5", ids.eur}, {ids.food, "12.5", ids.eur}}));
+  const struct {
+    uint32_t journal;
+    int row, type;
+    const char *text;
+  } cases[] = {
+      {ids.bank, 0, FF_TransactionTable::COLUMN_WITHDRAWAL, "<right>30.00 €</right>"},
+      {ids.bank, 0, FF_TransactionTable::COLUMN_DEPOSIT, ""},
+      {ids.bank, 0, FF_TransactionTable::COLUMN_CREDIT, "<right>30.00 €</right>"},
+      {ids.bank, 0, FF_TransactionTable::COLUMN_DEBIT, ""},
+      {ids.bank, 0, FF_TransactionTable::COLUMN_AMOUNT, "<right><font color=red>-30.00 €</font></right>"},
+      {ids.bank, 0, FF_TransactionTable::COLUMN_COUNTER_ACCOUNT, "Expenses/Food"},
+      {ids.bank, 1, FF_TransactionTable::COLUMN_DEPOSIT, "<right>30.00 €</right>"},
+      {ids.bank, 1, FF_TransactionTable::COLUMN_DEBIT, "<right>30.00 €</right>"},
+      {ids.bank, 1, FF_TransactionTable::COLUMN_COUNTER_ACCOUNT, "Income/Salary"},
+      {ids.salary, 1, FF_TransactionTable::COLUMN_DEPOSIT, "<right>30.00 €</right>"},
+      {ids.salary, 1, FF_TransactionTable::COLUMN_WITHDRAWAL, ""},
+      {ids.card, 2, FF_TransactionTable::COLUMN_DEPOSIT, "<right>12.50 €</right>"},
+      {ids.card, 0, FF_TransactionTable::COLUMN_DEPOSIT, ""},
+      {0, 0, FF_TransactionTable::COLUMN_WITHDRAWAL, ""},
+      {0, 0, FF_TransactionTable::COLUMN_CREDIT, ""},
+      {0, 0, FF_TransactionTable::COLUMN_CREDIT_ACCOUNT, "Assets/Bank"},
+      {0, 0, FF_TransactionTable::COLUMN_DEBIT_ACCOUNT, "Expenses/Food"},
+      {0, 0, FF_TransactionTable::COLUMN_DATE, "2026/01/05"},
+  };
+  for (const auto &c : cases) {
+    table->setAccountId(c.journal);
+    table->releaseAllRowInfos();
+    EXPECT_EQ(c.text, cell(table, c.row, col(c.type))) << c.journal << " row " << c.row << " type " << c.type;
+  }
+}
+
+TEST_F(TransactionTableTest, JournalAmountsAreBookedWithOppositeSigns) {
+  const struct {
+    uint32_t journal;
+    int type;
+    const char *typed, *own, *counter;
+  } cases[] = {
+      {ids.bank, FF_TransactionTable::COLUMN_WITHDRAWAL, "30", "-30", "30"},
+      {ids.bank, FF_TransactionTable::COLUMN_DEPOSIT, "30", "30", "-30"},
+      {ids.salary, FF_TransactionTable::COLUMN_WITHDRAWAL, "30", "30", "-30"},
+      {ids.salary, FF_TransactionTable::COLUMN_DEPOSIT, "30", "-30", "30"},
+      {ids.bank, FF_TransactionTable::COLUMN_CREDIT, "30", "-30", "30"},
+      {ids.bank, FF_TransactionTable::COLUMN_DEBIT, "12,5", "12.5", "-12.5"},
+  };
+  for (const auto &c : cases) {
+    table->clearItems();
+    table->setAccountId(c.journal);
+    table->addTransaction(transaction(1, "20260105", {{c.journal, "50", ids.eur}, {ids.food, "-50", ids.eur}}));
+    ASSERT_TRUE(enter(table, 0, col(c.type), c.typed)) << c.type;
+    EXPECT_EQ(valueText(c.own), amountOf(split(0, 0))) << c.journal << " " << c.type;
+    EXPECT_EQ(valueText(c.counter), amountOf(split(0, 1))) << c.journal << " " << c.type;
+    EXPECT_EQ(BE_TRANSACTION_RTFLAGS_MODIFIED | BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED,
+              BE_Transaction_GetRuntimeFlags(table->getTransaction(0)));
+    EXPECT_TRUE(BE_Split_GetRuntimeFlags(split(0, 1)) & BE_SPLIT_RTFLAGS_MODIFIED);
+  }
+  // The Credit editor shows the negated amount of the own split.
+  table->clearItems();
+  table->addTransaction(transaction(1, "20260105", {{ids.bank, "50", ids.eur}, {ids.food, "-50", ids.eur}}));
+  auto *field = open<FF_ValueEdit>(table, 0, col(FF_TransactionTable::COLUMN_CREDIT));
+  ASSERT_NE(nullptr, field);
+  EXPECT_EQ("-50.00 €", std::string(field->getText().text()));
+  table->cancelInput(false);
+  // A named commodity goes to both splits; an unreadable amount changes nothing.
+  ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_DEBIT), "7 USD"));
+  EXPECT_EQ(ids.usd, BE_Split_GetCommodityId(split(0, 0)));
+  EXPECT_EQ(ids.usd, BE_Split_GetCommodityId(split(0, 1)));
+  LogCapture log;
+  ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_DEBIT), "seven"));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Bad amount"));
+  EXPECT_EQ(valueText("7"), amountOf(split(0, 0)));
+}
+
+TEST_F(TransactionTableTest, AmountsOfMoreSplitsOrCurrenciesAreReadOnly) {
+  table->setAccountId(ids.bank);
+  table->addTransaction(
+      transaction(1, "20260105", {{ids.bank, "-30", ids.eur}, {ids.food, "20", ids.eur}, {ids.cash, "10", ids.eur}}));
+  table->addTransaction(transaction(2, "20260105", {{ids.bank, "-30", ids.eur}, {ids.food, "33", ids.usd}}));
+  EXPECT_EQ(BE_TRANSACTION_RTFLAGS_MULTISPLIT, BE_Transaction_GetRuntimeFlags(table->getTransaction(0)));
+  EXPECT_EQ(BE_TRANSACTION_RTFLAGS_MULTICURRENCY, BE_Transaction_GetRuntimeFlags(table->getTransaction(1)));
+  for (int row : {0, 1}) {
+    for (int type : {FF_TransactionTable::COLUMN_CREDIT, FF_TransactionTable::COLUMN_DEBIT,
+                     FF_TransactionTable::COLUMN_DEPOSIT, FF_TransactionTable::COLUMN_WITHDRAWAL}) {
+      EXPECT_FALSE(table->startInput(row, col(type))) << row << " " << type;
+      // Nor does a value reaching the table another way change the splits.
+      auto *field = new FF_ValueEdit(table, 1);
+      field->setText("5");
+      FXXTable::ColumnInfo *info = table->getColumnInfo(row, col(type));
+      table->setFromEditor(info, field);
+      table->releaseColumnInfo(info);
+      delete field;
+      EXPECT_EQ(valueText("-30"), amountOf(split(row, 0))) << row << " " << type;
+    }
+  }
+  EXPECT_EQ(valueText("10"), amountOf(split(0, 2)));
+  EXPECT_EQ(valueText("33"), amountOf(split(1, 1)));
+  // The marks follow the splits.
+  BE_SPLIT *extra = split(0, 2);
+  BE_Split_List_Del(extra);
+  BE_Split_free(extra);
+  FF_TransactionTable::updateTransactionFlags(table->getTransaction(0));
+  EXPECT_EQ(0u, BE_Transaction_GetRuntimeFlags(table->getTransaction(0)));
+  EXPECT_TRUE(table->startInput(0, col(FF_TransactionTable::COLUMN_WITHDRAWAL)));
+  table->cancelInput(false);
+}
+
+TEST_F(TransactionTableTest, FlagsShowOneIconPerMarkAndOpeningBalancesKeepTheirDate) {
+  BE_TRANSACTION *opening = transaction(1, "20260101", {{ids.bank, "100", ids.eur}, {ids.card, "-100", ids.eur}});
+  BE_Transaction_SetFlags(opening, BE_TRANSACTION_FLAGS_OPENINGBALANCE);
+  table->addTransaction(opening);
+  EXPECT_EQ("<icons 4>", cell(table, 0, col(FF_TransactionTable::COLUMN_FLAGS)));
+  EXPECT_EQ("<icons 1>", cell(table, 0, col(FF_TransactionTable::COLUMN_IMPORT)));
+  EXPECT_EQ("", cell(table, 0, col(FF_TransactionTable::COLUMN_DATE)));
+  LogCapture log;
+  EXPECT_FALSE(table->startInput(0, col(FF_TransactionTable::COLUMN_DATE)));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Info, "Transaction for opening balance, not allowing editing of date"));
+}
+
+TEST_F(TransactionTableTest, MatchTypeAndNewColours) {
+  const uint32_t guessed = BE_SPLIT_RTFLAGS_ASSIGN_GUESSED, certain = BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN;
+  table->addTransaction(
+      transaction(1, "20260105", {{ids.bank, "-5", ids.eur, certain}, {ids.food, "5", ids.eur, guessed}}));
+  table->addTransaction(transaction(
+      2, "20260105", {{ids.bank, "-5", ids.eur, 0}, {ids.food, "5", ids.eur, BE_SPLIT_RTFLAGS_ASSIGN_USER}}));
+  table->addTransaction(transaction(3, "20260105", {}));
+  table->addTransaction(transaction(
+      4, "20260105",
+      {{ids.bank, "-5", ids.eur, BE_SPLIT_RTFLAGS_FIXED}, {ids.food, "5", ids.eur, BE_SPLIT_RTFLAGS_ASSIGN_USER}}));
+  const int memo = col(FF_TransactionTable::COLUMN_MEMO);
+  table->setMatchColors(true);
+  EXPECT_EQ(FXRGB(236, 229, 14), color(table, 0, memo));
+  EXPECT_EQ(FXRGB(255, 209, 209), color(table, 1, memo));
+  EXPECT_EQ(FXRGB(177, 242, 65), color(table, 2, memo));
+  // The cell of a fixed split's account keeps the plain colour.
+  EXPECT_EQ(table->getCellBackColor(3, col(FF_TransactionTable::COLUMN_CREDIT_ACCOUNT)),
+            color(table, 3, col(FF_TransactionTable::COLUMN_CREDIT_ACCOUNT)));
+  EXPECT_EQ(FXRGB(255, 209, 209), color(table, 3, memo));
+  // Outside a journal the Amount column shows the fixed split.
+  EXPECT_EQ("<right><font color=red>-5.00 €</font></right>", cell(table, 3, col(FF_TransactionTable::COLUMN_AMOUNT)));
+
+  table->setMatchColors(false);
+  table->setAccountTypeColors(true);
+  table->setAccountId(ids.bank);
+  auto *app = foxtest::app();
+  EXPECT_EQ(app->getAccountTypeColor(BE_AccountType_Expense), color(table, 0, memo));
+  table->setLastSeenId(1);
+  EXPECT_EQ(FXRGB(255, 244, 164), color(table, 1, memo));
+  EXPECT_EQ(app->getAccountTypeColor(BE_AccountType_Expense), color(table, 0, memo));
+}
+
+TEST_F(TransactionTableTest, DateSortPutsUndatedAndBlankRowsAtTheEnds) {
+  const char *days[] = {"20260301", nullptr, "20250101", "20260115"};
+  for (uint32_t i = 0; i < 4; i++) table->addTransaction(transaction(i + 1, days[i], {}));
+  BE_TRANSACTION *blank = transaction(5, "20270101", {});
+  BE_Transaction_AddRuntimeFlags(blank, BE_TRANSACTION_RTFLAGS_BLANKROW);
+  table->addTransaction(blank);
+  EXPECT_EQ("", cell(table, 4, col(FF_TransactionTable::COLUMN_DATE)));
+  auto order = [&] {
+    std::vector<uint32_t> ids;
+    for (int r = 0; r < table->getNumberOfRows(); r++) ids.push_back(BE_Transaction_GetId(table->getTransaction(r)));
+    return ids;
+  };
+  table->sortByColumn(col(FF_TransactionTable::COLUMN_DATE), true);
+  EXPECT_EQ((std::vector<uint32_t>{2, 3, 4, 1, 5}), order());
+  table->sortByColumn(col(FF_TransactionTable::COLUMN_DATE), false);
+  EXPECT_EQ((std::vector<uint32_t>{5, 1, 4, 3, 2}), order());
+  table->sortByColumn(col(FF_TransactionTable::COLUMN_MEMO), true);
+  EXPECT_EQ((std::vector<uint32_t>{5, 1, 4, 3, 2}), order());
+}
+
+TEST_F(TransactionTableTest, DateMemoAndAccountEditsMarkTheTransaction) {
+  table->setAccountId(ids.bank);
+  table->addTransaction(transaction(1, "20260105", {{ids.bank, "-30", ids.eur}, {ids.food, "30", ids.eur}}));
+  BE_TRANSACTION *t = table->getTransaction(0);
+  ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_DATE), "the 3rd"));
+  EXPECT_EQ("20260105", text(BE_Transaction_GetDate(t)));  // no date
+  ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_DATE), "2026/02/03"));
+  EXPECT_EQ("20260203", text(BE_Transaction_GetDate(t)));
+  ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_MEMO), "Lunch & more"));
+  EXPECT_EQ("Lunch & more", text(BE_Transaction_GetMemo(t)));
+  EXPECT_EQ("Lunch &amp; more", cell(table, 0, col(FF_TransactionTable::COLUMN_MEMO)));
+  EXPECT_EQ(BE_TRANSACTION_RTFLAGS_MODIFIED, BE_Transaction_GetRuntimeFlags(t));
+
+  ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_COUNTER_ACCOUNT), "assets/CASH"));
+  EXPECT_EQ(ids.cash, BE_Split_GetAccountId(split(0, 1)));
+  EXPECT_EQ(BE_SPLIT_RTFLAGS_MODIFIED | BE_SPLIT_RTFLAGS_ASSIGN_USER, BE_Split_GetRuntimeFlags(split(0, 1)));
+  EXPECT_TRUE(BE_Transaction_GetRuntimeFlags(t) & BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED);
+  {
+    LogCapture log;
+    ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_COUNTER_ACCOUNT), "Assets/Ca"));
+    EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "No account id"));
+    ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_DEBIT_ACCOUNT), "Nowhere"));
+    EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Account [Nowhere] not found"));
+  }
+  EXPECT_EQ(ids.cash, BE_Split_GetAccountId(split(0, 1)));
+  ASSERT_TRUE(enter(table, 0, col(FF_TransactionTable::COLUMN_CREDIT_ACCOUNT), "Card"));
+  EXPECT_EQ(ids.card, BE_Split_GetAccountId(split(0, 0)));
+  EXPECT_EQ(7u, receiver.replaced.size());  // every accepted editor, changed or not
+}
+
+TEST_F(TransactionTableTest, PartnerTextMustNameAPartner) {
+  table->addTransaction(transaction(1, "20260105", {}));
+  BE_TRANSACTION *t = table->getTransaction(0);
+  const int partner = col(FF_TransactionTable::COLUMN_PARTNER);
+  ASSERT_TRUE(enter(table, 0, partner, "miller"));
+  EXPECT_EQ(ids.miller, BE_Transaction_GetPartnerId(t));
+  EXPECT_EQ("Miller [2]", cell(table, 0, partner));
+  BE_Transaction_SetRuntimeFlags(t, 0);
+  {
+    foxtest::MessageBoxes boxes;
+    ASSERT_TRUE(enter(table, 0, partner, "Nobody"));
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ("The input does not reference a known partner.", boxes.boxes()[0].text);
+  }
+  EXPECT_EQ(ids.miller, BE_Transaction_GetPartnerId(t));
+  EXPECT_EQ(0u, BE_Transaction_GetRuntimeFlags(t));
+  ASSERT_TRUE(enter(table, 0, partner, ""));
+  EXPECT_EQ(0u, BE_Transaction_GetPartnerId(t));
+}
+
+TEST_F(TransactionTableTest, ListModesAndRowStore) {
+  be::TransactionList2Ptr in(BE_Transaction_List2_new());
+  brindortest::Transaction t(transaction(1, "20260105", {{ids.bank, "1", ids.eur}}));
+  BE_Transaction_List2_PushBack(in.get(), t.get());
+  table->addTransactions(in.get(), 1);
+  table->addTransactions(in.get(), 2);
+  EXPECT_NE(t.get(), table->getTransaction(0));
+  EXPECT_EQ(t.get(), table->getTransaction(1));
+  table->setCurrentItem(1, 0);
+  EXPECT_EQ(t.get(), table->getCurrentTransaction());
+  table->selectRows(0, 1);
+  be::TransactionList2Ptr out(BE_Transaction_List2_new());
+  table->getSelectedTransactions(out.get(), 2);
+  EXPECT_EQ(2u, BE_Transaction_List2_GetSize(out.get()));
+  ffForEachInList(out.get(), BE_Transaction_List2_ForEach, [](BE_TRANSACTION *x) { BE_Transaction_free(x); });
+  table->removeTransaction(0);
+  EXPECT_EQ(t.get(), table->getTransaction(0));
+  LogCapture log;
+  table->setNumberOfRows(2);
+  EXPECT_EQ("<null>", cell(table, 1, 0));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Transaction 1 not found"));
+}
+
+}  // namespace
