@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr int kExitRestart = 77;
 
 const VELK_ARGS kOptions[] = {
@@ -108,13 +107,13 @@ int main(int argc, char **argv) {
 
   rv = ZV_Banking_Init(banking);
   if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error initializing Zentavo (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error initializing Zentavo (%d)", rv);
   ZV_Gui_Extend(gui->getCInterface(), banking);
 
   mainWindow->readConfig();
   rv = app.loadSettings();
   if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error loading settings: %d", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error loading settings: %d", rv);
 
   VELK_PASSWORD_STORE *passwordStore = nullptr;
   if (app.getUsePasswordStore()) {
@@ -122,14 +121,14 @@ int main(int argc, char **argv) {
     passwordStore = VELK_PasswordStore_new(path.c_str());
     gui->setPasswordStore(passwordStore);
   } else {
-    VELK_LOG_ERROR(kLogDomain, "Not using password store.");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Not using password store.");
   }
 
   registerModules(&app, mainWindow->getModuleManager());
   mainWindow->show(PLACEMENT_SCREEN);
 
   if (database && *database) {
-    VELK_LOG_INFO(kLogDomain, "Opening database \"%s\" (command line)", database);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Opening database \"%s\" (command line)", database);
     mainWindow->openDb(database);
   } else if (!mainWindow->getLastOpened().empty()) {
     mainWindow->openDb(mainWindow->getLastOpened());
@@ -143,11 +142,11 @@ int main(int argc, char **argv) {
   app.fini();
   rv = app.saveSettings();
   if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error saving settings: %d", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error saving settings: %d", rv);
   ZV_Gui_Unextend(gui->getCInterface());
   rv = ZV_Banking_Fini(banking);
   if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error deinitializing Zentavo (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error deinitializing Zentavo (%d)", rv);
   app.setBanking(nullptr);
   ZV_Banking_free(banking);
   VELK_Gui_SetGui(nullptr);

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_account.h>
@@ -32,8 +33,6 @@
 #include "ff_about.h"
 
 namespace {
-
-constexpr const char *kLogDomain = "brindor";
 
 const char kWelcomeHtml[] =
     "<h1>Welcome to Brindor</h1><p>Currently no database is open.</p><p>You can now either open an "
@@ -126,14 +125,12 @@ MainWindow::~MainWindow() {
     delete entry.second;
   for (FXXAction *a : recentActions)
     delete a;
-  if (windowConfig)
-    VELK_DB_Group_free(windowConfig);
-  // The open book, if any, was closed by close(); a window destroyed without it frees it.
+  // The open book, if any, was closed by close(); a window destroyed without it drops what
+  // an unfinished edit wrote. The holders free the book and the configuration.
   if (book) {
-    if (ffApp && ffApp->getBook() == book)
+    if (ffApp && ffApp->getBook() == book.get())
       ffApp->setBook(nullptr);
-    BE_Book_Close(book, BE_BOOK_FLAGS_ABORT);
-    BE_Book_free(book);
+    BE_Book_Close(book.get(), BE_BOOK_FLAGS_ABORT);
   }
   if (ffApp && ffApp->getModuleManager() == moduleManager)
     ffApp->setModuleManager(nullptr);
@@ -236,7 +233,7 @@ void MainWindow::create() { FXMainWindow::create(); }
 void MainWindow::layout() { FXMainWindow::layout(); }
 
 FXbool MainWindow::close(FXbool notify) {
-  VELK_LOG_ERROR(kLogDomain, "Close");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Close");
   if (book)
     closeDb();
   writeConfig();
@@ -277,14 +274,14 @@ void MainWindow::showDbError(const char *format, int code) { FF_ShowDatabaseErro
 
 BE_BOOK *MainWindow::newBookForUrl(const FXString &url, const char *failText, int *rv) {
   if (url.empty()) {
-    VELK_LOG_ERROR(kLogDomain, "URL empty");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "URL empty");
     *rv = VELK_ERROR_INVALID;
     return nullptr;
   }
   STV_DB *db = nullptr;
   *rv = STV_DbFactory(url.text(), &db);
   if (*rv < 0 || db == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to instantiate db (%d)", *rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to instantiate db (%d)", *rv);
     *rv = *rv < 0 ? *rv : VELK_ERROR_GENERIC;
     showDbError(failText, *rv);
     return nullptr;
@@ -296,35 +293,35 @@ BE_BOOK *MainWindow::newBookForUrl(const FXString &url, const char *failText, in
 }
 
 int MainWindow::openDb(const FXString &url) {
-  VELK_LOG_ERROR(kLogDomain, "Opening DB [%s]", url.text());
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Opening DB [%s]", url.text());
   int rv = 0;
   be::BookPtr newBook(newBookForUrl(url, "Unable to open database: %d", &rv));
   if (!newBook)
     return rv;
   if (ffApp && ffApp->getCacheMaxEntries() != 0) {
-    VELK_LOG_ERROR(kLogDomain, "Setting cache with %d entries and %d MB size", ffApp->getCacheMaxEntries(),
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Setting cache with %d entries and %d MB size", ffApp->getCacheMaxEntries(),
                    ffApp->getCacheMaxSize() >> 20);
     STV_DB_SetCache(BE_Book_GetDataBase(newBook.get()), ffApp->getCacheMaxEntries(), ffApp->getCacheMaxSize());
   }
   rv = BE_Book_Open(newBook.get(), BE_BOOK_FLAGS_READWRITE);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to open book (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to open book (%d)", rv);
     FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), bookFailureText("Unable to open the database", rv));
     return rv;
   }
   for (const int *type = BE_Book_GetTableIdList(newBook.get()); type && *type != BE_BOOK_TABLE_TYPE_END; type++) {
     rv = openTable(newBook.get(), *type, BE_BOOK_FLAGS_READWRITE);
     if (rv < 0) {
-      VELK_LOG_ERROR(kLogDomain, "Unable to open table %d (%d)", *type, rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to open table %d (%d)", *type, rv);
       BE_Book_Close(newBook.get(), BE_BOOK_FLAGS_ABORT);
       showDbError("Unable to open database: %d", rv);
       return rv;
     }
   }
-  book = newBook.release();
+  book = std::move(newBook);
   if (ffApp) {
-    ffApp->setBook(book);
-    ffApp->signalBookOpened(book);
+    ffApp->setBook(book.get());
+    ffApp->signalBookOpened(book.get());
   }
   setDbOpen(true);
   return 0;
@@ -333,35 +330,35 @@ int MainWindow::openDb(const FXString &url) {
 int MainWindow::openTable(BE_BOOK *b, int tableType, uint32_t flags) {
   if (BE_Book_OpenTable(b, tableType, flags) >= 0)
     return 0;
-  VELK_LOG_ERROR(kLogDomain, "Table %d does not exist, creating", tableType);
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Table %d does not exist, creating", tableType);
   be::EditGuard edit(b, 1);
   int rv = edit.begin();
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to begin Edit for table type %d (%d)", tableType, rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to begin Edit for table type %d (%d)", tableType, rv);
     return rv;
   }
   rv = BE_Book_CreateTable(b, tableType, flags);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to create table type %d (%d)", tableType, rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to create table type %d (%d)", tableType, rv);
     return edit.fail(rv);
   }
   rv = edit.finish();
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to end edit mode for table type %d (%d)", tableType, rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to end edit mode for table type %d (%d)", tableType, rv);
     return rv;
   }
-  VELK_LOG_ERROR(kLogDomain, "  Retrying to open table %d after creating it", tableType);
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "  Retrying to open table %d after creating it", tableType);
   rv = BE_Book_OpenTable(b, tableType, flags);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to open table type %d (%d)", tableType, rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to open table type %d (%d)", tableType, rv);
     return rv;
   }
-  VELK_LOG_ERROR(kLogDomain, "  Ok, table %d is now open", tableType);
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "  Ok, table %d is now open", tableType);
   return 0;
 }
 
 int MainWindow::createDb(const FXString &url) {
-  VELK_LOG_ERROR(kLogDomain, "Creating DB [%s]", url.text());
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Creating DB [%s]", url.text());
   // The handle only creates the database; openDb opens it through a fresh one.
   int rv = 0;
   be::BookPtr newBook(newBookForUrl(url, "Unable to create database: %d", &rv));
@@ -369,7 +366,7 @@ int MainWindow::createDb(const FXString &url) {
     return rv;
   rv = BE_Book_Create(newBook.get(), 0);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to create book (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to create book (%d)", rv);
     FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), bookFailureText("Unable to create the database", rv));
     return rv;
   }
@@ -377,21 +374,20 @@ int MainWindow::createDb(const FXString &url) {
 }
 
 int MainWindow::closeDb() {
-  VELK_LOG_ERROR(kLogDomain, "Closing DB");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Closing DB");
   if (book == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "No database open");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
     return VELK_ERROR_NOT_OPEN;
   }
   if (ffApp)
     ffApp->signalBookClosing();
-  if (BE_Book_Close(book, 0) < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error closing book");
+  if (BE_Book_Close(book.get(), 0) < 0)
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error closing book");
   if (ffApp) {
     ffApp->signalBookClosed();
     ffApp->setBook(nullptr);
   }
-  BE_Book_free(book);
-  book = nullptr;
+  book.reset();
   setDbOpen(false);
   setTitle(FXStringFormat("Brindor v%s", kVersion));
   return 0;
@@ -400,11 +396,11 @@ int MainWindow::closeDb() {
 int MainWindow::createBookFromPlan(const FF_NewBookPlan &plan) {
   if (plan.dbUrl.empty())
     return VELK_ERROR_INVALID;
-  VELK_LOG_ERROR(kLogDomain, "Creating db");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Creating db");
   int rv = createDb(plan.dbUrl);
   if (rv < 0)
     return rv;
-  VELK_LOG_ERROR(kLogDomain, "- Opening db");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Opening db");
   rv = openDb(plan.dbUrl);
   if (rv < 0)
     return rv;
@@ -414,8 +410,8 @@ int MainWindow::createBookFromPlan(const FF_NewBookPlan &plan) {
 }
 
 int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
-  VELK_LOG_ERROR(kLogDomain, "- BeginEdit");
-  be::EditGuard edit(book, 1);
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- BeginEdit");
+  be::EditGuard edit(book.get(), 1);
   int rv = edit.begin();
   if (rv < 0) {
     showDbError("Could not lock database: %d", rv);
@@ -425,19 +421,19 @@ int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
     showDbError("Could not add object to database: %d", code);
     return edit.fail(code);
   };
-  VELK_LOG_ERROR(kLogDomain, "- Writing currencies");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Writing currencies");
   for (BE_COMMODITY *c = plan.commodities ? BE_Commodity_List_First(plan.commodities) : nullptr; c;
        c = BE_Commodity_List_Next(c)) {
-    if ((rv = BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, c, 0)) < 0)
+    if ((rv = BE_Book_AddCommodity(book.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c, 0)) < 0)
       return failAdd(rv);
   }
-  VELK_LOG_ERROR(kLogDomain, "- Writing bank accounts");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Writing bank accounts");
   for (BE_BANKACCOUNT *ba = plan.bankAccounts ? BE_BankAccount_List_First(plan.bankAccounts) : nullptr; ba;
        ba = BE_BankAccount_List_Next(ba)) {
-    if ((rv = BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba, 0)) < 0)
+    if ((rv = BE_Book_AddBankAccount(book.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba, 0)) < 0)
       return failAdd(rv);
   }
-  VELK_LOG_ERROR(kLogDomain, "- Writing accounts");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Writing accounts");
   const BE_COMMODITY *mainCurrency =
       plan.commodities ? BE_Commodity_List_GetByCode(plan.commodities, plan.currencyCode.text()) : nullptr;
   for (BE_ACCOUNT *a = plan.accounts ? BE_Account_Tree_GetFirst(plan.accounts) : nullptr; a;
@@ -446,10 +442,10 @@ int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
       BE_Account_SetParentId(a, BE_Account_GetId(parent));
     if (mainCurrency)
       BE_Account_SetPrimaryCommodityId(a, BE_Commodity_GetId(mainCurrency));
-    if ((rv = BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, a, 0)) < 0)
+    if ((rv = BE_Book_AddAccount(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a, 0)) < 0)
       return failAdd(rv);
   }
-  VELK_LOG_ERROR(kLogDomain, "- EndEdit");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- EndEdit");
   return commitBookEdit(edit);
 }
 
@@ -480,7 +476,7 @@ void MainWindow::addRecentFile(const FXString &url) {
       fresh[n++] = old;
   }
   if (windowConfig)
-    VELK_DB_DeleteVar(windowConfig, "recentFiles");
+    VELK_DB_DeleteVar(windowConfig.get(), "recentFiles");
   recentFiles = fresh;
   updateRecentMenu();
 }
@@ -503,10 +499,8 @@ int MainWindow::readConfig() {
   velk::DbNodePtr read = FF_ReadSettings(BE_GetConfigManager(), "main", "main");
   if (!read)
     return VELK_ERROR_NOT_AVAILABLE;
-  if (windowConfig)
-    VELK_DB_Group_free(windowConfig);
-  windowConfig = read.release();
-  VELK_DB_NODE *win = VELK_DB_GetGroup(windowConfig, VELK_DB_FLAGS_PATHMUSTEXIST, "MainWin");
+  windowConfig = std::move(read);
+  VELK_DB_NODE *win = VELK_DB_GetGroup(windowConfig.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "MainWin");
   const int w = win ? VELK_DB_GetIntValue(win, "w", 0, 0) : 0;
   const int h = win ? VELK_DB_GetIntValue(win, "h", 0, 0) : 0;
   if (w == 0 || h == 0)
@@ -516,7 +510,7 @@ int MainWindow::readConfig() {
   for (FXString &r : recentFiles)
     r.clear();
   for (int i = 0; i < kRecentCount; i++) {
-    const char *s = VELK_DB_GetCharValue(windowConfig, "recentFiles", i, nullptr);
+    const char *s = VELK_DB_GetCharValue(windowConfig.get(), "recentFiles", i, nullptr);
     if (s == nullptr)
       break;
     recentFiles[i] = s;
@@ -527,7 +521,7 @@ int MainWindow::readConfig() {
       for (int j = i + 1; j < kRecentCount; j++)
         recentFiles[j].clear();
   updateRecentMenu();
-  const char *last = VELK_DB_GetCharValue(windowConfig, "lastOpened", 0, nullptr);
+  const char *last = VELK_DB_GetCharValue(windowConfig.get(), "lastOpened", 0, nullptr);
   if (last)
     lastOpened = last;
   moduleManager->readConfig();
@@ -535,12 +529,11 @@ int MainWindow::readConfig() {
 }
 
 void MainWindow::writeConfig() {
-  VELK_LOG_ERROR(kLogDomain, "Closing configuration");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Closing configuration");
   moduleManager->writeConfig();
   if (windowConfig == nullptr)
     return;
-  velk::DbNodePtr held(windowConfig);
-  windowConfig = nullptr;
+  velk::DbNodePtr held = std::move(windowConfig);
   VELK_DB_NODE *win = VELK_DB_GetGroup(held.get(), 0, "MainWin");
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "w", getWidth());
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "h", getHeight());
@@ -573,7 +566,7 @@ long MainWindow::onMenuFileCreate(FXObject *, FXSelector, void *) {
 }
 
 long MainWindow::onMenuFileOpen(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(kLogDomain, "FileOpen");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "FileOpen");
   const FXString url = selectExistingDb(FF_Tr("Open Existing Database"));
   if (url.empty())
     return 1;

@@ -6,8 +6,10 @@
 #include <map>
 #include <string>
 
+#include <engine/be_holders.h>
 #include <fx.h>
 #include <velkano/dbnode.h>
+#include <velkano/holders.h>
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
@@ -106,7 +108,7 @@ public:
 
   const FXString &getLastOpened() const { return lastOpened; }
   const std::array<FXString, kRecentCount> &getRecentFiles() const { return recentFiles; }
-  BE_BOOK *getBook() const { return book; }
+  BE_BOOK *getBook() const { return book.get(); }
   FF_ModuleManager *getModuleManager() const { return moduleManager; }
   FXSwitcher *getSwitcher() const { return switcher; }
   // The action of a command by its name ("fileOpen"), NULL when there is none.
@@ -192,7 +194,7 @@ private:
   FXSwitcher *switcher = nullptr;
   FOX16_HtmlLabel *welcomeLabel = nullptr;
   FF_ModuleManager *moduleManager = nullptr;
-  VELK_DB_NODE *windowConfig = nullptr;
+  velk::DbNodePtr windowConfig;
   FXXToolTip *toolTip = nullptr;
   FXXMenuContainer *menuBar = nullptr;
   FXToolBar *toolBar = nullptr;
@@ -201,5 +203,5 @@ private:
   std::array<FXXAction *, kRecentCount> recentActions{};
   std::array<FXString, kRecentCount> recentFiles;
   FXString lastOpened;
-  BE_BOOK *book = nullptr;
+  be::BookPtr book;
 };

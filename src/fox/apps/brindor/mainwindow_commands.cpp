@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
-constexpr const char *kEngineLogDomain = "be";
 constexpr const char *kXmlPatterns = "All Files (*)\nXML Files (*.xml)";
 
 // The print template of one kind of business document: the engine's getter and setter and
@@ -60,12 +58,12 @@ int MainWindow::writeXml(const FXString &fileName) {
     return VELK_ERROR_NOT_OPEN;
   // A dump inside the book's own folder could overwrite the database or be taken for part
   // of it.
-  if (STV_DB_HoldsPath(BE_Book_GetDataBase(book), fileName.text())) {
+  if (STV_DB_HoldsPath(BE_Book_GetDataBase(book.get()), fileName.text())) {
     FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), FF_Tr("The XML file must lie outside the book's folder."));
     return VELK_ERROR_INVALID;
   }
   // The tables are open: the writer opens none itself, and takes no edit.
-  int rv = BE_Book_WriteXml(book, fileName.text(), 0);
+  int rv = BE_Book_WriteXml(book.get(), fileName.text(), 0);
   if (rv < 0)
     showDbError("Error writing XML file: %d", rv);
   return rv;
@@ -74,13 +72,13 @@ int MainWindow::writeXml(const FXString &fileName) {
 int MainWindow::readXml(const FXString &fileName) {
   if (book == nullptr)
     return VELK_ERROR_NOT_OPEN;
-  be::EditGuard edit(book, 1);
+  be::EditGuard edit(book.get(), 1);
   int rv = edit.begin();
   if (rv < 0) {
     showDbError("Could not lock database: %d", rv);
     return rv;
   }
-  rv = BE_Book_ReadXml(book, fileName.text(), 0);
+  rv = BE_Book_ReadXml(book.get(), fileName.text(), 0);
   if (rv < 0) {
     edit.abort();
     showDbError("Error reading XML file: %d", rv);
@@ -109,7 +107,7 @@ long MainWindow::onMenuFileFromXml(FXObject *, FXSelector, void *) {
   if (rv == 0)
     rv = openDb(url);
   if (rv < 0) {
-    VELK_LOG_INFO(kEngineLogDomain, "here (%d)", rv);
+    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
     return 1;
   }
   addRecentFile(url);
@@ -137,11 +135,11 @@ bool MainWindow::editPrintTemplate(const FXString &, BR_PRINT_TABLEDESCR *) {
 
 long MainWindow::onMenuExtraCheckDb(FXObject *, FXSelector, void *) {
   if (book == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "No database open");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
     return 1;
   }
   velk::BufferPtr report = velk::newBuffer(256);
-  int rv = STV_DB_Check(BE_Book_GetDataBase(book), report.get());
+  int rv = STV_DB_Check(BE_Book_GetDataBase(book.get()), report.get());
   const char *text = VELK_Buffer_GetStart(report.get());
   if (rv < 0)
     FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), FXStringFormat("%s (%d)", text, rv));

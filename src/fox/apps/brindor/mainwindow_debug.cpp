@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kPrintTestHtml =
     "<h1>Title</h1><p>This is an example text.</p><p>This paragraph is <b>a little bit</b> longer than the "
     "previous one. However, this is just a debugging tool to check whether we are able to print to a printer "
@@ -53,7 +52,7 @@ int MainWindow::printTestPage(FXPrinter &printer, FXString &pictureFile) {
     html.setForegroundColor(FXRGB(0, 0, 0));
     html.setText(kPrintTestHtml);
     html.layout(width, height);
-    VELK_LOG_INFO(kLogDomain, "Painting now at %f / %f", 0.0, 0.0);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Painting now at %f / %f", 0.0, 0.0);
     html.paint(dc, 0, 0);
   }
   image.restore();
@@ -69,7 +68,7 @@ int MainWindow::printTestPage(FXPrinter &printer, FXString &pictureFile) {
   if (!stream.open(pictureFile, FXStreamSave) || !image.savePixels(stream))
     return VELK_ERROR_IO;
   stream.close();
-  VELK_LOG_NOTICE(kLogDomain, "Test picture written to %s", pictureFile.text());
+  VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Test picture written to %s", pictureFile.text());
 
   image.mirror(true, false);
   FXDCPrint pdc(getApp());
@@ -85,7 +84,7 @@ int MainWindow::printTestPage(FXPrinter &printer, FXString &pictureFile) {
 
 void MainWindow::showBankAccountTest() {
   if (book == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "No database open");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
     return;
   }
   FXDialogBox dialog(getApp(), "Test", DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
@@ -101,13 +100,13 @@ void MainWindow::showBankAccountTest() {
   }
   // The tree points into the groups and accounts: both live as long as the dialog.
   be::GroupTreePtr groups(BE_Group_Tree_new());
-  int rv = BE_Book_ReadGroupTree(book, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
+  int rv = BE_Book_ReadGroupTree(book.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
   else
     tree->addGroupTree(groups.get(), 0);
   be::BankAccountListPtr accounts(BE_Book_ReadBankAccountsWithBalances(
-      book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, BE_BOOK_TABLE_TYPE_NOTEDBALANCE));
+      book.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, BE_BOOK_TABLE_TYPE_NOTEDBALANCE));
   for (BE_BANKACCOUNT *ba = accounts ? BE_BankAccount_List_First(accounts.get()) : nullptr; ba;
        ba = BE_BankAccount_List_Next(ba))
     tree->addBankAccount(ba, BE_BankAccount_GetBookedBalance(ba), BE_BankAccount_GetNotedBalance(ba));
@@ -123,7 +122,7 @@ bool MainWindow::showTradeTest() {
   be::TradePtr trade(BE_Trade_new());
   if (!FF_EditTrade::editTrade(ffApp, this, "Edit Trade", trade.get()))
     return false;
-  VELK_LOG_INFO(kLogDomain, "EditTrade: Ok");
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "EditTrade: Ok");
   return true;
 }
 
@@ -142,13 +141,13 @@ long MainWindow::onMenuDebug(FXObject *, FXSelector sel, void *) {
     FXPrintDialog dialog(this, FF_Tr("Printer Setup"), kPrintDialogOptions);
     if (dialog.execute() != 1)
       return 1;
-    VELK_LOG_INFO(kLogDomain, "Accepted.");
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Accepted.");
     FXPrinter printer;
     dialog.getPrinter(printer);
     FXString picture;
     int rv = printTestPage(printer, picture);
     if (rv < 0)
-      VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     return 1;
   }
   case ID_DEBUG_FIRST + 2:

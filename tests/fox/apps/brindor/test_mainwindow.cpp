@@ -152,6 +152,27 @@ TEST_F(MainWindowTest, OpeningAndClosingTellTheModulesInOrder) {
   EXPECT_EQ(VELK_ERROR_INVALID, win->openDb(""));
 }
 
+// A window destroyed while its book is open (close() did not run) drops what an unfinished
+// edit wrote and takes the book back from the application object.
+TEST_F(MainWindowTest, DestroyedWithAnOpenBookDropsTheUnfinishedEdit) {
+  make();
+  const std::string u = makeBook("kept");
+  ASSERT_EQ(0, win->openDb(u.c_str()));
+  ASSERT_EQ(0, BE_Book_BeginEdit(win->getBook(), 0));
+  be::CommodityPtr chf(BE_Commodity_new());
+  BE_Commodity_SetCode(chf.get(), "CHF");
+  ASSERT_EQ(0, BE_Book_AddCommodity(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, chf.get(), 0));
+  delete win;
+  win = nullptr;
+  EXPECT_EQ(nullptr, foxtest::app()->getBook());
+
+  make();
+  ASSERT_EQ(0, win->openDb(u.c_str()));
+  be::CommodityListPtr stored(BE_Commodity_List_new());
+  ASSERT_EQ(0, BE_Book_ReadCommodityList(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, stored.get()));
+  EXPECT_EQ(nullptr, BE_Commodity_List_GetByCode(stored.get(), "CHF"));
+}
+
 TEST_F(MainWindowTest, MissingTablesAreCreatedWhenOpening) {
   make();
   {

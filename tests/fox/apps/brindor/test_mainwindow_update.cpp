@@ -151,8 +151,27 @@ TEST_F(MainWindowUpdateTest, NothingOfferedWithoutAReleaseOfTheAcceptedMaturityO
   EXPECT_TRUE(asked.empty());
 
   std::remove(served_.file("brindor-linux-x86_64-1").c_str());
+  foxtest::MessageBoxes boxes;
   EXPECT_EQ(404, win->checkForUpdate());
   EXPECT_EQ(std::string(kInstalled) + "\n", current());
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Error", boxes.boxes()[0].title);
+  EXPECT_EQ("Error downloading new release infos (404)", boxes.boxes()[0].text);
+}
+
+// A release whose archive the server does not have: the user is told, nothing is installed.
+TEST_F(MainWindowUpdateTest, AMissingArchiveIsReportedAndNothingInstalled) {
+  publish({release(2, 0)});
+  std::remove(served_.file("archive-" + release(2, 0).versionText() + ".sar.gz").c_str());
+  std::string asked;
+  answerAskUpdate(true, &asked);
+  foxtest::MessageBoxes boxes;
+  EXPECT_NE(1, win->checkForUpdate());
+  EXPECT_FALSE(asked.empty());
+  EXPECT_EQ(std::string(kInstalled) + "\n", current());
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Error", boxes.boxes()[0].title);
+  EXPECT_EQ(0u, boxes.boxes()[0].text.find("Error on downloading release (")) << boxes.boxes()[0].text;
 }
 
 TEST_F(MainWindowUpdateTest, AfterAnInstallationYesRestartsAndNoKeepsRunning) {
