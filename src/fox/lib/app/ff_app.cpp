@@ -8,12 +8,12 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
+#include <app/ff_logdomain.h>
 #include <app/ff_settings.h>
 #include <modules/ff_modulemanager.h>
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kSettingsGroup = "main";
 constexpr const char *kSettingsId = "app";
 
@@ -41,7 +41,7 @@ void FF_App::fini() {
 VELK_CONFIGMGR *FF_App::getConfigManager() {
   VELK_CONFIGMGR *mgr = BE_GetConfigManager();
   if (mgr == nullptr)
-    VELK_LOG_ERROR(kLogDomain, "No config manager??");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No config manager??");
   return mgr;
 }
 

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char *kEngineLogDomain = "be";
 // Commodities beyond this many (in split order) are not tested for balance.
 constexpr int kMaxCheckedCommodities = 16;
 constexpr size_t kMaxCashNameChars = 62;
@@ -100,7 +99,7 @@ void inputError(FXApp *app, FXWindow *owner, const FXString &text) { FF_ShowErro
 int FF_App::addAccountWithOpeningBalance(FXWindow *, BE_ACCOUNT_TREE *tree, int tableType, BE_ACCOUNT *account,
                                          bool lock) {
   if (book == nullptr) {
-    VELK_LOG_ERROR(kEngineLogDomain, "No book");
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No book");
     return VELK_ERROR_NOT_OPEN;
   }
   return BE_Statement2Transaction_AddAccountWithOpeningBalance(book, tree, tableType, account, lock ? 1 : 0);
@@ -116,7 +115,7 @@ BE_ACCOUNT *FF_App::getOrCreateTopAccount(BE_ACCOUNT_TREE *tree, uint32_t type, 
   int rv = book ? BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), lock ? 1 : 0)
                 : VELK_ERROR_NOT_OPEN;
   if (rv < 0) {
-    VELK_LOG_ERROR(kEngineLogDomain, "Error adding account (%d)", rv);
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Error adding account (%d)", rv);
     return nullptr;
   }
   BE_Account_Tree_Add(tree, account.get());
@@ -141,7 +140,7 @@ BE_ACCOUNT *FF_App::getOrCreateCashAccount(FXWindow *owner, BE_ACCOUNT_TREE *tre
     if (label == nullptr && hasText(text))
       label = text;
   if (label == nullptr) {
-    VELK_LOG_ERROR(kEngineLogDomain, "Commodity %08x has no code/name/symbol", commodityId);
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Commodity %08x has no code/name/symbol", commodityId);
     label = FF_Tr("unknown");
   }
   const std::string name = cutChars(FXStringFormat(FF_Tr("Cash-%s"), label).text(), kMaxCashNameChars);
@@ -172,7 +171,7 @@ BE_ACCOUNT *FF_App::getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *
     be::AccountPtr made = newAccount(kind.folderType, FF_Tr(kind.folderName), FF_Tr(kind.folderDescription), top);
     int rv = BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, made.get(), lock ? 1 : 0);
     if (rv < 0) {
-      VELK_LOG_ERROR(kEngineLogDomain, "Error adding account (%d)", rv);
+      VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Error adding account (%d)", rv);
       return nullptr;
     }
     folder = made.get();
@@ -195,7 +194,7 @@ BE_ACCOUNT *FF_App::getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *
   BE_Account_SetPrimaryCommodityId(account.get(), commodityId);
   int rv = addAccountWithOpeningBalance(owner, tree, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), lock);
   if (rv < 0) {
-    VELK_LOG_ERROR(kEngineLogDomain, "Error adding account (%d)", rv);
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Error adding account (%d)", rv);
     return nullptr;
   }
   signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
@@ -217,7 +216,7 @@ bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *
                          const BE_TRANSACTION *t, bool quiet) {
   for (BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s)) {
     if (BE_Split_GetAccountId(s) == 0) {
-      VELK_LOG_ERROR(kEngineLogDomain, "Account id 0");
+      VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Account id 0");
       if (!quiet)
         inputError(this, owner, FF_Tr("At least one split has no account."));
       return false;
@@ -248,7 +247,7 @@ bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *
 
 bool FF_App::checkTransaction(FXWindow *owner, const BE_TRANSACTION *t, bool quiet) {
   if (book == nullptr) {
-    VELK_LOG_ERROR(kEngineLogDomain, "Book not open");
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Book not open");
     return false;
   }
   be::AccountTreePtr tree(BE_Account_Tree_new());

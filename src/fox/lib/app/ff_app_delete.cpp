@@ -79,7 +79,7 @@ template <class R, auto Read, auto Delete, auto Free>
 bool deleteWithConflicts(FF_App *app, const DeletionTexts &texts, uint32_t id) {
   BE_BOOK *book = app->getBook();
   if (book == nullptr) {
-    VELK_LOG_ERROR("be", "No book");
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No book");
     return false;
   }
   be::EditGuard edit(book, 1);

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
-
 // A context that is not the answer of an outbox session carries no valid ids of book
 // transfers: they are dropped, so that such a context never changes a book transfer.
 void dropTransferIds(ZV_IMEXPORTER_CONTEXT *ctx) {
@@ -44,7 +42,7 @@ void dropTransferIds(ZV_IMEXPORTER_CONTEXT *ctx) {
       for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, type, 0); t;
            t = ZV_Transaction_List_FindNextByType(t, type, 0)) {
         if (ZV_Transaction_GetIdForApplication(t) != 0) {
-          VELK_LOG_WARN(kLogDomain, "Ignoring the id of a book transfer in an imported file");
+          VELK_LOG_WARN(FF_LOG_DOMAIN, "Ignoring the id of a book transfer in an imported file");
           ZV_Transaction_SetIdForApplication(t, 0);
         }
       }
@@ -97,7 +95,7 @@ int undoSessionsAfter(BE_BOOK *book, uint32_t before, uint32_t last) {
   if (first == 0)
     return 0;  // the import changed nothing
   if (first != before + 1 || newest != last) {
-    VELK_LOG_ERROR(kLogDomain, "Sessions %u to %u are not the import's own (%u to %u)", first, newest, before + 1,
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Sessions %u to %u are not the import's own (%u to %u)", first, newest, before + 1,
                    last);
     return VELK_ERROR_GENERIC;
   }
@@ -131,7 +129,7 @@ int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool from
   int rv = importContextStatements(owner, ctx, newStatements.get());
   if (rv < 0)
     return rv;
-  VELK_LOG_ERROR(kLogDomain, "Got %d new statements", (int)BE_Statement_List_GetCount(newStatements.get()));
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Got %d new statements", (int)BE_Statement_List_GetCount(newStatements.get()));
   if (BE_Statement_List_GetCount(newStatements.get()) > 0) {
     rv = importTransactions(owner, newStatements.get());
     if (rv < 0) {
@@ -162,7 +160,7 @@ void FF_App::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fro
 
 int FF_App::importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements) {
   if (book == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "Book not open");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Book not open");
     return VELK_ERROR_NOT_OPEN;
   }
   int rv = BE_StatementImport_ContextAssignAccountIds(book, ctx);
@@ -172,9 +170,9 @@ int FF_App::importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx,
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
     if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0)
       continue;
-    VELK_LOG_ERROR(kLogDomain, "Could not determine account, asking user");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not determine account, asking user");
     be::BankAccountPtr pattern = patternOf(info);
-    VELK_LOG_ERROR(kLogDomain, "AccName=%s, BankCode=%s, AccountNumber=%s",
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "AccName=%s, BankCode=%s, AccountNumber=%s",
                    orEmpty(ZV_ImExporterAccountInfo_GetAccountName(info)),
                    orEmpty(ZV_ImExporterAccountInfo_GetBankCode(info)),
                    orEmpty(ZV_ImExporterAccountInfo_GetAccountNumber(info)));

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kContextGroup = "bankingctx";
 
 // The banking command of a book transfer's kind (the low four bits of its flags). An
@@ -38,7 +37,7 @@ int commandOfTransferKind(uint32_t flags) {
   case BE_STATEMENT_FLAGS_JOB_SEPATRANSFER:
     return ZV_Transaction_CommandSepaTransfer;
   default:
-    VELK_LOG_ERROR(kLogDomain, "No job-specific BE_STATEMENT_FLAGS set, assuming SEPA transfer");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No job-specific BE_STATEMENT_FLAGS set, assuming SEPA transfer");
     return ZV_Transaction_CommandSepaTransfer;
   }
 }
@@ -61,16 +60,10 @@ void archiveContext(VELK_CONFIGMGR *mgr, const ZV_IMEXPORTER_CONTEXT *ctx) {
   velk::DbNodePtr tree(VELK_DB_Group_new("context"));
   int rv = ZV_ImExporterContext_toDb(ctx, tree.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Error storing context (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error storing context (%d)", rv);
     return;
   }
-  char id[256];
-  rv = VELK_ConfigMgr_GetUniqueId(mgr, kContextGroup, id, sizeof(id));
-  if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Error getting unique id for context (%d)", rv);
-    return;
-  }
-  FF_WriteSettings(mgr, kContextGroup, id, tree.get());
+  FF_AddSettings(mgr, kContextGroup, tree.get());
 }
 
 }  // namespace
@@ -88,7 +81,7 @@ void FF_App::enqueueTransaction(ZV_TRANSACTION *job) {
 
 int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint32_t transferId) {
   if (book == nullptr || banking == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "Either banking or book missing");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Either banking or book missing");
     return VELK_ERROR_INTERNAL;
   }
   const uint32_t bankAccountId = BE_Statement_GetBankAccountId(transfer);
@@ -107,7 +100,7 @@ int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint3
   const uint32_t bankingId = BE_BankAccount_GetBankingId(bankAccount.get());
   bankAccount.reset();
   if (bankingId == 0) {
-    VELK_LOG_ERROR(kLogDomain, "Missing banking account id");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing banking account id");
     FF_ShowErrorBox(this, owner, "Internal Error", FF_Tr("Zentavo account id is missing (SNH!))"));
     return VELK_ERROR_INTERNAL;
   }
@@ -115,14 +108,14 @@ int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint3
   rv = ZV_Banking_GetAccountSpecByUniqueId(banking, bankingId, &spec);
   zv::AccountSpecPtr specHolder(spec);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Could not get account spec (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not get account spec (%d)", rv);
     FF_ShowErrorBox(this, owner, "Banking Error", FXStringFormat(FF_Tr("Zentavo account is missing (%d)"), rv));
     return rv;
   }
   zv::TransactionPtr job(ZV_Transaction_new());
   rv = BE_StatementExport_StatementToTransaction(transfer, job.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Error transforming statement to ZV_TRANSACTION (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error transforming statement to ZV_TRANSACTION (%d)", rv);
     FF_ShowErrorBox(this, owner, "Banking Error",
               FXStringFormat(FF_Tr("Unable to create a banking transaction (%d)"), rv));
     return rv;
@@ -140,7 +133,7 @@ int FF_App::cancelJob(ZV_TRANSACTION *job, bool lockBook) {
   const int status = ZV_Transaction_GetStatus(job);
   if (!isCancellableStatus(status)) {
     // The bank may have the job: its outcome comes with the session's result context.
-    VELK_LOG_ERROR(kLogDomain, "Job %u has status %s, not cancelled", ZV_Transaction_GetUniqueId(job),
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Job %u has status %s, not cancelled", ZV_Transaction_GetUniqueId(job),
                    ZV_Transaction_Status_toString(status));
     return VELK_ERROR_INVALID;
   }
@@ -153,16 +146,16 @@ int FF_App::cancelJob(ZV_TRANSACTION *job, bool lockBook) {
 
 int FF_App::cancelTransferJob(ZV_TRANSACTION *job, bool lock) {
   if (job == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "No transaction");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No transaction");
     return VELK_ERROR_INVALID;
   }
   if (book == nullptr) {
-    VELK_LOG_ERROR("be", "No book");
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No book");
     return VELK_ERROR_NOT_OPEN;
   }
   const uint32_t transferId = ZV_Transaction_GetIdForApplication(job);
   if (transferId == 0) {
-    VELK_LOG_ERROR(kLogDomain, "No idForApplication in transfer");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No idForApplication in transfer");
     return VELK_ERROR_INVALID;
   }
   be::EditGuard edit(book, lock ? 1 : 0);
@@ -196,7 +189,7 @@ int FF_App::cancelTransferJob(ZV_TRANSACTION *job, bool lock) {
 
 int FF_App::sendJobs(FXWindow *owner, ZV_TRANSACTION_LIST2 *jobs) {
   if (banking == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "Either banking or book missing");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Either banking or book missing");
     return VELK_ERROR_INTERNAL;
   }
   clearPinCache();
@@ -213,7 +206,7 @@ int FF_App::sendJobs(FXWindow *owner, ZV_TRANSACTION_LIST2 *jobs) {
     return rv;
   }
   if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
   archiveContext(getConfigManager(), ctx.get());
   return importContext(owner, ctx.get(), true);
 }

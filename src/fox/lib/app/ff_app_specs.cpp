@@ -20,10 +20,9 @@
 #include <velkano/text.h>
 
 #include <app/ff_appspec_vars.h>
+#include <app/ff_logdomain.h>
 
 namespace {
-
-constexpr const char *kLogDomain = "brindor";
 
 // Values inside a mailto URL are percent-encoded ("url/..."), values inside a comma-separated
 // compose spec stand between single quotes ("compose/..."), so that no value can add a field
@@ -62,7 +61,7 @@ int FF_App::readAppSpecs(const char *kind, FF_APPSPEC_LIST *list) {
   VELK_Directory_GetMatchingFilesRecursively(userAppSpecFolder(kind).c_str(), files.get(), "*.conf");
   VELK_PathManager_GetMatchingFilesRecursively("brindor", "datadir", kind, "*.conf", files.get());
   if (VELK_StringList_Count(files.get()) == 0) {
-    VELK_LOG_ERROR(kLogDomain, "No AppSpecs found for type [%s]", kind);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No AppSpecs found for type [%s]", kind);
     return VELK_ERROR_NOT_FOUND;
   }
   for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(files.get()); e;
@@ -73,7 +72,7 @@ int FF_App::readAppSpecs(const char *kind, FF_APPSPEC_LIST *list) {
     velk::DbNodePtr db(VELK_DB_Group_new("appSpec"));
     int rv = VELK_DB_ReadFile(db.get(), file, VELK_DB_FLAGS_DEFAULT);
     if (rv < 0) {
-      VELK_LOG_INFO(kLogDomain, "here (%d)", rv);
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
       continue;
     }
     ff::AppSpecPtr spec(FF_AppSpec_fromDb(db.get()));
@@ -82,7 +81,7 @@ int FF_App::readAppSpecs(const char *kind, FF_APPSPEC_LIST *list) {
     FF_AppSpec_SetDbFileName(spec.get(), file);
     const char *name = FF_AppSpec_GetName(spec.get());
     if (name && *name && FF_AppSpec_List_GetByName(list, name) == nullptr) {
-      VELK_LOG_INFO(kLogDomain, "Adding AppSpec [%s]", name);
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "Adding AppSpec [%s]", name);
       FF_AppSpec_List_Add(spec.release(), list);
     }
   }
@@ -94,7 +93,7 @@ void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind,
   const std::string folder = userAppSpecFolder(kind);
   int rv = VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Could not access path [%s]", folder.c_str());
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not access path [%s]", folder.c_str());
     return;
   }
   for (const FF_AppSpecDefault *d = defaults; d && d->name; d++) {
@@ -121,10 +120,10 @@ void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind,
       VELK_Buffer_AppendString(fileName.get(), ".conf");
       velk::DbNodePtr db(VELK_DB_Group_new("app"));
       FF_AppSpec_WriteDb(spec, db.get());
-      VELK_LOG_NOTICE(kLogDomain, "Writing appspec file [%s]", VELK_Buffer_GetStart(fileName.get()));
+      VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Writing appspec file [%s]", VELK_Buffer_GetStart(fileName.get()));
       rv = VELK_DB_WriteFile(db.get(), VELK_Buffer_GetStart(fileName.get()), VELK_DB_FLAGS_DEFAULT);
       if (rv < 0)
-        VELK_LOG_INFO(kLogDomain, "here (%d)", rv);
+        VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
       break;
     }
   }
@@ -171,7 +170,7 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
   velk::ProcessPtr process(VELK_Process_new());
   int rv = VELK_Process_Start(process.get(), path ? path : "", argLine);
   if (rv == VELK_ProcessStateRunning) {
-    VELK_LOG_INFO(kLogDomain, "Started app: %s %s", name.text(), argLine);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Started app: %s %s", name.text(), argLine);
     return 0;
   }
   showError(this, "Error",

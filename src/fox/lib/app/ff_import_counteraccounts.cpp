@@ -14,9 +14,9 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
-namespace {
+#include <app/ff_logdomain.h>
 
-constexpr const char *kLogDomain = "brindor";
+namespace {
 
 // The book's partners with their bank accounts, which the search compares.
 int readPartners(BE_BOOK *book, BE_PARTNER_LIST *partners) {
@@ -72,7 +72,7 @@ int FF_AssignCounterAccounts(BE_BOOK *book, BE_TRANSACTION_LIST *transactions) {
   if (rv >= 0)
     rv = BE_Book_ReadAccountList(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     return rv;
   }
   for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions); t; t = BE_Transaction_List_Next(t)) {
