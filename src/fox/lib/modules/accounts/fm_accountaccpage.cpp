@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kSettingsGroup = "accountPage";
 // Headers and comments written, indented, UTF-8.
 constexpr uint32_t kXmlWriteFlags =
@@ -90,12 +89,12 @@ void FM_AccountAccPage::tableChanged(int tableType) {
     bookAccounts.reset(BE_Account_Tree_new());
     int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, bookAccounts.get());
     if (rv < 0) {
-      VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     } else {
       BE_Account_Tree_ClearBranchBalances(bookAccounts.get());
       rv = BE_Book_ReadAccountTreeBalances(book, bookAccounts.get());
       if (rv < 0)
-        VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+        VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
       BE_Account_Tree_CalcBranchBalances(bookAccounts.get());
     }
   }
@@ -197,7 +196,7 @@ long FM_AccountAccPage::onCmdDeleteAccount(FXObject *, FXSelector, void *) {
   const uint32_t id = BE_Account_GetId(account);
   if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Delete Account"), "%s",
                              FF_Tr("Are you sure you want to delete the selected account?")) != MBOX_CLICKED_YES) {
-    VELK_LOG_ERROR(kLogDomain, "Aborted");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }
   // The solutions of the deletion's conflicts may change any table.
@@ -230,7 +229,7 @@ int FM_AccountAccPage::exportBranch(uint32_t accountId, const FXString &fileName
   be::AccountTreePtr accounts(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     FF_ShowErrorBox(app, this, "Database Error",
                     FXStringFormat(FF_Tr("Error reading account tree from database (%d)"), rv));
     return rv;
@@ -284,7 +283,7 @@ int FM_AccountAccPage::recalculateBalances() {
   BE_Account_Tree_ClearBalances(accounts.get());
   rv = BE_Book_CalcAccountTreeBalances(book, accounts.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Error calculating account balances");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error calculating account balances");
     return fail("Error calculating accounts balances (%d)", edit.fail(rv));
   }
   rv = BE_Book_WriteAccountTreeBalances(book, accounts.get(), 0);
@@ -307,7 +306,7 @@ long FM_AccountAccPage::onCmdAssignBankAccount(FXObject *, FXSelector, void *) {
   BE_Account_SetBankAccountId(account, bankAccountId);
   int rv = BE_Book_WriteAccount(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, account, 1);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to write account (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write account (%d)", rv);
     FF_ShowErrorBox(app, this, "Database Error", FXStringFormat(FF_Tr("Unable to write account (%d)"), rv));
   }
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);

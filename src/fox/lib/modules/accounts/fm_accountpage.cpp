@@ -8,7 +8,6 @@
 #include <modules/accounts/fm_accountaccpage.h>
 
 namespace {
-constexpr const char *kLogDomain = "brindor";
 }
 
 FXIMPLEMENT(FM_AccountPage, FF_ModTabBook, nullptr, 0)
@@ -44,7 +43,7 @@ void FM_AccountPage::beforeOnlineSession() {
     uint32_t lastId = 0;
     int rv = BE_Book_GetLastId(book, BE_BOOK_TABLE_TYPE_TRANSACTION, &lastId);
     if (rv < 0)
-      VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     else
       lastTransactionId = lastId;
   }

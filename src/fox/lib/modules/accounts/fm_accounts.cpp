@@ -7,7 +7,6 @@
 #include <modules/accounts/fm_accountpage.h>
 
 namespace {
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kGroup = "modules";
 constexpr const char *kId = "accounts";
 }  // namespace
@@ -20,11 +19,11 @@ FM_Accounts::FM_Accounts(FF_ModuleManager *manager) : FF_Module(manager, FF_MODU
 FM_Accounts::~FM_Accounts() = default;
 
 void FM_Accounts::init(FXComposite *parent) {
-  VELK_LOG_INFO(kLogDomain, "Init");
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
   FF_App *app = getApp();
   moduleSettings.reset(app ? app->getConfigGroup(kGroup, kId, false, false) : nullptr);
   if (!moduleSettings) {
-    VELK_LOG_ERROR(kLogDomain, "Error getting main configuration group");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting main configuration group");
     return;
   }
   modulePage = new FM_AccountPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -33,7 +32,7 @@ void FM_Accounts::init(FXComposite *parent) {
 }
 
 void FM_Accounts::fini() {
-  VELK_LOG_INFO(kLogDomain, "Fini");
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Fini");
   if (moduleSettings && modulePage) {
     modulePage->storeSettings(moduleSettings.get());
     // Failures are logged by the application object.

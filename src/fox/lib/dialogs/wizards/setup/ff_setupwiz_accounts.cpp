@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr const char *kEngineLogDomain = "be";
 constexpr const char *kMarkerFile = "00-basic_accounts.xml";
 constexpr uint32_t kPlanReadFlags = VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS | VELK_XML_FLAGS_UTF8;
 constexpr FF_HeaderConfigKeys kFileKeys = {"fileColumns", "fileSortByColumn", "fileSortUp"};
@@ -110,7 +109,7 @@ void FF_SetupWiz_Accounts::init(VELK_DB_NODE *group) {
   } else {
     velk::StringListPtr names(VELK_StringList_new());
     if (VELK_Directory_GetFileEntries(folder.text(), names.get(), "*.xml") < 0) {
-      VELK_LOG_ERROR(kEngineLogDomain, "No accounts found");
+      VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No accounts found");
       return;
     }
     VELK_StringList_Sort(names.get(), 0, VELK_StringList_SortModeBytes);
@@ -120,12 +119,12 @@ void FF_SetupWiz_Accounts::init(VELK_DB_NODE *group) {
       if (VELK_XML_ReadFile(doc.get(), path.text(), kPlanReadFlags) < 0) continue;
       VELK_XMLNODE *plan = VELK_XMLNode_FindFirstTag(doc.get(), "accounts", nullptr, nullptr);
       if (!plan) {
-        VELK_LOG_ERROR(kEngineLogDomain, "No accounts in file [%s]", path.text());
+        VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No accounts in file [%s]", path.text());
         continue;
       }
       const char *name = VELK_XMLNode_GetProperty(plan, "name", nullptr);
       if (!name) {
-        VELK_LOG_ERROR(kEngineLogDomain, "Missing \"name\" property in file [%s]", path.text());
+        VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Missing \"name\" property in file [%s]", path.text());
         continue;
       }
       const FXString planName(name);
@@ -162,7 +161,7 @@ void FF_SetupWiz_Accounts::updateAccountTree() {
   if (BE_Account_List_GetCount(list.get()) > 0) {
     const int rv = BE_Book_SortAccountsIntoTree(tree, nullptr, list.get());
     if (rv < 0) {
-      VELK_LOG_ERROR(kEngineLogDomain, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
     } else {
       accountView->addAccountTree(tree, 0);
       accountView->expandAll();
