@@ -73,18 +73,16 @@ int main(int argc, char **argv) {
   app.init(argc, argv, true);
 
   velk::DbNodePtr arguments(VELK_DB_Group_new("arguments"));
-  int rv = VELK_Args_Check(argc, argv, 1, VELK_ARGS_MODE_ALLOW_FREEPARAM | VELK_ARGS_MODE_STOP_AT_FREEPARAM,
-                           kOptions, arguments.get());
+  int rv = VELK_Args_Check(argc, argv, 1, VELK_ARGS_MODE_ALLOW_FREEPARAM | VELK_ARGS_MODE_STOP_AT_FREEPARAM, kOptions,
+                           arguments.get());
   if (rv == VELK_ARGS_RESULT_ERROR) {
     fprintf(stderr, "ERROR: Could not parse arguments main\n");
     return 1;
   }
-  if (rv == VELK_ARGS_RESULT_HELP)
-    return printHelp(argv[0]);
+  if (rv == VELK_ARGS_RESULT_HELP) return printHelp(argv[0]);
 
   const bool debug = VELK_DB_GetIntValue(arguments.get(), "debug", 0, 0) != 0;
-  if (debug)
-    VELK_Logger_SetLevel(nullptr, VELK_LoggerLevel_Info);
+  if (debug) VELK_Logger_SetLevel(nullptr, VELK_LoggerLevel_Info);
   const char *database = VELK_DB_GetCharValue(arguments.get(), "database", 0, nullptr);
 
   BE_Init(nullptr);
@@ -106,14 +104,12 @@ int main(int argc, char **argv) {
   app.create();
 
   rv = ZV_Banking_Init(banking);
-  if (rv < 0)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error initializing Zentavo (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error initializing Zentavo (%d)", rv);
   ZV_Gui_Extend(gui->getCInterface(), banking);
 
   mainWindow->readConfig();
   rv = app.loadSettings();
-  if (rv < 0)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error loading settings: %d", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error loading settings: %d", rv);
 
   VELK_PASSWORD_STORE *passwordStore = nullptr;
   if (app.getUsePasswordStore()) {
@@ -141,12 +137,10 @@ int main(int argc, char **argv) {
   const bool restart = app.getRestartRequested();
   app.fini();
   rv = app.saveSettings();
-  if (rv < 0)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error saving settings: %d", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error saving settings: %d", rv);
   ZV_Gui_Unextend(gui->getCInterface());
   rv = ZV_Banking_Fini(banking);
-  if (rv < 0)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error deinitializing Zentavo (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error deinitializing Zentavo (%d)", rv);
   app.setBanking(nullptr);
   ZV_Banking_free(banking);
   VELK_Gui_SetGui(nullptr);

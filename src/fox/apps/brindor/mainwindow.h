@@ -82,8 +82,8 @@ public:
   static constexpr int kRecentCount = 5;
 
   MainWindow(FXApp *app, const FXString &title, FXIcon *icon = nullptr, FXIcon *miniIcon = nullptr,
-             FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0,
-             FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+             FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0,
+             FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
   ~MainWindow() override;
 
   void create() override;

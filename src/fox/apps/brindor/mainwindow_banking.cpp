@@ -15,8 +15,8 @@
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/business/be_partner_lookup.h>
 #include <engine/lib/statements/import_hst/be_import_hst.h>
-#include <velkano/error.h>
 #include <velkano/dbnode.h>
+#include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
@@ -38,11 +38,9 @@ constexpr const char *kImportFinishText =
 }  // namespace
 
 long MainWindow::onMenuFileImport(FXObject *, FXSelector, void *) {
-  if (book == nullptr || ffApp == nullptr)
-    return 1;
+  if (book == nullptr || ffApp == nullptr) return 1;
   velk::DbNodePtr presets(ffApp->getConfigGroup("importprefs", "generic", true, true));
-  if (!presets)
-    presets.reset(VELK_DB_Group_new("generic"));
+  if (!presets) presets.reset(VELK_DB_Group_new("generic"));
   zv::ContextPtr context(ZV_ImExporterContext_new());
   velk::DialogPtr dialog(ZV_Banking_CreateImporterDialogWithPresets(ffApp->getBanking(), context.get(),
                                                                     FF_Tr(kImportFinishText), presets.get()));
@@ -60,15 +58,13 @@ long MainWindow::onMenuFileImport(FXObject *, FXSelector, void *) {
   // were shown in a box by the pipeline.
   if (result > 0) {
     const int rv = ffApp->importContext(this, context.get());
-    if (rv < 0)
-      VELK_LOG_INFO(FF_LOG_DOMAIN, "Import of the file ended with %d", rv);
+    if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "Import of the file ended with %d", rv);
   }
   return 1;
 }
 
 long MainWindow::onMenuFileImportFromHst(FXObject *, FXSelector, void *) {
-  if (book == nullptr || ffApp == nullptr)
-    return 1;
+  if (book == nullptr || ffApp == nullptr) return 1;
   velk::BufferPtr folder = velk::newBuffer(256);
   int rv = ZV_Banking_GetUserDataDir(ffApp->getBanking(), folder.get());
   if (rv < 0) {
@@ -93,8 +89,7 @@ long MainWindow::onMenuFileImportFromHst(FXObject *, FXSelector, void *) {
     return 1;
   }
   rv = ffApp->importContext(this, context.get());
-  if (rv < 0)
-    VELK_LOG_INFO(FF_LOG_DOMAIN, "Import of the Hestrel data ended with %d", rv);
+  if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "Import of the Hestrel data ended with %d", rv);
   return 1;
 }
 

@@ -67,12 +67,10 @@ int MainWindow::getUpdateDataFolder(FXString &folder) {
 
 int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
   int maturity = ffApp ? ffApp->getAcceptedMaturity() : 0;
-  if (maturity < 0)
-    maturity = 0;
+  if (maturity < 0) maturity = 0;
   FXString dataFolder;
   int rv = getUpdateDataFolder(dataFolder);
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   VELK_CRYPT_KEY *key = BR_Update_CreateConfiguredKey();
   if (key == nullptr) {
     FF_ShowErrorBox(getApp(), this, FF_N_("Error"), FF_Tr("Error creating public key"));
@@ -107,8 +105,7 @@ int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
   std::string changes;
   for (BR_UPDATE_RELEASE *r = BR_UpdateRelease_List_First(releases.get()); r; r = BR_UpdateRelease_List_Next(r)) {
     const char *log = BR_UpdateRelease_GetChangeLog(r);
-    if (log && *log)
-      changes += std::string(log) + "\n";
+    if (log && *log) changes += std::string(log) + "\n";
     VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "Newer release %d.%d.%d.%d-%d", BR_UpdateRelease_GetVersionMajor(r),
                   BR_UpdateRelease_GetVersionMinor(r), BR_UpdateRelease_GetVersionPatchLevel(r),
                   BR_UpdateRelease_GetVersionBuild(r), BR_UpdateRelease_GetMaturityLevel(r));
@@ -124,13 +121,12 @@ int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
   }
 
   VELK_Gui_ProgressLog(progressId, VELK_LoggerLevel_Notice, FF_Tr("Newer versions available"));
-  std::string question = std::string(FF_Tr("The following versions have been released after yours:")) + "\n" +
-                         changes + "\n";
+  std::string question =
+      std::string(FF_Tr("The following versions have been released after yours:")) + "\n" + changes + "\n";
   if (BR_UpdateRelease_List_Next(chosen) != nullptr)
     question += std::string(FF_Tr("(There are newer versions with lower maturity available)\n")) + "\n";
   question += FF_Tr("Do you want to update your version?");
-  if (!FF_AskUpdate::askUpdate(ffApp, this, FF_Tr("Updates Available"), question.c_str()))
-    return 0;
+  if (!FF_AskUpdate::askUpdate(ffApp, this, FF_Tr("Updates Available"), question.c_str())) return 0;
   rv = BR_Update_InstallRelease(client.get(), chosen, 0);
   if (rv != 0) {
     showUpdateError(this, FF_N_("Error"), FF_N_("Error on downloading release (%d)"), rv);
@@ -144,24 +140,20 @@ int MainWindow::checkForUpdate() {
       VELK_Gui_ProgressStart(kUpdateProgressFlags, FF_Tr("Program Update"),
                              FF_Tr("Checking whether an update is available and download it if possible."), 2, 0);
   int rv = downloadAndInstallUpdate(progress);
-  if (rv < 0)
-    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
   VELK_Gui_ProgressEnd(progress);
   return rv;
 }
 
 long MainWindow::onMenuExtraUpdate(FXObject *, FXSelector, void *) {
   int rv = checkForUpdate();
-  if (rv < 0)
-    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
-  if (rv != 1)
-    return 1;
+  if (rv < 0) VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+  if (rv != 1) return 1;
   if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Restart Required"), "%s",
                              FF_Tr("Brindor has been updated.\nA restart is required.\nDo you want to restart now?")) !=
       MBOX_CLICKED_YES)
     return 1;
-  if (ffApp)
-    ffApp->setRestartRequested(true);
+  if (ffApp) ffApp->setRestartRequested(true);
   close(true);
   return 0;
 }

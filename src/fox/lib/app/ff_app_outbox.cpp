@@ -30,12 +30,9 @@ constexpr const char *kContextGroup = "bankingctx";
 // dialog uses.
 int commandOfTransferKind(uint32_t flags) {
   switch (flags & BE_STATEMENT_FLAGS_JOB_MASK) {
-  case BE_STATEMENT_FLAGS_JOB_TRANSFER:
-    return ZV_Transaction_CommandTransfer;
-  case BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER:
-    return ZV_Transaction_CommandInternalTransfer;
-  case BE_STATEMENT_FLAGS_JOB_SEPATRANSFER:
-    return ZV_Transaction_CommandSepaTransfer;
+  case BE_STATEMENT_FLAGS_JOB_TRANSFER: return ZV_Transaction_CommandTransfer;
+  case BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER: return ZV_Transaction_CommandInternalTransfer;
+  case BE_STATEMENT_FLAGS_JOB_SEPATRANSFER: return ZV_Transaction_CommandSepaTransfer;
   default:
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No job-specific BE_STATEMENT_FLAGS set, assuming SEPA transfer");
     return ZV_Transaction_CommandSepaTransfer;
@@ -48,15 +45,12 @@ bool isTransferCommand(int command) {
 }
 
 // Clears the GUI's PIN cache (nothing of a session's secrets outlives it).
-void clearPinCache() {
-  VELK_Gui_SetPasswordStatus(nullptr, nullptr, VELK_Gui_PasswordStatus_Remove, 0);
-}
+void clearPinCache() { VELK_Gui_SetPasswordStatus(nullptr, nullptr, VELK_Gui_PasswordStatus_Remove, 0); }
 
 // Keeps a copy of a session's result context in the settings group "bankingctx"; a failure
 // only skips the copy.
 void archiveContext(VELK_CONFIGMGR *mgr, const ZV_IMEXPORTER_CONTEXT *ctx) {
-  if (mgr == nullptr)
-    return;
+  if (mgr == nullptr) return;
   velk::DbNodePtr tree(VELK_DB_Group_new("context"));
   int rv = ZV_ImExporterContext_toDb(ctx, tree.get());
   if (rv < 0) {
@@ -73,8 +67,7 @@ bool FF_App::isCancellableStatus(int status) {
 }
 
 void FF_App::enqueueTransaction(ZV_TRANSACTION *job) {
-  if (ZV_Transaction_GetUniqueId(job) == 0)
-    ZV_Transaction_SetUniqueId(job, ZV_Banking_ReserveJobId(banking));
+  if (ZV_Transaction_GetUniqueId(job) == 0) ZV_Transaction_SetUniqueId(job, ZV_Banking_ReserveJobId(banking));
   ZV_Transaction_SetStatus(job, ZV_Transaction_StatusNone);
   ZV_Transaction_List_Add(outbox.get(), job);
 }
@@ -89,11 +82,10 @@ int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint3
   int rv = BE_Book_ReadBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccountId, &read);
   be::BankAccountPtr bankAccount(read);
   if (rv < 0 || !bankAccount) {
-    if (rv >= 0)
-      rv = VELK_ERROR_NOT_FOUND;
-    FF_ShowErrorBox(this, owner, "Database Error",
-              FXStringFormat(FF_Tr("Error reading bank account %lu from database (%d)"),
-                             (unsigned long)bankAccountId, rv));
+    if (rv >= 0) rv = VELK_ERROR_NOT_FOUND;
+    FF_ShowErrorBox(
+        this, owner, "Database Error",
+        FXStringFormat(FF_Tr("Error reading bank account %lu from database (%d)"), (unsigned long)bankAccountId, rv));
     return rv;
   }
   const int command = commandOfTransferKind(BE_Statement_GetFlags(transfer));
@@ -117,7 +109,7 @@ int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint3
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error transforming statement to ZV_TRANSACTION (%d)", rv);
     FF_ShowErrorBox(this, owner, "Banking Error",
-              FXStringFormat(FF_Tr("Unable to create a banking transaction (%d)"), rv));
+                    FXStringFormat(FF_Tr("Unable to create a banking transaction (%d)"), rv));
     return rv;
   }
   ZV_Transaction_SetUniqueAccountId(job.get(), bankingId);
@@ -160,14 +152,12 @@ int FF_App::cancelTransferJob(ZV_TRANSACTION *job, bool lock) {
   }
   be::EditGuard edit(book, lock ? 1 : 0);
   int rv = edit.begin();
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   BE_STATEMENT *read = nullptr;
   rv = BE_Book_ReadStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, transferId, &read);
   be::StatementPtr transfer(read);
   if (rv < 0 || !transfer) {
-    if (rv >= 0)
-      rv = VELK_ERROR_NOT_FOUND;
+    if (rv >= 0) rv = VELK_ERROR_NOT_FOUND;
     edit.abort();
     FF_ShowErrorBox(this, nullptr, "Database Error", FXStringFormat(FF_Tr("Error reading transfer from db (%d)."), rv));
     return rv;
@@ -177,12 +167,11 @@ int FF_App::cancelTransferJob(ZV_TRANSACTION *job, bool lock) {
   if (rv < 0) {
     edit.abort();
     FF_ShowErrorBox(this, nullptr, "Database Error",
-              FXStringFormat(FF_Tr("Error writing transfer back to db (%d)."), rv));
+                    FXStringFormat(FF_Tr("Error writing transfer back to db (%d)."), rv));
     return rv;
   }
   rv = edit.finish();
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
   return 0;
 }
@@ -201,12 +190,10 @@ int FF_App::sendJobs(FXWindow *owner, ZV_TRANSACTION_LIST2 *jobs) {
   if (rv == VELK_ERROR_USER_ABORTED) {
     // What the bank did before the abort (orders it accepted, statements it sent) still
     // reaches the book, so that book transfers and outbox statuses agree.
-    if (ZV_ImExporterContext_GetAccountInfoCount(ctx.get()) > 0)
-      importContext(owner, ctx.get(), true);
+    if (ZV_ImExporterContext_GetAccountInfoCount(ctx.get()) > 0) importContext(owner, ctx.get(), true);
     return rv;
   }
-  if (rv < 0)
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
   archiveContext(getConfigManager(), ctx.get());
   return importContext(owner, ctx.get(), true);
 }

@@ -64,11 +64,9 @@ int FF_App::readAppSpecs(const char *kind, FF_APPSPEC_LIST *list) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No AppSpecs found for type [%s]", kind);
     return VELK_ERROR_NOT_FOUND;
   }
-  for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(files.get()); e;
-       e = VELK_StringListEntry_Next(e)) {
+  for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(files.get()); e; e = VELK_StringListEntry_Next(e)) {
     const char *file = VELK_StringListEntry_Data(e);
-    if (file == nullptr || *file == 0)
-      continue;
+    if (file == nullptr || *file == 0) continue;
     velk::DbNodePtr db(VELK_DB_Group_new("appSpec"));
     int rv = VELK_DB_ReadFile(db.get(), file, VELK_DB_FLAGS_DEFAULT);
     if (rv < 0) {
@@ -76,8 +74,7 @@ int FF_App::readAppSpecs(const char *kind, FF_APPSPEC_LIST *list) {
       continue;
     }
     ff::AppSpecPtr spec(FF_AppSpec_fromDb(db.get()));
-    if (!spec)
-      continue;
+    if (!spec) continue;
     FF_AppSpec_SetDbFileName(spec.get(), file);
     const char *name = FF_AppSpec_GetName(spec.get());
     if (name && *name && FF_AppSpec_List_GetByName(list, name) == nullptr) {
@@ -88,8 +85,7 @@ int FF_App::readAppSpecs(const char *kind, FF_APPSPEC_LIST *list) {
   return 0;
 }
 
-void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind,
-                                  const FF_AppSpecDefault *defaults) {
+void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind, const FF_AppSpecDefault *defaults) {
   const std::string folder = userAppSpecFolder(kind);
   int rv = VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE);
   if (rv < 0) {
@@ -97,20 +93,16 @@ void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind,
     return;
   }
   for (const FF_AppSpecDefault *d = defaults; d && d->name; d++) {
-    if (FF_AppSpec_List_GetByName(list, d->name) || d->candidates == nullptr || *d->candidates == 0)
-      continue;
+    if (FF_AppSpec_List_GetByName(list, d->name) || d->candidates == nullptr || *d->candidates == 0) continue;
     velk::StringListPtr candidates(VELK_StringList_fromString(d->candidates, "\t", 0));
-    for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(candidates.get()); e;
-         e = VELK_StringListEntry_Next(e)) {
+    for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(candidates.get()); e; e = VELK_StringListEntry_Next(e)) {
       const char *path = VELK_StringListEntry_Data(e);
       struct stat st;
-      if (path == nullptr || stat(path, &st) != 0)
-        continue;
+      if (path == nullptr || stat(path, &st) != 0) continue;
       FF_APPSPEC *spec = FF_AppSpec_new();
       FF_AppSpec_SetName(spec, d->name);
       FF_AppSpec_SetPath(spec, path);
-      if (d->arguments && *d->arguments)
-        FF_AppSpec_SetArguments(spec, d->arguments);
+      if (d->arguments && *d->arguments) FF_AppSpec_SetArguments(spec, d->arguments);
       FF_AppSpec_List_Add(spec, list);
 
       velk::BufferPtr fileName = velk::newBuffer(256);
@@ -122,15 +114,13 @@ void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind,
       FF_AppSpec_WriteDb(spec, db.get());
       VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Writing appspec file [%s]", VELK_Buffer_GetStart(fileName.get()));
       rv = VELK_DB_WriteFile(db.get(), VELK_Buffer_GetStart(fileName.get()), VELK_DB_FLAGS_DEFAULT);
-      if (rv < 0)
-        VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
+      if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
       break;
     }
   }
 }
 
-int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fileName,
-                     VELK_DB_NODE *vars) {
+int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fileName, VELK_DB_NODE *vars) {
   if (name.empty()) {
     showError(this, "Setup  Error",
               list == emailClientSpecs.get()
@@ -142,8 +132,7 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
   }
   FF_APPSPEC *spec = FF_AppSpec_List_GetByName(list, name.text());
   if (spec == nullptr) {
-    showError(this, "Setup  Error",
-              FXStringFormat("There is no application specification for %s", name.text()));
+    showError(this, "Setup  Error", FXStringFormat("There is no application specification for %s", name.text()));
     return VELK_ERROR_NOT_FOUND;
   }
 
@@ -154,8 +143,8 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
     if (rv < 0) {
       showError(this, "Setup  Error",
                 FXStringFormat("There seems to be an error in the argument settings for the "
-                                "application %s.",
-                                name.text()));
+                               "application %s.",
+                               name.text()));
       return rv;
     }
   } else {
@@ -174,8 +163,7 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
     return 0;
   }
   showError(this, "Error",
-            FXStringFormat("The following command couldn't be started: %s %s (%d)",
-                            path ? path : "", argLine, rv));
+            FXStringFormat("The following command couldn't be started: %s %s (%d)", path ? path : "", argLine, rv));
   return VELK_ERROR_IO;
 }
 

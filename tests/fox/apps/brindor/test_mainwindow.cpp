@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include <dialogs/wizards/setup/ff_setupwiz.h>
+#include <dialogs/wizards/setup/ff_setupwiz_db.h>
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
-#include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_book_families.h>
-#include <dialogs/wizards/setup/ff_setupwiz.h>
-#include <dialogs/wizards/setup/ff_setupwiz_db.h>
+#include <engine/lib/book/be_commodity.h>
 #include <modules/ff_modulemanager.h>
 #include <velkano/error.h>
 #include <widgora/action.h>
@@ -44,8 +44,7 @@ protected:
   }
   MainWindow *makeWithModule() {
     make();
-    win->getModuleManager()->addModule(
-        new foxtest::RecordingModule(win->getModuleManager(), 1, "m", &events));
+    win->getModuleManager()->addModule(new foxtest::RecordingModule(win->getModuleManager(), 1, "m", &events));
     events.clear();
     return win;
   }
@@ -62,8 +61,7 @@ protected:
   }
   std::vector<std::string> recent() {
     std::vector<std::string> out;
-    for (const FXString &r : win->getRecentFiles())
-      out.push_back(r.text());
+    for (const FXString &r : win->getRecentFiles()) out.push_back(r.text());
     return out;
   }
   MainWindow *win = nullptr;
@@ -127,8 +125,7 @@ TEST_F(MainWindowTest, RecentListRules) {
   win->addRecentFile("first");
   win->addRecentFile("second");
   EXPECT_EQ((std::vector<std::string>{"second", "first", "third", "", ""}), recent());
-  for (const char *u : {"4", "5", "6"})
-    win->addRecentFile(u);
+  for (const char *u : {"4", "5", "6"}) win->addRecentFile(u);
   EXPECT_EQ((std::vector<std::string>{"6", "5", "4", "second", "first"}), recent());
   EXPECT_EQ(FXString("first"), win->getAction("fileRecent5")->getLabel());
 }
@@ -216,13 +213,11 @@ TEST_F(MainWindowTest, AMissingOrExistingBookIsNamedInWords) {
   foxtest::MessageBoxes boxes;
   EXPECT_EQ(VELK_ERROR_FOUND, win->createDb(existing.c_str()));
   ASSERT_EQ(1u, boxes.boxes().size());
-  EXPECT_EQ("Unable to create the database: there is already a book at this place (error -5).",
-            boxes.boxes()[0].text);
+  EXPECT_EQ("Unable to create the database: there is already a book at this place (error -5).", boxes.boxes()[0].text);
 }
 
 TEST_F(MainWindowTest, ReadOnlyBookGivesAMessage) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "the superuser writes read-only files";
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
   make();
   const std::string u = makeBook("ro");
   ASSERT_EQ(0, chmod(home_.file("ro/strovia.db").c_str(), 0400));

@@ -34,8 +34,8 @@ public:
                     ID_ASSIGN_BANKACCOUNT == 61,
                 "message ids of the chart-of-accounts page");
 
-  FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0, FXint x = 0, FXint y = 0,
-                    FXint w = 0, FXint h = 0);
+  FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
+                    FXint h = 0);
   ~FM_AccountAccPage() override;
 
   // Column widths and sort arrow, in the sub-group "accountPage".

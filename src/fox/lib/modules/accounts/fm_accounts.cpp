@@ -11,9 +11,9 @@ constexpr const char *kGroup = "modules";
 constexpr const char *kId = "accounts";
 }  // namespace
 
-FM_Accounts::FM_Accounts(FF_ModuleManager *manager) : FF_Module(manager, FF_MODULE_ID_ACCOUNTS, FF_Tr("Module|Accounts")) {
-  if (FF_App *app = getApp())
-    icon = app->getIcon("account");
+FM_Accounts::FM_Accounts(FF_ModuleManager *manager)
+    : FF_Module(manager, FF_MODULE_ID_ACCOUNTS, FF_Tr("Module|Accounts")) {
+  if (FF_App *app = getApp()) icon = app->getIcon("account");
 }
 
 FM_Accounts::~FM_Accounts() = default;
@@ -44,26 +44,21 @@ void FM_Accounts::fini() {
 }
 
 void FM_Accounts::bookOpened(BE_BOOK *book) {
-  if (modulePage)
-    modulePage->bookOpened(book);
+  if (modulePage) modulePage->bookOpened(book);
 }
 
 void FM_Accounts::bookClosing() {
-  if (modulePage)
-    modulePage->bookClosing();
+  if (modulePage) modulePage->bookClosing();
 }
 
 void FM_Accounts::bookClosed() {
-  if (modulePage)
-    modulePage->bookClosed();
+  if (modulePage) modulePage->bookClosed();
 }
 
 void FM_Accounts::tableChanged(int tableType) {
-  if (modulePage)
-    modulePage->tableChanged(tableType);
+  if (modulePage) modulePage->tableChanged(tableType);
 }
 
 void FM_Accounts::beforeOnlineSession() {
-  if (modulePage)
-    modulePage->beforeOnlineSession();
+  if (modulePage) modulePage->beforeOnlineSession();
 }

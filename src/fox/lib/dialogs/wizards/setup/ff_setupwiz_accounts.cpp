@@ -12,16 +12,17 @@
 
 #include <app/ff_tr.h>
 
-#include "dialogs/ff_dialogconfig.h"
-#include "dialogs/ff_dialog.h"
 #include <velkgui/fox16_html.h>
+#include "dialogs/ff_dialog.h"
+#include "dialogs/ff_dialogconfig.h"
 #include "views/ff_accounttree.h"
 #include "views/ff_grouptree.h"
 
 namespace {
 
 constexpr const char *kMarkerFile = "00-basic_accounts.xml";
-constexpr uint32_t kPlanReadFlags = VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS | VELK_XML_FLAGS_UTF8;
+constexpr uint32_t kPlanReadFlags =
+    VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS | VELK_XML_FLAGS_UTF8;
 constexpr FF_HeaderConfigKeys kFileKeys = {"fileColumns", "fileSortByColumn", "fileSortUp"};
 constexpr FF_HeaderConfigKeys kAccountKeys = {"accountColumns", "accountSortByColumn", "accountSortUp"};
 
@@ -60,18 +61,18 @@ FXIMPLEMENT(FF_SetupWiz_Accounts, FF_SetupWizPage, FF_SetupWiz_AccountsMap, ARRA
 FF_SetupWiz_Accounts::FF_SetupWiz_Accounts(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "accounts") {
   textLabel = ffExplanation(this, FF_Tr("Select the accounts to be used."), LAYOUT_FILL_X);
   auto *split = new FXSplitter(this, FXuint(SPLITTER_HORIZONTAL) | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  auto *left = new FXGroupBox(split, FF_Tr("Account Selections"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
-                              0, 4, 4, 4, 4, 4, 4);
+  auto *left = new FXGroupBox(split, FF_Tr("Account Selections"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0,
+                              0, 0, 0, 4, 4, 4, 4, 4, 4);
   planList = new FXXCheckTree(left, this, ID_PLANLIST,
                               LAYOUT_FILL_X | LAYOUT_FILL_Y | FOLDINGLIST_BROWSESELECT | FXXCHECKTREE_CHECKBOXES);
   planList->appendHeader(FF_Tr("Group"), nullptr, 1);
   planList->setHeaderSize(0, 200);
-  auto *right = new FXGroupBox(split, FF_Tr("Accounts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4,
-                               4, 4, 4, 4);
-  accountView = new FF_AccountTree(right, this, ID_ACCOUNTVIEW,
-                                   FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES |
-                                       FOLDINGLIST_BROWSESELECT | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X |
-                                       LAYOUT_FILL_Y);
+  auto *right = new FXGroupBox(split, FF_Tr("Accounts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0,
+                               4, 4, 4, 4, 4, 4);
+  accountView =
+      new FF_AccountTree(right, this, ID_ACCOUNTVIEW,
+                         FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES |
+                             FOLDINGLIST_BROWSESELECT | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   planRoot.reset(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
 }
 
