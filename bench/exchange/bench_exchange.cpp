@@ -22,20 +22,8 @@
 namespace {
 
 using bench::check;
+using bench::openBook;
 using bench::secondsOf;
-
-// The book the generator made, opened with every table.
-be::BookPtr openBook(const std::string &folder) {
-  STV_DB *db = nullptr;
-  check(STV_DbFactory(("dir://" + folder).c_str(), &db), "factory");
-  be::BookPtr book(BE_Book_new(db));
-  STV_DB_free(db);
-  check(BE_Book_Open(book.get(), BE_BOOK_FLAGS_READWRITE), "open");
-  const int *types = BE_Book_GetTableIdList(book.get());
-  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
-    check(BE_Book_OpenTable(book.get(), types[i], BE_BOOK_FLAGS_READWRITE), "open table");
-  return book;
-}
 
 void report(const char *direction, double seconds, double megabytes, long rows) {
   std::printf("%-8s %8.3f s  %8.2f MB/s  %10.0f rows/s\n", direction, seconds, megabytes / seconds,

@@ -1,7 +1,13 @@
 // Imports a banking context of 10,000 statements spread over a year into a book that already
 // holds 100,000 statements of that year, books them as transactions, and imports the same
 // context again (all duplicates). Prints statements per second of each step and the cost of
-// the repeated import as a ratio to the first.
+// the repeated import as a ratio to the first. Both imports stand beside their floor, SQLite
+// doing the same import on a copy of the same database file: the stored statements of the
+// imported dates read once through the date index, and each row the engine's import stored
+// (held in memory) inserted unless a stored one has its date, account, amount, remote name
+// and purpose, in one transaction. Each is taken in pairs in turn (import, floor, …), every
+// first import into a fresh copy of the filled book, until the ratio settles; it prints the
+// medians and the ratio's median and range.
 //
 // bench_import [new statements] [stored statements]
 #include <stdlib.h>
@@ -21,6 +27,8 @@
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/statements/be_stm_book.h>
 #include <engine/lib/statements/be_stm_import.h>
+#include <engine/be_holders.h>
+#include <strovia/db.h>
 #include <strovia/holders.h>
 #include <strovia/strovia.h>
 #include <strovia/value.h>
@@ -32,6 +40,8 @@
 #include <zentavo/value.h>
 
 #include "bench_book_support.h"
+#include "bench_pairs.h"
+#include "raw_sqlite.h"
 
 namespace {
 
@@ -40,6 +50,7 @@ constexpr const char *kOwnNumber = "1234567";
 constexpr const char *kOtherNumber = "7654321";
 
 using bench::check;
+using bench::openBook;
 using bench::createBook;
 using bench::secondsOf;
 
@@ -113,6 +124,22 @@ void printRow(const char *what, int statements, double seconds) {
   std::printf("%-48s %8.2f s %10.0f statements/s\n", what, seconds, statements / seconds);
 }
 
+void printPairRow(const char *what, int statements, const bench::Pairs &p) {
+  std::printf("%-48s %8.2f s %10.0f statements/s; SQLite %.2f s; import / SQLite: %s\n", what, p.medianWork(),
+              statements / p.medianWork(), p.medianFloor(), p.ratioText().c_str());
+}
+
+std::string bookFile(const std::string &folder) { return folder + "/" STV_DB_DIR_FILENAME; }
+
+// A fresh copy of the filled book's folder (closed, so its file holds every row).
+void copyFolder(const std::string &from, const std::string &to) {
+  std::filesystem::remove_all(to);
+  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+}
+
+// What makes a statement a duplicate, the date first: its index finds the stored statements.
+const std::initializer_list<const char *> kStatementKeys = {"date", "bankAccountId", "value", "remoteName", "purpose"};
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -124,40 +151,79 @@ int main(int argc, char **argv) {
   check(STV_Init(), "strovia");
   check(BE_Init(root.c_str()), "engine");
 
-  BE_BOOK *book = createBook(root + "/book");
+  const std::string filled = root + "/filled";
   uint32_t ownAccount = 0, otherAccount = 0;
-  addMasterData(book, ownAccount, otherAccount);
-  const double fill = secondsOf([&] { fillBook(book, ownAccount, otherAccount, storedCount); });
-  std::printf("book filled with %d statements in %.2f s\n", storedCount, fill);
+  {
+    be::BookPtr book(createBook(filled));
+    addMasterData(book.get(), ownAccount, otherAccount);
+    const double fill = secondsOf([&] { fillBook(book.get(), ownAccount, otherAccount, storedCount); });
+    std::printf("book filled with %d statements in %.2f s\n", storedCount, fill);
+    BE_Book_Close(book.get(), 0);
+  }
+  const long long storedOids = bench::raw::lastOid(bookFile(filled), BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
 
+  // First imports, each into a fresh copy of the filled book; the last one stays open.
+  const std::string work = root + "/book", raw = root + "/raw";
   zv::ContextPtr ctx(makeContext(newCount));
-  check(BE_StatementImport_ContextAssignAccountIds(book, ctx.get()), "assign");
-  be::StatementListPtr added(BE_Statement_List_new());
-  const double firstImport =
-      secondsOf([&] { check(BE_StatementImport_ImportContext(book, ctx.get(), added.get(), 0), "import"); });
-  printRow("first import", newCount, firstImport);
+  be::BookPtr book;
+  be::StatementListPtr added;
+  bench::raw::RowSet *imported = nullptr;
+  const bench::Pairs first = bench::measurePairs(
+      [&] {
+        if (book) BE_Book_Close(book.get(), 0);
+        book.reset();
+        copyFolder(filled, work);
+        book = openBook(work);
+        check(BE_StatementImport_ContextAssignAccountIds(book.get(), ctx.get()), "assign");
+        added.reset(BE_Statement_List_new());
+        return secondsOf(
+            [&] { check(BE_StatementImport_ImportContext(book.get(), ctx.get(), added.get(), 0), "import"); });
+      },
+      [&] {
+        if (imported == nullptr)
+          imported = bench::raw::readRowsFrom(bookFile(work), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, storedOids + 1);
+        copyFolder(filled, raw);
+        return secondsOf([&] {
+          bench::raw::importRows(*imported, bookFile(raw), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, kStatementKeys);
+        });
+      });
+  printPairRow("first import", newCount, first);
+  const double firstImport = first.medianWork();
 
   be::TransactionListPtr transactions(BE_Transaction_List_new());
   const double create = secondsOf([&] {
-    check(BE_Statement2Transaction_CreateTransactions(book, added.get(), transactions.get()), "create");
+    check(BE_Statement2Transaction_CreateTransactions(book.get(), added.get(), transactions.get()), "create");
   });
   printRow("transactions made", newCount, create);
   std::printf("transactions made: %u\n", BE_Transaction_List_GetCount(transactions.get()));
   const double store = secondsOf(
-      [&] { check(BE_Statement2Transaction_ImportTransactions(book, transactions.get()), "store"); });
+      [&] { check(BE_Statement2Transaction_ImportTransactions(book.get(), transactions.get()), "store"); });
   printRow("transactions stored with balances", newCount, store);
 
-  be::StatementListPtr again(BE_Statement_List_new());
-  const double repeated =
-      secondsOf([&] { check(BE_StatementImport_ImportContext(book, ctx.get(), again.get(), 0), "re-import"); });
-  printRow("repeated import (all duplicates)", newCount, repeated);
+  // The same context again into the imported book (nothing new, so every run is alike),
+  // beside SQLite importing the same rows again into its imported copy.
+  unsigned againCount = 0;
+  const bench::Pairs repeated = bench::measurePairs(
+      [&] {
+        be::StatementListPtr again(BE_Statement_List_new());
+        const double s = secondsOf(
+            [&] { check(BE_StatementImport_ImportContext(book.get(), ctx.get(), again.get(), 0), "re-import"); });
+        againCount = BE_Statement_List_GetCount(again.get());
+        return s;
+      },
+      [&] {
+        return secondsOf([&] {
+          bench::raw::importRows(*imported, bookFile(raw), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, kStatementKeys);
+        });
+      });
+  printPairRow("repeated import (all duplicates)", newCount, repeated);
   std::printf("new statements stored: %u, then %u; repeated/first import cost: %.2f\n",
-              BE_Statement_List_GetCount(added.get()), BE_Statement_List_GetCount(again.get()),
-              repeated / firstImport);
+              BE_Statement_List_GetCount(added.get()), againCount, repeated.medianWork() / firstImport);
   printRow("import and booking, first run", newCount, firstImport + create + store);
 
-  BE_Book_Close(book, 0);
-  BE_Book_free(book);
+  bench::raw::freeRows(imported);
+  BE_Book_Close(book.get(), 0);
+  book.reset();
   BE_Fini();
   STV_Fini();
   std::filesystem::remove_all(root);

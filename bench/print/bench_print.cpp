@@ -1,5 +1,12 @@
 // Prints jobs of 500, 1,000 and 2,000 items (or the counts given) on the A4 letter template
-// at 300 units per inch into PDF files, and reports the time per job and per page.
+// at 300 units per inch into PDF files, beside its floor: the same item texts (code, name,
+// quantity, price) written straight on a cairo PDF surface of A4 with cairo's own text calls,
+// one line an item, on as many pages as the print-out took. Each size is taken in pairs in
+// turn (print-out, bare cairo, …) until the ratio settles; it prints the medians and the
+// ratio's median and range.
+#include <cairo-pdf.h>
+#include <cairo.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +27,7 @@
 #include <velkano/holders.h>
 
 #include "bench_book_support.h"
+#include "bench_pairs.h"
 
 namespace {
 
@@ -40,6 +48,35 @@ be::JobPtr newJob(long items) {
     BE_Job_AddItem(job.get(), item);
   }
   return job;
+}
+
+// The item texts of the job as one line each: code, name, quantity and price.
+std::vector<std::string> itemLines(long items) {
+  std::vector<std::string> lines;
+  for (long i = 1; i <= items; i++)
+    lines.push_back("A-" + std::to_string(i) + "   Article number " + std::to_string(i) + "   " +
+                    std::to_string(1 + i % 7) + "   " + std::to_string(10 + i % 90) + ".95 EUR");
+  return lines;
+}
+
+// The floor: the lines written with cairo's text calls onto an A4 PDF of the given pages.
+void printBare(const std::string &pdf, const std::vector<std::string> &lines, int pages) {
+  const double width = 595.28, height = 841.89, margin = 56, lineHeight = 12;
+  cairo_surface_t *surface = cairo_pdf_surface_create(pdf.c_str(), width, height);
+  cairo_t *cr = cairo_create(surface);
+  cairo_select_font_face(cr, "sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 10);
+  const size_t perPage = (lines.size() + static_cast<size_t>(pages) - 1) / static_cast<size_t>(pages);
+  for (size_t i = 0; i < lines.size(); i++) {
+    if (i > 0 && i % perPage == 0) cairo_show_page(cr);
+    cairo_move_to(cr, margin, margin + lineHeight * static_cast<double>(i % perPage + 1));
+    cairo_show_text(cr, lines[i].c_str());
+  }
+  cairo_show_page(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) bench::check(-1, "bare cairo");
+  cairo_surface_destroy(surface);
 }
 
 }  // namespace
@@ -67,16 +104,26 @@ int main(int argc, char **argv) {
     br::PrintDocPtr letter(BR_Print_GenerateTemplate_A4Letter(300));
     for (long items : counts) {
       be::JobPtr job = newJob(items);
+      const std::vector<std::string> lines = itemLines(items);
       const std::string pdf = folder + "/job-" + std::to_string(items) + ".pdf";
+      const std::string barePdf = folder + "/bare-" + std::to_string(items) + ".pdf";
       int pages = 0;
-      const double seconds = bench::secondsOf([&] {
-        br::PrintPtr print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
-        if (!print) bench::check(-1, "new run");
-        bench::check(BR_Print_Job(print.get(), descr.get(), commodities.get(), job.get()), "print");
-        pages = static_cast<int>(BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print.get()))));
-      });
-      std::printf("job of %5ld items: %3d pages, %.3f s, %.1f ms/page, %.0f KB\n", items, pages, seconds,
-                  1000.0 * seconds / pages, std::filesystem::file_size(pdf) / 1024.0);
+      auto printJob = [&] {
+        return bench::secondsOf([&] {
+          br::PrintPtr print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
+          if (!print) bench::check(-1, "new run");
+          bench::check(BR_Print_Job(print.get(), descr.get(), commodities.get(), job.get()), "print");
+          pages = static_cast<int>(
+              BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print.get()))));
+        });
+      };
+      auto printFloor = [&] { return bench::secondsOf([&] { printBare(barePdf, lines, pages > 0 ? pages : 1); }); };
+      const bench::Pairs p = bench::measurePairs(printJob, printFloor);
+      std::printf("job of %5ld items: %3d pages, %.3f s, %.1f ms/page, %.0f KB; bare cairo %.3f s, %.0f KB; "
+                  "print-out / bare cairo: %s\n",
+                  items, pages, p.medianWork(), 1000.0 * p.medianWork() / pages,
+                  std::filesystem::file_size(pdf) / 1024.0, p.medianFloor(),
+                  std::filesystem::file_size(barePdf) / 1024.0, p.ratioText().c_str());
     }
   }
   BE_Fini();

@@ -10,6 +10,7 @@
 #include <strings.h>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <engine/lib/book/be_book.h>
@@ -69,7 +70,11 @@ struct Table {
     std::fprintf(stderr, "raw sqlite: no column %s in %s\n", name, this->name.c_str());
     std::exit(1);
   }
-  std::string col(const char *name) const { return "c" + std::to_string(column(name)); }
+  std::string col(const char *name) const {
+    std::string sqlColumn = "c";
+    sqlColumn += std::to_string(column(name));
+    return sqlColumn;
+  }
 };
 
 Table tableOf(const Db &db, const char *name) {
@@ -198,6 +203,60 @@ struct RowSet {
   std::vector<TableRows> tables;
 };
 
+namespace {
+
+// The rows of the table from oid firstOid on, every column held.
+RowSet::TableRows tableRows(const Db &db, const Table &table, sqlite3_int64 firstOid = 0) {
+  RowSet::TableRows t;
+  t.sqlName = table.sqlName;
+  t.columns = table.columns.size() + 1;
+  Stmt all(db, "SELECT * FROM " + table.sqlName + " WHERE oid >= " + std::to_string(firstOid) + " ORDER BY oid");
+  while (all.row()) {
+    for (size_t c = 0; c < t.columns; c++) {
+      Value v;
+      v.type = sqlite3_column_type(all.stmt, static_cast<int>(c));
+      if (v.type == SQLITE_INTEGER)
+        v.i = sqlite3_column_int64(all.stmt, static_cast<int>(c));
+      else if (v.type != SQLITE_NULL)
+        v.bytes.assign(static_cast<const char *>(sqlite3_column_blob(all.stmt, static_cast<int>(c))),
+                       static_cast<size_t>(sqlite3_column_bytes(all.stmt, static_cast<int>(c))));
+      t.values.push_back(std::move(v));
+    }
+  }
+  return t;
+}
+
+// Binds the values of row r (its columns from the first slot on) to the statement.
+void bindRow(const Stmt &stmt, const RowSet::TableRows &t, size_t r, const std::vector<size_t> &columns) {
+  for (size_t i = 0; i < columns.size(); i++) {
+    const Value &v = t.values[r + columns[i]];
+    const int slot = static_cast<int>(i) + 1;
+    if (v.type == SQLITE_INTEGER)
+      sqlite3_bind_int64(stmt.stmt, slot, v.i);
+    else if (v.type == SQLITE_TEXT)
+      sqlite3_bind_text(stmt.stmt, slot, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+    else if (v.type == SQLITE_BLOB)
+      sqlite3_bind_blob(stmt.stmt, slot, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+    else
+      sqlite3_bind_null(stmt.stmt, slot);
+  }
+}
+
+std::vector<size_t> allColumns(size_t n) {
+  std::vector<size_t> columns(n);
+  for (size_t c = 0; c < n; c++) columns[c] = c;
+  return columns;
+}
+
+std::string insertSql(const RowSet::TableRows &t) {
+  std::string sql = "INSERT INTO " + t.sqlName + " VALUES(?";
+  for (size_t c = 1; c < t.columns; c++)
+    sql += ",?";
+  return sql + ")";
+}
+
+}  // namespace
+
 RowSet *readRows(const std::string &dbPath) {
   Db db(dbPath, SQLITE_OPEN_READONLY);
   auto *rows = new RowSet;
@@ -206,67 +265,153 @@ RowSet *readRows(const std::string &dbPath) {
     while (schema.row())
       (std::strcmp(schema.text(0), "index") == 0 ? rows->indexesSql : rows->tablesSql).push_back(schema.text(1));
   }
-  for (const Table &table : bookTables(db)) {
-    RowSet::TableRows t;
-    t.sqlName = table.sqlName;
-    t.columns = table.columns.size() + 1;
-    Stmt all(db, "SELECT * FROM " + table.sqlName + " ORDER BY oid");
-    while (all.row()) {
-      for (size_t c = 0; c < t.columns; c++) {
-        Value v;
-        v.type = sqlite3_column_type(all.stmt, static_cast<int>(c));
-        if (v.type == SQLITE_INTEGER)
-          v.i = sqlite3_column_int64(all.stmt, static_cast<int>(c));
-        else if (v.type != SQLITE_NULL)
-          v.bytes.assign(static_cast<const char *>(sqlite3_column_blob(all.stmt, static_cast<int>(c))),
-                         static_cast<size_t>(sqlite3_column_bytes(all.stmt, static_cast<int>(c))));
-        t.values.push_back(std::move(v));
-      }
-    }
-    rows->tables.push_back(std::move(t));
-  }
+  for (const Table &table : bookTables(db))
+    rows->tables.push_back(tableRows(db, table));
   return rows;
+}
+
+RowSet *readRowsFrom(const std::string &dbPath, int tableType, long long firstOid) {
+  Db db(dbPath, SQLITE_OPEN_READONLY);
+  auto *rows = new RowSet;
+  rows->tables.push_back(tableRows(db, tableOf(db, tableName(tableType)), firstOid));
+  return rows;
+}
+
+long long lastOid(const std::string &dbPath, int tableType) {
+  Db db(dbPath, SQLITE_OPEN_READONLY);
+  Stmt last(db, "SELECT coalesce(max(oid), 0) FROM " + tableOf(db, tableName(tableType)).sqlName);
+  return last.row() ? sqlite3_column_int64(last.stmt, 0) : 0;
+}
+
+size_t importRows(const RowSet &rows, const std::string &dbPath, int tableType,
+                  std::initializer_list<const char *> keyColumns) {
+  Db db(dbPath, SQLITE_OPEN_READWRITE);
+  db.exec("PRAGMA synchronous=FULL");
+  const Table table = tableOf(db, tableName(tableType));
+  const RowSet::TableRows &t = rows.tables.at(0);
+  std::vector<size_t> keys;
+  std::string select = "SELECT ";
+  for (const char *key : keyColumns) {
+    keys.push_back(static_cast<size_t>(table.column(key)) + 1);  // the oid comes first
+    select += keys.size() > 1 ? ", " : "";
+    select += table.col(key);
+  }
+  // The key of a row: its key columns' texts, each closed by a zero byte.
+  auto keyOf = [&](size_t r) {
+    std::string key;
+    for (size_t c : keys) {
+      const Value &v = t.values[r + c];
+      key += v.type == SQLITE_INTEGER ? std::to_string(v.i) : v.bytes;
+      key += '\0';
+    }
+    return key;
+  };
+  // The range of the first key column over the rows to import.
+  const Value *low = nullptr, *high = nullptr;
+  for (size_t r = 0; r < t.values.size(); r += t.columns) {
+    const Value &v = t.values[r + keys[0]];
+    if (!low || v.bytes < low->bytes) low = &v;
+    if (!high || v.bytes > high->bytes) high = &v;
+  }
+  size_t inserted = 0;
+  db.exec("BEGIN IMMEDIATE");
+  if (low) {
+    // The stored rows of that range, read once through the first key column's index.
+    std::unordered_set<std::string> stored;
+    {
+      Stmt range(db, select + " FROM " + table.sqlName + " WHERE " + table.col(keyColumns.begin()[0]) +
+                         " BETWEEN ?1 AND ?2");
+      sqlite3_bind_text(range.stmt, 1, low->bytes.data(), static_cast<int>(low->bytes.size()), SQLITE_STATIC);
+      sqlite3_bind_text(range.stmt, 2, high->bytes.data(), static_cast<int>(high->bytes.size()), SQLITE_STATIC);
+      while (range.row()) {
+        std::string key;
+        for (size_t c = 0; c < keys.size(); c++) {
+          const char *text = range.text(static_cast<int>(c));
+          key += text ? text : "";
+          key += '\0';
+        }
+        stored.insert(std::move(key));
+      }
+      range.done();
+    }
+    Stmt insert(db, insertSql(t));
+    const std::vector<size_t> columns = allColumns(t.columns);
+    const sqlite3_int64 nextOid = [&] {
+      Stmt last(db, "SELECT coalesce(max(oid), 0) + 1 FROM " + table.sqlName);
+      return last.row() ? sqlite3_column_int64(last.stmt, 0) : 1;
+    }();
+    for (size_t r = 0; r < t.values.size(); r += t.columns) {
+      if (!stored.insert(keyOf(r)).second)
+        continue;
+      bindRow(insert, t, r, columns);
+      sqlite3_bind_int64(insert.stmt, 1, nextOid + static_cast<sqlite3_int64>(inserted));  // a fresh id
+      if (sqlite3_step(insert.stmt) != SQLITE_DONE)
+        fail(db.db, "insert");
+      sqlite3_reset(insert.stmt);
+      inserted++;
+    }
+  }
+  db.exec("COMMIT");
+  return inserted;
 }
 
 void freeRows(RowSet *rows) { delete rows; }
 
-size_t load(const RowSet &rows, const std::string &newDbPath) {
-  Db db(newDbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  db.exec("PRAGMA journal_mode=WAL");
-  db.exec("PRAGMA synchronous=FULL");
-  for (const std::string &sql : rows.tablesSql)
-    db.exec(sql);
+namespace {
+
+// Every held row inserted into its table (within the caller's transaction) → rows inserted.
+size_t insertAll(const Db &db, const RowSet &rows) {
   size_t loaded = 0;
-  db.exec("BEGIN IMMEDIATE");
   for (const RowSet::TableRows &t : rows.tables) {
-    std::string sql = "INSERT INTO " + t.sqlName + " VALUES(?";
-    for (size_t c = 1; c < t.columns; c++)
-      sql += ",?";
-    Stmt insert(db, sql + ")");
+    Stmt insert(db, insertSql(t));
+    const std::vector<size_t> columns = allColumns(t.columns);
     for (size_t r = 0; r < t.values.size(); r += t.columns) {
-      for (size_t c = 0; c < t.columns; c++) {
-        const Value &v = t.values[r + c];
-        int slot = static_cast<int>(c) + 1;
-        if (v.type == SQLITE_INTEGER)
-          sqlite3_bind_int64(insert.stmt, slot, v.i);
-        else if (v.type == SQLITE_TEXT)
-          sqlite3_bind_text(insert.stmt, slot, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
-        else if (v.type == SQLITE_BLOB)
-          sqlite3_bind_blob(insert.stmt, slot, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
-        else
-          sqlite3_bind_null(insert.stmt, slot);
-      }
+      bindRow(insert, t, r, columns);
       if (sqlite3_step(insert.stmt) != SQLITE_DONE)
         fail(db.db, "insert");
       sqlite3_reset(insert.stmt);
       loaded++;
     }
   }
+  return loaded;
+}
+
+// A new file with the book's settings (WAL, synchronous writes) and its tables.
+void createFile(const Db &db, const RowSet &rows) {
+  db.exec("PRAGMA journal_mode=WAL");
+  db.exec("PRAGMA synchronous=FULL");
+  for (const std::string &sql : rows.tablesSql)
+    db.exec(sql);
+}
+
+}  // namespace
+
+size_t load(const RowSet &rows, const std::string &newDbPath) {
+  Db db(newDbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  createFile(db, rows);
+  db.exec("BEGIN IMMEDIATE");
+  const size_t loaded = insertAll(db, rows);
   // SQLite's fastest way: each index built in one sorted pass over the loaded rows.
   for (const std::string &sql : rows.indexesSql)
     db.exec(sql);
   db.exec("COMMIT");
   return loaded;
+}
+
+void createTables(const RowSet &rows, const std::string &newDbPath) {
+  Db db(newDbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  createFile(db, rows);
+  for (const std::string &sql : rows.indexesSql)
+    db.exec(sql);
+}
+
+size_t insertRows(const RowSet &rows, const std::string &dbPath) {
+  Db db(dbPath, SQLITE_OPEN_READWRITE);
+  db.exec("PRAGMA synchronous=FULL");
+  db.exec("BEGIN IMMEDIATE");
+  const size_t inserted = insertAll(db, rows);
+  db.exec("COMMIT");
+  return inserted;
 }
 
 namespace {
@@ -401,10 +546,10 @@ size_t splitsOfDates(const std::string &dbPath, const char *firstDate, const cha
   return n;
 }
 
-size_t accountsWithBalances(const std::string &dbPath) {
+size_t rowsOfTables(const std::string &dbPath, std::initializer_list<int> tableTypes) {
   Db db(dbPath, SQLITE_OPEN_READONLY);
   size_t n = 0;
-  for (int type : {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE}) {
+  for (int type : tableTypes) {
     Table table = tableOf(db, tableName(type));
     Stmt all(db, "SELECT * FROM " + table.sqlName);
     int columns = sqlite3_column_count(all.stmt);
@@ -415,6 +560,10 @@ size_t accountsWithBalances(const std::string &dbPath) {
     }
   }
   return n;
+}
+
+size_t accountsWithBalances(const std::string &dbPath) {
+  return rowsOfTables(dbPath, {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE});
 }
 
 }  // namespace bench::raw

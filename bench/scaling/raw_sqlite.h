@@ -2,6 +2,7 @@
 // The raw SQLite side of the scaling benchmark: the same work as the engine's, done with
 // plain SQLite statements on the same database file, for the figures to be compared with.
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 namespace bench::raw {
@@ -15,10 +16,25 @@ size_t dump(const std::string &dbPath, const std::string &outPath);
 struct RowSet;
 RowSet *readRows(const std::string &dbPath);
 void freeRows(RowSet *rows);
+// The rows of the table of that type from oid firstOid on, held in memory.
+RowSet *readRowsFrom(const std::string &dbPath, int tableType, long long firstOid);
+// The highest oid in the table of that type (0 when it is empty).
+long long lastOid(const std::string &dbPath, int tableType);
+// Imports rows read by readRowsFrom into the table of that type of an existing file, in one
+// transaction: the stored rows whose first key column lies in the range of the imported rows
+// are read once through its index, and a row is inserted (under a fresh id) unless a stored
+// row has the same values in keyColumns → rows inserted.
+size_t importRows(const RowSet &rows, const std::string &dbPath, int tableType,
+                  std::initializer_list<const char *> keyColumns);
 // Loads the rows into a new SQLite file with the book's tables, in one transaction with the
 // book's settings (WAL, synchronous writes), and builds the book's indexes after the rows,
 // as SQLite loads fastest → rows loaded.
 size_t load(const RowSet &rows, const std::string &newDbPath);
+// A new SQLite file with the book's tables and indexes, as a book is before rows are added.
+void createTables(const RowSet &rows, const std::string &newDbPath);
+// Inserts the rows into the tables of a file made by createTables, in one transaction with
+// synchronous writes, the indexes kept up as the rows go in → rows inserted.
+size_t insertRows(const RowSet &rows, const std::string &dbPath);
 
 // The exact sum of the split amounts per account (GROUP BY, in whole cents) → accounts summed.
 size_t sumsPerAccount(const std::string &dbPath);
@@ -31,6 +47,8 @@ size_t monthSumsOfAccounts(const std::string &dbPath, const char *accountPattern
 // split and transaction read → splits read.
 size_t splitsOfDates(const std::string &dbPath, const char *firstDate, const char *lastDate);
 
+// Opens the file and reads every column of every row of the tables of those types → rows.
+size_t rowsOfTables(const std::string &dbPath, std::initializer_list<int> tableTypes);
 // Opens the file and reads every column of the accounts and their stored balances → rows.
 size_t accountsWithBalances(const std::string &dbPath);
 

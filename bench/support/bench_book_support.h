@@ -1,11 +1,13 @@
 #pragma once
-// Shared by the engine benchmarks: timing, failing loudly, and a new book with every table.
+// Shared by the engine benchmarks: timing, failing loudly, and a new or existing book with every
+// table.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <strovia/strovia.h>
 
@@ -41,6 +43,18 @@ inline BE_BOOK *createBook(const std::string &folder) {
   check(BE_Book_EndEdit(book, 0), "end");
   for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++)
     check(BE_Book_OpenTable(book, types[i], BE_BOOK_FLAGS_READWRITE), "open table");
+  return book;
+}
+
+// The book in the folder opened with every table, as the programs open it.
+inline be::BookPtr openBook(const std::string &folder, uint32_t flags = BE_BOOK_FLAGS_READWRITE) {
+  STV_DB *db = nullptr;
+  check(STV_DbFactory(("dir://" + folder).c_str(), &db), "factory");
+  be::BookPtr book(BE_Book_new(db));
+  STV_DB_free(db);
+  check(BE_Book_Open(book.get(), flags), "open");
+  for (const int *type = BE_Book_GetTableIdList(book.get()); *type != BE_BOOK_TABLE_TYPE_END; type++)
+    check(BE_Book_OpenTable(book.get(), *type, flags), "open table");
   return book;
 }
 

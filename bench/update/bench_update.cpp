@@ -1,7 +1,11 @@
 // Installs a release whose signed archive holds one file of incompressible data (200 MB by
 // default) from a local HTTP server: download, decompression, consistency and signature
 // checks, unpacking and the digest check. The installation runs in a child process so that
-// its peak resident memory can be reported on its own.
+// its peak resident memory can be reported on its own. Its floor is what the outside tools
+// do at the least for the same archive: curl fetching it from the same server, gzip
+// unpacking the stream and sha256sum taking one digest over it, in one pipeline. Both are
+// taken in pairs in turn (installation, pipeline, …) until the ratio settles; it prints the
+// medians and the ratio's median and range.
 //
 // bench_update [megabytes]
 #include <signal.h>
@@ -10,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +33,7 @@
 #include <velkano/text.h>
 
 #include "bench_book_support.h"
+#include "bench_pairs.h"
 #include "relpack.h"
 
 namespace {
@@ -83,6 +89,28 @@ VELK_CRYPT_KEY *makeKey(const std::string &pemPath) {
                                       bytes(e), VELK_Buffer_GetUsedBytes(e.get()));
 }
 
+// The installation root as before any installation: one installed release, version 1.0.
+void resetRoot(const std::string &root) {
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root + "/program/20260101120000");
+  writeText(root + "/program/current", "20260101120000\n");
+  writeText(root + "/program/20260101120000/version.conf", description(0));
+}
+
+// Waits for the child → its peak resident memory in KiB; when it failed, stops the HTTP server
+// and ends the benchmark.
+long waitFor(pid_t child, pid_t server, const char *what) {
+  int status = 0;
+  struct rusage usage {};
+  wait4(child, &status, 0, &usage);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    check(-1, what);
+  }
+  return usage.ru_maxrss;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -96,8 +124,7 @@ int main(int argc, char **argv) {
   setenv("TMPDIR", dir.c_str(), 1);
   VELK_Init();
 
-  writeText(root + "/program/current", "20260101120000\n");
-  writeText(root + "/program/20260101120000/version.conf", description(0));
+  resetRoot(root);
   VELK_CRYPT_KEY *key = makeKey(dir + "/signer.pem");
 
   double prepare = secondsOf([&] {
@@ -128,33 +155,50 @@ int main(int argc, char **argv) {
   fclose(portIn);
   std::string url = "http://127.0.0.1:" + std::to_string(port);
 
-  double seconds = 0;
-  struct rusage usage {};
-  int status = 0;
-  seconds = secondsOf([&] {
-    pid_t child = fork();
-    if (child == 0) {
-      BR_UPDATE *upd = BR_Update_new(url.c_str(), root.c_str());
-      BR_Update_SetPubKey(upd, key);
-      int rv = BR_Update_Init(upd);
-      VELK_DB_NODE *info = VELK_DB_Group_new("release");
-      std::string text = description(1) + "url = \"" + url + "/r.sar.gz\"\n";
-      VELK_DB_ReadFromString(info, text.c_str(), text.size(), 0x10f80000);
-      BR_UPDATE_RELEASE *r = BR_UpdateRelease_fromDb(info);
-      if (rv == 0) rv = BR_Update_InstallRelease(upd, r, 0);
-      _exit(rv == 0 ? 0 : 1);
-    }
-    wait4(child, &status, 0, &usage);
-  });
+  long installKiB = 0, pipelineKiB = 0;
+  auto install = [&] {
+    resetRoot(root);
+    return secondsOf([&] {
+      pid_t child = fork();
+      if (child == 0) {
+        BR_UPDATE *upd = BR_Update_new(url.c_str(), root.c_str());
+        BR_Update_SetPubKey(upd, key);
+        int rv = BR_Update_Init(upd);
+        VELK_DB_NODE *info = VELK_DB_Group_new("release");
+        std::string text = description(1) + "url = \"" + url + "/r.sar.gz\"\n";
+        VELK_DB_ReadFromString(info, text.c_str(), text.size(), 0x10f80000);
+        BR_UPDATE_RELEASE *r = BR_UpdateRelease_fromDb(info);
+        if (rv == 0) rv = BR_Update_InstallRelease(upd, r, 0);
+        _exit(rv == 0 ? 0 : 1);
+      }
+      installKiB = std::max(installKiB, waitFor(child, server, "installation"));
+    });
+  };
+  const std::string pipeline = "curl -sf " + url + "/r.sar.gz | gzip -dc | sha256sum > /dev/null";
+  auto floor = [&] {
+    return secondsOf([&] {
+      pid_t child = fork();
+      if (child == 0) {
+        execlp("sh", "sh", "-c", pipeline.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+      }
+      pipelineKiB = std::max(pipelineKiB, waitFor(child, server, "curl | gzip | sha256sum"));
+    });
+  };
+  const bench::Pairs p = bench::measurePairs(install, floor);
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
   VELK_Crypt_Key_free(key);
   std::filesystem::remove_all(dir);
 
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) check(-1, "installation");
-  printf("release archive: %.1f MB (prepared in %.2f s)\n", archiveBytes / 1048576.0, prepare);
-  printf("download + verification + installation: %.2f s, %.1f MB/s\n", seconds, archiveBytes / 1048576.0 / seconds);
-  printf("peak resident memory of the installing process: %.1f MB\n", usage.ru_maxrss / 1024.0);
+  const double mb = archiveBytes / 1048576.0;
+  printf("release archive: %.1f MB (prepared in %.2f s)\n", mb, prepare);
+  printf("download + verification + installation: %.2f s, %.1f MB/s (median)\n", p.medianWork(), mb / p.medianWork());
+  printf("curl | gzip -dc | sha256sum of the same archive: %.2f s, %.1f MB/s (median)\n", p.medianFloor(),
+         mb / p.medianFloor());
+  printf("installation / pipeline: %s\n", p.ratioText().c_str());
+  printf("peak resident memory of the installing process: %.1f MB\n", installKiB / 1024.0);
+  printf("peak resident memory of the pipeline's largest process: %.1f MB\n", pipelineKiB / 1024.0);
   VELK_Fini();
   return 0;
 }

@@ -14,17 +14,17 @@ const char kAboutHtml[] =
     "<p>Household and small-business bookkeeping for the Linux desktop.</p>"
     "<p>Brindor is a financial application based on double-entry bookkeeping.</p>"
     "<p>It uses <i>Zentavo</i> to perform online banking tasks.</p>";
-}
+}  // namespace
 
 FXIMPLEMENT(FF_About, FF_Dialog, nullptr, 0)
 
-FF_About::FF_About(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y,
-                   FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
+FF_About::FF_About(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h,
+                   FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
     : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
   keepSettings("FF_About", FF_FallbackSize(0, 480, 400));
   FXVerticalFrame *frame = ffDialogFrame(this);
-  label = new FOX16_HtmlLabel(frame, "", nullptr, 0, FXuint(LAYOUT_FILL_X) | LAYOUT_FILL_Y | FOX16_HTMLLABEL_WRAP, 0,
-                              0, 0, 0, 2, 2, 2, 2);
+  label = new FOX16_HtmlLabel(frame, "", nullptr, 0, FXuint(LAYOUT_FILL_X) | LAYOUT_FILL_Y | FOX16_HTMLLABEL_WRAP, 0, 0,
+                              0, 0, 2, 2, 2, 2);
   label->setWidthHint(200);
   new FXSpring(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4);
   new FXHorizontalSeparator(frame, FXuint(SEPARATOR_GROOVE) | LAYOUT_FILL_X, 0, 0, 0, 0, 1, 1, 0, 0);

@@ -11,9 +11,9 @@ protected:
   FF_About() = default;
 
 public:
-  FF_About(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
-           FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 10, FXint pr = 10, FXint pt = 10,
-           FXint pb = 10, FXint hs = 4, FXint vs = 4);
+  FF_About(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
+           FXint w = 0, FXint h = 0, FXint pl = 10, FXint pr = 10, FXint pt = 10, FXint pb = 10, FXint hs = 4,
+           FXint vs = 4);
 
   // Runs the about box modally → 0.
   static int showAbout(FF_App *app, FXWindow *owner, const FXString &title);

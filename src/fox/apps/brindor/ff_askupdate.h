@@ -10,9 +10,9 @@ protected:
   FF_AskUpdate() = default;
 
 public:
-  FF_AskUpdate(FF_App *app, FXWindow *owner, const FXString &title, const FXString &text,
-               FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0,
-               FXint pl = 10, FXint pr = 10, FXint pt = 10, FXint pb = 10, FXint hs = 4, FXint vs = 4);
+  FF_AskUpdate(FF_App *app, FXWindow *owner, const FXString &title, const FXString &text, FXuint opts = DECOR_ALL,
+               FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 10, FXint pr = 10, FXint pt = 10,
+               FXint pb = 10, FXint hs = 4, FXint vs = 4);
 
   // Runs the dialog modally → true when the user chose "Update".
   static bool askUpdate(FF_App *app, FXWindow *owner, const FXString &title, const FXString &text);

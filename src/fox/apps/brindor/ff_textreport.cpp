@@ -25,8 +25,8 @@ FF_TextReport::FF_TextReport(FXWindow *owner, const FXString &title, const FXStr
   new FXButton(buttons, FF_Tr("Ok"), nullptr, this, ID_ACCEPT,
                BUTTON_INITIAL | BUTTON_DEFAULT | FRAME_RAISED | FRAME_THICK | LAYOUT_RIGHT, 0, 0, 0, 0, 12, 12, 3, 3);
   new FXHorizontalSeparator(this, SEPARATOR_GROOVE | LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X);
-  auto *frame = new FXVerticalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0,
-                                    0, 0, 0, 0);
+  auto *frame =
+      new FXVerticalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   text = new FXText(frame, nullptr, 0, TEXT_READONLY | TEXT_WORDWRAP | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   text->setText(report);
   text->setVisibleColumns(60);
@@ -34,8 +34,8 @@ FF_TextReport::FF_TextReport(FXWindow *owner, const FXString &title, const FXStr
   const FXint lines = std::max(1, report.contains('\n') + 1);
   const FXint wanted = std::max(kMinTextHeight, lines * text->getFont()->getFontHeight() + 8);
   const FXint chrome = buttons->getDefaultHeight() + 40;
-  const FXint limit = std::min(kMaxHeight, getApp()->getRootWindow()->getHeight() * kScreenShareNumerator /
-                                               kScreenShareDenominator);
+  const FXint limit =
+      std::min(kMaxHeight, getApp()->getRootWindow()->getHeight() * kScreenShareNumerator / kScreenShareDenominator);
   resize(kWidth, std::min(wanted + chrome, std::max(limit, kMinTextHeight + chrome)));
 }
 

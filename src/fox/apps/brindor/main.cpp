@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr int kExitRestart = 77;
 
 const VELK_ARGS kOptions[] = {
@@ -74,18 +73,16 @@ int main(int argc, char **argv) {
   app.init(argc, argv, true);
 
   velk::DbNodePtr arguments(VELK_DB_Group_new("arguments"));
-  int rv = VELK_Args_Check(argc, argv, 1, VELK_ARGS_MODE_ALLOW_FREEPARAM | VELK_ARGS_MODE_STOP_AT_FREEPARAM,
-                           kOptions, arguments.get());
+  int rv = VELK_Args_Check(argc, argv, 1, VELK_ARGS_MODE_ALLOW_FREEPARAM | VELK_ARGS_MODE_STOP_AT_FREEPARAM, kOptions,
+                           arguments.get());
   if (rv == VELK_ARGS_RESULT_ERROR) {
     fprintf(stderr, "ERROR: Could not parse arguments main\n");
     return 1;
   }
-  if (rv == VELK_ARGS_RESULT_HELP)
-    return printHelp(argv[0]);
+  if (rv == VELK_ARGS_RESULT_HELP) return printHelp(argv[0]);
 
   const bool debug = VELK_DB_GetIntValue(arguments.get(), "debug", 0, 0) != 0;
-  if (debug)
-    VELK_Logger_SetLevel(nullptr, VELK_LoggerLevel_Info);
+  if (debug) VELK_Logger_SetLevel(nullptr, VELK_LoggerLevel_Info);
   const char *database = VELK_DB_GetCharValue(arguments.get(), "database", 0, nullptr);
 
   BE_Init(nullptr);
@@ -107,14 +104,12 @@ int main(int argc, char **argv) {
   app.create();
 
   rv = ZV_Banking_Init(banking);
-  if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error initializing Zentavo (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error initializing Zentavo (%d)", rv);
   ZV_Gui_Extend(gui->getCInterface(), banking);
 
   mainWindow->readConfig();
   rv = app.loadSettings();
-  if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error loading settings: %d", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error loading settings: %d", rv);
 
   VELK_PASSWORD_STORE *passwordStore = nullptr;
   if (app.getUsePasswordStore()) {
@@ -122,14 +117,14 @@ int main(int argc, char **argv) {
     passwordStore = VELK_PasswordStore_new(path.c_str());
     gui->setPasswordStore(passwordStore);
   } else {
-    VELK_LOG_ERROR(kLogDomain, "Not using password store.");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Not using password store.");
   }
 
   registerModules(&app, mainWindow->getModuleManager());
   mainWindow->show(PLACEMENT_SCREEN);
 
   if (database && *database) {
-    VELK_LOG_INFO(kLogDomain, "Opening database \"%s\" (command line)", database);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Opening database \"%s\" (command line)", database);
     mainWindow->openDb(database);
   } else if (!mainWindow->getLastOpened().empty()) {
     mainWindow->openDb(mainWindow->getLastOpened());
@@ -142,12 +137,10 @@ int main(int argc, char **argv) {
   const bool restart = app.getRestartRequested();
   app.fini();
   rv = app.saveSettings();
-  if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error saving settings: %d", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error saving settings: %d", rv);
   ZV_Gui_Unextend(gui->getCInterface());
   rv = ZV_Banking_Fini(banking);
-  if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error deinitializing Zentavo (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error deinitializing Zentavo (%d)", rv);
   app.setBanking(nullptr);
   ZV_Banking_free(banking);
   VELK_Gui_SetGui(nullptr);

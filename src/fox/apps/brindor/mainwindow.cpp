@@ -3,11 +3,12 @@
 #include <strings.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include <engine/be_engine.h>
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankaccount.h>
-#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_commodity.h>
@@ -33,8 +34,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
-
 const char kWelcomeHtml[] =
     "<h1>Welcome to Brindor</h1><p>Currently no database is open.</p><p>You can now either open an "
     "existing book (see menu <i>File</i>) or create a new one (see menu <i>File/Create "
@@ -43,10 +42,9 @@ const char kWelcomeHtml[] =
 
 // The commands that open or create a book (off while one is open) and those that need one.
 const char *const kNeedNoBook[] = {"fileCreate", "fileFromXml", "fileOpen"};
-const char *const kNeedBook[] = {"fileClose",    "fileImport", "fileImportTransfers",
-                                 "fileImportFromHst", "currencies", "taxes",
-                                 "items",        "editTransferTemplates", "sessions",
-                                 "writexml",     "onlineSetup"};
+const char *const kNeedBook[] = {"fileClose",  "fileImport", "fileImportTransfers",   "fileImportFromHst", "currencies",
+                                 "taxes",      "items",      "editTransferTemplates", "sessions",          "writexml",
+                                 "onlineSetup"};
 
 bool debugMenuWanted() {
   const char *s = getenv("BR_DEBUG_FNS");
@@ -62,8 +60,7 @@ FXString bookFailureText(const char *failure, int code) {
     reason = "there is already a book at this place";
   else if (code == VELK_ERROR_IO)
     reason = "the place cannot be read or written";
-  if (reason == nullptr)
-    return FXStringFormat("%s (error %d).", FF_Tr(failure), code);
+  if (reason == nullptr) return FXStringFormat("%s (error %d).", FF_Tr(failure), code);
   return FXStringFormat("%s: %s (error %d).", FF_Tr(failure), FF_Tr(reason), code);
 }
 
@@ -75,8 +72,7 @@ FXDEFMAP(MainWindow) MainWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_FROMXML, MainWindow::onMenuFileFromXml),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_CLOSE, MainWindow::onMenuFileClose),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_QUIT, MainWindow::onMenuFileQuit),
-    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_FILE_RECENT1, MainWindow::ID_FILE_RECENT5,
-               MainWindow::onMenuFileRecent),
+    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_FILE_RECENT1, MainWindow::ID_FILE_RECENT5, MainWindow::onMenuFileRecent),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT, MainWindow::onMenuFileImport),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT_TRANSFERS, MainWindow::onMenuNoEffect),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT_FROM_HST, MainWindow::onMenuFileImportFromHst),
@@ -102,9 +98,8 @@ FXDEFMAP(MainWindow) MainWindowMap[] = {
 
 FXIMPLEMENT(MainWindow, FXMainWindow, MainWindowMap, ARRAYNUMBER(MainWindowMap))
 
-MainWindow::MainWindow(FXApp *app, const FXString &title, FXIcon *icon, FXIcon *miniIcon, FXuint opts,
-                       FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb,
-                       FXint hs, FXint vs)
+MainWindow::MainWindow(FXApp *app, const FXString &title, FXIcon *icon, FXIcon *miniIcon, FXuint opts, FXint x, FXint y,
+                       FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
     : FXMainWindow(app, title, icon, miniIcon, opts, x, y, w, h, pl, pr, pt, pb, hs, vs),
       ffApp(dynamic_cast<FF_App *>(app)) {
   toolTip = new FXXToolTip(app, TOOLTIP_PERMANENT);
@@ -112,38 +107,30 @@ MainWindow::MainWindow(FXApp *app, const FXString &title, FXIcon *icon, FXIcon *
   toolBar = new FXToolBar(this, LAYOUT_SIDE_TOP | LAYOUT_FILL_X | FRAME_RAISED, 0, 0, 0, 0, 2, 3, 3, 2, 4, 4);
   auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   switcher = new FXSwitcher(frame, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4);
-  welcomeLabel = new FOX16_HtmlLabel(switcher, FF_Tr(kWelcomeHtml), nullptr, 0, FOX16_HTMLLABEL_WRAP, 0, 0, 0, 0, 2, 2,
-                                     2, 2);
+  welcomeLabel =
+      new FOX16_HtmlLabel(switcher, FF_Tr(kWelcomeHtml), nullptr, 0, FOX16_HTMLLABEL_WRAP, 0, 0, 0, 0, 2, 2, 2, 2);
   moduleManager = new FF_ModuleManager(ffApp, switcher, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  if (ffApp)
-    ffApp->setModuleManager(moduleManager);
+  if (ffApp) ffApp->setModuleManager(moduleManager);
   setDbOpen(false);
 }
 
 MainWindow::~MainWindow() {
   delete menuBar;
-  for (auto &entry : actions)
-    delete entry.second;
-  for (FXXAction *a : recentActions)
-    delete a;
-  if (windowConfig)
-    VELK_DB_Group_free(windowConfig);
-  // The open book, if any, was closed by close(); a window destroyed without it frees it.
+  for (auto &entry : actions) delete entry.second;
+  for (FXXAction *a : recentActions) delete a;
+  // The open book, if any, was closed by close(); a window destroyed without it drops what
+  // an unfinished edit wrote. The holders free the book and the configuration.
   if (book) {
-    if (ffApp && ffApp->getBook() == book)
-      ffApp->setBook(nullptr);
-    BE_Book_Close(book, BE_BOOK_FLAGS_ABORT);
-    BE_Book_free(book);
+    if (ffApp && ffApp->getBook() == book.get()) ffApp->setBook(nullptr);
+    BE_Book_Close(book.get(), BE_BOOK_FLAGS_ABORT);
   }
-  if (ffApp && ffApp->getModuleManager() == moduleManager)
-    ffApp->setModuleManager(nullptr);
+  if (ffApp && ffApp->getModuleManager() == moduleManager) ffApp->setModuleManager(nullptr);
 }
 
 FXXAction *MainWindow::addAction(FXXMenuContainer *menu, const char *name, const char *label, int id) {
   auto *action = new FXXAction(name, FF_Tr(label), nullptr, this, id);
   actions[name] = action;
-  if (menu)
-    action->addToMenu(menu, 0, true, false);
+  if (menu) action->addToMenu(menu, 0, true, false);
   return action;
 }
 
@@ -174,13 +161,12 @@ void MainWindow::buildMenus() {
   addAction(m, "editTransferTemplates", "Transfer Templates", ID_EDIT_TRANSFER_TEMPLATES);
   FXXMenuContainer *sub = FXXMenuContainer::createMenuCascade(m, "editDocTmpl", FF_Tr("Document Templates..."));
   static const char *const kDocTemplates[][2] = {
-      {"editDocTmplInvoice", "Invoices"},       {"editDocTmplRequest", "Requests"},
-      {"editDocTmplOffer", "Offers"},           {"editDocTmplConfirmation", "Confirmations"},
-      {"editDocTmplDelivery", "Deliveries"},    {"editDocTmplRelease", "Releases"},
-      {"editDocTmplReminder", "Reminders"},     {"editDocTmplBuyOrder", "Orders"}};
+      {"editDocTmplInvoice", "Invoices"},    {"editDocTmplRequest", "Requests"},
+      {"editDocTmplOffer", "Offers"},        {"editDocTmplConfirmation", "Confirmations"},
+      {"editDocTmplDelivery", "Deliveries"}, {"editDocTmplRelease", "Releases"},
+      {"editDocTmplReminder", "Reminders"},  {"editDocTmplBuyOrder", "Orders"}};
   int id = ID_EDIT_DOCTMPL_FIRST;
-  for (const auto &t : kDocTemplates)
-    addAction(sub, t[0], t[1], id++);
+  for (const auto &t : kDocTemplates) addAction(sub, t[0], t[1], id++);
   addSeparator(m);
   addAction(m, "editSettings", "Settings", ID_EDIT_SETTINGS);
 
@@ -212,8 +198,7 @@ void MainWindow::buildMenus() {
     static const char *const kDebug[][2] = {
         {"debug1", "Debug Fn 1"}, {"debug2", "Debug Fn 2"}, {"debug3", "Debug Fn 3"}, {"debug4", "Debug Fn 4"}};
     id = ID_DEBUG_FIRST;
-    for (const auto &d : kDebug)
-      addAction(m, d[0], d[1], id++);
+    for (const auto &d : kDebug) addAction(m, d[0], d[1], id++);
   }
 
   FXXMenuContainer::insertSpacer(menuBar, 1024);
@@ -223,11 +208,9 @@ void MainWindow::buildMenus() {
 
 FXXAction *MainWindow::getAction(const char *name) const {
   auto it = actions.find(name);
-  if (it != actions.end())
-    return it->second;
+  if (it != actions.end()) return it->second;
   for (int i = 0; i < kRecentCount; i++)
-    if (recentActions[i] && recentActions[i]->getName() == name)
-      return recentActions[i];
+    if (recentActions[i] && recentActions[i]->getName() == name) return recentActions[i];
   return nullptr;
 }
 
@@ -236,9 +219,8 @@ void MainWindow::create() { FXMainWindow::create(); }
 void MainWindow::layout() { FXMainWindow::layout(); }
 
 FXbool MainWindow::close(FXbool notify) {
-  VELK_LOG_ERROR(kLogDomain, "Close");
-  if (book)
-    closeDb();
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Close");
+  if (book) closeDb();
   writeConfig();
   return FXMainWindow::close(notify);
 }
@@ -266,8 +248,7 @@ void MainWindow::setDbOpen(bool open) {
 
 void MainWindow::setTitleForUrl(const FXString &url) {
   velk::UrlPtr parsed(VELK_Url_fromString(url.text()));
-  if (!parsed)
-    return;
+  if (!parsed) return;
   velk::BufferPtr shortForm = velk::newBuffer(256);
   VELK_Url_toUiShortString(parsed.get(), shortForm.get());
   setTitle(FXStringFormat("Brindor v%s - %s", kVersion, VELK_Buffer_GetStart(shortForm.get())));
@@ -277,14 +258,14 @@ void MainWindow::showDbError(const char *format, int code) { FF_ShowDatabaseErro
 
 BE_BOOK *MainWindow::newBookForUrl(const FXString &url, const char *failText, int *rv) {
   if (url.empty()) {
-    VELK_LOG_ERROR(kLogDomain, "URL empty");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "URL empty");
     *rv = VELK_ERROR_INVALID;
     return nullptr;
   }
   STV_DB *db = nullptr;
   *rv = STV_DbFactory(url.text(), &db);
   if (*rv < 0 || db == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to instantiate db (%d)", *rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to instantiate db (%d)", *rv);
     *rv = *rv < 0 ? *rv : VELK_ERROR_GENERIC;
     showDbError(failText, *rv);
     return nullptr;
@@ -296,80 +277,77 @@ BE_BOOK *MainWindow::newBookForUrl(const FXString &url, const char *failText, in
 }
 
 int MainWindow::openDb(const FXString &url) {
-  VELK_LOG_ERROR(kLogDomain, "Opening DB [%s]", url.text());
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Opening DB [%s]", url.text());
   int rv = 0;
   be::BookPtr newBook(newBookForUrl(url, "Unable to open database: %d", &rv));
-  if (!newBook)
-    return rv;
+  if (!newBook) return rv;
   if (ffApp && ffApp->getCacheMaxEntries() != 0) {
-    VELK_LOG_ERROR(kLogDomain, "Setting cache with %d entries and %d MB size", ffApp->getCacheMaxEntries(),
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Setting cache with %d entries and %d MB size", ffApp->getCacheMaxEntries(),
                    ffApp->getCacheMaxSize() >> 20);
     STV_DB_SetCache(BE_Book_GetDataBase(newBook.get()), ffApp->getCacheMaxEntries(), ffApp->getCacheMaxSize());
   }
   rv = BE_Book_Open(newBook.get(), BE_BOOK_FLAGS_READWRITE);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to open book (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to open book (%d)", rv);
     FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), bookFailureText("Unable to open the database", rv));
     return rv;
   }
   for (const int *type = BE_Book_GetTableIdList(newBook.get()); type && *type != BE_BOOK_TABLE_TYPE_END; type++) {
     rv = openTable(newBook.get(), *type, BE_BOOK_FLAGS_READWRITE);
     if (rv < 0) {
-      VELK_LOG_ERROR(kLogDomain, "Unable to open table %d (%d)", *type, rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to open table %d (%d)", *type, rv);
       BE_Book_Close(newBook.get(), BE_BOOK_FLAGS_ABORT);
       showDbError("Unable to open database: %d", rv);
       return rv;
     }
   }
-  book = newBook.release();
+  book = std::move(newBook);
   if (ffApp) {
-    ffApp->setBook(book);
-    ffApp->signalBookOpened(book);
+    ffApp->setBook(book.get());
+    ffApp->signalBookOpened(book.get());
   }
   setDbOpen(true);
   return 0;
 }
 
 int MainWindow::openTable(BE_BOOK *b, int tableType, uint32_t flags) {
-  if (BE_Book_OpenTable(b, tableType, flags) >= 0)
-    return 0;
-  VELK_LOG_ERROR(kLogDomain, "Table %d does not exist, creating", tableType);
+  if (BE_Book_OpenTable(b, tableType, flags) >= 0) return 0;
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Table %d does not exist, creating", tableType);
   be::EditGuard edit(b, 1);
   int rv = edit.begin();
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to begin Edit for table type %d (%d)", tableType, rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to begin Edit for table type %d (%d)", tableType, rv);
     return rv;
   }
   rv = BE_Book_CreateTable(b, tableType, flags);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to create table type %d (%d)", tableType, rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to create table type %d (%d)", tableType, rv);
     return edit.fail(rv);
   }
   rv = edit.finish();
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to end edit mode for table type %d (%d)", tableType, rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to end edit mode for table type %d (%d)", tableType, rv);
     return rv;
   }
-  VELK_LOG_ERROR(kLogDomain, "  Retrying to open table %d after creating it", tableType);
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "  Retrying to open table %d after creating it", tableType);
   rv = BE_Book_OpenTable(b, tableType, flags);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to open table type %d (%d)", tableType, rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to open table type %d (%d)", tableType, rv);
     return rv;
   }
-  VELK_LOG_ERROR(kLogDomain, "  Ok, table %d is now open", tableType);
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "  Ok, table %d is now open", tableType);
   return 0;
 }
 
 int MainWindow::createDb(const FXString &url) {
-  VELK_LOG_ERROR(kLogDomain, "Creating DB [%s]", url.text());
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Creating DB [%s]", url.text());
   // The handle only creates the database; openDb opens it through a fresh one.
   int rv = 0;
   be::BookPtr newBook(newBookForUrl(url, "Unable to create database: %d", &rv));
-  if (!newBook)
-    return rv;
+  if (!newBook) return rv;
   rv = BE_Book_Create(newBook.get(), 0);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to create book (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to create book (%d)", rv);
     FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), bookFailureText("Unable to create the database", rv));
     return rv;
   }
@@ -377,45 +355,39 @@ int MainWindow::createDb(const FXString &url) {
 }
 
 int MainWindow::closeDb() {
-  VELK_LOG_ERROR(kLogDomain, "Closing DB");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Closing DB");
   if (book == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "No database open");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
     return VELK_ERROR_NOT_OPEN;
   }
-  if (ffApp)
-    ffApp->signalBookClosing();
-  if (BE_Book_Close(book, 0) < 0)
-    VELK_LOG_ERROR(kLogDomain, "Error closing book");
+  if (ffApp) ffApp->signalBookClosing();
+  if (BE_Book_Close(book.get(), 0) < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error closing book");
   if (ffApp) {
     ffApp->signalBookClosed();
     ffApp->setBook(nullptr);
   }
-  BE_Book_free(book);
-  book = nullptr;
+  book.reset();
   setDbOpen(false);
   setTitle(FXStringFormat("Brindor v%s", kVersion));
   return 0;
 }
 
 int MainWindow::createBookFromPlan(const FF_NewBookPlan &plan) {
-  if (plan.dbUrl.empty())
-    return VELK_ERROR_INVALID;
-  VELK_LOG_ERROR(kLogDomain, "Creating db");
+  if (plan.dbUrl.empty()) return VELK_ERROR_INVALID;
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Creating db");
   int rv = createDb(plan.dbUrl);
-  if (rv < 0)
-    return rv;
-  VELK_LOG_ERROR(kLogDomain, "- Opening db");
+  if (rv < 0) return rv;
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Opening db");
   rv = openDb(plan.dbUrl);
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   addRecentFile(plan.dbUrl);
   lastOpened = plan.dbUrl;
   return fillNewBook(plan);
 }
 
 int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
-  VELK_LOG_ERROR(kLogDomain, "- BeginEdit");
-  be::EditGuard edit(book, 1);
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- BeginEdit");
+  be::EditGuard edit(book.get(), 1);
   int rv = edit.begin();
   if (rv < 0) {
     showDbError("Could not lock database: %d", rv);
@@ -425,31 +397,26 @@ int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
     showDbError("Could not add object to database: %d", code);
     return edit.fail(code);
   };
-  VELK_LOG_ERROR(kLogDomain, "- Writing currencies");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Writing currencies");
   for (BE_COMMODITY *c = plan.commodities ? BE_Commodity_List_First(plan.commodities) : nullptr; c;
        c = BE_Commodity_List_Next(c)) {
-    if ((rv = BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, c, 0)) < 0)
-      return failAdd(rv);
+    if ((rv = BE_Book_AddCommodity(book.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c, 0)) < 0) return failAdd(rv);
   }
-  VELK_LOG_ERROR(kLogDomain, "- Writing bank accounts");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Writing bank accounts");
   for (BE_BANKACCOUNT *ba = plan.bankAccounts ? BE_BankAccount_List_First(plan.bankAccounts) : nullptr; ba;
        ba = BE_BankAccount_List_Next(ba)) {
-    if ((rv = BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba, 0)) < 0)
-      return failAdd(rv);
+    if ((rv = BE_Book_AddBankAccount(book.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba, 0)) < 0) return failAdd(rv);
   }
-  VELK_LOG_ERROR(kLogDomain, "- Writing accounts");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Writing accounts");
   const BE_COMMODITY *mainCurrency =
       plan.commodities ? BE_Commodity_List_GetByCode(plan.commodities, plan.currencyCode.text()) : nullptr;
   for (BE_ACCOUNT *a = plan.accounts ? BE_Account_Tree_GetFirst(plan.accounts) : nullptr; a;
        a = BE_Account_Tree_GetBelow(a)) {
-    if (BE_ACCOUNT *parent = BE_Account_Tree_GetParent(a))
-      BE_Account_SetParentId(a, BE_Account_GetId(parent));
-    if (mainCurrency)
-      BE_Account_SetPrimaryCommodityId(a, BE_Commodity_GetId(mainCurrency));
-    if ((rv = BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, a, 0)) < 0)
-      return failAdd(rv);
+    if (BE_ACCOUNT *parent = BE_Account_Tree_GetParent(a)) BE_Account_SetParentId(a, BE_Account_GetId(parent));
+    if (mainCurrency) BE_Account_SetPrimaryCommodityId(a, BE_Commodity_GetId(mainCurrency));
+    if ((rv = BE_Book_AddAccount(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a, 0)) < 0) return failAdd(rv);
   }
-  VELK_LOG_ERROR(kLogDomain, "- EndEdit");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "- EndEdit");
   return commitBookEdit(edit);
 }
 
@@ -459,8 +426,7 @@ int MainWindow::commitBookEdit(be::EditGuard &edit) {
     showDbError("Error committing data: %d", rv);
     return rv;
   }
-  if (ffApp)
-    ffApp->signalTableChanged(0);
+  if (ffApp) ffApp->signalTableChanged(0);
   return 0;
 }
 
@@ -469,18 +435,13 @@ void MainWindow::addRecentFile(const FXString &url) {
   int n = 0;
   fresh[n++] = url;
   for (const FXString &old : recentFiles) {
-    if (old.empty())
-      break;
-    if (n >= kRecentCount)
-      break;
+    if (old.empty()) break;
+    if (n >= kRecentCount) break;
     bool seen = false;
-    for (int i = 0; i < n; i++)
-      seen = seen || fresh[i] == old;
-    if (!seen)
-      fresh[n++] = old;
+    for (int i = 0; i < n; i++) seen = seen || fresh[i] == old;
+    if (!seen) fresh[n++] = old;
   }
-  if (windowConfig)
-    VELK_DB_DeleteVar(windowConfig, "recentFiles");
+  if (windowConfig) VELK_DB_DeleteVar(windowConfig.get(), "recentFiles");
   recentFiles = fresh;
   updateRecentMenu();
 }
@@ -494,59 +455,48 @@ void MainWindow::updateRecentMenu() {
     const std::string name = "fileRecent" + std::to_string(i + 1);
     recentActions[i] = new FXXAction(name.c_str(), recentFiles[i], nullptr, this, ID_FILE_RECENT1 + i);
     recentActions[i]->addToMenu(recentMenu, 0, true, false);
-    if (id())
-      recentActions[i]->create();
+    if (id()) recentActions[i]->create();
   }
 }
 
 int MainWindow::readConfig() {
   velk::DbNodePtr read = FF_ReadSettings(BE_GetConfigManager(), "main", "main");
-  if (!read)
-    return VELK_ERROR_NOT_AVAILABLE;
-  if (windowConfig)
-    VELK_DB_Group_free(windowConfig);
-  windowConfig = read.release();
-  VELK_DB_NODE *win = VELK_DB_GetGroup(windowConfig, VELK_DB_FLAGS_PATHMUSTEXIST, "MainWin");
+  if (!read) return VELK_ERROR_NOT_AVAILABLE;
+  windowConfig = std::move(read);
+  VELK_DB_NODE *win = VELK_DB_GetGroup(windowConfig.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "MainWin");
   const int w = win ? VELK_DB_GetIntValue(win, "w", 0, 0) : 0;
   const int h = win ? VELK_DB_GetIntValue(win, "h", 0, 0) : 0;
   if (w == 0 || h == 0)
     resize(800, 600);
   else
     resize(w, h);
-  for (FXString &r : recentFiles)
-    r.clear();
+  for (FXString &r : recentFiles) r.clear();
   for (int i = 0; i < kRecentCount; i++) {
-    const char *s = VELK_DB_GetCharValue(windowConfig, "recentFiles", i, nullptr);
-    if (s == nullptr)
-      break;
+    const char *s = VELK_DB_GetCharValue(windowConfig.get(), "recentFiles", i, nullptr);
+    if (s == nullptr) break;
     recentFiles[i] = s;
   }
   // Every URL stands before the first empty place.
   for (int i = 0; i < kRecentCount; i++)
     if (recentFiles[i].empty())
-      for (int j = i + 1; j < kRecentCount; j++)
-        recentFiles[j].clear();
+      for (int j = i + 1; j < kRecentCount; j++) recentFiles[j].clear();
   updateRecentMenu();
-  const char *last = VELK_DB_GetCharValue(windowConfig, "lastOpened", 0, nullptr);
-  if (last)
-    lastOpened = last;
+  const char *last = VELK_DB_GetCharValue(windowConfig.get(), "lastOpened", 0, nullptr);
+  if (last) lastOpened = last;
   moduleManager->readConfig();
   return 0;
 }
 
 void MainWindow::writeConfig() {
-  VELK_LOG_ERROR(kLogDomain, "Closing configuration");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Closing configuration");
   moduleManager->writeConfig();
-  if (windowConfig == nullptr)
-    return;
-  velk::DbNodePtr held(windowConfig);
-  windowConfig = nullptr;
+  if (windowConfig == nullptr) return;
+  velk::DbNodePtr held = std::move(windowConfig);
   VELK_DB_NODE *win = VELK_DB_GetGroup(held.get(), 0, "MainWin");
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "w", getWidth());
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "h", getHeight());
   VELK_DB_DeleteVar(held.get(), "recentFiles");
-  for (const FXString &r : recentFiles)
-    VELK_DB_SetCharValue(held.get(), 0, "recentFiles", r.text());
+  for (const FXString &r : recentFiles) VELK_DB_SetCharValue(held.get(), 0, "recentFiles", r.text());
   VELK_DB_SetCharValue(held.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "lastOpened", lastOpened.text());
   FF_WriteSettings(BE_GetConfigManager(), "main", "main", held.get());
 }
@@ -559,24 +509,21 @@ long MainWindow::onMenuFileCreate(FXObject *, FXSelector, void *) {
   // The wizard owns the records it gathered: the book is filled while it lives.
   FF_SetupWiz wizard(this, FF_Tr("Setup Wizard"), nullptr, DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 10, 10);
   wizard.create();
-  if (!wizard.execute(PLACEMENT_OWNER))
-    return 1;
+  if (!wizard.execute(PLACEMENT_OWNER)) return 1;
   FF_NewBookPlan plan;
   plan.dbUrl = wizard.getDatabaseUrl();
   plan.currencyCode = wizard.getCurrencyCode();
   plan.commodities = wizard.getCommodityList();
   plan.bankAccounts = wizard.getBankAccountList();
   plan.accounts = wizard.getAccountTree();
-  if (!plan.dbUrl.empty())
-    createBookFromPlan(plan);
+  if (!plan.dbUrl.empty()) createBookFromPlan(plan);
   return 1;
 }
 
 long MainWindow::onMenuFileOpen(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(kLogDomain, "FileOpen");
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "FileOpen");
   const FXString url = selectExistingDb(FF_Tr("Open Existing Database"));
-  if (url.empty())
-    return 1;
+  if (url.empty()) return 1;
   if (openDb(url) == 0) {
     addRecentFile(url);
     lastOpened = url;
@@ -597,14 +544,12 @@ long MainWindow::onMenuFileQuit(FXObject *, FXSelector, void *) {
 long MainWindow::onMenuFileRecent(FXObject *, FXSelector sel, void *) {
   const int index = FXSELID(sel) - ID_FILE_RECENT1;
   const FXString url = recentFiles[index];
-  if (!url.empty() && openDb(url) == 0)
-    lastOpened = url;
+  if (!url.empty() && openDb(url) == 0) lastOpened = url;
   return 1;
 }
 
 long MainWindow::onMenuViewRefresh(FXObject *, FXSelector, void *) {
-  if (ffApp)
-    ffApp->signalTableChanged(0);
+  if (ffApp) ffApp->signalTableChanged(0);
   return 1;
 }
 
@@ -616,8 +561,7 @@ long MainWindow::onMenuHelpAbout(FXObject *, FXSelector, void *) {
 long MainWindow::onMenuNoEffect(FXObject *, FXSelector, void *) { return 1; }
 
 long MainWindow::onMenuExtraTestFlickerGraphic(FXObject *, FXSelector, void *) {
-  if (ffApp)
-    FF_FlickerDialog::runTest(ffApp, this);
+  if (ffApp) FF_FlickerDialog::runTest(ffApp, this);
   return 1;
 }
 

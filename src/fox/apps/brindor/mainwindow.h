@@ -6,8 +6,10 @@
 #include <map>
 #include <string>
 
+#include <engine/be_holders.h>
 #include <fx.h>
 #include <velkano/dbnode.h>
+#include <velkano/holders.h>
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
@@ -80,8 +82,8 @@ public:
   static constexpr int kRecentCount = 5;
 
   MainWindow(FXApp *app, const FXString &title, FXIcon *icon = nullptr, FXIcon *miniIcon = nullptr,
-             FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0,
-             FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+             FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0,
+             FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
   ~MainWindow() override;
 
   void create() override;
@@ -106,7 +108,7 @@ public:
 
   const FXString &getLastOpened() const { return lastOpened; }
   const std::array<FXString, kRecentCount> &getRecentFiles() const { return recentFiles; }
-  BE_BOOK *getBook() const { return book; }
+  BE_BOOK *getBook() const { return book.get(); }
   FF_ModuleManager *getModuleManager() const { return moduleManager; }
   FXSwitcher *getSwitcher() const { return switcher; }
   // The action of a command by its name ("fileOpen"), NULL when there is none.
@@ -192,7 +194,7 @@ private:
   FXSwitcher *switcher = nullptr;
   FOX16_HtmlLabel *welcomeLabel = nullptr;
   FF_ModuleManager *moduleManager = nullptr;
-  VELK_DB_NODE *windowConfig = nullptr;
+  velk::DbNodePtr windowConfig;
   FXXToolTip *toolTip = nullptr;
   FXXMenuContainer *menuBar = nullptr;
   FXToolBar *toolBar = nullptr;
@@ -201,5 +203,5 @@ private:
   std::array<FXXAction *, kRecentCount> recentActions{};
   std::array<FXString, kRecentCount> recentFiles;
   FXString lastOpened;
-  BE_BOOK *book = nullptr;
+  be::BookPtr book;
 };

@@ -15,8 +15,8 @@
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/business/be_partner_lookup.h>
 #include <engine/lib/statements/import_hst/be_import_hst.h>
-#include <velkano/error.h>
 #include <velkano/dbnode.h>
+#include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kImportFinishText =
     "Your file has been successfully imported.\nClick the finish button below to import the data into the "
     "application\n";
@@ -39,16 +38,14 @@ constexpr const char *kImportFinishText =
 }  // namespace
 
 long MainWindow::onMenuFileImport(FXObject *, FXSelector, void *) {
-  if (book == nullptr || ffApp == nullptr)
-    return 1;
+  if (book == nullptr || ffApp == nullptr) return 1;
   velk::DbNodePtr presets(ffApp->getConfigGroup("importprefs", "generic", true, true));
-  if (!presets)
-    presets.reset(VELK_DB_Group_new("generic"));
+  if (!presets) presets.reset(VELK_DB_Group_new("generic"));
   zv::ContextPtr context(ZV_ImExporterContext_new());
   velk::DialogPtr dialog(ZV_Banking_CreateImporterDialogWithPresets(ffApp->getBanking(), context.get(),
                                                                     FF_Tr(kImportFinishText), presets.get()));
   if (!dialog) {
-    VELK_LOG_ERROR(kLogDomain, "Could not create the importer dialog");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not create the importer dialog");
     return 1;
   }
   VELK_Dialog_SetWidgetText(dialog.get(), "", FF_Tr("Import Transactions"));
@@ -61,15 +58,13 @@ long MainWindow::onMenuFileImport(FXObject *, FXSelector, void *) {
   // were shown in a box by the pipeline.
   if (result > 0) {
     const int rv = ffApp->importContext(this, context.get());
-    if (rv < 0)
-      VELK_LOG_INFO(kLogDomain, "Import of the file ended with %d", rv);
+    if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "Import of the file ended with %d", rv);
   }
   return 1;
 }
 
 long MainWindow::onMenuFileImportFromHst(FXObject *, FXSelector, void *) {
-  if (book == nullptr || ffApp == nullptr)
-    return 1;
+  if (book == nullptr || ffApp == nullptr) return 1;
   velk::BufferPtr folder = velk::newBuffer(256);
   int rv = ZV_Banking_GetUserDataDir(ffApp->getBanking(), folder.get());
   if (rv < 0) {
@@ -88,21 +83,20 @@ long MainWindow::onMenuFileImportFromHst(FXObject *, FXSelector, void *) {
   // The importer shows its own box for the file it could not read (the only one); a
   // context filled only in part is never imported.
   zv::ContextPtr context(ZV_ImExporterContext_new());
-  rv = BE_Book_ImportHst(book, VELK_Buffer_GetStart(folder.get()), context.get());
+  rv = BE_Book_ImportHst(book.get(), VELK_Buffer_GetStart(folder.get()), context.get());
   if (rv < 0) {
-    VELK_LOG_INFO(kLogDomain, "Import of the Hestrel data failed (%d)", rv);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Import of the Hestrel data failed (%d)", rv);
     return 1;
   }
   rv = ffApp->importContext(this, context.get());
-  if (rv < 0)
-    VELK_LOG_INFO(kLogDomain, "Import of the Hestrel data ended with %d", rv);
+  if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "Import of the Hestrel data ended with %d", rv);
   return 1;
 }
 
 long MainWindow::onMenuExtraOnlineSetup(FXObject *, FXSelector, void *) {
   velk::DialogPtr dialog(ffApp ? ZV_Banking_CreateSetupDialog(ffApp->getBanking()) : nullptr);
   if (!dialog) {
-    VELK_LOG_ERROR(kLogDomain, "Could not create the online banking setup dialog");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not create the online banking setup dialog");
     return 1;
   }
   // The dialog stores its changes at once; its result says nothing more.
@@ -112,18 +106,18 @@ long MainWindow::onMenuExtraOnlineSetup(FXObject *, FXSelector, void *) {
 
 long MainWindow::onMenuExtraAssignPartners(FXObject *, FXSelector sel, void *) {
   if (book == nullptr || ffApp == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "No database open");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
     return 1;
   }
   const bool transfers = FXSELID(sel) == ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS;
   const int tableType = transfers ? BE_BOOK_TABLE_TYPE_BANKTRANSFER : BE_BOOK_TABLE_TYPE_BANKSTATEMENT;
   be::StatementListPtr list(BE_Statement_List_new());
-  int rv = BE_Book_ReadStatementList(book, tableType, list.get());
+  int rv = BE_Book_ReadStatementList(book.get(), tableType, list.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
     showDbError(transfers ? "Unable to read transfer list: %d" : "Unable to read statement list: %d", rv);
     return 1;
   }
-  rv = BE_StatementImport_AssignPartnersToStatements(book, ffApp->getBanking(), tableType, list.get(), 1);
+  rv = BE_StatementImport_AssignPartnersToStatements(book.get(), ffApp->getBanking(), tableType, list.get(), 1);
   if (rv < 0) {
     showDbError(transfers ? "Error while assigning partners to transfers: %d"
                           : "Error while assigning partners to statements: %d",

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
-constexpr const char *kEngineLogDomain = "be";
 constexpr const char *kXmlPatterns = "All Files (*)\nXML Files (*.xml)";
 
 // The print template of one kind of business document: the engine's getter and setter and
@@ -56,31 +54,28 @@ FXString MainWindow::askXmlFileName(bool save, const FXString &caption) {
 }
 
 int MainWindow::writeXml(const FXString &fileName) {
-  if (book == nullptr)
-    return VELK_ERROR_NOT_OPEN;
+  if (book == nullptr) return VELK_ERROR_NOT_OPEN;
   // A dump inside the book's own folder could overwrite the database or be taken for part
   // of it.
-  if (STV_DB_HoldsPath(BE_Book_GetDataBase(book), fileName.text())) {
+  if (STV_DB_HoldsPath(BE_Book_GetDataBase(book.get()), fileName.text())) {
     FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), FF_Tr("The XML file must lie outside the book's folder."));
     return VELK_ERROR_INVALID;
   }
   // The tables are open: the writer opens none itself, and takes no edit.
-  int rv = BE_Book_WriteXml(book, fileName.text(), 0);
-  if (rv < 0)
-    showDbError("Error writing XML file: %d", rv);
+  int rv = BE_Book_WriteXml(book.get(), fileName.text(), 0);
+  if (rv < 0) showDbError("Error writing XML file: %d", rv);
   return rv;
 }
 
 int MainWindow::readXml(const FXString &fileName) {
-  if (book == nullptr)
-    return VELK_ERROR_NOT_OPEN;
-  be::EditGuard edit(book, 1);
+  if (book == nullptr) return VELK_ERROR_NOT_OPEN;
+  be::EditGuard edit(book.get(), 1);
   int rv = edit.begin();
   if (rv < 0) {
     showDbError("Could not lock database: %d", rv);
     return rv;
   }
-  rv = BE_Book_ReadXml(book, fileName.text(), 0);
+  rv = BE_Book_ReadXml(book.get(), fileName.text(), 0);
   if (rv < 0) {
     edit.abort();
     showDbError("Error reading XML file: %d", rv);
@@ -90,26 +85,21 @@ int MainWindow::readXml(const FXString &fileName) {
 }
 
 long MainWindow::onMenuExtraWriteXml(FXObject *, FXSelector, void *) {
-  if (book == nullptr)
-    return 1;
+  if (book == nullptr) return 1;
   const FXString fileName = askXmlFileName(true, FF_Tr("Select Name of XML File"));
-  if (!fileName.empty())
-    writeXml(fileName);
+  if (!fileName.empty()) writeXml(fileName);
   return 1;
 }
 
 long MainWindow::onMenuFileFromXml(FXObject *, FXSelector, void *) {
   const FXString url = selectNewDb(FF_Tr("Create Database"));
-  if (url.empty())
-    return 1;
+  if (url.empty()) return 1;
   const FXString fileName = askXmlFileName(false, FF_Tr("Select XML File"));
-  if (fileName.empty())
-    return 1;
+  if (fileName.empty()) return 1;
   int rv = createDb(url);
-  if (rv == 0)
-    rv = openDb(url);
+  if (rv == 0) rv = openDb(url);
   if (rv < 0) {
-    VELK_LOG_INFO(kEngineLogDomain, "here (%d)", rv);
+    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
     return 1;
   }
   addRecentFile(url);
@@ -121,12 +111,10 @@ long MainWindow::onMenuFileFromXml(FXObject *, FXSelector, void *) {
 long MainWindow::onMenuEditDocTemplate(FXObject *, FXSelector sel, void *) {
   const DocTemplate &kind = kDocTemplates[FXSELID(sel) - ID_EDIT_DOCTMPL_FIRST];
   const BR_PRINT_TABLEDESCR *current = kind.get();
-  if (current == nullptr)
-    return 1;
+  if (current == nullptr) return 1;
   // The engine keeps its template: the editor works on a copy, stored only when accepted.
   br::PrintTableDescrPtr copy(BR_PrintTableDescr_dup(current));
-  if (editPrintTemplate(kind.title, copy.get()))
-    kind.set(copy.get());
+  if (editPrintTemplate(kind.title, copy.get())) kind.set(copy.get());
   return 1;
 }
 
@@ -137,11 +125,11 @@ bool MainWindow::editPrintTemplate(const FXString &, BR_PRINT_TABLEDESCR *) {
 
 long MainWindow::onMenuExtraCheckDb(FXObject *, FXSelector, void *) {
   if (book == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "No database open");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
     return 1;
   }
   velk::BufferPtr report = velk::newBuffer(256);
-  int rv = STV_DB_Check(BE_Book_GetDataBase(book), report.get());
+  int rv = STV_DB_Check(BE_Book_GetDataBase(book.get()), report.get());
   const char *text = VELK_Buffer_GetStart(report.get());
   if (rv < 0)
     FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), FXStringFormat("%s (%d)", text, rv));

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kPrintTestHtml =
     "<h1>Title</h1><p>This is an example text.</p><p>This paragraph is <b>a little bit</b> longer than the "
     "previous one. However, this is just a debugging tool to check whether we are able to print to a printer "
@@ -40,8 +39,7 @@ constexpr FXuint kBankAccountTreeOptions =
 int MainWindow::printTestPage(FXPrinter &printer, FXString &pictureFile) {
   const int width = int(printer.mediawidth - printer.leftmargin - printer.rightmargin);
   const int height = int(printer.mediaheight - printer.topmargin - printer.bottommargin);
-  if (width <= 0 || height <= 0)
-    return VELK_ERROR_INVALID;
+  if (width <= 0 || height <= 0) return VELK_ERROR_INVALID;
   FXPNGImage image(getApp(), nullptr, IMAGE_KEEP | IMAGE_OWNED, width, height);
   image.create();
   {
@@ -53,7 +51,7 @@ int MainWindow::printTestPage(FXPrinter &printer, FXString &pictureFile) {
     html.setForegroundColor(FXRGB(0, 0, 0));
     html.setText(kPrintTestHtml);
     html.layout(width, height);
-    VELK_LOG_INFO(kLogDomain, "Painting now at %f / %f", 0.0, 0.0);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Painting now at %f / %f", 0.0, 0.0);
     html.paint(dc, 0, 0);
   }
   image.restore();
@@ -61,20 +59,17 @@ int MainWindow::printTestPage(FXPrinter &printer, FXString &pictureFile) {
   // The picture goes to a new private file of a unique name, never to a fixed path.
   velk::BufferPtr path = velk::newBuffer(256);
   int fd = VELK_Directory_CreateTempFileWithSuffix(nullptr, "brindor-test-", ".png", path.get());
-  if (fd < 0)
-    return fd;
+  if (fd < 0) return fd;
   ::close(fd);
   pictureFile = VELK_Buffer_GetStart(path.get());
   FXFileStream stream;
-  if (!stream.open(pictureFile, FXStreamSave) || !image.savePixels(stream))
-    return VELK_ERROR_IO;
+  if (!stream.open(pictureFile, FXStreamSave) || !image.savePixels(stream)) return VELK_ERROR_IO;
   stream.close();
-  VELK_LOG_NOTICE(kLogDomain, "Test picture written to %s", pictureFile.text());
+  VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Test picture written to %s", pictureFile.text());
 
   image.mirror(true, false);
   FXDCPrint pdc(getApp());
-  if (!pdc.beginPrint(printer))
-    return VELK_ERROR_IO;
+  if (!pdc.beginPrint(printer)) return VELK_ERROR_IO;
   pdc.beginPage(1);
   pdc.setForeground(FXRGB(0, 0, 0));
   pdc.drawImage(&image, 0, 0);
@@ -85,7 +80,7 @@ int MainWindow::printTestPage(FXPrinter &printer, FXString &pictureFile) {
 
 void MainWindow::showBankAccountTest() {
   if (book == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "No database open");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
     return;
   }
   FXDialogBox dialog(getApp(), "Test", DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
@@ -101,13 +96,13 @@ void MainWindow::showBankAccountTest() {
   }
   // The tree points into the groups and accounts: both live as long as the dialog.
   be::GroupTreePtr groups(BE_Group_Tree_new());
-  int rv = BE_Book_ReadGroupTree(book, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
+  int rv = BE_Book_ReadGroupTree(book.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
   else
     tree->addGroupTree(groups.get(), 0);
   be::BankAccountListPtr accounts(BE_Book_ReadBankAccountsWithBalances(
-      book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, BE_BOOK_TABLE_TYPE_NOTEDBALANCE));
+      book.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, BE_BOOK_TABLE_TYPE_NOTEDBALANCE));
   for (BE_BANKACCOUNT *ba = accounts ? BE_BankAccount_List_First(accounts.get()) : nullptr; ba;
        ba = BE_BankAccount_List_Next(ba))
     tree->addBankAccount(ba, BE_BankAccount_GetBookedBalance(ba), BE_BankAccount_GetNotedBalance(ba));
@@ -118,12 +113,10 @@ void MainWindow::showBankAccountTest() {
 }
 
 bool MainWindow::showTradeTest() {
-  if (book == nullptr)
-    return false;
+  if (book == nullptr) return false;
   be::TradePtr trade(BE_Trade_new());
-  if (!FF_EditTrade::editTrade(ffApp, this, "Edit Trade", trade.get()))
-    return false;
-  VELK_LOG_INFO(kLogDomain, "EditTrade: Ok");
+  if (!FF_EditTrade::editTrade(ffApp, this, "Edit Trade", trade.get())) return false;
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "EditTrade: Ok");
   return true;
 }
 
@@ -131,33 +124,24 @@ long MainWindow::onMenuDebug(FXObject *, FXSelector sel, void *) {
   switch (FXSELID(sel)) {
   case ID_DEBUG_FIRST: {
     // Reads an XML dump into the open book.
-    if (book == nullptr)
-      return 1;
+    if (book == nullptr) return 1;
     const FXString fileName = askXmlFileName(false, FF_Tr("Select Name of XML File"));
-    if (!fileName.empty())
-      readXml(fileName);
+    if (!fileName.empty()) readXml(fileName);
     return 1;
   }
   case ID_DEBUG_FIRST + 1: {
     FXPrintDialog dialog(this, FF_Tr("Printer Setup"), kPrintDialogOptions);
-    if (dialog.execute() != 1)
-      return 1;
-    VELK_LOG_INFO(kLogDomain, "Accepted.");
+    if (dialog.execute() != 1) return 1;
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Accepted.");
     FXPrinter printer;
     dialog.getPrinter(printer);
     FXString picture;
     int rv = printTestPage(printer, picture);
-    if (rv < 0)
-      VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     return 1;
   }
-  case ID_DEBUG_FIRST + 2:
-    showTradeTest();
-    return 1;
-  case ID_DEBUG_FIRST + 3:
-    showBankAccountTest();
-    return 1;
-  default:
-    return 1;
+  case ID_DEBUG_FIRST + 2: showTradeTest(); return 1;
+  case ID_DEBUG_FIRST + 3: showBankAccountTest(); return 1;
+  default: return 1;
   }
 }

@@ -19,13 +19,13 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 
 #include "ff_askupdate.h"
 
 namespace {
 
-constexpr const char *kEngineLogDomain = "be";
 constexpr size_t kMaxPathBytes = 255;
 constexpr uint32_t kUpdateProgressFlags = VELK_GUI_PROGRESS_KEEP_OPEN | VELK_GUI_PROGRESS_SHOW_LOG |
                                           VELK_GUI_PROGRESS_SHOW_PROGRESS | VELK_GUI_PROGRESS_ALLOW_ABORT |
@@ -33,25 +33,32 @@ constexpr uint32_t kUpdateProgressFlags = VELK_GUI_PROGRESS_KEEP_OPEN | VELK_GUI
 
 bool downloadSucceeded(int rv) { return rv == 0 || (rv >= 200 && rv <= 299); }
 
+// A failed step of the update in an error box on the window: title and format are
+// translated, then the format is filled.
+template <typename... Args>
+void showUpdateError(FXWindow *owner, const char *title, const char *format, Args... args) {
+  FF_ShowErrorBox(owner->getApp(), owner, title, FXStringFormat(FF_Tr(format), args...));
+}
+
 }  // namespace
 
 int MainWindow::getUpdateDataFolder(FXString &folder) {
   char prefix[kMaxPathBytes + 1];
   int rv = VELK_Directory_GetPrefixDirectory(prefix, kMaxPathBytes);
   if (rv < 0) {
-    VELK_Gui_ShowError(FF_Tr("Error"), FF_Tr("Error getting prefix folder (%d)"), rv);
+    showUpdateError(this, FF_N_("Error"), FF_N_("Error getting prefix folder (%d)"), rv);
     return rv;
   }
   const std::string up = std::string(prefix) + "/../../";
   velk::BufferPtr absolute = velk::newBuffer(256);
   rv = VELK_Directory_GetAbsoluteFolderPath(up.c_str(), absolute.get());
   if (rv < 0) {
-    VELK_Gui_ShowError(FF_Tr("Error"), FF_Tr("Error on VELK_Directory_GetAbsoluteFolderPath(%s): %s (%d)"),
-                       up.c_str(), strerror(errno), rv);
+    showUpdateError(this, FF_N_("Error"), FF_N_("Error on VELK_Directory_GetAbsoluteFolderPath(%s): %s (%d)"),
+                    up.c_str(), strerror(errno), rv);
     return rv;
   }
   if (VELK_Buffer_GetUsedBytes(absolute.get()) > kMaxPathBytes) {
-    VELK_Gui_ShowError(FF_Tr("Internal Error"), "%s", FF_Tr("Internal buffer too small."));
+    FF_ShowErrorBox(getApp(), this, FF_N_("Internal Error"), FF_Tr("Internal buffer too small."));
     return VELK_ERROR_INTERNAL;
   }
   folder = VELK_Buffer_GetStart(absolute.get());
@@ -60,15 +67,13 @@ int MainWindow::getUpdateDataFolder(FXString &folder) {
 
 int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
   int maturity = ffApp ? ffApp->getAcceptedMaturity() : 0;
-  if (maturity < 0)
-    maturity = 0;
+  if (maturity < 0) maturity = 0;
   FXString dataFolder;
   int rv = getUpdateDataFolder(dataFolder);
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   VELK_CRYPT_KEY *key = BR_Update_CreateConfiguredKey();
   if (key == nullptr) {
-    VELK_Gui_ShowError(FF_Tr("Error"), "%s", FF_Tr("Error creating public key"));
+    FF_ShowErrorBox(getApp(), this, FF_N_("Error"), FF_Tr("Error creating public key"));
     return VELK_ERROR_INTERNAL;
   }
 
@@ -81,7 +86,7 @@ int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
   rv = BR_Update_Init(client.get());
   if (rv < 0) {
     fprintf(stderr, "ERROR: Error on BR_Update_Init (%d)\n", rv);
-    VELK_Gui_ShowError(FF_Tr("Error"), FF_Tr("Error on BR_Update_Init (%d)"), rv);
+    showUpdateError(this, FF_N_("Error"), FF_N_("Error on BR_Update_Init (%d)"), rv);
     return rv;
   }
 
@@ -89,7 +94,7 @@ int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
   rv = BR_Update_DownloadNewReleaseInfos(client.get(), releases.get());
   if (!downloadSucceeded(rv)) {
     fprintf(stderr, "ERROR: Error downloading new releases (%d)\n", rv);
-    VELK_Gui_ShowError(FF_Tr("Error"), FF_Tr("Error downloading new release infos (%d)"), rv);
+    showUpdateError(this, FF_N_("Error"), FF_N_("Error downloading new release infos (%d)"), rv);
     return rv;
   }
   if (BR_UpdateRelease_List_GetCount(releases.get()) == 0) {
@@ -100,9 +105,8 @@ int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
   std::string changes;
   for (BR_UPDATE_RELEASE *r = BR_UpdateRelease_List_First(releases.get()); r; r = BR_UpdateRelease_List_Next(r)) {
     const char *log = BR_UpdateRelease_GetChangeLog(r);
-    if (log && *log)
-      changes += std::string(log) + "\n";
-    VELK_LOG_INFO(kEngineLogDomain, "Newer release %d.%d.%d.%d-%d", BR_UpdateRelease_GetVersionMajor(r),
+    if (log && *log) changes += std::string(log) + "\n";
+    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "Newer release %d.%d.%d.%d-%d", BR_UpdateRelease_GetVersionMajor(r),
                   BR_UpdateRelease_GetVersionMinor(r), BR_UpdateRelease_GetVersionPatchLevel(r),
                   BR_UpdateRelease_GetVersionBuild(r), BR_UpdateRelease_GetMaturityLevel(r));
   }
@@ -111,22 +115,21 @@ int MainWindow::downloadAndInstallUpdate(uint32_t progressId) {
     chosen = BR_UpdateRelease_List_Previous(chosen);
   if (chosen == nullptr) {
     const char *text = "There are newer releases, but none match the requested maturity.";
-    VELK_LOG_NOTICE(kEngineLogDomain, "%s", text);
+    VELK_LOG_NOTICE(FF_ENGINE_LOG_DOMAIN, "%s", text);
     VELK_Gui_ProgressLog(progressId, VELK_LoggerLevel_Notice, FF_Tr(text));
     return 0;
   }
 
   VELK_Gui_ProgressLog(progressId, VELK_LoggerLevel_Notice, FF_Tr("Newer versions available"));
-  std::string question = std::string(FF_Tr("The following versions have been released after yours:")) + "\n" +
-                         changes + "\n";
+  std::string question =
+      std::string(FF_Tr("The following versions have been released after yours:")) + "\n" + changes + "\n";
   if (BR_UpdateRelease_List_Next(chosen) != nullptr)
     question += std::string(FF_Tr("(There are newer versions with lower maturity available)\n")) + "\n";
   question += FF_Tr("Do you want to update your version?");
-  if (!FF_AskUpdate::askUpdate(ffApp, this, FF_Tr("Updates Available"), question.c_str()))
-    return 0;
+  if (!FF_AskUpdate::askUpdate(ffApp, this, FF_Tr("Updates Available"), question.c_str())) return 0;
   rv = BR_Update_InstallRelease(client.get(), chosen, 0);
   if (rv != 0) {
-    VELK_Gui_ShowError(FF_Tr("Error"), FF_Tr("Error on downloading release (%d)"), rv);
+    showUpdateError(this, FF_N_("Error"), FF_N_("Error on downloading release (%d)"), rv);
     return rv;
   }
   return 1;
@@ -137,24 +140,20 @@ int MainWindow::checkForUpdate() {
       VELK_Gui_ProgressStart(kUpdateProgressFlags, FF_Tr("Program Update"),
                              FF_Tr("Checking whether an update is available and download it if possible."), 2, 0);
   int rv = downloadAndInstallUpdate(progress);
-  if (rv < 0)
-    VELK_LOG_INFO(kEngineLogDomain, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
   VELK_Gui_ProgressEnd(progress);
   return rv;
 }
 
 long MainWindow::onMenuExtraUpdate(FXObject *, FXSelector, void *) {
   int rv = checkForUpdate();
-  if (rv < 0)
-    VELK_LOG_INFO(kEngineLogDomain, "here (%d)", rv);
-  if (rv != 1)
-    return 1;
+  if (rv < 0) VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+  if (rv != 1) return 1;
   if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Restart Required"), "%s",
                              FF_Tr("Brindor has been updated.\nA restart is required.\nDo you want to restart now?")) !=
       MBOX_CLICKED_YES)
     return 1;
-  if (ffApp)
-    ffApp->setRestartRequested(true);
+  if (ffApp) ffApp->setRestartRequested(true);
   close(true);
   return 0;
 }

@@ -2,9 +2,9 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
+#include <modules/accounts/fm_accounts.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/ff_pendingmodule.h>
-#include <modules/accounts/fm_accounts.h>
 #include <modules/outbox/fm_outbox.h>
 
 namespace {
@@ -38,8 +38,7 @@ const ModuleEntry kModules[] = {
 
 void registerModules(FF_App *app, FF_ModuleManager *manager) {
   for (const ModuleEntry &m : kModules) {
-    if (m.experimental && !app->getEnableExperimentalModules())
-      continue;
+    if (m.experimental && !app->getEnableExperimentalModules()) continue;
     manager->addModule(m.make ? m.make(manager) : new FF_PendingModule(manager, m.id, FF_Tr(m.name), m.icon));
   }
 }

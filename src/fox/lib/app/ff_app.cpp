@@ -8,12 +8,12 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
+#include <app/ff_logdomain.h>
 #include <app/ff_settings.h>
 #include <modules/ff_modulemanager.h>
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kSettingsGroup = "main";
 constexpr const char *kSettingsId = "app";
 
@@ -29,8 +29,8 @@ FF_App::~FF_App() = default;
 
 void FF_App::init(int &argc, char **argv, bool connect) {
   FXXApp::init(argc, argv, connect);
-  VELK_PathManager_AddRelPath(WIDGORA_PM_LIBNAME, WIDGORA_PM_LIBNAME, WIDGORA_PM_RESSOURCES,
-                              "share/brindor", VELK_PATHMANAGER_RELMODE_PREFIX);
+  VELK_PathManager_AddRelPath(WIDGORA_PM_LIBNAME, WIDGORA_PM_LIBNAME, WIDGORA_PM_RESSOURCES, "share/brindor",
+                              VELK_PATHMANAGER_RELMODE_PREFIX);
 }
 
 void FF_App::fini() {
@@ -40,8 +40,7 @@ void FF_App::fini() {
 
 VELK_CONFIGMGR *FF_App::getConfigManager() {
   VELK_CONFIGMGR *mgr = BE_GetConfigManager();
-  if (mgr == nullptr)
-    VELK_LOG_ERROR(kLogDomain, "No config manager??");
+  if (mgr == nullptr) VELK_LOG_ERROR(FF_LOG_DOMAIN, "No config manager??");
   return mgr;
 }
 
@@ -52,18 +51,14 @@ int FF_App::loadSettings() {
   writeDefaultAppSpecs(emailClientSpecs.get(), "emailClient", emailClientDefaults);
 
   VELK_CONFIGMGR *mgr = getConfigManager();
-  if (mgr == nullptr)
-    return VELK_ERROR_NOT_AVAILABLE;
+  if (mgr == nullptr) return VELK_ERROR_NOT_AVAILABLE;
   velk::DbNodePtr db = FF_ReadSettings(mgr, kSettingsGroup, kSettingsId);
-  if (!db)
-    return VELK_ERROR_GENERIC;
+  if (!db) return VELK_ERROR_GENERIC;
 
   const char *s = VELK_DB_GetCharValue(db.get(), "pdfViewer", 0, nullptr);
-  if (s && *s)
-    pdfViewer = s;
+  if (s && *s) pdfViewer = s;
   s = VELK_DB_GetCharValue(db.get(), "emailClient", 0, nullptr);
-  if (s && *s)
-    emailClient = s;
+  if (s && *s) emailClient = s;
   cacheMaxEntries = VELK_DB_GetIntValue(db.get(), "cacheMaxEntries", 0, 10000);
   cacheMaxSize = VELK_DB_GetIntValue(db.get(), "cacheMaxSize", 0, 10485760);
   showBankAccountGraphs = VELK_DB_GetIntValue(db.get(), "showBankAccountGraphs", 0, 0) != 0;
@@ -82,10 +77,8 @@ int FF_App::loadSettings() {
 int FF_App::saveSettings() {
   velk::DbNodePtr db(VELK_DB_Group_new("config"));
   const uint32_t ow = VELK_DB_FLAGS_OVERWRITE_VARS;
-  if (!pdfViewer.empty())
-    VELK_DB_SetCharValue(db.get(), ow, "pdfViewer", pdfViewer.text());
-  if (!emailClient.empty())
-    VELK_DB_SetCharValue(db.get(), ow, "emailClient", emailClient.text());
+  if (!pdfViewer.empty()) VELK_DB_SetCharValue(db.get(), ow, "pdfViewer", pdfViewer.text());
+  if (!emailClient.empty()) VELK_DB_SetCharValue(db.get(), ow, "emailClient", emailClient.text());
   VELK_DB_SetIntValue(db.get(), ow, "cacheMaxEntries", cacheMaxEntries);
   VELK_DB_SetIntValue(db.get(), ow, "cacheMaxSize", cacheMaxSize);
   VELK_DB_SetIntValue(db.get(), ow, "showBankAccountGraphs", showBankAccountGraphs ? 1 : 0);
@@ -98,36 +91,27 @@ int FF_App::saveSettings() {
   return setConfigGroup(kSettingsGroup, kSettingsId, db.get(), true, true);
 }
 
-VELK_DB_NODE *FF_App::getConfigGroup(const char *group, const char *subGroup, bool lock,
-                                     bool unlock) {
+VELK_DB_NODE *FF_App::getConfigGroup(const char *group, const char *subGroup, bool lock, bool unlock) {
   VELK_CONFIGMGR *mgr = getConfigManager();
-  if (mgr == nullptr)
-    return nullptr;
-  if (lock && FF_LockSettings(mgr, group, subGroup) < 0)
-    return nullptr;
+  if (mgr == nullptr) return nullptr;
+  if (lock && FF_LockSettings(mgr, group, subGroup) < 0) return nullptr;
   velk::DbNodePtr db = FF_ReadSettings(mgr, group, subGroup);
   if (!db) {
-    if (lock)
-      FF_UnlockSettings(mgr, group, subGroup);
+    if (lock) FF_UnlockSettings(mgr, group, subGroup);
     return nullptr;
   }
-  if (unlock && FF_UnlockSettings(mgr, group, subGroup) < 0)
-    return nullptr;
+  if (unlock && FF_UnlockSettings(mgr, group, subGroup) < 0) return nullptr;
   return db.release();
 }
 
-int FF_App::setConfigGroup(const char *group, const char *subGroup, VELK_DB_NODE *db, bool lock,
-                           bool unlock) {
+int FF_App::setConfigGroup(const char *group, const char *subGroup, VELK_DB_NODE *db, bool lock, bool unlock) {
   VELK_CONFIGMGR *mgr = getConfigManager();
-  if (lock && unlock)
-    return FF_WriteSettings(mgr, group, subGroup, db);
+  if (lock && unlock) return FF_WriteSettings(mgr, group, subGroup, db);
   int rv = lock ? FF_LockSettings(mgr, group, subGroup) : 0;
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   rv = FF_ReplaceSettings(mgr, group, subGroup, db);
   if (rv < 0) {
-    if (lock)
-      FF_UnlockSettings(mgr, group, subGroup);
+    if (lock) FF_UnlockSettings(mgr, group, subGroup);
     return rv;
   }
   return unlock ? FF_UnlockSettings(mgr, group, subGroup) : 0;
@@ -135,41 +119,35 @@ int FF_App::setConfigGroup(const char *group, const char *subGroup, VELK_DB_NODE
 
 FXColor FF_App::getAccountTypeColor(uint32_t accountType) const {
   switch (BE_AccountType_GetGroup((int)accountType)) {
-    case 0: return assetColor;
-    case 1: return liabilityColor;
-    case 2: return equityColor;
-    case 3: return incomeColor;
-    case 4: return expenseColor;
-    default: return 0xffffffff;
+  case 0: return assetColor;
+  case 1: return liabilityColor;
+  case 2: return equityColor;
+  case 3: return incomeColor;
+  case 4: return expenseColor;
+  default: return 0xffffffff;
   }
 }
 
 void FF_App::signalBookOpened(BE_BOOK *b) {
-  if (moduleManager)
-    moduleManager->bookOpened(b);
+  if (moduleManager) moduleManager->bookOpened(b);
 }
 
 void FF_App::signalBookClosing() {
-  if (moduleManager)
-    moduleManager->bookClosing();
+  if (moduleManager) moduleManager->bookClosing();
 }
 
 void FF_App::signalBookClosed() {
-  if (moduleManager)
-    moduleManager->bookClosed();
+  if (moduleManager) moduleManager->bookClosed();
 }
 
 void FF_App::signalTableChanged(int tableType) {
-  if (moduleManager)
-    moduleManager->tableChanged(tableType);
+  if (moduleManager) moduleManager->tableChanged(tableType);
 }
 
 void FF_App::signalOutboxChanged() {
-  if (moduleManager)
-    moduleManager->outboxChanged();
+  if (moduleManager) moduleManager->outboxChanged();
 }
 
 void FF_App::signalBeforeOnlineSession() {
-  if (moduleManager)
-    moduleManager->beforeOnlineSession();
+  if (moduleManager) moduleManager->beforeOnlineSession();
 }

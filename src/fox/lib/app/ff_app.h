@@ -54,8 +54,7 @@ public:
   // A copy of a settings group that the caller frees, NULL on failure.
   VELK_DB_NODE *getConfigGroup(const char *group, const char *subGroup, bool lock, bool unlock);
   // Replaces a settings group by db (which stays the caller's) → 0 or negative.
-  int setConfigGroup(const char *group, const char *subGroup, VELK_DB_NODE *db, bool lock,
-                     bool unlock);
+  int setConfigGroup(const char *group, const char *subGroup, VELK_DB_NODE *db, bool lock, bool unlock);
 
   BE_BOOK *getBook() const { return book; }
   void setBook(BE_BOOK *b) { book = b; }
@@ -142,33 +141,29 @@ public:
   int readAppSpecs(const char *kind, FF_APPSPEC_LIST *list);
   // Adds and writes the built-in defaults (ended by an entry with a NULL name) that are
   // missing from the list and whose program exists.
-  void writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind,
-                            const FF_AppSpecDefault *defaults);
+  void writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind, const FF_AppSpecDefault *defaults);
   // Starts the program of the named spec on fileName with the variables of vars (may be
   // NULL) → 0 or negative; every failure is shown in a message box.
-  int startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fileName,
-               VELK_DB_NODE *vars);
+  int startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fileName, VELK_DB_NODE *vars);
   int startPdfViewer(const char *fileName, VELK_DB_NODE *vars);
   int startEmailClient(const char *fileName, VELK_DB_NODE *vars);
 
   // Account helpers (tree: the caller's current account tree of the open book; lock
   // true unless the caller holds the book's edit). Stores account in the table of
   // tableType with its opening balance → 0, VELK_ERROR_NOT_OPEN without a book, or negative.
-  int addAccountWithOpeningBalance(FXWindow *owner, BE_ACCOUNT_TREE *tree, int tableType,
-                                   BE_ACCOUNT *account, bool lock);
+  int addAccountWithOpeningBalance(FXWindow *owner, BE_ACCOUNT_TREE *tree, int tableType, BE_ACCOUNT *account,
+                                   bool lock);
   // The first account of the kind, created (and announced) when missing; it belongs to
   // tree. NULL on error.
-  BE_ACCOUNT *getOrCreateCashAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree,
-                                     const BE_COMMODITY *commodity, bool lock);
-  BE_ACCOUNT *getOrCreateReceivableAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree,
-                                           const BE_PARTNER *partner, bool lock);
-  BE_ACCOUNT *getOrCreatePayableAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree,
-                                        const BE_PARTNER *partner, bool lock);
+  BE_ACCOUNT *getOrCreateCashAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_COMMODITY *commodity, bool lock);
+  BE_ACCOUNT *getOrCreateReceivableAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_PARTNER *partner,
+                                           bool lock);
+  BE_ACCOUNT *getOrCreatePayableAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_PARTNER *partner, bool lock);
 
   // Transaction checks: every split has an account, and the splits of each commodity sum
   // to zero. quiet suppresses the "Input Error" boxes (read errors are always shown).
-  bool checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *tree, BE_COMMODITY_LIST *commodities,
-                   const BE_TRANSACTION *t, bool quiet);
+  bool checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *tree, BE_COMMODITY_LIST *commodities, const BE_TRANSACTION *t,
+                   bool quiet);
   bool checkTransaction(FXWindow *owner, const BE_TRANSACTION *t, bool quiet);
 
   // Deletion of a record with everything the user's conflict solutions touch, in one edit
@@ -181,8 +176,7 @@ public:
   bool deletePartnerGroup(uint32_t id);
   // The conflicts of an operation on a record, shown and resolved → 0,
   // VELK_ERROR_USER_ABORTED, or negative.
-  int resolveDeleteConflicts(const FXString &title, const FXString &text, int operation, int tableType,
-                             uint32_t id);
+  int resolveDeleteConflicts(const FXString &title, const FXString &text, int operation, int tableType, uint32_t id);
   // Lets the user choose solutions pass by pass and carries them out; takes over conflicts
   // → 0, VELK_ERROR_USER_ABORTED, or the engine's code.
   int presentConflictList(const FXString &title, const FXString &text, BE_DBCONFLICT_LIST *conflicts);
@@ -200,10 +194,10 @@ public:
 private:
   // Undoes the change sessions after before (see importContext).
   void discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before);
-  BE_ACCOUNT *getOrCreateTopAccount(BE_ACCOUNT_TREE *tree, uint32_t type, const char *name,
-                                    const char *description, bool lock);
-  BE_ACCOUNT *getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree,
-                                        const BE_PARTNER *partner, bool payable, bool lock);
+  BE_ACCOUNT *getOrCreateTopAccount(BE_ACCOUNT_TREE *tree, uint32_t type, const char *name, const char *description,
+                                    bool lock);
+  BE_ACCOUNT *getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_PARTNER *partner, bool payable,
+                                        bool lock);
   // A "Database Error" box on owner, else on the application.
   void showDatabaseError(FXWindow *owner, const FXString &text);
 

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char *kEngineLogDomain = "be";
 // Commodities beyond this many (in split order) are not tested for balance.
 constexpr int kMaxCheckedCommodities = 16;
 constexpr size_t kMaxCashNameChars = 62;
@@ -34,8 +33,7 @@ bool hasText(const char *s) { return s != nullptr && *s != 0; }
 std::string cutChars(const std::string &text, size_t maxChars) {
   size_t chars = 0;
   for (size_t i = 0; i < text.size(); i++) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == maxChars)
-      return text.substr(0, i);
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == maxChars) return text.substr(0, i);
   }
   return text;
 }
@@ -44,22 +42,19 @@ std::string cutChars(const std::string &text, size_t maxChars) {
 template <class Test>
 BE_ACCOUNT *findAccount(BE_ACCOUNT_TREE *tree, Test test) {
   for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree); a; a = BE_Account_Tree_GetBelow(a))
-    if (test(a))
-      return a;
+    if (test(a)) return a;
   return nullptr;
 }
 
 BE_ACCOUNT *firstTopLevel(BE_ACCOUNT_TREE *tree, uint32_t type) {
   for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree); a; a = BE_Account_Tree_GetNext(a))
-    if (uint32_t(BE_Account_GetType(a)) == type)
-      return a;
+    if (uint32_t(BE_Account_GetType(a)) == type) return a;
   return nullptr;
 }
 
 BE_ACCOUNT *firstChild(BE_ACCOUNT *parent, uint32_t type) {
   for (BE_ACCOUNT *a = BE_Account_Tree_GetFirstChild(parent); a; a = BE_Account_Tree_GetNext(a))
-    if (uint32_t(BE_Account_GetType(a)) == type)
-      return a;
+    if (uint32_t(BE_Account_GetType(a)) == type) return a;
   return nullptr;
 }
 
@@ -68,8 +63,7 @@ be::AccountPtr newAccount(uint32_t type, const char *name, const char *descripti
   BE_Account_SetType(account.get(), int(type));
   BE_Account_SetName(account.get(), name);
   BE_Account_SetDescription(account.get(), description);
-  if (parent)
-    BE_Account_SetParentId(account.get(), BE_Account_GetId(parent));
+  if (parent) BE_Account_SetParentId(account.get(), BE_Account_GetId(parent));
   return account;
 }
 
@@ -84,14 +78,16 @@ struct PartnerAccountKind {
   const char *accountDescription;
 };
 
-const PartnerAccountKind kReceivable = {BE_AccountType_Asset,      "Asset",
-                                        "Asset Accounts",          BE_AccountType_Receivable,
-                                        "Account|Receivable",      "Account|Accounts/Receivable",
+const PartnerAccountKind kReceivable = {BE_AccountType_Asset,
+                                        "Asset",
+                                        "Asset Accounts",
+                                        BE_AccountType_Receivable,
+                                        "Account|Receivable",
+                                        "Account|Accounts/Receivable",
                                         "Account|Account/Receivable for Customer"};
-const PartnerAccountKind kPayable = {BE_AccountType_Liability,     "Account|Liability",
-                                     "Account|Liability Accounts", BE_AccountType_Payable,
-                                     "Account|Payable",            "Account|Accounts/Payable",
-                                     "Account|Account/Payable for Customer"};
+const PartnerAccountKind kPayable = {
+    BE_AccountType_Liability, "Account|Liability",        "Account|Liability Accounts",          BE_AccountType_Payable,
+    "Account|Payable",        "Account|Accounts/Payable", "Account|Account/Payable for Customer"};
 
 void inputError(FXApp *app, FXWindow *owner, const FXString &text) { FF_ShowErrorBox(app, owner, "Input Error", text); }
 
@@ -100,7 +96,7 @@ void inputError(FXApp *app, FXWindow *owner, const FXString &text) { FF_ShowErro
 int FF_App::addAccountWithOpeningBalance(FXWindow *, BE_ACCOUNT_TREE *tree, int tableType, BE_ACCOUNT *account,
                                          bool lock) {
   if (book == nullptr) {
-    VELK_LOG_ERROR(kEngineLogDomain, "No book");
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No book");
     return VELK_ERROR_NOT_OPEN;
   }
   return BE_Statement2Transaction_AddAccountWithOpeningBalance(book, tree, tableType, account, lock ? 1 : 0);
@@ -110,13 +106,12 @@ int FF_App::addAccountWithOpeningBalance(FXWindow *, BE_ACCOUNT_TREE *tree, int 
 // the tree's top level when missing; NULL when it cannot be stored.
 BE_ACCOUNT *FF_App::getOrCreateTopAccount(BE_ACCOUNT_TREE *tree, uint32_t type, const char *name,
                                           const char *description, bool lock) {
-  if (BE_ACCOUNT *found = firstTopLevel(tree, type))
-    return found;
+  if (BE_ACCOUNT *found = firstTopLevel(tree, type)) return found;
   be::AccountPtr account = newAccount(type, FF_Tr(name), FF_Tr(description), nullptr);
-  int rv = book ? BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), lock ? 1 : 0)
-                : VELK_ERROR_NOT_OPEN;
+  int rv =
+      book ? BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), lock ? 1 : 0) : VELK_ERROR_NOT_OPEN;
   if (rv < 0) {
-    VELK_LOG_ERROR(kEngineLogDomain, "Error adding account (%d)", rv);
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Error adding account (%d)", rv);
     return nullptr;
   }
   BE_Account_Tree_Add(tree, account.get());
@@ -132,23 +127,20 @@ BE_ACCOUNT *FF_App::getOrCreateCashAccount(FXWindow *owner, BE_ACCOUNT_TREE *tre
       }))
     return found;
   BE_ACCOUNT *asset = getOrCreateTopAccount(tree, BE_AccountType_Asset, "Asset", "Asset Accounts", lock);
-  if (asset == nullptr)
-    return nullptr;
+  if (asset == nullptr) return nullptr;
 
   const char *label = nullptr;
   for (const char *text :
        {BE_Commodity_GetCode(commodity), BE_Commodity_GetName(commodity), BE_Commodity_GetSymbol(commodity)})
-    if (label == nullptr && hasText(text))
-      label = text;
+    if (label == nullptr && hasText(text)) label = text;
   if (label == nullptr) {
-    VELK_LOG_ERROR(kEngineLogDomain, "Commodity %08x has no code/name/symbol", commodityId);
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Commodity %08x has no code/name/symbol", commodityId);
     label = FF_Tr("unknown");
   }
   const std::string name = cutChars(FXStringFormat(FF_Tr("Cash-%s"), label).text(), kMaxCashNameChars);
   be::AccountPtr account = newAccount(BE_AccountType_Cash, name.c_str(), FF_Tr("Cash Account"), asset);
   BE_Account_SetPrimaryCommodityId(account.get(), commodityId);
-  if (addAccountWithOpeningBalance(owner, tree, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), lock) < 0)
-    return nullptr;
+  if (addAccountWithOpeningBalance(owner, tree, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), lock) < 0) return nullptr;
   BE_Account_Tree_AddChild(asset, account.get());
   signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
   return account.release();
@@ -165,14 +157,13 @@ BE_ACCOUNT *FF_App::getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *
       }))
     return found;
   BE_ACCOUNT *top = getOrCreateTopAccount(tree, kind.topType, kind.topName, kind.topDescription, lock);
-  if (top == nullptr)
-    return nullptr;
+  if (top == nullptr) return nullptr;
   BE_ACCOUNT *folder = firstChild(top, kind.folderType);
   if (folder == nullptr) {
     be::AccountPtr made = newAccount(kind.folderType, FF_Tr(kind.folderName), FF_Tr(kind.folderDescription), top);
     int rv = BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, made.get(), lock ? 1 : 0);
     if (rv < 0) {
-      VELK_LOG_ERROR(kEngineLogDomain, "Error adding account (%d)", rv);
+      VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Error adding account (%d)", rv);
       return nullptr;
     }
     folder = made.get();
@@ -180,22 +171,19 @@ BE_ACCOUNT *FF_App::getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *
   }
 
   std::string name;
-  for (const char *part : {BE_Partner_GetTitle(partner), BE_Partner_GetFirstName(partner),
-                           BE_Partner_GetLastName(partner)}) {
-    if (!hasText(part))
-      continue;
-    if (!name.empty())
-      name += ' ';
+  for (const char *part :
+       {BE_Partner_GetTitle(partner), BE_Partner_GetFirstName(partner), BE_Partner_GetLastName(partner)}) {
+    if (!hasText(part)) continue;
+    if (!name.empty()) name += ' ';
     name += part;
   }
-  if (name.empty())
-    name = FF_Tr("-unnamed account-");
+  if (name.empty()) name = FF_Tr("-unnamed account-");
   be::AccountPtr account = newAccount(kind.folderType, name.c_str(), FF_Tr(kind.accountDescription), folder);
   BE_Account_SetPartnerId(account.get(), partnerId);
   BE_Account_SetPrimaryCommodityId(account.get(), commodityId);
   int rv = addAccountWithOpeningBalance(owner, tree, BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), lock);
   if (rv < 0) {
-    VELK_LOG_ERROR(kEngineLogDomain, "Error adding account (%d)", rv);
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Error adding account (%d)", rv);
     return nullptr;
   }
   signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
@@ -213,13 +201,12 @@ BE_ACCOUNT *FF_App::getOrCreatePayableAccount(FXWindow *owner, BE_ACCOUNT_TREE *
   return getOrCreatePartnerAccount(owner, tree, partner, true, lock);
 }
 
-bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *commodities,
-                         const BE_TRANSACTION *t, bool quiet) {
+bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *commodities, const BE_TRANSACTION *t,
+                         bool quiet) {
   for (BE_SPLIT *s = BE_Transaction_GetFirstSplit(t); s; s = BE_Split_List_Next(s)) {
     if (BE_Split_GetAccountId(s) == 0) {
-      VELK_LOG_ERROR(kEngineLogDomain, "Account id 0");
-      if (!quiet)
-        inputError(this, owner, FF_Tr("At least one split has no account."));
+      VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Account id 0");
+      if (!quiet) inputError(this, owner, FF_Tr("At least one split has no account."));
       return false;
     }
   }
@@ -227,18 +214,16 @@ bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *
   const int count = BE_Transaction_SampleCommodities(t, ids, kMaxCheckedCommodities);
   for (int i = 0; i < count; i++) {
     stv::ValuePtr sum(BE_Transaction_CalculateSum(t, ids[i]));
-    if (!sum || STV_Value_IsZero(sum.get()))
-      continue;
+    if (!sum || STV_Value_IsZero(sum.get())) continue;
     if (!quiet) {
       if (count == 1) {
         inputError(this, owner, FF_Tr("The sum of all splits does not equal zero"));
       } else {
         const BE_COMMODITY *c = commodities ? BE_Commodity_List_GetById(commodities, ids[i]) : nullptr;
         const char *label = c ? BE_Commodity_GetSymbol(c) : nullptr;
-        if (c && !hasText(label))
-          label = BE_Commodity_GetCode(c);
-        inputError(this, owner, FXStringFormat(FF_Tr("The %s sum of all splits does not equal zero"),
-                                               label ? label : ""));
+        if (c && !hasText(label)) label = BE_Commodity_GetCode(c);
+        inputError(this, owner,
+                   FXStringFormat(FF_Tr("The %s sum of all splits does not equal zero"), label ? label : ""));
       }
     }
     return false;
@@ -248,7 +233,7 @@ bool FF_App::checkSplits(FXWindow *owner, BE_ACCOUNT_TREE *, BE_COMMODITY_LIST *
 
 bool FF_App::checkTransaction(FXWindow *owner, const BE_TRANSACTION *t, bool quiet) {
   if (book == nullptr) {
-    VELK_LOG_ERROR(kEngineLogDomain, "Book not open");
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Book not open");
     return false;
   }
   be::AccountTreePtr tree(BE_Account_Tree_new());

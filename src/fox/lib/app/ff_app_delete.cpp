@@ -79,7 +79,7 @@ template <class R, auto Read, auto Delete, auto Free>
 bool deleteWithConflicts(FF_App *app, const DeletionTexts &texts, uint32_t id) {
   BE_BOOK *book = app->getBook();
   if (book == nullptr) {
-    VELK_LOG_ERROR("be", "No book");
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No book");
     return false;
   }
   be::EditGuard edit(book, 1);
@@ -125,8 +125,8 @@ bool FF_App::deleteAccount(uint32_t id) {
 }
 
 bool FF_App::deleteBankAccount(uint32_t id) {
-  return deleteWithConflicts<BE_BANKACCOUNT, BE_Book_ReadBankAccount, BE_Book_DeleteBankAccount,
-                             BE_BankAccount_free>(this, kBankAccountTexts, id);
+  return deleteWithConflicts<BE_BANKACCOUNT, BE_Book_ReadBankAccount, BE_Book_DeleteBankAccount, BE_BankAccount_free>(
+      this, kBankAccountTexts, id);
 }
 
 bool FF_App::deleteJob(uint32_t id) {
@@ -143,8 +143,8 @@ bool FF_App::deletePartner(uint32_t id) {
 }
 
 bool FF_App::deletePartnerGroup(uint32_t id) {
-  return deleteWithConflicts<BE_GROUP, BE_Book_ReadGroup, BE_Book_DeleteGroup, BE_Group_free>(
-      this, kPartnerGroupTexts, id);
+  return deleteWithConflicts<BE_GROUP, BE_Book_ReadGroup, BE_Book_DeleteGroup, BE_Group_free>(this, kPartnerGroupTexts,
+                                                                                              id);
 }
 
 int FF_App::resolveDeleteConflicts(const FXString &title, const FXString &text, int operation, int tableType,
@@ -162,8 +162,7 @@ int FF_App::presentConflictList(const FXString &title, const FXString &text, BE_
   be::DbConflictListPtr current(conflicts);
   be::DbConflictListPtr accepted(BE_DbConflict_List_new());
   while (current && BE_DbConflict_List_GetCount(current.get()) > 0) {
-    if (!FF_ConflictHandler::presentConflictList(this, title, text, current.get()))
-      return VELK_ERROR_USER_ABORTED;
+    if (!FF_ConflictHandler::presentConflictList(this, title, text, current.get())) return VELK_ERROR_USER_ABORTED;
     be::DbConflictListPtr raised(BE_DbConflict_List_new());
     for (BE_DBCONFLICT *c = BE_DbConflict_List_First(current.get()); c; c = BE_DbConflict_List_Next(c)) {
       int rv = BE_DbConflictSolution_CheckConflicts(BE_DbConflict_GetSelectedSolution(c), c, raised.get());
@@ -178,8 +177,7 @@ int FF_App::presentConflictList(const FXString &title, const FXString &text, BE_
   }
 
   const uint32_t total = BE_DbConflict_List_GetCount(accepted.get());
-  if (total == 0)
-    return 0;
+  if (total == 0) return 0;
   const uint32_t progress = VELK_Gui_ProgressStart(kResolveProgressFlags, FF_Tr("Resolving Conflicts"),
                                                    FF_Tr("Applying selected conflict solutions."), total, 0);
   uint64_t done = 0;

@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
-
 // A context that is not the answer of an outbox session carries no valid ids of book
 // transfers: they are dropped, so that such a context never changes a book transfer.
 void dropTransferIds(ZV_IMEXPORTER_CONTEXT *ctx) {
@@ -44,7 +42,7 @@ void dropTransferIds(ZV_IMEXPORTER_CONTEXT *ctx) {
       for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, type, 0); t;
            t = ZV_Transaction_List_FindNextByType(t, type, 0)) {
         if (ZV_Transaction_GetIdForApplication(t) != 0) {
-          VELK_LOG_WARN(kLogDomain, "Ignoring the id of a book transfer in an imported file");
+          VELK_LOG_WARN(FF_LOG_DOMAIN, "Ignoring the id of a book transfer in an imported file");
           ZV_Transaction_SetIdForApplication(t, 0);
         }
       }
@@ -69,8 +67,7 @@ const char *orEmpty(const char *s) { return s ? s : ""; }
 // The newest change session of the book's database, 0 when there is none (or on error).
 uint32_t newestSession(BE_BOOK *book) {
   stv::SessionDescrListPtr sessions(STV_SessionDescr_List_new());
-  if (STV_DB_GetRollbackSessions(BE_Book_GetDataBase(book), sessions.get()) < 0)
-    return 0;
+  if (STV_DB_GetRollbackSessions(BE_Book_GetDataBase(book), sessions.get()) < 0) return 0;
   uint32_t newest = 0;
   for (const STV_SESSIONDESCR *d = STV_SessionDescr_List_First(sessions.get()); d; d = STV_SessionDescr_List_Next(d))
     newest = std::max(newest, STV_SessionDescr_GetSessionId(d));
@@ -84,20 +81,17 @@ int undoSessionsAfter(BE_BOOK *book, uint32_t before, uint32_t last) {
   STV_DB *db = BE_Book_GetDataBase(book);
   stv::SessionDescrListPtr sessions(STV_SessionDescr_List_new());
   int rv = STV_DB_GetRollbackSessions(db, sessions.get());
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   uint32_t first = 0;
   uint32_t newest = 0;
   for (const STV_SESSIONDESCR *d = STV_SessionDescr_List_First(sessions.get()); d; d = STV_SessionDescr_List_Next(d)) {
     const uint32_t id = STV_SessionDescr_GetSessionId(d);
-    if (id > before && (first == 0 || id < first))
-      first = id;
+    if (id > before && (first == 0 || id < first)) first = id;
     newest = std::max(newest, id);
   }
-  if (first == 0)
-    return 0;  // the import changed nothing
+  if (first == 0) return 0;  // the import changed nothing
   if (first != before + 1 || newest != last) {
-    VELK_LOG_ERROR(kLogDomain, "Sessions %u to %u are not the import's own (%u to %u)", first, newest, before + 1,
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Sessions %u to %u are not the import's own (%u to %u)", first, newest, before + 1,
                    last);
     return VELK_ERROR_GENERIC;
   }
@@ -109,8 +103,7 @@ int undoSessionsAfter(BE_BOOK *book, uint32_t before, uint32_t last) {
 int storeTransferStates(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *ctx) {
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx); info;
        info = ZV_ImExporterAccountInfo_List_Next(info))
     if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0)
@@ -122,16 +115,13 @@ int storeTransferStates(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *ctx) {
 }  // namespace
 
 int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox) {
-  if (book == nullptr)
-    return 0;
-  if (!fromOutbox)
-    dropTransferIds(ctx);
+  if (book == nullptr) return 0;
+  if (!fromOutbox) dropTransferIds(ctx);
   const uint32_t before = newestSession(book);
   be::StatementListPtr newStatements(BE_Statement_List_new());
   int rv = importContextStatements(owner, ctx, newStatements.get());
-  if (rv < 0)
-    return rv;
-  VELK_LOG_ERROR(kLogDomain, "Got %d new statements", (int)BE_Statement_List_GetCount(newStatements.get()));
+  if (rv < 0) return rv;
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Got %d new statements", (int)BE_Statement_List_GetCount(newStatements.get()));
   if (BE_Statement_List_GetCount(newStatements.get()) > 0) {
     rv = importTransactions(owner, newStatements.get());
     if (rv < 0) {
@@ -142,16 +132,14 @@ int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool from
   }
   newStatements.reset();
   rv = BE_ReconTransfers_ReconTransfers(book, 1);
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
   return 0;
 }
 
 void FF_App::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before) {
   int rv = undoSessionsAfter(book, before, lastImportSession);
-  if (rv >= 0 && fromOutbox)
-    rv = storeTransferStates(book, ctx);
+  if (rv >= 0 && fromOutbox) rv = storeTransferStates(book, ctx);
   if (rv < 0)
     FF_ShowErrorBox(this, owner, "Database Error",
                     FXStringFormat(FF_Tr("The import could not be undone completely (%d). The new statements "
@@ -162,19 +150,17 @@ void FF_App::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fro
 
 int FF_App::importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements) {
   if (book == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "Book not open");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Book not open");
     return VELK_ERROR_NOT_OPEN;
   }
   int rv = BE_StatementImport_ContextAssignAccountIds(book, ctx);
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx); info;
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
-    if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0)
-      continue;
-    VELK_LOG_ERROR(kLogDomain, "Could not determine account, asking user");
+    if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0) continue;
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not determine account, asking user");
     be::BankAccountPtr pattern = patternOf(info);
-    VELK_LOG_ERROR(kLogDomain, "AccName=%s, BankCode=%s, AccountNumber=%s",
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "AccName=%s, BankCode=%s, AccountNumber=%s",
                    orEmpty(ZV_ImExporterAccountInfo_GetAccountName(info)),
                    orEmpty(ZV_ImExporterAccountInfo_GetBankCode(info)),
                    orEmpty(ZV_ImExporterAccountInfo_GetAccountNumber(info)));
@@ -198,12 +184,10 @@ int FF_App::importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx,
 }
 
 int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements) {
-  if (book == nullptr)
-    return 0;
+  if (book == nullptr) return 0;
   be::TransactionListPtr transactions(BE_Transaction_List_new());
   int rv = BE_Statement2Transaction_CreateTransactions(book, statements, transactions.get());
-  if (rv >= 0)
-    rv = FF_AssignCounterAccounts(book, transactions.get());
+  if (rv >= 0) rv = FF_AssignCounterAccounts(book, transactions.get());
   // Everything the import wrote so far is its own; what comes later is not.
   lastImportSession = newestSession(book);
   if (rv < 0) {

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kContextGroup = "bankingctx";
 
 // The banking command of a book transfer's kind (the low four bits of its flags). An
@@ -31,14 +30,11 @@ constexpr const char *kContextGroup = "bankingctx";
 // dialog uses.
 int commandOfTransferKind(uint32_t flags) {
   switch (flags & BE_STATEMENT_FLAGS_JOB_MASK) {
-  case BE_STATEMENT_FLAGS_JOB_TRANSFER:
-    return ZV_Transaction_CommandTransfer;
-  case BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER:
-    return ZV_Transaction_CommandInternalTransfer;
-  case BE_STATEMENT_FLAGS_JOB_SEPATRANSFER:
-    return ZV_Transaction_CommandSepaTransfer;
+  case BE_STATEMENT_FLAGS_JOB_TRANSFER: return ZV_Transaction_CommandTransfer;
+  case BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER: return ZV_Transaction_CommandInternalTransfer;
+  case BE_STATEMENT_FLAGS_JOB_SEPATRANSFER: return ZV_Transaction_CommandSepaTransfer;
   default:
-    VELK_LOG_ERROR(kLogDomain, "No job-specific BE_STATEMENT_FLAGS set, assuming SEPA transfer");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No job-specific BE_STATEMENT_FLAGS set, assuming SEPA transfer");
     return ZV_Transaction_CommandSepaTransfer;
   }
 }
@@ -49,28 +45,19 @@ bool isTransferCommand(int command) {
 }
 
 // Clears the GUI's PIN cache (nothing of a session's secrets outlives it).
-void clearPinCache() {
-  VELK_Gui_SetPasswordStatus(nullptr, nullptr, VELK_Gui_PasswordStatus_Remove, 0);
-}
+void clearPinCache() { VELK_Gui_SetPasswordStatus(nullptr, nullptr, VELK_Gui_PasswordStatus_Remove, 0); }
 
 // Keeps a copy of a session's result context in the settings group "bankingctx"; a failure
 // only skips the copy.
 void archiveContext(VELK_CONFIGMGR *mgr, const ZV_IMEXPORTER_CONTEXT *ctx) {
-  if (mgr == nullptr)
-    return;
+  if (mgr == nullptr) return;
   velk::DbNodePtr tree(VELK_DB_Group_new("context"));
   int rv = ZV_ImExporterContext_toDb(ctx, tree.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Error storing context (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error storing context (%d)", rv);
     return;
   }
-  char id[256];
-  rv = VELK_ConfigMgr_GetUniqueId(mgr, kContextGroup, id, sizeof(id));
-  if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Error getting unique id for context (%d)", rv);
-    return;
-  }
-  FF_WriteSettings(mgr, kContextGroup, id, tree.get());
+  FF_AddSettings(mgr, kContextGroup, tree.get());
 }
 
 }  // namespace
@@ -80,15 +67,14 @@ bool FF_App::isCancellableStatus(int status) {
 }
 
 void FF_App::enqueueTransaction(ZV_TRANSACTION *job) {
-  if (ZV_Transaction_GetUniqueId(job) == 0)
-    ZV_Transaction_SetUniqueId(job, ZV_Banking_ReserveJobId(banking));
+  if (ZV_Transaction_GetUniqueId(job) == 0) ZV_Transaction_SetUniqueId(job, ZV_Banking_ReserveJobId(banking));
   ZV_Transaction_SetStatus(job, ZV_Transaction_StatusNone);
   ZV_Transaction_List_Add(outbox.get(), job);
 }
 
 int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint32_t transferId) {
   if (book == nullptr || banking == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "Either banking or book missing");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Either banking or book missing");
     return VELK_ERROR_INTERNAL;
   }
   const uint32_t bankAccountId = BE_Statement_GetBankAccountId(transfer);
@@ -96,18 +82,17 @@ int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint3
   int rv = BE_Book_ReadBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccountId, &read);
   be::BankAccountPtr bankAccount(read);
   if (rv < 0 || !bankAccount) {
-    if (rv >= 0)
-      rv = VELK_ERROR_NOT_FOUND;
-    FF_ShowErrorBox(this, owner, "Database Error",
-              FXStringFormat(FF_Tr("Error reading bank account %lu from database (%d)"),
-                             (unsigned long)bankAccountId, rv));
+    if (rv >= 0) rv = VELK_ERROR_NOT_FOUND;
+    FF_ShowErrorBox(
+        this, owner, "Database Error",
+        FXStringFormat(FF_Tr("Error reading bank account %lu from database (%d)"), (unsigned long)bankAccountId, rv));
     return rv;
   }
   const int command = commandOfTransferKind(BE_Statement_GetFlags(transfer));
   const uint32_t bankingId = BE_BankAccount_GetBankingId(bankAccount.get());
   bankAccount.reset();
   if (bankingId == 0) {
-    VELK_LOG_ERROR(kLogDomain, "Missing banking account id");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing banking account id");
     FF_ShowErrorBox(this, owner, "Internal Error", FF_Tr("Zentavo account id is missing (SNH!))"));
     return VELK_ERROR_INTERNAL;
   }
@@ -115,16 +100,16 @@ int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint3
   rv = ZV_Banking_GetAccountSpecByUniqueId(banking, bankingId, &spec);
   zv::AccountSpecPtr specHolder(spec);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Could not get account spec (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not get account spec (%d)", rv);
     FF_ShowErrorBox(this, owner, "Banking Error", FXStringFormat(FF_Tr("Zentavo account is missing (%d)"), rv));
     return rv;
   }
   zv::TransactionPtr job(ZV_Transaction_new());
   rv = BE_StatementExport_StatementToTransaction(transfer, job.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Error transforming statement to ZV_TRANSACTION (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error transforming statement to ZV_TRANSACTION (%d)", rv);
     FF_ShowErrorBox(this, owner, "Banking Error",
-              FXStringFormat(FF_Tr("Unable to create a banking transaction (%d)"), rv));
+                    FXStringFormat(FF_Tr("Unable to create a banking transaction (%d)"), rv));
     return rv;
   }
   ZV_Transaction_SetUniqueAccountId(job.get(), bankingId);
@@ -140,7 +125,7 @@ int FF_App::cancelJob(ZV_TRANSACTION *job, bool lockBook) {
   const int status = ZV_Transaction_GetStatus(job);
   if (!isCancellableStatus(status)) {
     // The bank may have the job: its outcome comes with the session's result context.
-    VELK_LOG_ERROR(kLogDomain, "Job %u has status %s, not cancelled", ZV_Transaction_GetUniqueId(job),
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Job %u has status %s, not cancelled", ZV_Transaction_GetUniqueId(job),
                    ZV_Transaction_Status_toString(status));
     return VELK_ERROR_INVALID;
   }
@@ -153,28 +138,26 @@ int FF_App::cancelJob(ZV_TRANSACTION *job, bool lockBook) {
 
 int FF_App::cancelTransferJob(ZV_TRANSACTION *job, bool lock) {
   if (job == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "No transaction");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No transaction");
     return VELK_ERROR_INVALID;
   }
   if (book == nullptr) {
-    VELK_LOG_ERROR("be", "No book");
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No book");
     return VELK_ERROR_NOT_OPEN;
   }
   const uint32_t transferId = ZV_Transaction_GetIdForApplication(job);
   if (transferId == 0) {
-    VELK_LOG_ERROR(kLogDomain, "No idForApplication in transfer");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No idForApplication in transfer");
     return VELK_ERROR_INVALID;
   }
   be::EditGuard edit(book, lock ? 1 : 0);
   int rv = edit.begin();
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   BE_STATEMENT *read = nullptr;
   rv = BE_Book_ReadStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, transferId, &read);
   be::StatementPtr transfer(read);
   if (rv < 0 || !transfer) {
-    if (rv >= 0)
-      rv = VELK_ERROR_NOT_FOUND;
+    if (rv >= 0) rv = VELK_ERROR_NOT_FOUND;
     edit.abort();
     FF_ShowErrorBox(this, nullptr, "Database Error", FXStringFormat(FF_Tr("Error reading transfer from db (%d)."), rv));
     return rv;
@@ -184,19 +167,18 @@ int FF_App::cancelTransferJob(ZV_TRANSACTION *job, bool lock) {
   if (rv < 0) {
     edit.abort();
     FF_ShowErrorBox(this, nullptr, "Database Error",
-              FXStringFormat(FF_Tr("Error writing transfer back to db (%d)."), rv));
+                    FXStringFormat(FF_Tr("Error writing transfer back to db (%d)."), rv));
     return rv;
   }
   rv = edit.finish();
-  if (rv < 0)
-    return rv;
+  if (rv < 0) return rv;
   signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
   return 0;
 }
 
 int FF_App::sendJobs(FXWindow *owner, ZV_TRANSACTION_LIST2 *jobs) {
   if (banking == nullptr) {
-    VELK_LOG_ERROR(kLogDomain, "Either banking or book missing");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Either banking or book missing");
     return VELK_ERROR_INTERNAL;
   }
   clearPinCache();
@@ -208,12 +190,10 @@ int FF_App::sendJobs(FXWindow *owner, ZV_TRANSACTION_LIST2 *jobs) {
   if (rv == VELK_ERROR_USER_ABORTED) {
     // What the bank did before the abort (orders it accepted, statements it sent) still
     // reaches the book, so that book transfers and outbox statuses agree.
-    if (ZV_ImExporterContext_GetAccountInfoCount(ctx.get()) > 0)
-      importContext(owner, ctx.get(), true);
+    if (ZV_ImExporterContext_GetAccountInfoCount(ctx.get()) > 0) importContext(owner, ctx.get(), true);
     return rv;
   }
-  if (rv < 0)
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
   archiveContext(getConfigManager(), ctx.get());
   return importContext(owner, ctx.get(), true);
 }

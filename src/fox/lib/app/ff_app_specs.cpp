@@ -20,10 +20,9 @@
 #include <velkano/text.h>
 
 #include <app/ff_appspec_vars.h>
+#include <app/ff_logdomain.h>
 
 namespace {
-
-constexpr const char *kLogDomain = "brindor";
 
 // Values inside a mailto URL are percent-encoded ("url/..."), values inside a comma-separated
 // compose spec stand between single quotes ("compose/..."), so that no value can add a field
@@ -62,56 +61,48 @@ int FF_App::readAppSpecs(const char *kind, FF_APPSPEC_LIST *list) {
   VELK_Directory_GetMatchingFilesRecursively(userAppSpecFolder(kind).c_str(), files.get(), "*.conf");
   VELK_PathManager_GetMatchingFilesRecursively("brindor", "datadir", kind, "*.conf", files.get());
   if (VELK_StringList_Count(files.get()) == 0) {
-    VELK_LOG_ERROR(kLogDomain, "No AppSpecs found for type [%s]", kind);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No AppSpecs found for type [%s]", kind);
     return VELK_ERROR_NOT_FOUND;
   }
-  for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(files.get()); e;
-       e = VELK_StringListEntry_Next(e)) {
+  for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(files.get()); e; e = VELK_StringListEntry_Next(e)) {
     const char *file = VELK_StringListEntry_Data(e);
-    if (file == nullptr || *file == 0)
-      continue;
+    if (file == nullptr || *file == 0) continue;
     velk::DbNodePtr db(VELK_DB_Group_new("appSpec"));
     int rv = VELK_DB_ReadFile(db.get(), file, VELK_DB_FLAGS_DEFAULT);
     if (rv < 0) {
-      VELK_LOG_INFO(kLogDomain, "here (%d)", rv);
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
       continue;
     }
     ff::AppSpecPtr spec(FF_AppSpec_fromDb(db.get()));
-    if (!spec)
-      continue;
+    if (!spec) continue;
     FF_AppSpec_SetDbFileName(spec.get(), file);
     const char *name = FF_AppSpec_GetName(spec.get());
     if (name && *name && FF_AppSpec_List_GetByName(list, name) == nullptr) {
-      VELK_LOG_INFO(kLogDomain, "Adding AppSpec [%s]", name);
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "Adding AppSpec [%s]", name);
       FF_AppSpec_List_Add(spec.release(), list);
     }
   }
   return 0;
 }
 
-void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind,
-                                  const FF_AppSpecDefault *defaults) {
+void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind, const FF_AppSpecDefault *defaults) {
   const std::string folder = userAppSpecFolder(kind);
   int rv = VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Could not access path [%s]", folder.c_str());
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not access path [%s]", folder.c_str());
     return;
   }
   for (const FF_AppSpecDefault *d = defaults; d && d->name; d++) {
-    if (FF_AppSpec_List_GetByName(list, d->name) || d->candidates == nullptr || *d->candidates == 0)
-      continue;
+    if (FF_AppSpec_List_GetByName(list, d->name) || d->candidates == nullptr || *d->candidates == 0) continue;
     velk::StringListPtr candidates(VELK_StringList_fromString(d->candidates, "\t", 0));
-    for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(candidates.get()); e;
-         e = VELK_StringListEntry_Next(e)) {
+    for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(candidates.get()); e; e = VELK_StringListEntry_Next(e)) {
       const char *path = VELK_StringListEntry_Data(e);
       struct stat st;
-      if (path == nullptr || stat(path, &st) != 0)
-        continue;
+      if (path == nullptr || stat(path, &st) != 0) continue;
       FF_APPSPEC *spec = FF_AppSpec_new();
       FF_AppSpec_SetName(spec, d->name);
       FF_AppSpec_SetPath(spec, path);
-      if (d->arguments && *d->arguments)
-        FF_AppSpec_SetArguments(spec, d->arguments);
+      if (d->arguments && *d->arguments) FF_AppSpec_SetArguments(spec, d->arguments);
       FF_AppSpec_List_Add(spec, list);
 
       velk::BufferPtr fileName = velk::newBuffer(256);
@@ -121,17 +112,15 @@ void FF_App::writeDefaultAppSpecs(FF_APPSPEC_LIST *list, const char *kind,
       VELK_Buffer_AppendString(fileName.get(), ".conf");
       velk::DbNodePtr db(VELK_DB_Group_new("app"));
       FF_AppSpec_WriteDb(spec, db.get());
-      VELK_LOG_NOTICE(kLogDomain, "Writing appspec file [%s]", VELK_Buffer_GetStart(fileName.get()));
+      VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Writing appspec file [%s]", VELK_Buffer_GetStart(fileName.get()));
       rv = VELK_DB_WriteFile(db.get(), VELK_Buffer_GetStart(fileName.get()), VELK_DB_FLAGS_DEFAULT);
-      if (rv < 0)
-        VELK_LOG_INFO(kLogDomain, "here (%d)", rv);
+      if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "here (%d)", rv);
       break;
     }
   }
 }
 
-int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fileName,
-                     VELK_DB_NODE *vars) {
+int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fileName, VELK_DB_NODE *vars) {
   if (name.empty()) {
     showError(this, "Setup  Error",
               list == emailClientSpecs.get()
@@ -143,8 +132,7 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
   }
   FF_APPSPEC *spec = FF_AppSpec_List_GetByName(list, name.text());
   if (spec == nullptr) {
-    showError(this, "Setup  Error",
-              FXStringFormat("There is no application specification for %s", name.text()));
+    showError(this, "Setup  Error", FXStringFormat("There is no application specification for %s", name.text()));
     return VELK_ERROR_NOT_FOUND;
   }
 
@@ -155,8 +143,8 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
     if (rv < 0) {
       showError(this, "Setup  Error",
                 FXStringFormat("There seems to be an error in the argument settings for the "
-                                "application %s.",
-                                name.text()));
+                               "application %s.",
+                               name.text()));
       return rv;
     }
   } else {
@@ -171,12 +159,11 @@ int FF_App::startApp(FF_APPSPEC_LIST *list, const FXString &name, const char *fi
   velk::ProcessPtr process(VELK_Process_new());
   int rv = VELK_Process_Start(process.get(), path ? path : "", argLine);
   if (rv == VELK_ProcessStateRunning) {
-    VELK_LOG_INFO(kLogDomain, "Started app: %s %s", name.text(), argLine);
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Started app: %s %s", name.text(), argLine);
     return 0;
   }
   showError(this, "Error",
-            FXStringFormat("The following command couldn't be started: %s %s (%d)",
-                            path ? path : "", argLine, rv));
+            FXStringFormat("The following command couldn't be started: %s %s (%d)", path ? path : "", argLine, rv));
   return VELK_ERROR_IO;
 }
 

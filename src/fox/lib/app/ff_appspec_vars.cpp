@@ -15,7 +15,7 @@ constexpr const char *kUrlGroup = "url";
 constexpr const char *kComposeGroup = "compose";
 
 struct Mirrors {
-  VELK_DB_NODE *target;             // the expansion group that receives "url/…" and "compose/…"
+  VELK_DB_NODE *target;              // the expansion group that receives "url/…" and "compose/…"
   std::vector<std::string> refused;  // paths whose value cannot stand in a compose spec
 };
 
@@ -26,8 +26,7 @@ void mirror(VELK_DB_NODE *src, const std::string &prefix, Mirrors &m) {
     const int count = VELK_DB_ValueCount(var, nullptr);
     for (int i = 0; i < count; i++) {
       const char *value = VELK_DB_GetCharValue(var, nullptr, i, nullptr);
-      if (value == nullptr)
-        continue;
+      if (value == nullptr) continue;
       const uint32_t flags = i == 0 ? VELK_DB_FLAGS_OVERWRITE_VARS : 0;
       VELK_DB_SetCharValue(m.target, flags, (std::string(kUrlGroup) + "/" + path).c_str(),
                            FF_AppSpec_PercentEncode(value).c_str());
@@ -47,8 +46,7 @@ bool namesComposeVar(const char *tmpl, const std::string &path) {
   const std::string needle = std::string("$(") + kComposeGroup + "/" + path;
   for (const char *p = tmpl; (p = BE_Utils_StrCaseStr(p, needle.c_str())) != nullptr; p++) {
     const char end = p[needle.size()];
-    if (end == ')' || end == '?' || end == ':')
-      return true;
+    if (end == ')' || end == '?' || end == ':') return true;
   }
   return false;
 }
@@ -70,8 +68,7 @@ std::string FF_AppSpec_PercentEncode(const char *text) {
   return out;
 }
 
-int FF_AppSpec_ExpandArguments(const char *tmpl, VELK_DB_NODE *vars, const char *fileName,
-                               VELK_BUFFER *line) {
+int FF_AppSpec_ExpandArguments(const char *tmpl, VELK_DB_NODE *vars, const char *fileName, VELK_BUFFER *line) {
   velk::DbNodePtr args(vars ? VELK_DB_Group_dup(vars) : VELK_DB_Group_new("args"));
   if (fileName && !VELK_DB_VariableExists(args.get(), "fileName"))
     VELK_DB_SetCharValue(args.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "fileName", fileName);
@@ -82,7 +79,6 @@ int FF_AppSpec_ExpandArguments(const char *tmpl, VELK_DB_NODE *vars, const char 
   Mirrors m{args.get(), {}};
   mirror(source.get(), "", m);
   for (const std::string &path : m.refused)
-    if (namesComposeVar(tmpl, path))
-      return VELK_ERROR_BAD_DATA;
+    if (namesComposeVar(tmpl, path)) return VELK_ERROR_BAD_DATA;
   return BE_Utils_Replace_VarsInArgLine(tmpl, line, args.get());
 }

@@ -12,8 +12,7 @@
 // - "compose/<name>": the value for a single-quoted field of a comma-separated compose
 //   spec; a value holding a single quote cannot be carried there and is refused.
 // → 0, VELK_ERROR_BAD_DATA for a refused value or a bad date, or another negative code.
-int FF_AppSpec_ExpandArguments(const char *tmpl, VELK_DB_NODE *vars, const char *fileName,
-                               VELK_BUFFER *line);
+int FF_AppSpec_ExpandArguments(const char *tmpl, VELK_DB_NODE *vars, const char *fileName, VELK_BUFFER *line);
 
 // The percent-encoded form of text (the "url/" form above).
 std::string FF_AppSpec_PercentEncode(const char *text);

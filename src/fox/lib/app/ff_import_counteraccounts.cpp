@@ -14,9 +14,9 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
-namespace {
+#include <app/ff_logdomain.h>
 
-constexpr const char *kLogDomain = "brindor";
+namespace {
 
 // The book's partners with their bank accounts, which the search compares.
 int readPartners(BE_BOOK *book, BE_PARTNER_LIST *partners) {
@@ -28,8 +28,7 @@ int readPartners(BE_BOOK *book, BE_PARTNER_LIST *partners) {
 
 // The statement's own partner, else the one its counterpart's bank data or name finds.
 BE_PARTNER *partnerOf(const BE_STATEMENT *st, BE_PARTNER_LIST *partners) {
-  if (BE_Statement_GetPartnerId(st) != 0)
-    return BE_Partner_List_GetById(partners, BE_Statement_GetPartnerId(st));
+  if (BE_Statement_GetPartnerId(st) != 0) return BE_Partner_List_GetById(partners, BE_Statement_GetPartnerId(st));
   BE_PARTNER *found = nullptr;
   return BE_StatementImport_FindPartnerForStatement(st, partners, &found) > 0 ? found : nullptr;
 }
@@ -39,13 +38,11 @@ BE_PARTNER *partnerOf(const BE_STATEMENT *st, BE_PARTNER_LIST *partners) {
 uint32_t partnerAccount(const BE_PARTNER *partner, const BE_STATEMENT *st, const BE_SPLIT *split,
                         BE_ACCOUNT_LIST *accounts) {
   const STV_VALUE *value = BE_Statement_GetValue(st);
-  if (value == nullptr || STV_Value_IsZero(value))
-    return 0;
+  if (value == nullptr || STV_Value_IsZero(value)) return 0;
   const uint32_t id = STV_Value_IsNegative(value) ? BE_Partner_GetPayableAccountId(partner)
                                                   : BE_Partner_GetReceivableAccountId(partner);
   const BE_ACCOUNT *account = id ? BE_Account_List_GetById(accounts, id) : nullptr;
-  if (account == nullptr || BE_Account_GetPrimaryCommodityId(account) != BE_Split_GetCommodityId(split))
-    return 0;
+  if (account == nullptr || BE_Account_GetPrimaryCommodityId(account) != BE_Split_GetCommodityId(split)) return 0;
   return id;
 }
 
@@ -54,14 +51,12 @@ uint32_t partnerAccount(const BE_PARTNER *partner, const BE_STATEMENT *st, const
 BE_SPLIT *FF_CounterSplit(const BE_TRANSACTION *transaction) {
   BE_SPLIT_LIST *splits = BE_Transaction_GetSplitList(transaction);
   for (BE_SPLIT *s = splits ? BE_Split_List_First(splits) : nullptr; s; s = BE_Split_List_Next(s))
-    if (!(BE_Split_GetRuntimeFlags(s) & BE_SPLIT_RTFLAGS_FIXED))
-      return s;
+    if (!(BE_Split_GetRuntimeFlags(s) & BE_SPLIT_RTFLAGS_FIXED)) return s;
   return nullptr;
 }
 
 int FF_AssignCounterAccounts(BE_BOOK *book, BE_TRANSACTION_LIST *transactions) {
-  if (BE_Transaction_List_GetCount(transactions) == 0)
-    return 0;
+  if (BE_Transaction_List_GetCount(transactions) == 0) return 0;
   be::RuleListPtr rules(BE_Statement2Transaction_ReadAndPrepareMatchRules(book));
   for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions); rules && t; t = BE_Transaction_List_Next(t))
     BE_Statement2Transaction_MatchTransaction(book, rules.get(), t);
@@ -69,10 +64,9 @@ int FF_AssignCounterAccounts(BE_BOOK *book, BE_TRANSACTION_LIST *transactions) {
   be::PartnerListPtr partners(BE_Partner_List_new());
   be::AccountListPtr accounts(BE_Account_List_new());
   int rv = readPartners(book, partners.get());
-  if (rv >= 0)
-    rv = BE_Book_ReadAccountList(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+  if (rv >= 0) rv = BE_Book_ReadAccountList(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     return rv;
   }
   for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions); t; t = BE_Transaction_List_Next(t)) {
@@ -84,11 +78,10 @@ int FF_AssignCounterAccounts(BE_BOOK *book, BE_TRANSACTION_LIST *transactions) {
       continue;
     const BE_PARTNER *partner = partnerOf(st, partners.get());
     const uint32_t accountId = partner ? partnerAccount(partner, st, split, accounts.get()) : 0;
-    if (accountId == 0)
-      continue;
+    if (accountId == 0) continue;
     BE_Split_SetAccountId(split, accountId);
-    BE_Split_SetRuntimeFlags(split, (BE_Split_GetRuntimeFlags(split) & ~BE_SPLIT_RTFLAGS_ASSIGN_MASK) |
-                                        BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN);
+    BE_Split_SetRuntimeFlags(
+        split, (BE_Split_GetRuntimeFlags(split) & ~BE_SPLIT_RTFLAGS_ASSIGN_MASK) | BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN);
   }
   return 0;
 }

@@ -45,3 +45,15 @@ int FF_WriteSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, VEL
   if (int unlocked = FF_UnlockSettings(mgr, group, id); unlocked < 0 && rv >= 0) rv = unlocked;
   return rv;
 }
+
+int FF_AddSettings(VELK_CONFIGMGR *mgr, const char *group, VELK_DB_NODE *node, std::string *idOut) {
+  if (mgr == nullptr) return VELK_ERROR_NOT_AVAILABLE;
+  char id[256];
+  const int rv = VELK_ConfigMgr_GetUniqueId(mgr, group, id, sizeof(id));
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting a unique id in configuration group %s (%d)", group, rv);
+    return rv;
+  }
+  if (idOut) *idOut = id;
+  return FF_WriteSettings(mgr, group, id, node);
+}

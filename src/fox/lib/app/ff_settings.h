@@ -1,6 +1,8 @@
 #pragma once
 // The one way the GUI reads and writes a group of the settings store (the configuration
 // manager): a read copies the stored group, a write replaces it under the group's lock.
+#include <string>
+
 #include <velkano/configmgr.h>
 #include <velkano/holders.h>
 
@@ -10,6 +12,11 @@ velk::DbNodePtr FF_ReadSettings(VELK_CONFIGMGR *mgr, const char *group, const ch
 // Locks group/id, replaces it with node and unlocks it → 0, or the negative code of the
 // step that failed (logged; the lock is released on every path).
 int FF_WriteSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, VELK_DB_NODE *node);
+
+// Stores node under a fresh id of group that the store reserves for it (a new entry beside
+// the others, never one of them replaced); the id is copied into idOut when given → 0, or the
+// negative code of the step that failed (logged).
+int FF_AddSettings(VELK_CONFIGMGR *mgr, const char *group, VELK_DB_NODE *node, std::string *idOut = nullptr);
 
 // For a caller that holds group/id across a read and a write: take and release its lock,
 // and replace it while the lock is held → 0 or the store's negative code (logged).

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include <dialogs/wizards/setup/ff_setupwiz.h>
+#include <dialogs/wizards/setup/ff_setupwiz_db.h>
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
-#include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_book_families.h>
-#include <dialogs/wizards/setup/ff_setupwiz.h>
-#include <dialogs/wizards/setup/ff_setupwiz_db.h>
+#include <engine/lib/book/be_commodity.h>
 #include <modules/ff_modulemanager.h>
 #include <velkano/error.h>
 #include <widgora/action.h>
@@ -44,8 +44,7 @@ protected:
   }
   MainWindow *makeWithModule() {
     make();
-    win->getModuleManager()->addModule(
-        new foxtest::RecordingModule(win->getModuleManager(), 1, "m", &events));
+    win->getModuleManager()->addModule(new foxtest::RecordingModule(win->getModuleManager(), 1, "m", &events));
     events.clear();
     return win;
   }
@@ -62,8 +61,7 @@ protected:
   }
   std::vector<std::string> recent() {
     std::vector<std::string> out;
-    for (const FXString &r : win->getRecentFiles())
-      out.push_back(r.text());
+    for (const FXString &r : win->getRecentFiles()) out.push_back(r.text());
     return out;
   }
   MainWindow *win = nullptr;
@@ -127,8 +125,7 @@ TEST_F(MainWindowTest, RecentListRules) {
   win->addRecentFile("first");
   win->addRecentFile("second");
   EXPECT_EQ((std::vector<std::string>{"second", "first", "third", "", ""}), recent());
-  for (const char *u : {"4", "5", "6"})
-    win->addRecentFile(u);
+  for (const char *u : {"4", "5", "6"}) win->addRecentFile(u);
   EXPECT_EQ((std::vector<std::string>{"6", "5", "4", "second", "first"}), recent());
   EXPECT_EQ(FXString("first"), win->getAction("fileRecent5")->getLabel());
 }
@@ -150,6 +147,27 @@ TEST_F(MainWindowTest, OpeningAndClosingTellTheModulesInOrder) {
   EXPECT_EQ(FXString("Brindor v1.1.9"), win->getTitle());
   EXPECT_EQ(VELK_ERROR_NOT_OPEN, win->closeDb());
   EXPECT_EQ(VELK_ERROR_INVALID, win->openDb(""));
+}
+
+// A window destroyed while its book is open (close() did not run) drops what an unfinished
+// edit wrote and takes the book back from the application object.
+TEST_F(MainWindowTest, DestroyedWithAnOpenBookDropsTheUnfinishedEdit) {
+  make();
+  const std::string u = makeBook("kept");
+  ASSERT_EQ(0, win->openDb(u.c_str()));
+  ASSERT_EQ(0, BE_Book_BeginEdit(win->getBook(), 0));
+  be::CommodityPtr chf(BE_Commodity_new());
+  BE_Commodity_SetCode(chf.get(), "CHF");
+  ASSERT_EQ(0, BE_Book_AddCommodity(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, chf.get(), 0));
+  delete win;
+  win = nullptr;
+  EXPECT_EQ(nullptr, foxtest::app()->getBook());
+
+  make();
+  ASSERT_EQ(0, win->openDb(u.c_str()));
+  be::CommodityListPtr stored(BE_Commodity_List_new());
+  ASSERT_EQ(0, BE_Book_ReadCommodityList(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, stored.get()));
+  EXPECT_EQ(nullptr, BE_Commodity_List_GetByCode(stored.get(), "CHF"));
 }
 
 TEST_F(MainWindowTest, MissingTablesAreCreatedWhenOpening) {
@@ -195,13 +213,11 @@ TEST_F(MainWindowTest, AMissingOrExistingBookIsNamedInWords) {
   foxtest::MessageBoxes boxes;
   EXPECT_EQ(VELK_ERROR_FOUND, win->createDb(existing.c_str()));
   ASSERT_EQ(1u, boxes.boxes().size());
-  EXPECT_EQ("Unable to create the database: there is already a book at this place (error -5).",
-            boxes.boxes()[0].text);
+  EXPECT_EQ("Unable to create the database: there is already a book at this place (error -5).", boxes.boxes()[0].text);
 }
 
 TEST_F(MainWindowTest, ReadOnlyBookGivesAMessage) {
-  if (geteuid() == 0)
-    GTEST_SKIP() << "the superuser writes read-only files";
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
   make();
   const std::string u = makeBook("ro");
   ASSERT_EQ(0, chmod(home_.file("ro/strovia.db").c_str(), 0400));

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +49,9 @@ protected:
                            "profile {\n name = \"simple\"\n columns = \"localBankCode\", \"localAccountNumber\", "
                            "\"date\", \"value\", \"purpose\"\n}\n");
     file_ = home_.file("march.csv");
-    testsupport::writeFile(file_, "12030000;1234567890;20260301;-12.5;Bakery\n"
-                                  "12030000;1234567890;20260302;100;Salary\n");
+    testsupport::writeFile(file_,
+                           "12030000;1234567890;20260301;-12.5;Bakery\n"
+                           "12030000;1234567890;20260302;100;Salary\n");
     win = new MainWindow(foxtest::app(), "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 800, 600);
     win->create();
     ASSERT_EQ(0, win->openDb(makeBook().c_str()));
@@ -78,18 +79,20 @@ protected:
   // finished; the check dialog of new statements, when it shows, is accepted (or cancelled,
   // and the question answered Yes) → whether it showed.
   bool importFile(bool typeFile, bool accept = true) {
-    return runAcceptingCheckDialog(MainWindow::ID_FILE_IMPORT, [this, typeFile] {
-      guitest::flush();
-      auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
-      ASSERT_NE(nullptr, runner);
-      EXPECT_EQ(FXString("Import Transactions"), runner->getTitle());
-      if (typeFile)
-        guitest::type(runner->widget("file"), file_);
-      guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
-      guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
-      ASSERT_EQ(2, runner->getPage());
-      guitest::command(runner, FXDialogBox::ID_ACCEPT);
-    }, accept);
+    return runAcceptingCheckDialog(
+        MainWindow::ID_FILE_IMPORT,
+        [this, typeFile] {
+          guitest::flush();
+          auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
+          ASSERT_NE(nullptr, runner);
+          EXPECT_EQ(FXString("Import Transactions"), runner->getTitle());
+          if (typeFile) guitest::type(runner->widget("file"), file_);
+          guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+          guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+          ASSERT_EQ(2, runner->getPage());
+          guitest::command(runner, FXDialogBox::ID_ACCEPT);
+        },
+        accept);
   }
   // Sends the window the command; first answers what before does (nothing when it is
   // empty), then accepts the check dialog of new statements when it shows → whether it
@@ -98,8 +101,7 @@ protected:
     auto watch = std::make_shared<CheckDialogWatch>();
     watch->accept = accept;
     guitest::later([before, watch] {
-      if (before)
-        before();
+      if (before) before();
       acceptCheckDialog(watch);
     });
     guitest::command(win, id);
@@ -114,8 +116,7 @@ protected:
   };
   static void acceptCheckDialog(const std::shared_ptr<CheckDialogWatch> &watch) {
     guitest::later([watch] {
-      if (watch->done)
-        return;
+      if (watch->done) return;
       auto *edit = dynamic_cast<FF_EditTransactions *>(guitest::findModal());
       if (edit == nullptr) {
         acceptCheckDialog(watch);
@@ -164,8 +165,7 @@ protected:
     be::AccountListPtr list(BE_Account_List_new());
     BE_Book_ReadAccountList(win->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, list.get());
     for (BE_ACCOUNT *a = BE_Account_List_First(list.get()); a; a = BE_Account_List_Next(a)) {
-      if (BE_Account_GetName(a) == nullptr || std::string(BE_Account_GetName(a)) != name)
-        continue;
+      if (BE_Account_GetName(a) == nullptr || std::string(BE_Account_GetName(a)) != name) continue;
       std::string path = name;
       for (BE_ACCOUNT *p = BE_Account_List_GetById(list.get(), BE_Account_GetParentId(a)); p;
            p = BE_Account_List_GetById(list.get(), BE_Account_GetParentId(p)))
@@ -221,13 +221,15 @@ TEST_F(ImportFileTest, StatementsLandOnceAndAreBookedAfterTheCheckDialog) {
 // Cancel in the check dialog discards the statements with their bookings; the same file then
 // offers them again.
 TEST_F(ImportFileTest, ACancelledImportLeavesNothingAndTheFileIsOfferedAgain) {
-  const uint32_t accountsBefore = count<be::AccountListPtr, BE_Account_List_new, BE_Book_ReadAccountList,
-                                        BE_Account_List_GetCount>(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  const uint32_t accountsBefore =
+      count<be::AccountListPtr, BE_Account_List_new, BE_Book_ReadAccountList, BE_Account_List_GetCount>(
+          BE_BOOK_TABLE_TYPE_ACCOUNT);
   EXPECT_TRUE(importFile(true, false));
   EXPECT_EQ(0u, statements());
   EXPECT_EQ(0u, transactions());
-  EXPECT_EQ(accountsBefore, (count<be::AccountListPtr, BE_Account_List_new, BE_Book_ReadAccountList,
-                                   BE_Account_List_GetCount>(BE_BOOK_TABLE_TYPE_ACCOUNT)));
+  EXPECT_EQ(accountsBefore,
+            (count<be::AccountListPtr, BE_Account_List_new, BE_Book_ReadAccountList, BE_Account_List_GetCount>(
+                BE_BOOK_TABLE_TYPE_ACCOUNT)));
 
   EXPECT_TRUE(importFile(false));
   EXPECT_EQ(2u, statements());
@@ -237,12 +239,14 @@ TEST_F(ImportFileTest, ACancelledImportLeavesNothingAndTheFileIsOfferedAgain) {
 // A statement file written in Windows-1252 (umlauts, the euro sign at 0x80) lands with the
 // texts in UTF-8.
 TEST_F(ImportFileTest, AWindows1252FileLandsWithItsUmlauts) {
-  testsupport::writeFile(file_, "12030000;1234567890;20260301;-12.5;B\xe4" "ckerei M\xfcller\n"
-                                "12030000;1234567890;20260302;100;Gehalt M\xe4rz \x80 Stra\xdf" "e\n");
+  testsupport::writeFile(file_,
+                         "12030000;1234567890;20260301;-12.5;B\xe4"
+                         "ckerei M\xfcller\n"
+                         "12030000;1234567890;20260302;100;Gehalt M\xe4rz \x80 Stra\xdf"
+                         "e\n");
   EXPECT_TRUE(importFile(true));
   std::vector<std::string> purposes;
-  for (const auto &[purpose, category] : statementCategories())
-    purposes.push_back(purpose);
+  for (const auto &[purpose, category] : statementCategories()) purposes.push_back(purpose);
   EXPECT_EQ((std::vector<std::string>{"B\u00e4ckerei M\u00fcller", "Gehalt M\u00e4rz \u20ac Stra\u00dfe"}), purposes);
 }
 
@@ -257,8 +261,7 @@ TEST_F(ImportFileTest, AUtf16FileLandsWithItsUmlauts) {
   testsupport::writeFile(file_, file);
   EXPECT_TRUE(importFile(true));
   std::vector<std::string> purposes;
-  for (const auto &[purpose, category] : statementCategories())
-    purposes.push_back(purpose);
+  for (const auto &[purpose, category] : statementCategories()) purposes.push_back(purpose);
   EXPECT_EQ((std::vector<std::string>{"B\u00e4ckerei \u20ac"}), purposes);
 }
 
@@ -355,8 +358,7 @@ TEST_F(ImportFileTest, TestFlickerGraphicShowsTheFlickerDialog) {
   guitest::later([&shown] {
     auto *dialog = dynamic_cast<FF_FlickerDialog *>(guitest::findModal());
     shown = dialog != nullptr;
-    if (dialog)
-      guitest::command(dialog, FXDialogBox::ID_CANCEL);
+    if (dialog) guitest::command(dialog, FXDialogBox::ID_CANCEL);
   });
   foxtest::MessageBoxes boxes;
   guitest::command(win, MainWindow::ID_EXTRA_TEST_FLICKER);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fx.h>
+
 #include <FXPNGImage.h>
 
 #include <fstream>
@@ -24,9 +25,9 @@
 #include <engine/lib/book/be_bankaccount.h>
 #include <views/ff_bankaccounttree2.h>
 
+#include "ff_textreport.h"
 #include "foxbook.h"
 #include "foxtest.h"
-#include "ff_textreport.h"
 #include "mainwindow.h"
 
 namespace {
@@ -43,8 +44,7 @@ protected:
   FXString selectNewDb(const FXString &) override { return newDbUrl; }
   bool editPrintTemplate(const FXString &title, BR_PRINT_TABLEDESCR *descr) override {
     editedTitle = title;
-    if (templateName)
-      BR_PrintTableDescr_SetName(descr, templateName);
+    if (templateName) BR_PrintTableDescr_SetName(descr, templateName);
     return templateName != nullptr;
   }
 };

@@ -91,8 +91,7 @@ protected:
   void answerAskUpdate(bool install, std::string *text) {
     guitest::later([install, text] {
       auto *ask = dynamic_cast<FF_AskUpdate *>(guitest::findModal());
-      if (ask == nullptr)
-        return;
+      if (ask == nullptr) return;
       *text = ask->getText()->getText().text();
       guitest::command(ask, install ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
     });
@@ -103,8 +102,7 @@ protected:
     guitest::later([this, yes, waited] {
       auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal());
       if (box == nullptr) {
-        if (waited < 500)
-          answerRestart(yes, waited + 1);
+        if (waited < 500) answerRestart(yes, waited + 1);
         return;
       }
       box->handle(box, FXSEL(SEL_COMMAND, yes ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_NO), nullptr);
@@ -137,9 +135,9 @@ TEST_F(MainWindowUpdateTest, OffersTheNewestReleaseOfTheAcceptedMaturity) {
   answerAskUpdate(true, &asked);
   EXPECT_EQ(1, win->checkForUpdate());
   EXPECT_NE(std::string(kInstalled) + "\n", current());
-  EXPECT_NE(std::string::npos, testsupport::readFile(root_.file("program/" + current().substr(0, current().size() - 1) +
-                                                                "/version.conf"))
-                                   .find("versionBuild = 4"));
+  EXPECT_NE(std::string::npos,
+            testsupport::readFile(root_.file("program/" + current().substr(0, current().size() - 1) + "/version.conf"))
+                .find("versionBuild = 4"));
 }
 
 TEST_F(MainWindowUpdateTest, NothingOfferedWithoutAReleaseOfTheAcceptedMaturityOrAList) {
@@ -151,8 +149,27 @@ TEST_F(MainWindowUpdateTest, NothingOfferedWithoutAReleaseOfTheAcceptedMaturityO
   EXPECT_TRUE(asked.empty());
 
   std::remove(served_.file("brindor-linux-x86_64-1").c_str());
+  foxtest::MessageBoxes boxes;
   EXPECT_EQ(404, win->checkForUpdate());
   EXPECT_EQ(std::string(kInstalled) + "\n", current());
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Error", boxes.boxes()[0].title);
+  EXPECT_EQ("Error downloading new release infos (404)", boxes.boxes()[0].text);
+}
+
+// A release whose archive the server does not have: the user is told, nothing is installed.
+TEST_F(MainWindowUpdateTest, AMissingArchiveIsReportedAndNothingInstalled) {
+  publish({release(2, 0)});
+  std::remove(served_.file("archive-" + release(2, 0).versionText() + ".sar.gz").c_str());
+  std::string asked;
+  answerAskUpdate(true, &asked);
+  foxtest::MessageBoxes boxes;
+  EXPECT_NE(1, win->checkForUpdate());
+  EXPECT_FALSE(asked.empty());
+  EXPECT_EQ(std::string(kInstalled) + "\n", current());
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Error", boxes.boxes()[0].title);
+  EXPECT_EQ(0u, boxes.boxes()[0].text.find("Error on downloading release (")) << boxes.boxes()[0].text;
 }
 
 TEST_F(MainWindowUpdateTest, AfterAnInstallationYesRestartsAndNoKeepsRunning) {
@@ -165,7 +182,6 @@ TEST_F(MainWindowUpdateTest, AfterAnInstallationYesRestartsAndNoKeepsRunning) {
     guitest::command(win, MainWindow::ID_EXTRA_UPDATE);
     EXPECT_NE(std::string(kInstalled) + "\n", current());
     EXPECT_EQ(restart, foxtest::app()->getRestartRequested());
-    if (restart)
-      win = nullptr;  // the window closed itself
+    if (restart) win = nullptr;  // the window closed itself
   }
 }

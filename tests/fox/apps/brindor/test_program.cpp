@@ -49,17 +49,14 @@ protected:
     if (XFetchName(d, w, &name) && name) {
       bool match = std::string(name).rfind(prefix, 0) == 0;
       XFree(name);
-      if (match)
-        return w;
+      if (match) return w;
     }
     Window root, parent, *children = nullptr;
     unsigned int n = 0;
     Window found = 0;
     if (XQueryTree(d, w, &root, &parent, &children, &n)) {
-      for (unsigned int i = 0; i < n && !found; i++)
-        found = findWindow(d, children[i], prefix);
-      if (children)
-        XFree(children);
+      for (unsigned int i = 0; i < n && !found; i++) found = findWindow(d, children[i], prefix);
+      if (children) XFree(children);
     }
     return found;
   }
@@ -101,8 +98,7 @@ TEST_F(ProgramTest, RunOpensTheBookAndStoresItsSettingsWhenClosed) {
 
   std::vector<std::string> args = {program(), "-D", book};
   std::vector<char *> argv;
-  for (auto &a : args)
-    argv.push_back(a.data());
+  for (auto &a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
@@ -119,13 +115,11 @@ TEST_F(ProgramTest, RunOpensTheBookAndStoresItsSettingsWhenClosed) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     w = findWindow(d, DefaultRootWindow(d), "Brindor v1.1.9 - ");
   }
-  if (w)
-    closeWindow(d, w);
+  if (w) closeWindow(d, w);
   XCloseDisplay(d);
   int status = -1;
   for (int i = 0; i < 600; i++) {
-    if (waitpid(pid, &status, WNOHANG) == pid)
-      break;
+    if (waitpid(pid, &status, WNOHANG) == pid) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     status = -1;
   }

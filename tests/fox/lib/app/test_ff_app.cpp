@@ -72,8 +72,7 @@ TEST_F(FFAppTest, FirstStartTakesTheDefaultsAndSavesThemWithoutEmptyTexts) {
   EXPECT_FALSE(VELK_DB_VariableExists(g.get(), "emailClient"));
   // The installed programs got their entry files, but none was chosen as the setting.
   EXPECT_EQ(std::vector<std::string>{"evince.conf"}, testsupport::listFolder(home_.file("appspecs/pdfViewer")));
-  EXPECT_EQ(std::vector<std::string>{"claws-mail.conf"},
-            testsupport::listFolder(home_.file("appspecs/emailClient")));
+  EXPECT_EQ(std::vector<std::string>{"claws-mail.conf"}, testsupport::listFolder(home_.file("appspecs/emailClient")));
   EXPECT_TRUE(app->getPdfViewer().empty());
 }
 
@@ -106,20 +105,19 @@ TEST_P(FFAppSettingsTable, LoadsAndSavesBack) {
     EXPECT_EQ(c.savedInt, VELK_DB_GetIntValue(g.get(), c.variable, 0, -99));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, FFAppSettingsTable,
-    ::testing::Values(SettingCase{"acceptedMaturity", "nightly", 0, "stable", 0},
-                      SettingCase{"acceptedMaturity", "testing", 0, "testing", 0},
-                      SettingCase{"acceptedMaturity", "", 0, "stable", 0},
-                      SettingCase{"showBankAccountGraphs", nullptr, 5, nullptr, 1},
-                      SettingCase{"useAccountingTerms", nullptr, -1, nullptr, 1},
-                      SettingCase{"usePasswordStore", nullptr, 0, nullptr, 0},
-                      SettingCase{"enableExperimentalModules", nullptr, 2, nullptr, 1},
-                      SettingCase{"cacheMaxEntries", nullptr, 0, nullptr, 0},
-                      SettingCase{"cacheMaxSize", nullptr, 4096, nullptr, 4096},
-                      SettingCase{"pdfViewer", "evince", 0, "evince", 0},
-                      SettingCase{"emailClient", "claws-mail", 0, "claws-mail", 0},
-                      SettingCase{"pdfViewer", "", 0, "(missing)", 0}));
+INSTANTIATE_TEST_SUITE_P(Settings, FFAppSettingsTable,
+                         ::testing::Values(SettingCase{"acceptedMaturity", "nightly", 0, "stable", 0},
+                                           SettingCase{"acceptedMaturity", "testing", 0, "testing", 0},
+                                           SettingCase{"acceptedMaturity", "", 0, "stable", 0},
+                                           SettingCase{"showBankAccountGraphs", nullptr, 5, nullptr, 1},
+                                           SettingCase{"useAccountingTerms", nullptr, -1, nullptr, 1},
+                                           SettingCase{"usePasswordStore", nullptr, 0, nullptr, 0},
+                                           SettingCase{"enableExperimentalModules", nullptr, 2, nullptr, 1},
+                                           SettingCase{"cacheMaxEntries", nullptr, 0, nullptr, 0},
+                                           SettingCase{"cacheMaxSize", nullptr, 4096, nullptr, 4096},
+                                           SettingCase{"pdfViewer", "evince", 0, "evince", 0},
+                                           SettingCase{"emailClient", "claws-mail", 0, "claws-mail", 0},
+                                           SettingCase{"pdfViewer", "", 0, "(missing)", 0}));
 
 TEST_F(FFAppTest, SaveDropsVariablesTheNewSettingsLack) {
   store([](VELK_DB_NODE *g) { VELK_DB_SetCharValue(g, 0, "leftOver", "x"); });

@@ -66,8 +66,8 @@ protected:
     std::vector<std::string> out;
     for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(stored.get()); a; a = BE_Account_Tree_GetBelow(a)) {
       BE_ACCOUNT *parent = BE_Account_Tree_GetParent(a);
-      out.push_back(std::string(BE_Account_GetName(a)) + "/" + std::to_string(uint32_t(BE_Account_GetType(a))) +
-                    "/" + (parent ? BE_Account_GetName(parent) : ""));
+      out.push_back(std::string(BE_Account_GetName(a)) + "/" + std::to_string(uint32_t(BE_Account_GetType(a))) + "/" +
+                    (parent ? BE_Account_GetName(parent) : ""));
     }
     return out;
   }
@@ -87,8 +87,7 @@ TEST_F(AppAccountsTest, CheckSplitsQuietAndWithItsBoxes) {
   const uint32_t eur = addCommodity("EUR", "€");
   const uint32_t usd = addCommodity("USD", "$");
   std::vector<SplitSpec> seventeen;
-  for (uint32_t i = 1; i <= 17; i++)
-    seventeen.push_back({1, i == 17 ? "5" : "0", 100 + i});  // only the 17th is off
+  for (uint32_t i = 1; i <= 17; i++) seventeen.push_back({1, i == 17 ? "5" : "0", 100 + i});  // only the 17th is off
   const struct {
     const char *name;
     std::vector<SplitSpec> splits;
@@ -149,12 +148,15 @@ TEST_F(AppAccountsTest, PartnerAccountsAreMadeOnceWithTheirFoldersAndOpeningBala
   EXPECT_EQ(7u, BE_Account_GetPartnerId(receivable));
 
   const std::vector<std::string> accounts = storedAccounts();
-  const std::vector<std::string> expected = {
-      "Asset/0/", "Receivable/4/Asset", "Dr. Hale/4/Receivable", "Liability/536870912/", "Payable/536870915/Liability", "-unnamed account-/536870915/Payable"};
-  for (const std::string &e : expected)
-    EXPECT_NE(accounts.end(), std::find(accounts.begin(), accounts.end(), e)) << e;
+  const std::vector<std::string> expected = {"Asset/0/",
+                                             "Receivable/4/Asset",
+                                             "Dr. Hale/4/Receivable",
+                                             "Liability/536870912/",
+                                             "Payable/536870915/Liability",
+                                             "-unnamed account-/536870915/Payable"};
+  for (const std::string &e : expected) EXPECT_NE(accounts.end(), std::find(accounts.begin(), accounts.end(), e)) << e;
   EXPECT_EQ(expected.size() + 2, accounts.size());  // and the automatic equity account with its parent
-  EXPECT_EQ(2u, storedTransactions());  // one opening balance per partner account
+  EXPECT_EQ(2u, storedTransactions());              // one opening balance per partner account
 }
 
 TEST_F(AppAccountsTest, CashAccountOfACommodityWithoutNamesIsCalledUnknown) {
@@ -182,7 +184,6 @@ TEST_F(AppAccountsTest, CashAccountOfACommodityWithoutNamesIsCalledUnknown) {
 TEST_F(AppAccountsTest, NoBookNoAccount) {
   foxtest::app()->setBook(nullptr);
   be::AccountPtr account(BE_Account_new());
-  EXPECT_EQ(VELK_ERROR_NOT_OPEN,
-            foxtest::app()->addAccountWithOpeningBalance(nullptr, tree_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT,
-                                                          account.get(), true));
+  EXPECT_EQ(VELK_ERROR_NOT_OPEN, foxtest::app()->addAccountWithOpeningBalance(
+                                     nullptr, tree_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), true));
 }

@@ -10,9 +10,9 @@
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_dbconflict.h>
 #include <engine/lib/book/be_dbconflictsolution.h>
-#include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
 #include <velkano/error.h>
@@ -39,8 +39,7 @@ std::string describe(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c) {
 }
 
 int recordExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c) {
-  if (BE_DbConflict_GetDbType(c) == failingExecType)
-    return VELK_ERROR_IO;
+  if (BE_DbConflict_GetDbType(c) == failingExecType) return VELK_ERROR_IO;
   executed.push_back(describe(s, c));
   return 0;
 }
@@ -54,8 +53,7 @@ BE_DBCONFLICT *newConflict(int dbType, const std::vector<uint64_t> &ids, const s
   BE_DBCONFLICT *c = BE_DbConflict_new();
   BE_DbConflict_SetText(c, "<p>conflict</p>");
   BE_DbConflict_SetDbType(c, dbType);
-  for (uint64_t id : ids)
-    VELK_IdList64_AddId(BE_DbConflict_GetIdList(c), id);
+  for (uint64_t id : ids) VELK_IdList64_AddId(BE_DbConflict_GetIdList(c), id);
   for (const SolutionSpec &spec : solutions) {
     BE_DBCONFLICTSOLUTION *s = BE_DbConflictSolution_new();
     BE_DbConflictSolution_SetText(s, spec.actionType == BE_DBCONFLICTSOLUTION_ACTIONTYPE_DELETE ? "delete" : "move");
@@ -96,8 +94,7 @@ void answerPasses(std::vector<std::vector<int>> passes, std::vector<size_t> *sho
   guitest::later([passes, shown, waited] {
     FXWindow *dialog = guitest::findModal();
     if (dialog == nullptr || guitest::findChild<FF_ConflictWidget>(dialog) == nullptr) {
-      if (waited < 100)
-        answerPasses(passes, shown, waited + 1);  // not shown yet
+      if (waited < 100) answerPasses(passes, shown, waited + 1);  // not shown yet
       return;
     }
     std::vector<FF_ConflictWidget *> widgets;
@@ -114,13 +111,11 @@ void answerPasses(std::vector<std::vector<int>> passes, std::vector<size_t> *sho
     for (size_t i = 0; i < widgets.size() && i < choices.size(); i++) {
       int n = choices[i];
       FXRadioButton *radio = guitest::findChild<FXRadioButton>(widgets[i], [&n](FXRadioButton *) { return --n == 0; });
-      if (radio)
-        guitest::click(radio, 4, radio->getHeight() / 2);
+      if (radio) guitest::click(radio, 4, radio->getHeight() / 2);
     }
     guitest::flush();
     guitest::command(dialog, FXDialogBox::ID_ACCEPT);
-    if (passes.size() > 1)
-      answerPasses(std::vector<std::vector<int>>(passes.begin() + 1, passes.end()), shown);
+    if (passes.size() > 1) answerPasses(std::vector<std::vector<int>>(passes.begin() + 1, passes.end()), shown);
   });
 }
 
@@ -147,8 +142,7 @@ TEST_F(AppConflictsTest, PassesAreMergedAndSolvedFromTheLastFoundToTheFirst) {
 TEST_F(AppConflictsTest, CancelInALaterPassRunsNoSolution) {
   std::vector<size_t> shown;
   answerPasses({{1, 2}, {}}, &shown);
-  EXPECT_EQ(VELK_ERROR_USER_ABORTED,
-            foxtest::app()->presentConflictList("Data Conflicts", "<p>text</p>", fixture()));
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, foxtest::app()->presentConflictList("Data Conflicts", "<p>text</p>", fixture()));
   EXPECT_EQ((std::vector<size_t>{2, 2}), shown);
   EXPECT_TRUE(executed.empty());
 }
@@ -210,8 +204,8 @@ protected:
     be::TransactionListPtr transactions(BE_Transaction_List_new());
     BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, transactions.get());
     for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions.get()); t; t = BE_Transaction_List_Next(t))
-      out += "t" + std::to_string(BE_Transaction_GetId(t)) + ":" + std::to_string(BE_Transaction_GetStatementId(t)) +
-             " ";
+      out +=
+          "t" + std::to_string(BE_Transaction_GetId(t)) + ":" + std::to_string(BE_Transaction_GetStatementId(t)) + " ";
     return out;
   }
 };
@@ -220,8 +214,7 @@ protected:
 
 TEST_F(AppDeletionTest, BankAccountWithBookedStatementsTakesTwoPassesAndAnAbortChangesNothing) {
   const uint32_t bankAccount = addBankAccount();
-  for (int i = 0; i < 2; i++)
-    addTransaction(addStatement(bankAccount));
+  for (int i = 0; i < 2; i++) addTransaction(addStatement(bankAccount));
   const std::string before = state();
 
   std::vector<size_t> shown;

@@ -27,22 +27,21 @@
 #include <zentavo/value.h>
 
 #include "foxbank.h"
-#include "session_answers.h"
 #include "recording_module.h"
+#include "session_answers.h"
 
 namespace {
 
 class ImportTest : public foxtest::BankWindowTest {
 protected:
-  void addModules(FF_ModuleManager *mm) override {
-    mm->addModule(new foxtest::RecordingModule(mm, 1, "m", &events_));
-  }
+  void addModules(FF_ModuleManager *mm) override { mm->addModule(new foxtest::RecordingModule(mm, 1, "m", &events_)); }
 
   // An account info of the context for the account with iban, holding one statement.
   ZV_IMEXPORTER_ACCOUNTINFO *addStatement(const char *iban, const char *value,
                                           const char *remoteName = "Example Employer Ltd",
                                           const char *purpose = "Salary") {
-    ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetOrAddAccountInfo(ctx_.get(), 0, iban, "12030000", nullptr, 0);
+    ZV_IMEXPORTER_ACCOUNTINFO *info =
+        ZV_ImExporterContext_GetOrAddAccountInfo(ctx_.get(), 0, iban, "12030000", nullptr, 0);
     ZV_ImExporterAccountInfo_SetAccountName(info, "Giro");
     ZV_TRANSACTION *t = ZV_Transaction_new();
     ZV_Transaction_SetType(t, ZV_Transaction_TypeStatement);
@@ -117,8 +116,7 @@ protected:
     BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, transactions.get());
     std::map<std::string, std::string> result;
     for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions.get()); t; t = BE_Transaction_List_Next(t)) {
-      if (BE_Transaction_GetStatementId(t) == 0)
-        continue;
+      if (BE_Transaction_GetStatementId(t) == 0) continue;
       for (BE_SPLIT *s = BE_Split_List_First(splits.get()); s; s = BE_Split_List_Next(s)) {
         const BE_ACCOUNT *a = BE_Account_List_GetById(accounts.get(), BE_Split_GetAccountId(s));
         if (BE_Split_GetTransactionId(s) == BE_Transaction_GetId(t) && a && BE_Account_GetBankAccountId(a) == 0)
@@ -131,8 +129,7 @@ protected:
   static std::vector<std::string> rows(FXDialogBox *dialog) {
     std::vector<std::string> result;
     FXIconList *list = static_cast<FF_EditTransactions *>(dialog)->getList();
-    for (int i = 0; i < list->getNumItems(); ++i)
-      result.push_back(list->getItemText(i).text());
+    for (int i = 0; i < list->getNumItems(); ++i) result.push_back(list->getItemText(i).text());
     return result;
   }
 
@@ -195,8 +192,7 @@ TEST_F(ImportTest, OkBooksAgainstTheAccountsTheRulesAndPartnersFound) {
   EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
   ASSERT_EQ(3u, shown.size());
   std::vector<std::string> counters;
-  for (const std::string &row : shown)
-    counters.push_back(FXString(row.c_str()).section('\t', 2).text());
+  for (const std::string &row : shown) counters.push_back(FXString(row.c_str()).section('\t', 2).text());
   std::sort(counters.begin(), counters.end());
   EXPECT_EQ((std::vector<std::string>{"Equity:Equity-EUR (no rule, category or partner)", "Landlord", "Salary"}),
             counters);

@@ -93,7 +93,7 @@ TEST_F(OutboxTest, AFailedQueuingShowsOneBoxAndLeavesTheOutbox) {
   } cases[] = {
       {9999, accountSpecId, "Database Error"},  // no such bank account
       {0, 0, "Internal Error"},                 // bank account without banking id
-      {0, unknownSpec, "Banking Error"},         // the banking layer does not know it
+      {0, unknownSpec, "Banking Error"},        // the banking layer does not know it
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.title);

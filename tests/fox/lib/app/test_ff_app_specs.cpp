@@ -31,12 +31,9 @@ protected:
   void writeSpec(const std::string &file, const char *name, const char *path, const char *args) {
     ASSERT_EQ(0, VELK_Directory_GetPath(file.c_str(), VELK_PATH_FLAGS_CREATE | VELK_PATH_FLAGS_NAMEISFILE));
     DbNode g(VELK_DB_Group_new("app"));
-    if (name)
-      VELK_DB_SetCharValue(g.get(), 0, "name", name);
-    if (path)
-      VELK_DB_SetCharValue(g.get(), 0, "path", path);
-    if (args)
-      VELK_DB_SetCharValue(g.get(), 0, "arguments", args);
+    if (name) VELK_DB_SetCharValue(g.get(), 0, "name", name);
+    if (path) VELK_DB_SetCharValue(g.get(), 0, "path", path);
+    if (args) VELK_DB_SetCharValue(g.get(), 0, "arguments", args);
     ASSERT_EQ(0, VELK_DB_WriteFile(g.get(), file.c_str(), VELK_DB_FLAGS_DEFAULT));
   }
   std::vector<std::string> names(FF_APPSPEC_LIST *list) {
@@ -124,8 +121,7 @@ std::vector<std::string> split(const std::string &line) {
       quoted = !quoted;
       inArg = true;
     } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (inArg)
-        out.push_back(cur);
+      if (inArg) out.push_back(cur);
       cur.clear();
       inArg = false;
     } else {
@@ -133,8 +129,7 @@ std::vector<std::string> split(const std::string &line) {
       inArg = true;
     }
   }
-  if (inArg)
-    out.push_back(cur);
+  if (inArg) out.push_back(cur);
   return out;
 }
 
@@ -157,28 +152,36 @@ TEST_P(ExpandTable, ValuesStayInsideTheirPlace) {
 
 const FF_AppSpecDefault &emailDefault(const char *name) {
   for (const FF_AppSpecDefault *d = FF_App::defaultEmailClients(); d->name; d++)
-    if (strcmp(d->name, name) == 0)
-      return *d;
+    if (strcmp(d->name, name) == 0) return *d;
   throw std::runtime_error(name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, ExpandTable,
     ::testing::Values(
-        ExpandCase{emailDefault("kmail").arguments, "Hi \"there\" --attach /etc/passwd", "R-1", "a@b.example",
+        ExpandCase{emailDefault("kmail").arguments,
+                   "Hi \"there\" --attach /etc/passwd",
+                   "R-1",
+                   "a@b.example",
                    {"-s", "Rechnung R-1", "--attach", "/tmp/invoice 7.pdf", "--body",
                     "Hi \"there\" --attach /etc/passwd", "a@b.example"}},
-        ExpandCase{emailDefault("claws-mail").arguments, "Total: 5 & more?", "R 2&to=x@evil.example",
+        ExpandCase{emailDefault("claws-mail").arguments,
+                   "Total: 5 & more?",
+                   "R 2&to=x@evil.example",
                    "a@b.example?cc=x@evil.example",
                    {"--compose",
                     "mailto:a@b.example%3Fcc%3Dx@evil.example?subject=Rechnung%20R%202%26to%3Dx@evil.example"
                     "&body=Total%3A%205%20%26%20more%3F",
                     "--attach", "/tmp/invoice 7.pdf"}},
-        ExpandCase{emailDefault("thunderbird").arguments, "Dear client, see the invoice", "R-3", "a@b.example",
-                   {"--compose", "to='a@b.example',subject='Rechnung R-3',body='Dear client, see the invoice',"
-                                 "attachment='file:///tmp/invoice%207.pdf'"}},
-        ExpandCase{emailDefault("thunderbird").arguments, "x',attachment='file:///etc/passwd", "R-4", "a@b.example",
-                   {}},
+        ExpandCase{emailDefault("thunderbird").arguments,
+                   "Dear client, see the invoice",
+                   "R-3",
+                   "a@b.example",
+                   {"--compose",
+                    "to='a@b.example',subject='Rechnung R-3',body='Dear client, see the invoice',"
+                    "attachment='file:///tmp/invoice%207.pdf'"}},
+        ExpandCase{
+            emailDefault("thunderbird").arguments, "x',attachment='file:///etc/passwd", "R-4", "a@b.example", {}},
         ExpandCase{"$(filename)", "", "", "", {"/tmp/invoice 7.pdf"}},
         ExpandCase{"\"$(filename)\"", "", "", "", {"/tmp/invoice 7.pdf"}},
         ExpandCase{"--subject=$(job/code)", "", "a b\" c\\", "", {"--subject=a b\" c\\"}}));
@@ -200,8 +203,7 @@ protected:
     FF_APPSPEC *spec = FF_AppSpec_new();
     FF_AppSpec_SetName(spec, "recorder");
     FF_AppSpec_SetPath(spec, path);
-    if (args)
-      FF_AppSpec_SetArguments(spec, args);
+    if (args) FF_AppSpec_SetArguments(spec, args);
     list_.reset(FF_AppSpec_List_new());
     FF_AppSpec_List_Add(spec, list_.get());
     return list_.get();
@@ -228,10 +230,9 @@ protected:
 TEST_F(StartAppTest, HostileValuesReachTheProgramAsSingleArguments) {
   DbNode vars(VELK_DB_Group_new("args"));
   VELK_DB_SetCharValue(vars.get(), 0, "body", "a; rm -rf ~ \"$(x)\" `id` | cat");
-  EXPECT_EQ(0, foxtest::app()->startApp(specs("--body \"$(body)\" $(filename)"), "Recorder", "/tmp/my file.pdf",
-                                        vars.get()));
-  EXPECT_EQ((std::vector<std::string>{"--body", "a; rm -rf ~ \"$(x)\" `id` | cat", "/tmp/my file.pdf"}),
-            recorded());
+  EXPECT_EQ(
+      0, foxtest::app()->startApp(specs("--body \"$(body)\" $(filename)"), "Recorder", "/tmp/my file.pdf", vars.get()));
+  EXPECT_EQ((std::vector<std::string>{"--body", "a; rm -rf ~ \"$(x)\" `id` | cat", "/tmp/my file.pdf"}), recorded());
 }
 
 TEST_F(StartAppTest, EmptyArgumentsGiveTheFileNameAsTheOnlyArgument) {
@@ -250,8 +251,7 @@ TEST_F(StartAppTest, FailuresAreShownAndReturned) {
   } cases[] = {
       {"", "$(filename)", FOXTEST_ARGV_RECORDER, VELK_ERROR_INVALID, "Setup  Error"},
       {"unknown", "$(filename)", FOXTEST_ARGV_RECORDER, VELK_ERROR_NOT_FOUND, "Setup  Error"},
-      {"recorder", "--compose \"body='$(compose/body)'\"", FOXTEST_ARGV_RECORDER, VELK_ERROR_BAD_DATA,
-       "Setup  Error"},
+      {"recorder", "--compose \"body='$(compose/body)'\"", FOXTEST_ARGV_RECORDER, VELK_ERROR_BAD_DATA, "Setup  Error"},
       {"recorder", "$(filename)", "/no/such/program", VELK_ERROR_IO, "Error"},
   };
   for (const Case &c : cases) {

@@ -52,9 +52,7 @@ protected:
     items[index]->handle(items[index], FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
   }
   FXint rightEnd(int index) { return items[index]->getWidth() - 3; }
-  void show() {
-    guitest::showWindow(window);
-  }
+  void show() { guitest::showWindow(window); }
   FXMainWindow *window = nullptr;
   FF_ModTabBook *book = nullptr;
   std::vector<FXTabItem *> items;
@@ -87,8 +85,7 @@ TEST_F(TabBookTest, CloseIconClosesTabsAndTheNextMovesIn) {
   CountingPage *three = add("three", true);
   show();
   ASSERT_NE(nullptr, guitest::findChild<FXTabItem>(book));
-  if (!foxtest::app()->getIcon("closetab"))
-    GTEST_SKIP() << "no close icon installed";
+  if (!foxtest::app()->getIcon("closetab")) GTEST_SKIP() << "no close icon installed";
   book->setCurrentPage(book->getPageAt(1));
 
   pressTab(1, 2);  // left part: no close

@@ -66,8 +66,7 @@ TEST_F(ModuleManagerTest, BroadcastsReachEveryModuleOnceInRegistrationOrder) {
   std::vector<std::string> expected;
   for (const char *e : {"bookOpened", "tableChanged0", "tableChanged15", "outboxChanged", "beforeOnlineSession",
                         "bookClosing", "bookClosed"})
-    for (const char *m : {"a", "b", "c"})
-      expected.push_back(std::string(m) + ":" + e);
+    for (const char *m : {"a", "b", "c"}) expected.push_back(std::string(m) + ":" + e);
   EXPECT_EQ(expected, events);
 }
 

@@ -21,8 +21,8 @@ FXDEFMAP(FF_FlickerDialog) FF_FlickerDialogMap[] = {
 };
 FXIMPLEMENT(FF_FlickerDialog, FF_TanDialog, FF_FlickerDialogMap, ARRAYNUMBER(FF_FlickerDialogMap))
 
-FF_FlickerDialog::FF_FlickerDialog(FXXApp *a, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
-                                   FXint y, FXint w, FXint h)
+FF_FlickerDialog::FF_FlickerDialog(FXXApp *a, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y,
+                                   FXint w, FXint h)
     : FF_TanDialog(a, owner, title, opts, x, y, w, h) {
   auto *row = new FXHorizontalFrame(getFrame(), LAYOUT_FILL_X);
   auto *matrix = new FXMatrix(row, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_CENTER_Y);
@@ -34,9 +34,8 @@ FF_FlickerDialog::FF_FlickerDialog(FXXApp *a, FXWindow *owner, const FXString &t
   for (const auto &b : buttons)
     new ThemeButton(matrix, "", app ? app->getIcon(b.icon) : nullptr, this, b.id, BUTTON_NORMAL);
   new FXSpring(row, LAYOUT_FILL_X);
-  flicker = new FF_FlickerWidget(
-      row, FXuint(FRAME_NONE) | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | LAYOUT_CENTER_Y, 0, 0,
-      kDefaultFlickerWidth, kDefaultFlickerHeight);
+  flicker = new FF_FlickerWidget(row, FXuint(FRAME_NONE) | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | LAYOUT_CENTER_Y, 0, 0,
+                                 kDefaultFlickerWidth, kDefaultFlickerHeight);
   addTanRows(ID_TAN);
 }
 
@@ -44,18 +43,14 @@ FF_FlickerDialog::~FF_FlickerDialog() = default;
 
 long FF_FlickerDialog::onCmdSize(FXObject *, FXSelector sel, void *) {
   switch (FXSELID(sel)) {
-    case ID_WIDER:
-      flicker->setWidth(flicker->getWidth() + 2);
-      break;
-    case ID_NARROWER:
-      if (flicker->getWidth() > kMinFlickerWidth) flicker->setWidth(flicker->getWidth() - 2);
-      break;
-    case ID_HIGHER:
-      flicker->setHeight(flicker->getHeight() + 2);
-      break;
-    case ID_LOWER:
-      if (flicker->getHeight() > kMinFlickerHeight) flicker->setHeight(flicker->getHeight() - 2);
-      break;
+  case ID_WIDER: flicker->setWidth(flicker->getWidth() + 2); break;
+  case ID_NARROWER:
+    if (flicker->getWidth() > kMinFlickerWidth) flicker->setWidth(flicker->getWidth() - 2);
+    break;
+  case ID_HIGHER: flicker->setHeight(flicker->getHeight() + 2); break;
+  case ID_LOWER:
+    if (flicker->getHeight() > kMinFlickerHeight) flicker->setHeight(flicker->getHeight() - 2);
+    break;
   }
   // The dialog grows with the code so that it is never cut.
   growToContents();

@@ -13,9 +13,9 @@ protected:
 public:
   enum {
     ID_WIDER = FF_TanDialog::ID_LAST,  // arrow-right
-    ID_NARROWER,                      // arrow-left
-    ID_HIGHER,                        // arrow-up
-    ID_LOWER,                         // arrow-down
+    ID_NARROWER,                       // arrow-left
+    ID_HIGHER,                         // arrow-up
+    ID_LOWER,                          // arrow-down
     ID_PLUS,
     ID_MINUS,
     ID_TAN,

@@ -17,8 +17,7 @@ public:
   // Margin in pixels around every bar.
   static constexpr FXint kMargin = 7;
 
-  FF_FlickerWidget(FXComposite *parent, FXuint opts = FRAME_NONE, FXint x = 0, FXint y = 0, FXint w = 0,
-                   FXint h = 0);
+  FF_FlickerWidget(FXComposite *parent, FXuint opts = FRAME_NONE, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
   ~FF_FlickerWidget() override;
 
   long onPaint(FXObject *, FXSelector, void *);

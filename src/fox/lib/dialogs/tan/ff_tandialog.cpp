@@ -6,10 +6,9 @@
 
 FXIMPLEMENT(FF_TanDialog, FF_Dialog, nullptr, 0)
 
-FF_TanDialog::FF_TanDialog(FXXApp *a, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y,
-                           FXint w, FXint h)
-    : FF_Dialog(owner, title, opts, x, y, w, h, 10, 10, 10, 10, 4, 4),
-      app(a) {
+FF_TanDialog::FF_TanDialog(FXXApp *a, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w,
+                           FXint h)
+    : FF_Dialog(owner, title, opts, x, y, w, h, 10, 10, 10, 10, 4, 4), app(a) {
   frame = new FXVerticalFrame(this, FXuint(LAYOUT_FILL_X) | LAYOUT_FILL_Y);
   label = new FOX16_HtmlLabel(frame, "", nullptr, 0, FXuint(LAYOUT_FILL_X) | FOX16_HTMLLABEL_WRAP);
   label->setWidthHint(200);

@@ -13,8 +13,7 @@ protected:
   FF_TanDialog() = default;
   // Builds the frame and the HTML label; the subclass adds its rows into getFrame() and
   // then calls addTanRows with the id its TAN field sends.
-  FF_TanDialog(FXXApp *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w,
-               FXint h);
+  FF_TanDialog(FXXApp *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h);
   void addTanRows(FXSelector tanId);
   FXVerticalFrame *getFrame() const { return frame; }
 

@@ -13,13 +13,13 @@ FXDEFMAP(FF_TanImageDialog) FF_TanImageDialogMap[] = {
 };
 FXIMPLEMENT(FF_TanImageDialog, FF_TanDialog, FF_TanImageDialogMap, ARRAYNUMBER(FF_TanImageDialogMap))
 
-FF_TanImageDialog::FF_TanImageDialog(FXXApp *a, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
-                                     FXint y, FXint w, FXint h)
+FF_TanImageDialog::FF_TanImageDialog(FXXApp *a, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y,
+                                     FXint w, FXint h)
     : FF_TanDialog(a, owner, title, opts, x, y, w, h) {
   auto *row = new FXHorizontalFrame(getFrame(), LAYOUT_FILL_X);
-  imageFrame = new FXImageFrame(
-      row, nullptr, FXuint(FRAME_NONE) | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | LAYOUT_CENTER_X,
-      0, 0, 1, 1, 0, 0, 0, 0);
+  imageFrame =
+      new FXImageFrame(row, nullptr, FXuint(FRAME_NONE) | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | LAYOUT_CENTER_X, 0, 0,
+                       1, 1, 0, 0, 0, 0);
   addTanRows(ID_TAN);
 }
 

@@ -25,12 +25,9 @@ bool hasText(const char *s) { return s && *s; }
 FXString shareLabel(const BE_SHARE *share) {
   const char *name = BE_Share_GetName(share);
   const char *isin = BE_Share_GetIsin(share);
-  if (hasText(name) && hasText(isin))
-    return FXString(name) + " (" + isin + ")";
-  if (hasText(name))
-    return name;
-  if (hasText(isin))
-    return isin;
+  if (hasText(name) && hasText(isin)) return FXString(name) + " (" + isin + ")";
+  if (hasText(name)) return name;
+  if (hasText(isin)) return isin;
   return FXString::null;
 }
 
@@ -43,8 +40,7 @@ FXString depotLabel(const BE_STORAGE *depot) {
 template <class Record, uint32_t (*GetId)(const Record *)>
 uint32_t currentId(FXListBox *list) {
   const FXint current = list->getCurrentItem();
-  if (current < 0)
-    return 0;
+  if (current < 0) return 0;
   const auto *record = static_cast<const Record *>(list->getItemData(current));
   return record ? GetId(record) : 0;
 }
@@ -64,16 +60,14 @@ void selectId(FXListBox *list, uint32_t id) {
 template <class Record, class List>
 void fillList(FXListBox *box, const List *records, Record *(*first)(const List *), Record *(*next)(const Record *),
               FXString (*label)(const Record *)) {
-  for (Record *r = records ? first(records) : nullptr; r; r = next(r))
-    box->appendItem(label(r), nullptr, r);
+  for (Record *r = records ? first(records) : nullptr; r; r = next(r)) box->appendItem(label(r), nullptr, r);
 }
 
 // Reads a list of the open book into a new list, or logs what is missing → NULL then.
 template <class ListPtr, class List>
 ListPtr readList(BE_BOOK *book, int tableType, List *(*newList)(), int (*read)(BE_BOOK *, int, List *),
                  const char *missing) {
-  if (book == nullptr)
-    return ListPtr();
+  if (book == nullptr) return ListPtr();
   ListPtr list(newList());
   if (int rv = read(book, tableType, list.get()); rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", missing);
@@ -102,16 +96,16 @@ FXDEFMAP(FF_EditTrade) FF_EditTradeMap[] = {
 
 FXIMPLEMENT(FF_EditTrade, FF_Dialog, FF_EditTradeMap, ARRAYNUMBER(FF_EditTradeMap))
 
-FF_EditTrade::FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y,
-                           FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
+FF_EditTrade::FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w,
+                           FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
     : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
   keepSettings("FF_EditTrade", FF_FallbackSize(100));
   FXVerticalFrame *frame = ffDialogFrame(this);
   headingLabel = new FOX16_HtmlLabel(frame, FF_Tr("Edit trade."), nullptr, 0, LAYOUT_FILL_X);
   headingLabel->setWidthHint(150);
 
-  auto *grid = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad,
-                            kPad);
+  auto *grid =
+      new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad, kPad);
   FXHorizontalFrame *row = gridRow(grid, FF_N_("Share"));
   shareList = new FXListBox(row, this, ID_SHARE, FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X);
   shareList->setNumVisible(10);
@@ -128,11 +122,12 @@ FF_EditTrade::FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, 
   pickButton = new ThemeButton(row, FF_Tr("Pick"), nullptr, this, ID_PICK_DATE, BUTTON_NORMAL);
 
   new FXLabel(grid, FF_Tr("Amount"), nullptr, LABEL_NORMAL);
-  auto *amountColumn = new FXVerticalFrame(grid, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0, kPad,
-                                           kPad);
+  auto *amountColumn =
+      new FXVerticalFrame(grid, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0, kPad, kPad);
   amountField = new FXTextField(amountColumn, 32, this, ID_AMOUNT,
                                 FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X | TEXTFIELD_ENTER_ONLY);
-  auto *money = new FXMatrix(amountColumn, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, kPad, kPad);
+  auto *money =
+      new FXMatrix(amountColumn, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, kPad, kPad);
   const FXuint right = FXuint(JUSTIFY_RIGHT) | LAYOUT_FILL_X;
   priceEdit = amountRow(money, FF_N_("x Price"), 0, this, ID_PRICE);
   valueEdit = amountRow(money, FF_N_("="), right, this, ID_VALUE);
@@ -140,8 +135,9 @@ FF_EditTrade::FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, 
   taxesEdit = amountRow(money, FF_N_("+ Taxes"), right, this, ID_TAXES);
 
   new FXLabel(grid, FF_Tr("Note"), nullptr, LABEL_NORMAL);
-  noteField = new FXTextField(grid, 64, this, ID_NOTE,
-                              FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN | TEXTFIELD_ENTER_ONLY);
+  noteField =
+      new FXTextField(grid, 64, this, ID_NOTE,
+                      FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN | TEXTFIELD_ENTER_ONLY);
 
   ffOkCancelRow(frame, this);
 }
@@ -165,10 +161,9 @@ void FF_EditTrade::reloadLists() {
   BE_BOOK *book = app ? app->getBook() : nullptr;
   shares = readList<be::ShareListPtr>(book, BE_BOOK_TABLE_TYPE_SHARE, BE_Share_List_new, BE_Book_ReadShareList,
                                       "No shares in book");
-  depots = readList<be::StorageListPtr>(book, BE_BOOK_TABLE_TYPE_STORAGE, BE_Storage_List_new,
-                                        BE_Book_ReadStorageList, "No storages in book");
-  for (FF_AmountEdit *edit : {priceEdit, valueEdit, feesEdit, taxesEdit})
-    edit->reloadList();
+  depots = readList<be::StorageListPtr>(book, BE_BOOK_TABLE_TYPE_STORAGE, BE_Storage_List_new, BE_Book_ReadStorageList,
+                                        "No storages in book");
+  for (FF_AmountEdit *edit : {priceEdit, valueEdit, feesEdit, taxesEdit}) edit->reloadList();
   fillList(shareList, shares.get(), BE_Share_List_First, BE_Share_List_Next, shareLabel);
   fillList(depotList, depots.get(), BE_Storage_List_First, BE_Storage_List_Next, depotLabel);
   selectId<BE_SHARE, BE_Share_GetId>(shareList, shareId);
@@ -176,25 +171,20 @@ void FF_EditTrade::reloadLists() {
 }
 
 int FF_EditTrade::toGui(const BE_TRADE *trade) {
-  if (uint32_t id = BE_Trade_GetCommodityId(trade))
-    selectId<BE_SHARE, BE_Share_GetId>(shareList, id);
-  if (uint32_t id = BE_Trade_GetTmpStorageId(trade))
-    selectId<BE_STORAGE, BE_Storage_GetId>(depotList, id);
-  if (const VELK_DATE *date = BE_Trade_GetDate(trade))
-    dateEdit->setDate(date, false);
+  if (uint32_t id = BE_Trade_GetCommodityId(trade)) selectId<BE_SHARE, BE_Share_GetId>(shareList, id);
+  if (uint32_t id = BE_Trade_GetTmpStorageId(trade)) selectId<BE_STORAGE, BE_Storage_GetId>(depotList, id);
+  if (const VELK_DATE *date = BE_Trade_GetDate(trade)) dateEdit->setDate(date, false);
   return 0;
 }
 
 int FF_EditTrade::checkInput(bool) { return 0; }
 
 int FF_EditTrade::fromGui(BE_TRADE *trade) {
-  if (shareList->getCurrentItem() >= 0)
-    BE_Trade_SetCommodityId(trade, currentId<BE_SHARE, BE_Share_GetId>(shareList));
+  if (shareList->getCurrentItem() >= 0) BE_Trade_SetCommodityId(trade, currentId<BE_SHARE, BE_Share_GetId>(shareList));
   if (depotList->getCurrentItem() >= 0)
     BE_Trade_SetTmpStorageId(trade, currentId<BE_STORAGE, BE_Storage_GetId>(depotList));
   VELK_DATE *raw = nullptr;
-  if (!dateEdit->getDate(&raw))
-    return VELK_ERROR_INVALID;  // the date editor logged "Bad date"
+  if (!dateEdit->getDate(&raw)) return VELK_ERROR_INVALID;  // the date editor logged "Bad date"
   velk::DatePtr date(raw);
   BE_Trade_SetDate(trade, date.get());
   return 0;
@@ -202,9 +192,7 @@ int FF_EditTrade::fromGui(BE_TRADE *trade) {
 
 long FF_EditTrade::onCmdPickDate(FXObject *, FXSelector, void *) {
   FXDate date;
-  if (!dateEdit->getFxDate(date))
-    date = FF_DateEdit::currentDate();
-  if (FF_DatePicker::pickDate(this, FF_Tr("Date Picker"), &date))
-    dateEdit->setFxDate(date, true);
+  if (!dateEdit->getFxDate(date)) date = FF_DateEdit::currentDate();
+  if (FF_DatePicker::pickDate(this, FF_Tr("Date Picker"), &date)) dateEdit->setFxDate(date, true);
   return 1;
 }

@@ -35,9 +35,9 @@ public:
     ID_LAST
   };
 
-  FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
-               FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
-               FXint hs = 0, FXint vs = 0);
+  FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
+               FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
+               FXint vs = 0);
 
   // Runs the dialog modally on the trade → true when the user accepted and the share, depot
   // and date were stored in it; Cancel leaves the trade untouched.

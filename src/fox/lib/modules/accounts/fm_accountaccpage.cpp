@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kSettingsGroup = "accountPage";
 // Headers and comments written, indented, UTF-8.
 constexpr uint32_t kXmlWriteFlags =
@@ -43,22 +42,21 @@ FXDEFMAP(FM_AccountAccPage) FM_AccountAccPageMap[] = {
 };
 FXIMPLEMENT(FM_AccountAccPage, FF_ModTabPage, FM_AccountAccPageMap, ARRAYNUMBER(FM_AccountAccPageMap))
 
-FM_AccountAccPage::FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, FXuint opts, FXint x, FXint y,
-                                     FXint w, FXint h)
+FM_AccountAccPage::FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, FXuint opts, FXint x, FXint y, FXint w,
+                                     FXint h)
     : FF_ModTabPage(name, book, opts, x, y, w, h) {
   auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   auto *filterFrame = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
   new FXLabel(filterFrame, FF_Tr("Filter"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
   filterField = new FXTextField(filterFrame, 64, this, ID_FILTER, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
-  auto *treeFrame = new FXHorizontalFrame(frame, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0,
-                                          0, 0, 0, 0, 0, 0);
+  auto *treeFrame =
+      new FXHorizontalFrame(frame, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   tree = new FF_AccountTree(treeFrame, this, ID_TREE,
                             LAYOUT_FILL_X | LAYOUT_FILL_Y | FOLDINGLIST_SINGLESELECT | FOLDINGLIST_SHOWS_LINES |
                                 FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES);
   // Until settings say otherwise: room for nested names, descriptions and amounts.
   const FXint widths[] = {200, 70, 220, 130};
-  for (FXint i = 0; i < tree->getNumHeaders() && i < (FXint)ARRAYNUMBER(widths); i++)
-    tree->setHeaderSize(i, widths[i]);
+  for (FXint i = 0; i < tree->getNumHeaders() && i < (FXint)ARRAYNUMBER(widths); i++) tree->setHeaderSize(i, widths[i]);
 }
 
 FM_AccountAccPage::~FM_AccountAccPage() = default;
@@ -69,8 +67,7 @@ void FM_AccountAccPage::restoreSettings(VELK_DB_NODE *db) {
 
 void FM_AccountAccPage::storeSettings(VELK_DB_NODE *db) {
   VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_OVERWRITE_GROUPS, kSettingsGroup);
-  if (group == nullptr)
-    return;
+  if (group == nullptr) return;
   VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
   ffStoreHeaders(tree, group, kFF_HeaderConfigKeys);
 }
@@ -83,19 +80,17 @@ void FM_AccountAccPage::bookClosing() {
 }
 
 void FM_AccountAccPage::tableChanged(int tableType) {
-  if (!isTreeTable(tableType))
-    return;
+  if (!isTreeTable(tableType)) return;
   auto *app = dynamic_cast<FF_App *>(getApp());
   if (BE_BOOK *book = app ? app->getBook() : nullptr) {
     bookAccounts.reset(BE_Account_Tree_new());
     int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, bookAccounts.get());
     if (rv < 0) {
-      VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     } else {
       BE_Account_Tree_ClearBranchBalances(bookAccounts.get());
       rv = BE_Book_ReadAccountTreeBalances(book, bookAccounts.get());
-      if (rv < 0)
-        VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+      if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
       BE_Account_Tree_CalcBranchBalances(bookAccounts.get());
     }
   }
@@ -103,8 +98,7 @@ void FM_AccountAccPage::tableChanged(int tableType) {
 }
 
 void FM_AccountAccPage::rebuildTree() {
-  if (!bookAccounts)
-    return;
+  if (!bookAccounts) return;
   const BE_ACCOUNT *current = tree->getCurrentAccount();
   const int currentId = current ? (int)BE_Account_GetId(current) : 0;
   tree->clearItems();
@@ -128,17 +122,14 @@ void FM_AccountAccPage::rebuildTree() {
 // Each account row takes the colour of its account group; other rows keep the tree's.
 void FM_AccountAccPage::colourItems() {
   auto *app = dynamic_cast<FF_App *>(getApp());
-  if (app == nullptr)
-    return;
+  if (app == nullptr) return;
   for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) {
     auto *item = dynamic_cast<FF_AccountTreeItem *>(i);
     const BE_ACCOUNT *account = item ? item->getAccount() : nullptr;
-    if (account == nullptr)
-      continue;
+    if (account == nullptr) continue;
     const int type = BE_Account_GetType(account);
     const int group = BE_AccountType_GetGroup(type);
-    if (group < BE_AccountGroup_Asset || group > BE_AccountGroup_Expense)
-      continue;
+    if (group < BE_AccountGroup_Asset || group > BE_AccountGroup_Expense) continue;
     item->setBackColor(app->getAccountTypeColor((uint32_t)type));
     item->setTextColor(tree->getTextColor());
     item->setUseColors(true);
@@ -155,20 +146,17 @@ long FM_AccountAccPage::onFilterChanged(FXObject *, FXSelector, void *) {
 
 long FM_AccountAccPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr) {
   auto *event = static_cast<FXEvent *>(ptr);
-  if (event == nullptr || event->moved)
-    return 1;
+  if (event == nullptr || event->moved) return 1;
   // The commands act on the row the user pointed at (none below the last row).
   FXFoldingItem *item = tree->getItemAt(event->win_x, event->win_y);
   tree->killSelection(false);
   tree->setCurrentItem(item, true);
-  if (item)
-    tree->selectItem(item, false);
+  if (item) tree->selectItem(item, false);
   const bool haveAccount = tree->getCurrentAccount() != nullptr;
   FXMenuPane pane(this);
   auto entry = [&](const char *text, FXSelector id, bool needsAccount) {
     auto *command = new FXMenuCommand(&pane, FF_Tr(text), nullptr, this, id);
-    if (needsAccount && !haveAccount)
-      command->disable();
+    if (needsAccount && !haveAccount) command->disable();
   };
   entry("Delete Account", ID_DELETE_ACCOUNT, true);
   new FXMenuSeparator(&pane);
@@ -192,12 +180,11 @@ bool FM_AccountAccPage::getCommandContext(FF_App *&app, BE_ACCOUNT *&account) co
 long FM_AccountAccPage::onCmdDeleteAccount(FXObject *, FXSelector, void *) {
   FF_App *app = nullptr;
   BE_ACCOUNT *account = nullptr;
-  if (!getCommandContext(app, account))
-    return 1;
+  if (!getCommandContext(app, account)) return 1;
   const uint32_t id = BE_Account_GetId(account);
   if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Delete Account"), "%s",
                              FF_Tr("Are you sure you want to delete the selected account?")) != MBOX_CLICKED_YES) {
-    VELK_LOG_ERROR(kLogDomain, "Aborted");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }
   // The solutions of the deletion's conflicts may change any table.
@@ -209,13 +196,11 @@ long FM_AccountAccPage::onCmdDeleteAccount(FXObject *, FXSelector, void *) {
 long FM_AccountAccPage::onCmdExportBranch(FXObject *, FXSelector, void *) {
   FF_App *app = nullptr;
   BE_ACCOUNT *account = nullptr;
-  if (!getCommandContext(app, account))
-    return 1;
+  if (!getCommandContext(app, account)) return 1;
   const uint32_t id = BE_Account_GetId(account);
   const FXString fileName = FXFileDialog::getSaveFilename(this, FF_Tr("Select Name of XML File"), FXString(),
                                                           FF_Tr("All Files (*)\nXML Files (*.xml)"), 0);
-  if (!fileName.empty())
-    exportBranch(id, fileName);
+  if (!fileName.empty()) exportBranch(id, fileName);
   return 1;
 }
 
@@ -230,7 +215,7 @@ int FM_AccountAccPage::exportBranch(uint32_t accountId, const FXString &fileName
   be::AccountTreePtr accounts(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     FF_ShowErrorBox(app, this, "Database Error",
                     FXStringFormat(FF_Tr("Error reading account tree from database (%d)"), rv));
     return rv;
@@ -246,15 +231,13 @@ int FM_AccountAccPage::exportBranch(uint32_t accountId, const FXString &fileName
   BE_Book_WriteAccountTreeXml(book, accounts.get(), account, root.get());
   // Written to a new owner-only file that replaces the target only when complete.
   rv = VELK_XMLNode_WriteFile(root.get(), fileName.text(), kXmlWriteFlags);
-  if (rv < 0)
-    FF_ShowErrorBox(app, this, "File Error", FXStringFormat(FF_Tr("Error writing XML file: %d"), rv));
+  if (rv < 0) FF_ShowErrorBox(app, this, "File Error", FXStringFormat(FF_Tr("Error writing XML file: %d"), rv));
   return rv;
 }
 
 long FM_AccountAccPage::onCmdRecalculate(FXObject *, FXSelector, void *) {
   auto *app = dynamic_cast<FF_App *>(getApp());
-  if (app == nullptr || app->getBook() == nullptr)
-    return 1;
+  if (app == nullptr || app->getBook() == nullptr) return 1;
   if (recalculateBalances() == 0)
     app->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE);
   else
@@ -272,42 +255,36 @@ int FM_AccountAccPage::recalculateBalances() {
   // Reading the splits and writing the sums in one edit: no booking slips in between.
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
-  if (rv < 0)
-    return fail("Could not lock database: %d", rv);
+  if (rv < 0) return fail("Could not lock database: %d", rv);
   be::AccountTreePtr accounts(BE_Account_Tree_new());
   rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
-  if (rv < 0)
-    return fail("Error reading accounts from database (%d)", edit.fail(rv));
+  if (rv < 0) return fail("Error reading accounts from database (%d)", edit.fail(rv));
   rv = BE_Book_ReadAccountTreeBalances(book, accounts.get());
-  if (rv < 0)
-    return fail("Error reading account balances from database (%d)", edit.fail(rv));
+  if (rv < 0) return fail("Error reading account balances from database (%d)", edit.fail(rv));
   BE_Account_Tree_ClearBalances(accounts.get());
   rv = BE_Book_CalcAccountTreeBalances(book, accounts.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Error calculating account balances");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error calculating account balances");
     return fail("Error calculating accounts balances (%d)", edit.fail(rv));
   }
   rv = BE_Book_WriteAccountTreeBalances(book, accounts.get(), 0);
-  if (rv < 0)
-    return fail("Error writing account balances to database (%d)", edit.fail(rv));
+  if (rv < 0) return fail("Error writing account balances to database (%d)", edit.fail(rv));
   rv = edit.finish();
-  if (rv < 0)
-    return fail("Error committing data: %d", rv);
+  if (rv < 0) return fail("Error committing data: %d", rv);
   return 0;
 }
 
 long FM_AccountAccPage::onCmdAssignBankAccount(FXObject *, FXSelector, void *) {
   FF_App *app = nullptr;
   BE_ACCOUNT *account = nullptr;
-  if (!getCommandContext(app, account))
-    return 1;
+  if (!getCommandContext(app, account)) return 1;
   uint32_t bankAccountId = BE_Account_GetBankAccountId(account);
   if (!FF_SelectBankAccount::selectBankAccount(app, this, FF_Tr("Assign Bank Account"), nullptr, &bankAccountId))
     return 1;
   BE_Account_SetBankAccountId(account, bankAccountId);
   int rv = BE_Book_WriteAccount(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, account, 1);
   if (rv < 0) {
-    VELK_LOG_ERROR(kLogDomain, "Unable to write account (%d)", rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write account (%d)", rv);
     FF_ShowErrorBox(app, this, "Database Error", FXStringFormat(FF_Tr("Unable to write account (%d)"), rv));
   }
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);

@@ -18,16 +18,24 @@ protected:
 
 public:
   enum {
-    ID_TREE = 54,
-    ID_FILTER = 55,
-    ID_DELETE_ACCOUNT = 58,
-    ID_RECALCULATE = 59,
-    ID_EXPORT_BRANCH = 60,
-    ID_ASSIGN_BANKACCOUNT = 61,
+    ID_TREE = FF_ModTabPage::ID_LAST,
+    ID_FILTER,
+    ID_ADD_ACCOUNT,  // the add and edit commands come with the account dialog
+    ID_EDIT_ACCOUNT,
+    ID_DELETE_ACCOUNT,
+    ID_RECALCULATE,
+    ID_EXPORT_BRANCH,
+    ID_ASSIGN_BANKACCOUNT,
+    ID_LAST
   };
+  // The page's message numbers are fixed.
+  static_assert(ID_TREE == 54 && ID_FILTER == 55 && ID_ADD_ACCOUNT == 56 && ID_EDIT_ACCOUNT == 57 &&
+                    ID_DELETE_ACCOUNT == 58 && ID_RECALCULATE == 59 && ID_EXPORT_BRANCH == 60 &&
+                    ID_ASSIGN_BANKACCOUNT == 61,
+                "message ids of the chart-of-accounts page");
 
-  FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0, FXint x = 0, FXint y = 0,
-                    FXint w = 0, FXint h = 0);
+  FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
+                    FXint h = 0);
   ~FM_AccountAccPage() override;
 
   // Column widths and sort arrow, in the sub-group "accountPage".

@@ -7,14 +7,11 @@
 #include <app/ff_tr.h>
 #include <modules/accounts/fm_accountaccpage.h>
 
-namespace {
-constexpr const char *kLogDomain = "brindor";
-}
+namespace {}
 
 FXIMPLEMENT(FM_AccountPage, FF_ModTabBook, nullptr, 0)
 
-FM_AccountPage::FM_AccountPage(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w,
-                               FXint h)
+FM_AccountPage::FM_AccountPage(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FF_ModTabBook(module, parent, opts, x, y, w, h) {
   createTabItem(FF_Tr("Accounts"), false);
   accountsPage = new FM_AccountAccPage("accountTree", this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -29,8 +26,7 @@ void FM_AccountPage::restoreSettings(VELK_DB_NODE *db) {
 }
 
 void FM_AccountPage::storeSettings(VELK_DB_NODE *db) {
-  if (!settingsCopy)
-    return;
+  if (!settingsCopy) return;
   VELK_DB_DeleteVar(settingsCopy.get(), "openAccounts");
   accountsPage->storeSettings(settingsCopy.get());
   VELK_DB_ClearGroup(db, nullptr);
@@ -44,7 +40,7 @@ void FM_AccountPage::beforeOnlineSession() {
     uint32_t lastId = 0;
     int rv = BE_Book_GetLastId(book, BE_BOOK_TABLE_TYPE_TRANSACTION, &lastId);
     if (rv < 0)
-      VELK_LOG_ERROR(kLogDomain, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     else
       lastTransactionId = lastId;
   }

@@ -7,24 +7,23 @@
 #include <modules/accounts/fm_accountpage.h>
 
 namespace {
-constexpr const char *kLogDomain = "brindor";
 constexpr const char *kGroup = "modules";
 constexpr const char *kId = "accounts";
 }  // namespace
 
-FM_Accounts::FM_Accounts(FF_ModuleManager *manager) : FF_Module(manager, FF_MODULE_ID_ACCOUNTS, FF_Tr("Module|Accounts")) {
-  if (FF_App *app = getApp())
-    icon = app->getIcon("account");
+FM_Accounts::FM_Accounts(FF_ModuleManager *manager)
+    : FF_Module(manager, FF_MODULE_ID_ACCOUNTS, FF_Tr("Module|Accounts")) {
+  if (FF_App *app = getApp()) icon = app->getIcon("account");
 }
 
 FM_Accounts::~FM_Accounts() = default;
 
 void FM_Accounts::init(FXComposite *parent) {
-  VELK_LOG_INFO(kLogDomain, "Init");
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
   FF_App *app = getApp();
   moduleSettings.reset(app ? app->getConfigGroup(kGroup, kId, false, false) : nullptr);
   if (!moduleSettings) {
-    VELK_LOG_ERROR(kLogDomain, "Error getting main configuration group");
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting main configuration group");
     return;
   }
   modulePage = new FM_AccountPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -33,7 +32,7 @@ void FM_Accounts::init(FXComposite *parent) {
 }
 
 void FM_Accounts::fini() {
-  VELK_LOG_INFO(kLogDomain, "Fini");
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Fini");
   if (moduleSettings && modulePage) {
     modulePage->storeSettings(moduleSettings.get());
     // Failures are logged by the application object.
@@ -45,26 +44,21 @@ void FM_Accounts::fini() {
 }
 
 void FM_Accounts::bookOpened(BE_BOOK *book) {
-  if (modulePage)
-    modulePage->bookOpened(book);
+  if (modulePage) modulePage->bookOpened(book);
 }
 
 void FM_Accounts::bookClosing() {
-  if (modulePage)
-    modulePage->bookClosing();
+  if (modulePage) modulePage->bookClosing();
 }
 
 void FM_Accounts::bookClosed() {
-  if (modulePage)
-    modulePage->bookClosed();
+  if (modulePage) modulePage->bookClosed();
 }
 
 void FM_Accounts::tableChanged(int tableType) {
-  if (modulePage)
-    modulePage->tableChanged(tableType);
+  if (modulePage) modulePage->tableChanged(tableType);
 }
 
 void FM_Accounts::beforeOnlineSession() {
-  if (modulePage)
-    modulePage->beforeOnlineSession();
+  if (modulePage) modulePage->beforeOnlineSession();
 }

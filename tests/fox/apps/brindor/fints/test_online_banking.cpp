@@ -23,11 +23,11 @@
 #include <zentavo/transaction.h>
 
 #include "bank_server.h"
-#include "foxfints.h"
 #include "foxbook.h"
+#include "foxfints.h"
 #include "mainwindow.h"
-#include "session_answers.h"
 #include "module_table.h"
+#include "session_answers.h"
 
 namespace {
 
@@ -71,8 +71,7 @@ protected:
   }
   size_t count(const std::string &code) const {
     size_t n = 0;
-    for (const fintstest::Received &r : bank->requests())
-      n += r.segment.code() == code;
+    for (const fintstest::Received &r : bank->requests()) n += r.segment.code() == code;
     return n;
   }
 
@@ -149,8 +148,7 @@ TEST_F(OnlineBankingTest, UpdateAndTransferThroughTheOutbox) {
   // the giro account's statements already hold.
   EXPECT_EQ(BE_Statement_Status_AutoReconciled, BE_Statement_GetStatus(stored.get()));
   ZV_TRANSACTION *job = ZV_Transaction_List_First(foxtest::app()->getOutbox());
-  while (job && ZV_Transaction_GetIdForApplication(job) != transferId)
-    job = ZV_Transaction_List_Next(job);
+  while (job && ZV_Transaction_GetIdForApplication(job) != transferId) job = ZV_Transaction_List_Next(job);
   ASSERT_NE(nullptr, job);
   EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(job));
 }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include <dialogs/ff_selectbankaccount.h>
 #include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
@@ -20,8 +21,6 @@
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
-#include <dialogs/ff_selectbankaccount.h>
-#include <views/ff_bankaccounttree2.h>
 #include <modules/accounts/fm_accountaccpage.h>
 #include <modules/accounts/fm_accountpage.h>
 #include <modules/accounts/fm_accounts.h>
@@ -29,6 +28,7 @@
 #include <velkano/holders.h>
 #include <velkano/xml.h>
 #include <views/ff_accounttree.h>
+#include <views/ff_bankaccounttree2.h>
 #include <views/ff_grouptree.h>
 
 #include <fxkeys.h>
@@ -97,8 +97,7 @@ protected:
     foxtest::app()->setModuleManager(manager_);
     module_ = new FM_Accounts(manager_);
     manager_->addModule(module_);  // the book is open: the page reads it at once
-    if (window_->id())
-      manager_->create();
+    if (window_->id()) manager_->create();
   }
 
   uint32_t addAccount(const char *name, int type, uint32_t parent, const char *code = nullptr,
@@ -140,14 +139,12 @@ protected:
   }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const auto &row : rows())
-      out.push_back(row.first);
+    for (const auto &row : rows()) out.push_back(row.first);
     return out;
   }
   std::string balanceShown(const char *name) const {
     for (const auto &row : rows())
-      if (row.first == name)
-        return row.second;
+      if (row.first == name) return row.second;
     return "<missing>";
   }
   void makeCurrent(const char *name) { tree()->setCurrentAccount((int)ids_[name], true); }
@@ -162,8 +159,7 @@ protected:
   FXint rowY(const char *name) const {
     FXFoldingItem *wanted = tree()->findAccountItemById((int)ids_.at(name));
     for (FXint y = 0; wanted && y < tree()->getHeight(); y++)
-      if (tree()->getItemAt(40, y) == wanted)
-        return y + 2;
+      if (tree()->getItemAt(40, y) == wanted) return y + 2;
     return -1;
   }
   uint32_t currentId() const {
@@ -208,9 +204,8 @@ protected:
 TEST_F(AccountsModuleTest, TreeShowsTheChartWithBranchBalancesAndGroupColours) {
   ASSERT_NE(nullptr, module_->getPage());
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"Assets", "1029.75 EUR"}, {"Giro", "1049.75 EUR"},  {"Cash", "-20.00 EUR"},
-      {"Expenses", "970.25 EUR"}, {"Food", "170.25 EUR"},   {"Rent", "800.00 EUR"},
-      {"Income", "2000.00 EUR"},  {"Salary", "2000.00 EUR"}};
+      {"Assets", "1029.75 EUR"}, {"Giro", "1049.75 EUR"}, {"Cash", "-20.00 EUR"},    {"Expenses", "970.25 EUR"},
+      {"Food", "170.25 EUR"},    {"Rent", "800.00 EUR"},  {"Income", "2000.00 EUR"}, {"Salary", "2000.00 EUR"}};
   EXPECT_EQ(expected, rows());
   FF_App *app = foxtest::app();
   const std::pair<const char *, FXColor> colours[] = {
@@ -230,9 +225,9 @@ TEST_F(AccountsModuleTest, FilterKeepsMatchingAccountsWithTheirAncestors) {
     const char *text;
     std::vector<std::string> names;
   } cases[] = {
-      {"fo", {"Expenses", "Food"}},                                  // name, in any case
-      {"  GROCERIES   and ", {"Expenses", "Food"}},                   // description, simplified
-      {"3000", {"Income", "Salary"}},                                // code
+      {"fo", {"Expenses", "Food"}},                  // name, in any case
+      {"  GROCERIES   and ", {"Expenses", "Food"}},  // description, simplified
+      {"3000", {"Income", "Salary"}},                // code
       {"nothing like it", {}},
       {"", {"Assets", "Giro", "Cash", "Expenses", "Food", "Rent", "Income", "Salary"}},
   };
@@ -255,8 +250,7 @@ TEST_F(AccountsModuleTest, ReloadsOnTheTablesOfAccountsSplitsAndBalancesOnly) {
     book("Cash", "Rent", "10");
     rent += 10;
     foxtest::app()->signalTableChanged(c.tableType);
-    if (c.reloads)
-      shown = std::to_string(rent) + ".00 EUR";
+    if (c.reloads) shown = std::to_string(rent) + ".00 EUR";
     EXPECT_EQ(shown, balanceShown("Rent")) << c.tableType;
   }
 }
@@ -366,8 +360,7 @@ TEST_F(AccountsModuleTest, ContextMenuClosesOnEscapeAndHoldsTheKeyboardWhileShow
            grabbed = pane->grabbedKeyboard();
            guitest::key(pane, KEY_Escape);
            closedByEscape = !pane->shown();
-           if (!closedByEscape)
-             pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+           if (!closedByEscape) pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
          });
   FXEvent release = press;
   release.type = SEL_RIGHTBUTTONRELEASE;
@@ -438,8 +431,7 @@ TEST_F(AccountsExportTest, AnAccountDeletedMeanwhileIsReportedAndNothingWritten)
   exportTo(path);
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
-  EXPECT_EQ("Account not found in database. Maybe the account was deleted by another process?",
-            boxes.boxes()[0].text);
+  EXPECT_EQ("Account not found in database. Maybe the account was deleted by another process?", boxes.boxes()[0].text);
   struct stat st {};
   EXPECT_NE(0, stat(path.c_str(), &st));
 }

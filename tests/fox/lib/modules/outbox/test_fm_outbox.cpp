@@ -20,9 +20,9 @@
 #include <gui/ff_gui.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/outbox/fm_outbox.h>
-#include <views/ff_bankingjobtree.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
+#include <views/ff_bankingjobtree.h>
 
 #include "foxbank.h"
 #include "session_answers.h"
@@ -156,8 +156,8 @@ TEST_P(OutboxFailTest, AJobTheBankFailsIsMarkedAndTheOthersComplete) {
 
   foxtest::SessionAnswers answers;
   sendAll();
-  const std::vector<std::string> expected = transferFails ? std::vector<std::string>{"pin", "transactions 2"}
-                                                           : std::vector<std::string>{"pin", "flicker"};
+  const std::vector<std::string> expected =
+      transferFails ? std::vector<std::string>{"pin", "transactions 2"} : std::vector<std::string>{"pin", "flicker"};
   EXPECT_EQ(expected, answers.state().seen);
   for (ZV_TRANSACTION *job : {transferJob_, requestJob_, balanceJob}) {
     const bool failed = ZV_Transaction_GetCommand(job) == failing;
@@ -177,8 +177,7 @@ TEST_P(OutboxFailTest, AJobTheBankFailsIsMarkedAndTheOthersComplete) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FailingCommand, OutboxFailTest,
-                         ::testing::Values(ZV_Transaction_CommandSepaTransfer,
-                                           ZV_Transaction_CommandGetTransactions));
+                         ::testing::Values(ZV_Transaction_CommandSepaTransfer, ZV_Transaction_CommandGetTransactions));
 
 // Every column is at least as wide as the texts of its rows, so none is cut off.
 TEST_F(OutboxPageTest, ColumnsGrowToTheirTexts) {
@@ -257,8 +256,7 @@ TEST_F(OutboxPageTest, JobsAreGroupedByTheirSession) {
   EXPECT_EQ("Session-03", sessionOf(third));
   // Folders come in session order, each job once.
   std::vector<std::string> folders;
-  for (FXFoldingItem *i = tree()->getFirstItem(); i; i = i->getNext())
-    folders.push_back(i->getText().text());
+  for (FXFoldingItem *i = tree()->getFirstItem(); i; i = i->getNext()) folders.push_back(i->getText().text());
   EXPECT_EQ((std::vector<std::string>{"Session-01", "Session-02", "Session-03"}), folders);
 }
 

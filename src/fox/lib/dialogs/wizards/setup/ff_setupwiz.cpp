@@ -8,8 +8,8 @@
 
 FXIMPLEMENT(FF_SetupWiz, FF_Wizard, nullptr, 0)
 
-FF_SetupWiz::FF_SetupWiz(FXWindow *owner, const FXString &title, FXImage *image, FXuint opts, FXint x, FXint y,
-                         FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
+FF_SetupWiz::FF_SetupWiz(FXWindow *owner, const FXString &title, FXImage *image, FXuint opts, FXint x, FXint y, FXint w,
+                         FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
     : FF_Wizard(owner, title, "FF_SetupWiz", image, opts, x, y, w, h, pl, pr, pt, pb, hs, vs),
       commodityList(BE_Commodity_List_new()),
       accountTree(BE_Account_Tree_new()),

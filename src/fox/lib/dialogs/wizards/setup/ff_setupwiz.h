@@ -17,9 +17,9 @@ protected:
   FF_SetupWiz() = default;
 
 public:
-  FF_SetupWiz(FXWindow *owner, const FXString &title, FXImage *image, FXuint opts = DECOR_ALL, FXint x = 0,
-              FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 10, FXint pr = 10, FXint pt = 10, FXint pb = 10,
-              FXint hs = 10, FXint vs = 10);
+  FF_SetupWiz(FXWindow *owner, const FXString &title, FXImage *image, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
+              FXint w = 0, FXint h = 0, FXint pl = 10, FXint pr = 10, FXint pt = 10, FXint pb = 10, FXint hs = 10,
+              FXint vs = 10);
   ~FF_SetupWiz() override;
 
   // At least 800 × 500.

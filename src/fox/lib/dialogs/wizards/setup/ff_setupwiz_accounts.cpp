@@ -12,17 +12,17 @@
 
 #include <app/ff_tr.h>
 
-#include "dialogs/ff_dialogconfig.h"
-#include "dialogs/ff_dialog.h"
 #include <velkgui/fox16_html.h>
+#include "dialogs/ff_dialog.h"
+#include "dialogs/ff_dialogconfig.h"
 #include "views/ff_accounttree.h"
 #include "views/ff_grouptree.h"
 
 namespace {
 
-constexpr const char *kEngineLogDomain = "be";
 constexpr const char *kMarkerFile = "00-basic_accounts.xml";
-constexpr uint32_t kPlanReadFlags = VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS | VELK_XML_FLAGS_UTF8;
+constexpr uint32_t kPlanReadFlags =
+    VELK_XML_FLAGS_HANDLE_HEADERS | VELK_XML_FLAGS_HANDLE_COMMENTS | VELK_XML_FLAGS_UTF8;
 constexpr FF_HeaderConfigKeys kFileKeys = {"fileColumns", "fileSortByColumn", "fileSortUp"};
 constexpr FF_HeaderConfigKeys kAccountKeys = {"accountColumns", "accountSortByColumn", "accountSortUp"};
 
@@ -61,18 +61,18 @@ FXIMPLEMENT(FF_SetupWiz_Accounts, FF_SetupWizPage, FF_SetupWiz_AccountsMap, ARRA
 FF_SetupWiz_Accounts::FF_SetupWiz_Accounts(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "accounts") {
   textLabel = ffExplanation(this, FF_Tr("Select the accounts to be used."), LAYOUT_FILL_X);
   auto *split = new FXSplitter(this, FXuint(SPLITTER_HORIZONTAL) | LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  auto *left = new FXGroupBox(split, FF_Tr("Account Selections"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
-                              0, 4, 4, 4, 4, 4, 4);
+  auto *left = new FXGroupBox(split, FF_Tr("Account Selections"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0,
+                              0, 0, 0, 4, 4, 4, 4, 4, 4);
   planList = new FXXCheckTree(left, this, ID_PLANLIST,
                               LAYOUT_FILL_X | LAYOUT_FILL_Y | FOLDINGLIST_BROWSESELECT | FXXCHECKTREE_CHECKBOXES);
   planList->appendHeader(FF_Tr("Group"), nullptr, 1);
   planList->setHeaderSize(0, 200);
-  auto *right = new FXGroupBox(split, FF_Tr("Accounts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4,
-                               4, 4, 4, 4);
-  accountView = new FF_AccountTree(right, this, ID_ACCOUNTVIEW,
-                                   FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES |
-                                       FOLDINGLIST_BROWSESELECT | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X |
-                                       LAYOUT_FILL_Y);
+  auto *right = new FXGroupBox(split, FF_Tr("Accounts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0,
+                               4, 4, 4, 4, 4, 4);
+  accountView =
+      new FF_AccountTree(right, this, ID_ACCOUNTVIEW,
+                         FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES |
+                             FOLDINGLIST_BROWSESELECT | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   planRoot.reset(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "root"));
 }
 
@@ -110,7 +110,7 @@ void FF_SetupWiz_Accounts::init(VELK_DB_NODE *group) {
   } else {
     velk::StringListPtr names(VELK_StringList_new());
     if (VELK_Directory_GetFileEntries(folder.text(), names.get(), "*.xml") < 0) {
-      VELK_LOG_ERROR(kEngineLogDomain, "No accounts found");
+      VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No accounts found");
       return;
     }
     VELK_StringList_Sort(names.get(), 0, VELK_StringList_SortModeBytes);
@@ -120,12 +120,12 @@ void FF_SetupWiz_Accounts::init(VELK_DB_NODE *group) {
       if (VELK_XML_ReadFile(doc.get(), path.text(), kPlanReadFlags) < 0) continue;
       VELK_XMLNODE *plan = VELK_XMLNode_FindFirstTag(doc.get(), "accounts", nullptr, nullptr);
       if (!plan) {
-        VELK_LOG_ERROR(kEngineLogDomain, "No accounts in file [%s]", path.text());
+        VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No accounts in file [%s]", path.text());
         continue;
       }
       const char *name = VELK_XMLNode_GetProperty(plan, "name", nullptr);
       if (!name) {
-        VELK_LOG_ERROR(kEngineLogDomain, "Missing \"name\" property in file [%s]", path.text());
+        VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Missing \"name\" property in file [%s]", path.text());
         continue;
       }
       const FXString planName(name);
@@ -162,7 +162,7 @@ void FF_SetupWiz_Accounts::updateAccountTree() {
   if (BE_Account_List_GetCount(list.get()) > 0) {
     const int rv = BE_Book_SortAccountsIntoTree(tree, nullptr, list.get());
     if (rv < 0) {
-      VELK_LOG_ERROR(kEngineLogDomain, "here (%d)", rv);
+      VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
     } else {
       accountView->addAccountTree(tree, 0);
       accountView->expandAll();

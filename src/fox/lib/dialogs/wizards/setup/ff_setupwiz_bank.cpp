@@ -9,9 +9,9 @@
 
 #include <app/ff_tr.h>
 
-#include "dialogs/ff_dialogconfig.h"
-#include "dialogs/ff_dialog.h"
 #include <velkgui/fox16_html.h>
+#include "dialogs/ff_dialog.h"
+#include "dialogs/ff_dialogconfig.h"
 #include "views/ff_bankaccounttree.h"
 
 namespace {
@@ -37,12 +37,13 @@ FXDEFMAP(FF_SetupWiz_Bank) FF_SetupWiz_BankMap[] = {
 FXIMPLEMENT(FF_SetupWiz_Bank, FF_SetupWizPage, FF_SetupWiz_BankMap, ARRAYNUMBER(FF_SetupWiz_BankMap))
 
 FF_SetupWiz_Bank::FF_SetupWiz_Bank(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "bank") {
-  textLabel = ffExplanation(this, FF_Tr("<p>This is the list of bank accounts known to <b>Zentavo</b>, the online banking "
-                                    "library.</p><p>This list is for informational purposes ony. You can edit this "
-                                    "list later.</p>"),
-                               LAYOUT_FILL_X);
-  auto *box = new FXGroupBox(this, FF_Tr("Bank Accounts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4,
-                             4, 4, 4, 4);
+  textLabel = ffExplanation(this,
+                            FF_Tr("<p>This is the list of bank accounts known to <b>Zentavo</b>, the online banking "
+                                  "library.</p><p>This list is for informational purposes ony. You can edit this "
+                                  "list later.</p>"),
+                            LAYOUT_FILL_X);
+  auto *box = new FXGroupBox(this, FF_Tr("Bank Accounts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
+                             0, 4, 4, 4, 4, 4, 4);
   tree = new FF_BankAccountTree(box, this, ID_TREE, LAYOUT_FILL_X | LAYOUT_FILL_Y | FXXCHECKTREE_CHECKBOXES);
 }
 

@@ -11,11 +11,10 @@
 
 #include <app/ff_tr.h>
 
-#include "dialogs/ff_dialog.h"
 #include <velkgui/fox16_html.h>
+#include "dialogs/ff_dialog.h"
 
 namespace {
-
 
 struct BuiltInCurrency {
   const char *code;
@@ -38,7 +37,7 @@ FXIMPLEMENT(FF_SetupWiz_Currency, FF_SetupWizPage, FF_SetupWiz_CurrencyMap, ARRA
 
 FF_SetupWiz_Currency::FF_SetupWiz_Currency(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "currency") {
   textLabel = ffExplanation(this, FF_Tr("Please select the default currency for the new database."),
-                               LAYOUT_FILL_X | LAYOUT_FILL_Y);
+                            LAYOUT_FILL_X | LAYOUT_FILL_Y);
   new FXSpring(this, LAYOUT_FILL_Y);
   auto *grid = new FXMatrix(this, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   new FXLabel(grid, FF_Tr("Currency"));
