@@ -146,8 +146,9 @@ TEST(Markup, FitTextCutsWithAnEllipsis) {
   const std::string umlauts = "\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4\u00e4";
   for (FXint width = 0; width < f->getTextWidth(umlauts.c_str()); width++) {
     const std::string c = widgora::fitText(f, umlauts, width);
-    if (!c.empty())
+    if (!c.empty()) {
       EXPECT_EQ(0u, (c.size() - 3) % 2) << width;
+    }
   }
 }
 

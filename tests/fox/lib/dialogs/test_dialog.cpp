@@ -235,7 +235,8 @@ TEST_F(DialogRunnerTest, ALoopingEntryRunsTheDialogAgainWithItsContentsUntilChec
   // Run 1: Ok with an empty name ends the run at once; the failed check shows the box and
   // the dialog comes back. Run 2: the name is given but the write fails once. Run 3: Ok.
   std::function<void()> act = [&] {
-    ASSERT_EQ(&dialog, guitest::findModal());
+    // Between two runs the dialog is not modal for a moment: a timer that fires then waits.
+    if (guitest::findModal() != &dialog) return guitest::later(act);
     runs++;
     if (runs == 1) dialog.note->setText("kept");
     if (runs == 2) {
