@@ -204,6 +204,17 @@ void dropPendingActions() {
 
 FXWindow *findModal() { return app()->getModalWindow(); }
 
+void laterWithModal(const std::function<bool(FXWindow *)> &isIt, const std::function<void(FXWindow *)> &action,
+                    int triesLeft) {
+  later([isIt, action, triesLeft] {
+    FXWindow *modal = findModal();
+    if (modal && isIt(modal)) return action(modal);
+    if (triesLeft > 0) return laterWithModal(isIt, action, triesLeft - 1);
+    std::fprintf(stderr, "guitest: the expected modal window never came up\n");
+    std::abort();  // a failed test, not one that waits for its time limit
+  });
+}
+
 FXuint runModal(FXDialogBox *dialog, const std::function<void(FXDialogBox *)> &action) {
   later([dialog, action] {
     flush();

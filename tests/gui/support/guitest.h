@@ -44,6 +44,16 @@ void later(const std::function<void()> &action, FXuint ms = 20);
 void dropPendingActions();
 // The window of the innermost modal loop, or NULL.
 FXWindow *findModal();
+// Queues action for the modal window once it is a T: a timer that fires while none is up
+// (before the first run, or between two runs of a dialog that comes back) waits and tries
+// again, up to about ten seconds, then the test program aborts.
+void laterWithModal(const std::function<bool(FXWindow *)> &isIt, const std::function<void(FXWindow *)> &action,
+                    int triesLeft = 500);
+template <class T>
+void laterWithModal(const std::function<void(T *)> &action) {
+  laterWithModal([](FXWindow *w) { return dynamic_cast<T *>(w) != nullptr; },
+                 [action](FXWindow *w) { action(static_cast<T *>(w)); });
+}
 // The first child (depth-first) of w that is of class T and passes the test.
 template <class T>
 T *findChild(FXWindow *w, const std::function<bool(T *)> &test = nullptr) {

@@ -234,9 +234,7 @@ TEST_F(DialogRunnerTest, ALoopingEntryRunsTheDialogAgainWithItsContentsUntilChec
   FXString noteOnSecondRun;
   // Run 1: Ok with an empty name ends the run at once; the failed check shows the box and
   // the dialog comes back. Run 2: the name is given but the write fails once. Run 3: Ok.
-  std::function<void()> act = [&] {
-    // Between two runs the dialog is not modal for a moment: a timer that fires then waits.
-    if (guitest::findModal() != &dialog) return guitest::later(act);
+  std::function<void(NameDialog *)> act = [&](NameDialog *) {
     runs++;
     if (runs == 1) dialog.note->setText("kept");
     if (runs == 2) {
@@ -244,9 +242,9 @@ TEST_F(DialogRunnerTest, ALoopingEntryRunsTheDialogAgainWithItsContentsUntilChec
       dialog.name->setText("Erika");
     }
     guitest::command(&dialog, FXDialogBox::ID_ACCEPT);
-    if (runs < 3) guitest::later(act);
+    if (runs < 3) guitest::laterWithModal(act);
   };
-  guitest::later(act);
+  guitest::laterWithModal(act);
   const auto fromGui = [&writes] {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "fromGui");
     return ++writes == 1 ? VELK_ERROR_BAD_DATA : 0;

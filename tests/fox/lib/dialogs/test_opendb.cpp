@@ -105,19 +105,17 @@ TEST_F(OpenDbTest, SelectingFolderAndPathReturnsTheDirUrl) {
 
 TEST_F(OpenDbTest, OkWithAnEmptyPathReopensTheDialogAndCancelReturnsNothing) {
   int shown = 0;
-  std::function<void()> act = [&shown, &act] {
-    auto *dlg = dynamic_cast<FF_OpenDB *>(guitest::findModal());
-    ASSERT_NE(nullptr, dlg);
+  std::function<void(FF_OpenDB *)> act = [&shown, &act](FF_OpenDB *dlg) {
     if (++shown == 1) {
       dlg->getPathField()->setText("   ");
       guitest::command(dlg, FXDialogBox::ID_ACCEPT);
-      guitest::later(act);
+      guitest::laterWithModal(act);
     } else {
       EXPECT_STREQ("   ", dlg->getPathField()->getText().text());  // kept for the next try
       guitest::command(dlg, FXDialogBox::ID_CANCEL);
     }
   };
-  guitest::later(act);
+  guitest::laterWithModal(act);
   EXPECT_TRUE(FF_OpenDB::selectNewDb(foxtest::app(), owner_, "Create Database", "").empty());
   EXPECT_EQ(2, shown);
 }

@@ -72,19 +72,17 @@ TEST_F(PickStartDateTest, ADayAfterTodayIsRefusedAndTheDialogComesBack) {
   const FXDate tomorrow = FF_DateEdit::currentDate() + 1;
   int runs = 0;
   bool okWhileFuture = true;
-  std::function<void()> act = [&] {
-    FF_PickStartDate *d = modal();
-    ASSERT_NE(nullptr, d);
+  std::function<void(FF_PickStartDate *)> act = [&](FF_PickStartDate *d) {
     if (++runs == 1) {
       okWhileFuture = d->getOkButton()->isEnabled();
       guitest::command(d, FXDialogBox::ID_ACCEPT);  // Ok reached anyway: refused, shown again
-      guitest::later(act);
+      guitest::laterWithModal(act);
       return;
     }
     choose(d, FF_PickStartDate::CHOICE_FIRSTPOSSIBLE);
     guitest::command(d, FXDialogBox::ID_ACCEPT);
   };
-  guitest::later(act);
+  guitest::laterWithModal(act);
   FXDate result;
   ASSERT_TRUE(FF_PickStartDate::pickStartDate(nullptr, "Start Date", FXDate(1990, 6, 1), tomorrow,
                                               FF_PickStartDate::CHOICE_LASTUPDATE, &result));

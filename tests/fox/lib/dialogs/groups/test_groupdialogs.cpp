@@ -143,20 +143,18 @@ TEST_F(GroupDialogsTest, TheTypedDialogsShowTheTypeAndComeBackUntilANameIsGiven)
   // Type 5 is not offered: shown as "default", written as 0.
   be::GroupPtr g = group(nullptr, parent, 5);
   int runs = 0, shownType = -1, entries = 0;
-  std::function<void()> act = [&] {
-    FF_GroupDialog *d = modal();
-    ASSERT_NE(nullptr, d);
+  std::function<void(FF_GroupDialog *)> act = [&](FF_GroupDialog *d) {
     if (++runs == 1) {
       shownType = d->getTypeCombo()->getCurrentItem();
       entries = d->getTypeCombo()->getNumItems();
       guitest::command(d, FXDialogBox::ID_ACCEPT);  // no name: the dialog comes back
-      guitest::later(act);
+      guitest::laterWithModal(act);
       return;
     }
     d->getNameField()->setText("Savings");
     guitest::command(d, FXDialogBox::ID_ACCEPT);
   };
-  guitest::later(act);
+  guitest::laterWithModal(act);
   ASSERT_TRUE(FF_EditBankAccountGroup::editGroup(foxtest::app(), nullptr, "Add Bank Account Group", g.get()));
   EXPECT_EQ(2, runs);
   EXPECT_EQ(3, entries);
