@@ -229,7 +229,9 @@ TEST_F(JobTreeTest, TheStatusColumnShowsNineIconsAndFourToolTipRows) {
   const int fullBits[] = {0x1, 0x2, 0x40, 0x400, 0x800, 0x1000, 0x4, 0x10, 0x100};
   for (const auto &names : positions)
     for (const char *name : names)
-      if (name) ASSERT_NE(nullptr, icon(name)) << name;
+      if (name) {
+        ASSERT_NE(nullptr, icon(name)) << name;
+      }
   for (int p = 0; p < JT::STATUS_POSITIONS; p++) {
     EXPECT_EQ(icon("empty16x16"), tree_->statusIcon(p, 0)) << p;
     EXPECT_EQ(icon(positions[p][0]), tree_->statusIcon(p, fullBits[p])) << p;

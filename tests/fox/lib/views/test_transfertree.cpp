@@ -166,6 +166,21 @@ TEST_F(TransferTreeTest, TheRowEndsWithATabAndFollowsChangesInPlace) {
   EXPECT_STREQ("", item->getItemText(&other).text());
 }
 
+// The row is measured as one line of text, as tall as the same text in a mark-up item.
+TEST_F(TransferTreeTest, RowsAreAsTallAsTheirTextInAMarkupItem) {
+  for (int type : {TT::COLUMN_NAME, TT::COLUMN_PURPOSE, TT::COLUMN_AMOUNT}) tree_->addColumn(type, 100);
+  auto *item = new FF_TransferTreeItem(transfer(1,
+                                                [](BE_STATEMENT *st) {
+                                                  BE_Statement_SetRemoteName(st, "Name");
+                                                  BE_Statement_SetPurpose(st, "one\ntwo");
+                                                  BE_Statement_SetValue(st, brindortest::value("5").get());
+                                                }),
+                                       nullptr);
+  tree_->appendItem(nullptr, item);
+  FXXHtmlTreeItem same(item->getItemText(tree_));
+  EXPECT_EQ(same.getHeight(tree_), item->getHeight(tree_));
+}
+
 TEST_F(TransferTreeTest, LastUpdateWithoutRecurrenceLogsOnEveryRequest) {
   tree_->addColumn(TT::COLUMN_LAST_UPDATE, 100);
   FF_TransferTreeItem item(transfer(1), nullptr);
