@@ -1,8 +1,9 @@
 #pragma once
 // The toolkit's sort functions of a tree's columns, made from one compare of two object items
-// per column (NULL for a column without compare). In a group tree each compare is wrapped in the rules every group tree
-// shares (groups by name, objects before groups); in another tree two items of the compare's item class compare by it
-// and anything else is equal. The descending twin of a compare negates its sign.
+// per column (NULL for a column without compare). In a group tree each compare is wrapped in
+// the rules every group tree shares (groups by name, objects before groups); in another tree two
+// items of the compare's item class compare by it and anything else is equal. The descending
+// twin of a compare negates its sign.
 //
 //   constexpr FXint (*kColumnCompares[])(const FF_CurrencyTreeItem *, const FF_CurrencyTreeItem *) = {...};
 //   using ColumnSorts = FF_ColumnSorts<kColumnCompares>;

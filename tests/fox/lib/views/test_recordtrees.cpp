@@ -259,4 +259,36 @@ INSTANTIATE_TEST_SUITE_P(Trees, RecordTreeTest,
                            return std::string(info.param.name);
                          });
 
+// Report profiles are chosen by name: the first in depth-first order for any case of it.
+class ReportProfilesTest : public foxtest::BookTest {};
+
+TEST_F(ReportProfilesTest, FoundSelectedAndShownByName) {
+  FXMainWindow *win = guitest::newWindow("profiles", 400, 300);
+  auto *tree = new FF_Report2SettingsTree(win);
+  tree->create();
+  BE_GROUP *g = BE_Group_new();
+  BE_Group_SetId(g, 2);
+  tree->addGroup(g);
+  const struct {
+    uint32_t id, gid;
+    const char *name;
+  } rows[] = {{1, 2, "Spending"}, {2, 0, "SPENDING"}, {3, 0, nullptr}};
+  for (const auto &r : rows) {
+    BR_REPORT2_SETTINGS *s = BR_Report2_Settings_new();
+    BR_Report2_Settings_SetId(s, r.id);
+    BR_Report2_Settings_SetGroupId(s, r.gid);
+    BR_Report2_Settings_SetName(s, r.name);
+    tree->addSettings(s);
+  }
+  for (const char *name : {"spending", "SPENDING"})
+    EXPECT_EQ(tree->findSettingsItemById(1), tree->findSettingsItemByName(name));
+  EXPECT_EQ(nullptr, tree->findSettingsItemByName(nullptr));
+  EXPECT_EQ(nullptr, tree->findSettingsItemByName("Spend"));
+  tree->selectSettingsByName("sPending", TRUE);
+  EXPECT_EQ(1u, BR_Report2_Settings_GetId(tree->getFirstSelectedSettings()));
+  tree->makeSettingsVisibleByName("Spending");
+  EXPECT_TRUE(tree->findGroupItemById(2)->isExpanded());
+  delete win;
+}
+
 }  // namespace
