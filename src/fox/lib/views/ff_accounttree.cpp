@@ -50,7 +50,7 @@ constexpr FXint (*kColumnCompares[])(const FF_AccountTreeItem *, const FF_Accoun
 static_assert(std::size(kColumnCompares) == FF_AccountTree::COLUMN_BALANCE);
 using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
 
-constexpr const char *kHeaders[] = {"Name", "Code", "Description", "Balance"};
+constexpr const char *kHeaders[] = {FF_N_("Name"), FF_N_("Code"), FF_N_("Description"), FF_N_("Balance")};
 static_assert(std::size(kHeaders) == FF_AccountTree::COLUMN_COUNT);
 
 }  // namespace
