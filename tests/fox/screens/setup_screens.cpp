@@ -19,6 +19,7 @@
 #include <zentavo/accountspec.h>
 
 #include "foxbook.h"
+#include "object_trees.h"
 #include "testsupport.h"
 
 namespace {
@@ -206,6 +207,7 @@ int main(int argc, char **argv) {
     page->updateAccountTree();
     shootTrees(book, BE_Commodity_GetId(eur), wiz.getAccountTree());
   }
+  shootObjectTrees(save);
   delete owner;
 
   app->setBook(nullptr);
