@@ -2,28 +2,16 @@
 
 #include <iterator>
 
-#include <strovia/value.h>
-#include <velkano/buffer.h>
-#include <velkano/holders.h>
-
 #include <app/ff_tr.h>
+#include <editors/ff_valueedit.h>
 #include "views/ff_columnsorts.h"
 #include "views/ff_treecells.h"
 
 namespace {
 
-FXString unitText(const STV_VALUE *unit) {
-  if (!unit) return FXString();
-  velk::BufferPtr buf = velk::newBuffer(32);
-  STV_Value_toHumanReadableString(unit, buf.get(), 2);
-  return FXString(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
-}
-
 FXString rowText(const BE_COMMODITY *c) {
-  FXString text;
-  for (const char *s : {BE_Commodity_GetCode(c), BE_Commodity_GetName(c), BE_Commodity_GetSymbol(c)})
-    text += ffMarkupEscape(s) + "\t";
-  return text + unitText(BE_Commodity_GetSmallestUnit(c)) + "\t";
+  return ffValueRowText({BE_Commodity_GetCode(c), BE_Commodity_GetName(c), BE_Commodity_GetSymbol(c)}) +
+         ffRowText({ffValueText(BE_Commodity_GetSmallestUnit(c))});
 }
 
 struct CurrencyRows {
@@ -32,23 +20,17 @@ struct CurrencyRows {
   static uint32_t id(const BE_COMMODITY *c) { return BE_Commodity_GetId(c); }
 };
 
-// A commodity without smallest unit sorts before one that has it.
-FXint compareUnits(const FF_CurrencyTreeItem *a, const FF_CurrencyTreeItem *b) {
-  return STV_Value_Compare(BE_Commodity_GetSmallestUnit(a->getCommodity()),
-                           BE_Commodity_GetSmallestUnit(b->getCommodity()));
-}
-
 constexpr FXint (*kColumnCompares[])(const FF_CurrencyTreeItem *, const FF_CurrencyTreeItem *) = {
     ffCompareTextField<CurrencyRows, BE_Commodity_GetCode>,
     ffCompareTextField<CurrencyRows, BE_Commodity_GetName>,
     ffCompareTextField<CurrencyRows, BE_Commodity_GetSymbol>,
-    compareUnits,
+    ffCompareValueField<CurrencyRows, BE_Commodity_GetSmallestUnit>,
 };
 static_assert(std::size(kColumnCompares) == FF_CurrencyTree::COLUMN_COUNT);
 using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
 
-constexpr const char *kHeaders[] = {"FF_CurrencyTree|Code", "FF_CurrencyTree|Name", "FF_CurrencyTree|Symbol",
-                                    "FF_CurrencyTree|Fraction"};
+constexpr const char *kHeaders[] = {FF_N_("FF_CurrencyTree|Code"), FF_N_("FF_CurrencyTree|Name"),
+                                    FF_N_("FF_CurrencyTree|Symbol"), FF_N_("FF_CurrencyTree|Fraction")};
 static_assert(std::size(kHeaders) == FF_CurrencyTree::COLUMN_COUNT);
 
 }  // namespace
@@ -67,7 +49,7 @@ FXIMPLEMENT(FF_CurrencyTree, FF_GroupTree, nullptr, 0)
 FF_CurrencyTree::FF_CurrencyTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                                  FXint h)
     : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {
-  for (const char *key : kHeaders) appendHeader(FF_Tr(key), nullptr, 100);
+  appendHeaders(kHeaders);
 }
 
 FF_CurrencyTree::~FF_CurrencyTree() = default;

@@ -4,6 +4,7 @@
 
 #include <velkano/logger.h>
 
+#include <app/ff_tr.h>
 #include "views/ff_groupwalk.h"
 #include "views/ff_treecells.h"
 
@@ -81,6 +82,13 @@ void FF_GroupTree::create() {
   if (closedIcon) closedIcon->create();
 }
 
+void FF_GroupTree::appendHeaders(const char *const *keys, int count, const int *widths) {
+  for (int i = 0; i < count; i++) {
+    appendHeader(FF_Tr(keys[i]), nullptr, 1);
+    setHeaderSize(getNumHeaders() - 1, widths ? widths[i] : 100);
+  }
+}
+
 void FF_GroupTree::addGroup(BE_GROUP *grp) {
   const uint32_t pid = BE_Group_GetParentId(grp);
   if (pid == 0) VELK_LOG_DEBUG(nullptr, "Group has no parent gid");
@@ -91,6 +99,26 @@ void FF_GroupTree::addGroup(BE_GROUP *grp) {
 void FF_GroupTree::appendUnderGroup(FXFoldingItem *item, uint32_t groupId, const char *missingGroupLine, FXbool notify,
                                     std::source_location where) {
   appendItem(ffGroupParent(this, groupId, VELK_LoggerLevel_Error, missingGroupLine, where), item, notify);
+}
+
+void FF_GroupTree::appendUnderGroup(FXFoldingItem *item, uint32_t groupId, const FF_PlacementLines &lines,
+                                    FXbool notify, std::source_location where) {
+  if (groupId == 0 && lines.noGroup)
+    VELK_Logger_Logf(lines.noGroupDomain, lines.noGroupLevel, "%s:%5d: %s", where.file_name(),
+                     static_cast<int>(where.line()), lines.noGroup);
+  appendItem(ffGroupParent(this, groupId, lines.missingLevel, lines.missingGroup, where), item, notify);
+}
+
+void FF_GroupTree::applyColorMode(FXXCheckTreeItem *item, int colorMode) {
+  if (colorMode == 1) {
+    item->setUseColors(true);
+    item->setBackColor(FXRGB(247, 248, 96));
+    item->setTextColor(FXRGB(0, 0, 0));
+  } else if (colorMode == 2) {
+    item->setUseColors(true);
+    item->setBackColor(FXRGB(255, 127, 0));
+    item->setTextColor(FXRGB(255, 255, 255));
+  }
 }
 
 void FF_GroupTree::sortWith(FXFoldingList *tree, FXFoldingListSortFunc sort, FXint col, FXbool up,

@@ -16,6 +16,9 @@
 //
 // and its methods become one-line forwarders: findCurrencyItemById(id) is
 // findObjectItemById<CurrencyRows>(this, id).
+#include <strings.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <source_location>
 #include <type_traits>
@@ -23,7 +26,26 @@
 #include <fx.h>
 #include <widgora/checktree.h>
 
+#include <velkano/logger.h>
+
+#include <app/ff_logdomain.h>
 #include <engine/lib/book/be_group.h>
+
+// The list transfer modes of the operations that hand several records in or out: the record
+// itself (handing in, the tree takes it over; handing out, the tree keeps it), a copy that the
+// receiver owns, or the record with a new reference that the receiver drops.
+enum FF_ListMode { FF_LIST_POINTERS = 0, FF_LIST_COPIES = 1, FF_LIST_REFERENCES = 2 };
+
+// What a tree logs when it places an object under its group: the line for a group id without
+// group item (under the engine's domain) with its level, and the line for group id 0 (none:
+// silent) with its level and domain.
+struct FF_PlacementLines {
+  const char *missingGroup = nullptr;
+  int missingLevel = VELK_LoggerLevel_Error;
+  const char *noGroup = nullptr;
+  int noGroupLevel = VELK_LoggerLevel_Debug;
+  const char *noGroupDomain = FF_ENGINE_LOG_DOMAIN;
+};
 
 class FF_GroupTreeItem : public FXXHtmlTreeItem {
   FXDECLARE(FF_GroupTreeItem)
@@ -69,6 +91,14 @@ public:
   void setClosedIcon(FXIcon *ic) { closedIcon = ic; }
   FXIcon *getClosedIcon() const { return closedIcon; }
 
+  // Appends one column per header key of the table (translated, no icon), each set to its width
+  // from widths, or to 100 without widths.
+  template <size_t N>
+  void appendHeaders(const char *const (&keys)[N], const int *widths = nullptr) {
+    appendHeaders(keys, static_cast<int>(N), widths);
+  }
+  void appendHeaders(const char *const *keys, int count, const int *widths);
+
   // Takes grp over and appends its item under the item of its parent group (root when the
   // parent id is 0 or names no group item).
   void addGroup(BE_GROUP *grp);
@@ -98,6 +128,12 @@ public:
   // error under the engine's domain from the caller's source position.
   void appendUnderGroup(FXFoldingItem *item, uint32_t groupId, const char *missingGroupLine, FXbool notify = FALSE,
                         std::source_location where = std::source_location::current());
+  // The same with the tree's own lines and levels for both cases.
+  void appendUnderGroup(FXFoldingItem *item, uint32_t groupId, const FF_PlacementLines &lines, FXbool notify = FALSE,
+                        std::source_location where = std::source_location::current());
+  // The colour modes of an object item: 1 yellow with black text, 2 orange with white text,
+  // any other the tree's colours.
+  static void applyColorMode(FXXCheckTreeItem *item, int colorMode);
   // Installs sort and sorts; a NULL sort (a column without compare) logs "Sort by column %d
   // (%s) not implemented" from the caller's source position and changes nothing.
   static void sortWith(FXFoldingList *tree, FXFoldingListSortFunc sort, FXint col, FXbool up, const char *logDomain,
@@ -113,6 +149,10 @@ public:
   static typename Rows::Item *findObjectItemById(const FXFoldingList *tree, int id);
   template <class Rows>
   static typename Rows::Item *findObjectItemByPtr(const FXFoldingList *tree, const FF_RowRecord<Rows> *record);
+  // The first item whose record's text Field equals name without regard to case; none for a
+  // missing name.
+  template <class Rows, auto Field>
+  static typename Rows::Item *findObjectItemByName(const FXFoldingList *tree, const char *name);
   // The record of the current item; with orAncestor also of its nearest ancestor that has one.
   template <class Rows>
   static FF_RowRecord<Rows> *currentObject(const FXFoldingList *tree, bool orAncestor = false);
@@ -121,9 +161,19 @@ public:
   // visit(record) for every record, or every selected one, depth first.
   template <class Rows, class Visit>
   static void forEachObject(const FXFoldingList *tree, bool selectedOnly, Visit visit);
+  // The record in list mode (FF_ListMode): itself, a copy (Rows::dup) or with a new reference
+  // (Rows::attach); every mode other than 0 and 1 acts as otherModes, which each tree's Part
+  // sets to 0 or 2.
+  template <class Rows>
+  static FF_RowRecord<Rows> *inListMode(FF_RowRecord<Rows> *record, int mode, int otherModes);
+  // push(record in mode) for every record, or every selected one, depth first.
+  template <class Rows, class Push>
+  static void handOutObjects(const FXFoldingList *tree, bool selectedOnly, int mode, int otherModes, Push push);
   // The item's own selected state: no repaint, no message.
   template <class Rows>
   static void selectObject(const FXFoldingList *tree, int id, FXbool on);
+  template <class Rows>
+  static void selectObjectByPtr(const FXFoldingList *tree, const FF_RowRecord<Rows> *record, FXbool on);
   template <class Rows>
   static void makeObjectVisible(FXFoldingList *tree, int id);
 
@@ -188,6 +238,15 @@ typename Rows::Item *FF_GroupTree::findObjectItemByPtr(const FXFoldingList *tree
   return findObjectItem<Rows>(tree, [record](const typename Rows::Item *i) { return Rows::record(i) == record; });
 }
 
+template <class Rows, auto Field>
+typename Rows::Item *FF_GroupTree::findObjectItemByName(const FXFoldingList *tree, const char *name) {
+  if (!name) return nullptr;
+  return findObjectItem<Rows>(tree, [name](const typename Rows::Item *i) {
+    const char *n = Field(Rows::record(i));
+    return n && strcasecmp(n, name) == 0;
+  });
+}
+
 template <class Rows>
 FF_RowRecord<Rows> *FF_GroupTree::currentObject(const FXFoldingList *tree, bool orAncestor) {
   for (FXFoldingItem *i = tree->getCurrentItem(); i; i = orAncestor ? i->getParent() : nullptr)
@@ -208,6 +267,25 @@ void FF_GroupTree::forEachObject(const FXFoldingList *tree, bool selectedOnly, V
     auto *item = dynamic_cast<typename Rows::Item *>(i);
     if (item && Rows::record(item) && (!selectedOnly || item->isSelected())) visit(Rows::record(item));
   }
+}
+
+template <class Rows>
+FF_RowRecord<Rows> *FF_GroupTree::inListMode(FF_RowRecord<Rows> *record, int mode, int otherModes) {
+  if (mode != FF_LIST_POINTERS && mode != FF_LIST_COPIES) mode = otherModes;
+  if (mode == FF_LIST_COPIES) return Rows::dup(record);
+  if (mode == FF_LIST_REFERENCES) Rows::attach(record);
+  return record;
+}
+
+template <class Rows, class Push>
+void FF_GroupTree::handOutObjects(const FXFoldingList *tree, bool selectedOnly, int mode, int otherModes, Push push) {
+  forEachObject<Rows>(tree, selectedOnly,
+                      [&](FF_RowRecord<Rows> *record) { push(inListMode<Rows>(record, mode, otherModes)); });
+}
+
+template <class Rows>
+void FF_GroupTree::selectObjectByPtr(const FXFoldingList *tree, const FF_RowRecord<Rows> *record, FXbool on) {
+  if (typename Rows::Item *item = findObjectItemByPtr<Rows>(tree, record)) item->setSelected(on);
 }
 
 template <class Rows>

@@ -34,7 +34,7 @@ FXFoldingItem *ffGroupParent(const Tree *tree, uint32_t gid, int level, const ch
                              std::source_location where = std::source_location::current()) {
   if (gid == 0) return nullptr;
   FXFoldingItem *parent = tree->findGroupItemById(static_cast<int>(gid));
-  if (!parent)
+  if (!parent && missingGroupLine)
     VELK_Logger_Logf(FF_ENGINE_LOG_DOMAIN, level, "%s:%5d: %s", where.file_name(), static_cast<int>(where.line()),
                      missingGroupLine);
   return parent;

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include <velkano/date.h>
+
+#include <app/ff_tr.h>
+
 FXString ffFitText(FXFont *font, const FXString &text, FXint room) {
   if (font->getTextWidth(text) <= room) return text;
   FXString cut = text;
@@ -59,6 +63,24 @@ FXString ffMarkupEscape(const char *text) {
     }
   }
   return out;
+}
+
+FXString ffDateText(const VELK_DATE *date) {
+  if (!date) return FXString();
+  return ffBufferText(
+      [date](VELK_BUFFER *buf) { return VELK_Date_toStringWithTemplate(date, FF_Tr("YYYY/MM/DD"), buf); });
+}
+
+FXString ffRowText(std::initializer_list<FXString> cells) {
+  FXString row;
+  for (const FXString &cell : cells) row.append(cell).append('\t');
+  return row;
+}
+
+FXString ffValueRowText(std::initializer_list<const char *> values) {
+  FXString row;
+  for (const char *value : values) row.append(ffMarkupEscape(value)).append('\t');
+  return row;
 }
 
 void ffDumpTree(const FXFoldingList *constTree, const char *className, int indent) {

@@ -1,7 +1,13 @@
 #pragma once
 // Drawing helpers shared by the object trees: texts cut to the room they get, amount cells,
 // and record values made safe for mark-up cells.
+#include <initializer_list>
+
 #include <fx.h>
+#include <velkano/buffer.h>
+#include <velkano/holders.h>
+
+typedef struct VELK_DATE VELK_DATE;
 
 class FXXCheckTree;
 
@@ -24,6 +30,24 @@ void ffDrawAmountCell(const FXFoldingList *list, const FXFoldingItem *item, FXDC
 // so a text from a bank or a file is shown as it is and never changes how a cell is drawn
 // nor which column it lands in. The one escape of every tree, table and label.
 FXString ffMarkupEscape(const char *text);
+
+// What write(buffer) appended to a new buffer; empty when it returned a negative code.
+template <class Write>
+FXString ffBufferText(Write write) {
+  velk::BufferPtr buf = velk::newBuffer(32);
+  if (write(buf.get()) < 0) return FXString();
+  return FXString(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+}
+
+// A date in the translated template "YYYY/MM/DD"; empty for none.
+FXString ffDateText(const VELK_DATE *date);
+
+// A row text: each cell followed by a TAB, so the text ends with one. Cells are mark-up as
+// given; record values go in through ffMarkupEscape or ffValueRowText.
+FXString ffRowText(std::initializer_list<FXString> cells);
+// The row text of record values, each escaped with ffMarkupEscape (a missing value gives an
+// empty cell).
+FXString ffValueRowText(std::initializer_list<const char *> values);
 
 // Writes to standard error the tree's "<className>: x/y w/h (dw dh)" line, then its header
 // and one line per header item (offset, size, text), indented.

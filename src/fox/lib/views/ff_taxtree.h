@@ -1,0 +1,62 @@
+#pragma once
+// The book's taxes in their tax groups, with last and first name, one row per
+// tax; each item owns its tax.
+#include <fx.h>
+
+#include <engine/lib/book/be_tax.h>
+
+#include "views/ff_grouptree.h"
+
+class FF_TaxTreeItem : public FF_GroupTreeItem {
+  FXDECLARE(FF_TaxTreeItem)
+protected:
+  FF_TaxTreeItem() = default;
+
+public:
+  // Takes p over.
+  FF_TaxTreeItem(BE_TAX *p, FXIcon *openIcon, FXIcon *closedIcon, void *data);
+  ~FF_TaxTreeItem() override;
+
+  // Rebuilds the row from the tax's current code and name; the caller then updates the item.
+  void updateText();
+  BE_TAX *getTax() const { return tax.get(); }
+
+private:
+  be::TaxPtr tax;
+};
+
+class FF_TaxTree : public FF_GroupTree {
+  FXDECLARE(FF_TaxTree)
+protected:
+  FF_TaxTree() = default;
+
+public:
+  // The columns in header order.
+  enum Column { COLUMN_CODE, COLUMN_NAME, COLUMN_COUNT };
+
+  FF_TaxTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
+             FXint w = 0, FXint h = 0);
+  ~FF_TaxTree() override;
+
+  void create() override;
+
+  // Takes p over and appends its item under the group item of its group id (root for 0, and,
+  // logged, for a group id without group item); the const form adds a copy.
+  void addTax(BE_TAX *p);
+  void addTax(const BE_TAX *p);
+
+  FF_TaxTreeItem *findTaxItemById(int id) const;
+  FF_TaxTreeItem *findTaxItemByPtr(const BE_TAX *p) const;
+  BE_TAX *getCurrentTax() const;
+  BE_TAX *getFirstSelectedTax() const;
+  // Appends the taxes of all selected items as pointers (the tree keeps them).
+  void getSelectedTaxes(BE_TAX_LIST2 *list) const;
+  // Appends the taxes of all items in list mode (FF_ListMode); other modes act as 2.
+  void getTaxes(BE_TAX_LIST2 *list, int mode) const;
+  // Item state only: no repaint, no message.
+  void selectTax(int id, FXbool on);
+  void selectTaxByPtr(const BE_TAX *p, FXbool on);
+  void makeTaxVisible(int id);
+
+  void sortByColumn(FXint col, FXbool up) override;
+};

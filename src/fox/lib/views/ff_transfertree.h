@@ -1,0 +1,99 @@
+#pragma once
+// Bank orders kept as statements (transfers, standing orders, planned transfers, templates) in
+// the columns their owner appends by type, at most 100. Row texts and tool tips are built from
+// the record on every request, so a redrawn row shows fields changed in place. Each item owns
+// its statement.
+#include <fx.h>
+
+#include <engine/lib/book/be_statement.h>
+
+#include "views/ff_columnsorts.h"
+#include "views/ff_grouptree.h"
+
+class FF_TransferTreeItem : public FF_GroupTreeItem {
+  FXDECLARE(FF_TransferTreeItem)
+protected:
+  FF_TransferTreeItem() = default;
+
+public:
+  // Takes transfer over; no icons.
+  FF_TransferTreeItem(BE_STATEMENT *transfer, void *data);
+  ~FF_TransferTreeItem() override;
+
+  BE_STATEMENT *getTransfer() const { return transfer.get(); }
+
+  // One tab-terminated cell per column of an FF_TransferTree, by its type; empty in any other tree.
+  FXString getItemText(const FXXCheckTree *tree) const override;
+  // The same mark-up table for every column: sender, recipient, amount, status and purpose.
+  FXString getColumnTooltipText(FXint col) override;
+
+private:
+  be::StatementPtr transfer;
+};
+
+class FF_TransferTree : public FF_GroupTree {
+  FXDECLARE(FF_TransferTree)
+protected:
+  FF_TransferTree() = default;
+
+public:
+  // The column types an owner appends.
+  enum ColumnType {
+    COLUMN_DATE = 1,
+    COLUMN_NAME,
+    COLUMN_PURPOSE,
+    COLUMN_TYPE,
+    COLUMN_AMOUNT,
+    COLUMN_STATUS,
+    COLUMN_START_DATE,
+    COLUMN_END_DATE,
+    COLUMN_LAST,
+    COLUMN_LAST_UPDATE,
+    COLUMN_PERIOD,
+    COLUMN_ID,
+    COLUMN_TYPE_END
+  };
+  static constexpr int MAX_COLUMNS = 100;
+
+  FF_TransferTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
+                  FXint y = 0, FXint w = 0, FXint h = 0);
+  ~FF_TransferTree() override;
+
+  void create() override;
+
+  // Appends a column of type (1 to 12) with its translated header and width; a 101st column or
+  // an unknown type is ignored.
+  void addColumn(int type, int width);
+  int getColumnCount() const { return columns.count; }
+  // The type of header position col; 0 outside the appended columns.
+  int getColumnType(FXint col) const { return columns.typeAt(col); }
+
+  // Takes st over and appends its item in colorMode (FF_GroupTree::applyColorMode): at the
+  // root when flat, else under the group item of its group id (root for 0, and, logged at info
+  // level, for a group id without group item).
+  void addTransfer(BE_STATEMENT *st, FXbool flat, int colorMode);
+  // The same under the group item of groupId.
+  void addTransferToGroup(BE_STATEMENT *st, int groupId, int colorMode);
+  // Takes st over and appends its item as the last child of parent; without parent at the root,
+  // logged as an error.
+  void addTransferToItem(BE_STATEMENT *st, FXFoldingItem *parent, int colorMode);
+  // addTransfer for every statement of list in list order, in list mode (FF_ListMode): copies,
+  // new references, or (any other mode) the records themselves.
+  void addTransfers(BE_STATEMENT_LIST2 *list, int mode, FXbool flat);
+
+  FF_TransferTreeItem *findTransferItemById(int id) const;
+  FF_TransferTreeItem *findTransferItemByPtr(const BE_STATEMENT *st) const;
+  BE_STATEMENT *getCurrentTransfer() const;
+  BE_STATEMENT *getFirstSelectedTransfer() const;
+  // Appends the statements of the selected items in list mode (other modes act as 0).
+  void getSelectedTransfers(BE_STATEMENT_LIST2 *list, int mode) const;
+  // Item state only: no repaint, no message.
+  void selectTransfer(int id, FXbool on);
+  void selectTransferByPtr(const BE_STATEMENT *st, FXbool on);
+  void makeTransferVisible(int id);
+
+  void sortByColumn(FXint col, FXbool up) override;
+
+private:
+  FF_ColumnTypes<MAX_COLUMNS> columns;
+};
