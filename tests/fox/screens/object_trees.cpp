@@ -2,9 +2,16 @@
 
 #include <strovia/value.h>
 
+#include <engine/lib/book/be_counter_value_fns.h>
 #include <views/ff_bankaccounttree2.h>
+#include <views/ff_bankingjobtree.h>
+#include <views/ff_countertypetree.h>
+#include <views/ff_countervaluetree.h>
 #include <views/ff_listitem.h>
+#include <views/ff_refuelingtree.h>
 #include <views/ff_tradetree.h>
+#include <views/ff_vehicletree.h>
+#include <zentavo/value.h>
 
 #include "foxtest.h"
 
@@ -19,9 +26,187 @@ be::GroupPtr group(uint32_t id, const char *name) {
   return g;
 }
 
-void setFolderIcons(FXXBaseTree *tree) {
+template <class Tree>
+void setFolderIcons(Tree *tree) {
   tree->setOpenIcon(foxtest::app()->getIcon("minifolderopen"));
   tree->setClosedIcon(foxtest::app()->getIcon("minifolder"));
+}
+
+// A top-level window with a tree of class Tree filling it, folder icons set.
+template <class Tree>
+Tree *treeWindow(FXMainWindow *&win, const char *title, FXint w, FXint h) {
+  win = guitest::newWindow(title, w, h);
+  auto *tree = new Tree(win, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  setFolderIcons(tree);
+  return tree;
+}
+
+void show(FXMainWindow *win, const Save &save, const char *name) {
+  guitest::showWindow(win);
+  save(win, name);
+  delete win;
+}
+
+// The vehicle tab's tree with its columns, two vehicle groups and a vehicle at the root.
+void shootVehicles(const Save &save) {
+  FXMainWindow *win = nullptr;
+  auto *tree = treeWindow<FF_VehicleTree>(win, "vehicles", 930, 180);
+  for (int type : {FF_VehicleTree::COLUMN_NAME, FF_VehicleTree::COLUMN_MAKE, FF_VehicleTree::COLUMN_MODEL,
+                   FF_VehicleTree::COLUMN_LICENSE_PLATE, FF_VehicleTree::COLUMN_MEMO,
+                   FF_VehicleTree::COLUMN_FUEL_CAPACITY, FF_VehicleTree::COLUMN_FUEL_TYPE})
+    tree->addColumn(type, type == FF_VehicleTree::COLUMN_NAME || type == FF_VehicleTree::COLUMN_FUEL_TYPE ? 170 : 115);
+  tree->addGroup(group(1, "Family").release());
+  tree->addGroup(group(2, "Business").release());
+  const struct {
+    uint32_t id, group;
+    const char *name, *make, *model, *plate, *memo, *capacity;
+    int fuelType;
+  } rows[] = {{1, 1, "Family car", "Sample Motors", "Tourer", "AB-C 123", "winter tyres", "55", 8},
+              {2, 2, "Smith & Sons van", "Cargo Works", "Transit <L2>", "XY-Z 77", "", "80", 9},
+              {3, 0, "Moped", "Twowheel", "City 50", "123 ABC", "", "6.5", 5}};
+  for (const auto &r : rows) {
+    BE_VEHICLE *v = BE_Vehicle_new();
+    BE_Vehicle_SetId(v, r.id);
+    BE_Vehicle_SetGroupId(v, r.group);
+    BE_Vehicle_SetName(v, r.name);
+    BE_Vehicle_SetMake(v, r.make);
+    BE_Vehicle_SetModel(v, r.model);
+    BE_Vehicle_SetLicensePlate(v, r.plate);
+    BE_Vehicle_SetMemo(v, r.memo);
+    BE_Vehicle_SetFuelCapacity(v, brindortest::value(r.capacity).get());
+    BE_Vehicle_SetFuelCapacityUnits(v, 1);
+    BE_Vehicle_SetFuelType(v, r.fuelType);
+    tree->addVehicle(v, FALSE, 0);
+  }
+  tree->sortByColumn(0, TRUE);
+  tree->expandAll();
+  show(win, save, "tree-vehicles");
+}
+
+// One vehicle's refuelings with prices in the book's euro.
+void shootRefuelings(const Save &save, uint32_t euroId) {
+  FXMainWindow *win = nullptr;
+  auto *tree = treeWindow<FF_RefuelingTree>(win, "refuelings", 760, 160);
+  for (int type :
+       {FF_RefuelingTree::COLUMN_DATE, FF_RefuelingTree::COLUMN_MILEAGE, FF_RefuelingTree::COLUMN_FUEL_AMOUNT,
+        FF_RefuelingTree::COLUMN_FUEL_PRICE, FF_RefuelingTree::COLUMN_FLAGS, FF_RefuelingTree::COLUMN_PETROL_STATION,
+        FF_RefuelingTree::COLUMN_MEMO})
+    tree->addColumn(type, type == FF_RefuelingTree::COLUMN_FLAGS ? 50 : 115);
+  tree->readCommodities();
+  const struct {
+    uint32_t id;
+    const char *date, *mileage, *amount, *price, *station, *memo;
+    uint32_t flags;
+  } rows[] = {{1, "20261003", "48210", "41.30", "1.749", "Fill & Go", "", 1},
+              {2, "20261019", "48795", "22.00", "1.689", "Highway North", "half tank", 0},
+              {3, "20261102", "49330", "45.75", "1.719", "Fill & Go", "", 1}};
+  for (const auto &r : rows) {
+    BE_REFUELING *f = BE_Refueling_new();
+    BE_Refueling_SetId(f, r.id);
+    BE_Refueling_SetDate(f, brindortest::date(r.date).get());
+    BE_Refueling_SetMileage(f, brindortest::value(r.mileage).get());
+    BE_Refueling_SetMileageUnits(f, 9);
+    BE_Refueling_SetFuelAmount(f, brindortest::value(r.amount).get());
+    BE_Refueling_SetFuelAmountUnits(f, 1);
+    BE_Refueling_SetFuelPrice(f, brindortest::value(r.price).get());
+    BE_Refueling_SetCommodityId(f, euroId);
+    BE_Refueling_SetPetrolStation(f, r.station);
+    BE_Refueling_SetMemo(f, r.memo);
+    BE_Refueling_SetFlags(f, r.flags);
+    tree->addRefueling(f, 0);
+  }
+  show(win, save, "tree-refuelings");
+}
+
+// The counters tab's tree and the readings tab of the power meter, with the figures the page
+// computes (none for the first reading).
+void shootCounters(const Save &save) {
+  FXMainWindow *win = nullptr;
+  auto *types = treeWindow<FF_CounterTypeTree>(win, "counters", 520, 140);
+  for (int type : {FF_CounterTypeTree::COLUMN_NAME, FF_CounterTypeTree::COLUMN_X_LABEL,
+                   FF_CounterTypeTree::COLUMN_Y_LABEL, FF_CounterTypeTree::COLUMN_Z_LABEL})
+    types->addColumn(type, 120);
+  types->addGroup(group(1, "Flat").release());
+  const struct {
+    uint32_t id, group;
+    const char *name, *x, *y;
+  } counters[] = {
+      {1, 1, "Power", "Day rate", "Night rate"}, {2, 1, "Water", "Cold", "Warm"}, {3, 0, "Garage", "Power", nullptr}};
+  for (const auto &c : counters) {
+    BE_COUNTER_TYPE *ct = BE_CounterType_new();
+    BE_CounterType_SetId(ct, c.id);
+    BE_CounterType_SetGroupId(ct, c.group);
+    BE_CounterType_SetName(ct, c.name);
+    BE_CounterType_SetXLabel(ct, c.x);
+    BE_CounterType_SetYLabel(ct, c.y);
+    types->addCounterType(ct, FALSE, 0);
+  }
+  types->expandAll();
+  show(win, save, "tree-countertypes");
+
+  auto *values = treeWindow<FF_CounterValueTree>(win, "readings", 1260, 140);
+  using CV = FF_CounterValueTree;
+  for (int type : {CV::COLUMN_DATE, CV::COLUMN_X_VALUE, CV::COLUMN_DAYS_DIFFERENCE, CV::COLUMN_X_DIFFERENCE,
+                   CV::COLUMN_X_PER_DAY, CV::COLUMN_X_PER_MONTH, CV::COLUMN_X_PER_YEAR, CV::COLUMN_TOTAL_X_PER_DAY,
+                   CV::COLUMN_TOTAL_X_PER_MONTH, CV::COLUMN_TOTAL_X_PER_YEAR})
+    values->addColumn(type, type == CV::COLUMN_DATE || type == CV::COLUMN_X_VALUE ? 100 : 130);
+  be::CounterValueListPtr list(BE_CounterValue_List_new());
+  const struct {
+    uint32_t id;
+    const char *date, *x;
+  } readings[] = {
+      {1, "20260101", "10234"}, {2, "20260201", "10541"}, {3, "20260301", "10802"}, {4, "20260401", "11030"}};
+  for (const auto &r : readings) {
+    BE_COUNTER_VALUE *cv = BE_CounterValue_new();
+    BE_CounterValue_SetId(cv, r.id);
+    BE_CounterValue_SetDate(cv, brindortest::date(r.date).get());
+    BE_CounterValue_SetValueX(cv, brindortest::value(r.x).get());
+    BE_CounterValue_List_Add(cv, list.get());
+  }
+  BE_CounterValue_List_CalculateTotalValues(list.get());
+  BE_CounterValue_List_CalculateDiffValues(list.get());
+  while (BE_COUNTER_VALUE *cv = BE_CounterValue_List_First(list.get())) {
+    BE_CounterValue_List_Del(cv);
+    values->addCounterValue(cv, 0);
+  }
+  show(win, save, "tree-countervalues");
+}
+
+// The outbox's jobs in one folder per online session.
+void shootBankingJobs(const Save &save) {
+  FXMainWindow *win = nullptr;
+  auto *tree = treeWindow<FF_BankingJobTree>(win, "jobs", 1150, 160);
+  tree->setHeaderSize(FF_BankingJobTree::COLUMN_JOB_TYPE, 170);
+  tree->setHeaderSize(FF_BankingJobTree::COLUMN_DETAILS, 340);
+  tree->setHeaderSize(FF_BankingJobTree::COLUMN_BANK, 120);
+  tree->setHeaderSize(FF_BankingJobTree::COLUMN_ACCOUNT, 210);
+  tree->addGroup(group(7, "Sample Savings Bank (session 1)").release());
+  const struct {
+    uint32_t id;
+    int command, status;
+    const char *value, *remote, *first;
+  } jobs[] = {{11, ZV_Transaction_CommandGetBalance, ZV_Transaction_StatusEnqueued, nullptr, nullptr, nullptr},
+              {12, ZV_Transaction_CommandGetTransactions, ZV_Transaction_StatusEnqueued, nullptr, nullptr, "20261101"},
+              {13, ZV_Transaction_CommandSepaTransfer, ZV_Transaction_StatusSent, "-120.50", "Smith & Sons", nullptr}};
+  for (const auto &j : jobs) {
+    zv::TransactionPtr t(ZV_Transaction_new());
+    ZV_Transaction_SetUniqueId(t.get(), j.id);
+    ZV_Transaction_SetUniqueAccountId(t.get(), 7);
+    ZV_Transaction_SetCommand(t.get(), j.command);
+    ZV_Transaction_SetStatus(t.get(), j.status);
+    ZV_Transaction_SetLocalBic(t.get(), "SMPLDEXXXXX");
+    ZV_Transaction_SetLocalIban(t.get(), "DE02120300000000202051");
+    ZV_Transaction_SetRemoteName(t.get(), j.remote);
+    if (j.first) ZV_Transaction_SetFirstDate(t.get(), brindortest::date(j.first).get());
+    if (j.value) {
+      zv::ValuePtr v(ZV_Value_fromString(j.value));
+      ZV_Value_SetCurrency(v.get(), "EUR");
+      ZV_Transaction_SetValue(t.get(), v.get());
+    }
+    tree->addJob(t.get());
+  }
+  tree->expandAll();
+  show(win, save, "tree-bankingjobs");
 }
 
 // The book's bank accounts as the bank-account page shows them: a payment waiting for the
@@ -146,7 +331,11 @@ void shootModuleList(const Save &save) {
 
 }  // namespace
 
-void shootObjectTrees(const Save &save) {
+void shootObjectTrees(const Save &save, uint32_t euroId) {
+  shootVehicles(save);
+  shootRefuelings(save, euroId);
+  shootCounters(save);
+  shootBankingJobs(save);
   shootBankAccountCells(save);
   shootDepotOverview(save);
   shootModuleList(save);

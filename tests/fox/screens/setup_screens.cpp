@@ -207,7 +207,7 @@ int main(int argc, char **argv) {
     page->updateAccountTree();
     shootTrees(book, BE_Commodity_GetId(eur), wiz.getAccountTree());
   }
-  shootObjectTrees(save);
+  shootObjectTrees(save, BE_Commodity_GetId(eur));
   delete owner;
 
   app->setBook(nullptr);
