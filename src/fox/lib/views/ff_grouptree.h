@@ -162,8 +162,7 @@ public:
   template <class Rows, class Visit>
   static void forEachObject(const FXFoldingList *tree, bool selectedOnly, Visit visit);
   // The record in list mode (FF_ListMode): itself, a copy (Rows::dup) or with a new reference
-  // (Rows::attach); every mode other than 0 and 1 acts as otherModes, which each tree's Part
-  // sets to 0 or 2.
+  // (Rows::attach); every other mode acts as otherModes, 0 or 2 as each tree's Part says.
   template <class Rows>
   static FF_RowRecord<Rows> *inListMode(FF_RowRecord<Rows> *record, int mode, int otherModes);
   // push(record in mode) for every record, or every selected one, depth first.
@@ -271,7 +270,7 @@ void FF_GroupTree::forEachObject(const FXFoldingList *tree, bool selectedOnly, V
 
 template <class Rows>
 FF_RowRecord<Rows> *FF_GroupTree::inListMode(FF_RowRecord<Rows> *record, int mode, int otherModes) {
-  if (mode != FF_LIST_POINTERS && mode != FF_LIST_COPIES) mode = otherModes;
+  if (mode != FF_LIST_POINTERS && mode != FF_LIST_COPIES && mode != FF_LIST_REFERENCES) mode = otherModes;
   if (mode == FF_LIST_COPIES) return Rows::dup(record);
   if (mode == FF_LIST_REFERENCES) Rows::attach(record);
   return record;

@@ -11,7 +11,7 @@ namespace {
 struct ItemRows {
   using Item = FF_ItemTreeItem;
   static BE_ITEM *record(const Item *i) { return i->getEngineItem(); }
-  static uint32_t id(const BE_ITEM *p) { return BE_Item_GetId(p); }
+  static uint32_t id(const BE_ITEM *r) { return BE_Item_GetId(r); }
   static constexpr auto dup = BE_Item_dup;
   static constexpr auto attach = BE_Item_Attach;
 };
@@ -37,8 +37,8 @@ constexpr FF_PlacementLines kPlacement = {.missingGroup = "Group for item templa
 
 FXIMPLEMENT(FF_ItemTreeItem, FF_GroupTreeItem, nullptr, 0)
 
-FF_ItemTreeItem::FF_ItemTreeItem(BE_ITEM *p, FXIcon *oi, FXIcon *ci, void *data)
-    : FF_GroupTreeItem(oi, ci, data), item(p) {
+FF_ItemTreeItem::FF_ItemTreeItem(BE_ITEM *r, FXIcon *oi, FXIcon *ci, void *data)
+    : FF_GroupTreeItem(oi, ci, data), item(r) {
   updateText();
 }
 
@@ -59,16 +59,16 @@ FF_ItemTree::~FF_ItemTree() = default;
 
 void FF_ItemTree::create() { FF_GroupTree::create(); }
 
-void FF_ItemTree::addEngineItem(BE_ITEM *p) {
-  appendUnderGroup(new FF_ItemTreeItem(p, nullptr, nullptr, nullptr), BE_Item_GetGroupId(p), kPlacement);
+void FF_ItemTree::addEngineItem(BE_ITEM *r) {
+  appendUnderGroup(new FF_ItemTreeItem(r, nullptr, nullptr, nullptr), BE_Item_GetGroupId(r), kPlacement);
 }
 
-void FF_ItemTree::addEngineItem(const BE_ITEM *p) { addEngineItem(BE_Item_dup(p)); }
+void FF_ItemTree::addEngineItem(const BE_ITEM *r) { addEngineItem(BE_Item_dup(r)); }
 
 FF_ItemTreeItem *FF_ItemTree::findEngineItemById(int id) const { return findObjectItemById<ItemRows>(this, id); }
 
-FF_ItemTreeItem *FF_ItemTree::findEngineItemByPtr(const BE_ITEM *p) const {
-  return findObjectItemByPtr<ItemRows>(this, p);
+FF_ItemTreeItem *FF_ItemTree::findEngineItemByPtr(const BE_ITEM *r) const {
+  return findObjectItemByPtr<ItemRows>(this, r);
 }
 
 BE_ITEM *FF_ItemTree::getCurrentEngineItem() const { return currentObject<ItemRows>(this); }
@@ -76,17 +76,17 @@ BE_ITEM *FF_ItemTree::getCurrentEngineItem() const { return currentObject<ItemRo
 BE_ITEM *FF_ItemTree::getFirstSelectedEngineItem() const { return firstSelectedObject<ItemRows>(this); }
 
 void FF_ItemTree::getSelectedEngineItems(BE_ITEM_LIST2 *list) const {
-  forEachObject<ItemRows>(this, true, [list](BE_ITEM *p) { BE_Item_List2_PushBack(list, p); });
+  forEachObject<ItemRows>(this, true, [list](BE_ITEM *r) { BE_Item_List2_PushBack(list, r); });
 }
 
 void FF_ItemTree::getEngineItems(BE_ITEM_LIST2 *list, int mode) const {
   handOutObjects<ItemRows>(this, false, mode, FF_LIST_REFERENCES,
-                           [list](BE_ITEM *p) { BE_Item_List2_PushBack(list, p); });
+                           [list](BE_ITEM *r) { BE_Item_List2_PushBack(list, r); });
 }
 
 void FF_ItemTree::selectEngineItem(int id, FXbool on) { selectObject<ItemRows>(this, id, on); }
 
-void FF_ItemTree::selectEngineItemByPtr(const BE_ITEM *p, FXbool on) { selectObjectByPtr<ItemRows>(this, p, on); }
+void FF_ItemTree::selectEngineItemByPtr(const BE_ITEM *r, FXbool on) { selectObjectByPtr<ItemRows>(this, r, on); }
 
 void FF_ItemTree::makeEngineItemVisible(int id) { makeObjectVisible<ItemRows>(this, id); }
 

@@ -13,8 +13,8 @@ protected:
   FF_ItemTreeItem() = default;
 
 public:
-  // Takes p over.
-  FF_ItemTreeItem(BE_ITEM *p, FXIcon *openIcon, FXIcon *closedIcon, void *data);
+  // Takes r over.
+  FF_ItemTreeItem(BE_ITEM *r, FXIcon *openIcon, FXIcon *closedIcon, void *data);
   ~FF_ItemTreeItem() override;
 
   // Rebuilds the row from the item's current code, name and memo; the caller then updates the item.
@@ -40,13 +40,13 @@ public:
 
   void create() override;
 
-  // Takes p over and appends its item under the group item of its group id (root for 0, and,
+  // Takes r over and appends its item under the group item of its group id (root for 0, and,
   // logged, for a group id without group item); the const form adds a copy.
-  void addEngineItem(BE_ITEM *p);
-  void addEngineItem(const BE_ITEM *p);
+  void addEngineItem(BE_ITEM *r);
+  void addEngineItem(const BE_ITEM *r);
 
   FF_ItemTreeItem *findEngineItemById(int id) const;
-  FF_ItemTreeItem *findEngineItemByPtr(const BE_ITEM *p) const;
+  FF_ItemTreeItem *findEngineItemByPtr(const BE_ITEM *r) const;
   BE_ITEM *getCurrentEngineItem() const;
   BE_ITEM *getFirstSelectedEngineItem() const;
   // Appends the items of all selected items as pointers (the tree keeps them).
@@ -55,7 +55,7 @@ public:
   void getEngineItems(BE_ITEM_LIST2 *list, int mode) const;
   // Item state only: no repaint, no message.
   void selectEngineItem(int id, FXbool on);
-  void selectEngineItemByPtr(const BE_ITEM *p, FXbool on);
+  void selectEngineItemByPtr(const BE_ITEM *r, FXbool on);
   void makeEngineItemVisible(int id);
 
   void sortByColumn(FXint col, FXbool up) override;

@@ -1,6 +1,7 @@
 #include "views/ff_jobtree.h"
 
 #include <iterator>
+#include <utility>
 
 #include <strovia/value.h>
 #include <velkano/logger.h>
@@ -159,8 +160,12 @@ using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
 }  // namespace
 
 void FF_JobRowIndex::forget(const FF_JobTreeItem *row) {
-  for (Map *map : {&jobs, &tasks})
-    for (auto it = map->begin(); it != map->end();) it = it->second == row ? map->erase(it) : std::next(it);
+  const BE_JOB *job = row->getJob();
+  if (!job) return;
+  for (auto [map, id] : {std::pair{&jobs, BE_Job_GetId(job)}, std::pair{&tasks, BE_Job_GetTaskId(job)}}) {
+    auto it = map->find(id);
+    if (it != map->end() && it->second == row) map->erase(it);
+  }
 }
 
 FF_JobTreeItem *FF_JobRowIndex::find(const Map &map, uint32_t id) {

@@ -25,6 +25,7 @@ public:
   void addTaskRow(uint32_t taskId, FF_JobTreeItem *row) { tasks.emplace(taskId, row); }
   FF_JobTreeItem *jobRow(uint32_t jobId) const { return find(jobs, jobId); }
   FF_JobTreeItem *taskRow(uint32_t taskId) const { return find(tasks, taskId); }
+  // Takes row out under its job's id and task id.
   void forget(const FF_JobTreeItem *row);
 
 private:

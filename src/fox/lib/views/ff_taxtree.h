@@ -13,8 +13,8 @@ protected:
   FF_TaxTreeItem() = default;
 
 public:
-  // Takes p over.
-  FF_TaxTreeItem(BE_TAX *p, FXIcon *openIcon, FXIcon *closedIcon, void *data);
+  // Takes t over.
+  FF_TaxTreeItem(BE_TAX *t, FXIcon *openIcon, FXIcon *closedIcon, void *data);
   ~FF_TaxTreeItem() override;
 
   // Rebuilds the row from the tax's current code and name; the caller then updates the item.
@@ -40,13 +40,13 @@ public:
 
   void create() override;
 
-  // Takes p over and appends its item under the group item of its group id (root for 0, and,
+  // Takes t over and appends its item under the group item of its group id (root for 0, and,
   // logged, for a group id without group item); the const form adds a copy.
-  void addTax(BE_TAX *p);
-  void addTax(const BE_TAX *p);
+  void addTax(BE_TAX *t);
+  void addTax(const BE_TAX *t);
 
   FF_TaxTreeItem *findTaxItemById(int id) const;
-  FF_TaxTreeItem *findTaxItemByPtr(const BE_TAX *p) const;
+  FF_TaxTreeItem *findTaxItemByPtr(const BE_TAX *t) const;
   BE_TAX *getCurrentTax() const;
   BE_TAX *getFirstSelectedTax() const;
   // Appends the taxes of all selected items as pointers (the tree keeps them).
@@ -55,7 +55,7 @@ public:
   void getTaxes(BE_TAX_LIST2 *list, int mode) const;
   // Item state only: no repaint, no message.
   void selectTax(int id, FXbool on);
-  void selectTaxByPtr(const BE_TAX *p, FXbool on);
+  void selectTaxByPtr(const BE_TAX *t, FXbool on);
   void makeTaxVisible(int id);
 
   void sortByColumn(FXint col, FXbool up) override;

@@ -5,6 +5,7 @@
 
 #include <strovia/value.h>
 #include <velkano/logger.h>
+#include <widgora/markup.h>
 
 #include <app/ff_tr.h>
 #include <editors/ff_valueedit.h>
@@ -183,6 +184,12 @@ FF_TransferTreeItem::FF_TransferTreeItem(BE_STATEMENT *st, void *data)
     : FF_GroupTreeItem(nullptr, nullptr, data), transfer(st) {}
 
 FF_TransferTreeItem::~FF_TransferTreeItem() = default;
+
+FXint FF_TransferTreeItem::getHeight(const FXFoldingList *list) const {
+  const auto *tree = static_cast<const FXXCheckTree *>(list);
+  const FXint line = widgora::measureMarkup(widgora::parseMarkup("Xg"), tree->getMarkupFonts()).h + 4;
+  return FXMAX(FXXCheckTreeItem::getHeight(list), line);
+}
 
 FXString FF_TransferTreeItem::getItemText(const FXXCheckTree *tree) const {
   const auto *transfers = dynamic_cast<const FF_TransferTree *>(tree);

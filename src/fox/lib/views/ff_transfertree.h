@@ -22,6 +22,9 @@ public:
 
   BE_STATEMENT *getTransfer() const { return transfer.get(); }
 
+  // A transfer row is one line of text (its purpose's lines are joined): measured once from
+  // the tree's fonts, not from the row text built for it.
+  FXint getHeight(const FXFoldingList *list) const override;
   // One tab-terminated cell per column of an FF_TransferTree, by its type; empty in any other tree.
   FXString getItemText(const FXXCheckTree *tree) const override;
   // The same mark-up table for every column: sender, recipient, amount, status and purpose.

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <views/ff_columnsorts.h>
 #include <views/ff_grouptree.h>
+#include <views/ff_treecells.h>
 
 #include "foxbook.h"
 
@@ -111,6 +113,52 @@ TEST_F(GroupTreeTest, DerivedComparesPutObjectsBeforeGroups) {
   auto objects = [](const FF_GroupTreeItem *, const FF_GroupTreeItem *) -> FXint { return 0; };
   EXPECT_GT(FF_GroupTree::compareWithObjects(&groupItem, &objectItem, objects), 0);
   EXPECT_LT(FF_GroupTree::compareWithObjects(&objectItem, &groupItem, objects), 0);
+}
+
+// The compares every tree's columns share: a present field after a missing one, texts without
+// regard to case (empty is present), amounts by value, dates by their day difference.
+TEST(ColumnCompares, PresentAfterMissingByValueAndIgnoringCase) {
+  auto v = [](const char *t) { return brindortest::value(t); };
+  auto d = [](const char *t) { return brindortest::date(t); };
+  struct Case {
+    const char *what;
+    FXint result;
+    FXint expected;
+  } cases[] = {
+      {"text case", ffCompareOptionalText("abc", "ABC"), 0},
+      {"text order", ffCompareSign(ffCompareOptionalText("a", "B")), -1},
+      {"missing text first", ffCompareOptionalText(nullptr, ""), -1},
+      {"empty before text", ffCompareSign(ffCompareOptionalText("", "a")), -1},
+      {"two missing", ffCompareOptionalText(nullptr, nullptr), 0},
+      {"ten after nine", ffCompareSign(ffCompareOptionalValue(v("10").get(), v("9").get())), 1},
+      {"missing value first", ffCompareOptionalValue(nullptr, v("-5").get()), -1},
+      {"later date", ffCompareOptionalDate(d("20260301").get(), d("20260228").get()), 1},
+      {"missing date", ffCompareOptionalDate(d("20260301").get(), nullptr), 1},
+      {"numbers", ffCompareNumbers(2, 10), -1},
+  };
+  for (const Case &c : cases) EXPECT_EQ(c.expected, c.result) << c.what;
+}
+
+TEST(RowTexts, EveryCellEndsWithATabAndValuesAreEscaped) {
+  EXPECT_STREQ("<right>1</right>\t\t", ffRowText({"<right>1</right>", ""}).text());
+  EXPECT_STREQ("a &amp; b\t\tx y\t", ffValueRowText({"a & b", nullptr, "x\ty"}).text());
+  EXPECT_STREQ("", ffRowText({}).text());
+}
+
+TEST_F(GroupTreeTest, PlacementLinesNameTheGroupAndTheMissingCase) {
+  tree_->addGroup(group(1, "Private"));
+  LogCapture log;
+  const FF_PlacementLines lines{.missingGroup = "Group for thing not found, reassigning to root",
+                                .missingLevel = VELK_LoggerLevel_Info,
+                                .noGroup = "Thing has no gid",
+                                .noGroupLevel = VELK_LoggerLevel_Error};
+  tree_->appendUnderGroup(new FF_GroupTreeItem(nullptr, nullptr, nullptr), 0, lines);
+  tree_->appendUnderGroup(new FF_GroupTreeItem(nullptr, nullptr, nullptr), 1, lines);
+  tree_->appendUnderGroup(new FF_GroupTreeItem(nullptr, nullptr, nullptr), 5, lines);
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Thing has no gid"));
+  EXPECT_EQ(1, log.count(VELK_LoggerLevel_Info, "Group for thing not found, reassigning to root"));
+  EXPECT_EQ(2u, log.size());
+  EXPECT_EQ(tree_->findGroupItemById(1), tree_->findGroupItemById(1)->getFirst()->getParent());
 }
 
 }  // namespace

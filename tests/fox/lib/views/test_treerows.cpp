@@ -4,19 +4,28 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <engine/lib/book/be_account.h>
 #include <zentavo/holders.h>
 
 #include <views/ff_accounttree.h>
+#include <views/ff_addresstree.h>
 #include <views/ff_bankaccounttree.h>
 #include <views/ff_bankingjobtree.h>
 #include <views/ff_countertypetree.h>
 #include <views/ff_countervaluetree.h>
 #include <views/ff_currencytree.h>
 #include <views/ff_grouptree.h>
+#include <views/ff_itemtree.h>
+#include <views/ff_jobtree.h>
+#include <views/ff_partnertree.h>
+#include <views/ff_printdoctree.h>
 #include <views/ff_refuelingtree.h>
+#include <views/ff_report2settingstree.h>
+#include <views/ff_taxtree.h>
+#include <views/ff_transfertree.h>
 #include <views/ff_treecells.h>
 #include <views/ff_vehicletree.h>
 
@@ -54,6 +63,7 @@ struct TreeCase {
   const char *sourceFile;        // where that line says it comes from
   bool sortLogsMissingCompare;   // a column without compare logs "not implemented"
   int currentIdOnGroup;          // what currentId gives with the group folder current
+  int missingGroupLevel = VELK_LoggerLevel_Error;
 };
 
 // The ids of a pointer list that a tree filled, in list order, through the list's own iterator.
@@ -220,9 +230,248 @@ TreeCase accountCase() {
           0};
 }
 
+// The cases of the trees whose records carry their group id: Record made by newRecord(id, gid),
+// handed to add, and asked back through the tree's methods given as member pointers.
+template <class Tree, class Record, class List>
+struct RecordTree {
+  Record *(*newRecord)(int id, uint32_t groupId);
+  uint32_t (*idOf)(const Record *);
+  List *(*newList)();
+  void (*freeList)(List *);
+  void (*push)(List *, Record *);
+  void (*add)(Tree *, Record *, int groupId);
+  void (*select)(Tree *, int id, FXbool on);
+  void (*makeVisible)(Tree *, int id);
+};
+
+template <class Tree, class Record, class List, auto Find, auto Current, auto FirstSelected, auto Selected, auto First,
+          auto Data, auto Next, auto FreeIterator>
+TreeCase recordCase(const char *name, RecordTree<Tree, Record, List> r, const char *missingGroupLine,
+                    const char *sourceFile, bool sortLogs = true) {
+  auto tree = [](FXFoldingList *t) { return static_cast<Tree *>(t); };
+  auto idOf = r.idOf;
+  auto id = [idOf](const Record *rec) { return rec ? (int)idOf(rec) : 0; };
+  return {name,
+          [](FXComposite *p) { return new Tree(p); },
+          true,
+          [tree, r](FXFoldingList *t, int i, int gid) { r.add(tree(t), r.newRecord(i, gid), gid); },
+          [tree](FXFoldingList *t, int i) { return (tree(t)->*Find)(i); },
+          [tree, id](FXFoldingList *t) { return id((tree(t)->*Current)()); },
+          [tree, id](FXFoldingList *t) { return id((tree(t)->*FirstSelected)()); },
+          [tree, id, r](FXFoldingList *t) {
+            std::vector<int> ids;
+            if constexpr (!std::is_null_pointer_v<decltype(Selected)>) {  // else the caller sets its own
+              List *list = r.newList();
+              (tree(t)->*Selected)(list);
+              ids = idsOf<First, Data, Next, FreeIterator>(list, id);
+              r.freeList(list);
+            }
+            return ids;
+          },
+          [tree, r](FXFoldingList *t, int i, FXbool on) { r.select(tree(t), i, on); },
+          [tree, r](FXFoldingList *t, int i) { r.makeVisible(tree(t), i); },
+          missingGroupLine,
+          sourceFile,
+          sortLogs,
+          0};
+}
+
+BE_PARTNER *newPartner(int id, uint32_t gid) {
+  BE_PARTNER *p = BE_Partner_new();
+  BE_Partner_SetId(p, id);
+  BE_Partner_SetGroupId(p, gid);
+  return p;
+}
+
+BE_TAX *newTax(int id, uint32_t gid) {
+  BE_TAX *t = BE_Tax_new();
+  BE_Tax_SetId(t, id);
+  BE_Tax_SetGroupId(t, gid);
+  return t;
+}
+
+BE_ITEM *newItem(int id, uint32_t gid) {
+  BE_ITEM *i = BE_Item_new();
+  BE_Item_SetId(i, id);
+  BE_Item_SetGroupId(i, gid);
+  return i;
+}
+
+BE_ADDRESS *newAddress(int id, uint32_t) {
+  BE_ADDRESS *a = BE_Address_new();
+  BE_Address_SetId(a, id);
+  return a;
+}
+
+BR_REPORT2_SETTINGS *newSettings(int id, uint32_t gid) {
+  BR_REPORT2_SETTINGS *s = BR_Report2_Settings_new();
+  BR_Report2_Settings_SetId(s, id);
+  BR_Report2_Settings_SetGroupId(s, gid);
+  return s;
+}
+
+BE_STATEMENT *newTransfer(int id, uint32_t gid) {
+  BE_STATEMENT *st = BE_Statement_new();
+  BE_Statement_SetId(st, id);
+  BE_Statement_SetGroupId(st, gid);
+  return st;
+}
+
+// The job tree has no folders: the jobs of the folder go to the root, a job of the missing
+// folder names a task without row.
+BE_JOB *newJob(int id, uint32_t gid) {
+  BE_JOB *j = BE_Job_new();
+  BE_Job_SetId(j, id);
+  BE_Job_SetTaskId(j, gid == kGroupId ? 0 : gid);
+  return j;
+}
+
+// Print documents go into folders by category; a document without one goes to the root.
+BR_PRINT_DOC *newDoc(int id, uint32_t) {
+  BR_PRINT_DOC *d = BR_PrintDoc_new();
+  BR_PrintDoc_SetId(d, id);
+  return d;
+}
+
+TreeCase partnerCase() {
+  return recordCase<FF_PartnerTree, BE_PARTNER, BE_PARTNER_LIST2, &FF_PartnerTree::findPartnerItemById,
+                    &FF_PartnerTree::getCurrentPartner, &FF_PartnerTree::getFirstSelectedPartner,
+                    &FF_PartnerTree::getSelectedPartners, BE_Partner_List2_First, BE_Partner_List2Iterator_Data,
+                    BE_Partner_List2Iterator_Next, BE_Partner_List2Iterator_free>(
+      "partners",
+      {newPartner, BE_Partner_GetId, BE_Partner_List2_new, BE_Partner_List2_free, BE_Partner_List2_PushBack,
+       [](FF_PartnerTree *t, BE_PARTNER *p, int) { t->addPartner(p); },
+       [](FF_PartnerTree *t, int i, FXbool on) { t->selectPartner(i, on); },
+       [](FF_PartnerTree *t, int i) { t->makePartnerVisible(i); }},
+      "Group for partner not found, reassigning to root", "views/ff_partnertree.cpp");
+}
+
+TreeCase taxCase() {
+  return recordCase<FF_TaxTree, BE_TAX, BE_TAX_LIST2, &FF_TaxTree::findTaxItemById, &FF_TaxTree::getCurrentTax,
+                    &FF_TaxTree::getFirstSelectedTax, &FF_TaxTree::getSelectedTaxes, BE_Tax_List2_First,
+                    BE_Tax_List2Iterator_Data, BE_Tax_List2Iterator_Next, BE_Tax_List2Iterator_free>(
+      "taxes",
+      {newTax, BE_Tax_GetId, BE_Tax_List2_new, BE_Tax_List2_free, BE_Tax_List2_PushBack,
+       [](FF_TaxTree *t, BE_TAX *x, int) { t->addTax(x); },
+       [](FF_TaxTree *t, int i, FXbool on) { t->selectTax(i, on); },
+       [](FF_TaxTree *t, int i) { t->makeTaxVisible(i); }},
+      "Group for tax not found, reassigning to root", "views/ff_taxtree.cpp");
+}
+
+TreeCase itemCase() {
+  return recordCase<FF_ItemTree, BE_ITEM, BE_ITEM_LIST2, &FF_ItemTree::findEngineItemById,
+                    &FF_ItemTree::getCurrentEngineItem, &FF_ItemTree::getFirstSelectedEngineItem,
+                    &FF_ItemTree::getSelectedEngineItems, BE_Item_List2_First, BE_Item_List2Iterator_Data,
+                    BE_Item_List2Iterator_Next, BE_Item_List2Iterator_free>(
+      "items",
+      {newItem, BE_Item_GetId, BE_Item_List2_new, BE_Item_List2_free, BE_Item_List2_PushBack,
+       [](FF_ItemTree *t, BE_ITEM *x, int) { t->addEngineItem(x); },
+       [](FF_ItemTree *t, int i, FXbool on) { t->selectEngineItem(i, on); },
+       [](FF_ItemTree *t, int i) { t->makeEngineItemVisible(i); }},
+      "Group for item template not found, reassigning to root", "views/ff_itemtree.cpp");
+}
+
+TreeCase addressCase() {
+  return recordCase<FF_AddressTree, BE_ADDRESS, BE_ADDRESS_LIST2, &FF_AddressTree::findAddressItemById,
+                    &FF_AddressTree::getCurrentAddress, &FF_AddressTree::getFirstSelectedAddress,
+                    &FF_AddressTree::getSelectedAddresses, BE_Address_List2_First, BE_Address_List2Iterator_Data,
+                    BE_Address_List2Iterator_Next, BE_Address_List2Iterator_free>(
+      "addresses",
+      {newAddress, BE_Address_GetId, BE_Address_List2_new, BE_Address_List2_free, BE_Address_List2_PushBack,
+       [](FF_AddressTree *t, BE_ADDRESS *x, int gid) { t->addAddress(x, gid); },
+       [](FF_AddressTree *t, int i, FXbool on) { t->selectAddress(i, on); },
+       [](FF_AddressTree *t, int i) { t->makeAddressVisible(i); }},
+      "Group for address not found, reassigning to root", "views/ff_addresstree.cpp");
+}
+
+TreeCase settingsCase() {
+  return recordCase<FF_Report2SettingsTree, BR_REPORT2_SETTINGS, BR_REPORT2_SETTINGS_LIST2,
+                    &FF_Report2SettingsTree::findSettingsItemById, &FF_Report2SettingsTree::getCurrentSettings,
+                    &FF_Report2SettingsTree::getFirstSelectedSettings, &FF_Report2SettingsTree::getSelectedSettings,
+                    BR_Report2_Settings_List2_First, BR_Report2_Settings_List2Iterator_Data,
+                    BR_Report2_Settings_List2Iterator_Next, BR_Report2_Settings_List2Iterator_free>(
+      "report_profiles",
+      {newSettings, BR_Report2_Settings_GetId, BR_Report2_Settings_List2_new, BR_Report2_Settings_List2_free,
+       BR_Report2_Settings_List2_PushBack,
+       [](FF_Report2SettingsTree *t, BR_REPORT2_SETTINGS *x, int) { t->addSettings(x); },
+       // the tree selects and shows a profile by the record or by its name
+       [](FF_Report2SettingsTree *t, int i, FXbool on) {
+         if (FF_Report2SettingsTreeItem *item = t->findSettingsItemById(i))
+           t->selectSettingsByPtr(item->getSettings(), on);
+       },
+       [](FF_Report2SettingsTree *t, int i) {
+         if (FF_Report2SettingsTreeItem *item = t->findSettingsItemById(i)) t->makeItemVisible(item);
+       }},
+      "Group for settings not found, reassigning to root", "views/ff_report2settingstree.cpp");
+}
+
+TreeCase transferCase() {
+  TreeCase c = recordCase<FF_TransferTree, BE_STATEMENT, BE_STATEMENT_LIST2, &FF_TransferTree::findTransferItemById,
+                          &FF_TransferTree::getCurrentTransfer, &FF_TransferTree::getFirstSelectedTransfer, nullptr,
+                          BE_Statement_List2_First, BE_Statement_List2Iterator_Data, BE_Statement_List2Iterator_Next,
+                          BE_Statement_List2Iterator_free>(
+      "transfers",
+      {newTransfer, BE_Statement_GetId, BE_Statement_List2_new, BE_Statement_List2_free, BE_Statement_List2_PushBack,
+       [](FF_TransferTree *t, BE_STATEMENT *x, int) { t->addTransfer(x, FALSE, 0); },
+       [](FF_TransferTree *t, int i, FXbool on) { t->selectTransfer(i, on); },
+       [](FF_TransferTree *t, int i) { t->makeTransferVisible(i); }},
+      "Group for statement not found, reassigning to root", "views/ff_transfertree.cpp",
+      false);  // a position past the last column does nothing
+  c.make = [](FXComposite *p) {
+    auto *t = new FF_TransferTree(p);
+    t->addColumn(FF_TransferTree::COLUMN_NAME, 200);
+    t->addColumn(FF_TransferTree::COLUMN_AMOUNT, 100);
+    return t;
+  };
+  c.selectedIds = [](FXFoldingList *t) {
+    BE_STATEMENT_LIST2 *list = BE_Statement_List2_new();
+    static_cast<FF_TransferTree *>(t)->getSelectedTransfers(list, FF_LIST_POINTERS);
+    std::vector<int> ids = idsOf<BE_Statement_List2_First, BE_Statement_List2Iterator_Data,
+                                 BE_Statement_List2Iterator_Next, BE_Statement_List2Iterator_free>(
+        list, [](const BE_STATEMENT *st) { return (int)BE_Statement_GetId(st); });
+    BE_Statement_List2_free(list);
+    return ids;
+  };
+  c.missingGroupLevel = VELK_LoggerLevel_Info;
+  return c;
+}
+
+TreeCase jobTreeCase() {
+  TreeCase c = recordCase<FF_JobTree, BE_JOB, BE_JOB_LIST2, &FF_JobTree::findJobItemById, &FF_JobTree::getCurrentJob,
+                          &FF_JobTree::getFirstSelectedJob, &FF_JobTree::getSelectedJobs, BE_Job_List2_First,
+                          BE_Job_List2Iterator_Data, BE_Job_List2Iterator_Next, BE_Job_List2Iterator_free>(
+      "jobs",
+      {newJob, BE_Job_GetId, BE_Job_List2_new, BE_Job_List2_free, BE_Job_List2_PushBack,
+       [](FF_JobTree *t, BE_JOB *x, int) { t->addJob(x, 0); },
+       [](FF_JobTree *t, int i, FXbool on) { t->selectJob(i, on); },
+       [](FF_JobTree *t, int i) { t->makeJobVisible(i); }},
+      "Task not found, reassigning to root", "views/ff_jobtree.cpp");
+  c.grouped = false;
+  return c;
+}
+
+TreeCase printDocCase() {
+  TreeCase c = recordCase<FF_PrintDocTree, BR_PRINT_DOC, BR_PRINT_DOC_LIST2, &FF_PrintDocTree::findDocItemById,
+                          &FF_PrintDocTree::getCurrentDoc, &FF_PrintDocTree::getFirstSelectedDoc,
+                          &FF_PrintDocTree::getSelectedDocs, BR_PrintDoc_List2_First, BR_PrintDoc_List2Iterator_Data,
+                          BR_PrintDoc_List2Iterator_Next, BR_PrintDoc_List2Iterator_free>(
+      "print_documents",
+      {newDoc, BR_PrintDoc_GetId, BR_PrintDoc_List2_new, BR_PrintDoc_List2_free, BR_PrintDoc_List2_PushBack,
+       // the row holds a reference of its own: the caller drops its one
+       [](FF_PrintDocTree *t, BR_PRINT_DOC *x, int) {
+         t->addDoc(x, FALSE);
+         BR_PrintDoc_free(x);
+       },
+       [](FF_PrintDocTree *t, int i, FXbool on) { t->selectDoc(i, on); },
+       [](FF_PrintDocTree *t, int i) { t->makeDocVisible(i); }},
+      nullptr, nullptr, false);  // the base's sort: folders by name, no column compares
+  c.grouped = false;
+  return c;
+}
+
 // ---- The vehicle, refueling and counter trees -------------------------------------------
-// They log a missing group at info level (their own tests check the line); refuelings and
-// readings always sit at the root. Each is asked through the methods of its Part.
+// They log a missing group at info level; refuelings and readings always sit at the root. Each is asked through the
+// methods of its Part.
 
 // The ids of the records a tree handed out into a pointer list, in list order.
 template <class Record, class List, class ForEach, class Id>
@@ -241,43 +490,45 @@ std::vector<int> listedIds(List *list, ForEach forEach, Id id) {
 
 // A case of a tree of the block: Add(tree, id, groupId) fills it, the rest are its methods.
 template <class Tree, class Record, class List2>
-TreeCase typedTreeCase(const char *name, bool grouped, void (*add)(Tree *, int, int),
-                       FXFoldingItem *(*find)(Tree *, int), Record *(*current)(Tree *),
+TreeCase typedTreeCase(const char *name, const char *missingGroupLine, const char *sourceFile,
+                       void (*add)(Tree *, int, int), FXFoldingItem *(*find)(Tree *, int), Record *(*current)(Tree *),
                        Record *(*firstSelected)(Tree *), void (*selected)(Tree *, List2 *),
                        void (*select)(Tree *, int, FXbool), void (*makeVisible)(Tree *, int),
                        uint32_t (*getId)(const Record *), List2 *(*newList)(), void (*freeList)(List2 *),
                        Record *(*forEach)(List2 *, Record *(*)(Record *, void *), void *)) {
   auto tree = [](FXFoldingList *t) { return static_cast<Tree *>(t); };
   auto id = [getId](const Record *r) { return r ? static_cast<int>(getId(r)) : 0; };
-  return {name,
-          [](FXComposite *p) {
-            auto *t = new Tree(p);
-            t->addColumn(1, 100);
-            return t;
-          },
-          grouped,
-          [tree, add](FXFoldingList *t, int i, int gid) { add(tree(t), i, gid); },
-          [tree, find](FXFoldingList *t, int i) { return find(tree(t), i); },
-          [tree, id, current](FXFoldingList *t) { return id(current(tree(t))); },
-          [tree, id, firstSelected](FXFoldingList *t) { return id(firstSelected(tree(t))); },
-          [tree, selected, getId, newList, freeList, forEach](FXFoldingList *t) {
-            List2 *list = newList();
-            selected(tree(t), list);
-            std::vector<int> ids = listedIds<Record>(list, forEach, getId);
-            freeList(list);
-            return ids;
-          },
-          [tree, select](FXFoldingList *t, int i, FXbool on) { select(tree(t), i, on); },
-          [tree, makeVisible](FXFoldingList *t, int i) { makeVisible(tree(t), i); },
-          nullptr,
-          nullptr,
-          false,
-          0};
+  TreeCase c = {name,
+                [](FXComposite *p) {
+                  auto *t = new Tree(p);
+                  t->addColumn(1, 100);
+                  return t;
+                },
+                missingGroupLine != nullptr,
+                [tree, add](FXFoldingList *t, int i, int gid) { add(tree(t), i, gid); },
+                [tree, find](FXFoldingList *t, int i) { return find(tree(t), i); },
+                [tree, id, current](FXFoldingList *t) { return id(current(tree(t))); },
+                [tree, id, firstSelected](FXFoldingList *t) { return id(firstSelected(tree(t))); },
+                [tree, selected, getId, newList, freeList, forEach](FXFoldingList *t) {
+                  List2 *list = newList();
+                  selected(tree(t), list);
+                  std::vector<int> ids = listedIds<Record>(list, forEach, getId);
+                  freeList(list);
+                  return ids;
+                },
+                [tree, select](FXFoldingList *t, int i, FXbool on) { select(tree(t), i, on); },
+                [tree, makeVisible](FXFoldingList *t, int i) { makeVisible(tree(t), i); },
+                missingGroupLine,
+                sourceFile,
+                false,
+                0};
+  c.missingGroupLevel = VELK_LoggerLevel_Info;
+  return c;
 }
 
 TreeCase vehicleCase() {
   return typedTreeCase<FF_VehicleTree, BE_VEHICLE, BE_VEHICLE_LIST2>(
-      "vehicles", true,
+      "vehicles", "Group for vehicle not found, reassigning to root", "views/ff_vehicletree.cpp",
       [](FF_VehicleTree *t, int i, int gid) {
         BE_VEHICLE *v = BE_Vehicle_new();
         BE_Vehicle_SetId(v, i);
@@ -295,7 +546,7 @@ TreeCase vehicleCase() {
 
 TreeCase refuelingCase() {
   return typedTreeCase<FF_RefuelingTree, BE_REFUELING, BE_REFUELING_LIST2>(
-      "refuelings", false,
+      "refuelings", nullptr, nullptr,
       [](FF_RefuelingTree *t, int i, int) {
         BE_REFUELING *r = BE_Refueling_new();
         BE_Refueling_SetId(r, i);
@@ -312,7 +563,7 @@ TreeCase refuelingCase() {
 
 TreeCase counterTypeCase() {
   return typedTreeCase<FF_CounterTypeTree, BE_COUNTER_TYPE, BE_COUNTER_TYPE_LIST2>(
-      "counter types", true,
+      "counter types", "Group for counter type not found, reassigning to root", "views/ff_countertypetree.cpp",
       [](FF_CounterTypeTree *t, int i, int gid) {
         BE_COUNTER_TYPE *ct = BE_CounterType_new();
         BE_CounterType_SetId(ct, i);
@@ -330,7 +581,7 @@ TreeCase counterTypeCase() {
 
 TreeCase counterValueCase() {
   return typedTreeCase<FF_CounterValueTree, BE_COUNTER_VALUE, BE_COUNTER_VALUE_LIST2>(
-      "counter values", false,
+      "counter values", nullptr, nullptr,
       [](FF_CounterValueTree *t, int i, int) {
         BE_COUNTER_VALUE *cv = BE_CounterValue_new();
         BE_CounterValue_SetId(cv, i);
@@ -383,9 +634,9 @@ TEST_P(TreeRowsTest, ObjectsGoUnderTheirFolderAndToTheRootWithTheTreesLineWhenIt
   EXPECT_EQ(nullptr, c.find(tree_, 3)->getParent());
   EXPECT_EQ(nullptr, c.find(tree_, 42));
   if (c.missingGroupLine) {
-    EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, c.missingGroupLine));
+    EXPECT_EQ(1, log.count(c.missingGroupLevel, c.missingGroupLine));
     // The line names the tree that added the object, not the shared helper.
-    EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, c.sourceFile));
+    EXPECT_EQ(1, log.count(c.missingGroupLevel, c.sourceFile));
   } else {
     EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "reassigning to root"));
   }
@@ -439,7 +690,9 @@ TEST_P(TreeRowsTest, SortingByAColumnWithoutCompareKeepsTheOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, TreeRowsTest,
-                         ::testing::Values(groupCase(), currencyCase(), bankAccountCase(), jobCase(), accountCase()),
+                         ::testing::Values(groupCase(), currencyCase(), bankAccountCase(), jobCase(), accountCase(),
+                                           partnerCase(), taxCase(), itemCase(), addressCase(), settingsCase(),
+                                           transferCase(), jobTreeCase(), printDocCase()),
                          [](const ::testing::TestParamInfo<TreeCase> &info) {
                            std::string name = info.param.name;
                            for (char &ch : name)
@@ -474,6 +727,143 @@ TEST(MarkupEscape, RecordValuesStayTextInAMarkupCell) {
   };
   for (const Case &c : cases) EXPECT_STREQ(ffMarkupEscape(c.in).text(), c.out) << c.in;
   EXPECT_STREQ(ffMarkupEscape(nullptr).text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A tree that hands its records out in the list modes: how to fill it and how to ask.
+template <class Tree, class Record, class List>
+struct ListModeTree {
+  Record *(*newRecord)(int id, uint32_t groupId);
+  void (*add)(Tree *, Record *);
+  void (*handOut)(Tree *, List *, int mode);
+  List *(*newList)();
+  void (*freeList)(List *);
+  uint32_t (*idOf)(const Record *);
+  void (*freeRecord)(Record *);
+  int otherModes;  // what a mode other than 0, 1 and 2 acts as
+};
+
+class ListModesTest : public foxtest::FoxTest {
+protected:
+  void SetUp() override {
+    FoxTest::SetUp();
+    win_ = guitest::newWindow("modes", 500, 300);
+  }
+  void TearDown() override {
+    delete win_;
+    FoxTest::TearDown();
+  }
+
+  // Mode 0 hands out the tree's own records, 1 copies and 2 the same records with a reference;
+  // copies and references outlive the tree (ASan reports a record read after it was freed),
+  // and the caller frees exactly what it was given.
+  template <auto First, auto Data, auto Next, auto FreeIterator, class Tree, class Record, class List>
+  void check(const char *name, const ListModeTree<Tree, Record, List> &t) {
+    for (int mode : {0, 1, 2, 5}) {
+      SCOPED_TRACE(std::string(name) + " mode " + std::to_string(mode));
+      const int acts = mode >= 0 && mode <= 2 ? mode : t.otherModes;
+      auto *tree = new Tree(win_);
+      tree->create();
+      t.add(tree, t.newRecord(1, 0));
+      t.add(tree, t.newRecord(2, 0));
+      std::vector<Record *> own = records<First, Data, Next, FreeIterator>(t, tree, 0);
+      std::vector<Record *> out = records<First, Data, Next, FreeIterator>(t, tree, mode);
+      ASSERT_EQ(2u, own.size());
+      ASSERT_EQ(2u, out.size());
+      EXPECT_EQ(acts == 1, own[0] != out[0] && own[1] != out[1]);
+      delete tree;
+      if (acts == 0) continue;
+      std::vector<int> ids;
+      for (Record *r : out) {
+        ids.push_back((int)t.idOf(r));
+        t.freeRecord(r);
+      }
+      EXPECT_EQ((std::vector<int>{1, 2}), ids);
+    }
+  }
+
+  template <auto First, auto Data, auto Next, auto FreeIterator, class Tree, class Record, class List>
+  std::vector<Record *> records(const ListModeTree<Tree, Record, List> &t, Tree *tree, int mode) {
+    List *list = t.newList();
+    t.handOut(tree, list, mode);
+    std::vector<Record *> out;
+    auto *it = First(list);
+    for (Record *r = it ? Data(it) : nullptr; r; r = Next(it)) out.push_back(r);
+    if (it) FreeIterator(it);
+    t.freeList(list);
+    return out;
+  }
+
+  FXMainWindow *win_ = nullptr;
+};
+
+TEST_F(ListModesTest, TreesHandOutPointersCopiesAndReferences) {
+  check<BE_Partner_List2_First, BE_Partner_List2Iterator_Data, BE_Partner_List2Iterator_Next,
+        BE_Partner_List2Iterator_free>(
+      "partners",
+      ListModeTree<FF_PartnerTree, BE_PARTNER, BE_PARTNER_LIST2>{
+          newPartner, [](FF_PartnerTree *t, BE_PARTNER *p) { t->addPartner(p); },
+          [](FF_PartnerTree *t, BE_PARTNER_LIST2 *l, int mode) { t->getPartners(l, mode); }, BE_Partner_List2_new,
+          BE_Partner_List2_free, BE_Partner_GetId, BE_Partner_free, FF_LIST_REFERENCES});
+  check<BE_Tax_List2_First, BE_Tax_List2Iterator_Data, BE_Tax_List2Iterator_Next, BE_Tax_List2Iterator_free>(
+      "taxes", ListModeTree<FF_TaxTree, BE_TAX, BE_TAX_LIST2>{
+                   newTax, [](FF_TaxTree *t, BE_TAX *x) { t->addTax(x); },
+                   [](FF_TaxTree *t, BE_TAX_LIST2 *l, int mode) { t->getTaxes(l, mode); }, BE_Tax_List2_new,
+                   BE_Tax_List2_free, BE_Tax_GetId, BE_Tax_free, FF_LIST_REFERENCES});
+  check<BE_Item_List2_First, BE_Item_List2Iterator_Data, BE_Item_List2Iterator_Next, BE_Item_List2Iterator_free>(
+      "items", ListModeTree<FF_ItemTree, BE_ITEM, BE_ITEM_LIST2>{
+                   newItem, [](FF_ItemTree *t, BE_ITEM *x) { t->addEngineItem(x); },
+                   [](FF_ItemTree *t, BE_ITEM_LIST2 *l, int mode) { t->getEngineItems(l, mode); }, BE_Item_List2_new,
+                   BE_Item_List2_free, BE_Item_GetId, BE_Item_free, FF_LIST_REFERENCES});
+  check<BR_Report2_Settings_List2_First, BR_Report2_Settings_List2Iterator_Data, BR_Report2_Settings_List2Iterator_Next,
+        BR_Report2_Settings_List2Iterator_free>(
+      "report profiles",
+      ListModeTree<FF_Report2SettingsTree, BR_REPORT2_SETTINGS, BR_REPORT2_SETTINGS_LIST2>{
+          newSettings, [](FF_Report2SettingsTree *t, BR_REPORT2_SETTINGS *x) { t->addSettings(x); },
+          [](FF_Report2SettingsTree *t, BR_REPORT2_SETTINGS_LIST2 *l, int mode) { t->getSettings(l, mode); },
+          BR_Report2_Settings_List2_new, BR_Report2_Settings_List2_free, BR_Report2_Settings_GetId,
+          BR_Report2_Settings_free, FF_LIST_REFERENCES});
+  check<BE_Job_List2_First, BE_Job_List2Iterator_Data, BE_Job_List2Iterator_Next, BE_Job_List2Iterator_free>(
+      "jobs", ListModeTree<FF_JobTree, BE_JOB, BE_JOB_LIST2>{
+                  newJob, [](FF_JobTree *t, BE_JOB *x) { t->addJob(x, 0); },
+                  [](FF_JobTree *t, BE_JOB_LIST2 *l, int mode) { t->getJobs(l, mode); }, BE_Job_List2_new,
+                  BE_Job_List2_free, BE_Job_GetId, BE_Job_free, FF_LIST_REFERENCES});
+  // The transfer tree hands out the selected transfers; other modes act as 0.
+  check<BE_Statement_List2_First, BE_Statement_List2Iterator_Data, BE_Statement_List2Iterator_Next,
+        BE_Statement_List2Iterator_free>(
+      "transfers",
+      ListModeTree<FF_TransferTree, BE_STATEMENT, BE_STATEMENT_LIST2>{
+          newTransfer, [](FF_TransferTree *t, BE_STATEMENT *x) { t->addTransfer(x, TRUE, 0); },
+          [](FF_TransferTree *t, BE_STATEMENT_LIST2 *l, int mode) {
+            t->selectTransfer(1, TRUE);
+            t->selectTransfer(2, TRUE);
+            t->getSelectedTransfers(l, mode);
+          },
+          BE_Statement_List2_new, BE_Statement_List2_free, BE_Statement_GetId, BE_Statement_free, FF_LIST_POINTERS});
+}
+
+// Handing in: the transfer tree takes copies, references or (any other mode) the records.
+TEST_F(ListModesTest, TransfersComeInAsPointersCopiesOrReferences) {
+  for (int mode : {0, 1, 2, 7}) {
+    SCOPED_TRACE(mode);
+    auto *tree = new FF_TransferTree(win_);
+    tree->create();
+    be::StatementList2Ptr list(BE_Statement_List2_new());
+    BE_STATEMENT *st = newTransfer(4, 0);
+    BE_Statement_List2_PushBack(list.get(), st);
+    tree->addTransfers(list.get(), mode, TRUE);
+    FF_TransferTreeItem *item = tree->findTransferItemById(4);
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ(mode == 1, item->getTransfer() != st);
+    delete tree;
+    if (mode == 1 || mode == 2) {
+      EXPECT_EQ(4u, BE_Statement_GetId(st));  // still alive: a copy went in, or a reference of the tree's own
+      BE_Statement_free(st);
+    }
+  }
 }
 
 }  // namespace
