@@ -88,7 +88,7 @@ void FF_CounterTypeTree::addCounterType(BE_COUNTER_TYPE *ct, FXbool flat, int co
 
 void FF_CounterTypeTree::addCounterTypes(const BE_COUNTER_TYPE_LIST2 *list, int mode, FXbool flat) {
   ffForEachListed(list, BE_CounterType_List2_ForEach, [&](BE_COUNTER_TYPE *ct) {
-    addCounterType(inListMode<CounterTypeRows>(ct, mode, ffOtherModesAsPointers(mode)), flat, 0);
+    addCounterType(inListMode<CounterTypeRows>(ct, mode, FF_LIST_POINTERS), flat, 0);
   });
 }
 
@@ -107,7 +107,7 @@ BE_COUNTER_TYPE *FF_CounterTypeTree::getFirstSelectedCounterType() const {
 }
 
 void FF_CounterTypeTree::getSelectedCounterTypes(BE_COUNTER_TYPE_LIST2 *list, int mode) const {
-  handOutObjects<CounterTypeRows>(this, true, mode, ffOtherModesAsPointers(mode),
+  handOutObjects<CounterTypeRows>(this, true, mode, FF_LIST_POINTERS,
                                   [list](BE_COUNTER_TYPE *ct) { BE_CounterType_List2_PushBack(list, ct); });
 }
 

@@ -187,7 +187,7 @@ void FF_CounterValueTree::addCounterValue(BE_COUNTER_VALUE *cv, int colorMode) {
 
 void FF_CounterValueTree::addCounterValues(const BE_COUNTER_VALUE_LIST2 *list, int mode) {
   ffForEachListed(list, BE_CounterValue_List2_ForEach, [&](BE_COUNTER_VALUE *cv) {
-    addCounterValue(inListMode<CounterValueRows>(cv, mode, ffOtherModesAsPointers(mode)), 0);
+    addCounterValue(inListMode<CounterValueRows>(cv, mode, FF_LIST_POINTERS), 0);
   });
 }
 
@@ -206,7 +206,7 @@ BE_COUNTER_VALUE *FF_CounterValueTree::getFirstSelectedCounterValue() const {
 }
 
 void FF_CounterValueTree::getSelectedCounterValues(BE_COUNTER_VALUE_LIST2 *list, int mode) const {
-  handOutObjects<CounterValueRows>(this, true, mode, ffOtherModesAsPointers(mode),
+  handOutObjects<CounterValueRows>(this, true, mode, FF_LIST_POINTERS,
                                    [list](BE_COUNTER_VALUE *cv) { BE_CounterValue_List2_PushBack(list, cv); });
 }
 

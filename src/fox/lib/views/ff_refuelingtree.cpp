@@ -130,9 +130,8 @@ void FF_RefuelingTree::addRefueling(BE_REFUELING *r, int colorMode) {
 }
 
 void FF_RefuelingTree::addRefuelings(const BE_REFUELING_LIST2 *list, int mode) {
-  ffForEachListed(list, BE_Refueling_List2_ForEach, [&](BE_REFUELING *r) {
-    addRefueling(inListMode<RefuelingRows>(r, mode, ffOtherModesAsPointers(mode)), 0);
-  });
+  ffForEachListed(list, BE_Refueling_List2_ForEach,
+                  [&](BE_REFUELING *r) { addRefueling(inListMode<RefuelingRows>(r, mode, FF_LIST_POINTERS), 0); });
 }
 
 FF_RefuelingTreeItem *FF_RefuelingTree::findRefuelingItemById(int id) const {
@@ -148,7 +147,7 @@ BE_REFUELING *FF_RefuelingTree::getCurrentRefueling() const { return currentObje
 BE_REFUELING *FF_RefuelingTree::getFirstSelectedRefueling() const { return firstSelectedObject<RefuelingRows>(this); }
 
 void FF_RefuelingTree::getSelectedRefuelings(BE_REFUELING_LIST2 *list, int mode) const {
-  handOutObjects<RefuelingRows>(this, true, mode, ffOtherModesAsPointers(mode),
+  handOutObjects<RefuelingRows>(this, true, mode, FF_LIST_POINTERS,
                                 [list](BE_REFUELING *r) { BE_Refueling_List2_PushBack(list, r); });
 }
 

@@ -42,12 +42,6 @@ bool ffAddNamedColumn(FXFoldingList *tree, FF_ColumnTypes<Limit> &columns, const
   return true;
 }
 
-// The otherModes argument of FF_GroupTree::inListMode and handOutObjects for the trees that
-// take mode 2 as new references and every mode but 0, 1 and 2 as 0.
-inline int ffOtherModesAsPointers(int mode) {
-  return mode == FF_LIST_REFERENCES ? FF_LIST_REFERENCES : FF_LIST_POINTERS;
-}
-
 // visit(record) for each record of a generated pointer list, in list order; the list is only
 // read.
 template <class Record, class List, class Visit>

@@ -109,9 +109,8 @@ void FF_VehicleTree::addVehicle(BE_VEHICLE *v, FXbool flat, int colorMode) {
 }
 
 void FF_VehicleTree::addVehicles(const BE_VEHICLE_LIST2 *list, int mode, FXbool flat) {
-  ffForEachListed(list, BE_Vehicle_List2_ForEach, [&](BE_VEHICLE *v) {
-    addVehicle(inListMode<VehicleRows>(v, mode, ffOtherModesAsPointers(mode)), flat, 0);
-  });
+  ffForEachListed(list, BE_Vehicle_List2_ForEach,
+                  [&](BE_VEHICLE *v) { addVehicle(inListMode<VehicleRows>(v, mode, FF_LIST_POINTERS), flat, 0); });
 }
 
 FF_VehicleTreeItem *FF_VehicleTree::findVehicleItemById(int id) const {
@@ -127,7 +126,7 @@ BE_VEHICLE *FF_VehicleTree::getCurrentVehicle() const { return currentObject<Veh
 BE_VEHICLE *FF_VehicleTree::getFirstSelectedVehicle() const { return firstSelectedObject<VehicleRows>(this); }
 
 void FF_VehicleTree::getSelectedVehicles(BE_VEHICLE_LIST2 *list, int mode) const {
-  handOutObjects<VehicleRows>(this, true, mode, ffOtherModesAsPointers(mode),
+  handOutObjects<VehicleRows>(this, true, mode, FF_LIST_POINTERS,
                               [list](BE_VEHICLE *v) { BE_Vehicle_List2_PushBack(list, v); });
 }
 
