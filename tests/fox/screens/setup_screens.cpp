@@ -29,6 +29,7 @@
 #include <zentavo/accountspec.h>
 
 #include "foxbook.h"
+#include "object_trees.h"
 #include "testsupport.h"
 
 namespace {
@@ -463,6 +464,7 @@ int main(int argc, char **argv) {
   shootTransfers();
   shootJobs();
   shootRecordTrees();
+  shootObjectTrees(save, BE_Commodity_GetId(eur));
   delete owner;
 
   app->setBook(nullptr);

@@ -2,8 +2,6 @@
 
 #include <iterator>
 
-#include <velkano/date.h>
-#include <velkano/holders.h>
 #include <zentavo/value.h>
 
 #include <app/ff_tr.h>
@@ -80,19 +78,13 @@ FXString firstOf(const char *a, const char *b) {
   return hasText(b) ? FXString(b) : FXString();
 }
 
-FXString dateText(const VELK_DATE *date) {
-  velk::BufferPtr buf = velk::newBuffer(32);
-  if (VELK_Date_toStringWithTemplate(date, FF_Tr("YYYY/MM/DD"), buf.get()) < 0) return FXString();
-  return VELK_Buffer_GetStart(buf.get());
-}
-
 FXString statementRequestText(const ZV_TRANSACTION *job) {
   const VELK_DATE *first = ZV_Transaction_GetFirstDate(job);
   const VELK_DATE *last = ZV_Transaction_GetLastDate(job);
   if (first && last)
-    return FXStringFormat("Get statements from %s to %s", dateText(first).text(), dateText(last).text());
-  if (first) return FXStringFormat("Get statements from %s on", dateText(first).text());
-  if (last) return FXStringFormat("Get statements up until %s", dateText(last).text());
+    return FXStringFormat("Get statements from %s to %s", ffDateText(first).text(), ffDateText(last).text());
+  if (first) return FXStringFormat("Get statements from %s on", ffDateText(first).text());
+  if (last) return FXStringFormat("Get statements up until %s", ffDateText(last).text());
   return FF_Tr("Get latest statements");
 }
 
@@ -114,8 +106,9 @@ FXString transferText(const ZV_TRANSACTION *job, bool sepa) {
   }
   FXString amount = FF_Tr("Unknown amount!");
   if (const ZV_VALUE *value = ZV_Transaction_GetValue(job)) {
-    velk::BufferPtr buf = velk::newBuffer(32);
-    if (ZV_Value_toHumanReadableString(value, buf.get(), 2, 0) >= 0) amount = VELK_Buffer_GetStart(buf.get());
+    FXString text =
+        ffBufferText([value](VELK_BUFFER *buf) { return ZV_Value_toHumanReadableString(value, buf, 2, 0); });
+    if (!text.empty()) amount = text;
   }
   return FXStringFormat(FF_Tr(sepa ? "Transfer %s to %s (SEPA)" : "Transfer %s to %s"), amount.text(),
                         recipient.text());

@@ -1,46 +1,51 @@
 #include <views/ff_listitem.h>
 
 namespace {
-constexpr FXint kPad = 4;
-}
+// Room between the icon and the label.
+constexpr FXint kGap = 4;
+// The content is drawn this far right of the cell's centre.
+constexpr FXint kShift = 3;
+}  // namespace
 
 FXIMPLEMENT(FF_ListItem, FXListItem, nullptr, 0)
 
 FF_ListItem::FF_ListItem(const FXString &text, FXIcon *icon, void *data) : FXListItem(text, icon, data) {}
 
+FF_ListItem::~FF_ListItem() = default;
+
+FXint FF_ListItem::iconSize() const { return icon ? FXMAX(icon->getHeight(), 0) : 0; }
+
 FXint FF_ListItem::getWidth(const FXList *list) const {
-  FXint w = 0;
-  if (icon) w = icon->getWidth();
-  if (!label.empty()) w = FXMAX(w, list->getFont()->getTextWidth(label));
-  return w + 2 * kPad;
+  const FXint textWidth = label.empty() ? 0 : list->getFont()->getTextWidth(label);
+  return FXMAX(iconSize(), textWidth);
 }
 
 FXint FF_ListItem::getHeight(const FXList *list) const {
-  FXint h = 0;
-  if (icon) h += icon->getHeight() + kPad;
-  if (!label.empty()) h += list->getFont()->getFontHeight();
-  return h + 2 * kPad;
+  const FXint is = iconSize();
+  const FXint th = label.empty() ? 0 : list->getFont()->getFontHeight();
+  if (is > 0 && th > 0) return is + kGap + th;
+  return is + th;
 }
 
 void FF_ListItem::draw(const FXList *list, FXDC &dc, FXint x, FXint y, FXint w, FXint h) {
-  FXFont *font = list->getFont();
-  if (isSelected())
-    dc.setForeground(list->getSelBackColor());
-  else
-    dc.setForeground(list->getBackColor());
+  dc.setForeground(isSelected() ? list->getSelBackColor() : list->getBackColor());
   dc.fillRectangle(x, y, w, h);
-  FXint yy = y + kPad;
-  if (icon) {
-    dc.drawIcon(icon, x + (w - icon->getWidth()) / 2, yy);
-    yy += icon->getHeight() + kPad;
+  if (hasFocus()) dc.drawFocusRectangle(x + 1, y + 1, w - 2, h - 2);
+
+  FXint top = y + (h - getHeight(list)) / 2;
+  const FXint is = iconSize();
+  if (is > 0) {
+    dc.drawIcon(icon, x + (w - is) / 2 + kShift, top);
+    top += is + kGap;
   }
-  if (!label.empty()) {
-    dc.setFont(font);
-    dc.setForeground(isSelected() ? list->getSelTextColor() : list->getTextColor());
-    FXint tw = font->getTextWidth(label);
-    dc.drawText(x + (w - tw) / 2, yy + font->getFontAscent(), label);
-  }
-  if (hasFocus()) {
-    dc.drawFocusRectangle(x + 1, y + 1, w - 2, h - 2);
-  }
+  if (label.empty()) return;
+  FXFont *font = list->getFont();
+  dc.setFont(font);
+  if (!isEnabled())
+    dc.setForeground(makeShadowColor(list->getBackColor()));
+  else if (isSelected())
+    dc.setForeground(list->getSelTextColor());
+  else
+    dc.setForeground(list->getTextColor());
+  dc.drawText(x + (w - font->getTextWidth(label)) / 2 + kShift, top + font->getFontAscent(), label);
 }

@@ -8,6 +8,7 @@
 #include <engine/be_engine.h>
 #include <modules/ff_module.h>
 #include <modules/ff_modulemanager.h>
+#include <views/ff_listitem.h>
 
 #include "foxtest.h"
 #include "recording_module.h"
@@ -19,6 +20,12 @@ std::vector<std::string> events;
 class RecModule : public foxtest::RecordingModule {
 public:
   RecModule(FF_ModuleManager *mm, int id, const char *name) : RecordingModule(mm, id, name, &::events) {}
+};
+
+// A module with an icon of the application's.
+class IconModule : public RecModule {
+public:
+  IconModule(FF_ModuleManager *mm, int id, const char *name, FXIcon *ic) : RecModule(mm, id, name) { icon = ic; }
 };
 
 class ModuleManagerTest : public foxtest::FoxTest {
@@ -50,6 +57,26 @@ TEST_F(ModuleManagerTest, TheFirstModuleIsShownAtRegistration) {
   EXPECT_EQ(0, mm->getSwitcher()->getCurrent());
   EXPECT_EQ(3, mm->getModuleList()->getNumItems());
   EXPECT_EQ(FXString("b"), mm->getModuleList()->getItemText(1));
+}
+
+// Each module is listed as an entry showing its icon above its name, with the module as data.
+TEST_F(ModuleManagerTest, EachModuleIsListedWithItsIconAndNameAndItselfAsData) {
+  FXIcon *icon = foxtest::app()->getIcon("minifolder");
+  ASSERT_NE(nullptr, icon);
+  mm->addModule(new IconModule(mm, 1, "Bank Accounts", icon));
+  mm->addModule(new RecModule(mm, 2, "Outbox"));
+  FXList *list = mm->getModuleList();
+  ASSERT_EQ(2, list->getNumItems());
+  for (FXint i = 0; i < 2; i++) {
+    auto *item = dynamic_cast<FF_ListItem *>(list->getItem(i));
+    ASSERT_NE(nullptr, item) << i;
+    EXPECT_EQ(mm->getModules()[i], item->getData());
+    EXPECT_EQ(mm->getModules()[i]->getName(), item->getText());
+    EXPECT_EQ(mm->getModules()[i]->getIcon(), item->getIcon());
+  }
+  EXPECT_EQ(icon, list->getItem(0)->getIcon());
+  // The entry is as high as its icon, the gap and one line of the list's font.
+  EXPECT_EQ(icon->getHeight() + 4 + list->getFont()->getFontHeight(), list->getItem(0)->getHeight(list));
 }
 
 TEST_F(ModuleManagerTest, BroadcastsReachEveryModuleOnceInRegistrationOrder) {

@@ -1,5 +1,6 @@
 // The cell tree of bank accounts: the cells of the chosen column types, amount cells with
 // their colours and numeric order, status flags, and group placement.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,52 @@ TEST_F(BankAccountTree2Test, FlagsLiveInTheStatusCellOnly) {
   FXXBaseTreeItem *other = plain.addBankAccount(account(2, "B"), nullptr, nullptr);
   plain.setItemFlags(other, 3);  // no status cell: nothing happens
   EXPECT_EQ(0, plain.getItemFlags(other));
+}
+
+// Bit 0 chooses "paid_full" over a blank icon at the cell's left edge, bit 1 "retrieve" over a
+// blank 4 pixels right of it; the cell is as high as the highest icon and 4 pixels.
+TEST_F(BankAccountTree2Test, FlagBitsChooseTheStatusIcons) {
+  FF_App *app = foxtest::app();
+  FXIcon *paid = app->getIcon("paid_full"), *retrieve = app->getIcon("retrieve"), *blank = app->getIcon("empty16x16");
+  ASSERT_TRUE(paid && retrieve && blank);
+  tree_->create();
+  const FXint w = 60, h = 30;
+  // The pixels of a w by h picture on white after draw ran on it.
+  auto picture = [&](const std::function<void(FXDC &)> &draw) {
+    FXImage img(app, nullptr, IMAGE_KEEP, w, h);
+    img.create();
+    {
+      FXDCWindow dc(&img);
+      dc.setForeground(FXRGB(255, 255, 255));
+      dc.fillRectangle(0, 0, w, h);
+      draw(dc);
+    }
+    img.restore();
+    std::vector<FXColor> pixels;
+    for (FXint y = 0; y < h; y++)
+      for (FXint x = 0; x < w; x++) pixels.push_back(img.getPixel(x, y));
+    return pixels;
+  };
+  const struct {
+    int flags;
+    FXIcon *first, *second;
+  } cases[] = {{0, blank, blank}, {1, paid, blank}, {2, blank, retrieve}, {3, paid, retrieve}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.flags);
+    FF_BankAccountFlagsColumn cell(c.flags, FXXBASETREECOLUMN_TEXT);
+    cell.layoutForWidth(tree_, w);
+    EXPECT_EQ(FXMAX(FXMAX(paid->getHeight(), retrieve->getHeight()), blank->getHeight()) + 4, cell.getHeight());
+    const auto drawn = picture([&](FXDC &dc) { cell.draw(tree_, nullptr, dc, 2, 0, w - 2, h); });
+    const auto expected = picture([&](FXDC &dc) {
+      dc.drawIcon(c.first, 2, (h - c.first->getHeight()) / 2);
+      dc.drawIcon(c.second, 2 + c.first->getWidth() + 4, (h - c.second->getHeight()) / 2);
+    });
+    EXPECT_TRUE(drawn == expected);
+  }
+  // Two different bits give two different pictures.
+  FF_BankAccountFlagsColumn one(1, FXXBASETREECOLUMN_TEXT), two(2, FXXBASETREECOLUMN_TEXT);
+  EXPECT_FALSE(picture([&](FXDC &dc) { one.draw(tree_, nullptr, dc, 0, 0, w, h); }) ==
+               picture([&](FXDC &dc) { two.draw(tree_, nullptr, dc, 0, 0, w, h); }));
 }
 
 TEST_F(BankAccountTree2Test, AccountsGoUnderTheirGroupOrToTheRootWithAWarning) {

@@ -219,6 +219,14 @@ TEST_F(BankingJobTreeTest, ItemsHoldTheirOwnReference) {
   tree_->addJob(kept.get());
   tree_->clearItems();
   EXPECT_EQ(1u, ZV_Transaction_GetUniqueId(kept.get()));
+
+  // Destroying the tree while the outbox still holds its jobs drops only the tree's references.
+  zv::TransactionPtr queued = job({.id = 2, .command = ZV_Transaction_CommandTransfer});
+  tree_->addJob(queued.get());
+  tree_->addJob(queued.get());
+  delete win_;
+  win_ = nullptr;
+  EXPECT_EQ(ZV_Transaction_CommandTransfer, ZV_Transaction_GetCommand(queued.get()));
 }
 
 }  // namespace

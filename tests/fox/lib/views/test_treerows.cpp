@@ -14,16 +14,20 @@
 #include <views/ff_addresstree.h>
 #include <views/ff_bankaccounttree.h>
 #include <views/ff_bankingjobtree.h>
+#include <views/ff_countertypetree.h>
+#include <views/ff_countervaluetree.h>
 #include <views/ff_currencytree.h>
 #include <views/ff_grouptree.h>
 #include <views/ff_itemtree.h>
 #include <views/ff_jobtree.h>
 #include <views/ff_partnertree.h>
 #include <views/ff_printdoctree.h>
+#include <views/ff_refuelingtree.h>
 #include <views/ff_report2settingstree.h>
 #include <views/ff_taxtree.h>
 #include <views/ff_transfertree.h>
 #include <views/ff_treecells.h>
+#include <views/ff_vehicletree.h>
 
 #include "foxtest.h"
 
@@ -465,6 +469,134 @@ TreeCase printDocCase() {
   return c;
 }
 
+// ---- The vehicle, refueling and counter trees -------------------------------------------
+// They log a missing group at info level; refuelings and readings always sit at the root. Each is asked through the
+// methods of its Part.
+
+// The ids of the records a tree handed out into a pointer list, in list order.
+template <class Record, class List, class ForEach, class Id>
+std::vector<int> listedIds(List *list, ForEach forEach, Id id) {
+  std::vector<int> ids;
+  auto note = [&](Record *r) { ids.push_back(static_cast<int>(id(r))); };
+  forEach(
+      list,
+      [](Record *r, void *n) -> Record * {
+        (*static_cast<decltype(note) *>(n))(r);
+        return nullptr;
+      },
+      &note);
+  return ids;
+}
+
+// A case of a tree of the block: Add(tree, id, groupId) fills it, the rest are its methods.
+template <class Tree, class Record, class List2>
+TreeCase typedTreeCase(const char *name, const char *missingGroupLine, const char *sourceFile,
+                       void (*add)(Tree *, int, int), FXFoldingItem *(*find)(Tree *, int), Record *(*current)(Tree *),
+                       Record *(*firstSelected)(Tree *), void (*selected)(Tree *, List2 *),
+                       void (*select)(Tree *, int, FXbool), void (*makeVisible)(Tree *, int),
+                       uint32_t (*getId)(const Record *), List2 *(*newList)(), void (*freeList)(List2 *),
+                       Record *(*forEach)(List2 *, Record *(*)(Record *, void *), void *)) {
+  auto tree = [](FXFoldingList *t) { return static_cast<Tree *>(t); };
+  auto id = [getId](const Record *r) { return r ? static_cast<int>(getId(r)) : 0; };
+  TreeCase c = {name,
+                [](FXComposite *p) {
+                  auto *t = new Tree(p);
+                  t->addColumn(1, 100);
+                  return t;
+                },
+                missingGroupLine != nullptr,
+                [tree, add](FXFoldingList *t, int i, int gid) { add(tree(t), i, gid); },
+                [tree, find](FXFoldingList *t, int i) { return find(tree(t), i); },
+                [tree, id, current](FXFoldingList *t) { return id(current(tree(t))); },
+                [tree, id, firstSelected](FXFoldingList *t) { return id(firstSelected(tree(t))); },
+                [tree, selected, getId, newList, freeList, forEach](FXFoldingList *t) {
+                  List2 *list = newList();
+                  selected(tree(t), list);
+                  std::vector<int> ids = listedIds<Record>(list, forEach, getId);
+                  freeList(list);
+                  return ids;
+                },
+                [tree, select](FXFoldingList *t, int i, FXbool on) { select(tree(t), i, on); },
+                [tree, makeVisible](FXFoldingList *t, int i) { makeVisible(tree(t), i); },
+                missingGroupLine,
+                sourceFile,
+                false,
+                0};
+  c.missingGroupLevel = VELK_LoggerLevel_Info;
+  return c;
+}
+
+TreeCase vehicleCase() {
+  return typedTreeCase<FF_VehicleTree, BE_VEHICLE, BE_VEHICLE_LIST2>(
+      "vehicles", "Group for vehicle not found, reassigning to root", "views/ff_vehicletree.cpp",
+      [](FF_VehicleTree *t, int i, int gid) {
+        BE_VEHICLE *v = BE_Vehicle_new();
+        BE_Vehicle_SetId(v, i);
+        BE_Vehicle_SetGroupId(v, gid);
+        t->addVehicle(v, FALSE, 0);
+      },
+      [](FF_VehicleTree *t, int i) -> FXFoldingItem * { return t->findVehicleItemById(i); },
+      [](FF_VehicleTree *t) { return t->getCurrentVehicle(); },
+      [](FF_VehicleTree *t) { return t->getFirstSelectedVehicle(); },
+      [](FF_VehicleTree *t, BE_VEHICLE_LIST2 *l) { t->getSelectedVehicles(l, 0); },
+      [](FF_VehicleTree *t, int i, FXbool on) { t->selectVehicle(i, on); },
+      [](FF_VehicleTree *t, int i) { t->makeVehicleVisible(i); }, BE_Vehicle_GetId, BE_Vehicle_List2_new,
+      BE_Vehicle_List2_free, BE_Vehicle_List2_ForEach);
+}
+
+TreeCase refuelingCase() {
+  return typedTreeCase<FF_RefuelingTree, BE_REFUELING, BE_REFUELING_LIST2>(
+      "refuelings", nullptr, nullptr,
+      [](FF_RefuelingTree *t, int i, int) {
+        BE_REFUELING *r = BE_Refueling_new();
+        BE_Refueling_SetId(r, i);
+        t->addRefueling(r, 0);
+      },
+      [](FF_RefuelingTree *t, int i) -> FXFoldingItem * { return t->findRefuelingItemById(i); },
+      [](FF_RefuelingTree *t) { return t->getCurrentRefueling(); },
+      [](FF_RefuelingTree *t) { return t->getFirstSelectedRefueling(); },
+      [](FF_RefuelingTree *t, BE_REFUELING_LIST2 *l) { t->getSelectedRefuelings(l, 0); },
+      [](FF_RefuelingTree *t, int i, FXbool on) { t->selectRefueling(i, on); },
+      [](FF_RefuelingTree *t, int i) { t->makeRefuelingVisible(i); }, BE_Refueling_GetId, BE_Refueling_List2_new,
+      BE_Refueling_List2_free, BE_Refueling_List2_ForEach);
+}
+
+TreeCase counterTypeCase() {
+  return typedTreeCase<FF_CounterTypeTree, BE_COUNTER_TYPE, BE_COUNTER_TYPE_LIST2>(
+      "counter types", "Group for counter type not found, reassigning to root", "views/ff_countertypetree.cpp",
+      [](FF_CounterTypeTree *t, int i, int gid) {
+        BE_COUNTER_TYPE *ct = BE_CounterType_new();
+        BE_CounterType_SetId(ct, i);
+        BE_CounterType_SetGroupId(ct, gid);
+        t->addCounterType(ct, FALSE, 0);
+      },
+      [](FF_CounterTypeTree *t, int i) -> FXFoldingItem * { return t->findCounterTypeItemById(i); },
+      [](FF_CounterTypeTree *t) { return t->getCurrentCounterType(); },
+      [](FF_CounterTypeTree *t) { return t->getFirstSelectedCounterType(); },
+      [](FF_CounterTypeTree *t, BE_COUNTER_TYPE_LIST2 *l) { t->getSelectedCounterTypes(l, 0); },
+      [](FF_CounterTypeTree *t, int i, FXbool on) { t->selectCounterType(i, on); },
+      [](FF_CounterTypeTree *t, int i) { t->makeCounterTypeVisible(i); }, BE_CounterType_GetId,
+      BE_CounterType_List2_new, BE_CounterType_List2_free, BE_CounterType_List2_ForEach);
+}
+
+TreeCase counterValueCase() {
+  return typedTreeCase<FF_CounterValueTree, BE_COUNTER_VALUE, BE_COUNTER_VALUE_LIST2>(
+      "counter values", nullptr, nullptr,
+      [](FF_CounterValueTree *t, int i, int) {
+        BE_COUNTER_VALUE *cv = BE_CounterValue_new();
+        BE_CounterValue_SetId(cv, i);
+        t->addCounterValue(cv, 0);
+      },
+      [](FF_CounterValueTree *t, int i) -> FXFoldingItem * { return t->findCounterValueItemById(i); },
+      [](FF_CounterValueTree *t) { return t->getCurrentCounterValue(); },
+      [](FF_CounterValueTree *t) { return t->getFirstSelectedCounterValue(); },
+      [](FF_CounterValueTree *t, BE_COUNTER_VALUE_LIST2 *l) { t->getSelectedCounterValues(l, 0); },
+      [](FF_CounterValueTree *t, int i, FXbool on) { t->selectCounterValue(i, on); },
+      [](FF_CounterValueTree *t, int i) { t->makeCounterValueVisible(i); }, BE_CounterValue_GetId,
+      BE_CounterValue_List2_new, BE_CounterValue_List2_free, BE_CounterValue_List2_ForEach);
+}
+// ---- end of the vehicle, refueling and counter trees --------------------------------------
+
 class TreeRowsTest : public foxtest::FoxTest, public ::testing::WithParamInterface<TreeCase> {
 protected:
   void SetUp() override {
@@ -561,6 +693,16 @@ INSTANTIATE_TEST_SUITE_P(Trees, TreeRowsTest,
                          ::testing::Values(groupCase(), currencyCase(), bankAccountCase(), jobCase(), accountCase(),
                                            partnerCase(), taxCase(), itemCase(), addressCase(), settingsCase(),
                                            transferCase(), jobTreeCase(), printDocCase()),
+                         [](const ::testing::TestParamInfo<TreeCase> &info) {
+                           std::string name = info.param.name;
+                           for (char &ch : name)
+                             if (ch == ' ') ch = '_';
+                           return name;
+                         });
+
+// The vehicle, refueling and counter trees.
+INSTANTIATE_TEST_SUITE_P(VehicleAndMeterTrees, TreeRowsTest,
+                         ::testing::Values(vehicleCase(), refuelingCase(), counterTypeCase(), counterValueCase()),
                          [](const ::testing::TestParamInfo<TreeCase> &info) {
                            std::string name = info.param.name;
                            for (char &ch : name)

@@ -1,0 +1,83 @@
+#pragma once
+// The book's counters (meters of up to three quantities) in their counter groups, one row per
+// counter, with the columns the owner appends by type; each item owns its counter.
+#include <fx.h>
+
+#include <engine/lib/book/be_counter_type.h>
+
+#include "views/ff_grouptree.h"
+#include "views/ff_typedcolumns.h"
+
+class FF_CounterTypeTreeItem : public FF_GroupTreeItem {
+  FXDECLARE(FF_CounterTypeTreeItem)
+protected:
+  FF_CounterTypeTreeItem() = default;
+
+public:
+  // Takes ct over.
+  FF_CounterTypeTreeItem(BE_COUNTER_TYPE *ct, void *data);
+  ~FF_CounterTypeTreeItem() override;
+
+  BE_COUNTER_TYPE *getCounterType() const { return counterType.get(); }
+  // The cell of every column of tree, each followed by a TAB; empty for another kind of tree.
+  FXString getItemText(const FXXCheckTree *tree) const override;
+
+private:
+  be::CounterTypePtr counterType;
+};
+
+class FF_CounterTypeTree : public FF_GroupTree {
+  FXDECLARE(FF_CounterTypeTree)
+protected:
+  FF_CounterTypeTree() = default;
+
+public:
+  // The column types of addColumn.
+  enum ColumnType {
+    COLUMN_NAME = 1,
+    COLUMN_DESCRIPTION,
+    COLUMN_X_LABEL,
+    COLUMN_Y_LABEL,
+    COLUMN_Z_LABEL,
+    COLUMN_TYPE_COUNT
+  };
+  using Columns = FF_ColumnTypes<32>;
+
+  FF_CounterTypeTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
+                     FXint y = 0, FXint w = 0, FXint h = 0);
+  ~FF_CounterTypeTree() override;
+
+  void create() override;
+
+  // Appends a column of a type above with its header (another type or a 33rd column: nothing).
+  void addColumn(int type, int width);
+  // The same with the caller's header text, used as it is; colName must be given.
+  void addColumn(const char *colName, int type, int width);
+  const Columns &getColumns() const { return columns; }
+
+  // Takes ct over and appends its item under its group (flat, group id 0 or a missing group:
+  // the root, the last logged) in colour mode colorMode.
+  void addCounterType(BE_COUNTER_TYPE *ct, FXbool flat, int colorMode);
+  // addCounterType for each counter of the list in list mode (0 the records, 1 copies, 2 new
+  // references; others as 0). The list stays the caller's.
+  void addCounterTypes(const BE_COUNTER_TYPE_LIST2 *list, int mode, FXbool flat);
+
+  FF_CounterTypeTreeItem *findCounterTypeItemById(int id) const;
+  FF_CounterTypeTreeItem *findCounterTypeItemByPtr(const BE_COUNTER_TYPE *ct) const;
+  // The counter of the current item; NULL when there is none or it is a group item.
+  BE_COUNTER_TYPE *getCurrentCounterType() const;
+  BE_COUNTER_TYPE *getFirstSelectedCounterType() const;
+  // Appends the selected counters in list mode (others as 0), depth first.
+  void getSelectedCounterTypes(BE_COUNTER_TYPE_LIST2 *list, int mode) const;
+  // The item's own selected state: no repaint, no message.
+  void selectCounterType(int id, FXbool on);
+  void selectCounterTypeByPtr(const BE_COUNTER_TYPE *ct, FXbool on);
+  void makeCounterTypeVisible(int id);
+
+  // Sorts by the Name column; a position beyond the columns does nothing, another type logs
+  // and keeps the order.
+  void sortByColumn(FXint col, FXbool up) override;
+
+private:
+  Columns columns;
+};

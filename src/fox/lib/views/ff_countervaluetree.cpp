@@ -1,0 +1,223 @@
+#include "views/ff_countervaluetree.h"
+
+#include <iterator>
+
+#include <strovia/value.h>
+#include <velkano/init.h>
+
+#include <app/ff_tr.h>
+#include "views/ff_treecells.h"
+
+namespace {
+
+struct CounterValueRows {
+  using Item = FF_CounterValueTreeItem;
+  static BE_COUNTER_VALUE *record(const Item *i) { return i->getCounterValue(); }
+  static uint32_t id(const BE_COUNTER_VALUE *cv) { return BE_CounterValue_GetId(cv); }
+  static constexpr auto dup = BE_CounterValue_dup;
+  static constexpr auto attach = BE_CounterValue_Attach;
+};
+
+using CV = FF_CounterValueTree;
+
+// Header keys by column type (index 0 names no type).
+constexpr const char *kHeaders[] = {
+    nullptr,
+    FF_N_("BE_CounterType|Date"),
+    FF_N_("BE_CounterType|X-Value"),
+    FF_N_("BE_CounterType|Y-Value"),
+    FF_N_("BE_CounterType|Z-Value"),
+    FF_N_("BE_CounterType|Note"),
+    FF_N_("BE_CounterType|Days-Difference"),
+    FF_N_("BE_CounterType|X-Difference"),
+    FF_N_("BE_CounterType|Y-Difference"),
+    FF_N_("BE_CounterType|Z-Difference"),
+    FF_N_("BE_CounterType|X per day"),
+    FF_N_("BE_CounterType|X per month"),
+    FF_N_("BE_CounterType|X per year"),
+    FF_N_("BE_CounterType|Y per day"),
+    FF_N_("BE_CounterType|Y per month"),
+    FF_N_("BE_CounterType|Y per year"),
+    FF_N_("BE_CounterType|Z per day"),
+    FF_N_("BE_CounterType|Z per month"),
+    FF_N_("BE_CounterType|Z per year"),
+    FF_N_("BE_CounterType|Total X per day"),
+    FF_N_("BE_CounterType|Total X per month"),
+    FF_N_("BE_CounterType|Total X per year"),
+    FF_N_("BE_CounterType|Total Y per day"),
+    FF_N_("BE_CounterType|Total Y per month"),
+    FF_N_("BE_CounterType|Total Y per year"),
+    FF_N_("BE_CounterType|Total Z per day"),
+    FF_N_("BE_CounterType|Total Z per month"),
+    FF_N_("BE_CounterType|Total Z per year"),
+};
+static_assert(std::size(kHeaders) == CV::COLUMN_TYPE_COUNT);
+
+// The figure of each numeric column type (NULL for the date, note and days columns).
+constexpr STV_VALUE *(*kFigures[])(const BE_COUNTER_VALUE *) = {
+    nullptr,
+    nullptr,
+    BE_CounterValue_GetValueX,
+    BE_CounterValue_GetValueY,
+    BE_CounterValue_GetValueZ,
+    nullptr,
+    nullptr,
+    BE_CounterValue_GetDiffX,
+    BE_CounterValue_GetDiffY,
+    BE_CounterValue_GetDiffZ,
+    BE_CounterValue_GetXPerDay,
+    BE_CounterValue_GetXPerMonth,
+    BE_CounterValue_GetXPerYear,
+    BE_CounterValue_GetYPerDay,
+    BE_CounterValue_GetYPerMonth,
+    BE_CounterValue_GetYPerYear,
+    BE_CounterValue_GetZPerDay,
+    BE_CounterValue_GetZPerMonth,
+    BE_CounterValue_GetZPerYear,
+    BE_CounterValue_GetTotalXPerDay,
+    BE_CounterValue_GetTotalXPerMonth,
+    BE_CounterValue_GetTotalXPerYear,
+    BE_CounterValue_GetTotalYPerDay,
+    BE_CounterValue_GetTotalYPerMonth,
+    BE_CounterValue_GetTotalYPerYear,
+    BE_CounterValue_GetTotalZPerDay,
+    BE_CounterValue_GetTotalZPerMonth,
+    BE_CounterValue_GetTotalZPerYear,
+};
+static_assert(std::size(kFigures) == CV::COLUMN_TYPE_COUNT);
+
+// The quantity read (x, y or z) of a numeric column type's figure.
+const STV_VALUE *quantityOf(const BE_COUNTER_VALUE *cv, int type) {
+  int q = 0;
+  if (type <= CV::COLUMN_Z_VALUE)
+    q = type - CV::COLUMN_X_VALUE;
+  else if (type <= CV::COLUMN_Z_DIFFERENCE)
+    q = type - CV::COLUMN_X_DIFFERENCE;
+  else if (type < CV::COLUMN_TOTAL_X_PER_DAY)
+    q = (type - CV::COLUMN_X_PER_DAY) / 3;
+  else
+    q = (type - CV::COLUMN_TOTAL_X_PER_DAY) / 3;
+  return kFigures[CV::COLUMN_X_VALUE + q](cv);
+}
+
+// The figure a cell shows, NULL for an empty cell. A reading holds zero for every figure that
+// was never computed: those of a quantity it lacks, the differences and rates of a reading
+// without a day since the one before (the first reading, or one of the same day), and the
+// totals of a reading without a day since the first, which also has no day since the one before.
+const STV_VALUE *shownFigure(const BE_COUNTER_VALUE *cv, int type) {
+  const STV_VALUE *figure = kFigures[type] ? kFigures[type](cv) : nullptr;
+  if (!figure || type <= CV::COLUMN_Z_VALUE) return figure;
+  if (!quantityOf(cv, type)) return nullptr;
+  if (BE_CounterValue_GetDiffDays(cv) != 0) return figure;
+  if (type < CV::COLUMN_TOTAL_X_PER_DAY) return nullptr;
+  return STV_Value_IsZero(figure) ? nullptr : figure;
+}
+
+template <int Type>
+const STV_VALUE *shown(const BE_COUNTER_VALUE *cv) {
+  return shownFigure(cv, Type);
+}
+
+constexpr FXint (*kColumnCompares[])(const FF_CounterValueTreeItem *, const FF_CounterValueTreeItem *) = {
+    nullptr,
+    ffCompareDateField<CounterValueRows, BE_CounterValue_GetDate>,
+    ffCompareValueField<CounterValueRows, shown<CV::COLUMN_X_VALUE>>,
+    ffCompareValueField<CounterValueRows, shown<CV::COLUMN_Y_VALUE>>,
+    ffCompareValueField<CounterValueRows, shown<CV::COLUMN_Z_VALUE>>,
+    nullptr,  // Note
+    ffCompareNumberField<CounterValueRows, BE_CounterValue_GetDiffDays>,
+    ffCompareValueField<CounterValueRows, shown<CV::COLUMN_X_DIFFERENCE>>,
+    ffCompareValueField<CounterValueRows, shown<CV::COLUMN_Y_DIFFERENCE>>,
+    ffCompareValueField<CounterValueRows, shown<CV::COLUMN_Z_DIFFERENCE>>,
+};
+// The rates and totals, the types after the last entry, have no compare.
+static_assert(std::size(kColumnCompares) == CV::COLUMN_Z_DIFFERENCE + 1);
+using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+
+FXString cellText(const BE_COUNTER_VALUE *cv, int type) {
+  switch (type) {
+  case CV::COLUMN_DATE: return ffDateText(BE_CounterValue_GetDate(cv));
+  case CV::COLUMN_NOTE: return ffMarkupEscape(BE_CounterValue_GetNote(cv));
+  case CV::COLUMN_DAYS_DIFFERENCE:
+    return ffRightAligned(FXStringFormat(FF_Tr("%d"), static_cast<int>(BE_CounterValue_GetDiffDays(cv))));
+  default: {
+    const STV_VALUE *figure = shownFigure(cv, type);
+    return figure ? ffRightAligned(ffAmountText(figure)) : FXString();
+  }
+  }
+}
+
+}  // namespace
+
+FXIMPLEMENT(FF_CounterValueTreeItem, FF_GroupTreeItem, nullptr, 0)
+
+FF_CounterValueTreeItem::FF_CounterValueTreeItem(BE_COUNTER_VALUE *cv, void *data)
+    : FF_GroupTreeItem(nullptr, nullptr, data), counterValue(cv) {}
+
+FF_CounterValueTreeItem::~FF_CounterValueTreeItem() = default;
+
+FXString FF_CounterValueTreeItem::getItemText(const FXXCheckTree *tree) const {
+  auto *t = dynamic_cast<const FF_CounterValueTree *>(tree);
+  if (!t) return FXString();
+  return ffTypedRowText(t->getColumns(), [this](int type) { return cellText(counterValue.get(), type); });
+}
+
+FXIMPLEMENT(FF_CounterValueTree, FF_GroupTree, nullptr, 0)
+
+FF_CounterValueTree::FF_CounterValueTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
+                                         FXint w, FXint h)
+    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {}
+
+FF_CounterValueTree::~FF_CounterValueTree() = default;
+
+void FF_CounterValueTree::create() { FF_GroupTree::create(); }
+
+void FF_CounterValueTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
+
+void FF_CounterValueTree::addColumn(const char *colName, int type, int width) {
+  if (!colName) VELK_AssertFailed("colName", __PRETTY_FUNCTION__, __FILE__, __LINE__);
+  ffAddNamedColumn(this, columns, colName, type, width, kHeaders);
+}
+
+void FF_CounterValueTree::addCounterValue(BE_COUNTER_VALUE *cv, int colorMode) {
+  auto *item = new FF_CounterValueTreeItem(cv, nullptr);
+  applyColorMode(item, colorMode);
+  appendItem(nullptr, item, FALSE);
+}
+
+void FF_CounterValueTree::addCounterValues(const BE_COUNTER_VALUE_LIST2 *list, int mode) {
+  ffForEachListed(list, BE_CounterValue_List2_ForEach, [&](BE_COUNTER_VALUE *cv) {
+    addCounterValue(inListMode<CounterValueRows>(cv, mode, FF_LIST_POINTERS), 0);
+  });
+}
+
+FF_CounterValueTreeItem *FF_CounterValueTree::findCounterValueItemById(int id) const {
+  return findObjectItemById<CounterValueRows>(this, id);
+}
+
+FF_CounterValueTreeItem *FF_CounterValueTree::findCounterValueItemByPtr(const BE_COUNTER_VALUE *cv) const {
+  return findObjectItemByPtr<CounterValueRows>(this, cv);
+}
+
+BE_COUNTER_VALUE *FF_CounterValueTree::getCurrentCounterValue() const { return currentObject<CounterValueRows>(this); }
+
+BE_COUNTER_VALUE *FF_CounterValueTree::getFirstSelectedCounterValue() const {
+  return firstSelectedObject<CounterValueRows>(this);
+}
+
+void FF_CounterValueTree::getSelectedCounterValues(BE_COUNTER_VALUE_LIST2 *list, int mode) const {
+  handOutObjects<CounterValueRows>(this, true, mode, FF_LIST_POINTERS,
+                                   [list](BE_COUNTER_VALUE *cv) { BE_CounterValue_List2_PushBack(list, cv); });
+}
+
+void FF_CounterValueTree::selectCounterValue(int id, FXbool on) { selectObject<CounterValueRows>(this, id, on); }
+
+void FF_CounterValueTree::selectCounterValueByPtr(const BE_COUNTER_VALUE *cv, FXbool on) {
+  selectObjectByPtr<CounterValueRows>(this, cv, on);
+}
+
+void FF_CounterValueTree::makeCounterValueVisible(int id) { makeObjectVisible<CounterValueRows>(this, id); }
+
+void FF_CounterValueTree::sortByColumn(FXint col, FXbool up) {
+  ffSortByColumnType<ColumnSorts>(this, columns, col, up);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// The readings of one counter, one row per reading at the root, with the columns the owner
+// appends by type: the date, the quantities read, the note, and the differences and rates
+// the owner computed into the readings. Each item owns its reading.
+#include <fx.h>
+
+#include <engine/lib/book/be_counter_value.h>
+
+#include "views/ff_grouptree.h"
+#include "views/ff_typedcolumns.h"
+
+class FF_CounterValueTreeItem : public FF_GroupTreeItem {
+  FXDECLARE(FF_CounterValueTreeItem)
+protected:
+  FF_CounterValueTreeItem() = default;
+
+public:
+  // Takes cv over.
+  FF_CounterValueTreeItem(BE_COUNTER_VALUE *cv, void *data);
+  ~FF_CounterValueTreeItem() override;
+
+  BE_COUNTER_VALUE *getCounterValue() const { return counterValue.get(); }
+  // The cell of every column of tree, each followed by a TAB; empty for another kind of tree.
+  FXString getItemText(const FXXCheckTree *tree) const override;
+
+private:
+  be::CounterValuePtr counterValue;
+};
+
+class FF_CounterValueTree : public FF_GroupTree {
+  FXDECLARE(FF_CounterValueTree)
+protected:
+  FF_CounterValueTree() = default;
+
+public:
+  // The column types of addColumn: the reading, then per quantity its difference to the
+  // previous reading, its rates per day, month and year since then, and the same rates since
+  // the first reading.
+  enum ColumnType {
+    COLUMN_DATE = 1,
+    COLUMN_X_VALUE,
+    COLUMN_Y_VALUE,
+    COLUMN_Z_VALUE,
+    COLUMN_NOTE,
+    COLUMN_DAYS_DIFFERENCE,
+    COLUMN_X_DIFFERENCE,
+    COLUMN_Y_DIFFERENCE,
+    COLUMN_Z_DIFFERENCE,
+    COLUMN_X_PER_DAY,
+    COLUMN_X_PER_MONTH,
+    COLUMN_X_PER_YEAR,
+    COLUMN_Y_PER_DAY,
+    COLUMN_Y_PER_MONTH,
+    COLUMN_Y_PER_YEAR,
+    COLUMN_Z_PER_DAY,
+    COLUMN_Z_PER_MONTH,
+    COLUMN_Z_PER_YEAR,
+    COLUMN_TOTAL_X_PER_DAY,
+    COLUMN_TOTAL_X_PER_MONTH,
+    COLUMN_TOTAL_X_PER_YEAR,
+    COLUMN_TOTAL_Y_PER_DAY,
+    COLUMN_TOTAL_Y_PER_MONTH,
+    COLUMN_TOTAL_Y_PER_YEAR,
+    COLUMN_TOTAL_Z_PER_DAY,
+    COLUMN_TOTAL_Z_PER_MONTH,
+    COLUMN_TOTAL_Z_PER_YEAR,
+    COLUMN_TYPE_COUNT
+  };
+  using Columns = FF_ColumnTypes<32>;
+
+  FF_CounterValueTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
+                      FXint y = 0, FXint w = 0, FXint h = 0);
+  ~FF_CounterValueTree() override;
+
+  void create() override;
+
+  // Appends a column of a type above with its header (another type or a 33rd column: nothing).
+  void addColumn(int type, int width);
+  // The same with the caller's header text, used as it is; colName must be given.
+  void addColumn(const char *colName, int type, int width);
+  const Columns &getColumns() const { return columns; }
+
+  // Takes cv over and appends its item at the root in colour mode colorMode.
+  void addCounterValue(BE_COUNTER_VALUE *cv, int colorMode);
+  // addCounterValue for each reading of the list in list mode (0 the records, 1 copies, 2 new
+  // references; others as 0). The list stays the caller's.
+  void addCounterValues(const BE_COUNTER_VALUE_LIST2 *list, int mode);
+
+  FF_CounterValueTreeItem *findCounterValueItemById(int id) const;
+  FF_CounterValueTreeItem *findCounterValueItemByPtr(const BE_COUNTER_VALUE *cv) const;
+  // The reading of the current item; NULL when there is none or it is a group item.
+  BE_COUNTER_VALUE *getCurrentCounterValue() const;
+  BE_COUNTER_VALUE *getFirstSelectedCounterValue() const;
+  // Appends the selected readings in list mode (others as 0), depth first.
+  void getSelectedCounterValues(BE_COUNTER_VALUE_LIST2 *list, int mode) const;
+  // The item's own selected state: no repaint, no message.
+  void selectCounterValue(int id, FXbool on);
+  void selectCounterValueByPtr(const BE_COUNTER_VALUE *cv, FXbool on);
+  void makeCounterValueVisible(int id);
+
+  // Sorts by the column's type (date, quantities read, days and differences); a position
+  // beyond the columns does nothing, another type logs and keeps the order.
+  void sortByColumn(FXint col, FXbool up) override;
+
+private:
+  Columns columns;
+};

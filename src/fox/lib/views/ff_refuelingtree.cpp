@@ -1,0 +1,162 @@
+#include "views/ff_refuelingtree.h"
+
+#include <iterator>
+
+#include <engine/lib/book/be_book.h>
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <app/ff_tr.h>
+#include "views/ff_treecells.h"
+
+namespace {
+
+struct RefuelingRows {
+  using Item = FF_RefuelingTreeItem;
+  static BE_REFUELING *record(const Item *i) { return i->getRefueling(); }
+  static uint32_t id(const BE_REFUELING *r) { return BE_Refueling_GetId(r); }
+  static constexpr auto dup = BE_Refueling_dup;
+  static constexpr auto attach = BE_Refueling_Attach;
+};
+
+// Header keys and compares by column type (index 0 names no type).
+constexpr const char *kHeaders[] = {
+    nullptr,
+    FF_N_("BE_Refueling|Petrol Station"),
+    FF_N_("BE_Refueling|Fuel Amount"),
+    FF_N_("BE_Refueling|Fuel Price"),
+    FF_N_("BE_Refueling|Mileage"),
+    FF_N_("BE_Refueling|Date"),
+    FF_N_("BE_Refueling|Memo"),
+    FF_N_("BE_Refueling|Flags"),
+};
+static_assert(std::size(kHeaders) == FF_RefuelingTree::COLUMN_TYPE_COUNT);
+
+// Amounts by their numbers alone: the units and the currency are not taken into account.
+constexpr FXint (*kColumnCompares[])(const FF_RefuelingTreeItem *, const FF_RefuelingTreeItem *) = {
+    nullptr,
+    ffCompareTextField<RefuelingRows, BE_Refueling_GetPetrolStation>,
+    ffCompareValueField<RefuelingRows, BE_Refueling_GetFuelAmount>,
+    ffCompareValueField<RefuelingRows, BE_Refueling_GetFuelPrice>,
+    ffCompareValueField<RefuelingRows, BE_Refueling_GetMileage>,
+    ffCompareDateField<RefuelingRows, BE_Refueling_GetDate>,
+    ffCompareTextField<RefuelingRows, BE_Refueling_GetMemo>,
+    nullptr,  // Flags
+};
+static_assert(std::size(kColumnCompares) == FF_RefuelingTree::COLUMN_TYPE_COUNT);
+using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+
+bool hasText(const char *s) { return s && *s; }
+
+// The text naming the commodity of the price: its symbol, else its code, else its name; empty
+// without commodity id, list or commodity.
+const char *currencyText(const BE_REFUELING *r, const BE_COMMODITY_LIST *commodities) {
+  const uint32_t id = BE_Refueling_GetCommodityId(r);
+  const BE_COMMODITY *c = id && commodities ? BE_Commodity_List_GetById(commodities, id) : nullptr;
+  if (!c) return nullptr;
+  if (hasText(BE_Commodity_GetSymbol(c))) return BE_Commodity_GetSymbol(c);
+  if (hasText(BE_Commodity_GetCode(c))) return BE_Commodity_GetCode(c);
+  return BE_Commodity_GetName(c);
+}
+
+FXString priceText(const BE_REFUELING *r, const BE_COMMODITY_LIST *commodities) {
+  const STV_VALUE *price = BE_Refueling_GetFuelPrice(r);
+  if (!price) return FXString();
+  FXString text = ffAmountText(price);
+  if (const char *currency = currencyText(r, commodities); hasText(currency)) text += " " + ffMarkupEscape(currency);
+  return ffRightAligned(text);
+}
+
+FXString cellText(const BE_REFUELING *r, int type, const BE_COMMODITY_LIST *commodities) {
+  switch (type) {
+  case FF_RefuelingTree::COLUMN_PETROL_STATION: return ffMarkupEscape(BE_Refueling_GetPetrolStation(r));
+  case FF_RefuelingTree::COLUMN_FUEL_AMOUNT:
+    return ffRightAlignedUnits(BE_Refueling_GetFuelAmount(r), BE_Refueling_GetFuelAmountUnits(r));
+  case FF_RefuelingTree::COLUMN_FUEL_PRICE: return priceText(r, commodities);
+  case FF_RefuelingTree::COLUMN_MILEAGE:
+    return ffRightAlignedUnits(BE_Refueling_GetMileage(r), BE_Refueling_GetMileageUnits(r));
+  case FF_RefuelingTree::COLUMN_DATE: return ffDateText(BE_Refueling_GetDate(r));
+  case FF_RefuelingTree::COLUMN_MEMO: return ffMarkupEscape(BE_Refueling_GetMemo(r));
+  case FF_RefuelingTree::COLUMN_FLAGS:
+    return (BE_Refueling_GetFlags(r) & BE_REFUELING_FLAGS_FULLYFUELED) ? FXString("F") : FXString();
+  default: return FXString();
+  }
+}
+
+}  // namespace
+
+FXIMPLEMENT(FF_RefuelingTreeItem, FF_GroupTreeItem, nullptr, 0)
+
+FF_RefuelingTreeItem::FF_RefuelingTreeItem(BE_REFUELING *r, void *data)
+    : FF_GroupTreeItem(nullptr, nullptr, data), refueling(r) {}
+
+FF_RefuelingTreeItem::~FF_RefuelingTreeItem() = default;
+
+FXString FF_RefuelingTreeItem::getItemText(const FXXCheckTree *tree) const {
+  auto *t = dynamic_cast<const FF_RefuelingTree *>(tree);
+  if (!t) return FXString();
+  return ffTypedRowText(t->getColumns(),
+                        [this, t](int type) { return cellText(refueling.get(), type, t->getCommodities()); });
+}
+
+FXIMPLEMENT(FF_RefuelingTree, FF_GroupTree, nullptr, 0)
+
+FF_RefuelingTree::FF_RefuelingTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
+                                   FXint w, FXint h)
+    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {}
+
+FF_RefuelingTree::~FF_RefuelingTree() = default;
+
+void FF_RefuelingTree::create() { FF_GroupTree::create(); }
+
+void FF_RefuelingTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
+
+void FF_RefuelingTree::readCommodities() {
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (!book) return;
+  be::CommodityListPtr fresh(BE_Commodity_List_new());
+  if (int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, fresh.get()); rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    return;
+  }
+  commodities = std::move(fresh);
+}
+
+void FF_RefuelingTree::addRefueling(BE_REFUELING *r, int colorMode) {
+  auto *item = new FF_RefuelingTreeItem(r, nullptr);
+  applyColorMode(item, colorMode);
+  appendItem(nullptr, item, FALSE);
+}
+
+void FF_RefuelingTree::addRefuelings(const BE_REFUELING_LIST2 *list, int mode) {
+  ffForEachListed(list, BE_Refueling_List2_ForEach,
+                  [&](BE_REFUELING *r) { addRefueling(inListMode<RefuelingRows>(r, mode, FF_LIST_POINTERS), 0); });
+}
+
+FF_RefuelingTreeItem *FF_RefuelingTree::findRefuelingItemById(int id) const {
+  return findObjectItemById<RefuelingRows>(this, id);
+}
+
+FF_RefuelingTreeItem *FF_RefuelingTree::findRefuelingItemByPtr(const BE_REFUELING *r) const {
+  return findObjectItemByPtr<RefuelingRows>(this, r);
+}
+
+BE_REFUELING *FF_RefuelingTree::getCurrentRefueling() const { return currentObject<RefuelingRows>(this); }
+
+BE_REFUELING *FF_RefuelingTree::getFirstSelectedRefueling() const { return firstSelectedObject<RefuelingRows>(this); }
+
+void FF_RefuelingTree::getSelectedRefuelings(BE_REFUELING_LIST2 *list, int mode) const {
+  handOutObjects<RefuelingRows>(this, true, mode, FF_LIST_POINTERS,
+                                [list](BE_REFUELING *r) { BE_Refueling_List2_PushBack(list, r); });
+}
+
+void FF_RefuelingTree::selectRefueling(int id, FXbool on) { selectObject<RefuelingRows>(this, id, on); }
+
+void FF_RefuelingTree::selectRefuelingByPtr(const BE_REFUELING *r, FXbool on) {
+  selectObjectByPtr<RefuelingRows>(this, r, on);
+}
+
+void FF_RefuelingTree::makeRefuelingVisible(int id) { makeObjectVisible<RefuelingRows>(this, id); }
+
+void FF_RefuelingTree::sortByColumn(FXint col, FXbool up) { ffSortByColumnType<ColumnSorts>(this, columns, col, up); }

@@ -1,0 +1,91 @@
+#pragma once
+// The refuelings of one vehicle, one row per refueling at the root, with the columns the owner
+// appends by type; prices carry the symbol of their currency from the book's commodities,
+// which the tree reads itself. Each item owns its refueling.
+#include <fx.h>
+
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_refueling.h>
+
+#include "views/ff_grouptree.h"
+#include "views/ff_typedcolumns.h"
+
+class FF_RefuelingTreeItem : public FF_GroupTreeItem {
+  FXDECLARE(FF_RefuelingTreeItem)
+protected:
+  FF_RefuelingTreeItem() = default;
+
+public:
+  // Takes r over.
+  FF_RefuelingTreeItem(BE_REFUELING *r, void *data);
+  ~FF_RefuelingTreeItem() override;
+
+  BE_REFUELING *getRefueling() const { return refueling.get(); }
+  // The cell of every column of tree, each followed by a TAB; empty for another kind of tree.
+  FXString getItemText(const FXXCheckTree *tree) const override;
+
+private:
+  be::RefuelingPtr refueling;
+};
+
+class FF_RefuelingTree : public FF_GroupTree {
+  FXDECLARE(FF_RefuelingTree)
+protected:
+  FF_RefuelingTree() = default;
+
+public:
+  // The column types of addColumn.
+  enum ColumnType {
+    COLUMN_PETROL_STATION = 1,
+    COLUMN_FUEL_AMOUNT,
+    COLUMN_FUEL_PRICE,
+    COLUMN_MILEAGE,
+    COLUMN_DATE,
+    COLUMN_MEMO,
+    COLUMN_FLAGS,
+    COLUMN_TYPE_COUNT
+  };
+  using Columns = FF_ColumnTypes<100>;
+
+  FF_RefuelingTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
+                   FXint y = 0, FXint w = 0, FXint h = 0);
+  ~FF_RefuelingTree() override;
+
+  void create() override;
+
+  // Appends a column of a type above with its header (another type or a 101st column: nothing).
+  void addColumn(int type, int width);
+  const Columns &getColumns() const { return columns; }
+
+  // Reads the open book's commodities anew; without a book, or when the read fails (logged),
+  // the list read before stays.
+  void readCommodities();
+  // The commodities last read, NULL before the first read.
+  const BE_COMMODITY_LIST *getCommodities() const { return commodities.get(); }
+
+  // Takes r over and appends its item at the root in colour mode colorMode.
+  void addRefueling(BE_REFUELING *r, int colorMode);
+  // addRefueling for each refueling of the list in list mode (0 the records, 1 copies, 2 new
+  // references; others as 0). The list stays the caller's.
+  void addRefuelings(const BE_REFUELING_LIST2 *list, int mode);
+
+  FF_RefuelingTreeItem *findRefuelingItemById(int id) const;
+  FF_RefuelingTreeItem *findRefuelingItemByPtr(const BE_REFUELING *r) const;
+  // The refueling of the current item; NULL when there is none or it is a group item.
+  BE_REFUELING *getCurrentRefueling() const;
+  BE_REFUELING *getFirstSelectedRefueling() const;
+  // Appends the selected refuelings in list mode (others as 0), depth first.
+  void getSelectedRefuelings(BE_REFUELING_LIST2 *list, int mode) const;
+  // The item's own selected state: no repaint, no message.
+  void selectRefueling(int id, FXbool on);
+  void selectRefuelingByPtr(const BE_REFUELING *r, FXbool on);
+  void makeRefuelingVisible(int id);
+
+  // Sorts by the column's type; a position beyond the columns does nothing, a type without
+  // compare (Flags) logs and keeps the order.
+  void sortByColumn(FXint col, FXbool up) override;
+
+private:
+  Columns columns;
+  be::CommodityListPtr commodities;
+};

@@ -1,0 +1,139 @@
+#include "views/ff_vehicletree.h"
+
+#include <iterator>
+
+#include <engine/be_utils.h>
+#include <velkano/logger.h>
+
+#include <app/ff_tr.h>
+#include "views/ff_treecells.h"
+
+namespace {
+
+struct VehicleRows {
+  using Item = FF_VehicleTreeItem;
+  static BE_VEHICLE *record(const Item *i) { return i->getVehicle(); }
+  static uint32_t id(const BE_VEHICLE *v) { return BE_Vehicle_GetId(v); }
+  static constexpr auto dup = BE_Vehicle_dup;
+  static constexpr auto attach = BE_Vehicle_Attach;
+};
+
+// Header keys and compares by column type (index 0 names no type).
+constexpr const char *kHeaders[] = {
+    nullptr,
+    FF_N_("BE_Vehicle|Name"),
+    FF_N_("BE_Vehicle|Make"),
+    FF_N_("BE_Vehicle|Model"),
+    FF_N_("BE_Vehicle|Build Year"),
+    FF_N_("BE_Vehicle|Base"),
+    FF_N_("BE_Vehicle|License Plate"),
+    FF_N_("BE_Vehicle|VIN"),
+    FF_N_("BE_Vehicle|Memo"),
+    FF_N_("BE_Vehicle|Fuel Capacity"),
+    FF_N_("BE_Vehicle|Fuel Type"),
+    FF_N_("BE_Vehicle|Buy Date"),
+};
+static_assert(std::size(kHeaders) == FF_VehicleTree::COLUMN_TYPE_COUNT);
+
+constexpr FXint (*kColumnCompares[])(const FF_VehicleTreeItem *, const FF_VehicleTreeItem *) = {
+    nullptr,
+    ffCompareTextField<VehicleRows, BE_Vehicle_GetName>,
+    ffCompareTextField<VehicleRows, BE_Vehicle_GetMake>,
+    ffCompareTextField<VehicleRows, BE_Vehicle_GetModel>,
+    ffCompareNumberField<VehicleRows, BE_Vehicle_GetBuildYear>,
+    ffCompareTextField<VehicleRows, BE_Vehicle_GetBase>,
+    ffCompareTextField<VehicleRows, BE_Vehicle_GetLicensePlate>,
+    ffCompareTextField<VehicleRows, BE_Vehicle_GetIdentificationNumber>,
+    ffCompareTextField<VehicleRows, BE_Vehicle_GetMemo>,
+    ffCompareValueField<VehicleRows, BE_Vehicle_GetFuelCapacity>,
+    nullptr,  // Fuel Type
+    ffCompareDateField<VehicleRows, BE_Vehicle_GetBuyDate>,
+};
+static_assert(std::size(kColumnCompares) == FF_VehicleTree::COLUMN_TYPE_COUNT);
+using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
+
+constexpr FF_PlacementLines kPlacement = {.missingGroup = "Group for vehicle not found, reassigning to root",
+                                          .missingLevel = VELK_LoggerLevel_Info};
+
+FXString cellText(const BE_VEHICLE *v, int type) {
+  switch (type) {
+  case FF_VehicleTree::COLUMN_NAME: return ffMarkupEscape(BE_Vehicle_GetName(v));
+  case FF_VehicleTree::COLUMN_MAKE: return ffMarkupEscape(BE_Vehicle_GetMake(v));
+  case FF_VehicleTree::COLUMN_MODEL: return ffMarkupEscape(BE_Vehicle_GetModel(v));
+  case FF_VehicleTree::COLUMN_BUILD_YEAR: return FXStringFormat(FF_Tr("%d"), BE_Vehicle_GetBuildYear(v));
+  case FF_VehicleTree::COLUMN_BASE: return ffMarkupEscape(BE_Vehicle_GetBase(v));
+  case FF_VehicleTree::COLUMN_LICENSE_PLATE: return ffMarkupEscape(BE_Vehicle_GetLicensePlate(v));
+  case FF_VehicleTree::COLUMN_VIN: return ffMarkupEscape(BE_Vehicle_GetIdentificationNumber(v));
+  case FF_VehicleTree::COLUMN_MEMO: return ffMarkupEscape(BE_Vehicle_GetMemo(v));
+  case FF_VehicleTree::COLUMN_FUEL_CAPACITY: {
+    const STV_VALUE *capacity = BE_Vehicle_GetFuelCapacity(v);
+    return capacity ? ffRightAlignedUnits(capacity, BE_Vehicle_GetFuelCapacityUnits(v)) : FXString();
+  }
+  case FF_VehicleTree::COLUMN_FUEL_TYPE: return ffMarkupEscape(BE_Utils_FuelType_toString(BE_Vehicle_GetFuelType(v)));
+  case FF_VehicleTree::COLUMN_BUY_DATE: return ffDateText(BE_Vehicle_GetBuyDate(v));
+  default: return FXString();
+  }
+}
+
+}  // namespace
+
+FXIMPLEMENT(FF_VehicleTreeItem, FF_GroupTreeItem, nullptr, 0)
+
+FF_VehicleTreeItem::FF_VehicleTreeItem(BE_VEHICLE *v, void *data)
+    : FF_GroupTreeItem(nullptr, nullptr, data), vehicle(v) {}
+
+FF_VehicleTreeItem::~FF_VehicleTreeItem() = default;
+
+FXString FF_VehicleTreeItem::getItemText(const FXXCheckTree *tree) const {
+  auto *t = dynamic_cast<const FF_VehicleTree *>(tree);
+  if (!t) return FXString();
+  return ffTypedRowText(t->getColumns(), [this](int type) { return cellText(vehicle.get(), type); });
+}
+
+FXIMPLEMENT(FF_VehicleTree, FF_GroupTree, nullptr, 0)
+
+FF_VehicleTree::FF_VehicleTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
+                               FXint h)
+    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {}
+
+FF_VehicleTree::~FF_VehicleTree() = default;
+
+void FF_VehicleTree::create() { FF_GroupTree::create(); }
+
+void FF_VehicleTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
+
+void FF_VehicleTree::addVehicle(BE_VEHICLE *v, FXbool flat, int colorMode) {
+  auto *item = new FF_VehicleTreeItem(v, nullptr);
+  applyColorMode(item, colorMode);
+  appendUnderGroup(item, flat ? 0 : BE_Vehicle_GetGroupId(v), kPlacement);
+}
+
+void FF_VehicleTree::addVehicles(const BE_VEHICLE_LIST2 *list, int mode, FXbool flat) {
+  ffForEachListed(list, BE_Vehicle_List2_ForEach,
+                  [&](BE_VEHICLE *v) { addVehicle(inListMode<VehicleRows>(v, mode, FF_LIST_POINTERS), flat, 0); });
+}
+
+FF_VehicleTreeItem *FF_VehicleTree::findVehicleItemById(int id) const {
+  return findObjectItemById<VehicleRows>(this, id);
+}
+
+FF_VehicleTreeItem *FF_VehicleTree::findVehicleItemByPtr(const BE_VEHICLE *v) const {
+  return findObjectItemByPtr<VehicleRows>(this, v);
+}
+
+BE_VEHICLE *FF_VehicleTree::getCurrentVehicle() const { return currentObject<VehicleRows>(this); }
+
+BE_VEHICLE *FF_VehicleTree::getFirstSelectedVehicle() const { return firstSelectedObject<VehicleRows>(this); }
+
+void FF_VehicleTree::getSelectedVehicles(BE_VEHICLE_LIST2 *list, int mode) const {
+  handOutObjects<VehicleRows>(this, true, mode, FF_LIST_POINTERS,
+                              [list](BE_VEHICLE *v) { BE_Vehicle_List2_PushBack(list, v); });
+}
+
+void FF_VehicleTree::selectVehicle(int id, FXbool on) { selectObject<VehicleRows>(this, id, on); }
+
+void FF_VehicleTree::selectVehicleByPtr(const BE_VEHICLE *v, FXbool on) { selectObjectByPtr<VehicleRows>(this, v, on); }
+
+void FF_VehicleTree::makeVehicleVisible(int id) { makeObjectVisible<VehicleRows>(this, id); }
+
+void FF_VehicleTree::sortByColumn(FXint col, FXbool up) { ffSortByColumnType<ColumnSorts>(this, columns, col, up); }
