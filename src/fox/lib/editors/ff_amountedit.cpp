@@ -8,6 +8,8 @@
 #include <app/ff_logdomain.h>
 #include <editors/ff_valueedit.h>
 
+static_assert(FF_AmountEdit::ID_TEXT == 54 && FF_AmountEdit::ID_COMMODITY == 55, "the amount editor's ids are fixed");
+
 namespace {
 
 constexpr FXint kPadding = 2;
