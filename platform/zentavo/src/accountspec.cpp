@@ -124,31 +124,7 @@ ZV_ACCOUNTSPEC *ZV_AccountSpec_fromDb(VELK_DB_NODE *group) {
   return spec.release();
 }
 
-ZV_ACCOUNTSPEC_LIST *ZV_AccountSpec_List_new(void) {
-  return new ZV_ACCOUNTSPEC_LIST;
-}
-
-void ZV_AccountSpec_List_free(ZV_ACCOUNTSPEC_LIST *list) {
-  delete list;
-}
-
-void ZV_AccountSpec_List_Add(ZV_ACCOUNTSPEC_LIST *list, ZV_ACCOUNTSPEC *spec) {
-  if (list == nullptr || spec == nullptr)
-    return;
-  list->entries.append(spec);
-}
-
-ZV_ACCOUNTSPEC *ZV_AccountSpec_List_First(const ZV_ACCOUNTSPEC_LIST *list) {
-  return list ? list->entries.first() : nullptr;
-}
-
-ZV_ACCOUNTSPEC *ZV_AccountSpec_List_Next(const ZV_ACCOUNTSPEC *spec) {
-  return spec ? spec->next : nullptr;
-}
-
-unsigned int ZV_AccountSpec_List_GetCount(const ZV_ACCOUNTSPEC_LIST *list) {
-  return list ? list->entries.count() : 0;
-}
+ZV_DEFINE_CHAIN_LIST(ZV_AccountSpec, ZV_ACCOUNTSPEC, ZV_ACCOUNTSPEC_LIST)
 
 ZV_ACCOUNTSPEC *ZV_AccountSpec_List_GetByUniqueId(const ZV_ACCOUNTSPEC_LIST *list, uint32_t id) {
   if (list == nullptr)

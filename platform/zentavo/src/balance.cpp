@@ -46,31 +46,7 @@ const VELK_DATE *ZV_Balance_GetDate(const ZV_BALANCE *balance) {
   return balance ? balance->date.get() : nullptr;
 }
 
-ZV_BALANCE_LIST *ZV_Balance_List_new(void) {
-  return new ZV_BALANCE_LIST;
-}
-
-void ZV_Balance_List_free(ZV_BALANCE_LIST *list) {
-  delete list;
-}
-
-void ZV_Balance_List_Add(ZV_BALANCE_LIST *list, ZV_BALANCE *balance) {
-  if (list == nullptr || balance == nullptr)
-    return;
-  list->entries.append(balance);
-}
-
-ZV_BALANCE *ZV_Balance_List_First(const ZV_BALANCE_LIST *list) {
-  return list ? list->entries.first() : nullptr;
-}
-
-ZV_BALANCE *ZV_Balance_List_Next(const ZV_BALANCE *balance) {
-  return balance ? balance->next : nullptr;
-}
-
-unsigned int ZV_Balance_List_GetCount(const ZV_BALANCE_LIST *list) {
-  return list ? list->entries.count() : 0;
-}
+ZV_DEFINE_CHAIN_LIST(ZV_Balance, ZV_BALANCE, ZV_BALANCE_LIST)
 
 ZV_BALANCE *ZV_Balance_List_GetLatestByType(const ZV_BALANCE_LIST *list, int type) {
   if (list == nullptr)

@@ -35,3 +35,27 @@ private:
 };
 
 }  // namespace zv
+
+// Defines Prefix_List_new, _free (with the items), _Add (takes the item over; NULL list or
+// item ignored), _First, _Next and _GetCount for a list type that holds its items, each with
+// a member "next", in an OwningChain member "entries".
+#define ZV_DEFINE_CHAIN_LIST(Prefix, Type, ListType)                \
+  ListType *Prefix##_List_new(void) {                               \
+    return new ListType;                                            \
+  }                                                                 \
+  void Prefix##_List_free(ListType *list) {                         \
+    delete list;                                                    \
+  }                                                                 \
+  void Prefix##_List_Add(ListType *list, Type *item) {              \
+    if (list != nullptr && item != nullptr)                         \
+      list->entries.append(item);                                   \
+  }                                                                 \
+  Type *Prefix##_List_First(const ListType *list) {                 \
+    return list ? list->entries.first() : nullptr;                  \
+  }                                                                 \
+  Type *Prefix##_List_Next(const Type *item) {                      \
+    return item ? item->next : nullptr;                             \
+  }                                                                 \
+  unsigned int Prefix##_List_GetCount(const ListType *list) {       \
+    return list ? list->entries.count() : 0;                        \
+  }

@@ -97,31 +97,7 @@ ZV_USER *ZV_User_fromDb(VELK_DB_NODE *group) {
   return user.release();
 }
 
-ZV_USER_LIST *ZV_User_List_new(void) {
-  return new ZV_USER_LIST;
-}
-
-void ZV_User_List_free(ZV_USER_LIST *list) {
-  delete list;
-}
-
-void ZV_User_List_Add(ZV_USER_LIST *list, ZV_USER *user) {
-  if (list == nullptr || user == nullptr)
-    return;
-  list->entries.append(user);
-}
-
-ZV_USER *ZV_User_List_First(const ZV_USER_LIST *list) {
-  return list ? list->entries.first() : nullptr;
-}
-
-ZV_USER *ZV_User_List_Next(const ZV_USER *user) {
-  return user ? user->next : nullptr;
-}
-
-unsigned int ZV_User_List_GetCount(const ZV_USER_LIST *list) {
-  return list ? list->entries.count() : 0;
-}
+ZV_DEFINE_CHAIN_LIST(ZV_User, ZV_USER, ZV_USER_LIST)
 
 ZV_USER *ZV_User_List_GetByUniqueId(const ZV_USER_LIST *list, uint32_t id) {
   if (list == nullptr)

@@ -227,7 +227,7 @@ TEST(BankInfo, AccountCheckTellsMalformedAndUnknownFromUndetermined) {
       {"de", "99999901", "1234567890", ZV_AccountCheck_Undetermined},
       {nullptr, "99999901", "12", ZV_AccountCheck_Undetermined},
       {"de", "12345678", "1234567890", ZV_AccountCheck_UnknownBank},
-      {"de", "9999990", "1234567890", ZV_AccountCheck_Invalid},
+      {"de", "9999990", "1234567890", ZV_AccountCheck_UnknownBank},
       {"de", "99999901", "12345678901", ZV_AccountCheck_Invalid},
       {"de", "99999901", "12 34", ZV_AccountCheck_Invalid},
       {"de", "", "", ZV_AccountCheck_Undetermined},

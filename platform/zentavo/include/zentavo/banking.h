@@ -10,6 +10,7 @@ typedef struct ZV_BANKING ZV_BANKING;
 typedef struct ZV_ACCOUNTSPEC ZV_ACCOUNTSPEC;
 typedef struct ZV_ACCOUNTSPEC_LIST ZV_ACCOUNTSPEC_LIST;
 typedef struct ZV_BANKINFO ZV_BANKINFO;
+typedef struct ZV_BANKINFO_LIST ZV_BANKINFO_LIST;
 typedef struct ZV_TRANSACTION ZV_TRANSACTION;
 typedef struct ZV_TRANSACTION_LIST2 ZV_TRANSACTION_LIST2;
 typedef struct ZV_IMEXPORTER_CONTEXT ZV_IMEXPORTER_CONTEXT;
@@ -75,23 +76,31 @@ int ZV_Banking_FillTransactionFromAccountSpec(ZV_TRANSACTION *job, const ZV_ACCO
 int ZV_Banking_SendCommands(ZV_BANKING *banking, ZV_TRANSACTION_LIST2 *jobs,
                             ZV_IMEXPORTER_CONTEXT *ctx);
 
-// Bank information for a bank code of a country ("de" when NULL; branchId is not used)
-// → new bank info, NULL when unknown.
+// Bank information for a bank code of a country ("de" when NULL, any case; branchId is not
+// used) from the bank directory (BANKDATA.md) → new bank info, NULL when unknown.
 ZV_BANKINFO *ZV_Banking_GetBankInfo(const ZV_BANKING *banking, const char *country,
                                     const char *branchId, const char *bankCode);
+// Appends to result a copy of every bank of the country's directory ("de" when NULL, any
+// case) that matches the template's bank code and BIC, those of the two it sets (BICs ignore
+// case, blanks and a branch "XXX") → 0 when at least one was appended, VELK_ERROR_NOT_FOUND
+// when none matches, VELK_ERROR_INVALID without handle, template (or one of the two set),
+// or list.
+int ZV_Banking_GetBankInfoByTemplate(const ZV_BANKING *banking, const char *country,
+                                     const ZV_BANKINFO *tmpl, ZV_BANKINFO_LIST *result);
 
 // Results of ZV_Banking_CheckAccount.
 enum {
   ZV_AccountCheck_Valid = 0,
   ZV_AccountCheck_Invalid = 1,      // the combination cannot be right
-  ZV_AccountCheck_UnknownBank = 2,  // the bank code is not in the bank data
+  ZV_AccountCheck_UnknownBank = 2,  // the bank code is malformed or not in the bank directory
   ZV_AccountCheck_Undetermined = 3, // nothing to check against
 };
-// Checks a bank code and account number of a country ("de" when NULL; branchId is not
-// used). German codes must be 8 digits and account numbers 1 to 10 digits (else invalid),
-// and the bank must be in the bank data (else unknown). No check-digit rules are shipped,
-// so a well-formed number of a known bank, an empty code or number, and other countries
-// are undetermined. → a result above, VELK_ERROR_INVALID without a handle.
+// Checks a bank code and account number of a country ("de" when NULL, any case; branchId is
+// not used). German bank codes must be 8 digits and be in the bank directory (else unknown
+// bank); account numbers must be 1 to 10 digits (else invalid) and pass the check-digit
+// method the directory names for the bank. Undetermined: an empty code or number, another
+// country, a bank without a method or with one the layer does not have. → a result above,
+// VELK_ERROR_INVALID without a handle.
 int ZV_Banking_CheckAccount(const ZV_BANKING *banking, const char *country, const char *branchId,
                             const char *bankCode, const char *accountNumber);
 

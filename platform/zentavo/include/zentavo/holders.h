@@ -11,6 +11,7 @@ using AccountSpecListPtr = velk::Owned<ZV_ACCOUNTSPEC_LIST, ZV_AccountSpec_List_
 using BalancePtr = velk::Owned<ZV_BALANCE, ZV_Balance_free>;
 using BalanceListPtr = velk::Owned<ZV_BALANCE_LIST, ZV_Balance_List_free>;
 using BankInfoPtr = velk::Owned<ZV_BANKINFO, ZV_BankInfo_free>;
+using BankInfoListPtr = velk::Owned<ZV_BANKINFO_LIST, ZV_BankInfo_List_free>;
 using BankingPtr = velk::Owned<ZV_BANKING, ZV_Banking_free>;
 using ContextPtr = velk::Owned<ZV_IMEXPORTER_CONTEXT, ZV_ImExporterContext_free>;
 using TransactionPtr = velk::Owned<ZV_TRANSACTION, ZV_Transaction_free>;

@@ -84,7 +84,7 @@ TEST_F(EditBankAccountTest, ChecksRefuseWithTheirCodesInQuietMode) {
       {"", "", "", "EUR", -55},
       {"", "", "DE04 9999 9901 0012 3456 78", "EUR", 0},  // the account check still runs, undetermined
       {"", "", "DE00999999010012345678", "EUR", -101},
-      {"1234", "5678", "", "EUR", -101},  // not a bank code
+      {"1234", "5678", "", "EUR", 0},  // not a bank code: an unknown bank to the check, not refused
       {"12345678", "5678", "", "EUR", 0},  // unknown bank: not refused
       {"99999901", "5678", "", "", -55},
   };
