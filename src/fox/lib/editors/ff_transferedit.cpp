@@ -192,7 +192,7 @@ FF_TransferEdit::FF_TransferEdit(FF_App *app, int mode, int jobType, FXComposite
   constexpr FXuint kInMatrix = FXuint(LAYOUT_FILL_X) | LAYOUT_FILL_COLUMN;
   constexpr FXuint kStaticCombo = FXuint(COMBOBOX_STATIC) | kInMatrix;
 
-  FXMatrix *fast = matrix(group(this, "FF_TransferEdit|Fast Setup", LAYOUT_FILL_X));
+  FXMatrix *fast = matrix(group(this, FF_N_("FF_TransferEdit|Fast Setup"), LAYOUT_FILL_X));
   label(fast, FF_N_("Local Account"));
   localAccountCombo = new ThemeComboBox(fast, 40, this, ID_LOCALACCOUNT, kStaticCombo);
   label(fast, FF_N_("Partner"));
@@ -215,34 +215,34 @@ FF_TransferEdit::FF_TransferEdit(FF_App *app, int mode, int jobType, FXComposite
   };
   static_assert(ID_LOCALACCOUNTNUMBER == ID_LOCALNAME + 1 && ID_LOCALBANK == ID_LOCALNAME + 2 &&
                 ID_REMOTEACCOUNT == ID_REMOTENAME + 1 && ID_REMOTEBANK == ID_REMOTENAME + 2);
-  accountRows(matrix(group(sides, "FF_TransferEdit|Local Account", FXuint(LAYOUT_FILL_X) | LAYOUT_FILL_Y)),
+  accountRows(matrix(group(sides, FF_N_("FF_TransferEdit|Local Account"), FXuint(LAYOUT_FILL_X) | LAYOUT_FILL_Y)),
               ID_LOCALNAME, localNameField, localBankField, localAccountField);
   auto *remoteBox =
-      new FXVerticalFrame(group(sides, "FF_TransferEdit|Partner Account", FXuint(LAYOUT_FILL_X) | LAYOUT_FILL_Y),
+      new FXVerticalFrame(group(sides, FF_N_("FF_TransferEdit|Partner Account"), FXuint(LAYOUT_FILL_X) | LAYOUT_FILL_Y),
                           FXuint(LAYOUT_FILL_X) | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   accountRows(matrix(remoteBox), ID_REMOTENAME, remoteNameField, remoteBankField, remoteAccountField);
   bankInfoLabel = new FXLabel(remoteBox, "(---)", nullptr, FXuint(LABEL_NORMAL) | JUSTIFY_LEFT | LAYOUT_FILL_X);
 
   // No line is cut while typing: lengths are the bank's, checked as the user types.
-  FXGroupBox *purpose = group(this, "FF_TransferEdit|Purpose", LAYOUT_FILL_X);
+  FXGroupBox *purpose = group(this, FF_N_("FF_TransferEdit|Purpose"), LAYOUT_FILL_X);
   for (int i = 0; i < kPurposeLines; i++)
     purposeFields[i] = textField(purpose, 27, ID_PURPOSE1 + i, TEXTFIELD_ENTER_ONLY);
-  endToEndField = textField(group(this, "FF_TransferEdit|SEPA End-to-end-Reference", LAYOUT_FILL_X), kMaxLenEndToEndId,
-                            ID_ENDTOENDID, TEXTFIELD_ENTER_ONLY);
+  endToEndField = textField(group(this, FF_N_("FF_TransferEdit|SEPA End-to-end-Reference"), LAYOUT_FILL_X),
+                            kMaxLenEndToEndId, ID_ENDTOENDID, TEXTFIELD_ENTER_ONLY);
 
-  auto *amountRow = new FXHorizontalFrame(group(this, "FF_TransferEdit|Amount", 0), 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  auto *amountRow = new FXHorizontalFrame(group(this, FF_N_("FF_TransferEdit|Amount"), 0), 0, 0, 0, 0, 0, 0, 0, 0, 0);
   amountField = textField(amountRow, 12, ID_AMOUNT, FXuint(TEXTFIELD_ENTER_ONLY) | JUSTIFY_RIGHT);
   currencyCombo = new ThemeComboBox(amountRow, 5, this, ID_CURRENCY, COMBOBOX_STATIC);
 
   if (opts & FF_TRANSFEREDIT_WITH_DATE) {
     auto *dateRow = new FXHorizontalFrame(this, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    auto *dateBox = new FXHorizontalFrame(group(dateRow, "Date", 0), 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto *dateBox = new FXHorizontalFrame(group(dateRow, FF_N_("Date"), 0), 0, 0, 0, 0, 0, 0, 0, 0, 0);
     dateEdit = new FF_DateEdit(dateBox, this, ID_DATE, FF_Tr("YYYY/MM/DD"));
     pickButton = new ThemeButton(dateBox, FF_Tr("Pick"), nullptr, this, ID_PICKDATE);
   }
   if (jobType == JobTypeCreateStandingOrder || jobType == JobTypeModifyStandingOrder)
     recurrenceEdit =
-        new FF_RecurrenceEdit(group(this, "FF_TransferEdit|Recurrence", LAYOUT_FILL_X), this, 0, LAYOUT_FILL_X);
+        new FF_RecurrenceEdit(group(this, FF_N_("FF_TransferEdit|Recurrence"), LAYOUT_FILL_X), this, 0, LAYOUT_FILL_X);
 }
 
 FF_TransferEdit::~FF_TransferEdit() = default;
