@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -292,7 +293,7 @@ bool oldNumberPasses(const std::string &digits, size_t checkIndex) {
   return false;
 }
 
-// The digits of positions first … last without leading zeros.
+// The count digits at digits without their leading zeros.
 std::string digitsWithoutLeadingZeros(const char *digits, size_t count) {
   std::string out;
   for (size_t i = 0; i < count; i++)
@@ -300,6 +301,7 @@ std::string digitsWithoutLeadingZeros(const char *digits, size_t count) {
       out += digits[i];
   return out;
 }
+// The digits of positions first … last.
 std::string accountDigits(const Account &a, int first, int last) {
   std::string out;
   for (int pos = first; pos <= last; pos++)
