@@ -10,8 +10,8 @@ FXDEFMAP(FF_Dialog) FF_DialogMap[] = {
 };
 FXIMPLEMENT(FF_Dialog, FXDialogBox, FF_DialogMap, ARRAYNUMBER(FF_DialogMap))
 
-FF_Dialog::FF_Dialog(FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h,
-                     FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
+FF_Dialog::FF_Dialog(FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl,
+                     FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
     : FXDialogBox(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {}
 
 FF_Dialog::FF_Dialog(FXApp *app, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl,
@@ -49,7 +49,7 @@ void FF_Dialog::fitContent() {
 
 long FF_Dialog::onCmdAccept(FXObject *, FXSelector, void *) {
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Accept");
-  if (checkInput(false) != 0) return 1;
+  if ((acceptStyle & FF_ACCEPT_CHECKING_OK) && checkInput(false) != 0) return 1;
   getApp()->stopModal(this, 1);
   hide();
   return 1;
@@ -101,9 +101,23 @@ bool ffRunDialog(FF_Dialog &dialog, const std::function<int()> &toGui, const std
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     return false;
   }
-  const FXuint result = dialog.execute(PLACEMENT_OWNER);
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Result: %d", static_cast<int>(result));
+  if (!(dialog.getAcceptStyle() & FF_ACCEPT_LOOPING)) {
+    const FXuint result = dialog.execute(PLACEMENT_OWNER);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Result: %d", static_cast<int>(result));
+    dialog.fini();
+    if (result == 0) return false;
+    return !fromGui || fromGui() == 0;
+  }
+  bool written = false;
+  for (;;) {
+    const FXuint result = dialog.execute(PLACEMENT_OWNER);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Result: %d", static_cast<int>(result));
+    if (result == 0) break;
+    if (dialog.checkInput(false) != 0) continue;
+    if (fromGui && fromGui() != 0) continue;
+    written = true;
+    break;
+  }
   dialog.fini();
-  if (result == 0) return false;
-  return !fromGui || fromGui() == 0;
+  return written;
 }

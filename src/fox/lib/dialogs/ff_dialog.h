@@ -17,6 +17,16 @@
 
 class FOX16_HtmlLabel;
 
+// How Ok ends a run (a dialog's Part names its style). Checking Ok: Ok ends the run only
+// when checkInput(false) passes, and fromGui runs once after it. Looping entry: Ok ends the
+// run at once; the runner then checks the input and writes the record, and runs the dialog
+// again, as the user left it, while either fails. A dialog may do both.
+enum FF_AcceptStyle : FXuint {
+  FF_ACCEPT_CHECKING_OK = 1,
+  FF_ACCEPT_LOOPING = 2,
+  FF_ACCEPT_CHECKING_AND_LOOPING = FF_ACCEPT_CHECKING_OK | FF_ACCEPT_LOOPING,
+};
+
 class FF_Dialog : public FXDialogBox {
   FXDECLARE(FF_Dialog)
 protected:
@@ -46,13 +56,16 @@ public:
   void fitContent();
 
   // Ok (and Enter on the default button): logs "Accept" and ends the run with 1 when
-  // checkInput(false) passes; otherwise the dialog stays open as the user left it.
+  // checkInput(false) passes (or at once without FF_ACCEPT_CHECKING_OK); otherwise the
+  // dialog stays open as the user left it.
   long onCmdAccept(FXObject *, FXSelector, void *);
   // Cancel, Escape and the window's close box: when confirmCancel() agrees, logs "Cancel"
   // and ends the run with 0; otherwise the dialog stays open.
   long onCmdCancel(FXObject *, FXSelector, void *);
 
   const FXString &getSettingsName() const { return settingsName; }
+  FXuint getAcceptStyle() const { return acceptStyle; }
+  void setAcceptStyle(FXuint style) { acceptStyle = style; }
 
 protected:
   // The name the dialog's settings are kept under, the size it gets without kept ones and
@@ -66,6 +79,7 @@ private:
   FF_FallbackSize fallback;
   FXFoldingList *headerTree = nullptr;
   bool sizeWasKept = false;
+  FXuint acceptStyle = FF_ACCEPT_CHECKING_OK;
 };
 
 // The frame that fills a dialog and holds everything else (margins and spacing 4).
@@ -93,7 +107,8 @@ FXButton *ffOkCancelRow(FXComposite *frame, FXObject *target);
 // size fitted to the filled content unless a kept size was restored; the modal run,
 // centred on the owner, where Ok passes only with checkInput(false) == 0; "Result: %d"
 // logged; fini on both paths; after Ok fromGui. → true when the user accepted and fromGui
-// returned 0. toGui and fromGui may be empty.
+// returned 0. toGui and fromGui may be empty. With FF_ACCEPT_LOOPING the run is repeated
+// after Ok while checkInput(false) or fromGui fails, and fini follows the last run.
 bool ffRunDialog(FF_Dialog &dialog, const std::function<int()> &toGui, const std::function<int()> &fromGui);
 // The runner's steps before the modal run (create, init, toGui, the size fitted) → toGui's
 // result; pictures of a dialog use it to show it as the user gets it.

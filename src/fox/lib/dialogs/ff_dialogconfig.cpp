@@ -113,8 +113,7 @@ bool ffApplyDialogSize(FXTopWindow *dialog, VELK_DB_NODE *group, const FF_Fallba
   return true;
 }
 
-bool ffRestoreDialogSize(FXTopWindow *dialog, const char *name, const FF_FallbackSize &fallback,
-                         FXFoldingList *tree) {
+bool ffRestoreDialogSize(FXTopWindow *dialog, const char *name, const FF_FallbackSize &fallback, FXFoldingList *tree) {
   velk::DbNodePtr config = ffReadDialogConfig(dialog->getApp(), name);
   const bool stored = ffApplyDialogSize(dialog, config.get(), fallback);
   if (tree) ffRestoreHeaders(tree, config.get(), kFF_HeaderConfigKeys);

@@ -3,9 +3,9 @@
 // that the application object keeps under the dialog's name, with the dialog's size
 // ("width", "height"), the column widths and sort arrow of a tree, and sub-groups of its
 // parts (wizard pages, the flicker code's size).
+#include <fx.h>
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
-#include <fx.h>
 
 struct FF_HeaderConfigKeys {
   const char *columns;

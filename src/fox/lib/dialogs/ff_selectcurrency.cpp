@@ -18,6 +18,8 @@ FF_SelectCurrency::FF_SelectCurrency(FF_App *app, FXWindow *owner, const FXStrin
     : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app), currentId(currentId) {
   // The picker keeps no settings; it opens at 440 pixels wide.
   setFallbackSize(FF_FallbackSize(100, 440));
+  // Ok ends the run at once; without a selection the entry shows the dialog again.
+  setAcceptStyle(FF_ACCEPT_LOOPING);
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *label = new FOX16_HtmlLabel(frame, FF_Tr("Please select the currency from the list below"), nullptr, 0,
                                     LAYOUT_FILL_X);

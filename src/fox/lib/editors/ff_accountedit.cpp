@@ -12,7 +12,7 @@
 #include <widgora/theme.h>
 
 #include <app/ff_tr.h>
-#include <editors/ff_pickerdialogs.h>
+#include <dialogs/ff_dialogentries.h>
 
 namespace {
 
@@ -92,7 +92,7 @@ uint32_t FF_AccountEdit::getAccountId() const {
 
 void FF_AccountEdit::runSelectDialog() {
   uint32_t id = 0;
-  if (!FF_PickerDialogs::selectAccount(getApp(), FF_Tr("Select an Account"), &id)) return;
+  if (!ffDialogs().selectAccountOnApp(getApp(), FF_Tr("Select an Account"), &id)) return;
   // Accounts can be created and edited in the dialog.
   reloadList();
   const BE_ACCOUNT *account = BE_Account_Tree_GetById(accountTree.get(), id);

@@ -14,6 +14,7 @@ namespace {
 
 constexpr FXint kPadding = 2;
 constexpr FXint kSpacing = 4;
+constexpr FXint kVisibleEntries = 10;  // the drop-down shows up to ten commodities at a time
 
 // Code, else symbol, else name; NULL when the commodity has none of them.
 const char *commodityLabel(const BE_COMMODITY *c) {
@@ -74,6 +75,7 @@ void FF_AmountEdit::reloadList() {
     }
   }
   commodityCombo->sortItems();
+  commodityCombo->setNumVisible(FXMAX(1, FXMIN(kVisibleEntries, commodityCombo->getNumItems())));
   // The toolkit makes the first entry current; only the remembered commodity is selected.
   commodityCombo->setCurrentItem(-1);
   if (previous != 0) setCommodityId(previous);

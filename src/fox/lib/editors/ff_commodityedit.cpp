@@ -2,7 +2,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_selectcurrency.h>
+#include <dialogs/ff_dialogentries.h>
 
 FXIMPLEMENT(FF_CommodityEdit, FF_PickerEdit, nullptr, 0)
 
@@ -33,8 +33,7 @@ FXString FF_CommodityEdit::getCommodityCode() const {
 
 void FF_CommodityEdit::runSelectDialog() {
   uint32_t id = 0;
-  if (!FF_SelectCurrency::selectCurrency(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Currency"), &id))
-    return;
+  if (!ffDialogs().selectCurrency(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Currency"), &id)) return;
   reloadList();
   const FXint index = commodities.indexOfId(id);
   if (index < 0) return;

@@ -6,25 +6,21 @@
 
 namespace {
 
-// Stand-ins for the selection dialogs not built yet: the user learns nothing was chosen.
-void notAvailable(const FXString &title) {
-  VELK_LOG_WARN(FF_LOG_DOMAIN, "Selection dialog not available: %s", title.text());
-}
-
-bool noAccount(FXApp *, const FXString &title, uint32_t *) {
-  notAvailable(title);
-  return false;
-}
-
+// The stand-in of a selection dialog not built yet: says so in the log, chooses nothing.
 template <class Record>
-Record *noRecord(FF_App *, FXWindow *, const FXString &title, FXuint) {
-  notAvailable(title);
+Record *notAvailable(const char *name) {
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Dialog not available: %s", name);
   return nullptr;
 }
 
+BE_PARTNER *noPartner(FF_App *, FXWindow *, const FXString &, FXuint) {
+  return notAvailable<BE_PARTNER>("FF_SelectPartner");
+}
+BE_TAX *noTax(FF_App *, FXWindow *, const FXString &, FXuint) { return notAvailable<BE_TAX>("FF_SelectTax"); }
+BE_ITEM *noItem(FF_App *, FXWindow *, const FXString &, FXuint) { return notAvailable<BE_ITEM>("FF_SelectItem"); }
+
 }  // namespace
 
-FF_PickerDialogs::SelectAccount FF_PickerDialogs::selectAccount = noAccount;
-FF_PickerDialogs::SelectPartner FF_PickerDialogs::selectPartner = noRecord<BE_PARTNER>;
-FF_PickerDialogs::SelectTax FF_PickerDialogs::selectTax = noRecord<BE_TAX>;
-FF_PickerDialogs::SelectItem FF_PickerDialogs::selectItem = noRecord<BE_ITEM>;
+FF_PickerDialogs::SelectPartner FF_PickerDialogs::selectPartner = noPartner;
+FF_PickerDialogs::SelectTax FF_PickerDialogs::selectTax = noTax;
+FF_PickerDialogs::SelectItem FF_PickerDialogs::selectItem = noItem;

@@ -8,6 +8,10 @@
 
 #include <app/ff_app.h>
 
+namespace {
+constexpr FXint kVisibleEntries = 10;
+}
+
 static_assert(FF_PickerEdit::ID_COMBO == 54 && FF_PickerEdit::ID_SELECT == 55, "the pickers' ids are fixed");
 
 FXDEFMAP(FF_PickerEdit) FF_PickerEditMap[] = {
@@ -70,6 +74,8 @@ void FF_PickerEdit::fillList(std::vector<FXString> recordPaths) {
   for (const FXString &p : paths) combo->addEntry(p);
   combo->setText(text);
   combo->reloadList();  // sorts with the combo's sort function
+  // The drop-down shows up to ten entries at a time.
+  combo->setNumVisible(FXMAX(1, FXMIN(kVisibleEntries, combo->getNumItems())));
 }
 
 FXint FF_PickerEdit::resolveText() const {

@@ -226,6 +226,48 @@ TEST_F(DialogRunnerTest, SizesComeFromTheKeptSettingsOrFitTheContent) {
   EXPECT_GT(VELK_DB_GetIntValue(kept.get(), "width", 0, 0), 0);
 }
 
+TEST_F(DialogRunnerTest, ALoopingEntryRunsTheDialogAgainWithItsContentsUntilCheckAndWritePass) {
+  foxtest::MessageBoxes boxes;
+  NameDialog dialog(owner);
+  dialog.setAcceptStyle(FF_ACCEPT_LOOPING);
+  int runs = 0, writes = 0;
+  FXString noteOnSecondRun;
+  // Run 1: Ok with an empty name ends the run at once; the failed check shows the box and
+  // the dialog comes back. Run 2: the name is given but the write fails once. Run 3: Ok.
+  std::function<void()> act = [&] {
+    ASSERT_EQ(&dialog, guitest::findModal());
+    runs++;
+    if (runs == 1) dialog.note->setText("kept");
+    if (runs == 2) {
+      noteOnSecondRun = dialog.note->getText();
+      dialog.name->setText("Erika");
+    }
+    guitest::command(&dialog, FXDialogBox::ID_ACCEPT);
+    if (runs < 3) guitest::later(act);
+  };
+  guitest::later(act);
+  const auto fromGui = [&writes] {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "fromGui");
+    return ++writes == 1 ? VELK_ERROR_BAD_DATA : 0;
+  };
+  EXPECT_TRUE(ffRunDialog(dialog, nullptr, fromGui));
+  EXPECT_EQ(3, runs);
+  EXPECT_EQ(2, writes);
+  EXPECT_EQ(FXString("kept"), noteOnSecondRun);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Please enter a name.", boxes.boxes()[0].text);
+  EXPECT_EQ((std::vector<std::string>{"Accept", "Result: 1", "Accept", "Result: 1", "fromGui", "Accept", "Result: 1",
+                                      "fromGui"}),
+            traced());
+
+  // Cancel ends a looping entry at once.
+  NameDialog cancelled(owner);
+  cancelled.setAcceptStyle(FF_ACCEPT_LOOPING);
+  guitest::later([&cancelled] { guitest::command(&cancelled, FXDialogBox::ID_CANCEL); });
+  EXPECT_FALSE(ffRunDialog(cancelled, nullptr, fromGui));
+  EXPECT_EQ(2, writes);
+}
+
 TEST_F(DialogRunnerTest, TheButtonRowHasCancelAtTheRightEdgeOkLeftOfItAndExtrasFurtherLeft) {
   FXDialogBox dialog(owner, "Row");
   FXVerticalFrame *frame = ffDialogFrame(&dialog);

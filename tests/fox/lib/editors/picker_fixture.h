@@ -9,6 +9,7 @@
 #include <engine/lib/book/be_book.h>
 #include <widgora/comboedit.h>
 
+#include <dialogs/ff_dialogentries.h>
 #include <editors/ff_pickerdialogs.h>
 #include <editors/ff_pickeredit.h>
 
@@ -45,11 +46,12 @@ struct Selection {
 };
 inline Selection selection;
 
-// A replacement of the account selection's entry.
-inline bool selectAccount(FXApp *, const FXString &title, uint32_t *accountId) {
-  const uint32_t id = selection.run(nullptr, title, 0);
-  if (id == 0) return false;
-  *accountId = id;
+// A replacement of the account and currency selections' entries: the chosen id written
+// back.
+inline bool selectId(FXWindow *owner, const FXString &title, uint32_t *id) {
+  const uint32_t chosen = selection.run(owner, title, 0);
+  if (chosen == 0) return false;
+  *id = chosen;
   return true;
 }
 
@@ -89,13 +91,11 @@ protected:
     openBook();
     selection = Selection();
     selection.book = book_.get();
-    saved_ = Entries{FF_PickerDialogs::selectAccount, FF_PickerDialogs::selectPartner, FF_PickerDialogs::selectTax,
-                     FF_PickerDialogs::selectItem};
+    saved_ = Entries{FF_PickerDialogs::selectPartner, FF_PickerDialogs::selectTax, FF_PickerDialogs::selectItem};
     window_ = guitest::newWindow("picker", 360, 60);
   }
   void TearDown() override {
     delete window_;
-    FF_PickerDialogs::selectAccount = saved_.selectAccount;
     FF_PickerDialogs::selectPartner = saved_.selectPartner;
     FF_PickerDialogs::selectTax = saved_.selectTax;
     FF_PickerDialogs::selectItem = saved_.selectItem;
@@ -111,8 +111,7 @@ protected:
   }
   static std::string shown(const FF_PickerEdit *picker) { return picker->getText().text(); }
 
-  // The entries as they were before the test replaced them (the stand-ins).
-  FF_PickerDialogs::SelectAccount savedSelectAccount() const { return saved_.selectAccount; }
+  // The entry as it was before the test replaced it (the stand-in).
   FF_PickerDialogs::SelectPartner savedSelectPartner() const { return saved_.selectPartner; }
 
   Owner owner_;
@@ -120,12 +119,12 @@ protected:
 
 private:
   struct Entries {
-    FF_PickerDialogs::SelectAccount selectAccount;
     FF_PickerDialogs::SelectPartner selectPartner;
     FF_PickerDialogs::SelectTax selectTax;
     FF_PickerDialogs::SelectItem selectItem;
   };
   Entries saved_{};
+  FF_DialogEntriesScope sharedEntries_;  // the program's table of dialog entries
 };
 
 }  // namespace pickertest

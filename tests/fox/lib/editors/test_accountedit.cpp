@@ -33,7 +33,9 @@ class AccountEditTest : public pickertest::PickerTest {
 protected:
   void SetUp() override {
     PickerTest::SetUp();
-    FF_PickerDialogs::selectAccount = pickertest::selectAccount;
+    ffDialogs().selectAccountOnApp = [](FXApp *, const FXString &title, uint32_t *id) {
+      return pickertest::selectId(nullptr, title, id);
+    };
     edit_ = new FF_AccountEdit(window_, &owner_, kOwnerId, LAYOUT_FILL_X);
     show();
     assets_ = add("Assets", 0);
@@ -106,14 +108,6 @@ TEST_F(AccountEditTest, CancellingTheDialogChangesNothing) {
   EXPECT_EQ(1, selection.runs);
   EXPECT_EQ("Assets/Ba", shown(edit_));
   EXPECT_EQ(4u, entries(edit_).size());
-  EXPECT_EQ(0, owner_.commands);
-
-  // The stand-in behind the entry until the dialog exists answers as a cancelling user.
-  FF_PickerDialogs::selectAccount = savedSelectAccount();
-  LogCapture log;
-  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
-  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Warning, "Selection dialog not available"));
-  EXPECT_EQ("Assets/Ba", shown(edit_));
   EXPECT_EQ(0, owner_.commands);
 }
 

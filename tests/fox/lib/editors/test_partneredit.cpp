@@ -99,6 +99,14 @@ TEST_F(PartnerEditTest, CancellingStillListsAPartnerAddedInTheDialogAndReportsNo
   EXPECT_EQ(4u, entries(edit_).size());
   EXPECT_EQ("Zephyr [4]", entries(edit_).back());
   EXPECT_EQ(0, owner_.commands);
+
+  // Until the partner selection exists, its stand-in says so and chooses nothing.
+  FF_PickerDialogs::selectPartner = savedSelectPartner();
+  brindortest::LogCapture log;
+  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Dialog not available: FF_SelectPartner"));
+  EXPECT_EQ("gard", shown(edit_));
+  EXPECT_EQ(0, owner_.commands);
 }
 
 }  // namespace

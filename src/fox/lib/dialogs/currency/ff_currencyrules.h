@@ -1,0 +1,25 @@
+#pragma once
+// The rules a currency of the book must keep: its code names no other currency, and it is
+// not deleted while a record refers to it by id.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <fx.h>
+
+class FF_App;
+typedef struct BE_BOOK BE_BOOK;
+typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
+
+// The id of the first currency of the list other than exceptId whose code equals code
+// (letter case ignored), else 0.
+uint32_t ffCurrencyWithCode(const BE_COMMODITY_LIST *currencies, const char *code, uint32_t exceptId);
+
+// The kinds of records (translation keys, "accounts", "splits", ...) that refer to the
+// currency by id, each once, into *kinds → 0, or the book's code when a table could not be
+// searched (*kinds then holds what was found so far).
+int ffCurrencyUsers(BE_BOOK *book, uint32_t currencyId, std::vector<std::string> *kinds);
+
+// Asks the book whether the currency may be deleted; when records use it (or the search
+// fails) a box says so → false. true when nothing refers to it.
+bool ffMayDeleteCurrency(FF_App *app, FXWindow *owner, uint32_t currencyId);

@@ -1,0 +1,64 @@
+#pragma once
+// Edits one currency of the book: name, code, symbol, description and smallest unit. The
+// caller stores it.
+#include <cstdint>
+
+#include <strovia/holders.h>
+
+#include <dialogs/ff_dialog.h>
+
+class FF_App;
+typedef struct BE_COMMODITY BE_COMMODITY;
+
+class FF_EditCurrency : public FF_Dialog {
+  FXDECLARE(FF_EditCurrency)
+protected:
+  FF_EditCurrency() = default;
+
+public:
+  enum { ID_CODE = FF_Dialog::ID_LAST, ID_NAME, ID_SYMBOL, ID_DESCRIPTION, ID_UNIT, ID_LAST };
+
+  FF_EditCurrency(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
+                  FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
+                  FXint hs = 0, FXint vs = 0);
+
+  // Shows the currency; the smallest unit exactly as stored (at least two decimals), "0.01"
+  // when it has none → 0.
+  int toGui(const BE_COMMODITY *currency);
+  // In this order: a name (VELK_ERROR_NO_DATA), a code (VELK_ERROR_NO_DATA) that no other
+  // currency of the book has (VELK_ERROR_FOUND), a smallest unit (VELK_ERROR_NO_DATA) read by
+  // the decimal-comma rule and greater than zero (VELK_ERROR_BAD_DATA). Unless quiet the
+  // user is told and the field gets the focus.
+  int checkInput(bool quiet) override;
+  // The same checks without messages, then the fields into currency (an empty symbol or
+  // description clears it) → 0 or their code.
+  int fromGui(BE_COMMODITY *currency);
+
+  FXTextField *getNameField() const { return nameField; }
+  FXTextField *getCodeField() const { return codeField; }
+  FXTextField *getSymbolField() const { return symbolField; }
+  FXTextField *getDescriptionField() const { return descriptionField; }
+  FXTextField *getUnitField() const { return unitField; }
+
+  // Runs the dialog on currency until the input passes (true, currency written) or the user
+  // cancels (false, currency untouched). Keeps no settings.
+  static bool editCurrency(FF_App *app, FXWindow *owner, const FXString &title, BE_COMMODITY *currency);
+
+private:
+  // The checks of checkInput; on success *unit holds the smallest unit.
+  int readInput(bool quiet, stv::ValuePtr *unit);
+  // Refuses (unless quiet, with text and the focus on field) with code.
+  int refuse(bool quiet, FXTextField *field, const char *text, int code);
+
+  FF_App *app = nullptr;
+  uint32_t currencyId = 0;
+  FXTextField *codeField = nullptr;
+  FXTextField *nameField = nullptr;
+  FXTextField *symbolField = nullptr;
+  FXTextField *descriptionField = nullptr;
+  FXTextField *unitField = nullptr;
+};
+
+// The smallest unit as the editor shows it: the exact value with at least two decimals
+// ("0.01", "0.001", "0.005", "1.00"), "0.01" for none.
+FXString ffSmallestUnitText(const STV_VALUE *unit);

@@ -1,0 +1,22 @@
+#include <dialogs/ff_dialogdecimal.h>
+
+#include <strovia/value.h>
+#include <velkano/logger.h>
+
+#include <app/ff_tr.h>
+
+FF_DecimalText ffReadDecimalText(const FXString &typed, stv::ValuePtr &value) {
+  FXString text = typed;
+  text.simplify();
+  if (text.empty()) return FF_DecimalText::Empty;
+  const FXint comma = text.find(',');
+  if (comma >= 0 && text.find('.') >= 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Both types of comma detected.");
+    return FF_DecimalText::BothMarks;
+  }
+  if (comma >= 0) text[comma] = '.';
+  stv::ValuePtr read(STV_Value_fromString(text.text()));
+  if (!read) return FF_DecimalText::Unreadable;
+  value = std::move(read);
+  return FF_DecimalText::Read;
+}

@@ -1,0 +1,72 @@
+#include <dialogs/ff_dialogentries.h>
+
+#include <velkano/logger.h>
+
+#include <app/ff_tr.h>
+#include <dialogs/currency/ff_editcurrency.h>
+#include <dialogs/ff_datepicker.h>
+#include <dialogs/ff_editbankaccount.h>
+#include <dialogs/ff_pickstartdate.h>
+#include <dialogs/ff_selectbankaccount.h>
+#include <dialogs/ff_selectcurrency.h>
+#include <dialogs/groups/ff_editbankaccountgroup.h>
+#include <dialogs/groups/ff_editgroup.h>
+#include <dialogs/groups/ff_edittransfergroup.h>
+#include <dialogs/rules/ff_editstatementrule.h>
+
+namespace {
+
+void logUnavailable(const char *name) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Dialog not available: %s", name); }
+
+// The entry of a dialog the program does not have yet: says so in the log, chooses nothing.
+auto unavailable(const char *name) {
+  return [name](auto &&...) {
+    logUnavailable(name);
+    return false;
+  };
+}
+
+}  // namespace
+
+FF_DialogEntries ffBuiltInDialogs() {
+  FF_DialogEntries e;
+  e.editRule = &FF_EditRule::editRule;
+  e.editStatementRule = &FF_EditStatementRule::editRule;
+  e.editAccountStatementRule = unavailable("FF_EditAccountStatementRule");
+  e.editBankAccountGroup = &FF_EditBankAccountGroup::editGroup;
+  e.editTransferGroup = &FF_EditTransferGroup::editGroup;
+  e.editGroup = &FF_EditGroup::editGroup;
+  e.editCurrency = &FF_EditCurrency::editCurrency;
+  e.selectCurrency = &FF_SelectCurrency::selectCurrency;
+  e.editTransaction = unavailable("FF_EditTransaction");
+  e.editAccount = unavailable("FF_EditAccount");
+  e.selectAccount = unavailable("FF_SelectAccount");
+  e.selectAccountOnApp = unavailable("FF_SelectAccount");
+  e.editSimpleTransactions = unavailable("FF_EditSimpleTransaction");
+  e.editBankAccount = &FF_EditBankAccount::editBankAccount;
+  e.selectZvAccount = unavailable("FF_SelectZvAccount");
+  e.selectZvAccounts = [](auto &&...) -> BE_BANKACCOUNT_LIST * {
+    logUnavailable("FF_SelectZvAccounts");
+    return nullptr;
+  };
+  e.pickStartDate = &FF_PickStartDate::pickStartDate;
+  e.pickDate = &FF_DatePicker::pickDate;
+  e.editTransfer = unavailable("FF_EditTransfer");
+  e.editInternalTransfer = unavailable("FF_EditTransfer");
+  e.editNewStandingOrder = unavailable("FF_EditTransfer");
+  e.editStandingOrder = unavailable("FF_EditTransfer");
+  e.editSepaTransfer = unavailable("FF_EditTransfer");
+  e.pickTransfer = unavailable("FF_PickTransfer");
+  e.selectBankAccount = &FF_SelectBankAccount::selectBankAccount;
+  e.editPartner = unavailable("FF_EditPartner");
+  e.editTax = unavailable("FF_EditTax");
+  e.editItem = unavailable("FF_EditItem");
+  e.editAddress = unavailable("FF_EditAddress");
+  e.editPrintDoc = unavailable("FF_EditPrintDoc");
+  return e;
+}
+
+FF_DialogEntries &ffDialogs() {
+  static FF_DialogEntries entries = ffBuiltInDialogs();
+  return entries;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The static entries of the program's edit, select and pick dialogs, reached through one
+// table. Views, pages and field editors call a dialog as ffDialogs().editGroup(...), never
+// the dialog class directly, so that a test can put its own entry in the table (a stub that
+// accepts or cancels and records its arguments) and put the program's back afterwards.
+//
+// Each member has the arguments and result of the dialog's own static entry, named in its
+// comment. An entry whose dialog is not part of the program yet logs "Dialog not
+// available: <name>" and returns false (NULL for selectZvAccounts) without showing anything.
+#include <cstdint>
+#include <functional>
+
+#include <fx.h>
+
+class FF_App;
+class FF_PrintDocView;
+struct FF_RuleField;
+
+typedef struct BE_ACCOUNT BE_ACCOUNT;
+typedef struct BE_ADDRESS BE_ADDRESS;
+typedef struct BE_BANKACCOUNT BE_BANKACCOUNT;
+typedef struct BE_BANKACCOUNT_LIST BE_BANKACCOUNT_LIST;
+typedef struct BE_COMMODITY BE_COMMODITY;
+typedef struct BE_GROUP BE_GROUP;
+typedef struct BE_ITEM BE_ITEM;
+typedef struct BE_PARTNER BE_PARTNER;
+typedef struct BE_RULE BE_RULE;
+typedef struct BE_STATEMENT BE_STATEMENT;
+typedef struct BE_TAX BE_TAX;
+typedef struct BE_TRANSACTION BE_TRANSACTION;
+typedef struct BR_PRINT_DOC BR_PRINT_DOC;
+typedef struct VELK_DB_NODE VELK_DB_NODE;
+typedef struct ZV_ACCOUNTSPEC_LIST ZV_ACCOUNTSPEC_LIST;
+
+// The edit entries of the transfer editor share one shape: (app, form mode, owner, title,
+// the transfer edited in place, extra dialog options).
+using FF_EditTransferEntry =
+    std::function<bool(FF_App *, int mode, FXWindow *, const FXString &, BE_STATEMENT *, FXuint opts)>;
+
+struct FF_DialogEntries {
+  // Rule dialogs. FF_EditRule::editRule over a caller's field table (key and label pairs
+  // ended by a pair of null pointers), without example values.
+  std::function<bool(FF_App *, const FF_RuleField *fields, FXWindow *, const FXString &, BE_RULE *)> editRule;
+  // FF_EditStatementRule::editRule; example (a statement's configuration group) may be NULL.
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_RULE *, const VELK_DB_NODE *example)> editStatementRule;
+  // FF_EditAccountStatementRule::editRule: also the destination account (the rule's owner).
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_RULE *, const VELK_DB_NODE *example)>
+      editAccountStatementRule;
+
+  // Group dialogs: FF_EditBankAccountGroup::editGroup, FF_EditTransferGroup::editGroup and
+  // FF_EditGroup::editGroup (groupTable: the BE_BOOK_TABLE_TYPE_ of a group table).
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_GROUP *)> editBankAccountGroup;
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_GROUP *)> editTransferGroup;
+  std::function<bool(FF_App *, FXWindow *, const FXString &, int groupTable, BE_GROUP *)> editGroup;
+
+  // Currency dialogs: FF_EditCurrency::editCurrency; FF_SelectCurrency::selectCurrency
+  // (*commodityId preselected, the choice written back).
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_COMMODITY *)> editCurrency;
+  std::function<bool(FF_App *, FXWindow *, const FXString &, uint32_t *commodityId)> selectCurrency;
+
+  // FF_EditTransaction::editTransaction.
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_TRANSACTION *)> editTransaction;
+  // FF_EditAccount::editAccount.
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_ACCOUNT *)> editAccount;
+  // FF_SelectAccount::selectAccount and FF_SelectAccount::selectAccountOnApp (no owner window).
+  std::function<bool(FF_App *, FXWindow *, const FXString &, uint32_t *accountId)> selectAccount;
+  std::function<bool(FXApp *, const FXString &, uint32_t *accountId)> selectAccountOnApp;
+  // FF_EditSimpleTransaction::editTransactions: tmpl fills the first pass and stays the caller's.
+  std::function<bool(FF_App *, FXWindow *, const FXString &, const BE_TRANSACTION *tmpl)> editSimpleTransactions;
+  // FF_EditBankAccount::editBankAccount.
+  std::function<bool(FF_App *, FXWindow *, const FXString &, FXuint opts, BE_BANKACCOUNT *)> editBankAccount;
+  // FF_SelectZvAccount::selectAccount (*uniqueId preselected, the choice written back) and
+  // FF_SelectZvAccounts::selectAccounts (the ticked accounts as a new list the caller frees,
+  // NULL on Cancel).
+  std::function<bool(FF_App *, FXWindow *, const FXString &, uint32_t *uniqueId)> selectZvAccount;
+  std::function<BE_BANKACCOUNT_LIST *(FF_App *, FXWindow *, const FXString &, const FXString &htmlText,
+                                      const ZV_ACCOUNTSPEC_LIST *specs)>
+      selectZvAccounts;
+
+  // FF_PickStartDate::pickStartDate (choice 0 to 3; 1800-01-01 in *result: no start date)
+  // and FF_DatePicker::pickDate (*date shown, the pick written back).
+  std::function<bool(FXWindow *, const FXString &, const FXDate &firstPossibleDate, const FXDate &lastUpdateDate,
+                     int choice, FXDate *result)>
+      pickStartDate;
+  std::function<bool(FXWindow *, const FXString &, FXDate *date)> pickDate;
+
+  // FF_EditTransfer's five entries, one per job type.
+  FF_EditTransferEntry editTransfer;
+  FF_EditTransferEntry editInternalTransfer;
+  FF_EditTransferEntry editNewStandingOrder;
+  FF_EditTransferEntry editStandingOrder;
+  FF_EditTransferEntry editSepaTransfer;
+  // FF_PickTransfer::pickTransfer: *result a new copy the caller frees.
+  std::function<bool(FF_App *, FXWindow *, const FXString &, int tableType, BE_STATEMENT **result)> pickTransfer;
+
+  // FF_SelectBankAccount::selectBankAccount (without a pattern *id is preselected).
+  std::function<bool(FF_App *, FXWindow *, const FXString &, const BE_BANKACCOUNT *pattern, uint32_t *id)>
+      selectBankAccount;
+
+  // Business dialogs: FF_EditPartner::editPartner, FF_EditTax::editTax, FF_EditItem::editItem
+  // (tableType: items or item templates), FF_EditAddress::editAddress and
+  // FF_EditPrintDoc::editPrintDoc.
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_PARTNER *)> editPartner;
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_TAX *)> editTax;
+  std::function<bool(FF_App *, FXWindow *, const FXString &, int tableType, BE_ITEM *)> editItem;
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_ADDRESS *)> editAddress;
+  std::function<bool(FXApp *, FF_PrintDocView *owner, const FXString &, BR_PRINT_DOC *)> editPrintDoc;
+};
+
+// The table every caller goes through; starts as ffBuiltInDialogs().
+FF_DialogEntries &ffDialogs();
+// The program's own entries.
+FF_DialogEntries ffBuiltInDialogs();
+
+// For tests: keeps the table as it was and puts it back when it goes out of scope, so that
+// entries replaced in between never outlive the test.
+class FF_DialogEntriesScope {
+public:
+  FF_DialogEntriesScope() : saved(ffDialogs()) {}
+  ~FF_DialogEntriesScope() { ffDialogs() = saved; }
+  FF_DialogEntriesScope(const FF_DialogEntriesScope &) = delete;
+  FF_DialogEntriesScope &operator=(const FF_DialogEntriesScope &) = delete;
+
+private:
+  FF_DialogEntries saved;
+};

@@ -1,0 +1,21 @@
+#include <dialogs/groups/ff_editgroup.h>
+
+#include <engine/lib/book/be_book.h>
+
+#include <app/ff_tr.h>
+#include <views/ff_grouptree.h>
+
+FXIMPLEMENT(FF_EditGroup, FF_GroupDialog, nullptr, 0)
+
+FF_EditGroup::FF_EditGroup(FF_App *app, FXWindow *owner, const FXString &title, int groupTable, FXuint opts, FXint x,
+                           FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
+    : FF_GroupDialog(app, owner, title, groupTable, nullptr, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
+  setFocusOnEmptyName(true);
+  keepSettings("FF_EditGroup", FF_FallbackSize(100), getParentTree());
+}
+
+bool FF_EditGroup::editGroup(FF_App *app, FXWindow *owner, const FXString &title, int groupTable, BE_GROUP *group) {
+  FF_EditGroup dialog(app, owner, title, groupTable);
+  return ffRunDialog(
+      dialog, [&] { return dialog.toGui(group); }, [&] { return dialog.fromGui(group); });
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Rules on bank statements, showing beside each condition the value of its field in an
+// example statement (a statement's configuration group; may be none).
+#include <velkano/holders.h>
+
+#include <dialogs/rules/ff_editrule.h>
+
+class FF_EditStatementRule : public FF_EditRule {
+public:
+  FF_EditStatementRule(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
+                       FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
+                       FXint hs = 0, FXint vs = 0);
+
+  FXString getExampleValue(int fieldIndex) override;
+  // Keeps a copy of example (or none), then toGui(rule) → its result.
+  virtual int setup(BE_RULE *rule, const VELK_DB_NODE *example);
+
+  static bool editRule(FF_App *app, FXWindow *owner, const FXString &title, BE_RULE *rule, const VELK_DB_NODE *example);
+
+private:
+  velk::DbNodePtr example;
+};
