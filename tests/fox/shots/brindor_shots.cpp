@@ -4,6 +4,7 @@
 // (127.0.0.1 only; the server ends with the program).
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -48,6 +49,9 @@
 #include <widgora/app.h>
 #include <widgora/comboedit.h>
 #include <zentavo/holders.h>
+#include <zentavo/accountspec.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_recurrence.h>
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
 
@@ -65,7 +69,9 @@
 #include <editors/ff_dateedit.h>
 #include <editors/ff_itemedit.h>
 #include <editors/ff_partneredit.h>
+#include <editors/ff_recurrenceedit.h>
 #include <editors/ff_taxedit.h>
+#include <editors/ff_transferedit.h>
 #include <editors/ff_valueedit.h>
 #include <modules/ff_modulemanager.h>
 
@@ -1008,6 +1014,139 @@ void shootOnlineBanking(const std::string &dir, const testsupport::TempHome &hom
   app->setBanking(nullptr);
 }
 
+
+// The transfer form on a book with the test bank's giro account (its limits for transfers,
+// SEPA transfers and standing orders) and a partner: a SEPA transfer whose payee the bank
+// directory knows (green line), a transfer whose account number fails the bank's check
+// (red), a new standing order to a bank the directory lacks (blue), and the schedule of a
+// weekly order.
+void shootTransferForms(const std::string &dir, const testsupport::TempHome &home) {
+  FF_App *app = dynamic_cast<FF_App *>(guitest::app());
+  const std::string folder = home.file("zentavo-forms");
+  std::filesystem::create_directories(folder + "/bankinfo");
+  testsupport::writeFile(folder + "/bankinfo/de.conf",
+                         "bank {\n  bankId = \"12030000\"\n  bic = \"TESTDEFFXXX\"\n  bankName = \"Testbank\"\n"
+                         "  location = \"Musterstadt\"\n  checkMethod = \"00\"\n}\n");
+  app->setBanking(ZV_Banking_new("Brindor", folder.c_str(), 0));
+  if (ZV_Banking_Init(app->getBanking()) != 0) {
+    failures++;
+    return;
+  }
+  auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  win->create();
+  if (win->createBookFromPlan(fixturePlan("dir://" + home.file("transferbook"), commodities.get(), tree.get())) != 0)
+    failures++;
+  BE_BOOK *book = win->getBook();
+
+  zv::AccountSpecPtr spec(ZV_AccountSpec_new());
+  ZV_AccountSpec_SetCountry(spec.get(), "de");
+  ZV_AccountSpec_SetBankCode(spec.get(), "12030000");
+  ZV_AccountSpec_SetAccountNumber(spec.get(), "1234567897");
+  ZV_AccountSpec_SetIban(spec.get(), "DE50120300001234567897");
+  ZV_AccountSpec_SetBic(spec.get(), "TESTDEFFXXX");
+  ZV_AccountSpec_SetOwnerName(spec.get(), "Erika Muster");
+  for (int command : {ZV_Transaction_CommandTransfer, ZV_Transaction_CommandSepaTransfer,
+                      ZV_Transaction_CommandCreateStandingOrder}) {
+    zv::TransactionLimitsPtr limits(ZV_TransactionLimits_new());
+    ZV_TransactionLimits_SetMaxLinesPurpose(limits.get(), 4);
+    ZV_TransactionLimits_SetMaxLenPurpose(limits.get(), 35);
+    ZV_TransactionLimits_SetMaxLenRemoteName(limits.get(), 70);
+    const uint8_t cycleWeek[] = {1, 2}, cycleMonth[] = {1, 3, 6}, dayWeek[] = {0}, dayMonth[] = {1, 15, 99};
+    ZV_TransactionLimits_SetValuesCycleWeek(limits.get(), cycleWeek, 2);
+    ZV_TransactionLimits_SetValuesCycleMonth(limits.get(), cycleMonth, 3);
+    ZV_TransactionLimits_SetValuesExecutionDayWeek(limits.get(), dayWeek, 1);
+    ZV_TransactionLimits_SetValuesExecutionDayMonth(limits.get(), dayMonth, 3);
+    ZV_AccountSpec_SetTransactionLimitsForCommand(spec.get(), command, limits.get());
+  }
+  if (ZV_Banking_AddAccountSpec(app->getBanking(), spec.get()) != 0) failures++;
+  be::BankAccountPtr giro(BE_BankAccount_new());
+  BE_BankAccount_SetBankName(giro.get(), "Testbank");
+  BE_BankAccount_SetAccountName(giro.get(), "Giro");
+  BE_BankAccount_SetBankCode(giro.get(), "12030000");
+  BE_BankAccount_SetAccountNumber(giro.get(), "1234567897");
+  BE_BankAccount_SetIban(giro.get(), "DE50120300001234567897");
+  BE_BankAccount_SetBic(giro.get(), "TESTDEFFXXX");
+  BE_BankAccount_SetOwnerName(giro.get(), "Erika Muster");
+  BE_BankAccount_SetBankingId(giro.get(), ZV_AccountSpec_GetUniqueId(spec.get()));
+  if (BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, giro.get(), 1) != 0) failures++;
+
+  be::PartnerPtr partner(BE_Partner_new());
+  BE_Partner_SetLastName(partner.get(), "Home Rentals");
+  BE_Partner_SetBankAccountList(partner.get(), BE_BankAccount_List_new());
+  BE_BANKACCOUNT *rent = BE_BankAccount_new();
+  BE_BankAccount_SetAccountName(rent, "Rent");
+  BE_BankAccount_SetBankName(rent, "Testbank");
+  BE_BankAccount_SetBankCode(rent, "12030000");
+  BE_BankAccount_SetAccountNumber(rent, "1234567897");
+  BE_BankAccount_List_Add(rent, BE_Partner_GetBankAccountList(partner.get()));
+  if (BE_Book_ApplyPartner(book, partner.get(), nullptr, 1) != 0) failures++;
+
+  struct Shot {
+    const char *name;
+    int jobType;
+    const char *remoteBank, *remoteAccount, *purpose;
+    bool monthly;
+  } shots[] = {
+      {"transferform-sepa", FF_TransferEdit::JobTypeSepaTransfer, "TESTDEFFXXX", "DE50120300001234567897",
+       "Rent December\nFlat 3, Garden Street 12", false},
+      {"transferform-transfer", FF_TransferEdit::JobTypeTransfer, "12030000", "1234567890", "Invoice 2026-0815", false},
+      {"transferform-standingorder", FF_TransferEdit::JobTypeCreateStandingOrder, "99999999", "1234567890",
+       "Monthly rent", true},
+  };
+  for (const Shot &shot : shots) {
+    auto *window = new FXMainWindow(app, "Transfer", nullptr, nullptr, DECOR_ALL, 0, 0, 10, 10);
+    auto *form = new FF_TransferEdit(app, 0, shot.jobType, window,
+                                     FF_TRANSFEREDIT_WITH_DATE | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    be::StatementPtr st(BE_Statement_new());
+    BE_Statement_SetBankAccountId(st.get(), BE_BankAccount_GetId(giro.get()));
+    BE_Statement_SetPartnerId(st.get(), BE_Partner_GetId(partner.get()));
+    BE_Statement_SetRemoteName(st.get(), "Home Rentals Ltd");
+    BE_Statement_SetPurpose(st.get(), shot.purpose);
+    BE_Statement_SetValue(st.get(), stv::ValuePtr(STV_Value_fromString("750")).get());
+    BE_Statement_SetCurrency(st.get(), "EUR");
+    BE_Statement_SetDate(st.get(), velk::DatePtr(VELK_Date_fromString("20261215")).get());
+    if (shot.monthly) {
+      BE_RECURRENCE *r = BE_Recurrence_new();
+      BE_Recurrence_SetPeriod(r, BE_Recurrence_Period_Months);
+      BE_Recurrence_SetEvery(r, 1);
+      BE_Recurrence_SetOn(r, 1);
+      BE_Statement_SetRecurrence(st.get(), r);
+    }
+    window->create();
+    if (form->toGui(st.get()) != 0) failures++;
+    form->getRemoteBankField()->setText(shot.remoteBank);
+    form->getRemoteAccountField()->setText(shot.remoteAccount);
+    form->updateBankInfo();
+    window->resize(window->getDefaultWidth(), window->getDefaultHeight());
+    guitest::showWindow(window);
+    guitest::flush();
+    save(window, dir, shot.name);
+    delete window;
+  }
+  {
+    // The schedule of a weekly order, without the bank's limits.
+    auto *window = new FXMainWindow(app, "Recurrence", nullptr, nullptr, DECOR_ALL, 0, 0, 10, 10);
+    auto *edit = new FF_RecurrenceEdit(window, nullptr, 0, LAYOUT_FILL_X);
+    be::RecurrencePtr weekly(BE_Recurrence_new());
+    BE_Recurrence_SetPeriod(weekly.get(), BE_Recurrence_Period_Weeks);
+    BE_Recurrence_SetEvery(weekly.get(), 2);
+    BE_Recurrence_SetOn(weekly.get(), 5);
+    window->create();
+    edit->toGui(weekly.get());
+    window->resize(FXMAX(window->getDefaultWidth(), 480), window->getDefaultHeight());
+    guitest::showWindow(window);
+    guitest::flush();
+    save(window, dir, "recurrenceedit-weekly");
+    delete window;
+  }
+  win->close(false);
+  ZV_Banking_Fini(app->getBanking());
+  ZV_Banking_free(app->getBanking());
+  app->setBanking(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -1023,6 +1162,7 @@ int main(int argc, char **argv) {
   }
   shoot(argv[2], home);
   shootOnlineBanking(argv[2], home);
+  shootTransferForms(argv[2], home);
   BE_Fini();
   STV_Fini();
   return failures ? 1 : 0;

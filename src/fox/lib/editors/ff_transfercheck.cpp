@@ -1,0 +1,179 @@
+#include <editors/ff_transfercheck.h>
+
+#include <strings.h>
+#include <algorithm>
+#include <string_view>
+
+#include <strovia/value.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+
+#include <app/ff_logdomain.h>
+
+namespace fftransfer {
+
+namespace {
+
+// The characters beside letters and digits; the first three belong to the extended set only.
+constexpr std::string_view kExtraCharacters = "'&*$%:?,-(+.)/ ";
+constexpr size_t kExtendedOnly = 3;
+// Ä Ö Ü ä ö ü ß: the lead byte and the seven second bytes of their two-byte forms.
+constexpr unsigned char kUmlautLead = 0xC3;
+constexpr unsigned char kUmlautSecond[] = {0x84, 0x96, 0x9C, 0xA4, 0xB6, 0xBC, 0x9F};
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isAsciiAlnum(unsigned char c) { return isAsciiLetter(c) || isAsciiDigit(c); }
+
+bool isAllowedAscii(unsigned char c, bool restricted) {
+  if (isAsciiAlnum(c)) return true;
+  const std::string_view extras = restricted ? kExtraCharacters.substr(kExtendedOnly) : kExtraCharacters;
+  return c != 0 && extras.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// An allowed umlaut at i: its two bytes, not followed by a further continuation byte.
+bool isAllowedUmlaut(std::string_view text, size_t i) {
+  if ((unsigned char)text[i] != kUmlautLead || i + 1 >= text.size()) return false;
+  const auto second = (unsigned char)text[i + 1];
+  if (std::find(std::begin(kUmlautSecond), std::end(kUmlautSecond), second) == std::end(kUmlautSecond)) return false;
+  return i + 2 >= text.size() || !isContinuation((unsigned char)text[i + 2]);
+}
+
+// The length of the UTF-8 sequence a byte starts; 0 when it starts none.
+size_t sequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// The whole character at i, or empty when the bytes there are no well-formed character.
+std::string_view characterAt(std::string_view text, size_t i) {
+  const size_t len = sequenceLength((unsigned char)text[i]);
+  if (len == 0 || i + len > text.size()) return {};
+  for (size_t k = i + 1; k < i + len; k++)
+    if (!isContinuation((unsigned char)text[k])) return {};
+  if (i + len < text.size() && isContinuation((unsigned char)text[i + len])) return {};
+  return text.substr(i, len);
+}
+
+int refuseAt(std::string_view text, size_t i) {
+  const std::string_view character = characterAt(text, i);
+  if (character.empty()) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "String not properly UTF-8 encoded");
+  } else {
+    const std::string shown(character);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid character in string: '%s'", shown.c_str());
+  }
+  return VELK_ERROR_BAD_DATA;
+}
+
+std::string keepIf(const std::string &text, bool (*keep)(unsigned char)) {
+  std::string out;
+  for (char c : text)
+    if (keep((unsigned char)c)) out += c;
+  return out;
+}
+
+}  // namespace
+
+int _checkStringForSepaCharset(const char *s, int restricted) {
+  const std::string_view text(s);
+  for (size_t i = 0; i < text.size();) {
+    if (isAllowedAscii((unsigned char)text[i], restricted != 0)) {
+      i++;
+    } else if (!restricted && isAllowedUmlaut(text, i)) {
+      i += 2;
+    } else {
+      return refuseAt(text, i);
+    }
+  }
+  return 0;
+}
+
+int characterCount(const std::string &text) {
+  return (int)std::count_if(text.begin(), text.end(), [](char c) { return !isContinuation((unsigned char)c); });
+}
+
+std::string lettersAndDigits(const std::string &text) { return keepIf(text, isAsciiAlnum); }
+
+std::string digitsOnly(const std::string &text) { return keepIf(text, isAsciiDigit); }
+
+bool isBicForm(const std::string &bic) {
+  if (bic.size() != 8 && bic.size() != 11) return false;
+  for (size_t i = 0; i < bic.size(); i++) {
+    const auto c = (unsigned char)bic[i];
+    if (i < 6 ? !isAsciiLetter(c) : !isAsciiAlnum(c)) return false;
+  }
+  return true;
+}
+
+bool bicMatchesIbanCountry(const std::string &bic, const std::string &iban) {
+  if (bic.size() < 6 || iban.size() < 2) return false;
+  return strncasecmp(bic.c_str() + 4, iban.c_str(), 2) == 0;
+}
+
+bool hasBothSeparators(const std::string &text) {
+  return text.find(',') != std::string::npos && text.find('.') != std::string::npos;
+}
+
+int parseAmount(const std::string &text, stv::ValuePtr &out) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return VELK_ERROR_NO_DATA;
+  std::string amount = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  if (hasBothSeparators(amount)) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Both types of comma detected.");
+    return VELK_ERROR_BAD_DATA;
+  }
+  if (const size_t comma = amount.find(','); comma != std::string::npos) amount[comma] = '.';
+  stv::ValuePtr value(STV_Value_fromString(amount.c_str()));
+  if (!value) return VELK_ERROR_BAD_DATA;
+  out = std::move(value);
+  return 0;
+}
+
+std::vector<std::string> splitPurpose(const char *purpose, size_t fields) {
+  std::vector<std::string> lines;
+  if (purpose == nullptr || fields == 0) return lines;
+  std::string_view rest(purpose);
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    if (lines.size() < fields) {
+      lines.emplace_back(line);
+    } else if (!line.empty()) {
+      std::string &last = lines.back();
+      if (!last.empty()) last += ' ';
+      last += line;
+    }
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::string joinPurpose(const std::vector<std::string> &lines, int maxLines) {
+  std::string joined;
+  int taken = 0;
+  for (const std::string &line : lines) {
+    if (line.empty()) continue;
+    if (taken == std::max(maxLines, 0)) break;
+    if (taken++ > 0) joined += '\n';
+    joined += line;
+  }
+  return joined;
+}
+
+int firstSurplusLine(const std::vector<std::string> &lines, int maxLines) {
+  int taken = 0;
+  for (size_t i = 0; i < lines.size(); i++) {
+    if (lines[i].empty()) continue;
+    if (taken == std::max(maxLines, 0)) return (int)i;
+    taken++;
+  }
+  return -1;
+}
+
+}  // namespace fftransfer

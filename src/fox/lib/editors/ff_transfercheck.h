@@ -1,0 +1,56 @@
+#pragma once
+// The text rules of a transfer order, without any window: the SEPA character sets, lengths
+// in characters, the filters of account fields, the form of a BIC, the amount text, and how
+// a purpose is spread over the form's lines and gathered again. Texts are UTF-8.
+#include <string>
+#include <vector>
+
+#include <strovia/holders.h>
+
+namespace fftransfer {
+
+// The payee name, purpose lines and end-to-end reference of an order sent to the bank:
+// the restricted set (restricted non-zero) holds the ASCII letters and digits, the blank
+// and $ % : ? , - ( + . ) /; the extended set adds ' & * and Ä Ö Ü ä ö ü ß.
+// → 0 when every character is allowed, else VELK_ERROR_BAD_DATA after an error log naming
+// the first character that is not ("Invalid character in string: '%s'"), or saying
+// "String not properly UTF-8 encoded" when the bytes there are no UTF-8 character (a stray
+// continuation byte, a cut sequence). Reads s only up to its terminating zero; s not NULL.
+int _checkStringForSepaCharset(const char *s, int restricted);
+
+// The number of characters (not bytes) of a UTF-8 text: every byte but continuation bytes.
+int characterCount(const std::string &text);
+
+// The ASCII letters and digits of text (an IBAN or BIC as typed, blanks and all).
+std::string lettersAndDigits(const std::string &text);
+// The ASCII digits of text (an account number or bank code).
+std::string digitsOnly(const std::string &text);
+
+// A BIC of ISO 9362 form: 4 letters (the bank), 2 letters (the country), 2 letters or
+// digits (the place), optionally 3 more (the branch); letter case is ignored.
+bool isBicForm(const std::string &bic);
+// Whether BIC (of ISO 9362 form) and IBAN name the same country, letter case ignored.
+bool bicMatchesIbanCountry(const std::string &bic, const std::string &iban);
+
+// Whether an amount text holds both ',' and '.' (which of them is the decimal point is
+// then unclear).
+bool hasBothSeparators(const std::string &text);
+// An amount as a user types it, surrounding blanks removed: one of ',' or '.' as the
+// decimal point. → 0 with the value in out; VELK_ERROR_NO_DATA for an empty text;
+// VELK_ERROR_BAD_DATA for a text holding both separators ("Both types of comma detected."
+// logged) or one the value type cannot read.
+int parseAmount(const std::string &text, stv::ValuePtr &out);
+
+// The purpose of a statement spread over lines fields (at least one) of the form: split
+// at each line break (an empty line between two counts; nothing follows a final break);
+// lines beyond the last field are not dropped but joined to it, each after one blank
+// (empty ones left out). Fewer lines than fields give fewer entries.
+std::vector<std::string> splitPurpose(const char *purpose, size_t fields);
+// The purpose written from the form's lines: the non-empty lines in order, joined with
+// "\n"; at most maxLines of them (the bank's maximum).
+std::string joinPurpose(const std::vector<std::string> &lines, int maxLines);
+// The index of the first non-empty line that joinPurpose would leave out for maxLines,
+// or -1 when every non-empty line fits.
+int firstSurplusLine(const std::vector<std::string> &lines, int maxLines);
+
+}  // namespace fftransfer

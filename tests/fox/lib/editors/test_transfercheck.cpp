@@ -1,0 +1,137 @@
+// The text rules of a transfer order, without a window: the SEPA character sets (and what
+// the log says about a refused text), lengths in characters, the account field filters,
+// the BIC form, amount texts and how a purpose is spread over the form's lines.
+#include <string>
+#include <vector>
+
+#include <strovia/value.h>
+#include <velkano/error.h>
+
+#include <editors/ff_transfercheck.h>
+
+#include "brindor_test_support.h"
+
+namespace {
+
+using brindortest::LogCapture;
+
+TEST(TransferCheck, SepaCharacterSetsAndWhatTheLogSaysAboutARefusedText) {
+  struct Case {
+    const char *text;
+    int restricted;
+    int rv;
+    const char *logged;  // part of the error logged, nullptr when nothing is refused
+  } cases[] = {
+      {"Rent December 2026", 1, 0, nullptr},
+      {"$%:?,-(+.)/ 09azAZ", 1, 0, nullptr},
+      {"", 1, 0, nullptr},
+      {"Tom's", 1, VELK_ERROR_BAD_DATA, "Invalid character in string: '''"},
+      {"Tom's & Co *", 0, 0, nullptr},
+      {"Müller", 1, VELK_ERROR_BAD_DATA, "Invalid character in string: 'ü'"},
+      {"ÄÖÜäöüß", 0, 0, nullptr},
+      {"Café", 0, VELK_ERROR_BAD_DATA, "Invalid character in string: 'é'"},
+      {"name@example", 1, VELK_ERROR_BAD_DATA, "Invalid character in string: '@'"},
+      {"name@example", 0, VELK_ERROR_BAD_DATA, "Invalid character in string: '@'"},
+      {"10 \xE2\x82\xAC", 0, VELK_ERROR_BAD_DATA, "Invalid character in string: '\xE2\x82\xAC'"},
+      {"ab\xA4"
+       "cd",
+       0, VELK_ERROR_BAD_DATA, "String not properly UTF-8 encoded"},
+      {"ab\xA4"
+       "cd",
+       1, VELK_ERROR_BAD_DATA, "String not properly UTF-8 encoded"},
+      {"cut \xC3", 0, VELK_ERROR_BAD_DATA, "String not properly UTF-8 encoded"},
+      {"cut \xE2\x82", 0, VELK_ERROR_BAD_DATA, "String not properly UTF-8 encoded"},
+      {"\xC3\xA4\xA4", 0, VELK_ERROR_BAD_DATA, "String not properly UTF-8 encoded"},
+      {"\xFF", 0, VELK_ERROR_BAD_DATA, "String not properly UTF-8 encoded"},
+  };
+  for (const Case &c : cases) {
+    LogCapture log;
+    EXPECT_EQ(c.rv, fftransfer::_checkStringForSepaCharset(c.text, c.restricted)) << c.text;
+    if (c.logged) {
+      EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, c.logged)) << c.text;
+    } else {
+      EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, "")) << c.text;
+    }
+  }
+}
+
+TEST(TransferCheck, LengthsCountCharactersAndFiltersKeepWhatAnAccountFieldHolds) {
+  EXPECT_EQ(6, fftransfer::characterCount("Müller"));
+  EXPECT_EQ(7, fftransfer::characterCount("ÄÖÜäöüß"));
+  EXPECT_EQ(0, fftransfer::characterCount(""));
+  EXPECT_EQ("DE123456", fftransfer::lettersAndDigits("DE12 3456"));
+  EXPECT_EQ("de89370400440532013000", fftransfer::lettersAndDigits(" de89-3704 0044 0532 0130 00 "));
+  EXPECT_EQ("12030000", fftransfer::digitsOnly("1203 00-00 Bank"));
+  EXPECT_EQ("", fftransfer::digitsOnly("TESTDEFF"));
+}
+
+TEST(TransferCheck, BicFormAndCountry) {
+  struct Case {
+    const char *bic;
+    bool form;
+  } cases[] = {
+      {"TESTDEFFXXX", true}, {"TESTDEFF", true},      {"testdeff", true},  {"TESTDEFF12A", true},
+      {"TESTDEF", false},    {"TESTDEFFXX", false},   {"TEST1EFF", false}, {"1ESTDEFF", false},
+      {"TESTDE-F", false},   {"TESTDEFFXXXX", false}, {"", false},
+  };
+  for (const Case &c : cases) EXPECT_EQ(c.form, fftransfer::isBicForm(c.bic)) << c.bic;
+  EXPECT_TRUE(fftransfer::bicMatchesIbanCountry("TESTDEFFXXX", "DE45120300001234567890"));
+  EXPECT_TRUE(fftransfer::bicMatchesIbanCountry("testdeff", "DE45120300001234567890"));
+  EXPECT_FALSE(fftransfer::bicMatchesIbanCountry("TESTFRPP", "DE45120300001234567890"));
+  EXPECT_FALSE(fftransfer::bicMatchesIbanCountry("TESTFRPP", ""));
+}
+
+TEST(TransferCheck, AmountTexts) {
+  struct Case {
+    const char *text;
+    int rv;
+    const char *value;
+  } cases[] = {
+      {"12,30", 0, "12.30"},
+      {" 1.50 ", 0, "1.5"},
+      {"-3", 0, "-3"},
+      {"1.234,56", VELK_ERROR_BAD_DATA, nullptr},
+      {"1,000.50", VELK_ERROR_BAD_DATA, nullptr},
+      {"", VELK_ERROR_NO_DATA, nullptr},
+      {"  ", VELK_ERROR_NO_DATA, nullptr},
+      {"twelve", VELK_ERROR_BAD_DATA, nullptr},
+  };
+  for (const Case &c : cases) {
+    LogCapture log;
+    stv::ValuePtr value;
+    EXPECT_EQ(c.rv, fftransfer::parseAmount(c.text, value)) << c.text;
+    if (c.value) {
+      EXPECT_EQ(brindortest::valueText(c.value), brindortest::text(value.get())) << c.text;
+    }
+    EXPECT_EQ(fftransfer::hasBothSeparators(c.text), log.contains(VELK_LoggerLevel_Error, "Both types of comma"))
+        << c.text;
+  }
+}
+
+TEST(TransferCheck, APurposeIsSpreadOverTheLinesWithoutLosingText) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char *purpose;
+    Lines lines;
+  } cases[] = {
+      {"a\nb\nc\nd\ne\nf", {"a", "b", "c", "d e f"}},
+      {"a\nb\nc\nd\n\nf", {"a", "b", "c", "d f"}},
+      {"a\nb\nc\n\ne", {"a", "b", "c", "e"}},
+      {"A\n\nB", {"A", "", "B"}},
+      {"one\n", {"one"}},
+      {"", {}},
+      {nullptr, {}},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(c.lines, fftransfer::splitPurpose(c.purpose, 4)) << (c.purpose ? c.purpose : "-");
+
+  const Lines typed = {"x", "", "y", "z"};
+  EXPECT_EQ("x\ny", fftransfer::joinPurpose(typed, 2));
+  EXPECT_EQ(3, fftransfer::firstSurplusLine(typed, 2));
+  EXPECT_EQ("x\ny\nz", fftransfer::joinPurpose(typed, 4));
+  EXPECT_EQ(-1, fftransfer::firstSurplusLine(typed, 3));
+  EXPECT_EQ(-1, fftransfer::firstSurplusLine({"A", "", "B", ""}, 2));
+  EXPECT_EQ(0, fftransfer::firstSurplusLine({"A", "", "", ""}, 0));
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#pragma once
+// The book and online-banking accounts of the transfer form's tests: two own accounts at
+// the test bank (the giro account with the bank's limits for transfers, SEPA transfers and
+// standing orders, the savings account without limits), own accounts the form must not
+// offer, a partner with three bank accounts, and the bank directory entry of the test bank.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_address.h>
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_statement.h>
+#include <widgora/comboedit.h>
+#include <widgora/theme.h>
+#include <zentavo/accountspec.h>
+#include <zentavo/banking.h>
+#include <zentavo/holders.h>
+#include <zentavo/transaction.h>
+
+#include <editors/ff_partneredit.h>
+#include <editors/ff_recurrenceedit.h>
+#include <editors/ff_transferedit.h>
+
+#include "foxbook.h"
+
+namespace transfertest {
+
+using Entries = std::vector<std::string>;
+
+constexpr const char *kBankCode = "12030000";
+constexpr const char *kBic = "TESTDEFFXXX";
+constexpr const char *kGiroNumber = "1234567897";  // passes the test bank's check method 00
+constexpr const char *kGiroIban = "DE50120300001234567897";
+constexpr const char *kOwner = "Erika Muster";
+// The partner's accounts.
+constexpr const char *kMainIban = "DE89370400440532013000";
+constexpr const char *kMainBic = "COBADEFFXXX";
+constexpr const char *kViennaIban = "AT611904300234573201";
+
+inline Entries entries(FXComboBox *combo) {
+  Entries out;
+  for (FXint i = 0; i < combo->getNumItems(); i++) out.push_back(combo->getItem(i).text());
+  return out;
+}
+
+inline std::string fieldText(const FXTextField *field) { return field->getText().text(); }
+
+// The limits a bank gives for one command of an account.
+struct Limits {
+  int command;
+  int maxLines, maxLen, maxName;
+  int allowChangePeriod = 1;
+};
+
+inline void offer(ZV_ACCOUNTSPEC *spec, const Limits &l) {
+  zv::TransactionLimitsPtr limits(ZV_TransactionLimits_new());
+  ZV_TransactionLimits_SetMaxLinesPurpose(limits.get(), l.maxLines);
+  ZV_TransactionLimits_SetMaxLenPurpose(limits.get(), l.maxLen);
+  ZV_TransactionLimits_SetMaxLenRemoteName(limits.get(), l.maxName);
+  const uint8_t cycleWeek[] = {1, 2}, cycleMonth[] = {1, 3}, dayWeek[] = {0}, dayMonth[] = {1, 15, 99};
+  ZV_TransactionLimits_SetValuesCycleWeek(limits.get(), cycleWeek, 2);
+  ZV_TransactionLimits_SetValuesCycleMonth(limits.get(), cycleMonth, 2);
+  ZV_TransactionLimits_SetValuesExecutionDayWeek(limits.get(), dayWeek, 1);
+  ZV_TransactionLimits_SetValuesExecutionDayMonth(limits.get(), dayMonth, 3);
+  ZV_TransactionLimits_SetAllowChangePeriod(limits.get(), l.allowChangePeriod);
+  ZV_AccountSpec_SetTransactionLimitsForCommand(spec, l.command, limits.get());
+}
+
+class TransferFormTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    addCurrency("EUR");
+    writeBankDirectory();
+    giroId_ = addOwnAccount("Giro", kGiroNumber, kGiroIban, kBic, kOwner, 0,
+                            {{ZV_Transaction_CommandSepaTransfer, 4, 35, 70},
+                             {ZV_Transaction_CommandTransfer, 2, 27, 27},
+                             {ZV_Transaction_CommandCreateStandingOrder, 2, 35, 27},
+                             {ZV_Transaction_CommandModifyStandingOrder, 2, 35, 27, -1}});
+    savingsId_ = addOwnAccount("Savings", "1234567800", "DE78120300001234567800", nullptr, nullptr, 0, {});
+    addOwnAccount("Closed", "1111111111", nullptr, kBic, kOwner, BE_BANKACCOUNT_FLAGS_INACTIVE, {});
+    addBookAccount("Cash box", 0);      // no online access
+    addBookAccount("Elsewhere", 9999);  // the banking library knows no such account
+    partnerId_ = addPartner();
+    window_ = guitest::newWindow("transfer", 900, 760);
+  }
+  void TearDown() override {
+    delete window_;
+    BookTest::TearDown();
+  }
+
+  // The bank directory of the test bank: its name, place and check-digit method.
+  void writeBankDirectory() {
+    const std::string folder = home_.file("zentavo") + "/bankinfo";
+    std::filesystem::create_directories(folder);
+    testsupport::writeFile(folder + "/de.conf", std::string("bank {\n  bankId = \"") + kBankCode + "\"\n  bic = \"" +
+                                                    kBic +
+                                                    "\"\n  bankName = \"Testbank\"\n  location = \"Musterstadt\"\n"
+                                                    "  checkMethod = \"00\"\n}\n");
+  }
+
+  // An own account of the book bound to a new account spec of the banking library.
+  uint32_t addOwnAccount(const char *name, const char *number, const char *iban, const char *bic, const char *owner,
+                         uint32_t flags, const std::vector<Limits> &limits) {
+    zv::AccountSpecPtr spec(ZV_AccountSpec_new());
+    ZV_AccountSpec_SetCountry(spec.get(), "de");
+    ZV_AccountSpec_SetBankCode(spec.get(), kBankCode);
+    ZV_AccountSpec_SetAccountNumber(spec.get(), number);
+    ZV_AccountSpec_SetIban(spec.get(), iban);
+    ZV_AccountSpec_SetBic(spec.get(), kBic);
+    ZV_AccountSpec_SetOwnerName(spec.get(), kOwner);
+    for (const Limits &l : limits) offer(spec.get(), l);
+    EXPECT_EQ(0, ZV_Banking_AddAccountSpec(foxtest::app()->getBanking(), spec.get()));
+    be::BankAccountPtr ba(BE_BankAccount_new());
+    BE_BankAccount_SetCountry(ba.get(), "de");
+    BE_BankAccount_SetBankName(ba.get(), "Testbank");
+    BE_BankAccount_SetAccountName(ba.get(), name);
+    BE_BankAccount_SetBankCode(ba.get(), kBankCode);
+    BE_BankAccount_SetAccountNumber(ba.get(), number);
+    BE_BankAccount_SetIban(ba.get(), iban);
+    BE_BankAccount_SetBic(ba.get(), bic);
+    BE_BankAccount_SetOwnerName(ba.get(), owner);
+    BE_BankAccount_SetFlags(ba.get(), flags);
+    BE_BankAccount_SetBankingId(ba.get(), ZV_AccountSpec_GetUniqueId(spec.get()));
+    EXPECT_EQ(0, BE_Book_AddBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
+    return BE_BankAccount_GetId(ba.get());
+  }
+
+  void addBookAccount(const char *name, uint32_t bankingId) {
+    be::BankAccountPtr ba(BE_BankAccount_new());
+    BE_BankAccount_SetAccountName(ba.get(), name);
+    BE_BankAccount_SetBankingId(ba.get(), bankingId);
+    EXPECT_EQ(0, BE_Book_AddBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
+  }
+
+  // "Garden Supplies" with the address "Garden Supplies Ltd" and four accounts: a German one
+  // with bank code and account number only, a Swiss one whose bank code looks German, an
+  // Austrian one with an IBAN but no BIC, and (the last) one with IBAN and BIC.
+  uint32_t addPartner() {
+    be::PartnerPtr p(BE_Partner_new());
+    BE_Partner_SetLastName(p.get(), "Garden Supplies");
+    BE_Partner_SetAddressList(p.get(), BE_Address_List_new());
+    BE_ADDRESS *address = BE_Address_new();
+    BE_Address_SetName(address, "Garden Supplies Ltd");
+    BE_Address_List_Add(address, BE_Partner_GetAddressList(p.get()));
+    BE_Partner_SetBankAccountList(p.get(), BE_BankAccount_List_new());
+    struct Account {
+      const char *country, *name, *bankName, *code, *number, *iban, *bic;
+    } accounts[] = {
+        {"de", nullptr, nullptr, kBankCode, kGiroNumber, nullptr, nullptr},
+        {"ch", "Zurich", "Example Bank Zurich", "23000000", "123456", nullptr, nullptr},
+        {"at", "Vienna", "Example Bank Austria", "19043", "00234573201", kViennaIban, nullptr},
+        {"de", "Main", "Example Bank", "37040044", "0532013000", kMainIban, kMainBic},
+    };
+    for (const Account &a : accounts) {
+      BE_BANKACCOUNT *ba = BE_BankAccount_new();
+      BE_BankAccount_SetCountry(ba, a.country);
+      BE_BankAccount_SetAccountName(ba, a.name);
+      BE_BankAccount_SetBankName(ba, a.bankName);
+      BE_BankAccount_SetBankCode(ba, a.code);
+      BE_BankAccount_SetAccountNumber(ba, a.number);
+      BE_BankAccount_SetIban(ba, a.iban);
+      BE_BankAccount_SetBic(ba, a.bic);
+      BE_BankAccount_List_Add(ba, BE_Partner_GetBankAccountList(p.get()));
+    }
+    EXPECT_EQ(0, BE_Book_ApplyPartner(book_.get(), p.get(), nullptr, 1));
+    return BE_Partner_GetId(p.get());
+  }
+
+  // A new form of the job type in the window, shown (the form before it is destroyed).
+  FF_TransferEdit *makeForm(int mode, int jobType, FXuint opts = 0) {
+    delete form_;
+    form_ = new FF_TransferEdit(foxtest::app(), mode, jobType, window_, opts | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    form_->create();
+    guitest::showWindow(window_);
+    return form_;
+  }
+
+  // Chooses the combo entry as the user does: the combo's command reaches the form.
+  void choose(FXComboBox *combo, FXint index) {
+    combo->setCurrentItem(index);
+    guitest::command(form_, combo->getSelector(), (void *)combo->getText().text());
+  }
+  void chooseAccount(uint32_t accountId) {
+    const Entries labels = entries(form_->getLocalAccountCombo());
+    const std::string wanted = accountId == giroId_ ? "Testbank/Giro" : "Testbank/Savings";
+    for (size_t i = 0; i < labels.size(); i++)
+      if (labels[i] == wanted) return choose(form_->getLocalAccountCombo(), (FXint)i);
+    ADD_FAILURE() << "no entry " << wanted;
+  }
+  void choosePartner() {
+    form_->getPartnerEdit()->setPartnerId(partnerId_);
+    guitest::command(form_, FF_TransferEdit::ID_PARTNER);
+  }
+  // Puts text into a field as typing does: the form hears of the change; with complete also
+  // of the completion (Enter, or leaving the changed field).
+  void typeInto(FXTextField *field, const char *value, bool complete = false) {
+    field->setText(value);
+    form_->handle(field, FXSEL(SEL_CHANGED, field->getSelector()), (void *)field->getText().text());
+    if (complete) form_->handle(field, FXSEL(SEL_COMMAND, field->getSelector()), (void *)field->getText().text());
+  }
+
+  // A complete SEPA transfer from the giro account.
+  be::StatementPtr sepaTransfer() {
+    be::StatementPtr st(BE_Statement_new());
+    BE_Statement_SetBankAccountId(st.get(), giroId_);
+    BE_Statement_SetLocalName(st.get(), kOwner);
+    BE_Statement_SetRemoteName(st.get(), "Home Rentals");
+    BE_Statement_SetRemoteIban(st.get(), kMainIban);
+    BE_Statement_SetRemoteBic(st.get(), kMainBic);
+    BE_Statement_SetPurpose(st.get(), "Rent\nDecember");
+    BE_Statement_SetEndToEndId(st.get(), "RENT-2026-12");
+    BE_Statement_SetValue(st.get(), brindortest::value("750.00").get());
+    BE_Statement_SetCurrency(st.get(), "EUR");
+    BE_Statement_SetDate(st.get(), brindortest::date("20261215").get());
+    return st;
+  }
+
+  uint32_t giroId_ = 0, savingsId_ = 0, partnerId_ = 0;
+  FXMainWindow *window_ = nullptr;
+  FF_TransferEdit *form_ = nullptr;
+};
+
+}  // namespace transfertest
