@@ -4,6 +4,7 @@
 // (127.0.0.1 only; the server ends with the program).
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,7 @@
 #include <strovia/init.h>
 #include <velkano/holders.h>
 #include <widgora/app.h>
+#include <widgora/comboedit.h>
 #include <zentavo/holders.h>
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
@@ -53,7 +55,14 @@
 #include <dialogs/ff_conflicthandler.h>
 #include <dialogs/ff_datepicker.h>
 #include <dialogs/trade/ff_edittrade.h>
+#include <editors/ff_accountedit.h>
 #include <editors/ff_amountedit.h>
+#include <editors/ff_commodityedit.h>
+#include <editors/ff_dateedit.h>
+#include <editors/ff_itemedit.h>
+#include <editors/ff_partneredit.h>
+#include <editors/ff_taxedit.h>
+#include <editors/ff_valueedit.h>
 #include <modules/ff_modulemanager.h>
 
 #include <dialogs/currency/ff_editcurrency.h>
@@ -575,6 +584,102 @@ void shootTanDialogs(const std::string &dir, FXWindow *owner) {
   }
 }
 
+// The field editors and pickers in one form on the fixture book, filled as a user leaves
+// them, and each picker again with its drop-down list open.
+void addEditorFixtures(BE_BOOK *book) {
+  const struct {
+    const char *title, *last, *first;
+  } partners[] = {{nullptr, "Garden Supplies", nullptr},
+                  {"Dr.", "Smith", "John"},
+                  {nullptr, "Gardner", "Anna"},
+                  {nullptr, "Hoffmann Bakery", nullptr},
+                  {nullptr, "Landlord Ltd.", nullptr}};
+  for (const auto &p : partners) {
+    be::PartnerPtr partner(BE_Partner_new());
+    BE_Partner_SetTitle(partner.get(), p.title);
+    BE_Partner_SetLastName(partner.get(), p.last);
+    BE_Partner_SetFirstName(partner.get(), p.first);
+    if (BE_Book_AddPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, partner.get(), 1) != 0) failures++;
+  }
+  for (const char *name : {"VAT 19 %", "VAT 7 %", "Fixed fee"}) {
+    be::TaxPtr tax(BE_Tax_new());
+    BE_Tax_SetName(tax.get(), name);
+    if (BE_Book_AddTax(book, BE_BOOK_TABLE_TYPE_TAX, tax.get(), 1) != 0) failures++;
+  }
+  for (const char *code : {"BOLT-10", "NUT-M8", "SERVICE-H", "WASHER-8"}) {
+    be::ItemPtr item(BE_Item_new());
+    BE_Item_SetCode(item.get(), code);
+    if (BE_Book_AddItem(book, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, item.get(), 1) != 0) failures++;
+  }
+}
+
+// Opens (or closes) the drop-down list of a combo box, as a click on its arrow does.
+void postDropDown(FXComboBox *combo, bool open) {
+  FXWindow *arrow = combo->getFirst()->getNext();  // after the text field
+  arrow->handle(arrow, FXSEL(SEL_COMMAND, open ? FXWindow::ID_POST : FXWindow::ID_UNPOST), nullptr);
+  guitest::flush();
+}
+
+void shootEditors(const std::string &dir, FF_App *app) {
+  BE_BOOK *book = app->getBook();
+  addEditorFixtures(book);
+  auto *win = new FXMainWindow(app, "Field Editors", nullptr, nullptr, DECOR_ALL, 0, 0, 520, 470);
+  auto *form = new FXMatrix(win, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 12, 12, 12, 12, 8, 6);
+  auto label = [&](const char *text) { new FXLabel(form, text, nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y); };
+  const FXuint fill = LAYOUT_FILL_X | LAYOUT_FILL_COLUMN;
+  label("Date:");
+  auto *date = new FF_DateEdit(form, nullptr, 0, "YYYY/MM/DD", TEXTFIELD_NORMAL | fill);
+  label("Value:");
+  auto *value = new FF_ValueEdit(form, 12, nullptr, 0, TEXTFIELD_NORMAL | fill);
+  label("Amount:");
+  auto *amount = new FF_AmountEdit(form, nullptr, 0, fill, 0, 0, 0, 0, 0, 0, 0, 0);
+  label("Account:");
+  auto *account = new FF_AccountEdit(form, nullptr, 0, fill);
+  label("Partner:");
+  auto *partner = new FF_PartnerEdit(form, nullptr, 0, fill);
+  label("Tax:");
+  auto *tax = new FF_TaxEdit(form, nullptr, 0, fill);
+  label("Item:");
+  auto *item = new FF_ItemEdit(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, form, nullptr, 0, fill);
+  label("Currency:");
+  auto *currency = new FF_CommodityEdit(form, nullptr, 0, fill);
+  win->create();
+
+  date->setFxDate(FXDate(2026, 12, 15));
+  stv::ValuePtr v(STV_Value_fromString("1234.5"));
+  value->setValueAndUnits(v.get(), "km");
+  amount->reloadList();
+  stv::ValuePtr rent(STV_Value_fromString("780"));
+  amount->setValue(rent.get());
+  amount->setCommodityId(1);
+  for (FF_PickerEdit *picker : std::initializer_list<FF_PickerEdit *>{account, partner, tax, item, currency})
+    picker->reloadList();
+  account->setText("Expenses/Food");
+  partner->setText("Garden Supplies [1]");
+  tax->setText("VAT 19 % [1]");
+  item->setText("BOLT-10 [1]");
+  currency->setCommodityCode("EUR");
+  guitest::showWindow(win);
+  save(win, dir, "editors");
+
+  const std::pair<FXComboBox *, const char *> combos[] = {{amount->getCommodityCombo(), "editors-amount-dropdown"},
+                                                          {account->getCombo(), "editors-account-dropdown"},
+                                                          {partner->getCombo(), "editors-partner-dropdown"},
+                                                          {tax->getCombo(), "editors-tax-dropdown"},
+                                                          {item->getCombo(), "editors-item-dropdown"},
+                                                          {currency->getCombo(), "editors-currency-dropdown"}};
+  for (const auto &[combo, name] : combos) {
+    postDropDown(combo, true);
+    const std::string path = dir + "/brindor-" + name + ".png";
+    if (guitest::saveScreenPicture(win, path))
+      std::printf("%s\n", path.c_str());
+    else
+      failures++;
+    postDropDown(combo, false);
+  }
+  delete win;
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -634,6 +739,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootTanDialogs(dir, win);
   shootImportDialogs(dir, app, win);
   shootRuleGroupCurrencyDateDialogs(dir, app, win);
+  shootEditors(dir, app);
   win->close(false);
 }
 

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -230,19 +230,18 @@ const char *pictureFolder() {
   return f && *f ? f : nullptr;
 }
 
-// Reads what the display shows of the window (children included) and writes it as PNG.
-bool savePicture(FXWindow *window, const std::string &path) {
-  if (!window->id() || window->getWidth() <= 0 || window->getHeight() <= 0) return false;
-  flush();
+namespace {
+
+// Writes the w × h pixels of the drawable from x, y as PNG → false on failure.
+bool saveArea(Drawable drawable, FXint x, FXint y, FXint w, FXint h, const std::string &path) {
   Display *display = static_cast<Display *>(app()->getDisplay());
-  FXint w = window->getWidth(), h = window->getHeight();
-  XImage *shot = XGetImage(display, static_cast<Window>(window->id()), 0, 0, w, h, AllPlanes, ZPixmap);
+  XImage *shot = XGetImage(display, drawable, x, y, w, h, AllPlanes, ZPixmap);
   if (!shot) return false;
   std::vector<FXColor> pixels(static_cast<std::size_t>(w) * h);
-  for (FXint y = 0; y < h; y++)
-    for (FXint x = 0; x < w; x++) {
-      unsigned long p = XGetPixel(shot, x, y);
-      pixels[static_cast<std::size_t>(y) * w + x] = FXRGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
+  for (FXint row = 0; row < h; row++)
+    for (FXint col = 0; col < w; col++) {
+      unsigned long p = XGetPixel(shot, col, row);
+      pixels[static_cast<std::size_t>(row) * w + col] = FXRGB((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff);
     }
   XDestroyImage(shot);
   FXPNGImage png(app(), nullptr, 0, w, h);
@@ -252,6 +251,23 @@ bool savePicture(FXWindow *window, const std::string &path) {
   stream.close();
   png.setData(nullptr, 0, 0, 0);
   return ok;
+}
+
+}  // namespace
+
+// Reads what the display shows of the window (children included) and writes it as PNG.
+bool savePicture(FXWindow *window, const std::string &path) {
+  if (!window->id() || window->getWidth() <= 0 || window->getHeight() <= 0) return false;
+  flush();
+  return saveArea(static_cast<Window>(window->id()), 0, 0, window->getWidth(), window->getHeight(), path);
+}
+
+bool saveScreenPicture(FXWindow *window, const std::string &path) {
+  if (!window->id() || window->getWidth() <= 0 || window->getHeight() <= 0) return false;
+  flush();
+  FXint x = 0, y = 0;
+  window->translateCoordinatesTo(x, y, window->getRoot(), 0, 0);
+  return saveArea(static_cast<Window>(window->getRoot()->id()), x, y, window->getWidth(), window->getHeight(), path);
 }
 
 }  // namespace guitest

@@ -62,6 +62,9 @@ void showWindow(FXTopWindow *w);
 
 // Saves a picture of what window shows to path (PNG) → false on failure.
 bool savePicture(FXWindow *window, const std::string &path);
+// The same of the screen where the window lies, with the pop-up windows (open drop-down
+// lists, menus) over it.
+bool saveScreenPicture(FXWindow *window, const std::string &path);
 // The folder for pictures: $BRINDOR_SCREENSHOTS, or NULL when pictures are not wanted.
 const char *pictureFolder();
 

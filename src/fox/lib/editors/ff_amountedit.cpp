@@ -8,10 +8,13 @@
 #include <app/ff_logdomain.h>
 #include <editors/ff_valueedit.h>
 
+static_assert(FF_AmountEdit::ID_TEXT == 54 && FF_AmountEdit::ID_COMMODITY == 55, "the amount editor's ids are fixed");
+
 namespace {
 
 constexpr FXint kPadding = 2;
 constexpr FXint kSpacing = 4;
+constexpr FXint kVisibleEntries = 10;  // the drop-down shows up to ten commodities at a time
 
 // Code, else symbol, else name; NULL when the commodity has none of them.
 const char *commodityLabel(const BE_COMMODITY *c) {
@@ -72,6 +75,7 @@ void FF_AmountEdit::reloadList() {
     }
   }
   commodityCombo->sortItems();
+  commodityCombo->setNumVisible(FXMAX(1, FXMIN(kVisibleEntries, commodityCombo->getNumItems())));
   // The toolkit makes the first entry current; only the remembered commodity is selected.
   commodityCombo->setCurrentItem(-1);
   if (previous != 0) setCommodityId(previous);

@@ -1,13 +1,12 @@
 #pragma once
 // The field that names a currency of the book: the display paths ("CODE (Name)") of the
 // book's commodities in a completing combo, and a button that opens the currency
-// selection. A text resolves to the first commodity, in the book's order, whose path
-// begins with it (letter case ignored).
+// selection. A text names the commodity whose whole path it is (letter case ignored), or
+// the one commodity whose path begins with it.
 #include <cstdint>
 
-#include <engine/lib/book/be_commodity.h>
-
 #include "editors/ff_pickeredit.h"
+#include "editors/ff_pickerrecords.h"
 
 class FF_CommodityEdit : public FF_PickerEdit {
   FXDECLARE(FF_CommodityEdit)
@@ -34,8 +33,5 @@ protected:
   void runSelectDialog() override;
 
 private:
-  const BE_COMMODITY *resolve() const;
-  void showCommodity(const BE_COMMODITY *c);
-
-  be::CommodityListPtr commodities;
+  FF_PickerRecords<BE_COMMODITY> commodities;
 };

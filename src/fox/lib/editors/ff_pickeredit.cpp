@@ -1,8 +1,18 @@
 #include <editors/ff_pickeredit.h>
 
+#include <utility>
+
 #include <widgora/app.h>
 #include <widgora/comboedit.h>
 #include <widgora/theme.h>
+
+#include <app/ff_app.h>
+
+namespace {
+constexpr FXint kVisibleEntries = 10;
+}
+
+static_assert(FF_PickerEdit::ID_COMBO == 54 && FF_PickerEdit::ID_SELECT == 55, "the pickers' ids are fixed");
 
 FXDEFMAP(FF_PickerEdit) FF_PickerEditMap[] = {
     FXMAPFUNC(SEL_COMMAND, FF_PickerEdit::ID_COMBO, FF_PickerEdit::onCmdCombo),
@@ -56,14 +66,48 @@ void FF_PickerEdit::setTextColor(FXColor c) {
 void FF_PickerEdit::setSelBackColor(FXColor c) { combo->setSelBackColor(c); }
 void FF_PickerEdit::setSelTextColor(FXColor c) { combo->setSelTextColor(c); }
 
-void FF_PickerEdit::fillList(const std::vector<FXString> &paths) {
+void FF_PickerEdit::fillList(std::vector<FXString> recordPaths) {
+  paths = std::move(recordPaths);
+  // Clearing the toolkit's combo clears its text too; the text stays what it was.
+  const FXString text = combo->getText();
   combo->clearItems();
   for (const FXString &p : paths) combo->addEntry(p);
+  combo->setText(text);
   combo->reloadList();  // sorts with the combo's sort function
+  // The drop-down shows up to ten entries at a time.
+  combo->setNumVisible(FXMAX(1, FXMIN(kVisibleEntries, combo->getNumItems())));
+}
+
+FXint FF_PickerEdit::resolveText() const {
+  const FXString text = getText();
+  if (text.empty()) return -1;
+  FXint prefixed = -1;
+  int prefixCount = 0;
+  for (size_t i = 0; i < paths.size(); i++) {
+    const FXString &p = paths[i];
+    if (p.length() < text.length() || comparecase(p, text, text.length()) != 0) continue;
+    if (p.length() == text.length()) return static_cast<FXint>(i);
+    if (prefixCount++ == 0) prefixed = static_cast<FXint>(i);
+  }
+  return prefixCount == 1 ? prefixed : -1;
+}
+
+void FF_PickerEdit::showRecord(FXint index) {
+  if (index >= 0 && static_cast<size_t>(index) < paths.size()) setText(paths[index]);
+}
+
+BE_BOOK *ffPickerBook(FXApp *app) {
+  auto *ffApp = dynamic_cast<FF_App *>(app);
+  return ffApp ? ffApp->getBook() : nullptr;
 }
 
 void FF_PickerEdit::notifyCommand() {
   if (target) target->tryHandle(this, FXSEL(SEL_COMMAND, message), nullptr);
+}
+
+void FF_PickerEdit::showChosen(const FXString &path) {
+  setText(path);
+  notifyCommand();
 }
 
 long FF_PickerEdit::onCmdCombo(FXObject *, FXSelector, void *) {

@@ -9,6 +9,10 @@
 #include <fx.h>
 
 class FXXComboEdit;
+typedef struct BE_BOOK BE_BOOK;
+
+// The open book of the application a picker belongs to, NULL while none is open.
+BE_BOOK *ffPickerBook(FXApp *app);
 
 class FF_PickerEdit : public FXHorizontalFrame {
   FXDECLARE_ABSTRACT(FF_PickerEdit)
@@ -47,13 +51,25 @@ public:
 protected:
   // Runs the selection dialog and puts the chosen record's path into the text.
   virtual void runSelectDialog() = 0;
-  // Replaces the list's entries (the text stays), sorted without regard to case.
-  void fillList(const std::vector<FXString> &paths);
+  // Replaces the list's entries (the text stays) with the records' paths, given in the
+  // book's order; the drop-down shows them sorted without regard to case.
+  void fillList(std::vector<FXString> recordPaths);
+  // The position, in the book's order, of the record the text names: the first whose path
+  // equals the text, letter case ignored; else the one record whose path begins with it;
+  // -1 for an empty text, a text no path begins with, or one that begins several paths.
+  FXint resolveText() const;
+  // Puts the path of the record at that position into the text; -1 leaves the text.
+  void showRecord(FXint index);
   // Sends the owner SEL_COMMAND with the frame's message and no data, when it has a target.
   void notifyCommand();
+  // Puts a record chosen in the selection dialog into the text and tells the owner.
+  void showChosen(const FXString &path);
+  // The decorations of the selection dialogs the pickers open over themselves.
+  static constexpr FXuint kDialogDecor = DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE;
 
 private:
   FXXComboEdit *combo = nullptr;
   FXButton *selectButton = nullptr;
   FXIcon *icon = nullptr;
+  std::vector<FXString> paths;  // the records' paths in the book's order
 };

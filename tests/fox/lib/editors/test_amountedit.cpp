@@ -23,8 +23,7 @@ class Receiver : public FXObject {
 public:
   std::vector<FXSelector> commands;
   long handle(FXObject *, FXSelector sel, void *) override {
-    if (FXSELTYPE(sel) != SEL_COMMAND)
-      return 0;
+    if (FXSELTYPE(sel) != SEL_COMMAND) return 0;
     commands.push_back(FXSELID(sel));
     return 1;
   }

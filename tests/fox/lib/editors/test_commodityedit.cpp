@@ -1,5 +1,5 @@
-// The currency field: the drop-down of display paths, text resolved by prefix in the book's
-// order, code lookups, and the selection dialog behind its button.
+// The currency field: the drop-down of display paths, text resolved by the whole path or the
+// beginning of exactly one path, code lookups, and the selection dialog behind its button.
 #include <string>
 #include <vector>
 
@@ -55,19 +55,28 @@ protected:
   FF_CommodityEdit *edit_ = nullptr;
 };
 
-TEST_F(CommodityEditTest, TextsResolveByPrefixInTheBooksOrder) {
+TEST_F(CommodityEditTest, TextsResolveByTheWholePathOrTheBeginningOfOnePath) {
   const uint32_t usd = store("USD", "Dollar");
   const uint32_t eur = store("EUR", "Euro");
   const uint32_t gold = store(nullptr, "Gold");
+  const uint32_t golden = store("GOLDEN", nullptr);
+  const uint32_t usdc = store("USDC", nullptr);  // after USD in the book
   edit_->reloadList();
   edit_->reloadList();  // a second reload lists each currency once
-  EXPECT_EQ((std::vector<std::string>{"EUR (Euro)", "Gold", "USD (Dollar)"}), entries());
+  EXPECT_EQ((std::vector<std::string>{"EUR (Euro)", "Gold", "GOLDEN", "USD (Dollar)", "USDC"}), entries());
   struct Case {
     const char *text;
     uint32_t id;
     const char *code;
   } cases[] = {
-      {"eu", eur, "EUR"}, {"USD (Dollar)", usd, "USD"}, {"Gold", gold, ""}, {"", 0, ""}, {"Yen", 0, ""},
+      {"eu", eur, "EUR"},
+      {"USD (Dollar)", usd, "USD"},
+      {"usdc", usdc, "USDC"},
+      {"Gold", gold, ""},  // the whole path, though GOLDEN begins with it too
+      {"golde", golden, "GOLDEN"},
+      {"US", 0, ""},  // begins two paths: no guess at the first in the book
+      {"", 0, ""},
+      {"Yen", 0, ""},
   };
   for (const Case &c : cases) {
     edit_->setText(c.text);

@@ -64,15 +64,34 @@ TEST_F(DateEditTest, DateKeysStepTheDateAndOtherKeysAreTyped) {
     const char *text;
     const char *after;
   } cases[] = {
-      {"2023/12/31", KEY_plus, "+", "2024/01/01"},   {"2024/03/01", KEY_minus, "-", "2024/02/29"},
-      {"2023/03/01", KEY_minus, "-", "2023/02/28"},  {"2024/12/28", KEY_w, "w", "2025/01/04"},
-      {"2024/01/31", KEY_m, "m", "2024/03/02"},      {"2023/01/31", KEY_m, "m", "2023/03/03"},
-      {"2024/02/10", KEY_m, "m", "2024/03/10"},      {"2023/02/10", KEY_m, "m", "2023/03/10"},
-      {"2024/04/30", KEY_m, "m", "2024/05/30"},      {"1999/01/01", KEY_t, "t", "2024/02/10"},
-      {" 2024/06/01  ", KEY_plus, "+", "2024/06/02"}, {"2024/06/01", KEY_1, "1", "2024/06/011"},
-      {"not a date", KEY_plus, "+", "not a date+"},   {"not a date", KEY_m, "m", "not a datem"},
-      {"2024/06/01", KEY_T, "T", "2024/06/01T"},     {"2024/06/01", KEY_W, "W", "2024/06/01W"},
+      {"2023/12/31", KEY_plus, "+", "2024/01/01"},
+      {"2024/03/01", KEY_minus, "-", "2024/02/29"},
+      {"2023/03/01", KEY_minus, "-", "2023/02/28"},
+      {"2024/12/28", KEY_w, "w", "2025/01/04"},
+      {"2024/01/31", KEY_m, "m", "2024/03/02"},
+      {"2023/01/31", KEY_m, "m", "2023/03/03"},
+      {"2024/02/10", KEY_m, "m", "2024/03/10"},
+      {"2023/02/10", KEY_m, "m", "2023/03/10"},
+      {"2024/04/30", KEY_m, "m", "2024/05/30"},
+      {"1999/01/01", KEY_t, "t", "2024/02/10"},
+      {" 2024/06/01  ", KEY_plus, "+", "2024/06/02"},
+      {"2024/06/01", KEY_1, "1", "2024/06/011"},
+      {"not a date", KEY_plus, "+", "not a date+"},
+      {"not a date", KEY_m, "m", "not a datem"},
+      {"2024/06/01", KEY_T, "T", "2024/06/01T"},
+      {"2024/06/01", KEY_W, "W", "2024/06/01W"},
       {"2024/06/01", KEY_M, "M", "2024/06/01M"},
+      // Century years: 1900 and 2100 are common years, 2000 a leap year.
+      {"1900/02/10", KEY_m, "m", "1900/03/10"},
+      {"2000/02/10", KEY_m, "m", "2000/03/10"},
+      {"1900/01/31", KEY_m, "m", "1900/03/03"},
+      {"2000/01/31", KEY_m, "m", "2000/03/02"},
+      {"2100/03/01", KEY_minus, "-", "2100/02/28"},
+      {"2000/03/01", KEY_minus, "-", "2000/02/29"},
+      {"2024/02/26", KEY_w, "w", "2024/03/04"},
+      {"2024/12/31", KEY_m, "m", "2025/01/31"},
+      {"2024/12/31", KEY_plus, "+", "2025/01/01"},
+      {"2025/01/01", KEY_minus, "-", "2024/12/31"},
   };
   for (const auto &c : cases) {
     field->setText(c.before);
@@ -127,6 +146,42 @@ TEST_F(DateEditTest, SettersWriteWithTheTemplateAndNotifyOnlyWhenAsked) {
   EXPECT_FALSE(field->setTime(nullptr, false));
   EXPECT_EQ("2030/01/02", shown());
   EXPECT_EQ(2, log.count(VELK_LoggerLevel_Error, "NULL pointer"));
+}
+
+// A date written with a template reads back as the same date, through every getter.
+TEST_F(DateEditTest, TemplatesRoundTrip) {
+  const struct {
+    const char *tmpl;
+    FXDate date;
+    const char *text;
+  } cases[] = {
+      {"YYYY/MM/DD", FXDate(2024, 2, 29), "2024/02/29"}, {"DD.MM.YYYY", FXDate(1999, 12, 31), "31.12.1999"},
+      {"MM/DD/YYYY", FXDate(2000, 1, 1), "01/01/2000"},  {"YYYYMMDD", FXDate(2100, 2, 28), "21000228"},
+      {"YYYY-MM-DD", FXDate(1900, 3, 1), "1900-03-01"},
+  };
+  for (const auto &c : cases) {
+    auto *other = new FF_DateEdit(window, nullptr, 0, c.tmpl);
+    ASSERT_TRUE(other->setFxDate(c.date, false)) << c.tmpl;
+    EXPECT_EQ(c.text, std::string(other->getText().text())) << c.tmpl;
+    FXDate back;
+    ASSERT_TRUE(other->getFxDate(back)) << c.tmpl;
+    EXPECT_EQ(c.date, back) << c.tmpl;
+
+    VELK_DATE *rawDate = nullptr;
+    ASSERT_TRUE(other->getDate(&rawDate)) << c.tmpl;
+    velk::DatePtr date(rawDate);
+    other->setText("");
+    ASSERT_TRUE(other->setDate(date.get(), false)) << c.tmpl;
+    EXPECT_EQ(c.text, std::string(other->getText().text())) << c.tmpl;
+
+    VELK_TIME *rawTime = nullptr;
+    ASSERT_TRUE(other->getTime(&rawTime)) << c.tmpl;
+    velk::TimePtr noon(rawTime);
+    other->setText("");
+    ASSERT_TRUE(other->setTime(noon.get(), false)) << c.tmpl;
+    EXPECT_EQ(c.text, std::string(other->getText().text())) << c.tmpl;
+    delete other;
+  }
 }
 
 TEST_F(DateEditTest, StaticConversionsAgree) {

@@ -34,7 +34,20 @@ protected:
 TEST_F(ValueEditTest, ShowsTwoDecimalsAndReadsTheSameValueBack) {
   const struct {
     const char *value, *text;
-  } cases[] = {{"12.5", "12.50"}, {"-0.01", "-0.01"}, {"0", "0.00"}, {"1234567.891", "1234567.89"}};
+  } cases[] = {{"12.5", "12.50"},
+               {"-0.01", "-0.01"},
+               {"0", "0.00"},
+               {"1234567.891", "1234567.89"},
+               {"-1234567.891", "-1234567.89"},
+               // Halves round away from zero; what rounds to zero has no sign.
+               {"0.125", "0.13"},
+               {"-0.125", "-0.13"},
+               {"0.005", "0.01"},
+               {"-0.005", "-0.01"},
+               {"0.0049", "0.00"},
+               {"-0.004", "0.00"},
+               {"2.675", "2.68"},
+               {"1/3", "0.33"}};
   for (const auto &c : cases) {
     field->setValue(value(c.value).get());
     EXPECT_EQ(c.text, shown()) << c.value;
@@ -56,11 +69,14 @@ TEST_F(ValueEditTest, UnitsFollowAfterOneBlankOnlyWhenGivenAndAValue) {
   }
 }
 
+// Either mark is the decimal point; a text holding both is refused rather than guessed.
 TEST_F(ValueEditTest, BlankOrUnreadableTextGivesNoValue) {
   const struct {
     const char *text, *value;  // NULL: no value
-  } cases[] = {{"  12.50 ", "12.50"}, {"\t-3\t", "-3"}, {"12,5", "12.5"}, {"", nullptr},
-               {"   ", nullptr},     {"abc", nullptr},  {"1.2.3", nullptr}};
+  } cases[] = {{"  12.50 ", "12.50"}, {"\t-3\t", "-3"},   {"12,5", "12.5"},      {"-12,5", "-12.5"},
+               {"-0.5", "-0.5"},      {",5", "0.5"},      {"", nullptr},         {"   ", nullptr},
+               {"abc", nullptr},      {"1.2.3", nullptr}, {"1,000.50", nullptr}, {"1.000,50", nullptr},
+               {"1 000", nullptr},    {"--1", nullptr},   {"12,5 EUR", nullptr}};
   for (const auto &c : cases) {
     field->setText(c.text);
     stv::ValuePtr v(field->getValue());

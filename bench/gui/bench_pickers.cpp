@@ -1,0 +1,145 @@
+// A keystroke in the partner picker over a book of 10,000 partners: the key typed into the
+// field, the completion from the drop-down's entries, the repaint, and the owner reading
+// the partner the text names. Also the reload of the list from the book. Prints the median
+// and the slowest of the keystrokes; the goal is under 50 ms a keystroke.
+//
+// bench_pickers [partners]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <engine/be_engine.h>
+#include <engine/be_holders.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_partner.h>
+#include <strovia/strovia.h>
+#include <widgora/app.h>
+#include <widgora/comboedit.h>
+
+#include <app/ff_app.h>
+#include <editors/ff_partneredit.h>
+
+#include "bench_book_support.h"
+#include "bench_display.h"
+
+namespace {
+
+constexpr const char *kLastNames[] = {"Adler",   "Becker", "Garden Supplies", "Hoffmann", "Keller",
+                                      "Lehmann", "Meyer",  "Schneider",       "Wagner",   "Zimmermann"};
+
+// count partners with last names from the list above, numbered, and first names.
+void addPartners(BE_BOOK *book, int count) {
+  be::EditGuard edit(book, 1);
+  bench::check(edit.begin(), "begin");
+  for (int i = 0; i < count; i++) {
+    be::PartnerPtr p(BE_Partner_new());
+    const std::string last = std::string(kLastNames[i % 10]) + " " + std::to_string(i / 10);
+    BE_Partner_SetLastName(p.get(), last.c_str());
+    BE_Partner_SetFirstName(p.get(), i % 3 ? "Anna" : "Paul");
+    bench::check(BE_Book_AddPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, p.get(), 0), "partner");
+  }
+  bench::check(edit.finish(), "end");
+}
+
+double msOf(const std::function<void()> &work) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void settle(FXApp *app) {
+  app->flush(true);
+  app->runWhileEvents();
+  app->repaint();
+  app->flush(true);
+}
+
+// Sends the field a key press and release as the toolkit does for a user's key.
+void typeKey(FXWindow *field, FXuint code, const char *text) {
+  FXEvent ev;
+  ev.type = SEL_KEYPRESS;
+  ev.code = code;
+  ev.text = text;
+  ev.state = 0;
+  field->handle(field, FXSEL(SEL_KEYPRESS, 0), &ev);
+  ev.type = SEL_KEYRELEASE;
+  field->handle(field, FXSEL(SEL_KEYRELEASE, 0), &ev);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+  char tmpl[] = "/tmp/bench-pickers-XXXXXX";
+  if (!mkdtemp(tmpl)) return 1;
+  const std::string home = tmpl;
+  setenv("BRINDOR_HOME", home.c_str(), 1);
+  pid_t server = 0;
+  if (!getenv("DISPLAY") || !*getenv("DISPLAY")) server = bench::startServer();
+
+  bench::check(STV_Init(), "strovia");
+  bench::check(BE_Init(nullptr), "engine");
+  std::vector<double> keys;
+  double reload = 0, readOnly = 0;
+  uint32_t resolved = 0;
+  {
+    be::BookPtr book(bench::createBook(home + "/book"));
+    addPartners(book.get(), count);
+    FF_App app("Brindor", "Fenholt");
+    static char arg0[] = "bench_pickers";
+    static char *args[] = {arg0, nullptr};
+    int nargs = 1;
+    app.init(nargs, args, true);
+    init_theme(&app);
+    app.setBook(book.get());
+    auto *win = new FXMainWindow(&app, "picker", nullptr, nullptr, DECOR_ALL, 0, 0, 500, 80);
+    auto *picker = new FF_PartnerEdit(win, nullptr, 0, LAYOUT_FILL_X);
+    app.create();
+    win->show(PLACEMENT_SCREEN);
+    settle(&app);
+    readOnly = msOf([&] {
+      be::PartnerListPtr partners(BE_Partner_List_new());
+      bench::check(BE_Book_ReadPartnerList(book.get(), BE_BOOK_TABLE_TYPE_PARTNER, partners.get()), "read");
+    });
+    reload = msOf([&] { picker->reloadList(); });
+    settle(&app);
+
+    FXWindow *field = picker->getCombo()->getFirst();  // the combo's text field
+    field->setFocus();
+    // Typing a name, deleting it again, and typing the next: each key is one measurement.
+    for (const char *name : {"garden supplies 7", "Zimmermann 99", "ad", "Wagner 1"}) {
+      for (const char *c = name; *c; c++) {
+        const char text[2] = {*c, 0};
+        keys.push_back(msOf([&] {
+          typeKey(field, static_cast<FXuchar>(*c), text);  // the toolkit's codes of printable keys
+          settle(&app);
+          resolved = picker->getPartnerId();
+        }));
+      }
+      picker->setText("");
+      settle(&app);
+    }
+    app.setBook(nullptr);
+    delete win;
+    bench::check(BE_Book_Close(book.get(), 0), "close");
+  }
+  BE_Fini();
+  STV_Fini();
+  bench::stopServer(server);
+  std::filesystem::remove_all(home);
+
+  std::sort(keys.begin(), keys.end());
+  std::printf("partner picker over %d partners: reload %.1f ms, of which the book's read alone %.1f ms\n", count,
+              reload, readOnly);
+  std::printf(
+      "keystroke (key, completion, repaint, id of the text): median %.2f ms, slowest %.2f ms of %zu "
+      "(goal: under 50 ms); last text names partner %u\n",
+      keys[keys.size() / 2], keys.back(), keys.size(), resolved);
+  return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The field that names an account of the book: the paths ("Assets/Bank") of every account
+// in a completing combo, and a button that opens the account selection. A text names an
+// account only as a whole path, each name compared without regard to case; completing a
+// typed beginning to a path is the combo's work.
+#include <cstdint>
+
+#include <engine/lib/book/be_account.h>
+
+#include "editors/ff_pickeredit.h"
+
+class FF_AccountEdit : public FF_PickerEdit {
+  FXDECLARE(FF_AccountEdit)
+protected:
+  FF_AccountEdit() = default;
+
+public:
+  FF_AccountEdit(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
+                 FXint w = 0, FXint h = 0);
+  ~FF_AccountEdit() override;
+
+  long onChgCombo(FXObject *, FXSelector, void *);
+  long onFocusSelf(FXObject *, FXSelector, void *);
+
+  // The frame, the text field and the button together.
+  void enable() override;
+  void disable() override;
+  // The tool tip of the text field and of the button.
+  void setTipText(const FXString &text);
+
+  // Re-reads the open book's accounts; a failed read leaves tree and drop-down empty.
+  void reloadList() override;
+  // The account's path becomes the text; an id not in the list leaves the text unchanged.
+  void setAccountId(uint32_t id);
+  // The id of the account whose whole path the text is; 0 for an empty text or one that
+  // names no account.
+  uint32_t getAccountId() const;
+
+protected:
+  void runSelectDialog() override;
+
+private:
+  be::AccountTreePtr accountTree;
+};

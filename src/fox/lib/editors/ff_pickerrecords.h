@@ -1,0 +1,106 @@
+#pragma once
+// The records a picker offers: one list of the book, read whole by every reload and kept in
+// the book's order, with the display path of each. FF_PickerRecordFns<Record> names the
+// generated functions of one record type; FF_PickerRecords is the same for all of them.
+#include <cstdint>
+#include <vector>
+
+#include <fx.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_commodity_fns.h>
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_item_fns.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_partner_fns.h>
+#include <engine/lib/book/be_tax.h>
+#include <engine/lib/book/be_tax_fns.h>
+#include <velkano/buffer.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+
+#include <app/ff_logdomain.h>
+
+template <class Record>
+struct FF_PickerRecordFns;
+
+#define FF_PICKER_RECORD_FNS(RECORD, Family, readFn, Holder)     \
+  template <>                                                    \
+  struct FF_PickerRecordFns<RECORD> {                            \
+    using ListPtr = Holder;                                      \
+    static constexpr auto newList = &Family##_List_new;          \
+    static constexpr auto first = &Family##_List_First;          \
+    static constexpr auto next = &Family##_List_Next;            \
+    static constexpr auto clear = &Family##_List_Clear;          \
+    static constexpr auto getId = &Family##_GetId;               \
+    static constexpr auto pathToBuffer = &Family##_PathToBuffer; \
+    static constexpr auto readList = &readFn;                    \
+  }
+
+FF_PICKER_RECORD_FNS(BE_PARTNER, BE_Partner, BE_Book_ReadPartnerList, be::PartnerListPtr);
+FF_PICKER_RECORD_FNS(BE_TAX, BE_Tax, BE_Book_ReadTaxList, be::TaxListPtr);
+FF_PICKER_RECORD_FNS(BE_ITEM, BE_Item, BE_Book_ReadItemList, be::ItemListPtr);
+FF_PICKER_RECORD_FNS(BE_COMMODITY, BE_Commodity, BE_Book_ReadCommodityList, be::CommodityListPtr);
+#undef FF_PICKER_RECORD_FNS
+
+template <class Record>
+class FF_PickerRecords {
+  using Fns = FF_PickerRecordFns<Record>;
+
+public:
+  // The record's display path; empty when none can be made.
+  static FXString pathOf(const Record *record) {
+    velk::BufferPtr buf = velk::newBuffer(64);
+    if (Fns::pathToBuffer(record, buf.get()) < 0) return FXString();
+    return FXString(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
+  }
+
+  // Reads every record of the book's table (tableType) into a new list → their paths in
+  // the book's order. Without a book, or when the read fails ("here (%d)" logged), the list
+  // stays empty.
+  std::vector<FXString> reload(BE_BOOK *book, int tableType) {
+    list.reset(Fns::newList());
+    rows.clear();
+    int rv = book ? Fns::readList(book, tableType, list.get()) : VELK_ERROR_INVALID;
+    if (rv < 0) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      Fns::clear(list.get());
+    }
+    std::vector<FXString> paths;
+    for (Record *r = Fns::first(list.get()); r; r = Fns::next(r)) {
+      rows.push_back(r);
+      paths.push_back(pathOf(r));
+    }
+    return paths;
+  }
+
+  // The position of the first record with that id, -1 when none has it.
+  FXint indexOfId(uint32_t id) const {
+    for (size_t i = 0; i < rows.size(); i++)
+      if (Fns::getId(rows[i]) == id) return static_cast<FXint>(i);
+    return -1;
+  }
+  // The position of that record, -1 for NULL or a record not in the list.
+  FXint indexOf(const Record *record) const {
+    for (size_t i = 0; i < rows.size(); i++)
+      if (rows[i] == record) return static_cast<FXint>(i);
+    return -1;
+  }
+  // The list as read, NULL before the first reload.
+  const typename Fns::ListPtr::element_type *records() const { return list.get(); }
+  // The record at a position of the book's order, NULL for -1.
+  const Record *at(FXint index) const {
+    return index >= 0 && static_cast<size_t>(index) < rows.size() ? rows[index] : nullptr;
+  }
+  // The id of the record at a position, 0 for -1.
+  uint32_t idAt(FXint index) const {
+    const Record *r = at(index);
+    return r ? Fns::getId(r) : 0;
+  }
+
+private:
+  typename Fns::ListPtr list;
+  std::vector<Record *> rows;
+};

@@ -1,0 +1,112 @@
+// The partner field: the drop-down of display paths, texts resolved by the whole path or by
+// the beginning of exactly one path, ids shown as paths, and the partner selection behind
+// the button, accepted and cancelled (the list is read again in both cases).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_partner.h>
+
+#include <editors/ff_partneredit.h>
+
+#include "picker_fixture.h"
+
+namespace {
+
+using pickertest::kOwnerId;
+using pickertest::selection;
+
+uint32_t storePartner(BE_BOOK *book, const char *title, const char *last, const char *first) {
+  be::PartnerPtr p(BE_Partner_new());
+  BE_Partner_SetTitle(p.get(), title);
+  BE_Partner_SetLastName(p.get(), last);
+  BE_Partner_SetFirstName(p.get(), first);
+  EXPECT_EQ(0, BE_Book_AddPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, p.get(), 1));
+  return BE_Partner_GetId(p.get());
+}
+
+class PartnerEditTest : public pickertest::PickerTest {
+protected:
+  void SetUp() override {
+    PickerTest::SetUp();
+    FF_PickerDialogs::selectPartner =
+        pickertest::selectRecord<BE_PARTNER, BE_Book_ReadPartner, BE_BOOK_TABLE_TYPE_PARTNER>;
+    edit_ = new FF_PartnerEdit(window_, &owner_, kOwnerId, LAYOUT_FILL_X);
+    show();
+    garden_ = storePartner(book_.get(), nullptr, "Garden Supplies", nullptr);
+    gardner_ = storePartner(book_.get(), nullptr, "Gardner", "Anna");
+    smith_ = storePartner(book_.get(), "Dr.", "Smith", "John");
+    edit_->reloadList();
+  }
+  FF_PartnerEdit *edit_ = nullptr;
+  uint32_t garden_ = 0, gardner_ = 0, smith_ = 0;
+};
+
+TEST_F(PartnerEditTest, AWholePathOrTheBeginningOfExactlyOnePathNamesAPartner) {
+  EXPECT_EQ((std::vector<std::string>{"Dr. Smith, John [3]", "Garden Supplies [1]", "Gardner, Anna [2]"}),
+            entries(edit_));
+  const struct {
+    const char *text;
+    uint32_t id;
+  } cases[] = {
+      {"Garden Supplies [1]", garden_},
+      {"gardner, anna [2]", gardner_},
+      {"garden", garden_},  // only one path begins with it
+      {"gard", 0},          // two do: no guess
+      {"Garden Supplies [", garden_},
+      {"dr", smith_},
+      {"Smith", 0},  // the path begins with the title
+      {"", 0},
+      {"Nobody", 0},
+  };
+  for (const auto &c : cases) {
+    edit_->setText(c.text);
+    EXPECT_EQ(c.id, edit_->getPartnerId()) << c.text;
+  }
+}
+
+TEST_F(PartnerEditTest, AnIdShowsItsPathAndAnUnknownIdLeavesTheText) {
+  edit_->setPartnerId(gardner_);
+  EXPECT_EQ("Gardner, Anna [2]", shown(edit_));
+  edit_->setPartnerId(0);
+  edit_->setPartnerId(4711);
+  EXPECT_EQ("Gardner, Anna [2]", shown(edit_));
+  edit_->disable();  // the frame alone
+  EXPECT_TRUE(edit_->getCombo()->isEnabled());
+  EXPECT_TRUE(edit_->getSelectButton()->isEnabled());
+}
+
+TEST_F(PartnerEditTest, TheChosenPartnerIsShownAndReportedOnce) {
+  selection.answer = smith_;
+  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  EXPECT_EQ(1, selection.runs);
+  EXPECT_EQ("Select a Partner", selection.title);
+  EXPECT_EQ(edit_, selection.owner);
+  EXPECT_EQ(FXuint(DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE), selection.opts);
+  EXPECT_EQ("Dr. Smith, John [3]", shown(edit_));
+  EXPECT_EQ(smith_, edit_->getPartnerId());
+  EXPECT_EQ(1, owner_.commands);
+}
+
+TEST_F(PartnerEditTest, CancellingStillListsAPartnerAddedInTheDialogAndReportsNothing) {
+  edit_->setText("gard");
+  selection.add = [](BE_BOOK *book) { return storePartner(book, nullptr, "Zephyr", nullptr); };
+  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  EXPECT_EQ(1, selection.runs);
+  EXPECT_EQ("gard", shown(edit_));
+  EXPECT_EQ(4u, entries(edit_).size());
+  EXPECT_EQ("Zephyr [4]", entries(edit_).back());
+  EXPECT_EQ(0, owner_.commands);
+
+  // Until the partner selection exists, its stand-in says so and chooses nothing.
+  FF_PickerDialogs::selectPartner = savedSelectPartner();
+  brindortest::LogCapture log;
+  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Dialog not available: FF_SelectPartner"));
+  EXPECT_EQ("gard", shown(edit_));
+  EXPECT_EQ(0, owner_.commands);
+}
+
+}  // namespace
