@@ -24,6 +24,7 @@
 #include <engine/lib/book/trade/be_trade.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
+#include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <dialogs/ff_edittransactions.h>
 #include <engine/lib/book/be_statement.h>
@@ -620,6 +621,21 @@ void postDropDown(FXComboBox *combo, bool open) {
   guitest::flush();
 }
 
+// The account picker on the application over the book's chart of accounts: whole, and
+// narrowed by the filter "bank".
+void shootAccountDialogs(const std::string &dir, FF_App *app) {
+  for (const char *filter : {"", "bank"}) {
+    FF_SelectAccount dialog(static_cast<FXApp *>(app), "Select an Account", 0);
+    ffPrepareDialog(dialog, [&] {
+      dialog.getFilterField()->setText(filter);
+      return dialog.setPreselectedAccountId(0);
+    });
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, *filter ? "selectaccount-filtered" : "selectaccount");
+  }
+}
+
 void shootEditors(const std::string &dir, FF_App *app) {
   BE_BOOK *book = app->getBook();
   addEditorFixtures(book);
@@ -740,6 +756,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootImportDialogs(dir, app, win);
   shootRuleGroupCurrencyDateDialogs(dir, app, win);
   shootEditors(dir, app);
+  shootAccountDialogs(dir, app);
   win->close(false);
 }
 

@@ -3,6 +3,7 @@
 #include <velkano/logger.h>
 
 #include <app/ff_tr.h>
+#include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/currency/ff_editcurrency.h>
 #include <dialogs/ff_datepicker.h>
 #include <dialogs/ff_editbankaccount.h>
@@ -40,8 +41,8 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectCurrency = &FF_SelectCurrency::selectCurrency;
   e.editTransaction = unavailable("FF_EditTransaction");
   e.editAccount = unavailable("FF_EditAccount");
-  e.selectAccount = unavailable("FF_SelectAccount");
-  e.selectAccountOnApp = unavailable("FF_SelectAccount");
+  e.selectAccount = &FF_SelectAccount::selectAccount;
+  e.selectAccountOnApp = &FF_SelectAccount::selectAccountOnApp;
   e.editSimpleTransactions = unavailable("FF_EditSimpleTransaction");
   e.editBankAccount = &FF_EditBankAccount::editBankAccount;
   e.selectZvAccount = unavailable("FF_SelectZvAccount");

@@ -18,8 +18,6 @@ TEST_F(DialogEntriesTest, EntriesOfMissingDialogsChooseNothingWithoutAWindow) {
   // None of these may open a window: a modal dialog would stop the test here.
   EXPECT_FALSE(d.editTransaction(app, nullptr, "t", nullptr));
   EXPECT_FALSE(d.editAccount(app, nullptr, "t", nullptr));
-  EXPECT_FALSE(d.selectAccount(app, nullptr, "t", &id));
-  EXPECT_FALSE(d.selectAccountOnApp(app, "t", &id));
   EXPECT_FALSE(d.editSimpleTransactions(app, nullptr, "t", nullptr));
   EXPECT_FALSE(d.selectZvAccount(app, nullptr, "t", &id));
   EXPECT_EQ(nullptr, d.selectZvAccounts(app, nullptr, "t", "html", nullptr));
