@@ -25,6 +25,7 @@
 #include <strovia/holders.h>
 #include <strovia/value.h>
 #include <dialogs/accounts/ff_selectaccount.h>
+#include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <dialogs/ff_edittransactions.h>
 #include <engine/lib/book/be_statement.h>
@@ -621,8 +622,8 @@ void postDropDown(FXComboBox *combo, bool open) {
   guitest::flush();
 }
 
-// The account picker on the application over the book's chart of accounts: whole, and
-// narrowed by the filter "bank".
+// The account picker on the application over the book's chart of accounts, whole and
+// narrowed by the filter "bank"; the simple transaction entry filled for a booking.
 void shootAccountDialogs(const std::string &dir, FF_App *app) {
   for (const char *filter : {"", "bank"}) {
     FF_SelectAccount dialog(static_cast<FXApp *>(app), "Select an Account", 0);
@@ -633,6 +634,22 @@ void shootAccountDialogs(const std::string &dir, FF_App *app) {
     guitest::showWindow(&dialog);
     guitest::flush();
     save(&dialog, dir, *filter ? "selectaccount-filtered" : "selectaccount");
+  }
+  {
+    FF_EditSimpleTransaction dialog(app, app->getRootWindow(), "Enter Transaction(s)",
+                                    DECOR_ALL | EDITSIMPLETRANSACTION_CREATE_ANOTHER);
+    be::TransactionPtr t(BE_Transaction_new());
+    ffPrepareDialog(dialog, [&] {
+      dialog.reload();
+      return dialog.toGui(t.get());
+    });
+    dialog.getFromField()->setText("Assets/Giro Account");
+    dialog.getToField()->setText("Expenses/Food");
+    dialog.getAmountField()->setText("12,50");
+    dialog.getMemoField()->setText("Weekly groceries");
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "editsimpletransaction");
   }
 }
 

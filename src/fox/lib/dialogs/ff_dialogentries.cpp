@@ -4,6 +4,7 @@
 
 #include <app/ff_tr.h>
 #include <dialogs/accounts/ff_selectaccount.h>
+#include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/currency/ff_editcurrency.h>
 #include <dialogs/ff_datepicker.h>
 #include <dialogs/ff_editbankaccount.h>
@@ -43,7 +44,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editAccount = unavailable("FF_EditAccount");
   e.selectAccount = &FF_SelectAccount::selectAccount;
   e.selectAccountOnApp = &FF_SelectAccount::selectAccountOnApp;
-  e.editSimpleTransactions = unavailable("FF_EditSimpleTransaction");
+  e.editSimpleTransactions = &FF_EditSimpleTransaction::editTransactions;
   e.editBankAccount = &FF_EditBankAccount::editBankAccount;
   e.selectZvAccount = unavailable("FF_SelectZvAccount");
   e.selectZvAccounts = [](auto &&...) -> BE_BANKACCOUNT_LIST * {
