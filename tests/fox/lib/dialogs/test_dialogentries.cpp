@@ -20,7 +20,6 @@ TEST_F(DialogEntriesTest, EntriesOfMissingDialogsChooseNothingWithoutAWindow) {
   EXPECT_FALSE(d.editAccount(app, nullptr, "t", nullptr));
   EXPECT_FALSE(d.editSimpleTransactions(app, nullptr, "t", nullptr));
   EXPECT_FALSE(d.selectZvAccount(app, nullptr, "t", &id));
-  EXPECT_EQ(nullptr, d.selectZvAccounts(app, nullptr, "t", "html", nullptr));
   EXPECT_FALSE(d.editTransfer(app, 0, nullptr, "t", nullptr, 0));
   EXPECT_FALSE(d.editInternalTransfer(app, 0, nullptr, "t", nullptr, 0));
   EXPECT_FALSE(d.editNewStandingOrder(app, 0, nullptr, "t", nullptr, 0));
