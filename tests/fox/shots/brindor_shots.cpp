@@ -25,6 +25,9 @@
 #include <engine/lib/book/trade/be_trade.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
+#include <dialogs/accounts/ff_selectaccount.h>
+#include <dialogs/banking/ff_selectzvaccounts.h>
+#include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <dialogs/ff_edittransactions.h>
 #include <engine/lib/book/be_statement.h>
@@ -48,6 +51,8 @@
 #include <velkano/holders.h>
 #include <widgora/app.h>
 #include <widgora/comboedit.h>
+#include <widgora/checktree.h>
+#include <zentavo/accountspec.h>
 #include <zentavo/holders.h>
 #include <zentavo/accountspec.h>
 #include <engine/lib/book/be_partner.h>
@@ -796,6 +801,66 @@ void postDropDown(FXComboBox *combo, bool open) {
   guitest::flush();
 }
 
+// The account picker on the application over the book's chart of accounts, whole and
+// narrowed by the filter "bank"; the simple transaction entry filled for a booking; the
+// online accounts offered for the book, one checked.
+void shootAccountDialogs(const std::string &dir, FF_App *app) {
+  for (const char *filter : {"", "bank"}) {
+    FF_SelectAccount dialog(static_cast<FXApp *>(app), "Select an Account", 0);
+    ffPrepareDialog(dialog, [&] {
+      dialog.getFilterField()->setText(filter);
+      return dialog.setPreselectedAccountId(0);
+    });
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, *filter ? "selectaccount-filtered" : "selectaccount");
+  }
+  {
+    FF_EditSimpleTransaction dialog(app, app->getRootWindow(), "Enter Transaction(s)",
+                                    DECOR_ALL | EDITSIMPLETRANSACTION_CREATE_ANOTHER);
+    be::TransactionPtr t(BE_Transaction_new());
+    ffPrepareDialog(dialog, [&] {
+      dialog.reload();
+      return dialog.toGui(t.get());
+    });
+    dialog.getFromField()->setText("Assets/Giro Account");
+    dialog.getToField()->setText("Expenses/Food");
+    dialog.getAmountField()->setText("12,50");
+    dialog.getMemoField()->setText("Weekly groceries");
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "editsimpletransaction");
+  }
+  {
+    zv::AccountSpecListPtr specs(ZV_AccountSpec_List_new());
+    const char *rows[][4] = {{"Giro", "12345678", "DE04999999010012345678", "Erika Beispiel"},
+                             {"Savings", "87654321", "DE58999999010087654321", "Erika Beispiel"}};
+    uint32_t id = 1;
+    for (const auto &r : rows) {
+      ZV_ACCOUNTSPEC *spec = ZV_AccountSpec_new();
+      ZV_AccountSpec_SetUniqueId(spec, id++);
+      ZV_AccountSpec_SetAccountName(spec, r[0]);
+      ZV_AccountSpec_SetAccountNumber(spec, r[1]);
+      ZV_AccountSpec_SetIban(spec, r[2]);
+      ZV_AccountSpec_SetOwnerName(spec, r[3]);
+      ZV_AccountSpec_SetBankName(spec, "Testbank Eins");
+      ZV_AccountSpec_SetBankCode(spec, "99999901");
+      ZV_AccountSpec_SetBic(spec, "TESTDE99XXX");
+      ZV_AccountSpec_List_Add(specs.get(), spec);
+    }
+    FF_SelectZvAccounts dialog(app, app->getRootWindow(), "Import Online Accounts",
+                               "Please check the accounts to take over into the book.");
+    ffPrepareDialog(dialog, [&] {
+      dialog.setAccountSpecs(specs.get());
+      return 0;
+    });
+    if (auto *first = dynamic_cast<FXXCheckTreeItem *>(dialog.getTree()->getFirstItem())) first->setChecked(true);
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "selectzvaccounts");
+  }
+}
+
 void shootEditors(const std::string &dir, FF_App *app) {
   BE_BOOK *book = app->getBook();
   addEditorFixtures(book);
@@ -917,6 +982,8 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootRuleGroupCurrencyDateDialogs(dir, app, win);
   shootTables(dir, win);
   shootEditors(dir, app);
+  shootEditors(dir, app);
+  shootAccountDialogs(dir, app);
   win->close(false);
 }
 

@@ -3,6 +3,10 @@
 #include <velkano/logger.h>
 
 #include <app/ff_tr.h>
+#include <dialogs/accounts/ff_selectaccount.h>
+#include <dialogs/banking/ff_selectzvaccount.h>
+#include <dialogs/banking/ff_selectzvaccounts.h>
+#include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/currency/ff_editcurrency.h>
 #include <dialogs/ff_datepicker.h>
 #include <dialogs/ff_editbankaccount.h>
@@ -40,15 +44,12 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectCurrency = &FF_SelectCurrency::selectCurrency;
   e.editTransaction = unavailable("FF_EditTransaction");
   e.editAccount = unavailable("FF_EditAccount");
-  e.selectAccount = unavailable("FF_SelectAccount");
-  e.selectAccountOnApp = unavailable("FF_SelectAccount");
-  e.editSimpleTransactions = unavailable("FF_EditSimpleTransaction");
+  e.selectAccount = &FF_SelectAccount::selectAccount;
+  e.selectAccountOnApp = &FF_SelectAccount::selectAccountOnApp;
+  e.editSimpleTransactions = &FF_EditSimpleTransaction::editTransactions;
   e.editBankAccount = &FF_EditBankAccount::editBankAccount;
-  e.selectZvAccount = unavailable("FF_SelectZvAccount");
-  e.selectZvAccounts = [](auto &&...) -> BE_BANKACCOUNT_LIST * {
-    logUnavailable("FF_SelectZvAccounts");
-    return nullptr;
-  };
+  e.selectZvAccount = &FF_SelectZvAccount::selectAccount;
+  e.selectZvAccounts = &FF_SelectZvAccounts::selectAccounts;
   e.pickStartDate = &FF_PickStartDate::pickStartDate;
   e.pickDate = &FF_DatePicker::pickDate;
   e.editTransfer = unavailable("FF_EditTransfer");

@@ -49,8 +49,7 @@ FXIMPLEMENT(FF_EditBankAccount, FF_Dialog, FF_EditBankAccountMap, ARRAYNUMBER(FF
 FF_EditBankAccount::FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
                                        FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
                                        FXint vs)
-    : FF_Dialog(owner, title, opts & ~FF_EDITBANKACCOUNT_WITH_GROUP, x, y, w, h, pl, pr, pt, pb, hs, vs),
-      app(app) {
+    : FF_Dialog(owner, title, opts & ~FF_EDITBANKACCOUNT_WITH_GROUP, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *matrix = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   auto field = [&](const char *label, FXSelector id, FXuint fieldOpts) {
@@ -59,7 +58,8 @@ FF_EditBankAccount::FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXStr
   };
   ownerNameField = field(FF_N_("Owner Name"), ID_OWNERNAME, kTextOpts);
   new FXLabel(matrix, FF_Tr("Country Code"));
-  countryCombo = new FXComboBox(matrix, 16, this, ID_COUNTRY, FXuint(COMBOBOX_NORMAL) | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+  countryCombo =
+      new FXComboBox(matrix, 16, this, ID_COUNTRY, FXuint(COMBOBOX_NORMAL) | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
   bankCodeField = field(FF_N_("Bank Code"), ID_BANKCODE, kTextOpts);
   bankNameField = field(FF_N_("Bank Name"), ID_BANKNAME, kEnterOnly);
   accountNumberField = field(FF_N_("Account Number"), ID_TEXT, kEnterOnly);
@@ -70,8 +70,8 @@ FF_EditBankAccount::FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXStr
   currencyEdit = new FF_CommodityEdit(matrix, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
   inactiveCheck = new FXCheckButton(frame, FF_Tr("Account is inactive"), this, ID_INACTIVE);
   if (opts & FF_EDITBANKACCOUNT_WITH_GROUP) {
-    auto *box = new FXGroupBox(frame, FF_Tr("Account Group"), FXuint(GROUPBOX_TITLE_LEFT) | FRAME_GROOVE | LAYOUT_FILL_X |
-                                                                  LAYOUT_FILL_Y);
+    auto *box = new FXGroupBox(frame, FF_Tr("Account Group"),
+                               FXuint(GROUPBOX_TITLE_LEFT) | FRAME_GROOVE | LAYOUT_FILL_X | LAYOUT_FILL_Y);
     groupTree = new FF_GroupTree(box, this, ID_GROUPTREE, kGroupTreeOpts);
     groupTree->appendHeader(FF_Tr("Group Name"), nullptr, accountNumberField->getDefaultWidth());
     if (auto *xapp = dynamic_cast<FXXApp *>(getApp())) {
@@ -84,9 +84,7 @@ FF_EditBankAccount::FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXStr
 
 FF_EditBankAccount::~FF_EditBankAccount() = default;
 
-FXint FF_EditBankAccount::getDefaultHeight() {
-  return FF_Dialog::getDefaultHeight() + (groupTree ? 100 : 0);
-}
+FXint FF_EditBankAccount::getDefaultHeight() { return FF_Dialog::getDefaultHeight() + (groupTree ? 100 : 0); }
 
 FXString FF_EditBankAccount::country() const {
   const FXint current = countryCombo->getCurrentItem();
@@ -112,12 +110,14 @@ int FF_EditBankAccount::toGui(const BE_BANKACCOUNT *ba) {
   currencyEdit->reloadList();
 
   BE_BOOK *book = app ? app->getBook() : nullptr;
+  groupsRead = book == nullptr;  // without a book there are no groups to keep one of
   if (groupTree && book) {
     be::GroupTreePtr groups(BE_Group_Tree_new());
     const int rv = BE_Book_ReadGroupTree(book, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groups.get());
+    groupsRead = rv == 0 || rv == VELK_ERROR_NOT_FOUND;
     if (rv == 0)
       groupTree->addGroupTree(groups.get(), 0);
-    else if (rv != VELK_ERROR_NOT_FOUND)
+    else if (!groupsRead)
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     groupTree->sortByColumn(0, TRUE);
     groupTree->expandAll();
@@ -149,7 +149,8 @@ int FF_EditBankAccount::checkInput(bool quiet) {
   if (accountNumber.empty() && bankCode.empty() && iban.empty()) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing info");
     if (!quiet)
-      FF_ShowInputError(this, ibanField, FF_N_("Please enter IBAN or a valid combination of bank code and account number."),
+      FF_ShowInputError(this, ibanField,
+                        FF_N_("Please enter IBAN or a valid combination of bank code and account number."),
                         FF_N_("Missing Input"));
     return VELK_ERROR_NO_DATA;
   }
@@ -164,23 +165,24 @@ int FF_EditBankAccount::checkInput(bool quiet) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error checking IBAN (%d)", rv);
       if (quiet || !keepAnyway(this, FF_N_("Internal Error"),
                                FF_N_("The given remote IBAN could not be checked.\n"
-                               "Do you still want to use the information entered?")))
+                                     "Do you still want to use the information entered?")))
         return VELK_ERROR_BAD_DATA;
     } else if (rv == 1) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid IBAN [%s] for remote account", iban.text());
       if (quiet || !keepAnyway(this, FF_N_("Input Error"),
                                FF_N_("The given remote IBAN seems to be invalid.\nPlease verify your input.\n"
-                               "Do you still want to use the information entered?")))
+                                     "Do you still want to use the information entered?")))
         return VELK_ERROR_BAD_DATA;
     }
   }
   ZV_BANKING *banking = app ? app->getBanking() : nullptr;
-  if (banking &&
+  // An account given by IBAN alone has no bank code and account number to check.
+  if (banking && !bankCode.empty() && !accountNumber.empty() &&
       ZV_Banking_CheckAccount(banking, country().text(), nullptr, bankCode.text(), accountNumber.text()) ==
           ZV_AccountCheck_Invalid) {
     if (quiet || !keepAnyway(this, FF_N_("Invalid Combination"),
-                               FF_N_("The combination of bank code and account number is invalid\n"
-                             "Do you still want to use it?")))
+                             FF_N_("The combination of bank code and account number is invalid\n"
+                                   "Do you still want to use it?")))
       return VELK_ERROR_BAD_DATA;
   }
   return 0;
@@ -202,6 +204,8 @@ int FF_EditBankAccount::fromGui(BE_BANKACCOUNT *ba) {
   BE_BankAccount_SetBankName(ba, orNull(simplified(bankNameField)));
   BE_BankAccount_SetAccountName(ba, orNull(simplified(accountNameField)));
   BE_BankAccount_SetCurrency(ba, orNull(currencyEdit->getCommodityCode()));
+  // The checks and the bank lookup used the chosen country: it is the account's.
+  BE_BankAccount_SetCountry(ba, country().text());
   if (inactiveCheck->getCheck())
     BE_BankAccount_AddFlags(ba, BE_BANKACCOUNT_FLAGS_INACTIVE);
   else
@@ -210,7 +214,7 @@ int FF_EditBankAccount::fromGui(BE_BANKACCOUNT *ba) {
     if (BE_GROUP *group = groupTree->getFirstSelectedGroup()) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Current group: %d", (int)BE_Group_GetId(group));
       BE_BankAccount_SetGroupId(ba, BE_Group_GetId(group));
-    } else {
+    } else if (groupsRead) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "No current group");
       BE_BankAccount_SetGroupId(ba, 0);
     }

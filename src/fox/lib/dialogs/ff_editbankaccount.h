@@ -65,8 +65,7 @@ public:
   FXCheckButton *getInactiveCheck() const { return inactiveCheck; }
 
   // Runs the dialog on ba; true when the user accepted and ba was written.
-  static bool editBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts,
-                              BE_BANKACCOUNT *ba);
+  static bool editBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, BE_BANKACCOUNT *ba);
 
 private:
   // The country of the combo's current entry, "de" when empty.
@@ -84,4 +83,6 @@ private:
   FF_CommodityEdit *currencyEdit = nullptr;
   FF_GroupTree *groupTree = nullptr;
   FXCheckButton *inactiveCheck = nullptr;
+  // Whether the group tree holds the book's groups; when not, the record keeps its group.
+  bool groupsRead = false;
 };

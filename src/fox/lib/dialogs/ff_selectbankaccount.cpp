@@ -10,6 +10,7 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_dialogentries.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <views/ff_bankaccounttree2.h>
 #include <views/ff_treecells.h>
@@ -21,9 +22,7 @@ constexpr FXuint kTreeOptions = FXuint(FOLDINGLIST_SINGLESELECT) | FOLDINGLIST_S
                                 FOLDINGLIST_ROOT_BOXES | LAYOUT_FILL_X | LAYOUT_FILL_Y;
 
 // A pattern's value as mark-up, the translated "unknown" when it has none.
-FXString patternValue(const char *text) {
-  return text && *text ? ffMarkupEscape(text) : FXString(FF_Tr("unknown"));
-}
+FXString patternValue(const char *text) { return text && *text ? ffMarkupEscape(text) : FXString(FF_Tr("unknown")); }
 
 }  // namespace
 
@@ -32,9 +31,9 @@ FXDEFMAP(FF_SelectBankAccount) FF_SelectBankAccountMap[] = {
 };
 FXIMPLEMENT(FF_SelectBankAccount, FF_Dialog, FF_SelectBankAccountMap, ARRAYNUMBER(FF_SelectBankAccountMap))
 
-FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts,
-                                           FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt,
-                                           FXint pb, FXint hs, FXint vs)
+FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
+                                           FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
+                                           FXint vs)
     : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   label = new FOX16_HtmlLabel(frame, "", nullptr, 0, FXuint(LAYOUT_FILL_X) | FOX16_HTMLLABEL_WRAP);
@@ -43,9 +42,12 @@ FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const F
   struct Column {
     int type, width;
   } columns[] = {
-      {FF_BankAccountTree2::COLUMN_ID, 30},          {FF_BankAccountTree2::COLUMN_BANKNAME, 50},
-      {FF_BankAccountTree2::COLUMN_ACCOUNTNAME, 50}, {FF_BankAccountTree2::COLUMN_BANKCODE, 50},
-      {FF_BankAccountTree2::COLUMN_ACCOUNTNUMBER, 50}, {FF_BankAccountTree2::COLUMN_BIC, 50},
+      {FF_BankAccountTree2::COLUMN_ID, 30},
+      {FF_BankAccountTree2::COLUMN_BANKNAME, 50},
+      {FF_BankAccountTree2::COLUMN_ACCOUNTNAME, 50},
+      {FF_BankAccountTree2::COLUMN_BANKCODE, 50},
+      {FF_BankAccountTree2::COLUMN_ACCOUNTNUMBER, 50},
+      {FF_BankAccountTree2::COLUMN_BIC, 50},
       {FF_BankAccountTree2::COLUMN_IBAN, 50},
   };
   for (const Column &c : columns) tree->addColumn(c.type, c.width);
@@ -102,9 +104,10 @@ int FF_SelectBankAccount::toGui(const BE_BANKACCOUNT *p, uint32_t preselectId) {
 
   uint32_t selectId = preselectId;
   if (pattern) {
-    FXString text = FF_Tr("Please select the bank account which matches this:<br><b>Bank Name</b> <i>%s,</i>"
-                          "<b>Account Name</b> <i>%s,</i><b>Bank Code</b> <i>%s,</i><b>Account Number</b> "
-                          "<i>%s,</i>");
+    FXString text = FF_Tr(
+        "Please select the bank account which matches this:<br><b>Bank Name</b> <i>%s,</i>"
+        "<b>Account Name</b> <i>%s,</i><b>Bank Code</b> <i>%s,</i><b>Account Number</b> "
+        "<i>%s,</i>");
     FXString shown;
     shown.format(text.text(), patternValue(BE_BankAccount_GetBankName(pattern)).text(),
                  patternValue(BE_BankAccount_GetAccountName(pattern)).text(),
@@ -138,8 +141,7 @@ long FF_SelectBankAccount::onCmdCreate(FXObject *, FXSelector, void *) {
   be::BankAccountPtr ba(pattern ? BE_BankAccount_dup(pattern) : BE_BankAccount_new());
   BE_BankAccount_SetId(ba.get(), 0);
   BE_BankAccount_SetDbId(ba.get(), 0);
-  if (!FF_EditBankAccount::editBankAccount(app, this, FF_Tr("Add Bank Account"), kEditorOptions, ba.get()))
-    return 1;
+  if (!ffDialogs().editBankAccount(app, this, FF_Tr("Add Bank Account"), kEditorOptions, ba.get())) return 1;
   if (int rv = BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1); rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add bank account (%d)", rv);
     FF_ShowDatabaseError(app, this, FF_N_("Unable to add bank account (%d)"), rv);

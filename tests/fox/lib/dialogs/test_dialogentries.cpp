@@ -18,11 +18,8 @@ TEST_F(DialogEntriesTest, EntriesOfMissingDialogsChooseNothingWithoutAWindow) {
   // None of these may open a window: a modal dialog would stop the test here.
   EXPECT_FALSE(d.editTransaction(app, nullptr, "t", nullptr));
   EXPECT_FALSE(d.editAccount(app, nullptr, "t", nullptr));
-  EXPECT_FALSE(d.selectAccount(app, nullptr, "t", &id));
-  EXPECT_FALSE(d.selectAccountOnApp(app, "t", &id));
   EXPECT_FALSE(d.editSimpleTransactions(app, nullptr, "t", nullptr));
   EXPECT_FALSE(d.selectZvAccount(app, nullptr, "t", &id));
-  EXPECT_EQ(nullptr, d.selectZvAccounts(app, nullptr, "t", "html", nullptr));
   EXPECT_FALSE(d.editTransfer(app, 0, nullptr, "t", nullptr, 0));
   EXPECT_FALSE(d.editInternalTransfer(app, 0, nullptr, "t", nullptr, 0));
   EXPECT_FALSE(d.editNewStandingOrder(app, 0, nullptr, "t", nullptr, 0));

@@ -26,7 +26,8 @@ protected:
     addCurrency("EUR");
     const std::string folder = home_.file("zentavo") + "/bankinfo";
     std::filesystem::create_directories(folder);
-    testsupport::writeFile(folder + "/de.conf", testsupport::readFile(testsupport::dataPath("zentavo/bankinfo-de.conf")));
+    testsupport::writeFile(folder + "/de.conf",
+                           testsupport::readFile(testsupport::dataPath("zentavo/bankinfo-de.conf")));
     record_.reset(BE_BankAccount_new());
   }
   void TearDown() override {
@@ -82,9 +83,11 @@ TEST_F(EditBankAccountTest, ChecksRefuseWithTheirCodesInQuietMode) {
     int result;
   } cases[] = {
       {"", "", "", "EUR", -55},
-      {"", "", "DE04 9999 9901 0012 3456 78", "EUR", 0},  // the account check still runs, undetermined
+      {"", "", "DE04 9999 9901 0012 3456 78", "EUR", 0},     // IBAN alone: no account check
+      {"99999901", "", "DE04999999010012345678", "EUR", 0},  // no account number: no account check
       {"", "", "DE00999999010012345678", "EUR", -101},
       {"1234", "5678", "", "EUR", 0},  // not a bank code: an unknown bank to the check, not refused
+      {"1234", "5678", "", "EUR", -101},   // not a bank code
       {"12345678", "5678", "", "EUR", 0},  // unknown bank: not refused
       {"99999901", "5678", "", "", -55},
   };
@@ -163,6 +166,28 @@ TEST_F(EditBankAccountTest, OkAsksAboutDoubtfulDataAndCancelLeavesTheRecord) {
   EXPECT_EQ("Input Error", question);
   EXPECT_STREQ("DE00999999010012345678", BE_BankAccount_GetIban(record_.get()));
   EXPECT_STREQ("Testbank Eins", BE_BankAccount_GetBankName(record_.get()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditBankAccountTest, TheChosenCountryIsStored) {
+  BE_BankAccount_SetIban(record_.get(), "DE04999999010012345678");
+  FF_EditBankAccount *d = open();
+  d->getCountryCombo()->setCurrentItem(1);  // "us"
+  ASSERT_EQ(0, d->fromGui(record_.get()));
+  EXPECT_STREQ("us", BE_BankAccount_GetCountry(record_.get()));
+}
+
+TEST_F(EditBankAccountTest, UnreadGroupsKeepTheRecordsGroup) {
+  BE_BankAccount_SetIban(record_.get(), "DE04999999010012345678");
+  BE_BankAccount_SetGroupId(record_.get(), 42);
+  ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, 0));
+  FF_EditBankAccount *d = open(DECOR_ALL | FF_EDITBANKACCOUNT_WITH_GROUP);
+  EXPECT_EQ(0, d->getGroupTree()->getNumItems());
+  ASSERT_EQ(0, d->fromGui(record_.get()));
+  EXPECT_EQ(42u, BE_BankAccount_GetGroupId(record_.get()));
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+// A filter keystroke in the account picker over a chart of 5,000 accounts: the key typed
+// into the filter field, the tree rebuilt from the book with the matching accounts, and the
+// repaint; beside it the book's read of the same chart (BE_Book_ReadAccountTree) in the
+// same run. Goal: a keystroke under 50 ms and at most 3 times the read.
+//
+// bench_accountpicker [accounts]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <engine/be_engine.h>
+#include <engine/be_holders.h>
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <strovia/strovia.h>
+#include <widgora/app.h>
+
+#include <app/ff_app.h>
+#include <dialogs/accounts/ff_selectaccount.h>
+#include <views/ff_accounttree.h>
+
+#include "bench_book_support.h"
+#include "bench_display.h"
+
+namespace {
+
+constexpr const char *kGroups[] = {"Bank", "Cash", "Travel", "Food", "Insurance"};
+
+// count accounts: one top-level account per 50, each with 49 sub-accounts.
+void addAccounts(BE_BOOK *book, int count) {
+  be::EditGuard edit(book, 1);
+  bench::check(edit.begin(), "begin");
+  uint32_t parent = 0;
+  for (int i = 0; i < count; i++) {
+    be::AccountPtr a(BE_Account_new());
+    const std::string name = std::string(kGroups[(i / 50) % 5]) + " " + std::to_string(i);
+    BE_Account_SetName(a.get(), name.c_str());
+    BE_Account_SetCode(a.get(), std::to_string(1000 + i).c_str());
+    BE_Account_SetType(a.get(), static_cast<int>(((i / 50) % 5) * 0x20000000u));
+    BE_Account_SetParentId(a.get(), i % 50 ? parent : 0);
+    bench::check(BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 0), "account");
+    if (i % 50 == 0) parent = BE_Account_GetId(a.get());
+  }
+  bench::check(edit.finish(), "end");
+}
+
+double msOf(const std::function<void()> &work) { return bench::secondsOf(work) * 1000.0; }
+
+void settle(FXApp *app) {
+  app->flush(true);
+  app->runWhileEvents();
+  app->repaint();
+  app->flush(true);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const int count = argc > 1 ? std::atoi(argv[1]) : 5000;
+  char tmpl[] = "/tmp/bench-accountpicker-XXXXXX";
+  if (!mkdtemp(tmpl)) return 1;
+  const std::string home = tmpl;
+  setenv("BRINDOR_HOME", home.c_str(), 1);
+  pid_t server = 0;
+  if (!getenv("DISPLAY") || !*getenv("DISPLAY")) server = bench::startServer();
+
+  bench::check(STV_Init(), "strovia");
+  bench::check(BE_Init(nullptr), "engine");
+  std::vector<double> keys, reads;
+  int rows = 0;
+  {
+    be::BookPtr book(bench::createBook(home + "/book"));
+    addAccounts(book.get(), count);
+    FF_App app("Brindor", "Fenholt");
+    static char arg0[] = "bench_accountpicker";
+    static char *args[] = {arg0, nullptr};
+    int nargs = 1;
+    app.init(nargs, args, true);
+    init_theme(&app);
+    app.setBook(book.get());
+    auto *picker = new FF_SelectAccount(static_cast<FXApp *>(&app), "Select an Account", 0);
+    app.create();
+    picker->create();
+    picker->setPreselectedAccountId(0);
+    picker->resize(600, 500);
+    picker->show(PLACEMENT_SCREEN);
+    settle(&app);
+    FXTextField *filter = picker->getFilterField();
+    // Each typed letter and each deletion is one measurement, taken between two reads.
+    for (const char *text : {"t", "tr", "tra", "trav", "travel 4", "travel 42", "b", "", "f", "fo", "food", ""}) {
+      reads.push_back(msOf([&] {
+        be::AccountTreePtr tree(BE_Account_Tree_new());
+        bench::check(BE_Book_ReadAccountTree(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "read");
+      }));
+      keys.push_back(msOf([&] {
+        filter->setText(text);
+        picker->handle(filter, FXSEL(SEL_CHANGED, FF_SelectAccount::ID_FILTER), (void *)text);
+        settle(&app);
+      }));
+    }
+    // The last filter is empty: every account is shown.
+    for (FXFoldingItem *i = picker->getTree()->getFirstItem(); i; i = i->getBelow()) rows++;
+    app.setBook(nullptr);
+    delete picker;
+    bench::check(BE_Book_Close(book.get(), 0), "close");
+  }
+  BE_Fini();
+  STV_Fini();
+  bench::stopServer(server);
+  std::filesystem::remove_all(home);
+
+  std::sort(keys.begin(), keys.end());
+  std::sort(reads.begin(), reads.end());
+  const double key = keys[keys.size() / 2], read = reads[reads.size() / 2];
+  std::printf(
+      "account picker over %d accounts: filter keystroke (tree rebuilt from the book, repaint) median %.1f ms, "
+      "slowest %.1f ms of %zu; the book's read alone median %.1f ms; ratio %.2f (goal: under 50 ms, at most 3x); "
+      "%d rows shown unfiltered\n",
+      count, key, keys.back(), keys.size(), read, key / read, rows);
+  return 0;
+}

@@ -1,0 +1,163 @@
+#include <dialogs/accounts/ff_selectaccount.h>
+
+#include <engine/lib/book/be_account_fns.h>
+#include <engine/lib/book/be_book.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+#include <velkgui/fox16_html.h>
+
+#include <app/ff_app.h>
+#include <app/ff_tr.h>
+#include <dialogs/accounts/ff_accountrules.h>
+#include <dialogs/accounts/ff_storeaccount.h>
+#include <dialogs/ff_dialogentries.h>
+#include <views/ff_accounttree.h>
+#include <views/ff_grouptree.h>
+
+static_assert(FF_SelectAccount::ID_TREE == 62 && FF_SelectAccount::ID_FILTER == 65, "ids of the account picker");
+
+FXDEFMAP(FF_SelectAccount) FF_SelectAccountMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_SelectAccount::ID_CREATE, FF_SelectAccount::onCmdCreate),
+    FXMAPFUNC(SEL_COMMAND, FF_SelectAccount::ID_EDIT, FF_SelectAccount::onCmdEdit),
+    FXMAPFUNC(SEL_CHANGED, FF_SelectAccount::ID_FILTER, FF_SelectAccount::onChgFilter),
+};
+
+FXIMPLEMENT(FF_SelectAccount, FF_Dialog, FF_SelectAccountMap, ARRAYNUMBER(FF_SelectAccountMap))
+
+FF_SelectAccount::FF_SelectAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t accountId, FXuint opts,
+                                   FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
+                                   FXint vs)
+    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app), preselectedId(accountId) {
+  build(false);
+}
+
+FF_SelectAccount::FF_SelectAccount(FXApp *app, const FXString &title, uint32_t accountId, FXuint opts, FXint x, FXint y,
+                                   FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
+    : FF_Dialog(app, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs),
+      app(dynamic_cast<FF_App *>(app)),
+      preselectedId(accountId) {
+  build(true);
+}
+
+FF_SelectAccount::~FF_SelectAccount() = default;
+
+void FF_SelectAccount::build(bool onApp) {
+  FXVerticalFrame *frame = ffDialogFrame(this);
+  label = new FOX16_HtmlLabel(frame, FF_Tr("Please select the account from the list below"), nullptr, 0, LAYOUT_FILL_X);
+  label->setWidthHint(150);
+  auto *filterRow = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+  new FXLabel(filterRow, FF_Tr("Filter"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
+  filterField = new FXTextField(filterRow, 64, this, ID_FILTER, FXuint(TEXTFIELD_NORMAL) | LAYOUT_FILL_X);
+  FXuint treeOpts = FXuint(FOLDINGLIST_SINGLESELECT) | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y;
+  if (onApp) treeOpts |= FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES;
+  tree = new FF_AccountTree(frame, this, ID_TREE, treeOpts);
+  const FF_ButtonRow buttons = ffButtonRow(frame, this);
+  new ThemeButton(buttons.row, FF_Tr("Create Account"), nullptr, this, ID_CREATE, FXuint(BUTTON_NORMAL) | LAYOUT_LEFT);
+  if (onApp)
+    new ThemeButton(buttons.row, FF_Tr("Edit Account"), nullptr, this, ID_EDIT, FXuint(BUTTON_NORMAL) | LAYOUT_LEFT);
+  keepSettings("FF_SelectAccount", FF_FallbackSize(100, 400), tree);
+}
+
+void FF_SelectAccount::create() {
+  FF_Dialog::create();
+  label->create();
+  tree->create();
+}
+
+void FF_SelectAccount::reload() {
+  tree->clearItems();
+  tree->readCommodities();
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (book) {
+    be::AccountTreePtr accounts(BE_Account_Tree_new());
+    if (int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get()); rv < 0) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    } else {
+      FXString text = filterField->getText();
+      text.simplify();
+      BE_Account_Tree_SelectMatching(accounts.get(), text.text());
+      tree->addSelectedAccountTree(accounts.get(), 0);
+    }
+  }
+  for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) {
+    auto *item = dynamic_cast<FF_AccountTreeItem *>(i);
+    if (!item || !item->getAccount()) continue;
+    const int type = BE_Account_GetType(item->getAccount());
+    if (!ffAccountTypeHasGroup(type)) continue;
+    item->setBackColor(app->getAccountTypeColor(static_cast<uint32_t>(type)));
+    item->setTextColor(tree->getTextColor());
+    item->setUseColors(true);
+  }
+  tree->sort();
+  tree->expandAll();
+  tree->killSelection(false);
+  if (preselectedId != 0 && tree->findAccountItemById(static_cast<int>(preselectedId))) {
+    const int id = static_cast<int>(preselectedId);
+    tree->selectAccount(id, true);
+    tree->makeAccountVisible(id);
+    tree->setCurrentAccount(id, false);
+  } else {
+    tree->setCurrentItem(nullptr, false);
+  }
+  tree->update();
+}
+
+int FF_SelectAccount::setPreselectedAccountId(uint32_t id) {
+  preselectedId = id;
+  reload();
+  return 0;
+}
+
+int FF_SelectAccount::checkInput(bool) { return tree->getFirstSelectedAccount() ? 0 : VELK_ERROR_GENERIC; }
+
+int FF_SelectAccount::getSelectedAccountId(uint32_t *id) const {
+  const BE_ACCOUNT *a = tree->getFirstSelectedAccount();
+  if (!a) return VELK_ERROR_GENERIC;
+  *id = BE_Account_GetId(a);
+  return 0;
+}
+
+long FF_SelectAccount::onChgFilter(FXObject *, FXSelector, void *) {
+  reload();
+  return 1;
+}
+
+long FF_SelectAccount::onCmdCreate(FXObject *, FXSelector, void *) {
+  if (!app || !app->getBook()) return 1;
+  be::AccountPtr account(ffNewAccountUnder(tree->getCurrentAccount()));
+  if (ffDialogs().editAccount(app, this, FF_Tr("Create Account"), account.get()))
+    ffStoreAccountWithRules(app, this, account.get(), true);
+  // The new account is selected when it was stored; otherwise nothing is.
+  preselectedId = BE_Account_GetId(account.get());
+  reload();
+  return 1;
+}
+
+long FF_SelectAccount::onCmdEdit(FXObject *, FXSelector, void *) {
+  if (!app || !app->getBook()) return 1;
+  BE_ACCOUNT *current = tree->getCurrentAccount();
+  if (!current) return 1;
+  // The editor works on a copy: the tree's own record goes with the reload below.
+  be::AccountPtr account(BE_Account_dup(current));
+  if (ffDialogs().editAccount(app, this, FF_Tr("Edit Account"), account.get()))
+    ffStoreAccountWithRules(app, this, account.get(), false);
+  preselectedId = BE_Account_GetId(account.get());
+  reload();
+  return 1;
+}
+
+bool FF_SelectAccount::run(FF_SelectAccount &dialog, uint32_t *accountId) {
+  return ffRunDialog(
+      dialog, [&] { return dialog.setPreselectedAccountId(*accountId); },
+      [&] { return dialog.getSelectedAccountId(accountId); });
+}
+
+bool FF_SelectAccount::selectAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t *accountId) {
+  FF_SelectAccount dialog(app, ffDialogOwner(owner), title, *accountId);
+  return run(dialog, accountId);
+}
+
+bool FF_SelectAccount::selectAccountOnApp(FXApp *app, const FXString &title, uint32_t *accountId) {
+  FF_SelectAccount dialog(app, title, *accountId);
+  return run(dialog, accountId);
+}

@@ -1,0 +1,79 @@
+#include <dialogs/accounts/ff_storeaccount.h>
+
+#include <vector>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_rule.h>
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+
+namespace {
+
+// The ids the book handed out inside an edit that was then discarded are free again; the
+// records forget them so that none is written later under an id another record gets.
+struct AddedRecords {
+  BE_ACCOUNT *account = nullptr;
+  std::vector<BE_RULE *> rules;
+
+  void forgetIds() {
+    if (account) {
+      BE_Account_SetId(account, 0);
+      BE_Account_SetDbId(account, 0);
+    }
+    for (BE_RULE *r : rules) {
+      BE_Rule_SetId(r, 0);
+      BE_Rule_SetDbId(r, 0);
+    }
+  }
+};
+
+int storeRule(BE_BOOK *book, BE_RULE *rule, AddedRecords &added) {
+  if (BE_Rule_GetRuntimeFlags(rule) & BE_RULE_RTFLAGS_DELETED)
+    return BE_Book_DeleteRule(book, BE_BOOK_TABLE_TYPE_RULE, rule, 0);
+  if (BE_Rule_GetId(rule) != 0) return BE_Book_WriteRule(book, BE_BOOK_TABLE_TYPE_RULE, rule, 0);
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Rule added");
+  int rv = BE_Book_AddRule(book, BE_BOOK_TABLE_TYPE_RULE, rule, 0);
+  if (rv >= 0) added.rules.push_back(rule);
+  return rv;
+}
+
+}  // namespace
+
+int ffStoreAccountWithRules(FF_App *app, FXWindow *owner, BE_ACCOUNT *account, bool isNew) {
+  BE_BOOK *book = app->getBook();
+  AddedRecords added;
+  auto fail = [&](const char *step, int rv) {
+    FXString line;
+    line.format(step, rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", line.text());
+    added.forgetIds();
+    FF_ShowDatabaseError(app, owner, step, rv);
+    return rv;
+  };
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0) return fail(FF_N_("Could not lock database: %d"), rv);
+  rv = isNew ? BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, account, 0)
+             : BE_Book_WriteAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, account, 0);
+  if (rv < 0)
+    return fail(isNew ? FF_N_("Unable to add account (%d)") : FF_N_("Unable to write account (%d)"), edit.fail(rv));
+  if (isNew) added.account = account;
+  const uint32_t accountId = BE_Account_GetId(account);
+  if (BE_RULE_LIST *rules = BE_Account_GetRules(account)) {
+    for (BE_RULE *r = BE_Rule_List_First(rules); r; r = BE_Rule_List_Next(r)) {
+      BE_Rule_SetOwnerType(r, BE_BOOK_TABLE_TYPE_ACCOUNT);
+      BE_Rule_SetOwnerId(r, accountId);
+      rv = storeRule(book, r, added);
+      if (rv < 0) return fail(FF_N_("Unable to store matching rule (%d)"), edit.fail(rv));
+    }
+  }
+  rv = edit.finish();
+  if (rv < 0) return fail(FF_N_("Error committing data: %d"), rv);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_RULE);
+  return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Storing an account that the account editor returned, together with the rules of its rule
+// list, the way every dialog that writes accounts does it: all in one edit of the book.
+#include <engine/lib/book/be_account.h>
+#include <fx.h>
+
+class FF_App;
+
+// Adds the account (isNew) or writes it, then stores each rule of its rule list with owner
+// type "account" and the account's id: a rule marked deleted is deleted, a rule without id
+// added, every other one written. Everything happens in one edit: on a failure nothing is
+// kept, the user sees "Database Error" with the failed step and its code, and the account
+// and the rules added in the aborted edit get their ids back to 0. After the commit the
+// account and rule tables are broadcast. → 0 or the failed step's code.
+int ffStoreAccountWithRules(FF_App *app, FXWindow *owner, BE_ACCOUNT *account, bool isNew);

@@ -1,0 +1,43 @@
+#pragma once
+// Lets the user choose one account that the online-banking library knows; the result is
+// that account's unique id in the library.
+#include <cstdint>
+
+#include <engine/lib/book/be_bankaccount.h>
+
+#include <dialogs/ff_dialog.h>
+
+class FF_App;
+class FF_BankAccountTree2;
+
+class FF_SelectZvAccount : public FF_Dialog {
+  FXDECLARE(FF_SelectZvAccount)
+protected:
+  FF_SelectZvAccount() = default;
+
+public:
+  enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
+
+  FF_SelectZvAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t selectedId, FXuint opts = DECOR_ALL,
+                     FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
+                     FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  ~FF_SelectZvAccount() override;
+
+  // Shows the library's accounts and selects selectedId. → 0, or VELK_ERROR_NO_DATA
+  // ("No data" logged) without a banking handle or when the library lists none.
+  int reload(uint32_t selectedId);
+  // VELK_ERROR_GENERIC while nothing is selected (nothing shown).
+  int checkInput(bool quiet) override;
+  int fromGui(uint32_t *uniqueId);
+
+  FF_BankAccountTree2 *getTree() const { return tree; }
+
+  // *uniqueId is pre-selected and receives the choice → true; false after Cancel or when
+  // the library cannot list its accounts (nothing shown then).
+  static bool selectAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t *uniqueId);
+
+private:
+  FF_App *app = nullptr;
+  FF_BankAccountTree2 *tree = nullptr;
+  be::BankAccountListPtr accounts;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// Shows account specs of the online-banking library with check boxes and returns copies of
+// the checked ones as bank account records, to be taken over into the book.
+#include <engine/lib/book/be_bankaccount.h>
+#include <zentavo/accountspec.h>
+
+#include <dialogs/ff_dialog.h>
+
+class FF_App;
+class FF_BankAccountTree;
+
+class FF_SelectZvAccounts : public FF_Dialog {
+  FXDECLARE(FF_SelectZvAccounts)
+protected:
+  FF_SelectZvAccounts() = default;
+
+public:
+  enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
+
+  FF_SelectZvAccounts(FF_App *app, FXWindow *owner, const FXString &title, const FXString &htmlText,
+                      FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0,
+                      FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  ~FF_SelectZvAccounts() override;
+
+  // A press on an item's check box toggles the mark and is not also a selection.
+  long onTreeLeftBtnPress(FXObject *, FXSelector, void *);
+
+  // One unchecked row per spec (specs stay the caller's).
+  void setAccountSpecs(const ZV_ACCOUNTSPEC_LIST *specs);
+  // Copies of the checked accounts, or NULL ("No account selected" logged) when none is.
+  BE_BANKACCOUNT_LIST *getCheckedAccounts() const;
+
+  FF_BankAccountTree *getTree() const { return tree; }
+
+  // The checked accounts as a new list the caller frees; NULL after Cancel or without a
+  // checked one.
+  static BE_BANKACCOUNT_LIST *selectAccounts(FF_App *app, FXWindow *owner, const FXString &title,
+                                             const FXString &htmlText, const ZV_ACCOUNTSPEC_LIST *specs);
+
+private:
+  FF_App *app = nullptr;
+  FF_BankAccountTree *tree = nullptr;
+};

@@ -1,0 +1,197 @@
+// The simple transaction entry on a book: each accepted pass is booked with both balances
+// and broadcast; follow-ups move the dates; input the book cannot take keeps the dialog
+// open with an "Input Error" box; a booking the book refuses is shown and keeps the input.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_account_fns.h>
+#include <engine/lib/book/be_accountbalance.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_split.h>
+#include <modules/ff_modulemanager.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+
+#include <dialogs/bookkeeping/ff_editsimpletransaction.h>
+#include <editors/ff_accountedit.h>
+#include <editors/ff_dateedit.h>
+
+#include "foxbook.h"
+#include "recording_module.h"
+
+namespace {
+
+class SimpleEntryTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    eur_ = addCurrency("EUR");
+    usd_ = addCurrency("USD");
+    window_ = guitest::newWindow("entry", 600, 300);
+    auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    foxtest::app()->setModuleManager(manager);
+    manager->addModule(new foxtest::RecordingModule(manager, 1, "m", &events_));
+    guitest::showWindow(window_);
+    bank_ = addAccount("Giro", 0x00000002, eur_);
+    food_ = addAccount("Food", static_cast<int>(0x80000000), eur_);
+    travel_ = addAccount("Travel", static_cast<int>(0x80000000), usd_);
+  }
+  void TearDown() override {
+    foxtest::app()->setModuleManager(nullptr);
+    delete window_;
+    BookTest::TearDown();
+  }
+  uint32_t addAccount(const char *name, int type, uint32_t currency) {
+    be::AccountPtr a(BE_Account_new());
+    BE_Account_SetName(a.get(), name);
+    BE_Account_SetType(a.get(), type);
+    BE_Account_SetPrimaryCommodityId(a.get(), currency);
+    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
+    return BE_Account_GetId(a.get());
+  }
+  unsigned transactionCount() {
+    be::TransactionListPtr list(BE_Transaction_List_new());
+    BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, list.get());
+    return BE_Transaction_List_GetCount(list.get());
+  }
+  double balance(uint32_t accountId) {
+    be::AccountTreePtr tree(BE_Account_Tree_new());
+    BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
+    BE_Book_ReadAccountTreeBalances(book_.get(), tree.get());
+    const BE_ACCOUNT *a = BE_Account_Tree_GetById(tree.get(), accountId);
+    const BE_ACCOUNTBALANCE *b = a ? BE_Account_GetBalance(a) : nullptr;
+    return b ? STV_Value_GetValueAsDouble(BE_AccountBalance_GetValue(b)) : 0.0;
+  }
+  bool broadcast(int table) const {
+    return std::find(events_.begin(), events_.end(), "m:tableChanged" + std::to_string(table)) != events_.end();
+  }
+  static FF_EditSimpleTransaction *modal() { return dynamic_cast<FF_EditSimpleTransaction *>(guitest::findModal()); }
+  // Fills the entry from Giro to the account with the amount text.
+  static void fill(FF_EditSimpleTransaction *d, const char *to, const char *amount) {
+    d->getBookingDateField()->setFxDate(FXDate(2023, 1, 31));
+    d->getValutaDateField()->setFxDate(FXDate(2023, 1, 31));
+    d->getFromField()->setText("Giro");
+    d->getToField()->setText(to);
+    d->getAmountField()->setText(amount);
+  }
+
+  FXMainWindow *window_ = nullptr;
+  std::vector<std::string> events_;
+  uint32_t eur_ = 0, usd_ = 0, bank_ = 0, food_ = 0, travel_ = 0;
+};
+
+TEST_F(SimpleEntryTest, TwoEntriesWithNextDayThenCancelInTheThirdPass) {
+  std::vector<FXDate> dates;
+  std::vector<std::string> fromShown;
+  guitest::later([&] {
+    FF_EditSimpleTransaction *d = modal();
+    ASSERT_NE(nullptr, d);
+    fill(d, "Food", "12,50");
+    guitest::command(d, FF_EditSimpleTransaction::ID_NEXTDAY);
+    guitest::later([&, d] {
+      ASSERT_EQ(d, modal());
+      FXDate date;
+      d->getBookingDateField()->getFxDate(date);
+      dates.push_back(date);
+      fromShown.emplace_back(d->getFromField()->getText().text());
+      guitest::command(d, FF_EditSimpleTransaction::ID_NEXTMONTH);
+      guitest::later([&, d] {
+        ASSERT_EQ(d, modal());
+        FXDate date;
+        d->getBookingDateField()->getFxDate(date);
+        dates.push_back(date);
+        guitest::command(d, FXDialogBox::ID_CANCEL);
+      });
+    });
+  });
+  be::TransactionPtr tmpl(BE_Transaction_new());
+  EXPECT_FALSE(FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
+  EXPECT_EQ(2u, transactionCount());
+  EXPECT_DOUBLE_EQ(-25.0, balance(bank_));
+  EXPECT_DOUBLE_EQ(25.0, balance(food_));
+  // 2023/01/31 next day, then that date (in February) plus 28 days.
+  EXPECT_EQ((std::vector<FXDate>{FXDate(2023, 2, 1), FXDate(2023, 3, 1)}), dates);
+  EXPECT_EQ(std::vector<std::string>{"Giro"}, fromShown);
+  EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_TRANSACTION));
+  EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_SPLIT));
+  EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE));
+}
+
+TEST_F(SimpleEntryTest, InputTheBookCannotTakeIsRefusedWithTheDialogOpen) {
+  struct Case {
+    const char *to, *amount;
+  } cases[] = {{"Food", ""}, {"Food", "100 XYZ"}, {"Travel", "100"}, {"Food", "100 USD"}, {"", "5"}};
+  for (const Case &c : cases) {
+    foxtest::MessageBoxes boxes;
+    bool stillOpen = false;
+    guitest::later([&] {
+      FF_EditSimpleTransaction *d = modal();
+      ASSERT_NE(nullptr, d);
+      fill(d, c.to, c.amount);
+      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      stillOpen = modal() == d;
+      guitest::command(d, FXDialogBox::ID_CANCEL);
+    });
+    be::TransactionPtr tmpl(BE_Transaction_new());
+    EXPECT_FALSE(
+        FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
+    EXPECT_TRUE(stillOpen) << c.amount;
+    ASSERT_EQ(1u, boxes.boxes().size()) << c.amount;
+    EXPECT_EQ("Input Error", boxes.boxes()[0].title);
+  }
+  EXPECT_EQ(0u, transactionCount());
+}
+
+TEST_F(SimpleEntryTest, AFailedBookingIsShownAndTheInputKept) {
+  foxtest::MessageBoxes boxes;
+  std::string amountAfter;
+  bool open = false;
+  guitest::later([&] {
+    FF_EditSimpleTransaction *d = modal();
+    ASSERT_NE(nullptr, d);
+    fill(d, "Food", "7");
+    ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, 0));
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    // The box is answered; the entry shows the same input again.
+    std::function<void()> wait;
+    wait = [&, d, tries = 0]() mutable {
+      if (modal() != d && ++tries < 200) return guitest::later(wait);
+      open = modal() == d;
+      amountAfter = d->getAmountField()->getText().text();
+      guitest::command(d, FXDialogBox::ID_CANCEL);
+    };
+    guitest::later(wait);
+  });
+  be::TransactionPtr tmpl(BE_Transaction_new());
+  EXPECT_FALSE(FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
+  EXPECT_TRUE(open);
+  EXPECT_EQ("7", amountAfter);
+  ASSERT_TRUE(boxes.any("Database Error"));
+  EXPECT_FALSE(broadcast(BE_BOOK_TABLE_TYPE_TRANSACTION));
+}
+
+TEST_F(SimpleEntryTest, AJournalTemplateShowsItsAccountInTheToPicker) {
+  std::string to, from, amount;
+  guitest::later([&] {
+    FF_EditSimpleTransaction *d = modal();
+    ASSERT_NE(nullptr, d);
+    to = d->getToField()->getText().text();
+    from = d->getFromField()->getText().text();
+    amount = d->getAmountField()->getText().text();
+    guitest::command(d, FXDialogBox::ID_CANCEL);
+  });
+  be::TransactionPtr tmpl(BE_Transaction_new());
+  BE_Transaction_SetSplitList(tmpl.get(), BE_Split_List_new());
+  BE_SPLIT *s = BE_Split_new();
+  BE_Split_SetAccountId(s, food_);
+  BE_Split_SetCommodityId(s, eur_);
+  BE_Split_List_Add(s, BE_Transaction_GetSplitList(tmpl.get()));
+  EXPECT_FALSE(FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
+  EXPECT_EQ("Food", to);
+  EXPECT_EQ("", from);
+  EXPECT_EQ("0.00 EUR", amount);
+}
+
+}  // namespace
