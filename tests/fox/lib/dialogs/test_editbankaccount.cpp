@@ -86,8 +86,7 @@ TEST_F(EditBankAccountTest, ChecksRefuseWithTheirCodesInQuietMode) {
       {"", "", "DE04 9999 9901 0012 3456 78", "EUR", 0},     // IBAN alone: no account check
       {"99999901", "", "DE04999999010012345678", "EUR", 0},  // no account number: no account check
       {"", "", "DE00999999010012345678", "EUR", -101},
-      {"1234", "5678", "", "EUR", 0},  // not a bank code: an unknown bank to the check, not refused
-      {"1234", "5678", "", "EUR", -101},   // not a bank code
+      {"1234", "5678", "", "EUR", 0},      // not a bank code: an unknown bank to the check, not refused
       {"12345678", "5678", "", "EUR", 0},  // unknown bank: not refused
       {"99999901", "5678", "", "", -55},
   };
@@ -167,10 +166,6 @@ TEST_F(EditBankAccountTest, OkAsksAboutDoubtfulDataAndCancelLeavesTheRecord) {
   EXPECT_STREQ("DE00999999010012345678", BE_BankAccount_GetIban(record_.get()));
   EXPECT_STREQ("Testbank Eins", BE_BankAccount_GetBankName(record_.get()));
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(EditBankAccountTest, TheChosenCountryIsStored) {
   BE_BankAccount_SetIban(record_.get(), "DE04999999010012345678");
