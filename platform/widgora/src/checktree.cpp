@@ -159,6 +159,11 @@ FXint FXXCheckTreeItem::hitItem(const FXFoldingList *list, FXint x, FXint y) con
 
 FXIMPLEMENT(FXXHtmlTreeItem, FXXCheckTreeItem, nullptr, 0)
 
+FXString FXXHtmlTreeItem::getColumnTooltipText(FXint col) {
+  FXString cell = FXXCheckTreeItem::getColumnTooltipText(col);
+  return cell.empty() ? cell : "<html>" + cell;
+}
+
 FXint FXXHtmlTreeItem::getColumnContentWidth(const FXXCheckTree *tree, FXint, const FXchar *text, FXuint len) const {
   if (!len) return 0;
   return widgora::measureMarkup(widgora::parseMarkup(std::string_view(text, len), 8), tree->getMarkupFonts()).w;

@@ -93,6 +93,14 @@ TEST_F(TreeTest, HtmlItemsGrowWithTheirLines) {
   EXPECT_GT(three->getHeight(tree), one->getHeight(tree) + tree->getFont()->getFontHeight());
 }
 
+// A mark-up cell's tip is mark-up too: an escaped value shows as it does in the cell.
+TEST_F(TreeTest, HtmlItemsGiveTheirCellsAsMarkupTips) {
+  FXXHtmlTreeItem item("Smith &amp; Sons\t<b>12.00</b>\t");
+  EXPECT_EQ(item.getColumnTooltipText(0), "<html>Smith &amp; Sons");
+  EXPECT_EQ(item.getColumnTooltipText(1), "<html><b>12.00</b>");
+  EXPECT_EQ(item.getColumnTooltipText(2), "");
+}
+
 // Columns grow to their widest cell (a deep, folded item counts, with its indent and check
 // box) or header, so that no text is cut; a column wide enough keeps its width.
 TEST_F(TreeTest, ColumnsGrowToTheirContents) {

@@ -70,6 +70,8 @@ public:
   void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h, const FXchar *text,
                   FXuint len) const override;
   FXint getColumnContentWidth(const FXXCheckTree *tree, FXint col, const FXchar *text, FXuint len) const override;
+  // The cell as mark-up tip, so its entities and tags show as in the cell.
+  FXString getColumnTooltipText(FXint col) override;
 };
 
 namespace widgora {
