@@ -155,14 +155,11 @@ TEST_F(SimpleEntryTest, AFailedBookingIsShownAndTheInputKept) {
     ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, 0));
     guitest::command(d, FXDialogBox::ID_ACCEPT);
     // The box is answered; the entry shows the same input again.
-    std::function<void()> wait;
-    wait = [&, d, tries = 0]() mutable {
-      if (modal() != d && ++tries < 200) return guitest::later(wait);
-      open = modal() == d;
-      amountAfter = d->getAmountField()->getText().text();
-      guitest::command(d, FXDialogBox::ID_CANCEL);
-    };
-    guitest::later(wait);
+    guitest::laterWithModal<FF_EditSimpleTransaction>([&, d](FF_EditSimpleTransaction *again) {
+      open = again == d;
+      amountAfter = again->getAmountField()->getText().text();
+      guitest::command(again, FXDialogBox::ID_CANCEL);
+    });
   });
   be::TransactionPtr tmpl(BE_Transaction_new());
   EXPECT_FALSE(FF_EditSimpleTransaction::editTransactions(foxtest::app(), window_, "Enter Transaction(s)", tmpl.get()));
