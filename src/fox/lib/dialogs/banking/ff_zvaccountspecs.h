@@ -4,10 +4,10 @@
 #include <engine/lib/book/be_bankaccount.h>
 #include <zentavo/accountspec.h>
 
-// How the spec's unique id is kept: as the record's id (to choose an online account) or as
+// How the online account's unique id is kept: as the record's id (to choose an online account) or as
 // its banking id (to take the account over into the book).
 enum class FF_SpecIdAs { Id, BankingId };
 
-// A new record with name, number, bank code, BIC and IBAN of the spec; with BankingId also
+// A new record with name, number, bank code, BIC and IBAN of the online account; with BankingId also
 // bank name and owner. Nothing else is set.
 BE_BANKACCOUNT *ffBankAccountFromSpec(const ZV_ACCOUNTSPEC *spec, FF_SpecIdAs idAs);
