@@ -22,11 +22,13 @@ namespace {
 
 void logUnavailable(const char *name) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Dialog not available: %s", name); }
 
-// The entry of a dialog the program does not have yet: says so in the log, chooses nothing.
+// The entry of a dialog the program does not have yet: says so in the log, chooses nothing
+// (false, or NULL for an entry that returns a record).
+template <class Result = bool>
 auto unavailable(const char *name) {
-  return [name](auto &&...) {
+  return [name](auto &&...) -> Result {
     logUnavailable(name);
-    return false;
+    return Result{};
   };
 }
 
@@ -64,6 +66,9 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editItem = unavailable("FF_EditItem");
   e.editAddress = unavailable("FF_EditAddress");
   e.editPrintDoc = unavailable("FF_EditPrintDoc");
+  e.selectPartner = unavailable<BE_PARTNER *>("FF_SelectPartner");
+  e.selectTax = unavailable<BE_TAX *>("FF_SelectTax");
+  e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
   return e;
 }
 

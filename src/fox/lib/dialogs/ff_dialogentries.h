@@ -6,7 +6,8 @@
 //
 // Each member has the arguments and result of the dialog's own static entry, named in its
 // comment. An entry whose dialog is not part of the program yet logs "Dialog not
-// available: <name>" and returns false (NULL for selectZvAccounts) without showing anything.
+// available: <name>" and returns false (NULL where the entry returns a record) without
+// showing anything.
 #include <cstdint>
 #include <functional>
 
@@ -105,6 +106,12 @@ struct FF_DialogEntries {
   std::function<bool(FF_App *, FXWindow *, const FXString &, int tableType, BE_ITEM *)> editItem;
   std::function<bool(FF_App *, FXWindow *, const FXString &, BE_ADDRESS *)> editAddress;
   std::function<bool(FXApp *, FF_PrintDocView *owner, const FXString &, BR_PRINT_DOC *)> editPrintDoc;
+  // Business selections: FF_SelectPartner::selectPartner, FF_SelectTax::selectTax and
+  // FF_SelectItem::selectItem → the chosen record with an added reference that the caller
+  // releases; NULL on Cancel or when nothing was chosen.
+  std::function<BE_PARTNER *(FF_App *, FXWindow *, const FXString &, FXuint opts)> selectPartner;
+  std::function<BE_TAX *(FF_App *, FXWindow *, const FXString &, FXuint opts)> selectTax;
+  std::function<BE_ITEM *(FF_App *, FXWindow *, const FXString &, FXuint opts)> selectItem;
 };
 
 // The table every caller goes through; starts as ffBuiltInDialogs().

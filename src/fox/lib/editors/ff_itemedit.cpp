@@ -2,7 +2,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
-#include <editors/ff_pickerdialogs.h>
+#include <dialogs/ff_dialogentries.h>
 
 FXIMPLEMENT(FF_ItemEdit, FF_PickerEdit, nullptr, 0)
 
@@ -20,7 +20,7 @@ uint32_t FF_ItemEdit::getItemId() const { return items.idAt(resolveText()); }
 
 void FF_ItemEdit::runSelectDialog() {
   be::ItemPtr chosen(
-      FF_PickerDialogs::selectItem(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Item"), kDialogDecor));
+      ffDialogs().selectItem(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Item"), kDialogDecor));
   reloadList();
   if (chosen) showChosen(FF_PickerRecords<BE_ITEM>::pathOf(chosen.get()));
 }

@@ -2,7 +2,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
-#include <editors/ff_pickerdialogs.h>
+#include <dialogs/ff_dialogentries.h>
 
 FXIMPLEMENT(FF_PartnerEdit, FF_PickerEdit, nullptr, 0)
 
@@ -20,7 +20,7 @@ uint32_t FF_PartnerEdit::getPartnerId() const { return partners.idAt(resolveText
 
 void FF_PartnerEdit::runSelectDialog() {
   be::PartnerPtr chosen(
-      FF_PickerDialogs::selectPartner(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Partner"), kDialogDecor));
+      ffDialogs().selectPartner(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Partner"), kDialogDecor));
   reloadList();
   if (chosen) showChosen(FF_PickerRecords<BE_PARTNER>::pathOf(chosen.get()));
 }

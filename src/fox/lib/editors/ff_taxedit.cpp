@@ -2,7 +2,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
-#include <editors/ff_pickerdialogs.h>
+#include <dialogs/ff_dialogentries.h>
 
 FXIMPLEMENT(FF_TaxEdit, FF_PickerEdit, nullptr, 0)
 
@@ -19,7 +19,7 @@ uint32_t FF_TaxEdit::getTaxId() const { return taxes.idAt(resolveText()); }
 
 void FF_TaxEdit::runSelectDialog() {
   be::TaxPtr chosen(
-      FF_PickerDialogs::selectTax(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Tax"), kDialogDecor));
+      ffDialogs().selectTax(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Tax"), kDialogDecor));
   reloadList();
   if (chosen) showChosen(FF_PickerRecords<BE_TAX>::pathOf(chosen.get()));
 }

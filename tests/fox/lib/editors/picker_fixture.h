@@ -10,7 +10,6 @@
 #include <widgora/comboedit.h>
 
 #include <dialogs/ff_dialogentries.h>
-#include <editors/ff_pickerdialogs.h>
 #include <editors/ff_pickeredit.h>
 
 #include "foxbook.h"
@@ -91,14 +90,10 @@ protected:
     openBook();
     selection = Selection();
     selection.book = book_.get();
-    saved_ = Entries{FF_PickerDialogs::selectPartner, FF_PickerDialogs::selectTax, FF_PickerDialogs::selectItem};
     window_ = guitest::newWindow("picker", 360, 60);
   }
   void TearDown() override {
     delete window_;
-    FF_PickerDialogs::selectPartner = saved_.selectPartner;
-    FF_PickerDialogs::selectTax = saved_.selectTax;
-    FF_PickerDialogs::selectItem = saved_.selectItem;
     BookTest::TearDown();
   }
   // Shows the window once the picker is in it.
@@ -111,20 +106,11 @@ protected:
   }
   static std::string shown(const FF_PickerEdit *picker) { return picker->getText().text(); }
 
-  // The entry as it was before the test replaced it (the stand-in).
-  FF_PickerDialogs::SelectPartner savedSelectPartner() const { return saved_.selectPartner; }
-
   Owner owner_;
   FXMainWindow *window_ = nullptr;
 
 private:
-  struct Entries {
-    FF_PickerDialogs::SelectPartner selectPartner;
-    FF_PickerDialogs::SelectTax selectTax;
-    FF_PickerDialogs::SelectItem selectItem;
-  };
-  Entries saved_{};
-  FF_DialogEntriesScope sharedEntries_;  // the program's table of dialog entries
+  FF_DialogEntriesScope sharedEntries_;  // the program's table of dialog entries, put back after each test
 };
 
 }  // namespace pickertest

@@ -22,7 +22,7 @@ class ItemEditTest : public pickertest::PickerTest {
 protected:
   void SetUp() override {
     PickerTest::SetUp();
-    FF_PickerDialogs::selectItem =
+    ffDialogs().selectItem =
         pickertest::selectRecord<BE_ITEM, BE_Book_ReadItem, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES>;
     edit_ = new FF_ItemEdit(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, window_, &owner_, kOwnerId, LAYOUT_FILL_X);
     show();

@@ -31,7 +31,7 @@ class PartnerEditTest : public pickertest::PickerTest {
 protected:
   void SetUp() override {
     PickerTest::SetUp();
-    FF_PickerDialogs::selectPartner =
+    ffDialogs().selectPartner =
         pickertest::selectRecord<BE_PARTNER, BE_Book_ReadPartner, BE_BOOK_TABLE_TYPE_PARTNER>;
     edit_ = new FF_PartnerEdit(window_, &owner_, kOwnerId, LAYOUT_FILL_X);
     show();
@@ -101,7 +101,7 @@ TEST_F(PartnerEditTest, CancellingStillListsAPartnerAddedInTheDialogAndReportsNo
   EXPECT_EQ(0, owner_.commands);
 
   // Until the partner selection exists, its stand-in says so and chooses nothing.
-  FF_PickerDialogs::selectPartner = savedSelectPartner();
+  ffDialogs().selectPartner = ffBuiltInDialogs().selectPartner;
   brindortest::LogCapture log;
   guitest::command(edit_, FF_PickerEdit::ID_SELECT);
   EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Dialog not available: FF_SelectPartner"));

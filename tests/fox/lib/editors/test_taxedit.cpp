@@ -21,7 +21,7 @@ class TaxEditTest : public pickertest::PickerTest {
 protected:
   void SetUp() override {
     PickerTest::SetUp();
-    FF_PickerDialogs::selectTax = pickertest::selectRecord<BE_TAX, BE_Book_ReadTax, BE_BOOK_TABLE_TYPE_TAX>;
+    ffDialogs().selectTax = pickertest::selectRecord<BE_TAX, BE_Book_ReadTax, BE_BOOK_TABLE_TYPE_TAX>;
     edit_ = new FF_TaxEdit(window_, &owner_, kOwnerId, LAYOUT_FILL_X);
     show();
     vat19_ = store("VAT 19", "V19");
