@@ -25,7 +25,7 @@
 #include <views/ff_accounttree.h>
 
 #include "bench_book_support.h"
-#include "bench_display.h"
+#include "bench_gui_session.h"
 
 namespace {
 
@@ -62,15 +62,8 @@ void settle(FXApp *app) {
 
 int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 5000;
-  char tmpl[] = "/tmp/bench-accountpicker-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::string home = tmpl;
-  setenv("BRINDOR_HOME", home.c_str(), 1);
-  pid_t server = 0;
-  if (!getenv("DISPLAY") || !*getenv("DISPLAY")) server = bench::startServer();
-
-  bench::check(STV_Init(), "strovia");
-  bench::check(BE_Init(nullptr), "engine");
+  bench::GuiBookSession session("accountpicker");
+  const std::string &home = session.home();
   std::vector<double> keys, reads;
   int rows = 0;
   {
@@ -109,10 +102,6 @@ int main(int argc, char **argv) {
     delete picker;
     bench::check(BE_Book_Close(book.get(), 0), "close");
   }
-  BE_Fini();
-  STV_Fini();
-  bench::stopServer(server);
-  std::filesystem::remove_all(home);
 
   std::sort(keys.begin(), keys.end());
   std::sort(reads.begin(), reads.end());

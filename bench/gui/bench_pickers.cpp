@@ -26,7 +26,7 @@
 #include <editors/ff_partneredit.h>
 
 #include "bench_book_support.h"
-#include "bench_display.h"
+#include "bench_gui_session.h"
 
 namespace {
 
@@ -76,15 +76,8 @@ void typeKey(FXWindow *field, FXuint code, const char *text) {
 
 int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-  char tmpl[] = "/tmp/bench-pickers-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::string home = tmpl;
-  setenv("BRINDOR_HOME", home.c_str(), 1);
-  pid_t server = 0;
-  if (!getenv("DISPLAY") || !*getenv("DISPLAY")) server = bench::startServer();
-
-  bench::check(STV_Init(), "strovia");
-  bench::check(BE_Init(nullptr), "engine");
+  bench::GuiBookSession session("pickers");
+  const std::string &home = session.home();
   std::vector<double> keys;
   double reload = 0, readOnly = 0;
   uint32_t resolved = 0;
@@ -129,10 +122,6 @@ int main(int argc, char **argv) {
     delete win;
     bench::check(BE_Book_Close(book.get(), 0), "close");
   }
-  BE_Fini();
-  STV_Fini();
-  bench::stopServer(server);
-  std::filesystem::remove_all(home);
 
   std::sort(keys.begin(), keys.end());
   std::printf("partner picker over %d partners: reload %.1f ms, of which the book's read alone %.1f ms\n", count,

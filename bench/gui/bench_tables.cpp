@@ -34,7 +34,7 @@
 #include <tables/ff_transactiontable.h>
 
 #include "bench_book_support.h"
-#include "bench_display.h"
+#include "bench_gui_session.h"
 #include "bench_pairs.h"
 
 namespace {
@@ -182,14 +182,8 @@ double measureBare(FXApp *app) {
 }  // namespace
 
 int main() {
-  char tmpl[] = "/tmp/bench-tables-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::string home = tmpl;
-  setenv("BRINDOR_HOME", home.c_str(), 1);
-  pid_t server = 0;
-  if (!getenv("DISPLAY") || !*getenv("DISPLAY")) server = bench::startServer();
-  bench::check(STV_Init(), "strovia");
-  bench::check(BE_Init(nullptr), "engine");
+  bench::GuiBookSession session("tables");
+  const std::string &home = session.home();
   {
     FF_App app("BrindorBench", "BrindorBench");
     static char arg0[] = "bench_tables";
@@ -214,9 +208,5 @@ int main() {
     app.setBook(nullptr);
     bench::check(BE_Book_Close(book.get(), 0), "close");
   }
-  BE_Fini();
-  STV_Fini();
-  bench::stopServer(server);
-  std::filesystem::remove_all(home);
   return 0;
 }

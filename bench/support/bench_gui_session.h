@@ -1,0 +1,52 @@
+#pragma once
+// What a GUI benchmark on a book runs in: a fresh user folder (BRINDOR_HOME), a private X
+// server when there is no display, the object database and the engine; undone in reverse
+// order, the folder removed, when the session ends.
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <engine/be_engine.h>
+#include <strovia/strovia.h>
+
+#include "bench_book_support.h"
+#include "bench_display.h"
+
+namespace bench {
+
+class GuiBookSession {
+public:
+  // name makes the folder /tmp/bench-<name>-XXXXXX.
+  explicit GuiBookSession(const std::string &name) {
+    std::string pattern = "/tmp/bench-" + name + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    home_ = pattern;
+    setenv("BRINDOR_HOME", home_.c_str(), 1);
+    const char *display = getenv("DISPLAY");
+    if (!display || !*display) server_ = startServer();
+    check(STV_Init(), "strovia");
+    check(BE_Init(nullptr), "engine");
+  }
+  ~GuiBookSession() {
+    BE_Fini();
+    STV_Fini();
+    stopServer(server_);
+    std::error_code ignored;
+    std::filesystem::remove_all(home_, ignored);
+  }
+  GuiBookSession(const GuiBookSession &) = delete;
+  GuiBookSession &operator=(const GuiBookSession &) = delete;
+
+  const std::string &home() const { return home_; }
+
+private:
+  std::string home_;
+  pid_t server_ = 0;
+};
+
+}  // namespace bench
