@@ -304,14 +304,12 @@ void FF_TransferEdit::updateBankInfo() {
   const std::string account = cut(simplified(remoteAccountField).text());
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bank code [%s], acc nr [%s]", bank.c_str(), account.c_str());
 
-  std::string country;
-  if (isSepa()) {
-    if (account.size() >= 2)
-      country = account.substr(0, 2);
-    else if (bank.size() > 5)
-      country = bank.substr(4, 2);
-  }
-  if (country.empty()) country = "de";
+  // The IBAN's country, else the BIC's, else "de".
+  std::string country = "de";
+  if (isSepa() && account.size() >= 2)
+    country.assign(account, 0, 2);
+  else if (isSepa() && bank.size() > 5)
+    country.assign(bank, 4, 2);
 
   if (isSepa()) {
     line = FXString::null;
