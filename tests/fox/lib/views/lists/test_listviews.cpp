@@ -14,6 +14,7 @@
 #include <widgora/theme.h>
 
 #include <dialogs/ff_dialogentries.h>
+#include <views/ff_groupview.h>
 #include <views/ff_itemview.h>
 #include <views/ff_partnerview.h>
 #include <views/ff_taxview.h>
@@ -473,6 +474,92 @@ TEST_F(ListViewTest, TaxesAndItemsStartAtTheRootAndSignalNothingThemselves) {
   guitest::command(items, FF_OBJECTVIEW_ID_ADD_GROUP);
   EXPECT_EQ((std::vector<std::string>{"Add Tax Group", "Add Item Group"}), groupStub_.titles);
   EXPECT_EQ((std::vector<std::string>{"tableChanged27", "tableChanged29"}), signals());
+}
+
+// ---------------------------------------------------------------- groups
+
+class GroupViewTest : public ListViewTest {
+protected:
+  void SetUp() override {
+    ListViewTest::SetUp();
+    north_ = storeGroup(BE_BOOK_TABLE_TYPE_PARTNERGROUP, "North");
+    south_ = storeGroup(BE_BOOK_TABLE_TYPE_PARTNERGROUP, "South");
+    view_ = show(new FF_GroupView(BE_BOOK_TABLE_TYPE_PARTNERGROUP, window_, LAYOUT_FILL_X | LAYOUT_FILL_Y));
+    view_->getGroupTree()->getHeader()->setArrowDir(0, TRUE);
+    view_->reloadGroups();
+    signals();
+  }
+  FF_GroupTreeItem *item(uint32_t gid) { return view_->getGroupTree()->findGroupItemById(gid); }
+  FF_GroupView *view_ = nullptr;
+  uint32_t north_ = 0, south_ = 0;
+};
+
+TEST_F(GroupViewTest, TitlesNameTheTablesKindOfGroup) {
+  struct Case {
+    int table;
+    const char *add;
+    const char *edit;
+  } cases[] = {
+      {BE_BOOK_TABLE_TYPE_PARTNERGROUP, "Add Partner Group", "Edit Partner Group"},
+      {BE_BOOK_TABLE_TYPE_TAXGROUP, "Add Tax Group", "Edit Tax Group"},
+      {BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP, "Add Report Group", "Edit Report Group"},
+      {BE_BOOK_TABLE_TYPE_VEHICLEGROUP, "Add Group", "Edit Group"},
+  };
+  groupStub_.accept = false;
+  for (const Case &c : cases) {
+    auto *v = show(new FF_GroupView(c.table, window_));
+    const uint32_t gid = storeGroup(c.table, "One");
+    v->reloadGroups();
+    makeCurrent(v, v->getGroupTree()->findGroupItemById(gid));
+    guitest::command(v, FF_OBJECTVIEW_ID_ADD_OBJECT);
+    guitest::command(v, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  }
+  std::vector<std::string> titles;
+  for (const Case &c : cases) titles.insert(titles.end(), {c.add, c.edit});
+  EXPECT_EQ(titles, groupStub_.titles);
+  EXPECT_EQ((std::vector<int>{24, 24, 27, 27, 44, 44, 34, 34}), groupTables_);
+}
+
+TEST_F(GroupViewTest, AddKeepsTheCurrentGroupAndEditMovesUnderTheNewParent) {
+  makeCurrent(view_, item(south_));
+  EXPECT_EQ((std::vector<bool>{true, false}), (std::vector<bool>{enabled(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT),
+                                                                 enabled(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT)}));
+  groupStub_.edit = [](BE_GROUP *g) { BE_Group_SetName(g, "East"); };
+  guitest::command(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  EXPECT_EQ((std::vector<std::string>{"East", "North", "South"}), foxtest::treeRows(view_->getGroupTree()));
+  EXPECT_EQ(item(south_), view_->getGroupTree()->getCurrentItem());
+  EXPECT_EQ(south_, BE_Group_GetId(view_->getFirstSelectedGroup()));
+  EXPECT_EQ((std::vector<std::string>{"tableChanged24"}), signals());
+
+  const uint32_t north = north_;
+  groupStub_.edit = [north](BE_GROUP *g) {
+    BE_Group_SetName(g, "Deep south");
+    BE_Group_SetParentId(g, north);
+  };
+  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  EXPECT_EQ((std::vector<std::string>{"East", "North", "  Deep south"}), foxtest::treeRows(view_->getGroupTree()));
+  EXPECT_EQ(item(south_), view_->getGroupTree()->getCurrentItem());
+  EXPECT_TRUE(item(south_)->isSelected());
+  EXPECT_EQ((std::vector<std::string>{"tableChanged24"}), signals());
+  // Nothing selected: no group.
+  view_->getGroupTree()->killSelection(FALSE);
+  EXPECT_EQ(nullptr, view_->getFirstSelectedGroup());
+}
+
+TEST_F(GroupViewTest, AFailedWriteIsShownAndTheReloadShowsTheBook) {
+  makeCurrent(view_, item(south_));
+  be::GroupPtr gone(BE_Group_dup(view_->getCurrentGroup()));
+  ASSERT_EQ(0, BE_Book_DeleteGroup(book_.get(), BE_BOOK_TABLE_TYPE_PARTNERGROUP, gone.get(), 1));
+  groupStub_.edit = [](BE_GROUP *g) { BE_Group_SetName(g, "Renamed"); };
+  foxtest::MessageBoxes boxes;
+  LogCapture log;
+  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Database Error", boxes.boxes()[0].title);
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to edit group (-"));
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Item not found"));
+  EXPECT_EQ((std::vector<std::string>{"North"}), foxtest::treeRows(view_->getGroupTree()));
+  EXPECT_TRUE(signals().empty());
 }
 
 }  // namespace
