@@ -17,12 +17,6 @@
 
 namespace {
 
-constexpr FXuint kButtonOptions = BUTTON_NORMAL;
-
-ThemeButton *button(FXComposite *column, const char *text, FXObject *tgt, FXSelector id) {
-  return new ThemeButton(column, FF_Tr(text), nullptr, tgt, id, kButtonOptions, 0, 0, 0, 0, 2, 2, 2, 2);
-}
-
 void setEnabled(FXWindow *w, bool on) {
   if (!w) return;
   if (on)
@@ -33,6 +27,14 @@ void setEnabled(FXWindow *w, bool on) {
 
 }  // namespace
 
+FXVerticalFrame *ffViewButtonColumn(FXComposite *view) {
+  return new FXVerticalFrame(view, LAYOUT_FILL_Y | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+}
+
+ThemeButton *ffViewButton(FXComposite *column, const char *text, FXObject *tgt, FXSelector id) {
+  return new ThemeButton(column, FF_Tr(text), nullptr, tgt, id, BUTTON_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
+}
+
 FF_ObjectView::FF_ObjectView(const FF_ObjectViewKind &k, MakeTree makeTree, FXComposite *p, FXuint opts, FXint x,
                              FXint y, FXint w, FXint h, FXuint treeOpts)
     : FXHorizontalFrame(p, opts, x, y, w, h, 4, 4, 4, 4, 4, 4), kind(&k) {
@@ -41,18 +43,18 @@ FF_ObjectView::FF_ObjectView(const FF_ObjectViewKind &k, MakeTree makeTree, FXCo
     if (FXIcon *open = xapp->getIcon("minifolderopen")) tree->setOpenIcon(open);
     if (FXIcon *closed = xapp->getIcon("minifolder")) tree->setClosedIcon(closed);
   }
-  auto *column = new FXVerticalFrame(this, LAYOUT_FILL_Y | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  FXVerticalFrame *column = ffViewButtonColumn(this);
   if (kind->groupTable != 0) {
-    addGroupButton = button(column, FF_N_("Add Group"), this, FF_OBJECTVIEW_ID_ADD_GROUP);
-    editGroupButton = button(column, FF_N_("Edit Group"), this, FF_OBJECTVIEW_ID_EDIT_GROUP);
-    deleteGroupButton = button(column, FF_N_("Delete Group"), this, FF_OBJECTVIEW_ID_DELETE_GROUP);
+    addGroupButton = ffViewButton(column, FF_N_("Add Group"), this, FF_OBJECTVIEW_ID_ADD_GROUP);
+    editGroupButton = ffViewButton(column, FF_N_("Edit Group"), this, FF_OBJECTVIEW_ID_EDIT_GROUP);
+    deleteGroupButton = ffViewButton(column, FF_N_("Delete Group"), this, FF_OBJECTVIEW_ID_DELETE_GROUP);
     new FXLabel(column, FXString::null);
     new FXHorizontalSeparator(column, SEPARATOR_GROOVE | LAYOUT_FILL_X);
     new FXLabel(column, FXString::null);
   }
-  addObjectButton = button(column, kind->addObjectText, this, FF_OBJECTVIEW_ID_ADD_OBJECT);
-  editObjectButton = button(column, kind->editObjectText, this, FF_OBJECTVIEW_ID_EDIT_OBJECT);
-  deleteObjectButton = button(column, kind->deleteObjectText, this, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  addObjectButton = ffViewButton(column, kind->addObjectText, this, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  editObjectButton = ffViewButton(column, kind->editObjectText, this, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  deleteObjectButton = ffViewButton(column, kind->deleteObjectText, this, FF_OBJECTVIEW_ID_DELETE_OBJECT);
   // A delete the view cannot carry out is never offered.
   if (!kind->deleteObject) deleteObjectButton->disable();
   if (deleteGroupButton && !kind->deleteGroup) deleteGroupButton->disable();

@@ -34,6 +34,24 @@ enum FF_ObjectViewId {
   FF_OBJECTVIEW_ID_DELETE_GROUP = 60,
 };
 
+// Raises a view's editing flag for its lifetime; a nested raise leaves it raised.
+class FF_EditingScope {
+public:
+  explicit FF_EditingScope(bool &f) : flag(f), before(f) { flag = true; }
+  ~FF_EditingScope() { flag = before; }
+  FF_EditingScope(const FF_EditingScope &) = delete;
+  FF_EditingScope &operator=(const FF_EditingScope &) = delete;
+
+private:
+  bool &flag;
+  bool before;
+};
+
+// The button column of every view (packed to one width, margins and spacing 4) and its
+// buttons (translated text, no icon, margins 2).
+FXVerticalFrame *ffViewButtonColumn(FXComposite *view);
+ThemeButton *ffViewButton(FXComposite *column, const char *text, FXObject *tgt, FXSelector id);
+
 // Up to four table types to signal, in order; 0 ends the list early.
 using FF_SignalTables = std::array<int, 4>;
 
@@ -125,17 +143,10 @@ public:
   // Asks the delete question of caption and text → true for Yes ("Aborted" logged otherwise).
   bool askDelete(const char *caption, const char *text);
 
-  // Raises the editing flag for its lifetime; a nested raise leaves it raised.
-  class EditingScope {
+  // Raises the view's editing flag while it lives.
+  class EditingScope : public FF_EditingScope {
   public:
-    explicit EditingScope(FF_ObjectView *v) : view(v), before(v->editing) { view->editing = true; }
-    ~EditingScope() { view->editing = before; }
-    EditingScope(const EditingScope &) = delete;
-    EditingScope &operator=(const EditingScope &) = delete;
-
-  private:
-    FF_ObjectView *view;
-    bool before;
+    explicit EditingScope(FF_ObjectView *v) : FF_EditingScope(v->editing) {}
   };
 
 protected:

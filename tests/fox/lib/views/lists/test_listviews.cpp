@@ -17,6 +17,7 @@
 #include <views/ff_groupview.h>
 #include <views/ff_itemview.h>
 #include <views/ff_partnerview.h>
+#include <views/ff_ruleview.h>
 #include <views/ff_taxview.h>
 
 #include "foxbook.h"
@@ -124,6 +125,16 @@ protected:
   static std::vector<bool> editDeleteStates(FF_ObjectView *v) {
     return {enabled(v, FF_OBJECTVIEW_ID_EDIT_OBJECT), enabled(v, FF_OBJECTVIEW_ID_DELETE_OBJECT),
             enabled(v, FF_OBJECTVIEW_ID_EDIT_GROUP), enabled(v, FF_OBJECTVIEW_ID_DELETE_GROUP)};
+  }
+  // Answers the next question box with the button id (FXMessageBox::ID_CLICKED_...), noting
+  // its title.
+  static void answerQuestion(FXSelector button, std::string *title) {
+    guitest::later([button, title] {
+      auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal());
+      ASSERT_NE(nullptr, box);
+      *title = box->getTitle().text();
+      box->handle(box, FXSEL(SEL_COMMAND, button), nullptr);
+    });
   }
   // Makes item current as a click does (with notification).
   static void makeCurrent(FF_ObjectView *v, FXFoldingItem *item) {
@@ -426,13 +437,10 @@ TEST_F(PartnerViewTest, AFailedGroupWriteIsShownAsDatabaseError) {
 TEST_F(PartnerViewTest, DeleteAsksFirst) {
   makeCurrent(view_, partnerItem(kBaker));
   LogCapture log;
-  guitest::later([] {
-    auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal());
-    ASSERT_NE(nullptr, box);
-    EXPECT_EQ("Delete Partner", std::string(box->getTitle().text()));
-    box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_NO), nullptr);
-  });
+  std::string title;
+  answerQuestion(FXMessageBox::ID_CLICKED_NO, &title);
   guitest::command(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  EXPECT_EQ("Delete Partner", title);
   EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Aborted"));
   EXPECT_TRUE(signals().empty());
   EXPECT_NE(nullptr, partnerItem(kBaker));
@@ -560,6 +568,120 @@ TEST_F(GroupViewTest, AFailedWriteIsShownAndTheReloadShowsTheBook) {
   EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Item not found"));
   EXPECT_EQ((std::vector<std::string>{"North"}), foxtest::treeRows(view_->getGroupTree()));
   EXPECT_TRUE(signals().empty());
+}
+
+// ---------------------------------------------------------------- rules
+
+class RuleViewTest : public ListViewTest {
+protected:
+  void SetUp() override {
+    ListViewTest::SetUp();
+    view_ = new FF_RuleView(window_, &owner_, 62, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    guitest::showWindow(window_);
+    owner_.inTree = [this](void *r) {
+      for (FXFoldingItem *i = view_->getRuleTree()->getFirstItem(); i; i = i->getNext())
+        if (static_cast<FF_RuleTreeItem *>(i)->getRule() == r) return true;
+      return false;
+    };
+    dialogs_.editStatementRule = [this](FF_App *, FXWindow *, const FXString &title, BE_RULE *r,
+                                        const VELK_DB_NODE *example) {
+      EXPECT_EQ(nullptr, example);
+      return stub_.run(title, r);
+    };
+    be::RuleListPtr list(BE_Rule_List_new());
+    for (const char *e : {"purpose\t?contains\trent\n", "remotename\t==\tShop\n"}) {
+      BE_RULE *r = BE_Rule_new();
+      BE_Rule_SetExpression(r, e);
+      BE_Rule_List_Add(r, list.get());
+    }
+    view_->setRules(list.get());
+  }
+  std::vector<std::string> expressions() {
+    be::RuleListPtr out(BE_Rule_List_new());
+    view_->getRules(out.get());
+    std::vector<std::string> e;
+    for (BE_RULE *r = BE_Rule_List_First(out.get()); r; r = BE_Rule_List_Next(r))
+      e.push_back(std::string(BE_Rule_GetExpression(r)) +
+                  ((BE_Rule_GetRuntimeFlags(r) & BE_RULE_RTFLAGS_MODIFIED) ? " modified" : ""));
+    return e;
+  }
+  FF_RuleView *view_ = nullptr;
+  Stub<BE_RULE> stub_;
+};
+
+TEST_F(RuleViewTest, AddAnnouncesAMatcherRuleWithoutOwner) {
+  int ownerType = 0, typeId = 0;
+  uint32_t ownerId = 9;
+  owner_.onMessage = [&](FXuint, void *p) {
+    auto *r = static_cast<BE_RULE *>(p);
+    ownerType = BE_Rule_GetOwnerType(r);
+    ownerId = BE_Rule_GetOwnerId(r);
+    typeId = BE_Rule_GetTypeId(r);
+  };
+  stub_.edit = [](BE_RULE *r) { BE_Rule_SetExpression(r, "amount\t<\t0\n"); };
+  guitest::command(view_, FF_RuleView::ID_ADD_RULE);
+  EXPECT_EQ((std::vector<std::string>{"Create A Matcher Rule"}), stub_.titles);
+  EXPECT_EQ((std::vector<FXuint>{SEL_INSERTED}), owner_.types());
+  EXPECT_FALSE(owner_.messages[0].inTree);
+  EXPECT_EQ(-1, ownerType);
+  EXPECT_EQ(0u, ownerId);
+  EXPECT_EQ(BE_BOOK_TABLE_TYPE_BANKSTATEMENT, typeId);
+  EXPECT_EQ((std::vector<std::string>{"purpose\t?contains\trent\n", "remotename\t==\tShop\n", "amount\t<\t0\n"}),
+            expressions());
+  stub_.accept = false;
+  guitest::command(view_, FF_RuleView::ID_ADD_RULE);
+  EXPECT_EQ(3u, expressions().size());
+  EXPECT_EQ(1u, owner_.messages.size());
+}
+
+TEST_F(RuleViewTest, EditMarksTheRuleModifiedAndDeleteTellsNobody) {
+  view_->getRuleTree()->setCurrentItem(view_->getRuleTree()->getLastItem());
+  stub_.edit = [](BE_RULE *r) { BE_Rule_SetExpression(r, "remotename\t==\tMarket\n"); };
+  guitest::command(view_, FF_RuleView::ID_EDIT_RULE);
+  EXPECT_EQ((std::vector<std::string>{"Edit Matcher Rule"}), stub_.titles);
+  EXPECT_EQ((std::vector<FXuint>{SEL_OPENED, SEL_REPLACED}), owner_.types());
+  EXPECT_TRUE(owner_.messages[1].inTree);
+  EXPECT_EQ((std::vector<std::string>{"purpose\t?contains\trent\n", "remotename\t==\tMarket\n modified"}),
+            expressions());
+  // Deleting (answered Yes) removes the rule and sends nothing.
+  owner_.messages.clear();
+  view_->getRuleTree()->setCurrentItem(view_->getRuleTree()->getFirstItem());
+  std::string title;
+  answerQuestion(FXMessageBox::ID_CLICKED_YES, &title);
+  guitest::command(view_, FF_RuleView::ID_DELETE_RULE);
+  EXPECT_EQ("Delete Rule", title);
+  EXPECT_TRUE(owner_.messages.empty());
+  EXPECT_EQ((std::vector<std::string>{"remotename\t==\tMarket\n modified"}), expressions());
+  // "Test Rules" is never offered and changes nothing.
+  EXPECT_FALSE(view_->getButton(FF_RuleView::ID_TEST_RULES)->isEnabled());
+  EXPECT_TRUE(view_->getButton(FF_RuleView::ID_EDIT_RULE)->isEnabled());
+  guitest::command(view_, FF_RuleView::ID_TEST_RULES);
+  EXPECT_EQ(1u, expressions().size());
+}
+
+TEST_F(RuleViewTest, AnOwnerReloadingOnOpenedStopsTheEdit) {
+  be::RuleListPtr other(BE_Rule_List_new());
+  BE_RULE *r = BE_Rule_new();
+  BE_Rule_SetExpression(r, "amount\t>\t5\n");
+  BE_Rule_List_Add(r, other.get());
+  owner_.onMessage = [&](FXuint, void *) { view_->setRules(other.get()); };
+  view_->getRuleTree()->setCurrentItem(view_->getRuleTree()->getFirstItem());
+  guitest::command(view_, FF_RuleView::ID_EDIT_RULE);
+  EXPECT_TRUE(stub_.titles.empty());
+  EXPECT_EQ((std::vector<std::string>{"amount\t>\t5\n"}), expressions());
+  EXPECT_FALSE(view_->isEditing());
+}
+
+TEST_F(RuleViewTest, ConfigKeepsWidthsOnly) {
+  ASSERT_GT(view_->getRuleTree()->getNumHeaders(), 0);
+  view_->getRuleTree()->setHeaderSize(0, 222);
+  view_->getRuleTree()->getHeader()->setArrowDir(0, TRUE);
+  velk::DbNodePtr db(VELK_DB_Group_new("config"));
+  view_->writeConfig(db.get());
+  EXPECT_EQ(-2, VELK_DB_GetIntValue(db.get(), "sortByColumn", 0, -2));
+  auto *other = new FF_RuleView(window_);
+  other->readConfig(db.get());
+  EXPECT_EQ(222, other->getRuleTree()->getHeaderSize(0));
 }
 
 }  // namespace
