@@ -56,7 +56,7 @@ FF_ObjectView::FF_ObjectView(const FF_ObjectViewKind &k, MakeTree makeTree, FXCo
   editObjectButton = ffViewButton(column, kind->editObjectText, this, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   deleteObjectButton = ffViewButton(column, kind->deleteObjectText, this, FF_OBJECTVIEW_ID_DELETE_OBJECT);
   // A delete the view cannot carry out is never offered.
-  if (!kind->deleteObject) deleteObjectButton->disable();
+  if (!deletes()) deleteObjectButton->disable();
   if (deleteGroupButton && !kind->deleteGroup) deleteGroupButton->disable();
 }
 
@@ -90,7 +90,15 @@ FF_App *FF_ObjectView::appWithBook() const {
 }
 
 void FF_ObjectView::notify(FXuint type, void *data) {
-  if (target) target->tryHandle(this, FXSEL(type, message), data);
+  unsigned note = 0;
+  switch (type) {
+  case SEL_INSERTED: note = FF_NOTE_INSERTED; break;
+  case SEL_OPENED: note = FF_NOTE_OPENED; break;
+  case SEL_REPLACED: note = FF_NOTE_REPLACED; break;
+  case SEL_DELETED: note = FF_NOTE_DELETED; break;
+  default: break;
+  }
+  if (target && (kind->notes & note)) target->tryHandle(this, FXSEL(type, message), data);
 }
 
 void FF_ObjectView::signalTables(const FF_SignalTables &tables) const {
@@ -110,7 +118,7 @@ uint32_t FF_ObjectView::newRecordGroupId() const {
 
 void FF_ObjectView::setObjectButtons(bool on) {
   setEnabled(editObjectButton, on);
-  setEnabled(deleteObjectButton, on && kind->deleteObject);
+  setEnabled(deleteObjectButton, on && deletes());
 }
 
 void FF_ObjectView::setGroupButtons(bool on) {
@@ -129,9 +137,14 @@ long FF_ObjectView::onChgTree(FXObject *, FXSelector, void *ptr) {
 
 void FF_ObjectView::showAdded(FXFoldingItem *item) {
   tree->makeItemVisible(item);
+  if (kind->addKeepsSelection) {
+    tree->selectItem(item, FALSE);
+    return;
+  }
   tree->deselectAll();
   item->setSelected(TRUE);
   tree->setCurrentItem(item, TRUE);
+  tree->sort();
 }
 
 void FF_ObjectView::moveUnderGroup(FXFoldingItem *item, uint32_t gid) {

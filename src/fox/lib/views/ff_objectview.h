@@ -55,6 +55,14 @@ ThemeButton *ffViewButton(FXComposite *column, const char *text, FXObject *tgt, 
 // Up to four table types to signal, in order; 0 ends the list early.
 using FF_SignalTables = std::array<int, 4>;
 
+// The messages a view sends its target (FF_ObjectViewKind::notes).
+enum FF_ObjectViewNotes : unsigned {
+  FF_NOTE_INSERTED = 1,
+  FF_NOTE_OPENED = 2,
+  FF_NOTE_REPLACED = 4,
+  FF_NOTE_DELETED = 8,
+};
+
 struct FF_ObjectViewKind {
   // Object buttons, object dialog titles and the log line of an accepted edit (FF_N_).
   const char *addObjectText;
@@ -73,6 +81,14 @@ struct FF_ObjectViewKind {
   bool newInCurrentGroup = false;
   // Signalled after an object was added or edited.
   FF_SignalTables objectSignals = {};
+  // The messages the target gets.
+  unsigned notes = FF_NOTE_INSERTED | FF_NOTE_OPENED | FF_NOTE_REPLACED;
+  // After an add the new item is only selected and shown (the current item and the other
+  // selections stay); else it is the only selected item, current, and the tree sorted.
+  bool addKeepsSelection = false;
+  // Delete removes the row after the question (the owner reads the records back); the
+  // target gets SEL_DELETED with the record, alive during the message, when noted.
+  bool removesRow = false;
   // Deletion of an object or group through the application object (the user is asked
   // first; the deletion resolves conflicts and shows its own errors), then signalled.
   // Without a function the delete button is never enabled.
@@ -125,14 +141,17 @@ public:
   FF_App *ffApp() const;
   // The open book's application object, NULL without an open book.
   FF_App *appWithBook() const;
-  // Sends the target (when there is one) the message of type with data.
+  // Sends the target (when there is one) the message of type with data, when the kind
+  // notes that type.
   void notify(FXuint type, void *data);
   // Signals the tables in order.
   void signalTables(const FF_SignalTables &tables) const;
   // The group id a new record starts in.
   uint32_t newRecordGroupId() const;
-  // After an add: item visible, the only one selected, current with notification.
+  // After an add: item shown as the kind says.
   void showAdded(FXFoldingItem *item);
+  // The delete button is offered.
+  bool deletes() const { return kind->deleteObject || kind->removesRow; }
   // Moves item under the group item of gid (the root when there is none), sorts and shows it.
   void moveUnderGroup(FXFoldingItem *item, uint32_t gid);
   // Reload steps shared by the views: clear, then the group tree of the kind's table

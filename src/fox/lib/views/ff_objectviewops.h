@@ -82,7 +82,6 @@ long ffAddObject(FF_ObjectView *v) {
     Rows::add(ffViewTree<Rows>(v), r);
     if (auto *item = Rows::find(ffViewTree<Rows>(v), r)) {
       v->showAdded(item);
-      v->sort();
     } else {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Added item not found");
     }
@@ -122,17 +121,28 @@ long ffEditObject(FF_ObjectView *v) {
   return 1;
 }
 
-// Delete through the application object after the kind's question, then the kind's tables
-// (whatever the result: the deletion shows its own errors). The owner reloads.
+// Delete after the kind's question: through the application object, then the kind's tables
+// (whatever the result: the deletion shows its own errors; the owner reloads); or the row
+// removed, then SEL_DELETED with the record, which the view keeps alive for the message.
 template <class Rows>
 long ffDeleteObject(FF_ObjectView *v) {
   const FF_ObjectViewKind &kind = v->getKind();
   typename Rows::Record *rec = FF_GroupTree::currentObject<Rows>(ffViewTree<Rows>(v));
   FF_App *app = v->appWithBook();
-  if (!rec || !app || !kind.deleteObject) return 1;
-  const uint32_t id = Rows::id(rec);
+  if (!rec || !app || !v->deletes()) return 1;
+  if (kind.deleteObject) {
+    const uint32_t id = Rows::id(rec);
+    if (!v->askDelete(kind.deleteCaption, kind.deleteQuestion)) return 1;
+    (app->*kind.deleteObject)(id);
+    v->signalTables(kind.deleteSignals);
+    return 1;
+  }
+  FF_ObjectView::EditingScope scope(v);
+  typename Rows::Ptr kept = Rows::keep(rec);
   if (!v->askDelete(kind.deleteCaption, kind.deleteQuestion)) return 1;
-  (app->*kind.deleteObject)(id);
-  v->signalTables(kind.deleteSignals);
+  if (auto *item = Rows::find(ffViewTree<Rows>(v), rec)) {
+    v->getGroupTree()->removeItem(item, FALSE);
+    v->notify(SEL_DELETED, rec);
+  }
   return 1;
 }

@@ -14,6 +14,8 @@
 #include <widgora/theme.h>
 
 #include <dialogs/ff_dialogentries.h>
+#include <views/ff_addressview.h>
+#include <views/ff_bankaccountview.h>
 #include <views/ff_groupview.h>
 #include <views/ff_itemview.h>
 #include <views/ff_partnerview.h>
@@ -682,6 +684,93 @@ TEST_F(RuleViewTest, ConfigKeepsWidthsOnly) {
   auto *other = new FF_RuleView(window_);
   other->readConfig(db.get());
   EXPECT_EQ(222, other->getRuleTree()->getHeaderSize(0));
+}
+
+// ---------------------------------------------------------------- bank accounts and addresses
+
+BE_BANKACCOUNT *bankAccount(const char *name) {
+  BE_BANKACCOUNT *ba = BE_BankAccount_new();
+  BE_BankAccount_SetAccountName(ba, name);
+  return ba;
+}
+
+TEST_F(ListViewTest, BankAccountsAreAnnouncedSelectedBesideOthersAndFollowAnEdit) {
+  std::vector<FXuint> opts;
+  Stub<BE_BANKACCOUNT> stub;
+  dialogs_.editBankAccount = [&](FF_App *, FXWindow *, const FXString &t, FXuint o, BE_BANKACCOUNT *ba) {
+    opts.push_back(o);
+    return stub.run(t, ba);
+  };
+  auto *plain = show(new FF_BankAccountView(window_));
+  auto *chooser = show(new FF_BankAccountView(window_, FF_BankAccountView::BANKACCOUNTVIEW_GROUP_CHOOSER));
+  be::BankAccountListPtr list(BE_BankAccount_List_new());
+  BE_BankAccount_List_Add(bankAccount("Giro"), list.get());
+  BE_BankAccount_List_Add(bankAccount("Savings"), list.get());
+  plain->addBankAccounts(list.get());
+  FF_BankAccountTree *tree = plain->getBankAccountTree();
+  FXFoldingItem *giro = tree->getFirstItem();
+  makeCurrent(plain, giro);
+  giro->setSelected(TRUE);
+  stub.edit = [](BE_BANKACCOUNT *ba) { BE_BankAccount_SetAccountName(ba, "Travel"); };
+  guitest::command(plain, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  guitest::command(chooser, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  const FXuint decor = DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE;
+  EXPECT_EQ((std::vector<FXuint>{decor, decor | 0x80000000u}), opts);
+  EXPECT_EQ((std::vector<std::string>{"Add Bank Account", "Add Bank Account"}), stub.titles);
+  EXPECT_EQ((std::vector<FXuint>{SEL_INSERTED, SEL_INSERTED}), owner_.types());
+  FXFoldingItem *travel = tree->getLastItem();
+  EXPECT_TRUE(travel->isSelected());
+  EXPECT_TRUE(giro->isSelected());
+  EXPECT_EQ(giro, tree->getCurrentItem());
+
+  // Edit: replaced only, and the row shows the new name.
+  owner_.messages.clear();
+  stub.edit = [](BE_BANKACCOUNT *ba) { BE_BankAccount_SetAccountName(ba, "Household"); };
+  guitest::command(plain, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  EXPECT_EQ((std::vector<FXuint>{SEL_REPLACED}), owner_.types());
+  EXPECT_EQ("Household", std::string(giro->getText().section('\t', 1).text()));
+  EXPECT_EQ(giro, tree->getFirstItem());
+
+  // Delete, answered Yes: the row goes, the target hears nothing.
+  owner_.messages.clear();
+  std::string title;
+  answerQuestion(FXMessageBox::ID_CLICKED_YES, &title);
+  guitest::command(plain, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  EXPECT_EQ("Delete Account", title);
+  EXPECT_TRUE(owner_.messages.empty());
+  be::BankAccountListPtr out(BE_BankAccount_List_new());
+  plain->getBankAccounts(out.get());
+  std::vector<std::string> names;
+  for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(out.get()); ba; ba = BE_BankAccount_List_Next(ba))
+    names.push_back(BE_BankAccount_GetAccountName(ba));
+  EXPECT_EQ((std::vector<std::string>{"Savings", "Travel"}), names);
+}
+
+TEST_F(ListViewTest, AddressesGoToTheRootAndTellNobody) {
+  Stub<BE_ADDRESS> stub;
+  dialogs_.editAddress = [&](FF_App *, FXWindow *, const FXString &t, BE_ADDRESS *a) { return stub.run(t, a); };
+  auto *view = show(new FF_AddressView(window_));
+  FF_AddressTree *tree = view->getAddressTree();
+  tree->addGroup(group(3, "Old"));
+  makeCurrent(view, tree->findGroupItemById(3));
+  EXPECT_FALSE(enabled(view, FF_OBJECTVIEW_ID_DELETE_OBJECT));
+  stub.edit = [](BE_ADDRESS *a) { BE_Address_SetName(a, "Head office"); };
+  guitest::command(view, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  EXPECT_EQ((std::vector<std::string>{"Old", "Head office\t\t\t\t"}), foxtest::treeRows(tree));
+  EXPECT_TRUE(tree->getLastItem()->isSelected());
+  makeCurrent(view, tree->getLastItem());
+  EXPECT_TRUE(enabled(view, FF_OBJECTVIEW_ID_DELETE_OBJECT));
+  stub.edit = [](BE_ADDRESS *a) { BE_Address_SetCity(a, "Lyon"); };
+  guitest::command(view, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  EXPECT_EQ((std::vector<std::string>{"Old", "Head office\t\tLyon\t\t"}), foxtest::treeRows(tree));
+  EXPECT_EQ((std::vector<std::string>{"Add Address", "Edit Address"}), stub.titles);
+  // Delete answered No keeps the row.
+  std::string title;
+  answerQuestion(FXMessageBox::ID_CLICKED_NO, &title);
+  guitest::command(view, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  EXPECT_EQ("Delete Address", title);
+  EXPECT_EQ(2u, foxtest::treeRows(tree).size());
+  EXPECT_TRUE(owner_.messages.empty());
 }
 
 }  // namespace
