@@ -2,10 +2,15 @@
 // target (order and data, an owner that reloads the view inside a message), the dialogs they
 // run (replaced by stubs that accept or cancel), the groups and records they write into a
 // temporary book, and their column settings.
+#include <sys/stat.h>
+
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <engine/be_engine.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_tabletypes.h>
@@ -19,6 +24,7 @@
 #include <views/ff_groupview.h>
 #include <views/ff_itemview.h>
 #include <views/ff_partnerview.h>
+#include <views/ff_printdocview.h>
 #include <views/ff_ruleview.h>
 #include <views/ff_taxview.h>
 
@@ -771,6 +777,108 @@ TEST_F(ListViewTest, AddressesGoToTheRootAndTellNobody) {
   EXPECT_EQ("Delete Address", title);
   EXPECT_EQ(2u, foxtest::treeRows(tree).size());
   EXPECT_TRUE(owner_.messages.empty());
+}
+
+// ---------------------------------------------------------------- print templates
+
+std::string fileText(const std::string &path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class PrintDocViewTest : public ListViewTest {
+protected:
+  void SetUp() override {
+    ListViewTest::SetUp();
+    folder_ = std::string(BE_GetUserDataFolder()) + "/templates/printdocs";
+    view_ = show(new FF_PrintDocView(window_, LAYOUT_FILL_X | LAYOUT_FILL_Y));
+    dialogs_.editPrintDoc = [this](FXApp *, FF_PrintDocView *owner, const FXString &t, BR_PRINT_DOC *d) {
+      EXPECT_EQ(view_, owner);
+      return stub_.run(t, d);
+    };
+  }
+  // Adds a template named name in category as the user does → the file it got.
+  std::string add(const char *name, const char *category = "Invoices") {
+    stub_.edit = [name, category](BR_PRINT_DOC *d) {
+      BR_PrintDoc_SetName(d, name);
+      BR_PrintDoc_SetCategory(d, category);
+    };
+    guitest::command(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
+    BR_PRINT_DOC *doc = view_->getPrintDocTree()->getCurrentDoc();
+    return doc && BR_PrintDoc_GetFileName(doc) ? BR_PrintDoc_GetFileName(doc) : "";
+  }
+  FF_PrintDocView *view_ = nullptr;
+  Stub<BR_PRINT_DOC> stub_;
+  std::string folder_;
+};
+
+TEST_F(PrintDocViewTest, NewTemplatesGetAFileOfTheirOwnThatNoNameLeaves) {
+  struct Case {
+    const char *name;
+    const char *file;
+  } cases[] = {
+      {"Invoice", "Invoice.db"}, {"Invoice", "Invoice-2.db"}, {"Invoice", "Invoice-3.db"},
+      {"", "unnamed.db"},        {"", "unnamed-2.db"},        {"../x", "%2E.%2Fx.db"},
+      {"a/b", "a%2Fb.db"},       {".x", "%2Ex.db"},           {"\x01tab\t", "%01tab%09.db"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = add(c.name);
+    EXPECT_EQ(folder_ + "/" + c.file, path);
+    EXPECT_NE(std::string::npos, fileText(path).find("printPages")) << path;
+  }
+  EXPECT_EQ((std::vector<std::string>{"Add a Document Template"}),
+            std::vector<std::string>(stub_.titles.begin(), stub_.titles.begin() + 1));
+  // The last one is shown under its category, current and alone selected.
+  FXFoldingItem *current = view_->getPrintDocTree()->getCurrentItem();
+  ASSERT_NE(nullptr, current);
+  EXPECT_TRUE(current->isSelected());
+  EXPECT_EQ("Invoices", std::string(current->getParent()->getText().text()));
+  // Cancelled: nothing written.
+  stub_.accept = false;
+  guitest::command(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  EXPECT_FALSE(std::ifstream(folder_ + "/unnamed-3.db").good());
+}
+
+TEST_F(PrintDocViewTest, EditRewritesItsOwnFile) {
+  const std::string path = add("Letter");
+  const std::string other = add("Letter");
+  ASSERT_NE(path, other);
+  const std::string otherBefore = fileText(other);
+  view_->getPrintDocTree()->setCurrentItem(view_->getPrintDocTree()->findDocItem("Invoices", "Letter"), TRUE);
+  stub_.edit = [](BR_PRINT_DOC *d) { BR_PrintDoc_SetName(d, "Letter 2"); };
+  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  EXPECT_EQ("Edit Existing Document Template", stub_.titles.back());
+  EXPECT_NE(std::string::npos, fileText(path).find("Letter 2"));
+  EXPECT_EQ(otherBefore, fileText(other));
+  EXPECT_NE(nullptr, view_->getPrintDocTree()->findDocItem("Invoices", "Letter 2"));
+  // A template without file: logged, nothing written.
+  br::PrintDocPtr loose(BR_PrintDoc_new());
+  BR_PrintDoc_SetName(loose.get(), "Loose");
+  view_->addDoc(loose.get(), FALSE);
+  view_->getPrintDocTree()->setCurrentItem(view_->getPrintDocTree()->findDocItemByName("Loose"), TRUE);
+  LogCapture log;
+  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "No filename"));
+  // A category: no edit, never delete.
+  makeCurrent(view_, view_->getPrintDocTree()->findDocItem("Invoices", "Letter 2")->getParent());
+  EXPECT_FALSE(enabled(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT));
+  EXPECT_FALSE(enabled(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT));
+  br::PrintDocListPtr docs(BR_PrintDoc_List_new());
+  view_->getPrintDocs(docs.get());
+  EXPECT_EQ(3u, BR_PrintDoc_List_GetCount(docs.get()));
+}
+
+TEST_F(PrintDocViewTest, AFolderThatCannotBeMadeIsReported) {
+  std::ofstream(std::string(BE_GetUserDataFolder()) + "/templates") << "a file in the way";
+  foxtest::MessageBoxes boxes;
+  EXPECT_EQ("", add("Invoice"));
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("IO Error", boxes.boxes()[0].title);
+  EXPECT_EQ("Error accessing path [" + folder_ + "]", boxes.boxes()[0].text);
+  EXPECT_EQ(nullptr, view_->getPrintDocTree()->getFirstItem());
 }
 
 }  // namespace
