@@ -109,7 +109,8 @@ long ffEditObject(FF_ObjectView *v) {
     v->notify(SEL_REPLACED, rec);
     if (auto *item = Rows::find(ffViewTree<Rows>(v), rec)) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", v->getKind().modifiedLog);
-      item->updateText();
+      // Rows whose text is made when drawn have nothing to rebuild.
+      if constexpr (requires { item->updateText(); }) item->updateText();
       v->getGroupTree()->updateItem(item);
       if (Rows::groupId(rec) != gid) {
         v->moveUnderGroup(item, Rows::groupId(rec));

@@ -27,6 +27,7 @@
 #include <views/ff_printdocview.h>
 #include <views/ff_ruleview.h>
 #include <views/ff_taxview.h>
+#include <views/ff_transferview.h>
 
 #include "foxbook.h"
 #include "recording_module.h"
@@ -879,6 +880,125 @@ TEST_F(PrintDocViewTest, AFolderThatCannotBeMadeIsReported) {
   EXPECT_EQ("IO Error", boxes.boxes()[0].title);
   EXPECT_EQ("Error accessing path [" + folder_ + "]", boxes.boxes()[0].text);
   EXPECT_EQ(nullptr, view_->getPrintDocTree()->getFirstItem());
+}
+
+// ---------------------------------------------------------------- transfers
+
+TEST(TransferDueColors, ByDaysUntilTheDate) {
+  velk::DatePtr today(VELK_Date_CurrentDate());
+  struct Case {
+    int days;
+    int mode;
+  } cases[] = {{-30, 2}, {-1, 2}, {0, 2}, {2, 2}, {3, 1}, {6, 1}, {7, 0}, {400, 0}};
+  for (const Case &c : cases) {
+    velk::DatePtr due(VELK_Date_AddDays(today.get(), c.days));
+    EXPECT_EQ(c.mode, ffTransferDueColorMode(due.get(), today.get())) << c.days;
+  }
+  EXPECT_EQ(0, ffTransferDueColorMode(nullptr, today.get()));
+}
+
+class TransferViewTest : public ListViewTest {
+protected:
+  void SetUp() override {
+    ListViewTest::SetUp();
+    dialogs_.editTransfer = [this](FF_App *, int mode, FXWindow *, const FXString &t, BE_STATEMENT *st, FXuint opts) {
+      modes_.push_back(mode);
+      EXPECT_EQ(FXuint(DECOR_ALL), opts);
+      return stub_.run(t, st);
+    };
+    dialogs_.editTransferGroup = [this](FF_App *, FXWindow *, const FXString &t, BE_GROUP *g) {
+      return groupStub_.run(t, g);
+    };
+    rent_ = storeGroup(BE_BOOK_TABLE_TYPE_BANKTRANSFERGROUP, "Rent");
+  }
+  FF_TransferView *load(int table) {
+    auto *view = show(new FF_TransferView(window_, table, LAYOUT_FILL_X | LAYOUT_FILL_Y));
+    view->getTransferTree()->addColumn(FF_TransferTree::COLUMN_NAME, 120);
+    be::StatementListPtr list(BE_Statement_List_new());
+    BE_STATEMENT *st = BE_Statement_new();
+    BE_Statement_SetRemoteName(st, "Landlord");
+    BE_Statement_SetGroupId(st, rent_);
+    BE_Statement_List_Add(st, list.get());
+    view->setTransfers(list.get());
+    return view;
+  }
+  Stub<BE_STATEMENT> stub_;
+  std::vector<int> modes_;
+  uint32_t rent_ = 0;
+};
+
+TEST_F(TransferViewTest, TemplatesLieAtTheRootAndDialogsGetTheTablesMode) {
+  struct Case {
+    int table;
+    int mode;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, 1, {"Rent", "  Landlord\t"}},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, 2, {"Rent", "Landlord\t"}},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFER, 0, {"Rent", "  Landlord\t"}},
+  };
+  stub_.accept = false;
+  for (const Case &c : cases) {
+    FF_TransferView *view = load(c.table);
+    std::vector<std::string> rows;
+    for (FXFoldingItem *i = view->getTransferTree()->getFirstItem(); i; i = FF_GroupTree::nextItem(i))
+      rows.push_back(
+          (i->getParent() ? "  " : "") +
+          std::string(dynamic_cast<FF_TransferTreeItem *>(i)
+                          ? static_cast<FF_TransferTreeItem *>(i)->getItemText(view->getTransferTree()).text()
+                          : i->getText().text()));
+    EXPECT_EQ(c.rows, rows) << c.table;
+    guitest::command(view, FF_OBJECTVIEW_ID_ADD_OBJECT);
+    EXPECT_EQ(c.mode, modes_.back());
+  }
+  EXPECT_EQ("Add Transfer", stub_.titles.back());
+}
+
+TEST_F(TransferViewTest, DeleteRemovesTheRowAndHandsTheTargetALiveTransfer) {
+  FF_TransferView *view = load(BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
+  FF_TransferTree *tree = view->getTransferTree();
+  makeCurrent(view, tree->getLastItem());
+  std::string name;
+  bool inTreeDuringMessage = true;
+  owner_.onMessage = [&](FXuint type, void *p) {
+    if (type != SEL_DELETED) return;
+    auto *st = static_cast<BE_STATEMENT *>(p);
+    name = BE_Statement_GetRemoteName(st);
+    inTreeDuringMessage = tree->findTransferItemByPtr(st) != nullptr;
+  };
+  std::string title;
+  answerQuestion(FXMessageBox::ID_CLICKED_YES, &title);
+  guitest::command(view, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  EXPECT_EQ("Delete Transfer", title);
+  EXPECT_EQ((std::vector<FXuint>{SEL_DELETED}), owner_.types());
+  EXPECT_EQ("Landlord", name);
+  EXPECT_FALSE(inTreeDuringMessage);
+  EXPECT_EQ(nullptr, tree->getCurrentTransfer());
+  // Delete Group is never offered.
+  makeCurrent(view, tree->findGroupItemById(rent_));
+  EXPECT_FALSE(enabled(view, FF_OBJECTVIEW_ID_DELETE_GROUP));
+  EXPECT_TRUE(enabled(view, FF_OBJECTVIEW_ID_EDIT_GROUP));
+}
+
+TEST_F(TransferViewTest, AddedTransfersGoUnderTheCurrentGroupAndGroupsUseTheTransferGroupDialog) {
+  FF_TransferView *view = load(BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
+  makeCurrent(view, view->getTransferTree()->findGroupItemById(rent_));
+  guitest::command(view, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  BE_STATEMENT *added = view->getTransferTree()->getCurrentTransfer();
+  ASSERT_NE(nullptr, added);
+  EXPECT_EQ(rent_, BE_Statement_GetGroupId(added));
+  EXPECT_EQ(view->getTransferTree()->findGroupItemById(rent_),
+            view->getTransferTree()->findTransferItemByPtr(added)->getParent());
+  EXPECT_EQ((std::vector<FXuint>{SEL_INSERTED}), owner_.types());
+  groupStub_.edit = [](BE_GROUP *g) { BE_Group_SetName(g, "Insurance"); };
+  signals();
+  guitest::command(view, FF_OBJECTVIEW_ID_ADD_GROUP);
+  EXPECT_EQ((std::vector<std::string>{"Add Transfer Group"}), groupStub_.titles);
+  EXPECT_TRUE(groupTables_.empty());
+  EXPECT_EQ((std::vector<std::string>{"tableChanged20"}), signals());
+  be::StatementListPtr out(BE_Statement_List_new());
+  view->getTransfers(out.get());
+  EXPECT_EQ(2u, BE_Statement_List_GetCount(out.get()));
 }
 
 }  // namespace
