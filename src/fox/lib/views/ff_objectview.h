@@ -89,6 +89,8 @@ struct FF_ObjectViewKind {
   // Delete removes the row after the question (the owner reads the records back); the
   // target gets SEL_DELETED with the record, alive during the message, when noted.
   bool removesRow = false;
+  // The view deletes with a handler of its own.
+  bool ownDelete = false;
   // Deletion of an object or group through the application object (the user is asked
   // first; the deletion resolves conflicts and shows its own errors), then signalled.
   // Without a function the delete button is never enabled.
@@ -151,7 +153,7 @@ public:
   // After an add: item shown as the kind says.
   void showAdded(FXFoldingItem *item);
   // The delete button is offered.
-  bool deletes() const { return kind->deleteObject || kind->removesRow; }
+  bool deletes() const { return kind->deleteObject || kind->removesRow || kind->ownDelete; }
   // Moves item under the group item of gid (the root when there is none), sorts and shows it.
   void moveUnderGroup(FXFoldingItem *item, uint32_t gid);
   // Reload steps shared by the views: clear, then the group tree of the kind's table

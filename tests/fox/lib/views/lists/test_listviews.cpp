@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <engine/be_engine.h>
+#include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_tabletypes.h>
@@ -21,6 +22,7 @@
 #include <dialogs/ff_dialogentries.h>
 #include <views/ff_addressview.h>
 #include <views/ff_bankaccountview.h>
+#include <views/ff_currencyview.h>
 #include <views/ff_groupview.h>
 #include <views/ff_itemview.h>
 #include <views/ff_partnerview.h>
@@ -135,16 +137,23 @@ protected:
     return {enabled(v, FF_OBJECTVIEW_ID_EDIT_OBJECT), enabled(v, FF_OBJECTVIEW_ID_DELETE_OBJECT),
             enabled(v, FF_OBJECTVIEW_ID_EDIT_GROUP), enabled(v, FF_OBJECTVIEW_ID_DELETE_GROUP)};
   }
-  // Answers the next question box with the button id (FXMessageBox::ID_CLICKED_...), noting
-  // its title.
-  static void answerQuestion(FXSelector button, std::string *title) {
-    guitest::later([button, title] {
-      auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal());
-      ASSERT_NE(nullptr, box);
-      *title = box->getTitle().text();
-      box->handle(box, FXSEL(SEL_COMMAND, button), nullptr);
-    });
+  // Answers the next message box whose text holds part with the button id
+  // (FXMessageBox::ID_CLICKED_...), noting its title and text.
+  static void answerBox(const std::string &part, FXSelector button, std::string *title, std::string *text = nullptr) {
+    guitest::laterWithModal(
+        [part](FXWindow *w) { return dynamic_cast<FXMessageBox *>(w) && boxText(w).find(part) != std::string::npos; },
+        [button, title, text](FXWindow *w) {
+          *title = static_cast<FXMessageBox *>(w)->getTitle().text();
+          if (text) *text = boxText(w);
+          w->handle(w, FXSEL(SEL_COMMAND, button), nullptr);
+        });
   }
+  static std::string boxText(FXWindow *box) {
+    FXLabel *label = guitest::findChild<FXLabel>(box, [](FXLabel *l) { return !l->getText().empty(); });
+    return label ? label->getText().text() : "";
+  }
+  // Answers the next "Are you sure ..." question.
+  static void answerQuestion(FXSelector button, std::string *title) { answerBox("Are you sure", button, title); }
   // Makes item current as a click does (with notification).
   static void makeCurrent(FF_ObjectView *v, FXFoldingItem *item) {
     v->getGroupTree()->setCurrentItem(nullptr, FALSE);
@@ -999,6 +1008,103 @@ TEST_F(TransferViewTest, AddedTransfersGoUnderTheCurrentGroupAndGroupsUseTheTran
   be::StatementListPtr out(BE_Statement_List_new());
   view->getTransfers(out.get());
   EXPECT_EQ(2u, BE_Statement_List_GetCount(out.get()));
+}
+
+// ---------------------------------------------------------------- currencies
+
+class CurrencyViewTest : public ListViewTest {
+protected:
+  void SetUp() override {
+    ListViewTest::SetUp();
+    eur_ = addCurrency("EUR");
+    usd_ = addCurrency("USD");
+    dialogs_.editCurrency = [this](FF_App *, FXWindow *, const FXString &t, BE_COMMODITY *c) {
+      return stub_.run(t, c);
+    };
+    view_ = show(new FF_CurrencyView(window_, LAYOUT_FILL_X | LAYOUT_FILL_Y));
+    velk::DbNodePtr db(VELK_DB_Group_new("config"));
+    VELK_DB_SetIntValue(db.get(), 0, "sortByColumn", FF_CurrencyTree::COLUMN_CODE);
+    VELK_DB_SetIntValue(db.get(), 0, "sortUp", 0);
+    view_->readConfig(db.get());
+    signals();
+  }
+  std::vector<std::string> codes() {
+    std::vector<std::string> out;
+    for (FXFoldingItem *i = view_->getCurrencyTree()->getFirstItem(); i; i = i->getNext())
+      out.push_back(BE_Commodity_GetCode(static_cast<FF_CurrencyTreeItem *>(i)->getCommodity()));
+    return out;
+  }
+  void makeCurrencyCurrent(uint32_t id) { makeCurrent(view_, view_->getCurrencyTree()->findCurrencyItemById(id)); }
+  FF_CurrencyView *view_ = nullptr;
+  Stub<BE_COMMODITY> stub_;
+  uint32_t eur_ = 0, usd_ = 0;
+};
+
+TEST_F(CurrencyViewTest, AddAndEditWriteTheBookAndReloadSorted) {
+  EXPECT_EQ((std::vector<std::string>{"USD", "EUR"}), codes());
+  std::string offeredUnit, offeredSpace;
+  stub_.edit = [&](BE_COMMODITY *c) {
+    offeredUnit = brindortest::text(BE_Commodity_GetSmallestUnit(c));
+    offeredSpace = BE_Commodity_GetNameSpace(c);
+    BE_Commodity_SetCode(c, "CHF");
+  };
+  guitest::command(view_, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  EXPECT_EQ(brindortest::valueText("0.01"), offeredUnit);
+  EXPECT_EQ("iso4217code", offeredSpace);
+  EXPECT_EQ((std::vector<std::string>{"USD", "EUR", "CHF"}), codes());
+  EXPECT_EQ((std::vector<std::string>{"tableChanged2"}), signals());
+
+  makeCurrencyCurrent(eur_);
+  stub_.edit = [](BE_COMMODITY *c) { BE_Commodity_SetCode(c, "XEU"); };
+  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  EXPECT_EQ((std::vector<std::string>{"XEU", "USD", "CHF"}), codes());
+  EXPECT_EQ((std::vector<std::string>{"Add Currency", "Edit Currency"}), stub_.titles);
+  EXPECT_EQ((std::vector<std::string>{"tableChanged2"}), signals());
+  // The buttons stay enabled whatever is current.
+  EXPECT_TRUE(enabled(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT));
+}
+
+TEST_F(CurrencyViewTest, DeleteAsksRefusesACurrencyInUseAndShowsFailures) {
+  // "No": kept, "Aborted" logged.
+  makeCurrencyCurrent(usd_);
+  std::string title;
+  LogCapture log;
+  answerQuestion(FXMessageBox::ID_CLICKED_NO, &title);
+  guitest::command(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  EXPECT_EQ("Delete Currency", title);
+  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Aborted"));
+  EXPECT_EQ(2u, codes().size());
+  // An account in USD keeps it.
+  be::AccountPtr account(BE_Account_new());
+  BE_Account_SetName(account.get(), "Cash");
+  BE_Account_SetPrimaryCommodityId(account.get(), usd_);
+  ASSERT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), 1));
+  std::string usedTitle, usedText;
+  answerQuestion(FXMessageBox::ID_CLICKED_YES, &title);
+  answerBox("accounts", FXMessageBox::ID_CLICKED_OK, &usedTitle, &usedText);
+  guitest::command(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  EXPECT_EQ("Delete Currency", usedTitle);
+  EXPECT_NE(std::string::npos, usedText.find("accounts")) << usedText;
+  EXPECT_EQ(2u, codes().size());
+  EXPECT_TRUE(signals().empty());
+  // EUR is unused: deleted.
+  makeCurrencyCurrent(eur_);
+  answerQuestion(FXMessageBox::ID_CLICKED_YES, &title);
+  guitest::command(view_, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  EXPECT_EQ((std::vector<std::string>{"USD"}), codes());
+  EXPECT_EQ((std::vector<std::string>{"tableChanged2"}), signals());
+  // A currency the book does not hold cannot be written: "Database Error" with the code.
+  BE_COMMODITY *ghost = BE_Commodity_new();
+  BE_Commodity_SetId(ghost, 900);
+  BE_Commodity_SetCode(ghost, "GHO");
+  view_->getCurrencyTree()->addCurrency(ghost, 0);
+  makeCurrencyCurrent(900);
+  foxtest::MessageBoxes boxes;
+  guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Database Error", boxes.boxes()[0].title);
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to write commodity (-"));
+  EXPECT_EQ((std::vector<std::string>{"USD"}), codes());
 }
 
 }  // namespace
