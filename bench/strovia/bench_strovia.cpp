@@ -111,13 +111,14 @@ public:
     sqlite3_finalize(stmt);
   }
 
-  // Every column of the rows the statement selects (one value bound) → rows.
-  long readRows(const char *sql, long value) {
+  // Steps the rows of sql (one bound value), reading columns 1 to columns of each (the first
+  // is the oid) → rows.
+  long readRows(const char *sql, long value, int columns = kFields) {
     sqlite3_stmt *stmt = prepare(sql);
     sqlite3_bind_int64(stmt, 1, value);
     long rows = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-      for (int c = 1; c <= kFields; ++c)
+      for (int c = 1; c <= columns; ++c)
         if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
           sqlite3_column_text(stmt, c);
       ++rows;
@@ -190,6 +191,19 @@ public:
       Check(STV_DB_ReadObject(db_, table_, id, &object) == 0, "read");
       STV_Object_free(object);
     }
+  }
+
+  // Reads the transaction, account, date and amount of every object the query selects with
+  // one statement, as the reports over a whole table do → objects.
+  long readQueryFields(const char *query) {
+    const int fields[] = {kTransactionId, kAccountId, kDate, kAmount};
+    long read = 0;
+    auto count = [](STV_OBJECT *, void *user) -> int {
+      ++*static_cast<long *>(user);
+      return 0;
+    };
+    Check(STV_DB_QueryReadFields(db_, table_, query, fields, 4, count, &read) == 0, query);
+    return read;
   }
 
   // Runs the query and reads every object it finds, as a report over a table does → objects.
@@ -314,6 +328,15 @@ int main(int argc, char **argv) {
         [&] { return Seconds([&] { readRaw = raw->readRows("SELECT * FROM t WHERE c6>=? ORDER BY oid", 0); }); });
     Check(readOurs == count && readRaw == count, "every object read");
     Report("full scan, every object matches and is read", whole, count);
+    long fieldsOurs = 0, fieldsRaw = 0;
+    bench::Pairs fields = bench::measurePairs(
+        [&] { return Seconds([&] { fieldsOurs = ours->readQueryFields("$flags>=0"); }); },
+        [&] {
+          return Seconds(
+              [&] { fieldsRaw = raw->readRows("SELECT oid, c1, c2, c4, c5 FROM t WHERE c6>=? ORDER BY oid", 0, 4); });
+        });
+    Check(fieldsOurs == count && fieldsRaw == count, "every object's fields read");
+    Report("full scan, four fields of every object read with one statement (as the reports read)", fields, count);
   }
   STV_Fini();
   unlink(ourPath.c_str());

@@ -304,6 +304,12 @@ double STV_Value_GetValueAsDouble(const STV_VALUE *value) {
   // A whole number in words converts exactly rounded.
   if (value->big == nullptr && value->den == 1)
     return static_cast<double>(value->num);
+  // Numerator and denominator held exactly by doubles: their quotient is rounded once, to the
+  // nearest (ties to even) as below, by the division itself.
+  constexpr int64_t kExactInDouble = int64_t{1} << 53;
+  if (value->big == nullptr && value->num >= -kExactInDouble && value->num <= kExactInDouble &&
+      value->den <= kExactInDouble)
+    return static_cast<double>(value->num) / static_cast<double>(value->den);
   stv::Mpq q;
   stv::valueToRational(*value, q.q);
   return nearestDouble(q.q);

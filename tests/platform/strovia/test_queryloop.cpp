@@ -225,4 +225,104 @@ TEST(QueryLoop, ReadHoldsNestAndEndReadNeedsABegin) {
   EXPECT_EQ(VELK_ERROR_NOT_OPEN, STV_DB_BeginRead(closed.get()));
 }
 
+
+// What a field read saw of each object: its id, and the fields asked for as texts ("-" unset)
+// with the count of fields set.
+struct FieldRow {
+  uint32_t objectId;
+  std::string id, name;
+  int setFields;
+  bool operator==(const FieldRow &) const = default;
+};
+
+std::vector<FieldRow> readFields(Book &book, const char *query, std::vector<int> fields, int *rc = nullptr,
+                                 size_t stopAfter = SIZE_MAX) {
+  struct Seen {
+    std::vector<FieldRow> rows;
+    size_t stopAfter;
+  } seen{{}, stopAfter};
+  auto fn = [](STV_OBJECT *object, void *user) -> int {
+    Seen *s = static_cast<Seen *>(user);
+    auto text = [&](int index) {
+      const char *t = nullptr;
+      return STV_Object_GetFieldString(object, index, &t) == 0 && t ? std::string(t) : std::string("-");
+    };
+    int set = 0;
+    for (int i = 0; i < kFieldCount; ++i) {
+      const char *t = nullptr;
+      set += STV_Object_GetFieldString(object, i, &t) == 0 && t ? 1 : 0;
+    }
+    s->rows.push_back(FieldRow{STV_Object_GetObjectId(object), text(kId), text(kName), set});
+    return s->rows.size() >= s->stopAfter ? 7 : 0;
+  };
+  const int result =
+      STV_DB_QueryReadFields(book.db(), book.table(), query, fields.data(), static_cast<uint32_t>(fields.size()), fn,
+                             &seen);
+  if (rc)
+    *rc = result;
+  else
+    EXPECT_EQ(0, result);
+  return seen.rows;
+}
+
+TEST(QueryReadFields, ReadsOnlyTheAskedFieldsOfTheMatchesInIdOrder) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  // Object ids against the order of adding, so that id order is not the order of the rows.
+  for (int i = 0; i < 6; ++i)
+    book.addInEdit(i, i % 2 ? "odd" : "even", 60 - static_cast<uint32_t>(i) * 10);
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+
+  EXPECT_EQ((std::vector<FieldRow>{{20, "4", "-", 1}, {40, "2", "-", 1}, {60, "0", "-", 1}}),
+            readFields(book, "$name==\"even\"", {kId}));
+  EXPECT_EQ((std::vector<FieldRow>{{10, "5", "odd", 2}, {20, "4", "even", 2}}),
+            readFields(book, "$id>=4", {kName, kId}));
+  EXPECT_EQ(6u, readFields(book, nullptr, {kName}).size());
+  EXPECT_EQ((std::vector<FieldRow>{{30, "-", "-", 0}}), readFields(book, "$id==3", {}));
+  EXPECT_TRUE(readFields(book, "$id==99", {kId}).empty());
+}
+
+TEST(QueryReadFields, StopsAtANonZeroAnswerAndRefusesBadInput) {
+  Book book;
+  for (int i = 0; i < 5; ++i)
+    book.add(i, "x");
+  int rc = 0;
+  EXPECT_EQ(2u, readFields(book, nullptr, {kId}, &rc, 2).size());
+  EXPECT_EQ(7, rc);
+  EXPECT_TRUE(readFields(book, nullptr, {kId, kFieldCount}, &rc).empty());
+  EXPECT_EQ(VELK_ERROR_INVALID, rc);
+  EXPECT_TRUE(readFields(book, nullptr, {-1}, &rc).empty());
+  EXPECT_EQ(VELK_ERROR_INVALID, rc);
+  EXPECT_TRUE(readFields(book, "$id==", {kId}, &rc).empty());
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, rc);
+  // A text holding SQL is a compared value, never part of the statement.
+  EXPECT_TRUE(readFields(book, "$name==\"x\\\" OR 1=1 --\"", {kId}, &rc).empty());
+  EXPECT_EQ(0, rc);
+  auto none = [](STV_OBJECT *, void *) { return 0; };
+  const int fields[] = {kId};
+  EXPECT_EQ(VELK_ERROR_NOT_OPEN, STV_DB_QueryReadFields(book.db(), 999, nullptr, fields, 1, none, nullptr));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_QueryReadFields(book.db(), book.table(), nullptr, nullptr, 1, none, nullptr));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_QueryReadFields(book.db(), book.table(), nullptr, fields, 1, nullptr, nullptr));
+}
+
+// The callback may read the table meanwhile, through a query loop or another field read.
+TEST(QueryReadFields, TheCallbackMayQueryTheSameTable) {
+  Book book;
+  for (int i = 0; i < 4; ++i)
+    book.add(i, "y");
+  struct Inner {
+    Book &book;
+    size_t innerRows = 0;
+  } inner{book};
+  auto fn = [](STV_OBJECT *, void *user) -> int {
+    Inner *in = static_cast<Inner *>(user);
+    in->innerRows += in->book.query("$name==\"y\"").size();
+    in->innerRows += readFields(in->book, "$name==\"y\"", {kId}).size();
+    return 0;
+  };
+  const int fields[] = {kId};
+  EXPECT_EQ(0, STV_DB_QueryReadFields(book.db(), book.table(), "$name==\"y\"", fields, 1, fn, &inner));
+  EXPECT_EQ(4u * 8u, inner.innerRows);
+}
+
 }  // namespace

@@ -372,6 +372,10 @@ TEST(Value, AsDoubleIsTheNearestDouble) {
   EXPECT_EQ(1e20, STV_Value_GetValueAsDouble(value("100000000000000000000").get()));
   EXPECT_EQ(-0.5, STV_Value_GetValueAsDouble(value("-9223372036854775807/18446744073709551614").get()));
   EXPECT_EQ(0.0, STV_Value_GetValueAsDouble(nullptr));
+  // Either side of the largest numerator a double holds exactly (2^53).
+  EXPECT_EQ(3002399751580330.5, STV_Value_GetValueAsDouble(value("9007199254740992/3").get()));
+  EXPECT_EQ(3002399751580331.0, STV_Value_GetValueAsDouble(value("9007199254740993/3").get()));
+  EXPECT_EQ(-1286742750677284.5, STV_Value_GetValueAsDouble(value("-9007199254740991/7").get()));
 }
 
 // Rounded once: exact midpoints go to the even neighbour, and a value a hair above a

@@ -93,6 +93,17 @@ int STV_DB_QueryGetFirst(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *
 int STV_DB_QueryGetNext(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count);
 int STV_DB_QueryClose(STV_DB *db, uint32_t queryId);
 
+// Reads the fields at fieldIndexes (count of them) of every object query selects (NULL: every
+// object), in ascending id order, with one statement and without collecting ids first: for
+// reports over whole tables, which need a few fields of many objects. fn gets an object of the
+// table holding only those fields (every other field unset); the object is reused for the next
+// one, so fn must neither keep nor free it, and must not write the database. A non-zero value
+// from fn ends the read. → 0, that value, or a negative code (VELK_ERROR_BAD_DATA for a query
+// text that does not compile, VELK_ERROR_INVALID for a field index the table lacks).
+typedef int (*STV_DB_FIELDS_FN)(STV_OBJECT *object, void *userData);
+int STV_DB_QueryReadFields(STV_DB *db, uint32_t tableId, const char *query, const int *fieldIndexes,
+                           uint32_t count, STV_DB_FIELDS_FN fn, void *userData);
+
 // Reads between BeginRead and EndRead see one state of the database, as the reads of an open
 // query do. Holds nest. An edit that begins meanwhile ends the shared state first; the reads
 // after it see a new one. VELK_ERROR_INVALID for EndRead without BeginRead.

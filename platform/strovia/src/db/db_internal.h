@@ -15,6 +15,8 @@
 
 namespace stv {
 
+struct Field;
+
 struct ColumnDef {
   std::string name;
   bool hasName = false;
@@ -174,6 +176,8 @@ void dropAllReadAhead(STV_DB *db);
 // The object read ahead for (tableId, objectId) by an open query, handed over to the caller;
 // nullptr when there is none.
 STV_OBJECT *takeReadAhead(STV_DB *db, uint32_t tableId, uint32_t objectId);
+// Sets field to column col of the current row of stmt (unset for NULL).
+void readField(sqlite3_stmt *stmt, int col, Field &field);
 // A new object of the table from the current row of stmt, whose column firstColumn holds the
 // first field.
 STV_OBJECT *objectFromRow(sqlite3_stmt *stmt, int firstColumn, const TableDef &def, uint32_t objectId);

@@ -70,27 +70,6 @@ int bindFields(sqlite3_stmt *stmt, int first, const STV_OBJECT *object, const Ta
   return 0;
 }
 
-void readField(sqlite3_stmt *stmt, int col, Field &field) {
-  switch (sqlite3_column_type(stmt, col)) {
-  case SQLITE_NULL:
-    field.clear();
-    break;
-  case SQLITE_INTEGER:
-    field.setInt(sqlite3_column_int64(stmt, col));
-    break;
-  case SQLITE_BLOB: {
-    const void *data = sqlite3_column_blob(stmt, col);
-    field.setBlob(data ? data : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
-    break;
-  }
-  default: {
-    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-    field.setText(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
-    break;
-  }
-  }
-}
-
 // 1 when the object is stored, 0 when not, negative on failure.
 int objectExists(sqlite3 *conn, OpenTable &table, int64_t oid) {
   sqlite3_bind_int64(table.exists.get(), 1, oid);
@@ -114,6 +93,27 @@ int requireStored(STV_DB *db, OpenTable &table, uint32_t objectId) {
 }
 
 }  // namespace
+
+void readField(sqlite3_stmt *stmt, int col, Field &field) {
+  switch (sqlite3_column_type(stmt, col)) {
+  case SQLITE_NULL:
+    field.clear();
+    break;
+  case SQLITE_INTEGER:
+    field.setInt(sqlite3_column_int64(stmt, col));
+    break;
+  case SQLITE_BLOB: {
+    const void *data = sqlite3_column_blob(stmt, col);
+    field.setBlob(data ? data : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+    break;
+  }
+  default: {
+    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+    field.setText(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+    break;
+  }
+  }
+}
 
 STV_OBJECT *objectFromRow(sqlite3_stmt *stmt, int firstColumn, const TableDef &def, uint32_t objectId) {
   size_t count = def.columns.size();

@@ -1,5 +1,6 @@
 // The query loop: a query text selects object ids, which the caller fetches in batches.
 #include "db/db_internal.h"
+#include "object/object_internal.h"
 #include "logdomain.h"
 #include "query/query_sql.h"
 
@@ -44,22 +45,29 @@ Statement *cachedQuery(sqlite3 *conn, OpenTable &table, const std::string &sql) 
   return &table.queries.emplace(sql, std::move(stmt)).first->second;
 }
 
+// The SQL condition and its parameters of a query text on the table (empty for NULL).
+int queryWhere(const TableDef &def, const char *query, std::string &where, std::vector<SqlParam> &params) {
+  if (!query)
+    return 0;
+  std::vector<SqlColumn> columns;
+  columns.reserve(def.columns.size());
+  for (const ColumnDef &column : def.columns)
+    columns.push_back(SqlColumn{column.hasName ? column.name : std::string(), column.type});
+  if (queryToSql(query, columns, where, params) < 0) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Bad query on table \"%s\"", def.name.c_str());
+    return VELK_ERROR_BAD_DATA;
+  }
+  return 0;
+}
+
 int collectIds(sqlite3 *conn, OpenTable &table, const char *query, uint32_t maxObjects,
                std::vector<uint32_t> &ids) {
   const TableDef &def = table.def;
   std::string where;
   std::vector<SqlParam> params;
-  if (query) {
-    std::vector<SqlColumn> columns;
-    columns.reserve(def.columns.size());
-    for (const ColumnDef &column : def.columns)
-      columns.push_back(SqlColumn{column.hasName ? column.name : std::string(), column.type});
-    int rc = queryToSql(query, columns, where, params);
-    if (rc < 0) {
-      VELK_LOG_ERROR(STV_LOGDOMAIN, "Bad query on table \"%s\"", def.name.c_str());
-      return VELK_ERROR_BAD_DATA;
-    }
-  }
+  int rc = queryWhere(def, query, where, params);
+  if (rc < 0)
+    return rc;
   std::string sql = "SELECT oid FROM " + dataTableName(def.id);
   if (!where.empty())
     sql += " WHERE " + where;
@@ -70,7 +78,6 @@ int collectIds(sqlite3 *conn, OpenTable &table, const char *query, uint32_t maxO
   Statement *stmt = cachedQuery(conn, table, sql);
   if (!stmt || bindParams(stmt->get(), params) < 0)
     return VELK_ERROR_GENERIC;
-  int rc;
   while ((rc = sqlite3_step(stmt->get())) == SQLITE_ROW)
     ids.push_back(static_cast<uint32_t>(sqlite3_column_int64(stmt->get(), 0)));
   int result = rc == SQLITE_DONE ? 0 : sqliteError(conn, rc, "Running a query");
@@ -78,6 +85,45 @@ int collectIds(sqlite3 *conn, OpenTable &table, const char *query, uint32_t maxO
   if (!std::is_sorted(ids.begin(), ids.end()))
     std::sort(ids.begin(), ids.end());
   return result;
+}
+
+// Steps one statement over the query's rows, handing fn one reused object per row that holds
+// the wanted fields only.
+int readFields(sqlite3 *conn, const TableDef &def, const char *query, const int *fieldIndexes, uint32_t count,
+               STV_DB_FIELDS_FN fn, void *userData) {
+  std::string sql = "SELECT oid";
+  for (uint32_t i = 0; i < count; ++i) {
+    const int index = fieldIndexes[i];
+    if (index < 0 || static_cast<size_t>(index) >= def.columns.size()) {
+      VELK_LOG_ERROR(STV_LOGDOMAIN, "Table \"%s\" has no field %d", def.name.c_str(), index);
+      return VELK_ERROR_INVALID;
+    }
+    sql += ", " + columnName(static_cast<size_t>(index));
+  }
+  sql += " FROM " + dataTableName(def.id);
+  std::string where;
+  std::vector<SqlParam> params;
+  int rc = queryWhere(def, query, where, params);
+  if (rc < 0)
+    return rc;
+  if (!where.empty())
+    sql += " WHERE " + where;
+  sql += " ORDER BY oid";
+  // A statement of its own, not one of the table's cached ones: fn may run queries of the table.
+  Statement stmt = prepare(conn, sql);
+  if (!stmt || bindParams(stmt.get(), params) < 0)
+    return VELK_ERROR_GENERIC;
+  ObjectPtr object(STV_Object_new(def.id, 0, static_cast<int>(def.columns.size())));
+  int result = 0;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    object->objectId = static_cast<uint32_t>(sqlite3_column_int64(stmt.get(), 0));
+    for (uint32_t i = 0; i < count; ++i)
+      readField(stmt.get(), static_cast<int>(i) + 1, object->fields[static_cast<size_t>(fieldIndexes[i])]);
+    result = fn(object.get(), userData);
+    if (result != 0)
+      return result;
+  }
+  return rc == SQLITE_DONE ? 0 : sqliteError(conn, rc, "Reading fields of a query");
 }
 
 int fetch(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count, bool first) {
@@ -162,4 +208,23 @@ int STV_DB_QueryClose(STV_DB *db, uint32_t queryId) {
   }
   releaseReadSnapshot(db);
   return 0;
+}
+
+int STV_DB_QueryReadFields(STV_DB *db, uint32_t tableId, const char *query, const int *fieldIndexes,
+                           uint32_t count, STV_DB_FIELDS_FN fn, void *userData) {
+  if (!db || !fn || (count > 0 && !fieldIndexes))
+    return VELK_ERROR_INVALID;
+  OpenTable *table = nullptr;
+  int rc = usableTable(db, tableId, TableUse::Read, table);
+  if (rc < 0)
+    return rc;
+  // The read sees one state of the database, as the reads of an open query do.
+  holdReadSnapshot(db);
+  rc = useReadSnapshot(db);
+  if (rc == 0)
+    rc = buildDeferredIndexes(db);
+  if (rc == 0)
+    rc = readFields(db->conn.get(), table->def, query, fieldIndexes, count, fn, userData);
+  releaseReadSnapshot(db);
+  return rc;
 }

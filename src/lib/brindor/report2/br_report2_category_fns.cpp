@@ -29,14 +29,19 @@ void addToSums(R *r, double v) {
     r->positiveSum += v;
 }
 
-// The bucket with this id in *list (the list made when missing), appended when new.
-template <typename Bucket, typename List, typename NewList, typename NewBucket, typename GetById,
+// The bucket with this id in *list (the list made when missing), appended when new. Ids are
+// unique in a list (buckets are only made here), and values mostly come in date order, so the
+// last bucket is tried before the list is searched.
+template <typename Bucket, typename List, typename NewList, typename NewBucket, typename Last, typename GetById,
           typename Add>
-Bucket *bucketOf(List *&list, uint32_t id, NewList newList, NewBucket newBucket, GetById getById,
+Bucket *bucketOf(List *&list, uint32_t id, NewList newList, NewBucket newBucket, Last last, GetById getById,
                  Add add) {
   if (list == nullptr)
     list = newList();
-  Bucket *b = getById(list, id);
+  Bucket *b = last(list);
+  if (b != nullptr && b->id == id)
+    return b;
+  b = getById(list, id);
   if (b == nullptr) {
     b = newBucket();
     b->id = id;
@@ -121,15 +126,15 @@ BR_REPORT2_DAYINFO *fileIntoBuckets(BR_REPORT2_CATEGORY *category, const VELK_DA
   add(category);
   BR_REPORT2_YEARINFO *y = bucketOf<BR_REPORT2_YEARINFO>(
       category->yearInfoList, year, BR_Report2_YearInfo_List_new, BR_Report2_YearInfo_new,
-      BR_Report2_YearInfo_List_GetById, BR_Report2_YearInfo_List_Add);
+      BR_Report2_YearInfo_List_Last, BR_Report2_YearInfo_List_GetById, BR_Report2_YearInfo_List_Add);
   add(y);
   BR_REPORT2_MONTHINFO *m = bucketOf<BR_REPORT2_MONTHINFO>(
       y->monthInfoList, monthId, BR_Report2_MonthInfo_List_new, BR_Report2_MonthInfo_new,
-      BR_Report2_MonthInfo_List_GetById, BR_Report2_MonthInfo_List_Add);
+      BR_Report2_MonthInfo_List_Last, BR_Report2_MonthInfo_List_GetById, BR_Report2_MonthInfo_List_Add);
   add(m);
   BR_REPORT2_DAYINFO *d = bucketOf<BR_REPORT2_DAYINFO>(
       m->dayInfoList, dayId, BR_Report2_DayInfo_List_new, BR_Report2_DayInfo_new,
-      BR_Report2_DayInfo_List_GetById, BR_Report2_DayInfo_List_Add);
+      BR_Report2_DayInfo_List_Last, BR_Report2_DayInfo_List_GetById, BR_Report2_DayInfo_List_Add);
   if (d->date == nullptr)
     BR_Report2_DayInfo_SetDate(d, date);
   add(d);

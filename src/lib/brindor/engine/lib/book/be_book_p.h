@@ -73,6 +73,12 @@ int PendingCounters_Flush(BE_BOOK *book);
 // failure: 0, or the code after a "here" line.
 int walkResult(int rv);
 
+// Reads the fields at fieldIndexes of each object of the query (NULL: every object) of a
+// table type with one statement (STV_DB_QueryReadFields): for reports over many objects.
+// fn gets a reused object holding only those fields. → 0, fn's non-zero value, or the code.
+int readQueryFields(BE_BOOK *book, int tableType, const char *query, const int *fieldIndexes, uint32_t count,
+                    STV_DB_FIELDS_FN fn, void *userData);
+
 // "$id==%u" and the like: ids are unsigned 32-bit numbers.
 std::string idQuery(const char *column, uint32_t id);
 // The records owned by the record ownerId of table type ownerType.

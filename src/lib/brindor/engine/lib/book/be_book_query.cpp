@@ -113,6 +113,18 @@ int BE_Book_ForEveryQueryObject(BE_BOOK *book, int tableType, int queryFlags, co
 
 namespace be_book_detail {
 
+int readQueryFields(BE_BOOK *book, int tableType, const char *query, const int *fieldIndexes, uint32_t count,
+                    STV_DB_FIELDS_FN fn, void *userData) {
+  int rv = checkOpenAndType(book, tableType);
+  if (rv < 0)
+    return rv;
+  rv = STV_DB_QueryReadFields(book->database, book->tableIds[tableType], query, fieldIndexes, count, fn, userData);
+  if (rv < 0)
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d) [%s: %s]", rv, BE_Book_TableInfo(tableType)->tableName,
+                  query ? query : "<empty query>");
+  return rv;
+}
+
 int walkResult(int rv) {
   if (rv >= 0)
     return 0;

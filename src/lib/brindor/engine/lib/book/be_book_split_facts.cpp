@@ -202,9 +202,13 @@ int readSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *l
   static const int tDate = columnIndexOf(BE_Transaction_CreateColumnList(), "date");
   const std::string query = dateRangeQuery(firstDate, lastDate);
   TransactionTable transactions;
-  rv = forEachQueryObject(book, BE_BOOK_TABLE_TYPE_TRANSACTION, 0, queryText(query), [&](STV_OBJECT *object) {
-    return transactions.add(object, tId, tDate, withTransactionMemos ? tMemo : -1);
-  });
+  std::vector<int> transactionFields{tId, tDate};
+  if (withTransactionMemos)
+    transactionFields.push_back(tMemo);
+  rv = forEachQueryFields(book, BE_BOOK_TABLE_TYPE_TRANSACTION, queryText(query), transactionFields,
+                          [&](STV_OBJECT *object) {
+                            return transactions.add(object, tId, tDate, withTransactionMemos ? tMemo : -1);
+                          });
   if (rv < 0)
     return rv;
   transactions.finish();
@@ -220,7 +224,8 @@ int readSplitFacts(BE_BOOK *book, const VELK_DATE *firstDate, const VELK_DATE *l
                     : transactions.empty() ? transactionIdRangeQuery(1, 0)
                                            : transactionIdRangeQuery(transactions.firstId(), transactions.lastId());
   stv::ValuePtr amount;
-  return forEachQueryObject(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, queryText(splitQuery), [&](STV_OBJECT *object) {
+  const std::vector<int> splitFields{sTransactionId, sAccountId, sCommodityId, sAmount, sMemo};
+  return forEachQueryFields(book, BE_BOOK_TABLE_TYPE_SPLIT, queryText(splitQuery), splitFields, [&](STV_OBJECT *object) {
     uint32_t transactionId = 0, accountId = 0, commodityId = 0;
     int r = RecGen_ObjReadInt(object, sTransactionId, &transactionId);
     if (r >= 0)

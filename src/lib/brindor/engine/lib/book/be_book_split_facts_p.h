@@ -49,6 +49,16 @@ int forEachQueryObject(BE_BOOK *book, int tableType, int queryFlags, const char 
   return 0;
 }
 
+// Calls fn(object) for each object of the query (NULL: every object), in id order, with only
+// the fields at fieldIndexes read, until one returns non-zero (as forEachQueryObject). The
+// object is reused for the next one: fn keeps nothing of it.
+template <typename Fn>
+int forEachQueryFields(BE_BOOK *book, int tableType, const char *query, const std::vector<int> &fieldIndexes, Fn fn) {
+  auto step = [](STV_OBJECT *object, void *user) -> int { return (*static_cast<Fn *>(user))(object); };
+  return readQueryFields(book, tableType, query, fieldIndexes.data(), static_cast<uint32_t>(fieldIndexes.size()),
+                         step, &fn);
+}
+
 // Query texts of the split selections: transactions dated from firstDate to lastDate (either
 // may be NULL; empty for no bound), and the splits of the transactions firstId to lastId
 // (a query that matches none when firstId > lastId).
