@@ -7,6 +7,7 @@
 #include <dialogs/banking/ff_selectzvaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
+#include <dialogs/bookkeeping/ff_edittransaction.h>
 #include <dialogs/currency/ff_editcurrency.h>
 #include <dialogs/ff_datepicker.h>
 #include <dialogs/ff_editbankaccount.h>
@@ -44,7 +45,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editGroup = &FF_EditGroup::editGroup;
   e.editCurrency = &FF_EditCurrency::editCurrency;
   e.selectCurrency = &FF_SelectCurrency::selectCurrency;
-  e.editTransaction = unavailable("FF_EditTransaction");
+  e.editTransaction = &FF_EditTransaction::editTransaction;
   e.editAccount = unavailable("FF_EditAccount");
   e.selectAccount = &FF_SelectAccount::selectAccount;
   e.selectAccountOnApp = &FF_SelectAccount::selectAccountOnApp;
