@@ -18,6 +18,8 @@
 #include <dialogs/groups/ff_editgroup.h>
 #include <dialogs/groups/ff_edittransfergroup.h>
 #include <dialogs/rules/ff_editstatementrule.h>
+#include <dialogs/transfers/ff_edittransfer.h>
+#include <dialogs/transfers/ff_picktransfer.h>
 
 namespace {
 
@@ -55,12 +57,12 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectZvAccounts = &FF_SelectZvAccounts::selectAccounts;
   e.pickStartDate = &FF_PickStartDate::pickStartDate;
   e.pickDate = &FF_DatePicker::pickDate;
-  e.editTransfer = unavailable("FF_EditTransfer");
-  e.editInternalTransfer = unavailable("FF_EditTransfer");
-  e.editNewStandingOrder = unavailable("FF_EditTransfer");
-  e.editStandingOrder = unavailable("FF_EditTransfer");
-  e.editSepaTransfer = unavailable("FF_EditTransfer");
-  e.pickTransfer = unavailable("FF_PickTransfer");
+  e.editTransfer = &FF_EditTransfer::editTransfer;
+  e.editInternalTransfer = &FF_EditTransfer::editInternalTransfer;
+  e.editNewStandingOrder = &FF_EditTransfer::editNewStandingOrder;
+  e.editStandingOrder = &FF_EditTransfer::editStandingOrder;
+  e.editSepaTransfer = &FF_EditTransfer::editSepaTransfer;
+  e.pickTransfer = &FF_PickTransfer::pickTransfer;
   e.selectBankAccount = &FF_SelectBankAccount::selectBankAccount;
   e.editPartner = unavailable("FF_EditPartner");
   e.editTax = unavailable("FF_EditTax");
