@@ -24,6 +24,8 @@ public:
   long onTreeChanged(FXObject *, FXSelector, void *);
   long onTreeDoubleClicked(FXObject *, FXSelector, void *);
 
+  // Wide enough for the list's columns.
+  FXint getDefaultWidth() override;
   // Without a kept size the dialog opens 150 pixels wider and higher than its content.
   void init() override;
   // Lists the statements of the table, sorted and expanded, none selected; a failed read
