@@ -25,6 +25,7 @@
 #include <engine/lib/book/trade/be_trade.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
+#include <dialogs/accounts/ff_editaccount.h>
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
@@ -963,6 +964,35 @@ void shootTransactionEditor(const std::string &dir, FF_App *app) {
   save(&dialog, dir, "edittransaction");
 }
 
+// The account editor on "Expenses/Food" of the fixture book with two matching rules: the
+// parent tab and the rules tab.
+void shootAccountEditor(const std::string &dir, FF_App *app) {
+  BE_BOOK *book = app->getBook();
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+  const BE_ACCOUNT *food = BE_Account_Tree_GetByPath(accounts.get(), nullptr, "Expenses/Food");
+  if (!food) {
+    failures++;
+    return;
+  }
+  for (const char *expression : {"$remoteName ?contains \"Corner Bakery\"", "$purpose ?contains groceries"}) {
+    be::RulePtr rule(BE_Rule_new());
+    BE_Rule_SetOwnerType(rule.get(), BE_BOOK_TABLE_TYPE_ACCOUNT);
+    BE_Rule_SetOwnerId(rule.get(), BE_Account_GetId(food));
+    BE_Rule_SetTypeId(rule.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+    BE_Rule_SetExpression(rule.get(), expression);
+    if (BE_Book_AddRule(book, BE_BOOK_TABLE_TYPE_RULE, rule.get(), 1) != 0) failures++;
+  }
+  for (int tab : {0, 1}) {
+    FF_EditAccount dialog(app, app->getRootWindow(), "Edit Account");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(food); });
+    if (auto *book = guitest::findChild<FXTabBook>(&dialog)) book->setCurrent(tab);
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, tab ? "editaccount-rules" : "editaccount");
+  }
+}
+
 void shootTransferDialogs(const std::string &dir, FF_App *app, const BE_BANKACCOUNT *giro, const BE_PARTNER *partner) {
   auto order = [&](const char *remoteName, const char *purpose, int jobType) {
     be::StatementPtr st(BE_Statement_new());
@@ -1091,6 +1121,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootEditors(dir, app);
   shootAccountDialogs(dir, app);
   shootTransactionEditor(dir, app);
+  shootAccountEditor(dir, app);
   win->close(false);
 }
 

@@ -3,6 +3,7 @@
 #include <velkano/logger.h>
 
 #include <app/ff_tr.h>
+#include <dialogs/accounts/ff_editaccount.h>
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/banking/ff_selectzvaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
@@ -49,7 +50,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editCurrency = &FF_EditCurrency::editCurrency;
   e.selectCurrency = &FF_SelectCurrency::selectCurrency;
   e.editTransaction = &FF_EditTransaction::editTransaction;
-  e.editAccount = unavailable("FF_EditAccount");
+  e.editAccount = &FF_EditAccount::editAccount;
   e.selectAccount = &FF_SelectAccount::selectAccount;
   e.selectAccountOnApp = &FF_SelectAccount::selectAccountOnApp;
   e.editSimpleTransactions = &FF_EditSimpleTransaction::editTransactions;
