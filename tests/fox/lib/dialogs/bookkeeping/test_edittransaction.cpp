@@ -235,6 +235,28 @@ TEST_F(EditTransactionTest, DeletingAsksAndKeepsTheNewSplitRow) {
   EXPECT_EQ(1u, BE_Split_List_GetCount(BE_Transaction_GetSplitList(out.get())));
 }
 
+TEST_F(EditTransactionTest, ARightClickOffersDeleteSplitForTheRowClicked) {
+  be::TransactionPtr t = transaction({{ids.bank, "10", ids.eur}, {ids.salary, "-10", ids.eur}});
+  std::unique_ptr<FF_EditTransaction> d = filled(t.get());
+  FF_SplitTable *table = d->getSplitTable();
+  std::vector<std::string> entries;
+  bool deleteReachesTheDialog = false;
+  guitest::laterWithModal<FXMenuPane>([&](FXMenuPane *pane) {
+    for (FXWindow *e = pane->getFirst(); e; e = e->getNext())
+      if (auto *cmd = dynamic_cast<FXMenuCommand *>(e)) {
+        entries.emplace_back(cmd->getText().text());
+        if (entries.back() == "Delete Split")
+          deleteReachesTheDialog =
+              cmd->getTarget() == d.get() && cmd->getSelector() == FF_EditTransaction::ID_DELETE_SPLIT;
+      }
+    pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+  });
+  guitest::rightClick(table, 40, table->rowY(1) + table->rowHeight(1) / 2);
+  EXPECT_EQ((std::vector<std::string>{"Delete Split", "Back"}), entries);
+  EXPECT_TRUE(deleteReachesTheDialog);
+  EXPECT_EQ(1, table->getCurrentRow());
+}
+
 TEST_F(EditTransactionTest, CancelLeavesTheTransactionAndKeepsTheColumns) {
   be::TransactionPtr t = transaction({{ids.bank, "10", ids.eur}, {ids.salary, "-10", ids.eur}});
   guitest::later([&] {
