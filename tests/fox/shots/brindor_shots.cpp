@@ -25,9 +25,13 @@
 #include <engine/lib/book/trade/be_trade.h>
 #include <strovia/holders.h>
 #include <strovia/value.h>
+#include <dialogs/accounts/ff_editaccount.h>
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
+#include <dialogs/bookkeeping/ff_edittransaction.h>
+#include <dialogs/transfers/ff_edittransfer.h>
+#include <dialogs/transfers/ff_picktransfer.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <dialogs/ff_edittransactions.h>
 #include <engine/lib/book/be_statement.h>
@@ -921,6 +925,138 @@ void shootEditors(const std::string &dir, FF_App *app) {
   delete win;
 }
 
+// The transaction editor on a split booking of the fixture book (its new-split row prefilled
+// to balance); the transfer editor by each of its five entries, with both template buttons,
+// and the template picker over two stored templates.
+void shootTransactionEditor(const std::string &dir, FF_App *app) {
+  BE_BOOK *book = app->getBook();
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+  BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  const BE_COMMODITY *eur = BE_Commodity_List_GetByCode(commodities.get(), "EUR");
+  be::TransactionPtr t(BE_Transaction_new());
+  BE_Transaction_SetDate(t.get(), velk::DatePtr(VELK_Date_fromString("20261205")).get());
+  BE_Transaction_SetReceipt(t.get(), "R-2026-117");
+  BE_Transaction_SetMemo(t.get(), "Weekly shopping");
+  const struct {
+    const char *path, *amount, *memo;
+  } splits[] = {{"Assets/Giro Account", "-84.60", "Card payment"},
+                {"Expenses/Food", "62.10", "Groceries"},
+                {"Assets/Cash", "12.00", "Cash back"}};
+  for (const auto &sp : splits) {
+    const BE_ACCOUNT *a = BE_Account_Tree_GetByPath(accounts.get(), nullptr, sp.path);
+    if (!a || !eur) {
+      failures++;
+      return;
+    }
+    BE_SPLIT *s = BE_Split_new();
+    BE_Split_SetAccountId(s, BE_Account_GetId(a));
+    BE_Split_SetCommodityId(s, BE_Commodity_GetId(eur));
+    BE_Split_SetAmount(s, stv::ValuePtr(STV_Value_fromString(sp.amount)).get());
+    BE_Split_SetMemo(s, sp.memo);
+    BE_Transaction_AddSplit(t.get(), s);
+  }
+  FF_EditTransaction dialog(app, app->getRootWindow(), "Edit Splits");
+  ffPrepareDialog(dialog, [&] { return dialog.toGui(t.get()); });
+  guitest::showWindow(&dialog);
+  guitest::flush();
+  save(&dialog, dir, "edittransaction");
+}
+
+// The account editor on "Expenses/Food" of the fixture book with two matching rules: the
+// parent tab and the rules tab.
+void shootAccountEditor(const std::string &dir, FF_App *app) {
+  BE_BOOK *book = app->getBook();
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+  const BE_ACCOUNT *food = BE_Account_Tree_GetByPath(accounts.get(), nullptr, "Expenses/Food");
+  if (!food) {
+    failures++;
+    return;
+  }
+  for (const char *expression : {"$remoteName ?contains \"Corner Bakery\"", "$purpose ?contains groceries"}) {
+    be::RulePtr rule(BE_Rule_new());
+    BE_Rule_SetOwnerType(rule.get(), BE_BOOK_TABLE_TYPE_ACCOUNT);
+    BE_Rule_SetOwnerId(rule.get(), BE_Account_GetId(food));
+    BE_Rule_SetTypeId(rule.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+    BE_Rule_SetExpression(rule.get(), expression);
+    if (BE_Book_AddRule(book, BE_BOOK_TABLE_TYPE_RULE, rule.get(), 1) != 0) failures++;
+  }
+  for (int tab : {0, 1}) {
+    FF_EditAccount dialog(app, app->getRootWindow(), "Edit Account");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(food); });
+    if (auto *book = guitest::findChild<FXTabBook>(&dialog)) book->setCurrent(tab);
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, tab ? "editaccount-rules" : "editaccount");
+  }
+}
+
+void shootTransferDialogs(const std::string &dir, FF_App *app, const BE_BANKACCOUNT *giro, const BE_PARTNER *partner) {
+  auto order = [&](const char *remoteName, const char *purpose, int jobType) {
+    be::StatementPtr st(BE_Statement_new());
+    BE_Statement_SetBankAccountId(st.get(), BE_BankAccount_GetId(giro));
+    BE_Statement_SetPartnerId(st.get(), BE_Partner_GetId(partner));
+    BE_Statement_SetRemoteName(st.get(), remoteName);
+    if (jobType == FF_TransferEdit::JobTypeSepaTransfer) {
+      BE_Statement_SetRemoteIban(st.get(), "DE50120300001234567897");
+      BE_Statement_SetRemoteBic(st.get(), "TESTDEFFXXX");
+    } else {
+      BE_Statement_SetRemoteBankCode(st.get(), "12030000");
+      BE_Statement_SetRemoteAccountNumber(st.get(), "1234567897");
+    }
+    BE_Statement_SetPurpose(st.get(), purpose);
+    BE_Statement_SetValue(st.get(), stv::ValuePtr(STV_Value_fromString("750")).get());
+    BE_Statement_SetCurrency(st.get(), "EUR");
+    BE_Statement_SetDate(st.get(), velk::DatePtr(VELK_Date_fromString("20261215")).get());
+    if (jobType == FF_TransferEdit::JobTypeCreateStandingOrder ||
+        jobType == FF_TransferEdit::JobTypeModifyStandingOrder) {
+      BE_RECURRENCE *r = BE_Recurrence_new();
+      BE_Recurrence_SetPeriod(r, BE_Recurrence_Period_Months);
+      BE_Recurrence_SetEvery(r, 1);
+      BE_Recurrence_SetOn(r, 1);
+      BE_Statement_SetRecurrence(st.get(), r);
+    }
+    return st;
+  };
+  const struct {
+    FF_TransferEntry entry;
+    const char *name, *title;
+  } entries[] = {{FF_TRANSFER_ENTRY_TRANSFER, "edittransfer-transfer", "New Transfer"},
+                 {FF_TRANSFER_ENTRY_INTERNAL, "edittransfer-internal", "New Internal Transfer"},
+                 {FF_TRANSFER_ENTRY_NEW_STANDING_ORDER, "edittransfer-newstandingorder", "New Standing Order"},
+                 {FF_TRANSFER_ENTRY_STANDING_ORDER, "edittransfer-standingorder", "Edit Standing Order"},
+                 {FF_TRANSFER_ENTRY_SEPA, "edittransfer-sepa", "New SEPA Transfer"}};
+  for (const auto &e : entries) {
+    const FF_TransferEntrySpec &spec = ffTransferEntrySpec(e.entry);
+    be::StatementPtr st = order("Home Rentals Ltd", "Rent December", spec.jobType);
+    FF_EditTransfer dialog(app, 0, spec.jobType, app->getRootWindow(), e.title,
+                           DECOR_ALL | FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE | spec.addedOpts);
+    dialog.setText(FF_Tr(spec.text));
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(st.get()); });
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, e.name);
+  }
+  {
+    FF_EditTransfer saver(app, 2, FF_TransferEdit::JobTypeSepaTransfer, app->getRootWindow(), "Templates");
+    const char *templates[][2] = {{"Home Rentals Ltd", "Rent"}, {"City Power & Water", "Utilities <monthly>"}};
+    for (const auto &tmpl : templates)
+      if (saver.saveStatement(order(tmpl[0], tmpl[1], FF_TransferEdit::JobTypeSepaTransfer).get(),
+                              BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE) != 0)
+        failures++;
+    FF_PickTransfer dialog(app, app->getRootWindow(), "Select Transfer", BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
+    ffPrepareDialog(dialog, [&] {
+      dialog.reload();
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "picktransfer");
+  }
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -984,6 +1120,8 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootEditors(dir, app);
   shootEditors(dir, app);
   shootAccountDialogs(dir, app);
+  shootTransactionEditor(dir, app);
+  shootAccountEditor(dir, app);
   win->close(false);
 }
 
@@ -1192,6 +1330,7 @@ void shootTransferForms(const std::string &dir, const testsupport::TempHome &hom
     save(window, dir, shot.name);
     delete window;
   }
+  shootTransferDialogs(dir, app, giro.get(), partner.get());
   {
     // The schedule of a weekly order, without the bank's limits.
     auto *window = new FXMainWindow(app, "Recurrence", nullptr, nullptr, DECOR_ALL, 0, 0, 10, 10);

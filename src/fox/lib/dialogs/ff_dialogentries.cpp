@@ -3,10 +3,12 @@
 #include <velkano/logger.h>
 
 #include <app/ff_tr.h>
+#include <dialogs/accounts/ff_editaccount.h>
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/banking/ff_selectzvaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
+#include <dialogs/bookkeeping/ff_edittransaction.h>
 #include <dialogs/currency/ff_editcurrency.h>
 #include <dialogs/ff_datepicker.h>
 #include <dialogs/ff_editbankaccount.h>
@@ -18,6 +20,8 @@
 #include <dialogs/groups/ff_edittransfergroup.h>
 #include <dialogs/rules/ff_editaccountstatementrule.h>
 #include <dialogs/rules/ff_editstatementrule.h>
+#include <dialogs/transfers/ff_edittransfer.h>
+#include <dialogs/transfers/ff_picktransfer.h>
 
 namespace {
 
@@ -45,8 +49,8 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editGroup = &FF_EditGroup::editGroup;
   e.editCurrency = &FF_EditCurrency::editCurrency;
   e.selectCurrency = &FF_SelectCurrency::selectCurrency;
-  e.editTransaction = unavailable("FF_EditTransaction");
-  e.editAccount = unavailable("FF_EditAccount");
+  e.editTransaction = &FF_EditTransaction::editTransaction;
+  e.editAccount = &FF_EditAccount::editAccount;
   e.selectAccount = &FF_SelectAccount::selectAccount;
   e.selectAccountOnApp = &FF_SelectAccount::selectAccountOnApp;
   e.editSimpleTransactions = &FF_EditSimpleTransaction::editTransactions;
@@ -55,12 +59,12 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectZvAccounts = &FF_SelectZvAccounts::selectAccounts;
   e.pickStartDate = &FF_PickStartDate::pickStartDate;
   e.pickDate = &FF_DatePicker::pickDate;
-  e.editTransfer = unavailable("FF_EditTransfer");
-  e.editInternalTransfer = unavailable("FF_EditTransfer");
-  e.editNewStandingOrder = unavailable("FF_EditTransfer");
-  e.editStandingOrder = unavailable("FF_EditTransfer");
-  e.editSepaTransfer = unavailable("FF_EditTransfer");
-  e.pickTransfer = unavailable("FF_PickTransfer");
+  e.editTransfer = &FF_EditTransfer::editTransfer;
+  e.editInternalTransfer = &FF_EditTransfer::editInternalTransfer;
+  e.editNewStandingOrder = &FF_EditTransfer::editNewStandingOrder;
+  e.editStandingOrder = &FF_EditTransfer::editStandingOrder;
+  e.editSepaTransfer = &FF_EditTransfer::editSepaTransfer;
+  e.pickTransfer = &FF_PickTransfer::pickTransfer;
   e.selectBankAccount = &FF_SelectBankAccount::selectBankAccount;
   e.editPartner = unavailable("FF_EditPartner");
   e.editTax = unavailable("FF_EditTax");

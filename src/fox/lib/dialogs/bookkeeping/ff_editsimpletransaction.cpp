@@ -13,6 +13,7 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/bookkeeping/ff_entryfields.h>
 #include <dialogs/bookkeeping/ff_simpleentryrules.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_dateedit.h>
@@ -38,24 +39,9 @@ FXGroupBox *groupBox(FXComposite *p, const char *title, FXuint extra = 0) {
   return new FXGroupBox(p, FF_Tr(title), FXuint(GROUPBOX_NORMAL) | FRAME_GROOVE | LAYOUT_FILL_X | extra);
 }
 
-void label(FXComposite *p, const char *text) { new FXLabel(p, FF_Tr(text), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y); }
-
 FXTextField *textField(FXComposite *p, FXObject *tgt, FXSelector id) {
   return new FXTextField(p, 40, tgt, id, FXuint(TEXTFIELD_NORMAL) | TEXTFIELD_ENTER_ONLY | LAYOUT_FILL_X);
 }
-
-void showText(FXTextField *field, const char *text) {
-  if (text && *text) field->setText(text);
-}
-
-// A text field's simplified text, or NULL when that is empty.
-FXString simplified(const FXTextField *field) {
-  FXString s = field->getText();
-  s.simplify();
-  return s;
-}
-
-const char *orNull(const FXString &s) { return s.empty() ? nullptr : s.text(); }
 
 }  // namespace
 
@@ -67,24 +53,24 @@ FF_EditSimpleTransaction::FF_EditSimpleTransaction(FF_App *app, FXWindow *owner,
   FXVerticalFrame *frame = ffDialogFrame(this);
   FXMatrix *dates = twoColumns(frame);
   const FXString dateTemplate = FF_Tr("YYYY/MM/DD");
-  label(dates, "BE_Transaction|Booking Date");
+  ffFieldLabel(dates, "BE_Transaction|Booking Date");
   bookingDate = new FF_DateEdit(dates, this, ID_BOOKINGDATE, dateTemplate, TEXTFIELD_NORMAL);
-  label(dates, "BE_Transaction|Valuta Date");
+  ffFieldLabel(dates, "BE_Transaction|Valuta Date");
   valutaDate = new FF_DateEdit(dates, this, ID_VALUTADATE, dateTemplate, TEXTFIELD_NORMAL);
 
   FXMatrix *fromTo = twoColumns(groupBox(frame, "FF_EditSimpleTransaction|Transaction from/to"));
   const FXuint fill = LAYOUT_FILL_X | LAYOUT_FILL_COLUMN;
-  label(fromTo, "BE_Transaction|From Account");
+  ffFieldLabel(fromTo, "BE_Transaction|From Account");
   fromAccount = new FF_AccountEdit(fromTo, this, ID_FROM, fill);
-  label(fromTo, "BE_Transaction|To Account");
+  ffFieldLabel(fromTo, "BE_Transaction|To Account");
   toAccount = new FF_AccountEdit(fromTo, this, ID_TO, fill);
 
   FXMatrix *basic = twoColumns(groupBox(frame, "FF_EditSimpleTransaction|Basic Information"));
-  label(basic, "BE_Transaction|Amount");
+  ffFieldLabel(basic, "BE_Transaction|Amount");
   amountField = textField(basic, this, ID_AMOUNT);
-  label(basic, "BE_Transaction|Check Number");
+  ffFieldLabel(basic, "BE_Transaction|Check Number");
   checkNumberField = textField(basic, this, ID_CHECKNUMBER);
-  label(basic, "BE_Transaction|Memo");
+  ffFieldLabel(basic, "BE_Transaction|Memo");
   memoField = textField(basic, this, ID_MEMO);
 
   if (opts & EDITSIMPLETRANSACTION_CREATE_ANOTHER) {
@@ -151,8 +137,8 @@ int FF_EditSimpleTransaction::toGui(const BE_TRANSACTION *t) {
   toAccount->reloadList();
   if (const VELK_DATE *d = BE_Transaction_GetDate(t)) bookingDate->setDate(d, false);
   if (const VELK_DATE *d = BE_Transaction_GetValutaDate(t)) valutaDate->setDate(d, false);
-  showText(checkNumberField, BE_Transaction_GetCheckNumber(t));
-  showText(memoField, BE_Transaction_GetMemo(t));
+  ffShowFieldText(checkNumberField, BE_Transaction_GetCheckNumber(t));
+  ffShowFieldText(memoField, BE_Transaction_GetMemo(t));
   const BE_SPLIT_LIST *splits = BE_Transaction_GetSplitList(t);
   const BE_SPLIT *first = splits ? BE_Split_List_First(splits) : nullptr;
   if (!first) return 0;
@@ -163,7 +149,7 @@ int FF_EditSimpleTransaction::toGui(const BE_TRANSACTION *t) {
   const BE_SPLIT *second = BE_Split_List_Next(first);
   for (const BE_SPLIT *s : {first, second}) {
     if (!s) break;
-    if (memoField->getText().empty()) showText(memoField, BE_Split_GetMemo(s));
+    if (memoField->getText().empty()) ffShowFieldText(memoField, BE_Split_GetMemo(s));
     if (const STV_VALUE *v = BE_Split_GetAmount(s)) {
       const bool negative = STV_Value_IsNegative(v);
       bool &shown = negative ? fromSet : toSet;
@@ -218,8 +204,8 @@ int FF_EditSimpleTransaction::fromGui(BE_TRANSACTION *t, bool quiet) {
   }
   date.reset(raw);
   BE_Transaction_SetValutaDate(t, date.get());
-  BE_Transaction_SetCheckNumber(t, orNull(simplified(checkNumberField)));
-  BE_Transaction_SetMemo(t, orNull(simplified(memoField)));
+  BE_Transaction_SetCheckNumber(t, ffTextOrNull(ffSimplifiedText(checkNumberField)));
+  BE_Transaction_SetMemo(t, ffTextOrNull(ffSimplifiedText(memoField)));
 
   const uint32_t fromId = fromAccount->getAccountId();
   if (fromId == 0) {

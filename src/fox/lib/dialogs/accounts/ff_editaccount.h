@@ -1,0 +1,89 @@
+#pragma once
+// Edits one account of the chart of accounts: name, code, description, type, primary and
+// secondary currency, the placeholder mark, the parent account and the account's matching
+// rules. The caller's record, with its rule list, is rewritten only after Ok; rules the
+// user removed come back in the list marked deleted. The book is never written here.
+#include <cstdint>
+
+#include <engine/lib/book/be_account.h>
+
+#include <dialogs/ff_dialog.h>
+
+class FF_App;
+class FF_AccountTree;
+class FF_CommodityEdit;
+class FF_RuleView;
+
+class FF_EditAccount : public FF_Dialog {
+  FXDECLARE(FF_EditAccount)
+protected:
+  FF_EditAccount() = default;
+
+public:
+  enum {
+    ID_PARENTTREE = FF_Dialog::ID_LAST,
+    ID_NAME,
+    ID_CODE,
+    ID_DESCRIPTION,
+    ID_TYPE,
+    ID_TABBOOK,
+    ID_RULEVIEW,
+    ID_LAST
+  };
+
+  FF_EditAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
+                 FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
+                 FXint vs = 0);
+  ~FF_EditAccount() override;
+
+  long onRuleInserted(FXObject *, FXSelector, void *);
+  long onRuleReplaced(FXObject *, FXSelector, void *);
+
+  // The kept size and parent tree headers, then the rule view's sub-group "ruleView";
+  // fini stores both.
+  void init() override;
+  void fini() override;
+
+  // → 0. Without an open book the dialog stays empty.
+  int toGui(const BE_ACCOUNT *a);
+  // → 0; VELK_ERROR_BAD_DATA for no type, a type outside the parent's group, or a name
+  // holding '/'; VELK_ERROR_NO_DATA for no name or no currency.
+  int checkInput(bool quiet) override;
+  // The fields, the parent (kept as it was when the parent tree could not be read), the
+  // rules shown and the stored rules removed here (marked deleted) → 0, or the codes of
+  // checkInput (the group rule aside), with a untouched.
+  int fromGui(BE_ACCOUNT *a);
+
+  FXTextField *getNameField() const { return nameField; }
+  FXTextField *getCodeField() const { return codeField; }
+  FXTextField *getDescriptionField() const { return descriptionField; }
+  FXComboBox *getTypeCombo() const { return typeCombo; }
+  FXCheckButton *getPlaceholderCheck() const { return placeholderCheck; }
+  FF_CommodityEdit *getPrimaryCurrency() const { return primaryCurrency; }
+  FF_CommodityEdit *getSecondaryCurrency() const { return secondaryCurrency; }
+  FF_AccountTree *getParentTree() const { return parentTree; }
+  FF_RuleView *getRuleView() const { return ruleView; }
+
+  static bool editAccount(FF_App *app, FXWindow *owner, const FXString &title, BE_ACCOUNT *a);
+
+private:
+  // The account's stored rules into list → 0 or the book's code.
+  int readStoredRules(BE_RULE_LIST *list) const;
+
+  FF_App *app = nullptr;
+  FXTextField *nameField = nullptr;
+  FXTextField *codeField = nullptr;
+  FXTextField *descriptionField = nullptr;
+  FXComboBox *typeCombo = nullptr;
+  FXCheckButton *placeholderCheck = nullptr;
+  FF_CommodityEdit *primaryCurrency = nullptr;
+  FF_CommodityEdit *secondaryCurrency = nullptr;
+  FXTabBook *tabBook = nullptr;
+  FF_AccountTree *parentTree = nullptr;
+  FF_RuleView *ruleView = nullptr;
+  uint32_t accountId = 0;
+  // Whether the parent tree shows the book's accounts; otherwise the parent stays.
+  bool parentsRead = false;
+  // Whether init found the rule view's column widths.
+  bool ruleColumnsKept = false;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// Edits one transaction with all of its splits: booking date, receipt, memo and a table of
+// splits (memo, account, debit and credit amount). The table always ends with the new-split
+// row, which is not part of the transaction: it starts with the amount that would balance
+// it, and editing it makes it a split and appends a fresh row. Ok needs every split with an
+// account and a currency and the splits of each currency adding up to zero. The caller's
+// transaction is rewritten only after Ok; the book is never written here.
+#include <engine/lib/book/be_transaction.h>
+
+#include <dialogs/ff_dialog.h>
+
+class FF_App;
+class FF_DateEdit;
+class FF_SplitTable;
+
+class FF_EditTransaction : public FF_Dialog {
+  FXDECLARE(FF_EditTransaction)
+protected:
+  FF_EditTransaction() = default;
+
+public:
+  enum { ID_TEXTFIELD = FF_Dialog::ID_LAST + 2, ID_SPLITTABLE, ID_DATE, ID_DELETE_SPLIT, ID_LAST };
+
+  FF_EditTransaction(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
+                     FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
+                     FXint hs = 0, FXint vs = 0);
+  ~FF_EditTransaction() override;
+
+  long onCmdTextField(FXObject *, FXSelector, void *);
+  long onSplitReplaced(FXObject *, FXSelector, void *);
+  long onSplitRightBtnRelease(FXObject *, FXSelector, void *);
+  long onCmdDeleteSplit(FXObject *, FXSelector, void *);
+
+  // Fills the fields and the table (copies of the splits, then the new-split row) → 0.
+  int toGui(const BE_TRANSACTION *t);
+  // → 0, VELK_ERROR_INVALID (unreadable date) or VELK_ERROR_BAD_DATA (a split without
+  // account or currency, or splits that do not balance per currency).
+  int checkInput(bool quiet) override;
+  // Date, receipt, memo and copies of the splits of every row but the last; the transaction
+  // is marked modified → 0, or VELK_ERROR_INVALID with t untouched when the date is bad.
+  int fromGui(BE_TRANSACTION *t);
+
+  // The kept size, then the table's column widths and sort arrow ("splitsColumns",
+  // "splitsSortByColumn", "sortUp"); fini stores them.
+  void init() override;
+  void fini() override;
+
+  FF_DateEdit *getDateField() const { return dateField; }
+  FXTextField *getReceiptField() const { return receiptField; }
+  FXTextField *getMemoField() const { return memoField; }
+  FF_SplitTable *getSplitTable() const { return splitTable; }
+
+  static bool editTransaction(FF_App *app, FXWindow *owner, const FXString &title, BE_TRANSACTION *t);
+
+private:
+  FF_App *app = nullptr;
+  FF_DateEdit *dateField = nullptr;
+  FXTextField *receiptField = nullptr;
+  FXTextField *memoField = nullptr;
+  FF_SplitTable *splitTable = nullptr;
+};

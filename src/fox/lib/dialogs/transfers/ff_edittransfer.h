@@ -1,0 +1,80 @@
+#pragma once
+// Edits one transfer-like statement in place through the transfer form: a transfer, an
+// internal transfer, a new or changed standing order, or a SEPA transfer, one static entry
+// each. Optional buttons load the form from a stored transfer template and save the form
+// as a new template (the only write to the book made here). The caller's statement changes
+// only when the form could be written into it; otherwise Ok keeps the dialog open with
+// what the user typed.
+#include <engine/lib/book/be_statement.h>
+
+#include <dialogs/ff_dialog.h>
+#include <dialogs/transfers/ff_transferentries.h>
+
+class FF_App;
+class FF_TransferEdit;
+class FOX16_HtmlLabel;
+
+class FF_EditTransfer : public FF_Dialog {
+  FXDECLARE(FF_EditTransfer)
+protected:
+  FF_EditTransfer() = default;
+
+public:
+  enum { ID_LOADTMPL = FF_Dialog::ID_LAST + 2, ID_SAVETMPL, ID_LAST };
+
+  // opts: DECOR_* and the FF_EDITTRANSFER_ option bits.
+  FF_EditTransfer(FF_App *app, int mode, int jobType, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL,
+                  FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
+                  FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  ~FF_EditTransfer() override;
+
+  long onCmdLoadTmpl(FXObject *, FXSelector, void *);
+  long onCmdSaveTmpl(FXObject *, FXSelector, void *);
+
+  // The kept size, and the form's sub-group "transferEdit"; fini stores both.
+  void init() override;
+  void fini() override;
+
+  // The form's toGui; st is also what checkInput tries the form's write on.
+  int toGui(const BE_STATEMENT *st);
+  // The form's check, then its write tried on a copy of the shown statement: a form that
+  // cannot be written is refused like bad input, so Ok never closes on a failing write.
+  int checkInput(bool quiet) override;
+  int fromGui(BE_STATEMENT *st);
+  // Adds a copy of st (id and dbId 0) to the table in one edit of its own and broadcasts
+  // the table → 0, VELK_ERROR_NOT_OPEN without a book, or the book's error (logged).
+  int saveStatement(const BE_STATEMENT *st, int tableType);
+
+  void setText(const FXString &html);
+  int getJobType() const { return jobType; }
+  FXuint getOptions() const { return options; }
+  FF_TransferEdit *getForm() const { return form; }
+  FXButton *getLoadButton() const { return loadButton; }
+  FXButton *getSaveButton() const { return saveButton; }
+
+  // The five entries: (app, form mode, owner, title, the statement edited in place,
+  // options) → true when the user accepted and the statement was written.
+  static bool editTransfer(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
+                           FXuint opts);
+  static bool editInternalTransfer(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
+                                   FXuint opts);
+  static bool editNewStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
+                                   FXuint opts);
+  static bool editStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
+                                FXuint opts);
+  static bool editSepaTransfer(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
+                               FXuint opts);
+  // The entry of one spec, shared by the five.
+  static bool runEntry(FF_TransferEntry entry, FF_App *app, int mode, FXWindow *owner, const FXString &title,
+                       BE_STATEMENT *st, FXuint opts);
+
+private:
+  FF_App *app = nullptr;
+  int jobType = 0;
+  FXuint options = 0;
+  FOX16_HtmlLabel *label = nullptr;
+  FF_TransferEdit *form = nullptr;
+  FXButton *loadButton = nullptr;
+  FXButton *saveButton = nullptr;
+  const BE_STATEMENT *shown = nullptr;
+};

@@ -1,0 +1,249 @@
+// The account editor on a book: the fifteen types and the group rule, the input it refuses
+// with its messages, currencies and parents as written back, the parent tree without the
+// account's own branch, a parent kept when the tree could not be read; and from the account
+// picker, an account created with two rules and one of them removed again, as stored.
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_rule.h>
+#include <velkano/error.h>
+
+#include <dialogs/accounts/ff_accountrules.h>
+#include <dialogs/accounts/ff_editaccount.h>
+#include <dialogs/accounts/ff_selectaccount.h>
+#include <dialogs/ff_dialogentries.h>
+#include <editors/ff_commodityedit.h>
+#include <views/ff_accounttree.h>
+#include <views/ff_ruleview.h>
+
+#include "foxbook.h"
+
+namespace {
+
+using brindortest::text;
+
+constexpr uint32_t kAsset = 0x00000000, kExpense = 0x80000000;
+
+class EditAccountTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    eur_ = addCurrency("EUR");
+    usd_ = addCurrency("USD");
+    window_ = guitest::newWindow("accounts", 600, 300);
+    guitest::showWindow(window_);
+    assets_ = addAccount("Assets", kAsset, 0);
+    giro_ = addAccount("Giro", 0x00000002, assets_);
+    sub_ = addAccount("Sub", 0x00000002, giro_);
+    misc_ = addAccount("Misc", kAsset, 0, BE_ACCOUNT_FLAGS_PLACEHOLDER);
+    food_ = addAccount("Food", kExpense, 0);
+  }
+  void TearDown() override {
+    delete window_;
+    BookTest::TearDown();
+  }
+  uint32_t addAccount(const char *name, uint32_t type, uint32_t parent, uint32_t flags = 0) {
+    be::AccountPtr a(BE_Account_new());
+    BE_Account_SetName(a.get(), name);
+    BE_Account_SetType(a.get(), static_cast<int>(type));
+    BE_Account_SetParentId(a.get(), parent);
+    BE_Account_SetFlags(a.get(), flags);
+    BE_Account_SetPrimaryCommodityId(a.get(), eur_);
+    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
+    return BE_Account_GetId(a.get());
+  }
+  be::AccountPtr stored(uint32_t id) {
+    BE_ACCOUNT *a = nullptr;
+    EXPECT_EQ(0, BE_Book_ReadAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, id, &a));
+    return be::AccountPtr(a);
+  }
+  std::unique_ptr<FF_EditAccount> filled(const BE_ACCOUNT *a) {
+    auto d = std::make_unique<FF_EditAccount>(foxtest::app(), window_, "Edit Account");
+    d->create();
+    d->toGui(a);
+    return d;
+  }
+  std::vector<std::string> storedRules(uint32_t accountId) {
+    be::RuleListPtr list(BE_Rule_List_new());
+    const std::string query = "($ownertype==3)&&($ownerid==" + std::to_string(accountId) + ")";
+    BE_Book_QueryRuleList(book_.get(), BE_BOOK_TABLE_TYPE_RULE, 0, query.c_str(), list.get());
+    std::vector<std::string> out;
+    for (BE_RULE *r = BE_Rule_List_First(list.get()); r; r = BE_Rule_List_Next(r))
+      out.emplace_back(text(BE_Rule_GetExpression(r)));
+    return out;
+  }
+
+  FXMainWindow *window_ = nullptr;
+  uint32_t eur_ = 0, usd_ = 0, assets_ = 0, giro_ = 0, sub_ = 0, misc_ = 0, food_ = 0;
+};
+
+TEST_F(EditAccountTest, TheFifteenTypesOpenWithTheirLabel) {
+  const struct {
+    uint32_t type;
+    const char *label;
+  } cases[] = {{0x00000000, "asset"},
+               {0x00000001, "cash"},
+               {0x00000002, "bank account"},
+               {0x00000003, "open debit notes"},
+               {0x00000004, "receivable"},
+               {0x20000000, "liability"},
+               {0x20000001, "credit card"},
+               {0x20000002, "open transfers"},
+               {0x20000003, "payable"},
+               {0x40000000, "equity"},
+               {0x40000001, "auto equity"},
+               {0x60000000, "income"},
+               {0x60000001, "tax income"},
+               {0x80000000, "expense"},
+               {0x80000001, "tax expense"},
+               {0xffffffff, "-- select type --"},
+               {0x00000005, "-- select type --"}};
+  for (const auto &c : cases) {
+    be::AccountPtr a(BE_Account_new());
+    BE_Account_SetType(a.get(), static_cast<int>(c.type));
+    std::unique_ptr<FF_EditAccount> d = filled(a.get());
+    FXComboBox *combo = d->getTypeCombo();
+    EXPECT_EQ(16, combo->getNumItems());
+    EXPECT_EQ(c.label, std::string(combo->getItemText(combo->getCurrentItem()).text())) << std::hex << c.type;
+    uint32_t back = 0;
+    EXPECT_EQ(combo->getCurrentItem() != 0, ffAccountTypeOfEntry(combo->getCurrentItem(), &back));
+    if (combo->getCurrentItem() != 0) {
+      EXPECT_EQ(c.type, back);
+    }
+  }
+}
+
+TEST_F(EditAccountTest, InputIsCheckedInOrderWithItsMessages) {
+  const char *typeMsg = "Please select the account type";
+  const char *groupMsg = "Account type must be the same as in parent account or placeholder";
+  const struct Case {
+    const char *name;
+    int typeEntry;  // 1 asset, 14 expense
+    bool placeholder;
+    int parent;  // 0 none, 1 assets, 2 misc (a placeholder)
+    const char *accountName;
+    bool primary, secondary;
+    int rv;
+    const char *message;
+  } cases[] = {
+      {"no type", 0, false, 0, "X", true, false, VELK_ERROR_BAD_DATA, typeMsg},
+      {"expense under assets", 14, false, 1, "X", true, false, VELK_ERROR_BAD_DATA, groupMsg},
+      {"expense placeholder under assets", 14, true, 1, "X", true, false, 0, nullptr},
+      {"expense under a placeholder", 14, false, 2, "X", true, false, 0, nullptr},
+      {"expense at the top", 14, false, 0, "X", true, false, 0, nullptr},
+      {"asset under assets", 1, false, 1, "X", true, false, 0, nullptr},
+      {"blank name", 1, false, 0, "   ", true, false, VELK_ERROR_NO_DATA, "Missing account name"},
+      {"name with a slash", 1, false, 0, "Food/Drinks", true, false, VELK_ERROR_BAD_DATA,
+       "An account name cannot contain \"/\""},
+      {"no currency", 1, false, 0, "X", false, false, VELK_ERROR_NO_DATA, "Please select the primary currency"},
+      {"secondary only", 1, false, 0, "X", false, true, 0, nullptr},
+  };
+  for (const Case &c : cases) {
+    be::AccountPtr a(BE_Account_new());
+    std::unique_ptr<FF_EditAccount> d = filled(a.get());
+    d->getTypeCombo()->setCurrentItem(c.typeEntry);
+    d->getPlaceholderCheck()->setCheck(c.placeholder);
+    if (c.parent) d->getParentTree()->selectAccount(static_cast<int>(c.parent == 1 ? assets_ : misc_), TRUE);
+    d->getNameField()->setText(c.accountName);
+    if (c.primary) d->getPrimaryCurrency()->setCommodityId(eur_);
+    if (c.secondary) d->getSecondaryCurrency()->setCommodityId(usd_);
+    foxtest::MessageBoxes boxes;
+    EXPECT_EQ(c.rv, d->checkInput(false)) << c.name;
+    if (c.message) {
+      ASSERT_EQ(1u, boxes.boxes().size()) << c.name;
+      EXPECT_EQ("Input Error", boxes.boxes()[0].title);
+      EXPECT_EQ(c.message, boxes.boxes()[0].text) << c.name;
+    } else {
+      EXPECT_TRUE(boxes.boxes().empty()) << c.name;
+    }
+  }
+}
+
+TEST_F(EditAccountTest, FieldsCurrenciesAndParentAreWrittenBack) {
+  be::AccountPtr a = stored(giro_);
+  BE_Account_SetSecondaryCommodityId(a.get(), usd_);
+  std::unique_ptr<FF_EditAccount> d = filled(a.get());
+  // The account and its branch cannot become its own parent.
+  EXPECT_EQ(nullptr, d->getParentTree()->findAccountItemById(static_cast<int>(giro_)));
+  EXPECT_EQ(nullptr, d->getParentTree()->findAccountItemById(static_cast<int>(sub_)));
+  EXPECT_NE(nullptr, d->getParentTree()->findAccountItemById(static_cast<int>(misc_)));
+  ASSERT_NE(nullptr, d->getParentTree()->getFirstSelectedAccount());
+  EXPECT_EQ(assets_, BE_Account_GetId(d->getParentTree()->getFirstSelectedAccount()));
+  EXPECT_EQ("Giro", std::string(d->getNameField()->getText().text()));
+
+  d->getNameField()->setText("  Main   giro ");
+  d->getCodeField()->setText("   ");
+  d->getPrimaryCurrency()->setText("");
+  d->getPlaceholderCheck()->setCheck(true);
+  d->getParentTree()->killSelection(false);
+  ASSERT_EQ(0, d->fromGui(a.get()));
+  EXPECT_EQ("Main giro", text(BE_Account_GetName(a.get())));
+  EXPECT_EQ("<null>", text(BE_Account_GetCode(a.get())));
+  // The secondary currency alone becomes the primary one.
+  EXPECT_EQ(usd_, BE_Account_GetPrimaryCommodityId(a.get()));
+  EXPECT_EQ(0u, BE_Account_GetSecondaryCommodityId(a.get()));
+  EXPECT_EQ(0u, BE_Account_GetParentId(a.get()));
+  EXPECT_TRUE(BE_Account_GetFlags(a.get()) & BE_ACCOUNT_FLAGS_PLACEHOLDER);
+  EXPECT_EQ(0x00000002, BE_Account_GetType(a.get()));
+}
+
+TEST_F(EditAccountTest, AParentTreeThatCouldNotBeReadKeepsTheParent) {
+  be::AccountPtr a = stored(sub_);
+  ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, 0));
+  std::unique_ptr<FF_EditAccount> d = filled(a.get());
+  EXPECT_EQ(nullptr, d->getParentTree()->getFirstItem());
+  ASSERT_EQ(0, d->fromGui(a.get()));
+  EXPECT_EQ(giro_, BE_Account_GetParentId(a.get()));
+}
+
+TEST_F(EditAccountTest, FromThePickerAnAccountGetsTwoRulesAndLosesOneAgain) {
+  FF_DialogEntriesScope scope;
+  int ruleNumber = 0;
+  ffDialogs().editStatementRule = [&](FF_App *, FXWindow *, const FXString &, BE_RULE *rule, const VELK_DB_NODE *) {
+    BE_Rule_SetExpression(rule, ("purpose ?contains pizza" + std::to_string(++ruleNumber)).c_str());
+    return true;
+  };
+  auto inEditor = [](const std::function<void(FF_EditAccount *)> &action) {
+    guitest::laterWithModal<FF_EditAccount>(action);
+  };
+  // Create: a top-level expense account with two rules.
+  guitest::later([&] {
+    auto *picker = dynamic_cast<FF_SelectAccount *>(guitest::findModal());
+    ASSERT_NE(nullptr, picker);
+    inEditor([this](FF_EditAccount *d) {
+      d->getNameField()->setText("Restaurants");
+      d->getTypeCombo()->setCurrentItem(14);
+      d->getPrimaryCurrency()->setCommodityId(eur_);
+      for (int i = 0; i < 2; i++) guitest::command(d->getRuleView(), FF_RuleView::ID_ADD_RULE);
+      guitest::command(d, FXDialogBox::ID_ACCEPT);
+    });
+    guitest::command(picker, FF_SelectAccount::ID_CREATE);
+    guitest::command(picker, FXDialogBox::ID_ACCEPT);
+  });
+  uint32_t id = 0;
+  ASSERT_TRUE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
+  EXPECT_EQ("Restaurants", text(BE_Account_GetName(stored(id).get())));
+  EXPECT_EQ((std::vector<std::string>{"purpose ?contains pizza1", "purpose ?contains pizza2"}), storedRules(id));
+
+  // Edit: the first rule removed (the question answered Yes).
+  guitest::later([&] {
+    auto *picker = dynamic_cast<FF_SelectAccount *>(guitest::findModal());
+    ASSERT_NE(nullptr, picker);
+    inEditor([](FF_EditAccount *d) {
+      FXFoldingList *rules = d->getRuleView()->getRuleTree();
+      rules->setCurrentItem(rules->getFirstItem(), true);
+      guitest::laterWithModal<FXMessageBox>(
+          [](FXMessageBox *box) { box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_YES), nullptr); });
+      guitest::command(d->getRuleView(), FF_RuleView::ID_DELETE_RULE);
+      guitest::command(d, FXDialogBox::ID_ACCEPT);
+    });
+    guitest::command(picker, FF_SelectAccount::ID_EDIT);
+    guitest::command(picker, FXDialogBox::ID_ACCEPT);
+  });
+  ASSERT_TRUE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
+  EXPECT_EQ((std::vector<std::string>{"purpose ?contains pizza2"}), storedRules(id));
+}
+
+}  // namespace

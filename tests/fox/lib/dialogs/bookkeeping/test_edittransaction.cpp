@@ -1,0 +1,291 @@
+// The transaction editor on a book: the table holds copies of the splits and ends with the
+// new-split row, prefilled to balance; editing that row makes it a split and appends an
+// empty one; Ok needs accounts, currencies and a zero sum per currency; only Ok rewrites
+// the caller's transaction; the new-split row cannot be deleted.
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_transaction_fns.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+
+#include <dialogs/bookkeeping/ff_edittransaction.h>
+#include <dialogs/ff_dialogentries.h>
+#include <editors/ff_dateedit.h>
+#include <tables/ff_splittable.h>
+
+#include "../../tables/table_fixture.h"
+
+namespace {
+
+using brindortest::text;
+using brindortest::value;
+using brindortest::valueText;
+
+constexpr int kMemo = 0, kAccount = 1, kDebit = 2, kCredit = 3;
+
+struct SplitSpec {
+  uint32_t account;
+  const char *amount;  // NULL: no amount
+  uint32_t commodity;
+};
+
+class EditTransactionTest : public tablestest::TableTest {
+protected:
+  be::TransactionPtr transaction(const std::vector<SplitSpec> &splits, bool withList = true) {
+    be::TransactionPtr t(BE_Transaction_new());
+    velk::DatePtr date(VELK_Date_fromString("20230131"));
+    BE_Transaction_SetDate(t.get(), date.get());
+    BE_Transaction_SetMemo(t.get(), "Groceries");
+    BE_Transaction_SetSplitList(t.get(), withList ? BE_Split_List_new() : nullptr);
+    for (const SplitSpec &s : splits) {
+      BE_SPLIT *split = BE_Split_new();
+      BE_Split_SetAccountId(split, s.account);
+      BE_Split_SetAmount(split, value(s.amount).get());
+      BE_Split_SetCommodityId(split, s.commodity);
+      BE_Transaction_AddSplit(t.get(), split);
+    }
+    return t;
+  }
+  static FF_EditTransaction *modal() { return dynamic_cast<FF_EditTransaction *>(guitest::findModal()); }
+  // A dialog filled from t without its modal run.
+  std::unique_ptr<FF_EditTransaction> filled(const BE_TRANSACTION *t) {
+    auto d = std::make_unique<FF_EditTransaction>(foxtest::app(), window, "Edit Splits");
+    d->create();
+    d->toGui(t);
+    d->show(PLACEMENT_OWNER);
+    guitest::flush();
+    return d;
+  }
+};
+
+TEST_F(EditTransactionTest, TheNewSplitRowIsPrefilledToBalance) {
+  be::TransactionPtr t = transaction({{ids.bank, "100", ids.eur}});
+  std::unique_ptr<FF_EditTransaction> d = filled(t.get());
+  FF_SplitTable *table = d->getSplitTable();
+  ASSERT_EQ(2, table->getNumberOfRows());
+  EXPECT_EQ("Assets/Bank", cell(table, 0, kAccount));
+  EXPECT_EQ("", cell(table, 1, kAccount));
+  EXPECT_EQ("<right>100.00 €</right>", cell(table, 1, kCredit));
+  EXPECT_EQ("", cell(table, 1, kDebit));
+  EXPECT_EQ("Groceries", std::string(d->getMemoField()->getText().text()));
+  EXPECT_EQ("2023/01/31", std::string(d->getDateField()->getText().text()));
+
+  // Without a split list the table stays empty, without the new-split row; Ok passes and
+  // the transaction gets an empty list.
+  be::TransactionPtr bare = transaction({}, false);
+  std::unique_ptr<FF_EditTransaction> empty = filled(bare.get());
+  EXPECT_EQ(0, empty->getSplitTable()->getNumberOfRows());
+  EXPECT_EQ(0, empty->checkInput(true));
+  ASSERT_EQ(0, empty->fromGui(bare.get()));
+  ASSERT_NE(nullptr, BE_Transaction_GetSplitList(bare.get()));
+  EXPECT_EQ(0u, BE_Split_List_GetCount(BE_Transaction_GetSplitList(bare.get())));
+}
+
+TEST_F(EditTransactionTest, EditSplitsAndOk) {
+  be::TransactionPtr t = transaction({{ids.bank, "100", ids.eur}});
+  foxtest::MessageBoxes boxes;
+  int rowsAfterAccount = 0;
+  bool openAfterRefusal = false;
+  guitest::later([&] {
+    FF_EditTransaction *d = modal();
+    ASSERT_NE(nullptr, d);
+    // The prefilled row takes no part while it is the last row.
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    openAfterRefusal = modal() == d;
+    FF_SplitTable *table = d->getSplitTable();
+    ASSERT_TRUE(enter(table, 1, kAccount, "Income/Salary"));
+    rowsAfterAccount = table->getNumberOfRows();
+    ASSERT_TRUE(enter(table, 0, kMemo, "weekly"));
+    d->getReceiptField()->setText("  R-17 ");
+    d->getMemoField()->setText("");
+    d->getDateField()->setText("2023/02/01");
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  EXPECT_TRUE(openAfterRefusal);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("The sum of all splits does not equal zero", boxes.boxes()[0].text);
+  EXPECT_EQ(3, rowsAfterAccount);
+
+  EXPECT_EQ("20230201", text(BE_Transaction_GetDate(t.get())));
+  EXPECT_EQ("R-17", text(BE_Transaction_GetReceipt(t.get())));
+  EXPECT_EQ("<null>", text(BE_Transaction_GetMemo(t.get())));
+  EXPECT_TRUE(BE_Transaction_GetRuntimeFlags(t.get()) & BE_TRANSACTION_RTFLAGS_MODIFIED);
+  const BE_SPLIT_LIST *splits = BE_Transaction_GetSplitList(t.get());
+  ASSERT_EQ(2u, BE_Split_List_GetCount(splits));
+  const BE_SPLIT *first = BE_Split_List_First(splits);
+  const BE_SPLIT *second = BE_Split_List_Next(first);
+  EXPECT_EQ("weekly", text(BE_Split_GetMemo(first)));
+  EXPECT_TRUE(BE_Split_GetRuntimeFlags(first) & BE_SPLIT_RTFLAGS_MODIFIED);
+  EXPECT_EQ(ids.salary, BE_Split_GetAccountId(second));
+  EXPECT_EQ(valueText("-100"), text(BE_Split_GetAmount(second)));
+  EXPECT_EQ(ids.eur, BE_Split_GetCommodityId(second));
+  EXPECT_EQ(0u, BE_Split_GetId(second));
+}
+
+TEST_F(EditTransactionTest, OkNeedsAccountsCurrenciesAndABalancePerCurrency) {
+  const struct Case {
+    const char *name;
+    std::vector<SplitSpec> splits;
+    const char *message;  // NULL: accepted
+  } cases[] = {
+      {"balanced", {{ids.bank, "10", ids.eur}, {ids.salary, "-10", ids.eur}}, nullptr},
+      {"one cent off",
+       {{ids.bank, "10", ids.eur}, {ids.salary, "-9.99", ids.eur}},
+       "The sum of all splits does not equal zero"},
+      {"10 EUR against 10 USD",
+       {{ids.bank, "10", ids.eur}, {ids.food, "-10", ids.usd}},
+       "The € sum of all splits does not equal zero"},
+      {"second currency off",
+       {{ids.bank, "10", ids.eur}, {ids.salary, "-10", ids.eur}, {ids.food, "5", ids.usd}},
+       "The $ sum of all splits does not equal zero"},
+      {"a currency without symbol",
+       {{ids.cash, "1", ids.chf}, {ids.bank, "-1", ids.eur}, {ids.salary, "1", ids.eur}},
+       "The CHF sum of all splits does not equal zero"},
+      {"zero and unset amounts", {{ids.bank, "0", ids.eur}, {ids.salary, nullptr, ids.eur}}, nullptr},
+      {"no account",
+       {{ids.bank, "10", ids.eur}, {0, "-10", ids.eur}},
+       "No account assigned to split. Please select an account."},
+      {"no currency", {{ids.bank, "10", ids.eur}, {ids.salary, "-10", 0}}, "At least one row has no currency."},
+      {"no splits", {}, nullptr},
+  };
+  for (const Case &c : cases) {
+    be::TransactionPtr t = transaction(c.splits);
+    std::unique_ptr<FF_EditTransaction> d = filled(t.get());
+    foxtest::MessageBoxes boxes;
+    const int rv = d->checkInput(false);
+    EXPECT_EQ(c.message ? VELK_ERROR_BAD_DATA : 0, rv) << c.name;
+    if (c.message) {
+      ASSERT_EQ(1u, boxes.boxes().size()) << c.name;
+      EXPECT_EQ("Input Error", boxes.boxes()[0].title);
+      EXPECT_EQ(c.message, boxes.boxes()[0].text) << c.name;
+    } else {
+      EXPECT_TRUE(boxes.boxes().empty()) << c.name;
+    }
+    EXPECT_EQ(rv, d->checkInput(true)) << c.name;
+    d->getSplitTable()->cancelInput(false);
+  }
+  // A split without account puts the editing into its account cell.
+  be::TransactionPtr t = transaction({{ids.bank, "10", ids.eur}, {0, "-10", ids.eur}});
+  std::unique_ptr<FF_EditTransaction> d = filled(t.get());
+  foxtest::MessageBoxes boxes;
+  d->checkInput(false);
+  EXPECT_EQ(1, d->getSplitTable()->getCurrentRow());
+  EXPECT_EQ(kAccount, d->getSplitTable()->getCurrentColumn());
+  EXPECT_TRUE(d->getSplitTable()->isEditing());
+}
+
+TEST_F(EditTransactionTest, TheDateMustRead) {
+  for (bool withDate : {false, true}) {
+    be::TransactionPtr t = transaction({});
+    if (!withDate) BE_Transaction_SetDate(t.get(), nullptr);
+    std::unique_ptr<FF_EditTransaction> d = filled(t.get());
+    EXPECT_EQ(withDate ? "2023/01/31" : "", std::string(d->getDateField()->getText().text()));
+    d->getDateField()->setText(withDate ? "2023/13/45" : "");
+    foxtest::MessageBoxes boxes;
+    EXPECT_EQ(VELK_ERROR_INVALID, d->checkInput(false));
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ("Invalid Date", boxes.boxes()[0].text);
+    be::TransactionPtr out = transaction({});
+    EXPECT_EQ(VELK_ERROR_INVALID, d->fromGui(out.get()));
+    EXPECT_EQ("20230131", text(BE_Transaction_GetDate(out.get())));
+  }
+}
+
+TEST_F(EditTransactionTest, AnEditTheTableRefusesAddsNoRow) {
+  be::TransactionPtr t = transaction({{ids.bank, "100", ids.eur}});
+  std::unique_ptr<FF_EditTransaction> d = filled(t.get());
+  foxtest::MessageBoxes boxes;
+  ASSERT_TRUE(enter(d->getSplitTable(), 1, kAccount, "Nowhere"));
+  EXPECT_EQ(2, d->getSplitTable()->getNumberOfRows());
+  // A memo alone makes the row a split, which then needs an account.
+  ASSERT_TRUE(enter(d->getSplitTable(), 1, kMemo, "tip"));
+  EXPECT_EQ(3, d->getSplitTable()->getNumberOfRows());
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, d->checkInput(true));
+  // Rows appended later start empty, without currency.
+  EXPECT_EQ(0u, BE_Split_GetCommodityId(d->getSplitTable()->getSplit(2)));
+}
+
+TEST_F(EditTransactionTest, DeletingAsksAndKeepsTheNewSplitRow) {
+  be::TransactionPtr t = transaction({{ids.bank, "10", ids.eur}, {ids.salary, "-10", ids.eur}});
+  std::unique_ptr<FF_EditTransaction> d = filled(t.get());
+  FF_SplitTable *table = d->getSplitTable();
+  auto answer = [](FXuint button) {
+    guitest::laterWithModal<FXMessageBox>([button](FXMessageBox *box) {
+      EXPECT_EQ("Delete Split", std::string(box->getTitle().text()));
+      box->handle(box, FXSEL(SEL_COMMAND, button), nullptr);
+    });
+  };
+  table->setCurrentItem(0, 0);
+  answer(FXMessageBox::ID_CLICKED_NO);
+  guitest::command(d.get(), FF_EditTransaction::ID_DELETE_SPLIT);
+  EXPECT_EQ(3, table->getNumberOfRows());
+  answer(FXMessageBox::ID_CLICKED_YES);
+  guitest::command(d.get(), FF_EditTransaction::ID_DELETE_SPLIT);
+  ASSERT_EQ(2, table->getNumberOfRows());
+  EXPECT_EQ(ids.salary, BE_Split_GetAccountId(table->getSplit(0)));
+  // The last row is the new-split row: no question, nothing removed.
+  table->setCurrentItem(1, 0);
+  guitest::command(d.get(), FF_EditTransaction::ID_DELETE_SPLIT);
+  EXPECT_EQ(2, table->getNumberOfRows());
+  EXPECT_EQ(nullptr, guitest::findModal());
+  be::TransactionPtr out = transaction({});
+  ASSERT_EQ(0, d->fromGui(out.get()));
+  EXPECT_EQ(1u, BE_Split_List_GetCount(BE_Transaction_GetSplitList(out.get())));
+}
+
+TEST_F(EditTransactionTest, ARightClickOffersDeleteSplitForTheRowClicked) {
+  be::TransactionPtr t = transaction({{ids.bank, "10", ids.eur}, {ids.salary, "-10", ids.eur}});
+  std::unique_ptr<FF_EditTransaction> d = filled(t.get());
+  FF_SplitTable *table = d->getSplitTable();
+  std::vector<std::string> entries;
+  bool deleteReachesTheDialog = false;
+  guitest::laterWithModal<FXMenuPane>([&](FXMenuPane *pane) {
+    for (FXWindow *e = pane->getFirst(); e; e = e->getNext())
+      if (auto *cmd = dynamic_cast<FXMenuCommand *>(e)) {
+        entries.emplace_back(cmd->getText().text());
+        if (entries.back() == "Delete Split")
+          deleteReachesTheDialog =
+              cmd->getTarget() == d.get() && cmd->getSelector() == FF_EditTransaction::ID_DELETE_SPLIT;
+      }
+    pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+  });
+  guitest::rightClick(table, 40, table->rowY(1) + table->rowHeight(1) / 2);
+  EXPECT_EQ((std::vector<std::string>{"Delete Split", "Back"}), entries);
+  EXPECT_TRUE(deleteReachesTheDialog);
+  EXPECT_EQ(1, table->getCurrentRow());
+}
+
+TEST_F(EditTransactionTest, CancelLeavesTheTransactionAndKeepsTheColumns) {
+  be::TransactionPtr t = transaction({{ids.bank, "10", ids.eur}, {ids.salary, "-10", ids.eur}});
+  guitest::later([&] {
+    FF_EditTransaction *d = modal();
+    ASSERT_NE(nullptr, d);
+    ASSERT_TRUE(enter(d->getSplitTable(), 0, kMemo, "changed"));
+    d->getSplitTable()->setHeaderSize(2, 77);
+    d->getSplitTable()->setHeaderArrowDir(1, TRUE);
+    guitest::command(d, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_FALSE(FF_EditTransaction::editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  EXPECT_EQ("<null>", text(BE_Split_GetMemo(BE_Transaction_GetFirstSplit(t.get()))));
+  EXPECT_EQ(0u, BE_Transaction_GetRuntimeFlags(t.get()));
+
+  int width = 0, arrow = -1;
+  guitest::later([&] {
+    FF_EditTransaction *d = modal();
+    ASSERT_NE(nullptr, d);
+    width = d->getSplitTable()->getHeaderSize(2);
+    arrow = d->getSplitTable()->getHeaderArrowDir(1);
+    guitest::command(d, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_FALSE(FF_EditTransaction::editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  EXPECT_EQ(77, width);
+  EXPECT_EQ(TRUE, arrow);
+  velk::DbNodePtr group = ffReadDialogConfig(foxtest::app(), "FF_EditTransaction");
+  EXPECT_EQ(77, VELK_DB_GetIntValue(group.get(), "splitsColumns", 2, 0));
+  EXPECT_EQ(1, VELK_DB_GetIntValue(group.get(), "splitsSortByColumn", 0, -1));
+  EXPECT_EQ(1, VELK_DB_GetIntValue(group.get(), "sortUp", 0, -1));
+}
+
+}  // namespace

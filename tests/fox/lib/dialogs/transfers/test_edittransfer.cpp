@@ -1,0 +1,255 @@
+// The transfer editor's five entries on a book with online accounts of the test bank: the
+// name each kind of use keeps its size under, the job kind each entry writes, the form's
+// date and schedule groups per entry, a refused Ok that leaves the caller's statement
+// alone, and templates saved from the form and loaded back through the template picker.
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_book.h>
+#include <velkano/error.h>
+
+#include <dialogs/ff_dialogentries.h>
+#include <dialogs/transfers/ff_edittransfer.h>
+#include <dialogs/transfers/ff_picktransfer.h>
+#include <dialogs/transfers/ff_transferentries.h>
+#include <views/ff_transfertree.h>
+
+#include "../../editors/transferform_fixture.h"
+
+namespace {
+
+using namespace transfertest;
+using brindortest::text;
+
+constexpr FXuint kBoth = FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE;
+
+using Entry = bool (*)(FF_App *, int, FXWindow *, const FXString &, BE_STATEMENT *, FXuint);
+
+struct EntryCase {
+  FF_TransferEntry entry;
+  Entry run;
+  int jobType;
+  const char *text;
+  uint32_t kindAfterOk;  // the low four flag bits after Ok from 0xf
+  bool withDateAlways;
+  bool recurring;
+};
+
+const EntryCase kEntries[] = {
+    {FF_TRANSFER_ENTRY_TRANSFER, &FF_EditTransfer::editTransfer, FF_TransferEdit::JobTypeTransfer,
+     "Transfer money from one of your bank accounts.", 0, false, false},
+    {FF_TRANSFER_ENTRY_INTERNAL, &FF_EditTransfer::editInternalTransfer, FF_TransferEdit::JobTypeInternalTransfer,
+     "Transfer money between accounts at the same bank.", 1, false, false},
+    {FF_TRANSFER_ENTRY_NEW_STANDING_ORDER, &FF_EditTransfer::editNewStandingOrder,
+     FF_TransferEdit::JobTypeCreateStandingOrder, "Create a recurring transfer order.",
+     BE_STATEMENT_FLAGS_JOB_STANDINGORDER, true, true},
+    {FF_TRANSFER_ENTRY_STANDING_ORDER, &FF_EditTransfer::editStandingOrder, FF_TransferEdit::JobTypeModifyStandingOrder,
+     "Modify a recurring transfer order.", BE_STATEMENT_FLAGS_JOB_STANDINGORDER, false, true},
+    {FF_TRANSFER_ENTRY_SEPA, &FF_EditTransfer::editSepaTransfer, FF_TransferEdit::JobTypeSepaTransfer,
+     "Create a SEPA transfer order.", 2, false, false},
+};
+
+TEST(TransferEntries, ConfigNamesAndFlagBitsPerEntryAndOptions) {
+  const struct {
+    int jobType;
+    FXuint opts;
+    const char *name;
+  } names[] = {
+      {0, DECOR_ALL, "FF_EditTransfer-norec-1FE0000"},
+      {1, DECOR_ALL | kBoth, "FF_EditTransfer-norec-61FE0000"},
+      {2, DECOR_ALL | FF_EDITTRANSFER_WITH_DATE, "FF_EditTransfer-rec-81FE0000"},
+      {3, DECOR_ALL, "FF_EditTransfer-rec-1FE0000"},
+      {3, DECOR_ALL | FF_EDITTRANSFER_SAVE_TEMPLATE, "FF_EditTransfer-rec-21FE0000"},
+      {6, DECOR_ALL | FF_EDITTRANSFER_WITH_DATE | kBoth, "FF_EditTransfer-norec-E1FE0000"},
+  };
+  for (const auto &n : names)
+    EXPECT_EQ(n.name, std::string(ffEditTransferConfigName(n.jobType, n.opts).text())) << n.jobType;
+
+  for (const EntryCase &c : kEntries) {
+    const FF_TransferEntrySpec &spec = ffTransferEntrySpec(c.entry);
+    EXPECT_EQ(c.jobType, spec.jobType);
+    EXPECT_EQ(c.text, std::string(spec.text));
+    EXPECT_EQ(c.withDateAlways ? FF_EDITTRANSFER_WITH_DATE : 0u, spec.addedOpts) << c.text;
+  }
+  const struct {
+    uint32_t flags;
+    int kind;
+    uint32_t result;
+  } kinds[] = {{0xf, 0, 0}, {0x3f1, 1, 0x3f1}, {0x100f, 2, 0x1002}, {0x1008, kFF_KindAsForm, 0x1008}};
+  for (const auto &k : kinds) EXPECT_EQ(k.result, ffTransferFlagsWithKind(k.flags, k.kind)) << k.flags;
+}
+
+class EditTransferTest : public TransferFormTest {
+protected:
+  // A complete order of the job type from the giro account.
+  be::StatementPtr order(int jobType) {
+    be::StatementPtr st = sepaTransfer();
+    if (jobType != FF_TransferEdit::JobTypeSepaTransfer) {
+      BE_Statement_SetRemoteIban(st.get(), nullptr);
+      BE_Statement_SetRemoteBic(st.get(), nullptr);
+      BE_Statement_SetEndToEndId(st.get(), nullptr);
+      BE_Statement_SetRemoteBankCode(st.get(), kBankCode);
+      BE_Statement_SetRemoteAccountNumber(st.get(), kGiroNumber);
+      BE_Statement_SetPurpose(st.get(), "Rent");
+    }
+    if (jobType == FF_TransferEdit::JobTypeCreateStandingOrder ||
+        jobType == FF_TransferEdit::JobTypeModifyStandingOrder) {
+      BE_RECURRENCE *r = BE_Recurrence_new();
+      BE_Recurrence_SetPeriod(r, BE_Recurrence_Period_Months);
+      BE_Recurrence_SetEvery(r, 1);
+      BE_Recurrence_SetOn(r, 15);
+      BE_Statement_SetRecurrence(st.get(), r);
+    }
+    return st;
+  }
+  unsigned templateCount() {
+    be::StatementListPtr list(BE_Statement_List_new());
+    BE_Book_ReadStatementList(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, list.get());
+    return BE_Statement_List_GetCount(list.get());
+  }
+  static FF_EditTransfer *modal() { return dynamic_cast<FF_EditTransfer *>(guitest::findModal()); }
+};
+
+TEST_F(EditTransferTest, EachEntryWritesItsJobKindAndShowsItsGroups) {
+  for (const EntryCase &c : kEntries) {
+    for (FXuint extra : {0u, FF_EDITTRANSFER_WITH_DATE}) {
+      SCOPED_TRACE(std::string(c.text) + (extra ? " with date" : ""));
+      be::StatementPtr st = order(c.jobType);
+      BE_Statement_SetFlags(st.get(), 0x1000 | 0xf);
+      bool hasDate = false, hasRecurrence = false;
+      std::string settings;
+      guitest::later([&] {
+        FF_EditTransfer *d = modal();
+        ASSERT_NE(nullptr, d);
+        hasDate = d->getForm()->getDateEdit() != nullptr;
+        hasRecurrence = d->getForm()->getRecurrenceEdit() != nullptr;
+        settings = d->getSettingsName().text();
+        guitest::command(d, FXDialogBox::ID_ACCEPT);
+      });
+      ASSERT_TRUE(c.run(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL | extra));
+      EXPECT_EQ(c.withDateAlways || extra, hasDate);
+      EXPECT_EQ(c.recurring, hasRecurrence);
+      EXPECT_EQ(ffEditTransferConfigName(c.jobType, DECOR_ALL | extra | ffTransferEntrySpec(c.entry).addedOpts).text(),
+                settings);
+      EXPECT_EQ(0x1000 | c.kindAfterOk, BE_Statement_GetFlags(st.get()));
+      EXPECT_EQ("Home Rentals", text(BE_Statement_GetRemoteName(st.get())));
+    }
+  }
+}
+
+TEST_F(EditTransferTest, ARefusedOkKeepsTheDialogAndTheCallersStatement) {
+  be::StatementPtr st = order(FF_TransferEdit::JobTypeSepaTransfer);
+  foxtest::MessageBoxes boxes;
+  bool stillOpen = false;
+  std::string typed;
+  guitest::later([&] {
+    FF_EditTransfer *d = modal();
+    ASSERT_NE(nullptr, d);
+    d->getForm()->getRemoteNameField()->setText("Someone Else");
+    d->getForm()->getAmountField()->setText("");
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    stillOpen = modal() == d;
+    typed = d->getForm()->getRemoteNameField()->getText().text();
+    guitest::command(d, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_FALSE(ffDialogs().editSepaTransfer(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ("Someone Else", typed);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Home Rentals", text(BE_Statement_GetRemoteName(st.get())));
+  EXPECT_EQ(brindortest::valueText("750"), text(BE_Statement_GetValue(st.get())));
+}
+
+TEST_F(EditTransferTest, ATemplateIsSavedAndLoadedByADoubleClickInThePicker) {
+  be::StatementPtr st = order(FF_TransferEdit::JobTypeSepaTransfer);
+  std::string afterLoad;
+  int rowsInPicker = -1;
+  guitest::later([&] {
+    FF_EditTransfer *d = modal();
+    ASSERT_NE(nullptr, d);
+    ASSERT_NE(nullptr, d->getSaveButton());
+    // A template needs less than an order: the amount may be empty.
+    d->getForm()->getAmountField()->setText("");
+    guitest::command(d, FF_EditTransfer::ID_SAVETMPL);
+    d->getForm()->getRemoteNameField()->setText("Typed Over");
+    guitest::laterWithModal<FF_PickTransfer>([&](FF_PickTransfer *picker) {
+      FF_TransferTree *tree = picker->getTree();
+      rowsInPicker = tree->getNumItems();
+      FXFoldingItem *item = tree->getFirstItem();
+      ASSERT_NE(nullptr, item);
+      guitest::click(tree, 20, tree->getHeader()->getDefaultHeight() + item->getHeight(tree) / 2, 0, 2);
+    });
+    guitest::command(d, FF_EditTransfer::ID_LOADTMPL);
+    afterLoad = d->getForm()->getRemoteNameField()->getText().text();
+    guitest::command(d, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_FALSE(FF_EditTransfer::editSepaTransfer(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL | kBoth));
+  EXPECT_EQ(1u, templateCount());
+  EXPECT_EQ(1, rowsInPicker);
+  EXPECT_EQ("Home Rentals", afterLoad);
+}
+
+TEST_F(EditTransferTest, ATemplateThatCannotBeStoredIsShownAndNothingIsKept) {
+  struct Case {
+    const char *amount;
+    bool closeTable;
+    const char *title;
+  } cases[] = {{"1.000,50", false, "Input Error"}, {"12", true, "Database Error"}};
+  for (const Case &c : cases) {
+    be::StatementPtr st = order(FF_TransferEdit::JobTypeSepaTransfer);
+    foxtest::MessageBoxes boxes;
+    guitest::later([&] {
+      FF_EditTransfer *d = modal();
+      ASSERT_NE(nullptr, d);
+      d->getForm()->getAmountField()->setText(c.amount);
+      if (c.closeTable) {
+        ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, 0));
+      }
+      guitest::command(d, FF_EditTransfer::ID_SAVETMPL);
+      guitest::command(d, FXDialogBox::ID_CANCEL);
+    });
+    EXPECT_FALSE(FF_EditTransfer::editSepaTransfer(foxtest::app(), 0, window_, "Transfer", st.get(),
+                                                   DECOR_ALL | FF_EDITTRANSFER_SAVE_TEMPLATE));
+    ASSERT_EQ(1u, boxes.boxes().size()) << c.amount;
+    EXPECT_EQ(c.title, boxes.boxes()[0].title) << c.amount;
+    EXPECT_EQ(0u, templateCount()) << c.amount;
+  }
+}
+
+TEST_F(EditTransferTest, ThePickerAcceptsOnlyAStatement) {
+  FF_EditTransfer saver(foxtest::app(), 2, FF_TransferEdit::JobTypeSepaTransfer, window_, "t");
+  for (const char *name : {"Zoo", "Alpha"}) {
+    be::StatementPtr t = order(FF_TransferEdit::JobTypeSepaTransfer);
+    BE_Statement_SetRemoteName(t.get(), name);
+    ASSERT_EQ(0, saver.saveStatement(t.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE));
+  }
+  bool openAfterAccept = false;
+  int rows = 0;
+  std::string current;
+  guitest::laterWithModal<FF_PickTransfer>([&](FF_PickTransfer *picker) {
+    FF_TransferTree *tree = picker->getTree();
+    rows = tree->getNumItems();
+    guitest::command(picker, FXDialogBox::ID_ACCEPT);
+    openAfterAccept = guitest::findModal() == picker;
+    tree->setCurrentItem(tree->getFirstItem()->getNext(), true);
+    current = text(BE_Statement_GetRemoteName(tree->getCurrentTransfer()));
+    guitest::command(picker, FXDialogBox::ID_ACCEPT);
+  });
+  BE_STATEMENT *raw = nullptr;
+  ASSERT_TRUE(ffDialogs().pickTransfer(foxtest::app(), window_, "Select Transfer",
+                                       BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, &raw));
+  be::StatementPtr picked(raw);
+  EXPECT_TRUE(openAfterAccept);
+  EXPECT_EQ(2, rows);
+  EXPECT_EQ(current, text(BE_Statement_GetRemoteName(picked.get())));
+
+  // Cancel leaves the result alone.
+  guitest::laterWithModal<FF_PickTransfer>(
+      [](FF_PickTransfer *picker) { guitest::command(picker, FXDialogBox::ID_CANCEL); });
+  BE_STATEMENT *untouched = nullptr;
+  EXPECT_FALSE(FF_PickTransfer::pickTransfer(foxtest::app(), window_, "Select Transfer",
+                                             BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, &untouched));
+  EXPECT_EQ(nullptr, untouched);
+}
+
+}  // namespace
