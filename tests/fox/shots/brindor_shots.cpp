@@ -81,6 +81,10 @@
 #include <modules/accounts/fm_accountpage.h>
 #include <modules/accounts/fm_accounts.h>
 #include <modules/accounts/fm_accountstmpage.h>
+#include <modules/partners/fm_partnerpage.h>
+#include <modules/partners/fm_partners.h>
+#include <views/ff_partnertree.h>
+#include <views/ff_partnerview.h>
 #include <tables/ff_transactiontable.h>
 
 #include <dialogs/currency/ff_editcurrency.h>
@@ -976,6 +980,22 @@ void shootAccountsModule(const std::string &dir, FF_App *app, MainWindow *win) {
   tabs->getTabBook()->setCurrent(0, TRUE);
 }
 
+// The partners module on the partners and groups the fixture book holds by now.
+void shootPartnersModule(const std::string &dir, MainWindow *win) {
+  FF_ModuleManager *manager = win->getModuleManager();
+  auto *module = dynamic_cast<FM_Partners *>(manager->getModules().at(2));
+  if (module == nullptr || module->getPage() == nullptr) {
+    failures++;
+    return;
+  }
+  manager->selectModuleAt(2);
+  module->getPage()->reload();  // the fixtures were written straight into the book
+  FF_PartnerTree *tree = module->getPage()->getView()->getPartnerTree();
+  tree->setHeaderSize(0, 220);
+  tree->setHeaderSize(1, 160);
+  saveWide(win, dir, "partners-page");
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -1040,6 +1060,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootEditors(dir, app);
   shootAccountDialogs(dir, app);
   shootAccountsModule(dir, app, win);
+  shootPartnersModule(dir, win);
   win->close(false);
 }
 
