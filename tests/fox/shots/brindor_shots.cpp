@@ -73,7 +73,6 @@
 #include <tables/ff_itemtable.h>
 #include <tables/ff_splittable.h>
 #include <tables/ff_statementtable.h>
-#include <tables/ff_transactiontable.h>
 #include <editors/ff_commodityedit.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_itemedit.h>
@@ -83,6 +82,14 @@
 #include <editors/ff_transferedit.h>
 #include <editors/ff_valueedit.h>
 #include <modules/ff_modulemanager.h>
+#include <modules/accounts/fm_accountpage.h>
+#include <modules/accounts/fm_accounts.h>
+#include <modules/accounts/fm_accountstmpage.h>
+#include <modules/partners/fm_partnerpage.h>
+#include <modules/partners/fm_partners.h>
+#include <views/ff_partnertree.h>
+#include <views/ff_partnerview.h>
+#include <tables/ff_transactiontable.h>
 
 #include <dialogs/currency/ff_editcurrency.h>
 #include <dialogs/ff_pickstartdate.h>
@@ -175,17 +182,20 @@ void bookFixtureMonth(BE_BOOK *book) {
     return;
   }
   const struct {
-    const char *from, *to, *amount;
-  } bookings[] = {{"Income/Salary", "Assets/Giro Account", "2450.00"},
-                  {"Assets/Giro Account", "Expenses/Rent", "780.00"},
-                  {"Assets/Giro Account", "Expenses/Food", "312.45"},
-                  {"Assets/Cash", "Expenses/Food", "48.90"},
-                  {"Assets/Giro Account", "Assets/Cash", "150.00"},
-                  {"Liabilities/Credit Card", "Expenses/Insurance", "96.20"},
-                  {"Income/Interest", "Assets/Savings", "12.31"},
-                  {"Assets/Giro Account", "Assets/Savings", "500.00"}};
+    const char *from, *to, *amount, *date, *memo;
+  } bookings[] = {{"Income/Salary", "Assets/Giro Account", "2450.00", "20261201", "Salary December"},
+                  {"Assets/Giro Account", "Expenses/Rent", "780.00", "20261202", "Rent December"},
+                  {"Assets/Giro Account", "Expenses/Food", "312.45", "20261205", "Supermarket"},
+                  {"Assets/Cash", "Expenses/Food", "48.90", "20261207", "Bakery and market"},
+                  {"Assets/Giro Account", "Assets/Cash", "150.00", "20261209", "Cash machine"},
+                  {"Liabilities/Credit Card", "Expenses/Insurance", "96.20", "20261210", "Household insurance"},
+                  {"Income/Interest", "Assets/Savings", "12.31", "20261215", "Interest"},
+                  {"Assets/Giro Account", "Assets/Savings", "500.00", "20261216", "Savings plan"}};
   for (const auto &b : bookings) {
     be::TransactionPtr t(BE_Transaction_new());
+    velk::DatePtr when(VELK_Date_fromString(b.date));
+    BE_Transaction_SetDate(t.get(), when.get());
+    BE_Transaction_SetMemo(t.get(), b.memo);
     for (auto [path, negate] : {std::pair{b.from, true}, std::pair{b.to, false}}) {
       const BE_ACCOUNT *a = BE_Account_Tree_GetByPath(accounts.get(), nullptr, path);
       if (!a) {
@@ -1055,6 +1065,69 @@ void shootTransferDialogs(const std::string &dir, FF_App *app, const BE_BANKACCO
     guitest::flush();
     save(&dialog, dir, "picktransfer");
   }
+// The accounts module: the chart tab, and journal tabs in the words of deposits and
+// withdrawals and, with the application's accounting terms, of debits and credits.
+void setAccountingTerms(FF_App *app, bool on) {
+  velk::DbNodePtr settings(app->getConfigGroup("main", "app", true, false));
+  if (!settings) settings.reset(VELK_DB_Group_new("app"));
+  VELK_DB_SetIntValue(settings.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "useAccountingTerms", on ? 1 : 0);
+  app->setConfigGroup("main", "app", settings.get(), false, true);
+  app->loadSettings();
+}
+
+void shootAccountsModule(const std::string &dir, FF_App *app, MainWindow *win) {
+  FF_ModuleManager *manager = win->getModuleManager();
+  auto *module = dynamic_cast<FM_Accounts *>(manager->getModules().at(1));
+  FM_AccountPage *tabs = module ? module->getPage() : nullptr;
+  if (tabs == nullptr) {
+    failures++;
+    return;
+  }
+  manager->selectModuleAt(1);
+  tabs->getTabBook()->setCurrent(0, TRUE);
+  saveWide(win, dir, "accounts-chart");
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  BE_Book_ReadAccountTree(win->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+  const struct {
+    const char *path;
+    bool accountingTerms;
+    const char *name;
+  } journals[] = {{"Assets/Giro Account", false, "accounts-journal-deposit"},
+                  {"Expenses/Food", true, "accounts-journal-debit"}};
+  for (const auto &j : journals) {
+    setAccountingTerms(app, j.accountingTerms);
+    const BE_ACCOUNT *a = BE_Account_Tree_GetByPath(accounts.get(), nullptr, j.path);
+    if (a == nullptr) {
+      failures++;
+      continue;
+    }
+    tabs->openAccount(a);
+    FM_AccountStmPage *journal = tabs->findPage(BE_Account_GetId(a));
+    if (journal) {
+      FF_TransactionTable *table = journal->getTable();
+      const int widths[] = {90, 180, 190, 110, 110, 60};
+      for (int i = 0; i < table->getNumHeaders() && i < 6; i++) table->setHeaderSize(i, widths[i]);
+    }
+    saveWide(win, dir, j.name);
+  }
+  setAccountingTerms(app, false);
+  tabs->getTabBook()->setCurrent(0, TRUE);
+}
+
+// The partners module on the partners and groups the fixture book holds by now.
+void shootPartnersModule(const std::string &dir, MainWindow *win) {
+  FF_ModuleManager *manager = win->getModuleManager();
+  auto *module = dynamic_cast<FM_Partners *>(manager->getModules().at(2));
+  if (module == nullptr || module->getPage() == nullptr) {
+    failures++;
+    return;
+  }
+  manager->selectModuleAt(2);
+  module->getPage()->reload();  // the fixtures were written straight into the book
+  FF_PartnerTree *tree = module->getPage()->getView()->getPartnerTree();
+  tree->setHeaderSize(0, 220);
+  tree->setHeaderSize(1, 160);
+  saveWide(win, dir, "partners-page");
 }
 
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
@@ -1118,10 +1191,11 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootRuleGroupCurrencyDateDialogs(dir, app, win);
   shootTables(dir, win);
   shootEditors(dir, app);
-  shootEditors(dir, app);
   shootAccountDialogs(dir, app);
   shootTransactionEditor(dir, app);
   shootAccountEditor(dir, app);
+  shootAccountsModule(dir, app, win);
+  shootPartnersModule(dir, win);
   win->close(false);
 }
 

@@ -74,6 +74,8 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectPartner = unavailable<BE_PARTNER *>("FF_SelectPartner");
   e.selectTax = unavailable<BE_TAX *>("FF_SelectTax");
   e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
+  e.selectJob = unavailable("FF_SelectJob");
+  e.editPayment = unavailable("FF_EditPayment");
   return e;
 }
 

@@ -24,6 +24,7 @@ typedef struct BE_BANKACCOUNT_LIST BE_BANKACCOUNT_LIST;
 typedef struct BE_COMMODITY BE_COMMODITY;
 typedef struct BE_GROUP BE_GROUP;
 typedef struct BE_ITEM BE_ITEM;
+typedef struct BE_JOB BE_JOB;
 typedef struct BE_PARTNER BE_PARTNER;
 typedef struct BE_RULE BE_RULE;
 typedef struct BE_STATEMENT BE_STATEMENT;
@@ -112,6 +113,12 @@ struct FF_DialogEntries {
   std::function<BE_PARTNER *(FF_App *, FXWindow *, const FXString &, FXuint opts)> selectPartner;
   std::function<BE_TAX *(FF_App *, FXWindow *, const FXString &, FXuint opts)> selectTax;
   std::function<BE_ITEM *(FF_App *, FXWindow *, const FXString &, FXuint opts)> selectItem;
+  // Jobs of the open tasks: FF_SelectJob::selectJob (*jobId preselected, the chosen job's id
+  // written back; flags 0x8000 the incoming tasks, else the outgoing ones) and
+  // FF_EditPayment::editPayment (direction 0 incoming, 1 outgoing; the payment edited in place).
+  std::function<bool(FF_App *, FXWindow *, const FXString &title, const FXString &text, uint32_t *jobId, int flags)>
+      selectJob;
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_JOB *payment, int direction)> editPayment;
 };
 
 // The table every caller goes through; starts as ffBuiltInDialogs().

@@ -12,8 +12,11 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/accounts/ff_accountrules.h>
+#include <dialogs/accounts/ff_storeaccount.h>
 #include <dialogs/ff_dialogconfig.h>
-#include <dialogs/ff_selectbankaccount.h>
+#include <dialogs/ff_dialogentries.h>
+#include <modules/accounts/fm_accountpage.h>
 #include <views/ff_accounttree.h>
 #include <views/ff_grouptree.h>
 
@@ -32,10 +35,13 @@ bool isTreeTable(int tableType) {
 }  // namespace
 
 FXDEFMAP(FM_AccountAccPage) FM_AccountAccPageMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_ADD_ACCOUNT, FM_AccountAccPage::onCmdAddAccount),
+    FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_EDIT_ACCOUNT, FM_AccountAccPage::onCmdEditAccount),
     FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_DELETE_ACCOUNT, FM_AccountAccPage::onCmdDeleteAccount),
     FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_EXPORT_BRANCH, FM_AccountAccPage::onCmdExportBranch),
     FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_RECALCULATE, FM_AccountAccPage::onCmdRecalculate),
     FXMAPFUNC(SEL_CHANGED, FM_AccountAccPage::ID_TREE, FM_AccountAccPage::onTreeChanged),
+    FXMAPFUNC(SEL_DOUBLECLICKED, FM_AccountAccPage::ID_TREE, FM_AccountAccPage::onTreeDoubleClicked),
     FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FM_AccountAccPage::ID_TREE, FM_AccountAccPage::onTreeRightBtnRelease),
     FXMAPFUNC(SEL_CHANGED, FM_AccountAccPage::ID_FILTER, FM_AccountAccPage::onFilterChanged),
     FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_ASSIGN_BANKACCOUNT, FM_AccountAccPage::onCmdAssignBankAccount),
@@ -44,7 +50,7 @@ FXIMPLEMENT(FM_AccountAccPage, FF_ModTabPage, FM_AccountAccPageMap, ARRAYNUMBER(
 
 FM_AccountAccPage::FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, FXuint opts, FXint x, FXint y, FXint w,
                                      FXint h)
-    : FF_ModTabPage(name, book, opts, x, y, w, h) {
+    : FF_ModTabPage(name, book, opts, x, y, w, h), ownerBook(dynamic_cast<FM_AccountPage *>(book)) {
   auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   auto *filterFrame = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
   new FXLabel(filterFrame, FF_Tr("Filter"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
@@ -139,6 +145,12 @@ void FM_AccountAccPage::colourItems() {
 
 long FM_AccountAccPage::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
 
+long FM_AccountAccPage::onTreeDoubleClicked(FXObject *, FXSelector, void *ptr) {
+  auto *item = dynamic_cast<FF_AccountTreeItem *>(static_cast<FXFoldingItem *>(ptr));
+  if (item && item->getAccount() && ownerBook) ownerBook->openAccount(item->getAccount());
+  return 1;
+}
+
 long FM_AccountAccPage::onFilterChanged(FXObject *, FXSelector, void *) {
   rebuildTree();
   return 1;
@@ -158,11 +170,13 @@ long FM_AccountAccPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr)
     auto *command = new FXMenuCommand(&pane, FF_Tr(text), nullptr, this, id);
     if (needsAccount && !haveAccount) command->disable();
   };
+  entry("Add Account", ID_ADD_ACCOUNT, false);
+  entry("Edit Account", ID_EDIT_ACCOUNT, true);
   entry("Delete Account", ID_DELETE_ACCOUNT, true);
   new FXMenuSeparator(&pane);
   entry("Export Account Branch to XML", ID_EXPORT_BRANCH, true);
   new FXMenuSeparator(&pane);
-  entry("Assign Bank Account", ID_ASSIGN_BANKACCOUNT, true);
+  entry("Assign Online Account", ID_ASSIGN_BANKACCOUNT, true);
   new FXMenuSeparator(&pane);
   entry("Recalculate", ID_RECALCULATE, false);
   new FXMenuSeparator(&pane);
@@ -175,6 +189,28 @@ bool FM_AccountAccPage::getCommandContext(FF_App *&app, BE_ACCOUNT *&account) co
   app = dynamic_cast<FF_App *>(getApp());
   account = tree->getCurrentAccount();
   return app != nullptr && app->getBook() != nullptr && account != nullptr;
+}
+
+long FM_AccountAccPage::onCmdAddAccount(FXObject *, FXSelector, void *) {
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  if (app == nullptr || app->getBook() == nullptr) return 1;
+  // Below the current account, none: at the top level.
+  be::AccountPtr account(ffNewAccountUnder(tree->getCurrentAccount()));
+  if (!ffDialogs().editAccount(app, this, FF_Tr("Add Account"), account.get())) return 1;
+  // The account with its rules in one edit; the tables are broadcast after the commit.
+  ffStoreAccountWithRules(app, this, account.get(), true);
+  return 1;
+}
+
+long FM_AccountAccPage::onCmdEditAccount(FXObject *, FXSelector, void *) {
+  FF_App *app = nullptr;
+  BE_ACCOUNT *current = nullptr;
+  if (!getCommandContext(app, current)) return 1;
+  // Edited on a copy: a store that fails leaves the tree showing the book.
+  be::AccountPtr account(BE_Account_dup(current));
+  if (!ffDialogs().editAccount(app, this, FF_Tr("Edit Account"), account.get())) return 1;
+  if (ffStoreAccountWithRules(app, this, account.get(), false) < 0) tableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  return 1;
 }
 
 long FM_AccountAccPage::onCmdDeleteAccount(FXObject *, FXSelector, void *) {
@@ -279,8 +315,7 @@ long FM_AccountAccPage::onCmdAssignBankAccount(FXObject *, FXSelector, void *) {
   BE_ACCOUNT *account = nullptr;
   if (!getCommandContext(app, account)) return 1;
   uint32_t bankAccountId = BE_Account_GetBankAccountId(account);
-  if (!FF_SelectBankAccount::selectBankAccount(app, this, FF_Tr("Assign Bank Account"), nullptr, &bankAccountId))
-    return 1;
+  if (!ffDialogs().selectBankAccount(app, this, FF_Tr("Assign Bank Account"), nullptr, &bankAccountId)) return 1;
   BE_Account_SetBankAccountId(account, bankAccountId);
   int rv = BE_Book_WriteAccount(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, account, 1);
   if (rv < 0) {

@@ -10,6 +10,7 @@
 
 class FF_AccountTree;
 class FF_App;
+class FM_AccountPage;
 
 class FM_AccountAccPage : public FF_ModTabPage {
   FXDECLARE(FM_AccountAccPage)
@@ -20,7 +21,7 @@ public:
   enum {
     ID_TREE = FF_ModTabPage::ID_LAST,
     ID_FILTER,
-    ID_ADD_ACCOUNT,  // the add and edit commands come with the account dialog
+    ID_ADD_ACCOUNT,
     ID_EDIT_ACCOUNT,
     ID_DELETE_ACCOUNT,
     ID_RECALCULATE,
@@ -53,9 +54,13 @@ public:
   FXTextField *getFilterField() const { return filterField; }
 
   long onTreeChanged(FXObject *, FXSelector, void *);
+  // Opens the journal of the account double-clicked.
+  long onTreeDoubleClicked(FXObject *, FXSelector, void *);
   // The context menu opens on the release of the right button over the tree.
   long onTreeRightBtnRelease(FXObject *, FXSelector, void *);
   long onFilterChanged(FXObject *, FXSelector, void *);
+  long onCmdAddAccount(FXObject *, FXSelector, void *);
+  long onCmdEditAccount(FXObject *, FXSelector, void *);
   long onCmdDeleteAccount(FXObject *, FXSelector, void *);
   long onCmdExportBranch(FXObject *, FXSelector, void *);
   long onCmdRecalculate(FXObject *, FXSelector, void *);
@@ -71,6 +76,7 @@ private:
   int exportBranch(uint32_t accountId, const FXString &fileName);
   void colourItems();
 
+  FM_AccountPage *ownerBook = nullptr;
   FF_AccountTree *tree = nullptr;
   FXTextField *filterField = nullptr;
   be::AccountTreePtr bookAccounts;

@@ -1,0 +1,246 @@
+// The accounts module on a book of 1,000,000 transactions and 1,000 accounts: a journal tab of
+// an account with 100,000 splits opened (read from the book, filled and painted), the same
+// for an account with 100 splits, a filter keystroke on the large journal (which reads
+// nothing from the book: the count of the page's book queries is printed), and the chart tab
+// rebuilt from the book with its 1,000 accounts and their balances.
+// Goals: under 200 ms, under 10 ms, under 50 ms, under 100 ms.
+//
+// bench_accounts [transactions]   (default 1000000)
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <engine/be_engine.h>
+#include <engine/be_holders.h>
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_transaction.h>
+#include <strovia/holders.h>
+#include <strovia/strovia.h>
+#include <widgora/app.h>
+
+#include <app/ff_app.h>
+#include <modules/accounts/fm_accountaccpage.h>
+#include <modules/accounts/fm_accountpage.h>
+#include <modules/accounts/fm_accounts.h>
+#include <modules/accounts/fm_accountstmpage.h>
+#include <modules/accounts/fm_journalread.h>
+#include <modules/ff_modulemanager.h>
+#include <tables/ff_transactiontable.h>
+
+#include "bench_book_support.h"
+#include "bench_gui_session.h"
+
+namespace {
+
+constexpr int kAccounts = 1000;
+// Account ids: 1 the large account, 2 the small one, the others share the rest.
+constexpr uint32_t kLarge = 1, kSmall = 2;
+
+void addAccounts(BE_BOOK *book) {
+  be::CommodityPtr eur(BE_Commodity_new());
+  BE_Commodity_SetCode(eur.get(), "EUR");
+  bench::check(BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 0), "commodity");
+  for (int i = 0; i < kAccounts; i++) {
+    be::AccountPtr a(BE_Account_new());
+    const std::string name = (i == 0   ? std::string("Large")
+                              : i == 1 ? std::string("Small")
+                                       : "Account " + std::to_string(i));
+    BE_Account_SetName(a.get(), name.c_str());
+    BE_Account_SetCode(a.get(), std::to_string(1000 + i).c_str());
+    BE_Account_SetType(a.get(), i < 2 ? BE_AccountType_Bank : BE_AccountType_Expense);
+    BE_Account_SetPrimaryCommodityId(a.get(), BE_Commodity_GetId(eur.get()));
+    // Ten top-level accounts with their sub-accounts below them.
+    BE_Account_SetParentId(a.get(), i >= 10 ? 1 + (uint32_t)(i % 10) : 0);
+    bench::check(BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 0), "account");
+  }
+}
+
+// Transaction i moves money from one account to another: every 10th from the large account,
+// every 10,000th (of the first million) from the small one.
+void addTransactions(BE_BOOK *book, long count) {
+  stv::ValuePtr minus(STV_Value_fromString("-12.50")), plus(STV_Value_fromString("12.50"));
+  for (long i = 1; i <= count; i++) {
+    be::TransactionPtr t(BE_Transaction_new());
+    const std::string memo = "Payment " + std::to_string(i % 1000);
+    BE_Transaction_SetMemo(t.get(), memo.c_str());
+    bench::check(BE_Book_AddTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, t.get(), 0), "transaction");
+    const uint32_t from = i % 10 == 0 ? kLarge : i % 10000 == 1 ? kSmall : 3 + (uint32_t)(i % (kAccounts - 2));
+    const uint32_t to = 3 + (uint32_t)((i * 7) % (kAccounts - 2));
+    for (auto [account, value] : {std::pair{from, minus.get()}, std::pair{to, plus.get()}}) {
+      be::SplitPtr s(BE_Split_new());
+      BE_Split_SetTransactionId(s.get(), BE_Transaction_GetId(t.get()));
+      BE_Split_SetAccountId(s.get(), account);
+      BE_Split_SetCommodityId(s.get(), 1);
+      BE_Split_SetAmount(s.get(), value);
+      bench::check(BE_Book_AddSplit(book, BE_BOOK_TABLE_TYPE_SPLIT, s.get(), 0), "split");
+    }
+  }
+}
+
+// The book is made in a process of its own, so that the measured one starts with a heap
+// like that of a program that opens the book.
+void generateApart(const std::string &folder, long count) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    be::BookPtr book(bench::createBook(folder));
+    be::EditGuard edit(book.get(), 1);
+    bench::check(edit.begin(), "begin");
+    addAccounts(book.get());
+    addTransactions(book.get(), count);
+    bench::check(edit.finish(), "end");
+    be::AccountTreePtr tree(BE_Account_Tree_new());
+    bench::check(BE_Book_ReadAccountTree(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "tree");
+    bench::check(BE_Book_CalcAccountTreeBalances(book.get(), tree.get()), "balances");
+    bench::check(BE_Book_WriteAccountTreeBalances(book.get(), tree.get(), 1), "store balances");
+    bench::check(BE_Book_Close(book.get(), 0), "close");
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "bench_accounts: making the book failed\n");
+    std::exit(1);
+  }
+}
+
+double msOf(const std::function<void()> &work) { return bench::secondsOf(work) * 1000.0; }
+
+void settle(FXApp *app) {
+  app->flush(true);
+  app->runWhileEvents();
+  app->repaint();
+  app->flush(true);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const long count = argc > 1 ? std::atol(argv[1]) : 1000000;
+  bench::GuiBookSession session("accounts");
+  const std::string folder = session.home() + "/book";
+  const double generated = bench::secondsOf([&] { generateApart(folder, count); });
+  std::vector<double> large, largeRead, small, keys, chart;
+  int largeRows = 0, smallRows = 0, readsBeforeKeys = 0, readsAfterKeys = 0;
+  {
+    be::BookPtr book(bench::openBook(folder));
+    FF_App app("Brindor", "Fenholt");
+    static char arg0[] = "bench_accounts";
+    static char *args[] = {arg0, nullptr};
+    int nargs = 1;
+    app.init(nargs, args, true);
+    init_theme(&app);
+    auto *window = new FXMainWindow(&app, "accounts", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
+    auto *manager = new FF_ModuleManager(&app, window, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    app.setModuleManager(manager);
+    auto *module = new FM_Accounts(manager);
+    manager->addModule(module);
+    app.create();
+    window->show(PLACEMENT_SCREEN);
+    manager->selectModuleAt(0);
+    settle(&app);
+    app.setBook(book.get());
+    chart.push_back(msOf([&] {
+      app.signalBookOpened(book.get());
+      settle(&app);
+    }));
+    FM_AccountPage *tabs = module->getPage();
+    be::AccountPtr largeAccount, smallAccount;
+    {
+      BE_ACCOUNT *raw = nullptr;
+      bench::check(BE_Book_ReadAccount(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, kLarge, &raw), "large account");
+      largeAccount.reset(raw);
+      raw = nullptr;
+      bench::check(BE_Book_ReadAccount(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, kSmall, &raw), "small account");
+      smallAccount.reset(raw);
+    }
+    // Each open reads the journal anew: the hidden tab is marked for a reload, which its
+    // activation then runs.
+    for (int run = 0; run < 5; run++) {
+      small.push_back(msOf([&] {
+        tabs->openAccount(smallAccount.get());
+        settle(&app);
+      }));
+      FM_AccountStmPage *page = tabs->findPage(kSmall);
+      smallRows = page->getTable()->getNumberOfRows();
+      tabs->getTabBook()->setCurrent(0, TRUE);
+      page->tableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
+    }
+    for (int run = 0; run < 3; run++) {
+      large.push_back(msOf([&] {
+        tabs->openAccount(largeAccount.get());
+        settle(&app);
+      }));
+      FM_AccountStmPage *page = tabs->findPage(kLarge);
+      largeRows = page->getTable()->getNumberOfRows();
+      if (run < 2) {
+        tabs->getTabBook()->setCurrent(0, TRUE);
+        page->tableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
+      }
+    }
+    for (int run = 0; run < 3; run++) {
+      largeRead.push_back(msOf([&] {
+        be::TransactionListPtr list(BE_Transaction_List_new());
+        bench::check(fmReadAccountJournal(book.get(), kLarge, list.get(), nullptr), "journal read");
+      }));
+    }
+    FM_AccountStmPage *page = tabs->findPage(kLarge);
+    FXTextField *filter = page->getFilterField();
+    readsBeforeKeys = page->getBookReads();
+    for (const char *text : {"p", "pa", "pay", "payment 4", "payment 42", "", "payment 7", ""}) {
+      keys.push_back(msOf([&] {
+        filter->setText(text);
+        page->handle(filter, FXSEL(SEL_CHANGED, FM_AccountStmPage::ID_FILTER), (void *)text);
+        settle(&app);
+      }));
+    }
+    readsAfterKeys = page->getBookReads();
+    tabs->getTabBook()->setCurrent(0, TRUE);
+    settle(&app);
+    for (int run = 0; run < 5; run++) {
+      chart.push_back(msOf([&] {
+        app.signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+        settle(&app);
+      }));
+    }
+    app.signalBookClosing();
+    app.setBook(nullptr);
+    app.signalBookClosed();
+    manager->writeConfig();
+    delete window;
+    bench::check(BE_Book_Close(book.get(), 0), "close");
+  }
+  std::printf("accounts module on a book of %ld transactions and %d accounts (made in %.0f s):\n", count, kAccounts,
+              generated);
+  std::printf(
+      "  journal of an account with %d rows read, filled and painted: median %.1f ms of %zu (goal: under 200 ms)\n",
+      largeRows, median(large), large.size());
+  std::printf("    of which the read of its transactions with their splits: median %.1f ms\n", median(largeRead));
+  std::printf(
+      "  journal of an account with %d rows read, filled and painted: median %.1f ms of %zu (goal: under 10 ms)\n",
+      smallRows, median(small), small.size());
+  std::printf(
+      "  filter keystroke on the large journal: median %.1f ms, slowest %.1f ms of %zu; book queries during the "
+      "keystrokes: %d (goal: under 50 ms, none)\n",
+      median(keys), *std::max_element(keys.begin(), keys.end()), keys.size(), readsAfterKeys - readsBeforeKeys);
+  std::printf(
+      "  chart tab with %d accounts and balances rebuilt from the book: median %.1f ms of %zu (goal: under 100 ms)\n",
+      kAccounts, median(chart), chart.size());
+  return 0;
+}

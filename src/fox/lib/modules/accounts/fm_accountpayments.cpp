@@ -1,0 +1,200 @@
+// The payment commands of the account journal: the current transaction is recorded in an
+// existing payment job that has none yet, or becomes a new payment job for a chosen invoice,
+// stored with the invoice's task in one edit. The transaction itself never changes.
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_task.h>
+#include <engine/lib/book/be_transaction_fns.h>
+#include <strovia/holders.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogentries.h>
+#include <modules/accounts/fm_accountstmpage.h>
+#include <tables/ff_transactiontable.h>
+
+namespace {
+
+// Picker flags of the business side: the open incoming (buy) or outgoing (sell) tasks.
+constexpr int kIncomingTasks = 0x8000;
+constexpr int kOutgoingTasks = 0x4000;
+
+// One side of the payment commands; incoming payments settle the sell side.
+struct PaymentSide {
+  int assignFlags;
+  const char *assignTitle;
+  const char *assignText;
+  int invoiceFlags;
+  const char *invoiceTitle;
+  const char *invoiceText;
+  bool sellPrice;
+  const char *paymentTitle;
+  int direction;
+};
+
+constexpr PaymentSide kIncoming = {
+    kOutgoingTasks,
+    FF_N_("Select Incoming Payment"),
+    FF_N_("Please select the incoming payment to which you want to assign this transaction"),
+    kOutgoingTasks,
+    FF_N_("Select Outgoing Invoice"),
+    FF_N_("Please select the outgoing invoice for which you want to create a payment."),
+    true,
+    FF_N_("Create Payment for Outgoing Invoice"),
+    0,
+};
+
+constexpr PaymentSide kOutgoing = {
+    kIncomingTasks,
+    FF_N_("Select Outgoing Payment"),
+    FF_N_("Please select the outgoing payment to which you want to assign this transaction"),
+    kIncomingTasks,
+    FF_N_("Select Incoming Invoice"),
+    FF_N_("Please select the incoming invoice which you want to pay with this transaction."),
+    false,
+    FF_N_("Create Payment for Incoming Invoice"),
+    1,
+};
+
+const PaymentSide &sideOf(bool incoming) { return incoming ? kIncoming : kOutgoing; }
+
+// The chosen job → the job, or NULL after the "Database Error" box.
+be::JobPtr readChosenJob(FF_App *app, FXWindow *owner, uint32_t jobId) {
+  BE_JOB *raw = nullptr;
+  const int rv = BE_Book_ReadJob(app->getBook(), BE_BOOK_TABLE_TYPE_JOB, jobId, &raw);
+  be::JobPtr job(raw);
+  if (rv < 0) {
+    FF_ShowDatabaseError(app, owner, "The selected job could not be read (error: %d)", rv);
+    return nullptr;
+  }
+  return job;
+}
+
+// A new payment of the invoice for the transaction's amount in the invoice's commodity.
+be::JobPtr newPayment(const BE_JOB *invoice, const BE_TRANSACTION *t, bool sellPrice) {
+  be::JobPtr payment(BE_Job_new());
+  BE_Job_SetTaskId(payment.get(), BE_Job_GetTaskId(invoice));
+  BE_Job_SetReferenceId(payment.get(), BE_Job_GetId(invoice));
+  BE_Job_SetType(payment.get(), BE_Job_Type_Payment);
+  BE_Job_SetPartnerId(payment.get(), BE_Job_GetPartnerId(invoice));
+  BE_Job_SetCommodityId(payment.get(), BE_Job_GetCommodityId(invoice));
+  stv::ValuePtr amount(BE_Transaction_CalculateAmount(t, BE_Job_GetCommodityId(invoice)));
+  if (amount) {
+    BE_ITEM *item = BE_Item_new();
+    if (sellPrice)
+      BE_Item_SetSellPriceValue(item, amount.get());
+    else
+      BE_Item_SetBuyPriceValue(item, amount.get());
+    BE_Item_SetCommodityId(item, BE_Job_GetCommodityId(invoice));
+    if (BE_Job_GetItems(payment.get()) == nullptr) BE_Job_SetItems(payment.get(), BE_Item_List_new());
+    BE_Item_List_Add(item, BE_Job_GetItems(payment.get()));
+  }
+  velk::DatePtr today(VELK_Date_CurrentDate());
+  BE_Job_SetEnterDate(payment.get(), today.get());
+  BE_Job_SetDueDate(payment.get(), today.get());
+  return payment;
+}
+
+}  // namespace
+
+void FM_AccountStmPage::assignPayment(bool incoming) {
+  FF_App *app = getFFApp();
+  const BE_TRANSACTION *t = table->getCurrentTransaction();
+  if (app == nullptr || app->getBook() == nullptr || t == nullptr) return;
+  const PaymentSide &side = sideOf(incoming);
+  uint32_t jobId = 0;
+  for (;;) {
+    if (!ffDialogs().selectJob(app, this, FF_Tr(side.assignTitle), FF_Tr(side.assignText), &jobId, side.assignFlags))
+      return;
+    be::JobPtr job = readChosenJob(app, this, jobId);
+    if (!job) return;
+    if (BE_Job_GetType(job.get()) != BE_Job_Type_Payment) {
+      FF_ShowErrorBox(app, this, "Input Error", FF_Tr("The selected job is not a payment. Please select a payment."));
+      continue;
+    }
+    if (BE_Job_GetTransactionId(job.get()) != 0) {
+      FF_ShowErrorBox(
+          app, this, "Input Error",
+          FF_Tr("The selected job already has a transaction assigned to it. Please select another payment."));
+      continue;
+    }
+    BE_Job_SetTransactionId(job.get(), BE_Transaction_GetId(t));
+    const int rv = BE_Book_WriteJob(app->getBook(), BE_BOOK_TABLE_TYPE_JOB, job.get(), 1);
+    if (rv < 0)
+      FF_ShowDatabaseError(app, this, "The selected job could not be written (error: %d)", rv);
+    else
+      app->signalTableChanged(BE_BOOK_TABLE_TYPE_JOB);
+    return;
+  }
+}
+
+void FM_AccountStmPage::createPayment(bool incoming) {
+  FF_App *app = getFFApp();
+  const BE_TRANSACTION *t = table->getCurrentTransaction();
+  if (app == nullptr || app->getBook() == nullptr || t == nullptr) return;
+  BE_BOOK *book = app->getBook();
+  const PaymentSide &side = sideOf(incoming);
+  uint32_t jobId = 0;
+  for (;;) {
+    if (!ffDialogs().selectJob(app, this, FF_Tr(side.invoiceTitle), FF_Tr(side.invoiceText), &jobId, side.invoiceFlags))
+      return;
+    be::JobPtr chosen = readChosenJob(app, this, jobId);
+    if (!chosen) return;
+    if (BE_Job_GetType(chosen.get()) != BE_Job_Type_Invoice) {
+      FF_ShowErrorBox(app, this, "Input Error", FF_Tr("The selected job is not an invoice. Please select an invoice."));
+      continue;
+    }
+    // The payment is stored with its task: an invoice outside a task cannot be paid here.
+    if (BE_Job_GetTaskId(chosen.get()) == 0) {
+      FF_ShowErrorBox(app, this, "Input Error",
+                      FF_Tr("The selected invoice belongs to no task, so no payment can be created for it."));
+      return;
+    }
+    BE_TASK *rawTask = nullptr;
+    int rv = BE_Book_ReadTask(book, BE_BOOK_TABLE_TYPE_TASK, BE_Job_GetTaskId(chosen.get()), &rawTask);
+    be::TaskPtr task(rawTask);
+    if (rv < 0) {
+      FF_ShowDatabaseError(app, this, "Error while reading selected task (error: %d)", rv);
+      return;
+    }
+    rv = BE_Book_ReadTaskSubObjects(book, task.get(), 1);
+    if (rv < 0) {
+      FF_ShowDatabaseError(app, this, "Error while reading sub-objects of the selected task (error: %d)", rv);
+      return;
+    }
+    const BE_JOB *invoice =
+        BE_Task_GetJobs(task.get()) ? BE_Job_List_GetById(BE_Task_GetJobs(task.get()), jobId) : nullptr;
+    if (invoice == nullptr) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Internal error");
+      FF_ShowErrorBox(app, this, "Database Error",
+                      FF_Tr("An internal error occurred: The task doesn't contain the given job."));
+      return;
+    }
+    be::JobPtr payment = newPayment(invoice, t, side.sellPrice);
+    if (!ffDialogs().editPayment(app, this, FF_Tr(side.paymentTitle), payment.get(), side.direction)) continue;
+    rv = inOneEdit([&](BE_BOOK *) {
+      BE_Task_SetWaitingFor(task.get(), 0);
+      int stepRv = BE_Book_WriteTask(book, BE_BOOK_TABLE_TYPE_TASK, task.get(), 0);
+      if (stepRv < 0) {
+        FF_ShowDatabaseError(app, this, "Error while writing task (error: %d)", stepRv);
+        return stepRv;
+      }
+      BE_Job_SetTransactionId(payment.get(), BE_Transaction_GetId(t));
+      stepRv = BE_Book_ApplyJob(book, payment.get(), nullptr, 0);
+      if (stepRv < 0) FF_ShowDatabaseError(app, this, "The selected job could not be written (error: %d)", stepRv);
+      return stepRv;
+    });
+    if (rv == 0) {
+      app->signalTableChanged(BE_BOOK_TABLE_TYPE_JOB);
+      app->signalTableChanged(BE_BOOK_TABLE_TYPE_TASK);
+    }
+    return;
+  }
+}

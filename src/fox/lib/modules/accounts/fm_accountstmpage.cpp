@@ -1,0 +1,476 @@
+#include <modules/accounts/fm_accountstmpage.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
+#include <engine/lib/book/be_book_conflicts.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_transaction_fns.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <velkgui/fox16_html.h>
+#include <widgora/popup.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogconfig.h>
+#include <dialogs/ff_dialogentries.h>
+#include <modules/accounts/fm_accountpage.h>
+#include <modules/accounts/fm_journalread.h>
+#include <tables/ff_transactiontable.h>
+#include <views/ff_treecells.h>
+
+namespace {
+
+constexpr const char *kSettingsGroup = "splitPage";
+constexpr const char *kLastGroup = "last";
+constexpr FXColor kEvenRowColor = FXRGB(183, 220, 159);
+constexpr FXColor kOddRowColor = FXRGB(255, 255, 255);
+// The table's list mode that adds a reference to each record (rows shared with the page's list).
+constexpr int kShareRows = 2;
+
+bool isJournalTable(int tableType) {
+  return tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_TRANSACTION || tableType == BE_BOOK_TABLE_TYPE_SPLIT;
+}
+
+FXString accountGroupName(uint32_t accountId) { return FXStringFormat("acc-%x", accountId); }
+
+// Column widths and the sort arrow of the table, as the trees keep theirs.
+void restoreTableHeaders(FXXTable *table, VELK_DB_NODE *group) {
+  const int sortCol = VELK_DB_GetIntValue(group, kFF_HeaderConfigKeys.sortByColumn, 0, -1);
+  const int up = VELK_DB_GetIntValue(group, kFF_HeaderConfigKeys.sortUp, 0, 0);
+  for (int i = 0; i < table->getNumHeaders(); i++) {
+    table->setHeaderSize(i, VELK_DB_GetIntValue(group, kFF_HeaderConfigKeys.columns, i, table->getHeaderSize(i)));
+    table->setHeaderArrowDir(i, i == sortCol ? (up ? 1 : 0) : 2);
+  }
+}
+
+void storeTableHeaders(const FXXTable *table, VELK_DB_NODE *group) {
+  VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
+  for (int i = 0; i < table->getNumHeaders(); i++) {
+    VELK_DB_SetIntValue(group, 0, kFF_HeaderConfigKeys.columns, table->getHeaderSize(i));
+    const int dir = table->getHeaderArrowDir(i);
+    if (dir != 2) {
+      VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, i);
+      VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortUp, dir == 1 ? 1 : 0);
+    }
+  }
+}
+
+}  // namespace
+
+FXDEFMAP(FM_AccountStmPage) FM_AccountStmPageMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_TABLE, FM_AccountStmPage::onTableCommand),
+    FXMAPFUNC(SEL_REPLACED, FM_AccountStmPage::ID_TABLE, FM_AccountStmPage::onTableReplaced),
+    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FM_AccountStmPage::ID_TABLE, FM_AccountStmPage::onTableRightBtnRelease),
+    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_DELETE_TRANSACTIONS, FM_AccountStmPage::onCmdDeleteTransactions),
+    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_ADD_TRANSACTIONS, FM_AccountStmPage::onCmdAddTransactions),
+    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_ASSIGN_OUTGOING_PAYMENT,
+              FM_AccountStmPage::onCmdAssignOutgoingPayment),
+    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_ASSIGN_INCOMING_PAYMENT,
+              FM_AccountStmPage::onCmdAssignIncomingPayment),
+    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_CREATE_OUTGOING_PAYMENT,
+              FM_AccountStmPage::onCmdCreateOutgoingPayment),
+    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_CREATE_INCOMING_PAYMENT,
+              FM_AccountStmPage::onCmdCreateIncomingPayment),
+    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_MOVE_TRANSACTIONS, FM_AccountStmPage::onCmdMoveTransactions),
+    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_SPLIT_EDITOR, FM_AccountStmPage::onCmdSplitEditor),
+    FXMAPFUNC(SEL_CHANGED, FM_AccountStmPage::ID_FILTER, FM_AccountStmPage::onFilterChanged),
+};
+FXIMPLEMENT(FM_AccountStmPage, FF_ModTabPage, FM_AccountStmPageMap, ARRAYNUMBER(FM_AccountStmPageMap))
+
+FM_AccountStmPage::FM_AccountStmPage(const FXString &name, FF_ModTabBook *book, const BE_ACCOUNT *account, FXuint opts,
+                                     FXint x, FXint y, FXint w, FXint h)
+    : FF_ModTabPage(name, book, opts, x, y, w, h),
+      ownerBook(dynamic_cast<FM_AccountPage *>(book)),
+      accountId(account ? BE_Account_GetId(account) : 0) {
+  auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  headingLabel = new FOX16_HtmlLabel(frame, FXString(), nullptr, 0, LAYOUT_FILL_X | LAYOUT_FIX_WIDTH, 0, 0, 600);
+  // Room for a path on one line.
+  headingLabel->setWidthHint(600);
+  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  auto *filterFrame = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+  new FXLabel(filterFrame, FF_Tr("Filter"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
+  filterField = new FXTextField(filterFrame, 64, this, ID_FILTER, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
+  table = new FF_TransactionTable(frame, this, ID_TABLE, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  countLabel = new FOX16_HtmlLabel(frame, FXString(), nullptr, 0, LAYOUT_FILL_X);
+  countLabel->setWidthHint(150);
+
+  // An equity account's rows show where the money came from or went to.
+  if (account && BE_AccountType_GetGroup(BE_Account_GetType(account)) == BE_AccountGroup_Equity)
+    table->setAccountTypeColors(true);
+  // Columns keep the widths stored for them rather than the last one filling the page.
+  table->setAutoResize(false);
+  for (int colParity = 0; colParity < 2; colParity++) {
+    table->setCellBackColor(0, colParity, kEvenRowColor);
+    table->setCellBackColor(1, colParity, kOddRowColor);
+  }
+  table->setIntOption(20);
+  table->setAccountId(accountId);
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  const bool accountingTerms = app && app->getUseAccountingTerms();
+  const int columns[] = {
+      FF_TransactionTable::COLUMN_DATE,
+      FF_TransactionTable::COLUMN_MEMO,
+      FF_TransactionTable::COLUMN_COUNTER_ACCOUNT,
+      accountingTerms ? FF_TransactionTable::COLUMN_DEBIT : FF_TransactionTable::COLUMN_DEPOSIT,
+      accountingTerms ? FF_TransactionTable::COLUMN_CREDIT : FF_TransactionTable::COLUMN_WITHDRAWAL,
+      FF_TransactionTable::COLUMN_FLAGS,
+  };
+  for (int type : columns) table->addColumn(type, 100);
+}
+
+FM_AccountStmPage::~FM_AccountStmPage() = default;
+
+void FM_AccountStmPage::create() {
+  FF_ModTabPage::create();
+  headingLabel->create();
+  table->create();
+}
+
+FF_App *FM_AccountStmPage::getFFApp() const { return dynamic_cast<FF_App *>(getApp()); }
+
+void FM_AccountStmPage::showHeading() {
+  FF_App *app = getFFApp();
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (book == nullptr || accountId == 0) return;
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  if (BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()) < 0) return;
+  const BE_ACCOUNT *a = BE_Account_Tree_GetById(tree.get(), accountId);
+  if (a == nullptr) return;
+  const FXString path = ffBufferText([a](VELK_BUFFER *buf) {
+    BE_Account_PathToBuffer(a, buf);
+    return 0;
+  });
+  // The path holds names the user typed: shown as text, never as mark-up.
+  headingLabel->setText(FXStringFormat(FF_Tr("<h2>%s</h2>"), ffMarkupEscape(path.text()).text()));
+}
+
+void FM_AccountStmPage::restoreSettings(VELK_DB_NODE *db) {
+  showHeading();
+  VELK_DB_NODE *pageGroup = VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup);
+  if (pageGroup == nullptr) return;
+  VELK_DB_NODE *group = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_PATHMUSTEXIST, accountGroupName(accountId).text());
+  if (group == nullptr) group = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_PATHMUSTEXIST, kLastGroup);
+  if (group != nullptr) restoreTableHeaders(table, group);
+}
+
+void FM_AccountStmPage::storeSettings(VELK_DB_NODE *db) {
+  VELK_DB_NODE *pageGroup = VELK_DB_GetGroup(db, VELK_DB_FLAGS_DEFAULT, kSettingsGroup);
+  if (pageGroup == nullptr) return;
+  VELK_DB_NODE *group = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_OVERWRITE_GROUPS, accountGroupName(accountId).text());
+  VELK_DB_NODE *last = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_OVERWRITE_GROUPS, kLastGroup);
+  if (group == nullptr || last == nullptr) return;
+  storeTableHeaders(table, group);
+  VELK_DB_AddGroupChildren(last, group);
+}
+
+void FM_AccountStmPage::bookOpened(BE_BOOK *book) { FF_ModTabPage::bookOpened(book); }
+
+void FM_AccountStmPage::bookClosing() {
+  account.reset();
+  commodity.reset();
+  table->clearItems();
+}
+
+void FM_AccountStmPage::tableChanged(int tableType) {
+  if (ignoreTableChanges || !isJournalTable(tableType)) return;
+  FF_ModTabPage::bookOpened(nullptr);  // at once when shown, else at the next activation
+}
+
+void FM_AccountStmPage::reload() {
+  account.reset();
+  commodity.reset();
+  table->clearItems();
+  if (ownerBook) table->setLastSeenId(ownerBook->getLastTransactionId());
+  table->readBookData();
+  FF_App *app = getFFApp();
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (book == nullptr) return;
+  if (accountId != 0) {
+    BE_ACCOUNT *a = nullptr;
+    int rv = BE_Book_ReadAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accountId, &a);
+    account.reset(a);
+    if (rv < 0) {
+      FF_ShowDatabaseError(app, this, "Could not read account from database (error: %d)", rv);
+      return;
+    }
+    if (const uint32_t commodityId = BE_Account_GetPrimaryCommodityId(account.get())) {
+      BE_COMMODITY *c = nullptr;
+      rv = BE_Book_ReadCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodityId, &c);
+      commodity.reset(c);
+      if (rv < 0) {
+        VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+        FF_ShowDatabaseError(app, this, "Could not read commodity (error: %d)", rv);
+        return;
+      }
+    }
+  }
+  be::TransactionListPtr read(BE_Transaction_List_new());
+  if (fmReadAccountJournal(book, accountId, read.get(), &bookReads) < 0) return;
+  transactions = std::move(read);
+  applyFilter();
+}
+
+void FM_AccountStmPage::applyFilter() {
+  table->clearItems();
+  if (!transactions) return;
+  FXString text = filterField->getText();
+  text.simplify();
+  BE_Transaction_List_SelectMatching(transactions.get(), text.text());
+  // The rows share the transactions: each takes a reference of its own, all in one append.
+  be::TransactionList2Ptr shown(BE_Transaction_List2_new());
+  for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions.get()); t; t = BE_Transaction_List_Next(t))
+    if (BE_Transaction_GetRuntimeFlags(t) & BE_TRANSACTION_RTFLAGS_MATCHES)
+      BE_Transaction_List2_PushBack(shown.get(), t);
+  table->addTransactions(shown.get(), kShareRows);
+  countLabel->setText(FXStringFormat(FF_Tr("%d transactions (of %d)"), (int)BE_Transaction_List2_GetSize(shown.get()),
+                                     (int)BE_Transaction_List_GetCount(transactions.get())));
+  table->sort();
+  layout();
+}
+
+long FM_AccountStmPage::onTableCommand(FXObject *, FXSelector, void *) { return 1; }
+
+long FM_AccountStmPage::onFilterChanged(FXObject *, FXSelector, void *) {
+  applyFilter();
+  return 1;
+}
+
+void FM_AccountStmPage::signalTransactionsChanged(bool ignoreOwn) {
+  FF_App *app = getFFApp();
+  const bool former = ignoreTableChanges;
+  ignoreTableChanges = ignoreOwn;
+  for (int type : {BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE})
+    app->signalTableChanged(type);
+  ignoreTableChanges = former;
+}
+
+long FM_AccountStmPage::onTableReplaced(FXObject *, FXSelector, void *ptr) {
+  auto *info = static_cast<FXXTable::ColumnInfo *>(ptr);
+  BE_TRANSACTION *t = info ? table->getTransaction(info->getRow()) : nullptr;
+  if (t == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No transaction");
+    return 1;
+  }
+  FF_App *app = getFFApp();
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (book == nullptr) return 1;
+  if (!(BE_Transaction_GetRuntimeFlags(t) &
+        (BE_TRANSACTION_RTFLAGS_MODIFIED | BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED))) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Transaction not modified");
+    return 1;
+  }
+  be::TransactionPtr stored;
+  if (const uint32_t id = BE_Transaction_GetId(t)) {
+    BE_TRANSACTION *raw = nullptr;
+    int rv = BE_Book_ReadTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, id, &raw);
+    stored.reset(raw);
+    if (rv >= 0) rv = BE_Book_ReadTransactionSubObjects(book, stored.get());
+    if (rv < 0) {
+      FF_ShowDatabaseError(app, this, "The original transaction could not be read (error: %d)", rv);
+      reload();  // the row shows the book again, not the refused edit
+      return 1;
+    }
+  }
+  int rv = BE_Book_ApplyTransaction(book, t, stored.get(), 1);
+  if (rv < 0) {
+    FF_ShowDatabaseError(app, this, "Could not write transaction and splits to database (error: %d)", rv);
+    reload();
+    return 1;
+  }
+  BE_Transaction_SubRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MODIFIED | BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED);
+  // The row already shows the edit; every other page reloads.
+  signalTransactionsChanged(true);
+  return 1;
+}
+
+long FM_AccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void *ptr) {
+  auto *event = static_cast<FXEvent *>(ptr);
+  if (event == nullptr || event->moved) return 1;
+  FXMenuPane pane(this);
+  auto entry = [this](FXComposite *menu, const char *text, FXSelector id) {
+    new FXMenuCommand(menu, FF_Tr(text), nullptr, this, id);
+  };
+  entry(&pane, "Add Transaction(s)", ID_ADD_TRANSACTIONS);
+  entry(&pane, "Split Editor", ID_SPLIT_EDITOR);
+  new FXMenuSeparator(&pane);
+  auto cascade = [&pane](const char *text) {
+    auto *sub = new FXMenuPane(&pane);
+    new FXMenuCascade(&pane, FF_Tr(text), nullptr, sub);
+    return sub;
+  };
+  FXMenuPane *incoming = cascade("Handle As Incoming Payment (Sell)...");
+  entry(incoming, "Assign to Incoming Payment (Sell)", ID_ASSIGN_INCOMING_PAYMENT);
+  entry(incoming, "Create Incoming Payment (Sell)", ID_CREATE_INCOMING_PAYMENT);
+  FXMenuPane *outgoing = cascade("Handle As Outgoing Payment (Buy)...");
+  entry(outgoing, "Assign to Outgoing Payment (Buy)", ID_ASSIGN_OUTGOING_PAYMENT);
+  entry(outgoing, "Create Outgoing Payment (Buy)", ID_CREATE_OUTGOING_PAYMENT);
+  new FXMenuSeparator(&pane);
+  FXMenuPane *selected = cascade("Selected Transactions...");
+  entry(selected, "Move to Another Account", ID_MOVE_TRANSACTIONS);
+  entry(selected, "Delete Transaction(s)", ID_DELETE_TRANSACTIONS);
+  new FXMenuSeparator(&pane);
+  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  FXXRunPopup(&pane, event->root_x, event->root_y);
+  return 1;
+}
+
+long FM_AccountStmPage::onCmdAddTransactions(FXObject *, FXSelector, void *) {
+  be::TransactionPtr tmpl(BE_Transaction_new());
+  if (account) {
+    BE_SPLIT *s = BE_Split_new();
+    BE_Split_SetAccountId(s, accountId);
+    BE_Split_SetCommodityId(s, BE_Account_GetPrimaryCommodityId(account.get()));
+    BE_Transaction_AddSplit(tmpl.get(), s);
+  }
+  // The dialog books every entry itself and broadcasts the change.
+  ffDialogs().editSimpleTransactions(getFFApp(), this, FF_Tr("Enter Transaction(s)"), tmpl.get());
+  return 1;
+}
+
+long FM_AccountStmPage::onCmdSplitEditor(FXObject *, FXSelector, void *) {
+  FF_App *app = getFFApp();
+  BE_TRANSACTION *t = table->getCurrentTransaction();
+  if (app == nullptr || app->getBook() == nullptr || t == nullptr) return 1;
+  be::TransactionPtr old(BE_Transaction_dup(t));
+  if (!ffDialogs().editTransaction(app, this, FF_Tr("Edit Splits"), t)) return 1;
+  FF_TransactionTable::updateTransactionFlags(t);
+  int rv = BE_Book_ApplyTransaction(app->getBook(), t, old.get(), 1);
+  if (rv < 0) {
+    FF_ShowDatabaseError(app, this, "The original transaction could not be applied (error: %d)", rv);
+    reload();  // the row shows the book again, not the refused edit
+    return 1;
+  }
+  signalTransactionsChanged(false);
+  return 1;
+}
+
+std::vector<BE_TRANSACTION *> FM_AccountStmPage::selectedTransactions() const {
+  std::vector<BE_TRANSACTION *> out;
+  for (int row = 0; row < table->getNumberOfRows(); row++)
+    if (table->isRowSelected(row))
+      if (BE_TRANSACTION *t = table->getTransaction(row)) out.push_back(t);
+  return out;
+}
+
+long FM_AccountStmPage::onCmdDeleteTransactions(FXObject *, FXSelector, void *) {
+  FF_App *app = getFFApp();
+  const std::vector<BE_TRANSACTION *> selected = selectedTransactions();
+  if (app == nullptr || app->getBook() == nullptr || selected.empty()) return 1;
+  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Delete Transactions"), "%s",
+                             FF_Tr("Are you sure you want to delete the selected transaction(s)?")) !=
+      MBOX_CLICKED_YES) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+    return 1;
+  }
+  // The conflict solutions may have touched any table.
+  if (deleteTransactions(selected) == 0) app->signalTableChanged(0);
+  return 1;
+}
+
+int FM_AccountStmPage::inOneEdit(const std::function<int(BE_BOOK *)> &steps) {
+  FF_App *app = getFFApp();
+  be::EditGuard edit(app->getBook(), 1);
+  int rv = edit.begin();
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error on begin edit: %d", rv);
+    FF_ShowDatabaseError(app, this, "Could not lock database for write access (error: %d)", rv);
+    return rv;
+  }
+  rv = steps(app->getBook());
+  if (rv < 0) return edit.fail(rv);
+  rv = edit.finish();
+  if (rv < 0) FF_ShowDatabaseError(app, this, "Could not apply changes to the database (error: %d)", rv);
+  return rv;
+}
+
+int FM_AccountStmPage::deleteTransactions(const std::vector<BE_TRANSACTION *> &selected) {
+  FF_App *app = getFFApp();
+  return inOneEdit([&](BE_BOOK *book) {
+    be::DbConflictListPtr conflicts(BE_DbConflict_List_new());
+    for (BE_TRANSACTION *t : selected) {
+      int rv = BE_Book_GetConflicts(book, BE_BOOK_CONFLICT_OPERATION_DELETE, BE_BOOK_TABLE_TYPE_TRANSACTION,
+                                    BE_Transaction_GetId(t), conflicts.get());
+      if (rv < 0) {
+        FF_ShowErrorBox(app, this, "Database Error",
+                        FXStringFormat(FF_Tr("Error getting conflicts for transaction %08x (error: %d)"),
+                                       BE_Transaction_GetId(t), rv));
+        return rv;
+      }
+    }
+    int rv = app->presentConflictList(
+        FF_Tr("Data Conflicts"),
+        FF_Tr("<p>Deleting these transactions leads to the following conflicts. Please select appropriate "
+              "solutions.</p><p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole operation.</p>"),
+        conflicts.release());
+    if (rv < 0) return rv;
+    // Each transaction leaves the book with its splits; their amounts leave the balances.
+    for (BE_TRANSACTION *t : selected) {
+      rv = BE_Book_ApplyTransaction(book, nullptr, t, 0);
+      if (rv < 0) {
+        FF_ShowDatabaseError(app, this, "Could not apply changes to the database (error: %d)", rv);
+        return rv;
+      }
+    }
+    return 0;
+  });
+}
+
+long FM_AccountStmPage::onCmdMoveTransactions(FXObject *, FXSelector, void *) {
+  FF_App *app = getFFApp();
+  const std::vector<BE_TRANSACTION *> selected = selectedTransactions();
+  if (app == nullptr || app->getBook() == nullptr || selected.empty()) return 1;
+  uint32_t targetId = 0;
+  if (!ffDialogs().selectAccount(app, this, FF_Tr("Select Target Account"), &targetId) || targetId == 0) return 1;
+  if (moveTransactions(selected, targetId) == 0) signalTransactionsChanged(false);
+  return 1;
+}
+
+int FM_AccountStmPage::moveTransactions(const std::vector<BE_TRANSACTION *> &selected, uint32_t targetId) {
+  FF_App *app = getFFApp();
+  return inOneEdit([&](BE_BOOK *book) {
+    for (BE_TRANSACTION *t : selected) {
+      be::TransactionPtr moved(BE_Transaction_dup(t));
+      for (BE_SPLIT *s = BE_Split_List_First(BE_Transaction_GetSplitList(moved.get())); s; s = BE_Split_List_Next(s)) {
+        if (BE_Split_GetAccountId(s) != accountId) continue;
+        BE_Split_SetAccountId(s, targetId);
+        BE_Split_AddRuntimeFlags(s, BE_SPLIT_RTFLAGS_MODIFIED);
+        BE_Transaction_AddRuntimeFlags(moved.get(),
+                                       BE_TRANSACTION_RTFLAGS_MODIFIED | BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED);
+      }
+      if (!(BE_Transaction_GetRuntimeFlags(moved.get()) & BE_TRANSACTION_RTFLAGS_MODIFIED)) continue;
+      const int rv = BE_Book_ApplyTransaction(book, moved.get(), t, 0);
+      if (rv < 0) {
+        FF_ShowDatabaseError(app, this, "Could not apply changes to the database (error: %d)", rv);
+        return rv;
+      }
+    }
+    return 0;
+  });
+}
+
+long FM_AccountStmPage::onCmdAssignOutgoingPayment(FXObject *, FXSelector, void *) {
+  assignPayment(false);
+  return 1;
+}
+
+long FM_AccountStmPage::onCmdAssignIncomingPayment(FXObject *, FXSelector, void *) {
+  assignPayment(true);
+  return 1;
+}
+
+long FM_AccountStmPage::onCmdCreateOutgoingPayment(FXObject *, FXSelector, void *) {
+  createPayment(false);
+  return 1;
+}
+
+long FM_AccountStmPage::onCmdCreateIncomingPayment(FXObject *, FXSelector, void *) {
+  createPayment(true);
+  return 1;
+}

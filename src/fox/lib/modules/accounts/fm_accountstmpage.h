@@ -1,0 +1,120 @@
+#pragma once
+// The journal of one ledger account, one closeable tab of the accounts module: every
+// transaction with a split on the account (one row each), filtered from memory, with a count
+// line, in-place edits, and commands on the current or the selected transactions (enter,
+// split editor, move to another account, delete, and the payment links of the business
+// side). The page reads the book only while it is the visible tab; events that reach it
+// while hidden mark it for a reload at its next activation.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <fx.h>
+
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_transaction.h>
+#include <modules/ff_modtabpage.h>
+
+class FF_App;
+class FF_TransactionTable;
+class FM_AccountPage;
+class FOX16_HtmlLabel;
+
+class FM_AccountStmPage : public FF_ModTabPage {
+  FXDECLARE(FM_AccountStmPage)
+protected:
+  FM_AccountStmPage() = default;
+
+public:
+  enum {
+    ID_TABLE = FF_ModTabPage::ID_LAST,
+    ID_DELETE_TRANSACTIONS,
+    ID_ASSIGN_OUTGOING_PAYMENT,
+    ID_ASSIGN_INCOMING_PAYMENT,
+    ID_CREATE_OUTGOING_PAYMENT,
+    ID_CREATE_INCOMING_PAYMENT,
+    ID_MOVE_TRANSACTIONS,
+    ID_SPLIT_EDITOR,
+    ID_FILTER,
+    ID_ADD_TRANSACTIONS,
+    ID_LAST
+  };
+  // The page's message numbers are fixed.
+  static_assert(ID_TABLE == 54 && ID_DELETE_TRANSACTIONS == 55 && ID_ASSIGN_OUTGOING_PAYMENT == 56 &&
+                    ID_ASSIGN_INCOMING_PAYMENT == 57 && ID_CREATE_OUTGOING_PAYMENT == 58 &&
+                    ID_CREATE_INCOMING_PAYMENT == 59 && ID_MOVE_TRANSACTIONS == 60 && ID_SPLIT_EDITOR == 61 &&
+                    ID_FILTER == 62 && ID_ADD_TRANSACTIONS == 63,
+                "message ids of the account journal page");
+
+  // Keeps only the account's id; book is the accounts module's tab book.
+  FM_AccountStmPage(const FXString &name, FF_ModTabBook *book, const BE_ACCOUNT *account, FXuint opts = 0, FXint x = 0,
+                    FXint y = 0, FXint w = 0, FXint h = 0);
+  ~FM_AccountStmPage() override;
+
+  void create() override;
+  // The heading, then the columns from "splitPage"/"acc-<id in hex>", else "splitPage"/"last".
+  void restoreSettings(VELK_DB_NODE *db) override;
+  // Into "splitPage"/"acc-<id in hex>" and a copy into "splitPage"/"last".
+  void storeSettings(VELK_DB_NODE *db) override;
+  void bookOpened(BE_BOOK *book) override;
+  void bookClosing() override;
+  void tableChanged(int tableType) override;
+  void reload() override;
+
+  // Refills the table from the transactions read last, keeping those matching the filter.
+  void applyFilter();
+
+  uint32_t getAccountId() const { return accountId; }
+  FF_TransactionTable *getTable() const { return table; }
+  FXTextField *getFilterField() const { return filterField; }
+  FOX16_HtmlLabel *getHeadingLabel() const { return headingLabel; }
+  FOX16_HtmlLabel *getCountLabel() const { return countLabel; }
+  bool isActive() const { return active; }
+  bool isReloadPending() const { return needsReload; }
+  // The number of book queries the page has made since it was built (a filter makes none).
+  int getBookReads() const { return bookReads; }
+
+  long onTableCommand(FXObject *, FXSelector, void *);
+  long onTableReplaced(FXObject *, FXSelector, void *);
+  long onTableRightBtnRelease(FXObject *, FXSelector, void *);
+  long onFilterChanged(FXObject *, FXSelector, void *);
+  long onCmdAddTransactions(FXObject *, FXSelector, void *);
+  long onCmdSplitEditor(FXObject *, FXSelector, void *);
+  long onCmdDeleteTransactions(FXObject *, FXSelector, void *);
+  long onCmdMoveTransactions(FXObject *, FXSelector, void *);
+  long onCmdAssignOutgoingPayment(FXObject *, FXSelector, void *);
+  long onCmdAssignIncomingPayment(FXObject *, FXSelector, void *);
+  long onCmdCreateOutgoingPayment(FXObject *, FXSelector, void *);
+  long onCmdCreateIncomingPayment(FXObject *, FXSelector, void *);
+
+private:
+  FF_App *getFFApp() const;
+  // Broadcasts a change this page made: transactions, splits and balances.
+  void signalTransactionsChanged(bool ignoreOwn);
+  std::vector<BE_TRANSACTION *> selectedTransactions() const;
+  // Runs steps inside one edit of the book, which it aborts when they fail (they show their
+  // own error box) → 0, or the failed step's code (begin and commit failures shown here).
+  int inOneEdit(const std::function<int(BE_BOOK *)> &steps);
+  // Takes the transactions out of the book in one edit, after the user resolved the
+  // conflicts of their deletion → 0, VELK_ERROR_USER_ABORTED or the failed step's code.
+  int deleteTransactions(const std::vector<BE_TRANSACTION *> &selected);
+  // Moves the journal account's splits of the transactions to targetId in one edit → 0 or code.
+  int moveTransactions(const std::vector<BE_TRANSACTION *> &selected, uint32_t targetId);
+  // The payment commands (incoming: sell side).
+  void assignPayment(bool incoming);
+  void createPayment(bool incoming);
+  void showHeading();
+
+  FM_AccountPage *ownerBook = nullptr;
+  uint32_t accountId = 0;
+  FOX16_HtmlLabel *headingLabel = nullptr;
+  FOX16_HtmlLabel *countLabel = nullptr;
+  FF_TransactionTable *table = nullptr;
+  be::AccountPtr account;
+  be::CommodityPtr commodity;
+  bool ignoreTableChanges = false;
+  FXTextField *filterField = nullptr;
+  be::TransactionListPtr transactions;
+  int bookReads = 0;
+};

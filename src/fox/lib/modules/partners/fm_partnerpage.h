@@ -1,0 +1,59 @@
+#pragma once
+// The page of the partners module: a filter above the partner view, which runs the partner
+// and group dialogs itself. The page stores the partners the view added or edited, each in
+// one edit with its addresses, bank accounts and rules and, for a customer or vendor without
+// one, its receivable or payable account. It reloads at once when the book opens and when
+// partners or partner groups change, except while the view's own dialog is open.
+#include <fx.h>
+#include <velkano/dbnode.h>
+
+#include <engine/lib/book/be_partner.h>
+
+class FF_App;
+class FF_PartnerView;
+
+class FM_PartnerPage : public FXVerticalFrame {
+  FXDECLARE(FM_PartnerPage)
+protected:
+  FM_PartnerPage() = default;
+
+public:
+  enum { ID_VIEW = FXVerticalFrame::ID_LAST, ID_FILTER, ID_LAST };
+  // The page's message numbers are fixed.
+  static_assert(ID_VIEW == 54 && ID_FILTER == 55, "message ids of the partners page");
+
+  FM_PartnerPage(FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+
+  // The view's column settings, directly in the module's group.
+  void init(VELK_DB_NODE *db);
+  void fini(VELK_DB_NODE *db);
+  // Rebuilds the view from the book, keeping the partners that match the filter text.
+  void reload();
+  void tableChanged(int tableType);
+  void bookOpened();
+  void bookClosing();
+  void bookClosed();
+  void spareEvent();
+  void activate() {}
+  void deactivate() {}
+
+  FF_PartnerView *getView() const { return view; }
+  FXTextField *getFilterField() const { return filterField; }
+
+  long onPartnerInserted(FXObject *, FXSelector, void *);
+  long onPartnerReplaced(FXObject *, FXSelector, void *);
+  long onPartnerOpened(FXObject *, FXSelector, void *);
+  long onFilterChanged(FXObject *, FXSelector, void *);
+
+private:
+  FF_App *getFFApp() const;
+  // Stores the partner (new: added first, so that its accounts carry its id) with the
+  // receivable and payable accounts it lacks, in one edit → 0 or the failed step's code
+  // (shown). A new partner that could not be stored gets its ids back.
+  int storePartner(BE_PARTNER *partner, bool isNew);
+  // A partner the view added or edited (ptr), stored, then the partner table broadcast.
+  void storeFromView(void *ptr, bool isNew);
+
+  FF_PartnerView *view = nullptr;
+  FXTextField *filterField = nullptr;
+};

@@ -1,0 +1,116 @@
+#pragma once
+// The journal tabs on the accounts module's household book: a transaction with two splits on
+// the giro account and one of three splits, journals opened from the chart as a double click
+// opens them, and the rows, cells and tabs the tests look at.
+#include <algorithm>
+#include <initializer_list>
+
+#include <dialogs/ff_conflictwidget.h>
+#include <dialogs/ff_dialogentries.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_transaction_fns.h>
+#include <modules/accounts/fm_accountstmpage.h>
+#include <tables/ff_transactiontable.h>
+#include <velkgui/fox16_html.h>
+
+#include "../../tables/table_fixture.h"
+#include "accounts_fixture.h"
+
+namespace accountstest {
+
+using brindortest::value;
+
+// The table fixture's cell helpers: edits typed as a user types them, cell colours.
+struct Cells : tablestest::TableTest {
+  using TableTest::color;
+  using TableTest::enter;
+};
+
+class JournalTest : public AccountsModuleTest {
+protected:
+  void SetUp() override {
+    AccountsModuleTest::SetUp();
+    // Two splits on the giro account in one transaction, and one of three splits.
+    twoOnGiro_ = bookSplits("Transfer between giro lines", {{"Giro", "-50"}, {"Giro", "50"}});
+    threeSplits_ = bookSplits("Shopping", {{"Giro", "-100"}, {"Food", "60"}, {"Rent", "40"}});
+    showChart();
+  }
+
+  struct SplitSpec {
+    const char *account;
+    const char *amount;
+  };
+  uint32_t bookSplits(const char *memo, std::initializer_list<SplitSpec> splits) {
+    be::TransactionPtr t(BE_Transaction_new());
+    BE_Transaction_SetMemo(t.get(), memo);
+    for (const SplitSpec &spec : splits) {
+      BE_SPLIT *s = BE_Split_new();
+      BE_Split_SetAccountId(s, ids_[spec.account]);
+      BE_Split_SetCommodityId(s, eurId_);
+      BE_Split_SetAmount(s, value(spec.amount).get());
+      BE_Transaction_AddSplit(t.get(), s);
+    }
+    EXPECT_EQ(0, BE_Book_ApplyTransaction(book_.get(), t.get(), nullptr, 1));
+    return BE_Transaction_GetId(t.get());
+  }
+
+  FM_AccountPage *tabs() const { return module_->getPage(); }
+  // Double-clicks the account's row in the chart → its journal page.
+  FM_AccountStmPage *open(const char *name) {
+    FF_AccountTreeItem *item = tree()->findAccountItemById((int)ids_[name]);
+    EXPECT_NE(nullptr, item) << name;
+    page()->handle(tree(), FXSEL(SEL_DOUBLECLICKED, FM_AccountAccPage::ID_TREE), item);
+    guitest::flush();
+    return tabs()->findPage(ids_[name]);
+  }
+  // The memos of the rows, in table order.
+  static std::vector<std::string> memos(FM_AccountStmPage *journal) {
+    std::vector<std::string> out;
+    FF_TransactionTable *table = journal->getTable();
+    for (int row = 0; row < table->getNumberOfRows(); row++)
+      out.push_back(brindortest::text(BE_Transaction_GetMemo(table->getTransaction(row))));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static int rowOf(FM_AccountStmPage *journal, uint32_t transactionId) {
+    FF_TransactionTable *table = journal->getTable();
+    for (int row = 0; row < table->getNumberOfRows(); row++)
+      if (BE_Transaction_GetId(table->getTransaction(row)) == transactionId) return row;
+    return -1;
+  }
+  static int column(FM_AccountStmPage *journal, int type) {
+    FF_TransactionTable *table = journal->getTable();
+    for (int col = 0; col < table->getNumberOfColumns(); col++)
+      if (table->getColumnType(col) == type) return col;
+    return -1;
+  }
+  // Presses the close icon of the journal tab at position index (0-based among journals).
+  void closeTab(int index) {
+    FXWindow *tab = tabs()->getTabBook()->childAtIndex(2 * (index + 1));
+    FXEvent ev{};
+    ev.type = SEL_LEFTBUTTONPRESS;
+    ev.win_x = tab->getWidth() - 2;
+    ev.win_y = tab->getHeight() / 2;
+    tabs()->handle(tab, FXSEL(SEL_LEFTBUTTONPRESS, FF_ModTabBook::ID_TABITEM), &ev);
+    guitest::flush();
+  }
+  // The stored transaction with its splits, NULL when it is gone.
+  be::TransactionPtr stored(uint32_t id) {
+    BE_TRANSACTION *raw = nullptr;
+    if (BE_Book_ReadTransaction(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, id, &raw) < 0) return nullptr;
+    be::TransactionPtr t(raw);
+    EXPECT_EQ(0, BE_Book_ReadTransactionSubObjects(book_.get(), t.get()));
+    return t;
+  }
+  // Which pages say they are active: the chart first, then the journals in tab order.
+  std::vector<bool> activeFlags() const {
+    std::vector<bool> out;
+    for (int i = 0; i < tabs()->getJournalCount(); i++) out.push_back(tabs()->pageAt(i)->isActive());
+    return out;
+  }
+
+  uint32_t twoOnGiro_ = 0;
+  uint32_t threeSplits_ = 0;
+};
+
+}  // namespace accountstest

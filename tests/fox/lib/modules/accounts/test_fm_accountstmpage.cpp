@@ -1,0 +1,296 @@
+// The journal tabs of the accounts module on a small household book: opening from the chart,
+// one row per transaction (several splits on the account, the several-splits mark), the
+// filter from memory with its count line, the new-row mark, in-place edits, the split
+// editor, moving, deleting with conflicts, simple entry, and the tabs' settings and
+// activation when tabs close.
+#include <dialogs/ff_conflictwidget.h>
+
+#include "journal_fixture.h"
+
+namespace {
+
+using namespace accountstest;
+using brindortest::value;
+
+TEST_F(JournalTest, DoubleClickOpensOneTabPerAccountAndShowsIt) {
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  EXPECT_EQ(1, tabs()->getJournalCount());
+  EXPECT_EQ(1, tabs()->getTabBook()->getCurrent());
+  EXPECT_TRUE(giro->isActive());
+  EXPECT_EQ(giro, open("Giro"));  // again: the same tab
+  EXPECT_EQ(1, tabs()->getJournalCount());
+  FM_AccountStmPage *food = open("Food");
+  EXPECT_EQ(2, tabs()->getCurrentIndex());
+  EXPECT_EQ(giro, open("Giro"));
+  EXPECT_EQ(1, tabs()->getTabBook()->getCurrent());
+  EXPECT_EQ((std::vector<bool>{true, false}), activeFlags());
+  EXPECT_EQ(food, tabs()->pageAt(1));
+  EXPECT_EQ("<h2>Assets/Giro</h2>", std::string(giro->getHeadingLabel()->getText().text()));
+}
+
+// The tab is titled by name, else code, else "<unknown>"; title and heading show the
+// account's names as typed, whatever marks they hold.
+TEST_F(JournalTest, TabTitleAndHeadingNameTheAccount) {
+  const struct {
+    const char *name;
+    const char *code;
+    const char *title;
+    const char *heading;
+  } cases[] = {
+      {"R&D <lab>", "4300", "R&D <lab>", "<h2>Expenses/R&amp;D &lt;lab&gt;</h2>"},
+      {"", "4400", "4400", "<h2>Expenses/</h2>"},
+      {"", "", "<unknown>", "<h2>Expenses/</h2>"},
+  };
+  for (const auto &c : cases) {
+    be::AccountPtr a(BE_Account_new());
+    BE_Account_SetName(a.get(), c.name);
+    BE_Account_SetCode(a.get(), c.code);
+    BE_Account_SetParentId(a.get(), ids_["Expenses"]);
+    BE_Account_SetType(a.get(), BE_AccountType_Expense);
+    ASSERT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
+    tabs()->openAccount(a.get());
+    FM_AccountStmPage *journal = tabs()->findPage(BE_Account_GetId(a.get()));
+    ASSERT_NE(nullptr, journal) << c.title;
+    auto *tab = dynamic_cast<FXTabItem *>(journal->getPrev());
+    ASSERT_NE(nullptr, tab);
+    EXPECT_EQ(std::string(c.title), tab->getText().text());
+    EXPECT_EQ(std::string(c.heading), journal->getHeadingLabel()->getText().text()) << c.title;
+  }
+}
+
+// Every transaction with a split on the account once; more than two splits carry the mark.
+TEST_F(JournalTest, RowsAreOnePerTransactionWithTheSeveralSplitsMark) {
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  EXPECT_EQ((std::vector<std::string>{"<null>", "<null>", "<null>", "Shopping", "Transfer between giro lines"}),
+            memos(giro));
+  const struct {
+    uint32_t id;
+    bool several;
+  } cases[] = {{twoOnGiro_, false}, {threeSplits_, true}};
+  for (const auto &c : cases) {
+    const int row = rowOf(giro, c.id);
+    ASSERT_GE(row, 0) << c.id;
+    EXPECT_EQ(c.several, (BE_Transaction_GetRuntimeFlags(giro->getTable()->getTransaction(row)) &
+                          BE_TRANSACTION_RTFLAGS_MULTISPLIT) != 0)
+        << c.id;
+  }
+  EXPECT_EQ("5 transactions (of 5)", std::string(giro->getCountLabel()->getText().text()));
+}
+
+// The filter works on the rows read last: no keystroke reads the book.
+TEST_F(JournalTest, FilterKeepsMatchingRowsWithoutReadingTheBook) {
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  const int reads = giro->getBookReads();
+  EXPECT_GT(reads, 0);
+  const struct {
+    const char *text;
+    int shown;
+  } cases[] = {{"shop", 1}, {"  GIRO   lines ", 1}, {"nothing", 0}, {"", 5}};
+  for (const auto &c : cases) {
+    FXTextField *field = giro->getFilterField();
+    field->setText("");
+    guitest::type(field, std::string(c.text) + "x");
+    guitest::key(field, KEY_BackSpace);
+    EXPECT_EQ(c.shown, giro->getTable()->getNumberOfRows()) << c.text;
+    EXPECT_EQ(std::to_string(c.shown) + " transactions (of 5)", giro->getCountLabel()->getText().text()) << c.text;
+  }
+  EXPECT_EQ(reads, giro->getBookReads());
+}
+
+TEST_F(JournalTest, TransactionsAfterTheLastOnlineSessionAreMarkedNew) {
+  foxtest::app()->signalBeforeOnlineSession();
+  const uint32_t last = tabs()->getLastTransactionId();
+  ASSERT_NE(0u, last);
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  EXPECT_EQ(last, giro->getTable()->getLastSeenId());
+  const uint32_t fresh = book("Salary", "Giro", "10", "After the session");
+  EXPECT_GT(fresh, giro->getTable()->getLastSeenId());
+}
+
+// A memo and a counter account typed into the table are stored; the chart's balances follow,
+// the page that made the change keeps its rows, and a hidden journal reloads when shown.
+TEST_F(JournalTest, InPlaceEditsAreStoredAndOtherPagesFollow) {
+  FM_AccountStmPage *food = open("Food");
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, food);
+  ASSERT_NE(nullptr, giro);
+  const int reads = giro->getBookReads();
+  uint32_t lunch = 0;
+  for (int row = 0; row < giro->getTable()->getNumberOfRows(); row++) {
+    const BE_TRANSACTION *t = giro->getTable()->getTransaction(row);
+    const BE_SPLIT *counter = BE_Transaction_GetCounterSplit(t, ids_["Giro"]);
+    if (counter && BE_Split_GetAccountId(counter) == ids_["Food"] &&
+        !(BE_Transaction_GetRuntimeFlags(t) & BE_TRANSACTION_RTFLAGS_MULTISPLIT))
+      lunch = BE_Transaction_GetId(t);
+  }
+  ASSERT_NE(0u, lunch);
+  const int row = rowOf(giro, lunch);
+  ASSERT_TRUE(Cells::enter(giro->getTable(), row, column(giro, FF_TransactionTable::COLUMN_MEMO), "Lunch"));
+  ASSERT_TRUE(
+      Cells::enter(giro->getTable(), row, column(giro, FF_TransactionTable::COLUMN_COUNTER_ACCOUNT), "Expenses/Rent"));
+  be::TransactionPtr t = stored(lunch);
+  ASSERT_TRUE(t);
+  EXPECT_STREQ("Lunch", BE_Transaction_GetMemo(t.get()));
+  EXPECT_EQ(ids_["Rent"], BE_Split_GetAccountId(BE_Transaction_GetCounterSplit(t.get(), ids_["Giro"])));
+  EXPECT_EQ(reads, giro->getBookReads());  // the page kept its rows
+  EXPECT_TRUE(food->isReloadPending());
+  EXPECT_EQ("80.00 EUR", balanceShown("Food"));
+  EXPECT_EQ("990.25 EUR", balanceShown("Rent"));
+}
+
+TEST_F(JournalTest, SplitEditorStoresTheEditedSplits) {
+  FF_DialogEntriesScope scope;
+  std::string title;
+  ffDialogs().editTransaction = [&](FF_App *, FXWindow *, const FXString &t, BE_TRANSACTION *tr) {
+    title = t.text();
+    for (BE_SPLIT *s = BE_Transaction_GetFirstSplit(tr); s; s = BE_Split_List_Next(s)) {
+      if (BE_Split_GetAccountId(s) == ids_["Food"]) BE_Split_SetAmount(s, value("70").get());
+      if (BE_Split_GetAccountId(s) == ids_["Rent"]) BE_Split_SetAmount(s, value("30").get());
+      BE_Split_AddRuntimeFlags(s, BE_SPLIT_RTFLAGS_MODIFIED);
+    }
+    BE_Transaction_AddRuntimeFlags(tr, BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED);
+    return true;
+  };
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  giro->getTable()->setCurrentItem(rowOf(giro, threeSplits_), 0);
+  guitest::command(giro, FM_AccountStmPage::ID_SPLIT_EDITOR);
+  EXPECT_EQ("Edit Splits", title);
+  EXPECT_EQ("240.25 EUR", balanceShown("Food"));
+  EXPECT_EQ("830.00 EUR", balanceShown("Rent"));
+  EXPECT_EQ(brindortest::valueText("240.25"), storedBalance("Food"));
+}
+
+// Moving puts the journal account's splits on the chosen account: both balances follow.
+TEST_F(JournalTest, MoveTakesTheSplitsToTheChosenAccount) {
+  FF_DialogEntriesScope scope;
+  ffDialogs().selectAccount = [&](FF_App *, FXWindow *, const FXString &title, uint32_t *id) {
+    EXPECT_EQ("Select Target Account", std::string(title.text()));
+    *id = ids_["Cash"];
+    return true;
+  };
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  giro->getTable()->selectRows(rowOf(giro, threeSplits_), rowOf(giro, threeSplits_));
+  guitest::command(giro, FM_AccountStmPage::ID_MOVE_TRANSACTIONS);
+  EXPECT_EQ(brindortest::valueText("1049.75"), storedBalance("Giro"));
+  EXPECT_EQ(brindortest::valueText("-120"), storedBalance("Cash"));
+  EXPECT_EQ("1049.75 EUR", balanceShown("Giro"));
+  EXPECT_EQ(4, giro->getTable()->getNumberOfRows());
+}
+
+// A statement names the transaction: Abort in the conflicts dialog leaves the book as it
+// was, Ok removes the transaction record with its splits.
+TEST_F(JournalTest, DeleteResolvesConflictsOrLeavesTheBookUnchanged) {
+  be::StatementPtr st(BE_Statement_new());
+  BE_Statement_SetTransactionId(st.get(), threeSplits_);
+  ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  const struct {
+    FXSelector answer;
+    bool deleted;
+  } cases[] = {{FXDialogBox::ID_CANCEL, false}, {FXDialogBox::ID_ACCEPT, true}};
+  for (const auto &c : cases) {
+    const int row = rowOf(giro, threeSplits_);
+    ASSERT_GE(row, 0);
+    giro->getTable()->selectRows(row, row);
+    answerQuestion(FXMessageBox::ID_CLICKED_YES);
+    answer([](FXWindow *w) { return guitest::findChild<FF_ConflictWidget>(w) != nullptr; },
+           [&c](FXWindow *w) { guitest::command(w, c.answer); });
+    guitest::command(giro, FM_AccountStmPage::ID_DELETE_TRANSACTIONS);
+    EXPECT_EQ(c.deleted, !stored(threeSplits_)) << c.deleted;
+    EXPECT_EQ(brindortest::valueText(c.deleted ? "1049.75" : "949.75"), storedBalance("Giro")) << c.deleted;
+    EXPECT_EQ(c.deleted ? 4 : 5, giro->getTable()->getNumberOfRows()) << c.deleted;
+  }
+  be::SplitListPtr left(BE_Split_List_new());
+  const std::string query = "$transactionId==" + std::to_string(threeSplits_);
+  ASSERT_EQ(0, BE_Book_QuerySplitList(book_.get(), BE_BOOK_TABLE_TYPE_SPLIT, 0, query.c_str(), left.get()));
+  EXPECT_EQ(0u, BE_Split_List_GetCount(left.get()));
+}
+
+TEST_F(JournalTest, SimpleEntryStartsFromTheJournalsAccount) {
+  FF_DialogEntriesScope scope;
+  std::vector<std::pair<uint32_t, uint32_t>> templateSplits;
+  std::string title;
+  ffDialogs().editSimpleTransactions = [&](FF_App *, FXWindow *, const FXString &t, const BE_TRANSACTION *tmpl) {
+    title = t.text();
+    for (const BE_SPLIT *s = BE_Transaction_GetFirstSplit(tmpl); s; s = BE_Split_List_Next(s))
+      templateSplits.emplace_back(BE_Split_GetAccountId(s), BE_Split_GetCommodityId(s));
+    return true;
+  };
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  guitest::command(giro, FM_AccountStmPage::ID_ADD_TRANSACTIONS);
+  EXPECT_EQ("Enter Transaction(s)", title);
+  EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{ids_["Giro"], eurId_}}), templateSplits);
+}
+
+// Closing a tab hands its columns to the settings copy: the account's own layout comes back
+// when it opens again, and the last one stored serves an account without one.
+TEST_F(JournalTest, ReopenedJournalsKeepTheirColumns) {
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  giro->getTable()->setHeaderSize(1, 222);
+  giro->getTable()->setHeaderArrowDir(0, 1);
+  closeTab(0);
+  EXPECT_EQ(0, tabs()->getJournalCount());
+  giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  EXPECT_EQ(222, giro->getTable()->getHeaderSize(1));
+  EXPECT_EQ(1, giro->getTable()->getHeaderArrowDir(0));
+  FM_AccountStmPage *cash = open("Cash");
+  ASSERT_NE(nullptr, cash);
+  EXPECT_EQ(222, cash->getTable()->getHeaderSize(1));  // from "last"
+
+  manager_->writeConfig();
+  velk::DbNodePtr settings(foxtest::app()->getConfigGroup("modules", "accounts", false, false));
+  ASSERT_TRUE(settings);
+  EXPECT_EQ((int)ids_["Giro"], VELK_DB_GetIntValue(settings.get(), "openAccounts", 0, 0));
+  EXPECT_EQ((int)ids_["Cash"], VELK_DB_GetIntValue(settings.get(), "openAccounts", 1, 0));
+  const std::string giroGroup = std::string("splitPage/acc-") + FXStringFormat("%x", ids_["Giro"]).text() + "/columns";
+  EXPECT_EQ(222, VELK_DB_GetIntValue(settings.get(), giroGroup.c_str(), 1, 0));
+}
+
+// After a close the page the toolkit shows is the one active page, wherever the closed tab
+// stood.
+TEST_F(JournalTest, ClosingATabLeavesTheShownPageActive) {
+  const struct {
+    int current;  // journal shown before the close
+    int closed;
+    int shownAfter;  // tab index afterwards
+    std::vector<bool> active;
+  } cases[] = {
+      {2, 0, 2, {false, true}},  // left of the current one
+      {0, 0, 1, {true, false}},  // the current one: its right neighbour
+      {2, 2, 2, {false, true}},  // the current last one: its left neighbour
+      {0, 2, 1, {true, false}},  // right of the current one
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.current * 10 + c.closed);
+    for (const char *name : {"Giro", "Food", "Rent"}) open(name);
+    open(c.current == 0 ? "Giro" : c.current == 1 ? "Food" : "Rent");
+    closeTab(c.closed);
+    EXPECT_EQ(c.shownAfter, tabs()->getTabBook()->getCurrent());
+    EXPECT_EQ(c.shownAfter, tabs()->getCurrentIndex());
+    EXPECT_EQ(c.active, activeFlags());
+    while (tabs()->getJournalCount() > 0) closeTab(0);
+  }
+}
+
+// An equity account's rows take the colour of their counter account's group.
+TEST_F(JournalTest, EquityJournalColoursRowsByTheCounterAccount) {
+  addAccount("Opening", BE_AccountType_Equity, 0);
+  book("Opening", "Giro", "5");
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  FM_AccountStmPage *opening = open("Opening");
+  ASSERT_NE(nullptr, opening);
+  ASSERT_EQ(1, opening->getTable()->getNumberOfRows());
+  EXPECT_EQ(foxtest::app()->getAssetColor(), Cells::color(opening->getTable(), 0, 1));
+}
+
+}  // namespace
