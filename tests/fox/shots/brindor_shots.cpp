@@ -1065,6 +1065,8 @@ void shootTransferDialogs(const std::string &dir, FF_App *app, const BE_BANKACCO
     guitest::flush();
     save(&dialog, dir, "picktransfer");
   }
+}
+
 // The accounts module: the chart tab, and journal tabs in the words of deposits and
 // withdrawals and, with the application's accounting terms, of debits and credits.
 void setAccountingTerms(FF_App *app, bool on) {
