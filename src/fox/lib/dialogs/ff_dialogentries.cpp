@@ -69,6 +69,10 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectPartner = unavailable<BE_PARTNER *>("FF_SelectPartner");
   e.selectTax = unavailable<BE_TAX *>("FF_SelectTax");
   e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
+  e.editReport2Settings = unavailable("FF_Edit_Report2Settings");
+  e.editReport2CategorySettings = unavailable("FF_Edit_Report2CategorySettings");
+  e.editReport2CounterSettings = unavailable("FF_Edit_Report2CounterSettings");
+  e.runGraphReportWizard = unavailable("FF_GraphReportWiz");
   return e;
 }
 
