@@ -79,6 +79,7 @@
 #include <editors/ff_transferedit.h>
 #include <editors/ff_valueedit.h>
 #include <modules/ff_modulemanager.h>
+#include <dialogs/reports/ff_report2generalpage.h>
 #include <modules/reports/fm_reports.h>
 #include <modules/reports/fm_reportspage.h>
 #include <engine/lib/book/be_data10k.h>
@@ -902,6 +903,22 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
   page->openAccountReport(accountProfile.get());
   guitest::flush();
   save(win, dir, "reports-report");
+
+  // The General page of each kind on the account profile.
+  const char *kindNames[] = {"account", "counter", "category"};
+  for (int i = 0; i < 3; i++) {
+    FXDialogBox box(win, "General", DECOR_TITLE | DECOR_BORDER);
+    FF_Report2GeneralPage *general =
+        i == 0   ? static_cast<FF_Report2GeneralPage *>(new FF_View_Report2Settings(&box, LAYOUT_FILL_X))
+        : i == 1 ? static_cast<FF_Report2GeneralPage *>(new FF_View_Report2CounterSettings(&box, LAYOUT_FILL_X))
+                 : static_cast<FF_Report2GeneralPage *>(new FF_View_Report2CategorySettings(&box, LAYOUT_FILL_X));
+    general->init(nullptr);
+    general->toGui(accountProfile.get());
+    box.resize(box.getDefaultWidth(), box.getDefaultHeight());
+    guitest::showWindow(&box);
+    guitest::flush();
+    save(&box, dir, std::string("report2-general-") + kindNames[i]);
+  }
 }
 
 // The account picker on the application over the book's chart of accounts, whole and
