@@ -80,6 +80,7 @@
 #include <editors/ff_valueedit.h>
 #include <modules/ff_modulemanager.h>
 #include <dialogs/reports/ff_report2generalpage.h>
+#include <dialogs/reports/ff_report2graphpage.h>
 #include <modules/reports/fm_reports.h>
 #include <modules/reports/fm_reportspage.h>
 #include <engine/lib/book/be_data10k.h>
@@ -918,6 +919,21 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
     guitest::showWindow(&box);
     guitest::flush();
     save(&box, dir, std::string("report2-general-") + kindNames[i]);
+  }
+  // The graph-line page of each kind on the account profile's line (the meter page on a
+  // line of the water meter).
+  for (int i = 0; i < 3; i++) {
+    FXDialogBox box(win, "Graph", DECOR_TITLE | DECOR_BORDER);
+    FF_Report2GraphPage *graph =
+        i == 0   ? static_cast<FF_Report2GraphPage *>(new FF_View_Report2Graph(&box, LAYOUT_FILL_X))
+        : i == 1 ? static_cast<FF_Report2GraphPage *>(new FF_View_Report2CounterGraph(&box, LAYOUT_FILL_X))
+                 : static_cast<FF_Report2GraphPage *>(new FF_View_Report2CategoryGraph(&box, LAYOUT_FILL_X));
+    graph->init(nullptr);
+    graph->toGui(BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(accountProfile.get())));
+    box.resize(box.getDefaultWidth(), box.getDefaultHeight());
+    guitest::showWindow(&box);
+    guitest::flush();
+    save(&box, dir, std::string("report2-graph-") + kindNames[i]);
   }
 }
 
