@@ -79,8 +79,7 @@
 #include <editors/ff_transferedit.h>
 #include <editors/ff_valueedit.h>
 #include <modules/ff_modulemanager.h>
-#include <dialogs/reports/ff_report2generalpage.h>
-#include <dialogs/reports/ff_report2graphpage.h>
+#include <dialogs/reports/ff_report2settingsdialog.h>
 #include <modules/reports/fm_reports.h>
 #include <modules/reports/fm_reportspage.h>
 #include <engine/lib/book/be_data10k.h>
@@ -905,35 +904,23 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
   guitest::flush();
   save(win, dir, "reports-report");
 
-  // The General page of each kind on the account profile.
+  // The profile dialog of each kind on the account profile, one picture per tab.
+  const FF_Report2DialogKind *dialogKinds[] = {&kFF_Report2AccountDialog, &kFF_Report2CounterDialog,
+                                                &kFF_Report2CategoryDialog};
   const char *kindNames[] = {"account", "counter", "category"};
-  for (int i = 0; i < 3; i++) {
-    FXDialogBox box(win, "General", DECOR_TITLE | DECOR_BORDER);
-    FF_Report2GeneralPage *general =
-        i == 0   ? static_cast<FF_Report2GeneralPage *>(new FF_View_Report2Settings(&box, LAYOUT_FILL_X))
-        : i == 1 ? static_cast<FF_Report2GeneralPage *>(new FF_View_Report2CounterSettings(&box, LAYOUT_FILL_X))
-                 : static_cast<FF_Report2GeneralPage *>(new FF_View_Report2CategorySettings(&box, LAYOUT_FILL_X));
-    general->init(nullptr);
-    general->toGui(accountProfile.get());
-    box.resize(box.getDefaultWidth(), box.getDefaultHeight());
-    guitest::showWindow(&box);
-    guitest::flush();
-    save(&box, dir, std::string("report2-general-") + kindNames[i]);
-  }
-  // The graph-line page of each kind on the account profile's line (the meter page on a
-  // line of the water meter).
-  for (int i = 0; i < 3; i++) {
-    FXDialogBox box(win, "Graph", DECOR_TITLE | DECOR_BORDER);
-    FF_Report2GraphPage *graph =
-        i == 0   ? static_cast<FF_Report2GraphPage *>(new FF_View_Report2Graph(&box, LAYOUT_FILL_X))
-        : i == 1 ? static_cast<FF_Report2GraphPage *>(new FF_View_Report2CounterGraph(&box, LAYOUT_FILL_X))
-                 : static_cast<FF_Report2GraphPage *>(new FF_View_Report2CategoryGraph(&box, LAYOUT_FILL_X));
-    graph->init(nullptr);
-    graph->toGui(BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(accountProfile.get())));
-    box.resize(box.getDefaultWidth(), box.getDefaultHeight());
-    guitest::showWindow(&box);
-    guitest::flush();
-    save(&box, dir, std::string("report2-graph-") + kindNames[i]);
+  for (int k = 0; k < 3; k++) {
+    FF_Report2SettingsDialog dialog(*dialogKinds[k], win, "Edit Report Profile");
+    ffPrepareDialog(dialog, [&] {
+      dialog.toGui(accountProfile.get());
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    const char *tabNames[] = {"admin", "general", "graph1", "graph2", "graph3", "graph4"};
+    for (int t = 0; t < 2 + (int)dialog.getGraphPages().size(); t++) {
+      dialog.getTabBook()->setCurrent(t, true);
+      guitest::flush();
+      save(&dialog, dir, std::string("report2-dialog-") + kindNames[k] + "-" + tabNames[t]);
+    }
   }
 }
 

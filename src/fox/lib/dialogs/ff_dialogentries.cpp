@@ -16,6 +16,7 @@
 #include <dialogs/groups/ff_editbankaccountgroup.h>
 #include <dialogs/groups/ff_editgroup.h>
 #include <dialogs/groups/ff_edittransfergroup.h>
+#include <dialogs/reports/ff_report2settingsdialog.h>
 #include <dialogs/rules/ff_editaccountstatementrule.h>
 #include <dialogs/rules/ff_editstatementrule.h>
 
@@ -70,9 +71,9 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectPartner = unavailable<BE_PARTNER *>("FF_SelectPartner");
   e.selectTax = unavailable<BE_TAX *>("FF_SelectTax");
   e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
-  e.editReport2Settings = unavailable("FF_Edit_Report2Settings");
-  e.editReport2CategorySettings = unavailable("FF_Edit_Report2CategorySettings");
-  e.editReport2CounterSettings = unavailable("FF_Edit_Report2CounterSettings");
+  e.editReport2Settings = &FF_Edit_Report2Settings::editSettings;
+  e.editReport2CategorySettings = &FF_Edit_Report2CategorySettings::editSettings;
+  e.editReport2CounterSettings = &FF_Edit_Report2CounterSettings::editSettings;
   e.runGraphReportWizard = unavailable("FF_GraphReportWiz");
   return e;
 }

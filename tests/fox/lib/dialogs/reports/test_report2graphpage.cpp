@@ -21,7 +21,7 @@
 
 namespace {
 
-using Graph = velk::Owned<BR_REPORT2_SETTINGS_GRAPH, BR_Report2_SettingsGraph_free>;
+using Graph = br::Report2SettingsGraphPtr;
 
 class GraphPageTest : public foxtest::BookTest {
 protected:
