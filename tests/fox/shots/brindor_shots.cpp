@@ -79,6 +79,8 @@
 #include <editors/ff_transferedit.h>
 #include <editors/ff_valueedit.h>
 #include <modules/ff_modulemanager.h>
+#include <dialogs/reports/ff_graphreportwiz.h>
+#include <dialogs/reports/ff_report2options.h>
 #include <dialogs/reports/ff_report2settingsdialog.h>
 #include <modules/reports/fm_reports.h>
 #include <modules/reports/fm_reportspage.h>
@@ -922,6 +924,23 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
       save(&dialog, dir, std::string("report2-dialog-") + kindNames[k] + "-" + tabNames[t]);
     }
   }
+
+  // The six pages of the wizard, filled as a user fills them; Cancel at the end.
+  guitest::laterWithModal<FF_GraphReportWiz>([&dir](FF_GraphReportWiz *w) {
+    const char *pageNames[] = {"intro", "admin", "timespan", "accounts", "graph", "extro"};
+    for (int i = 0; i < w->getPageCount(); i++) {
+      if (i == 1) w->getAdminPage()->getNameField()->setText("Groceries");
+      if (i == 3) w->getAccountsPage()->getAccountEdit1()->setText("Expenses/Food");
+      if (FF_WizardPage *page = w->getCurrentPage()) page->enterForward();
+      guitest::flush();
+      save(w, dir, std::string("graphreportwiz-") + pageNames[i]);
+      w->handle(w, FXSEL(SEL_COMMAND, i + 1 < w->getPageCount() ? FF_Wizard::ID_NEXT : FXDialogBox::ID_CANCEL),
+                nullptr);
+    }
+  });
+  br::Report2SettingsPtr added(BR_Report2_Settings_new());
+  FF_GraphReportWiz::runWizard(win, "Add Account Report Profile", added.get(),
+                               DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE | FF_GRAPHREPORTWIZ_ADMINPAGE);
 }
 
 // The account picker on the application over the book's chart of accounts, whole and

@@ -16,6 +16,7 @@
 #include <dialogs/groups/ff_editbankaccountgroup.h>
 #include <dialogs/groups/ff_editgroup.h>
 #include <dialogs/groups/ff_edittransfergroup.h>
+#include <dialogs/reports/ff_graphreportwiz.h>
 #include <dialogs/reports/ff_report2settingsdialog.h>
 #include <dialogs/rules/ff_editaccountstatementrule.h>
 #include <dialogs/rules/ff_editstatementrule.h>
@@ -74,7 +75,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editReport2Settings = &FF_Edit_Report2Settings::editSettings;
   e.editReport2CategorySettings = &FF_Edit_Report2CategorySettings::editSettings;
   e.editReport2CounterSettings = &FF_Edit_Report2CounterSettings::editSettings;
-  e.runGraphReportWizard = unavailable("FF_GraphReportWiz");
+  e.runGraphReportWizard = &FF_GraphReportWiz::runWizard;
   return e;
 }
 

@@ -7,6 +7,16 @@
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogentries.h>
 #include <editors/ff_dateedit.h>
+#include <report2/br_report2_settings.h>
+
+static_assert(BR_Report2_DateSpanType_LastYear + 1 == 10, "one key per date span type");
+
+const char *const kFF_Report2DateSpanKeys[10] = {
+    "BR_Report2_DateSpanType|none",           "BR_Report2_DateSpanType|userdefined",
+    "BR_Report2_DateSpanType|This Month",     "BR_Report2_DateSpanType|This Quarter Year",
+    "BR_Report2_DateSpanType|This Half Year", "BR_Report2_DateSpanType|This Year",
+    "BR_Report2_DateSpanType|Last Month",     "BR_Report2_DateSpanType|Last Quarter Year",
+    "BR_Report2_DateSpanType|Last Half Year", "BR_Report2_DateSpanType|Last Year"};
 
 FXString ffSimplifiedText(const FXTextField *field) { return field->getText().simplify(); }
 

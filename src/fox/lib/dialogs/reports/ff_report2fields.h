@@ -17,3 +17,7 @@ bool ffReadWholeNumber(const FXString &text, int *value);
 bool ffPickDateFor(FXWindow *owner, FF_DateEdit *field);
 // A choose-only combo box of untranslated keys, "-- select type --" first, all visible.
 FXComboBox *ffChoiceBox(FXComposite *parent, FXObject *tgt, FXSelector sel, const char *const *keys, int count);
+
+// The keys of the span types of BR_Report2_DateSpanType in value order (in a choice box
+// item i is type i - 1).
+extern const char *const kFF_Report2DateSpanKeys[10];

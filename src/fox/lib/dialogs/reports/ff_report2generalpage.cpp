@@ -14,15 +14,6 @@
 
 namespace {
 
-// The span types of BR_Report2_DateSpanType in value order: item i of the box is type i - 1.
-const char *const kDateSpanKeys[] = {
-    "BR_Report2_DateSpanType|none",           "BR_Report2_DateSpanType|userdefined",
-    "BR_Report2_DateSpanType|This Month",     "BR_Report2_DateSpanType|This Quarter Year",
-    "BR_Report2_DateSpanType|This Half Year", "BR_Report2_DateSpanType|This Year",
-    "BR_Report2_DateSpanType|Last Month",     "BR_Report2_DateSpanType|Last Quarter Year",
-    "BR_Report2_DateSpanType|Last Half Year", "BR_Report2_DateSpanType|Last Year"};
-static_assert(ARRAYNUMBER(kDateSpanKeys) == BR_Report2_DateSpanType_LastYear + 1);
-
 // The BR_Report2_DateUnits in value order: item i of the box is unit i - 1.
 const char *const kDateUnitKeys[] = {"BR_Report2_DateUnits|days", "BR_Report2_DateUnits|months",
                                      "BR_Report2_DateUnits|years"};
@@ -92,7 +83,7 @@ FF_Report2GeneralPage::FF_Report2GeneralPage(const FF_Report2GeneralKind &kind, 
 
   m = groupMatrix(row2, kind, "Data Selection");
   new FXLabel(m, FF_Tr("Datespan"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
-  dateSpanBox = ffChoiceBox(m, this, ID_DATESPAN, kDateSpanKeys, ARRAYNUMBER(kDateSpanKeys));
+  dateSpanBox = ffChoiceBox(m, this, ID_DATESPAN, kFF_Report2DateSpanKeys, ARRAYNUMBER(kFF_Report2DateSpanKeys));
   auto dateRow = [&](const char *label, FXSelector dateId, FXSelector pickId, FXButton *&button) {
     new FXLabel(m, FF_Tr(label), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
     auto *hf = new FXHorizontalFrame(m, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -123,7 +114,7 @@ void FF_Report2GeneralPage::toGui(const BR_REPORT2_SETTINGS *s) {
   setNumber(heightField, height ? height : kDefaultHeight);
 
   const int span = BR_Report2_Settings_GetDateSpanType(s);
-  const bool knownSpan = span >= 0 && span < (int)ARRAYNUMBER(kDateSpanKeys);
+  const bool knownSpan = span >= 0 && span < (int)ARRAYNUMBER(kFF_Report2DateSpanKeys);
   dateSpanBox->setCurrentItem(knownSpan ? span + 1 : BR_Report2_DateSpanType_None + 1, true);
   onCmdDateSpan(nullptr, 0, nullptr);
   if (const VELK_DATE *d = BR_Report2_Settings_GetFirstDate(s)) firstDateEdit->setDate(d, false);
