@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <engine/lib/book/be_book.h>
@@ -66,6 +67,13 @@ void label(FXComposite *m, const char *text) { new FXLabel(m, FF_Tr(text), nullp
 FXColor colourToGui(uint32_t c) { return FXRGB((c >> 24) & 0xFF, (c >> 16) & 0xFF, (c >> 8) & 0xFF); }
 uint32_t colourFromGui(FXColor c) {
   return ((uint32_t)FXREDVAL(c) << 24) | ((uint32_t)FXGREENVAL(c) << 16) | ((uint32_t)FXBLUEVAL(c) << 8) | 0xFF;
+}
+
+// "#" and the meter's id: the form that names one meter whatever its name.
+std::string idForm(uint32_t id) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "#%u", id);
+  return text;
 }
 
 bool refuse(FXWindow *page, FXComboBox *box, const char *logLine, const char *text) {
@@ -194,7 +202,7 @@ void FF_Report2GraphPage::fillMeterChoices() {
     int same = 0;
     for (const Meter &other : meters) same += strcasecmp(other.name.c_str(), m.name.c_str()) == 0;
     const bool safe = !m.name.empty() && same == 1 && m.name.find(':') == std::string::npos && m.name[0] != '#';
-    m.shown = safe ? m.name : "#" + std::to_string(m.id);
+    m.shown = safe ? m.name : idForm(m.id);
     for (FXXComboEdit *e : meterEdits) e->addEntry(m.shown.c_str());
   }
   for (FXXComboEdit *e : meterEdits) e->reloadList();
