@@ -6,7 +6,7 @@
 #include <app/ff_tr.h>
 #include <dialogs/reports/ff_report2options.h>
 
-const FM_ReportKind kFM_ReportKinds[3] = {
+FM_ReportKind kFM_ReportKinds[3] = {
     {BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP, BE_BOOK_TABLE_TYPE_GRAPHICREPORTSETTINGS, FF_N_("Accounts"),
      "graphReportsPage", FF_N_("Add Account Report Profile"), &FF_DialogEntries::editReport2Settings, true,
      BR_Report2_CreateReport, "/tmp/graphreports"},

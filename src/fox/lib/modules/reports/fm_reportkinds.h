@@ -24,8 +24,9 @@ struct FM_ReportKind {
   const char *pictureFolder;  // below the user data folder
 };
 
-// The kinds in tab order: accounts, categories, meters.
-extern const FM_ReportKind kFM_ReportKinds[3];
+// The kinds in tab order: accounts, categories, meters. Not const: a test may put its own
+// renderer in for a while.
+extern FM_ReportKind kFM_ReportKinds[3];
 
 // The kind whose profiles live in settingsTable; NULL for another table.
 const FM_ReportKind *fmReportKind(int settingsTable);

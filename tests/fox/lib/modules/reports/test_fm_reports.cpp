@@ -3,9 +3,12 @@
 // that cannot be drawn, and the module without a readable settings store.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 
 #include <velkano/error.h>
+
+#include <modules/reports/fm_reportkinds.h>
 
 #include "reports_fixture.h"
 
@@ -163,6 +166,32 @@ TEST_F(ReportsModuleTest, AReportThatCannotBeDrawnShowsTheBoxAndDrawsNothing) {
   }
   const std::string folder = pictureFolder("catgraphreports");
   EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
+}
+
+// A picture the toolkit cannot load is reported and removed; the tab keeps what it showed.
+TEST_F(ReportsModuleTest, APictureThatCannotBeLoadedIsReportedAndRemoved) {
+  br::Report2SettingsPtr s = profile("Food", {"Expenses/Food"});
+  page()->openAccountReport(s.get());
+  FM_GraphicsReportTab *tab = reportTabs().back();
+  const std::string shown = tab->getFile().text();
+  FM_ReportKind &kind = kFM_ReportKinds[0];
+  const auto engine = kind.render;
+  kind.render = [](BE_BOOK *, const BR_REPORT2_SETTINGS *, const char *path) {
+    FILE *f = std::fopen(path, "w");
+    std::fputs("no picture", f);
+    std::fclose(f);
+    return 0;
+  };
+  foxtest::MessageBoxes boxes;
+  tab->reload();
+  kind.render = engine;
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Report Error", boxes.boxes()[0].title);
+  EXPECT_EQ(shown, tab->getFile().text());
+  EXPECT_NE(nullptr, tab->getImage());
+  size_t files = 0;
+  for (const auto &e : fs::directory_iterator(pictureFolder("graphreports"))) files += e.is_regular_file();
+  EXPECT_EQ(1u, files);  // only the picture shown
 }
 
 TEST_F(ReportsModuleTest, NoReportTabIsReopenedAfterARestart) {
