@@ -7,6 +7,7 @@
 #include <modules/ff_pendingmodule.h>
 #include <modules/outbox/fm_outbox.h>
 #include <modules/partners/fm_partners.h>
+#include <modules/reports/fm_reports.h>
 
 namespace {
 
@@ -21,6 +22,7 @@ struct ModuleEntry {
 FF_Module *makeAccounts(FF_ModuleManager *manager) { return new FM_Accounts(manager); }
 FF_Module *makeOutbox(FF_ModuleManager *manager) { return new FM_Outbox(manager); }
 FF_Module *makePartners(FF_ModuleManager *manager) { return new FM_Partners(manager); }
+FF_Module *makeReports(FF_ModuleManager *manager) { return new FM_Reports(manager); }
 
 // Module ids are not unique: the module list selects by position.
 const ModuleEntry kModules[] = {
@@ -32,7 +34,7 @@ const ModuleEntry kModules[] = {
     {FF_MODULE_ID_VEHICLES, "Vehicles", "vehicles", false, nullptr},
     {FF_MODULE_ID_COUNTERS, "Counters", "counters", false, nullptr},
     {FF_MODULE_ID_SHARES, "Shares", "shares", true, nullptr},
-    {FF_MODULE_ID_REPORTS, "Reports", "reports", false, nullptr},
+    {FF_MODULE_ID_REPORTS, "Reports", "reports", false, makeReports},
     {FF_MODULE_ID_OUTBOX, "Outbox", "outbox", false, makeOutbox},
 };
 

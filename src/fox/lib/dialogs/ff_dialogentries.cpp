@@ -18,6 +18,8 @@
 #include <dialogs/groups/ff_editbankaccountgroup.h>
 #include <dialogs/groups/ff_editgroup.h>
 #include <dialogs/groups/ff_edittransfergroup.h>
+#include <dialogs/reports/ff_graphreportwiz.h>
+#include <dialogs/reports/ff_report2settingsdialog.h>
 #include <dialogs/rules/ff_editaccountstatementrule.h>
 #include <dialogs/rules/ff_editstatementrule.h>
 #include <dialogs/transfers/ff_edittransfer.h>
@@ -76,6 +78,10 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
   e.selectJob = unavailable("FF_SelectJob");
   e.editPayment = unavailable("FF_EditPayment");
+  e.editReport2Settings = &FF_Edit_Report2Settings::editSettings;
+  e.editReport2CategorySettings = &FF_Edit_Report2CategorySettings::editSettings;
+  e.editReport2CounterSettings = &FF_Edit_Report2CounterSettings::editSettings;
+  e.runGraphReportWizard = &FF_GraphReportWiz::runWizard;
   return e;
 }
 

@@ -31,6 +31,7 @@ typedef struct BE_STATEMENT BE_STATEMENT;
 typedef struct BE_TAX BE_TAX;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
 typedef struct BR_PRINT_DOC BR_PRINT_DOC;
+typedef struct BR_REPORT2_SETTINGS BR_REPORT2_SETTINGS;
 typedef struct VELK_DB_NODE VELK_DB_NODE;
 typedef struct ZV_ACCOUNTSPEC_LIST ZV_ACCOUNTSPEC_LIST;
 
@@ -119,6 +120,15 @@ struct FF_DialogEntries {
   std::function<bool(FF_App *, FXWindow *, const FXString &title, const FXString &text, uint32_t *jobId, int flags)>
       selectJob;
   std::function<bool(FF_App *, FXWindow *, const FXString &, BE_JOB *payment, int direction)> editPayment;
+
+  // Graph-report profiles, edited in place: FF_Edit_Report2Settings::editSettings (account
+  // graphs), FF_Edit_Report2CategorySettings::editSettings,
+  // FF_Edit_Report2CounterSettings::editSettings and FF_GraphReportWiz::runWizard (opts: the
+  // dialog's decoration plus FF_GRAPHREPORTWIZ_ADMINPAGE for the page with name and group).
+  std::function<bool(FXWindow *, const FXString &, BR_REPORT2_SETTINGS *)> editReport2Settings;
+  std::function<bool(FXWindow *, const FXString &, BR_REPORT2_SETTINGS *)> editReport2CategorySettings;
+  std::function<bool(FXWindow *, const FXString &, BR_REPORT2_SETTINGS *)> editReport2CounterSettings;
+  std::function<bool(FXWindow *, const FXString &, BR_REPORT2_SETTINGS *, FXuint opts)> runGraphReportWizard;
 };
 
 // The table every caller goes through; starts as ffBuiltInDialogs().

@@ -1,0 +1,364 @@
+#include <dialogs/reports/ff_graphreportwiz.h>
+
+#include <engine/lib/book/be_group.h>
+#include <report2/br_report2_settings_fns.h>
+#include <report2/br_report2_settings_graph.h>
+#include <report2/br_report2_settings_graph_fns.h>
+#include <velkano/holders.h>
+#include <velkgui/fox16_html.h>
+#include <widgora/theme.h>
+
+#include <app/ff_tr.h>
+#include <dialogs/reports/ff_report2fields.h>
+#include <dialogs/reports/ff_report2options.h>
+#include <editors/ff_accountedit.h>
+#include <editors/ff_commodityedit.h>
+#include <editors/ff_dateedit.h>
+#include <views/ff_groupview.h>
+
+namespace {
+
+constexpr FXuint kFieldOpts = TEXTFIELD_ENTER_ONLY | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN;
+constexpr const char *kDefaultCurrency = "EUR";
+
+// The three lines a new profile gets: the amounts as bars, their average and their floating
+// average (the last two enabled by the user's choice).
+struct LineSpec {
+  const char *label;
+  int graphType;
+  int dataMode;
+  uint32_t colour;  // 0xRRGGBBAA
+  int dashType;
+};
+const LineSpec kLines[] = {{FF_N_("Amounts"), 3, 0, 0xFF000000, 0},
+                           {FF_N_("Average"), 1, 1, 0x00000000, 0},
+                           {FF_N_("Floating Average"), 1, 2, 0x0000FF00, 1}};
+constexpr uint32_t kSumTotal = 0x01;
+constexpr uint32_t kEnabled = 0x10;
+
+}  // namespace
+
+FXIMPLEMENT(FF_GraphReportWizPage, FF_WizardPage, nullptr, 0)
+
+FF_GraphReportWizPage::FF_GraphReportWizPage(FF_GraphReportWiz *wizard, const FXString &name, const char *title,
+                                             const char *html, bool withMatrix)
+    : FF_WizardPage(wizard, name, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 10, 10, 10, 10, 10, 10), wiz(wizard) {
+  if (title) new FXLabel(this, FF_Tr(title));
+  new FXHorizontalSeparator(this, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  textLabel = ffExplanation(this, FF_Tr(html), LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  new FXSpring(this, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4);
+  if (withMatrix) matrix = new FXMatrix(this, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+}
+
+void FF_GraphReportWizPage::enterForward() {
+  layout();
+  updateNextButton();
+}
+
+void FF_GraphReportWizPage::enterBackward() { updateNextButton(); }
+
+bool FF_GraphReportWizPage::inputComplete() const { return true; }
+
+void FF_GraphReportWizPage::updateNextButton() {
+  if (inputComplete())
+    wiz->enableNextButton();
+  else
+    wiz->disableNextButton();
+}
+
+long FF_GraphReportWizPage::onInputChanged(FXObject *, FXSelector, void *) {
+  updateNextButton();
+  return 1;
+}
+
+FXTextField *FF_GraphReportWizPage::textRow(const char *label, FXSelector id, int columns) {
+  new FXLabel(matrix, FF_Tr(label), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
+  return new FXTextField(matrix, columns, this, id, kFieldOpts);
+}
+
+// Intro and extro.
+
+FXIMPLEMENT(FF_GraphReportWiz_Intro, FF_GraphReportWizPage, nullptr, 0)
+FF_GraphReportWiz_Intro::FF_GraphReportWiz_Intro(FF_GraphReportWiz *wizard)
+    : FF_GraphReportWizPage(wizard, "intro", nullptr,
+                            FF_N_("<h3>New Graph Report</h3><p>This wizard helps you to set up a graph report of "
+                                  "your accounts over time.</p><p>Press <i>Next</i> to begin.</p>"),
+                            false) {}
+
+FXIMPLEMENT(FF_GraphReportWiz_Extro, FF_GraphReportWizPage, nullptr, 0)
+FF_GraphReportWiz_Extro::FF_GraphReportWiz_Extro(FF_GraphReportWiz *wizard)
+    : FF_GraphReportWizPage(wizard, "extro", nullptr,
+                            FF_N_("<h3>Done</h3><p>The report profile is complete. Press <i>Finish</i> to store "
+                                  "it; you can change every setting later with <i>Edit Settings</i>.</p>"),
+                            false) {}
+
+// Administration.
+
+FXDEFMAP(FF_GraphReportWiz_Admin) FF_GraphReportWiz_AdminMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_GraphReportWiz_Admin::ID_NAME, FF_GraphReportWizPage::onInputChanged),
+    FXMAPFUNC(SEL_CHANGED, FF_GraphReportWiz_Admin::ID_NAME, FF_GraphReportWizPage::onInputChanged),
+};
+FXIMPLEMENT(FF_GraphReportWiz_Admin, FF_GraphReportWizPage, FF_GraphReportWiz_AdminMap,
+            ARRAYNUMBER(FF_GraphReportWiz_AdminMap))
+
+FF_GraphReportWiz_Admin::FF_GraphReportWiz_Admin(FF_GraphReportWiz *wizard)
+    : FF_GraphReportWizPage(wizard, "admin", FF_N_("Administration"),
+                            FF_N_("<p>Give the profile a name by which you find it again, and choose the group "
+                                  "it is filed in.</p>"),
+                            true) {
+  nameField = textRow(FF_N_("Name"), ID_NAME);
+  descriptionField = textRow(FF_N_("Description"), ID_DESCRIPTION);
+  groupView = new FF_GroupView(BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP, this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  groupView->setTarget(this);
+  groupView->setSelector(ID_GROUPVIEW);
+}
+
+void FF_GraphReportWiz_Admin::init(VELK_DB_NODE *group) {
+  groupView->readConfig(VELK_DB_GetGroup(group, 0, "groupView"));
+  groupView->reloadGroups();
+}
+
+void FF_GraphReportWiz_Admin::fini(VELK_DB_NODE *group) {
+  groupView->writeConfig(VELK_DB_GetGroup(group, VELK_DB_FLAGS_OVERWRITE_GROUPS, "groupView"));
+}
+
+bool FF_GraphReportWiz_Admin::inputComplete() const { return !getName().empty(); }
+FXString FF_GraphReportWiz_Admin::getName() const { return ffSimplifiedText(nameField); }
+FXString FF_GraphReportWiz_Admin::getDescription() const { return ffSimplifiedText(descriptionField); }
+uint32_t FF_GraphReportWiz_Admin::getGroupId() const {
+  const BE_GROUP *g = groupView->getFirstSelectedGroup();
+  return g ? BE_Group_GetId(g) : 0;
+}
+
+// Time span.
+
+FXDEFMAP(FF_GraphReportWiz_TimeSpan) FF_GraphReportWiz_TimeSpanMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_GraphReportWiz_TimeSpan::ID_DATESPAN, FF_GraphReportWiz_TimeSpan::onCmdDateSpan),
+    FXMAPFUNC(SEL_COMMAND, FF_GraphReportWiz_TimeSpan::ID_PICK_FIRST, FF_GraphReportWiz_TimeSpan::onCmdPickDate),
+    FXMAPFUNC(SEL_COMMAND, FF_GraphReportWiz_TimeSpan::ID_PICK_LAST, FF_GraphReportWiz_TimeSpan::onCmdPickDate),
+};
+FXIMPLEMENT(FF_GraphReportWiz_TimeSpan, FF_GraphReportWizPage, FF_GraphReportWiz_TimeSpanMap,
+            ARRAYNUMBER(FF_GraphReportWiz_TimeSpanMap))
+
+FF_GraphReportWiz_TimeSpan::FF_GraphReportWiz_TimeSpan(FF_GraphReportWiz *wizard)
+    : FF_GraphReportWizPage(wizard, "timespan", FF_N_("Date Span"),
+                            FF_N_("<p>Choose the time the report covers. Your own first and last date count only "
+                                  "for the span <i>userdefined</i>.</p>"),
+                            true) {
+  new FXLabel(matrix, FF_Tr("Datespan"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
+  dateSpanBox = ffChoiceBox(matrix, this, ID_DATESPAN, kFF_Report2DateSpanKeys, 10);
+  auto dateRow = [&](const char *label, FXSelector dateId, FXSelector pickId, FXButton *&button) {
+    new FXLabel(matrix, FF_Tr(label), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
+    auto *hf = new FXHorizontalFrame(matrix, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto *edit = new FF_DateEdit(hf, this, dateId, FF_Tr("YYYY/MM/DD"),
+                                 TEXTFIELD_ENTER_ONLY | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
+    button = new ThemeButton(hf, FF_Tr("Pick"), nullptr, this, pickId, BUTTON_NORMAL | LAYOUT_CENTER_Y);
+    return edit;
+  };
+  firstDateEdit = dateRow("First Date", ID_FIRST_DATE, ID_PICK_FIRST, pickFirstButton);
+  lastDateEdit = dateRow("Last Date", ID_LAST_DATE, ID_PICK_LAST, pickLastButton);
+}
+
+void FF_GraphReportWiz_TimeSpan::init(VELK_DB_NODE *) {
+  dateSpanBox->setCurrentItem(BR_Report2_DateSpanType_None + 1);
+  onCmdDateSpan(nullptr, 0, nullptr);
+}
+
+bool FF_GraphReportWiz_TimeSpan::inputComplete() const { return dateSpanBox->getCurrentItem() > 0; }
+
+int FF_GraphReportWiz_TimeSpan::getDateSpanType() const {
+  const int item = dateSpanBox->getCurrentItem();
+  return item > 0 ? item - 1 : BR_Report2_DateSpanType_None;
+}
+
+VELK_DATE *FF_GraphReportWiz_TimeSpan::getFirstDate() const {
+  VELK_DATE *d = nullptr;
+  return firstDateEdit->getDate(&d) ? d : nullptr;
+}
+
+VELK_DATE *FF_GraphReportWiz_TimeSpan::getLastDate() const {
+  VELK_DATE *d = nullptr;
+  return lastDateEdit->getDate(&d) ? d : nullptr;
+}
+
+long FF_GraphReportWiz_TimeSpan::onCmdDateSpan(FXObject *, FXSelector, void *) {
+  if (wiz->id()) updateNextButton();
+  const bool userDefined =
+      getDateSpanType() == BR_Report2_DateSpanType_UserDefined && dateSpanBox->getCurrentItem() > 0;
+  for (FXWindow *w : {static_cast<FXWindow *>(firstDateEdit), static_cast<FXWindow *>(pickFirstButton),
+                      static_cast<FXWindow *>(lastDateEdit), static_cast<FXWindow *>(pickLastButton)}) {
+    if (userDefined)
+      w->enable();
+    else
+      w->disable();
+  }
+  return 1;
+}
+
+long FF_GraphReportWiz_TimeSpan::onCmdPickDate(FXObject *, FXSelector sel, void *) {
+  ffPickDateFor(this, FXSELID(sel) == ID_PICK_FIRST ? firstDateEdit : lastDateEdit);
+  return 1;
+}
+
+// Currency and accounts.
+
+FXDEFMAP(FF_GraphReportWiz_Accounts) FF_GraphReportWiz_AccountsMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_GraphReportWiz_Accounts::ID_CURRENCY, FF_GraphReportWizPage::onInputChanged),
+    FXMAPFUNC(SEL_CHANGED, FF_GraphReportWiz_Accounts::ID_CURRENCY, FF_GraphReportWizPage::onInputChanged),
+    FXMAPFUNCS(SEL_COMMAND, FF_GraphReportWiz_Accounts::ID_ACCOUNT1, FF_GraphReportWiz_Accounts::ID_ACCOUNT2,
+               FF_GraphReportWizPage::onInputChanged),
+    FXMAPFUNCS(SEL_CHANGED, FF_GraphReportWiz_Accounts::ID_ACCOUNT1, FF_GraphReportWiz_Accounts::ID_ACCOUNT2,
+               FF_GraphReportWizPage::onInputChanged),
+};
+FXIMPLEMENT(FF_GraphReportWiz_Accounts, FF_GraphReportWizPage, FF_GraphReportWiz_AccountsMap,
+            ARRAYNUMBER(FF_GraphReportWiz_AccountsMap))
+
+FF_GraphReportWiz_Accounts::FF_GraphReportWiz_Accounts(FF_GraphReportWiz *wizard)
+    : FF_GraphReportWizPage(wizard, "timespan", FF_N_("Account Selection"),
+                            FF_N_("<p>Choose the currency and one or two accounts whose bookings the report "
+                                  "shows.</p>"),
+                            true) {
+  new FXLabel(matrix, FF_Tr("Currency"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
+  commodityEdit = new FF_CommodityEdit(matrix, this, ID_CURRENCY, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+  new FXLabel(matrix, FF_Tr("Account 1"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
+  account1 = new FF_AccountEdit(matrix, this, ID_ACCOUNT1, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+  new FXLabel(matrix, FF_Tr("Account 2"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
+  account2 = new FF_AccountEdit(matrix, this, ID_ACCOUNT2, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+}
+
+void FF_GraphReportWiz_Accounts::init(VELK_DB_NODE *) {
+  account1->reloadList();
+  account2->reloadList();
+  commodityEdit->reloadList();
+  commodityEdit->setCommodityCode(kDefaultCurrency);
+}
+
+bool FF_GraphReportWiz_Accounts::inputComplete() const {
+  return (!getAccount1().empty() || !getAccount2().empty()) && !getCommodity().empty();
+}
+FXString FF_GraphReportWiz_Accounts::getAccount1() const { return account1->getText().simplify(); }
+FXString FF_GraphReportWiz_Accounts::getAccount2() const { return account2->getText().simplify(); }
+FXString FF_GraphReportWiz_Accounts::getCommodity() const { return commodityEdit->getCommodityCode(); }
+
+// Picture and titles.
+
+// The size is checked at every change, so that a size typed without Enter never reaches
+// Finish.
+FXDEFMAP(FF_GraphReportWiz_Graph) FF_GraphReportWiz_GraphMap[] = {
+    FXMAPFUNCS(SEL_COMMAND, FF_GraphReportWiz_Graph::ID_WIDTH, FF_GraphReportWiz_Graph::ID_HEIGHT,
+               FF_GraphReportWizPage::onInputChanged),
+    FXMAPFUNCS(SEL_CHANGED, FF_GraphReportWiz_Graph::ID_WIDTH, FF_GraphReportWiz_Graph::ID_HEIGHT,
+               FF_GraphReportWizPage::onInputChanged),
+};
+FXIMPLEMENT(FF_GraphReportWiz_Graph, FF_GraphReportWizPage, FF_GraphReportWiz_GraphMap,
+            ARRAYNUMBER(FF_GraphReportWiz_GraphMap))
+
+FF_GraphReportWiz_Graph::FF_GraphReportWiz_Graph(FF_GraphReportWiz *wizard)
+    : FF_GraphReportWizPage(wizard, "graph", FF_N_("Graph Settings"),
+                            FF_N_("<p>Give the picture its titles and size in pixels. Besides the amounts the "
+                                  "report can draw their average and their floating average.</p>"),
+                            true) {
+  titleField = textRow(FF_N_("Title"), ID_TITLE, 20);
+  subTitleField = textRow(FF_N_("Subtitle"), ID_SUBTITLE, 20);
+  widthField = textRow(FF_N_("Width"), ID_WIDTH);
+  heightField = textRow(FF_N_("Height"), ID_HEIGHT);
+  averageBox = new FXCheckButton(this, FF_Tr("With average graph"), this, ID_AVERAGE);
+  floatingBox = new FXCheckButton(this, FF_Tr("With floating average graph"), this, ID_FLOATING);
+}
+
+void FF_GraphReportWiz_Graph::init(VELK_DB_NODE *) {
+  widthField->setText("900");
+  heightField->setText("700");
+}
+
+bool FF_GraphReportWiz_Graph::inputComplete() const {
+  int w = 0, h = 0;
+  return ffReadWholeNumber(widthField->getText(), &w) && ffReport2PictureSizeValid(w) &&
+         ffReadWholeNumber(heightField->getText(), &h) && ffReport2PictureSizeValid(h);
+}
+
+int FF_GraphReportWiz_Graph::getWidth() const {
+  int w = 0;
+  return ffReadWholeNumber(widthField->getText(), &w) ? w : 0;
+}
+
+int FF_GraphReportWiz_Graph::getHeight() const {
+  int h = 0;
+  return ffReadWholeNumber(heightField->getText(), &h) ? h : 0;
+}
+
+FXString FF_GraphReportWiz_Graph::getTitle() const { return ffSimplifiedText(titleField); }
+FXString FF_GraphReportWiz_Graph::getSubTitle() const { return ffSimplifiedText(subTitleField); }
+bool FF_GraphReportWiz_Graph::withAverage() const { return averageBox->getCheck() == TRUE; }
+bool FF_GraphReportWiz_Graph::withFloatingAverage() const { return floatingBox->getCheck() == TRUE; }
+
+// The wizard.
+
+FF_GraphReportWiz::FF_GraphReportWiz(FXWindow *owner, const FXString &title, FXImage *image, FXuint opts, FXint x,
+                                     FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
+                                     FXint vs)
+    : FF_Wizard(owner, title, "FF_GraphReportWiz", image, opts & 0xFFFFFF, x, y, w, h, pl, pr, pt, pb, hs, vs) {
+  introPage = new FF_GraphReportWiz_Intro(this);
+  if (opts & FF_GRAPHREPORTWIZ_ADMINPAGE) adminPage = new FF_GraphReportWiz_Admin(this);
+  timeSpanPage = new FF_GraphReportWiz_TimeSpan(this);
+  accountsPage = new FF_GraphReportWiz_Accounts(this);
+  graphPage = new FF_GraphReportWiz_Graph(this);
+  extroPage = new FF_GraphReportWiz_Extro(this);
+}
+
+FXint FF_GraphReportWiz::getDefaultWidth() { return FXMAX(FF_Wizard::getDefaultWidth(), 500); }
+FXint FF_GraphReportWiz::getDefaultHeight() { return FXMAX(FF_Wizard::getDefaultHeight(), 400); }
+
+void FF_GraphReportWiz::fromGui(BR_REPORT2_SETTINGS *s) const {
+  BR_Report2_Settings_SetDefaults(s);
+  BR_Report2_Settings_SetDateUnits(s, BR_Report2_DateUnits_Months);
+  if (adminPage) {
+    const FXString name = adminPage->getName();
+    const FXString description = adminPage->getDescription();
+    BR_Report2_Settings_SetName(s, ffTextOrUnset(name));
+    BR_Report2_Settings_SetDescription(s, ffTextOrUnset(description));
+    BR_Report2_Settings_SetGroupId(s, adminPage->getGroupId());
+  }
+  BR_Report2_Settings_SetDateSpanType(s, timeSpanPage->getDateSpanType());
+  velk::DatePtr first(timeSpanPage->getFirstDate());
+  velk::DatePtr last(timeSpanPage->getLastDate());
+  BR_Report2_Settings_SetFirstDate(s, first.get());
+  BR_Report2_Settings_SetLastDate(s, last.get());
+  BR_Report2_Settings_SetLabelX(s, FF_Tr("Date"));
+  const FXString currency = FXString(accountsPage->getCommodity()).simplify();
+  BR_Report2_Settings_SetCommodity(s, ffTextOrUnset(currency));
+  if (!currency.empty()) BR_Report2_Settings_SetLabelY(s, currency.text());
+  BR_Report2_Settings_SetWidth(s, graphPage->getWidth());
+  BR_Report2_Settings_SetHeight(s, graphPage->getHeight());
+  const FXString title = graphPage->getTitle();
+  const FXString subTitle = graphPage->getSubTitle();
+  BR_Report2_Settings_SetTitle(s, ffTextOrUnset(title));
+  BR_Report2_Settings_SetSubTitle(s, ffTextOrUnset(subTitle));
+
+  BR_REPORT2_SETTINGS_GRAPH_LIST *lines = BR_Report2_SettingsGraph_List_new();
+  BR_Report2_Settings_SetGraphList(s, lines);
+  const bool enabled[] = {true, graphPage->withAverage(), graphPage->withFloatingAverage()};
+  const FXString accounts[] = {accountsPage->getAccount1(), accountsPage->getAccount2()};
+  for (size_t i = 0; i < ARRAYNUMBER(kLines); i++) {
+    const LineSpec &spec = kLines[i];
+    BR_REPORT2_SETTINGS_GRAPH *g = BR_Report2_SettingsGraph_new();
+    BR_Report2_SettingsGraph_SetLabel(g, FF_Tr(spec.label));
+    BR_Report2_SettingsGraph_SetGraphType(g, spec.graphType);
+    BR_Report2_SettingsGraph_SetDataMode(g, spec.dataMode);
+    BR_Report2_SettingsGraph_SetColour(g, spec.colour);
+    BR_Report2_SettingsGraph_SetLineWidth(g, 1);
+    BR_Report2_SettingsGraph_SetDashType(g, spec.dashType);
+    BR_Report2_SettingsGraph_SetFlags(g, kSumTotal | (enabled[i] ? kEnabled : 0));
+    for (const FXString &a : accounts)
+      if (!a.empty()) BR_Report2_SettingsGraph_AddCategoryName(g, a.text());
+    BR_Report2_SettingsGraph_List_Add(g, lines);
+  }
+}
+
+bool FF_GraphReportWiz::runWizard(FXWindow *owner, const FXString &title, BR_REPORT2_SETTINGS *s, FXuint opts) {
+  FF_GraphReportWiz wizard(ffDialogOwner(owner), title, nullptr, opts);
+  wizard.create();
+  if (!wizard.execute(PLACEMENT_OWNER)) return false;
+  wizard.fromGui(s);
+  return true;
+}

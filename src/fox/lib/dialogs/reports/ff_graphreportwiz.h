@@ -1,0 +1,200 @@
+#pragma once
+// The wizard that makes a new account graph-report profile: a greeting, name and group
+// (only with FF_GRAPHREPORTWIZ_ADMINPAGE), time span, currency and accounts, picture size
+// and titles with the choice of two extra lines, and a closing page. On Finish it writes
+// the input into the profile with three lines over the chosen accounts: the amounts as
+// bars, their average and their floating average (the last two as the user chose).
+#include <fx.h>
+
+#include <report2/br_report2_settings.h>
+#include <velkano/date.h>
+
+#include <dialogs/ff_wizard.h>
+
+class FF_AccountEdit;
+class FF_CommodityEdit;
+class FF_DateEdit;
+class FF_GroupView;
+class FF_GraphReportWiz;
+class FOX16_HtmlLabel;
+
+// The frame every page of the wizard shares: title, groove, text, spring, input matrix. A
+// page's check decides whether the forward button is enabled; it runs when the page is
+// entered and when one of its inputs reports.
+class FF_GraphReportWizPage : public FF_WizardPage {
+  FXDECLARE(FF_GraphReportWizPage)
+protected:
+  FF_GraphReportWizPage() = default;
+
+public:
+  FF_GraphReportWizPage(FF_GraphReportWiz *wizard, const FXString &name, const char *title, const char *html,
+                        bool withMatrix);
+
+  void enterForward() override;
+  void enterBackward() override;
+  // Whether the page's input lets the user go on; the base always does.
+  virtual bool inputComplete() const;
+  // Enables or disables the forward button by inputComplete().
+  void updateNextButton();
+  long onInputChanged(FXObject *, FXSelector, void *);
+
+protected:
+  // A sunken text field in the matrix after its label, reporting to the page.
+  FXTextField *textRow(const char *label, FXSelector id, int columns = 1);
+
+  FF_GraphReportWiz *wiz = nullptr;
+  FOX16_HtmlLabel *textLabel = nullptr;
+  FXMatrix *matrix = nullptr;
+};
+
+class FF_GraphReportWiz_Intro : public FF_GraphReportWizPage {
+  FXDECLARE(FF_GraphReportWiz_Intro)
+protected:
+  FF_GraphReportWiz_Intro() = default;
+
+public:
+  explicit FF_GraphReportWiz_Intro(FF_GraphReportWiz *wizard);
+};
+
+class FF_GraphReportWiz_Admin : public FF_GraphReportWizPage {
+  FXDECLARE(FF_GraphReportWiz_Admin)
+protected:
+  FF_GraphReportWiz_Admin() = default;
+
+public:
+  enum { ID_NAME = FF_WizardPage::ID_LAST, ID_DESCRIPTION, ID_GROUPVIEW, ID_LAST };
+  explicit FF_GraphReportWiz_Admin(FF_GraphReportWiz *wizard);
+  void init(VELK_DB_NODE *group) override;
+  void fini(VELK_DB_NODE *group) override;
+  bool inputComplete() const override;
+  FXString getName() const;
+  FXString getDescription() const;
+  uint32_t getGroupId() const;
+  FXTextField *getNameField() const { return nameField; }
+  FF_GroupView *getGroupView() const { return groupView; }
+
+private:
+  FXTextField *nameField = nullptr;
+  FXTextField *descriptionField = nullptr;
+  FF_GroupView *groupView = nullptr;
+};
+
+class FF_GraphReportWiz_TimeSpan : public FF_GraphReportWizPage {
+  FXDECLARE(FF_GraphReportWiz_TimeSpan)
+protected:
+  FF_GraphReportWiz_TimeSpan() = default;
+
+public:
+  enum { ID_DATESPAN = FF_WizardPage::ID_LAST, ID_FIRST_DATE, ID_PICK_FIRST, ID_LAST_DATE, ID_PICK_LAST, ID_LAST };
+  explicit FF_GraphReportWiz_TimeSpan(FF_GraphReportWiz *wizard);
+  void init(VELK_DB_NODE *group) override;
+  bool inputComplete() const override;
+  int getDateSpanType() const;
+  // New dates the caller frees; NULL when the field does not read as a date.
+  VELK_DATE *getFirstDate() const;
+  VELK_DATE *getLastDate() const;
+  long onCmdDateSpan(FXObject *, FXSelector, void *);
+  long onCmdPickDate(FXObject *, FXSelector, void *);
+  FXComboBox *getDateSpanBox() const { return dateSpanBox; }
+  FF_DateEdit *getFirstDateEdit() const { return firstDateEdit; }
+  FF_DateEdit *getLastDateEdit() const { return lastDateEdit; }
+
+private:
+  FXComboBox *dateSpanBox = nullptr;
+  FF_DateEdit *firstDateEdit = nullptr;
+  FXButton *pickFirstButton = nullptr;
+  FF_DateEdit *lastDateEdit = nullptr;
+  FXButton *pickLastButton = nullptr;
+};
+
+class FF_GraphReportWiz_Accounts : public FF_GraphReportWizPage {
+  FXDECLARE(FF_GraphReportWiz_Accounts)
+protected:
+  FF_GraphReportWiz_Accounts() = default;
+
+public:
+  enum { ID_ACCOUNT1 = FF_WizardPage::ID_LAST, ID_ACCOUNT2, ID_CURRENCY, ID_LAST };
+  explicit FF_GraphReportWiz_Accounts(FF_GraphReportWiz *wizard);
+  void init(VELK_DB_NODE *group) override;
+  bool inputComplete() const override;
+  FXString getAccount1() const;
+  FXString getAccount2() const;
+  FXString getCommodity() const;
+  FF_AccountEdit *getAccountEdit1() const { return account1; }
+  FF_AccountEdit *getAccountEdit2() const { return account2; }
+  FF_CommodityEdit *getCommodityEdit() const { return commodityEdit; }
+
+private:
+  FF_AccountEdit *account1 = nullptr;
+  FF_AccountEdit *account2 = nullptr;
+  FF_CommodityEdit *commodityEdit = nullptr;
+};
+
+class FF_GraphReportWiz_Graph : public FF_GraphReportWizPage {
+  FXDECLARE(FF_GraphReportWiz_Graph)
+protected:
+  FF_GraphReportWiz_Graph() = default;
+
+public:
+  enum { ID_WIDTH = FF_WizardPage::ID_LAST, ID_HEIGHT, ID_TITLE, ID_SUBTITLE, ID_AVERAGE, ID_FLOATING, ID_LAST };
+  explicit FF_GraphReportWiz_Graph(FF_GraphReportWiz *wizard);
+  void init(VELK_DB_NODE *group) override;
+  // Width and height whole numbers from 10 to 10000 pixels.
+  bool inputComplete() const override;
+  int getWidth() const;
+  int getHeight() const;
+  FXString getTitle() const;
+  FXString getSubTitle() const;
+  bool withAverage() const;
+  bool withFloatingAverage() const;
+  FXTextField *getWidthField() const { return widthField; }
+  FXTextField *getHeightField() const { return heightField; }
+  FXCheckButton *getAverageBox() const { return averageBox; }
+  FXCheckButton *getFloatingAverageBox() const { return floatingBox; }
+
+private:
+  FXTextField *widthField = nullptr;
+  FXTextField *heightField = nullptr;
+  FXTextField *titleField = nullptr;
+  FXTextField *subTitleField = nullptr;
+  FXCheckButton *averageBox = nullptr;
+  FXCheckButton *floatingBox = nullptr;
+};
+
+class FF_GraphReportWiz_Extro : public FF_GraphReportWizPage {
+  FXDECLARE(FF_GraphReportWiz_Extro)
+protected:
+  FF_GraphReportWiz_Extro() = default;
+
+public:
+  explicit FF_GraphReportWiz_Extro(FF_GraphReportWiz *wizard);
+};
+
+class FF_GraphReportWiz : public FF_Wizard {
+public:
+  // opts: window decorations, plus FF_GRAPHREPORTWIZ_ADMINPAGE for the name and group page.
+  FF_GraphReportWiz(FXWindow *owner, const FXString &title, FXImage *image, FXuint opts, FXint x = 0, FXint y = 0,
+                    FXint w = 0, FXint h = 0, FXint pl = 10, FXint pr = 10, FXint pt = 10, FXint pb = 10, FXint hs = 10,
+                    FXint vs = 10);
+
+  FXint getDefaultWidth() override;
+  FXint getDefaultHeight() override;
+  // Writes the pages' input into s, with the three lines.
+  void fromGui(BR_REPORT2_SETTINGS *s) const;
+
+  FF_GraphReportWiz_Admin *getAdminPage() const { return adminPage; }  // NULL without it
+  FF_GraphReportWiz_TimeSpan *getTimeSpanPage() const { return timeSpanPage; }
+  FF_GraphReportWiz_Accounts *getAccountsPage() const { return accountsPage; }
+  FF_GraphReportWiz_Graph *getGraphPage() const { return graphPage; }
+
+  // Runs the wizard → true after Finish, the input written into s; s untouched otherwise.
+  static bool runWizard(FXWindow *owner, const FXString &title, BR_REPORT2_SETTINGS *s, FXuint opts);
+
+private:
+  FF_GraphReportWiz_Intro *introPage = nullptr;
+  FF_GraphReportWiz_Admin *adminPage = nullptr;
+  FF_GraphReportWiz_TimeSpan *timeSpanPage = nullptr;
+  FF_GraphReportWiz_Accounts *accountsPage = nullptr;
+  FF_GraphReportWiz_Graph *graphPage = nullptr;
+  FF_GraphReportWiz_Extro *extroPage = nullptr;
+};

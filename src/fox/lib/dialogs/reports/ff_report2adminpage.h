@@ -1,0 +1,74 @@
+#pragma once
+// The "Admin" page of the graph-report profile dialogs: the profile's name, description and
+// report group, chosen in a group view of the kind's group table (where groups can also be
+// added and edited). One design for the three kinds, which differ in texts and table.
+#include <fx.h>
+
+#include <report2/br_report2_settings.h>
+#include <velkano/dbnode.h>
+
+class FF_GroupView;
+
+struct FF_Report2AdminKind {
+  const char *keyPrefix;  // of the group-box keys, e.g. "FF_View_Report2Db|"
+  int groupTable;         // BE_BOOK_TABLE_TYPE_ of the report groups
+};
+
+class FF_Report2AdminPage : public FXHorizontalFrame {
+  FXDECLARE(FF_Report2AdminPage)
+protected:
+  FF_Report2AdminPage() = default;
+
+public:
+  enum { ID_NAME = FXHorizontalFrame::ID_LAST, ID_DESCRIPTION, ID_GROUPVIEW, ID_LAST };
+  static_assert(ID_NAME == 54 && ID_GROUPVIEW == 56, "ids of the Admin page");
+
+  FF_Report2AdminPage(const FF_Report2AdminKind &kind, FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0,
+                      FXint w = 0, FXint h = 0);
+
+  // The group view's columns in the sub-group "groupView" of db.
+  void init(VELK_DB_NODE *db);
+  void fini(VELK_DB_NODE *db);
+  void toGui(const BR_REPORT2_SETTINGS *s);
+  // Name, description and the first selected group (0: none) → always true.
+  bool fromGui(BR_REPORT2_SETTINGS *s);
+
+  FXTextField *getNameField() const { return nameField; }
+  FXTextField *getDescriptionField() const { return descriptionField; }
+  FF_GroupView *getGroupView() const { return groupView; }
+
+private:
+  FXTextField *nameField = nullptr;
+  FXTextField *descriptionField = nullptr;
+  FF_GroupView *groupView = nullptr;
+};
+
+// The Admin pages of the three kinds.
+class FF_View_Report2Db : public FF_Report2AdminPage {
+  FXDECLARE(FF_View_Report2Db)
+protected:
+  FF_View_Report2Db() = default;
+
+public:
+  explicit FF_View_Report2Db(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+};
+
+class FF_View_Report2CounterDb : public FF_Report2AdminPage {
+  FXDECLARE(FF_View_Report2CounterDb)
+protected:
+  FF_View_Report2CounterDb() = default;
+
+public:
+  explicit FF_View_Report2CounterDb(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
+                                    FXint h = 0);
+};
+
+class FF_View_Report2CategoryDb : public FF_Report2AdminPage {
+  FXDECLARE(FF_View_Report2CategoryDb)
+protected:
+  FF_View_Report2CategoryDb() = default;
+
+public:
+  explicit FF_View_Report2CategoryDb(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
+                                     FXint h = 0);
+};

@@ -1,0 +1,54 @@
+#include <dialogs/reports/ff_report2fields.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogentries.h>
+#include <editors/ff_dateedit.h>
+#include <report2/br_report2_settings.h>
+
+static_assert(BR_Report2_DateSpanType_LastYear + 1 == 10, "one key per date span type");
+
+const char *const kFF_Report2DateSpanKeys[10] = {
+    "BR_Report2_DateSpanType|none",           "BR_Report2_DateSpanType|userdefined",
+    "BR_Report2_DateSpanType|This Month",     "BR_Report2_DateSpanType|This Quarter Year",
+    "BR_Report2_DateSpanType|This Half Year", "BR_Report2_DateSpanType|This Year",
+    "BR_Report2_DateSpanType|Last Month",     "BR_Report2_DateSpanType|Last Quarter Year",
+    "BR_Report2_DateSpanType|Last Half Year", "BR_Report2_DateSpanType|Last Year"};
+
+FXString ffSimplifiedText(const FXTextField *field) { return field->getText().simplify(); }
+
+void ffSetFieldText(FXTextField *field, const char *text) { field->setText(text ? text : ""); }
+
+const char *ffTextOrUnset(const FXString &text) { return text.empty() ? nullptr : text.text(); }
+
+bool ffReadWholeNumber(const FXString &text, int *value) {
+  const FXString t = FXString(text).trim();
+  if (t.empty()) return false;
+  errno = 0;
+  char *end = nullptr;
+  const long v = strtol(t.text(), &end, 10);
+  if (errno != 0 || end == nullptr || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
+  *value = (int)v;
+  return true;
+}
+
+bool ffPickDateFor(FXWindow *owner, FF_DateEdit *field) {
+  FXDate date;
+  if (!field->getFxDate(date)) date = FF_DateEdit::currentDate();
+  if (!ffDialogs().pickDate(owner, FF_Tr("Date Picker"), &date)) return false;
+  field->setFxDate(date, true);
+  return true;
+}
+
+FXComboBox *ffChoiceBox(FXComposite *parent, FXObject *tgt, FXSelector sel, const char *const *keys, int count) {
+  auto *box = new FXComboBox(parent, 1, tgt, sel,
+                             COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+  box->appendItem(FF_Tr("-- select type --"));
+  for (int i = 0; i < count; i++) box->appendItem(FF_Tr(keys[i]));
+  box->setNumVisible(count + 1);
+  box->setCurrentItem(0);
+  return box;
+}

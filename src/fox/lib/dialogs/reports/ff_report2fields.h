@@ -1,0 +1,23 @@
+#pragma once
+// Small helpers the graph-report pages share for reading and writing their fields.
+#include <fx.h>
+
+class FF_DateEdit;
+
+// The field's text simplified (no blanks at the ends, inner runs made one blank).
+FXString ffSimplifiedText(const FXTextField *field);
+// Puts text into the field, or "" for NULL.
+void ffSetFieldText(FXTextField *field, const char *text);
+// The field's simplified text for a text member: NULL (unset) when empty.
+const char *ffTextOrUnset(const FXString &text);
+// Reads a whole number (blanks around it allowed) → false for anything else.
+bool ffReadWholeNumber(const FXString &text, int *value);
+// Opens the date picker on the field's date (today when it shows none) and writes the pick
+// back into the field → true after the user picked.
+bool ffPickDateFor(FXWindow *owner, FF_DateEdit *field);
+// A choose-only combo box of untranslated keys, "-- select type --" first, all visible.
+FXComboBox *ffChoiceBox(FXComposite *parent, FXObject *tgt, FXSelector sel, const char *const *keys, int count);
+
+// The keys of the span types of BR_Report2_DateSpanType in value order (in a choice box
+// item i is type i - 1).
+extern const char *const kFF_Report2DateSpanKeys[10];

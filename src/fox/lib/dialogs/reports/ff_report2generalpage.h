@@ -1,0 +1,129 @@
+#pragma once
+// The "General" page of the graph-report profile dialogs: picture size, Y precision, date
+// units, titles and labels, the date span with its dates, and the currency. One design for
+// the three kinds of profile; the kinds differ in which fields exist (meter profiles have
+// no currency, category profiles no date units) and in the default X label.
+#include <fx.h>
+
+#include <report2/br_report2_settings.h>
+#include <velkano/dbnode.h>
+
+class FF_CommodityEdit;
+class FF_DateEdit;
+
+// What a kind's General page shows.
+struct FF_Report2GeneralKind {
+  const char *keyPrefix;  // of the group-box keys, e.g. "FF_View_Report2Settings|"
+  bool hasDateUnits;
+  bool hasCommodity;
+  const char *defaultLabelX;  // untranslated key shown for a profile without X label
+};
+
+class FF_Report2GeneralPage : public FXHorizontalFrame {
+  FXDECLARE(FF_Report2GeneralPage)
+protected:
+  FF_Report2GeneralPage() = default;
+
+public:
+  enum {
+    ID_WIDTH = FXHorizontalFrame::ID_LAST,
+    ID_HEIGHT,
+    ID_TITLE,
+    ID_SUBTITLE,
+    ID_LABEL_X,
+    ID_LABEL_Y,
+    ID_PRECISION_Y,
+    ID_DATESPAN,
+    ID_FIRST_DATE,
+    ID_PICK_FIRST_DATE,
+    ID_LAST_DATE,
+    ID_PICK_LAST_DATE,
+    ID_COMMODITY,
+    ID_DATE_UNITS,
+    ID_LAST
+  };
+  // The handled message numbers are fixed.
+  static_assert(ID_WIDTH == 54 && ID_DATESPAN == 61 && ID_PICK_FIRST_DATE == 63 && ID_PICK_LAST_DATE == 65,
+                "message ids of the General page");
+
+  FF_Report2GeneralPage(const FF_Report2GeneralKind &kind, FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0,
+                        FXint w = 0, FXint h = 0);
+
+  // Loads the book's currencies into the picker (pages with a currency); db is not read.
+  void init(VELK_DB_NODE *db);
+  void fini(VELK_DB_NODE *db);
+  void toGui(const BR_REPORT2_SETTINGS *s);
+  // Stores the fields into s → false, with an "Input Error" box and the focus on the field,
+  // for a picture size outside 10 to 10000 pixels or a choice left open; the members before
+  // the refused one are written already.
+  bool fromGui(BR_REPORT2_SETTINGS *s);
+
+  long onCmdDateSpan(FXObject *, FXSelector, void *);
+  long onCmdPickFirstDate(FXObject *, FXSelector, void *);
+  long onCmdPickLastDate(FXObject *, FXSelector, void *);
+
+  FXTextField *getWidthField() const { return widthField; }
+  FXTextField *getHeightField() const { return heightField; }
+  FXTextField *getTitleField() const { return titleField; }
+  FXTextField *getSubTitleField() const { return subTitleField; }
+  FXTextField *getLabelXField() const { return labelXField; }
+  FXTextField *getLabelYField() const { return labelYField; }
+  FXTextField *getPrecisionYField() const { return precisionYField; }
+  FXComboBox *getDateSpanBox() const { return dateSpanBox; }
+  FF_DateEdit *getFirstDateEdit() const { return firstDateEdit; }
+  FF_DateEdit *getLastDateEdit() const { return lastDateEdit; }
+  FXButton *getPickFirstDateButton() const { return pickFirstButton; }
+  FXButton *getPickLastDateButton() const { return pickLastButton; }
+  FF_CommodityEdit *getCommodityEdit() const { return commodityEdit; }  // NULL without currency
+  FXComboBox *getDateUnitsBox() const { return dateUnitsBox; }          // NULL without date units
+
+private:
+  // Reads a picture size of the field → false, shown, outside the allowed bounds.
+  bool readPictureSize(FXTextField *field, const char *what, int *value);
+
+  const FF_Report2GeneralKind *kind = nullptr;
+  FXTextField *widthField = nullptr;
+  FXTextField *heightField = nullptr;
+  FXTextField *titleField = nullptr;
+  FXTextField *subTitleField = nullptr;
+  FXTextField *labelXField = nullptr;
+  FXTextField *labelYField = nullptr;
+  FXTextField *precisionYField = nullptr;
+  FXComboBox *dateSpanBox = nullptr;
+  FF_DateEdit *firstDateEdit = nullptr;
+  FXButton *pickFirstButton = nullptr;
+  FF_DateEdit *lastDateEdit = nullptr;
+  FXButton *pickLastButton = nullptr;
+  FF_CommodityEdit *commodityEdit = nullptr;
+  FXComboBox *dateUnitsBox = nullptr;
+};
+
+// The General pages of the three kinds.
+class FF_View_Report2Settings : public FF_Report2GeneralPage {
+  FXDECLARE(FF_View_Report2Settings)
+protected:
+  FF_View_Report2Settings() = default;
+
+public:
+  explicit FF_View_Report2Settings(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+};
+
+class FF_View_Report2CounterSettings : public FF_Report2GeneralPage {
+  FXDECLARE(FF_View_Report2CounterSettings)
+protected:
+  FF_View_Report2CounterSettings() = default;
+
+public:
+  explicit FF_View_Report2CounterSettings(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
+                                          FXint h = 0);
+};
+
+class FF_View_Report2CategorySettings : public FF_Report2GeneralPage {
+  FXDECLARE(FF_View_Report2CategorySettings)
+protected:
+  FF_View_Report2CategorySettings() = default;
+
+public:
+  explicit FF_View_Report2CategorySettings(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
+                                           FXint h = 0);
+};

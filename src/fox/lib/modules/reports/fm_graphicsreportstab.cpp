@@ -1,0 +1,297 @@
+#include <modules/reports/fm_graphicsreportstab.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_data10k.h>
+#include <engine/lib/book/be_group.h>
+#include <report2/br_report2_settings.h>
+#include <report2/br_report2_settings_fns.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+#include <widgora/popup.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogconfig.h>
+#include <modules/reports/fm_reportkinds.h>
+#include <modules/reports/fm_reportspage.h>
+#include <views/ff_report2settingstree.h>
+
+namespace {
+
+// One sub-group for all three tabs: the tab stored last decides what all restore.
+constexpr const char *kSettingsGroup = "graphReportsPage";
+
+FF_App *ffApp(FXWindow *w) { return dynamic_cast<FF_App *>(w->getApp()); }
+
+BE_BOOK *openBook(FXWindow *w) {
+  FF_App *app = ffApp(w);
+  return app ? app->getBook() : nullptr;
+}
+
+}  // namespace
+
+FXDEFMAP(FM_GraphicsReportsTab) FM_GraphicsReportsTabMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_ADD_GROUP, FM_GraphicsReportsTab::onCmdAddGroup),
+    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_EDIT_GROUP, FM_GraphicsReportsTab::onCmdEditGroup),
+    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_DELETE_GROUP, FM_GraphicsReportsTab::onCmdDeleteGroup),
+    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_ADD_SETTINGS, FM_GraphicsReportsTab::onCmdAddSettings),
+    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_EDIT_SETTINGS, FM_GraphicsReportsTab::onCmdEditSettings),
+    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_DELETE_SETTINGS, FM_GraphicsReportsTab::onCmdDeleteSettings),
+    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_CREATE_REPORT, FM_GraphicsReportsTab::onCmdCreateReport),
+    FXMAPFUNC(SEL_CHANGED, FM_GraphicsReportsTab::ID_TREE, FM_GraphicsReportsTab::onTreeChanged),
+    FXMAPFUNC(SEL_DOUBLECLICKED, FM_GraphicsReportsTab::ID_TREE, FM_GraphicsReportsTab::onTreeDoubleClicked),
+    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FM_GraphicsReportsTab::ID_TREE, FM_GraphicsReportsTab::onTreeRightButtonRelease),
+};
+FXIMPLEMENT(FM_GraphicsReportsTab, FF_ModTabPage, FM_GraphicsReportsTabMap, ARRAYNUMBER(FM_GraphicsReportsTabMap))
+
+FM_GraphicsReportsTab::FM_GraphicsReportsTab(int groupTable, int settingsTable, const FXString &name,
+                                             FM_ReportsPage *page, FXuint opts, FXint x, FXint y, FXint w, FXint h)
+    : FF_ModTabPage(name, page, opts, x, y, w, h),
+      groupTable(groupTable),
+      settingsTable(settingsTable),
+      reportsPage(page) {
+  setCloseable(false);
+  tree = new FF_Report2SettingsTree(this, this, ID_TREE,
+                                    FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES |
+                                        FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y | LAYOUT_SIDE_LEFT);
+  // Until settings say otherwise: room for a profile's name and a line of description.
+  tree->setHeaderSize(FF_Report2SettingsTree::COLUMN_NAME, 220);
+  tree->setHeaderSize(FF_Report2SettingsTree::COLUMN_DESCRIPTION, 320);
+  if (auto *app = ffApp(this)) {
+    if (FXIcon *open = app->getIcon("minifolderopen")) tree->setOpenIcon(open);
+    if (FXIcon *closed = app->getIcon("minifolder")) tree->setClosedIcon(closed);
+  }
+}
+
+FM_GraphicsReportsTab::~FM_GraphicsReportsTab() = default;
+
+const FM_ReportKind *FM_GraphicsReportsTab::kind() const {
+  const FM_ReportKind *k = fmReportKind(settingsTable);
+  if (k == nullptr) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unexpected table type %d", settingsTable);
+  return k;
+}
+
+void FM_GraphicsReportsTab::restoreSettings(VELK_DB_NODE *db) {
+  VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup);
+  if (group) ffRestoreHeaders(tree, group, kFF_HeaderConfigKeys);
+}
+
+void FM_GraphicsReportsTab::storeSettings(VELK_DB_NODE *db) {
+  VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_OVERWRITE_GROUPS, kSettingsGroup);
+  if (group == nullptr) return;
+  VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
+  ffStoreHeaders(tree, group, kFF_HeaderConfigKeys);
+}
+
+void FM_GraphicsReportsTab::bookOpened(BE_BOOK *) { reloadTree(); }
+
+void FM_GraphicsReportsTab::bookClosing() { tree->clearItems(); }
+
+void FM_GraphicsReportsTab::tableChanged(int tableType) {
+  if (tableType == 0 || tableType == groupTable || tableType == settingsTable) reloadTree();
+}
+
+void FM_GraphicsReportsTab::reloadTree() {
+  const BE_GROUP *currentGroup = tree->getCurrentGroup();
+  const BR_REPORT2_SETTINGS *currentSettings = tree->getCurrentSettings();
+  const int groupId = currentGroup ? (int)BE_Group_GetId(currentGroup) : 0;
+  const int settingsId = currentSettings ? (int)BR_Report2_Settings_GetId(currentSettings) : 0;
+  tree->clearItems();
+
+  if (BE_BOOK *book = openBook(this)) {
+    be::GroupTreePtr groups(BE_Group_Tree_new());
+    int rv = BE_Book_ReadGroupTree(book, groupTable, groups.get());
+    if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    else
+      tree->addGroupTree(groups.get(), 0);
+
+    be::Data10kListPtr records(BE_Data10k_List_new());
+    rv = BE_Book_ReadData10kList(book, settingsTable, records.get());
+    if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    for (BE_DATA10K *r = BE_Data10k_List_First(records.get()); rv >= 0 && r; r = BE_Data10k_List_Next(r)) {
+      BR_REPORT2_SETTINGS *s = nullptr;
+      if (int crv = BR_Report2_Settings_fromData10k(r, &s); crv < 0)
+        VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", crv);
+      else
+        tree->addSettings(s);
+    }
+
+    // The first column with a sort arrow orders the rows.
+    FXHeader *header = tree->getHeader();
+    for (FXint i = 0; i < tree->getNumHeaders(); i++) {
+      const FXbool dir = header->getArrowDir(i);
+      if (dir == MAYBE) continue;
+      tree->sortByColumn(i, dir == TRUE);
+      break;
+    }
+    tree->expandAll();
+  }
+
+  FXFoldingItem *item = nullptr;
+  if (settingsId != 0)
+    item = tree->findSettingsItemById(settingsId);
+  else if (groupId != 0)
+    item = tree->findGroupItemById(groupId);
+  else
+    return;
+  if (item == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item not found");
+    return;
+  }
+  tree->selectItem(item, false);
+  tree->makeItemVisible(item);
+  tree->setCurrentItem(item, false);
+}
+
+int FM_GraphicsReportsTab::storeProfile(const BR_REPORT2_SETTINGS *s, bool adding) {
+  FF_App *app = ffApp(this);
+  be::Data10kPtr record(BE_Data10k_new());
+  int rv = BR_Report2_Settings_toData10k(s, record.get());
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to translate settings to data10k object (%d)", rv);
+    FF_ShowDatabaseError(app, this, "Unable to translate settings to data10k object (%d)", rv);
+    return rv;
+  }
+  BE_BOOK *book = app->getBook();
+  rv = adding ? BE_Book_AddData10k(book, settingsTable, record.get(), 1)
+              : BE_Book_WriteData10k(book, settingsTable, record.get(), 1);
+  if (rv < 0) {
+    if (adding) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add settings (%d)", rv);
+      FF_ShowDatabaseError(app, this, "Unable to add settings (%d)", rv);
+    } else {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write settings back (%d)", rv);
+      FF_ShowDatabaseError(app, this, "Unable to write settings back (%d)", rv);
+    }
+  }
+  return rv;
+}
+
+long FM_GraphicsReportsTab::onCmdAddGroup(FXObject *, FXSelector, void *) {
+  FF_App *app = ffApp(this);
+  BE_BOOK *book = openBook(this);
+  if (book == nullptr) return 1;
+  BE_GROUP *group = BE_Group_new();
+  const BE_GROUP *parent = tree->getFirstSelectedGroup();
+  BE_Group_SetParentId(group, parent ? BE_Group_GetId(parent) : 0);
+  if (!ffDialogs().editGroup(app, this, FF_Tr("Add Graphics Report Group"), groupTable, group)) {
+    BE_Group_free(group);
+    return 1;
+  }
+  if (int rv = BE_Book_AddGroup(book, groupTable, group, 1); rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add group (%d)", rv);
+    FF_ShowDatabaseError(app, this, "Unable to write object to database: %d", rv);
+  }
+  tree->addGroup(group);  // the tree owns it now
+  if (FXFoldingItem *item = tree->findGroupItemByPtr(group)) {
+    tree->makeItemVisible(item);
+    tree->deselectAll();
+    tree->selectItem(item, false);
+    tree->setCurrentItem(item, true);
+  }
+  app->signalTableChanged(groupTable);
+  return 1;
+}
+
+long FM_GraphicsReportsTab::onCmdEditGroup(FXObject *, FXSelector, void *) {
+  FF_App *app = ffApp(this);
+  BE_BOOK *book = openBook(this);
+  BE_GROUP *group = tree->getFirstSelectedGroup();
+  if (book == nullptr || group == nullptr) return 1;
+  if (!ffDialogs().editGroup(app, this, FF_Tr("Edit Graphics Report Group"), groupTable, group)) return 1;
+  if (int rv = BE_Book_WriteGroup(book, groupTable, group, 1); rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to edit group (%d)", rv);
+    FF_ShowDatabaseError(app, this, "Unable to write object to database: %d", rv);
+  }
+  app->signalTableChanged(groupTable);
+  return 1;
+}
+
+long FM_GraphicsReportsTab::onCmdDeleteGroup(FXObject *, FXSelector, void *) {
+  FF_ShowErrorBox(getApp(), this, "Not Implemented", FF_Tr("The function your are calling is not yet implemented."));
+  return 1;
+}
+
+long FM_GraphicsReportsTab::onCmdAddSettings(FXObject *, FXSelector, void *) {
+  const FM_ReportKind *k = kind();
+  if (openBook(this) == nullptr || k == nullptr) return 1;
+  br::Report2SettingsPtr s(BR_Report2_Settings_new());
+  BR_Report2_Settings_SetDefaults(s.get());
+  const BE_GROUP *group = tree->getFirstSelectedGroup();
+  BR_Report2_Settings_SetGroupId(s.get(), group ? BE_Group_GetId(group) : 0);
+  if (!fmAddReportSettings(*k, this, s.get())) return 1;
+  storeProfile(s.get(), true);
+  // Also after a failure: the tree then shows what the book holds.
+  ffApp(this)->signalTableChanged(settingsTable);
+  return 1;
+}
+
+long FM_GraphicsReportsTab::onCmdEditSettings(FXObject *, FXSelector, void *) {
+  const FM_ReportKind *k = kind();
+  BR_REPORT2_SETTINGS *s = tree->getFirstSelectedSettings();
+  if (openBook(this) == nullptr || s == nullptr || k == nullptr) return 1;
+  if (!fmEditReportSettings(*k, this, FF_Tr("Edit Report Profile"), s)) return 1;
+  storeProfile(s, false);
+  ffApp(this)->signalTableChanged(settingsTable);
+  return 1;
+}
+
+long FM_GraphicsReportsTab::onCmdDeleteSettings(FXObject *, FXSelector, void *) { return 1; }
+
+long FM_GraphicsReportsTab::onCmdCreateReport(FXObject *, FXSelector, void *) {
+  BR_REPORT2_SETTINGS *s = tree->getFirstSelectedSettings();
+  if (openBook(this) == nullptr || s == nullptr) return 1;
+  const FM_ReportKind *k = kind();
+  // The tree's own profile is edited: nothing is stored, the next reload shows the book's.
+  if (k == nullptr || !fmEditReportSettings(*k, this, FF_Tr("Create Report from Profile"), s)) return 1;
+  if (FF_Report2SettingsTreeItem *item = tree->findSettingsItemByPtr(s)) {
+    item->updateText();
+    tree->updateItem(item);
+  }
+  reportsPage->openReport(settingsTable, s);
+  return 1;
+}
+
+long FM_GraphicsReportsTab::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
+
+long FM_GraphicsReportsTab::onTreeDoubleClicked(FXObject *, FXSelector, void *ptr) {
+  auto *item = dynamic_cast<FF_Report2SettingsTreeItem *>(static_cast<FXFoldingItem *>(ptr));
+  if (item == nullptr || !item->isObjectItem() || item->getSettings() == nullptr) return 1;
+  const FM_ReportKind *k = kind();
+  if (k == nullptr) return 1;
+  br::Report2SettingsPtr copy(BR_Report2_Settings_dup(item->getSettings()));
+  if (fmEditReportSettings(*k, this, FF_Tr("Create Report from Profile"), copy.get()))
+    reportsPage->openReport(settingsTable, copy.get());
+  else
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Aborted");
+  return 1;
+}
+
+long FM_GraphicsReportsTab::onTreeRightButtonRelease(FXObject *, FXSelector, void *ptr) {
+  auto *event = static_cast<FXEvent *>(ptr);
+  if (event == nullptr || event->moved) return 1;
+  const bool haveSettings = tree->getCurrentSettings() != nullptr;
+  const bool haveGroup = tree->getCurrentGroup() != nullptr;
+  FXMenuPane pane(this);
+  auto entry = [&](const char *text, FXSelector id, bool enabled) {
+    auto *command = new FXMenuCommand(&pane, FF_Tr(text), nullptr, this, id);
+    if (!enabled) command->disable();
+  };
+  entry("Create Report from Profile", ID_CREATE_REPORT, haveSettings);
+  new FXMenuSeparator(&pane);
+  entry("Add Group", ID_ADD_GROUP, true);
+  entry("Add Settings", ID_ADD_SETTINGS, true);
+  new FXMenuSeparator(&pane);
+  entry("Edit Group", ID_EDIT_GROUP, haveGroup);
+  entry("Delete Group", ID_DELETE_GROUP, haveGroup);
+  new FXMenuSeparator(&pane);
+  entry("Edit Settings", ID_EDIT_SETTINGS, haveSettings);
+  entry("Delete Settings", ID_DELETE_SETTINGS, haveSettings);
+  new FXMenuSeparator(&pane);
+  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  FXXRunPopup(&pane, event->root_x, event->root_y);
+  return 1;
+}

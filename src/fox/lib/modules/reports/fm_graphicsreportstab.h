@@ -1,0 +1,80 @@
+#pragma once
+// A fixed tab of the reports page: the stored graph-report profiles of one kind in a tree of
+// report groups, with the commands of its context menu to add and edit groups and profiles
+// and to open a report. The tab reloads at once when the book opens or one of its two
+// tables changes, shown or not. All three tabs keep their column widths and sort arrow in
+// the one sub-group "graphReportsPage".
+#include <fx.h>
+
+#include <modules/ff_modtabpage.h>
+
+typedef struct BR_REPORT2_SETTINGS BR_REPORT2_SETTINGS;
+struct FM_ReportKind;
+class FM_ReportsPage;
+class FF_Report2SettingsTree;
+
+class FM_GraphicsReportsTab : public FF_ModTabPage {
+  FXDECLARE(FM_GraphicsReportsTab)
+protected:
+  FM_GraphicsReportsTab() = default;
+
+public:
+  enum {
+    ID_TREE = FF_ModTabPage::ID_LAST,
+    ID_ADD_GROUP,
+    ID_EDIT_GROUP,
+    ID_DELETE_GROUP,
+    ID_ADD_SETTINGS,
+    ID_EDIT_SETTINGS,
+    ID_DELETE_SETTINGS,
+    ID_CREATE_REPORT,
+    ID_LAST
+  };
+  // The tab's message numbers are fixed.
+  static_assert(ID_TREE == 54 && ID_ADD_GROUP == 55 && ID_EDIT_GROUP == 56 && ID_DELETE_GROUP == 57 &&
+                    ID_ADD_SETTINGS == 58 && ID_EDIT_SETTINGS == 59 && ID_DELETE_SETTINGS == 60 &&
+                    ID_CREATE_REPORT == 61,
+                "message ids of the graph-report profiles tab");
+
+  FM_GraphicsReportsTab(int groupTable, int settingsTable, const FXString &name, FM_ReportsPage *page, FXuint opts = 0,
+                        FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+  ~FM_GraphicsReportsTab() override;
+
+  void restoreSettings(VELK_DB_NODE *db) override;
+  void storeSettings(VELK_DB_NODE *db) override;
+  void bookOpened(BE_BOOK *book) override;
+  void bookClosing() override;
+  // Reloads for the group table, the settings table and 0.
+  void tableChanged(int tableType) override;
+
+  // Rebuilds the tree from the book, keeping the current profile or group current.
+  void reloadTree();
+
+  FF_Report2SettingsTree *getTree() const { return tree; }
+  int getGroupTable() const { return groupTable; }
+  int getSettingsTable() const { return settingsTable; }
+
+  long onCmdAddGroup(FXObject *, FXSelector, void *);
+  long onCmdEditGroup(FXObject *, FXSelector, void *);
+  long onCmdDeleteGroup(FXObject *, FXSelector, void *);
+  long onCmdAddSettings(FXObject *, FXSelector, void *);
+  long onCmdEditSettings(FXObject *, FXSelector, void *);
+  long onCmdDeleteSettings(FXObject *, FXSelector, void *);
+  long onCmdCreateReport(FXObject *, FXSelector, void *);
+  long onTreeChanged(FXObject *, FXSelector, void *);
+  long onTreeDoubleClicked(FXObject *, FXSelector, void *);
+  // The context menu opens on the release of the right button over the tree.
+  long onTreeRightButtonRelease(FXObject *, FXSelector, void *);
+
+private:
+  // Stores s as a 10k-data record (added when adding, else written over its stored form)
+  // → 0 or the negative code, shown to the user.
+  int storeProfile(const BR_REPORT2_SETTINGS *s, bool adding);
+  // The kind of the tab's settings table; logs and returns NULL for another table.
+  const FM_ReportKind *kind() const;
+
+  int groupTable = 0;
+  int settingsTable = 0;
+  FM_ReportsPage *reportsPage = nullptr;
+  FF_Report2SettingsTree *tree = nullptr;
+};

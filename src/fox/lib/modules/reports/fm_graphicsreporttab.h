@@ -1,0 +1,51 @@
+#pragma once
+// A closeable tab of the reports page that shows one graph report as a picture. It keeps its
+// own copy of the profile and renders it at its first activation and whenever a book opens
+// (at once when shown, else at its next activation), into a new PNG file of a unique name
+// below the user data folder. It removes each picture file it made once the file is no
+// longer shown, the last one when the tab goes.
+#include <memory>
+
+#include <fx.h>
+
+#include <report2/br_report2_settings.h>
+
+#include <modules/ff_modtabpage.h>
+
+class FM_ReportsPage;
+
+class FM_GraphicsReportTab : public FF_ModTabPage {
+  FXDECLARE(FM_GraphicsReportTab)
+protected:
+  FM_GraphicsReportTab() = default;
+
+public:
+  // settings (not NULL) is copied; tableType is the settings table of its kind.
+  FM_GraphicsReportTab(int tableType, const BR_REPORT2_SETTINGS *settings, const FXString &name, FM_ReportsPage *page,
+                       FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+  ~FM_GraphicsReportTab() override;
+
+  // Renders the profile with the kind's renderer and shows the picture.
+  void reload() override;
+
+  void reloadAccountGraph();
+  void reloadCategoryGraph();
+  void reloadCounterGraph();
+
+  // The picture shown and the file it came from (empty before the first success).
+  FXImage *getImage() const { return image.get(); }
+  const FXString &getFile() const { return file; }
+  FXImageView *getImageView() const { return imageView; }
+  const BR_REPORT2_SETTINGS *getSettings() const { return settings.get(); }
+
+private:
+  // Renders for the kind of settingsTable → 0 when a new picture is shown.
+  int render(int settingsTable);
+
+  int tableType = 0;
+  FM_ReportsPage *reportsPage = nullptr;
+  br::Report2SettingsPtr settings;
+  FXImageView *imageView = nullptr;
+  std::unique_ptr<FXImage> image;
+  FXString file;
+};

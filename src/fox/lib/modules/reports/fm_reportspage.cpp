@@ -1,0 +1,49 @@
+#include <modules/reports/fm_reportspage.h>
+
+#include <engine/lib/book/be_book.h>
+#include <report2/br_report2_settings.h>
+#include <velkano/logger.h>
+
+#include <app/ff_tr.h>
+#include <modules/reports/fm_graphicsreportstab.h>
+#include <modules/reports/fm_graphicsreporttab.h>
+#include <modules/reports/fm_reportkinds.h>
+
+FM_ReportsPage::FM_ReportsPage(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
+    : FF_ModTabBook(module, parent, opts, x, y, w, h) {
+  for (size_t i = 0; i < ARRAYNUMBER(kFM_ReportKinds); i++) {
+    const FM_ReportKind &kind = kFM_ReportKinds[i];
+    createTabItem(FF_Tr(kind.tabTitle), false);
+    profileTabs[i] = new FM_GraphicsReportsTab(kind.groupTable, kind.settingsTable, kind.pageName, this,
+                                               LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    addPage(profileTabs[i], false);
+  }
+}
+
+FM_ReportsPage::~FM_ReportsPage() = default;
+
+void FM_ReportsPage::openAccountReport(const BR_REPORT2_SETTINGS *s) {
+  openReport(BE_BOOK_TABLE_TYPE_GRAPHICREPORTSETTINGS, s);
+}
+
+void FM_ReportsPage::openCategoryReport(const BR_REPORT2_SETTINGS *s) {
+  openReport(BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTSETTINGS, s);
+}
+
+void FM_ReportsPage::openCounterReport(const BR_REPORT2_SETTINGS *s) {
+  openReport(BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTSETTINGS, s);
+}
+
+void FM_ReportsPage::openReport(int settingsTable, const BR_REPORT2_SETTINGS *s) {
+  if (s == nullptr || fmReportKind(settingsTable) == nullptr) return;
+  const char *name = BR_Report2_Settings_GetName(s);
+  VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Report name: %s", name ? name : "");
+  FXTabItem *item = createTabItem((name && *name) ? FXString(name) : FXString(FF_Tr("Report")), true);
+  auto *tab = new FM_GraphicsReportTab(settingsTable, s, "graphReportPage", this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  addPage(tab, true);
+  if (id()) {
+    item->create();
+    tab->create();
+  }
+  setCurrentPage(tab);
+}

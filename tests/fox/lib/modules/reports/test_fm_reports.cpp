@@ -1,0 +1,225 @@
+// The reports module and its report tabs on a small book: the fixed tabs, the report
+// openers, the pictures each tab renders, names and removes, the error box of a report
+// that cannot be drawn, and the module without a readable settings store.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <regex>
+
+#include <velkano/error.h>
+
+#include <modules/reports/fm_reportkinds.h>
+
+#include "reports_fixture.h"
+
+namespace {
+
+using reportstest::ReportsTest;
+namespace fs = std::filesystem;
+
+class ReportsModuleTest : public ReportsTest {
+protected:
+  void SetUp() override {
+    ReportsTest::SetUp();
+    startModule();
+    show();
+  }
+  std::string pictureFolder(const char *kind) const { return std::string(BE_GetUserDataFolder()) + "/tmp/" + kind; }
+};
+
+TEST_F(ReportsModuleTest, PageHasThreeFixedProfileTabsOfTheKinds) {
+  EXPECT_EQ(FF_MODULE_ID_REPORTS, module_->getId());
+  EXPECT_STREQ("Reports", module_->getName().text());
+  ASSERT_NE(nullptr, page());
+  ASSERT_EQ(3, page()->getPageCount());
+  const struct {
+    FM_GraphicsReportsTab *tab;
+    const char *title, *name;
+    int groupTable, settingsTable;
+  } cases[] = {
+      {page()->getAccountsTab(), "Accounts", "graphReportsPage", 36, 37},
+      {page()->getCategoriesTab(), "Categories", "categoryGraphReportsPage", 44, 45},
+      {page()->getCountersTab(), "Counters", "counterGraphReportsPage", 42, 43},
+  };
+  int index = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(index++, page()->getPageIndex(c.tab));
+    EXPECT_STREQ(c.title, tabItemOf(c.tab)->getText().text());
+    EXPECT_STREQ(c.name, c.tab->getName().text());
+    EXPECT_EQ(c.groupTable, c.tab->getGroupTable());
+    EXPECT_EQ(c.settingsTable, c.tab->getSettingsTable());
+    EXPECT_FALSE(c.tab->isCloseable());
+  }
+}
+
+// Every opener adds a new closeable tab, titled with the profile's name or "Report", makes
+// it current and renders the profile at once into its own picture of the profile's size.
+TEST_F(ReportsModuleTest, EachOpenerAddsANewCurrentTabThatRendersItsOwnPicture) {
+  const struct {
+    const char *name;
+    void (FM_ReportsPage::*open)(const BR_REPORT2_SETTINGS *);
+    std::vector<const char *> lines;
+    const char *title, *folder;
+  } cases[] = {
+      {"Food by month", &FM_ReportsPage::openAccountReport, {"Expenses/Food"}, "Food by month", "graphreports"},
+      {"", &FM_ReportsPage::openCategoryReport, {"Expenses"}, "Report", "catgraphreports"},
+      {nullptr, &FM_ReportsPage::openCounterReport, {}, "Report", "cntgraphreports"},
+      {"Food by month", &FM_ReportsPage::openAccountReport, {"Expenses/Food"}, "Food by month", "graphreports"},
+  };
+  std::vector<std::string> files;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.title);
+    br::Report2SettingsPtr s = profile(c.name, c.lines);
+    (page()->*c.open)(s.get());
+    FM_GraphicsReportTab *tab = reportTabs().back();
+    EXPECT_EQ(tab, page()->getCurrentPage());
+    EXPECT_TRUE(tab->isCloseable());
+    EXPECT_STREQ("graphReportPage", tab->getName().text());
+    EXPECT_STREQ(c.title, tabItemOf(tab)->getText().text());
+    EXPECT_NE(s.get(), tab->getSettings());  // a copy of its own
+    ASSERT_NE(nullptr, tab->getImage());
+    EXPECT_EQ(320, tab->getImage()->getWidth());
+    EXPECT_EQ(240, tab->getImage()->getHeight());
+    const std::string file = tab->getFile().text();
+    EXPECT_EQ(pictureFolder(c.folder), fs::path(file).parent_path().string());
+    // The time of rendering, then a unique part: no two tabs share a file.
+    EXPECT_TRUE(std::regex_match(fs::path(file).filename().string(), std::regex("\\d{8}-\\d{6}-\\w{6}\\.png"))) << file;
+    struct stat st {};
+    ASSERT_EQ(0, stat(file.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777);
+    files.push_back(file);
+  }
+  EXPECT_EQ(7, page()->getPageCount());
+  EXPECT_NE(files[0], files[3]);
+}
+
+TEST_F(ReportsModuleTest, ClosingATabOrQuittingRemovesItsPicture) {
+  br::Report2SettingsPtr s = profile("Food", {"Expenses/Food"});
+  page()->openAccountReport(s.get());
+  page()->openAccountReport(s.get());
+  const std::string first = reportTabs()[0]->getFile().text();
+  const std::string second = reportTabs()[1]->getFile().text();
+  ASSERT_TRUE(fs::exists(first));
+  ASSERT_TRUE(fs::exists(second));
+
+  closeTab(reportTabs()[0]);
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_TRUE(fs::exists(second));  // the other tab's picture stays
+  EXPECT_EQ(4, page()->getPageCount());
+
+  manager_->writeConfig();  // the program ends
+  EXPECT_FALSE(fs::exists(second));
+}
+
+// A book that opens renders the shown tab again into a new file and removes the old one; a
+// hidden tab renders at its next activation, and activations after that do not render.
+TEST_F(ReportsModuleTest, ABookOpeningRendersAgainTheShownTabAtOnceAndHiddenOnesWhenShown) {
+  br::Report2SettingsPtr s = profile("Food", {"Expenses/Food"});
+  page()->openAccountReport(s.get());
+  page()->openCategoryReport(s.get());
+  FM_GraphicsReportTab *hidden = reportTabs()[0];
+  FM_GraphicsReportTab *shown = reportTabs()[1];
+  const std::string hiddenFile = hidden->getFile().text();
+  const std::string shownFile = shown->getFile().text();
+
+  foxtest::app()->signalBookOpened(book_.get());
+  EXPECT_NE(shownFile, shown->getFile().text());
+  EXPECT_FALSE(fs::exists(shownFile));
+  EXPECT_TRUE(fs::exists(shown->getFile().text()));
+  EXPECT_EQ(hiddenFile, hidden->getFile().text());
+
+  page()->setCurrentPage(hidden);
+  const std::string rendered = hidden->getFile().text();
+  EXPECT_NE(hiddenFile, rendered);
+  EXPECT_FALSE(fs::exists(hiddenFile));
+  page()->setCurrentPage(shown);
+  page()->setCurrentPage(hidden);
+  EXPECT_EQ(rendered, hidden->getFile().text());
+}
+
+// A report that cannot be drawn shows the "Report Error" box, leaves the tab without a
+// picture and no file behind.
+TEST_F(ReportsModuleTest, AReportThatCannotBeDrawnShowsTheBoxAndDrawsNothing) {
+  const struct {
+    const char *what;
+    int width, height;
+    std::vector<const char *> lines;
+    const char *text;
+  } cases[] = {
+      {"category line without bookings", 320, 240, {"Expenses/Rent"}, "No data for the given report profile."},
+      {"width below 10", 9, 240, {"Expenses"}, "The picture size 9 x 240 is outside 10 to 10000 pixels."},
+      {"height above 10000", 320, 10001, {"Expenses"}, "The picture size 320 x 10001 is outside 10 to 10000 pixels."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    br::Report2SettingsPtr s = profile(c.what, c.lines);
+    BR_Report2_Settings_SetWidth(s.get(), c.width);
+    BR_Report2_Settings_SetHeight(s.get(), c.height);
+    foxtest::MessageBoxes boxes;
+    page()->openCategoryReport(s.get());
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ("Report Error", boxes.boxes()[0].title);
+    EXPECT_EQ(c.text, boxes.boxes()[0].text);
+    EXPECT_EQ(nullptr, reportTabs().back()->getImage());
+    EXPECT_TRUE(reportTabs().back()->getFile().empty());
+  }
+  const std::string folder = pictureFolder("catgraphreports");
+  EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
+}
+
+// A picture the toolkit cannot load is reported and removed; the tab keeps what it showed.
+TEST_F(ReportsModuleTest, APictureThatCannotBeLoadedIsReportedAndRemoved) {
+  br::Report2SettingsPtr s = profile("Food", {"Expenses/Food"});
+  page()->openAccountReport(s.get());
+  FM_GraphicsReportTab *tab = reportTabs().back();
+  const std::string shown = tab->getFile().text();
+  FM_ReportKind &kind = kFM_ReportKinds[0];
+  const auto engine = kind.render;
+  kind.render = [](BE_BOOK *, const BR_REPORT2_SETTINGS *, const char *path) {
+    FILE *f = std::fopen(path, "w");
+    std::fputs("no picture", f);
+    std::fclose(f);
+    return 0;
+  };
+  foxtest::MessageBoxes boxes;
+  tab->reload();
+  kind.render = engine;
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Report Error", boxes.boxes()[0].title);
+  EXPECT_EQ(shown, tab->getFile().text());
+  EXPECT_NE(nullptr, tab->getImage());
+  size_t files = 0;
+  for (const auto &e : fs::directory_iterator(pictureFolder("graphreports"))) files += e.is_regular_file();
+  EXPECT_EQ(1u, files);  // only the picture shown
+}
+
+TEST_F(ReportsModuleTest, NoReportTabIsReopenedAfterARestart) {
+  br::Report2SettingsPtr s = profile("Food", {"Expenses/Food"});
+  page()->openAccountReport(s.get());
+  manager_->writeConfig();
+  velk::DbNodePtr stored(foxtest::app()->getConfigGroup("modules", "reports", false, false));
+  ASSERT_TRUE(stored);
+  EXPECT_STREQ("graphReportPage", VELK_DB_GetCharValue(stored.get(), "openTabs", 3, ""));
+
+  delete manager_;
+  startModule();
+  EXPECT_EQ(3, page()->getPageCount());
+}
+
+TEST_F(ReportsTest, UnreadableSettingsStoreGivesNoPageAndNoFailure) {
+  // A folder where the module's settings file should be cannot be read.
+  fs::create_directories(std::string(BE_GetUserDataFolder()) + "/settings/modules/reports.conf");
+  startModule();
+  show();
+  EXPECT_EQ(nullptr, module_->getPage());
+  foxtest::app()->signalBookOpened(book_.get());
+  foxtest::app()->signalTableChanged(0);
+  module_->activate();
+  module_->deactivate();
+  foxtest::app()->signalBookClosing();
+  foxtest::app()->signalBookClosed();
+  manager_->writeConfig();
+}
+
+}  // namespace
