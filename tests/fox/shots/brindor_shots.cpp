@@ -91,6 +91,7 @@
 #include <velkano/dbnode.h>
 
 #include "ff_about.h"
+#include "listview_shots.h"
 #include "bank_server.h"
 #include "ff_askupdate.h"
 #include "ff_textreport.h"
@@ -984,6 +985,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootEditors(dir, app);
   shootEditors(dir, app);
   shootAccountDialogs(dir, app);
+  shootListViews(dir, app, win, win->getBook(), failures);
   win->close(false);
 }
 
