@@ -113,6 +113,7 @@
 #include <velkano/dbnode.h>
 
 #include "ff_about.h"
+#include "listview_shots.h"
 #include "bank_server.h"
 #include "ff_askupdate.h"
 #include "ff_textreport.h"
@@ -1341,6 +1342,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootAccountsModule(dir, app, win);
   shootPartnersModule(dir, win);
   shootReports(dir, app, win);
+  shootListViews(dir, app, win, win->getBook(), failures);
   win->close(false);
 }
 

@@ -14,6 +14,8 @@ struct ItemRows
   using Item = FF_ItemTreeItem;
   static BE_ITEM *record(const Item *i) { return i->getEngineItem(); }
   static void add(Tree *t, BE_ITEM *r) { t->addEngineItem(r); }
+  // An item for r (taken over) to append under its group.
+  static Item *makeItem(BE_ITEM *r) { return new FF_ItemTreeItem(r, nullptr, nullptr, nullptr); }
   static Item *find(const Tree *t, const BE_ITEM *r) { return t->findEngineItemByPtr(r); }
   static bool edit(FF_ObjectView *v, const FXString &title, BE_ITEM *r) {
     return ffDialogs().editItem(v->ffApp(), v, title, static_cast<FF_ItemView *>(v)->getItemTableType(), r);

@@ -168,6 +168,14 @@ bool FF_ObjectView::beginReload() {
   return true;
 }
 
+FF_GroupItemIndex FF_ObjectView::indexGroupItems() const {
+  FF_GroupItemIndex index;
+  for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i))
+    if (auto *g = dynamic_cast<FF_GroupTreeItem *>(i); g && !g->isObjectItem() && g->getGroup())
+      index.emplace(BE_Group_GetId(g->getGroup()), g);
+  return index;
+}
+
 void FF_ObjectView::endReload() {
   tree->expandAll();
   onChgTree(tree, FXSEL(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE), tree->getFirstItem());

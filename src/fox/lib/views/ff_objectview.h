@@ -14,6 +14,7 @@
 // message and every dialog, and stops when the item is gone.
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 
 #include <fx.h>
 #include <velkano/dbnode.h>
@@ -51,6 +52,14 @@ private:
 // buttons (translated text, no icon, margins 2).
 FXVerticalFrame *ffViewButtonColumn(FXComposite *view);
 ThemeButton *ffViewButton(FXComposite *column, const char *text, FXObject *tgt, FXSelector id);
+
+// The group items of a tree by group id.
+using FF_GroupItemIndex = std::unordered_map<uint32_t, FXFoldingItem *>;
+// The item of group gid, NULL for 0 or a group without item.
+inline FXFoldingItem *ffGroupItemOf(const FF_GroupItemIndex &index, uint32_t gid) {
+  const auto it = gid ? index.find(gid) : index.end();
+  return it == index.end() ? nullptr : it->second;
+}
 
 // Up to four table types to signal, in order; 0 ends the list early.
 using FF_SignalTables = std::array<int, 4>;
@@ -159,6 +168,8 @@ public:
   // Reload steps shared by the views: clear, then the group tree of the kind's table
   // (failure logged) → false without an open book.
   bool beginReload();
+  // The group items the tree holds now.
+  FF_GroupItemIndex indexGroupItems() const;
   // Expands everything and sets the buttons for the first item.
   void endReload();
   // Asks the delete question of caption and text → true for Yes ("Aborted" logged otherwise).

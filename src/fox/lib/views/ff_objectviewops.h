@@ -52,10 +52,19 @@ typename Rows::Tree *ffViewTree(const FF_ObjectView *v) {
 
 // Reload: the tree cleared, the kind's groups, a copy of every record, expanded, buttons
 // for the first item. Nothing is added without an open book; nothing is sorted.
+// A record whose group has an item goes straight under it (the items of the groups are looked
+// up once, not once per record); any other takes the tree's own way (root, logged).
 template <class Rows>
 void ffSetObjects(FF_ObjectView *v, const typename Rows::List *list) {
   if (!v->beginReload()) return;
-  for (auto *r = Rows::first(list); r; r = Rows::next(r)) Rows::add(ffViewTree<Rows>(v), Rows::dup(r));
+  const FF_GroupItemIndex groups = v->indexGroupItems();
+  for (auto *r = Rows::first(list); r; r = Rows::next(r)) {
+    auto *copy = Rows::dup(r);
+    if (FXFoldingItem *parent = ffGroupItemOf(groups, Rows::groupId(copy)))
+      v->getGroupTree()->appendItem(parent, Rows::makeItem(copy), FALSE);
+    else
+      Rows::add(ffViewTree<Rows>(v), copy);
+  }
   v->endReload();
 }
 

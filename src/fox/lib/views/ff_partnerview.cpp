@@ -15,6 +15,8 @@ struct PartnerRows : FF_RecordRows<BE_PARTNER, BE_PARTNER_LIST, be::PartnerPtr, 
   using Item = FF_PartnerTreeItem;
   static BE_PARTNER *record(const Item *i) { return i->getPartner(); }
   static void add(Tree *t, BE_PARTNER *p) { t->addPartner(p); }
+  // An item for r (taken over) to append under its group.
+  static Item *makeItem(BE_PARTNER *r) { return new FF_PartnerTreeItem(r, nullptr, nullptr, nullptr); }
   static Item *find(const Tree *t, const BE_PARTNER *p) { return t->findPartnerItemByPtr(p); }
   static bool edit(FF_ObjectView *v, const FXString &title, BE_PARTNER *p) {
     return ffDialogs().editPartner(v->ffApp(), v, title, p);

@@ -86,7 +86,12 @@ std::string FF_PrintDocView::reserveTemplateFile(const std::string &folder, cons
   }
   const std::string base = folder + "/" + VELK_Buffer_GetStart(escaped.get());
   for (int n = 1; n < 10000; n++) {
-    const std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".db";
+    std::string path = base;
+    if (n > 1) {
+      path += '-';
+      path += std::to_string(n);
+    }
+    path += ".db";
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
       close(fd);

@@ -14,6 +14,8 @@ struct TaxRows
   using Item = FF_TaxTreeItem;
   static BE_TAX *record(const Item *i) { return i->getTax(); }
   static void add(Tree *t, BE_TAX *r) { t->addTax(r); }
+  // An item for r (taken over) to append under its group.
+  static Item *makeItem(BE_TAX *r) { return new FF_TaxTreeItem(r, nullptr, nullptr, nullptr); }
   static Item *find(const Tree *t, const BE_TAX *r) { return t->findTaxItemByPtr(r); }
   static bool edit(FF_ObjectView *v, const FXString &title, BE_TAX *r) {
     return ffDialogs().editTax(v->ffApp(), v, title, r);

@@ -85,11 +85,16 @@ int FF_TransferView::getDialogMode() const {
 void FF_TransferView::setTransfers(const BE_STATEMENT_LIST *list) {
   if (!beginReload()) return;
   velk::DatePtr today(VELK_Date_CurrentDate());
+  const bool planned = tableType == BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED;
+  const bool flat = tableType == BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE;
+  const FF_GroupItemIndex groups = indexGroupItems();
   for (auto *r = TransferRows::first(list); r; r = TransferRows::next(r)) {
-    const bool planned = tableType == BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED;
     const int colorMode = planned ? ffTransferDueColorMode(BE_Statement_GetDate(r), today.get()) : 0;
-    getTransferTree()->addTransfer(BE_Statement_dup(r), tableType == BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE,
-                                   colorMode);
+    FXFoldingItem *parent = flat ? nullptr : ffGroupItemOf(groups, BE_Statement_GetGroupId(r));
+    if (parent)
+      getTransferTree()->addTransferToItem(BE_Statement_dup(r), parent, colorMode);
+    else
+      getTransferTree()->addTransfer(BE_Statement_dup(r), flat, colorMode);
   }
   sort();
   endReload();

@@ -311,6 +311,18 @@ TEST_F(PartnerViewTest, ReloadShowsGroupsAndCopiesAndHandsOutCopies) {
   BE_PARTNER *first = BE_Partner_List_First(out.get());
   EXPECT_STREQ("Miller", BE_Partner_GetLastName(first));
   EXPECT_NE(first, tree()->findPartnerItemById(kMiller)->getPartner());
+  // A partner whose group the book lacks lands at the root, logged.
+  be::PartnerListPtr lost(BE_Partner_List_new());
+  BE_PARTNER *p = BE_Partner_new();
+  BE_Partner_SetLastName(p, "Lost");
+  BE_Partner_SetGroupId(p, 999);
+  BE_Partner_List_Add(p, lost.get());
+  {
+    LogCapture log;
+    view_->setPartners(lost.get());
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Group for partner not found, reassigning to root"));
+  }
+  EXPECT_EQ((std::vector<std::string>{"Customers", "Suppliers", "Lost\t\t"}), foxtest::treeRows(tree()));
   // Without a book the reload leaves the tree empty.
   foxtest::app()->setBook(nullptr);
   view_->setPartners(out.get());
