@@ -27,6 +27,8 @@
 #include <strovia/value.h>
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
+#include <dialogs/business/ff_editprintdoc.h>
+#include <print/br_print.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <dialogs/ff_edittransactions.h>
@@ -921,6 +923,18 @@ void shootEditors(const std::string &dir, FF_App *app) {
   delete win;
 }
 
+// The business dialogs with fixture data: the print-document template editor on the A4
+// letter template, its content box current.
+void shootBusinessDialogs(const std::string &dir, FF_App *app) {
+  br::PrintDocPtr letter(BR_Print_GenerateTemplate_A4Letter(300));
+  FF_EditPrintDoc dialog(app, "Edit Template");
+  ffPrepareDialog(dialog, [&] { return dialog.setDoc(letter.get()); });
+  dialog.setCurrentBox(4);
+  guitest::showWindow(&dialog);
+  guitest::flush();
+  save(&dialog, dir, "editprintdoc");
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -984,6 +998,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootEditors(dir, app);
   shootEditors(dir, app);
   shootAccountDialogs(dir, app);
+  shootBusinessDialogs(dir, app);
   win->close(false);
 }
 

@@ -6,6 +6,7 @@
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/banking/ff_selectzvaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
+#include <dialogs/business/ff_editprintdoc.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/currency/ff_editcurrency.h>
 #include <dialogs/ff_datepicker.h>
@@ -65,7 +66,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editTax = unavailable("FF_EditTax");
   e.editItem = unavailable("FF_EditItem");
   e.editAddress = unavailable("FF_EditAddress");
-  e.editPrintDoc = unavailable("FF_EditPrintDoc");
+  e.editPrintDoc = &FF_EditPrintDoc::editPrintDoc;
   e.selectPartner = unavailable<BE_PARTNER *>("FF_SelectPartner");
   e.selectTax = unavailable<BE_TAX *>("FF_SelectTax");
   e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
