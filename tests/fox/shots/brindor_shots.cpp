@@ -27,7 +27,9 @@
 #include <strovia/value.h>
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
+#include <dialogs/business/ff_editaddress.h>
 #include <dialogs/business/ff_editprintdoc.h>
+#include <engine/lib/book/be_address.h>
 #include <print/br_print.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/ff_editbankaccount.h>
@@ -924,8 +926,25 @@ void shootEditors(const std::string &dir, FF_App *app) {
 }
 
 // The business dialogs with fixture data: the print-document template editor on the A4
-// letter template, its content box current.
+// letter template, its content box current; the address dialog on a billing address.
 void shootBusinessDialogs(const std::string &dir, FF_App *app) {
+  {
+    be::AddressPtr address(BE_Address_new());
+    BE_Address_SetName(address.get(), "Anna Beispiel");
+    BE_Address_SetDepartment(address.get(), "Einkauf");
+    BE_Address_SetStreetNum(address.get(), "Hauptstr. 1");
+    BE_Address_SetZipCode(address.get(), "12345");
+    BE_Address_SetCity(address.get(), "Musterstadt");
+    BE_Address_SetCountry(address.get(), "Deutschland");
+    BE_Address_SetOfficePhone(address.get(), "+49 30 1234567");
+    BE_Address_SetEmail(address.get(), "anna@example.org");
+    BE_Address_SetFlags(address.get(), BE_ADDRESS_FLAGS_BILLING);
+    FF_EditAddress dialog(app, app->getRootWindow(), "Edit Address");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(address.get()); });
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "editaddress");
+  }
   br::PrintDocPtr letter(BR_Print_GenerateTemplate_A4Letter(300));
   FF_EditPrintDoc dialog(app, "Edit Template");
   ffPrepareDialog(dialog, [&] { return dialog.setDoc(letter.get()); });

@@ -6,6 +6,7 @@
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/banking/ff_selectzvaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
+#include <dialogs/business/ff_editaddress.h>
 #include <dialogs/business/ff_editprintdoc.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/currency/ff_editcurrency.h>
@@ -65,7 +66,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editPartner = unavailable("FF_EditPartner");
   e.editTax = unavailable("FF_EditTax");
   e.editItem = unavailable("FF_EditItem");
-  e.editAddress = unavailable("FF_EditAddress");
+  e.editAddress = &FF_EditAddress::editAddress;
   e.editPrintDoc = &FF_EditPrintDoc::editPrintDoc;
   e.selectPartner = unavailable<BE_PARTNER *>("FF_SelectPartner");
   e.selectTax = unavailable<BE_TAX *>("FF_SelectTax");
