@@ -28,6 +28,9 @@
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
 #include <dialogs/business/ff_editaddress.h>
+#include <dialogs/business/ff_edititem.h>
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_tax.h>
 #include <dialogs/business/ff_editprintdoc.h>
 #include <engine/lib/book/be_address.h>
 #include <print/br_print.h>
@@ -925,9 +928,54 @@ void shootEditors(const std::string &dir, FF_App *app) {
   delete win;
 }
 
-// The business dialogs with fixture data: the print-document template editor on the A4
-// letter template, its content box current; the address dialog on a billing address.
+// The taxes of the business pictures, stored once in the fixture book → their ids.
+std::vector<uint32_t> businessTaxes(BE_BOOK *book) {
+  std::vector<uint32_t> ids;
+  const struct {
+    const char *name, *code, *value;
+  } taxes[] = {{"VAT 19%", "V19", "19"}, {"VAT 7%", "V7", "7"}};
+  for (const auto &t : taxes) {
+    be::TaxPtr tax(BE_Tax_new());
+    BE_Tax_SetName(tax.get(), t.name);
+    BE_Tax_SetCode(tax.get(), t.code);
+    stv::ValuePtr v(STV_Value_fromString(t.value));
+    BE_Tax_SetAmount(tax.get(), v.get());
+    if (BE_Book_AddTax(book, BE_BOOK_TABLE_TYPE_TAX, tax.get(), 1) != 0) failures++;
+    ids.push_back(BE_Tax_GetId(tax.get()));
+  }
+  return ids;
+}
+
+// The business dialogs with fixture data: the item dialog on a priced article, the
+// print-document template editor on the A4 letter template, its content box current; the
+// address dialog on a billing address.
 void shootBusinessDialogs(const std::string &dir, FF_App *app) {
+  BE_BOOK *book = app->getBook();
+  const std::vector<uint32_t> taxes = businessTaxes(book);
+  be::CommodityListPtr currencies(BE_Commodity_List_new());
+  BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get());
+  const BE_COMMODITY *eur = BE_Commodity_List_First(currencies.get());
+  {
+    be::ItemPtr item(BE_Item_new());
+    BE_Item_SetCode(item.get(), "W-100");
+    BE_Item_SetName(item.get(), "Garden bench, oak");
+    stv::ValuePtr quantity(STV_Value_fromString("1")), buy(STV_Value_fromString("149.875")),
+        sell(STV_Value_fromString("249"));
+    BE_Item_SetValue(item.get(), quantity.get());
+    BE_Item_SetCommodityId(item.get(), eur ? BE_Commodity_GetId(eur) : 0);
+    BE_Item_SetBuyPriceValue(item.get(), buy.get());
+    BE_Item_SetSellPriceValue(item.get(), sell.get());
+    BE_Item_SetBuyTaxId(item.get(), taxes[0]);
+    BE_Item_SetSellTaxId(item.get(), taxes[0]);
+    BE_Item_SetMemo(item.get(), "Delivered assembled.");
+    FF_EditItem dialog(app, app->getRootWindow(), "Edit Item");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(item.get()); });
+    dialog.getBuyAccount()->setText("Assets/Cash");
+    dialog.getSellAccount()->setText("Income/Salary");
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "edititem");
+  }
   {
     be::AddressPtr address(BE_Address_new());
     BE_Address_SetName(address.get(), "Anna Beispiel");

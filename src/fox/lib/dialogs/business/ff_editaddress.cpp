@@ -8,6 +8,7 @@
 
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/business/ff_businesstext.h>
 
 FXIMPLEMENT(FF_EditAddress, FF_Dialog, nullptr, 0)
 
@@ -41,8 +42,6 @@ const AddressRow kRows[] = {
 };
 static_assert(std::size(kRows) == FF_EditAddress::FIELD_COUNT, "one row per field");
 
-FXString simplified(const FXTextField *field) { return FXString(field->getText()).simplify(); }
-
 }  // namespace
 
 FF_EditAddress::FF_EditAddress(FF_App *, FXWindow *owner, const FXString &title) : FF_Dialog(owner, title) {
@@ -73,14 +72,14 @@ int FF_EditAddress::toGui(const BE_ADDRESS *address) {
 
 int FF_EditAddress::checkInput(bool quiet) {
   for (FXTextField *field : fields)
-    if (!simplified(field).empty()) return 0;
+    if (!ffSimplifiedText(field).empty()) return 0;
   if (!quiet) FF_ShowInputError(this, nullptr, "Please fillout at least a single field.");
   return VELK_ERROR_NO_DATA;
 }
 
 int FF_EditAddress::fromGui(BE_ADDRESS *address) {
   for (int i = 0; i < FIELD_COUNT; i++) {
-    const FXString text = simplified(fields[i]);
+    const FXString text = ffSimplifiedText(fields[i]);
     kRows[i].set(address, text.empty() ? nullptr : text.text());
   }
   uint32_t flags = 0;

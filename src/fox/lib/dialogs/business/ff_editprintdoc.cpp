@@ -14,6 +14,7 @@
 
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/business/ff_businesstext.h>
 
 static_assert(FF_EditPrintDoc::ID_CANVAS == 62 && FF_EditPrintDoc::ID_NAME == 64 &&
                   FF_EditPrintDoc::ID_CURRENT_PAGE == 67 && FF_EditPrintDoc::ID_ADD_FOLLOWING_PAGE == 70 &&
@@ -81,7 +82,6 @@ constexpr FXuint kMenuButtonOptions =
 // Room for the explanation below the fields.
 constexpr FXint kInfoHeight = 160;
 
-FXString simplified(const FXTextField *field) { return FXString(field->getText()).simplify(); }
 // A field read as a base-10 integer; a text that is not a number reads as 0.
 int intValue(const FXTextField *field) { return static_cast<int>(std::strtol(field->getText().text(), nullptr, 10)); }
 FXString decimal(int v) { return FXStringVal(v); }
@@ -311,11 +311,11 @@ void FF_EditPrintDoc::setCurrentBox(int n) {
 }
 
 int FF_EditPrintDoc::checkInput(bool quiet) {
-  if (simplified(categoryField).empty()) {
+  if (ffSimplifiedText(categoryField).empty()) {
     if (!quiet) FF_ShowInputError(this, categoryField, "Please enter a category name.");
     return VELK_ERROR_BAD_DATA;
   }
-  if (simplified(nameField).empty()) {
+  if (ffSimplifiedText(nameField).empty()) {
     if (!quiet) FF_ShowInputError(this, nameField, "Please enter a template name.");
     return VELK_ERROR_BAD_DATA;
   }
@@ -335,8 +335,8 @@ int FF_EditPrintDoc::fromGui(BR_PRINT_DOC *target) {
   }
   BR_PrintDoc_ReadDb(target, group.get());
   BR_PrintDoc_SetFileName(target, fileName.empty() ? nullptr : fileName.text());
-  BR_PrintDoc_SetCategory(target, simplified(categoryField).text());
-  BR_PrintDoc_SetName(target, simplified(nameField).text());
+  BR_PrintDoc_SetCategory(target, ffSimplifiedText(categoryField).text());
+  BR_PrintDoc_SetName(target, ffSimplifiedText(nameField).text());
   return 0;
 }
 
@@ -471,7 +471,7 @@ long FF_EditPrintDoc::onCmdBoxValues(FXObject *, FXSelector, void *) {
   BR_PrintBox_SetWidth(box, intValue(boxFields[2]));
   BR_PrintBox_SetHeight(box, intValue(boxFields[3]));
   BR_PrintBox_SetFontSize(box, intValue(boxFields[4]));
-  const FXString content = simplified(contentField);
+  const FXString content = ffSimplifiedText(contentField);
   BR_PrintBox_SetText(box, content.empty() ? nullptr : content.text());
   canvas->update();
   return 1;
