@@ -29,6 +29,7 @@
 #include <dialogs/banking/ff_selectzvaccounts.h>
 #include <dialogs/business/ff_editaddress.h>
 #include <dialogs/business/ff_edititem.h>
+#include <dialogs/business/ff_edittax.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_tax.h>
 #include <dialogs/business/ff_editprintdoc.h>
@@ -946,15 +947,27 @@ std::vector<uint32_t> businessTaxes(BE_BOOK *book) {
   return ids;
 }
 
-// The business dialogs with fixture data: the item dialog on a priced article, the
-// print-document template editor on the A4 letter template, its content box current; the
-// address dialog on a billing address.
+// The business dialogs with fixture data: the tax dialog on a rate, the item dialog on a
+// priced article, the address dialog on a billing address, and the print-document template
+// editor on the A4 letter template with its content box current.
 void shootBusinessDialogs(const std::string &dir, FF_App *app) {
   BE_BOOK *book = app->getBook();
   const std::vector<uint32_t> taxes = businessTaxes(book);
   be::CommodityListPtr currencies(BE_Commodity_List_new());
   BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get());
   const BE_COMMODITY *eur = BE_Commodity_List_First(currencies.get());
+  {
+    be::TaxPtr tax;
+    BE_TAX *raw = nullptr;
+    if (BE_Book_ReadTax(book, BE_BOOK_TABLE_TYPE_TAX, taxes[0], &raw) != 0) failures++;
+    tax.reset(raw);
+    FF_EditTax dialog(app, app->getRootWindow(), "Edit Tax");
+    ffPrepareDialog(dialog, [&] { return tax ? dialog.toGui(tax.get()) : -1; });
+    dialog.getAccount()->setText("Liabilities/Credit Card");
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "edittax");
+  }
   {
     be::ItemPtr item(BE_Item_new());
     BE_Item_SetCode(item.get(), "W-100");

@@ -8,6 +8,7 @@
 #include <dialogs/banking/ff_selectzvaccounts.h>
 #include <dialogs/business/ff_editaddress.h>
 #include <dialogs/business/ff_edititem.h>
+#include <dialogs/business/ff_edittax.h>
 #include <dialogs/business/ff_editprintdoc.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/currency/ff_editcurrency.h>
@@ -65,7 +66,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.pickTransfer = unavailable("FF_PickTransfer");
   e.selectBankAccount = &FF_SelectBankAccount::selectBankAccount;
   e.editPartner = unavailable("FF_EditPartner");
-  e.editTax = unavailable("FF_EditTax");
+  e.editTax = &FF_EditTax::editTax;
   e.editItem = &FF_EditItem::editItem;
   e.editAddress = &FF_EditAddress::editAddress;
   e.editPrintDoc = &FF_EditPrintDoc::editPrintDoc;
