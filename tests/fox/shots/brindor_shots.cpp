@@ -929,9 +929,17 @@ void shootEditors(const std::string &dir, FF_App *app) {
   delete win;
 }
 
-// The taxes of the business pictures, stored once in the fixture book → their ids.
+// The taxes of the business pictures and their groups, stored once in the fixture book →
+// the taxes' ids.
 std::vector<uint32_t> businessTaxes(BE_BOOK *book) {
   std::vector<uint32_t> ids;
+  uint32_t groupId = 0;
+  for (const char *name : {"Domestic", "Foreign"}) {
+    be::GroupPtr group(BE_Group_new());
+    BE_Group_SetName(group.get(), name);
+    if (BE_Book_AddGroup(book, BE_BOOK_TABLE_TYPE_TAXGROUP, group.get(), 1) != 0) failures++;
+    if (!groupId) groupId = BE_Group_GetId(group.get());
+  }
   const struct {
     const char *name, *code, *value;
   } taxes[] = {{"VAT 19%", "V19", "19"}, {"VAT 7%", "V7", "7"}};
@@ -941,6 +949,7 @@ std::vector<uint32_t> businessTaxes(BE_BOOK *book) {
     BE_Tax_SetCode(tax.get(), t.code);
     stv::ValuePtr v(STV_Value_fromString(t.value));
     BE_Tax_SetAmount(tax.get(), v.get());
+    BE_Tax_SetGroupId(tax.get(), groupId);
     if (BE_Book_AddTax(book, BE_BOOK_TABLE_TYPE_TAX, tax.get(), 1) != 0) failures++;
     ids.push_back(BE_Tax_GetId(tax.get()));
   }

@@ -1,7 +1,10 @@
 #include <dialogs/business/ff_edittax.h>
 
+#include <engine/lib/book/be_book_tabletypes.h>
+#include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_tax.h>
 #include <strovia/value.h>
+#include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
@@ -12,6 +15,7 @@
 #include <dialogs/ff_dialogdecimal.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_amountedit.h>
+#include <views/ff_groupview.h>
 
 static_assert(FF_EditTax::ID_CODE == 62 && FF_EditTax::ID_NAME == 63 && FF_EditTax::ID_TAX_TYPE == 65 &&
                   FF_EditTax::ID_GROUP_VIEW == 67,
@@ -24,6 +28,8 @@ FXIMPLEMENT(FF_EditTax, FF_Dialog, FF_EditTaxMap, ARRAYNUMBER(FF_EditTaxMap))
 
 namespace {
 
+constexpr const char *kSettingsName = "FF_EditTax";
+constexpr const char *kGroupViewConfig = "groupView";
 constexpr FXint kExtraHeight = 100;
 
 FXTextField *textRow(FXMatrix *m, const char *label, FXObject *target, FXSelector id) {
@@ -37,7 +43,7 @@ FXTextField *textRow(FXMatrix *m, const char *label, FXObject *target, FXSelecto
 
 FF_EditTax::FF_EditTax(FF_App *app, FXWindow *owner, const FXString &title)
     : FF_Dialog(owner, title, DECOR_ALL), app(app) {
-  keepSettings("FF_EditTax", FF_FallbackSize(kExtraHeight));
+  keepSettings(kSettingsName, FF_FallbackSize(kExtraHeight));
   FXVerticalFrame *frame = ffDialogFrame(this);
   ffExplanation(frame, FF_Tr("Edit the tax."));
   auto *m = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
@@ -54,8 +60,22 @@ FF_EditTax::FF_EditTax(FF_App *app, FXWindow *owner, const FXString &title)
   typeBox->setNumVisible(2);
   valueLabel = new FXLabel(m, FF_Tr("Value"));
   value = new FF_AmountEdit(m, this, ID_VALUE, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
-  new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  groupView = new FF_GroupView(BE_BOOK_TABLE_TYPE_TAXGROUP, frame, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  groupView->setTarget(this);
+  groupView->setSelector(ID_GROUP_VIEW);
   ffOkCancelRow(frame, this);
+}
+
+void FF_EditTax::init() {
+  FF_Dialog::init();
+  velk::DbNodePtr config = ffReadDialogConfig(getApp(), kSettingsName);
+  groupView->readConfig(VELK_DB_GetGroup(config.get(), VELK_DB_FLAGS_PATHMUSTEXIST, kGroupViewConfig));
+}
+
+void FF_EditTax::fini() {
+  velk::DbNodePtr config = ffSizeConfig(this);
+  groupView->writeConfig(VELK_DB_GetGroup(config.get(), VELK_DB_FLAGS_CREATE_GROUP, kGroupViewConfig));
+  ffWriteDialogConfig(getApp(), kSettingsName, config.get());
 }
 
 long FF_EditTax::onCmdTaxType(FXObject *, FXSelector, void *) {
@@ -76,6 +96,11 @@ int FF_EditTax::toGui(const BE_TAX *tax) {
   }
   // Notifies only when the entry changes, so a percentual tax keeps the caption "Value".
   typeBox->setCurrentItem(BE_Tax_GetType(tax) == TYPE_FIXED ? TYPE_FIXED : TYPE_PERCENTUAL, TRUE);
+  groupView->reloadGroups();
+  if (const uint32_t gid = BE_Tax_GetGroupId(tax)) {
+    groupView->selectGroup(static_cast<int>(gid), TRUE);
+    groupView->makeGroupVisible(static_cast<int>(gid));
+  }
   return 0;
 }
 
@@ -122,6 +147,8 @@ int FF_EditTax::fromGui(BE_TAX *tax) {
   BE_Tax_SetType(tax, typeBox->getCurrentItem() == TYPE_FIXED ? TYPE_FIXED : TYPE_PERCENTUAL);
   BE_Tax_SetAmount(tax, amount.get());
   BE_Tax_SetCommodityId(tax, value->getCommodityId());
+  const BE_GROUP *group = groupView->getFirstSelectedGroup();
+  BE_Tax_SetGroupId(tax, group ? BE_Group_GetId(group) : 0);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 class FF_App;
 class FF_AccountEdit;
 class FF_AmountEdit;
+class FF_GroupView;
 typedef struct BE_TAX BE_TAX;
 
 class FF_EditTax : public FF_Dialog {
@@ -23,15 +24,15 @@ public:
 
   FF_EditTax(FF_App *app, FXWindow *owner, const FXString &title);
 
-  // Reloads the currencies and accounts and shows the tax; its value with every decimal it
-  // carries → 0.
+  // Reloads the currencies, accounts and tax groups and shows the tax; its value with every
+  // decimal it carries, its group selected → 0.
   int toGui(const BE_TAX *tax);
   // In this order: a name, a value (the decimal-comma rule; above zero), an account picker
   // that is empty or names an account. Unless quiet the user is told and the field gets the
   // focus → 0, VELK_ERROR_NO_DATA, VELK_ERROR_BAD_DATA or VELK_ERROR_INVALID.
   int checkInput(bool quiet) override;
-  // The same checks, quietly, then every field into tax → 0, or the check's code with tax
-  // unchanged.
+  // The same checks, quietly, then every field into tax (the group: the first selected one,
+  // else none) → 0, or the check's code with tax unchanged.
   int fromGui(BE_TAX *tax);
 
   // The type box: the value's caption follows the type ("Percentage" or "Amount").
@@ -44,6 +45,11 @@ public:
   FXListBox *getTypeBox() const { return typeBox; }
   FXLabel *getValueLabel() const { return valueLabel; }
   FF_AmountEdit *getValue() const { return value; }
+  FF_GroupView *getGroupView() const { return groupView; }
+
+  // The kept size, and the group view's columns in the sub-group "groupView".
+  void init() override;
+  void fini() override;
 
   // Runs the dialog on tax: true after Ok with tax written, false after Cancel with tax
   // untouched (tax groups changed in the dialog stay stored).
@@ -61,4 +67,5 @@ private:
   FXListBox *typeBox = nullptr;
   FXLabel *valueLabel = nullptr;
   FF_AmountEdit *value = nullptr;
+  FF_GroupView *groupView = nullptr;
 };

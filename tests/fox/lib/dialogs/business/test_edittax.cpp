@@ -10,6 +10,7 @@
 
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_tax.h>
 #include <strovia/value.h>
 #include <velkano/error.h>
@@ -17,6 +18,8 @@
 #include <dialogs/ff_dialogentries.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_amountedit.h>
+#include <views/ff_grouptree.h>
+#include <views/ff_groupview.h>
 
 #include "foxbook.h"
 
@@ -153,6 +156,35 @@ TEST_F(EditTaxTest, OkKeepsEveryDecimalAndCancelKeepsTheTax) {
   });
   EXPECT_FALSE(ffDialogs().editTax(foxtest::app(), nullptr, "Edit Tax", tax.get()));
   EXPECT_EQ("8.875", text(BE_Tax_GetAmount(tax.get())));
+}
+
+TEST_F(EditTaxTest, TheTaxGroupIsTheFirstSelectedGroupOrNone) {
+  uint32_t groups[2] = {};
+  const char *names[2] = {"Domestic", "Foreign"};
+  for (int i = 0; i < 2; i++) {
+    be::GroupPtr g(BE_Group_new());
+    BE_Group_SetName(g.get(), names[i]);
+    ASSERT_EQ(0, BE_Book_AddGroup(book_.get(), BE_BOOK_TABLE_TYPE_TAXGROUP, g.get(), 1));
+    groups[i] = BE_Group_GetId(g.get());
+  }
+  FF_EditTax dialog(foxtest::app(), foxtest::app()->getRootWindow(), "Edit Tax");
+  dialog.create();
+  be::TaxPtr tax = storedTax("19", 0);
+  BE_Tax_SetGroupId(tax.get(), groups[1]);
+  dialog.toGui(tax.get());
+  const BE_GROUP *shown = dialog.getGroupView()->getFirstSelectedGroup();
+  ASSERT_NE(nullptr, shown);
+  EXPECT_EQ(groups[1], BE_Group_GetId(shown));
+  const struct Case {
+    int select;  // index into groups, -1: none selected
+    uint32_t stored;
+  } cases[] = {{0, groups[0]}, {-1, 0}, {1, groups[1]}};
+  for (const Case &c : cases) {
+    dialog.getGroupView()->getGroupTree()->deselectAll();
+    if (c.select >= 0) dialog.getGroupView()->selectGroup(static_cast<int>(groups[c.select]), TRUE);
+    ASSERT_EQ(0, dialog.fromGui(tax.get()));
+    EXPECT_EQ(c.stored, BE_Tax_GetGroupId(tax.get())) << c.select;
+  }
 }
 
 }  // namespace
