@@ -30,6 +30,8 @@
 #include <dialogs/business/ff_editaddress.h>
 #include <dialogs/business/ff_edititem.h>
 #include <dialogs/business/ff_edittax.h>
+#include <dialogs/business/ff_selectitem.h>
+#include <dialogs/business/ff_selecttax.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_tax.h>
 #include <dialogs/business/ff_editprintdoc.h>
@@ -929,6 +931,19 @@ void shootEditors(const std::string &dir, FF_App *app) {
   delete win;
 }
 
+// A picker of the business records filled from the fixture book.
+template <class Picker>
+void shootPicker(const std::string &dir, FF_App *app, const char *title, const char *name) {
+  Picker picker(app, app->getRootWindow(), title, DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE);
+  ffPrepareDialog(picker, [&] {
+    picker.reloadList();
+    return 0;
+  });
+  guitest::showWindow(&picker);
+  guitest::flush();
+  save(&picker, dir, name);
+}
+
 // The taxes of the business pictures and their groups, stored once in the fixture book →
 // the taxes' ids.
 std::vector<uint32_t> businessTaxes(BE_BOOK *book) {
@@ -957,8 +972,9 @@ std::vector<uint32_t> businessTaxes(BE_BOOK *book) {
 }
 
 // The business dialogs with fixture data: the tax dialog on a rate, the item dialog on a
-// priced article, the address dialog on a billing address, and the print-document template
-// editor on the A4 letter template with its content box current.
+// priced article, the address dialog on a billing address, the tax and item pickers, and
+// the print-document template editor on the A4 letter template with its content box
+// current.
 void shootBusinessDialogs(const std::string &dir, FF_App *app) {
   BE_BOOK *book = app->getBook();
   const std::vector<uint32_t> taxes = businessTaxes(book);
@@ -1015,6 +1031,16 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
     guitest::flush();
     save(&dialog, dir, "editaddress");
   }
+  for (const char *name : {"Garden bench, oak", "Delivery", "Assembly (hour)"}) {
+    be::ItemPtr item(BE_Item_new());
+    BE_Item_SetCode(item.get(), name);
+    BE_Item_SetName(item.get(), name);
+    BE_Item_SetCommodityId(item.get(), eur ? BE_Commodity_GetId(eur) : 0);
+    BE_Item_SetSellTaxId(item.get(), taxes[0]);
+    if (BE_Book_AddItem(book, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, item.get(), 1) != 0) failures++;
+  }
+  shootPicker<FF_SelectTax>(dir, app, "Select a Tax", "selecttax");
+  shootPicker<FF_SelectItem>(dir, app, "Select a Item", "selectitem");
   br::PrintDocPtr letter(BR_Print_GenerateTemplate_A4Letter(300));
   FF_EditPrintDoc dialog(app, "Edit Template");
   ffPrepareDialog(dialog, [&] { return dialog.setDoc(letter.get()); });

@@ -9,6 +9,8 @@
 #include <dialogs/business/ff_editaddress.h>
 #include <dialogs/business/ff_edititem.h>
 #include <dialogs/business/ff_edittax.h>
+#include <dialogs/business/ff_selectitem.h>
+#include <dialogs/business/ff_selecttax.h>
 #include <dialogs/business/ff_editprintdoc.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/currency/ff_editcurrency.h>
@@ -72,8 +74,8 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editAddress = &FF_EditAddress::editAddress;
   e.editPrintDoc = &FF_EditPrintDoc::editPrintDoc;
   e.selectPartner = unavailable<BE_PARTNER *>("FF_SelectPartner");
-  e.selectTax = unavailable<BE_TAX *>("FF_SelectTax");
-  e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
+  e.selectTax = &FF_SelectTax::selectTax;
+  e.selectItem = &FF_SelectItem::selectItem;
   return e;
 }
 

@@ -4,7 +4,6 @@
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_tax.h>
 #include <strovia/value.h>
-#include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
@@ -12,6 +11,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <dialogs/business/ff_businesstext.h>
+#include <dialogs/business/ff_viewsettings.h>
 #include <dialogs/ff_dialogdecimal.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_amountedit.h>
@@ -68,15 +68,10 @@ FF_EditTax::FF_EditTax(FF_App *app, FXWindow *owner, const FXString &title)
 
 void FF_EditTax::init() {
   FF_Dialog::init();
-  velk::DbNodePtr config = ffReadDialogConfig(getApp(), kSettingsName);
-  groupView->readConfig(VELK_DB_GetGroup(config.get(), VELK_DB_FLAGS_PATHMUSTEXIST, kGroupViewConfig));
+  ffRestoreViewSettings(getApp(), kSettingsName, {{groupView, kGroupViewConfig}});
 }
 
-void FF_EditTax::fini() {
-  velk::DbNodePtr config = ffSizeConfig(this);
-  groupView->writeConfig(VELK_DB_GetGroup(config.get(), VELK_DB_FLAGS_CREATE_GROUP, kGroupViewConfig));
-  ffWriteDialogConfig(getApp(), kSettingsName, config.get());
-}
+void FF_EditTax::fini() { ffStoreViewSettings(this, kSettingsName, {{groupView, kGroupViewConfig}}); }
 
 long FF_EditTax::onCmdTaxType(FXObject *, FXSelector, void *) {
   valueLabel->setText(FF_Tr(typeBox->getCurrentItem() == TYPE_FIXED ? "Amount" : "Percentage"));
