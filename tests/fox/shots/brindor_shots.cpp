@@ -31,6 +31,7 @@
 #include <dialogs/business/ff_edititem.h>
 #include <dialogs/business/ff_edittax.h>
 #include <dialogs/business/ff_selectitem.h>
+#include <dialogs/business/ff_selectpartner.h>
 #include <dialogs/business/ff_selecttax.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_tax.h>
@@ -972,9 +973,9 @@ std::vector<uint32_t> businessTaxes(BE_BOOK *book) {
 }
 
 // The business dialogs with fixture data: the tax dialog on a rate, the item dialog on a
-// priced article, the address dialog on a billing address, the tax and item pickers, and
-// the print-document template editor on the A4 letter template with its content box
-// current.
+// priced article, the address dialog on a billing address, the partner, tax and item
+// pickers, and the print-document template editor on the A4 letter template with its
+// content box current.
 void shootBusinessDialogs(const std::string &dir, FF_App *app) {
   BE_BOOK *book = app->getBook();
   const std::vector<uint32_t> taxes = businessTaxes(book);
@@ -1039,6 +1040,21 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
     BE_Item_SetSellTaxId(item.get(), taxes[0]);
     if (BE_Book_AddItem(book, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, item.get(), 1) != 0) failures++;
   }
+  const struct {
+    const char *first, *last, *note;
+    uint32_t flags;
+  } partners[] = {{"Anna", "Hannover", nullptr, BE_PARTNER_FLAGS_CUSTOMER},
+                  {"Paul", "Zeppelin", "Pays within a week", BE_PARTNER_FLAGS_CUSTOMER},
+                  {"Erika", "Holzhandel", "Oak and beech", BE_PARTNER_FLAGS_VENDOR}};
+  for (const auto &f : partners) {
+    be::PartnerPtr partner(BE_Partner_new());
+    BE_Partner_SetFirstName(partner.get(), f.first);
+    BE_Partner_SetLastName(partner.get(), f.last);
+    BE_Partner_SetNote(partner.get(), f.note);
+    BE_Partner_SetFlags(partner.get(), f.flags);
+    if (BE_Book_ApplyPartner(book, partner.get(), nullptr, 1) != 0) failures++;
+  }
+  shootPicker<FF_SelectPartner>(dir, app, "Select a Partner", "selectpartner");
   shootPicker<FF_SelectTax>(dir, app, "Select a Tax", "selecttax");
   shootPicker<FF_SelectItem>(dir, app, "Select a Item", "selectitem");
   br::PrintDocPtr letter(BR_Print_GenerateTemplate_A4Letter(300));

@@ -10,6 +10,7 @@
 #include <dialogs/business/ff_edititem.h>
 #include <dialogs/business/ff_edittax.h>
 #include <dialogs/business/ff_selectitem.h>
+#include <dialogs/business/ff_selectpartner.h>
 #include <dialogs/business/ff_selecttax.h>
 #include <dialogs/business/ff_editprintdoc.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
@@ -73,7 +74,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editItem = &FF_EditItem::editItem;
   e.editAddress = &FF_EditAddress::editAddress;
   e.editPrintDoc = &FF_EditPrintDoc::editPrintDoc;
-  e.selectPartner = unavailable<BE_PARTNER *>("FF_SelectPartner");
+  e.selectPartner = &FF_SelectPartner::selectPartner;
   e.selectTax = &FF_SelectTax::selectTax;
   e.selectItem = &FF_SelectItem::selectItem;
   return e;
