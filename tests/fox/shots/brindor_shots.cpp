@@ -29,6 +29,7 @@
 #include <dialogs/banking/ff_selectzvaccounts.h>
 #include <dialogs/business/ff_editaddress.h>
 #include <dialogs/business/ff_edititem.h>
+#include <dialogs/business/ff_editpartner.h>
 #include <dialogs/business/ff_edittax.h>
 #include <dialogs/business/ff_selectitem.h>
 #include <dialogs/business/ff_selectpartner.h>
@@ -974,7 +975,7 @@ std::vector<uint32_t> businessTaxes(BE_BOOK *book) {
 
 // The business dialogs with fixture data: the tax dialog on a rate, the item dialog on a
 // priced article, the address dialog on a billing address, the partner, tax and item
-// pickers, and the print-document template editor on the A4 letter template with its
+// pickers, the partner editor, and the print-document template editor on the A4 letter template with its
 // content box current.
 void shootBusinessDialogs(const std::string &dir, FF_App *app) {
   BE_BOOK *book = app->getBook();
@@ -1055,6 +1056,26 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
     if (BE_Book_ApplyPartner(book, partner.get(), nullptr, 1) != 0) failures++;
   }
   shootPicker<FF_SelectPartner>(dir, app, "Select a Partner", "selectpartner");
+  {
+    be::PartnerPtr partner(BE_Partner_new());
+    BE_Partner_SetTitle(partner.get(), "Dr.");
+    BE_Partner_SetFirstName(partner.get(), "Anna");
+    BE_Partner_SetLastName(partner.get(), "Hannover");
+    BE_Partner_SetCommodityId(partner.get(), eur ? BE_Commodity_GetId(eur) : 0);
+    BE_Partner_SetFlags(partner.get(), BE_PARTNER_FLAGS_CUSTOMER);
+    BE_ADDRESS *address = BE_Address_new();
+    BE_Address_SetName(address, "Anna Hannover");
+    BE_Address_SetStreetNum(address, "Hauptstr. 1");
+    BE_Address_SetZipCode(address, "12345");
+    BE_Address_SetCity(address, "Musterstadt");
+    BE_Address_List_Add(address, BE_Partner_GetAddressList(partner.get()));
+    if (BE_Book_ApplyPartner(book, partner.get(), nullptr, 1) != 0) failures++;
+    FF_EditPartner dialog(app, app->getRootWindow(), "Edit Partner");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(partner.get()); });
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "editpartner");
+  }
   shootPicker<FF_SelectTax>(dir, app, "Select a Tax", "selecttax");
   shootPicker<FF_SelectItem>(dir, app, "Select a Item", "selectitem");
   br::PrintDocPtr letter(BR_Print_GenerateTemplate_A4Letter(300));

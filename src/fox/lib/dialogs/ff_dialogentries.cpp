@@ -7,6 +7,7 @@
 #include <dialogs/banking/ff_selectzvaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
 #include <dialogs/business/ff_editaddress.h>
+#include <dialogs/business/ff_editpartner.h>
 #include <dialogs/business/ff_edititem.h>
 #include <dialogs/business/ff_edittax.h>
 #include <dialogs/business/ff_selectitem.h>
@@ -69,11 +70,12 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editSepaTransfer = unavailable("FF_EditTransfer");
   e.pickTransfer = unavailable("FF_PickTransfer");
   e.selectBankAccount = &FF_SelectBankAccount::selectBankAccount;
-  e.editPartner = unavailable("FF_EditPartner");
+  e.editPartner = &FF_EditPartner::editPartner;
   e.editTax = &FF_EditTax::editTax;
   e.editItem = &FF_EditItem::editItem;
   e.editAddress = &FF_EditAddress::editAddress;
   e.editPrintDoc = &FF_EditPrintDoc::editPrintDoc;
+  e.editPrintTableDescr = unavailable("FF_EditPrintTableDescr");
   e.selectPartner = &FF_SelectPartner::selectPartner;
   e.selectTax = &FF_SelectTax::selectTax;
   e.selectItem = &FF_SelectItem::selectItem;

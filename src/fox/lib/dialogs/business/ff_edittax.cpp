@@ -68,10 +68,10 @@ FF_EditTax::FF_EditTax(FF_App *app, FXWindow *owner, const FXString &title)
 
 void FF_EditTax::init() {
   FF_Dialog::init();
-  ffRestoreViewSettings(getApp(), kSettingsName, {{groupView, kGroupViewConfig}});
+  ffRestoreViewSettings(getApp(), kSettingsName, {ffViewSettings(groupView, kGroupViewConfig)});
 }
 
-void FF_EditTax::fini() { ffStoreViewSettings(this, kSettingsName, {{groupView, kGroupViewConfig}}); }
+void FF_EditTax::fini() { ffStoreViewSettings(this, kSettingsName, {ffViewSettings(groupView, kGroupViewConfig)}); }
 
 long FF_EditTax::onCmdTaxType(FXObject *, FXSelector, void *) {
   valueLabel->setText(FF_Tr(typeBox->getCurrentItem() == TYPE_FIXED ? "Amount" : "Percentage"));

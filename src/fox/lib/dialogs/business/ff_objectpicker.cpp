@@ -56,10 +56,10 @@ void FF_ObjectPicker::setView(FF_ObjectView *v) {
 
 void FF_ObjectPicker::init() {
   FF_Dialog::init();
-  ffRestoreViewSettings(getApp(), settingsName, {{view, viewGroup}});
+  ffRestoreViewSettings(getApp(), settingsName, {ffViewSettings(view, viewGroup)});
 }
 
-void FF_ObjectPicker::fini() { ffStoreViewSettings(this, settingsName, {{view, viewGroup}}); }
+void FF_ObjectPicker::fini() { ffStoreViewSettings(this, settingsName, {ffViewSettings(view, viewGroup)}); }
 
 void FF_ObjectPicker::reloadLater() { getApp()->addTimeout(this, ID_RELOAD, 0); }
 
