@@ -28,6 +28,18 @@
 #include <dialogs/accounts/ff_editaccount.h>
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
+#include <dialogs/business/ff_editaddress.h>
+#include <dialogs/business/ff_edititem.h>
+#include <dialogs/business/ff_editpartner.h>
+#include <dialogs/business/ff_edittax.h>
+#include <dialogs/business/ff_selectitem.h>
+#include <dialogs/business/ff_selectpartner.h>
+#include <dialogs/business/ff_selecttax.h>
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_tax.h>
+#include <dialogs/business/ff_editprintdoc.h>
+#include <engine/lib/book/be_address.h>
+#include <print/br_print.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/bookkeeping/ff_edittransaction.h>
 #include <dialogs/transfers/ff_edittransfer.h>
@@ -1275,6 +1287,160 @@ void shootPartnersModule(const std::string &dir, MainWindow *win) {
   saveWide(win, dir, "partners-page");
 }
 
+// A picker of the business records filled from the fixture book.
+template <class Picker>
+void shootPicker(const std::string &dir, FF_App *app, const char *title, const char *name) {
+  Picker picker(app, app->getRootWindow(), title, DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE);
+  ffPrepareDialog(picker, [&] {
+    picker.reloadList();
+    return 0;
+  });
+  guitest::showWindow(&picker);
+  guitest::flush();
+  save(&picker, dir, name);
+}
+
+// The taxes of the business pictures and their groups, stored once in the fixture book →
+// the taxes' ids.
+std::vector<uint32_t> businessTaxes(BE_BOOK *book) {
+  std::vector<uint32_t> ids;
+  uint32_t groupId = 0;
+  for (const char *name : {"Domestic", "Foreign"}) {
+    be::GroupPtr group(BE_Group_new());
+    BE_Group_SetName(group.get(), name);
+    if (BE_Book_AddGroup(book, BE_BOOK_TABLE_TYPE_TAXGROUP, group.get(), 1) != 0) failures++;
+    if (!groupId) groupId = BE_Group_GetId(group.get());
+  }
+  const struct {
+    const char *name, *code, *value;
+  } taxes[] = {{"VAT 19%", "V19", "19"}, {"VAT 7%", "V7", "7"}};
+  for (const auto &t : taxes) {
+    be::TaxPtr tax(BE_Tax_new());
+    BE_Tax_SetName(tax.get(), t.name);
+    BE_Tax_SetCode(tax.get(), t.code);
+    stv::ValuePtr v(STV_Value_fromString(t.value));
+    BE_Tax_SetAmount(tax.get(), v.get());
+    BE_Tax_SetGroupId(tax.get(), groupId);
+    if (BE_Book_AddTax(book, BE_BOOK_TABLE_TYPE_TAX, tax.get(), 1) != 0) failures++;
+    ids.push_back(BE_Tax_GetId(tax.get()));
+  }
+  return ids;
+}
+
+// The business dialogs with fixture data: the tax dialog on a rate, the item dialog on a
+// priced article, the address dialog on a billing address, the partner, tax and item
+// pickers, the partner editor, and the print-document template editor on the A4 letter template with its
+// content box current.
+void shootBusinessDialogs(const std::string &dir, FF_App *app) {
+  BE_BOOK *book = app->getBook();
+  const std::vector<uint32_t> taxes = businessTaxes(book);
+  be::CommodityListPtr currencies(BE_Commodity_List_new());
+  BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get());
+  const BE_COMMODITY *eur = BE_Commodity_List_First(currencies.get());
+  {
+    be::TaxPtr tax;
+    BE_TAX *raw = nullptr;
+    if (BE_Book_ReadTax(book, BE_BOOK_TABLE_TYPE_TAX, taxes[0], &raw) != 0) failures++;
+    tax.reset(raw);
+    FF_EditTax dialog(app, app->getRootWindow(), "Edit Tax");
+    ffPrepareDialog(dialog, [&] { return tax ? dialog.toGui(tax.get()) : -1; });
+    dialog.getAccount()->setText("Liabilities/Credit Card");
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "edittax");
+  }
+  {
+    be::ItemPtr item(BE_Item_new());
+    BE_Item_SetCode(item.get(), "W-100");
+    BE_Item_SetName(item.get(), "Garden bench, oak");
+    stv::ValuePtr quantity(STV_Value_fromString("1")), buy(STV_Value_fromString("149.875")),
+        sell(STV_Value_fromString("249"));
+    BE_Item_SetValue(item.get(), quantity.get());
+    BE_Item_SetCommodityId(item.get(), eur ? BE_Commodity_GetId(eur) : 0);
+    BE_Item_SetBuyPriceValue(item.get(), buy.get());
+    BE_Item_SetSellPriceValue(item.get(), sell.get());
+    BE_Item_SetBuyTaxId(item.get(), taxes[0]);
+    BE_Item_SetSellTaxId(item.get(), taxes[0]);
+    BE_Item_SetMemo(item.get(), "Delivered assembled.");
+    FF_EditItem dialog(app, app->getRootWindow(), "Edit Item");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(item.get()); });
+    dialog.getBuyAccount()->setText("Assets/Cash");
+    dialog.getSellAccount()->setText("Income/Salary");
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "edititem");
+  }
+  {
+    be::AddressPtr address(BE_Address_new());
+    BE_Address_SetName(address.get(), "Anna Beispiel");
+    BE_Address_SetDepartment(address.get(), "Einkauf");
+    BE_Address_SetStreetNum(address.get(), "Hauptstr. 1");
+    BE_Address_SetZipCode(address.get(), "12345");
+    BE_Address_SetCity(address.get(), "Musterstadt");
+    BE_Address_SetCountry(address.get(), "Deutschland");
+    BE_Address_SetOfficePhone(address.get(), "+49 30 1234567");
+    BE_Address_SetEmail(address.get(), "anna@example.org");
+    BE_Address_SetFlags(address.get(), BE_ADDRESS_FLAGS_BILLING);
+    FF_EditAddress dialog(app, app->getRootWindow(), "Edit Address");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(address.get()); });
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "editaddress");
+  }
+  for (const char *name : {"Garden bench, oak", "Delivery", "Assembly (hour)"}) {
+    be::ItemPtr item(BE_Item_new());
+    BE_Item_SetCode(item.get(), name);
+    BE_Item_SetName(item.get(), name);
+    BE_Item_SetCommodityId(item.get(), eur ? BE_Commodity_GetId(eur) : 0);
+    BE_Item_SetSellTaxId(item.get(), taxes[0]);
+    if (BE_Book_AddItem(book, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, item.get(), 1) != 0) failures++;
+  }
+  const struct {
+    const char *first, *last, *note;
+    uint32_t flags;
+  } partners[] = {{"Anna", "Hannover", nullptr, BE_PARTNER_FLAGS_CUSTOMER},
+                  {"Paul", "Zeppelin", "Pays within a week", BE_PARTNER_FLAGS_CUSTOMER},
+                  {"Erika", "Holzhandel", "Oak and beech", BE_PARTNER_FLAGS_VENDOR}};
+  for (const auto &f : partners) {
+    be::PartnerPtr partner(BE_Partner_new());
+    BE_Partner_SetFirstName(partner.get(), f.first);
+    BE_Partner_SetLastName(partner.get(), f.last);
+    BE_Partner_SetNote(partner.get(), f.note);
+    BE_Partner_SetFlags(partner.get(), f.flags);
+    if (BE_Book_ApplyPartner(book, partner.get(), nullptr, 1) != 0) failures++;
+  }
+  shootPicker<FF_SelectPartner>(dir, app, "Select a Partner", "selectpartner");
+  {
+    be::PartnerPtr partner(BE_Partner_new());
+    BE_Partner_SetTitle(partner.get(), "Dr.");
+    BE_Partner_SetFirstName(partner.get(), "Anna");
+    BE_Partner_SetLastName(partner.get(), "Hannover");
+    BE_Partner_SetCommodityId(partner.get(), eur ? BE_Commodity_GetId(eur) : 0);
+    BE_Partner_SetFlags(partner.get(), BE_PARTNER_FLAGS_CUSTOMER);
+    BE_ADDRESS *address = BE_Address_new();
+    BE_Address_SetName(address, "Anna Hannover");
+    BE_Address_SetStreetNum(address, "Hauptstr. 1");
+    BE_Address_SetZipCode(address, "12345");
+    BE_Address_SetCity(address, "Musterstadt");
+    BE_Address_List_Add(address, BE_Partner_GetAddressList(partner.get()));
+    if (BE_Book_ApplyPartner(book, partner.get(), nullptr, 1) != 0) failures++;
+    FF_EditPartner dialog(app, app->getRootWindow(), "Edit Partner");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(partner.get()); });
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "editpartner");
+  }
+  shootPicker<FF_SelectTax>(dir, app, "Select a Tax", "selecttax");
+  shootPicker<FF_SelectItem>(dir, app, "Select a Item", "selectitem");
+  br::PrintDocPtr letter(BR_Print_GenerateTemplate_A4Letter(300));
+  FF_EditPrintDoc dialog(app, "Edit Template");
+  ffPrepareDialog(dialog, [&] { return dialog.setDoc(letter.get()); });
+  dialog.setCurrentBox(4);
+  guitest::showWindow(&dialog);
+  guitest::flush();
+  save(&dialog, dir, "editprintdoc");
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -1343,6 +1509,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootPartnersModule(dir, win);
   shootReports(dir, app, win);
   shootListViews(dir, app, win, win->getBook(), failures);
+  shootBusinessDialogs(dir, app);
   win->close(false);
 }
 

@@ -7,6 +7,14 @@
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/banking/ff_selectzvaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
+#include <dialogs/business/ff_editaddress.h>
+#include <dialogs/business/ff_editpartner.h>
+#include <dialogs/business/ff_edititem.h>
+#include <dialogs/business/ff_edittax.h>
+#include <dialogs/business/ff_selectitem.h>
+#include <dialogs/business/ff_selectpartner.h>
+#include <dialogs/business/ff_selecttax.h>
+#include <dialogs/business/ff_editprintdoc.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/bookkeeping/ff_edittransaction.h>
 #include <dialogs/currency/ff_editcurrency.h>
@@ -68,14 +76,15 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editSepaTransfer = &FF_EditTransfer::editSepaTransfer;
   e.pickTransfer = &FF_PickTransfer::pickTransfer;
   e.selectBankAccount = &FF_SelectBankAccount::selectBankAccount;
-  e.editPartner = unavailable("FF_EditPartner");
-  e.editTax = unavailable("FF_EditTax");
-  e.editItem = unavailable("FF_EditItem");
-  e.editAddress = unavailable("FF_EditAddress");
-  e.editPrintDoc = unavailable("FF_EditPrintDoc");
-  e.selectPartner = unavailable<BE_PARTNER *>("FF_SelectPartner");
-  e.selectTax = unavailable<BE_TAX *>("FF_SelectTax");
-  e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
+  e.editPartner = &FF_EditPartner::editPartner;
+  e.editTax = &FF_EditTax::editTax;
+  e.editItem = &FF_EditItem::editItem;
+  e.editAddress = &FF_EditAddress::editAddress;
+  e.editPrintDoc = &FF_EditPrintDoc::editPrintDoc;
+  e.editPrintTableDescr = unavailable("FF_EditPrintTableDescr");
+  e.selectPartner = &FF_SelectPartner::selectPartner;
+  e.selectTax = &FF_SelectTax::selectTax;
+  e.selectItem = &FF_SelectItem::selectItem;
   e.selectJob = unavailable("FF_SelectJob");
   e.editPayment = unavailable("FF_EditPayment");
   e.editReport2Settings = &FF_Edit_Report2Settings::editSettings;

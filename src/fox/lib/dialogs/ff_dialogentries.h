@@ -32,6 +32,7 @@ typedef struct BE_TAX BE_TAX;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
 typedef struct BR_PRINT_DOC BR_PRINT_DOC;
 typedef struct BR_REPORT2_SETTINGS BR_REPORT2_SETTINGS;
+typedef struct BR_PRINT_TABLEDESCR BR_PRINT_TABLEDESCR;
 typedef struct VELK_DB_NODE VELK_DB_NODE;
 typedef struct ZV_ACCOUNTSPEC_LIST ZV_ACCOUNTSPEC_LIST;
 
@@ -108,6 +109,8 @@ struct FF_DialogEntries {
   std::function<bool(FF_App *, FXWindow *, const FXString &, int tableType, BE_ITEM *)> editItem;
   std::function<bool(FF_App *, FXWindow *, const FXString &, BE_ADDRESS *)> editAddress;
   std::function<bool(FXApp *, FF_PrintDocView *owner, const FXString &, BR_PRINT_DOC *)> editPrintDoc;
+  // FF_EditPrintTableDescr::editPrintTableDescr: the description edited in place.
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BR_PRINT_TABLEDESCR *)> editPrintTableDescr;
   // Business selections: FF_SelectPartner::selectPartner, FF_SelectTax::selectTax and
   // FF_SelectItem::selectItem → the chosen record with an added reference that the caller
   // releases; NULL on Cancel or when nothing was chosen.

@@ -9,6 +9,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_partner.h>
 
+#include <dialogs/business/ff_selectpartner.h>
 #include <editors/ff_partneredit.h>
 
 #include "picker_fixture.h"
@@ -100,11 +101,17 @@ TEST_F(PartnerEditTest, CancellingStillListsAPartnerAddedInTheDialogAndReportsNo
   EXPECT_EQ("Zephyr [4]", entries(edit_).back());
   EXPECT_EQ(0, owner_.commands);
 
-  // Until the partner selection exists, its stand-in says so and chooses nothing.
+  // The program's partner selection, cancelled, chooses nothing.
   ffDialogs().selectPartner = ffBuiltInDialogs().selectPartner;
-  brindortest::LogCapture log;
+  FXString title;
+  guitest::later([&title] {
+    auto *picker = dynamic_cast<FF_SelectPartner *>(guitest::findModal());
+    ASSERT_NE(nullptr, picker);
+    title = picker->getTitle();
+    guitest::command(picker, FXDialogBox::ID_CANCEL);
+  });
   guitest::command(edit_, FF_PickerEdit::ID_SELECT);
-  EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Dialog not available: FF_SelectPartner"));
+  EXPECT_EQ(FXString("Select a Partner"), title);
   EXPECT_EQ("gard", shown(edit_));
   EXPECT_EQ(0, owner_.commands);
 }

@@ -1,0 +1,71 @@
+#pragma once
+// Edits one tax: name, code, description, the account its sums are booked to, its type (a
+// percentage or a fixed amount), its value with a currency, and its tax group. Works on the
+// caller's record; the caller stores it.
+#include <strovia/holders.h>
+
+#include <dialogs/ff_dialog.h>
+
+class FF_App;
+class FF_AccountEdit;
+class FF_AmountEdit;
+class FF_GroupView;
+typedef struct BE_TAX BE_TAX;
+
+class FF_EditTax : public FF_Dialog {
+  FXDECLARE(FF_EditTax)
+protected:
+  FF_EditTax() = default;
+
+public:
+  enum { ID_CODE = FF_Dialog::ID_LAST, ID_NAME, ID_DESCRIPTION, ID_TAX_TYPE, ID_VALUE, ID_GROUP_VIEW, ID_LAST };
+  // The entries of the type box, in the order of the tax types.
+  enum { TYPE_PERCENTUAL = 0, TYPE_FIXED = 1 };
+
+  FF_EditTax(FF_App *app, FXWindow *owner, const FXString &title);
+
+  // Reloads the currencies, accounts and tax groups and shows the tax; its value with every
+  // decimal it carries, its group selected → 0.
+  int toGui(const BE_TAX *tax);
+  // In this order: a name, a value (the decimal-comma rule; above zero), an account picker
+  // that is empty or names an account. Unless quiet the user is told and the field gets the
+  // focus → 0, VELK_ERROR_NO_DATA, VELK_ERROR_BAD_DATA or VELK_ERROR_INVALID.
+  int checkInput(bool quiet) override;
+  // The same checks, quietly, then every field into tax (the group: the first selected one,
+  // else none) → 0, or the check's code with tax unchanged.
+  int fromGui(BE_TAX *tax);
+
+  // The type box: the value's caption follows the type ("Percentage" or "Amount").
+  long onCmdTaxType(FXObject *, FXSelector, void *);
+
+  FXTextField *getNameField() const { return nameField; }
+  FXTextField *getCodeField() const { return codeField; }
+  FXTextField *getDescriptionField() const { return descriptionField; }
+  FF_AccountEdit *getAccount() const { return account; }
+  FXListBox *getTypeBox() const { return typeBox; }
+  FXLabel *getValueLabel() const { return valueLabel; }
+  FF_AmountEdit *getValue() const { return value; }
+  FF_GroupView *getGroupView() const { return groupView; }
+
+  // The kept size, and the group view's columns in the sub-group "groupView".
+  void init() override;
+  void fini() override;
+
+  // Runs the dialog on tax: true after Ok with tax written, false after Cancel with tax
+  // untouched (tax groups changed in the dialog stay stored).
+  static bool editTax(FF_App *app, FXWindow *owner, const FXString &title, BE_TAX *tax);
+
+private:
+  int readInput(bool quiet, stv::ValuePtr &amount, uint32_t &accountId);
+  int refuse(bool quiet, FXWindow *field, const char *text, int code);
+
+  FF_App *app = nullptr;
+  FXTextField *codeField = nullptr;
+  FXTextField *nameField = nullptr;
+  FXTextField *descriptionField = nullptr;
+  FF_AccountEdit *account = nullptr;
+  FXListBox *typeBox = nullptr;
+  FXLabel *valueLabel = nullptr;
+  FF_AmountEdit *value = nullptr;
+  FF_GroupView *groupView = nullptr;
+};

@@ -1,0 +1,94 @@
+#include <dialogs/business/ff_objectpicker.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <dialogs/business/ff_viewsettings.h>
+#include <views/ff_grouptree.h>
+#include <views/ff_objectview.h>
+
+static_assert(FF_ObjectPicker::ID_VIEW == 62 && FF_ObjectPicker::ID_FILTER == 63, "ids of the pickers");
+
+FXDEFMAP(FF_ObjectPicker) FF_ObjectPickerMap[] = {
+    FXMAPFUNC(SEL_INSERTED, FF_ObjectPicker::ID_VIEW, FF_ObjectPicker::onViewInserted),
+    FXMAPFUNC(SEL_REPLACED, FF_ObjectPicker::ID_VIEW, FF_ObjectPicker::onViewReplaced),
+    FXMAPFUNC(SEL_OPENED, FF_ObjectPicker::ID_VIEW, FF_ObjectPicker::onViewOpened),
+    FXMAPFUNC(SEL_TIMEOUT, FF_ObjectPicker::ID_RELOAD, FF_ObjectPicker::onReload),
+};
+FXIMPLEMENT_ABSTRACT(FF_ObjectPicker, FF_Dialog, FF_ObjectPickerMap, ARRAYNUMBER(FF_ObjectPickerMap))
+
+namespace {
+
+// The toolkit's default height plus 100, and 100 more for the list; wide enough for the
+// columns of the list on a first run.
+constexpr FXint kExtraHeight = 200;
+constexpr FXint kFirstWidth = 560;
+constexpr const char *kViewGroupDefault = "view";
+
+}  // namespace
+
+FF_ObjectPicker::FF_ObjectPicker(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts,
+                                 const char *settingsName, const char *viewGroup)
+    : FF_Dialog(owner, title, opts),
+      app(app),
+      settingsName(settingsName),
+      viewGroup(viewGroup ? viewGroup : kViewGroupDefault) {
+  frame = ffDialogFrame(this);
+}
+
+FF_ObjectPicker::~FF_ObjectPicker() { getApp()->removeTimeout(this, ID_RELOAD); }
+
+int FF_ObjectPicker::announce(int rv, int tableType) const {
+  if (rv >= 0) app->signalTableChanged(tableType);
+  return rv;
+}
+
+void FF_ObjectPicker::setView(FF_ObjectView *v) {
+  view = v;
+  view->setTarget(this);
+  view->setSelector(ID_VIEW);
+  FF_GroupTree *tree = view->getGroupTree();
+  tree->setListStyle(tree->getListStyle() | FOLDINGLIST_BROWSESELECT);
+  // The tree's columns are fitted to their content on a first run; kept, they live in the
+  // view's sub-group (init, fini).
+  keepSettings(settingsName, FF_FallbackSize(kExtraHeight, kFirstWidth), tree);
+  ffOkCancelRow(frame, this);
+}
+
+void FF_ObjectPicker::init() {
+  FF_Dialog::init();
+  ffRestoreViewSettings(getApp(), settingsName, {ffViewSettings(view, viewGroup)});
+}
+
+void FF_ObjectPicker::fini() { ffStoreViewSettings(this, settingsName, {ffViewSettings(view, viewGroup)}); }
+
+void FF_ObjectPicker::reloadLater() { getApp()->addTimeout(this, ID_RELOAD, 0); }
+
+long FF_ObjectPicker::onReload(FXObject *, FXSelector, void *) {
+  // A view still inside its own handler (a dialog, a notification) finishes first.
+  if (view->isEditing())
+    reloadLater();
+  else
+    reloadList();
+  return 1;
+}
+
+long FF_ObjectPicker::store(void *record, bool inserted) {
+  if (!record || !app || !app->getBook()) return 1;
+  const char *step = nullptr;
+  const int rv = inserted ? storeInserted(record, &step) : storeReplaced(record, &step);
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Return code: %d", rv);
+    FF_ShowDatabaseError(app, this, step, rv);
+    reloadLater();
+  }
+  return 1;
+}
+
+long FF_ObjectPicker::onViewInserted(FXObject *, FXSelector, void *ptr) { return store(ptr, true); }
+
+long FF_ObjectPicker::onViewReplaced(FXObject *, FXSelector, void *ptr) { return store(ptr, false); }
+
+long FF_ObjectPicker::onViewOpened(FXObject *, FXSelector, void *ptr) {
+  if (ptr && app && app->getBook()) opened(ptr);
+  return 1;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The shape the partner, tax and item pickers share: a dialog around one object view whose
+// tree offers the book's records, that stores what the user adds or edits in the view when
+// the view reports it, keeps its size and the view's columns in its settings, and hands out
+// the current record.
+//
+// A failed store is shown ("Database Error" with the code) and the list is read again from
+// the book once the view has finished its own work, so that the list never shows a record
+// as stored that is not.
+#include <cstdint>
+
+#include <velkano/logger.h>
+
+#include <dialogs/ff_dialog.h>
+
+class FF_App;
+class FF_ObjectView;
+
+class FF_ObjectPicker : public FF_Dialog {
+  FXDECLARE_ABSTRACT(FF_ObjectPicker)
+protected:
+  FF_ObjectPicker() = default;
+
+public:
+  enum { ID_VIEW = FF_Dialog::ID_LAST, ID_FILTER, ID_RELOAD, ID_LAST };
+
+  // Settings are kept under settingsName, the view's columns in its sub-group viewGroup.
+  FF_ObjectPicker(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, const char *settingsName,
+                  const char *viewGroup);
+  ~FF_ObjectPicker() override;
+
+  // The kept size (else the default height plus 200) and the view's columns.
+  void init() override;
+  void fini() override;
+
+  // Fills the view from the open book (empty without one) and sorts it.
+  virtual void reloadList() = 0;
+
+  long onViewInserted(FXObject *, FXSelector, void *);
+  long onViewReplaced(FXObject *, FXSelector, void *);
+  long onViewOpened(FXObject *, FXSelector, void *);
+  long onReload(FXObject *, FXSelector, void *);
+
+  FF_ObjectView *getView() const { return view; }
+
+protected:
+  // The frame, with the explanation at its top; the picker adds its rows, then its view
+  // with setView, which also adds the button row.
+  FXVerticalFrame *getFrame() const { return frame; }
+  void setView(FF_ObjectView *v);
+  // Stores a record the view reports (never NULL) in the open book → 0 or the failing
+  // step's code with *stepText set to its message (one "%d").
+  virtual int storeInserted(void *record, const char **stepText) = 0;
+  virtual int storeReplaced(void *record, const char **stepText) = 0;
+  // Before the view edits a record: loads what its dialog shows besides the record.
+  virtual void opened(void *record) = 0;
+  // Reads the list again once the view's handlers have returned.
+  void reloadLater();
+  // After a store that succeeded: the table is announced → rv.
+  int announce(int rv, int tableType) const;
+
+  FF_App *app = nullptr;
+
+private:
+  long store(void *record, bool inserted);
+
+  const char *settingsName = nullptr;
+  const char *viewGroup = nullptr;
+  FXVerticalFrame *frame = nullptr;
+  FF_ObjectView *view = nullptr;
+};
+
+// The static entries' run: the picker filled and run once; after Ok the current record when
+// it was stored (id not 0), else NULL; "User aborted" logged after Cancel.
+template <class Record, class Picker>
+Record *ffRunPicker(Picker &picker, Record *(*current)(const Picker &), uint32_t (*id)(const Record *),
+                    void (*attach)(Record *)) {
+  if (!ffRunDialog(
+          picker,
+          [&] {
+            picker.reloadList();
+            return 0;
+          },
+          nullptr)) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "User aborted");
+    return nullptr;
+  }
+  Record *r = current(picker);
+  if (!r || id(r) == 0) return nullptr;
+  attach(r);
+  return r;
+}

@@ -1,0 +1,133 @@
+#include <dialogs/business/ff_selectpartner.h>
+
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_partner_fns.h>
+#include <velkano/error.h>
+
+#include <app/ff_app.h>
+#include <views/ff_partnerview.h>
+
+FXDEFMAP(FF_SelectPartner) FF_SelectPartnerMap[] = {
+    FXMAPFUNC(SEL_CHANGED, FF_SelectPartner::ID_FILTER, FF_SelectPartner::onFilterChanged),
+};
+FXIMPLEMENT(FF_SelectPartner, FF_ObjectPicker, FF_SelectPartnerMap, ARRAYNUMBER(FF_SelectPartnerMap))
+
+void ffFilterPartners(BE_PARTNER_LIST *list, const FXString &text) {
+  const FXString filter = FXString(text).simplify();
+  if (filter.empty()) return;
+  BE_Partner_List_SelectMatching(list, filter.text());
+  for (BE_PARTNER *p = BE_Partner_List_First(list); p;) {
+    BE_PARTNER *next = BE_Partner_List_Next(p);
+    if (!(BE_Partner_GetRuntimeFlags(p) & BE_PARTNER_RTFLAGS_MATCHES)) {
+      BE_Partner_List_Del(p);
+      BE_Partner_free(p);
+    }
+    p = next;
+  }
+}
+
+FF_SelectPartner::FF_SelectPartner(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_ObjectPicker(app, owner, title, opts, "FF_SelectPartner", "partnerView") {
+  ffExplanation(getFrame(), FF_Tr("Please select the business partner from the list below"));
+  auto *row = new FXHorizontalFrame(getFrame(), LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+  new FXLabel(row, FF_Tr("Filter"), nullptr, LABEL_NORMAL | JUSTIFY_LEFT);
+  filterField = new FXTextField(row, 64, this, ID_FILTER, FXuint(TEXTFIELD_NORMAL) | FRAME_SUNKEN | FRAME_THICK, 0, 0,
+                                0, 0, 2, 2, 2, 2);
+  partnerView = new FF_PartnerView(getFrame(), LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  setView(partnerView);
+}
+
+long FF_SelectPartner::onFilterChanged(FXObject *, FXSelector, void *) {
+  reloadList();
+  return 1;
+}
+
+void FF_SelectPartner::reloadList() {
+  partnerView->clearItems();
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (!book) return;
+  be::PartnerListPtr list(BE_Partner_List_new());
+  if (int rv = BE_Book_ReadPartnerList(book, BE_BOOK_TABLE_TYPE_PARTNER, list.get());
+      rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    return;
+  }
+  ffFilterPartners(list.get(), filterField->getText());
+  partnerView->setPartners(list.get());
+  partnerView->sort();
+}
+
+BE_PARTNER *FF_SelectPartner::getCurrentPartner() const { return partnerView->getPartnerTree()->getCurrentPartner(); }
+
+bool FF_SelectPartner::assignAccounts(BE_PARTNER *partner) {
+  const uint32_t flags = BE_Partner_GetFlags(partner);
+  const bool needsReceivable = (flags & BE_PARTNER_FLAGS_CUSTOMER) && BE_Partner_GetReceivableAccountId(partner) == 0;
+  const bool needsPayable = (flags & BE_PARTNER_FLAGS_VENDOR) && BE_Partner_GetPayableAccountId(partner) == 0;
+  if (!needsReceivable && !needsPayable) return false;
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  if (int rv = BE_Book_ReadAccountTree(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()); rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    return false;
+  }
+  bool set = false;
+  if (needsReceivable) {
+    if (const BE_ACCOUNT *a = app->getOrCreateReceivableAccount(this, tree.get(), partner, true)) {
+      BE_Partner_SetReceivableAccountId(partner, BE_Account_GetId(a));
+      set = true;
+    } else {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "No receivable account for the partner");
+    }
+  }
+  if (needsPayable) {
+    if (const BE_ACCOUNT *a = app->getOrCreatePayableAccount(this, tree.get(), partner, true)) {
+      BE_Partner_SetPayableAccountId(partner, BE_Account_GetId(a));
+      set = true;
+    } else {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "No payable account for the partner");
+    }
+  }
+  return set;
+}
+
+int FF_SelectPartner::storeInserted(void *record, const char **stepText) {
+  auto *partner = static_cast<BE_PARTNER *>(record);
+  BE_BOOK *book = app->getBook();
+  // Stored first, so that its accounts are made for its own id (accounts made for id 0
+  // would be found again for the next new partner).
+  *stepText = "Unable to add partner (%d)";
+  if (int rv = BE_Book_ApplyPartner(book, partner, nullptr, 1); rv < 0) return rv;
+  if (!assignAccounts(partner)) return 0;
+  *stepText = "Unable to write partner (%d)";
+  return BE_Book_WritePartner(book, BE_BOOK_TABLE_TYPE_PARTNER, partner, 1);
+}
+
+int FF_SelectPartner::storeReplaced(void *record, const char **stepText) {
+  auto *partner = static_cast<BE_PARTNER *>(record);
+  BE_BOOK *book = app->getBook();
+  assignAccounts(partner);
+  BE_PARTNER *raw = nullptr;
+  *stepText = "Unable to read partner (%d)";
+  if (int rv = BE_Book_ReadPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, BE_Partner_GetId(partner), &raw); rv < 0)
+    return rv;
+  be::PartnerPtr stored(raw);
+  if (int rv = BE_Book_ReadPartnerSubObjects(book, stored.get()); rv < 0) return rv;
+  // Against the stored version, so that addresses, bank accounts and rules removed in the
+  // editor are deleted from the book.
+  *stepText = "Unable to write partner (%d)";
+  return BE_Book_ApplyPartner(book, partner, stored.get(), 1);
+}
+
+void FF_SelectPartner::opened(void *record) {
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Partner opened");
+  if (int rv = BE_Book_ReadPartnerSubObjects(app->getBook(), static_cast<BE_PARTNER *>(record)); rv < 0)
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+}
+
+BE_PARTNER *FF_SelectPartner::selectPartner(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts) {
+  FF_SelectPartner picker(app, ffDialogOwner(owner), title, opts);
+  return ffRunPicker<BE_PARTNER, FF_SelectPartner>(
+      picker, [](const FF_SelectPartner &p) { return p.getCurrentPartner(); }, BE_Partner_GetId, BE_Partner_Attach);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Lets the user pick one business partner of the open book from the partner view, the list
+// narrowed by a filter text. Partners added or edited in the view are stored at once; a
+// customer gets its receivable and a vendor its payable account, made when missing.
+#include <dialogs/business/ff_objectpicker.h>
+
+class FF_PartnerView;
+typedef struct BE_PARTNER BE_PARTNER;
+typedef struct BE_PARTNER_LIST BE_PARTNER_LIST;
+
+class FF_SelectPartner : public FF_ObjectPicker {
+  FXDECLARE(FF_SelectPartner)
+protected:
+  FF_SelectPartner() = default;
+
+public:
+  FF_SelectPartner(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
+
+  // The book's partners that match the filter (all for an empty or blank filter), read from
+  // the book again; empty without a book or when the read fails.
+  void reloadList() override;
+  // The partner of the current item, NULL for a group item; the view keeps it.
+  BE_PARTNER *getCurrentPartner() const;
+  FF_PartnerView *getPartnerView() const { return partnerView; }
+  FXTextField *getFilterField() const { return filterField; }
+
+  long onFilterChanged(FXObject *, FXSelector, void *);
+
+  // Runs the picker: after Ok the current partner with an added reference the caller frees,
+  // or NULL (Cancel, a group item, or a partner that is not stored).
+  static BE_PARTNER *selectPartner(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts);
+
+protected:
+  int storeInserted(void *record, const char **stepText) override;
+  int storeReplaced(void *record, const char **stepText) override;
+  void opened(void *record) override;
+
+private:
+  // Gives a customer without receivable and a vendor without payable account one (found or
+  // made for the partner's id) → true when an account id was set.
+  bool assignAccounts(BE_PARTNER *partner);
+
+  FXTextField *filterField = nullptr;
+  FF_PartnerView *partnerView = nullptr;
+};
+
+// Keeps in list only the partners whose first name, last name, title or note holds text
+// (ASCII case ignored; the text simplified first); an empty text keeps all.
+void ffFilterPartners(BE_PARTNER_LIST *list, const FXString &text);

@@ -1,0 +1,52 @@
+#include <dialogs/business/ff_selecttax.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_tax.h>
+#include <velkano/error.h>
+
+#include <app/ff_app.h>
+#include <views/ff_taxview.h>
+
+FXIMPLEMENT(FF_SelectTax, FF_ObjectPicker, nullptr, 0)
+
+FF_SelectTax::FF_SelectTax(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_ObjectPicker(app, owner, title, opts, "FF_SelectTax", "taxView") {
+  ffExplanation(getFrame(), FF_Tr("Please select the tax from the list below"));
+  taxView = new FF_TaxView(getFrame(), LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  setView(taxView);
+}
+
+void FF_SelectTax::reloadList() {
+  taxView->clearItems();
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (!book) return;
+  be::TaxListPtr list(BE_Tax_List_new());
+  if (int rv = BE_Book_ReadTaxList(book, BE_BOOK_TABLE_TYPE_TAX, list.get()); rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    return;
+  }
+  taxView->setTaxes(list.get());
+  taxView->sort();
+}
+
+BE_TAX *FF_SelectTax::getCurrentTax() const { return taxView->getTaxTree()->getCurrentTax(); }
+
+int FF_SelectTax::storeInserted(void *record, const char **stepText) {
+  *stepText = "Unable to add tax (%d)";
+  return announce(BE_Book_AddTax(app->getBook(), BE_BOOK_TABLE_TYPE_TAX, static_cast<BE_TAX *>(record), 1),
+                  BE_BOOK_TABLE_TYPE_TAX);
+}
+
+int FF_SelectTax::storeReplaced(void *record, const char **stepText) {
+  *stepText = "Unable to write tax (%d)";
+  return announce(BE_Book_WriteTax(app->getBook(), BE_BOOK_TABLE_TYPE_TAX, static_cast<BE_TAX *>(record), 1),
+                  BE_BOOK_TABLE_TYPE_TAX);
+}
+
+void FF_SelectTax::opened(void *) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Tax opened"); }
+
+BE_TAX *FF_SelectTax::selectTax(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts) {
+  FF_SelectTax picker(app, ffDialogOwner(owner), title, opts);
+  return ffRunPicker<BE_TAX, FF_SelectTax>(
+      picker, [](const FF_SelectTax &p) { return p.getCurrentTax(); }, BE_Tax_GetId, BE_Tax_Attach);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Lets the user pick one tax of the open book from the tax view; taxes added or edited in
+// the view are stored at once.
+#include <dialogs/business/ff_objectpicker.h>
+
+class FF_TaxView;
+typedef struct BE_TAX BE_TAX;
+
+class FF_SelectTax : public FF_ObjectPicker {
+  FXDECLARE(FF_SelectTax)
+protected:
+  FF_SelectTax() = default;
+
+public:
+  FF_SelectTax(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
+
+  // The book's taxes (table tax) with their groups; empty without a book or when the read
+  // fails.
+  void reloadList() override;
+  // The tax of the current item, NULL for a group item; the view keeps it.
+  BE_TAX *getCurrentTax() const;
+  FF_TaxView *getTaxView() const { return taxView; }
+
+  // Runs the picker: after Ok the current tax with an added reference the caller frees, or
+  // NULL (Cancel, a group item, or a tax that is not stored).
+  static BE_TAX *selectTax(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts);
+
+protected:
+  int storeInserted(void *record, const char **stepText) override;
+  int storeReplaced(void *record, const char **stepText) override;
+  void opened(void *record) override;
+
+private:
+  FF_TaxView *taxView = nullptr;
+};
