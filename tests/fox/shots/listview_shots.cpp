@@ -1,5 +1,4 @@
-// Pictures of the object list views for brindor-shots (a file of its own: the transfer tree's
-// column header and the tables' headers cannot share one translation unit).
+// Pictures of the object list views for brindor-shots.
 #include <cstdio>
 #include <cstring>
 #include <string>

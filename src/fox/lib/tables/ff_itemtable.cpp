@@ -262,7 +262,7 @@ FXString FF_ItemTable::cellText(ItemRow *row, int type) const {
 }
 
 FXXTable::ColumnInfo *FF_ItemTable::getColumnInfo(int row, int col) {
-  if (row < 0 || row >= rows.getCount() || col > FF_ColumnTypes::kMaxColumns) {
+  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) {
     logOutOfRange(row, col);
     return nullptr;
   }
@@ -311,7 +311,7 @@ FXWindow *FF_ItemTable::sideEditor(const BE_ITEM *item, int type, int row, int c
 }
 
 FXWindow *FF_ItemTable::getEditor(int row, int col) {
-  if (row < 0 || row >= rows.getCount() || col > FF_ColumnTypes::kMaxColumns) {
+  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) {
     logOutOfRange(row, col);
     return nullptr;
   }
@@ -435,7 +435,7 @@ bool FF_ItemTable::writeSum(ItemRow *row, int type, const FXString &text) {
 
 void FF_ItemTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   const int row = info->getRow(), col = info->getColumn();
-  if (row < 0 || row >= rows.getCount() || col > FF_ColumnTypes::kMaxColumns) {
+  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid table coords (row %d, col=%d)", row, col);
     return;
   }

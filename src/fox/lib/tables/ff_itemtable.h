@@ -129,6 +129,6 @@ private:
   FF_TableRows<std::unique_ptr<ItemRow>> rows;
   be::CommodityListPtr commodities;
   be::TaxListPtr taxes;
-  FF_ColumnTypes columnTypes;
+  FF_TableColumnTypes columnTypes;
   bool useItemPicker = true;
 };

@@ -125,7 +125,7 @@ FXString FF_SplitTable::cellText(const BE_SPLIT *split, int type) const {
 
 FXXTable::ColumnInfo *FF_SplitTable::getColumnInfo(int row, int col) {
   const BE_SPLIT *split = rows.get(row);
-  if (!split || col > FF_ColumnTypes::kMaxColumns) return nullptr;
+  if (!split || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
   if (!accountTree) readBookData();
   const FXColor color = matchColors ? ffAssignColor(BE_Split_GetRuntimeFlags(split) & BE_SPLIT_RTFLAGS_ASSIGN_MASK)
                                     : getCellBackColor(row, col);
@@ -136,7 +136,7 @@ void FF_SplitTable::releaseColumnInfo(ColumnInfo *info) { delete info; }
 
 FXWindow *FF_SplitTable::getEditor(int row, int col) {
   const BE_SPLIT *split = rows.get(row);
-  if (!split || col > FF_ColumnTypes::kMaxColumns) return nullptr;
+  if (!split || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
   if (!accountTree) readBookData();
   const int type = columnTypes.get(col);
   switch (type) {
@@ -203,7 +203,7 @@ void FF_SplitTable::writeAmount(BE_SPLIT *split, int type, const FXString &text)
 void FF_SplitTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   const int row = info->getRow(), col = info->getColumn();
   BE_SPLIT *split = rows.get(row);
-  if (!split || col > FF_ColumnTypes::kMaxColumns) return;
+  if (!split || col > FF_TableColumnTypes::kMaxColumns) return;
   const int type = columnTypes.get(col);
   switch (type) {
   case COLUMN_MEMO: {

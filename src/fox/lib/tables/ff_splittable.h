@@ -81,5 +81,5 @@ private:
   bool matchColors = false;
   be::AccountTreePtr accountTree;
   be::CommodityListPtr commodities;
-  FF_ColumnTypes columnTypes;
+  FF_TableColumnTypes columnTypes;
 };

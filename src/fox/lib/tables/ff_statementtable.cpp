@@ -169,7 +169,7 @@ FXString FF_StatementTable::cellText(const BE_STATEMENT *st, int type) const {
 
 FXXTable::ColumnInfo *FF_StatementTable::getColumnInfo(int row, int col) {
   const BE_STATEMENT *st = rows.get(row);
-  if (!st || col > FF_ColumnTypes::kMaxColumns) return nullptr;
+  if (!st || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
   if (!partners) readBookData();
   const FXColor color = rowColor(st, row, col);
   const int type = columnTypes.get(col);
@@ -185,7 +185,7 @@ void FF_StatementTable::releaseColumnInfo(ColumnInfo *info) { delete info; }
 
 FXWindow *FF_StatementTable::getEditor(int row, int col) {
   const BE_STATEMENT *st = rows.get(row);
-  if (!st || col > FF_ColumnTypes::kMaxColumns) return nullptr;
+  if (!st || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
   if (!partners) readBookData();
   switch (columnTypes.get(col)) {
   case COLUMN_MEMO: {
@@ -212,7 +212,7 @@ FXWindow *FF_StatementTable::getEditor(int row, int col) {
 void FF_StatementTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   const int row = info->getRow(), col = info->getColumn();
   BE_STATEMENT *st = rows.get(row);
-  if (!st || col > FF_ColumnTypes::kMaxColumns) return;
+  if (!st || col > FF_TableColumnTypes::kMaxColumns) return;
   switch (columnTypes.get(col)) {
   case COLUMN_MEMO:
     if (auto *field = dynamic_cast<FXTextField *>(editor)) {

@@ -94,7 +94,7 @@ private:
   be::PartnerListPtr partners;
   uint32_t lastSeenId = 0;
   bool matchColors = false;
-  FF_ColumnTypes columnTypes;
+  FF_TableColumnTypes columnTypes;
   FXIcon *bookedIcon = nullptr;
   FXIcon *unbookedIcon = nullptr;
 };

@@ -52,7 +52,7 @@ FXColor ffSplitMarkColor(const FXWindow *table) {
   return app ? app->getEquityColor() : FXRGB(254, 255, 152);
 }
 
-bool FF_ColumnTypes::add(FXXTable *table, int type, const char *headerKey, int width) {
+bool FF_TableColumnTypes::add(FXXTable *table, int type, const char *headerKey, int width) {
   const int col = table->getNumberOfColumns();
   if (col >= kMaxColumns || headerKey == nullptr) return false;
   types[col] = type;

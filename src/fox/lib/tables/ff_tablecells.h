@@ -38,7 +38,7 @@ void ffSetAssignMarks(FXXTable *table);
 FXColor ffSplitMarkColor(const FXWindow *table);
 
 // The column type of each column of a table (at most 31 columns).
-class FF_ColumnTypes {
+class FF_TableColumnTypes {
 public:
   static constexpr int kMaxColumns = 31;
   // Records type at the table's next column and appends the translated header with width →

@@ -341,7 +341,7 @@ FXXTable::ColumnInfo *FF_TransactionTable::iconCell(const BE_TRANSACTION *t, int
 }
 
 FXXTable::ColumnInfo *FF_TransactionTable::getColumnInfo(int row, int col) {
-  if (row < 0 || row >= rows.getCount() || col > FF_ColumnTypes::kMaxColumns) return nullptr;
+  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
   const BE_TRANSACTION *t = rows.get(row);
   if (!t) {
     logNoTransaction(row);
@@ -379,7 +379,7 @@ FXString FF_TransactionTable::editorAmountText(const BE_SPLIT *own, int type) co
 }
 
 FXWindow *FF_TransactionTable::getEditor(int row, int col) {
-  if (row < 0 || row >= rows.getCount() || col > FF_ColumnTypes::kMaxColumns) return nullptr;
+  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
   BE_TRANSACTION *t = rows.get(row);
   if (!t) {
     logNoTransaction(row);
@@ -501,7 +501,7 @@ bool FF_TransactionTable::writePartner(BE_TRANSACTION *t, const FXString &typed,
 
 void FF_TransactionTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   const int row = info->getRow(), col = info->getColumn();
-  if (row < 0 || row >= rows.getCount() || col > FF_ColumnTypes::kMaxColumns) return;
+  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) return;
   BE_TRANSACTION *t = rows.get(row);
   if (!t) {
     logNoTransaction(row);

@@ -143,7 +143,7 @@ private:
 
   FF_TableRows<be::TransactionPtr> rows;
   uint32_t lastSeenId = 0;
-  FF_ColumnTypes columnTypes;
+  FF_TableColumnTypes columnTypes;
   be::CommodityListPtr commodities;
   be::AccountTreePtr accountTree;
   be::PartnerListPtr partners;
