@@ -90,6 +90,13 @@
 #include <engine/lib/book/be_rule.h>
 #include <velkano/dbnode.h>
 
+#include <dialogs/vehicles/ff_editrefueling.h>
+#include <dialogs/vehicles/ff_editvehicle.h>
+#include <engine/lib/book/be_refueling.h>
+#include <engine/lib/book/be_vehicle.h>
+#include <modules/vehicles/fm_vehicles.h>
+#include <modules/vehicles/fm_vehiclespage.h>
+
 #include "ff_about.h"
 #include "bank_server.h"
 #include "ff_askupdate.h"
@@ -921,6 +928,103 @@ void shootEditors(const std::string &dir, FF_App *app) {
   delete win;
 }
 
+// --- Vehicles, meters and shares: their modules with fixture data and their dialogs. ---
+
+// Selects the module of type M in the main window → the module, NULL when it is missing.
+template <class M>
+M *selectModule(MainWindow *win) {
+  const std::vector<FF_Module *> modules = win->getModuleManager()->getModules();
+  for (size_t i = 0; i < modules.size(); i++) {
+    if (auto *m = dynamic_cast<M *>(modules[i])) {
+      win->getModuleManager()->selectModuleAt((int)i);
+      guitest::flush();
+      return m;
+    }
+  }
+  failures++;
+  return nullptr;
+}
+
+// Two vehicles, one in a group, and three refuelings of the first → the first vehicle.
+be::VehiclePtr addVehicleFixture(BE_BOOK *book) {
+  be::GroupPtr group(BE_Group_new());
+  BE_Group_SetName(group.get(), "Family");
+  BE_Book_AddGroup(book, BE_BOOK_TABLE_TYPE_VEHICLEGROUP, group.get(), 1);
+  auto vehicle = [&](const char *name, const char *make, const char *plate, uint32_t groupId, const char *capacity) {
+    be::VehiclePtr v(BE_Vehicle_new());
+    BE_Vehicle_SetName(v.get(), name);
+    BE_Vehicle_SetMake(v.get(), make);
+    BE_Vehicle_SetModel(v.get(), "Estate");
+    BE_Vehicle_SetLicensePlate(v.get(), plate);
+    BE_Vehicle_SetGroupId(v.get(), groupId);
+    stv::ValuePtr c(STV_Value_fromString(capacity));
+    BE_Vehicle_SetFuelCapacity(v.get(), c.get());
+    BE_Vehicle_SetFuelCapacityUnits(v.get(), 1);
+    BE_Vehicle_SetFuelType(v.get(), 8);
+    velk::DatePtr bought(VELK_Date_fromString("20190415"));
+    BE_Vehicle_SetBuyDate(v.get(), bought.get());
+    if (BE_Book_AddVehicle(book, BE_BOOK_TABLE_TYPE_VEHICLE, v.get(), 1) < 0) failures++;
+    return v;
+  };
+  be::VehiclePtr first = vehicle("Family car", "Volta", "B-FC 2019", BE_Group_GetId(group.get()), "55");
+  vehicle("Van", "Lastro", "B-VN 77", 0, "80.5");
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  const BE_COMMODITY *currency = BE_Commodity_List_First(commodities.get());
+  const struct {
+    const char *date, *mileage, *amount, *price, *station;
+  } rows[] = {{"20260105", "41230", "48.20", "1.659", "Ring Road"},
+              {"20260201", "41910", "51.75", "1.709", "Harbour"},
+              {"20260302", "42555", "49.10", "1.689", "Ring Road"}};
+  for (const auto &r : rows) {
+    be::RefuelingPtr f(BE_Refueling_new());
+    BE_Refueling_SetVehicleId(f.get(), BE_Vehicle_GetId(first.get()));
+    velk::DatePtr date(VELK_Date_fromString(r.date));
+    BE_Refueling_SetDate(f.get(), date.get());
+    stv::ValuePtr mileage(STV_Value_fromString(r.mileage)), amount(STV_Value_fromString(r.amount)),
+        price(STV_Value_fromString(r.price));
+    BE_Refueling_SetMileage(f.get(), mileage.get());
+    BE_Refueling_SetMileageUnits(f.get(), 9);
+    BE_Refueling_SetFuelAmount(f.get(), amount.get());
+    BE_Refueling_SetFuelAmountUnits(f.get(), 1);
+    BE_Refueling_SetFuelPrice(f.get(), price.get());
+    BE_Refueling_SetCommodityId(f.get(), currency ? BE_Commodity_GetId(currency) : 0);
+    BE_Refueling_SetFuelType(f.get(), 8);
+    BE_Refueling_SetFlags(f.get(), BE_REFUELING_FLAGS_FULLYFUELED);
+    BE_Refueling_SetPetrolStation(f.get(), r.station);
+    if (BE_Book_AddRefueling(book, BE_BOOK_TABLE_TYPE_REFUELING, f.get(), 1) < 0) failures++;
+  }
+  return first;
+}
+
+void shootVehicles(const std::string &dir, FF_App *app, MainWindow *win) {
+  be::VehiclePtr car = addVehicleFixture(win->getBook());
+  app->signalTableChanged(0);
+  auto *module = selectModule<FM_Vehicles>(win);
+  if (module == nullptr) return;
+  auto *page = static_cast<FM_VehiclesPage *>(module->getPage());
+  guitest::flush();
+  save(win, dir, "vehicles");
+  page->openRefuelingTab(car.get());
+  guitest::flush();
+  save(win, dir, "vehicles-refuelings");
+  page->setCurrentPage(page->getPageAt(0));
+  {
+    FF_EditVehicle dialog(app, win, "Edit Vehicle");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(car.get()); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "editvehicle");
+  }
+  {
+    be::RefuelingListPtr list(BE_Refueling_List_new());
+    BE_Book_ReadRefuelingList(win->getBook(), BE_BOOK_TABLE_TYPE_REFUELING, list.get());
+    FF_EditRefueling dialog(app, win, "Add Refueling", DECOR_ALL | EDITREFUELING_CREATE_ANOTHER);
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(BE_Refueling_List_First(list.get())); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "editrefueling");
+  }
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -984,6 +1088,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootEditors(dir, app);
   shootEditors(dir, app);
   shootAccountDialogs(dir, app);
+  shootVehicles(dir, app, win);
   win->close(false);
 }
 

@@ -6,6 +6,7 @@
 #include <modules/ff_modulemanager.h>
 #include <modules/ff_pendingmodule.h>
 #include <modules/outbox/fm_outbox.h>
+#include <modules/vehicles/fm_vehicles.h>
 
 namespace {
 
@@ -19,6 +20,7 @@ struct ModuleEntry {
 
 FF_Module *makeAccounts(FF_ModuleManager *manager) { return new FM_Accounts(manager); }
 FF_Module *makeOutbox(FF_ModuleManager *manager) { return new FM_Outbox(manager); }
+FF_Module *makeVehicles(FF_ModuleManager *manager) { return new FM_Vehicles(manager); }
 
 // Module ids are not unique: the module list selects by position.
 const ModuleEntry kModules[] = {
@@ -27,7 +29,7 @@ const ModuleEntry kModules[] = {
     {FF_MODULE_ID_PARTNERS, "Partners", "partners", false, nullptr},
     {FF_MODULE_ID_TRANSFERS, "TRANSFERS|Payments", "transfers", false, nullptr},
     {FF_MODULE_ID_BUSINESS, "Business", "business", false, nullptr},
-    {FF_MODULE_ID_VEHICLES, "Vehicles", "vehicles", false, nullptr},
+    {FF_MODULE_ID_VEHICLES, "Vehicles", "vehicles", false, makeVehicles},
     {FF_MODULE_ID_COUNTERS, "Counters", "counters", false, nullptr},
     {FF_MODULE_ID_SHARES, "Shares", "shares", true, nullptr},
     {FF_MODULE_ID_REPORTS, "Reports", "reports", false, nullptr},

@@ -17,6 +17,8 @@
 #include <dialogs/groups/ff_editgroup.h>
 #include <dialogs/groups/ff_edittransfergroup.h>
 #include <dialogs/rules/ff_editstatementrule.h>
+#include <dialogs/vehicles/ff_editrefueling.h>
+#include <dialogs/vehicles/ff_editvehicle.h>
 
 namespace {
 
@@ -69,6 +71,13 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectPartner = unavailable<BE_PARTNER *>("FF_SelectPartner");
   e.selectTax = unavailable<BE_TAX *>("FF_SelectTax");
   e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
+  e.editVehicle = &FF_EditVehicle::editVehicle;
+  e.editRefueling = &FF_EditRefueling::editRefueling;
+  e.editRefuelings = &FF_EditRefueling::editRefuelings;
+  e.editCounterType = unavailable("FF_EditCounterType");
+  e.editCounterValue = unavailable("FF_EditCounterValue");
+  e.editCounterValues = unavailable("FF_EditCounterValue");
+  e.editShare = unavailable("FF_EditShare");
   return e;
 }
 
