@@ -90,7 +90,13 @@
 #include <engine/lib/book/be_rule.h>
 #include <velkano/dbnode.h>
 
+#include <dialogs/vehicles/ff_editcountertype.h>
+#include <dialogs/vehicles/ff_editcountervalue.h>
 #include <dialogs/vehicles/ff_editrefueling.h>
+#include <engine/lib/book/be_counter_type.h>
+#include <engine/lib/book/be_counter_value.h>
+#include <modules/counters/fm_counters.h>
+#include <modules/counters/fm_counterspage.h>
 #include <dialogs/vehicles/ff_editvehicle.h>
 #include <engine/lib/book/be_refueling.h>
 #include <engine/lib/book/be_vehicle.h>
@@ -1025,6 +1031,61 @@ void shootVehicles(const std::string &dir, FF_App *app, MainWindow *win) {
   }
 }
 
+// A power meter with a quarter of monthly readings → the meter.
+be::CounterTypePtr addMeterFixture(BE_BOOK *book) {
+  be::GroupPtr group(BE_Group_new());
+  BE_Group_SetName(group.get(), "House");
+  BE_Book_AddGroup(book, BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP, group.get(), 1);
+  be::CounterTypePtr meter(BE_CounterType_new());
+  BE_CounterType_SetName(meter.get(), "Power");
+  BE_CounterType_SetDescription(meter.get(), "Main meter in the cellar");
+  BE_CounterType_SetXLabel(meter.get(), "Day");
+  BE_CounterType_SetYLabel(meter.get(), "Night");
+  BE_CounterType_SetGroupId(meter.get(), BE_Group_GetId(group.get()));
+  if (BE_Book_AddCounterType(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, meter.get(), 1) < 0) failures++;
+  const struct {
+    const char *date, *day, *night;
+  } rows[] = {{"20260101", "10230", "4120"}, {"20260131", "10490", "4231.5"}, {"20260302", "10745", "4350"}};
+  for (const auto &r : rows) {
+    be::CounterValuePtr cv(BE_CounterValue_new());
+    BE_CounterValue_SetCounterId(cv.get(), BE_CounterType_GetId(meter.get()));
+    velk::DatePtr date(VELK_Date_fromString(r.date));
+    BE_CounterValue_SetDate(cv.get(), date.get());
+    stv::ValuePtr x(STV_Value_fromString(r.day)), y(STV_Value_fromString(r.night));
+    BE_CounterValue_SetValueX(cv.get(), x.get());
+    BE_CounterValue_SetValueY(cv.get(), y.get());
+    if (BE_Book_AddCounterValue(book, BE_BOOK_TABLE_TYPE_COUNTERVALUE, cv.get(), 1) < 0) failures++;
+  }
+  return meter;
+}
+
+void shootCounters(const std::string &dir, FF_App *app, MainWindow *win) {
+  be::CounterTypePtr meter = addMeterFixture(win->getBook());
+  app->signalTableChanged(0);
+  auto *module = selectModule<FM_Counters>(win);
+  if (module == nullptr) return;
+  auto *page = static_cast<FM_CountersPage *>(module->getPage());
+  save(win, dir, "counters");
+  page->openValueTab(meter.get());
+  guitest::flush();
+  saveWide(win, dir, "counters-values");
+  page->setCurrentPage(page->getPageAt(0));
+  {
+    FF_EditCounterType dialog(app, win, "Edit Counter Type");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(meter.get()); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "editcountertype");
+  }
+  {
+    be::CounterValueListPtr list(BE_CounterValue_List_new());
+    BE_Book_ReadCounterValueList(win->getBook(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, list.get());
+    FF_EditCounterValue dialog(app, win, "Add Value", DECOR_ALL | EDITCOUNTERVALUE_CREATE_ANOTHER);
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(BE_CounterValue_List_First(list.get())); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "editcountervalue");
+  }
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -1089,6 +1150,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootEditors(dir, app);
   shootAccountDialogs(dir, app);
   shootVehicles(dir, app, win);
+  shootCounters(dir, app, win);
   win->close(false);
 }
 

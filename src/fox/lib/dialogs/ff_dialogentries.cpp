@@ -17,6 +17,8 @@
 #include <dialogs/groups/ff_editgroup.h>
 #include <dialogs/groups/ff_edittransfergroup.h>
 #include <dialogs/rules/ff_editstatementrule.h>
+#include <dialogs/vehicles/ff_editcountertype.h>
+#include <dialogs/vehicles/ff_editcountervalue.h>
 #include <dialogs/vehicles/ff_editrefueling.h>
 #include <dialogs/vehicles/ff_editvehicle.h>
 
@@ -74,9 +76,9 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editVehicle = &FF_EditVehicle::editVehicle;
   e.editRefueling = &FF_EditRefueling::editRefueling;
   e.editRefuelings = &FF_EditRefueling::editRefuelings;
-  e.editCounterType = unavailable("FF_EditCounterType");
-  e.editCounterValue = unavailable("FF_EditCounterValue");
-  e.editCounterValues = unavailable("FF_EditCounterValue");
+  e.editCounterType = &FF_EditCounterType::editCounterType;
+  e.editCounterValue = &FF_EditCounterValue::editCounterValue;
+  e.editCounterValues = &FF_EditCounterValue::editCounterValues;
   e.editShare = unavailable("FF_EditShare");
   return e;
 }
