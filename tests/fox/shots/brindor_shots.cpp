@@ -90,6 +90,7 @@
 #include <engine/lib/book/be_rule.h>
 #include <velkano/dbnode.h>
 
+#include <dialogs/trade/ff_editshare.h>
 #include <dialogs/vehicles/ff_editcountertype.h>
 #include <dialogs/vehicles/ff_editcountervalue.h>
 #include <dialogs/vehicles/ff_editrefueling.h>
@@ -1086,6 +1087,17 @@ void shootCounters(const std::string &dir, FF_App *app, MainWindow *win) {
   }
 }
 
+void shootShareDialog(const std::string &dir, FF_App *app, MainWindow *win) {
+  be::SharePtr share(BE_Share_new());
+  BE_Share_SetName(share.get(), "Acme Industries");
+  BE_Share_SetIsin(share.get(), "DE000A0ACME1");
+  BE_Share_SetNote(share.get(), "Bought for the pension plan");
+  FF_EditShare dialog(app, win, "Add Share");
+  ffPrepareDialog(dialog, [&] { return dialog.toGui(share.get()); });
+  guitest::showWindow(&dialog);
+  save(&dialog, dir, "editshare");
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -1151,6 +1163,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootAccountDialogs(dir, app);
   shootVehicles(dir, app, win);
   shootCounters(dir, app, win);
+  shootShareDialog(dir, app, win);
   win->close(false);
 }
 

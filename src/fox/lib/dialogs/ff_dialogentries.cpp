@@ -17,6 +17,7 @@
 #include <dialogs/groups/ff_editgroup.h>
 #include <dialogs/groups/ff_edittransfergroup.h>
 #include <dialogs/rules/ff_editstatementrule.h>
+#include <dialogs/trade/ff_editshare.h>
 #include <dialogs/vehicles/ff_editcountertype.h>
 #include <dialogs/vehicles/ff_editcountervalue.h>
 #include <dialogs/vehicles/ff_editrefueling.h>
@@ -79,7 +80,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editCounterType = &FF_EditCounterType::editCounterType;
   e.editCounterValue = &FF_EditCounterValue::editCounterValue;
   e.editCounterValues = &FF_EditCounterValue::editCounterValues;
-  e.editShare = unavailable("FF_EditShare");
+  e.editShare = &FF_EditShare::editShare;
   return e;
 }
 
