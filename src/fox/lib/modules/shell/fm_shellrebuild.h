@@ -75,8 +75,8 @@ void fmRebuildGroupTab(BE_BOOK *book, typename Rows::Tree *tree) {
 }
 
 // A detail tab: the records the query selects, prepared by prepare (a callable taking the
-// list) before the tree takes them, sorted by the header's arrow; the current record stays
-// current.
+// list) before the tree takes them, in one level, sorted by the header's arrow; the current
+// record stays current.
 template <class Rows, class Prepare>
 void fmReloadDetailTab(BE_BOOK *book, typename Rows::Tree *tree, const char *query, Prepare prepare) {
   const typename Rows::Record *current = Rows::current(tree);
@@ -91,8 +91,9 @@ void fmReloadDetailTab(BE_BOOK *book, typename Rows::Tree *tree, const char *que
       prepare(list.get());
       fmMoveRecords<Rows>(tree, list);
     }
+    // The rows sit at the root without children: there is nothing to expand (and expanding
+    // every item one by one costs more than the whole rest of a large reload).
     tree->sort();
-    tree->expandAll();
   }
   if (objectId != 0) fmRestoreCurrent(tree, Rows::find(tree, objectId));
 }
