@@ -124,6 +124,20 @@
 #include <engine/lib/book/be_rule.h>
 #include <velkano/dbnode.h>
 
+#include <dialogs/trade/ff_editshare.h>
+#include <dialogs/vehicles/ff_editcountertype.h>
+#include <dialogs/vehicles/ff_editcountervalue.h>
+#include <dialogs/vehicles/ff_editrefueling.h>
+#include <engine/lib/book/be_counter_type.h>
+#include <engine/lib/book/be_counter_value.h>
+#include <modules/counters/fm_counters.h>
+#include <modules/counters/fm_counterspage.h>
+#include <dialogs/vehicles/ff_editvehicle.h>
+#include <engine/lib/book/be_refueling.h>
+#include <engine/lib/book/be_vehicle.h>
+#include <modules/vehicles/fm_vehicles.h>
+#include <modules/vehicles/fm_vehiclespage.h>
+
 #include "ff_about.h"
 #include "listview_shots.h"
 #include "bank_server.h"
@@ -1441,6 +1455,169 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
   save(&dialog, dir, "editprintdoc");
 }
 
+// --- Vehicles, meters and shares: their modules with fixture data and their dialogs. ---
+
+// Selects the module of type M in the main window → the module, NULL when it is missing.
+template <class M>
+M *selectModule(MainWindow *win) {
+  const std::vector<FF_Module *> modules = win->getModuleManager()->getModules();
+  for (size_t i = 0; i < modules.size(); i++) {
+    if (auto *m = dynamic_cast<M *>(modules[i])) {
+      win->getModuleManager()->selectModuleAt((int)i);
+      guitest::flush();
+      return m;
+    }
+  }
+  failures++;
+  return nullptr;
+}
+
+// Two vehicles, one in a group, and three refuelings of the first → the first vehicle.
+be::VehiclePtr addVehicleFixture(BE_BOOK *book) {
+  be::GroupPtr group(BE_Group_new());
+  BE_Group_SetName(group.get(), "Family");
+  BE_Book_AddGroup(book, BE_BOOK_TABLE_TYPE_VEHICLEGROUP, group.get(), 1);
+  auto vehicle = [&](const char *name, const char *make, const char *plate, uint32_t groupId, const char *capacity) {
+    be::VehiclePtr v(BE_Vehicle_new());
+    BE_Vehicle_SetName(v.get(), name);
+    BE_Vehicle_SetMake(v.get(), make);
+    BE_Vehicle_SetModel(v.get(), "Estate");
+    BE_Vehicle_SetLicensePlate(v.get(), plate);
+    BE_Vehicle_SetGroupId(v.get(), groupId);
+    stv::ValuePtr c(STV_Value_fromString(capacity));
+    BE_Vehicle_SetFuelCapacity(v.get(), c.get());
+    BE_Vehicle_SetFuelCapacityUnits(v.get(), 1);
+    BE_Vehicle_SetFuelType(v.get(), 8);
+    velk::DatePtr bought(VELK_Date_fromString("20190415"));
+    BE_Vehicle_SetBuyDate(v.get(), bought.get());
+    if (BE_Book_AddVehicle(book, BE_BOOK_TABLE_TYPE_VEHICLE, v.get(), 1) < 0) failures++;
+    return v;
+  };
+  be::VehiclePtr first = vehicle("Family car", "Volta", "B-FC 2019", BE_Group_GetId(group.get()), "55");
+  vehicle("Van", "Lastro", "B-VN 77", 0, "80.5");
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  const BE_COMMODITY *currency = BE_Commodity_List_First(commodities.get());
+  const struct {
+    const char *date, *mileage, *amount, *price, *station;
+  } rows[] = {{"20260105", "41230", "48.20", "1.659", "Ring Road"},
+              {"20260201", "41910", "51.75", "1.709", "Harbour"},
+              {"20260302", "42555", "49.10", "1.689", "Ring Road"}};
+  for (const auto &r : rows) {
+    be::RefuelingPtr f(BE_Refueling_new());
+    BE_Refueling_SetVehicleId(f.get(), BE_Vehicle_GetId(first.get()));
+    velk::DatePtr date(VELK_Date_fromString(r.date));
+    BE_Refueling_SetDate(f.get(), date.get());
+    stv::ValuePtr mileage(STV_Value_fromString(r.mileage)), amount(STV_Value_fromString(r.amount)),
+        price(STV_Value_fromString(r.price));
+    BE_Refueling_SetMileage(f.get(), mileage.get());
+    BE_Refueling_SetMileageUnits(f.get(), 9);
+    BE_Refueling_SetFuelAmount(f.get(), amount.get());
+    BE_Refueling_SetFuelAmountUnits(f.get(), 1);
+    BE_Refueling_SetFuelPrice(f.get(), price.get());
+    BE_Refueling_SetCommodityId(f.get(), currency ? BE_Commodity_GetId(currency) : 0);
+    BE_Refueling_SetFuelType(f.get(), 8);
+    BE_Refueling_SetFlags(f.get(), BE_REFUELING_FLAGS_FULLYFUELED);
+    BE_Refueling_SetPetrolStation(f.get(), r.station);
+    if (BE_Book_AddRefueling(book, BE_BOOK_TABLE_TYPE_REFUELING, f.get(), 1) < 0) failures++;
+  }
+  return first;
+}
+
+void shootVehicles(const std::string &dir, FF_App *app, MainWindow *win) {
+  be::VehiclePtr car = addVehicleFixture(win->getBook());
+  app->signalTableChanged(0);
+  auto *module = selectModule<FM_Vehicles>(win);
+  if (module == nullptr) return;
+  auto *page = static_cast<FM_VehiclesPage *>(module->getPage());
+  guitest::flush();
+  save(win, dir, "vehicles");
+  page->openRefuelingTab(car.get());
+  guitest::flush();
+  save(win, dir, "vehicles-refuelings");
+  page->setCurrentPage(page->getPageAt(0));
+  {
+    FF_EditVehicle dialog(app, win, "Edit Vehicle");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(car.get()); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "editvehicle");
+  }
+  {
+    be::RefuelingListPtr list(BE_Refueling_List_new());
+    BE_Book_ReadRefuelingList(win->getBook(), BE_BOOK_TABLE_TYPE_REFUELING, list.get());
+    FF_EditRefueling dialog(app, win, "Add Refueling", DECOR_ALL | EDITREFUELING_CREATE_ANOTHER);
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(BE_Refueling_List_First(list.get())); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "editrefueling");
+  }
+}
+
+// A power meter with a quarter of monthly readings → the meter.
+be::CounterTypePtr addMeterFixture(BE_BOOK *book) {
+  be::GroupPtr group(BE_Group_new());
+  BE_Group_SetName(group.get(), "House");
+  BE_Book_AddGroup(book, BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP, group.get(), 1);
+  be::CounterTypePtr meter(BE_CounterType_new());
+  BE_CounterType_SetName(meter.get(), "Power");
+  BE_CounterType_SetDescription(meter.get(), "Main meter in the cellar");
+  BE_CounterType_SetXLabel(meter.get(), "Day");
+  BE_CounterType_SetYLabel(meter.get(), "Night");
+  BE_CounterType_SetGroupId(meter.get(), BE_Group_GetId(group.get()));
+  if (BE_Book_AddCounterType(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, meter.get(), 1) < 0) failures++;
+  const struct {
+    const char *date, *day, *night;
+  } rows[] = {{"20260101", "10230", "4120"}, {"20260131", "10490", "4231.5"}, {"20260302", "10745", "4350"}};
+  for (const auto &r : rows) {
+    be::CounterValuePtr cv(BE_CounterValue_new());
+    BE_CounterValue_SetCounterId(cv.get(), BE_CounterType_GetId(meter.get()));
+    velk::DatePtr date(VELK_Date_fromString(r.date));
+    BE_CounterValue_SetDate(cv.get(), date.get());
+    stv::ValuePtr x(STV_Value_fromString(r.day)), y(STV_Value_fromString(r.night));
+    BE_CounterValue_SetValueX(cv.get(), x.get());
+    BE_CounterValue_SetValueY(cv.get(), y.get());
+    if (BE_Book_AddCounterValue(book, BE_BOOK_TABLE_TYPE_COUNTERVALUE, cv.get(), 1) < 0) failures++;
+  }
+  return meter;
+}
+
+void shootCounters(const std::string &dir, FF_App *app, MainWindow *win) {
+  be::CounterTypePtr meter = addMeterFixture(win->getBook());
+  app->signalTableChanged(0);
+  auto *module = selectModule<FM_Counters>(win);
+  if (module == nullptr) return;
+  auto *page = static_cast<FM_CountersPage *>(module->getPage());
+  save(win, dir, "counters");
+  page->openValueTab(meter.get());
+  guitest::flush();
+  saveWide(win, dir, "counters-values");
+  page->setCurrentPage(page->getPageAt(0));
+  {
+    FF_EditCounterType dialog(app, win, "Edit Counter Type");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(meter.get()); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "editcountertype");
+  }
+  {
+    be::CounterValueListPtr list(BE_CounterValue_List_new());
+    BE_Book_ReadCounterValueList(win->getBook(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, list.get());
+    FF_EditCounterValue dialog(app, win, "Add Value", DECOR_ALL | EDITCOUNTERVALUE_CREATE_ANOTHER);
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(BE_CounterValue_List_First(list.get())); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "editcountervalue");
+  }
+}
+
+void shootShareDialog(const std::string &dir, FF_App *app, MainWindow *win) {
+  be::SharePtr share(BE_Share_new());
+  BE_Share_SetName(share.get(), "Acme Industries");
+  BE_Share_SetIsin(share.get(), "DE000A0ACME1");
+  BE_Share_SetNote(share.get(), "Bought for the pension plan");
+  FF_EditShare dialog(app, win, "Add Share");
+  ffPrepareDialog(dialog, [&] { return dialog.toGui(share.get()); });
+  guitest::showWindow(&dialog);
+  save(&dialog, dir, "editshare");
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -1510,6 +1687,9 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootReports(dir, app, win);
   shootListViews(dir, app, win, win->getBook(), failures);
   shootBusinessDialogs(dir, app);
+  shootVehicles(dir, app, win);
+  shootCounters(dir, app, win);
+  shootShareDialog(dir, app, win);
   win->close(false);
 }
 

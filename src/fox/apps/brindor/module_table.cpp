@@ -3,11 +3,13 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <modules/accounts/fm_accounts.h>
+#include <modules/counters/fm_counters.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/ff_pendingmodule.h>
 #include <modules/outbox/fm_outbox.h>
 #include <modules/partners/fm_partners.h>
 #include <modules/reports/fm_reports.h>
+#include <modules/vehicles/fm_vehicles.h>
 
 namespace {
 
@@ -23,6 +25,8 @@ FF_Module *makeAccounts(FF_ModuleManager *manager) { return new FM_Accounts(mana
 FF_Module *makeOutbox(FF_ModuleManager *manager) { return new FM_Outbox(manager); }
 FF_Module *makePartners(FF_ModuleManager *manager) { return new FM_Partners(manager); }
 FF_Module *makeReports(FF_ModuleManager *manager) { return new FM_Reports(manager); }
+FF_Module *makeVehicles(FF_ModuleManager *manager) { return new FM_Vehicles(manager); }
+FF_Module *makeCounters(FF_ModuleManager *manager) { return new FM_Counters(manager); }
 
 // Module ids are not unique: the module list selects by position.
 const ModuleEntry kModules[] = {
@@ -31,8 +35,8 @@ const ModuleEntry kModules[] = {
     {FF_MODULE_ID_PARTNERS, "Partners", "partners", false, makePartners},
     {FF_MODULE_ID_TRANSFERS, "TRANSFERS|Payments", "transfers", false, nullptr},
     {FF_MODULE_ID_BUSINESS, "Business", "business", false, nullptr},
-    {FF_MODULE_ID_VEHICLES, "Vehicles", "vehicles", false, nullptr},
-    {FF_MODULE_ID_COUNTERS, "Counters", "counters", false, nullptr},
+    {FF_MODULE_ID_VEHICLES, "Vehicles", "vehicles", false, makeVehicles},
+    {FF_MODULE_ID_COUNTERS, "Counters", "counters", false, makeCounters},
     {FF_MODULE_ID_SHARES, "Shares", "shares", true, nullptr},
     {FF_MODULE_ID_REPORTS, "Reports", "reports", false, makeReports},
     {FF_MODULE_ID_OUTBOX, "Outbox", "outbox", false, makeOutbox},

@@ -32,6 +32,11 @@
 #include <dialogs/rules/ff_editstatementrule.h>
 #include <dialogs/transfers/ff_edittransfer.h>
 #include <dialogs/transfers/ff_picktransfer.h>
+#include <dialogs/trade/ff_editshare.h>
+#include <dialogs/vehicles/ff_editcountertype.h>
+#include <dialogs/vehicles/ff_editcountervalue.h>
+#include <dialogs/vehicles/ff_editrefueling.h>
+#include <dialogs/vehicles/ff_editvehicle.h>
 
 namespace {
 
@@ -91,6 +96,13 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editReport2CategorySettings = &FF_Edit_Report2CategorySettings::editSettings;
   e.editReport2CounterSettings = &FF_Edit_Report2CounterSettings::editSettings;
   e.runGraphReportWizard = &FF_GraphReportWiz::runWizard;
+  e.editVehicle = &FF_EditVehicle::editVehicle;
+  e.editRefueling = &FF_EditRefueling::editRefueling;
+  e.editRefuelings = &FF_EditRefueling::editRefuelings;
+  e.editCounterType = &FF_EditCounterType::editCounterType;
+  e.editCounterValue = &FF_EditCounterValue::editCounterValue;
+  e.editCounterValues = &FF_EditCounterValue::editCounterValues;
+  e.editShare = &FF_EditShare::editShare;
   return e;
 }
 

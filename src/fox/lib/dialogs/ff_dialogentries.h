@@ -22,14 +22,19 @@ typedef struct BE_ADDRESS BE_ADDRESS;
 typedef struct BE_BANKACCOUNT BE_BANKACCOUNT;
 typedef struct BE_BANKACCOUNT_LIST BE_BANKACCOUNT_LIST;
 typedef struct BE_COMMODITY BE_COMMODITY;
+typedef struct BE_COUNTER_TYPE BE_COUNTER_TYPE;
+typedef struct BE_COUNTER_VALUE BE_COUNTER_VALUE;
 typedef struct BE_GROUP BE_GROUP;
 typedef struct BE_ITEM BE_ITEM;
 typedef struct BE_JOB BE_JOB;
 typedef struct BE_PARTNER BE_PARTNER;
+typedef struct BE_REFUELING BE_REFUELING;
 typedef struct BE_RULE BE_RULE;
+typedef struct BE_SHARE BE_SHARE;
 typedef struct BE_STATEMENT BE_STATEMENT;
 typedef struct BE_TAX BE_TAX;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
+typedef struct BE_VEHICLE BE_VEHICLE;
 typedef struct BR_PRINT_DOC BR_PRINT_DOC;
 typedef struct BR_REPORT2_SETTINGS BR_REPORT2_SETTINGS;
 typedef struct BR_PRINT_TABLEDESCR BR_PRINT_TABLEDESCR;
@@ -132,6 +137,20 @@ struct FF_DialogEntries {
   std::function<bool(FXWindow *, const FXString &, BR_REPORT2_SETTINGS *)> editReport2CategorySettings;
   std::function<bool(FXWindow *, const FXString &, BR_REPORT2_SETTINGS *)> editReport2CounterSettings;
   std::function<bool(FXWindow *, const FXString &, BR_REPORT2_SETTINGS *, FXuint opts)> runGraphReportWizard;
+
+  // Vehicle log and meters: FF_EditVehicle::editVehicle, FF_EditRefueling::editRefueling,
+  // FF_EditCounterType::editCounterType, FF_EditCounterValue::editCounterValue (each edits
+  // the record in place), and the entry loops FF_EditRefueling::editRefuelings and
+  // FF_EditCounterValue::editCounterValues (tmpl fills the first pass and stays the
+  // caller's; each accepted entry is stored and broadcast by the dialog).
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_VEHICLE *)> editVehicle;
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_REFUELING *)> editRefueling;
+  std::function<bool(FF_App *, FXWindow *, const FXString &, const BE_REFUELING *tmpl)> editRefuelings;
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_COUNTER_TYPE *)> editCounterType;
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_COUNTER_VALUE *)> editCounterValue;
+  std::function<bool(FF_App *, FXWindow *, const FXString &, const BE_COUNTER_VALUE *tmpl)> editCounterValues;
+  // FF_EditShare::editShare.
+  std::function<bool(FF_App *, FXWindow *, const FXString &, BE_SHARE *)> editShare;
 };
 
 // The table every caller goes through; starts as ffBuiltInDialogs().

@@ -139,13 +139,20 @@ long FF_ModTabBook::onTabItemPressed(FXObject *sender, FXSelector, void *ptr) {
   }
   if (event->win_x <= item->getWidth() - closeIcon->getWidth()) return 0;
 
+  closePage(page);
+  return 1;
+}
+
+void FF_ModTabBook::closePage(FF_ModTabPage *page) {
   const int index = getPageIndex(page);
+  if (index < 0 || !page->isCloseable()) return;
+  auto *item = dynamic_cast<FXTabItem *>(page->getPrev());
   if (page == currentPage) {
     page->deactivate();
     currentPage = nullptr;
   }
   if (settingsCopy) page->storeSettings(settingsCopy.get());
-  if (index >= 0) pages.erase(pages.begin() + index);
+  pages.erase(pages.begin() + index);
   FF_ModTabPage *next = getPageAt(index);
   delete page;
   delete item;
@@ -154,5 +161,4 @@ long FF_ModTabBook::onTabItemPressed(FXObject *sender, FXSelector, void *ptr) {
     currentPage = next;
     next->activate();
   }
-  return 1;
 }

@@ -44,6 +44,12 @@ public:
   int getPageIndex(FF_ModTabPage *page) const;
   FF_ModTabPage *getPageAt(int index) const;
   void setCurrentPage(FF_ModTabPage *page);
+  // Lets a closeable page store its settings into the settings copy, then destroys it and
+  // its tab item; the next page becomes current when the page was. Other pages: nothing.
+  void closePage(FF_ModTabPage *page);
+  // The copy of the module's settings the pages keep their layout in (NULL before
+  // restoreSettings and after storeSettings).
+  VELK_DB_NODE *getSettingsCopy() const { return settingsCopy.get(); }
   FF_ModTabPage *getCurrentPage() const { return currentPage; }
   int getPageCount() const { return (int)pages.size(); }
 

@@ -10,8 +10,9 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_datepicker.h>
+#include <dialogs/ff_dialogentries.h>
 #include <editors/ff_amountedit.h>
 #include <editors/ff_dateedit.h>
 
@@ -177,7 +178,16 @@ int FF_EditTrade::toGui(const BE_TRADE *trade) {
   return 0;
 }
 
-int FF_EditTrade::checkInput(bool) { return 0; }
+int FF_EditTrade::checkInput(bool quiet) {
+  // A date that does not parse keeps the dialog open, so that Ok never loses the input.
+  VELK_DATE *raw = nullptr;
+  if (dateEdit->getDate(&raw)) {
+    velk::DatePtr date(raw);
+    return 0;
+  }
+  if (!quiet) FF_ShowInputError(this, dateEdit, FF_N_("Bad date input"));
+  return VELK_ERROR_INVALID;
+}
 
 int FF_EditTrade::fromGui(BE_TRADE *trade) {
   if (shareList->getCurrentItem() >= 0) BE_Trade_SetCommodityId(trade, currentId<BE_SHARE, BE_Share_GetId>(shareList));
@@ -193,6 +203,6 @@ int FF_EditTrade::fromGui(BE_TRADE *trade) {
 long FF_EditTrade::onCmdPickDate(FXObject *, FXSelector, void *) {
   FXDate date;
   if (!dateEdit->getFxDate(date)) date = FF_DateEdit::currentDate();
-  if (FF_DatePicker::pickDate(this, FF_Tr("Date Picker"), &date)) dateEdit->setFxDate(date, true);
+  if (ffDialogs().pickDate(this, FF_Tr("Date Picker"), &date)) dateEdit->setFxDate(date, true);
   return 1;
 }

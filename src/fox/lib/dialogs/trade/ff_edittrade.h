@@ -50,7 +50,8 @@ public:
   void reloadLists();
   // Selects the trade's share and depot (when set) and shows its date (when it has one).
   int toGui(const BE_TRADE *trade);
-  // Always 0: every input is accepted.
+  // 0 when the date field holds a date, else VELK_ERROR_INVALID ("Bad date input" shown on
+  // the date field unless quiet); share and depot may stay unchosen.
   int checkInput(bool quiet) override;
   // Stores the selected share and depot ids and the date → 0, or VELK_ERROR_INVALID for a
   // date that does not parse (the ids are stored then).

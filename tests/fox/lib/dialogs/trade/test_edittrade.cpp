@@ -188,15 +188,38 @@ TEST_F(EditTradeTest, TheModalEntryStoresOnOkOnlyAndPickOpensTheCalendarAtToday)
   EXPECT_EQ(acme, BE_Trade_GetCommodityId(trade.get()));
   EXPECT_EQ("20240503", text(BE_Trade_GetDate(trade.get())));
 
-  // A date that does not parse at Ok: the entry reports no success.
-  guitest::later([] {
+  // A date that does not parse at Ok: the dialog stays open with the "Input Error" box and
+  // the input kept; Cancel then reports no success.
+  foxtest::MessageBoxes boxes;
+  bool stillOpen = false;
+  std::string kept;
+  guitest::later([&] {
     auto *dialog = dynamic_cast<FF_EditTrade *>(guitest::findModal());
     ASSERT_NE(nullptr, dialog);
     dialog->getDateEdit()->setText("2024/02/30");
     guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+    stillOpen = dialog->shown();
+    kept = dialog->getDateEdit()->getText().text();
+    guitest::command(dialog, FXDialogBox::ID_CANCEL);
   });
   EXPECT_FALSE(FF_EditTrade::editTrade(foxtest::app(), owner, "Edit Trade", trade.get()));
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ("2024/02/30", kept);
+  ASSERT_TRUE(boxes.any("Input Error"));
   EXPECT_EQ("20240503", text(BE_Trade_GetDate(trade.get())));
+}
+
+TEST_F(EditTradeTest, TheCheckRefusesADateThatDoesNotParse) {
+  auto dialog = makeDialog();
+  const struct {
+    const char *text;
+    int rv;
+  } cases[] = {{"2024/05/17", 0}, {" 2024/05/17 ", 0}, {"2024/02/30", VELK_ERROR_INVALID},
+               {"17.05.2024", VELK_ERROR_INVALID}, {"", VELK_ERROR_INVALID}};
+  for (const auto &c : cases) {
+    dialog->getDateEdit()->setText(c.text);
+    EXPECT_EQ(c.rv, dialog->checkInput(true)) << c.text;
+  }
 }
 
 }  // namespace

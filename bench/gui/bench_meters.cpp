@@ -1,0 +1,123 @@
+// The value tab of a meter with 20,000 readings (a third of them entered out of date
+// order): reloaded as on a change of the readings — the book queried, the readings sorted
+// by date, each one's differences and rates computed, the tree filled, sorted and painted —
+// beside the query of the same readings alone (BE_Book_QueryCounterValueList), in pairs in
+// the same run. Goal: within 2 times the query and under 300 ms.
+//
+// bench_meters [readings]
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <engine/be_engine.h>
+#include <engine/be_holders.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_families.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+#include <widgora/app.h>
+
+#include <app/ff_app.h>
+#include <modules/counters/fm_counters.h>
+#include <modules/counters/fm_counterspage.h>
+#include <modules/counters/fm_countersvaluetab.h>
+#include <modules/ff_modulemanager.h>
+#include <views/ff_countervaluetree.h>
+
+#include "bench_book_support.h"
+#include "bench_gui_session.h"
+#include "bench_pairs.h"
+
+namespace {
+
+// A meter of two quantities and its readings, one a day from 1970 on.
+be::CounterTypePtr addMeter(BE_BOOK *book, int readings) {
+  be::CounterTypePtr meter(BE_CounterType_new());
+  BE_CounterType_SetName(meter.get(), "Power");
+  BE_CounterType_SetXLabel(meter.get(), "Day");
+  BE_CounterType_SetYLabel(meter.get(), "Night");
+  bench::check(BE_Book_AddCounterType(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, meter.get(), 1), "meter");
+  be::EditGuard edit(book, 1);
+  bench::check(edit.begin(), "begin");
+  for (int i = 0; i < readings; i++) {
+    // Every third reading comes out of order, as readings typed in later do.
+    const int day = i % 3 == 2 ? readings - i : i;
+    be::CounterValuePtr cv(BE_CounterValue_new());
+    BE_CounterValue_SetCounterId(cv.get(), BE_CounterType_GetId(meter.get()));
+    velk::DatePtr date(VELK_Date_fromJulian(2440588 + day));
+    BE_CounterValue_SetDate(cv.get(), date.get());
+    const std::string x = std::to_string(day * 7) + ".25", y = std::to_string(day * 3) + ".5";
+    stv::ValuePtr vx(STV_Value_fromString(x.c_str())), vy(STV_Value_fromString(y.c_str()));
+    BE_CounterValue_SetValueX(cv.get(), vx.get());
+    BE_CounterValue_SetValueY(cv.get(), vy.get());
+    bench::check(BE_Book_AddCounterValue(book, BE_BOOK_TABLE_TYPE_COUNTERVALUE, cv.get(), 0), "reading");
+  }
+  bench::check(edit.finish(), "end");
+  return meter;
+}
+
+void settle(FXApp *app) {
+  app->flush(true);
+  app->runWhileEvents();
+  app->repaint();
+  app->flush(true);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const int readings = argc > 1 ? std::atoi(argv[1]) : 20000;
+  bench::GuiBookSession session("meters");
+  bench::Pairs pairs;
+  int rows = 0;
+  {
+    be::BookPtr book(bench::createBook(session.home() + "/book"));
+    be::CounterTypePtr meter = addMeter(book.get(), readings);
+    FF_App app("Brindor", "Fenholt");
+    static char arg0[] = "bench_meters";
+    static char *args[] = {arg0, nullptr};
+    int nargs = 1;
+    app.init(nargs, args, true);
+    init_theme(&app);
+    app.setBook(book.get());
+    auto *win = new FXMainWindow(&app, "meters", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
+    auto *manager = new FF_ModuleManager(&app, win, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    app.setModuleManager(manager);
+    auto *module = new FM_Counters(manager);
+    manager->addModule(module);
+    app.create();
+    win->show(PLACEMENT_SCREEN);
+    auto *page = static_cast<FM_CountersPage *>(module->getPage());
+    FM_CountersValueTab *tab = page->openValueTab(meter.get());
+    settle(&app);
+    std::string query = "$counterId==" + std::to_string(BE_CounterType_GetId(meter.get()));
+    pairs = bench::measurePairs(
+        [&] {
+          return bench::secondsOf([&] {
+            tab->tableChanged(BE_BOOK_TABLE_TYPE_COUNTERVALUE);
+            settle(&app);
+          });
+        },
+        [&] {
+          return bench::secondsOf([&] {
+            be::CounterValueListPtr list(BE_CounterValue_List_new());
+            bench::check(BE_Book_QueryCounterValueList(book.get(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, 0, query.c_str(),
+                                                       list.get()),
+                         "query");
+          });
+        });
+    rows = tab->getTree()->getNumItems();
+    module->fini();
+    app.setModuleManager(nullptr);
+    app.setBook(nullptr);
+    delete win;
+    bench::check(BE_Book_Close(book.get(), 0), "close");
+  }
+  std::printf(
+      "meter value tab over %d readings (%d rows): reload (query, sort by date, figures, fill, paint) median %.1f ms; "
+      "the query alone median %.1f ms; ratio %s (goal: at most 2, under 300 ms)\n",
+      readings, rows, pairs.medianWork() * 1000.0, pairs.medianFloor() * 1000.0, pairs.ratioText().c_str());
+  return 0;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Enters or changes the name, ISIN and note of a share. The dialog edits the caller's share
+// and never writes the book; the caller stores it.
+#include <dialogs/ff_dialog.h>
+
+#include <engine/lib/book/trade/be_share.h>
+
+class FF_App;
+
+class FF_EditShare : public FF_Dialog {
+  FXDECLARE(FF_EditShare)
+protected:
+  FF_EditShare() = default;
+
+public:
+  enum { ID_NAME = FF_Dialog::ID_LAST, ID_ISIN, ID_NOTE, ID_LAST };
+  static_assert(ID_NAME == 62 && ID_NOTE == 64, "ids of the share dialog's fields");
+
+  FF_EditShare(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
+               FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
+               FXint vs = 0);
+
+  // Runs the dialog on share → true after Ok with name and ISIN stored (the note when
+  // typed, else none); Cancel leaves the share untouched.
+  static bool editShare(FF_App *app, FXWindow *owner, const FXString &title, BE_SHARE *share);
+
+  int toGui(const BE_SHARE *share);
+  // Name and ISIN are needed → 0 or VELK_ERROR_NO_DATA; unless quiet the user is told which.
+  int checkInput(bool quiet) override;
+  // Stores the simplified texts → 0, or VELK_ERROR_NO_DATA (nothing stored) when the name
+  // or the ISIN is empty.
+  int fromGui(BE_SHARE *share);
+
+  FXTextField *getNameField() const { return nameField; }
+  FXTextField *getIsinField() const { return isinField; }
+  FXTextField *getNoteField() const { return noteField; }
+
+private:
+  FF_App *app = nullptr;
+  FXTextField *nameField = nullptr;
+  FXTextField *isinField = nullptr;
+  FXTextField *noteField = nullptr;
+};

@@ -1,0 +1,63 @@
+#pragma once
+// Edits one meter (counter type): name, description, the labels and units of up to three
+// quantities X, Y and Z, and its group. The dialog never writes the book; the caller
+// stores the meter.
+#include <dialogs/ff_dialog.h>
+
+#include <engine/lib/book/be_counter_type.h>
+
+class FF_App;
+class FF_GroupTree;
+
+class FF_EditCounterType : public FF_Dialog {
+  FXDECLARE(FF_EditCounterType)
+protected:
+  FF_EditCounterType() = default;
+
+public:
+  enum {
+    ID_NAME = FF_Dialog::ID_LAST,
+    ID_DESCRIPTION,
+    ID_X_LABEL,
+    ID_Y_LABEL,
+    ID_Z_LABEL,
+    ID_X_UNITS,
+    ID_Y_UNITS,
+    ID_Z_UNITS,
+    ID_GROUP_TREE,
+    ID_LAST
+  };
+  static_assert(ID_NAME == 62 && ID_GROUP_TREE == 70, "the input widgets send under ids 62 to 70");
+
+  FF_EditCounterType(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
+                     FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
+                     FXint hs = 0, FXint vs = 0);
+
+  // Runs the dialog on ct → true after Ok, ct changed in place; Cancel leaves it untouched.
+  static bool editCounterType(FF_App *app, FXWindow *owner, const FXString &title, BE_COUNTER_TYPE *ct);
+
+  FXint getDefaultHeight() override;
+
+  // The unit code of a units field's text: 0 for an empty text, the engine's unit names
+  // ignoring case, -1 for a word that is none of them.
+  static int unitsOfText(const FXString &text);
+
+  int toGui(const BE_COUNTER_TYPE *ct);
+  // A name is needed (VELK_ERROR_INVALID) and each units field must be empty or a unit name
+  // (VELK_ERROR_BAD_DATA); unless quiet the user is told why.
+  int checkInput(bool quiet) override;
+  int fromGui(BE_COUNTER_TYPE *ct);
+
+  FXTextField *getNameField() const { return nameField; }
+  FXTextField *getLabelField(int axis) const { return labelFields[axis]; }
+  FXTextField *getUnitsField(int axis) const { return unitsFields[axis]; }
+  FF_GroupTree *getGroupTree() const { return groupTree; }
+
+private:
+  FF_App *app = nullptr;
+  FXTextField *nameField = nullptr;
+  FXTextField *descriptionField = nullptr;
+  FXTextField *labelFields[3] = {};
+  FXTextField *unitsFields[3] = {};
+  FF_GroupTree *groupTree = nullptr;
+};

@@ -1,0 +1,164 @@
+#include <dialogs/vehicles/ff_editcountervalue.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <widgora/theme.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/vehicles/ff_entryloop.h>
+#include <dialogs/vehicles/ff_fieldgrid.h>
+#include <dialogs/vehicles/ff_valuefield.h>
+#include <editors/ff_dateedit.h>
+
+namespace {
+
+struct Axis {
+  const char *label;
+  const char *caption;
+  bool needed;
+  STV_VALUE *(*get)(const BE_COUNTER_VALUE *);
+  void (*set)(BE_COUNTER_VALUE *, const STV_VALUE *);
+};
+
+const Axis kAxes[3] = {
+    {FF_N_("BE_CounterValue|X-Value"), FF_N_("FF_EditCounterValue|Bad value for X"), true, BE_CounterValue_GetValueX,
+     BE_CounterValue_SetValueX},
+    {FF_N_("BE_CounterValue|Y-Value"), FF_N_("FF_EditCounterValue|Bad value for Y"), false, BE_CounterValue_GetValueY,
+     BE_CounterValue_SetValueY},
+    {FF_N_("BE_CounterValue|Z-Value"), FF_N_("FF_EditCounterValue|Bad value for Z"), false, BE_CounterValue_GetValueZ,
+     BE_CounterValue_SetValueZ},
+};
+
+}  // namespace
+
+FXDEFMAP(FF_EditCounterValue) FF_EditCounterValueMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_EditCounterValue::ID_ANOTHER, FF_EditCounterValue::onCmdAnother),
+};
+
+FXIMPLEMENT(FF_EditCounterValue, FF_Dialog, FF_EditCounterValueMap, ARRAYNUMBER(FF_EditCounterValueMap))
+
+FF_EditCounterValue::FF_EditCounterValue(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
+                                         FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
+                                         FXint vs)
+    : FF_Dialog(owner, title, opts & ~EDITCOUNTERVALUE_CREATE_ANOTHER, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+  keepSettings("FF_EditCounterValue", FF_FallbackSize(100));
+  FXVerticalFrame *frame = ffDialogFrame(this);
+  FXMatrix *grid = ffFieldGrid(frame);
+  dateField = ffGridDate(grid, FF_N_("BE_CounterValue|Date"), this, ID_DATE);
+  for (int i = 0; i < 3; i++) valueFields[i] = ffGridText(grid, kAxes[i].label, this, ID_X + i);
+  noteField = ffGridText(grid, FF_N_("BE_CounterValue|Note"), this, ID_NOTE);
+  new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  FF_ButtonRow buttons = ffButtonRow(frame, this);
+  if (opts & EDITCOUNTERVALUE_CREATE_ANOTHER)
+    anotherButton = new ThemeButton(buttons.row, FF_Tr("FF_EditCounterValue|Another"), nullptr, this, ID_ANOTHER,
+                                    FXuint(BUTTON_NORMAL) | LAYOUT_RIGHT);
+}
+
+FXint FF_EditCounterValue::getDefaultHeight() { return FF_Dialog::getDefaultHeight() + 100; }
+
+int FF_EditCounterValue::toGui(const BE_COUNTER_VALUE *cv) {
+  if (app == nullptr || app->getBook() == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Internal error: No book??");
+    return VELK_ERROR_INTERNAL;
+  }
+  for (int i = 0; i < 3; i++)
+    if (const STV_VALUE *v = kAxes[i].get(cv)) valueFields[i]->setText(ffValueText(v, 0));
+  if (const VELK_DATE *date = BE_CounterValue_GetDate(cv)) dateField->setDate(date, false);
+  ffShowText(noteField, BE_CounterValue_GetNote(cv));
+  return 0;
+}
+
+int FF_EditCounterValue::checkInput(bool quiet) {
+  for (int i = 0; i < 3; i++)
+    if (!ffCheckValueInput(this, quiet, kAxes[i].needed, valueFields[i], kAxes[i].caption, FF_UnitRule::Any))
+      return VELK_ERROR_BAD_DATA;
+  VELK_DATE *raw = nullptr;
+  if (!dateField->getDate(&raw)) {
+    if (!quiet) FF_ShowInputError(this, dateField, FF_N_("Bad date input"));
+    return VELK_ERROR_BAD_DATA;
+  }
+  VELK_Date_free(raw);
+  return 0;
+}
+
+int FF_EditCounterValue::fromGui(BE_COUNTER_VALUE *cv) {
+  FF_ParsedValue values[3];
+  for (int i = 0; i < 3; i++) {
+    if (int rv = ffParseValue(kAxes[i].needed, ffFieldText(valueFields[i]), values[i]); rv < 0) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad amount");
+      return rv;
+    }
+  }
+  VELK_DATE *raw = nullptr;
+  if (!dateField->getDate(&raw)) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad date");
+    return VELK_ERROR_BAD_DATA;
+  }
+  velk::DatePtr date(raw);
+  // Unit words typed after the values are dropped.
+  for (int i = 0; i < 3; i++) kAxes[i].set(cv, values[i].value.get());
+  BE_CounterValue_SetDate(cv, date.get());
+  ffStoreText(noteField, cv, BE_CounterValue_SetNote);
+  return 0;
+}
+
+long FF_EditCounterValue::onCmdAnother(FXObject *, FXSelector, void *) {
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Accept");
+  if (checkInput(false) != 0) return 1;
+  another = true;
+  getApp()->stopModal(this, 1);
+  return 1;
+}
+
+bool FF_EditCounterValue::editCounterValue(FF_App *app, FXWindow *owner, const FXString &title, BE_COUNTER_VALUE *cv) {
+  FF_EditCounterValue dialog(app, ffDialogOwner(owner), title);
+  return ffRunDialog(
+      dialog, [&] { return dialog.toGui(cv); }, [&] { return dialog.fromGui(cv); });
+}
+
+bool FF_EditCounterValue::editCounterValues(FF_App *app, FXWindow *owner, const FXString &title,
+                                            const BE_COUNTER_VALUE *tmpl) {
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (book == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No open book");
+    return false;
+  }
+  FF_EditCounterValue dialog(app, ffDialogOwner(owner), title, DECOR_ALL | EDITCOUNTERVALUE_CREATE_ANOTHER);
+  be::CounterValuePtr work(BE_CounterValue_dup(tmpl));
+  be::CounterValuePtr entry;
+  FF_EntryLoop loop;
+  loop.showEntry = [&] {
+    entry.reset(BE_CounterValue_dup(work.get()));
+    dialog.another = false;
+    return dialog.toGui(entry.get());
+  };
+  loop.readEntry = [&] { return dialog.fromGui(entry.get()); };
+  loop.storeEntry = [&] {
+    const int rv = BE_Book_AddCounterValue(book, BE_BOOK_TABLE_TYPE_COUNTERVALUE, entry.get(), 1);
+    if (rv < 0) {
+      // The aborted edit's ids are free again: the entry must not keep them.
+      BE_CounterValue_SetId(entry.get(), 0);
+      BE_CounterValue_SetDbId(entry.get(), 0);
+    }
+    return rv;
+  };
+  loop.nextEntry = [&] {
+    // The next entry is a new object; date, note and counter carry over, and the value
+    // fields keep the texts just typed (the values are left absent, so none is shown over them).
+    work = std::move(entry);
+    BE_CounterValue_SetId(work.get(), 0);
+    BE_CounterValue_SetDbId(work.get(), 0);
+    for (const Axis &axis : kAxes) axis.set(work.get(), nullptr);
+  };
+  loop.wantsAnother = [&] { return dialog.another; };
+  loop.focus = dialog.dateField;
+  loop.storeStep = FF_N_("Unable to add counter value (%d)");
+  loop.tableType = BE_BOOK_TABLE_TYPE_COUNTERVALUE;
+  return ffRunEntryLoop(app, dialog, loop);
+}

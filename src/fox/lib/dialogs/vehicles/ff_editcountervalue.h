@@ -1,0 +1,57 @@
+#pragma once
+// One meter reading: its date, up to three values X, Y and Z and a note. A unit word typed
+// after a value is accepted and dropped. editCounterValue edits a reading in place (the
+// caller stores it); editCounterValues enters new readings one after another and stores each
+// accepted one itself (table 40).
+#include <engine/lib/book/be_counter_value.h>
+
+#include <dialogs/ff_dialog.h>
+
+class FF_App;
+class FF_DateEdit;
+
+// Constructor option: the "Another" button of the entry loop.
+#define EDITCOUNTERVALUE_CREATE_ANOTHER 0x04000000u
+
+class FF_EditCounterValue : public FF_Dialog {
+  FXDECLARE(FF_EditCounterValue)
+protected:
+  FF_EditCounterValue() = default;
+
+public:
+  enum { ID_DATE = FF_Dialog::ID_LAST, ID_X, ID_Y, ID_Z, ID_NOTE, ID_ANOTHER = 68, ID_LAST };
+  static_assert(ID_NOTE < ID_ANOTHER, "\"Another\" has the id 68");
+
+  FF_EditCounterValue(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
+                      FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
+                      FXint hs = 0, FXint vs = 0);
+
+  // Edits cv in place → true after Ok; Cancel leaves it untouched. Without a book: false.
+  static bool editCounterValue(FF_App *app, FXWindow *owner, const FXString &title, BE_COUNTER_VALUE *cv);
+  // Enters readings starting from tmpl (the caller's, never changed), storing each accepted
+  // one → true when the last pass ended with Ok and was stored.
+  static bool editCounterValues(FF_App *app, FXWindow *owner, const FXString &title, const BE_COUNTER_VALUE *tmpl);
+
+  FXint getDefaultHeight() override;
+
+  // → 0, or VELK_ERROR_INTERNAL without a book; values cv does not hold keep their text.
+  int toGui(const BE_COUNTER_VALUE *cv);
+  // X is needed, Y and Z optional, the date must be readable → 0 or VELK_ERROR_BAD_DATA.
+  int checkInput(bool quiet) override;
+  // → 0 or the code of the first field that cannot be read (cv is then unchanged).
+  int fromGui(BE_COUNTER_VALUE *cv);
+
+  long onCmdAnother(FXObject *, FXSelector, void *);
+
+  FF_DateEdit *getDateField() const { return dateField; }
+  FXTextField *getValueField(int axis) const { return valueFields[axis]; }
+  FXTextField *getNoteField() const { return noteField; }
+
+private:
+  FF_App *app = nullptr;
+  FF_DateEdit *dateField = nullptr;
+  FXTextField *valueFields[3] = {};
+  FXTextField *noteField = nullptr;
+  bool another = false;
+  FXButton *anotherButton = nullptr;
+};

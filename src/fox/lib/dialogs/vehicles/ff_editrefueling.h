@@ -1,0 +1,89 @@
+#pragma once
+// One refueling of a vehicle: date, mileage, fuel amount, fuel price in a currency, petrol
+// station, fuel type, memo and whether the tank was filled up. editRefueling edits a
+// refueling in place (the caller stores it); editRefuelings enters new ones one after
+// another and stores each accepted entry itself (table 35).
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_refueling.h>
+
+#include <dialogs/ff_dialog.h>
+
+class FF_App;
+class FF_DateEdit;
+
+// Constructor option: the "Another" button of the entry loop.
+#define EDITREFUELING_CREATE_ANOTHER 0x04000000u
+
+class FF_EditRefueling : public FF_Dialog {
+  FXDECLARE(FF_EditRefueling)
+protected:
+  FF_EditRefueling() = default;
+
+public:
+  enum {
+    ID_DATE = FF_Dialog::ID_LAST,
+    ID_MILEAGE,
+    ID_FUEL_AMOUNT,
+    ID_FUEL_PRICE,
+    ID_PETROL_STATION,
+    ID_FUEL_TYPE,
+    ID_MEMO,
+    ID_FULLY_FUELED,
+    ID_ANOTHER = 71,
+    ID_LAST
+  };
+  static_assert(ID_FULLY_FUELED < ID_ANOTHER, "\"Another\" has the id 71");
+
+  // The fuel-type entries of the combo box: 0 "--select--" (refused), then "unknown" and
+  // the engine's fuel types by meaning.
+  static constexpr int kFuelTypeEntries = 12;
+  // The fuel type an entry stores (-1 for "unknown", for "--select--" and other numbers).
+  static int fuelTypeOfEntry(int entry);
+  // The entry that shows a stored fuel type, -1 for a number no entry stands for.
+  static int entryOfFuelType(int fuelType);
+
+  FF_EditRefueling(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
+                   FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
+                   FXint hs = 0, FXint vs = 0);
+
+  // Edits r in place → true after Ok; Cancel leaves it untouched. Without a book: false.
+  static bool editRefueling(FF_App *app, FXWindow *owner, const FXString &title, BE_REFUELING *r);
+  // Enters refuelings starting from tmpl (the caller's, never changed), storing each
+  // accepted one → true when the last pass ended with Ok and was stored.
+  static bool editRefuelings(FF_App *app, FXWindow *owner, const FXString &title, const BE_REFUELING *tmpl);
+
+  // Reads the book's currencies and shows r; values r does not hold leave their field's
+  // text → 0, or VELK_ERROR_INTERNAL without a book.
+  int toGui(const BE_REFUELING *r);
+  // → 0 or VELK_ERROR_BAD_DATA; unless quiet the user is told why.
+  int checkInput(bool quiet) override;
+  // Writes the fields into r → 0 or the code of the first field that cannot be read (r is
+  // then unchanged).
+  int fromGui(BE_REFUELING *r);
+
+  long onCmdAnother(FXObject *, FXSelector, void *);
+
+  bool getAnother() const { return another; }
+  FF_DateEdit *getDateField() const { return dateField; }
+  FXTextField *getMileageField() const { return mileageField; }
+  FXTextField *getFuelAmountField() const { return fuelAmountField; }
+  FXTextField *getFuelPriceField() const { return fuelPriceField; }
+  FXTextField *getPetrolStationField() const { return petrolStationField; }
+  FXComboBox *getFuelTypeCombo() const { return fuelTypeCombo; }
+  FXTextField *getMemoField() const { return memoField; }
+  FXCheckButton *getFullyFueledButton() const { return fullyFueledButton; }
+
+private:
+  FF_App *app = nullptr;
+  FF_DateEdit *dateField = nullptr;
+  FXTextField *fuelAmountField = nullptr;
+  FXTextField *fuelPriceField = nullptr;
+  FXTextField *mileageField = nullptr;
+  FXCheckButton *fullyFueledButton = nullptr;
+  FXTextField *petrolStationField = nullptr;
+  FXComboBox *fuelTypeCombo = nullptr;
+  FXTextField *memoField = nullptr;
+  FXButton *anotherButton = nullptr;
+  bool another = false;
+  be::CommodityListPtr commodities;
+};

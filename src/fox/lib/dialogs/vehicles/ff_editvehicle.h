@@ -1,0 +1,71 @@
+#pragma once
+// Edits one vehicle of the vehicle log: names and identifiers, memo, fuel capacity with its
+// unit, buy date and vehicle group. The fuel type is left as the caller set it. The dialog
+// never writes the book; the caller stores the vehicle.
+#include <dialogs/ff_dialog.h>
+
+#include <engine/lib/book/be_vehicle.h>
+
+class FF_App;
+class FF_DateEdit;
+class FF_GroupTree;
+
+class FF_EditVehicle : public FF_Dialog {
+  FXDECLARE(FF_EditVehicle)
+protected:
+  FF_EditVehicle() = default;
+
+public:
+  enum {
+    ID_NAME = FF_Dialog::ID_LAST,
+    ID_MAKE,
+    ID_MODEL,
+    ID_BUILD_YEAR,
+    ID_BASE,
+    ID_LICENSE_PLATE,
+    ID_VIN,
+    ID_MEMO,
+    ID_FUEL_CAPACITY,
+    ID_BUY_DATE,
+    ID_GROUP_TREE,
+    ID_LAST
+  };
+  static_assert(ID_NAME == 62 && ID_GROUP_TREE == 72, "the input widgets send under ids 62 to 72");
+
+  FF_EditVehicle(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
+                 FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
+                 FXint vs = 0);
+
+  // Runs the dialog on v → true after Ok, v changed in place; Cancel leaves it untouched.
+  static bool editVehicle(FF_App *app, FXWindow *owner, const FXString &title, BE_VEHICLE *v);
+
+  FXint getDefaultHeight() override;
+
+  // Shows v; a stored vehicle without buy date shows an empty date field, a new one today.
+  int toGui(const BE_VEHICLE *v);
+  // Only the fuel capacity is checked: empty, or a number with a known unit word.
+  // → 0 or VELK_ERROR_BAD_DATA.
+  int checkInput(bool quiet) override;
+  // Writes the fields into v → 0 or the fuel capacity's parse code.
+  int fromGui(BE_VEHICLE *v);
+
+  FXTextField *getNameField() const { return nameField; }
+  FXTextField *getBuildYearField() const { return buildYearField; }
+  FXTextField *getFuelCapacityField() const { return fuelCapacityField; }
+  FF_DateEdit *getBuyDateField() const { return buyDateField; }
+  FF_GroupTree *getGroupTree() const { return groupTree; }
+
+private:
+  FF_App *app = nullptr;
+  FXTextField *nameField = nullptr;
+  FXTextField *makeField = nullptr;
+  FXTextField *modelField = nullptr;
+  FXTextField *buildYearField = nullptr;
+  FXTextField *baseField = nullptr;
+  FXTextField *licensePlateField = nullptr;
+  FXTextField *vinField = nullptr;
+  FXTextField *memoField = nullptr;
+  FXTextField *fuelCapacityField = nullptr;
+  FF_DateEdit *buyDateField = nullptr;
+  FF_GroupTree *groupTree = nullptr;
+};

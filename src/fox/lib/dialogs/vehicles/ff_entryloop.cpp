@@ -1,0 +1,45 @@
+#include <dialogs/vehicles/ff_entryloop.h>
+
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialog.h>
+
+bool ffRunEntryLoop(FF_App *app, FF_Dialog &dialog, const FF_EntryLoop &loop) {
+  bool accepted = false;
+  for (int pass = 0;; pass++) {
+    const int shown = pass == 0 ? ffPrepareDialog(dialog, loop.showEntry) : loop.showEntry();
+    if (shown < 0) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", shown);
+      break;
+    }
+    if (loop.focus) loop.focus->setFocus();
+    int stored = -1;
+    while (stored < 0) {
+      const FXuint result = dialog.execute(PLACEMENT_OWNER);
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Result: %d", static_cast<int>(result));
+      if (result == 0) break;
+      if (loop.readEntry() != 0) {
+        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Should not happen");
+        break;
+      }
+      stored = loop.storeEntry();
+      if (stored < 0) {
+        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to store entry (%d)", stored);
+        FF_ShowDatabaseError(app, &dialog, loop.storeStep, stored);
+      }
+    }
+    if (stored < 0) break;
+    app->signalTableChanged(loop.tableType);
+    loop.nextEntry();
+    if (!loop.wantsAnother()) {
+      accepted = true;
+      break;
+    }
+  }
+  dialog.fini();
+  dialog.hide();
+  return accepted;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The rebuilds of the module tabs, written once over a small description of each tab's
+// records (the toolkit's class macros rule out class templates, so these are function
+// templates). A description names:
+//
+//   struct VehicleTabRows {
+//     using Tree = FF_VehicleTree;            // the tab's tree
+//     using Record = BE_VEHICLE;
+//     using ListPtr = be::VehicleListPtr;     // the list the book fills
+//     static constexpr int groupTable = ...;  // group-tree tabs only
+//     static BE_VEHICLE_LIST *newList();
+//     static int read(BE_BOOK *, const char *query, BE_VEHICLE_LIST *);  // query NULL: all
+//     static BE_VEHICLE *first(BE_VEHICLE_LIST *);  static void take(BE_VEHICLE *);
+//     static uint32_t id(const BE_VEHICLE *);
+//     static BE_VEHICLE *current(Tree *);  static void add(Tree *, BE_VEHICLE *);  // tree takes it
+//     static FXFoldingItem *find(Tree *, int id);
+//   };
+#include <cstdint>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_group.h>
+#include <velkano/logger.h>
+
+#include <app/ff_logdomain.h>
+#include <views/ff_grouptree.h>
+
+// Selects item (when found), shows it and makes it current without notification.
+inline void fmRestoreCurrent(FXFoldingList *tree, FXFoldingItem *item) {
+  if (item == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item not found");
+    return;
+  }
+  tree->selectItem(item, false);
+  tree->makeItemVisible(item);
+  tree->setCurrentItem(item, false);
+}
+
+// Hands every record of the list over to the tree, in list order.
+template <class Rows>
+void fmMoveRecords(typename Rows::Tree *tree, typename Rows::ListPtr &list) {
+  while (typename Rows::Record *r = Rows::first(list.get())) {
+    Rows::take(r);
+    Rows::add(tree, r);
+  }
+}
+
+// A group-tree tab: the groups of Rows::groupTable and the records in their groups, sorted
+// by the header's arrow, all open; the current group or record stays current.
+template <class Rows>
+void fmRebuildGroupTab(BE_BOOK *book, typename Rows::Tree *tree) {
+  const BE_GROUP *currentGroup = tree->getCurrentGroup();
+  const int groupId = currentGroup ? (int)BE_Group_GetId(currentGroup) : 0;
+  const typename Rows::Record *current = Rows::current(tree);
+  const int objectId = current ? (int)Rows::id(current) : 0;
+  tree->clearItems();
+  if (book) {
+    be::GroupTreePtr groups(BE_Group_Tree_new());
+    if (int rv = BE_Book_ReadGroupTree(book, Rows::groupTable, groups.get()); rv < 0)
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    else
+      tree->addGroupTree(groups.get(), 0);
+    typename Rows::ListPtr list(Rows::newList());
+    if (int rv = Rows::read(book, nullptr, list.get()); rv < 0)
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    else
+      fmMoveRecords<Rows>(tree, list);
+    tree->sort();
+    tree->expandAll();
+  }
+  if (objectId != 0)
+    fmRestoreCurrent(tree, Rows::find(tree, objectId));
+  else if (groupId != 0)
+    fmRestoreCurrent(tree, tree->findGroupItemById(groupId));
+}
+
+// A detail tab: the records the query selects, prepared by prepare (a callable taking the
+// list) before the tree takes them, in one level, sorted by the header's arrow; the current
+// record stays current.
+template <class Rows, class Prepare>
+void fmReloadDetailTab(BE_BOOK *book, typename Rows::Tree *tree, const char *query, Prepare prepare) {
+  const typename Rows::Record *current = Rows::current(tree);
+  const int objectId = current ? (int)Rows::id(current) : 0;
+  tree->clearItems();
+  if (book) {
+    VELK_LOG_DEBUG(FF_LOG_DOMAIN, "Query: %.63s", query);
+    typename Rows::ListPtr list(Rows::newList());
+    if (int rv = Rows::read(book, query, list.get()); rv < 0) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    } else {
+      prepare(list.get());
+      fmMoveRecords<Rows>(tree, list);
+    }
+    // The rows sit at the root without children: there is nothing to expand (and expanding
+    // every item one by one costs more than the whole rest of a large reload).
+    tree->sort();
+  }
+  if (objectId != 0) fmRestoreCurrent(tree, Rows::find(tree, objectId));
+}

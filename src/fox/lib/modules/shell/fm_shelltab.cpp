@@ -1,0 +1,133 @@
+#include <modules/shell/fm_shelltab.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_group.h>
+#include <velkano/dbnode.h>
+#include <velkano/logger.h>
+#include <widgora/app.h>
+#include <widgora/popup.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogconfig.h>
+#include <dialogs/ff_dialogentries.h>
+#include <modules/shell/fm_shellpage.h>
+#include <views/ff_grouptree.h>
+
+FXIMPLEMENT(FM_ShellTab, FF_ModTabPage, nullptr, 0)
+
+FXuint ffShellTreeOptions() {
+  return FXuint(LAYOUT_SIDE_LEFT) | LAYOUT_FILL_X | LAYOUT_FILL_Y | FRAME_SUNKEN | FRAME_THICK |
+         FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES;
+}
+
+FM_ShellTab::FM_ShellTab(const FXString &name, FM_ShellPage *book, const FXString &settingsGroup, bool closeable)
+    : FF_ModTabPage(name, book, LAYOUT_FILL_X | LAYOUT_FILL_Y), settingsGroup(settingsGroup) {
+  setCloseable(closeable);
+}
+
+FM_ShellPage *FM_ShellTab::getShellPage() const { return static_cast<FM_ShellPage *>(getTabBookOwner()); }
+
+void FM_ShellTab::setTree(FXFoldingList *tree) {
+  treeWidget = tree;
+  auto *groups = dynamic_cast<FF_GroupTree *>(tree);
+  auto *xapp = dynamic_cast<FXXApp *>(getApp());
+  if (groups == nullptr || xapp == nullptr) return;
+  if (FXIcon *open = xapp->getIcon("minifolderopen")) groups->setOpenIcon(open);
+  if (FXIcon *closed = xapp->getIcon("minifolder")) groups->setClosedIcon(closed);
+}
+
+void FM_ShellTab::restoreSettings(VELK_DB_NODE *db) {
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
+  if (treeWidget->getNumHeaders() == 0) addColumns();
+  VELK_DB_NODE *group = db ? VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, settingsGroup.text()) : nullptr;
+  ffRestoreHeaders(treeWidget, group, kFF_HeaderConfigKeys);
+  if (reloadsOnRestore()) reload();
+}
+
+void FM_ShellTab::storeSettings(VELK_DB_NODE *db) {
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Fini");
+  if (db == nullptr) return;
+  VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_OVERWRITE_GROUPS, settingsGroup.text());
+  if (group == nullptr) return;
+  VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
+  ffStoreHeaders(treeWidget, group, kFF_HeaderConfigKeys);
+}
+
+void FM_ShellTab::addColumns() {}
+
+void FM_ShellTab::bookOpened(BE_BOOK *) { tableChanged(0); }
+
+void FM_ShellTab::bookClosing() { treeWidget->clearItems(); }
+
+void FM_ShellTab::bookClosed() {}
+
+void FM_ShellTab::spareEvent() {}
+
+FF_App *FM_ShellTab::getFFApp() const { return dynamic_cast<FF_App *>(getApp()); }
+
+BE_BOOK *FM_ShellTab::getOpenBook() const {
+  FF_App *app = getFFApp();
+  return app ? app->getBook() : nullptr;
+}
+
+void FM_ShellTab::runPopup(const FXEvent *event, std::initializer_list<FM_MenuEntry> entries) {
+  if (event == nullptr || event->moved) return;
+  FXMenuPane pane(this);
+  for (const FM_MenuEntry &e : entries) {
+    if (e.label == nullptr) {
+      new FXMenuSeparator(&pane);
+      continue;
+    }
+    auto *command = new FXMenuCommand(&pane, FF_Tr(e.label), nullptr, this, e.id);
+    if (!e.enabled) command->disable();
+  }
+  new FXMenuSeparator(&pane);
+  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  FXXRunPopup(&pane, event->root_x, event->root_y);
+}
+
+void FM_ShellTab::addGroup(FF_GroupTree *tree, int groupTable, const char *titleKey) {
+  FF_App *app = getFFApp();
+  BE_BOOK *book = getOpenBook();
+  if (book == nullptr) return;
+  be::GroupPtr group(BE_Group_new());
+  const BE_GROUP *parent = tree->getFirstSelectedGroup();
+  BE_Group_SetParentId(group.get(), parent ? BE_Group_GetId(parent) : 0);
+  if (!ffDialogs().editGroup(app, this, FF_Tr(titleKey), groupTable, group.get())) return;
+  const int rv = BE_Book_AddGroup(book, groupTable, group.get(), 1);
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add group (%d)", rv);
+    FF_ShowDatabaseError(app, this, FF_N_("Unable to write object to database: %d"), rv);
+  } else {
+    const int id = (int)BE_Group_GetId(group.get());
+    tree->addGroup(group.release());
+    tree->makeGroupVisible(id);
+    tree->deselectAll();
+    if (FF_GroupTreeItem *item = tree->findGroupItemById(id)) {
+      tree->selectItem(item, false);
+      tree->setCurrentItem(item, true);
+    }
+  }
+  app->signalTableChanged(groupTable);
+}
+
+void FM_ShellTab::editGroup(FF_GroupTree *tree, int groupTable, const char *titleKey) {
+  FF_App *app = getFFApp();
+  BE_BOOK *book = getOpenBook();
+  BE_GROUP *group = tree->getFirstSelectedGroup();
+  if (book == nullptr || group == nullptr) return;
+  if (!ffDialogs().editGroup(app, this, FF_Tr(titleKey), groupTable, group)) return;
+  const int rv = BE_Book_WriteGroup(book, groupTable, group, 1);
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to edit group (%d)", rv);
+    FF_ShowDatabaseError(app, this, FF_N_("Unable to write object to database: %d"), rv);
+  }
+  app->signalTableChanged(groupTable);
+}
+
+void FM_ShellTab::showNotImplemented() {
+  FF_ShowErrorBox(getApp(), this, FF_N_("Not Implemented"),
+                  FF_Tr("The function your are calling is not yet implemented."));
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Base of the tabs of the vehicles, counters and shares modules: a tree that fills the tab
+// (id 54; the tab's commands take ids from 55), its column layout kept in a sub-group of
+// the module's settings, the pop-up menu built on each right click, and the group commands
+// of the tabs that show a group tree. Each tab names its columns, its sub-group and what it
+// rebuilds.
+#include <initializer_list>
+
+#include <modules/ff_modtabpage.h>
+
+class FF_App;
+class FF_GroupTree;
+class FM_ShellPage;
+typedef struct BE_GROUP BE_GROUP;
+
+// One entry of a tab's pop-up menu: label NULL makes a separator.
+struct FM_MenuEntry {
+  const char *label;
+  FXSelector id;
+  bool enabled;
+};
+
+class FM_ShellTab : public FF_ModTabPage {
+  FXDECLARE(FM_ShellTab)
+protected:
+  FM_ShellTab() = default;
+
+public:
+  enum { ID_TREE = FF_ModTabPage::ID_LAST, ID_FIRST_COMMAND, ID_LAST };
+  static_assert(ID_TREE == 54 && ID_FIRST_COMMAND == 55, "the tree's id and the first command id of the tabs");
+
+  // settingsGroup: the sub-group of the module's settings that keeps the layout.
+  FM_ShellTab(const FXString &name, FM_ShellPage *book, const FXString &settingsGroup, bool closeable);
+
+  // Adds the columns (each 100 pixels) and applies the stored widths and sort arrow; a
+  // missing sub-group (or db) keeps the defaults. Detail tabs then reload.
+  void restoreSettings(VELK_DB_NODE *db) override;
+  // Replaces the sub-group by the current widths and sort arrow.
+  void storeSettings(VELK_DB_NODE *db) override;
+  // Rebuilds as for a change of every table.
+  void bookOpened(BE_BOOK *book) override;
+  // Empties the tree.
+  void bookClosing() override;
+  void bookClosed() override;
+  void spareEvent() override;
+
+  FM_ShellPage *getShellPage() const;
+  FXFoldingList *getTreeWidget() const { return treeWidget; }
+  const FXString &getSettingsGroup() const { return settingsGroup; }
+
+protected:
+  // Remembers the tab's tree (made with ffShellTreeOptions) and gives it the folder icons.
+  void setTree(FXFoldingList *tree);
+  // The tab's columns, appended to an empty header.
+  virtual void addColumns();
+  // Whether restoreSettings reloads the tab (detail tabs).
+  virtual bool reloadsOnRestore() const { return false; }
+
+  FF_App *getFFApp() const;
+  // The open book through the application object, NULL without one.
+  BE_BOOK *getOpenBook() const;
+
+  // Runs the pop-up menu for a right click (no drag) with the entries and a last "Back".
+  void runPopup(const FXEvent *event, std::initializer_list<FM_MenuEntry> entries);
+
+  // The group commands of a group tree: a new group below the first selected one (or at
+  // the root), and the first selected group edited in place; both store it in groupTable
+  // (a failure shows "Database Error") and broadcast the table. Without a book (or, for
+  // edit, a selected group) nothing happens.
+  void addGroup(FF_GroupTree *tree, int groupTable, const char *titleKey);
+  void editGroup(FF_GroupTree *tree, int groupTable, const char *titleKey);
+  // The "Not Implemented" box of a delete command.
+  void showNotImplemented();
+
+private:
+  FXFoldingList *treeWidget = nullptr;
+  FXString settingsGroup;
+};
+
+// The options of a tab's tree: it fills the tab, sunken, with lines and boxes (also at the root).
+FXuint ffShellTreeOptions();

@@ -1,0 +1,73 @@
+// The share dialog: name and ISIN are needed, texts are simplified, a note of blanks
+// clears the note, and Cancel leaves the share as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <dialogs/trade/ff_editshare.h>
+
+#include "foxtest.h"
+
+namespace {
+
+class EditShareTest : public foxtest::FoxTest {
+protected:
+  void SetUp() override {
+    FoxTest::SetUp();
+    window_ = guitest::newWindow("share", 300, 200);
+    guitest::showWindow(window_);
+  }
+  void TearDown() override {
+    delete window_;
+    FoxTest::TearDown();
+  }
+  bool run(BE_SHARE *share, const std::function<void(FF_EditShare *)> &act) {
+    guitest::laterWithModal<FF_EditShare>(act);
+    return FF_EditShare::editShare(foxtest::app(), window_, "Add Share", share);
+  }
+  FXMainWindow *window_ = nullptr;
+};
+
+TEST_F(EditShareTest, TextsAreSimplifiedAndABlankNoteClearsIt) {
+  be::SharePtr share(BE_Share_new());
+  BE_Share_SetName(share.get(), "Old");
+  BE_Share_SetIsin(share.get(), "DE0001");
+  BE_Share_SetNote(share.get(), "keep?");
+  std::string shown;
+  EXPECT_TRUE(run(share.get(), [&](FF_EditShare *d) {
+    shown = std::string(d->getNameField()->getText().text()) + "|" + d->getIsinField()->getText().text() + "|" +
+            d->getNoteField()->getText().text();
+    d->getNameField()->setText("  Acme   Industries ");
+    d->getNoteField()->setText("   ");
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  }));
+  EXPECT_EQ("Old|DE0001|keep?", shown);
+  EXPECT_STREQ("Acme Industries", BE_Share_GetName(share.get()));
+  EXPECT_STREQ("DE0001", BE_Share_GetIsin(share.get()));
+  EXPECT_EQ(nullptr, BE_Share_GetNote(share.get()));
+}
+
+TEST_F(EditShareTest, MissingNameOrIsinKeepsTheDialogOpenAndStoresNothing) {
+  struct Case {
+    const char *name, *isin, *message;
+  } cases[] = {{"  ", "DE0001", "Missing name"}, {"Acme", "", "Missing ISIN code"}};
+  for (const Case &c : cases) {
+    foxtest::MessageBoxes boxes;
+    be::SharePtr share(BE_Share_new());
+    bool stillOpen = false;
+    EXPECT_FALSE(run(share.get(), [&](FF_EditShare *d) {
+      d->getNameField()->setText(c.name);
+      d->getIsinField()->setText(c.isin);
+      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      stillOpen = d->shown();
+      guitest::command(d, FXDialogBox::ID_CANCEL);
+    }));
+    EXPECT_TRUE(stillOpen) << c.message;
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ(c.message, boxes.boxes()[0].text);
+    EXPECT_EQ(nullptr, BE_Share_GetName(share.get()));
+    EXPECT_EQ(nullptr, BE_Share_GetIsin(share.get()));
+  }
+}
+
+}  // namespace

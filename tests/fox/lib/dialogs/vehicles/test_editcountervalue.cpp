@@ -1,0 +1,145 @@
+// The meter-reading dialog on a book: the entry loop that stores and broadcasts each pass,
+// values shown with all their decimals and without unit words, and refused input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <modules/ff_modulemanager.h>
+#include <strovia/value.h>
+
+#include <dialogs/vehicles/ff_editcountervalue.h>
+#include <editors/ff_dateedit.h>
+
+#include "foxbook.h"
+#include "recording_module.h"
+
+namespace {
+
+class EditCounterValueTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    window_ = guitest::newWindow("reading", 600, 300);
+    auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    foxtest::app()->setModuleManager(manager);
+    manager->addModule(new foxtest::RecordingModule(manager, 1, "m", &events_));
+    guitest::showWindow(window_);
+  }
+  void TearDown() override {
+    foxtest::app()->setModuleManager(nullptr);
+    delete window_;
+    BookTest::TearDown();
+  }
+  be::CounterValueListPtr stored() {
+    be::CounterValueListPtr list(BE_CounterValue_List_new());
+    BE_Book_ReadCounterValueList(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, list.get());
+    return list;
+  }
+  int broadcasts(int table) const {
+    return (int)std::count(events_.begin(), events_.end(), "m:tableChanged" + std::to_string(table));
+  }
+  static std::string text(const STV_VALUE *v) {
+    if (!v) return "(none)";
+    velk::BufferPtr b = velk::newBuffer(16);
+    STV_Value_toString(v, b.get());
+    return VELK_Buffer_GetStart(b.get());
+  }
+  FXMainWindow *window_ = nullptr;
+  std::vector<std::string> events_;
+};
+
+TEST_F(EditCounterValueTest, AnotherAnotherOkStoresThreeReadingsThenAnotherCancelStoresOne) {
+  std::vector<std::string> shown;
+  guitest::laterWithModal<FF_EditCounterValue>([&](FF_EditCounterValue *d) {
+    shown.emplace_back(d->getValueField(0)->getText().text());
+    d->getDateField()->setFxDate(FXDate(2024, 1, 1));
+    d->getValueField(0)->setText("100,5 kWh");
+    d->getValueField(1)->setText("");
+    d->getValueField(2)->setText("");
+    d->getNoteField()->setText("start");
+    guitest::command(d, FF_EditCounterValue::ID_ANOTHER);
+    guitest::laterWithModal<FF_EditCounterValue>([&](FF_EditCounterValue *d2) {
+      shown.emplace_back(std::string(d2->getValueField(0)->getText().text()) + "|" +
+                         d2->getNoteField()->getText().text());
+      d2->getValueField(0)->setText("130");
+      guitest::command(d2, FF_EditCounterValue::ID_ANOTHER);
+      guitest::laterWithModal<FF_EditCounterValue>([&](FF_EditCounterValue *d3) {
+        d3->getValueField(0)->setText("160");
+        guitest::command(d3, FXDialogBox::ID_ACCEPT);
+      });
+    });
+  });
+  be::CounterValuePtr tmpl(BE_CounterValue_new());
+  BE_CounterValue_SetCounterId(tmpl.get(), 6);
+  EXPECT_TRUE(FF_EditCounterValue::editCounterValues(foxtest::app(), window_, "Add Value", tmpl.get()));
+  EXPECT_EQ((std::vector<std::string>{"0.00", "100,5 kWh|start"}), shown);
+  be::CounterValueListPtr list = stored();
+  ASSERT_EQ(3u, BE_CounterValue_List_GetCount(list.get()));
+  std::set<uint32_t> ids;
+  std::vector<std::string> xs;
+  for (BE_COUNTER_VALUE *cv = BE_CounterValue_List_First(list.get()); cv; cv = BE_CounterValue_List_Next(cv)) {
+    ids.insert(BE_CounterValue_GetId(cv));
+    xs.push_back(text(BE_CounterValue_GetValueX(cv)));
+    EXPECT_EQ(nullptr, BE_CounterValue_GetValueY(cv));
+    EXPECT_EQ(6u, BE_CounterValue_GetCounterId(cv));
+    EXPECT_STREQ("start", BE_CounterValue_GetNote(cv));
+  }
+  EXPECT_EQ(3u, ids.size());
+  EXPECT_EQ((std::vector<std::string>{"100.5", "130", "160"}), xs);
+  EXPECT_EQ(3, broadcasts(BE_BOOK_TABLE_TYPE_COUNTERVALUE));
+
+  guitest::laterWithModal<FF_EditCounterValue>([&](FF_EditCounterValue *d) {
+    d->getValueField(0)->setText("200");
+    guitest::command(d, FF_EditCounterValue::ID_ANOTHER);
+    guitest::laterWithModal<FF_EditCounterValue>(
+        [&](FF_EditCounterValue *d2) { guitest::command(d2, FXDialogBox::ID_CANCEL); });
+  });
+  EXPECT_FALSE(FF_EditCounterValue::editCounterValues(foxtest::app(), window_, "Add Value", tmpl.get()));
+  EXPECT_EQ(4u, BE_CounterValue_List_GetCount(stored().get()));
+  EXPECT_EQ(4, broadcasts(BE_BOOK_TABLE_TYPE_COUNTERVALUE));
+}
+
+TEST_F(EditCounterValueTest, EditingShowsAllDecimalsAndRefusesBadInput) {
+  be::CounterValuePtr cv(BE_CounterValue_new());
+  stv::ValuePtr x(STV_Value_fromString("123.456"));
+  BE_CounterValue_SetValueX(cv.get(), x.get());
+  BE_CounterValue_SetValueY(cv.get(), nullptr);
+  std::string xShown;
+  guitest::laterWithModal<FF_EditCounterValue>([&](FF_EditCounterValue *d) {
+    xShown = d->getValueField(0)->getText().text();
+    d->getValueField(1)->setText("");
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  EXPECT_TRUE(FF_EditCounterValue::editCounterValue(foxtest::app(), window_, "Edit Value", cv.get()));
+  EXPECT_EQ("123.456", xShown);
+  EXPECT_EQ("123.456", text(BE_CounterValue_GetValueX(cv.get())));
+  EXPECT_EQ(nullptr, BE_CounterValue_GetValueY(cv.get()));
+
+  struct Case {
+    int axis;
+    const char *typed;
+    const char *title;
+  } cases[] = {{0, "1.234,5", "Bad value for X"}, {0, "", "Bad value for X"}, {2, "abc", "Bad value for Z"}};
+  for (const Case &c : cases) {
+    foxtest::MessageBoxes boxes;
+    bool stillOpen = false;
+    guitest::laterWithModal<FF_EditCounterValue>([&](FF_EditCounterValue *d) {
+      d->getValueField(c.axis)->setText(c.typed);
+      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      stillOpen = d->shown();
+      guitest::command(d, FXDialogBox::ID_CANCEL);
+    });
+    EXPECT_FALSE(FF_EditCounterValue::editCounterValue(foxtest::app(), window_, "Edit Value", cv.get()));
+    EXPECT_TRUE(stillOpen) << c.typed;
+    EXPECT_TRUE(boxes.any(c.title)) << c.typed;
+  }
+  EXPECT_EQ("123.456", text(BE_CounterValue_GetValueX(cv.get())));
+}
+
+}  // namespace

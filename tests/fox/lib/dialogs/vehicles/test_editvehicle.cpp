@@ -1,0 +1,167 @@
+// The vehicle dialog on a book: a new vehicle, the fuel capacity's unit rule, the build year
+// and buy date read as typed, values shown with all their decimals, and the group picked.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_group.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+
+#include <dialogs/vehicles/ff_editvehicle.h>
+#include <editors/ff_dateedit.h>
+#include <views/ff_grouptree.h>
+
+#include "foxbook.h"
+
+namespace {
+
+class EditVehicleTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    window_ = guitest::newWindow("vehicle", 400, 300);
+    guitest::showWindow(window_);
+  }
+  void TearDown() override {
+    delete window_;
+    BookTest::TearDown();
+  }
+  uint32_t addGroup(const char *name) {
+    be::GroupPtr g(BE_Group_new());
+    BE_Group_SetName(g.get(), name);
+    EXPECT_EQ(0, BE_Book_AddGroup(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLEGROUP, g.get(), 1));
+    return BE_Group_GetId(g.get());
+  }
+  // Runs the dialog on v; act fills it and ends it.
+  bool run(BE_VEHICLE *v, const std::function<void(FF_EditVehicle *)> &act) {
+    guitest::laterWithModal<FF_EditVehicle>(act);
+    return FF_EditVehicle::editVehicle(foxtest::app(), window_, "Add Vehicle", v);
+  }
+  static std::string text(const STV_VALUE *v) {
+    if (!v) return "(none)";
+    velk::BufferPtr b = velk::newBuffer(16);
+    STV_Value_toString(v, b.get());
+    return VELK_Buffer_GetStart(b.get());
+  }
+  FXMainWindow *window_ = nullptr;
+};
+
+TEST_F(EditVehicleTest, ANewVehicleOpensWithTodayAndLitresAndStoresWhatWasTyped) {
+  const uint32_t group = addGroup("Cars");
+  be::VehiclePtr v(BE_Vehicle_new());
+  BE_Vehicle_SetFuelCapacityUnits(v.get(), 1);
+  BE_Vehicle_SetGroupId(v.get(), group);
+  std::string capacityShown, yearShown;
+  FXDate dateShown;
+  EXPECT_TRUE(run(v.get(), [&](FF_EditVehicle *d) {
+    capacityShown = d->getFuelCapacityField()->getText().text();
+    yearShown = d->getBuildYearField()->getText().text();
+    d->getBuyDateField()->getFxDate(dateShown);
+    d->getNameField()->setText("  Family   car ");
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  }));
+  EXPECT_EQ("0.00 L", capacityShown);
+  EXPECT_EQ("0", yearShown);
+  EXPECT_EQ(FF_DateEdit::currentDate(), dateShown);
+  EXPECT_STREQ("Family car", BE_Vehicle_GetName(v.get()));
+  EXPECT_EQ(nullptr, BE_Vehicle_GetMake(v.get()));
+  EXPECT_EQ("0", text(BE_Vehicle_GetFuelCapacity(v.get())));
+  EXPECT_EQ(1, BE_Vehicle_GetFuelCapacityUnits(v.get()));
+  EXPECT_EQ(group, BE_Vehicle_GetGroupId(v.get()));
+  ASSERT_NE(nullptr, BE_Vehicle_GetBuyDate(v.get()));
+}
+
+TEST_F(EditVehicleTest, TheFuelCapacityNeedsAKnownUnit) {
+  struct Case {
+    const char *typed;
+    bool accepted;
+    const char *stored;
+    int units;
+  } cases[] = {{"50", false, "", 0},    {"13,5 gal", false, "", 0},   {"1.234,5 L", false, "", 0},
+               {"50 L", true, "50", 1}, {"12,5 km", true, "12.5", 9}, {"", true, "(none)", 0}};
+  for (const Case &c : cases) {
+    foxtest::MessageBoxes boxes;
+    be::VehiclePtr v(BE_Vehicle_new());
+    bool stillOpen = false;
+    const bool ok = run(v.get(), [&](FF_EditVehicle *d) {
+      d->getFuelCapacityField()->setText(c.typed);
+      guitest::command(d, FXDialogBox::ID_ACCEPT);
+      if (c.accepted) return;
+      stillOpen = d->shown();
+      guitest::command(d, FXDialogBox::ID_CANCEL);
+    });
+    EXPECT_EQ(c.accepted, ok) << c.typed;
+    EXPECT_EQ(!c.accepted, stillOpen) << c.typed;
+    EXPECT_EQ(!c.accepted, boxes.any("Bad Fuel Capacity")) << c.typed;
+    if (c.accepted) {
+      EXPECT_EQ(c.stored, text(BE_Vehicle_GetFuelCapacity(v.get()))) << c.typed;
+      EXPECT_EQ(c.units, BE_Vehicle_GetFuelCapacityUnits(v.get())) << c.typed;
+    }
+  }
+}
+
+TEST_F(EditVehicleTest, BuildYearTakesItsLeadingNumberAndEmptyKeepsTheYear) {
+  struct Case {
+    const char *typed;
+    int year;
+  } cases[] = {{"2004x", 2004}, {"x2004", 0}, {"", 1999}, {" -12 ", -12}};
+  for (const Case &c : cases) {
+    be::VehiclePtr v(BE_Vehicle_new());
+    BE_Vehicle_SetFuelCapacityUnits(v.get(), 1);
+    BE_Vehicle_SetBuildYear(v.get(), 1999);
+    EXPECT_TRUE(run(v.get(), [&](FF_EditVehicle *d) {
+      d->getBuildYearField()->setText(c.typed);
+      guitest::command(d, FXDialogBox::ID_ACCEPT);
+    }));
+    EXPECT_EQ(c.year, BE_Vehicle_GetBuildYear(v.get())) << c.typed;
+  }
+}
+
+TEST_F(EditVehicleTest, AStoredVehicleWithoutBuyDateKeepsNoneAndItsDecimals) {
+  be::VehiclePtr v(BE_Vehicle_new());
+  BE_Vehicle_SetName(v.get(), "Van");
+  stv::ValuePtr capacity(STV_Value_fromString("123.456"));
+  BE_Vehicle_SetFuelCapacity(v.get(), capacity.get());
+  BE_Vehicle_SetFuelCapacityUnits(v.get(), 1);
+  ASSERT_EQ(0, BE_Book_AddVehicle(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, v.get(), 1));
+  std::string dateShown, capacityShown;
+  EXPECT_TRUE(run(v.get(), [&](FF_EditVehicle *d) {
+    dateShown = d->getBuyDateField()->getText().text();
+    capacityShown = d->getFuelCapacityField()->getText().text();
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  }));
+  EXPECT_EQ("", dateShown);
+  EXPECT_EQ("123.456 L", capacityShown);
+  EXPECT_EQ(nullptr, BE_Vehicle_GetBuyDate(v.get()));
+  EXPECT_EQ("123.456", text(BE_Vehicle_GetFuelCapacity(v.get())));
+
+  // An unreadable date keeps the stored one.
+  velk::DatePtr bought(VELK_Date_fromGregorian(2020, 5, 17));
+  BE_Vehicle_SetBuyDate(v.get(), bought.get());
+  EXPECT_TRUE(run(v.get(), [&](FF_EditVehicle *d) {
+    d->getBuyDateField()->setText("no date");
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  }));
+  ASSERT_NE(nullptr, BE_Vehicle_GetBuyDate(v.get()));
+  EXPECT_EQ(0, VELK_Date_Compare(bought.get(), BE_Vehicle_GetBuyDate(v.get())));
+}
+
+TEST_F(EditVehicleTest, AMissingGroupSelectsNoneAndCancelChangesNothing) {
+  be::VehiclePtr v(BE_Vehicle_new());
+  BE_Vehicle_SetGroupId(v.get(), 77);
+  BE_Vehicle_SetFuelCapacityUnits(v.get(), 1);
+  BE_Vehicle_SetName(v.get(), "Bike");
+  EXPECT_FALSE(run(v.get(), [&](FF_EditVehicle *d) {
+    d->getNameField()->setText("Changed");
+    guitest::command(d, FXDialogBox::ID_CANCEL);
+  }));
+  EXPECT_STREQ("Bike", BE_Vehicle_GetName(v.get()));
+  EXPECT_EQ(77u, BE_Vehicle_GetGroupId(v.get()));
+  EXPECT_TRUE(run(v.get(), [&](FF_EditVehicle *d) { guitest::command(d, FXDialogBox::ID_ACCEPT); }));
+  EXPECT_EQ(0u, BE_Vehicle_GetGroupId(v.get()));
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The counters module on a small fixture book: the meter tab, value tabs titled by the
+// meter (or "unknown"), their columns by the meter's quantities, the figures of readings
+// entered out of date order, the commands through stubbed dialogs, and the closing of the
+// value tabs with the book.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <modules/ff_modulemanager.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+
+#include <dialogs/ff_dialogentries.h>
+#include <modules/counters/fm_counters.h>
+#include <modules/counters/fm_counterscountertab.h>
+#include <modules/counters/fm_counterspage.h>
+#include <modules/counters/fm_countersvaluetab.h>
+#include <views/ff_countertypetree.h>
+#include <views/ff_countervaluetree.h>
+
+#include "foxbook.h"
+
+namespace {
+
+class CountersModuleTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    power_ = addMeter("Power", "kWh", nullptr, nullptr);
+    water_ = addMeter(nullptr, "Cold", nullptr, "Warm");
+    // Entered out of date order.
+    addReading(power_, 2024, 3, 1, "600");
+    addReading(power_, 2024, 1, 1, "0");
+    addReading(power_, 2024, 1, 31, "300");
+    window_ = guitest::newWindow("counters", 800, 500);
+    manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    foxtest::app()->setModuleManager(manager_);
+    module_ = new FM_Counters(manager_);
+    manager_->addModule(module_);
+    guitest::showWindow(window_);
+    page_ = static_cast<FM_CountersPage *>(module_->getPage());
+    module_->bookOpened(book_.get());
+  }
+  void TearDown() override {
+    module_->fini();
+    foxtest::app()->setModuleManager(nullptr);
+    delete window_;
+    BookTest::TearDown();
+  }
+  uint32_t addMeter(const char *name, const char *x, const char *y, const char *z) {
+    be::CounterTypePtr ct(BE_CounterType_new());
+    BE_CounterType_SetName(ct.get(), name);
+    BE_CounterType_SetXLabel(ct.get(), x);
+    BE_CounterType_SetYLabel(ct.get(), y);
+    BE_CounterType_SetZLabel(ct.get(), z);
+    EXPECT_EQ(0, BE_Book_AddCounterType(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERTYPE, ct.get(), 1));
+    return BE_CounterType_GetId(ct.get());
+  }
+  void addReading(uint32_t meter, int y, int m, int d, const char *x) {
+    be::CounterValuePtr cv(BE_CounterValue_new());
+    BE_CounterValue_SetCounterId(cv.get(), meter);
+    velk::DatePtr date(VELK_Date_fromGregorian(y, m, d));
+    BE_CounterValue_SetDate(cv.get(), date.get());
+    stv::ValuePtr v(STV_Value_fromString(x));
+    BE_CounterValue_SetValueX(cv.get(), v.get());
+    EXPECT_EQ(0, BE_Book_AddCounterValue(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, cv.get(), 1));
+  }
+  FM_CountersValueTab *open(uint32_t meter) {
+    FM_CountersCounterTab *tab = page_->getCounterTab();
+    FXFoldingItem *item = tab->getTree()->findCounterTypeItemById((int)meter);
+    EXPECT_NE(nullptr, item);
+    tab->handle(tab->getTree(), FXSEL(SEL_DOUBLECLICKED, FM_ShellTab::ID_TREE), item);
+    return dynamic_cast<FM_CountersValueTab *>(page_->getCurrentPage());
+  }
+  std::vector<std::string> tabTitles() {
+    std::vector<std::string> titles;
+    for (FXWindow *w = page_->getTabBook()->getFirst(); w; w = w->getNext())
+      if (auto *item = dynamic_cast<FXTabItem *>(w)) titles.emplace_back(item->getText().text());
+    return titles;
+  }
+  static std::string text(const STV_VALUE *v) {
+    if (!v) return "-";
+    velk::BufferPtr b = velk::newBuffer(16);
+    STV_Value_toString(v, b.get());
+    return VELK_Buffer_GetStart(b.get());
+  }
+
+  FXMainWindow *window_ = nullptr;
+  FF_ModuleManager *manager_ = nullptr;
+  FM_Counters *module_ = nullptr;
+  FM_CountersPage *page_ = nullptr;
+  uint32_t power_ = 0, water_ = 0;
+};
+
+TEST_F(CountersModuleTest, ReadingsGetTheirFiguresInDateOrder) {
+  FM_CountersValueTab *tab = open(power_);
+  ASSERT_NE(nullptr, tab);
+  // By date: X, days, difference, per day / month / year, total per day / year.
+  std::map<std::string, std::vector<std::string>> rows;
+  for (FXFoldingItem *i = tab->getTree()->getFirstItem(); i; i = i->getNext()) {
+    const BE_COUNTER_VALUE *cv = static_cast<FF_CounterValueTreeItem *>(i)->getCounterValue();
+    const VELK_DATE *d = BE_CounterValue_GetDate(cv);
+    const std::string key =
+        std::to_string(VELK_Date_GetYear(d) * 10000 + VELK_Date_GetMonth(d) * 100 + VELK_Date_GetDay(d));
+    rows[key] = {text(BE_CounterValue_GetValueX(cv)),       std::to_string(BE_CounterValue_GetDiffDays(cv)),
+                 text(BE_CounterValue_GetDiffX(cv)),        text(BE_CounterValue_GetXPerDay(cv)),
+                 text(BE_CounterValue_GetXPerMonth(cv)),    text(BE_CounterValue_GetXPerYear(cv)),
+                 text(BE_CounterValue_GetTotalXPerDay(cv)), text(BE_CounterValue_GetTotalXPerYear(cv))};
+  }
+  ASSERT_EQ(3u, rows.size());
+  EXPECT_EQ((std::vector<std::string>{"0", "0", "0", "0", "0", "0", "0", "0"}), rows["20240101"]);
+  EXPECT_EQ((std::vector<std::string>{"300", "30", "300", "10", "300", "3650", "10", "3650"}), rows["20240131"]);
+  EXPECT_EQ((std::vector<std::string>{"600", "30", "300", "10", "300", "3650", "10", "3650"}), rows["20240301"]);
+}
+
+TEST_F(CountersModuleTest, ValueTabsShowTheirMetersQuantitiesAndCloseWithTheBook) {
+  FM_CountersValueTab *power = open(power_);
+  ASSERT_NE(nullptr, power);
+  EXPECT_EQ(1, power->getAxisCount());
+  EXPECT_EQ(10, power->getTree()->getNumHeaders());
+  FM_CountersValueTab *water = open(water_);  // a Z label without Y: three quantities
+  ASSERT_NE(nullptr, water);
+  EXPECT_EQ(3, water->getAxisCount());
+  EXPECT_EQ(26, water->getTree()->getNumHeaders());
+  EXPECT_EQ(power, open(power_));
+  EXPECT_EQ((std::vector<std::string>{"Counters", "Power", "unknown"}), tabTitles());
+  EXPECT_EQ(3, power->getTree()->getNumItems());
+
+  module_->bookClosing();
+  EXPECT_EQ((std::vector<std::string>{"Counters"}), tabTitles());
+}
+
+TEST_F(CountersModuleTest, CommandsGoThroughTheDialogTableAndFailuresAreShown) {
+  FF_DialogEntriesScope scope;
+  std::vector<std::string> titles;
+  ffDialogs().editCounterType = [&](FF_App *, FXWindow *, const FXString &title, BE_COUNTER_TYPE *ct) {
+    titles.emplace_back(title.text());
+    BE_CounterType_SetName(ct, "Gas");
+    return true;
+  };
+  uint32_t counterId = 0;
+  ffDialogs().editCounterValues = [&](FF_App *, FXWindow *, const FXString &title, const BE_COUNTER_VALUE *tmpl) {
+    titles.emplace_back(title.text());
+    counterId = BE_CounterValue_GetCounterId(tmpl);
+    return true;
+  };
+  FM_CountersCounterTab *tab = page_->getCounterTab();
+  guitest::command(tab, FM_CountersCounterTab::ID_ADD_COUNTER_TYPE);
+  EXPECT_EQ(3, tab->getTree()->getNumItems());
+  FM_CountersValueTab *power = open(power_);
+  ASSERT_NE(nullptr, power);
+  guitest::command(power, FM_CountersValueTab::ID_ADD_VALUE);
+  EXPECT_EQ(power_, counterId);
+  EXPECT_EQ((std::vector<std::string>{"Add Counter Type", "Add Value"}), titles);
+
+  foxtest::MessageBoxes boxes;
+  ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERTYPE, 0));
+  guitest::command(tab, FM_CountersCounterTab::ID_ADD_COUNTER_TYPE);
+  EXPECT_TRUE(boxes.any("Database Error"));
+}
+
+}  // namespace

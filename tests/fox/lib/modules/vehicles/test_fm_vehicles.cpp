@@ -1,0 +1,275 @@
+// The vehicles module on a small fixture book: the vehicle tab with its groups, the
+// refueling tabs opened by a double click, their titles and their closing with the book,
+// the kept column layout, the group and vehicle commands (with the dialogs answered by
+// stubs in the dialog table) and the selection kept by a rebuild.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_group.h>
+#include <modules/ff_modulemanager.h>
+#include <velkano/dbnode.h>
+
+#include <dialogs/ff_dialogentries.h>
+#include <modules/vehicles/fm_vehicles.h>
+#include <modules/vehicles/fm_vehiclespage.h>
+#include <modules/vehicles/fm_vehiclesrefuelingtab.h>
+#include <modules/vehicles/fm_vehiclesvehicletab.h>
+#include <views/ff_refuelingtree.h>
+#include <views/ff_vehicletree.h>
+
+#include "foxbook.h"
+
+namespace {
+
+class VehiclesModuleTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    cars_ = addGroup("Cars");
+    golf_ = addVehicle("Golf", "B-AB 123", nullptr, cars_, 8);
+    addVehicle(nullptr, "M-XY 9", nullptr, 0, 5);
+    addVehicle(nullptr, nullptr, "WVW123", 0, 5);
+    addVehicle(nullptr, nullptr, nullptr, 0, 5);
+    addRefueling(golf_, "2024-03-01");
+    window_ = guitest::newWindow("vehicles", 800, 500);
+  }
+  void TearDown() override {
+    if (manager_) {
+      module_->fini();
+      foxtest::app()->setModuleManager(nullptr);
+    }
+    delete window_;
+    BookTest::TearDown();
+  }
+  void start() {
+    manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    foxtest::app()->setModuleManager(manager_);
+    module_ = new FM_Vehicles(manager_);
+    manager_->addModule(module_);
+    guitest::showWindow(window_);
+    page_ = static_cast<FM_VehiclesPage *>(module_->getPage());
+    ASSERT_NE(nullptr, page_);
+    tab_ = page_->getVehicleTab();
+    module_->bookOpened(book_.get());
+  }
+  uint32_t addGroup(const char *name) {
+    be::GroupPtr g(BE_Group_new());
+    BE_Group_SetName(g.get(), name);
+    EXPECT_EQ(0, BE_Book_AddGroup(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLEGROUP, g.get(), 1));
+    return BE_Group_GetId(g.get());
+  }
+  uint32_t addVehicle(const char *name, const char *plate, const char *vin, uint32_t group, int fuelType) {
+    be::VehiclePtr v(BE_Vehicle_new());
+    BE_Vehicle_SetName(v.get(), name);
+    BE_Vehicle_SetLicensePlate(v.get(), plate);
+    BE_Vehicle_SetIdentificationNumber(v.get(), vin);
+    BE_Vehicle_SetGroupId(v.get(), group);
+    BE_Vehicle_SetFuelType(v.get(), fuelType);
+    EXPECT_EQ(0, BE_Book_AddVehicle(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, v.get(), 1));
+    return BE_Vehicle_GetId(v.get());
+  }
+  void addRefueling(uint32_t vehicle, const char *station) {
+    be::RefuelingPtr r(BE_Refueling_new());
+    BE_Refueling_SetVehicleId(r.get(), vehicle);
+    BE_Refueling_SetPetrolStation(r.get(), station);
+    EXPECT_EQ(0, BE_Book_AddRefueling(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, r.get(), 1));
+  }
+  void doubleClick(uint32_t vehicleId) {
+    FXFoldingItem *item = tab_->getTree()->findVehicleItemById((int)vehicleId);
+    ASSERT_NE(nullptr, item);
+    tab_->handle(tab_->getTree(), FXSEL(SEL_DOUBLECLICKED, FM_ShellTab::ID_TREE), item);
+  }
+  // The tree's rows depth first: group names, vehicle names, children indented.
+  std::vector<std::string> rows() {
+    std::vector<std::string> out;
+    walk(tab_->getTree()->getFirstItem(), "", out);
+    return out;
+  }
+  static void walk(FXFoldingItem *item, const std::string &indent, std::vector<std::string> &out) {
+    for (; item; item = item->getNext()) {
+      auto *g = dynamic_cast<FF_GroupTreeItem *>(item);
+      auto *v = dynamic_cast<FF_VehicleTreeItem *>(item);
+      const char *name =
+          v ? BE_Vehicle_GetName(v->getVehicle()) : (g && g->getGroup() ? BE_Group_GetName(g->getGroup()) : "?");
+      out.push_back(indent + (name ? name : "-"));
+      walk(item->getFirst(), indent + "  ", out);
+    }
+  }
+  std::vector<std::string> tabTitles() {
+    std::vector<std::string> titles;
+    for (FXWindow *w = page_->getTabBook()->getFirst(); w; w = w->getNext())
+      if (auto *item = dynamic_cast<FXTabItem *>(w)) titles.emplace_back(item->getText().text());
+    return titles;
+  }
+  std::vector<uint32_t> vehicleIds() {
+    std::vector<uint32_t> ids;
+    be::VehicleListPtr list(BE_Vehicle_List_new());
+    BE_Book_ReadVehicleList(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, list.get());
+    for (BE_VEHICLE *v = BE_Vehicle_List_First(list.get()); v; v = BE_Vehicle_List_Next(v))
+      ids.push_back(BE_Vehicle_GetId(v));
+    return ids;
+  }
+
+  FXMainWindow *window_ = nullptr;
+  FF_ModuleManager *manager_ = nullptr;
+  FM_Vehicles *module_ = nullptr;
+  FM_VehiclesPage *page_ = nullptr;
+  FM_VehiclesVehicleTab *tab_ = nullptr;
+  uint32_t cars_ = 0, golf_ = 0;
+};
+
+TEST_F(VehiclesModuleTest, TheVehicleTabShowsGroupsAndVehiclesWithItsColumns) {
+  start();
+  EXPECT_EQ((std::vector<std::string>{"Cars", "  Golf", "-", "-", "-"}), rows());
+  FF_VehicleTree *tree = tab_->getTree();
+  ASSERT_EQ(7, tree->getNumHeaders());
+  for (int i = 0; i < 7; i++) EXPECT_EQ(100, tree->getHeaderSize(i));
+  EXPECT_EQ((std::vector<std::string>{"Vehicles"}), tabTitles());
+}
+
+TEST_F(VehiclesModuleTest, DetailTabsOpenOnceWithTheirTitleAndCloseWithTheBook) {
+  start();
+  doubleClick(golf_);
+  for (uint32_t id : vehicleIds())
+    if (id != golf_) doubleClick(id);
+  doubleClick(golf_);  // switches to the open tab
+  EXPECT_EQ((std::vector<std::string>{"Vehicles", "Golf", "M-XY 9", "WVW123", ""}), tabTitles());
+  auto *golfTab = dynamic_cast<FM_VehiclesRefuelingTab *>(page_->getCurrentPage());
+  ASSERT_NE(nullptr, golfTab);
+  EXPECT_EQ(golf_, BE_Vehicle_GetId(golfTab->getVehicle()));
+  EXPECT_EQ(1, golfTab->getTree()->getNumItems());
+  EXPECT_EQ(7, golfTab->getTree()->getNumHeaders());
+
+  module_->bookClosing();
+  EXPECT_EQ((std::vector<std::string>{"Vehicles"}), tabTitles());
+  EXPECT_EQ(0, tab_->getTree()->getNumItems());
+}
+
+TEST_F(VehiclesModuleTest, TheLayoutIsKeptInTheModuleSettings) {
+  // A short "columns" list and an arrow on the third column.
+  velk::DbNodePtr settings(VELK_DB_Group_new("vehicles"));
+  VELK_DB_NODE *group = VELK_DB_GetGroup(settings.get(), VELK_DB_FLAGS_DEFAULT, "vehiclePage");
+  VELK_DB_SetIntValue(group, 0, "columns", 150);
+  VELK_DB_SetIntValue(group, 0, "columns", 60);
+  VELK_DB_SetIntValue(group, 0, "sortByColumn", 2);
+  VELK_DB_SetIntValue(group, 0, "sortUp", 1);
+  ASSERT_EQ(0, foxtest::app()->setConfigGroup("modules", "vehicles", settings.get(), true, true));
+  start();
+  FF_VehicleTree *tree = tab_->getTree();
+  EXPECT_EQ(150, tree->getHeaderSize(0));
+  EXPECT_EQ(60, tree->getHeaderSize(1));
+  EXPECT_EQ(100, tree->getHeaderSize(2));
+  EXPECT_EQ(TRUE, tree->getHeader()->getArrowDir(2));
+  doubleClick(golf_);
+  auto *golfTab = dynamic_cast<FM_VehiclesRefuelingTab *>(page_->getCurrentPage());
+  ASSERT_NE(nullptr, golfTab);
+  golfTab->getTree()->setHeaderSize(0, 77);
+  tree->setHeaderSize(3, 90);
+
+  module_->fini();
+  foxtest::app()->setModuleManager(nullptr);
+  manager_ = nullptr;
+  velk::DbNodePtr stored(foxtest::app()->getConfigGroup("modules", "vehicles", true, true));
+  ASSERT_NE(nullptr, stored);
+  VELK_DB_NODE *tabGroup = VELK_DB_GetGroup(stored.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "vehiclePage");
+  ASSERT_NE(nullptr, tabGroup);
+  EXPECT_EQ(90, VELK_DB_GetIntValue(tabGroup, "columns", 3, 0));
+  EXPECT_EQ(2, VELK_DB_GetIntValue(tabGroup, "sortByColumn", 0, -1));
+  EXPECT_EQ(1, VELK_DB_GetIntValue(tabGroup, "sortUp", 0, 0));
+  const std::string detail = "refuelingPage" + std::to_string(golf_);
+  VELK_DB_NODE *detailGroup = VELK_DB_GetGroup(stored.get(), VELK_DB_FLAGS_PATHMUSTEXIST, detail.c_str());
+  ASSERT_NE(nullptr, detailGroup);
+  EXPECT_EQ(77, VELK_DB_GetIntValue(detailGroup, "columns", 0, 0));
+  EXPECT_EQ(-1, VELK_DB_GetIntValue(detailGroup, "sortByColumn", 0, 0));
+}
+
+TEST_F(VehiclesModuleTest, GroupCommandsStoreAndAFailingStoreShowsTheBox) {
+  start();
+  FF_DialogEntriesScope scope;
+  std::vector<std::string> titles;
+  ffDialogs().editGroup = [&](FF_App *, FXWindow *, const FXString &title, int table, BE_GROUP *g) {
+    titles.emplace_back(title.text());
+    EXPECT_EQ(BE_BOOK_TABLE_TYPE_VEHICLEGROUP, table);
+    BE_Group_SetName(g, "Trucks");
+    return true;
+  };
+  tab_->getTree()->killSelection(false);
+  guitest::command(tab_, FM_VehiclesVehicleTab::ID_ADD_GROUP);
+  EXPECT_EQ((std::vector<std::string>{"Cars", "  Golf", "Trucks", "-", "-", "-"}), rows());
+  const BE_GROUP *current = tab_->getTree()->getCurrentGroup();
+  ASSERT_NE(nullptr, current);
+  EXPECT_STREQ("Trucks", BE_Group_GetName(current));
+
+  guitest::command(tab_, FM_VehiclesVehicleTab::ID_EDIT_GROUP);
+  EXPECT_EQ((std::vector<std::string>{"Add Vehicle Group", "Edit Vehicle Group"}), titles);
+
+  foxtest::MessageBoxes boxes;
+  ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLEGROUP, 0));
+  guitest::command(tab_, FM_VehiclesVehicleTab::ID_ADD_GROUP);
+  EXPECT_TRUE(boxes.any("Database Error"));
+  guitest::command(tab_, FM_VehiclesVehicleTab::ID_DELETE_GROUP);
+  EXPECT_TRUE(boxes.any("Not Implemented"));
+}
+
+TEST_F(VehiclesModuleTest, VehiclesAreAddedToTheSelectedGroupAndTheSelectionSurvivesARebuild) {
+  start();
+  FF_DialogEntriesScope scope;
+  int units = -5;
+  ffDialogs().editVehicle = [&](FF_App *, FXWindow *, const FXString &, BE_VEHICLE *v) {
+    units = BE_Vehicle_GetFuelCapacityUnits(v);
+    BE_Vehicle_SetName(v, "Polo");
+    return true;
+  };
+  FF_VehicleTree *tree = tab_->getTree();
+  tree->killSelection(false);
+  tree->selectGroup((int)cars_, TRUE);
+  guitest::command(tab_, FM_VehiclesVehicleTab::ID_ADD_VEHICLE);
+  EXPECT_EQ(1, units);
+  EXPECT_EQ((std::vector<std::string>{"Cars", "  Golf", "  Polo", "-", "-", "-"}), rows());
+
+  FXFoldingItem *golf = tree->findVehicleItemById((int)golf_);
+  tree->killSelection(false);
+  tree->selectItem(golf, false);
+  tree->setCurrentItem(golf, false);
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_VEHICLE);
+  ASSERT_NE(nullptr, tree->getCurrentVehicle());
+  EXPECT_EQ(golf_, BE_Vehicle_GetId(tree->getCurrentVehicle()));
+
+  foxtest::MessageBoxes boxes;
+  ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, 0));
+  guitest::command(tab_, FM_VehiclesVehicleTab::ID_EDIT_VEHICLE);
+  EXPECT_TRUE(boxes.any("Database Error"));
+}
+
+TEST_F(VehiclesModuleTest, NewRefuelingsTakeTheVehicleAsTheTabOpenedIt) {
+  start();
+  doubleClick(golf_);
+  auto *golfTab = dynamic_cast<FM_VehiclesRefuelingTab *>(page_->getCurrentPage());
+  ASSERT_NE(nullptr, golfTab);
+  // A later change of the vehicle does not reach the open tab.
+  be::VehiclePtr changed(BE_Vehicle_dup(tab_->getTree()->findVehicleItemById((int)golf_)->getVehicle()));
+  BE_Vehicle_SetFuelType(changed.get(), 2);
+  ASSERT_EQ(0, BE_Book_WriteVehicle(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, changed.get(), 1));
+  FF_DialogEntriesScope scope;
+  uint32_t vehicleId = 0;
+  int fuelType = -1;
+  ffDialogs().editRefuelings = [&](FF_App *, FXWindow *, const FXString &, const BE_REFUELING *tmpl) {
+    vehicleId = BE_Refueling_GetVehicleId(tmpl);
+    fuelType = BE_Refueling_GetFuelType(tmpl);
+    return true;
+  };
+  guitest::command(golfTab, FM_VehiclesRefuelingTab::ID_ADD_REFUELING);
+  EXPECT_EQ(golf_, vehicleId);
+  EXPECT_EQ(8, fuelType);
+  // A change of the currencies reloads the tab; a new refueling shows.
+  addRefueling(golf_, "2024-04-01");
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_COMMODITY);
+  EXPECT_EQ(2, golfTab->getTree()->getNumItems());
+}
+
+}  // namespace
