@@ -6,6 +6,7 @@
 #include <modules/ff_modulemanager.h>
 #include <modules/ff_pendingmodule.h>
 #include <modules/outbox/fm_outbox.h>
+#include <modules/transfers/fm_transfers.h>
 
 namespace {
 
@@ -19,13 +20,14 @@ struct ModuleEntry {
 
 FF_Module *makeAccounts(FF_ModuleManager *manager) { return new FM_Accounts(manager); }
 FF_Module *makeOutbox(FF_ModuleManager *manager) { return new FM_Outbox(manager); }
+FF_Module *makeTransfers(FF_ModuleManager *manager) { return new FM_Transfers(manager); }
 
 // Module ids are not unique: the module list selects by position.
 const ModuleEntry kModules[] = {
     {FF_MODULE_ID_BANKACCOUNTS, "Bank Accounts", "bankaccount", false, nullptr},
     {FF_MODULE_ID_ACCOUNTS, "Module|Accounts", "account", false, makeAccounts},
     {FF_MODULE_ID_PARTNERS, "Partners", "partners", false, nullptr},
-    {FF_MODULE_ID_TRANSFERS, "TRANSFERS|Payments", "transfers", false, nullptr},
+    {FF_MODULE_ID_TRANSFERS, "TRANSFERS|Payments", "transfers", false, makeTransfers},
     {FF_MODULE_ID_BUSINESS, "Business", "business", false, nullptr},
     {FF_MODULE_ID_VEHICLES, "Vehicles", "vehicles", false, nullptr},
     {FF_MODULE_ID_COUNTERS, "Counters", "counters", false, nullptr},
