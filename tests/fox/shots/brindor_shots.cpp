@@ -90,6 +90,9 @@
 #include <engine/lib/book/be_rule.h>
 #include <velkano/dbnode.h>
 
+#include <modules/transfers/fm_transferlistpage.h>
+#include <modules/transfers/fm_transferpage.h>
+#include <modules/transfers/fm_transfers.h>
 #include "ff_about.h"
 #include "bank_server.h"
 #include "ff_askupdate.h"
@@ -921,6 +924,85 @@ void shootEditors(const std::string &dir, FF_App *app) {
   delete win;
 }
 
+// The transfers module's three pages on the fixture book: sent transfers of two months and
+// one from a statement, planned transfers due soon, later and overdue, and standing orders
+// of the first bank account.
+void shootTransferPages(const std::string &dir, FF_App *app, MainWindow *win) {
+  BE_BOOK *book = win->getBook();
+  be::BankAccountListPtr accounts(BE_BankAccount_List_new());
+  BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, accounts.get());
+  BE_BANKACCOUNT *giro = BE_BankAccount_List_First(accounts.get());
+  const uint32_t giroId = giro ? BE_BankAccount_GetId(giro) : 0;
+  velk::DatePtr today(VELK_Date_CurrentDate());
+  const struct {
+    int table;
+    uint32_t kind;
+    int days;  // from today; 1000: no date
+    const char *remoteName, *purpose, *value;
+    int status;
+  } records[] = {
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, -40, "Home Rentals", "Rent October", "750", BE_Statement_Status_Accepted},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, -10, "Home Rentals", "Rent November", "750", BE_Statement_Status_Accepted},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFER, 1, -9, "Savings", "Monthly savings", "200", BE_Statement_Status_Pending},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, 1000, "City Power", "Electricity", "84.60", BE_Statement_Status_Enqueued},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, 2, -1, "Tax Office", "Income tax Q3", "1200", 0},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, 2, 5, "Insurance Ltd", "Car insurance", "310.20", 0},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, 1, 30, "Savings", "Holiday savings", "500", 0},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, 2, 1000, "Sports Club", "Membership fee", "60", 0},
+      {BE_BOOK_TABLE_TYPE_STANDINGORDER, 8, 1000, "Home Rentals", "Rent", "750", 0},
+      {BE_BOOK_TABLE_TYPE_STANDINGORDER, 8, 1000, "Sports Club", "Membership", "15", 0},
+  };
+  for (const auto &r : records) {
+    be::StatementPtr st(BE_Statement_new());
+    BE_Statement_SetFlags(st.get(), r.kind);
+    BE_Statement_SetBankAccountId(st.get(), giroId);
+    BE_Statement_SetRemoteName(st.get(), r.remoteName);
+    BE_Statement_SetRemoteIban(st.get(), "DE12500105170648489890");
+    BE_Statement_SetPurpose(st.get(), r.purpose);
+    stv::ValuePtr value(STV_Value_fromString(r.value));
+    BE_Statement_SetValue(st.get(), value.get());
+    BE_Statement_SetCurrency(st.get(), "EUR");
+    velk::DatePtr date(r.days == 1000 ? nullptr : VELK_Date_AddDays(today.get(), r.days));
+    BE_Statement_SetDate(st.get(), date.get());
+    BE_Statement_SetStatus(st.get(), r.status);
+    if (BE_Book_AddStatement(book, r.table, st.get(), 1) < 0) failures++;
+    if (r.table != BE_BOOK_TABLE_TYPE_STANDINGORDER) continue;
+    be::RecurrencePtr rec(BE_Recurrence_new());
+    BE_Recurrence_SetOwnerType(rec.get(), BE_BOOK_TABLE_TYPE_STANDINGORDER);
+    BE_Recurrence_SetOwnerId(rec.get(), BE_Statement_GetId(st.get()));
+    BE_Recurrence_SetPeriod(rec.get(), BE_Recurrence_Period_Months);
+    BE_Recurrence_SetEvery(rec.get(), 1);
+    BE_Recurrence_SetOn(rec.get(), 15);
+    velk::DatePtr updated(VELK_Date_AddDays(today.get(), -20));
+    BE_Recurrence_SetLastUpdated(rec.get(), updated.get());
+    if (BE_Book_AddRecurrence(book, BE_BOOK_TABLE_TYPE_STORECURRENCE, rec.get(), 1) < 0) failures++;
+  }
+  app->signalTableChanged(0);
+  FF_ModuleManager *manager = win->getModuleManager();
+  const std::vector<FF_Module *> modules = manager->getModules();
+  for (size_t i = 0; i < modules.size(); i++)
+    if (dynamic_cast<FM_Transfers *>(modules[i])) manager->selectModuleAt((int)i);
+  auto *module = dynamic_cast<FM_Transfers *>(manager->getCurrentModule());
+  if (module == nullptr || module->getPage() == nullptr) {
+    failures++;
+    return;
+  }
+  const char *names[] = {"transfers-planned", "transfers-sent", "transfers-standingorders"};
+  for (int tab = 0; tab < 3; tab++) {
+    module->getPage()->setCurrentPage(module->getPage()->getPageAt(tab));
+    if (auto *page = dynamic_cast<FM_TransferListPage *>(module->getPage()->getPageAt(tab))) {
+      page->reloadExpanded();
+      // The due colours show unselected (the tree's own header clashes with the tables' here).
+      if (auto *tree = guitest::findChild<FXFoldingList>(page)) {
+        tree->killSelection(false);
+        tree->setCurrentItem(nullptr, false);
+      }
+    }
+    guitest::flush();
+    saveWide(win, dir, names[tab]);
+  }
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -984,6 +1066,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootEditors(dir, app);
   shootEditors(dir, app);
   shootAccountDialogs(dir, app);
+  shootTransferPages(dir, app, win);
   win->close(false);
 }
 

@@ -46,6 +46,9 @@ public:
   // Rebuilds the tree from the book, keeping the current transfer or else the current group.
   void reload() override;
 
+  // Reloads and expands every item (the search field's handler).
+  void reloadExpanded();
+
   FF_TransferTree *getTree() const { return tree; }
   FXTextField *getFilterField() const { return filterField; }
   bool isActive() const { return active; }
@@ -71,8 +74,6 @@ protected:
   // The tree's change of current item: the buttons are enabled when it is a transfer item
   // and disabled for any other item; no item changes nothing.
   void enableForTransferItem(const FXFoldingItem *item, std::initializer_list<FXButton *> buttons);
-  // Reloads and expands every item (the search field's handler).
-  void reloadExpanded();
 
   // Deletes the selected transfers of tableType in one edit after the user confirmed →
   // 0 (also after No or with nothing selected) or the failing step's code (shown). ids

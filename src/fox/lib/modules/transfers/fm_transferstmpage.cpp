@@ -55,10 +55,12 @@ FXIMPLEMENT(FM_TransferStmPage, FM_TransferListPage, FM_TransferStmPageMap, ARRA
 
 FM_TransferStmPage::FM_TransferStmPage(const FXString &name, FF_ModTabBook *book, FXuint opts)
     : FM_TransferListPage(name, book, opts, "transferPage", ID_FILTER,
-                          {{FF_TransferTree::COLUMN_DATE, 100},
+                          // Date and Type wider than their usual 100: dates sit indented under
+                          // their month, and "Internal Transfer" needs the room.
+                          {{FF_TransferTree::COLUMN_DATE, 130},
                            {FF_TransferTree::COLUMN_NAME, 200},
                            {FF_TransferTree::COLUMN_PURPOSE, 200},
-                           {FF_TransferTree::COLUMN_TYPE, 100},
+                           {FF_TransferTree::COLUMN_TYPE, 130},
                            {FF_TransferTree::COLUMN_AMOUNT, 100},
                            {FF_TransferTree::COLUMN_STATUS, 100},
                            {FF_TransferTree::COLUMN_ID, 100}},

@@ -29,10 +29,11 @@ FXIMPLEMENT(FM_TransferStoPage, FM_TransferListPage, FM_TransferStoPageMap, ARRA
 
 FM_TransferStoPage::FM_TransferStoPage(const FXString &name, FF_ModTabBook *book, FXuint opts)
     : FM_TransferListPage(name, book, opts, "stoPage", ID_FILTER,
+                          // Period wider than its usual 100, so that "Every 1 month(s) on 15" shows uncut.
                           {{FF_TransferTree::COLUMN_NAME, 200},
                            {FF_TransferTree::COLUMN_PURPOSE, 200},
                            {FF_TransferTree::COLUMN_AMOUNT, 100},
-                           {FF_TransferTree::COLUMN_PERIOD, 100},
+                           {FF_TransferTree::COLUMN_PERIOD, 170},
                            {FF_TransferTree::COLUMN_LAST_UPDATE, 100}},
                           {BE_BOOK_TABLE_TYPE_BANKTRANSFER, BE_BOOK_TABLE_TYPE_STORECURRENCE}) {
   addButton(FF_N_("FM_TransferStoPage|Create Order"), ID_CREATE);
