@@ -90,6 +90,7 @@
 #include <engine/lib/book/be_rule.h>
 #include <velkano/dbnode.h>
 
+#include <dialogs/sessions/ff_sessiondlg.h>
 #include <modules/transfers/fm_transferlistpage.h>
 #include <modules/transfers/fm_transferpage.h>
 #include <modules/transfers/fm_transfers.h>
@@ -1003,6 +1004,20 @@ void shootTransferPages(const std::string &dir, FF_App *app, MainWindow *win) {
   }
 }
 
+// The general dialogs of the main window's menu on the fixture book: the change sessions
+// that can be rolled back.
+void shootGeneralDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
+  {
+    FF_SessionDlg dialog(win, "Manage Sessions");
+    ffPrepareDialog(dialog, [&] {
+      dialog.readSessions();
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "sessions");
+  }
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -1067,6 +1082,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootEditors(dir, app);
   shootAccountDialogs(dir, app);
   shootTransferPages(dir, app, win);
+  shootGeneralDialogs(dir, app, win);
   win->close(false);
 }
 

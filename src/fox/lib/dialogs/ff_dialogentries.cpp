@@ -17,6 +17,7 @@
 #include <dialogs/groups/ff_editgroup.h>
 #include <dialogs/groups/ff_edittransfergroup.h>
 #include <dialogs/rules/ff_editstatementrule.h>
+#include <dialogs/sessions/ff_sessiondlg.h>
 
 namespace {
 
@@ -69,6 +70,12 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectPartner = unavailable<BE_PARTNER *>("FF_SelectPartner");
   e.selectTax = unavailable<BE_TAX *>("FF_SelectTax");
   e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
+  e.editSessions = &FF_SessionDlg::editSessions;
+  e.editSettings = unavailable("FF_Settings");
+  e.manageCurrencies = unavailable("FF_ManageCurrencies");
+  e.manageTaxes = unavailable("FF_ManageTaxes");
+  e.manageItems = unavailable("FF_ManageItems");
+  e.manageTransfers = unavailable("FF_ManageTransfers");
   return e;
 }
 

@@ -112,6 +112,17 @@ struct FF_DialogEntries {
   std::function<BE_PARTNER *(FF_App *, FXWindow *, const FXString &, FXuint opts)> selectPartner;
   std::function<BE_TAX *(FF_App *, FXWindow *, const FXString &, FXuint opts)> selectTax;
   std::function<BE_ITEM *(FF_App *, FXWindow *, const FXString &, FXuint opts)> selectItem;
+
+  // General dialogs of the main window's menu: FF_SessionDlg::editSessions,
+  // FF_Settings::editSettings and the managers FF_ManageCurrencies::manageCurrencies,
+  // FF_ManageTaxes::manageTaxes, FF_ManageItems::manageItems and
+  // FF_ManageTransfers::manageTransfers (tableType: the table of transfers it shows).
+  std::function<bool(FXWindow *, const FXString &)> editSessions;
+  std::function<bool(FF_App *, FXWindow *, const FXString &)> editSettings;
+  std::function<void(FF_App *, FXWindow *, const FXString &)> manageCurrencies;
+  std::function<void(FF_App *, FXWindow *, const FXString &)> manageTaxes;
+  std::function<void(FF_App *, FXWindow *, const FXString &, FXuint opts)> manageItems;
+  std::function<void(FF_App *, FXWindow *, const FXString &, int tableType)> manageTransfers;
 };
 
 // The table every caller goes through; starts as ffBuiltInDialogs().
