@@ -91,6 +91,7 @@
 #include <velkano/dbnode.h>
 
 #include <dialogs/sessions/ff_sessiondlg.h>
+#include <dialogs/settings/ff_settings.h>
 #include <modules/transfers/fm_transferlistpage.h>
 #include <modules/transfers/fm_transferpage.h>
 #include <modules/transfers/fm_transfers.h>
@@ -1005,7 +1006,7 @@ void shootTransferPages(const std::string &dir, FF_App *app, MainWindow *win) {
 }
 
 // The general dialogs of the main window's menu on the fixture book: the change sessions
-// that can be rolled back.
+// that can be rolled back and the application settings.
 void shootGeneralDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   {
     FF_SessionDlg dialog(win, "Manage Sessions");
@@ -1015,6 +1016,12 @@ void shootGeneralDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     });
     guitest::showWindow(&dialog);
     save(&dialog, dir, "sessions");
+  }
+  {
+    FF_Settings dialog(app, win, "Application Settings");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "settings");
   }
 }
 

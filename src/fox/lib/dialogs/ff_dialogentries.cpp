@@ -18,6 +18,7 @@
 #include <dialogs/groups/ff_edittransfergroup.h>
 #include <dialogs/rules/ff_editstatementrule.h>
 #include <dialogs/sessions/ff_sessiondlg.h>
+#include <dialogs/settings/ff_settings.h>
 
 namespace {
 
@@ -71,7 +72,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectTax = unavailable<BE_TAX *>("FF_SelectTax");
   e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
   e.editSessions = &FF_SessionDlg::editSessions;
-  e.editSettings = unavailable("FF_Settings");
+  e.editSettings = &FF_Settings::editSettings;
   e.manageCurrencies = unavailable("FF_ManageCurrencies");
   e.manageTaxes = unavailable("FF_ManageTaxes");
   e.manageItems = unavailable("FF_ManageItems");
