@@ -16,6 +16,7 @@
 #include <dialogs/groups/ff_editbankaccountgroup.h>
 #include <dialogs/groups/ff_editgroup.h>
 #include <dialogs/groups/ff_edittransfergroup.h>
+#include <dialogs/rules/ff_editaccountstatementrule.h>
 #include <dialogs/rules/ff_editstatementrule.h>
 #include <dialogs/sessions/ff_sessiondlg.h>
 #include <dialogs/settings/ff_settings.h>
@@ -40,7 +41,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   FF_DialogEntries e;
   e.editRule = &FF_EditRule::editRule;
   e.editStatementRule = &FF_EditStatementRule::editRule;
-  e.editAccountStatementRule = unavailable("FF_EditAccountStatementRule");
+  e.editAccountStatementRule = &FF_EditAccountStatementRule::editRule;
   e.editBankAccountGroup = &FF_EditBankAccountGroup::editGroup;
   e.editTransferGroup = &FF_EditTransferGroup::editGroup;
   e.editGroup = &FF_EditGroup::editGroup;

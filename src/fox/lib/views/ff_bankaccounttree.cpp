@@ -80,6 +80,10 @@ FF_BankAccountTreeItem::FF_BankAccountTreeItem(BE_BANKACCOUNT *ba, BE_BANKBALANC
 
 FF_BankAccountTreeItem::~FF_BankAccountTreeItem() = default;
 
+void FF_BankAccountTreeItem::updateText() {
+  setText(rowText(bankAccount.get(), bookedBalance.get(), notedBalance.get()));
+}
+
 void FF_BankAccountTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w,
                                         FXint h, const FXchar *text, FXuint len) const {
   if (col < FF_BankAccountTree::COLUMN_BOOKED_BALANCE) {

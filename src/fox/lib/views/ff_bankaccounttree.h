@@ -22,6 +22,9 @@ public:
   FF_BankAccountTreeItem(BE_BANKACCOUNT *ba, BE_BANKBALANCE *booked, BE_BANKBALANCE *noted);
   ~FF_BankAccountTreeItem() override;
 
+  // Rebuilds the row from the account and balances (after an edit); the caller then updates
+  // the item.
+  void updateText();
   BE_BANKACCOUNT *getBankAccount() const { return bankAccount.get(); }
   BE_BANKBALANCE *getNotedBalance() const { return notedBalance.get(); }
   BE_BANKBALANCE *getBookedBalance() const { return bookedBalance.get(); }

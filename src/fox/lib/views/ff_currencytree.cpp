@@ -2,16 +2,24 @@
 
 #include <iterator>
 
+#include <strovia/value.h>
+
 #include <app/ff_tr.h>
+#include <dialogs/currency/ff_editcurrency.h>
 #include <editors/ff_valueedit.h>
 #include "views/ff_columnsorts.h"
 #include "views/ff_treecells.h"
 
 namespace {
 
+// The smallest unit at its full precision (0.005 stays 0.005), at least two decimals.
+FXString unitText(const STV_VALUE *unit) {
+  return unit && !STV_Value_IsZero(unit) ? ffSmallestUnitText(unit) : ffValueText(unit);
+}
+
 FXString rowText(const BE_COMMODITY *c) {
   return ffValueRowText({BE_Commodity_GetCode(c), BE_Commodity_GetName(c), BE_Commodity_GetSymbol(c)}) +
-         ffRowText({ffValueText(BE_Commodity_GetSmallestUnit(c))});
+         ffRowText({unitText(BE_Commodity_GetSmallestUnit(c))});
 }
 
 struct CurrencyRows {

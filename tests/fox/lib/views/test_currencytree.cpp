@@ -95,3 +95,22 @@ TEST_F(CurrencyTreeTest, GroupItemsAreNoCurrenciesAndComeLastWhenDescending) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CurrencyTreeTest, TheSmallestUnitShowsAtFullPrecision) {
+  struct Case {
+    const char *unit;
+    const char *shown;
+  } cases[] = {{"0.005", "0.005"}, {"0.001", "0.001"}, {"0.01", "0.01"}, {"1", "1.00"}, {"0.5", "0.50"}};
+  uint32_t id = 1;
+  for (const Case &c : cases) {
+    tree_->addCurrency(currency(id, "X", nullptr, c.unit), 0);
+    EXPECT_EQ(std::string(c.shown),
+              tree_->findCurrencyItemById(id)->getText().section('\t', FF_CurrencyTree::COLUMN_FRACTION).text())
+        << c.unit;
+    id++;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// The addresses of a business partner, edited in memory (the frame of
+// views/ff_objectview.h without group buttons); the view sends nothing to its target.
+// "Delete Address" removes the row after a question. The owner reads the addresses back.
+#include <engine/lib/book/be_address.h>
+
+#include "views/ff_addresstree.h"
+#include "views/ff_objectview.h"
+
+class FF_AddressView : public FF_ObjectView {
+  FXDECLARE(FF_AddressView)
+protected:
+  FF_AddressView() = default;
+
+public:
+  FF_AddressView(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+
+  // Adds a copy of every address of list at the root (the tree is not cleared).
+  void addAddresses(const BE_ADDRESS_LIST *list);
+  // Appends a copy of every address shown, depth first.
+  void getAddresses(BE_ADDRESS_LIST *list) const;
+  void sortItems();
+  FF_AddressTree *getAddressTree() const;
+
+  long onCmdAddAddress(FXObject *, FXSelector, void *);
+  long onCmdEditAddress(FXObject *, FXSelector, void *);
+  long onCmdDeleteAddress(FXObject *, FXSelector, void *);
+};

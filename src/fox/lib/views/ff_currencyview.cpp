@@ -1,0 +1,129 @@
+#include "views/ff_currencyview.h"
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_tabletypes.h>
+#include <engine/lib/book/be_commodity.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/currency/ff_currencyrules.h>
+#include <dialogs/ff_dialogconfig.h>
+#include <dialogs/ff_dialogentries.h>
+
+namespace {
+
+constexpr FF_ObjectViewKind kCurrencyKind = {
+    .addObjectText = FF_N_("Add Currency"),
+    .editObjectText = FF_N_("Edit Currency"),
+    .deleteObjectText = FF_N_("Delete Currency"),
+    .addTitle = FF_N_("Add Currency"),
+    .editTitle = FF_N_("Edit Currency"),
+    .modifiedLog = "Modified currency",
+    .notes = 0,
+    .ownDelete = true,
+};
+
+FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts) {
+  return new FF_CurrencyTree(p, tgt, sel, opts);
+}
+
+}  // namespace
+
+FXDEFMAP(FF_CurrencyView) FF_CurrencyViewMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, FF_CurrencyView::onCmdAddCurrency),
+    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, FF_CurrencyView::onCmdEditCurrency),
+    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, FF_CurrencyView::onCmdDeleteCurrency),
+};
+
+FXIMPLEMENT(FF_CurrencyView, FXHorizontalFrame, FF_CurrencyViewMap, ARRAYNUMBER(FF_CurrencyViewMap))
+
+FF_CurrencyView::FF_CurrencyView(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
+    : FF_ObjectView(kCurrencyKind, makeTree, p, opts, x, y, w, h, LAYOUT_FILL_X | LAYOUT_FILL_Y) {}
+
+FF_CurrencyTree *FF_CurrencyView::getCurrencyTree() const { return static_cast<FF_CurrencyTree *>(tree); }
+
+void FF_CurrencyView::readConfig(VELK_DB_NODE *db) {
+  FF_ObjectView::readConfig(db);
+  reloadCurrencies();
+}
+
+void FF_CurrencyView::reloadCurrencies() {
+  tree->clearItems(FALSE);
+  FF_App *app = appWithBook();
+  if (!app) return;
+  be::CommodityListPtr list(BE_Commodity_List_new());
+  if (int rv = BE_Book_ReadCommodityList(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, list.get()); rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    return;
+  }
+  while (BE_COMMODITY *c = BE_Commodity_List_First(list.get())) {
+    BE_Commodity_List_Del(c);
+    getCurrencyTree()->addCurrency(c, 0);
+  }
+  for (FXint i = 0; i < tree->getNumHeaders(); i++) {
+    if (const FXbool dir = tree->getHeader()->getArrowDir(i); dir != MAYBE) {
+      tree->sortByColumn(i, dir == TRUE);
+      break;
+    }
+  }
+}
+
+void FF_CurrencyView::afterStore(int rv, const char *step) {
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(step, rv).text());
+    FF_ShowDatabaseError(getApp(), this, step, rv);
+  } else {
+    signalTables({BE_BOOK_TABLE_TYPE_COMMODITY});
+  }
+  reloadCurrencies();
+}
+
+long FF_CurrencyView::onCmdAddCurrency(FXObject *, FXSelector, void *) {
+  FF_App *app = appWithBook();
+  if (!app) return 1;
+  be::CommodityPtr c(BE_Commodity_new());
+  stv::ValuePtr unit(STV_Value_fromString("0.01"));
+  BE_Commodity_SetSmallestUnit(c.get(), unit.get());
+  BE_Commodity_SetNameSpace(c.get(), "iso4217code");
+  {
+    EditingScope scope(this);
+    if (!ffDialogs().editCurrency(app, this, FF_Tr(kind->addTitle), c.get())) return 1;
+  }
+  afterStore(BE_Book_AddCommodity(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1),
+             FF_N_("Unable to add commodity (%d)"));
+  return 1;
+}
+
+long FF_CurrencyView::onCmdEditCurrency(FXObject *, FXSelector, void *) {
+  FF_App *app = appWithBook();
+  BE_COMMODITY *c = getCurrencyTree()->getCurrentCurrency();
+  if (!app || !c) return 1;
+  // The view's own reference: the currency outlives a reload of the tree during the dialog.
+  BE_Commodity_Attach(c);
+  be::CommodityPtr kept(c);
+  {
+    EditingScope scope(this);
+    if (!ffDialogs().editCurrency(app, this, FF_Tr(kind->editTitle), c)) return 1;
+  }
+  afterStore(BE_Book_WriteCommodity(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, c, 1),
+             FF_N_("Unable to write commodity (%d)"));
+  return 1;
+}
+
+long FF_CurrencyView::onCmdDeleteCurrency(FXObject *, FXSelector, void *) {
+  FF_App *app = appWithBook();
+  BE_COMMODITY *c = getCurrencyTree()->getCurrentCurrency();
+  if (!app || !c) return 1;
+  BE_Commodity_Attach(c);
+  be::CommodityPtr kept(c);
+  if (!askDelete(FF_N_("Delete Currency"), FF_N_("Are you sure you want to delete the selected currency?"))) return 1;
+  if (!ffMayDeleteCurrency(app, this, BE_Commodity_GetId(c))) return 1;
+  afterStore(BE_Book_DeleteCommodity(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, c, 1),
+             FF_N_("Unable to delete commodity (%d)"));
+  return 1;
+}

@@ -1,0 +1,165 @@
+#include "views/ff_groupview.h"
+
+#include <iterator>
+
+#include <engine/be_holders.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_tabletypes.h>
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogentries.h>
+#include "views/ff_grouptree.h"
+
+namespace {
+
+// The texts of the view for each kind of group; the last row serves every other table.
+struct GroupKind {
+  int table;
+  FF_ObjectViewKind kind;
+};
+
+constexpr FF_ObjectViewKind groupKind(const char *addTitle, const char *editTitle) {
+  return {.addObjectText = FF_N_("Add Group"),
+          .editObjectText = FF_N_("Edit Group"),
+          .deleteObjectText = FF_N_("Delete Group"),
+          .addTitle = addTitle,
+          .editTitle = editTitle,
+          .modifiedLog = "Modified group"};
+}
+
+constexpr GroupKind kGroupKinds[] = {
+    {BE_BOOK_TABLE_TYPE_PARTNERGROUP, groupKind(FF_N_("Add Partner Group"), FF_N_("Edit Partner Group"))},
+    {BE_BOOK_TABLE_TYPE_TAXGROUP, groupKind(FF_N_("Add Tax Group"), FF_N_("Edit Tax Group"))},
+    {BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP, groupKind(FF_N_("Add Item Group"), FF_N_("Edit Item Group"))},
+    {BE_BOOK_TABLE_TYPE_BANKTRANSFERGROUP, groupKind(FF_N_("Add Transfer Group"), FF_N_("Edit Transfer Group"))},
+    {BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groupKind(FF_N_("Add Bank Account Group"), FF_N_("Edit Bank Account Group"))},
+    {BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP, groupKind(FF_N_("Add Report Group"), FF_N_("Edit Report Group"))},
+    {BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTGRP, groupKind(FF_N_("Add Report Group"), FF_N_("Edit Report Group"))},
+    {BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP, groupKind(FF_N_("Add Report Group"), FF_N_("Edit Report Group"))},
+    {BE_BOOK_TABLE_TYPE_NONE, groupKind(FF_N_("Add Group"), FF_N_("Edit Group"))},
+};
+
+const FF_ObjectViewKind &kindOf(int table) {
+  for (const GroupKind &k : kGroupKinds)
+    if (k.table == table) return k.kind;
+  return std::end(kGroupKinds)[-1].kind;
+}
+
+FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts) {
+  auto *tree = new FF_GroupTree(p, tgt, sel, opts);
+  tree->appendHeader(FF_Tr("Group Name"), nullptr, 1);
+  tree->setHeaderSize(0, 100);
+  return tree;
+}
+
+}  // namespace
+
+FXDEFMAP(FF_GroupView) FF_GroupViewMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, FF_GroupView::onCmdAddGroup),
+    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, FF_GroupView::onCmdEditGroup),
+    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, FF_GroupView::onCmdDeleteGroup),
+    FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, FF_GroupView::onChgTree),
+};
+
+FXIMPLEMENT(FF_GroupView, FXHorizontalFrame, FF_GroupViewMap, ARRAYNUMBER(FF_GroupViewMap))
+
+FF_GroupView::FF_GroupView(int table, FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
+    : FF_ObjectView(kindOf(table), makeTree, p, opts, x, y, w, h, kTreeOptions), groupTableType(table) {}
+
+void FF_GroupView::reloadGroups() {
+  const BE_GROUP *current = tree->getCurrentGroup();
+  const uint32_t currentId = current ? BE_Group_GetId(current) : 0;
+  tree->clearItems(FALSE);
+  FF_App *app = appWithBook();
+  if (!app) return;
+  be::GroupTreePtr groups(BE_Group_Tree_new());
+  if (int rv = BE_Book_ReadGroupTree(app->getBook(), groupTableType, groups.get()); rv < 0)
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  else
+    tree->addGroupTree(groups.get(), 0);
+  for (FXint i = 0; i < tree->getNumHeaders(); i++) {
+    const FXbool dir = tree->getHeader()->getArrowDir(i);
+    if (dir != MAYBE) {
+      tree->sortByColumn(i, dir == TRUE);
+      break;
+    }
+  }
+  tree->expandAll();
+  if (currentId == 0) return;
+  if (FF_GroupTreeItem *item = tree->findGroupItemById(static_cast<int>(currentId))) {
+    item->setSelected(TRUE);
+    tree->makeItemVisible(item);
+    tree->setCurrentItem(item, FALSE);
+  } else {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item not found");
+  }
+}
+
+void FF_GroupView::selectGroup(int gid, FXbool on) {
+  if (tree) tree->selectGroup(gid, on);
+}
+
+void FF_GroupView::makeGroupVisible(int gid) {
+  if (tree) tree->makeGroupVisible(gid);
+}
+
+BE_GROUP *FF_GroupView::getCurrentGroup() const { return tree ? tree->getCurrentGroup() : nullptr; }
+
+BE_GROUP *FF_GroupView::getFirstSelectedGroup() const { return tree ? tree->getFirstSelectedGroup() : nullptr; }
+
+void FF_GroupView::storeGroup(BE_GROUP *grp, bool add) {
+  FF_App *app = ffApp();
+  const int rv = add ? BE_Book_AddGroup(app->getBook(), groupTableType, grp, 1)
+                     : BE_Book_WriteGroup(app->getBook(), groupTableType, grp, 1);
+  if (rv < 0) {
+    if (add)
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add group (%d)", rv);
+    else
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to edit group (%d)", rv);
+    FF_ShowDatabaseError(app, this, add ? "Unable to add group (%d)" : "Unable to edit group (%d)", rv);
+  } else {
+    signalTables({groupTableType});
+  }
+  reloadGroups();
+}
+
+long FF_GroupView::onCmdAddGroup(FXObject *, FXSelector, void *) {
+  FF_App *app = appWithBook();
+  if (!app) return 1;
+  be::GroupPtr grp(BE_Group_new());
+  {
+    EditingScope scope(this);
+    if (!ffDialogs().editGroup(app, this, FF_Tr(kind->addTitle), groupTableType, grp.get())) return 1;
+  }
+  storeGroup(grp.get(), true);
+  return 1;
+}
+
+long FF_GroupView::onCmdEditGroup(FXObject *, FXSelector, void *) {
+  FF_App *app = appWithBook();
+  BE_GROUP *grp = tree->getCurrentGroup();
+  if (!app || !grp) return 1;
+  // The view's own reference: the group outlives a reload of the tree during the dialog.
+  BE_Group_Attach(grp);
+  be::GroupPtr kept(grp);
+  {
+    EditingScope scope(this);
+    if (!ffDialogs().editGroup(app, this, FF_Tr(kind->editTitle), groupTableType, grp)) return 1;
+  }
+  storeGroup(grp, false);
+  return 1;
+}
+
+long FF_GroupView::onCmdDeleteGroup(FXObject *, FXSelector, void *) { return 1; }
+
+long FF_GroupView::onChgTree(FXObject *, FXSelector, void *ptr) {
+  auto *item = static_cast<FXFoldingItem *>(ptr);
+  if (!item) return 1;
+  auto *g = dynamic_cast<FF_GroupTreeItem *>(item);
+  setObjectButtons(g && !g->isObjectItem());
+  return 1;
+}

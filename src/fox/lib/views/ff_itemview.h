@@ -1,0 +1,35 @@
+#pragma once
+// Items or item templates with their item groups in a tree, with buttons to add and edit
+// them and their groups (the frame of views/ff_objectview.h). The target gets SEL_INSERTED
+// with a new item to store, SEL_OPENED before and SEL_REPLACED after an edit; the view
+// writes the groups.
+#include <engine/lib/book/be_item.h>
+
+#include "views/ff_itemtree.h"
+#include "views/ff_objectview.h"
+
+class FF_ItemView : public FF_ObjectView {
+  FXDECLARE(FF_ItemView)
+protected:
+  FF_ItemView() = default;
+
+public:
+  // itemTableType: the book table of the items (items or item templates), handed to the
+  // item dialog.
+  FF_ItemView(int itemTableType, FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+
+  // Reload with copies of list (the caller keeps it); the owner sorts afterwards.
+  void setEngineItems(const BE_ITEM_LIST *list);
+  // Appends a copy of every item shown, depth first.
+  void getEngineItems(BE_ITEM_LIST *list) const;
+  FF_ItemTree *getItemTree() const;
+  int getItemTableType() const { return itemTableType; }
+
+  long onCmdAddItem(FXObject *, FXSelector, void *);
+  long onCmdEditItem(FXObject *, FXSelector, void *);
+  // Deleting items is not offered: the button stays disabled.
+  long onCmdDeleteItem(FXObject *, FXSelector, void *);
+
+private:
+  int itemTableType = 0;
+};

@@ -1,0 +1,238 @@
+#include "views/ff_objectview.h"
+
+#include <engine/be_holders.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+#include <widgora/app.h>
+#include <widgora/theme.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogconfig.h>
+#include <dialogs/ff_dialogentries.h>
+#include "views/ff_grouptree.h"
+
+namespace {
+
+void setEnabled(FXWindow *w, bool on) {
+  if (!w) return;
+  if (on)
+    w->enable();
+  else
+    w->disable();
+}
+
+}  // namespace
+
+FXVerticalFrame *ffViewButtonColumn(FXComposite *view) {
+  return new FXVerticalFrame(view, LAYOUT_FILL_Y | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+}
+
+ThemeButton *ffViewButton(FXComposite *column, const char *text, FXObject *tgt, FXSelector id) {
+  return new ThemeButton(column, FF_Tr(text), nullptr, tgt, id, BUTTON_NORMAL, 0, 0, 0, 0, 2, 2, 2, 2);
+}
+
+FF_ObjectView::FF_ObjectView(const FF_ObjectViewKind &k, MakeTree makeTree, FXComposite *p, FXuint opts, FXint x,
+                             FXint y, FXint w, FXint h, FXuint treeOpts)
+    : FXHorizontalFrame(p, opts, x, y, w, h, 4, 4, 4, 4, 4, 4), kind(&k) {
+  tree = makeTree(this, this, FF_OBJECTVIEW_ID_TREE, treeOpts);
+  if (auto *xapp = dynamic_cast<FXXApp *>(getApp())) {
+    if (FXIcon *open = xapp->getIcon("minifolderopen")) tree->setOpenIcon(open);
+    if (FXIcon *closed = xapp->getIcon("minifolder")) tree->setClosedIcon(closed);
+  }
+  FXVerticalFrame *column = ffViewButtonColumn(this);
+  if (kind->groupTable != 0) {
+    addGroupButton = ffViewButton(column, FF_N_("Add Group"), this, FF_OBJECTVIEW_ID_ADD_GROUP);
+    editGroupButton = ffViewButton(column, FF_N_("Edit Group"), this, FF_OBJECTVIEW_ID_EDIT_GROUP);
+    deleteGroupButton = ffViewButton(column, FF_N_("Delete Group"), this, FF_OBJECTVIEW_ID_DELETE_GROUP);
+    new FXLabel(column, FXString::null);
+    new FXHorizontalSeparator(column, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+    new FXLabel(column, FXString::null);
+  }
+  addObjectButton = ffViewButton(column, kind->addObjectText, this, FF_OBJECTVIEW_ID_ADD_OBJECT);
+  editObjectButton = ffViewButton(column, kind->editObjectText, this, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  deleteObjectButton = ffViewButton(column, kind->deleteObjectText, this, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+  // A delete the view cannot carry out is never offered.
+  if (!deletes()) deleteObjectButton->disable();
+  if (deleteGroupButton && !kind->deleteGroup) deleteGroupButton->disable();
+}
+
+ThemeButton *FF_ObjectView::getButton(FF_ObjectViewId id) const {
+  switch (id) {
+  case FF_OBJECTVIEW_ID_ADD_OBJECT: return addObjectButton;
+  case FF_OBJECTVIEW_ID_EDIT_OBJECT: return editObjectButton;
+  case FF_OBJECTVIEW_ID_DELETE_OBJECT: return deleteObjectButton;
+  case FF_OBJECTVIEW_ID_ADD_GROUP: return addGroupButton;
+  case FF_OBJECTVIEW_ID_EDIT_GROUP: return editGroupButton;
+  case FF_OBJECTVIEW_ID_DELETE_GROUP: return deleteGroupButton;
+  default: return nullptr;
+  }
+}
+
+void FF_ObjectView::readConfig(VELK_DB_NODE *db) { ffRestoreHeaders(tree, db, kFF_HeaderConfigKeys); }
+
+void FF_ObjectView::writeConfig(VELK_DB_NODE *db) {
+  if (db) ffStoreHeaders(tree, db, kFF_HeaderConfigKeys);
+}
+
+void FF_ObjectView::clearItems() { tree->clearItems(FALSE); }
+
+void FF_ObjectView::sort() { tree->sort(); }
+
+FF_App *FF_ObjectView::ffApp() const { return dynamic_cast<FF_App *>(getApp()); }
+
+FF_App *FF_ObjectView::appWithBook() const {
+  FF_App *app = ffApp();
+  return app && app->getBook() ? app : nullptr;
+}
+
+void FF_ObjectView::notify(FXuint type, void *data) {
+  unsigned note = 0;
+  switch (type) {
+  case SEL_INSERTED: note = FF_NOTE_INSERTED; break;
+  case SEL_OPENED: note = FF_NOTE_OPENED; break;
+  case SEL_REPLACED: note = FF_NOTE_REPLACED; break;
+  case SEL_DELETED: note = FF_NOTE_DELETED; break;
+  default: break;
+  }
+  if (target && (kind->notes & note)) target->tryHandle(this, FXSEL(type, message), data);
+}
+
+void FF_ObjectView::signalTables(const FF_SignalTables &tables) const {
+  FF_App *app = ffApp();
+  if (!app) return;
+  for (int t : tables) {
+    if (t == 0) break;
+    app->signalTableChanged(t);
+  }
+}
+
+uint32_t FF_ObjectView::newRecordGroupId() const {
+  if (!kind->newInCurrentGroup) return 0;
+  const BE_GROUP *g = tree->getCurrentGroup();
+  return g ? BE_Group_GetId(g) : 0;
+}
+
+void FF_ObjectView::setObjectButtons(bool on) {
+  setEnabled(editObjectButton, on);
+  setEnabled(deleteObjectButton, on && deletes());
+}
+
+void FF_ObjectView::setGroupButtons(bool on) {
+  setEnabled(editGroupButton, on);
+  setEnabled(deleteGroupButton, on && kind->deleteGroup);
+}
+
+long FF_ObjectView::onChgTree(FXObject *, FXSelector, void *ptr) {
+  auto *item = static_cast<FXFoldingItem *>(ptr);
+  if (!item) return 1;
+  auto *g = dynamic_cast<FF_GroupTreeItem *>(item);
+  setObjectButtons(g && g->isObjectItem());
+  setGroupButtons(g && !g->isObjectItem());
+  return 1;
+}
+
+void FF_ObjectView::showAdded(FXFoldingItem *item) {
+  tree->makeItemVisible(item);
+  if (kind->addKeepsSelection) {
+    tree->selectItem(item, FALSE);
+    return;
+  }
+  tree->deselectAll();
+  item->setSelected(TRUE);
+  tree->setCurrentItem(item, TRUE);
+  tree->sort();
+}
+
+void FF_ObjectView::moveUnderGroup(FXFoldingItem *item, uint32_t gid) {
+  FF_GroupTreeItem *parent = gid ? tree->findGroupItemById(static_cast<int>(gid)) : nullptr;
+  if (parent) tree->updateItem(parent);
+  tree->moveItem(nullptr, parent, item);
+  tree->sort();
+  tree->makeItemVisible(item);
+}
+
+bool FF_ObjectView::beginReload() {
+  tree->clearItems(FALSE);
+  FF_App *app = appWithBook();
+  if (!app) return false;
+  if (kind->groupTable == 0) return true;
+  be::GroupTreePtr groups(BE_Group_Tree_new());
+  if (int rv = BE_Book_ReadGroupTree(app->getBook(), kind->groupTable, groups.get()); rv < 0)
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  else
+    tree->addGroupTree(groups.get(), 0);
+  return true;
+}
+
+void FF_ObjectView::endReload() {
+  tree->expandAll();
+  onChgTree(tree, FXSEL(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE), tree->getFirstItem());
+}
+
+bool FF_ObjectView::askDelete(const char *caption, const char *text) {
+  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr(caption), "%s", FF_Tr(text)) == MBOX_CLICKED_YES) return true;
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+  return false;
+}
+
+bool FF_ObjectView::runGroupDialog(const char *title, BE_GROUP *grp) {
+  if (kind->editGroup) return kind->editGroup(ffApp(), this, FF_Tr(title), grp);
+  return ffDialogs().editGroup(ffApp(), this, FF_Tr(title), kind->groupTable, grp);
+}
+
+long FF_ObjectView::onCmdAddGroup(FXObject *, FXSelector, void *) {
+  FF_App *app = appWithBook();
+  if (!app || kind->groupTable == 0) return 1;
+  EditingScope scope(this);
+  be::GroupPtr grp(BE_Group_new());
+  const BE_GROUP *current = tree->getCurrentGroup();
+  BE_Group_SetParentId(grp.get(), current ? BE_Group_GetId(current) : 0);
+  if (!runGroupDialog(kind->addGroupTitle, grp.get())) return 1;
+  if (int rv = BE_Book_AddGroup(app->getBook(), kind->groupTable, grp.get(), 1); rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add group (%d)", rv);
+    FF_ShowDatabaseError(app, this, "Unable to write object to database: %d", rv);
+  }
+  BE_GROUP *added = grp.release();
+  tree->addGroup(added);
+  if (FF_GroupTreeItem *item = tree->findGroupItemByPtr(added)) showAdded(item);
+  signalTables({kind->groupTable});
+  return 1;
+}
+
+long FF_ObjectView::onCmdEditGroup(FXObject *, FXSelector, void *) {
+  FF_App *app = appWithBook();
+  FF_GroupTreeItem *item = tree->getCurrentGroupItem();
+  BE_GROUP *grp = item ? item->getGroup() : nullptr;
+  if (!app || !grp) return 1;
+  EditingScope scope(this);
+  // The view's own reference: the group outlives a reload of the tree during the dialog.
+  BE_Group_Attach(grp);
+  be::GroupPtr kept(grp);
+  if (!runGroupDialog(kind->editGroupTitle, grp)) return 1;
+  if (int rv = BE_Book_WriteGroup(app->getBook(), kind->groupTable, grp, 1); rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(kind->groupWriteFailedLog, rv).text());
+    FF_ShowDatabaseError(app, this, "Unable to write object to database: %d", rv);
+  }
+  if (FF_GroupTreeItem *again = tree->findGroupItemByPtr(grp)) {
+    again->setText(FXString(BE_Group_GetName(grp)));
+    tree->updateItem(again);
+  }
+  signalTables({kind->groupTable});
+  return 1;
+}
+
+long FF_ObjectView::onCmdDeleteGroup(FXObject *, FXSelector, void *) {
+  FF_App *app = appWithBook();
+  FF_GroupTreeItem *item = tree->getCurrentGroupItem();
+  const BE_GROUP *grp = item ? item->getGroup() : nullptr;
+  if (!app || !grp || !kind->deleteGroup) return 1;
+  const uint32_t gid = BE_Group_GetId(grp);
+  if (!askDelete(FF_N_("Delete Group"), FF_N_("Are you sure you want to delete the selected group?"))) return 1;
+  (app->*kind->deleteGroup)(gid);
+  signalTables(kind->groupDeleteSignals);
+  return 1;
+}

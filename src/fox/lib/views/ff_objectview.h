@@ -1,0 +1,187 @@
+#pragma once
+// The frame of the object list views: an object tree on the left and a column of push
+// buttons on the right ("Add Group", "Edit Group", "Delete Group" where the view has groups,
+// then the object's "Add", "Edit" and "Delete"). Every view is this frame with a kind: a
+// constant FF_ObjectViewKind that gives its texts, its group table and the tables it
+// signals. The frame runs the group dialogs, keeps the buttons in step with the current item,
+// keeps the column settings and tells the target about the records of the view; what a view
+// does with its own records is written once, as function templates over a small Rows
+// struct, in views/ff_objectviewops.h.
+//
+// Re-entrancy: while a view runs one of its dialogs or notifies its target, isEditing() is
+// true; an owner that reloads the view all the same loses the view no record: the handler
+// holds its own reference on the record and finds the record's item again after every
+// message and every dialog, and stops when the item is gone.
+#include <array>
+#include <cstdint>
+
+#include <fx.h>
+#include <velkano/dbnode.h>
+
+class FF_App;
+class FF_GroupTree;
+class ThemeButton;
+typedef struct BE_GROUP BE_GROUP;
+
+// The message ids every view shares: the tree, the object buttons and the group buttons.
+enum FF_ObjectViewId {
+  FF_OBJECTVIEW_ID_TREE = 54,
+  FF_OBJECTVIEW_ID_ADD_OBJECT = 55,
+  FF_OBJECTVIEW_ID_EDIT_OBJECT = 56,
+  FF_OBJECTVIEW_ID_DELETE_OBJECT = 57,
+  FF_OBJECTVIEW_ID_ADD_GROUP = 58,
+  FF_OBJECTVIEW_ID_EDIT_GROUP = 59,
+  FF_OBJECTVIEW_ID_DELETE_GROUP = 60,
+};
+
+// Raises a view's editing flag for its lifetime; a nested raise leaves it raised.
+class FF_EditingScope {
+public:
+  explicit FF_EditingScope(bool &f) : flag(f), before(f) { flag = true; }
+  ~FF_EditingScope() { flag = before; }
+  FF_EditingScope(const FF_EditingScope &) = delete;
+  FF_EditingScope &operator=(const FF_EditingScope &) = delete;
+
+private:
+  bool &flag;
+  bool before;
+};
+
+// The button column of every view (packed to one width, margins and spacing 4) and its
+// buttons (translated text, no icon, margins 2).
+FXVerticalFrame *ffViewButtonColumn(FXComposite *view);
+ThemeButton *ffViewButton(FXComposite *column, const char *text, FXObject *tgt, FXSelector id);
+
+// Up to four table types to signal, in order; 0 ends the list early.
+using FF_SignalTables = std::array<int, 4>;
+
+// The messages a view sends its target (FF_ObjectViewKind::notes).
+enum FF_ObjectViewNotes : unsigned {
+  FF_NOTE_INSERTED = 1,
+  FF_NOTE_OPENED = 2,
+  FF_NOTE_REPLACED = 4,
+  FF_NOTE_DELETED = 8,
+};
+
+struct FF_ObjectViewKind {
+  // Object buttons, object dialog titles and the log line of an accepted edit (FF_N_).
+  const char *addObjectText;
+  const char *editObjectText;
+  const char *deleteObjectText;
+  const char *addTitle;
+  const char *editTitle;
+  const char *modifiedLog;
+  // The group table (BE_BOOK_TABLE_TYPE_); 0: the view has no group buttons.
+  int groupTable = 0;
+  const char *addGroupTitle = nullptr;
+  const char *editGroupTitle = nullptr;
+  // Logged when writing an edited group fails (one "%d").
+  const char *groupWriteFailedLog = nullptr;
+  // A new record starts in the current group (else at the root).
+  bool newInCurrentGroup = false;
+  // Signalled after an object was added or edited.
+  FF_SignalTables objectSignals = {};
+  // The messages the target gets.
+  unsigned notes = FF_NOTE_INSERTED | FF_NOTE_OPENED | FF_NOTE_REPLACED;
+  // After an add the new item is only selected and shown (the current item and the other
+  // selections stay); else it is the only selected item, current, and the tree sorted.
+  bool addKeepsSelection = false;
+  // Delete removes the row after the question (the owner reads the records back); the
+  // target gets SEL_DELETED with the record, alive during the message, when noted.
+  bool removesRow = false;
+  // The view deletes with a handler of its own.
+  bool ownDelete = false;
+  // Deletion of an object or group through the application object (the user is asked
+  // first; the deletion resolves conflicts and shows its own errors), then signalled.
+  // Without a function the delete button is never enabled.
+  bool (FF_App::*deleteObject)(uint32_t id) = nullptr;
+  const char *deleteCaption = nullptr;
+  const char *deleteQuestion = nullptr;
+  FF_SignalTables deleteSignals = {};
+  bool (FF_App::*deleteGroup)(uint32_t id) = nullptr;
+  FF_SignalTables groupDeleteSignals = {};
+  // The group dialog: NULL runs the general group dialog on groupTable.
+  bool (*editGroup)(FF_App *, FXWindow *owner, const FXString &title, BE_GROUP *) = nullptr;
+};
+
+class FF_ObjectView : public FXHorizontalFrame {
+protected:
+  FF_ObjectView() = default;
+  // The tree made by makeTree in the frame (target the view, id 54, options treeOpts),
+  // then the button column of the kind.
+  using MakeTree = FF_GroupTree *(*)(FXComposite *, FXObject *, FXSelector, FXuint);
+  FF_ObjectView(const FF_ObjectViewKind &kind, MakeTree makeTree, FXComposite *p, FXuint opts, FXint x, FXint y,
+                FXint w, FXint h, FXuint treeOpts);
+
+public:
+  // The options of the trees of the views with groups: filling, sunken, lines and boxes.
+  static constexpr FXuint kTreeOptions = LAYOUT_SIDE_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_Y | FRAME_SUNKEN | FRAME_THICK |
+                                         FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES;
+
+  // Column widths and the sort arrow ("columns", "sortByColumn", "sortUp"); a NULL node
+  // leaves them as they are. Writing adds to "columns": hand in an empty node.
+  void readConfig(VELK_DB_NODE *db);
+  void writeConfig(VELK_DB_NODE *db);
+
+  // Removes every item without notification.
+  void clearItems();
+  // Sorts by the column that shows the arrow.
+  void sort();
+  bool isEditing() const { return editing; }
+  const FF_ObjectViewKind &getKind() const { return *kind; }
+  FF_GroupTree *getGroupTree() const { return tree; }
+  ThemeButton *getButton(FF_ObjectViewId id) const;
+
+  // The frame's handlers; each view's message map names its own, which call these.
+  long onCmdAddGroup(FXObject *, FXSelector, void *);
+  long onCmdEditGroup(FXObject *, FXSelector, void *);
+  long onCmdDeleteGroup(FXObject *, FXSelector, void *);
+  // The button states for item (NULL: nothing changes).
+  long onChgTree(FXObject *, FXSelector, void *item);
+
+  // Helpers of the record handlers (views/ff_objectviewops.h).
+  FF_App *ffApp() const;
+  // The open book's application object, NULL without an open book.
+  FF_App *appWithBook() const;
+  // Sends the target (when there is one) the message of type with data, when the kind
+  // notes that type.
+  void notify(FXuint type, void *data);
+  // Signals the tables in order.
+  void signalTables(const FF_SignalTables &tables) const;
+  // The group id a new record starts in.
+  uint32_t newRecordGroupId() const;
+  // After an add: item shown as the kind says.
+  void showAdded(FXFoldingItem *item);
+  // The delete button is offered.
+  bool deletes() const { return kind->deleteObject || kind->removesRow || kind->ownDelete; }
+  // Moves item under the group item of gid (the root when there is none), sorts and shows it.
+  void moveUnderGroup(FXFoldingItem *item, uint32_t gid);
+  // Reload steps shared by the views: clear, then the group tree of the kind's table
+  // (failure logged) → false without an open book.
+  bool beginReload();
+  // Expands everything and sets the buttons for the first item.
+  void endReload();
+  // Asks the delete question of caption and text → true for Yes ("Aborted" logged otherwise).
+  bool askDelete(const char *caption, const char *text);
+
+  // Raises the view's editing flag while it lives.
+  class EditingScope : public FF_EditingScope {
+  public:
+    explicit EditingScope(FF_ObjectView *v) : FF_EditingScope(v->editing) {}
+  };
+
+protected:
+  void setObjectButtons(bool enable);
+  void setGroupButtons(bool enable);
+  bool runGroupDialog(const char *title, BE_GROUP *grp);
+
+  const FF_ObjectViewKind *kind = nullptr;
+  FF_GroupTree *tree = nullptr;
+  ThemeButton *addGroupButton = nullptr;
+  ThemeButton *editGroupButton = nullptr;
+  ThemeButton *deleteGroupButton = nullptr;
+  ThemeButton *addObjectButton = nullptr;
+  ThemeButton *editObjectButton = nullptr;
+  ThemeButton *deleteObjectButton = nullptr;
+  bool editing = false;
+};

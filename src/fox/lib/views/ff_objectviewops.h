@@ -1,0 +1,149 @@
+#pragma once
+// What the object list views do with their own records, written once as function templates
+// over a Rows struct that each view defines in its source (the toolkit's class macros rule
+// out class templates). A Rows struct derives from FF_RecordRows, which names the record's
+// generated functions, and adds its tree:
+//
+//   struct PartnerRows : FF_RecordRows<BE_PARTNER, BE_PARTNER_LIST, be::PartnerPtr, BE_Partner_new, ...> {
+//     using Tree = FF_PartnerTree;
+//     using Item = FF_PartnerTreeItem;
+//     static BE_PARTNER *record(const Item *i) { return i->getPartner(); }
+//     static void add(Tree *t, BE_PARTNER *p) { t->addPartner(p); }        // takes p over
+//     static Item *find(const Tree *t, const BE_PARTNER *p) { return t->findPartnerItemByPtr(p); }
+//     static bool edit(FF_ObjectView *v, const FXString &title, BE_PARTNER *p);  // the dialog entry
+//   };
+#include <cstdint>
+
+#include <velkano/logger.h>
+
+#include <app/ff_tr.h>
+#include "views/ff_grouptree.h"
+#include "views/ff_objectview.h"
+
+template <class R, class L, class P, R *(*New)(), void (*Attach)(R *), R *(*Dup)(const R *), uint32_t (*Id)(const R *),
+          uint32_t (*GroupId)(const R *), void (*SetGroupId)(R *, uint32_t), R *(*First)(const L *),
+          R *(*Next)(const R *), void (*Append)(R *, L *)>
+struct FF_RecordRows {
+  using Record = R;
+  using List = L;
+  using Ptr = P;
+  static R *make(uint32_t gid) {
+    R *r = New();
+    SetGroupId(r, gid);
+    return r;
+  }
+  // The record with one more reference, held by the returned holder.
+  static P keep(R *r) {
+    Attach(r);
+    return P(r);
+  }
+  static R *dup(const R *r) { return Dup(r); }
+  static uint32_t id(const R *r) { return Id(r); }
+  static uint32_t groupId(const R *r) { return GroupId(r); }
+  static R *first(const L *l) { return l ? First(l) : nullptr; }
+  static R *next(const R *r) { return Next(r); }
+  static void append(L *l, R *r) { Append(r, l); }
+};
+
+template <class Rows>
+typename Rows::Tree *ffViewTree(const FF_ObjectView *v) {
+  return static_cast<typename Rows::Tree *>(v->getGroupTree());
+}
+
+// Reload: the tree cleared, the kind's groups, a copy of every record, expanded, buttons
+// for the first item. Nothing is added without an open book; nothing is sorted.
+template <class Rows>
+void ffSetObjects(FF_ObjectView *v, const typename Rows::List *list) {
+  if (!v->beginReload()) return;
+  for (auto *r = Rows::first(list); r; r = Rows::next(r)) Rows::add(ffViewTree<Rows>(v), Rows::dup(r));
+  v->endReload();
+}
+
+// A copy of every record shown, depth first, appended to list.
+template <class Rows>
+void ffGetObjects(const FF_ObjectView *v, typename Rows::List *list) {
+  FF_GroupTree::forEachObject<Rows>(ffViewTree<Rows>(v), false,
+                                    [list](typename Rows::Record *r) { Rows::append(list, Rows::dup(r)); });
+}
+
+// Add: a new record (in the current group where the kind says so) through the dialog;
+// accepted, SEL_INSERTED with the record, which the tree then takes over; the new item is
+// shown, alone selected and current; the tree sorted; the kind's tables signalled once the
+// editing flag is down again.
+template <class Rows>
+long ffAddObject(FF_ObjectView *v) {
+  if (!v->appWithBook()) return 1;
+  {
+    FF_ObjectView::EditingScope scope(v);
+    typename Rows::Ptr rec(Rows::make(v->newRecordGroupId()));
+    if (!Rows::edit(v, FF_Tr(v->getKind().addTitle), rec.get())) return 1;
+    v->notify(SEL_INSERTED, rec.get());
+    typename Rows::Record *r = rec.release();
+    Rows::add(ffViewTree<Rows>(v), r);
+    if (auto *item = Rows::find(ffViewTree<Rows>(v), r)) {
+      v->showAdded(item);
+    } else {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Added item not found");
+    }
+  }
+  v->signalTables(v->getKind().objectSignals);
+  return 1;
+}
+
+// Edit: SEL_OPENED, the dialog on the tree's record, SEL_REPLACED, the row refreshed and,
+// when the group changed, moved under its new group and selected. The view holds its own
+// reference throughout and goes on only while the record's item is still in the tree.
+template <class Rows>
+long ffEditObject(FF_ObjectView *v) {
+  typename Rows::Record *rec = FF_GroupTree::currentObject<Rows>(ffViewTree<Rows>(v));
+  if (!rec || !v->appWithBook()) return 1;
+  bool accepted = false;
+  {
+    FF_ObjectView::EditingScope scope(v);
+    typename Rows::Ptr kept = Rows::keep(rec);
+    v->notify(SEL_OPENED, rec);
+    if (!Rows::find(ffViewTree<Rows>(v), rec)) return 1;
+    const uint32_t gid = Rows::groupId(rec);
+    if (!Rows::edit(v, FF_Tr(v->getKind().editTitle), rec)) return 1;
+    accepted = true;
+    v->notify(SEL_REPLACED, rec);
+    if (auto *item = Rows::find(ffViewTree<Rows>(v), rec)) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", v->getKind().modifiedLog);
+      // Rows whose text is made when drawn have nothing to rebuild.
+      if constexpr (requires { item->updateText(); }) item->updateText();
+      v->getGroupTree()->updateItem(item);
+      if (Rows::groupId(rec) != gid) {
+        v->moveUnderGroup(item, Rows::groupId(rec));
+        item->setSelected(TRUE);
+      }
+    }
+  }
+  if (accepted) v->signalTables(v->getKind().objectSignals);
+  return 1;
+}
+
+// Delete after the kind's question: through the application object, then the kind's tables
+// (whatever the result: the deletion shows its own errors; the owner reloads); or the row
+// removed, then SEL_DELETED with the record, which the view keeps alive for the message.
+template <class Rows>
+long ffDeleteObject(FF_ObjectView *v) {
+  const FF_ObjectViewKind &kind = v->getKind();
+  typename Rows::Record *rec = FF_GroupTree::currentObject<Rows>(ffViewTree<Rows>(v));
+  FF_App *app = v->appWithBook();
+  if (!rec || !app || !v->deletes()) return 1;
+  if (kind.deleteObject) {
+    const uint32_t id = Rows::id(rec);
+    if (!v->askDelete(kind.deleteCaption, kind.deleteQuestion)) return 1;
+    (app->*kind.deleteObject)(id);
+    v->signalTables(kind.deleteSignals);
+    return 1;
+  }
+  FF_ObjectView::EditingScope scope(v);
+  typename Rows::Ptr kept = Rows::keep(rec);
+  if (!v->askDelete(kind.deleteCaption, kind.deleteQuestion)) return 1;
+  if (auto *item = Rows::find(ffViewTree<Rows>(v), rec)) {
+    v->getGroupTree()->removeItem(item, FALSE);
+    v->notify(SEL_DELETED, rec);
+  }
+  return 1;
+}

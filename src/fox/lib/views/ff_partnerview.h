@@ -1,0 +1,28 @@
+#pragma once
+// The partners with their partner groups in a tree, with buttons to add, edit and delete
+// partners and groups (the frame of views/ff_objectview.h). The target gets SEL_INSERTED
+// with a new partner to store, SEL_OPENED before and SEL_REPLACED after an edit; the view
+// writes the groups itself and deletes through the application object.
+#include <engine/lib/book/be_partner.h>
+
+#include "views/ff_objectview.h"
+#include "views/ff_partnertree.h"
+
+class FF_PartnerView : public FF_ObjectView {
+  FXDECLARE(FF_PartnerView)
+protected:
+  FF_PartnerView() = default;
+
+public:
+  FF_PartnerView(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+
+  // Reload with copies of list (the caller keeps it); the owner sorts afterwards.
+  void setPartners(const BE_PARTNER_LIST *list);
+  // Appends a copy of every partner shown, depth first.
+  void getPartners(BE_PARTNER_LIST *list) const;
+  FF_PartnerTree *getPartnerTree() const;
+
+  long onCmdAddPartner(FXObject *, FXSelector, void *);
+  long onCmdEditPartner(FXObject *, FXSelector, void *);
+  long onCmdDeletePartner(FXObject *, FXSelector, void *);
+};

@@ -1,0 +1,173 @@
+#include "views/ff_printdocview.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <engine/be_engine.h>
+#include <print/br_print.h>
+#include <velkano/buffer.h>
+#include <velkano/dbnode.h>
+#include <velkano/directory.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <velkano/text.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogentries.h>
+
+namespace {
+
+struct PrintDocRows {
+  using Item = FF_PrintDocTreeItem;
+  static BR_PRINT_DOC *record(const Item *i) { return i->getDoc(); }
+};
+
+constexpr FF_ObjectViewKind kPrintDocKind = {
+    .addObjectText = FF_N_("Add"),
+    .editObjectText = FF_N_("Edit"),
+    .deleteObjectText = FF_N_("Delete"),
+    .addTitle = FF_N_("Add a Document Template"),
+    .editTitle = FF_N_("Edit Existing Document Template"),
+    .modifiedLog = "Modified doc",
+    .notes = 0,
+};
+
+FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts) {
+  return new FF_PrintDocTree(p, tgt, sel, opts);
+}
+
+// Dots per inch of a new template.
+constexpr double kTemplateDpi = 300;
+
+}  // namespace
+
+FXDEFMAP(FF_PrintDocView) FF_PrintDocViewMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, FF_PrintDocView::onCmdAddDoc),
+    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, FF_PrintDocView::onCmdEditDoc),
+    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, FF_PrintDocView::onCmdDeleteDoc),
+    FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, FF_PrintDocView::onChgTree),
+};
+
+FXIMPLEMENT(FF_PrintDocView, FXHorizontalFrame, FF_PrintDocViewMap, ARRAYNUMBER(FF_PrintDocViewMap))
+
+FF_PrintDocView::FF_PrintDocView(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
+    : FF_ObjectView(kPrintDocKind, makeTree, p, opts, x, y, w, h, kTreeOptions | FOLDINGLIST_BROWSESELECT) {}
+
+FF_PrintDocTree *FF_PrintDocView::getPrintDocTree() const { return static_cast<FF_PrintDocTree *>(tree); }
+
+void FF_PrintDocView::addPrintDocs(const BR_PRINT_DOC_LIST *list) {
+  if (!list) return;
+  for (BR_PRINT_DOC *d = BR_PrintDoc_List_First(list); d; d = BR_PrintDoc_List_Next(d)) {
+    br::PrintDocPtr copy(BR_PrintDoc_dup(d));
+    getPrintDocTree()->addDoc(copy.get(), FALSE);
+  }
+}
+
+void FF_PrintDocView::getPrintDocs(BR_PRINT_DOC_LIST *list) const {
+  FF_GroupTree::forEachObject<PrintDocRows>(
+      tree, false, [list](BR_PRINT_DOC *d) { BR_PrintDoc_List_Add(BR_PrintDoc_dup(d), list); });
+}
+
+void FF_PrintDocView::addDoc(BR_PRINT_DOC *doc, FXbool notify) { getPrintDocTree()->addDoc(doc, notify); }
+
+void FF_PrintDocView::sortItems() { tree->sortItems(); }
+
+std::string FF_PrintDocView::reserveTemplateFile(const std::string &folder, const char *name) {
+  velk::BufferPtr escaped(VELK_Buffer_new(nullptr, 256, 0, 1));
+  if (!name || !*name || VELK_Text_EscapeToBuffer(name, escaped.get()) < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No name");
+    VELK_Buffer_Reset(escaped.get());
+    VELK_Buffer_AppendString(escaped.get(), "unnamed");
+  }
+  const std::string base = folder + "/" + VELK_Buffer_GetStart(escaped.get());
+  for (int n = 1; n < 10000; n++) {
+    const std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".db";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      close(fd);
+      return path;
+    }
+    if (errno != EEXIST) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to create [%s] (%d)", path.c_str(), errno);
+      return std::string();
+    }
+  }
+  return std::string();
+}
+
+int FF_PrintDocView::writeDoc(const BR_PRINT_DOC *doc, const char *path) {
+  velk::DbNodePtr db(VELK_DB_Group_new("doc"));
+  int rv = BR_PrintDoc_toDb(doc, db.get());
+  if (rv >= 0) rv = VELK_DB_WriteFile(db.get(), path, VELK_DB_FLAGS_DEFAULT);
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    FF_ShowErrorBox(getApp(), this, FF_N_("IO Error"),
+                    FXStringFormat(FF_Tr("Error writing document template to file [%s]: %d"), path, rv));
+    return rv;
+  }
+  return 0;
+}
+
+long FF_PrintDocView::onCmdAddDoc(FXObject *, FXSelector, void *) {
+  br::PrintDocPtr doc(BR_Print_GenerateTemplate_A4(kTemplateDpi));
+  if (!doc) return 1;
+  {
+    EditingScope scope(this);
+    if (!ffDialogs().editPrintDoc(getApp(), this, FF_Tr(kind->addTitle), doc.get())) return 1;
+  }
+  const std::string folder = std::string(BE_GetUserDataFolder()) + "/templates/printdocs";
+  if (int rv = VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE); rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    FF_ShowErrorBox(getApp(), this, FF_N_("IO Error"),
+                    FXStringFormat(FF_Tr("Error accessing path [%s]"), folder.c_str()));
+    return 1;
+  }
+  const std::string path = reserveTemplateFile(folder, BR_PrintDoc_GetName(doc.get()));
+  if (path.empty()) {
+    FF_ShowErrorBox(getApp(), this, FF_N_("IO Error"),
+                    FXStringFormat(FF_Tr("Error accessing path [%s]"), folder.c_str()));
+    return 1;
+  }
+  if (writeDoc(doc.get(), path.c_str()) < 0) {
+    unlink(path.c_str());
+    return 1;
+  }
+  BR_PrintDoc_SetFileName(doc.get(), path.c_str());
+  getPrintDocTree()->addDoc(doc.get(), FALSE);
+  if (auto *item = FF_GroupTree::findObjectItemByPtr<PrintDocRows>(tree, doc.get())) {
+    tree->makeItemVisible(item);
+    tree->deselectAll();
+    tree->setCurrentItem(item, FALSE);
+    item->setSelected(TRUE);
+  }
+  return 1;
+}
+
+long FF_PrintDocView::onCmdEditDoc(FXObject *, FXSelector, void *) {
+  BR_PRINT_DOC *doc = FF_GroupTree::currentObject<PrintDocRows>(tree);
+  if (!doc) return 1;
+  // The view's own reference: the template outlives a reload of the tree during the dialog.
+  BR_PrintDoc_Attach(doc);
+  br::PrintDocPtr kept(doc);
+  {
+    EditingScope scope(this);
+    if (!ffDialogs().editPrintDoc(getApp(), this, FF_Tr(kind->editTitle), doc)) return 1;
+  }
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Modified doc");
+  if (const char *file = BR_PrintDoc_GetFileName(doc); file && *file)
+    writeDoc(doc, file);
+  else
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No filename");
+  if (auto *item = FF_GroupTree::findObjectItemByPtr<PrintDocRows>(tree, doc)) {
+    item->updateText();
+    tree->updateItem(item);
+  }
+  return 1;
+}
+
+long FF_PrintDocView::onCmdDeleteDoc(FXObject *, FXSelector, void *) { return 1; }

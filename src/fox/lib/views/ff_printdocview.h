@@ -1,0 +1,45 @@
+#pragma once
+// Print-document templates by category (the frame of views/ff_objectview.h without group
+// buttons): "Add" makes an A4 template, lets the user edit it and writes it to a file of its
+// own below "templates/printdocs" in the user data folder; "Edit" rewrites the template's
+// file. Templates are not book objects: the view tells nobody and signals no table.
+#include <string>
+
+#include <print/br_print_doc.h>
+
+#include "views/ff_objectview.h"
+#include "views/ff_printdoctree.h"
+
+class FF_PrintDocView : public FF_ObjectView {
+  FXDECLARE(FF_PrintDocView)
+protected:
+  FF_PrintDocView() = default;
+
+public:
+  FF_PrintDocView(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+
+  // Adds a copy of every template of list (the caller keeps it), without notification.
+  void addPrintDocs(const BR_PRINT_DOC_LIST *list);
+  // Appends a copy of every template shown, depth first.
+  void getPrintDocs(BR_PRINT_DOC_LIST *list) const;
+  // Adds a row for doc (the caller keeps its reference).
+  void addDoc(BR_PRINT_DOC *doc, FXbool notify);
+  void sortItems();
+  FF_PrintDocTree *getPrintDocTree() const;
+
+  // The file a new template named name gets in folder: its name made safe as one file-name
+  // component ("unnamed" for none), "-2", "-3" ... added until the name is free, ".db"; the
+  // file is created empty (exclusively), so that no other template takes it → its path, or
+  // empty when none could be created.
+  static std::string reserveTemplateFile(const std::string &folder, const char *name);
+
+  long onCmdAddDoc(FXObject *, FXSelector, void *);
+  long onCmdEditDoc(FXObject *, FXSelector, void *);
+  // Removing template files is not offered: the button stays disabled.
+  long onCmdDeleteDoc(FXObject *, FXSelector, void *);
+
+private:
+  // Writes doc to path (through a temporary file and a rename) → 0, or the code after an
+  // "IO Error" box.
+  int writeDoc(const BR_PRINT_DOC *doc, const char *path);
+};

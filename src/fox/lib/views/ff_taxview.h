@@ -1,0 +1,28 @@
+#pragma once
+// The taxes with their tax groups in a tree, with buttons to add and edit taxes and groups
+// (the frame of views/ff_objectview.h). The target gets SEL_INSERTED with a new tax to
+// store, SEL_OPENED before and SEL_REPLACED after an edit; the view writes the groups.
+#include <engine/lib/book/be_tax.h>
+
+#include "views/ff_objectview.h"
+#include "views/ff_taxtree.h"
+
+class FF_TaxView : public FF_ObjectView {
+  FXDECLARE(FF_TaxView)
+protected:
+  FF_TaxView() = default;
+
+public:
+  FF_TaxView(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+
+  // Reload with copies of list (the caller keeps it); the owner sorts afterwards.
+  void setTaxes(const BE_TAX_LIST *list);
+  // Appends a copy of every tax shown, depth first.
+  void getTaxes(BE_TAX_LIST *list) const;
+  FF_TaxTree *getTaxTree() const;
+
+  long onCmdAddTax(FXObject *, FXSelector, void *);
+  long onCmdEditTax(FXObject *, FXSelector, void *);
+  // Deleting taxes is not offered: the button stays disabled.
+  long onCmdDeleteTax(FXObject *, FXSelector, void *);
+};

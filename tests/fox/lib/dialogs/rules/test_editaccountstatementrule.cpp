@@ -1,0 +1,90 @@
+// The rule dialog that names the destination account: the rule's owner shown in the account
+// field, Ok refused without an account (the dialog stays open with the input), the chosen
+// account written as the owner, and its entry in the table of dialogs.
+#include <string>
+
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_tabletypes.h>
+#include <engine/lib/book/be_rule.h>
+#include <velkano/error.h>
+
+#include <dialogs/ff_dialogentries.h>
+#include <dialogs/rules/ff_editaccountstatementrule.h>
+#include <editors/ff_accountedit.h>
+
+#include "foxbook.h"
+
+namespace {
+
+class EditAccountStatementRuleTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    rent_ = addAccount("Rent");
+    salary_ = addAccount("Salary");
+  }
+  uint32_t addAccount(const char *name) {
+    be::AccountPtr a(BE_Account_new());
+    BE_Account_SetName(a.get(), name);
+    BE_Account_SetType(a.get(), 1);
+    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
+    return BE_Account_GetId(a.get());
+  }
+  static FF_EditAccountStatementRule *modal() {
+    return dynamic_cast<FF_EditAccountStatementRule *>(guitest::findModal());
+  }
+  static be::RulePtr rule(uint32_t owner) {
+    be::RulePtr r(BE_Rule_new());
+    BE_Rule_SetOwnerType(r.get(), BE_BOOK_TABLE_TYPE_ACCOUNT);
+    BE_Rule_SetOwnerId(r.get(), owner);
+    BE_Rule_SetExpression(r.get(), "purpose\t?contains\trent\n");
+    return r;
+  }
+  uint32_t rent_ = 0, salary_ = 0;
+};
+
+TEST_F(EditAccountStatementRuleTest, TheOwnerIsShownAndAnotherChoiceWrittenBack) {
+  be::RulePtr r = rule(rent_);
+  uint32_t shown = 0;
+  guitest::later([&] {
+    FF_EditAccountStatementRule *d = modal();
+    ASSERT_NE(nullptr, d);
+    shown = d->getAccountEdit()->getAccountId();
+    d->getAccountEdit()->setAccountId(salary_);
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  ASSERT_TRUE(FF_EditAccountStatementRule::editRule(foxtest::app(), nullptr, "Create a Filter Rule", r.get(), nullptr));
+  EXPECT_EQ(rent_, shown);
+  EXPECT_EQ(salary_, BE_Rule_GetOwnerId(r.get()));
+  EXPECT_STREQ("purpose\t?contains\trent\n", BE_Rule_GetExpression(r.get()));
+  EXPECT_EQ(BE_BOOK_TABLE_TYPE_ACCOUNT, BE_Rule_GetOwnerType(r.get()));
+}
+
+TEST_F(EditAccountStatementRuleTest, OkWithoutAccountIsRefusedAndTheDialogStaysOpen) {
+  be::RulePtr r = rule(0);
+  foxtest::MessageBoxes boxes;
+  bool stayedOpen = false;
+  guitest::later([&] {
+    FF_EditAccountStatementRule *d = modal();
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, d->checkInput(true));
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+    stayedOpen = modal() == d;
+    d->getAccountEdit()->setAccountId(rent_);
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  ASSERT_TRUE(ffDialogs().editAccountStatementRule(foxtest::app(), nullptr, "Rule", r.get(), nullptr));
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Please select the destination account", boxes.boxes()[0].text);
+  EXPECT_EQ(rent_, BE_Rule_GetOwnerId(r.get()));
+
+  // Cancel leaves the rule alone.
+  guitest::later([] { guitest::command(modal(), FXDialogBox::ID_CANCEL); });
+  EXPECT_FALSE(ffDialogs().editAccountStatementRule(foxtest::app(), nullptr, "Rule", r.get(), nullptr));
+  EXPECT_EQ(rent_, BE_Rule_GetOwnerId(r.get()));
+}
+
+}  // namespace
