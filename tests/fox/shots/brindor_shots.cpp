@@ -90,6 +90,10 @@
 #include <engine/lib/book/be_rule.h>
 #include <velkano/dbnode.h>
 
+#include <dialogs/managers/ff_managecurrencies.h>
+#include <dialogs/managers/ff_manageitems.h>
+#include <dialogs/managers/ff_managetaxes.h>
+#include <dialogs/managers/ff_managetransfers.h>
 #include <dialogs/sessions/ff_sessiondlg.h>
 #include <dialogs/settings/ff_settings.h>
 #include <modules/transfers/fm_transferlistpage.h>
@@ -1006,7 +1010,7 @@ void shootTransferPages(const std::string &dir, FF_App *app, MainWindow *win) {
 }
 
 // The general dialogs of the main window's menu on the fixture book: the change sessions
-// that can be rolled back and the application settings.
+// that can be rolled back, the application settings and the four managers.
 void shootGeneralDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   {
     FF_SessionDlg dialog(win, "Manage Sessions");
@@ -1022,6 +1026,49 @@ void shootGeneralDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     ffPrepareDialog(dialog, [&] { return dialog.toGui(); });
     guitest::showWindow(&dialog);
     save(&dialog, dir, "settings");
+  }
+  {
+    be::StatementPtr tmpl(BE_Statement_new());
+    BE_Statement_SetRemoteName(tmpl.get(), "Home Rentals");
+    BE_Statement_SetPurpose(tmpl.get(), "Rent");
+    stv::ValuePtr value(STV_Value_fromString("750"));
+    BE_Statement_SetValue(tmpl.get(), value.get());
+    BE_Statement_SetCurrency(tmpl.get(), "EUR");
+    if (BE_Book_AddStatement(win->getBook(), BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, tmpl.get(), 1) < 0) failures++;
+    FF_ManageTransfers dialog(app, win, "Manage Transfer Templates", BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
+    ffPrepareDialog(dialog, [&] {
+      dialog.reload();
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "manage-transfers");
+  }
+  {
+    FF_ManageCurrencies dialog(app, win, "Manage Currencies");
+    ffPrepareDialog(dialog, [&] {
+      dialog.reload();
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "manage-currencies");
+  }
+  {
+    FF_ManageTaxes dialog(app, win, "Manage Taxes");
+    ffPrepareDialog(dialog, [&] {
+      dialog.reload();
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "manage-taxes");
+  }
+  {
+    FF_ManageItems dialog(app, win, "Manage Item Templates");
+    ffPrepareDialog(dialog, [&] {
+      dialog.reload();
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "manage-items");
   }
 }
 

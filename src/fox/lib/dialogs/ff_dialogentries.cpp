@@ -18,6 +18,10 @@
 #include <dialogs/groups/ff_edittransfergroup.h>
 #include <dialogs/rules/ff_editaccountstatementrule.h>
 #include <dialogs/rules/ff_editstatementrule.h>
+#include <dialogs/managers/ff_managecurrencies.h>
+#include <dialogs/managers/ff_manageitems.h>
+#include <dialogs/managers/ff_managetaxes.h>
+#include <dialogs/managers/ff_managetransfers.h>
 #include <dialogs/sessions/ff_sessiondlg.h>
 #include <dialogs/settings/ff_settings.h>
 
@@ -74,10 +78,10 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
   e.editSessions = &FF_SessionDlg::editSessions;
   e.editSettings = &FF_Settings::editSettings;
-  e.manageCurrencies = unavailable("FF_ManageCurrencies");
-  e.manageTaxes = unavailable("FF_ManageTaxes");
-  e.manageItems = unavailable("FF_ManageItems");
-  e.manageTransfers = unavailable("FF_ManageTransfers");
+  e.manageCurrencies = &FF_ManageCurrencies::manageCurrencies;
+  e.manageTaxes = &FF_ManageTaxes::manageTaxes;
+  e.manageItems = &FF_ManageItems::manageItems;
+  e.manageTransfers = &FF_ManageTransfers::manageTransfers;
   return e;
 }
 
