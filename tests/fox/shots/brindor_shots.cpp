@@ -997,7 +997,7 @@ void shootTransferPages(const std::string &dir, FF_App *app, MainWindow *win) {
   for (int tab = 0; tab < 3; tab++) {
     module->getPage()->setCurrentPage(module->getPage()->getPageAt(tab));
     if (auto *page = dynamic_cast<FM_TransferListPage *>(module->getPage()->getPageAt(tab))) {
-      page->reloadExpanded();
+      page->refilter();
       // The due colours show unselected (the tree's own header clashes with the tables' here).
       if (auto *tree = guitest::findChild<FXFoldingList>(page)) {
         tree->killSelection(false);

@@ -76,9 +76,15 @@ void FM_TransferListPage::storeSettings(VELK_DB_NODE *db) {
   ffStoreHeaders(tree, group, kFF_HeaderConfigKeys);
 }
 
-void FM_TransferListPage::bookClosing() { tree->clearItems(); }
+void FM_TransferListPage::bookClosing() {
+  tree->clearItems();
+  bookRecords.reset();  // nothing of the closing book stays searchable
+}
 
-void FM_TransferListPage::spareEvent() { tree->clearItems(); }
+void FM_TransferListPage::spareEvent() {
+  tree->clearItems();
+  bookRecords.reset();
+}
 
 void FM_TransferListPage::tableChanged(int tableType) {
   bool concerned = tableType == 0;
@@ -105,6 +111,21 @@ bool FM_TransferListPage::haveBookAndBanking() const {
 }
 
 void FM_TransferListPage::reload() {
+  bookRecords.reset();
+  FF_App *app = getFFApp();
+  if (app == nullptr || app->getBook() == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book");
+  } else {
+    be::StatementListPtr list(BE_Statement_List_new());
+    if (int rv = readStatements(list.get()); rv < 0)
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error reading transfers (%d)", rv);
+    else
+      bookRecords = std::move(list);
+  }
+  rebuild();
+}
+
+void FM_TransferListPage::rebuild() {
   const FXString text = searchText();
   const BE_GROUP *currentGroup = tree->getCurrentGroup();
   const int groupId = currentGroup ? (int)BE_Group_GetId(currentGroup) : 0;
@@ -112,30 +133,15 @@ void FM_TransferListPage::reload() {
   const int transferId = currentTransfer ? (int)BE_Statement_GetId(currentTransfer) : 0;
   tree->clearItems();
 
-  FF_App *app = getFFApp();
-  if (app == nullptr || app->getBook() == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book");
-  } else {
-    be::StatementListPtr list(BE_Statement_List_new());
-    int rv = readStatements(list.get());
-    if (rv < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error reading transfers (%d)", rv);
-    } else {
-      if (!text.empty()) {
-        BE_Statement_List_SelectMatching(list.get(), text.text());
-        for (BE_STATEMENT *st = BE_Statement_List_First(list.get()); st;) {
-          BE_STATEMENT *next = BE_Statement_List_Next(st);
-          if (!(BE_Statement_GetRuntimeFlags(st) & BE_STATEMENT_RTFLAGS_MATCHES)) {
-            BE_Statement_List_Del(st);
-            BE_Statement_free(st);
-          }
-          st = next;
-        }
-      }
-      fillTree(list.get());
-      tree->sort();
-      if (expandsOnReload()) tree->expandAll();
-    }
+  if (bookRecords) {
+    // The tree owns its records: it gets copies of those the search keeps.
+    be::StatementListPtr shown(BE_Statement_List_new());
+    for (const BE_STATEMENT *st = BE_Statement_List_First(bookRecords.get()); st; st = BE_Statement_List_Next(st))
+      if (text.empty() || BE_Statement_Matches(st, text.text()))
+        BE_Statement_List_Add(BE_Statement_dup(st), shown.get());
+    fillTree(shown.get());
+    tree->sort();
+    if (expandsOnReload()) tree->expandAll();
   }
 
   if (transferId != 0 && tree->findTransferItemById(transferId)) {
@@ -163,8 +169,8 @@ void FM_TransferListPage::enableForTransferItem(const FXFoldingItem *item, std::
   }
 }
 
-void FM_TransferListPage::reloadExpanded() {
-  reload();
+void FM_TransferListPage::refilter() {
+  rebuild();
   tree->expandAll();
 }
 

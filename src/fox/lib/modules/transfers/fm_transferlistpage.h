@@ -9,6 +9,7 @@
 
 #include <fx.h>
 
+#include <engine/lib/book/be_statement.h>
 #include <modules/ff_modtabpage.h>
 
 typedef struct BE_STATEMENT BE_STATEMENT;
@@ -43,11 +44,15 @@ public:
   void bookClosing() override;
   void tableChanged(int tableType) override;
   void spareEvent() override;
-  // Rebuilds the tree from the book, keeping the current transfer or else the current group.
+  // Reads the page's records from the book and rebuilds the tree.
   void reload() override;
+  // Rebuilds the tree from the records last read, keeping those that match the search text
+  // and the current transfer or else the current group; the book is not read.
+  void rebuild();
 
-  // Reloads and expands every item (the search field's handler).
-  void reloadExpanded();
+  // Rebuilds and expands every item (the search field's handler): a keystroke reads nothing
+  // from the book.
+  void refilter();
 
   FF_TransferTree *getTree() const { return tree; }
   FXTextField *getFilterField() const { return filterField; }
@@ -56,7 +61,7 @@ public:
 
 protected:
   // Fills the tree with the statements that are left after the search (the page takes them
-  // over one by one); book is open.
+  // over one by one).
   virtual void fillTree(BE_STATEMENT_LIST *statements) = 0;
   // Reads the page's statements into list → 0 or negative (logged by the caller).
   virtual int readStatements(BE_STATEMENT_LIST *list) = 0;
@@ -89,5 +94,6 @@ protected:
 
 private:
   const char *settingsGroup = nullptr;
+  be::StatementListPtr bookRecords;  // as last read; NULL without book or after a failed read
   std::vector<int> reloadTables;
 };

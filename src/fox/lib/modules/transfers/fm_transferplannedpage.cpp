@@ -162,6 +162,6 @@ long FM_TransferPlannedPage::onCmdSaveTemplate(FXObject *, FXSelector, void *) {
 }
 
 long FM_TransferPlannedPage::onFilterChanged(FXObject *, FXSelector, void *) {
-  reload();
+  rebuild();
   return 1;
 }

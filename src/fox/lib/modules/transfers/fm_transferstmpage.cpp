@@ -256,7 +256,7 @@ long FM_TransferStmPage::onCmdReconcile(FXObject *, FXSelector, void *) {
 }
 
 long FM_TransferStmPage::onFilterChanged(FXObject *, FXSelector, void *) {
-  reloadExpanded();
+  refilter();
   return 1;
 }
 

@@ -78,6 +78,10 @@ void FM_TransferStoPage::fillTree(BE_STATEMENT_LIST *statements) {
     else
       tree->addTransfer(st, TRUE, 0);
   }
+}
+
+void FM_TransferStoPage::bookClosing() {
+  FM_TransferListPage::bookClosing();
   bankAccounts.reset();
 }
 
@@ -212,6 +216,6 @@ long FM_TransferStoPage::onCmdDelete(FXObject *, FXSelector, void *) {
 }
 
 long FM_TransferStoPage::onFilterChanged(FXObject *, FXSelector, void *) {
-  reloadExpanded();
+  refilter();
   return 1;
 }

@@ -29,6 +29,8 @@ public:
   // Queues the deletion at once, without a question.
   int deleteStandingOrder(const BE_STATEMENT *order);
 
+  void bookClosing() override;
+
   FXButton *getModifyButton() const { return modifyButton; }
   FXButton *getDeleteButton() const { return deleteButton; }
 
@@ -49,5 +51,5 @@ private:
 
   FXButton *modifyButton = nullptr;
   FXButton *deleteButton = nullptr;
-  be::BankAccountListPtr bankAccounts;  // during a reload
+  be::BankAccountListPtr bankAccounts;  // as last read, for the group names
 };

@@ -407,6 +407,18 @@ TEST_F(TransfersTest, SentTransfersAreGroupedByMonth) {
   EXPECT_TRUE(sentPage()->getTree()->getFirstItem()->isExpanded());
 }
 
+// Typing in the search field filters what was read: the book is read again only on its
+// broadcasts.
+TEST_F(TransfersTest, SearchingReadsNothingFromTheBook) {
+  addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "March a", brindortest::date("20240305").get());
+  showTab(FM_TransferPage::TAB_TRANSFERS);
+  addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "March b", brindortest::date("20240306").get());
+  guitest::type(sentPage()->getFilterField(), "mar");
+  EXPECT_EQ((std::vector<std::string>{"2024/03 - March 2024", "  - March a"}), rows(sentPage()->getTree()));
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  EXPECT_EQ(3u, rows(sentPage()->getTree()).size());
+}
+
 // A page reloads at once only while shown; a hidden one reloads when it is shown next.
 TEST_F(TransfersTest, HiddenPagesReloadWhenShown) {
   showTab(FM_TransferPage::TAB_PLANNED);
