@@ -124,6 +124,15 @@
 #include <engine/lib/book/be_rule.h>
 #include <velkano/dbnode.h>
 
+#include <dialogs/managers/ff_managecurrencies.h>
+#include <dialogs/managers/ff_manageitems.h>
+#include <dialogs/managers/ff_managetaxes.h>
+#include <dialogs/managers/ff_managetransfers.h>
+#include <dialogs/sessions/ff_sessiondlg.h>
+#include <dialogs/settings/ff_settings.h>
+#include <modules/transfers/fm_transferlistpage.h>
+#include <modules/transfers/fm_transferpage.h>
+#include <modules/transfers/fm_transfers.h>
 #include <dialogs/trade/ff_editshare.h>
 #include <dialogs/vehicles/ff_editcountertype.h>
 #include <dialogs/vehicles/ff_editcountervalue.h>
@@ -1104,6 +1113,148 @@ void shootEditors(const std::string &dir, FF_App *app) {
   delete win;
 }
 
+// The transfers module's three pages on the fixture book: sent transfers of two months and
+// one from a statement, planned transfers due soon, later and overdue, and standing orders
+// of the first bank account.
+void shootTransferPages(const std::string &dir, FF_App *app, MainWindow *win) {
+  BE_BOOK *book = win->getBook();
+  be::BankAccountListPtr accounts(BE_BankAccount_List_new());
+  BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, accounts.get());
+  BE_BANKACCOUNT *giro = BE_BankAccount_List_First(accounts.get());
+  const uint32_t giroId = giro ? BE_BankAccount_GetId(giro) : 0;
+  velk::DatePtr today(VELK_Date_CurrentDate());
+  const struct {
+    int table;
+    uint32_t kind;
+    int days;  // from today; 1000: no date
+    const char *remoteName, *purpose, *value;
+    int status;
+  } records[] = {
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, -40, "Home Rentals", "Rent October", "750", BE_Statement_Status_Accepted},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, -10, "Home Rentals", "Rent November", "750", BE_Statement_Status_Accepted},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFER, 1, -9, "Savings", "Monthly savings", "200", BE_Statement_Status_Pending},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, 1000, "City Power", "Electricity", "84.60", BE_Statement_Status_Enqueued},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, 2, -1, "Tax Office", "Income tax Q3", "1200", 0},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, 2, 5, "Insurance Ltd", "Car insurance", "310.20", 0},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, 1, 30, "Savings", "Holiday savings", "500", 0},
+      {BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, 2, 1000, "Sports Club", "Membership fee", "60", 0},
+      {BE_BOOK_TABLE_TYPE_STANDINGORDER, 8, 1000, "Home Rentals", "Rent", "750", 0},
+      {BE_BOOK_TABLE_TYPE_STANDINGORDER, 8, 1000, "Sports Club", "Membership", "15", 0},
+  };
+  for (const auto &r : records) {
+    be::StatementPtr st(BE_Statement_new());
+    BE_Statement_SetFlags(st.get(), r.kind);
+    BE_Statement_SetBankAccountId(st.get(), giroId);
+    BE_Statement_SetRemoteName(st.get(), r.remoteName);
+    BE_Statement_SetRemoteIban(st.get(), "DE12500105170648489890");
+    BE_Statement_SetPurpose(st.get(), r.purpose);
+    stv::ValuePtr value(STV_Value_fromString(r.value));
+    BE_Statement_SetValue(st.get(), value.get());
+    BE_Statement_SetCurrency(st.get(), "EUR");
+    velk::DatePtr date(r.days == 1000 ? nullptr : VELK_Date_AddDays(today.get(), r.days));
+    BE_Statement_SetDate(st.get(), date.get());
+    BE_Statement_SetStatus(st.get(), r.status);
+    if (BE_Book_AddStatement(book, r.table, st.get(), 1) < 0) failures++;
+    if (r.table != BE_BOOK_TABLE_TYPE_STANDINGORDER) continue;
+    be::RecurrencePtr rec(BE_Recurrence_new());
+    BE_Recurrence_SetOwnerType(rec.get(), BE_BOOK_TABLE_TYPE_STANDINGORDER);
+    BE_Recurrence_SetOwnerId(rec.get(), BE_Statement_GetId(st.get()));
+    BE_Recurrence_SetPeriod(rec.get(), BE_Recurrence_Period_Months);
+    BE_Recurrence_SetEvery(rec.get(), 1);
+    BE_Recurrence_SetOn(rec.get(), 15);
+    velk::DatePtr updated(VELK_Date_AddDays(today.get(), -20));
+    BE_Recurrence_SetLastUpdated(rec.get(), updated.get());
+    if (BE_Book_AddRecurrence(book, BE_BOOK_TABLE_TYPE_STORECURRENCE, rec.get(), 1) < 0) failures++;
+  }
+  app->signalTableChanged(0);
+  FF_ModuleManager *manager = win->getModuleManager();
+  const std::vector<FF_Module *> modules = manager->getModules();
+  for (size_t i = 0; i < modules.size(); i++)
+    if (dynamic_cast<FM_Transfers *>(modules[i])) manager->selectModuleAt((int)i);
+  auto *module = dynamic_cast<FM_Transfers *>(manager->getCurrentModule());
+  if (module == nullptr || module->getPage() == nullptr) {
+    failures++;
+    return;
+  }
+  const char *names[] = {"transfers-planned", "transfers-sent", "transfers-standingorders"};
+  for (int tab = 0; tab < 3; tab++) {
+    module->getPage()->setCurrentPage(module->getPage()->getPageAt(tab));
+    if (auto *page = dynamic_cast<FM_TransferListPage *>(module->getPage()->getPageAt(tab))) {
+      page->refilter();
+      // The due colours show unselected (the tree's own header clashes with the tables' here).
+      if (auto *tree = guitest::findChild<FXFoldingList>(page)) {
+        tree->killSelection(false);
+        tree->setCurrentItem(nullptr, false);
+      }
+    }
+    guitest::flush();
+    saveWide(win, dir, names[tab]);
+  }
+}
+
+// The general dialogs of the main window's menu on the fixture book: the change sessions
+// that can be rolled back, the application settings and the four managers.
+void shootGeneralDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
+  {
+    FF_SessionDlg dialog(win, "Manage Sessions");
+    ffPrepareDialog(dialog, [&] {
+      dialog.readSessions();
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "sessions");
+  }
+  {
+    FF_Settings dialog(app, win, "Application Settings");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(); });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "settings");
+  }
+  {
+    be::StatementPtr tmpl(BE_Statement_new());
+    BE_Statement_SetRemoteName(tmpl.get(), "Home Rentals");
+    BE_Statement_SetPurpose(tmpl.get(), "Rent");
+    stv::ValuePtr value(STV_Value_fromString("750"));
+    BE_Statement_SetValue(tmpl.get(), value.get());
+    BE_Statement_SetCurrency(tmpl.get(), "EUR");
+    if (BE_Book_AddStatement(win->getBook(), BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, tmpl.get(), 1) < 0) failures++;
+    FF_ManageTransfers dialog(app, win, "Manage Transfer Templates", BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
+    ffPrepareDialog(dialog, [&] {
+      dialog.reload();
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "manage-transfers");
+  }
+  {
+    FF_ManageCurrencies dialog(app, win, "Manage Currencies");
+    ffPrepareDialog(dialog, [&] {
+      dialog.reload();
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "manage-currencies");
+  }
+  {
+    FF_ManageTaxes dialog(app, win, "Manage Taxes");
+    ffPrepareDialog(dialog, [&] {
+      dialog.reload();
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "manage-taxes");
+  }
+  {
+    FF_ManageItems dialog(app, win, "Manage Item Templates");
+    ffPrepareDialog(dialog, [&] {
+      dialog.reload();
+      return 0;
+    });
+    guitest::showWindow(&dialog);
+    save(&dialog, dir, "manage-items");
+  }
+}
+
 // The transaction editor on a split booking of the fixture book (its new-split row prefilled
 // to balance); the transfer editor by each of its five entries, with both template buttons,
 // and the template picker over two stored templates.
@@ -1690,6 +1841,8 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootVehicles(dir, app, win);
   shootCounters(dir, app, win);
   shootShareDialog(dir, app, win);
+  shootTransferPages(dir, app, win);
+  shootGeneralDialogs(dir, app, win);
   win->close(false);
 }
 

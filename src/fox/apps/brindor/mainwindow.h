@@ -159,6 +159,11 @@ public:
   // shown in a box.
   int readXml(const FXString &fileName);
   long onMenuNotAvailable(FXObject *, FXSelector, void *);
+  // The general dialogs of the menu (mainwindow_dialogs.cpp): change sessions, application
+  // settings, and the managers of currencies, taxes, item and transfer templates.
+  long onMenuExtraSessions(FXObject *, FXSelector, void *);
+  long onMenuEditSettings(FXObject *, FXSelector, void *);
+  long onMenuEditManage(FXObject *, FXSelector, void *);
   // The flicker dialog on a fixed code, for trying a TAN generator.
   long onMenuExtraTestFlickerGraphic(FXObject *, FXSelector, void *);
 

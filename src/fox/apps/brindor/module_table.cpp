@@ -10,6 +10,7 @@
 #include <modules/partners/fm_partners.h>
 #include <modules/reports/fm_reports.h>
 #include <modules/vehicles/fm_vehicles.h>
+#include <modules/transfers/fm_transfers.h>
 
 namespace {
 
@@ -27,13 +28,14 @@ FF_Module *makePartners(FF_ModuleManager *manager) { return new FM_Partners(mana
 FF_Module *makeReports(FF_ModuleManager *manager) { return new FM_Reports(manager); }
 FF_Module *makeVehicles(FF_ModuleManager *manager) { return new FM_Vehicles(manager); }
 FF_Module *makeCounters(FF_ModuleManager *manager) { return new FM_Counters(manager); }
+FF_Module *makeTransfers(FF_ModuleManager *manager) { return new FM_Transfers(manager); }
 
 // Module ids are not unique: the module list selects by position.
 const ModuleEntry kModules[] = {
     {FF_MODULE_ID_BANKACCOUNTS, "Bank Accounts", "bankaccount", false, nullptr},
     {FF_MODULE_ID_ACCOUNTS, "Module|Accounts", "account", false, makeAccounts},
     {FF_MODULE_ID_PARTNERS, "Partners", "partners", false, makePartners},
-    {FF_MODULE_ID_TRANSFERS, "TRANSFERS|Payments", "transfers", false, nullptr},
+    {FF_MODULE_ID_TRANSFERS, "TRANSFERS|Payments", "transfers", false, makeTransfers},
     {FF_MODULE_ID_BUSINESS, "Business", "business", false, nullptr},
     {FF_MODULE_ID_VEHICLES, "Vehicles", "vehicles", false, makeVehicles},
     {FF_MODULE_ID_COUNTERS, "Counters", "counters", false, makeCounters},

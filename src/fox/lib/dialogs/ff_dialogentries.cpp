@@ -37,6 +37,12 @@
 #include <dialogs/vehicles/ff_editcountervalue.h>
 #include <dialogs/vehicles/ff_editrefueling.h>
 #include <dialogs/vehicles/ff_editvehicle.h>
+#include <dialogs/managers/ff_managecurrencies.h>
+#include <dialogs/managers/ff_manageitems.h>
+#include <dialogs/managers/ff_managetaxes.h>
+#include <dialogs/managers/ff_managetransfers.h>
+#include <dialogs/sessions/ff_sessiondlg.h>
+#include <dialogs/settings/ff_settings.h>
 
 namespace {
 
@@ -103,6 +109,12 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editCounterValue = &FF_EditCounterValue::editCounterValue;
   e.editCounterValues = &FF_EditCounterValue::editCounterValues;
   e.editShare = &FF_EditShare::editShare;
+  e.editSessions = &FF_SessionDlg::editSessions;
+  e.editSettings = &FF_Settings::editSettings;
+  e.manageCurrencies = &FF_ManageCurrencies::manageCurrencies;
+  e.manageTaxes = &FF_ManageTaxes::manageTaxes;
+  e.manageItems = &FF_ManageItems::manageItems;
+  e.manageTransfers = &FF_ManageTransfers::manageTransfers;
   return e;
 }
 

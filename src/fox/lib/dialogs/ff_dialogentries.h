@@ -151,6 +151,17 @@ struct FF_DialogEntries {
   std::function<bool(FF_App *, FXWindow *, const FXString &, const BE_COUNTER_VALUE *tmpl)> editCounterValues;
   // FF_EditShare::editShare.
   std::function<bool(FF_App *, FXWindow *, const FXString &, BE_SHARE *)> editShare;
+
+  // General dialogs of the main window's menu: FF_SessionDlg::editSessions,
+  // FF_Settings::editSettings and the managers FF_ManageCurrencies::manageCurrencies,
+  // FF_ManageTaxes::manageTaxes, FF_ManageItems::manageItems and
+  // FF_ManageTransfers::manageTransfers (tableType: the table of transfers it shows).
+  std::function<bool(FXWindow *, const FXString &)> editSessions;
+  std::function<bool(FF_App *, FXWindow *, const FXString &)> editSettings;
+  std::function<void(FF_App *, FXWindow *, const FXString &)> manageCurrencies;
+  std::function<void(FF_App *, FXWindow *, const FXString &)> manageTaxes;
+  std::function<void(FF_App *, FXWindow *, const FXString &, FXuint opts)> manageItems;
+  std::function<void(FF_App *, FXWindow *, const FXString &, int tableType)> manageTransfers;
 };
 
 // The table every caller goes through; starts as ffBuiltInDialogs().

@@ -1,0 +1,34 @@
+// The general dialogs the main window's menu opens, each through the program's table of
+// dialog entries.
+#include "mainwindow.h"
+
+#include <engine/lib/book/be_book.h>
+
+#include <app/ff_app.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogentries.h>
+
+long MainWindow::onMenuExtraSessions(FXObject *, FXSelector, void *) {
+  ffDialogs().editSessions(this, FF_Tr("Manage Sessions"));
+  return 1;
+}
+
+long MainWindow::onMenuEditSettings(FXObject *, FXSelector, void *) {
+  ffDialogs().editSettings(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Application Settings"));
+  return 1;
+}
+
+long MainWindow::onMenuEditManage(FXObject *, FXSelector sel, void *) {
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  FF_DialogEntries &d = ffDialogs();
+  switch (FXSELID(sel)) {
+  case ID_EDIT_CURRENCIES: d.manageCurrencies(app, this, FF_Tr("Manage Currencies")); break;
+  case ID_EDIT_TAXES: d.manageTaxes(app, this, FF_Tr("Manage Taxes")); break;
+  case ID_EDIT_ITEMS: d.manageItems(app, this, FF_Tr("Manage Item Templates"), DECOR_ALL); break;
+  case ID_EDIT_TRANSFER_TEMPLATES:
+    d.manageTransfers(app, this, FF_Tr("Manage Transfer Templates"), BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
+    break;
+  default: break;
+  }
+  return 1;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The currencies of the book; the view stores what the user changes itself.
+#include <dialogs/managers/ff_managedialog.h>
+
+class FF_CurrencyView;
+
+class FF_ManageCurrencies : public FF_ManageDialog {
+  FXDECLARE(FF_ManageCurrencies)
+protected:
+  FF_ManageCurrencies() = default;
+
+public:
+  FF_ManageCurrencies(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
+  ~FF_ManageCurrencies() override;
+
+  // Runs the dialog on the open book.
+  static void manageCurrencies(FF_App *app, FXWindow *owner, const FXString &title);
+
+  // Fills the view from the book (empty without one; a failed read is logged).
+  void reload();
+  FF_CurrencyView *getView() const { return view; }
+
+protected:
+  int recordTable() const override;
+
+private:
+  FF_CurrencyView *view = nullptr;
+};

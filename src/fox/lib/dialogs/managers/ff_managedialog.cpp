@@ -1,0 +1,73 @@
+#include <dialogs/managers/ff_managedialog.h>
+
+#include <velkano/error.h>
+#include <velkano/logger.h>
+#include <widgora/theme.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <views/ff_grouptree.h>
+#include <views/ff_objectview.h>
+
+FXDEFMAP(FF_ManageDialog) FF_ManageDialogMap[] = {
+    FXMAPFUNC(SEL_INSERTED, FF_ManageDialog::ID_VIEW, FF_ManageDialog::onViewInserted),
+    FXMAPFUNC(SEL_REPLACED, FF_ManageDialog::ID_VIEW, FF_ManageDialog::onViewReplaced),
+    FXMAPFUNC(SEL_DELETED, FF_ManageDialog::ID_VIEW, FF_ManageDialog::onViewDeleted),
+    FXMAPFUNC(SEL_OPENED, FF_ManageDialog::ID_VIEW, FF_ManageDialog::onViewOpened),
+};
+FXIMPLEMENT_ABSTRACT(FF_ManageDialog, FF_Dialog, FF_ManageDialogMap, ARRAYNUMBER(FF_ManageDialogMap))
+
+FF_ManageDialog::FF_ManageDialog(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app) {
+  frame = ffDialogFrame(this);
+}
+
+FF_ManageDialog::~FF_ManageDialog() = default;
+
+void FF_ManageDialog::addCloseButton(const char *label) {
+  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  auto *row = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+  new ThemeButton(row, FF_Tr(label), nullptr, this, ID_ACCEPT,
+                  BUTTON_NORMAL | BUTTON_DEFAULT | BUTTON_INITIAL | LAYOUT_RIGHT);
+}
+
+void FF_ManageDialog::manageView(FF_ObjectView *view, const char *name, const FF_FallbackSize &fallback) {
+  view->setTarget(this);
+  view->setSelector(ID_VIEW);
+  keepSettings(name, fallback, view->getGroupTree());
+}
+
+int FF_ManageDialog::addRecord(void *) { return 0; }
+int FF_ManageDialog::writeRecord(void *) { return 0; }
+int FF_ManageDialog::deleteRecord(void *) { return 0; }
+
+long FF_ManageDialog::afterStore(int rv, const char *step) {
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Return code: %d", rv);
+    FF_ShowDatabaseError(app, this, step, rv);
+  } else {
+    app->signalTableChanged(recordTable());
+  }
+  return 1;
+}
+
+long FF_ManageDialog::onViewInserted(FXObject *, FXSelector, void *ptr) {
+  if (app == nullptr || app->getBook() == nullptr || ptr == nullptr) return 1;
+  return afterStore(addRecord(ptr), "Could not add the record (%d)");
+}
+
+long FF_ManageDialog::onViewReplaced(FXObject *, FXSelector, void *ptr) {
+  if (app == nullptr || app->getBook() == nullptr || ptr == nullptr) return 1;
+  return afterStore(writeRecord(ptr), "Could not write the record (%d)");
+}
+
+long FF_ManageDialog::onViewDeleted(FXObject *, FXSelector, void *ptr) {
+  if (app == nullptr || app->getBook() == nullptr || ptr == nullptr) return 1;
+  return afterStore(deleteRecord(ptr), "Could not delete transfer (%d)");
+}
+
+long FF_ManageDialog::onViewOpened(FXObject *, FXSelector, void *) {
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Record opened for editing");
+  return 1;
+}

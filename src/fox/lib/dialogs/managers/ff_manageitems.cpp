@@ -1,0 +1,62 @@
+#include <dialogs/managers/ff_manageitems.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_item.h>
+#include <velkano/logger.h>
+#include <velkgui/fox16_html.h>
+
+#include <app/ff_app.h>
+#include <app/ff_tr.h>
+#include <views/ff_itemview.h>
+
+FXIMPLEMENT(FF_ManageItems, FF_ManageDialog, nullptr, 0)
+
+FF_ManageItems::FF_ManageItems(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_ManageDialog(app, owner, title, opts) {
+  auto *label = new FOX16_HtmlLabel(getFrame(), FF_Tr("Manage items."), nullptr, 0, LAYOUT_FILL_X);
+  label->setWidthHint(150);
+  view = new FF_ItemView(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, getFrame(), LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  view->getItemTree()->setListStyle(FOLDINGLIST_BROWSESELECT | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
+                                    FOLDINGLIST_ROOT_BOXES);
+  addCloseButton("Dismiss");
+  // Without a kept size: 200 pixels above its layout's height, wide enough for the item
+  // columns beside the buttons.
+  manageView(view, "FF_ManageItems", FF_FallbackSize(200, 560));
+}
+
+FF_ManageItems::~FF_ManageItems() = default;
+
+void FF_ManageItems::manageItems(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts) {
+  FF_ManageItems dialog(app, ffDialogOwner(owner), title, opts);
+  if (!ffRunDialog(
+          dialog,
+          [&] {
+            dialog.reload();
+            return 0;
+          },
+          nullptr))
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "User aborted");
+}
+
+void FF_ManageItems::reload() {
+  view->clearItems();
+  BE_BOOK *book = getFFApp() ? getFFApp()->getBook() : nullptr;
+  if (book == nullptr) return;
+  be::ItemListPtr list(BE_Item_List_new());
+  if (int rv = BE_Book_ReadItemList(book, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, list.get()); rv < 0) {
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Error reading item templates (%d)", rv);
+    return;
+  }
+  view->setEngineItems(list.get());
+  view->sort();
+}
+
+int FF_ManageItems::addRecord(void *r) {
+  return BE_Book_AddItem(getFFApp()->getBook(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, static_cast<BE_ITEM *>(r), 1);
+}
+
+int FF_ManageItems::writeRecord(void *r) {
+  return BE_Book_WriteItem(getFFApp()->getBook(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, static_cast<BE_ITEM *>(r), 1);
+}
+
+int FF_ManageItems::recordTable() const { return BE_BOOK_TABLE_TYPE_ITEMTEMPLATES; }

@@ -1,0 +1,30 @@
+#pragma once
+// The taxes of the book with their groups: what the user adds or edits is stored at once.
+#include <dialogs/managers/ff_managedialog.h>
+
+class FF_TaxView;
+
+class FF_ManageTaxes : public FF_ManageDialog {
+  FXDECLARE(FF_ManageTaxes)
+protected:
+  FF_ManageTaxes() = default;
+
+public:
+  FF_ManageTaxes(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
+  ~FF_ManageTaxes() override;
+
+  // Runs the dialog on the open book.
+  static void manageTaxes(FF_App *app, FXWindow *owner, const FXString &title);
+
+  // Fills the view from the book (empty without one; a failed read is logged).
+  void reload();
+  FF_TaxView *getView() const { return view; }
+
+protected:
+  int addRecord(void *record) override;
+  int writeRecord(void *record) override;
+  int recordTable() const override;
+
+private:
+  FF_TaxView *view = nullptr;
+};

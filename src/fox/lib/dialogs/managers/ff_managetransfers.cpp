@@ -1,0 +1,60 @@
+#include <dialogs/managers/ff_managetransfers.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_statement.h>
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <views/ff_transferview.h>
+
+FXIMPLEMENT(FF_ManageTransfers, FF_ManageDialog, nullptr, 0)
+
+FF_ManageTransfers::FF_ManageTransfers(FF_App *app, FXWindow *owner, const FXString &title, int tableType, FXuint opts)
+    : FF_ManageDialog(app, owner, title, opts), tableType(tableType) {
+  view = new FF_TransferView(getFrame(), tableType, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  view->getTransferTree()->addColumn(FF_TransferTree::COLUMN_NAME, 200);
+  view->getTransferTree()->addColumn(FF_TransferTree::COLUMN_PURPOSE, 200);
+  view->getTransferTree()->addColumn(FF_TransferTree::COLUMN_AMOUNT, 100);
+  addCloseButton("Close");
+  // Wide enough for the three columns beside the buttons.
+  manageView(view, "FF_ManageTransfers", FF_FallbackSize(0, 640, 400));
+}
+
+FF_ManageTransfers::~FF_ManageTransfers() = default;
+
+void FF_ManageTransfers::manageTransfers(FF_App *app, FXWindow *owner, const FXString &title, int tableType) {
+  FF_ManageTransfers dialog(app, ffDialogOwner(owner), title, tableType);
+  ffRunDialog(
+      dialog,
+      [&] {
+        dialog.reload();
+        return 0;
+      },
+      nullptr);
+}
+
+void FF_ManageTransfers::reload() {
+  view->clearItems();
+  BE_BOOK *book = getFFApp() ? getFFApp()->getBook() : nullptr;
+  if (book == nullptr) return;
+  be::StatementListPtr list(BE_Statement_List_new());
+  if (int rv = BE_Book_ReadStatementList(book, tableType, list.get()); rv < 0) {
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Error reading transfers (%d)", rv);
+    return;
+  }
+  view->setTransfers(list.get());
+}
+
+int FF_ManageTransfers::addRecord(void *r) {
+  return BE_Book_AddStatement(getFFApp()->getBook(), tableType, static_cast<BE_STATEMENT *>(r), 1);
+}
+
+int FF_ManageTransfers::writeRecord(void *r) {
+  return BE_Book_WriteStatement(getFFApp()->getBook(), tableType, static_cast<BE_STATEMENT *>(r), 1);
+}
+
+int FF_ManageTransfers::deleteRecord(void *r) {
+  return BE_Book_DeleteStatement(getFFApp()->getBook(), tableType, static_cast<BE_STATEMENT *>(r), 1);
+}
+
+int FF_ManageTransfers::recordTable() const { return tableType; }

@@ -1,0 +1,108 @@
+#include <dialogs/sessions/ff_sessiondlg.h>
+
+#include <engine/lib/book/be_book.h>
+#include <strovia/db.h>
+#include <strovia/holders.h>
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/sessions/ff_sessionlist.h>
+
+namespace {
+
+constexpr const char *kRollbackQuestion = FF_N_(
+    "Rolling back the selected change and all changes\nafter that means that really all those changes\nwill be "
+    "undone.\n\nThis action can NOT be undone!!\n\nIf you rollback to before the first session entry\nin the list "
+    "then the whole database becomes empty!!\n\nAre you sure you want to undo the selected change and\nall changes "
+    "after that one, removing all those changes\nirretrievably?");
+
+BE_BOOK *openBook(FXApp *app) {
+  auto *ffApp = dynamic_cast<FF_App *>(app);
+  return ffApp ? ffApp->getBook() : nullptr;
+}
+
+}  // namespace
+
+FXDEFMAP(FF_SessionDlg) FF_SessionDlgMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_SessionDlg::ID_ROLLBACK, FF_SessionDlg::onCmdRollback),
+};
+FXIMPLEMENT(FF_SessionDlg, FF_Dialog, FF_SessionDlgMap, ARRAYNUMBER(FF_SessionDlgMap))
+
+FF_SessionDlg::FF_SessionDlg(FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h,
+                             FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
+    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
+  FXVerticalFrame *frame = ffDialogFrame(this);
+  list = new FF_SessionList(frame, this, ID_LIST,
+                            FOLDINGLIST_BROWSESELECT | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  auto *row = new FXHorizontalFrame(frame, LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
+  new ThemeButton(row, FF_Tr("Close"), nullptr, this, ID_CANCEL,
+                  BUTTON_NORMAL | BUTTON_DEFAULT | BUTTON_INITIAL | LAYOUT_RIGHT);
+  new ThemeButton(row, FF_Tr("Rollback"), nullptr, this, ID_ROLLBACK, BUTTON_NORMAL | LAYOUT_RIGHT);
+  // Wide enough for all six columns (the fitted Timestamp column is wider than 100).
+  keepSettings("FF_SessionDlg", FF_FallbackSize(0, 700, 400), list);
+}
+
+FF_SessionDlg::~FF_SessionDlg() = default;
+
+bool FF_SessionDlg::editSessions(FXWindow *owner, const FXString &title) {
+  FF_SessionDlg dialog(ffDialogOwner(owner), title, DECOR_ALL);
+  ffRunDialog(
+      dialog,
+      [&] {
+        dialog.readSessions();
+        return 0;
+      },
+      nullptr);
+  return false;
+}
+
+void FF_SessionDlg::readSessions() {
+  list->clearItems();
+  BE_BOOK *book = openBook(getApp());
+  if (book == nullptr) return;
+  stv::SessionDescrListPtr sessions(STV_SessionDescr_List_new());
+  const int rv = STV_DB_GetRollbackSessions(BE_Book_GetDataBase(book), sessions.get());
+  if (rv < 0) {
+    FF_ShowErrorBox(getApp(), this, "Session Error",
+                    FXStringFormat(FF_Tr("Unable to retrieve the list of rollback sessions (%d)"), rv));
+  } else {
+    while (STV_SESSIONDESCR *d = STV_SessionDescr_List_First(sessions.get())) {
+      STV_SessionDescr_List_Del(d);
+      list->addSession(d);
+    }
+  }
+  for (int col = 0; col < list->getNumHeaders(); col++) {
+    const FXuchar dir = list->getHeaderArrowDir(col);
+    if (dir == MAYBE) continue;
+    list->sortByColumn(col, dir == TRUE);
+    break;
+  }
+}
+
+int FF_SessionDlg::rollback() {
+  const STV_SESSIONDESCR *session = list->getFirstSelectedSession();
+  BE_BOOK *book = openBook(getApp());
+  if (session == nullptr || book == nullptr) return 0;
+  const uint32_t id = STV_SessionDescr_GetSessionId(session);
+  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Rollback Changes?"), "%s", FF_Tr(kRollbackQuestion)) !=
+      MBOX_CLICKED_YES) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+    return 0;
+  }
+  const int rv = STV_DB_UndoSession(BE_Book_GetDataBase(book), id);
+  if (rv < 0)
+    FF_ShowErrorBox(getApp(), this, "Session Error",
+                    FXStringFormat(FF_Tr("Error undoing session %lu (%d)"), (unsigned long)id, rv));
+  // Any table may have changed, also after a failure: everything reloads.
+  if (auto *app = dynamic_cast<FF_App *>(getApp())) app->signalTableChanged(0);
+  readSessions();
+  return rv < 0 ? rv : 0;
+}
+
+long FF_SessionDlg::onCmdRollback(FXObject *, FXSelector, void *) {
+  rollback();
+  return 1;
+}

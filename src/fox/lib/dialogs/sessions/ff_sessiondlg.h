@@ -1,0 +1,38 @@
+#pragma once
+// The change sessions of the open book's database that can be rolled back. "Rollback" undoes
+// the selected session and every later one, after the user confirmed, and then the whole
+// application reloads.
+#include <dialogs/ff_dialog.h>
+
+class FF_SessionList;
+
+class FF_SessionDlg : public FF_Dialog {
+  FXDECLARE(FF_SessionDlg)
+protected:
+  FF_SessionDlg() = default;
+
+public:
+  // The list and "Rollback" use the first ids free after the dialog box's own.
+  enum { ID_LIST = FF_Dialog::ID_LAST, ID_ROLLBACK, ID_LAST };
+  static_assert(ID_LIST == 62 && ID_ROLLBACK == 63, "message ids of the session dialog");
+
+  FF_SessionDlg(FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0,
+                FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  ~FF_SessionDlg() override;
+
+  // Runs the dialog; neither button makes it return true.
+  static bool editSessions(FXWindow *owner, const FXString &title);
+
+  // Refills the list from the open book (empty without one); a stored sort arrow sorts it.
+  void readSessions();
+  // Undoes the selected session and every later one once the user said yes → 0, or
+  // negative after the "Session Error" box; 0 also when nothing was done.
+  int rollback();
+
+  FF_SessionList *getList() const { return list; }
+
+  long onCmdRollback(FXObject *, FXSelector, void *);
+
+private:
+  FF_SessionList *list = nullptr;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// The change sessions of a book's database that can be rolled back, one row each: id, time,
+// user and the counts of added, deleted and modified objects. Each item owns its session
+// descriptor. A header click cycles that column through up, down and unsorted.
+#include <fx.h>
+#include <strovia/holders.h>
+#include <strovia/session.h>
+
+class FF_SessionListItem : public FXFoldingItem {
+  FXDECLARE(FF_SessionListItem)
+protected:
+  FF_SessionListItem() = default;
+
+public:
+  // Takes descr over.
+  explicit FF_SessionListItem(STV_SESSIONDESCR *descr);
+  ~FF_SessionListItem() override;
+
+  STV_SESSIONDESCR *getSession() const { return descr.get(); }
+
+private:
+  stv::SessionDescrPtr descr;
+};
+
+class FF_SessionList : public FXFoldingList {
+  FXDECLARE(FF_SessionList)
+protected:
+  FF_SessionList() = default;
+
+public:
+  enum Column { COLUMN_ID, COLUMN_TIMESTAMP, COLUMN_USER, COLUMN_ADDITIONS, COLUMN_DELETIONS, COLUMN_MODIFICATIONS };
+
+  FF_SessionList(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
+                 FXint w = 0, FXint h = 0);
+  ~FF_SessionList() override;
+
+  // Appends an item that takes descr over.
+  void addSession(STV_SESSIONDESCR *descr);
+  // The descriptor of the first selected item in list order; NULL when none (the list keeps it).
+  STV_SESSIONDESCR *getFirstSelectedSession() const;
+  // Id, Timestamp and User sort; any other column leaves the order.
+  void sortByColumn(int column, bool up);
+  // The sort arrow of a header: TRUE and FALSE the two directions, MAYBE none.
+  void setHeaderArrowDir(int column, FXuchar dir);
+  FXuchar getHeaderArrowDir(int column) const;
+
+  long onCmdHeader(FXObject *, FXSelector, void *);
+};
+
+// The row text of a session: one tab-terminated cell per column.
+FXString ffSessionRowText(const STV_SESSIONDESCR *descr);
+// The order of two sessions by column with up (positive: a after b); 0 for columns that do
+// not sort and for missing descriptors. Id up puts the highest id first; a missing time or
+// user sorts before a present one when up.
+int ffCompareSessions(const STV_SESSIONDESCR *a, const STV_SESSIONDESCR *b, int column, bool up);

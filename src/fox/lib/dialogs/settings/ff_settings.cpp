@@ -1,0 +1,139 @@
+#include <dialogs/settings/ff_settings.h>
+
+#include <velkano/logger.h>
+#include <widgora/theme.h>
+
+#include <app/ff_app.h>
+#include <app/ff_appspec.h>
+#include <app/ff_tr.h>
+
+namespace {
+
+constexpr const char *kSelect = FF_N_("(select)");
+constexpr const char *kMaturities[] = {FF_N_("maturity|stable"), FF_N_("maturity|testing"), FF_N_("maturity|unstable")};
+
+// A two-column matrix in a group box of the settings page.
+FXMatrix *newGroup(FXComposite *page, const char *title) {
+  auto *box =
+      new FXGroupBox(page, FF_Tr(title), FRAME_LINE | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  return new FXMatrix(box, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+}
+
+ThemeComboBox *newCombo(FXMatrix *matrix, const char *label, FXObject *target, FXSelector id) {
+  new ThemeLabel(matrix, FF_Tr(label), nullptr, LABEL_NORMAL | LAYOUT_FILL_X);
+  return new ThemeComboBox(matrix, 16, target, id,
+                           COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+}
+
+FXSpinner *newSpinner(FXMatrix *matrix, const char *label, FXObject *target, FXSelector id, FXuint opts) {
+  new ThemeLabel(matrix, FF_Tr(label), nullptr, JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_ROW);
+  return new FXSpinner(matrix, 10, target, id, SPIN_NORMAL | FRAME_SUNKEN | FRAME_THICK | opts);
+}
+
+// "(select)" and the names of the app specs (those with a name), at most ten lines shown.
+void fillSpecs(FXComboBox *combo, FF_APPSPEC_LIST *specs) {
+  combo->clearItems();
+  combo->appendItem(FF_Tr(kSelect));
+  for (FF_APPSPEC *s = specs ? FF_AppSpec_List_First(specs) : nullptr; s; s = FF_AppSpec_List_Next(s)) {
+    const char *name = FF_AppSpec_GetName(s);
+    if (name && *name) combo->appendItem(name);
+  }
+  combo->setNumVisible(FXMIN(combo->getNumItems(), 10));
+}
+
+// The first entry from position 1 whose text equals value, case ignored; else "(select)".
+void showSpec(FXComboBox *combo, const FXString &value) {
+  combo->setCurrentItem(0);
+  if (value.empty()) return;
+  for (FXint i = 1; i < combo->getNumItems(); i++) {
+    if (comparecase(combo->getItemText(i), value) == 0) {
+      combo->setCurrentItem(i);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int ffCacheBytesToMegabytes(int bytes) { return (int)((uint32_t)bytes >> 20); }
+
+int ffCacheMegabytesToBytes(int megabytes) {
+  // A signed 32-bit count of bytes: more than 2047 MB would overflow it.
+  return FXCLAMP(0, megabytes, FF_SETTINGS_MAX_CACHE_MB) << 20;
+}
+
+int ffMaturityEntry(int maturity) { return maturity >= 0 && maturity <= 2 ? maturity + 1 : 0; }
+
+int ffMaturityOfEntry(int entry, int previous) { return entry > 0 ? entry - 1 : previous; }
+
+FXIMPLEMENT(FF_Settings, FF_Dialog, nullptr, 0)
+
+FF_Settings::FF_Settings(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w,
+                         FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
+    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+  FXVerticalFrame *frame = ffDialogFrame(this);
+  auto *tabs = new FXTabBook(frame, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4);
+  new ThemeTabItem(tabs, FF_Tr("General"), nullptr, TAB_TOP_NORMAL);
+  auto *page = new FXVerticalFrame(tabs, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+
+  FXMatrix *external = newGroup(page, "External Applications");
+  pdfViewer = newCombo(external, "PDF Viewer", this, ID_PDF_VIEWER);
+  emailClient = newCombo(external, "Email Client", this, ID_EMAIL_CLIENT);
+
+  FXMatrix *cache = newGroup(page, "Cache Handling");
+  cacheEntries = newSpinner(cache, "Cache Entries", this, ID_CACHE_ENTRIES, SPIN_NOMAX);
+  cacheSize = newSpinner(cache, "Cache Size (MB)", this, ID_CACHE_SIZE, 0);
+
+  showGraphs = new FXCheckButton(page, FF_Tr("Show Bank Account Graphs"), this, ID_SHOW_GRAPHS);
+  passwordStore = new FXCheckButton(page, FF_Tr("Use Password Store"), this, ID_PASSWORD_STORE);
+  experimental = new FXCheckButton(page, FF_Tr("Enable Experimental Modules"), this, ID_EXPERIMENTAL);
+
+  auto *code = new FXMatrix(page, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  maturity = newCombo(code, "Code Maturity", this, ID_MATURITY);
+
+  ffOkCancelRow(frame, this);
+  keepSettings("FF_Settings");
+}
+
+FF_Settings::~FF_Settings() = default;
+
+int FF_Settings::toGui() {
+  fillSpecs(pdfViewer, app->getPdfViewerSpecs());
+  fillSpecs(emailClient, app->getEmailClientSpecs());
+  maturity->clearItems();
+  maturity->appendItem(FF_Tr(kSelect));
+  for (const char *m : kMaturities) maturity->appendItem(FF_Tr(m));
+  maturity->setNumVisible(4);
+  cacheEntries->setRange(0, 2147483647);
+  // The setting is a signed 32-bit count of bytes: 2047 MB is the most it can hold.
+  cacheSize->setRange(0, FF_SETTINGS_MAX_CACHE_MB);
+
+  showSpec(pdfViewer, app->getPdfViewer());
+  showSpec(emailClient, app->getEmailClient());
+  cacheEntries->setValue(app->getCacheMaxEntries());
+  cacheSize->setValue(ffCacheBytesToMegabytes(app->getCacheMaxSize()));
+  showGraphs->setCheck(app->getShowBankAccountGraphs());
+  passwordStore->setCheck(app->getUsePasswordStore());
+  experimental->setCheck(app->getEnableExperimentalModules());
+  maturity->setCurrentItem(ffMaturityEntry(app->getAcceptedMaturity()));
+  return 0;
+}
+
+int FF_Settings::fromGui() {
+  if (pdfViewer->getCurrentItem() > 0) app->setPdfViewer(pdfViewer->getItemText(pdfViewer->getCurrentItem()));
+  if (emailClient->getCurrentItem() > 0) app->setEmailClient(emailClient->getItemText(emailClient->getCurrentItem()));
+  app->setCacheMaxEntries(cacheEntries->getValue());
+  app->setCacheMaxSize(ffCacheMegabytesToBytes(cacheSize->getValue()));
+  app->setShowBankAccountGraphs(showGraphs->getCheck() == TRUE);
+  app->setUsePasswordStore(passwordStore->getCheck() == TRUE);
+  app->setEnableExperimentalModules(experimental->getCheck() == TRUE);
+  app->setAcceptedMaturity(ffMaturityOfEntry(maturity->getCurrentItem(), app->getAcceptedMaturity()));
+  return 0;
+}
+
+bool FF_Settings::editSettings(FF_App *app, FXWindow *owner, const FXString &title) {
+  if (app == nullptr) return false;
+  FF_Settings dialog(app, ffDialogOwner(owner), title, DECOR_ALL);
+  return ffRunDialog(
+      dialog, [&] { return dialog.toGui(); }, [&] { return dialog.fromGui(); });
+}

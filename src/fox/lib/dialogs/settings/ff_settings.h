@@ -1,0 +1,74 @@
+#pragma once
+// The application settings held by the application object: external PDF viewer and e-mail
+// client, the object database's cache limits, bank-account graphs, the password store, the
+// release maturity the update accepts and the experimental modules. "Ok" writes them back
+// into the application object; neither the settings store nor the book is touched.
+#include <dialogs/ff_dialog.h>
+
+class FF_App;
+
+class FF_Settings : public FF_Dialog {
+  FXDECLARE(FF_Settings)
+protected:
+  FF_Settings() = default;
+
+public:
+  enum {
+    ID_TABBOOK = FF_Dialog::ID_LAST,
+    ID_PDF_VIEWER,
+    ID_EMAIL_CLIENT,
+    ID_CACHE_ENTRIES,
+    ID_CACHE_SIZE,
+    ID_SHOW_GRAPHS,
+    ID_PASSWORD_STORE,
+    ID_MATURITY,
+    ID_EXPERIMENTAL,
+    ID_LAST
+  };
+  static_assert(ID_TABBOOK == 62 && ID_PDF_VIEWER == 63 && ID_CACHE_SIZE == 66 && ID_MATURITY == 69 &&
+                    ID_EXPERIMENTAL == 70,
+                "message ids of the settings dialog");
+
+  FF_Settings(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
+              FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
+              FXint vs = 0);
+  ~FF_Settings() override;
+
+  // true when the user pressed "Ok" and the values were written into app.
+  static bool editSettings(FF_App *app, FXWindow *owner, const FXString &title);
+
+  // Fills the choices (app specs of both kinds, maturities) and shows app's values → 0.
+  int toGui();
+  // Writes the shown values into the application object; "(select)" keeps a value → 0.
+  int fromGui();
+
+  FXComboBox *getPdfViewerCombo() const { return pdfViewer; }
+  FXComboBox *getEmailClientCombo() const { return emailClient; }
+  FXSpinner *getCacheEntriesSpinner() const { return cacheEntries; }
+  FXSpinner *getCacheSizeSpinner() const { return cacheSize; }
+  FXCheckButton *getShowGraphsCheck() const { return showGraphs; }
+  FXCheckButton *getPasswordStoreCheck() const { return passwordStore; }
+  FXCheckButton *getExperimentalCheck() const { return experimental; }
+  FXComboBox *getMaturityCombo() const { return maturity; }
+
+private:
+  FF_App *app = nullptr;
+  FXComboBox *pdfViewer = nullptr;
+  FXComboBox *emailClient = nullptr;
+  FXSpinner *cacheEntries = nullptr;
+  FXSpinner *cacheSize = nullptr;
+  FXCheckButton *showGraphs = nullptr;
+  FXCheckButton *passwordStore = nullptr;
+  FXCheckButton *experimental = nullptr;
+  FXComboBox *maturity = nullptr;
+};
+
+// The largest cache size the setting (a signed 32-bit count of bytes) holds, in megabytes.
+constexpr int FF_SETTINGS_MAX_CACHE_MB = 2047;
+// Bytes to the whole megabytes shown (rounded down); megabytes (limited to 0 to 2047) to bytes.
+int ffCacheBytesToMegabytes(int bytes);
+int ffCacheMegabytesToBytes(int megabytes);
+// The maturity combo's entry of a maturity (0 stable, 1 testing, 2 unstable): maturity + 1,
+// 0 "(select)" for any other; and back: an entry above 0 gives entry - 1, else previous.
+int ffMaturityEntry(int maturity);
+int ffMaturityOfEntry(int entry, int previous);

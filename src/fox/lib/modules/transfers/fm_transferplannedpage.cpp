@@ -1,0 +1,167 @@
+#include <modules/transfers/fm_transferplannedpage.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_statement.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <widgora/popup.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <modules/transfers/fm_transferrules.h>
+#include <modules/transfers/fm_transfers.h>
+#include <views/ff_transfertree.h>
+
+FXDEFMAP(FM_TransferPlannedPage) FM_TransferPlannedPageMap[] = {
+    FXMAPFUNC(SEL_CHANGED, FM_TransferPlannedPage::ID_TREE, FM_TransferPlannedPage::onTreeChanged),
+    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_TransferPlannedPage::ID_TREE, FM_TransferPlannedPage::onTreeRightBtnPress),
+    FXMAPFUNC(SEL_COMMAND, FM_TransferPlannedPage::ID_NEW_INTERNAL, FM_TransferPlannedPage::onCmdNew),
+    FXMAPFUNC(SEL_COMMAND, FM_TransferPlannedPage::ID_NEW_SEPA, FM_TransferPlannedPage::onCmdNew),
+    FXMAPFUNC(SEL_COMMAND, FM_TransferPlannedPage::ID_DELETE, FM_TransferPlannedPage::onCmdDelete),
+    FXMAPFUNC(SEL_COMMAND, FM_TransferPlannedPage::ID_EDIT, FM_TransferPlannedPage::onCmdEdit),
+    FXMAPFUNC(SEL_COMMAND, FM_TransferPlannedPage::ID_EXECUTE, FM_TransferPlannedPage::onCmdExecute),
+    FXMAPFUNC(SEL_COMMAND, FM_TransferPlannedPage::ID_SAVE_TEMPLATE, FM_TransferPlannedPage::onCmdSaveTemplate),
+    FXMAPFUNC(SEL_CHANGED, FM_TransferPlannedPage::ID_FILTER, FM_TransferPlannedPage::onFilterChanged),
+};
+FXIMPLEMENT(FM_TransferPlannedPage, FM_TransferListPage, FM_TransferPlannedPageMap,
+            ARRAYNUMBER(FM_TransferPlannedPageMap))
+
+FM_TransferPlannedPage::FM_TransferPlannedPage(const FXString &name, FF_ModTabBook *book, FXuint opts)
+    : FM_TransferListPage(name, book, opts, "plannedTransferPage", ID_FILTER,
+                          {{FF_TransferTree::COLUMN_DATE, 100},
+                           {FF_TransferTree::COLUMN_NAME, 200},
+                           {FF_TransferTree::COLUMN_PURPOSE, 200},
+                           {FF_TransferTree::COLUMN_AMOUNT, 100}},
+                          {BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED}) {
+  addButton(FF_N_("New SEPA Transfer"), ID_NEW_SEPA);
+  addButton(FF_N_("New Internal Transfer"), ID_NEW_INTERNAL);
+  editButton = addButton(FF_N_("Edit Transfer"), ID_EDIT);
+  executeButton = addButton(FF_N_("Execute Transfer"), ID_EXECUTE);
+}
+
+FM_TransferPlannedPage::~FM_TransferPlannedPage() = default;
+
+int FM_TransferPlannedPage::readStatements(BE_STATEMENT_LIST *list) {
+  return BE_Book_ReadStatementList(getFFApp()->getBook(), BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, list);
+}
+
+void FM_TransferPlannedPage::fillTree(BE_STATEMENT_LIST *statements) {
+  velk::DatePtr today(VELK_Date_CurrentDate());
+  while (BE_STATEMENT *st = BE_Statement_List_First(statements)) {
+    BE_Statement_List_Del(st);
+    tree->addTransfer(st, TRUE, fmDueColorModeOfDate(BE_Statement_GetDate(st), today.get()));
+  }
+}
+
+int FM_TransferPlannedPage::createPlannedTransfer(int kind) {
+  FM_Transfers *module = getTransfers();
+  if (module == nullptr) return 0;
+  return module->createPlannedTransfer(this, kind) ? 0 : -1;
+}
+
+void FM_TransferPlannedPage::editCurrentTransfer() {
+  const BE_STATEMENT *current = tree->getCurrentTransfer();
+  if (current == nullptr || !haveBookAndBanking()) return;
+  FF_App *app = getFFApp();
+  const uint32_t flags = BE_Statement_GetFlags(current);
+  int kind;
+  if (flags & BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER)
+    kind = BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER;
+  else if (flags & BE_STATEMENT_FLAGS_JOB_SEPATRANSFER)
+    kind = BE_STATEMENT_FLAGS_JOB_SEPATRANSFER;
+  else {
+    FF_ShowErrorBox(app, this, "Internal Error", FF_Tr("No job-specific statement flags (SNH!)."));
+    return;
+  }
+  be::StatementPtr copy(BE_Statement_dup(current));
+  const FM_TransferDialogTitles titles = {nullptr, FF_N_("Edit Internal Bank Transfer"), FF_N_("Edit SEPA Transfer")};
+  if (fmRunTransferDialog(app, this, kind, titles, 1, copy.get(), FM_TRANSFER_DIALOG_OPTS_WITH_DATE) != 1) return;
+  const int rv = BE_Book_WriteStatement(app->getBook(), BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, copy.get(), 1);
+  if (rv < 0) {
+    FF_ShowDatabaseError(app, this, "Error writing transfer (%d)", rv);
+    return;
+  }
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED);
+}
+
+void FM_TransferPlannedPage::executeCurrentTransfer() {
+  const BE_STATEMENT *current = tree->getCurrentTransfer();
+  FM_Transfers *module = getTransfers();
+  FF_App *app = getFFApp();
+  if (current == nullptr || module == nullptr || app == nullptr || app->getBook() == nullptr) return;
+  // The copy the module works on outlives a reload of this page's tree.
+  be::StatementPtr planned(BE_Statement_dup(current));
+  if (!module->executePlannedTransfer(this, planned.get()))
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Planned transfer not executed, it stays");
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED);
+}
+
+int FM_TransferPlannedPage::deleteSelectedTransfers() {
+  return deleteSelected(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, nullptr);
+}
+
+int FM_TransferPlannedPage::copyTransferToTable(const BE_STATEMENT *transfer, int tableType) {
+  return copyToTable(transfer, tableType, false);
+}
+
+long FM_TransferPlannedPage::onTreeChanged(FXObject *, FXSelector, void *ptr) {
+  enableForTransferItem(static_cast<FXFoldingItem *>(ptr), {editButton, executeButton});
+  return 1;
+}
+
+long FM_TransferPlannedPage::onTreeRightBtnPress(FXObject *, FXSelector, void *ptr) {
+  auto *event = static_cast<FXEvent *>(ptr);
+  if (event == nullptr || event->moved) return 0;
+  const bool haveTransfer = tree->getCurrentTransfer() != nullptr;
+  FXMenuPane pane(this);
+  auto entry = [&](const char *text, FXSelector id, bool needsTransfer) {
+    auto *command = new FXMenuCommand(&pane, FF_Tr(text), nullptr, this, id);
+    if (needsTransfer && !haveTransfer) command->disable();
+  };
+  entry("New SEPA Transfer", ID_NEW_SEPA, false);
+  entry("New Internal Transfer", ID_NEW_INTERNAL, false);
+  new FXMenuSeparator(&pane);
+  entry("Edit transfer", ID_EDIT, true);
+  entry("Execute transfer", ID_EXECUTE, true);
+  entry("Delete transfer(s)", ID_DELETE, true);
+  new FXMenuSeparator(&pane);
+  entry("Save as template", ID_SAVE_TEMPLATE, true);
+  new FXMenuSeparator(&pane);
+  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  FXXRunPopup(&pane, event->root_x, event->root_y);
+  return 1;
+}
+
+long FM_TransferPlannedPage::onCmdNew(FXObject *, FXSelector sel, void *) {
+  createPlannedTransfer(FXSELID(sel) == ID_NEW_SEPA ? BE_STATEMENT_FLAGS_JOB_SEPATRANSFER
+                                                    : BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER);
+  return 1;
+}
+
+long FM_TransferPlannedPage::onCmdDelete(FXObject *, FXSelector, void *) {
+  deleteSelectedTransfers();
+  return 1;
+}
+
+long FM_TransferPlannedPage::onCmdEdit(FXObject *, FXSelector, void *) {
+  editCurrentTransfer();
+  return 1;
+}
+
+long FM_TransferPlannedPage::onCmdExecute(FXObject *, FXSelector, void *) {
+  executeCurrentTransfer();
+  return 1;
+}
+
+long FM_TransferPlannedPage::onCmdSaveTemplate(FXObject *, FXSelector, void *) {
+  if (const BE_STATEMENT *current = tree->getCurrentTransfer())
+    copyTransferToTable(current, BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
+  return 1;
+}
+
+long FM_TransferPlannedPage::onFilterChanged(FXObject *, FXSelector, void *) {
+  rebuild();
+  return 1;
+}

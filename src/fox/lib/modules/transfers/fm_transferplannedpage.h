@@ -1,0 +1,58 @@
+#pragma once
+// The planned transfers of the book (table banktransferplanned): transfers prepared ahead,
+// possibly incomplete, coloured by how soon they are due. From here the user prepares,
+// edits, executes (stores and queues it as a sent transfer, removing the planned one) and
+// deletes planned transfers, and saves one as a template.
+#include <modules/transfers/fm_transferlistpage.h>
+
+class FM_TransferPlannedPage : public FM_TransferListPage {
+  FXDECLARE(FM_TransferPlannedPage)
+protected:
+  FM_TransferPlannedPage() = default;
+
+public:
+  enum {
+    ID_NEW_INTERNAL = FM_TransferListPage::ID_TREE + 1,
+    ID_NEW_SEPA,
+    ID_DELETE,
+    ID_EDIT,
+    ID_EXECUTE,
+    ID_SAVE_TEMPLATE,
+    ID_FILTER,
+    ID_LAST
+  };
+  static_assert(ID_NEW_INTERNAL == 55 && ID_EXECUTE == 59 && ID_SAVE_TEMPLATE == 60 && ID_FILTER == 61,
+                "message ids of the planned transfers page");
+
+  FM_TransferPlannedPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0);
+  ~FM_TransferPlannedPage() override;
+
+  // FM_Transfers::createPlannedTransfer of the page's module → 0, or -1 after an error.
+  int createPlannedTransfer(int kind);
+  void editCurrentTransfer();
+  void executeCurrentTransfer();
+  // → 0 (also after No) or negative (shown).
+  int deleteSelectedTransfers();
+  // A copy with only id and dbId cleared → 0 or negative (shown).
+  int copyTransferToTable(const BE_STATEMENT *transfer, int tableType);
+
+  FXButton *getEditButton() const { return editButton; }
+  FXButton *getExecuteButton() const { return executeButton; }
+
+  long onTreeChanged(FXObject *, FXSelector, void *);
+  long onTreeRightBtnPress(FXObject *, FXSelector, void *);
+  long onCmdNew(FXObject *, FXSelector, void *);
+  long onCmdDelete(FXObject *, FXSelector, void *);
+  long onCmdEdit(FXObject *, FXSelector, void *);
+  long onCmdExecute(FXObject *, FXSelector, void *);
+  long onCmdSaveTemplate(FXObject *, FXSelector, void *);
+  long onFilterChanged(FXObject *, FXSelector, void *);
+
+protected:
+  int readStatements(BE_STATEMENT_LIST *list) override;
+  void fillTree(BE_STATEMENT_LIST *statements) override;
+
+private:
+  FXButton *editButton = nullptr;
+  FXButton *executeButton = nullptr;
+};

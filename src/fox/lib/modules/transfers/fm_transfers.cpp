@@ -1,0 +1,298 @@
+#include <modules/transfers/fm_transfers.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_statement.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogentries.h>
+#include <editors/ff_transferedit.h>
+#include <modules/ff_statementmenucommand.h>
+#include <modules/transfers/fm_transferpage.h>
+
+namespace {
+
+constexpr const char *kGroup = "modules";
+constexpr const char *kId = "transfers";
+// The transfer dialog's "Load Template" and "Save Template" buttons.
+constexpr FXuint kTemplateButtons = 0x40000000u | 0x20000000u;
+// The text key of a new transfer (a plain transfer order).
+constexpr int kTransferTextKey = 51;
+
+int kindOf(const BE_STATEMENT *st) { return (int)(BE_Statement_GetFlags(st) & BE_STATEMENT_FLAGS_JOB_MASK); }
+
+// A new transfer record of kind, dated today, without group.
+be::StatementPtr newTransfer(int kind) {
+  be::StatementPtr st(BE_Statement_new());
+  velk::DatePtr today(VELK_Date_CurrentDate());
+  BE_Statement_SetDate(st.get(), today.get());
+  BE_Statement_SetGroupId(st.get(), 0);
+  BE_Statement_SetTextKey(st.get(), kTransferTextKey);
+  BE_Statement_SetFlags(st.get(), (uint32_t)kind);
+  return st;
+}
+
+// A copy of st dated today.
+be::StatementPtr copyDatedToday(const BE_STATEMENT *st) {
+  be::StatementPtr copy(BE_Statement_dup(st));
+  velk::DatePtr today(VELK_Date_CurrentDate());
+  BE_Statement_SetDate(copy.get(), today.get());
+  return copy;
+}
+
+}  // namespace
+
+const FXuint FM_TRANSFER_DIALOG_OPTS = DECOR_ALL | kTemplateButtons;
+const FXuint FM_TRANSFER_DIALOG_OPTS_WITH_DATE = DECOR_ALL | kTemplateButtons | FF_TRANSFEREDIT_WITH_DATE;
+
+void fmClearTransferIdentity(BE_STATEMENT *st) {
+  BE_Statement_SetId(st, 0);
+  BE_Statement_SetFiId(st, nullptr);
+  BE_Statement_SetTransferId(st, 0);
+  BE_Statement_SetTransactionId(st, 0);
+  BE_Statement_SetGroupId(st, 0);
+  BE_Statement_SetCategory(st, nullptr);
+  BE_Statement_SetDbId(st, 0);
+}
+
+int fmRunTransferDialog(FF_App *app, FXWindow *owner, int kind, const FM_TransferDialogTitles &titles, int mode,
+                        BE_STATEMENT *st, FXuint opts) {
+  FF_DialogEntries &d = ffDialogs();
+  const FF_EditTransferEntry *entry = nullptr;
+  const char *title = nullptr;
+  switch (kind) {
+  case BE_STATEMENT_FLAGS_JOB_TRANSFER: entry = &d.editTransfer, title = titles.transfer; break;
+  case BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER: entry = &d.editInternalTransfer, title = titles.internalTransfer; break;
+  case BE_STATEMENT_FLAGS_JOB_SEPATRANSFER: entry = &d.editSepaTransfer, title = titles.sepaTransfer; break;
+  default: break;
+  }
+  if (entry == nullptr || title == nullptr || !*entry) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unexpected transfer type (%d)", kind);
+    FF_ShowErrorBox(app, owner, "Internal Error", FXStringFormat(FF_Tr("Unexpected transfer type (%d)"), kind));
+    return -1;
+  }
+  return (*entry)(app, mode, owner, FF_Tr(title), st, opts) ? 1 : 0;
+}
+
+FXDEFMAP(FM_Transfers) FM_TransfersMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FM_Transfers::ID_CREATE_FROM_STATEMENT, FM_Transfers::onCmdCreateFromStatement),
+};
+FXIMPLEMENT(FM_Transfers, FF_Module, FM_TransfersMap, ARRAYNUMBER(FM_TransfersMap))
+
+FM_Transfers::FM_Transfers(FF_ModuleManager *manager)
+    : FF_Module(manager, FF_MODULE_ID_TRANSFERS, FF_Tr("TRANSFERS|Payments")) {
+  if (FF_App *app = getApp()) {
+    icon = app->getIcon("transfers");
+    if (icon) icon->create();
+  }
+}
+
+FM_Transfers::~FM_Transfers() = default;
+
+void FM_Transfers::init(FXComposite *parent) {
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
+  FF_App *app = getApp();
+  settings.reset(app ? app->getConfigGroup(kGroup, kId, false, false) : nullptr);
+  if (!settings) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting main configuration group");
+    return;
+  }
+  page = new FM_TransferPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  page->restoreSettings(settings.get());
+  page->show();
+}
+
+void FM_Transfers::fini() {
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Fini");
+  if (settings && page) {
+    page->storeSettings(settings.get());
+    // Failures are logged by the application object.
+    getApp()->setConfigGroup(kGroup, kId, settings.get(), true, true);
+  }
+  settings.reset();
+  delete page;
+  page = nullptr;
+}
+
+void FM_Transfers::activate() {
+  if (page) page->activate();
+}
+
+void FM_Transfers::deactivate() {
+  if (page) page->deactivate();
+}
+
+void FM_Transfers::spareEvent() {
+  if (page) page->spareEvent();
+}
+
+void FM_Transfers::bookOpened(BE_BOOK *book) {
+  if (page) page->bookOpened(book);
+}
+
+void FM_Transfers::bookClosing() {
+  if (page) page->bookClosing();
+}
+
+void FM_Transfers::bookClosed() {
+  if (page) page->bookClosed();
+}
+
+void FM_Transfers::tableChanged(int tableType) {
+  if (page) page->tableChanged(tableType);
+}
+
+void FM_Transfers::dump(int) {}
+
+void FM_Transfers::addStatementMenuEntries(FXObject *, FXMenuPane *pane, const BE_STATEMENT *statement) {
+  auto *entry =
+      new FF_StatementMenuCommand(const_cast<BE_STATEMENT *>(statement), pane, FF_Tr("Create Transfer from Statement"),
+                                  nullptr, this, ID_CREATE_FROM_STATEMENT, 0);
+  const STV_VALUE *value = statement ? BE_Statement_GetValue(statement) : nullptr;
+  if (value == nullptr || !STV_Value_IsNegative(value)) entry->disable();
+}
+
+long FM_Transfers::onCmdCreateFromStatement(FXObject *sender, FXSelector, void *) {
+  auto *entry = dynamic_cast<FF_StatementMenuCommand *>(sender);
+  if (entry == nullptr) return 1;
+  FXWindow *owner = getApp() ? getApp()->getActiveWindow() : nullptr;
+  if (!createTransferFromStatement(owner, entry->getStatement()))
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No transfer created from the statement");
+  return 1;
+}
+
+bool FM_Transfers::haveBookAndBanking(FXWindow *owner) const {
+  FF_App *app = getApp();
+  if (app && app->getBook() && app->getBanking()) return true;
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Database not open or Zentavo not available");
+  FF_ShowErrorBox(app, owner, "Banking Error", FF_Tr("Database not open or Zentavo not available"));
+  return false;
+}
+
+bool FM_Transfers::createTransferFromStatement(FXWindow *owner, const BE_STATEMENT *statement) {
+  const STV_VALUE *value = statement ? BE_Statement_GetValue(statement) : nullptr;
+  if (value == nullptr || !STV_Value_IsNegative(value)) return true;
+  if (!haveBookAndBanking(owner)) return false;
+  be::StatementPtr transfer(BE_Statement_dup(statement));
+  BE_Statement_SetDate(transfer.get(), nullptr);
+  BE_Statement_SetValutaDate(transfer.get(), nullptr);
+  stv::ValuePtr amount(STV_Value_dup(value));
+  STV_Value_Negate(amount.get());
+  BE_Statement_SetValue(transfer.get(), amount.get());
+  BE_Statement_SetFlags(transfer.get(), (BE_Statement_GetFlags(transfer.get()) & ~BE_STATEMENT_FLAGS_JOB_MASK) |
+                                            BE_STATEMENT_FLAGS_JOB_SEPATRANSFER);
+  return editAndEnqueueTransfer(owner, transfer.get());
+}
+
+bool FM_Transfers::createTransfer(FXWindow *owner, int kind) {
+  be::StatementPtr transfer = newTransfer(kind);
+  return editAndEnqueueTransfer(owner, transfer.get());
+}
+
+bool FM_Transfers::repeatTransfer(FXWindow *owner, const BE_STATEMENT *transfer) {
+  be::StatementPtr copy = copyDatedToday(transfer);
+  fmClearTransferIdentity(copy.get());
+  return editAndEnqueueTransfer(owner, copy.get());
+}
+
+bool FM_Transfers::executePlannedTransfer(FXWindow *owner, const BE_STATEMENT *planned) {
+  if (!haveBookAndBanking(owner)) return false;
+  be::StatementPtr transfer = copyDatedToday(planned);
+  fmClearTransferIdentity(transfer.get());
+  const FM_TransferDialogTitles titles = {FF_N_("Bank Transfer"), FF_N_("Internal Bank Transfer"),
+                                          FF_N_("SEPA Transfer")};
+  if (fmRunTransferDialog(getApp(), owner, kindOf(transfer.get()), titles, 0, transfer.get(),
+                          FM_TRANSFER_DIALOG_OPTS) != 1)
+    return false;
+  return addAndEnqueueTransfer(owner, transfer.get(), planned);
+}
+
+bool FM_Transfers::editAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *transfer) {
+  if (!haveBookAndBanking(owner)) return false;
+  fmClearTransferIdentity(transfer);
+  const FM_TransferDialogTitles titles = {FF_N_("Bank Transfer"), FF_N_("Internal Bank Transfer"),
+                                          FF_N_("SEPA Transfer")};
+  if (fmRunTransferDialog(getApp(), owner, kindOf(transfer), titles, 0, transfer, FM_TRANSFER_DIALOG_OPTS) != 1)
+    return false;
+  if (!addAndEnqueueTransfer(owner, transfer)) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Transfer not stored or not queued");
+    return false;
+  }
+  getApp()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  return true;
+}
+
+bool FM_Transfers::addAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *transfer, const BE_STATEMENT *planned) {
+  FF_App *app = getApp();
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (book == nullptr) return false;
+  {
+    // The new transfer and the removal of the planned one it came from are one change.
+    be::EditGuard edit(book, 1);
+    int rv = edit.begin();
+    if (rv >= 0) rv = BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, transfer, 0);
+    if (rv >= 0 && planned)
+      rv =
+          BE_Book_DeleteStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, const_cast<BE_STATEMENT *>(planned), 0);
+    if (rv >= 0) rv = edit.finish();
+    if (rv < 0) {
+      edit.abort();
+      // The record was not stored: it must not keep the id the aborted edit gave it.
+      BE_Statement_SetId(transfer, 0);
+      BE_Statement_SetDbId(transfer, 0);
+      FF_ShowDatabaseError(app, owner, "Error adding transfer (%d)", rv);
+      return false;
+    }
+  }
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  if (planned) app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED);
+
+  const bool queued = app->enqueueTransfer(owner, transfer, BE_Statement_GetId(transfer)) == 0;
+  BE_Statement_SetStatus(transfer, queued ? BE_Statement_Status_Enqueued : BE_Statement_Status_Aborted);
+  const int rv = BE_Book_WriteStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, transfer, 1);
+  if (rv < 0) {
+    FF_ShowDatabaseError(app, owner, "Error writing transfer (%d)", rv);
+    return false;
+  }
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  return queued;
+}
+
+bool FM_Transfers::createPlannedTransfer(FXWindow *owner, int kind) {
+  if (!haveBookAndBanking(owner)) return false;
+  be::StatementPtr planned = newTransfer(kind);
+  const FM_TransferDialogTitles titles = {nullptr, FF_N_("Prepare Internal Bank Transfer"),
+                                          FF_N_("Prepare SEPA Transfer")};
+  if (fmRunTransferDialog(getApp(), owner, kind, titles, 1, planned.get(), FM_TRANSFER_DIALOG_OPTS_WITH_DATE) != 1)
+    return true;
+  return addPlannedTransfer(owner, planned.get());
+}
+
+bool FM_Transfers::createPlannedTransferFromTransfer(FXWindow *owner, const BE_STATEMENT *transfer) {
+  if (!haveBookAndBanking(owner)) return false;
+  be::StatementPtr planned = copyDatedToday(transfer);
+  const FM_TransferDialogTitles titles = {FF_N_("Create Planned Bank Transfer"),
+                                          FF_N_("Create Planned Internal Bank Transfer"),
+                                          FF_N_("Create Planned SEPA Transfer")};
+  if (fmRunTransferDialog(getApp(), owner, kindOf(planned.get()), titles, 1, planned.get(),
+                          FM_TRANSFER_DIALOG_OPTS_WITH_DATE) != 1)
+    return true;
+  return addPlannedTransfer(owner, planned.get());
+}
+
+bool FM_Transfers::addPlannedTransfer(FXWindow *owner, BE_STATEMENT *planned) {
+  const int rv = BE_Book_AddStatement(getApp()->getBook(), BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, planned, 1);
+  if (rv < 0) {
+    FF_ShowDatabaseError(getApp(), owner, "Error adding transfer (%d)", rv);
+    return false;
+  }
+  getApp()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED);
+  return true;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The transfers module: sent transfers, standing orders and planned transfers in one tab
+// book, and the operations that turn a user's wish into a stored, queued transfer. Its
+// settings live in the group "modules"/"transfers". It adds "Create Transfer from Statement"
+// to the popup menus of bank statements.
+#include <fx.h>
+#include <velkano/holders.h>
+
+#include <modules/ff_module.h>
+
+typedef struct BE_STATEMENT BE_STATEMENT;
+class FM_TransferPage;
+
+class FM_Transfers : public FF_Module {
+  FXDECLARE(FM_Transfers)
+protected:
+  FM_Transfers() = default;
+
+public:
+  enum { ID_CREATE_FROM_STATEMENT = 0 };
+
+  explicit FM_Transfers(FF_ModuleManager *manager);
+  ~FM_Transfers() override;
+
+  // Builds the tab book; without a readable settings group the module has none.
+  void init(FXComposite *parent) override;
+  // Stores the tab book's settings and destroys it.
+  void fini() override;
+  void activate() override;
+  void deactivate() override;
+  void spareEvent() override;
+  void bookOpened(BE_BOOK *book) override;
+  void bookClosing() override;
+  void bookClosed() override;
+  void tableChanged(int tableType) override;
+  void addStatementMenuEntries(FXObject *requester, FXMenuPane *pane, const BE_STATEMENT *statement) override;
+  void dump(int indent) override;
+
+  // Each operation shows its boxes on owner and never takes the caller's record over.
+  // A statement that is not a payment (no or no negative amount) does nothing → true.
+  bool createTransferFromStatement(FXWindow *owner, const BE_STATEMENT *statement);
+  // A new transfer of kind (low four bits of the flags) dated today.
+  bool createTransfer(FXWindow *owner, int kind);
+  // A copy of transfer dated today, without its identity.
+  bool repeatTransfer(FXWindow *owner, const BE_STATEMENT *transfer);
+  // A copy of planned dated today goes through its dialog and, accepted, is stored as a
+  // sent transfer while planned is deleted from the planned transfers, both in one edit,
+  // before the job is queued: a planned transfer executes once, and a failed store leaves it.
+  bool executePlannedTransfer(FXWindow *owner, const BE_STATEMENT *planned);
+  // The dialog of the transfer's kind, then addAndEnqueueTransfer; transfer changed in place.
+  bool editAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *transfer);
+  // Stores transfer as a sent transfer (deleting planned in the same edit when given),
+  // queues its job and stores its status (1 queued, 9 aborted) → true when queued.
+  bool addAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *transfer, const BE_STATEMENT *planned = nullptr);
+  // A planned transfer of kind 1 or 2 dated today → false only without book or banking
+  // handle or when storing failed (a cancelled dialog counts as true).
+  bool createPlannedTransfer(FXWindow *owner, int kind);
+  // A planned transfer from a copy of transfer dated today; as createPlannedTransfer.
+  bool createPlannedTransferFromTransfer(FXWindow *owner, const BE_STATEMENT *transfer);
+
+  FM_TransferPage *getPage() const { return page; }
+
+  long onCmdCreateFromStatement(FXObject *sender, FXSelector sel, void *ptr);
+
+private:
+  // Shows the banking error box unless a book and a banking handle are there.
+  bool haveBookAndBanking(FXWindow *owner) const;
+  // Stores a planned transfer and broadcasts its table → false after a shown failure.
+  bool addPlannedTransfer(FXWindow *owner, BE_STATEMENT *planned);
+
+  FM_TransferPage *page = nullptr;
+  velk::DbNodePtr settings;
+};
+
+// Clears id, fiId, transferId, transactionId, groupId, category and dbId: the copy becomes a
+// new record when it is added.
+void fmClearTransferIdentity(BE_STATEMENT *st);
+
+// The titles of the transfer dialog for the kinds 0 (bank transfer), 1 (internal) and 2
+// (SEPA); NULL where a caller offers no dialog.
+struct FM_TransferDialogTitles {
+  const char *transfer;
+  const char *internalTransfer;
+  const char *sepaTransfer;
+};
+// Runs the transfer dialog of kind on st (mode 0: complete, else fields may stay empty) →
+// 1 accepted, 0 cancelled, -1 when the kind has no dialog here (after the "Internal Error"
+// box "Unexpected transfer type (%d)").
+int fmRunTransferDialog(FF_App *app, FXWindow *owner, int kind, const FM_TransferDialogTitles &titles, int mode,
+                        BE_STATEMENT *st, FXuint opts);
+
+// Option words of the transfer dialog: window decorations with the template buttons, and
+// that with the date field.
+extern const FXuint FM_TRANSFER_DIALOG_OPTS;
+extern const FXuint FM_TRANSFER_DIALOG_OPTS_WITH_DATE;

@@ -1,0 +1,221 @@
+#include <modules/transfers/fm_transferstopage.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_group.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/statements/be_stm_export.h>
+#include <velkano/error.h>
+#include <velkano/logger.h>
+#include <widgora/popup.h>
+#include <zentavo/banking.h>
+#include <zentavo/holders.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogentries.h>
+#include <modules/transfers/fm_transferrules.h>
+#include <views/ff_transfertree.h>
+
+FXDEFMAP(FM_TransferStoPage) FM_TransferStoPageMap[] = {
+    FXMAPFUNC(SEL_CHANGED, FM_TransferStoPage::ID_TREE, FM_TransferStoPage::onTreeChanged),
+    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_TransferStoPage::ID_TREE, FM_TransferStoPage::onTreeRightBtnPress),
+    FXMAPFUNC(SEL_COMMAND, FM_TransferStoPage::ID_CREATE, FM_TransferStoPage::onCmdCreate),
+    FXMAPFUNC(SEL_COMMAND, FM_TransferStoPage::ID_MODIFY, FM_TransferStoPage::onCmdModify),
+    FXMAPFUNC(SEL_COMMAND, FM_TransferStoPage::ID_DELETE, FM_TransferStoPage::onCmdDelete),
+    FXMAPFUNC(SEL_CHANGED, FM_TransferStoPage::ID_FILTER, FM_TransferStoPage::onFilterChanged),
+};
+FXIMPLEMENT(FM_TransferStoPage, FM_TransferListPage, FM_TransferStoPageMap, ARRAYNUMBER(FM_TransferStoPageMap))
+
+FM_TransferStoPage::FM_TransferStoPage(const FXString &name, FF_ModTabBook *book, FXuint opts)
+    : FM_TransferListPage(name, book, opts, "stoPage", ID_FILTER,
+                          // Period wider than its usual 100, so that "Every 1 month(s) on 15" shows uncut.
+                          {{FF_TransferTree::COLUMN_NAME, 200},
+                           {FF_TransferTree::COLUMN_PURPOSE, 200},
+                           {FF_TransferTree::COLUMN_AMOUNT, 100},
+                           {FF_TransferTree::COLUMN_PERIOD, 170},
+                           {FF_TransferTree::COLUMN_LAST_UPDATE, 100}},
+                          {BE_BOOK_TABLE_TYPE_BANKTRANSFER, BE_BOOK_TABLE_TYPE_STORECURRENCE}) {
+  addButton(FF_N_("FM_TransferStoPage|Create Order"), ID_CREATE);
+  modifyButton = addButton(FF_N_("FM_TransferStoPage|Modify Order"), ID_MODIFY);
+  deleteButton = addButton(FF_N_("FM_TransferStoPage|Delete Order"), ID_DELETE);
+}
+
+FM_TransferStoPage::~FM_TransferStoPage() = default;
+
+int FM_TransferStoPage::readStatements(BE_STATEMENT_LIST *list) {
+  BE_BOOK *book = getFFApp()->getBook();
+  bankAccounts.reset(BE_BankAccount_List_new());
+  int rv = BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccounts.get());
+  if (rv < 0) return rv;
+  rv = BE_Book_ReadStatementList(book, BE_BOOK_TABLE_TYPE_STANDINGORDER, list);
+  if (rv < 0) return rv;
+  rv = BE_Book_ReadBankStandingOrderListSubObjects(book, list);
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error reading recurrences of standing orders (%d)", rv);
+  return 0;
+}
+
+void FM_TransferStoPage::fillTree(BE_STATEMENT_LIST *statements) {
+  while (BE_STATEMENT *st = BE_Statement_List_First(statements)) {
+    BE_Statement_List_Del(st);
+    const uint32_t bankAccountId = BE_Statement_GetBankAccountId(st);
+    FF_GroupTreeItem *group = bankAccountId ? tree->findGroupItemById((int)bankAccountId) : nullptr;
+    if (group == nullptr && bankAccountId != 0) {
+      for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(bankAccounts.get()); ba; ba = BE_BankAccount_List_Next(ba)) {
+        if (BE_BankAccount_GetId(ba) != bankAccountId) continue;
+        BE_GROUP *g = BE_Group_new();
+        BE_Group_SetId(g, bankAccountId);
+        BE_Group_SetName(g, fmBankAccountGroupName(ba).text());
+        group = new FF_GroupTreeItem(g, tree->getOpenIcon(), tree->getClosedIcon(), nullptr);
+        tree->appendItem(nullptr, group);
+        break;
+      }
+    }
+    // Orders without bank account, or of one the book does not have, stay at the root: this
+    // page's group items are bank accounts, never transfer groups.
+    if (group)
+      tree->addTransferToItem(st, group, 0);
+    else
+      tree->addTransfer(st, TRUE, 0);
+  }
+}
+
+void FM_TransferStoPage::bookClosing() {
+  FM_TransferListPage::bookClosing();
+  bankAccounts.reset();
+}
+
+int FM_TransferStoPage::sendRequest(const BE_STATEMENT *order, int command, const char *notOfferedText,
+                                    const char *confirmation) {
+  FF_App *app = getFFApp();
+  BE_BOOK *book = app->getBook();
+  const uint32_t bankAccountId = BE_Statement_GetBankAccountId(order);
+  BE_BANKACCOUNT *read = nullptr;
+  int rv = BE_Book_ReadBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccountId, &read);
+  be::BankAccountPtr bankAccount(read);
+  if (rv < 0 || !bankAccount) {
+    FF_ShowErrorBox(app, this, "Database Error",
+                    FXStringFormat(FF_Tr("Error reading bank account %lu from database (%d)"),
+                                   (unsigned long)bankAccountId, rv < 0 ? rv : VELK_ERROR_NOT_FOUND));
+    return VELK_ERROR_NOT_FOUND;
+  }
+  const uint32_t bankingId = BE_BankAccount_GetBankingId(bankAccount.get());
+  bankAccount.reset();
+  ZV_ACCOUNTSPEC *spec = nullptr;
+  rv = ZV_Banking_GetAccountSpecByUniqueId(app->getBanking(), bankingId, &spec);
+  zv::AccountSpecPtr account(spec);
+  if (rv < 0 || !account) {
+    FF_ShowErrorBox(app, this, "Banking Error",
+                    FXStringFormat(FF_Tr("Zentavo account %lu not found"), (unsigned long)bankingId));
+    return rv < 0 ? rv : VELK_ERROR_NOT_FOUND;
+  }
+  if (ZV_AccountSpec_GetTransactionLimitsForCommand(account.get(), command) == nullptr) {
+    FF_ShowErrorBox(app, this, "Banking Error", FXStringFormat(FF_Tr(notOfferedText), rv));
+    return VELK_ERROR_NOT_SUPPORTED;
+  }
+  zv::TransactionPtr job(ZV_Transaction_new());
+  rv = BE_StatementExport_StatementToTransaction(order, job.get());
+  if (rv < 0) {
+    FF_ShowErrorBox(app, this, "Banking Error",
+                    FXStringFormat(FF_Tr("Unable to create a banking transaction (%d)"), rv));
+    return rv;
+  }
+  ZV_Transaction_SetCommand(job.get(), command);
+  ZV_Transaction_SetUniqueAccountId(job.get(), bankingId);
+  app->enqueueTransaction(job.release());
+  app->signalOutboxChanged();
+  FXMessageBox::information(this, MBOX_OK, FF_Tr("Online Banking"), "%s", FF_Tr(confirmation));
+  return 0;
+}
+
+int FM_TransferStoPage::createStandingOrder() {
+  FF_App *app = getFFApp();
+  if (app == nullptr || app->getBook() == nullptr || app->getBanking() == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book or no banking");
+    return VELK_ERROR_USER_ABORTED;
+  }
+  be::StatementPtr order(BE_Statement_new());
+  if (!ffDialogs().editNewStandingOrder(app, 0, this, FF_Tr("Create Standing Order"), order.get(), DECOR_ALL)) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "User aborted");
+    return VELK_ERROR_USER_ABORTED;
+  }
+  return sendRequest(order.get(), ZV_Transaction_CommandCreateStandingOrder,
+                     FF_N_("Create Standing Order job is not available (%d)"),
+                     FF_N_("A creation request for a standing order has been added to the outbox."));
+}
+
+int FM_TransferStoPage::modifyStandingOrder(const BE_STATEMENT *order) {
+  FF_App *app = getFFApp();
+  if (app == nullptr || app->getBook() == nullptr || app->getBanking() == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book or no banking");
+    return VELK_ERROR_USER_ABORTED;
+  }
+  be::StatementPtr copy(BE_Statement_dup(order));
+  if (!ffDialogs().editStandingOrder(app, 0, this, FF_Tr("Modify Standing Order"), copy.get(), DECOR_ALL)) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "User aborted");
+    return VELK_ERROR_USER_ABORTED;
+  }
+  return sendRequest(copy.get(), ZV_Transaction_CommandModifyStandingOrder,
+                     FF_N_("Modify Standing Order job is not available (%d)"),
+                     FF_N_("A modification request for a standing order has been added to the outbox."));
+}
+
+int FM_TransferStoPage::deleteStandingOrder(const BE_STATEMENT *order) {
+  FF_App *app = getFFApp();
+  if (app == nullptr || app->getBook() == nullptr || app->getBanking() == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book or no banking");
+    return VELK_ERROR_USER_ABORTED;
+  }
+  return sendRequest(order, ZV_Transaction_CommandDeleteStandingOrder,
+                     FF_N_("Delete Standing Order job is not available (%d)"),
+                     FF_N_("A request for deleting a standing order has been added to the outbox."));
+}
+
+long FM_TransferStoPage::onTreeChanged(FXObject *, FXSelector, void *ptr) {
+  enableForTransferItem(static_cast<FXFoldingItem *>(ptr), {modifyButton, deleteButton});
+  return 1;
+}
+
+long FM_TransferStoPage::onTreeRightBtnPress(FXObject *, FXSelector, void *ptr) {
+  auto *event = static_cast<FXEvent *>(ptr);
+  if (event == nullptr || event->moved) return 0;
+  const bool haveOrder = tree->getCurrentTransfer() != nullptr;
+  FXMenuPane pane(this);
+  new FXMenuSeparator(&pane);
+  new FXMenuCommand(&pane, FF_Tr("Create standing order"), nullptr, this, ID_CREATE);
+  new FXMenuSeparator(&pane);
+  auto *modify = new FXMenuCommand(&pane, FF_Tr("Modify standing order"), nullptr, this, ID_MODIFY);
+  auto *remove = new FXMenuCommand(&pane, FF_Tr("Delete standing order"), nullptr, this, ID_DELETE);
+  if (!haveOrder) {
+    modify->disable();
+    remove->disable();
+  }
+  new FXMenuSeparator(&pane);
+  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  FXXRunPopup(&pane, event->root_x, event->root_y);
+  return 1;
+}
+
+long FM_TransferStoPage::onCmdCreate(FXObject *, FXSelector, void *) {
+  const int rv = createStandingOrder();
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  return 1;
+}
+
+long FM_TransferStoPage::onCmdModify(FXObject *, FXSelector, void *) {
+  if (const BE_STATEMENT *order = tree->getCurrentTransfer()) {
+    const int rv = modifyStandingOrder(order);
+    if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  }
+  return 1;
+}
+
+long FM_TransferStoPage::onCmdDelete(FXObject *, FXSelector, void *) {
+  if (const BE_STATEMENT *order = tree->getCurrentTransfer()) deleteStandingOrder(order);
+  return 1;
+}
+
+long FM_TransferStoPage::onFilterChanged(FXObject *, FXSelector, void *) {
+  refilter();
+  return 1;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The standing orders of the book (table standingorder) with their recurrences, grouped by
+// the own bank account they belong to. Creating, modifying and deleting an order are
+// requests to the bank: the page queues a job (create, modify or delete a standing order) in
+// the outbox and never writes the book itself.
+#include <velkano/holders.h>
+
+#include <engine/lib/book/be_bankaccount.h>
+#include <modules/transfers/fm_transferlistpage.h>
+
+class FM_TransferStoPage : public FM_TransferListPage {
+  FXDECLARE(FM_TransferStoPage)
+protected:
+  FM_TransferStoPage() = default;
+
+public:
+  enum { ID_CREATE = FM_TransferListPage::ID_TREE + 1, ID_MODIFY, ID_DELETE, ID_FILTER, ID_LAST };
+  static_assert(ID_CREATE == 55 && ID_MODIFY == 56 && ID_DELETE == 57 && ID_FILTER == 58,
+                "message ids of the standing orders page");
+
+  FM_TransferStoPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0);
+  ~FM_TransferStoPage() override;
+
+  // Each → 0 when the request is in the outbox, else negative: VELK_ERROR_USER_ABORTED
+  // cancelled or no book, VELK_ERROR_NOT_FOUND bank account not readable,
+  // VELK_ERROR_NOT_SUPPORTED job not offered, or the failing call's code (shown).
+  int createStandingOrder();
+  int modifyStandingOrder(const BE_STATEMENT *order);
+  // Queues the deletion at once, without a question.
+  int deleteStandingOrder(const BE_STATEMENT *order);
+
+  void bookClosing() override;
+
+  FXButton *getModifyButton() const { return modifyButton; }
+  FXButton *getDeleteButton() const { return deleteButton; }
+
+  long onTreeChanged(FXObject *, FXSelector, void *);
+  long onTreeRightBtnPress(FXObject *, FXSelector, void *);
+  long onCmdCreate(FXObject *, FXSelector, void *);
+  long onCmdModify(FXObject *, FXSelector, void *);
+  long onCmdDelete(FXObject *, FXSelector, void *);
+  long onFilterChanged(FXObject *, FXSelector, void *);
+
+protected:
+  int readStatements(BE_STATEMENT_LIST *list) override;
+  void fillTree(BE_STATEMENT_LIST *statements) override;
+
+private:
+  // The shared request sequence: bank account, banking account, offered job, job queued.
+  int sendRequest(const BE_STATEMENT *order, int command, const char *notOfferedText, const char *confirmation);
+
+  FXButton *modifyButton = nullptr;
+  FXButton *deleteButton = nullptr;
+  be::BankAccountListPtr bankAccounts;  // as last read, for the group names
+};

@@ -1,0 +1,149 @@
+// The manager dialogs on a real book: what the views report is stored at once and
+// broadcast; a failed store is shown; closing undoes nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <dialogs/ff_dialogentries.h>
+#include <dialogs/managers/ff_manageitems.h>
+#include <dialogs/managers/ff_managetaxes.h>
+#include <dialogs/managers/ff_managetransfers.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_tax.h>
+#include <modules/ff_modulemanager.h>
+#include <views/ff_itemview.h>
+#include <views/ff_taxview.h>
+#include <views/ff_transferview.h>
+
+#include "foxbook.h"
+#include "recording_module.h"
+
+namespace {
+
+class ManagersTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    window_ = guitest::newWindow("managers", 600, 400);
+    auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    foxtest::app()->setModuleManager(manager);
+    manager->addModule(new foxtest::RecordingModule(manager, 99, "rec", &events_));
+    guitest::showWindow(window_);
+    FF_DialogEntries &d = ffDialogs();
+    d.editTransfer = [this](FF_App *, int, FXWindow *, const FXString &, BE_STATEMENT *st, FXuint) {
+      BE_Statement_SetRemoteName(st, name_.c_str());
+      BE_Statement_SetPurpose(st, "Rent");
+      return true;
+    };
+    d.editTax = [this](FF_App *, FXWindow *, const FXString &, BE_TAX *t) {
+      BE_Tax_SetName(t, name_.c_str());
+      return true;
+    };
+    d.editItem = [this](FF_App *, FXWindow *, const FXString &, int, BE_ITEM *i) {
+      BE_Item_SetName(i, name_.c_str());
+      return true;
+    };
+  }
+  void TearDown() override {
+    foxtest::app()->setModuleManager(nullptr);
+    delete window_;
+    BookTest::TearDown();
+  }
+  bool broadcast(int table) {
+    return std::count(events_.begin(), events_.end(), "rec:tableChanged" + std::to_string(table)) > 0;
+  }
+  std::vector<std::string> templates() {
+    be::StatementListPtr list(BE_Statement_List_new());
+    BE_Book_ReadStatementList(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, list.get());
+    std::vector<std::string> names;
+    for (BE_STATEMENT *s = BE_Statement_List_First(list.get()); s; s = BE_Statement_List_Next(s))
+      names.push_back(BE_Statement_GetRemoteName(s));
+    return names;
+  }
+
+  FF_DialogEntriesScope entries_;
+  FXMainWindow *window_ = nullptr;
+  std::vector<std::string> events_;
+  std::string name_ = "Landlord";
+};
+
+// Add, edit and delete of transfer templates each reach the book at once and are broadcast.
+TEST_F(ManagersTest, TransferTemplatesAreStoredAsTheUserWorks) {
+  guitest::laterWithModal<FF_ManageTransfers>([this](FF_ManageTransfers *d) {
+    FF_TransferView *view = d->getView();
+    guitest::command(view, FF_OBJECTVIEW_ID_ADD_OBJECT);
+    EXPECT_EQ((std::vector<std::string>{"Landlord"}), templates());
+    EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE));
+
+    events_.clear();
+    name_ = "New Landlord";
+    guitest::command(view, FF_OBJECTVIEW_ID_EDIT_OBJECT);
+    EXPECT_EQ((std::vector<std::string>{"New Landlord"}), templates());
+    EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE));
+
+    guitest::laterWithModal<FXMessageBox>(
+        [](FXMessageBox *box) { guitest::command(box, FXMessageBox::ID_CLICKED_YES); });
+    guitest::command(view, FF_OBJECTVIEW_ID_DELETE_OBJECT);
+    EXPECT_TRUE(templates().empty());
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  FF_ManageTransfers::manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
+                                      BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
+}
+
+TEST_F(ManagersTest, TemplatesOfTheBookAreListed) {
+  be::StatementPtr st(BE_Statement_new());
+  BE_Statement_SetRemoteName(st.get(), "Club");
+  ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, st.get(), 1));
+  guitest::laterWithModal<FF_ManageTransfers>([](FF_ManageTransfers *d) {
+    EXPECT_NE(nullptr, d->getView()->getTransferTree()->getFirstItem());
+    EXPECT_EQ(3, d->getView()->getTransferTree()->getColumnCount());
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  FF_ManageTransfers::manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
+                                      BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
+}
+
+// A write the book refuses (here a record it never stored) is shown, not only logged.
+TEST_F(ManagersTest, AFailedStoreIsShown) {
+  guitest::laterWithModal<FF_ManageTransfers>([](FF_ManageTransfers *d) {
+    be::StatementPtr stranger(BE_Statement_new());
+    foxtest::MessageBoxes boxes;
+    d->handle(d->getView(), FXSEL(SEL_REPLACED, FF_ManageDialog::ID_VIEW), stranger.get());
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ("Database Error", boxes.boxes()[0].title);
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  FF_ManageTransfers::manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
+                                      BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
+}
+
+TEST_F(ManagersTest, TaxesAndItemTemplatesAreStored) {
+  guitest::laterWithModal<FF_ManageTaxes>([](FF_ManageTaxes *d) {
+    guitest::command(d->getView(), FF_OBJECTVIEW_ID_ADD_OBJECT);
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  FF_ManageTaxes::manageTaxes(foxtest::app(), window_, "Manage Taxes");
+  be::TaxListPtr taxes(BE_Tax_List_new());
+  ASSERT_EQ(0, BE_Book_ReadTaxList(book_.get(), BE_BOOK_TABLE_TYPE_TAX, taxes.get()));
+  ASSERT_EQ(1, BE_Tax_List_GetCount(taxes.get()));
+  EXPECT_STREQ("Landlord", BE_Tax_GetName(BE_Tax_List_First(taxes.get())));
+  EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_TAX));
+
+  guitest::laterWithModal<FF_ManageItems>([](FF_ManageItems *d) {
+    guitest::command(d->getView(), FF_OBJECTVIEW_ID_ADD_OBJECT);
+    guitest::command(d, FXDialogBox::ID_ACCEPT);
+  });
+  FF_ManageItems::manageItems(foxtest::app(), window_, "Manage Item Templates", DECOR_ALL);
+  be::ItemListPtr items(BE_Item_List_new());
+  ASSERT_EQ(0, BE_Book_ReadItemList(book_.get(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, items.get()));
+  ASSERT_EQ(1, BE_Item_List_GetCount(items.get()));
+  EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES));
+}
+
+}  // namespace

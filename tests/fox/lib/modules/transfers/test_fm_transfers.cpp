@@ -1,0 +1,626 @@
+// The transfers module against the scripted test bank: new, repeated and planned transfers
+// go through the transfer dialog (a stub that fills it as a user would), are stored and
+// queued, and the outbox sends them; the sent-transfer page groups, deletes and changes
+// statuses; the planned page colours and executes; the standing-order page queues requests.
+#include <gtest/gtest.h>
+
+#include <fxkeys.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_statement.h>
+#include <gui/ff_gui.h>
+#include <modules/ff_modulemanager.h>
+#include <modules/outbox/fm_outbox.h>
+#include <modules/transfers/fm_transferpage.h>
+#include <modules/transfers/fm_transferplannedpage.h>
+#include <modules/transfers/fm_transfers.h>
+#include <modules/transfers/fm_transferstmpage.h>
+#include <modules/transfers/fm_transferstopage.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+#include <velkano/gui.h>
+#include <views/ff_transfertree.h>
+#include <zentavo/accountspec.h>
+#include <zentavo/banking.h>
+#include <zentavo/holders.h>
+
+#include <dialogs/ff_dialogentries.h>
+#include <editors/ff_transferedit.h>
+
+#include "foxbank.h"
+#include "session_answers.h"
+
+namespace {
+
+// What the transfer dialog stub saw on one call.
+struct DialogCall {
+  std::string entry;
+  std::string title;
+  int mode;
+  FXuint opts;
+  std::string date;
+};
+
+class TransfersTest : public foxtest::BankWindowTest {
+protected:
+  void SetUp() override {
+    BankWindowTest::SetUp();
+    gui_ = std::make_unique<FF_Gui>(foxtest::app(), BE_GetUserDataFolder());
+    gui_->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
+    previousGui_ = VELK_Gui_GetGui();
+    VELK_Gui_SetGui(gui_->getCInterface());
+    FF_DialogEntries &d = ffDialogs();
+    d.editTransfer = stub("editTransfer");
+    d.editInternalTransfer = stub("editInternalTransfer");
+    d.editSepaTransfer = stub("editSepaTransfer");
+    d.editNewStandingOrder = stub("editNewStandingOrder");
+    d.editStandingOrder = stub("editStandingOrder");
+  }
+  void addModules(FF_ModuleManager *mm) override {
+    module_ = new FM_Transfers(mm);
+    mm->addModule(module_);
+    outbox_ = new FM_Outbox(mm);
+    mm->addModule(outbox_);
+  }
+  void TearDown() override {
+    ZV_Transaction_List_Clear(foxtest::app()->getOutbox());
+    VELK_Gui_SetGui(previousGui_);
+    gui_.reset();
+    BankWindowTest::TearDown();
+  }
+
+  // A transfer dialog that records its call and, when accept is set, fills the form as the
+  // user would: the book's bank account, a payee, the amount and a purpose.
+  FF_EditTransferEntry stub(const char *entry) {
+    return [this, entry](FF_App *, int mode, FXWindow *, const FXString &title, BE_STATEMENT *st, FXuint opts) {
+      calls_.push_back({entry, title.text(), mode, opts, brindortest::text(BE_Statement_GetDate(st))});
+      if (!accept_) return false;
+      BE_Statement_SetBankAccountId(st, bankAccountId);
+      BE_Statement_SetLocalIban(st, "DE45120300001234567890");
+      BE_Statement_SetRemoteName(st, "Home Rentals");
+      BE_Statement_SetRemoteIban(st, "DE12500105170648489890");
+      BE_Statement_SetPurpose(st, purpose_.c_str());
+      BE_Statement_SetValue(st, brindortest::value(amount_.c_str()).get());
+      BE_Statement_SetCurrency(st, "EUR");
+      return true;
+    };
+  }
+
+  FM_TransferPage *book() { return module_->getPage(); }
+  // Shows the tab (which activates and reloads its page).
+  void showTab(int tab) {
+    foxtest::app()->getModuleManager()->selectModule(FF_MODULE_ID_TRANSFERS);
+    book()->setCurrentPage(book()->getPageAt(tab));
+    foxtest::app()->signalTableChanged(0);
+    guitest::flush();
+  }
+  FM_TransferStmPage *sentPage() { return book()->getTransferPage(); }
+  FM_TransferPlannedPage *plannedPage() { return book()->getPlannedPage(); }
+  FM_TransferStoPage *stoPage() { return book()->getStandingOrderPage(); }
+
+  std::vector<ZV_TRANSACTION *> jobs() {
+    std::vector<ZV_TRANSACTION *> out;
+    for (ZV_TRANSACTION *t = ZV_Transaction_List_First(foxtest::app()->getOutbox()); t; t = ZV_Transaction_List_Next(t))
+      out.push_back(t);
+    return out;
+  }
+  // The statements of a table, in book order.
+  std::vector<be::StatementPtr> stored(int tableType) {
+    be::StatementListPtr list(BE_Statement_List_new());
+    EXPECT_EQ(0, BE_Book_ReadStatementList(book_.get(), tableType, list.get()));
+    std::vector<be::StatementPtr> out;
+    while (BE_STATEMENT *st = BE_Statement_List_First(list.get())) {
+      BE_Statement_List_Del(st);
+      out.emplace_back(st);
+    }
+    return out;
+  }
+  uint32_t addRecord(int tableType, uint32_t kind, const char *purpose, const VELK_DATE *date,
+                     uint32_t bankAccount = UINT32_MAX, uint32_t groupId = 0) {
+    be::StatementPtr st(BE_Statement_new());
+    BE_Statement_SetFlags(st.get(), kind);
+    BE_Statement_SetBankAccountId(st.get(), bankAccount == UINT32_MAX ? bankAccountId : bankAccount);
+    BE_Statement_SetLocalIban(st.get(), "DE45120300001234567890");
+    BE_Statement_SetRemoteName(st.get(), "Home Rentals");
+    BE_Statement_SetRemoteIban(st.get(), "DE12500105170648489890");
+    BE_Statement_SetPurpose(st.get(), purpose);
+    BE_Statement_SetValue(st.get(), brindortest::value("120").get());
+    BE_Statement_SetCurrency(st.get(), "EUR");
+    BE_Statement_SetDate(st.get(), date);
+    BE_Statement_SetGroupId(st.get(), groupId);
+    EXPECT_EQ(0, BE_Book_AddStatement(book_.get(), tableType, st.get(), 1));
+    return BE_Statement_GetId(st.get());
+  }
+  // Rows of a page's tree: group names, transfers as "- " and their purpose, indented.
+  std::vector<std::string> rows(FF_TransferTree *tree) {
+    std::vector<std::string> out;
+    for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) {
+      std::string indent(i->getParent() ? 2 : 0, ' ');
+      auto *t = dynamic_cast<FF_TransferTreeItem *>(i);
+      out.push_back(indent + (t ? "- " + brindortest::text(BE_Statement_GetPurpose(t->getTransfer()))
+                                : std::string(i->getText().text())));
+    }
+    return out;
+  }
+  void sendAll() { guitest::command(outbox_->getPage(), FM_OutboxPage::ID_SEND_ALL); }
+  // Offers (or withdraws) a command for the test bank's account.
+  void offer(int command, bool on) {
+    ZV_ACCOUNTSPEC *raw = nullptr;
+    ASSERT_EQ(0, ZV_Banking_GetAccountSpecByUniqueId(foxtest::app()->getBanking(), accountSpecId, &raw));
+    zv::AccountSpecPtr spec(raw);
+    zv::TransactionLimitsPtr limits(ZV_TransactionLimits_new());
+    ZV_AccountSpec_SetTransactionLimitsForCommand(spec.get(), command, on ? limits.get() : nullptr);
+    ASSERT_EQ(0, ZV_Banking_AddAccountSpec(foxtest::app()->getBanking(), spec.get()));
+  }
+
+  FF_DialogEntriesScope entries_;
+  std::unique_ptr<FF_Gui> gui_;
+  VELK_GUI *previousGui_ = nullptr;
+  FM_Transfers *module_ = nullptr;
+  FM_Outbox *outbox_ = nullptr;
+  std::vector<DialogCall> calls_;
+  bool accept_ = true;
+  std::string amount_ = "450";
+  std::string purpose_ = "Rent";
+};
+
+// A new SEPA or internal transfer is stored with status 1 and queued as one job of its
+// command; the test bank accepts it, or rejects one above its limit.
+TEST_F(TransfersTest, NewTransfersAreStoredQueuedAndAnsweredByTheBank) {
+  const struct {
+    FXSelector button;
+    const char *entry;
+    const char *title;
+    int command;
+    const char *amount;
+    int finalStatus;
+  } cases[] = {
+      {FM_TransferStmPage::ID_NEW_SEPA, "editSepaTransfer", "SEPA Transfer", ZV_Transaction_CommandSepaTransfer, "450",
+       BE_Statement_Status_Accepted},
+      {FM_TransferStmPage::ID_NEW_INTERNAL, "editInternalTransfer", "Internal Bank Transfer",
+       ZV_Transaction_CommandInternalTransfer, "450", BE_Statement_Status_Accepted},
+      {FM_TransferStmPage::ID_NEW_SEPA, "editSepaTransfer", "SEPA Transfer", ZV_Transaction_CommandSepaTransfer, "3000",
+       BE_Statement_Status_Rejected},
+  };
+  showTab(FM_TransferPage::TAB_TRANSFERS);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.amount + std::string(" ") + c.entry);
+    ZV_Transaction_List_Clear(foxtest::app()->getOutbox());
+    calls_.clear();
+    amount_ = c.amount;
+    guitest::command(sentPage(), c.button);
+    ASSERT_EQ(1u, calls_.size());
+    EXPECT_EQ(c.entry, calls_[0].entry);
+    EXPECT_EQ(c.title, calls_[0].title);
+    EXPECT_EQ(0, calls_[0].mode);
+    EXPECT_EQ(0u, calls_[0].opts & FF_TRANSFEREDIT_WITH_DATE);
+    std::vector<ZV_TRANSACTION *> queued = jobs();
+    ASSERT_EQ(1u, queued.size());
+    EXPECT_EQ(c.command, ZV_Transaction_GetCommand(queued[0]));
+    const uint32_t id = ZV_Transaction_GetIdForApplication(queued[0]);
+    EXPECT_EQ(BE_Statement_Status_Enqueued, transferStatus(id));
+    EXPECT_NE(nullptr, sentPage()->getTree()->findTransferItemById((int)id));
+
+    foxtest::SessionAnswers answers;
+    sendAll();
+    EXPECT_EQ(c.finalStatus, transferStatus(id));
+  }
+  EXPECT_EQ(3u, stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER).size());
+}
+
+TEST_F(TransfersTest, ACancelledDialogStoresAndQueuesNothing) {
+  accept_ = false;
+  EXPECT_FALSE(module_->createTransfer(window_, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER));
+  EXPECT_TRUE(stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER).empty());
+  EXPECT_TRUE(jobs().empty());
+  // A planned transfer whose dialog was cancelled counts as done, and stores nothing.
+  EXPECT_TRUE(module_->createPlannedTransfer(window_, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER));
+  EXPECT_TRUE(stored(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED).empty());
+}
+
+TEST_F(TransfersTest, ATransferTheOutboxRefusesIsKeptAsAborted) {
+  BE_BANKACCOUNT *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccountId, &raw));
+  be::BankAccountPtr ba(raw);
+  BE_BankAccount_SetBankingId(ba.get(), accountSpecId + 100);
+  ASSERT_EQ(0, BE_Book_WriteBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
+  foxtest::MessageBoxes boxes;
+  EXPECT_FALSE(module_->createTransfer(window_, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER));
+  EXPECT_TRUE(boxes.any("Banking Error"));
+  EXPECT_TRUE(jobs().empty());
+  std::vector<be::StatementPtr> transfers = stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  ASSERT_EQ(1u, transfers.size());
+  EXPECT_EQ(BE_Statement_Status_Aborted, BE_Statement_GetStatus(transfers[0].get()));
+}
+
+TEST_F(TransfersTest, WithoutBankingNothingIsAskedOrStored) {
+  foxtest::app()->signalBookClosing();
+  foxtest::app()->setBook(nullptr);
+  foxtest::MessageBoxes boxes;
+  EXPECT_FALSE(module_->createTransfer(window_, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER));
+  EXPECT_FALSE(module_->createPlannedTransfer(window_, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER));
+  EXPECT_TRUE(calls_.empty());
+  ASSERT_EQ(2u, boxes.boxes().size());
+  EXPECT_EQ("Banking Error", boxes.boxes()[0].title);
+}
+
+// Two transfers in one session; the user aborts at the second TAN: the first is at the bank
+// and accepted, the second stays queued and enqueued, and a second send completes it.
+TEST_F(TransfersTest, AnAbortAtTheSecondTanKeepsBookAndOutboxConsistent) {
+  ASSERT_TRUE(module_->createTransfer(window_, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER));
+  ASSERT_TRUE(module_->createTransfer(window_, BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER));
+  std::vector<ZV_TRANSACTION *> queued = jobs();
+  ASSERT_EQ(2u, queued.size());
+  const uint32_t first = ZV_Transaction_GetIdForApplication(queued[0]);
+  const uint32_t second = ZV_Transaction_GetIdForApplication(queued[1]);
+  {
+    foxtest::SessionAnswers answers;
+    int tans = 0;
+    answers.state().onShown = [&](FXDialogBox *) {
+      if (answers.state().seen.size() >= 1) answers.state().cancelTan = ++tans > 1;
+    };
+    sendAll();
+  }
+  EXPECT_EQ(BE_Statement_Status_Accepted, transferStatus(first));
+  EXPECT_EQ(BE_Statement_Status_Enqueued, transferStatus(second));
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(queued[0]));
+  EXPECT_TRUE(FF_App::isCancellableStatus(ZV_Transaction_GetStatus(queued[1])));
+
+  foxtest::SessionAnswers answers;
+  sendAll();
+  EXPECT_EQ(BE_Statement_Status_Accepted, transferStatus(first));
+  EXPECT_EQ(BE_Statement_Status_Accepted, transferStatus(second));
+}
+
+TEST_F(TransfersTest, ClosingTheBookMarksTheTransfersOfNewJobsAborted) {
+  ASSERT_TRUE(module_->createTransfer(window_, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER));
+  const uint32_t id = ZV_Transaction_GetIdForApplication(jobs()[0]);
+  foxtest::app()->signalBookClosing();
+  EXPECT_EQ(BE_Statement_Status_Aborted, transferStatus(id));
+  EXPECT_TRUE(jobs().empty());
+}
+
+// Executing stores the sent transfer and removes the planned one in one edit, then queues
+// it; a cancelled dialog, or a store that fails, leaves the planned transfer and queues
+// nothing.
+TEST_F(TransfersTest, APlannedTransferExecutesOnce) {
+  velk::DatePtr nextMonth(VELK_Date_AddDays(velk::DatePtr(VELK_Date_CurrentDate()).get(), 30));
+  const uint32_t plannedId =
+      addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER, "Tax", nextMonth.get());
+  showTab(FM_TransferPage::TAB_PLANNED);
+  FF_TransferTree *tree = plannedPage()->getTree();
+  auto current = [&] {
+    FF_TransferTreeItem *item = tree->findTransferItemById((int)plannedId);
+    ASSERT_NE(nullptr, item);
+    tree->setCurrentItem(item, true);
+  };
+
+  current();
+  accept_ = false;
+  guitest::command(plannedPage(), FM_TransferPlannedPage::ID_EXECUTE);
+  EXPECT_EQ(1u, stored(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED).size());
+  EXPECT_TRUE(jobs().empty());
+
+  current();
+  accept_ = true;
+  calls_.clear();
+  guitest::command(plannedPage(), FM_TransferPlannedPage::ID_EXECUTE);
+  ASSERT_EQ(1u, calls_.size());
+  EXPECT_EQ("SEPA Transfer", calls_[0].title);
+  EXPECT_EQ(0, calls_[0].mode);
+  // Sent today, not at the planned date.
+  EXPECT_EQ(brindortest::text(velk::DatePtr(VELK_Date_CurrentDate()).get()), calls_[0].date);
+  EXPECT_TRUE(stored(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED).empty());
+  std::vector<be::StatementPtr> sent = stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  ASSERT_EQ(1u, sent.size());
+  EXPECT_EQ(BE_Statement_Status_Enqueued, BE_Statement_GetStatus(sent[0].get()));
+  EXPECT_EQ(1u, jobs().size());
+  EXPECT_EQ(nullptr, tree->findTransferItemById((int)plannedId));
+
+  // Nothing current any more: a second execute does nothing.
+  guitest::command(plannedPage(), FM_TransferPlannedPage::ID_EXECUTE);
+  EXPECT_EQ(1u, jobs().size());
+  EXPECT_EQ(1u, stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER).size());
+}
+
+TEST_F(TransfersTest, APlannedTransferThatCannotBeRemovedIsNotSent) {
+  // A planned transfer the book no longer has (removed meanwhile elsewhere).
+  be::StatementPtr planned(BE_Statement_new());
+  BE_Statement_SetFlags(planned.get(), BE_STATEMENT_FLAGS_JOB_SEPATRANSFER);
+  BE_Statement_SetId(planned.get(), 77);
+  BE_Statement_SetDbId(planned.get(), 4242);
+  foxtest::MessageBoxes boxes;
+  EXPECT_FALSE(module_->executePlannedTransfer(window_, planned.get()));
+  EXPECT_TRUE(boxes.any("Database Error"));
+  EXPECT_TRUE(stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER).empty());
+  EXPECT_TRUE(jobs().empty());
+}
+
+TEST_F(TransfersTest, PreparedTransfersAreStoredAsPlanned) {
+  showTab(FM_TransferPage::TAB_PLANNED);
+  guitest::command(plannedPage(), FM_TransferPlannedPage::ID_NEW_INTERNAL);
+  ASSERT_EQ(1u, calls_.size());
+  EXPECT_EQ("Prepare Internal Bank Transfer", calls_[0].title);
+  EXPECT_EQ(1, calls_[0].mode);
+  EXPECT_NE(0u, calls_[0].opts & FF_TRANSFEREDIT_WITH_DATE);
+  std::vector<be::StatementPtr> planned = stored(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED);
+  ASSERT_EQ(1u, planned.size());
+  EXPECT_EQ(51, BE_Statement_GetTextKey(planned[0].get()));
+  EXPECT_TRUE(jobs().empty());
+  EXPECT_EQ((std::vector<std::string>{"- Rent"}), rows(plannedPage()->getTree()));
+}
+
+TEST_F(TransfersTest, PlannedTransfersAreColouredByDueDate) {
+  velk::DatePtr today(VELK_Date_CurrentDate());
+  const struct {
+    int days;  // 1000: no date
+    FXColor back;
+  } cases[] = {{-3, FXRGB(255, 127, 0)},
+               {2, FXRGB(255, 127, 0)},
+               {3, FXRGB(247, 248, 96)},
+               {9, FXRGB(247, 248, 96)},
+               {10, 0},
+               {1000, 0}};
+  std::vector<uint32_t> ids;
+  for (const auto &c : cases) {
+    velk::DatePtr d(c.days == 1000 ? nullptr : VELK_Date_AddDays(today.get(), c.days));
+    ids.push_back(addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER,
+                            std::to_string(c.days).c_str(), d.get()));
+  }
+  showTab(FM_TransferPage::TAB_PLANNED);
+  for (size_t i = 0; i < ids.size(); i++) {
+    SCOPED_TRACE(cases[i].days);
+    FF_TransferTreeItem *item = plannedPage()->getTree()->findTransferItemById((int)ids[i]);
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ(cases[i].back != 0, (bool)item->getUseColors());
+    if (cases[i].back) {
+      EXPECT_EQ(cases[i].back, item->getBackColor());
+    }
+  }
+}
+
+TEST_F(TransfersTest, SentTransfersAreGroupedByMonth) {
+  addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "March a", brindortest::date("20240305").get());
+  addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "December", brindortest::date("20231201").get());
+  addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "March b", brindortest::date("20240320").get());
+  addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "From statement", nullptr);
+  showTab(FM_TransferPage::TAB_TRANSFERS);
+  sentPage()->getTree()->expandAll();
+  std::vector<std::string> shown = rows(sentPage()->getTree());
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ((std::vector<std::string>{"  - December", "  - March a", "  - March b", "- From statement",
+                                      "2023/12 - December 2023", "2024/03 - March 2024"}),
+            shown);
+
+  // A search narrows the list; clearing it brings all back, expanded.
+  guitest::type(sentPage()->getFilterField(), "march");
+  EXPECT_EQ((std::vector<std::string>{"2024/03 - March 2024", "  - March a", "  - March b"}),
+            rows(sentPage()->getTree()));
+  for (int i = 0; i < 5; i++) guitest::key(sentPage()->getFilterField(), KEY_BackSpace);
+  EXPECT_EQ(6u, rows(sentPage()->getTree()).size());
+  EXPECT_TRUE(sentPage()->getTree()->getFirstItem()->isExpanded());
+}
+
+// Typing in the search field filters what was read: the book is read again only on its
+// broadcasts.
+TEST_F(TransfersTest, SearchingReadsNothingFromTheBook) {
+  addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "March a", brindortest::date("20240305").get());
+  showTab(FM_TransferPage::TAB_TRANSFERS);
+  addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "March b", brindortest::date("20240306").get());
+  guitest::type(sentPage()->getFilterField(), "mar");
+  EXPECT_EQ((std::vector<std::string>{"2024/03 - March 2024", "  - March a"}), rows(sentPage()->getTree()));
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  EXPECT_EQ(3u, rows(sentPage()->getTree()).size());
+}
+
+// A page reloads at once only while shown; a hidden one reloads when it is shown next.
+TEST_F(TransfersTest, HiddenPagesReloadWhenShown) {
+  showTab(FM_TransferPage::TAB_PLANNED);
+  addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "Later", brindortest::date("20240305").get());
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  EXPECT_TRUE(rows(sentPage()->getTree()).empty());
+  EXPECT_TRUE(sentPage()->getNeedsReload());
+  showTab(FM_TransferPage::TAB_TRANSFERS);
+  EXPECT_EQ(2u, rows(sentPage()->getTree()).size());
+  // Transfer groups count for the sent page.
+  addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "Other", brindortest::date("20240306").get());
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFERGROUP);
+  EXPECT_EQ(3u, rows(sentPage()->getTree()).size());
+}
+
+TEST_F(TransfersTest, StatusChangesWriteEverySelectedTransfer) {
+  const uint32_t a = addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "A", brindortest::date("20240305").get());
+  const uint32_t b = addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "B", brindortest::date("20240306").get());
+  const uint32_t c = addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, 2, "C", brindortest::date("20240307").get());
+  const int untouched = transferStatus(c);
+  showTab(FM_TransferPage::TAB_TRANSFERS);
+  FF_TransferTree *tree = sentPage()->getTree();
+  tree->selectTransfer((int)a, true);
+  tree->selectTransfer((int)b, true);
+  tree->setCurrentItem(tree->findTransferItemById((int)b), false);
+  guitest::command(sentPage(), FM_TransferStmPage::ID_STATUS_REVOKED);
+  EXPECT_EQ(BE_Statement_Status_Revoked, transferStatus(a));
+  EXPECT_EQ(BE_Statement_Status_Revoked, transferStatus(b));
+  EXPECT_EQ(untouched, transferStatus(c));
+  // The page reloaded from the broadcast and kept the current transfer.
+  ASSERT_NE(nullptr, tree->getCurrentTransfer());
+  EXPECT_EQ(b, BE_Statement_GetId(tree->getCurrentTransfer()));
+  EXPECT_EQ(BE_Statement_Status_Revoked, BE_Statement_GetStatus(tree->getCurrentTransfer()));
+}
+
+// Deleting a transfer whose job still waits in the outbox aborts that job; a job already at
+// the bank keeps its status.
+TEST_F(TransfersTest, DeletingASentTransferAbortsItsWaitingJob) {
+  ASSERT_TRUE(module_->createTransfer(window_, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER));
+  ASSERT_TRUE(module_->createTransfer(window_, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER));
+  std::vector<ZV_TRANSACTION *> queued = jobs();
+  ASSERT_EQ(2u, queued.size());
+  ZV_Transaction_SetStatus(queued[1], ZV_Transaction_StatusSent);
+  showTab(FM_TransferPage::TAB_TRANSFERS);
+  FF_TransferTree *tree = sentPage()->getTree();
+  for (ZV_TRANSACTION *job : queued) tree->selectTransfer((int)ZV_Transaction_GetIdForApplication(job), true);
+  for (FXuint answer : {FXMessageBox::ID_CLICKED_NO, FXMessageBox::ID_CLICKED_YES}) {
+    guitest::laterWithModal<FXMessageBox>([answer](FXMessageBox *box) { guitest::command(box, answer); });
+    EXPECT_EQ(0, sentPage()->deleteSelectedTransfers());
+    if (answer == FXMessageBox::ID_CLICKED_NO) {
+      EXPECT_EQ(2u, stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER).size());
+      EXPECT_EQ(ZV_Transaction_StatusNone, ZV_Transaction_GetStatus(queued[0]));
+    }
+  }
+  EXPECT_TRUE(stored(BE_BOOK_TABLE_TYPE_BANKTRANSFER).empty());
+  EXPECT_EQ(ZV_Transaction_StatusAborted, ZV_Transaction_GetStatus(queued[0]));
+  EXPECT_EQ(ZV_Transaction_StatusSent, ZV_Transaction_GetStatus(queued[1]));
+  EXPECT_TRUE(rows(tree).empty());
+}
+
+TEST_F(TransfersTest, RepeatingAndCopyingKeepTheParties) {
+  const uint32_t id = addRecord(BE_BOOK_TABLE_TYPE_BANKTRANSFER, BE_STATEMENT_FLAGS_JOB_TRANSFER, "Rent",
+                                brindortest::date("20240305").get(), UINT32_MAX, 7);
+  showTab(FM_TransferPage::TAB_TRANSFERS);
+  FF_TransferTree *tree = sentPage()->getTree();
+  tree->setCurrentItem(tree->findTransferItemById((int)id), false);
+  guitest::command(sentPage(), FM_TransferStmPage::ID_REPEAT);
+  ASSERT_EQ(1u, calls_.size());
+  EXPECT_EQ("editTransfer", calls_[0].entry);
+  EXPECT_EQ("Bank Transfer", calls_[0].title);
+  EXPECT_EQ(1u, jobs().size());
+  EXPECT_EQ(ZV_Transaction_CommandTransfer, ZV_Transaction_GetCommand(jobs()[0]));
+
+  tree->setCurrentItem(tree->findTransferItemById((int)id), false);
+  guitest::command(sentPage(), FM_TransferStmPage::ID_COPY_AS_PLANNED);
+  EXPECT_EQ("Create Planned Bank Transfer", calls_.back().title);
+  std::vector<be::StatementPtr> planned = stored(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED);
+  ASSERT_EQ(1u, planned.size());
+  EXPECT_EQ(7u, BE_Statement_GetGroupId(planned[0].get()));
+
+  tree->setCurrentItem(tree->findTransferItemById((int)id), false);
+  guitest::command(sentPage(), FM_TransferStmPage::ID_SAVE_TEMPLATE);
+  std::vector<be::StatementPtr> templates = stored(BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
+  ASSERT_EQ(1u, templates.size());
+  EXPECT_EQ(0u, BE_Statement_GetGroupId(templates[0].get()));
+  EXPECT_EQ("Rent", brindortest::text(BE_Statement_GetPurpose(templates[0].get())));
+}
+
+TEST_F(TransfersTest, StandingOrderRequestsQueueTheirJobs) {
+  const uint32_t orderId =
+      addRecord(BE_BOOK_TABLE_TYPE_STANDINGORDER, BE_STATEMENT_FLAGS_JOB_STANDINGORDER, "Rent", nullptr);
+  offer(ZV_Transaction_CommandCreateStandingOrder, true);
+  offer(ZV_Transaction_CommandModifyStandingOrder, true);
+  offer(ZV_Transaction_CommandDeleteStandingOrder, true);
+  showTab(FM_TransferPage::TAB_STANDING_ORDERS);
+  FF_TransferTree *tree = stoPage()->getTree();
+  auto current = [&] { tree->setCurrentItem(tree->findTransferItemById((int)orderId), false); };
+  foxtest::MessageBoxes boxes;
+  EXPECT_EQ(0, stoPage()->createStandingOrder());
+  current();
+  guitest::command(stoPage(), FM_TransferStoPage::ID_MODIFY);
+  current();
+  guitest::command(stoPage(), FM_TransferStoPage::ID_DELETE);
+  std::vector<int> commands;
+  for (ZV_TRANSACTION *job : jobs()) commands.push_back(ZV_Transaction_GetCommand(job));
+  EXPECT_EQ((std::vector<int>{514, 515, 516}), commands);
+  ASSERT_EQ(3u, boxes.boxes().size());
+  EXPECT_EQ("Online Banking", boxes.boxes()[2].title);
+  // The book is unchanged: requests only.
+  EXPECT_EQ(1u, stored(BE_BOOK_TABLE_TYPE_STANDINGORDER).size());
+  EXPECT_EQ((std::vector<std::string>{"editNewStandingOrder", "editStandingOrder"}),
+            (std::vector<std::string>{calls_[0].entry, calls_[1].entry}));
+}
+
+TEST_F(TransfersTest, StandingOrderRequestsTheBankDoesNotOfferAreRefused) {
+  const uint32_t orderId =
+      addRecord(BE_BOOK_TABLE_TYPE_STANDINGORDER, BE_STATEMENT_FLAGS_JOB_STANDINGORDER, "Rent", nullptr);
+  BE_STATEMENT *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_STANDINGORDER, orderId, &raw));
+  be::StatementPtr order(raw);
+  offer(ZV_Transaction_CommandDeleteStandingOrder, false);
+  foxtest::MessageBoxes boxes;
+  EXPECT_EQ(VELK_ERROR_NOT_SUPPORTED, stoPage()->deleteStandingOrder(order.get()));
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Banking Error", boxes.boxes()[0].title);
+  EXPECT_TRUE(jobs().empty());
+
+  BE_Statement_SetBankAccountId(order.get(), 999);
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND, stoPage()->deleteStandingOrder(order.get()));
+  EXPECT_EQ("Database Error", boxes.boxes().back().title);
+}
+
+// Orders sit under their bank account; one without bank account sits at the root even when
+// its transfer group id equals a bank account's id, and so does one of an unknown account.
+TEST_F(TransfersTest, StandingOrdersAreGroupedByBankAccount) {
+  addRecord(BE_BOOK_TABLE_TYPE_STANDINGORDER, BE_STATEMENT_FLAGS_JOB_STANDINGORDER, "Rent", nullptr);
+  addRecord(BE_BOOK_TABLE_TYPE_STANDINGORDER, BE_STATEMENT_FLAGS_JOB_STANDINGORDER, "Gym", nullptr);
+  addRecord(BE_BOOK_TABLE_TYPE_STANDINGORDER, BE_STATEMENT_FLAGS_JOB_STANDINGORDER, "No account", nullptr, 0,
+            bankAccountId);
+  addRecord(BE_BOOK_TABLE_TYPE_STANDINGORDER, BE_STATEMENT_FLAGS_JOB_STANDINGORDER, "Unknown account", nullptr, 999);
+  showTab(FM_TransferPage::TAB_STANDING_ORDERS);
+  std::vector<std::string> shown = rows(stoPage()->getTree());
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ((std::vector<std::string>{"  - Gym", "  - Rent", "- No account", "- Unknown account", "Testbank/Giro"}),
+            shown);
+  // The order table itself does not reload the page; its recurrences do.
+  addRecord(BE_BOOK_TABLE_TYPE_STANDINGORDER, BE_STATEMENT_FLAGS_JOB_STANDINGORDER, "New", nullptr);
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_STANDINGORDER);
+  EXPECT_EQ(5u, rows(stoPage()->getTree()).size());
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_STORECURRENCE);
+  EXPECT_EQ(6u, rows(stoPage()->getTree()).size());
+}
+
+TEST_F(TransfersTest, SettingsOfThePagesAreKept) {
+  showTab(FM_TransferPage::TAB_TRANSFERS);
+  sentPage()->getTree()->setHeaderSize(1, 321);
+  sentPage()->getTree()->setHeaderArrowDir(2, TRUE);
+  stoPage()->getTree()->setHeaderSize(0, 123);
+  velk::DbNodePtr group(VELK_DB_Group_new("transfers"));
+  book()->storeSettings(group.get());
+  sentPage()->getTree()->setHeaderSize(1, 50);
+  sentPage()->getTree()->setHeaderArrowDir(2, MAYBE);
+  stoPage()->getTree()->setHeaderSize(0, 50);
+  book()->restoreSettings(group.get());
+  EXPECT_EQ(321, sentPage()->getTree()->getHeaderSize(1));
+  EXPECT_EQ(TRUE, sentPage()->getTree()->getHeaderArrowDir(2));
+  EXPECT_EQ(123, stoPage()->getTree()->getHeaderSize(0));
+}
+
+TEST_F(TransfersTest, StatementMenuOffersTransfersForPaymentsOnly) {
+  const struct {
+    const char *value;
+    bool enabled;
+  } cases[] = {{"-84.60", true}, {"2850", false}, {"0", false}, {nullptr, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "none");
+    be::StatementPtr st(BE_Statement_new());
+    BE_Statement_SetValue(st.get(), brindortest::value(c.value).get());
+    FXMenuPane pane(window_);
+    foxtest::app()->getModuleManager()->addStatementMenuEntries(nullptr, &pane, st.get());
+    auto *entry = dynamic_cast<FXMenuCommand *>(pane.getFirst());
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ(c.enabled, (bool)entry->isEnabled());
+  }
+}
+
+TEST_F(TransfersTest, ATransferFromAStatementPaysItsAmountAgain) {
+  be::StatementPtr st(BE_Statement_new());
+  BE_Statement_SetValue(st.get(), brindortest::value("-84.60").get());
+  BE_Statement_SetDate(st.get(), brindortest::date("20261127").get());
+  BE_Statement_SetFlags(st.get(), BE_STATEMENT_FLAGS_JOB_TRANSFER);
+  BE_STATEMENT *seen = nullptr;
+  ffDialogs().editSepaTransfer = [&](FF_App *, int, FXWindow *, const FXString &, BE_STATEMENT *t, FXuint) {
+    seen = BE_Statement_dup(t);
+    return false;
+  };
+  EXPECT_FALSE(module_->createTransferFromStatement(window_, st.get()));
+  be::StatementPtr copy(seen);
+  ASSERT_NE(nullptr, copy);
+  EXPECT_EQ(nullptr, BE_Statement_GetDate(copy.get()));
+  EXPECT_EQ(brindortest::valueText("84.60"), brindortest::text(BE_Statement_GetValue(copy.get())));
+  EXPECT_EQ((uint32_t)BE_STATEMENT_FLAGS_JOB_SEPATRANSFER, BE_Statement_GetFlags(copy.get()) & 0xF);
+}
+
+}  // namespace
