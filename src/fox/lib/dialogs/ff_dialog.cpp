@@ -123,3 +123,8 @@ bool ffRunDialog(FF_Dialog &dialog, const std::function<int()> &toGui, const std
   dialog.fini();
   return written;
 }
+
+FXString ffSimplifiedText(const FXTextField *field) {
+  FXString text = field->getText();
+  return text.simplify();
+}

@@ -117,3 +117,6 @@ bool ffRunDialog(FF_Dialog &dialog, const std::function<int()> &toGui, const std
 // The runner's steps before the modal run (create, init, toGui, the size fitted) → toGui's
 // result; pictures of a dialog use it to show it as the user gets it.
 int ffPrepareDialog(FF_Dialog &dialog, const std::function<int()> &toGui);
+
+// The field's text with white space at both ends removed and every inner run made one blank.
+FXString ffSimplifiedText(const FXTextField *field);

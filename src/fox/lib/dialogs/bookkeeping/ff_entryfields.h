@@ -4,6 +4,7 @@
 #include <fx.h>
 
 #include <app/ff_tr.h>
+#include <dialogs/ff_dialog.h>
 
 inline void ffFieldLabel(FXComposite *p, const char *text) {
   new FXLabel(p, FF_Tr(text), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
@@ -11,12 +12,6 @@ inline void ffFieldLabel(FXComposite *p, const char *text) {
 
 inline void ffShowFieldText(FXTextField *field, const char *text) {
   if (text && *text) field->setText(text);
-}
-
-inline FXString ffSimplifiedText(const FXTextField *field) {
-  FXString s = field->getText();
-  s.simplify();
-  return s;
 }
 
 inline const char *ffTextOrNull(const FXString &s) { return s.empty() ? nullptr : s.text(); }

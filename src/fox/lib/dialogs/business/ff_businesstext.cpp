@@ -34,4 +34,3 @@ FXString ffFullValueAndUnitsText(const STV_VALUE *value, const char *units) {
   return text;
 }
 
-FXString ffSimplifiedText(const FXTextField *field) { return FXString(field->getText()).simplify(); }

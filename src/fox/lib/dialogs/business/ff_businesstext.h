@@ -6,6 +6,8 @@
 
 #include <fx.h>
 
+#include <dialogs/ff_dialog.h>
+
 typedef struct STV_VALUE STV_VALUE;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
 
@@ -17,5 +19,3 @@ FXString ffFullValueText(const STV_VALUE *value);
 FXString ffFullAmountText(const STV_VALUE *value, uint32_t commodityId, const BE_COMMODITY_LIST *commodities);
 // The same followed by a blank and units when units is not empty.
 FXString ffFullValueAndUnitsText(const STV_VALUE *value, const char *units);
-// The field's text with white space at both ends removed and every inner run made one blank.
-FXString ffSimplifiedText(const FXTextField *field);

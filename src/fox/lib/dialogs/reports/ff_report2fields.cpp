@@ -18,7 +18,6 @@ const char *const kFF_Report2DateSpanKeys[10] = {
     "BR_Report2_DateSpanType|Last Month",     "BR_Report2_DateSpanType|Last Quarter Year",
     "BR_Report2_DateSpanType|Last Half Year", "BR_Report2_DateSpanType|Last Year"};
 
-FXString ffSimplifiedText(const FXTextField *field) { return field->getText().simplify(); }
 
 void ffSetFieldText(FXTextField *field, const char *text) { field->setText(text ? text : ""); }
 

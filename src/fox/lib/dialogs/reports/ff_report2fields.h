@@ -2,10 +2,10 @@
 // Small helpers the graph-report pages share for reading and writing their fields.
 #include <fx.h>
 
+#include <dialogs/ff_dialog.h>
+
 class FF_DateEdit;
 
-// The field's text simplified (no blanks at the ends, inner runs made one blank).
-FXString ffSimplifiedText(const FXTextField *field);
 // Puts text into the field, or "" for NULL.
 void ffSetFieldText(FXTextField *field, const char *text);
 // The field's simplified text for a text member: NULL (unset) when empty.
