@@ -3,6 +3,7 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <modules/accounts/fm_accounts.h>
+#include <modules/bankaccounts/fm_bankaccounts.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/ff_pendingmodule.h>
 #include <modules/outbox/fm_outbox.h>
@@ -17,12 +18,13 @@ struct ModuleEntry {
   FF_Module *(*make)(FF_ModuleManager *manager);  // NULL: not built yet
 };
 
+FF_Module *makeBankAccounts(FF_ModuleManager *manager) { return new FM_BankAccounts(manager); }
 FF_Module *makeAccounts(FF_ModuleManager *manager) { return new FM_Accounts(manager); }
 FF_Module *makeOutbox(FF_ModuleManager *manager) { return new FM_Outbox(manager); }
 
 // Module ids are not unique: the module list selects by position.
 const ModuleEntry kModules[] = {
-    {FF_MODULE_ID_BANKACCOUNTS, "Bank Accounts", "bankaccount", false, nullptr},
+    {FF_MODULE_ID_BANKACCOUNTS, "Bank Accounts", "bankaccount", false, makeBankAccounts},
     {FF_MODULE_ID_ACCOUNTS, "Module|Accounts", "account", false, makeAccounts},
     {FF_MODULE_ID_PARTNERS, "Partners", "partners", false, nullptr},
     {FF_MODULE_ID_TRANSFERS, "TRANSFERS|Payments", "transfers", false, nullptr},
