@@ -6,9 +6,9 @@
 #include <app/ff_tr.h>
 #include <modules/bankaccounts/fm_bankaccountaccpage.h>
 #include <modules/bankaccounts/fm_bankaccountpage.h>
+#include <modules/ff_modulesettings.h>
 
 namespace {
-constexpr const char *kGroup = "modules";
 constexpr const char *kId = "bankaccounts";
 }  // namespace
 
@@ -20,12 +20,8 @@ FM_BankAccounts::FM_BankAccounts(FF_ModuleManager *manager)
 FM_BankAccounts::~FM_BankAccounts() = default;
 
 void FM_BankAccounts::init(FXComposite *parent) {
-  FF_App *app = getApp();
-  moduleSettings.reset(app ? app->getConfigGroup(kGroup, kId, false, false) : nullptr);
-  if (!moduleSettings) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting main configuration group");
-    return;
-  }
+  moduleSettings = ffReadModuleSettings(this, kId);
+  if (!moduleSettings) return;
   modulePage = new FM_BankAccountPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   modulePage->restoreSettings(moduleSettings.get());
   modulePage->show();
@@ -34,8 +30,7 @@ void FM_BankAccounts::init(FXComposite *parent) {
 void FM_BankAccounts::fini() {
   if (moduleSettings && modulePage) {
     modulePage->storeSettings(moduleSettings.get());
-    // Failures are logged by the application object.
-    getApp()->setConfigGroup(kGroup, kId, moduleSettings.get(), true, true);
+    ffWriteModuleSettings(this, kId, moduleSettings.get());
   }
   moduleSettings.reset();
   delete modulePage;

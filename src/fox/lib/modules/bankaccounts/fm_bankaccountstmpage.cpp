@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <engine/be_engine.h>
+#include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_edit_guard.h>
@@ -9,10 +11,15 @@
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_statement_fns.h>
 #include <engine/lib/business/be_partner_lookup.h>
+#include <graphics/br_graphics_cairo.h>
+#include <graphs/br_graph.h>
+#include <graphs/br_graph_dataset_fns.h>
+#include <graphs/br_graph_settings_fns.h>
 #include <strovia/holders.h>
 #include <strovia/object.h>
 #include <strovia/value.h>
 #include <velkano/buffer.h>
+#include <velkano/directory.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
@@ -73,6 +80,9 @@ FXDEFMAP(FM_BankAccountStmPage) FM_BankAccountStmPageMap[] = {
     FXMAPFUNC(SEL_REPLACED, FM_BankAccountStmPage::ID_TABLE, FM_BankAccountStmPage::onTableReplaced),
     FXMAPFUNC(SEL_SELECTED, FM_BankAccountStmPage::ID_TABLE, FM_BankAccountStmPage::onTableSelected),
     FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FM_BankAccountStmPage::ID_TABLE, FM_BankAccountStmPage::onTableRightBtnRelease),
+    FXMAPFUNC(FXXTable::SEL_VISIBLE_ROWS_CHANGED, FM_BankAccountStmPage::ID_TABLE,
+              FM_BankAccountStmPage::onTableVisibleRowsChanged),
+    FXMAPFUNC(SEL_CHORE, FM_BankAccountStmPage::ID_GRAPH_CHORE, FM_BankAccountStmPage::onGraphChore),
     FXMAPFUNC(SEL_CHANGED, FM_BankAccountStmPage::ID_FILTER, FM_BankAccountStmPage::onFilterChanged),
     FXMAPFUNC(SEL_COMMAND, FM_BankAccountStmPage::ID_DELETE_STATEMENT, FM_BankAccountStmPage::onCmdDeleteStatement),
     FXMAPFUNC(SEL_COMMAND, FM_BankAccountStmPage::ID_CREATE_PARTNER, FM_BankAccountStmPage::onCmdCreatePartner),
@@ -105,9 +115,17 @@ FM_BankAccountStmPage::FM_BankAccountStmPage(const FXString &name, FM_BankAccoun
   }
   new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
   statisticsLabel = new FOX16_HtmlLabel(frame, "", nullptr, 0, LAYOUT_FILL_X, 0, 0, 600, 0, 2, 2, 2, 2);
+  // The setting counts when the page is built.
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  if (app && app->getShowBankAccountGraphs())
+    graphFrame = new FXImageFrame(frame, nullptr, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0,
+                                  0, 150, 0, 0, 0, 0);
 }
 
-FM_BankAccountStmPage::~FM_BankAccountStmPage() = default;
+FM_BankAccountStmPage::~FM_BankAccountStmPage() {
+  getApp()->removeChore(this, ID_GRAPH_CHORE);
+  if (graphFrame) graphFrame->setImage(nullptr);
+}
 
 void FM_BankAccountStmPage::create() {
   FF_ModTabPage::create();
@@ -177,6 +195,89 @@ void FM_BankAccountStmPage::reloadStatements() {
   }
   table->sort();
   table->layout();
+  updateGraph();
+}
+
+FXString FM_BankAccountStmPage::graphFileName() const {
+  return FXStringFormat("%s/tmp/bankaccountgraphs/graph-%u.png", BE_GetUserDataFolder(), bankAccountId);
+}
+
+int FM_BankAccountStmPage::updateGraph() {
+  if (graphFrame == nullptr) return VELK_ERROR_NO_DATA;
+  const FXString folder = FXStringFormat("%s/tmp/bankaccountgraphs", BE_GetUserDataFolder());
+  if (VELK_Directory_GetPath(folder.text(), VELK_PATH_FLAGS_CREATE) < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to acces/create folder [%s]. ", folder.text());
+    return 0;
+  }
+  // A page just put into its tab gets its size with the window's next layout.
+  if (graphFrame->getWidth() < 2 || graphFrame->getHeight() < 2) getShell()->layout();
+  const FXString fileName = graphFileName();
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Creating graph [%s]", fileName.text());
+  const int rv = drawGraph(graphFrame->getWidth(), graphFrame->getHeight(), fileName.text());
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error creating graph (%d)", rv);
+    return 0;
+  }
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Loading report image [%s]", fileName.text());
+  FXIconSource source(getApp());
+  std::unique_ptr<FXImage> image(source.loadImageFile(fileName));
+  if (!image) return 0;
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Setting graph image [%s]", fileName.text());
+  image->create();
+  graphFrame->setImage(image.get());
+  graphImage = std::move(image);
+  return 0;
+}
+
+int FM_BankAccountStmPage::drawGraph(int width, int height, const char *fileName) {
+  br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
+  BR_Graph_DataSet_SetDataTypeX(ds.get(), 0);
+  BR_Graph_DataSet_SetDataTypeY(ds.get(), 1);
+  BR_Graph_DataSet_SetPrecisionY(ds.get(), 2);
+  BR_Graph_DataSet_AddSubGraph(ds.get(), "", 1, 3, 0, 0xff000000, 1, 0);
+  int pairs = 0;
+  for (int row = table->getFirstVisibleRow(); row >= 0 && row <= table->getLastVisibleRow(); row++) {
+    const BE_STATEMENT *st = table->getStatement(row);
+    if (st == nullptr) continue;
+    BR_GRAPH_DATAPAIR *pair = BR_Graph_DataPair_new();
+    BR_Graph_DataPair_SetLevel(pair, 1);
+    BR_Graph_DataPair_SetValueX(pair, ++pairs);
+    BR_Graph_DataPair_SetValueY(pair, STV_Value_GetValueAsDouble(BE_Statement_GetValue(st)));
+    BR_Graph_DataSet_AddDataPair(ds.get(), pair);
+  }
+  if (pairs == 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No visible statements");
+    return VELK_ERROR_NO_DATA;
+  }
+  BR_Graph_DataSet_AdjustXRange(ds.get());
+  BR_Graph_DataSet_AdjustYRange(ds.get());
+  BR_Graph_DataSet_AddTicks(ds.get());
+  br::GraphicsPtr graphics(BR_GraphicsCairo_Png_new(fileName, width, height));
+  BR_Graphics_Attach(graphics.get());  // the graph takes one reference over
+  br::GraphSettingsPtr settings(BR_Graph_Settings_new());
+  BR_Graph_Settings_SetDefaults(settings.get());
+  br::GraphPtr graph(BR_Graph_new(ds.get(), graphics.get(), width, height));
+  int rv = BR_Graph_Init(graph.get(), settings.get());
+  if (rv >= 0) rv = BR_Graph_Draw(graph.get());
+  BR_Graph_Fini(graph.get());
+  graph.reset();
+  if (rv >= 0) rv = BR_Graphics_Finish(graphics.get());
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  return rv < 0 ? rv : 0;
+}
+
+long FM_BankAccountStmPage::onTableVisibleRowsChanged(FXObject *, FXSelector, void *) {
+  if (graphFrame && !graphPending) {
+    graphPending = true;
+    getApp()->addChore(this, ID_GRAPH_CHORE);
+  }
+  return 1;
+}
+
+long FM_BankAccountStmPage::onGraphChore(FXObject *, FXSelector, void *) {
+  graphPending = false;
+  updateGraph();
+  return 1;
 }
 
 long FM_BankAccountStmPage::onTableCommand(FXObject *, FXSelector, void *) { return 1; }

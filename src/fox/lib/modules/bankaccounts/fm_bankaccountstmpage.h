@@ -5,6 +5,7 @@
 // a context menu to delete a statement, make a partner or a filter rule from it. While
 // hidden it only notes that it must reload and does so when it is shown next.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <fx.h>
@@ -33,6 +34,7 @@ public:
     ID_RULE_BY_ACCOUNT,
     ID_RULE_BY_NAME,
     ID_RULE_BY_IBAN,
+    ID_GRAPH_CHORE,
     ID_LAST
   };
   static_assert(ID_TABLE == 54 && ID_FILTER == 57 && ID_RULE_BY_IBAN == 61, "message ids of the statement page");
@@ -53,6 +55,15 @@ public:
 
   // Fills the table with the account's statements that match the filter text.
   void reloadStatements();
+  // Draws the amounts of the rows on screen and shows the picture → -55 (no data) when the
+  // page has no graph, else 0 (failures are logged and keep the picture shown).
+  int updateGraph();
+  // Writes the bar chart of the visible rows' amounts to fileName → 0, -55 when no row is
+  // visible, or the graph code's error.
+  int drawGraph(int width, int height, const char *fileName);
+  // The file of the account's graph below the user data folder.
+  FXString graphFileName() const;
+  FXImageFrame *getGraphFrame() const { return graphFrame; }
 
   uint32_t getBankAccountId() const { return bankAccountId; }
   bool isActive() const { return active; }
@@ -75,6 +86,10 @@ public:
   long onCmdDeleteStatement(FXObject *, FXSelector, void *);
   long onCmdCreatePartner(FXObject *, FXSelector, void *);
   long onCmdCreateRule(FXObject *, FXSelector, void *);
+  // The rows on screen changed: the graph follows once the event loop is idle, however many
+  // scroll steps came before.
+  long onTableVisibleRowsChanged(FXObject *, FXSelector, void *);
+  long onGraphChore(FXObject *, FXSelector, void *);
 
 private:
   // Reloads now when shown, else at the next activation.
@@ -93,4 +108,7 @@ private:
   FOX16_HtmlLabel *statisticsLabel = nullptr;
   FF_StatementTable *table = nullptr;
   FXTextField *filterField = nullptr;
+  FXImageFrame *graphFrame = nullptr;
+  std::unique_ptr<FXImage> graphImage;
+  bool graphPending = false;
 };

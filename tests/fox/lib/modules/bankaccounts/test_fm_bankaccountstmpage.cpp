@@ -8,13 +8,17 @@
 #include <vector>
 
 #include <dialogs/ff_dialogentries.h>
+#include <engine/be_engine.h>
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_rule_fns.h>
 #include <modules/bankaccounts/fm_statementrules.h>
 #include <strovia/object.h>
 #include <tables/ff_statementtable.h>
 #include <velkano/buffer.h>
+#include <velkano/error.h>
 #include <velkgui/fox16_html.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -247,6 +251,29 @@ TEST_F(StatementPageTest, TheHeaderShowsNamesAsText) {
   doubleClick(odd);
   EXPECT_EQ(FXString("<font size=+1><b>&lt;b&gt;Joint&lt;/b&gt; &amp; Co at Testbank</b></font>"),
             page()->findPage(odd)->getHeaderText());
+}
+
+}  // namespace
+
+namespace {
+
+bool exists(const FXString &path) { return access(path.text(), F_OK) == 0; }
+
+// With the setting off a statement page has no graph and writes no file; the file of an
+// account is named by its id in decimal (the settings group by the id in hexadecimal).
+TEST_F(StatementPageTest, WithoutTheSettingThereIsNoGraph) {
+  foxtest::app()->setShowBankAccountGraphs(false);
+  const uint32_t plain = addBankAccount("Plain", "25", nullptr, 0);
+  addStatement(plain, "20261101", "3", "shop");
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
+  doubleClick(plain);
+  foxtest::app()->setShowBankAccountGraphs(true);
+  FM_BankAccountStmPage *plainPage = page()->findPage(plain);
+  EXPECT_EQ(nullptr, plainPage->getGraphFrame());
+  EXPECT_EQ(VELK_ERROR_NO_DATA, plainPage->updateGraph());
+  EXPECT_FALSE(exists(plainPage->graphFileName()));
+  EXPECT_EQ(FXStringFormat("%s/tmp/bankaccountgraphs/graph-%u.png", BE_GetUserDataFolder(), plain),
+            plainPage->graphFileName());
 }
 
 }  // namespace
