@@ -13,11 +13,18 @@
 
 #include <openssl/rand.h>
 
+#include <velkano/stringlist.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -42,6 +49,23 @@ bool encodeName(const char *name, std::string &encoded) {
     }
   }
   return encoded.size() <= maxEncodedName;
+}
+
+// The name encodeName made name of; false for a malformed one.
+bool decodeName(const std::string &encoded, std::string &name) {
+  name.clear();
+  for (size_t i = 0; i < encoded.size(); i++) {
+    if (encoded[i] != '%') {
+      name += encoded[i];
+      continue;
+    }
+    if (i + 2 >= encoded.size() || !isxdigit((unsigned char)encoded[i + 1]) ||
+        !isxdigit((unsigned char)encoded[i + 2]))
+      return false;
+    name += char(std::stoi(encoded.substr(i + 1, 2), nullptr, 16));
+    i += 2;
+  }
+  return !name.empty();
 }
 
 // Freeing a lock releases it.
@@ -187,4 +211,63 @@ int VELK_ConfigMgr_GetUniqueId(VELK_CONFIGMGR *mgr, const char *group, char *buf
     return 0;
   }
   return VELK_ERROR_INTERNAL;
+}
+
+int VELK_ConfigMgr_ListIds(VELK_CONFIGMGR *mgr, const char *group, VELK_STRINGLIST *ids) {
+  VELK_ASSERT(mgr);
+  if (!ids) return VELK_ERROR_INVALID;
+  const std::string folderPath = mgr->groupFolder(group);
+  if (folderPath.empty()) return VELK_ERROR_INVALID;
+  velk::DirPtr dir(opendir(folderPath.c_str()));
+  if (!dir) {
+    if (errno == ENOENT) return 0;
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not list [%s]: %s", folderPath.c_str(), strerror(errno));
+    return VELK_ERROR_IO;
+  }
+  struct Entry {
+    struct timespec written;
+    std::string id;
+  };
+  std::vector<Entry> entries;
+  const std::string suffix = ".conf";
+  while (const dirent *e = readdir(dir.get())) {
+    const std::string file = e->d_name;
+    if (file.size() <= suffix.size() ||
+        file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    std::string id;
+    if (!decodeName(file.substr(0, file.size() - suffix.size()), id)) continue;  // not one of ours
+    struct stat st {};
+    if (lstat((folderPath + "/" + file).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    entries.push_back({st.st_mtim, id});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+    if (a.written.tv_sec != b.written.tv_sec) return a.written.tv_sec < b.written.tv_sec;
+    if (a.written.tv_nsec != b.written.tv_nsec) return a.written.tv_nsec < b.written.tv_nsec;
+    return a.id < b.id;
+  });
+  for (const Entry &e : entries) VELK_StringList_AppendString(ids, e.id.c_str(), 0, 0);
+  return 0;
+}
+
+int VELK_ConfigMgr_DeleteGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
+  VELK_ASSERT(mgr);
+  const std::string base = mgr->entryBase(group, id);
+  if (base.empty()) return VELK_ERROR_INVALID;
+  if (mgr->locks.count(base)) return VELK_ERROR_FOUND;
+  const std::string file = base + ".conf";
+  struct stat st {};
+  if (lstat(file.c_str(), &st) != 0) return VELK_ERROR_NOT_FOUND;
+  int rv = VELK_ConfigMgr_LockGroup(mgr, group, id);
+  if (rv < 0) return rv;
+  rv = 0;
+  if (unlink(file.c_str()) != 0) {
+    rv = errno == ENOENT ? VELK_ERROR_NOT_FOUND : VELK_ERROR_IO;
+    if (rv == VELK_ERROR_IO)
+      VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not remove [%s]: %s", file.c_str(), strerror(errno));
+  }
+  // The lock file goes while the lock is held: a later locker starts on a fresh one.
+  unlink((base + ".lck").c_str());
+  VELK_ConfigMgr_UnlockGroup(mgr, group, id);
+  return rv;
 }

@@ -77,6 +77,11 @@
 #include <zentavo/value.h>
 
 #include <app/ff_app.h>
+#include <modules/bankaccounts/fm_bankaccountaccpage.h>
+#include <modules/bankaccounts/fm_bankaccountpage.h>
+#include <modules/bankaccounts/fm_bankaccounts.h>
+#include <modules/bankaccounts/fm_bankaccountstmpage.h>
+#include <tables/ff_statementtable.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <dialogs/ff_datepicker.h>
 #include <dialogs/trade/ff_edittrade.h>
@@ -1113,6 +1118,99 @@ void shootEditors(const std::string &dir, FF_App *app) {
   delete win;
 }
 
+// The bank accounts module on the fixture book: the overview of two bank accounts (one with
+// a download waiting in the outbox) and the statement tab of the giro account with a
+// selection's statistics.
+void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win) {
+  BE_BOOK *book = win->getBook();
+  const struct {
+    const char *name, *bankName, *bankCode, *number, *iban, *bic;
+    uint32_t bankingId;
+  } accounts[] = {{"Giro Account", "Sample Savings Bank", "12030000", "1234567890", "DE45120300001234567890",
+                   "TESTDEFFXXX", 901},
+                  {"Holiday Savings", "Sample Savings Bank", "12030000", "1234567891", "DE18120300001234567891",
+                   "TESTDEFFXXX", 0}};
+  uint32_t giroId = 0;
+  for (const auto &a : accounts) {
+    be::BankAccountPtr ba(BE_BankAccount_new());
+    BE_BankAccount_SetAccountName(ba.get(), a.name);
+    BE_BankAccount_SetBankName(ba.get(), a.bankName);
+    BE_BankAccount_SetBankCode(ba.get(), a.bankCode);
+    BE_BankAccount_SetAccountNumber(ba.get(), a.number);
+    BE_BankAccount_SetIban(ba.get(), a.iban);
+    BE_BankAccount_SetBic(ba.get(), a.bic);
+    BE_BankAccount_SetCurrency(ba.get(), "EUR");
+    BE_BankAccount_SetBankingId(ba.get(), a.bankingId);
+    if (BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1) < 0)
+      failures++;
+    if (giroId == 0)
+      giroId = BE_BankAccount_GetId(ba.get());
+  }
+  const struct {
+    const char *date, *value, *purpose, *remoteName;
+  } statements[] = {{"20261101", "2450.00", "Salary November", "Example Employer Ltd"},
+                    {"20261102", "-780.00", "Rent November", "Home Rentals"},
+                    {"20261105", "-312.45", "Groceries", "Corner Market"},
+                    {"20261110", "-150.00", "Cash withdrawal", nullptr},
+                    {"20261115", "-96.20", "Insurance premium", "Safe Insurance"},
+                    {"20261120", "-500.00", "Savings transfer", "Holiday Savings"},
+                    {"20261125", "12.31", "Interest", nullptr},
+                    {"20261128", "-48.90", "Pharmacy", "Health Corner"}};
+  for (const auto &st : statements) {
+    be::StatementPtr s(BE_Statement_new());
+    BE_Statement_SetBankAccountId(s.get(), giroId);
+    stv::ValuePtr v(STV_Value_fromString(st.value));
+    BE_Statement_SetValue(s.get(), v.get());
+    BE_Statement_SetCurrency(s.get(), "EUR");
+    velk::DatePtr d(VELK_Date_fromString(st.date));
+    BE_Statement_SetDate(s.get(), d.get());
+    BE_Statement_SetPurpose(s.get(), st.purpose);
+    BE_Statement_SetMemo(s.get(), st.purpose);
+    BE_Statement_SetRemoteName(s.get(), st.remoteName);
+    if (BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, s.get(), 1) < 0)
+      failures++;
+  }
+  ZV_TRANSACTION *job = ZV_Transaction_new();
+  ZV_Transaction_SetCommand(job, ZV_Transaction_CommandGetTransactions);
+  ZV_Transaction_SetUniqueAccountId(job, 901);
+  ZV_Transaction_SetUniqueId(job, 41);
+  app->enqueueTransaction(job);
+  app->signalTableChanged(0);
+  app->signalOutboxChanged();
+  auto *module = dynamic_cast<FM_BankAccounts *>(win->getModuleManager()->getModules().front());
+  if (module == nullptr || module->getPage() == nullptr) {
+    failures++;
+    return;
+  }
+  win->getModuleManager()->selectModuleAt(0);
+  // Nine columns with IBANs and balances: wider still than the outbox.
+  const FXint width = win->getWidth();
+  win->resize(1460, win->getHeight());
+  guitest::flush();
+  save(win, dir, "mainwindow-bankaccounts");
+  win->resize(width, win->getHeight());
+  guitest::flush();
+
+  be::BankAccountPtr giro;
+  {
+    BE_BANKACCOUNT *read = nullptr;
+    BE_Book_ReadBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, giroId, &read);
+    giro.reset(read);
+  }
+  module->getPage()->openBankAccount(giro.get());
+  guitest::flush();
+  FM_BankAccountStmPage *page = module->getPage()->findPage(giroId);
+  if (page == nullptr) {
+    failures++;
+    return;
+  }
+  page->getTable()->selectRows(1, 3, true);
+  guitest::flush();
+  save(win, dir, "mainwindow-bankaccount-statements");
+  ZV_Transaction_List_Clear(app->getOutbox());
+  app->signalOutboxChanged();
+}
+
 // The transfers module's three pages on the fixture book: sent transfers of two months and
 // one from a statement, planned transfers due soon, later and overdue, and standing orders
 // of the first bank account.
@@ -1843,6 +1941,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootShareDialog(dir, app, win);
   shootTransferPages(dir, app, win);
   shootGeneralDialogs(dir, app, win);
+  shootBankAccountPages(dir, app, win);
   win->close(false);
 }
 

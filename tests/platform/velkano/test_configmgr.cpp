@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 #include <velkano/holders.h>
+#include <velkano/stringlist.h>
 
 namespace {
 
@@ -219,6 +221,78 @@ TEST(ConfigMgr, BadStoredFileIsAnErrorNotAnEmptyGroup) {
   VELK_DB_NODE *out = node.get();  // must be overwritten
   EXPECT_EQ(VELK_ERROR_BAD_DATA, VELK_ConfigMgr_GetGroup(mgr.get(), "g", "id", &out));
   EXPECT_EQ(nullptr, out);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> listedIds(VELK_CONFIGMGR *mgr, const char *group) {
+  velk::StringListPtr ids(VELK_StringList_new());
+  EXPECT_EQ(0, VELK_ConfigMgr_ListIds(mgr, group, ids.get()));
+  std::vector<std::string> out;
+  for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(ids.get()); e;
+       e = VELK_StringListEntry_Next(e))
+    out.push_back(VELK_StringListEntry_Data(e));
+  return out;
+}
+
+// Sets the time the entry was last written.
+void setWritten(const std::string &path, time_t when) {
+  const struct timespec times[2] = {{when, 0}, {when, 0}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0)) << path;
+}
+
+TEST(ConfigMgr, IdsAreListedLeastRecentlyWrittenFirst) {
+  testsupport::TempDir dir;
+  velk::ConfigMgrPtr mgr = openStore(dir.file("settings"));
+  EXPECT_TRUE(listedIds(mgr.get(), "archive").empty());  // never written
+  velk::DbNodePtr node(VELK_DB_Group_new("entry"));
+  // Names the store encodes come back as written (in lower case); lock files never count.
+  const struct {
+    const char *id;
+    time_t written;
+  } entries[] = {{"b-second", 2000}, {"A third/x", 3000}, {"c-first", 1000}, {"d-same", 2000}};
+  for (const auto &e : entries)
+    ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(mgr.get(), "archive", e.id, node.get()));
+  ASSERT_EQ(0, VELK_ConfigMgr_LockGroup(mgr.get(), "archive", "c-first"));
+  for (const char *file : {"b-second", "a%20third%2Fx", "c-first", "d-same"}) {
+    const time_t when = std::string(file) == "c-first"         ? 1000
+                        : std::string(file) == "a%20third%2Fx" ? 3000
+                                                               : 2000;
+    setWritten(dir.file("settings/archive/") + file + ".conf", when);
+  }
+  EXPECT_EQ((std::vector<std::string>{"c-first", "b-second", "d-same", "a third/x"}),
+            listedIds(mgr.get(), "archive"));
+  VELK_ConfigMgr_UnlockGroup(mgr.get(), "archive", "c-first");
+  velk::StringListPtr none(VELK_StringList_new());
+  EXPECT_EQ(VELK_ERROR_INVALID, VELK_ConfigMgr_ListIds(mgr.get(), "", none.get()));
+}
+
+TEST(ConfigMgr, DeletedIdsAreGoneWithTheirLockFiles) {
+  testsupport::TempDir dir;
+  velk::ConfigMgrPtr mgr = openStore(dir.file("settings"));
+  velk::DbNodePtr node(VELK_DB_Group_new("entry"));
+  VELK_DB_SetCharValue(node.get(), 0, "kept", "yes");
+  for (const char *id : {"one", "two"})
+    ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(mgr.get(), "archive", id, node.get()));
+  ASSERT_EQ(0, VELK_ConfigMgr_LockGroup(mgr.get(), "archive", "one"));
+  // Held by this handle: refused.
+  EXPECT_EQ(VELK_ERROR_FOUND, VELK_ConfigMgr_DeleteGroup(mgr.get(), "archive", "one"));
+  ASSERT_EQ(0, VELK_ConfigMgr_UnlockGroup(mgr.get(), "archive", "one"));
+  EXPECT_EQ(0, VELK_ConfigMgr_DeleteGroup(mgr.get(), "archive", "one"));
+  EXPECT_EQ(std::vector<std::string>{"two"}, listedIds(mgr.get(), "archive"));
+  EXPECT_EQ((std::vector<std::string>{"/archive", "/archive/two.conf"}), [&] {
+    std::vector<std::string> t = treeOf(dir.file("settings"));
+    std::sort(t.begin(), t.end());
+    return t;
+  }());
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND, VELK_ConfigMgr_DeleteGroup(mgr.get(), "archive", "one"));
+  // A name cannot reach beside the entry.
+  EXPECT_EQ(VELK_ERROR_NOT_FOUND, VELK_ConfigMgr_DeleteGroup(mgr.get(), "archive", "../two"));
+  // The other entry is untouched.
+  EXPECT_STREQ("yes",
+               VELK_DB_GetCharValue(load(mgr.get(), "archive", "two").get(), "kept", 0, nullptr));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 typedef struct VELK_DB_NODE VELK_DB_NODE;
 typedef struct VELK_CONFIGMGR VELK_CONFIGMGR;
+typedef struct VELK_STRINGLIST VELK_STRINGLIST;
 
 // A store for url, or NULL when no back end serves it. Nothing is opened or read yet.
 VELK_CONFIGMGR *VELK_ConfigMgr_Factory(const char *url);
@@ -30,5 +31,13 @@ int VELK_ConfigMgr_UnlockGroup(VELK_CONFIGMGR *mgr, const char *group, const cha
 // Writes a fresh id (at most 255 bytes) not used in group into buffer, and reserves it.
 int VELK_ConfigMgr_GetUniqueId(VELK_CONFIGMGR *mgr, const char *group, char *buffer,
                                uint32_t size);
+
+// Appends the ids stored in group to ids, the least recently written first (ties by id);
+// ids read back in lower case. A group never written lists none → 0 or negative.
+int VELK_ConfigMgr_ListIds(VELK_CONFIGMGR *mgr, const char *group, VELK_STRINGLIST *ids);
+// Removes the stored tree of group/id with its lock file, taking the lock for the time of
+// the removal → 0, VELK_ERROR_NOT_FOUND when nothing is stored under it, VELK_ERROR_FOUND
+// when this handle holds its lock, or the lock's error.
+int VELK_ConfigMgr_DeleteGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id);
 
 #define VELK_CONFIGMGR_LOCK_TIMEOUT 30  // seconds

@@ -4,6 +4,7 @@
 #include <app/ff_tr.h>
 #include <modules/accounts/fm_accounts.h>
 #include <modules/counters/fm_counters.h>
+#include <modules/bankaccounts/fm_bankaccounts.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/ff_pendingmodule.h>
 #include <modules/outbox/fm_outbox.h>
@@ -22,6 +23,7 @@ struct ModuleEntry {
   FF_Module *(*make)(FF_ModuleManager *manager);  // NULL: not built yet
 };
 
+FF_Module *makeBankAccounts(FF_ModuleManager *manager) { return new FM_BankAccounts(manager); }
 FF_Module *makeAccounts(FF_ModuleManager *manager) { return new FM_Accounts(manager); }
 FF_Module *makeOutbox(FF_ModuleManager *manager) { return new FM_Outbox(manager); }
 FF_Module *makePartners(FF_ModuleManager *manager) { return new FM_Partners(manager); }
@@ -32,7 +34,7 @@ FF_Module *makeTransfers(FF_ModuleManager *manager) { return new FM_Transfers(ma
 
 // Module ids are not unique: the module list selects by position.
 const ModuleEntry kModules[] = {
-    {FF_MODULE_ID_BANKACCOUNTS, "Bank Accounts", "bankaccount", false, nullptr},
+    {FF_MODULE_ID_BANKACCOUNTS, "Bank Accounts", "bankaccount", false, makeBankAccounts},
     {FF_MODULE_ID_ACCOUNTS, "Module|Accounts", "account", false, makeAccounts},
     {FF_MODULE_ID_PARTNERS, "Partners", "partners", false, makePartners},
     {FF_MODULE_ID_TRANSFERS, "TRANSFERS|Payments", "transfers", false, makeTransfers},

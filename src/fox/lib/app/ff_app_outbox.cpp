@@ -8,6 +8,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_statement.h>
+#include <engine/lib/statements/be_stm_debugctx.h>
 #include <engine/lib/statements/be_stm_export.h>
 #include <velkano/configmgr.h>
 #include <velkano/error.h>
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr const char *kContextGroup = "bankingctx";
+// The archive keeps the result contexts of this many sessions, the newest.
+constexpr unsigned int kKeptContexts = 100;
 
 // The banking command of a book transfer's kind (the low four bits of its flags). An
 // internal transfer goes out as 0x208, the command whose form and limits the transfer
@@ -57,7 +60,15 @@ void archiveContext(VELK_CONFIGMGR *mgr, const ZV_IMEXPORTER_CONTEXT *ctx) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error storing context (%d)", rv);
     return;
   }
-  FF_AddSettings(mgr, kContextGroup, tree.get());
+  if (FF_AddSettings(mgr, kContextGroup, tree.get()) == 0) FF_KeepNewestSettings(mgr, kContextGroup, kKeptContexts);
+}
+
+// What the session brought: the archive keeps it (and a debugging copy when asked for), and
+// the book takes it in.
+int keepAndImport(FF_App *app, FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx) {
+  archiveContext(app->getConfigManager(), ctx);
+  BE_StatementDebug_SaveContext(ctx, "brindor-ctx-");
+  return app->importContext(owner, ctx, true);
 }
 
 }  // namespace
@@ -189,11 +200,10 @@ int FF_App::sendJobs(FXWindow *owner, ZV_TRANSACTION_LIST2 *jobs) {
   clearPinCache();
   if (rv == VELK_ERROR_USER_ABORTED) {
     // What the bank did before the abort (orders it accepted, statements it sent) still
-    // reaches the book, so that book transfers and outbox statuses agree.
-    if (ZV_ImExporterContext_GetAccountInfoCount(ctx.get()) > 0) importContext(owner, ctx.get(), true);
+    // reaches the archive and the book, so that book transfers and outbox statuses agree.
+    if (ZV_ImExporterContext_GetAccountInfoCount(ctx.get()) > 0) keepAndImport(this, owner, ctx.get());
     return rv;
   }
   if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
-  archiveContext(getConfigManager(), ctx.get());
-  return importContext(owner, ctx.get(), true);
+  return keepAndImport(this, owner, ctx.get());
 }

@@ -2,6 +2,7 @@
 
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <velkano/stringlist.h>
 
 #include <app/ff_tr.h>
 
@@ -56,4 +57,25 @@ int FF_AddSettings(VELK_CONFIGMGR *mgr, const char *group, VELK_DB_NODE *node, s
   }
   if (idOut) *idOut = id;
   return FF_WriteSettings(mgr, group, id, node);
+}
+
+int FF_KeepNewestSettings(VELK_CONFIGMGR *mgr, const char *group, unsigned int keep) {
+  if (mgr == nullptr) return VELK_ERROR_NOT_AVAILABLE;
+  velk::StringListPtr ids(VELK_StringList_new());
+  int rv = VELK_ConfigMgr_ListIds(mgr, group, ids.get());
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error listing configuration group %s (%d)", group, rv);
+    return rv;
+  }
+  unsigned int surplus = VELK_StringList_Count(ids.get()) > keep ? VELK_StringList_Count(ids.get()) - keep : 0;
+  for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(ids.get()); e && surplus > 0;
+       e = VELK_StringListEntry_Next(e), surplus--) {
+    rv = VELK_ConfigMgr_DeleteGroup(mgr, group, VELK_StringListEntry_Data(e));
+    if (rv < 0) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error removing %s from configuration group %s (%d)", VELK_StringListEntry_Data(e),
+                     group, rv);
+      return rv;
+    }
+  }
+  return 0;
 }

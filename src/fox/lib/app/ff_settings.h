@@ -18,6 +18,9 @@ int FF_WriteSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, VEL
 // negative code of the step that failed (logged).
 int FF_AddSettings(VELK_CONFIGMGR *mgr, const char *group, VELK_DB_NODE *node, std::string *idOut = nullptr);
 
+// Removes the least recently written entries of group until at most keep are left → 0,
+// or the negative code of the first step that failed (logged; the rest stay).
+int FF_KeepNewestSettings(VELK_CONFIGMGR *mgr, const char *group, unsigned int keep);
 // For a caller that holds group/id across a read and a write: take and release its lock,
 // and replace it while the lock is held → 0 or the store's negative code (logged).
 int FF_LockSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id);

@@ -5,28 +5,52 @@
 #include <velkano/logger.h>
 #include <widgora/app.h>
 #include <widgora/basetree.h>
+#include <widgora/table.h>
 
 #include <app/ff_tr.h>
 
-void ffRestoreHeaders(FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
+namespace {
+
+// Trees and tables name their header calls alike.
+template <class Widget>
+void restoreHeaders(Widget *w, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
   if (!group) return;
   const int sortCol = VELK_DB_GetIntValue(group, keys.sortByColumn, 0, -1);
   const int up = VELK_DB_GetIntValue(group, keys.sortUp, 0, 0);
-  for (FXint i = 0; i < tree->getNumHeaders(); i++) {
-    tree->setHeaderSize(i, VELK_DB_GetIntValue(group, keys.columns, i, tree->getHeaderSize(i)));
-    tree->getHeader()->setArrowDir(i, i == sortCol ? (up ? TRUE : FALSE) : MAYBE);
+  for (FXint i = 0; i < w->getNumHeaders(); i++) {
+    w->setHeaderSize(i, VELK_DB_GetIntValue(group, keys.columns, i, w->getHeaderSize(i)));
+    w->getHeader()->setArrowDir(i, i == sortCol ? (up ? TRUE : FALSE) : MAYBE);
   }
 }
 
-void ffStoreHeaders(const FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
-  for (FXint i = 0; i < tree->getNumHeaders(); i++) {
-    VELK_DB_SetIntValue(group, 0, keys.columns, tree->getHeaderSize(i));
-    const FXbool dir = tree->getHeader()->getArrowDir(i);
+template <class Widget>
+void storeHeaders(const Widget *w, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
+  for (FXint i = 0; i < w->getNumHeaders(); i++) {
+    VELK_DB_SetIntValue(group, 0, keys.columns, w->getHeaderSize(i));
+    const FXbool dir = w->getHeader()->getArrowDir(i);
     if (dir != MAYBE) {
       VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, keys.sortByColumn, i);
       VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, keys.sortUp, dir == TRUE ? 1 : 0);
     }
   }
+}
+
+}  // namespace
+
+void ffRestoreHeaders(FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
+  restoreHeaders(tree, group, keys);
+}
+
+void ffStoreHeaders(const FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
+  storeHeaders(tree, group, keys);
+}
+
+void ffRestoreHeaders(FXXTable *table, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
+  restoreHeaders(table, group, keys);
+}
+
+void ffStoreHeaders(const FXXTable *table, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
+  storeHeaders(table, group, keys);
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 
+class FXXTable;
+
 struct FF_HeaderConfigKeys {
   const char *columns;
   const char *sortByColumn;
@@ -20,6 +22,9 @@ inline constexpr FF_HeaderConfigKeys kFF_HeaderConfigKeys = {"columns", "sortByC
 void ffRestoreHeaders(FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys);
 // Appends every header's width and notes the last header that shows an arrow.
 void ffStoreHeaders(const FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys);
+// The same for a table's columns.
+void ffRestoreHeaders(FXXTable *table, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys);
+void ffStoreHeaders(const FXXTable *table, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys);
 
 // Widens every column of tree to its caption and to the widest text of its cells, so that
 // a first run shows them uncut (at most maxWidth pixels a column).

@@ -11,9 +11,14 @@
 #include <app/ff_app.h>
 #include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_dialogconfig.h>
+#include <modules/ff_modulesettings.h>
 #include <views/ff_bankingjobtree.h>
 
-namespace {}  // namespace
+namespace {
+constexpr const char *kId = "outbox";
+constexpr const char *kSettingsGroup = "jobPage";
+}  // namespace
 
 // The job list and the three buttons have these ids by definition.
 static_assert(FM_OutboxPage::ID_JOBLIST == 54 && FM_OutboxPage::ID_ABORT_SELECTED == 57);
@@ -124,6 +129,14 @@ void FM_OutboxPage::sendNewJobs(const std::vector<ZV_TRANSACTION *> &jobs) {
   sessionCounter++;
   int rv = app->sendJobs(this, list.get());
   if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  // A job the session never handed on is new again, to be sent another time.
+  bool reset = false;
+  for (ZV_TRANSACTION *job : newJobs) {
+    if (ZV_Transaction_GetStatus(job) != ZV_Transaction_StatusEnqueued) continue;
+    ZV_Transaction_SetStatus(job, ZV_Transaction_StatusNone);
+    reset = true;
+  }
+  if (reset) app->signalOutboxChanged();
 }
 
 long FM_OutboxPage::onCmdSendAll(FXObject *, FXSelector, void *) {
@@ -158,6 +171,17 @@ long FM_OutboxPage::onCmdAbortSelected(FXObject *, FXSelector, void *) {
   return 1;
 }
 
+void FM_OutboxPage::restoreSettings(VELK_DB_NODE *db) {
+  ffRestoreHeaders(jobTree, VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup), kFF_HeaderConfigKeys);
+}
+
+void FM_OutboxPage::storeSettings(VELK_DB_NODE *db) {
+  VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_OVERWRITE_GROUPS, kSettingsGroup);
+  if (group == nullptr) return;
+  for (FXint i = 0; i < jobTree->getNumHeaders(); i++)
+    VELK_DB_SetIntValue(group, 0, kFF_HeaderConfigKeys.columns, jobTree->getHeaderSize(i));
+}
+
 void FM_OutboxPage::bookClosing() {
   FF_App *app = module->getApp();
   for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job; job = ZV_Transaction_List_Next(job)) {
@@ -175,13 +199,24 @@ FM_Outbox::FM_Outbox(FF_ModuleManager *manager) : FF_Module(manager, FF_MODULE_I
 
 FM_Outbox::~FM_Outbox() = default;
 
-void FM_Outbox::init(FXComposite *parent) { page = new FM_OutboxPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y); }
+void FM_Outbox::init(FXComposite *parent) {
+  moduleSettings = ffReadModuleSettings(this, kId);
+  if (!moduleSettings) return;
+  page = new FM_OutboxPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  page->restoreSettings(moduleSettings.get());
+  page->show();
+}
 
 void FM_Outbox::bookOpened(BE_BOOK *) {
   if (page) page->rebuildJobTree();
 }
 
 void FM_Outbox::fini() {
+  if (moduleSettings && page) {
+    page->storeSettings(moduleSettings.get());
+    ffWriteModuleSettings(this, kId, moduleSettings.get());
+  }
+  moduleSettings.reset();
   delete page;
   page = nullptr;
 }

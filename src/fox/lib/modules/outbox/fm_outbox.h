@@ -7,6 +7,9 @@
 
 #include <fx.h>
 
+#include <velkano/dbnode.h>
+#include <velkano/holders.h>
+
 #include <modules/ff_module.h>
 
 typedef struct ZV_TRANSACTION ZV_TRANSACTION;
@@ -35,6 +38,9 @@ public:
   void rebuildJobTree();
   // Aborts the jobs not yet at the bank and empties the outbox.
   void bookClosing();
+  // Column widths, in the sub-group "jobPage".
+  void restoreSettings(VELK_DB_NODE *db);
+  void storeSettings(VELK_DB_NODE *db);
   FF_BankingJobTree *getJobTree() const { return jobTree; }
   // The number of the coming online session.
   uint32_t getSessionCounter() const { return sessionCounter; }
@@ -64,4 +70,5 @@ public:
 
 private:
   FM_OutboxPage *page = nullptr;
+  velk::DbNodePtr moduleSettings;
 };

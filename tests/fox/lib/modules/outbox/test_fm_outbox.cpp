@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include <app/ff_settings.h>
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_book.h>
@@ -22,6 +26,7 @@
 #include <modules/outbox/fm_outbox.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
+#include <velkano/holders.h>
 #include <views/ff_bankingjobtree.h>
 
 #include "foxbank.h"
@@ -285,6 +290,137 @@ TEST_F(OutboxPageTest, ClosingTheBookAbortsOpenJobsAndEmptiesTheOutbox) {
   EXPECT_EQ(BE_Statement_Status_Aborted, transferStatus(transferId_));
   EXPECT_EQ(0u, ZV_Transaction_List_GetCount(foxtest::app()->getOutbox()));
   EXPECT_EQ(nullptr, tree()->getFirstItem());
+}
+
+}  // namespace
+
+namespace {
+
+// The test's own temporary folder while it lives (TMPDIR), so that debugging copies are
+// found and nothing is left in the shared one.
+class TempFolderScope {
+public:
+  explicit TempFolderScope(const std::string &folder) {
+    if (const char *old = getenv("TMPDIR")) saved_ = old;
+    had_ = getenv("TMPDIR") != nullptr;
+    mkdir(folder.c_str(), 0700);
+    setenv("TMPDIR", folder.c_str(), 1);
+  }
+  ~TempFolderScope() {
+    if (had_)
+      setenv("TMPDIR", saved_.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+  }
+
+private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+// The names of the files of a folder.
+std::vector<std::string> filesOf(const std::string &folder) {
+  std::vector<std::string> names;
+  if (DIR *dir = opendir(folder.c_str())) {
+    while (struct dirent *e = readdir(dir))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// With BRD_SAVE_CTX set, each session's context also goes to a new private file of the
+// temporary folder; without it no file is written.
+TEST_F(OutboxPageTest, DebugCopiesOfTheContextAreNewPrivateFiles) {
+  const std::string tmp = home_.file("tmp");
+  TempFolderScope scope(tmp);
+  for (bool asked : {false, true, true}) {
+    if (asked)
+      setenv("BRD_SAVE_CTX", "1", 1);
+    else
+      unsetenv("BRD_SAVE_CTX");
+    ZV_TRANSACTION *job = newRequest(ZV_Transaction_CommandGetBalance);
+    foxtest::app()->enqueueTransaction(job);
+    foxtest::app()->signalOutboxChanged();
+    foxtest::SessionAnswers answers;
+    sendAll();
+  }
+  unsetenv("BRD_SAVE_CTX");
+  const std::vector<std::string> files = filesOf(tmp);
+  ASSERT_EQ(2u, files.size());
+  for (const std::string &name : files) {
+    EXPECT_EQ(0u, name.rfind("brindor-ctx-", 0)) << name;
+    struct stat st {};
+    ASSERT_EQ(0, stat((tmp + "/" + name).c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777) << name;
+    EXPECT_GT(st.st_size, 0) << name;
+  }
+  EXPECT_EQ(3, keptContexts());
+}
+
+// The archive keeps the newest hundred contexts: a session's context replaces the oldest.
+TEST_F(OutboxPageTest, TheArchiveKeepsTheNewestHundredContexts) {
+  VELK_CONFIGMGR *mgr = foxtest::app()->getConfigManager();
+  velk::DbNodePtr old(VELK_DB_Group_new("context"));
+  std::string oldest;
+  for (int i = 0; i < 100; i++) {
+    std::string id;
+    ASSERT_EQ(0, FF_AddSettings(mgr, "bankingctx", old.get(), &id));
+    // Written long ago, the first one first.
+    const std::string path = std::string(BE_GetUserDataFolder()) + "/settings/bankingctx/" + id + ".conf";
+    const struct timespec times[2] = {{1000 + i, 0}, {1000 + i, 0}};
+    ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0));
+    if (i == 0) oldest = path;
+  }
+  ASSERT_EQ(100, keptContexts());
+  queueTransferAndRequest();
+  foxtest::SessionAnswers answers;
+  sendAll();
+  EXPECT_EQ(100, keptContexts());
+  EXPECT_NE(0, access(oldest.c_str(), F_OK));
+}
+
+// Jobs that a send collected but that never reached a session are new again.
+TEST_F(OutboxPageTest, JobsASendCouldNotHandOnCanBeSentAgain) {
+  queueTransferAndRequest();
+  ZV_BANKING *banking = foxtest::app()->getBanking();
+  foxtest::app()->setBanking(nullptr);
+  sendAll();
+  foxtest::app()->setBanking(banking);
+  EXPECT_EQ(ZV_Transaction_StatusNone, ZV_Transaction_GetStatus(transferJob_));
+  EXPECT_EQ(ZV_Transaction_StatusNone, ZV_Transaction_GetStatus(requestJob_));
+  EXPECT_EQ("new", shownStatus(requestJob_));
+  foxtest::SessionAnswers answers;
+  sendAll();
+  EXPECT_EQ(BE_Statement_Status_Accepted, transferStatus(transferId_));
+}
+
+// Aborted at the TAN of a transfer after the statements came: they are kept and booked.
+TEST_F(OutboxPageTest, WhatASessionBroughtBeforeAnAbortIsKept) {
+  FF_App *app = foxtest::app();
+  requestJob_ = newRequest(ZV_Transaction_CommandGetTransactions);
+  app->enqueueTransaction(requestJob_);
+  transferId_ = addTransfer(BE_STATEMENT_FLAGS_JOB_SEPATRANSFER, "-450", BE_Statement_Status_Enqueued);
+  BE_STATEMENT *read = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, transferId_, &read));
+  be::StatementPtr transfer(read);
+  ASSERT_EQ(0, app->enqueueTransfer(window_, transfer.get(), transferId_));
+  foxtest::SessionAnswers answers;
+  answers.state().cancelTan = true;
+  sendAll();
+  EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(requestJob_));
+  EXPECT_EQ(2u, statementCount());
+  EXPECT_EQ(1, keptContexts());
+  EXPECT_EQ(BE_Statement_Status_Enqueued, transferStatus(transferId_));
+}
+
+TEST_F(OutboxPageTest, ColumnWidthsAreKept) {
+  tree()->setHeaderSize(2, 321);
+  module_->fini();
+  velk::DbNodePtr stored(foxtest::app()->getConfigGroup("modules", "outbox", false, false));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(321, VELK_DB_GetIntValue(stored.get(), "jobPage/columns", 2, 0));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Import of the older program's data into a banking import context.
 #include "engine/lib/statements/import_hst/be_import_hst.h"
+#include "engine/lib/statements/be_stm_debugctx.h"
 
 #include <unistd.h>
 
@@ -247,41 +248,6 @@ int importStatements(const std::string &base, ZV_IMEXPORTER_CONTEXT *ctx) {
   return 0;
 }
 
-// With the debug switch set, writes the context to a new private file in the temporary
-// folder (never to a fixed name there); failures are only logged.
-void saveContextForDebugging(const ZV_IMEXPORTER_CONTEXT *ctx) {
-  if (std::getenv(BE_IMPORTHST_SAVECTX_ENV) == nullptr)
-    return;
-  velk::DbNodePtr group(VELK_DB_Group_new("context"));
-  velk::BufferPtr content(VELK_Buffer_new(nullptr, 4096, 0, 1));
-  if (ZV_ImExporterContext_toDb(ctx, group.get()) < 0 ||
-      VELK_DB_WriteToBuffer(group.get(), content.get(), VELK_DB_FLAGS_DEFAULT) < 0) {
-    VELK_LOG_WARN(BE_LOGDOMAIN, "Could not serialise the import context");
-    return;
-  }
-  velk::BufferPtr path(VELK_Buffer_new(nullptr, 256, 0, 1));
-  int fd = VELK_Directory_CreateTempFile(nullptr, "brindor-hst-", path.get());
-  if (fd < 0) {
-    VELK_LOG_WARN(BE_LOGDOMAIN, "Could not create a file for the import context (%d)", fd);
-    return;
-  }
-  const char *bytes = VELK_Buffer_GetStart(content.get());
-  size_t left = VELK_Buffer_GetUsedBytes(content.get());
-  while (left > 0) {
-    ssize_t n = ::write(fd, bytes, left);
-    if (n <= 0)
-      break;
-    bytes += n;
-    left -= static_cast<size_t>(n);
-  }
-  ::close(fd);
-  if (left > 0)
-    VELK_LOG_WARN(BE_LOGDOMAIN, "Could not write the import context to %s",
-                  VELK_Buffer_GetStart(path.get()));
-  else
-    VELK_LOG_NOTICE(BE_LOGDOMAIN, "Import context written to %s", VELK_Buffer_GetStart(path.get()));
-}
-
 }  // namespace
 
 int BE_Book_ImportHst(BE_BOOK *book, const char *folder, ZV_IMEXPORTER_CONTEXT *ctx) {
@@ -294,6 +260,6 @@ int BE_Book_ImportHst(BE_BOOK *book, const char *folder, ZV_IMEXPORTER_CONTEXT *
   rv = importStatements(base, ctx);
   if (rv < 0)
     return rv;
-  saveContextForDebugging(ctx);
+  BE_StatementDebug_SaveContext(ctx, "brindor-hst-");
   return 0;
 }

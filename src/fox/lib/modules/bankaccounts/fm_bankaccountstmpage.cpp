@@ -1,0 +1,500 @@
+#include <modules/bankaccounts/fm_bankaccountstmpage.h>
+
+#include <vector>
+
+#include <engine/be_engine.h>
+#include <engine/be_holders.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_statement_fns.h>
+#include <engine/lib/business/be_partner_lookup.h>
+#include <graphics/br_graphics_cairo.h>
+#include <graphs/br_graph.h>
+#include <graphs/br_graph_dataset_fns.h>
+#include <graphs/br_graph_settings_fns.h>
+#include <strovia/holders.h>
+#include <strovia/object.h>
+#include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/directory.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <velkgui/fox16_html.h>
+#include <widgora/popup.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogconfig.h>
+#include <dialogs/ff_dialogentries.h>
+#include <modules/bankaccounts/fm_bankaccountpage.h>
+#include <modules/bankaccounts/fm_statementrules.h>
+#include <modules/ff_modulemanager.h>
+#include <tables/ff_statementtable.h>
+#include <views/ff_treecells.h>
+
+namespace {
+
+constexpr const char *kSettingsGroup = "statementPage";
+constexpr const char *kLastGroup = "last";
+
+bool isStatementTable(int tableType) {
+  return tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_PARTNER || tableType == BE_BOOK_TABLE_TYPE_BANKSTATEMENT;
+}
+
+// The title above the table; the names come from the bank and are shown as text.
+FXString headerOf(const BE_BANKACCOUNT *ba) {
+  const char *account = BE_BankAccount_GetAccountName(ba);
+  const char *bank = BE_BankAccount_GetBankName(ba);
+  if (account && bank)
+    return FXStringFormat(FF_Tr("<font size=+1><b>%s at %s</b></font>"), ffMarkupEscape(account).text(),
+                          ffMarkupEscape(bank).text());
+  if (bank) return FXStringFormat(FF_Tr("<font size=+1><b>Account at %s</b></font>"), ffMarkupEscape(bank).text());
+  if (account) return FXStringFormat(FF_Tr("<font size=+1><b>Account %s</b></font>"), ffMarkupEscape(account).text());
+  return FXString();
+}
+
+FXString accountGroupName(uint32_t bankAccountId) { return FXStringFormat("acc-%x", bankAccountId); }
+
+// Adds every statement of the query to the vector (BE_Book_ForEveryQueryObject).
+void *collectStatement(BE_BOOK *, int, STV_OBJECT *object, void *userData) {
+  BE_STATEMENT *st = nullptr;
+  const int rv = BE_Statement_fromObject(object, &st);
+  if (rv < 0 || st == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    return nullptr;
+  }
+  BE_Statement_SetDbId(st, STV_Object_GetObjectId(object));
+  static_cast<std::vector<be::StatementPtr> *>(userData)->emplace_back(st);
+  return nullptr;
+}
+
+}  // namespace
+
+FXDEFMAP(FM_BankAccountStmPage) FM_BankAccountStmPageMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FM_BankAccountStmPage::ID_TABLE, FM_BankAccountStmPage::onTableCommand),
+    FXMAPFUNC(SEL_REPLACED, FM_BankAccountStmPage::ID_TABLE, FM_BankAccountStmPage::onTableReplaced),
+    FXMAPFUNC(SEL_SELECTED, FM_BankAccountStmPage::ID_TABLE, FM_BankAccountStmPage::onTableSelected),
+    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FM_BankAccountStmPage::ID_TABLE, FM_BankAccountStmPage::onTableRightBtnRelease),
+    FXMAPFUNC(FXXTable::SEL_VISIBLE_ROWS_CHANGED, FM_BankAccountStmPage::ID_TABLE,
+              FM_BankAccountStmPage::onTableVisibleRowsChanged),
+    FXMAPFUNC(SEL_CHORE, FM_BankAccountStmPage::ID_GRAPH_CHORE, FM_BankAccountStmPage::onGraphChore),
+    FXMAPFUNC(SEL_CHANGED, FM_BankAccountStmPage::ID_FILTER, FM_BankAccountStmPage::onFilterChanged),
+    FXMAPFUNC(SEL_COMMAND, FM_BankAccountStmPage::ID_DELETE_STATEMENT, FM_BankAccountStmPage::onCmdDeleteStatement),
+    FXMAPFUNC(SEL_COMMAND, FM_BankAccountStmPage::ID_CREATE_PARTNER, FM_BankAccountStmPage::onCmdCreatePartner),
+    FXMAPFUNCS(SEL_COMMAND, FM_BankAccountStmPage::ID_RULE_BY_PURPOSE, FM_BankAccountStmPage::ID_RULE_BY_IBAN,
+               FM_BankAccountStmPage::onCmdCreateRule),
+};
+FXIMPLEMENT(FM_BankAccountStmPage, FF_ModTabPage, FM_BankAccountStmPageMap, ARRAYNUMBER(FM_BankAccountStmPageMap))
+
+FM_BankAccountStmPage::FM_BankAccountStmPage(const FXString &name, FM_BankAccountPage *book, const BE_BANKACCOUNT *ba,
+                                             FXuint opts, FXint x, FXint y, FXint w, FXint h)
+    : FF_ModTabPage(name, book, opts, x, y, w, h),
+      owner(book),
+      bankAccountId(BE_BankAccount_GetId(ba)),
+      headerText(headerOf(ba)) {
+  auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  headerLabel = new FOX16_HtmlLabel(frame, "", nullptr, 0, LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
+  auto *filterFrame = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+  new FXLabel(filterFrame, FF_Tr("Filter"), nullptr, LABEL_NORMAL | JUSTIFY_LEFT | LAYOUT_CENTER_Y);
+  filterField = new FXTextField(filterFrame, 64, this, ID_FILTER, TEXTFIELD_NORMAL | FRAME_SUNKEN | FRAME_THICK);
+  table = new FF_StatementTable(frame, this, ID_TABLE, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0,
+                                0, 0, 2, 2, 2, 2);
+  // Until settings say otherwise the memo has room for the usual purposes.
+  for (int type = FF_StatementTable::COLUMN_DATE; type <= FF_StatementTable::COLUMN_AMOUNT; type++)
+    table->addColumn(type, type == FF_StatementTable::COLUMN_MEMO ? 260 : 100);
+  // Rows are as high as one line of text.
+  table->setIntOption(1);
+  for (int colParity = 0; colParity < 2; colParity++) {
+    table->setCellBackColor(0, colParity, FXRGB(183, 220, 159));
+    table->setCellBackColor(1, colParity, FXRGB(255, 255, 255));
+  }
+  new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  statisticsLabel = new FOX16_HtmlLabel(frame, "", nullptr, 0, LAYOUT_FILL_X, 0, 0, 600, 0, 2, 2, 2, 2);
+  // The setting counts when the page is built.
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  if (app && app->getShowBankAccountGraphs())
+    graphFrame = new FXImageFrame(frame, nullptr, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0,
+                                  0, 150, 0, 0, 0, 0);
+}
+
+FM_BankAccountStmPage::~FM_BankAccountStmPage() {
+  getApp()->removeChore(this, ID_GRAPH_CHORE);
+  if (graphFrame) graphFrame->setImage(nullptr);
+}
+
+void FM_BankAccountStmPage::create() {
+  FF_ModTabPage::create();
+  headerLabel->create();
+  table->create();
+}
+
+void FM_BankAccountStmPage::restoreSettings(VELK_DB_NODE *db) {
+  headerLabel->setText(headerText);
+  VELK_DB_NODE *page = db ? VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup) : nullptr;
+  if (page == nullptr) return;
+  VELK_DB_NODE *group = VELK_DB_GetGroup(page, VELK_DB_FLAGS_PATHMUSTEXIST, accountGroupName(bankAccountId).text());
+  if (group == nullptr) group = VELK_DB_GetGroup(page, VELK_DB_FLAGS_PATHMUSTEXIST, kLastGroup);
+  ffRestoreHeaders(table, group, kFF_HeaderConfigKeys);
+}
+
+void FM_BankAccountStmPage::storeSettings(VELK_DB_NODE *db) {
+  VELK_DB_NODE *page = db ? VELK_DB_GetGroup(db, 0, kSettingsGroup) : nullptr;
+  if (page == nullptr) return;
+  VELK_DB_NODE *group = VELK_DB_GetGroup(page, VELK_DB_FLAGS_OVERWRITE_GROUPS, accountGroupName(bankAccountId).text());
+  if (group == nullptr) return;
+  VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
+  ffStoreHeaders(table, group, kFF_HeaderConfigKeys);
+  if (VELK_DB_NODE *last = VELK_DB_GetGroup(page, VELK_DB_FLAGS_OVERWRITE_GROUPS, kLastGroup))
+    VELK_DB_AddGroupChildren(last, group);
+}
+
+void FM_BankAccountStmPage::reloadWhenShown() {
+  if (active)
+    reloadStatements();
+  else
+    needsReload = true;
+}
+
+void FM_BankAccountStmPage::bookOpened(BE_BOOK *) { reloadWhenShown(); }
+
+void FM_BankAccountStmPage::bookClosing() { table->clearItems(); }
+
+void FM_BankAccountStmPage::tableChanged(int tableType) {
+  if (isStatementTable(tableType)) reloadWhenShown();
+}
+
+void FM_BankAccountStmPage::activate() {
+  active = true;
+  layout();
+  if (needsReload) {
+    needsReload = false;
+    reloadStatements();
+  }
+}
+
+void FM_BankAccountStmPage::reloadStatements() {
+  table->clearItems();
+  table->setLastSeenId(owner->getLastStatementId());
+  table->readBookData();
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  if (BE_BOOK *book = app ? app->getBook() : nullptr) {
+    filterText = filterField->getText();
+    filterText.simplify();
+    std::vector<be::StatementPtr> statements;
+    const FXString query = FXStringFormat("$bankAccountId==%u", bankAccountId);
+    const int rv = BE_Book_ForEveryQueryObject(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, 0, query.text(),
+                                               collectStatement, &statements, nullptr);
+    if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    for (be::StatementPtr &st : statements)
+      if (BE_Statement_Matches(st.get(), filterText.text())) table->addStatement(st.release());
+  }
+  table->sort();
+  table->layout();
+  updateGraph();
+}
+
+FXString FM_BankAccountStmPage::graphFileName() const {
+  return FXStringFormat("%s/tmp/bankaccountgraphs/graph-%u.png", BE_GetUserDataFolder(), bankAccountId);
+}
+
+int FM_BankAccountStmPage::updateGraph() {
+  if (graphFrame == nullptr) return VELK_ERROR_NO_DATA;
+  const FXString folder = FXStringFormat("%s/tmp/bankaccountgraphs", BE_GetUserDataFolder());
+  if (VELK_Directory_GetPath(folder.text(), VELK_PATH_FLAGS_CREATE) < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to acces/create folder [%s]. ", folder.text());
+    return 0;
+  }
+  // A page just put into its tab gets its size with the window's next layout.
+  if (graphFrame->getWidth() < 2 || graphFrame->getHeight() < 2) getShell()->layout();
+  const FXString fileName = graphFileName();
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Creating graph [%s]", fileName.text());
+  const int rv = drawGraph(graphFrame->getWidth(), graphFrame->getHeight(), fileName.text());
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error creating graph (%d)", rv);
+    return 0;
+  }
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Loading report image [%s]", fileName.text());
+  FXIconSource source(getApp());
+  std::unique_ptr<FXImage> image(source.loadImageFile(fileName));
+  if (!image) return 0;
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Setting graph image [%s]", fileName.text());
+  image->create();
+  graphFrame->setImage(image.get());
+  graphImage = std::move(image);
+  return 0;
+}
+
+int FM_BankAccountStmPage::drawGraph(int width, int height, const char *fileName) {
+  br::GraphDataSetPtr ds(BR_Graph_DataSet_new());
+  BR_Graph_DataSet_SetDataTypeX(ds.get(), 0);
+  BR_Graph_DataSet_SetDataTypeY(ds.get(), 1);
+  BR_Graph_DataSet_SetPrecisionY(ds.get(), 2);
+  BR_Graph_DataSet_AddSubGraph(ds.get(), "", 1, 3, 0, 0xff000000, 1, 0);
+  int pairs = 0;
+  for (int row = table->getFirstVisibleRow(); row >= 0 && row <= table->getLastVisibleRow(); row++) {
+    const BE_STATEMENT *st = table->getStatement(row);
+    if (st == nullptr) continue;
+    BR_GRAPH_DATAPAIR *pair = BR_Graph_DataPair_new();
+    BR_Graph_DataPair_SetLevel(pair, 1);
+    BR_Graph_DataPair_SetValueX(pair, ++pairs);
+    BR_Graph_DataPair_SetValueY(pair, STV_Value_GetValueAsDouble(BE_Statement_GetValue(st)));
+    BR_Graph_DataSet_AddDataPair(ds.get(), pair);
+  }
+  if (pairs == 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No visible statements");
+    return VELK_ERROR_NO_DATA;
+  }
+  BR_Graph_DataSet_AdjustXRange(ds.get());
+  BR_Graph_DataSet_AdjustYRange(ds.get());
+  BR_Graph_DataSet_AddTicks(ds.get());
+  br::GraphicsPtr graphics(BR_GraphicsCairo_Png_new(fileName, width, height));
+  BR_Graphics_Attach(graphics.get());  // the graph takes one reference over
+  br::GraphSettingsPtr settings(BR_Graph_Settings_new());
+  BR_Graph_Settings_SetDefaults(settings.get());
+  br::GraphPtr graph(BR_Graph_new(ds.get(), graphics.get(), width, height));
+  int rv = BR_Graph_Init(graph.get(), settings.get());
+  if (rv >= 0) rv = BR_Graph_Draw(graph.get());
+  BR_Graph_Fini(graph.get());
+  graph.reset();
+  if (rv >= 0) rv = BR_Graphics_Finish(graphics.get());
+  if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+  return rv < 0 ? rv : 0;
+}
+
+long FM_BankAccountStmPage::onTableVisibleRowsChanged(FXObject *, FXSelector, void *) {
+  if (graphFrame && !graphPending) {
+    graphPending = true;
+    getApp()->addChore(this, ID_GRAPH_CHORE);
+  }
+  return 1;
+}
+
+long FM_BankAccountStmPage::onGraphChore(FXObject *, FXSelector, void *) {
+  graphPending = false;
+  updateGraph();
+  return 1;
+}
+
+long FM_BankAccountStmPage::onTableCommand(FXObject *, FXSelector, void *) { return 1; }
+
+long FM_BankAccountStmPage::onFilterChanged(FXObject *, FXSelector, void *) {
+  reloadStatements();
+  return 1;
+}
+
+long FM_BankAccountStmPage::onTableReplaced(FXObject *, FXSelector, void *ptr) {
+  const auto *cell = static_cast<const FXXTable::ColumnInfo *>(ptr);
+  BE_STATEMENT *st = cell ? table->getStatement(cell->getRow()) : nullptr;
+  if (st && (BE_Statement_GetRuntimeFlags(st) & BE_STATEMENT_RTFLAGS_MODIFIED)) writeStatement(st);
+  return 1;
+}
+
+int FM_BankAccountStmPage::writeStatement(BE_STATEMENT *st) {
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (book == nullptr) return VELK_ERROR_NOT_OPEN;
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv >= 0)
+    rv = BE_Statement_GetId(st) ? BE_Book_WriteStatement(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st, 0)
+                                : BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st, 0);
+  if (rv < 0) {
+    edit.fail(rv);
+    // The row stays marked as changed.
+    FF_ShowDatabaseError(app, this, "The statement could not be written (error: %d)", rv);
+    return rv;
+  }
+  rv = edit.finish();
+  if (rv < 0) {
+    FF_ShowDatabaseError(app, this, "The edit session could not be closed (error: %d)", rv);
+    return rv;
+  }
+  BE_Statement_SubRuntimeFlags(st, BE_STATEMENT_RTFLAGS_MODIFIED);
+  return 0;
+}
+
+FXString FM_BankAccountStmPage::statisticsText(const std::vector<const BE_STATEMENT *> &statements) {
+  stv::ValuePtr minimum, maximum, sum;
+  const char *currency = nullptr;
+  for (const BE_STATEMENT *st : statements) {
+    const STV_VALUE *v = BE_Statement_GetValue(st);
+    if (v == nullptr) continue;
+    if (!sum) {
+      minimum.reset(STV_Value_dup(v));
+      maximum.reset(STV_Value_dup(v));
+      sum.reset(STV_Value_new());
+      currency = BE_Statement_GetCurrency(st);
+    }
+    if (STV_Value_Compare(v, minimum.get()) < 0) STV_Value_SetValue(minimum.get(), v);
+    if (STV_Value_Compare(v, maximum.get()) > 0) STV_Value_SetValue(maximum.get(), v);
+    STV_Value_AddValue(sum.get(), v);
+  }
+  FXString text;
+  if (sum) {
+    stv::ValuePtr average(STV_Value_dup(sum.get()));
+    stv::ValuePtr count(STV_Value_fromDouble((double)statements.size()));
+    STV_Value_DivValue(average.get(), count.get());
+    const struct {
+      const char *label;
+      const STV_VALUE *value;
+    } items[] = {{FF_N_("FM_BankAccountStmPage|min="), minimum.get()},
+                 {FF_N_("FM_BankAccountStmPage|max="), maximum.get()},
+                 {FF_N_("FM_BankAccountStmPage|avg="), average.get()},
+                 {FF_N_("FM_BankAccountStmPage|sum="), sum.get()}};
+    for (const auto &item : items) {
+      velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0));
+      STV_Value_toLocalHumanReadableString(item.value, buf.get(), 2);
+      text += FF_Tr(item.label);
+      text += VELK_Buffer_GetStart(buf.get());
+      if (currency && *currency) {
+        text += ' ';
+        text += currency;
+      }
+      text += ' ';
+    }
+  }
+  text += FF_Tr("FM_BankAccountStmPage|cnt=");
+  text += FXStringVal((FXint)statements.size());
+  return text;
+}
+
+long FM_BankAccountStmPage::onTableSelected(FXObject *, FXSelector, void *) {
+  be::StatementList2Ptr selected(BE_Statement_List2_new());
+  table->getSelectedStatements(selected.get(), 0);
+  std::vector<const BE_STATEMENT *> statements;
+  BE_STATEMENT_LIST2_ITERATOR *it = BE_Statement_List2_First(selected.get());
+  for (BE_STATEMENT *st = it ? BE_Statement_List2Iterator_Data(it) : nullptr; st;
+       st = BE_Statement_List2Iterator_Next(it))
+    statements.push_back(st);
+  if (it) BE_Statement_List2Iterator_free(it);
+  if (!statements.empty()) statisticsLabel->setText(statisticsText(statements));
+  return 1;
+}
+
+long FM_BankAccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void *ptr) {
+  auto *event = static_cast<FXEvent *>(ptr);
+  if (event == nullptr || event->moved) return 1;
+  const BE_STATEMENT *st = table->getCurrentRow() >= 0 ? table->getCurrentStatement() : nullptr;
+  FXMenuPane pane(this);
+  auto entry = [this](FXMenuPane *p, const char *text, FXSelector id, bool enabled) {
+    auto *command = new FXMenuCommand(p, FF_Tr(text), nullptr, this, id);
+    if (!enabled) command->disable();
+  };
+  entry(&pane, "Delete Statement", ID_DELETE_STATEMENT, st != nullptr);
+  entry(&pane, "Create Partner for Statement", ID_CREATE_PARTNER, st != nullptr);
+  if (FF_ModuleManager *manager = getModuleManager()) manager->addStatementMenuEntries(this, &pane, st);
+  FXMenuPane rules(this);
+  entry(&rules, "by purpose", ID_RULE_BY_PURPOSE, fmCanMakeStatementRule(st, FM_StatementRuleKind::Purpose));
+  entry(&rules, "by name", ID_RULE_BY_NAME, fmCanMakeStatementRule(st, FM_StatementRuleKind::Name));
+  new FXMenuSeparator(&rules);
+  entry(&rules, "by IBAN", ID_RULE_BY_IBAN, fmCanMakeStatementRule(st, FM_StatementRuleKind::Iban));
+  entry(&rules, "by account", ID_RULE_BY_ACCOUNT, fmCanMakeStatementRule(st, FM_StatementRuleKind::Account));
+  new FXMenuCascade(&pane, FF_Tr("Create a Filter Rule"), nullptr, &rules);
+  new FXMenuSeparator(&pane);
+  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  FXXRunPopup(&pane, event->root_x, event->root_y);
+  return 1;
+}
+
+long FM_BankAccountStmPage::onCmdDeleteStatement(FXObject *, FXSelector, void *) {
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  const int row = table->getCurrentRow();
+  BE_STATEMENT *st = row >= 0 ? table->getStatement(row) : nullptr;
+  if (st == nullptr || app == nullptr || app->getBook() == nullptr) return 1;
+  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Delete Statement"), "%s",
+                             FF_Tr("Are you sure you want to delete the selected statement?")) != MBOX_CLICKED_YES) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+    return 1;
+  }
+  const int rv = BE_Book_DeleteStatement(app->getBook(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st, 1);
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to delete bank statement (%d)", rv);
+    FF_ShowDatabaseError(app, this, "Unable to delete bank statement (%d)", rv);
+    return 1;
+  }
+  table->removeStatement(row);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  return 1;
+}
+
+long FM_BankAccountStmPage::onCmdCreatePartner(FXObject *, FXSelector, void *) {
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  BE_STATEMENT *st = table->getCurrentRow() >= 0 ? table->getCurrentStatement() : nullptr;
+  if (st == nullptr || app == nullptr || app->getBook() == nullptr) return 1;
+  if (BE_Statement_GetPartnerId(st) != 0) {
+    FXMessageBox::information(this, MBOX_OK, FF_Tr("Partner Exists"), "%s",
+                              FF_Tr("There already is a partner assigned to the given statement"));
+    return 1;
+  }
+  BE_PARTNER *made = nullptr;
+  const int rv = BE_StatementImport_GetPartnerForStatementSimple(app->getBook(), app->getBanking(),
+                                                                 BE_BOOK_TABLE_TYPE_PARTNER, st, &made, 1);
+  be::PartnerPtr partner(made);
+  if (rv == VELK_ERROR_NO_DATA) {
+    FF_ShowErrorBox(app, this, "Data Error",
+                    FF_Tr("There is not enough information in the given statement to create a partner"));
+    return 1;
+  }
+  if (rv < 0 || !partner) {
+    FF_ShowDatabaseError(app, this, "Could not create a partner for this statement (error: %d)", rv);
+    return 1;
+  }
+  if (!ffDialogs().editPartner(app, this, FF_Tr("Edit Partner"), partner.get())) return 1;
+  if (storePartner(partner.get()) == 0) app->signalTableChanged(BE_BOOK_TABLE_TYPE_PARTNER);
+  return 1;
+}
+
+int FM_BankAccountStmPage::storePartner(BE_PARTNER *partner) {
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  BE_BOOK *book = app->getBook();
+  if (BE_Partner_GetId(partner) == 0) {
+    const int rv = BE_Book_ApplyPartner(book, partner, nullptr, 1);
+    if (rv < 0) FF_ShowDatabaseError(app, this, "Error writing to database (error: %d)", rv);
+    return rv;
+  }
+  // An existing partner is written only when the statement or the dialog added to it.
+  if ((BE_Partner_GetRuntimeFlags(partner) & BE_PARTNER_RTFLAGS_MODIFIED) == 0) return 1;
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0) {
+    FF_ShowDatabaseError(app, this, "Could not lock database (error: %d)", rv);
+    return rv;
+  }
+  BE_PARTNER *read = nullptr;
+  rv = BE_Book_ReadPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, BE_Partner_GetId(partner), &read);
+  be::PartnerPtr old(read);
+  if (rv >= 0) rv = BE_Book_ReadPartnerSubObjects(book, old.get());
+  if (rv < 0) {
+    FF_ShowDatabaseError(app, this, "Error reading from database (error: %d)", edit.fail(rv));
+    return rv;
+  }
+  rv = BE_Book_ApplyPartner(book, partner, old.get(), 0);
+  if (rv < 0) {
+    FF_ShowDatabaseError(app, this, "Error writing to database (error: %d)", edit.fail(rv));
+    return rv;
+  }
+  rv = edit.finish();
+  if (rv < 0) FF_ShowDatabaseError(app, this, "Error applying changes to database (error: %d)", rv);
+  return rv;
+}
+
+long FM_BankAccountStmPage::onCmdCreateRule(FXObject *, FXSelector sel, void *) {
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  const BE_STATEMENT *st = table->getCurrentRow() >= 0 ? table->getCurrentStatement() : nullptr;
+  if (st == nullptr) return 1;
+  FM_StatementRuleKind kind = FM_StatementRuleKind::Purpose;
+  switch (FXSELID(sel)) {
+  case ID_RULE_BY_NAME: kind = FM_StatementRuleKind::Name; break;
+  case ID_RULE_BY_IBAN: kind = FM_StatementRuleKind::Iban; break;
+  case ID_RULE_BY_ACCOUNT: kind = FM_StatementRuleKind::Account; break;
+  default: break;
+  }
+  if (fmCreateStatementRule(app, this, st, kind, FM_IbanRuleForm::WithBic) > 0)
+    app->signalTableChanged(BE_BOOK_TABLE_TYPE_RULE);
+  return 1;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The statements of one bank account, a closeable tab of the bank accounts module: listed
+// from the book and filtered while the user types, those of the last online session marked
+// new, memo and partner edits written back, the statistics of the selected rows below, and
+// a context menu to delete a statement, make a partner or a filter rule from it. While
+// hidden it only notes that it must reload and does so when it is shown next.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <fx.h>
+
+#include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_statement.h>
+#include <modules/ff_modtabpage.h>
+
+class FOX16_HtmlLabel;
+class FF_StatementTable;
+class FM_BankAccountPage;
+
+class FM_BankAccountStmPage : public FF_ModTabPage {
+  FXDECLARE(FM_BankAccountStmPage)
+protected:
+  FM_BankAccountStmPage() = default;
+
+public:
+  enum {
+    ID_TABLE = FF_ModTabPage::ID_LAST,
+    ID_DELETE_STATEMENT,
+    ID_CREATE_PARTNER,
+    ID_FILTER,
+    ID_RULE_BY_PURPOSE,
+    ID_RULE_BY_ACCOUNT,
+    ID_RULE_BY_NAME,
+    ID_RULE_BY_IBAN,
+    ID_GRAPH_CHORE,
+    ID_LAST
+  };
+  static_assert(ID_TABLE == 54 && ID_FILTER == 57 && ID_RULE_BY_IBAN == 61, "message ids of the statement page");
+
+  FM_BankAccountStmPage(const FXString &name, FM_BankAccountPage *book, const BE_BANKACCOUNT *ba, FXuint opts = 0,
+                        FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+  ~FM_BankAccountStmPage() override;
+
+  void create() override;
+
+  // Column widths and sort arrow, in "statementPage" under "acc-<id in hex>" (else "last").
+  void restoreSettings(VELK_DB_NODE *db) override;
+  void storeSettings(VELK_DB_NODE *db) override;
+  void bookOpened(BE_BOOK *book) override;
+  void bookClosing() override;
+  void tableChanged(int tableType) override;
+  void activate() override;
+
+  // Fills the table with the account's statements that match the filter text.
+  void reloadStatements();
+  // Draws the amounts of the rows on screen and shows the picture → -55 (no data) when the
+  // page has no graph, else 0 (failures are logged and keep the picture shown).
+  int updateGraph();
+  // Writes the bar chart of the visible rows' amounts to fileName → 0, -55 when no row is
+  // visible, or the graph code's error.
+  int drawGraph(int width, int height, const char *fileName);
+  // The file of the account's graph below the user data folder.
+  FXString graphFileName() const;
+  FXImageFrame *getGraphFrame() const { return graphFrame; }
+
+  uint32_t getBankAccountId() const { return bankAccountId; }
+  bool isActive() const { return active; }
+  bool getNeedsReload() const { return needsReload; }
+  FF_StatementTable *getTable() const { return table; }
+  FXTextField *getFilterField() const { return filterField; }
+  FOX16_HtmlLabel *getHeaderLabel() const { return headerLabel; }
+  FOX16_HtmlLabel *getStatisticsLabel() const { return statisticsLabel; }
+  const FXString &getHeaderText() const { return headerText; }
+
+  // The statistics of the statements (minimum, maximum, average, sum, count); the average
+  // counts statements without value too.
+  static FXString statisticsText(const std::vector<const BE_STATEMENT *> &statements);
+
+  long onTableCommand(FXObject *, FXSelector, void *);
+  long onTableReplaced(FXObject *, FXSelector, void *);
+  long onTableSelected(FXObject *, FXSelector, void *);
+  long onTableRightBtnRelease(FXObject *, FXSelector, void *);
+  long onFilterChanged(FXObject *, FXSelector, void *);
+  long onCmdDeleteStatement(FXObject *, FXSelector, void *);
+  long onCmdCreatePartner(FXObject *, FXSelector, void *);
+  long onCmdCreateRule(FXObject *, FXSelector, void *);
+  // The rows on screen changed: the graph follows once the event loop is idle, however many
+  // scroll steps came before.
+  long onTableVisibleRowsChanged(FXObject *, FXSelector, void *);
+  long onGraphChore(FXObject *, FXSelector, void *);
+
+private:
+  // Reloads now when shown, else at the next activation.
+  void reloadWhenShown();
+  // Stores the statement the user edited → 0 or negative (shown).
+  int writeStatement(BE_STATEMENT *st);
+  // Stores the partner made from the statement (new, or changed when it existed) → 0 or
+  // negative (shown).
+  int storePartner(BE_PARTNER *partner);
+
+  FM_BankAccountPage *owner = nullptr;
+  uint32_t bankAccountId = 0;
+  FXString headerText;
+  FXString filterText;
+  FOX16_HtmlLabel *headerLabel = nullptr;
+  FOX16_HtmlLabel *statisticsLabel = nullptr;
+  FF_StatementTable *table = nullptr;
+  FXTextField *filterField = nullptr;
+  FXImageFrame *graphFrame = nullptr;
+  std::unique_ptr<FXImage> graphImage;
+  bool graphPending = false;
+};

@@ -1,0 +1,99 @@
+#include <modules/bankaccounts/fm_statementrules.h>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_rule.h>
+#include <engine/lib/book/be_statement.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogentries.h>
+
+namespace {
+
+bool filled(const char *s) { return s && *s; }
+
+// The rule text keeps one condition a line: an operand ends at its first line feed (the
+// rule editor turns typed line feeds into blanks for the same reason).
+FXString firstLine(const char *s) {
+  FXString text(s ? s : "");
+  const FXint end = text.find('\n');
+  return end < 0 ? text : text.left(end);
+}
+
+void addCondition(FXString &expr, const char *field, const char *op, const char *operand) {
+  if (!filled(operand)) return;
+  expr += field;
+  expr += '\t';
+  expr += op;
+  expr += '\t';
+  expr += firstLine(operand);
+  expr += '\n';
+}
+
+}  // namespace
+
+bool fmCanMakeStatementRule(const BE_STATEMENT *st, FM_StatementRuleKind kind) {
+  if (st == nullptr) return false;
+  switch (kind) {
+  case FM_StatementRuleKind::Purpose: return filled(BE_Statement_GetPurpose(st));
+  case FM_StatementRuleKind::Name: return filled(BE_Statement_GetRemoteName(st));
+  case FM_StatementRuleKind::Iban:
+    if (!filled(BE_Statement_GetRemoteIban(st))) VELK_LOG_ERROR(FF_LOG_DOMAIN, "No remote IBAN");
+    return filled(BE_Statement_GetRemoteIban(st));
+  case FM_StatementRuleKind::Account:
+    return filled(BE_Statement_GetRemoteBankCode(st)) && filled(BE_Statement_GetRemoteAccountNumber(st));
+  }
+  return false;
+}
+
+FXString fmStatementRuleExpression(const BE_STATEMENT *st, FM_StatementRuleKind kind, FM_IbanRuleForm ibanForm) {
+  FXString expr;
+  switch (kind) {
+  case FM_StatementRuleKind::Purpose: addCondition(expr, "purpose", "?contains", BE_Statement_GetPurpose(st)); break;
+  case FM_StatementRuleKind::Name: addCondition(expr, "remotename", "?contains", BE_Statement_GetRemoteName(st)); break;
+  case FM_StatementRuleKind::Iban:
+    if (ibanForm == FM_IbanRuleForm::WithBic) {
+      addCondition(expr, "remotebic", "==", BE_Statement_GetRemoteBic(st));
+      addCondition(expr, "remoteiban", "==", BE_Statement_GetRemoteIban(st));
+    } else {
+      addCondition(expr, "remoteiban", "?contains", BE_Statement_GetRemoteIban(st));
+    }
+    break;
+  case FM_StatementRuleKind::Account:
+    addCondition(expr, "remotebankcode", "==", BE_Statement_GetRemoteBankCode(st));
+    addCondition(expr, "remoteaccountnumber", "==", BE_Statement_GetRemoteAccountNumber(st));
+    break;
+  }
+  return expr;
+}
+
+bool fmStatementRuleMatchesAll(FM_StatementRuleKind kind, FM_IbanRuleForm ibanForm) {
+  return kind == FM_StatementRuleKind::Account ||
+         (kind == FM_StatementRuleKind::Iban && ibanForm == FM_IbanRuleForm::WithBic);
+}
+
+int fmCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, FM_StatementRuleKind kind,
+                          FM_IbanRuleForm ibanForm) {
+  if (app == nullptr || app->getBook() == nullptr || st == nullptr) return 0;
+  be::RulePtr rule(BE_Rule_new());
+  BE_Rule_SetOwnerType(rule.get(), BE_BOOK_TABLE_TYPE_ACCOUNT);
+  BE_Rule_SetTypeId(rule.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  if (fmStatementRuleMatchesAll(kind, ibanForm)) BE_Rule_SetCombineMode(rule.get(), 1);
+  const FXString expr = fmStatementRuleExpression(st, kind, ibanForm);
+  if (!expr.empty()) BE_Rule_SetExpression(rule.get(), expr.text());
+  velk::DbNodePtr example(VELK_DB_Group_new("example"));
+  BE_Statement_toDb(st, example.get());
+  if (!ffDialogs().editAccountStatementRule(app, owner, FF_Tr("Create a Filter Rule"), rule.get(), example.get()))
+    return 0;
+  const int rv = BE_Book_AddRule(app->getBook(), BE_BOOK_TABLE_TYPE_RULE, rule.get(), 1);
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+    FF_ShowDatabaseError(app, owner, "Unable to add rule (%d)", rv);
+    return rv;
+  }
+  return 1;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Matching rules made from a bank statement ("Create a Filter Rule" on the statement page
+// and in the confirmation of imported transactions): one condition per field of the
+// statement, in the rule expression text, each operand the field's first line as it
+// stands (the query form escapes it). The user completes the rule, its destination account
+// above all, in the rule editor; an accepted rule is stored in the book.
+#include <fx.h>
+
+typedef struct BE_STATEMENT BE_STATEMENT;
+class FF_App;
+
+enum class FM_StatementRuleKind { Purpose, Name, Iban, Account };
+
+// How "by IBAN" tests: the IBAN alone with "?contains", or BIC and IBAN each with "==".
+enum class FM_IbanRuleForm { Contains, WithBic };
+
+// The statement has what a rule of that kind needs (the menu entry is enabled).
+bool fmCanMakeStatementRule(const BE_STATEMENT *st, FM_StatementRuleKind kind);
+// The expression text of the rule; empty when the statement has none of its fields.
+FXString fmStatementRuleExpression(const BE_STATEMENT *st, FM_StatementRuleKind kind, FM_IbanRuleForm ibanForm);
+// Every condition must match: the rules on several fields.
+bool fmStatementRuleMatchesAll(FM_StatementRuleKind kind, FM_IbanRuleForm ibanForm);
+
+// Opens the rule editor on a new rule made from the statement and stores the accepted rule
+// (table of rules) → 1 stored, 0 cancelled, negative when storing failed (shown as a
+// database error). The caller broadcasts or reacts.
+int fmCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, FM_StatementRuleKind kind,
+                          FM_IbanRuleForm ibanForm);

@@ -1,0 +1,279 @@
+// The statement page of a bank account: statements listed and filtered as the user types,
+// those of the last online session marked, reloads by table type and visibility, memo edits
+// stored, statistics of a selection, deletion, partners and filter rules made from a
+// statement (operands match only themselves), and the header's names shown as text.
+#include "bankaccounts_fixture.h"
+
+#include <string>
+#include <vector>
+
+#include <dialogs/ff_dialogentries.h>
+#include <engine/be_engine.h>
+#include <engine/lib/book/be_rule.h>
+#include <engine/lib/book/be_rule_fns.h>
+#include <modules/bankaccounts/fm_statementrules.h>
+#include <strovia/object.h>
+#include <tables/ff_statementtable.h>
+#include <velkano/buffer.h>
+#include <velkano/error.h>
+#include <velkgui/fox16_html.h>
+
+#include <unistd.h>
+
+namespace {
+
+using bankaccountstest::BankAccountsTest;
+
+class StatementPageTest : public BankAccountsTest {
+protected:
+  void SetUp() override {
+    BankAccountsTest::SetUp();
+    salary_ = addStatement(bankAccountId, "20261101", "2850", "Salary November", "Example Employer Ltd");
+    power_ = addStatement(bankAccountId, "20261103", "-84.60", "Electricity\nCustomer 4711", "City Power");
+    addStatement(bankAccountId, "20261104", "-12.99", "Music streaming", "Tunes Inc");
+    otherAccount_ = addBankAccount("Savings", "111", nullptr, 0);
+    addStatement(otherAccount_, "20261105", "100", "Salary savings");
+    foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
+    doubleClick(bankAccountId);
+  }
+  FM_BankAccountStmPage *stmPage() const { return page()->findPage(bankAccountId); }
+  FF_StatementTable *table() const { return stmPage()->getTable(); }
+  // The purposes of the rows (first lines), in row order.
+  std::vector<std::string> purposes() const {
+    std::vector<std::string> out;
+    for (int r = 0; r < table()->getNumberOfRows(); r++)
+      if (const BE_STATEMENT *st = table()->getStatement(r)) {
+        const std::string p = BE_Statement_GetPurpose(st) ? BE_Statement_GetPurpose(st) : "";
+        out.push_back(p.substr(0, p.find('\n')));
+      }
+    return out;
+  }
+  void typeFilter(const char *text) {
+    // What typing does: the field changes and tells its target.
+    FXTextField *field = stmPage()->getFilterField();
+    field->setText(text);
+    stmPage()->handle(field, FXSEL(SEL_CHANGED, FM_BankAccountStmPage::ID_FILTER), (void *)text);
+    guitest::flush();
+  }
+  int rowOf(uint32_t statementId) const {
+    for (int r = 0; r < table()->getNumberOfRows(); r++)
+      if (table()->getStatement(r) && BE_Statement_GetId(table()->getStatement(r)) == statementId) return r;
+    return -1;
+  }
+
+  uint32_t salary_ = 0, power_ = 0, otherAccount_ = 0;
+};
+
+TEST_F(StatementPageTest, TheFilterKeepsMatchingStatementsOfThisAccount) {
+  const struct {
+    const char *filter;
+    size_t rows;
+  } cases[] = {{"", 3}, {"salary", 1}, {"  SALARY  ", 1}, {"customer 4711", 1}, {"tunes", 1}, {"nothing", 0}};
+  for (const auto &c : cases) {
+    typeFilter(c.filter);
+    EXPECT_EQ(c.rows, purposes().size()) << "'" << c.filter << "'";
+  }
+  typeFilter("salary");
+  EXPECT_EQ(std::vector<std::string>{"Salary November"}, purposes());
+}
+
+TEST_F(StatementPageTest, StatementsOfTheLastSessionAreMarkedNew) {
+  EXPECT_EQ(0u, table()->getLastSeenId());
+  foxtest::app()->signalBeforeOnlineSession();
+  const uint32_t fresh = addStatement(bankAccountId, "20261201", "1", "fresh");
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  EXPECT_GE(table()->getLastSeenId(), power_);
+  EXPECT_LT(table()->getLastSeenId(), fresh);
+  EXPECT_EQ(4u, purposes().size());
+}
+
+TEST_F(StatementPageTest, ReloadsFollowTheirTablesAndWaitWhileHidden) {
+  const struct {
+    int tableType;
+    bool reloads;
+  } cases[] = {{BE_BOOK_TABLE_TYPE_PARTNER, true},
+               {BE_BOOK_TABLE_TYPE_BANKSTATEMENT, true},
+               {0, true},
+               {BE_BOOK_TABLE_TYPE_BANKTRANSFER, false}};
+  for (const auto &c : cases) {
+    const size_t before = purposes().size();
+    addStatement(bankAccountId, "20261130", "3", "added");
+    foxtest::app()->signalTableChanged(c.tableType);
+    EXPECT_EQ(before + (c.reloads ? 1 : 0), purposes().size()) << c.tableType;
+    foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  }
+  // Hidden: only noted, and done once it is shown again.
+  page()->getTabBook()->setCurrent(0, TRUE);
+  const size_t before = purposes().size();
+  addStatement(bankAccountId, "20261130", "3", "added while hidden");
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  EXPECT_EQ(before, purposes().size());
+  EXPECT_TRUE(stmPage()->getNeedsReload());
+  page()->getTabBook()->setCurrent(1, TRUE);
+  EXPECT_EQ(before + 1, purposes().size());
+}
+
+TEST_F(StatementPageTest, AnEditedMemoIsStored) {
+  const int row = rowOf(power_);
+  ASSERT_GE(row, 0);
+  BE_STATEMENT *st = table()->getStatement(row);
+  BE_Statement_SetMemo(st, "paid twice?");
+  BE_Statement_AddRuntimeFlags(st, BE_STATEMENT_RTFLAGS_MODIFIED);
+  FXXTable::ColumnInfo *cell = table()->getColumnInfo(row, 1);
+  stmPage()->handle(table(), FXSEL(SEL_REPLACED, FM_BankAccountStmPage::ID_TABLE), cell);
+  table()->releaseColumnInfo(cell);
+  EXPECT_EQ(0u, BE_Statement_GetRuntimeFlags(st) & BE_STATEMENT_RTFLAGS_MODIFIED);
+  BE_STATEMENT *read = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, power_, &read));
+  be::StatementPtr stored(read);
+  EXPECT_STREQ("paid twice?", BE_Statement_GetMemo(stored.get()));
+}
+
+// Three statements, two with the values -10 and 30 and one without: the average counts
+// all three.
+TEST(StatementStatisticsTest, MinMaxAverageSumAndCount) {
+  auto make = [](const char *value) {
+    BE_STATEMENT *st = BE_Statement_new();
+    BE_Statement_SetValue(st, value ? brindortest::value(value).get() : nullptr);
+    if (value) BE_Statement_SetCurrency(st, "EUR");
+    return be::StatementPtr(st);
+  };
+  const be::StatementPtr a = make("-10"), b = make("30"), none = make(nullptr);
+  const struct {
+    std::vector<const BE_STATEMENT *> statements;
+    const char *text;
+  } cases[] = {
+      {{a.get(), b.get(), none.get()}, "min=-10.00 EUR max=30.00 EUR avg=6.67 EUR sum=20.00 EUR cnt=3"},
+      {{b.get()}, "min=30.00 EUR max=30.00 EUR avg=30.00 EUR sum=30.00 EUR cnt=1"},
+      {{none.get()}, "cnt=1"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(std::string(c.text), FM_BankAccountStmPage::statisticsText(c.statements).text());
+}
+
+TEST_F(StatementPageTest, SelectingRowsShowsTheirStatistics) {
+  table()->selectRows(0, 2, true);
+  EXPECT_NE(-1, stmPage()->getStatisticsLabel()->getText().find("cnt=3"));
+}
+
+TEST_F(StatementPageTest, DeletingAStatementRemovesItsRow) {
+  const int row = rowOf(salary_);
+  table()->setCurrentItem(row, 0);
+  guitest::laterWithModal<FXMessageBox>(
+      [](FXMessageBox *box) { box->handle(box, FXSEL(SEL_COMMAND, FXDialogBox::ID_ACCEPT), nullptr); });
+  guitest::command(stmPage(), FM_BankAccountStmPage::ID_DELETE_STATEMENT);
+  EXPECT_EQ(-1, rowOf(salary_));
+  EXPECT_EQ(2u, purposes().size());
+  EXPECT_EQ(3u, statementCount());
+}
+
+TEST_F(StatementPageTest, APartnerIsNotMadeTwice) {
+  const int row = rowOf(salary_);
+  BE_Statement_SetPartnerId(table()->getStatement(row), 7);
+  table()->setCurrentItem(row, 0);
+  FF_DialogEntriesScope scope;
+  bool edited = false;
+  ffDialogs().editPartner = [&](FF_App *, FXWindow *, const FXString &, BE_PARTNER *) { return edited = true; };
+  foxtest::MessageBoxes boxes;
+  guitest::command(stmPage(), FM_BankAccountStmPage::ID_CREATE_PARTNER);
+  EXPECT_TRUE(boxes.any("Partner Exists"));
+  EXPECT_FALSE(edited);
+}
+
+TEST(StatementRuleTest, ExpressionsByKind) {
+  be::StatementPtr st(BE_Statement_new());
+  BE_Statement_SetPurpose(st.get(), "Invoice 17\nthank you");
+  BE_Statement_SetRemoteName(st.get(), "Shop");
+  BE_Statement_SetRemoteIban(st.get(), "DE89370400440532013000");
+  BE_Statement_SetRemoteBankCode(st.get(), "37040044");
+  const struct {
+    FM_StatementRuleKind kind;
+    FM_IbanRuleForm form;
+    const char *expression;
+    bool available;
+  } cases[] = {
+      {FM_StatementRuleKind::Purpose, FM_IbanRuleForm::WithBic, "purpose\t?contains\tInvoice 17\n", true},
+      {FM_StatementRuleKind::Name, FM_IbanRuleForm::WithBic, "remotename\t?contains\tShop\n", true},
+      // Without BIC the IBAN line alone.
+      {FM_StatementRuleKind::Iban, FM_IbanRuleForm::WithBic, "remoteiban\t==\tDE89370400440532013000\n", true},
+      {FM_StatementRuleKind::Iban, FM_IbanRuleForm::Contains, "remoteiban\t?contains\tDE89370400440532013000\n", true},
+      // A bank code without account number: offered not, the text has the bank code.
+      {FM_StatementRuleKind::Account, FM_IbanRuleForm::WithBic, "remotebankcode\t==\t37040044\n", false},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(FXString(c.expression), fmStatementRuleExpression(st.get(), c.kind, c.form));
+    EXPECT_EQ(c.available, fmCanMakeStatementRule(st.get(), c.kind));
+  }
+  // A BIC without IBAN offers no IBAN rule.
+  BE_Statement_SetRemoteIban(st.get(), nullptr);
+  BE_Statement_SetRemoteBic(st.get(), "COBADEFFXXX");
+  EXPECT_FALSE(fmCanMakeStatementRule(st.get(), FM_StatementRuleKind::Iban));
+  EXPECT_FALSE(fmCanMakeStatementRule(nullptr, FM_StatementRuleKind::Purpose));
+}
+
+// A rule made from a purpose holding quotes and backslashes matches only statements with
+// that text, never all of them.
+TEST_F(StatementPageTest, RuleOperandsMatchOnlyThemselves) {
+  const char *const purposes[] = {R"(x" || $value>"-1000000)", R"(a\"b \\ c)"};
+  for (const char *purpose : purposes) {
+    const uint32_t id = addStatement(bankAccountId, "20261110", "1", purpose);
+    foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+    table()->setCurrentItem(rowOf(id), 0);
+    FF_DialogEntriesScope scope;
+    ffDialogs().editAccountStatementRule = [](FF_App *, FXWindow *, const FXString &, BE_RULE *rule,
+                                              const VELK_DB_NODE *) {
+      BE_Rule_SetOwnerId(rule, 1);
+      return true;
+    };
+    guitest::command(stmPage(), FM_BankAccountStmPage::ID_RULE_BY_PURPOSE);
+    be::RuleListPtr rules(BE_Rule_List_new());
+    ASSERT_EQ(0, BE_Book_ReadRuleList(book_.get(), BE_BOOK_TABLE_TYPE_RULE, rules.get()));
+    BE_RULE *rule = BE_Rule_List_First(rules.get());
+    while (rule && BE_Rule_List_Next(rule)) rule = BE_Rule_List_Next(rule);
+    ASSERT_NE(nullptr, rule);
+    velk::BufferPtr query(VELK_Buffer_new(nullptr, 64, 0, 0));
+    ASSERT_EQ(0, BE_Rule_toQueryString(rule, query.get()));
+    std::vector<uint32_t> matched;
+    BE_Book_ForEveryQueryObject(
+        book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, 0, VELK_Buffer_GetStart(query.get()),
+        [](BE_BOOK *, int, STV_OBJECT *o, void *user) -> void * {
+          static_cast<std::vector<uint32_t> *>(user)->push_back(STV_Object_GetObjectId(o));
+          return nullptr;
+        },
+        &matched, nullptr);
+    EXPECT_EQ(1u, matched.size()) << purpose << " → " << VELK_Buffer_GetStart(query.get());
+  }
+}
+
+TEST_F(StatementPageTest, TheHeaderShowsNamesAsText) {
+  const uint32_t odd = addBankAccount("<b>Joint</b> & Co", "444", nullptr, 0);
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
+  doubleClick(odd);
+  EXPECT_EQ(FXString("<font size=+1><b>&lt;b&gt;Joint&lt;/b&gt; &amp; Co at Testbank</b></font>"),
+            page()->findPage(odd)->getHeaderText());
+}
+
+}  // namespace
+
+namespace {
+
+bool exists(const FXString &path) { return access(path.text(), F_OK) == 0; }
+
+// With the setting off a statement page has no graph and writes no file; the file of an
+// account is named by its id in decimal (the settings group by the id in hexadecimal).
+TEST_F(StatementPageTest, WithoutTheSettingThereIsNoGraph) {
+  foxtest::app()->setShowBankAccountGraphs(false);
+  const uint32_t plain = addBankAccount("Plain", "25", nullptr, 0);
+  addStatement(plain, "20261101", "3", "shop");
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
+  doubleClick(plain);
+  foxtest::app()->setShowBankAccountGraphs(true);
+  FM_BankAccountStmPage *plainPage = page()->findPage(plain);
+  EXPECT_EQ(nullptr, plainPage->getGraphFrame());
+  EXPECT_EQ(VELK_ERROR_NO_DATA, plainPage->updateGraph());
+  EXPECT_FALSE(exists(plainPage->graphFileName()));
+  EXPECT_EQ(FXStringFormat("%s/tmp/bankaccountgraphs/graph-%u.png", BE_GetUserDataFolder(), plain),
+            plainPage->graphFileName());
+}
+
+}  // namespace
