@@ -3,6 +3,7 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <modules/accounts/fm_accounts.h>
+#include <modules/business/fm_business.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/ff_pendingmodule.h>
 #include <modules/outbox/fm_outbox.h>
@@ -19,6 +20,7 @@ struct ModuleEntry {
 };
 
 FF_Module *makeAccounts(FF_ModuleManager *manager) { return new FM_Accounts(manager); }
+FF_Module *makeBusiness(FF_ModuleManager *manager) { return new FM_Business(manager); }
 FF_Module *makeOutbox(FF_ModuleManager *manager) { return new FM_Outbox(manager); }
 FF_Module *makePartners(FF_ModuleManager *manager) { return new FM_Partners(manager); }
 
@@ -28,7 +30,7 @@ const ModuleEntry kModules[] = {
     {FF_MODULE_ID_ACCOUNTS, "Module|Accounts", "account", false, makeAccounts},
     {FF_MODULE_ID_PARTNERS, "Partners", "partners", false, makePartners},
     {FF_MODULE_ID_TRANSFERS, "TRANSFERS|Payments", "transfers", false, nullptr},
-    {FF_MODULE_ID_BUSINESS, "Business", "business", false, nullptr},
+    {FF_MODULE_ID_BUSINESS, "Business", "business", false, makeBusiness},
     {FF_MODULE_ID_VEHICLES, "Vehicles", "vehicles", false, nullptr},
     {FF_MODULE_ID_COUNTERS, "Counters", "counters", false, nullptr},
     {FF_MODULE_ID_SHARES, "Shares", "shares", true, nullptr},

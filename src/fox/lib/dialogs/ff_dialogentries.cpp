@@ -76,6 +76,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
   e.selectJob = unavailable("FF_SelectJob");
   e.editPayment = unavailable("FF_EditPayment");
+  e.editJob = unavailable("FF_EditJob");
   return e;
 }
 

@@ -119,6 +119,8 @@ struct FF_DialogEntries {
   std::function<bool(FF_App *, FXWindow *, const FXString &title, const FXString &text, uint32_t *jobId, int flags)>
       selectJob;
   std::function<bool(FF_App *, FXWindow *, const FXString &, BE_JOB *payment, int direction)> editPayment;
+  // FF_EditJob::editJob (direction: the task page's incoming flag; the job edited in place).
+  std::function<bool(FF_App *, FXWindow *, const FXString &title, BE_JOB *job, int direction)> editJob;
 };
 
 // The table every caller goes through; starts as ffBuiltInDialogs().
