@@ -1071,6 +1071,8 @@ void shootTransferDialogs(const std::string &dir, FF_App *app, const BE_BANKACCO
     guitest::flush();
     save(&dialog, dir, "picktransfer");
   }
+}
+
 // The accounts module: the chart tab, and journal tabs in the words of deposits and
 // withdrawals and, with the application's accounting terms, of debits and credits.
 void setAccountingTerms(FF_App *app, bool on) {
@@ -1189,7 +1191,7 @@ void addBusinessFixtures(BE_BOOK *book) {
   };
   const uint32_t buy = task(BE_TASK_FLAGS_OPEN | BE_TASK_FLAGS_INCOMING, "B-2026-01", "Office chairs");
   job(buy, BE_Job_Type_Invoice, "INV-4711", 1, 0, 0, {{"CH-10", "Office chair", "100", "19"}});
-  job(buy, BE_Job_Type_Payment, "", 0, 0, 1, {{"", "Payment", "-50", "0"}});
+  job(buy, BE_Job_Type_Payment, "", 0, 0, 1, {{"", "Payment", "50", "0"}});
   const uint32_t sell = task(BE_TASK_FLAGS_OPEN, "S-2026-07", "Consulting, December");
   job(sell, BE_Job_Type_Order, "ORD-7", 0, 0, 0, {{"C-1", "Consulting day", "800", "152"}});
   job(sell, BE_Job_Type_Delivery, "DEL-7", 0, BE_JOB_FLAGS_PRINTED, 0, {{"C-1", "Consulting day", "800", "152"}});
@@ -1217,7 +1219,7 @@ void shootBusinessModule(const std::string &dir, MainWindow *win) {
     tp->reload();
     FF_JobTree *tree = tp->getJobTree();
     tree->expandTree(tree->getFirstItem(), TRUE);
-    const int widths[] = {130, 90, 90, 100, 70, 150, 170, 110, 110, 130};
+    const int widths[] = {135, 85, 85, 80, 60, 100, 140, 105, 105, 150};
     for (int i = 0; i < tree->getNumHeaders() && i < 10; i++) tree->setHeaderSize(i, widths[i]);
     saveWide(win, dir, t.name);
   }
@@ -1231,7 +1233,7 @@ void shootBusinessModule(const std::string &dir, MainWindow *win) {
   }
   tree->setCurrentItem(row, FALSE);
   FXint rx = 0, ry = 0;
-  tree->translateCoordinatesTo(rx, ry, win->getRoot(), 200, tree->getItemY(row) + 30);
+  tree->translateCoordinatesTo(rx, ry, win->getRoot(), 200, 80);
   const std::string path = dir + "/brindor-business-menu.png";
   guitest::later([win, path] {
     auto *pane = dynamic_cast<FXMenuPane *>(guitest::findModal());

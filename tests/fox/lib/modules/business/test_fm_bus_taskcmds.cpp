@@ -22,6 +22,7 @@
 #include <views/ff_jobtree.h>
 
 #include "foxbook.h"
+#include "recording_module.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ protected:
     foxtest::app()->setModuleManager(manager_);
     module_ = new FM_Business(manager_);
     manager_->addModule(module_);
+    manager_->addModule(new foxtest::RecordingModule(manager_, FF_MODULE_ID_OUTBOX, "rec", &events_));
     guitest::showWindow(window_);
     module_->activate();
     page()->getTabBook()->setCurrent(1, TRUE);  // both pages active
@@ -110,7 +112,27 @@ protected:
   bool accept_ = true;
   std::vector<std::string> titles_;
   std::vector<int> directions_;
+  std::vector<std::string> events_;
 };
+
+// What each command broadcast, in order, for the tables it wrote.
+TEST_F(TaskCommandsTest, CommandsBroadcastEveryTableTheyWrote) {
+  const std::vector<std::string> taskJobItems = {"rec:tableChanged10", "rec:tableChanged11", "rec:tableChanged13"};
+  events_.clear();
+  const uint32_t orderId = startTask(true, FM_BusinessTaskPage::ID_NEW_TASK_ORDER);
+  EXPECT_EQ(taskJobItems, events_);
+  events_.clear();
+  command(true, FM_BusinessTaskPage::ID_ADD_INVOICE);
+  EXPECT_EQ(taskJobItems, events_);
+  events_.clear();
+  side(true)->getJobTree()->setCurrentJob((int)orderId, FALSE);
+  command(true, FM_BusinessTaskPage::ID_EDIT_JOB);
+  EXPECT_EQ("Edit Order", titles_.back());
+  EXPECT_EQ((std::vector<std::string>{"rec:tableChanged11", "rec:tableChanged13"}), events_);
+  events_.clear();
+  command(true, FM_BusinessTaskPage::ID_MARK_MAILED, (void *)1);
+  EXPECT_EQ((std::vector<std::string>{"rec:tableChanged11"}), events_);
+}
 
 TEST_F(TaskCommandsTest, NewTaskWithAnInvoiceOnEachSide) {
   const struct {
