@@ -252,24 +252,20 @@ int FM_BusinessTaskPage::setJobFlags(BE_JOB *job, uint32_t flags, bool set) {
   return 0;
 }
 
-long FM_BusinessTaskPage::onCmdNewTaskRequest(FXObject *, FXSelector, void *) {
-  startNewTask(BE_Job_Type_Request, "Start New Task With A Request");
-  return 1;
-}
-long FM_BusinessTaskPage::onCmdNewTaskOffer(FXObject *, FXSelector, void *) {
-  startNewTask(BE_Job_Type_Offer, "Start New Task With An Offer");
-  return 1;
-}
-long FM_BusinessTaskPage::onCmdNewTaskOrder(FXObject *, FXSelector, void *) {
-  startNewTask(BE_Job_Type_Order, "Start New Task With An Order");
-  return 1;
-}
-long FM_BusinessTaskPage::onCmdNewTaskDelivery(FXObject *, FXSelector, void *) {
-  startNewTask(BE_Job_Type_Delivery, "Start New Task With A Delivery");
-  return 1;
-}
-long FM_BusinessTaskPage::onCmdNewTaskInvoice(FXObject *, FXSelector, void *) {
-  startNewTask(BE_Job_Type_Invoice, "Start New Task With An Invoice");
+long FM_BusinessTaskPage::onCmdNewTask(FXObject *, FXSelector sel, void *) {
+  static const struct {
+    FXSelector id;
+    int type;
+    const char *title;
+  } kNew[] = {
+      {ID_NEW_TASK_REQUEST, BE_Job_Type_Request, "Start New Task With A Request"},
+      {ID_NEW_TASK_OFFER, BE_Job_Type_Offer, "Start New Task With An Offer"},
+      {ID_NEW_TASK_ORDER, BE_Job_Type_Order, "Start New Task With An Order"},
+      {ID_NEW_TASK_DELIVERY, BE_Job_Type_Delivery, "Start New Task With A Delivery"},
+      {ID_NEW_TASK_INVOICE, BE_Job_Type_Invoice, "Start New Task With An Invoice"},
+  };
+  for (const auto &n : kNew)
+    if (n.id == FXSELID(sel)) startNewTask(n.type, n.title);
   return 1;
 }
 
@@ -336,17 +332,11 @@ long FM_BusinessTaskPage::onCmdEditJob(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-long FM_BusinessTaskPage::onCmdMarkPrinted(FXObject *, FXSelector, void *ptr) {
+long FM_BusinessTaskPage::onCmdMark(FXObject *, FXSelector sel, void *ptr) {
   BE_JOB *job = jobTree->getCurrentJob();
   if (ffApp() == nullptr || ffApp()->getBook() == nullptr || job == nullptr || BE_Job_GetId(job) == 0) return 1;
-  if (setJobFlags(job, BE_JOB_FLAGS_PRINTED, ptr != nullptr) < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "here");
-  return 1;
-}
-
-long FM_BusinessTaskPage::onCmdMarkMailed(FXObject *, FXSelector, void *ptr) {
-  BE_JOB *job = jobTree->getCurrentJob();
-  if (ffApp() == nullptr || ffApp()->getBook() == nullptr || job == nullptr || BE_Job_GetId(job) == 0) return 1;
-  if (setJobFlags(job, BE_JOB_FLAGS_MAILED, ptr != nullptr) < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "here");
+  const uint32_t flag = FXSELID(sel) == ID_MARK_PRINTED ? BE_JOB_FLAGS_PRINTED : BE_JOB_FLAGS_MAILED;
+  if (setJobFlags(job, flag, ptr != nullptr) < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "Flags not changed");
   return 1;
 }
 

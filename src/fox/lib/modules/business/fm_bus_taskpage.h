@@ -85,18 +85,15 @@ public:
   long onTreeChanged(FXObject *, FXSelector, void *);
   long onTreeRightButtonRelease(FXObject *, FXSelector, void *);
   long onTreeExpanded(FXObject *, FXSelector, void *);
-  long onCmdNewTaskRequest(FXObject *, FXSelector, void *);
-  long onCmdNewTaskOffer(FXObject *, FXSelector, void *);
-  long onCmdNewTaskOrder(FXObject *, FXSelector, void *);
-  long onCmdNewTaskDelivery(FXObject *, FXSelector, void *);
-  long onCmdNewTaskInvoice(FXObject *, FXSelector, void *);
+  // Every "Start a New Task..." entry, by the message id.
+  long onCmdNewTask(FXObject *, FXSelector, void *);
   // Every "Add ... To Task" entry but payment and reminder, by the message id.
   long onCmdAddJob(FXObject *, FXSelector, void *);
   long onCmdAddPayment(FXObject *, FXSelector, void *);
   long onCmdAddReminder(FXObject *, FXSelector, void *);
   long onCmdEditJob(FXObject *, FXSelector, void *);
-  long onCmdMarkPrinted(FXObject *, FXSelector, void *);
-  long onCmdMarkMailed(FXObject *, FXSelector, void *);
+  // "Marked as Printed" and "Marked as Mailed" (data: the check mark's new state).
+  long onCmdMark(FXObject *, FXSelector, void *);
   long onCmdCloseTask(FXObject *, FXSelector, void *);
   long onCmdDeleteJob(FXObject *, FXSelector, void *);
   long onCmdDeleteTask(FXObject *, FXSelector, void *);
