@@ -253,3 +253,19 @@ TEST_F(TaskCommandsTest, RefusedEditLeavesTheBookAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TaskCommandsTest, DeletedJobLeavesBookAndPage) {
+  const uint32_t orderId = startTask(false, FM_BusinessTaskPage::ID_NEW_TASK_ORDER);
+  ASSERT_NE(0u, orderId);
+  events_.clear();
+  command(false, FM_BusinessTaskPage::ID_DELETE_JOB);
+  BE_JOB *gone = nullptr;
+  EXPECT_LT(BE_Book_ReadJob(book_.get(), BE_BOOK_TABLE_TYPE_JOB, orderId, &gone), 0);
+  BE_Job_free(gone);
+  EXPECT_EQ(nullptr, side(false)->getJobTree()->findJobItemById((int)orderId));
+  EXPECT_EQ((std::vector<std::string>{"rec:tableChanged11", "rec:tableChanged13"}), events_);
+}
+
+}  // namespace
