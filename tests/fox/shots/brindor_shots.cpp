@@ -102,6 +102,12 @@
 #include <modules/accounts/fm_accountpage.h>
 #include <modules/accounts/fm_accounts.h>
 #include <modules/accounts/fm_accountstmpage.h>
+#include <modules/business/fm_bus_taskpage.h>
+#include <modules/business/fm_business.h>
+#include <modules/business/fm_businesspage.h>
+#include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_task.h>
+#include <views/ff_jobtree.h>
 #include <modules/partners/fm_partnerpage.h>
 #include <modules/partners/fm_partners.h>
 #include <views/ff_partnertree.h>
@@ -1550,6 +1556,125 @@ void shootPartnersModule(const std::string &dir, MainWindow *win) {
   saveWide(win, dir, "partners-page");
 }
 
+// Business tasks straight in the book: a buy task with an invoice due tomorrow and a booked
+// payment, a sell task with an order, a printed delivery and a mailed invoice.
+void addBusinessFixtures(BE_BOOK *book) {
+  struct Line {
+    const char *code;
+    const char *name;
+    const char *price;
+    const char *tax;
+  };
+  auto task = [book](uint32_t flags, const char *code, const char *memo) {
+    be::TaskPtr t(BE_Task_new());
+    BE_Task_SetFlags(t.get(), flags);
+    BE_Task_SetCode(t.get(), code);
+    BE_Task_SetMemo(t.get(), memo);
+    velk::DatePtr today(VELK_Date_CurrentDate());
+    BE_Task_SetEnterDate(t.get(), today.get());
+    if (BE_Book_AddTask(book, BE_BOOK_TABLE_TYPE_TASK, t.get(), 1) < 0) failures++;
+    return BE_Task_GetId(t.get());
+  };
+  auto job = [book](uint32_t taskId, int type, const char *code, int dueInDays, uint32_t flags, uint32_t txId,
+                    std::initializer_list<Line> lines) {
+    be::JobPtr j(BE_Job_new());
+    BE_Job_SetTaskId(j.get(), taskId);
+    BE_Job_SetType(j.get(), type);
+    BE_Job_SetCode(j.get(), code);
+    BE_Job_SetFlags(j.get(), flags);
+    BE_Job_SetTransactionId(j.get(), txId);
+    BE_Job_SetCommodityId(j.get(), 1);
+    velk::DatePtr today(VELK_Date_CurrentDate());
+    BE_Job_SetEnterDate(j.get(), today.get());
+    if (dueInDays) {
+      velk::DatePtr due(VELK_Date_AddDays(today.get(), dueInDays));
+      BE_Job_SetDueDate(j.get(), due.get());
+    }
+    if (BE_Book_AddJob(book, BE_BOOK_TABLE_TYPE_JOB, j.get(), 1) < 0) failures++;
+    for (const Line &l : lines) {
+      be::ItemPtr item(BE_Item_new());
+      BE_Item_SetJobId(item.get(), BE_Job_GetId(j.get()));
+      BE_Item_SetCode(item.get(), l.code);
+      BE_Item_SetName(item.get(), l.name);
+      BE_Item_SetCommodityId(item.get(), 1);
+      stv::ValuePtr one(STV_Value_fromString("1")), price(STV_Value_fromString(l.price)),
+          tax(STV_Value_fromString(l.tax));
+      BE_Item_SetValue(item.get(), one.get());
+      BE_Item_SetBuyPriceValue(item.get(), price.get());
+      BE_Item_SetBuyTaxSumValue(item.get(), tax.get());
+      BE_Item_SetSellPriceValue(item.get(), price.get());
+      BE_Item_SetSellTaxSumValue(item.get(), tax.get());
+      if (BE_Book_AddItem(book, BE_BOOK_TABLE_TYPE_ITEM, item.get(), 1) < 0) failures++;
+    }
+  };
+  const uint32_t buy = task(BE_TASK_FLAGS_OPEN | BE_TASK_FLAGS_INCOMING, "B-2026-01", "Office chairs");
+  job(buy, BE_Job_Type_Invoice, "INV-4711", 1, 0, 0, {{"CH-10", "Office chair", "100", "19"}});
+  job(buy, BE_Job_Type_Payment, "", 0, 0, 1, {{"", "Payment", "50", "0"}});
+  const uint32_t sell = task(BE_TASK_FLAGS_OPEN, "S-2026-07", "Consulting, December");
+  job(sell, BE_Job_Type_Order, "ORD-7", 0, 0, 0, {{"C-1", "Consulting day", "800", "152"}});
+  job(sell, BE_Job_Type_Delivery, "DEL-7", 0, BE_JOB_FLAGS_PRINTED, 0, {{"C-1", "Consulting day", "800", "152"}});
+  job(sell, BE_Job_Type_Invoice, "INV-7", 14, BE_JOB_FLAGS_MAILED, 0, {{"C-1", "Consulting day", "800", "152"}});
+}
+
+// The business module: both task pages on the fixture tasks, and the page's menu on a job.
+void shootBusinessModule(const std::string &dir, MainWindow *win) {
+  FF_ModuleManager *manager = win->getModuleManager();
+  auto *module = dynamic_cast<FM_Business *>(manager->getModules().at(4));
+  FM_BusinessPage *page = module ? module->getPage() : nullptr;
+  if (page == nullptr) {
+    failures++;
+    return;
+  }
+  addBusinessFixtures(win->getBook());
+  manager->selectModuleAt(4);
+  const struct {
+    int tab;
+    const char *name;
+  } tabs[] = {{0, "business-buys"}, {1, "business-sells"}};
+  for (const auto &t : tabs) {
+    page->getTabBook()->setCurrent(t.tab, TRUE);
+    FM_BusinessTaskPage *tp = t.tab == 0 ? page->getBuysPage() : page->getSellsPage();
+    tp->reload();
+    FF_JobTree *tree = tp->getJobTree();
+    tree->expandTree(tree->getFirstItem(), TRUE);
+    const int widths[] = {135, 85, 85, 80, 60, 100, 140, 105, 105, 150};
+    for (int i = 0; i < tree->getNumHeaders() && i < 10; i++) tree->setHeaderSize(i, widths[i]);
+    saveWide(win, dir, t.name);
+  }
+  // The menu on the sell page's invoice, with the job's cascade open.
+  FM_BusinessTaskPage *sells = page->getSellsPage();
+  FF_JobTree *tree = sells->getJobTree();
+  FXFoldingItem *row = tree->getFirstItem() ? tree->getFirstItem()->getLast() : nullptr;
+  if (row == nullptr) {
+    failures++;
+    return;
+  }
+  tree->setCurrentItem(row, FALSE);
+  FXint rx = 0, ry = 0;
+  tree->translateCoordinatesTo(rx, ry, win->getRoot(), 200, 80);
+  const std::string path = dir + "/brindor-business-menu.png";
+  guitest::later([win, path] {
+    auto *pane = dynamic_cast<FXMenuPane *>(guitest::findModal());
+    FXMenuCascade *jobCascade = pane ? guitest::findChild<FXMenuCascade>(pane, [](FXMenuCascade *c) {
+      return c->getText() == "Current Job";
+    }) : nullptr;
+    if (jobCascade) jobCascade->handle(jobCascade, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
+    guitest::flush();
+    if (guitest::saveScreenPicture(win, path))
+      std::printf("%s\n", path.c_str());
+    else
+      failures++;
+    if (pane) pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+  }, 200);
+  FXEvent ev{};
+  ev.type = SEL_RIGHTBUTTONRELEASE;
+  ev.root_x = rx;
+  ev.root_y = ry;
+  ev.moved = FALSE;
+  sells->handle(tree, FXSEL(SEL_RIGHTBUTTONRELEASE, FM_BusinessTaskPage::ID_TREE), &ev);
+  page->getTabBook()->setCurrent(0, TRUE);
+}
+
 // A picker of the business records filled from the fixture book.
 template <class Picker>
 void shootPicker(const std::string &dir, FF_App *app, const char *title, const char *name) {
@@ -1942,6 +2067,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootTransferPages(dir, app, win);
   shootGeneralDialogs(dir, app, win);
   shootBankAccountPages(dir, app, win);
+  shootBusinessModule(dir, win);
   win->close(false);
 }
 

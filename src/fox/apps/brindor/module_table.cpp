@@ -5,6 +5,7 @@
 #include <modules/accounts/fm_accounts.h>
 #include <modules/counters/fm_counters.h>
 #include <modules/bankaccounts/fm_bankaccounts.h>
+#include <modules/business/fm_business.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/ff_pendingmodule.h>
 #include <modules/outbox/fm_outbox.h>
@@ -25,6 +26,7 @@ struct ModuleEntry {
 
 FF_Module *makeBankAccounts(FF_ModuleManager *manager) { return new FM_BankAccounts(manager); }
 FF_Module *makeAccounts(FF_ModuleManager *manager) { return new FM_Accounts(manager); }
+FF_Module *makeBusiness(FF_ModuleManager *manager) { return new FM_Business(manager); }
 FF_Module *makeOutbox(FF_ModuleManager *manager) { return new FM_Outbox(manager); }
 FF_Module *makePartners(FF_ModuleManager *manager) { return new FM_Partners(manager); }
 FF_Module *makeReports(FF_ModuleManager *manager) { return new FM_Reports(manager); }
@@ -38,7 +40,7 @@ const ModuleEntry kModules[] = {
     {FF_MODULE_ID_ACCOUNTS, "Module|Accounts", "account", false, makeAccounts},
     {FF_MODULE_ID_PARTNERS, "Partners", "partners", false, makePartners},
     {FF_MODULE_ID_TRANSFERS, "TRANSFERS|Payments", "transfers", false, makeTransfers},
-    {FF_MODULE_ID_BUSINESS, "Business", "business", false, nullptr},
+    {FF_MODULE_ID_BUSINESS, "Business", "business", false, makeBusiness},
     {FF_MODULE_ID_VEHICLES, "Vehicles", "vehicles", false, makeVehicles},
     {FF_MODULE_ID_COUNTERS, "Counters", "counters", false, makeCounters},
     {FF_MODULE_ID_SHARES, "Shares", "shares", true, nullptr},

@@ -115,6 +115,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.manageTaxes = &FF_ManageTaxes::manageTaxes;
   e.manageItems = &FF_ManageItems::manageItems;
   e.manageTransfers = &FF_ManageTransfers::manageTransfers;
+  e.editJob = unavailable("FF_EditJob");
   return e;
 }
 

@@ -162,6 +162,8 @@ struct FF_DialogEntries {
   std::function<void(FF_App *, FXWindow *, const FXString &)> manageTaxes;
   std::function<void(FF_App *, FXWindow *, const FXString &, FXuint opts)> manageItems;
   std::function<void(FF_App *, FXWindow *, const FXString &, int tableType)> manageTransfers;
+  // FF_EditJob::editJob (direction: the task page's incoming flag; the job edited in place).
+  std::function<bool(FF_App *, FXWindow *, const FXString &title, BE_JOB *job, int direction)> editJob;
 };
 
 // The table every caller goes through; starts as ffBuiltInDialogs().

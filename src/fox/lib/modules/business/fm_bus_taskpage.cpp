@@ -1,0 +1,239 @@
+#include <modules/business/fm_bus_taskpage.h>
+
+#include <engine/lib/book/be_book_tabletypes.h>
+#include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_task.h>
+#include <engine/lib/business/be_openitems.h>
+#include <velkano/dbnode.h>
+#include <velkano/logger.h>
+#include <widgora/popup.h>
+
+#include <app/ff_app.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogconfig.h>
+#include <modules/business/fm_jobstatus.h>
+#include <views/ff_jobtree.h>
+
+namespace {
+constexpr const char *kSettingsGroup = "invoicePage";
+// Browse selection, lines, boxes also on root rows.
+constexpr FXuint kTreeOptions = FOLDINGLIST_BROWSESELECT | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
+                                FOLDINGLIST_ROOT_BOXES | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y;
+}  // namespace
+
+// clang-format off
+FXDEFMAP(FM_BusinessTaskPage) FM_BusinessTaskPageMap[] = {
+  FXMAPFUNC(SEL_CHANGED, FM_BusinessTaskPage::ID_TREE, FM_BusinessTaskPage::onTreeChanged),
+  FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FM_BusinessTaskPage::ID_TREE, FM_BusinessTaskPage::onTreeRightButtonRelease),
+  FXMAPFUNC(SEL_EXPANDED, FM_BusinessTaskPage::ID_TREE, FM_BusinessTaskPage::onTreeExpanded),
+  FXMAPFUNCS(SEL_COMMAND, FM_BusinessTaskPage::ID_NEW_TASK_REQUEST, FM_BusinessTaskPage::ID_NEW_TASK_INVOICE, FM_BusinessTaskPage::onCmdNewTask),
+  FXMAPFUNCS(SEL_COMMAND, FM_BusinessTaskPage::ID_ADD_REQUEST, FM_BusinessTaskPage::ID_ADD_INVOICE, FM_BusinessTaskPage::onCmdAddJob),
+  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_ADD_CANCELLATION, FM_BusinessTaskPage::onCmdAddJob),
+  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_ADD_PAYMENT, FM_BusinessTaskPage::onCmdAddPayment),
+  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_ADD_REMINDER, FM_BusinessTaskPage::onCmdAddReminder),
+  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_EDIT_JOB, FM_BusinessTaskPage::onCmdEditJob),
+  FXMAPFUNCS(SEL_COMMAND, FM_BusinessTaskPage::ID_MARK_PRINTED, FM_BusinessTaskPage::ID_MARK_MAILED, FM_BusinessTaskPage::onCmdMark),
+  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_CLOSE_TASK, FM_BusinessTaskPage::onCmdCloseTask),
+  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_DELETE_JOB, FM_BusinessTaskPage::onCmdDeleteJob),
+  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_DELETE_TASK, FM_BusinessTaskPage::onCmdDeleteTask),
+};
+// clang-format on
+
+FXIMPLEMENT(FM_BusinessTaskPage, FXHorizontalFrame, FM_BusinessTaskPageMap, ARRAYNUMBER(FM_BusinessTaskPageMap))
+
+FM_BusinessTaskPage::FM_BusinessTaskPage(bool in, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
+    : FXHorizontalFrame(parent, opts, x, y, w, h, 4, 4, 4, 4, 4, 4), incoming(in) {
+  jobTree = new FF_JobTree(this, this, ID_TREE, kTreeOptions);
+  if (FF_App *app = ffApp()) {
+    if (FXIcon *ic = app->getIcon("minifolderopen")) jobTree->setOpenIcon(ic);
+    if (FXIcon *ic = app->getIcon("minifolder")) jobTree->setClosedIcon(ic);
+  }
+}
+
+FF_App *FM_BusinessTaskPage::ffApp() const { return dynamic_cast<FF_App *>(getApp()); }
+
+void FM_BusinessTaskPage::restoreSettings(VELK_DB_NODE *moduleSettings) {
+  VELK_DB_NODE *page =
+      moduleSettings ? VELK_DB_GetGroup(moduleSettings, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup) : nullptr;
+  VELK_DB_NODE *own = page ? VELK_DB_GetGroup(page, VELK_DB_FLAGS_PATHMUSTEXIST, directionGroup()) : nullptr;
+  ffRestoreHeaders(jobTree, own, kFF_HeaderConfigKeys);
+}
+
+void FM_BusinessTaskPage::storeSettings(VELK_DB_NODE *moduleSettings) {
+  if (moduleSettings == nullptr) return;
+  VELK_DB_NODE *page = VELK_DB_GetGroup(moduleSettings, 0, kSettingsGroup);
+  VELK_DB_NODE *own = page ? VELK_DB_GetGroup(page, VELK_DB_FLAGS_OVERWRITE_GROUPS, directionGroup()) : nullptr;
+  if (own) ffStoreHeaders(jobTree, own, kFF_HeaderConfigKeys);
+}
+
+void FM_BusinessTaskPage::reloadOrMark() {
+  if (active) {
+    reload();
+    needsReload = false;
+  } else {
+    needsReload = true;
+  }
+}
+
+void FM_BusinessTaskPage::bookOpened(BE_BOOK *) { reloadOrMark(); }
+
+void FM_BusinessTaskPage::bookClosing() { jobTree->clearItems(FALSE); }
+
+void FM_BusinessTaskPage::bookClosed() {}
+
+void FM_BusinessTaskPage::tableChanged(int tableType) {
+  if (tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_TASK || tableType == BE_BOOK_TABLE_TYPE_JOB) reloadOrMark();
+}
+
+void FM_BusinessTaskPage::activate() {
+  active = true;
+  if (needsReload) {
+    reload();
+    needsReload = false;
+  }
+}
+
+void FM_BusinessTaskPage::deactivate() { active = false; }
+
+void FM_BusinessTaskPage::spareEvent() { jobTree->clearItems(FALSE); }
+
+void FM_BusinessTaskPage::reload() {
+  uint32_t jobId = 0;
+  uint32_t taskId = 0;
+  if (const BE_JOB *current = jobTree->getCurrentJob()) {
+    jobId = BE_Job_GetId(current);
+    taskId = BE_Job_GetTaskId(current);
+  }
+  jobTree->clearItems(FALSE);
+  jobTree->readPartnersAndCommodities();
+
+  FF_App *app = ffApp();
+  if (BE_BOOK *book = app ? app->getBook() : nullptr) {
+    be::TaskListPtr tasks(BE_Task_List_new());
+    const int rv = BE_Book_GetOpenTasks(book, incoming ? 1 : 0, tasks.get());
+    if (rv < 0) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting open bills (%d)", rv);
+    } else {
+      for (BE_TASK *task = BE_Task_List_First(tasks.get()); task; task = BE_Task_List_Next(task)) {
+        jobTree->addTask(task, (int)computeTaskState(task));
+        BE_JOB_LIST *jobs = BE_Task_GetJobs(task);
+        while (BE_JOB *job = jobs ? BE_Job_List_First(jobs) : nullptr) {
+          BE_Job_List_Del(job);
+          jobTree->addJob(job, (int)computeJobState(job));  // the tree owns the job now
+        }
+      }
+    }
+    jobTree->sort();
+  } else {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book (%s)", directionGroup());
+  }
+
+  FF_JobTreeItem *item = nullptr;
+  if (jobId != 0)
+    item = jobTree->findJobItemById((int)jobId);
+  else if (taskId != 0)
+    item = jobTree->findTaskItemById((int)taskId);
+  if (item) {
+    jobTree->deselectAll();
+    jobTree->makeItemVisible(item);
+    jobTree->setCurrentItem(item, FALSE);
+    jobTree->selectItem(item, FALSE);
+  } else {
+    // The toolkit makes the first row current and selected; nothing was chosen here.
+    jobTree->deselectAll();
+    jobTree->setCurrentItem(nullptr, FALSE);
+  }
+}
+
+uint32_t FM_BusinessTaskPage::computeTaskState(const BE_TASK *task) { return fmComputeTaskState(task); }
+
+uint32_t FM_BusinessTaskPage::computeJobState(const BE_JOB *job) { return fmComputeJobState(job); }
+
+long FM_BusinessTaskPage::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
+
+long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void *ptr) {
+  auto *event = static_cast<FXEvent *>(ptr);
+  if (event == nullptr || event->moved) return 1;
+  const BE_JOB *job = jobTree->getCurrentJob();
+
+  FXMenuPane pane(this);
+  FXMenuPane newTaskPane(this);
+  FXMenuPane taskPane(this);
+  FXMenuPane jobPane(this);
+  auto entry = [this](FXMenuPane *menu, const char *text, FXSelector id) {
+    return new FXMenuCommand(menu, FF_Tr(text), nullptr, this, id);
+  };
+  auto separator = [](FXMenuPane *menu) { new FXMenuSeparator(menu); };
+
+  new FXMenuCascade(&pane, FF_Tr("Start a New Task..."), nullptr, &newTaskPane);
+  entry(&newTaskPane, "With An Order", ID_NEW_TASK_ORDER);
+  entry(&newTaskPane, "With An Invoice", ID_NEW_TASK_INVOICE);
+  separator(&newTaskPane);
+  entry(&newTaskPane, "With A Delivery", ID_NEW_TASK_DELIVERY);
+  entry(&newTaskPane, "With A Request", ID_NEW_TASK_REQUEST);
+  entry(&newTaskPane, "With An Offer", ID_NEW_TASK_OFFER);
+  separator(&pane);
+
+  auto *taskCascade = new FXMenuCascade(&pane, FF_Tr("Current Task"), nullptr, &taskPane);
+  entry(&taskPane, "Add Delivery", ID_ADD_DELIVERY);
+  entry(&taskPane, "Add Invoice", ID_ADD_INVOICE);
+  entry(&taskPane, "Add Payment", ID_ADD_PAYMENT);
+  separator(&taskPane);
+  entry(&taskPane, "Add Request", ID_ADD_REQUEST);
+  entry(&taskPane, "Add Offer", ID_ADD_OFFER);
+  entry(&taskPane, "Add Order", ID_ADD_ORDER);
+  entry(&taskPane, "Add Confirmation", ID_ADD_CONFIRMATION);
+  entry(&taskPane, "Add Release", ID_ADD_RELEASE);
+  entry(&taskPane, "Add Reminder", ID_ADD_REMINDER);
+  entry(&taskPane, "Add Cancellation", ID_ADD_CANCELLATION);
+  separator(&taskPane);
+  entry(&taskPane, "Close Task", ID_CLOSE_TASK);
+  separator(&taskPane);
+  entry(&taskPane, "Delete Task", ID_DELETE_TASK);
+  if (job == nullptr || BE_Job_GetTaskId(job) == 0) taskCascade->disable();
+  separator(&pane);
+
+  auto *jobCascade = new FXMenuCascade(&pane, FF_Tr("Current Job"), nullptr, &jobPane);
+  const int type = job ? BE_Job_GetType(job) : BE_Job_Type_None;
+  const bool billOrPayment = type == BE_Job_Type_Invoice || type == BE_Job_Type_Payment;
+  const bool booked = job && BE_Job_GetTransactionId(job) != 0;
+  const char *doc = job ? BE_Job_GetDocName(job) : nullptr;
+  const bool hasDocument = doc && *doc;
+  const uint32_t flags = job ? BE_Job_GetFlags(job) : 0;
+  entry(&jobPane, "Edit Job", ID_EDIT_JOB);
+  separator(&jobPane);
+  entry(&jobPane, "Create PDF", ID_CREATE_PDF)->disable();
+  FXMenuCommand *view = entry(&jobPane, "View PDF", ID_VIEW_PDF);
+  FXMenuCommand *email = entry(&jobPane, "Email PDF", ID_EMAIL_PDF);
+  if (!hasDocument) {
+    view->disable();
+    email->disable();
+  }
+  auto *printed = new FXMenuCheck(&jobPane, FF_Tr("Marked as Printed"), this, ID_MARK_PRINTED);
+  printed->setCheck((flags & BE_JOB_FLAGS_PRINTED) != 0);
+  auto *mailed = new FXMenuCheck(&jobPane, FF_Tr("Marked as Mailed"), this, ID_MARK_MAILED);
+  mailed->setCheck((flags & BE_JOB_FLAGS_MAILED) != 0);
+  separator(&jobPane);
+  FXMenuCommand *createBooking = entry(&jobPane, "Create Booking Transaction", ID_CREATE_BOOKING_TRANSACTION);
+  FXMenuCommand *editBooking = entry(&jobPane, "Edit Booking Transaction", ID_EDIT_BOOKING_TRANSACTION);
+  if (!billOrPayment || booked) createBooking->disable();
+  if (!billOrPayment || !booked) editBooking->disable();
+  separator(&jobPane);
+  FXMenuCommand *transfer = entry(&jobPane, "Create Transfer", ID_CREATE_TRANSFER);
+  if (type != BE_Job_Type_Invoice || !incoming) transfer->disable();
+  separator(&jobPane);
+  entry(&jobPane, "Delete Job", ID_DELETE_JOB);
+  if (job == nullptr || BE_Job_GetId(job) == 0) jobCascade->disable();
+  separator(&pane);
+
+  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  FXXRunPopup(&pane, event->root_x, event->root_y);
+  return 1;
+}
+
+long FM_BusinessTaskPage::onTreeExpanded(FXObject *, FXSelector, void *ptr) {
+  auto *item = static_cast<FXFoldingItem *>(ptr);
+  if (item == nullptr) return 1;
+  for (FXFoldingItem *child = item->getFirst(); child; child = child->getNext()) jobTree->expandTree(child, FALSE);
+  return 1;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// One tab of the business page: the open tasks of one direction ("Buys": incoming, "Sells":
+// outgoing) with their jobs in a job tree whose rows carry status bits, the tree's column
+// layout in the module's settings, and a right-button menu with the task and job commands.
+// A hidden page only notes that it must reload and loads when it becomes visible.
+#include <cstdint>
+#include <initializer_list>
+
+#include <fx.h>
+
+typedef struct BE_BOOK BE_BOOK;
+typedef struct BE_JOB BE_JOB;
+typedef struct BE_TASK BE_TASK;
+typedef struct VELK_DB_NODE VELK_DB_NODE;
+class FF_App;
+class FF_JobTree;
+
+class FM_BusinessTaskPage : public FXHorizontalFrame {
+  FXDECLARE(FM_BusinessTaskPage)
+protected:
+  FM_BusinessTaskPage() = default;
+
+public:
+  enum {
+    ID_TREE = FXHorizontalFrame::ID_LAST,
+    ID_NEW_TASK_REQUEST,
+    ID_NEW_TASK_OFFER,
+    ID_NEW_TASK_ORDER,
+    ID_NEW_TASK_DELIVERY,
+    ID_NEW_TASK_INVOICE,
+    ID_ADD_REQUEST,
+    ID_ADD_OFFER,
+    ID_ADD_ORDER,
+    ID_ADD_CONFIRMATION,
+    ID_ADD_RELEASE,
+    ID_ADD_DELIVERY,
+    ID_ADD_INVOICE,
+    ID_ADD_PAYMENT,
+    ID_ADD_REMINDER,
+    ID_ADD_CANCELLATION,
+    ID_EDIT_JOB,
+    ID_CREATE_PDF,
+    ID_VIEW_PDF,
+    ID_EMAIL_PDF,
+    ID_MARK_PRINTED,
+    ID_MARK_MAILED,
+    ID_CREATE_BOOKING_TRANSACTION,
+    ID_EDIT_BOOKING_TRANSACTION,
+    ID_CREATE_TRANSFER,
+    ID_DELETE_JOB,
+    ID_DELETE_TASK,
+    ID_CLOSE_TASK,
+    ID_LAST
+  };
+
+  FM_BusinessTaskPage(bool incoming, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
+                      FXint h = 0);
+
+  // Column widths and sort arrow from, and to, the group "invoicePage"/"incoming" (or
+  // "outgoing") of the module's settings.
+  void restoreSettings(VELK_DB_NODE *moduleSettings);
+  void storeSettings(VELK_DB_NODE *moduleSettings);
+
+  void bookOpened(BE_BOOK *book);
+  void bookClosing();
+  void bookClosed();
+  // Reloads (or notes a reload while hidden) for every table (0), tasks and jobs.
+  void tableChanged(int tableType);
+  void activate();
+  void deactivate();
+  void spareEvent();
+
+  // Rebuilds the tree from the book's open tasks of this direction and selects the row of the
+  // job (or task) that was current before.
+  void reload();
+
+  static uint32_t computeTaskState(const BE_TASK *task);
+  static uint32_t computeJobState(const BE_JOB *job);
+
+  bool isIncoming() const { return incoming; }
+  bool isActive() const { return active; }
+  bool getNeedsReload() const { return needsReload; }
+  FF_JobTree *getJobTree() const { return jobTree; }
+
+  long onTreeChanged(FXObject *, FXSelector, void *);
+  long onTreeRightButtonRelease(FXObject *, FXSelector, void *);
+  long onTreeExpanded(FXObject *, FXSelector, void *);
+  // Every "Start a New Task..." entry, by the message id.
+  long onCmdNewTask(FXObject *, FXSelector, void *);
+  // Every "Add ... To Task" entry but payment and reminder, by the message id.
+  long onCmdAddJob(FXObject *, FXSelector, void *);
+  long onCmdAddPayment(FXObject *, FXSelector, void *);
+  long onCmdAddReminder(FXObject *, FXSelector, void *);
+  long onCmdEditJob(FXObject *, FXSelector, void *);
+  // "Marked as Printed" and "Marked as Mailed" (data: the check mark's new state).
+  long onCmdMark(FXObject *, FXSelector, void *);
+  long onCmdCloseTask(FXObject *, FXSelector, void *);
+  long onCmdDeleteJob(FXObject *, FXSelector, void *);
+  long onCmdDeleteTask(FXObject *, FXSelector, void *);
+
+  // Adds or clears job flags on the row's job and in the book → 0 or the failing code.
+  int setJobFlags(BE_JOB *job, uint32_t flags, bool set);
+
+private:
+  FF_App *ffApp() const;
+  // A new task with a new job of the type, filled by the job editor.
+  void startNewTask(int jobType, const char *title);
+  // A new job in the current task: a copy of the current job, or an empty one on a task row.
+  void addJobToTask(int jobType, const char *title);
+  // A payment or reminder for the current invoice, holding its open sum.
+  void addToInvoice(int jobType);
+  // The task (added when newTask, else written back) and the job with its items in one edit
+  // → 0 or the failing code (shown, and the page reloaded).
+  int storeTaskAndJob(BE_TASK *task, bool newTask, BE_JOB *job);
+  // The stored task with its jobs read for this page's side, NULL on failure (logged).
+  BE_TASK *readTaskWithJobs(uint32_t taskId);
+  // "Database Error" with the step and code, then a reload.
+  void showStoreError(const char *step, int code);
+  // The broadcast of every table a command wrote.
+  void signalWritten(std::initializer_list<int> tables);
+  // Makes the job's row the only selected and current one; nothing for 0 or a missing row.
+  void selectJob(uint32_t jobId);
+  // Reloads when visible, else notes that a reload is due.
+  void reloadOrMark();
+  // The settings group of this page's direction, below "invoicePage".
+  const char *directionGroup() const { return incoming ? "incoming" : "outgoing"; }
+
+  bool incoming = false;
+  FF_JobTree *jobTree = nullptr;
+  bool needsReload = true;
+  bool active = false;
+};

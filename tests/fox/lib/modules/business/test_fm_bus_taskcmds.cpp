@@ -1,0 +1,271 @@
+// The task page's task and job commands on a book, the job and payment dialogs answered by
+// stubs in the dialog table: what each command stores, in which direction, and that a
+// refused edit leaves the book as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <dialogs/ff_dialogentries.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_tabletypes.h>
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_task.h>
+#include <modules/business/fm_bus_taskpage.h>
+#include <modules/business/fm_business.h>
+#include <modules/business/fm_businesspage.h>
+#include <modules/ff_modulemanager.h>
+#include <strovia/value.h>
+#include <velkano/holders.h>
+#include <views/ff_jobtree.h>
+
+#include "foxbook.h"
+#include "recording_module.h"
+
+namespace {
+
+using brindortest::value;
+
+constexpr uint32_t kOpenBuy = BE_TASK_FLAGS_OPEN | BE_TASK_FLAGS_INCOMING;
+
+class TaskCommandsTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    window_ = guitest::newWindow("business", 900, 500);
+    manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    foxtest::app()->setModuleManager(manager_);
+    module_ = new FM_Business(manager_);
+    manager_->addModule(module_);
+    manager_->addModule(new foxtest::RecordingModule(manager_, FF_MODULE_ID_OUTBOX, "rec", &events_));
+    guitest::showWindow(window_);
+    module_->activate();
+    page()->getTabBook()->setCurrent(1, TRUE);  // both pages active
+    ffDialogs().editJob = [this](FF_App *, FXWindow *, const FXString &title, BE_JOB *job, int direction) {
+      titles_.push_back(title.text());
+      directions_.push_back(direction);
+      BE_Job_SetPartnerId(job, 42);
+      return accept_;
+    };
+    ffDialogs().editPayment = [this](FF_App *, FXWindow *, const FXString &title, BE_JOB *, int direction) {
+      titles_.push_back(title.text());
+      directions_.push_back(direction);
+      return accept_;
+    };
+  }
+  void TearDown() override {
+    foxtest::app()->setModuleManager(nullptr);
+    delete window_;
+    BookTest::TearDown();
+  }
+
+  FM_BusinessPage *page() const { return module_->getPage(); }
+  FM_BusinessTaskPage *side(bool buys) const { return buys ? page()->getBuysPage() : page()->getSellsPage(); }
+
+  std::vector<be::TaskPtr> storedTasks() {
+    be::TaskListPtr list(BE_Task_List_new());
+    EXPECT_EQ(0, BE_Book_ReadTaskList(book_.get(), BE_BOOK_TABLE_TYPE_TASK, list.get()));
+    std::vector<be::TaskPtr> out;
+    while (BE_TASK *t = BE_Task_List_First(list.get())) {
+      BE_Task_List_Del(t);
+      out.emplace_back(t);
+    }
+    return out;
+  }
+  be::JobPtr storedJob(uint32_t id, bool buys) {
+    BE_JOB *job = nullptr;
+    EXPECT_EQ(0, BE_Book_ReadJob(book_.get(), BE_BOOK_TABLE_TYPE_JOB, id, &job));
+    if (job) {
+      EXPECT_EQ(0, BE_Book_ReadJobSubObjects(book_.get(), job, buys ? 1 : 0));
+    }
+    return be::JobPtr(job);
+  }
+  uint32_t currentJobId(bool buys) const {
+    const BE_JOB *j = side(buys)->getJobTree()->getCurrentJob();
+    return j ? BE_Job_GetId(j) : 0;
+  }
+  void command(bool buys, FXSelector id, void *data = nullptr) {
+    side(buys)->handle(side(buys), FXSEL(SEL_COMMAND, id), data);
+  }
+  // A task on the page's side with one job of the type holding one line of amount.
+  uint32_t startTask(bool buys, FXSelector id) {
+    command(buys, id);
+    return currentJobId(buys);
+  }
+  void addLine(uint32_t jobId, const char *amount) {
+    be::ItemPtr item(BE_Item_new());
+    BE_Item_SetJobId(item.get(), jobId);
+    BE_Item_SetCode(item.get(), "C-1");
+    BE_Item_SetValue(item.get(), value("1").get());
+    BE_Item_SetBuyPriceValue(item.get(), value(amount).get());
+    BE_Item_SetSellPriceValue(item.get(), value(amount).get());
+    ASSERT_EQ(0, BE_Book_AddItem(book_.get(), BE_BOOK_TABLE_TYPE_ITEM, item.get(), 1));
+  }
+
+  FF_DialogEntriesScope dialogs_;
+  FXMainWindow *window_ = nullptr;
+  FF_ModuleManager *manager_ = nullptr;
+  FM_Business *module_ = nullptr;
+  bool accept_ = true;
+  std::vector<std::string> titles_;
+  std::vector<int> directions_;
+  std::vector<std::string> events_;
+};
+
+// What each command broadcast, in order, for the tables it wrote.
+TEST_F(TaskCommandsTest, CommandsBroadcastEveryTableTheyWrote) {
+  const std::vector<std::string> taskJobItems = {"rec:tableChanged10", "rec:tableChanged11", "rec:tableChanged13"};
+  events_.clear();
+  const uint32_t orderId = startTask(true, FM_BusinessTaskPage::ID_NEW_TASK_ORDER);
+  EXPECT_EQ(taskJobItems, events_);
+  events_.clear();
+  command(true, FM_BusinessTaskPage::ID_ADD_INVOICE);
+  EXPECT_EQ(taskJobItems, events_);
+  events_.clear();
+  side(true)->getJobTree()->setCurrentJob((int)orderId, FALSE);
+  command(true, FM_BusinessTaskPage::ID_EDIT_JOB);
+  EXPECT_EQ("Edit Order", titles_.back());
+  EXPECT_EQ((std::vector<std::string>{"rec:tableChanged11", "rec:tableChanged13"}), events_);
+  events_.clear();
+  command(true, FM_BusinessTaskPage::ID_MARK_MAILED, (void *)1);
+  EXPECT_EQ((std::vector<std::string>{"rec:tableChanged11"}), events_);
+}
+
+TEST_F(TaskCommandsTest, NewTaskWithAnInvoiceOnEachSide) {
+  const struct {
+    bool buys;
+    uint32_t flags;
+  } cases[] = {{true, kOpenBuy}, {false, BE_TASK_FLAGS_OPEN}};
+  for (const auto &c : cases) {
+    const uint32_t jobId = startTask(c.buys, FM_BusinessTaskPage::ID_NEW_TASK_INVOICE);
+    ASSERT_NE(0u, jobId) << c.buys;
+    be::JobPtr job = storedJob(jobId, c.buys);
+    EXPECT_EQ(BE_Job_Type_Invoice, BE_Job_GetType(job.get()));
+    EXPECT_EQ(2, BE_Job_GetPriority(job.get()));
+    std::vector<be::TaskPtr> tasks = storedTasks();
+    const BE_TASK *task = tasks.back().get();
+    EXPECT_EQ(BE_Task_GetId(task), BE_Job_GetTaskId(job.get()));
+    EXPECT_EQ(c.flags, BE_Task_GetFlags(task));
+    EXPECT_EQ(42u, BE_Task_GetPartnerId(task));
+  }
+  EXPECT_EQ((std::vector<std::string>{"Start New Task With An Invoice", "Start New Task With An Invoice"}), titles_);
+  EXPECT_EQ((std::vector<int>{1, 0}), directions_);
+  EXPECT_EQ(2u, storedTasks().size());
+}
+
+TEST_F(TaskCommandsTest, CancelledNewTaskStoresNothing) {
+  accept_ = false;
+  command(true, FM_BusinessTaskPage::ID_NEW_TASK_ORDER);
+  EXPECT_TRUE(storedTasks().empty());
+}
+
+TEST_F(TaskCommandsTest, OfferAddedOnAnOrderRowIsAnUnbookedCopy) {
+  const uint32_t orderId = startTask(false, FM_BusinessTaskPage::ID_NEW_TASK_ORDER);
+  addLine(orderId, "800");
+  // The stored order is booked, marked and coded: the copy takes none of it.
+  be::JobPtr order = storedJob(orderId, false);
+  BE_Job_SetCode(order.get(), "ORD-1");
+  BE_Job_SetTransactionId(order.get(), 9);
+  BE_Job_SetFlags(order.get(), BE_JOB_FLAGS_PRINTED | BE_JOB_FLAGS_MAILED);
+  BE_Job_SetDocName(order.get(), "order.pdf");
+  ASSERT_EQ(0, BE_Book_WriteJob(book_.get(), BE_BOOK_TABLE_TYPE_JOB, order.get(), 1));
+  side(false)->reload();
+  side(false)->getJobTree()->setCurrentJob((int)orderId, FALSE);
+
+  command(false, FM_BusinessTaskPage::ID_ADD_OFFER);
+  const uint32_t offerId = currentJobId(false);
+  ASSERT_NE(0u, offerId);
+  ASSERT_NE(orderId, offerId);
+  be::JobPtr offer = storedJob(offerId, false);
+  EXPECT_EQ(BE_Job_Type_Offer, BE_Job_GetType(offer.get()));
+  EXPECT_EQ(orderId, BE_Job_GetReferenceId(offer.get()));
+  EXPECT_EQ(nullptr, BE_Job_GetCode(offer.get()));
+  EXPECT_EQ(0u, BE_Job_GetTransactionId(offer.get()));
+  EXPECT_EQ(0u, BE_Job_GetFlags(offer.get()));
+  EXPECT_EQ(nullptr, BE_Job_GetDocName(offer.get()));
+  ASSERT_EQ(1u, BE_Item_List_GetCount(BE_Job_GetItems(offer.get())));
+  const BE_ITEM *copied = BE_Item_List_First(BE_Job_GetItems(offer.get()));
+  be::JobPtr orderAfter = storedJob(orderId, false);
+  ASSERT_EQ(1u, BE_Item_List_GetCount(BE_Job_GetItems(orderAfter.get())));
+  EXPECT_NE(BE_Item_GetId(BE_Item_List_First(BE_Job_GetItems(orderAfter.get()))), BE_Item_GetId(copied));
+  EXPECT_EQ("Add Offer To Task", titles_.back());
+}
+
+TEST_F(TaskCommandsTest, PaymentForAnInvoiceHoldsItsOpenSum) {
+  const uint32_t invoiceId = startTask(true, FM_BusinessTaskPage::ID_NEW_TASK_INVOICE);
+  addLine(invoiceId, "119.00");
+  side(true)->reload();
+  side(true)->getJobTree()->setCurrentJob((int)invoiceId, FALSE);
+
+  command(true, FM_BusinessTaskPage::ID_ADD_PAYMENT);
+  EXPECT_EQ("Create Payment for Invoice", titles_.back());
+  const uint32_t paymentId = currentJobId(true);
+  ASSERT_NE(invoiceId, paymentId);
+  be::JobPtr payment = storedJob(paymentId, true);
+  EXPECT_EQ(BE_Job_Type_Payment, BE_Job_GetType(payment.get()));
+  EXPECT_EQ(invoiceId, BE_Job_GetReferenceId(payment.get()));
+  ASSERT_EQ(1u, BE_Item_List_GetCount(BE_Job_GetItems(payment.get())));
+  const BE_ITEM *item = BE_Item_List_First(BE_Job_GetItems(payment.get()));
+  EXPECT_EQ(0, STV_Value_Compare(value("119.00").get(), BE_Item_GetBuyPriceValue(item)));
+
+  // A payment needs an invoice.
+  foxtest::MessageBoxes boxes;
+  command(true, FM_BusinessTaskPage::ID_ADD_PAYMENT);
+  EXPECT_TRUE(boxes.any("Not an Invoice"));
+}
+
+TEST_F(TaskCommandsTest, MarkingPrintedAndMailedReachesBookAndRow) {
+  const uint32_t jobId = startTask(false, FM_BusinessTaskPage::ID_NEW_TASK_DELIVERY);
+  command(false, FM_BusinessTaskPage::ID_MARK_PRINTED, (void *)1);
+  command(false, FM_BusinessTaskPage::ID_MARK_MAILED, (void *)1);
+  EXPECT_EQ(BE_JOB_FLAGS_PRINTED | BE_JOB_FLAGS_MAILED, BE_Job_GetFlags(storedJob(jobId, false).get()));
+  command(false, FM_BusinessTaskPage::ID_MARK_PRINTED, nullptr);
+  EXPECT_EQ(BE_JOB_FLAGS_MAILED, BE_Job_GetFlags(storedJob(jobId, false).get()));
+  FF_JobTreeItem *row = side(false)->getJobTree()->findJobItemById((int)jobId);
+  ASSERT_NE(nullptr, row);
+  EXPECT_EQ(BE_JOB_FLAGS_MAILED, BE_Job_GetFlags(row->getJob()));
+  EXPECT_TRUE(row->getFlags() & FF_JobTreeItem::FLAG_MAILED);
+  EXPECT_FALSE(row->getFlags() & FF_JobTreeItem::FLAG_PRINTED);
+}
+
+TEST_F(TaskCommandsTest, ClosedTaskLeavesThePageButStaysInTheBook) {
+  startTask(true, FM_BusinessTaskPage::ID_NEW_TASK_ORDER);
+  guitest::laterWithModal<FXMessageBox>(
+      [](FXMessageBox *box) { box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_YES), nullptr); });
+  command(true, FM_BusinessTaskPage::ID_CLOSE_TASK);
+  EXPECT_EQ(0, (int)foxtest::treeRows(side(true)->getJobTree()).size());
+  std::vector<be::TaskPtr> tasks = storedTasks();
+  ASSERT_EQ(1u, tasks.size());
+  EXPECT_EQ((uint32_t)BE_TASK_FLAGS_INCOMING, BE_Task_GetFlags(tasks[0].get()));
+}
+
+TEST_F(TaskCommandsTest, RefusedEditLeavesTheBookAsItWas) {
+  // The book is already in an edit: the command's own edit is refused.
+  ASSERT_EQ(0, BE_Book_BeginEdit(book_.get(), 0));
+  foxtest::MessageBoxes boxes;
+  command(true, FM_BusinessTaskPage::ID_NEW_TASK_INVOICE);
+  ASSERT_EQ(0, BE_Book_EndEdit(book_.get(), BE_BOOK_FLAGS_ABORT));
+  EXPECT_TRUE(boxes.any("Database Error"));
+  EXPECT_TRUE(storedTasks().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TaskCommandsTest, DeletedJobLeavesBookAndPage) {
+  const uint32_t orderId = startTask(false, FM_BusinessTaskPage::ID_NEW_TASK_ORDER);
+  ASSERT_NE(0u, orderId);
+  events_.clear();
+  command(false, FM_BusinessTaskPage::ID_DELETE_JOB);
+  BE_JOB *gone = nullptr;
+  EXPECT_LT(BE_Book_ReadJob(book_.get(), BE_BOOK_TABLE_TYPE_JOB, orderId, &gone), 0);
+  BE_Job_free(gone);
+  EXPECT_EQ(nullptr, side(false)->getJobTree()->findJobItemById((int)orderId));
+  EXPECT_EQ((std::vector<std::string>{"rec:tableChanged11", "rec:tableChanged13"}), events_);
+}
+
+}  // namespace
