@@ -67,6 +67,8 @@
 #include <app/ff_app.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <dialogs/ff_datepicker.h>
+#include <dialogs/business/ff_editpayment.h>
+#include <engine/lib/book/be_item.h>
 #include <dialogs/trade/ff_edittrade.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_amountedit.h>
@@ -1065,6 +1067,8 @@ void shootTransferDialogs(const std::string &dir, FF_App *app, const BE_BANKACCO
     guitest::flush();
     save(&dialog, dir, "picktransfer");
   }
+}
+
 // The accounts module: the chart tab, and journal tabs in the words of deposits and
 // withdrawals and, with the application's accounting terms, of debits and credits.
 void setAccountingTerms(FF_App *app, bool on) {
@@ -1128,6 +1132,28 @@ void shootPartnersModule(const std::string &dir, MainWindow *win) {
   tree->setHeaderSize(0, 220);
   tree->setHeaderSize(1, 160);
   saveWide(win, dir, "partners-page");
+}
+
+// The dialogs of business jobs: the payment dialog on an incoming payment of 119.00 EUR.
+void shootJobDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
+  be::JobPtr payment(BE_Job_new());
+  BE_Job_SetType(payment.get(), BE_Job_Type_Payment);
+  velk::DatePtr date(VELK_Date_fromString("20261203"));
+  BE_Job_SetEnterDate(payment.get(), date.get());
+  be::CommodityListPtr currencies(BE_Commodity_List_new());
+  BE_Book_ReadCommodityList(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get());
+  const BE_COMMODITY *first = BE_Commodity_List_First(currencies.get());
+  BE_ITEM *item = BE_Item_new();
+  stv::ValuePtr paid(STV_Value_fromString("119"));
+  BE_Item_SetSellPriceValue(item, paid.get());
+  BE_Item_SetCommodityId(item, first ? BE_Commodity_GetId(first) : 0);
+  BE_Job_SetItems(payment.get(), BE_Item_List_new());
+  BE_Item_List_Add(item, BE_Job_GetItems(payment.get()));
+  FF_EditPayment dialog(false, app, win, "Incoming Payment");
+  ffPrepareDialog(dialog, [&] { return dialog.toGui(payment.get()); });
+  guitest::showWindow(&dialog);
+  guitest::flush();
+  save(&dialog, dir, "editpayment");
 }
 
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
@@ -1196,6 +1222,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootAccountEditor(dir, app);
   shootAccountsModule(dir, app, win);
   shootPartnersModule(dir, win);
+  shootJobDialogs(dir, app, win);
   win->close(false);
 }
 

@@ -9,6 +9,7 @@
 #include <dialogs/banking/ff_selectzvaccounts.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/bookkeeping/ff_edittransaction.h>
+#include <dialogs/business/ff_editpayment.h>
 #include <dialogs/currency/ff_editcurrency.h>
 #include <dialogs/ff_datepicker.h>
 #include <dialogs/ff_editbankaccount.h>
@@ -75,7 +76,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectTax = unavailable<BE_TAX *>("FF_SelectTax");
   e.selectItem = unavailable<BE_ITEM *>("FF_SelectItem");
   e.selectJob = unavailable("FF_SelectJob");
-  e.editPayment = unavailable("FF_EditPayment");
+  e.editPayment = &FF_EditPayment::editPayment;
   return e;
 }
 
