@@ -38,6 +38,8 @@
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_tax.h>
 #include <dialogs/business/ff_editprintdoc.h>
+#include <dialogs/business/ff_editpayment.h>
+#include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_address.h>
 #include <print/br_print.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
@@ -1556,6 +1558,28 @@ void shootPartnersModule(const std::string &dir, MainWindow *win) {
   saveWide(win, dir, "partners-page");
 }
 
+// The dialogs of business jobs: the payment dialog on an incoming payment of 119.00 EUR.
+void shootJobDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
+  be::JobPtr payment(BE_Job_new());
+  BE_Job_SetType(payment.get(), BE_Job_Type_Payment);
+  velk::DatePtr date(VELK_Date_fromString("20261203"));
+  BE_Job_SetEnterDate(payment.get(), date.get());
+  be::CommodityListPtr currencies(BE_Commodity_List_new());
+  BE_Book_ReadCommodityList(win->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get());
+  const BE_COMMODITY *first = BE_Commodity_List_First(currencies.get());
+  BE_ITEM *item = BE_Item_new();
+  stv::ValuePtr paid(STV_Value_fromString("119"));
+  BE_Item_SetSellPriceValue(item, paid.get());
+  BE_Item_SetCommodityId(item, first ? BE_Commodity_GetId(first) : 0);
+  BE_Job_SetItems(payment.get(), BE_Item_List_new());
+  BE_Item_List_Add(item, BE_Job_GetItems(payment.get()));
+  FF_EditPayment dialog(false, app, win, "Incoming Payment");
+  ffPrepareDialog(dialog, [&] { return dialog.toGui(payment.get()); });
+  guitest::showWindow(&dialog);
+  guitest::flush();
+  save(&dialog, dir, "editpayment");
+}
+
 // Business tasks straight in the book: a buy task with an invoice due tomorrow and a booked
 // payment, a sell task with an order, a printed delivery and a mailed invoice.
 void addBusinessFixtures(BE_BOOK *book) {
@@ -2068,6 +2092,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootGeneralDialogs(dir, app, win);
   shootBankAccountPages(dir, app, win);
   shootBusinessModule(dir, win);
+  shootJobDialogs(dir, app, win);
   win->close(false);
 }
 

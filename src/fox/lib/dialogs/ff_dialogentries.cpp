@@ -17,6 +17,7 @@
 #include <dialogs/business/ff_editprintdoc.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/bookkeeping/ff_edittransaction.h>
+#include <dialogs/business/ff_editpayment.h>
 #include <dialogs/currency/ff_editcurrency.h>
 #include <dialogs/ff_datepicker.h>
 #include <dialogs/ff_editbankaccount.h>
@@ -97,7 +98,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectTax = &FF_SelectTax::selectTax;
   e.selectItem = &FF_SelectItem::selectItem;
   e.selectJob = unavailable("FF_SelectJob");
-  e.editPayment = unavailable("FF_EditPayment");
+  e.editPayment = &FF_EditPayment::editPayment;
   e.editReport2Settings = &FF_Edit_Report2Settings::editSettings;
   e.editReport2CategorySettings = &FF_Edit_Report2CategorySettings::editSettings;
   e.editReport2CounterSettings = &FF_Edit_Report2CounterSettings::editSettings;

@@ -1,0 +1,56 @@
+#pragma once
+// The dialog of one payment: its enter date and the amount paid with its currency. The
+// amount sits on the sell price of the payment's item for an incoming payment and on the
+// buy price for an outgoing one. Accepting replaces the job's items by one new item; the
+// dialog never writes to the book.
+#include <dialogs/ff_dialog.h>
+
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_job.h>
+#include <velkano/holders.h>
+
+class FF_App;
+class FF_DateEdit;
+class FF_ValueEdit;
+
+class FF_EditPayment : public FF_Dialog {
+  FXDECLARE(FF_EditPayment)
+protected:
+  FF_EditPayment() = default;
+
+public:
+  enum { ID_AMOUNT = FF_Dialog::ID_LAST, ID_DATE, ID_LAST };
+
+  FF_EditPayment(bool outgoing, FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL,
+                 FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
+                 FXint pb = 0, FXint hs = 0, FXint vs = 0);
+
+  // Runs the dialog modally on the payment (direction 0 incoming, 1 outgoing) → true when
+  // the user accepted and the date and amount were stored in it; else it is left as it was.
+  static bool editPayment(FF_App *app, FXWindow *owner, const FXString &title, BE_JOB *payment, int direction);
+
+  // Reads the book's currencies, shows the enter date and the first item's price with its
+  // currency (selected). Always 0.
+  int toGui(const BE_JOB *payment);
+  // 0 when the date parses and the amount names a number and a currency of the book; else
+  // VELK_ERROR_INVALID (an empty amount quietly so).
+  int checkInput(bool quiet) override;
+  // Stores the date, then replaces the items by one item carrying the amount → 0, or
+  // VELK_ERROR_INVALID for a bad date (nothing stored) or an empty or bad amount.
+  int fromGui(BE_JOB *payment);
+  // Frees the currency list and reads it again from the open book (empty without one).
+  void readCommodities();
+
+  FF_DateEdit *getDateEdit() const { return dateEdit; }
+  FF_ValueEdit *getAmountEdit() const { return amountEdit; }
+
+  // Enter in the amount field: logged only, it does not accept the dialog.
+  long onCmdTextField(FXObject *, FXSelector, void *);
+
+private:
+  FF_App *app = nullptr;
+  FF_DateEdit *dateEdit = nullptr;
+  FF_ValueEdit *amountEdit = nullptr;
+  be::CommodityListPtr commodities;
+  bool outgoing = false;
+};
