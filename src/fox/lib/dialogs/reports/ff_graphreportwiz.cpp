@@ -14,6 +14,7 @@
 #include <editors/ff_accountedit.h>
 #include <editors/ff_commodityedit.h>
 #include <editors/ff_dateedit.h>
+#include <views/ff_grouptree.h>
 #include <views/ff_groupview.h>
 
 namespace {
@@ -111,6 +112,7 @@ FF_GraphReportWiz_Admin::FF_GraphReportWiz_Admin(FF_GraphReportWiz *wizard)
   groupView = new FF_GroupView(BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP, this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   groupView->setTarget(this);
   groupView->setSelector(ID_GROUPVIEW);
+  groupView->getGroupTree()->setHeaderSize(0, 240);  // group names read whole
 }
 
 void FF_GraphReportWiz_Admin::init(VELK_DB_NODE *group) {

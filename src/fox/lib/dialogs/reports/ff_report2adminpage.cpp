@@ -5,6 +5,7 @@
 
 #include <app/ff_tr.h>
 #include <dialogs/reports/ff_report2fields.h>
+#include <views/ff_grouptree.h>
 #include <views/ff_groupview.h>
 
 namespace {
@@ -42,6 +43,8 @@ FF_Report2AdminPage::FF_Report2AdminPage(const FF_Report2AdminKind &kind, FXComp
   groupView = new FF_GroupView(kind.groupTable, hf, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   groupView->setTarget(this);
   groupView->setSelector(ID_GROUPVIEW);
+  // Group names are read whole on a first run; a stored layout replaces this width.
+  groupView->getGroupTree()->setHeaderSize(0, 240);
 }
 
 void FF_Report2AdminPage::init(VELK_DB_NODE *db) {
