@@ -5,9 +5,9 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <modules/accounts/fm_accountpage.h>
+#include <modules/ff_modulesettings.h>
 
 namespace {
-constexpr const char *kGroup = "modules";
 constexpr const char *kId = "accounts";
 }  // namespace
 
@@ -20,12 +20,8 @@ FM_Accounts::~FM_Accounts() = default;
 
 void FM_Accounts::init(FXComposite *parent) {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
-  FF_App *app = getApp();
-  moduleSettings.reset(app ? app->getConfigGroup(kGroup, kId, false, false) : nullptr);
-  if (!moduleSettings) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting main configuration group");
-    return;
-  }
+  moduleSettings = ffReadModuleSettings(this, kId);
+  if (!moduleSettings) return;
   modulePage = new FM_AccountPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   modulePage->restoreSettings(moduleSettings.get());
   modulePage->show();
@@ -35,8 +31,7 @@ void FM_Accounts::fini() {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Fini");
   if (moduleSettings && modulePage) {
     modulePage->storeSettings(moduleSettings.get());
-    // Failures are logged by the application object.
-    getApp()->setConfigGroup(kGroup, kId, moduleSettings.get(), true, true);
+    ffWriteModuleSettings(this, kId, moduleSettings.get());
   }
   moduleSettings.reset();
   delete modulePage;

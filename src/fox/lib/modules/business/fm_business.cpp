@@ -5,9 +5,9 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <modules/business/fm_businesspage.h>
+#include <modules/ff_modulesettings.h>
 
 namespace {
-constexpr const char *kGroup = "modules";
 constexpr const char *kId = "business";
 }  // namespace
 
@@ -19,12 +19,8 @@ FM_Business::~FM_Business() = default;
 
 void FM_Business::init(FXComposite *parent) {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
-  FF_App *app = getApp();
-  settings.reset(app ? app->getConfigGroup(kGroup, kId, false, false) : nullptr);
-  if (!settings) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting main configuration group");
-    return;
-  }
+  settings = ffReadModuleSettings(this, kId);
+  if (!settings) return;
   page = new FM_BusinessPage(parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   if (parent->id()) page->create();
   page->restoreSettings(settings.get());
@@ -36,7 +32,7 @@ void FM_Business::fini() {
   if (settings && page) {
     page->storeSettings(settings.get());
     // Lock and write failures are logged by the application object.
-    getApp()->setConfigGroup(kGroup, kId, settings.get(), true, true);
+    ffWriteModuleSettings(this, kId, settings.get());
   }
   settings.reset();
   delete page;

@@ -5,10 +5,10 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
+#include <modules/ff_modulesettings.h>
 #include <modules/partners/fm_partnerpage.h>
 
 namespace {
-constexpr const char *kGroup = "modules";
 constexpr const char *kId = "partners";
 }  // namespace
 
@@ -20,12 +20,8 @@ FM_Partners::~FM_Partners() = default;
 
 void FM_Partners::init(FXComposite *parent) {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
-  FF_App *app = getApp();
-  moduleSettings.reset(app ? app->getConfigGroup(kGroup, kId, false, false) : nullptr);
-  if (!moduleSettings) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting main configuration group");
-    return;
-  }
+  moduleSettings = ffReadModuleSettings(this, kId);
+  if (!moduleSettings) return;
   modulePage = new FM_PartnerPage(parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   modulePage->init(moduleSettings.get());
   modulePage->show();
@@ -36,8 +32,7 @@ void FM_Partners::fini() {
   if (moduleSettings && modulePage) {
     VELK_DB_ClearGroup(moduleSettings.get(), nullptr);
     modulePage->fini(moduleSettings.get());
-    // Failures are logged by the application object.
-    getApp()->setConfigGroup(kGroup, kId, moduleSettings.get(), true, true);
+    ffWriteModuleSettings(this, kId, moduleSettings.get());
   }
   moduleSettings.reset();
   delete modulePage;

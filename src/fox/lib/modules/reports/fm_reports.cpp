@@ -4,10 +4,10 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
+#include <modules/ff_modulesettings.h>
 #include <modules/reports/fm_reportspage.h>
 
 namespace {
-constexpr const char *kGroup = "modules";
 constexpr const char *kId = "reports";
 }  // namespace
 
@@ -19,12 +19,8 @@ FM_Reports::~FM_Reports() = default;
 
 void FM_Reports::init(FXComposite *parent) {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
-  FF_App *app = getApp();
-  moduleSettings.reset(app ? app->getConfigGroup(kGroup, kId, false, false) : nullptr);
-  if (!moduleSettings) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting main configuration group");
-    return;
-  }
+  moduleSettings = ffReadModuleSettings(this, kId);
+  if (!moduleSettings) return;
   modulePage = new FM_ReportsPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   modulePage->restoreSettings(moduleSettings.get());
   modulePage->show();
@@ -34,8 +30,7 @@ void FM_Reports::fini() {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Fini");
   if (moduleSettings && modulePage) {
     modulePage->storeSettings(moduleSettings.get());
-    // Failures are logged by the application object.
-    getApp()->setConfigGroup(kGroup, kId, moduleSettings.get(), true, true);
+    ffWriteModuleSettings(this, kId, moduleSettings.get());
   }
   moduleSettings.reset();
   delete modulePage;  // report tabs remove their pictures

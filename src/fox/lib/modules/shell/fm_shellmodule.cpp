@@ -5,10 +5,9 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <modules/ff_modtabbook.h>
+#include <modules/ff_modulesettings.h>
 
-namespace {
-constexpr const char *kGroup = "modules";
-}  // namespace
+namespace {}  // namespace
 
 FM_ShellModule::FM_ShellModule(FF_ModuleManager *manager, int id, const char *nameKey, const char *iconName,
                                const char *settingsId)
@@ -22,12 +21,8 @@ FM_ShellModule::~FM_ShellModule() = default;
 
 void FM_ShellModule::init(FXComposite *parent) {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
-  FF_App *app = getApp();
-  moduleSettings.reset(app ? app->getConfigGroup(kGroup, settingsId, false, false) : nullptr);
-  if (!moduleSettings) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting main configuration group");
-    return;
-  }
+  moduleSettings = ffReadModuleSettings(this, settingsId);
+  if (!moduleSettings) return;
   modulePage = makePage(parent);
   if (parent->id()) modulePage->create();
   modulePage->restoreSettings(moduleSettings.get());
@@ -39,7 +34,7 @@ void FM_ShellModule::fini() {
   if (moduleSettings && modulePage) {
     modulePage->storeSettings(moduleSettings.get());
     // Lock and write failures are logged by the application object; nothing is stored then.
-    getApp()->setConfigGroup(kGroup, settingsId, moduleSettings.get(), true, true);
+    ffWriteModuleSettings(this, settingsId, moduleSettings.get());
   }
   moduleSettings.reset();
   delete modulePage;

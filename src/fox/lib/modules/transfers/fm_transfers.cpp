@@ -14,12 +14,12 @@
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogentries.h>
 #include <editors/ff_transferedit.h>
+#include <modules/ff_modulesettings.h>
 #include <modules/ff_statementmenucommand.h>
 #include <modules/transfers/fm_transferpage.h>
 
 namespace {
 
-constexpr const char *kGroup = "modules";
 constexpr const char *kId = "transfers";
 // The transfer dialog's "Load Template" and "Save Template" buttons.
 constexpr FXuint kTemplateButtons = 0x40000000u | 0x20000000u;
@@ -98,12 +98,8 @@ FM_Transfers::~FM_Transfers() = default;
 
 void FM_Transfers::init(FXComposite *parent) {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
-  FF_App *app = getApp();
-  settings.reset(app ? app->getConfigGroup(kGroup, kId, false, false) : nullptr);
-  if (!settings) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting main configuration group");
-    return;
-  }
+  settings = ffReadModuleSettings(this, kId);
+  if (!settings) return;
   page = new FM_TransferPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   page->restoreSettings(settings.get());
   page->show();
@@ -113,8 +109,7 @@ void FM_Transfers::fini() {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Fini");
   if (settings && page) {
     page->storeSettings(settings.get());
-    // Failures are logged by the application object.
-    getApp()->setConfigGroup(kGroup, kId, settings.get(), true, true);
+    ffWriteModuleSettings(this, kId, settings.get());
   }
   settings.reset();
   delete page;
