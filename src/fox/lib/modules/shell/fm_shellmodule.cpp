@@ -7,8 +7,6 @@
 #include <modules/ff_modtabbook.h>
 #include <modules/ff_modulesettings.h>
 
-namespace {}  // namespace
-
 FM_ShellModule::FM_ShellModule(FF_ModuleManager *manager, int id, const char *nameKey, const char *iconName,
                                const char *settingsId)
     : FF_Module(manager, id, FF_Tr(nameKey)), settingsId(settingsId) {
