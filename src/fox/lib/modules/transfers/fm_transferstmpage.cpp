@@ -1,5 +1,7 @@
 #include <modules/transfers/fm_transferstmpage.h>
 
+#include <unordered_map>
+
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_group.h>
@@ -78,9 +80,17 @@ int FM_TransferStmPage::readStatements(BE_STATEMENT_LIST *list) {
 }
 
 void FM_TransferStmPage::fillTree(BE_STATEMENT_LIST *statements) {
+  // Month items by id: a search of the tree for each transfer would walk it once per row.
+  std::unordered_map<int, FF_GroupTreeItem *> months;
   while (BE_STATEMENT *st = BE_Statement_List_First(statements)) {
     BE_Statement_List_Del(st);
-    FF_GroupTreeItem *month = getMonthGroupItem(BE_Statement_GetDate(st), true);
+    const VELK_DATE *date = BE_Statement_GetDate(st);
+    FF_GroupTreeItem *month = nullptr;
+    if (const int id = fmMonthGroupId(date); id != 0) {
+      auto [known, added] = months.try_emplace(id, nullptr);
+      if (added) known->second = getMonthGroupItem(date, true);
+      month = known->second;
+    }
     if (month)
       tree->addTransferToItem(st, month, 0);
     else

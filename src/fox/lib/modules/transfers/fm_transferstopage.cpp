@@ -1,5 +1,7 @@
 #include <modules/transfers/fm_transferstopage.h>
 
+#include <unordered_map>
+
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_statement.h>
@@ -56,11 +58,14 @@ int FM_TransferStoPage::readStatements(BE_STATEMENT_LIST *list) {
 }
 
 void FM_TransferStoPage::fillTree(BE_STATEMENT_LIST *statements) {
+  // Bank account items by id: a search of the tree for each order would walk it once per row.
+  std::unordered_map<uint32_t, FF_GroupTreeItem *> groups;
   while (BE_STATEMENT *st = BE_Statement_List_First(statements)) {
     BE_Statement_List_Del(st);
     const uint32_t bankAccountId = BE_Statement_GetBankAccountId(st);
-    FF_GroupTreeItem *group = bankAccountId ? tree->findGroupItemById((int)bankAccountId) : nullptr;
-    if (group == nullptr && bankAccountId != 0) {
+    auto known = groups.find(bankAccountId);
+    FF_GroupTreeItem *group = known != groups.end() ? known->second : nullptr;
+    if (known == groups.end() && bankAccountId != 0) {
       for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(bankAccounts.get()); ba; ba = BE_BankAccount_List_Next(ba)) {
         if (BE_BankAccount_GetId(ba) != bankAccountId) continue;
         BE_GROUP *g = BE_Group_new();
@@ -70,6 +75,7 @@ void FM_TransferStoPage::fillTree(BE_STATEMENT_LIST *statements) {
         tree->appendItem(nullptr, group);
         break;
       }
+      groups.emplace(bankAccountId, group);
     }
     // Orders without bank account, or of one the book does not have, stay at the root: this
     // page's group items are bank accounts, never transfer groups.

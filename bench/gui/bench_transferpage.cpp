@@ -1,0 +1,143 @@
+// A filter keystroke on the sent-transfers page over 50,000 transfers: the key typed into the
+// search field, the tree rebuilt from the transfers the page read when it was shown (no book
+// read), grouped by month, sorted, expanded and repainted; beside it the book's read of the
+// same table (BE_Book_ReadStatementList), which the page does only on the book's broadcasts.
+// Goal: a narrowing keystroke under 50 ms.
+//
+// bench_transferpage [transfers]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <engine/be_holders.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_statement.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
+#include <widgora/app.h>
+
+#include <app/ff_app.h>
+#include <modules/ff_modulemanager.h>
+#include <modules/transfers/fm_transferpage.h>
+#include <modules/transfers/fm_transfers.h>
+#include <modules/transfers/fm_transferstmpage.h>
+#include <views/ff_transfertree.h>
+
+#include "bench_book_support.h"
+#include "bench_gui_session.h"
+
+namespace {
+
+// count transfers over four years, to 977 payees, in one edit.
+void addTransfers(BE_BOOK *book, int count) {
+  be::EditGuard edit(book, 1);
+  bench::check(edit.begin(), "begin");
+  for (int i = 0; i < count; i++) {
+    be::StatementPtr st(BE_Statement_new());
+    char text[64];
+    BE_Statement_SetFlags(st.get(), BE_STATEMENT_FLAGS_JOB_SEPATRANSFER);
+    std::snprintf(text, sizeof(text), "%d.%02d", (i * 7919) % 100000, i % 100);
+    stv::ValuePtr value(STV_Value_fromString(text));
+    BE_Statement_SetValue(st.get(), value.get());
+    BE_Statement_SetCurrency(st.get(), "EUR");
+    std::snprintf(text, sizeof(text), "Partner %d", i % 977);
+    BE_Statement_SetRemoteName(st.get(), text);
+    std::snprintf(text, sizeof(text), "Invoice %d", i);
+    BE_Statement_SetPurpose(st.get(), text);
+    velk::DatePtr date(VELK_Date_fromGregorian(2020 + (i % 48) / 12, (i % 48) % 12 + 1, 1 + i % 28));
+    BE_Statement_SetDate(st.get(), date.get());
+    BE_Statement_SetStatus(st.get(), i % 11);
+    bench::check(BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, st.get(), 0), "transfer");
+  }
+  bench::check(edit.finish(), "end");
+}
+
+double msOf(const std::function<void()> &work) { return bench::secondsOf(work) * 1000.0; }
+
+void settle(FXApp *app) {
+  app->flush(true);
+  app->runWhileEvents();
+  app->repaint();
+  app->flush(true);
+}
+
+int rowsOf(FXFoldingList *tree) {
+  int n = 0;
+  for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) n++;
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const int count = argc > 1 ? std::atoi(argv[1]) : 50000;
+  bench::GuiBookSession session("transferpage");
+  std::vector<double> keys, reads;
+  double shownMs = 0, allMs = 0;
+  int allRows = 0;
+  {
+    be::BookPtr book(bench::createBook(session.home() + "/book"));
+    addTransfers(book.get(), count);
+    FF_App app("Brindor", "Fenholt");
+    static char arg0[] = "bench_transferpage";
+    static char *args[] = {arg0, nullptr};
+    int nargs = 1;
+    app.init(nargs, args, true);
+    init_theme(&app);
+    auto *win = new FXMainWindow(&app, "transfers", nullptr, nullptr, DECOR_ALL, 0, 0, 1200, 700);
+    auto *manager = new FF_ModuleManager(&app, win, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    app.setModuleManager(manager);
+    auto *module = new FM_Transfers(manager);
+    manager->addModule(module);
+    app.create();
+    win->show(PLACEMENT_SCREEN);
+    settle(&app);
+    app.setBook(book.get());
+    FM_TransferStmPage *page = module->getPage()->getTransferPage();
+    // Showing the tab reads the table and fills the page once.
+    shownMs = msOf([&] {
+      manager->selectModule(FF_MODULE_ID_TRANSFERS);
+      module->getPage()->setCurrentPage(page);
+      app.signalTableChanged(0);
+      settle(&app);
+    });
+    FXTextField *filter = page->getFilterField();
+    auto typeText = [&](const char *text) {
+      filter->setText(text);
+      page->handle(filter, FXSEL(SEL_CHANGED, FM_TransferStmPage::ID_FILTER), (void *)text);
+      settle(&app);
+    };
+    // Each typed letter is one measurement, taken between two reads of the table.
+    for (const char *text : {"p", "pa", "par", "part", "partner 9", "partner 97", "partner 976", "i", "in", "invoice 4",
+                             "invoice 49", "invoice 499"}) {
+      reads.push_back(msOf([&] {
+        be::StatementListPtr list(BE_Statement_List_new());
+        bench::check(BE_Book_ReadStatementList(book.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, list.get()), "read");
+      }));
+      keys.push_back(msOf([&] { typeText(text); }));
+    }
+    // Clearing the field shows every transfer again.
+    allMs = msOf([&] { typeText(""); });
+    allRows = rowsOf(page->getTree());
+    app.setModuleManager(nullptr);
+    manager->writeConfig();
+    app.setBook(nullptr);
+    delete win;
+    bench::check(BE_Book_Close(book.get(), 0), "close");
+  }
+  std::sort(keys.begin(), keys.end());
+  std::sort(reads.begin(), reads.end());
+  const double key = keys[keys.size() / 2], read = reads[reads.size() / 2];
+  std::printf(
+      "sent-transfers page over %d transfers: narrowing filter keystroke (no book read; tree rebuilt, sorted, "
+      "expanded, repainted) median %.1f ms, slowest %.1f ms of %zu (goal: under 50 ms); the table's read alone "
+      "median %.1f ms; clearing the filter (all %d rows) %.0f ms; first showing of the tab (read and fill) %.0f ms\n",
+      count, key, keys.back(), keys.size(), read, allRows, allMs, shownMs);
+  return 0;
+}
