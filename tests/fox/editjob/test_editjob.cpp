@@ -17,6 +17,7 @@
 #include <velkgui/fox16_html.h>
 
 #include <dialogs/business/ff_editjob.h>
+#include <dialogs/ff_dialogconfig.h>
 #include <dialogs/ff_dialogentries.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_partneredit.h>
@@ -423,6 +424,45 @@ TEST_F(EditJobTest, OkWritesTheFormIntoTheJobAndCancelLeavesIt) {
   const BE_ITEM *desk = BE_Item_List_Next(BE_Item_List_First(items));
   EXPECT_EQ("Desk", str(BE_Item_GetMemo(desk)));
   EXPECT_EQ(valueText("300"), text(BE_Item_GetSellPriceValue(desk)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditJobTest, EachJobTypeKeepsItsOwnSizeAndColumns) {
+  be::JobPtr invoice = job(BE_Job_Type_Invoice, {{"Chair", ids.eur, "100", "19"}});
+  FXint defaultHeight = 0, openedHeight = 0;
+  guitest::later([&] {
+    FF_EditJob *d = modal();
+    ASSERT_NE(nullptr, d);
+    defaultHeight = d->getDefaultHeight();
+    openedHeight = d->getHeight();
+    d->getItemTable()->setHeaderSize(1, 234);
+    d->getItemTable()->setHeaderArrowDir(3, TRUE);
+    guitest::command(d, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_FALSE(ffDialogs().editJob(foxtest::app(), nullptr, "Edit Invoice", invoice.get(), 0));
+  // Without a kept size the dialog opens 150 pixels higher than its content needs.
+  EXPECT_EQ(defaultHeight + 150, openedHeight);
+  velk::DbNodePtr kept = ffReadDialogConfig(foxtest::app(), "FF_EditJob-invoice");
+  EXPECT_EQ(234, VELK_DB_GetIntValue(kept.get(), "itemsColumns", 1, 0));
+  EXPECT_EQ(3, VELK_DB_GetIntValue(kept.get(), "itemsSortByColumn", 0, -1));
+  EXPECT_EQ(1, VELK_DB_GetIntValue(kept.get(), "sortUp", 0, -1));
+  EXPECT_EQ(
+      -1, VELK_DB_GetIntValue(ffReadDialogConfig(foxtest::app(), "FF_EditJob-delivery").get(), "itemsColumns", 1, -1));
+
+  int shownWidth = 0, shownArrow = MAYBE;
+  guitest::later([&] {
+    FF_EditJob *d = modal();
+    ASSERT_NE(nullptr, d);
+    shownWidth = d->getItemTable()->getHeaderSize(1);
+    shownArrow = d->getItemTable()->getHeaderArrowDir(3);
+    guitest::command(d, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_FALSE(ffDialogs().editJob(foxtest::app(), nullptr, "Edit Invoice", invoice.get(), 0));
+  EXPECT_EQ(234, shownWidth);
+  EXPECT_EQ(TRUE, shownArrow);
 }
 
 }  // namespace

@@ -86,10 +86,12 @@ FXTextField *textField(FXComposite *p, FXint columns, FXObject *tgt) {
                          FXuint(TEXTFIELD_NORMAL) | TEXTFIELD_ENTER_ONLY | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
 }
 
+// Labels fill their cell; only the fields' column (the partner picker's) takes the room a
+// wider dialog gives, so that every field stands next to its label.
 void gridLabel(FXMatrix *grid, const char *label) {
-  new FXLabel(grid, FF_Tr(label), nullptr, FXuint(LABEL_NORMAL) | JUSTIFY_LEFT | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+  new FXLabel(grid, FF_Tr(label), nullptr, FXuint(LABEL_NORMAL) | JUSTIFY_LEFT | LAYOUT_FILL_X);
 }
-void gridSpring(FXMatrix *grid) { new FXFrame(grid, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0); }
+void gridSpring(FXMatrix *grid) { new FXFrame(grid, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0); }
 
 FXVerticalFrame *tabPage(FXTabBook *book, const char *title, FXint pad) {
   new ThemeTabItem(book, FF_Tr(title));
@@ -292,7 +294,16 @@ void FF_EditJob::fini() {
 
 // ---- item lines ----
 
-void FF_EditJob::appendEmptyLine() { itemTable->addItem(BE_Item_new()); }
+void FF_EditJob::appendEmptyLine() {
+  // Without quantity and sums, so that the line shows empty until the user fills it in.
+  BE_ITEM *item = BE_Item_new();
+  BE_Item_SetValue(item, nullptr);
+  BE_Item_SetBuyPriceValue(item, nullptr);
+  BE_Item_SetBuyTaxSumValue(item, nullptr);
+  BE_Item_SetSellPriceValue(item, nullptr);
+  BE_Item_SetSellTaxSumValue(item, nullptr);
+  itemTable->addItem(item);
+}
 
 long FF_EditJob::onCmdTextField(FXObject *, FXSelector, void *) {
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "CMD TextField");
