@@ -38,6 +38,7 @@
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_tax.h>
 #include <dialogs/business/ff_editprintdoc.h>
+#include <dialogs/business/ff_editjob.h>
 #include <dialogs/business/ff_editpayment.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_address.h>
@@ -1580,6 +1581,89 @@ void shootJobDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   save(&dialog, dir, "editpayment");
 }
 
+// The job editor on the fixture book, each tab in turn: an invoice of three lines to the
+// partner with an address (taken from the partner) and the bank data stored with the job,
+// and a delivery of two lines to the same partner, whose address it takes likewise.
+void shootJobEditor(const std::string &dir, FF_App *app, MainWindow *win) {
+  BE_BOOK *book = win->getBook();
+  be::PartnerListPtr partners(BE_Partner_List_new());
+  be::TaxListPtr taxes(BE_Tax_List_new());
+  be::CommodityListPtr currencies(BE_Commodity_List_new());
+  BE_Book_ReadPartnerList(book, BE_BOOK_TABLE_TYPE_PARTNER, partners.get());
+  BE_Book_ReadTaxList(book, BE_BOOK_TABLE_TYPE_TAX, taxes.get());
+  BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get());
+  const BE_PARTNER *customer = nullptr;
+  for (const BE_PARTNER *p = BE_Partner_List_First(partners.get()); p; p = BE_Partner_List_Next(p))
+    if (BE_Partner_GetTitle(p)) customer = p;
+  const BE_TAX *vat = BE_Tax_List_First(taxes.get());
+  const BE_COMMODITY *eur = BE_Commodity_List_First(currencies.get());
+  if (!customer || !vat || !eur) {
+    failures++;
+    return;
+  }
+  struct Line {
+    const char *code, *memo, *quantity, *net, *tax;
+  };
+  const struct {
+    int type;
+    const char *name, *title, *code, *memo;
+    std::vector<Line> lines;
+  } jobs[] = {{BE_Job_Type_Invoice,
+               "editjob-invoice",
+               "Edit Invoice",
+               "R-2026-0117",
+               "Garden furniture, December",
+               {{"BENCH-OAK", "Garden bench, oak", "2", "640.00", "121.60"},
+                {"DELIVERY", "Delivery to the door", "1", "45.00", "8.55"},
+                {"ASSEMBLY", "Assembly (hours)", "3", "135.00", "25.65"}}},
+              {BE_Job_Type_Delivery,
+               "editjob-delivery",
+               "Edit Delivery",
+               "F-2026-0042",
+               "Two benches",
+               {{"BENCH-OAK", "Garden bench, oak", "2", nullptr, nullptr},
+                {"MANUAL", "Assembly instructions", "1", nullptr, nullptr}}}};
+  for (const auto &j : jobs) {
+    be::JobPtr job(BE_Job_new());
+    BE_Job_SetType(job.get(), j.type);
+    BE_Job_SetCode(job.get(), j.code);
+    BE_Job_SetMemo(job.get(), j.memo);
+    BE_Job_SetPriority(job.get(), 3);
+    BE_Job_SetPartnerId(job.get(), BE_Partner_GetId(customer));
+    velk::DatePtr entered(VELK_Date_fromString("20261210"));
+    velk::DatePtr due(VELK_Date_fromString("20261224"));
+    BE_Job_SetEnterDate(job.get(), entered.get());
+    BE_Job_SetDueDate(job.get(), due.get());
+    BE_Job_SetAccountBankName(job.get(), "Sparkasse Musterstadt");
+    BE_Job_SetAccountName(job.get(), "Anna Hannover");
+    BE_Job_SetAccountIban(job.get(), "DE02120300000000202051");
+    BE_Job_SetAccountBic(job.get(), "BYLADEM1001");
+    BE_Job_SetPurpose(job.get(), j.code);
+    BE_Job_SetItems(job.get(), BE_Item_List_new());
+    for (const Line &l : j.lines) {
+      BE_ITEM *item = BE_Item_new();
+      BE_Item_SetCode(item, l.code);
+      BE_Item_SetMemo(item, l.memo);
+      BE_Item_SetValue(item, stv::ValuePtr(STV_Value_fromString(l.quantity)).get());
+      if (l.net) {
+        BE_Item_SetCommodityId(item, BE_Commodity_GetId(eur));
+        BE_Item_SetSellTaxId(item, BE_Tax_GetId(vat));
+        BE_Item_SetSellPriceValue(item, stv::ValuePtr(STV_Value_fromString(l.net)).get());
+        BE_Item_SetSellTaxSumValue(item, stv::ValuePtr(STV_Value_fromString(l.tax)).get());
+      }
+      BE_Item_List_Add(item, BE_Job_GetItems(job.get()));
+    }
+    FF_EditJob dialog(j.type, false, app, win, j.title);
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(job.get()); });
+    guitest::showWindow(&dialog);
+    const char *tabs[] = {"items", "address", "account"};
+    for (int tab = 0; tab < 3; tab++) {
+      dialog.getTabBook()->setCurrent(tab, TRUE);
+      guitest::flush();
+      save(&dialog, dir, std::string(j.name) + "-" + tabs[tab]);
+    }
+  }
+}
 // Business tasks straight in the book: a buy task with an invoice due tomorrow and a booked
 // payment, a sell task with an order, a printed delivery and a mailed invoice.
 void addBusinessFixtures(BE_BOOK *book) {
@@ -2093,6 +2177,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootBankAccountPages(dir, app, win);
   shootBusinessModule(dir, win);
   shootJobDialogs(dir, app, win);
+  shootJobEditor(dir, app, win);
   win->close(false);
 }
 

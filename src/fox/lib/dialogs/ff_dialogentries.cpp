@@ -17,6 +17,7 @@
 #include <dialogs/business/ff_editprintdoc.h>
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
 #include <dialogs/bookkeeping/ff_edittransaction.h>
+#include <dialogs/business/ff_editjob.h>
 #include <dialogs/business/ff_editpayment.h>
 #include <dialogs/currency/ff_editcurrency.h>
 #include <dialogs/ff_datepicker.h>
@@ -116,7 +117,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.manageTaxes = &FF_ManageTaxes::manageTaxes;
   e.manageItems = &FF_ManageItems::manageItems;
   e.manageTransfers = &FF_ManageTransfers::manageTransfers;
-  e.editJob = unavailable("FF_EditJob");
+  e.editJob = &FF_EditJob::editJob;
   return e;
 }
 

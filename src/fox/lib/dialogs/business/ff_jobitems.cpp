@@ -1,0 +1,47 @@
+#include <dialogs/business/ff_jobitems.h>
+
+#include <iterator>
+
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_job.h>
+#include <strovia/value.h>
+
+#include <tables/ff_itemtable.h>
+
+bool ffJobShowsTotals(int jobType) { return jobType != BE_Job_Type_Release && jobType != BE_Job_Type_Delivery; }
+
+std::vector<int> ffJobItemColumns(bool showTotals, bool incoming) {
+  const int tax = incoming ? FF_ItemTable::COLUMN_BUY_TAX : FF_ItemTable::COLUMN_SELL_TAX;
+  if (!showTotals) return {FF_ItemTable::COLUMN_CODE, FF_ItemTable::COLUMN_MEMO, FF_ItemTable::COLUMN_AMOUNT};
+  // The side's Net Sum, Tax Sum and Total follow its Tax column in the type numbers.
+  return {FF_ItemTable::COLUMN_CODE,
+          FF_ItemTable::COLUMN_MEMO,
+          tax,
+          FF_ItemTable::COLUMN_AMOUNT,
+          tax + 1,
+          tax + 2,
+          tax + 3};
+}
+
+const char *ffJobCodePrefix(int jobType) {
+  static constexpr const char *kPrefixes[] = {nullptr, "A", "B", "C", "D", "E", "F", "R", "H", "J", "K"};
+  return jobType > 0 && jobType < static_cast<int>(std::size(kPrefixes)) ? kPrefixes[jobType] : nullptr;
+}
+
+std::vector<const BE_ITEM *> ffJobItemLines(const FF_ItemTable *table) {
+  std::vector<const BE_ITEM *> lines;
+  for (int row = 0; row + 1 < table->getNumberOfRows(); row++)
+    if (const BE_ITEM *item = table->getItem(row)) lines.push_back(item);
+  return lines;
+}
+
+stv::ValuePtr ffJobItemsTotal(const FF_ItemTable *table, bool incoming) {
+  stv::ValuePtr sum(STV_Value_new());
+  for (const BE_ITEM *item : ffJobItemLines(table)) {
+    const STV_VALUE *net = incoming ? BE_Item_GetBuyPriceValue(item) : BE_Item_GetSellPriceValue(item);
+    const STV_VALUE *tax = incoming ? BE_Item_GetBuyTaxSumValue(item) : BE_Item_GetSellTaxSumValue(item);
+    for (const STV_VALUE *v : {net, tax})
+      if (v) STV_Value_AddValue(sum.get(), v);
+  }
+  return sum;
+}
