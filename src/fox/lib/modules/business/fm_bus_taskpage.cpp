@@ -34,6 +34,12 @@ FXDEFMAP(FM_BusinessTaskPage) FM_BusinessTaskPageMap[] = {
   FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_EDIT_JOB, FM_BusinessTaskPage::onCmdEditJob),
   FXMAPFUNCS(SEL_COMMAND, FM_BusinessTaskPage::ID_MARK_PRINTED, FM_BusinessTaskPage::ID_MARK_MAILED, FM_BusinessTaskPage::onCmdMark),
   FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_CLOSE_TASK, FM_BusinessTaskPage::onCmdCloseTask),
+  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_CREATE_BOOKING_TRANSACTION, FM_BusinessTaskPage::onCmdCreateBookingTransaction),
+  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_EDIT_BOOKING_TRANSACTION, FM_BusinessTaskPage::onCmdEditBookingTransaction),
+  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_CREATE_TRANSFER, FM_BusinessTaskPage::onCmdCreateTransfer),
+  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_CREATE_PDF, FM_BusinessTaskPage::onCmdCreatePdf),
+  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_VIEW_PDF, FM_BusinessTaskPage::onCmdViewPdf),
+  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_EMAIL_PDF, FM_BusinessTaskPage::onCmdEmailPdf),
   FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_DELETE_JOB, FM_BusinessTaskPage::onCmdDeleteJob),
   FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_DELETE_TASK, FM_BusinessTaskPage::onCmdDeleteTask),
 };

@@ -11,9 +11,14 @@
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_JOB BE_JOB;
 typedef struct BE_TASK BE_TASK;
+typedef struct BE_TRANSACTION BE_TRANSACTION;
+typedef struct VELK_BUFFER VELK_BUFFER;
 typedef struct VELK_DB_NODE VELK_DB_NODE;
 class FF_App;
 class FF_JobTree;
+namespace be {
+class EditGuard;
+}
 
 class FM_BusinessTaskPage : public FXHorizontalFrame {
   FXDECLARE(FM_BusinessTaskPage)
@@ -101,6 +106,21 @@ public:
   // Adds or clears job flags on the row's job and in the book → 0 or the failing code.
   int setJobFlags(BE_JOB *job, uint32_t flags, bool set);
 
+  // Booking of the current invoice or payment, and a planned transfer paying a received
+  // invoice.
+  long onCmdCreateBookingTransaction(FXObject *, FXSelector, void *);
+  long onCmdEditBookingTransaction(FXObject *, FXSelector, void *);
+  long onCmdCreateTransfer(FXObject *, FXSelector, void *);
+
+  // The saved document of the current job, in the PDF viewer or the e-mail client. "Create
+  // PDF" does nothing (its entry is always disabled).
+  long onCmdCreatePdf(FXObject *, FXSelector, void *);
+  long onCmdViewPdf(FXObject *, FXSelector, void *);
+  long onCmdEmailPdf(FXObject *, FXSelector, void *);
+  // Appends the folder of the saved documents of a job type → 0, or VELK_ERROR_NOT_OPEN
+  // while the engine has no user data folder.
+  static int getJobDocumentFolder(int jobType, VELK_BUFFER *buf);
+
 private:
   FF_App *ffApp() const;
   // A new task with a new job of the type, filled by the job editor.
@@ -122,6 +142,18 @@ private:
   void selectJob(uint32_t jobId);
   // Reloads when visible, else notes that a reload is due.
   void reloadOrMark();
+  // The current row's job when a book is open and the row holds a stored job, else NULL.
+  BE_JOB *currentStoredJob() const;
+  // Discards the edit (if still open), shows the failed step with its code and reloads → rv.
+  int failStore(be::EditGuard &edit, const char *step, int rv);
+  // The new transaction with its splits and its id in the job, in one edit → 0 or the
+  // failing code (shown, and the page reloaded).
+  int storeBooking(BE_JOB *job, BE_TRANSACTION *transaction);
+  // The edited booking transaction in place of the stored one, in one edit → 0 or the
+  // failing code (shown, and the page reloaded).
+  int storeEditedBooking(BE_TRANSACTION *transaction);
+  // Starts the viewer (email false) or the e-mail client on the current job's document.
+  void startDocumentProgram(bool email);
   // The settings group of this page's direction, below "invoicePage".
   const char *directionGroup() const { return incoming ? "incoming" : "outgoing"; }
 

@@ -1,0 +1,318 @@
+// The task page's commands that connect a job to the bookkeeping and banking side: booking
+// an invoice or a payment as a transaction (built from the job's items against the
+// partner's payable or receivable account and, for payments, the cash account of the job's
+// currency), editing that booking, and a planned transfer that pays a received invoice.
+// The transaction and the job's link to it are stored in one edit; the row's job takes the
+// link only after the book kept it, and a refused store shows "Database Error" with its
+// step and code and reloads the page.
+#include <modules/business/fm_bus_taskpage.h>
+
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_tabletypes.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_transaction.h>
+#include <engine/lib/business/be_invoice.h>
+#include <strovia/value.h>
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <dialogs/ff_dialogentries.h>
+#include <dialogs/transfers/ff_transferentries.h>
+#include <views/ff_jobtree.h>
+
+namespace {
+
+// The text key of a transfer made for an invoice.
+constexpr int kTransferTextKey = 51;
+// The transfer editor's form mode for a single transfer.
+constexpr int kTransferFormMode = 0;
+
+using BookingBuilder = int (*)(BE_BOOK *, const BE_JOB *, BE_TRANSACTION *, uint32_t partnerAccountId,
+                               uint32_t cashAccountId);
+
+// One kind of booking: the page's direction and the job's type choose the builder of the
+// splits, the dialog's title and the word of the memo.
+struct BookingKind {
+  bool incoming;
+  int jobType;
+  BookingBuilder build;
+  const char *title;
+  const char *memoWord;
+  const char *buildError;
+};
+
+const BookingKind kBookingKinds[] = {
+    {true, BE_Job_Type_Invoice,
+     [](BE_BOOK *b, const BE_JOB *j, BE_TRANSACTION *t, uint32_t partner, uint32_t) {
+       return BE_Transaction4BuyInvoice(b, j, t, partner);
+     },
+     FF_N_("Create Transaction for Received Invoice"), FF_N_("Invoice"),
+     FF_N_("Could not create a transaction for this invoice (%d)")},
+    {false, BE_Job_Type_Invoice,
+     [](BE_BOOK *b, const BE_JOB *j, BE_TRANSACTION *t, uint32_t partner, uint32_t) {
+       return BE_Transaction4SellInvoice(b, j, t, partner);
+     },
+     FF_N_("Create Transaction for Sent Invoice"), FF_N_("Invoice"),
+     FF_N_("Could not create a transaction for this invoice (%d)")},
+    {true, BE_Job_Type_Payment, BE_Transaction4BuyPayment, FF_N_("Create Transaction for Outgoing Payment"),
+     FF_N_("Payment"), FF_N_("Could not create a transaction for this payment (%d)")},
+    {false, BE_Job_Type_Payment, BE_Transaction4SellPayment, FF_N_("Create Transaction for Incoming Payment"),
+     FF_N_("Payment"), FF_N_("Could not create a transaction for this payment (%d)")},
+};
+
+const BookingKind *bookingKind(bool incoming, int jobType) {
+  for (const BookingKind &k : kBookingKinds)
+    if (k.incoming == incoming && k.jobType == jobType) return &k;
+  return nullptr;
+}
+
+bool hasText(const char *s) { return s != nullptr && *s != '\0'; }
+
+// A new transaction dated on the job's entry date, with the job's memo, or the kind's word
+// followed by the job's code.
+BE_TRANSACTION *newBookingTransaction(const BE_JOB *job, const BookingKind &kind) {
+  BE_TRANSACTION *t = BE_Transaction_new();
+  BE_Transaction_SetDate(t, BE_Job_GetEnterDate(job));
+  if (hasText(BE_Job_GetMemo(job))) {
+    BE_Transaction_SetMemo(t, BE_Job_GetMemo(job));
+  } else {
+    FXString memo = FF_Tr(kind.memoWord);
+    if (hasText(BE_Job_GetCode(job))) memo += FXString(" ") + BE_Job_GetCode(job);
+    BE_Transaction_SetMemo(t, memo.text());
+  }
+  return t;
+}
+
+// The stored transaction with its splits → 0 or the failing code.
+int readTransactionWithSplits(BE_BOOK *book, uint32_t id, be::TransactionPtr &out) {
+  BE_TRANSACTION *read = nullptr;
+  int rv = BE_Book_ReadTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, id, &read);
+  out.reset(read);
+  if (rv >= 0) rv = BE_Book_ReadTransactionSubObjects(book, out.get());
+  return rv;
+}
+
+void showSelectionError(FXApp *app, FXWindow *owner) {
+  FF_ShowErrorBox(app, owner, FF_N_("Selection Error"),
+                  FF_Tr("Please select an invoice or a payment to create a booking transaction for."));
+}
+
+}  // namespace
+
+BE_JOB *FM_BusinessTaskPage::currentStoredJob() const {
+  FF_App *app = ffApp();
+  BE_JOB *job = jobTree->getCurrentJob();
+  if (app == nullptr || app->getBook() == nullptr || job == nullptr || BE_Job_GetId(job) == 0) return nullptr;
+  return job;
+}
+
+int FM_BusinessTaskPage::failStore(be::EditGuard &edit, const char *step, int rv) {
+  edit.fail(rv);
+  showStoreError(step, rv);
+  return rv;
+}
+
+int FM_BusinessTaskPage::storeBooking(BE_JOB *job, BE_TRANSACTION *transaction) {
+  BE_BOOK *book = ffApp()->getBook();
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0) return failStore(edit, "Could not lock database (%d)", rv);
+  BE_JOB *read = nullptr;
+  rv = BE_Book_ReadJob(book, BE_BOOK_TABLE_TYPE_JOB, BE_Job_GetId(job), &read);
+  be::JobPtr stored(read);
+  if (rv < 0) return failStore(edit, "Could not read job from database (%d)", rv);
+  rv = BE_Book_ApplyTransaction(book, transaction, nullptr, 0);
+  if (rv < 0) return failStore(edit, "Could not store transaction (%d)", rv);
+  const uint32_t transactionId = BE_Transaction_GetId(transaction);
+  BE_Job_SetTransactionId(stored.get(), transactionId);
+  rv = BE_Book_WriteJob(book, BE_BOOK_TABLE_TYPE_JOB, stored.get(), 0);
+  if (rv < 0) return failStore(edit, "Could not store job (%d)", rv);
+  rv = edit.finish();
+  if (rv < 0) return failStore(edit, "Could not apply changes to database (%d)", rv);
+  // Only now: a row never shows a booking the book refused.
+  BE_Job_SetTransactionId(job, transactionId);
+  return 0;
+}
+
+int FM_BusinessTaskPage::storeEditedBooking(BE_TRANSACTION *transaction) {
+  BE_BOOK *book = ffApp()->getBook();
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0) return failStore(edit, "Could not lock database (%d)", rv);
+  be::TransactionPtr stored;
+  rv = readTransactionWithSplits(book, BE_Transaction_GetId(transaction), stored);
+  if (rv < 0) return failStore(edit, "Could not read transaction (%d)", rv);
+  // Replaces the stored version and corrects the balances by the difference.
+  rv = BE_Book_ApplyTransaction(book, transaction, stored.get(), 0);
+  if (rv < 0) return failStore(edit, "Could not store transaction (%d)", rv);
+  rv = edit.finish();
+  if (rv < 0) return failStore(edit, "Could not apply changes to database (%d)", rv);
+  return 0;
+}
+
+long FM_BusinessTaskPage::onCmdCreateBookingTransaction(FXObject *, FXSelector, void *) {
+  BE_JOB *job = currentStoredJob();
+  if (job == nullptr) return 1;
+  FF_App *app = ffApp();
+  BE_BOOK *book = app->getBook();
+  const BookingKind *kind = bookingKind(incoming, BE_Job_GetType(job));
+  if (kind == nullptr) {
+    showSelectionError(app, this);
+    return 1;
+  }
+
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+  if (rv < 0) {
+    FF_ShowDatabaseError(app, this, "Could not read account tree (%d)", rv);
+    return 1;
+  }
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  if (rv < 0) {
+    FF_ShowDatabaseError(app, this, "Could not read commodity list (%d)", rv);
+    return 1;
+  }
+  be::PartnerPtr partner;
+  if (const uint32_t partnerId = BE_Job_GetPartnerId(job)) {
+    BE_PARTNER *read = nullptr;
+    rv = BE_Book_ReadPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, partnerId, &read);
+    partner.reset(read);
+    if (rv < 0) {
+      FF_ShowDatabaseError(app, this, "Could not read the partner assigned to the job (%d)", rv);
+      return 1;
+    }
+  }
+
+  be::TransactionPtr transaction(newBookingTransaction(job, *kind));
+
+  // The partner's account: payable on the "Buys" page, receivable on the "Sells" page;
+  // without partner the splits stay unassigned for the user to fill in.
+  uint32_t partnerAccountId = 0;
+  if (partner) {
+    partnerAccountId =
+        incoming ? BE_Partner_GetPayableAccountId(partner.get()) : BE_Partner_GetReceivableAccountId(partner.get());
+    if (partnerAccountId == 0) {
+      const BE_ACCOUNT *a = incoming ? app->getOrCreatePayableAccount(this, accounts.get(), partner.get(), true)
+                                     : app->getOrCreateReceivableAccount(this, accounts.get(), partner.get(), true);
+      if (a == nullptr) {
+        VELK_LOG_ERROR(FF_LOG_DOMAIN, "No partner account");
+        return 1;
+      }
+      partnerAccountId = BE_Account_GetId(a);
+    }
+  }
+  uint32_t cashAccountId = 0;
+  if (kind->jobType == BE_Job_Type_Payment) {
+    const BE_COMMODITY *commodity = BE_Commodity_List_GetById(commodities.get(), BE_Job_GetCommodityId(job));
+    if (commodity == nullptr) {
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "Commodity of the payment not found");
+    } else {
+      const BE_ACCOUNT *cash = app->getOrCreateCashAccount(this, accounts.get(), commodity, true);
+      if (cash == nullptr) {
+        VELK_LOG_ERROR(FF_LOG_DOMAIN, "No cash account");
+        return 1;
+      }
+      cashAccountId = BE_Account_GetId(cash);
+    }
+  }
+
+  rv = kind->build(book, job, transaction.get(), partnerAccountId, cashAccountId);
+  if (rv < 0) {
+    FXString text;
+    text.format(FF_Tr(kind->buildError), rv);
+    FF_ShowErrorBox(app, this, FF_N_("Transaction Error"), text);
+    return 1;
+  }
+  if (!ffDialogs().editTransaction(app, this, FF_Tr(kind->title), transaction.get())) {
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Aborted");
+    return 1;
+  }
+  const uint32_t jobId = BE_Job_GetId(job);
+  if (storeBooking(job, transaction.get()) < 0) return 1;
+  signalWritten({BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE,
+                 BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_JOB});
+  selectJob(jobId);
+  return 1;
+}
+
+long FM_BusinessTaskPage::onCmdEditBookingTransaction(FXObject *, FXSelector, void *) {
+  const BE_JOB *job = currentStoredJob();
+  if (job == nullptr) return 1;
+  FF_App *app = ffApp();
+  BE_BOOK *book = app->getBook();
+  if (bookingKind(incoming, BE_Job_GetType(job)) == nullptr) {
+    showSelectionError(app, this);
+    return 1;
+  }
+  const uint32_t transactionId = BE_Job_GetTransactionId(job);
+  if (transactionId == 0) {
+    FF_ShowErrorBox(app, this, FF_N_("Internal Error"), FF_Tr("No transaction stored for this job."));
+    return 1;
+  }
+  be::TransactionPtr transaction;
+  int rv = readTransactionWithSplits(book, transactionId, transaction);
+  if (rv < 0) {
+    FF_ShowDatabaseError(app, this, "Could not read transaction (%d)", rv);
+    return 1;
+  }
+  if (!ffDialogs().editTransaction(app, this, FF_Tr("Edit Transaction"), transaction.get())) {
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Aborted");
+    return 1;
+  }
+  const uint32_t jobId = BE_Job_GetId(job);
+  if (storeEditedBooking(transaction.get()) < 0) return 1;
+  signalWritten({BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE,
+                 BE_BOOK_TABLE_TYPE_TASK});
+  selectJob(jobId);
+  return 1;
+}
+
+long FM_BusinessTaskPage::onCmdCreateTransfer(FXObject *, FXSelector, void *) {
+  const BE_JOB *job = currentStoredJob();
+  if (job == nullptr) return 1;
+  FF_App *app = ffApp();
+  BE_BOOK *book = app->getBook();
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  if (rv < 0) {
+    FF_ShowDatabaseError(app, this, "Could not load commodity list (error: %d)", rv);
+    return 1;
+  }
+  if (BE_Job_GetType(job) != BE_Job_Type_Invoice) {
+    FF_ShowErrorBox(app, this, FF_N_("Not an Invoice"), FF_Tr("Please select an invoice to create a transfer for."));
+    return 1;
+  }
+
+  be::StatementPtr transfer(BE_Statement_new());
+  BE_Statement_SetTextKey(transfer.get(), kTransferTextKey);
+  if (const STV_VALUE *open = BE_Job_GetOpenSum(job)) BE_Statement_SetValue(transfer.get(), open);
+  if (const uint32_t commodityId = BE_Job_GetCommodityId(job)) {
+    const BE_COMMODITY *c = BE_Commodity_List_GetById(commodities.get(), commodityId);
+    if (c && hasText(BE_Commodity_GetCode(c))) BE_Statement_SetCurrency(transfer.get(), BE_Commodity_GetCode(c));
+  }
+  BE_Statement_SetPartnerId(transfer.get(), BE_Job_GetPartnerId(job));
+  const char *purpose = hasText(BE_Job_GetPurpose(job)) ? BE_Job_GetPurpose(job) : BE_Job_GetMemo(job);
+  if (hasText(purpose)) BE_Statement_SetPurpose(transfer.get(), purpose);
+
+  if (!ffDialogs().editTransfer(app, kTransferFormMode, this, FF_Tr("Create Bank Transfer"), transfer.get(),
+                                DECOR_ALL | FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE))
+    return 1;
+  rv = BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, transfer.get(), 1);
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add transfer (%d)", rv);
+    FF_ShowDatabaseError(app, this, "Could not add transfer (error: %d)", rv);
+    return 1;
+  }
+  signalWritten({BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED});
+  return 1;
+}

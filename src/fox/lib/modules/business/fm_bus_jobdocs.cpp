@@ -1,0 +1,124 @@
+// The task page's commands on a job's saved document: "View PDF" opens it in the user's
+// PDF viewer, "Email PDF" starts the user's e-mail client on it with a message body made
+// from the e-mail body of the partner's invoice template. Both hand the external program
+// the variables "fileName", "job" (the job's configuration form) and "userdatadir"; the
+// e-mail client also gets "body". Only the last component of a document name is used, so a
+// stored name can never point outside its job type's folder.
+#include <modules/business/fm_bus_jobdocs.h>
+
+#include <cstring>
+#include <string>
+
+#include <engine/be_engine.h>
+#include <engine/be_utils.h>
+#include <engine/lib/book/be_job.h>
+#include <print/br_print_table_descr.h>
+#include <velkano/buffer.h>
+#include <velkano/dbnode.h>
+#include <velkano/error.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+#include <modules/business/fm_bus_taskpage.h>
+#include <views/ff_jobtree.h>
+
+namespace {
+
+bool hasText(const char *s) { return s != nullptr && *s != '\0'; }
+
+// Sets "body" to the e-mail body of the partner's invoice template with its variables
+// replaced from args → false when they could not be replaced (shown; nothing may start).
+// Without a readable template or with an empty body no "body" is set.
+bool addEmailBody(FF_App *app, FXWindow *owner, const BE_JOB *job, VELK_DB_NODE *args) {
+  br::PrintTableDescrPtr descr(BE_ReadPsInvoiceForPartner(BE_Job_GetPartnerId(job)));
+  if (!descr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No invoice template readable, e-mail without body");
+    return true;
+  }
+  const char *body = BR_PrintTableDescr_GetEmailBody(descr.get());
+  if (!hasText(body)) return true;
+  velk::BufferPtr text = velk::newBuffer(256);
+  if (BE_Utils_Replace_Vars(body, text.get(), args) < 0) {
+    FF_ShowErrorBox(app, owner, FF_N_("Setup  Error"),
+                    FF_Tr("There seems to be an error in the email body settings in the job templates."));
+    return false;
+  }
+  VELK_DB_SetCharValue(args, VELK_DB_FLAGS_OVERWRITE_VARS, "body", VELK_Buffer_GetStart(text.get()));
+  return true;
+}
+
+}  // namespace
+
+int FM_BusinessTaskPage::getJobDocumentFolder(int jobType, VELK_BUFFER *buf) {
+  const char *userData = BE_GetUserDataFolder();
+  if (!hasText(userData)) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No user data folder");
+    return VELK_ERROR_NOT_OPEN;
+  }
+  const char *type = BE_Job_Type_toString(jobType);
+  VELK_Buffer_AppendString(buf, userData);
+  VELK_Buffer_AppendString(buf, "/documents/saved/");
+  VELK_Buffer_AppendString(buf, type ? type : "none");
+  return 0;
+}
+
+int fmJobDocumentPath(int jobType, const char *docName, VELK_BUFFER *path) {
+  if (!hasText(docName)) return VELK_ERROR_NOT_FOUND;
+  const char *slash = strrchr(docName, '/');
+  const std::string file = slash ? slash + 1 : docName;
+  if (file.empty() || file == "." || file == "..") {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Document name names no file");
+    return VELK_ERROR_BAD_DATA;
+  }
+  velk::BufferPtr folder = velk::newBuffer(256);
+  if (int rv = FM_BusinessTaskPage::getJobDocumentFolder(jobType, folder.get()); rv < 0) return rv;
+  VELK_Buffer_AppendString(path, VELK_Buffer_GetStart(folder.get()));
+  VELK_Buffer_AppendString(path, "/");
+  VELK_Buffer_AppendString(path, file.c_str());
+  return 0;
+}
+
+void FM_BusinessTaskPage::startDocumentProgram(bool email) {
+  const BE_JOB *job = currentStoredJob();
+  if (job == nullptr) return;
+  FF_App *app = ffApp();
+  const char *docName = BE_Job_GetDocName(job);
+  if (!hasText(docName)) return;
+  velk::BufferPtr path = velk::newBuffer(256);
+  if (int rv = fmJobDocumentPath(BE_Job_GetType(job), docName, path.get()); rv < 0) {
+    FF_ShowErrorBox(app, this, FF_N_("Document Error"),
+                    FXStringFormat(FF_Tr("The document name \"%s\" names no file."), docName));
+    return;
+  }
+  const char *fileName = VELK_Buffer_GetStart(path.get());
+
+  velk::DbNodePtr args(VELK_DB_Group_new("args"));
+  VELK_DB_SetCharValue(args.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "fileName", fileName);
+  BE_Job_toDb(job, VELK_DB_GetGroup(args.get(), VELK_DB_FLAGS_OVERWRITE_GROUPS, "job"));
+  if (const char *userData = BE_GetUserDataFolder(); hasText(userData))
+    VELK_DB_SetCharValue(args.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "userdatadir", userData);
+
+  int rv = 0;
+  if (email) {
+    if (!addEmailBody(app, this, job, args.get())) return;
+    rv = app->startEmailClient(fileName, args.get());
+  } else {
+    rv = app->startPdfViewer(fileName, args.get());
+  }
+  if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "External program not started (%d)", rv);
+}
+
+long FM_BusinessTaskPage::onCmdCreatePdf(FXObject *, FXSelector, void *) { return 1; }
+
+long FM_BusinessTaskPage::onCmdViewPdf(FXObject *, FXSelector, void *) {
+  startDocumentProgram(false);
+  return 1;
+}
+
+long FM_BusinessTaskPage::onCmdEmailPdf(FXObject *, FXSelector, void *) {
+  startDocumentProgram(true);
+  return 1;
+}
