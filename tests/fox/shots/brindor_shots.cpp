@@ -998,7 +998,7 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
       if (FF_WizardPage *page = w->getCurrentPage()) page->enterForward();
       guitest::flush();
       save(w, dir, std::string("graphreportwiz-") + pageNames[i]);
-      w->handle(w, FXSEL(SEL_COMMAND, i + 1 < w->getPageCount() ? FF_Wizard::ID_NEXT : FXDialogBox::ID_CANCEL),
+      w->handle(w, FXSEL(SEL_COMMAND, i + 1 < w->getPageCount() ? (FXuint)FF_Wizard::ID_NEXT : (FXuint)FXDialogBox::ID_CANCEL),
                 nullptr);
     }
   });
