@@ -58,7 +58,10 @@ std::string Amount(long i) { return std::to_string(i % 100000) + "." + std::to_s
 class RawStore {
 public:
   explicit RawStore(const std::string &path) {
-    Check(sqlite3_open(path.c_str(), &db_) == SQLITE_OK, "raw open");
+    // One thread uses the connection, as the object database opens its own: no mutexes.
+    Check(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                          nullptr) == SQLITE_OK,
+          "raw open");
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=FULL");
     exec("CREATE TABLE t(oid INTEGER PRIMARY KEY, c0 INTEGER, c1 INTEGER, c2 INTEGER, c3 TEXT, c4 TEXT,"

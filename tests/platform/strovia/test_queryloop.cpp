@@ -174,6 +174,62 @@ TEST(QueryLoop, ObjectsReadInALoopAreTheStoredOnes) {
   }
 }
 
+// Two loops over one table at once, objects read backwards, skipped or read past, and queries
+// closed half-way: every read gives the stored object, whatever order the reads come in.
+TEST(QueryLoop, NestedLoopsAndReadsInAnyOrderGiveTheStoredObjects) {
+  Book book;
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  for (int i = 0; i < 100; ++i)
+    book.addInEdit(i, (std::string("name ") + std::to_string(i)).c_str());
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  auto expected = [](uint32_t objectId) { return "name " + std::to_string(objectId - 1); };
+  struct Loop {
+    Book &book;
+    uint32_t queryId = 0;
+    uint32_t ids[16];
+    uint32_t count = 0;
+    Loop(Book &b, const char *query) : book(b) {
+      EXPECT_EQ(0, STV_DB_QuerySubmit(book.db(), book.table(), 0, query, 0, &queryId));
+    }
+    ~Loop() { EXPECT_EQ(0, STV_DB_QueryClose(book.db(), queryId)); }
+    bool fetch(bool first) {
+      count = 16;
+      return (first ? STV_DB_QueryGetFirst : STV_DB_QueryGetNext)(book.db(), queryId, ids, &count) == 0;
+    }
+  };
+  size_t outerRead = 0;
+  {
+    Loop outer(book, nullptr);
+    for (bool more = outer.fetch(true); more; more = outer.fetch(false)) {
+      // Every other object, then the rest backwards, then one again.
+      for (uint32_t i = 0; i < outer.count; i += 2, ++outerRead)
+        EXPECT_EQ(expected(outer.ids[i]), book.name(outer.ids[i]));
+      {
+        // An inner loop over part of the same table, left after its first batch.
+        Loop inner(book, "$id>=40 && $id<=79");
+        ASSERT_TRUE(inner.fetch(true));
+        for (uint32_t i = 0; i < inner.count; ++i)
+          EXPECT_EQ(expected(inner.ids[i]), book.name(inner.ids[i]));
+      }
+      for (uint32_t i = outer.count; i-- > 0;) {
+        if (i % 2) {
+          EXPECT_EQ(expected(outer.ids[i]), book.name(outer.ids[i]));
+          ++outerRead;
+        }
+      }
+      EXPECT_EQ(expected(outer.ids[0]), book.name(outer.ids[0]));
+    }
+  }
+  EXPECT_EQ(100u, outerRead);
+  // A loop after those: its ids are its own, its objects the stored ones.
+  Loop last(book, "$id>=90");
+  ASSERT_TRUE(last.fetch(true));
+  ASSERT_EQ(10u, last.count);
+  for (uint32_t i = 0; i < last.count; ++i)
+    EXPECT_EQ(expected(last.ids[i]), book.name(last.ids[i]));
+  EXPECT_EQ("<missing>", book.name(1000));
+}
+
 // An edit begun after a batch of ids was fetched is seen by the reads of that batch.
 TEST(QueryLoop, AnEditAfterAFetchIsSeenByTheReadsOfTheBatch) {
   Book book;

@@ -42,27 +42,26 @@ struct OpenTable {
   Statement remove;      // by oid
   Statement exists;      // 1 when the oid is stored
   Statement saveImage;   // copies a row into the journal images before a change
-  Statement selectRange; // rows of an oid range, prepared when a query first reads ahead
+  Statement selectRange; // rows from an oid on: a spare read-ahead cursor for the table's queries
   // Query statements by SQL text: texts that differ only in their literals share one.
   std::map<std::string, Statement> queries;
-};
-
-// An object read ahead for a query, with its id.
-struct ReadAhead {
-  uint32_t objectId = 0;
-  ObjectPtr object;  // empty once handed out
 };
 
 struct QueryState {
   uint32_t tableId = 0;
   std::vector<uint32_t> ids;
   size_t next = 0;
-  // Outside an edit, the objects of the last fetched ids, read with one statement when the
-  // first of them is read (a caller that wants the ids alone reads none); they are handed out
-  // by STV_DB_ReadObject and dropped when the read snapshot ends.
-  std::vector<ReadAhead> readAhead;
-  size_t batchStart = 0;  // the last fetched ids, not read ahead yet: ids[batchStart, +batchCount)
+  // Outside an edit, the objects of the last fetched ids are read through one cursor from
+  // the first of them on, readied when the first of them is read (a caller that wants the
+  // ids alone readies none) and stepped forward as the caller reads them in order; it goes
+  // on into the next batch, and is reset when the read snapshot ends.
+  size_t batchStart = 0;  // the last fetched ids: ids[batchStart, +batchCount)
   size_t batchCount = 0;
+  bool batchChecked = false; // the cursor was readied for the batch (or the batch left to lookups)
+  Statement cursor;          // rows from an oid on, kept for the query's next batches
+  bool cursorOpen = false;   // bound and stepped from a batch's first id
+  bool cursorDone = false;   // stepped past the table's end, or failed: the rest is read by lookups
+  uint32_t cursorOid = 0;    // the row it stands on, 0 before the first step
 };
 
 // What the open edit has changed so far.
@@ -102,6 +101,9 @@ struct STV_DB {
   std::map<uint32_t, std::unique_ptr<stv::OpenTable>> tables;
   std::map<uint32_t, stv::QueryState> queries;
   uint32_t lastQueryId = 0;
+  // The id room of the last closed query, taken by the next: a query over a whole table
+  // collects an id per row, and fresh room for them costs a page fault per 4 KiB.
+  std::vector<uint32_t> spareIds;
   stv::Statement journalInsert;  // prepared on the first change
   // Outside an edit, reads share one SQLite read transaction (one snapshot) while a query
   // is open or a reader holds it: a query and the reads that follow see one state, and
@@ -166,15 +168,16 @@ int buildDeferredIndexes(STV_DB *db);
 // Ends an open edit: commit (0) or roll back (abort).
 int finishEdit(STV_DB *db, bool abort);
 
-// Reading ahead. Reads the objects of ids (ascending) of the query's table with one statement
-// when no edit is open and the ids lie close together; without them the objects are read one
-// by one as before.
+// Reading ahead. Outside an edit, the objects of a fetched batch of ids (ascending) that lie
+// close together are read through one cursor over the table; the others are read one by one.
 // Marks the fetched ids ids[start, +count) of the query to be read ahead when the first of them is read.
 void markReadAhead(QueryState &query, size_t start, size_t count);
 void dropReadAhead(QueryState &query);
 void dropAllReadAhead(STV_DB *db);
-// The object read ahead for (tableId, objectId) by an open query, handed over to the caller;
-// nullptr when there is none.
+// Hands the query's cursor back to its table (if still open) as the spare for the next query.
+void keepQueryCursor(STV_DB *db, QueryState &query);
+// The object (tableId, objectId) from the cursor of an open query whose batch holds it, new
+// for the caller; nullptr when there is none.
 STV_OBJECT *takeReadAhead(STV_DB *db, uint32_t tableId, uint32_t objectId);
 // Sets field to column col of the current row of stmt (unset for NULL).
 void readField(sqlite3_stmt *stmt, int col, Field &field);

@@ -95,21 +95,25 @@ int requireStored(STV_DB *db, OpenTable &table, uint32_t objectId) {
 }  // namespace
 
 void readField(sqlite3_stmt *stmt, int col, Field &field) {
-  switch (sqlite3_column_type(stmt, col)) {
+  // One look-up of the column, then the value's own getters: each column getter looks the
+  // column up again and checks the connection's state, which costs more than the copy.
+  // The statement's connection is used by one thread, as every connection of a handle is.
+  sqlite3_value *value = sqlite3_column_value(stmt, col);
+  switch (sqlite3_value_type(value)) {
   case SQLITE_NULL:
     field.clear();
     break;
   case SQLITE_INTEGER:
-    field.setInt(sqlite3_column_int64(stmt, col));
+    field.setInt(sqlite3_value_int64(value));
     break;
   case SQLITE_BLOB: {
-    const void *data = sqlite3_column_blob(stmt, col);
-    field.setBlob(data ? data : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+    const void *data = sqlite3_value_blob(value);
+    field.setBlob(data ? data : "", static_cast<size_t>(sqlite3_value_bytes(value)));
     break;
   }
   default: {
-    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-    field.setText(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, col)));
+    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    field.setText(text ? text : "", static_cast<size_t>(sqlite3_value_bytes(value)));
     break;
   }
   }

@@ -173,6 +173,8 @@ int STV_DB_QuerySubmit(STV_DB *db, uint32_t tableId, uint32_t flags, const char 
   holdReadSnapshot(db);
   QueryState state;
   state.tableId = tableId;
+  state.ids = std::move(db->spareIds);
+  state.ids.clear();
   rc = useReadSnapshot(db);
   // A query inside a bulk load finds the rows through the indexes, as at any other time.
   if (rc == 0)
@@ -202,10 +204,15 @@ int STV_DB_QueryGetNext(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *c
 int STV_DB_QueryClose(STV_DB *db, uint32_t queryId) {
   if (!db)
     return VELK_ERROR_INVALID;
-  if (db->queries.erase(queryId) == 0) {
+  auto it = db->queries.find(queryId);
+  if (it == db->queries.end()) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Query %u not open", queryId);
     return VELK_ERROR_INVALID;
   }
+  keepQueryCursor(db, it->second);
+  if (it->second.ids.capacity() > db->spareIds.capacity())
+    db->spareIds = std::move(it->second.ids);
+  db->queries.erase(it);
   releaseReadSnapshot(db);
   return 0;
 }
