@@ -6,12 +6,14 @@
 #include <engine/lib/book/trade/be_storage.h>
 #include <engine/lib/business/trade/be_trade_import.h>
 #include <engine/lib/business/trade/be_trade_utils.h>
+#include <velkano/dbnode.h>
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_dialogconfig.h>
 #include <dialogs/ff_dialogentries.h>
 #include <modules/shares/fm_sharespage.h>
 #include <views/ff_tradetree.h>
@@ -72,6 +74,11 @@ void FM_SharesMainTab::addColumns() {
   for (int type : kColumns) tree->addColumn(type, 100);
 }
 
+void FM_SharesMainTab::restoreSettings(VELK_DB_NODE *db) {
+  FM_ShellTab::restoreSettings(db);
+  widthsStored = db && VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, getSettingsGroup().text());
+}
+
 void FM_SharesMainTab::tableChanged(int tableType) {
   if (rebuildsOn(tableType)) rebuild();
 }
@@ -112,6 +119,8 @@ void FM_SharesMainTab::rebuild() {
     if (FXXBaseTreeItem *root = tree->addShareInfoTree(overview.get(), nullptr)) tree->expandTree(root, false);
   }
   tree->sortByGuiSettings();
+  // Until the user's widths are stored, every text shows uncut.
+  if (!widthsStored) ffFitHeaders(tree, 240);
   // A group item (type 0) is not looked for again; an overview node is, by its id.
   if (currentType != 0 && currentId != 0) {
     if (FXXBaseTreeItem *item = tree->getItemByTypeAndId(currentType, currentId)) {

@@ -36,6 +36,9 @@ public:
   FM_SharesMainTab(const FXString &name, FM_SharesPage *book);
   ~FM_SharesMainTab() override;
 
+  // Adds the columns and applies the stored layout; without one, each rebuild widens the
+  // columns to their texts.
+  void restoreSettings(VELK_DB_NODE *db) override;
   void tableChanged(int tableType) override;
   // Empties the tree and frees the share groups and the overview it showed.
   void bookClosing() override;
@@ -80,4 +83,5 @@ private:
   FXButton *importTradesButton = nullptr;
   FXButton *importPricesButton = nullptr;
   uint32_t defaultStorageId = 0;
+  bool widthsStored = false;
 };

@@ -202,6 +202,9 @@ TEST_F(SharesModuleTest, ImportedFilesShowTheOverviewBesideTheGroupsAndKeepTheIm
                                 "      Sell|2024/02/10|-40.00|12.00 EUR|3.00 EUR|80.00 EUR|0.00 EUR|0.00 EUR|20.00 %"}),
       rows());
 
+  // Without a stored layout the columns are as wide as their texts.
+  EXPECT_GT(tab_->getTree()->getHeaderSize(6), 100);
+
   // Each kind keeps its own choices for the next import.
   for (const char *kind : {"shareTrades", "sharePrices"}) {
     velk::DbNodePtr presets(foxtest::app()->getConfigGroup("importprefs", kind, true, true));
