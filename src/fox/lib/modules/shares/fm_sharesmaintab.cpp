@@ -76,7 +76,7 @@ void FM_SharesMainTab::addColumns() {
 
 void FM_SharesMainTab::restoreSettings(VELK_DB_NODE *db) {
   FM_ShellTab::restoreSettings(db);
-  widthsStored = db && VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, getSettingsGroup().text());
+  widthsSet = db && VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, getSettingsGroup().text());
 }
 
 void FM_SharesMainTab::tableChanged(int tableType) {
@@ -119,8 +119,12 @@ void FM_SharesMainTab::rebuild() {
     if (FXXBaseTreeItem *root = tree->addShareInfoTree(overview.get(), nullptr)) tree->expandTree(root, false);
   }
   tree->sortByGuiSettings();
-  // Until the user's widths are stored, every text shows uncut.
-  if (!widthsStored) ffFitHeaders(tree, 240);
+  // Until the user's widths are stored, the first rows read set the widths so that every
+  // text shows uncut; later rebuilds keep them (fitting walks every row).
+  if (!widthsSet && tree->getFirstItem()) {
+    ffFitHeaders(tree, 240);
+    widthsSet = true;
+  }
   // A group item (type 0) is not looked for again; an overview node is, by its id.
   if (currentType != 0 && currentId != 0) {
     if (FXXBaseTreeItem *item = tree->getItemByTypeAndId(currentType, currentId)) {
