@@ -260,6 +260,23 @@ TEST_F(SharesModuleTest, ACancelledImporterImportsNothingButKeepsItsChoices) {
   EXPECT_NE(nullptr, VELK_DB_GetCharValue(presets.get(), "importer", 0, nullptr));
 }
 
+TEST_F(SharesModuleTest, WithoutAnImporterDialogOrABookNothingHappens) {
+  start();
+  ZV_BANKING *banking = foxtest::app()->getBanking();
+  foxtest::app()->setBanking(nullptr);  // the importer dialog cannot be made
+  foxtest::MessageBoxes boxes;
+  testing::internal::CaptureStderr();
+  guitest::command(tab_, FM_SharesMainTab::ID_IMPORT_PRICES);
+  EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("Could not create dialog\n"));
+  foxtest::app()->setBanking(banking);
+  foxtest::app()->setBook(nullptr);
+  guitest::command(tab_, FM_SharesMainTab::ID_IMPORT_TRADES);  // no modal dialog: it would hang
+  guitest::command(tab_, FM_SharesMainTab::ID_ADD_SHARE);
+  guitest::command(tab_, FM_SharesMainTab::ID_ADD_GROUP);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_TRUE(broadcasts().empty());
+}
+
 TEST_F(SharesModuleTest, TheLayoutIsKeptInTheModuleSettings) {
   // A short "columns" list and an arrow on the second column.
   velk::DbNodePtr settings(VELK_DB_Group_new("shares"));
