@@ -5,9 +5,6 @@
 // within 2 times the overview and under 300 ms.
 //
 // bench_shares [shares] [lots]
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -81,14 +78,9 @@ void fillDepot(BE_BOOK *book, int shares, int lots) {
     for (int l = 0; l < lots; l++) addTrade(info, s, l, "10", "10.25");
     addTrade(info, s, lots, "-15", "12.50");
   }
-  std::fflush(stderr);
-  const int savedErr = dup(2), devNull = open("/dev/null", O_WRONLY);
-  dup2(devNull, 2);
-  bench::check(BE_TradeImport_ImportTradesFromCtx(book, ctx.get(), BE_Storage_GetId(depot.get())), "import");
-  std::fflush(stderr);
-  dup2(savedErr, 2);
-  close(devNull);
-  close(savedErr);
+  bench::withoutStderr([&] {
+    bench::check(BE_TradeImport_ImportTradesFromCtx(book, ctx.get(), BE_Storage_GetId(depot.get())), "import");
+  });
 }
 
 // Every row of the tree, at any depth.

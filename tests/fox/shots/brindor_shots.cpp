@@ -2,9 +2,6 @@
 //   brindor-shots --screenshots DIR   writes DIR/brindor-<window>.png
 // The online-banking pictures come from a session with the local FinTS test server
 // (127.0.0.1 only; the server ends with the program).
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -2062,15 +2059,7 @@ void addShareFixture(BE_BOOK *book) {
     }
     ZV_ImExporterAccountInfo_AddTransaction(info, t);
   }
-  // The trade import lists what it stored on standard error: not in the pictures' output.
-  std::fflush(stderr);
-  const int savedErr = dup(2), devNull = open("/dev/null", O_WRONLY);
-  dup2(devNull, 2);
   if (BE_TradeImport_ImportTradesFromCtx(book, trades.get(), BE_Storage_GetId(depot.get())) < 0) failures++;
-  std::fflush(stderr);
-  dup2(savedErr, 2);
-  close(devNull);
-  close(savedErr);
   if (BE_TradeImport_ImportPricesFromCtx(book, prices.get()) < 0) failures++;
 }
 
