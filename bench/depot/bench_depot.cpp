@@ -139,17 +139,11 @@ be::BookPtr importInto(const std::string &folder, int trades, int shares, Second
   zv::ContextPtr ctx(makeContext(trades, shares));
 
   // The listing and the per-sale log lines go to /dev/null, not to the terminal.
-  fflush(stderr);
-  const int savedErr = dup(2);
-  const int devNull = open("/dev/null", O_WRONLY);
-  dup2(devNull, 2);
-  import = secondsOf([&] {
-    check(BE_TradeImport_ImportTradesFromCtx(book.get(), ctx.get(), BE_Storage_GetId(depot.get())), "import");
+  bench::withoutStderr([&] {
+    import = secondsOf([&] {
+      check(BE_TradeImport_ImportTradesFromCtx(book.get(), ctx.get(), BE_Storage_GetId(depot.get())), "import");
+    });
   });
-  fflush(stderr);
-  dup2(savedErr, 2);
-  close(devNull);
-  close(savedErr);
   return book;
 }
 

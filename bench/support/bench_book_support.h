@@ -1,6 +1,9 @@
 #pragma once
 // Shared by the engine benchmarks: timing, failing loudly, and a new or existing book with every
 // table.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +59,19 @@ inline be::BookPtr openBook(const std::string &folder, uint32_t flags = BE_BOOK_
   for (const int *type = BE_Book_GetTableIdList(book.get()); *type != BE_BOOK_TABLE_TYPE_END; type++)
     check(BE_Book_OpenTable(book.get(), *type, flags), "open table");
   return book;
+}
+
+// Runs work with standard error sent to /dev/null (the trade import lists what it stored
+// there), then restores it.
+inline void withoutStderr(const std::function<void()> &work) {
+  std::fflush(stderr);
+  const int saved = dup(2), devNull = open("/dev/null", O_WRONLY);
+  dup2(devNull, 2);
+  work();
+  std::fflush(stderr);
+  dup2(saved, 2);
+  close(devNull);
+  close(saved);
 }
 
 }  // namespace bench

@@ -160,6 +160,11 @@
 #include <engine/lib/book/be_vehicle.h>
 #include <modules/vehicles/fm_vehicles.h>
 #include <modules/vehicles/fm_vehiclespage.h>
+#include <modules/shares/fm_shares.h>
+#include <modules/shares/fm_sharesmaintab.h>
+#include <modules/shares/fm_sharespage.h>
+#include <views/ff_tradetree.h>
+#include <engine/lib/business/trade/be_trade_import.h>
 
 #include "ff_about.h"
 #include "listview_shots.h"
@@ -2100,6 +2105,62 @@ void shootShareDialog(const std::string &dir, FF_App *app, MainWindow *win) {
   save(&dialog, dir, "editshare");
 }
 
+// A depot with two shares: one bought, partly sold and bought again, one bought once, each
+// with a later price, imported as from a file; and a share group beside them.
+void addShareFixture(BE_BOOK *book) {
+  be::StoragePtr depot(BE_Storage_new());
+  BE_Storage_SetName(depot.get(), "Main Depot");
+  if (BE_Book_AddStorage(book, BE_BOOK_TABLE_TYPE_STORAGE, depot.get(), 1) < 0) failures++;
+  be::GroupPtr group(BE_Group_new());
+  BE_Group_SetName(group.get(), "Pension Plan");
+  if (BE_Book_AddGroup(book, BE_BOOK_TABLE_TYPE_SHAREGROUP, group.get(), 1) < 0) failures++;
+  const struct {
+    const char *date, *isin, *name, *units, *price, *fees;
+  } rows[] = {{"20260110", "DE000A0ACME1", "Acme Industries", "100", "10.00", "5.00"},
+              {"20260120", "NO0010BOREA", "Borealis Energy", "30", "45.00", "6.50"},
+              {"20260210", "DE000A0ACME1", "Acme Industries", "-40", "12.00", "3.00"},
+              {"20260302", "DE000A0ACME1", "Acme Industries", "50", "11.20", "4.90"},
+              {"20260310", "DE000A0ACME1", "Acme Industries", nullptr, "11.00", nullptr},
+              {"20260310", "NO0010BOREA", "Borealis Energy", nullptr, "42.10", nullptr}};
+  zv::ContextPtr trades(ZV_ImExporterContext_new()), prices(ZV_ImExporterContext_new());
+  for (const auto &r : rows) {
+    ZV_IMEXPORTER_CONTEXT *ctx = r.units ? trades.get() : prices.get();
+    ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetOrAddAccountInfo(ctx, 0, nullptr, nullptr, "1", 0);
+    ZV_TRANSACTION *t = ZV_Transaction_new();
+    ZV_Transaction_SetType(t, ZV_Transaction_TypeSecurity);
+    ZV_Transaction_SetUnitId(t, r.isin);
+    ZV_Transaction_SetRemoteName(t, r.name);
+    velk::DatePtr date(VELK_Date_fromString(r.date));
+    ZV_Transaction_SetDate(t, date.get());
+    zv::ValuePtr price(ZV_Value_fromString(r.price));
+    ZV_Value_SetCurrency(price.get(), "EUR");
+    ZV_Transaction_SetUnitPriceValue(t, price.get());
+    if (r.units) {
+      zv::ValuePtr units(ZV_Value_fromString(r.units)), fees(ZV_Value_fromString(r.fees));
+      ZV_Value_SetCurrency(fees.get(), "EUR");
+      ZV_Transaction_SetUnits(t, units.get());
+      ZV_Transaction_SetFees(t, fees.get());
+    }
+    ZV_ImExporterAccountInfo_AddTransaction(info, t);
+  }
+  if (BE_TradeImport_ImportTradesFromCtx(book, trades.get(), BE_Storage_GetId(depot.get())) < 0) failures++;
+  if (BE_TradeImport_ImportPricesFromCtx(book, prices.get()) < 0) failures++;
+}
+
+// The shares module exists only with the experimental modules: it is added here, after
+// every other picture of the main window.
+void shootShares(const std::string &dir, MainWindow *win) {
+  addShareFixture(win->getBook());
+  auto *module = new FM_Shares(win->getModuleManager());
+  win->getModuleManager()->addModule(module);
+  module->bookOpened(win->getBook());
+  if (selectModule<FM_Shares>(win) == nullptr) return;
+  // The user opens the shares to their lots and trades.
+  FF_TradeTree *tree = static_cast<FM_SharesPage *>(module->getPage())->getMainTab()->getTree();
+  tree->expandItems();
+  saveWide(win, dir, "shares");
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -2178,6 +2239,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootBusinessModule(dir, win);
   shootJobDialogs(dir, app, win);
   shootJobEditor(dir, app, win);
+  shootShares(dir, win);
   win->close(false);
 }
 

@@ -11,6 +11,7 @@
 #include <modules/outbox/fm_outbox.h>
 #include <modules/partners/fm_partners.h>
 #include <modules/reports/fm_reports.h>
+#include <modules/shares/fm_shares.h>
 #include <modules/vehicles/fm_vehicles.h>
 #include <modules/transfers/fm_transfers.h>
 
@@ -33,6 +34,7 @@ FF_Module *makeReports(FF_ModuleManager *manager) { return new FM_Reports(manage
 FF_Module *makeVehicles(FF_ModuleManager *manager) { return new FM_Vehicles(manager); }
 FF_Module *makeCounters(FF_ModuleManager *manager) { return new FM_Counters(manager); }
 FF_Module *makeTransfers(FF_ModuleManager *manager) { return new FM_Transfers(manager); }
+FF_Module *makeShares(FF_ModuleManager *manager) { return new FM_Shares(manager); }
 
 // Module ids are not unique: the module list selects by position.
 const ModuleEntry kModules[] = {
@@ -43,7 +45,7 @@ const ModuleEntry kModules[] = {
     {FF_MODULE_ID_BUSINESS, "Business", "business", false, makeBusiness},
     {FF_MODULE_ID_VEHICLES, "Vehicles", "vehicles", false, makeVehicles},
     {FF_MODULE_ID_COUNTERS, "Counters", "counters", false, makeCounters},
-    {FF_MODULE_ID_SHARES, "Shares", "shares", true, nullptr},
+    {FF_MODULE_ID_SHARES, "Shares", "shares", true, makeShares},
     {FF_MODULE_ID_REPORTS, "Reports", "reports", false, makeReports},
     {FF_MODULE_ID_OUTBOX, "Outbox", "outbox", false, makeOutbox},
 };

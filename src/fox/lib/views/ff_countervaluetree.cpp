@@ -4,6 +4,7 @@
 
 #include <strovia/value.h>
 #include <velkano/init.h>
+#include <widgora/markup.h>
 
 #include <app/ff_tr.h>
 #include "views/ff_treecells.h"
@@ -160,6 +161,12 @@ FXString FF_CounterValueTreeItem::getItemText(const FXXCheckTree *tree) const {
   auto *t = dynamic_cast<const FF_CounterValueTree *>(tree);
   if (!t) return FXString();
   return ffTypedRowText(t->getColumns(), [this](int type) { return cellText(counterValue.get(), type); });
+}
+
+FXint FF_CounterValueTreeItem::getHeight(const FXFoldingList *list) const {
+  const auto *tree = static_cast<const FXXCheckTree *>(list);
+  const FXint line = widgora::measureMarkup(widgora::parseMarkup("Xg"), tree->getMarkupFonts()).h + 4;
+  return FXMAX(FXXCheckTreeItem::getHeight(list), line);
 }
 
 FXIMPLEMENT(FF_CounterValueTree, FF_GroupTree, nullptr, 0)

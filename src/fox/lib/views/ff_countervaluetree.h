@@ -22,6 +22,9 @@ public:
   BE_COUNTER_VALUE *getCounterValue() const { return counterValue.get(); }
   // The cell of every column of tree, each followed by a TAB; empty for another kind of tree.
   FXString getItemText(const FXXCheckTree *tree) const override;
+  // One line of text: every cell is a date, a number or a one-line note, so the height is
+  // known without formatting and measuring the cells (which the tree asks for every row).
+  FXint getHeight(const FXFoldingList *list) const override;
 
 private:
   be::CounterValuePtr counterValue;

@@ -6,6 +6,7 @@
 
 #include <modules/ff_module.h>
 #include <modules/ff_modulemanager.h>
+#include <modules/shares/fm_shares.h>
 
 #include "foxtest.h"
 #include "module_table.h"
@@ -32,6 +33,7 @@ TEST_P(ModuleTableTest, OrderAndIds) {
   if (GetParam()) {
     expectedNames.insert(expectedNames.begin() + 7, "Shares");
     expectedIds.insert(expectedIds.begin() + 7, 8);
+    EXPECT_NE(nullptr, dynamic_cast<FM_Shares *>(mm->getModules()[7]));
   }
   EXPECT_EQ(expectedNames, names);
   EXPECT_EQ(expectedIds, ids);

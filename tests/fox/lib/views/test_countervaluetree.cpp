@@ -92,6 +92,12 @@ TEST_F(CounterValueTreeTest, ReadingsShowTheirFiguresAndAFirstReadingNone) {
       "<right>0.00</right>\t",
   };
   EXPECT_EQ(expected, drawnRows(tree_));
+  // Each row is as high as its cells measured as mark-up, without measuring them.
+  for (FXFoldingItem *i = tree_->getFirstItem(); i; i = i->getNext()) {
+    auto *row = static_cast<FF_CounterValueTreeItem *>(i);
+    FXXHtmlTreeItem measured(row->getItemText(tree_));
+    EXPECT_EQ(measured.getHeight(tree_), row->getHeight(tree_));
+  }
 }
 
 TEST_F(CounterValueTreeTest, AllTypesCanBeAddedButOnlyThirtyTwoColumns) {

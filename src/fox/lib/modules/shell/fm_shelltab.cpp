@@ -5,6 +5,7 @@
 #include <velkano/dbnode.h>
 #include <velkano/logger.h>
 #include <widgora/app.h>
+#include <widgora/basetree.h>
 #include <widgora/popup.h>
 
 #include <app/ff_app.h>
@@ -31,11 +32,18 @@ FM_ShellPage *FM_ShellTab::getShellPage() const { return static_cast<FM_ShellPag
 
 void FM_ShellTab::setTree(FXFoldingList *tree) {
   treeWidget = tree;
-  auto *groups = dynamic_cast<FF_GroupTree *>(tree);
   auto *xapp = dynamic_cast<FXXApp *>(getApp());
-  if (groups == nullptr || xapp == nullptr) return;
-  if (FXIcon *open = xapp->getIcon("minifolderopen")) groups->setOpenIcon(open);
-  if (FXIcon *closed = xapp->getIcon("minifolder")) groups->setClosedIcon(closed);
+  if (xapp == nullptr) return;
+  FXIcon *open = xapp->getIcon("minifolderopen");
+  FXIcon *closed = xapp->getIcon("minifolder");
+  // The check trees and the cell trees keep their folder icons each in their own members.
+  if (auto *groups = dynamic_cast<FF_GroupTree *>(tree)) {
+    if (open) groups->setOpenIcon(open);
+    if (closed) groups->setClosedIcon(closed);
+  } else if (auto *cells = dynamic_cast<FXXBaseTree *>(tree)) {
+    if (open) cells->setOpenIcon(open);
+    if (closed) cells->setClosedIcon(closed);
+  }
 }
 
 void FM_ShellTab::restoreSettings(VELK_DB_NODE *db) {
@@ -88,19 +96,27 @@ void FM_ShellTab::runPopup(const FXEvent *event, std::initializer_list<FM_MenuEn
   FXXRunPopup(&pane, event->root_x, event->root_y);
 }
 
-void FM_ShellTab::addGroup(FF_GroupTree *tree, int groupTable, const char *titleKey) {
+FM_ShellTab::GroupStore FM_ShellTab::askAndAddGroup(BE_GROUP *group, const BE_GROUP *parent, int groupTable,
+                                                    const char *titleKey) {
   FF_App *app = getFFApp();
   BE_BOOK *book = getOpenBook();
-  if (book == nullptr) return;
-  be::GroupPtr group(BE_Group_new());
-  const BE_GROUP *parent = tree->getFirstSelectedGroup();
-  BE_Group_SetParentId(group.get(), parent ? BE_Group_GetId(parent) : 0);
-  if (!ffDialogs().editGroup(app, this, FF_Tr(titleKey), groupTable, group.get())) return;
-  const int rv = BE_Book_AddGroup(book, groupTable, group.get(), 1);
+  if (book == nullptr) return GroupStore::Cancelled;
+  BE_Group_SetParentId(group, parent ? BE_Group_GetId(parent) : 0);
+  if (!ffDialogs().editGroup(app, this, FF_Tr(titleKey), groupTable, group)) return GroupStore::Cancelled;
+  const int rv = BE_Book_AddGroup(book, groupTable, group, 1);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add group (%d)", rv);
     FF_ShowDatabaseError(app, this, FF_N_("Unable to write object to database: %d"), rv);
-  } else {
+    return GroupStore::Failed;
+  }
+  return GroupStore::Stored;
+}
+
+void FM_ShellTab::addGroup(FF_GroupTree *tree, int groupTable, const char *titleKey) {
+  be::GroupPtr group(BE_Group_new());
+  const GroupStore result = askAndAddGroup(group.get(), tree->getFirstSelectedGroup(), groupTable, titleKey);
+  if (result == GroupStore::Cancelled) return;
+  if (result == GroupStore::Stored) {
     const int id = (int)BE_Group_GetId(group.get());
     tree->addGroup(group.release());
     tree->makeGroupVisible(id);
@@ -110,13 +126,16 @@ void FM_ShellTab::addGroup(FF_GroupTree *tree, int groupTable, const char *title
       tree->setCurrentItem(item, true);
     }
   }
-  app->signalTableChanged(groupTable);
+  getFFApp()->signalTableChanged(groupTable);
 }
 
 void FM_ShellTab::editGroup(FF_GroupTree *tree, int groupTable, const char *titleKey) {
+  editGroup(tree->getFirstSelectedGroup(), groupTable, titleKey);
+}
+
+void FM_ShellTab::editGroup(BE_GROUP *group, int groupTable, const char *titleKey) {
   FF_App *app = getFFApp();
   BE_BOOK *book = getOpenBook();
-  BE_GROUP *group = tree->getFirstSelectedGroup();
   if (book == nullptr || group == nullptr) return;
   if (!ffDialogs().editGroup(app, this, FF_Tr(titleKey), groupTable, group)) return;
   const int rv = BE_Book_WriteGroup(book, groupTable, group, 1);

@@ -69,6 +69,14 @@ protected:
   // edit, a selected group) nothing happens.
   void addGroup(FF_GroupTree *tree, int groupTable, const char *titleKey);
   void editGroup(FF_GroupTree *tree, int groupTable, const char *titleKey);
+  // The same for the group given (NULL: nothing happens).
+  void editGroup(BE_GROUP *group, int groupTable, const char *titleKey);
+  // The steps of adding a group that do not depend on the tree: group gets parent's id (0
+  // without parent), the group dialog runs on it and, after Ok, it is added to groupTable
+  // (a failure shows "Database Error"). Without a book nothing happens (Cancelled). The
+  // caller broadcasts groupTable unless the result is Cancelled.
+  enum class GroupStore { Cancelled, Stored, Failed };
+  GroupStore askAndAddGroup(BE_GROUP *group, const BE_GROUP *parent, int groupTable, const char *titleKey);
   // The "Not Implemented" box of a delete command.
   void showNotImplemented();
 

@@ -1,0 +1,417 @@
+// The shares module on a small fixture book: trade and price files imported through the
+// banking layer's importer dialog (its real widgets, run by the FOX dialog runner), the
+// overview of the tab with the figures of one lot bought and partly sold, the importer's
+// choices kept per kind, the tables each import broadcasts, the boxes of failed imports,
+// the kept column layout, the group and share commands through stubbed dialogs, the
+// selection kept by a rebuild and the default depot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_group.h>
+#include <engine/lib/book/trade/be_lot.h>
+#include <engine/lib/book/trade/be_share.h>
+#include <engine/lib/book/trade/be_storage.h>
+#include <engine/lib/book/trade/be_trade.h>
+#include <modules/ff_modulemanager.h>
+#include <velkano/dbnode.h>
+#include <velkano/gui.h>
+#include <velkgui/fox16_gui.h>
+#include <velkgui/fox16_runner.h>
+
+#include <dialogs/ff_dialogentries.h>
+#include <modules/shares/fm_shares.h>
+#include <modules/shares/fm_sharesmaintab.h>
+#include <modules/shares/fm_sharespage.h>
+#include <views/ff_tradetree.h>
+
+#include "foxbook.h"
+#include "recording_module.h"
+
+namespace {
+
+const char *kTrades = "Date;ISIN;Name;Units;Price;Currency;Fees;Amount\n";
+const char *kPrices = "Date;ISIN;Price;Currency\n";
+
+class SharesModuleTest : public foxtest::BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    openBook();
+    addCurrency("EUR");
+    gui_ = std::make_unique<FOX16_Gui>(foxtest::app());
+    previousGui_ = VELK_Gui_GetGui();
+    VELK_Gui_SetGui(gui_->getCInterface());
+    const std::string profiles = home_.file("zentavo") + "/profiles/csv";
+    std::filesystem::create_directories(profiles);
+    testsupport::writeFile(profiles + "/depot.conf", testsupport::readFile(testsupport::dataPath("depot/trades.conf")));
+    window_ = guitest::newWindow("shares", 900, 500);
+  }
+  void TearDown() override {
+    if (manager_) {
+      module_->fini();
+      foxtest::app()->setModuleManager(nullptr);
+    }
+    delete window_;
+    VELK_Gui_SetGui(previousGui_);
+    gui_.reset();
+    BookTest::TearDown();
+  }
+  void start() {
+    manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    foxtest::app()->setModuleManager(manager_);
+    module_ = new FM_Shares(manager_);
+    manager_->addModule(module_);
+    manager_->addModule(new foxtest::RecordingModule(manager_, 99, "rec", &events_));
+    guitest::showWindow(window_);
+    auto *page = static_cast<FM_SharesPage *>(module_->getPage());
+    ASSERT_NE(nullptr, page);
+    tab_ = page->getMainTab();
+    module_->bookOpened(book_.get());
+  }
+  uint32_t addDepot(const char *name) {
+    be::StoragePtr depot(BE_Storage_new());
+    BE_Storage_SetName(depot.get(), name);
+    EXPECT_EQ(0, BE_Book_AddStorage(book_.get(), BE_BOOK_TABLE_TYPE_STORAGE, depot.get(), 1));
+    return BE_Storage_GetId(depot.get());
+  }
+  uint32_t addGroup(const char *name) {
+    be::GroupPtr g(BE_Group_new());
+    BE_Group_SetName(g.get(), name);
+    EXPECT_EQ(0, BE_Book_AddGroup(book_.get(), BE_BOOK_TABLE_TYPE_SHAREGROUP, g.get(), 1));
+    return BE_Group_GetId(g.get());
+  }
+  void setPresets(const char *kind, const char *profile) {
+    velk::DbNodePtr presets(VELK_DB_Group_new(kind));
+    VELK_DB_SetCharValue(presets.get(), 0, "importer", "csv");
+    VELK_DB_SetCharValue(presets.get(), 0, "profile", profile);
+    ASSERT_EQ(0, foxtest::app()->setConfigGroup("importprefs", kind, presets.get(), true, true));
+  }
+  // Presses the tab's button and drives the importer wizard: the file typed (when given),
+  // its pages passed and the import finished, or the wizard cancelled on its first page.
+  void importThroughDialog(FXSelector button, const std::string &file, bool finish = true) {
+    std::string title;
+    guitest::later([&] {
+      guitest::flush();
+      auto *runner = dynamic_cast<FOX16_DialogRunner *>(guitest::findModal());
+      ASSERT_NE(nullptr, runner);
+      title = runner->getTitle().text();
+      if (!finish) {
+        guitest::command(runner, FXDialogBox::ID_CANCEL);
+        return;
+      }
+      if (!file.empty()) {
+        // The file of the last import stands preset: the user types over it.
+        auto *field = dynamic_cast<FXTextField *>(runner->widget("file"));
+        ASSERT_NE(nullptr, field);
+        field->setText("");
+        guitest::type(field, file);
+      }
+      guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+      guitest::command(runner, FOX16_DialogRunner::ID_NEXT);
+      ASSERT_EQ(2, runner->getPage());
+      guitest::command(runner, FXDialogBox::ID_ACCEPT);
+    });
+    testing::internal::CaptureStderr();  // the trade import lists what it stored
+    guitest::command(tab_, button);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(button == FM_SharesMainTab::ID_IMPORT_TRADES ? "Import Trades" : "Import Prices", title);
+  }
+  std::string csv(const std::string &name, const std::string &content) {
+    const std::string path = home_.file(name);
+    testsupport::writeFile(path, content);
+    return path;
+  }
+  // The tree's rows depth first, each as its cells joined by "|", children indented.
+  std::vector<std::string> rows() {
+    std::vector<std::string> out;
+    walk(tab_->getTree()->getFirstItem(), "", out);
+    return out;
+  }
+  static void walk(FXFoldingItem *item, const std::string &indent, std::vector<std::string> &out) {
+    for (; item; item = item->getNext()) {
+      auto *row = dynamic_cast<FXXBaseTreeItem *>(item);
+      std::string line = indent;
+      for (int i = 0; row && i < row->getNumColumns(); i++) {
+        const FXXBaseTreeColumn *cell = row->getColumn(i);
+        const auto *text = dynamic_cast<const FXXTextColumn *>(cell);
+        const auto *date = dynamic_cast<const FXXDateColumn *>(cell);
+        line += (i ? "|" : "") + std::string(text ? text->getText().text() : date ? date->getText().text() : "?");
+      }
+      out.push_back(line);
+      walk(item->getFirst(), indent + "  ", out);
+    }
+  }
+  // Number of stored shares, lots, trades and prices.
+  std::vector<uint32_t> counts() {
+    be::ShareListPtr shares(BE_Share_List_new());
+    be::LotListPtr lots(BE_Lot_List_new());
+    be::TradeListPtr trades(BE_Trade_List_new());
+    be::PriceListPtr prices(BE_Price_List_new());
+    BE_Book_ReadShareList(book_.get(), BE_BOOK_TABLE_TYPE_SHARE, shares.get());
+    BE_Book_ReadLotList(book_.get(), BE_BOOK_TABLE_TYPE_LOT, lots.get());
+    BE_Book_ReadTradeList(book_.get(), BE_BOOK_TABLE_TYPE_TRADE, trades.get());
+    BE_Book_ReadPriceList(book_.get(), BE_BOOK_TABLE_TYPE_SHAREPRICE, prices.get());
+    return {BE_Share_List_GetCount(shares.get()), BE_Lot_List_GetCount(lots.get()),
+            BE_Trade_List_GetCount(trades.get()), BE_Price_List_GetCount(prices.get())};
+  }
+  std::vector<std::string> broadcasts() {
+    std::vector<std::string> out;
+    for (const std::string &e : events_)
+      if (e.rfind("rec:tableChanged", 0) == 0) out.push_back(e.substr(16));
+    return out;
+  }
+
+  std::unique_ptr<FOX16_Gui> gui_;
+  VELK_GUI *previousGui_ = nullptr;
+  FXMainWindow *window_ = nullptr;
+  FF_ModuleManager *manager_ = nullptr;
+  FM_Shares *module_ = nullptr;
+  FM_SharesMainTab *tab_ = nullptr;
+  std::vector<std::string> events_;
+};
+
+TEST_F(SharesModuleTest, ImportedFilesShowTheOverviewBesideTheGroupsAndKeepTheImportersChoices) {
+  addDepot("Main");
+  addGroup("Pension");
+  setPresets("shareTrades", "trades");
+  setPresets("sharePrices", "prices");
+  start();
+  importThroughDialog(FM_SharesMainTab::ID_IMPORT_TRADES,
+                      csv("trades.csv", std::string(kTrades) + "2024-01-10;XS1;Alpha;100;10.00;EUR;5.00;\n"
+                                                               "2024-02-10;XS1;Alpha;-40;12.00;EUR;3.00;\n"));
+  EXPECT_EQ((std::vector<std::string>{"47", "48", "46", "38"}), broadcasts());
+  events_.clear();
+  importThroughDialog(FM_SharesMainTab::ID_IMPORT_PRICES,
+                      csv("prices.csv", std::string(kPrices) + "2024-01-31;XS1;10.50;EUR\n2024-03-01;XS1;11.00;EUR\n"));
+  EXPECT_EQ((std::vector<std::string>{"51", "38"}), broadcasts());
+
+  // Name, Date, Num, Price/Unit, Fees, Realized, Unrealized, Current Value, Performance.
+  EXPECT_EQ(
+      (std::vector<std::string>{"Pension", "Total||60.00|0.00 EUR|8.00 EUR|80.00 EUR|60.00 EUR|660.00 EUR|0.00 %",
+                                "  Alpha||60.00|11.00 EUR|8.00 EUR|80.00 EUR|60.00 EUR|660.00 EUR|0.00 %",
+                                "    2024-01-10||60.00|10.00 EUR|8.00 EUR|80.00 EUR|60.00 EUR|660.00 EUR|10.00 %",
+                                "      Buy|2024/01/10|100.00|10.00 EUR|5.00 EUR|0.00 EUR|0.00 EUR|0.00 EUR|0.00 %",
+                                "      Sell|2024/02/10|-40.00|12.00 EUR|3.00 EUR|80.00 EUR|0.00 EUR|0.00 EUR|20.00 %"}),
+      rows());
+
+  // Without a stored layout the columns are as wide as their texts.
+  EXPECT_GT(tab_->getTree()->getHeaderSize(6), 100);
+
+  // Each kind keeps its own choices for the next import.
+  for (const char *kind : {"shareTrades", "sharePrices"}) {
+    velk::DbNodePtr presets(foxtest::app()->getConfigGroup("importprefs", kind, true, true));
+    ASSERT_NE(nullptr, presets);
+    EXPECT_STREQ(kind == std::string("shareTrades") ? "trades" : "prices",
+                 VELK_DB_GetCharValue(presets.get(), "profile", 0, ""));
+    EXPECT_NE(nullptr, std::strstr(VELK_DB_GetCharValue(presets.get(), "file", 0, ""), ".csv"));
+  }
+}
+
+TEST_F(SharesModuleTest, AFailedImportIsShownAndStoresNothing) {
+  addDepot("Main");
+  setPresets("shareTrades", "trades");
+  setPresets("sharePrices", "prices");
+  start();
+  importThroughDialog(FM_SharesMainTab::ID_IMPORT_TRADES,
+                      csv("buy.csv", std::string(kTrades) + "2024-01-10;XS1;Alpha;100;10.00;EUR;5.00;\n"));
+  ASSERT_EQ((std::vector<uint32_t>{1, 1, 1, 0}), counts());
+  const struct {
+    FXSelector button;
+    std::string file;
+    const char *title, *text;
+  } cases[] = {
+      // More units sold than held, and in the same file a good buy of another share.
+      {FM_SharesMainTab::ID_IMPORT_TRADES,
+       std::string(kTrades) + "2024-01-11;XS2;Beta;5;20.00;EUR;1.00;\n2024-02-10;XS1;Alpha;-101;12.00;EUR;3.00;\n",
+       "Import Trades", "More shares are sold in the file than the depot holds (-1)"},
+      {FM_SharesMainTab::ID_IMPORT_TRADES, std::string(kTrades) + "2024-02-10;XS1;Alpha;10;-12.00;EUR;3.00;\n",
+       "Import Trades", "A line of the file cannot be imported (-101)"},
+      // Prices of shares the book does not hold: an information.
+      {FM_SharesMainTab::ID_IMPORT_PRICES, std::string(kPrices) + "2024-03-01;XS9;11.00;EUR\n", "Import Prices",
+       "The file holds no price of a share of this book"},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    foxtest::MessageBoxes boxes;
+    importThroughDialog(c.button, csv("bad" + std::to_string(++n) + ".csv", c.file));
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ(c.title, boxes.boxes()[0].title);
+    EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find(c.text)) << boxes.boxes()[0].text;
+    EXPECT_EQ((std::vector<uint32_t>{1, 1, 1, 0}), counts());
+  }
+}
+
+TEST_F(SharesModuleTest, ACancelledImporterImportsNothingButKeepsItsChoices) {
+  start();
+  importThroughDialog(FM_SharesMainTab::ID_IMPORT_TRADES, "", false);
+  EXPECT_EQ((std::vector<uint32_t>{0, 0, 0, 0}), counts());
+  EXPECT_TRUE(broadcasts().empty());
+  velk::DbNodePtr presets(foxtest::app()->getConfigGroup("importprefs", "shareTrades", true, true));
+  ASSERT_NE(nullptr, presets);
+  EXPECT_NE(nullptr, VELK_DB_GetCharValue(presets.get(), "importer", 0, nullptr));
+}
+
+TEST_F(SharesModuleTest, WithoutAnImporterDialogOrABookNothingHappens) {
+  start();
+  ZV_BANKING *banking = foxtest::app()->getBanking();
+  foxtest::app()->setBanking(nullptr);  // the importer dialog cannot be made
+  foxtest::MessageBoxes boxes;
+  testing::internal::CaptureStderr();
+  guitest::command(tab_, FM_SharesMainTab::ID_IMPORT_PRICES);
+  EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("Could not create dialog\n"));
+  foxtest::app()->setBanking(banking);
+  foxtest::app()->setBook(nullptr);
+  guitest::command(tab_, FM_SharesMainTab::ID_IMPORT_TRADES);  // no modal dialog: it would hang
+  guitest::command(tab_, FM_SharesMainTab::ID_ADD_SHARE);
+  guitest::command(tab_, FM_SharesMainTab::ID_ADD_GROUP);
+  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_TRUE(broadcasts().empty());
+}
+
+TEST_F(SharesModuleTest, TheLayoutIsKeptInTheModuleSettings) {
+  // A short "columns" list and an arrow on the second column.
+  velk::DbNodePtr settings(VELK_DB_Group_new("shares"));
+  VELK_DB_NODE *group = VELK_DB_GetGroup(settings.get(), VELK_DB_FLAGS_DEFAULT, "sharesMainTab");
+  VELK_DB_SetIntValue(group, 0, "columns", 180);
+  VELK_DB_SetIntValue(group, 0, "sortByColumn", 1);
+  VELK_DB_SetIntValue(group, 0, "sortUp", 0);
+  ASSERT_EQ(0, foxtest::app()->setConfigGroup("modules", "shares", settings.get(), true, true));
+  start();
+  FF_TradeTree *tree = tab_->getTree();
+  const std::vector<std::string> headers = {
+      "Name",          "Date",       "Num", "Price/Unit", "Fees", "Realized Gain/Loss", "Unrealized Gain/Loss",
+      "Current Value", "Performance"};
+  ASSERT_EQ((int)headers.size(), tree->getNumHeaders());
+  for (int i = 0; i < tree->getNumHeaders(); i++) {
+    EXPECT_EQ(headers[i], tree->getHeaderText(i).text());
+    EXPECT_EQ(i == 0 ? 180 : 100, tree->getHeaderSize(i));
+  }
+  EXPECT_EQ(0, tree->getHeaderArrowDir(1));
+  EXPECT_EQ(2, tree->getHeaderArrowDir(0));
+  tree->setHeaderSize(4, 70);
+
+  module_->fini();
+  foxtest::app()->setModuleManager(nullptr);
+  manager_ = nullptr;
+  velk::DbNodePtr stored(foxtest::app()->getConfigGroup("modules", "shares", true, true));
+  ASSERT_NE(nullptr, stored);
+  VELK_DB_NODE *tabGroup = VELK_DB_GetGroup(stored.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "sharesMainTab");
+  ASSERT_NE(nullptr, tabGroup);
+  EXPECT_EQ(180, VELK_DB_GetIntValue(tabGroup, "columns", 0, 0));
+  EXPECT_EQ(70, VELK_DB_GetIntValue(tabGroup, "columns", 4, 0));
+  EXPECT_EQ(1, VELK_DB_GetIntValue(tabGroup, "sortByColumn", 0, -1));
+  EXPECT_EQ(0, VELK_DB_GetIntValue(tabGroup, "sortUp", 0, 1));
+}
+
+TEST_F(SharesModuleTest, GroupAndShareCommandsStoreAndFailingStoresShowTheBox) {
+  const uint32_t pension = addGroup("Pension");
+  start();
+  FF_DialogEntriesScope scope;
+  std::vector<std::string> titles;
+  ffDialogs().editGroup = [&](FF_App *, FXWindow *, const FXString &title, int table, BE_GROUP *g) {
+    titles.emplace_back(title.text());
+    EXPECT_EQ(BE_BOOK_TABLE_TYPE_SHAREGROUP, table);
+    BE_Group_SetName(g, title == "Add Share Group" ? "Savings" : "Pension plan");
+    return true;
+  };
+  uint32_t shareGroup = 99;
+  ffDialogs().editShare = [&](FF_App *, FXWindow *, const FXString &title, BE_SHARE *s) {
+    titles.emplace_back(title.text());
+    shareGroup = BE_Share_GetGroupId(s);
+    BE_Share_SetName(s, "Gamma");
+    BE_Share_SetIsin(s, "XS3");
+    return true;
+  };
+  FF_TradeTree *tree = tab_->getTree();
+  tree->killSelection(false);
+  guitest::command(tab_, FM_SharesMainTab::ID_ADD_GROUP);
+  EXPECT_EQ((std::vector<std::string>{"Pension", "Savings"}), rows());
+
+  FXXBaseTreeItem *item = tree->findGroupItemById((int)pension);
+  ASSERT_NE(nullptr, item);
+  tree->selectItem(item, false);
+  guitest::command(tab_, FM_SharesMainTab::ID_EDIT_GROUP);
+  // The rebuild after the edit keeps no group selected: select it again.
+  EXPECT_EQ(nullptr, tree->getFirstSelectedGroup());
+  item = tree->findGroupItemById((int)pension);
+  ASSERT_NE(nullptr, item);
+  tree->selectItem(item, false);
+  guitest::command(tab_, FM_SharesMainTab::ID_ADD_SHARE);
+  EXPECT_EQ(pension, shareGroup);
+  EXPECT_EQ((std::vector<std::string>{"Add Share Group", "Edit Share Group", "Add Share"}), titles);
+  // The new share stands in the overview, not in its group.
+  const std::vector<std::string> r = rows();
+  ASSERT_EQ(4u, r.size());
+  EXPECT_EQ("Pension plan", r[0]);
+  EXPECT_EQ("  Gamma", r[3].substr(0, 7));
+
+  foxtest::MessageBoxes boxes;
+  ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_SHARE, 0));
+  guitest::command(tab_, FM_SharesMainTab::ID_ADD_SHARE);
+  EXPECT_TRUE(boxes.any("Database Error"));
+  ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_SHAREGROUP, 0));
+  guitest::command(tab_, FM_SharesMainTab::ID_ADD_GROUP);
+  EXPECT_EQ(2, std::count_if(boxes.boxes().begin(), boxes.boxes().end(),
+                             [](const auto &b) { return b.title == "Database Error"; }));
+  guitest::command(tab_, FM_SharesMainTab::ID_DELETE_GROUP);
+  EXPECT_TRUE(boxes.any("Not Implemented"));
+}
+
+TEST_F(SharesModuleTest, TheCurrentNodeSurvivesARebuildAndTheTreeEmptiesWithTheBook) {
+  addDepot("Main");
+  setPresets("shareTrades", "trades");
+  start();
+  importThroughDialog(FM_SharesMainTab::ID_IMPORT_TRADES,
+                      csv("trades.csv", std::string(kTrades) + "2024-01-10;XS1;Alpha;100;10.00;EUR;5.00;\n"));
+  FF_TradeTree *tree = tab_->getTree();
+  FXFoldingItem *lot = tree->getFirstItem()->getFirst()->getFirst();
+  ASSERT_NE(nullptr, lot);
+  const uint32_t lotId =
+      BE_ShareInfo_GetId(static_cast<BE_SHAREINFO *>(static_cast<FXXBaseTreeItem *>(lot)->getData()));
+  tree->selectItem(lot, false);
+  tree->setCurrentItem(lot, false);
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_LOT);
+  ASSERT_NE(nullptr, tree->getCurrentShareInfo());
+  EXPECT_EQ(lotId, BE_ShareInfo_GetId(tree->getCurrentShareInfo()));
+  EXPECT_TRUE(tree->getCurrentItem()->isSelected());
+  // Trades, items, depots and prices alone do not rebuild.
+  FXFoldingItem *before = tree->getFirstItem();
+  for (int table : {BE_BOOK_TABLE_TYPE_TRADE, BE_BOOK_TABLE_TYPE_TRADEITEM, BE_BOOK_TABLE_TYPE_STORAGE,
+                    BE_BOOK_TABLE_TYPE_SHAREPRICE})
+    foxtest::app()->signalTableChanged(table);
+  EXPECT_EQ(before, tree->getFirstItem());
+
+  module_->bookClosing();
+  EXPECT_EQ(0, tree->getNumItems());
+  EXPECT_EQ(nullptr, tab_->getOverview());
+}
+
+TEST_F(SharesModuleTest, TradesGoToTheFirstDepotFoundAtTheLastRebuild) {
+  start();
+  EXPECT_EQ(0u, tab_->getDefaultStorage());
+  const uint32_t first = addDepot("Main");
+  addDepot("Second");
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_STORAGE);
+  EXPECT_EQ(0u, tab_->getDefaultStorage());
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_SHARE);
+  EXPECT_EQ(first, tab_->getDefaultStorage());
+
+  setPresets("shareTrades", "trades");
+  importThroughDialog(FM_SharesMainTab::ID_IMPORT_TRADES,
+                      csv("trades.csv", std::string(kTrades) + "2024-01-10;XS1;Alpha;100;10.00;EUR;5.00;\n"));
+  be::LotListPtr lots(BE_Lot_List_new());
+  ASSERT_EQ(0, BE_Book_ReadLotList(book_.get(), BE_BOOK_TABLE_TYPE_LOT, lots.get()));
+  ASSERT_NE(nullptr, BE_Lot_List_First(lots.get()));
+  EXPECT_EQ(first, BE_Lot_GetStorageId(BE_Lot_List_First(lots.get())));
+}
+
+}  // namespace
