@@ -1865,6 +1865,8 @@ void shootPrintTableDescr(const std::string &dir, FF_App *app) {
   const std::pair<BR_PRINT_DOC *, std::string> docs[] = {
       {BR_Print_GenerateTemplate_A4(300), folder + "/a4.db"},
       {BR_Print_GenerateTemplate_A4Letter(300), folder + "/letters/letter.db"}};
+  BR_PrintDoc_SetName(docs[0].first, "Plain A4 Page");
+  BR_PrintDoc_SetCategory(docs[0].first, "General");
   for (const auto &[raw, path] : docs) {
     br::PrintDocPtr doc(raw);
     velk::DbNodePtr group(VELK_DB_Group_new("doc"));

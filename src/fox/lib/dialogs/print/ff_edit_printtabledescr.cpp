@@ -35,6 +35,8 @@ constexpr FXint kExtraHeight = 100;
 constexpr FXint kChoiceColumns = 32;
 constexpr int kMinVisibleEntries = 2;
 constexpr int kMaxVisibleEntries = 20;
+// The margins of the frames around the column rows, in pixels.
+constexpr FXint kRoomAroundColumns = 8;
 
 constexpr const char *kTabTitles[] = {
     FF_N_("FF_EditPrintTableDescr|Template"),
@@ -111,15 +113,15 @@ FF_EditPrintTableDescr::FF_EditPrintTableDescr(FXWindow *owner, const FXString &
   prologue =
       textPage(tabBook, TAB_PROLOGUE, "Please enter the text to be inserted before the data table", this, ID_TEXT);
 
-  auto *scroll = new FXScrollWindow(tabPage(tabBook, TAB_COLUMNS), LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  auto *inner = new FXVerticalFrame(scroll, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  auto *matrix = new FXMatrix(inner, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X);
+  columnScroll = new FXScrollWindow(tabPage(tabBook, TAB_COLUMNS), LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  auto *inner = new FXVerticalFrame(columnScroll, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  columnMatrix = new FXMatrix(inner, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X);
   rows.resize(static_cast<size_t>(this->fieldCount));
   for (int i = 0; i < this->fieldCount; i++) {
-    new FXLabel(matrix, columnLabel(i), nullptr, FXuint(LABEL_NORMAL) | JUSTIFY_LEFT);
+    new FXLabel(columnMatrix, columnLabel(i), nullptr, FXuint(LABEL_NORMAL) | JUSTIFY_LEFT);
     ColumnRow &row = rows[static_cast<size_t>(i)];
     row.choice =
-        new ThemeComboBox(matrix, kChoiceColumns, this, ID_COLUMN_FIRST + i,
+        new ThemeComboBox(columnMatrix, kChoiceColumns, this, ID_COLUMN_FIRST + i,
                           FXuint(COMBOBOX_STATIC) | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
     resetChoice(row);
   }
@@ -132,8 +134,19 @@ FF_EditPrintTableDescr::FF_EditPrintTableDescr(FXWindow *owner, const FXString &
 }
 
 void FF_EditPrintTableDescr::init() {
+  // A first run shows every column row without scrolling: the scroll window grown to its
+  // content, with room for its frame and scroll bar.
+  const FXint slack = 2 * kRoomAroundColumns + columnScroll->verticalScrollBar()->getDefaultWidth();
+  const FXint growW = std::max(0, columnMatrix->getDefaultWidth() + slack - columnScroll->getDefaultWidth());
+  const FXint growH = std::max(0, columnMatrix->getDefaultHeight() + slack - columnScroll->getDefaultHeight());
+  setFallbackSize(FF_FallbackSize(kExtraHeight, getDefaultWidth() + growW, getDefaultHeight() + growH));
   FF_Dialog::init();
-  ffRestoreViewSettings(getApp(), kSettingsName, {ffViewSettings(docView, kDocViewGroup)});
+  FF_ViewSettings settings = ffViewSettings(docView, kDocViewGroup);
+  settings.read = [this](VELK_DB_NODE *n) {
+    docView->readConfig(n);
+    docViewKept = n != nullptr;
+  };
+  ffRestoreViewSettings(getApp(), kSettingsName, {settings});
 }
 
 void FF_EditPrintTableDescr::fini() {
@@ -210,6 +223,7 @@ void FF_EditPrintTableDescr::reloadTemplates() {
     BR_PrintDoc_SetFileName(doc.get(), file);
     tree->addDoc(doc.get(), FALSE);
   }
+  tree->expandAll();
 
   if (!hadCurrent) return;
   FXFoldingItem *item = nullptr;
@@ -223,6 +237,7 @@ void FF_EditPrintTableDescr::reloadTemplates() {
 int FF_EditPrintTableDescr::toGui(const BR_PRINT_TABLEDESCR *descr) {
   reloadTemplates();
   FF_PrintDocTree *tree = docView->getPrintDocTree();
+  if (!docViewKept) ffFitHeaders(tree);
   if (const char *name = BR_PrintTableDescr_GetDocTemplateName(descr); name && *name)
     if (FXFoldingItem *item = tree->findDocItemByName(name)) selectOnly(tree, item);
 

@@ -38,8 +38,9 @@ public:
   FF_EditPrintTableDescr(FXWindow *owner, const FXString &title, const BE_UTILS_FIELDDESCRIPTION *fields,
                          int fieldCount);
 
-  // The kept size (else the default height plus 100) and the template view's columns
-  // (sub-group "docView").
+  // The kept size (else the default height plus 100, and at least the size that shows every
+  // column row) and the template view's columns (sub-group "docView"; without it they are
+  // fitted to the templates toGui lists).
   void init() override;
   void fini() override;
 
@@ -93,6 +94,9 @@ private:
   std::vector<std::string> extraNames;
   FXTabBook *tabBook = nullptr;
   FF_PrintDocView *docView = nullptr;
+  bool docViewKept = false;
+  FXScrollWindow *columnScroll = nullptr;
+  FXMatrix *columnMatrix = nullptr;
   FXText *prologue = nullptr;
   FXText *epilogue = nullptr;
   FXText *emailBody = nullptr;
