@@ -110,8 +110,8 @@ FF_EditPrintTableDescr::FF_EditPrintTableDescr(FXWindow *owner, const FXString &
                           4, 4, 4, 4);
 
   docView = new FF_PrintDocView(tabPage(tabBook, TAB_TEMPLATE), LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  prologue =
-      textPage(tabBook, TAB_PROLOGUE, "Please enter the text to be inserted before the data table", this, ID_TEXT);
+  prologue = textPage(tabBook, TAB_PROLOGUE, FF_N_("Please enter the text to be inserted before the data table"), this,
+                      ID_TEXT);
 
   columnScroll = new FXScrollWindow(tabPage(tabBook, TAB_COLUMNS), LAYOUT_FILL_X | LAYOUT_FILL_Y);
   auto *inner = new FXVerticalFrame(columnScroll, LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -126,10 +126,10 @@ FF_EditPrintTableDescr::FF_EditPrintTableDescr(FXWindow *owner, const FXString &
     resetChoice(row);
   }
 
-  epilogue =
-      textPage(tabBook, TAB_EPILOGUE, "Please enter the text to be inserted after the data table", this, ID_TEXT);
-  emailBody =
-      textPage(tabBook, TAB_EMAIL, "Please enter the text to be used as body when sending as email", this, ID_EMAIL);
+  epilogue = textPage(tabBook, TAB_EPILOGUE, FF_N_("Please enter the text to be inserted after the data table"), this,
+                      ID_TEXT);
+  emailBody = textPage(tabBook, TAB_EMAIL, FF_N_("Please enter the text to be used as body when sending as email"),
+                       this, ID_EMAIL);
   ffOkCancelRow(frame, this);
 }
 
