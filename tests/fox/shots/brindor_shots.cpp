@@ -40,6 +40,9 @@
 #include <dialogs/business/ff_editprintdoc.h>
 #include <dialogs/business/ff_editjob.h>
 #include <dialogs/business/ff_editpayment.h>
+#include <dialogs/print/ff_edit_printtabledescr.h>
+#include <engine/be_utils.h>
+#include <print/br_print_table_descr.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_address.h>
 #include <print/br_print.h>
@@ -1942,6 +1945,44 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
   save(&dialog, dir, "editprintdoc");
 }
 
+// --- The print table description editor: one picture per tab, on the A4 and letter
+// templates written to the user data folder and an invoice description. ---
+
+void shootPrintTableDescr(const std::string &dir, FF_App *app) {
+  const std::string folder = std::string(BE_GetUserDataFolder()) + "/templates/printdocs";
+  std::filesystem::create_directories(folder + "/letters");
+  const std::pair<BR_PRINT_DOC *, std::string> docs[] = {
+      {BR_Print_GenerateTemplate_A4(300), folder + "/a4.db"},
+      {BR_Print_GenerateTemplate_A4Letter(300), folder + "/letters/letter.db"}};
+  BR_PrintDoc_SetName(docs[0].first, "Plain A4 Page");
+  BR_PrintDoc_SetCategory(docs[0].first, "General");
+  for (const auto &[raw, path] : docs) {
+    br::PrintDocPtr doc(raw);
+    velk::DbNodePtr group(VELK_DB_Group_new("doc"));
+    if (!doc || BR_PrintDoc_toDb(doc.get(), group.get()) < 0 ||
+        VELK_DB_WriteFile(group.get(), path.c_str(), VELK_DB_FLAGS_DEFAULT) < 0)
+      failures++;
+  }
+  br::PrintTableDescrPtr descr(BR_PrintTableDescr_new());
+  BR_PrintTableDescr_SetDocTemplateName(descr.get(), "Standard Letter");
+  BR_PrintTableDescr_SetColumnList(descr.get(), "code\tname\tvalue\tsellPriceValue\tvalue_units");
+  BR_PrintTableDescr_SetPrologue(descr.get(), "<p>Dear $(recipientName),</p>\n<p>we invoice you as follows:</p>");
+  BR_PrintTableDescr_SetEpilogue(descr.get(), "<p>Please pay within 14 days.</p>\n<p>Kind regards</p>");
+  BR_PrintTableDescr_SetEmailBody(descr.get(), "Dear $(recipientName),\n\nplease find our invoice attached.");
+  const BE_UTILS_FIELDDESCRIPTION *fields = BE_Utils_GetItemFieldDescriptions();
+  int fieldCount = 0;
+  while (fields[fieldCount].name) fieldCount++;
+  FF_EditPrintTableDescr dialog(app->getRootWindow(), "Template for Invoices", fields, fieldCount);
+  ffPrepareDialog(dialog, [&] { return dialog.toGui(descr.get()); });
+  guitest::showWindow(&dialog);
+  const char *const tabs[] = {"template", "prologue", "columns", "epilogue", "email"};
+  for (int i = 0; i < 5; i++) {
+    dialog.getTabBook()->setCurrent(i);
+    guitest::flush();
+    save(&dialog, dir, std::string("editprinttabledescr-") + tabs[i]);
+  }
+}
+
 // --- Vehicles, meters and shares: their modules with fixture data and their dialogs. ---
 
 // Selects the module of type M in the main window → the module, NULL when it is missing.
@@ -2230,6 +2271,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootReports(dir, app, win);
   shootListViews(dir, app, win, win->getBook(), failures);
   shootBusinessDialogs(dir, app);
+  shootPrintTableDescr(dir, app);
   shootVehicles(dir, app, win);
   shootCounters(dir, app, win);
   shootShareDialog(dir, app, win);

@@ -172,8 +172,8 @@ protected:
   virtual FXString selectExistingDb(const FXString &title);
   // Asks for the URL of a new book; empty when the user cancelled.
   virtual FXString selectNewDb(const FXString &title);
-  // Edits a document template in place → true when accepted. The template editor is not
-  // built yet: says so and answers false.
+  // Edits a document template in place in the print table description editor → true when
+  // accepted.
   virtual bool editPrintTemplate(const FXString &title, BR_PRINT_TABLEDESCR *descr);
   // The folder that holds the installed releases: the program's installation prefix +
   // "/../../", made absolute → 0, or negative after an error box.

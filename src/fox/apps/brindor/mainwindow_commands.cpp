@@ -19,6 +19,7 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_dialogentries.h>
 #include <dialogs/ff_opendb.h>
 
 namespace {
@@ -26,7 +27,7 @@ namespace {
 constexpr const char *kXmlPatterns = "All Files (*)\nXML Files (*.xml)";
 
 // The print template of one kind of business document: the engine's getter and setter and
-// the editor's title.
+// the editor's title (translated when shown).
 struct DocTemplate {
   BR_PRINT_TABLEDESCR *(*get)();
   void (*set)(const BR_PRINT_TABLEDESCR *);
@@ -34,15 +35,15 @@ struct DocTemplate {
 };
 
 const DocTemplate kDocTemplates[] = {
-    {BE_GetPsInvoice, BE_SetPsInvoice, "Template for Invoices"},
-    {BE_GetPsRequest, BE_SetPsRequest, "Template for Requests"},
-    {BE_GetPsOffer, BE_SetPsOffer, "Template for Offers"},
-    {BE_GetPsConfirmation, BE_SetPsConfirmation, "Template for Confirmations"},
-    {BE_GetPsDelivery, BE_SetPsDelivery, "Template for Deliveries"},
-    {BE_GetPsRelease, BE_SetPsRelease, "Template for Releases"},
-    {BE_GetPsReminder, BE_SetPsReminder, "Template for Reminders"},
-    {BE_GetPsBuyOrder, BE_SetPsBuyOrder, "Template for Buy Orders"},
-    {BE_GetPsSellOrder, BE_SetPsSellOrder, "Template for Sell Orders"},
+    {BE_GetPsInvoice, BE_SetPsInvoice, FF_N_("Template for Invoices")},
+    {BE_GetPsRequest, BE_SetPsRequest, FF_N_("Template for Requests")},
+    {BE_GetPsOffer, BE_SetPsOffer, FF_N_("Template for Offers")},
+    {BE_GetPsConfirmation, BE_SetPsConfirmation, FF_N_("Template for Confirmations")},
+    {BE_GetPsDelivery, BE_SetPsDelivery, FF_N_("Template for Deliveries")},
+    {BE_GetPsRelease, BE_SetPsRelease, FF_N_("Template for Releases")},
+    {BE_GetPsReminder, BE_SetPsReminder, FF_N_("Template for Reminders")},
+    {BE_GetPsBuyOrder, BE_SetPsBuyOrder, FF_N_("Template for Buy Orders")},
+    {BE_GetPsSellOrder, BE_SetPsSellOrder, FF_N_("Template for Sell Orders")},
 };
 static_assert(std::size(kDocTemplates) == MainWindow::ID_EDIT_DOCTMPL_LAST - MainWindow::ID_EDIT_DOCTMPL_FIRST + 1);
 
@@ -114,13 +115,12 @@ long MainWindow::onMenuEditDocTemplate(FXObject *, FXSelector sel, void *) {
   if (current == nullptr) return 1;
   // The engine keeps its template: the editor works on a copy, stored only when accepted.
   br::PrintTableDescrPtr copy(BR_PrintTableDescr_dup(current));
-  if (editPrintTemplate(kind.title, copy.get())) kind.set(copy.get());
+  if (editPrintTemplate(FF_Tr(kind.title), copy.get())) kind.set(copy.get());
   return 1;
 }
 
-bool MainWindow::editPrintTemplate(const FXString &, BR_PRINT_TABLEDESCR *) {
-  onMenuNotAvailable(nullptr, 0, nullptr);
-  return false;
+bool MainWindow::editPrintTemplate(const FXString &title, BR_PRINT_TABLEDESCR *descr) {
+  return ffDialogs().editPrintTableDescr(dynamic_cast<FF_App *>(getApp()), this, title, descr);
 }
 
 long MainWindow::onMenuExtraCheckDb(FXObject *, FXSelector, void *) {

@@ -43,6 +43,7 @@
 #include <dialogs/managers/ff_manageitems.h>
 #include <dialogs/managers/ff_managetaxes.h>
 #include <dialogs/managers/ff_managetransfers.h>
+#include <dialogs/print/ff_edit_printtabledescr.h>
 #include <dialogs/sessions/ff_sessiondlg.h>
 #include <dialogs/settings/ff_settings.h>
 
@@ -94,7 +95,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editItem = &FF_EditItem::editItem;
   e.editAddress = &FF_EditAddress::editAddress;
   e.editPrintDoc = &FF_EditPrintDoc::editPrintDoc;
-  e.editPrintTableDescr = unavailable("FF_EditPrintTableDescr");
+  e.editPrintTableDescr = &FF_EditPrintTableDescr::editPrintTableDescr;
   e.selectPartner = &FF_SelectPartner::selectPartner;
   e.selectTax = &FF_SelectTax::selectTax;
   e.selectItem = &FF_SelectItem::selectItem;

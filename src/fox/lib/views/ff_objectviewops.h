@@ -50,22 +50,32 @@ typename Rows::Tree *ffViewTree(const FF_ObjectView *v) {
   return static_cast<typename Rows::Tree *>(v->getGroupTree());
 }
 
-// Reload: the tree cleared, the kind's groups, a copy of every record, expanded, buttons
-// for the first item. Nothing is added without an open book; nothing is sorted.
+// Reload: the tree cleared, the kind's groups, the record hand(r) gives for every record r of
+// list (the tree takes it over), expanded, buttons for the first item. Nothing is added
+// without an open book; nothing is sorted. hand may take r out of the list: the next record
+// is found before.
 // A record whose group has an item goes straight under it (the items of the groups are looked
 // up once, not once per record); any other takes the tree's own way (root, logged).
-template <class Rows>
-void ffSetObjects(FF_ObjectView *v, const typename Rows::List *list) {
+template <class Rows, class Hand>
+void ffFillObjects(FF_ObjectView *v, const typename Rows::List *list, Hand hand) {
   if (!v->beginReload()) return;
   const FF_GroupItemIndex groups = v->indexGroupItems();
-  for (auto *r = Rows::first(list); r; r = Rows::next(r)) {
-    auto *copy = Rows::dup(r);
-    if (FXFoldingItem *parent = ffGroupItemOf(groups, Rows::groupId(copy)))
-      v->getGroupTree()->appendItem(parent, Rows::makeItem(copy), FALSE);
+  for (auto *r = Rows::first(list); r;) {
+    auto *next = Rows::next(r);
+    auto *shown = hand(r);
+    if (FXFoldingItem *parent = ffGroupItemOf(groups, Rows::groupId(shown)))
+      v->getGroupTree()->appendItem(parent, Rows::makeItem(shown), FALSE);
     else
-      Rows::add(ffViewTree<Rows>(v), copy);
+      Rows::add(ffViewTree<Rows>(v), shown);
+    r = next;
   }
   v->endReload();
+}
+
+// Reload with a copy of every record (the caller keeps list).
+template <class Rows>
+void ffSetObjects(FF_ObjectView *v, const typename Rows::List *list) {
+  ffFillObjects<Rows>(v, list, [](const typename Rows::Record *r) { return Rows::dup(r); });
 }
 
 // A copy of every record shown, depth first, appended to list.

@@ -68,6 +68,13 @@ FF_PartnerView::FF_PartnerView(FXComposite *p, FXuint opts, FXint x, FXint y, FX
 
 void FF_PartnerView::setPartners(const BE_PARTNER_LIST *list) { ffSetObjects<PartnerRows>(this, list); }
 
+void FF_PartnerView::takePartners(BE_PARTNER_LIST *list) {
+  ffFillObjects<PartnerRows>(this, list, [](BE_PARTNER *p) {
+    BE_Partner_List_Del(p);
+    return p;
+  });
+}
+
 void FF_PartnerView::getPartners(BE_PARTNER_LIST *list) const { ffGetObjects<PartnerRows>(this, list); }
 
 FF_PartnerTree *FF_PartnerView::getPartnerTree() const { return ffViewTree<PartnerRows>(this); }

@@ -18,6 +18,9 @@ public:
 
   // Reload with copies of list (the caller keeps it); the owner sorts afterwards.
   void setPartners(const BE_PARTNER_LIST *list);
+  // The same with the partners themselves: they move from list (left empty) into the view,
+  // for an owner that read the list only to show it.
+  void takePartners(BE_PARTNER_LIST *list);
   // Appends a copy of every partner shown, depth first.
   void getPartners(BE_PARTNER_LIST *list) const;
   FF_PartnerTree *getPartnerTree() const;

@@ -21,6 +21,7 @@
 #include <engine/lib/book/be_commodity.h>
 #include <print/br_print_table_descr.h>
 
+#include <dialogs/ff_dialogentries.h>
 #include <dialogs/trade/ff_edittrade.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <views/ff_bankaccounttree2.h>
@@ -164,6 +165,27 @@ TEST_F(MainWindowCommandsTest, DocumentTemplatesAreStoredOnlyWhenTheEditorAccept
   win->templateName = "edited";
   guitest::command(win, offers);  // no book needed
   EXPECT_STREQ("edited", BR_PrintTableDescr_GetName(BE_GetPsOffer()));
+}
+
+TEST_F(MainWindowCommandsTest, DocumentTemplateEntriesOpenTheDescriptionEditor) {
+  FF_DialogEntriesScope scope;
+  std::vector<std::string> titles;
+  ffDialogs().editPrintTableDescr = [&titles](FF_App *, FXWindow *, const FXString &title, BR_PRINT_TABLEDESCR *d) {
+    titles.emplace_back(title.text());
+    BR_PrintTableDescr_SetColumnList(d, "code");
+    return titles.size() == 1;  // the first accepted, the second cancelled
+  };
+  br::PrintTableDescrPtr sellOrders(BR_PrintTableDescr_new());
+  BR_PrintTableDescr_SetColumnList(sellOrders.get(), "name");
+  BE_SetPsSellOrder(sellOrders.get());
+  auto *plain = new MainWindow(foxtest::app(), "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 800, 600);
+  plain->create();
+  guitest::command(plain, MainWindow::ID_EDIT_DOCTMPL_FIRST);
+  guitest::command(plain, MainWindow::ID_EDIT_DOCTMPL_LAST);
+  delete plain;
+  EXPECT_EQ((std::vector<std::string>{"Template for Invoices", "Template for Sell Orders"}), titles);
+  EXPECT_STREQ("code", BR_PrintTableDescr_GetColumnList(BE_GetPsInvoice()));
+  EXPECT_STREQ("name", BR_PrintTableDescr_GetColumnList(BE_GetPsSellOrder()));
 }
 
 TEST_F(MainWindowCommandsTest, CheckDatabaseShowsTheReport) {

@@ -56,7 +56,8 @@ void FF_SelectPartner::reloadList() {
     return;
   }
   ffFilterPartners(list.get(), filterField->getText());
-  partnerView->setPartners(list.get());
+  // The list was read for the view alone: its partners move there, uncopied.
+  partnerView->takePartners(list.get());
   partnerView->sort();
 }
 

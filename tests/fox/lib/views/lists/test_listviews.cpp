@@ -329,6 +329,25 @@ TEST_F(PartnerViewTest, ReloadShowsGroupsAndCopiesAndHandsOutCopies) {
   EXPECT_EQ(nullptr, tree()->getFirstItem());
 }
 
+TEST_F(PartnerViewTest, TakenPartnersMoveIntoTheViewUncopied) {
+  be::PartnerListPtr list(BE_Partner_List_new());
+  std::vector<BE_PARTNER *> taken;
+  for (auto [name, gid] : {std::pair{"Smith", suppliers_}, {"Jones", 0u}, {"Lost", 999u}}) {
+    BE_PARTNER *p = BE_Partner_new();
+    BE_Partner_SetLastName(p, name);
+    BE_Partner_SetGroupId(p, gid);
+    BE_Partner_List_Add(p, list.get());
+    taken.push_back(p);
+  }
+  view_->takePartners(list.get());
+  EXPECT_EQ(0u, BE_Partner_List_GetCount(list.get()));
+  const std::vector<std::string> rows{"Customers", "Suppliers", "  Smith\t\t", "Jones\t\t", "Lost\t\t"};
+  EXPECT_EQ(rows, foxtest::treeRows(tree()));
+  for (BE_PARTNER *p : taken) EXPECT_NE(nullptr, tree()->findPartnerItemByPtr(p)) << BE_Partner_GetLastName(p);
+  list.reset();  // the view's partners outlive the emptied list
+  EXPECT_EQ(rows, foxtest::treeRows(tree()));
+}
+
 TEST_F(PartnerViewTest, AddAnnouncesTheNewPartnerBeforeTheTreeTakesIt) {
   makeCurrent(view_, partnerItem(kMiller));
   tree()->getHeader()->setArrowDir(0, TRUE);
