@@ -66,6 +66,12 @@ bool FF_SelectJob::selectJobOnApp(FXApp *app, const FXString &title, const FXStr
   return run(dialog, jobId);
 }
 
+void FF_SelectJob::init() {
+  FF_Dialog::init();
+  FXint w = 0, h = 0;
+  columnsKept = ffStoredSize(ffReadDialogConfig(getApp(), getSettingsName().text()).get(), w, h);
+}
+
 void FF_SelectJob::reloadJobs() {
   uint32_t jobId = 0;
   uint32_t taskId = 0;
@@ -85,6 +91,9 @@ void FF_SelectJob::reloadJobs() {
   } else {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book (%s)", isIncoming() ? "incoming" : "outgoing");
   }
+
+  // The type column needs room for the rows' levels and icons.
+  if (!columnsKept) jobTree->growColumnsToContents();
 
   FF_JobTreeItem *row = jobId ? jobTree->findJobItemById((int)jobId) : nullptr;
   if (row == nullptr && taskId) row = jobTree->findTaskItemById((int)taskId);

@@ -35,6 +35,10 @@ public:
                         int flags);
   static bool selectJobOnApp(FXApp *app, const FXString &title, const FXString &text, uint32_t *jobId, int flags);
 
+  // The kept size and columns; without kept ones the columns grow to their contents on
+  // each fill.
+  void init() override;
+
   // Fills the tree again from the open book (empty without one), sorted and expanded, and
   // selects the job (else the task) that was current before.
   void reloadJobs();
@@ -54,4 +58,5 @@ private:
   FF_App *app = nullptr;
   FF_JobTree *jobTree = nullptr;
   int flags = 0;
+  bool columnsKept = false;
 };
