@@ -33,6 +33,7 @@
 #include <dialogs/business/ff_editpartner.h>
 #include <dialogs/business/ff_edittax.h>
 #include <dialogs/business/ff_selectitem.h>
+#include <dialogs/business/ff_selectjob.h>
 #include <dialogs/business/ff_selectpartner.h>
 #include <dialogs/business/ff_selecttax.h>
 #include <engine/lib/book/be_item.h>
@@ -1753,7 +1754,7 @@ void shootBusinessModule(const std::string &dir, MainWindow *win) {
     tp->reload();
     FF_JobTree *tree = tp->getJobTree();
     tree->expandTree(tree->getFirstItem(), TRUE);
-    const int widths[] = {135, 85, 85, 80, 60, 100, 140, 105, 105, 150};
+    const int widths[] = {135, 85, 85, 80, 60, 100, 140, 105, 105, 185};
     for (int i = 0; i < tree->getNumHeaders() && i < 10; i++) tree->setHeaderSize(i, widths[i]);
     saveWide(win, dir, t.name);
   }
@@ -1789,6 +1790,27 @@ void shootBusinessModule(const std::string &dir, MainWindow *win) {
   ev.moved = FALSE;
   sells->handle(tree, FXSEL(SEL_RIGHTBUTTONRELEASE, FM_BusinessTaskPage::ID_TREE), &ev);
   page->getTabBook()->setCurrent(0, TRUE);
+}
+
+// The job picker on the buy side of the business fixtures, the invoice chosen.
+void shootJobPicker(const std::string &dir, FF_App *app, MainWindow *win) {
+  FF_SelectJob dialog(app, win, "Select Outgoing Payment",
+                      "Please select the outgoing payment to which you want to assign this transaction",
+                      FF_SelectJob::FLAG_INCOMING);
+  ffPrepareDialog(dialog, [&] {
+    dialog.reloadJobs();
+    return 0;
+  });
+  FF_JobTree *tree = dialog.getJobTree();
+  FXFoldingItem *invoice = tree->getFirstItem() ? tree->getFirstItem()->getFirst() : nullptr;
+  if (invoice == nullptr) failures++;
+  if (invoice) {
+    tree->setCurrentItem(invoice, FALSE);
+    tree->selectItem(invoice, FALSE);
+  }
+  guitest::showWindow(&dialog);
+  guitest::flush();
+  save(&dialog, dir, "selectjob");
 }
 
 // A picker of the business records filled from the fixture book.
@@ -2279,6 +2301,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootGeneralDialogs(dir, app, win);
   shootBankAccountPages(dir, app, win);
   shootBusinessModule(dir, win);
+  shootJobPicker(dir, app, win);
   shootJobDialogs(dir, app, win);
   shootJobEditor(dir, app, win);
   shootShares(dir, win);

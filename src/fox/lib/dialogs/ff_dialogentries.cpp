@@ -12,6 +12,7 @@
 #include <dialogs/business/ff_edititem.h>
 #include <dialogs/business/ff_edittax.h>
 #include <dialogs/business/ff_selectitem.h>
+#include <dialogs/business/ff_selectjob.h>
 #include <dialogs/business/ff_selectpartner.h>
 #include <dialogs/business/ff_selecttax.h>
 #include <dialogs/business/ff_editprintdoc.h>
@@ -99,7 +100,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.selectPartner = &FF_SelectPartner::selectPartner;
   e.selectTax = &FF_SelectTax::selectTax;
   e.selectItem = &FF_SelectItem::selectItem;
-  e.selectJob = unavailable("FF_SelectJob");
+  e.selectJob = &FF_SelectJob::selectJob;
   e.editPayment = &FF_EditPayment::editPayment;
   e.editReport2Settings = &FF_Edit_Report2Settings::editSettings;
   e.editReport2CategorySettings = &FF_Edit_Report2CategorySettings::editSettings;

@@ -46,6 +46,11 @@ typedef struct ZV_ACCOUNTSPEC_LIST ZV_ACCOUNTSPEC_LIST;
 using FF_EditTransferEntry =
     std::function<bool(FF_App *, int mode, FXWindow *, const FXString &, BE_STATEMENT *, FXuint opts)>;
 
+// The direction of a payment for FF_EditPayment::editPayment: money received (the amount on
+// the item's sell price) or paid out (on its buy price). A payment on the buy side of the
+// business pays a received bill and goes out; one on the sell side comes in.
+enum FF_PaymentDirection { FF_PAYMENT_INCOMING = 0, FF_PAYMENT_OUTGOING = 1 };
+
 struct FF_DialogEntries {
   // Rule dialogs. FF_EditRule::editRule over a caller's field table (key and label pairs
   // ended by a pair of null pointers), without example values.
@@ -124,7 +129,7 @@ struct FF_DialogEntries {
   std::function<BE_ITEM *(FF_App *, FXWindow *, const FXString &, FXuint opts)> selectItem;
   // Jobs of the open tasks: FF_SelectJob::selectJob (*jobId preselected, the chosen job's id
   // written back; flags 0x8000 the incoming tasks, else the outgoing ones) and
-  // FF_EditPayment::editPayment (direction 0 incoming, 1 outgoing; the payment edited in place).
+  // FF_EditPayment::editPayment (direction: an FF_PaymentDirection; the payment edited in place).
   std::function<bool(FF_App *, FXWindow *, const FXString &title, const FXString &text, uint32_t *jobId, int flags)>
       selectJob;
   std::function<bool(FF_App *, FXWindow *, const FXString &, BE_JOB *payment, int direction)> editPayment;

@@ -58,6 +58,14 @@ constexpr StatusPosition kStatusPositions[FF_JobTree::STATUS_POSITIONS] = {
     {FF_JobTreeItem::FLAG_BOOKED_FULL, FF_JobTreeItem::FLAG_BOOKED_PARTIAL, "booked_full", "booked_partial"},
 };
 
+// The status icons are 16 pixels wide with 4 between them; the status column starts wide
+// enough for all nine, the others at the group trees' 100.
+constexpr int kStatusIconWidth = 16;
+constexpr int kStatusIconGap = 4;
+constexpr int kHeaderWidths[] = {100, 100, 100, 100, 100, 100, 100, 100, 100,
+                                 FF_JobTree::STATUS_POSITIONS * (kStatusIconWidth + kStatusIconGap)};
+static_assert(std::size(kHeaderWidths) == FF_JobTree::COLUMN_COUNT);
+
 // The rows of the status tool tip: label, state texts when full, partial and neither.
 struct StatusTip {
   const char *label;
@@ -196,7 +204,7 @@ void FF_JobTreeItem::drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, F
     FXIcon *icon = jobs->statusIcon(position, flags);
     if (!icon) continue;
     dc.drawIcon(icon, x, y + (h - icon->getHeight()) / 2);
-    x += icon->getWidth() + 4;
+    x += icon->getWidth() + kStatusIconGap;
   }
   dc.clearClipRectangle();
 }
@@ -218,7 +226,7 @@ FXIMPLEMENT(FF_JobTree, FF_GroupTree, nullptr, 0)
 
 FF_JobTree::FF_JobTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {
-  appendHeaders(kHeaders);
+  appendHeaders(kHeaders, kHeaderWidths);
   auto *app = dynamic_cast<FXXApp *>(getApp());
   if (!app) return;
   for (int position = 0; position < STATUS_POSITIONS; position++) {

@@ -268,6 +268,18 @@ TEST_F(JobTreeTest, TheStatusColumnShowsNineIconsAndFourToolTipRows) {
   win_->getApp()->repaint();
 }
 
+// The status column starts wide enough for all nine positions: the last ones (paid,
+// delivered, booked) must not be cut off on a first run.
+TEST_F(JobTreeTest, TheStatusColumnStartsWideEnoughForAllNineIcons) {
+  int needed = 0;
+  for (int p = 0; p < JT::STATUS_POSITIONS; p++) {
+    FXIcon *blank = tree_->statusIcon(p, 0);
+    ASSERT_NE(nullptr, blank) << p;
+    needed += blank->getWidth() + (p + 1 < JT::STATUS_POSITIONS ? 4 : 0);
+  }
+  EXPECT_GE(tree_->getHeaderSize(JT::COLUMN_FLAGS), needed);
+}
+
 TEST_F(JobTreeTest, ColumnsSortByTheirFieldsAndTheOthersLog) {
   tree_->addJob(job(1, 7, 0,
                     [](BE_JOB *j) {

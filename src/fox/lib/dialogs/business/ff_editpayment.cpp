@@ -15,6 +15,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_dialogentries.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_valueedit.h>
 
@@ -69,7 +70,7 @@ FF_EditPayment::FF_EditPayment(bool outgoing, FF_App *app, FXWindow *owner, cons
 }
 
 bool FF_EditPayment::editPayment(FF_App *app, FXWindow *owner, const FXString &title, BE_JOB *payment, int direction) {
-  FF_EditPayment dialog(direction == 1, app, ffDialogOwner(owner), title, DECOR_ALL);
+  FF_EditPayment dialog(direction == FF_PAYMENT_OUTGOING, app, ffDialogOwner(owner), title, DECOR_ALL);
   return ffRunDialog(
       dialog, [&] { return dialog.toGui(payment); }, [&] { return dialog.fromGui(payment); });
 }

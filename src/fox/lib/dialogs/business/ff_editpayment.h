@@ -25,7 +25,7 @@ public:
                  FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
                  FXint pb = 0, FXint hs = 0, FXint vs = 0);
 
-  // Runs the dialog modally on the payment (direction 0 incoming, 1 outgoing) → true when
+  // Runs the dialog modally on the payment (direction an FF_PaymentDirection) → true when
   // the user accepted and the date and amount were stored in it; else it is left as it was.
   static bool editPayment(FF_App *app, FXWindow *owner, const FXString &title, BE_JOB *payment, int direction);
 

@@ -38,6 +38,9 @@ void setDates(BE_JOB *job, int dueInDays) {
   BE_Job_SetDueDate(job, due.get());
 }
 
+// Payments on the buy side pay a received bill: they go out; on the sell side they come in.
+int paymentDirection(bool buySide) { return buySide ? FF_PAYMENT_OUTGOING : FF_PAYMENT_INCOMING; }
+
 // A copy of a stored job that is stored as a new one, with new items, unbooked and unmarked.
 BE_JOB *copyAsNewJob(const BE_JOB *from) {
   BE_JOB *job = BE_Job_dup(from);
@@ -204,7 +207,8 @@ void FM_BusinessTaskPage::addToInvoice(int jobType) {
   }
   setDates(job.get(), 0);
   const bool accepted =
-      payment ? ffDialogs().editPayment(app, this, FF_Tr("Create Payment for Invoice"), job.get(), incoming ? 1 : 0)
+      payment ? ffDialogs().editPayment(app, this, FF_Tr("Create Payment for Invoice"), job.get(),
+                                        paymentDirection(incoming))
               : ffDialogs().editJob(app, this, FF_Tr("Create Reminder for Invoice"), job.get(), incoming ? 1 : 0);
   if (!accepted) return;
   if (payment) BE_Task_SetWaitingFor(task.get(), 0);
@@ -318,8 +322,9 @@ long FM_BusinessTaskPage::onCmdEditJob(FXObject *, FXSelector, void *) {
     return 1;
   }
   const FXString title = FF_Tr(kTitles[type]);
-  const bool accepted = type == BE_Job_Type_Payment ? ffDialogs().editPayment(app, this, title, job, incoming ? 1 : 0)
-                                                    : ffDialogs().editJob(app, this, title, job, incoming ? 1 : 0);
+  const bool accepted = type == BE_Job_Type_Payment
+                            ? ffDialogs().editPayment(app, this, title, job, paymentDirection(incoming))
+                            : ffDialogs().editJob(app, this, title, job, incoming ? 1 : 0);
   if (!accepted) return 1;
   const uint32_t id = BE_Job_GetId(job);
   rv = BE_Book_ApplyJob(book, job, stored.get(), 1);

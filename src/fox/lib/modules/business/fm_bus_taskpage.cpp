@@ -3,7 +3,6 @@
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_task.h>
-#include <engine/lib/business/be_openitems.h>
 #include <velkano/dbnode.h>
 #include <velkano/logger.h>
 #include <widgora/popup.h>
@@ -11,8 +10,9 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogconfig.h>
-#include <modules/business/fm_jobstatus.h>
+#include <views/ff_jobstatus.h>
 #include <views/ff_jobtree.h>
+#include <views/ff_jobtreefill.h>
 
 namespace {
 constexpr const char *kSettingsGroup = "invoicePage";
@@ -114,25 +114,10 @@ void FM_BusinessTaskPage::reload() {
   jobTree->readPartnersAndCommodities();
 
   FF_App *app = ffApp();
-  if (BE_BOOK *book = app ? app->getBook() : nullptr) {
-    be::TaskListPtr tasks(BE_Task_List_new());
-    const int rv = BE_Book_GetOpenTasks(book, incoming ? 1 : 0, tasks.get());
-    if (rv < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting open bills (%d)", rv);
-    } else {
-      for (BE_TASK *task = BE_Task_List_First(tasks.get()); task; task = BE_Task_List_Next(task)) {
-        jobTree->addTask(task, (int)computeTaskState(task));
-        BE_JOB_LIST *jobs = BE_Task_GetJobs(task);
-        while (BE_JOB *job = jobs ? BE_Job_List_First(jobs) : nullptr) {
-          BE_Job_List_Del(job);
-          jobTree->addJob(job, (int)computeJobState(job));  // the tree owns the job now
-        }
-      }
-    }
-    jobTree->sort();
-  } else {
+  if (BE_BOOK *book = app ? app->getBook() : nullptr)
+    ffAddOpenTasks(jobTree, book, incoming);
+  else
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book (%s)", directionGroup());
-  }
 
   FF_JobTreeItem *item = nullptr;
   if (jobId != 0)
@@ -140,10 +125,7 @@ void FM_BusinessTaskPage::reload() {
   else if (taskId != 0)
     item = jobTree->findTaskItemById((int)taskId);
   if (item) {
-    jobTree->deselectAll();
-    jobTree->makeItemVisible(item);
-    jobTree->setCurrentItem(item, FALSE);
-    jobTree->selectItem(item, FALSE);
+    ffSelectOnlyRow(jobTree, item);
   } else {
     // The toolkit makes the first row current and selected; nothing was chosen here.
     jobTree->deselectAll();
@@ -151,9 +133,9 @@ void FM_BusinessTaskPage::reload() {
   }
 }
 
-uint32_t FM_BusinessTaskPage::computeTaskState(const BE_TASK *task) { return fmComputeTaskState(task); }
+uint32_t FM_BusinessTaskPage::computeTaskState(const BE_TASK *task) { return ffComputeTaskState(task); }
 
-uint32_t FM_BusinessTaskPage::computeJobState(const BE_JOB *job) { return fmComputeJobState(job); }
+uint32_t FM_BusinessTaskPage::computeJobState(const BE_JOB *job) { return ffComputeJobState(job); }
 
 long FM_BusinessTaskPage::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
 

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
+#include <dialogs/business/ff_editpayment.h>
+#include <dialogs/ff_conflicthandler.h>
 #include <dialogs/ff_dialogentries.h>
+#include <editors/ff_valueedit.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_tabletypes.h>
@@ -17,6 +22,7 @@
 #include <modules/business/fm_business.h>
 #include <modules/business/fm_businesspage.h>
 #include <modules/ff_modulemanager.h>
+#include <strovia/db.h>
 #include <strovia/value.h>
 #include <velkano/holders.h>
 #include <views/ff_jobtree.h>
@@ -266,6 +272,172 @@ TEST_F(TaskCommandsTest, DeletedJobLeavesBookAndPage) {
   BE_Job_free(gone);
   EXPECT_EQ(nullptr, side(false)->getJobTree()->findJobItemById((int)orderId));
   EXPECT_EQ((std::vector<std::string>{"rec:tableChanged11", "rec:tableChanged13"}), events_);
+}
+
+}  // namespace
+
+namespace {
+
+// Puts a trigger into the book's database file that makes every operation ("DELETE",
+// "UPDATE") on the table type's table fail, so that a command's edit fails half-way.
+void refuseInBook(BE_BOOK *book, const std::string &file, int tableType, const std::string &operation) {
+  const std::string table = "t" + std::to_string(BE_Book_GetTableId(book, tableType));
+  const std::string sql = "CREATE TRIGGER refuse_" + operation + "_" + table + " BEFORE " + operation + " ON " + table +
+                          " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END";
+  sqlite3 *conn = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(file.c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr));
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, nullptr)) << sqlite3_errmsg(conn);
+  sqlite3_close(conn);
+}
+
+// Answers every pass of the conflicts dialog that comes up with Ok (its preselected
+// solutions) or Cancel, counting the passes; stops with the test's dropPendingActions.
+void answerConflicts(bool ok, int *passes) {
+  guitest::later([ok, passes] {
+    if (auto *dialog = dynamic_cast<FF_ConflictHandler *>(guitest::findModal())) {
+      ++*passes;
+      guitest::command(dialog, ok ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
+    }
+    answerConflicts(ok, passes);
+  });
+}
+
+class TaskLifecycleTest : public TaskCommandsTest {
+protected:
+  void TearDown() override {
+    guitest::dropPendingActions();
+    TaskCommandsTest::TearDown();
+  }
+  // A buy task with an invoice of one line, its row current → the invoice's id.
+  uint32_t buyInvoice() {
+    const uint32_t id = startTask(true, FM_BusinessTaskPage::ID_NEW_TASK_INVOICE);
+    addLine(id, "119.00");
+    side(true)->reload();
+    side(true)->getJobTree()->setCurrentJob((int)id, FALSE);
+    return id;
+  }
+  size_t stored(int tableType) {
+    return tableType == BE_BOOK_TABLE_TYPE_TASK ? storedTasks().size() : storedCount(tableType);
+  }
+  size_t storedCount(int tableType) {
+    if (tableType == BE_BOOK_TABLE_TYPE_JOB) {
+      be::JobListPtr list(BE_Job_List_new());
+      BE_Book_ReadJobList(book_.get(), tableType, list.get());
+      return BE_Job_List_GetCount(list.get());
+    }
+    be::ItemListPtr list(BE_Item_List_new());
+    BE_Book_ReadItemList(book_.get(), tableType, list.get());
+    return BE_Item_List_GetCount(list.get());
+  }
+  std::vector<size_t> counts() {
+    return {stored(BE_BOOK_TABLE_TYPE_TASK), stored(BE_BOOK_TABLE_TYPE_JOB), stored(BE_BOOK_TABLE_TYPE_ITEM)};
+  }
+  std::string databaseFile() { return home_.file("book") + "/" STV_DB_DIR_FILENAME; }
+  void answerCloseQuestion() {
+    guitest::laterWithModal<FXMessageBox>(
+        [](FXMessageBox *box) { box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_YES), nullptr); });
+  }
+};
+
+// The conflicts dialog lists the task's job, then the job's line; Ok deletes all three in one
+// edit and the page broadcasts tasks, jobs and items. Cancel leaves everything.
+TEST_F(TaskLifecycleTest, DeletingATaskThroughTheConflictsDialog) {
+  buyInvoice();
+  const std::vector<size_t> before = {1, 1, 1};
+  ASSERT_EQ(before, counts());
+
+  int passes = 0;
+  answerConflicts(false, &passes);
+  command(true, FM_BusinessTaskPage::ID_DELETE_TASK);
+  EXPECT_EQ(1, passes);
+  EXPECT_EQ(before, counts());
+  EXPECT_EQ(2u, foxtest::treeRows(side(true)->getJobTree()).size());
+  guitest::dropPendingActions();
+
+  passes = 0;
+  events_.clear();
+  side(true)->getJobTree()->setCurrentItem(side(true)->getJobTree()->getFirstItem(), FALSE);  // the task row
+  answerConflicts(true, &passes);
+  command(true, FM_BusinessTaskPage::ID_DELETE_TASK);
+  EXPECT_EQ(2, passes);
+  EXPECT_EQ((std::vector<size_t>{0, 0, 0}), counts());
+  EXPECT_EQ(0u, foxtest::treeRows(side(true)->getJobTree()).size());
+  EXPECT_EQ((std::vector<std::string>{"rec:tableChanged10", "rec:tableChanged11", "rec:tableChanged13"}), events_);
+}
+
+// The task's own delete is refused after the solutions deleted its job and line: the whole
+// edit is undone, "Database Error" shown, the page still shows the task.
+TEST_F(TaskLifecycleTest, ARefusedTaskDeleteUndoesTheSolutions) {
+  buyInvoice();
+  refuseInBook(book_.get(), databaseFile(), BE_BOOK_TABLE_TYPE_TASK, "DELETE");
+  foxtest::MessageBoxes boxes;
+  int passes = 0;
+  answerConflicts(true, &passes);
+  events_.clear();
+  command(true, FM_BusinessTaskPage::ID_DELETE_TASK);
+  EXPECT_EQ(2, passes);
+  EXPECT_TRUE(boxes.any("Database Error"));
+  EXPECT_EQ((std::vector<size_t>{1, 1, 1}), counts());
+  EXPECT_EQ(2u, foxtest::treeRows(side(true)->getJobTree()).size());
+  EXPECT_TRUE(events_.empty());
+}
+
+TEST_F(TaskLifecycleTest, ARefusedCloseLeavesTheTaskOpen) {
+  buyInvoice();
+  refuseInBook(book_.get(), databaseFile(), BE_BOOK_TABLE_TYPE_TASK, "UPDATE");
+  foxtest::MessageBoxes boxes;
+  events_.clear();
+  answerCloseQuestion();
+  command(true, FM_BusinessTaskPage::ID_CLOSE_TASK);
+  EXPECT_TRUE(boxes.any("Database Error"));
+  std::vector<be::TaskPtr> tasks = storedTasks();
+  ASSERT_EQ(1u, tasks.size());
+  EXPECT_EQ(kOpenBuy, BE_Task_GetFlags(tasks[0].get()));
+  EXPECT_EQ(2u, foxtest::treeRows(side(true)->getJobTree()).size());
+  EXPECT_TRUE(events_.empty());
+}
+
+// The payment dialog itself, on each side, through "Add Payment" and "Edit Job": the page's
+// direction puts the invoice's open sum where the dialog reads and writes it (the buy price
+// on "Buys", the sell price on "Sells").
+TEST_F(TaskLifecycleTest, PaymentsMeetTheRealPaymentDialogOnTheirSidesPrice) {
+  const uint32_t eur = addCurrency("EUR");
+  ffDialogs().editJob = [eur](FF_App *, FXWindow *, const FXString &, BE_JOB *job, int) {
+    BE_Job_SetCommodityId(job, eur);
+    return true;
+  };
+  ffDialogs().editPayment = &FF_EditPayment::editPayment;
+  for (const bool buys : {true, false}) {
+    const uint32_t invoiceId = startTask(buys, FM_BusinessTaskPage::ID_NEW_TASK_INVOICE);
+    addLine(invoiceId, "119.00");
+    side(buys)->reload();
+    side(buys)->getJobTree()->setCurrentJob((int)invoiceId, FALSE);
+    std::vector<std::string> shown;
+    auto answer = [&shown](const char *typed) {
+      guitest::laterWithModal<FF_EditPayment>([&shown, typed](FF_EditPayment *d) {
+        shown.push_back(d->getAmountEdit()->getText().text());
+        if (typed) d->getAmountEdit()->setText(typed);
+        guitest::command(d, FXDialogBox::ID_ACCEPT);
+        if (d->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);  // refused: no amount
+      });
+    };
+    answer(nullptr);
+    command(buys, FM_BusinessTaskPage::ID_ADD_PAYMENT);
+    const uint32_t paymentId = currentJobId(buys);
+    ASSERT_NE(invoiceId, paymentId) << buys;
+    answer("100.00 EUR");
+    command(buys, FM_BusinessTaskPage::ID_EDIT_JOB);
+    EXPECT_EQ((std::vector<std::string>{"119.00 EUR", "119.00 EUR"}), shown) << buys;
+
+    be::JobPtr payment = storedJob(paymentId, buys);
+    ASSERT_EQ(1u, BE_Item_List_GetCount(BE_Job_GetItems(payment.get()))) << buys;
+    const BE_ITEM *item = BE_Item_List_First(BE_Job_GetItems(payment.get()));
+    const STV_VALUE *paid = buys ? BE_Item_GetBuyPriceValue(item) : BE_Item_GetSellPriceValue(item);
+    const STV_VALUE *other = buys ? BE_Item_GetSellPriceValue(item) : BE_Item_GetBuyPriceValue(item);
+    ASSERT_NE(nullptr, paid) << buys;
+    EXPECT_EQ(0, STV_Value_Compare(value("100.00").get(), paid)) << buys;
+    EXPECT_TRUE(other == nullptr || STV_Value_IsZero(other)) << buys;  // the book reads an unset price as 0
+  }
 }
 
 }  // namespace

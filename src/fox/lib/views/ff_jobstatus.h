@@ -8,9 +8,9 @@ typedef struct BE_JOB BE_JOB;
 typedef struct BE_TASK BE_TASK;
 
 // An invoice with a non-zero open sum is urgent from two days before its due date on.
-inline constexpr int kFM_UrgentDaysBeforeDue = 2;
+inline constexpr int kFF_UrgentDaysBeforeDue = 2;
 
 // The bits of a task row, from the task's jobs and its open ordered items.
-uint32_t fmComputeTaskState(const BE_TASK *task);
+uint32_t ffComputeTaskState(const BE_TASK *task);
 // The bits of a job row: its kind's state plus printed, document and mailed.
-uint32_t fmComputeJobState(const BE_JOB *job);
+uint32_t ffComputeJobState(const BE_JOB *job);

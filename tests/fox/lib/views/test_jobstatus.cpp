@@ -1,5 +1,5 @@
 // The status bits of task and job rows, by today's date fixed through the utility library.
-#include <modules/business/fm_jobstatus.h>
+#include <views/ff_jobstatus.h>
 
 #include <gtest/gtest.h>
 
@@ -81,7 +81,7 @@ TEST_F(JobStatusTest, JobRowBits) {
   };
   for (const JobCase &c : cases) {
     be::JobPtr job(makeJob(c.job));
-    EXPECT_EQ(c.bits, fmComputeJobState(job.get())) << c.name;
+    EXPECT_EQ(c.bits, ffComputeJobState(job.get())) << c.name;
   }
 }
 
@@ -127,7 +127,7 @@ TEST_F(JobStatusTest, TaskRowBits) {
     be::TaskPtr task(BE_Task_new());
     for (const JobSpec &s : c.jobs) BE_Job_List_Add(makeJob(s), BE_Task_GetJobs(task.get()));
     if (c.openOrdered) BE_Item_List_Add(BE_Item_new(), BE_Task_GetOpenOrderedItems(task.get()));
-    EXPECT_EQ(c.bits, fmComputeTaskState(task.get())) << c.name;
+    EXPECT_EQ(c.bits, ffComputeTaskState(task.get())) << c.name;
   }
 }
 

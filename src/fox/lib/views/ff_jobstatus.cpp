@@ -1,4 +1,4 @@
-#include <modules/business/fm_jobstatus.h>
+#include <views/ff_jobstatus.h>
 
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_task.h>
@@ -19,12 +19,12 @@ bool isUrgent(const BE_JOB *invoice) {
   const VELK_DATE *due = BE_Job_GetDueDate(invoice);
   if (open == nullptr || STV_Value_IsZero(open) || due == nullptr) return false;
   velk::DatePtr today(VELK_Date_CurrentDate());
-  return today && VELK_Date_Diff(today.get(), due) >= -kFM_UrgentDaysBeforeDue;
+  return today && VELK_Date_Diff(today.get(), due) >= -kFF_UrgentDaysBeforeDue;
 }
 
 }  // namespace
 
-uint32_t fmComputeTaskState(const BE_TASK *task) {
+uint32_t ffComputeTaskState(const BE_TASK *task) {
   uint32_t state = 0;
   stv::ValuePtr total(STV_Value_new());
   int billsAndPayments = 0;
@@ -61,7 +61,7 @@ uint32_t fmComputeTaskState(const BE_TASK *task) {
   return state;
 }
 
-uint32_t fmComputeJobState(const BE_JOB *job) {
+uint32_t ffComputeJobState(const BE_JOB *job) {
   uint32_t state = 0;
   switch (BE_Job_GetType(job)) {
   case BE_Job_Type_Delivery: state = Flag::FLAG_DELIVERED_PARTIAL; break;

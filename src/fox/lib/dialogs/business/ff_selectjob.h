@@ -1,0 +1,62 @@
+#pragma once
+// Lets the user pick one job of the open tasks of one side of the business: every open task
+// is a row with its jobs below it, marked with their status icons, under an explanation the
+// caller gives. Only a job can be chosen; with a task row selected Ok keeps the dialog open.
+// The result is the job's id.
+#include <cstdint>
+
+#include <dialogs/ff_dialog.h>
+
+class FF_App;
+class FF_JobTree;
+
+class FF_SelectJob : public FF_Dialog {
+  FXDECLARE(FF_SelectJob)
+protected:
+  FF_SelectJob() = default;
+
+public:
+  enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
+  // The side shown: FLAG_INCOMING the buy side (tasks of received bills); without it the sell
+  // side (callers name it with FLAG_OUTGOING).
+  enum { FLAG_OUTGOING = 0x4000, FLAG_INCOMING = 0x8000 };
+
+  FF_SelectJob(FF_App *app, FXWindow *owner, const FXString &title, const FXString &text, int flags,
+               FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0,
+               FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  // The same dialog of the application, without an owner window.
+  FF_SelectJob(FXApp *app, const FXString &title, const FXString &text, int flags, FXuint opts = DECOR_ALL, FXint x = 0,
+               FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
+               FXint hs = 0, FXint vs = 0);
+
+  // Runs the dialog → true when the user chose a job, its id written to *jobId; false after
+  // Cancel (*jobId unchanged). Nothing is preselected.
+  static bool selectJob(FF_App *app, FXWindow *owner, const FXString &title, const FXString &text, uint32_t *jobId,
+                        int flags);
+  static bool selectJobOnApp(FXApp *app, const FXString &title, const FXString &text, uint32_t *jobId, int flags);
+
+  // The kept size and columns; without kept ones the columns grow to their contents on
+  // each fill.
+  void init() override;
+
+  // Fills the tree again from the open book (empty without one), sorted and expanded, and
+  // selects the job (else the task) that was current before.
+  void reloadJobs();
+  // 0 while the selected row is a job; VELK_ERROR_NOT_FOUND for no row or a task row. No
+  // message: the dialog just stays open.
+  int checkInput(bool quiet) override;
+  // The id of the selected row's job (0 for a task row) → 0; VELK_ERROR_NOT_FOUND, nothing
+  // written, without a selected row.
+  int getSelectedJobId(uint32_t *id) const;
+
+  FF_JobTree *getJobTree() const { return jobTree; }
+  bool isIncoming() const { return (flags & FLAG_INCOMING) != 0; }
+
+private:
+  void setupWidgets(const FXString &text);
+
+  FF_App *app = nullptr;
+  FF_JobTree *jobTree = nullptr;
+  int flags = 0;
+  bool columnsKept = false;
+};
