@@ -17,4 +17,4 @@ typedef struct BE_BOOK BE_BOOK;
 int fmReadAccountJournal(BE_BOOK *book, uint32_t accountId, BE_TRANSACTION_LIST *out, int *queries);
 
 // Ids per query of the batched reads.
-constexpr size_t kFM_JournalBatch = 500;
+constexpr size_t kFM_JournalBatch = 2000;
