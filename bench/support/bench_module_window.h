@@ -41,6 +41,8 @@ public:
   M *open(const char *title) {
     window_ = new FXMainWindow(&app_, title, nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
     manager_ = new FF_ModuleManager(&app_, window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    // Made hidden; the program's main window shows it in its switcher.
+    manager_->show();
     app_.setModuleManager(manager_);
     auto *module = new M(manager_);
     manager_->addModule(module);

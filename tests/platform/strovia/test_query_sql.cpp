@@ -203,6 +203,12 @@ TEST_F(QuerySql, EqualitiesOfOneIntegerFieldAreOneIndexedList) {
   }
   std::string where;
   std::vector<stv::SqlParam> params;
+  // Beyond a thousand operands the comparisons stay (a longer list would be planned as a scan).
+  std::string chain = "$id==3";
+  for (int i = 1; i < 1001; i++) chain += "||$id==" + std::to_string(1000 + i);
+  ASSERT_EQ(0, stv::queryToSql(chain.c_str(), fixtureColumns(), where, params));
+  EXPECT_EQ(std::string::npos, where.find(" IN ("));
+  EXPECT_EQ("3", select(where, params));
   ASSERT_EQ(0, stv::queryToSql("$id==1||$id==2||$id==3", fixtureColumns(), where, params));
   Statement plan = prepareQuery("EXPLAIN QUERY PLAN SELECT c0 FROM t1", where, params);
   std::string detail;

@@ -45,9 +45,12 @@ public:
 private:
   // "$f==1||$f==2||..." on one integer field as "<column> IN (?, ?, ...)": SQLite seeks the
   // field's index once per operand, where an OR of comparisons costs a plan branch and a
-  // duplicate check per operand. → false (nothing written) for any other group.
+  // duplicate check per operand. Longer lists stay comparisons: without table statistics
+  // SQLite plans a list of several thousand operands as a scan of the whole table.
+  // → false (nothing written) for any other group.
   bool writeIntegerList(const Node &node) {
-    if (node.kind != Node::Kind::Or || node.children.size() < 2)
+    constexpr size_t kMaxListOperands = 1000;
+    if (node.kind != Node::Kind::Or || node.children.size() < 2 || node.children.size() > kMaxListOperands)
       return false;
     const Node &first = *node.children.front();
     for (const auto &child : node.children)

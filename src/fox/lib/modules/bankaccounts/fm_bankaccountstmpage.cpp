@@ -196,7 +196,8 @@ void FM_BankAccountStmPage::applyFilter() {
   table->addStatements(shown.get(), kShareRows);
   table->sort();
   table->layout();
-  updateGraph();
+  // Drawn once the event loop is idle: keystrokes typed faster than that draw one graph.
+  requestGraph();
 }
 
 FXString FM_BankAccountStmPage::graphFileName() const {

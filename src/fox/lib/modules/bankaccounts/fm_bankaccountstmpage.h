@@ -56,7 +56,7 @@ public:
   // Reads the account's statements from the book and shows those that match the filter text.
   void reloadStatements();
   // Refills the table from the statements read last, keeping those that match the filter
-  // text; reads nothing from the book.
+  // text, and asks for the graph of the rows on screen; reads nothing from the book.
   void applyFilter();
   // Draws the amounts of the rows on screen and shows the picture → -55 (no data) when the
   // page has no graph, else 0 (failures are logged and keep the picture shown).
