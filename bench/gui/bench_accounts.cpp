@@ -1,6 +1,7 @@
 // The accounts module on a book of 1,000,000 transactions and 1,000 accounts: a journal tab of
 // an account with 100,000 splits opened (read from the book, filled and painted), the same
-// for an account with 100 splits, a filter keystroke on the large journal (which reads
+// for an account with 100 splits (the large journal's read also beside the same rows read record
+// by record through the engine, in pairs), a filter keystroke on the large journal (which reads
 // nothing from the book: the count of the page's book queries is printed), and the chart tab
 // rebuilt from the book with its 1,000 accounts and their balances.
 // Goals: under 200 ms, under 10 ms, under 50 ms, under 100 ms.
@@ -132,8 +133,9 @@ void readRecordByRecord(BE_BOOK *book, uint32_t accountId) {
   for (size_t first = 0; first < ids.size(); first += 500) {
     std::string byId, byTransaction;
     for (size_t i = first; i < std::min(ids.size(), first + 500); i++) {
-      byId += (i == first ? "$id==" : "||$id==") + std::to_string(ids[i]);
-      byTransaction += (i == first ? "$transactionId==" : "||$transactionId==") + std::to_string(ids[i]);
+      const std::string id = std::to_string(ids[i]);
+      byId.append(i == first ? "$id==" : "||$id==").append(id);
+      byTransaction.append(i == first ? "$transactionId==" : "||$transactionId==").append(id);
     }
     be::TransactionIdMapPtr map(BE_Transaction_IdMap_new(500));
     bench::check(BE_Book_ReadTransactionsToListAndMap(book, 0, byId.c_str(), out.get(), map.get()), "transactions");
