@@ -1,6 +1,7 @@
 // The accounts module on a book of 1,000,000 transactions and 1,000 accounts: a journal tab of
 // an account with 100,000 splits opened (read from the book, filled and painted), the same
-// for an account with 100 splits, a filter keystroke on the large journal (which reads
+// for an account with 100 splits (the large journal's read also beside the same rows read record
+// by record through the engine, in pairs), a filter keystroke on the large journal (which reads
 // nothing from the book: the count of the page's book queries is printed), and the chart tab
 // rebuilt from the book with its 1,000 accounts and their balances.
 // Goals: under 200 ms, under 10 ms, under 50 ms, under 100 ms.
@@ -40,6 +41,8 @@
 
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
+#include "bench_module_window.h"
+#include "bench_pairs.h"
 
 namespace {
 
@@ -115,14 +118,41 @@ void generateApart(const std::string &folder, long count) {
   }
 }
 
-double msOf(const std::function<void()> &work) { return bench::secondsOf(work) * 1000.0; }
-
-void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  app->repaint();
-  app->flush(true);
+// The same journal read record by record through the engine's list readers: the account's
+// splits, then per batch of 500 transaction ids the transactions and their splits.
+void readRecordByRecord(BE_BOOK *book, uint32_t accountId) {
+  be::SplitListPtr own(BE_Split_List_new());
+  const std::string query = "$accountId==" + std::to_string(accountId);
+  bench::check(BE_Book_QuerySplitList(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, query.c_str(), own.get()), "splits");
+  std::vector<uint32_t> ids;
+  for (const BE_SPLIT *s = BE_Split_List_First(own.get()); s; s = BE_Split_List_Next(s))
+    ids.push_back(BE_Split_GetTransactionId(s));
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  be::TransactionListPtr out(BE_Transaction_List_new());
+  for (size_t first = 0; first < ids.size(); first += 500) {
+    std::string byId, byTransaction;
+    for (size_t i = first; i < std::min(ids.size(), first + 500); i++) {
+      const std::string id = std::to_string(ids[i]);
+      byId.append(i == first ? "$id==" : "||$id==").append(id);
+      byTransaction.append(i == first ? "$transactionId==" : "||$transactionId==").append(id);
+    }
+    be::TransactionIdMapPtr map(BE_Transaction_IdMap_new(500));
+    bench::check(BE_Book_ReadTransactionsToListAndMap(book, 0, byId.c_str(), out.get(), map.get()), "transactions");
+    be::SplitListPtr splits(BE_Split_List_new());
+    bench::check(BE_Book_QuerySplitList(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, byTransaction.c_str(), splits.get()),
+                 "splits of transactions");
+    while (BE_SPLIT *s = BE_Split_List_First(splits.get())) {
+      BE_Split_List_Del(s);
+      if (BE_TRANSACTION *t = BE_Transaction_IdMap_Find(map.get(), BE_Split_GetTransactionId(s)))
+        BE_Transaction_AddSplit(t, s);
+      else
+        BE_Split_free(s);
+    }
+  }
 }
+
+double msOf(const std::function<void()> &work) { return bench::secondsOf(work) * 1000.0; }
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -136,29 +166,18 @@ int main(int argc, char **argv) {
   bench::GuiBookSession session("accounts");
   const std::string folder = session.home() + "/book";
   const double generated = bench::secondsOf([&] { generateApart(folder, count); });
-  std::vector<double> large, largeRead, small, keys, chart;
+  std::vector<double> large, small, keys, chart;
+  bench::Pairs readPairs;
   int largeRows = 0, smallRows = 0, readsBeforeKeys = 0, readsAfterKeys = 0;
   {
     be::BookPtr book(bench::openBook(folder));
-    FF_App app("Brindor", "Fenholt");
-    static char arg0[] = "bench_accounts";
-    static char *args[] = {arg0, nullptr};
-    int nargs = 1;
-    app.init(nargs, args, true);
-    init_theme(&app);
-    auto *window = new FXMainWindow(&app, "accounts", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
-    auto *manager = new FF_ModuleManager(&app, window, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    app.setModuleManager(manager);
-    auto *module = new FM_Accounts(manager);
-    manager->addModule(module);
-    app.create();
-    window->show(PLACEMENT_SCREEN);
-    manager->selectModuleAt(0);
-    settle(&app);
+    bench::ModuleWindow ui("bench_accounts");
+    FF_App &app = ui.app();
+    auto *module = ui.open<FM_Accounts>("accounts");
     app.setBook(book.get());
     chart.push_back(msOf([&] {
       app.signalBookOpened(book.get());
-      settle(&app);
+      bench::settle(&app);
     }));
     FM_AccountPage *tabs = module->getPage();
     be::AccountPtr largeAccount, smallAccount;
@@ -175,7 +194,7 @@ int main(int argc, char **argv) {
     for (int run = 0; run < 5; run++) {
       small.push_back(msOf([&] {
         tabs->openAccount(smallAccount.get());
-        settle(&app);
+        bench::settle(&app);
       }));
       FM_AccountStmPage *page = tabs->findPage(kSmall);
       smallRows = page->getTable()->getNumberOfRows();
@@ -185,7 +204,7 @@ int main(int argc, char **argv) {
     for (int run = 0; run < 3; run++) {
       large.push_back(msOf([&] {
         tabs->openAccount(largeAccount.get());
-        settle(&app);
+        bench::settle(&app);
       }));
       FM_AccountStmPage *page = tabs->findPage(kLarge);
       largeRows = page->getTable()->getNumberOfRows();
@@ -194,12 +213,15 @@ int main(int argc, char **argv) {
         page->tableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
       }
     }
-    for (int run = 0; run < 3; run++) {
-      largeRead.push_back(msOf([&] {
-        be::TransactionListPtr list(BE_Transaction_List_new());
-        bench::check(fmReadAccountJournal(book.get(), kLarge, list.get(), nullptr), "journal read");
-      }));
-    }
+    readPairs = bench::measurePairs(
+        [&] {
+          return bench::secondsOf([&] {
+            be::TransactionListPtr list(BE_Transaction_List_new());
+            bench::check(fmReadAccountJournal(book.get(), kLarge, list.get(), nullptr), "journal read");
+          });
+        },
+        [&] { return bench::secondsOf([&] { readRecordByRecord(book.get(), kLarge); }); },
+        bench::PairRule{3, 7, 60, 0.10});
     FM_AccountStmPage *page = tabs->findPage(kLarge);
     FXTextField *filter = page->getFilterField();
     readsBeforeKeys = page->getBookReads();
@@ -207,23 +229,19 @@ int main(int argc, char **argv) {
       keys.push_back(msOf([&] {
         filter->setText(text);
         page->handle(filter, FXSEL(SEL_CHANGED, FM_AccountStmPage::ID_FILTER), (void *)text);
-        settle(&app);
+        bench::settle(&app);
       }));
     }
     readsAfterKeys = page->getBookReads();
     tabs->getTabBook()->setCurrent(0, TRUE);
-    settle(&app);
+    bench::settle(&app);
     for (int run = 0; run < 5; run++) {
       chart.push_back(msOf([&] {
         app.signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
-        settle(&app);
+        bench::settle(&app);
       }));
     }
-    app.signalBookClosing();
-    app.setBook(nullptr);
-    app.signalBookClosed();
-    manager->writeConfig();
-    delete window;
+    ui.close();
     bench::check(BE_Book_Close(book.get(), 0), "close");
   }
   std::printf("accounts module on a book of %ld transactions and %d accounts (made in %.0f s):\n", count, kAccounts,
@@ -231,7 +249,10 @@ int main(int argc, char **argv) {
   std::printf(
       "  journal of an account with %d rows read, filled and painted: median %.1f ms of %zu (goal: under 200 ms)\n",
       largeRows, median(large), large.size());
-  std::printf("    of which the read of its transactions with their splits: median %.1f ms\n", median(largeRead));
+  std::printf(
+      "    of which the read of its transactions with their splits: median %.1f ms; the same rows read record by "
+      "record through the engine median %.1f ms; ratio %s\n",
+      readPairs.medianWork() * 1000, readPairs.medianFloor() * 1000, readPairs.ratioText().c_str());
   std::printf(
       "  journal of an account with %d rows read, filled and painted: median %.1f ms of %zu (goal: under 10 ms)\n",
       smallRows, median(small), small.size());

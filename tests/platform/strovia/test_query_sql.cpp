@@ -130,7 +130,7 @@ TEST_P(QuerySqlCases, SelectsTheSameRowsAsInMemory) {
   }
   ASSERT_EQ(0, rc) << c.query;
   // Only columns, operators, placeholders and the layer's functions reach the SQL text.
-  static const std::regex allowed(R"(^(c\d+|\?|stv_[a-z_]+|AND|OR|IS|NOT|NULL|[()=<>&,!]+|\s+)*$)");
+  static const std::regex allowed(R"(^(c\d+|\?|stv_[a-z_]+|AND|OR|IN|IS|NOT|NULL|[()=<>&,!]+|\s+)*$)");
   EXPECT_TRUE(std::regex_match(where, allowed)) << where;
   EXPECT_EQ(c.ids, select(where, params)) << c.query << " → " << where;
   EXPECT_EQ(4, rowCount());
@@ -171,6 +171,45 @@ TEST_F(QuerySql, IdLookupIsAPlainIndexedComparison) {
   ASSERT_EQ(1u, params.size());
   EXPECT_EQ(stv::SqlParam::Int, params[0].kind);
   EXPECT_EQ(5, params[0].i);
+  Statement plan = prepareQuery("EXPLAIN QUERY PLAN SELECT c0 FROM t1", where, params);
+  std::string detail;
+  while (sqlite3_step(plan.get()) == SQLITE_ROW)
+    detail += reinterpret_cast<const char *>(sqlite3_column_text(plan.get(), 3));
+  EXPECT_NE(std::string::npos, detail.find("INDEX t1_c0")) << detail;
+}
+
+// Equalities of one integer field joined by "||" become one IN list over the field's index;
+// any other group stays a chain of comparisons.
+TEST_F(QuerySql, EqualitiesOfOneIntegerFieldAreOneIndexedList) {
+  const struct {
+    const char *query;
+    const char *where;
+    const char *ids;
+  } cases[] = {
+      {"$id==1||$id==3||$id==4", "c0 IN (?, ?, ?)", "1,3,4"},
+      {"($id==4)||($id==2)||$id==999", "c0 IN (?, ?, ?)", "2,4"},
+      {"$id==1||$flags==0", "(c0 = ? OR c4 = ?)", nullptr},
+      {"$id==1||$id>3", "(c0 = ? OR c0 > ?)", nullptr},
+      {"$id==1&&$id==1", "(c0 = ? AND c0 = ?)", "1"},
+  };
+  for (const auto &c : cases) {
+    std::string where;
+    std::vector<stv::SqlParam> params;
+    ASSERT_EQ(0, stv::queryToSql(c.query, fixtureColumns(), where, params)) << c.query;
+    EXPECT_EQ(c.where, where) << c.query;
+    if (c.ids) {
+      EXPECT_EQ(c.ids, select(where, params)) << c.query;
+    }
+  }
+  std::string where;
+  std::vector<stv::SqlParam> params;
+  // Beyond a thousand operands the comparisons stay (a longer list would be planned as a scan).
+  std::string chain = "$id==3";
+  for (int i = 1; i < 1001; i++) chain += "||$id==" + std::to_string(1000 + i);
+  ASSERT_EQ(0, stv::queryToSql(chain.c_str(), fixtureColumns(), where, params));
+  EXPECT_EQ(std::string::npos, where.find(" IN ("));
+  EXPECT_EQ("3", select(where, params));
+  ASSERT_EQ(0, stv::queryToSql("$id==1||$id==2||$id==3", fixtureColumns(), where, params));
   Statement plan = prepareQuery("EXPLAIN QUERY PLAN SELECT c0 FROM t1", where, params);
   std::string detail;
   while (sqlite3_step(plan.get()) == SQLITE_ROW)

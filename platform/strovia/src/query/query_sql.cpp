@@ -37,10 +37,35 @@ public:
       condition(node);
       return;
     }
+    if (writeIntegerList(node))
+      return;
     writeJoined(node, 0, node.children.size());
   }
 
 private:
+  // "$f==1||$f==2||..." on one integer field as "<column> IN (?, ?, ...)": SQLite seeks the
+  // field's index once per operand, where an OR of comparisons costs a plan branch and a
+  // duplicate check per operand. Longer lists stay comparisons: without table statistics
+  // SQLite plans a list of several thousand operands as a scan of the whole table.
+  // → false (nothing written) for any other group.
+  bool writeIntegerList(const Node &node) {
+    constexpr size_t kMaxListOperands = 1000;
+    if (node.kind != Node::Kind::Or || node.children.size() < 2 || node.children.size() > kMaxListOperands)
+      return false;
+    const Node &first = *node.children.front();
+    for (const auto &child : node.children)
+      if (child->kind != Node::Kind::Condition || child->op != Op::Eq || child->field.type != query::kInt ||
+          child->field.index != first.field.index)
+        return false;
+    where_ += "c" + std::to_string(first.field.index) + " IN (";
+    for (size_t i = 0; i < node.children.size(); i++) {
+      where_ += i == 0 ? "?" : ", ?";
+      bind(node.children[i]->intOperand);
+    }
+    where_ += ")";
+    return true;
+  }
+
   // Children [begin, end) of an "&&" or "||" group, halved into nested pairs: SQLite nests
   // a flat chain one level per operand and refuses deep trees, pairs stay shallow.
   void writeJoined(const Node &node, size_t begin, size_t end) {

@@ -16,5 +16,5 @@ typedef struct BE_BOOK BE_BOOK;
 // holds what was read before).
 int fmReadAccountJournal(BE_BOOK *book, uint32_t accountId, BE_TRANSACTION_LIST *out, int *queries);
 
-// Ids per query of the batched reads.
-constexpr size_t kFM_JournalBatch = 500;
+// Ids per query of the batched reads: one indexed list of the object database each.
+constexpr size_t kFM_JournalBatch = 1000;

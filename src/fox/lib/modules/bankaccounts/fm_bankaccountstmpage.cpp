@@ -33,6 +33,7 @@
 #include <dialogs/ff_dialogentries.h>
 #include <modules/bankaccounts/fm_bankaccountpage.h>
 #include <modules/bankaccounts/fm_statementrules.h>
+#include <modules/bankaccounts/fm_statementread.h>
 #include <modules/ff_modulemanager.h>
 #include <tables/ff_statementtable.h>
 #include <views/ff_treecells.h>
@@ -60,18 +61,8 @@ FXString headerOf(const BE_BANKACCOUNT *ba) {
 
 FXString accountGroupName(uint32_t bankAccountId) { return FXStringFormat("acc-%x", bankAccountId); }
 
-// Adds every statement of the query to the vector (BE_Book_ForEveryQueryObject).
-void *collectStatement(BE_BOOK *, int, STV_OBJECT *object, void *userData) {
-  BE_STATEMENT *st = nullptr;
-  const int rv = BE_Statement_fromObject(object, &st);
-  if (rv < 0 || st == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
-    return nullptr;
-  }
-  BE_Statement_SetDbId(st, STV_Object_GetObjectId(object));
-  static_cast<std::vector<be::StatementPtr> *>(userData)->emplace_back(st);
-  return nullptr;
-}
+// Mode of FF_StatementTable::addStatements: each row takes one more reference.
+constexpr int kShareRows = 2;
 
 }  // namespace
 
@@ -162,7 +153,10 @@ void FM_BankAccountStmPage::reloadWhenShown() {
 
 void FM_BankAccountStmPage::bookOpened(BE_BOOK *) { reloadWhenShown(); }
 
-void FM_BankAccountStmPage::bookClosing() { table->clearItems(); }
+void FM_BankAccountStmPage::bookClosing() {
+  table->clearItems();
+  statements.clear();
+}
 
 void FM_BankAccountStmPage::tableChanged(int tableType) {
   if (isStatementTable(tableType)) reloadWhenShown();
@@ -179,23 +173,31 @@ void FM_BankAccountStmPage::activate() {
 
 void FM_BankAccountStmPage::reloadStatements() {
   table->clearItems();
+  statements.clear();
   table->setLastSeenId(owner->getLastStatementId());
   table->readBookData();
   auto *app = dynamic_cast<FF_App *>(getApp());
   if (BE_BOOK *book = app ? app->getBook() : nullptr) {
-    filterText = filterField->getText();
-    filterText.simplify();
-    std::vector<be::StatementPtr> statements;
-    const FXString query = FXStringFormat("$bankAccountId==%u", bankAccountId);
-    const int rv = BE_Book_ForEveryQueryObject(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, 0, query.text(),
-                                               collectStatement, &statements, nullptr);
-    if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
-    for (be::StatementPtr &st : statements)
-      if (BE_Statement_Matches(st.get(), filterText.text())) table->addStatement(st.release());
+    bookReads++;
+    const int rv = fmReadStatementsOfBankAccount(book, bankAccountId, statements);
+    if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
   }
+  applyFilter();
+}
+
+void FM_BankAccountStmPage::applyFilter() {
+  table->clearItems();
+  filterText = filterField->getText();
+  filterText.simplify();
+  // The rows share the statements: each takes a reference of its own, all in one append.
+  be::StatementList2Ptr shown(BE_Statement_List2_new());
+  for (const be::StatementPtr &st : statements)
+    if (BE_Statement_Matches(st.get(), filterText.text())) BE_Statement_List2_PushBack(shown.get(), st.get());
+  table->addStatements(shown.get(), kShareRows);
   table->sort();
   table->layout();
-  updateGraph();
+  // Drawn once the event loop is idle: keystrokes typed faster than that draw one graph.
+  requestGraph();
 }
 
 FXString FM_BankAccountStmPage::graphFileName() const {
@@ -209,10 +211,16 @@ int FM_BankAccountStmPage::updateGraph() {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to acces/create folder [%s]. ", folder.text());
     return 0;
   }
-  // A page just put into its tab gets its size with the window's next layout.
-  if (graphFrame->getWidth() < 2 || graphFrame->getHeight() < 2) getShell()->layout();
+  // A page just put into its tab gets its size from the tab book's layout; a page whose
+  // window is not laid out yet draws once the event loop has done so.
+  if (!graphFrameSized()) getParent()->layout();
+  if (!graphFrameSized()) {
+    requestGraph();
+    return 0;
+  }
   const FXString fileName = graphFileName();
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Creating graph [%s]", fileName.text());
+  graphUpdates++;
   const int rv = drawGraph(graphFrame->getWidth(), graphFrame->getHeight(), fileName.text());
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error creating graph (%d)", rv);
@@ -266,24 +274,34 @@ int FM_BankAccountStmPage::drawGraph(int width, int height, const char *fileName
   return rv < 0 ? rv : 0;
 }
 
-long FM_BankAccountStmPage::onTableVisibleRowsChanged(FXObject *, FXSelector, void *) {
+bool FM_BankAccountStmPage::graphFrameSized() const {
+  return graphFrame->getWidth() >= 2 && graphFrame->getHeight() >= 2;
+}
+
+void FM_BankAccountStmPage::requestGraph() {
   if (graphFrame && !graphPending) {
     graphPending = true;
     getApp()->addChore(this, ID_GRAPH_CHORE);
   }
+}
+
+long FM_BankAccountStmPage::onTableVisibleRowsChanged(FXObject *, FXSelector, void *) {
+  requestGraph();
   return 1;
 }
 
 long FM_BankAccountStmPage::onGraphChore(FXObject *, FXSelector, void *) {
-  graphPending = false;
+  // Still pending while drawing: a frame without size does not ask again; the layout that
+  // gives it one changes the rows on screen, which asks.
   updateGraph();
+  graphPending = false;
   return 1;
 }
 
 long FM_BankAccountStmPage::onTableCommand(FXObject *, FXSelector, void *) { return 1; }
 
 long FM_BankAccountStmPage::onFilterChanged(FXObject *, FXSelector, void *) {
-  reloadStatements();
+  applyFilter();
   return 1;
 }
 

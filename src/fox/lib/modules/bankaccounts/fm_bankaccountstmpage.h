@@ -53,8 +53,11 @@ public:
   void tableChanged(int tableType) override;
   void activate() override;
 
-  // Fills the table with the account's statements that match the filter text.
+  // Reads the account's statements from the book and shows those that match the filter text.
   void reloadStatements();
+  // Refills the table from the statements read last, keeping those that match the filter
+  // text, and asks for the graph of the rows on screen; reads nothing from the book.
+  void applyFilter();
   // Draws the amounts of the rows on screen and shows the picture → -55 (no data) when the
   // page has no graph, else 0 (failures are logged and keep the picture shown).
   int updateGraph();
@@ -66,6 +69,9 @@ public:
   FXImageFrame *getGraphFrame() const { return graphFrame; }
 
   uint32_t getBankAccountId() const { return bankAccountId; }
+  // Book reads of the statements so far, and graphs drawn so far.
+  int getBookReads() const { return bookReads; }
+  int getGraphUpdates() const { return graphUpdates; }
   bool isActive() const { return active; }
   bool getNeedsReload() const { return needsReload; }
   FF_StatementTable *getTable() const { return table; }
@@ -94,6 +100,10 @@ public:
 private:
   // Reloads now when shown, else at the next activation.
   void reloadWhenShown();
+  // Whether the graph frame has a size to draw into.
+  bool graphFrameSized() const;
+  // Draws the graph once the event loop is idle; one request however many come before.
+  void requestGraph();
   // Stores the statement the user edited → 0 or negative (shown).
   int writeStatement(BE_STATEMENT *st);
   // Stores the partner made from the statement (new, or changed when it existed) → 0 or
@@ -109,6 +119,10 @@ private:
   FF_StatementTable *table = nullptr;
   FXTextField *filterField = nullptr;
   FXImageFrame *graphFrame = nullptr;
+  // The statements read last; each row shares its statement by reference.
+  std::vector<be::StatementPtr> statements;
+  int bookReads = 0;
+  int graphUpdates = 0;
   std::unique_ptr<FXImage> graphImage;
   bool graphPending = false;
 };

@@ -1,7 +1,8 @@
 // The statement page of a bank account: statements listed and filtered as the user types,
 // those of the last online session marked, reloads by table type and visibility, memo edits
 // stored, statistics of a selection, deletion, partners and filter rules made from a
-// statement (operands match only themselves), and the header's names shown as text.
+// statement (operands match only themselves), the header's names shown as text, and the graph of
+// the rows on screen (one bar per row, nothing without rows, drawn once per event-loop pass).
 #include "bankaccounts_fixture.h"
 
 #include <string>
@@ -17,6 +18,8 @@
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkgui/fox16_html.h>
+
+#include <FXPNGImage.h>
 
 #include <unistd.h>
 
@@ -75,6 +78,37 @@ TEST_F(StatementPageTest, TheFilterKeepsMatchingStatementsOfThisAccount) {
   }
   typeFilter("salary");
   EXPECT_EQ(std::vector<std::string>{"Salary November"}, purposes());
+}
+
+// Typing re-filters the statements the page read: no book read, so a statement stored
+// meanwhile without a broadcast shows only after the next reload; and each filter keeps the
+// rows that a reload with that filter shows.
+TEST_F(StatementPageTest, TypingFiltersWhatThePageHoldsWithoutReadingTheBook) {
+  const int reads = stmPage()->getBookReads();
+  addStatement(bankAccountId, "20261106", "5", "Salary bonus");
+  const struct {
+    const char *filter;
+    std::vector<std::string> rows;
+  } cases[] = {{"salary", {"Salary November"}},
+               {"  customer 4711 ", {"Electricity"}},
+               {"nothing", {}},
+               {"", {"Salary November", "Electricity", "Music streaming"}}};
+  for (const auto &c : cases) {
+    typeFilter(c.filter);
+    EXPECT_EQ(c.rows, purposes()) << "'" << c.filter << "'";
+  }
+  EXPECT_EQ(reads, stmPage()->getBookReads());
+
+  stmPage()->reloadStatements();
+  EXPECT_EQ(reads + 1, stmPage()->getBookReads());
+  for (const char *filter : {"salary", "s", "CITY", "", "nothing"}) {
+    typeFilter(filter);
+    const std::vector<std::string> typed = purposes();
+    stmPage()->reloadStatements();
+    EXPECT_EQ(purposes(), typed) << "'" << filter << "'";
+  }
+  typeFilter("salary");
+  EXPECT_EQ((std::vector<std::string>{"Salary November", "Salary bonus"}), purposes());
 }
 
 TEST_F(StatementPageTest, StatementsOfTheLastSessionAreMarkedNew) {
@@ -258,6 +292,89 @@ TEST_F(StatementPageTest, TheHeaderShowsNamesAsText) {
 namespace {
 
 bool exists(const FXString &path) { return access(path.text(), F_OK) == 0; }
+
+// The bars of a graph picture: runs of neighbouring pixel columns holding the bars' red;
+// -1 when the file is no picture.
+int barsIn(const FXString &png) {
+  FXPNGImage image(foxtest::app(), nullptr, IMAGE_KEEP);
+  FXFileStream stream;
+  if (!stream.open(png, FXStreamLoad) || !image.loadPixels(stream)) return -1;
+  int bars = 0;
+  bool inBar = false;
+  for (int x = 0; x < image.getWidth(); x++) {
+    bool red = false;
+    for (int y = 0; y < image.getHeight() && !red; y++) red = image.getPixel(x, y) == FXRGB(255, 0, 0);
+    if (red && !inBar) bars++;
+    inBar = red;
+  }
+  return bars;
+}
+
+// The module manager of the window shown and laid out, so that the page has rows on screen
+// and its graph a size; the page redraws its graph.
+void showThePage(FXMainWindow *window, FM_BankAccountStmPage *page) {
+  foxtest::app()->getModuleManager()->show();
+  window->layout();
+  guitest::flush();
+  page->updateGraph();
+}
+
+// One bar per row on screen, written to the account's file and shown in the frame.
+TEST_F(StatementPageTest, TheGraphHasOneBarPerRowOnScreen) {
+  const uint32_t account = addBankAccount("Graphs", "26", nullptr, 0);
+  for (const char *value : {"100", "250", "175"})
+    addStatement(account, "20261101", value, std::string(value) == "250" ? "beta" : "alpha");
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
+  doubleClick(account);
+  FM_BankAccountStmPage *graphPage = page()->findPage(account);
+  showThePage(window_, graphPage);
+  const struct {
+    const char *filter;
+    int bars;
+  } cases[] = {{"", 3}, {"alpha", 2}, {"beta", 1}};
+  const FXString file = graphPage->graphFileName();
+  for (const auto &c : cases) {
+    FXTextField *field = graphPage->getFilterField();
+    field->setText(c.filter);
+    graphPage->handle(field, FXSEL(SEL_CHANGED, FM_BankAccountStmPage::ID_FILTER), (void *)c.filter);
+    unlink(file.text());
+    EXPECT_EQ(0, graphPage->updateGraph());
+    ASSERT_TRUE(exists(file)) << c.filter;
+    EXPECT_EQ(c.bars, barsIn(file)) << "'" << c.filter << "'";
+    FXImage *shown = graphPage->getGraphFrame()->getImage();
+    ASSERT_NE(nullptr, shown);
+    EXPECT_EQ(graphPage->getGraphFrame()->getWidth(), shown->getWidth());
+  }
+}
+
+// Without rows on screen nothing is drawn: no file, and the picture shown before stays.
+TEST_F(StatementPageTest, WithoutRowsTheGraphKeepsThePictureBefore) {
+  showThePage(window_, stmPage());
+  FXImage *before = stmPage()->getGraphFrame()->getImage();
+  ASSERT_NE(nullptr, before);
+  const FXString file = stmPage()->graphFileName();
+  unlink(file.text());
+  typeFilter("nothing");
+  EXPECT_EQ(VELK_ERROR_NO_DATA, stmPage()->drawGraph(300, 150, file.text()));
+  EXPECT_EQ(0, stmPage()->updateGraph());
+  EXPECT_FALSE(exists(file));
+  EXPECT_EQ(before, stmPage()->getGraphFrame()->getImage());
+}
+
+// Scroll steps only ask for the graph; it is drawn once the event loop is idle, once however
+// many steps came.
+TEST_F(StatementPageTest, ScrollingDrawsTheGraphOncePerEventLoopPass) {
+  for (int i = 0; i < 60; i++) addStatement(bankAccountId, "20261001", "1", "many");
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  showThePage(window_, stmPage());
+  const int drawn = stmPage()->getGraphUpdates();
+  const int firstRow = table()->getFirstVisibleRow();
+  for (int step = 1; step <= 5; step++) table()->setPosition(0, -step * 40);
+  EXPECT_NE(firstRow, table()->getFirstVisibleRow());
+  EXPECT_EQ(drawn, stmPage()->getGraphUpdates());
+  guitest::flush();
+  EXPECT_EQ(drawn + 1, stmPage()->getGraphUpdates());
+}
 
 // With the setting off a statement page has no graph and writes no file; the file of an
 // account is named by its id in decimal (the settings group by the id in hexadecimal).

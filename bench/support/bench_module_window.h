@@ -1,0 +1,74 @@
+#pragma once
+// What a GUI benchmark of one module runs on: the application object, a main window holding
+// the module manager with the module, created, shown and its page selected; and settling the
+// event loop after each measured step.
+#include <fx.h>
+
+#include <widgora/app.h>
+
+#include <app/ff_app.h>
+#include <modules/ff_modulemanager.h>
+
+namespace bench {
+
+// Events, then idle work (chores such as deferred redraws), then painting.
+inline void settle(FXApp *app) {
+  app->flush(true);
+  app->runWhileEvents();
+  for (int i = 0; i < 4; i++) app->runOneEvent(false);
+  app->repaint();
+  app->flush(true);
+}
+
+class ModuleWindow {
+public:
+  // The application, initialised under the program name; settings the module reads when it
+  // builds its page are set before open.
+  explicit ModuleWindow(const char *programName) : app_("Brindor", "Fenholt") {
+    static char arg0[64];
+    snprintf(arg0, sizeof(arg0), "%s", programName);
+    static char *args[] = {arg0, nullptr};
+    int nargs = 1;
+    app_.init(nargs, args, true);
+    init_theme(&app_);
+  }
+  ModuleWindow(const ModuleWindow &) = delete;
+  ModuleWindow &operator=(const ModuleWindow &) = delete;
+
+  // Builds the window (1000 x 700) with the module of type M, shows it with the module's page
+  // selected → the module.
+  template <class M>
+  M *open(const char *title) {
+    window_ = new FXMainWindow(&app_, title, nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
+    manager_ = new FF_ModuleManager(&app_, window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    // Made hidden; the program's main window shows it in its switcher.
+    manager_->show();
+    app_.setModuleManager(manager_);
+    auto *module = new M(manager_);
+    manager_->addModule(module);
+    app_.create();
+    window_->show(PLACEMENT_SCREEN);
+    manager_->selectModuleAt(0);
+    settle(&app_);
+    return module;
+  }
+
+  // Closes the book in the application, stores the modules' settings and destroys the window.
+  void close() {
+    app_.signalBookClosing();
+    app_.setBook(nullptr);
+    app_.signalBookClosed();
+    manager_->writeConfig();
+    delete window_;
+    window_ = nullptr;
+  }
+
+  FF_App &app() { return app_; }
+
+private:
+  FF_App app_;
+  FXMainWindow *window_ = nullptr;
+  FF_ModuleManager *manager_ = nullptr;
+};
+
+}  // namespace bench
