@@ -394,8 +394,9 @@ void shootTradeDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   }
 }
 
-// The check of the transactions made from imported statements: two rows whose counter
-// account a rule found and one that nothing assigned (booked on the equity account, marked);
+// The check of the transactions made from imported statements: a row whose counter account
+// one rule found (green), one that rules of several accounts matched (yellow) and one that
+// nothing assigned (booked on the equity account, red);
 // and the database check's report, which scrolls in a box that fits a small screen.
 void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   BE_BOOK *book = win->getBook();
@@ -412,9 +413,11 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   }
   const struct {
     const char *date, *remoteName, *purpose, *amount, *counter;
-  } rows[] = {{"20261201", "Example Employer Ltd", "Salary December", "2450.00", "Income/Salary"},
-              {"20261202", "Home Rentals", "Rent December", "-780.00", "Expenses/Rent"},
-              {"20261203", "Corner Bakery", "Bread and rolls", "-6.40", nullptr}};
+    uint32_t certainty;
+  } rows[] = {{"20261201", "Example Employer Ltd", "Salary December", "2450.00", "Income/Salary",
+               BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN},
+              {"20261202", "Home Rentals", "Rent December", "-780.00", "Expenses/Rent", BE_SPLIT_RTFLAGS_ASSIGN_GUESSED},
+              {"20261203", "Corner Bakery", "Bread and rolls", "-6.40", nullptr, 0}};
   be::TransactionListPtr list(BE_Transaction_List_new());
   for (const auto &r : rows) {
     BE_TRANSACTION *t = BE_Transaction_new();
@@ -427,6 +430,8 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     BE_Statement_SetValue(st, value.get());
     BE_Transaction_SetStatement(t, st);
     BE_Transaction_SetDate(t, date.get());
+    BE_Transaction_SetMemo(t, (std::string(r.remoteName) + "\n" + r.purpose).c_str());
+    BE_Transaction_AddRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_IMPORT);
     const BE_ACCOUNT *counter = r.counter ? BE_Account_Tree_GetByPath(accounts.get(), nullptr, r.counter) : equity;
     for (const BE_ACCOUNT *a : {giro, counter}) {
       BE_SPLIT *s = BE_Split_new();
@@ -435,18 +440,45 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
       if (a != giro)
         STV_Value_Negate(v.get());
       BE_Split_SetAmount(s, v.get());
-      BE_Split_SetRuntimeFlags(s, a == giro ? BE_SPLIT_RTFLAGS_FIXED | BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN
-                                            : (r.counter ? BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN : 0));
+      BE_Split_SetRuntimeFlags(s, a == giro ? BE_SPLIT_RTFLAGS_FIXED | BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN : r.certainty);
       BE_Transaction_AddSplit(t, s);
     }
     BE_Transaction_List_Add(t, list.get());
   }
   {
-    FF_EditTransactions dialog(app, win, "Import Transactions", list.get());
-    ffPrepareDialog(dialog, {});
+    FF_EditTransactions dialog(app, win, "Import Transactions");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(list.get()); });
     guitest::showWindow(&dialog);
     guitest::flush();
     save(&dialog, dir, "importcheck");
+    // The menu on the bakery's row (a name and a purpose, no IBAN, no account), with the
+    // filter rules' cascade open.
+    FF_TransactionTable *table = dialog.getTable();
+    table->setCurrentItem(2, 0);
+    FXint rx = 0, ry = 0;
+    table->translateCoordinatesTo(rx, ry, dialog.getRoot(), 200, 100);
+    const std::string path = dir + "/brindor-importcheck-menu.png";
+    guitest::later(
+        [&dialog, path] {
+          auto *pane = dynamic_cast<FXMenuPane *>(guitest::findModal());
+          FXMenuCascade *rules = pane ? guitest::findChild<FXMenuCascade>(pane, [](FXMenuCascade *c) {
+            return c->getText() == "Create a Filter Rule";
+          })
+                                      : nullptr;
+          if (rules) rules->handle(rules, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
+          guitest::flush();
+          if (rules && guitest::saveScreenPicture(&dialog, path))
+            std::printf("%s\n", path.c_str());
+          else
+            failures++;
+          if (pane) pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+        },
+        200);
+    FXEvent ev{};
+    ev.type = SEL_RIGHTBUTTONRELEASE;
+    ev.root_x = rx;
+    ev.root_y = ry;
+    dialog.handle(table, FXSEL(SEL_RIGHTBUTTONRELEASE, FF_EditTransactions::ID_TABLE), &ev);
   }
   {
     velk::BufferPtr report = velk::newBuffer(256);

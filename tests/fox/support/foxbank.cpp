@@ -1,5 +1,11 @@
 #include "foxbank.h"
 
+#include <dirent.h>
+
+#include <engine/be_engine.h>
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_rule.h>
+
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
@@ -138,9 +144,29 @@ ZV_TRANSACTION *BankBookTest::newRequest(int command) {
   ZV_ACCOUNTSPEC *spec = nullptr;
   EXPECT_EQ(0, ZV_Banking_GetAccountSpecByUniqueId(app()->getBanking(), accountSpecId, &spec));
   zv::AccountSpecPtr holder(spec);
-  if (spec)
-    ZV_Banking_FillTransactionFromAccountSpec(job, spec);
+  if (spec) ZV_Banking_FillTransactionFromAccountSpec(job, spec);
   return job;
+}
+
+uint32_t BankBookTest::addAccount(const char *name, uint32_t type) {
+  be::CommodityListPtr list(BE_Commodity_List_new());
+  BE_Book_ReadCommodityList(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, list.get());
+  const BE_COMMODITY *eur = BE_Commodity_List_GetByCode(list.get(), "EUR");
+  be::AccountPtr account(BE_Account_new());
+  BE_Account_SetName(account.get(), name);
+  BE_Account_SetType(account.get(), type);
+  BE_Account_SetPrimaryCommodityId(account.get(), eur ? BE_Commodity_GetId(eur) : 0);
+  EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), 1));
+  return BE_Account_GetId(account.get());
+}
+
+void BankBookTest::addRule(uint32_t accountId, const char *text) {
+  be::RulePtr rule(BE_Rule_new());
+  BE_Rule_SetOwnerType(rule.get(), BE_BOOK_TABLE_TYPE_ACCOUNT);
+  BE_Rule_SetOwnerId(rule.get(), accountId);
+  BE_Rule_SetTypeId(rule.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  BE_Rule_SetExpression(rule.get(), (std::string("purpose\t?contains\t") + text + "\n").c_str());
+  EXPECT_EQ(0, BE_Book_AddRule(book_.get(), BE_BOOK_TABLE_TYPE_RULE, rule.get(), 1));
 }
 
 void BankWindowTest::SetUp() {
@@ -174,6 +200,18 @@ unsigned BankWindowTest::bookedStatementCount() {
   unsigned n = 0;
   for (BE_TRANSACTION *t = BE_Transaction_List_First(list.get()); t; t = BE_Transaction_List_Next(t))
     n += BE_Transaction_GetStatementId(t) != 0;
+  return n;
+}
+
+int BankWindowTest::keptContexts() const {
+  int n = 0;
+  if (DIR *dir = opendir((std::string(BE_GetUserDataFolder()) + "/settings/bankingctx").c_str())) {
+    while (struct dirent *e = readdir(dir)) {
+      const std::string name = e->d_name;
+      n += name.size() > 5 && name.compare(name.size() - 5, 5, ".conf") == 0;
+    }
+    closedir(dir);
+  }
   return n;
 }
 

@@ -32,6 +32,10 @@ protected:
   int transferStatus(uint32_t transferId);
   // A request job for the bank account (not queued; the caller queues it).
   ZV_TRANSACTION *newRequest(int command);
+  // A top-level account of the type in EUR → its id.
+  uint32_t addAccount(const char *name, uint32_t type);
+  // An account rule: statements whose purpose contains text go to the account.
+  void addRule(uint32_t accountId, const char *text);
 
   uint32_t accountSpecId = 0;
   uint32_t bankAccountId = 0;
@@ -51,6 +55,8 @@ protected:
   unsigned statementCount();
   // Transactions booked from statements (not the opening ones the booking may add).
   unsigned bookedStatementCount();
+  // The online sessions' result contexts kept in the settings group "bankingctx".
+  int keptContexts() const;
 
   FXMainWindow *window_ = nullptr;
 };

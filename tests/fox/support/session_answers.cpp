@@ -2,6 +2,7 @@
 
 #include <dialogs/ff_edittransactions.h>
 #include <dialogs/ff_selectbankaccount.h>
+#include <tables/ff_transactiontable.h>
 #include <views/ff_bankaccounttree2.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <velkgui/fox16_dialogs.h>
@@ -31,7 +32,7 @@ void SessionAnswers::poll(std::shared_ptr<State> s) {
     if (s->cancelPin) {
       guitest::command(pin, FXDialogBox::ID_CANCEL);
     } else {
-      guitest::type(pin->getField(), "12345");
+      guitest::type(pin->getField(), s->pin);
       guitest::command(pin, FXDialogBox::ID_ACCEPT);
     }
   } else if (flicker) {
@@ -43,7 +44,7 @@ void SessionAnswers::poll(std::shared_ptr<State> s) {
       guitest::command(flicker, FXDialogBox::ID_ACCEPT);
     }
   } else if (edit) {
-    s->seen.push_back("transactions " + std::to_string(edit->getList()->getNumItems()));
+    s->seen.push_back("transactions " + std::to_string(edit->getTable()->getNumberOfRows()));
     guitest::command(edit, s->acceptTransactions ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
   } else if (auto *select = dynamic_cast<FF_SelectBankAccount *>(modal)) {
     FF_BankAccountTree2 *tree = select->getTree();

@@ -1,6 +1,6 @@
 #pragma once
 // Answers the dialogs of online-banking sessions and imports from the event loop while it
-// lives, as the user of the test banks answers them: the PIN "12345", the flicker TAN
+// lives, as the user of the test banks answers them: the PIN "12345" (or another), the flicker TAN
 // "123456" (or a cancel of either), the bank-account choice with the first account, the
 // transactions to book (or a cancel of either, confirmed) and message boxes accepted. Records what it
 // saw: "pin", "flicker", "select <n accounts>", "transactions <n>", "box <title>",
@@ -19,6 +19,8 @@ public:
   struct State {
     bool active = true;
     bool cancelPin = false;
+    // The PIN typed (the test bank's is "12345").
+    std::string pin = "12345";
     bool cancelTan = false;
     bool acceptAccount = true;
     bool acceptTransactions = true;

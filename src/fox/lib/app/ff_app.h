@@ -24,6 +24,7 @@ typedef struct BE_COMMODITY BE_COMMODITY;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
 typedef struct BE_DBCONFLICT_LIST BE_DBCONFLICT_LIST;
 typedef struct BE_PARTNER BE_PARTNER;
+typedef struct BE_RULE_LIST BE_RULE_LIST;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
 class FF_ModuleManager;
 
@@ -193,7 +194,9 @@ public:
 
 private:
   // Undoes the change sessions after before (see importContext).
-  void discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before);
+  // keptRules: rules made during the import, stored again after the undo.
+  void discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before,
+                     BE_RULE_LIST *keptRules);
   BE_ACCOUNT *getOrCreateTopAccount(BE_ACCOUNT_TREE *tree, uint32_t type, const char *name, const char *description,
                                     bool lock);
   BE_ACCOUNT *getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_PARTNER *partner, bool payable,

@@ -3,14 +3,19 @@
 // new statements booked after the user checked them, sent transfers reconciled). The
 // statements and their bookings are kept or discarded together: when the user cancels the
 // check or the booking fails, every change the import made is undone, so that the same
-// data offers its statements again at the next import.
+// data offers its statements again at the next import. Account rules the user made while
+// checking stay: they are stored again after the undo.
 #include <app/ff_app.h>
 
 #include <algorithm>
+#include <vector>
 
+#include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/statements/be_reconcile.h>
@@ -112,12 +117,57 @@ int storeTransferStates(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *ctx) {
   return edit.finish();
 }
 
+// The ids of the book's rules (empty when they cannot be read).
+std::vector<uint32_t> ruleIds(BE_BOOK *book) {
+  be::RuleListPtr rules(BE_Rule_List_new());
+  std::vector<uint32_t> ids;
+  if (BE_Book_ReadRuleList(book, BE_BOOK_TABLE_TYPE_RULE, rules.get()) < 0) return ids;
+  for (const BE_RULE *r = BE_Rule_List_First(rules.get()); r; r = BE_Rule_List_Next(r)) ids.push_back(BE_Rule_GetId(r));
+  return ids;
+}
+
+// Copies of the book's rules whose ids are not among before: those made during the import.
+be::RuleListPtr rulesAddedSince(BE_BOOK *book, const std::vector<uint32_t> &before) {
+  be::RuleListPtr rules(BE_Rule_List_new());
+  be::RuleListPtr added(BE_Rule_List_new());
+  if (BE_Book_ReadRuleList(book, BE_BOOK_TABLE_TYPE_RULE, rules.get()) < 0) return added;
+  for (const BE_RULE *r = BE_Rule_List_First(rules.get()); r; r = BE_Rule_List_Next(r))
+    if (std::find(before.begin(), before.end(), BE_Rule_GetId(r)) == before.end())
+      BE_Rule_List_Add(BE_Rule_dup(r), added.get());
+  return added;
+}
+
+// Stores the rules again as new ones, in one edit; a rule whose account went with the undo
+// is dropped with a log line.
+int storeRulesAgain(BE_BOOK *book, BE_RULE_LIST *rules) {
+  if (BE_Rule_List_First(rules) == nullptr) return 0;
+  be::AccountListPtr accounts(BE_Account_List_new());
+  int rv = BE_Book_ReadAccountList(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+  if (rv < 0) return rv;
+  be::EditGuard edit(book, 1);
+  rv = edit.begin();
+  if (rv < 0) return rv;
+  for (BE_RULE *r = BE_Rule_List_First(rules); r; r = BE_Rule_List_Next(r)) {
+    if (BE_Rule_GetOwnerType(r) == BE_BOOK_TABLE_TYPE_ACCOUNT &&
+        BE_Account_List_GetById(accounts.get(), BE_Rule_GetOwnerId(r)) == nullptr) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Rule %u dropped: its account was made by the discarded import", BE_Rule_GetId(r));
+      continue;
+    }
+    BE_Rule_SetId(r, 0);
+    BE_Rule_SetDbId(r, 0);
+    rv = BE_Book_AddRule(book, BE_BOOK_TABLE_TYPE_RULE, r, 0);
+    if (rv < 0) return rv;
+  }
+  return edit.finish();
+}
+
 }  // namespace
 
 int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox) {
   if (book == nullptr) return 0;
   if (!fromOutbox) dropTransferIds(ctx);
   const uint32_t before = newestSession(book);
+  const std::vector<uint32_t> rulesBefore = ruleIds(book);
   be::StatementListPtr newStatements(BE_Statement_List_new());
   int rv = importContextStatements(owner, ctx, newStatements.get());
   if (rv < 0) return rv;
@@ -126,7 +176,8 @@ int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool from
     rv = importTransactions(owner, newStatements.get());
     if (rv < 0) {
       newStatements.reset();
-      discardImport(owner, ctx, fromOutbox, before);
+      be::RuleListPtr keptRules = rulesAddedSince(book, rulesBefore);
+      discardImport(owner, ctx, fromOutbox, before, keptRules.get());
       return rv;
     }
   }
@@ -137,9 +188,11 @@ int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool from
   return 0;
 }
 
-void FF_App::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before) {
+void FF_App::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before,
+                           BE_RULE_LIST *keptRules) {
   int rv = undoSessionsAfter(book, before, lastImportSession);
   if (rv >= 0 && fromOutbox) rv = storeTransferStates(book, ctx);
+  if (rv >= 0) rv = storeRulesAgain(book, keptRules);
   if (rv < 0)
     FF_ShowErrorBox(this, owner, "Database Error",
                     FXStringFormat(FF_Tr("The import could not be undone completely (%d). The new statements "
@@ -197,8 +250,11 @@ int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements) {
                                    rv));
     return rv;
   }
-  if (!FF_EditTransactions::editTransactions(this, owner, FF_Tr("Import Transactions"), transactions.get()))
-    return VELK_ERROR_USER_ABORTED;
+  const bool accepted =
+      FF_EditTransactions::editTransactions(this, owner, FF_Tr("Import Transactions"), transactions.get());
+  // The rules (and the accounts for them) the user made while checking are the import's too.
+  lastImportSession = newestSession(book);
+  if (!accepted) return VELK_ERROR_USER_ABORTED;
   rv = BE_Statement2Transaction_ImportTransactions(book, transactions.get());
   if (rv < 0) {
     FF_ShowErrorBox(this, owner, "Import Error",

@@ -1,119 +1,240 @@
 #include <dialogs/ff_edittransactions.h>
 
-#include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_statement.h>
-#include <engine/lib/book/be_transaction.h>
-#include <strovia/value.h>
-#include <velkano/date.h>
+#include <engine/lib/statements/be_stm_book.h>
+#include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <widgora/popup.h>
 
 #include <app/ff_app.h>
 #include <app/ff_import_counteraccounts.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_dialogentries.h>
+#include <modules/bankaccounts/fm_statementrules.h>
+#include <tables/ff_transactiontable.h>
+
+static_assert(FF_EditTransactions::ID_TABLE == 62 && FF_EditTransactions::ID_AUTOMATCH == 67 &&
+                  FF_EditTransactions::ID_SPLIT_EDITOR == 68,
+              "the ids of the dialog's table, buttons and menu entries are fixed");
 
 namespace {
 
-// The amount of the transaction's first split, as exact text.
-FXString amountOf(const BE_TRANSACTION *t) {
-  const BE_SPLIT *split = BE_Split_List_First(BE_Transaction_GetSplitList(t));
-  const STV_VALUE *value = split ? BE_Split_GetAmount(split) : nullptr;
-  if (value == nullptr)
-    return FXString();
-  velk::BufferPtr text = velk::newBuffer(32);
-  STV_Value_toString(value, text.get());
-  return VELK_Buffer_GetStart(text.get());
+constexpr const char *kSettingsName = "FF_EditTransactions";
+
+// The row kept as the user chose its counter account: automatch leaves it alone.
+bool chosenByUser(const BE_TRANSACTION *t) {
+  const BE_SPLIT *counter = FF_CounterSplit(t);
+  return counter && (BE_Split_GetRuntimeFlags(counter) & BE_SPLIT_RTFLAGS_ASSIGN_MASK) == BE_SPLIT_RTFLAGS_ASSIGN_USER;
 }
 
-// The statement's remote name and purpose, or the transaction's memo.
-FXString textOf(const BE_TRANSACTION *t) {
-  const BE_STATEMENT *st = BE_Transaction_GetStatement(t);
-  FXString text;
-  if (st && BE_Statement_GetRemoteName(st))
-    text = BE_Statement_GetRemoteName(st);
-  if (st && BE_Statement_GetPurpose(st))
-    text += FXString(text.empty() ? "" : ": ") + BE_Statement_GetPurpose(st);
-  if (text.empty() && BE_Transaction_GetMemo(t))
-    text = BE_Transaction_GetMemo(t);
-  text.substitute('\n', ' ');
-  text.substitute('\t', ' ');
-  return text;
-}
-
-// The account's path from the top of the tree ("Income:Salary").
-FXString accountPath(BE_ACCOUNT_LIST *accounts, uint32_t id) {
-  FXString path;
-  // The depth bound keeps a broken parent chain from looping.
-  for (int depth = 0; id != 0 && depth < 64; ++depth) {
-    const BE_ACCOUNT *a = BE_Account_List_GetById(accounts, id);
-    if (a == nullptr)
-      break;
-    const char *name = BE_Account_GetName(a);
-    path = path.empty() ? FXString(name ? name : "") : FXString(name ? name : "") + ":" + path;
-    id = BE_Account_GetParentId(a);
+// The splits the user accepted in the split editor count as chosen by the user (the bank
+// account's own split stays fixed), so that the row shows them as certain and automatch
+// keeps them.
+void markChosenByUser(BE_TRANSACTION *t) {
+  BE_SPLIT_LIST *splits = BE_Transaction_GetSplitList(t);
+  for (BE_SPLIT *s = splits ? BE_Split_List_First(splits) : nullptr; s; s = BE_Split_List_Next(s)) {
+    if (BE_Split_GetRuntimeFlags(s) & BE_SPLIT_RTFLAGS_FIXED) continue;
+    BE_Split_SubRuntimeFlags(s, BE_SPLIT_RTFLAGS_ASSIGN_MASK);
+    BE_Split_AddRuntimeFlags(s, BE_SPLIT_RTFLAGS_ASSIGN_USER);
   }
-  return path;
-}
-
-// The counter account a row is booked on, marked when nothing but the automatic equity
-// account was found for it.
-FXString counterAccountOf(const BE_TRANSACTION *t, BE_ACCOUNT_LIST *accounts) {
-  const BE_SPLIT *split = FF_CounterSplit(t);
-  if (split == nullptr)
-    return FF_Tr("(none)");
-  FXString text = accountPath(accounts, BE_Split_GetAccountId(split));
-  if (text.empty())
-    text = FF_Tr("(unknown account)");
-  if ((BE_Split_GetRuntimeFlags(split) & BE_SPLIT_RTFLAGS_ASSIGN_MASK) == 0)
-    text = FXStringFormat(FF_Tr("%s (no rule, category or partner)"), text.text());
-  return text;
 }
 
 }  // namespace
 
-FXIMPLEMENT(FF_EditTransactions, FF_Dialog, nullptr, 0)
+FXDEFMAP(FF_EditTransactions) FF_EditTransactionsMap[] = {
+    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FF_EditTransactions::ID_TABLE, FF_EditTransactions::onTableRightBtnRelease),
+    FXMAPFUNCS(SEL_COMMAND, FF_EditTransactions::ID_RULE_BY_PURPOSE, FF_EditTransactions::ID_RULE_BY_NAME,
+               FF_EditTransactions::onCmdCreateRule),
+    FXMAPFUNC(SEL_COMMAND, FF_EditTransactions::ID_AUTOMATCH, FF_EditTransactions::onCmdAutomatch),
+    FXMAPFUNC(SEL_COMMAND, FF_EditTransactions::ID_SPLIT_EDITOR, FF_EditTransactions::onCmdSplitEditor),
+};
 
-FF_EditTransactions::FF_EditTransactions(FF_App *app, FXWindow *owner, const FXString &title,
-                                         const BE_TRANSACTION_LIST *transactions)
-    : FF_Dialog(owner, title, DECOR_ALL) {
-  setFallbackSize(FF_FallbackSize(0, 760, 360));
+FXIMPLEMENT(FF_EditTransactions, FF_Dialog, FF_EditTransactionsMap, ARRAYNUMBER(FF_EditTransactionsMap))
+
+FF_EditTransactions::FF_EditTransactions(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
+                                         FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
+                                         FXint vs)
+    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
-  new FXLabel(frame, FF_Tr("These transactions are booked from the new statements. Rows marked \"no rule, category "
-                           "or partner\"\nare booked on the account shown; Cancel discards the whole import."),
-              nullptr, JUSTIFY_LEFT | LABEL_NORMAL);
-  auto *listFrame = new FXVerticalFrame(frame, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0,
-                                        0, 0, 0, 0, 0, 0);
-  list = new FXIconList(listFrame, nullptr, 0, ICONLIST_DETAILED | ICONLIST_BROWSESELECT | LAYOUT_FILL_X |
-                                                   LAYOUT_FILL_Y);
-  list->appendHeader(FF_Tr("Date"), nullptr, 90);
-  list->appendHeader(FF_Tr("Value"), nullptr, 80);
-  list->appendHeader(FF_Tr("Counter Account"), nullptr, 260);
-  list->appendHeader(FF_Tr("Text"), nullptr, 300);
-  be::AccountListPtr accounts(BE_Account_List_new());
-  if (app && app->getBook())
-    BE_Book_ReadAccountList(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
-  for (const BE_TRANSACTION *t = BE_Transaction_List_First(transactions); t; t = BE_Transaction_List_Next(t)) {
-    const VELK_DATE *date = BE_Transaction_GetDate(t);
-    list->appendItem(FXString(date ? VELK_Date_GetString(date) : "") + "\t" + amountOf(t) + "\t" +
-                     counterAccountOf(t, accounts.get()) + "\t" + textOf(t));
-  }
-  ffOkCancelRow(frame, this);
+  ffExplanation(frame, FF_Tr("Please edit the transactions below."));
+  table = new FF_TransactionTable(frame, this, ID_TABLE, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  // Memo (name and purpose) and counter account (a path) open wide enough to be read; kept
+  // widths replace these.
+  const struct {
+    int type;
+    int width;
+  } columns[] = {
+      {FF_TransactionTable::COLUMN_DATE, 100},   {FF_TransactionTable::COLUMN_MEMO, 200},
+      {FF_TransactionTable::COLUMN_AMOUNT, 100}, {FF_TransactionTable::COLUMN_COUNTER_ACCOUNT, 180},
+      {FF_TransactionTable::COLUMN_FLAGS, 100},  {FF_TransactionTable::COLUMN_IMPORT, 100},
+  };
+  for (const auto &c : columns) table->addColumn(c.type, c.width);
+  table->setMatchColors(true);
+  // A purpose of several lines shows whole.
+  table->setIntOption(20);
+  FF_ButtonRow buttons = ffButtonRow(frame, this);
+  new ThemeButton(buttons.row, FF_Tr("Automatch"), nullptr, this, ID_AUTOMATCH,
+                  BUTTON_NORMAL | LAYOUT_LEFT | LAYOUT_CENTER_Y);
+  // The width the dialog opens with; without a kept size the height fits the content and
+  // leaves room for rows.
+  keepSettings(kSettingsName, FF_FallbackSize(100, 440));
+  resize(440, 400);
 }
 
 FF_EditTransactions::~FF_EditTransactions() = default;
 
+void FF_EditTransactions::init() {
+  FF_Dialog::init();
+  velk::DbNodePtr group = ffReadDialogConfig(getApp(), kSettingsName);
+  ffRestoreHeaders(table, group.get(), kFF_HeaderConfigKeys);
+}
+
+void FF_EditTransactions::fini() {
+  velk::DbNodePtr group = ffSizeConfig(this);
+  ffStoreHeaders(table, group.get(), kFF_HeaderConfigKeys);
+  ffWriteDialogConfig(getApp(), kSettingsName, group.get());
+}
+
+int FF_EditTransactions::toGui(const BE_TRANSACTION_LIST *list) {
+  table->readBookData();
+  for (const BE_TRANSACTION *t = BE_Transaction_List_First(list); t; t = BE_Transaction_List_Next(t))
+    table->addTransaction(BE_Transaction_dup(t));
+  table->sort();
+  automatch();
+  return 0;
+}
+
+int FF_EditTransactions::fromGui(BE_TRANSACTION_LIST *list) {
+  for (int row = 0; row < table->getNumberOfRows(); row++)
+    if (const BE_TRANSACTION *t = table->getTransaction(row)) BE_Transaction_List_Add(BE_Transaction_dup(t), list);
+  return 0;
+}
+
+int FF_EditTransactions::checkInput(bool quiet) {
+  if (app == nullptr || table->getNumberOfRows() == 0) return 0;
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  if (app->getBook()) BE_Book_ReadCommodityList(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  for (int row = 0; row < table->getNumberOfRows(); row++) {
+    const BE_TRANSACTION *t = table->getTransaction(row);
+    if (t == nullptr || app->checkSplits(this, nullptr, commodities.get(), t, quiet)) continue;
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Row %d cannot be booked", row);
+    table->setCurrentItem(row, 0);
+    table->selectRows(row, row);
+    table->makeRowVisible(row);
+    return VELK_ERROR_BAD_DATA;
+  }
+  return 0;
+}
+
+void FF_EditTransactions::automatch() {
+  if (table->getNumberOfRows() == 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No transactions");
+    return;
+  }
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (book == nullptr) return;
+  be::RuleListPtr rules(BE_Statement2Transaction_ReadAndPrepareMatchRules(book));
+  if (!rules) return;
+  bool changed = false;
+  for (int row = 0; row < table->getNumberOfRows(); row++) {
+    BE_TRANSACTION *t = table->getTransaction(row);
+    if (t == nullptr || chosenByUser(t)) continue;
+    if (BE_Statement2Transaction_MatchTransaction(book, rules.get(), t) == 1) changed = true;
+  }
+  if (changed) table->rebuild();
+}
+
 bool FF_EditTransactions::confirmCancel() {
-  return FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Cancel Booking Import"), "%s",
-                                FF_Tr("Cancelling discards this import: the new bank statements are not kept and "
-                                      "nothing is booked.\nImporting the same data again offers them again.\n"
-                                      "Are you sure you want to cancel the import?")) == MBOX_CLICKED_YES;
+  const bool yes =
+      FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Cancel Booking Import"), "%s",
+                             FF_Tr("Cancelling discards this import: the new bank statements are not kept and "
+                                   "nothing is booked.\nImporting the same data again offers them again; filter "
+                                   "rules made here are kept.\nAre you sure you want to cancel the import?")) ==
+      MBOX_CLICKED_YES;
+  if (yes) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+  return yes;
+}
+
+void FF_EditTransactions::refreshTable() {
+  table->readBookData();
+  table->rebuild();
+}
+
+long FF_EditTransactions::onTableRightBtnRelease(FXObject *, FXSelector, void *ptr) {
+  auto *event = static_cast<FXEvent *>(ptr);
+  if (event == nullptr || event->moved) return 1;
+  const BE_TRANSACTION *t = table->getCurrentTransaction();
+  const BE_STATEMENT *st = t ? BE_Transaction_GetStatement(t) : nullptr;
+  auto entry = [this](FXMenuPane *pane, const char *text, FXSelector id, bool enabled) {
+    auto *command = new FXMenuCommand(pane, FF_Tr(text), nullptr, this, id);
+    if (!enabled) command->disable();
+  };
+  FXMenuPane pane(this);
+  entry(&pane, "Split Editor", ID_SPLIT_EDITOR, true);
+  new FXMenuSeparator(&pane);
+  FXMenuPane rules(this);
+  entry(&rules, "by purpose", ID_RULE_BY_PURPOSE, fmCanMakeStatementRule(st, FM_StatementRuleKind::Purpose));
+  entry(&rules, "by name", ID_RULE_BY_NAME, fmCanMakeStatementRule(st, FM_StatementRuleKind::Name));
+  new FXMenuSeparator(&rules);
+  entry(&rules, "by IBAN", ID_RULE_BY_IBAN, fmCanMakeStatementRule(st, FM_StatementRuleKind::Iban));
+  entry(&rules, "by account", ID_RULE_BY_ACCOUNT, fmCanMakeStatementRule(st, FM_StatementRuleKind::Account));
+  new FXMenuCascade(&pane, FF_Tr("Create a Filter Rule"), nullptr, &rules);
+  new FXMenuSeparator(&pane);
+  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  FXXRunPopup(&pane, event->root_x, event->root_y);
+  return 1;
+}
+
+long FF_EditTransactions::onCmdCreateRule(FXObject *, FXSelector sel, void *) {
+  const BE_TRANSACTION *t = table->getCurrentTransaction();
+  const BE_STATEMENT *st = t ? BE_Transaction_GetStatement(t) : nullptr;
+  if (st == nullptr || app == nullptr) return 1;
+  FM_StatementRuleKind kind = FM_StatementRuleKind::Purpose;
+  switch (FXSELID(sel)) {
+  case ID_RULE_BY_NAME: kind = FM_StatementRuleKind::Name; break;
+  case ID_RULE_BY_IBAN: kind = FM_StatementRuleKind::Iban; break;
+  case ID_RULE_BY_ACCOUNT: kind = FM_StatementRuleKind::Account; break;
+  default: break;
+  }
+  if (fmCreateStatementRule(app, this, st, kind, FM_IbanRuleForm::Contains) > 0) {
+    app->signalTableChanged(BE_BOOK_TABLE_TYPE_RULE);
+    automatch();
+  }
+  // The rule editor may have made accounts.
+  refreshTable();
+  return 1;
+}
+
+long FF_EditTransactions::onCmdAutomatch(FXObject *, FXSelector, void *) {
+  automatch();
+  return 1;
+}
+
+long FF_EditTransactions::onCmdSplitEditor(FXObject *, FXSelector, void *) {
+  BE_TRANSACTION *t = table->getCurrentTransaction();
+  if (t == nullptr || app == nullptr) return 1;
+  if (ffDialogs().editTransaction(app, this, FF_Tr("Edit Splits"), t)) {
+    FF_TransactionTable::updateTransactionFlags(t);
+    markChosenByUser(t);
+  }
+  refreshTable();
+  return 1;
 }
 
 bool FF_EditTransactions::editTransactions(FF_App *app, FXWindow *owner, const FXString &title,
-                                           BE_TRANSACTION_LIST *transactions) {
-  FF_EditTransactions dialog(app, owner ? owner : app->getRootWindow(), title, transactions);
-  return ffRunDialog(dialog, {}, {});
+                                           BE_TRANSACTION_LIST *list) {
+  FF_EditTransactions dialog(app, ffDialogOwner(owner), title, DECOR_ALL);
+  be::TransactionListPtr edited(BE_Transaction_List_new());
+  if (!ffRunDialog(
+          dialog, [&] { return dialog.toGui(list); }, [&] { return dialog.fromGui(edited.get()); }))
+    return false;
+  BE_Transaction_List_Clear(list);
+  BE_Transaction_List_AddList(list, edited.get());
+  return true;
 }

@@ -1,15 +1,19 @@
 #pragma once
-// Shows the transactions made from newly imported statements before they are booked: one
-// row per transaction with its date, amount, counter account and text. A counter account
-// that no category, account rule or partner gave is marked, so that nothing is booked on an
-// account the user did not see. "Ok" books the transactions; "Cancel" asks and then
-// discards the import. The transactions are not changed here.
-#include <fx.h>
+// The check of the transactions proposed for newly imported statements before they are
+// booked: one row per transaction with date, memo, amount, counter account, flags and
+// import mark, coloured by how certain its accounts are (red: nothing assigned, yellow:
+// rules of several accounts matched, green: one account). The user changes counter
+// accounts in the table, lets the book's account rules assign them again ("Automatch"),
+// edits a row's splits in the split editor, or makes a new account rule from a row's
+// statement (context menu), which is stored at once. Ok passes only when every row can be
+// booked (each split has an account and the splits of each currency balance); the caller
+// books the rows. Cancel asks first.
+#include <engine/lib/book/be_transaction.h>
 
 #include <dialogs/ff_dialog.h>
 
-typedef struct BE_TRANSACTION_LIST BE_TRANSACTION_LIST;
 class FF_App;
+class FF_TransactionTable;
 
 class FF_EditTransactions : public FF_Dialog {
   FXDECLARE(FF_EditTransactions)
@@ -17,18 +21,55 @@ protected:
   FF_EditTransactions() = default;
 
 public:
-  FF_EditTransactions(FF_App *app, FXWindow *owner, const FXString &title, const BE_TRANSACTION_LIST *transactions);
+  enum {
+    ID_TABLE = FF_Dialog::ID_LAST,
+    ID_RULE_BY_PURPOSE,
+    ID_RULE_BY_ACCOUNT,
+    ID_RULE_BY_IBAN,
+    ID_RULE_BY_NAME,
+    ID_AUTOMATCH,
+    ID_SPLIT_EDITOR,
+    ID_LAST
+  };
+
+  FF_EditTransactions(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
+                      FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
+                      FXint hs = 0, FXint vs = 0);
   ~FF_EditTransactions() override;
 
+  long onTableRightBtnRelease(FXObject *, FXSelector, void *);
+  long onCmdCreateRule(FXObject *, FXSelector, void *);
+  long onCmdAutomatch(FXObject *, FXSelector, void *);
+  long onCmdSplitEditor(FXObject *, FXSelector, void *);
+
+  // The table's caches from the book, a copy of every proposal as a row (list order), the
+  // rows sorted by the sort column, then automatch → 0.
+  int toGui(const BE_TRANSACTION_LIST *list);
+  // Copies of the rows, in the table's order, appended to list → 0.
+  int fromGui(BE_TRANSACTION_LIST *list);
+  // Every row must be bookable (FF_App::checkSplits): else the first row that is not
+  // becomes the current one, unless quiet the user is told why, and → VELK_ERROR_BAD_DATA.
+  int checkInput(bool quiet) override;
+  // Matches every row's statement against the book's account rules; a row whose counter
+  // account the user chose keeps it.
+  void automatch();
   // Cancel, Escape and the close box ask whether the import is to be discarded.
   bool confirmCancel() override;
 
-  FXIconList *getList() const { return list; }
+  // The kept size, then the table's column widths and sort arrow; fini stores them.
+  void init() override;
+  void fini() override;
 
-  // Runs the dialog modally: true when the user accepted the transactions.
-  static bool editTransactions(FF_App *app, FXWindow *owner, const FXString &title,
-                               BE_TRANSACTION_LIST *transactions);
+  FF_TransactionTable *getTable() const { return table; }
+
+  // Runs the dialog on copies of the proposals in list. On Ok list is emptied and refilled
+  // with the rows as edited, in the table's order → true; on Cancel list is untouched → false.
+  static bool editTransactions(FF_App *app, FXWindow *owner, const FXString &title, BE_TRANSACTION_LIST *list);
 
 private:
-  FXIconList *list = nullptr;
+  // The table re-reads accounts, currencies and partners and draws every row again.
+  void refreshTable();
+
+  FF_App *app = nullptr;
+  FF_TransactionTable *table = nullptr;
 };

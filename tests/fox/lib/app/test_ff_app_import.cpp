@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <dialogs/ff_dialogentries.h>
 #include <dialogs/ff_edittransactions.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
@@ -21,6 +22,8 @@
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
 #include <modules/ff_modulemanager.h>
+#include <tables/ff_tablecells.h>
+#include <tables/ff_transactiontable.h>
 #include <velkano/error.h>
 #include <zentavo/holders.h>
 #include <zentavo/imexporter.h>
@@ -69,30 +72,6 @@ protected:
     ZV_Transaction_SetRemoteName(t, "Home Rentals");
     ZV_ImExporterAccountInfo_AddTransaction(info, t);
   }
-  // A top-level account of the type in EUR → its id.
-  uint32_t addAccount(const char *name, uint32_t type) {
-    be::AccountPtr account(BE_Account_new());
-    BE_Account_SetName(account.get(), name);
-    BE_Account_SetType(account.get(), type);
-    BE_Account_SetPrimaryCommodityId(account.get(), eurId());
-    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, account.get(), 1));
-    return BE_Account_GetId(account.get());
-  }
-  uint32_t eurId() {
-    be::CommodityListPtr list(BE_Commodity_List_new());
-    BE_Book_ReadCommodityList(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, list.get());
-    const BE_COMMODITY *eur = BE_Commodity_List_GetByCode(list.get(), "EUR");
-    return eur ? BE_Commodity_GetId(eur) : 0;
-  }
-  // An account rule: statements whose purpose contains text go to the account.
-  void addRule(uint32_t accountId, const char *text) {
-    be::RulePtr rule(BE_Rule_new());
-    BE_Rule_SetOwnerType(rule.get(), BE_BOOK_TABLE_TYPE_ACCOUNT);
-    BE_Rule_SetOwnerId(rule.get(), accountId);
-    BE_Rule_SetTypeId(rule.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
-    BE_Rule_SetExpression(rule.get(), (std::string("purpose\t?contains\t") + text + "\n").c_str());
-    ASSERT_EQ(0, BE_Book_AddRule(book_.get(), BE_BOOK_TABLE_TYPE_RULE, rule.get(), 1));
-  }
   // A partner named name whose payments go to the payable account.
   void addPartner(const char *name, uint32_t payableAccountId) {
     be::PartnerPtr partner(BE_Partner_new());
@@ -125,11 +104,23 @@ protected:
     }
     return result;
   }
-  // The rows of the check dialog (its columns separated by TAB).
+  // The counter account of each row of the check dialog, " (unassigned)" added where the row
+  // shows that nothing assigned it.
   static std::vector<std::string> rows(FXDialogBox *dialog) {
     std::vector<std::string> result;
-    FXIconList *list = static_cast<FF_EditTransactions *>(dialog)->getList();
-    for (int i = 0; i < list->getNumItems(); ++i) result.push_back(list->getItemText(i).text());
+    FF_TransactionTable *table = static_cast<FF_EditTransactions *>(dialog)->getTable();
+    int col = 0;
+    while (col < table->getNumberOfColumns() &&
+           table->getColumnType(col) != FF_TransactionTable::COLUMN_COUNTER_ACCOUNT)
+      col++;
+    for (int row = 0; row < table->getNumberOfRows(); ++row) {
+      FXXTable::ColumnInfo *info = table->getColumnInfo(row, col);
+      auto *text = dynamic_cast<FXXTable::ColumnInfoText *>(info);
+      std::string shown = text ? text->getText().text() : "";
+      if (info && info->getBackColor() == kFF_UnassignedColor) shown += " (unassigned)";
+      table->releaseColumnInfo(info);
+      result.push_back(shown);
+    }
     return result;
   }
 
@@ -191,15 +182,41 @@ TEST_F(ImportTest, OkBooksAgainstTheAccountsTheRulesAndPartnersFound) {
   dialogs.state().onShown = [&shown](FXDialogBox *dialog) { shown = rows(dialog); };
   EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
   ASSERT_EQ(3u, shown.size());
-  std::vector<std::string> counters;
-  for (const std::string &row : shown) counters.push_back(FXString(row.c_str()).section('\t', 2).text());
+  std::vector<std::string> counters = shown;
   std::sort(counters.begin(), counters.end());
-  EXPECT_EQ((std::vector<std::string>{"Equity:Equity-EUR (no rule, category or partner)", "Landlord", "Salary"}),
-            counters);
+  EXPECT_EQ((std::vector<std::string>{"Equity/Equity-EUR (unassigned)", "Landlord", "Salary"}), counters);
   const std::map<std::string, std::string> expected = {{"Example Employer Ltd\nSalary", "Salary"},
                                                        {"Home Rentals\nRent", "Landlord"},
                                                        {"Corner Bakery\nBread", "Equity-EUR"}};
   EXPECT_EQ(expected, counterAccounts());
+}
+
+// A filter rule made while checking stays in the book when the user then cancels the import
+// (which discards the statements); the rule's account and expression are kept.
+TEST_F(ImportTest, ARuleMadeWhileCheckingSurvivesTheCancelledImport) {
+  const uint32_t salary = addAccount("Salary", BE_AccountType_Income);
+  addStatement("DE45120300001234567890", "2850", "Example Employer Ltd", "Salary");
+  FF_DialogEntriesScope scope;
+  ffDialogs().editAccountStatementRule = [salary](FF_App *, FXWindow *, const FXString &, BE_RULE *rule,
+                                                  const VELK_DB_NODE *) {
+    BE_Rule_SetOwnerId(rule, salary);
+    return true;
+  };
+  foxtest::SessionAnswers dialogs;
+  dialogs.state().acceptTransactions = false;
+  dialogs.state().onShown = [](FXDialogBox *dialog) {
+    auto *edit = static_cast<FF_EditTransactions *>(dialog);
+    edit->getTable()->setCurrentItem(0, 0);
+    guitest::command(edit, FF_EditTransactions::ID_RULE_BY_PURPOSE);
+  };
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(0u, statementCount());
+  EXPECT_FALSE(std::count(dialogs.state().seen.begin(), dialogs.state().seen.end(), "box Database Error"));
+  be::RuleListPtr rules(BE_Rule_List_new());
+  ASSERT_EQ(0, BE_Book_ReadRuleList(book_.get(), BE_BOOK_TABLE_TYPE_RULE, rules.get()));
+  ASSERT_EQ(1u, BE_Rule_List_GetCount(rules.get()));
+  EXPECT_EQ(salary, BE_Rule_GetOwnerId(BE_Rule_List_First(rules.get())));
+  EXPECT_STREQ("purpose\t?contains\tSalary\n", BE_Rule_GetExpression(BE_Rule_List_First(rules.get())));
 }
 
 TEST_F(ImportTest, AnUnknownAccountIsAskedForAndCancellingStoresNothing) {

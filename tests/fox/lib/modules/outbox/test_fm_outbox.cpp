@@ -79,18 +79,6 @@ protected:
     std::sort(values.begin(), values.end());
     return values;
   }
-  // The result contexts kept in the settings group "bankingctx".
-  int keptContexts() {
-    int n = 0;
-    if (DIR *dir = opendir((std::string(BE_GetUserDataFolder()) + "/settings/bankingctx").c_str())) {
-      while (struct dirent *e = readdir(dir)) {
-        const std::string name = e->d_name;
-        n += name.size() > 5 && name.compare(name.size() - 5, 5, ".conf") == 0;
-      }
-      closedir(dir);
-    }
-    return n;
-  }
   FF_BankingJobTree *tree() { return module_->getPage()->getJobTree(); }
   // The Status column of the job's row.
   std::string shownStatus(const ZV_TRANSACTION *job) {
