@@ -101,7 +101,9 @@ TEST_F(SettingsDialogTest, OkKeepsOneLinePerGraphPageAndCancelKeepsAll) {
     const BR_REPORT2_SETTINGS_GRAPH *last =
         BR_Report2_SettingsGraph_List_First(BR_Report2_Settings_GetGraphList(one.get()));
     while (BR_Report2_SettingsGraph_List_Next(last)) last = BR_Report2_SettingsGraph_List_Next(last);
-    if (k.pages > 1) EXPECT_EQ(0x01u, BR_Report2_SettingsGraph_GetFlags(last));
+    if (k.pages > 1) {
+      EXPECT_EQ(0x01u, BR_Report2_SettingsGraph_GetFlags(last));
+    }
   }
 }
 
