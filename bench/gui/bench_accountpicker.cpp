@@ -26,6 +26,7 @@
 
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
+#include "bench_settle.h"
 
 namespace {
 
@@ -51,13 +52,6 @@ void addAccounts(BE_BOOK *book, int count) {
 
 double msOf(const std::function<void()> &work) { return bench::secondsOf(work) * 1000.0; }
 
-void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  app->repaint();
-  app->flush(true);
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -82,7 +76,7 @@ int main(int argc, char **argv) {
     picker->setPreselectedAccountId(0);
     picker->resize(600, 500);
     picker->show(PLACEMENT_SCREEN);
-    settle(&app);
+    bench::settle(&app);
     FXTextField *filter = picker->getFilterField();
     // Each typed letter and each deletion is one measurement, taken between two reads.
     for (const char *text : {"t", "tr", "tra", "trav", "travel 4", "travel 42", "b", "", "f", "fo", "food", ""}) {
@@ -93,7 +87,7 @@ int main(int argc, char **argv) {
       keys.push_back(msOf([&] {
         filter->setText(text);
         picker->handle(filter, FXSEL(SEL_CHANGED, FF_SelectAccount::ID_FILTER), (void *)text);
-        settle(&app);
+        bench::settle(&app);
       }));
     }
     // The last filter is empty: every account is shown.

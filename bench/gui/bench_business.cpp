@@ -35,6 +35,7 @@
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
 #include "bench_pairs.h"
+#include "bench_settle.h"
 
 namespace {
 
@@ -102,13 +103,6 @@ void fillBook(BE_BOOK *book, int tasks) {
   bench::check(edit.finish(), "end");
 }
 
-void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  app->repaint();
-  app->flush(true);
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -135,12 +129,12 @@ int main(int argc, char **argv) {
     win->show(PLACEMENT_SCREEN);
     module->activate();
     FM_BusinessTaskPage *buys = module->getPage()->getBuysPage();
-    settle(&app);
+    bench::settle(&app);
     pairs = bench::measurePairs(
         [&] {
           return bench::secondsOf([&] {
             buys->tableChanged(BE_BOOK_TABLE_TYPE_JOB);
-            settle(&app);
+            bench::settle(&app);
           });
         },
         [&] {

@@ -18,6 +18,7 @@
 #include <widgora/app.h>
 
 #include "bench_display.h"
+#include "bench_settle.h"
 #include <widgora/basetree.h>
 #include <widgora/htmlcontext.h>
 #include <widgora/table.h>
@@ -54,13 +55,6 @@ public:
 };
 FXIMPLEMENT(BenchTable, FXXTable, nullptr, 0)
 
-void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  app->repaint();
-  app->flush(true);
-}
-
 void benchTable(FXApp *app) {
   auto *win = new FXMainWindow(app, "table", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
   BenchTable *table = nullptr;
@@ -70,14 +64,14 @@ void benchTable(FXApp *app) {
     table->setNumberOfRows(kRows);
     win->create();
     win->show(PLACEMENT_DEFAULT);
-    settle(app);
+    bench::settle(app);
   });
   long firstAsked = table->asked;
   int pages = 0;
   double scroll = msOf([&] {
     for (int row = 0; row < kRows; row += 20 * (table->getLastVisibleRow() - table->getFirstVisibleRow() + 1)) {
       table->makeRowVisible(row);
-      settle(app);
+      bench::settle(app);
       pages++;
     }
   });
@@ -108,18 +102,18 @@ void benchTree(FXApp *app) {
     tree->expandItems();
     win->create();
     win->show(PLACEMENT_DEFAULT);
-    settle(app);
+    bench::settle(app);
   });
   double sort = msOf([&] {
     tree->setHeaderArrowDir(0, 1);
     tree->sortByGuiSettings();
-    settle(app);
+    bench::settle(app);
   });
   int pages = 0;
   double scroll = msOf([&] {
     for (int y = 0; y < tree->getContentHeight(); y += 20 * tree->getViewportHeight()) {
       tree->setPosition(0, -y);
-      settle(app);
+      bench::settle(app);
       pages++;
     }
   });

@@ -29,6 +29,7 @@
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
 #include "bench_pairs.h"
+#include "bench_settle.h"
 
 namespace {
 
@@ -58,13 +59,6 @@ be::CounterTypePtr addMeter(BE_BOOK *book, int readings) {
   return meter;
 }
 
-void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  app->repaint();
-  app->flush(true);
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -91,13 +85,13 @@ int main(int argc, char **argv) {
     win->show(PLACEMENT_SCREEN);
     auto *page = static_cast<FM_CountersPage *>(module->getPage());
     FM_CountersValueTab *tab = page->openValueTab(meter.get());
-    settle(&app);
+    bench::settle(&app);
     std::string query = "$counterId==" + std::to_string(BE_CounterType_GetId(meter.get()));
     pairs = bench::measurePairs(
         [&] {
           return bench::secondsOf([&] {
             tab->tableChanged(BE_BOOK_TABLE_TYPE_COUNTERVALUE);
-            settle(&app);
+            bench::settle(&app);
           });
         },
         [&] {

@@ -27,6 +27,7 @@
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
 #include "bench_pairs.h"
+#include "bench_settle.h"
 
 namespace {
 
@@ -59,13 +60,6 @@ void addPartners(BE_BOOK *book, int count) {
     bench::check(BE_Book_AddPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, p.get(), 0), "partner");
   }
   bench::check(edit.finish(), "end");
-}
-
-void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  app->repaint();
-  app->flush(true);
 }
 
 int countRows(FXFoldingList *tree) {
@@ -103,7 +97,7 @@ int main(int argc, char **argv) {
     picker->reloadList();
     picker->resize(700, 500);
     picker->show(PLACEMENT_SCREEN);
-    settle(&app);
+    bench::settle(&app);
     shownAll = countRows(picker->getPartnerView()->getPartnerTree());
     FXTextField *filter = picker->getFilterField();
     size_t next = 0;
@@ -116,7 +110,7 @@ int main(int argc, char **argv) {
           const double ms = 1000.0 * bench::secondsOf([&] {
                               filter->setText(text);
                               picker->handle(filter, FXSEL(SEL_CHANGED, FF_SelectPartner::ID_FILTER), (void *)text);
-                              settle(&app);
+                              bench::settle(&app);
                             });
           if (std::string(text) == "ann") shownAnn = countRows(picker->getPartnerView()->getPartnerTree());
           keys.push_back(ms);

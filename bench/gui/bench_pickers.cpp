@@ -27,6 +27,7 @@
 
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
+#include "bench_settle.h"
 
 namespace {
 
@@ -51,13 +52,6 @@ double msOf(const std::function<void()> &work) {
   auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  app->repaint();
-  app->flush(true);
 }
 
 // Sends the field a key press and release as the toolkit does for a user's key.
@@ -95,13 +89,13 @@ int main(int argc, char **argv) {
     auto *picker = new FF_PartnerEdit(win, nullptr, 0, LAYOUT_FILL_X);
     app.create();
     win->show(PLACEMENT_SCREEN);
-    settle(&app);
+    bench::settle(&app);
     readOnly = msOf([&] {
       be::PartnerListPtr partners(BE_Partner_List_new());
       bench::check(BE_Book_ReadPartnerList(book.get(), BE_BOOK_TABLE_TYPE_PARTNER, partners.get()), "read");
     });
     reload = msOf([&] { picker->reloadList(); });
-    settle(&app);
+    bench::settle(&app);
 
     FXWindow *field = picker->getCombo()->getFirst();  // the combo's text field
     field->setFocus();
@@ -111,12 +105,12 @@ int main(int argc, char **argv) {
         const char text[2] = {*c, 0};
         keys.push_back(msOf([&] {
           typeKey(field, static_cast<FXuchar>(*c), text);  // the toolkit's codes of printable keys
-          settle(&app);
+          bench::settle(&app);
           resolved = picker->getPartnerId();
         }));
       }
       picker->setText("");
-      settle(&app);
+      bench::settle(&app);
     }
     app.setBook(nullptr);
     delete win;

@@ -40,18 +40,12 @@
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
 #include "bench_pairs.h"
+#include "bench_settle.h"
 
 namespace {
 
 constexpr int kProfiles = 1000;
 constexpr int kGroups = 50;
-
-void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  app->repaint();
-  app->flush(true);
-}
 
 // Giro and Cash pay the other four accounts count transactions over 2024.
 void addTransactions(BE_BOOK *book, int count) {
@@ -167,14 +161,14 @@ int main(int argc, char **argv) {
   win->show(PLACEMENT_SCREEN);
   FM_GraphicsReportsTab *tab = page->getAccountsTab();
   tab->getTree()->getHeader()->setArrowDir(0, TRUE);  // sorted by name, as a user keeps it
-  settle(&app);
+  bench::settle(&app);
 
   int rows = 0;
   const bench::Pairs reload = bench::measurePairs(
       [&] {
         const double s = bench::secondsOf([&] {
           tab->reloadTree();
-          settle(&app);
+          bench::settle(&app);
         });
         rows = tab->getTree()->getNumItems();
         return s;
@@ -183,7 +177,7 @@ int main(int argc, char **argv) {
 
   br::Report2SettingsPtr s = profile("Giro and Cash", 0);
   page->openAccountReport(s.get());
-  settle(&app);
+  bench::settle(&app);
   auto *reportTab = dynamic_cast<FM_GraphicsReportTab *>(page->getCurrentPage());
   bench::check(reportTab && reportTab->getImage() ? 0 : -1, "report shown");
   const std::string png = home + "/engine.png";
@@ -191,7 +185,7 @@ int main(int argc, char **argv) {
       [&] {
         return bench::secondsOf([&] {
           reportTab->reload();
-          settle(&app);
+          bench::settle(&app);
         });
       },
       [&] { return bench::secondsOf([&] { BR_Report2_CreateReport(book.get(), s.get(), png.c_str()); }); });

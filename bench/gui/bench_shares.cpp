@@ -36,6 +36,7 @@
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
 #include "bench_pairs.h"
+#include "bench_settle.h"
 
 namespace {
 
@@ -90,13 +91,6 @@ int countRows(const FXFoldingItem *item) {
   return n;
 }
 
-void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  app->repaint();
-  app->flush(true);
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -124,12 +118,12 @@ int main(int argc, char **argv) {
     win->show(PLACEMENT_SCREEN);
     FM_SharesMainTab *tab = static_cast<FM_SharesPage *>(module->getPage())->getMainTab();
     module->bookOpened(book.get());
-    settle(&app);
+    bench::settle(&app);
     pairs = bench::measurePairs(
         [&] {
           return bench::secondsOf([&] {
             tab->tableChanged(BE_BOOK_TABLE_TYPE_SHARE);
-            settle(&app);
+            bench::settle(&app);
           });
         },
         [&] {

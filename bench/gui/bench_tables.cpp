@@ -36,6 +36,7 @@
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
 #include "bench_pairs.h"
+#include "bench_settle.h"
 
 namespace {
 
@@ -129,13 +130,6 @@ public:
 };
 FXIMPLEMENT(BareTable, FXXTable, nullptr, 0)
 
-void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  app->repaint();
-  app->flush(true);
-}
-
 double msSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -158,7 +152,7 @@ double measureJournal(FF_App *app, const Accounts &ids, bool byList) {
     for (BE_TRANSACTION *t : transactions) table->addTransaction(t);
   win->create();
   win->show(PLACEMENT_DEFAULT);
-  settle(app);
+  bench::settle(app);
   const double ms = msSince(start);
   if (table->getNumberOfRows() != kRows) bench::check(-1, "journal rows");
   delete win;
@@ -173,7 +167,7 @@ double measureBare(FXApp *app) {
   table->setNumberOfRows(kRows);
   win->create();
   win->show(PLACEMENT_DEFAULT);
-  settle(app);
+  bench::settle(app);
   const double ms = msSince(start);
   delete win;
   return ms;

@@ -31,6 +31,7 @@
 
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
+#include "bench_settle.h"
 
 namespace {
 
@@ -59,13 +60,6 @@ void addTransfers(BE_BOOK *book, int count) {
 }
 
 double msOf(const std::function<void()> &work) { return bench::secondsOf(work) * 1000.0; }
-
-void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  app->repaint();
-  app->flush(true);
-}
 
 int rowsOf(FXFoldingList *tree) {
   int n = 0;
@@ -97,7 +91,7 @@ int main(int argc, char **argv) {
     manager->addModule(module);
     app.create();
     win->show(PLACEMENT_SCREEN);
-    settle(&app);
+    bench::settle(&app);
     app.setBook(book.get());
     FM_TransferStmPage *page = module->getPage()->getTransferPage();
     // Showing the tab reads the table and fills the page once.
@@ -105,13 +99,13 @@ int main(int argc, char **argv) {
       manager->selectModule(FF_MODULE_ID_TRANSFERS);
       module->getPage()->setCurrentPage(page);
       app.signalTableChanged(0);
-      settle(&app);
+      bench::settle(&app);
     });
     FXTextField *filter = page->getFilterField();
     auto typeText = [&](const char *text) {
       filter->setText(text);
       page->handle(filter, FXSEL(SEL_CHANGED, FM_TransferStmPage::ID_FILTER), (void *)text);
-      settle(&app);
+      bench::settle(&app);
     };
     // Each typed letter is one measurement, taken between two reads of the table.
     for (const char *text : {"p", "pa", "par", "part", "partner 9", "partner 97", "partner 976", "i", "in", "invoice 4",

@@ -22,6 +22,7 @@
 
 #include "bench_display.h"
 #include "bench_pairs.h"
+#include "bench_settle.h"
 
 namespace {
 
@@ -33,13 +34,6 @@ double secondsOf(const std::function<void()> &work) {
   auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  app->repaint();
-  app->flush(true);
 }
 
 // Seconds per job to fill a job tree with jobs jobs: a task row per 20 jobs, every job but
@@ -123,7 +117,7 @@ double fillSortPaint(FXApp *app, const std::function<FF_GroupTree *(FXComposite 
     tree->expandAll();
     win->create();
     win->show(PLACEMENT_DEFAULT);
-    settle(app);
+    bench::settle(app);
   });
   delete win;
   return seconds;

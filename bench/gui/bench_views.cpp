@@ -28,6 +28,7 @@
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
 #include "bench_pairs.h"
+#include "bench_settle.h"
 
 namespace {
 
@@ -64,13 +65,6 @@ be::PartnerListPtr makePartners(int count, const std::vector<uint32_t> &groups) 
   return list;
 }
 
-void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  app->repaint();
-  app->flush(true);
-}
-
 // A shown window with what make puts in it, then fill, then the first paint: seconds.
 double inWindow(FXApp *app, const std::function<void(FXMainWindow *)> &fill) {
   auto *win = new FXMainWindow(app, "partners", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 700);
@@ -78,10 +72,10 @@ double inWindow(FXApp *app, const std::function<void(FXMainWindow *)> &fill) {
     fill(win);
     win->create();
     win->show(PLACEMENT_DEFAULT);
-    settle(app);
+    bench::settle(app);
   });
   delete win;
-  settle(app);
+  bench::settle(app);
   return seconds;
 }
 

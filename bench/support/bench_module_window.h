@@ -9,16 +9,9 @@
 #include <app/ff_app.h>
 #include <modules/ff_modulemanager.h>
 
-namespace bench {
+#include "bench_settle.h"
 
-// Events, then idle work (chores such as deferred redraws), then painting.
-inline void settle(FXApp *app) {
-  app->flush(true);
-  app->runWhileEvents();
-  for (int i = 0; i < 4; i++) app->runOneEvent(false);
-  app->repaint();
-  app->flush(true);
-}
+namespace bench {
 
 class ModuleWindow {
 public:
