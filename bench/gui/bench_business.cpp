@@ -34,6 +34,7 @@
 
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
+#include "bench_module_window.h"
 #include "bench_pairs.h"
 #include "bench_settle.h"
 
@@ -113,20 +114,11 @@ int main(int argc, char **argv) {
   {
     be::BookPtr book(bench::createBook(session.home() + "/book"));
     fillBook(book.get(), tasks);
-    FF_App app("Brindor", "Fenholt");
-    static char arg0[] = "bench_business";
-    static char *args[] = {arg0, nullptr};
-    int nargs = 1;
-    app.init(nargs, args, true);
-    init_theme(&app);
+    // The module manager shown, so that every measured step paints the page.
+    bench::ModuleWindow ui("bench_business");
+    FF_App &app = ui.app();
     app.setBook(book.get());
-    auto *win = new FXMainWindow(&app, "business", nullptr, nullptr, DECOR_ALL, 0, 0, 1200, 700);
-    auto *manager = new FF_ModuleManager(&app, win, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    app.setModuleManager(manager);
-    auto *module = new FM_Business(manager);
-    manager->addModule(module);
-    app.create();
-    win->show(PLACEMENT_SCREEN);
+    auto *module = ui.open<FM_Business>("business");
     module->activate();
     FM_BusinessTaskPage *buys = module->getPage()->getBuysPage();
     bench::settle(&app);
@@ -144,10 +136,7 @@ int main(int argc, char **argv) {
           });
         });
     rows = buys->getJobTree()->getNumItems();
-    module->fini();
-    app.setModuleManager(nullptr);
-    app.setBook(nullptr);
-    delete win;
+    ui.close();
     bench::check(BE_Book_Close(book.get(), 0), "close");
   }
   std::printf(

@@ -28,6 +28,7 @@
 
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
+#include "bench_module_window.h"
 #include "bench_pairs.h"
 #include "bench_settle.h"
 
@@ -69,20 +70,11 @@ int main(int argc, char **argv) {
   {
     be::BookPtr book(bench::createBook(session.home() + "/book"));
     be::CounterTypePtr meter = addMeter(book.get(), readings);
-    FF_App app("Brindor", "Fenholt");
-    static char arg0[] = "bench_meters";
-    static char *args[] = {arg0, nullptr};
-    int nargs = 1;
-    app.init(nargs, args, true);
-    init_theme(&app);
+    // The module manager shown, so that every measured step paints the page.
+    bench::ModuleWindow ui("bench_meters");
+    FF_App &app = ui.app();
     app.setBook(book.get());
-    auto *win = new FXMainWindow(&app, "meters", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
-    auto *manager = new FF_ModuleManager(&app, win, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    app.setModuleManager(manager);
-    auto *module = new FM_Counters(manager);
-    manager->addModule(module);
-    app.create();
-    win->show(PLACEMENT_SCREEN);
+    auto *module = ui.open<FM_Counters>("meters");
     auto *page = static_cast<FM_CountersPage *>(module->getPage());
     FM_CountersValueTab *tab = page->openValueTab(meter.get());
     bench::settle(&app);
@@ -103,10 +95,7 @@ int main(int argc, char **argv) {
           });
         });
     rows = tab->getTree()->getNumItems();
-    module->fini();
-    app.setModuleManager(nullptr);
-    app.setBook(nullptr);
-    delete win;
+    ui.close();
     bench::check(BE_Book_Close(book.get(), 0), "close");
   }
   std::printf(

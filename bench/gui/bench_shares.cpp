@@ -35,6 +35,7 @@
 
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
+#include "bench_module_window.h"
 #include "bench_pairs.h"
 #include "bench_settle.h"
 
@@ -102,20 +103,11 @@ int main(int argc, char **argv) {
   {
     be::BookPtr book(bench::createBook(session.home() + "/book"));
     fillDepot(book.get(), shares, lots);
-    FF_App app("Brindor", "Fenholt");
-    static char arg0[] = "bench_shares";
-    static char *args[] = {arg0, nullptr};
-    int nargs = 1;
-    app.init(nargs, args, true);
-    init_theme(&app);
+    // The module manager shown, so that every measured step paints the page.
+    bench::ModuleWindow ui("bench_shares");
+    FF_App &app = ui.app();
     app.setBook(book.get());
-    auto *win = new FXMainWindow(&app, "shares", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
-    auto *manager = new FF_ModuleManager(&app, win, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    app.setModuleManager(manager);
-    auto *module = new FM_Shares(manager);
-    manager->addModule(module);
-    app.create();
-    win->show(PLACEMENT_SCREEN);
+    auto *module = ui.open<FM_Shares>("shares");
     FM_SharesMainTab *tab = static_cast<FM_SharesPage *>(module->getPage())->getMainTab();
     module->bookOpened(book.get());
     bench::settle(&app);
@@ -133,10 +125,7 @@ int main(int argc, char **argv) {
           });
         });
     rows = countRows(tab->getTree()->getFirstItem());
-    module->fini();
-    app.setModuleManager(nullptr);
-    app.setBook(nullptr);
-    delete win;
+    ui.close();
     bench::check(BE_Book_Close(book.get(), 0), "close");
   }
   std::printf(

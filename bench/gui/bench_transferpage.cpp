@@ -31,6 +31,7 @@
 
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
+#include "bench_module_window.h"
 #include "bench_settle.h"
 
 namespace {
@@ -78,25 +79,14 @@ int main(int argc, char **argv) {
   {
     be::BookPtr book(bench::createBook(session.home() + "/book"));
     addTransfers(book.get(), count);
-    FF_App app("Brindor", "Fenholt");
-    static char arg0[] = "bench_transferpage";
-    static char *args[] = {arg0, nullptr};
-    int nargs = 1;
-    app.init(nargs, args, true);
-    init_theme(&app);
-    auto *win = new FXMainWindow(&app, "transfers", nullptr, nullptr, DECOR_ALL, 0, 0, 1200, 700);
-    auto *manager = new FF_ModuleManager(&app, win, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    app.setModuleManager(manager);
-    auto *module = new FM_Transfers(manager);
-    manager->addModule(module);
-    app.create();
-    win->show(PLACEMENT_SCREEN);
-    bench::settle(&app);
+    // The module manager shown, so that every measured step paints the page.
+    bench::ModuleWindow ui("bench_transferpage");
+    FF_App &app = ui.app();
+    auto *module = ui.open<FM_Transfers>("transfers");
     app.setBook(book.get());
     FM_TransferStmPage *page = module->getPage()->getTransferPage();
     // Showing the tab reads the table and fills the page once.
     shownMs = msOf([&] {
-      manager->selectModule(FF_MODULE_ID_TRANSFERS);
       module->getPage()->setCurrentPage(page);
       app.signalTableChanged(0);
       bench::settle(&app);
@@ -119,10 +109,7 @@ int main(int argc, char **argv) {
     // Clearing the field shows every transfer again.
     allMs = msOf([&] { typeText(""); });
     allRows = rowsOf(page->getTree());
-    app.setModuleManager(nullptr);
-    manager->writeConfig();
-    app.setBook(nullptr);
-    delete win;
+    ui.close();
     bench::check(BE_Book_Close(book.get(), 0), "close");
   }
   std::sort(keys.begin(), keys.end());
