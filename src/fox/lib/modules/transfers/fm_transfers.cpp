@@ -14,13 +14,11 @@
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogentries.h>
 #include <editors/ff_transferedit.h>
-#include <modules/ff_modulesettings.h>
 #include <modules/ff_statementmenucommand.h>
 #include <modules/transfers/fm_transferpage.h>
 
 namespace {
 
-constexpr const char *kId = "transfers";
 // The transfer dialog's "Load Template" and "Save Template" buttons.
 constexpr FXuint kTemplateButtons = 0x40000000u | 0x20000000u;
 // The text key of a new transfer (a plain transfer order).
@@ -87,7 +85,7 @@ FXDEFMAP(FM_Transfers) FM_TransfersMap[] = {
 FXIMPLEMENT(FM_Transfers, FF_Module, FM_TransfersMap, ARRAYNUMBER(FM_TransfersMap))
 
 FM_Transfers::FM_Transfers(FF_ModuleManager *manager)
-    : FF_Module(manager, FF_MODULE_ID_TRANSFERS, FF_Tr("TRANSFERS|Payments")) {
+    : FF_PageModule(manager, FF_MODULE_ID_TRANSFERS, FF_Tr("TRANSFERS|Payments"), "transfers") {
   if (FF_App *app = getApp()) {
     icon = app->getIcon("transfers");
     if (icon) icon->create();
@@ -96,55 +94,9 @@ FM_Transfers::FM_Transfers(FF_ModuleManager *manager)
 
 FM_Transfers::~FM_Transfers() = default;
 
-void FM_Transfers::init(FXComposite *parent) {
-  VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
-  settings = ffReadModuleSettings(this, kId);
-  if (!settings) return;
-  page = new FM_TransferPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  page->restoreSettings(settings.get());
-  page->show();
+FM_TransferPage *FM_Transfers::makePage(FXComposite *parent) {
+  return new FM_TransferPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
 }
-
-void FM_Transfers::fini() {
-  VELK_LOG_INFO(FF_LOG_DOMAIN, "Fini");
-  if (settings && page) {
-    page->storeSettings(settings.get());
-    ffWriteModuleSettings(this, kId, settings.get());
-  }
-  settings.reset();
-  delete page;
-  page = nullptr;
-}
-
-void FM_Transfers::activate() {
-  if (page) page->activate();
-}
-
-void FM_Transfers::deactivate() {
-  if (page) page->deactivate();
-}
-
-void FM_Transfers::spareEvent() {
-  if (page) page->spareEvent();
-}
-
-void FM_Transfers::bookOpened(BE_BOOK *book) {
-  if (page) page->bookOpened(book);
-}
-
-void FM_Transfers::bookClosing() {
-  if (page) page->bookClosing();
-}
-
-void FM_Transfers::bookClosed() {
-  if (page) page->bookClosed();
-}
-
-void FM_Transfers::tableChanged(int tableType) {
-  if (page) page->tableChanged(tableType);
-}
-
-void FM_Transfers::dump(int) {}
 
 void FM_Transfers::addStatementMenuEntries(FXObject *, FXMenuPane *pane, const BE_STATEMENT *statement) {
   auto *entry =

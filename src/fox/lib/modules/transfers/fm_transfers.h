@@ -6,12 +6,12 @@
 #include <fx.h>
 #include <velkano/holders.h>
 
-#include <modules/ff_module.h>
+#include <modules/ff_pagemodule.h>
 
 typedef struct BE_STATEMENT BE_STATEMENT;
 class FM_TransferPage;
 
-class FM_Transfers : public FF_Module {
+class FM_Transfers : public FF_PageModule<FM_TransferPage> {
   FXDECLARE(FM_Transfers)
 protected:
   FM_Transfers() = default;
@@ -22,19 +22,7 @@ public:
   explicit FM_Transfers(FF_ModuleManager *manager);
   ~FM_Transfers() override;
 
-  // Builds the tab book; without a readable settings group the module has none.
-  void init(FXComposite *parent) override;
-  // Stores the tab book's settings and destroys it.
-  void fini() override;
-  void activate() override;
-  void deactivate() override;
-  void spareEvent() override;
-  void bookOpened(BE_BOOK *book) override;
-  void bookClosing() override;
-  void bookClosed() override;
-  void tableChanged(int tableType) override;
   void addStatementMenuEntries(FXObject *requester, FXMenuPane *pane, const BE_STATEMENT *statement) override;
-  void dump(int indent) override;
 
   // Each operation shows its boxes on owner and never takes the caller's record over.
   // A statement that is not a payment (no or no negative amount) does nothing → true.
@@ -58,8 +46,6 @@ public:
   // A planned transfer from a copy of transfer dated today; as createPlannedTransfer.
   bool createPlannedTransferFromTransfer(FXWindow *owner, const BE_STATEMENT *transfer);
 
-  FM_TransferPage *getPage() const { return page; }
-
   long onCmdCreateFromStatement(FXObject *sender, FXSelector sel, void *ptr);
 
 private:
@@ -68,8 +54,8 @@ private:
   // Stores a planned transfer and broadcasts its table → false after a shown failure.
   bool addPlannedTransfer(FXWindow *owner, BE_STATEMENT *planned);
 
-  FM_TransferPage *page = nullptr;
-  velk::DbNodePtr settings;
+protected:
+  FM_TransferPage *makePage(FXComposite *parent) override;
 };
 
 // Clears id, fiId, transferId, transactionId, groupId, category and dbId: the copy becomes a

@@ -1,0 +1,73 @@
+#pragma once
+// A module that shows one page: the page is built from the module's settings group at init,
+// stores its settings there at fini, and gets every module and book event. Page has
+// restoreSettings/storeSettings and the event functions of a tab book.
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+
+#include <app/ff_logdomain.h>
+#include <modules/ff_module.h>
+#include <modules/ff_modulesettings.h>
+
+template <class Page>
+class FF_PageModule : public FF_Module {
+public:
+  // Builds the page; without a readable settings group the module has no page.
+  void init(FXComposite *parent) override {
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
+    settings = ffReadModuleSettings(this, settingsId);
+    if (!settings) return;
+    page = makePage(parent);
+    if (parent->id()) page->create();
+    page->restoreSettings(settings.get());
+    page->show();
+  }
+  // Stores the page's settings (lock and write failures are logged by the application
+  // object) and destroys the page.
+  void fini() override {
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "Fini");
+    if (settings && page) {
+      page->storeSettings(settings.get());
+      ffWriteModuleSettings(this, settingsId, settings.get());
+    }
+    settings.reset();
+    delete page;
+    page = nullptr;
+  }
+  void activate() override {
+    if (page) page->activate();
+  }
+  void deactivate() override {
+    if (page) page->deactivate();
+  }
+  void spareEvent() override {
+    if (page) page->spareEvent();
+  }
+  void bookOpened(BE_BOOK *book) override {
+    if (page) page->bookOpened(book);
+  }
+  void bookClosing() override {
+    if (page) page->bookClosing();
+  }
+  void bookClosed() override {
+    if (page) page->bookClosed();
+  }
+  void tableChanged(int tableType) override {
+    if (page) page->tableChanged(tableType);
+  }
+
+  Page *getPage() const { return page; }
+
+protected:
+  FF_PageModule() = default;
+  FF_PageModule(FF_ModuleManager *manager, int id, const FXString &name, const char *settingsId)
+      : FF_Module(manager, id, name), settingsId(settingsId) {}
+
+  // The module's page below parent.
+  virtual Page *makePage(FXComposite *parent) = 0;
+
+private:
+  const char *settingsId = nullptr;
+  Page *page = nullptr;
+  velk::DbNodePtr settings;
+};
