@@ -48,22 +48,6 @@
 #include <dialogs/sessions/ff_sessiondlg.h>
 #include <dialogs/settings/ff_settings.h>
 
-namespace {
-
-void logUnavailable(const char *name) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Dialog not available: %s", name); }
-
-// The entry of a dialog the program does not have yet: says so in the log, chooses nothing
-// (false, or NULL for an entry that returns a record).
-template <class Result = bool>
-auto unavailable(const char *name) {
-  return [name](auto &&...) -> Result {
-    logUnavailable(name);
-    return Result{};
-  };
-}
-
-}  // namespace
-
 FF_DialogEntries ffBuiltInDialogs() {
   FF_DialogEntries e;
   e.editRule = &FF_EditRule::editRule;
