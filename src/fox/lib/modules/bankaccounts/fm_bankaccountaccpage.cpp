@@ -152,9 +152,10 @@ void FM_BankAccountAccPage::reload() {
       tree->addBankAccount(ba, BE_BankAccount_GetBookedBalance(ba), BE_BankAccount_GetNotedBalance(ba));
     tree->sortByGuiSettings();
     tree->expandItems();
-    // Until the user's widths are stored, every text shows uncut.
-    if (!widthsStored) ffFitHeaders(tree, 190);
   }
+  // Until the user's widths are stored, every text shows uncut, the headers of an empty
+  // book's page too.
+  if (!widthsStored) ffFitHeaders(tree, 190);
   FXFoldingItem *item = nullptr;
   if (accountId != 0)
     item = tree->findBankAccountItemById((int)accountId);

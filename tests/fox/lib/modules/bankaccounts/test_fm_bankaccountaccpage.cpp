@@ -157,6 +157,26 @@ TEST_F(OverviewTest, CancellingThePickerEndsTheUpdateKeepingEarlierJobs) {
 
 // The marks of waiting jobs by command and status; internal transfers of both commands
 // count as transfers.
+// Until the user's widths are stored, the headers show their whole texts, also on the page
+// of a book without bank accounts.
+TEST_F(OverviewTest, AnEmptyBooksHeadersShowTheirWholeTexts) {
+  be::BankAccountListPtr accounts(BE_Book_ReadBankAccountsWithBalances(
+      book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, BE_BOOK_TABLE_TYPE_BOOKEDBALANCE, BE_BOOK_TABLE_TYPE_NOTEDBALANCE));
+  ASSERT_NE(nullptr, accounts);
+  while (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts.get())) {
+    ASSERT_EQ(0, BE_Book_DeleteBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba, 1));
+    BE_BankAccount_List_Del(ba);
+    BE_BankAccount_free(ba);
+  }
+  FXHeader *header = tree()->getHeader();
+  for (FXint i = 0; i < tree()->getNumHeaders(); i++) tree()->setHeaderSize(i, 10);
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
+  guitest::flush();
+  ASSERT_EQ(nullptr, tree()->findBankAccountItemById((int)bankAccountId));
+  for (FXint i = 0; i < tree()->getNumHeaders(); i++)
+    EXPECT_GE(tree()->getHeaderSize(i), header->getItem(i)->getWidth(header)) << header->getItemText(i).text();
+}
+
 TEST(OutboxFlagsTest, MarksByCommandAndStatus) {
   const struct {
     int command, status, flags;
