@@ -134,12 +134,14 @@ void FM_TransferListPage::rebuild() {
   tree->clearItems();
 
   if (bookRecords) {
-    // The tree owns its records: it gets copies of those the search keeps.
-    be::StatementListPtr shown(BE_Statement_List_new());
-    for (const BE_STATEMENT *st = BE_Statement_List_First(bookRecords.get()); st; st = BE_Statement_List_Next(st))
-      if (text.empty() || BE_Statement_Matches(st, text.text()))
-        BE_Statement_List_Add(BE_Statement_dup(st), shown.get());
-    fillTree(shown.get());
+    // The tree holds a reference of each record the search keeps.
+    std::vector<BE_STATEMENT *> shown;
+    for (BE_STATEMENT *st = BE_Statement_List_First(bookRecords.get()); st; st = BE_Statement_List_Next(st))
+      if (text.empty() || BE_Statement_Matches(st, text.text())) {
+        BE_Statement_Attach(st);
+        shown.push_back(st);
+      }
+    fillTree(shown);
     tree->sort();
     if (expandsOnReload()) tree->expandAll();
   }

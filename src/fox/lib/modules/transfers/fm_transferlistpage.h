@@ -60,9 +60,10 @@ public:
   bool getNeedsReload() const { return needsReload; }
 
 protected:
-  // Fills the tree with the statements that are left after the search (the page takes them
-  // over one by one).
-  virtual void fillTree(BE_STATEMENT_LIST *statements) = 0;
+  // Fills the tree with the statements that are left after the search, in the page's order.
+  // Each is one reference of the page's own records that the tree takes over: the tree shares
+  // the records instead of copying them, so a keystroke neither copies nor frees a record.
+  virtual void fillTree(const std::vector<BE_STATEMENT *> &statements) = 0;
   // Reads the page's statements into list → 0 or negative (logged by the caller).
   virtual int readStatements(BE_STATEMENT_LIST *list) = 0;
   // Whether a reload also expands every item.

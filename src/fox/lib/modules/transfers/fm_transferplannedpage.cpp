@@ -47,10 +47,9 @@ int FM_TransferPlannedPage::readStatements(BE_STATEMENT_LIST *list) {
   return BE_Book_ReadStatementList(getFFApp()->getBook(), BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, list);
 }
 
-void FM_TransferPlannedPage::fillTree(BE_STATEMENT_LIST *statements) {
+void FM_TransferPlannedPage::fillTree(const std::vector<BE_STATEMENT *> &statements) {
   velk::DatePtr today(VELK_Date_CurrentDate());
-  while (BE_STATEMENT *st = BE_Statement_List_First(statements)) {
-    BE_Statement_List_Del(st);
+  for (BE_STATEMENT *st : statements) {
     tree->addTransfer(st, TRUE, fmDueColorModeOfDate(BE_Statement_GetDate(st), today.get()));
   }
 }

@@ -50,7 +50,7 @@ public:
 
 protected:
   int readStatements(BE_STATEMENT_LIST *list) override;
-  void fillTree(BE_STATEMENT_LIST *statements) override;
+  void fillTree(const std::vector<BE_STATEMENT *> &statements) override;
 
 private:
   FXButton *editButton = nullptr;

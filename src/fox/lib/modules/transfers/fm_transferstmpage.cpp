@@ -79,11 +79,10 @@ int FM_TransferStmPage::readStatements(BE_STATEMENT_LIST *list) {
   return BE_Book_ReadStatementList(getFFApp()->getBook(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, list);
 }
 
-void FM_TransferStmPage::fillTree(BE_STATEMENT_LIST *statements) {
+void FM_TransferStmPage::fillTree(const std::vector<BE_STATEMENT *> &statements) {
   // Month items by id: a search of the tree for each transfer would walk it once per row.
   std::unordered_map<int, FF_GroupTreeItem *> months;
-  while (BE_STATEMENT *st = BE_Statement_List_First(statements)) {
-    BE_Statement_List_Del(st);
+  for (BE_STATEMENT *st : statements) {
     const VELK_DATE *date = BE_Statement_GetDate(st);
     FF_GroupTreeItem *month = nullptr;
     if (const int id = fmMonthGroupId(date); id != 0) {

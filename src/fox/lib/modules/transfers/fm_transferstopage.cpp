@@ -57,11 +57,10 @@ int FM_TransferStoPage::readStatements(BE_STATEMENT_LIST *list) {
   return 0;
 }
 
-void FM_TransferStoPage::fillTree(BE_STATEMENT_LIST *statements) {
+void FM_TransferStoPage::fillTree(const std::vector<BE_STATEMENT *> &statements) {
   // Bank account items by id: a search of the tree for each order would walk it once per row.
   std::unordered_map<uint32_t, FF_GroupTreeItem *> groups;
-  while (BE_STATEMENT *st = BE_Statement_List_First(statements)) {
-    BE_Statement_List_Del(st);
+  for (BE_STATEMENT *st : statements) {
     const uint32_t bankAccountId = BE_Statement_GetBankAccountId(st);
     auto known = groups.find(bankAccountId);
     FF_GroupTreeItem *group = known != groups.end() ? known->second : nullptr;

@@ -43,7 +43,7 @@ public:
 
 protected:
   int readStatements(BE_STATEMENT_LIST *list) override;
-  void fillTree(BE_STATEMENT_LIST *statements) override;
+  void fillTree(const std::vector<BE_STATEMENT *> &statements) override;
 
 private:
   // The shared request sequence: bank account, banking account, offered job, job queued.
