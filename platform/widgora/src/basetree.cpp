@@ -63,12 +63,12 @@ FXXTextColumn::FXXTextColumn(const FXString &t, FXuint o) : FXXBaseTreeColumn(o)
 
 void FXXTextColumn::draw(const FXXBaseTree *tree, const FXXBaseTreeItem *item, FXDC &dc, FXint x, FXint y, FXint w,
                          FXint h) {
-  drawText(tree, item, dc, x, y, w, h, text);
+  drawText(tree, item, dc, x, y, w, h, getText());
 }
 
 int FXXTextColumn::compareTo(const FXXBaseTreeColumn *other) const {
   auto *o = dynamic_cast<const FXXTextColumn *>(other);
-  return o ? comparecase(text, o->text) : 0;
+  return o ? comparecase(getText(), o->getText()) : 0;
 }
 
 void FXXInt64Column::draw(const FXXBaseTree *tree, const FXXBaseTreeItem *item, FXDC &dc, FXint x, FXint y, FXint w,
@@ -146,7 +146,7 @@ void FXXBaseTreeItem::draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint y
     dc.drawIcon(icon, xx, y + (h - icon->getHeight()) / 2);
     xx += icon->getWidth() + kIconSpace;
   }
-  const FXint lastCell = static_cast<FXint>(columns.size()) - 1;
+  const FXint lastCell = getNumColumns() - 1;
   for (FXint col = 0; col < header->getNumItems() && col <= lastCell; col++) {
     FXint left = list->getXPosition() + header->getItemOffset(col);
     // A row with fewer cells than columns (a group's name) lets its last cell take the rest.
@@ -154,7 +154,7 @@ void FXXBaseTreeItem::draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint y
     if (col == 0) left = std::max(left, xx);
     if (right - left <= 2 * kCellPad) continue;
     dc.setClipRectangle(FXRectangle(left, y, right - left, h));
-    columns[col]->draw(tree, this, dc, left + kCellPad, y, right - left - 2 * kCellPad, h);
+    getColumn(col)->draw(tree, this, dc, left + kCellPad, y, right - left - 2 * kCellPad, h);
     dc.clearClipRectangle();
   }
   if (hasFocus()) {

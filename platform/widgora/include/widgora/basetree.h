@@ -69,7 +69,9 @@ public:
   FXXTextColumn(const char *text, FXuint opts = FXXBASETREECOLUMN_TEXT);
   FXXTextColumn(const FXString &text, FXuint opts = FXXBASETREECOLUMN_TEXT);
   void setText(const char *text) { this->text = text ? text : ""; }
-  const FXString &getText() const { return text; }
+  // The text shown and compared; a cell that makes its text only when it is first needed
+  // (drawn, compared or read) overrides this.
+  virtual const FXString &getText() const { return text; }
   void draw(const FXXBaseTree *tree, const FXXBaseTreeItem *item, FXDC &dc, FXint x, FXint y, FXint w,
             FXint h) override;
   int compareTo(const FXXBaseTreeColumn *other) const override;
@@ -120,8 +122,12 @@ public:
   FXint getType() const { return type; }
   FXint getId() const { return id; }
   void appendColumn(FXXBaseTreeColumn *col);
-  FXXBaseTreeColumn *getColumn(FXint i) const;
-  FXint getNumColumns() const { return static_cast<FXint>(columns.size()); }
+  // Makes room for n cells at once (for a caller that appends many rows of n cells).
+  void reserveColumns(FXint n) { columns.reserve(n > 0 ? static_cast<size_t>(n) : 0); }
+  // The cells as drawn and sorted; an item that makes its cells only when they are first
+  // needed overrides both.
+  virtual FXXBaseTreeColumn *getColumn(FXint i) const;
+  virtual FXint getNumColumns() const { return static_cast<FXint>(columns.size()); }
 
 private:
   FXint type = 0;

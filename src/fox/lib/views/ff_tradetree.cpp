@@ -3,6 +3,10 @@
 #include <iterator>
 
 #include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
+#include <velkano/roompool.h>
 
 #include <app/ff_tr.h>
 #include "views/ff_valuecolumn.h"
@@ -13,23 +17,36 @@ namespace {
 constexpr FXuint kAmountOpts = FXXBASETREECOLUMN_NUMBER;
 constexpr FXuint kGainOpts = FXXBASETREECOLUMN_NUMBER | FF_VALUECOLUMN_GREEN_POSITIVE | FF_VALUECOLUMN_RED_NEGATIVE;
 
-// Header keys by column type (index 0 names no type).
-constexpr const char *kHeaders[] = {
-    nullptr,
-    FF_N_("Name"),
-    FF_N_("Date"),
-    FF_N_("Type"),
-    FF_N_("Num"),
-    FF_N_("Price/Unit"),
-    FF_N_("Fees"),
-    FF_N_("Realized Gain/Loss"),
-    FF_N_("Unrealized Gain/Loss"),
-    FF_N_("Total Gain/Loss"),
-    FF_N_("Depot"),
-    FF_N_("Performance"),
-    FF_N_("Current Value"),
+// What a column shows of its node.
+enum class Shows { Name, Date, Nothing, Depot, Amount };
+// The unit written after an amount.
+enum class Unit { None, Currency, Percent };
+
+struct ColumnSpec {
+  const char *header;  // key, translated when the column is added
+  Shows shows;
+  STV_VALUE *(*amount)(const BE_SHAREINFO *);  // Shows::Amount only
+  Unit unit;
+  FXuint opts;
 };
-static_assert(std::size(kHeaders) == FF_TradeTree::COLUMN_CURRENT_VALUE + 1);
+
+// The columns by type (index 0 names no type).
+constexpr ColumnSpec kColumns[] = {
+    {nullptr, Shows::Nothing, nullptr, Unit::None, FXXBASETREECOLUMN_TEXT},
+    {FF_N_("Name"), Shows::Name, nullptr, Unit::None, FXXBASETREECOLUMN_TEXT},
+    {FF_N_("Date"), Shows::Date, nullptr, Unit::None, FXXBASETREECOLUMN_TEXT},
+    {FF_N_("Type"), Shows::Nothing, nullptr, Unit::None, FXXBASETREECOLUMN_TEXT},
+    {FF_N_("Num"), Shows::Amount, BE_ShareInfo_GetAmount, Unit::None, kAmountOpts},
+    {FF_N_("Price/Unit"), Shows::Amount, BE_ShareInfo_GetPriceAmount, Unit::Currency, kAmountOpts},
+    {FF_N_("Fees"), Shows::Amount, BE_ShareInfo_GetTotalFeesAmount, Unit::Currency, kAmountOpts},
+    {FF_N_("Realized Gain/Loss"), Shows::Amount, BE_ShareInfo_GetRealizedGain, Unit::Currency, kGainOpts},
+    {FF_N_("Unrealized Gain/Loss"), Shows::Amount, BE_ShareInfo_GetUnrealizedGain, Unit::Currency, kGainOpts},
+    {FF_N_("Total Gain/Loss"), Shows::Amount, BE_ShareInfo_GetTotalGain, Unit::Currency, kGainOpts},
+    {FF_N_("Depot"), Shows::Depot, nullptr, Unit::None, FXXBASETREECOLUMN_TEXT},
+    {FF_N_("Performance"), Shows::Amount, BE_ShareInfo_GetPerformance, Unit::Percent, kGainOpts},
+    {FF_N_("Current Value"), Shows::Amount, BE_ShareInfo_GetCurrentValue, Unit::Currency, kAmountOpts},
+};
+static_assert(std::size(kColumns) == FF_TradeTree::COLUMN_CURRENT_VALUE + 1);
 
 bool knownType(int type) { return type >= FF_TradeTree::COLUMN_NAME && type <= FF_TradeTree::COLUMN_CURRENT_VALUE; }
 
@@ -42,26 +59,130 @@ const char *nodeName(const BE_SHAREINFO *node) {
   return STV_Value_IsNegative(amount) ? FF_Tr("Sell") : FF_Tr("Buy");
 }
 
-FXXBaseTreeColumn *nodeCell(int type, const BE_SHAREINFO *node) {
-  const char *currency = BE_ShareInfo_GetCurrency(node);
-  switch (type) {
-  case FF_TradeTree::COLUMN_NAME: return new FXXTextColumn(nodeName(node));
-  case FF_TradeTree::COLUMN_DATE: return new FXXDateColumn(BE_ShareInfo_GetDate(node), FF_Tr("YYYY/MM/DD"));
-  case FF_TradeTree::COLUMN_TYPE: return new FXXTextColumn("");
-  case FF_TradeTree::COLUMN_NUM: return new FF_ValueColumn(BE_ShareInfo_GetAmount(node), nullptr, kAmountOpts);
-  case FF_TradeTree::COLUMN_PRICE: return new FF_ValueColumn(BE_ShareInfo_GetPriceAmount(node), currency, kAmountOpts);
-  case FF_TradeTree::COLUMN_FEES:
-    return new FF_ValueColumn(BE_ShareInfo_GetTotalFeesAmount(node), currency, kAmountOpts);
-  case FF_TradeTree::COLUMN_REALIZED_GAIN:
-    return new FF_ValueColumn(BE_ShareInfo_GetRealizedGain(node), currency, kGainOpts);
-  case FF_TradeTree::COLUMN_UNREALIZED_GAIN:
-    return new FF_ValueColumn(BE_ShareInfo_GetUnrealizedGain(node), currency, kGainOpts);
-  case FF_TradeTree::COLUMN_TOTAL_GAIN: return new FF_ValueColumn(BE_ShareInfo_GetTotalGain(node), currency, kGainOpts);
-  case FF_TradeTree::COLUMN_DEPOT: return new FXXTextColumn(BE_ShareInfo_GetDepotName(node));
-  case FF_TradeTree::COLUMN_PERFORMANCE: return new FF_ValueColumn(BE_ShareInfo_GetPerformance(node), "%", kGainOpts);
-  default: return new FF_ValueColumn(BE_ShareInfo_GetCurrentValue(node), currency, kAmountOpts);
-  }
+const char *orEmpty(const char *text) { return text ? text : ""; }
+
+FXString dateText(const VELK_DATE *date) {
+  if (!date) return FXString();
+  velk::BufferPtr buf = velk::newBuffer(32);
+  if (VELK_Date_toStringWithTemplate(date, FF_Tr("YYYY/MM/DD"), buf.get()) < 0) return FXString();
+  return FXString(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
 }
+
+// The cell of one column of a node's row. It reads the node (which outlives the row) and
+// makes its text, and a gain's colour from the amount's sign, only when the text is first
+// drawn, compared or read, so that filling thousands of rows formats only those a user gets
+// to see.
+class ShareInfoCell : public FXXTextColumn {
+public:
+  // A depot of thousands of rows makes and frees nine cells a row at every rebuild.
+  static void *operator new(size_t size) { return pool.allocate(size); }
+  static void operator delete(void *room) { pool.release(room); }
+
+  ShareInfoCell(const BE_SHAREINFO *node, int type)
+      : FXXTextColumn(FXString(), kColumns[type].opts), node(node), spec(kColumns[type]) {}
+
+  // Made at the first call (drawing reads the text before the colour); cells are made by new
+  // only, never as const objects.
+  const FXString &getText() const override {
+    if (!made) const_cast<ShareInfoCell *>(this)->make();
+    return text;
+  }
+
+  // Amounts by value (a missing one as 0) and dates in order with a missing date first, each
+  // 0 against a cell of another column; texts as text.
+  int compareTo(const FXXBaseTreeColumn *other) const override {
+    auto *o = dynamic_cast<const ShareInfoCell *>(other);
+    switch (spec.shows) {
+    case Shows::Amount: {
+      if (!o || o->spec.shows != Shows::Amount) return 0;
+      const double a = sortValue(), b = o->sortValue();
+      return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    case Shows::Date: {
+      if (!o || o->spec.shows != Shows::Date) return 0;
+      const VELK_DATE *a = BE_ShareInfo_GetDate(node), *b = BE_ShareInfo_GetDate(o->node);
+      if (!a || !b) return (a ? 1 : 0) - (b ? 1 : 0);
+      return VELK_Date_Compare(a, b);
+    }
+    default: return FXXTextColumn::compareTo(other);
+    }
+  }
+
+private:
+  const STV_VALUE *amount() const { return spec.amount ? spec.amount(node) : nullptr; }
+
+  double sortValue() const {
+    const STV_VALUE *v = amount();
+    return v ? STV_Value_GetValueAsDouble(v) : 0;
+  }
+
+  void make() {
+    made = true;
+    switch (spec.shows) {
+    case Shows::Name: text = orEmpty(nodeName(node)); return;
+    case Shows::Date: text = dateText(BE_ShareInfo_GetDate(node)); return;
+    case Shows::Depot: text = orEmpty(BE_ShareInfo_GetDepotName(node)); return;
+    case Shows::Nothing: return;
+    case Shows::Amount: break;
+    }
+    const STV_VALUE *v = amount();
+    if (!v) return;
+    if (const FXColor colour = ffValueCellColour(v, opts)) {
+      setTextColor(colour);
+      opts |= FXXBASETREECOLUMN_OWN_COLOR;
+    }
+    const char *unit = spec.unit == Unit::Currency  ? BE_ShareInfo_GetCurrency(node)
+                       : spec.unit == Unit::Percent ? "%"
+                                                    : nullptr;
+    text = ffValueCellText(v, unit, opts);
+  }
+
+  const BE_SHAREINFO *node;
+  const ColumnSpec &spec;
+  FXString text;
+  bool made = false;
+
+  static velk::RoomPool pool;
+};
+
+velk::RoomPool ShareInfoCell::pool;
+
+// A node's row. Its cells are made when one is first asked for (the row drawn, sorted by a
+// column or read), so that a rebuild makes one object for each of the thousands of rows
+// nobody looks at.
+class ShareInfoItem : public FXXBaseTreeItem {
+public:
+  static void *operator new(size_t size) { return pool.allocate(size); }
+  static void operator delete(void *room) { pool.release(room); }
+
+  ShareInfoItem(const FF_TradeTree *tree, BE_SHAREINFO *node)
+      : FXXBaseTreeItem(FF_GroupTree2::ITEM_TYPE_OBJECT, static_cast<FXint>(BE_ShareInfo_GetId(node)), node),
+        tree(tree),
+        cellCount(tree->getColumnCount()) {}
+
+  // Made at the first call; items are made by new only, never as const objects.
+  FXXBaseTreeColumn *getColumn(FXint i) const override {
+    if (!made) const_cast<ShareInfoItem *>(this)->makeCells();
+    return FXXBaseTreeItem::getColumn(i);
+  }
+  FXint getNumColumns() const override { return cellCount; }
+
+private:
+  void makeCells() {
+    made = true;
+    reserveColumns(cellCount);
+    for (int i = 0; i < cellCount; i++)
+      appendColumn(new ShareInfoCell(static_cast<const BE_SHAREINFO *>(getData()), tree->getColumnType(i)));
+  }
+
+  const FF_TradeTree *tree;
+  int cellCount;
+  bool made = false;
+
+  static velk::RoomPool pool;
+};
+
+velk::RoomPool ShareInfoItem::pool;
 
 }  // namespace
 
@@ -74,7 +195,7 @@ FF_TradeTree::FF_TradeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint
 FF_TradeTree::~FF_TradeTree() = default;
 
 void FF_TradeTree::addColumn(int type, int width) {
-  if (knownType(type)) addColumn(FF_Tr(kHeaders[type]), type, width);
+  if (knownType(type)) addColumn(FF_Tr(kColumns[type].header), type, width);
 }
 
 void FF_TradeTree::addColumn(const char *header, int type, int width) {
@@ -84,12 +205,7 @@ void FF_TradeTree::addColumn(const char *header, int type, int width) {
 }
 
 FXXBaseTreeItem *FF_TradeTree::addShareInfoTree(BE_SHAREINFO *node, FXXBaseTreeItem *parent) {
-  auto *item = new FXXBaseTreeItem(ITEM_TYPE_OBJECT, static_cast<FXint>(BE_ShareInfo_GetId(node)), node);
-  for (int i = 0; i < columnCount; i++) {
-    FXXBaseTreeColumn *cell = nodeCell(columnTypes[i], node);
-    cell->layoutForWidth(this, getHeaderSize(i));
-    item->appendColumn(cell);
-  }
+  auto *item = new ShareInfoItem(this, node);
   appendItem(parent, item);
   for (BE_SHAREINFO *child = BE_ShareInfo_Tree2_GetFirstChild(node); child; child = BE_ShareInfo_Tree2_GetNext(child))
     addShareInfoTree(child, item);

@@ -1,8 +1,10 @@
 #pragma once
 // The depot overview: shares with their lots and trades below them, in a cell tree whose
 // columns the owner chooses from the column types below. Rows (item type 1) carry the node's
-// id and the BE_ShareInfo node as data; the nodes stay the owner's, which keeps the collected
-// tree alive until it has cleared the rows.
+// id and the BE_ShareInfo node as data; a row makes its cells, and a cell its text, from the
+// node only when first needed (drawn, sorted by or read), so a depot of thousands of rows
+// fills fast. The nodes stay the owner's, which keeps the collected tree alive until it has
+// cleared the rows.
 #include <fx.h>
 
 #include <engine/lib/business/trade/be_share_info.h>

@@ -25,3 +25,10 @@ public:
 private:
   double sortValue = 0;
 };
+
+// The text of an amount cell: value (not NULL) with two decimals, its absolute amount under
+// FF_VALUECOLUMN_ABS, then a space and the unit when there is one.
+FXString ffValueCellText(const STV_VALUE *value, const char *unit, FXuint opts);
+// The colour the options give value's sign (green above zero, red below); 0 when the cell
+// keeps the tree's text colour.
+FXColor ffValueCellColour(const STV_VALUE *value, FXuint opts);

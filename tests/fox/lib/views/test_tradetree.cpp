@@ -230,4 +230,70 @@ TEST_F(TradeTreeTest, AmountColumnsSortByValueWithAMissingAmountAsZero) {
   tree_->clearItems();
 }
 
+// Rows make their cells and cells their texts only when first needed: the date and text
+// columns still sort by their nodes (a node without date first), whichever column sorted before.
+TEST_F(TradeTreeTest, DateAndTextColumnsSortByTheirNodes) {
+  addAllColumns();
+  std::vector<be::ShareInfoPtr> nodes;
+  for (const NodeSpec &s : {NodeSpec{.id = 1, .name = "beta", .date = "20260301", .depot = "Main"},
+                            NodeSpec{.id = 2, .name = "Alpha", .depot = "Other"},
+                            NodeSpec{.id = 3, .name = "gamma", .date = "20250101", .depot = "Aside"}}) {
+    nodes.push_back(node(s));
+    tree_->addShareInfoTree(nodes.back().get(), nullptr);
+  }
+  const struct {
+    int type;
+    std::vector<std::string> order;
+  } cases[] = {
+      {FF_TradeTree::COLUMN_DATE, {"Alpha", "gamma", "beta"}},
+      {FF_TradeTree::COLUMN_NAME, {"Alpha", "beta", "gamma"}},
+      {FF_TradeTree::COLUMN_DEPOT, {"gamma", "beta", "Alpha"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.type);
+    for (int col = 0; col < tree_->getNumHeaders(); col++)
+      tree_->setHeaderArrowDir(col, col == c.type - 1 ? TRUE : MAYBE);
+    tree_->sortByGuiSettings();
+    std::vector<std::string> order;
+    for (FXFoldingItem *i = tree_->getFirstItem(); i; i = i->getNext())
+      order.push_back(cellOf(static_cast<FXXBaseTreeItem *>(i), 0).text);
+    EXPECT_EQ(c.order, order);
+  }
+  tree_->clearItems();
+}
+
+// A cell drawn before anything read it draws its text in the colour of its sign: red and
+// green gains, an amount in the tree's text colour.
+TEST_F(TradeTreeTest, CellsDrawnBeforeBeingReadShowTheColourOfTheirSign) {
+  addAllColumns();
+  be::ShareInfoPtr n = node({.id = 1, .name = "ACME Corp", .amount = "10", .realized = "-7.25", .unrealized = "40"});
+  FXXBaseTreeItem *item = tree_->addShareInfoTree(n.get(), nullptr);
+  const struct {
+    int type;
+    FXColor colour;
+  } cases[] = {
+      {FF_TradeTree::COLUMN_REALIZED_GAIN, kRed},
+      {FF_TradeTree::COLUMN_UNREALIZED_GAIN, kGreen},
+      {FF_TradeTree::COLUMN_NUM, tree_->getTextColor()},
+  };
+  const auto rgb = [](FXColor c) { return FXRGB(FXREDVAL(c), FXGREENVAL(c), FXBLUEVAL(c)); };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.type);
+    FXImage picture(guitest::app(), nullptr, IMAGE_KEEP | IMAGE_OWNED, 120, 24);
+    picture.create();
+    {
+      FXDCWindow dc(&picture);
+      dc.setForeground(FXRGB(255, 255, 255));
+      dc.fillRectangle(0, 0, 120, 24);
+      item->getColumn(c.type - 1)->draw(tree_, item, dc, 0, 0, 120, 24);
+    }
+    picture.restore();
+    int pixels = 0;
+    for (FXint y = 0; y < picture.getHeight(); y++)
+      for (FXint x = 0; x < picture.getWidth(); x++) pixels += rgb(picture.getPixel(x, y)) == rgb(c.colour);
+    EXPECT_GT(pixels, 0);
+  }
+  tree_->clearItems();
+}
+
 }  // namespace
