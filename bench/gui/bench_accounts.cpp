@@ -1,9 +1,10 @@
 // The accounts module on a book of 1,000,000 transactions and 1,000 accounts: a journal tab of
 // an account with 100,000 splits opened (read from the book, filled and painted), the same
 // for an account with 100 splits (the large journal's read also beside the same rows read record
-// by record through the engine, in pairs), a filter keystroke on the large journal (which reads
-// nothing from the book: the count of the page's book queries is printed), and the chart tab
-// rebuilt from the book with its 1,000 accounts and their balances.
+// by record through the engine, and beside its floor: raw SQLite reading the same columns of the
+// same rows on the book's file with one statement, in pairs), a filter keystroke on the large
+// journal (which reads nothing from the book: the count of the page's book queries is printed),
+// and the chart tab rebuilt from the book with its 1,000 accounts and their balances.
 // Goals: under 200 ms, under 10 ms, under 50 ms, under 100 ms.
 //
 // bench_accounts [transactions]   (default 1000000)
@@ -169,8 +170,7 @@ double prepareBook(const bench::GuiBookSession &session, long count, std::string
   }
   folder = kept;
   const std::string mark = folder + ".made-" + std::to_string(count);
-  if (std::filesystem::exists(mark))
-    return 0;
+  if (std::filesystem::exists(mark)) return 0;
   std::error_code ignored;
   std::filesystem::remove(mark, ignored);
   std::filesystem::remove_all(folder, ignored);
@@ -258,7 +258,9 @@ int main(int argc, char **argv) {
       bench::raw::Reader *raw = bench::raw::openReader(file, app.getCacheMaxSize() >> 10, mapped);
       *pairs = bench::measurePairs(
           journalRead,
-          [&] { return bench::secondsOf([&] { bench::check(bench::raw::journalOfAccount(*raw, kLarge) ? 0 : -1, "raw"); }); },
+          [&] {
+            return bench::secondsOf([&] { bench::check(bench::raw::journalOfAccount(*raw, kLarge) ? 0 : -1, "raw"); });
+          },
           bench::PairRule{5, 11, 60, 0.10});
       bench::raw::closeReader(raw);
     }
@@ -293,7 +295,8 @@ int main(int argc, char **argv) {
       "    of which the read of its transactions with their splits: median %.1f ms; the same rows read record by "
       "record through the engine median %.1f ms; ratio %s\n",
       readPairs.medianWork() * 1000, readPairs.medianFloor() * 1000, readPairs.ratioText().c_str());
-  for (auto [pairs, how] : {std::pair{&floorPairs, "the book's page cache"}, std::pair{&mappedPairs, "the file memory-mapped"}})
+  for (auto [pairs, how] :
+       {std::pair{&floorPairs, "the book's page cache"}, std::pair{&mappedPairs, "the file memory-mapped"}})
     std::printf(
         "    floor: raw SQLite reading the same columns of the same rows with one statement, %s: median %.1f ms "
         "(%.1f-%.1f); the journal read beside it median %.1f ms (%.1f-%.1f); ratio %s\n",
