@@ -181,6 +181,17 @@ double prepareBook(const bench::GuiBookSession &session, long count, std::string
 
 double msOf(const std::function<void()> &work) { return bench::secondsOf(work) * 1000.0; }
 
+// "12.3, 45.6, ..." in milliseconds.
+std::string inOrder(const std::vector<double> &ms) {
+  std::string text;
+  char figure[32];
+  for (double m : ms) {
+    std::snprintf(figure, sizeof(figure), "%s%.1f", text.empty() ? "" : ", ", m);
+    text += figure;
+  }
+  return text;
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -289,8 +300,9 @@ int main(int argc, char **argv) {
   const std::string made = generated > 0 ? "made in " + std::to_string(std::lround(generated)) + " s" : "kept book";
   std::printf("accounts module on a book of %ld transactions and %d accounts (%s):\n", count, kAccounts, made.c_str());
   std::printf(
-      "  journal of an account with %d rows read, filled and painted: median %.1f ms of %zu (goal: under 200 ms)\n",
-      largeRows, median(large), large.size());
+      "  journal of an account with %d rows read, filled and painted: median %.1f ms of %zu (in the order taken: %s "
+      "ms; the first opens also grow the record pools) (goal: under 200 ms)\n",
+      largeRows, median(large), large.size(), inOrder(large).c_str());
   std::printf(
       "    of which the read of its transactions with their splits: median %.1f ms; the same rows read record by "
       "record through the engine median %.1f ms; ratio %s\n",
