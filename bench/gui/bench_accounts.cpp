@@ -1,18 +1,24 @@
 // The accounts module on a book of 1,000,000 transactions and 1,000 accounts: a journal tab of
 // an account with 100,000 splits opened (read from the book, filled and painted), the same
 // for an account with 100 splits (the large journal's read also beside the same rows read record
-// by record through the engine, in pairs), a filter keystroke on the large journal (which reads
-// nothing from the book: the count of the page's book queries is printed), and the chart tab
-// rebuilt from the book with its 1,000 accounts and their balances.
+// by record through the engine, and beside its floor: raw SQLite reading the same columns of the
+// same rows on the book's file with one statement, in pairs), a filter keystroke on the large
+// journal (which reads nothing from the book: the count of the page's book queries is printed),
+// and the chart tab rebuilt from the book with its 1,000 accounts and their balances.
 // Goals: under 200 ms, under 10 ms, under 50 ms, under 100 ms.
 //
 // bench_accounts [transactions]   (default 1000000)
+// BENCH_ACCOUNTS_BOOK=folder keeps the book there between runs: made once per number of
+// transactions (a mark file says it is complete), reused by every later run.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +49,7 @@
 #include "bench_gui_session.h"
 #include "bench_module_window.h"
 #include "bench_pairs.h"
+#include "raw_sqlite.h"
 
 namespace {
 
@@ -152,7 +159,38 @@ void readRecordByRecord(BE_BOOK *book, uint32_t accountId) {
   }
 }
 
+// The book's folder: the kept one of BENCH_ACCOUNTS_BOOK (made there when its mark for this
+// number of transactions is missing), else a new one in the session's folder. → seconds spent
+// making it (0 when reused).
+double prepareBook(const bench::GuiBookSession &session, long count, std::string &folder) {
+  const char *kept = getenv("BENCH_ACCOUNTS_BOOK");
+  if (!kept || !*kept) {
+    folder = session.home() + "/book";
+    return bench::secondsOf([&] { generateApart(folder, count); });
+  }
+  folder = kept;
+  const std::string mark = folder + ".made-" + std::to_string(count);
+  if (std::filesystem::exists(mark)) return 0;
+  std::error_code ignored;
+  std::filesystem::remove(mark, ignored);
+  std::filesystem::remove_all(folder, ignored);
+  const double seconds = bench::secondsOf([&] { generateApart(folder, count); });
+  std::ofstream(mark) << count << "\n";
+  return seconds;
+}
+
 double msOf(const std::function<void()> &work) { return bench::secondsOf(work) * 1000.0; }
+
+// "12.3, 45.6, ..." in milliseconds.
+std::string inOrder(const std::vector<double> &ms) {
+  std::string text;
+  char figure[32];
+  for (double m : ms) {
+    std::snprintf(figure, sizeof(figure), "%s%.1f", text.empty() ? "" : ", ", m);
+    text += figure;
+  }
+  return text;
+}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -164,16 +202,18 @@ double median(std::vector<double> v) {
 int main(int argc, char **argv) {
   const long count = argc > 1 ? std::atol(argv[1]) : 1000000;
   bench::GuiBookSession session("accounts");
-  const std::string folder = session.home() + "/book";
-  const double generated = bench::secondsOf([&] { generateApart(folder, count); });
+  std::string folder;
+  const double generated = prepareBook(session, count, folder);
   std::vector<double> large, small, keys, chart;
-  bench::Pairs readPairs;
+  bench::Pairs readPairs, floorPairs, mappedPairs;
   int largeRows = 0, smallRows = 0, readsBeforeKeys = 0, readsAfterKeys = 0;
   {
     be::BookPtr book(bench::openBook(folder));
     bench::ModuleWindow ui("bench_accounts");
     FF_App &app = ui.app();
     auto *module = ui.open<FM_Accounts>("accounts");
+    // The page cache the program gives an opened book (its settings' default).
+    STV_DB_SetCache(BE_Book_GetDataBase(book.get()), app.getCacheMaxEntries(), app.getCacheMaxSize());
     app.setBook(book.get());
     chart.push_back(msOf([&] {
       app.signalBookOpened(book.get());
@@ -213,15 +253,28 @@ int main(int argc, char **argv) {
         page->tableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
       }
     }
+    auto journalRead = [&] {
+      return bench::secondsOf([&] {
+        be::TransactionListPtr list(BE_Transaction_List_new());
+        bench::check(fmReadAccountJournal(book.get(), kLarge, list.get(), nullptr), "journal read");
+      });
+    };
     readPairs = bench::measurePairs(
-        [&] {
-          return bench::secondsOf([&] {
-            be::TransactionListPtr list(BE_Transaction_List_new());
-            bench::check(fmReadAccountJournal(book.get(), kLarge, list.get(), nullptr), "journal read");
-          });
-        },
-        [&] { return bench::secondsOf([&] { readRecordByRecord(book.get(), kLarge); }); },
+        journalRead, [&] { return bench::secondsOf([&] { readRecordByRecord(book.get(), kLarge); }); },
         bench::PairRule{3, 7, 60, 0.10});
+    // The floor: raw SQLite reading the same columns of the same rows with one statement on
+    // the book's file, with the book's page cache, and with the file memory-mapped.
+    const std::string file = folder + "/" STV_DB_DIR_FILENAME;
+    for (auto [pairs, mapped] : {std::pair{&floorPairs, 0LL}, std::pair{&mappedPairs, 1LL << 40}}) {
+      bench::raw::Reader *raw = bench::raw::openReader(file, app.getCacheMaxSize() >> 10, mapped);
+      *pairs = bench::measurePairs(
+          journalRead,
+          [&] {
+            return bench::secondsOf([&] { bench::check(bench::raw::journalOfAccount(*raw, kLarge) ? 0 : -1, "raw"); });
+          },
+          bench::PairRule{5, 11, 60, 0.10});
+      bench::raw::closeReader(raw);
+    }
     FM_AccountStmPage *page = tabs->findPage(kLarge);
     FXTextField *filter = page->getFilterField();
     readsBeforeKeys = page->getBookReads();
@@ -244,15 +297,25 @@ int main(int argc, char **argv) {
     ui.close();
     bench::check(BE_Book_Close(book.get(), 0), "close");
   }
-  std::printf("accounts module on a book of %ld transactions and %d accounts (made in %.0f s):\n", count, kAccounts,
-              generated);
+  const std::string made = generated > 0 ? "made in " + std::to_string(std::lround(generated)) + " s" : "kept book";
+  std::printf("accounts module on a book of %ld transactions and %d accounts (%s):\n", count, kAccounts, made.c_str());
   std::printf(
-      "  journal of an account with %d rows read, filled and painted: median %.1f ms of %zu (goal: under 200 ms)\n",
-      largeRows, median(large), large.size());
+      "  journal of an account with %d rows read, filled and painted: median %.1f ms of %zu (in the order taken: %s "
+      "ms; the first opens also grow the record pools) (goal: under 200 ms)\n",
+      largeRows, median(large), large.size(), inOrder(large).c_str());
   std::printf(
       "    of which the read of its transactions with their splits: median %.1f ms; the same rows read record by "
       "record through the engine median %.1f ms; ratio %s\n",
       readPairs.medianWork() * 1000, readPairs.medianFloor() * 1000, readPairs.ratioText().c_str());
+  for (auto [pairs, how] :
+       {std::pair{&floorPairs, "the book's page cache"}, std::pair{&mappedPairs, "the file memory-mapped"}})
+    std::printf(
+        "    floor: raw SQLite reading the same columns of the same rows with one statement, %s: median %.1f ms "
+        "(%.1f-%.1f); the journal read beside it median %.1f ms (%.1f-%.1f); ratio %s\n",
+        how, pairs->medianFloor() * 1000, *std::min_element(pairs->floor.begin(), pairs->floor.end()) * 1000,
+        *std::max_element(pairs->floor.begin(), pairs->floor.end()) * 1000, pairs->medianWork() * 1000,
+        *std::min_element(pairs->work.begin(), pairs->work.end()) * 1000,
+        *std::max_element(pairs->work.begin(), pairs->work.end()) * 1000, pairs->ratioText().c_str());
   std::printf(
       "  journal of an account with %d rows read, filled and painted: median %.1f ms of %zu (goal: under 10 ms)\n",
       smallRows, median(small), small.size());

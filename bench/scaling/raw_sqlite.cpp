@@ -566,4 +566,67 @@ size_t accountsWithBalances(const std::string &dbPath) {
   return rowsOfTables(dbPath, {BE_BOOK_TABLE_TYPE_ACCOUNT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE});
 }
 
+struct Reader {
+  Db db;
+  Table splits, transactions;
+  Stmt journal;
+  Reader(const std::string &path, int cacheKiB, long long mmapBytes)
+      : db(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX), splits(tableOf(db, tableName(BE_BOOK_TABLE_TYPE_SPLIT))),
+        transactions(tableOf(db, tableName(BE_BOOK_TABLE_TYPE_TRANSACTION))), journal(db, journalSql()) {
+    db.exec("PRAGMA cache_size=-" + std::to_string(cacheKiB));
+    db.exec("PRAGMA mmap_size=" + std::to_string(mmapBytes));
+  }
+  // Every column of the transaction and of each of its splits per row of the join (the
+  // transaction's read at its first row only).
+  std::string journalSql() const {
+    std::string sql = "SELECT t.oid";
+    for (size_t i = 0; i < transactions.columns.size(); i++)
+      sql.append(", t.c").append(std::to_string(i));
+    sql.append(", s.oid");
+    for (size_t i = 0; i < splits.columns.size(); i++)
+      sql.append(", s.c").append(std::to_string(i));
+    sql.append(" FROM ").append(splits.sqlName).append(" own CROSS JOIN ").append(transactions.sqlName);
+    sql.append(" t ON t.").append(transactions.col("id")).append("=own.").append(splits.col("transactionId"));
+    sql.append(" CROSS JOIN ").append(splits.sqlName).append(" s ON s.").append(splits.col("transactionId"));
+    sql.append("=t.").append(transactions.col("id")).append(" WHERE own.").append(splits.col("accountId"));
+    return sql.append("=?");
+  }
+};
+
+Reader *openReader(const std::string &dbPath, int cacheKiB, long long mmapBytes) {
+  return new Reader(dbPath, cacheKiB, mmapBytes);
+}
+
+void closeReader(Reader *reader) { delete reader; }
+
+size_t journalOfAccount(Reader &reader, unsigned accountId) {
+  sqlite3_stmt *stmt = reader.journal.stmt;
+  sqlite3_reset(stmt);
+  sqlite3_bind_int64(stmt, 1, accountId);
+  const int columns = sqlite3_column_count(stmt);
+  const int splitFirst = 1 + static_cast<int>(reader.transactions.columns.size());
+  size_t n = 0, bytes = 0;
+  sqlite3_int64 transaction = 0;
+  auto take = [&](int first, int last) {
+    for (int c = first; c < last; c++) {
+      const int type = sqlite3_column_type(stmt, c);
+      if (type == SQLITE_INTEGER)
+        bytes += static_cast<size_t>(sqlite3_column_int64(stmt, c) != 0);
+      else if (type != SQLITE_NULL && sqlite3_column_text(stmt, c))
+        bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
+    }
+  };
+  while (reader.journal.row()) {
+    // A transaction's columns once, at its first split.
+    if (sqlite3_column_int64(stmt, 0) != transaction) {
+      transaction = sqlite3_column_int64(stmt, 0);
+      take(1, splitFirst);
+    }
+    take(splitFirst, columns);
+    n++;
+  }
+  reader.journal.done();
+  return bytes ? n : 0;
+}
+
 }  // namespace bench::raw

@@ -52,4 +52,15 @@ size_t rowsOfTables(const std::string &dbPath, std::initializer_list<int> tableT
 // Opens the file and reads every column of the accounts and their stored balances → rows.
 size_t accountsWithBalances(const std::string &dbPath);
 
+// A connection on a book's file kept open for repeated reads, opened without mutexes as the
+// object database opens its own, its page cache sized to cacheKiB, the file memory-mapped up
+// to mmapBytes (0: not mapped).
+struct Reader;
+Reader *openReader(const std::string &dbPath, int cacheKiB, long long mmapBytes);
+void closeReader(Reader *reader);
+// The journal of an account with one statement: the account's splits (through the index of
+// their account id), their transactions and every split of those (through the indexes of the
+// id columns), every column of transaction and split read → rows read.
+size_t journalOfAccount(Reader &reader, unsigned accountId);
+
 }  // namespace bench::raw

@@ -104,6 +104,32 @@ typedef int (*STV_DB_FIELDS_FN)(STV_OBJECT *object, void *userData);
 int STV_DB_QueryReadFields(STV_DB *db, uint32_t tableId, const char *query, const int *fieldIndexes,
                            uint32_t count, STV_DB_FIELDS_FN fn, void *userData);
 
+// One side of STV_DB_QueryReadLinked: a table, the index of its integer field that holds the
+// linking id, and the fields to read (count of them at fieldIndexes).
+typedef struct STV_DB_LINKED_SIDE {
+  uint32_t tableId;
+  int linkField;
+  const int *fieldIndexes;
+  uint32_t count;
+} STV_DB_LINKED_SIDE;
+
+// Reads with one statement the parents a selection links to, each with all of its children:
+// query selects objects of selectTableId (NULL: every object); the value of their integer
+// field selectField names the parents, the objects of parent->tableId whose link field holds
+// it; a parent's children are the objects of child->tableId whose link field holds the same
+// value. For a ledger: the splits of an account select their transactions, which come with
+// every one of their splits. fn gets one call per child of a parent (child NULL for a parent
+// without children); a parent's calls come in a row, children in ascending id order; each
+// parent comes once, in the order of the first selected object that names it (ascending id).
+// The objects hold only the asked fields and are reused, as in STV_DB_QueryReadFields: the
+// parent object is refilled when the next parent begins (its object id changes). A non-zero
+// value from fn ends the read. → 0, that value, or a negative code (VELK_ERROR_BAD_DATA for a
+// query text that does not compile, VELK_ERROR_INVALID for a field index a table lacks).
+typedef int (*STV_DB_LINKED_FN)(STV_OBJECT *parent, STV_OBJECT *child, void *userData);
+int STV_DB_QueryReadLinked(STV_DB *db, uint32_t selectTableId, const char *query, int selectField,
+                           const STV_DB_LINKED_SIDE *parent, const STV_DB_LINKED_SIDE *child,
+                           STV_DB_LINKED_FN fn, void *userData);
+
 // Reads between BeginRead and EndRead see one state of the database, as the reads of an open
 // query do. Holds nest. An edit that begins meanwhile ends the shared state first; the reads
 // after it see a new one. VELK_ERROR_INVALID for EndRead without BeginRead.

@@ -16,6 +16,7 @@
 namespace stv {
 
 struct Field;
+struct SqlParam;
 
 struct ColumnDef {
   std::string name;
@@ -184,6 +185,12 @@ void readField(sqlite3_stmt *stmt, int col, Field &field);
 // A new object of the table from the current row of stmt, whose column firstColumn holds the
 // first field.
 STV_OBJECT *objectFromRow(sqlite3_stmt *stmt, int firstColumn, const TableDef &def, uint32_t objectId);
+
+// Queries (query/query_sql.h). The SQL condition and its parameters of a query text on the
+// table (empty for NULL) → 0, or VELK_ERROR_BAD_DATA (logged) for a text that does not compile.
+int queryWhere(const TableDef &def, const char *query, std::string &where, std::vector<SqlParam> &params);
+// Binds params to the statement's placeholders from the first on → 0 or VELK_ERROR_GENERIC.
+int bindParams(sqlite3_stmt *stmt, const std::vector<SqlParam> &params);
 
 // Read snapshots. Begins the shared read transaction when a hold asks for one and none is
 // open (not inside an edit) → 0 or negative.

@@ -11,8 +11,6 @@
 
 namespace stv {
 
-namespace {
-
 int bindParams(sqlite3_stmt *stmt, const std::vector<SqlParam> &params) {
   int slot = 1;
   for (const SqlParam &param : params) {
@@ -25,6 +23,8 @@ int bindParams(sqlite3_stmt *stmt, const std::vector<SqlParam> &params) {
   }
   return 0;
 }
+
+namespace {
 
 // The ids are taken at once, so that the caller may read and change objects between
 // fetches without disturbing the result.
@@ -45,6 +45,8 @@ Statement *cachedQuery(sqlite3 *conn, OpenTable &table, const std::string &sql) 
   return &table.queries.emplace(sql, std::move(stmt)).first->second;
 }
 
+}  // namespace
+
 // The SQL condition and its parameters of a query text on the table (empty for NULL).
 int queryWhere(const TableDef &def, const char *query, std::string &where, std::vector<SqlParam> &params) {
   if (!query)
@@ -59,6 +61,8 @@ int queryWhere(const TableDef &def, const char *query, std::string &where, std::
   }
   return 0;
 }
+
+namespace {
 
 int collectIds(sqlite3 *conn, OpenTable &table, const char *query, uint32_t maxObjects,
                std::vector<uint32_t> &ids) {

@@ -25,3 +25,28 @@ int fmReadQueryFields(BE_BOOK *book, int tableType, const char *query, const std
   return STV_DB_QueryReadFields(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, tableType), query, fields.data(),
                                 static_cast<uint32_t>(fields.size()), step, &fn);
 }
+
+// One side of fmReadLinkedFields: a table type of the book, the index of its field that holds
+// the linking id, and the fields to read.
+struct FM_LinkedSide {
+  int tableType;
+  int linkField;
+  const std::vector<int> &fields;
+};
+
+// Calls fn(parent, child) for the parents that the objects of selectType selected by query
+// name in their field selectField, each parent with every child (child NULL for a parent
+// without any), read with one statement into two reused objects (STV_DB_QueryReadLinked).
+// A non-zero result of fn ends the read. → 0, that result or the read's negative code.
+template <typename Fn>
+int fmReadLinkedFields(BE_BOOK *book, int selectType, const char *query, int selectField, const FM_LinkedSide &parent,
+                       const FM_LinkedSide &child, Fn fn) {
+  auto side = [book](const FM_LinkedSide &s) {
+    return STV_DB_LINKED_SIDE{BE_Book_GetTableId(book, s.tableType), s.linkField, s.fields.data(),
+                              static_cast<uint32_t>(s.fields.size())};
+  };
+  const STV_DB_LINKED_SIDE parentSide = side(parent), childSide = side(child);
+  auto step = [](STV_OBJECT *p, STV_OBJECT *c, void *user) -> int { return (*static_cast<Fn *>(user))(p, c); };
+  return STV_DB_QueryReadLinked(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, selectType), query, selectField,
+                                &parentSide, &childSide, step, &fn);
+}

@@ -1,8 +1,8 @@
 #pragma once
-// Reading the journal of one ledger account: its splits by the account id, then the
-// transactions of those splits and every split of these transactions through the indexed
-// id columns, a batch of ids per query. The work grows with the account's share of the
-// book, never with the book.
+// Reading the journal of one ledger account with one statement: the account's splits, by the
+// index of their account id, name their transactions, which come with all of their splits
+// through the indexed id columns. The work grows with the account's share of the book, never
+// with the book.
 #include <cstdint>
 
 #include <engine/lib/book/be_transaction.h>
@@ -12,9 +12,6 @@ typedef struct BE_BOOK BE_BOOK;
 // Appends to out one transaction with all its splits per transaction that has a split on
 // the account (several splits on it still give one), in ascending id order; a transaction
 // with more than two splits carries BE_TRANSACTION_RTFLAGS_MULTISPLIT. queries (may be NULL)
-// is raised by the number of book queries made. → 0, or the failed read's code (out then
-// holds what was read before).
+// is raised by the number of book queries made. → 0, or the failed read's code (out is then
+// unchanged).
 int fmReadAccountJournal(BE_BOOK *book, uint32_t accountId, BE_TRANSACTION_LIST *out, int *queries);
-
-// Ids per query of the batched reads: one indexed list of the object database each.
-constexpr size_t kFM_JournalBatch = 1000;
