@@ -150,3 +150,14 @@ void FM_ShellTab::showNotImplemented() {
   FF_ShowErrorBox(getApp(), this, FF_N_("Not Implemented"),
                   FF_Tr("The function your are calling is not yet implemented."));
 }
+
+void FM_ShellTab::finishStore(int rv, int tableType, const char *failedStep) {
+  FF_App *app = getFFApp();
+  if (rv < 0) {
+    FXString step;
+    step.format(failedStep, rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", step.text());
+    FF_ShowDatabaseError(app, this, failedStep, rv);
+  }
+  app->signalTableChanged(tableType);
+}
