@@ -45,6 +45,10 @@ void markChosenByUser(BE_TRANSACTION *t) {
   }
 }
 
+// The rule commands of the pop-up menu.
+const FM_RuleCommandIds kRuleCommands = {FF_EditTransactions::ID_RULE_BY_PURPOSE, FF_EditTransactions::ID_RULE_BY_NAME,
+                                         FF_EditTransactions::ID_RULE_BY_IBAN, FF_EditTransactions::ID_RULE_BY_ACCOUNT};
+
 }  // namespace
 
 FXDEFMAP(FF_EditTransactions) FF_EditTransactionsMap[] = {
@@ -179,12 +183,7 @@ long FF_EditTransactions::onTableRightBtnRelease(FXObject *, FXSelector, void *p
   entry(&pane, "Split Editor", ID_SPLIT_EDITOR, true);
   new FXMenuSeparator(&pane);
   FXMenuPane rules(this);
-  entry(&rules, "by purpose", ID_RULE_BY_PURPOSE, fmCanMakeStatementRule(st, FM_StatementRuleKind::Purpose));
-  entry(&rules, "by name", ID_RULE_BY_NAME, fmCanMakeStatementRule(st, FM_StatementRuleKind::Name));
-  new FXMenuSeparator(&rules);
-  entry(&rules, "by IBAN", ID_RULE_BY_IBAN, fmCanMakeStatementRule(st, FM_StatementRuleKind::Iban));
-  entry(&rules, "by account", ID_RULE_BY_ACCOUNT, fmCanMakeStatementRule(st, FM_StatementRuleKind::Account));
-  new FXMenuCascade(&pane, FF_Tr("Create a Filter Rule"), nullptr, &rules);
+  fmAddRuleCascade(&pane, &rules, this, st, kRuleCommands);
   new FXMenuSeparator(&pane);
   new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
@@ -195,13 +194,7 @@ long FF_EditTransactions::onCmdCreateRule(FXObject *, FXSelector sel, void *) {
   const BE_TRANSACTION *t = table->getCurrentTransaction();
   const BE_STATEMENT *st = t ? BE_Transaction_GetStatement(t) : nullptr;
   if (st == nullptr || app == nullptr) return 1;
-  FM_StatementRuleKind kind = FM_StatementRuleKind::Purpose;
-  switch (FXSELID(sel)) {
-  case ID_RULE_BY_NAME: kind = FM_StatementRuleKind::Name; break;
-  case ID_RULE_BY_IBAN: kind = FM_StatementRuleKind::Iban; break;
-  case ID_RULE_BY_ACCOUNT: kind = FM_StatementRuleKind::Account; break;
-  default: break;
-  }
+  const FM_StatementRuleKind kind = fmRuleKindOf(FXSELID(sel), kRuleCommands);
   if (fmCreateStatementRule(app, this, st, kind, FM_IbanRuleForm::Contains) > 0) {
     app->signalTableChanged(BE_BOOK_TABLE_TYPE_RULE);
     automatch();

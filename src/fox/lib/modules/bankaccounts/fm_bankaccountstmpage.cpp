@@ -32,8 +32,8 @@
 #include <dialogs/ff_dialogconfig.h>
 #include <dialogs/ff_dialogentries.h>
 #include <modules/bankaccounts/fm_bankaccountpage.h>
-#include <modules/bankaccounts/fm_statementrules.h>
 #include <modules/bankaccounts/fm_statementread.h>
+#include <modules/bankaccounts/fm_statementrules.h>
 #include <modules/ff_modulemanager.h>
 #include <tables/ff_statementtable.h>
 #include <views/ff_treecells.h>
@@ -63,6 +63,11 @@ FXString accountGroupName(uint32_t bankAccountId) { return FXStringFormat("acc-%
 
 // Mode of FF_StatementTable::addStatements: each row takes one more reference.
 constexpr int kShareRows = 2;
+
+// The rule commands of the pop-up menu.
+const FM_RuleCommandIds kRuleCommands = {FM_BankAccountStmPage::ID_RULE_BY_PURPOSE,
+                                         FM_BankAccountStmPage::ID_RULE_BY_NAME, FM_BankAccountStmPage::ID_RULE_BY_IBAN,
+                                         FM_BankAccountStmPage::ID_RULE_BY_ACCOUNT};
 
 }  // namespace
 
@@ -407,12 +412,7 @@ long FM_BankAccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void 
   entry(&pane, "Create Partner for Statement", ID_CREATE_PARTNER, st != nullptr);
   if (FF_ModuleManager *manager = getModuleManager()) manager->addStatementMenuEntries(this, &pane, st);
   FXMenuPane rules(this);
-  entry(&rules, "by purpose", ID_RULE_BY_PURPOSE, fmCanMakeStatementRule(st, FM_StatementRuleKind::Purpose));
-  entry(&rules, "by name", ID_RULE_BY_NAME, fmCanMakeStatementRule(st, FM_StatementRuleKind::Name));
-  new FXMenuSeparator(&rules);
-  entry(&rules, "by IBAN", ID_RULE_BY_IBAN, fmCanMakeStatementRule(st, FM_StatementRuleKind::Iban));
-  entry(&rules, "by account", ID_RULE_BY_ACCOUNT, fmCanMakeStatementRule(st, FM_StatementRuleKind::Account));
-  new FXMenuCascade(&pane, FF_Tr("Create a Filter Rule"), nullptr, &rules);
+  fmAddRuleCascade(&pane, &rules, this, st, kRuleCommands);
   new FXMenuSeparator(&pane);
   new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
@@ -505,13 +505,7 @@ long FM_BankAccountStmPage::onCmdCreateRule(FXObject *, FXSelector sel, void *) 
   auto *app = dynamic_cast<FF_App *>(getApp());
   const BE_STATEMENT *st = table->getCurrentRow() >= 0 ? table->getCurrentStatement() : nullptr;
   if (st == nullptr) return 1;
-  FM_StatementRuleKind kind = FM_StatementRuleKind::Purpose;
-  switch (FXSELID(sel)) {
-  case ID_RULE_BY_NAME: kind = FM_StatementRuleKind::Name; break;
-  case ID_RULE_BY_IBAN: kind = FM_StatementRuleKind::Iban; break;
-  case ID_RULE_BY_ACCOUNT: kind = FM_StatementRuleKind::Account; break;
-  default: break;
-  }
+  const FM_StatementRuleKind kind = fmRuleKindOf(FXSELID(sel), kRuleCommands);
   if (fmCreateStatementRule(app, this, st, kind, FM_IbanRuleForm::WithBic) > 0)
     app->signalTableChanged(BE_BOOK_TABLE_TYPE_RULE);
   return 1;
