@@ -23,6 +23,7 @@
 #include <editors/ff_dateedit.h>
 #include <modules/bankaccounts/fm_bankaccountpage.h>
 #include <views/ff_bankaccounttree2.h>
+#include <views/ff_grouptree.h>
 
 namespace {
 
@@ -163,13 +164,7 @@ void FM_BankAccountAccPage::reload() {
     item = tree->findGroupItemById((int)groupId);
   else
     return;
-  if (item == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item not found");
-    return;
-  }
-  tree->selectItem(item, false);
-  tree->makeItemVisible(item);
-  tree->setCurrentItem(item, false);
+  ffShowRememberedItem(tree, item);
 }
 
 int FM_BankAccountAccPage::outboxFlags(const ZV_TRANSACTION_LIST *outbox, uint32_t bankingId) {

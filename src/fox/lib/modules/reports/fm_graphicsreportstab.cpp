@@ -137,13 +137,7 @@ void FM_GraphicsReportsTab::reloadTree() {
     item = tree->findGroupItemById(groupId);
   else
     return;
-  if (item == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item not found");
-    return;
-  }
-  tree->selectItem(item, false);
-  tree->makeItemVisible(item);
-  tree->setCurrentItem(item, false);
+  ffShowRememberedItem(tree, item);
 }
 
 int FM_GraphicsReportsTab::storeProfile(const BR_REPORT2_SETTINGS *s, bool adding) {
