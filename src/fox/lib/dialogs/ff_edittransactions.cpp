@@ -14,6 +14,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_import_counteraccounts.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogentries.h>
 #include <modules/bankaccounts/fm_statementrules.h>
@@ -175,12 +176,8 @@ long FF_EditTransactions::onTableRightBtnRelease(FXObject *, FXSelector, void *p
   if (event == nullptr || event->moved) return 1;
   const BE_TRANSACTION *t = table->getCurrentTransaction();
   const BE_STATEMENT *st = t ? BE_Transaction_GetStatement(t) : nullptr;
-  auto entry = [this](FXMenuPane *pane, const char *text, FXSelector id, bool enabled) {
-    auto *command = new FXMenuCommand(pane, FF_Tr(text), nullptr, this, id);
-    if (!enabled) command->disable();
-  };
   FXMenuPane pane(this);
-  entry(&pane, "Split Editor", ID_SPLIT_EDITOR, true);
+  ffMenuCommand(&pane, "Split Editor", this, ID_SPLIT_EDITOR);
   new FXMenuSeparator(&pane);
   FXMenuPane rules(this);
   fmAddRuleCascade(&pane, &rules, this, st, kRuleCommands);

@@ -17,6 +17,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogconfig.h>
 #include <dialogs/ff_dialogentries.h>
@@ -314,10 +315,7 @@ long FM_BankAccountAccPage::onTreeRightBtnPress(FXObject *, FXSelector, void *pt
   const BE_BANKACCOUNT *ba = tree->getCurrentBankAccount();
   const bool linked = ba && BE_BankAccount_GetBankingId(ba) != 0;
   FXMenuPane pane(this);
-  auto entry = [&](const char *text, FXSelector id, bool enabled) {
-    auto *command = new FXMenuCommand(&pane, FF_Tr(text), nullptr, this, id);
-    if (!enabled) command->disable();
-  };
+  auto entry = [&](const char *text, FXSelector id, bool enabled) { ffMenuCommand(&pane, text, this, id, enabled); };
   entry("Add Group", ID_ADD_GROUP, true);
   entry("Add Account", ID_ADD_ACCOUNT, true);
   new FXMenuSeparator(&pane);

@@ -28,6 +28,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogconfig.h>
 #include <dialogs/ff_dialogentries.h>
@@ -404,12 +405,8 @@ long FM_BankAccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void 
   if (event == nullptr || event->moved) return 1;
   const BE_STATEMENT *st = table->getCurrentRow() >= 0 ? table->getCurrentStatement() : nullptr;
   FXMenuPane pane(this);
-  auto entry = [this](FXMenuPane *p, const char *text, FXSelector id, bool enabled) {
-    auto *command = new FXMenuCommand(p, FF_Tr(text), nullptr, this, id);
-    if (!enabled) command->disable();
-  };
-  entry(&pane, "Delete Statement", ID_DELETE_STATEMENT, st != nullptr);
-  entry(&pane, "Create Partner for Statement", ID_CREATE_PARTNER, st != nullptr);
+  ffMenuCommand(&pane, "Delete Statement", this, ID_DELETE_STATEMENT, st != nullptr);
+  ffMenuCommand(&pane, "Create Partner for Statement", this, ID_CREATE_PARTNER, st != nullptr);
   if (FF_ModuleManager *manager = getModuleManager()) manager->addStatementMenuEntries(this, &pane, st);
   FXMenuPane rules(this);
   fmAddRuleCascade(&pane, &rules, this, st, kRuleCommands);

@@ -9,6 +9,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogentries.h>
 
@@ -101,8 +102,7 @@ int fmCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, 
 void fmAddRuleCascade(FXMenuPane *pane, FXMenuPane *rules, FXObject *target, const BE_STATEMENT *st,
                       const FM_RuleCommandIds &ids) {
   auto entry = [&](const char *text, FXSelector id, FM_StatementRuleKind kind) {
-    auto *command = new FXMenuCommand(rules, FF_Tr(text), nullptr, target, id);
-    if (!fmCanMakeStatementRule(st, kind)) command->disable();
+    ffMenuCommand(rules, text, target, id, fmCanMakeStatementRule(st, kind));
   };
   entry("by purpose", ids.purpose, FM_StatementRuleKind::Purpose);
   entry("by name", ids.name, FM_StatementRuleKind::Name);

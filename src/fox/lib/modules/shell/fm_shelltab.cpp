@@ -10,6 +10,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogconfig.h>
 #include <dialogs/ff_dialogentries.h>
@@ -88,8 +89,7 @@ void FM_ShellTab::runPopup(const FXEvent *event, std::initializer_list<FM_MenuEn
       new FXMenuSeparator(&pane);
       continue;
     }
-    auto *command = new FXMenuCommand(&pane, FF_Tr(e.label), nullptr, this, e.id);
-    if (!e.enabled) command->disable();
+    ffMenuCommand(&pane, e.label, this, e.id, e.enabled);
   }
   new FXMenuSeparator(&pane);
   new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
