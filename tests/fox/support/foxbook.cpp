@@ -39,4 +39,11 @@ uint32_t BookTest::addCurrency(const char *code, const char *symbol) {
   return BE_Commodity_GetId(c.get());
 }
 
+std::string valueText(const STV_VALUE *v, const char *absent) {
+  if (v == nullptr) return absent;
+  velk::BufferPtr buf = velk::newBuffer(32);
+  STV_Value_toString(v, buf.get());
+  return VELK_Buffer_GetStart(buf.get());
+}
+
 }  // namespace foxtest

@@ -2,8 +2,10 @@
 // Tests of views and dialogs that read an open book or the online-banking library: the
 // application object holds a banking handle on the test's folder and, once openBook ran,
 // a book with every table.
+#include <string>
 #include <vector>
 
+#include <strovia/value.h>
 #include <zentavo/banking.h>
 
 #include "foxtest.h"
@@ -12,6 +14,9 @@ namespace foxtest {
 
 // Every table type of a book, in creation order.
 std::vector<int> allTableTypes();
+
+// The value as the engine writes it with all its decimals; absent for NULL.
+std::string valueText(const STV_VALUE *v, const char *absent = "(none)");
 
 class BookTest : public FoxTest {
 protected:

@@ -14,6 +14,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_import_counteraccounts.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogentries.h>
 #include <modules/bankaccounts/fm_statementrules.h>
@@ -44,6 +45,10 @@ void markChosenByUser(BE_TRANSACTION *t) {
     BE_Split_AddRuntimeFlags(s, BE_SPLIT_RTFLAGS_ASSIGN_USER);
   }
 }
+
+// The rule commands of the pop-up menu.
+const FM_RuleCommandIds kRuleCommands = {FF_EditTransactions::ID_RULE_BY_PURPOSE, FF_EditTransactions::ID_RULE_BY_NAME,
+                                         FF_EditTransactions::ID_RULE_BY_IBAN, FF_EditTransactions::ID_RULE_BY_ACCOUNT};
 
 }  // namespace
 
@@ -171,20 +176,11 @@ long FF_EditTransactions::onTableRightBtnRelease(FXObject *, FXSelector, void *p
   if (event == nullptr || event->moved) return 1;
   const BE_TRANSACTION *t = table->getCurrentTransaction();
   const BE_STATEMENT *st = t ? BE_Transaction_GetStatement(t) : nullptr;
-  auto entry = [this](FXMenuPane *pane, const char *text, FXSelector id, bool enabled) {
-    auto *command = new FXMenuCommand(pane, FF_Tr(text), nullptr, this, id);
-    if (!enabled) command->disable();
-  };
   FXMenuPane pane(this);
-  entry(&pane, "Split Editor", ID_SPLIT_EDITOR, true);
+  ffMenuCommand(&pane, "Split Editor", this, ID_SPLIT_EDITOR);
   new FXMenuSeparator(&pane);
   FXMenuPane rules(this);
-  entry(&rules, "by purpose", ID_RULE_BY_PURPOSE, fmCanMakeStatementRule(st, FM_StatementRuleKind::Purpose));
-  entry(&rules, "by name", ID_RULE_BY_NAME, fmCanMakeStatementRule(st, FM_StatementRuleKind::Name));
-  new FXMenuSeparator(&rules);
-  entry(&rules, "by IBAN", ID_RULE_BY_IBAN, fmCanMakeStatementRule(st, FM_StatementRuleKind::Iban));
-  entry(&rules, "by account", ID_RULE_BY_ACCOUNT, fmCanMakeStatementRule(st, FM_StatementRuleKind::Account));
-  new FXMenuCascade(&pane, FF_Tr("Create a Filter Rule"), nullptr, &rules);
+  fmAddRuleCascade(&pane, &rules, this, st, kRuleCommands);
   new FXMenuSeparator(&pane);
   new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
@@ -195,13 +191,7 @@ long FF_EditTransactions::onCmdCreateRule(FXObject *, FXSelector sel, void *) {
   const BE_TRANSACTION *t = table->getCurrentTransaction();
   const BE_STATEMENT *st = t ? BE_Transaction_GetStatement(t) : nullptr;
   if (st == nullptr || app == nullptr) return 1;
-  FM_StatementRuleKind kind = FM_StatementRuleKind::Purpose;
-  switch (FXSELID(sel)) {
-  case ID_RULE_BY_NAME: kind = FM_StatementRuleKind::Name; break;
-  case ID_RULE_BY_IBAN: kind = FM_StatementRuleKind::Iban; break;
-  case ID_RULE_BY_ACCOUNT: kind = FM_StatementRuleKind::Account; break;
-  default: break;
-  }
+  const FM_StatementRuleKind kind = fmRuleKindOf(FXSELID(sel), kRuleCommands);
   if (fmCreateStatementRule(app, this, st, kind, FM_IbanRuleForm::Contains) > 0) {
     app->signalTableChanged(BE_BOOK_TABLE_TYPE_RULE);
     automatch();

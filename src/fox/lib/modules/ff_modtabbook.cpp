@@ -116,18 +116,25 @@ long FF_ModTabBook::onTabSwitched(FXObject *, FXSelector, void *ptr) {
   return 1;
 }
 
-long FF_ModTabBook::onTabItemPressed(FXObject *sender, FXSelector, void *ptr) {
+FXTabItem *FF_ModTabBook::closeIconItem(FXObject *sender, void *ptr) const {
   auto *item = dynamic_cast<FXTabItem *>(sender);
   auto *event = static_cast<FXEvent *>(ptr);
-  if (item == nullptr || event == nullptr) return 0;
+  if (item == nullptr || event == nullptr) return nullptr;
   if (!item->isEnabled()) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Not enabled");
-    return 0;
+    return nullptr;
   }
   if (closeIcon == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "no icon");
-    return 0;
+    return nullptr;
   }
+  if (event->win_x <= item->getWidth() - closeIcon->getWidth()) return nullptr;
+  return item;
+}
+
+long FF_ModTabBook::onTabItemPressed(FXObject *sender, FXSelector, void *ptr) {
+  FXTabItem *item = closeIconItem(sender, ptr);
+  if (item == nullptr) return 0;
   auto *page = dynamic_cast<FF_ModTabPage *>(item->getNext());
   if (page == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No page");
@@ -137,8 +144,6 @@ long FF_ModTabBook::onTabItemPressed(FXObject *sender, FXSelector, void *ptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Page %s not closeable", page->getName().text());
     return 0;
   }
-  if (event->win_x <= item->getWidth() - closeIcon->getWidth()) return 0;
-
   closePage(page);
   return 1;
 }

@@ -59,11 +59,17 @@ public:
   long onTabSwitched(FXObject *sender, FXSelector sel, void *ptr);
   long onTabItemPressed(FXObject *sender, FXSelector sel, void *ptr);
 
+protected:
+  // The tab item of a left-button press (sender, ptr the event) that hit the close icon at
+  // the item's right end, else NULL.
+  FXTabItem *closeIconItem(FXObject *sender, void *ptr) const;
+
+  velk::DbNodePtr settingsCopy;
+
 private:
   FF_Module *module = nullptr;
   FXTabBook *tabBook = nullptr;
   FF_ModTabPage *currentPage = nullptr;
   FXIcon *closeIcon = nullptr;
-  velk::DbNodePtr settingsCopy;
   std::vector<FF_ModTabPage *> pages;
 };

@@ -205,3 +205,13 @@ void FF_GroupTree::sortByColumn(FXint, FXbool up) {
 }
 
 void FF_GroupTree::dump(int indent) const { ffDumpTree(this, "FF_GroupTree", indent); }
+
+void ffShowRememberedItem(FXFoldingList *tree, FXFoldingItem *item) {
+  if (item == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item not found");
+    return;
+  }
+  tree->selectItem(item, false);
+  tree->makeItemVisible(item);
+  tree->setCurrentItem(item, false);
+}

@@ -296,3 +296,7 @@ template <class Rows>
 void FF_GroupTree::makeObjectVisible(FXFoldingList *tree, int id) {
   if (typename Rows::Item *item = findObjectItemById<Rows>(tree, id)) tree->makeItemVisible(item);
 }
+
+// Selects the item of the tree, scrolls to it and makes it current, without messages (a page
+// showing its remembered row again); NULL is logged as not found.
+void ffShowRememberedItem(FXFoldingList *tree, FXFoldingItem *item);

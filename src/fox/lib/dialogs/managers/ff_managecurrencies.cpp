@@ -19,13 +19,7 @@ FF_ManageCurrencies::~FF_ManageCurrencies() = default;
 
 void FF_ManageCurrencies::manageCurrencies(FF_App *app, FXWindow *owner, const FXString &title) {
   FF_ManageCurrencies dialog(app, ffDialogOwner(owner), title);
-  ffRunDialog(
-      dialog,
-      [&] {
-        dialog.reload();
-        return 0;
-      },
-      nullptr);
+  dialog.run();
 }
 
 void FF_ManageCurrencies::reload() { view->reloadCurrencies(); }

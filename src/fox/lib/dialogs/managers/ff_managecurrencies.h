@@ -17,7 +17,7 @@ public:
   static void manageCurrencies(FF_App *app, FXWindow *owner, const FXString &title);
 
   // Fills the view from the book (empty without one; a failed read is logged).
-  void reload();
+  void reload() override;
   FF_CurrencyView *getView() const { return view; }
 
 protected:

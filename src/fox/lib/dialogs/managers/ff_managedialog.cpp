@@ -71,3 +71,13 @@ long FF_ManageDialog::onViewOpened(FXObject *, FXSelector, void *) {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Record opened for editing");
   return 1;
 }
+
+bool FF_ManageDialog::run() {
+  return ffRunDialog(
+      *this,
+      [this] {
+        reload();
+        return 0;
+      },
+      nullptr);
+}

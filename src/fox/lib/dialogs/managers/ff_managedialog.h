@@ -21,6 +21,10 @@ public:
   ~FF_ManageDialog() override;
 
   FF_App *getFFApp() const { return app; }
+  // Fills the view from the book.
+  virtual void reload() = 0;
+  // Runs the dialog with its view filled first → true when it ended with the closing button.
+  bool run();
 
   long onViewInserted(FXObject *, FXSelector, void *);
   long onViewReplaced(FXObject *, FXSelector, void *);

@@ -17,7 +17,7 @@ public:
   static void manageItems(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts);
 
   // Fills the view from the book (empty without one; a failed read is logged).
-  void reload();
+  void reload() override;
   FF_ItemView *getView() const { return view; }
 
 protected:

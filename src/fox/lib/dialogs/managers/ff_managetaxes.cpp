@@ -20,13 +20,7 @@ FF_ManageTaxes::~FF_ManageTaxes() = default;
 
 void FF_ManageTaxes::manageTaxes(FF_App *app, FXWindow *owner, const FXString &title) {
   FF_ManageTaxes dialog(app, ffDialogOwner(owner), title);
-  ffRunDialog(
-      dialog,
-      [&] {
-        dialog.reload();
-        return 0;
-      },
-      nullptr);
+  dialog.run();
 }
 
 void FF_ManageTaxes::reload() {

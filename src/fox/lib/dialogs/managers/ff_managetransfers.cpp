@@ -24,13 +24,7 @@ FF_ManageTransfers::~FF_ManageTransfers() = default;
 
 void FF_ManageTransfers::manageTransfers(FF_App *app, FXWindow *owner, const FXString &title, int tableType) {
   FF_ManageTransfers dialog(app, ffDialogOwner(owner), title, tableType);
-  ffRunDialog(
-      dialog,
-      [&] {
-        dialog.reload();
-        return 0;
-      },
-      nullptr);
+  dialog.run();
 }
 
 void FF_ManageTransfers::reload() {

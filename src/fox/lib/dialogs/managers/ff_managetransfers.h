@@ -18,7 +18,7 @@ public:
   static void manageTransfers(FF_App *app, FXWindow *owner, const FXString &title, int tableType);
 
   // Fills the view from the book (empty without one; a failed read is logged).
-  void reload();
+  void reload() override;
   FF_TransferView *getView() const { return view; }
   int getTableType() const { return tableType; }
 

@@ -147,58 +147,40 @@ FF_GraphReportWiz_TimeSpan::FF_GraphReportWiz_TimeSpan(FF_GraphReportWiz *wizard
                             FF_N_("<p>Choose the time the report covers. Your own first and last date count only "
                                   "for the span <i>userdefined</i>.</p>"),
                             true) {
-  new FXLabel(matrix, FF_Tr("Datespan"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
-  dateSpanBox = ffChoiceBox(matrix, this, ID_DATESPAN, kFF_Report2DateSpanKeys, 10);
-  auto dateRow = [&](const char *label, FXSelector dateId, FXSelector pickId, FXButton *&button) {
-    new FXLabel(matrix, FF_Tr(label), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
-    auto *hf = new FXHorizontalFrame(matrix, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0);
-    auto *edit = new FF_DateEdit(hf, this, dateId, FF_Tr("YYYY/MM/DD"),
-                                 TEXTFIELD_ENTER_ONLY | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
-    button = new ThemeButton(hf, FF_Tr("Pick"), nullptr, this, pickId, BUTTON_NORMAL | LAYOUT_CENTER_Y);
-    return edit;
-  };
-  firstDateEdit = dateRow("First Date", ID_FIRST_DATE, ID_PICK_FIRST, pickFirstButton);
-  lastDateEdit = dateRow("Last Date", ID_LAST_DATE, ID_PICK_LAST, pickLastButton);
+  dateSpan = ffDateSpanRows(matrix, this, ID_DATESPAN);
 }
 
 void FF_GraphReportWiz_TimeSpan::init(VELK_DB_NODE *) {
-  dateSpanBox->setCurrentItem(BR_Report2_DateSpanType_None + 1);
+  dateSpan.spanBox->setCurrentItem(BR_Report2_DateSpanType_None + 1);
   onCmdDateSpan(nullptr, 0, nullptr);
 }
 
-bool FF_GraphReportWiz_TimeSpan::inputComplete() const { return dateSpanBox->getCurrentItem() > 0; }
+bool FF_GraphReportWiz_TimeSpan::inputComplete() const { return dateSpan.spanBox->getCurrentItem() > 0; }
 
 int FF_GraphReportWiz_TimeSpan::getDateSpanType() const {
-  const int item = dateSpanBox->getCurrentItem();
+  const int item = dateSpan.spanBox->getCurrentItem();
   return item > 0 ? item - 1 : BR_Report2_DateSpanType_None;
 }
 
 VELK_DATE *FF_GraphReportWiz_TimeSpan::getFirstDate() const {
   VELK_DATE *d = nullptr;
-  return firstDateEdit->getDate(&d) ? d : nullptr;
+  return dateSpan.firstDate->getDate(&d) ? d : nullptr;
 }
 
 VELK_DATE *FF_GraphReportWiz_TimeSpan::getLastDate() const {
   VELK_DATE *d = nullptr;
-  return lastDateEdit->getDate(&d) ? d : nullptr;
+  return dateSpan.lastDate->getDate(&d) ? d : nullptr;
 }
 
 long FF_GraphReportWiz_TimeSpan::onCmdDateSpan(FXObject *, FXSelector, void *) {
   if (wiz->id()) updateNextButton();
-  const bool userDefined =
-      getDateSpanType() == BR_Report2_DateSpanType_UserDefined && dateSpanBox->getCurrentItem() > 0;
-  for (FXWindow *w : {static_cast<FXWindow *>(firstDateEdit), static_cast<FXWindow *>(pickFirstButton),
-                      static_cast<FXWindow *>(lastDateEdit), static_cast<FXWindow *>(pickLastButton)}) {
-    if (userDefined)
-      w->enable();
-    else
-      w->disable();
-  }
+  dateSpan.enableDates(getDateSpanType() == BR_Report2_DateSpanType_UserDefined &&
+                       dateSpan.spanBox->getCurrentItem() > 0);
   return 1;
 }
 
 long FF_GraphReportWiz_TimeSpan::onCmdPickDate(FXObject *, FXSelector sel, void *) {
-  ffPickDateFor(this, FXSELID(sel) == ID_PICK_FIRST ? firstDateEdit : lastDateEdit);
+  ffPickDateFor(this, FXSELID(sel) == ID_PICK_FIRST ? dateSpan.firstDate : dateSpan.lastDate);
   return 1;
 }
 

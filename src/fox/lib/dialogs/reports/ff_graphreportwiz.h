@@ -10,6 +10,7 @@
 #include <velkano/date.h>
 
 #include <dialogs/ff_wizard.h>
+#include <dialogs/reports/ff_report2fields.h>
 
 class FF_AccountEdit;
 class FF_CommodityEdit;
@@ -95,16 +96,12 @@ public:
   VELK_DATE *getLastDate() const;
   long onCmdDateSpan(FXObject *, FXSelector, void *);
   long onCmdPickDate(FXObject *, FXSelector, void *);
-  FXComboBox *getDateSpanBox() const { return dateSpanBox; }
-  FF_DateEdit *getFirstDateEdit() const { return firstDateEdit; }
-  FF_DateEdit *getLastDateEdit() const { return lastDateEdit; }
+  FXComboBox *getDateSpanBox() const { return dateSpan.spanBox; }
+  FF_DateEdit *getFirstDateEdit() const { return dateSpan.firstDate; }
+  FF_DateEdit *getLastDateEdit() const { return dateSpan.lastDate; }
 
 private:
-  FXComboBox *dateSpanBox = nullptr;
-  FF_DateEdit *firstDateEdit = nullptr;
-  FXButton *pickFirstButton = nullptr;
-  FF_DateEdit *lastDateEdit = nullptr;
-  FXButton *pickLastButton = nullptr;
+  FF_DateSpanRows dateSpan;
 };
 
 class FF_GraphReportWiz_Accounts : public FF_GraphReportWizPage {

@@ -21,3 +21,19 @@ FXComboBox *ffChoiceBox(FXComposite *parent, FXObject *tgt, FXSelector sel, cons
 // The keys of the span types of BR_Report2_DateSpanType in value order (in a choice box
 // item i is type i - 1).
 extern const char *const kFF_Report2DateSpanKeys[10];
+
+// The rows of a matrix that choose a report's date span: "Datespan" with a choice box of
+// kFF_Report2DateSpanKeys (id spanId), then "First Date" and "Last Date", each a date field
+// with a "Pick" button beside it (ids spanId + 1 to spanId + 4: first date, its button,
+// last date, its button).
+struct FF_DateSpanRows {
+  FXComboBox *spanBox = nullptr;
+  FF_DateEdit *firstDate = nullptr;
+  FXButton *pickFirst = nullptr;
+  FF_DateEdit *lastDate = nullptr;
+  FXButton *pickLast = nullptr;
+
+  // Enables the date fields and their buttons for a user-defined span, else disables them.
+  void enableDates(bool userDefined) const;
+};
+FF_DateSpanRows ffDateSpanRows(FXComposite *matrix, FXObject *target, FXSelector spanId);

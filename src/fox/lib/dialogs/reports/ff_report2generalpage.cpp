@@ -82,18 +82,7 @@ FF_Report2GeneralPage::FF_Report2GeneralPage(const FF_Report2GeneralKind &kind, 
   labelYField = textRow(m, "Y-Label", 20, this, ID_LABEL_Y);
 
   m = groupMatrix(row2, kind, "Data Selection");
-  new FXLabel(m, FF_Tr("Datespan"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
-  dateSpanBox = ffChoiceBox(m, this, ID_DATESPAN, kFF_Report2DateSpanKeys, ARRAYNUMBER(kFF_Report2DateSpanKeys));
-  auto dateRow = [&](const char *label, FXSelector dateId, FXSelector pickId, FXButton *&button) {
-    new FXLabel(m, FF_Tr(label), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
-    auto *hf = new FXHorizontalFrame(m, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN, 0, 0, 0, 0, 0, 0, 0, 0);
-    auto *edit = new FF_DateEdit(hf, this, dateId, FF_Tr("YYYY/MM/DD"),
-                                 TEXTFIELD_ENTER_ONLY | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X);
-    button = new ThemeButton(hf, FF_Tr("Pick"), nullptr, this, pickId, BUTTON_NORMAL | LAYOUT_CENTER_Y);
-    return edit;
-  };
-  firstDateEdit = dateRow("First Date", ID_FIRST_DATE, ID_PICK_FIRST_DATE, pickFirstButton);
-  lastDateEdit = dateRow("Last Date", ID_LAST_DATE, ID_PICK_LAST_DATE, pickLastButton);
+  dateSpan = ffDateSpanRows(m, this, ID_DATESPAN);
   if (kind.hasCommodity) {
     new FXLabel(m, FF_Tr("Commodity"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
     commodityEdit = new FF_CommodityEdit(m, this, ID_COMMODITY, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
@@ -115,10 +104,10 @@ void FF_Report2GeneralPage::toGui(const BR_REPORT2_SETTINGS *s) {
 
   const int span = BR_Report2_Settings_GetDateSpanType(s);
   const bool knownSpan = span >= 0 && span < (int)ARRAYNUMBER(kFF_Report2DateSpanKeys);
-  dateSpanBox->setCurrentItem(knownSpan ? span + 1 : BR_Report2_DateSpanType_None + 1, true);
+  dateSpan.spanBox->setCurrentItem(knownSpan ? span + 1 : BR_Report2_DateSpanType_None + 1, true);
   onCmdDateSpan(nullptr, 0, nullptr);
-  if (const VELK_DATE *d = BR_Report2_Settings_GetFirstDate(s)) firstDateEdit->setDate(d, false);
-  if (const VELK_DATE *d = BR_Report2_Settings_GetLastDate(s)) lastDateEdit->setDate(d, false);
+  if (const VELK_DATE *d = BR_Report2_Settings_GetFirstDate(s)) dateSpan.firstDate->setDate(d, false);
+  if (const VELK_DATE *d = BR_Report2_Settings_GetLastDate(s)) dateSpan.lastDate->setDate(d, false);
 
   if (commodityEdit) {
     const char *code = BR_Report2_Settings_GetCommodity(s);
@@ -156,15 +145,15 @@ bool FF_Report2GeneralPage::fromGui(BR_REPORT2_SETTINGS *s) {
   if (!readPictureSize(heightField, "height", &height)) return false;
   BR_Report2_Settings_SetHeight(s, height);
 
-  const int span = choiceValue(dateSpanBox);
+  const int span = choiceValue(dateSpan.spanBox);
   if (span < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Select date span");
-    FF_ShowInputError(getShell(), dateSpanBox, FF_Tr("Please select a date span."));
+    FF_ShowInputError(getShell(), dateSpan.spanBox, FF_Tr("Please select a date span."));
     return false;
   }
   BR_Report2_Settings_SetDateSpanType(s, span);
-  for (auto [edit, set] : {std::pair{firstDateEdit, &BR_Report2_Settings_SetFirstDate},
-                           std::pair{lastDateEdit, &BR_Report2_Settings_SetLastDate}}) {
+  for (auto [edit, set] : {std::pair{dateSpan.firstDate, &BR_Report2_Settings_SetFirstDate},
+                           std::pair{dateSpan.lastDate, &BR_Report2_Settings_SetLastDate}}) {
     VELK_DATE *raw = nullptr;
     if (edit->getDate(&raw)) {
       velk::DatePtr date(raw);
@@ -200,24 +189,17 @@ bool FF_Report2GeneralPage::fromGui(BR_REPORT2_SETTINGS *s) {
 }
 
 long FF_Report2GeneralPage::onCmdDateSpan(FXObject *, FXSelector, void *) {
-  const bool userDefined = choiceValue(dateSpanBox) == BR_Report2_DateSpanType_UserDefined;
-  for (FXWindow *w : {static_cast<FXWindow *>(firstDateEdit), static_cast<FXWindow *>(pickFirstButton),
-                      static_cast<FXWindow *>(lastDateEdit), static_cast<FXWindow *>(pickLastButton)}) {
-    if (userDefined)
-      w->enable();
-    else
-      w->disable();
-  }
+  dateSpan.enableDates(choiceValue(dateSpan.spanBox) == BR_Report2_DateSpanType_UserDefined);
   return 1;
 }
 
 long FF_Report2GeneralPage::onCmdPickFirstDate(FXObject *, FXSelector, void *) {
-  ffPickDateFor(this, firstDateEdit);
+  ffPickDateFor(this, dateSpan.firstDate);
   return 1;
 }
 
 long FF_Report2GeneralPage::onCmdPickLastDate(FXObject *, FXSelector, void *) {
-  ffPickDateFor(this, lastDateEdit);
+  ffPickDateFor(this, dateSpan.lastDate);
   return 1;
 }
 

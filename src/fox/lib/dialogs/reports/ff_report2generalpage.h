@@ -8,6 +8,8 @@
 #include <report2/br_report2_settings.h>
 #include <velkano/dbnode.h>
 
+#include <dialogs/reports/ff_report2fields.h>
+
 class FF_CommodityEdit;
 class FF_DateEdit;
 
@@ -69,11 +71,11 @@ public:
   FXTextField *getLabelXField() const { return labelXField; }
   FXTextField *getLabelYField() const { return labelYField; }
   FXTextField *getPrecisionYField() const { return precisionYField; }
-  FXComboBox *getDateSpanBox() const { return dateSpanBox; }
-  FF_DateEdit *getFirstDateEdit() const { return firstDateEdit; }
-  FF_DateEdit *getLastDateEdit() const { return lastDateEdit; }
-  FXButton *getPickFirstDateButton() const { return pickFirstButton; }
-  FXButton *getPickLastDateButton() const { return pickLastButton; }
+  FXComboBox *getDateSpanBox() const { return dateSpan.spanBox; }
+  FF_DateEdit *getFirstDateEdit() const { return dateSpan.firstDate; }
+  FF_DateEdit *getLastDateEdit() const { return dateSpan.lastDate; }
+  FXButton *getPickFirstDateButton() const { return dateSpan.pickFirst; }
+  FXButton *getPickLastDateButton() const { return dateSpan.pickLast; }
   FF_CommodityEdit *getCommodityEdit() const { return commodityEdit; }  // NULL without currency
   FXComboBox *getDateUnitsBox() const { return dateUnitsBox; }          // NULL without date units
 
@@ -89,11 +91,7 @@ private:
   FXTextField *labelXField = nullptr;
   FXTextField *labelYField = nullptr;
   FXTextField *precisionYField = nullptr;
-  FXComboBox *dateSpanBox = nullptr;
-  FF_DateEdit *firstDateEdit = nullptr;
-  FXButton *pickFirstButton = nullptr;
-  FF_DateEdit *lastDateEdit = nullptr;
-  FXButton *pickLastButton = nullptr;
+  FF_DateSpanRows dateSpan;
   FF_CommodityEdit *commodityEdit = nullptr;
   FXComboBox *dateUnitsBox = nullptr;
 };

@@ -35,18 +35,32 @@ const Axis kAxes[3] = {
      BE_CounterValue_SetValueZ},
 };
 
+// Date, note and counter carry over to the next reading, the value fields keep their texts.
+void clearValues(BE_COUNTER_VALUE *cv) {
+  for (const Axis &axis : kAxes) axis.set(cv, nullptr);
+}
+
+const FF_EntryRecord<BE_COUNTER_VALUE> kEntry = {BE_CounterValue_dup,
+                                                 BE_Book_AddCounterValue,
+                                                 BE_CounterValue_SetId,
+                                                 BE_CounterValue_SetDbId,
+                                                 clearValues,
+                                                 FF_N_("Unable to add counter value (%d)"),
+                                                 BE_BOOK_TABLE_TYPE_COUNTERVALUE};
+
 }  // namespace
 
 FXDEFMAP(FF_EditCounterValue) FF_EditCounterValueMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_EditCounterValue::ID_ANOTHER, FF_EditCounterValue::onCmdAnother),
+    FXMAPFUNC(SEL_COMMAND, FF_EditCounterValue::ID_ANOTHER, FF_EntryDialog::onCmdAnother),
 };
 
-FXIMPLEMENT(FF_EditCounterValue, FF_Dialog, FF_EditCounterValueMap, ARRAYNUMBER(FF_EditCounterValueMap))
+FXIMPLEMENT(FF_EditCounterValue, FF_EntryDialog, FF_EditCounterValueMap, ARRAYNUMBER(FF_EditCounterValueMap))
 
 FF_EditCounterValue::FF_EditCounterValue(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
                                          FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
                                          FXint vs)
-    : FF_Dialog(owner, title, opts & ~EDITCOUNTERVALUE_CREATE_ANOTHER, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+    : FF_EntryDialog(owner, title, opts & ~EDITCOUNTERVALUE_CREATE_ANOTHER, x, y, w, h, pl, pr, pt, pb, hs, vs),
+      app(app) {
   keepSettings("FF_EditCounterValue", FF_FallbackSize(100));
   FXVerticalFrame *frame = ffDialogFrame(this);
   FXMatrix *grid = ffFieldGrid(frame);
@@ -108,14 +122,6 @@ int FF_EditCounterValue::fromGui(BE_COUNTER_VALUE *cv) {
   return 0;
 }
 
-long FF_EditCounterValue::onCmdAnother(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Accept");
-  if (checkInput(false) != 0) return 1;
-  another = true;
-  getApp()->stopModal(this, 1);
-  return 1;
-}
-
 bool FF_EditCounterValue::editCounterValue(FF_App *app, FXWindow *owner, const FXString &title, BE_COUNTER_VALUE *cv) {
   FF_EditCounterValue dialog(app, ffDialogOwner(owner), title);
   return ffRunDialog(
@@ -124,41 +130,6 @@ bool FF_EditCounterValue::editCounterValue(FF_App *app, FXWindow *owner, const F
 
 bool FF_EditCounterValue::editCounterValues(FF_App *app, FXWindow *owner, const FXString &title,
                                             const BE_COUNTER_VALUE *tmpl) {
-  BE_BOOK *book = app ? app->getBook() : nullptr;
-  if (book == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No open book");
-    return false;
-  }
-  FF_EditCounterValue dialog(app, ffDialogOwner(owner), title, DECOR_ALL | EDITCOUNTERVALUE_CREATE_ANOTHER);
-  be::CounterValuePtr work(BE_CounterValue_dup(tmpl));
-  be::CounterValuePtr entry;
-  FF_EntryLoop loop;
-  loop.showEntry = [&] {
-    entry.reset(BE_CounterValue_dup(work.get()));
-    dialog.another = false;
-    return dialog.toGui(entry.get());
-  };
-  loop.readEntry = [&] { return dialog.fromGui(entry.get()); };
-  loop.storeEntry = [&] {
-    const int rv = BE_Book_AddCounterValue(book, BE_BOOK_TABLE_TYPE_COUNTERVALUE, entry.get(), 1);
-    if (rv < 0) {
-      // The aborted edit's ids are free again: the entry must not keep them.
-      BE_CounterValue_SetId(entry.get(), 0);
-      BE_CounterValue_SetDbId(entry.get(), 0);
-    }
-    return rv;
-  };
-  loop.nextEntry = [&] {
-    // The next entry is a new object; date, note and counter carry over, and the value
-    // fields keep the texts just typed (the values are left absent, so none is shown over them).
-    work = std::move(entry);
-    BE_CounterValue_SetId(work.get(), 0);
-    BE_CounterValue_SetDbId(work.get(), 0);
-    for (const Axis &axis : kAxes) axis.set(work.get(), nullptr);
-  };
-  loop.wantsAnother = [&] { return dialog.another; };
-  loop.focus = dialog.dateField;
-  loop.storeStep = FF_N_("Unable to add counter value (%d)");
-  loop.tableType = BE_BOOK_TABLE_TYPE_COUNTERVALUE;
-  return ffRunEntryLoop(app, dialog, loop);
+  return ffEnterRecords<FF_EditCounterValue, be::CounterValuePtr>(app, owner, title, EDITCOUNTERVALUE_CREATE_ANOTHER,
+                                                                  tmpl, kEntry);
 }

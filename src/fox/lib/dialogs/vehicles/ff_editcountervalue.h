@@ -5,7 +5,7 @@
 // accepted one itself (table 40).
 #include <engine/lib/book/be_counter_value.h>
 
-#include <dialogs/ff_dialog.h>
+#include <dialogs/vehicles/ff_entrydialog.h>
 
 class FF_App;
 class FF_DateEdit;
@@ -13,7 +13,7 @@ class FF_DateEdit;
 // Constructor option: the "Another" button of the entry loop.
 #define EDITCOUNTERVALUE_CREATE_ANOTHER 0x04000000u
 
-class FF_EditCounterValue : public FF_Dialog {
+class FF_EditCounterValue : public FF_EntryDialog {
   FXDECLARE(FF_EditCounterValue)
 protected:
   FF_EditCounterValue() = default;
@@ -41,8 +41,6 @@ public:
   // → 0 or the code of the first field that cannot be read (cv is then unchanged).
   int fromGui(BE_COUNTER_VALUE *cv);
 
-  long onCmdAnother(FXObject *, FXSelector, void *);
-
   FF_DateEdit *getDateField() const { return dateField; }
   FXTextField *getValueField(int axis) const { return valueFields[axis]; }
   FXTextField *getNoteField() const { return noteField; }
@@ -52,6 +50,5 @@ private:
   FF_DateEdit *dateField = nullptr;
   FXTextField *valueFields[3] = {};
   FXTextField *noteField = nullptr;
-  bool another = false;
   FXButton *anotherButton = nullptr;
 };

@@ -52,13 +52,29 @@ struct ReadFields {
   velk::DatePtr date;
 };
 
+// The fuel amount, price and mileage of the next refueling are absent, so that their fields
+// keep the texts just typed.
+void clearValues(BE_REFUELING *r) {
+  BE_Refueling_SetFuelAmount(r, nullptr);
+  BE_Refueling_SetFuelPrice(r, nullptr);
+  BE_Refueling_SetMileage(r, nullptr);
+}
+
+const FF_EntryRecord<BE_REFUELING> kEntry = {BE_Refueling_dup,
+                                             BE_Book_AddRefueling,
+                                             BE_Refueling_SetId,
+                                             BE_Refueling_SetDbId,
+                                             clearValues,
+                                             FF_N_("Unable to add refueling (%d)"),
+                                             BE_BOOK_TABLE_TYPE_REFUELING};
+
 }  // namespace
 
 FXDEFMAP(FF_EditRefueling) FF_EditRefuelingMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_EditRefueling::ID_ANOTHER, FF_EditRefueling::onCmdAnother),
+    FXMAPFUNC(SEL_COMMAND, FF_EditRefueling::ID_ANOTHER, FF_EntryDialog::onCmdAnother),
 };
 
-FXIMPLEMENT(FF_EditRefueling, FF_Dialog, FF_EditRefuelingMap, ARRAYNUMBER(FF_EditRefuelingMap))
+FXIMPLEMENT(FF_EditRefueling, FF_EntryDialog, FF_EditRefuelingMap, ARRAYNUMBER(FF_EditRefuelingMap))
 
 int FF_EditRefueling::fuelTypeOfEntry(int entry) {
   if (entry < 0 || entry >= kFuelTypeEntries || kFuelTypes[entry].fuelType == kNoChoice) return -1;
@@ -73,7 +89,7 @@ int FF_EditRefueling::entryOfFuelType(int fuelType) {
 
 FF_EditRefueling::FF_EditRefueling(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y,
                                    FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts & ~EDITREFUELING_CREATE_ANOTHER, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+    : FF_EntryDialog(owner, title, opts & ~EDITREFUELING_CREATE_ANOTHER, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
   keepSettings("FF_EditRefueling", FF_FallbackSize(100));
   FXVerticalFrame *frame = ffDialogFrame(this);
   FXMatrix *grid = ffFieldGrid(frame);
@@ -180,14 +196,6 @@ int FF_EditRefueling::fromGui(BE_REFUELING *r) {
   return 0;
 }
 
-long FF_EditRefueling::onCmdAnother(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Accept");
-  if (checkInput(false) != 0) return 1;
-  another = true;
-  getApp()->stopModal(this, 1);
-  return 1;
-}
-
 bool FF_EditRefueling::editRefueling(FF_App *app, FXWindow *owner, const FXString &title, BE_REFUELING *r) {
   FF_EditRefueling dialog(app, ffDialogOwner(owner), title);
   return ffRunDialog(
@@ -200,42 +208,6 @@ bool FF_EditRefueling::editRefueling(FF_App *app, FXWindow *owner, const FXStrin
 }
 
 bool FF_EditRefueling::editRefuelings(FF_App *app, FXWindow *owner, const FXString &title, const BE_REFUELING *tmpl) {
-  BE_BOOK *book = app ? app->getBook() : nullptr;
-  if (book == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No open book");
-    return false;
-  }
-  FF_EditRefueling dialog(app, ffDialogOwner(owner), title, DECOR_ALL | EDITREFUELING_CREATE_ANOTHER);
-  be::RefuelingPtr work(BE_Refueling_dup(tmpl));
-  be::RefuelingPtr entry;
-  FF_EntryLoop loop;
-  loop.showEntry = [&] {
-    entry.reset(BE_Refueling_dup(work.get()));
-    dialog.another = false;
-    return dialog.toGui(entry.get());
-  };
-  loop.readEntry = [&] { return dialog.fromGui(entry.get()); };
-  loop.storeEntry = [&] {
-    const int rv = BE_Book_AddRefueling(book, BE_BOOK_TABLE_TYPE_REFUELING, entry.get(), 1);
-    if (rv < 0) {
-      // The aborted edit's ids are free again: the entry must not keep them.
-      BE_Refueling_SetId(entry.get(), 0);
-      BE_Refueling_SetDbId(entry.get(), 0);
-    }
-    return rv;
-  };
-  loop.nextEntry = [&] {
-    // The next entry is a new object; its fields keep the texts just typed.
-    work = std::move(entry);
-    BE_Refueling_SetId(work.get(), 0);
-    BE_Refueling_SetDbId(work.get(), 0);
-    BE_Refueling_SetFuelAmount(work.get(), nullptr);
-    BE_Refueling_SetFuelPrice(work.get(), nullptr);
-    BE_Refueling_SetMileage(work.get(), nullptr);
-  };
-  loop.wantsAnother = [&] { return dialog.another; };
-  loop.focus = dialog.dateField;
-  loop.storeStep = FF_N_("Unable to add refueling (%d)");
-  loop.tableType = BE_BOOK_TABLE_TYPE_REFUELING;
-  return ffRunEntryLoop(app, dialog, loop);
+  return ffEnterRecords<FF_EditRefueling, be::RefuelingPtr>(app, owner, title, EDITREFUELING_CREATE_ANOTHER, tmpl,
+                                                            kEntry);
 }

@@ -6,7 +6,7 @@
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_refueling.h>
 
-#include <dialogs/ff_dialog.h>
+#include <dialogs/vehicles/ff_entrydialog.h>
 
 class FF_App;
 class FF_DateEdit;
@@ -14,7 +14,7 @@ class FF_DateEdit;
 // Constructor option: the "Another" button of the entry loop.
 #define EDITREFUELING_CREATE_ANOTHER 0x04000000u
 
-class FF_EditRefueling : public FF_Dialog {
+class FF_EditRefueling : public FF_EntryDialog {
   FXDECLARE(FF_EditRefueling)
 protected:
   FF_EditRefueling() = default;
@@ -61,9 +61,6 @@ public:
   // then unchanged).
   int fromGui(BE_REFUELING *r);
 
-  long onCmdAnother(FXObject *, FXSelector, void *);
-
-  bool getAnother() const { return another; }
   FF_DateEdit *getDateField() const { return dateField; }
   FXTextField *getMileageField() const { return mileageField; }
   FXTextField *getFuelAmountField() const { return fuelAmountField; }
@@ -84,6 +81,5 @@ private:
   FXComboBox *fuelTypeCombo = nullptr;
   FXTextField *memoField = nullptr;
   FXButton *anotherButton = nullptr;
-  bool another = false;
   be::CommodityListPtr commodities;
 };

@@ -43,3 +43,9 @@ bool ffRunEntryLoop(FF_App *app, FF_Dialog &dialog, const FF_EntryLoop &loop) {
   dialog.hide();
   return accepted;
 }
+
+BE_BOOK *ffEntryBook(FF_App *app) {
+  BE_BOOK *book = app ? app->getBook() : nullptr;
+  if (book == nullptr) VELK_LOG_ERROR(FF_LOG_DOMAIN, "No open book");
+  return book;
+}

@@ -11,6 +11,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/accounts/ff_accountrules.h>
 #include <dialogs/accounts/ff_storeaccount.h>
@@ -167,8 +168,7 @@ long FM_AccountAccPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr)
   const bool haveAccount = tree->getCurrentAccount() != nullptr;
   FXMenuPane pane(this);
   auto entry = [&](const char *text, FXSelector id, bool needsAccount) {
-    auto *command = new FXMenuCommand(&pane, FF_Tr(text), nullptr, this, id);
-    if (needsAccount && !haveAccount) command->disable();
+    ffMenuCommand(&pane, text, this, id, !needsAccount || haveAccount);
   };
   entry("Add Account", ID_ADD_ACCOUNT, false);
   entry("Edit Account", ID_EDIT_ACCOUNT, true);

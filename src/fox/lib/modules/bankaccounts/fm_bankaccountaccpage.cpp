@@ -17,12 +17,14 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogconfig.h>
 #include <dialogs/ff_dialogentries.h>
 #include <editors/ff_dateedit.h>
 #include <modules/bankaccounts/fm_bankaccountpage.h>
 #include <views/ff_bankaccounttree2.h>
+#include <views/ff_grouptree.h>
 
 namespace {
 
@@ -163,13 +165,7 @@ void FM_BankAccountAccPage::reload() {
     item = tree->findGroupItemById((int)groupId);
   else
     return;
-  if (item == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item not found");
-    return;
-  }
-  tree->selectItem(item, false);
-  tree->makeItemVisible(item);
-  tree->setCurrentItem(item, false);
+  ffShowRememberedItem(tree, item);
 }
 
 int FM_BankAccountAccPage::outboxFlags(const ZV_TRANSACTION_LIST *outbox, uint32_t bankingId) {
@@ -319,10 +315,7 @@ long FM_BankAccountAccPage::onTreeRightBtnPress(FXObject *, FXSelector, void *pt
   const BE_BANKACCOUNT *ba = tree->getCurrentBankAccount();
   const bool linked = ba && BE_BankAccount_GetBankingId(ba) != 0;
   FXMenuPane pane(this);
-  auto entry = [&](const char *text, FXSelector id, bool enabled) {
-    auto *command = new FXMenuCommand(&pane, FF_Tr(text), nullptr, this, id);
-    if (!enabled) command->disable();
-  };
+  auto entry = [&](const char *text, FXSelector id, bool enabled) { ffMenuCommand(&pane, text, this, id, enabled); };
   entry("Add Group", ID_ADD_GROUP, true);
   entry("Add Account", ID_ADD_ACCOUNT, true);
   new FXMenuSeparator(&pane);

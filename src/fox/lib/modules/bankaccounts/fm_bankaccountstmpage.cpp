@@ -28,12 +28,13 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogconfig.h>
 #include <dialogs/ff_dialogentries.h>
 #include <modules/bankaccounts/fm_bankaccountpage.h>
-#include <modules/bankaccounts/fm_statementrules.h>
 #include <modules/bankaccounts/fm_statementread.h>
+#include <modules/bankaccounts/fm_statementrules.h>
 #include <modules/ff_modulemanager.h>
 #include <tables/ff_statementtable.h>
 #include <views/ff_treecells.h>
@@ -63,6 +64,11 @@ FXString accountGroupName(uint32_t bankAccountId) { return FXStringFormat("acc-%
 
 // Mode of FF_StatementTable::addStatements: each row takes one more reference.
 constexpr int kShareRows = 2;
+
+// The rule commands of the pop-up menu.
+const FM_RuleCommandIds kRuleCommands = {FM_BankAccountStmPage::ID_RULE_BY_PURPOSE,
+                                         FM_BankAccountStmPage::ID_RULE_BY_NAME, FM_BankAccountStmPage::ID_RULE_BY_IBAN,
+                                         FM_BankAccountStmPage::ID_RULE_BY_ACCOUNT};
 
 }  // namespace
 
@@ -399,20 +405,11 @@ long FM_BankAccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void 
   if (event == nullptr || event->moved) return 1;
   const BE_STATEMENT *st = table->getCurrentRow() >= 0 ? table->getCurrentStatement() : nullptr;
   FXMenuPane pane(this);
-  auto entry = [this](FXMenuPane *p, const char *text, FXSelector id, bool enabled) {
-    auto *command = new FXMenuCommand(p, FF_Tr(text), nullptr, this, id);
-    if (!enabled) command->disable();
-  };
-  entry(&pane, "Delete Statement", ID_DELETE_STATEMENT, st != nullptr);
-  entry(&pane, "Create Partner for Statement", ID_CREATE_PARTNER, st != nullptr);
+  ffMenuCommand(&pane, "Delete Statement", this, ID_DELETE_STATEMENT, st != nullptr);
+  ffMenuCommand(&pane, "Create Partner for Statement", this, ID_CREATE_PARTNER, st != nullptr);
   if (FF_ModuleManager *manager = getModuleManager()) manager->addStatementMenuEntries(this, &pane, st);
   FXMenuPane rules(this);
-  entry(&rules, "by purpose", ID_RULE_BY_PURPOSE, fmCanMakeStatementRule(st, FM_StatementRuleKind::Purpose));
-  entry(&rules, "by name", ID_RULE_BY_NAME, fmCanMakeStatementRule(st, FM_StatementRuleKind::Name));
-  new FXMenuSeparator(&rules);
-  entry(&rules, "by IBAN", ID_RULE_BY_IBAN, fmCanMakeStatementRule(st, FM_StatementRuleKind::Iban));
-  entry(&rules, "by account", ID_RULE_BY_ACCOUNT, fmCanMakeStatementRule(st, FM_StatementRuleKind::Account));
-  new FXMenuCascade(&pane, FF_Tr("Create a Filter Rule"), nullptr, &rules);
+  fmAddRuleCascade(&pane, &rules, this, st, kRuleCommands);
   new FXMenuSeparator(&pane);
   new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
@@ -505,13 +502,7 @@ long FM_BankAccountStmPage::onCmdCreateRule(FXObject *, FXSelector sel, void *) 
   auto *app = dynamic_cast<FF_App *>(getApp());
   const BE_STATEMENT *st = table->getCurrentRow() >= 0 ? table->getCurrentStatement() : nullptr;
   if (st == nullptr) return 1;
-  FM_StatementRuleKind kind = FM_StatementRuleKind::Purpose;
-  switch (FXSELID(sel)) {
-  case ID_RULE_BY_NAME: kind = FM_StatementRuleKind::Name; break;
-  case ID_RULE_BY_IBAN: kind = FM_StatementRuleKind::Iban; break;
-  case ID_RULE_BY_ACCOUNT: kind = FM_StatementRuleKind::Account; break;
-  default: break;
-  }
+  const FM_StatementRuleKind kind = fmRuleKindOf(FXSELID(sel), kRuleCommands);
   if (fmCreateStatementRule(app, this, st, kind, FM_IbanRuleForm::WithBic) > 0)
     app->signalTableChanged(BE_BOOK_TABLE_TYPE_RULE);
   return 1;

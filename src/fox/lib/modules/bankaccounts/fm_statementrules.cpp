@@ -9,6 +9,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogentries.h>
 
@@ -96,4 +97,24 @@ int fmCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, 
     return rv;
   }
   return 1;
+}
+
+void fmAddRuleCascade(FXMenuPane *pane, FXMenuPane *rules, FXObject *target, const BE_STATEMENT *st,
+                      const FM_RuleCommandIds &ids) {
+  auto entry = [&](const char *text, FXSelector id, FM_StatementRuleKind kind) {
+    ffMenuCommand(rules, text, target, id, fmCanMakeStatementRule(st, kind));
+  };
+  entry("by purpose", ids.purpose, FM_StatementRuleKind::Purpose);
+  entry("by name", ids.name, FM_StatementRuleKind::Name);
+  new FXMenuSeparator(rules);
+  entry("by IBAN", ids.iban, FM_StatementRuleKind::Iban);
+  entry("by account", ids.account, FM_StatementRuleKind::Account);
+  new FXMenuCascade(pane, FF_Tr("Create a Filter Rule"), nullptr, rules);
+}
+
+FM_StatementRuleKind fmRuleKindOf(FXSelector id, const FM_RuleCommandIds &ids) {
+  if (id == ids.name) return FM_StatementRuleKind::Name;
+  if (id == ids.iban) return FM_StatementRuleKind::Iban;
+  if (id == ids.account) return FM_StatementRuleKind::Account;
+  return FM_StatementRuleKind::Purpose;
 }

@@ -26,3 +26,15 @@ bool fmStatementRuleMatchesAll(FM_StatementRuleKind kind, FM_IbanRuleForm ibanFo
 // database error). The caller broadcasts or reacts.
 int fmCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, FM_StatementRuleKind kind,
                           FM_IbanRuleForm ibanForm);
+
+// The message ids a menu gives its four rule commands.
+struct FM_RuleCommandIds {
+  FXSelector purpose, name, iban, account;
+};
+// Adds to pane the cascade "Create a Filter Rule" on rules (the caller's, living as long as
+// pane): "by purpose" and "by name", a separator, "by IBAN" and "by account", each sent to
+// target and enabled when st has what its rule needs.
+void fmAddRuleCascade(FXMenuPane *pane, FXMenuPane *rules, FXObject *target, const BE_STATEMENT *st,
+                      const FM_RuleCommandIds &ids);
+// The kind of rule a command id of ids stands for; Purpose for any other id.
+FM_StatementRuleKind fmRuleKindOf(FXSelector id, const FM_RuleCommandIds &ids);

@@ -59,6 +59,21 @@ BE_JOB *copyAsNewJob(const BE_JOB *from) {
   return job;
 }
 
+// A menu command that makes a job of one type, with the title of its dialog.
+struct JobCommand {
+  FXSelector id;
+  int type;
+  const char *title;
+};
+
+// The command of the table with the id, NULL when there is none.
+template <size_t N>
+const JobCommand *commandOf(const JobCommand (&table)[N], FXSelector id) {
+  for (const JobCommand &c : table)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
 }  // namespace
 
 void FM_BusinessTaskPage::signalWritten(std::initializer_list<int> tables) {
@@ -257,28 +272,19 @@ int FM_BusinessTaskPage::setJobFlags(BE_JOB *job, uint32_t flags, bool set) {
 }
 
 long FM_BusinessTaskPage::onCmdNewTask(FXObject *, FXSelector sel, void *) {
-  static const struct {
-    FXSelector id;
-    int type;
-    const char *title;
-  } kNew[] = {
+  static const JobCommand kNew[] = {
       {ID_NEW_TASK_REQUEST, BE_Job_Type_Request, "Start New Task With A Request"},
       {ID_NEW_TASK_OFFER, BE_Job_Type_Offer, "Start New Task With An Offer"},
       {ID_NEW_TASK_ORDER, BE_Job_Type_Order, "Start New Task With An Order"},
       {ID_NEW_TASK_DELIVERY, BE_Job_Type_Delivery, "Start New Task With A Delivery"},
       {ID_NEW_TASK_INVOICE, BE_Job_Type_Invoice, "Start New Task With An Invoice"},
   };
-  for (const auto &n : kNew)
-    if (n.id == FXSELID(sel)) startNewTask(n.type, n.title);
+  if (const JobCommand *c = commandOf(kNew, FXSELID(sel))) startNewTask(c->type, c->title);
   return 1;
 }
 
 long FM_BusinessTaskPage::onCmdAddJob(FXObject *, FXSelector sel, void *) {
-  static const struct {
-    FXSelector id;
-    int type;
-    const char *title;
-  } kAdd[] = {
+  static const JobCommand kAdd[] = {
       {ID_ADD_REQUEST, BE_Job_Type_Request, "Add Request To Task"},
       {ID_ADD_OFFER, BE_Job_Type_Offer, "Add Offer To Task"},
       {ID_ADD_ORDER, BE_Job_Type_Order, "Add Order To Task"},
@@ -288,8 +294,7 @@ long FM_BusinessTaskPage::onCmdAddJob(FXObject *, FXSelector sel, void *) {
       {ID_ADD_INVOICE, BE_Job_Type_Invoice, "Add Invoice To Task"},
       {ID_ADD_CANCELLATION, BE_Job_Type_Cancellation, "Add Cancellation To Task"},
   };
-  for (const auto &a : kAdd)
-    if (a.id == FXSELID(sel)) addJobToTask(a.type, a.title);
+  if (const JobCommand *c = commandOf(kAdd, FXSELID(sel))) addJobToTask(c->type, c->title);
   return 1;
 }
 

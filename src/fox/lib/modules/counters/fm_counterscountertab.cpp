@@ -89,11 +89,8 @@ long FM_CountersCounterTab::onCmdAddCounterType(FXObject *, FXSelector, void *) 
   const BE_GROUP *group = tree->getFirstSelectedGroup();
   BE_CounterType_SetGroupId(ct.get(), group ? BE_Group_GetId(group) : 0);
   if (!ffDialogs().editCounterType(app, this, FF_Tr("Add Counter Type"), ct.get())) return 1;
-  if (int rv = BE_Book_AddCounterType(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, ct.get(), 1); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add counter (%d)", rv);
-    FF_ShowDatabaseError(app, this, FF_N_("Unable to add counter (%d)"), rv);
-  }
-  app->signalTableChanged(BE_BOOK_TABLE_TYPE_COUNTERTYPE);
+  finishStore(BE_Book_AddCounterType(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, ct.get(), 1), BE_BOOK_TABLE_TYPE_COUNTERTYPE,
+              FF_N_("Unable to add counter (%d)"));
   return 1;
 }
 
@@ -103,11 +100,8 @@ long FM_CountersCounterTab::onCmdEditCounterType(FXObject *, FXSelector, void *)
   BE_COUNTER_TYPE *ct = tree->getFirstSelectedCounterType();
   if (book == nullptr || ct == nullptr) return 1;
   if (!ffDialogs().editCounterType(app, this, FF_Tr("Edit Counter Type"), ct)) return 1;
-  if (int rv = BE_Book_WriteCounterType(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, ct, 1); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write counter back (%d)", rv);
-    FF_ShowDatabaseError(app, this, FF_N_("Unable to write counter back (%d)"), rv);
-  }
-  app->signalTableChanged(BE_BOOK_TABLE_TYPE_COUNTERTYPE);
+  finishStore(BE_Book_WriteCounterType(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, ct, 1), BE_BOOK_TABLE_TYPE_COUNTERTYPE,
+              FF_N_("Unable to write counter back (%d)"));
   return 1;
 }
 

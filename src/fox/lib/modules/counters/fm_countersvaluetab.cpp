@@ -137,11 +137,8 @@ void FM_CountersValueTab::editValue(BE_COUNTER_VALUE *cv) {
   BE_BOOK *book = getOpenBook();
   if (book == nullptr || cv == nullptr) return;
   if (!ffDialogs().editCounterValue(app, this, FF_Tr("Edit Value"), cv)) return;
-  if (int rv = BE_Book_WriteCounterValue(book, BE_BOOK_TABLE_TYPE_COUNTERVALUE, cv, 1); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write counter value back (%d)", rv);
-    FF_ShowDatabaseError(app, this, FF_N_("Unable to write counter value back (%d)"), rv);
-  }
-  app->signalTableChanged(BE_BOOK_TABLE_TYPE_COUNTERVALUE);
+  finishStore(BE_Book_WriteCounterValue(book, BE_BOOK_TABLE_TYPE_COUNTERVALUE, cv, 1), BE_BOOK_TABLE_TYPE_COUNTERVALUE,
+              FF_N_("Unable to write counter value back (%d)"));
 }
 
 long FM_CountersValueTab::onCmdEditValue(FXObject *, FXSelector, void *) {

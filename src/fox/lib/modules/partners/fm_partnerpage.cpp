@@ -90,13 +90,10 @@ FM_PartnerPage::FM_PartnerPage(FXComposite *parent, FXuint opts, FXint x, FXint 
 
 FF_App *FM_PartnerPage::getFFApp() const { return dynamic_cast<FF_App *>(getApp()); }
 
-void FM_PartnerPage::init(VELK_DB_NODE *db) {
-  VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
-  view->readConfig(db);
-}
+void FM_PartnerPage::restoreSettings(VELK_DB_NODE *db) { view->readConfig(db); }
 
-void FM_PartnerPage::fini(VELK_DB_NODE *db) {
-  VELK_LOG_INFO(FF_LOG_DOMAIN, "Fini");
+void FM_PartnerPage::storeSettings(VELK_DB_NODE *db) {
+  VELK_DB_ClearGroup(db, nullptr);
   view->writeConfig(db);
 }
 
@@ -134,7 +131,7 @@ void FM_PartnerPage::tableChanged(int tableType) {
   if (isPartnerTable(tableType)) reload();
 }
 
-void FM_PartnerPage::bookOpened() { reload(); }
+void FM_PartnerPage::bookOpened(BE_BOOK *) { reload(); }
 void FM_PartnerPage::bookClosing() { view->clearItems(); }
 void FM_PartnerPage::bookClosed() { view->clearItems(); }
 void FM_PartnerPage::spareEvent() { view->clearItems(); }

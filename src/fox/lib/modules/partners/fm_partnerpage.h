@@ -9,6 +9,7 @@
 
 #include <engine/lib/book/be_partner.h>
 
+typedef struct BE_BOOK BE_BOOK;
 class FF_App;
 class FF_PartnerView;
 
@@ -24,13 +25,14 @@ public:
 
   FM_PartnerPage(FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
 
-  // The view's column settings, directly in the module's group.
-  void init(VELK_DB_NODE *db);
-  void fini(VELK_DB_NODE *db);
+  // The view's column settings, directly in the module's group; storing replaces the
+  // group's content.
+  void restoreSettings(VELK_DB_NODE *db);
+  void storeSettings(VELK_DB_NODE *db);
   // Rebuilds the view from the book, keeping the partners that match the filter text.
   void reload();
   void tableChanged(int tableType);
-  void bookOpened();
+  void bookOpened(BE_BOOK *book);
   void bookClosing();
   void bookClosed();
   void spareEvent();

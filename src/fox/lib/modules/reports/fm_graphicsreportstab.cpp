@@ -12,6 +12,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogconfig.h>
 #include <modules/reports/fm_reportkinds.h>
@@ -137,13 +138,7 @@ void FM_GraphicsReportsTab::reloadTree() {
     item = tree->findGroupItemById(groupId);
   else
     return;
-  if (item == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item not found");
-    return;
-  }
-  tree->selectItem(item, false);
-  tree->makeItemVisible(item);
-  tree->setCurrentItem(item, false);
+  ffShowRememberedItem(tree, item);
 }
 
 int FM_GraphicsReportsTab::storeProfile(const BR_REPORT2_SETTINGS *s, bool adding) {
@@ -276,10 +271,7 @@ long FM_GraphicsReportsTab::onTreeRightButtonRelease(FXObject *, FXSelector, voi
   const bool haveSettings = tree->getCurrentSettings() != nullptr;
   const bool haveGroup = tree->getCurrentGroup() != nullptr;
   FXMenuPane pane(this);
-  auto entry = [&](const char *text, FXSelector id, bool enabled) {
-    auto *command = new FXMenuCommand(&pane, FF_Tr(text), nullptr, this, id);
-    if (!enabled) command->disable();
-  };
+  auto entry = [&](const char *text, FXSelector id, bool enabled) { ffMenuCommand(&pane, text, this, id, enabled); };
   entry("Create Report from Profile", ID_CREATE_REPORT, haveSettings);
   new FXMenuSeparator(&pane);
   entry("Add Group", ID_ADD_GROUP, true);

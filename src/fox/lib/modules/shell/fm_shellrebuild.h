@@ -25,17 +25,6 @@
 #include <app/ff_logdomain.h>
 #include <views/ff_grouptree.h>
 
-// Selects item (when found), shows it and makes it current without notification.
-inline void fmRestoreCurrent(FXFoldingList *tree, FXFoldingItem *item) {
-  if (item == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item not found");
-    return;
-  }
-  tree->selectItem(item, false);
-  tree->makeItemVisible(item);
-  tree->setCurrentItem(item, false);
-}
-
 // Hands every record of the list over to the tree, in list order.
 template <class Rows>
 void fmMoveRecords(typename Rows::Tree *tree, typename Rows::ListPtr &list) {
@@ -69,9 +58,9 @@ void fmRebuildGroupTab(BE_BOOK *book, typename Rows::Tree *tree) {
     tree->expandAll();
   }
   if (objectId != 0)
-    fmRestoreCurrent(tree, Rows::find(tree, objectId));
+    ffShowRememberedItem(tree, Rows::find(tree, objectId));
   else if (groupId != 0)
-    fmRestoreCurrent(tree, tree->findGroupItemById(groupId));
+    ffShowRememberedItem(tree, tree->findGroupItemById(groupId));
 }
 
 // A detail tab: the records the query selects, prepared by prepare (a callable taking the
@@ -95,5 +84,5 @@ void fmReloadDetailTab(BE_BOOK *book, typename Rows::Tree *tree, const char *que
     // every item one by one costs more than the whole rest of a large reload).
     tree->sort();
   }
-  if (objectId != 0) fmRestoreCurrent(tree, Rows::find(tree, objectId));
+  if (objectId != 0) ffShowRememberedItem(tree, Rows::find(tree, objectId));
 }

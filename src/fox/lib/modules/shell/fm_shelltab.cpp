@@ -10,6 +10,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogconfig.h>
 #include <dialogs/ff_dialogentries.h>
@@ -88,8 +89,7 @@ void FM_ShellTab::runPopup(const FXEvent *event, std::initializer_list<FM_MenuEn
       new FXMenuSeparator(&pane);
       continue;
     }
-    auto *command = new FXMenuCommand(&pane, FF_Tr(e.label), nullptr, this, e.id);
-    if (!e.enabled) command->disable();
+    ffMenuCommand(&pane, e.label, this, e.id, e.enabled);
   }
   new FXMenuSeparator(&pane);
   new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
@@ -149,4 +149,15 @@ void FM_ShellTab::editGroup(BE_GROUP *group, int groupTable, const char *titleKe
 void FM_ShellTab::showNotImplemented() {
   FF_ShowErrorBox(getApp(), this, FF_N_("Not Implemented"),
                   FF_Tr("The function your are calling is not yet implemented."));
+}
+
+void FM_ShellTab::finishStore(int rv, int tableType, const char *failedStep) {
+  FF_App *app = getFFApp();
+  if (rv < 0) {
+    FXString step;
+    step.format(failedStep, rv);
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", step.text());
+    FF_ShowDatabaseError(app, this, failedStep, rv);
+  }
+  app->signalTableChanged(tableType);
 }

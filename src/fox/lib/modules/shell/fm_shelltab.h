@@ -77,6 +77,10 @@ protected:
   // caller broadcasts groupTable unless the result is Cancelled.
   enum class GroupStore { Cancelled, Stored, Failed };
   GroupStore askAndAddGroup(BE_GROUP *group, const BE_GROUP *parent, int groupTable, const char *titleKey);
+  // Ends a command that stored a record the user edited: rv is the book's answer; a refusal
+  // is logged and shown ("Database Error", failedStep with one "%d"); tableType is
+  // broadcast either way.
+  void finishStore(int rv, int tableType, const char *failedStep);
   // The "Not Implemented" box of a delete command.
   void showNotImplemented();
 

@@ -9,6 +9,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <modules/transfers/fm_transferrules.h>
 #include <modules/transfers/fm_transfers.h>
@@ -116,8 +117,7 @@ long FM_TransferPlannedPage::onTreeRightBtnPress(FXObject *, FXSelector, void *p
   const bool haveTransfer = tree->getCurrentTransfer() != nullptr;
   FXMenuPane pane(this);
   auto entry = [&](const char *text, FXSelector id, bool needsTransfer) {
-    auto *command = new FXMenuCommand(&pane, FF_Tr(text), nullptr, this, id);
-    if (needsTransfer && !haveTransfer) command->disable();
+    ffMenuCommand(&pane, text, this, id, !needsTransfer || haveTransfer);
   };
   entry("New SEPA Transfer", ID_NEW_SEPA, false);
   entry("New Internal Transfer", ID_NEW_INTERNAL, false);

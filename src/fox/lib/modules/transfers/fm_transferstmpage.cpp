@@ -15,6 +15,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <modules/transfers/fm_transferrules.h>
 #include <modules/transfers/fm_transfers.h>
@@ -207,8 +208,7 @@ long FM_TransferStmPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr
   FXMenuPane pane(this);
   FXMenuPane statusPane(this);
   auto entry = [&](FXComposite *p, const char *text, FXSelector id, bool needsTransfer) {
-    auto *command = new FXMenuCommand(p, FF_Tr(text), nullptr, this, id);
-    if (needsTransfer && current == nullptr) command->disable();
+    ffMenuCommand(p, text, this, id, !needsTransfer || current != nullptr);
   };
   entry(&pane, "New SEPA Transfer", ID_NEW_SEPA, false);
   entry(&pane, "New Internal Transfer", ID_NEW_INTERNAL, false);

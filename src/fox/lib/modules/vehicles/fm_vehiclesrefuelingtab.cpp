@@ -85,11 +85,8 @@ void FM_VehiclesRefuelingTab::editRefueling(BE_REFUELING *r) {
   BE_BOOK *book = getOpenBook();
   if (book == nullptr || r == nullptr) return;
   if (!ffDialogs().editRefueling(app, this, FF_Tr("Edit Refueling"), r)) return;
-  if (int rv = BE_Book_WriteRefueling(book, BE_BOOK_TABLE_TYPE_REFUELING, r, 1); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write refueling back (%d)", rv);
-    FF_ShowDatabaseError(app, this, FF_N_("Unable to write refueling back (%d)"), rv);
-  }
-  app->signalTableChanged(BE_BOOK_TABLE_TYPE_REFUELING);
+  finishStore(BE_Book_WriteRefueling(book, BE_BOOK_TABLE_TYPE_REFUELING, r, 1), BE_BOOK_TABLE_TYPE_REFUELING,
+              FF_N_("Unable to write refueling back (%d)"));
 }
 
 long FM_VehiclesRefuelingTab::onCmdEditRefueling(FXObject *, FXSelector, void *) {

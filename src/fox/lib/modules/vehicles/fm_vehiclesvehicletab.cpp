@@ -92,11 +92,8 @@ long FM_VehiclesVehicleTab::onCmdAddVehicle(FXObject *, FXSelector, void *) {
   const BE_GROUP *group = tree->getFirstSelectedGroup();
   BE_Vehicle_SetGroupId(v.get(), group ? BE_Group_GetId(group) : 0);
   if (!ffDialogs().editVehicle(app, this, FF_Tr("Add Vehicle"), v.get())) return 1;
-  if (int rv = BE_Book_AddVehicle(book, BE_BOOK_TABLE_TYPE_VEHICLE, v.get(), 1); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add vehicle (%d)", rv);
-    FF_ShowDatabaseError(app, this, FF_N_("Unable to add vehicle (%d)"), rv);
-  }
-  app->signalTableChanged(BE_BOOK_TABLE_TYPE_VEHICLE);
+  finishStore(BE_Book_AddVehicle(book, BE_BOOK_TABLE_TYPE_VEHICLE, v.get(), 1), BE_BOOK_TABLE_TYPE_VEHICLE,
+              FF_N_("Unable to add vehicle (%d)"));
   return 1;
 }
 
@@ -106,11 +103,8 @@ long FM_VehiclesVehicleTab::onCmdEditVehicle(FXObject *, FXSelector, void *) {
   BE_VEHICLE *v = tree->getFirstSelectedVehicle();
   if (book == nullptr || v == nullptr) return 1;
   if (!ffDialogs().editVehicle(app, this, FF_Tr("Edit Vehicle"), v)) return 1;
-  if (int rv = BE_Book_WriteVehicle(book, BE_BOOK_TABLE_TYPE_VEHICLE, v, 1); rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write vehicle back (%d)", rv);
-    FF_ShowDatabaseError(app, this, FF_N_("Unable to write vehicle back (%d)"), rv);
-  }
-  app->signalTableChanged(BE_BOOK_TABLE_TYPE_VEHICLE);
+  finishStore(BE_Book_WriteVehicle(book, BE_BOOK_TABLE_TYPE_VEHICLE, v, 1), BE_BOOK_TABLE_TYPE_VEHICLE,
+              FF_N_("Unable to write vehicle back (%d)"));
   return 1;
 }
 

@@ -15,43 +15,22 @@
 #include <dialogs/vehicles/ff_editcountervalue.h>
 #include <editors/ff_dateedit.h>
 
-#include "foxbook.h"
-#include "recording_module.h"
+#include "entryloop_fixture.h"
 
 namespace {
 
-class EditCounterValueTest : public foxtest::BookTest {
+class EditCounterValueTest : public foxtest::EntryLoopTest {
 protected:
   void SetUp() override {
-    BookTest::SetUp();
+    EntryLoopTest::SetUp();
     openBook();
-    window_ = guitest::newWindow("reading", 600, 300);
-    auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager);
-    manager->addModule(new foxtest::RecordingModule(manager, 1, "m", &events_));
-    guitest::showWindow(window_);
-  }
-  void TearDown() override {
-    foxtest::app()->setModuleManager(nullptr);
-    delete window_;
-    BookTest::TearDown();
+    setUpWindow("reading");
   }
   be::CounterValueListPtr stored() {
     be::CounterValueListPtr list(BE_CounterValue_List_new());
     BE_Book_ReadCounterValueList(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, list.get());
     return list;
   }
-  int broadcasts(int table) const {
-    return (int)std::count(events_.begin(), events_.end(), "m:tableChanged" + std::to_string(table));
-  }
-  static std::string text(const STV_VALUE *v) {
-    if (!v) return "(none)";
-    velk::BufferPtr b = velk::newBuffer(16);
-    STV_Value_toString(v, b.get());
-    return VELK_Buffer_GetStart(b.get());
-  }
-  FXMainWindow *window_ = nullptr;
-  std::vector<std::string> events_;
 };
 
 TEST_F(EditCounterValueTest, AnotherAnotherOkStoresThreeReadingsThenAnotherCancelStoresOne) {

@@ -16,8 +16,7 @@
 #include <dialogs/vehicles/ff_editrefueling.h>
 #include <editors/ff_dateedit.h>
 
-#include "foxbook.h"
-#include "recording_module.h"
+#include "entryloop_fixture.h"
 
 namespace {
 
@@ -34,42 +33,24 @@ TEST(RefuelingFuelTypes, EntriesAndCodesMapByMeaningBothWays) {
   EXPECT_EQ(-1, FF_EditRefueling::entryOfFuelType(10));  // no entry stands for it
 }
 
-class EditRefuelingTest : public foxtest::BookTest {
+class EditRefuelingTest : public foxtest::EntryLoopTest {
 protected:
   void SetUp() override {
-    BookTest::SetUp();
+    EntryLoopTest::SetUp();
     openBook();
     eur_ = addCurrency("EUR");
-    window_ = guitest::newWindow("refueling", 600, 300);
-    auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager);
-    manager->addModule(new foxtest::RecordingModule(manager, 1, "m", &events_));
-    guitest::showWindow(window_);
-  }
-  void TearDown() override {
-    foxtest::app()->setModuleManager(nullptr);
-    delete window_;
-    BookTest::TearDown();
+    setUpWindow("refueling");
   }
   be::RefuelingListPtr stored() {
     be::RefuelingListPtr list(BE_Refueling_List_new());
     BE_Book_ReadRefuelingList(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, list.get());
     return list;
   }
-  int broadcasts(int table) const {
-    return (int)std::count(events_.begin(), events_.end(), "m:tableChanged" + std::to_string(table));
-  }
   static void fill(FF_EditRefueling *d, const char *mileage, const char *amount, const char *price) {
     d->getDateField()->setFxDate(FXDate(2024, 3, 1));
     d->getMileageField()->setText(mileage);
     d->getFuelAmountField()->setText(amount);
     d->getFuelPriceField()->setText(price);
-  }
-  static std::string text(const STV_VALUE *v) {
-    if (!v) return "(none)";
-    velk::BufferPtr b = velk::newBuffer(16);
-    STV_Value_toString(v, b.get());
-    return VELK_Buffer_GetStart(b.get());
   }
   be::RefuelingPtr templateFor(int fuelType) {
     be::RefuelingPtr r(BE_Refueling_new());

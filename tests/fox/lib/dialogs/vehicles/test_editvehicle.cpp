@@ -40,12 +40,7 @@ protected:
     guitest::laterWithModal<FF_EditVehicle>(act);
     return FF_EditVehicle::editVehicle(foxtest::app(), window_, "Add Vehicle", v);
   }
-  static std::string text(const STV_VALUE *v) {
-    if (!v) return "(none)";
-    velk::BufferPtr b = velk::newBuffer(16);
-    STV_Value_toString(v, b.get());
-    return VELK_Buffer_GetStart(b.get());
-  }
+  static std::string text(const STV_VALUE *v) { return foxtest::valueText(v); }
   FXMainWindow *window_ = nullptr;
 };
 

@@ -33,7 +33,7 @@
 
 #include <fxkeys.h>
 
-#include "foxbook.h"
+#include "module_fixture.h"
 
 namespace accountstest {
 
@@ -64,10 +64,10 @@ inline void answerQuestion(FXuint button) {
          [button](FXWindow *w) { w->handle(w, FXSEL(SEL_COMMAND, button), nullptr); });
 }
 
-class AccountsModuleTest : public foxtest::BookTest {
+class AccountsModuleTest : public foxtest::ModuleTest<FM_Accounts> {
 protected:
   void SetUp() override {
-    BookTest::SetUp();
+    ModuleTest::SetUp();
     openBook();
     eurId_ = addCurrency("EUR");
     const uint32_t assets = addAccount("Assets", BE_AccountType_Asset, 0);
@@ -86,18 +86,6 @@ protected:
     window_ = guitest::newWindow("accounts", 800, 500);
     startModule();
     guitest::showWindow(window_);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
-  }
-
-  void startModule() {
-    manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager_);
-    module_ = new FM_Accounts(manager_);
-    manager_->addModule(module_);  // the book is open: the page reads it at once
-    if (window_->id()) manager_->create();
   }
 
   uint32_t addAccount(const char *name, int type, uint32_t parent, const char *code = nullptr,
@@ -199,9 +187,6 @@ protected:
 
   uint32_t eurId_ = 0;
   std::map<std::string, uint32_t> ids_;
-  FXMainWindow *window_ = nullptr;
-  FF_ModuleManager *manager_ = nullptr;
-  FM_Accounts *module_ = nullptr;
 };
 
 }  // namespace accountstest

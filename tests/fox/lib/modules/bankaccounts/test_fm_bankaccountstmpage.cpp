@@ -245,6 +245,22 @@ TEST(StatementRuleTest, ExpressionsByKind) {
   EXPECT_FALSE(fmCanMakeStatementRule(nullptr, FM_StatementRuleKind::Purpose));
 }
 
+// A menu's rule commands stand for their kinds whatever order its ids have; any other id
+// makes a purpose rule.
+TEST(StatementRuleCommands, EachIdStandsForItsKind) {
+  const FM_RuleCommandIds ids = {FM_BankAccountStmPage::ID_RULE_BY_PURPOSE, FM_BankAccountStmPage::ID_RULE_BY_NAME,
+                                 FM_BankAccountStmPage::ID_RULE_BY_IBAN, FM_BankAccountStmPage::ID_RULE_BY_ACCOUNT};
+  const struct {
+    FXSelector id;
+    FM_StatementRuleKind kind;
+  } cases[] = {{ids.purpose, FM_StatementRuleKind::Purpose},
+               {ids.name, FM_StatementRuleKind::Name},
+               {ids.iban, FM_StatementRuleKind::Iban},
+               {ids.account, FM_StatementRuleKind::Account},
+               {FM_BankAccountStmPage::ID_TABLE, FM_StatementRuleKind::Purpose}};
+  for (const auto &c : cases) EXPECT_EQ(c.kind, fmRuleKindOf(c.id, ids)) << c.id;
+}
+
 // A rule made from a purpose holding quotes and backslashes matches only statements with
 // that text, never all of them.
 TEST_F(StatementPageTest, RuleOperandsMatchOnlyThemselves) {

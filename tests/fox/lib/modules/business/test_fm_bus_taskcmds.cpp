@@ -27,7 +27,7 @@
 #include <velkano/holders.h>
 #include <views/ff_jobtree.h>
 
-#include "foxbook.h"
+#include "module_fixture.h"
 #include "recording_module.h"
 
 namespace {
@@ -36,16 +36,13 @@ using brindortest::value;
 
 constexpr uint32_t kOpenBuy = BE_TASK_FLAGS_OPEN | BE_TASK_FLAGS_INCOMING;
 
-class TaskCommandsTest : public foxtest::BookTest {
+class TaskCommandsTest : public foxtest::ModuleTest<FM_Business> {
 protected:
   void SetUp() override {
-    BookTest::SetUp();
+    ModuleTest::SetUp();
     openBook();
     window_ = guitest::newWindow("business", 900, 500);
-    manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager_);
-    module_ = new FM_Business(manager_);
-    manager_->addModule(module_);
+    startModule();
     manager_->addModule(new foxtest::RecordingModule(manager_, FF_MODULE_ID_OUTBOX, "rec", &events_));
     guitest::showWindow(window_);
     module_->activate();
@@ -61,11 +58,6 @@ protected:
       directions_.push_back(direction);
       return accept_;
     };
-  }
-  void TearDown() override {
-    foxtest::app()->setModuleManager(nullptr);
-    delete window_;
-    BookTest::TearDown();
   }
 
   FM_BusinessPage *page() const { return module_->getPage(); }
@@ -112,9 +104,6 @@ protected:
   }
 
   FF_DialogEntriesScope dialogs_;
-  FXMainWindow *window_ = nullptr;
-  FF_ModuleManager *manager_ = nullptr;
-  FM_Business *module_ = nullptr;
   bool accept_ = true;
   std::vector<std::string> titles_;
   std::vector<int> directions_;

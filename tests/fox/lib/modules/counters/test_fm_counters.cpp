@@ -83,12 +83,7 @@ protected:
       if (auto *item = dynamic_cast<FXTabItem *>(w)) titles.emplace_back(item->getText().text());
     return titles;
   }
-  static std::string text(const STV_VALUE *v) {
-    if (!v) return "-";
-    velk::BufferPtr b = velk::newBuffer(16);
-    STV_Value_toString(v, b.get());
-    return VELK_Buffer_GetStart(b.get());
-  }
+  static std::string text(const STV_VALUE *v) { return foxtest::valueText(v, "-"); }
 
   FXMainWindow *window_ = nullptr;
   FF_ModuleManager *manager_ = nullptr;

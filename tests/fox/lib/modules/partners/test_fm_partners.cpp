@@ -25,32 +25,20 @@
 
 #include <fxkeys.h>
 
-#include "foxbook.h"
+#include "module_fixture.h"
 
 namespace {
 
-class PartnersModuleTest : public foxtest::BookTest {
+class PartnersModuleTest : public foxtest::ModuleTest<FM_Partners> {
 protected:
   void SetUp() override {
-    BookTest::SetUp();
+    ModuleTest::SetUp();
     openBook();
     eurId_ = addCurrency("EUR");
     window_ = guitest::newWindow("partners", 800, 500);
     startModule();
     guitest::showWindow(window_);
   }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
-  }
-  void startModule() {
-    manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager_);
-    module_ = new FM_Partners(manager_);
-    manager_->addModule(module_);
-    if (window_->id()) manager_->create();
-  }
-
   FM_PartnerPage *page() const { return module_->getPage(); }
   FF_PartnerView *view() const { return page()->getView(); }
 
@@ -107,9 +95,6 @@ protected:
 
   FF_DialogEntriesScope scope_;
   uint32_t eurId_ = 0;
-  FXMainWindow *window_ = nullptr;
-  FF_ModuleManager *manager_ = nullptr;
-  FM_Partners *module_ = nullptr;
 };
 
 // Each new customer and vendor gets accounts carrying its own id; a second customer never

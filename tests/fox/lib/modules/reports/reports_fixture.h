@@ -30,14 +30,14 @@
 #include <velkano/holders.h>
 #include <views/ff_report2settingstree.h>
 
-#include "foxbook.h"
+#include "module_fixture.h"
 
 namespace reportstest {
 
-class ReportsTest : public foxtest::BookTest {
+class ReportsTest : public foxtest::ModuleTest<FM_Reports> {
 protected:
   void SetUp() override {
-    BookTest::SetUp();
+    ModuleTest::SetUp();
     openBook();
     eurId_ = addCurrency("EUR");
     const uint32_t assets = addAccount("Assets", BE_AccountType_Asset, 0);
@@ -47,18 +47,6 @@ protected:
     addAccount("Rent", BE_AccountType_Expense, expenses);
     bookFood("20240310", "42.50");
     window_ = guitest::newWindow("reports", 900, 600);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
-  }
-
-  void startModule() {
-    manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager_);
-    module_ = new FM_Reports(manager_);
-    manager_->addModule(module_);
-    if (window_->id()) manager_->create();
   }
   void show() { guitest::showWindow(window_); }
 
@@ -146,9 +134,6 @@ protected:
     item->handle(item, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
   }
 
-  FXMainWindow *window_ = nullptr;
-  FF_ModuleManager *manager_ = nullptr;
-  FM_Reports *module_ = nullptr;
   uint32_t eurId_ = 0, bankId_ = 0, foodId_ = 0;
 };
 

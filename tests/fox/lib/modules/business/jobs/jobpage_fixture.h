@@ -30,7 +30,7 @@
 #include <velkano/holders.h>
 #include <views/ff_jobtree.h>
 
-#include "foxbook.h"
+#include "module_fixture.h"
 #include "recording_module.h"
 
 namespace jobtest {
@@ -38,10 +38,10 @@ namespace jobtest {
 using brindortest::value;
 using brindortest::valueText;
 
-class JobPageTest : public foxtest::BookTest {
+class JobPageTest : public foxtest::ModuleTest<FM_Business> {
 protected:
   void SetUp() override {
-    BookTest::SetUp();
+    ModuleTest::SetUp();
     openBook();
     eur_ = addCurrency("EUR", "€");
     expenseAccount_ = addAccount(BE_AccountType_Expense, "Goods");
@@ -53,19 +53,11 @@ protected:
     partner_ = BE_Partner_GetId(partner.get());
 
     window_ = guitest::newWindow("business", 900, 500);
-    manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager_);
-    module_ = new FM_Business(manager_);
-    manager_->addModule(module_);
+    startModule();
     manager_->addModule(new foxtest::RecordingModule(manager_, FF_MODULE_ID_OUTBOX, "rec", &events_));
     guitest::showWindow(window_);
     module_->activate();
     module_->getPage()->getTabBook()->setCurrent(1, TRUE);  // both pages active
-  }
-  void TearDown() override {
-    foxtest::app()->setModuleManager(nullptr);
-    delete window_;
-    BookTest::TearDown();
   }
 
   uint32_t addAccount(int type, const char *name) {
@@ -176,9 +168,6 @@ protected:
   }
 
   FF_DialogEntriesScope dialogs_;
-  FXMainWindow *window_ = nullptr;
-  FF_ModuleManager *manager_ = nullptr;
-  FM_Business *module_ = nullptr;
   std::vector<std::string> events_;
   uint32_t eur_ = 0, expenseAccount_ = 0, incomeAccount_ = 0, partner_ = 0;
 };

@@ -1,0 +1,9 @@
+#include <app/ff_menucommand.h>
+
+#include <app/ff_tr.h>
+
+FXMenuCommand *ffMenuCommand(FXComposite *pane, const char *key, FXObject *target, FXSelector id, bool enabled) {
+  auto *command = new FXMenuCommand(pane, FF_Tr(key), nullptr, target, id);
+  if (!enabled) command->disable();
+  return command;
+}

@@ -1,0 +1,15 @@
+#include <dialogs/vehicles/ff_entrydialog.h>
+
+#include <velkano/logger.h>
+
+#include <app/ff_logdomain.h>
+
+FXIMPLEMENT(FF_EntryDialog, FF_Dialog, nullptr, 0)
+
+long FF_EntryDialog::onCmdAnother(FXObject *, FXSelector, void *) {
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Accept");
+  if (checkInput(false) != 0) return 1;
+  another = true;
+  getApp()->stopModal(this, 1);
+  return 1;
+}
