@@ -64,8 +64,8 @@ private:
     STV_OBJECT *object;
     size_t bytes;  // its room, about
   };
-  // More than a query loop's batch of objects made ahead (see the query walks).
-  static constexpr size_t kMaxSpare = 1100;
+  // The largest batch of objects a query walk makes ahead (1,024), and some more.
+  static constexpr size_t kMaxSpare = 1024 + 64;
   // An object that held a large text or block is not kept, nor more room than this in all.
   static constexpr size_t kMaxKeptBytes = 4096;
   static constexpr size_t kMaxKeptTotal = size_t{4} << 20;
