@@ -47,7 +47,7 @@ struct OpenTable {
   // Query statements by SQL text: texts that differ only in their literals share one.
   std::map<std::string, Statement> queries;
   // Whether SQLite finds the rows of a query's condition by walking the whole table, by the
-  // query's SQL text (see QueryWalk).
+  // condition's SQL text (see QueryWalk).
   std::map<std::string, bool> walkedPlans;
 };
 

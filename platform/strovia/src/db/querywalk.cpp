@@ -24,12 +24,13 @@ constexpr size_t kMaxWalkedPlans = 32;
 // plan is one scan of the table, through no index. A condition it finds through an index
 // keeps its ids collected at once (and sorted), as a walk in id order would sort them.
 bool walksTable(sqlite3 *conn, OpenTable &table, const std::string &where) {
-  if (where.empty()) return true;
+  if (where.empty())
+    return true;
+  auto known = table.walkedPlans.find(where);
+  if (known != table.walkedPlans.end())
+    return known->second;
   const std::string from = dataTableName(table.def.id);
-  const std::string sql = "SELECT oid FROM " + from + " WHERE " + where;
-  auto known = table.walkedPlans.find(sql);
-  if (known != table.walkedPlans.end()) return known->second;
-  Statement plan = prepare(conn, "EXPLAIN QUERY PLAN " + sql);
+  Statement plan = prepare(conn, "EXPLAIN QUERY PLAN SELECT oid FROM " + from + " WHERE " + where);
   int steps = 0;
   bool scan = false;
   while (plan && sqlite3_step(plan.get()) == SQLITE_ROW) {
@@ -39,8 +40,9 @@ bool walksTable(sqlite3 *conn, OpenTable &table, const std::string &where) {
     ++steps;
   }
   const bool walks = steps == 1 && scan;
-  if (table.walkedPlans.size() >= kMaxWalkedPlans) table.walkedPlans.clear();
-  table.walkedPlans.emplace(sql, walks);
+  if (table.walkedPlans.size() >= kMaxWalkedPlans)
+    table.walkedPlans.clear();
+  table.walkedPlans.emplace(where, walks);
   return walks;
 }
 
@@ -48,7 +50,8 @@ bool walksTable(sqlite3 *conn, OpenTable &table, const std::string &where) {
 std::string walkSql(const QueryWalk &walk, uint32_t tableId, bool everyColumn) {
   std::string sql = "SELECT oid";
   if (everyColumn) {
-    for (size_t i = 0; i < walk.fieldCount; ++i) sql += ", " + columnName(i);
+    for (size_t i = 0; i < walk.fieldCount; ++i)
+      sql += ", " + columnName(i);
   }
   sql += " FROM " + dataTableName(tableId);
   if (everyColumn)
@@ -64,7 +67,8 @@ int openWalk(sqlite3 *conn, OpenTable &table, QueryState &query, bool everyColum
   walk.sql = walkSql(walk, query.tableId, everyColumn);
   walk.everyColumn = everyColumn;
   walk.stmt = takeQueryStatement(conn, table, walk.sql);
-  if (!walk.stmt || bindParams(walk.stmt.get(), walk.params) < 0) return VELK_ERROR_GENERIC;
+  if (!walk.stmt || bindParams(walk.stmt.get(), walk.params) < 0)
+    return VELK_ERROR_GENERIC;
   if (everyColumn) {
     const int slot = static_cast<int>(walk.params.size()) + 1;
     if (sqlite3_bind_int64(walk.stmt.get(), slot, query.ids.empty() ? 0 : query.ids.back()) != SQLITE_OK)
@@ -75,9 +79,11 @@ int openWalk(sqlite3 *conn, OpenTable &table, QueryState &query, bool everyColum
 
 // Ends the walk; its statement goes back to the table, if that is still open.
 void stopWalk(STV_DB *db, QueryWalk &walk, uint32_t tableId) {
-  if (!walk.stmt) return;
+  if (!walk.stmt)
+    return;
   auto table = db->tables.find(tableId);
-  if (table != db->tables.end()) giveQueryStatement(*table->second, walk.sql, std::move(walk.stmt));
+  if (table != db->tables.end())
+    giveQueryStatement(*table->second, walk.sql, std::move(walk.stmt));
   walk.stmt = Statement();
 }
 
@@ -93,9 +99,11 @@ int step(STV_DB *db, QueryState &query, size_t wanted, bool make) {
   while (query.ids.size() < wanted && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     const uint32_t objectId = static_cast<uint32_t>(sqlite3_column_int64(stmt, 0));
     query.ids.push_back(objectId);
-    if (make) walk.made.emplace_back(objectFromRow(stmt, 1, query.tableId, walk.fieldCount, objectId));
+    if (make)
+      walk.made.emplace_back(objectFromRow(stmt, 1, query.tableId, walk.fieldCount, objectId));
   }
-  if (rc == SQLITE_ROW) return 0;
+  if (rc == SQLITE_ROW)
+    return 0;
   const int result = rc == SQLITE_DONE ? 0 : sqliteError(db->conn.get(), rc, "Running a query");
   stopWalk(db, walk, query.tableId);
   walk.failure = result;
@@ -105,7 +113,8 @@ int step(STV_DB *db, QueryState &query, size_t wanted, bool make) {
 }  // namespace
 
 int startWalk(STV_DB *db, OpenTable &table, QueryState &query, std::string where, std::vector<SqlParam> params) {
-  if (db->edit.active || !db->readSnapshot || !walksTable(db->conn.get(), table, where)) return 0;
+  if (db->edit.active || !db->readSnapshot || !walksTable(db->conn.get(), table, where))
+    return 0;
   QueryWalk &walk = query.walk;
   walk.where = std::move(where);
   walk.params = std::move(params);
@@ -113,14 +122,17 @@ int startWalk(STV_DB *db, OpenTable &table, QueryState &query, std::string where
   int rc = openWalk(db->conn.get(), table, query, false);
   // The first id is taken now: the read snapshot begins with the first read, and the ids are
   // those of the submit.
-  if (rc == 0) rc = step(db, query, 1, false);
+  if (rc == 0)
+    rc = step(db, query, 1, false);
   return rc < 0 ? rc : 1;
 }
 
 int walkTo(STV_DB *db, QueryState &query, size_t wanted) {
   QueryWalk &walk = query.walk;
-  if (query.ids.size() >= wanted) return 0;
-  if (walk.failure < 0 || !walk.stmt) return walk.failure;
+  if (query.ids.size() >= wanted)
+    return 0;
+  if (walk.failure < 0 || !walk.stmt)
+    return walk.failure;
   // The caller reads the objects: the walk goes on over every column from the next id.
   auto table = db->tables.find(query.tableId);
   if (walk.objectsRead && !walk.everyColumn && table != db->tables.end()) {
@@ -139,7 +151,8 @@ void finishWalk(STV_DB *db, QueryState &query) {
   QueryWalk &walk = query.walk;
   // What the walk made shows the ending snapshot.
   walk.made.clear();
-  if (walk.stmt) step(db, query, SIZE_MAX, false);
+  if (walk.stmt)
+    step(db, query, SIZE_MAX, false);
 }
 
 void closeWalk(STV_DB *db, QueryState &query) {
@@ -149,14 +162,16 @@ void closeWalk(STV_DB *db, QueryState &query) {
 
 STV_OBJECT *takeWalkedObject(QueryState &query, uint32_t objectId) {
   QueryWalk &walk = query.walk;
-  if (walk.made.empty()) return nullptr;
+  if (walk.made.empty())
+    return nullptr;
   const auto first = query.ids.begin() + static_cast<std::ptrdiff_t>(walk.madeStart);
   const auto last = first + static_cast<std::ptrdiff_t>(walk.made.size());
   // Reads in order find their object at once.
   size_t index = walk.nextMade;
   if (index >= walk.made.size() || first[static_cast<std::ptrdiff_t>(index)] != objectId) {
     const auto at = std::lower_bound(first, last, objectId);
-    if (at == last || *at != objectId) return nullptr;
+    if (at == last || *at != objectId)
+      return nullptr;
     index = static_cast<size_t>(at - first);
   }
   walk.nextMade = index + 1;
