@@ -256,6 +256,141 @@ TEST(QueryLoop, AnEditAfterAFetchIsSeenByTheReadsOfTheBatch) {
   EXPECT_EQ(0, STV_DB_QueryClose(book.db(), queryId));
 }
 
+// How a loop over a table goes: the query text, the caller's room for ids, and whether it
+// reads the objects as it goes.
+struct LoopCase {
+  const char *query;
+  uint32_t room;
+  bool readsObjects;
+};
+
+std::string Describe(const LoopCase &c) {
+  return std::string(c.query ? c.query : "every object") + ", room " + std::to_string(c.room) +
+         (c.readsObjects ? ", objects read" : ", ids alone");
+}
+
+// Loops over a book of 100 objects named "name <position>": queries that SQLite answers by
+// walking the table, and one it answers through an index.
+const LoopCase kLoopCases[] = {
+    {nullptr, 16, true},          {nullptr, 16, false},         {nullptr, 2048, true},
+    {"$name!=\"none\"", 16, true}, {"$name!=\"none\"", 16, false}, {"$id>=0", 16, true},
+    {"$id>=0", 16, false},
+};
+
+std::vector<uint32_t> AddNamed(Book &book, int count) {
+  std::vector<uint32_t> oids;
+  EXPECT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  for (int i = 0; i < count; ++i)
+    oids.push_back(book.addInEdit(i, ("name " + std::to_string(i)).c_str()));
+  EXPECT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  return oids;
+}
+
+// An edit inside a loop, when the loop has reached the object at position editAt (half-way,
+// or in the last batch, whose rows the loop has all passed): it deletes the next object (and
+// one far ahead, if any), renames the one after it and adds one. The loop still delivers
+// the ids of its submit, each once and in order; the reads after the edit see it (a deleted
+// object is not found), and the added object is not among the ids.
+TEST(QueryLoopEdits, AnEditInsideALoopGivesTheIdsOfTheSubmitAndTheObjectsAfterTheEdit) {
+  for (const LoopCase &c : kLoopCases) {
+    for (const size_t editAt : {40, 97}) {
+      SCOPED_TRACE(Describe(c) + ", edit at " + std::to_string(editAt));
+      Book book;
+      const std::vector<uint32_t> oids = AddNamed(book, 100);
+      const size_t farAhead = editAt + 2 < 90 ? 90 : 0;
+      uint32_t queryId = 0;
+      ASSERT_EQ(0, STV_DB_QuerySubmit(book.db(), book.table(), 0, c.query, 0, &queryId));
+      std::vector<uint32_t> ids(c.room);
+      std::vector<uint32_t> found;
+      uint32_t added = 0;
+      uint32_t count = c.room;
+      for (int rc = STV_DB_QueryGetFirst(book.db(), queryId, ids.data(), &count); rc == 0;
+           count = c.room, rc = STV_DB_QueryGetNext(book.db(), queryId, ids.data(), &count)) {
+        for (uint32_t i = 0; i < count; ++i) {
+          const size_t position = found.size();
+          found.push_back(ids[i]);
+          if (c.readsObjects) {
+            std::string expected = "name " + std::to_string(position);
+            if (position == editAt + 2)
+              expected = "changed";
+            else if (position == editAt + 1 || (farAhead && position == farAhead))
+              expected = "<missing>";
+            EXPECT_EQ(expected, book.name(ids[i])) << "position " << position;
+          }
+          if (position != editAt)
+            continue;
+          ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+          stv::ObjectPtr changed = MakeObject(book.table(), oids[editAt + 2], kFieldCount);
+          STV_Object_SetFieldString(changed.get(), kName, "changed");
+          ASSERT_EQ(0, STV_DB_WriteObject(book.db(), changed.get()));
+          ASSERT_EQ(0, STV_DB_DeleteObject(book.db(), book.table(), oids[editAt + 1]));
+          if (farAhead) {
+            ASSERT_EQ(0, STV_DB_DeleteObject(book.db(), book.table(), oids[farAhead]));
+          }
+          added = book.addInEdit(100, "added");
+          ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+        }
+      }
+      EXPECT_EQ(oids, found);
+      EXPECT_NE(0u, added);
+      // Fetched from the first again, the loop gives the same ids, and the objects as they are now.
+      count = c.room;
+      ASSERT_EQ(0, STV_DB_QueryGetFirst(book.db(), queryId, ids.data(), &count));
+      EXPECT_EQ(oids[0], ids[0]);
+      EXPECT_EQ("name 0", book.name(ids[0]));
+      EXPECT_EQ("changed", book.name(oids[editAt + 2]));
+      EXPECT_EQ(0, STV_DB_QueryClose(book.db(), queryId));
+    }
+  }
+}
+
+// Another handle on the same file deletes, changes and adds objects while a loop runs (before
+// its first fetch, and again half-way): the loop's ids and objects are those of the book when
+// the query was submitted; once it is closed, the reads see the other handle's edits.
+TEST(QueryLoopEdits, ALoopSeesTheBookAsSubmittedWhateverAnotherHandleWrites) {
+  for (const LoopCase &c : kLoopCases) {
+    SCOPED_TRACE(Describe(c));
+    Book book;
+    const std::vector<uint32_t> oids = AddNamed(book, 100);
+    DbPtr other = Factory(book.url());
+    ASSERT_EQ(0, STV_DB_Open(other.get(), STV_DB_FLAG_READ | STV_DB_FLAG_WRITE));
+    uint32_t otherTable = 0;
+    ASSERT_EQ(0, STV_DB_OpenTable(other.get(), "records", 0x60000, &otherTable));
+    auto otherEdit = [&](size_t deleted, size_t renamed) {
+      ASSERT_EQ(0, STV_DB_BeginEdit(other.get(), 0));
+      ASSERT_EQ(0, STV_DB_DeleteObject(other.get(), otherTable, oids[deleted]));
+      stv::ObjectPtr changed = MakeObject(otherTable, oids[renamed], kFieldCount);
+      STV_Object_SetFieldString(changed.get(), kName, "changed");
+      ASSERT_EQ(0, STV_DB_WriteObject(other.get(), changed.get()));
+      stv::ObjectPtr added = MakeObject(otherTable, 0, kFieldCount);
+      ASSERT_EQ(0, STV_DB_AddObject(other.get(), otherTable, added.get()));
+      ASSERT_EQ(0, STV_DB_EndEdit(other.get(), 0));
+    };
+    uint32_t queryId = 0;
+    ASSERT_EQ(0, STV_DB_QuerySubmit(book.db(), book.table(), 0, c.query, 0, &queryId));
+    otherEdit(10, 20);
+    std::vector<uint32_t> ids(c.room);
+    std::vector<uint32_t> found;
+    uint32_t count = c.room;
+    for (int rc = STV_DB_QueryGetFirst(book.db(), queryId, ids.data(), &count); rc == 0;
+         count = c.room, rc = STV_DB_QueryGetNext(book.db(), queryId, ids.data(), &count)) {
+      for (uint32_t i = 0; i < count; ++i) {
+        if (c.readsObjects) {
+          EXPECT_EQ("name " + std::to_string(found.size()), book.name(ids[i]));
+        }
+        found.push_back(ids[i]);
+        if (found.size() == 50)
+          otherEdit(80, 70);
+      }
+    }
+    EXPECT_EQ(oids, found);
+    EXPECT_EQ(0, STV_DB_QueryClose(book.db(), queryId));
+    EXPECT_EQ("<missing>", book.name(oids[10]));
+    EXPECT_EQ("changed", book.name(oids[70]));
+    EXPECT_EQ(100u, book.count());
+  }
+}
+
 TEST(QueryLoop, ReadHoldsNestAndEndReadNeedsABegin) {
   Book book;
   book.add(1, "a");

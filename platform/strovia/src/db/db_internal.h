@@ -2,6 +2,7 @@
 #ifndef STROVIA_DB_INTERNAL_H
 #define STROVIA_DB_INTERNAL_H
 
+#include "query/query_sql.h"
 #include "sqlite/statement.h"
 
 #include <strovia/db.h>
@@ -46,6 +47,31 @@ struct OpenTable {
   Statement selectRange; // rows from an oid on: a spare read-ahead cursor for the table's queries
   // Query statements by SQL text: texts that differ only in their literals share one.
   std::map<std::string, Statement> queries;
+  // Whether SQLite finds the rows of a query's condition by walking the whole table, by the
+  // condition's SQL text (see QueryWalk).
+  std::map<std::string, bool> walkedPlans;
+};
+
+// Outside an edit, a query whose rows SQLite finds by walking the whole table takes its ids
+// as the caller fetches them, from one statement that walks the rows in id order: the read
+// snapshot the open query holds keeps them as they were when it was submitted, and an edit
+// that ends the snapshot first takes the rest of them at once. Once the caller reads objects
+// of a fetched batch, the walk reads every column and makes the objects of the next batches
+// as it passes their rows, handed to the reads of that batch: a loop over a whole table then
+// walks it once, instead of once for the ids and once more for the objects.
+struct QueryWalk {
+  Statement stmt;            // the walk; empty when it is not (or no longer) walking
+  std::string sql;           // its SQL text, under which it goes back to the table's statements
+  std::string where;         // the query's condition and its values, for the walk of every column
+  std::vector<SqlParam> params;
+  uint32_t fieldCount = 0;   // the table's columns
+  bool everyColumn = false;  // the walk reads every column
+  bool objectsRead = false;  // the caller read objects of a batch it fetched
+  int failure = 0;           // a failed step: the fetches that need more ids answer it
+  // Objects made by the walk for ids[madeStart, +made.size()); a read takes its own.
+  size_t madeStart = 0;
+  std::vector<ObjectPtr> made;
+  size_t nextMade = 0;  // where the next read in order finds its object
 };
 
 struct QueryState {
@@ -63,6 +89,7 @@ struct QueryState {
   bool cursorOpen = false;   // bound and stepped from a batch's first id
   bool cursorDone = false;   // stepped past the table's end, or failed: the rest is read by lookups
   uint32_t cursorOid = 0;    // the row it stands on, 0 before the first step
+  QueryWalk walk;
 };
 
 // What the open edit has changed so far.
@@ -115,10 +142,16 @@ struct STV_DB {
 
 namespace stv {
 
-// Names of the stored tables of a table id.
-inline std::string dataTableName(uint32_t tableId) { return "t" + std::to_string(tableId); }
-inline std::string imageTableName(uint32_t tableId) { return "j" + std::to_string(tableId); }
-inline std::string columnName(size_t index) { return "c" + std::to_string(index); }
+// Names of the stored tables of a table id: a letter and the number. (Appended, not put
+// before the number: g++ 12 warns, wrongly, of overlapping copies in the latter when inlined.)
+inline std::string numberedName(char letter, uint64_t number) {
+  std::string name(1, letter);
+  name += std::to_string(number);
+  return name;
+}
+inline std::string dataTableName(uint32_t tableId) { return numberedName('t', tableId); }
+inline std::string imageTableName(uint32_t tableId) { return numberedName('j', tableId); }
+inline std::string columnName(size_t index) { return numberedName('c', index); }
 
 // Integer columns named "id" or ending in "id" (any case) carry an index of this name (new
 // tables index their date columns under the same kind of name).
@@ -169,6 +202,24 @@ int buildDeferredIndexes(STV_DB *db);
 // Ends an open edit: commit (0) or roll back (abort).
 int finishEdit(STV_DB *db, bool abort);
 
+// The table's cached query statements: a statement taken out is the caller's alone (an open
+// query steps it between fetches) until it is given back.
+Statement takeQueryStatement(sqlite3 *conn, OpenTable &table, const std::string &sql);
+void giveQueryStatement(OpenTable &table, const std::string &sql, Statement stmt);
+
+// Query walks (see QueryWalk). Starts the query's walk when SQLite walks the table for its
+// condition, the query is outside an edit and unlimited → 1 when walking, 0 when the ids are
+// to be collected at once, or negative.
+int startWalk(STV_DB *db, OpenTable &table, QueryState &query, std::string where, std::vector<SqlParam> params);
+// Walks on until the query holds at least wanted ids or the walk ends → 0 or negative.
+int walkTo(STV_DB *db, QueryState &query, size_t wanted);
+// Takes the ids the walk has not reached yet and ends it (before the read snapshot ends).
+void finishWalk(STV_DB *db, QueryState &query);
+// Ends the walk and gives its statement back to the table (when the query closes).
+void closeWalk(STV_DB *db, QueryState &query);
+// The object the walk made for objectId, now the caller's; nullptr when there is none.
+STV_OBJECT *takeWalkedObject(QueryState &query, uint32_t objectId);
+
 // Reading ahead. Outside an edit, the objects of a fetched batch of ids (ascending) that lie
 // close together are read through one cursor over the table; the others are read one by one.
 // Marks the fetched ids ids[start, +count) of the query to be read ahead when the first of them is read.
@@ -184,7 +235,8 @@ STV_OBJECT *takeReadAhead(STV_DB *db, uint32_t tableId, uint32_t objectId);
 void readField(sqlite3_stmt *stmt, int col, Field &field);
 // A new object of the table from the current row of stmt, whose column firstColumn holds the
 // first field.
-STV_OBJECT *objectFromRow(sqlite3_stmt *stmt, int firstColumn, const TableDef &def, uint32_t objectId);
+STV_OBJECT *objectFromRow(sqlite3_stmt *stmt, int firstColumn, uint32_t tableId, size_t fieldCount,
+                          uint32_t objectId);
 
 // Queries (query/query_sql.h). The SQL condition and its parameters of a query text on the
 // table (empty for NULL) → 0, or VELK_ERROR_BAD_DATA (logged) for a text that does not compile.

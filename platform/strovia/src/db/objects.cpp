@@ -119,10 +119,10 @@ void readField(sqlite3_stmt *stmt, int col, Field &field) {
   }
 }
 
-STV_OBJECT *objectFromRow(sqlite3_stmt *stmt, int firstColumn, const TableDef &def, uint32_t objectId) {
-  size_t count = def.columns.size();
-  STV_OBJECT *read = STV_Object_new(def.id, objectId, static_cast<int>(count));
-  for (size_t i = 0; i < count; ++i)
+STV_OBJECT *objectFromRow(sqlite3_stmt *stmt, int firstColumn, uint32_t tableId, size_t fieldCount,
+                          uint32_t objectId) {
+  STV_OBJECT *read = STV_Object_new(tableId, objectId, static_cast<int>(fieldCount));
+  for (size_t i = 0; i < fieldCount; ++i)
     readField(stmt, static_cast<int>(i) + firstColumn, read->fields[i]);
   return read;
 }
@@ -153,7 +153,7 @@ int STV_DB_ReadObject(STV_DB *db, uint32_t tableId, uint32_t objectId, STV_OBJEC
     table->select.reset();
     return code;
   }
-  *object = objectFromRow(stmt, 1, table->def, objectId);
+  *object = objectFromRow(stmt, 1, tableId, table->def.columns.size(), objectId);
   table->select.reset();
   return 0;
 }

@@ -26,9 +26,27 @@ int bindParams(sqlite3_stmt *stmt, const std::vector<SqlParam> &params) {
 
 namespace {
 
-// The ids are taken at once, so that the caller may read and change objects between
-// fetches without disturbing the result.
 const size_t kMaxCachedQueries = 32;
+
+}  // namespace
+
+Statement takeQueryStatement(sqlite3 *conn, OpenTable &table, const std::string &sql) {
+  auto it = table.queries.find(sql);
+  if (it == table.queries.end())
+    return prepare(conn, sql);
+  Statement stmt = std::move(it->second);
+  table.queries.erase(it);
+  return stmt;
+}
+
+void giveQueryStatement(OpenTable &table, const std::string &sql, Statement stmt) {
+  stmt.reset();
+  if (table.queries.size() >= kMaxCachedQueries)
+    table.queries.clear();
+  table.queries.emplace(sql, std::move(stmt));
+}
+
+namespace {
 
 // The prepared statement for sql, kept with the table for the next query of that shape.
 Statement *cachedQuery(sqlite3 *conn, OpenTable &table, const std::string &sql) {
@@ -64,15 +82,11 @@ int queryWhere(const TableDef &def, const char *query, std::string &where, std::
 
 namespace {
 
-int collectIds(sqlite3 *conn, OpenTable &table, const char *query, uint32_t maxObjects,
-               std::vector<uint32_t> &ids) {
-  const TableDef &def = table.def;
-  std::string where;
-  std::vector<SqlParam> params;
-  int rc = queryWhere(def, query, where, params);
-  if (rc < 0)
-    return rc;
-  std::string sql = "SELECT oid FROM " + dataTableName(def.id);
+// Takes the ids at once, so that the caller may read and change objects between fetches
+// without disturbing the result.
+int collectIds(sqlite3 *conn, OpenTable &table, const std::string &where, const std::vector<SqlParam> &params,
+               uint32_t maxObjects, std::vector<uint32_t> &ids) {
+  std::string sql = "SELECT oid FROM " + dataTableName(table.def.id);
   if (!where.empty())
     sql += " WHERE " + where;
   // Without a limit the ids are sorted here: a range read through an index would otherwise
@@ -82,6 +96,7 @@ int collectIds(sqlite3 *conn, OpenTable &table, const char *query, uint32_t maxO
   Statement *stmt = cachedQuery(conn, table, sql);
   if (!stmt || bindParams(stmt->get(), params) < 0)
     return VELK_ERROR_GENERIC;
+  int rc = SQLITE_ROW;
   while ((rc = sqlite3_step(stmt->get())) == SQLITE_ROW)
     ids.push_back(static_cast<uint32_t>(sqlite3_column_int64(stmt->get(), 0)));
   int result = rc == SQLITE_DONE ? 0 : sqliteError(conn, rc, "Running a query");
@@ -141,6 +156,10 @@ int fetch(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count, bool fir
   QueryState &state = it->second;
   if (first)
     state.next = 0;
+  // A walking query takes the ids as they are fetched (at least one, so that the end shows).
+  int rc = walkTo(db, state, state.next + std::max<uint32_t>(*count, 1));
+  if (rc < 0)
+    return rc;
   size_t left = state.ids.size() - state.next;
   if (left == 0) {
     *count = 0;
@@ -183,8 +202,15 @@ int STV_DB_QuerySubmit(STV_DB *db, uint32_t tableId, uint32_t flags, const char 
   // A query inside a bulk load finds the rows through the indexes, as at any other time.
   if (rc == 0)
     rc = buildDeferredIndexes(db);
+  std::string where;
+  std::vector<SqlParam> params;
   if (rc == 0)
-    rc = collectIds(db->conn.get(), *table, query, maxObjects, state.ids);
+    rc = queryWhere(table->def, query, where, params);
+  // A query that walks (1) takes its ids as they are fetched; any other takes them now.
+  if (rc == 0 && maxObjects == 0)
+    rc = startWalk(db, *table, state, where, params);
+  if (rc == 0)
+    rc = collectIds(db->conn.get(), *table, where, params, maxObjects, state.ids);
   if (rc < 0) {
     releaseReadSnapshot(db);
     return rc;
@@ -213,6 +239,7 @@ int STV_DB_QueryClose(STV_DB *db, uint32_t queryId) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Query %u not open", queryId);
     return VELK_ERROR_INVALID;
   }
+  closeWalk(db, it->second);
   keepQueryCursor(db, it->second);
   if (it->second.ids.capacity() > db->spareIds.capacity())
     db->spareIds = std::move(it->second.ids);

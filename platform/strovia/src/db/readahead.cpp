@@ -84,8 +84,10 @@ void dropReadAhead(QueryState &query) {
 }
 
 void dropAllReadAhead(STV_DB *db) {
-  for (auto &entry : db->queries)
+  for (auto &entry : db->queries) {
+    finishWalk(db, entry.second);
     dropReadAhead(entry.second);
+  }
 }
 
 void keepQueryCursor(STV_DB *db, QueryState &query) {
@@ -100,7 +102,11 @@ STV_OBJECT *takeReadAhead(STV_DB *db, uint32_t tableId, uint32_t objectId) {
     return nullptr;
   for (auto &entry : db->queries) {
     QueryState &query = entry.second;
-    if (query.tableId != tableId || query.batchCount == 0)
+    if (query.tableId != tableId)
+      continue;
+    if (STV_OBJECT *made = takeWalkedObject(query, objectId))
+      return made;
+    if (query.batchCount == 0)
       continue;
     const uint32_t *ids = query.ids.data() + query.batchStart;
     // Any row of the range is read as the snapshot shows it: the range, not the ids, decides.
@@ -116,8 +122,9 @@ STV_OBJECT *takeReadAhead(STV_DB *db, uint32_t tableId, uint32_t objectId) {
     if (!cursorTo(query, objectId))
       continue;
     auto table = db->tables.find(tableId);
+    query.walk.objectsRead = true;
     if (table != db->tables.end())
-      return objectFromRow(query.cursor.get(), 1, table->second->def, objectId);
+      return objectFromRow(query.cursor.get(), 1, tableId, table->second->def.columns.size(), objectId);
   }
   return nullptr;
 }

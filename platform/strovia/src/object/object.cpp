@@ -38,36 +38,47 @@ public:
   STV_OBJECT *take() {
     if (spare_.empty())
       return new STV_OBJECT;
-    STV_OBJECT *object = spare_.back();
+    const Spare spare = spare_.back();
     spare_.pop_back();
-    return object;
+    keptBytes_ -= spare.bytes;
+    return spare.object;
   }
   void give(STV_OBJECT *object) {
+    size_t bytes = sizeof(STV_OBJECT) + object->fields.capacity() * sizeof(Field);
     bool keep = spare_.size() < kMaxSpare;
     for (Field &field : object->fields) {
       keep = keep && field.bytes.capacity() <= kMaxKeptBytes;
+      bytes += field.bytes.capacity() + field.shown.capacity();
       field.clear();
     }
-    if (keep)
-      spare_.push_back(object);
-    else
+    if (keep && keptBytes_ + bytes <= kMaxKeptTotal) {
+      spare_.push_back(Spare{object, bytes});
+      keptBytes_ += bytes;
+    } else {
       delete object;
+    }
   }
 
 private:
-  // More than a query loop's batch of read-ahead objects.
-  static constexpr size_t kMaxSpare = 64;
-  // An object that held a large text or block is not kept.
+  struct Spare {
+    STV_OBJECT *object;
+    size_t bytes;  // its room, about
+  };
+  // The largest batch of objects a query walk makes ahead (1,024), and some more.
+  static constexpr size_t kMaxSpare = 1024 + 64;
+  // An object that held a large text or block is not kept, nor more room than this in all.
   static constexpr size_t kMaxKeptBytes = 4096;
-  std::vector<STV_OBJECT *> spare_;
+  static constexpr size_t kMaxKeptTotal = size_t{4} << 20;
+  std::vector<Spare> spare_;
+  size_t keptBytes_ = 0;
 };
 
 // Set once the thread's cache is gone (objects freed while a thread ends are deleted).
 thread_local bool cacheGone = false;
 
 ObjectCache::~ObjectCache() {
-  for (STV_OBJECT *object : spare_)
-    delete object;
+  for (const Spare &spare : spare_)
+    delete spare.object;
   cacheGone = true;
 }
 
