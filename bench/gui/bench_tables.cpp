@@ -1,9 +1,9 @@
 // The journal of an account as the accounts module shows it: a transaction table of 100,000
 // transactions of two splits (columns Date, Memo, Counter Account, Deposit, Withdrawal,
-// Flags), its caches read from a book, every transaction appended one at a time, then shown
-// and first painted; beside it the bare extension table of the same columns and rows whose
-// cells are formatted on the fly. Measured in pairs on a display (a private virtual X server
-// when DISPLAY is not set). Goal: the journal within 1.5 times the bare table.
+// Flags), its caches read from a book, the transactions handed in as one list (and, second,
+// appended one at a time), then shown and first painted; beside it the bare extension table of the same columns and
+// rows whose cells are formatted on the fly. Measured in pairs on a display (a private virtual X server when DISPLAY is
+// not set), after untimed rounds of each. Goal: the journal within 1.5 times the bare table.
 #include <unistd.h>
 
 #include <chrono>
@@ -41,6 +41,8 @@
 namespace {
 
 constexpr int kRows = 100000;
+// Untimed rounds of each side before the pairs (see main).
+constexpr int kWarmUpRounds = 3;
 constexpr int kWindowWidth = 1000, kWindowHeight = 700;
 const char *const kHeaders[] = {"Date", "Memo", "Counter Account", "Deposit", "Withdrawal", "Flags"};
 const int kJournalColumns[] = {FF_TransactionTable::COLUMN_DATE,
@@ -107,6 +109,12 @@ std::vector<BE_TRANSACTION *> makeTransactions(const Accounts &ids) {
   return list;
 }
 
+BE_TRANSACTION_LIST2 *listOf(const std::vector<BE_TRANSACTION *> &transactions) {
+  BE_TRANSACTION_LIST2 *list = BE_Transaction_List2_new();
+  for (BE_TRANSACTION *t : transactions) BE_Transaction_List2_PushBack(list, t);
+  return list;
+}
+
 // The bare table: the same columns, cells formatted as they are asked for.
 class BareTable : public FXXTable {
   FXDECLARE(BareTable)
@@ -138,8 +146,7 @@ double msSince(std::chrono::steady_clock::time_point start) {
 // time as the journal page appends its filtered transactions.
 double measureJournal(FF_App *app, const Accounts &ids, bool byList) {
   std::vector<BE_TRANSACTION *> transactions = makeTransactions(ids);
-  be::TransactionList2Ptr list(BE_Transaction_List2_new());
-  for (BE_TRANSACTION *t : transactions) BE_Transaction_List2_PushBack(list.get(), t);
+  be::TransactionList2Ptr list(listOf(transactions));
   auto *win = new FXMainWindow(app, "journal", nullptr, nullptr, DECOR_ALL, 0, 0, kWindowWidth, kWindowHeight);
   const auto start = std::chrono::steady_clock::now();
   auto *table = new FF_TransactionTable(win, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -159,7 +166,14 @@ double measureJournal(FF_App *app, const Accounts &ids, bool byList) {
   return ms;
 }
 
-double measureBare(FXApp *app) {
+// The journal's transactions and list are made before the clock and freed after it here too,
+// although the bare table does not read them: both tables then fill on a heap in the same
+// state. Otherwise the first fills of the process would grow the heap (page faults of tens of
+// µs each on a virtual machine) for the journal alone, which allocates right after its
+// transactions and frees them all afterwards, and the bare table would reuse what it freed.
+double measureBare(FXApp *app, const Accounts &ids) {
+  std::vector<BE_TRANSACTION *> transactions = makeTransactions(ids);
+  be::TransactionList2Ptr list(listOf(transactions));
   auto *win = new FXMainWindow(app, "bare", nullptr, nullptr, DECOR_ALL, 0, 0, kWindowWidth, kWindowHeight);
   const auto start = std::chrono::steady_clock::now();
   auto *table = new BareTable(win);
@@ -170,6 +184,7 @@ double measureBare(FXApp *app) {
   bench::settle(app);
   const double ms = msSince(start);
   delete win;
+  for (BE_TRANSACTION *t : transactions) BE_Transaction_free(t);
   return ms;
 }
 
@@ -189,14 +204,24 @@ int main() {
     be::BookPtr book(bench::createBook(home + "/book"));
     const Accounts ids = fillBook(book.get());
     app.setBook(book.get());
+    // A young process's heap is trimmed back after each round until the C library's thresholds
+    // adapt, so the first fills fault in fresh pages again (the journal's row store, tens of µs
+    // a page on a virtual machine); the pairs measure the settled process.
+    double firstJournal = 0, firstBare = 0;
+    for (int i = 0; i < kWarmUpRounds; i++) {
+      const double journal = measureJournal(&app, ids, true), bare = measureBare(&app, ids);
+      if (i == 0) firstJournal = journal, firstBare = bare;
+    }
+    std::printf("first fill of the process (untimed round): journal %.1f ms, bare table %.1f ms\n", firstJournal,
+                firstBare);
     const bench::Pairs pairs =
-        bench::measurePairs([&] { return measureJournal(&app, ids, true); }, [&] { return measureBare(&app); });
+        bench::measurePairs([&] { return measureJournal(&app, ids, true); }, [&] { return measureBare(&app, ids); });
     std::printf(
         "journal table, %d transactions handed in as a list: caches, fill and first paint %.1f ms; "
         "bare table %.1f ms; ratio %s (goal 1.5)\n",
         kRows, pairs.medianWork(), pairs.medianFloor(), pairs.ratioText().c_str());
     const bench::Pairs single =
-        bench::measurePairs([&] { return measureJournal(&app, ids, false); }, [&] { return measureBare(&app); });
+        bench::measurePairs([&] { return measureJournal(&app, ids, false); }, [&] { return measureBare(&app, ids); });
     std::printf("the same, transactions appended one at a time: %.1f ms; bare table %.1f ms; ratio %s\n",
                 single.medianWork(), single.medianFloor(), single.ratioText().c_str());
     app.setBook(nullptr);

@@ -141,27 +141,44 @@ void FF_TransactionTable::addColumn(int columnType, int width) {
 }
 
 void FF_TransactionTable::addTransaction(BE_TRANSACTION *t) {
-  updateTransactionFlags(t);
   ffAppendRow(this, rows, be::TransactionPtr(t));
+  markRowsAdded();
 }
 
 void FF_TransactionTable::addTransactions(BE_TRANSACTION_LIST2 *list, int mode) {
   ffAppendList(this, rows, list, BE_Transaction_List2_GetSize(list), BE_Transaction_List2_ForEach,
                [mode](BE_TRANSACTION *r) {
-                 BE_TRANSACTION *t = ffTransferRecord<BE_Transaction_dup, BE_Transaction_Attach>(r, mode);
-                 updateTransactionFlags(t);
-                 return be::TransactionPtr(t);
+                 return be::TransactionPtr(ffTransferRecord<BE_Transaction_dup, BE_Transaction_Attach>(r, mode));
                });
+  markRowsAdded();
+}
+
+void FF_TransactionTable::markRowsAdded() { flagsPending.resize(static_cast<size_t>(rows.getCount()), true); }
+
+void FF_TransactionTable::setPendingFlags() {
+  for (int row = 0; row < rows.getCount(); row++) getTransaction(row);
+}
+
+BE_TRANSACTION *FF_TransactionTable::getTransaction(int row) const {
+  BE_TRANSACTION *t = rows.get(row);
+  if (t && flagsPending[static_cast<size_t>(row)]) {
+    updateTransactionFlags(t);
+    flagsPending[static_cast<size_t>(row)] = false;
+  }
+  return t;
 }
 
 void FF_TransactionTable::getSelectedTransactions(BE_TRANSACTION_LIST2 *list, int mode) const {
   ffForEachSelectedRow(this, rows.getCount(), [&](int row) {
-    if (BE_TRANSACTION *t = rows.get(row))
+    if (BE_TRANSACTION *t = getTransaction(row))
       BE_Transaction_List2_PushBack(list, ffTransferRecord<BE_Transaction_dup, BE_Transaction_Attach>(t, mode));
   });
 }
 
-void FF_TransactionTable::removeTransaction(int row) { ffRemoveRow(this, rows, row); }
+void FF_TransactionTable::removeTransaction(int row) {
+  if (row >= 0 && row < rows.getCount()) flagsPending.erase(flagsPending.begin() + row);
+  ffRemoveRow(this, rows, row);
+}
 
 int FF_TransactionTable::readBookData() {
   accountTree.reset(BE_Account_Tree_new());
@@ -204,7 +221,11 @@ void FF_TransactionTable::setAccountTypeColors(bool on) {
   rebuild();
 }
 
-void FF_TransactionTable::setNumberOfRows(int n) { ffSetNumberOfRows(this, rows, n); }
+// Rows added here are empty: they have no flags to set.
+void FF_TransactionTable::setNumberOfRows(int n) {
+  ffSetNumberOfRows(this, rows, n);
+  flagsPending.resize(static_cast<size_t>(rows.getCount()), false);
+}
 
 void FF_TransactionTable::clearItems() { setNumberOfRows(0); }
 
@@ -212,6 +233,8 @@ void FF_TransactionTable::clearItems() { setNumberOfRows(0); }
 // downwards the reverse.
 void FF_TransactionTable::sortByColumn(int col, bool up) {
   if (columnTypes.get(col) == COLUMN_DATE) {
+    // The pending marks belong to rows, which the sort moves.
+    setPendingFlags();
     if (up)
       rows.sort([](const BE_TRANSACTION *a, const BE_TRANSACTION *b) { return compareDates(a, b) < 0; });
     else
@@ -342,7 +365,7 @@ FXXTable::ColumnInfo *FF_TransactionTable::iconCell(const BE_TRANSACTION *t, int
 
 FXXTable::ColumnInfo *FF_TransactionTable::getColumnInfo(int row, int col) {
   if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
-  const BE_TRANSACTION *t = rows.get(row);
+  const BE_TRANSACTION *t = getTransaction(row);
   if (!t) {
     logNoTransaction(row);
     return nullptr;
@@ -380,7 +403,7 @@ FXString FF_TransactionTable::editorAmountText(const BE_SPLIT *own, int type) co
 
 FXWindow *FF_TransactionTable::getEditor(int row, int col) {
   if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
-  BE_TRANSACTION *t = rows.get(row);
+  BE_TRANSACTION *t = getTransaction(row);
   if (!t) {
     logNoTransaction(row);
     return nullptr;
@@ -502,7 +525,7 @@ bool FF_TransactionTable::writePartner(BE_TRANSACTION *t, const FXString &typed,
 void FF_TransactionTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   const int row = info->getRow(), col = info->getColumn();
   if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) return;
-  BE_TRANSACTION *t = rows.get(row);
+  BE_TRANSACTION *t = getTransaction(row);
   if (!t) {
     logNoTransaction(row);
     return;

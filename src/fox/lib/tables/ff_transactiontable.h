@@ -7,6 +7,7 @@
 // own fields, BE_TRANSACTION_RTFLAGS_SPLITSMODIFIED and BE_SPLIT_RTFLAGS_MODIFIED for
 // splits) and reports each accepted edit with SEL_REPLACED; the owner stores them.
 #include <cstdint>
+#include <vector>
 
 #include <fx.h>
 #include <widgora/table.h>
@@ -70,12 +71,16 @@ public:
   void addColumn(int columnType, int width);
   int getColumnType(int col) const { return columnTypes.get(col); }
 
-  // Sets t's several-splits and several-currencies flags, then appends it; the table takes it over.
+  // Appends t; the table takes it over. Its several-splits and several-currencies flags are set
+  // the first time the table shows the row or hands the transaction out, so that a long list
+  // is not walked split by split before its first rows are painted.
   void addTransaction(BE_TRANSACTION *t);
-  // Every transaction of the list by transfer mode (1 copies, 2 added references, else the pointers).
+  // Every transaction of the list by transfer mode (1 copies, 2 added references, else the
+  // pointers); their flags as for addTransaction.
   void addTransactions(BE_TRANSACTION_LIST2 *list, int mode);
-  BE_TRANSACTION *getTransaction(int row) const { return rows.get(row); }
-  BE_TRANSACTION *getCurrentTransaction() const { return rows.get(getCurrentRow()); }
+  // The transaction of a row (NULL for an empty row or one out of range), its flags set.
+  BE_TRANSACTION *getTransaction(int row) const;
+  BE_TRANSACTION *getCurrentTransaction() const { return getTransaction(getCurrentRow()); }
   void getSelectedTransactions(BE_TRANSACTION_LIST2 *list, int mode) const;
   void removeTransaction(int row);
   int getRowCapacity() const { return rows.getCapacity(); }
@@ -141,7 +146,14 @@ private:
   bool writeAccountPath(BE_TRANSACTION *t, int type, const FXString &path);
   bool writePartner(BE_TRANSACTION *t, const FXString &text, uint32_t id);
 
+  // Rows added since their flags were last set: the flag pass of updateTransactionFlags reads
+  // every split, and a journal of 100,000 rows shows a few dozen of them at first.
+  void markRowsAdded();
+  void setPendingFlags();
+
   FF_TableRows<be::TransactionPtr> rows;
+  // One entry per row of the store: true while the row's flags are not set yet.
+  mutable std::vector<bool> flagsPending;
   uint32_t lastSeenId = 0;
   FF_TableColumnTypes columnTypes;
   be::CommodityListPtr commodities;

@@ -311,4 +311,48 @@ TEST_F(TransactionTableTest, ListModesAndRowStore) {
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Transaction 1 not found"));
 }
 
+// Rows handed in as a list get their marks when first shown or handed out; the marks must
+// land on the rows that hold the transactions after a sort or a removal moved them.
+TEST_F(TransactionTableTest, ListRowsKeepTheirMarksWhenSortingOrRemovalMovesThem) {
+  table->setAccountId(ids.bank);
+  auto addList = [&](std::initializer_list<BE_TRANSACTION *> records) {
+    be::TransactionList2Ptr list(BE_Transaction_List2_new());
+    for (BE_TRANSACTION *t : records) BE_Transaction_List2_PushBack(list.get(), t);
+    table->addTransactions(list.get(), 0);
+  };
+  const int deposit = col(FF_TransactionTable::COLUMN_DEPOSIT);
+  // Whether the amount of a row can be edited, asked before anything else reads the row.
+  auto amountOpens = [&](int row) {
+    const bool opened = table->startInput(row, deposit);
+    if (opened) table->cancelInput(false);
+    return opened;
+  };
+  addList(
+      {transaction(1, "20260301", {{ids.bank, "-30", ids.eur}, {ids.food, "30", ids.eur}}),
+       transaction(2, "20260101", {{ids.bank, "-30", ids.eur}, {ids.food, "20", ids.eur}, {ids.cash, "10", ids.eur}}),
+       transaction(3, "20260201", {{ids.bank, "-30", ids.eur}, {ids.food, "33", ids.usd}})});
+  EXPECT_EQ("<icons 4>", cell(table, 0, col(FF_TransactionTable::COLUMN_FLAGS)));
+  table->sortByColumn(col(FF_TransactionTable::COLUMN_DATE), true);
+  const struct {
+    uint32_t id;
+    bool opens;
+    uint32_t flags;
+  } sorted[] = {
+      {2, false, BE_TRANSACTION_RTFLAGS_MULTISPLIT}, {3, false, BE_TRANSACTION_RTFLAGS_MULTICURRENCY}, {1, true, 0}};
+  for (int row = 0; row < 3; row++) {
+    EXPECT_EQ(sorted[row].opens, amountOpens(row)) << row;
+    EXPECT_EQ(sorted[row].id, BE_Transaction_GetId(table->getTransaction(row)));
+    EXPECT_EQ(sorted[row].flags, BE_Transaction_GetRuntimeFlags(table->getTransaction(row))) << row;
+  }
+  // Two more rows not shown yet; removing a shown row moves them up.
+  addList({transaction(4, "20260401", {{ids.bank, "-9", ids.eur}, {ids.food, "4", ids.eur}, {ids.cash, "5", ids.eur}}),
+           transaction(5, "20260402", {{ids.bank, "-9", ids.eur}, {ids.food, "9", ids.eur}})});
+  table->removeTransaction(2);
+  ASSERT_EQ(4, table->getNumberOfRows());
+  EXPECT_FALSE(amountOpens(2));
+  EXPECT_TRUE(amountOpens(3));
+  EXPECT_EQ(4u, BE_Transaction_GetId(table->getTransaction(2)));
+  EXPECT_EQ(BE_TRANSACTION_RTFLAGS_MULTISPLIT, BE_Transaction_GetRuntimeFlags(table->getTransaction(2)));
+}
+
 }  // namespace
