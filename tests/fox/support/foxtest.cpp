@@ -60,8 +60,7 @@ std::vector<std::string> treeRows(FXFoldingList *tree) {
   std::vector<std::string> out;
   for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) {
     int depth = 0;
-    for (FXFoldingItem *p = i->getParent(); p; p = p->getParent())
-      depth++;
+    for (FXFoldingItem *p = i->getParent(); p; p = p->getParent()) depth++;
     out.push_back(std::string(2 * depth, ' ') + i->getText().text());
   }
   return out;
@@ -73,14 +72,16 @@ MessageBoxes::~MessageBoxes() { state_->active = false; }
 
 bool MessageBoxes::any(const std::string &titlePart) const {
   for (const Box &b : state_->boxes)
-    if (b.title.find(titlePart) != std::string::npos)
-      return true;
+    if (b.title.find(titlePart) != std::string::npos) return true;
   return false;
 }
 
+void MessageBoxes::answer(const std::string &titlePart, FXuint button) {
+  state_->answers.emplace_back(titlePart, button);
+}
+
 void MessageBoxes::poll(std::shared_ptr<State> state) {
-  if (!state->active)
-    return;
+  if (!state->active) return;
   FXWindow *modal = guitest::findModal();
   auto *box = dynamic_cast<FXMessageBox *>(modal);
   // The utility library's messages (VELK_Gui_ShowError and the like) on FOX.
@@ -89,13 +90,15 @@ void MessageBoxes::poll(std::shared_ptr<State> state) {
     auto *dialog = static_cast<FXDialogBox *>(modal);
     Box b;
     b.title = dialog->getTitle().text();
-    if (auto *label = guitest::findChild<FXLabel>(dialog, [](FXLabel *l) {
-          return !l->getText().empty() && dynamic_cast<FXButton *>(l) == nullptr;
-        }))
+    if (auto *label = guitest::findChild<FXLabel>(
+            dialog, [](FXLabel *l) { return !l->getText().empty() && dynamic_cast<FXButton *>(l) == nullptr; }))
       b.text = label->getText().text();
     state->boxes.push_back(b);
+    FXuint button = FXMessageBox::ID_CLICKED_OK;
+    for (const auto &[titlePart, id] : state->answers)
+      if (b.title.find(titlePart) != std::string::npos) button = id;
     if (box)
-      box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);
+      box->handle(box, FXSEL(SEL_COMMAND, button), nullptr);
     else
       guitest::command(message, FOX16_MessageDialog::ID_BUTTON1);
   }

@@ -4,6 +4,7 @@
 // boxes that code under test opens are answered and recorded.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <app/ff_app.h>
@@ -33,7 +34,9 @@ protected:
 std::vector<std::string> treeRows(FXFoldingList *tree);
 
 // While it lives, every message box that opens (the toolkit's and the utility library's
-// messages) is recorded and answered with its first button (OK).
+// messages) is recorded and answered with its first button (OK), or a toolkit box with the
+// button set by answer(). A test that answers a question box must do it here, not with a
+// second poller for message boxes: the two would race for each box.
 class MessageBoxes {
 public:
   struct Box {
@@ -44,11 +47,14 @@ public:
   ~MessageBoxes();
   const std::vector<Box> &boxes() const { return state_->boxes; }
   bool any(const std::string &titlePart) const;
+  // Answers the toolkit's boxes whose title holds titlePart with button (FXMessageBox::ID_CLICKED_…).
+  void answer(const std::string &titlePart, FXuint button);
 
 private:
   struct State {
     bool active = true;
     std::vector<Box> boxes;
+    std::vector<std::pair<std::string, FXuint>> answers;
   };
   static void poll(std::shared_ptr<State> state);
   std::shared_ptr<State> state_;

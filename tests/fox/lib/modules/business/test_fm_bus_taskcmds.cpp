@@ -322,10 +322,6 @@ protected:
     return {stored(BE_BOOK_TABLE_TYPE_TASK), stored(BE_BOOK_TABLE_TYPE_JOB), stored(BE_BOOK_TABLE_TYPE_ITEM)};
   }
   std::string databaseFile() { return home_.file("book") + "/" STV_DB_DIR_FILENAME; }
-  void answerCloseQuestion() {
-    guitest::laterWithModal<FXMessageBox>(
-        [](FXMessageBox *box) { box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_YES), nullptr); });
-  }
 };
 
 // The conflicts dialog lists the task's job, then the job's line; Ok deletes all three in one
@@ -375,8 +371,8 @@ TEST_F(TaskLifecycleTest, ARefusedCloseLeavesTheTaskOpen) {
   buyInvoice();
   refuseInBook(book_.get(), databaseFile(), BE_BOOK_TABLE_TYPE_TASK, "UPDATE");
   foxtest::MessageBoxes boxes;
+  boxes.answer("Close Task", FXMessageBox::ID_CLICKED_YES);
   events_.clear();
-  answerCloseQuestion();
   command(true, FM_BusinessTaskPage::ID_CLOSE_TASK);
   EXPECT_TRUE(boxes.any("Database Error"));
   std::vector<be::TaskPtr> tasks = storedTasks();
