@@ -16,6 +16,7 @@
 #include <zentavo/user.h>
 
 #include <modules/ff_modulemanager.h>
+#include <tables/ff_transactiontable.h>
 
 namespace foxtest {
 
@@ -102,17 +103,31 @@ void BankBookTest::setUpBank(const std::string &script) {
   BE_Commodity_SetName(euro.get(), "Euro");
   ASSERT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, euro.get(), 1));
 
+  bankAccountId = addBankAccount("Giro", "1234567890", "DE45120300001234567890", accountSpecId);
+  ASSERT_NE(0u, bankAccountId);
+}
+
+uint32_t BankBookTest::addBankAccount(const char *accountName, const char *accountNumber, const char *iban,
+                                      uint32_t specId) {
   be::BankAccountPtr ba(BE_BankAccount_new());
   BE_BankAccount_SetCountry(ba.get(), "de");
   BE_BankAccount_SetBankCode(ba.get(), "12030000");
-  BE_BankAccount_SetAccountNumber(ba.get(), "1234567890");
-  BE_BankAccount_SetIban(ba.get(), "DE45120300001234567890");
-  BE_BankAccount_SetAccountName(ba.get(), "Giro");
+  BE_BankAccount_SetAccountNumber(ba.get(), accountNumber);
+  BE_BankAccount_SetIban(ba.get(), iban);
+  BE_BankAccount_SetAccountName(ba.get(), accountName);
   BE_BankAccount_SetBankName(ba.get(), "Testbank");
   BE_BankAccount_SetCurrency(ba.get(), "EUR");
-  BE_BankAccount_SetBankingId(ba.get(), accountSpecId);
-  ASSERT_EQ(0, BE_Book_AddBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
-  bankAccountId = BE_BankAccount_GetId(ba.get());
+  BE_BankAccount_SetBankingId(ba.get(), specId);
+  EXPECT_EQ(0, BE_Book_AddBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
+  return BE_BankAccount_GetId(ba.get());
+}
+
+int rowOfPurpose(FF_TransactionTable *table, const char *purpose) {
+  for (int row = 0; row < table->getNumberOfRows(); row++) {
+    const BE_STATEMENT *st = BE_Transaction_GetStatement(table->getTransaction(row));
+    if (st && FXString(BE_Statement_GetPurpose(st)) == purpose) return row;
+  }
+  return -1;
 }
 
 uint32_t BankBookTest::addTransfer(uint32_t kind, const char *value, int status) {

@@ -10,6 +10,7 @@
 #include "foxbook.h"
 
 class FF_ModuleManager;
+class FF_TransactionTable;
 
 namespace foxtest {
 
@@ -32,6 +33,8 @@ protected:
   int transferStatus(uint32_t transferId);
   // A request job for the bank account (not queued; the caller queues it).
   ZV_TRANSACTION *newRequest(int command);
+  // A bank account of the book in EUR at the test bank, bound to the online account specId → its id.
+  uint32_t addBankAccount(const char *accountName, const char *accountNumber, const char *iban, uint32_t specId);
   // A top-level account of the type in EUR → its id.
   uint32_t addAccount(const char *name, uint32_t type);
   // An account rule: statements whose purpose contains text go to the account.
@@ -40,6 +43,9 @@ protected:
   uint32_t accountSpecId = 0;
   uint32_t bankAccountId = 0;
 };
+
+// The row of the table whose statement has the purpose, or -1.
+int rowOfPurpose(FF_TransactionTable *table, const char *purpose);
 
 // The book of BankBookTest, open and bound to the test bank, and a shown window holding a
 // module manager that the application object uses.

@@ -181,13 +181,7 @@ protected:
     return result;
   }
   // The row whose statement has the purpose.
-  static int rowOf(FF_TransactionTable *table, const char *purpose) {
-    for (int row = 0; row < table->getNumberOfRows(); row++) {
-      const BE_STATEMENT *st = BE_Transaction_GetStatement(table->getTransaction(row));
-      if (st && FXString(BE_Statement_GetPurpose(st)) == purpose) return row;
-    }
-    return -1;
-  }
+  static int rowOf(FF_TransactionTable *table, const char *purpose) { return foxtest::rowOfPurpose(table, purpose); }
   // Picks the account by its path in the counter-account cell of the row, as the user does.
   static void pickCounterAccount(FF_TransactionTable *table, int row, const char *path) {
     ASSERT_TRUE(table->startInput(row, column(table, FF_TransactionTable::COLUMN_COUNTER_ACCOUNT)));

@@ -125,17 +125,7 @@ protected:
     return id;
   }
   uint32_t addLinkedBankAccount() {
-    be::BankAccountPtr ba(BE_BankAccount_new());
-    BE_BankAccount_SetCountry(ba.get(), "de");
-    BE_BankAccount_SetBankCode(ba.get(), "12030000");
-    BE_BankAccount_SetAccountNumber(ba.get(), "0000202051");
-    BE_BankAccount_SetIban(ba.get(), "DE02120300000000202051");
-    BE_BankAccount_SetAccountName(ba.get(), "Savings");
-    BE_BankAccount_SetBankName(ba.get(), "Testbank");
-    BE_BankAccount_SetCurrency(ba.get(), "EUR");
-    BE_BankAccount_SetBankingId(ba.get(), savingsSpecId_);
-    EXPECT_EQ(0, BE_Book_AddBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
-    return BE_BankAccount_GetId(ba.get());
+    return addBankAccount("Savings", "0000202051", "DE02120300000000202051", savingsSpecId_);
   }
 
   void onlineUpdate() {
@@ -201,13 +191,7 @@ protected:
     }
     return result;
   }
-  static int rowOf(FF_TransactionTable *table, const char *purpose) {
-    for (int row = 0; row < table->getNumberOfRows(); row++) {
-      const BE_STATEMENT *st = BE_Transaction_GetStatement(table->getTransaction(row));
-      if (st && FXString(BE_Statement_GetPurpose(st)) == purpose) return row;
-    }
-    return -1;
-  }
+  static int rowOf(FF_TransactionTable *table, const char *purpose) { return foxtest::rowOfPurpose(table, purpose); }
 
   std::unique_ptr<FF_Gui> gui_;
   VELK_GUI *previousGui_ = nullptr;
