@@ -2,7 +2,7 @@
 // an account with 100,000 splits opened (read from the book, filled and painted), the same
 // for an account with 100 splits (the large journal's read also beside the same rows read record
 // by record through the engine, and beside its floor: raw SQLite reading the same columns of the
-// same rows on the book's file with one statement, in pairs), a filter keystroke on the large
+// same rows on the book's file in the same parts on as many threads, in pairs), a filter keystroke on the large
 // journal (which reads nothing from the book: the count of the page's book queries is printed),
 // and the chart tab rebuilt from the book with its 1,000 accounts and their balances.
 // Goals: under 200 ms, under 10 ms, under 50 ms, under 100 ms.
@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <engine/be_engine.h>
@@ -56,6 +57,10 @@ namespace {
 constexpr int kAccounts = 1000;
 // Account ids: 1 the large account, 2 the small one, the others share the rest.
 constexpr uint32_t kLarge = 1, kSmall = 2;
+// How the journal reads a large account: in 32 parts by up to 8 threads, one per processor.
+constexpr int kJournalParts = 32;
+constexpr unsigned kJournalThreads = 8;
+const unsigned floorThreads = std::max(1u, std::min(kJournalThreads, std::thread::hardware_concurrency()));
 
 void addAccounts(BE_BOOK *book) {
   be::CommodityPtr eur(BE_Commodity_new());
@@ -262,18 +267,23 @@ int main(int argc, char **argv) {
     readPairs = bench::measurePairs(
         journalRead, [&] { return bench::secondsOf([&] { readRecordByRecord(book.get(), kLarge); }); },
         bench::PairRule{3, 7, 60, 0.10});
-    // The floor: raw SQLite reading the same columns of the same rows with one statement on
-    // the book's file, with the book's page cache, and with the file memory-mapped.
+    // The floor: raw SQLite reading the same columns of the same rows on the book's file in
+    // the journal's parts, on as many threads each with a connection of its own (sharing the
+    // book's page cache), and the same with the file memory-mapped.
     const std::string file = folder + "/" STV_DB_DIR_FILENAME;
     for (auto [pairs, mapped] : {std::pair{&floorPairs, 0LL}, std::pair{&mappedPairs, 1LL << 40}}) {
-      bench::raw::Reader *raw = bench::raw::openReader(file, app.getCacheMaxSize() >> 10, mapped);
+      std::vector<bench::raw::Reader *> raw;
+      for (unsigned i = 0; i < floorThreads; i++)
+        raw.push_back(bench::raw::openReader(file, (app.getCacheMaxSize() >> 10) / kJournalThreads, mapped));
       *pairs = bench::measurePairs(
           journalRead,
           [&] {
-            return bench::secondsOf([&] { bench::check(bench::raw::journalOfAccount(*raw, kLarge) ? 0 : -1, "raw"); });
+            return bench::secondsOf([&] {
+              bench::check(bench::raw::journalOfAccountInParts(raw, kLarge, kJournalParts) ? 0 : -1, "raw");
+            });
           },
           bench::PairRule{5, 11, 60, 0.10});
-      bench::raw::closeReader(raw);
+      for (bench::raw::Reader *reader : raw) bench::raw::closeReader(reader);
     }
     FM_AccountStmPage *page = tabs->findPage(kLarge);
     FXTextField *filter = page->getFilterField();
@@ -310,9 +320,9 @@ int main(int argc, char **argv) {
   for (auto [pairs, how] :
        {std::pair{&floorPairs, "the book's page cache"}, std::pair{&mappedPairs, "the file memory-mapped"}})
     std::printf(
-        "    floor: raw SQLite reading the same columns of the same rows with one statement, %s: median %.1f ms "
-        "(%.1f-%.1f); the journal read beside it median %.1f ms (%.1f-%.1f); ratio %s\n",
-        how, pairs->medianFloor() * 1000, *std::min_element(pairs->floor.begin(), pairs->floor.end()) * 1000,
+        "    floor: raw SQLite reading the same columns of the same rows in the same %d parts on %u threads, %s: "
+        "median %.1f ms (%.1f-%.1f); the journal read beside it median %.1f ms (%.1f-%.1f); ratio %s\n",
+        kJournalParts, floorThreads, how, pairs->medianFloor() * 1000, *std::min_element(pairs->floor.begin(), pairs->floor.end()) * 1000,
         *std::max_element(pairs->floor.begin(), pairs->floor.end()) * 1000, pairs->medianWork() * 1000,
         *std::min_element(pairs->work.begin(), pairs->work.end()) * 1000,
         *std::max_element(pairs->work.begin(), pairs->work.end()) * 1000, pairs->ratioText().c_str());

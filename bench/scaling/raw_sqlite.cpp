@@ -4,12 +4,14 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <map>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -569,10 +571,12 @@ size_t accountsWithBalances(const std::string &dbPath) {
 struct Reader {
   Db db;
   Table splits, transactions;
-  Stmt journal;
+  Stmt journal, journalPart, splitRange;
   Reader(const std::string &path, int cacheKiB, long long mmapBytes)
       : db(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX), splits(tableOf(db, tableName(BE_BOOK_TABLE_TYPE_SPLIT))),
-        transactions(tableOf(db, tableName(BE_BOOK_TABLE_TYPE_TRANSACTION))), journal(db, journalSql()) {
+        transactions(tableOf(db, tableName(BE_BOOK_TABLE_TYPE_TRANSACTION))), journal(db, journalSql()),
+        journalPart(db, journalSql() + " AND own.oid >= ? AND own.oid < ?"),
+        splitRange(db, "SELECT min(oid), max(oid) FROM " + splits.sqlName + " WHERE " + splits.col("accountId") + "=?") {
     db.exec("PRAGMA cache_size=-" + std::to_string(cacheKiB));
     db.exec("PRAGMA mmap_size=" + std::to_string(mmapBytes));
   }
@@ -599,10 +603,11 @@ Reader *openReader(const std::string &dbPath, int cacheKiB, long long mmapBytes)
 
 void closeReader(Reader *reader) { delete reader; }
 
-size_t journalOfAccount(Reader &reader, unsigned accountId) {
-  sqlite3_stmt *stmt = reader.journal.stmt;
-  sqlite3_reset(stmt);
-  sqlite3_bind_int64(stmt, 1, accountId);
+namespace {
+
+// Steps the journal statement (bound), reading every column of each row → rows read.
+size_t readJournalRows(Reader &reader, const Stmt &journal) {
+  sqlite3_stmt *stmt = journal.stmt;
   const int columns = sqlite3_column_count(stmt);
   const int splitFirst = 1 + static_cast<int>(reader.transactions.columns.size());
   size_t n = 0, bytes = 0;
@@ -616,7 +621,7 @@ size_t journalOfAccount(Reader &reader, unsigned accountId) {
         bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
     }
   };
-  while (reader.journal.row()) {
+  while (journal.row()) {
     // A transaction's columns once, at its first split.
     if (sqlite3_column_int64(stmt, 0) != transaction) {
       transaction = sqlite3_column_int64(stmt, 0);
@@ -625,8 +630,43 @@ size_t journalOfAccount(Reader &reader, unsigned accountId) {
     take(splitFirst, columns);
     n++;
   }
-  reader.journal.done();
+  journal.done();
   return bytes ? n : 0;
+}
+
+}  // namespace
+
+size_t journalOfAccount(Reader &reader, unsigned accountId) {
+  sqlite3_reset(reader.journal.stmt);
+  sqlite3_bind_int64(reader.journal.stmt, 1, accountId);
+  return readJournalRows(reader, reader.journal);
+}
+
+size_t journalOfAccountInParts(const std::vector<Reader *> &readers, unsigned accountId, int parts) {
+  Reader &first = *readers.front();
+  sqlite3_reset(first.splitRange.stmt);
+  sqlite3_bind_int64(first.splitRange.stmt, 1, accountId);
+  if (!first.splitRange.row()) return 0;
+  const sqlite3_int64 lowest = sqlite3_column_int64(first.splitRange.stmt, 0);
+  const sqlite3_int64 width = sqlite3_column_int64(first.splitRange.stmt, 1) - lowest + 1;
+  sqlite3_reset(first.splitRange.stmt);
+  std::atomic<int> nextPart{0};
+  std::atomic<size_t> rows{0};
+  auto readParts = [&](Reader *reader) {
+    sqlite3_stmt *stmt = reader->journalPart.stmt;
+    for (int part = nextPart++; part < parts; part = nextPart++) {
+      sqlite3_reset(stmt);
+      sqlite3_bind_int64(stmt, 1, accountId);
+      sqlite3_bind_int64(stmt, 2, lowest + width * part / parts);
+      sqlite3_bind_int64(stmt, 3, lowest + width * (part + 1) / parts);
+      rows += readJournalRows(*reader, reader->journalPart);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < readers.size(); i++) threads.emplace_back(readParts, readers[i]);
+  readParts(readers.front());
+  for (std::thread &thread : threads) thread.join();
+  return rows;
 }
 
 }  // namespace bench::raw

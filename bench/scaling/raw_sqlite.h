@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace bench::raw {
 
@@ -62,5 +63,8 @@ void closeReader(Reader *reader);
 // their account id), their transactions and every split of those (through the indexes of the
 // id columns), every column of transaction and split read → rows read.
 size_t journalOfAccount(Reader &reader, unsigned accountId);
+// The same rows read in parts of the account's split ids (ranges of one width), one thread per
+// reader, each taking the next part left → rows read.
+size_t journalOfAccountInParts(const std::vector<Reader *> &readers, unsigned accountId, int parts);
 
 }  // namespace bench::raw

@@ -1,7 +1,11 @@
 // Linked reads: the parents a selection names through an id field, each once with all of its
-// children, read by one statement; only the asked fields, errors for bad input.
+// children, read by one statement; only the asked fields, errors for bad input. Read in parts
+// by several threads, the parts together give what the whole read gives, from one state.
 #include "stvtest.h"
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -74,8 +78,66 @@ protected:
     return seen.result;
   }
 
+  // The rows of a read in parts, part by part (each part's rows written by one thread only).
+  struct Parts {
+    std::vector<std::vector<std::string>> rows;
+    int rc = 0;
+    std::vector<std::string> joined() const {
+      std::vector<std::string> all;
+      for (const auto &part : rows) all.insert(all.end(), part.begin(), part.end());
+      return all;
+    }
+    size_t partsWithRows() const {
+      size_t n = 0;
+      for (const auto &part : rows) n += !part.empty();
+      return n;
+    }
+  };
+  // Reads the headers the records that query selects name, with every record of each, in
+  // parts; calls during(part) at every row (its non-zero answer ends the read).
+  template <typename During>
+  Parts readParts(const char *query, uint32_t parts, uint32_t minPerPart, During during) {
+    struct Seen {
+      Parts result;
+      During &during;
+    } seen{{std::vector<std::vector<std::string>>(parts), 0}, during};
+    const int headerFields[] = {kHeaderName}, recordFields[] = {kName};
+    const STV_DB_LINKED_SIDE parent{headers_, kHeaderId, headerFields, 1};
+    const STV_DB_LINKED_SIDE child{book_.table(), kTransactionId, recordFields, 1};
+    auto fn = [](uint32_t part, STV_OBJECT *p, STV_OBJECT *c, void *user) -> int {
+      Seen *s = static_cast<Seen *>(user);
+      std::string row = std::to_string(STV_Object_GetObjectId(p)) + " " + field(p, kHeaderName) + ":";
+      row += c ? " " + std::to_string(STV_Object_GetObjectId(c)) + " " + field(c, kName) + " -" : " none";
+      s->result.rows.at(part).push_back(row);
+      return s->during(part);
+    };
+    seen.result.rc = STV_DB_QueryReadLinkedParts(book_.db(), book_.table(), query, kTransactionId, &parent, &child,
+                                                 parts, minPerPart, fn, &seen);
+    return seen.result;
+  }
+  Parts readParts(const char *query, uint32_t parts, uint32_t minPerPart) {
+    auto none = [](uint32_t) { return 0; };
+    return readParts(query, parts, minPerPart, none);
+  }
+  // Forty headers and two hundred records in one edit, half of them "mine": header h is named
+  // by the records around the 5h-th and by one far from them; every tenth record names a
+  // header that is missing.
+  void addManyRecords() {
+    for (int64_t h = 1; h <= 40; ++h) addHeader(h, ("h" + std::to_string(h)).c_str());
+    ASSERT_EQ(0, STV_DB_BeginEdit(book_.db(), 0));
+    for (int i = 0; i < 200; ++i) {
+      stv::ObjectPtr object = MakeObject(book_.table(), 0, kFieldCount);
+      STV_Object_SetFieldInt64(object.get(), kTransactionId, i % 10 == 9 ? 99 : i % 10 == 4 ? 40 - i / 5 : i / 5 + 1);
+      STV_Object_SetFieldString(object.get(), kName, i % 2 ? "mine" : "other");
+      ASSERT_EQ(0, STV_DB_AddObject(book_.db(), book_.table(), object.get()));
+      recordIds_.push_back(STV_Object_GetObjectId(object.get()));
+    }
+    ASSERT_EQ(0, STV_DB_EndEdit(book_.db(), 0));
+  }
+
   Book book_;
   uint32_t headers_ = 0;
+  std::vector<uint32_t> recordIds_;
 };
 
 // A parent named twice comes once, at its first selected child; a selected child whose parent
@@ -171,6 +233,90 @@ TEST_F(Linked, TheCallbackMayQueryTheTables) {
   EXPECT_EQ(0, STV_DB_QueryReadLinked(book_.db(), book_.table(), "$name==\"y\"", kTransactionId, &parent, &child, fn,
                                       &inner));
   EXPECT_EQ(2u * 2u, inner.innerRows);
+}
+
+// Cut into parts read by several threads, the parts together are the whole read: a header
+// named by records of several parts comes once, in the part of the first of them.
+TEST_F(Linked, PartsTogetherGiveTheWholeRead) {
+  addManyRecords();
+  const struct {
+    const char *query;
+    uint32_t parts, minPerPart;
+  } cases[] = {
+      {nullptr, 32, 1}, {"$name==\"mine\"", 32, 1}, {"$name==\"mine\"", 3, 10}, {"$transactionId==7", 8, 1},
+      {"$name==\"nobody\"", 8, 1},
+  };
+  for (const auto &c : cases) {
+    const std::string label = c.query ? c.query : "(all)";
+    const Result whole = read(c.query, {kHeaderName}, {kName}, 0, kTransactionId, 100000);
+    const Parts parts = readParts(c.query, c.parts, c.minPerPart);
+    EXPECT_EQ(0, parts.rc) << label;
+    EXPECT_EQ(whole.rows, parts.joined()) << label;
+    if (whole.rows.size() > 20) EXPECT_GT(parts.partsWithRows(), 1u) << label;
+  }
+}
+
+// The read is not cut where parts could not see the state the handle sees, or where the
+// selection is small: all of it comes in part 0, and a writer at work is not waited for.
+TEST_F(Linked, ReadsWholeWherePartsCannotBeUsed) {
+  addManyRecords();
+  const std::vector<std::string> whole = read("$name==\"mine\"", {kHeaderName}, {kName}, 0, kTransactionId, 100000).rows;
+  auto inPartZero = [&](const char *label) {
+    const Parts parts = readParts("$name==\"mine\"", 8, 1);
+    EXPECT_EQ(0, parts.rc) << label;
+    EXPECT_EQ(whole, parts.rows[0]) << label;
+    EXPECT_EQ(whole, parts.joined()) << label;
+  };
+  {
+    const Parts small = readParts("$name==\"mine\"", 8, 51);  // 100 selected, fewer than twice 51
+    EXPECT_EQ(whole, small.rows[0]);
+  }
+  ASSERT_EQ(0, STV_DB_BeginEdit(book_.db(), 0));
+  inPartZero("inside an edit");
+  ASSERT_EQ(0, STV_DB_EndEdit(book_.db(), 0));
+  ASSERT_EQ(0, STV_DB_BeginRead(book_.db()));
+  inPartZero("inside a held read");
+  ASSERT_EQ(0, STV_DB_EndRead(book_.db()));
+  sqlite3 *writer = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(book_.path().c_str(), &writer));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+  inPartZero("while another connection writes");
+  sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(writer);
+  book_.reopen(STV_DB_FLAG_READ);
+  ASSERT_EQ(0, STV_DB_OpenTable(book_.db(), "headers", STV_DB_FLAG_READ, &headers_));
+  inPartZero("opened read-only");
+}
+
+// Every part reads the state of the start: a change another handle makes while the parts are
+// read is in none of them. A non-zero answer ends the read with it.
+TEST_F(Linked, PartsSeeOneStateAndStopAtANonZeroAnswer) {
+  addManyRecords();
+  const std::vector<std::string> before = read(nullptr, {kHeaderName}, {kName}, 0, kTransactionId, 100000).rows;
+  DbPtr other = Factory(book_.url());
+  ASSERT_EQ(0, STV_DB_Open(other.get(), STV_DB_FLAG_READ | STV_DB_FLAG_WRITE));
+  uint32_t otherTable = 0;
+  ASSERT_EQ(0, STV_DB_OpenTable(other.get(), "records", STV_DB_FLAG_READ | STV_DB_FLAG_WRITE, &otherTable));
+  // At the first row read, the other handle renames a record the last part reads.
+  std::atomic<bool> changed{false};
+  auto change = [&](uint32_t) {
+    if (changed.exchange(true)) return 0;
+    STV_OBJECT *raw = nullptr;
+    EXPECT_EQ(0, STV_DB_ReadObject(other.get(), otherTable, recordIds_[198], &raw));
+    stv::ObjectPtr last(raw);
+    STV_Object_SetFieldString(last.get(), kName, "renamed");
+    EXPECT_EQ(0, STV_DB_BeginEdit(other.get(), 0));
+    EXPECT_EQ(0, STV_DB_WriteObject(other.get(), last.get()));
+    EXPECT_EQ(0, STV_DB_EndEdit(other.get(), 0));
+    return 0;
+  };
+  const Parts parts = readParts(nullptr, 32, 1, change);
+  EXPECT_EQ(0, parts.rc);
+  EXPECT_EQ(before, parts.joined());
+  EXPECT_NE(before, read(nullptr, {kHeaderName}, {kName}, 0, kTransactionId, 100000).rows);
+
+  auto stopInPartThree = [](uint32_t part) { return part == 3 ? 7 : 0; };
+  EXPECT_EQ(7, readParts(nullptr, 32, 1, stopInPartThree).rc);
 }
 
 }  // namespace

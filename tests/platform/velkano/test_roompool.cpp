@@ -1,12 +1,15 @@
 // The pools that pooled records, dates, amounts and texts take their room from, in block mode
-// (builds with AddressSanitizer give heap room, so the other tests see that mode).
+// (builds with AddressSanitizer give heap room, so the other tests see that mode), used by one
+// thread or by several at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -82,6 +85,53 @@ TEST(RoomPool, PoolsSharingBlocksNeverOverlap) {
   std::sort(rooms.begin(), rooms.end());
   for (size_t i = 1; i < rooms.size(); i++)
     ASSERT_GE(static_cast<size_t>(rooms[i].first - rooms[i - 1].first), rooms[i - 1].second);
+}
+
+// Threads taking and giving back rooms of one pool at once never get a room another holds.
+TEST(RoomPool, ThreadsAtOnceNeverShareARoom) {
+  velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+  std::mutex mutex;
+  std::set<unsigned char *> held;
+  bool shared = false, overwritten = false;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; t++)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 4; round++) {
+        std::vector<unsigned char *> rooms;
+        for (int i = 0; i < 2000; i++) {
+          auto *room = static_cast<unsigned char *>(pool.allocate(kRoom));
+          std::memset(room, t, kRoom);
+          rooms.push_back(room);
+        }
+        {
+          std::lock_guard<std::mutex> hold(mutex);
+          for (unsigned char *room : rooms) shared = shared || !held.insert(room).second;
+        }
+        std::lock_guard<std::mutex> hold(mutex);
+        for (unsigned char *room : rooms) {
+          overwritten = overwritten || room[0] != t || room[kRoom - 1] != t;
+          held.erase(room);
+          pool.release(room);
+        }
+      }
+    });
+  for (std::thread &thread : threads) thread.join();
+  EXPECT_FALSE(shared);
+  EXPECT_FALSE(overwritten);
+}
+
+// Rooms one thread gives back are taken by another before new ones: a pool whose objects are
+// made on some threads and freed on another does not grow.
+TEST(RoomPool, RoomsGivenBackOnOneThreadAreTakenOnAnother) {
+  velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+  std::set<void *> freed;
+  for (int i = 0; i < 1000; i++) freed.insert(pool.allocate(kRoom));
+  for (void *room : freed) pool.release(room);
+  std::set<void *> again;
+  std::thread([&] {
+    for (int i = 0; i < 1000; i++) again.insert(pool.allocate(kRoom));
+  }).join();
+  EXPECT_EQ(freed, again);
 }
 
 }  // namespace

@@ -130,6 +130,22 @@ int STV_DB_QueryReadLinked(STV_DB *db, uint32_t selectTableId, const char *query
                            const STV_DB_LINKED_SIDE *parent, const STV_DB_LINKED_SIDE *child,
                            STV_DB_LINKED_FN fn, void *userData);
 
+// STV_DB_QueryReadLinked with the selection cut into `parts` parts by id (ranges of one width
+// between its lowest and highest id), read at once by up to 8 threads, as many as there are
+// processors, each on a connection of its own and taking the next part left. Part 0 holds the
+// lowest ids; the calls of all parts, part after part, are the calls STV_DB_QueryReadLinked
+// makes. fn gets the part's number; it runs on several threads at once (the calls of one part
+// on one thread, in order) and must not use the handle. The parts see one state of the
+// database. The read is not cut (all of it is part 0, read by the calling thread) when the
+// selection holds fewer than twice minPerPart objects or selectField is not an id field,
+// inside an edit or a held read, on a handle opened read-only, or while another connection
+// writes. A non-zero value from fn ends the read; → 0, a non-zero value of fn, or a negative
+// code.
+typedef int (*STV_DB_LINKED_PART_FN)(uint32_t part, STV_OBJECT *parent, STV_OBJECT *child, void *userData);
+int STV_DB_QueryReadLinkedParts(STV_DB *db, uint32_t selectTableId, const char *query, int selectField,
+                                const STV_DB_LINKED_SIDE *parent, const STV_DB_LINKED_SIDE *child, uint32_t parts,
+                                uint32_t minPerPart, STV_DB_LINKED_PART_FN fn, void *userData);
+
 // Reads between BeginRead and EndRead see one state of the database, as the reads of an open
 // query do. Holds nest. An edit that begins meanwhile ends the shared state first; the reads
 // after it see a new one. VELK_ERROR_INVALID for EndRead without BeginRead.

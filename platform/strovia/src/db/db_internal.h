@@ -138,6 +138,9 @@ struct STV_DB {
   // SQLite does not begin a transaction per object. Open queries count as holds.
   int readHolds = 0;
   bool readSnapshot = false;  // the read transaction is open
+  // Read-only connections on the same file for reads split across threads, opened when a
+  // read first asks for them (see readConnections).
+  std::vector<stv::Connection> readers;
 };
 
 namespace stv {
@@ -252,6 +255,18 @@ void releaseReadSnapshot(STV_DB *db);
 // Ends the read transaction (the holds stay; the next read begins a new one). Called before
 // anything begins a writing transaction.
 void endReadSnapshot(STV_DB *db);
+
+// Reads split across threads. Up to kMaxReaders read-only connections of the handle's file,
+// opened on first use and kept until the handle closes → 0 with conns set, or negative.
+constexpr size_t kMaxReaders = 8;
+int readConnections(STV_DB *db, size_t count, std::vector<sqlite3 *> &conns);
+// Drops the read connections (they are opened again, with the handle's settings, when asked).
+void dropReadConnections(STV_DB *db);
+// Holds writers off the file, without waiting for one that writes now, so that read
+// connections that begin their snapshots meanwhile all see the state the handle sees.
+// Outside an edit and a read snapshot only. → whether it holds them.
+bool holdWritersOff(STV_DB *db);
+void letWritersOn(STV_DB *db);
 
 }  // namespace stv
 

@@ -71,6 +71,7 @@ void forgetOpenState(STV_DB *db) {
   db->tables.clear();
   db->journalInsert = Statement();
   db->edit = EditState();
+  dropReadConnections(db);
   db->conn.reset();
 }
 
@@ -326,6 +327,7 @@ int STV_DB_SetCache(STV_DB *db, int maxEntries, int maxBytes) {
   if (!db || maxEntries < 0 || maxBytes < 0)
     return VELK_ERROR_INVALID;
   db->cacheBytes = maxBytes;
+  dropReadConnections(db);
   if (db->conn && maxBytes > 0)
     return exec(db->conn.get(), "PRAGMA cache_size=-" + std::to_string(maxBytes / 1024 + 1));
   return 0;
@@ -335,6 +337,7 @@ int STV_DB_SetBusyTimeout(STV_DB *db, int milliseconds) {
   if (!db || milliseconds < 0)
     return VELK_ERROR_INVALID;
   db->busyTimeoutMs = milliseconds;
+  dropReadConnections(db);
   if (db->conn)
     sqlite3_busy_timeout(db->conn.get(), milliseconds);
   return 0;

@@ -1,5 +1,7 @@
 // Linked reads: the parents a selection names through an id field, each with its children,
-// read by one statement that joins the three tables through their indexed id columns.
+// read by one statement that joins the three tables through their indexed id columns. A large
+// selection may be cut into parts by id, each read at once on a thread and a connection of
+// its own.
 #include "db/db_internal.h"
 #include "logdomain.h"
 #include "object/object_internal.h"
@@ -8,6 +10,12 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
+#include <algorithm>
+#include <atomic>
+#include <latch>
+#include <exception>
+#include <new>
+#include <thread>
 #include <unordered_set>
 
 namespace stv {
@@ -41,70 +49,246 @@ void readSide(sqlite3_stmt *stmt, int first, const STV_DB_LINKED_SIDE &side, STV
     readField(stmt, first + static_cast<int>(i), object->fields[static_cast<size_t>(side.fieldIndexes[i])]);
 }
 
-// The selection drives the join: its index gives the selected objects in id order, each
-// parent and child is found through the index of its link column, and the ordering follows
-// the loops, so that SQLite sorts nothing for a selection by an indexed field.
-int readLinked(sqlite3 *conn, const TableDef &selectDef, const char *query, int selectField, const TableDef &parentDef,
-               const STV_DB_LINKED_SIDE &parent, const TableDef &childDef, const STV_DB_LINKED_SIDE &child,
-               STV_DB_LINKED_FN fn, void *userData) {
+// One linked read: its tables, sides, and the selection's condition.
+struct LinkedRead {
+  const TableDef &selectDef;
+  int selectField;
+  const TableDef &parentDef;
+  const STV_DB_LINKED_SIDE &parent;
+  const TableDef &childDef;
+  const STV_DB_LINKED_SIDE &child;
   std::string where;
   std::vector<SqlParam> params;
-  int rc = queryWhere(selectDef, query, where, params);
-  if (rc < 0) return rc;
-  const std::string parentLink = std::string("p.").append(columnName(static_cast<size_t>(parent.linkField)));
+};
+
+// The ids of a part of the selection: [from, to).
+struct IdRange {
+  int64_t from = 0;
+  int64_t to = 0;
+};
+
+// The statement of a linked read, whole or of a part. The selection drives the join: its
+// index gives the selected objects in id order, each parent and child is found through the
+// index of its link column, and the ordering follows the loops, so that SQLite sorts nothing
+// for a selection by an indexed field. A part leaves out the parents that a selected object
+// before it names: they come in an earlier part.
+std::string linkedSql(const LinkedRead &read, bool part) {
+  const std::string selectTable = dataTableName(read.selectDef.id);
+  const std::string selectLink = columnName(static_cast<size_t>(read.selectField));
+  const std::string parentLink = std::string("p.").append(columnName(static_cast<size_t>(read.parent.linkField)));
+  const std::string condition = read.where.empty() ? std::string() : " AND (" + read.where + ")";
   std::string sql = "SELECT s.sid";
-  appendSideColumns(sql, "p", parent);
-  appendSideColumns(sql, "c", child);
-  sql.append(" FROM (SELECT oid AS sid, ")
-      .append(columnName(static_cast<size_t>(selectField)))
-      .append(" AS link FROM ")
-      .append(dataTableName(selectDef.id));
-  if (!where.empty()) sql.append(" WHERE ").append(where);
+  appendSideColumns(sql, "p", read.parent);
+  appendSideColumns(sql, "c", read.child);
+  sql.append(" FROM (SELECT oid AS sid, ").append(selectLink).append(" AS link FROM ").append(selectTable);
+  sql.append(" WHERE 1").append(condition);
+  if (part) sql.append(" AND oid >= ? AND oid < ?");
   sql.append(") s CROSS JOIN ")
-      .append(dataTableName(parentDef.id))
+      .append(dataTableName(read.parentDef.id))
       .append(" p ON ")
       .append(parentLink)
       .append(" = s.link LEFT JOIN ")
-      .append(dataTableName(childDef.id))
+      .append(dataTableName(read.childDef.id))
       .append(" c ON c.")
-      .append(columnName(static_cast<size_t>(child.linkField)))
+      .append(columnName(static_cast<size_t>(read.child.linkField)))
       .append(" = ")
-      .append(parentLink)
-      .append(" ORDER BY s.sid, p.oid, c.oid");
-  // A statement of its own: fn may run queries of these tables.
-  Statement stmt = prepare(conn, sql);
-  if (!stmt || bindParams(stmt.get(), params) < 0) return VELK_ERROR_GENERIC;
-  ObjectPtr parentObject(STV_Object_new(parentDef.id, 0, static_cast<int>(parentDef.columns.size())));
-  ObjectPtr childObject(STV_Object_new(childDef.id, 0, static_cast<int>(childDef.columns.size())));
-  const int parentFirst = 2, childOid = parentFirst + static_cast<int>(parent.count);
-  // A parent named by several selected objects comes at the first of them only.
-  std::unordered_set<uint32_t> delivered;
-  int64_t groupSid = -1;
-  uint32_t groupParent = 0;
-  bool skipping = false;
-  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    const int64_t sid = sqlite3_column_int64(stmt.get(), 0);
-    const auto parentId = static_cast<uint32_t>(sqlite3_column_int64(stmt.get(), 1));
-    if (sid != groupSid || parentId != groupParent) {
-      groupSid = sid;
-      groupParent = parentId;
-      skipping = !delivered.insert(parentId).second;
-      if (!skipping) {
-        parentObject->objectId = parentId;
-        readSide(stmt.get(), parentFirst, parent, parentObject.get());
+      .append(parentLink);
+  if (part) {
+    // Through the index of the link: SQLite may otherwise take the condition's index and pass
+    // over every selected object before the part for each parent. The condition's bare column
+    // names are those of the innermost table, e.
+    sql.append(" WHERE NOT EXISTS (SELECT 1 FROM ")
+        .append(selectTable)
+        .append(" e INDEXED BY ")
+        .append(idIndexName(read.selectDef.id, static_cast<size_t>(read.selectField)))
+        .append(" WHERE e.")
+        .append(selectLink)
+        .append(" = ")
+        .append(parentLink)
+        .append(" AND e.oid < ?")
+        .append(condition)
+        .append(")");
+  }
+  return sql.append(" ORDER BY s.sid, p.oid, c.oid");
+}
+
+// Binds the values of linkedSql's statement for the whole read (range NULL) or a part.
+int bindLinked(sqlite3_stmt *stmt, const LinkedRead &read, const IdRange *range) {
+  std::vector<SqlParam> params = read.params;
+  if (range) {
+    for (int64_t bound : {range->from, range->to, range->from}) params.push_back(SqlParam{SqlParam::Int, bound, {}});
+    params.insert(params.end(), read.params.begin(), read.params.end());
+  }
+  return bindParams(stmt, params);
+}
+
+// Steps the rows of a linked read into two reused objects, handing each parent (once) with
+// each of its children to the caller's function.
+class LinkedRows {
+ public:
+  explicit LinkedRows(const LinkedRead &read)
+      : read_(read),
+        parentObject_(STV_Object_new(read.parentDef.id, 0, static_cast<int>(read.parentDef.columns.size()))),
+        childObject_(STV_Object_new(read.childDef.id, 0, static_cast<int>(read.childDef.columns.size()))) {}
+
+  // Forgets the parents handed over: the next rows are of another part.
+  void beginPart() {
+    delivered_.clear();
+    groupSid_ = -1;
+  }
+
+  // Hands over the row the statement stands on → 0 or the function's non-zero answer.
+  template <typename Fn>
+  int deliver(sqlite3_stmt *stmt, Fn &fn) {
+    const int64_t sid = sqlite3_column_int64(stmt, 0);
+    const auto parentId = static_cast<uint32_t>(sqlite3_column_int64(stmt, 1));
+    if (sid != groupSid_ || parentId != groupParent_) {
+      groupSid_ = sid;
+      groupParent_ = parentId;
+      // A parent named by several selected objects comes at the first of them only.
+      skipping_ = !delivered_.insert(parentId).second;
+      if (!skipping_) {
+        parentObject_->objectId = parentId;
+        readSide(stmt, kParentFirst, read_.parent, parentObject_.get());
       }
     }
-    if (skipping) continue;
+    if (skipping_) return 0;
+    const int childOid = kParentFirst + static_cast<int>(read_.parent.count);
     STV_OBJECT *childRow = nullptr;
-    if (sqlite3_column_type(stmt.get(), childOid) != SQLITE_NULL) {
-      childObject->objectId = static_cast<uint32_t>(sqlite3_column_int64(stmt.get(), childOid));
-      readSide(stmt.get(), childOid + 1, child, childObject.get());
-      childRow = childObject.get();
+    if (sqlite3_column_type(stmt, childOid) != SQLITE_NULL) {
+      childObject_->objectId = static_cast<uint32_t>(sqlite3_column_int64(stmt, childOid));
+      readSide(stmt, childOid + 1, read_.child, childObject_.get());
+      childRow = childObject_.get();
     }
-    const int result = fn(parentObject.get(), childRow, userData);
+    return fn(parentObject_.get(), childRow);
+  }
+
+ private:
+  static constexpr int kParentFirst = 2;
+  const LinkedRead &read_;
+  ObjectPtr parentObject_, childObject_;
+  std::unordered_set<uint32_t> delivered_;
+  int64_t groupSid_ = -1;
+  uint32_t groupParent_ = 0;
+  bool skipping_ = false;
+};
+
+// The whole read on the handle's connection, inside its read snapshot.
+int readLinked(sqlite3 *conn, const LinkedRead &read, STV_DB_LINKED_PART_FN fn, void *userData) {
+  // A statement of its own: fn may run queries of these tables.
+  Statement stmt = prepare(conn, linkedSql(read, false));
+  if (!stmt || bindLinked(stmt.get(), read, nullptr) < 0) return VELK_ERROR_GENERIC;
+  LinkedRows rows(read);
+  auto deliver = [&](STV_OBJECT *p, STV_OBJECT *c) { return fn(0, p, c, userData); };
+  int rc;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    const int result = rows.deliver(stmt.get(), deliver);
     if (result != 0) return result;
   }
   return rc == SQLITE_DONE ? 0 : sqliteError(conn, rc, "Reading linked objects");
+}
+
+// Cuts the selection into parts of ids of one width between its lowest and highest id;
+// empty when it holds fewer than twice minPerPart objects.
+std::vector<IdRange> partRanges(sqlite3 *conn, const LinkedRead &read, uint32_t parts, uint32_t minPerPart) {
+  const std::string from = "FROM " + dataTableName(read.selectDef.id) + " WHERE 1" +
+                           (read.where.empty() ? std::string() : " AND (" + read.where + ")");
+  auto number = [&](const std::string &sql, bool limited) -> int64_t {
+    Statement stmt = prepare(conn, sql);
+    if (!stmt || bindParams(stmt.get(), read.params) < 0) return 0;
+    if (limited) sqlite3_bind_int64(stmt.get(), static_cast<int>(read.params.size()) + 1, 2 * int64_t{minPerPart});
+    return sqlite3_step(stmt.get()) == SQLITE_ROW ? sqlite3_column_int64(stmt.get(), 0) : 0;
+  };
+  if (number("SELECT count(*) FROM (SELECT 1 " + from + " LIMIT ?)", true) < 2 * int64_t{minPerPart}) return {};
+  const int64_t lowest = number("SELECT min(oid) " + from, false), highest = number("SELECT max(oid) " + from, false);
+  if (lowest <= 0 || highest < lowest) return {};
+  std::vector<IdRange> ranges;
+  const int64_t width = highest - lowest + 1;
+  for (int64_t part = 0; part < parts; ++part)
+    ranges.push_back(IdRange{lowest + width * part / parts, lowest + width * (part + 1) / parts});
+  return ranges;
+}
+
+// What the threads of a read in parts share. Each thread takes the next part not yet taken
+// until none is left; the part's calls of fn carry its number.
+struct PartsRun {
+  const LinkedRead &read;
+  const std::vector<IdRange> &ranges;
+  STV_DB_LINKED_PART_FN fn;
+  void *userData;
+  std::latch snapshotsTaken;  // every thread has begun its snapshot
+  std::atomic<size_t> nextPart{0};
+  std::atomic<bool> stop{false};
+  std::atomic<int> failure{0};  // the first non-zero answer or error of any part
+};
+
+// One thread of a read in parts, on its own connection: reads parts in one snapshot until
+// none is left. After its snapshot is taken, the leader (the calling thread) waits for every
+// thread's and lets writers on again.
+void readParts(PartsRun &run, STV_DB *db, sqlite3 *conn, bool leader) {
+  int rc = exec(conn, "BEGIN");
+  Statement stmt;
+  if (rc == 0) {
+    stmt = prepare(conn, linkedSql(run.read, true));
+    if (!stmt) rc = VELK_ERROR_GENERIC;
+  }
+  size_t part = run.nextPart++;
+  int step = SQLITE_DONE;
+  if (rc == 0 && part < run.ranges.size()) {
+    rc = bindLinked(stmt.get(), run.read, &run.ranges[part]);
+    // SQLite takes the snapshot at the first read of a transaction.
+    if (rc == 0) step = sqlite3_step(stmt.get());
+  }
+  if (leader) {
+    run.snapshotsTaken.arrive_and_wait();
+    letWritersOn(db);
+  } else {
+    run.snapshotsTaken.count_down();
+  }
+  try {
+    LinkedRows rows(run.read);
+    while (rc == 0 && part < run.ranges.size() && !run.stop.load(std::memory_order_relaxed)) {
+      auto deliver = [&](STV_OBJECT *p, STV_OBJECT *c) {
+        return run.fn(static_cast<uint32_t>(part), p, c, run.userData);
+      };
+      for (; rc == 0 && step == SQLITE_ROW; step = sqlite3_step(stmt.get())) rc = rows.deliver(stmt.get(), deliver);
+      if (rc == 0 && step != SQLITE_DONE) rc = sqliteError(conn, step, "Reading linked objects");
+      part = run.nextPart++;
+      if (rc != 0 || part >= run.ranges.size()) break;
+      stmt.reset();
+      rc = bindLinked(stmt.get(), run.read, &run.ranges[part]);
+      rows.beginPart();
+      step = rc == 0 ? sqlite3_step(stmt.get()) : SQLITE_DONE;
+    }
+  } catch (const std::bad_alloc &) {
+    VELK_LOG_ERROR(STV_LOGDOMAIN, "Reading linked objects: out of memory");
+    rc = VELK_ERROR_GENERIC;
+  }
+  if (rc != 0) {
+    int none = 0;
+    run.failure.compare_exchange_strong(none, rc);
+    run.stop = true;
+  }
+  stmt = Statement();
+  if (!sqlite3_get_autocommit(conn)) exec(conn, "COMMIT");
+}
+
+// Reads the parts on up to conns.size() threads, the calling thread one of them.
+// → 0, a part's non-zero answer, or a negative code.
+int readInParts(STV_DB *db, const LinkedRead &read, const std::vector<IdRange> &ranges,
+                const std::vector<sqlite3 *> &conns, STV_DB_LINKED_PART_FN fn, void *userData) {
+  const size_t threadCount = conns.size();
+  PartsRun run{read, ranges, fn, userData, std::latch(static_cast<std::ptrdiff_t>(threadCount)), {}, {}, {}};
+  std::vector<std::thread> threads;
+  try {
+    for (size_t i = 1; i < threadCount; ++i) threads.emplace_back([&run, db, conn = conns[i]] { readParts(run, db, conn, false); });
+  } catch (const std::exception &) {
+    // Fewer threads than asked: the others read what is left.
+    for (size_t i = threads.size() + 1; i < threadCount; ++i) run.snapshotsTaken.count_down();
+  }
+  readParts(run, db, conns[0], true);
+  for (std::thread &thread : threads) thread.join();
+  return run.failure.load();
 }
 
 }  // namespace
@@ -113,11 +297,11 @@ int readLinked(sqlite3 *conn, const TableDef &selectDef, const char *query, int 
 
 using namespace stv;
 
-int STV_DB_QueryReadLinked(STV_DB *db, uint32_t selectTableId, const char *query, int selectField,
-                           const STV_DB_LINKED_SIDE *parent, const STV_DB_LINKED_SIDE *child, STV_DB_LINKED_FN fn,
-                           void *userData) {
+int STV_DB_QueryReadLinkedParts(STV_DB *db, uint32_t selectTableId, const char *query, int selectField,
+                                const STV_DB_LINKED_SIDE *parent, const STV_DB_LINKED_SIDE *child, uint32_t parts,
+                                uint32_t minPerPart, STV_DB_LINKED_PART_FN fn, void *userData) {
   if (!db || !parent || !child || !fn || (parent->count > 0 && !parent->fieldIndexes) ||
-      (child->count > 0 && !child->fieldIndexes))
+      (child->count > 0 && !child->fieldIndexes) || parts == 0)
     return VELK_ERROR_INVALID;
   OpenTable *selectTable = nullptr, *parentTable = nullptr, *childTable = nullptr;
   int rc = usableTable(db, selectTableId, TableUse::Read, selectTable);
@@ -128,13 +312,39 @@ int STV_DB_QueryReadLinked(STV_DB *db, uint32_t selectTableId, const char *query
   if (rc == 0) rc = checkSide(parentTable->def, *parent);
   if (rc == 0) rc = checkSide(childTable->def, *child);
   if (rc < 0) return rc;
+  LinkedRead read{selectTable->def, selectField, parentTable->def, *parent, childTable->def, *child, {}, {}};
+  rc = queryWhere(selectTable->def, query, read.where, read.params);
+  if (rc < 0) return rc;
+  // Parts only outside an edit and a held snapshot, whose state their connections would not
+  // see, and for a selection that links through an indexed id field.
+  if (parts > 1 && !db->edit.active && db->readHolds == 0 &&
+      isIdColumn(selectTable->def.columns[static_cast<size_t>(selectField)])) {
+    const std::vector<IdRange> ranges = partRanges(db->conn.get(), read, parts, minPerPart);
+    const size_t threadCount = std::min<size_t>({kMaxReaders, parts, std::max(1u, std::thread::hardware_concurrency())});
+    std::vector<sqlite3 *> conns;
+    if (!ranges.empty() && threadCount > 1 && readConnections(db, threadCount, conns) == 0 && holdWritersOff(db))
+      return readInParts(db, read, ranges, conns, fn, userData);
+  }
   // The read sees one state of the database, as the reads of an open query do.
   holdReadSnapshot(db);
   rc = useReadSnapshot(db);
   if (rc == 0) rc = buildDeferredIndexes(db);
-  if (rc == 0)
-    rc = readLinked(db->conn.get(), selectTable->def, query, selectField, parentTable->def, *parent, childTable->def,
-                    *child, fn, userData);
+  if (rc == 0) rc = readLinked(db->conn.get(), read, fn, userData);
   releaseReadSnapshot(db);
   return rc;
+}
+
+int STV_DB_QueryReadLinked(STV_DB *db, uint32_t selectTableId, const char *query, int selectField,
+                           const STV_DB_LINKED_SIDE *parent, const STV_DB_LINKED_SIDE *child, STV_DB_LINKED_FN fn,
+                           void *userData) {
+  if (!fn) return VELK_ERROR_INVALID;
+  struct Whole {
+    STV_DB_LINKED_FN fn;
+    void *userData;
+  } whole{fn, userData};
+  auto each = [](uint32_t, STV_OBJECT *p, STV_OBJECT *c, void *user) -> int {
+    const Whole *w = static_cast<const Whole *>(user);
+    return w->fn(p, c, w->userData);
+  };
+  return STV_DB_QueryReadLinkedParts(db, selectTableId, query, selectField, parent, child, 1, 1, each, &whole);
 }

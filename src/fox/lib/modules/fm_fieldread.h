@@ -34,19 +34,24 @@ struct FM_LinkedSide {
   const std::vector<int> &fields;
 };
 
-// Calls fn(parent, child) for the parents that the objects of selectType selected by query
-// name in their field selectField, each parent with every child (child NULL for a parent
-// without any), read with one statement into two reused objects (STV_DB_QueryReadLinked).
-// A non-zero result of fn ends the read. → 0, that result or the read's negative code.
+// Calls fn(part, parent, child) for the parents that the objects of selectType selected by
+// query name in their field selectField, each parent with every child (child NULL for a parent
+// without any), read into reused objects (STV_DB_QueryReadLinkedParts): a selection of at
+// least twice minPerPart objects is cut by id into `parts` parts read at once by several
+// threads, so fn must keep each part's results apart and touch nothing shared; part 0 holds
+// the lowest ids. A non-zero result of fn ends the read. → 0, that result or the read's
+// negative code.
 template <typename Fn>
 int fmReadLinkedFields(BE_BOOK *book, int selectType, const char *query, int selectField, const FM_LinkedSide &parent,
-                       const FM_LinkedSide &child, Fn fn) {
+                       const FM_LinkedSide &child, uint32_t parts, uint32_t minPerPart, Fn fn) {
   auto side = [book](const FM_LinkedSide &s) {
     return STV_DB_LINKED_SIDE{BE_Book_GetTableId(book, s.tableType), s.linkField, s.fields.data(),
                               static_cast<uint32_t>(s.fields.size())};
   };
   const STV_DB_LINKED_SIDE parentSide = side(parent), childSide = side(child);
-  auto step = [](STV_OBJECT *p, STV_OBJECT *c, void *user) -> int { return (*static_cast<Fn *>(user))(p, c); };
-  return STV_DB_QueryReadLinked(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, selectType), query, selectField,
-                                &parentSide, &childSide, step, &fn);
+  auto step = [](uint32_t part, STV_OBJECT *p, STV_OBJECT *c, void *user) -> int {
+    return (*static_cast<Fn *>(user))(part, p, c);
+  };
+  return STV_DB_QueryReadLinkedParts(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, selectType), query,
+                                     selectField, &parentSide, &childSide, parts, minPerPart, step, &fn);
 }

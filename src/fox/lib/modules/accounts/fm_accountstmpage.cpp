@@ -176,6 +176,9 @@ void FM_AccountStmPage::bookClosing() {
   account.reset();
   commodity.reset();
   table->clearItems();
+  // The records the rows showed go with them: a read that fails leaves none for the filter to
+  // show again, and one that succeeds takes their room instead of growing by a second journal.
+  transactions.reset();
 }
 
 void FM_AccountStmPage::tableChanged(int tableType) {
@@ -187,6 +190,9 @@ void FM_AccountStmPage::reload() {
   account.reset();
   commodity.reset();
   table->clearItems();
+  // The records the rows showed go with them: a read that fails leaves none for the filter to
+  // show again, and one that succeeds takes their room instead of growing by a second journal.
+  transactions.reset();
   if (ownerBook) table->setLastSeenId(ownerBook->getLastTransactionId());
   table->readBookData();
   FF_App *app = getFFApp();

@@ -34,56 +34,87 @@ int compareIds(const BE_TRANSACTION *a, const BE_TRANSACTION *b, int) {
   return ia < ib ? -1 : ia > ib ? 1 : 0;
 }
 
+// A large journal is read in parts of ids by several threads, each taking the next part
+// left: more parts than threads keep them all busy to the end. A journal of fewer splits
+// than twice this is read whole: setting up the threads would cost more than they save.
+constexpr uint32_t kParts = 32, kMinSplitsPerPart = 4096;
+
+// The transactions read for one part, in the order read.
+struct JournalPart {
+  be::TransactionListPtr list{BE_Transaction_List_new()};
+  BE_TRANSACTION *current = nullptr;
+  bool ascending = true;
+
+  // Marks the transaction read last once all its splits are in.
+  void finishCurrent() {
+    const BE_SPLIT_LIST *splits = current ? BE_Transaction_GetSplitList(current) : nullptr;
+    if (splits && BE_Split_List_GetCount(splits) > 2)
+      BE_Transaction_AddRuntimeFlags(current, BE_TRANSACTION_RTFLAGS_MULTISPLIT);
+  }
+
+  int take(STV_OBJECT *parent, STV_OBJECT *child) {
+    if (!current || STV_Object_GetObjectId(parent) != BE_Transaction_GetDbId(current)) {
+      finishCurrent();
+      BE_TRANSACTION *t = nullptr;
+      const int r = BE_Transaction_fromObject(parent, &t);
+      if (r < 0) return r;
+      BE_Transaction_SetDbId(t, STV_Object_GetObjectId(parent));
+      ascending = ascending && (!current || BE_Transaction_GetId(current) <= BE_Transaction_GetId(t));
+      BE_Transaction_List_Add(t, list.get());
+      current = t;
+    }
+    if (child) {
+      BE_SPLIT *s = nullptr;
+      const int r = BE_Split_fromObject(child, &s);
+      if (r < 0) return r;
+      BE_Split_SetDbId(s, STV_Object_GetObjectId(child));
+      BE_Transaction_AddSplit(current, s);
+    }
+    return 0;
+  }
+};
+
 }  // namespace
 
 int fmReadAccountJournal(BE_BOOK *book, uint32_t accountId, BE_TRANSACTION_LIST *out, int *queries) {
-  if (!book || !out) return VELK_ERROR_INVALID;
+  return fmReadAccountJournalInParts(book, accountId, out, queries, kParts, kMinSplitsPerPart);
+}
+
+int fmReadAccountJournalInParts(BE_BOOK *book, uint32_t accountId, BE_TRANSACTION_LIST *out, int *queries,
+                                uint32_t partCount, uint32_t minSplitsPerPart) {
+  if (!book || !out || partCount == 0) return VELK_ERROR_INVALID;
   if (queries) (*queries)++;
   char query[64];
   std::snprintf(query, sizeof(query), "$accountId==%u", accountId);
   const JournalFields &f = journalFields();
-  be::TransactionListPtr read(BE_Transaction_List_new());
-  BE_TRANSACTION *current = nullptr;
-  uint32_t currentObject = 0;
-  bool ascending = true;
+  std::vector<JournalPart> parts(partCount);
   const int rv = fmReadLinkedFields(
       book, BE_BOOK_TABLE_TYPE_SPLIT, query, f.splitTransactionId,
       {BE_BOOK_TABLE_TYPE_TRANSACTION, f.transactionId, f.transaction},
-      {BE_BOOK_TABLE_TYPE_SPLIT, f.splitTransactionId, f.split}, [&](STV_OBJECT *parent, STV_OBJECT *child) {
-        if (STV_Object_GetObjectId(parent) != currentObject || !current) {
-          BE_TRANSACTION *t = nullptr;
-          const int r = BE_Transaction_fromObject(parent, &t);
-          if (r < 0) return r;
-          currentObject = STV_Object_GetObjectId(parent);
-          BE_Transaction_SetDbId(t, currentObject);
-          ascending = ascending && (!current || BE_Transaction_GetId(current) <= BE_Transaction_GetId(t));
-          BE_Transaction_List_Add(t, read.get());
-          current = t;
-        }
-        if (child) {
-          BE_SPLIT *s = nullptr;
-          const int r = BE_Split_fromObject(child, &s);
-          if (r < 0) return r;
-          BE_Split_SetDbId(s, STV_Object_GetObjectId(child));
-          BE_Transaction_AddSplit(current, s);
-        }
-        return 0;
-      });
+      {BE_BOOK_TABLE_TYPE_SPLIT, f.splitTransactionId, f.split}, partCount, minSplitsPerPart,
+      [&](uint32_t part, STV_OBJECT *parent, STV_OBJECT *child) { return parts[part].take(parent, child); });
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     return rv;
   }
-  for (BE_TRANSACTION *t = BE_Transaction_List_First(read.get()); t; t = BE_Transaction_List_Next(t)) {
-    const BE_SPLIT_LIST *splits = BE_Transaction_GetSplitList(t);
-    if (splits && BE_Split_List_GetCount(splits) > 2)
-      BE_Transaction_AddRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MULTISPLIT);
-  }
   // The account's splits come in their own id order, which is the transactions' in a book
-  // written transaction by transaction.
+  // written transaction by transaction: then the parts go to the list as they are.
+  bool ascending = true;
+  const BE_TRANSACTION *last = nullptr;
+  for (JournalPart &part : parts) {
+    part.finishCurrent();
+    const BE_TRANSACTION *first = BE_Transaction_List_First(part.list.get());
+    if (!first) continue;
+    ascending = ascending && part.ascending && (!last || BE_Transaction_GetId(last) <= BE_Transaction_GetId(first));
+    last = BE_Transaction_List_Last(part.list.get());
+  }
+  be::TransactionListPtr read(BE_Transaction_List_new());
+  BE_TRANSACTION_LIST *target = ascending ? out : read.get();
+  for (JournalPart &part : parts) BE_Transaction_List_AddList(target, part.list.get());
   if (!ascending) {
     BE_Transaction_List_SetSortFn(read.get(), compareIds);
     BE_Transaction_List_Sort(read.get(), 0);
+    BE_Transaction_List_AddList(out, read.get());
   }
-  BE_Transaction_List_AddList(out, read.get());
   return 0;
 }

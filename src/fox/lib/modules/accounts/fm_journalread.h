@@ -2,7 +2,7 @@
 // Reading the journal of one ledger account with one statement: the account's splits, by the
 // index of their account id, name their transactions, which come with all of their splits
 // through the indexed id columns. The work grows with the account's share of the book, never
-// with the book.
+// with the book; a large journal is read in parts by several threads at once.
 #include <cstdint>
 
 #include <engine/lib/book/be_transaction.h>
@@ -15,3 +15,8 @@ typedef struct BE_BOOK BE_BOOK;
 // is raised by the number of book queries made. → 0, or the failed read's code (out is then
 // unchanged).
 int fmReadAccountJournal(BE_BOOK *book, uint32_t accountId, BE_TRANSACTION_LIST *out, int *queries);
+
+// fmReadAccountJournal with the read cut into parts of ids as STV_DB_QueryReadLinkedParts
+// cuts it; fmReadAccountJournal takes 32 parts for a journal of at least 8,192 splits.
+int fmReadAccountJournalInParts(BE_BOOK *book, uint32_t accountId, BE_TRANSACTION_LIST *out, int *queries,
+                                uint32_t parts, uint32_t minSplitsPerPart);

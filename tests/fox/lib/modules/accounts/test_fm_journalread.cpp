@@ -1,9 +1,11 @@
 // The journal read of an account: one whole transaction per transaction with a split on the
 // account, in id order also when the account's splits were stored in another order, every
-// split of each, the several-splits mark, and the count of book queries.
+// split of each, the several-splits mark, and the count of book queries; read whole or in
+// parts by several threads.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -123,24 +125,29 @@ TEST_F(JournalReadTest, OneWholeTransactionPerTransactionOfTheAccountInIdOrder) 
   addSplits(changed.get(), {{0, "0", "added"}});
   ASSERT_EQ(0, BE_Book_ApplyTransaction(book_.get(), changed.get(), old.get(), 1));
 
-  be::TransactionListPtr read(BE_Transaction_List_new());
-  int queries = 0;
-  ASSERT_EQ(0, fmReadAccountJournal(book_.get(), accounts_[0], read.get(), &queries));
-  EXPECT_EQ(1, queries);
   const struct {
     uint32_t id;
     bool several;
   } expected[] = {{plain, false}, {later, true}, {twice, false}, {three, true}};
-  const BE_TRANSACTION *t = BE_Transaction_List_First(read.get());
-  for (const auto &e : expected) {
-    ASSERT_NE(nullptr, t) << e.id;
-    EXPECT_EQ(e.id, BE_Transaction_GetId(t));
-    EXPECT_EQ(e.several, (BE_Transaction_GetRuntimeFlags(t) & BE_TRANSACTION_RTFLAGS_MULTISPLIT) != 0) << e.id;
-    // The rows are written back on an in-place edit: every stored field and split is there.
-    EXPECT_EQ(fields(stored(e.id).get()), fields(t)) << e.id;
-    t = BE_Transaction_List_Next(t);
+  // Whole, and cut into parts: then the added split comes in a later part than its
+  // transaction's first split on the account.
+  for (auto [parts, minSplitsPerPart] : {std::pair{1u, 1u}, std::pair{32u, 1u}, std::pair{2u, 2u}}) {
+    be::TransactionListPtr read(BE_Transaction_List_new());
+    int queries = 0;
+    ASSERT_EQ(0, fmReadAccountJournalInParts(book_.get(), accounts_[0], read.get(), &queries, parts, minSplitsPerPart));
+    EXPECT_EQ(1, queries);
+    const BE_TRANSACTION *t = BE_Transaction_List_First(read.get());
+    for (const auto &e : expected) {
+      ASSERT_NE(nullptr, t) << e.id << " in " << parts;
+      EXPECT_EQ(e.id, BE_Transaction_GetId(t)) << parts;
+      EXPECT_EQ(e.several, (BE_Transaction_GetRuntimeFlags(t) & BE_TRANSACTION_RTFLAGS_MULTISPLIT) != 0)
+          << e.id << " in " << parts;
+      // The rows are written back on an in-place edit: every stored field and split is there.
+      EXPECT_EQ(fields(stored(e.id).get()), fields(t)) << e.id << " in " << parts;
+      t = BE_Transaction_List_Next(t);
+    }
+    EXPECT_EQ(nullptr, t) << parts;
   }
-  EXPECT_EQ(nullptr, t);
 }
 
 TEST_F(JournalReadTest, AnAccountWithoutSplitsGivesNothingAndAddsToWhatOutHolds) {
