@@ -316,8 +316,9 @@ int STV_DB_QueryReadLinkedParts(STV_DB *db, uint32_t selectTableId, const char *
   rc = queryWhere(selectTable->def, query, read.where, read.params);
   if (rc < 0) return rc;
   // Parts only outside an edit and a held snapshot, whose state their connections would not
-  // see, and for a selection that links through an indexed id field.
-  if (parts > 1 && !db->edit.active && db->readHolds == 0 &&
+  // see, on a handle that can hold writers off, and for a selection that links through an
+  // indexed id field.
+  if (parts > 1 && !db->edit.active && db->readHolds == 0 && !db->readOnly &&
       isIdColumn(selectTable->def.columns[static_cast<size_t>(selectField)])) {
     const std::vector<IdRange> ranges = partRanges(db->conn.get(), read, parts, minPerPart);
     const size_t threadCount = std::min<size_t>({kMaxReaders, parts, std::max(1u, std::thread::hardware_concurrency())});
