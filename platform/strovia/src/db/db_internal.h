@@ -264,7 +264,8 @@ int readConnections(STV_DB *db, size_t count, std::vector<sqlite3 *> &conns);
 void dropReadConnections(STV_DB *db);
 // Holds writers off the file, without waiting for one that writes now, so that read
 // connections that begin their snapshots meanwhile all see the state the handle sees.
-// Outside an edit and a read snapshot only. → whether it holds them.
+// Outside an edit and a read snapshot only, on a handle open for writing. → whether it holds
+// them.
 bool holdWritersOff(STV_DB *db);
 void letWritersOn(STV_DB *db);
 

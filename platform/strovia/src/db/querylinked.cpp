@@ -232,13 +232,19 @@ void readParts(PartsRun &run, STV_DB *db, sqlite3 *conn, bool leader) {
     stmt = prepare(conn, linkedSql(run.read, true));
     if (!stmt) rc = VELK_ERROR_GENERIC;
   }
-  size_t part = run.nextPart++;
+  size_t part = 0;
   int step = SQLITE_DONE;
-  if (rc == 0 && part < run.ranges.size()) {
+  // Takes the next part left and steps to its first row → whether there was one to take.
+  auto takePart = [&] {
+    part = run.nextPart++;
+    if (rc != 0 || part >= run.ranges.size()) return false;
+    stmt.reset();
     rc = bindLinked(stmt.get(), run.read, &run.ranges[part]);
-    // SQLite takes the snapshot at the first read of a transaction.
-    if (rc == 0) step = sqlite3_step(stmt.get());
-  }
+    step = rc == 0 ? sqlite3_step(stmt.get()) : SQLITE_DONE;
+    return rc == 0;
+  };
+  // SQLite takes the snapshot at the first read of a transaction.
+  bool reading = takePart();
   if (leader) {
     run.snapshotsTaken.arrive_and_wait();
     letWritersOn(db);
@@ -247,18 +253,13 @@ void readParts(PartsRun &run, STV_DB *db, sqlite3 *conn, bool leader) {
   }
   try {
     LinkedRows rows(run.read);
-    while (rc == 0 && part < run.ranges.size() && !run.stop.load(std::memory_order_relaxed)) {
+    for (; reading && !run.stop.load(std::memory_order_relaxed); reading = takePart()) {
       auto deliver = [&](STV_OBJECT *p, STV_OBJECT *c) {
         return run.fn(static_cast<uint32_t>(part), p, c, run.userData);
       };
+      rows.beginPart();
       for (; rc == 0 && step == SQLITE_ROW; step = sqlite3_step(stmt.get())) rc = rows.deliver(stmt.get(), deliver);
       if (rc == 0 && step != SQLITE_DONE) rc = sqliteError(conn, step, "Reading linked objects");
-      part = run.nextPart++;
-      if (rc != 0 || part >= run.ranges.size()) break;
-      stmt.reset();
-      rc = bindLinked(stmt.get(), run.read, &run.ranges[part]);
-      rows.beginPart();
-      step = rc == 0 ? sqlite3_step(stmt.get()) : SQLITE_DONE;
     }
   } catch (const std::bad_alloc &) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Reading linked objects: out of memory");

@@ -30,7 +30,8 @@ void dropReadConnections(STV_DB *db) { db->readers.clear(); }
 
 bool holdWritersOff(STV_DB *db) {
   sqlite3 *conn = db->conn.get();
-  if (db->readOnly || db->edit.active || db->readSnapshot || !sqlite3_get_autocommit(conn))
+  // Inside a transaction (an edit, a held read) the lock could not be taken apart from it.
+  if (!sqlite3_get_autocommit(conn))
     return false;
   // The write lock, taken now or not at all: a writer at work makes the read go on without
   // threads rather than wait for it. Nothing is written under it.
