@@ -6,6 +6,7 @@
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_open.h>
 #include <strovia/db.h>
 #include <velkano/buffer.h>
 #include <velkano/logger.h>
@@ -51,26 +52,6 @@ int openBook(BE_BOOK *book, uint32_t flags) {
   return rv;
 }
 
-// Opens the table, creating it first when it does not open → 0 or the failing code.
-int openOrCreateTable(BE_BOOK *book, int tableType) {
-  int rv = BE_Book_OpenTable(book, tableType, BE_BOOK_FLAGS_READWRITE);
-  if (rv >= 0) return 0;
-  VELK_LOG_ERROR(nullptr, "Table %d does not exist, creating", tableType);
-  rv = BE_Book_CreateTable(book, tableType, BE_BOOK_FLAGS_READWRITE);
-  if (rv != 0) {
-    VELK_LOG_ERROR(nullptr, "Unable to create table type %d (%d)", tableType, rv);
-    return rv;
-  }
-  VELK_LOG_ERROR(nullptr, "  Retrying to open table %d after creating it", tableType);
-  rv = BE_Book_OpenTable(book, tableType, BE_BOOK_FLAGS_READWRITE);
-  if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "Unable to open table type %d (%d)", tableType, rv);
-    return rv;
-  }
-  VELK_LOG_ERROR(nullptr, "  Ok, table %d is now open", tableType);
-  return 0;
-}
-
 }  // namespace
 
 int BRM_default_db_url(ZV_BANKING *banking, VELK_BUFFER *buffer) {
@@ -90,11 +71,7 @@ int BRM_open_book_ro(ZV_BANKING *banking, const char *dbUrl, BE_BOOK **pBook) {
   rv = openBook(book.get(), BE_BOOK_FLAGS_READ);
   if (rv < 0) return rv;
   // Tables of a newer table list that this book lacks stay closed.
-  const int *types = BE_Book_GetTableIdList(book.get());
-  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++) {
-    rv = BE_Book_OpenTable(book.get(), types[i], BE_BOOK_FLAGS_READ);
-    if (rv < 0) VELK_LOG_ERROR(nullptr, "Unable to open table %d (%d), ignoring.", types[i], rv);
-  }
+  BE_Book_OpenTables(book.get(), BE_BOOK_FLAGS_READ);
   *pBook = book.release();
   return 0;
 }
@@ -105,11 +82,8 @@ int BRM_open_book(ZV_BANKING *banking, const char *dbUrl, BE_BOOK **pBook) {
   if (rv < 0) return rv;
   rv = openBook(book.get(), BE_BOOK_FLAGS_READWRITE);
   if (rv < 0) return rv;
-  const int *types = BE_Book_GetTableIdList(book.get());
-  for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++) {
-    rv = openOrCreateTable(book.get(), types[i]);
-    if (rv != 0) return rv;
-  }
+  rv = BE_Book_OpenTables(book.get(), BE_BOOK_FLAGS_READWRITE);
+  if (rv < 0) return rv;
   *pBook = book.release();
   return 0;
 }

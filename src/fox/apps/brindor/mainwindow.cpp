@@ -11,6 +11,7 @@
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_book_open.h>
 #include <engine/lib/book/be_commodity.h>
 #include <strovia/db.h>
 #include <velkano/error.h>
@@ -292,14 +293,13 @@ int MainWindow::openDb(const FXString &url) {
     FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), bookFailureText("Unable to open the database", rv));
     return rv;
   }
-  for (const int *type = BE_Book_GetTableIdList(newBook.get()); type && *type != BE_BOOK_TABLE_TYPE_END; type++) {
-    rv = openTable(newBook.get(), *type, BE_BOOK_FLAGS_READWRITE);
-    if (rv < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to open table %d (%d)", *type, rv);
-      BE_Book_Close(newBook.get(), BE_BOOK_FLAGS_ABORT);
-      showDbError("Unable to open database: %d", rv);
-      return rv;
-    }
+  // Tables the book lacks are created.
+  rv = BE_Book_OpenTables(newBook.get(), BE_BOOK_FLAGS_READWRITE);
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to open the tables (%d)", rv);
+    BE_Book_Close(newBook.get(), BE_BOOK_FLAGS_ABORT);
+    showDbError("Unable to open database: %d", rv);
+    return rv;
   }
   book = std::move(newBook);
   if (ffApp) {
@@ -307,35 +307,6 @@ int MainWindow::openDb(const FXString &url) {
     ffApp->signalBookOpened(book.get());
   }
   setDbOpen(true);
-  return 0;
-}
-
-int MainWindow::openTable(BE_BOOK *b, int tableType, uint32_t flags) {
-  if (BE_Book_OpenTable(b, tableType, flags) >= 0) return 0;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Table %d does not exist, creating", tableType);
-  be::EditGuard edit(b, 1);
-  int rv = edit.begin();
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to begin Edit for table type %d (%d)", tableType, rv);
-    return rv;
-  }
-  rv = BE_Book_CreateTable(b, tableType, flags);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to create table type %d (%d)", tableType, rv);
-    return edit.fail(rv);
-  }
-  rv = edit.finish();
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to end edit mode for table type %d (%d)", tableType, rv);
-    return rv;
-  }
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "  Retrying to open table %d after creating it", tableType);
-  rv = BE_Book_OpenTable(b, tableType, flags);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to open table type %d (%d)", tableType, rv);
-    return rv;
-  }
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "  Ok, table %d is now open", tableType);
   return 0;
 }
 

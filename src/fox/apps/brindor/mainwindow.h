@@ -98,7 +98,6 @@ public:
   int createDb(const FXString &url);
   // Closes the open book → 0, VELK_ERROR_NOT_OPEN without one.
   int closeDb();
-  int openTable(BE_BOOK *book, int tableType, uint32_t flags);
   // Creates, opens and fills a new book from what the setup wizard collected → 0 or negative.
   int createBookFromPlan(const FF_NewBookPlan &plan);
   void addRecentFile(const FXString &url);

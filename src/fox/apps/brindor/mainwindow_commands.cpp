@@ -58,7 +58,7 @@ int MainWindow::writeXml(const FXString &fileName) {
   if (book == nullptr) return VELK_ERROR_NOT_OPEN;
   // A dump inside the book's own folder could overwrite the database or be taken for part
   // of it.
-  if (STV_DB_HoldsPath(BE_Book_GetDataBase(book.get()), fileName.text())) {
+  if (BE_Book_HoldsPath(book.get(), fileName.text())) {
     FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), FF_Tr("The XML file must lie outside the book's folder."));
     return VELK_ERROR_INVALID;
   }

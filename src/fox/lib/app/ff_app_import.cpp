@@ -15,15 +15,13 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_sessions.h>
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/statements/be_reconcile.h>
 #include <engine/lib/statements/be_stm_book.h>
 #include <engine/lib/statements/be_stm_import.h>
-#include <strovia/db.h>
-#include <strovia/holders.h>
-#include <strovia/session.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/logger.h>
@@ -68,40 +66,6 @@ be::BankAccountPtr patternOf(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
 }
 
 const char *orEmpty(const char *s) { return s ? s : ""; }
-
-// The newest change session of the book's database, 0 when there is none (or on error).
-uint32_t newestSession(BE_BOOK *book) {
-  stv::SessionDescrListPtr sessions(STV_SessionDescr_List_new());
-  if (STV_DB_GetRollbackSessions(BE_Book_GetDataBase(book), sessions.get()) < 0) return 0;
-  uint32_t newest = 0;
-  for (const STV_SESSIONDESCR *d = STV_SessionDescr_List_First(sessions.get()); d; d = STV_SessionDescr_List_Next(d))
-    newest = std::max(newest, STV_SessionDescr_GetSessionId(d));
-  return newest;
-}
-
-// Undoes every change session after before (the newest one when the import began) →
-// 0, or negative when they cannot all be undone: the first of them is no longer kept,
-// or a session after last (the import's own newest) was written by someone else.
-int undoSessionsAfter(BE_BOOK *book, uint32_t before, uint32_t last) {
-  STV_DB *db = BE_Book_GetDataBase(book);
-  stv::SessionDescrListPtr sessions(STV_SessionDescr_List_new());
-  int rv = STV_DB_GetRollbackSessions(db, sessions.get());
-  if (rv < 0) return rv;
-  uint32_t first = 0;
-  uint32_t newest = 0;
-  for (const STV_SESSIONDESCR *d = STV_SessionDescr_List_First(sessions.get()); d; d = STV_SessionDescr_List_Next(d)) {
-    const uint32_t id = STV_SessionDescr_GetSessionId(d);
-    if (id > before && (first == 0 || id < first)) first = id;
-    newest = std::max(newest, id);
-  }
-  if (first == 0) return 0;  // the import changed nothing
-  if (first != before + 1 || newest != last) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Sessions %u to %u are not the import's own (%u to %u)", first, newest, before + 1,
-                   last);
-    return VELK_ERROR_GENERIC;
-  }
-  return STV_DB_UndoSession(db, first);
-}
 
 // The bank's answers on the book's sent transfers, stored again after the rest of an
 // outbox session's import was undone: outbox and book transfers must agree.
@@ -166,7 +130,7 @@ int storeRulesAgain(BE_BOOK *book, BE_RULE_LIST *rules) {
 int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox) {
   if (book == nullptr) return 0;
   if (!fromOutbox) dropTransferIds(ctx);
-  const uint32_t before = newestSession(book);
+  const uint32_t before = BE_Book_GetNewestSessionId(book);
   const std::vector<uint32_t> rulesBefore = ruleIds(book);
   be::StatementListPtr newStatements(BE_Statement_List_new());
   int rv = importContextStatements(owner, ctx, newStatements.get());
@@ -190,7 +154,7 @@ int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool from
 
 void FF_App::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before,
                            BE_RULE_LIST *keptRules) {
-  int rv = undoSessionsAfter(book, before, lastImportSession);
+  int rv = BE_Book_UndoSessionsAfter(book, before, lastImportSession);
   if (rv >= 0 && fromOutbox) rv = storeTransferStates(book, ctx);
   if (rv >= 0) rv = storeRulesAgain(book, keptRules);
   if (rv < 0)
@@ -242,7 +206,7 @@ int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements) {
   int rv = BE_Statement2Transaction_CreateTransactions(book, statements, transactions.get());
   if (rv >= 0) rv = FF_AssignCounterAccounts(book, transactions.get());
   // Everything the import wrote so far is its own; what comes later is not.
-  lastImportSession = newestSession(book);
+  lastImportSession = BE_Book_GetNewestSessionId(book);
   if (rv < 0) {
     FF_ShowErrorBox(this, owner, "Import Error",
                     FXStringFormat(FF_Tr("Error creating transactions from the new statements (%d). "
@@ -253,7 +217,7 @@ int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements) {
   const bool accepted =
       FF_EditTransactions::editTransactions(this, owner, FF_Tr("Import Transactions"), transactions.get());
   // The rules (and the accounts for them) the user made while checking are the import's too.
-  lastImportSession = newestSession(book);
+  lastImportSession = BE_Book_GetNewestSessionId(book);
   if (!accepted) return VELK_ERROR_USER_ABORTED;
   rv = BE_Statement2Transaction_ImportTransactions(book, transactions.get());
   if (rv < 0) {

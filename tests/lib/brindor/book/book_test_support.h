@@ -40,6 +40,14 @@ protected:
     EngineTest::TearDown();
   }
 
+  // Adds an account of that name in an edit of its own → its id.
+  uint32_t addAccount(const char *name) {
+    Account a(BE_Account_new());
+    BE_Account_SetName(a.get(), name);
+    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
+    return BE_Account_GetId(a.get());
+  }
+
   Book book_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_edit_guard.h>
-#include <strovia/db.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
@@ -244,7 +243,7 @@ int FM_AccountAccPage::exportBranch(uint32_t accountId, const FXString &fileName
   auto *app = dynamic_cast<FF_App *>(getApp());
   BE_BOOK *book = app->getBook();
   // The file replaces its target: inside the book's folder that could be the database.
-  if (STV_DB_HoldsPath(BE_Book_GetDataBase(book), fileName.text())) {
+  if (BE_Book_HoldsPath(book, fileName.text())) {
     FF_ShowErrorBox(app, this, "File Error", FF_Tr("The XML file must lie outside the book's folder."));
     return VELK_ERROR_INVALID;
   }

@@ -1,10 +1,10 @@
 #include <modules/accounts/fm_journalread.h>
 
-#include <cstdio>
 #include <vector>
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_fieldreads.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction_fns.h>
 #include <strovia/object.h>
@@ -12,22 +12,8 @@
 #include <velkano/logger.h>
 
 #include <app/ff_logdomain.h>
-#include <modules/fm_fieldread.h>
 
 namespace {
-
-// Every stored field of transactions and of splits, and the id fields that link them.
-struct JournalFields {
-  std::vector<int> transaction = fmStoredFields(BE_Transaction_CreateColumnList());
-  std::vector<int> split = fmStoredFields(BE_Split_CreateColumnList());
-  int transactionId = fmStoredFieldIndex(BE_Transaction_CreateColumnList(), "id");
-  int splitTransactionId = fmStoredFieldIndex(BE_Split_CreateColumnList(), "transactionId");
-};
-
-const JournalFields &journalFields() {
-  static const JournalFields fields;
-  return fields;
-}
 
 int compareIds(const BE_TRANSACTION *a, const BE_TRANSACTION *b, int) {
   const uint32_t ia = BE_Transaction_GetId(a), ib = BE_Transaction_GetId(b);
@@ -84,15 +70,11 @@ int fmReadAccountJournalInParts(BE_BOOK *book, uint32_t accountId, BE_TRANSACTIO
                                 uint32_t partCount, uint32_t minSplitsPerPart) {
   if (!book || !out || partCount == 0) return VELK_ERROR_INVALID;
   if (queries) (*queries)++;
-  char query[64];
-  std::snprintf(query, sizeof(query), "$accountId==%u", accountId);
-  const JournalFields &f = journalFields();
   std::vector<JournalPart> parts(partCount);
-  const int rv = fmReadLinkedFields(
-      book, BE_BOOK_TABLE_TYPE_SPLIT, query, f.splitTransactionId,
-      {BE_BOOK_TABLE_TYPE_TRANSACTION, f.transactionId, f.transaction},
-      {BE_BOOK_TABLE_TYPE_SPLIT, f.splitTransactionId, f.split}, partCount, minSplitsPerPart,
-      [&](uint32_t part, STV_OBJECT *parent, STV_OBJECT *child) { return parts[part].take(parent, child); });
+  auto take = [](uint32_t part, STV_OBJECT *parent, STV_OBJECT *child, void *user) {
+    return (*static_cast<std::vector<JournalPart> *>(user))[part].take(parent, child);
+  };
+  const int rv = BE_Book_ReadAccountJournalObjects(book, accountId, partCount, minSplitsPerPart, take, &parts);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     return rv;

@@ -205,6 +205,11 @@ STV_DB *BE_Book_GetDataBase(const BE_BOOK *book) {
   return book->database;
 }
 
+int BE_Book_HoldsPath(const BE_BOOK *book, const char *path) {
+  BE_BOOK_ASSERT(book);
+  return STV_DB_HoldsPath(book->database, path);
+}
+
 uint32_t BE_Book_GetTableId(const BE_BOOK *book, int tableType) {
   BE_BOOK_ASSERT(book);
   if (checkOpenAndType(book, tableType) < 0)

@@ -51,6 +51,10 @@ int BE_Book_OpenTable(BE_BOOK *book, int tableType, uint32_t flags);
 int BE_Book_IsTableOpen(const BE_BOOK *book, int tableType);
 int BE_Book_CloseTable(BE_BOOK *book, int tableType, uint32_t flags);
 STV_DB *BE_Book_GetDataBase(const BE_BOOK *book);
+// 1 when path names the book's database file (also through another name), one of its side
+// files, or anything inside the book's folder; 0 otherwise. Writers of output files refuse
+// such paths, so that an output never overwrites the book.
+int BE_Book_HoldsPath(const BE_BOOK *book, const char *path);
 uint32_t BE_Book_GetTableId(const BE_BOOK *book, int tableType);
 const char *BE_Book_GetTableName(const BE_BOOK *book, int tableType);
 int BE_Book_GetTableType(const BE_BOOK *book, const char *tableName);

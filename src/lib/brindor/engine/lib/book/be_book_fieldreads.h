@@ -1,0 +1,32 @@
+#pragma once
+// Pages that list many records of one table read them straight from their stored fields:
+// every field of each selected object with one statement of the database into one reused
+// object, instead of one read per object. Which fields are stored and how tables link is
+// known here only.
+#include <cstdint>
+
+typedef struct BE_BOOK BE_BOOK;
+typedef struct BE_STATEMENT BE_STATEMENT;
+typedef struct STV_OBJECT STV_OBJECT;
+
+// Gets each statement read; the function owns it from then on.
+typedef int (*BE_BOOK_STATEMENT_FN)(BE_STATEMENT *statement, void *userData);
+// Reads every statement of the bank account (table bankstatement) in id order, each with its
+// object id as dbId, and hands it to fn; an object that is no statement is skipped (logged).
+// A non-zero value of fn ends the read. → 0, that value, or the read's negative code.
+int BE_Book_ReadBankAccountStatements(BE_BOOK *book, uint32_t bankAccountId, BE_BOOK_STATEMENT_FN fn, void *userData);
+
+// Gets, for part `part`, a transaction object and one of its split objects (split NULL for a
+// transaction without splits); both hold every stored field and are reused for the next
+// call, so the function neither keeps nor frees them. It may run on several threads at once
+// (the calls of one part on one thread, in order) and must touch nothing shared.
+typedef int (*BE_BOOK_JOURNAL_FN)(uint32_t part, STV_OBJECT *transaction, STV_OBJECT *split, void *userData);
+// Reads the journal of the account: each transaction that has a split on the account, once,
+// with all its splits, as STV_DB_QueryReadLinkedParts reads it. A selection of at least twice
+// minSplitsPerPart of the account's splits is cut by split id into `parts` parts read at once
+// by several threads, each on a connection of its own, all in one state of the book; part 0
+// holds the lowest ids, and within a part the transactions come in the order of their first
+// split on the account. A non-zero value of fn ends the read. → 0, that value, or the read's
+// negative code (VELK_ERROR_INVALID for parts 0).
+int BE_Book_ReadAccountJournalObjects(BE_BOOK *book, uint32_t accountId, uint32_t parts, uint32_t minSplitsPerPart,
+                                      BE_BOOK_JOURNAL_FN fn, void *userData);
