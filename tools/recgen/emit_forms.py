@@ -291,6 +291,12 @@ def emit_object(r, out):
              for f in fields]
     out.func(f"STV_COLUMN_LIST *{columns_name}(void)", body + ["return p_list;"], public=full,
              doc="A new column list, one column per stored member in order.")
+    entries = [f'{{"{f.column}", {1 if f.kind in ("int32", "enum") else 0}}},'
+               for f in fields if f.kind in ("uint32", "flags", "int32", "enum")]
+    out.func(f"const RecGen_IntColumn *{T}_IntColumns(void)",
+             ["static const RecGen_IntColumn kColumns[] = {"] + ["    " + e for e in entries] +
+             ["    {NULL, 0},", "};", "return kColumns;"],
+             doc="The integer columns, each 32 bits wide (signed or not), ended by a NULL name.")
     out.func(f"int {T}_CreateTable(STV_DB *p_db, const char *tableName, uint32_t flags)",
              [f"STV_COLUMN_LIST *p_columns = {columns_name}();",
               "int rv = STV_DB_CreateTable(p_db, tableName, flags, p_columns);",

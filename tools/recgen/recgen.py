@@ -23,7 +23,7 @@ from model import DescriptionError, Record, Registry, resolve  # noqa: E402
 from out import Out  # noqa: E402
 
 LAYER_TYPES = ["VELK_DATE", "VELK_DB_NODE", "VELK_XMLNODE", "VELK_STRINGLIST2", "STV_VALUE",
-               "STV_DB", "STV_OBJECT", "STV_COLUMN_LIST"]
+               "STV_DB", "STV_OBJECT", "STV_COLUMN_LIST", "RecGen_IntColumn"]
 
 
 def constant(value):

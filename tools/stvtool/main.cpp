@@ -23,6 +23,11 @@ namespace {
 
 using namespace stvtool;
 
+// The statuses the tool documents: 0 to 3; 2 for a failed command, also for output that did
+// not reach its reader.
+constexpr int kHighestStatus = 3;
+constexpr int kStatusFailed = 2;
+
 const VELK_ARGS kGlobalTable[] = {
     console_program::kNonInteractiveRow,
     {VELK_ARGS_FLAGS_LAST | VELK_ARGS_FLAGS_HELP, VELK_ARGS_TYPE_INT, "help", 0, 0, "h", "help",
@@ -96,6 +101,7 @@ int main(int argc, char **argv) {
   velk::GuiPtr gui = installConsoleGui(commandLine.nonInteractive);
   int at = commandLine.commandIndex;
   // A listing that did not reach its reader is a failure, not a success.
-  return console_program::finishStandardOutput(
-      runCommand(commandLine.args.get(), commandLine.word, argc - at, argv + at), 2);
+  const int status = console_program::documentedStatus(
+      runCommand(commandLine.args.get(), commandLine.word, argc - at, argv + at), kHighestStatus, kStatusFailed);
+  return console_program::finishStandardOutput(status, kStatusFailed);
 }

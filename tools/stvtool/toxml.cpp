@@ -1,4 +1,6 @@
 // toxml: writes the whole database as an XML document to a file.
+#include <cstdio>
+
 #include <console_program/output_file.h>
 #include <velkano/logger.h>
 #include <velkano/xml.h>
@@ -49,9 +51,8 @@ int toXml(VELK_DB_NODE *args, int argc, char **argv) {
   }
   int rv = writeXmlFile(outFile, document.get());
   if (rv < 0) {
-    VELK_LOG_ERROR(nullptr, "here (%d)", rv);
-    // The library's status is the exit status (the system reports it modulo 256).
-    return rv;
+    fprintf(stderr, "ERROR: Could not write \"%s\" (%d)\n", outFile, rv);
+    return 2;
   }
   return db.closeForExitStatus();
 }

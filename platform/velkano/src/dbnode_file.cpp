@@ -6,6 +6,7 @@
 #include <velkano/error.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <velkano/outfile.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -36,62 +37,13 @@ private:
   int fd_;
 };
 
-// A temporary file that is removed unless it was renamed into place.
-class TempFile {
-public:
-  ~TempFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  std::string path_;
-};
-
-int writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return VELK_ERROR_IO;
-    }
-    data.remove_prefix(size_t(n));
-  }
-  return 0;
-}
-
-std::string folderOf(const std::string &path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 }  // namespace
 
+// Through the one writer of files that replace their target when complete: the same
+// temporary names, the same refusal of targets that are not regular files (a device, a
+// pipe, a folder) or are write-protected, the same clean-up.
 int writeFileAtomically(const std::string &path, std::string_view data) {
-  const std::string folder = folderOf(path);
-  const size_t slash = path.rfind('/');
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty()) return VELK_ERROR_INVALID;
-  TempFile temp;
-  // Named after the target (cut short to stay within file-name limits), unique by mkostemp.
-  std::string pattern = folder + "/." + base.substr(0, 100) + ".XXXXXX";
-  FileHandle file(::mkostemp(pattern.data(), O_CLOEXEC));  // exclusive, mode 0600
-  if (file.get() < 0) {
-    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not create a temporary file in [%s]: %s",
-                   folder.c_str(), strerror(errno));
-    return VELK_ERROR_IO;
-  }
-  temp.path_ = pattern;
-  if (writeAll(file.get(), data) < 0 || ::fsync(file.get()) < 0 || file.close() < 0 ||
-      ::rename(temp.path_.c_str(), path.c_str()) < 0) {
-    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Could not write file [%s]: %s", path.c_str(),
-                   strerror(errno));
-    return VELK_ERROR_IO;
-  }
-  temp.path_.clear();
-  // Make the rename itself durable.
-  FileHandle dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
-  return 0;
+  return VELK_OutFile_WriteWhole(path.c_str(), data.data(), data.size());
 }
 
 // Reads the file into content; on failure systemError holds the errno.

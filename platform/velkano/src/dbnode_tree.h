@@ -64,8 +64,8 @@ int parseText(std::string_view text, VELK_DB_NODE *target, int &errorLine,
 // and line number.
 int readText(VELK_DB_NODE *node, std::string_view text, uint32_t flags, const char *source);
 
-// Replaces the file at path by data: a temporary file created exclusively in the same
-// folder (mode 0600), synced, then renamed over path.
+// Replaces the file at path by data through VELK_OutFile_WriteWhole (mode 0600, put in
+// place only when complete; a target that is not a regular file is refused).
 int writeFileAtomically(const std::string &path, std::string_view data);
 // Reads the whole file into content → 0, VELK_ERROR_NOT_FOUND (missing) or VELK_ERROR_IO; systemError
 // gets the errno.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -105,13 +106,40 @@ void discard(VELK_OUTFILE *file) {
   releaseSlot(file);
 }
 
-std::string tempPrefixOf(const std::string &path) { return "." + baseNameOf(path) + "."; }
+// Temporary names: "." + the target's name (cut to kMaxStemBytes at a character boundary, so
+// that a long target name still leaves room) + kTempMark + six letters or digits + kTempEnd,
+// as in ".home.xml.out-tmp-Ab3dE9.part". Only names of exactly this form are taken for
+// leftovers of earlier runs: a user's ".home.xml.backup" beside "home.xml" never is.
+constexpr size_t kMaxStemBytes = 200;
+constexpr const char *kTempMark = ".out-tmp-";
+constexpr const char *kTempEnd = ".part";
+constexpr size_t kTempSuffixLength = 6;  // mkostemps' XXXXXX
 
-constexpr size_t kTempSuffixLength = 6;  // mkostemp's XXXXXX
+std::string tempPrefixOf(const std::string &path) {
+  std::string stem = baseNameOf(path);
+  if (stem.size() > kMaxStemBytes) {
+    size_t cut = kMaxStemBytes;
+    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) cut--;  // not inside a UTF-8 character
+    stem.resize(cut);
+  }
+  return "." + stem + kTempMark;
+}
+
+// Whether name is a temporary name this code makes for a target whose prefix is prefix.
+bool isOwnTempName(const std::string &name, const std::string &prefix) {
+  const size_t endLength = std::strlen(kTempEnd);
+  if (name.size() != prefix.size() + kTempSuffixLength + endLength || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - endLength, endLength, kTempEnd) != 0)
+    return false;
+  for (size_t i = prefix.size(); i < prefix.size() + kTempSuffixLength; i++)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
 
 // Removes the temporary files of earlier runs for path that their writer no longer holds:
-// files named like ours, owned by this user, whose lock can be taken. The lock is taken on
-// the file found under the name and the name is checked to still lead to it before it goes.
+// files named as this code names them, owned by this user, whose lock can be taken. The
+// lock is taken on the file found under the name and the name is checked to still lead to
+// it before it goes.
 void sweepLeftovers(const std::string &path) {
   const std::string folder = folderOf(path);
   const std::string prefix = tempPrefixOf(path);
@@ -120,8 +148,7 @@ void sweepLeftovers(const std::string &path) {
     return;
   while (struct dirent *entry = readdir(dir)) {
     std::string name = entry->d_name;
-    if (name.size() != prefix.size() + kTempSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
-      continue;
+    if (!isOwnTempName(name, prefix)) continue;
     int fd = openat(dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
       continue;
@@ -140,8 +167,8 @@ void sweepLeftovers(const std::string &path) {
 // locking; the name is checked after the lock and the file made anew when it went.
 int makeLockedTemp(const std::string &path, std::string *pattern) {
   for (int attempt = 0; attempt < 8; attempt++) {
-    *pattern = folderOf(path) + "/" + tempPrefixOf(path) + std::string(kTempSuffixLength, 'X');
-    int fd = mkostemp(pattern->data(), O_CLOEXEC);
+    *pattern = folderOf(path) + "/" + tempPrefixOf(path) + std::string(kTempSuffixLength, 'X') + kTempEnd;
+    int fd = mkostemps(pattern->data(), static_cast<int>(std::strlen(kTempEnd)), O_CLOEXEC);
     if (fd < 0)
       return -1;
     struct stat held {}, named {};
@@ -152,6 +179,15 @@ int makeLockedTemp(const std::string &path, std::string *pattern) {
   }
   errno = EAGAIN;
   return -1;
+}
+
+// Writes the folder of path to disk, so that a rename into it lasts.
+void syncFolderOf(const std::string &path) {
+  int fd = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    fsync(fd);
+    close(fd);
+  }
 }
 
 // Why an existing target must not be replaced, or nullptr. Renaming over a folder fails only
@@ -212,6 +248,16 @@ const char *VELK_OutFile_GetTempPath(const VELK_OUTFILE *file) {
   return file && !file->tempPath.empty() ? file->tempPath.c_str() : nullptr;
 }
 
+int VELK_OutFile_SetMode(VELK_OUTFILE *file, unsigned mode) {
+  if (file == nullptr || file->fd < 0) return VELK_ERROR_INVALID;
+  if (fchmod(file->fd, static_cast<mode_t>(mode & 07777)) != 0) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "Cannot set the mode of \"%s\": %s", file->path.c_str(), strerror(errno));
+    file->failed = true;
+    return VELK_ERROR_IO;
+  }
+  return 0;
+}
+
 int VELK_OutFile_Write(VELK_OUTFILE *file, const void *bytes, size_t len) {
   if (file == nullptr || file->fd < 0)
     return VELK_ERROR_INVALID;
@@ -255,6 +301,7 @@ int VELK_OutFile_Commit(VELK_OUTFILE *file) {
   }
   file->tempPath.clear();
   releaseSlot(file);
+  syncFolderOf(file->path);
   return 0;
 }
 

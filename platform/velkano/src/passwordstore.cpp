@@ -10,6 +10,7 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -24,6 +25,7 @@
 #include <velkano/gui.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <velkano/outfile.h>
 
 #include "openssl_holders.h"
 
@@ -156,6 +158,12 @@ struct FileData {
 
 // → 0, VELK_ERROR_NOT_FOUND when there is no file, VELK_ERROR_BAD_DATA when it is not a store.
 int readFile(const std::string &path, FileData &data) {
+  // Only a regular file is a store: a pipe would block the reader, a device is no store.
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    VELK_LOG_ERROR(VELK_LOGDOMAIN, "The password store [%s] is not a regular file", path.c_str());
+    return VELK_ERROR_IO;
+  }
   std::ifstream in(path);
   if (!in) return access(path.c_str(), F_OK) == 0 ? VELK_ERROR_IO : VELK_ERROR_NOT_FOUND;
   std::string line;
@@ -269,7 +277,8 @@ int decryptEntries(VELK_PASSWORD_STORE *store, const FileData &data, std::vector
   return 0;
 }
 
-// Writes the store to a new file beside the old one and renames it over it.
+// Writes the store to a new file beside the old one and renames it over it (the one writer
+// of such files, which refuses a target that is not a regular file).
 int writeStore(VELK_PASSWORD_STORE *store, const FileData &data, const std::vector<Entry> &entries) {
   std::string text = std::string(kMagic) + "\n" + data.kdf + "\n";
   text += "check " + toHex(data.check.substr(0, kNonceLen)) + " " + toHex(data.check.substr(kNonceLen)) + "\n";
@@ -279,23 +288,7 @@ int writeStore(VELK_PASSWORD_STORE *store, const FileData &data, const std::vect
     if (sealed.empty()) return VELK_ERROR_INTERNAL;
     text += "entry " + toHex(sealed.substr(0, kNonceLen)) + " " + toHex(sealed.substr(kNonceLen)) + "\n";
   }
-  std::string folder = store->fileName;
-  std::size_t slash = folder.rfind('/');
-  folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
-  velk::BufferPtr tmpPath = velk::newBuffer(256);
-  int fd = VELK_Directory_CreateTempFile(folder.c_str(), ".passwd-", tmpPath.get());
-  if (fd < 0) return VELK_ERROR_IO;
-  std::string tmp(VELK_Buffer_GetStart(tmpPath.get()), VELK_Buffer_GetUsedBytes(tmpPath.get()));
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < text.size();) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (!ok || rename(tmp.c_str(), store->fileName.c_str()) != 0) {
-    unlink(tmp.c_str());
+  if (VELK_OutFile_WriteWhole(store->fileName.c_str(), text.data(), text.size()) < 0) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "Cannot write the password store");
     return VELK_ERROR_IO;
   }

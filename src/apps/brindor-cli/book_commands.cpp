@@ -1,6 +1,7 @@
 // Book commands: dbinit, check, toxml and fromxml.
 #include <cstdio>
 
+#include <engine/lib/book/be_book_check.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/exchange/xml/be_xml.h>
 #include <strovia/db.h>
@@ -71,19 +72,33 @@ int BRM_Check(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
   if (!local) return status;
   const char *dbUrl = optionText(local, "dbUrl");
 
-  // The check only reads: a book on read-only storage can be checked too.
+  // The check only reads: a book on read-only storage can be checked too. The report is
+  // the command's output: it goes to standard output, whose failure fails the command.
   return runOnBook(banking, dbUrl, true, [](BE_BOOK *book) {
     velk::BufferPtr report = velk::newBuffer(256);
     int rv = STV_DB_Check(BE_Book_GetDataBase(book), report.get());
-    if (rv >= 0) {
-      fprintf(stderr, "OK: %s\n", VELK_Buffer_GetStart(report.get()));
+    const bool faultsFound = rv == VELK_ERROR_BAD_DATA;
+    if (rv < 0 && !faultsFound) {
+      VELK_LOG_ERROR(kEngineLogDomain, "Error on database check (%d)", rv);
+      printf("ERROR: %s\n", VELK_Buffer_GetStart(report.get()));
+      return 4;
+    }
+    // Then what the book's records hold and promise each other: numbers their members can
+    // hold, balances that are the sums of their splits.
+    int differences = BE_Book_CheckIntegerRanges(book, report.get());
+    if (differences >= 0) {
+      const int balances = BE_Book_CheckBalances(book, report.get());
+      differences = balances < 0 ? balances : differences + balances;
+    }
+    if (!faultsFound && differences == 0) {
+      printf("OK: %s\n", VELK_Buffer_GetStart(report.get()));
       return 0;
     }
     VELK_LOG_ERROR(kEngineLogDomain, "Error on database check");
-    fprintf(stderr, "ERROR: %s\n", VELK_Buffer_GetStart(report.get()));
+    printf("ERROR: %s\n", VELK_Buffer_GetStart(report.get()));
     // A damaged book must not look sound to a script: faults found have a status of their
     // own, apart from 4 for a book that cannot be opened or checked.
-    return rv == VELK_ERROR_BAD_DATA ? kStatusCheckFailed : 4;
+    return faultsFound || differences > 0 ? kStatusCheckFailed : 4;
   });
 }
 
@@ -96,7 +111,7 @@ int BRM_ToXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
 
   // The read-only opening leaves the tables open, as the writer expects with 0.
   return runOnBook(banking, dbUrl, true, [&](BE_BOOK *book) {
-    if (outputFileRefused(book, outFile)) return 4;
+    if (outputFileRefused(book, outFile)) return kStatusOutputFailed;
     int rv = BE_Book_WriteXml(book, outFile, 0);
     if (rv < 0) {
       VELK_LOG_ERROR(nullptr, "Error exporting data to \"%s\" (%d)", outFile, rv);

@@ -7,6 +7,10 @@ typedef struct ZV_BANKING ZV_BANKING;
 
 namespace brindorcli {
 
+// Exit status of a command whose output file is refused or cannot be written, or whose
+// output cannot be made; also of a book that cannot be opened, read, written or closed.
+inline constexpr int kStatusOutputFailed = 4;
+
 // Initialises the banking library, opens the book at dbUrl (read-only when asked) and runs
 // work on it → the exit status: openFailureStatus (4 unless given) when the book does not
 // open; work's status when it is not 0 (the book is then closed discarding what the command

@@ -44,6 +44,8 @@ const VELK_ARGS kImportSharesTable[] = {
     profileRow(), kHelpRow};
 const VELK_ARGS kImportPricesTable[] = {kDbUrlRow, fileRow(), profileRow(), kHelpRow};
 const VELK_ARGS kDbTestTable[] = {kDbUrlRow, fileRow(), kHelpRow};
+// The depot the diagnostic import fills.
+constexpr uint32_t kDbTestDepotId = 1;
 
 // The first depot of that name (compared exactly; the name is quoted into the query so it
 // can never change it) → 0 and the depot in *out (NULL when there is none), or the query's
@@ -291,8 +293,16 @@ int BRM_DbTest(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) {
   if (inputFileMissing(file, "-f"))
     return 1;
   return runOnBook(banking, optionText(local, "dbUrl"), false, [&](BE_BOOK *book) {
+    // The trades go to the depot with id 1; a book without it gets none.
+    BE_STORAGE *read = nullptr;
+    int rv = BE_Book_ReadStorage(book, BE_BOOK_TABLE_TYPE_STORAGE, kDbTestDepotId, &read);
+    be::StoragePtr depot(read);
+    if (rv < 0 || !depot) {
+      fprintf(stderr, "Storage %u not found\n", kDbTestDepotId);
+      return 3;
+    }
     // A diagnostic run: a file that does not import is reported and the run goes on.
-    if (BE_TradeImport_ImportTradesUsingProfile(book, banking, 1, file, "onvista") < 0)
+    if (BE_TradeImport_ImportTradesUsingProfile(book, banking, kDbTestDepotId, file, "onvista") < 0)
       fprintf(stderr, "Error reading file \"%s\"\n", file ? file : "");
     return 0;
   });

@@ -170,8 +170,7 @@ int addLine(BE_BOOK *book, const GraphJob &job, const Line &line, BR_GRAPH_DATAS
 // Draws the lines into the output file, which appears only when the picture is whole → the
 // exit status.
 int drawGraph(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines) {
-  if (outputFileRefused(book, job.outFile))
-    return 1;
+  if (outputFileRefused(book, job.outFile)) return kStatusOutputFailed;
   br_report::OutFile file(job.outFile);
   int rv = file.create();
   br::GraphicsPtr graphics(rv < 0 ? nullptr : BR_GraphicsCairo_Png_new(file.path().c_str(), job.width, job.height));

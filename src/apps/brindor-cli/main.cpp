@@ -26,6 +26,11 @@ namespace {
 
 using namespace brindorcli;
 
+// The statuses the tool documents: 0 to 6; 4 also stands for output that did not reach its
+// reader.
+constexpr int kHighestStatus = 6;
+constexpr int kStatusBookFailed = 4;
+
 const VELK_ARGS kGlobalTable[] = {
     console_program::kNonInteractiveRow,
     {VELK_ARGS_FLAGS_HAS_ARGUMENT, VELK_ARGS_TYPE_CHAR, "pinfile", 0, 1, "P", "pinfile",
@@ -138,5 +143,7 @@ int main(int argc, char **argv) {
   }
   int at = commandLine.commandIndex;
   // A listing that did not reach its reader is a failure, not a success.
-  return console_program::finishStandardOutput(runCommand(banking.get(), args, commandLine.word, argc - at, argv + at), 4);
+  const int status = console_program::documentedStatus(
+      runCommand(banking.get(), args, commandLine.word, argc - at, argv + at), kHighestStatus, kStatusBookFailed);
+  return console_program::finishStandardOutput(status, kStatusBookFailed);
 }

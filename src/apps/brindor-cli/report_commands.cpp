@@ -103,13 +103,12 @@ int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, cha
     velk::SyncIoPtr stdoutStream;
     VELK_SYNCIO *stream = nullptr;
     if (output && *output) {
-      if (outputFileRefused(book, output))
-        return VELK_ERROR_IO;
+      if (outputFileRefused(book, output)) return kStatusOutputFailed;
       file = std::make_unique<br_report::OutFile>(output);
       rv = file->open();
       if (rv < 0) {
         fprintf(stderr, "ERROR: Unable to open output file \"%s\" (%d)\n", output, rv);
-        return rv;
+        return kStatusOutputFailed;
       }
       stream = file->stream();
     } else {
@@ -118,7 +117,7 @@ int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, cha
       rv = VELK_SyncIo_Connect(stream);
       if (rv < 0) {
         fprintf(stderr, "ERROR: Unable to write to standard output (%d)\n", rv);
-        return rv;
+        return kStatusOutputFailed;
       }
     }
     // The report reads the splits before it writes anything.
@@ -126,13 +125,13 @@ int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, cha
                                                 commodity, flags, stream);
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to build the report (%d)\n", rv);
-      return rv;
+      return kStatusOutputFailed;
     }
     if (file) {
       rv = file->commit();
       if (rv < 0) {
         fprintf(stderr, "ERROR: Unable to write output file \"%s\" (%d)\n", output, rv);
-        return rv;
+        return kStatusOutputFailed;
       }
     }
     return 0;

@@ -5,6 +5,7 @@
 #include <engine/lib/statements/be_reconcile.h>
 #include <engine/lib/statements/be_stm_export.h>
 #include <engine/lib/statements/be_stm_import.h>
+#include <velkano/error.h>
 #include <velkano/logger.h>
 #include <zentavo/banking.h>
 #include <zentavo/imexporter.h>
@@ -127,12 +128,12 @@ int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv)
     }
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to import context (%d)\n", rv);
-      return rv;
+      return 4;
     }
     rv = book.close();
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to close book (%d)\n", rv);
-      return rv;
+      return 4;
     }
     return 0;
   });
@@ -151,12 +152,17 @@ int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int ar
 
   // Exporting only reads, so a book on read-only storage can be listed too.
   return runOnBook(banking, dbUrl, true, [&](BE_BOOK *book) {
-    if (outFile && outputFileRefused(book, outFile)) return 4;
+    if (outFile && outputFileRefused(book, outFile)) return kStatusOutputFailed;
     zv::ContextPtr context(ZV_ImExporterContext_new());
     int rv = BE_StatementExport_ExportContext(book, context.get(), tableType, query);
+    if (rv == VELK_ERROR_BAD_DATA && query) {
+      // The query is the user's: one that does not compile is an error of the command line.
+      fprintf(stderr, "ERROR: Invalid query \"%s\" (%d)\n", query, rv);
+      return 1;
+    }
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to export context (%d)\n", rv);
-      return rv;
+      return 4;
     }
     rv = ZV_Banking_ExportToFileLoadProfile(banking, exporterName, context.get(), outFile, profileName,
                                             profileFile);
@@ -187,7 +193,7 @@ int BRM_DbRecon(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv) 
     int rv = BE_ReconTransfers_ReconTransfers(book, 1);
     if (rv < 0) {
       fprintf(stderr, "ERROR: Unable to reconcile transfers (%d)\n", rv);
-      return rv;
+      return 4;
     }
     return 0;
   });

@@ -147,6 +147,8 @@ void runSteps(const CliHome &home, const std::vector<Step> &steps) {
     if (step.out) {
       EXPECT_EQ(*step.out, r.out);
     }
+    for (const std::string &text : step.outHas)
+      EXPECT_NE(std::string::npos, r.out.find(text)) << "missing: " << text << "\n" << r.out;
     for (const std::string &text : step.errHas)
       EXPECT_NE(std::string::npos, r.err.find(text)) << "missing: " << text << "\n" << r.err;
     for (const std::string &text : step.errLacks)

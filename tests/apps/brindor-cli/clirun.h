@@ -45,6 +45,8 @@ struct Step {
   std::vector<std::string> errHas = {};
   std::vector<std::string> errLacks = {};
   std::optional<std::string> out = std::string();
+  // Texts standard output must hold (with out left unchecked).
+  std::vector<std::string> outHas = {};
 };
 
 // Runs the steps in order, each checked as it runs.

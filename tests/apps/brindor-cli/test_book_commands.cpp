@@ -23,7 +23,12 @@ TEST(DbInit, CreatesABookThatChecksSound) {
   CliHome home;
   runSteps(home, {
                      {{"dbinit", "-D", "dir://{home}/book"}},
-                     {{"check", "-D", "dir://{home}/book"}, 0, {"OK: Database \"", "Result: ok\n"}, {"ERROR"}},
+                     {{"check", "-D", "dir://{home}/book"},
+                      0,
+                      {},
+                      {"ERROR"},
+                      std::nullopt,
+                      {"OK: Database \"", "Result: ok\n", "Account balances: ok\n"}},
                      // A second dbinit does not replace the book.
                      {{"dbinit", "-D", "dir://{home}/book"}, 4, {"ERROR: Could not create book ("}},
                  });
@@ -67,12 +72,13 @@ TEST(DumpAndRestore, DamagedDumpLeavesTheBookEmpty) {
   CliHome home;
   std::string dump = testsupport::readFile(testsupport::dataPath("brindor-cli/book.xml"));
   testsupport::writeFile(home.file("damaged.xml"), dump.substr(0, dump.find("<table name=\"banktransfer\">")));
-  runSteps(home, {
-                     {{"dbinit", "-D", "dir://{home}/book"}},
-                     {{"fromxml", "-D", "dir://{home}/book", "-i", "{home}/damaged.xml"}, 4, {"Error importing data ("}},
-                     {{"fromxml", "-D", "dir://{home}/book", "-i", "{home}/nosuch.xml"}, 4, {"Error importing data ("}},
-                     {{"check", "-D", "dir://{home}/book"}, 0, {"OK: "}},
-                 });
+  runSteps(home,
+           {
+               {{"dbinit", "-D", "dir://{home}/book"}},
+               {{"fromxml", "-D", "dir://{home}/book", "-i", "{home}/damaged.xml"}, 4, {"Error importing data ("}},
+               {{"fromxml", "-D", "dir://{home}/book", "-i", "{home}/nosuch.xml"}, 4, {"Error importing data ("}},
+               {{"check", "-D", "dir://{home}/book"}, 0, {}, {}, std::nullopt, {"OK: "}},
+           });
   EXPECT_EQ(0, objectCount(home.bookUrl("book"), kBankAccounts));
 }
 
@@ -96,7 +102,7 @@ TEST(DumpAndRestore, OutputInsideTheBookIsRefused) {
                     {{"dblisttrans", "-D", "dir://{home}/book", "-o", out}, 4, {"lies inside the book"}}});
   }
   testsupport::writeFile(home.file("dump.xml"), "older");
-  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 0, {"OK: "}},
+  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 0, {}, {}, std::nullopt, {"OK: "}},
                   {{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"}}});
   EXPECT_EQ(1, objectCount(home.bookUrl("book"), kBankAccounts));
   EXPECT_NE(std::string::npos, testsupport::readFile(home.file("dump.xml")).find("<brindor>"));
@@ -117,9 +123,8 @@ TEST(OutputFiles, TargetsThatCannotBeReplacedAreRefused) {
   const std::vector<Writer> writers = {
       {{"toxml", "-D", "dir://{home}/book", "-o", "pipe"}, 4},
       {{"dblisttrans", "-D", "dir://{home}/book", "-o", "kept.xml"}, 4},
-      // The report's status is the engine's code: -103 gives 153.
-      {{"dbhtmlsplitreport", "-D", "dir://{home}/book", "-o", "folder"}, 153},
-      {{"dbgraphreport", "-D", "dir://{home}/book", "-ea", "Expenses*", "-o", "kept.xml"}, 1},
+      {{"dbhtmlsplitreport", "-D", "dir://{home}/book", "-o", "folder"}, 4},
+      {{"dbgraphreport", "-D", "dir://{home}/book", "-ea", "Expenses*", "-o", "kept.xml"}, 4},
   };
   for (const Writer &w : writers) {
     std::vector<std::string> args = w.args;
@@ -150,7 +155,12 @@ TEST(Check, FaultyBookEndsWithFive) {
   CliHome home;
   runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}}});
   damageIndex(home.file("book/strovia.db"));
-  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 5, {"Error on database check", "ERROR: Database \"", "faults found"}, {"OK: "}},
+  runSteps(home, {{{"check", "-D", "dir://{home}/book"},
+                   5,
+                   {"Error on database check"},
+                   {},
+                   std::nullopt,
+                   {"ERROR: Database \"", "faults found"}},
                   {{"check", "-D", "dir://{home}/nosuch"}, 4, {"Error opening book ("}}});
 }
 
@@ -170,16 +180,124 @@ TEST(Check, FaultsInTheStoredObjectsAreFound) {
       {"DateIndexMissing", "date", "DROP INDEX {t}_{c}", "index of column \"date\" missing"},
       {"UnreadableDate", "date", "UPDATE {t} SET {c}='no date'", "date in column \"date\" that cannot be read"},
       {"UnreadableValue", "value", "UPDATE {t} SET {c}='12,5x'", "value in column \"value\" that cannot be read"},
+      // What a dump could not write: a text or a fraction in an integer column.
+      {"TextInAnInteger", "bankAccountId", "UPDATE {t} SET {c}='two'",
+       "integer in column \"bankAccountId\" that cannot be read"},
+      {"FractionInAnInteger", "bankAccountId", "UPDATE {t} SET {c}=1.5",
+       "integer in column \"bankAccountId\" that cannot be read"},
   };
   for (const auto &d : kDamages) {
     SCOPED_TRACE(d.name);
     CliHome home;
     runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
                     {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}},
-                    {{"check", "-D", "dir://{home}/book"}, 0, {"OK: "}}});
+                    {{"check", "-D", "dir://{home}/book"}, 0, {}, {}, std::nullopt, {"OK: "}}});
     damageBook(home.file("book/strovia.db"), "banktransfer", d.column, d.sql);
-    runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 5, {"faults found", d.fault}, {"OK: "}}});
+    runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 5, {}, {}, std::nullopt, {"faults found", d.fault}}});
   }
+}
+
+// Every integer column of a book holds a 32-bit member: a number beyond its range (an id of
+// 1099511627777, or -1 where no sign is kept) is a fault the check names, and the dump
+// reader refuses it.
+TEST(Check, NumbersBeyondTheirColumnsRangeAreFaults) {
+  for (const char *number : {"1099511627777", "-1"}) {
+    SCOPED_TRACE(number);
+    CliHome home;
+    runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                    {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}}});
+    damageBook(home.file("book/strovia.db"), "banktransfer", "bankAccountId",
+               std::string("UPDATE {t} SET {c}=") + number);
+    runSteps(home, {{{"check", "-D", "dir://{home}/book"},
+                     5,
+                     {},
+                     {},
+                     std::nullopt,
+                     {"ERROR: ",
+                      "table \"banktransfer\": 1 objects hold a number in column \"bankAccountId\" that its "
+                      "32-bit member cannot hold"}},
+                    {{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"}},
+                    {{"dbinit", "-D", "dir://{home}/copy"}},
+                    {{"fromxml", "-D", "dir://{home}/copy", "-i", "{home}/dump.xml"}, 4, {"32-bit column"}}});
+  }
+}
+
+// A dump of one transaction between two accounts whose stored balances are given: Giro's
+// agrees with its split, Food's does not.
+const char *const kBalancesDump = R"(<?xml version="1.0" encoding="utf-8"?>
+<brindor>
+<table name="commodity">
+  <object id="1">
+    <column name="id">1</column>
+    <column name="code">EUR</column>
+  </object>
+</table>
+<table name="account">
+  <object id="1">
+    <column name="id">1</column>
+    <column name="name">Giro</column>
+    <column name="primaryCommodityId">1</column>
+  </object>
+  <object id="2">
+    <column name="id">2</column>
+    <column name="name">Food</column>
+    <column name="primaryCommodityId">1</column>
+  </object>
+</table>
+<table name="transaction">
+  <object id="1">
+    <column name="id">1</column>
+  </object>
+</table>
+<table name="split">
+  <object id="1">
+    <column name="id">1</column>
+    <column name="transactionId">1</column>
+    <column name="accountId">1</column>
+    <column name="amount">-189.13</column>
+    <column name="commodityId">1</column>
+  </object>
+  <object id="2">
+    <column name="id">2</column>
+    <column name="transactionId">1</column>
+    <column name="accountId">2</column>
+    <column name="amount">189.13</column>
+    <column name="commodityId">1</column>
+  </object>
+</table>
+<table name="accountbalance">
+  <object id="1">
+    <column name="id">1</column>
+    <column name="accountId">1</column>
+    <column name="value">-189.13</column>
+    <column name="commodityId">1</column>
+  </object>
+  <object id="2">
+    <column name="id">2</column>
+    <column name="accountId">2</column>
+    <column name="value">0</column>
+    <column name="commodityId">1</column>
+  </object>
+</table>
+</brindor>
+)";
+
+// Every stored account balance must be the sum of the account's splits: one that is not
+// is a fault the check names, with both amounts.
+TEST(Check, BalancesThatDifferFromTheirSplitsAreFaults) {
+  CliHome home;
+  testsupport::writeFile(home.file("balances.xml"), kBalancesDump);
+  runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
+                  {{"fromxml", "-D", "dir://{home}/book", "-i", "{home}/balances.xml"}},
+                  {{"check", "-D", "dir://{home}/book"},
+                   5,
+                   {},
+                   {},
+                   std::nullopt,
+                   {"ERROR: ", "account 2 \"Food\": stored balance 0.00 EUR, its splits sum to 189.13 EUR",
+                    "Account balances: 1 differ from their splits"}}});
+  RunResult r = cli({"check", "-D", home.bookUrl("book")});
+  EXPECT_EQ(std::string::npos, r.out.find("account 1 ")) << r.out;
 }
 
 // Two restores started at the same time into one new book: one restores the dump, the
@@ -195,7 +313,7 @@ TEST(DumpAndRestore, TwoRestoresAtOnceStoreTheDumpOnce) {
   EXPECT_EQ(4, first.status + second.status) << first.err << second.err;
   EXPECT_EQ(1, objectCount(home.bookUrl("book"), kBankAccounts));
   EXPECT_EQ(1, objectCount(home.bookUrl("book"), kTransfers));
-  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 0, {"OK: "}}});
+  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 0, {}, {}, std::nullopt, {"OK: "}}});
 }
 
 }  // namespace

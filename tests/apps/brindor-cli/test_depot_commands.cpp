@@ -91,16 +91,27 @@ TEST(DepotCommands, ListingNamesTheCurrencyOfEachTrade) {
 TEST(DepotCommands, MissingValuesAndFilesAreReported) {
   CliHome home;
   const std::string book = "dir://{home}/book";
-  runSteps(home, {
-                     {{"dbinit", "-D", book}},
-                     {{"adddepot", "-D", book}, 1, {"\"-d\" is missing"}},
-                     {{"adddepot", "-D", "dir://{home}/nosuch", "-d", "Main"}, 2, {"Error opening book"}},
-                     {{"importprices", "-D", book, "-p", "onvista"}, 1, {"ERROR: Filename missing"}},
-                     {{"importprices", "-D", book, "-f", "{home}/nosuch.csv", "-p", "onvista"}, 3,
-                      {"Error reading file"}},
-                     {{"dbtest", "-D", book, "-f", "{home}/nosuch.csv"}, 0, {"Error reading file"}, {}, std::nullopt},
-                     {{"listdepots", "-D", "dir://{home}/nosuch"}, 4, {"Error opening book"}},
-                 });
+  runSteps(home,
+           {
+               {{"dbinit", "-D", book}},
+               {{"adddepot", "-D", book}, 1, {"\"-d\" is missing"}},
+               {{"adddepot", "-D", "dir://{home}/nosuch", "-d", "Main"}, 2, {"Error opening book"}},
+               {{"importprices", "-D", book, "-p", "onvista"}, 1, {"ERROR: Filename missing"}},
+               {{"importprices", "-D", book, "-f", "{home}/nosuch.csv", "-p", "onvista"}, 3, {"Error reading file"}},
+               {{"listdepots", "-D", "dir://{home}/nosuch"}, 4, {"Error opening book"}},
+           });
+}
+
+// The diagnostic import fills the depot with id 1: a book without it gets no trades.
+TEST(DepotCommands, DbTestNeedsTheFirstDepot) {
+  CliHome home;
+  writeTrades(home.file("trades.csv"));
+  const std::string book = "dir://{home}/book";
+  runSteps(home, {{{"dbinit", "-D", book}},
+                  {{"dbtest", "-D", book, "-f", "{home}/trades.csv"}, 3, {"Storage 1 not found"}, {}, std::nullopt}});
+  EXPECT_EQ(0, objectCount(home.bookUrl("book"), BE_BOOK_TABLE_TYPE_TRADE));
+  runSteps(home, {{{"adddepot", "-D", book, "-d", "Main"}},
+                  {{"dbtest", "-D", book, "-f", "{home}/nosuch.csv"}, 0, {"Error reading file"}, {}, std::nullopt}});
 }
 
 // dbtest without -f on a terminal says that it needs a file instead of waiting for input.
@@ -121,11 +132,12 @@ TEST(DepotCommands, UnreadableDepotsAreNoEmptyDepots) {
                   {{"adddepot", "-D", book, "-d", "Main"}},
                   {{"importshares", "-D", book, "-d", "Main", "-f", "{home}/trades.csv", "-p", "onvista"}}});
   damageBook(home.file("book/strovia.db"), "lot", "openingDate", "UPDATE {t} SET {c}='no date'");
-  runSteps(home, {{{"listshares", "-D", book}, 4, {"ERROR: Could not read the shares of the book"}, {"No shares found"}},
-                  {{"check", "-D", book}, 5, {"date in column \"openingDate\" that cannot be read"}}});
+  runSteps(home,
+           {{{"listshares", "-D", book}, 4, {"ERROR: Could not read the shares of the book"}, {"No shares found"}},
+            {{"check", "-D", book}, 5, {}, {}, std::nullopt, {"date in column \"openingDate\" that cannot be read"}}});
   damageBook(home.file("book/strovia.db"), "storage", "name", "DROP TABLE {t}");
   runSteps(home, {{{"listdepots", "-D", book}, 4, {"ERROR: Could not read the depots of the book"}, {"No depots"}},
-                  {{"check", "-D", book}, 5, {"faults found"}}});
+                  {{"check", "-D", book}, 5, {}, {}, std::nullopt, {"faults found"}}});
 }
 
 // Rows that would store a wrong trade or price refuse the whole file, naming their line:

@@ -43,8 +43,15 @@ const std::string kCommandList =
     " dblisttrans\n   Export transactions from the Brindor database\n"
     " dblisttransfers\n   Export transfers from the Brindor database\n"
     " dbhtmlsplitreport\n   Write an HTML report of the splits per account\n"
+    " dbgraphreport\n   Draw monthly income and expenses of accounts into a PNG file\n"
+    " dbgraphreport2\n   Draw monthly sums of accounts into a PNG file\n"
     " dbimport\n   import data into the Brindor database\n"
     " exportStm\n   Export statements from the Brindor database\n"
+    " adddepot\n   Add a depot to the Brindor database\n"
+    " listdepots\n   List the depots of the Brindor database\n"
+    " listshares\n   List the shares, lots and trades of the depots\n"
+    " importshares\n   Import the trades of a file into a depot\n"
+    " importprices\n   Import share prices from a file\n"
     " update\n   Update Brindor)\n"
     " check\n   Check the Brindor database\n"
     "\n\n";
@@ -84,7 +91,7 @@ TEST(FrameCommandWord, AnyCaseAndGlobalOptionsRunTheCommand) {
   CliHome home;
   runSteps(home, {
                      {{"-n", "DBINIT", "-D", "dir://{home}/book"}},
-                     {{"--noninteractive", "Check", "--dburl=dir://{home}/book"}, 0, {"OK: "}},
+                     {{"--noninteractive", "Check", "--dburl=dir://{home}/book"}, 0, {}, {}, std::nullopt, {"OK: "}},
                  });
 }
 
@@ -93,7 +100,7 @@ TEST(FrameDefaultBook, LiesInTheSharedDataFolder) {
   CliHome home;
   runSteps(home, {
                      {{"dbinit"}},
-                     {{"check", "-D", ""}, 0, {"OK: ", "/zentavo/shared/brindor/"}},
+                     {{"check", "-D", ""}, 0, {}, {}, std::nullopt, {"OK: ", "/zentavo/shared/brindor/"}},
                  });
 }
 
@@ -132,8 +139,9 @@ TEST(Frame, ListingThatCannotBeWrittenFails) {
   };
   for (const Case &c : {Case{"listdepots", 4, "ERROR: Could not write to standard output: No space left on device"},
                         Case{"dblisttrans", 4, "No space left on device"},
-                        // The report's status is the engine's code: -103 gives 153.
-                        Case{"dbhtmlsplitreport", 153, "ERROR: Unable to build the report (-103)"}}) {
+                        Case{"dbhtmlsplitreport", 4, "ERROR: Unable to build the report (-103)"},
+                        // The check's report is its output.
+                        Case{"check", 4, "ERROR: Could not write to standard output: No space left on device"}}) {
     SCOPED_TRACE(c.command);
     RunResult r = cli({c.command, "-D", home.bookUrl("book")}, "", "/dev/full");
     EXPECT_EQ(c.status, r.status) << r.err;

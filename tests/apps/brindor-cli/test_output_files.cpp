@@ -29,10 +29,9 @@ const std::vector<Writer> &writers() {
       {"dblisttrans", {"-o", "{out}"}, 4},
       {"dblisttransfers", {"-o", "{out}"}, 4},
       {"exportStm", {"-o", "{out}"}, 4},
-      // The report's status is the engine's code: -103 gives 153.
-      {"dbhtmlsplitreport", {"-o", "{out}"}, 153},
-      {"dbgraphreport", {"-ea", "Expenses*", "-o", "{out}"}, 1},
-      {"dbgraphreport2", {"-a", "Expenses*", "-o", "{out}"}, 1},
+      {"dbhtmlsplitreport", {"-o", "{out}"}, 4},
+      {"dbgraphreport", {"-ea", "Expenses*", "-o", "{out}"}, 4},
+      {"dbgraphreport2", {"-a", "Expenses*", "-o", "{out}"}, 4},
   };
   return kWriters;
 }
@@ -99,7 +98,7 @@ TEST(OutputFiles, EveryWriterRefusesEveryTargetItMustNotWrite) {
   ASSERT_EQ(0, stat("/dev/null", &st));
   EXPECT_TRUE(S_ISCHR(st.st_mode));
   EXPECT_EQ("kept", testsupport::readFile(home.file("kept.xml")));
-  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 0, {"OK: "}}});
+  runSteps(home, {{{"check", "-D", "dir://{home}/book"}, 0, {}, {}, std::nullopt, {"OK: "}}});
 }
 
 // A run killed outright (kill -9) leaves its hidden temporary file beside the target. The next
@@ -109,16 +108,20 @@ TEST(OutputFiles, LeftoversOfKilledRunsAreSweptByTheNextRun) {
   CliHome home;
   runSteps(home, {{{"dbinit", "-D", "dir://{home}/book"}},
                   {{"fromxml", "-D", "dir://{home}/book", "-i", "{data}/book.xml"}}});
-  for (const char *name : {".dump.xml.a1B2c3", ".dump.xml.Zz9Yy8", ".other.xml.a1B2c3", ".dump.xml.toolong7"})
+  for (const char *name : {".dump.xml.out-tmp-a1B2c3.part", ".dump.xml.out-tmp-Zz9Yy8.part",
+                           ".other.xml.out-tmp-a1B2c3.part", ".dump.xml.out-tmp-toolong7.part",
+                           // The user's own files that only look like leftovers of ours.
+                           ".dump.xml.backup", ".dump.xml.2024v1"})
     testsupport::writeFile(home.file(name), std::string(1000, 'x'));
-  testsupport::writeFile(home.file(".dump.xml.Held01"), "busy");
-  int held = open(home.file(".dump.xml.Held01").c_str(), O_RDONLY | O_CLOEXEC);
+  testsupport::writeFile(home.file(".dump.xml.out-tmp-Held01.part"), "busy");
+  int held = open(home.file(".dump.xml.out-tmp-Held01.part").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_LE(0, held);
   ASSERT_EQ(0, flock(held, LOCK_EX));
 
   runSteps(home, {{{"toxml", "-D", "dir://{home}/book", "-o", "{home}/dump.xml"}}});
   close(held);
-  EXPECT_EQ((std::vector<std::string>{".dump.xml.Held01", ".dump.xml.toolong7", ".other.xml.a1B2c3", "book",
+  EXPECT_EQ((std::vector<std::string>{".dump.xml.2024v1", ".dump.xml.backup", ".dump.xml.out-tmp-Held01.part",
+                                      ".dump.xml.out-tmp-toolong7.part", ".other.xml.out-tmp-a1B2c3.part", "book",
                                       "dump.xml", "zentavo"}),
             testsupport::listFolder(home.path()));
   struct stat st {};

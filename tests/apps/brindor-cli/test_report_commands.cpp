@@ -138,23 +138,53 @@ TEST_P(ReportFailures, RefusedWithMessageAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     SplitReport, ReportFailures,
-    testing::Values(
-        ReportFailure{"BadOption", {"dbhtmlsplitreport", "-D", "dir://{home}/book", "--bogus", "-o", "{home}/out.html"}, 1, "Unknown option"},
-        ReportFailure{"BadDate", {"dbhtmlsplitreport", "-D", "dir://{home}/book", "--fromdate=2024xx", "-o", "{home}/out.html"}, 1, "Invalid fromdate value \"2024xx\""},
-        ReportFailure{"MissingBook", {"dbhtmlsplitreport", "-D", "dir://{home}/nosuch", "-o", "{home}/out.html"}, 4, "Error opening book"},
-        ReportFailure{"UnwritableOutput", {"dbhtmlsplitreport", "-D", "dir://{home}/book", "-o", "{home}/nosuch/out.html"}, 153, "Unable to open output file"}),
+    testing::Values(ReportFailure{"BadOption",
+                                  {"dbhtmlsplitreport", "-D", "dir://{home}/book", "--bogus", "-o", "{home}/out.html"},
+                                  1,
+                                  "Unknown option"},
+                    ReportFailure{
+                        "BadDate",
+                        {"dbhtmlsplitreport", "-D", "dir://{home}/book", "--fromdate=2024xx", "-o", "{home}/out.html"},
+                        1,
+                        "Invalid fromdate value \"2024xx\""},
+                    ReportFailure{"MissingBook",
+                                  {"dbhtmlsplitreport", "-D", "dir://{home}/nosuch", "-o", "{home}/out.html"},
+                                  4,
+                                  "Error opening book"},
+                    ReportFailure{"UnwritableOutput",
+                                  {"dbhtmlsplitreport", "-D", "dir://{home}/book", "-o", "{home}/nosuch/out.html"},
+                                  4,
+                                  "Unable to open output file"}),
     [](const testing::TestParamInfo<ReportFailure> &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     GraphReport, ReportFailures,
-    testing::Values(
-        ReportFailure{"BadOption", {"dbgraphreport", "-D", "dir://{home}/book", "--bogus", "-o", "{home}/out.html"}, 1, "Unknown option"},
-        ReportFailure{"MissingOutput", {"dbgraphreport2", "-D", "dir://{home}/book"}, 1, "outfile"},
-        ReportFailure{"BadDate", {"dbgraphreport2", "-D", "dir://{home}/book", "--todate=2024", "-o", "{home}/out.html"}, 1, "Invalid todate value \"2024\""},
-        ReportFailure{"BadSize", {"dbgraphreport", "-D", "dir://{home}/book", "-w", "0", "-o", "{home}/out.html"}, 1, "Invalid graph size"},
-        ReportFailure{"MissingBook", {"dbgraphreport", "-D", "dir://{home}/nosuch", "-o", "{home}/out.html"}, 4, "Error opening book"},
-        ReportFailure{"UnwritableOutput", {"dbgraphreport2", "-D", "dir://{home}/book", "-o", "{home}/nosuch/out.html"}, 2, "Could not create graphics context"},
-        ReportFailure{"OutputInsideBook", {"dbgraphreport2", "-D", "dir://{home}/book", "-o", "{home}/book/out.html"}, 1, "lies inside the book"}),
+    testing::Values(ReportFailure{"BadOption",
+                                  {"dbgraphreport", "-D", "dir://{home}/book", "--bogus", "-o", "{home}/out.html"},
+                                  1,
+                                  "Unknown option"},
+                    ReportFailure{"MissingOutput", {"dbgraphreport2", "-D", "dir://{home}/book"}, 1, "outfile"},
+                    ReportFailure{
+                        "BadDate",
+                        {"dbgraphreport2", "-D", "dir://{home}/book", "--todate=2024", "-o", "{home}/out.html"},
+                        1,
+                        "Invalid todate value \"2024\""},
+                    ReportFailure{"BadSize",
+                                  {"dbgraphreport", "-D", "dir://{home}/book", "-w", "0", "-o", "{home}/out.html"},
+                                  1,
+                                  "Invalid graph size"},
+                    ReportFailure{"MissingBook",
+                                  {"dbgraphreport", "-D", "dir://{home}/nosuch", "-o", "{home}/out.html"},
+                                  4,
+                                  "Error opening book"},
+                    ReportFailure{"UnwritableOutput",
+                                  {"dbgraphreport2", "-D", "dir://{home}/book", "-o", "{home}/nosuch/out.html"},
+                                  2,
+                                  "Could not create graphics context"},
+                    ReportFailure{"OutputInsideBook",
+                                  {"dbgraphreport2", "-D", "dir://{home}/book", "-o", "{home}/book/out.html"},
+                                  4,
+                                  "lies inside the book"}),
     [](const testing::TestParamInfo<ReportFailure> &info) { return std::string(info.param.name); });
 
 }  // namespace

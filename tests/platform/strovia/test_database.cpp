@@ -171,6 +171,14 @@ TEST(Database, CheckReportsASoundDatabaseOpenOrNot) {
   EXPECT_FALSE(STV_DB_IsOpen(unopened.get()));
 }
 
+// Runs sql on the database file behind the library's back.
+void damageFile(const std::string &path, const char *sql) {
+  sqlite3 *raw = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &raw));
+  EXPECT_EQ(SQLITE_OK, sqlite3_exec(raw, sql, nullptr, nullptr, nullptr)) << sql;
+  sqlite3_close(raw);
+}
+
 TEST(Database, CheckFindsMissingFilesAndCatalogueFaults) {
   testsupport::TempDir dir;
   DbPtr missing = Factory("file://" + dir.file("none.db"));
@@ -182,14 +190,36 @@ TEST(Database, CheckFindsMissingFilesAndCatalogueFaults) {
     Book book;
     book.add(1, "x");
     ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
-    sqlite3 *raw = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(book.path().c_str(), &raw));
-    ASSERT_EQ(SQLITE_OK, sqlite3_exec(raw, damage, nullptr, nullptr, nullptr));
-    sqlite3_close(raw);
+    damageFile(book.path(), damage);
     DbPtr damaged = Factory(book.url());
     velk::BufferPtr faults = MakeBuffer();
     EXPECT_EQ(VELK_ERROR_BAD_DATA, STV_DB_Check(damaged.get(), faults.get())) << damage;
     EXPECT_NE(std::string::npos, Text(faults).find("ERROR")) << damage;
+  }
+}
+
+// A field that an export could not write as its column's type is a fault: a text or a
+// fraction in an integer column, a text in a date column.
+TEST(Database, CheckFindsFieldsThatDoNotReadAsTheirType) {
+  const struct {
+    const char *damage;
+    const char *fault;
+  } kCases[] = {
+      {"UPDATE t1 SET c1='abc'", "an integer in column \"transactionId\""},
+      {"UPDATE t1 SET c1=1.5", "an integer in column \"transactionId\""},
+      {"UPDATE t1 SET c4='soon'", "a date in column \"date\""},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.damage);
+    Book book;
+    book.add(1, "x");
+    book.add(2, "y");
+    ASSERT_EQ(0, STV_DB_Close(book.db(), 0));
+    damageFile(book.path(), c.damage);
+    DbPtr damaged = Factory(book.url());
+    velk::BufferPtr report = MakeBuffer();
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, STV_DB_Check(damaged.get(), report.get()));
+    EXPECT_NE(std::string::npos, Text(report).find(std::string("2 objects hold ") + c.fault)) << Text(report);
   }
 }
 

@@ -88,8 +88,8 @@ TEST(Frame, ListingThatCannotBeWrittenFails) {
   ToolDb db;
   runSteps(db, {{{"createdb", "-D", "{url}", "-t", "people", "-c", "name:char:32"}, 0, ""},
                 {{"addobject", "-D", "{url}", "-t", "people", "-V", "name=Ann"}, 0, ""}});
-  const std::vector<std::vector<std::string>> listings = {{"listTables", "-D", db.url()},
-                                                         {"printobjects", "-D", db.url(), "-t", "people"}};
+  const std::vector<std::vector<std::string>> listings = {
+      {"listTables", "-D", db.url()}, {"printobjects", "-D", db.url(), "-t", "people"}, {"check", "-D", db.url()}};
   for (const std::vector<std::string> &args : listings) {
     SCOPED_TRACE(args.front());
     RunResult r = stvtool(args, "", "/dev/full");

@@ -155,9 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ObjectCommands, ToXmlFailures) {
   makePeople();
-  // The library's negative status becomes the exit status (modulo 256).
+  // A file that cannot be written ends with 2, as every failed command.
   RunResult unwritable = stvtool({"toxml", "-D", db_.url(), "-o", db_.file("no/such/folder/dump.xml")});
-  EXPECT_GT(unwritable.status, 3) << unwritable.err;
+  EXPECT_EQ(2, unwritable.status) << unwritable.err;
   EXPECT_NE(std::string::npos, unwritable.err.find("Error writing XML file (")) << unwritable.err;
 
   ToolDb missing;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <velkano/logger.h>
+
 namespace console_program {
 
 int finishStandardOutput(int status, int failureStatus) {
@@ -15,6 +17,12 @@ int finishStandardOutput(int status, int failureStatus) {
     return status;
   fprintf(stderr, "ERROR: Could not write to standard output: %s\n", err ? strerror(err) : "write error");
   return failureStatus;
+}
+
+int documentedStatus(int status, int highest, int fallback) {
+  if (status >= 0 && status <= highest) return status;
+  VELK_LOG_ERROR(nullptr, "Command ended with status %d, reported as %d", status, fallback);
+  return fallback;
 }
 
 }  // namespace console_program

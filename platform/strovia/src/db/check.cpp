@@ -1,6 +1,7 @@
 // The database's own check: SQLite's integrity check, then the catalogue against the
 // stored tables (columns and indexes), the stored objects (record ids held once, dates,
-// times and values that read back) and the journal against the catalogue.
+// times and values that read back, every field readable as its column's type) and the
+// journal against the catalogue.
 #include "asciitext.h"
 #include "db/db_internal.h"
 #include "logdomain.h"
@@ -100,35 +101,60 @@ bool readsBack(int type, const char *text) {
 }
 
 const char *typeWord(int type) {
-  return type == STV_DataType_Date ? "date" : type == STV_DataType_Timestamp ? "time" : "value";
+  switch (type) {
+  case STV_DataType_Int: return "an integer";
+  case STV_DataType_String: return "a text";
+  case STV_DataType_Binary: return "a byte block";
+  case STV_DataType_Date: return "a date";
+  case STV_DataType_Timestamp: return "a time";
+  default: return "a value";
+  }
 }
 
-// Objects whose date, time or value cannot be read: each such field is lost to every reader.
-bool checkStoredTexts(sqlite3 *conn, Report &report, const TableDef &def, const std::string &label) {
-  bool sound = true;
+// Whether field index of object, stored in a column of type, can be written as its type's
+// text, as an XML export writes it: an integer column holding "abc" or 1.5, a date column
+// holding "soon" cannot.
+bool fieldReadsAsType(const STV_OBJECT *object, int index, int type, const char *stored, VELK_BUFFER *text) {
+  VELK_Buffer_Reset(text);
+  return STV_Object_GetFieldAsStringByType(object, index, type, nullptr, text) >= 0 && stored &&
+         readsBack(type, stored);
+}
+
+// Objects with a field that does not read as its column's type: each such field is lost to
+// every reader, and an export of the database stops at it.
+bool checkStoredFields(sqlite3 *conn, Report &report, const TableDef &def, const std::string &label) {
+  if (def.columns.empty()) return true;
+  std::string columns;
+  for (size_t i = 0; i < def.columns.size(); ++i) columns += ", " + columnName(i);
+  Statement stmt = prepare(conn, "SELECT oid" + columns + " FROM " + dataTableName(def.id) + " ORDER BY oid");
+  if (!stmt) {
+    report.fault(label + ": stored objects cannot be read");
+    return false;
+  }
+  struct Bad {
+    int64_t count = 0, first = 0;
+  };
+  std::vector<Bad> bad(def.columns.size());
+  velk::BufferPtr text(VELK_Buffer_new(nullptr, 256, 0, 1));
+  int step;
+  while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    stv::ObjectPtr row(objectFromRow(stmt.get(), 1, def.id, def.columns.size(), 0));
+    for (size_t i = 0; i < def.columns.size(); ++i) {
+      const int col = static_cast<int>(i) + 1;
+      if (sqlite3_column_type(stmt.get(), col) == SQLITE_NULL) continue;
+      const char *stored = reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), col));
+      if (fieldReadsAsType(row.get(), static_cast<int>(i), def.columns[i].type, stored, text.get())) continue;
+      if (bad[i].count++ == 0) bad[i].first = sqlite3_column_int64(stmt.get(), 0);
+    }
+  }
+  bool sound = step == SQLITE_DONE;
+  if (!sound) report.fault(label + ": stored objects cannot be read");
   for (size_t i = 0; i < def.columns.size(); ++i) {
-    const int type = def.columns[i].type;
-    if (type != STV_DataType_Date && type != STV_DataType_Timestamp && type != STV_DataType_Value)
-      continue;
-    Statement stmt = prepare(conn, "SELECT oid, " + columnName(i) + " FROM " + dataTableName(def.id) + " WHERE " +
-                                       columnName(i) + " IS NOT NULL");
-    if (!stmt) {
-      report.fault(label + ": column \"" + def.columns[i].name + "\" cannot be read");
-      return false;
-    }
-    int64_t bad = 0, firstBad = 0;
-    while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
-      const unsigned char *text = sqlite3_column_text(stmt.get(), 1);
-      if (text && readsBack(type, reinterpret_cast<const char *>(text)))
-        continue;
-      if (bad++ == 0)
-        firstBad = sqlite3_column_int64(stmt.get(), 0);
-    }
-    if (bad) {
-      report.fault(label + ": " + std::to_string(bad) + " objects hold a " + typeWord(type) + " in column \"" +
-                   def.columns[i].name + "\" that cannot be read (first: object " + std::to_string(firstBad) + ")");
-      sound = false;
-    }
+    if (bad[i].count == 0) continue;
+    report.fault(label + ": " + std::to_string(bad[i].count) + " objects hold " + typeWord(def.columns[i].type) +
+                 " in column \"" + def.columns[i].name + "\" that cannot be read (first: object " +
+                 std::to_string(bad[i].first) + ")");
+    sound = false;
   }
   return sound;
 }
@@ -175,8 +201,7 @@ void checkTables(sqlite3 *conn, Report &report, std::vector<TableDef> &tables) {
         sound = false;
       }
     }
-    if (sound)
-      sound = checkRecordIds(conn, report, def, label) && checkStoredTexts(conn, report, def, label);
+    if (sound) sound = checkRecordIds(conn, report, def, label) && checkStoredFields(conn, report, def, label);
     if (sound) {
       int64_t objects = queryInt(conn, "SELECT count(*) FROM " + dataTableName(def.id), -1);
       report.line("  Table \"" + def.name + "\": " + std::to_string(def.columns.size()) + " columns, " +

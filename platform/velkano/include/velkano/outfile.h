@@ -16,6 +16,9 @@ int VELK_OutFile_GetFd(const VELK_OUTFILE *file);
 // The temporary file's path until commit, for writers that open the file by name (it stays
 // the file's own); NULL after commit or failure.
 const char *VELK_OutFile_GetTempPath(const VELK_OUTFILE *file);
+// Gives the file the permission bits mode (0644 for a file every user reads) in place of
+// 0600 → 0 or VELK_ERROR_IO.
+int VELK_OutFile_SetMode(VELK_OUTFILE *file, unsigned mode);
 // Writes all len bytes → 0, or VELK_ERROR_IO (logged); a failed write makes the commit fail too.
 int VELK_OutFile_Write(VELK_OUTFILE *file, const void *bytes, size_t len);
 // Flushes to disk and renames the file into place → 0, or VELK_ERROR_IO when any write, the flush or

@@ -330,6 +330,13 @@ int RecGen_ObjReadInt(const STV_OBJECT *object, int i, uint32_t *low32) {
   return 0;
 }
 
+bool RecGen_IntColumnHolds(const RecGen_IntColumn *column, int64_t value) {
+  // A signed member also takes the unsigned form of its 32 bits (dumps of other programs
+  // write an account type 0x80000000 as 2147483648); the reader keeps the low 32 bits.
+  if (column->isSigned) return value >= INT32_MIN && value <= static_cast<int64_t>(UINT32_MAX);
+  return value >= 0 && value <= static_cast<int64_t>(UINT32_MAX);
+}
+
 int RecGen_ObjReadInt32(const STV_OBJECT *object, int i, int32_t *low32) {
   uint32_t v = 0;
   int rv = RecGen_ObjReadInt(object, i, &v);

@@ -104,6 +104,16 @@ int RecGen_ObjWriteBinary(STV_OBJECT *object, int i, const uint8_t *bytes, uint3
 // as "" unless emptyIsNull. A date text that is no day gives VELK_ERROR_BAD_DATA; a failed date read
 // leaves NULL and counts as success; a value text that is no number leaves NULL.
 int RecGen_ObjReadInt(const STV_OBJECT *object, int i, uint32_t *low32);
+
+// An integer column of a record's database form. Every one holds a 32-bit member: with sign
+// (int32, enum: -2^31 to 2^31-1, also given as the unsigned form 2^31 to 2^32-1 of the same
+// bits) or without (uint32, flags: 0 to 2^32-1).
+typedef struct RecGen_IntColumn {
+  const char *name;
+  int isSigned;
+} RecGen_IntColumn;
+// Whether value fits the column's member.
+bool RecGen_IntColumnHolds(const RecGen_IntColumn *column, int64_t value);
 int RecGen_ObjReadInt32(const STV_OBJECT *object, int i, int32_t *low32);
 int RecGen_ObjReadText(const STV_OBJECT *object, int i, char **member, bool emptyIsNull);
 int RecGen_ObjReadDate(const STV_OBJECT *object, int i, VELK_DATE **member);

@@ -31,6 +31,7 @@
 #include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <velkano/outfile.h>
 #include <velkano/sar.h>
 #include <velkano/vtime.h>
 
@@ -180,6 +181,45 @@ void sweepProgramFolder(const std::string &programFolder) {
   }
 }
 
+// A release folder's own name: the time of its installation "YYYYMMDDhhmmss", with the
+// unique suffix "-XXXXXX" that installations give it.
+bool isReleaseName(const std::string &name) {
+  const size_t stem = 14;
+  if (name.size() != stem && name.size() != stem + 1 + kUniqueLen) return false;
+  if (!std::all_of(name.begin(), name.begin() + stem, [](char c) { return c >= '0' && c <= '9'; })) return false;
+  return name.size() == stem || (name[stem] == '-' && hasUniqueTail(name.substr(stem + 1), ""));
+}
+
+// The release "current" names, "" when it names none.
+std::string selectedRelease(const std::string &programFolder) {
+  std::string text;
+  if (FILE *f = fopen((programFolder + "/current").c_str(), "re")) {
+    char line[kMaxFolderPath] = {};
+    if (fgets(line, sizeof line, f)) text = line;
+    fclose(f);
+  }
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+// Removes the release folders that neither "current" (selected) nor the release before it
+// (previous, kept for going back) names and that are older than the selected one: releases
+// replaced long ago, and complete ones that an installation interrupted after unpacking
+// never selected. Called under the lock, after a successful switch.
+void sweepOldReleases(const std::string &programFolder, const std::string &selected, const std::string &previous) {
+  const std::string selectedTime = selected.substr(0, 14);
+  std::error_code ec;
+  for (fs::directory_iterator it(programFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name == selected || name == previous || !isReleaseName(name) || name.substr(0, 14) >= selectedTime ||
+        it->is_symlink(ec) || !it->is_directory(ec))
+      continue;
+    VELK_LOG_NOTICE(BR_UPDATE_LOGDOMAIN, "Removing a release no longer selected: %s", it->path().c_str());
+    std::error_code ignored;
+    fs::remove_all(it->path(), ignored);
+  }
+}
+
 // Creates the decompressed working file under a unique name in the temporary folder,
 // locked for the run, and names the compressed one after it → 0, VELK_ERROR_INTERNAL for a path
 // too long, or negative.
@@ -320,39 +360,20 @@ int renameStaged(const std::string &programFolder, std::string &folder, const Re
   return 0;
 }
 
-// Replaces "current" with a file holding name and a line feed, readable by all: written
-// to a new file in the same folder first, then renamed over it, so the old selector holds
-// until then.
+// Replaces "current" with a file holding name and a line feed, readable by all, through
+// the one writer of files that replace their target when complete: the old selector holds
+// until the new one is whole and on disk.
 int writeSelector(const std::string &programFolder, const std::string &name, const Reporter &report) {
-  velk::BufferPtr tmpPath = velk::newBuffer(256);
-  int fd = VELK_Directory_CreateTempFile(programFolder.c_str(), kSelectorTmpPrefix, tmpPath.get());
-  if (fd < 0) {
-    report.failure("Could not overwrite version file, installation might be broken (%s)", strerror(errno));
+  const std::string selector = programFolder + "/current";
+  velk::OutFilePtr file(VELK_OutFile_Open(selector.c_str()));
+  const std::string content = name + "\n";
+  int rv = file ? VELK_OutFile_SetMode(file.get(), 0644) : VELK_ERROR_IO;
+  if (rv == 0) rv = VELK_OutFile_Write(file.get(), content.data(), content.size());
+  if (rv == 0) rv = VELK_OutFile_Commit(file.get());
+  if (rv < 0) {
+    report.failure("Could not overwrite version file, installation might be broken (%d)", rv);
     return VELK_ERROR_IO;
   }
-  std::string tmp = VELK_Buffer_GetStart(tmpPath.get());
-  std::string content = name + "\n";
-  bool ok = fchmod(fd, 0644) == 0 &&
-            write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) && fsync(fd) == 0;
-  int err = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    unlink(tmp.c_str());
-    report.failure("Could not write into version file, installation might be broken (%s)", strerror(err));
-    return VELK_ERROR_IO;
-  }
-  std::string selector = programFolder + "/current";
-  if (rename(tmp.c_str(), selector.c_str()) != 0) {
-    err = errno;
-    unlink(tmp.c_str());
-    report.failure("Could not overwrite version file, installation might be broken (%s)", strerror(err));
-    return VELK_ERROR_IO;
-  }
-  // The rename itself reaches the disk with the folder.
-  syncPath(programFolder);
   return 0;
 }
 
@@ -443,8 +464,10 @@ int install(BR_UPDATE *upd, const BR_UPDATE_RELEASE *release, const Reporter &re
   if (rv = renameStaged(programFolder, files.releaseFolder, report); rv != 0) return rv;
   report.step("Selecting new version for next start...");
   std::string name = files.releaseFolder.substr(programFolder.size() + 1);
+  const std::string previous = selectedRelease(programFolder);
   if (rv = writeSelector(programFolder, name, report); rv != 0) return rv;
   files.keepRelease = true;
+  sweepOldReleases(programFolder, name, previous);
   return 0;
 }
 

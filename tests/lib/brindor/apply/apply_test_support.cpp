@@ -284,6 +284,14 @@ void BookTest::SetUp() {
   ASSERT_TRUE(book_);
 }
 
+Book BookTest::openSecondHandle() {
+  Book other = newBook("dir://", "book");
+  if (!other) return other;
+  EXPECT_EQ(0, BE_Book_Open(other.get(), BE_BOOK_FLAGS_READWRITE));
+  for (int type : kTables) EXPECT_EQ(0, BE_Book_OpenTable(other.get(), type, BE_BOOK_FLAGS_READWRITE)) << type;
+  return other;
+}
+
 void BookTest::TearDown() {
   if (book_)
     BE_Book_Close(book(), 0);

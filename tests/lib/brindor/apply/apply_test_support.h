@@ -103,6 +103,9 @@ protected:
   void TearDown() override;
 
   BE_BOOK *book() { return book_.get(); }
+  // A second handle on the same book, open read-write with the same tables: another
+  // program working on it.
+  Book openSecondHandle();
 
   // Builders; each stores the record with lock 1 and returns its id.
   uint32_t addCommodity(const char *code);

@@ -167,6 +167,59 @@ TEST_F(ApplyTest, OnlyModifiedPartsOfAStoredTransactionAreWritten) {
   EXPECT_EQ(text(value("10").get()), text(BE_Split_GetAmount(BE_Split_List_Next(s1))));
 }
 
+// Two programs show the same journal; B moves a split to another account, then A, whose copy
+// is stale, moves the same split elsewhere. The balances follow what is stored, not A's copy:
+// every stored balance stays the sum of its splits.
+TEST_F(ApplyTest, AStaleOldVersionIsReplacedByTheStoredOne) {
+  uint32_t giro = addAccount(0, eur_, "giro");
+  uint32_t savings = addAccount(0, eur_, "savings");
+  uint32_t cash = addAccount(0, eur_, "cash");
+  uint32_t food = addAccount(0, eur_, "food");
+  uint32_t t = addTransaction({{giro, "-189.13", eur_}, {food, "189.13", eur_}});
+  Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+
+  // Moves the split on giro to account in the copy old, through the given handle.
+  auto move = [&](BE_BOOK *handle, const Transaction &old, uint32_t account) {
+    Transaction moved(BE_Transaction_dup(old.get()));
+    for (BE_SPLIT *s = BE_Split_List_First(BE_Transaction_GetSplitList(moved.get())); s; s = BE_Split_List_Next(s))
+      if (BE_Split_GetAccountId(s) == giro) {
+        BE_Split_SetAccountId(s, account);
+        BE_Split_AddRuntimeFlags(s, BE_SPLIT_RTFLAGS_MODIFIED);
+      }
+    return BE_Book_ApplyTransaction(handle, moved.get(), old.get(), 1);
+  };
+  Transaction seenByA = readTransaction(t);
+  Transaction seenByB = readTransaction(t);
+  ASSERT_EQ(0, move(other.get(), seenByB, savings));
+  ASSERT_EQ(0, move(book(), seenByA, cash));
+  BE_Book_Close(other.get(), 0);
+
+  EXPECT_EQ(std::vector<std::string>{}, balanceMismatches());
+  EXPECT_EQ(text(value("0").get()), storedBalance(giro));
+  EXPECT_EQ(text(value("0").get()), storedBalance(savings));
+  EXPECT_EQ(text(value("-189.13").get()), storedBalance(cash));
+}
+
+// A transaction another program deleted meanwhile is not changed from a stale copy.
+TEST_F(ApplyTest, ATransactionDeletedMeanwhileIsRefused) {
+  uint32_t giro = addAccount(0, eur_, "giro");
+  uint32_t food = addAccount(0, eur_, "food");
+  uint32_t t = addTransaction({{giro, "-5", eur_}, {food, "5", eur_}});
+  Transaction stale = readTransaction(t);
+  Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+  Transaction current = readTransaction(t);
+  ASSERT_EQ(0, BE_Book_ApplyTransaction(other.get(), nullptr, current.get(), 1));
+  BE_Book_Close(other.get(), 0);
+
+  Transaction edited(BE_Transaction_dup(stale.get()));
+  BE_Transaction_AddRuntimeFlags(edited.get(), BE_TRANSACTION_RTFLAGS_MODIFIED);
+  EXPECT_GT(0, BE_Book_ApplyTransaction(book(), edited.get(), stale.get(), 1));
+  EXPECT_TRUE(ids(BE_BOOK_TABLE_TYPE_SPLIT).empty());
+  EXPECT_EQ(std::vector<std::string>{}, balanceMismatches());
+}
+
 TEST_F(ApplyTest, ApplyingNoNewVersionDeletesSplitsThenTheTransaction) {
   uint32_t bank = addAccount(0, eur_, "bank");
   uint32_t food = addAccount(0, eur_, "food");

@@ -1,7 +1,9 @@
 #include "exchange_test_support.h"
 
 #include <engine/be_engine.h>
+#include <engine/lib/book/be_book_tabletypes_p.h>
 #include <engine/lib/exchange/xml/be_xml.h>
+#include <recgen_forms.h>
 #include <strovia/holders.h>
 #include <strovia/strovia.h>
 #include <velkano/buffer.h>
@@ -23,7 +25,8 @@ void record(const char *, int level, const char *text) {
 
 // One set of field values per row kind.
 struct RowValues {
-  int64_t integer;
+  int64_t integer;          // in the book's signed 32-bit columns
+  int64_t unsignedInteger;  // in its unsigned ones
   const char *text;
   std::vector<char> bytes;
   const char *date;
@@ -39,26 +42,25 @@ std::vector<char> patternBytes(size_t n) {
 }
 
 const RowValues &fullRow() {
-  static const RowValues row = {
-      -1234567890123LL,
-      "a<b & c>d \"quoted\" 'single' ünïcödé € 日本\ttab\nsecond line\r\nwindows line",
-      patternBytes(10240),
-      "20240229",
-      {2024, 9, 27, 1, 30, 5},
-      "-12.5"};
+  static const RowValues row = {-1234567890LL,
+                                3234567890LL,
+                                "a<b & c>d \"quoted\" 'single' ünïcödé € 日本\ttab\nsecond line\r\nwindows line",
+                                patternBytes(10240),
+                                "20240229",
+                                {2024, 9, 27, 1, 30, 5},
+                                "-12.5"};
   return row;
 }
 
 const RowValues &otherRow() {
-  static const RowValues row = {0, "plain", {'a', 'b', 'c'}, "19991231", {1999, 11, 31, 23, 59, 59},
-                                "1/3"};
+  static const RowValues row = {0, 0, "plain", {'a', 'b', 'c'}, "19991231", {1999, 11, 31, 23, 59, 59}, "1/3"};
   return row;
 }
 
-int setField(STV_OBJECT *object, int index, int type, const RowValues &row) {
+int setField(STV_OBJECT *object, int index, int type, const RecGen_IntColumn *range, const RowValues &row) {
   switch (type) {
     case STV_DataType_Int:
-      return STV_Object_SetFieldInt64(object, index, row.integer);
+      return STV_Object_SetFieldInt64(object, index, range && !range->isSigned ? row.unsignedInteger : row.integer);
     case STV_DataType_String:
       return STV_Object_SetFieldString(object, index, row.text);
     case STV_DataType_Binary:
@@ -88,7 +90,8 @@ uint32_t addObject(BE_BOOK *book, int tableType, const RowValues *row) {
   int index = 0;
   for (const STV_COLUMN *c = STV_Column_List_First(columns.get()); row && c;
        c = STV_Column_List_Next(c)) {
-    EXPECT_EQ(0, setField(object.get(), index++, STV_Column_GetType(c), *row));
+    EXPECT_EQ(0, setField(object.get(), index++, STV_Column_GetType(c),
+                          BE_Book_IntColumn(tableType, STV_Column_GetName(c)), *row));
   }
   EXPECT_EQ(0, STV_DB_AddObject(db, tableId, object.get()));
   return STV_Object_GetObjectId(object.get());

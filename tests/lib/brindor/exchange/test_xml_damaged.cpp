@@ -69,15 +69,12 @@ int insertAfter(std::vector<std::string> &lines, const char *after, const char *
 }
 
 const Damage kDamages[] = {
-    {"BadInteger", [](auto &l) { return replaceValue(l, "-1234567890123", "-12345x"); }, -101},
-    {"IntegerWithBlank", [](auto &l) { return replaceValue(l, "-1234567890123", " 12"); }, -101},
-    {"IntegerBeyondRange",
-     [](auto &l) { return replaceValue(l, "-1234567890123", "9223372036854775808"); }, -101},
-    {"IntegerBelowRange",
-     [](auto &l) { return replaceValue(l, "-1234567890123", "-9223372036854775809"); }, -101},
-    {"IntegerFarBeyondRange",
-     [](auto &l) { return replaceValue(l, "-1234567890123", "92233720368547758070"); }, -101},
-    {"IntegerSignOnly", [](auto &l) { return replaceValue(l, "-1234567890123", "-"); }, -101},
+    {"BadInteger", [](auto &l) { return replaceValue(l, "3234567890", "-12345x"); }, -101},
+    {"IntegerWithBlank", [](auto &l) { return replaceValue(l, "3234567890", " 12"); }, -101},
+    {"IntegerBeyondRange", [](auto &l) { return replaceValue(l, "3234567890", "9223372036854775808"); }, -101},
+    {"IntegerBelowRange", [](auto &l) { return replaceValue(l, "3234567890", "-9223372036854775809"); }, -101},
+    {"IntegerFarBeyondRange", [](auto &l) { return replaceValue(l, "3234567890", "92233720368547758070"); }, -101},
+    {"IntegerSignOnly", [](auto &l) { return replaceValue(l, "3234567890", "-"); }, -101},
     {"BadDate", [](auto &l) { return replaceValue(l, "20240229", "20230229"); }, -101},
     {"BadValue", [](auto &l) { return replaceValue(l, "1/3", "1..3"); }, -101},
     {"BadHex", [](auto &l) { return replaceValue(l, "61 62 63", "61 62 6"); }, -101},
@@ -86,10 +83,16 @@ const Damage kDamages[] = {
     {"HexDoubledBlank", [](auto &l) { return replaceValue(l, "61 62 63", "61  62 63"); }, -101},
     {"HexTrailingBlank", [](auto &l) { return replaceValue(l, "61 62 63", "61 62 63 "); }, -101},
     {"HexTab", [](auto &l) { return replaceValue(l, "61 62 63", "61\t62 63"); }, -101},
+    // Only the writer's form: upper-case digit pairs parted by single blanks.
+    {"HexWithoutBlanks", [](auto &l) { return replaceValue(l, "61 62 63", "616263"); }, -101},
+    {"HexInLowerCase", [](auto &l) { return replaceValue(l, "61 62 63", "6a 62 63"); }, -101},
+    // A column holds text only: markup inside it is refused, not dropped.
+    {"ElementInsideColumn", [](auto &l) { return replaceValue(l, "3234567890", "-12<b/>34"); }, -101},
+    {"CommentInsideColumn", [](auto &l) { return replaceValue(l, "3234567890", "-12<!-- x -->34"); }, -101},
     // Attribute names are XML's, matched exactly: "NAME" is no second spelling of "name".
     {"AttributeNameInAnotherCase",
      [](auto &l) {
-       size_t i = findLine(l, ">-1234567890123</column>");
+       size_t i = findLine(l, ">3234567890</column>");
        replaceIn(l[i], "<column name=", "<column NAME=\"code\" name=");
        return static_cast<int>(i) + 1;
      },
@@ -108,16 +111,11 @@ const Damage kDamages[] = {
        return static_cast<int>(i) + 1;
      },
      -101},
-    {"ForeignElementInObject",
-     [](auto &l) { return insertAfter(l, "<object id=\"4\">", "    <note>hello</note>"); }},
-    {"ForeignElementInRoot",
-     [](auto &l) { return insertAfter(l, "<brindor>", "<view name=\"x\">"); }},
+    {"ForeignElementInObject", [](auto &l) { return insertAfter(l, "<object id=\"4\">", "    <note>hello</note>"); }},
+    {"ForeignElementInRoot", [](auto &l) { return insertAfter(l, "<brindor>", "<view name=\"x\">"); }},
     {"UnknownColumn",
-     [](auto &l) {
-       return insertAfter(l, "<object id=\"1\">", "    <column name=\"nosuch\">1</column>");
-     }},
-    {"UnknownTable",
-     [](auto &l) { return insertAfter(l, "<brindor>", "<table name=\"nosuch\">"); }},
+     [](auto &l) { return insertAfter(l, "<object id=\"1\">", "    <column name=\"nosuch\">1</column>"); }},
+    {"UnknownTable", [](auto &l) { return insertAfter(l, "<brindor>", "<table name=\"nosuch\">"); }},
     {"TableWithoutName", [](auto &l) { return insertAfter(l, "<brindor>", "<table>"); }},
     {"StrayText", [](auto &l) { return insertAfter(l, "<object id=\"3\">", "    stray text"); }},
     {"BadObjectId",
@@ -142,7 +140,7 @@ const Damage kDamages[] = {
     // lone CRs count; "&#10;" in a text does not.
     {"BadValueAfterMultiLineRootTag",
      [](auto &l) {
-       int line = replaceValue(l, "-1234567890123", "-12345x");
+       int line = replaceValue(l, "3234567890", "-12345x");
        l[1] = "<brindor\n\n>";
        return line + 2;
      },
@@ -241,18 +239,39 @@ TEST_F(DumpReaderTest, FailureWhileCreatingTablesLeavesNoTable) {
     EXPECT_EQ(0u, BE_Book_GetTableId(target.get(), types[i])) << "left open: " << types[i];
 }
 
-// The integer reader takes the whole 64-bit range and writes it back unchanged.
-TEST_F(DumpReaderTest, IntegersAtTheEdgesOfTheirRange) {
+// Every integer column of the book holds a 32-bit member, with sign or without: the reader
+// takes each column's whole range and writes it back unchanged, and refuses what the column
+// cannot hold.
+TEST_F(DumpReaderTest, IntegersAtTheEdgesOfTheirColumnsRange) {
   const std::string dump = goodDump();
+  const struct {
+    const char *stored;  // the value in the good dump: an unsigned column, a signed one
+    const char *edge;
+    int result;
+  } kCases[] = {
+      {"3234567890", "0", 0},
+      {"3234567890", "4294967295", 0},
+      {"3234567890", "4294967296", -101},
+      {"3234567890", "-1", -101},
+      {"3234567890", "1099511627777", -101},
+      {"-1234567890", "-2147483648", 0},
+      {"-1234567890", "2147483647", 0},
+      // The same 32 bits in their unsigned form, as other programs' dumps write them.
+      {"-1234567890", "4294967295", 0},
+      {"-1234567890", "4294967296", -101},
+      {"-1234567890", "-2147483649", -101},
+  };
   int n = 0;
-  for (const char *edge : {"-9223372036854775808", "9223372036854775807"}) {
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(std::string(c.stored) + " -> " + c.edge);
     std::vector<std::string> lines = splitLines(dump);
-    replaceValue(lines, "-1234567890123", edge);
+    replaceValue(lines, c.stored, c.edge);
     writeFile(file("edge.xml"), joinLines(lines));
     Book target = createFullBook("dst" + std::to_string(n++));
-    ASSERT_EQ(0, restore(target.get(), file("edge.xml"))) << edge;
+    ASSERT_EQ(c.result, restore(target.get(), file("edge.xml")));
+    if (c.result != 0) continue;
     ASSERT_EQ(0, BE_Book_WriteXml(target.get(), file("again.xml").c_str(), 0));
-    EXPECT_NE(std::string::npos, readFile(file("again.xml")).find(std::string(">") + edge + "</column>")) << edge;
+    EXPECT_NE(std::string::npos, readFile(file("again.xml")).find(std::string(">") + c.edge + "</column>"));
   }
 }
 

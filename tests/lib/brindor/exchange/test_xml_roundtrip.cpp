@@ -46,12 +46,13 @@ TEST_F(XmlDumpTest, ColumnTextsByType) {
   std::string dump = readFile(file("dump.xml"));
 
   for (const char *part : {
-           ">-1234567890123</column>\n",  // negative integer with its minus
-           ">0</column>\n",               // zero
-           ">a&lt;b &amp; c&gt;d ",      // markup characters escaped
+           ">-1234567890</column>\n",  // negative integer with its minus
+           ">3234567890</column>\n",   // unsigned 32-bit integer beyond the signed range
+           ">0</column>\n",            // zero
+           ">a&lt;b &amp; c&gt;d ",    // markup characters escaped
            "ünïcödé € 日本\ttab\nsecond line&#13;\nwindows line</column>\n",
-           ">20240229</column>\n",         // date
-           ">-12.5</column>\n",            // exact values
+           ">20240229</column>\n",  // date
+           ">-12.5</column>\n",     // exact values
            ">1/3</column>\n",
            ">61 62 63</column>\n",  // binary as hexadecimal
            "\"></column>\n",        // unset fields are empty elements

@@ -225,6 +225,27 @@ TEST_F(UpdateTest, LeftoversOfInterruptedRunsAreSwept) {
   EXPECT_EQ(programEntries({selected, "current.bak"}), entriesOf(root() + "/program"));
 }
 
+// Release folders that "current" no longer names and that are older than the new one go
+// with the next successful installation: one that an installation interrupted after
+// unpacking left complete and never selected (20260101130000-…), and older ones. The release that was selected
+// before stays, for going back; so do newer folders and names that are no release's.
+TEST_F(UpdateTest, ReleasesNoLongerSelectedAreSwept) {
+  for (const char *folder :
+       {"20251201080000-abc123", "20260101130000-def456", "20991231235959-ghi789", "20260101120000.bak", "notes"}) {
+    std::filesystem::create_directories(root() + "/program/" + folder + "/bin");
+    writeFile(root() + "/program/" + folder + "/bin/brindor", folder);
+  }
+
+  ReleasePtr release = publish(newer());
+  UpdatePtr upd = client();
+  ASSERT_EQ(0, BR_Update_InstallRelease(upd.get(), release.get(), 0));
+  std::string selected = current();
+  selected.pop_back();
+  EXPECT_EQ(programEntries({selected, "20991231235959-ghi789", "20260101120000.bak", "notes"}),
+            entriesOf(root() + "/program"));
+  EXPECT_TRUE(std::filesystem::exists(root() + "/program/" + kInstalledFolder + "/version.conf"));
+}
+
 TEST_F(UpdateTest, FailuresNameTheirCause) {
   ReleasePtr release = publish(newer());
   UpdatePtr upd = client();

@@ -223,6 +223,23 @@ void applyToOwnBalances(BE_ACCOUNT_TREE *tree, const BE_TRANSACTION *transaction
   }
 }
 
+// The stored version of oldTransaction, with its splits → 0 (stored stays empty for a
+// version that was never stored), VELK_ERROR_NOT_FOUND when the transaction is no longer
+// stored, or the code of the read.
+int readStoredTransaction(BE_BOOK *book, const BE_TRANSACTION *oldTransaction, be::TransactionPtr &stored) {
+  const uint32_t id = BE_Transaction_GetId(oldTransaction);
+  if (id == 0) return 0;
+  BE_TRANSACTION *read = nullptr;
+  int rv = BE_Book_ReadTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, id, &read);
+  stored.reset(read);
+  if (rv < 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Transaction %u is no longer stored (%d)", id, rv);
+    return rv;
+  }
+  rv = BE_Book_ReadTransactionSplits(book, stored.get(), BE_BOOK_TABLE_TYPE_SPLIT);
+  return rv == VELK_ERROR_NOT_FOUND ? 0 : rv;
+}
+
 }  // namespace
 
 int BE_Book_ApplyPartner(BE_BOOK *book, BE_PARTNER *newPartner, BE_PARTNER *oldPartner, int lock) {
@@ -318,6 +335,15 @@ int BE_Book_ApplyTransaction(BE_BOOK *book, BE_TRANSACTION *newTransaction,
   int rv = edit.begin();
   if (rv < 0)
     return rv;
+  // The caller's old version may be stale (another program changed the transaction since it
+  // was read): the balances lose what is stored, read inside the edit, and the stored splits
+  // the new version lacks go, so that every balance stays the sum of its splits.
+  be::TransactionPtr stored;
+  if (oldTransaction) {
+    rv = readStoredTransaction(book, oldTransaction, stored);
+    if (rv < 0) return edit.fail(rv);
+    oldTransaction = stored.get();
+  }
   be::AccountTreePtr tree(BE_Account_Tree_new());
   rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
   if (rv < 0)

@@ -5,6 +5,7 @@
 #include "engine/lib/book/be_book_tabletypes.h"
 
 typedef struct STV_DB STV_DB;
+typedef struct RecGen_IntColumn RecGen_IntColumn;
 
 // Creates a table with the column layout of a record type.
 typedef int (*BE_BOOK_CREATETABLE_FN)(STV_DB *database, const char *tableName, uint32_t flags);
@@ -14,7 +15,12 @@ typedef struct BE_BOOK_TABLEINFO {
   const char *tableName;
   // NULL: no record type holds the table type (or its description is not built yet).
   BE_BOOK_CREATETABLE_FN createTable;
+  // The table's integer columns and the 32-bit range each holds; NULL with createTable.
+  const RecGen_IntColumn *(*intColumns)(void);
 } BE_BOOK_TABLEINFO;
+
+// The integer column of tableType named name (any case), NULL when there is none.
+const RecGen_IntColumn *BE_Book_IntColumn(int tableType, const char *name);
 
 // The entry of a table type 1..52, NULL for any other number.
 const BE_BOOK_TABLEINFO *BE_Book_TableInfo(int tableType);

@@ -13,6 +13,7 @@
 
 #include "engine/lib/exchange/xml/be_dbgroup_p.h"
 #include "engine/lib/exchange/xml/be_xml_p.h"
+#include "recgen_forms.h"
 
 using namespace be_xml;
 
@@ -32,20 +33,15 @@ int badData(const ColumnText &data, const char *what) {
 }
 
 // The bytes of a hexadecimal text in the form the dump writer gives it: each byte two
-// digits, runs of bytes parted by single blanks ("C3 9F") → false for anything else (a
-// blank inside a byte, an odd digit count, blanks at the ends or doubled, TABs).
+// upper-case digits, bytes parted by single blanks ("C3 9F") → false for anything else
+// (lower-case digits, bytes not parted, a blank inside a byte, blanks at the ends or
+// doubled, TABs).
 bool readDumpHex(const std::string &text, VELK_BUFFER *bytes) {
-  size_t run = 0;  // digits since the last blank
-  for (size_t i = 0; i < text.size(); i++) {
-    if (text[i] == ' ') {
-      if (run == 0 || run % 2 != 0 || i + 1 == text.size())
-        return false;
-      run = 0;
-    } else {
-      run++;
-    }
-  }
-  return run % 2 == 0 && VELK_Text_FromHexBuffer(text.c_str(), bytes) >= 0;
+  auto isDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  if (text.empty() || (text.size() + 1) % 3 != 0) return false;
+  for (size_t i = 0; i < text.size(); i++)
+    if (i % 3 == 2 ? text[i] != ' ' : !isDigit(text[i])) return false;
+  return VELK_Text_FromHexBuffer(text.c_str(), bytes) >= 0;
 }
 
 int setField(const ColumnText &data) {
@@ -55,6 +51,8 @@ int setField(const ColumnText &data) {
       int64_t v = 0;
       if (!parseInt64(text, &v))
         return badData(data, "an int");
+      if (data.intRange && !RecGen_IntColumnHolds(data.intRange, v))
+        return badData(data, "a number its 32-bit column can hold");
       return STV_Object_SetFieldInt64(data.object, data.index, v);
     }
     case STV_DataType_String: {
@@ -133,6 +131,7 @@ void ColumnText::begin(const STV_COLUMN *of, int columnType, int columnIndex, ST
   text.clear();
   hasText = false;
   textInHex = false;
+  intRange = nullptr;
 }
 
 int ColumnText::finish() const {
@@ -151,6 +150,7 @@ BE_DBGROUP *BE_DbGroup_Column_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
   BE_DbGroup_SetStartTagFn(group, columnStartTag);
   BE_DbGroup_SetEndTagFn(group, columnEndTag);
   BE_DbGroup_SetAddDataFn(group, columnAddData);
+  group->readingText = true;
   return group;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <engine/be_holders.h>
 
+typedef struct RecGen_IntColumn RecGen_IntColumn;
+
 #include "engine/lib/exchange/xml/be_dbgroup.h"
 
 // Private data of a kind of group, freed with the group.
@@ -21,6 +23,8 @@ struct BE_DBGROUP {
   BE_DBGROUP_ADDDATA_FN addDataFn = nullptr;
   BE_DBGROUP_ENDSUBGROUP_FN endSubGroupFn = nullptr;
   std::unique_ptr<BE_DbGroupData> data;
+  // Set while the group reads the text of a column: no markup may stand inside it.
+  bool readingText = false;
 };
 
 namespace be_xml {
@@ -43,6 +47,8 @@ struct ColumnText {
   std::string text;
   bool hasText = false;
   bool textInHex = false;
+  // The 32-bit range of an integer column of a record (NULL: any 64-bit integer).
+  const RecGen_IntColumn *intRange = nullptr;
 
   // Ready for an element of column (index, of type columnType) of object: no text yet, not
   // in hexadecimal.

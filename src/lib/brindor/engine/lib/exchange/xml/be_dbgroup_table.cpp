@@ -13,6 +13,7 @@
 
 #include "engine/be_ascii_p.h"
 #include "engine/lib/book/be_book.h"
+#include "engine/lib/book/be_book_tabletypes_p.h"
 #include "engine/lib/exchange/xml/be_dbgroup_p.h"
 #include "engine/lib/exchange/xml/be_dbxmlctx.h"
 #include "engine/lib/exchange/xml/be_xml_p.h"
@@ -34,6 +35,7 @@ struct TableData : BE_DbGroupData {
     const STV_COLUMN *column;
     int type;
     int index;
+    const RecGen_IntColumn *intRange;  // the record's 32-bit range of an integer column
   };
   std::vector<NamedColumn> byName;
   size_t nextColumn = 0;
@@ -131,10 +133,12 @@ int objectStartTag(BE_DBGROUP *group, const char *tagName) {
   }
   ColumnText &column = data.table->columnText;
   column.begin(found->column, found->type, found->index, data.object.get());
+  column.intRange = found->type == STV_DataType_Int ? found->intRange : nullptr;
   int rv = applyTextEncoding(group, column);
   if (rv < 0)
     return rv;
   data.inColumn = true;
+  group->readingText = true;
   group->addDataFn = objectAddData;
   VELK_XmlCtx_IncDepth(group->xmlContext);
   return 0;
@@ -149,6 +153,7 @@ int objectEndTag(BE_DBGROUP *group, const char *tagName) {
     return VELK_ERROR_BAD_DATA;
   }
   data.inColumn = false;
+  group->readingText = false;
   group->addDataFn = ignoreBlankData;
   VELK_XmlCtx_DecDepth(group->xmlContext);
   int rv = data.table->columnText.finish();
@@ -296,7 +301,8 @@ BE_DBGROUP *BE_DbGroup_Table_new(BE_DBGROUP *parent, VELK_XML_CONTEXT *ctx,
     for (const TableData::NamedColumn &named : data->byName)
       known = known || be_ascii::equalNoCase(named.name.c_str(), columnName);
     if (!known)
-      data->byName.push_back(TableData::NamedColumn{columnName, column, STV_Column_GetType(column), index});
+      data->byName.push_back(TableData::NamedColumn{columnName, column, STV_Column_GetType(column), index,
+                                                    BE_Book_IntColumn(data->tableType, columnName)});
   }
   data->idColumn = recordIdColumn(data->columns.get());
   group->data = std::move(data);

@@ -152,6 +152,13 @@ void setTagName(DbXmlState &s, const char *tagName) {
   keepName(*s.tagName, tagName);
 }
 
+// A column's text holds only text: an element or a comment inside it ("12<b/>00") is
+// refused, not dropped.
+int markupInText(const char *what) {
+  VELK_LOG_ERROR(BE_LOGDOMAIN, "Markup <%s> inside the text of a column", what);
+  return VELK_ERROR_BAD_DATA;
+}
+
 // The current group's element has ended: its parent becomes current and hears of it.
 int closeCurrentGroup(VELK_XML_CONTEXT *ctx, DbXmlState &s) {
   be::DbGroupPtr closed(s.currentGroup);
@@ -260,6 +267,7 @@ int BE_DbXmlCtx_AddAttr(VELK_XML_CONTEXT *ctx, const char *name, const char *val
 int BE_DbXmlCtx_EndTag(VELK_XML_CONTEXT *ctx, int closing) {
   DbXmlState &s = state(ctx);
   if (closing) {
+    if (s.currentGroup && s.currentGroup->readingText) return markupInText(s.tagName ? s.tagName->c_str() : "");
     VELK_LOG_INFO(BE_LOGDOMAIN, "Closing empty tag [%s]", s.tagName ? s.tagName->c_str() : "");
     return 0;
   }
@@ -322,6 +330,7 @@ int BE_DbXmlCtx_AddData(VELK_XML_CONTEXT *ctx, const char *data) {
   return rv;
 }
 
-int BE_DbXmlCtx_AddComment(VELK_XML_CONTEXT *, const char *) {
-  return 0;
+int BE_DbXmlCtx_AddComment(VELK_XML_CONTEXT *ctx, const char *) {
+  const DbXmlState &s = state(ctx);
+  return s.currentGroup && s.currentGroup->readingText ? markupInText("!--") : 0;
 }
