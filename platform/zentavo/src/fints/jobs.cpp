@@ -166,6 +166,7 @@ bool readTanAnswer(const std::vector<Segment> &answer, TanKind kind, TanAnswer *
     std::string error;
     if (!hhdFlickerCode(machine, &t.challenge.flickerCode, &error))
       return false;
+    t.challenge.text = hhdChallengeText(t.challenge.text);
   } else if ((kind == TanKind::Flicker || kind == TanKind::Text) && embedded) {
     // Older banks put the HHD data into the text, before the text for the user.
     std::string error;
