@@ -26,6 +26,7 @@ struct VELK_HTTPSESSION {
   void *progressData = nullptr;
   std::string method = "GET";
   std::string body;
+  bool certificateRefused = false;
   velk::Owned<CURL, curl_easy_cleanup> curl;
 };
 
@@ -112,6 +113,7 @@ int perform(VELK_HTTPSESSION *s, Sink &sink) {
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
   CURLcode rc = curl_easy_perform(c);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+  s->certificateRefused = rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE;
   if (sink.error) {
     if (sink.error == VELK_ERROR_BAD_DATA)
       VELK_LOG_ERROR(VELK_LOGDOMAIN, "Answer of %s larger than %llu bytes", s->url.c_str(),
@@ -182,6 +184,8 @@ void VELK_HttpSession_SetProgressFn(VELK_HTTPSESSION *s, VELK_HTTPSESSION_PROGRE
   s->progressFn = fn;
   s->progressData = userData;
 }
+
+int VELK_HttpSession_CertificateRefused(const VELK_HTTPSESSION *s) { return s && s->certificateRefused ? 1 : 0; }
 
 void VELK_HttpSession_SetCaFile(VELK_HTTPSESSION *s, const char *path) {
   if (s) s->caFile = path ? path : "";

@@ -208,8 +208,8 @@ private:
     if (p < text.size() && isUpper(text[p]))
       p++;  // third letter of the currency code
     size_t amountEnd = text.find_first_not_of("0123456789,", p);
-    if (amountEnd == std::string::npos || amountEnd == p)
-      return bad();
+    if (amountEnd == std::string::npos || text.find_first_of("0123456789", p) >= amountEnd)
+      return bad();  // no amount, or a comma without digits
     ValuePtr value = amountValue(text.substr(p, amountEnd - p), account_.currency, debit);
     if (!value)
       return bad();

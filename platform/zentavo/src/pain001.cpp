@@ -15,8 +15,13 @@
 namespace zv {
 namespace {
 
+// By Pain001Version; the newest first in kNewestFirst.
 const char *const urns[] = {"urn:iso:std:iso:20022:tech:xsd:pain.001.001.03",
-                            "urn:iso:std:iso:20022:tech:xsd:pain.001.001.09"};
+                            "urn:iso:std:iso:20022:tech:xsd:pain.001.001.09",
+                            "urn:iso:std:iso:20022:tech:xsd:pain.001.003.03"};
+constexpr Pain001Version kNewestFirst[] = {Pain001Version::V09, Pain001Version::V03, Pain001Version::V0303};
+const char urnPrefix[] = "urn:iso:std:iso:20022:tech:xsd:";
+const char sepadePrefix[] = "sepade:xsd:";
 
 // Text in the SEPA character set: letters, digits, blank and / - ? : ( ) . , ' +.
 std::string sepaText(const char *utf8) {
@@ -100,14 +105,42 @@ bool fail(std::string *reason, const std::string &what) {
 }  // namespace
 
 const char *pain001Urn(Pain001Version version) {
-  return urns[version == Pain001Version::V09 ? 1 : 0];
+  return urns[static_cast<int>(version)];
 }
 
 bool pickPain001Version(const std::string &supportedUrns, Pain001Version *version) {
-  for (Pain001Version v : {Pain001Version::V09, Pain001Version::V03})
+  for (Pain001Version v : kNewestFirst)
     if (supportedUrns.find(pain001Urn(v)) != std::string::npos) {
       *version = v;
       return true;
+    }
+  return false;
+}
+
+bool pain001VersionOf(const std::string &format, Pain001Version *version) {
+  std::string name;
+  if (format.rfind(urnPrefix, 0) == 0)
+    name = format.substr(sizeof(urnPrefix) - 1);
+  else if (format.rfind(sepadePrefix, 0) == 0 && format.size() > sizeof(sepadePrefix) + 3 &&
+           format.compare(format.size() - 4, 4, ".xsd") == 0)
+    name = format.substr(sizeof(sepadePrefix) - 1, format.size() - (sizeof(sepadePrefix) - 1) - 4);
+  for (Pain001Version v : kNewestFirst)
+    if (!name.empty() && name == pain001Urn(v) + sizeof(urnPrefix) - 1) {
+      *version = v;
+      return true;
+    }
+  return false;
+}
+
+bool pickPain001Format(const std::vector<std::string> &formats, Pain001Version *version, std::string *format) {
+  for (Pain001Version wanted : kNewestFirst)
+    for (const std::string &f : formats) {
+      Pain001Version v;
+      if (pain001VersionOf(f, &v) && v == wanted) {
+        *version = v;
+        *format = f;
+        return true;
+      }
     }
   return false;
 }

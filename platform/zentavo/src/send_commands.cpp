@@ -118,17 +118,6 @@ void resetJobs(const std::vector<ZV_TRANSACTION *> &jobs) {
     ZV_Transaction_SetStatus(job, ZV_Transaction_StatusNone);
 }
 
-struct ProgressScope {
-  uint32_t id;
-  ProgressScope(const char *title, const char *text, uint64_t total)
-      : id(VELK_Gui_ProgressStart(VELK_GUI_PROGRESS_SHOW_LOG | VELK_GUI_PROGRESS_SHOW_PROGRESS |
-                                      VELK_GUI_PROGRESS_ALLOW_ABORT,
-                                  title, text, total, 0)) {}
-  ~ProgressScope() {
-    if (id != 0)
-      VELK_Gui_ProgressEnd(id);
-  }
-};
 
 // The stored account specs and users → 0 or negative.
 int loadStored(ZV_BANKING *banking, zv::AccountSpecListPtr &specs, zv::UserListPtr &users) {
@@ -147,6 +136,37 @@ int loadStored(ZV_BANKING *banking, zv::AccountSpecListPtr &specs, zv::UserListP
 
 }  // namespace
 
+zv::ProgressDisplay::ProgressDisplay(const char *title, const char *text, uint64_t total)
+    : title_(title),
+      id_(VELK_Gui_ProgressStart(VELK_GUI_PROGRESS_SHOW_LOG | VELK_GUI_PROGRESS_SHOW_PROGRESS |
+                                     VELK_GUI_PROGRESS_ALLOW_ABORT,
+                                 title, text, total, 0)) {}
+
+zv::ProgressDisplay::~ProgressDisplay() {
+  if (id_ != 0)
+    VELK_Gui_ProgressEnd(id_);
+  if (!troubled_)
+    return;
+  // The display closed with the session; its lines come back in one that stays open.
+  uint32_t again = VELK_Gui_ProgressStart(VELK_GUI_PROGRESS_KEEP_OPEN | VELK_GUI_PROGRESS_SHOW_LOG |
+                                              VELK_GUI_PROGRESS_ALWAYS_SHOW_LOG,
+                                          title_.c_str(), "The session ended with errors or warnings", 0, 0);
+  if (again == 0)
+    return;
+  for (const auto &[level, text] : lines_)
+    VELK_Gui_ProgressLog(again, level, text.c_str());
+  VELK_Gui_ProgressEnd(again);
+}
+
+void zv::ProgressDisplay::log(int level, const std::string &text) {
+  // Without a display the GUI layer writes the line to the log itself.
+  if (id_ != 0)
+    VELK_Logger_Log(ZV_LOGDOMAIN, level, text.c_str());
+  lines_.emplace_back(level, text);
+  troubled_ = troubled_ || level <= VELK_LoggerLevel_Warning;
+  VELK_Gui_ProgressLog(id_, level, text.c_str());
+}
+
 int ZV_Banking_SendCommands(ZV_BANKING *banking, ZV_TRANSACTION_LIST2 *jobs, ZV_IMEXPORTER_CONTEXT *ctx) {
   if (banking == nullptr || jobs == nullptr || ctx == nullptr)
     return VELK_ERROR_INVALID;
@@ -161,7 +181,7 @@ int ZV_Banking_SendCommands(ZV_BANKING *banking, ZV_TRANSACTION_LIST2 *jobs, ZV_
   if (groups.empty())
     return 0;
 
-  ProgressScope progress("Online Banking", "Sending jobs to the banks", groups.size());
+  zv::ProgressDisplay progress("Online Banking", "Sending jobs to the banks", groups.size());
   int result = 0;
   for (size_t i = 0; i < groups.size(); i++) {
     UserJobs &group = groups[i];
@@ -170,27 +190,28 @@ int ZV_Banking_SendCommands(ZV_BANKING *banking, ZV_TRANSACTION_LIST2 *jobs, ZV_
     if (rv == 0) {
       data.jobs = group.jobs;
       data.ctx = ctx;
-      data.progressId = progress.id;
+      data.progress = &progress;
+      data.progressId = progress.id();
       data.progressDone = i;
       zv::Session session(data);
-      VELK_Gui_ProgressLog2(progress.id, VELK_LoggerLevel_Notice, "Session of user %u with provider %s",
-                            ZV_User_GetUniqueId(group.user), group.provider->name());
+      progress.log(VELK_LoggerLevel_Notice, "Session of user " + std::to_string(ZV_User_GetUniqueId(group.user)) +
+                                                " with provider " + group.provider->name());
       rv = group.provider->execute(session);
       finishJobs(data, session);
     } else {
       resetJobs(group.jobs);
     }
-    if (rv == 0 && VELK_Gui_ProgressAdvance(progress.id, i + 1) == VELK_ERROR_USER_ABORTED)
+    if (rv == 0 && VELK_Gui_ProgressAdvance(progress.id(), i + 1) == VELK_ERROR_USER_ABORTED)
       rv = VELK_ERROR_USER_ABORTED;
     if (rv == VELK_ERROR_USER_ABORTED) {
-      VELK_Gui_ProgressLog(progress.id, VELK_LoggerLevel_Notice, "Aborted by the user");
+      progress.log(VELK_LoggerLevel_Notice, "Aborted by the user");
       for (size_t j = i + 1; j < groups.size(); j++)
         resetJobs(groups[j].jobs);
       return VELK_ERROR_USER_ABORTED;
     }
     if (rv < 0) {
-      VELK_Gui_ProgressLog2(progress.id, VELK_LoggerLevel_Error, "The session of user %u failed (%d)",
-                            ZV_User_GetUniqueId(group.user), rv);
+      progress.log(VELK_LoggerLevel_Error, "The session of user " + std::to_string(ZV_User_GetUniqueId(group.user)) +
+                                               " failed (" + std::to_string(rv) + ")");
       if (result == 0)
         result = rv;
     }
@@ -257,8 +278,9 @@ int ZV_Banking_FetchAccounts(ZV_BANKING *banking, uint32_t uniqueUserId) {
   if (user.provider == nullptr)
     return user.rv;
   zv::SessionData &data = user.data;
-  ProgressScope progress("Online Banking", "Fetching the list of accounts", 1);
-  data.progressId = progress.id;
+  zv::ProgressDisplay progress("Online Banking", "Fetching the list of accounts", 1);
+  data.progress = &progress;
+  data.progressId = progress.id();
   zv::Session session(data);
   int rv = user.provider->fetchAccounts(session);
   if (rv < 0)

@@ -289,7 +289,10 @@ int Session::checkCertificate(const VELK_GUI_CERTINFO &cert) {
 }
 
 int Session::progressLog(int level, const std::string &text) {
-  VELK_Gui_ProgressLog(data_.progressId, level, text.c_str());
+  if (data_.progress != nullptr)
+    data_.progress->log(level, text);
+  else
+    VELK_Gui_ProgressLog(data_.progressId, level, text.c_str());
   return checkAbort();
 }
 

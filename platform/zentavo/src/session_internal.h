@@ -5,9 +5,33 @@
 #include <zentavo/holders.h>
 
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zv {
+
+// The progress display of a send or an account fetch, with what was written into it. A
+// display that received a warning or an error is shown once more at its end, open until the
+// user closes it, so that the reason stays on the screen; every line goes to the log too.
+class ProgressDisplay {
+public:
+  ProgressDisplay(const char *title, const char *text, uint64_t total);
+  ~ProgressDisplay();
+  ProgressDisplay(const ProgressDisplay &) = delete;
+  ProgressDisplay &operator=(const ProgressDisplay &) = delete;
+
+  uint32_t id() const { return id_; }
+  void log(int level, const std::string &text);
+  // True when a warning or an error was written.
+  bool troubled() const { return troubled_; }
+
+private:
+  std::string title_;
+  uint32_t id_;
+  std::vector<std::pair<int, std::string>> lines_;
+  bool troubled_ = false;
+};
 
 struct SessionData {
   ZV_BANKING *banking = nullptr;
@@ -20,6 +44,7 @@ struct SessionData {
   // Jobs whose status the provider set to 2 or higher at some point.
   std::set<const ZV_TRANSACTION *> handedOver;
   // The progress display of the send and the steps done before this session.
+  ProgressDisplay *progress = nullptr;
   uint32_t progressId = 0;
   uint64_t progressDone = 0;
   // Accounts reported by an account fetch.

@@ -63,6 +63,7 @@
 #include <views/ff_bankaccounttree2.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/tan/ff_flickerwidget.h>
+#include <zentavo/hhd.h>
 #include <dialogs/tan/ff_tanimagedialog.h>
 #include <gui/ff_gui.h>
 #include <velkano/date.h>
@@ -679,7 +680,13 @@ void shootTanDialogs(const std::string &dir, FXWindow *owner) {
     dlg.setTanBounds(6, 7);
     dlg.setText("<p>Please hold your <b>TAN generator</b> in front of the flickering code and enter the TAN "
                 "it shows for the transfer of <b>750.00 EUR</b> to Landlord Ltd.</p>");
-    dlg.prepare("11048714955205123456789F14302C303107");
+    // The code of a bank's challenge: the TAN standard's own HHD 1.4 example.
+    std::string code, error;
+    if (!zv::hhdFlickerCode("0248A0120452019980812345678", &code, &error)) {
+      std::fprintf(stderr, "flicker code: %s\n", error.c_str());
+      failures++;
+    }
+    dlg.prepare(code.c_str());
     FF_FlickerWidget *code = dlg.getFlickerWidget();
     code->stop();
     for (int i = 0; i < 9; i++) code->handle(nullptr, FXSEL(SEL_TIMEOUT, FF_FlickerWidget::ID_TIMER), nullptr);

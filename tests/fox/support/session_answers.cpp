@@ -65,6 +65,9 @@ void SessionAnswers::poll(std::shared_ptr<State> s) {
   } else if (auto *message = dynamic_cast<FOX16_MessageDialog *>(modal)) {
     s->seen.push_back("message " + std::string(message->getTitle().text()));
     guitest::command(message, FOX16_MessageDialog::ID_BUTTON1);
+  } else if (auto *progress = dynamic_cast<FOX16_ProgressDialog *>(modal)) {
+    // A session's log kept open for its warnings or errors is read and closed.
+    guitest::command(progress, FOX16_ProgressDialog::ID_CLOSE);
   }
 }
 

@@ -2,7 +2,8 @@
 // Answers the dialogs of online-banking sessions and imports from the event loop while it
 // lives, as the user of the test banks answers them: the PIN "12345" (or another), the flicker TAN
 // "123456" (or a cancel of either), the bank-account choice with the first account, the
-// transactions to book (or a cancel of either, confirmed) and message boxes accepted. Records what it
+// transactions to book (or a cancel of either, confirmed), message boxes accepted and a session
+// log kept open closed. Records what it
 // saw: "pin", "flicker", "select <n accounts>", "transactions <n>", "box <title>",
 // "message <title>".
 #include <functional>

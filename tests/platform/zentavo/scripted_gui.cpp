@@ -1,6 +1,8 @@
 // The scripted GUI of the banking-layer tests.
 #include "scripted_gui.h"
 
+#include <algorithm>
+
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
@@ -11,10 +13,10 @@ namespace zvtest {
 namespace {
 
 ScriptedGui *current = nullptr;
-std::vector<std::string> logLines;
+std::vector<std::string> caughtLog;
 
 void catchLog(const char *domain, int level, const char *text) {
-  logLines.push_back(text ? text : "");
+  caughtLog.push_back(text ? text : "");
 }
 
 std::string orEmpty(const char *s) {
@@ -73,19 +75,26 @@ int checkCert(VELK_GUI *, const VELK_GUI_CERTINFO *cert, uint32_t) {
   return current->certificateAnswer;
 }
 
-uint32_t progressStart(VELK_GUI *, uint32_t, const char *, const char *, uint64_t, uint32_t) {
-  return 7;
+uint32_t progressStart(VELK_GUI *, uint32_t flags, const char *, const char *, uint64_t, uint32_t) {
+  current->progressDisplays.push_back({flags, {}});
+  return uint32_t(current->progressDisplays.size());
 }
 
 int progressAdvance(VELK_GUI *, uint32_t, uint64_t) {
   current->advances++;
-  return current->abortAtAdvance >= 0 && current->advances >= current->abortAtAdvance
+  const bool lineSeen =
+      !current->abortOnLine.empty() &&
+      std::any_of(current->progressLines.begin(), current->progressLines.end(),
+                  [](const std::string &line) { return line.find(current->abortOnLine) != std::string::npos; });
+  return lineSeen || (current->abortAtAdvance >= 0 && current->advances >= current->abortAtAdvance)
              ? VELK_ERROR_USER_ABORTED
              : 0;
 }
 
-int progressLog(VELK_GUI *, uint32_t, int, const char *text) {
+int progressLog(VELK_GUI *, uint32_t id, int, const char *text) {
   current->progressLines.push_back(orEmpty(text));
+  if (id >= 1 && id <= current->progressDisplays.size())
+    current->progressDisplays[id - 1].lines.push_back(orEmpty(text));
   return 0;
 }
 
@@ -97,7 +106,7 @@ int progressEnd(VELK_GUI *, uint32_t) {
 
 ScriptedGui::ScriptedGui(uint32_t guiFlags) : gui_(VELK_Gui_new()) {
   current = this;
-  logLines.clear();
+  caughtLog.clear();
   VELK_Logger_SetHookFn(catchLog);
   VELK_Gui_SetGetPasswordFn(gui_, getPassword);
   VELK_Gui_SetSetPasswordStatusFn(gui_, setPasswordStatus);
@@ -118,11 +127,15 @@ ScriptedGui::~ScriptedGui() {
   current = nullptr;
 }
 
+const std::vector<std::string> &ScriptedGui::logLines() const {
+  return caughtLog;
+}
+
 std::string ScriptedGui::everythingShown() const {
   std::string all;
   for (const Request &r : requests)
     all += r.title + "\n" + r.text + "\n" + r.token + "\n";
-  for (const auto &list : {messageBoxes, progressLines, logLines})
+  for (const auto &list : {messageBoxes, progressLines, caughtLog})
     for (const std::string &line : list)
       all += line + "\n";
   return all;

@@ -40,16 +40,27 @@ public:
   std::deque<Answer> passwords;
   std::deque<int> messageBoxButtons;
   int certificateAnswer = -1;
-  // The progress display reports an abort from this many advances on (-1: never).
+  // The progress display reports an abort from this many advances on (-1: never), or once
+  // a line holding abortOnLine was written into it ("": never).
   int abortAtAdvance = -1;
+  std::string abortOnLine;
 
   // What happened.
   std::vector<Request> requests;
   std::vector<std::string> messageBoxes;  // their texts
   std::vector<std::string> certificates;  // subjects asked about
   std::vector<std::string> progressLines;
+  // Each progress display opened: its flags and the lines written into it.
+  struct Progress {
+    uint32_t flags = 0;
+    std::vector<std::string> lines;
+  };
+  std::vector<Progress> progressDisplays;
   std::vector<std::pair<std::string, int>> passwordStatuses;  // token and status
   int advances = 0;
+
+  // The messages the log received while the GUI was installed.
+  const std::vector<std::string> &logLines() const;
 
   // Every text the GUI was shown or the log received, joined (to check that no secret
   // appears there).

@@ -9,12 +9,12 @@ namespace zvtest {
 
 class SessionTest : public ::testing::Test {
 protected:
-  // Stores an account of the user at bank 12030000 → its id.
+  // Stores an account of the user at the bank (12030000 unless named) → its id.
   uint32_t addAccount(uint32_t user, const char *accountNumber, const char *iban, const char *bic = nullptr,
-                      const char *ownerName = nullptr) {
+                      const char *ownerName = nullptr, const char *bankCode = "12030000") {
     zv::AccountSpecPtr spec(ZV_AccountSpec_new());
     ZV_AccountSpec_SetCountry(spec.get(), "de");
-    ZV_AccountSpec_SetBankCode(spec.get(), "12030000");
+    ZV_AccountSpec_SetBankCode(spec.get(), bankCode);
     ZV_AccountSpec_SetBic(spec.get(), bic);
     ZV_AccountSpec_SetAccountNumber(spec.get(), accountNumber);
     ZV_AccountSpec_SetIban(spec.get(), iban);

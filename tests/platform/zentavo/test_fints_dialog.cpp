@@ -21,7 +21,7 @@ public:
   explicit ScriptedBank(std::vector<std::string> answers) : answers_(answers.begin(), answers.end()) {}
 
   Transport transport() {
-    return [this](const std::string &message, std::string *answer) {
+    return [this](const std::string &message, std::string *answer, std::string *) {
       std::vector<Segment> segments;
       std::string error;
       EXPECT_TRUE(openMessage(message, &segments, &error)) << error;
@@ -124,14 +124,14 @@ struct OrderRun {
 
 TEST(FintsDialog, TransferWithFlickerTan) {
   OrderRun run({"HIRMG:2:2+3060::Bitte beachten'HIRMS:3:2:4+0030::TAN erforderlich'"
-                     "HITAN:4:7:4+4++REF-1+TAN fuer Ueberweisung+@16@0388A01239230520'",
+                     "HITAN:4:7:4+4++REF-1+TAN fuer Ueberweisung+@27@0248A0120452019980812345678'",
                      "HIRMG:2:2+0010::ok'HIRMS:3:2:3+0020::Auftrag ausgefuehrt'HITAN:4:7:3+2++REF-1'"}, "921");
   run.user.tans = {"123456"};
   ASSERT_EQ(run.order(transferRequest("HKCCS", giro, "urn:x", "<x/>"), chipTan()), 0);
   EXPECT_EQ(run.verdict.outcome, Outcome::Done) << run.verdict.message;
   EXPECT_EQ(jobStatusOf(run.verdict.outcome), 4);
   ASSERT_EQ(run.user.challenges.size(), 1u);
-  EXPECT_EQ(run.user.challenges[0].flickerCode, "0388A01239230520");
+  EXPECT_EQ(run.user.challenges[0].flickerCode, "0D85012045201998041234567855");
   EXPECT_EQ(run.user.challenges[0].text, "TAN fuer Ueberweisung");
 
   ASSERT_EQ(run.bank.received.size(), 2u);
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Login: identification and processing preparation authorised by one TAN segment.
 TEST(FintsDialog, LoginWithStrongAuthentication) {
-  OrderRun run({"HIRMG:2:2+3060::Warnungen'HIRMS:3:2:5+0030::TAN erforderlich'HITAN:4:7:5+4++REF-L+Anmeldung+@2@0A'",
+  OrderRun run({"HIRMG:2:2+3060::Warnungen'HIRMS:3:2:5+0030::TAN erforderlich'HITAN:4:7:5+4++REF-L+Anmeldung+@27@0248A0120452019980812345678'",
                 "HIRMG:2:2+0010::ok'HIRMS:3:2:3+0020::Anmeldung erfolgreich'"},
                "921");
   run.user.tans = {"654321"};
@@ -222,7 +222,7 @@ TEST(FintsDialog, LoginWithStrongAuthentication) {
 }
 
 TEST(FintsDialog, AbortedTanEntrySendsNothingMore) {
-  OrderRun run({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+0030::TAN'HITAN:4:7:4+4++R+x+@2@0A'"}, "921");
+  OrderRun run({"HIRMG:2:2+0010::ok'HIRMS:3:2:4+0030::TAN'HITAN:4:7:4+4++R+x+@27@0248A0120452019980812345678'"}, "921");
   run.user.tanResult = -4;
   EXPECT_EQ(run.order(balanceRequest(7, giro), chipTan()), -4);
   EXPECT_EQ(run.bank.received.size(), 1u);

@@ -41,6 +41,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "HKTAN:3:7+4+HKCCS+++++++++Mein Handy'"},
         WireCase{"TanProcess2", tanProcess2(7, "REF-1"), "HKTAN:3:7+2++++REF-1+N'"},
         WireCase{"TanProcessS", tanProcessS(7, "REF-1"), "HKTAN:3:7+S++++REF-1+N'"},
+        // Version 5 has the TAN list number before "further TAN follows".
+        WireCase{"TanProcess2Version5", tanProcess2(5, "REF-1"), "HKTAN:3:5+2++++REF-1++N'"},
+        WireCase{"TanProcess4WithMediumVersion5", tanProcess4(5, "HKCCS", "Mein Handy"),
+                 "HKTAN:3:5+4+HKCCS++++++++++Mein Handy'"},
+        WireCase{"TanProcess2Version6", tanProcess2(6, "REF-1"), "HKTAN:3:6+2++++REF-1+N'"},
         WireCase{"BalanceInternational", balanceRequest(7, giro), "HKSAL:3:7+DE02120300001234567890:BYLADEM1001+N'"},
         WireCase{"BalanceNational", balanceRequest(6, giro), "HKSAL:3:6+1234567890::280:12030000+N'"},
         WireCase{"Statements", statementRequest(7, giro, "20250101", "20250131", ""),
@@ -77,12 +82,21 @@ std::vector<Segment> parsed(const std::string &bytes) {
 
 TEST(FintsAnswers, FlickerImageAndTextChallenges) {
   TanAnswer tan;
-  ASSERT_TRUE(readTanAnswer(parsed("HITAN:4:7:4+4++REF-1+Bitte TAN erzeugen+@16@0388A01239230520'"), TanKind::Flicker,
-                            &tan));
+  // The HHD_UC data of the TAN standard's own HHD 1.4 example, turned into the flicker code.
+  ASSERT_TRUE(readTanAnswer(parsed("HITAN:4:7:4+4++REF-1+Bitte TAN erzeugen+@27@0248A0120452019980812345678'"),
+                            TanKind::Flicker, &tan));
   EXPECT_EQ(tan.process, "4");
   EXPECT_EQ(tan.orderReference, "REF-1");
+  EXPECT_EQ(tan.challenge.kind, TanKind::Flicker);
   EXPECT_EQ(tan.challenge.text, "Bitte TAN erzeugen");
-  EXPECT_EQ(tan.challenge.flickerCode, "0388A01239230520");
+  EXPECT_EQ(tan.challenge.flickerCode, "0D85012045201998041234567855");
+  // Older banks put the data into the text; the user sees the text after "CHLGTEXT".
+  ASSERT_TRUE(readTanAnswer(parsed("HITAN:4:6:4+4++REF-5+CHLGUC 0026 38 08 87149552 09 123456789 04 0,01 "
+                                   "CHLGTEXT0024 Bitte Karte einstecken.'"),
+                            TanKind::Flicker, &tan));
+  EXPECT_EQ(tan.challenge.kind, TanKind::Flicker);
+  EXPECT_EQ(tan.challenge.flickerCode, "11048714955205123456789F14302C303107");
+  EXPECT_EQ(tan.challenge.text, "Bitte Karte einstecken.");
 
   std::string image = std::string("\0\x09", 2) + "image/png" + std::string("\0\x04", 2) + "\x89PNG";
   ASSERT_TRUE(readTanAnswer(parsed("HITAN:4:7:4+4++REF-2+Scannen+@" + std::to_string(image.size()) + "@" + image + "'"),
@@ -101,6 +115,7 @@ TEST(FintsAnswers, FlickerImageAndTextChallenges) {
 
   // Malformed machine-readable challenges and a missing TAN answer are refused.
   EXPECT_FALSE(readTanAnswer(parsed("HITAN:4:7:4+4++R+x+@3@0Z1'"), TanKind::Flicker, &tan));
+  EXPECT_FALSE(readTanAnswer(parsed("HITAN:4:7:4+4++R+x+@16@0388A01239230520'"), TanKind::Flicker, &tan));
   EXPECT_FALSE(readTanAnswer(parsed("HITAN:4:7:4+4++R+x+@6@" + std::string("\0\x09", 2) + "imag'"), TanKind::Image, &tan));
   EXPECT_FALSE(readTanAnswer(parsed("HIRMS:4:2:3+0020::ok'"), TanKind::Text, &tan));
 }

@@ -133,3 +133,118 @@ TEST(FintsParams, StoredFormReadsBack) {
   ASSERT_EQ(bankParamsFromDb(nothing.get(), &empty), 0);
   EXPECT_EQ(empty.version, 0);
 }
+
+namespace {
+
+struct ExpectedMethod {
+  std::string securityFunction, name;
+  int maxTanLength;
+  int mediumRequired;
+};
+
+struct TanParamsCase {
+  const char *name;
+  std::string segment;  // a TAN parameter segment as banks publish them
+  std::vector<ExpectedMethod> methods;
+};
+
+BankParams paramsWith(const std::string &segments) {
+  std::vector<Segment> answer;
+  std::string error;
+  EXPECT_TRUE(parseSegments("HIBPA:3:3:3+5+280:10020030+Sparkasse+3+1+300+0'" + segments, &answer, &error))
+      << error;
+  BankParams p;
+  EXPECT_TRUE(readBankParams(answer, &p));
+  return p;
+}
+
+class FintsTanParams : public testing::TestWithParam<TanParamsCase> {};
+
+}  // namespace
+
+// Each version of the TAN parameters has its own number of fields per method (and versions
+// 1 and 2 one more field before the first method).
+TEST_P(FintsTanParams, MethodsReadByTheLayoutOfTheirVersion) {
+  const TanParamsCase &c = GetParam();
+  BankParams p = paramsWith(c.segment);
+  ASSERT_EQ(p.tanMethods.size(), c.methods.size());
+  for (size_t i = 0; i < c.methods.size(); i++) {
+    EXPECT_EQ(p.tanMethods[i].securityFunction, c.methods[i].securityFunction) << i;
+    EXPECT_EQ(p.tanMethods[i].name, c.methods[i].name) << i;
+    EXPECT_EQ(p.tanMethods[i].maxTanLength, c.methods[i].maxTanLength) << i;
+    EXPECT_EQ(p.tanMethods[i].mediumRequired, c.methods[i].mediumRequired) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, FintsTanParams,
+    testing::Values(
+        TanParamsCase{"Version1",
+                      "HITANS:4:1:3+1+1+0+J:N:0:0:"
+                      "900:2:iTAN:iTAN:6:1:TAN-Nummer:3:1:J:1:0:N:N:N:"
+                      "910:2:chipTAN:chipTAN manuell:6:1:TAN-Nummer:3:1:J:1:0:N:N:N'",
+                      {{"900", "iTAN", 6, 0}, {"910", "chipTAN manuell", 6, 0}}},
+        TanParamsCase{"Version2",
+                      "HITANS:4:2:3+1+1+0+J:N:0:0:"
+                      "920:2:smsTAN:smsTAN:6:1:TAN-Nummer:3:1:J:1:0:N:N:N:00:2:5:"
+                      "910:2:HHD1.3.0:chipTAN manuell:8:1:TAN-Nummer:3:1:J:1:0:N:N:N:00:0:1'",
+                      {{"920", "smsTAN", 6, 2}, {"910", "chipTAN manuell", 8, 0}}},
+        TanParamsCase{"Version3",
+                      "HITANS:4:3:3+1+1+0+J:N:0:"
+                      "910:2:HHD1.3.0:chipTAN manuell:6:1:TAN-Nummer:3:1:J:J:0:N:N:N:00:0:1:"
+                      "911:2:HHD1.3.2OPT:chipTAN optisch:6:1:TAN-Nummer:3:1:J:J:0:N:N:N:00:0:1'",
+                      {{"910", "chipTAN manuell", 6, 0}, {"911", "chipTAN optisch", 6, 0}}},
+        TanParamsCase{"Version4",
+                      "HITANS:4:4:3+1+1+0+J:N:0:"
+                      "911:2:HHD1.3.2OPT:HHDOPT1:1.3.2:chipTAN optisch:6:1:TAN-Nummer:3:1:J:1:0:N:N:N:N:N:00:0:1:"
+                      "920:2:MTAN1:mobileTAN:1.0:smsTAN:6:1:TAN-Nummer:3:1:J:1:0:N:N:N:N:N:00:2:5'",
+                      {{"911", "chipTAN optisch", 6, 0}, {"920", "smsTAN", 6, 2}}},
+        TanParamsCase{"Version5",
+                      "HITANS:4:5:3+1+1+0+N:N:0:"
+                      "942:2:MTAN2:mobileTAN::mobile TAN:6:1:SMS:3:1:J:1:0:N:0:2:N:J:00:1:1:"
+                      "962:2:HHD1.4:HHD:1.4:Smart-TAN plus manuell:6:1:Challenge:3:1:J:1:0:N:0:2:N:J:00:0:1:"
+                      "972:2:HHD1.4OPT:HHDOPT1:1.4:Smart-TAN plus optisch:6:1:Challenge:3:1:J:1:0:N:0:2:N:J:00:0:1'",
+                      {{"942", "mobile TAN", 6, 1},
+                       {"962", "Smart-TAN plus manuell", 6, 0},
+                       {"972", "Smart-TAN plus optisch", 6, 0}}},
+        TanParamsCase{"Version6",
+                      "HITANS:4:6:3+1+1+0+N:N:0:"
+                      "942:2:MTAN2:mobileTAN::mobile TAN:6:1:SMS:2048:J:1:N:0:0:N:J:00:1:N:1:"
+                      "962:2:HHD1.4:HHD:1.4:Smart-TAN plus manuell:6:1:Challenge:2048:J:1:N:0:0:N:J:00:0:N:1:"
+                      "972:2:HHD1.4OPT:HHDOPT1:1.4:Smart-TAN plus optisch:6:1:Challenge:2048:J:1:N:0:0:N:J:00:0:N'",
+                      {{"942", "mobile TAN", 6, 1},
+                       {"962", "Smart-TAN plus manuell", 6, 0},
+                       {"972", "Smart-TAN plus optisch", 6, 0}}},
+        TanParamsCase{"Version7",
+                      "HITANS:4:7:3+1+1+0+N:N:0:"
+                      "921:2:HHD1.4:HHD:1.4:chipTAN optisch:6:1:TAN:999:N:1:N:0:0:N:N:00:0:N:1:0:0:0:N:N:"
+                      "946:2:Decoupled:Decoupled::App-Freigabe:0:1:Freigabe:999:N:1:N:0:0:N:N:00:2:N:1:10:5:2:J:J'",
+                      {{"921", "chipTAN optisch", 6, 0}, {"946", "App-Freigabe", 0, 2}}}),
+    [](const testing::TestParamInfo<TanParamsCase> &info) { return std::string(info.param.name); });
+
+// Methods come from the highest version the client writes (5 to 7); a bank with older
+// versions only has its methods listed, but no TAN segment version to send.
+TEST(FintsParams, TanSegmentVersionThatIsUsed) {
+  const std::string v5 = "HITANS:4:5:3+1+1+0+N:N:0:942:2:MTAN2:mobileTAN::mobile TAN:6:1:SMS:3:1:J:1:0:N:0:2:N:J:00:1:1'";
+  const std::string v6 = "HITANS:5:6:3+1+1+0+N:N:0:972:2:HHD1.4OPT:HHDOPT1:1.4:Smart-TAN plus optisch:6:1:Challenge:"
+                         "2048:J:1:N:0:0:N:J:00:0:N:1'";
+  const std::string v3 = "HITANS:6:3:3+1+1+0+J:N:0:910:2:HHD1.3.0:chipTAN manuell:6:1:TAN-Nummer:3:1:J:J:0:N:N:N:00:0:1'";
+  BankParams both = paramsWith(v6 + v5);
+  EXPECT_EQ(both.tanVersion, 6);
+  ASSERT_EQ(both.tanMethods.size(), 1u);
+  EXPECT_EQ(both.tanMethods[0].securityFunction, "972");
+  EXPECT_EQ(paramsWith(v5 + v3).tanVersion, 5);
+  BankParams old = paramsWith(v3);
+  EXPECT_EQ(old.tanVersion, 3);
+  EXPECT_FALSE(isWrittenTanVersion(old.tanVersion));
+  ASSERT_EQ(old.tanMethods.size(), 1u);
+  EXPECT_EQ(old.tanMethods[0].name, "chipTAN manuell");
+}
+
+// Formats in the older notation ("sepade:xsd:…xsd", escaped on the wire) count as well.
+TEST(FintsParams, SepaFormatsInEitherNotation) {
+  BankParams p = paramsWith("HISPAS:4:1:3+1+1+0+J:N:N:sepade?:xsd?:pain.001.003.03.xsd:"
+                            "sepade?:xsd?:pain.008.003.02.xsd:urn?:iso?:std?:iso?:20022?:tech?:xsd?:pain.001.001.03'");
+  EXPECT_EQ(p.sepaFormats, (std::vector<std::string>{"sepade:xsd:pain.001.003.03.xsd",
+                                                      "urn:iso:std:iso:20022:tech:xsd:pain.001.001.03"}));
+}

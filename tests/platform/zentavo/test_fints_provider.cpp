@@ -29,7 +29,9 @@ using Answer = ScriptedGui::Answer;
 namespace {
 
 const char *const kIban = "DE45120300001234567890";
-const char *const kFlicker = "0388A01239230520";
+// The HHD 1.4 data of the bank's challenge and the flicker code the user is shown for it.
+const char *const kHhdChallenge = "0248A0120452019980812345678";
+const char *const kFlicker = "0D85012045201998041234567855";
 
 std::string bin(const std::string &bytes) {
   return "@" + std::to_string(bytes.size()) + "@" + bytes;
@@ -56,7 +58,7 @@ public:
 
   TransportMaker maker() {
     return [this](const ZV_USER *) {
-      return [this](const std::string &message, std::string *answer) {
+      return [this](const std::string &message, std::string *answer, std::string *) {
         std::vector<Segment> request;
         std::string error;
         EXPECT_TRUE(openMessage(message, &request, &error)) << error;
@@ -183,7 +185,7 @@ private:
       polls_ = 0;
     } else if (process == "4") {
       out.push_back("HITAN:0:7:" + std::to_string(s.number()) + "+4++REF-1+" +
-                    (latin1 ? "Bitte TAN f\xfcr die \xdc" "berweisung" : "Bitte TAN eingeben") + "+" + bin(kFlicker) +
+                    (latin1 ? "Bitte TAN f\xfcr die \xdc" "berweisung" : "Bitte TAN eingeben") + "+" + bin(kHhdChallenge) +
                     "'");
       rms(s.number(), "0030::TAN erforderlich");
     } else if (process == "2") {
@@ -807,3 +809,52 @@ TEST_F(FintsProviderTest, TheTanMediumIsReadWhereTheMethodNeedsIt) {
 }
 
 }  // namespace
+
+// A TAN request whose challenge cannot be shown: the bank holds the order waiting for its
+// TAN, so the job is neither refused nor sendable again; the user is told.
+TEST_F(FintsProviderTest, AnOrderWhoseChallengeCannotBeShownIsHeldNotRejected) {
+  ScriptedGui gui;
+  gui.passwords = {{0, "84629"}, {0, "84629"}};
+  bank.replies["HKCCS"] = [](const Segment &job) {
+    return jobAnswer(job, "3060::Bitte beachten Sie die Hinweise", "0030::TAN erforderlich",
+                     {"HITAN:0:7:" + std::to_string(job.number() + 1) + "+4++REF-7+Bitte TAN+" + bin("0388Z1") + "'"});
+  };
+  ZV_TRANSACTION *t = transfer();
+  EXPECT_EQ(send({t}), 0);
+  EXPECT_EQ(ZV_Transaction_GetStatus(t), ZV_Transaction_StatusSent);
+  EXPECT_EQ(gui.requests.size(), 1u) << "the PIN only: no TAN box without a challenge";
+  EXPECT_NE(gui.everythingShown().find("holds the order without TAN"), std::string::npos);
+}
+
+// A refused PIN in answer to the SEPA account list is reported as such, and forgotten.
+TEST_F(FintsProviderTest, APinRefusedAtTheAccountListIsReportedAsSuch) {
+  ScriptedGui gui;
+  gui.passwords = {{0, "84629"}, {0, "84629"}};
+  bank.replies["HKSPA"] = [](const Segment &job) {
+    return jobAnswer(job, "9800::Dialog abgebrochen", "9340::PIN falsch");
+  };
+  EXPECT_LT(ZV_Banking_FetchAccounts(banking.get(), userId), 0);
+  const std::string shown = gui.everythingShown();
+  EXPECT_NE(shown.find("The bank refused the PIN: 9340"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("No SEPA account list"), std::string::npos) << shown;
+  ASSERT_FALSE(gui.passwordStatuses.empty());
+  EXPECT_EQ(gui.passwordStatuses.back().second, VELK_Gui_PasswordStatus_Bad);
+}
+
+// Statements the bank delivered with a line that does not read: the job was not refused by
+// the bank; what reads is kept and the job says that the rest did not.
+TEST_F(FintsProviderTest, StatementsThatPartlyDoNotReadAreKeptAndReported) {
+  ScriptedGui gui;
+  gui.passwords = {{0, "84629"}};
+  bank.replies["HKKAZ"] = [](const Segment &job) {
+    const std::string bad = ":20:STARTUMSE\r\n:25:12030000/1234567890\r\n:60F:C261204EUR1100,00\r\n"
+                            ":61:2612041204DR,NTRFNONREF//EMPTY\r\n:62F:C261204EUR1100,00\r\n-\r\n";
+    return jobAnswer(job, "0010::Nachricht entgegengenommen", "0020::Auftrag ausgefuehrt",
+                     {"HIKAZ:0:7:" + std::to_string(job.number()) + "+" + bin(FakeBank::mt940(true) + bad) + "'"});
+  };
+  ZV_TRANSACTION *statements = job(ZV_Transaction_CommandGetTransactions);
+  EXPECT_EQ(send({statements}), 0);
+  EXPECT_EQ(ZV_Transaction_GetStatus(statements), ZV_Transaction_StatusError) << "not rejected: the bank delivered";
+  EXPECT_EQ(zvtest::transactionCountOf(ctx.get(), accountId, ZV_Transaction_TypeStatement), 1);
+  EXPECT_NE(gui.everythingShown().find("received, but part of them cannot be read"), std::string::npos);
+}

@@ -64,6 +64,40 @@ TEST(FintsSyntax, BankSegmentsCarryTheirReference) {
   EXPECT_EQ(s[0].text(2, 3), "P2");
 }
 
+// The items and data elements a parse made (what it holds in memory beyond the texts).
+size_t partsOf(const std::vector<Segment> &segments) {
+  size_t parts = 0;
+  for (const Segment &s : segments) {
+    parts += s.elements.size();
+    for (const Element &e : s.elements)
+      parts += e.size();
+  }
+  return parts;
+}
+
+// An answer of a few MB made of separators costs no item or element per separator: the
+// return code with millions of empty items, and a segment of millions of empty elements.
+TEST(FintsSyntax, SeparatorFloodsMakeNoPartPerSeparator) {
+  const size_t flood = 3u * 1024u * 1024u;
+  for (char separator : {':', '+'}) {
+    std::string bytes = "HIRMG:2:2+9010::Fehler" + std::string(flood, separator) + "'HNHBS:3:1+1'";
+    std::vector<Segment> s = parsed(bytes);
+    ASSERT_EQ(s.size(), 2u) << separator;
+    EXPECT_EQ(s[0].text(1, 2), "Fehler");
+    EXPECT_EQ(s[0].text(1, 99999), "");
+    EXPECT_EQ(s[0].text(99999), "");
+    EXPECT_LT(partsOf(s), 20u) << separator;
+  }
+  // Empty items that a value follows are made, but only up to a bound.
+  std::string bytes = "HIRMG:2:2+";
+  for (int i = 0; i < 300000; i++)
+    bytes += "::::x";
+  std::vector<Segment> segments;
+  std::string error;
+  EXPECT_FALSE(parseSegments(bytes + "'", &segments, &error));
+  EXPECT_NE(error.find("too many data elements"), std::string::npos) << error;
+}
+
 struct BrokenSegments {
   const char *name;
   std::string bytes;

@@ -23,8 +23,39 @@ TEST(FintsTransport, PlainHttpIsRefused) {
 TEST(FintsTransport, UnreachableBankIsAnIoError) {
   std::string answer;
   Transport t = httpsTransport("https://127.0.0.1:1/fints");
-  EXPECT_EQ(t("HNHBK:1:3'", &answer), -103);
+  std::string failure;
+  EXPECT_EQ(t("HNHBK:1:3'", &answer, &failure), -103);
   EXPECT_TRUE(answer.empty());
+  EXPECT_EQ(failure, "The bank could not be reached.");
+}
+
+// The user is told what went wrong: the server's error status, a certificate that is not
+// trusted, an answer in another encoding.
+TEST(FintsTransport, FailuresSayWhatWentWrong) {
+  testsupport::TempDir folder;
+  testsupport::TlsServer bank(folder.path(), [](const testsupport::HttpRequest &r) {
+    if (r.path == "/broken")
+      return testsupport::HttpAnswer{500, ""};
+    return testsupport::HttpAnswer{200, "not base64 at all!"};
+  });
+  ASSERT_FALSE(bank.url().empty());
+  bank.start();
+  const struct {
+    std::string path, caFile;
+    int rv;
+    const char *failure;
+  } cases[] = {
+      {"/broken", bank.certFile(), VELK_ERROR_IO, "The bank's server answered with HTTP status 500."},
+      {"/fints", "", VELK_ERROR_IO, "The bank's server certificate was refused"},
+      {"/fints", bank.certFile(), VELK_ERROR_BAD_DATA, "not in the transport encoding"},
+  };
+  for (const auto &c : cases) {
+    std::string answer, failure;
+    EXPECT_EQ(postMessage(bank.url() + c.path, c.caFile, "HNHBK:1:3'", &answer, nullptr, exchangeDeadlineMs, &failure),
+              c.rv)
+        << c.path;
+    EXPECT_NE(failure.find(c.failure), std::string::npos) << failure;
+  }
 }
 
 // A bank that takes a second for each answer: the abort check and the deadline end the

@@ -61,7 +61,8 @@ struct VersionCase {
 
 TEST_F(Pain001, BothVersionsHaveTheIsoStructure) {
   for (const VersionCase &c : {VersionCase{zv::Pain001Version::V03, "urn:iso:std:iso:20022:tech:xsd:pain.001.001.03", "BIC", false},
-                               VersionCase{zv::Pain001Version::V09, "urn:iso:std:iso:20022:tech:xsd:pain.001.001.09", "BICFI", true}}) {
+                               VersionCase{zv::Pain001Version::V09, "urn:iso:std:iso:20022:tech:xsd:pain.001.001.09", "BICFI", true},
+                               VersionCase{zv::Pain001Version::V0303, "urn:iso:std:iso:20022:tech:xsd:pain.001.003.03", "BIC", false}}) {
     SCOPED_TRACE(c.urn);
     zv::TransactionPtr job = transferJob();
     std::string doc, reason;
@@ -155,7 +156,40 @@ TEST(Pain001Version, NewestSupportedIsPicked) {
   EXPECT_EQ(v, zv::Pain001Version::V09);
   EXPECT_TRUE(zv::pickPain001Version("urn:iso:std:iso:20022:tech:xsd:pain.001.001.03", &v));
   EXPECT_EQ(v, zv::Pain001Version::V03);
-  EXPECT_FALSE(zv::pickPain001Version("urn:iso:std:iso:20022:tech:xsd:pain.001.003.03", &v));
+  EXPECT_TRUE(zv::pickPain001Version("urn:iso:std:iso:20022:tech:xsd:pain.001.003.03", &v));
+  EXPECT_EQ(v, zv::Pain001Version::V0303);
+  EXPECT_FALSE(zv::pickPain001Version("urn:iso:std:iso:20022:tech:xsd:pain.001.002.03", &v));
+}
+
+// The newest format both sides know, in the notation the bank lists it in; none when the
+// bank lists only formats this program does not write.
+TEST(Pain001Version, FormatPickedInTheBanksNotation) {
+  struct Case {
+    std::vector<std::string> formats;
+    bool found;
+    zv::Pain001Version version;
+    std::string format;
+  };
+  const std::string urn03 = "urn:iso:std:iso:20022:tech:xsd:pain.001.001.03";
+  for (const Case &c : {
+           Case{{"sepade:xsd:pain.001.003.03.xsd", "sepade:xsd:pain.008.003.02.xsd"}, true,
+                zv::Pain001Version::V0303, "sepade:xsd:pain.001.003.03.xsd"},
+           Case{{"sepade:xsd:pain.001.003.03.xsd", "sepade:xsd:pain.001.001.03.xsd"}, true, zv::Pain001Version::V03,
+                "sepade:xsd:pain.001.001.03.xsd"},
+           Case{{urn03, "urn:iso:std:iso:20022:tech:xsd:pain.001.001.09"}, true, zv::Pain001Version::V09,
+                "urn:iso:std:iso:20022:tech:xsd:pain.001.001.09"},
+           Case{{"urn:iso:std:iso:20022:tech:xsd:pain.001.003.03", urn03}, true, zv::Pain001Version::V03, urn03},
+           Case{{"sepade:xsd:pain.001.002.03.xsd", "sepade:xsd:pain.001.003.03"}, false, zv::Pain001Version::V03, ""},
+           Case{{}, false, zv::Pain001Version::V03, ""},
+       }) {
+    zv::Pain001Version v = zv::Pain001Version::V03;
+    std::string format;
+    EXPECT_EQ(zv::pickPain001Format(c.formats, &v, &format), c.found) << c.format;
+    if (c.found) {
+      EXPECT_EQ(v, c.version) << c.format;
+      EXPECT_EQ(format, c.format);
+    }
+  }
 }
 
 TEST_F(Pain001, ADocumentReadsBackIntoTheTransferItCameFrom) {

@@ -158,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"Mt940BadMark", "swift", goodHead + ":61:250101X1,NTRFNONREF\n", "line 4: invalid booking line"},
         BrokenFile{"Mt940BadDay", "swift", goodHead + ":61:250231C1,NTRFNONREF\n", "line 4: invalid booking line"},
         BrokenFile{"Mt940NoType", "swift", goodHead + ":61:250101C1,\n", "invalid booking line"},
+        // A comma without digits is no amount (it would read as 0.00).
+        BrokenFile{"Mt940NoAmountDigits", "swift", goodHead + ":61:2501020102DR,NTRFNONREF//EMPTY\n",
+                   "line 4: invalid booking line"},
         BrokenFile{"Mt940BadBalance", "swift", ":20:X\n:25:37040044/1\n:60F:C2501EUR0,\n", "line 3: invalid balance"},
         BrokenFile{"Mt940BookingWithoutAccount", "swift", ":20:X\n:61:250101C1,NTRFNONREF\n", "booking before the account"},
         BrokenFile{"Mt940SecondAccount", "swift", goodHead + ":25:12030000/2\n:61:250101C1,NTRFNONREF\n",

@@ -53,6 +53,9 @@ int VELK_HttpSession_SendPacket(VELK_HTTPSESSION *s, const char *method, const u
 // VELK_ERROR_BAD_DATA when the body is longer than allowed, VELK_ERROR_TIMEOUT past the
 // deadline, VELK_ERROR_USER_ABORTED when the progress function aborted it.
 int VELK_HttpSession_RecvPacket(VELK_HTTPSESSION *s, VELK_BUFFER *buf);
+// Non-zero when the last exchange failed (VELK_ERROR_IO) because the server's certificate or
+// host name did not pass the check, or the CA file could not be read.
+int VELK_HttpSession_CertificateRefused(const VELK_HTTPSESSION *s);
 // The same with the body written into a new file at path (created exclusively, mode 0600;
 // an existing file or link fails with VELK_ERROR_FOUND). The file stays, whatever the status.
 int VELK_HttpSession_RecvPacketToFile(VELK_HTTPSESSION *s, const char *path);

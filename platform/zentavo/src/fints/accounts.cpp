@@ -110,6 +110,9 @@ int FintsSession::reportAccounts() {
     int rv = order({sepaAccountsRequest(version)}, needsTan("HKSPA"), &verdict, &answer);
     if (rv < 0)
       return rv;
+    // A refused PIN or locked access ends the fetch with that reason.
+    if (pinRefused(verdict.outcome))
+      return checkVerdict(verdict, "Reading the SEPA account list", false);
     if (jobStatusOf(verdict.outcome) == ZV_Transaction_StatusAccepted)
       sepa = readSepaAccounts(answer.segments);
     else

@@ -59,6 +59,7 @@ int gravity(Outcome o) {
   case Outcome::ScaMissing: return 7;
   case Outcome::TanRefused: return 8;
   case Outcome::Incomplete: return 9;
+  case Outcome::Held: return 9;
   case Outcome::Failed: return 9;
   case Outcome::SystemIdRefused: return 10;
   case Outcome::Locked: return 11;
@@ -138,6 +139,8 @@ int jobStatusOf(Outcome outcome) {
   case Outcome::ScaMissing:
   case Outcome::SystemIdRefused:
     return ZV_Transaction_StatusError;
+  case Outcome::Held:
+    return ZV_Transaction_StatusSent;
   case Outcome::MoreData:
   case Outcome::TanNeeded:
   case Outcome::Decoupled:

@@ -28,6 +28,7 @@ enum class Outcome {
   PinRefused,        // the PIN was wrong: never send it again without asking
   Locked,            // access is locked
   Incomplete,        // the answer lacks what the order asked for, or its pages stopped short
+  Held,              // the bank holds the order (waiting for a TAN or an approval); outcome unknown
   Failed             // any other error
 };
 
@@ -45,7 +46,8 @@ Verdict judge(const std::vector<ReturnCode> &codes, int segment);
 Verdict judge(const std::vector<ReturnCode> &codes, const std::vector<int> &segments);
 
 // The status a job gets for an outcome of its order (ZV_Transaction_Status...): executed 4,
-// refused 5, anything else that failed 11; -1 for outcomes that are no end (TAN, paging).
+// refused 5, held by the bank with an unknown outcome 3, anything else that failed 11; -1 for
+// outcomes that are no end (TAN, paging).
 int jobStatusOf(Outcome outcome);
 
 // True when the outcome means the stored PIN must be forgotten.

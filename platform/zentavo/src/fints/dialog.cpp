@@ -97,8 +97,8 @@ int Dialog::send(std::vector<Segment> orders, const std::string &tan, Answer *an
       buildMessage(dialogId_, messageNumber_, std::move(orders), party_, anonymous_ ? nullptr : &signature, now.get());
   wipeSecret(signature.pin);
   wipeSecret(signature.tan);
-  std::string reply;
-  int rv = transport_(message, &reply);
+  std::string reply, why;
+  int rv = transport_(message, &reply, &why);
   wipeSecret(message);
   // After a failed exchange the bank's state is unknown: nothing more goes into the dialog.
   if (rv == VELK_ERROR_USER_ABORTED)
@@ -106,7 +106,7 @@ int Dialog::send(std::vector<Segment> orders, const std::string &tan, Answer *an
   if (rv == VELK_ERROR_TIMEOUT)
     return fail(rv, "The bank did not answer in time.");
   if (rv < 0)
-    return fail(rv, "The bank could not be reached.");
+    return fail(rv, why.empty() ? "The bank could not be reached." : why);
   std::string error;
   Answer a;
   if (!openMessage(reply, &a.segments, &error))
@@ -153,8 +153,10 @@ int runOrder(Dialog &dialog, std::vector<Segment> orders, const TanSetup &tan, T
   TanAnswer challenge;
   TanKind kind = verdict->outcome == Outcome::Decoupled ? TanKind::Decoupled : tan.kind;
   if (!readTanAnswer(answer->segments, kind, &challenge)) {
-    verdict->outcome = Outcome::Failed;
-    verdict->message = "The bank asked for a TAN without a usable challenge.";
+    // The bank holds the order waiting for its TAN: it is not refused, and not executed.
+    verdict->outcome = Outcome::Held;
+    verdict->message = "The bank asked for a TAN without a usable challenge (" + verdict->message +
+                       "); it holds the order without TAN, which is not executed.";
     return 0;
   }
   if (kind != TanKind::Decoupled) {

@@ -13,8 +13,9 @@
 namespace zv::fints {
 
 // Sends one customer message (its bytes) and gives the bank's answer (its bytes) → 0 or
-// negative. The HTTPS transport wraps both in base64.
-using Transport = std::function<int(const std::string &message, std::string *answer)>;
+// negative, with the reason for the user in *failure where the transport knows it. The HTTPS
+// transport wraps both in base64.
+using Transport = std::function<int(const std::string &message, std::string *answer, std::string *failure)>;
 
 struct Answer {
   std::vector<Segment> segments;  // envelope opened
@@ -31,7 +32,7 @@ public:
   Dialog &operator=(const Dialog &) = delete;
 
   // Sends the orders (with the TAN in the signature when given) → 0, or negative with the
-  // reason in failure(): the transport's error when the bank could not be reached, -101 when
+  // reason in failure(): the transport's error when the exchange failed, -101 when
   // its answer does not parse or does not answer this message of this dialog (its message
   // number, its reference, the dialog id the bank gave at first), -33 for a dialog that
   // ended. The bank's texts arrive in UTF-8.

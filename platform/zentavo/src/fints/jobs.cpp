@@ -1,6 +1,8 @@
 // Building dialog and job segments and reading their answers.
 #include "jobs.h"
 
+#include <zentavo/hhd.h>
+
 #include <algorithm>
 
 namespace zv::fints {
@@ -82,24 +84,35 @@ Segment dialogEnd(const std::string &dialogId) {
   return s;
 }
 
+namespace {
+// Version 5 carries a TAN list number before "further TAN follows", so its later fields lie
+// one place further on than in versions 6 and 7.
+size_t tanListGap(int version) {
+  return version <= 5 ? 1 : 0;
+}
+
+Segment tanFollowUp(int version, const char *process, const std::string &orderReference) {
+  Segment s("HKTAN", version);
+  s.add({Item(process)}).add({""}).add({""}).add({""}).add({Item(orderReference)});
+  if (tanListGap(version))
+    s.add({""});
+  s.add({"N"});
+  return s;
+}
+}  // namespace
+
 Segment tanProcess4(int version, const std::string &segmentCode, const std::string &medium) {
   Segment s("HKTAN", version);
   s.add({"4"}).add({Item(segmentCode)});
   if (!medium.empty()) {
-    for (int i = 0; i < 8; i++)
+    // The medium's name follows account, hash, reference, further TAN, cancel, SMS account,
+    // challenge class and its parameters.
+    for (size_t i = 0; i < 8 + tanListGap(version); i++)
       s.add({""});
     s.add({Item(medium)});
   }
   return s;
 }
-
-namespace {
-Segment tanFollowUp(int version, const char *process, const std::string &orderReference) {
-  Segment s("HKTAN", version);
-  s.add({Item(process)}).add({""}).add({""}).add({""}).add({Item(orderReference)}).add({"N"});
-  return s;
-}
-}  // namespace
 
 Segment tanProcess2(int version, const std::string &orderReference) {
   return tanFollowUp(version, "2", orderReference);
@@ -147,11 +160,20 @@ bool readTanAnswer(const std::vector<Segment> &answer, TanKind kind, TanAnswer *
   // The bank's challenge is shown to the user: texts and pictures of a sane size only.
   if (t.challenge.text.size() > maxChallengeText || machine.size() > maxChallengeBytes)
     return false;
+  const bool embedded = t.challenge.text.find("CHLGUC") != std::string::npos;
   if (kind == TanKind::Flicker && !machine.empty()) {
-    // The flicker code travels as hexadecimal digits.
-    if (machine.size() % 2 != 0 || machine.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+    // The bank's HHD data, turned into the code the generator reads.
+    std::string error;
+    if (!hhdFlickerCode(machine, &t.challenge.flickerCode, &error))
       return false;
-    t.challenge.flickerCode = machine;
+    t.challenge.text = hhdChallengeText(t.challenge.text);
+  } else if ((kind == TanKind::Flicker || kind == TanKind::Text) && embedded) {
+    // Older banks put the HHD data into the text, before the text for the user.
+    std::string error;
+    if (!hhdFlickerCode(t.challenge.text, &t.challenge.flickerCode, &error))
+      return false;
+    t.challenge.kind = TanKind::Flicker;
+    t.challenge.text = hhdChallengeText(t.challenge.text);
   } else if (kind == TanKind::Flicker) {
     // No code to show (the bank wants the TAN of its text, e.g. for a login): typed in.
     t.challenge.kind = TanKind::Text;

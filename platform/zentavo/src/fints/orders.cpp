@@ -19,6 +19,11 @@
 namespace zv::fints {
 namespace {
 
+// The order waits for the user's approval on another device.
+bool isDecoupledWait(Outcome outcome) {
+  return outcome == Outcome::Decoupled || outcome == Outcome::DecoupledPending;
+}
+
 // Pages of statements a session follows at most (each page is a message).
 const int maxPages = 50;
 
@@ -82,7 +87,7 @@ const char *orderCodeOf(int command) {
 std::string joined(const std::vector<std::string> &texts) {
   std::string all;
   for (const std::string &t : texts)
-    all += t + " ";
+    all += (all.empty() ? "" : ", ") + t;
   return all;
 }
 
@@ -282,11 +287,13 @@ int FintsSession::statements(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec) {
       read = importMt940(profile, mt940InUtf8(mt940), imported.get(), &error);
     for (const std::string &d : camt)
       read = read && importCamt(profile, d, imported.get(), &error);
+    // The bank delivered: what reads is kept, and the job says that the rest did not.
+    fileImported(session_, spec, imported.get());
     if (!read) {
-      verdict.outcome = Outcome::Failed;
-      verdict.message = "The bank's statements do not read: " + error.message;
-    } else {
-      fileImported(session_, spec, imported.get());
+      verdict.outcome = Outcome::Incomplete;
+      verdict.message = "The statements were received, but part of them cannot be read (" +
+                        (error.line > 0 ? "line " + std::to_string(error.line) + ": " : std::string()) +
+                        error.message + "); what could be read is kept";
     }
   }
   return finishJob(job, verdict, ZV_Transaction_StatusAccepted);
@@ -331,9 +338,13 @@ int FintsSession::sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, 
   };
   if (pickVersion(cache_.bank, segment, {1}) == 0)
     return refuse("the bank does not offer " + segment);
+  // The newest format both sides know, named as the bank names it; pain.001.001.03 for a bank
+  // that lists none.
   Pain001Version painVersion = Pain001Version::V03;
-  if (!cache_.bank.sepaFormats.empty() && !pickPain001Version(joined(cache_.bank.sepaFormats), &painVersion))
-    return refuse("the bank offers no pain.001 format this program writes");
+  std::string painFormat = pain001Urn(painVersion);
+  if (!cache_.bank.sepaFormats.empty() && !pickPain001Format(cache_.bank.sepaFormats, &painVersion, &painFormat))
+    return refuse("the bank offers no SEPA transfer format this program writes (it offers: " +
+                  joined(cache_.bank.sepaFormats) + ")");
   std::string document, reason;
   TransactionPtr filled(ZV_Transaction_dup(job));
   completeOwnAccount(filled.get());
@@ -355,13 +366,21 @@ int FintsSession::sendTransfer(ZV_TRANSACTION *job, const ZV_ACCOUNTSPEC *spec, 
     if (segment != "HKCDE" && orderId.empty())
       return refuse("the bank's id of the standing order is missing");
   }
-  Segment request = standing ? standingOrderRequest(code, accountRefOf(spec), pain001Urn(painVersion), document,
-                                                    orderId, rule)
-                             : transferRequest(code, accountRefOf(spec), pain001Urn(painVersion), document);
+  Segment request = standing ? standingOrderRequest(code, accountRefOf(spec), painFormat, document, orderId, rule)
+                             : transferRequest(code, accountRefOf(spec), painFormat, document);
   session_.setJobStatus(job, ZV_Transaction_StatusSending);
   Verdict verdict;
   Answer answer;
   int rv = order({request}, needsTan(segment), &verdict, &answer);
+  if (rv == VELK_ERROR_USER_ABORTED && isDecoupledWait(verdict.outcome)) {
+    // The user may have approved the order on the other device already: its state is known
+    // to the bank only, and it must not be sent again without looking there.
+    session_.setJobStatus(job, ZV_Transaction_StatusSent);
+    session_.progressLog(VELK_LoggerLevel_Warning,
+                         "Waiting for the approval aborted: the order's state is unknown (it may have been "
+                         "approved on your device); check it with the bank before sending it again");
+    return rv;
+  }
   if (rv == VELK_ERROR_USER_ABORTED && !dialog_->ended()) {
     // The bank holds the order without its TAN: it is not executed. (An exchange aborted
     // while it ran leaves the order handed over, its outcome unknown.)

@@ -23,20 +23,59 @@ bool yes(const std::string &text) {
   return text == "J";
 }
 
-// The TAN method blocks of a TAN parameter segment: 21 fields each, 26 from version 7.
+// Where the fields of one TAN method lie in a TAN parameter segment of each version: the
+// items before the first method (one-step allowed, several orders, hash method and, in
+// versions 1 and 2, the bank's signature profile), the method's number of items, and the
+// positions of its fields in it (-1: the version has none).
+struct TanLayout {
+  int version;
+  size_t prefix;
+  size_t block;
+  int dkMethod, name, maxTanLength, mediumRequired;
+  bool decoupledFields;  // status query parameters after the common fields (version 7)
+};
+constexpr TanLayout kTanLayouts[] = {
+    {1, 4, 15, -1, 3, 4, -1, false}, {2, 4, 18, -1, 3, 4, 16, false}, {3, 3, 18, -1, 3, 4, 16, false},
+    {4, 3, 22, 3, 5, 6, 20, false},  {5, 3, 22, 3, 5, 6, 20, false},  {6, 3, 21, 3, 5, 6, 18, false},
+    {7, 3, 26, 3, 5, 6, 18, true},
+};
+
+const TanLayout *tanLayoutOf(int version) {
+  for (const TanLayout &l : kTanLayouts)
+    if (l.version == version)
+      return &l;
+  return nullptr;
+}
+
+// A method block starts with its security function (three digits) and its TAN process.
+bool startsMethod(const Element &deg, size_t at) {
+  if (at + 1 >= deg.size())
+    return false;
+  const std::string &function = deg[at].value;
+  const std::string &process = deg[at + 1].value;
+  return function.size() == 3 && function.find_first_not_of("0123456789") == std::string::npos &&
+         (process == "1" || process == "2");
+}
+
+// The TAN method blocks of a TAN parameter segment, each read by the layout of its version.
 std::vector<TanMethodParams> tanMethodsOf(const Segment &s) {
   std::vector<TanMethodParams> methods;
+  const TanLayout *layout = tanLayoutOf(s.version());
+  if (layout == nullptr)
+    return methods;
   const Element &deg = s.element(4);
-  const size_t blockSize = s.version() >= 7 ? 26 : 21;
-  for (size_t at = 3; at + blockSize <= deg.size(); at += blockSize) {
-    auto field = [&](size_t i) -> const std::string & { return deg[at + i].value; };
+  // The last method's empty fields at the end of the group are not sent.
+  for (size_t at = layout->prefix; startsMethod(deg, at); at += layout->block) {
+    auto field = [&](int i) -> std::string {
+      return i < 0 || at + size_t(i) >= deg.size() ? std::string() : deg[at + size_t(i)].value;
+    };
     TanMethodParams m;
     m.securityFunction = field(0);
-    m.dkMethod = field(3);
-    m.name = field(5);
-    m.maxTanLength = number(field(6));
-    m.mediumRequired = number(field(18));
-    if (blockSize == 26) {
+    m.dkMethod = field(layout->dkMethod);
+    m.name = field(layout->name);
+    m.maxTanLength = number(field(layout->maxTanLength));
+    m.mediumRequired = number(field(layout->mediumRequired));
+    if (layout->decoupledFields) {
       m.maxStatusQueries = number(field(21));
       m.firstWait = number(field(22));
       m.nextWait = number(field(23));
@@ -48,10 +87,17 @@ std::vector<TanMethodParams> tanMethodsOf(const Segment &s) {
   return methods;
 }
 
+// The TAN segment whose methods are used: the highest version the client writes, else the
+// highest the bank sends (its methods are listed, but orders go without TAN segment).
+int tanVersionRank(int version) {
+  return version + (isWrittenTanVersion(version) ? 100 : 0);
+}
+
 void addUrns(const Segment &s, const char *kind, std::vector<std::string> *urns) {
   for (size_t e = 4; e < s.elements.size(); e++)
     for (const Item &item : s.element(e))
-      if (item.value.rfind("urn:", 0) == 0 && item.value.find(kind) != std::string::npos &&
+      if ((item.value.rfind("urn:", 0) == 0 || item.value.rfind("sepade:", 0) == 0) &&
+          item.value.find(kind) != std::string::npos &&
           std::find(urns->begin(), urns->end(), item.value) == urns->end())
         urns->push_back(item.value);
 }
@@ -98,7 +144,7 @@ bool readBankParams(const std::vector<Segment> &answer, BankParams *params) {
     if (code.size() == 6 && code.rfind("HI", 0) == 0 && code.back() == 'S') {
       std::string job = "HK" + code.substr(2, 3);
       p.jobVersions[job].push_back(s.version());
-      if (code == "HITANS" && s.version() >= p.tanVersion) {
+      if (code == "HITANS" && tanVersionRank(s.version()) >= tanVersionRank(p.tanVersion)) {
         p.tanVersion = s.version();
         p.tanMethods = tanMethodsOf(s);
       } else if (code == "HISPAS") {

@@ -30,7 +30,7 @@ struct BankParams {
   std::map<std::string, bool> tanRequired;  // job code ("HKCCS") → a TAN is needed
   std::map<std::string, std::vector<int>> jobVersions;  // "HKSAL" → versions offered
   std::vector<TanMethodParams> tanMethods;  // of the highest TAN segment version
-  int tanVersion = 0;                       // that version (6 or 7)
+  int tanVersion = 0;                       // that version (1 to 7)
   std::vector<std::string> sepaFormats;     // pain URNs
   std::vector<std::string> camtFormats;     // camt URNs
   // The parameter group of SEPA standing orders (HICDES): minimum and maximum lead days,
@@ -49,6 +49,11 @@ struct UserParams {
   int version = 0;
   std::vector<UserAccount> accounts;
 };
+
+// The versions of the TAN segment the client writes (5, 6 and 7).
+inline bool isWrittenTanVersion(int version) {
+  return version >= 5 && version <= 7;
+}
 
 // Reads the bank parameters of an answer → true when it holds them (they replace *params
 // then), false when it holds none (*params stays).

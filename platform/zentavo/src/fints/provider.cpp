@@ -15,17 +15,21 @@
 namespace zv::fints {
 namespace {
 
-// Posts to the user's bank; the progress display's abort ends an exchange while it runs.
-Transport defaultTransport(Session &session) {
+// Posts to the user's bank; the progress display's abort ends an exchange while it runs,
+// except while the dialog ends (*ending): an abort stays set, and the end message is what
+// closes the dialog at the bank.
+Transport defaultTransport(Session &session, const bool *ending) {
   ZV_USER *user = session.user();
   const char *url = ZV_User_GetServerUrl(user);
   const char *caFile = VELK_DB_GetCharValue(ZV_User_GetProviderData(user), "caFile", 0, nullptr);
-  return httpsTransport(url ? url : "", caFile ? caFile : "", [&session] { return session.checkAbort() < 0; });
+  return httpsTransport(url ? url : "", caFile ? caFile : "",
+                        [&session, ending] { return !*ending && session.checkAbort() < 0; });
 }
 
 // Ends the session's dialog and keeps its cache whatever happened before; the first failure
 // counts.
-int closing(FintsSession &fints, int rv) {
+int closing(FintsSession &fints, int rv, bool &ending) {
+  ending = true;
   int closed = fints.close();
   if (closed < 0 && rv == 0)
     VELK_LOG_WARN(ZV_LOGDOMAIN, "The dialog with the bank did not end cleanly (%d)", closed);
@@ -39,17 +43,19 @@ public:
   const char *name() const override { return "fints"; }
 
   int execute(Session &session) override {
-    FintsSession fints(session, transportOf(session));
+    bool ending = false;
+    FintsSession fints(session, transportOf(session, &ending));
     int rv = fints.prepare();
     if (rv == 0)
       rv = fints.open();
     if (rv == 0)
       rv = fints.runJobs();
-    return closing(fints, rv);
+    return closing(fints, rv, ending);
   }
 
   int fetchAccounts(Session &session) override {
-    FintsSession fints(session, transportOf(session));
+    bool ending = false;
+    FintsSession fints(session, transportOf(session, &ending));
     int rv = fints.prepare();
     if (rv == 0)
       rv = fints.open();
@@ -57,22 +63,23 @@ public:
       rv = fints.reportAccounts();
     if (rv == 0)
       rv = fints.keepTanMedia();
-    return closing(fints, rv);
+    return closing(fints, rv, ending);
   }
 
   int getTanMethods(Session &session, std::vector<TanMethod> &methods) override {
-    FintsSession fints(session, transportOf(session));
+    bool ending = false;
+    FintsSession fints(session, transportOf(session, &ending));
     int rv = fints.prepare();
     // A bank that gave nothing anonymously tells its methods after the login.
     if (rv == 0 && fints.tanMethods().empty())
       rv = fints.open();
     methods = fints.tanMethods();
-    return closing(fints, rv);
+    return closing(fints, rv, ending);
   }
 
 private:
-  Transport transportOf(Session &session) {
-    return tracedTransport(maker_ ? maker_(session.user()) : defaultTransport(session));
+  Transport transportOf(Session &session, const bool *ending) {
+    return tracedTransport(maker_ ? maker_(session.user()) : defaultTransport(session, ending));
   }
 
   TransportMaker maker_;

@@ -229,13 +229,22 @@ int FintsSession::chooseMethod() {
   tan_ = TanSetup();
   if (chosen == nullptr)
     return 0;  // PIN only
-  tan_.version = cache_.bank.tanVersion;
+  // A bank whose TAN segments the client cannot write gets orders signed with the PIN only.
+  tan_.version = isWrittenTanVersion(cache_.bank.tanVersion) ? cache_.bank.tanVersion : 0;
   tan_.method = *chosen;
   tan_.kind = kindOf(*chosen);
   tan_.medium = providerText(session_.user(), "tanMedium");
   if (tan_.method.mediumRequired == 2 && tan_.medium.empty())
     session_.progressLog(VELK_LoggerLevel_Warning, "The bank asks for the name of a TAN medium; none is set");
   return 0;
+}
+
+TanSetup FintsSession::loginTan() const {
+  // Version 5 of the TAN segment predates the authentication of the login: it goes with the
+  // identification only where the bank's parameters want a TAN for it.
+  if (tan_.version == 5 && !needsTan("HKIDN"))
+    return TanSetup();
+  return tan_;
 }
 
 int FintsSession::synchronise() {
@@ -250,7 +259,7 @@ int FintsSession::synchronise() {
                     {identification(party_.bankCode, customerId_, "0", false),
                      preparation(false),
                      synchronisation()},
-                    tan_, user, &verdict, &answer, 2);
+                    loginTan(), user, &verdict, &answer, 2);
   if (rv < 0)
     return checked(sync, rv);
   learn(answer);
@@ -317,7 +326,7 @@ int FintsSession::login(Login *result) {
   int rv = runOrder(*dialog_,
                     {identification(party_.bankCode, customerId_, party_.systemId, false),
                      preparation(false)},
-                    tan_, user, &verdict, &answer);
+                    loginTan(), user, &verdict, &answer);
   if (rv < 0) {
     checked(*dialog_, rv);
     dialog_.reset();

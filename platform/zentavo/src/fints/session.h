@@ -56,6 +56,8 @@ private:
   // messages) → true when they changed.
   bool adoptNewIds(const Answer &answer);
   int chooseMethod();
+  // The TAN setup of the identification at login and synchronisation.
+  TanSetup loginTan() const;
   int checkVerdict(const Verdict &verdict, const char *what, bool login);
   // After an exchange in the dialog: forgets a PIN the bank refused and tells the user why
   // the exchange failed → rv.

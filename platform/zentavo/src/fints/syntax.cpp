@@ -69,13 +69,90 @@ const Element &Segment::element(size_t index) const {
   return index < elements.size() ? elements[index] : noElement;
 }
 
+namespace {
+
+// Reads one segment from pos (just after it on return). Empty items and elements are not
+// stored (reading gives "" for them), so that a message of separators costs no memory per
+// separator; *stored counts the items and elements the message made, against maxStoredParts.
+bool parseSegment(std::string_view bytes, size_t &pos, Segment &seg, size_t *stored, std::string *error) {
+  size_t element = 0, item = 0;  // where the item being read goes
+  Item current;
+  // Files the item just read; the empty items and elements before it are made with it.
+  auto keep = [&]() {
+    if (current.value.empty() && !current.binary)
+      return true;
+    const size_t elementsMade = element + 1 > seg.elements.size() ? element + 1 - seg.elements.size() : 0;
+    const size_t itemsMade = element < seg.elements.size() && item < seg.elements[element].size()
+                                 ? 0
+                                 : item + 1 - (element < seg.elements.size() ? seg.elements[element].size() : 0);
+    *stored += elementsMade + itemsMade;
+    if (*stored > maxStoredParts) {
+      *error = "too many data elements";
+      return false;
+    }
+    if (elementsMade)
+      seg.elements.resize(element + 1);
+    Element &e = seg.elements[element];
+    if (itemsMade)
+      e.resize(item + 1);
+    e[item] = std::move(current);
+    current = Item();
+    return true;
+  };
+  while (pos < bytes.size()) {
+    const char c = bytes[pos];
+    if (c == '?') {
+      if (pos + 1 >= bytes.size()) {
+        *error = "escape character at the end";
+        return false;
+      }
+      current.value += bytes[pos + 1];
+      pos += 2;
+    } else if (c == '@' && current.value.empty() && !current.binary) {
+      size_t close = bytes.find('@', pos + 1);
+      std::string_view digits =
+          close == std::string_view::npos ? std::string_view() : bytes.substr(pos + 1, close - pos - 1);
+      if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        *error = "malformed binary length";
+        return false;
+      }
+      size_t length = std::strtoul(std::string(digits).c_str(), nullptr, 10);
+      if (length > bytes.size() - close - 1) {
+        *error = "binary data past the end of the message";
+        return false;
+      }
+      current.value.assign(bytes.substr(close + 1, length));
+      current.binary = true;
+      pos = close + 1 + length;
+    } else if (c == ':' || c == '+' || c == '\'') {
+      if (!keep())
+        return false;
+      pos++;
+      if (c == '\'')
+        return true;
+      item = c == ':' ? item + 1 : 0;
+      element += c == '+' ? 1 : 0;
+    } else if (current.binary) {
+      *error = "text after binary data";
+      return false;
+    } else {
+      current.value += c;
+      pos++;
+    }
+  }
+  *error = "segment without end";
+  return false;
+}
+
+}  // namespace
+
 bool parseSegments(std::string_view bytes, std::vector<Segment> *segments, std::string *error) {
   if (bytes.size() > maxMessageBytes) {
     *error = "message too large";
     return false;
   }
   std::vector<Segment> result;
-  size_t pos = 0;
+  size_t pos = 0, stored = 0;
   while (pos < bytes.size()) {
     // Blanks and line breaks between segments are tolerated.
     if (bytes[pos] == '\r' || bytes[pos] == '\n' || bytes[pos] == ' ') {
@@ -83,57 +160,8 @@ bool parseSegments(std::string_view bytes, std::vector<Segment> *segments, std::
       continue;
     }
     Segment seg;
-    seg.elements.emplace_back();
-    seg.elements.back().emplace_back();
-    bool ended = false;
-    while (pos < bytes.size() && !ended) {
-      char c = bytes[pos];
-      Item &item = seg.elements.back().back();
-      if (c == '?') {
-        if (pos + 1 >= bytes.size()) {
-          *error = "escape character at the end";
-          return false;
-        }
-        item.value += bytes[pos + 1];
-        pos += 2;
-      } else if (c == '@' && item.value.empty() && !item.binary) {
-        size_t close = bytes.find('@', pos + 1);
-        std::string_view digits =
-            close == std::string_view::npos ? std::string_view() : bytes.substr(pos + 1, close - pos - 1);
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
-          *error = "malformed binary length";
-          return false;
-        }
-        size_t length = std::strtoul(std::string(digits).c_str(), nullptr, 10);
-        if (length > bytes.size() - close - 1) {
-          *error = "binary data past the end of the message";
-          return false;
-        }
-        item.value.assign(bytes.substr(close + 1, length));
-        item.binary = true;
-        pos = close + 1 + length;
-      } else if (c == ':') {
-        seg.elements.back().emplace_back();
-        pos++;
-      } else if (c == '+') {
-        seg.elements.emplace_back();
-        seg.elements.back().emplace_back();
-        pos++;
-      } else if (c == '\'') {
-        ended = true;
-        pos++;
-      } else if (item.binary) {
-        *error = "text after binary data";
-        return false;
-      } else {
-        item.value += c;
-        pos++;
-      }
-    }
-    if (!ended) {
-      *error = "segment without end";
+    if (!parseSegment(bytes, pos, seg, &stored, error))
       return false;
-    }
     // A segment code is a short word of letters and digits; anything else (an escaped line break,
     // a control byte) would not survive writing the segment back.
     if (seg.code().empty() || seg.code().size() > 16 ||

@@ -51,11 +51,15 @@ struct Segment {
   const Element &element(size_t index) const;
 };
 
-// Limits of the parser: bank messages larger than this are refused.
+// Limits of the parser: bank messages larger than this are refused, and so are messages that
+// make more items and data elements than maxStoredParts (empty ones are not stored).
 constexpr size_t maxMessageBytes = 16u * 1024u * 1024u;
+constexpr size_t maxStoredParts = 1u << 20;
 
 // Parses a stream of segments → true, or false with the reason (unterminated segment,
-// binary length past the end or too large, a segment without header, too large input).
+// binary length past the end or too large, a segment without header, too large input, too
+// many data elements). Empty items and elements at the end of a group or segment are not
+// kept: reading them gives "" as for any absent one.
 bool parseSegments(std::string_view bytes, std::vector<Segment> *segments, std::string *error);
 
 // The wire form of text: "?" before each of ' + : ? @.

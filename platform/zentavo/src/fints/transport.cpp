@@ -20,7 +20,9 @@ int askAborted(void *data, uint64_t, uint64_t) {
 }  // namespace
 
 int postMessage(const std::string &url, const std::string &caFile, const std::string &message,
-                std::string *answer, const AbortCheck &aborted, uint32_t deadlineMs) {
+                std::string *answer, const AbortCheck &aborted, uint32_t deadlineMs, std::string *failure) {
+  std::string ignored;
+  std::string &why = failure ? *failure : ignored;
   if (url.size() < 8 || !equalsIgnoreCase(url.substr(0, 8), "https://")) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "The bank's address must be an https address");
     return VELK_ERROR_INVALID;
@@ -45,16 +47,25 @@ int postMessage(const std::string &url, const std::string &caFile, const std::st
   if (rv >= 0)
     rv = VELK_HttpSession_RecvPacket(session.get(), reply.get());
   VELK_HttpSession_Fini(session.get());
+  if (rv == VELK_ERROR_IO && VELK_HttpSession_CertificateRefused(session.get()))
+    why = "The bank's server certificate was refused (it is not trusted or does not name the server).";
+  else if (rv == VELK_ERROR_IO)
+    why = "The bank could not be reached.";
+  else if (rv == VELK_ERROR_BAD_DATA)
+    why = "The bank's answer is larger than " + std::to_string(maxMessageBytes / (1024 * 1024)) +
+          " MB and was not taken.";
   if (rv < 0)
     return rv;
   if (rv != 200) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "The bank answered with HTTP status %d", rv);
+    why = "The bank's server answered with HTTP status " + std::to_string(rv) + ".";
     return VELK_ERROR_IO;
   }
   velk::BufferPtr decoded = velk::newBuffer(VELK_Buffer_GetUsedBytes(reply.get()) + 16);
   if (VELK_Base64_Decode(reinterpret_cast<const uint8_t *>(VELK_Buffer_GetStart(reply.get())),
                          VELK_Buffer_GetUsedBytes(reply.get()), decoded.get()) < 0) {
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "The bank's answer is not base64");
+    why = "The bank's answer is not in the transport encoding (base64).";
     return VELK_ERROR_BAD_DATA;
   }
   answer->assign(VELK_Buffer_GetStart(decoded.get()), VELK_Buffer_GetUsedBytes(decoded.get()));
@@ -62,11 +73,11 @@ int postMessage(const std::string &url, const std::string &caFile, const std::st
 }
 
 Transport tracedTransport(Transport inner) {
-  return [inner](const std::string &message, std::string *answer) {
+  return [inner](const std::string &message, std::string *answer, std::string *failure) {
     const bool tracing = VELK_Logger_GetLevel(ZV_LOGDOMAIN) >= VELK_LoggerLevel_Debug;
     if (tracing)
       VELK_LOG_DEBUG(ZV_LOGDOMAIN, "Message to the bank:\n%s", traceMessage(message).c_str());
-    int rv = inner(message, answer);
+    int rv = inner(message, answer, failure);
     if (tracing && rv == 0)
       VELK_LOG_DEBUG(ZV_LOGDOMAIN, "Answer of the bank:\n%s", traceMessage(*answer).c_str());
     return rv;

@@ -15,17 +15,18 @@ using AbortCheck = std::function<bool()>;
 constexpr uint32_t exchangeDeadlineMs = 180000;
 
 // Posts one message → 0 with the decoded answer, -6 for an address that is not https, -103
-// when the exchange failed or the bank answered with another status than 200, -101 for an
-// answer that is not base64 or too large, -34 when the bank took longer than the deadline,
-// -4 when aborted. caFile (a PEM file, "" for the system's store) names the certificates the
-// server's certificate must come from.
+// when the exchange failed (no connection, the server's certificate refused) or the bank
+// answered with another status than 200, -101 for an answer that is not base64 or too
+// large, -34 when the bank took longer than the deadline, -4 when aborted; *failure (when
+// given) says which for the user. caFile (a PEM file, "" for the system's store) names the
+// certificates the server's certificate must come from.
 int postMessage(const std::string &url, const std::string &caFile, const std::string &message,
                 std::string *answer, const AbortCheck &aborted = nullptr,
-                uint32_t deadlineMs = exchangeDeadlineMs);
+                uint32_t deadlineMs = exchangeDeadlineMs, std::string *failure = nullptr);
 
 inline Transport httpsTransport(std::string url, std::string caFile = "", AbortCheck aborted = nullptr) {
-  return [url, caFile, aborted](const std::string &message, std::string *answer) {
-    return postMessage(url, caFile, message, answer, aborted);
+  return [url, caFile, aborted](const std::string &message, std::string *answer, std::string *failure) {
+    return postMessage(url, caFile, message, answer, aborted, exchangeDeadlineMs, failure);
   };
 }
 

@@ -51,9 +51,14 @@ INSTANTIATE_TEST_SUITE_P(
         TranslateCase{"000 00 65 7", "0400113720"},
         // Luhn sum of the bytes 12 and 95: 1 + 4 + 9 + (1 + 0) = 15, check digit 5.
         TranslateCase{"000 04 1295", "0402129559"},
+        // The TAN standard's own HHD 1.4 example: the start code's length byte keeps the
+        // control-byte flag 0x80.
+        TranslateCase{"0248A0120452019980812345678", "0D85012045201998041234567855"},
         // Control bytes follow the start code's length byte and count in the Luhn sum.
-        TranslateCase{"000 84 01 1295", "050201129539"},
-        TranslateCase{"000 84 81 01 1295", "06028101129533"},
+        TranslateCase{"000 84 01 1295", "058201129531"},
+        TranslateCase{"000 84 81 01 1295", "0682810112953B"},
+        // With control bytes (HHD 1.4) a text element is marked 0x40, without (HHD 1.3) 0x10.
+        TranslateCase{"000 82 01 12 66 AB", "0781011242414299"},
         // A trailing length field is read as far as the text goes.
         TranslateCase{"000 00 0", "03000003"}));
 

@@ -359,6 +359,11 @@ void Bank::handleTan(const Segment &s, Request &request, DialogState &dialog, Re
   if (process == "4") {
     auto held = request.awaitingTan.find(s.text(2));
     if (held == request.awaitingTan.end()) {
+      // Version 5 knows no authentication of the login unless the bank's parameters ask for it.
+      if (s.text(2) == "HKIDN" && s.version() < 6 && !fixture_.params.tanRequired["HKIDN"]) {
+        reply.codes(at, {{"9010", "Segmentkennung im TAN-Segment nicht zulaessig."}});
+        return;
+      }
       // Identification, or a job that needs no TAN (a refused job gets no answer here).
       if (s.text(2) == "HKIDN" || !fixture_.params.tanRequired[s.text(2)]) {
         reply.codes(at, {{"3076", "Starke Kundenauthentifizierung nicht notwendig."}});
@@ -380,13 +385,18 @@ void Bank::handleTan(const Segment &s, Request &request, DialogState &dialog, Re
     } else {
       reply.codes(at, {{"0030", "Auftrag empfangen - Sicherheitsfreigabe erforderlich."}});
       Segment a = tanAnswer(reference, method->challenge);
-      a.add({Item::bin(method->flickerCode)});
+      a.add({Item::bin(method->hhdChallenge)});
       reply.data(std::move(a));
     }
     return;
   }
   if (process != "2" && process != "S") {
     reply.codes(at, {{"9010", "TAN-Prozess nicht unterstuetzt."}});
+    return;
+  }
+  // "Further TAN follows" comes after the TAN list number in version 5, before it in 6 and 7.
+  if (s.text(s.version() <= 5 ? 7 : 6) != "N") {
+    reply.codes(at, {{"9010", "TAN-Segment nicht im Format seiner Version."}});
     return;
   }
   const std::string reference = s.text(5);
@@ -402,7 +412,7 @@ void Bank::handleTan(const Segment &s, Request &request, DialogState &dialog, Re
     if (order.retriesLeft > 0) {
       order.retriesLeft--;
       Segment again = tanAnswer(reference, order.method->challenge);
-      again.add({Item::bin(order.method->flickerCode)});
+      again.add({Item::bin(order.method->hhdChallenge)});
       reply.data(std::move(again));
     }
     return;

@@ -1,5 +1,11 @@
 #include "bank_server.h"
 
+#include <zentavo/banking.h>
+#include <zentavo/holders.h>
+#include <zentavo/user.h>
+
+#include <velkano/dbnode.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -116,6 +122,23 @@ std::vector<std::string> BankServer::codes(size_t message) const {
       out.push_back(r.segment.code() + ":" + std::to_string(r.segment.number()));
   }
   return out;
+}
+
+uint32_t addUser(ZV_BANKING *banking, const BankServer &bank, const char *bankCode, const char *userId,
+                 const char *tanMethod) {
+  zv::UserPtr user(ZV_User_new());
+  ZV_User_SetProvider(user.get(), "fints");
+  ZV_User_SetCountry(user.get(), "de");
+  ZV_User_SetBankCode(user.get(), bankCode);
+  ZV_User_SetUserId(user.get(), userId);
+  ZV_User_SetCustomerId(user.get(), userId);
+  ZV_User_SetServerUrl(user.get(), bank.url().c_str());
+  ZV_User_SetTanMethod(user.get(), tanMethod);
+  VELK_DB_SetCharValue(ZV_User_GetProviderData(user.get()), VELK_DB_FLAGS_OVERWRITE_VARS, "caFile",
+                       bank.caFile().c_str());
+  if (ZV_Banking_AddUser(banking, user.get()) != 0)
+    return 0;
+  return ZV_User_GetUniqueId(user.get());
 }
 
 }  // namespace fintstest

@@ -6,8 +6,12 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
+
+typedef struct ZV_BANKING ZV_BANKING;
 
 namespace fintstest {
 
@@ -49,5 +53,10 @@ private:
   pid_t pid_ = -1;
   int stdinPipe_ = -1;
 };
+
+// Stores a "fints" user of the bank at the server (trusting its certificate) with the TAN
+// method → the user's unique id, 0 when it could not be stored.
+uint32_t addUser(ZV_BANKING *banking, const BankServer &bank, const char *bankCode, const char *userId,
+                 const char *tanMethod);
 
 }  // namespace fintstest

@@ -91,7 +91,10 @@ bool loadFixture(const std::string &folder, const Variation &variation, Fixture 
   if (!readSegments(folder + "/" + text(bank, "bpd"), &f.bankParams, error))
     return false;
   for (const std::string &job : variation.hiddenJobs)
-    std::erase_if(f.bankParams, [&](const Segment &s) { return s.code() == "HI" + job.substr(2) + "S"; });
+    std::erase_if(f.bankParams, [&](const Segment &s) {
+      return s.code() == "HI" + job.substr(2, 3) + "S" &&
+             (job.size() == 5 || std::to_string(s.version()) == job.substr(6));
+    });
   if (variation.pollSeconds >= 0)
     for (Segment &s : f.bankParams)
       if (s.code() == "HITANS" && s.version() >= 7)
@@ -120,7 +123,7 @@ bool loadFixture(const std::string &folder, const Variation &variation, Fixture 
     m.decoupled = text(g, "kind") == "decoupled";
     m.tanSha256 = text(g, "tanSha256");
     m.challenge = text(g, "challenge");
-    m.flickerCode = text(g, "flickerCode");
+    m.hhdChallenge = text(g, "hhdChallenge");
     f.tanMethods.push_back(std::move(m));
   }
   for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(bank, "account"); g; g = VELK_DB_FindNextGroup(g, "account")) {

@@ -17,7 +17,7 @@ struct TanMethod {
   bool decoupled = false;
   std::string tanSha256;  // the TAN the user's device shows (not for decoupled methods)
   std::string challenge;
-  std::string flickerCode;
+  std::string hhdChallenge;  // the machine-readable HHD data of an optical method
 };
 
 struct User {
@@ -49,7 +49,7 @@ struct Fixture {
 
 // How a test bends the fixture: pollSeconds >= 0 replaces the waits of decoupled methods in
 // the parameter data; the jobs of hiddenJobs ("HKCAZ") are left out of them, as for a bank
-// that does not offer them; tanRetries lets a wrong TAN be followed by a new one (that many
+// that does not offer them (or only the version named, as in "HKTAN:6"); tanRetries lets a wrong TAN be followed by a new one (that many
 // times per order); the next systemIdRefusals logins with a customer system id are refused
 // as if the bank did not know the id; renamedUserId is announced as a user's new id (code
 // 3072) at each login outside a synchronisation under the old id, and taken as that user's

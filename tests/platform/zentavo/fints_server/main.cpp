@@ -6,7 +6,7 @@
 // Makes a throw-away certificate (work/cert.pem, the client's CA file) and key, records every
 // request to work/requests.rec, prints its address "https://127.0.0.1:PORT/fints" on stdout
 // and serves until SIGTERM or until its standard input is closed. --poll-seconds sets the waits of
-// the decoupled TAN method; --hide-job leaves a job out of the bank parameter data;
+// the decoupled TAN method; --hide-job leaves a job (HKxxx) or one version of it (HKxxx:N) out of the bank parameter data;
 // --tan-retries lets a wrong TAN be followed by N new ones; --refuse-system-id refuses the
 // customer system id at the next N logins; --rename-user announces a new user id at login.
 #include "bank.h"
@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
       workDir = argv[i + 1];
     else if (strcmp(argv[i], "--poll-seconds") == 0)
       variation.pollSeconds = atoi(argv[i + 1]);
-    else if (strcmp(argv[i], "--hide-job") == 0 && strlen(argv[i + 1]) == 5)
+    else if (strcmp(argv[i], "--hide-job") == 0 && (strlen(argv[i + 1]) == 5 || (strlen(argv[i + 1]) > 6 && argv[i + 1][5] == ':')))
       variation.hiddenJobs.push_back(argv[i + 1]);
     else if (strcmp(argv[i], "--tan-retries") == 0)
       variation.tanRetries = atoi(argv[i + 1]);

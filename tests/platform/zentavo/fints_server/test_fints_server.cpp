@@ -50,7 +50,7 @@ int post(const fintstest::BankServer &bank, const std::string &message, std::str
 }
 
 Transport transportTo(const fintstest::BankServer &bank) {
-  return [&bank](const std::string &message, std::string *answer) { return post(bank, message, answer); };
+  return [&bank](const std::string &message, std::string *answer, std::string *) { return post(bank, message, answer); };
 }
 
 // "code" of every return code of an answer for segment (0: the message), in order.
@@ -208,7 +208,7 @@ TEST_F(FintsServerTest, WrongPinOrUnknownUserEndsTheDialog) {
     std::string reply;
     ASSERT_EQ(0, transportTo(bank)(buildMessage(dialog.dialogId(), 2, {balanceRequest(7, giro)},
                                                 Party{"12030000", c.user, "0"}, nullptr, now.get()),
-                                   &reply));
+                                   &reply, nullptr));
     Answer gone;
     std::string error;
     ASSERT_TRUE(openMessage(reply, &gone.segments, &error)) << error;
@@ -275,7 +275,7 @@ TEST_F(FintsServerTest, TransferWithFlickerTan) {
   EXPECT_EQ(Outcome::TanNeeded, judge(a.codes, {3, 4}).outcome);
   TanAnswer tan;
   ASSERT_TRUE(readTanAnswer(a.segments, zv::TanKind::Flicker, &tan));
-  EXPECT_EQ("021088714955209123456789", tan.challenge.flickerCode);
+  EXPECT_EQ("0D85012045201998041234567855", tan.challenge.flickerCode);
   EXPECT_NE(std::string::npos, tan.challenge.text.find("TAN-Generator"));
 
   ASSERT_EQ(0, dialog->send({tanProcess2(7, tan.orderReference)}, "000000", &a));

@@ -34,18 +34,8 @@ protected:
   void startBank(fintstest::ServerOptions options = fintstest::ServerOptions(), const char *tanMethod = "921") {
     bank = std::make_unique<fintstest::BankServer>(options);
     ASSERT_FALSE(bank->url().empty());
-    zv::UserPtr user(ZV_User_new());
-    ZV_User_SetProvider(user.get(), "fints");
-    ZV_User_SetCountry(user.get(), "de");
-    ZV_User_SetBankCode(user.get(), "12030000");
-    ZV_User_SetUserId(user.get(), "erika");
-    ZV_User_SetCustomerId(user.get(), "erika");
-    ZV_User_SetServerUrl(user.get(), bank->url().c_str());
-    ZV_User_SetTanMethod(user.get(), tanMethod);
-    VELK_DB_SetCharValue(ZV_User_GetProviderData(user.get()), VELK_DB_FLAGS_OVERWRITE_VARS, "caFile",
-                         bank->caFile().c_str());
-    ASSERT_EQ(0, ZV_Banking_AddUser(banking.get(), user.get()));
-    userId = ZV_User_GetUniqueId(user.get());
+    userId = fintstest::addUser(banking.get(), *bank, "12030000", "erika", tanMethod);
+    ASSERT_NE(0u, userId);
     giroId = addAccount(userId, "1234567890", giroIban, "TESTDEFFXXX", "Erika Mustermann");
     savingsId = addAccount(userId, "1234567891", savingsIban, "TESTDEFFXXX", "Erika Mustermann");
   }
@@ -187,7 +177,7 @@ TEST_F(FintsSession, TransferWithFlickerTanAndRefusedTransfer) {
   const ScriptedGui::Request &tan = gui.requests[1];
   EXPECT_EQ(VELK_Gui_PasswordMethod_OpticalHHD, tan.method);
   EXPECT_EQ(3, tan.tanMethodId);
-  EXPECT_EQ("021088714955209123456789", tan.challenge) << "the bank's flicker code";
+  EXPECT_EQ("0D85012045201998041234567855", tan.challenge) << "the bank's flicker code";
   EXPECT_TRUE(tan.flags & VELK_GUI_INPUT_FLAGS_NOCACHE);
 
   EXPECT_EQ(2u, count("HKCCS"));
@@ -263,7 +253,7 @@ TEST_F(FintsSession, WrongTanIsAskedAgainWhereTheBankAllowsIt) {
     EXPECT_EQ(std::string::npos, gui.requests[1].text.find("did not accept"));
     for (size_t i = 2; i < gui.requests.size(); i++) {
       EXPECT_EQ(0u, gui.requests[i].text.find("The bank did not accept the TAN.")) << gui.requests[i].text;
-      EXPECT_EQ("021088714955209123456789", gui.requests[i].challenge) << "the flicker code again";
+      EXPECT_EQ("0D85012045201998041234567855", gui.requests[i].challenge) << "the flicker code again";
     }
     EXPECT_EQ(1u, count("HKCCS"));
   }
@@ -343,6 +333,45 @@ TEST_F(FintsSession, WrongPinIsNotSentAgain) {
   EXPECT_EQ(1u, signedMessages);
   EXPECT_EQ(0u, count("HKCCS"));
   EXPECT_EQ(0u, count("HKSAL"));
+}
+
+// A session that fails or warns leaves its reasons on the screen (a display that stays open
+// until closed) and in the log; one without trouble closes by itself.
+TEST_F(FintsSession, TheReasonOfAFailureStaysOnTheScreen) {
+  {
+    ScriptedGui gui;
+    gui.passwords = {{0, pin}};
+    ASSERT_EQ(0, send({job(ZV_Transaction_CommandGetBalance, giroId)}));
+    ASSERT_EQ(1u, gui.progressDisplays.size());
+    EXPECT_FALSE(gui.progressDisplays[0].flags & VELK_GUI_PROGRESS_KEEP_OPEN);
+  }
+  ScriptedGui gui;
+  gui.passwords = {{0, "54321"}};
+  EXPECT_LT(send({job(ZV_Transaction_CommandGetBalance, giroId)}), 0);
+  ASSERT_EQ(2u, gui.progressDisplays.size());
+  const ScriptedGui::Progress &kept = gui.progressDisplays.back();
+  EXPECT_TRUE(kept.flags & VELK_GUI_PROGRESS_KEEP_OPEN);
+  auto holds = [](const std::vector<std::string> &lines, const char *what) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string &l) { return l.find(what) != std::string::npos; });
+  };
+  EXPECT_TRUE(holds(kept.lines, "The bank refused the PIN: 9340"));
+  EXPECT_TRUE(holds(gui.logLines(), "The bank refused the PIN: 9340")) << "and the log has it";
+}
+
+// Aborting the wait for an app approval: the user may have approved the order already, so
+// it is neither failed nor sendable again, and the dialog still ends properly at the bank.
+TEST_F(FintsSession, AbortedApprovalLeavesTheOrderUnknownAndEndsTheDialog) {
+  startBank(fintstest::ServerOptions(), "946");
+  ScriptedGui gui;
+  gui.passwords = {{0, pin}};
+  gui.abortOnLine = "Waiting for the approval";
+  ZV_TRANSACTION *t = transfer("20", payeeIban, 62);
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, send({t}));
+  EXPECT_EQ(ZV_Transaction_StatusSent, ZV_Transaction_GetStatus(t)) << "the bank has it, its state is unknown";
+  EXPECT_NE(std::string::npos, gui.everythingShown().find("state is unknown"));
+  EXPECT_EQ(std::string::npos, gui.everythingShown().find("not executed"));
+  EXPECT_EQ(0u, count("HKTAN:S")) << "aborted before the first status query";
+  EXPECT_EQ("HKEND", orders().back()) << "the dialog is ended after the abort";
 }
 
 TEST_F(FintsSession, DecoupledApprovalIsPolledUntilGiven) {
