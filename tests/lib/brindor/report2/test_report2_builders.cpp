@@ -372,6 +372,7 @@ TEST_F(ReportBook, TwelveYearsOfMonthlyBarsAreCountedBarByBar) {
   std::vector<Bar> bars = redBars(path);
   ASSERT_EQ(133u, bars.size());
   for (const Bar &b : bars) {
+    EXPECT_GE(b.width, 800 / 144 / 2);  // most of a month, not a line
     EXPECT_LE(b.width, 800 / 144);
     EXPECT_EQ(bars[0].top, b.top);  // all as high as 2500
   }
