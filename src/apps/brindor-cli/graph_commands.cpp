@@ -190,7 +190,7 @@ int drawGraph(BE_BOOK *book, const GraphJob &job, const std::vector<Line> &lines
   for (const Line &line : lines)
     if (addLine(book, job, line, ds.get()) < 0)
       return 4;
-  BR_Report2_SetTimeAxes(ds.get(), BR_Report2_DateUnits_Months);
+  BR_Report2_SetTimeAxesForSpan(ds.get(), BR_Report2_DateUnits_Months, job.fromDate.get(), job.toDate.get());
 
   velk::DbNodePtr look = graphLook();
   BR_Graphics_Attach(graphics.get());

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,26 @@ const GraphCase kGraphCases[] = {
     {"income-negative-accumulated", {"dbgraphreport2", "-a", "Income*", "-s", "neg", "--accumulate"}},
     {"one-account", {"dbgraphreport2", "-a", "Expenses/Food", "--fromdate", "20240301"}},
     {"no-match", {"dbgraphreport2", "-a", "Nothing*"}},
+    {"quarter", {"dbgraphreport2", "-a", "Expenses*", "--fromdate", "20240101", "--todate", "20240331"}},
+    {"one-month-in-seven", {"dbgraphreport2", "-a", "Expenses*", "--fromdate", "20230501", "--todate", "20231130"}},
+    {"twelve-years",
+     {"dbgraphreport", "-ia", "Income*", "-ea", "Expenses*", "--fromdate", "20130101", "--todate", "20241231"}},
 };
+
+// Lines of standard error at error level or above ("brindor-cli:error: ..."): a command that
+// succeeds has none.
+std::vector<std::string> errorLines(const std::string &err) {
+  std::vector<std::string> found;
+  size_t start = 0;
+  while (start < err.size()) {
+    size_t end = err.find('\n', start);
+    std::string line = err.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    for (const char *level : {":error: ", ":critical: ", ":alert: ", ":emergency: "})
+      if (line.find(level) != std::string::npos) found.push_back(line);
+    start = end == std::string::npos ? err.size() : end + 1;
+  }
+  return found;
+}
 
 // The book is made once for all cases.
 class GraphOutput : public testing::TestWithParam<GraphCase> {
@@ -54,6 +75,7 @@ TEST_P(GraphOutput, PictureIsTheKeptOne) {
   args.insert(args.begin() + 1, {"-D", home->bookUrl("book"), "-o", home->file(std::string(c.name) + ".png")});
   RunResult r = cli(expand(*home, args));
   ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(std::vector<std::string>{}, errorLines(r.err));
   const std::string kept = expand(*home, {"{data}/graph-pictures/" + std::string(c.name) + ".png"})[0];
   const std::string drawn = testsupport::readFile(home->file(std::string(c.name) + ".png"));
   if (const char *write = std::getenv("BRINDOR_WRITE_GRAPH_PICTURES"); write && *write == '1') {

@@ -54,18 +54,26 @@ void forSpots(BR_GRAPH *g, int level, Fn fn) {
       fn(spotOf(g, p));
 }
 
+// Width in output units of a bar of a unit that is full units wide: the unit less a gap of
+// 10, or of a third of the unit where the unit is narrow; at least 1.
+int barWidth(double full) {
+  double gap = std::clamp(std::floor(full / 3), 1.0, 10.0);
+  double w = full - gap;
+  return w < 1 ? 1 : static_cast<int>(std::min(w, 1e9));
+}
+
 void drawBars(BR_GRAPH *g, const BR_GRAPH_SUBGRAPH *s) {
   const Area &plot = g->plot;
   int level = BR_Graph_SubGraph_GetLevel(s);
   int pen = BR_Graph_SubGraph_GetPenId(s);
-  int dist = 0;
-  int rv = BR_Graph_DataSet_GetMinValueDistX(g->dataSet, level, &dist);
+  double unit = 0;
+  int rv = BR_Graph_DataSet_GetBarUnitX(g->dataSet, level, &unit);
   if (rv < 0) {
     VELK_LOG_INFO(VELK_LOGDOMAIN, "here (%d)", rv);
     return;
   }
-  double w = rv == 1 ? plot.width - 10 : std::trunc(dist * g->xScale) - 10;
-  int width = w <= 0 ? 1 : static_cast<int>(std::min(w, 1e9));
+  // A single point without a unit stands alone: its bar spans the plot.
+  int width = rv == 1 ? std::max(plot.width - 10, 1) : barWidth(std::trunc(unit * g->xScale));
   forSpots(g, level, [&](Spot p) {
     int left = p.x - width / 2, barWidth = width;
     if (left < plot.left) {

@@ -128,6 +128,48 @@ void BR_Graph_DataSet_AdjustYRange(BR_GRAPH_DATASET *ds) {
               BR_Graph_DataSet_SetMaxValueY);
 }
 
+int BR_Graph_DataSet_GetBarUnitX(const BR_GRAPH_DATASET *ds, int level, double *out) {
+  const double unit = BR_Graph_DataSet_GetUnitX(ds);
+  if (unit > 0 && std::isfinite(unit)) {
+    *out = unit;
+    return 0;
+  }
+  int dist = 0;
+  int rv = BR_Graph_DataSet_GetMinValueDistX(ds, level, &dist);
+  if (rv == 0) *out = dist;
+  return rv;
+}
+
+bool BR_Graph_DataSet_HasBars(const BR_GRAPH_DATASET *ds) {
+  const BR_GRAPH_SUBGRAPH_LIST *series = BR_Graph_DataSet_GetSubGraphList(ds);
+  for (const BR_GRAPH_SUBGRAPH *s = series ? BR_Graph_SubGraph_List_First(series) : nullptr; s;
+       s = BR_Graph_SubGraph_List_Next(s))
+    if (BR_Graph_SubGraph_GetGraphType(s) == BR_GRAPH_TYPE_BARS) return true;
+  return false;
+}
+
+void BR_Graph_DataSet_IncludeZeroInYRange(BR_GRAPH_DATASET *ds) {
+  BR_Graph_DataSet_SetMinValueY(ds, std::min(BR_Graph_DataSet_GetMinValueY(ds), 0.0));
+  BR_Graph_DataSet_SetMaxValueY(ds, std::max(BR_Graph_DataSet_GetMaxValueY(ds), 0.0));
+}
+
+void BR_Graph_DataSet_MakeRoomForBars(BR_GRAPH_DATASET *ds) {
+  VELK_ASSERT(ds);
+  if (!BR_Graph_DataSet_HasBars(ds)) return;
+  const BR_GRAPH_SUBGRAPH_LIST *series = BR_Graph_DataSet_GetSubGraphList(ds);
+  double unit = 0;
+  for (const BR_GRAPH_SUBGRAPH *s = BR_Graph_SubGraph_List_First(series); s; s = BR_Graph_SubGraph_List_Next(s)) {
+    double u = 0;
+    if (BR_Graph_SubGraph_GetGraphType(s) == BR_GRAPH_TYPE_BARS &&
+        BR_Graph_DataSet_GetBarUnitX(ds, BR_Graph_SubGraph_GetLevel(s), &u) == 0 && u > 0)
+      unit = std::max(unit, u);
+  }
+  if (unit <= 0) unit = 1;
+  BR_Graph_DataSet_SetMinValueX(ds, BR_Graph_DataSet_GetMinValueX(ds) - unit / 2);
+  BR_Graph_DataSet_SetMaxValueX(ds, BR_Graph_DataSet_GetMaxValueX(ds) + unit / 2);
+  BR_Graph_DataSet_IncludeZeroInYRange(ds);
+}
+
 void BR_Graph_DataSet_AddTicks(BR_GRAPH_DATASET *ds) {
   if (BR_GRAPH_TICK_LIST *x = BR_Graph_DataSet_GetXTickList(ds))
     BR_Graph_Tick_AddTicks(x, BR_Graph_DataSet_GetDataTypeX(ds), BR_Graph_DataSet_GetPrecisionX(ds),

@@ -20,6 +20,17 @@ void BR_Graph_DataSet_SortDataPairsByY(BR_GRAPH_DATASET *ds, int ascending);
 // The axis range becomes the smallest and largest value of all points; no points: unchanged.
 void BR_Graph_DataSet_AdjustXRange(BR_GRAPH_DATASET *ds);
 void BR_Graph_DataSet_AdjustYRange(BR_GRAPH_DATASET *ds);
+// True when a series of the data set draws bars.
+bool BR_Graph_DataSet_HasBars(const BR_GRAPH_DATASET *ds);
+// Widens the Y range to hold the value 0, on which bars stand.
+void BR_Graph_DataSet_IncludeZeroInYRange(BR_GRAPH_DATASET *ds);
+// Makes room for the bar series: half a bar unit (unitX, else the smallest distance between
+// neighbouring points of a bar series, else 1) on each side of the X range, and the value 0
+// inside the Y range, on which bars stand. Without bar series nothing changes.
+void BR_Graph_DataSet_MakeRoomForBars(BR_GRAPH_DATASET *ds);
+// Width in X of one bar of the series' level: unitX when set, else the smallest distance
+// between neighbouring points of the series → 0, or the result of GetMinValueDistX.
+int BR_Graph_DataSet_GetBarUnitX(const BR_GRAPH_DATASET *ds, int level, double *out);
 // Appends the ticks of both axes' ranges to their tick lists (BR_Graph_Tick_AddTicks).
 void BR_Graph_DataSet_AddTicks(BR_GRAPH_DATASET *ds);
 

@@ -1,8 +1,12 @@
 // Tick generation for numeric and date axes, and sorting of tick lists.
 #include <graphs/br_graph_tick_fns.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <graphs/br_graph_dataset.h>
 #include <velkano/date.h>
@@ -61,29 +65,108 @@ double powerOfTen(double x) {
 
 enum class LabelKind { None, Integer, Decimal };
 
-// One level of numeric ticks: values run from -base (or 0) by repeated addition of the step.
-void addNumericLevel(BR_GRAPH_TICK_LIST *list, double minValue, double maxValue, int level,
-                     int divisor, LabelKind labels, int precision) {
+// Decimals (at most max) that a step of the axis needs: 0.5 needs one, 250 none.
+int decimalsOfStep(double step, int max) {
+  int d = 0;
+  for (double scaled = step; d < max; d++, scaled *= 10)
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled)) break;
+  return d;
+}
+
+// Digits of a plain number text grouped in threes by blanks: "1234567.50" → "1 234 567.50".
+std::string grouped(const std::string &plain) {
+  size_t begin = plain[0] == '-' ? 1 : 0;
+  size_t end = plain.find('.');
+  if (end == std::string::npos) end = plain.size();
+  std::string out = plain.substr(0, begin);
+  for (size_t i = begin; i < end; i++) {
+    out += plain[i];
+    size_t left = end - i - 1;
+    if (left > 0 && left % 3 == 0) out += ' ';
+  }
+  return out + plain.substr(end);
+}
+
+// An exponent form with as many digits as tell values a step apart: 5e29, -1.5e29.
+std::string exponentForm(double v, double step) {
+  double ratio = step > 0 ? std::fabs(v) / step : 1;
+  int digits = std::clamp(static_cast<int>(std::ceil(std::log10(std::max(ratio, 1.0)) - 1e-9)) + 1, 1, 17);
+  char text[64];
+  snprintf(text, sizeof(text), "%.*e", digits - 1, v);
+  std::string mantissa(text, strchr(text, 'e'));
+  if (mantissa.find('.') != std::string::npos) {
+    mantissa.erase(mantissa.find_last_not_of('0') + 1);
+    if (mantissa.back() == '.') mantissa.pop_back();
+  }
+  int exponent = atoi(strchr(text, 'e') + 1);
+  return mantissa + "e" + std::to_string(exponent);
+}
+
+// Values of a thousand million and more: the decimal text would be too long to read; up to
+// 1e21 the digits are grouped (only the decimals the step needs), beyond that an exponent.
+constexpr double kGroupedFrom = 1e9;
+constexpr double kExponentFrom = 1e21;
+
+std::string numberLabel(double v, double step, LabelKind kind, int precision) {
+  char text[400];
+  double a = std::fabs(v);
+  if (a >= kExponentFrom) return exponentForm(v, step);
+  int decimals = kind == LabelKind::Integer ? 0 : precision;
+  if (a >= kGroupedFrom && decimals > 0) decimals = decimalsOfStep(step, decimals);
+  if (kind == LabelKind::Integer)
+    snprintf(text, sizeof(text), "%.0f", std::trunc(v) + 0.0);  // + 0.0: no "-0"
+  else
+    snprintf(text, sizeof(text), "%.*f", decimals, v + 0.0);
+  return a >= kGroupedFrom ? grouped(text) : std::string(text);
+}
+
+// Distance between a value and the next larger double: finer steps cannot be told apart.
+double resolutionAt(double a) { return std::nextafter(a, HUGE_VAL) - a; }
+
+// The tick values of one level of a range.
+struct NumericSteps {
+  double base;   // power of ten the level steps divide
+  bool aligned;  // a range narrow against its distance from 0: values start next to min
+};
+
+// One level of numeric ticks. Values run from -base (or 0) by repeated addition of the step;
+// a range narrow against its distance from 0 starts at the multiple of the step next below
+// its minimum instead, with a step no finer than the values can tell apart.
+void addNumericLevel(BR_GRAPH_TICK_LIST *list, double minValue, double maxValue, int level, int divisor,
+                     LabelKind labels, int precision, NumericSteps steps) {
   if (minValue >= 0 && maxValue < 0)
     return;  // reversed range
-  double base = std::max(powerOfTen(minValue), powerOfTen(maxValue));
+  double base = steps.base;
   double step = base / divisor;
+  // Whole numbers step by 1 at least: labels of finer steps would repeat ("1" at 1 and 1.5).
+  if (labels == LabelKind::Integer && step < 1) step = 1;
+  // Decimal labels finer than the precision would repeat or round ("0.03" for 0.025): none.
+  if (labels == LabelKind::Decimal && step < std::pow(10.0, -precision) * (1 - 1e-9)) labels = LabelKind::None;
   double start = minValue < 0 ? -base : 0.0;
+  if (steps.aligned) {
+    step = std::max(step, resolutionAt(std::max(std::fabs(minValue), std::fabs(maxValue))));
+    start = std::floor(minValue / step) * step;
+  }
   if ((maxValue - start) / step >= BR_GRAPH_TICK_MAX_PER_LEVEL) {
-    VELK_LOG_WARN(BE_LOGDOMAIN, "Too many ticks on level %d (%f .. %f), level left out", level,
-                  minValue, maxValue);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Too many ticks on level %d (%f .. %f), level left out", level, minValue, maxValue);
     return;
   }
   auto add = [&](double v) {
-    char label[64];
-    if (labels == LabelKind::Integer)
-      snprintf(label, sizeof(label), "%.0f", std::trunc(v) + 0.0);  // + 0.0: no "-0"
-    else if (labels == LabelKind::Decimal)
-      snprintf(label, sizeof(label), "%.*f", precision, v);
-    addTick(list, v, level, labels == LabelKind::None ? nullptr : label);
+    v = std::round(v / step) * step + 0.0;  // summing drifts; a tick is a multiple of its step
+    std::string label;
+    if (labels != LabelKind::None) label = numberLabel(v, step, labels, precision);
+    addTick(list, v, level, labels == LabelKind::None ? nullptr : label.c_str());
   };
+  if (steps.aligned) {
+    for (long i = 0;; i++) {
+      double v = start + static_cast<double>(i) * step;
+      if (v > maxValue) break;
+      if (v >= minValue) add(v);
+    }
+    return;
+  }
   if (minValue < 0) {
-    for (double v = -base; v < 0 && v < maxValue; v += step)
+    for (double v = -base; v < -step / 2 && v < maxValue; v += step)
       if (v >= minValue)
         add(v);
     if (maxValue < 0)
@@ -99,12 +182,22 @@ struct NumericLevel {
   LabelKind labels;
 };
 
+// The power of ten the levels divide: that of the larger end, or that of the range's width
+// when the range is narrow against its distance from 0 (6000 .. 6050 steps by 100, not by
+// 10000, else no tick but 6000 would lie inside it).
+NumericSteps stepsOf(double minValue, double maxValue) {
+  double byEnds = std::max(powerOfTen(minValue), powerOfTen(maxValue));
+  double byWidth = powerOfTen(maxValue - minValue);
+  if (byWidth < byEnds) return {byWidth, true};
+  return {byEnds, false};
+}
+
 void addNumericTicks(BR_GRAPH_TICK_LIST *list, const NumericLevel *levels, int count,
                      int precision, double minValue, double maxValue) {
   VELK_LOG_DEBUG(BE_LOGDOMAIN, "Creating ticks from minVal=%f to maxVal=%f", minValue, maxValue);
+  NumericSteps steps = stepsOf(minValue, maxValue);
   for (int i = 0; i < count; i++)
-    addNumericLevel(list, minValue, maxValue, i + 1, levels[i].divisor, levels[i].labels,
-                    precision);
+    addNumericLevel(list, minValue, maxValue, i + 1, levels[i].divisor, levels[i].labels, precision, steps);
 }
 
 // Julian days are whole numbers well inside int; anything else is no day span.
@@ -125,7 +218,7 @@ void addDateTicks(BR_GRAPH_TICK_LIST *list, int level, double first, double last
   if (!dayRange(first, last, &from, &to) || to < from)
     return;
   if ((static_cast<long>(to) - from + 1) / daysPerTick >= BR_GRAPH_TICK_MAX_PER_LEVEL) {
-    VELK_LOG_WARN(BE_LOGDOMAIN, "Too many date ticks on level %d, level left out", level);
+    VELK_LOG_INFO(BE_LOGDOMAIN, "Too many date ticks on level %d, level left out", level);
     return;
   }
   const char *translated = VELK_I18N_Translate("brindor", tmpl);

@@ -1,6 +1,7 @@
 // Drawing a laid-out graph: backgrounds, axes with ticks on five levels, grid lines, tick
 // labels kept apart by a mask per axis, and the titles.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <graphics/br_graphics.h>
@@ -66,12 +67,113 @@ const char *labelOf(const BR_GRAPH_TICK *t) {
   return label && *label ? label : nullptr;
 }
 
+// The level's ticks inside the range and their values, each value once.
+struct LevelTicks {
+  std::vector<const BR_GRAPH_TICK *> ticks;
+  std::vector<double> values;
+};
+
+LevelTicks inRangeOf(const std::vector<const BR_GRAPH_TICK *> &ticks, const Range &r) {
+  LevelTicks in;
+  for (const BR_GRAPH_TICK *t : ticks) {
+    double v = BR_Graph_Tick_GetValue(t);
+    if (inRange(v, r) && (in.values.empty() || v != in.values.back())) {
+      in.ticks.push_back(t);
+      in.values.push_back(v);
+    }
+  }
+  return in;
+}
+
+// Which ticks of a level carry their label: every k-th one, k the smallest of kThinning that
+// leaves the labels room, so that the labels of a level too dense for all of them still
+// come at a regular step (every second month, every 250 units). Below a labelled coarser
+// level, k must also make the finer labels fall in with the coarser ones (months every 3 or
+// 6 between years, not every 5), counted from a coarser label. None when no k fits: a
+// coarser level speaks for that stretch.
+constexpr int kThinning[] = {1, 2, 3, 4, 5, 6, 10, 12, 20, 25, 50, 100};
+
+struct LabelStep {
+  int k = 0;  // 0: no label on the level
+  long phase = 0;
+  bool at(size_t i) const { return k > 0 && (phase + static_cast<long>(i)) % k == 0; }
+};
+
+// The labels of the coarser levels drawn so far on an axis.
+struct Coarser {
+  double step = 0;      // value distance of their labels; 0: none yet
+  double anchor = NAN;  // the value of one of them
+};
+
+// in: the level's ticks inside the range, ascending; scale: output units per value
+// unit; need: the room one label takes with its gap to the next.
+LabelStep labelStep(const LevelTicks &in, double scale, int need, Coarser *coarser) {
+  LabelStep step;
+  const std::vector<double> &values = in.values;
+  if (std::none_of(in.ticks.begin(), in.ticks.end(), [](const BR_GRAPH_TICK *t) { return labelOf(t); }))
+    return step;  // nothing to label: no say over finer levels either
+  if (values.size() < 2) {
+    step.k = 1;
+    return step;
+  }
+  double spacing = HUGE_VAL;
+  for (size_t i = 1; i < values.size(); i++) spacing = std::min(spacing, (values[i] - values[i - 1]) * scale);
+  const double average = (values.back() - values.front()) / static_cast<double>(values.size() - 1);
+  for (int k : kThinning) {
+    if (!(need < k * spacing)) continue;
+    if (coarser->step > 0) {
+      double ratio = coarser->step / (k * average);
+      if (ratio < 1.5 || std::fabs(ratio - std::round(ratio)) > 0.1) continue;
+    }
+    step.k = k;
+    break;
+  }
+  if (step.k == 0) return step;
+  // The phase: a labelled tick at the coarser label nearest to the level's start, else at a
+  // multiple of the level's step.
+  double index = std::round(values[0] / (values[1] - values[0]));
+  if (std::isfinite(coarser->anchor)) {
+    size_t nearest = 0;
+    for (size_t i = 1; i < values.size(); i++)
+      if (std::fabs(values[i] - coarser->anchor) < std::fabs(values[nearest] - coarser->anchor)) nearest = i;
+    index = -static_cast<double>(nearest);
+  }
+  if (step.k > 1 && std::isfinite(index))
+    step.phase = static_cast<long>(std::fmod(std::fmod(index, step.k) + step.k, step.k));
+  coarser->step = step.k * average;
+  for (size_t i = 0; i < values.size(); i++)
+    if (step.at(i)) {
+      coarser->anchor = values[i];
+      break;
+    }
+  return step;
+}
+
+// Largest width (or height) of the labels of some ticks in the tick font.
+int largestLabel(const BR_GRAPH *g, const std::vector<const BR_GRAPH_TICK *> &ticks, bool width) {
+  int largest = 0;
+  for (const BR_GRAPH_TICK *t : ticks) {
+    const char *label = labelOf(t);
+    if (label == nullptr) {
+      VELK_LOG_DEBUG(BE_LOGDOMAIN, "No tick label");
+      continue;
+    }
+    int size = width ? textWidth(g, g->fonts[FontTickLabel], label) : textHeight(g, g->fonts[FontTickLabel], label);
+    if (size < 0)
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Invalid text width (%d)", size);
+    else
+      largest = std::max(largest, size);
+  }
+  return largest;
+}
+
 void drawXTicks(BR_GRAPH *g) {
   const BR_GRAPH_TICK_LIST *list = BR_Graph_DataSet_GetXTickList(g->dataSet);
   if (list == nullptr)
     return;
   const Area &p = g->plot;
   LabelMask mask(p.width);
+  Coarser coarser;
   for (int level = 1; level <= levels; level++) {
     std::vector<const BR_GRAPH_TICK *> ticks = ticksOfLevel(list, level);
     if (ticks.empty())
@@ -81,18 +183,18 @@ void drawXTicks(BR_GRAPH *g) {
     int dist = ticks.size() < 2 ? p.width : levelDistance(ticks, g->xScale);
     bool marks = dist > 5;
     int m = markHalf[level];
-    for (const BR_GRAPH_TICK *t : ticks) {
-      double value = BR_Graph_Tick_GetValue(t);
-      if (!inRange(value, g->rangeX))
-        continue;
-      int x = columnOf(g, value);
+    LevelTicks in = inRangeOf(ticks, g->rangeX);
+    // Labels keep four units apart (the mask's gap).
+    LabelStep labels = labelStep(in, g->xScale, largestLabel(g, in.ticks, true) + 4, &coarser);
+    for (size_t i = 0; i < in.ticks.size(); i++) {
+      const BR_GRAPH_TICK *t = in.ticks[i];
+      int x = columnOf(g, in.values[i]);
       if (marks && (g->flags & BR_GRAPH_FLAGS_GRID))
         BR_Graphics_DrawLine(g->graphics, g->pens[PenGrid], x, p.top, x, p.top + p.height);
       if (marks)
         BR_Graphics_DrawLine(g->graphics, g->pens[PenAxis], x, g->xAxisY - m, x, g->xAxisY + m);
       const char *label = labelOf(t);
-      if (label == nullptr)
-        continue;
+      if (label == nullptr || !labels.at(i)) continue;
       int w = textWidth(g, g->fonts[FontTickLabel], label);
       if (w < 0)
         continue;
@@ -111,42 +213,31 @@ void drawYTicks(BR_GRAPH *g) {
     return;
   const Area &p = g->plot;
   LabelMask mask(p.height);
+  Coarser coarser;
   for (int level = 1; level <= levels; level++) {
     std::vector<const BR_GRAPH_TICK *> ticks = ticksOfLevel(list, level);
     if (ticks.empty())
       continue;
-    int labelHeight = 0;
-    for (const BR_GRAPH_TICK *t : ticks) {
-      const char *label = labelOf(t);
-      if (label == nullptr) {
-        VELK_LOG_ERROR(BE_LOGDOMAIN, "No tick label");
-        continue;
-      }
-      int h = textHeight(g, g->fonts[FontTickLabel], label);
-      if (h < 0)
-        VELK_LOG_ERROR(BE_LOGDOMAIN, "Invalid text width (%d)", h);
-      else
-        labelHeight = std::max(labelHeight, h);
-    }
+    int labelHeight = largestLabel(g, ticks, false);
     int dist = levelDistance(ticks, g->yScale);
     bool single = ticks.size() == 1;
     bool marks = (single ? p.height : dist) > 5;
-    bool labels = single ? labelHeight + 2 < p.height : labelHeight + 5 < dist;
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Y-Level %d: dist=%d (flags=%02x)", level, dist,
-                   (marks ? 1 : 0) | (labels ? 2 : 0));
+    LevelTicks in = inRangeOf(ticks, g->rangeY);
+    // Labels need their height and five units between them.
+    LabelStep labels =
+        single ? LabelStep{labelHeight + 2 < p.height ? 1 : 0, 0} : labelStep(in, g->yScale, labelHeight + 5, &coarser);
+    VELK_LOG_DEBUG(BE_LOGDOMAIN, "Y-Level %d: dist=%d (flags=%02x, every %d. label)", level, dist,
+                   (marks ? 1 : 0) | (labels.k > 0 ? 2 : 0), labels.k);
     int m = markHalf[level];
-    for (const BR_GRAPH_TICK *t : ticks) {
-      double value = BR_Graph_Tick_GetValue(t);
-      if (!inRange(value, g->rangeY))
-        continue;
-      int y = rowOf(g, value);
+    for (size_t i = 0; i < in.ticks.size(); i++) {
+      const BR_GRAPH_TICK *t = in.ticks[i];
+      int y = rowOf(g, in.values[i]);
       if (marks && (g->flags & BR_GRAPH_FLAGS_GRID))
         BR_Graphics_DrawLine(g->graphics, g->pens[PenGrid], p.left, y, p.left + p.width, y);
       if (marks)
         BR_Graphics_DrawLine(g->graphics, g->pens[PenAxis], g->yAxisX - m, y, g->yAxisX + m, y);
       const char *label = labelOf(t);
-      if (!labels || label == nullptr)
-        continue;
+      if (label == nullptr || !labels.at(i)) continue;
       int h = textHeight(g, g->fonts[FontTickLabel], label);
       if (h < 0)
         continue;

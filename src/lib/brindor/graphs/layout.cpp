@@ -35,7 +35,7 @@ TickLabels measureTickLabels(const BR_GRAPH *g, const BR_GRAPH_TICK_LIST *list) 
        tick = BR_Graph_Tick_List_Next(tick)) {
     const char *label = BR_Graph_Tick_GetLabel(tick);
     if (label == nullptr || *label == 0) {
-      VELK_LOG_ERROR(BE_LOGDOMAIN, "No tick label");
+      VELK_LOG_DEBUG(BE_LOGDOMAIN, "No tick label");
       continue;
     }
     int w = textWidth(g, g->fonts[FontTickLabel], label);
@@ -142,15 +142,19 @@ void computeScales(BR_GRAPH *g) {
   g->originY = std::trunc(g->plot.top + g->rangeY.max * g->yScale);
   g->yAxisX = keepInside(g->originX, g->plot.left, g->plot.width);
   g->xAxisY = keepInside(g->originY, g->plot.top, g->plot.height);
-  VELK_LOG_ERROR(BE_LOGDOMAIN, "Origin: %d / %d (Axis: x-axis y=%d / y-axis x=%d)",
-                 clampToInt(g->originX), clampToInt(g->originY), g->xAxisY, g->yAxisX);
+  VELK_LOG_DEBUG(BE_LOGDOMAIN, "Origin: %d / %d (Axis: x-axis y=%d / y-axis x=%d)", clampToInt(g->originX),
+                 clampToInt(g->originY), g->xAxisY, g->yAxisX);
 }
 
 }  // namespace
 
-int columnOf(const BR_GRAPH *g, double x) { return clampToInt(std::trunc(x * g->xScale + g->originX)); }
+// Positions are measured from the range's ends, not from the value 0: values far from 0 but
+// close together keep their distances (the origin of 1e17 lies 1e18 units away).
+int columnOf(const BR_GRAPH *g, double x) {
+  return clampToInt(std::trunc(g->plot.left + (x - g->rangeX.min) * g->xScale));
+}
 
-int rowOf(const BR_GRAPH *g, double y) { return clampToInt(std::trunc(g->originY - y * g->yScale)); }
+int rowOf(const BR_GRAPH *g, double y) { return clampToInt(std::trunc(g->plot.top + (g->rangeY.max - y) * g->yScale)); }
 
 bool layOut(BR_GRAPH *g) {
   measure(g);

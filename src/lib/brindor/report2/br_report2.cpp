@@ -40,18 +40,15 @@ void moveValues(BR_REPORT2_CATEGORY *from, BR_REPORT2_CATEGORY *to, bool trace) 
   if (years == nullptr)
     return;
   for (BR_REPORT2_YEARINFO *y = BR_Report2_YearInfo_List_First(years); y; y = BR_Report2_YearInfo_List_Next(y)) {
-    if (trace)
-      VELK_LOG_ERROR(nullptr, "  Handling year info");
+    if (trace) VELK_LOG_DEBUG(nullptr, "  Handling year info");
     BR_REPORT2_MONTHINFO_LIST *months = BR_Report2_YearInfo_GetMonthInfoList(y);
     for (BR_REPORT2_MONTHINFO *m = months ? BR_Report2_MonthInfo_List_First(months) : nullptr; m;
          m = BR_Report2_MonthInfo_List_Next(m)) {
-      if (trace)
-        VELK_LOG_ERROR(nullptr, "    Handling month info");
+      if (trace) VELK_LOG_DEBUG(nullptr, "    Handling month info");
       BR_REPORT2_DAYINFO_LIST *days = BR_Report2_MonthInfo_GetDayInfoList(m);
       for (BR_REPORT2_DAYINFO *d = days ? BR_Report2_DayInfo_List_First(days) : nullptr; d;
            d = BR_Report2_DayInfo_List_Next(d)) {
-        if (trace)
-          VELK_LOG_ERROR(nullptr, "      Handling day info");
+        if (trace) VELK_LOG_DEBUG(nullptr, "      Handling day info");
         BR_Report2_Category_MoveDayBucket(to, d);
       }
     }
@@ -116,7 +113,7 @@ void addBucketPoints(const BR_REPORT2_CATEGORY *c, Bucket bucket, BR_GRAPH_DATAS
       for (BR_REPORT2_DAYINFO *d = days ? BR_Report2_DayInfo_List_First(days) : nullptr; d;
            d = BR_Report2_DayInfo_List_Next(d)) {
         const VELK_DATE *date = BR_Report2_DayInfo_GetDate(d);
-        VELK_LOG_ERROR(nullptr, "Adding value (total=%f, pos=%f, neg=%f)", BR_Report2_DayInfo_GetTotalSum(d),
+        VELK_LOG_DEBUG(nullptr, "Adding value (total=%f, pos=%f, neg=%f)", BR_Report2_DayInfo_GetTotalSum(d),
                        BR_Report2_DayInfo_GetPositiveSum(d), BR_Report2_DayInfo_GetNegativeSum(d));
         addPoint(ds, level, date ? VELK_Date_GetJulian(date) : 0,
                  chosenSum(d, flags, BR_Report2_DayInfo_GetTotalSum, BR_Report2_DayInfo_GetNegativeSum,
@@ -216,7 +213,7 @@ void BR_Report2_CollapseAllCategories(BR_REPORT2 *report) {
   BR_REPORT2_CATEGORY_TREE *tree = treeOf(report);
   BR_REPORT2_CATEGORY *all = BR_Report2_Category_new();
   for (BR_REPORT2_CATEGORY *c = BR_Report2_Category_Tree_GetFirst(tree); c; c = BR_Report2_Category_Tree_GetNext(c)) {
-    VELK_LOG_ERROR(nullptr, "Handling category");
+    VELK_LOG_DEBUG(nullptr, "Handling category");
     BR_Report2_CollapseSubCategories(report, c);
     moveValues(c, all, true);
   }
@@ -270,7 +267,7 @@ void BR_Report2_AddCategoryData2DataSet(BR_REPORT2 *report, BR_GRAPH_DATASET *da
     const double y = chosenSum(c, flags, BR_Report2_Category_GetTotalSum, BR_Report2_Category_GetNegativeSum,
                                BR_Report2_Category_GetPositiveSum);
     const char *name = BR_Report2_Category_GetName(c);
-    VELK_LOG_ERROR(nullptr, "category [%s]: %f", name ? name : "", y);
+    VELK_LOG_DEBUG(nullptr, "category [%s]: %f", name ? name : "", y);
     addPoint(dataSet, level, number, y, name);
   }
   BR_Graph_DataSet_SortDataPairsByY(dataSet, 0);

@@ -8,6 +8,7 @@
 #include <report2/br_report2_category.h>
 #include <report2/br_report2_datapair.h>
 #include <report2/br_report2_settings.h>
+#include <velkano/date.h>
 
 typedef struct BR_REPORT2 BR_REPORT2;
 typedef struct BE_BOOK BE_BOOK;
@@ -53,8 +54,14 @@ void BR_Report2_AddCategoryData2DataSet(BR_REPORT2 *report, BR_GRAPH_DATASET *da
                                         const char *label, int level, int graphType, uint32_t colour,
                                         int lineWidth, int dashType);
 
-// Sets the axis ranges of a time graph from its points (a range without width is widened, so
-// the graph can be scaled) and adds the Y ticks and the date ticks of the BR_Report2_DateUnits.
+// Sets the axis ranges of a time graph of BR_Report2_DateUnits points and adds the Y ticks
+// and the date ticks: X spans the points and the buckets of the span's ends (NULL: open),
+// with half a unit beyond the outer buckets; Y spans the points and 0 when bars stand on it (a
+// range without width is widened, so the graph can be scaled). The data set's unitX becomes
+// the unit's width (1 day, an average month, 1 year).
+void BR_Report2_SetTimeAxesForSpan(BR_GRAPH_DATASET *dataSet, int dateUnits, const VELK_DATE *first,
+                                   const VELK_DATE *last);
+// The same from the points alone.
 void BR_Report2_SetTimeAxes(BR_GRAPH_DATASET *dataSet, int dateUnits);
 
 // Draws the profile's enabled lines of account bookings over time into a PNG file → 0 or a

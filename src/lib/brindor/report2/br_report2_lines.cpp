@@ -39,7 +39,7 @@ int AccountLines::fill(const BR_REPORT2_SETTINGS_GRAPH *line, br::Report2Ptr *ou
       return rv;
     }
     if (selected == 0) {
-      VELK_LOG_ERROR(nullptr, "No data for graph, aborting");
+      VELK_LOG_INFO(nullptr, "No data for graph, aborting");
       return VELK_ERROR_NO_DATA;
     }
   }

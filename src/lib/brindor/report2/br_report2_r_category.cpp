@@ -26,10 +26,10 @@ void cutToCommonRoot(BR_REPORT2 *report) {
   BR_Report2_Category_Tree_MarkCategoriesWithDataPairs(tree);
   if (BR_REPORT2_CATEGORY *root = BR_Report2_Category_Tree_FindHighestCommonRoot(tree)) {
     const char *name = BR_Report2_Category_GetName(root);
-    VELK_LOG_ERROR(nullptr, "Making element [%s] new root", name ? name : "");
+    VELK_LOG_DEBUG(nullptr, "Making element [%s] new root", name ? name : "");
     BR_Report2_Category_Tree_MakeElementNewRoot(tree, root);
   } else {
-    VELK_LOG_ERROR(nullptr, "No common root below tree root");
+    VELK_LOG_DEBUG(nullptr, "No common root below tree root");
   }
 }
 
@@ -55,7 +55,7 @@ int BR_Report2_CreateCategoryReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *se
   br::GraphDataSetPtr ds = newDataSet(settings, BR_Graph_DataSet_DataType_Double, BR_Report2_Settings_GetLabelX(settings));
   BR_Graph_DataSet_SetPrecisionX(ds.get(), 0);
   const Span span = timeSpanOf(settings);
-  VELK_LOG_ERROR(nullptr, "Datespan is: %s - %s", span.first ? VELK_Date_GetString(span.first.get()) : "",
+  VELK_LOG_DEBUG(nullptr, "Datespan is: %s - %s", span.first ? VELK_Date_GetString(span.first.get()) : "",
                  span.last ? VELK_Date_GetString(span.last.get()) : "");
   if (BR_Report2_Settings_GetGraphList(settings)) {
     AccountLines accounts(book, span, currencyOf(settings));

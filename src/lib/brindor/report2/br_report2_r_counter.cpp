@@ -107,8 +107,8 @@ int addMeterField(BE_BOOK *book, BR_REPORT2 *report, const BE_COUNTER_TYPE_LIST 
 int BR_Report2_CreateCounterReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const char *pngFileName) {
   br::GraphDataSetPtr ds = newDataSet(settings, BR_Graph_DataSet_DataType_Date, VELK_I18N_Translate("brindor", "Date"));
   const int dateUnits = BR_Report2_Settings_GetDateUnits(settings);
+  const Span span = timeSpanOf(settings);
   if (BR_Report2_Settings_GetGraphList(settings)) {
-    const Span span = timeSpanOf(settings);
     be::CounterTypeListPtr types(BE_CounterType_List_new());
     int rv = BE_Book_ReadCounterTypeList(book, BE_BOOK_TABLE_TYPE_COUNTERTYPE, types.get());
     if (rv < 0) {
@@ -139,6 +139,6 @@ int BR_Report2_CreateCounterReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *set
     if (rv < 0)
       return rv;
   }
-  BR_Report2_SetTimeAxes(ds.get(), dateUnits);
+  BR_Report2_SetTimeAxesForSpan(ds.get(), dateUnits, span.first.get(), span.last.get());
   return drawPicture(settings, ds.get(), pngFileName);
 }

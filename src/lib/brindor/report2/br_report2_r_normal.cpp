@@ -20,8 +20,8 @@ using namespace br_report2_detail;
 int BR_Report2_CreateReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, const char *pngFileName) {
   br::GraphDataSetPtr ds = newDataSet(settings, BR_Graph_DataSet_DataType_Date, VELK_I18N_Translate("brindor", "Date"));
   const int dateUnits = BR_Report2_Settings_GetDateUnits(settings);
+  const Span span = timeSpanOf(settings);
   if (BR_Report2_Settings_GetGraphList(settings)) {
-    const Span span = timeSpanOf(settings);
     AccountLines accounts(book, span, currencyOf(settings));
     int rv = accounts.readTree();
     if (rv < 0)
@@ -41,6 +41,6 @@ int BR_Report2_CreateReport(BE_BOOK *book, const BR_REPORT2_SETTINGS *settings, 
     if (rv < 0)
       return rv;
   }
-  BR_Report2_SetTimeAxes(ds.get(), dateUnits);
+  BR_Report2_SetTimeAxesForSpan(ds.get(), dateUnits, span.first.get(), span.last.get());
   return drawPicture(settings, ds.get(), pngFileName);
 }

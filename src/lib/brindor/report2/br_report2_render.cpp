@@ -27,7 +27,6 @@ constexpr const char *kDefaultCurrency = "EUR";
 constexpr int kYearTicksAfter = 365;
 constexpr int kMonthTicksAfter = 30;
 constexpr int kWeekTicksAfter = 7;
-constexpr int kDayTicksAfter = 1;
 // Share of the Y span added beyond the largest bar of a bar graph.
 constexpr double kHeadroom = 0.1;
 
@@ -42,23 +41,54 @@ bool hasPoints(const BR_GRAPH_DATASET *ds) {
   return points != nullptr && BR_Graph_DataPair_List_First(points) != nullptr;
 }
 
-// An X range without width (no point, one point or equal X values) cannot be scaled: it is
-// widened by one unit on each side, around today on a date axis without points.
-void widenX(BR_GRAPH_DATASET *ds, int dateUnits) {
-  double lo = BR_Graph_DataSet_GetMinValueX(ds), hi = BR_Graph_DataSet_GetMaxValueX(ds);
-  if (hi > lo)
-    return;
-  if (!hasPoints(ds)) {
-    if (dateUnits == BR_Report2_DateUnits_Years) {
-      velk::DatePtr today(VELK_Date_CurrentDate());
-      lo = hi = VELK_Date_GetYear(today.get());
-    } else {
-      velk::DatePtr today(VELK_Date_CurrentDate());
-      lo = hi = VELK_Date_GetJulian(today.get());
-    }
+// X width of a point's unit: a day, an average month in days, a year (whose points are year
+// numbers).
+double unitWidth(int dateUnits) {
+  switch (dateUnits) {
+  case BR_Report2_DateUnits_Days:
+  case BR_Report2_DateUnits_Years: return 1;
+  default: return 365.25 / 12;
   }
-  BR_Graph_DataSet_SetMinValueX(ds, lo - 1);
-  BR_Graph_DataSet_SetMaxValueX(ds, hi + 1);
+}
+
+// X value of the bucket a date falls in: its julian day, that of the first of its month, or
+// its year.
+double bucketX(const VELK_DATE *d, int dateUnits) {
+  switch (dateUnits) {
+  case BR_Report2_DateUnits_Days: return VELK_Date_GetJulian(d);
+  case BR_Report2_DateUnits_Years: return VELK_Date_GetYear(d);
+  default: {
+    velk::DatePtr first(VELK_Date_fromGregorian(VELK_Date_GetYear(d), VELK_Date_GetMonth(d), 1));
+    return first ? VELK_Date_GetJulian(first.get()) : VELK_Date_GetJulian(d);
+  }
+  }
+}
+
+// The X range of a time graph: its points and the buckets of the span's ends (an open end
+// does not count), today's bucket when there is neither, and half a unit on each side.
+void setXRange(BR_GRAPH_DATASET *ds, int dateUnits, const VELK_DATE *first, const VELK_DATE *last) {
+  bool any = hasPoints(ds);
+  double lo = 0, hi = 0;
+  if (any) {
+    BR_Graph_DataSet_AdjustXRange(ds);
+    lo = BR_Graph_DataSet_GetMinValueX(ds);
+    hi = BR_Graph_DataSet_GetMaxValueX(ds);
+  }
+  for (const VELK_DATE *end : {first, last}) {
+    if (end == nullptr) continue;
+    double x = bucketX(end, dateUnits);
+    lo = any ? std::min(lo, x) : x;
+    hi = any ? std::max(hi, x) : x;
+    any = true;
+  }
+  if (!any) {
+    velk::DatePtr today(VELK_Date_CurrentDate());
+    lo = hi = bucketX(today.get(), dateUnits);
+  }
+  // Half a unit beyond the first and last bucket: their bars, and the labels of their dates,
+  // stay whole.
+  BR_Graph_DataSet_SetMinValueX(ds, lo - unitWidth(dateUnits) / 2);
+  BR_Graph_DataSet_SetMaxValueX(ds, hi + unitWidth(dateUnits) / 2);
 }
 
 // A Y range without width is widened to include 0, or to 0..1 when all values are 0.
@@ -72,6 +102,25 @@ void widenY(BR_GRAPH_DATASET *ds) {
     hi = lo + 1;
   BR_Graph_DataSet_SetMinValueY(ds, lo);
   BR_Graph_DataSet_SetMaxValueY(ds, hi);
+}
+
+// Date ticks of the X range: the unit's own kind always (the renderer labels as many as
+// fit), coarser kinds when the range is longer than one of them.
+void addDateTicks(BR_GRAPH_DATASET *ds, int dateUnits) {
+  BR_GRAPH_TICK_LIST *ticks = xTicks(ds);
+  const double lo = BR_Graph_DataSet_GetMinValueX(ds), hi = BR_Graph_DataSet_GetMaxValueX(ds);
+  const int d = static_cast<int>(std::trunc(hi - lo));
+  if (dateUnits == BR_Report2_DateUnits_Years) {
+    BR_Graph_Tick_AddTicks_DateYearsNumValues(ticks, 1, std::ceil(lo), std::floor(hi));
+    return;
+  }
+  const bool days = dateUnits == BR_Report2_DateUnits_Days;
+  int level = 1;
+  if (d > kYearTicksAfter) BR_Graph_Tick_AddTicks_DateYears(ticks, level++, lo, hi);
+  if (d > kMonthTicksAfter || !days) BR_Graph_Tick_AddTicks_DateMonths(ticks, level++, lo, hi);
+  if (!days) return;
+  if (d > kWeekTicksAfter) BR_Graph_Tick_AddTicks_DateWeeks(ticks, level++, lo, hi);
+  BR_Graph_Tick_AddTicks_DateDays(ticks, level++, lo, hi);
 }
 
 }  // namespace
@@ -127,36 +176,24 @@ void addYTicks(BR_GRAPH_DATASET *ds) {
 using namespace br_report2_detail;
 
 void BR_Report2_SetTimeAxes(BR_GRAPH_DATASET *ds, int dateUnits) {
+  BR_Report2_SetTimeAxesForSpan(ds, dateUnits, nullptr, nullptr);
+}
+
+void BR_Report2_SetTimeAxesForSpan(BR_GRAPH_DATASET *ds, int dateUnits, const VELK_DATE *first, const VELK_DATE *last) {
   VELK_ASSERT(ds);
-  BR_Graph_DataSet_AdjustXRange(ds);
+  BR_Graph_DataSet_SetUnitX(ds, unitWidth(dateUnits));
+  setXRange(ds, dateUnits, first, last);
   BR_Graph_DataSet_AdjustYRange(ds);
-  widenX(ds, dateUnits);
+  if (BR_Graph_DataSet_HasBars(ds)) BR_Graph_DataSet_IncludeZeroInYRange(ds);
   widenY(ds);
   addYTicks(ds);
-
-  BR_GRAPH_TICK_LIST *ticks = xTicks(ds);
-  const double lo = BR_Graph_DataSet_GetMinValueX(ds), hi = BR_Graph_DataSet_GetMaxValueX(ds);
-  const int d = static_cast<int>(std::trunc(hi - lo));
-  if (dateUnits == BR_Report2_DateUnits_Years) {
-    BR_Graph_Tick_AddTicks_DateYearsNumValues(ticks, 1, lo, hi);
-    return;
-  }
-  int level = 1;
-  if (d > kYearTicksAfter)
-    BR_Graph_Tick_AddTicks_DateYears(ticks, level++, lo, hi);
-  if (d > kMonthTicksAfter)
-    BR_Graph_Tick_AddTicks_DateMonths(ticks, level++, lo, hi);
-  if (dateUnits != BR_Report2_DateUnits_Days)
-    return;
-  if (d > kWeekTicksAfter)
-    BR_Graph_Tick_AddTicks_DateWeeks(ticks, level++, lo, hi);
-  if (d > kDayTicksAfter)
-    BR_Graph_Tick_AddTicks_DateDays(ticks, level++, lo, hi);
+  addDateTicks(ds, dateUnits);
 }
 
 namespace br_report2_detail {
 
 void setBarRanges(BR_GRAPH_DATASET *ds) {
+  BR_Graph_DataSet_SetUnitX(ds, 1);  // one position per bar
   BR_Graph_DataSet_AdjustXRange(ds);
   BR_Graph_DataSet_AdjustYRange(ds);
   BR_Graph_DataSet_SetMinValueX(ds, BR_Graph_DataSet_GetMinValueX(ds) - 1);

@@ -225,14 +225,14 @@ TEST(GraphLayout, CloseTicksAndCloseLabels) {
     EXPECT_FALSE(c.x == 112 || c.x == 117 || c.x == 312) << c.x;
   EXPECT_TRUE(x.withPen(Grid, "line").empty());
 
-  // Y: such a level draws no labels either.
+  // Y: such a level labels only every second tick (2 high and 5 apart between them).
   Rig y(800, 600);
   y.range(0, 1, 0, 575);
   y.rec->sizes["a"] = y.rec->sizes["b"] = {2, 2};
   y.yTick(100, 2, "a");
   y.yTick(105, 2, "b");
   y.draw();
-  EXPECT_TRUE(y.rec->texts("a").empty());
+  EXPECT_EQ(y.rec->texts("a").size(), 1u);
   EXPECT_TRUE(y.rec->texts("b").empty());
 
   // Two labels closer than 4 units: the coarser level's wins, whatever its value.
@@ -347,4 +347,98 @@ TEST(GraphLayout, InitFailureAndRelease) {
   EXPECT_TRUE(rig.rec->fonts.empty());
   EXPECT_EQ(BR_Graph_Fini(rig.graph.get()), 0);
   EXPECT_EQ(rig.rec->pens.size(), 2u);
+}
+
+// A level whose labels would crowd each other labels every k-th tick, k the smallest of 1,
+// 2, 3, 4, 5, 6, 10, 12 that gives them room, counted from multiples of the level's step.
+TEST(GraphLayout, DenseLevelsAreLabelledAtARegularStep) {
+  Rig rig(800, 600);
+  rig.range(0, 775, 0, 575);  // one unit per value on both axes
+  for (int v = 0; v <= 770; v += 10) {
+    std::string x = "x" + std::to_string(v), y = "y" + std::to_string(v);
+    rig.rec->sizes[x] = {25, 10};  // needs 25 + 4: every third tick (30 apart)
+    rig.rec->sizes[y] = {10, 12};  // needs 12 + 5: every second tick (20 apart)
+    rig.xTick(v, 1, x.c_str());
+    if (v <= 570) rig.yTick(v, 1, y.c_str());
+  }
+  rig.draw();
+  for (int v = 10; v < 770; v += 10) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(rig.rec->texts("x" + std::to_string(v)).size(), v % 30 == 0 ? 1u : 0u);
+    if (v < 570) {
+      EXPECT_EQ(rig.rec->texts("y" + std::to_string(v)).size(), v % 20 == 0 ? 1u : 0u);
+    }
+  }
+  // Ticks too close for any of those steps get no labels; their marks are left out too.
+  Rig dense(800, 600);
+  dense.range(0, 775, -1, 1);
+  dense.rec->sizes["wide label"] = {200, 10};  // wider than a hundred ticks
+  for (int v = 0; v <= 775; v++) dense.xTick(v, 1, "wide label");
+  dense.draw();
+  EXPECT_TRUE(dense.rec->texts("wide label").empty());
+}
+
+// Values far from 0 but close together are drawn inside the plot area, and their axis
+// carries labels.
+TEST(GraphLayout, HugeButCloseValuesStayInThePlotWithLabels) {
+  struct Case {
+    double lo, hi;
+    size_t labels;  // at least
+  } cases[] = {{1e15, 1e15 + 2, 2}, {1e17, 1e17 + 32, 1}, {6000, 6050, 5}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.lo);
+    Rig rig(800, 600);
+    BR_Graph_DataSet_SetTitle(rig.ds.get(), "Title");
+    BR_Graph_DataSet_SetDataTypeY(rig.ds.get(), BR_Graph_DataSet_DataType_Double);
+    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), "s", 1, BR_GRAPH_TYPE_LINE, 0, 0, 1, 0);
+    BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(0, c.lo));
+    BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(10, c.hi));
+    BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(20, c.lo));
+    BR_Graph_DataSet_AdjustXRange(rig.ds.get());
+    BR_Graph_DataSet_AdjustYRange(rig.ds.get());
+    BR_Graph_DataSet_AddTicks(rig.ds.get());
+    rig.draw();
+    Call plot = rig.plot();
+    size_t labels = 0;
+    for (const Call &t : rig.rec->of("text")) labels += t.font == FontTickLabel && t.x == 12;
+    EXPECT_GE(labels, c.labels);
+    std::vector<Call> series = rig.withPen(Series1, "line");
+    ASSERT_FALSE(series.empty());
+    // Markers reach 3 beyond their points.
+    int top = plot.y + plot.h, bottom = plot.y;
+    for (const Call &l : series) {
+      top = std::min({top, l.y + 3, l.h + 3});
+      bottom = std::max({bottom, l.y - 3, l.h - 3});
+    }
+    EXPECT_EQ(top, plot.y);  // the highest value on the top row, the lowest on the bottom one
+    EXPECT_NEAR(bottom, plot.y + plot.h, 1);
+  }
+}
+
+// Bars are as wide as the unit their points stand for (less a gap), also a single one; a
+// unit narrower than a few units keeps a gap of one.
+TEST(GraphLayout, BarsAreTheWidthOfTheirUnit) {
+  struct Case {
+    double unit;
+    std::vector<double> xs;
+    int width;
+  } cases[] = {
+      {10, {20, 60}, 37 - 10},  // xScale 3.75: a unit is 37 wide
+      {10, {50}, 37 - 10},      // alone, still one unit
+      {1, {20, 21, 22}, 3 - 1},
+      {0, {20, 40}, 75 - 10},  // no unit: the smallest distance
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.unit);
+    Rig rig(400, 300);
+    rig.range(0, 100, 0, 10);
+    BR_Graph_DataSet_SetUnitX(rig.ds.get(), c.unit);
+    BR_Graph_DataSet_AddSubGraph(rig.ds.get(), "bars", 1, BR_GRAPH_TYPE_BARS, 0, 0, 1, 0);
+    for (double x : c.xs) BR_Graph_DataSet_AddDataPair(rig.ds.get(), point(x, 5));
+    rig.draw();
+    ASSERT_EQ(rig.plot().w, 375);
+    std::vector<Call> bars = rig.withPen(Series1, "fill");
+    ASSERT_EQ(bars.size(), c.xs.size());
+    for (const Call &b : bars) EXPECT_EQ(b.w, c.width);
+  }
 }

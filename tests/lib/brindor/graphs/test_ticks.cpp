@@ -74,10 +74,11 @@ TEST(Ticks, IntegerLevelsTruncateTheirLabels) {
   br::GraphTickListPtr small = ticks(BR_Graph_DataSet_DataType_Integer, 0, 1, 30);
   expectValues(small.get(), 1, {});
   expectValues(small.get(), 2, steps(5, 30, 5));
-  expectValues(small.get(), 3, steps(1, 30, 0.5));
+  // Whole numbers step by 1 at least (half a unit apart they would read "1", "1", "2", "2").
+  expectValues(small.get(), 3, steps(1, 30, 1));
   std::vector<std::string> labels = labelsOfLevel(small.get(), 3);
   EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 4),
-            (std::vector<std::string>{"1", "1", "2", "2"}));
+            (std::vector<std::string>{"1", "2", "3", "4"}));
 
   br::GraphTickListPtr large = ticks(BR_Graph_DataSet_DataType_Integer, 0, 150, 870);
   expectValues(large.get(), 1, {500});
@@ -93,10 +94,61 @@ TEST(Ticks, EdgeRanges) {
   // The ladder grows with the range: beyond 1e9 the coarse step is a power of ten too.
   br::GraphTickListPtr wide = ticks(BR_Graph_DataSet_DataType_Integer, 0, -5e9, 10);
   expectValues(wide.get(), 1, {-5e9, 0});
-  EXPECT_EQ(labelsOfLevel(wide.get(), 1), (std::vector<std::string>{"-5000000000", "0"}));
+  EXPECT_EQ(labelsOfLevel(wide.get(), 1), (std::vector<std::string>{"-5 000 000 000", "0"}));
 
   EXPECT_TRUE(rows(ticks(7, 0, 0, 100).get()).empty());
   EXPECT_TRUE(rows(ticks(BR_Graph_DataSet_DataType_Double, 0, 10, -10).get()).empty());
+}
+
+// A range narrow against its distance from 0 steps by the power of ten of its width, so that
+// labelled ticks lie inside it; values far beyond what a double tells apart step by what it
+// can. Labels of a thousand million and more are grouped, beyond 1e21 in exponent form.
+TEST(Ticks, NarrowRangesFarFromZeroGetLabelsInside) {
+  struct Case {
+    double lo, hi;
+    int dataType;
+    std::vector<std::string> inside;  // labels of level 3 strictly inside the range, in order
+  } cases[] = {
+      {6000,
+       6050,
+       BR_Graph_DataSet_DataType_Double,
+       {"6005.00", "6010.00", "6015.00", "6020.00", "6025.00", "6030.00", "6035.00", "6040.00", "6045.00"}},
+      {-6050,
+       -6000,
+       BR_Graph_DataSet_DataType_Double,
+       {"-6045.00", "-6040.00", "-6035.00", "-6030.00", "-6025.00", "-6020.00", "-6015.00", "-6010.00", "-6005.00"}},
+      {1000, 1003, BR_Graph_DataSet_DataType_Integer, {"1001", "1002"}},
+      {1e15,
+       1e15 + 2,
+       BR_Graph_DataSet_DataType_Double,
+       {"1 000 000 000 000 000.5", "1 000 000 000 000 001.0", "1 000 000 000 000 001.5"}},
+      {1e17, 1e17 + 32, BR_Graph_DataSet_DataType_Double, {"100 000 000 000 000 016"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.lo);
+    br::GraphTickListPtr list = ticks(c.dataType, 0, c.lo, c.hi);
+    std::vector<std::string> inside;
+    for (const TickRow &r : rows(list.get()))
+      if (r.level == 3 && r.value > c.lo && r.value < c.hi) inside.push_back(r.label);
+    EXPECT_EQ(inside, c.inside);
+    for (const TickRow &r : rows(list.get())) {
+      EXPECT_GE(r.value, c.lo);
+      EXPECT_LE(r.value, c.hi);
+    }
+  }
+}
+
+TEST(Ticks, LabelsOfHugeValuesReadWell) {
+  br::GraphTickListPtr list = ticks(BR_Graph_DataSet_DataType_Double, 2, -1e30, 1e30);
+  EXPECT_EQ(labelsOfLevel(list.get(), 1), (std::vector<std::string>{"-1e30", "-5e29", "0.00", "5e29", "1e30"}));
+  std::vector<std::string> finer = labelsOfLevel(list.get(), 3);
+  ASSERT_GE(finer.size(), 3u);
+  EXPECT_EQ(finer[1], "-9.5e29");
+  for (const std::string &label : finer) EXPECT_LE(label.size(), 8u) << label;
+  // Up to 1e21 the digits are grouped in threes, with the decimals the step needs.
+  br::GraphTickListPtr grouped = ticks(BR_Graph_DataSet_DataType_Double, 2, 0, 5e9);
+  EXPECT_EQ(labelsOfLevel(grouped.get(), 1), (std::vector<std::string>{"0.00", "5 000 000 000"}));
+  EXPECT_EQ(labelsOfLevel(grouped.get(), 3)[2], "1 000 000 000");
 }
 
 TEST(Ticks, RangesThatWouldMakeTooManyTicksAreBounded) {
@@ -119,9 +171,9 @@ TEST(Ticks, RangesThatWouldMakeTooManyTicksAreBounded) {
   }
   br::GraphTickListPtr both = ticks(BR_Graph_DataSet_DataType_Integer, 0, -1e15, 1e15);
   expectValues(both.get(), 1, {-1e15, -5e14, 0, 5e14, 1e15});
-  EXPECT_EQ(labelsOfLevel(both.get(), 1).back(), "1000000000000000");
+  EXPECT_EQ(labelsOfLevel(both.get(), 1).back(), "1 000 000 000 000 000");
   br::GraphTickListPtr beyondInt64 = ticks(BR_Graph_DataSet_DataType_Integer, 0, 0, 8e19);
-  EXPECT_EQ(labelsOfLevel(beyondInt64.get(), 1).back(), "50000000000000000000");
+  EXPECT_EQ(labelsOfLevel(beyondInt64.get(), 1).back(), "50 000 000 000 000 000 000");
 
   // Days of an unadjusted julian range from 0 are left out, coarser kinds stay.
   br::GraphTickListPtr days = ticks(BR_Graph_DataSet_DataType_Date, 0, 2400000, 2420000);

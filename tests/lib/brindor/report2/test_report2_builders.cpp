@@ -85,28 +85,8 @@ class ReportBook : public booktest::FullBookTest {
     } bookings[] = {{"20240105", kSalary, "-2500", 1, "Pay"},  {"20240110", kFuel, "60.5", 1, ""},
                     {"20240120", kFood, "30.25", 1, "Lunch"}, {"20240205", kFuel, "-20", 1, "Refund"},
                     {"20240210", kFuel, "99", 2, "Abroad"}};
-    uint32_t transactionId = 0;
-    for (const Booking &k : bookings) {
-      BE_TRANSACTION *t = BE_Transaction_new();
-      BE_Transaction_SetDate(t, date(k.day).get());
-      BE_Transaction_SetMemo(t, "transaction memo");
-      ASSERT_EQ(0, BE_Book_AddTransaction(b, BE_BOOK_TABLE_TYPE_TRANSACTION, t, 0));
-      transactionId = BE_Transaction_GetId(t);
-      BE_Transaction_free(t);
-      for (int side = 0; side < 2; side++) {
-        BE_SPLIT *s = BE_Split_new();
-        BE_Split_SetTransactionId(s, transactionId);
-        BE_Split_SetAccountId(s, side ? kBank : k.account);
-        BE_Split_SetCommodityId(s, k.commodity);
-        BE_Split_SetMemo(s, side ? "" : k.memo);
-        Amount v = amount(k.amount);
-        if (side)
-          STV_Value_Negate(v.get());
-        BE_Split_SetAmount(s, v.get());
-        ASSERT_EQ(0, BE_Book_AddSplit(b, BE_BOOK_TABLE_TYPE_SPLIT, s, 0));
-        BE_Split_free(s);
-      }
-    }
+    for (const Booking &k : bookings)
+      book(k.day, k.account, k.amount, k.commodity, k.memo);
     for (auto [id, name] : {std::pair{kPower, "power"}, {kWater, "Water"}}) {
       BE_COUNTER_TYPE *t = BE_CounterType_new();
       BE_CounterType_SetName(t, name);
@@ -124,6 +104,30 @@ class ReportBook : public booktest::FullBookTest {
       BE_CounterValue_free(v);
     }
     ASSERT_EQ(0, BE_Book_EndEdit(b, 0));
+  }
+
+  // Adds a transaction on day (inside an edit) of amount on account against the bank.
+  void book(const char *day, uint32_t account, const char *text, uint32_t commodity = 1, const char *memo = "") {
+    BE_BOOK *b = book_.get();
+    BE_TRANSACTION *t = BE_Transaction_new();
+    BE_Transaction_SetDate(t, date(day).get());
+    BE_Transaction_SetMemo(t, "transaction memo");
+    ASSERT_EQ(0, BE_Book_AddTransaction(b, BE_BOOK_TABLE_TYPE_TRANSACTION, t, 0));
+    const uint32_t transactionId = BE_Transaction_GetId(t);
+    BE_Transaction_free(t);
+    for (int side = 0; side < 2; side++) {
+      BE_SPLIT *s = BE_Split_new();
+      BE_Split_SetTransactionId(s, transactionId);
+      BE_Split_SetAccountId(s, side ? kBank : account);
+      BE_Split_SetCommodityId(s, commodity);
+      BE_Split_SetMemo(s, side ? "" : memo);
+      Amount v = amount(text);
+      if (side)
+        STV_Value_Negate(v.get());
+      BE_Split_SetAmount(s, v.get());
+      ASSERT_EQ(0, BE_Book_AddSplit(b, BE_BOOK_TABLE_TYPE_SPLIT, s, 0));
+      BE_Split_free(s);
+    }
   }
 
   // A profile of 400 x 300 pixels with the default look over January and February 2024.
@@ -267,6 +271,110 @@ TEST_F(ReportBook, SumsAloneMatchTheValuesFiledIntoBuckets) {
     EXPECT_EQ(nullptr, a);
     EXPECT_EQ(nullptr, b);
     EXPECT_GT(marked, 0) << c.names[0];
+  }
+}
+
+// The bars of a picture: runs of neighbouring pixel columns holding the bars' pure red, with
+// the rows the run reaches.
+struct Bar {
+  int left, width, top, bottom;
+};
+std::vector<Bar> redBars(const std::string &path) {
+  std::vector<Bar> bars;
+  brindortest::SurfacePtr png(cairo_image_surface_create_from_png(path.c_str()));
+  if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) return bars;
+  const unsigned char *data = cairo_image_surface_get_data(png.get());
+  const int stride = cairo_image_surface_get_stride(png.get());
+  const int w = cairo_image_surface_get_width(png.get()), h = cairo_image_surface_get_height(png.get());
+  bool inBar = false;
+  for (int x = 0; x < w; x++) {
+    int top = -1, bottom = -1;
+    for (int y = 0; y < h; y++)
+      if ((reinterpret_cast<const uint32_t *>(data + y * stride)[x] & 0xffffff) == 0xff0000) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    if (top >= 0 && !inBar) bars.push_back({x, 0, top, bottom});
+    if (top >= 0) {
+      bars.back().width++;
+      bars.back().top = std::min(bars.back().top, top);
+      bars.back().bottom = std::max(bars.back().bottom, bottom);
+    }
+    inBar = top >= 0;
+  }
+  return bars;
+}
+
+// A profile as the wizard makes it: red monthly bars of the named accounts, 800 x 600.
+Settings wizardProfile(const char *first, const char *last, std::vector<const char *> names) {
+  Settings s(BR_Report2_Settings_new());
+  BR_Report2_Settings_SetDefaults(s.get());
+  BR_Report2_Settings_SetWidth(s.get(), 800);
+  BR_Report2_Settings_SetHeight(s.get(), 600);
+  BR_Report2_Settings_SetDateSpanType(s.get(), BR_Report2_DateSpanType_UserDefined);
+  BR_Report2_Settings_SetFirstDate(s.get(), date(first).get());
+  BR_Report2_Settings_SetLastDate(s.get(), date(last).get());
+  BR_Report2_Settings_SetDateUnits(s.get(), BR_Report2_DateUnits_Months);
+  BR_REPORT2_SETTINGS_GRAPH *g = BR_Report2_SettingsGraph_new();
+  BR_Report2_SettingsGraph_SetGraphType(g, BR_GRAPH_TYPE_BARS);
+  BR_Report2_SettingsGraph_SetColour(g, 0xFF000000);
+  BR_Report2_SettingsGraph_SetLineWidth(g, 1);
+  BR_Report2_SettingsGraph_SetFlags(g, BR_REPORT2_FLAGS_ENABLED | BR_REPORT2_FLAGS_SUM_TOTAL);
+  for (const char *n : names) BR_Report2_SettingsGraph_AddCategoryName(g, n);
+  BR_Report2_SettingsGraph_List_Add(g, BR_Report2_Settings_GetGraphList(s.get()));
+  return s;
+}
+
+// Bars counted in the picture: one per month with bookings, each narrower than a month of
+// the span, standing on the same row (0) and as high as their values.
+TEST_F(ReportBook, WizardBarsAreCountedAMonthWideAndToScale) {
+  struct Case {
+    const char *name, *first, *last;
+    std::vector<const char *> accounts;
+    size_t bars;
+    int months;  // of the span
+  } cases[] = {
+      {"one month of bookings in seven", "20240101", "20240731", {"Income/Salary"}, 1, 7},
+      {"two months", "20240101", "20240229", {"Assets/Bank"}, 2, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = png(c.name);
+    ASSERT_EQ(0, BR_Report2_CreateReport(book_.get(), wizardProfile(c.first, c.last, c.accounts).get(), path.c_str()));
+    std::vector<Bar> bars = redBars(path);
+    ASSERT_EQ(c.bars, bars.size());
+    for (const Bar &b : bars) {
+      EXPECT_GE(b.width, 800 / (c.months + 1) / 2);
+      EXPECT_LE(b.width, 800 / c.months);
+      EXPECT_EQ(bars[0].bottom, b.bottom);  // on the row of 0
+    }
+  }
+  // January's 2409.25 (salary less fuel and food) against February's 20 (a refund).
+  std::vector<Bar> bars = redBars(png("two months"));
+  ASSERT_EQ(2u, bars.size());
+  const double january = bars[0].bottom - bars[0].top + 1, february = bars[1].bottom - bars[1].top + 1;
+  EXPECT_NEAR(january / february, 2409.25 / 20, 2409.25 / 20 * 0.2);
+}
+
+// Twelve years of monthly salary: a bar per month, each apart from the next, none wider than
+// a month of the span.
+TEST_F(ReportBook, TwelveYearsOfMonthlyBarsAreCountedBarByBar) {
+  ASSERT_EQ(0, BE_Book_BeginEdit(book_.get(), 0));
+  for (int month = 0; month < 132; month++) {  // 2013 to 2023; January 2024 is in the book
+    char day[16];
+    snprintf(day, sizeof(day), "%04d%02d05", 2013 + month / 12, month % 12 + 1);
+    book(day, kSalary, "-2500");
+  }
+  ASSERT_EQ(0, BE_Book_EndEdit(book_.get(), 0));
+  const std::string path = png("twelve years");
+  ASSERT_EQ(0, BR_Report2_CreateReport(book_.get(), wizardProfile("20130101", "20241231", {"Income/Salary"}).get(),
+                                       path.c_str()));
+  std::vector<Bar> bars = redBars(path);
+  ASSERT_EQ(133u, bars.size());
+  for (const Bar &b : bars) {
+    EXPECT_GE(b.width, 800 / 144 / 2);  // most of a month, not a line
+    EXPECT_LE(b.width, 800 / 144);
+    EXPECT_EQ(bars[0].top, b.top);  // all as high as 2500
   }
 }
 

@@ -158,7 +158,8 @@ TEST(Report2Engine, CategoryBarsKeepTheTenLargestFromXTwo) {
             BR_Graph_DataPair_GetLabel(BR_Graph_DataPair_List_First(BR_Graph_DataSet_GetDataPairList(ds.get()))));
 }
 
-// Ranges that cannot be scaled are widened; bar ranges always hold every bar.
+// Ranges that cannot be scaled are widened; time ranges reach half a day beyond their days;
+// bar ranges always hold every bar.
 TEST(Report2Ranges, TimeAndBarRangesHoldTheData) {
   struct Case {
     const char *name;
@@ -166,8 +167,8 @@ TEST(Report2Ranges, TimeAndBarRangesHoldTheData) {
     std::vector<std::pair<double, double>> points;
     double minX, maxX, minY, maxY;
   } cases[] = {
-      {"one time point", false, {{2460000, 5}}, 2459999, 2460001, 0, 5},
-      {"equal negative values", false, {{2460000, -3}, {2460010, -3}}, 2460000, 2460010, -3, 0},
+      {"one time point", false, {{2460000, 5}}, 2459999.5, 2460000.5, 0, 5},
+      {"equal negative values", false, {{2460000, -3}, {2460010, -3}}, 2459999.5, 2460010.5, -3, 0},
       {"bars of 100 and 40", true, {{2, 100}, {3, 40}}, 1, 4, 0, 110},
       {"negative bars", true, {{2, -40}, {3, -100}}, 1, 4, -110, 0},
       {"one negative bar", true, {{2, -40}}, 1, 3, -44, 0},
@@ -192,10 +193,11 @@ TEST(Report2Ranges, TimeAndBarRangesHoldTheData) {
     EXPECT_DOUBLE_EQ(c.minY, BR_Graph_DataSet_GetMinValueY(ds.get()));
     EXPECT_DOUBLE_EQ(c.maxY, BR_Graph_DataSet_GetMaxValueY(ds.get()));
   }
-  // Without points a date axis spans the days around today.
+  // Without points a date axis spans the month around today.
   DataSet empty(BR_Graph_DataSet_new());
   BR_Report2_SetTimeAxes(empty.get(), BR_Report2_DateUnits_Months);
-  EXPECT_EQ(2.0, BR_Graph_DataSet_GetMaxValueX(empty.get()) - BR_Graph_DataSet_GetMinValueX(empty.get()));
+  EXPECT_DOUBLE_EQ(365.25 / 12,
+                   BR_Graph_DataSet_GetMaxValueX(empty.get()) - BR_Graph_DataSet_GetMinValueX(empty.get()));
   EXPECT_GT(BR_Graph_DataSet_GetMinValueX(empty.get()), 2400000);
   EXPECT_EQ(1.0, BR_Graph_DataSet_GetMaxValueY(empty.get()));
 }

@@ -260,11 +260,13 @@ int FM_BankAccountStmPage::drawGraph(int width, int height, const char *fileName
     BR_Graph_DataSet_AddDataPair(ds.get(), pair);
   }
   if (pairs == 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No visible statements");
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "No visible statements");
     return VELK_ERROR_NO_DATA;
   }
+  BR_Graph_DataSet_SetUnitX(ds.get(), 1);  // a bar per row
   BR_Graph_DataSet_AdjustXRange(ds.get());
   BR_Graph_DataSet_AdjustYRange(ds.get());
+  BR_Graph_DataSet_MakeRoomForBars(ds.get());
   BR_Graph_DataSet_AddTicks(ds.get());
   br::GraphicsPtr graphics(BR_GraphicsCairo_Png_new(fileName, width, height));
   BR_Graphics_Attach(graphics.get());  // the graph takes one reference over

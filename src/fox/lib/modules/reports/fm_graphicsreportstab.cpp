@@ -261,7 +261,7 @@ long FM_GraphicsReportsTab::onTreeDoubleClicked(FXObject *, FXSelector, void *pt
   if (fmEditReportSettings(*k, this, FF_Tr("Create Report from Profile"), copy.get()))
     reportsPage->openReport(settingsTable, copy.get());
   else
-    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Aborted");
+    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "Aborted");
   return 1;
 }
 

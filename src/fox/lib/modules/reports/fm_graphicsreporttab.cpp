@@ -102,7 +102,7 @@ int FM_GraphicsReportTab::render(int settingsTable) {
   }
   const FXString path = newPictureFile(folder);
   if (path.empty()) return VELK_ERROR_IO;
-  VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Creating report image [%s]", path.text());
+  VELK_LOG_DEBUG(FF_ENGINE_LOG_DOMAIN, "Creating report image [%s]", path.text());
 
   int rv = kind->render(book, settings.get(), path.text());
   if (rv < 0) {
@@ -114,7 +114,7 @@ int FM_GraphicsReportTab::render(int settingsTable) {
     return rv;
   }
 
-  VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Loading report image [%s]", path.text());
+  VELK_LOG_DEBUG(FF_ENGINE_LOG_DOMAIN, "Loading report image [%s]", path.text());
   FXIconSource source(app);
   std::unique_ptr<FXImage> loaded(source.loadImageFile(path, FXString::null));
   if (!loaded) {
@@ -123,7 +123,7 @@ int FM_GraphicsReportTab::render(int settingsTable) {
     return VELK_ERROR_BAD_DATA;
   }
 
-  VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "Setting report image [%s]", path.text());
+  VELK_LOG_DEBUG(FF_ENGINE_LOG_DOMAIN, "Setting report image [%s]", path.text());
   if (id()) loaded->create();
   imageView->setImage(loaded.get());
   image = std::move(loaded);

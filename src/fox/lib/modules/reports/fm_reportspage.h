@@ -26,5 +26,7 @@ public:
   FM_GraphicsReportsTab *getCountersTab() const { return profileTabs[2]; }
 
 private:
+  FXString uniqueTitle(const FXString &name) const;
+
   FM_GraphicsReportsTab *profileTabs[3] = {};
 };

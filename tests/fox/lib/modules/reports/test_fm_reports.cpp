@@ -53,8 +53,8 @@ TEST_F(ReportsModuleTest, PageHasThreeFixedProfileTabsOfTheKinds) {
   }
 }
 
-// Every opener adds a new closeable tab, titled with the profile's name or "Report", makes
-// it current and renders the profile at once into its own picture of the profile's size.
+// Every opener adds a new closeable tab, titled with the profile's name or "Report" (numbered
+// from the second tab of a title on), makes it current and renders the profile at once into its own picture of the profile's size.
 TEST_F(ReportsModuleTest, EachOpenerAddsANewCurrentTabThatRendersItsOwnPicture) {
   const struct {
     const char *name;
@@ -64,8 +64,8 @@ TEST_F(ReportsModuleTest, EachOpenerAddsANewCurrentTabThatRendersItsOwnPicture) 
   } cases[] = {
       {"Food by month", &FM_ReportsPage::openAccountReport, {"Expenses/Food"}, "Food by month", "graphreports"},
       {"", &FM_ReportsPage::openCategoryReport, {"Expenses"}, "Report", "catgraphreports"},
-      {nullptr, &FM_ReportsPage::openCounterReport, {}, "Report", "cntgraphreports"},
-      {"Food by month", &FM_ReportsPage::openAccountReport, {"Expenses/Food"}, "Food by month", "graphreports"},
+      {nullptr, &FM_ReportsPage::openCounterReport, {}, "Report (2)", "cntgraphreports"},
+      {"Food by month", &FM_ReportsPage::openAccountReport, {"Expenses/Food"}, "Food by month (2)", "graphreports"},
   };
   std::vector<std::string> files;
   for (const auto &c : cases) {
@@ -92,6 +92,22 @@ TEST_F(ReportsModuleTest, EachOpenerAddsANewCurrentTabThatRendersItsOwnPicture) 
   }
   EXPECT_EQ(7, page()->getPageCount());
   EXPECT_NE(files[0], files[3]);
+}
+
+// Tabs of one profile carry a number from the second one on, so they can be told apart; a
+// number whose tab was closed is given again.
+TEST_F(ReportsModuleTest, TabsOfOneProfileHaveTitlesOfTheirOwn) {
+  br::Report2SettingsPtr s = profile("Food", {"Expenses/Food"});
+  for (int i = 0; i < 3; i++) page()->openAccountReport(s.get());
+  auto titles = [&] {
+    std::vector<std::string> t;
+    for (FM_GraphicsReportTab *tab : reportTabs()) t.push_back(tabItemOf(tab)->getText().text());
+    return t;
+  };
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Food", "Food (2)", "Food (3)"}));
+  closeTab(reportTabs()[1]);
+  page()->openAccountReport(s.get());
+  EXPECT_EQ(titles(), (std::vector<std::string>{"Food", "Food (3)", "Food (2)"}));
 }
 
 TEST_F(ReportsModuleTest, ClosingATabOrQuittingRemovesItsPicture) {
