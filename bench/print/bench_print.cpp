@@ -3,7 +3,8 @@
 // quantity, price) written straight on a cairo PDF surface of A4 with cairo's own text calls,
 // one line an item, on as many pages as the print-out took. Each size is taken in pairs in
 // turn (print-out, bare cairo, …) until the ratio settles; it prints the medians and the
-// ratio's median and range.
+// ratio's median and range. Then the time of a job of one item whose name is one word of
+// 60,000 characters, broken at characters over as many lines and pages as it needs.
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -125,6 +126,20 @@ int main(int argc, char **argv) {
                   std::filesystem::file_size(pdf) / 1024.0, p.medianFloor(),
                   std::filesystem::file_size(barePdf) / 1024.0, p.ratioText().c_str());
     }
+    be::JobPtr job = newJob(1);
+    std::string word;
+    for (int i = 0; i < 60000; i++) word += static_cast<char>('a' + (i * 7919) % 26);
+    BE_Item_SetName(BE_Item_List_First(BE_Job_GetItems(job.get())), word.c_str());
+    const std::string pdf = folder + "/long-word.pdf";
+    int pages = 0;
+    const double seconds = bench::secondsOf([&] {
+      br::PrintPtr print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
+      if (!print) bench::check(-1, "new run");
+      bench::check(BR_Print_Job(print.get(), descr.get(), commodities.get(), job.get()), "print");
+      pages =
+          static_cast<int>(BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print.get()))));
+    });
+    std::printf("job of one item named by a 60,000-character word: %3d pages, %.3f s\n", pages, seconds);
   }
   BE_Fini();
   STV_Fini();

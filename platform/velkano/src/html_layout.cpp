@@ -302,21 +302,27 @@ private:
 
   bool breakWords() const { return (data_.flags & HTMLCTX_FLAGS_BREAK_WORDS) != 0; }
 
-  // Length of the longest head of word (whole UTF-8 characters, at least one) no wider
-  // than width.
-  size_t fittingHead(HTML_FONT *f, const std::string &word, int width) {
-    std::vector<size_t> ends;  // ends of the characters
-    for (size_t i = 1; i <= word.size(); i++)
-      if (i == word.size() || (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80) ends.push_back(i);
-    size_t lo = 0, hi = ends.size() - 1;  // ends[lo] always taken; search the last that fits
-    while (lo < hi) {
-      const size_t mid = (lo + hi + 1) / 2;
-      if (textWidth(f, word.substr(0, ends[mid])) <= width)
+  // Number of characters in the longest head of the word's characters from first on (at
+  // least one) no wider than width; ends holds the byte end of each character. The head grows
+  // by doubling and is then searched between the last two lengths, so the text measured stays
+  // in proportion to the head, never to the rest of the word.
+  size_t fittingHead(HTML_FONT *f, const std::string &word, const std::vector<size_t> &ends, size_t first, int width) {
+    const size_t start = first == 0 ? 0 : ends[first - 1];
+    const size_t left = ends.size() - first;
+    auto fits = [&](size_t count) {
+      return textWidth(f, word.substr(start, ends[first + count - 1] - start)) <= width;
+    };
+    size_t lo = 1, hi = 2;  // lo characters are taken; hi is the first count not known to fit
+    for (; hi <= left && fits(hi); hi *= 2) lo = hi;
+    hi = std::min(hi, left + 1);
+    while (hi - lo > 1) {
+      const size_t mid = lo + (hi - lo) / 2;
+      if (fits(mid))
         lo = mid;
       else
-        hi = mid - 1;
+        hi = mid;
     }
-    return ends[lo];
+    return lo;
   }
 
   void addWord(const std::string &word, const Style &st, Flow &flow) {
@@ -324,11 +330,14 @@ private:
     if (breakWords() && flow.width() > 0 && flow.width() < kUnlimited && word.size() > 1 &&
         textWidth(f, word) > flow.width()) {
       // Pieces as wide as a line, each on a line of its own.
-      for (size_t at = 0; at < word.size();) {
-        const std::string rest = word.substr(at);
-        const size_t len = textWidth(f, rest) > flow.width() ? fittingHead(f, rest, flow.width()) : rest.size();
-        addPiece(rest.substr(0, len), st, flow);
-        at += len;
+      std::vector<size_t> ends;  // byte end of each character
+      for (size_t i = 1; i <= word.size(); i++)
+        if (i == word.size() || (static_cast<unsigned char>(word[i]) & 0xC0) != 0x80) ends.push_back(i);
+      for (size_t first = 0; first < ends.size();) {
+        const size_t count = fittingHead(f, word, ends, first, flow.width());
+        const size_t start = first == 0 ? 0 : ends[first - 1];
+        addPiece(word.substr(start, ends[first + count - 1] - start), st, flow);
+        first += count;
       }
       return;
     }

@@ -46,14 +46,15 @@ TEST(DepotCommands, DepotsAreAddedOnceListedAndFilledFromFiles) {
   RunResult shares = cli({"listshares", "-D", home.bookUrl("book")});
   ASSERT_EQ(0, shares.status) << shares.err;
   // Trades carry their valuta dates; the sale is matched first in first out to both lots.
-  // The new book knows no currency: the money is not taken for euros.
+  // The new book knows no currency: the money is not taken for euros, and as two currencies
+  // the book does not know cannot be told apart, no sale is set against its buy.
   EXPECT_EQ("  Share \"Alpha Mining\" 30.00x\n"
-            "    Lot \"2024-01-12\" 0.00x Realized Gain/Loss: 200.00 (currency unknown)\n"
+            "    Lot \"2024-01-12\" 0.00x Realized Gain/Loss: unknown\n"
             "      + Buy  100.00x on 2024/01/12 for 10.00 (currency unknown)\n"
-            "      - Sell 100.00x on 2024/03/12 for 12.00 (currency unknown) (Gain/Loss: 200.00 (currency unknown))\n"
-            "    Lot \"2024-02-12\" 30.00x Realized Gain/Loss: 20.00 (currency unknown)\n"
+            "      - Sell 100.00x on 2024/03/12 for 12.00 (currency unknown) (Gain/Loss: unknown)\n"
+            "    Lot \"2024-02-12\" 30.00x Realized Gain/Loss: unknown\n"
             "      + Buy  50.00x on 2024/02/12 for 11.00 (currency unknown)\n"
-            "      - Sell 20.00x on 2024/03/12 for 12.00 (currency unknown) (Gain/Loss: 20.00 (currency unknown))\n\n",
+            "      - Sell 20.00x on 2024/03/12 for 12.00 (currency unknown) (Gain/Loss: unknown)\n\n",
             shares.out);
 }
 
@@ -135,6 +136,16 @@ TEST(DepotCommands, UnreadableDepotsAreNoEmptyDepots) {
   runSteps(home,
            {{{"listshares", "-D", book}, 4, {"ERROR: Could not read the shares of the book"}, {"No shares found"}},
             {{"check", "-D", book}, 5, {}, {}, std::nullopt, {"date in column \"openingDate\" that cannot be read"}}});
+  // A stored price that is no number is no missing price.
+  runSteps(home,
+           {{{"dbinit", "-D", "dir://{home}/priced"}},
+            {{"adddepot", "-D", "dir://{home}/priced", "-d", "Main"}},
+            {{"importshares", "-D", "dir://{home}/priced", "-d", "Main", "-f", "{home}/trades.csv", "-p", "onvista"}}});
+  damageBook(home.file("priced/strovia.db"), "trade", "priceAmount", "UPDATE {t} SET {c}='ten'");
+  runSteps(home, {{{"listshares", "-D", "dir://{home}/priced"},
+                   4,
+                   {"ERROR: Could not read the shares of the book"},
+                   {"No shares found"}}});
   damageBook(home.file("book/strovia.db"), "storage", "name", "DROP TABLE {t}");
   runSteps(home, {{{"listdepots", "-D", book}, 4, {"ERROR: Could not read the depots of the book"}, {"No depots"}},
                   {{"check", "-D", book}, 5, {}, {}, std::nullopt, {"faults found"}}});

@@ -26,16 +26,21 @@ int utf8Length(const char *s) {
   return n;
 }
 
-// The owner's state: its font cache, images it hands out, names it was asked for.
+// The owner's state: its font cache, images it hands out, names it was asked for, and the
+// characters of all texts it was asked to measure.
 struct Owner {
   HTML_FONT_LIST *fonts = HtmlFont_List_new();
   std::vector<std::string> imageRequests;
+  long measuredCharacters = 0;
   ~Owner() { HtmlFont_List_free(fonts); }
 };
 
 Owner *ownerOf(VELK_XML_CONTEXT *ctx);
 
-int textWidth(VELK_XML_CONTEXT *, HTML_FONT *font, const char *s) { return utf8Length(s) * charWidth(font); }
+int textWidth(VELK_XML_CONTEXT *ctx, HTML_FONT *font, const char *s) {
+  ownerOf(ctx)->measuredCharacters += utf8Length(s);
+  return utf8Length(s) * charWidth(font);
+}
 int textHeight(VELK_XML_CONTEXT *, HTML_FONT *font, const char *) { return HtmlFont_GetFontSize(font); }
 uint32_t colorFromName(VELK_XML_CONTEXT *, const char *name) {
   return std::string(name) == "red" ? 0xFF0000 : 0xFFFFFF;
@@ -70,8 +75,8 @@ Owner *ownerOf(VELK_XML_CONTEXT *ctx) {
 using CtxPtr = velk::XmlContextPtr;
 
 // A context with the fixed-width owner and a standard font of size 10.
-CtxPtr newContext() {
-  CtxPtr ctx(HtmlCtx_new(0));
+CtxPtr newContext(uint32_t flags = 0) {
+  CtxPtr ctx(HtmlCtx_new(flags));
   VELK_XML_CONTEXT__INHERIT_SETDATA(ctx.get(), "TEST_HTML_OWNER", ownerKey(), new Owner,
                                     [](void *, void *data) { delete static_cast<Owner *>(data); });
   HtmlCtx_SetGetTextWidthFn(ctx.get(), textWidth);
@@ -148,6 +153,28 @@ TEST(HtmlCtx, WordsWrapAtTheWidth) {
   EXPECT_EQ(VELK_ERROR_INVALID, HtmlCtx_Layout(ctx.get(), 0, 10));
   EXPECT_EQ(nullptr, HtmlCtx_GetRootObject(ctx.get()));  // nothing stale is left to paint
   EXPECT_EQ(0, HtmlCtx_GetWidth(ctx.get()));
+}
+
+// A word wider than the line breaks into pieces as wide as a line, between characters; the
+// text measured for it grows in proportion to the word's length, not with its square.
+TEST(HtmlCtx, LongWordsBreakAtCharactersMeasuringInProportionToTheirLength) {
+  CtxPtr ctx = newContext(HTMLCTX_FLAGS_BREAK_WORDS);
+  std::string word;  // no piece repeats another, so no measurement is reused
+  unsigned seed = 7;
+  for (int i = 0; i < 20000; i++) {
+    seed = seed * 1103515245u + 12345u;
+    word += i % 7 == 0 ? std::string("\xC3\xA9") : std::string(1, static_cast<char>('a' + (seed >> 16) % 26));
+  }
+  const auto placed = layout(ctx.get(), word.c_str(), 100);  // 20 characters a line
+  ASSERT_EQ(1000u, placed.size());
+  std::string joined;
+  for (size_t i = 0; i < placed.size(); i++) {
+    EXPECT_EQ(20, utf8Length(placed[i].text.c_str())) << "piece " << i;
+    EXPECT_EQ(static_cast<int>(i) * kLine, placed[i].y) << "piece " << i;
+    joined += placed[i].text;
+  }
+  EXPECT_EQ(word, joined);
+  EXPECT_LE(ownerOf(ctx.get())->measuredCharacters, 20L * 20000);
 }
 
 TEST(HtmlCtx, InlineStylesAndBreaks) {

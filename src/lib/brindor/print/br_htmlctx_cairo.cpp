@@ -8,6 +8,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -222,14 +223,26 @@ void paintObject(VELK_XML_CONTEXT *ctx, BR_HTMLCTX_CAIRO *xc, const HTML_OBJECT 
     paintObject(ctx, xc, c, x, y, window);
 }
 
-// Collects the vertical extent [top, bottom) of every word and image of the layout.
-void collectPieces(const HTML_OBJECT *o, long y, std::vector<std::pair<long, long>> &pieces) {
+// A word or image of a layout: its vertical extent [top, bottom) and its right edge.
+struct Piece {
+  long top, bottom, right;
+};
+
+// Collects every word and image of the layout.
+void collectPieces(const HTML_OBJECT *o, long x, long y, std::vector<Piece> &pieces) {
+  x += HtmlObject_GetX(o);
   y += HtmlObject_GetY(o);
   const int type = HtmlObject_GetObjectType(o);
   if (type == HtmlObjectType_Word || type == HtmlObjectType_Image)
-    pieces.emplace_back(y, y + HtmlObject_GetHeight(o));
+    pieces.push_back(Piece{y, y + HtmlObject_GetHeight(o), x + HtmlObject_GetWidth(o)});
   for (const HTML_OBJECT *c = HtmlObject_Tree_GetFirstChild(o); c; c = HtmlObject_Tree_GetNext(c))
-    collectPieces(c, y, pieces);
+    collectPieces(c, x, y, pieces);
+}
+
+std::vector<Piece> piecesOf(VELK_XML_CONTEXT *ctx) {
+  std::vector<Piece> pieces;
+  if (const HTML_OBJECT *root = HtmlCtx_GetRootObject(ctx)) collectPieces(root, 0, 0, pieces);
+  return pieces;
 }
 
 }  // namespace
@@ -260,39 +273,50 @@ void BR_HtmlCtxCairo_SetResolution(VELK_XML_CONTEXT *ctx, double unitsPerInch) {
 }
 
 int BR_HtmlCtxCairo_Paint(VELK_XML_CONTEXT *ctx, int x, int y) {
-  return BR_HtmlCtxCairo_PaintPart(ctx, x, y, 0, INT_MAX);
-}
-
-int BR_HtmlCtxCairo_PaintPart(VELK_XML_CONTEXT *ctx, int x, int y, int top, int end) {
   BR_HTMLCTX_CAIRO *xc = privateData(ctx);
   const HTML_OBJECT *root = HtmlCtx_GetRootObject(ctx);
-  if (root) paintObject(ctx, xc, root, x, 0, PaintWindow{y, top, end});
+  if (root) paintObject(ctx, xc, root, x, 0, PaintWindow{y, 0, INT_MAX});
   return xc->drawFailed ? VELK_ERROR_IO : 0;
 }
 
-int BR_HtmlCtxCairo_NextCut(VELK_XML_CONTEXT *ctx, int top, int height) {
+int BR_HtmlCtxCairo_PaintPart(VELK_XML_CONTEXT *ctx, int x, int y, int width, int height, int top, int end) {
+  BR_HTMLCTX_CAIRO *xc = privateData(ctx);
   const HTML_OBJECT *root = HtmlCtx_GetRootObject(ctx);
-  const long limit = static_cast<long>(top) + height;
-  if (!root) return static_cast<int>(limit);
-  std::vector<std::pair<long, long>> pieces;
-  collectPieces(root, 0, pieces);
-  auto cutsThrough = [&](long at) {
-    for (const auto &piece : pieces)
-      if (piece.first < at && at < piece.second) return true;
-    return false;
-  };
-  if (!cutsThrough(limit)) return static_cast<int>(limit);
-  // Else the lowest top or bottom of a piece above the limit that cuts through none.
-  long best = limit;
-  bool found = false;
-  for (const auto &candidate : pieces) {
-    for (const long at : {candidate.first, candidate.second}) {
-      if (at <= top || at > limit || (found && at <= best) || cutsThrough(at)) continue;
-      best = at;
-      found = true;
-    }
+  if (!root) return xc->drawFailed ? VELK_ERROR_IO : 0;
+  cairo_save(xc->context);
+  cairo_rectangle(xc->context, x, y, width, height);
+  cairo_clip(xc->context);
+  paintObject(ctx, xc, root, x, 0, PaintWindow{y, top, end});
+  cairo_restore(xc->context);
+  checkDrawn(xc);
+  return xc->drawFailed ? VELK_ERROR_IO : 0;
+}
+
+void BR_HtmlCtxCairo_PartExtent(VELK_XML_CONTEXT *ctx, int top, int end, int *width, int *height) {
+  long right = 0, bottom = top;
+  for (const Piece &piece : piecesOf(ctx)) {
+    if (piece.top < top || piece.top >= end) continue;
+    right = std::max(right, piece.right);
+    bottom = std::max(bottom, piece.bottom);
   }
-  return static_cast<int>(best);
+  *width = static_cast<int>(std::min<long>(right, INT_MAX));
+  *height = static_cast<int>(std::min<long>(bottom - top, INT_MAX));
+}
+
+int BR_HtmlCtxCairo_NextCut(VELK_XML_CONTEXT *ctx, int top, int height) {
+  const long limit = static_cast<long>(top) + height;
+  std::vector<Piece> pieces = piecesOf(ctx);
+  std::sort(pieces.begin(), pieces.end(), [](const Piece &a, const Piece &b) { return a.top < b.top; });
+  // Pieces that overlap form one stretch no cut may go through; the cut is the limit when it
+  // lies in no stretch, else the top of the stretch around it when that lies below top.
+  for (size_t i = 0; i < pieces.size();) {
+    const long start = pieces[i].top;
+    long end = pieces[i].bottom;
+    for (i++; i < pieces.size() && pieces[i].top < end; i++) end = std::max(end, pieces[i].bottom);
+    if (start >= limit) break;
+    if (limit < end) return static_cast<int>(start > top ? start : limit);
+  }
+  return static_cast<int>(limit);
 }
 
 void BR_HtmlCtxCairo_EndPage(VELK_XML_CONTEXT *ctx) {

@@ -25,8 +25,12 @@ void BR_HtmlCtxCairo_SetResolution(VELK_XML_CONTEXT *ctx, double unitsPerInch);
 // VELK_ERROR_IO once cairo refused a drawing step of the context.
 int BR_HtmlCtxCairo_Paint(VELK_XML_CONTEXT *ctx, int x, int y);
 // The same for the part of the layout from top to end (words and images whose top lies
-// there), moved up by top: a text continued over pages.
-int BR_HtmlCtxCairo_PaintPart(VELK_XML_CONTEXT *ctx, int x, int y, int top, int end);
+// there), moved up by top (a text continued over pages), drawn only inside the box of width
+// x height at (x, y).
+int BR_HtmlCtxCairo_PaintPart(VELK_XML_CONTEXT *ctx, int x, int y, int width, int height, int top, int end);
+// The room that part of the last layout needs: its rightmost edge and how far below top its
+// lowest word or picture reaches.
+void BR_HtmlCtxCairo_PartExtent(VELK_XML_CONTEXT *ctx, int top, int end, int *width, int *height);
 // Where a page showing the last layout from top with room for height should end: the
 // lowest point up to top + height that cuts through no word or image (top + height when
 // there is none).

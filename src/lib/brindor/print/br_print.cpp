@@ -78,20 +78,51 @@ int checkTemplate(const BR_PRINT_DOC *doc) {
   return 0;
 }
 
-// A box lying on its page with a font size from 1 unit to the page's height → 0, else
-// VELK_ERROR_INVALID with the reason logged. Bounded so, no sum of its sizes overflows.
+// A box lying on its page with a font size from 1 unit to the page's height and to the box's
+// height → 0, else VELK_ERROR_INVALID with the reason logged. Bounded so, no sum of its sizes
+// overflows.
 int checkBox(const BR_PRINT_PAGE *page, const BR_PRINT_BOX *box) {
   const long pageWidth = BR_PrintPage_GetWidth(page), pageHeight = BR_PrintPage_GetHeight(page);
   const long x = BR_PrintBox_GetX(box), y = BR_PrintBox_GetY(box);
   const long width = BR_PrintBox_GetWidth(box), height = BR_PrintBox_GetHeight(box);
   const long fontSize = BR_PrintBox_GetFontSize(box);
-  if (x >= 0 && y >= 0 && width >= 1 && height >= 1 && x + width <= pageWidth && y + height <= pageHeight &&
-      fontSize >= 1 && fontSize <= pageHeight)
-    return 0;
-  VELK_LOG_ERROR(BE_LOGDOMAIN,
-                 "Print box %d at (%ld, %ld), %ld x %ld units, font size %ld does not lie on its page of %ld x %ld "
-                 "units with a font size from 1 to the page's height",
-                 BR_PrintBox_GetId(box), x, y, width, height, fontSize, pageWidth, pageHeight);
+  if (!(x >= 0 && y >= 0 && width >= 1 && height >= 1 && x + width <= pageWidth && y + height <= pageHeight &&
+        fontSize >= 1 && fontSize <= pageHeight)) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN,
+                   "Print box %d at (%ld, %ld), %ld x %ld units, font size %ld does not lie on its page of %ld x "
+                   "%ld units with a font size from 1 to the page's height",
+                   BR_PrintBox_GetId(box), x, y, width, height, fontSize, pageWidth, pageHeight);
+    return VELK_ERROR_INVALID;
+  }
+  if (fontSize > height) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Print box %d has a font of %ld units, larger than the box's height of %ld units",
+                   BR_PrintBox_GetId(box), fontSize, height);
+    return VELK_ERROR_INVALID;
+  }
+  return 0;
+}
+
+// Whether one line of the box's font fits the box's height → 0, else VELK_ERROR_INVALID
+// with the reason logged. Lays out a line of its own.
+int checkLineFits(BR_PRINT *print, const BR_PRINT_BOX *box) {
+  HtmlCtx_SetText(print->htmlCtx, "X");
+  HtmlCtx_Layout(print->htmlCtx, BR_PrintBox_GetWidth(box), BR_PrintBox_GetHeight(box));
+  const int line = HtmlCtx_GetHeight(print->htmlCtx);
+  if (line <= BR_PrintBox_GetHeight(box)) return 0;
+  VELK_LOG_ERROR(BE_LOGDOMAIN, "Print box %d is %d units high, too low for one line of its font (%d units)",
+                 BR_PrintBox_GetId(box), BR_PrintBox_GetHeight(box), line);
+  return VELK_ERROR_INVALID;
+}
+
+// Whether the part of the last layout from top to end fits the box → 0, else
+// VELK_ERROR_INVALID with the reason logged: that text cannot be drawn.
+int checkPartFits(BR_PRINT *print, const BR_PRINT_BOX *box, int top, int end, int pageNumber) {
+  int width = 0, height = 0;
+  BR_HtmlCtxCairo_PartExtent(print->htmlCtx, top, end, &width, &height);
+  if (width <= BR_PrintBox_GetWidth(box) && height <= BR_PrintBox_GetHeight(box)) return 0;
+  VELK_LOG_ERROR(BE_LOGDOMAIN, "Print box %d on page %d: its text needs %d x %d units, the box has %d x %d",
+                 BR_PrintBox_GetId(box), pageNumber, width, height, BR_PrintBox_GetWidth(box),
+                 BR_PrintBox_GetHeight(box));
   return VELK_ERROR_INVALID;
 }
 
@@ -139,20 +170,21 @@ BR_PRINT *newRun(const char *fileName, BR_PRINT_DOC *docTemplate, ContextFactory
 
 // Lays text out in the box as its font size asks; the check lays out 2 units smaller.
 // → 0, negative for a box too narrow to hold anything, VELK_ERROR_INVALID for a box that
-// does not lie on its page.
-int layoutInBox(BR_PRINT *print, const BR_PRINT_PAGE *page, const BR_PRINT_BOX *box, const char *text,
-                int shrink) {
+// does not lie on its page or cannot hold one line of its font.
+int layoutInBox(BR_PRINT *print, const BR_PRINT_PAGE *page, const BR_PRINT_BOX *box, const char *text, int shrink) {
   if (int rv = checkBox(page, box); rv < 0) return rv;
   BR_HtmlCtxCairo_SetFontSize(print->htmlCtx, BR_PrintBox_GetFontSize(box));
+  if (int rv = checkLineFits(print, box); rv < 0) return rv;
   HtmlCtx_SetText(print->htmlCtx, text);
   const int rv = HtmlCtx_Layout(print->htmlCtx, BR_PrintBox_GetWidth(box) - shrink,
                                 BR_PrintBox_GetHeight(box) - shrink);
   return rv < 0 ? VELK_ERROR_GENERIC : 0;
 }
 
-// Paints the boxes of a page; a box continued over pages shows its part of the text.
-// → 0 or the first failure.
-int finishPage(BR_PRINT *print, const BR_PRINT_PAGE *page) {
+// Paints the boxes of a page, each only inside its box; a box continued over pages shows
+// its part of the text. A text that does not fit its box fails the page. → 0 or the first
+// failure.
+int finishPage(BR_PRINT *print, const BR_PRINT_PAGE *page, int pageNumber) {
   int result = 0;
   for (const BR_PRINT_BOX *box = BR_PrintBox_List_First(BR_PrintPage_GetPrintBoxes(page)); box;
        box = BR_PrintBox_List_Next(box)) {
@@ -163,9 +195,12 @@ int finishPage(BR_PRINT *print, const BR_PRINT_PAGE *page) {
       if (result == 0) result = rv;
       continue;
     }
-    const int end = BR_PrintBox_GetTextEnd(box);
+    const int top = BR_PrintBox_GetTextTop(box);
+    const int end = BR_PrintBox_GetTextEnd(box) > 0 ? BR_PrintBox_GetTextEnd(box) : INT_MAX;
+    rv = checkPartFits(print, box, top, end, pageNumber);
+    if (rv < 0 && result == 0) result = rv;
     rv = BR_HtmlCtxCairo_PaintPart(print->htmlCtx, BR_PrintBox_GetX(box), BR_PrintBox_GetY(box),
-                                   BR_PrintBox_GetTextTop(box), end > 0 ? end : INT_MAX);
+                                   BR_PrintBox_GetWidth(box), BR_PrintBox_GetHeight(box), top, end);
     if (rv < 0 && result == 0) result = rv;
   }
   BR_HtmlCtxCairo_EndPage(print->htmlCtx);
@@ -285,9 +320,13 @@ int BR_Print_ContinueText(BR_PRINT *print, int boxId) {
     // Laid out as Finish paints it, so that the parts meet where they were cut.
     if (int rv = layoutInBox(print, lastPage(print), box, text.c_str(), 0); rv == VELK_ERROR_INVALID) return rv;
     const int height = BR_PrintBox_GetHeight(box);
-    if (static_cast<long>(HtmlCtx_GetHeight(print->htmlCtx)) - top <= height) return 0;
+    const int page = static_cast<int>(BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(print->currentDoc)));
+    if (static_cast<long>(HtmlCtx_GetHeight(print->htmlCtx)) - top <= height)
+      return checkPartFits(print, box, top, INT_MAX, page);
     int cut = BR_HtmlCtxCairo_NextCut(print->htmlCtx, top, height);
     if (cut <= top) cut = top + height;
+    // A picture or line higher or wider than the box cannot be continued.
+    if (int rv = checkPartFits(print, box, top, cut, page); rv < 0) return rv;
     BR_PrintBox_SetTextEnd(box, cut);
     if (int rv = BR_Print_NextPage(print); rv < 0) return rv;
     box = BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(lastPage(print)), boxId);
@@ -304,9 +343,10 @@ int BR_Print_ContinueText(BR_PRINT *print, int boxId) {
 int BR_Print_Finish(BR_PRINT *print) {
   VELK_ASSERT(print);
   int result = 0;
-  for (const BR_PRINT_PAGE *page = BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(print->currentDoc));
-       page; page = BR_PrintPage_List_Next(page)) {
-    const int rv = finishPage(print, page);
+  int number = 1;
+  for (const BR_PRINT_PAGE *page = BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(print->currentDoc)); page;
+       page = BR_PrintPage_List_Next(page), number++) {
+    const int rv = finishPage(print, page, number);
     if (rv < 0 && result == 0) result = rv;
   }
   const int rv = BR_HtmlCtxCairo_Finish(print->htmlCtx);

@@ -34,8 +34,9 @@ BR_PRINT_DOC *BR_Print_GetCurrentDoc(const BR_PRINT *print);
 void BR_Print_AddMediaPath(BR_PRINT *print, const char *folder);
 
 // Whether text fits the box of that id on the current page: 0, else the BR_PRINT_CHECK_
-// flags; VELK_ERROR_INVALID when the current page has no such box or the box does not lie
-// on its page (font size from 1 unit to the page's height). Changes no box.
+// flags; VELK_ERROR_INVALID when the current page has no such box, the box does not lie on
+// its page (font size from 1 unit to the page's height), its font is higher than the box or
+// one line of its font does not fit it (the log names the box). Changes no box.
 int BR_Print_CheckText(BR_PRINT *print, int boxId, const char *text);
 // Puts a copy of text into the box (NULL clears it) → 0, or VELK_ERROR_INVALID when there is no such
 // box.
@@ -45,11 +46,14 @@ int BR_Print_NextPage(BR_PRINT *print);
 // When the text of the box boxId on the current page is higher than the box, opens as many
 // pages as its rest needs, each with the same text in its box of that id showing the part
 // below the one before (cut between lines) → 0, or VELK_ERROR_INVALID when a page has no
-// such box or the box does not lie on its page.
+// such box, the box cannot hold its text (see CheckText), or a part of the text is wider than
+// the box or a picture or line higher than it (the log names the box).
 int BR_Print_ContinueText(BR_PRINT *print, int boxId);
-// Paints every page and completes the file → 0, VELK_ERROR_INVALID when a box with text
-// does not lie on its page, or VELK_ERROR_IO when the file could not be written or drawn
-// on. Only free may follow.
+// Paints every page, each box's text only inside its box, and completes the file → 0,
+// VELK_ERROR_INVALID when a box with text cannot hold it (does not lie on its page, font
+// higher than the box, or text, or its part on a continued page, larger than the box; the
+// log names box and page), or VELK_ERROR_IO when the file could not be written or drawn on.
+// Only free may follow.
 int BR_Print_Finish(BR_PRINT *print);
 
 // New templates for dpi units per inch (the caller frees them): A4 with one content box,

@@ -132,24 +132,24 @@ void setItemVars(VELK_DB_NODE *vars, const BE_ITEM *item, const BE_COMMODITY_LIS
   }
 }
 
-// Puts the content into the current page's content box and opens the next page.
-int closePage(BR_PRINT *print, const std::string &content) {
-  const int rv = BR_Print_SetText(print, kContentBox, content.c_str());
-  return rv < 0 ? rv : BR_Print_NextPage(print);
+// Whether content fits the current page's content box: 1 fits, 0 not, negative when the
+// page has no content box or it cannot hold any text (nothing could ever be placed).
+int fits(BR_PRINT *print, const std::string &content) {
+  const int rv = BR_Print_CheckText(print, kContentBox, content.c_str());
+  return rv < 0 ? rv : rv == 0;
 }
 
-// Puts a content higher than a page into the current page's content box, continued over
-// as many pages as it needs.
+// Puts a content into the current page's content box, continued over as many pages as it
+// needs when it is higher than the box; content that cannot be continued fails.
 int continueOverPages(BR_PRINT *print, const std::string &content) {
   const int rv = BR_Print_SetText(print, kContentBox, content.c_str());
   return rv < 0 ? rv : BR_Print_ContinueText(print, kContentBox);
 }
 
-// Whether content fits the current page's content box: 1 fits, 0 not, negative when the
-// page has no content box (nothing could ever be placed).
-int fits(BR_PRINT *print, const std::string &content) {
-  const int rv = BR_Print_CheckText(print, kContentBox, content.c_str());
-  return rv < 0 ? rv : rv == 0;
+// Places the content (continued over pages when it does not fit) and opens the next page.
+int closePage(BR_PRINT *print, const std::string &content) {
+  const int rv = continueOverPages(print, content);
+  return rv < 0 ? rv : BR_Print_NextPage(print);
 }
 
 int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMMODITY_LIST *commodities,
@@ -220,7 +220,7 @@ int flowContent(BR_PRINT *print, const BR_PRINT_TABLEDESCR *descr, const BE_COMM
     if (rv == 0) return continueOverPages(print, text);
     content += text;
   }
-  return content.empty() ? 0 : BR_Print_SetText(print, kContentBox, content.c_str());
+  return content.empty() ? 0 : continueOverPages(print, content);
 }
 
 // Replaces the variables of every box but the content box, page by page.

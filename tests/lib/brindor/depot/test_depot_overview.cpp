@@ -195,7 +195,7 @@ namespace depottest {
 namespace {
 
 // A trade stored without currency (its currency unknown to the book) is never set against a
-// quote in euros, nor a sale in euros against it; two trades both without currency are.
+// quote in euros, nor a sale in euros against it, nor two such trades against each other.
 TEST_F(OverviewTest, TradesInCurrenciesTheBookLacksAreNeverSetAgainstKnownOnes) {
   importQuietly("2024-01-10;XS1;Alpha;10;10.00;CHF;1.00;\n2024-02-10;XS1;Alpha;-4;12.00;EUR;1.00;\n"
                 "2024-01-10;XS2;Beta;10;10.00;CHF;1.00;\n2024-02-10;XS2;Beta;-4;12.00;CHF;1.00;\n");
@@ -203,14 +203,55 @@ TEST_F(OverviewTest, TradesInCurrenciesTheBookLacksAreNeverSetAgainstKnownOnes) 
   be::ShareInfoPtr root = overview();
   ASSERT_TRUE(root);
   auto shares = children(root.get());
-  ASSERT_EQ(2u, shares.size());
+  ASSERT_EQ(3u, shares.size());  // Beta's money stands alone: the root is split by currency
   BE_SHAREINFO *alphaLot = children(shares[0])[0];
   // The lot takes the sale's currency as its label, as it has none of its own.
   EXPECT_EQ(expected("6", "1", "<null>", "<null>", "<null>", "<null>", "EUR"), figures(alphaLot));
   EXPECT_EQ(expected("-4", "1", "<null>", "0", "0", "<null>", "EUR"), figures(children(alphaLot)[1]));
   BE_SHAREINFO *betaLot = children(shares[1])[0];
-  EXPECT_EQ(expected("6", "2", "8", "<null>", "<null>", "<null>", "<null>"), figures(betaLot));
-  EXPECT_EQ(expected("-4", "1", "8", "0", "0", "20", "<null>"), figures(children(betaLot)[1]));
+  EXPECT_EQ(expected("6", "1", "<null>", "<null>", "<null>", "<null>", "<null>"), figures(betaLot));
+  EXPECT_EQ(expected("-4", "1", "<null>", "0", "0", "<null>", "<null>"), figures(children(betaLot)[1]));
+}
+
+// Bought in one currency the book does not know, sold and quoted in another: the two cannot be
+// told apart, so nothing is set against anything, and no total adds that money to other money.
+TEST_F(OverviewTest, TwoCurrenciesTheBookLacksAreNeverSetAgainstEachOther) {
+  importQuietly(
+      "2024-01-10;XS1;Alpha;15;10.00;CHF;1.00;\n2024-02-10;XS1;Alpha;-5;12.00;GBP;1.00;\n"
+      "2024-01-10;XS2;Beta;10;10.00;EUR;1.00;\n");
+  ASSERT_EQ(0, importPrices(std::string(kPrices) + "2024-03-01;XS1;15.00;GBP\n2024-03-01;XS2;11.00;EUR\n"));
+  be::ShareInfoPtr root = overview();
+  ASSERT_TRUE(root);
+  auto shares = children(root.get());
+  ASSERT_EQ(3u, shares.size());  // two shares and the euro total
+  BE_SHAREINFO *lot = children(shares[0])[0];
+  EXPECT_EQ(expected("10", "1", "<null>", "<null>", "<null>", "<null>", "<null>"), figures(lot));
+  EXPECT_EQ(expected("-5", "1", "<null>", "0", "0", "<null>", "<null>"), figures(children(lot)[1]));
+  EXPECT_EQ(expected("20", "<null>", "<null>", "<null>", "<null>", "0", "<null>"), figures(root.get()));
+  EXPECT_EQ(expected("10", "1", "0", "10", "110", "0", "EUR"), figures(shares[2]));
+}
+
+// Zero is a price like any other: bought for nothing and sold for 5 gains 5 a unit; sold for
+// nothing loses the buy price; bought for nothing and quoted at 15 gains 15 a unit held. A
+// performance on a buy price of zero is unknown.
+TEST_F(OverviewTest, ZeroPricesAreFigures) {
+  importQuietly(
+      "2024-01-10;XS1;Alpha;10;0.00;EUR;0.00;\n2024-02-10;XS1;Alpha;-10;5.00;EUR;0.00;\n"
+      "2024-01-10;XS2;Beta;10;10.00;EUR;0.00;\n2024-02-10;XS2;Beta;-10;0.00;EUR;0.00;\n"
+      "2024-01-10;XS3;Gamma;10;0.00;EUR;0.00;\n");
+  ASSERT_EQ(0, importPrices(std::string(kPrices) + "2024-03-01;XS3;15.00;EUR\n"));
+  be::ShareInfoPtr root = overview();
+  ASSERT_TRUE(root);
+  auto shares = children(root.get());
+  ASSERT_EQ(3u, shares.size());
+  BE_SHAREINFO *alpha = children(shares[0])[0];
+  EXPECT_EQ(expected("0", "0", "50", "0", "0", "0", "EUR"), figures(alpha));
+  EXPECT_EQ(expected("-10", "0", "50", "0", "0", "<null>", "EUR"), figures(children(alpha)[1]));
+  BE_SHAREINFO *beta = children(shares[1])[0];
+  EXPECT_EQ(expected("0", "0", "-100", "0", "0", "0", "EUR"), figures(beta));
+  EXPECT_EQ(expected("-10", "0", "-100", "0", "0", "-100", "EUR"), figures(children(beta)[1]));
+  EXPECT_EQ(expected("10", "0", "0", "150", "150", "<null>", "EUR"), figures(children(shares[2])[0]));
+  EXPECT_EQ(expected("10", "0", "-50", "150", "150", "0", "EUR"), figures(root.get()));
 }
 
 }  // namespace

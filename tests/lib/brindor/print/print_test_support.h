@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 #include <engine/be_holders.h>
 #include <print/br_print.h>
@@ -61,6 +62,35 @@ inline std::string pdfText(const std::string &pdf, int page = 0) {
 // Text of the whole file in the order it was drawn (a table cell's words together).
 inline std::string pdfDrawnText(const std::string &pdf) {
   return toolOutput({"/usr/bin/pdftotext", "-raw", pdf, "-"});
+}
+
+// A word of a PDF with its page (from 1) and bounding box in points from the page's top left.
+struct PdfWord {
+  int page;
+  std::string text;
+  double xMin, yMin, xMax, yMax;
+};
+
+// Every word of the file with its box, as pdftotext -bbox reads them.
+inline std::vector<PdfWord> pdfWords(const std::string &pdf) {
+  const std::string html = toolOutput({"/usr/bin/pdftotext", "-bbox", pdf, "-"});
+  std::vector<PdfWord> words;
+  int page = 0;
+  auto attribute = [](const std::string &tag, const char *name) {
+    const auto at = tag.find(std::string(name) + "=\"");
+    return at == std::string::npos ? 0.0 : std::stod(tag.substr(at + std::string(name).size() + 2));
+  };
+  for (size_t at = 0; (at = html.find('<', at)) != std::string::npos; at++) {
+    if (html.compare(at, 6, "<page ") == 0) {
+      page++;
+    } else if (html.compare(at, 6, "<word ") == 0) {
+      const size_t close = html.find('>', at), end = html.find("</word>", at);
+      const std::string tag = html.substr(at, close - at);
+      words.push_back(PdfWord{page, html.substr(close + 1, end - close - 1), attribute(tag, "xMin"),
+                              attribute(tag, "yMin"), attribute(tag, "xMax"), attribute(tag, "yMax")});
+    }
+  }
+  return words;
 }
 
 // The first box of the run's current page with that id.

@@ -26,6 +26,7 @@ protected:
     writePng(media_ + "/fits.png", 482, 10);
     writePng(media_ + "/wide.png", 485, 10);
     writePng(media_ + "/high.png", 10, 730);
+    writePng(media_ + "/small.png", 100, 10);
     writePng(home_.file("secret.png"), 485, 10);
   }
 
@@ -109,7 +110,7 @@ TEST_F(PrintEngine, FinishWritesEveryPageAtTheFirstPageSize) {
     Print print = newRun(doc.get(), file);
     ASSERT_TRUE(print);
     ASSERT_EQ(0, BR_Print_SetText(print.get(), 0, "first page"));
-    ASSERT_EQ(0, BR_Print_SetText(print.get(), 1, "<b>Header</b> <img src=\"fits.png\">"));
+    ASSERT_EQ(0, BR_Print_SetText(print.get(), 1, "<b>Header</b> <img src=\"small.png\">"));
     ASSERT_EQ(0, BR_Print_NextPage(print.get()));
     ASSERT_EQ(0, BR_Print_SetText(print.get(), 0, "second page"));
     ASSERT_EQ(0, BR_Print_Finish(print.get()));
@@ -342,6 +343,72 @@ TEST_F(PrintEngine, HugePicturesAreNotLoaded) {
     const std::string html = std::string("<img src=\"") + name + "\">";
     EXPECT_EQ(0, BR_Print_CheckText(print.get(), 0, html.c_str())) << name;
     EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "larger than 4096 a side")) << name;
+  }
+}
+
+// Texts that cannot be drawn inside their box fail the run, naming the box: a font larger
+// than the box, a box too low for one line, address and header texts higher or wider than
+// boxes that do not continue. Nothing is drawn outside a box meanwhile.
+TEST_F(PrintEngine, TextsThatDoNotFitABoxThatCannotContinueAreErrors) {
+  writePng(media_ + "/banner.png", 1700, 10);
+  std::string lines;
+  for (int i = 0; i < 20; i++) lines += "Line " + std::to_string(i) + "<br>";
+  struct Case {
+    const char *name;
+    int boxId;
+    void (*damage)(BR_PRINT_BOX *box);
+    std::string text;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"font larger than its box", 1,
+       [](BR_PRINT_BOX *b) {
+         BR_PrintBox_SetWidth(b, 10);
+         BR_PrintBox_SetHeight(b, 10);
+         BR_PrintBox_SetFontSize(b, 3000);
+       },
+       "Header", "Print box 1 has a font of 3000 units, larger than the box's height of 10 units"},
+      {"box too low for one line", 1, [](BR_PRINT_BOX *b) { BR_PrintBox_SetHeight(b, 47); }, "Header",
+       "Print box 1 is 47 units high, too low for one line"},
+      {"address higher than its box", 4, nullptr, lines, "Print box 4 on page 1: its text needs"},
+      {"header wider than its box", 1, nullptr, "<img src=\"banner.png\">", "Print box 1 on page 1: its text needs"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc letter(BR_Print_GenerateTemplate_A4Letter(300));
+    BR_PRINT_PAGE *first = BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(letter.get()));
+    if (c.damage) c.damage(BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(first), c.boxId));
+    const std::string file = home_.file("box.pdf");
+    Print print = newRun(letter.get(), "box.pdf");
+    ASSERT_TRUE(print);
+    ASSERT_EQ(0, BR_Print_SetText(print.get(), 0, "The letter's content"));
+    ASSERT_EQ(0, BR_Print_SetText(print.get(), c.boxId, c.text.c_str()));
+    LogCapture log;
+    EXPECT_EQ(VELK_ERROR_INVALID, BR_Print_Finish(print.get()));
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, c.message));
+    EXPECT_NE(std::string::npos, pdfText(file).find("The letter's content"));  // the other boxes are drawn
+  }
+  // A header that fits is no error.
+  Doc letter(BR_Print_GenerateTemplate_A4Letter(300));
+  Print print = newRun(letter.get(), "fits.pdf");
+  ASSERT_TRUE(print);
+  ASSERT_EQ(0, BR_Print_SetText(print.get(), 1, "<img src=\"small.png\"> Header"));
+  EXPECT_EQ(0, BR_Print_Finish(print.get()));
+}
+
+// A text continued over pages whose picture is higher or wider than its box cannot be
+// continued: ContinueText fails, naming the box.
+TEST_F(PrintEngine, PicturesLargerThanTheBoxCannotBeContinued) {
+  writePng(media_ + "/tall.png", 10, 800);
+  for (const char *html : {"before<br><img src=\"tall.png\"><br>after", "<img src=\"wide.png\">"}) {
+    SCOPED_TRACE(html);
+    Doc a4(BR_Print_GenerateTemplate_A4(72));
+    Print print = newRun(a4.get());
+    ASSERT_TRUE(print);
+    ASSERT_EQ(0, BR_Print_SetText(print.get(), 0, html));
+    LogCapture log;
+    EXPECT_EQ(VELK_ERROR_INVALID, BR_Print_ContinueText(print.get(), 0));
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Print box 0 on page "));
   }
 }
 

@@ -1,6 +1,7 @@
 // The job print-out on the letter template: items flowed over pages with the table head
 // repeated, page numbers in the other boxes, texts from the job printed literally, the
 // columns of the print table description, and the failures that end a print-out.
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -92,6 +93,19 @@ size_t count(const std::string &text, const std::string &part) {
   size_t n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
   return n;
+}
+
+// The text of every page of the file, each page checked for its footer naming it.
+std::string textOfPagesWithFooters(const std::string &pdf) {
+  const int pages = pdfPages(pdf);
+  std::string all;
+  for (int page = 1; page <= pages; page++) {
+    const std::string text = pdfText(pdf, page);
+    EXPECT_NE(std::string::npos, text.find(" page " + std::to_string(page) + " of " + std::to_string(pages)))
+        << "footer of page " << page;
+    all += text;
+  }
+  return all;
 }
 
 TEST_F(JobPrint, ItemsFlowOverPagesWithTheHeadRepeated) {
@@ -231,15 +245,8 @@ TEST_F(JobPrint, LongWordsAndRowsStayOnThePages) {
   BE_Item_SetName(first, url.c_str());
   BE_Item_SetName(BE_Item_List_Next(first), essay.c_str());
   ASSERT_EQ(0, BR_Print_Job(print.get(), newDescr("name\tvalue\tsellPriceValue").get(), commodities_.get(), job.get()));
-  const int pages = pdfPages(pdf);
-  EXPECT_GE(pages, 3);
-  std::string all;
-  for (int page = 1; page <= pages; page++) {
-    const std::string text = pdfText(pdf, page);
-    EXPECT_NE(std::string::npos, text.find(" page " + std::to_string(page) + " of " + std::to_string(pages)))
-        << "footer of page " << page;
-    all += text;
-  }
+  EXPECT_GE(pdfPages(pdf), 3);
+  const std::string all = textOfPagesWithFooters(pdf);
   for (const char *amount : {"1.50 EUR", "2.50 EUR", "3.50 EUR"}) EXPECT_EQ(1u, count(all, amount)) << amount;
   EXPECT_EQ(3u, count(all, "2.00 h"));
   std::string joined;  // the pieces of the broken word, put together again
@@ -251,6 +258,75 @@ TEST_F(JobPrint, LongWordsAndRowsStayOnThePages) {
   for (std::string w; in >> w;) words[w]++;
   for (int i = 0; i < 900; i++) EXPECT_EQ(1, words["w" + std::to_string(i)]) << "w" << i;
   EXPECT_EQ(1u, count(all, "Thank you, ACME & Sons."));
+}
+
+// The content boxes of the letter at 72 units per inch, top and bottom in points: the first
+// page's below the addresses, the following pages' as high as the page allows.
+constexpr double kFirstContentTop = 254, kFirstContentBottom = 697;
+constexpr double kNextContentTop = 56, kNextContentBottom = 785;
+
+// A prologue higher than the room left on the first page continues on the next pages as rows
+// and the epilogue do: every word once, each inside its page's content box, clear of the
+// footer below it.
+TEST_F(JobPrint, LongPrologueContinuesOnTheNextPages) {
+  Doc letter = newLetter();
+  const std::string pdf = home_.file("prologue.pdf");
+  Print print(BR_Print_newForPdf(pdf.c_str(), letter.get()));
+  ASSERT_TRUE(print);
+  Job job = newJob(3);
+  Descr descr = newDescr("name\tvalue");
+  std::string prologue;
+  for (int i = 0; i < 1500; i++) prologue += "p" + std::to_string(i) + " ";
+  BR_PrintTableDescr_SetPrologue(descr.get(), prologue.c_str());
+  ASSERT_EQ(0, BR_Print_Job(print.get(), descr.get(), commodities_.get(), job.get()));
+  EXPECT_GE(pdfPages(pdf), 3);
+  std::map<std::string, int> seen;
+  for (const PdfWord &w : pdfWords(pdf)) {
+    if (w.text.size() < 2 || w.text[0] != 'p' || !std::isdigit(static_cast<unsigned char>(w.text[1]))) continue;
+    seen[w.text]++;
+    const double top = w.page == 1 ? kFirstContentTop : kNextContentTop;
+    const double bottom = w.page == 1 ? kFirstContentBottom : kNextContentBottom;
+    EXPECT_GE(w.yMin, top - 6) << w.text << " on page " << w.page;
+    EXPECT_LE(w.yMax, bottom + 6) << w.text << " on page " << w.page;
+  }
+  for (int i = 0; i < 1500; i++) EXPECT_EQ(1, seen["p" + std::to_string(i)]) << "p" << i;
+  const std::string all = textOfPagesWithFooters(pdf);
+  for (const char *item : {"Item 1 ", "Item 2 ", "Item 3 ", "Thank you, ACME & Sons."})
+    EXPECT_EQ(1u, count(all, item)) << item;
+}
+
+// What cannot be drawn fails the print-out, naming the box: a picture higher than any page in
+// the prologue, and a content box too low for one line of its font (which would otherwise
+// open a page for every row).
+TEST_F(JobPrint, ContentThatCannotBeDrawnFailsThePrintOut) {
+  std::filesystem::create_directories(home_.file("media"));
+  writePng(home_.file("media/tall.png"), 10, 4096);
+  const struct {
+    const char *name;
+    const char *prologue;
+    int contentHeight;  // 0: as the template has it
+  } cases[] = {
+      {"picture higher than a page", "<img src=\"tall.png\"> after the picture", 0},
+      {"content box one unit high", "Invoice", 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc letter = newLetter();
+    if (c.contentHeight)
+      for (BR_PRINT_PAGE *page = BR_PrintPage_List_First(BR_PrintDoc_GetPrintPages(letter.get())); page;
+           page = BR_PrintPage_List_Next(page))
+        BR_PrintBox_SetHeight(BR_PrintBox_List_GetById(BR_PrintPage_GetPrintBoxes(page), 0), c.contentHeight);
+    Print print(BR_Print_newForPdf(home_.file("failed.pdf").c_str(), letter.get()));
+    ASSERT_TRUE(print);
+    BR_Print_AddMediaPath(print.get(), home_.file("media").c_str());
+    Descr descr = newDescr("name");
+    BR_PrintTableDescr_SetPrologue(descr.get(), c.prologue);
+    Job job = newJob(5);
+    brindortest::LogCapture log;
+    EXPECT_EQ(VELK_ERROR_INVALID, BR_Print_Job(print.get(), descr.get(), commodities_.get(), job.get()));
+    EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Print box 0"));
+    EXPECT_GE(3u, BR_PrintPage_List_GetCount(BR_PrintDoc_GetPrintPages(BR_Print_GetCurrentDoc(print.get()))));
+  }
 }
 
 }  // namespace

@@ -49,18 +49,27 @@ public:
   }
   const char *text(uint32_t figure) const { return texts_.c_str() + figure; }
 
+  // Reads the figure into value → value, or NULL for none. A stored text that is no number
+  // is noted: the depot cannot be read then, and showing the figure as missing would hide it.
+  const STV_VALUE *read(uint32_t figure, STV_VALUE *value) {
+    if (figure == kNone) return nullptr;
+    if (STV_Value_SetFromString(value, text(figure)) == 0) return value;
+    if (!unreadable_) VELK_LOG_ERROR(BE_LOGDOMAIN, "Stored figure \"%s\" of the depot is no number", text(figure));
+    unreadable_ = true;
+    return nullptr;
+  }
+  bool unreadable() const { return unreadable_; }
+
 private:
   std::string texts_;
+  bool unreadable_ = false;
 };
 
 // One reusable value a figure is read into for a node.
 class Scratch {
 public:
   // The figure's value (valid until the next read), NULL for none.
-  const STV_VALUE *read(const Figures &figures, uint32_t figure) {
-    if (figure == kNone || STV_Value_SetFromString(value_.get(), figures.text(figure)) < 0) return nullptr;
-    return value_.get();
-  }
+  const STV_VALUE *read(Figures &figures, uint32_t figure) { return figures.read(figure, value_.get()); }
 
 private:
   ValuePtr value_{STV_Value_new()};
@@ -286,32 +295,32 @@ int readDepotOnce(BE_BOOK *book, Depot &depot) {
 using Getter = STV_VALUE *(*)(const BE_SHAREINFO *);
 using Setter = void (*)(BE_SHAREINFO *, const STV_VALUE *);
 
-bool allNonZero(std::initializer_list<const STV_VALUE *> values) {
-  for (const STV_VALUE *v : values)
-    if (!v || STV_Value_IsZero(v)) return false;
-  return true;
+// A figure that cannot be computed is unknown (absent), never zero.
+void setUnknown(BE_SHAREINFO *node, std::initializer_list<Setter> setters) {
+  for (Setter set : setters) set(node, nullptr);
 }
 
-// gain(a, b, n) = (b - a) x n when a, b and n are all present and non-zero.
+// gain(a, b, n) = (b - a) x n; zero is a figure like any other. Unknown when one is missing.
 void setGain(BE_SHAREINFO *node, Getter get, Setter set, const STV_VALUE *a, const STV_VALUE *b,
              const STV_VALUE *n) {
-  if (!allNonZero({a, b, n})) return;
+  if (!a || !b || !n) return setUnknown(node, {set});
   set(node, b);
   STV_VALUE *gain = get(node);
   STV_Value_SubValue(gain, a);
   STV_Value_MultValue(gain, n);
 }
 
-// value(p, n) = p x n when both are present and non-zero.
+// value(p, n) = p x n; unknown when one is missing.
 void setValue(BE_SHAREINFO *node, const STV_VALUE *p, const STV_VALUE *n) {
-  if (!allNonZero({p, n})) return;
+  if (!p || !n) return setUnknown(node, {BE_ShareInfo_SetCurrentValue});
   BE_ShareInfo_SetCurrentValue(node, p);
   STV_Value_MultValue(BE_ShareInfo_GetCurrentValue(node), n);
 }
 
-// performance(a, b) = (b - a) / a x 100 when both are present and non-zero.
+// performance(a, b) = (b - a) / a x 100; unknown when one is missing or a is zero (a
+// percentage of nothing).
 void setPerformance(BE_SHAREINFO *node, const STV_VALUE *a, const STV_VALUE *b, const STV_VALUE *hundred) {
-  if (!allNonZero({a, b})) return;
+  if (!a || !b || STV_Value_IsZero(a)) return setUnknown(node, {BE_ShareInfo_SetPerformance});
   BE_ShareInfo_SetPerformance(node, b);
   STV_VALUE *perf = BE_ShareInfo_GetPerformance(node);
   STV_Value_SubValue(perf, a);
@@ -339,27 +348,28 @@ void addMoney(BE_SHAREINFO *total, const BE_SHAREINFO *part, bool withCurrentVal
     addKnown(total, part, BE_ShareInfo_GetCurrentValue, BE_ShareInfo_SetCurrentValue);
 }
 
-// A figure that cannot be computed is unknown (absent), never zero.
-void setUnknown(BE_SHAREINFO *node, std::initializer_list<Setter> setters) {
-  for (Setter set : setters) set(node, nullptr);
-}
+// Money in currencies a and b (codes, nullptr for one the book does not know) can be set
+// against each other only when both are the same known currency: two currencies the book
+// does not know cannot be told apart.
+bool sameMoney(const char *a, const char *b) { return a && b && std::string(a) == b; }
 
 // Sums parts into a total without ever adding money of two currencies: the total takes the
-// first currency met; a part in another one makes the total mixed, and a mixed total shows
-// no money figures and no currency.
+// first currency met; a part in another one, or money of a currency the book does not know
+// beside any other money, makes the total mixed, and a mixed total shows no money figures
+// and no currency.
 class Total {
 public:
   Total(BE_SHAREINFO *node, bool withCurrentValue) : node_(node), withCurrentValue_(withCurrentValue) {}
 
   void add(const BE_SHAREINFO *part, bool partMixed = false) {
     addIfPresent(BE_ShareInfo_GetAmount(node_), BE_ShareInfo_GetAmount(part));
-    const char *currency = BE_ShareInfo_GetCurrency(part);
     if (partMixed) mixed_ = true;
-    if (currency) {
-      const char *own = BE_ShareInfo_GetCurrency(node_);
-      if (!own && !mixed_)
+    const char *currency = BE_ShareInfo_GetCurrency(part);
+    // A part without trades below it (a share without lots) holds no money.
+    if (currency || BE_ShareInfo_Tree2_GetFirstChild(part)) {
+      if (moneyParts_++ == 0)
         BE_ShareInfo_SetCurrency(node_, currency);
-      else if (!own || std::string(own) != currency)
+      else if (!sameMoney(BE_ShareInfo_GetCurrency(node_), currency))
         mixed_ = true;
     }
     if (!mixed_) addMoney(node_, part, withCurrentValue_);
@@ -381,6 +391,7 @@ private:
   BE_SHAREINFO *node_;
   bool withCurrentValue_;
   bool mixed_ = false;
+  int moneyParts_ = 0;
 };
 
 class OverviewBuilder {
@@ -443,13 +454,8 @@ private:
     return it == currencies_.end() || !it->second || !*it->second ? nullptr : it->second;
   }
 
-  // Money in currencies a and b (codes, nullptr for unknown) can be set against each other:
-  // one known currency, or both unknown to the book. Money of a currency the book does not
-  // know is never set against money of one it knows.
-  static bool sameMoney(const char *a, const char *b) {
-    return (!a && !b) || (a && b && std::string(a) == b);
-  }
-  bool sameMoney(uint32_t a, uint32_t b) const { return sameMoney(codeOf(a), codeOf(b)); }
+  // Whether money of the commodities a and b can be set against each other.
+  bool sameCurrency(uint32_t a, uint32_t b) const { return sameMoney(codeOf(a), codeOf(b)); }
 
   const TradeFacts *tradeOf(const ItemFacts &item) const {
     return item.trade == kNone ? nullptr : &depot_.trades[item.trade];
@@ -516,7 +522,7 @@ private:
         BE_ShareInfo_SetTotalFeesAmount(saleNode.get(), other_.read(depot_.figures, sale->fee));
       // A sale in another currency than the buy keeps its money to itself; its gain is unknown,
       // and so is the lot's.
-      const bool comparable = sameMoney(buyTrade.priceCommodityId, sale->priceCommodityId);
+      const bool comparable = sameCurrency(buyTrade.priceCommodityId, sale->priceCommodityId);
       if (comparable) {
         setGain(saleNode.get(), BE_ShareInfo_GetRealizedGain, BE_ShareInfo_SetRealizedGain, buyPrice, salePrice,
                 units);
@@ -538,14 +544,14 @@ private:
       BE_ShareInfo_Tree2_AddChild(node.get(), saleNode.release());
     }
 
-    // Without any quote nothing is unrealized yet; a quote in money the buy cannot be set
-    // against leaves gain, value and performance unknown.
-    if (!quoted || sameMoney(buyTrade.priceCommodityId, latestCurrency)) {
+    // Without any quote nothing is unrealized yet (the figures stay zero); a quote in money
+    // the buy cannot be set against leaves gain, value and performance unknown.
+    if (quoted && sameCurrency(buyTrade.priceCommodityId, latestCurrency)) {
       const STV_VALUE *held = BE_ShareInfo_GetAmount(node.get());
       setGain(node.get(), BE_ShareInfo_GetUnrealizedGain, BE_ShareInfo_SetUnrealizedGain, buyPrice, latest, held);
       setValue(node.get(), latest, held);
       setPerformance(node.get(), buyPrice, latest, hundred_.get());
-    } else {
+    } else if (quoted) {
       setUnknown(node.get(),
                  {BE_ShareInfo_SetUnrealizedGain, BE_ShareInfo_SetCurrentValue, BE_ShareInfo_SetPerformance});
     }
@@ -622,6 +628,7 @@ int BE_TradeUtils_BuildShareInfo(BE_BOOK *book, BE_SHAREINFO **tree) {
   }
   total.finish();
   if (total.mixed()) perCurrency.appendTo(root.get());
+  if (depot.figures.unreadable()) return VELK_ERROR_BAD_DATA;
   if (BE_ShareInfo_Tree2_GetFirstChild(root.get())) *tree = root.release();
   return 0;
 }

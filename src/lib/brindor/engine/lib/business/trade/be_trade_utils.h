@@ -21,12 +21,16 @@ int BE_TradeUtils_ReadTradeObjects(BE_BOOK *book, BE_SHARE_LIST *shares, BE_TRAD
 // The depot overview: a root "Total" with one node per share, below it one node per lot,
 // below each lot its buy and its sales, with units, fees, gains, value and performance.
 // Money is never added across currencies: a share or the root whose children carry
-// different currencies shows no money figures and no currency, and the root then gets one
-// "Total" node per currency after the share nodes (type share, id 0, that currency).
+// different currencies (or money of a currency the book does not know beside other money)
+// shows no money figures and no currency, and the root then gets one "Total" node per
+// currency after the share nodes (type share, id 0, that currency). Prices are compared only
+// within one currency the book knows; a gain, value or performance that cannot be computed
+// (a figure missing, currencies that differ or are unknown, a performance on a price of zero)
+// is absent, never zero; zero prices are figures like any other.
 // → a new tree the caller frees with BE_ShareInfo_free, NULL without shares or when a read
 // failed.
 BE_SHAREINFO *BE_TradeUtils_CollectShareInfo(BE_BOOK *book);
 // The same overview, telling a book without shares from one that cannot be read: → 0 with
 // the tree in *tree (NULL when the book holds no shares), or the failing read's negative code
-// (*tree NULL).
+// (VELK_ERROR_BAD_DATA for a stored price, amount or fee that is no number; *tree NULL).
 int BE_TradeUtils_BuildShareInfo(BE_BOOK *book, BE_SHAREINFO **tree);
