@@ -144,7 +144,14 @@ void addNumericLevel(BR_GRAPH_TICK_LIST *list, double minValue, double maxValue,
   if (labels == LabelKind::Decimal && step < std::pow(10.0, -precision) * (1 - 1e-9)) labels = LabelKind::None;
   double start = minValue < 0 ? -base : 0.0;
   if (steps.aligned) {
-    step = std::max(step, resolutionAt(std::max(std::fabs(minValue), std::fabs(maxValue))));
+    // Values apart by less than a double tells apart at this size: whole resolutions (16 at
+    // 1e17) still make true ticks; a level finer than a fractional one is left out.
+    double resolution = resolutionAt(std::max(std::fabs(minValue), std::fabs(maxValue)));
+    if (step < resolution) {
+      if (resolution < 1)
+        return;
+      step = resolution;
+    }
     start = std::floor(minValue / step) * step;
   }
   if ((maxValue - start) / step >= BR_GRAPH_TICK_MAX_PER_LEVEL) {
