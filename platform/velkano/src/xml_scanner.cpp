@@ -153,6 +153,32 @@ void Scanner::Position::advance(const char *p, const char *end) {
   }
 }
 
+void Scanner::Position::advanceLine(const char *p, const char *end) {
+  if (p >= end) return;
+  size_t lfs = 0, crs = 0;
+  for (const char *q = p; q < end; q++) {
+    lfs += *q == '\n';
+    crs += *q == '\r';
+  }
+  if (crs == 0) {
+    if (afterCR && *p == '\n') lfs--;  // CR LF ends one line
+    line += lfs;
+    afterCR = false;
+    return;
+  }
+  for (; p < end; p++) {
+    if (*p == '\n') {
+      if (!afterCR) line++;
+      afterCR = false;
+    } else if (*p == '\r') {
+      line++;
+      afterCR = true;
+    } else {
+      afterCR = false;
+    }
+  }
+}
+
 Scanner::Scanner(EventSink &sink) : sink_(sink) {}
 
 Scanner::~Scanner() = default;
@@ -240,7 +266,7 @@ unsigned long Scanner::lineAt(const char *p) {
     linePosition_ = position_;
     lineCursor_ = base_;
   }
-  linePosition_.advance(lineCursor_, p);
+  linePosition_.advanceLine(lineCursor_, p);
   lineCursor_ = p;
   return linePosition_.line;
 }
