@@ -17,6 +17,7 @@
 #include <strovia/strovia.h>
 
 #include "bench_book_support.h"
+#include "bench_pairs.h"
 #include "book_generator.h"
 
 namespace {
@@ -33,6 +34,7 @@ void report(const char *direction, double seconds, double megabytes, long rows) 
 }  // namespace
 
 int main(int argc, char **argv) {
+  const double loadFirst = bench::loadAverage();
   long transactions = argc > 1 ? std::atol(argv[1]) : 100000;
   char folderTemplate[] = "/tmp/bench-exchange-XXXXXX";
   if (mkdtemp(folderTemplate) == nullptr)
@@ -65,5 +67,6 @@ int main(int argc, char **argv) {
   BE_Fini();
   STV_Fini();
   std::filesystem::remove_all(folder);
+  std::printf("%s while measured\n", bench::loadText(loadFirst, bench::loadAverage()).c_str());
   return 0;
 }

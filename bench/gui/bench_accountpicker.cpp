@@ -26,6 +26,7 @@
 
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
+#include "bench_pairs.h"
 #include "bench_settle.h"
 
 namespace {
@@ -59,6 +60,7 @@ int main(int argc, char **argv) {
   bench::GuiBookSession session("accountpicker");
   const std::string &home = session.home();
   std::vector<double> keys, reads;
+  const double loadFirst = bench::loadAverage();
   int rows = 0;
   {
     be::BookPtr book(bench::createBook(home + "/book"));
@@ -97,13 +99,12 @@ int main(int argc, char **argv) {
     bench::check(BE_Book_Close(book.get(), 0), "close");
   }
 
-  std::sort(keys.begin(), keys.end());
-  std::sort(reads.begin(), reads.end());
-  const double key = keys[keys.size() / 2], read = reads[reads.size() / 2];
+  const bench::Pairs pairs = bench::pairsOf(keys, reads, loadFirst);
+  const double key = pairs.medianWork();
   std::printf(
       "account picker over %d accounts: filter keystroke (tree rebuilt from the book, repaint) median %.1f ms, "
-      "slowest %.1f ms of %zu; the book's read alone median %.1f ms; ratio %.2f (goal: under 50 ms, at most 3x); "
-      "%d rows shown unfiltered\n",
-      count, key, keys.back(), keys.size(), read, key / read, rows);
+      "slowest %.1f ms of %zu; the book's read alone median %.1f ms; ratio %s %s; %d rows shown unfiltered\n",
+      count, key, pairs.maxWork(), keys.size(), pairs.medianFloor(), pairs.ratioText().c_str(),
+      bench::goalText("under 50 ms, at most 3x", key < 50 && pairs.medianRatio() <= 3).c_str(), rows);
   return 0;
 }

@@ -1,11 +1,14 @@
-// The accounts module on a book of 1,000,000 transactions and 1,000 accounts: a journal tab of
-// an account with 100,000 splits opened (read from the book, filled and painted), the same
-// for an account with 100 splits (the large journal's read also beside the same rows read record
-// by record through the engine, and beside its floor: raw SQLite reading the same columns of the
-// same rows on the book's file in the same parts on as many threads, in pairs), a filter keystroke on the large
-// journal (which reads nothing from the book: the count of the page's book queries is printed),
-// and the chart tab rebuilt from the book with its 1,000 accounts and their balances.
-// Goals: under 200 ms, under 10 ms, under 50 ms, under 100 ms.
+// The accounts module on a household's book of 1,000,000 dated transactions and 1,000 accounts:
+// the journal tab of the bank account most transactions are on (about 800,000 rows) opened
+// (read from the book, filled and painted), the same for a cash account with 100 rows, a
+// filter keystroke on the large journal (which reads nothing from the book: the count of the
+// page's book queries is printed), the chart tab rebuilt from the book with its 1,000
+// accounts and their balances, and the process's resident memory before the large journal
+// opens, while it is open and after its tab is closed.
+// The large journal's read is measured beside its floor in pairs: raw SQLite reading the same
+// columns of the same rows on the book's file in the same parts on as many threads.
+// Goals: the large journal's read at most 1.5 times its floor; under 10 ms, under 50 ms,
+// under 100 ms; the memory of the closed journal given back.
 //
 // bench_accounts [transactions]   (default 1000000)
 // BENCH_ACCOUNTS_BOOK=folder keeps the book there between runs: made once per number of
@@ -35,6 +38,8 @@
 #include <engine/lib/book/be_transaction.h>
 #include <strovia/holders.h>
 #include <strovia/strovia.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
 #include <widgora/app.h>
 
 #include <app/ff_app.h>
@@ -55,8 +60,12 @@
 namespace {
 
 constexpr int kAccounts = 1000;
-// Account ids: 1 the large account, 2 the small one, the others share the rest.
+// Account ids: 1 the bank account, 2 the cash account, the others income and expense
+// categories.
 constexpr uint32_t kLarge = 1, kSmall = 2;
+// The transactions span these years, in date order.
+constexpr int kFirstYear = 2005, kYears = 20;
+constexpr double kJournalGoalRatio = 1.5;
 // How the journal reads a large account: in 32 parts by up to 8 threads, one per processor.
 constexpr int kJournalParts = 32;
 constexpr unsigned kJournalThreads = 8;
@@ -68,12 +77,15 @@ void addAccounts(BE_BOOK *book) {
   bench::check(BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 0), "commodity");
   for (int i = 0; i < kAccounts; i++) {
     be::AccountPtr a(BE_Account_new());
-    const std::string name = (i == 0   ? std::string("Large")
-                              : i == 1 ? std::string("Small")
-                                       : "Account " + std::to_string(i));
+    const std::string name = (i == 0   ? std::string("Giro")
+                              : i == 1 ? std::string("Cash")
+                                       : "Category " + std::to_string(i));
     BE_Account_SetName(a.get(), name.c_str());
     BE_Account_SetCode(a.get(), std::to_string(1000 + i).c_str());
-    BE_Account_SetType(a.get(), i < 2 ? BE_AccountType_Bank : BE_AccountType_Expense);
+    BE_Account_SetType(a.get(), i == 0        ? BE_AccountType_Bank
+                                : i == 1      ? BE_AccountType_Cash
+                                : i % 10 == 2 ? BE_AccountType_Income
+                                              : BE_AccountType_Expense);
     BE_Account_SetPrimaryCommodityId(a.get(), BE_Commodity_GetId(eur.get()));
     // Ten top-level accounts with their sub-accounts below them.
     BE_Account_SetParentId(a.get(), i >= 10 ? 1 + (uint32_t)(i % 10) : 0);
@@ -81,17 +93,25 @@ void addAccounts(BE_BOOK *book) {
   }
 }
 
-// Transaction i moves money from one account to another: every 10th from the large account,
-// every 10,000th (of the first million) from the small one.
+// Transaction i, dated in order over the book's years, moves money between the bank account
+// and a category: four of five are on the bank account, every 10,000th (of the first
+// million) on the cash account, the others between two categories.
 void addTransactions(BE_BOOK *book, long count) {
   stv::ValuePtr minus(STV_Value_fromString("-12.50")), plus(STV_Value_fromString("12.50"));
+  velk::DatePtr first(VELK_Date_fromGregorian(kFirstYear, 1, 1));
+  velk::DatePtr end(VELK_Date_fromGregorian(kFirstYear + kYears, 1, 1));
+  const long days = VELK_Date_Diff(end.get(), first.get());
   for (long i = 1; i <= count; i++) {
     be::TransactionPtr t(BE_Transaction_new());
     const std::string memo = "Payment " + std::to_string(i % 1000);
     BE_Transaction_SetMemo(t.get(), memo.c_str());
+    velk::DatePtr date(VELK_Date_AddDays(first.get(), static_cast<int>((i - 1) * days / count)));
+    BE_Transaction_SetDate(t.get(), date.get());
+    BE_Transaction_SetValutaDate(t.get(), date.get());
     bench::check(BE_Book_AddTransaction(book, BE_BOOK_TABLE_TYPE_TRANSACTION, t.get(), 0), "transaction");
-    const uint32_t from = i % 10 == 0 ? kLarge : i % 10000 == 1 ? kSmall : 3 + (uint32_t)(i % (kAccounts - 2));
-    const uint32_t to = 3 + (uint32_t)((i * 7) % (kAccounts - 2));
+    const uint32_t category = 3 + (uint32_t)((i * 7) % (kAccounts - 2));
+    const uint32_t from = i % 10000 == 1 ? kSmall : i % 5 != 0 ? kLarge : 3 + (uint32_t)(i % (kAccounts - 2));
+    const uint32_t to = category;
     for (auto [account, value] : {std::pair{from, minus.get()}, std::pair{to, plus.get()}}) {
       be::SplitPtr s(BE_Split_new());
       BE_Split_SetTransactionId(s.get(), BE_Transaction_GetId(t.get()));
@@ -130,40 +150,6 @@ void generateApart(const std::string &folder, long count) {
   }
 }
 
-// The same journal read record by record through the engine's list readers: the account's
-// splits, then per batch of 500 transaction ids the transactions and their splits.
-void readRecordByRecord(BE_BOOK *book, uint32_t accountId) {
-  be::SplitListPtr own(BE_Split_List_new());
-  const std::string query = "$accountId==" + std::to_string(accountId);
-  bench::check(BE_Book_QuerySplitList(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, query.c_str(), own.get()), "splits");
-  std::vector<uint32_t> ids;
-  for (const BE_SPLIT *s = BE_Split_List_First(own.get()); s; s = BE_Split_List_Next(s))
-    ids.push_back(BE_Split_GetTransactionId(s));
-  std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  be::TransactionListPtr out(BE_Transaction_List_new());
-  for (size_t first = 0; first < ids.size(); first += 500) {
-    std::string byId, byTransaction;
-    for (size_t i = first; i < std::min(ids.size(), first + 500); i++) {
-      const std::string id = std::to_string(ids[i]);
-      byId.append(i == first ? "$id==" : "||$id==").append(id);
-      byTransaction.append(i == first ? "$transactionId==" : "||$transactionId==").append(id);
-    }
-    be::TransactionIdMapPtr map(BE_Transaction_IdMap_new(500));
-    bench::check(BE_Book_ReadTransactionsToListAndMap(book, 0, byId.c_str(), out.get(), map.get()), "transactions");
-    be::SplitListPtr splits(BE_Split_List_new());
-    bench::check(BE_Book_QuerySplitList(book, BE_BOOK_TABLE_TYPE_SPLIT, 0, byTransaction.c_str(), splits.get()),
-                 "splits of transactions");
-    while (BE_SPLIT *s = BE_Split_List_First(splits.get())) {
-      BE_Split_List_Del(s);
-      if (BE_TRANSACTION *t = BE_Transaction_IdMap_Find(map.get(), BE_Split_GetTransactionId(s)))
-        BE_Transaction_AddSplit(t, s);
-      else
-        BE_Split_free(s);
-    }
-  }
-}
-
 // The book's folder: the kept one of BENCH_ACCOUNTS_BOOK (made there when its mark for this
 // number of transactions is missing), else a new one in the session's folder. → seconds spent
 // making it (0 when reused).
@@ -174,7 +160,7 @@ double prepareBook(const bench::GuiBookSession &session, long count, std::string
     return bench::secondsOf([&] { generateApart(folder, count); });
   }
   folder = kept;
-  const std::string mark = folder + ".made-" + std::to_string(count);
+  const std::string mark = folder + ".household-" + std::to_string(count);
   if (std::filesystem::exists(mark)) return 0;
   std::error_code ignored;
   std::filesystem::remove(mark, ignored);
@@ -197,6 +183,32 @@ std::string inOrder(const std::vector<double> &ms) {
   return text;
 }
 
+// The process's resident memory in MB.
+double residentMb() {
+  long pages = 0, resident = 0;
+  if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// Closes the journal's tab as a user does: a press on the close icon at the right end of its
+// tab item.
+void closeJournal(FM_AccountPage *tabs, FM_AccountStmPage *page) {
+  auto *item = dynamic_cast<FXTabItem *>(page->getPrev());
+  if (!item) {
+    std::fprintf(stderr, "bench_accounts: the journal has no tab item\n");
+    std::exit(1);
+  }
+  FXEvent press{};
+  press.type = SEL_LEFTBUTTONPRESS;
+  press.code = LEFTBUTTON;
+  press.win_x = item->getWidth() - 2;
+  press.win_y = item->getHeight() / 2;
+  tabs->handle(item, FXSEL(SEL_LEFTBUTTONPRESS, FF_ModTabBook::ID_TABITEM), &press);
+}
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -209,8 +221,10 @@ int main(int argc, char **argv) {
   bench::GuiBookSession session("accounts");
   std::string folder;
   const double generated = prepareBook(session, count, folder);
+  const double loadFirst = bench::loadAverage();
   std::vector<double> large, small, keys, chart;
-  bench::Pairs readPairs, floorPairs, mappedPairs;
+  bench::Pairs floorPairs, mappedPairs;
+  double residentBefore = 0, residentOpen = 0, residentClosed = 0;
   int largeRows = 0, smallRows = 0, readsBeforeKeys = 0, readsAfterKeys = 0;
   {
     be::BookPtr book(bench::openBook(folder));
@@ -246,6 +260,7 @@ int main(int argc, char **argv) {
       tabs->getTabBook()->setCurrent(0, TRUE);
       page->tableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
     }
+    residentBefore = residentMb();
     for (int run = 0; run < 3; run++) {
       large.push_back(msOf([&] {
         tabs->openAccount(largeAccount.get());
@@ -264,9 +279,6 @@ int main(int argc, char **argv) {
         bench::check(fmReadAccountJournal(book.get(), kLarge, list.get(), nullptr), "journal read");
       });
     };
-    readPairs = bench::measurePairs(
-        journalRead, [&] { return bench::secondsOf([&] { readRecordByRecord(book.get(), kLarge); }); },
-        bench::PairRule{3, 7, 60, 0.10});
     // The floor: raw SQLite reading the same columns of the same rows on the book's file in
     // the journal's parts, on as many threads each with a connection of its own (sharing the
     // book's page cache), and the same with the file memory-mapped.
@@ -296,6 +308,10 @@ int main(int argc, char **argv) {
       }));
     }
     readsAfterKeys = page->getBookReads();
+    residentOpen = residentMb();
+    closeJournal(tabs, page);
+    bench::settle(&app);
+    residentClosed = residentMb();
     tabs->getTabBook()->setCurrent(0, TRUE);
     bench::settle(&app);
     for (int run = 0; run < 5; run++) {
@@ -309,32 +325,43 @@ int main(int argc, char **argv) {
   }
   const std::string made = generated > 0 ? "made in " + std::to_string(std::lround(generated)) + " s" : "kept book";
   std::printf("accounts module on a book of %ld transactions and %d accounts (%s):\n", count, kAccounts, made.c_str());
+  const double floorMs = floorPairs.medianFloor() * 1000, openRatio = floorMs > 0 ? median(large) / floorMs : 0;
+  char openGoal[48];
+  std::snprintf(openGoal, sizeof(openGoal), "at most %.1f times the floor", kJournalGoalRatio);
   std::printf(
-      "  journal of an account with %d rows read, filled and painted: median %.1f ms of %zu (in the order taken: %s "
-      "ms; the first opens also grow the record pools) (goal: under 200 ms)\n",
-      largeRows, median(large), large.size(), inOrder(large).c_str());
-  std::printf(
-      "    of which the read of its transactions with their splits: median %.1f ms; the same rows read record by "
-      "record through the engine median %.1f ms; ratio %s\n",
-      readPairs.medianWork() * 1000, readPairs.medianFloor() * 1000, readPairs.ratioText().c_str());
+      "  journal of the bank account, %d rows, read, filled and painted: median %.1f ms of %zu (in the order taken: "
+      "%s ms; the first opens also grow the record pools); %.2f times the floor below %s\n",
+      largeRows, median(large), large.size(), inOrder(large).c_str(), openRatio,
+      bench::goalText(openGoal, openRatio <= kJournalGoalRatio).c_str());
   for (auto [pairs, how] :
        {std::pair{&floorPairs, "the book's page cache"}, std::pair{&mappedPairs, "the file memory-mapped"}})
     std::printf(
-        "    floor: raw SQLite reading the same columns of the same rows in the same %d parts on %u threads, %s: "
-        "median %.1f ms (%.1f-%.1f); the journal read beside it median %.1f ms (%.1f-%.1f); ratio %s\n",
-        kJournalParts, floorThreads, how, pairs->medianFloor() * 1000, *std::min_element(pairs->floor.begin(), pairs->floor.end()) * 1000,
+        "    its read beside the floor, raw SQLite reading the same columns of the same rows in the same %d parts on "
+        "%u threads, %s: floor median %.1f ms (%.1f-%.1f); the journal read median %.1f ms (%.1f-%.1f); ratio %s "
+        "%s\n",
+        kJournalParts, floorThreads, how, pairs->medianFloor() * 1000,
+        *std::min_element(pairs->floor.begin(), pairs->floor.end()) * 1000,
         *std::max_element(pairs->floor.begin(), pairs->floor.end()) * 1000, pairs->medianWork() * 1000,
         *std::min_element(pairs->work.begin(), pairs->work.end()) * 1000,
-        *std::max_element(pairs->work.begin(), pairs->work.end()) * 1000, pairs->ratioText().c_str());
+        *std::max_element(pairs->work.begin(), pairs->work.end()) * 1000, pairs->ratioText().c_str(),
+        pairs->ratioGoal(kJournalGoalRatio).c_str());
+  // Given back: at most a tenth of what the open journal held stays after its tab closed.
+  const double held = residentOpen - residentBefore, kept = residentClosed - residentBefore;
   std::printf(
-      "  journal of an account with %d rows read, filled and painted: median %.1f ms of %zu (goal: under 10 ms)\n",
-      smallRows, median(small), small.size());
+      "  resident memory: %.0f MB before the bank account's journal opened, %.0f MB while open, %.0f MB after its tab "
+      "closed %s\n",
+      residentBefore, residentOpen, residentClosed,
+      bench::goalText("the closed journal's memory given back", kept <= held / 10).c_str());
+  std::printf("  journal of the cash account, %d rows, read, filled and painted: median %.1f ms of %zu %s\n", smallRows,
+              median(small), small.size(), bench::goalText("under 10 ms", median(small) < 10).c_str());
+  const int queries = readsAfterKeys - readsBeforeKeys;
   std::printf(
       "  filter keystroke on the large journal: median %.1f ms, slowest %.1f ms of %zu; book queries during the "
-      "keystrokes: %d (goal: under 50 ms, none)\n",
-      median(keys), *std::max_element(keys.begin(), keys.end()), keys.size(), readsAfterKeys - readsBeforeKeys);
-  std::printf(
-      "  chart tab with %d accounts and balances rebuilt from the book: median %.1f ms of %zu (goal: under 100 ms)\n",
-      kAccounts, median(chart), chart.size());
+      "keystrokes: %d %s\n",
+      median(keys), *std::max_element(keys.begin(), keys.end()), keys.size(), queries,
+      bench::goalText("under 50 ms, none", median(keys) < 50 && queries == 0).c_str());
+  std::printf("  chart tab with %d accounts and balances rebuilt from the book: median %.1f ms of %zu %s\n", kAccounts,
+              median(chart), chart.size(), bench::goalText("under 100 ms", median(chart) < 100).c_str());
+  std::printf("  %s while measured\n", bench::loadText(loadFirst, bench::loadAverage()).c_str());
   return 0;
 }

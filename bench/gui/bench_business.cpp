@@ -141,9 +141,9 @@ int main(int argc, char **argv) {
   }
   std::printf(
       "business \"Buys\" page over %d open tasks of %zu jobs, %d lines a job (%d top rows): reload (open tasks read, "
-      "status bits, fill, sort, paint) median %.1f ms; BE_Book_GetOpenTasks alone median %.1f ms; ratio %s (goal: at "
-      "most 1.5, under 500 ms)\n",
+      "status bits, fill, sort, paint) median %.1f ms; BE_Book_GetOpenTasks alone median %.1f ms; ratio %s %s\n",
       tasks, std::size(kJobTypes), kLinesPerJob, rows, pairs.medianWork() * 1000.0, pairs.medianFloor() * 1000.0,
-      pairs.ratioText().c_str());
+      pairs.ratioText().c_str(),
+      bench::goalText("at most 1.5, under 500 ms", pairs.medianRatio() <= 1.5 && pairs.medianWork() < 0.5).c_str());
   return 0;
 }

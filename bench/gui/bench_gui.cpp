@@ -16,12 +16,13 @@
 #include <vector>
 
 #include <widgora/app.h>
-
-#include "bench_display.h"
-#include "bench_settle.h"
 #include <widgora/basetree.h>
 #include <widgora/htmlcontext.h>
 #include <widgora/table.h>
+
+#include "bench_display.h"
+#include "bench_pairs.h"
+#include "bench_settle.h"
 
 extern char **environ;
 
@@ -172,6 +173,7 @@ void benchHtml(FXApp *app) {
 }  // namespace
 
 int main() {
+  const double loadFirst = bench::loadAverage();
   pid_t server = 0;
   if (!getenv("DISPLAY") || !*getenv("DISPLAY")) server = bench::startServer();
   {
@@ -187,5 +189,6 @@ int main() {
     benchHtml(&app);
   }
   bench::stopServer(server);
+  std::printf("%s while measured\n", bench::loadText(loadFirst, bench::loadAverage()).c_str());
   return 0;
 }

@@ -100,7 +100,8 @@ int main(int argc, char **argv) {
   }
   std::printf(
       "meter value tab over %d readings (%d rows): reload (query, sort by date, figures, fill, paint) median %.1f ms; "
-      "the query alone median %.1f ms; ratio %s (goal: at most 2, under 300 ms)\n",
-      readings, rows, pairs.medianWork() * 1000.0, pairs.medianFloor() * 1000.0, pairs.ratioText().c_str());
+      "the query alone median %.1f ms; ratio %s %s\n",
+      readings, rows, pairs.medianWork() * 1000.0, pairs.medianFloor() * 1000.0, pairs.ratioText().c_str(),
+      bench::goalText("at most 2, under 300 ms", pairs.medianRatio() <= 2 && pairs.medianWork() < 0.3).c_str());
   return 0;
 }

@@ -132,8 +132,9 @@ int main(int argc, char **argv) {
   std::printf(
       "partner picker over %d partners (%d rows unfiltered, %d for \"ann\"): filter keystroke (read, match, fill, "
       "repaint) median %.1f ms, slowest %.1f ms of %zu; BE_Book_ReadPartnerList alone, same run: median %.1f ms; "
-      "ratio %s (goal: under 150 ms, at most 2x)\n",
+      "ratio %s %s\n",
       count, shownAll, shownAnn, pairs.medianWork(), bench::Pairs::quantile(keys, 1.0), keys.size(),
-      pairs.medianFloor(), pairs.ratioText().c_str());
+      pairs.medianFloor(), pairs.ratioText().c_str(),
+      bench::goalText("under 150 ms, at most 2x", pairs.medianWork() < 150 && pairs.medianRatio() <= 2).c_str());
   return 0;
 }

@@ -27,6 +27,7 @@
 
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
+#include "bench_pairs.h"
 #include "bench_settle.h"
 
 namespace {
@@ -73,6 +74,7 @@ int main(int argc, char **argv) {
   bench::GuiBookSession session("pickers");
   const std::string &home = session.home();
   std::vector<double> keys;
+  const double loadFirst = bench::loadAverage();
   double reload = 0, readOnly = 0;
   uint32_t resolved = 0;
   {
@@ -121,8 +123,10 @@ int main(int argc, char **argv) {
   std::printf("partner picker over %d partners: reload %.1f ms, of which the book's read alone %.1f ms\n", count,
               reload, readOnly);
   std::printf(
-      "keystroke (key, completion, repaint, id of the text): median %.2f ms, slowest %.2f ms of %zu "
-      "(goal: under 50 ms); last text names partner %u\n",
-      keys[keys.size() / 2], keys.back(), keys.size(), resolved);
+      "keystroke (key, completion, repaint, id of the text): median %.2f ms, slowest %.2f ms of %zu %s; last text "
+      "names partner %u; %s\n",
+      keys[keys.size() / 2], keys.back(), keys.size(),
+      bench::goalText("under 50 ms", keys[keys.size() / 2] < 50).c_str(), resolved,
+      bench::loadText(loadFirst, bench::loadAverage()).c_str());
   return 0;
 }

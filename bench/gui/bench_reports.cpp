@@ -190,13 +190,16 @@ int main(int argc, char **argv) {
       },
       [&] { return bench::secondsOf([&] { BR_Report2_CreateReport(book.get(), s.get(), png.c_str()); }); });
 
-  std::printf("profiles tab: reload of %d profiles in %d groups (%d top rows) median %.1f ms; reading and converting "
-              "the profiles alone median %.1f ms; ratio %s (goal: at most 1.5, under 200 ms)\n",
-              kProfiles, kGroups, rows, reload.medianWork() * 1000, reload.medianFloor() * 1000,
-              reload.ratioText().c_str());
-  std::printf("report tab: account graph over %d transactions shown median %.1f ms; the engine call alone median "
-              "%.1f ms; ratio %s (goal: at most 1.2)\n",
-              count, show.medianWork() * 1000, show.medianFloor() * 1000, show.ratioText().c_str());
+  std::printf(
+      "profiles tab: reload of %d profiles in %d groups (%d top rows) median %.1f ms; reading and converting "
+      "the profiles alone median %.1f ms; ratio %s %s\n",
+      kProfiles, kGroups, rows, reload.medianWork() * 1000, reload.medianFloor() * 1000, reload.ratioText().c_str(),
+      bench::goalText("at most 1.5, under 200 ms", reload.medianRatio() <= 1.5 && reload.medianWork() < 0.2).c_str());
+  std::printf(
+      "report tab: account graph over %d transactions shown median %.1f ms; the engine call alone median "
+      "%.1f ms; ratio %s %s\n",
+      count, show.medianWork() * 1000, show.medianFloor() * 1000, show.ratioText().c_str(),
+      show.ratioGoal(1.2).c_str());
   app.setBook(nullptr);
   delete win;
   bench::check(BE_Book_Close(book.get(), 0), "close");

@@ -130,7 +130,8 @@ int main(int argc, char **argv) {
   }
   std::printf(
       "shares tab over %d shares of %d lots (%d rows): rebuild (depots, groups, overview, fill, paint) median "
-      "%.1f ms; the overview alone median %.1f ms; ratio %s (goal: at most 2, under 300 ms)\n",
-      shares, lots, rows, pairs.medianWork() * 1000.0, pairs.medianFloor() * 1000.0, pairs.ratioText().c_str());
+      "%.1f ms; the overview alone median %.1f ms; ratio %s %s\n",
+      shares, lots, rows, pairs.medianWork() * 1000.0, pairs.medianFloor() * 1000.0, pairs.ratioText().c_str(),
+      bench::goalText("at most 2, under 300 ms", pairs.medianRatio() <= 2 && pairs.medianWork() < 0.3).c_str());
   return 0;
 }

@@ -208,16 +208,19 @@ int main(int argc, char **argv) {
               transactions, statementCount, generated);
   std::printf(
       "  first show of the tab, %d rows read, filled, painted, graph drawn: median %.1f ms; the read alone "
-      "median %.1f ms; ratio %s (goal: under 300 ms)\n",
-      rows, ms(show.medianWork()), ms(show.medianFloor()), show.ratioText().c_str());
+      "median %.1f ms; ratio %s %s\n",
+      rows, ms(show.medianWork()), ms(show.medianFloor()), show.ratioText().c_str(),
+      bench::goalText("under 300 ms", ms(show.medianWork()) < 300).c_str());
   std::printf(
       "  filter keystroke: median %.1f ms, slowest %.1f ms; matching alone median %.1f ms; ratio %s; book reads "
-      "during the keystrokes: %d (goal: under 50 ms, none)\n",
+      "during the keystrokes: %d %s\n",
       ms(keys.medianWork()), ms(slowestKey), ms(keys.medianFloor()), keys.ratioText().c_str(),
-      readsAfterKeys - readsBeforeKeys);
+      readsAfterKeys - readsBeforeKeys,
+      bench::goalText("under 50 ms, none", ms(keys.medianWork()) < 50 && readsAfterKeys == readsBeforeKeys).c_str());
   std::printf(
       "  graph of the rows on screen drawn and shown: median %.1f ms; the picture alone median %.1f ms; ratio %s; "
-      "graphs drawn in %d passes of five scroll steps: %d (goal: under 20 ms, one per pass)\n",
-      ms(graph.medianWork()), ms(graph.medianFloor()), graph.ratioText().c_str(), passes, graphsPerPasses);
+      "graphs drawn in %d passes of five scroll steps: %d %s\n",
+      ms(graph.medianWork()), ms(graph.medianFloor()), graph.ratioText().c_str(), passes, graphsPerPasses,
+      bench::goalText("under 20 ms, one per pass", ms(graph.medianWork()) < 20 && graphsPerPasses == passes).c_str());
   return 0;
 }

@@ -218,8 +218,8 @@ int main() {
         bench::measurePairs([&] { return measureJournal(&app, ids, true); }, [&] { return measureBare(&app, ids); });
     std::printf(
         "journal table, %d transactions handed in as a list: caches, fill and first paint %.1f ms; "
-        "bare table %.1f ms; ratio %s (goal 1.5)\n",
-        kRows, pairs.medianWork(), pairs.medianFloor(), pairs.ratioText().c_str());
+        "bare table %.1f ms; ratio %s %s\n",
+        kRows, pairs.medianWork(), pairs.medianFloor(), pairs.ratioText().c_str(), pairs.ratioGoal(1.5).c_str());
     const bench::Pairs single =
         bench::measurePairs([&] { return measureJournal(&app, ids, false); }, [&] { return measureBare(&app, ids); });
     std::printf("the same, transactions appended one at a time: %.1f ms; bare table %.1f ms; ratio %s\n",

@@ -32,6 +32,7 @@
 #include "bench_book_support.h"
 #include "bench_gui_session.h"
 #include "bench_module_window.h"
+#include "bench_pairs.h"
 #include "bench_settle.h"
 
 namespace {
@@ -74,6 +75,7 @@ int main(int argc, char **argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 50000;
   bench::GuiBookSession session("transferpage");
   std::vector<double> keys, reads;
+  const double loadFirst = bench::loadAverage();
   double shownMs = 0, allMs = 0;
   int allRows = 0;
   {
@@ -112,13 +114,13 @@ int main(int argc, char **argv) {
     ui.close();
     bench::check(BE_Book_Close(book.get(), 0), "close");
   }
-  std::sort(keys.begin(), keys.end());
-  std::sort(reads.begin(), reads.end());
-  const double key = keys[keys.size() / 2], read = reads[reads.size() / 2];
+  const bench::Pairs pairs = bench::pairsOf(keys, reads, loadFirst);
+  const double key = pairs.medianWork();
   std::printf(
       "sent-transfers page over %d transfers: narrowing filter keystroke (no book read; tree rebuilt, sorted, "
-      "expanded, repainted) median %.1f ms, slowest %.1f ms of %zu (goal: under 50 ms); the table's read alone "
-      "median %.1f ms; clearing the filter (all %d rows) %.0f ms; first showing of the tab (read and fill) %.0f ms\n",
-      count, key, keys.back(), keys.size(), read, allRows, allMs, shownMs);
+      "expanded, repainted) median %.1f ms, slowest %.1f ms of %zu %s; the table's read alone median %.1f ms; ratio "
+      "%s; clearing the filter (all %d rows) %.0f ms; first showing of the tab (read and fill) %.0f ms\n",
+      count, key, pairs.maxWork(), keys.size(), bench::goalText("under 50 ms", key < 50).c_str(), pairs.medianFloor(),
+      pairs.ratioText().c_str(), allRows, allMs, shownMs);
   return 0;
 }

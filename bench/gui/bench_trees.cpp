@@ -126,8 +126,9 @@ double fillSortPaint(FXApp *app, const std::function<FF_GroupTree *(FXComposite 
 void benchJobs(FXApp *app) {
   const bench::Pairs pairs =
       bench::measurePairs([&] { return secondsPerJob(app, 40000); }, [&] { return secondsPerJob(app, 4000); });
-  std::printf("job tree: fill, per job at 40,000 jobs %.2f us, at 4,000 jobs %.2f us, ratio %s (goal 1.5)\n",
-              pairs.medianWork() * 1e6, pairs.medianFloor() * 1e6, pairs.ratioText().c_str());
+  std::printf("job tree: fill, per job at 40,000 jobs %.2f us, at 4,000 jobs %.2f us, ratio %s %s\n",
+              pairs.medianWork() * 1e6, pairs.medianFloor() * 1e6, pairs.ratioText().c_str(),
+              pairs.ratioGoal(1.5).c_str());
 }
 
 void benchTransfers(FXApp *app) {
@@ -173,8 +174,9 @@ void benchTransfers(FXApp *app) {
   const bench::Pairs pairs = bench::measurePairs(transfers, plain);
   std::printf(
       "transfer tree: %d transfers in %d month folders filled, sorted by Amount and painted %.3f s, "
-      "plain group tree %.3f s, ratio %s (goal 2)\n",
-      kTransfers, kMonths, pairs.medianWork(), pairs.medianFloor(), pairs.ratioText().c_str());
+      "plain group tree %.3f s, ratio %s %s\n",
+      kTransfers, kMonths, pairs.medianWork(), pairs.medianFloor(), pairs.ratioText().c_str(),
+      pairs.ratioGoal(2).c_str());
 }
 
 }  // namespace

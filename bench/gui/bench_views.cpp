@@ -142,9 +142,10 @@ int main(int argc, char **argv) {
     bench::check(BE_Book_Close(book.get(), 0), "close");
   }
   std::printf(
-      "partner view: %d partners in %d nested groups, setPartners, sort and first paint %.1f ms (goal 200 ms); "
-      "bare partner tree, items appended under their groups' items, %.1f ms; ratio %s (goal 1.5); "
+      "partner view: %d partners in %d nested groups, setPartners, sort and first paint %.1f ms %s; "
+      "bare partner tree, items appended under their groups' items, %.1f ms; ratio %s %s; "
       "bare tree through its addPartner (once) %.1f ms\n",
-      count, groupCount, pairs.medianWork() * 1e3, pairs.medianFloor() * 1e3, pairs.ratioText().c_str(), treeAdd * 1e3);
+      count, groupCount, pairs.medianWork() * 1e3, bench::goalText("under 200 ms", pairs.medianWork() < 0.2).c_str(),
+      pairs.medianFloor() * 1e3, pairs.ratioText().c_str(), pairs.ratioGoal(1.5).c_str(), treeAdd * 1e3);
   return 0;
 }

@@ -7,7 +7,7 @@
 // (held in memory) inserted unless a stored one has its date, account, amount, remote name
 // and purpose, in one transaction. Each is taken in pairs in turn (import, floor, …), every
 // first import into a fresh copy of the filled book, until the ratio settles; it prints the
-// medians and the ratio's median and range.
+// medians and the ratio's median and range. Goal: both imports at most 1.5 times their floor.
 //
 // bench_import [new statements] [stored statements]
 #include <stdlib.h>
@@ -124,9 +124,12 @@ void printRow(const char *what, int statements, double seconds) {
   std::printf("%-48s %8.2f s %10.0f statements/s\n", what, seconds, statements / seconds);
 }
 
+// Both imports: at most this many times SQLite doing the same.
+constexpr double kGoalRatio = 1.5;
+
 void printPairRow(const char *what, int statements, const bench::Pairs &p) {
-  std::printf("%-48s %8.2f s %10.0f statements/s; SQLite %.2f s; import / SQLite: %s\n", what, p.medianWork(),
-              statements / p.medianWork(), p.medianFloor(), p.ratioText().c_str());
+  std::printf("%-48s %8.2f s %10.0f statements/s; SQLite %.2f s; import / SQLite: %s %s\n", what, p.medianWork(),
+              statements / p.medianWork(), p.medianFloor(), p.ratioText().c_str(), p.ratioGoal(kGoalRatio).c_str());
 }
 
 std::string bookFile(const std::string &folder) { return folder + "/" STV_DB_DIR_FILENAME; }

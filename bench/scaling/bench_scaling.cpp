@@ -262,24 +262,30 @@ struct Row {
   const char *label;
   Side engine;
   Side raw;
-  const char *goal;
+  double maxRatio;    // of the ratio's median; 0: none
+  double maxSeconds;  // of the engine's median at 1,000,000 transactions; 0: none
+  double maxMb;       // of the engine's peak memory; 0: none
 };
 
 const std::vector<Row> &rows() {
   static const std::vector<Row> kRows = {
-      {"dump (whole book to XML)", {Run::Child, "dump", {}}, {Run::Child, "raw-dump", {}}, "ratio <= 2"},
-      {"restore (dump into a new book, 1 edit)", {Run::Child, "restore", {}}, {Run::Child, "raw-load", {}},
-       "ratio <= 2"},
-      {"per-account sums (tree + splits)", {Run::Child, "sums", {}}, {Run::Child, "raw-sums", {}}, "ratio <= 2"},
-      {"split selection over one month", {Run::Child, "month", {}}, {Run::Child, "raw-month", {}},
-       "< 0.050 s at 1,000,000"},
-      {"open + account tree with balances", {Run::Child, "open", {}}, {Run::Child, "raw-open", {}},
-       "< 0.100 s at 1,000,000"},
+      {"dump (whole book to XML)", {Run::Child, "dump", {}}, {Run::Child, "raw-dump", {}}, 2, 0, 0},
+      {"restore (dump into a new book, 1 edit)", {Run::Child, "restore", {}}, {Run::Child, "raw-load", {}}, 1.5, 0, 0},
+      {"per-account sums (tree + splits)", {Run::Child, "sums", {}}, {Run::Child, "raw-sums", {}}, 2, 0, 0},
+      {"split selection over one month", {Run::Child, "month", {}}, {Run::Child, "raw-month", {}}, 0, 0.050, 0},
+      {"open + account tree with balances", {Run::Child, "open", {}}, {Run::Child, "raw-open", {}}, 0, 0.100, 0},
       {"graph: dbgraphreport -ia Income* -ea Expenses*",
-       {Run::Cli, "dbgraphreport", {"-ia", "Income*", "-ea", "Expenses*"}}, {Run::WholeChild, "raw-graph", {}},
-       "ratio <= 2, < 64 MB"},
-      {"graph: dbgraphreport2 (every account)", {Run::Cli, "dbgraphreport2", {}}, {Run::WholeChild, "raw-graph2", {}},
-       "ratio <= 2, < 64 MB"},
+       {Run::Cli, "dbgraphreport", {"-ia", "Income*", "-ea", "Expenses*"}},
+       {Run::WholeChild, "raw-graph", {}},
+       1.5,
+       0,
+       64},
+      {"graph: dbgraphreport2 (every account)",
+       {Run::Cli, "dbgraphreport2", {}},
+       {Run::WholeChild, "raw-graph2", {}},
+       1.5,
+       0,
+       64},
   };
   return kRows;
 }
@@ -335,18 +341,42 @@ bench::PairRule ruleFor(long transactions) {
   return rule;
 }
 
+// The row's goal, marked missed when the figures of this size miss it.
+std::string goalOf(const Row &row, const RowResult &x, long transactions) {
+  std::string goal;
+  bool met = true;
+  char part[48];
+  auto add = [&](const char *text, bool partMet) {
+    goal += goal.empty() ? text : std::string(", ") + text;
+    met = met && partMet;
+  };
+  if (row.maxRatio > 0) {
+    std::snprintf(part, sizeof(part), "ratio <= %.1f", row.maxRatio);
+    add(part, x.pairs.medianRatio() <= row.maxRatio);
+  }
+  if (row.maxSeconds > 0) {
+    std::snprintf(part, sizeof(part), "< %.3f s at 1,000,000", row.maxSeconds);
+    add(part, transactions != 1000000 || x.engineSeconds() < row.maxSeconds);
+  }
+  if (row.maxMb > 0) {
+    std::snprintf(part, sizeof(part), "< %.0f MB", row.maxMb);
+    add(part, RowResult::peakMb(x.engine) < row.maxMb);
+  }
+  return met ? goal : goal + " MISSED";
+}
+
 void printSize(const SizeResult &r, double generateSeconds) {
   std::printf("\n%ld transactions, %ld splits (book generated in %.1f s of processor time)\n", r.transactions,
               2 * r.transactions, generateSeconds);
-  std::printf("  %-48s %9s %9s  %-36s %-22s %-17s %s\n", "work (median processor s)", "engine", "raw",
+  std::printf("  %-48s %9s %9s  %-48s %-29s %-17s %s\n", "work (median processor s)", "engine", "raw",
               "ratio median (range, pairs)", "goal", "peak MB eng/raw", "wall s eng/raw");
   for (size_t i = 0; i < rows().size(); i++) {
     const RowResult &x = r.rows[i];
     char peak[32], wall[40];
     std::snprintf(peak, sizeof(peak), "%.1f / %.1f", RowResult::peakMb(x.engine), RowResult::peakMb(x.raw));
     std::snprintf(wall, sizeof(wall), "%.4f / %.4f", RowResult::medianWall(x.engine), RowResult::medianWall(x.raw));
-    std::printf("  %-48s %9.4f %9.4f  %-36s %-22s %-17s %s\n", rows()[i].label, x.engineSeconds(), x.rawSeconds(),
-                x.pairs.ratioText().c_str(), rows()[i].goal, peak, wall);
+    std::printf("  %-48s %9.4f %9.4f  %-48s %-29s %-17s %s\n", rows()[i].label, x.engineSeconds(), x.rawSeconds(),
+                x.pairs.ratioText().c_str(), goalOf(rows()[i], x, r.transactions).c_str(), peak, wall);
   }
   std::printf("  dump %.1f MB (raw scan %.1f MB), month selection %.0f splits (raw %.0f)\n",
               r.rows[0].engine.back().count / 1e6, r.rows[0].raw.back().count / 1e6, r.rows[3].engine.back().count,

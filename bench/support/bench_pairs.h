@@ -2,7 +2,10 @@
 // Pairs of measurements of one piece of work and its floor, taken in turn (work, floor, work,
 // floor …) so that a busy machine slows both alike, repeated until the ratio of each pair to
 // its floor settles or the pairs run out. The ratio's median and range are what a benchmark
-// prints: one pair on a shared machine says little.
+// prints: one pair on a shared machine says little, and neither does a figure taken while
+// other work ran: every row also prints the load average of the minute it was taken in.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +14,26 @@
 #include <vector>
 
 namespace bench {
+
+// The system's load average over the last minute (-1 when unknown).
+inline double loadAverage() {
+  double load[1];
+  return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// "load 0.42" or "load 0.42-2.10": the load averages seen while a row was measured.
+inline std::string loadText(double first, double last) {
+  char text[48];
+  const double low = std::min(first, last), high = std::max(first, last);
+  if (high - low < 0.005)
+    std::snprintf(text, sizeof(text), "load %.2f", high);
+  else
+    std::snprintf(text, sizeof(text), "load %.2f-%.2f", low, high);
+  return text;
+}
+
+// "(goal: at most 1.5)" when met, "(goal: at most 1.5; MISSED)" when not.
+inline std::string goalText(const std::string &goal, bool met) { return "(goal: " + goal + (met ? ")" : "; MISSED)"); }
 
 struct PairRule {
   int minPairs = 5;        // always taken
@@ -23,6 +46,7 @@ struct PairRule {
 struct Pairs {
   std::vector<double> work, floor, ratio;  // in the order taken
   bool settled = false;
+  double loadFirst = -1, loadLast = -1;  // load average before the first pair and after the last
 
   static double median(std::vector<double> v) {
     if (v.empty())
@@ -41,13 +65,20 @@ struct Pairs {
   double minRatio() const { return ratio.empty() ? 0 : *std::min_element(ratio.begin(), ratio.end()); }
   double maxRatio() const { return ratio.empty() ? 0 : *std::max_element(ratio.begin(), ratio.end()); }
   double medianWork() const { return median(work); }
+  double maxWork() const { return work.empty() ? 0 : *std::max_element(work.begin(), work.end()); }
   double medianFloor() const { return median(floor); }
-  // "1.23 (1.10-1.40, 7 pairs)" with ", not settled" when the spread stayed wide.
+  // "1.23 (1.10-1.40, 7 pairs, load 0.31)" with ", not settled" when the spread stayed wide.
   std::string ratioText() const {
     char text[96];
-    std::snprintf(text, sizeof(text), "%.2f (%.2f-%.2f, %zu pairs%s)", medianRatio(), minRatio(), maxRatio(),
+    std::snprintf(text, sizeof(text), "%.2f (%.2f-%.2f, %zu pairs%s, ", medianRatio(), minRatio(), maxRatio(),
                   ratio.size(), settled ? "" : ", not settled");
-    return text;
+    return text + loadText(loadFirst, loadLast) + ")";
+  }
+  // The goal of a ratio at most maxRatio, marked missed when the median is above it.
+  std::string ratioGoal(double maxRatio) const {
+    char goal[40];
+    std::snprintf(goal, sizeof(goal), "ratio at most %.1f", maxRatio);
+    return goalText(goal, medianRatio() <= maxRatio);
   }
 };
 
@@ -59,11 +90,26 @@ inline bool ratiosSettled(const std::vector<double> &ratios, const PairRule &rul
   return (Pairs::quantile(ratios, 0.75) - Pairs::quantile(ratios, 0.25)) / mid <= rule.settledSpread;
 }
 
+// Pairs of measurements a benchmark took in turn itself (work[i] beside floor[i]), the load
+// average read before the first of them.
+inline Pairs pairsOf(const std::vector<double> &work, const std::vector<double> &floor, double loadFirst,
+                     const PairRule &rule = PairRule()) {
+  Pairs p;
+  p.work = work;
+  p.floor = floor;
+  for (size_t i = 0; i < work.size() && i < floor.size(); i++) p.ratio.push_back(floor[i] > 0 ? work[i] / floor[i] : 0);
+  p.settled = static_cast<int>(p.ratio.size()) >= rule.minPairs && ratiosSettled(p.ratio, rule);
+  p.loadFirst = loadFirst;
+  p.loadLast = loadAverage();
+  return p;
+}
+
 // Takes pairs in turn: work() then floor(), each returning the measured figure (seconds, or
 // whatever both measure alike); rule.maxSeconds counts wall time.
 inline Pairs measurePairs(const std::function<double()> &work, const std::function<double()> &floor,
                           const PairRule &rule = PairRule()) {
   Pairs p;
+  p.loadFirst = loadAverage();
   const auto start = std::chrono::steady_clock::now();
   auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
   for (int i = 0; i < rule.maxPairs; i++) {
@@ -76,6 +122,7 @@ inline Pairs measurePairs(const std::function<double()> &work, const std::functi
     p.ratio.push_back(f > 0 ? w / f : 0);
     p.settled = static_cast<int>(p.ratio.size()) >= rule.minPairs && ratiosSettled(p.ratio, rule);
   }
+  p.loadLast = loadAverage();
   return p;
 }
 

@@ -4,6 +4,7 @@
 #include "xml_scanner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <strings.h>
 
@@ -153,6 +154,47 @@ void Scanner::Position::advance(const char *p, const char *end) {
   }
 }
 
+namespace {
+
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL, kHighBits = 0x8080808080808080ULL;
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+
+// The high bit of each byte of w that equals the byte of pattern (c in every byte), exactly.
+std::uint64_t bytesEqualTo(std::uint64_t w, std::uint64_t pattern) {
+  const std::uint64_t x = w ^ pattern;
+  return ~(((x & kLowBits) + kLowBits) | x) & kHighBits;
+}
+
+}  // namespace
+
+void Scanner::Position::advanceLine(const char *p, const char *end) {
+  if (p >= end) return;
+  if (afterCR && *p == '\n') {
+    p++;  // CR LF ends one line
+  }
+  afterCR = false;
+  // Eight bytes at a time while they hold no CR: LFs counted by their marked high bits.
+  std::uint64_t lfs = 0;
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (bytesEqualTo(w, kOnes * '\r')) break;
+    lfs += ((bytesEqualTo(w, kOnes * '\n') >> 7) * kOnes) >> 56;
+  }
+  line += lfs;
+  for (; p < end; p++) {
+    if (*p == '\n') {
+      if (!afterCR) line++;
+      afterCR = false;
+    } else if (*p == '\r') {
+      line++;
+      afterCR = true;
+    } else {
+      afterCR = false;
+    }
+  }
+}
+
 Scanner::Scanner(EventSink &sink) : sink_(sink) {}
 
 Scanner::~Scanner() = default;
@@ -240,7 +282,7 @@ unsigned long Scanner::lineAt(const char *p) {
     linePosition_ = position_;
     lineCursor_ = base_;
   }
-  linePosition_.advance(lineCursor_, p);
+  linePosition_.advanceLine(lineCursor_, p);
   lineCursor_ = p;
   return linePosition_.line;
 }

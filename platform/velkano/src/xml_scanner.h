@@ -42,6 +42,8 @@ private:
     unsigned long line = 1, column = 0;
     bool afterCR = false;
     void advance(const char *p, const char *end);
+    // The same for the line only (column is left as it was): one pass over the bytes.
+    void advanceLine(const char *p, const char *end);
   };
 
   // Line of the byte at p of the bytes being scanned; p moves forward within one scan,

@@ -87,14 +87,18 @@ TEST(RoomPool, PoolsSharingBlocksNeverOverlap) {
     ASSERT_GE(static_cast<size_t>(rooms[i].first - rooms[i - 1].first), rooms[i - 1].second);
 }
 
-// Threads taking and giving back rooms of one pool at once never get a room another holds.
-TEST(RoomPool, ThreadsAtOnceNeverShareARoom) {
+// Threads taking and giving back rooms of one pool at once never get a room another holds:
+// a few threads, each on a stripe of its own, and more threads than stripes, some of which
+// share one.
+class RoomPoolThreads : public ::testing::TestWithParam<int> {};
+
+TEST_P(RoomPoolThreads, ThreadsAtOnceNeverShareARoom) {
   velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
   std::mutex mutex;
   std::set<unsigned char *> held;
   bool shared = false, overwritten = false;
   std::vector<std::thread> threads;
-  for (int t = 0; t < 8; t++)
+  for (int t = 0; t < GetParam(); t++)
     threads.emplace_back([&, t] {
       for (int round = 0; round < 4; round++) {
         std::vector<unsigned char *> rooms;
@@ -118,6 +122,31 @@ TEST(RoomPool, ThreadsAtOnceNeverShareARoom) {
   for (std::thread &thread : threads) thread.join();
   EXPECT_FALSE(shared);
   EXPECT_FALSE(overwritten);
+}
+
+INSTANTIATE_TEST_SUITE_P(RoomPool, RoomPoolThreads, ::testing::Values(8, 40));
+
+// Threads that end give their stripes up: many threads one after another, each taking rooms
+// while the others' rooms are held, never get a room another holds.
+TEST(RoomPool, StripesOfEndedThreadsServeNewThreads) {
+  velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+  std::set<unsigned char *> held;
+  bool shared = false;
+  for (int t = 0; t < 100; t++)
+    std::thread([&] {
+      for (int i = 0; i < 100; i++) {
+        auto *room = static_cast<unsigned char *>(pool.allocate(kRoom));
+        shared = shared || !held.insert(room).second;
+      }
+      // Half of them given back, so that the next thread finds rooms in the stripe.
+      for (int i = 0; i < 50; i++) {
+        auto first = held.begin();
+        pool.release(*first);
+        held.erase(first);
+      }
+    }).join();
+  EXPECT_FALSE(shared);
+  EXPECT_EQ(5000u, held.size());
 }
 
 // Rooms one thread gives back are taken by another before new ones: a pool whose objects are

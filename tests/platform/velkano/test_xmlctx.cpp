@@ -181,6 +181,11 @@ TEST(VelkXmlCtx, CurrentLineIsTheReadersOwn) {
       {"escaped line feeds", "<a><b>x&#10;&#10;y</b>\n<c>bad</c></a>", "D bad", 2},
       {"CR line ends", "<a>\r<b/>\r\r<c>bad</c></a>", "D bad", 4},
       {"CR LF line ends", "<a>\r\n<b/>\r\n<mark/></a>", "S mark", 3},
+      // Lines long enough to be counted many bytes at a time, with line ends at every place.
+      {"long lines", "<a first='0123456789abcdef'\n second='01234567'\n\n\n third='0123456789abcdef0'>\n<mark/></a>",
+       "S mark", 6},
+      {"CR in long lines", "<a x='0123456789abcdef'\r\n y='01234567'\r z='0123456789abcdef'\n\r\n>\r\n<mark/></a>",
+       "S mark", 6},
       {"text of several lines", "<a>\n<c>\nbad\n</c></a>", "D \nbad\n", 2},
       {"end tag", "<a>\n<c>\n</c\n></a>", "S /c", 3},
       {"long prolog comment", "<?xml version='1.0'?>\n" + longComment + "\n<a>\n<mark/></a>", "S mark", 6},

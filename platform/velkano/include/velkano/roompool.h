@@ -2,14 +2,16 @@
 // Room for objects of one size made by the tens of thousands at once (records of a big
 // selection, their dates, amounts and texts) taken from large blocks instead of one heap
 // allocation each, and the room of a freed object reused by the next one of the pool.
-// Pools may be used from several threads at once.
+// Pools may be used from several threads at once; a thread takes and gives back rooms
+// without a lock.
 //
 // Every pool of the process carves its rooms from slabs of shared blocks: a pool's first
-// slab is one ordinary page, its later ones come from 2 MiB blocks marked for huge pages.
+// slab is one ordinary page, its later ones come from blocks that grow with what the process
+// took (64 KiB, then twice as much each time) up to 2 MiB blocks marked for huge pages.
 // Filling those costs a page fault per 2 MiB instead of one per 4 KiB of new heap, the pools
 // of many types share the pages instead of starting a block each, and a process that makes
-// few objects zeroes no huge page for them. Blocks stay with the process. Builds with AddressSanitizer take each room from the heap,
-// so that its checks still see every object.
+// few objects zeroes no huge page for them. Blocks stay with the process. Builds with AddressSanitizer take each room
+// from the heap, so that its checks still see every object.
 #include <atomic>
 #include <cstddef>
 #include <mutex>
@@ -47,25 +49,32 @@ class RoomPool {
   void release(void *room);
 
  private:
-  // Each thread takes and gives back rooms through one stripe of the pool (its own while no
-  // more threads than stripes run), so that threads making objects at once seldom wait on
-  // each other. A stripe keeps the rooms given back in batches; one out of rooms takes a
-  // batch of another stripe before it cuts new ones, so no stripe hoards what others need.
+  // Each thread takes and gives back rooms through a stripe of the pool. A thread holds one
+  // stripe of every pool to itself while it runs (the same index in every pool), so that it
+  // takes and gives back rooms there without a lock; threads beyond the stripes share the
+  // last one under its mutex. A stripe's rooms given back form a list of up to kBatch rooms,
+  // full lists go to the stripe's batches (under its mutex, once per batch). A stripe out of
+  // rooms takes a batch of another stripe, or else another stripe's whole list, before it
+  // cuts new ones, so that no stripe hoards what others need.
   static constexpr std::size_t kStripes = 16;
   struct alignas(64) Stripe {
-    std::mutex mutex;
-    std::atomic<std::size_t> freedCount{0};  // read without the mutex by stripes looking for rooms
-    void *loose = nullptr;    // rooms given back, each holding the next one's address
-    std::size_t looseCount = 0;
-    void *batches = nullptr;  // full batches of loose rooms, linked through their first rooms
-    char *next = nullptr;     // unused part of the stripe's current slab
+    // Rooms given back: each holds the next one's address and the length of the list from
+    // it on. Pushed and popped by the stripe's own thread, taken whole by others.
+    std::atomic<void *> loose{nullptr};
+    std::mutex mutex;                        // guards batches
+    void *batches = nullptr;                 // full lists, linked through their first rooms
+    std::atomic<std::size_t> batchCount{0};  // read without the mutex by stripes looking for rooms
+    char *next = nullptr;                    // unused part of the stripe's current slab (own thread)
     char *end = nullptr;
   };
-  // Gives stripe (locked, without rooms) a batch of another stripe's → whether it got one.
-  bool takeBatchOfOthers(std::size_t stripe);
+  void *allocateOn(std::size_t stripe, std::size_t size);
+  void releaseOn(std::size_t stripe, void *room);
+  // Gives the stripe, out of rooms, a batch or the list of another stripe → whether it got one.
+  bool takeFromOthers(std::size_t stripe);
 
   const Mode mode_;
   Stripe stripes_[kStripes];
+  std::mutex sharedUse_;  // held by a thread using the shared stripe
 };
 
 }  // namespace velk

@@ -3,6 +3,7 @@
 
 #include <graphics/br_graphics_font.h>
 #include <graphics/br_graphics_pen.h>
+#include <graphics/br_graphics_png.h>
 
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
@@ -305,9 +306,8 @@ int BR_GraphicsCairo_Finish(BR_GRAPHICS *g) {
   int result = 0;
   if (d->writesPng) {
     cairo_surface_flush(d->surface);
-    cairo_status_t status = d->hasFileName
-                                ? cairo_surface_write_to_png(d->surface, d->fileName.c_str())
-                                : CAIRO_STATUS_NULL_POINTER;
+    cairo_status_t status =
+        d->hasFileName ? brWriteSurfacePng(d->surface, d->fileName.c_str()) : CAIRO_STATUS_NULL_POINTER;
     if (status != CAIRO_STATUS_SUCCESS) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Cairo Status: %d (%s)", static_cast<int>(status),
                      cairo_status_to_string(status));
