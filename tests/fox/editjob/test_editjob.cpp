@@ -490,8 +490,8 @@ TEST_P(EditJobTypingTest, TypedItemLinesReachTheJobAndEscapeKeepsTheDialog) {
     guitest::user::key(KEY_Escape);
     openAfterEscape = d->shown() && !table->isEditing();
     ASSERT_TRUE(openAfterEscape) << "Escape in the cell closed the job editor";
-    guitest::user::click(guitest::findChild<FXButton>(
-        d, [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_ACCEPT; }));
+    guitest::user::click(
+        guitest::findChild<FXButton>(d, [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_ACCEPT; }));
     EXPECT_FALSE(d->shown()) << "Ok was refused: " << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
   });
   ASSERT_TRUE(ffDialogs().editJob(foxtest::app(), nullptr, "Edit Invoice", j.get(), 0));
