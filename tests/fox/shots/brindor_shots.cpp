@@ -2298,7 +2298,8 @@ void shootTypedCells(const std::string &dir, FF_App *app, MainWindow *win) {
     be::BankAccountListPtr bankAccounts(BE_BankAccount_List_new());
     BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccounts.get());
     const BE_BANKACCOUNT *withStatements = nullptr;  // the giro account of the bank account pages' shots
-    for (const BE_BANKACCOUNT *ba = BE_BankAccount_List_First(bankAccounts.get()); ba; ba = BE_BankAccount_List_Next(ba))
+    for (const BE_BANKACCOUNT *ba = BE_BankAccount_List_First(bankAccounts.get()); ba;
+         ba = BE_BankAccount_List_Next(ba))
       if (const char *name = BE_BankAccount_GetAccountName(ba); name && std::string(name) == "Giro Account")
         withStatements = ba;
     if (withStatements) {
