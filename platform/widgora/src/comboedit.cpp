@@ -66,7 +66,10 @@ long FXXComboEdit::onFieldChanged(FXObject *, FXSelector, void *ptr) {
   return 1;
 }
 
+// The focus that goes to the combo's own arrow (a click that opens the list) stays in the
+// combo: the owner hears of a leave only when the focus goes elsewhere.
 long FXXComboEdit::onFieldFocusOut(FXObject *, FXSelector, void *) {
+  if (getApp()->getCursorWindow() == button) return 0;
   if (target) target->tryHandle(this, FXSEL(SEL_DESELECTED, message), (void *)getText().text());
   return 0;
 }

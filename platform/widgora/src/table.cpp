@@ -567,9 +567,11 @@ long FXXTable::onRightBtnRelease(FXObject *, FXSelector, void *ptr) {
   return 1;
 }
 
-long FXXTable::onKeyPress(FXObject *, FXSelector, void *ptr) {
+long FXXTable::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
   auto *ev = static_cast<FXEvent *>(ptr);
+  flags &= ~FLAG_TIP;
   if (!isEnabled()) return 0;
+  if (editor) return editorKey(sender, sel, ev);
   if (target && target->tryHandle(this, FXSEL(SEL_KEYPRESS, message), ptr)) return 1;
   int row = currentRow;
   int page = std::max(1, lastVisible - firstVisible);
@@ -606,6 +608,25 @@ long FXXTable::onKeyPress(FXObject *, FXSelector, void *ptr) {
   update();
   setCurrentItem(row, std::max(currentCol, 0), true);
   return 1;
+}
+
+// Keys while a cell is edited: the focused editor gets them first, as in the toolkit's own
+// table; of those it leaves, Escape closes it, Return accepts it, and Tab accepts it and
+// goes on to move the focus. Nothing else reaches the table's own keys or its target.
+long FXXTable::editorKey(FXObject *sender, FXSelector sel, FXEvent *ev) {
+  if (FXWindow *focused = getFocus())
+    if (focused->handle(sender, sel, ev)) return 1;
+  if (!editor) return 1;  // the editor's own key ended the edit
+  switch (ev->code) {
+  case KEY_Escape:
+  case KEY_Cancel: cancelInput(true); return 1;
+  case KEY_Return:
+  case KEY_KP_Enter: acceptInput(true); return 1;
+  case KEY_Tab:
+  case KEY_ISO_Left_Tab:
+  case KEY_KP_Tab: acceptInput(true); return 0;
+  default: return 0;
+  }
 }
 
 long FXXTable::onFocusIn(FXObject *sender, FXSelector sel, void *ptr) {
@@ -650,6 +671,9 @@ bool FXXTable::startInput(int row, int col) {
 void FXXTable::finishInput(bool accept, bool notify) {
   if (!editor || finishing) return;
   finishing = true;
+  // The focus comes back to the table only from its own editor: an edit that ends because the
+  // user works elsewhere (a filter field that reloads the rows) leaves the focus there.
+  const bool hadFocus = focusInside();
   FXWindow *w = editor;
   int row = editRow, col = editCol;
   editor = nullptr;
@@ -660,8 +684,15 @@ void FXXTable::finishInput(bool accept, bool notify) {
   if (info && notify && target) target->tryHandle(this, FXSEL(SEL_REPLACED, message), info);
   if (info) releaseColumnInfo(info);
   finishing = false;
-  if (xid) setFocus();
+  if (xid && hadFocus) setFocus();
   update();
+}
+
+bool FXXTable::focusInside() const {
+  const FXWindow *shell = getShell();
+  for (const FXWindow *f = shell ? shell->getFocus() : nullptr; f; f = f->getFocus())
+    if (f == this) return true;
+  return false;
 }
 
 void FXXTable::acceptInput(bool notify) { finishInput(true, notify); }

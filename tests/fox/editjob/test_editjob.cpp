@@ -24,6 +24,7 @@
 #include <tables/ff_itemtable.h>
 
 #include "../lib/tables/table_fixture.h"
+#include "cell_typing.h"
 
 namespace {
 
@@ -464,5 +465,47 @@ TEST_F(EditJobTest, EachJobTypeKeepsItsOwnSizeAndColumns) {
   EXPECT_EQ(234, shownWidth);
   EXPECT_EQ(TRUE, shownArrow);
 }
+
+}  // namespace
+
+namespace {
+
+class EditJobTypingTest : public EditJobTest, public ::testing::WithParamInterface<foxtest::CellOpening> {};
+
+// An item line typed as a user types it (text, then the net sum) reaches the job; Escape in a
+// cell's editor closes only the editor, and the job editor stays open with all entered.
+TEST_P(EditJobTypingTest, TypedItemLinesReachTheJobAndEscapeKeepsTheDialog) {
+  be::JobPtr j = job(BE_Job_Type_Invoice, {{"Chair", ids.eur, "100", "19"}});
+  const foxtest::CellOpening how = GetParam();
+  foxtest::MessageBoxes boxes;
+  bool openAfterEscape = false;
+  guitest::later([&] {
+    FF_EditJob *d = modal();
+    ASSERT_NE(nullptr, d);
+    FF_ItemTable *table = d->getItemTable();
+    ASSERT_TRUE(foxtest::userEditCell(table, 1, 1, how, "Desk"));
+    ASSERT_TRUE(foxtest::userEditCell(table, 1, 4, how, "300 EUR"));
+    ASSERT_TRUE(foxtest::userOpenCell(table, 0, 1, how));
+    guitest::user::type("dropped");
+    guitest::user::key(KEY_Escape);
+    openAfterEscape = d->shown() && !table->isEditing();
+    ASSERT_TRUE(openAfterEscape) << "Escape in the cell closed the job editor";
+    guitest::user::click(
+        guitest::findChild<FXButton>(d, [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_ACCEPT; }));
+    EXPECT_FALSE(d->shown()) << "Ok was refused: " << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
+  });
+  ASSERT_TRUE(ffDialogs().editJob(foxtest::app(), nullptr, "Edit Invoice", j.get(), 0));
+  const BE_ITEM_LIST *items = BE_Job_GetItems(j.get());
+  ASSERT_EQ(2u, BE_Item_List_GetCount(items));
+  const BE_ITEM *chair = BE_Item_List_First(items);
+  const BE_ITEM *desk = BE_Item_List_Next(chair);
+  EXPECT_EQ("Chair", str(BE_Item_GetMemo(chair)));
+  EXPECT_EQ("Desk", str(BE_Item_GetMemo(desk)));
+  EXPECT_EQ(valueText("300"), text(BE_Item_GetSellPriceValue(desk)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Opening, EditJobTypingTest,
+                         ::testing::Values(foxtest::CellOpening::DoubleClick, foxtest::CellOpening::F2),
+                         [](const auto &info) { return std::string(foxtest::openingName(info.param)); });
 
 }  // namespace

@@ -174,6 +174,7 @@
 #include "ff_about.h"
 #include "listview_shots.h"
 #include "bank_server.h"
+#include "cell_typing.h"
 #include "ff_askupdate.h"
 #include "ff_textreport.h"
 #include "foxfints.h"
@@ -2263,6 +2264,106 @@ void shootShares(const std::string &dir, MainWindow *win) {
   saveWide(win, dir, "shares");
 }
 
+// Each editable table with a cell's editor open and text typed into it through the X server,
+// as a user leaves it before pressing Return: the journal, the statements tab, the split
+// editor, the job editor's item lines and the import check.
+void shootTypedCells(const std::string &dir, FF_App *app, MainWindow *win) {
+  BE_BOOK *book = win->getBook();
+  be::AccountTreePtr accounts(BE_Account_Tree_new());
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
+  BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  const BE_COMMODITY *eur = BE_Commodity_List_GetByCode(commodities.get(), "EUR");
+  const BE_ACCOUNT *giro = BE_Account_Tree_GetByPath(accounts.get(), nullptr, "Assets/Giro Account");
+  const BE_ACCOUNT *food = BE_Account_Tree_GetByPath(accounts.get(), nullptr, "Expenses/Food");
+  if (!eur || !giro || !food) {
+    failures++;
+    return;
+  }
+  // Opens the cell's editor by a double click, types, takes the picture, and leaves by Escape.
+  auto typed = [&](FXTopWindow *shown, FXXTable *table, int row, int col, const char *text, const char *name) {
+    if (!table || row >= table->getNumberOfRows() ||
+        !foxtest::userOpenCell(table, row, col, foxtest::CellOpening::DoubleClick)) {
+      std::fprintf(stderr, "no editor for %s\n", name);
+      failures++;
+      return;
+    }
+    guitest::user::type(text);
+    save(shown, dir, name);
+    guitest::user::key(KEY_Escape);
+  };
+  FF_ModuleManager *manager = win->getModuleManager();
+  if (auto *accountsModule = dynamic_cast<FM_Accounts *>(manager->getModules().at(1))) {
+    manager->selectModuleAt(1);
+    accountsModule->getPage()->openAccount(giro);
+    guitest::flush();
+    FM_AccountStmPage *journal = accountsModule->getPage()->findPage(BE_Account_GetId(giro));
+    typed(win, journal ? journal->getTable() : nullptr, 0, 1, "Lunch with the team", "typing-journal");
+  }
+  if (auto *banking = dynamic_cast<FM_BankAccounts *>(manager->getModules().front())) {
+    manager->selectModuleAt(0);
+    be::BankAccountListPtr bankAccounts(BE_BankAccount_List_new());
+    BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccounts.get());
+    const BE_BANKACCOUNT *withStatements = nullptr;  // the giro account of the bank account pages' shots
+    for (const BE_BANKACCOUNT *ba = BE_BankAccount_List_First(bankAccounts.get()); ba;
+         ba = BE_BankAccount_List_Next(ba))
+      if (const char *name = BE_BankAccount_GetAccountName(ba); name && std::string(name) == "Giro Account")
+        withStatements = ba;
+    if (withStatements) {
+      banking->getPage()->openBankAccount(withStatements);
+      guitest::flush();
+      FM_BankAccountStmPage *page = banking->getPage()->findPage(BE_BankAccount_GetId(withStatements));
+      typed(win, page ? page->getTable() : nullptr, 0, 1, "paid twice?", "typing-statements");
+    }
+  }
+  // A transaction of two splits for the split editor and the import check.
+  auto transaction = [&](bool imported) {
+    be::TransactionPtr t(BE_Transaction_new());
+    BE_Transaction_SetDate(t.get(), velk::DatePtr(VELK_Date_fromString("20261205")).get());
+    BE_Transaction_SetMemo(t.get(), "Corner Bakery\nBread and rolls");
+    if (imported) {
+      BE_STATEMENT *st = BE_Statement_new();
+      BE_Statement_SetPurpose(st, "Bread and rolls");
+      BE_Statement_SetValue(st, stv::ValuePtr(STV_Value_fromString("-6.40")).get());
+      BE_Transaction_SetStatement(t.get(), st);
+      BE_Transaction_AddRuntimeFlags(t.get(), BE_TRANSACTION_RTFLAGS_IMPORT);
+    }
+    for (const BE_ACCOUNT *a : {giro, food}) {
+      BE_SPLIT *s = BE_Split_new();
+      BE_Split_SetAccountId(s, BE_Account_GetId(a));
+      BE_Split_SetCommodityId(s, BE_Commodity_GetId(eur));
+      BE_Split_SetAmount(s, stv::ValuePtr(STV_Value_fromString(a == giro ? "-6.40" : "6.40")).get());
+      BE_Transaction_AddSplit(t.get(), s);
+    }
+    return t;
+  };
+  {
+    be::TransactionPtr t = transaction(false);
+    FF_EditTransaction dialog(app, app->getRootWindow(), "Edit Splits");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(t.get()); });
+    guitest::showWindow(&dialog);
+    typed(&dialog, dialog.getSplitTable(), 1, 0, "rolls for the office", "typing-splits");
+  }
+  {
+    be::TransactionListPtr list(BE_Transaction_List_new());
+    BE_Transaction_List_Add(transaction(true).release(), list.get());
+    FF_EditTransactions dialog(app, win, "Import Transactions");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(list.get()); });
+    guitest::showWindow(&dialog);
+    typed(&dialog, dialog.getTable(), 0, 1, "Bakery, office breakfast", "typing-importcheck");
+  }
+  {
+    be::JobPtr job(BE_Job_new());
+    BE_Job_SetType(job.get(), BE_Job_Type_Invoice);
+    BE_Job_SetCode(job.get(), "R-2026-0118");
+    BE_Job_SetItems(job.get(), BE_Item_List_new());
+    FF_EditJob dialog(BE_Job_Type_Invoice, false, app, win, "Edit Invoice");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(job.get()); });
+    guitest::showWindow(&dialog);
+    typed(&dialog, dialog.getItemTable(), 0, 1, "Garden chair, teak", "typing-jobitems");
+  }
+}
+
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
   auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
@@ -2344,6 +2445,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootJobDialogs(dir, app, win);
   shootJobEditor(dir, app, win);
   shootShares(dir, win);
+  shootTypedCells(dir, app, win);
   win->close(false);
 }
 

@@ -6,20 +6,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <velkano/directory.h>
 #include <widgora/app.h>
 
+#include <gtest/gtest.h>
+
 #include <FXPNGImage.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <fxkeys.h>
 
 extern char **environ;
 
@@ -164,10 +172,260 @@ long command(FXObject *target, FXSelector id, void *data) {
   return target->handle(nullptr, FXSEL(SEL_COMMAND, id), data);
 }
 
+namespace user {
+namespace {
+
+Display *display() { return static_cast<Display *>(app()->getDisplay()); }
+
+// Sends what was queued to the server, waits until it handled it (so the events it made
+// are on their way to us), then handles them and all that follows until nothing is pending.
+void deliver() {
+  XSync(display(), False);
+  flush();
+}
+
+// When the last button press was sent, to keep single clicks apart.
+std::chrono::steady_clock::time_point lastPress;
+
+// Waits until a press now cannot join the one before into a double click.
+void keepClicksApart() {
+  auto gap = std::chrono::milliseconds(app()->getClickSpeed() + 50);
+  auto due = lastPress + gap;
+  while (std::chrono::steady_clock::now() < due) {
+    flush();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// Holds the modifier keys down (true) or lets them go.
+void modifierKeys(FXuint modifiers, bool down) {
+  const std::pair<FXuint, KeySym> keys[] = {{SHIFTMASK, XK_Shift_L}, {CONTROLMASK, XK_Control_L}, {ALTMASK, XK_Alt_L}};
+  for (const auto &[mask, sym] : keys)
+    if (modifiers & mask) XTestFakeKeyEvent(display(), XKeysymToKeycode(display(), sym), down, CurrentTime);
+}
+
+// The top-level window that holds w (pop-ups included).
+FXWindow *topOf(FXWindow *w) {
+  FXWindow *root = w->getRoot();
+  while (w->getParent() && w->getParent() != root) w = w->getParent();
+  return w;
+}
+
+// A pop-up (list, menu): no window manager gives it the focus.
+bool isPopup(FXWindow *top) {
+  XWindowAttributes attributes;
+  return top->id() && XGetWindowAttributes(display(), static_cast<Window>(top->id()), &attributes) &&
+         attributes.override_redirect;
+}
+
+bool hasXFocus(FXWindow *top) {
+  Window focus;
+  int revert;
+  XGetInputFocus(display(), &focus, &revert);
+  return top->id() && focus == static_cast<Window>(top->id());
+}
+
+// As a window manager gives a shown modal dialog the keyboard focus.
+void focusModal() {
+  FXWindow *modal = findModal();
+  if (modal && modal->shown() && !hasXFocus(modal)) activate(modal);
+}
+
+void pointerTo(FXWindow *w, FXint x, FXint y) {
+  FXint rx = 0, ry = 0;
+  w->translateCoordinatesTo(rx, ry, w->getRoot(), x, y);
+  XTestFakeMotionEvent(display(), DefaultScreen(display()), rx, ry, CurrentTime);
+  deliver();
+}
+
+void button(FXWindow *w, FXint x, FXint y, unsigned int number, FXint clicks, FXuint modifiers) {
+  keepClicksApart();
+  FXWindow *top = topOf(w);
+  if (!isPopup(top) && !hasXFocus(top)) activate(top);
+  pointerTo(w, x, y);
+  modifierKeys(modifiers, true);
+  for (FXint i = 0; i < clicks; i++) {
+    XTestFakeButtonEvent(display(), number, True, CurrentTime);
+    XTestFakeButtonEvent(display(), number, False, CurrentTime);
+    XSync(display(), False);
+  }
+  modifierKeys(modifiers, false);
+  deliver();
+  lastPress = std::chrono::steady_clock::now();
+}
+
+// The keysym of a Unicode character.
+KeySym keysymOf(char32_t c) {
+  if (c == '\n') return XK_Return;
+  if (c == '\t') return XK_Tab;
+  if (c < 0x100) return c;  // Latin-1 keysyms are the characters themselves
+  return 0x01000000 | c;
+}
+
+// Decodes UTF-8 text into characters.
+std::u32string decode(const std::string &text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    int extra = b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc0 ? 1 : 0;
+    char32_t c = extra ? b & (0x3f >> extra) : b;
+    for (int k = 1; k <= extra && i + k < text.size(); k++) c = (c << 6) | (text[i + k] & 0x3f);
+    out.push_back(c);
+    i += extra + 1;
+  }
+  return out;
+}
+
+// A key code without symbols, which a character missing from the keyboard map borrows.
+KeyCode spareKeyCode() {
+  static KeyCode spare = 0;
+  if (spare) return spare;
+  int min = 0, max = 0, per = 0;
+  XDisplayKeycodes(display(), &min, &max);
+  KeySym *map = XGetKeyboardMapping(display(), min, max - min + 1, &per);
+  for (int code = max; code >= min && !spare; code--) {
+    bool empty = true;
+    for (int k = 0; k < per; k++) empty = empty && map[(code - min) * per + k] == NoSymbol;
+    if (empty) spare = static_cast<KeyCode>(code);
+  }
+  XFree(map);
+  return spare;
+}
+
+// Presses and releases code with Shift held when shifted.
+void strike(KeyCode code, bool shifted) {
+  if (shifted) modifierKeys(SHIFTMASK, true);
+  XTestFakeKeyEvent(display(), code, True, CurrentTime);
+  XTestFakeKeyEvent(display(), code, False, CurrentTime);
+  if (shifted) modifierKeys(SHIFTMASK, false);
+  deliver();
+}
+
+// Strikes the key that gives sym: its own key (with Shift where the map puts it there),
+// else the spare key mapped to it for this stroke.
+void strikeSymbol(KeySym sym) {
+  KeyCode code = XKeysymToKeycode(display(), sym);
+  if (code) {
+    bool shifted = XkbKeycodeToKeysym(display(), code, 0, 0) != sym && XkbKeycodeToKeysym(display(), code, 0, 1) == sym;
+    return strike(code, shifted);
+  }
+  KeyCode spare = spareKeyCode();
+  if (!spare) {
+    ADD_FAILURE() << "no spare key for keysym " << sym;
+    return;
+  }
+  KeySym syms[2] = {sym, sym};
+  XChangeKeyboardMapping(display(), spare, 2, syms, 1);
+  XSync(display(), False);
+  strike(spare, false);
+  KeySym none[2] = {NoSymbol, NoSymbol};
+  XChangeKeyboardMapping(display(), spare, 2, none, 1);
+  XSync(display(), False);
+}
+
+}  // namespace
+
+void click(FXWindow *w, FXint x, FXint y, FXint clicks, FXuint modifiers) { button(w, x, y, 1, clicks, modifiers); }
+
+void doubleClick(FXWindow *w, FXint x, FXint y) { button(w, x, y, 1, 2, 0); }
+
+void rightClick(FXWindow *w, FXint x, FXint y) { button(w, x, y, 3, 1, 0); }
+
+void click(FXWindow *w) { click(w, w->getWidth() / 2, w->getHeight() / 2); }
+
+void key(FXuint keysym, FXuint modifiers) {
+  focusModal();
+  KeyCode code = XKeysymToKeycode(display(), keysym);
+  if (!code) {
+    ADD_FAILURE() << "no key for keysym " << keysym;
+    return;
+  }
+  modifierKeys(modifiers, true);
+  XTestFakeKeyEvent(display(), code, True, CurrentTime);
+  XTestFakeKeyEvent(display(), code, False, CurrentTime);
+  modifierKeys(modifiers, false);
+  deliver();
+}
+
+void type(const std::string &text) {
+  for (char32_t c : decode(text)) {
+    focusModal();
+    strikeSymbol(keysymOf(c));
+  }
+}
+
+void activate(FXWindow *w) {
+  FXWindow *top = topOf(w);
+  if (!top->id()) return;
+  XSetInputFocus(display(), static_cast<Window>(top->id()), RevertToParent, CurrentTime);
+  deliver();
+}
+
+bool waitUntil(const std::function<bool()> &cond, int ms) {
+  auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    flush();
+    if (cond()) return true;
+    if (std::chrono::steady_clock::now() >= due) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+bool waitForFocus(FXWindow *w, int ms) {
+  return waitUntil([w] { return w->hasFocus(); }, ms);
+}
+
+}  // namespace user
+
 namespace {
 class Runner;
 // Actions queued and not run yet.
 std::set<Runner *> pendingActions;
+
+// The failed parts of the running test's result so far (0 outside a test).
+int failedParts() {
+  const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
+  if (!info) return 0;
+  const testing::TestResult *result = info->result();
+  int failed = 0;
+  for (int i = 0; i < result->total_part_count(); i++)
+    if (result->GetTestPartResult(i).failed()) failed++;
+  return failed;
+}
+
+// Ends the modal loops one after the other, innermost first: a loop ends only once its
+// handler returns, so each outer one is stopped from a timer that its own loop runs.
+class ModalStopper : public FXObject {
+  FXDECLARE(ModalStopper)
+public:
+  enum { ID_STOP = 1 };
+  long onStop(FXObject *, FXSelector, void *) {
+    if (FXWindow *modal = findModal()) {
+      std::fprintf(stderr, "guitest: a queued action failed; ending the modal loop of %s\n", modal->getClassName());
+      app()->stopModal(modal, 0);
+      app()->addTimeout(this, ID_STOP, 1);
+    }
+    return 1;
+  }
+};
+FXDEFMAP(ModalStopper) ModalStopperMap[] = {FXMAPFUNC(SEL_TIMEOUT, ModalStopper::ID_STOP, ModalStopper::onStop)};
+FXIMPLEMENT(ModalStopper, FXObject, ModalStopperMap, ARRAYNUMBER(ModalStopperMap))
+ModalStopper modalStopper;
+
+void endEveryModalLoop() { modalStopper.onStop(nullptr, 0, nullptr); }
+
+// Runs an action; a failure inside it ends every modal loop.
+void runWatched(const std::function<void()> &action) {
+  int before = failedParts();
+  try {
+    action();
+  } catch (const std::exception &e) {
+    ADD_FAILURE() << "a queued test action threw: " << e.what();
+  } catch (...) {
+    ADD_FAILURE() << "a queued test action threw";
+  }
+  if (failedParts() > before) endEveryModalLoop();
+}
 
 // Runs queued actions from a timer of the event loop.
 class Runner : public FXObject {
@@ -179,7 +437,7 @@ public:
     auto a = std::move(action);
     pendingActions.erase(this);
     delete this;
-    a();
+    runWatched(a);
     return 1;
   }
 };

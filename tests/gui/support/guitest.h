@@ -1,8 +1,9 @@
 #pragma once
 // Support for tests that drive real FOX widgets: a display (the one in DISPLAY, or a
 // private virtual X server started on first use), one application object per process,
-// events sent the way the toolkit sends a user's clicks and keys, modal dialogs run with
-// queued actions, and window pictures saved as PNG files.
+// a user's clicks and keys sent through the X server (namespace user), modal dialogs run
+// with queued actions that end every modal loop when they fail, and window pictures saved
+// as PNG files.
 #include <functional>
 #include <string>
 
@@ -22,6 +23,9 @@ void setAppFactory(FXXApp *(*factory)(const FXString &name));
 // Handles every pending event and repaint.
 void flush();
 
+// ---- Direct events, for unit tests of one widget ----
+// These hand events straight to w, past the X server, the focus and the window's parents;
+// tests of what a user does (keys, clicks in a dialog or a page) use namespace user below.
 // Sends a left click (press and release) at window coordinates x, y.
 void click(FXWindow *w, FXint x, FXint y, FXuint state = 0, FXint clicks = 1);
 void rightClick(FXWindow *w, FXint x, FXint y);
@@ -32,12 +36,52 @@ void type(FXWindow *w, const std::string &text);
 // SEL_COMMAND with id to target, as a button with that target and id sends.
 long command(FXObject *target, FXSelector id, void *data = nullptr);
 
+// ---- Acting as a user: events through the X server ----
+// The pointer moves, the buttons and the keys go to the X server (XTest) as a user's
+// hands would send them; the server hands them to the window under the pointer or to the
+// window with the keyboard focus, and the toolkit routes them from there (its focus chain,
+// grabs, modal loops, default buttons). Each call then lets the application handle what
+// followed until nothing is pending. Without a window manager, the X focus is given as a
+// click-to-focus manager would: a click gives it to the clicked window's top-level window,
+// a key given while a modal dialog is up goes to that dialog, and activate() gives it.
+namespace user {
+// Moves the pointer over x, y of w (window coordinates) and presses and releases the left
+// button there; clicks 2 is a double click. modifiers (SHIFTMASK, CONTROLMASK, ALTMASK) are
+// held meanwhile. A single click never joins a click just before into a double click.
+void click(FXWindow *w, FXint x, FXint y, FXint clicks = 1, FXuint modifiers = 0);
+void doubleClick(FXWindow *w, FXint x, FXint y);
+void rightClick(FXWindow *w, FXint x, FXint y);
+// The same at the middle of w.
+void click(FXWindow *w);
+// Presses and releases the key of keysym (KEY_Return, KEY_F2, KEY_a, ...) with the
+// modifiers held.
+void key(FXuint keysym, FXuint modifiers = 0);
+// Types text (UTF-8) key by key; a character the keyboard map lacks gets a spare key.
+void type(const std::string &text);
+// Gives the X keyboard focus to the top-level window of w, as a window manager does when
+// a window is shown or clicked.
+void activate(FXWindow *w);
+// Lets the application handle events, timers and idle work until cond holds (true) or about
+// ms milliseconds passed (false).
+bool waitUntil(const std::function<bool()> &cond, int ms = 5000);
+// Waits until w has the focus (w->hasFocus(): it is on the focus path of its top-level
+// window, which has the X focus) → whether it came.
+bool waitForFocus(FXWindow *w, int ms = 5000);
+// Waits until the innermost modal window is a T → it, or NULL after ms milliseconds.
+template <class T>
+T *waitForModal(int ms = 5000);
+}  // namespace user
+
 // Runs dialog->execute() while action runs once the dialog is shown (from the event loop,
 // as a user would act). action must end the dialog (Ok, Cancel, or a button's command).
 // Returns what execute() returned.
 FXuint runModal(FXDialogBox *dialog, const std::function<void(FXDialogBox *)> &action);
 // Queues action to run from the event loop soon (used to answer modal dialogs that code
 // under test opens itself). The active modal window is found with findModal().
+// The watchdog: when a queued action fails (a failed ASSERT or EXPECT of the running test
+// inside it, or an exception, which is reported as a failure), every running modal loop is
+// ended (each returns 0), so the test goes on to its end and fails at once instead of
+// waiting in a dialog nobody closes.
 void later(const std::function<void()> &action, FXuint ms = 20);
 // Drops the queued actions that have not run yet, so that none outlives the test that
 // queued it.
@@ -54,6 +98,15 @@ void laterWithModal(const std::function<void(T *)> &action) {
   laterWithModal([](FXWindow *w) { return dynamic_cast<T *>(w) != nullptr; },
                  [action](FXWindow *w) { action(static_cast<T *>(w)); });
 }
+namespace user {
+template <class T>
+T *waitForModal(int ms) {
+  T *found = nullptr;
+  waitUntil([&found] { return (found = dynamic_cast<T *>(findModal())) != nullptr; }, ms);
+  return found;
+}
+}  // namespace user
+
 // The first child (depth-first) of w that is of class T and passes the test.
 template <class T>
 T *findChild(FXWindow *w, const std::function<bool(T *)> &test = nullptr) {

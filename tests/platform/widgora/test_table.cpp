@@ -5,6 +5,7 @@
 
 #include <fxkeys.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,16 +40,19 @@ public:
   ~CountedText() override { liveInfos--; }
 };
 
-// A table of numbered rows; column 1 can be edited with a text field.
+// A table of numbered rows; column 1 can be edited with a text field whose keys the table
+// maps to its editor keys, and with editableMarks column 2 with one whose keys it leaves.
 class LogTable : public FXXTable {
   FXDECLARE(LogTable)
 protected:
   LogTable() = default;
 
 public:
-  enum { ID_EDITOR = FXXTable::ID_LAST, ID_LAST };
+  enum { ID_EDITOR = FXXTable::ID_LAST, ID_PLAIN_EDITOR, ID_LAST };
   std::vector<std::string> log;
   std::vector<FXString> values;
+  std::vector<FXString> marks;
+  bool editableMarks = false;
   int made = 0;
   FXString multiLine;
 
@@ -62,6 +66,7 @@ public:
 
   void fill(int rows) {
     values.resize(rows);
+    marks.assign(rows, "mark");
     for (int r = 0; r < rows; r++) values[r].format("value %d", r);
     setNumberOfRows(rows);
   }
@@ -72,20 +77,23 @@ public:
       text.format("%d", row);
     else if (col == 1)
       text = values[row];
+    else if (editableMarks)
+      text = marks[row];
     else
       text = multiLine.empty() ? FXString("<b>x</b>") : multiLine;
     return new CountedText(this, row, col, text);
   }
   FXWindow *getEditor(int row, int col) override {
     log.push_back("getEditor " + std::to_string(row) + "," + std::to_string(col));
-    if (col != 1) return nullptr;
-    auto *field = new FXTextField(this, 10, this, ID_EDITOR);
-    field->setText(values[row]);
+    if (col == 0 || (col == 2 && !editableMarks)) return nullptr;
+    auto *field = new FXTextField(this, 10, this, col == 1 ? ID_EDITOR : ID_PLAIN_EDITOR);
+    field->setText(col == 1 ? values[row] : marks[row]);
+    field->selectAll();
     return field;
   }
   void setFromEditor(ColumnInfo *info, FXWindow *editor) override {
     log.push_back("setFromEditor " + std::to_string(info->getRow()) + "," + std::to_string(info->getColumn()));
-    values[info->getRow()] = static_cast<FXTextField *>(editor)->getText();
+    (info->getColumn() == 1 ? values : marks)[info->getRow()] = static_cast<FXTextField *>(editor)->getText();
     modifiedRowInfo(info->getRow());
     updateRow(info->getRow());
   }
@@ -101,6 +109,7 @@ public:
 FXDEFMAP(LogTable) LogTableMap[] = {
     FXMAPFUNC(SEL_COMMAND, LogTable::ID_EDITOR, LogTable::onEditorAccept),
     FXMAPFUNC(SEL_KEYPRESS, LogTable::ID_EDITOR, FXXTable::onEditorKeyPress),
+    FXMAPFUNC(SEL_COMMAND, LogTable::ID_PLAIN_EDITOR, LogTable::onEditorAccept),
 };
 FXIMPLEMENT(LogTable, FXXTable, LogTableMap, ARRAYNUMBER(LogTableMap))
 
@@ -182,8 +191,8 @@ TEST_F(TableTest, AcceptSetsReleasesThenNotifies) {
   guitest::key(field, KEY_Return);
   EXPECT_FALSE(table->isEditing());
   EXPECT_EQ(table->values[2], "edited");
-  EXPECT_EQ(table->log, (std::vector<std::string>{"getEditor 2,1", "setFromEditor 2,1", "releaseEditor 2,1",
-                                                  "replaced 2,1"}));
+  EXPECT_EQ(table->log,
+            (std::vector<std::string>{"getEditor 2,1", "setFromEditor 2,1", "releaseEditor 2,1", "replaced 2,1"}));
   guitest::flush();  // the released editor goes with the next idle moment
   EXPECT_EQ(guitest::findChild<FXTextField>(table), nullptr);
 }
@@ -290,6 +299,138 @@ TEST_F(TableTest, ShrinkingClipsSelectionAndCurrentRow) {
   EXPECT_EQ(table->getNumberOfRows(), 0);
   EXPECT_EQ(table->getNumHeaders(), 0);
   EXPECT_EQ(table->getCurrentRow(), -1);
+}
+
+// ---- edits as a user makes them: keys and clicks through the X server ----
+
+// How a test opens a cell's editor.
+enum class Opening { DoubleClick, F2 };
+
+struct EditCase {
+  Opening opening;
+  int col;
+  const char *name;
+};
+void PrintTo(const EditCase &c, std::ostream *os) { *os << c.name; }
+
+class TableEditTest : public TableTest, public ::testing::WithParamInterface<EditCase> {
+protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    table->editableMarks = true;
+  }
+  // Opens the editor of the cell the way the case says.
+  void openCell(Opening opening, int row, int col) {
+    if (opening == Opening::DoubleClick) {
+      guitest::user::doubleClick(table, cellX(col), cellY(row));
+    } else {
+      guitest::user::click(table, cellX(col), cellY(row));
+      guitest::user::key(KEY_F2);
+    }
+  }
+  std::string stored(int row, int col) { return (col == 1 ? table->values[row] : table->marks[row]).text(); }
+  int editorsMade() const {
+    return static_cast<int>(std::count_if(table->log.begin(), table->log.end(),
+                                          [](const std::string &l) { return l.rfind("getEditor", 0) == 0; }));
+  }
+};
+
+TEST_P(TableEditTest, TypedTextReplacesTheCellOnReturn) {
+  const EditCase &c = GetParam();
+  openCell(c.opening, 2, c.col);
+  ASSERT_TRUE(table->isEditing());
+  ASSERT_TRUE(guitest::user::waitForFocus(table->getCurrentEditor()));
+  guitest::user::type("Gehalt");  // replaces the selected old text
+  guitest::user::key(KEY_Return);
+  EXPECT_FALSE(table->isEditing()) << "Return reopened the editor";
+  EXPECT_EQ(stored(2, c.col), "Gehalt");
+  EXPECT_EQ(1, editorsMade());
+  EXPECT_TRUE(table->hasFocus());
+}
+
+TEST_P(TableEditTest, EscapeDropsWhatWasTyped) {
+  const EditCase &c = GetParam();
+  std::string before = stored(4, c.col);
+  openCell(c.opening, 4, c.col);
+  ASSERT_TRUE(table->isEditing());
+  guitest::user::type("dropped");
+  guitest::user::key(KEY_Escape);
+  EXPECT_FALSE(table->isEditing());
+  EXPECT_EQ(stored(4, c.col), before);
+  EXPECT_EQ(receiver.count(SEL_REPLACED), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, TableEditTest,
+                         ::testing::Values(EditCase{Opening::DoubleClick, 1, "DoubleClickMappedKeys"},
+                                           EditCase{Opening::F2, 1, "F2MappedKeys"},
+                                           EditCase{Opening::DoubleClick, 2, "DoubleClickPlainEditor"},
+                                           EditCase{Opening::F2, 2, "F2PlainEditor"}),
+                         [](const ::testing::TestParamInfo<EditCase> &info) { return info.param.name; });
+
+// Escape in a cell editor of a dialog's table closes the editor only; the next one closes the
+// dialog.
+TEST(TableInDialogTest, EscapeInTheEditorLeavesTheDialogOpen) {
+  guitest::app();
+  FXMainWindow *window = guitest::newWindow("owner", 300, 200);
+  guitest::showWindow(window);
+  auto *dialog = new FXDialogBox(window, "table", DECOR_ALL, 0, 0, 420, 300);
+  auto *table = new LogTable(dialog, nullptr);
+  table->addColumn("No", 60);
+  table->addColumn("Value", 120);
+  table->fill(20);
+  bool openAfterEscape = false;
+  FXString typedAtEscape;
+  FXuint result = guitest::runModal(dialog, [&](FXDialogBox *d) {
+    guitest::user::doubleClick(table, table->getHeader()->getItemOffset(1) + 20, table->rowY(1) + 3);
+    ASSERT_TRUE(table->isEditing());
+    guitest::user::type("half done");
+    typedAtEscape = static_cast<FXTextField *>(table->getCurrentEditor())->getText();
+    guitest::user::key(KEY_Escape);
+    openAfterEscape = guitest::findModal() == d && d->shown();
+    EXPECT_FALSE(table->isEditing());
+    guitest::user::key(KEY_Escape);
+  });
+  EXPECT_STREQ(typedAtEscape.text(), "half done");
+  EXPECT_TRUE(openAfterEscape);
+  EXPECT_EQ(0u, result);
+  EXPECT_STREQ(table->values[1].text(), "value 1");
+  delete dialog;
+  delete window;
+  guitest::flush();
+}
+
+// A field beside the table whose every change reloads the rows, as a filter field does.
+class Reloader : public FXObject {
+public:
+  LogTable *table = nullptr;
+  long handle(FXObject *, FXSelector sel, void *) override {
+    if (FXSELTYPE(sel) != SEL_CHANGED) return 0;
+    table->fill(table->getNumberOfRows());
+    return 1;
+  }
+};
+
+TEST(TableBesideAFieldTest, AFieldThatReloadsTheTableKeepsTheFocus) {
+  guitest::app();
+  FXMainWindow *window = guitest::newWindow("filter", 420, 300);
+  auto *box = new FXVerticalFrame(window, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  Reloader reloader;
+  auto *filter = new FXTextField(box, 20, &reloader, 1);
+  auto *table = new LogTable(box, nullptr);
+  reloader.table = table;
+  table->addColumn("No", 60);
+  table->addColumn("Value", 120);
+  table->fill(20);
+  guitest::showWindow(window);
+  guitest::user::doubleClick(table, table->getHeader()->getItemOffset(1) + 20, table->rowY(1) + 3);
+  ASSERT_TRUE(table->isEditing());
+  guitest::user::click(filter);
+  guitest::user::type("Gehalt");
+  EXPECT_STREQ(filter->getText().text(), "Gehalt");
+  EXPECT_TRUE(filter->hasFocus());
+  EXPECT_FALSE(table->isEditing());
+  delete window;
+  guitest::flush();
 }
 
 }  // namespace

@@ -253,6 +253,9 @@ private:
   void cellRect(int row, int col, FXint &x, FXint &y, FXint &w, FXint &h) const;
   void placeEditor();
   void finishInput(bool accept, bool notify);
+  long editorKey(FXObject *sender, FXSelector sel, FXEvent *ev);
+  // Whether the focus of the top-level window is on the table or inside it.
+  bool focusInside() const;
 
   int numRows = 0;
   std::vector<RowInfo *> rowInfos;

@@ -124,8 +124,11 @@ long FF_PickerEdit::onDeselectedCombo(FXObject *, FXSelector, void *) {
   return target && target->tryHandle(this, FXSEL(SEL_DESELECTED, message), nullptr) ? 1 : 0;
 }
 
+// The focus goes on to the combo's text field, so that typed keys reach it (a table's cell
+// editor gets the focus as a whole).
 long FF_PickerEdit::onFocusIn(FXObject *sender, FXSelector sel, void *ptr) {
   FXWindow::onFocusIn(sender, sel, ptr);
-  combo->setFocus();
+  FXEvent event{};
+  if (!combo->handle(this, FXSEL(SEL_FOCUS_SELF, 0), &event)) combo->setFocus();
   return 1;
 }

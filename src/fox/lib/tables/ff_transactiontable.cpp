@@ -418,6 +418,7 @@ FXWindow *FF_TransactionTable::getEditor(int row, int col) {
     auto *field = ffPrepareEditor(
         this, new FF_DateEdit(this, this, ID_DATE, FF_Tr("YYYY/MM/DD"), FRAME_SUNKEN | FRAME_THICK), row, col);
     if (const VELK_DATE *date = BE_Transaction_GetDate(t)) field->setDate(date, false);
+    field->selectAll();  // typing replaces the date
     return field;
   }
   case COLUMN_MEMO: {

@@ -28,6 +28,7 @@
 #include <tables/ff_tablecells.h>
 #include <tables/ff_transactiontable.h>
 
+#include "cell_typing.h"
 #include "foxbank.h"
 #include "foxtest.h"
 
@@ -450,5 +451,94 @@ TEST_F(ImportedTransactionsTest, AnEmptyListIsAccepted) {
   EXPECT_TRUE(FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list.get()));
   EXPECT_EQ(0u, BE_Transaction_List_GetCount(list.get()));
 }
+
+// ---- typed as a user types, through the X server ----
+
+// The Ok button of a dialog.
+FXButton *okButton(FXDialogBox *d) {
+  return guitest::findChild<FXButton>(d, [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_ACCEPT; });
+}
+
+// A cell of the import check, the text typed, and what the handed-back transaction says.
+struct ImportCase {
+  const char *name;
+  int column;
+  const char *typed;
+  const char *expected;
+};
+
+std::string importedValue(const BE_TRANSACTION *t, int column, uint32_t foodId) {
+  switch (column) {
+  case FF_TransactionTable::COLUMN_DATE: return brindortest::text(BE_Transaction_GetDate(t));
+  case FF_TransactionTable::COLUMN_MEMO: return brindortest::text(BE_Transaction_GetMemo(t));
+  default: {
+    const BE_SPLIT *counter = BE_Split_List_Next(BE_Transaction_GetFirstSplit(t));
+    return counter && BE_Split_GetAccountId(counter) == foodId ? "Food" : "other";
+  }
+  }
+}
+
+const ImportCase kImportCases[] = {
+    {"Date", FF_TransactionTable::COLUMN_DATE, "2026/12/03", "20261203"},
+    {"Memo", FF_TransactionTable::COLUMN_MEMO, "Brot und Brötchen", "Brot und Brötchen"},
+    {"CounterAccount", FF_TransactionTable::COLUMN_COUNTER_ACCOUNT, "Food", "Food"},
+};
+
+class ImportTypingTest : public ImportedTransactionsTest,
+                         public ::testing::WithParamInterface<std::tuple<ImportCase, foxtest::CellOpening>> {};
+
+TEST_P(ImportTypingTest, TypedTextIsHandedBack) {
+  const auto &[c, how] = GetParam();
+  BE_TRANSACTION_LIST *list = propose({{"-12.5", "Bakery", "Bread"}});
+  foxtest::MessageBoxes boxes;
+  guitest::laterWithModal<FF_EditTransactions>([&, c = c, how = how](FF_EditTransactions *dialog) {
+    FF_TransactionTable *table = dialog->getTable();
+    ASSERT_TRUE(foxtest::userEditCell(table, 0, column(table, c.column), how, c.typed));
+    guitest::user::click(okButton(dialog));
+    EXPECT_FALSE(dialog->shown()) << "Ok was refused: " << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
+  });
+  ASSERT_TRUE(FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list));
+  ASSERT_EQ(1u, BE_Transaction_List_GetCount(list));
+  EXPECT_EQ(c.expected, importedValue(BE_Transaction_List_First(list), c.column, food));
+}
+
+// Escape in a cell's editor, and in the open list of the counter account, closes only that:
+// no "Cancel Booking Import" question, the import check stays open.
+TEST_P(ImportTypingTest, EscapeInTheTableAsksNothing) {
+  const auto &[c, how] = GetParam();
+  BE_TRANSACTION_LIST *list = propose({{"-12.5", "Bakery", "Bread"}});
+  foxtest::MessageBoxes boxes;
+  bool openAfterEscape = false, listClosed = false;
+  guitest::laterWithModal<FF_EditTransactions>([&, c = c, how = how](FF_EditTransactions *dialog) {
+    FF_TransactionTable *table = dialog->getTable();
+    ASSERT_TRUE(foxtest::userOpenCell(table, 0, column(table, c.column), how));
+    if (c.column == FF_TransactionTable::COLUMN_COUNTER_ACCOUNT) {
+      FXPopup *list = foxtest::userOpenDropDown(table);
+      ASSERT_NE(nullptr, list);
+      guitest::user::key(KEY_Escape);
+      listClosed = !list->shown() && table->isEditing();
+    } else {
+      listClosed = true;
+      guitest::user::type(c.typed);
+    }
+    guitest::user::key(KEY_Escape);
+    openAfterEscape = dialog->shown() && !table->isEditing();
+    ASSERT_TRUE(openAfterEscape) << "Escape in the cell reached the import check";
+    guitest::user::click(okButton(dialog));
+  });
+  ASSERT_TRUE(FF_EditTransactions::editTransactions(foxtest::app(), window_, "Import Transactions", list));
+  EXPECT_TRUE(listClosed);
+  EXPECT_FALSE(boxes.any("Cancel Booking Import"));
+  EXPECT_NE(c.expected, importedValue(BE_Transaction_List_First(list), c.column, food));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, ImportTypingTest,
+                         ::testing::Combine(::testing::ValuesIn(kImportCases),
+                                            ::testing::Values(foxtest::CellOpening::DoubleClick,
+                                                              foxtest::CellOpening::F2)),
+                         [](const auto &info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  foxtest::openingName(std::get<1>(info.param));
+                         });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <tables/ff_splittable.h>
 
 #include "../../tables/table_fixture.h"
+#include "cell_typing.h"
 
 namespace {
 
@@ -287,5 +288,85 @@ TEST_F(EditTransactionTest, CancelLeavesTheTransactionAndKeepsTheColumns) {
   EXPECT_EQ(1, VELK_DB_GetIntValue(group.get(), "splitsSortByColumn", 0, -1));
   EXPECT_EQ(1, VELK_DB_GetIntValue(group.get(), "sortUp", 0, -1));
 }
+
+// ---- typed as a user types, through the X server ----
+
+// The Ok button of a dialog.
+FXButton *okButton(FXDialogBox *d) {
+  return guitest::findChild<FXButton>(d, [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_ACCEPT; });
+}
+
+class EditTransactionTypingTest : public EditTransactionTest,
+                                  public ::testing::WithParamInterface<foxtest::CellOpening> {};
+
+// A memo, an amount, and the account and amount of the new-split row typed into the split
+// table make a transaction of three splits.
+TEST_P(EditTransactionTypingTest, ThreeSplitsAreEnteredByTyping) {
+  be::TransactionPtr t = transaction({{ids.bank, "100", ids.eur}, {ids.salary, "-100", ids.eur}});
+  const foxtest::CellOpening how = GetParam();
+  foxtest::MessageBoxes boxes;
+  guitest::later([&] {
+    FF_EditTransaction *d = modal();
+    ASSERT_NE(nullptr, d);
+    FF_SplitTable *table = d->getSplitTable();
+    ASSERT_TRUE(foxtest::userEditCell(table, 0, kMemo, how, "weekly"));
+    ASSERT_TRUE(foxtest::userEditCell(table, 1, kCredit, how, "60"));
+    ASSERT_TRUE(foxtest::userEditCell(table, 2, kAccount, how, "Assets/Cash"));
+    EXPECT_EQ(4, table->getNumberOfRows());
+    ASSERT_TRUE(foxtest::userEditCell(table, 2, kCredit, how, "40"));
+    guitest::user::click(okButton(d));
+    EXPECT_FALSE(d->shown()) << "Ok was refused: " << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
+  });
+  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  for (const auto &box : boxes.boxes()) ADD_FAILURE() << box.title << ": " << box.text;
+  const BE_SPLIT_LIST *splits = BE_Transaction_GetSplitList(t.get());
+  ASSERT_EQ(3u, BE_Split_List_GetCount(splits));
+  const BE_SPLIT *bank = BE_Split_List_First(splits);
+  const BE_SPLIT *salary = BE_Split_List_Next(bank);
+  const BE_SPLIT *cash = BE_Split_List_Next(salary);
+  EXPECT_EQ("weekly", text(BE_Split_GetMemo(bank)));
+  EXPECT_EQ(valueText("-60"), text(BE_Split_GetAmount(salary)));
+  EXPECT_EQ(ids.cash, BE_Split_GetAccountId(cash));
+  EXPECT_EQ(valueText("-40"), text(BE_Split_GetAmount(cash)));
+}
+
+// Escape in a cell editor, and in the open list of the account picker, closes only that; the
+// dialog stays open with what was entered before.
+TEST_P(EditTransactionTypingTest, EscapeInTheTableLeavesTheDialogOpen) {
+  be::TransactionPtr t = transaction({{ids.bank, "100", ids.eur}, {ids.salary, "-100", ids.eur}});
+  const foxtest::CellOpening how = GetParam();
+  bool openAfterEditorEscape = false, openAfterListEscape = false;
+  foxtest::MessageBoxes boxes;
+  guitest::later([&] {
+    FF_EditTransaction *d = modal();
+    ASSERT_NE(nullptr, d);
+    FF_SplitTable *table = d->getSplitTable();
+    ASSERT_TRUE(foxtest::userEditCell(table, 0, kMemo, how, "kept"));
+    ASSERT_TRUE(foxtest::userOpenCell(table, 1, kMemo, how));
+    guitest::user::type("dropped");
+    guitest::user::key(KEY_Escape);
+    openAfterEditorEscape = modal() == d && !table->isEditing();
+    ASSERT_TRUE(foxtest::userOpenCell(table, 1, kAccount, how));
+    FXPopup *list = foxtest::userOpenDropDown(table);
+    ASSERT_NE(nullptr, list);
+    guitest::user::key(KEY_Escape);
+    openAfterListEscape = modal() == d && !list->shown() && table->isEditing();
+    guitest::user::key(KEY_Escape);
+    EXPECT_FALSE(table->isEditing());
+    guitest::user::click(okButton(d));
+    EXPECT_FALSE(d->shown()) << "Ok was refused: " << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
+  });
+  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  for (const auto &box : boxes.boxes()) ADD_FAILURE() << box.title << ": " << box.text;
+  EXPECT_TRUE(openAfterEditorEscape);
+  EXPECT_TRUE(openAfterListEscape);
+  const BE_SPLIT *bank = BE_Split_List_First(BE_Transaction_GetSplitList(t.get()));
+  EXPECT_EQ("kept", text(BE_Split_GetMemo(bank)));
+  EXPECT_EQ("<null>", text(BE_Split_GetMemo(BE_Split_List_Next(bank))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Opening, EditTransactionTypingTest,
+                         ::testing::Values(foxtest::CellOpening::DoubleClick, foxtest::CellOpening::F2),
+                         [](const auto &info) { return std::string(foxtest::openingName(info.param)); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 // statement (operands match only themselves), the header's names shown as text, and the graph of
 // the rows on screen (one bar per row, nothing without rows, drawn once per event-loop pass).
 #include "bankaccounts_fixture.h"
+#include "cell_typing.h"
 
 #include <string>
 #include <vector>
@@ -162,6 +163,44 @@ TEST_F(StatementPageTest, AnEditedMemoIsStored) {
   be::StatementPtr stored(read);
   EXPECT_STREQ("paid twice?", BE_Statement_GetMemo(stored.get()));
 }
+
+// The memo typed into the table as a user types it (editor opened by a double click or by
+// F2, Return) is stored; Escape drops what was typed.
+class StatementTypingTest : public StatementPageTest, public ::testing::WithParamInterface<foxtest::CellOpening> {
+protected:
+  // The modules shown as after opening a book, in a window as large as on a small laptop.
+  void SetUp() override {
+    StatementPageTest::SetUp();
+    guitest::findChild<FF_ModuleManager>(window_)->show();
+    window_->resize(1366, 740);
+    guitest::flush();
+  }
+  std::string storedMemo() {
+    BE_STATEMENT *read = nullptr;
+    EXPECT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, power_, &read));
+    be::StatementPtr stored(read);
+    return brindortest::text(BE_Statement_GetMemo(stored.get()));
+  }
+};
+
+TEST_P(StatementTypingTest, TypedMemoIsStored) {
+  ASSERT_TRUE(
+      foxtest::userEditCell(table(), rowOf(power_), FF_StatementTable::COLUMN_MEMO - 1, GetParam(), "paid twice?"));
+  EXPECT_EQ("paid twice?", storedMemo());
+}
+
+TEST_P(StatementTypingTest, EscapeDropsTheTypedMemo) {
+  const std::string before = storedMemo();
+  ASSERT_TRUE(foxtest::userOpenCell(table(), rowOf(power_), FF_StatementTable::COLUMN_MEMO - 1, GetParam()));
+  guitest::user::type("dropped");
+  guitest::user::key(KEY_Escape);
+  EXPECT_FALSE(table()->isEditing());
+  EXPECT_EQ(before, storedMemo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Opening, StatementTypingTest,
+                         ::testing::Values(foxtest::CellOpening::DoubleClick, foxtest::CellOpening::F2),
+                         [](const auto &info) { return std::string(foxtest::openingName(info.param)); });
 
 // Three statements, two with the values -10 and 30 and one without: the average counts
 // all three.
