@@ -10,94 +10,87 @@
 #include <utility>
 #include <vector>
 
-#include <engine/be_engine.h>
-#include <engine/lib/book/be_account.h>
-#include <engine/lib/book/be_book.h>
-#include <engine/lib/book/be_book_families.h>
-#include <engine/lib/book/be_book_conflicts.h>
-#include <engine/lib/book/be_commodity.h>
-#include <engine/lib/book/be_book_apply.h>
-#include <engine/lib/book/be_dbconflict.h>
-#include <engine/lib/book/be_split.h>
-#include <engine/lib/book/be_transaction.h>
-#include <engine/lib/book/trade/be_share.h>
-#include <engine/lib/book/trade/be_storage.h>
-#include <engine/lib/book/trade/be_trade.h>
-#include <strovia/holders.h>
-#include <strovia/value.h>
 #include <dialogs/accounts/ff_editaccount.h>
 #include <dialogs/accounts/ff_selectaccount.h>
 #include <dialogs/banking/ff_selectzvaccounts.h>
+#include <dialogs/bookkeeping/ff_editsimpletransaction.h>
+#include <dialogs/bookkeeping/ff_edittransaction.h>
 #include <dialogs/business/ff_editaddress.h>
 #include <dialogs/business/ff_edititem.h>
+#include <dialogs/business/ff_editjob.h>
 #include <dialogs/business/ff_editpartner.h>
+#include <dialogs/business/ff_editpayment.h>
+#include <dialogs/business/ff_editprintdoc.h>
 #include <dialogs/business/ff_edittax.h>
 #include <dialogs/business/ff_selectitem.h>
 #include <dialogs/business/ff_selectjob.h>
 #include <dialogs/business/ff_selectpartner.h>
 #include <dialogs/business/ff_selecttax.h>
-#include <engine/lib/book/be_item.h>
-#include <engine/lib/book/be_tax.h>
-#include <dialogs/business/ff_editprintdoc.h>
-#include <dialogs/business/ff_editjob.h>
-#include <dialogs/business/ff_editpayment.h>
-#include <dialogs/print/ff_edit_printtabledescr.h>
-#include <engine/be_utils.h>
-#include <print/br_print_table_descr.h>
-#include <engine/lib/book/be_item.h>
-#include <engine/lib/book/be_address.h>
-#include <print/br_print.h>
-#include <dialogs/bookkeeping/ff_editsimpletransaction.h>
-#include <dialogs/bookkeeping/ff_edittransaction.h>
-#include <dialogs/transfers/ff_edittransfer.h>
-#include <dialogs/transfers/ff_picktransfer.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <dialogs/ff_edittransactions.h>
-#include <engine/lib/book/be_statement.h>
-#include <engine/lib/statements/be_stm_book.h>
-#include <strovia/db.h>
-#include <zentavo/dialogs.h>
-#include <zentavo/imexporter.h>
 #include <dialogs/ff_selectbankaccount.h>
 #include <dialogs/ff_selectcurrency.h>
-#include <views/ff_bankaccounttree2.h>
+#include <dialogs/print/ff_edit_printtabledescr.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/tan/ff_flickerwidget.h>
-#include <zentavo/hhd.h>
 #include <dialogs/tan/ff_tanimagedialog.h>
-#include <gui/ff_gui.h>
-#include <velkano/date.h>
-#include <velkano/gui.h>
-#include <velkgui/fox16_runner.h>
-#include <views/ff_bankaccounttree.h>
-#include <zentavo/banking.h>
-#include <strovia/init.h>
-#include <velkano/holders.h>
-#include <widgora/app.h>
-#include <widgora/comboedit.h>
-#include <widgora/checktree.h>
-#include <zentavo/accountspec.h>
-#include <zentavo/holders.h>
-#include <zentavo/accountspec.h>
+#include <dialogs/transfers/ff_edittransfer.h>
+#include <dialogs/transfers/ff_picktransfer.h>
+#include <engine/be_engine.h>
+#include <engine/be_utils.h>
+#include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_address.h>
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
+#include <engine/lib/book/be_book_conflicts.h>
+#include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_commodity.h>
+#include <engine/lib/book/be_dbconflict.h>
+#include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_partner.h>
 #include <engine/lib/book/be_recurrence.h>
+#include <engine/lib/book/be_split.h>
+#include <engine/lib/book/be_statement.h>
+#include <engine/lib/book/be_tax.h>
+#include <engine/lib/book/be_transaction.h>
+#include <engine/lib/book/trade/be_share.h>
+#include <engine/lib/book/trade/be_storage.h>
+#include <engine/lib/book/trade/be_trade.h>
+#include <engine/lib/statements/be_stm_book.h>
+#include <gui/ff_gui.h>
+#include <print/br_print.h>
+#include <print/br_print_table_descr.h>
+#include <strovia/db.h>
+#include <strovia/holders.h>
+#include <strovia/init.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+#include <velkano/gui.h>
+#include <velkano/holders.h>
+#include <velkgui/fox16_runner.h>
+#include <views/ff_bankaccounttree.h>
+#include <views/ff_bankaccounttree2.h>
+#include <widgora/app.h>
+#include <widgora/checktree.h>
+#include <widgora/comboedit.h>
+#include <widgora/question.h>
+#include <zentavo/accountspec.h>
+#include <zentavo/banking.h>
+#include <zentavo/dialogs.h>
+#include <zentavo/holders.h>
+#include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
 #include <zentavo/value.h>
 
 #include <app/ff_app.h>
-#include <modules/bankaccounts/fm_bankaccountaccpage.h>
-#include <modules/bankaccounts/fm_bankaccountpage.h>
-#include <modules/bankaccounts/fm_bankaccounts.h>
-#include <modules/bankaccounts/fm_bankaccountstmpage.h>
-#include <tables/ff_statementtable.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <dialogs/ff_datepicker.h>
+#include <dialogs/reports/ff_graphreportwiz.h>
+#include <dialogs/reports/ff_report2options.h>
+#include <dialogs/reports/ff_report2settingsdialog.h>
 #include <dialogs/trade/ff_edittrade.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_amountedit.h>
-#include <tables/ff_itemtable.h>
-#include <tables/ff_splittable.h>
-#include <tables/ff_statementtable.h>
 #include <editors/ff_commodityedit.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_itemedit.h>
@@ -106,32 +99,36 @@
 #include <editors/ff_taxedit.h>
 #include <editors/ff_transferedit.h>
 #include <editors/ff_valueedit.h>
-#include <modules/ff_modulemanager.h>
+#include <engine/lib/book/be_data10k.h>
+#include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_task.h>
+#include <graphs/br_graph_subgraph.h>
 #include <modules/accounts/fm_accountpage.h>
 #include <modules/accounts/fm_accounts.h>
 #include <modules/accounts/fm_accountstmpage.h>
+#include <modules/bankaccounts/fm_bankaccountaccpage.h>
+#include <modules/bankaccounts/fm_bankaccountpage.h>
+#include <modules/bankaccounts/fm_bankaccounts.h>
+#include <modules/bankaccounts/fm_bankaccountstmpage.h>
 #include <modules/business/fm_bus_taskpage.h>
 #include <modules/business/fm_business.h>
 #include <modules/business/fm_businesspage.h>
-#include <engine/lib/book/be_job.h>
-#include <engine/lib/book/be_task.h>
-#include <views/ff_jobtree.h>
+#include <modules/ff_modulemanager.h>
 #include <modules/partners/fm_partnerpage.h>
 #include <modules/partners/fm_partners.h>
-#include <views/ff_partnertree.h>
-#include <views/ff_partnerview.h>
-#include <tables/ff_transactiontable.h>
-#include <dialogs/reports/ff_graphreportwiz.h>
-#include <dialogs/reports/ff_report2options.h>
-#include <dialogs/reports/ff_report2settingsdialog.h>
 #include <modules/reports/fm_reports.h>
 #include <modules/reports/fm_reportspage.h>
-#include <engine/lib/book/be_data10k.h>
-#include <graphs/br_graph_subgraph.h>
 #include <report2/br_report2_settings.h>
 #include <report2/br_report2_settings_fns.h>
 #include <report2/br_report2_settings_graph.h>
 #include <report2/br_report2_settings_graph_fns.h>
+#include <tables/ff_itemtable.h>
+#include <tables/ff_splittable.h>
+#include <tables/ff_statementtable.h>
+#include <tables/ff_transactiontable.h>
+#include <views/ff_jobtree.h>
+#include <views/ff_partnertree.h>
+#include <views/ff_partnerview.h>
 
 #include <dialogs/currency/ff_editcurrency.h>
 #include <dialogs/ff_pickstartdate.h>
@@ -142,6 +139,7 @@
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_rule.h>
 #include <velkano/dbnode.h>
+#include <zentavo/hhd.h>
 
 #include <dialogs/managers/ff_managecurrencies.h>
 #include <dialogs/managers/ff_manageitems.h>
@@ -149,36 +147,36 @@
 #include <dialogs/managers/ff_managetransfers.h>
 #include <dialogs/sessions/ff_sessiondlg.h>
 #include <dialogs/settings/ff_settings.h>
-#include <modules/transfers/fm_transferlistpage.h>
-#include <modules/transfers/fm_transferpage.h>
-#include <modules/transfers/fm_transfers.h>
 #include <dialogs/trade/ff_editshare.h>
 #include <dialogs/vehicles/ff_editcountertype.h>
 #include <dialogs/vehicles/ff_editcountervalue.h>
 #include <dialogs/vehicles/ff_editrefueling.h>
+#include <dialogs/vehicles/ff_editvehicle.h>
 #include <engine/lib/book/be_counter_type.h>
 #include <engine/lib/book/be_counter_value.h>
-#include <modules/counters/fm_counters.h>
-#include <modules/counters/fm_counterspage.h>
-#include <dialogs/vehicles/ff_editvehicle.h>
 #include <engine/lib/book/be_refueling.h>
 #include <engine/lib/book/be_vehicle.h>
-#include <modules/vehicles/fm_vehicles.h>
-#include <modules/vehicles/fm_vehiclespage.h>
+#include <engine/lib/business/trade/be_trade_import.h>
+#include <modules/counters/fm_counters.h>
+#include <modules/counters/fm_counterspage.h>
 #include <modules/shares/fm_shares.h>
 #include <modules/shares/fm_sharesmaintab.h>
 #include <modules/shares/fm_sharespage.h>
+#include <modules/transfers/fm_transferlistpage.h>
+#include <modules/transfers/fm_transferpage.h>
+#include <modules/transfers/fm_transfers.h>
+#include <modules/vehicles/fm_vehicles.h>
+#include <modules/vehicles/fm_vehiclespage.h>
 #include <views/ff_tradetree.h>
-#include <engine/lib/business/trade/be_trade_import.h>
 
-#include "ff_about.h"
-#include "listview_shots.h"
 #include "bank_server.h"
 #include "cell_typing.h"
+#include "ff_about.h"
 #include "ff_askupdate.h"
 #include "ff_textreport.h"
 #include "foxfints.h"
 #include "guitest.h"
+#include "listview_shots.h"
 #include "mainwindow.h"
 #include "module_table.h"
 #include "session_answers.h"
@@ -215,14 +213,17 @@ FF_NewBookPlan fixturePlan(const std::string &url, BE_COMMODITY_LIST *commoditie
     Entry top;
     int type;
     Entry children[3];
-  } top[] = {{{"Assets", "1000", "What the household owns"},
-              BE_AccountType_Asset,
-              {{"Cash", "1010", "Wallet"}, {"Giro Account", "1200", "Sample Savings Bank"}, {"Savings", "1300", nullptr}}},
-             {{"Liabilities", "2000", nullptr}, BE_AccountType_Liability, {{"Credit Card", "2100", "Monthly statement"}}},
-             {{"Income", "3000", nullptr}, BE_AccountType_Income, {{"Salary", "3100", nullptr}, {"Interest", "3200", nullptr}}},
-             {{"Expenses", "4000", nullptr},
-              BE_AccountType_Expense,
-              {{"Rent", "4100", "Flat, monthly"}, {"Food", "4200", "Groceries and meals"}, {"Insurance", "4300", nullptr}}}};
+  } top[] = {
+      {{"Assets", "1000", "What the household owns"},
+       BE_AccountType_Asset,
+       {{"Cash", "1010", "Wallet"}, {"Giro Account", "1200", "Sample Savings Bank"}, {"Savings", "1300", nullptr}}},
+      {{"Liabilities", "2000", nullptr}, BE_AccountType_Liability, {{"Credit Card", "2100", "Monthly statement"}}},
+      {{"Income", "3000", nullptr},
+       BE_AccountType_Income,
+       {{"Salary", "3100", nullptr}, {"Interest", "3200", nullptr}}},
+      {{"Expenses", "4000", nullptr},
+       BE_AccountType_Expense,
+       {{"Rent", "4100", "Flat, monthly"}, {"Food", "4200", "Groceries and meals"}, {"Insurance", "4300", nullptr}}}};
   auto make = [](const Entry &e, int type) {
     BE_ACCOUNT *a = BE_Account_new();
     BE_Account_SetName(a, e.name);
@@ -235,8 +236,7 @@ FF_NewBookPlan fixturePlan(const std::string &url, BE_COMMODITY_LIST *commoditie
     BE_ACCOUNT *a = make(t.top, t.type);
     BE_Account_Tree_Add(tree, a);
     for (const Entry &c : t.children)
-      if (c.name)
-        BE_Account_Tree_AddChild(a, make(c, t.type));
+      if (c.name) BE_Account_Tree_AddChild(a, make(c, t.type));
   }
   FF_NewBookPlan plan;
   plan.dbUrl = url.c_str();
@@ -278,13 +278,11 @@ void bookFixtureMonth(BE_BOOK *book) {
       BE_Split_SetAccountId(s, BE_Account_GetId(a));
       BE_Split_SetCommodityId(s, BE_Account_GetPrimaryCommodityId(a));
       stv::ValuePtr v(STV_Value_fromString(b.amount));
-      if (negate)
-        STV_Value_Negate(v.get());
+      if (negate) STV_Value_Negate(v.get());
       BE_Split_SetAmount(s, v.get());
       BE_Transaction_AddSplit(t.get(), s);
     }
-    if (BE_Book_ApplyTransaction(book, t.get(), nullptr, 1) < 0)
-      failures++;
+    if (BE_Book_ApplyTransaction(book, t.get(), nullptr, 1) < 0) failures++;
   }
 }
 
@@ -333,26 +331,22 @@ void queueJobs(FF_App *app) {
 std::pair<uint32_t, uint32_t> addDepotFixture(BE_BOOK *book) {
   const struct {
     const char *name, *isin;
-  } shares[] = {{"Acme Industries", "DE000A0ACME1"}, {"Windmill Energy", "NL0000WNDML4"},
-                {"Global Index Fund", nullptr}};
+  } shares[] = {
+      {"Acme Industries", "DE000A0ACME1"}, {"Windmill Energy", "NL0000WNDML4"}, {"Global Index Fund", nullptr}};
   uint32_t shareId = 0;
   for (const auto &s : shares) {
     be::SharePtr share(BE_Share_new());
     BE_Share_SetName(share.get(), s.name);
     BE_Share_SetIsin(share.get(), s.isin);
-    if (BE_Book_AddShare(book, BE_BOOK_TABLE_TYPE_SHARE, share.get(), 1) < 0)
-      failures++;
-    if (&s == &shares[1])
-      shareId = BE_Share_GetId(share.get());
+    if (BE_Book_AddShare(book, BE_BOOK_TABLE_TYPE_SHARE, share.get(), 1) < 0) failures++;
+    if (&s == &shares[1]) shareId = BE_Share_GetId(share.get());
   }
   uint32_t depotId = 0;
   for (const char *name : {"Savings Bank Depot", "Online Broker"}) {
     be::StoragePtr depot(BE_Storage_new());
     BE_Storage_SetName(depot.get(), name);
-    if (BE_Book_AddStorage(book, BE_BOOK_TABLE_TYPE_STORAGE, depot.get(), 1) < 0)
-      failures++;
-    if (depotId == 0)
-      depotId = BE_Storage_GetId(depot.get());
+    if (BE_Book_AddStorage(book, BE_BOOK_TABLE_TYPE_STORAGE, depot.get(), 1) < 0) failures++;
+    if (depotId == 0) depotId = BE_Storage_GetId(depot.get());
   }
   return {shareId, depotId};
 }
@@ -407,7 +401,8 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
   BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
   const BE_COMMODITY *eur = BE_Commodity_List_GetByCode(commodities.get(), "EUR");
-  const BE_ACCOUNT *equity = eur ? BE_Statement2Transaction_GetAutoEquityAccount(book, accounts.get(), eur, 1) : nullptr;
+  const BE_ACCOUNT *equity =
+      eur ? BE_Statement2Transaction_GetAutoEquityAccount(book, accounts.get(), eur, 1) : nullptr;
   const BE_ACCOUNT *giro = BE_Account_Tree_GetByPath(accounts.get(), nullptr, "Assets/Giro Account");
   if (!equity || !giro) {
     failures++;
@@ -416,10 +411,11 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   const struct {
     const char *date, *remoteName, *purpose, *amount, *counter;
     uint32_t certainty;
-  } rows[] = {{"20261201", "Example Employer Ltd", "Salary December", "2450.00", "Income/Salary",
-               BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN},
-              {"20261202", "Home Rentals", "Rent December", "-780.00", "Expenses/Rent", BE_SPLIT_RTFLAGS_ASSIGN_GUESSED},
-              {"20261203", "Corner Bakery", "Bread and rolls", "-6.40", nullptr, 0}};
+  } rows[] = {
+      {"20261201", "Example Employer Ltd", "Salary December", "2450.00", "Income/Salary",
+       BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN},
+      {"20261202", "Home Rentals", "Rent December", "-780.00", "Expenses/Rent", BE_SPLIT_RTFLAGS_ASSIGN_GUESSED},
+      {"20261203", "Corner Bakery", "Bread and rolls", "-6.40", nullptr, 0}};
   be::TransactionListPtr list(BE_Transaction_List_new());
   for (const auto &r : rows) {
     BE_TRANSACTION *t = BE_Transaction_new();
@@ -439,8 +435,7 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
       BE_SPLIT *s = BE_Split_new();
       BE_Split_SetAccountId(s, a ? BE_Account_GetId(a) : 0);
       stv::ValuePtr v(STV_Value_dup(value.get()));
-      if (a != giro)
-        STV_Value_Negate(v.get());
+      if (a != giro) STV_Value_Negate(v.get());
       BE_Split_SetAmount(s, v.get());
       BE_Split_SetRuntimeFlags(s, a == giro ? BE_SPLIT_RTFLAGS_FIXED | BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN : r.certainty);
       BE_Transaction_AddSplit(t, s);
@@ -463,10 +458,10 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     guitest::later(
         [&dialog, path] {
           auto *pane = dynamic_cast<FXMenuPane *>(guitest::findModal());
-          FXMenuCascade *rules = pane ? guitest::findChild<FXMenuCascade>(pane, [](FXMenuCascade *c) {
-            return c->getText() == "Create a Filter Rule";
-          })
-                                      : nullptr;
+          FXMenuCascade *rules =
+              pane ? guitest::findChild<FXMenuCascade>(
+                         pane, [](FXMenuCascade *c) { return c->getText() == "Create a Filter Rule"; })
+                   : nullptr;
           if (rules) rules->handle(rules, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
           guitest::flush();
           if (rules && guitest::saveScreenPicture(&dialog, path))
@@ -484,8 +479,7 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   }
   {
     velk::BufferPtr report = velk::newBuffer(256);
-    if (STV_DB_Check(BE_Book_GetDataBase(book), report.get()) < 0)
-      failures++;
+    if (STV_DB_Check(BE_Book_GetDataBase(book), report.get()) < 0) failures++;
     FF_TextReport dialog(win, "Database Check", VELK_Buffer_GetStart(report.get()));
     dialog.create();
     guitest::showWindow(&dialog);
@@ -593,8 +587,9 @@ void shootRuleGroupCurrencyDateDialogs(const std::string &dir, FF_App *app, Main
     velk::DbNodePtr example(VELK_DB_Group_new("example"));
     if (BE_Statement_toDb(st.get(), example.get()) != 0) failures++;
     be::RulePtr filter(BE_Rule_new());
-    BE_Rule_SetExpression(filter.get(), "purpose\t?contains\tRent December\nremotename\t==\tLandlord Ltd.\n"
-                                        "amount\t<=\t-750\n");
+    BE_Rule_SetExpression(filter.get(),
+                          "purpose\t?contains\tRent December\nremotename\t==\tLandlord Ltd.\n"
+                          "amount\t<=\t-750\n");
     BE_Rule_SetCombineMode(filter.get(), 1);
     FF_EditStatementRule dialog(app, win, "Create a Filter Rule");
     dialog.prepareEntry();
@@ -679,15 +674,16 @@ void shootTanDialogs(const std::string &dir, FXWindow *owner) {
     FF_FlickerDialog dlg(guitest::app(), owner, "Transfer: TAN Required");
     dlg.create();
     dlg.setTanBounds(6, 7);
-    dlg.setText("<p>Please hold your <b>TAN generator</b> in front of the flickering code and enter the TAN "
-                "it shows for the transfer of <b>750.00 EUR</b> to Landlord Ltd.</p>");
+    dlg.setText(
+        "<p>Please hold your <b>TAN generator</b> in front of the flickering code and enter the TAN "
+        "it shows for the transfer of <b>750.00 EUR</b> to Landlord Ltd.</p>");
     // The code of a bank's challenge: the TAN standard's own HHD 1.4 example.
-    std::string code, error;
-    if (!zv::hhdFlickerCode("0248A0120452019980812345678", &code, &error)) {
+    std::string challenge, error;
+    if (!zv::hhdFlickerCode("0248A0120452019980812345678", &challenge, &error)) {
       std::fprintf(stderr, "flicker code: %s\n", error.c_str());
       failures++;
     }
-    dlg.prepare(code.c_str());
+    dlg.prepare(challenge.c_str());
     FF_FlickerWidget *code = dlg.getFlickerWidget();
     code->stop();
     for (int i = 0; i < 9; i++) code->handle(nullptr, FXSEL(SEL_TIMEOUT, FF_FlickerWidget::ID_TIMER), nullptr);
@@ -704,10 +700,10 @@ void shootTanDialogs(const std::string &dir, FXWindow *owner) {
     std::vector<FXColor> pixels(side * side);
     for (int y = 0; y < side; y++)
       for (int x = 0; x < side; x++)
-        pixels[y * side + x] = ((x / cell * 7 + y / cell * 13 + (x / cell) * (y / cell)) % 3 == 0 ||
-                                (x < 3 * cell && y < 3 * cell))
-                                   ? FXRGB(20, 20, 20)
-                                   : FXRGB(255, 255, 255);
+        pixels[y * side + x] =
+            ((x / cell * 7 + y / cell * 13 + (x / cell) * (y / cell)) % 3 == 0 || (x < 3 * cell && y < 3 * cell))
+                ? FXRGB(20, 20, 20)
+                : FXRGB(255, 255, 255);
     FXImage picture(guitest::app(), pixels.data(), IMAGE_KEEP, side, side);
     FF_TanImageDialog dlg(guitest::app(), owner, "Transfer: TAN Required");
     dlg.create();
@@ -763,8 +759,8 @@ void shootTables(const std::string &dir, MainWindow *win) {
       const char *date, *memo, *remote, *purpose, *info, *value;
       bool booked, partner;
     } rows[] = {{1, "20261201", "Salary", "Example Employer Ltd", "Salary December", "Credit", "2450.00", true, false},
-                {2, "20261202", nullptr, "Home Rentals", "Rent December\nFlat 3, Mill Lane", "Standing order", "-780.00",
-                 true, true},
+                {2, "20261202", nullptr, "Home Rentals", "Rent December\nFlat 3, Mill Lane", "Standing order",
+                 "-780.00", true, true},
                 {3, "20261203", "Bread & rolls", "Corner Bakery", "Card payment 4711", "Card", "-6.40", false, false}};
     for (const auto &r : rows) {
       BE_STATEMENT *st = BE_Statement_new();
@@ -789,9 +785,12 @@ void shootTables(const std::string &dir, MainWindow *win) {
   {
     auto *view = guitest::newWindow("Journal", 760, 220);
     auto *table = new FF_TransactionTable(view, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    const int columns[][2] = {{FF_TransactionTable::COLUMN_DATE, 90},     {FF_TransactionTable::COLUMN_MEMO, 180},
-                              {FF_TransactionTable::COLUMN_COUNTER_ACCOUNT, 170}, {FF_TransactionTable::COLUMN_DEPOSIT, 100},
-                              {FF_TransactionTable::COLUMN_WITHDRAWAL, 100},     {FF_TransactionTable::COLUMN_FLAGS, 90}};
+    const int columns[][2] = {{FF_TransactionTable::COLUMN_DATE, 90},
+                              {FF_TransactionTable::COLUMN_MEMO, 180},
+                              {FF_TransactionTable::COLUMN_COUNTER_ACCOUNT, 170},
+                              {FF_TransactionTable::COLUMN_DEPOSIT, 100},
+                              {FF_TransactionTable::COLUMN_WITHDRAWAL, 100},
+                              {FF_TransactionTable::COLUMN_FLAGS, 90}};
     for (const auto &c : columns) table->addColumn(c[0], c[1]);
     table->setAccountId(giro);
     table->setLastSeenId(3);
@@ -859,7 +858,8 @@ void shootTables(const std::string &dir, MainWindow *win) {
       taxIds[i] = BE_Tax_GetId(tax.get());
     }
     auto *view = guitest::newWindow("Invoice Items", 820, 170);
-    auto *table = new FF_ItemTable(view, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y | FF_ItemTable::ITEMTABLE_ITEM_PICKER);
+    auto *table =
+        new FF_ItemTable(view, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y | FF_ItemTable::ITEMTABLE_ITEM_PICKER);
     const int columns[][2] = {{FF_ItemTable::COLUMN_CODE, 80},          {FF_ItemTable::COLUMN_NAME, 190},
                               {FF_ItemTable::COLUMN_AMOUNT, 80},        {FF_ItemTable::COLUMN_SELL_TAX, 110},
                               {FF_ItemTable::COLUMN_SELL_NET_SUM, 110}, {FF_ItemTable::COLUMN_SELL_TAX_SUM, 110},
@@ -936,8 +936,8 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
                 "Groceries", "Food bought in the last weeks, summed up", "Expenses/Food"},
                {BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP, BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTSETTINGS, "Budget",
                 "Where the money goes", "Largest expense accounts", "Expenses"},
-               {BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTGRP, BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTSETTINGS, "House",
-                "Water", "Water meter readings", nullptr}};
+               {BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTGRP, BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTSETTINGS, "House", "Water",
+                "Water meter readings", nullptr}};
   // Groceries every week of the last two months, so that the graphs have points.
   velk::DatePtr today(VELK_Date_CurrentDate());
   velk::DatePtr first(VELK_Date_AddDays(today.get(), -63));
@@ -955,20 +955,17 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
       BE_Split_SetAccountId(sp, BE_Account_GetId(account));
       BE_Split_SetCommodityId(sp, BE_Account_GetPrimaryCommodityId(account));
       stv::ValuePtr v(STV_Value_fromString(amounts[week]));
-      if (negate)
-        STV_Value_Negate(v.get());
+      if (negate) STV_Value_Negate(v.get());
       BE_Split_SetAmount(sp, v.get());
       BE_Transaction_AddSplit(t.get(), sp);
     }
-    if (BE_Book_ApplyTransaction(book, t.get(), nullptr, 1) < 0)
-      failures++;
+    if (BE_Book_ApplyTransaction(book, t.get(), nullptr, 1) < 0) failures++;
   }
   br::Report2SettingsPtr accountProfile;
   for (const auto &k : kinds) {
     be::GroupPtr group(BE_Group_new());
     BE_Group_SetName(group.get(), k.group);
-    if (BE_Book_AddGroup(book, k.groupTable, group.get(), 1) < 0)
-      failures++;
+    if (BE_Book_AddGroup(book, k.groupTable, group.get(), 1) < 0) failures++;
     br::Report2SettingsPtr s(BR_Report2_Settings_new());
     BR_Report2_Settings_SetDefaults(s.get());
     BR_Report2_Settings_SetName(s.get(), k.name);
@@ -994,16 +991,14 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
     if (BR_Report2_Settings_toData10k(s.get(), record.get()) < 0 ||
         BE_Book_AddData10k(book, k.settingsTable, record.get(), 1) < 0)
       failures++;
-    if (!accountProfile)
-      accountProfile = std::move(s);
+    if (!accountProfile) accountProfile = std::move(s);
   }
   app->signalTableChanged(0);
   FF_ModuleManager *manager = win->getModuleManager();
   const std::vector<FF_Module *> modules = manager->getModules();
   FM_Reports *reports = nullptr;
   for (size_t i = 0; i < modules.size() && !reports; i++)
-    if ((reports = dynamic_cast<FM_Reports *>(modules[i])))
-      manager->selectModuleAt((int)i);
+    if ((reports = dynamic_cast<FM_Reports *>(modules[i]))) manager->selectModuleAt((int)i);
   FM_ReportsPage *page = reports ? reports->getPage() : nullptr;
   if (!page) {
     failures++;
@@ -1021,7 +1016,7 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
 
   // The profile dialog of each kind on the account profile, one picture per tab.
   const FF_Report2DialogKind *dialogKinds[] = {&kFF_Report2AccountDialog, &kFF_Report2CounterDialog,
-                                                &kFF_Report2CategoryDialog};
+                                               &kFF_Report2CategoryDialog};
   const char *kindNames[] = {"account", "counter", "category"};
   for (int k = 0; k < 3; k++) {
     FF_Report2SettingsDialog dialog(*dialogKinds[k], win, "Edit Report Profile");
@@ -1047,8 +1042,10 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
       if (FF_WizardPage *page = w->getCurrentPage()) page->enterForward();
       guitest::flush();
       save(w, dir, std::string("graphreportwiz-") + pageNames[i]);
-      w->handle(w, FXSEL(SEL_COMMAND, i + 1 < w->getPageCount() ? (FXuint)FF_Wizard::ID_NEXT : (FXuint)FXDialogBox::ID_CANCEL),
-                nullptr);
+      w->handle(
+          w,
+          FXSEL(SEL_COMMAND, i + 1 < w->getPageCount() ? (FXuint)FF_Wizard::ID_NEXT : (FXuint)FXDialogBox::ID_CANCEL),
+          nullptr);
     }
   });
   br::Report2SettingsPtr added(BR_Report2_Settings_new());
@@ -1184,10 +1181,9 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
   const struct {
     const char *name, *bankName, *bankCode, *number, *iban, *bic;
     uint32_t bankingId;
-  } accounts[] = {{"Giro Account", "Sample Savings Bank", "12030000", "1234567890", "DE45120300001234567890",
-                   "TESTDEFFXXX", 901},
-                  {"Holiday Savings", "Sample Savings Bank", "12030000", "1234567891", "DE18120300001234567891",
-                   "TESTDEFFXXX", 0}};
+  } accounts[] = {
+      {"Giro Account", "Sample Savings Bank", "12030000", "1234567890", "DE45120300001234567890", "TESTDEFFXXX", 901},
+      {"Holiday Savings", "Sample Savings Bank", "12030000", "1234567891", "DE18120300001234567891", "TESTDEFFXXX", 0}};
   uint32_t giroId = 0;
   for (const auto &a : accounts) {
     be::BankAccountPtr ba(BE_BankAccount_new());
@@ -1199,10 +1195,8 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
     BE_BankAccount_SetBic(ba.get(), a.bic);
     BE_BankAccount_SetCurrency(ba.get(), "EUR");
     BE_BankAccount_SetBankingId(ba.get(), a.bankingId);
-    if (BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1) < 0)
-      failures++;
-    if (giroId == 0)
-      giroId = BE_BankAccount_GetId(ba.get());
+    if (BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1) < 0) failures++;
+    if (giroId == 0) giroId = BE_BankAccount_GetId(ba.get());
   }
   const struct {
     const char *date, *value, *purpose, *remoteName;
@@ -1225,8 +1219,7 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
     BE_Statement_SetPurpose(s.get(), st.purpose);
     BE_Statement_SetMemo(s.get(), st.purpose);
     BE_Statement_SetRemoteName(s.get(), st.remoteName);
-    if (BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, s.get(), 1) < 0)
-      failures++;
+    if (BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, s.get(), 1) < 0) failures++;
   }
   ZV_TRANSACTION *job = ZV_Transaction_new();
   ZV_Transaction_SetCommand(job, ZV_Transaction_CommandGetTransactions);
@@ -1448,6 +1441,32 @@ void shootTransactionEditor(const std::string &dir, FF_App *app) {
   guitest::showWindow(&dialog);
   guitest::flush();
   save(&dialog, dir, "edittransaction");
+}
+
+// A memo of two lines as a bank sends it, in the transaction editor's memo field and the
+// split table's memo cell; and a question whose safe answer, No, is the default button.
+void shootMemoLinesAndSafeQuestion(const std::string &dir, FF_App *app) {
+  const char *memo = "MUELLER\nMiete November";
+  be::TransactionPtr t(BE_Transaction_new());
+  BE_Transaction_SetDate(t.get(), velk::DatePtr(VELK_Date_fromString("20261101")).get());
+  BE_Transaction_SetMemo(t.get(), memo);
+  BE_SPLIT *s = BE_Split_new();
+  BE_Split_SetMemo(s, memo);
+  BE_Split_SetAmount(s, stv::ValuePtr(STV_Value_fromString("-750")).get());
+  BE_Transaction_AddSplit(t.get(), s);
+  {
+    FF_EditTransaction dialog(app, app->getRootWindow(), "Edit Splits");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(t.get()); });
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "edittransaction-memolines");
+  }
+  FXMessageBox box(app->getRootWindow(), "Delete Account", "Are you sure you want to delete the selected account?",
+                   nullptr, MBOX_YES_NO | DECOR_TITLE | DECOR_BORDER);
+  FXXMakeSafeAnswerDefault(&box);
+  guitest::showWindow(&box);
+  guitest::flush();
+  save(&box, dir, "question-safedefault");
 }
 
 // The account editor on "Expenses/Food" of the fixture book with two matching rules: the
@@ -1810,19 +1829,21 @@ void shootBusinessModule(const std::string &dir, MainWindow *win) {
   FXint rx = 0, ry = 0;
   tree->translateCoordinatesTo(rx, ry, win->getRoot(), 200, 80);
   const std::string path = dir + "/brindor-business-menu.png";
-  guitest::later([win, path] {
-    auto *pane = dynamic_cast<FXMenuPane *>(guitest::findModal());
-    FXMenuCascade *jobCascade = pane ? guitest::findChild<FXMenuCascade>(pane, [](FXMenuCascade *c) {
-      return c->getText() == "Current Job";
-    }) : nullptr;
-    if (jobCascade) jobCascade->handle(jobCascade, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
-    guitest::flush();
-    if (guitest::saveScreenPicture(win, path))
-      std::printf("%s\n", path.c_str());
-    else
-      failures++;
-    if (pane) pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
-  }, 200);
+  guitest::later(
+      [win, path] {
+        auto *pane = dynamic_cast<FXMenuPane *>(guitest::findModal());
+        FXMenuCascade *jobCascade = pane ? guitest::findChild<FXMenuCascade>(
+                                               pane, [](FXMenuCascade *c) { return c->getText() == "Current Job"; })
+                                         : nullptr;
+        if (jobCascade) jobCascade->handle(jobCascade, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
+        guitest::flush();
+        if (guitest::saveScreenPicture(win, path))
+          std::printf("%s\n", path.c_str());
+        else
+          failures++;
+        if (pane) pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+      },
+      200);
   FXEvent ev{};
   ev.type = SEL_RIGHTBUTTONRELEASE;
   ev.root_x = rx;
@@ -1877,9 +1898,7 @@ std::vector<uint32_t> businessTaxes(BE_BOOK *book) {
     if (BE_Book_AddGroup(book, BE_BOOK_TABLE_TYPE_TAXGROUP, group.get(), 1) != 0) failures++;
     if (!groupId) groupId = BE_Group_GetId(group.get());
   }
-  const struct {
-    const char *name, *code, *value;
-  } taxes[] = {{"VAT 19%", "V19", "19"}, {"VAT 7%", "V7", "7"}};
+  const struct { const char *name, *code, *value; } taxes[] = {{"VAT 19%", "V19", "19"}, {"VAT 7%", "V7", "7"}};
   for (const auto &t : taxes) {
     be::TaxPtr tax(BE_Tax_new());
     BE_Tax_SetName(tax.get(), t.name);
@@ -2427,6 +2446,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootEditors(dir, app);
   shootAccountDialogs(dir, app);
   shootTransactionEditor(dir, app);
+  shootMemoLinesAndSafeQuestion(dir, app);
   shootAccountEditor(dir, app);
   shootAccountsModule(dir, app, win);
   shootPartnersModule(dir, win);
@@ -2511,8 +2531,7 @@ void shootOnlineBanking(const std::string &dir, const testsupport::TempHome &hom
           flickerShown = true;
           // A frame inside the code (the first ones are the all-white start).
           FF_FlickerWidget *bars = flicker->getFlickerWidget();
-          for (int i = 0; i < 9; i++)
-            bars->handle(bars, FXSEL(SEL_TIMEOUT, FF_FlickerWidget::ID_TIMER), nullptr);
+          for (int i = 0; i < 9; i++) bars->handle(bars, FXSEL(SEL_TIMEOUT, FF_FlickerWidget::ID_TIMER), nullptr);
           guitest::flush();
           save(dialog, dir, "fints-flicker-tan");
         }
@@ -2542,7 +2561,6 @@ void shootOnlineBanking(const std::string &dir, const testsupport::TempHome &hom
   ZV_Banking_free(app->getBanking());
   app->setBanking(nullptr);
 }
-
 
 // The transfer form on a book with the test bank's giro account (its limits for transfers,
 // SEPA transfers and standing orders) and a partner: a SEPA transfer whose payee the bank
@@ -2626,8 +2644,8 @@ void shootTransferForms(const std::string &dir, const testsupport::TempHome &hom
   };
   for (const Shot &shot : shots) {
     auto *window = new FXMainWindow(app, "Transfer", nullptr, nullptr, DECOR_ALL, 0, 0, 10, 10);
-    auto *form = new FF_TransferEdit(app, 0, shot.jobType, window,
-                                     FF_TRANSFEREDIT_WITH_DATE | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    auto *form =
+        new FF_TransferEdit(app, 0, shot.jobType, window, FF_TRANSFEREDIT_WITH_DATE | LAYOUT_FILL_X | LAYOUT_FILL_Y);
     be::StatementPtr st(BE_Statement_new());
     BE_Statement_SetBankAccountId(st.get(), BE_BankAccount_GetId(giro.get()));
     BE_Statement_SetPartnerId(st.get(), BE_Partner_GetId(partner.get()));

@@ -62,6 +62,10 @@ public:
   // Cancel, Escape and the window's close box: when confirmCancel() agrees, logs "Cancel"
   // and ends the run with 0; otherwise the dialog stays open.
   long onCmdCancel(FXObject *, FXSelector, void *);
+  // Enter presses the default button also where the focused one-line field takes the key
+  // for itself (after the field has had it), and Enter of the keypad does what Return does;
+  // in a table's cell editor and a multi-line field Enter keeps its own meaning.
+  long onKeyPress(FXObject *, FXSelector, void *);
 
   const FXString &getSettingsName() const { return settingsName; }
   FXuint getAcceptStyle() const { return acceptStyle; }

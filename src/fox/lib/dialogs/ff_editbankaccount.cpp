@@ -5,6 +5,7 @@
 #include <engine/lib/book/be_group.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <widgora/question.h>
 #include <zentavo/bankinfo.h>
 #include <zentavo/banking.h>
 #include <zentavo/holders.h>
@@ -33,7 +34,7 @@ void setIfPresent(FXTextField *field, const char *text) {
 
 // A Yes/No warning; true when the user keeps the data.
 bool keepAnyway(FXWindow *owner, const char *title, const char *text) {
-  return FXMessageBox::warning(owner, MBOX_YES_NO, FF_Tr(title), "%s", FF_Tr(text)) == MBOX_CLICKED_YES;
+  return FXXWarning(owner, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr(title), FF_Tr(text)) == MBOX_CLICKED_YES;
 }
 
 }  // namespace

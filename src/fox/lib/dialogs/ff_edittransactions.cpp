@@ -11,6 +11,7 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <widgora/popup.h>
+#include <widgora/question.h>
 
 #include <app/ff_app.h>
 #include <app/ff_import_counteraccounts.h>
@@ -157,11 +158,10 @@ void FF_EditTransactions::automatch() {
 
 bool FF_EditTransactions::confirmCancel() {
   const bool yes =
-      FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Cancel Booking Import"), "%s",
-                             FF_Tr("Cancelling discards this import: the new bank statements are not kept and "
-                                   "nothing is booked.\nImporting the same data again offers them again; filter "
-                                   "rules made here are kept.\nAre you sure you want to cancel the import?")) ==
-      MBOX_CLICKED_YES;
+      FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Cancel Booking Import"),
+                  FF_Tr("Cancelling discards this import: the new bank statements are not kept and "
+                        "nothing is booked.\nImporting the same data again offers them again; filter "
+                        "rules made here are kept.\nAre you sure you want to cancel the import?")) == MBOX_CLICKED_YES;
   if (yes) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
   return yes;
 }

@@ -31,8 +31,9 @@
 static_assert(FF_TransferEdit::ID_LOCALACCOUNT == 62 && FF_TransferEdit::ID_PARTNER == 63 &&
               FF_TransferEdit::ID_REMOTENAME == 67 && FF_TransferEdit::ID_PURPOSE1 == 70 &&
               FF_TransferEdit::ID_AMOUNT == 74 && FF_TransferEdit::ID_CURRENCY == 75 &&
-              FF_TransferEdit::ID_DATE == 77 && FF_TransferEdit::ID_PICKDATE == 78 &&
-              FF_TransferEdit::ID_PARTNERACCOUNT == 81 && FF_TransferEdit::ID_ENDTOENDID == 82);
+              FF_TransferEdit::ID_RECURRENCE == 76 && FF_TransferEdit::ID_DATE == 77 &&
+              FF_TransferEdit::ID_PICKDATE == 78 && FF_TransferEdit::ID_PARTNERACCOUNT == 81 &&
+              FF_TransferEdit::ID_ENDTOENDID == 82);
 
 namespace {
 
@@ -241,8 +242,8 @@ FF_TransferEdit::FF_TransferEdit(FF_App *app, int mode, int jobType, FXComposite
     pickButton = new ThemeButton(dateBox, FF_Tr("Pick"), nullptr, this, ID_PICKDATE);
   }
   if (jobType == JobTypeCreateStandingOrder || jobType == JobTypeModifyStandingOrder)
-    recurrenceEdit =
-        new FF_RecurrenceEdit(group(this, FF_N_("FF_TransferEdit|Recurrence"), LAYOUT_FILL_X), this, 0, LAYOUT_FILL_X);
+    recurrenceEdit = new FF_RecurrenceEdit(group(this, FF_N_("FF_TransferEdit|Recurrence"), LAYOUT_FILL_X), this,
+                                           ID_RECURRENCE, LAYOUT_FILL_X);
 }
 
 FF_TransferEdit::~FF_TransferEdit() = default;

@@ -58,6 +58,9 @@ public:
     ID_PURPOSE4,
     ID_AMOUNT,
     ID_CURRENCY,
+    // The schedule editor's message: a window whose target is an ancestor needs an id of its
+    // own, as message 0 would hand focus and key events back down to it without end.
+    ID_RECURRENCE,
     ID_DATE = ID_CURRENCY + 2,
     ID_PICKDATE,
     ID_PARTNERACCOUNT = ID_PICKDATE + 3,

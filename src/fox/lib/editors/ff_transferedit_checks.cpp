@@ -7,6 +7,7 @@
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <widgora/question.h>
 #include <widgora/theme.h>
 #include <zentavo/bankinfo.h>
 #include <zentavo/banking.h>
@@ -38,7 +39,7 @@ bool fitsCharset(const FXString &text) { return fftransfer::_checkStringForSepaC
 // without asking, when quiet).
 bool keepAnyway(FXWindow *owner, bool quiet, const char *title, const char *text) {
   if (quiet) return true;
-  return FXMessageBox::warning(owner, MBOX_YES_NO, FF_Tr(title), "%s", FF_Tr(text)) == MBOX_CLICKED_YES;
+  return FXXWarning(owner, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr(title), FF_Tr(text)) == MBOX_CLICKED_YES;
 }
 
 constexpr const char *kInputError = FF_N_("Input Error");

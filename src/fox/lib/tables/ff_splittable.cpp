@@ -12,6 +12,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <editors/ff_accountedit.h>
+#include <editors/ff_memotext.h>
 #include <editors/ff_valueedit.h>
 #include <views/ff_treecells.h>
 
@@ -143,7 +144,7 @@ FXWindow *FF_SplitTable::getEditor(int row, int col) {
   case COLUMN_MEMO: {
     auto *field = ffPrepareEditor(this, new FXTextField(this, 1, this, ID_MEMO, TEXTFIELD_ENTER_ONLY), row, col);
     if (hasText(BE_Split_GetMemo(split))) {
-      field->setText(BE_Split_GetMemo(split));
+      field->setText(ffOneLineText(BE_Split_GetMemo(split)));
       field->selectAll();
     }
     return field;
@@ -209,7 +210,7 @@ void FF_SplitTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   case COLUMN_MEMO: {
     auto *field = dynamic_cast<FXTextField *>(editor);
     if (!field) return;
-    const FXString text = field->getText();
+    const FXString text = ffTextFromOneLine(field->getText(), BE_Split_GetMemo(split));
     BE_Split_SetMemo(split, text.empty() ? nullptr : text.text());
     break;
   }

@@ -6,6 +6,7 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <widgora/app.h>
+#include <widgora/question.h>
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
@@ -182,7 +183,7 @@ void FF_ObjectView::endReload() {
 }
 
 bool FF_ObjectView::askDelete(const char *caption, const char *text) {
-  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr(caption), "%s", FF_Tr(text)) == MBOX_CLICKED_YES) return true;
+  if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr(caption), FF_Tr(text)) == MBOX_CLICKED_YES) return true;
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
   return false;
 }

@@ -5,6 +5,7 @@
 #include <velkano/buffer.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <widgora/question.h>
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
@@ -123,8 +124,8 @@ long FF_RuleView::onCmdDeleteRule(FXObject *, FXSelector, void *) {
   BE_RULE *rule = tree->getCurrentRule();
   FF_RuleTreeItem *item = rule ? findItem(rule) : nullptr;
   if (!item) return 1;
-  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Delete Rule"), "%s",
-                             FF_Tr("Are you sure you want to delete the current rule?")) == MBOX_CLICKED_YES)
+  if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Rule"),
+                  FF_Tr("Are you sure you want to delete the current rule?")) == MBOX_CLICKED_YES)
     tree->removeItem(item, FALSE);
   return 1;
 }

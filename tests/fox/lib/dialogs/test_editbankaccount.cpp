@@ -1,5 +1,7 @@
 // The bank account editor: what it shows of a record, the bank lookup, the checks of the
 // banking library with their codes, what it writes back, and the group box.
+#include <fxkeys.h>
+
 #include <filesystem>
 #include <string>
 
@@ -13,6 +15,7 @@
 
 #include "foxbook.h"
 #include "testsupport.h"
+#include "user_steps.h"
 
 namespace {
 
@@ -165,6 +168,32 @@ TEST_F(EditBankAccountTest, OkAsksAboutDoubtfulDataAndCancelLeavesTheRecord) {
   EXPECT_EQ("Input Error", question);
   EXPECT_STREQ("DE00999999010012345678", BE_BankAccount_GetIban(record_.get()));
   EXPECT_STREQ("Testbank Eins", BE_BankAccount_GetBankName(record_.get()));
+}
+
+// An IBAN that fails its check is a risk: Enter on the question keeps the dialog open with
+// what the user typed, and the record is left alone.
+TEST_F(EditBankAccountTest, EnterOnTheDoubtfulIbanQuestionKeepsTheDialogOpen) {
+  std::string question, ibanAfter;
+  bool stillOpen = false;
+  guitest::later([&] {
+    auto *d = guitest::user::waitForModal<FF_EditBankAccount>();
+    ASSERT_NE(nullptr, d);
+    guitest::user::click(d->getIbanField());
+    guitest::user::type("DE00999999010012345678");
+    guitest::laterWithModal<FXMessageBox>([&question](FXMessageBox *box) {
+      question = box->getTitle().text();
+      guitest::user::key(KEY_Return);
+    });
+    guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+    stillOpen = d->shown();
+    ibanAfter = d->getIbanField()->getText().text();
+    if (stillOpen) guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_CANCEL));
+  });
+  EXPECT_FALSE(FF_EditBankAccount::editBankAccount(foxtest::app(), nullptr, "Edit", DECOR_ALL, record_.get()));
+  EXPECT_EQ("Input Error", question);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ("DE00999999010012345678", ibanAfter);
+  EXPECT_EQ(nullptr, BE_BankAccount_GetIban(record_.get()));
 }
 
 TEST_F(EditBankAccountTest, TheChosenCountryIsStored) {

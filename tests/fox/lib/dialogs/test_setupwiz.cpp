@@ -16,6 +16,8 @@
 #include <widgora/theme.h>
 #include <zentavo/accountspec.h>
 
+#include <fxkeys.h>
+
 #include "foxbook.h"
 
 namespace {
@@ -213,6 +215,36 @@ TEST_F(SetupWizTest, CancelHandsOutNothingAndFinishingWithoutTicksGivesEmptyList
   EXPECT_TRUE(cancelled.getDatabaseUrl().empty());
 }
 
+// A new user goes through the wizard by Enter: on a page without input it presses Next, in
+// the path field just typed it presses Next as well, and on the last page Finish.
+TEST_F(SetupWizTest, EnterPressesNextAlsoFromTheFieldJustTypedAndFinishesOnTheLastPage) {
+  const std::string path = home_.file("typed.db");
+  FF_SetupWiz wiz(owner_, "Setup Wizard", nullptr);
+  wiz.create();
+  std::vector<std::string> pages;
+  FXuint result = guitest::runModal(&wiz, [&](FXDialogBox *) {
+    ASSERT_EQ(&wiz, guitest::user::waitForModal<FF_SetupWiz>());
+    guitest::user::activate(&wiz);
+    guitest::user::key(KEY_Return);
+    auto *db = dynamic_cast<FF_SetupWiz_Db *>(wiz.getCurrentPage());
+    ASSERT_NE(nullptr, db);
+    guitest::user::click(db->getPathField());
+    guitest::user::type(path);
+    ASSERT_TRUE(wiz.getNextButton()->isEnabled());
+    guitest::user::key(KEY_Return);
+    pages.push_back(wiz.getCurrentPage()->getName().text());
+    for (int i = 0; i < 6 && wiz.shown(); i++) {
+      guitest::user::key(KEY_Return);
+      if (wiz.shown()) pages.push_back(wiz.getCurrentPage()->getName().text());
+    }
+    if (wiz.shown()) guitest::command(&wiz, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_EQ(1u, result);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_NE("db", pages.front());
+  EXPECT_EQ("file://" + path, wiz.getDatabaseUrl().text());
+}
+
 TEST_F(SetupWizTest, ThePlanFolderOfTheFirstDataFolderIsUsedUnderTheLocaleC) {
   const std::string a = BRINDOR_TEST_DATA "/fox/plans-a", b = BRINDOR_TEST_DATA "/fox/plans-b";
   useDataFolders({b, a});
@@ -234,7 +266,8 @@ TEST_F(SetupWizTest, TickedPlansMergeWithTheHigherPlanWinningAndNoForeignReferen
   page->init(group.get());
   // The unnamed plan and the unreadable file are left out; the list is in descending order.
   std::vector<std::string> plans;
-  for (FXFoldingItem *i = page->getPlanList()->getFirstItem(); i; i = i->getNext()) plans.push_back(i->getText().text());
+  for (FXFoldingItem *i = page->getPlanList()->getFirstItem(); i; i = i->getNext())
+    plans.push_back(i->getText().text());
   EXPECT_EQ((std::vector<std::string>{"A other", "A basic"}), plans);
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Missing \"name\" property in file"));
 

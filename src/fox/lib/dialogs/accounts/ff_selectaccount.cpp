@@ -20,6 +20,7 @@ FXDEFMAP(FF_SelectAccount) FF_SelectAccountMap[] = {
     FXMAPFUNC(SEL_COMMAND, FF_SelectAccount::ID_CREATE, FF_SelectAccount::onCmdCreate),
     FXMAPFUNC(SEL_COMMAND, FF_SelectAccount::ID_EDIT, FF_SelectAccount::onCmdEdit),
     FXMAPFUNC(SEL_CHANGED, FF_SelectAccount::ID_FILTER, FF_SelectAccount::onChgFilter),
+    FXMAPFUNC(SEL_DOUBLECLICKED, FF_SelectAccount::ID_TREE, FF_SelectAccount::onTreeDoubleClicked),
 };
 
 FXIMPLEMENT(FF_SelectAccount, FF_Dialog, FF_SelectAccountMap, ARRAYNUMBER(FF_SelectAccountMap))
@@ -120,6 +121,14 @@ int FF_SelectAccount::getSelectedAccountId(uint32_t *id) const {
 long FF_SelectAccount::onChgFilter(FXObject *, FXSelector, void *) {
   reload();
   return 1;
+}
+
+long FF_SelectAccount::onTreeDoubleClicked(FXObject *, FXSelector, void *ptr) {
+  auto *item = dynamic_cast<FF_AccountTreeItem *>(static_cast<FXFoldingItem *>(ptr));
+  if (!item || !item->getAccount()) return 1;
+  tree->killSelection(false);
+  tree->selectItem(item, false);
+  return handle(this, FXSEL(SEL_COMMAND, ID_ACCEPT), nullptr);
 }
 
 long FF_SelectAccount::onCmdCreate(FXObject *, FXSelector, void *) {

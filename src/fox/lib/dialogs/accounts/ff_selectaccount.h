@@ -33,6 +33,9 @@ public:
   long onCmdCreate(FXObject *, FXSelector, void *);
   long onCmdEdit(FXObject *, FXSelector, void *);
   long onChgFilter(FXObject *, FXSelector, void *);
+  // A double click on an account, or Enter in the tree, chooses it: the dialog ends as
+  // after Ok with that account.
+  long onTreeDoubleClicked(FXObject *, FXSelector, void *);
 
   // Rebuilds the tree from the book: the accounts matching the filter text with their
   // ancestors, coloured by their type's group, the pre-selected account selected.

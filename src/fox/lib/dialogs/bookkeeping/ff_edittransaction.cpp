@@ -9,6 +9,7 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <widgora/popup.h>
+#include <widgora/question.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
@@ -16,6 +17,7 @@
 #include <dialogs/bookkeeping/ff_entryfields.h>
 #include <dialogs/bookkeeping/ff_transactionrules.h>
 #include <editors/ff_dateedit.h>
+#include <editors/ff_memotext.h>
 #include <tables/ff_splittable.h>
 
 static_assert(FF_EditTransaction::ID_TEXTFIELD == 64 && FF_EditTransaction::ID_SPLITTABLE == 65 &&
@@ -90,7 +92,7 @@ FF_EditTransaction::FF_EditTransaction(FF_App *app, FXWindow *owner, const FXStr
   ffFieldLabel(fields, "Receipt");
   receiptField = textField(fields, this, ID_TEXTFIELD);
   ffFieldLabel(fields, "Memo");
-  memoField = textField(fields, this, ID_TEXTFIELD);
+  memoField = ffMemoField(fields, this, ID_TEXTFIELD);
   new FXFrame(fields, LAYOUT_FILL_X);
 
   auto *box =
@@ -151,8 +153,8 @@ long FF_EditTransaction::onCmdDeleteSplit(FXObject *, FXSelector, void *) {
   const int row = splitTable->getCurrentRow();
   // The new-split row stays: the table always ends with it.
   if (row < 0 || row + 1 >= splitTable->getNumberOfRows() || !splitTable->getSplit(row) || !app->getBook()) return 1;
-  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Delete Split"), "%s",
-                             FF_Tr("Are you sure you want to delete the selected split?")) != MBOX_CLICKED_YES) {
+  if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Split"),
+                  FF_Tr("Are you sure you want to delete the selected split?")) != MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }
@@ -169,7 +171,8 @@ int FF_EditTransaction::toGui(const BE_TRANSACTION *t) {
   else
     dateField->setText(FXString());
   ffShowFieldText(receiptField, BE_Transaction_GetReceipt(t));
-  ffShowFieldText(memoField, BE_Transaction_GetMemo(t));
+  shownMemo = BE_Transaction_GetMemo(t) ? BE_Transaction_GetMemo(t) : "";
+  ffShowMemo(memoField, shownMemo.text());
   if (const BE_SPLIT_LIST *splits = BE_Transaction_GetSplitList(t)) {
     for (const BE_SPLIT *s = BE_Split_List_First(splits); s; s = BE_Split_List_Next(s))
       splitTable->addSplit(BE_Split_dup(s));
@@ -223,7 +226,7 @@ int FF_EditTransaction::fromGui(BE_TRANSACTION *t) {
   velk::DatePtr date(raw);
   BE_Transaction_SetDate(t, date.get());
   BE_Transaction_SetReceipt(t, ffTextOrNull(ffSimplifiedText(receiptField)));
-  BE_Transaction_SetMemo(t, ffTextOrNull(ffSimplifiedText(memoField)));
+  BE_Transaction_SetMemo(t, ffTextOrNull(ffMemoFromField(memoField, shownMemo.text())));
   BE_SPLIT_LIST *splits = BE_Split_List_new();
   for (int row = 0; row + 1 < splitTable->getNumberOfRows(); row++)
     if (const BE_SPLIT *s = splitTable->getSplit(row)) BE_Split_List_Add(BE_Split_dup(s), splits);

@@ -1,10 +1,11 @@
 #pragma once
-// Edits one transaction with all of its splits: booking date, receipt, memo and a table of
-// splits (memo, account, debit and credit amount). The table always ends with the new-split
-// row, which is not part of the transaction: it starts with the amount that would balance
-// it, and editing it makes it a split and appends a fresh row. Ok needs every split with an
-// account and a currency and the splits of each currency adding up to zero. The caller's
-// transaction is rewritten only after Ok; the book is never written here.
+// Edits one transaction with all of its splits: booking date, receipt, memo (which may hold
+// several lines) and a table of splits (memo, account, debit and credit amount). The table
+// always ends with the new-split row, which is not part of the transaction: it starts with
+// the amount that would balance it, and editing it makes it a split and appends a fresh
+// row. Ok needs every split with an account and a currency and the splits of each currency
+// adding up to zero. The caller's transaction is rewritten only after Ok; the book is never
+// written here.
 #include <engine/lib/book/be_transaction.h>
 
 #include <dialogs/ff_dialog.h>
@@ -47,7 +48,7 @@ public:
 
   FF_DateEdit *getDateField() const { return dateField; }
   FXTextField *getReceiptField() const { return receiptField; }
-  FXTextField *getMemoField() const { return memoField; }
+  FXText *getMemoField() const { return memoField; }
   FF_SplitTable *getSplitTable() const { return splitTable; }
 
   static bool editTransaction(FF_App *app, FXWindow *owner, const FXString &title, BE_TRANSACTION *t);
@@ -56,6 +57,8 @@ private:
   FF_App *app = nullptr;
   FF_DateEdit *dateField = nullptr;
   FXTextField *receiptField = nullptr;
-  FXTextField *memoField = nullptr;
+  // Several lines; shownMemo is the memo shown, written back unless the user changed it.
+  FXText *memoField = nullptr;
+  FXString shownMemo;
   FF_SplitTable *splitTable = nullptr;
 };

@@ -16,6 +16,7 @@
 #include <velkano/logger.h>
 #include <velkgui/fox16_html.h>
 #include <widgora/popup.h>
+#include <widgora/question.h>
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
@@ -342,8 +343,8 @@ long FF_EditJob::onCmdDeleteItem(FXObject *, FXSelector, void *) {
   const int row = itemTable->getCurrentRow();
   if (row < 0 || row + 1 >= itemTable->getNumberOfRows() || !itemTable->getItem(row) || !app || !app->getBook())
     return 1;
-  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Delete Item"), "%s",
-                             FF_Tr("Are you sure you want to delete the selected item?")) != MBOX_CLICKED_YES) {
+  if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Item"),
+                  FF_Tr("Are you sure you want to delete the selected item?")) != MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }

@@ -4,6 +4,7 @@
 #include <strovia/db.h>
 #include <strovia/holders.h>
 #include <velkano/logger.h>
+#include <widgora/question.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
@@ -87,7 +88,7 @@ int FF_SessionDlg::rollback() {
   BE_BOOK *book = openBook(getApp());
   if (session == nullptr || book == nullptr) return 0;
   const uint32_t id = STV_SessionDescr_GetSessionId(session);
-  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Rollback Changes?"), "%s", FF_Tr(kRollbackQuestion)) !=
+  if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Rollback Changes?"), FF_Tr(kRollbackQuestion)) !=
       MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 0;

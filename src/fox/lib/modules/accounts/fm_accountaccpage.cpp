@@ -7,6 +7,7 @@
 #include <velkano/logger.h>
 #include <velkano/xml.h>
 #include <widgora/popup.h>
+#include <widgora/question.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
@@ -217,8 +218,8 @@ long FM_AccountAccPage::onCmdDeleteAccount(FXObject *, FXSelector, void *) {
   BE_ACCOUNT *account = nullptr;
   if (!getCommandContext(app, account)) return 1;
   const uint32_t id = BE_Account_GetId(account);
-  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Delete Account"), "%s",
-                             FF_Tr("Are you sure you want to delete the selected account?")) != MBOX_CLICKED_YES) {
+  if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Account"),
+                  FF_Tr("Are you sure you want to delete the selected account?")) != MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }

@@ -12,6 +12,7 @@
 #include <velkano/logger.h>
 #include <velkgui/fox16_html.h>
 #include <widgora/popup.h>
+#include <widgora/question.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
@@ -369,9 +370,8 @@ long FM_AccountStmPage::onCmdDeleteTransactions(FXObject *, FXSelector, void *) 
   FF_App *app = getFFApp();
   const std::vector<BE_TRANSACTION *> selected = selectedTransactions();
   if (app == nullptr || app->getBook() == nullptr || selected.empty()) return 1;
-  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Delete Transactions"), "%s",
-                             FF_Tr("Are you sure you want to delete the selected transaction(s)?")) !=
-      MBOX_CLICKED_YES) {
+  if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Transactions"),
+                  FF_Tr("Are you sure you want to delete the selected transaction(s)?")) != MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }

@@ -25,6 +25,7 @@
 #include <velkano/logger.h>
 #include <velkgui/fox16_html.h>
 #include <widgora/popup.h>
+#include <widgora/question.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
@@ -423,8 +424,8 @@ long FM_BankAccountStmPage::onCmdDeleteStatement(FXObject *, FXSelector, void *)
   const int row = table->getCurrentRow();
   BE_STATEMENT *st = row >= 0 ? table->getStatement(row) : nullptr;
   if (st == nullptr || app == nullptr || app->getBook() == nullptr) return 1;
-  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Delete Statement"), "%s",
-                             FF_Tr("Are you sure you want to delete the selected statement?")) != MBOX_CLICKED_YES) {
+  if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Statement"),
+                  FF_Tr("Are you sure you want to delete the selected statement?")) != MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 1;
   }

@@ -7,6 +7,7 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <widgora/app.h>
+#include <widgora/question.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
@@ -178,8 +179,8 @@ void FM_TransferListPage::refilter() {
 
 int FM_TransferListPage::deleteSelected(int tableType, std::vector<uint32_t> *ids) {
   if (!haveBookAndBanking()) return VELK_ERROR_NOT_OPEN;
-  if (FXMessageBox::question(this, MBOX_YES_NO, FF_Tr("Delete Transfer(s)"), "%s",
-                             FF_Tr("Are you sure you want to delete the selected transfer(s)?")) != MBOX_CLICKED_YES) {
+  if (FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Delete Transfer(s)"),
+                  FF_Tr("Are you sure you want to delete the selected transfer(s)?")) != MBOX_CLICKED_YES) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
     return 0;
   }

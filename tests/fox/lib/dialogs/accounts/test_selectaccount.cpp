@@ -3,6 +3,7 @@
 // the picker are stored with their rules in one edit (or not at all, with a "Database
 // Error" box).
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include <dialogs/ff_dialogentries.h>
 #include <views/ff_accounttree.h>
 
+#include "../user_steps.h"
 #include "foxbook.h"
 #include "recording_module.h"
 
@@ -286,6 +288,51 @@ TEST(AccountRules, GroupRuleAndProposal) {
   be::AccountPtr top(ffNewAccountUnder(nullptr));
   EXPECT_EQ(0u, BE_Account_GetParentId(top.get()));
   EXPECT_EQ(-1, BE_Account_GetType(top.get()));
+}
+
+// The picker chosen from as users choose: a double click on an account, Enter on the row
+// clicked before, and Enter after a filter typed over the pre-selection each end the dialog
+// with that account.
+TEST_F(SelectAccountTest, ADoubleClickOrEnterChoosesTheAccount) {
+  const struct Case {
+    const char *what;
+    uint32_t preselected;
+    std::function<void(FF_SelectAccount *, FF_AccountTreeItem *food)> act;
+    uint32_t chosen;
+  } cases[] = {
+      {"double click", 0,
+       [](FF_SelectAccount *d, FF_AccountTreeItem *food) { usersteps::clickRow(d->getTree(), food, 2); }, food_},
+      {"click, then Enter", 0,
+       [](FF_SelectAccount *d, FF_AccountTreeItem *food) {
+         usersteps::clickRow(d->getTree(), food);
+         guitest::user::key(KEY_Return);
+       },
+       food_},
+      {"filter, then Enter", bank_,
+       [](FF_SelectAccount *d, FF_AccountTreeItem *) {
+         guitest::user::click(d->getFilterField());
+         guitest::user::type("Gir");
+         guitest::user::key(KEY_Return);
+       },
+       bank_},
+  };
+  for (const Case &c : cases) {
+    bool endedByAction = false;
+    guitest::later([&] {
+      auto *d = guitest::user::waitForModal<FF_SelectAccount>();
+      ASSERT_NE(nullptr, d);
+      auto *food = dynamic_cast<FF_AccountTreeItem *>(d->getTree()->findAccountItemById(static_cast<int>(food_)));
+      ASSERT_NE(nullptr, food);
+      c.act(d, food);
+      // The run ends once this action returns; a dialog that ended is hidden by then.
+      endedByAction = !d->shown();
+      if (!endedByAction) guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_CANCEL));
+    });
+    uint32_t id = c.preselected;
+    EXPECT_TRUE(ffDialogs().selectAccount(foxtest::app(), window_, "Select an Account", &id)) << c.what;
+    EXPECT_TRUE(endedByAction) << c.what;
+    EXPECT_EQ(c.chosen, id) << c.what;
+  }
 }
 
 }  // namespace

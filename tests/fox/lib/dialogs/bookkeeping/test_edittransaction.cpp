@@ -2,6 +2,8 @@
 // new-split row, prefilled to balance; editing that row makes it a split and appends an
 // empty one; Ok needs accounts, currencies and a zero sum per currency; only Ok rewrites
 // the caller's transaction; the new-split row cannot be deleted.
+#include <fxkeys.h>
+
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 
 #include "../../tables/table_fixture.h"
 #include "cell_typing.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -368,5 +371,50 @@ TEST_P(EditTransactionTypingTest, EscapeInTheTableLeavesTheDialogOpen) {
 INSTANTIATE_TEST_SUITE_P(Opening, EditTransactionTypingTest,
                          ::testing::Values(foxtest::CellOpening::DoubleClick, foxtest::CellOpening::F2),
                          [](const auto &info) { return std::string(foxtest::openingName(info.param)); });
+
+// A memo of several lines, as banks send them: the memo field shows both lines, and Ok
+// keeps the memos of the transaction and its splits as they were when nobody touched them.
+TEST_F(EditTransactionTest, AMemoOfSeveralLinesIsShownWholeAndKeptByOk) {
+  const char *memo = "MUELLER\nMiete November";
+  be::TransactionPtr t = transaction({{ids.bank, "-750", ids.eur}, {ids.food, "750", ids.eur}});
+  BE_Transaction_SetMemo(t.get(), memo);
+  BE_Split_SetMemo(BE_Split_List_First(BE_Transaction_GetSplitList(t.get())), memo);
+  int shownLines = 0;
+  std::string shown;
+  guitest::later([&] {
+    auto *d = guitest::user::waitForModal<FF_EditTransaction>();
+    ASSERT_NE(nullptr, d);
+    auto *field = guitest::findChild<FXText>(d);
+    ASSERT_NE(nullptr, field);
+    shown = field->getText().text();
+    shownLines = field->countLines(0, field->getLength()) + 1;
+    guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+  });
+  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  EXPECT_EQ(memo, shown);
+  EXPECT_EQ(2, shownLines);
+  EXPECT_EQ(memo, text(BE_Transaction_GetMemo(t.get())));
+  EXPECT_EQ(memo, text(BE_Split_GetMemo(BE_Split_List_First(BE_Transaction_GetSplitList(t.get())))));
+}
+
+// What the user types into the memo is kept with its line breaks, without blanks at its
+// ends.
+TEST_F(EditTransactionTest, ATypedMemoKeepsItsLineBreaks) {
+  be::TransactionPtr t = transaction({{ids.bank, "-750", ids.eur}, {ids.food, "750", ids.eur}});
+  BE_Transaction_SetMemo(t.get(), nullptr);
+  guitest::later([&] {
+    auto *d = guitest::user::waitForModal<FF_EditTransaction>();
+    ASSERT_NE(nullptr, d);
+    auto *field = guitest::findChild<FXText>(d);
+    ASSERT_NE(nullptr, field);
+    guitest::user::click(field);
+    guitest::user::type("MUELLER");
+    guitest::user::key(KEY_Return);
+    guitest::user::type("Miete November ");
+    guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+  });
+  ASSERT_TRUE(ffDialogs().editTransaction(foxtest::app(), window, "Edit Splits", t.get()));
+  EXPECT_EQ("MUELLER\nMiete November", text(BE_Transaction_GetMemo(t.get())));
+}
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include <velkano/holders.h>
 #include <velkano/vtime.h>
 
+#include <fxkeys.h>
+
+#include "../user_steps.h"
 #include "foxbook.h"
 
 namespace {
@@ -170,6 +173,26 @@ TEST_F(SessionDlgTest, RollbackUndoesThatSessionAndAllLaterOnes) {
   });
   EXPECT_EQ((std::vector<std::string>{"AAA"}), currencies());
   EXPECT_EQ(before - 2, sessionCount());
+}
+
+// A rollback cannot be undone: Enter on its question keeps every session.
+TEST_F(SessionDlgTest, EnterOnTheRollbackQuestionKeepsTheBook) {
+  const int before = sessionCount();
+  bool asked = false;
+  run([&](FF_SessionDlg *d) {
+    FF_SessionList *list = d->getList();
+    SetUpIds(list);
+    ASSERT_TRUE(usersteps::clickRow(list, rowOf(list, 2)));
+    guitest::laterWithModal<FXMessageBox>([&asked](FXMessageBox *) {
+      asked = true;
+      guitest::user::key(KEY_Return);
+    });
+    guitest::user::click(usersteps::buttonWithId(d, FF_SessionDlg::ID_ROLLBACK));
+    guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_CANCEL));
+  });
+  EXPECT_TRUE(asked);
+  EXPECT_EQ((std::vector<std::string>{"AAA", "BBB", "CCC"}), currencies());
+  EXPECT_EQ(before, sessionCount());
 }
 
 TEST_F(SessionDlgTest, WithoutBookTheListIsEmpty) {

@@ -2,6 +2,8 @@
 // name each kind of use keeps its size under, the job kind each entry writes, the form's
 // date and schedule groups per entry, a refused Ok that leaves the caller's statement
 // alone, and templates saved from the form and loaded back through the template picker.
+#include <fxkeys.h>
+
 #include <string>
 #include <vector>
 
@@ -12,9 +14,11 @@
 #include <dialogs/transfers/ff_edittransfer.h>
 #include <dialogs/transfers/ff_picktransfer.h>
 #include <dialogs/transfers/ff_transferentries.h>
+#include <editors/ff_recurrenceedit.h>
 #include <views/ff_transfertree.h>
 
 #include "../../editors/transferform_fixture.h"
+#include "../user_steps.h"
 
 namespace {
 
@@ -250,6 +254,47 @@ TEST_F(EditTransferTest, ThePickerAcceptsOnlyAStatement) {
   EXPECT_FALSE(FF_PickTransfer::pickTransfer(foxtest::app(), window_, "Select Transfer",
                                              BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, &untouched));
   EXPECT_EQ(nullptr, untouched);
+}
+
+// A new standing order as a user makes one: clicks on the schedule's drop-down lists (the
+// first click on "Period" used to recurse through the focus without end), a choice in each
+// and Ok; the order comes back with its schedule, and the dialog that changes it shows it.
+TEST_F(EditTransferTest, AStandingOrderIsCreatedByClicksAndReadBack) {
+  be::StatementPtr st = order(FF_TransferEdit::JobTypeCreateStandingOrder);
+  BE_Statement_SetRecurrence(st.get(), nullptr);
+  guitest::later([&] {
+    auto *d = guitest::user::waitForModal<FF_EditTransfer>();
+    ASSERT_NE(nullptr, d);
+    FF_RecurrenceEdit *schedule = d->getForm()->getRecurrenceEdit();
+    ASSERT_NE(nullptr, schedule);
+    ASSERT_TRUE(usersteps::pick(schedule->getPeriodCombo(), "month(s)"));
+    EXPECT_STREQ("month(s)", schedule->getUnitLabel()->getText().text());
+    ASSERT_TRUE(usersteps::pick(schedule->getEveryCombo(), "03"));
+    ASSERT_TRUE(usersteps::pick(schedule->getOnCombo(), "15"));
+    usersteps::clickToClose(d, usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+  });
+  ASSERT_TRUE(
+      ffDialogs().editNewStandingOrder(foxtest::app(), 0, window_, "Create Standing Order", st.get(), DECOR_ALL));
+  const BE_RECURRENCE *r = BE_Statement_GetRecurrence(st.get());
+  ASSERT_NE(nullptr, r);
+  EXPECT_EQ(BE_Recurrence_Period_Months, BE_Recurrence_GetPeriod(r));
+  EXPECT_EQ(3, BE_Recurrence_GetEvery(r));
+  EXPECT_EQ(15, BE_Recurrence_GetOn(r));
+
+  std::string period, every, on;
+  guitest::later([&] {
+    auto *d = guitest::user::waitForModal<FF_EditTransfer>();
+    ASSERT_NE(nullptr, d);
+    FF_RecurrenceEdit *schedule = d->getForm()->getRecurrenceEdit();
+    period = schedule->getPeriodCombo()->getText().text();
+    every = schedule->getEveryCombo()->getText().text();
+    on = schedule->getOnCombo()->getText().text();
+    usersteps::clickToClose(d, usersteps::buttonWithId(d, FXDialogBox::ID_CANCEL));
+  });
+  EXPECT_FALSE(ffDialogs().editStandingOrder(foxtest::app(), 0, window_, "Modify Standing Order", st.get(), DECOR_ALL));
+  EXPECT_EQ("month(s)", period);
+  EXPECT_EQ("03", every);
+  EXPECT_EQ("15", on);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// Question boxes of the toolkit with one more option: the caller may make the safe answer
+// (No, or Cancel where the box has no No) the default button, the one with the focus and
+// the default look that Enter picks. A question whose Yes loses or risks something uses it,
+// so that a hasty Enter keeps what the user has.
+#include <fx.h>
+
+// Option bit beside the toolkit's MBOX_* buttons: the safe answer is the default.
+constexpr FXuint MBOX_SAFE_DEFAULT = 0x08000000;
+
+// As FXMessageBox::question and FXMessageBox::warning (opts: MBOX_YES_NO and the like, with
+// MBOX_SAFE_DEFAULT or without) → the MBOX_CLICKED_* of the button chosen.
+FXuint FXXQuestion(FXWindow *owner, FXuint opts, const FXString &caption, const FXString &text);
+FXuint FXXWarning(FXWindow *owner, FXuint opts, const FXString &caption, const FXString &text);
+
+// Makes the safe answer of box the default button and gives it the focus; a box without
+// No or Cancel is left as it is.
+void FXXMakeSafeAnswerDefault(FXMessageBox *box);
