@@ -77,9 +77,10 @@ FXWindow *focusedWidget(FXWindow *w) {
   return w;
 }
 
-// A one-line text field that is not a table's cell editor.
+// A one-line text field that is neither a table's cell editor nor the field of a drop-down
+// list: Return there takes the cell's text or the list's choice and stays with it.
 bool isOneLineField(FXWindow *w) {
-  if (!dynamic_cast<FXTextField *>(w)) return false;
+  if (!dynamic_cast<FXTextField *>(w) || dynamic_cast<FXComboBox *>(w->getParent())) return false;
   for (FXWindow *up = w->getParent(); up; up = up->getParent())
     if (dynamic_cast<FXXTable *>(up)) return false;
   return true;
