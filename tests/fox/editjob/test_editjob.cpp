@@ -17,8 +17,8 @@
 #include <velkgui/fox16_html.h>
 
 #include <dialogs/business/ff_editjob.h>
-#include <dialogs/ff_dialogconfig.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogconfig.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_partneredit.h>
 #include <tables/ff_itemtable.h>

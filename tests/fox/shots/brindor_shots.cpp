@@ -57,7 +57,7 @@
 #include <engine/lib/book/trade/be_storage.h>
 #include <engine/lib/book/trade/be_trade.h>
 #include <engine/lib/statements/be_stm_book.h>
-#include <gui/ff_gui.h>
+#include <flows/ff_gui.h>
 #include <print/br_print.h>
 #include <print/br_print_table_descr.h>
 #include <strovia/db.h>
@@ -84,7 +84,7 @@
 
 #include <app/ff_app.h>
 #include <dialogs/ff_conflicthandler.h>
-#include <dialogs/ff_datepicker.h>
+#include <editors/ff_datepicker.h>
 #include <dialogs/reports/ff_graphreportwiz.h>
 #include <dialogs/reports/ff_report2options.h>
 #include <dialogs/reports/ff_report2settingsdialog.h>

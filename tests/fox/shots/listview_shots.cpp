@@ -21,8 +21,8 @@
 #include <velkano/holders.h>
 
 #include <app/ff_app.h>
-#include <dialogs/ff_dialog.h>
-#include <dialogs/ff_dialogconfig.h>
+#include <app/ff_dialog.h>
+#include <app/ff_dialogconfig.h>
 #include <dialogs/rules/ff_editaccountstatementrule.h>
 #include <views/ff_addressview.h>
 #include <views/ff_bankaccountview.h>

@@ -190,13 +190,13 @@ void BankWindowTest::SetUp() {
   setUpBank();
   window_ = guitest::newWindow("bank", 900, 400);
   auto *manager = new FF_ModuleManager(app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  app()->setModuleManager(manager);
+  app()->setListener(manager);
   addModules(manager);
   guitest::showWindow(window_);
 }
 
 void BankWindowTest::TearDown() {
-  app()->setModuleManager(nullptr);
+  app()->setListener(nullptr);
   delete window_;
   BankBookTest::TearDown();
 }

@@ -3,6 +3,7 @@
 #include <engine/lib/book/be_book.h>
 #include <strovia/db.h>
 #include <velkgui/fox16_dialogs.h>
+#include <modules/ff_modulemanager.h>
 #include <views/ff_grouptree.h>
 
 namespace foxtest {
@@ -16,11 +17,13 @@ FF_App *app() {
   return dynamic_cast<FF_App *>(guitest::app());
 }
 
+FF_ModuleManager *moduleManager() { return dynamic_cast<FF_ModuleManager *>(app()->getListener()); }
+
 void FoxTest::SetUp() {
   brindortest::EngineTest::SetUp();
   FF_App *a = app();
   a->setBook(nullptr);
-  a->setModuleManager(nullptr);
+  a->setListener(nullptr);
   a->setBanking(nullptr);
   a->setRestartRequested(false);
   // Test cases may share one process: the settings start at their values of construction.
@@ -38,7 +41,7 @@ void FoxTest::SetUp() {
 void FoxTest::TearDown() {
   FF_App *a = app();
   a->setBook(nullptr);
-  a->setModuleManager(nullptr);
+  a->setListener(nullptr);
   guitest::flush();
   guitest::dropPendingActions();
   brindortest::EngineTest::TearDown();

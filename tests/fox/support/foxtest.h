@@ -9,6 +9,8 @@
 
 #include <app/ff_app.h>
 
+class FF_ModuleManager;
+
 #include "brindor_test_support.h"
 #include "guitest.h"
 
@@ -16,6 +18,8 @@ namespace foxtest {
 
 // The process's application object, created on first use.
 FF_App *app();
+// The module manager the application object broadcasts to, or NULL.
+FF_ModuleManager *moduleManager();
 
 // The engine on a temporary user data folder, and the application object in its state
 // after construction (no book, no module manager, settings at their defaults).

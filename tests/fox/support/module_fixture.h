@@ -11,7 +11,7 @@ template <class Module>
 class ModuleTest : public BookTest {
 protected:
   void TearDown() override {
-    app()->setModuleManager(nullptr);
+    app()->setListener(nullptr);
     delete window_;
     BookTest::TearDown();
   }
@@ -19,7 +19,7 @@ protected:
   // once); both are created at once when the window is.
   void startModule() {
     manager_ = new FF_ModuleManager(app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    app()->setModuleManager(manager_);
+    app()->setListener(manager_);
     module_ = new Module(manager_);
     manager_->addModule(module_);
     if (window_->id()) manager_->create();

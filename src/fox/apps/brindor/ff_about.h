@@ -1,6 +1,6 @@
 #pragma once
 // The about box: the program's name, version and a short description, shown as HTML.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FOX16_HtmlLabel;

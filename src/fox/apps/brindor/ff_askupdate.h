@@ -1,6 +1,6 @@
 #pragma once
 // Shows the newer releases and asks whether to install one.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 

@@ -18,7 +18,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
-#include <gui/ff_gui.h>
+#include <flows/ff_gui.h>
 
 #include "mainwindow.h"
 #include "module_table.h"

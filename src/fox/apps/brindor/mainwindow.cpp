@@ -111,7 +111,7 @@ MainWindow::MainWindow(FXApp *app, const FXString &title, FXIcon *icon, FXIcon *
   welcomeLabel =
       new FOX16_HtmlLabel(switcher, FF_Tr(kWelcomeHtml), nullptr, 0, FOX16_HTMLLABEL_WRAP, 0, 0, 0, 0, 2, 2, 2, 2);
   moduleManager = new FF_ModuleManager(ffApp, switcher, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  if (ffApp) ffApp->setModuleManager(moduleManager);
+  if (ffApp) ffApp->setListener(moduleManager);
   setDbOpen(false);
 }
 
@@ -125,7 +125,7 @@ MainWindow::~MainWindow() {
     if (ffApp && ffApp->getBook() == book.get()) ffApp->setBook(nullptr);
     BE_Book_Close(book.get(), BE_BOOK_FLAGS_ABORT);
   }
-  if (ffApp && ffApp->getModuleManager() == moduleManager) ffApp->setModuleManager(nullptr);
+  if (ffApp && ffApp->getListener() == moduleManager) ffApp->setListener(nullptr);
 }
 
 FXXAction *MainWindow::addAction(FXXMenuContainer *menu, const char *name, const char *label, int id) {

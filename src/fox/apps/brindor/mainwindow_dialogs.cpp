@@ -6,7 +6,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 
 long MainWindow::onMenuExtraSessions(FXObject *, FXSelector, void *) {
   ffDialogs().editSessions(this, FF_Tr("Manage Sessions"));

@@ -8,9 +8,9 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
+#include <app/ff_applistener.h>
 #include <app/ff_logdomain.h>
 #include <app/ff_settings.h>
-#include <modules/ff_modulemanager.h>
 
 namespace {
 
@@ -129,25 +129,25 @@ FXColor FF_App::getAccountTypeColor(uint32_t accountType) const {
 }
 
 void FF_App::signalBookOpened(BE_BOOK *b) {
-  if (moduleManager) moduleManager->bookOpened(b);
+  if (listener) listener->bookOpened(b);
 }
 
 void FF_App::signalBookClosing() {
-  if (moduleManager) moduleManager->bookClosing();
+  if (listener) listener->bookClosing();
 }
 
 void FF_App::signalBookClosed() {
-  if (moduleManager) moduleManager->bookClosed();
+  if (listener) listener->bookClosed();
 }
 
 void FF_App::signalTableChanged(int tableType) {
-  if (moduleManager) moduleManager->tableChanged(tableType);
+  if (listener) listener->tableChanged(tableType);
 }
 
 void FF_App::signalOutboxChanged() {
-  if (moduleManager) moduleManager->outboxChanged();
+  if (listener) listener->outboxChanged();
 }
 
 void FF_App::signalBeforeOnlineSession() {
-  if (moduleManager) moduleManager->beforeOnlineSession();
+  if (listener) listener->beforeOnlineSession();
 }

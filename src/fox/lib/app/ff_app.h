@@ -26,7 +26,7 @@ typedef struct BE_DBCONFLICT_LIST BE_DBCONFLICT_LIST;
 typedef struct BE_PARTNER BE_PARTNER;
 typedef struct BE_RULE_LIST BE_RULE_LIST;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
-class FF_ModuleManager;
+class FF_AppListener;
 
 // One built-in external-application spec: name, candidate program files separated by TAB,
 // argument template.
@@ -59,8 +59,9 @@ public:
 
   BE_BOOK *getBook() const { return book; }
   void setBook(BE_BOOK *b) { book = b; }
-  FF_ModuleManager *getModuleManager() const { return moduleManager; }
-  void setModuleManager(FF_ModuleManager *mm) { moduleManager = mm; }
+  // Who hears the change broadcast below (the module manager); NULL for nobody.
+  FF_AppListener *getListener() const { return listener; }
+  void setListener(FF_AppListener *l) { listener = l; }
   ZV_BANKING *getBanking() const { return banking; }
   void setBanking(ZV_BANKING *b) { banking = b; }
   bool getRestartRequested() const { return restartRequested; }
@@ -95,7 +96,7 @@ public:
   void setEnableExperimentalModules(bool b) { enableExperimentalModules = b; }
   ZV_TRANSACTION_LIST *getOutbox() const { return outbox.get(); }
 
-  // The online-banking outbox (ff_app_outbox.cpp). The outbox takes the job over; it gets a
+  // The online-banking outbox (flows/ff_app_outbox.cpp). The outbox takes the job over; it gets a
   // job id when it has none and status 0 (new). The caller then signals the outbox change.
   void enqueueTransaction(ZV_TRANSACTION *job);
   // Queues a stored transfer (table banktransfer) as a job → 0, or negative after a box on owner.
@@ -111,7 +112,7 @@ public:
   // or VELK_ERROR_USER_ABORTED (what the bank did before the abort is still imported).
   int sendJobs(FXWindow *owner, ZV_TRANSACTION_LIST2 *jobs);
 
-  // Import pipeline (ff_app_import.cpp): bank accounts assigned (asking the user where
+  // Import pipeline (flows/ff_app_import.cpp): bank accounts assigned (asking the user where
   // needed), statements, balances and transfer states stored, the new statements booked
   // after the user checked them, sent transfers reconciled → 0 (also without a book),
   // VELK_ERROR_USER_ABORTED when the user cancelled the choice of a bank account, or the
@@ -127,8 +128,8 @@ public:
   // lets the user check them and books them → 0, VELK_ERROR_USER_ABORTED, or negative.
   int importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements);
 
-  // Change broadcast to every module, in registration order; nothing happens while no
-  // module manager is set.
+  // Change broadcast to the listener (the module manager hands it to every module, in
+  // registration order); nothing happens while no listener is set.
   void signalBookOpened(BE_BOOK *book);
   void signalBookClosing();
   void signalBookClosed();
@@ -208,7 +209,7 @@ private:
   // The newest change session of the running import before its check dialog showed.
   uint32_t lastImportSession = 0;
   BE_BOOK *book = nullptr;
-  FF_ModuleManager *moduleManager = nullptr;
+  FF_AppListener *listener = nullptr;
   ZV_BANKING *banking = nullptr;
   FXColor assetColor = 0xffa2ffa1;
   FXColor liabilityColor = 0xffa6a6ff;

@@ -21,9 +21,9 @@
 #include <velkano/gui.h>
 #include <velkano/logger.h>
 
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_conflicthandler.h>
 
 namespace {
 
@@ -162,7 +162,7 @@ int FF_App::presentConflictList(const FXString &title, const FXString &text, BE_
   be::DbConflictListPtr current(conflicts);
   be::DbConflictListPtr accepted(BE_DbConflict_List_new());
   while (current && BE_DbConflict_List_GetCount(current.get()) > 0) {
-    if (!FF_ConflictHandler::presentConflictList(this, title, text, current.get())) return VELK_ERROR_USER_ABORTED;
+    if (!ffDialogs().presentConflicts(this, title, text, current.get())) return VELK_ERROR_USER_ABORTED;
     be::DbConflictListPtr raised(BE_DbConflict_List_new());
     for (BE_DBCONFLICT *c = BE_DbConflict_List_First(current.get()); c; c = BE_DbConflict_List_Next(c)) {
       int rv = BE_DbConflictSolution_CheckConflicts(BE_DbConflict_GetSelectedSolution(c), c, raised.get());

@@ -2,7 +2,7 @@
 // The deletion conflicts dialog: every conflict of a list with one radio button per
 // solution. The user's choice is written into each conflict; the dialog writes nothing to
 // the book.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 typedef struct BE_DBCONFLICT_LIST BE_DBCONFLICT_LIST;
 class FF_App;

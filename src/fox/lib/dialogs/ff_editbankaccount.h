@@ -4,7 +4,7 @@
 // accepts, the banking library checks IBAN and account; doubtful data is kept only after
 // the user says so. BIC and bank name come from the bank information when the bank code
 // is confirmed or the record has no bank name. It never writes the book.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 typedef struct BE_BANKACCOUNT BE_BANKACCOUNT;
 class FF_App;

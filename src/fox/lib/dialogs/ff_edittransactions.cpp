@@ -17,8 +17,8 @@
 #include <app/ff_import_counteraccounts.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogentries.h>
-#include <modules/bankaccounts/fm_statementrules.h>
+#include <app/ff_dialogentries.h>
+#include <dialogs/rules/ff_statementrules.h>
 #include <tables/ff_transactiontable.h>
 
 static_assert(FF_EditTransactions::ID_TABLE == 62 && FF_EditTransactions::ID_AUTOMATCH == 67 &&
@@ -48,7 +48,7 @@ void markChosenByUser(BE_TRANSACTION *t) {
 }
 
 // The rule commands of the pop-up menu.
-const FM_RuleCommandIds kRuleCommands = {FF_EditTransactions::ID_RULE_BY_PURPOSE, FF_EditTransactions::ID_RULE_BY_NAME,
+const FF_RuleCommandIds kRuleCommands = {FF_EditTransactions::ID_RULE_BY_PURPOSE, FF_EditTransactions::ID_RULE_BY_NAME,
                                          FF_EditTransactions::ID_RULE_BY_IBAN, FF_EditTransactions::ID_RULE_BY_ACCOUNT};
 
 }  // namespace
@@ -180,7 +180,7 @@ long FF_EditTransactions::onTableRightBtnRelease(FXObject *, FXSelector, void *p
   ffMenuCommand(&pane, "Split Editor", this, ID_SPLIT_EDITOR);
   new FXMenuSeparator(&pane);
   FXMenuPane rules(this);
-  fmAddRuleCascade(&pane, &rules, this, st, kRuleCommands);
+  ffAddRuleCascade(&pane, &rules, this, st, kRuleCommands);
   new FXMenuSeparator(&pane);
   new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
@@ -191,8 +191,8 @@ long FF_EditTransactions::onCmdCreateRule(FXObject *, FXSelector sel, void *) {
   const BE_TRANSACTION *t = table->getCurrentTransaction();
   const BE_STATEMENT *st = t ? BE_Transaction_GetStatement(t) : nullptr;
   if (st == nullptr || app == nullptr) return 1;
-  const FM_StatementRuleKind kind = fmRuleKindOf(FXSELID(sel), kRuleCommands);
-  if (fmCreateStatementRule(app, this, st, kind, FM_IbanRuleForm::Contains) > 0) {
+  const FF_StatementRuleKind kind = ffRuleKindOf(FXSELID(sel), kRuleCommands);
+  if (ffCreateStatementRule(app, this, st, kind, FF_IbanRuleForm::Contains) > 0) {
     app->signalTableChanged(BE_BOOK_TABLE_TYPE_RULE);
     automatch();
   }

@@ -10,7 +10,7 @@
 // books the rows. Cancel asks first.
 #include <engine/lib/book/be_transaction.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_TransactionTable;

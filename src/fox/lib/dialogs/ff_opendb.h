@@ -1,7 +1,7 @@
 #pragma once
 // Asks for the database of a book: a storage back end ("File" or "Folder") and a path,
 // turned into a "file://" or "dir://" URL.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 #include <dialogs/ff_dbpathinput.h>
 
 class FF_App;

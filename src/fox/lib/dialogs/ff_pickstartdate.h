@@ -3,7 +3,7 @@
 // chooses), the last update date, the first possible date, or a day the user types. The
 // marker 1800-01-01 stands for "no date", in the inputs and in the result. It needs no
 // application services and keeps no configuration.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_DateEdit;
 

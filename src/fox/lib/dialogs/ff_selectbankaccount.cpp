@@ -10,7 +10,7 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <views/ff_bankaccounttree2.h>
 #include <views/ff_treecells.h>

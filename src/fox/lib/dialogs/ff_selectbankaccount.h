@@ -5,7 +5,7 @@
 // current assignment.
 #include <cstdint>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_group.h>

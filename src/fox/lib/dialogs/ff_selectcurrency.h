@@ -2,7 +2,7 @@
 // Lets the user choose one of the book's currencies from a list.
 #include <cstdint>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_CurrencyTree;

@@ -6,7 +6,7 @@
 // "Back" left of that.
 #include <velkano/dbnode.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_Wizard;
 

@@ -12,7 +12,7 @@
 #include <widgora/theme.h>
 
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 
 FXIMPLEMENT(FF_CommodityEdit, FF_PickerEdit, nullptr, 0)
 

@@ -8,6 +8,7 @@
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 
+#include <app/ff_applistener.h>
 #include <modules/ff_module.h>
 
 typedef struct BE_BOOK BE_BOOK;
@@ -15,7 +16,7 @@ typedef struct BE_STATEMENT BE_STATEMENT;
 class FF_App;
 class FF_Module;
 
-class FF_ModuleManager : public FXComposite {
+class FF_ModuleManager : public FXComposite, public FF_AppListener {
   FXDECLARE(FF_ModuleManager)
 protected:
   FF_ModuleManager() = default;
@@ -43,12 +44,12 @@ public:
   // Stores the splitter position and finishes every module.
   void writeConfig();
 
-  void bookOpened(BE_BOOK *book);
-  void bookClosing();
-  void bookClosed();
-  void tableChanged(int tableType);
-  void outboxChanged();
-  void beforeOnlineSession();
+  void bookOpened(BE_BOOK *book) override;
+  void bookClosing() override;
+  void bookClosed() override;
+  void tableChanged(int tableType) override;
+  void outboxChanged() override;
+  void beforeOnlineSession() override;
   void addStatementMenuEntries(FXObject *requester, FXMenuPane *pane, const BE_STATEMENT *statement);
 
   FF_App *getApp() const { return app; }

@@ -1,6 +1,6 @@
 #include "views/ff_addressview.h"
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include "views/ff_objectviewops.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "views/ff_bankaccountview.h"
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include "views/ff_objectviewops.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include <app/ff_tr.h>
-#include <dialogs/currency/ff_editcurrency.h>
+#include <app/ff_currencyrules.h>
 #include "views/ff_columnsorts.h"
 #include "views/ff_treecells.h"
 

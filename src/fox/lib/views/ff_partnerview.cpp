@@ -3,7 +3,7 @@
 #include <engine/lib/book/be_book_tabletypes.h>
 
 #include <app/ff_app.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include "views/ff_objectviewops.h"
 
 namespace {

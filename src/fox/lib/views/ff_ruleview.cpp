@@ -10,8 +10,8 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogconfig.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogconfig.h>
+#include <app/ff_dialogentries.h>
 #include "views/ff_grouptree.h"
 
 FXDEFMAP(FF_RuleView) FF_RuleViewMap[] = {

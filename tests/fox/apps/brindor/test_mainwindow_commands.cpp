@@ -21,7 +21,7 @@
 #include <engine/lib/book/be_commodity.h>
 #include <print/br_print_table_descr.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/trade/ff_edittrade.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <views/ff_bankaccounttree2.h>

@@ -45,7 +45,7 @@ TEST_P(ModuleTableTest, OrderAndIds) {
   mm->handle(mm->getModuleList(), FXSEL(SEL_SELECTED, FF_ModuleManager::ID_MODULELIST), (void *)(FXival)reports);
   EXPECT_EQ(FXString("Reports"), mm->getCurrentModule()->getName());
   EXPECT_EQ(reports, mm->getSwitcher()->getCurrent());
-  app->setModuleManager(nullptr);
+  app->setListener(nullptr);
   delete window;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/ff_edittransactions.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>

@@ -3,7 +3,7 @@
 // and keeps the dialog open.
 #include <gtest/gtest.h>
 
-#include <dialogs/ff_datepicker.h>
+#include <editors/ff_datepicker.h>
 #include <velkano/error.h>
 #include <widgora/datepicker.h>
 

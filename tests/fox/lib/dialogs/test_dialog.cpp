@@ -1,7 +1,7 @@
 // The one way a dialog runs: the steps of the runner in their order, the accept handler
 // that keeps a dialog open on a failed check and puts the focus on the field, the lines
 // logged for Ok, Cancel and the close box, the kept size, and the one button row.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 #include <gtest/gtest.h>
 #include <fxkeys.h>

@@ -1,6 +1,6 @@
 // Column widths and sort arrows kept in a dialog configuration group, and a dialog's size
 // stored under its name.
-#include <dialogs/ff_dialogconfig.h>
+#include <app/ff_dialogconfig.h>
 #include <widgora/checktree.h>
 
 #include <functional>

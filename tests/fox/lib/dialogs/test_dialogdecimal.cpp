@@ -1,5 +1,5 @@
 // The decimal-comma rule of the dialogs: what a typed quantity reads as.
-#include <dialogs/ff_dialogdecimal.h>
+#include <app/ff_dialogdecimal.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The table of dialog entries: entries of dialogs the program lacks choose nothing and show
 // nothing, a test's own entry is the one callers reach, and the scope puts the program's
 // entries back.
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/ff_selectcurrency.h>
 
 #include "foxtest.h"

@@ -22,7 +22,7 @@
 #include <zentavo/imexporter.h>
 #include <zentavo/value.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/ff_edittransactions.h>
 #include <editors/ff_pickeredit.h>
 #include <tables/ff_tablecells.h>

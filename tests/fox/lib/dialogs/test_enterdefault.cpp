@@ -13,8 +13,8 @@
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_group.h>
 
-#include <dialogs/ff_dialog.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialog.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/ff_wizard.h>
 
 #include "foxbook.h"

@@ -6,7 +6,7 @@
 
 #include <velkano/error.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_dateedit.h>
 
 #include "foxtest.h"

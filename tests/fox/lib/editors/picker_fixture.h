@@ -9,7 +9,7 @@
 #include <engine/lib/book/be_book.h>
 #include <widgora/comboedit.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_pickeredit.h>
 
 #include "foxbook.h"

@@ -10,6 +10,7 @@
 #include <engine/lib/book/be_partner.h>
 
 #include <dialogs/business/ff_selectpartner.h>
+#include <dialogs/ff_builtindialogs.h>
 #include <editors/ff_partneredit.h>
 
 #include "picker_fixture.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include <gui/ff_gui.h>
+#include <flows/ff_gui.h>
 #include <velkano/gui.h>
 #include <velkano/logger.h>
 

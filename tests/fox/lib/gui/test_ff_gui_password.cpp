@@ -17,7 +17,7 @@
 
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/tan/ff_tanimagedialog.h>
-#include <gui/ff_gui.h>
+#include <flows/ff_gui.h>
 #include <velkano/dbnode.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>

@@ -35,7 +35,7 @@ protected:
     events.clear();
     window = guitest::newWindow("modules", 600, 400);
     mm = new FF_ModuleManager(foxtest::app(), window, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(mm);
+    foxtest::app()->setListener(mm);
   }
   void TearDown() override {
     delete window;

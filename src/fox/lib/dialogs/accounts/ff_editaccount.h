@@ -7,7 +7,7 @@
 
 #include <engine/lib/book/be_account.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_AccountTree;

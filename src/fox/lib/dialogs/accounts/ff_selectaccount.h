@@ -4,7 +4,7 @@
 // or changed here are stored in the book at once.
 #include <cstdint>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_AccountTree;

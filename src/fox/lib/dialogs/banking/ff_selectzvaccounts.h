@@ -4,7 +4,7 @@
 #include <engine/lib/book/be_bankaccount.h>
 #include <zentavo/accountspec.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_BankAccountTree;

@@ -8,7 +8,7 @@
 // written here.
 #include <engine/lib/book/be_transaction.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_DateEdit;

@@ -4,7 +4,7 @@
 #include <fx.h>
 
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 inline void ffFieldLabel(FXComposite *p, const char *text) {
   new FXLabel(p, FF_Tr(text), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);

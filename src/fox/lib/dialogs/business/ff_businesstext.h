@@ -6,7 +6,7 @@
 
 #include <fx.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 typedef struct STV_VALUE STV_VALUE;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;

@@ -2,7 +2,7 @@
 // Edits one postal and contact address of a partner: name, department, street, zip code,
 // city, state, region, country, four telephone numbers, fax, e-mail, and whether it serves
 // for billing and for delivery. Works on the caller's record; the caller stores it.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 typedef struct BE_ADDRESS BE_ADDRESS;

@@ -4,7 +4,7 @@
 // the caller's record; the caller stores it.
 #include <engine/lib/book/be_commodity.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_AccountEdit;

@@ -11,7 +11,7 @@
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_partner.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_DateEdit;

@@ -16,7 +16,7 @@
 #include <app/ff_errorbox.h>
 #include <dialogs/business/ff_businesstext.h>
 #include <dialogs/business/ff_viewsettings.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_commodityedit.h>
 #include <views/ff_addressview.h>
 #include <views/ff_bankaccountview.h>

@@ -5,7 +5,7 @@
 // stored at once.
 #include <cstdint>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_AddressView;

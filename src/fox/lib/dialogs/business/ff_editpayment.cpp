@@ -15,7 +15,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_valueedit.h>
 

@@ -3,7 +3,7 @@
 // amount sits on the sell price of the payment's item for an incoming payment and on the
 // buy price for an outgoing one. Accepting replaces the job's items by one new item; the
 // dialog never writes to the book.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_job.h>

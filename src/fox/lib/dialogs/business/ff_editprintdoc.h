@@ -9,7 +9,7 @@
 #include <print/br_print_doc.h>
 
 #include <dialogs/business/ff_printdocgeometry.h>
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_PrintDocView;
 typedef struct BR_PRINT_PAGE BR_PRINT_PAGE;

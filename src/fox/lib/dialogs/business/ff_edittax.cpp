@@ -12,7 +12,7 @@
 #include <app/ff_tr.h>
 #include <dialogs/business/ff_businesstext.h>
 #include <dialogs/business/ff_viewsettings.h>
-#include <dialogs/ff_dialogdecimal.h>
+#include <app/ff_dialogdecimal.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_amountedit.h>
 #include <views/ff_groupview.h>

@@ -4,7 +4,7 @@
 // caller's record; the caller stores it.
 #include <strovia/holders.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_AccountEdit;

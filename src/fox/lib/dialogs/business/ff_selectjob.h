@@ -5,7 +5,7 @@
 // The result is the job's id.
 #include <cstdint>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_JobTree;

@@ -3,7 +3,7 @@
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 
-#include <dialogs/ff_dialogconfig.h>
+#include <app/ff_dialogconfig.h>
 
 void ffRestoreViewSettings(FXApp *app, const char *dialogName, std::initializer_list<FF_ViewSettings> views) {
   velk::DbNodePtr config = ffReadDialogConfig(app, dialogName);

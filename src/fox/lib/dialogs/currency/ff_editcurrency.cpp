@@ -11,8 +11,8 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/currency/ff_currencyrules.h>
-#include <dialogs/ff_dialogdecimal.h>
+#include <app/ff_currencyrules.h>
+#include <app/ff_dialogdecimal.h>
 
 static_assert(FF_EditCurrency::ID_CODE == 62 && FF_EditCurrency::ID_UNIT == 66, "ids of the currency editor");
 
@@ -25,20 +25,6 @@ void setIfPresent(FXTextField *field, const char *text) {
 }
 
 }  // namespace
-
-FXString ffSmallestUnitText(const STV_VALUE *unit) {
-  // A new record carries a zero value where no unit was ever set.
-  if (!unit || STV_Value_IsZero(unit)) return "0.01";
-  velk::BufferPtr buf = velk::newBuffer(32);
-  if (STV_Value_toString(unit, buf.get()) < 0) return "0.01";
-  FXString text(VELK_Buffer_GetStart(buf.get()), static_cast<FXint>(VELK_Buffer_GetUsedBytes(buf.get())));
-  if (text.find('/') >= 0) return text;  // no finite decimal: the exact fraction
-  const FXint point = text.find('.');
-  const FXint decimals = point < 0 ? 0 : text.length() - point - 1;
-  if (point < 0) text += '.';
-  for (FXint i = decimals; i < 2; i++) text += '0';
-  return text;
-}
 
 FXIMPLEMENT(FF_EditCurrency, FF_Dialog, nullptr, 0)
 

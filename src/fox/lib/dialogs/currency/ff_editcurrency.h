@@ -5,7 +5,7 @@
 
 #include <strovia/holders.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 typedef struct BE_COMMODITY BE_COMMODITY;
@@ -58,7 +58,3 @@ private:
   FXTextField *descriptionField = nullptr;
   FXTextField *unitField = nullptr;
 };
-
-// The smallest unit as the editor shows it: the exact value with at least two decimals
-// ("0.01", "0.001", "0.005", "1.00"), "0.01" for none (or zero).
-FXString ffSmallestUnitText(const STV_VALUE *unit);

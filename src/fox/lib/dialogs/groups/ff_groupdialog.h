@@ -4,7 +4,7 @@
 // never write the book; the caller adds or writes the group.
 #include <cstdint>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_GroupTree;

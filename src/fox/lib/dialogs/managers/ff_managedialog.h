@@ -3,7 +3,7 @@
 // closing button below it. A view that reports its records to the dialog (id 62) has each
 // change stored at once: a failure is shown ("Database Error"), a success broadcasts the
 // table. Closing undoes nothing.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_ObjectView;

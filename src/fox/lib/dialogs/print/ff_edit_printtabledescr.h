@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_PrintDocView;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_dateedit.h>
 #include <report2/br_report2_settings.h>
 

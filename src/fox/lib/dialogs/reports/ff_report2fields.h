@@ -2,7 +2,7 @@
 // Small helpers the graph-report pages share for reading and writing their fields.
 #include <fx.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_DateEdit;
 

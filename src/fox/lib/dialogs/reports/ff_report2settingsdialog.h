@@ -9,7 +9,7 @@
 
 #include <report2/br_report2_settings.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_Report2AdminPage;
 class FF_Report2GeneralPage;

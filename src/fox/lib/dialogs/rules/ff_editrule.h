@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <dialogs/ff_dialog.h>
-#include <dialogs/rules/ff_ruleexpression.h>
+#include <app/ff_dialog.h>
+#include <app/ff_ruleexpression.h>
 
 class FF_App;
 class ThemeComboBox;

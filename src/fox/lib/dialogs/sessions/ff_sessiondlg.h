@@ -2,7 +2,7 @@
 // The change sessions of the open book's database that can be rolled back. "Rollback" undoes
 // the selected session and every later one, after the user confirmed, and then the whole
 // application reloads.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_SessionList;
 

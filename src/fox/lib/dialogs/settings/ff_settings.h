@@ -3,7 +3,7 @@
 // client, the object database's cache limits, bank-account graphs, the password store, the
 // release maturity the update accepts and the experimental modules. "Ok" writes them back
 // into the application object; neither the settings store nor the book is touched.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 

@@ -2,7 +2,7 @@
 // What the TAN dialogs share: the bank's text in an HTML label at the top, the row with
 // the TAN field, and the dialogs' button row ("Cancel" at the right edge, "Ok" to its
 // left, enabled only for a TAN of valid length: minimum <= length < bound).
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FXXApp;
 class FOX16_HtmlLabel;

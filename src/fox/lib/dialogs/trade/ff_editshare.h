@@ -1,7 +1,7 @@
 #pragma once
 // Enters or changes the name, ISIN and note of a share. The dialog edits the caller's share
 // and never writes the book; the caller stores it.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 #include <engine/lib/book/trade/be_share.h>
 

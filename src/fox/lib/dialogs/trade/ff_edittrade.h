@@ -2,7 +2,7 @@
 // The dialog of one share trade: the share and the depot chosen from the open book's lists
 // and the trade date. The quantity, price, value, fees, taxes and note fields are shown but
 // neither filled nor read; the dialog never writes to the book.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 #include <engine/lib/book/trade/be_share.h>
 #include <engine/lib/book/trade/be_storage.h>

@@ -7,7 +7,7 @@
 // what the user typed.
 #include <engine/lib/book/be_statement.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 #include <dialogs/transfers/ff_transferentries.h>
 
 class FF_App;

@@ -3,7 +3,7 @@
 // from a flat list of one table; a double click chooses at once.
 #include <engine/lib/book/be_statement.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_App;
 class FF_TransferTree;

@@ -2,7 +2,7 @@
 // Edits one meter (counter type): name, description, the labels and units of up to three
 // quantities X, Y and Z, and its group. The dialog never writes the book; the caller
 // stores the meter.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 #include <engine/lib/book/be_counter_type.h>
 

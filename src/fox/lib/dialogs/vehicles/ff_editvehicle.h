@@ -2,7 +2,7 @@
 // Edits one vehicle of the vehicle log: names and identifiers, memo, fuel capacity with its
 // unit, buy date and vehicle group. The fuel type is left as the caller set it. The dialog
 // never writes the book; the caller stores the vehicle.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 #include <engine/lib/book/be_vehicle.h>
 

@@ -3,7 +3,7 @@
 // their "Another" button ends the pass like Ok once the input passes checkInput, and notes
 // that the user wants a further entry. A subclass maps its own "Another" id to
 // onCmdAnother.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FF_EntryDialog : public FF_Dialog {
   FXDECLARE(FF_EntryDialog)

@@ -5,7 +5,7 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 bool ffRunEntryLoop(FF_App *app, FF_Dialog &dialog, const FF_EntryLoop &loop) {
   bool accepted = false;

@@ -8,7 +8,7 @@
 
 #include <fx.h>
 
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 typedef struct BE_BOOK BE_BOOK;
 class FF_App;

@@ -10,7 +10,7 @@
 
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogdecimal.h>
+#include <app/ff_dialogdecimal.h>
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <app/ff_tr.h>
 #include <dialogs/accounts/ff_accountrules.h>
 #include <dialogs/accounts/ff_storeaccount.h>
-#include <dialogs/ff_dialogconfig.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogconfig.h>
+#include <app/ff_dialogentries.h>
 #include <modules/accounts/fm_accountpage.h>
 #include <views/ff_accounttree.h>
 #include <views/ff_grouptree.h>

@@ -19,8 +19,8 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogconfig.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogconfig.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_dateedit.h>
 #include <modules/bankaccounts/fm_bankaccountpage.h>
 #include <views/ff_bankaccounttree2.h>

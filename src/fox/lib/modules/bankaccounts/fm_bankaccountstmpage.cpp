@@ -31,11 +31,11 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogconfig.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogconfig.h>
+#include <app/ff_dialogentries.h>
 #include <modules/bankaccounts/fm_bankaccountpage.h>
 #include <modules/bankaccounts/fm_statementread.h>
-#include <modules/bankaccounts/fm_statementrules.h>
+#include <dialogs/rules/ff_statementrules.h>
 #include <modules/ff_modulemanager.h>
 #include <tables/ff_statementtable.h>
 #include <views/ff_treecells.h>
@@ -67,7 +67,7 @@ FXString accountGroupName(uint32_t bankAccountId) { return FXStringFormat("acc-%
 constexpr int kShareRows = 2;
 
 // The rule commands of the pop-up menu.
-const FM_RuleCommandIds kRuleCommands = {FM_BankAccountStmPage::ID_RULE_BY_PURPOSE,
+const FF_RuleCommandIds kRuleCommands = {FM_BankAccountStmPage::ID_RULE_BY_PURPOSE,
                                          FM_BankAccountStmPage::ID_RULE_BY_NAME, FM_BankAccountStmPage::ID_RULE_BY_IBAN,
                                          FM_BankAccountStmPage::ID_RULE_BY_ACCOUNT};
 
@@ -412,7 +412,7 @@ long FM_BankAccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void 
   ffMenuCommand(&pane, "Create Partner for Statement", this, ID_CREATE_PARTNER, st != nullptr);
   if (FF_ModuleManager *manager = getModuleManager()) manager->addStatementMenuEntries(this, &pane, st);
   FXMenuPane rules(this);
-  fmAddRuleCascade(&pane, &rules, this, st, kRuleCommands);
+  ffAddRuleCascade(&pane, &rules, this, st, kRuleCommands);
   new FXMenuSeparator(&pane);
   new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
@@ -505,8 +505,8 @@ long FM_BankAccountStmPage::onCmdCreateRule(FXObject *, FXSelector sel, void *) 
   auto *app = dynamic_cast<FF_App *>(getApp());
   const BE_STATEMENT *st = table->getCurrentRow() >= 0 ? table->getCurrentStatement() : nullptr;
   if (st == nullptr) return 1;
-  const FM_StatementRuleKind kind = fmRuleKindOf(FXSELID(sel), kRuleCommands);
-  if (fmCreateStatementRule(app, this, st, kind, FM_IbanRuleForm::WithBic) > 0)
+  const FF_StatementRuleKind kind = ffRuleKindOf(FXSELID(sel), kRuleCommands);
+  if (ffCreateStatementRule(app, this, st, kind, FF_IbanRuleForm::WithBic) > 0)
     app->signalTableChanged(BE_BOOK_TABLE_TYPE_RULE);
   return 1;
 }

@@ -23,7 +23,7 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <views/ff_jobtree.h>
 
 namespace {

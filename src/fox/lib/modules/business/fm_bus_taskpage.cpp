@@ -9,7 +9,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogconfig.h>
+#include <app/ff_dialogconfig.h>
 #include <views/ff_jobstatus.h>
 #include <views/ff_jobtree.h>
 #include <views/ff_jobtreefill.h>

@@ -7,7 +7,7 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <modules/counters/fm_counterspage.h>
 #include <modules/shell/fm_shellrebuild.h>
 #include <views/ff_countertypetree.h>

@@ -14,7 +14,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogconfig.h>
+#include <app/ff_dialogconfig.h>
 #include <modules/reports/fm_reportkinds.h>
 #include <modules/reports/fm_reportspage.h>
 #include <views/ff_report2settingstree.h>

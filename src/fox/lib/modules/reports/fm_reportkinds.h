@@ -6,7 +6,7 @@
 
 #include <report2/br_report2_settings.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 
 typedef struct BE_BOOK BE_BOOK;
 

@@ -12,7 +12,7 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogconfig.h>
+#include <app/ff_dialogconfig.h>
 #include <modules/transfers/fm_transfers.h>
 #include <views/ff_transfertree.h>
 

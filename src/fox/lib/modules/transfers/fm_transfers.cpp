@@ -12,7 +12,7 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_transferedit.h>
 #include <modules/ff_statementmenucommand.h>
 #include <modules/transfers/fm_transferpage.h>

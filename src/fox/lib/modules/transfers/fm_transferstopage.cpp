@@ -15,7 +15,7 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <modules/transfers/fm_transferrules.h>
 #include <views/ff_transfertree.h>
 

@@ -15,7 +15,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_statement.h>
-#include <gui/ff_gui.h>
+#include <flows/ff_gui.h>
 #include <velkano/gui.h>
 #include <zentavo/accountspec.h>
 #include <zentavo/banking.h>

@@ -12,7 +12,7 @@
 #include <dialogs/accounts/ff_accountrules.h>
 #include <dialogs/accounts/ff_editaccount.h>
 #include <dialogs/accounts/ff_selectaccount.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_commodityedit.h>
 #include <views/ff_accounttree.h>
 #include <views/ff_ruleview.h>

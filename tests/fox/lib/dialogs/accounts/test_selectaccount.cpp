@@ -16,7 +16,7 @@
 
 #include <dialogs/accounts/ff_accountrules.h>
 #include <dialogs/accounts/ff_selectaccount.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <views/ff_accounttree.h>
 
 #include "../user_steps.h"
@@ -38,7 +38,7 @@ protected:
     usd_ = addCurrency("USD");
     window_ = guitest::newWindow("accounts", 600, 300);
     auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager);
+    foxtest::app()->setListener(manager);
     manager->addModule(new foxtest::RecordingModule(manager, 1, "m", &events_));
     guitest::showWindow(window_);
     assets_ = addAccount("Assets", kAsset, 0, eur_);
@@ -47,7 +47,7 @@ protected:
     food_ = addAccount("Food", kExpense, 0, usd_);
   }
   void TearDown() override {
-    foxtest::app()->setModuleManager(nullptr);
+    foxtest::app()->setListener(nullptr);
     delete window_;
     BookTest::TearDown();
   }

@@ -31,7 +31,7 @@ protected:
     usd_ = addCurrency("USD");
     window_ = guitest::newWindow("entry", 600, 300);
     auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager);
+    foxtest::app()->setListener(manager);
     manager->addModule(new foxtest::RecordingModule(manager, 1, "m", &events_));
     guitest::showWindow(window_);
     bank_ = addAccount("Giro", 0x00000002, eur_);
@@ -39,7 +39,7 @@ protected:
     travel_ = addAccount("Travel", static_cast<int>(0x80000000), usd_);
   }
   void TearDown() override {
-    foxtest::app()->setModuleManager(nullptr);
+    foxtest::app()->setListener(nullptr);
     delete window_;
     BookTest::TearDown();
   }

@@ -12,7 +12,7 @@
 #include <velkano/error.h>
 
 #include <dialogs/bookkeeping/ff_edittransaction.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_dateedit.h>
 #include <tables/ff_splittable.h>
 

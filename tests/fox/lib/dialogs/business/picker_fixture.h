@@ -6,7 +6,7 @@
 
 #include <modules/ff_modulemanager.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 
 #include "foxbook.h"
 #include "recording_module.h"
@@ -21,12 +21,12 @@ protected:
     window_ = guitest::newWindow("picker owner", 400, 300);
     auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     manager->addModule(new foxtest::RecordingModule(manager, 1, "m", &events_));
-    foxtest::app()->setModuleManager(manager);
+    foxtest::app()->setListener(manager);
     guitest::showWindow(window_);
   }
   void TearDown() override {
     guitest::dropPendingActions();
-    foxtest::app()->setModuleManager(nullptr);
+    foxtest::app()->setListener(nullptr);
     delete window_;
     BookTest::TearDown();
   }

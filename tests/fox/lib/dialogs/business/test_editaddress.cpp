@@ -10,7 +10,7 @@
 #include <engine/lib/book/be_address.h>
 #include <velkano/error.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 
 #include "foxtest.h"
 

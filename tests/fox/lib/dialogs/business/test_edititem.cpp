@@ -18,7 +18,7 @@
 #include <strovia/value.h>
 #include <velkano/error.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_taxedit.h>
 #include <editors/ff_valueedit.h>

@@ -16,7 +16,7 @@
 #include <print/br_print_table_descr.h>
 #include <velkano/error.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_commodityedit.h>
 #include <views/ff_addressview.h>
 #include <views/ff_groupview.h>

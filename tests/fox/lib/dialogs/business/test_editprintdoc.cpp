@@ -16,7 +16,7 @@
 #include <velkano/error.h>
 #include <velkano/holders.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 
 #include "foxtest.h"
 

@@ -18,8 +18,8 @@
 #include <velkano/error.h>
 #include <velkano/holders.h>
 
-#include <dialogs/currency/ff_currencyrules.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_currencyrules.h>
+#include <app/ff_dialogentries.h>
 
 #include "foxbook.h"
 

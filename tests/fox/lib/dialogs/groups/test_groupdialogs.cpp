@@ -9,7 +9,7 @@
 #include <engine/lib/book/be_group.h>
 #include <velkano/dbnode.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/groups/ff_editbankaccountgroup.h>
 #include <dialogs/groups/ff_editgroup.h>
 #include <dialogs/groups/ff_edittransfergroup.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/managers/ff_manageitems.h>
 #include <dialogs/managers/ff_managetaxes.h>
 #include <dialogs/managers/ff_managetransfers.h>
@@ -31,7 +31,7 @@ protected:
     openBook();
     window_ = guitest::newWindow("managers", 600, 400);
     auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager);
+    foxtest::app()->setListener(manager);
     manager->addModule(new foxtest::RecordingModule(manager, 99, "rec", &events_));
     guitest::showWindow(window_);
     FF_DialogEntries &d = ffDialogs();
@@ -50,7 +50,7 @@ protected:
     };
   }
   void TearDown() override {
-    foxtest::app()->setModuleManager(nullptr);
+    foxtest::app()->setListener(nullptr);
     delete window_;
     BookTest::TearDown();
   }

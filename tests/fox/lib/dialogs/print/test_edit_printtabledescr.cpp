@@ -24,8 +24,8 @@
 #include <velkano/holders.h>
 #include <widgora/theme.h>
 
-#include <dialogs/ff_dialogconfig.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogconfig.h>
+#include <app/ff_dialogentries.h>
 #include <views/ff_printdocview.h>
 
 #include "foxtest.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/reports/ff_report2generalpage.h>
 #include <editors/ff_commodityedit.h>
 #include <editors/ff_dateedit.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <dialogs/ff_dialogconfig.h>
+#include <app/ff_dialogconfig.h>
 #include <dialogs/reports/ff_report2adminpage.h>
 #include <dialogs/reports/ff_report2generalpage.h>
 #include <dialogs/reports/ff_report2settingsdialog.h>

@@ -9,7 +9,7 @@
 #include <engine/lib/book/be_rule.h>
 #include <velkano/error.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/rules/ff_editaccountstatementrule.h>
 #include <editors/ff_accountedit.h>
 

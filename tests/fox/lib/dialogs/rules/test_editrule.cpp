@@ -1,7 +1,7 @@
 // The rule dialogs under the virtual X server: a stored rule shown row by row and written
 // back without loss, rows filled by the user, Cancel leaving the rule alone, example values
 // beside the fields, and a caller's own field table.
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/rules/ff_editstatementrule.h>
 
 #include <string>

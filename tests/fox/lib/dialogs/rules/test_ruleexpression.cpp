@@ -2,7 +2,7 @@
 // split into rows, the text written back (nothing lost), the line shown in the rule list,
 // the query the engine makes of an operand holding quotes and backslashes, and the example
 // value of every statement field.
-#include <dialogs/rules/ff_ruleexpression.h>
+#include <app/ff_ruleexpression.h>
 
 #include <gtest/gtest.h>
 

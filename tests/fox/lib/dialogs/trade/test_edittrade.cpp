@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <dialogs/ff_datepicker.h>
+#include <editors/ff_datepicker.h>
 #include <dialogs/trade/ff_edittrade.h>
 #include <editors/ff_dateedit.h>
 #include <engine/lib/book/be_book_families.h>

@@ -10,7 +10,7 @@
 #include <engine/lib/book/be_book.h>
 #include <velkano/error.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/transfers/ff_edittransfer.h>
 #include <dialogs/transfers/ff_picktransfer.h>
 #include <dialogs/transfers/ff_transferentries.h>

@@ -21,12 +21,12 @@ protected:
   void setUpWindow(const char *title) {
     window_ = guitest::newWindow(title, 600, 300);
     auto *manager = new FF_ModuleManager(app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    app()->setModuleManager(manager);
+    app()->setListener(manager);
     manager->addModule(new RecordingModule(manager, 1, "m", &events_));
     guitest::showWindow(window_);
   }
   void TearDown() override {
-    app()->setModuleManager(nullptr);
+    app()->setListener(nullptr);
     delete window_;
     BookTest::TearDown();
   }

@@ -9,7 +9,7 @@
 #include <strovia/value.h>
 #include <velkano/error.h>
 
-#include <dialogs/ff_dialogdecimal.h>
+#include <app/ff_dialogdecimal.h>
 #include <dialogs/vehicles/ff_valuefield.h>
 
 namespace {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include <dialogs/ff_conflictwidget.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction_fns.h>
 #include <modules/accounts/fm_accountstmpage.h>

@@ -4,7 +4,7 @@
 // a branch, recalculation of the stored balances, assignment of a bank account).
 #include <algorithm>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <engine/lib/book/be_rule.h>
 
 #include "accounts_fixture.h"

@@ -30,7 +30,7 @@ protected:
     BankWindowTest::SetUp();
     offerRequests(accountSpecId);
     // The module's page is the one shown, so that its tabs get their sizes.
-    foxtest::app()->getModuleManager()->selectModuleAt(0);
+    foxtest::moduleManager()->selectModuleAt(0);
     guitest::flush();
     foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
   }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_dateedit.h>
 #include <velkano/date.h>
 #include <zentavo/transaction.h>

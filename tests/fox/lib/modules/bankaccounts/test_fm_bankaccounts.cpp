@@ -158,7 +158,7 @@ TEST_F(TabBookTest, AReopenedTabGetsItsColumnsBackAndShutdownListsTheOpenTabs) {
             VELK_DB_GetIntValue(stored.get(), FXStringFormat("statementPage/acc-%x/columns", ids[0]).text(), 1, 0));
 
   // The next run starts with the overview alone.
-  FF_ModuleManager *manager = foxtest::app()->getModuleManager();
+  FF_ModuleManager *manager = foxtest::moduleManager();
   auto *next = new FM_BankAccounts(manager);
   manager->addModule(next);
   ASSERT_NE(nullptr, next->getPage());

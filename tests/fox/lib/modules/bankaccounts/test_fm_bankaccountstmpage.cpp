@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_rule_fns.h>
-#include <modules/bankaccounts/fm_statementrules.h>
+#include <dialogs/rules/ff_statementrules.h>
 #include <strovia/object.h>
 #include <tables/ff_statementtable.h>
 #include <velkano/buffer.h>
@@ -260,44 +260,44 @@ TEST(StatementRuleTest, ExpressionsByKind) {
   BE_Statement_SetRemoteIban(st.get(), "DE89370400440532013000");
   BE_Statement_SetRemoteBankCode(st.get(), "37040044");
   const struct {
-    FM_StatementRuleKind kind;
-    FM_IbanRuleForm form;
+    FF_StatementRuleKind kind;
+    FF_IbanRuleForm form;
     const char *expression;
     bool available;
   } cases[] = {
-      {FM_StatementRuleKind::Purpose, FM_IbanRuleForm::WithBic, "purpose\t?contains\tInvoice 17\n", true},
-      {FM_StatementRuleKind::Name, FM_IbanRuleForm::WithBic, "remotename\t?contains\tShop\n", true},
+      {FF_StatementRuleKind::Purpose, FF_IbanRuleForm::WithBic, "purpose\t?contains\tInvoice 17\n", true},
+      {FF_StatementRuleKind::Name, FF_IbanRuleForm::WithBic, "remotename\t?contains\tShop\n", true},
       // Without BIC the IBAN line alone.
-      {FM_StatementRuleKind::Iban, FM_IbanRuleForm::WithBic, "remoteiban\t==\tDE89370400440532013000\n", true},
-      {FM_StatementRuleKind::Iban, FM_IbanRuleForm::Contains, "remoteiban\t?contains\tDE89370400440532013000\n", true},
+      {FF_StatementRuleKind::Iban, FF_IbanRuleForm::WithBic, "remoteiban\t==\tDE89370400440532013000\n", true},
+      {FF_StatementRuleKind::Iban, FF_IbanRuleForm::Contains, "remoteiban\t?contains\tDE89370400440532013000\n", true},
       // A bank code without account number: offered not, the text has the bank code.
-      {FM_StatementRuleKind::Account, FM_IbanRuleForm::WithBic, "remotebankcode\t==\t37040044\n", false},
+      {FF_StatementRuleKind::Account, FF_IbanRuleForm::WithBic, "remotebankcode\t==\t37040044\n", false},
   };
   for (const auto &c : cases) {
-    EXPECT_EQ(FXString(c.expression), fmStatementRuleExpression(st.get(), c.kind, c.form));
-    EXPECT_EQ(c.available, fmCanMakeStatementRule(st.get(), c.kind));
+    EXPECT_EQ(FXString(c.expression), ffStatementRuleExpression(st.get(), c.kind, c.form));
+    EXPECT_EQ(c.available, ffCanMakeStatementRule(st.get(), c.kind));
   }
   // A BIC without IBAN offers no IBAN rule.
   BE_Statement_SetRemoteIban(st.get(), nullptr);
   BE_Statement_SetRemoteBic(st.get(), "COBADEFFXXX");
-  EXPECT_FALSE(fmCanMakeStatementRule(st.get(), FM_StatementRuleKind::Iban));
-  EXPECT_FALSE(fmCanMakeStatementRule(nullptr, FM_StatementRuleKind::Purpose));
+  EXPECT_FALSE(ffCanMakeStatementRule(st.get(), FF_StatementRuleKind::Iban));
+  EXPECT_FALSE(ffCanMakeStatementRule(nullptr, FF_StatementRuleKind::Purpose));
 }
 
 // A menu's rule commands stand for their kinds whatever order its ids have; any other id
 // makes a purpose rule.
 TEST(StatementRuleCommands, EachIdStandsForItsKind) {
-  const FM_RuleCommandIds ids = {FM_BankAccountStmPage::ID_RULE_BY_PURPOSE, FM_BankAccountStmPage::ID_RULE_BY_NAME,
+  const FF_RuleCommandIds ids = {FM_BankAccountStmPage::ID_RULE_BY_PURPOSE, FM_BankAccountStmPage::ID_RULE_BY_NAME,
                                  FM_BankAccountStmPage::ID_RULE_BY_IBAN, FM_BankAccountStmPage::ID_RULE_BY_ACCOUNT};
   const struct {
     FXSelector id;
-    FM_StatementRuleKind kind;
-  } cases[] = {{ids.purpose, FM_StatementRuleKind::Purpose},
-               {ids.name, FM_StatementRuleKind::Name},
-               {ids.iban, FM_StatementRuleKind::Iban},
-               {ids.account, FM_StatementRuleKind::Account},
-               {FM_BankAccountStmPage::ID_TABLE, FM_StatementRuleKind::Purpose}};
-  for (const auto &c : cases) EXPECT_EQ(c.kind, fmRuleKindOf(c.id, ids)) << c.id;
+    FF_StatementRuleKind kind;
+  } cases[] = {{ids.purpose, FF_StatementRuleKind::Purpose},
+               {ids.name, FF_StatementRuleKind::Name},
+               {ids.iban, FF_StatementRuleKind::Iban},
+               {ids.account, FF_StatementRuleKind::Account},
+               {FM_BankAccountStmPage::ID_TABLE, FF_StatementRuleKind::Purpose}};
+  for (const auto &c : cases) EXPECT_EQ(c.kind, ffRuleKindOf(c.id, ids)) << c.id;
 }
 
 // A rule made from a purpose holding quotes and backslashes matches only statements with
@@ -368,7 +368,7 @@ int barsIn(const FXString &png) {
 // The module manager of the window shown and laid out, so that the page has rows on screen
 // and its graph a size; the page redraws its graph.
 void showThePage(FXMainWindow *window, FM_BankAccountStmPage *page) {
-  foxtest::app()->getModuleManager()->show();
+  foxtest::moduleManager()->show();
   window->layout();
   guitest::flush();
   page->updateGraph();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/ff_edittransactions.h>
 #include <editors/ff_pickeredit.h>
 #include <engine/be_engine.h>
@@ -22,7 +22,7 @@
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
-#include <gui/ff_gui.h>
+#include <flows/ff_gui.h>
 #include <modules/outbox/fm_outbox.h>
 #include <strovia/value.h>
 #include <tables/ff_statementtable.h>

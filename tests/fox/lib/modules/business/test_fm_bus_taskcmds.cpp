@@ -10,7 +10,7 @@
 
 #include <dialogs/business/ff_editpayment.h>
 #include <dialogs/ff_conflicthandler.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_valueedit.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>

@@ -39,7 +39,7 @@ protected:
 
     window_ = guitest::newWindow("business", 900, 500);
     manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager_);
+    foxtest::app()->setListener(manager_);
     // Another module first, so that the business module starts hidden.
     manager_->addModule(new FF_PendingModule(manager_, FF_MODULE_ID_OUTBOX, "Other", "outbox"));
     module_ = new FM_Business(manager_);
@@ -47,7 +47,7 @@ protected:
     guitest::showWindow(window_);
   }
   void TearDown() override {
-    foxtest::app()->setModuleManager(nullptr);
+    foxtest::app()->setListener(nullptr);
     delete window_;
     BookTest::TearDown();
   }

@@ -14,7 +14,7 @@
 #include <strovia/value.h>
 #include <velkano/date.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <modules/counters/fm_counters.h>
 #include <modules/counters/fm_counterscountertab.h>
 #include <modules/counters/fm_counterspage.h>
@@ -39,7 +39,7 @@ protected:
     addReading(power_, 2024, 1, 31, "300");
     window_ = guitest::newWindow("counters", 800, 500);
     manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager_);
+    foxtest::app()->setListener(manager_);
     module_ = new FM_Counters(manager_);
     manager_->addModule(module_);
     guitest::showWindow(window_);
@@ -48,7 +48,7 @@ protected:
   }
   void TearDown() override {
     module_->fini();
-    foxtest::app()->setModuleManager(nullptr);
+    foxtest::app()->setListener(nullptr);
     delete window_;
     BookTest::TearDown();
   }

@@ -21,7 +21,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
-#include <gui/ff_gui.h>
+#include <flows/ff_gui.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/outbox/fm_outbox.h>
 #include <velkano/error.h>

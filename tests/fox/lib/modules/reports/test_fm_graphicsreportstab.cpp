@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/reports/ff_report2options.h>
 #include <engine/lib/book/be_group.h>
 

@@ -26,7 +26,7 @@
 #include <velkgui/fox16_gui.h>
 #include <velkgui/fox16_runner.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <modules/shares/fm_shares.h>
 #include <modules/shares/fm_sharesmaintab.h>
 #include <modules/shares/fm_sharespage.h>
@@ -57,7 +57,7 @@ protected:
   void TearDown() override {
     if (manager_) {
       module_->fini();
-      foxtest::app()->setModuleManager(nullptr);
+      foxtest::app()->setListener(nullptr);
     }
     delete window_;
     VELK_Gui_SetGui(previousGui_);
@@ -66,7 +66,7 @@ protected:
   }
   void start() {
     manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager_);
+    foxtest::app()->setListener(manager_);
     module_ = new FM_Shares(manager_);
     manager_->addModule(module_);
     manager_->addModule(new foxtest::RecordingModule(manager_, 99, "rec", &events_));
@@ -300,7 +300,7 @@ TEST_F(SharesModuleTest, TheLayoutIsKeptInTheModuleSettings) {
   tree->setHeaderSize(4, 70);
 
   module_->fini();
-  foxtest::app()->setModuleManager(nullptr);
+  foxtest::app()->setListener(nullptr);
   manager_ = nullptr;
   velk::DbNodePtr stored(foxtest::app()->getConfigGroup("modules", "shares", true, true));
   ASSERT_NE(nullptr, stored);

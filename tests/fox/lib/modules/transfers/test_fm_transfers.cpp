@@ -14,7 +14,7 @@
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_statement.h>
-#include <gui/ff_gui.h>
+#include <flows/ff_gui.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/outbox/fm_outbox.h>
 #include <modules/transfers/fm_transferpage.h>
@@ -30,7 +30,7 @@
 #include <zentavo/banking.h>
 #include <zentavo/holders.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_transferedit.h>
 
 #include "foxbank.h"
@@ -95,7 +95,7 @@ protected:
   FM_TransferPage *book() { return module_->getPage(); }
   // Shows the tab (which activates and reloads its page).
   void showTab(int tab) {
-    foxtest::app()->getModuleManager()->selectModule(FF_MODULE_ID_TRANSFERS);
+    foxtest::moduleManager()->selectModule(FF_MODULE_ID_TRANSFERS);
     book()->setCurrentPage(book()->getPageAt(tab));
     foxtest::app()->signalTableChanged(0);
     guitest::flush();
@@ -598,7 +598,7 @@ TEST_F(TransfersTest, StatementMenuOffersTransfersForPaymentsOnly) {
     be::StatementPtr st(BE_Statement_new());
     BE_Statement_SetValue(st.get(), brindortest::value(c.value).get());
     FXMenuPane pane(window_);
-    foxtest::app()->getModuleManager()->addStatementMenuEntries(nullptr, &pane, st.get());
+    foxtest::moduleManager()->addStatementMenuEntries(nullptr, &pane, st.get());
     auto *entry = dynamic_cast<FXMenuCommand *>(pane.getFirst());
     ASSERT_NE(nullptr, entry);
     EXPECT_EQ(c.enabled, (bool)entry->isEnabled());

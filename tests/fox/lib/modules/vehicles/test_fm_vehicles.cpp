@@ -13,7 +13,7 @@
 #include <modules/ff_modulemanager.h>
 #include <velkano/dbnode.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <modules/vehicles/fm_vehicles.h>
 #include <modules/vehicles/fm_vehiclespage.h>
 #include <modules/vehicles/fm_vehiclesrefuelingtab.h>
@@ -41,14 +41,14 @@ protected:
   void TearDown() override {
     if (manager_) {
       module_->fini();
-      foxtest::app()->setModuleManager(nullptr);
+      foxtest::app()->setListener(nullptr);
     }
     delete window_;
     BookTest::TearDown();
   }
   void start() {
     manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-    foxtest::app()->setModuleManager(manager_);
+    foxtest::app()->setListener(manager_);
     module_ = new FM_Vehicles(manager_);
     manager_->addModule(module_);
     guitest::showWindow(window_);
@@ -172,7 +172,7 @@ TEST_F(VehiclesModuleTest, TheLayoutIsKeptInTheModuleSettings) {
   tree->setHeaderSize(3, 90);
 
   module_->fini();
-  foxtest::app()->setModuleManager(nullptr);
+  foxtest::app()->setListener(nullptr);
   manager_ = nullptr;
   velk::DbNodePtr stored(foxtest::app()->getConfigGroup("modules", "vehicles", true, true));
   ASSERT_NE(nullptr, stored);

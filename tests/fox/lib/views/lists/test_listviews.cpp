@@ -19,7 +19,7 @@
 #include <velkano/dbnode.h>
 #include <widgora/theme.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <views/ff_addressview.h>
 #include <views/ff_bankaccountview.h>
 #include <views/ff_currencyview.h>
@@ -99,14 +99,14 @@ protected:
     window_ = guitest::newWindow("views", 700, 400);
     auto *manager = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     manager->addModule(new foxtest::RecordingModule(manager, 1, "m", &events_));
-    foxtest::app()->setModuleManager(manager);
+    foxtest::app()->setListener(manager);
     dialogs_.editGroup = [this](FF_App *, FXWindow *, const FXString &title, int table, BE_GROUP *g) {
       groupTables_.push_back(table);
       return groupStub_.run(title, g);
     };
   }
   void TearDown() override {
-    foxtest::app()->setModuleManager(nullptr);
+    foxtest::app()->setListener(nullptr);
     delete window_;
     BookTest::TearDown();
   }

@@ -13,8 +13,8 @@
 #include <app/ff_tr.h>
 
 #include <velkgui/fox16_html.h>
-#include "dialogs/ff_dialog.h"
-#include "dialogs/ff_dialogconfig.h"
+#include "app/ff_dialog.h"
+#include "app/ff_dialogconfig.h"
 #include "views/ff_accounttree.h"
 #include "views/ff_grouptree.h"
 

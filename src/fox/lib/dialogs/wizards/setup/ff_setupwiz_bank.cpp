@@ -10,8 +10,8 @@
 #include <app/ff_tr.h>
 
 #include <velkgui/fox16_html.h>
-#include "dialogs/ff_dialog.h"
-#include "dialogs/ff_dialogconfig.h"
+#include "app/ff_dialog.h"
+#include "app/ff_dialogconfig.h"
 #include "views/ff_bankaccounttree.h"
 
 namespace {

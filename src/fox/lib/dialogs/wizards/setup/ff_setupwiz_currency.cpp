@@ -12,7 +12,7 @@
 #include <app/ff_tr.h>
 
 #include <velkgui/fox16_html.h>
-#include "dialogs/ff_dialog.h"
+#include "app/ff_dialog.h"
 
 namespace {
 

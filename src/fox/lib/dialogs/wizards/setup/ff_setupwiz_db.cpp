@@ -7,7 +7,7 @@
 
 #include <velkgui/fox16_html.h>
 #include "dialogs/ff_dburl.h"
-#include "dialogs/ff_dialog.h"
+#include "app/ff_dialog.h"
 
 FXDEFMAP(FF_SetupWiz_Db) FF_SetupWiz_DbMap[] = {
     FXMAPFUNC(SEL_COMMAND, FF_SetupWiz_Db::ID_PATH, FF_SetupWiz_Db::onCmdPath),

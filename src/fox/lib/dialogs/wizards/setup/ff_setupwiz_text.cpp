@@ -3,7 +3,7 @@
 #include <app/ff_tr.h>
 
 #include <velkgui/fox16_html.h>
-#include "dialogs/ff_dialog.h"
+#include "app/ff_dialog.h"
 
 FXIMPLEMENT(FF_SetupWiz_Text, FF_SetupWizPage, nullptr, 0)
 

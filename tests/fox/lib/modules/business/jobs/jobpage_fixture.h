@@ -10,7 +10,7 @@
 
 #include <sqlite3.h>
 
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_accountbalance.h>
 #include <engine/lib/book/be_book.h>

@@ -1,4 +1,4 @@
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 #include <fxkeys.h>
 

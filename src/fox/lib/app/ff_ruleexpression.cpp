@@ -1,4 +1,4 @@
-#include <dialogs/rules/ff_ruleexpression.h>
+#include <app/ff_ruleexpression.h>
 
 #include <strings.h>
 

@@ -1,4 +1,4 @@
-#include <dialogs/ff_datepicker.h>
+#include <editors/ff_datepicker.h>
 
 #include <velkano/error.h>
 #include <widgora/datepicker.h>

@@ -1,4 +1,4 @@
-#include <dialogs/ff_dialogdecimal.h>
+#include <app/ff_dialogdecimal.h>
 
 #include <strovia/value.h>
 #include <velkano/logger.h>

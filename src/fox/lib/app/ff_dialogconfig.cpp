@@ -1,4 +1,4 @@
-#include "dialogs/ff_dialogconfig.h"
+#include "app/ff_dialogconfig.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The calendar dialog: the user picks a day between 1900-01-01 and 2500-12-31 in a month
 // calendar. It needs no application services and keeps no configuration.
-#include <dialogs/ff_dialog.h>
+#include <app/ff_dialog.h>
 
 class FXXDatePicker;
 

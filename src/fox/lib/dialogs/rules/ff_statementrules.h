@@ -9,32 +9,32 @@
 typedef struct BE_STATEMENT BE_STATEMENT;
 class FF_App;
 
-enum class FM_StatementRuleKind { Purpose, Name, Iban, Account };
+enum class FF_StatementRuleKind { Purpose, Name, Iban, Account };
 
 // How "by IBAN" tests: the IBAN alone with "?contains", or BIC and IBAN each with "==".
-enum class FM_IbanRuleForm { Contains, WithBic };
+enum class FF_IbanRuleForm { Contains, WithBic };
 
 // The statement has what a rule of that kind needs (the menu entry is enabled).
-bool fmCanMakeStatementRule(const BE_STATEMENT *st, FM_StatementRuleKind kind);
+bool ffCanMakeStatementRule(const BE_STATEMENT *st, FF_StatementRuleKind kind);
 // The expression text of the rule; empty when the statement has none of its fields.
-FXString fmStatementRuleExpression(const BE_STATEMENT *st, FM_StatementRuleKind kind, FM_IbanRuleForm ibanForm);
+FXString ffStatementRuleExpression(const BE_STATEMENT *st, FF_StatementRuleKind kind, FF_IbanRuleForm ibanForm);
 // Every condition must match: the rules on several fields.
-bool fmStatementRuleMatchesAll(FM_StatementRuleKind kind, FM_IbanRuleForm ibanForm);
+bool ffStatementRuleMatchesAll(FF_StatementRuleKind kind, FF_IbanRuleForm ibanForm);
 
 // Opens the rule editor on a new rule made from the statement and stores the accepted rule
 // (table of rules) → 1 stored, 0 cancelled, negative when storing failed (shown as a
 // database error). The caller broadcasts or reacts.
-int fmCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, FM_StatementRuleKind kind,
-                          FM_IbanRuleForm ibanForm);
+int ffCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, FF_StatementRuleKind kind,
+                          FF_IbanRuleForm ibanForm);
 
 // The message ids a menu gives its four rule commands.
-struct FM_RuleCommandIds {
+struct FF_RuleCommandIds {
   FXSelector purpose, name, iban, account;
 };
 // Adds to pane the cascade "Create a Filter Rule" on rules (the caller's, living as long as
 // pane): "by purpose" and "by name", a separator, "by IBAN" and "by account", each sent to
 // target and enabled when st has what its rule needs.
-void fmAddRuleCascade(FXMenuPane *pane, FXMenuPane *rules, FXObject *target, const BE_STATEMENT *st,
-                      const FM_RuleCommandIds &ids);
+void ffAddRuleCascade(FXMenuPane *pane, FXMenuPane *rules, FXObject *target, const BE_STATEMENT *st,
+                      const FF_RuleCommandIds &ids);
 // The kind of rule a command id of ids stands for; Purpose for any other id.
-FM_StatementRuleKind fmRuleKindOf(FXSelector id, const FM_RuleCommandIds &ids);
+FF_StatementRuleKind ffRuleKindOf(FXSelector id, const FF_RuleCommandIds &ids);

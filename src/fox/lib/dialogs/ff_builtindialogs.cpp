@@ -1,4 +1,4 @@
-#include <dialogs/ff_dialogentries.h>
+#include <dialogs/ff_builtindialogs.h>
 
 #include <velkano/logger.h>
 
@@ -21,7 +21,8 @@
 #include <dialogs/business/ff_editjob.h>
 #include <dialogs/business/ff_editpayment.h>
 #include <dialogs/currency/ff_editcurrency.h>
-#include <dialogs/ff_datepicker.h>
+#include <dialogs/ff_conflicthandler.h>
+#include <editors/ff_datepicker.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <dialogs/ff_pickstartdate.h>
 #include <dialogs/ff_selectbankaccount.h>
@@ -104,10 +105,9 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.manageItems = &FF_ManageItems::manageItems;
   e.manageTransfers = &FF_ManageTransfers::manageTransfers;
   e.editJob = &FF_EditJob::editJob;
+  e.presentConflicts = &FF_ConflictHandler::presentConflictList;
   return e;
 }
 
-FF_DialogEntries &ffDialogs() {
-  static FF_DialogEntries entries = ffBuiltInDialogs();
-  return entries;
-}
+// Filled when the library is loaded, before any window can call an entry.
+static const bool builtInDialogsInstalled = (ffDialogs() = ffBuiltInDialogs(), true);

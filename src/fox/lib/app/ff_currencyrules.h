@@ -10,6 +10,7 @@
 class FF_App;
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
+typedef struct STV_VALUE STV_VALUE;
 
 // The id of the first currency of the list other than exceptId whose code equals code
 // (letter case ignored), else 0.
@@ -23,3 +24,7 @@ int ffCurrencyUsers(BE_BOOK *book, uint32_t currencyId, std::vector<std::string>
 // Asks the book whether the currency may be deleted; when records use it (or the search
 // fails) a box says so → false. true when nothing refers to it.
 bool ffMayDeleteCurrency(FF_App *app, FXWindow *owner, uint32_t currencyId);
+
+// The smallest unit as the editor shows it: the exact value with at least two decimals
+// ("0.01", "0.001", "0.005", "1.00"), "0.01" for none (or zero).
+FXString ffSmallestUnitText(const STV_VALUE *unit);

@@ -13,7 +13,7 @@
 #include <widgora/theme.h>
 
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogconfig.h>
+#include <app/ff_dialogconfig.h>
 
 class FOX16_HtmlLabel;
 

@@ -1,4 +1,4 @@
-#include <gui/ff_gui.h>
+#include <flows/ff_gui.h>
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -5,9 +5,7 @@
 // accepts or cancels and records its arguments) and put the program's back afterwards.
 //
 // Each member has the arguments and result of the dialog's own static entry, named in its
-// comment. An entry whose dialog is not part of the program yet logs "Dialog not
-// available: <name>" and returns false (NULL where the entry returns a record) without
-// showing anything.
+// comment.
 #include <cstdint>
 #include <functional>
 
@@ -24,6 +22,7 @@ typedef struct BE_BANKACCOUNT_LIST BE_BANKACCOUNT_LIST;
 typedef struct BE_COMMODITY BE_COMMODITY;
 typedef struct BE_COUNTER_TYPE BE_COUNTER_TYPE;
 typedef struct BE_COUNTER_VALUE BE_COUNTER_VALUE;
+typedef struct BE_DBCONFLICT_LIST BE_DBCONFLICT_LIST;
 typedef struct BE_GROUP BE_GROUP;
 typedef struct BE_ITEM BE_ITEM;
 typedef struct BE_JOB BE_JOB;
@@ -169,12 +168,15 @@ struct FF_DialogEntries {
   std::function<void(FF_App *, FXWindow *, const FXString &, int tableType)> manageTransfers;
   // FF_EditJob::editJob (direction: the task page's incoming flag; the job edited in place).
   std::function<bool(FF_App *, FXWindow *, const FXString &title, BE_JOB *job, int direction)> editJob;
+
+  // FF_ConflictHandler::presentConflictList: the deletion conflicts dialog (the user's
+  // choices written into the conflicts; true on Ok).
+  std::function<bool(FF_App *, const FXString &title, const FXString &text, BE_DBCONFLICT_LIST *)> presentConflicts;
 };
 
-// The table every caller goes through; starts as ffBuiltInDialogs().
+// The table every caller goes through. The dialogs library puts the program's own entries
+// in it when it is loaded (dialogs/ff_builtindialogs.h); below that layer it starts empty.
 FF_DialogEntries &ffDialogs();
-// The program's own entries.
-FF_DialogEntries ffBuiltInDialogs();
 
 // For tests: keeps the table as it was and puts it back when it goes out of scope, so that
 // entries replaced in between never outlive the test.

@@ -1,4 +1,4 @@
-#include <modules/bankaccounts/fm_statementrules.h>
+#include <dialogs/rules/ff_statementrules.h>
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
@@ -11,7 +11,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <dialogs/ff_dialogentries.h>
+#include <app/ff_dialogentries.h>
 
 namespace {
 
@@ -37,34 +37,34 @@ void addCondition(FXString &expr, const char *field, const char *op, const char 
 
 }  // namespace
 
-bool fmCanMakeStatementRule(const BE_STATEMENT *st, FM_StatementRuleKind kind) {
+bool ffCanMakeStatementRule(const BE_STATEMENT *st, FF_StatementRuleKind kind) {
   if (st == nullptr) return false;
   switch (kind) {
-  case FM_StatementRuleKind::Purpose: return filled(BE_Statement_GetPurpose(st));
-  case FM_StatementRuleKind::Name: return filled(BE_Statement_GetRemoteName(st));
-  case FM_StatementRuleKind::Iban:
+  case FF_StatementRuleKind::Purpose: return filled(BE_Statement_GetPurpose(st));
+  case FF_StatementRuleKind::Name: return filled(BE_Statement_GetRemoteName(st));
+  case FF_StatementRuleKind::Iban:
     if (!filled(BE_Statement_GetRemoteIban(st))) VELK_LOG_ERROR(FF_LOG_DOMAIN, "No remote IBAN");
     return filled(BE_Statement_GetRemoteIban(st));
-  case FM_StatementRuleKind::Account:
+  case FF_StatementRuleKind::Account:
     return filled(BE_Statement_GetRemoteBankCode(st)) && filled(BE_Statement_GetRemoteAccountNumber(st));
   }
   return false;
 }
 
-FXString fmStatementRuleExpression(const BE_STATEMENT *st, FM_StatementRuleKind kind, FM_IbanRuleForm ibanForm) {
+FXString ffStatementRuleExpression(const BE_STATEMENT *st, FF_StatementRuleKind kind, FF_IbanRuleForm ibanForm) {
   FXString expr;
   switch (kind) {
-  case FM_StatementRuleKind::Purpose: addCondition(expr, "purpose", "?contains", BE_Statement_GetPurpose(st)); break;
-  case FM_StatementRuleKind::Name: addCondition(expr, "remotename", "?contains", BE_Statement_GetRemoteName(st)); break;
-  case FM_StatementRuleKind::Iban:
-    if (ibanForm == FM_IbanRuleForm::WithBic) {
+  case FF_StatementRuleKind::Purpose: addCondition(expr, "purpose", "?contains", BE_Statement_GetPurpose(st)); break;
+  case FF_StatementRuleKind::Name: addCondition(expr, "remotename", "?contains", BE_Statement_GetRemoteName(st)); break;
+  case FF_StatementRuleKind::Iban:
+    if (ibanForm == FF_IbanRuleForm::WithBic) {
       addCondition(expr, "remotebic", "==", BE_Statement_GetRemoteBic(st));
       addCondition(expr, "remoteiban", "==", BE_Statement_GetRemoteIban(st));
     } else {
       addCondition(expr, "remoteiban", "?contains", BE_Statement_GetRemoteIban(st));
     }
     break;
-  case FM_StatementRuleKind::Account:
+  case FF_StatementRuleKind::Account:
     addCondition(expr, "remotebankcode", "==", BE_Statement_GetRemoteBankCode(st));
     addCondition(expr, "remoteaccountnumber", "==", BE_Statement_GetRemoteAccountNumber(st));
     break;
@@ -72,19 +72,19 @@ FXString fmStatementRuleExpression(const BE_STATEMENT *st, FM_StatementRuleKind 
   return expr;
 }
 
-bool fmStatementRuleMatchesAll(FM_StatementRuleKind kind, FM_IbanRuleForm ibanForm) {
-  return kind == FM_StatementRuleKind::Account ||
-         (kind == FM_StatementRuleKind::Iban && ibanForm == FM_IbanRuleForm::WithBic);
+bool ffStatementRuleMatchesAll(FF_StatementRuleKind kind, FF_IbanRuleForm ibanForm) {
+  return kind == FF_StatementRuleKind::Account ||
+         (kind == FF_StatementRuleKind::Iban && ibanForm == FF_IbanRuleForm::WithBic);
 }
 
-int fmCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, FM_StatementRuleKind kind,
-                          FM_IbanRuleForm ibanForm) {
+int ffCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, FF_StatementRuleKind kind,
+                          FF_IbanRuleForm ibanForm) {
   if (app == nullptr || app->getBook() == nullptr || st == nullptr) return 0;
   be::RulePtr rule(BE_Rule_new());
   BE_Rule_SetOwnerType(rule.get(), BE_BOOK_TABLE_TYPE_ACCOUNT);
   BE_Rule_SetTypeId(rule.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
-  if (fmStatementRuleMatchesAll(kind, ibanForm)) BE_Rule_SetCombineMode(rule.get(), 1);
-  const FXString expr = fmStatementRuleExpression(st, kind, ibanForm);
+  if (ffStatementRuleMatchesAll(kind, ibanForm)) BE_Rule_SetCombineMode(rule.get(), 1);
+  const FXString expr = ffStatementRuleExpression(st, kind, ibanForm);
   if (!expr.empty()) BE_Rule_SetExpression(rule.get(), expr.text());
   velk::DbNodePtr example(VELK_DB_Group_new("example"));
   BE_Statement_toDb(st, example.get());
@@ -99,22 +99,22 @@ int fmCreateStatementRule(FF_App *app, FXWindow *owner, const BE_STATEMENT *st, 
   return 1;
 }
 
-void fmAddRuleCascade(FXMenuPane *pane, FXMenuPane *rules, FXObject *target, const BE_STATEMENT *st,
-                      const FM_RuleCommandIds &ids) {
-  auto entry = [&](const char *text, FXSelector id, FM_StatementRuleKind kind) {
-    ffMenuCommand(rules, text, target, id, fmCanMakeStatementRule(st, kind));
+void ffAddRuleCascade(FXMenuPane *pane, FXMenuPane *rules, FXObject *target, const BE_STATEMENT *st,
+                      const FF_RuleCommandIds &ids) {
+  auto entry = [&](const char *text, FXSelector id, FF_StatementRuleKind kind) {
+    ffMenuCommand(rules, text, target, id, ffCanMakeStatementRule(st, kind));
   };
-  entry("by purpose", ids.purpose, FM_StatementRuleKind::Purpose);
-  entry("by name", ids.name, FM_StatementRuleKind::Name);
+  entry("by purpose", ids.purpose, FF_StatementRuleKind::Purpose);
+  entry("by name", ids.name, FF_StatementRuleKind::Name);
   new FXMenuSeparator(rules);
-  entry("by IBAN", ids.iban, FM_StatementRuleKind::Iban);
-  entry("by account", ids.account, FM_StatementRuleKind::Account);
+  entry("by IBAN", ids.iban, FF_StatementRuleKind::Iban);
+  entry("by account", ids.account, FF_StatementRuleKind::Account);
   new FXMenuCascade(pane, FF_Tr("Create a Filter Rule"), nullptr, rules);
 }
 
-FM_StatementRuleKind fmRuleKindOf(FXSelector id, const FM_RuleCommandIds &ids) {
-  if (id == ids.name) return FM_StatementRuleKind::Name;
-  if (id == ids.iban) return FM_StatementRuleKind::Iban;
-  if (id == ids.account) return FM_StatementRuleKind::Account;
-  return FM_StatementRuleKind::Purpose;
+FF_StatementRuleKind ffRuleKindOf(FXSelector id, const FF_RuleCommandIds &ids) {
+  if (id == ids.name) return FF_StatementRuleKind::Name;
+  if (id == ids.iban) return FF_StatementRuleKind::Iban;
+  if (id == ids.account) return FF_StatementRuleKind::Account;
+  return FF_StatementRuleKind::Purpose;
 }
