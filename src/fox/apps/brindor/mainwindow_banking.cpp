@@ -114,14 +114,16 @@ long MainWindow::onMenuExtraAssignPartners(FXObject *, FXSelector sel, void *) {
   be::StatementListPtr list(BE_Statement_List_new());
   int rv = BE_Book_ReadStatementList(book.get(), tableType, list.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    showDbError(transfers ? "Unable to read transfer list: %d" : "Unable to read statement list: %d", rv);
+    FF_ShowDatabaseError(getApp(), this,
+                         transfers ? "Unable to read transfer list: %d" : "Unable to read statement list: %d", rv);
     return 1;
   }
   rv = BE_StatementImport_AssignPartnersToStatements(book.get(), ffApp->getBanking(), tableType, list.get(), 1);
   if (rv < 0) {
-    showDbError(transfers ? "Error while assigning partners to transfers: %d"
-                          : "Error while assigning partners to statements: %d",
-                rv);
+    FF_ShowDatabaseError(getApp(), this,
+                         transfers ? "Error while assigning partners to transfers: %d"
+                                   : "Error while assigning partners to statements: %d",
+                         rv);
     return 1;
   }
   ffApp->signalTableChanged(0);

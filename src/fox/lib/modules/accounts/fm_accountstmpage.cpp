@@ -16,6 +16,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_dialogconfig.h>
 #include <dialogs/ff_dialogentries.h>
@@ -301,9 +302,7 @@ long FM_AccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void *ptr
   auto *event = static_cast<FXEvent *>(ptr);
   if (event == nullptr || event->moved) return 1;
   FXMenuPane pane(this);
-  auto entry = [this](FXComposite *menu, const char *text, FXSelector id) {
-    new FXMenuCommand(menu, FF_Tr(text), nullptr, this, id);
-  };
+  auto entry = [this](FXComposite *menu, const char *text, FXSelector id) { ffMenuCommand(menu, text, this, id); };
   entry(&pane, "Add Transaction(s)", ID_ADD_TRANSACTIONS);
   entry(&pane, "Split Editor", ID_SPLIT_EDITOR);
   new FXMenuSeparator(&pane);
@@ -323,7 +322,7 @@ long FM_AccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void *ptr
   entry(selected, "Move to Another Account", ID_MOVE_TRANSACTIONS);
   entry(selected, "Delete Transaction(s)", ID_DELETE_TRANSACTIONS);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }
@@ -404,9 +403,8 @@ int FM_AccountStmPage::deleteTransactions(const std::vector<BE_TRANSACTION *> &s
       int rv = BE_Book_GetConflicts(book, BE_BOOK_CONFLICT_OPERATION_DELETE, BE_BOOK_TABLE_TYPE_TRANSACTION,
                                     BE_Transaction_GetId(t), conflicts.get());
       if (rv < 0) {
-        FF_ShowErrorBox(app, this, "Database Error",
-                        FXStringFormat(FF_Tr("Error getting conflicts for transaction %08x (error: %d)"),
-                                       BE_Transaction_GetId(t), rv));
+        FF_ShowDatabaseError(app, this, FF_N_("Error getting conflicts for transaction %08x (error: %d)"),
+                             BE_Transaction_GetId(t), rv);
         return rv;
       }
     }
