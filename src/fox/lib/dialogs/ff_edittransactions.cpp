@@ -90,7 +90,6 @@ FF_EditTransactions::FF_EditTransactions(FF_App *app, FXWindow *owner, const FXS
   // The width the dialog opens with; without a kept size the height fits the content and
   // leaves room for rows.
   keepSettings(kSettingsName, FF_FallbackSize(100, 440));
-  resize(440, 400);
 }
 
 FF_EditTransactions::~FF_EditTransactions() = default;
@@ -182,7 +181,7 @@ long FF_EditTransactions::onTableRightBtnRelease(FXObject *, FXSelector, void *p
   FXMenuPane rules(this);
   fmAddRuleCascade(&pane, &rules, this, st, kRuleCommands);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }

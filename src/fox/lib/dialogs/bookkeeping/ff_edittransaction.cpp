@@ -13,6 +13,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/bookkeeping/ff_entryfields.h>
 #include <dialogs/bookkeeping/ff_transactionrules.h>
@@ -141,9 +142,9 @@ long FF_EditTransaction::onSplitRightBtnRelease(FXObject *, FXSelector, void *pt
   auto *event = static_cast<FXEvent *>(ptr);
   if (!event || event->moved) return 1;
   FXMenuPane pane(this);
-  new FXMenuCommand(&pane, FF_Tr("Delete Split"), nullptr, this, ID_DELETE_SPLIT);
+  ffMenuCommand(&pane, "Delete Split", this, ID_DELETE_SPLIT);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }

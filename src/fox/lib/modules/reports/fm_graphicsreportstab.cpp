@@ -283,7 +283,7 @@ long FM_GraphicsReportsTab::onTreeRightButtonRelease(FXObject *, FXSelector, voi
   entry("Edit Settings", ID_EDIT_SETTINGS, haveSettings);
   entry("Delete Settings", ID_DELETE_SETTINGS, haveSettings);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }
