@@ -5,9 +5,7 @@
 // accepts or cancels and records its arguments) and put the program's back afterwards.
 //
 // Each member has the arguments and result of the dialog's own static entry, named in its
-// comment. An entry whose dialog is not part of the program yet logs "Dialog not
-// available: <name>" and returns false (NULL where the entry returns a record) without
-// showing anything.
+// comment.
 #include <cstdint>
 #include <functional>
 
