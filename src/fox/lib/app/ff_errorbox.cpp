@@ -17,7 +17,7 @@ void ff_errorbox::showDatabaseErrorText(FXApp *app, FXWindow *owner, const FXStr
 
 void FF_ShowDatabaseError(FXApp *app, FXWindow *owner, const char *stepFormat, int code) {
   FXString text;
-  text.format(FF_Tr(stepFormat), code);
+  text.format(stepFormat ? FF_Tr(stepFormat) : "%d", code);
   ff_errorbox::showDatabaseErrorText(app, owner, text);
 }
 

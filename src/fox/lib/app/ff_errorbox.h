@@ -12,7 +12,8 @@ void showDatabaseErrorText(FXApp *app, FXWindow *owner, const FXString &text);
 }  // namespace ff_errorbox
 
 // A failed step of the book ("Database Error"): stepFormat names the step and holds one
-// "%d" for the code, e.g. "Unable to open database: %d". It is translated, then filled.
+// "%d" for the code, e.g. "Unable to open database: %d". It is translated, then filled; without
+// one the box shows the code alone.
 void FF_ShowDatabaseError(FXApp *app, FXWindow *owner, const char *stepFormat, int code);
 // The same for a step whose text names more than the code: stepFormat, translated, filled
 // with args in their order (e.g. "Error reading bank account %lu from database (%d)").

@@ -60,24 +60,7 @@ void restoreTableHeaders(FXXTable *table, VELK_DB_NODE *group) {
   if (VELK_DB_GetIntValue(group, kSplitHeaderKeys.columns, 0, 0) <= 0)
     for (int i = 0; i < table->getNumHeaders() && i < int(std::size(kFirstWidths)); i++)
       table->setHeaderSize(i, kFirstWidths[i]);
-  const int sortColumn = VELK_DB_GetIntValue(group, kSplitHeaderKeys.sortByColumn, 0, -1);
-  const int up = VELK_DB_GetIntValue(group, kSplitHeaderKeys.sortUp, 0, 0);
-  for (int i = 0; i < table->getNumHeaders(); i++) {
-    table->setHeaderSize(i, VELK_DB_GetIntValue(group, kSplitHeaderKeys.columns, i, table->getHeaderSize(i)));
-    table->setHeaderArrowDir(i, i == sortColumn ? (up ? TRUE : FALSE) : MAYBE);
-  }
-}
-
-// Appends every header's width; the last header that shows an arrow is the sort column.
-void storeTableHeaders(const FXXTable *table, VELK_DB_NODE *group) {
-  for (int i = 0; i < table->getNumHeaders(); i++) {
-    VELK_DB_SetIntValue(group, 0, kSplitHeaderKeys.columns, table->getHeaderSize(i));
-    const int dir = table->getHeaderArrowDir(i);
-    if (dir == TRUE || dir == FALSE) {
-      VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kSplitHeaderKeys.sortByColumn, i);
-      VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kSplitHeaderKeys.sortUp, dir == TRUE ? 1 : 0);
-    }
-  }
+  ffRestoreHeaders(table, group, kSplitHeaderKeys);
 }
 
 }  // namespace
@@ -244,7 +227,7 @@ void FF_EditTransaction::init() {
 
 void FF_EditTransaction::fini() {
   velk::DbNodePtr group = ffSizeConfig(this);
-  storeTableHeaders(splitTable, group.get());
+  ffStoreHeaders(splitTable, group.get(), kSplitHeaderKeys);
   ffWriteDialogConfig(getApp(), kSettingsName, group.get());
 }
 

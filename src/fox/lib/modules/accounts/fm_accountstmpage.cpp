@@ -40,26 +40,11 @@ bool isJournalTable(int tableType) {
 
 FXString accountGroupName(uint32_t accountId) { return FXStringFormat("acc-%x", accountId); }
 
-// Column widths and the sort arrow of the table, as the trees keep theirs.
-void restoreTableHeaders(FXXTable *table, VELK_DB_NODE *group) {
-  const int sortCol = VELK_DB_GetIntValue(group, kFF_HeaderConfigKeys.sortByColumn, 0, -1);
-  const int up = VELK_DB_GetIntValue(group, kFF_HeaderConfigKeys.sortUp, 0, 0);
-  for (int i = 0; i < table->getNumHeaders(); i++) {
-    table->setHeaderSize(i, VELK_DB_GetIntValue(group, kFF_HeaderConfigKeys.columns, i, table->getHeaderSize(i)));
-    table->setHeaderArrowDir(i, i == sortCol ? (up ? 1 : 0) : 2);
-  }
-}
-
+// The table's headers are kept as the trees keep theirs; a table without an arrow keeps
+// "sortByColumn" -1.
 void storeTableHeaders(const FXXTable *table, VELK_DB_NODE *group) {
   VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
-  for (int i = 0; i < table->getNumHeaders(); i++) {
-    VELK_DB_SetIntValue(group, 0, kFF_HeaderConfigKeys.columns, table->getHeaderSize(i));
-    const int dir = table->getHeaderArrowDir(i);
-    if (dir != 2) {
-      VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, i);
-      VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortUp, dir == 1 ? 1 : 0);
-    }
-  }
+  ffStoreHeaders(table, group, kFF_HeaderConfigKeys);
 }
 
 }  // namespace
@@ -159,7 +144,7 @@ void FM_AccountStmPage::restoreSettings(VELK_DB_NODE *db) {
   if (pageGroup == nullptr) return;
   VELK_DB_NODE *group = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_PATHMUSTEXIST, accountGroupName(accountId).text());
   if (group == nullptr) group = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_PATHMUSTEXIST, kLastGroup);
-  if (group != nullptr) restoreTableHeaders(table, group);
+  if (group != nullptr) ffRestoreHeaders(table, group, kFF_HeaderConfigKeys);
 }
 
 void FM_AccountStmPage::storeSettings(VELK_DB_NODE *db) {

@@ -121,13 +121,9 @@ void FM_GraphicsReportsTab::reloadTree() {
     }
 
     // The first column with a sort arrow orders the rows.
-    FXHeader *header = tree->getHeader();
-    for (FXint i = 0; i < tree->getNumHeaders(); i++) {
-      const FXbool dir = header->getArrowDir(i);
-      if (dir == MAYBE) continue;
-      tree->sortByColumn(i, dir == TRUE);
-      break;
-    }
+    FXint column = 0;
+    bool up = true;
+    if (ffSortArrow(tree, column, up)) tree->sortByColumn(column, up);
     tree->expandAll();
   }
 
