@@ -20,7 +20,7 @@ constexpr FXint kMinTextHeight = 120;
 FXIMPLEMENT(FF_TextReport, FF_Dialog, nullptr, 0)
 
 FF_TextReport::FF_TextReport(FXWindow *owner, const FXString &title, const FXString &report)
-    : FF_Dialog(owner, title, DECOR_ALL) {
+    : FF_Dialog(owner, title, DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4) {
   auto *buttons = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH);
   new FXButton(buttons, FF_Tr("Ok"), nullptr, this, ID_ACCEPT,
                BUTTON_INITIAL | BUTTON_DEFAULT | FRAME_RAISED | FRAME_THICK | LAYOUT_RIGHT, 0, 0, 0, 0, 12, 12, 3, 3);
