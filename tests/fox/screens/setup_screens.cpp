@@ -68,7 +68,7 @@ void tick(FXFoldingList *list, const char *prefix) {
 void shootWizard(FXMainWindow *owner, const std::string &bookPath) {
   FF_SetupWiz wiz(owner, "Setup Wizard", nullptr);
   wiz.create();
-  guitest::runModal(&wiz, [&](FXDialogBox *) {
+  foxtest::runWizard(&wiz, [&](FXDialogBox *) {
     const char *names[] = {"intro", "db", "currency", "accounts", "bank", "extro"};
     for (int page = 0; page < 6; page++) {
       if (auto *db = dynamic_cast<FF_SetupWiz_Db *>(wiz.getCurrentPage())) {

@@ -1,5 +1,6 @@
 #include "foxtest.h"
 
+#include <dialogs/ff_wizard.h>
 #include <engine/lib/book/be_book.h>
 #include <strovia/db.h>
 #include <velkgui/fox16_dialogs.h>
@@ -106,6 +107,14 @@ void MessageBoxes::poll(std::shared_ptr<State> state) {
       guitest::command(message, FOX16_MessageDialog::ID_BUTTON1);
   }
   guitest::later([state] { poll(state); }, 20);
+}
+
+FXuint runWizard(FF_Wizard *wizard, const std::function<void(FXDialogBox *)> &action) {
+  guitest::later([wizard, action] {
+    guitest::flush();
+    action(wizard);
+  });
+  return wizard->run() ? 1 : 0;
 }
 
 }  // namespace foxtest

@@ -2,6 +2,7 @@
 // Support for the tests of the GUI program: the process's application object is an FF_App,
 // the engine runs on a temporary user data folder, books are made on disk, and message
 // boxes that code under test opens are answered and recorded.
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@ class FF_ModuleManager;
 
 #include "brindor_test_support.h"
 #include "guitest.h"
+
+class FF_Wizard;
 
 namespace foxtest {
 
@@ -32,6 +35,10 @@ protected:
   std::string makeBook(const std::string &name = "book");
   std::string url(const std::string &name) { return "dir://" + home_.file(name); }
 };
+
+// Runs wizard as the program does (FF_Wizard::run) while action runs once it is shown
+// → 1 when finished, 0 when cancelled.
+FXuint runWizard(FF_Wizard *wizard, const std::function<void(FXDialogBox *)> &action);
 
 // The labels of a tree's items in depth-first order (open or closed), children indented by
 // two blanks per level.

@@ -17,10 +17,10 @@ constexpr FXint kMinTextHeight = 120;
 
 }  // namespace
 
-FXIMPLEMENT(FF_TextReport, FXDialogBox, nullptr, 0)
+FXIMPLEMENT(FF_TextReport, FF_Dialog, nullptr, 0)
 
 FF_TextReport::FF_TextReport(FXWindow *owner, const FXString &title, const FXString &report)
-    : FXDialogBox(owner, title, DECOR_ALL) {
+    : FF_Dialog(owner, title, DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4) {
   auto *buttons = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH);
   new FXButton(buttons, FF_Tr("Ok"), nullptr, this, ID_ACCEPT,
                BUTTON_INITIAL | BUTTON_DEFAULT | FRAME_RAISED | FRAME_THICK | LAYOUT_RIGHT, 0, 0, 0, 0, 12, 12, 3, 3);
@@ -40,6 +40,7 @@ FF_TextReport::FF_TextReport(FXWindow *owner, const FXString &title, const FXStr
 }
 
 void FF_TextReport::showReport(FXWindow *owner, const FXString &title, const FXString &report) {
+  // The box sizes itself to the report: it is run without the runner's fitting.
   FF_TextReport dialog(owner, title, report);
-  dialog.execute(PLACEMENT_OWNER);
+  ffRunModal(dialog);
 }

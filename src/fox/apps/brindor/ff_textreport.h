@@ -3,7 +3,9 @@
 // screen: the text scrolls, so that the OK button stays within reach.
 #include <fx.h>
 
-class FF_TextReport : public FXDialogBox {
+#include <app/ff_dialog.h>
+
+class FF_TextReport : public FF_Dialog {
   FXDECLARE(FF_TextReport)
 protected:
   FF_TextReport() = default;

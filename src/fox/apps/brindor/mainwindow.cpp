@@ -52,17 +52,23 @@ bool debugMenuWanted() {
   return s && *s && strcasecmp(s, "1") == 0;
 }
 
-// The failure of opening or creating a book in words, the code after them.
-FXString bookFailureText(const char *failure, int code) {
-  const char *reason = nullptr;
+// The window's size before the user has given it one.
+constexpr FXint kFirstWidth = 800;
+constexpr FXint kFirstHeight = 600;
+
+// The failed step of opening or creating a book in words, with one "%d" for the code.
+const char *bookFailureStep(bool creating, int code) {
   if (code == VELK_ERROR_NOT_FOUND)
-    reason = "there is no book at this place";
-  else if (code == VELK_ERROR_FOUND)
-    reason = "there is already a book at this place";
-  else if (code == VELK_ERROR_IO)
-    reason = "the place cannot be read or written";
-  if (reason == nullptr) return FXStringFormat("%s (error %d).", FF_Tr(failure), code);
-  return FXStringFormat("%s: %s (error %d).", FF_Tr(failure), FF_Tr(reason), code);
+    return creating ? FF_N_("Unable to create the database: there is no book at this place (error %d).")
+                    : FF_N_("Unable to open the database: there is no book at this place (error %d).");
+  if (code == VELK_ERROR_FOUND)
+    return creating ? FF_N_("Unable to create the database: there is already a book at this place (error %d).")
+                    : FF_N_("Unable to open the database: there is already a book at this place (error %d).");
+  if (code == VELK_ERROR_IO)
+    return creating ? FF_N_("Unable to create the database: the place cannot be read or written (error %d).")
+                    : FF_N_("Unable to open the database: the place cannot be read or written (error %d).");
+  return creating ? FF_N_("Unable to create the database (error %d).")
+                  : FF_N_("Unable to open the database (error %d).");
 }
 
 }  // namespace
@@ -255,8 +261,6 @@ void MainWindow::setTitleForUrl(const FXString &url) {
   setTitle(FXStringFormat("Brindor v%s - %s", kVersion, VELK_Buffer_GetStart(shortForm.get())));
 }
 
-void MainWindow::showDbError(const char *format, int code) { FF_ShowDatabaseError(getApp(), this, format, code); }
-
 BE_BOOK *MainWindow::newBookForUrl(const FXString &url, const char *failText, int *rv) {
   if (url.empty()) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "URL empty");
@@ -268,7 +272,7 @@ BE_BOOK *MainWindow::newBookForUrl(const FXString &url, const char *failText, in
   if (*rv < 0 || db == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to instantiate db (%d)", *rv);
     *rv = *rv < 0 ? *rv : VELK_ERROR_GENERIC;
-    showDbError(failText, *rv);
+    FF_ShowDatabaseError(getApp(), this, failText, *rv);
     return nullptr;
   }
   setTitleForUrl(url);
@@ -290,7 +294,7 @@ int MainWindow::openDb(const FXString &url) {
   rv = BE_Book_Open(newBook.get(), BE_BOOK_FLAGS_READWRITE);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to open book (%d)", rv);
-    FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), bookFailureText("Unable to open the database", rv));
+    FF_ShowDatabaseError(getApp(), this, bookFailureStep(false, rv), rv);
     return rv;
   }
   // Tables the book lacks are created.
@@ -298,7 +302,7 @@ int MainWindow::openDb(const FXString &url) {
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to open the tables (%d)", rv);
     BE_Book_Close(newBook.get(), BE_BOOK_FLAGS_ABORT);
-    showDbError("Unable to open database: %d", rv);
+    FF_ShowDatabaseError(getApp(), this, "Unable to open database: %d", rv);
     return rv;
   }
   book = std::move(newBook);
@@ -319,7 +323,7 @@ int MainWindow::createDb(const FXString &url) {
   rv = BE_Book_Create(newBook.get(), 0);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to create book (%d)", rv);
-    FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), bookFailureText("Unable to create the database", rv));
+    FF_ShowDatabaseError(getApp(), this, bookFailureStep(true, rv), rv);
     return rv;
   }
   return 0;
@@ -361,11 +365,11 @@ int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
   be::EditGuard edit(book.get(), 1);
   int rv = edit.begin();
   if (rv < 0) {
-    showDbError("Could not lock database: %d", rv);
+    FF_ShowDatabaseError(getApp(), this, "Could not lock database: %d", rv);
     return rv;
   }
   auto failAdd = [this, &edit](int code) {
-    showDbError("Could not add object to database: %d", code);
+    FF_ShowDatabaseError(getApp(), this, "Could not add object to database: %d", code);
     return edit.fail(code);
   };
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Writing currencies");
@@ -394,7 +398,7 @@ int MainWindow::fillNewBook(const FF_NewBookPlan &plan) {
 int MainWindow::commitBookEdit(be::EditGuard &edit) {
   int rv = edit.finish();
   if (rv < 0) {
-    showDbError("Error committing data: %d", rv);
+    FF_ShowDatabaseError(getApp(), this, "Error committing data: %d", rv);
     return rv;
   }
   if (ffApp) ffApp->signalTableChanged(0);
@@ -438,7 +442,7 @@ int MainWindow::readConfig() {
   const int w = win ? VELK_DB_GetIntValue(win, "w", 0, 0) : 0;
   const int h = win ? VELK_DB_GetIntValue(win, "h", 0, 0) : 0;
   if (w == 0 || h == 0)
-    resize(800, 600);
+    resize(kFirstWidth, kFirstHeight);
   else
     resize(w, h);
   for (FXString &r : recentFiles) r.clear();
@@ -479,8 +483,7 @@ FXString MainWindow::selectExistingDb(const FXString &title) {
 long MainWindow::onMenuFileCreate(FXObject *, FXSelector, void *) {
   // The wizard owns the records it gathered: the book is filled while it lives.
   FF_SetupWiz wizard(this, FF_Tr("Setup Wizard"), nullptr, DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 10, 10);
-  wizard.create();
-  if (!wizard.execute(PLACEMENT_OWNER)) return 1;
+  if (!wizard.run()) return 1;
   FF_NewBookPlan plan;
   plan.dbUrl = wizard.getDatabaseUrl();
   plan.currencyCode = wizard.getCurrencyCode();
@@ -533,11 +536,5 @@ long MainWindow::onMenuNoEffect(FXObject *, FXSelector, void *) { return 1; }
 
 long MainWindow::onMenuExtraTestFlickerGraphic(FXObject *, FXSelector, void *) {
   if (ffApp) FF_FlickerDialog::runTest(ffApp, this);
-  return 1;
-}
-
-long MainWindow::onMenuNotAvailable(FXObject *, FXSelector, void *) {
-  FXMessageBox::information(this, MBOX_OK, FF_Tr("Not Available"), "%s",
-                            FF_Tr("This command is not available in this version yet."));
   return 1;
 }

@@ -157,7 +157,6 @@ public:
   // Reads an XML dump into the open book in one edit, discarded on failure → 0 or negative,
   // shown in a box.
   int readXml(const FXString &fileName);
-  long onMenuNotAvailable(FXObject *, FXSelector, void *);
   // The general dialogs of the menu (mainwindow_dialogs.cpp): change sessions, application
   // settings, and the managers of currencies, taxes, item and transfer templates.
   long onMenuExtraSessions(FXObject *, FXSelector, void *);
@@ -186,7 +185,6 @@ private:
   // A book object on url (not opened) with the title naming it; NULL with *rv set (a box
   // with failText for a URL the database library refuses).
   BE_BOOK *newBookForUrl(const FXString &url, const char *failText, int *rv);
-  void showDbError(const char *format, int code);
   // The toolkit's file chooser for XML files; empty when the user cancelled.
   FXString askXmlFileName(bool save, const FXString &caption);
   int fillNewBook(const FF_NewBookPlan &plan);

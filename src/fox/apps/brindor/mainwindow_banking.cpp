@@ -27,36 +27,15 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_importerdialog.h>
 #include <app/ff_tr.h>
-
-namespace {
-
-constexpr const char *kImportFinishText =
-    "Your file has been successfully imported.\nClick the finish button below to import the data into the "
-    "application\n";
-
-}  // namespace
 
 long MainWindow::onMenuFileImport(FXObject *, FXSelector, void *) {
   if (book == nullptr || ffApp == nullptr) return 1;
-  velk::DbNodePtr presets(ffApp->getConfigGroup("importprefs", "generic", true, true));
-  if (!presets) presets.reset(VELK_DB_Group_new("generic"));
-  zv::ContextPtr context(ZV_ImExporterContext_new());
-  velk::DialogPtr dialog(ZV_Banking_CreateImporterDialogWithPresets(ffApp->getBanking(), context.get(),
-                                                                    FF_Tr(kImportFinishText), presets.get()));
-  if (!dialog) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not create the importer dialog");
-    return 1;
-  }
-  VELK_Dialog_SetWidgetText(dialog.get(), "", FF_Tr("Import Transactions"));
-  const int result = VELK_Gui_ExecDialog(dialog.get(), 0);
-  // The choices are kept for the next import, also when the dialog was cancelled.
-  ZV_Banking_ImporterDialogGatherPresets(dialog.get(), presets.get());
-  ffApp->setConfigGroup("importprefs", "generic", presets.get(), true, true);
-  dialog.reset();
+  zv::ContextPtr context = ffRunImporterDialog(ffApp, "generic", FF_N_("Import Transactions"));
   // A file is no outbox session: its import never changes the book's transfers. Failures
   // were shown in a box by the pipeline.
-  if (result > 0) {
+  if (context) {
     const int rv = ffApp->importContext(this, context.get());
     if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "Import of the file ended with %d", rv);
   }
@@ -114,14 +93,16 @@ long MainWindow::onMenuExtraAssignPartners(FXObject *, FXSelector sel, void *) {
   be::StatementListPtr list(BE_Statement_List_new());
   int rv = BE_Book_ReadStatementList(book.get(), tableType, list.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    showDbError(transfers ? "Unable to read transfer list: %d" : "Unable to read statement list: %d", rv);
+    FF_ShowDatabaseError(getApp(), this,
+                         transfers ? "Unable to read transfer list: %d" : "Unable to read statement list: %d", rv);
     return 1;
   }
   rv = BE_StatementImport_AssignPartnersToStatements(book.get(), ffApp->getBanking(), tableType, list.get(), 1);
   if (rv < 0) {
-    showDbError(transfers ? "Error while assigning partners to transfers: %d"
-                          : "Error while assigning partners to statements: %d",
-                rv);
+    FF_ShowDatabaseError(getApp(), this,
+                         transfers ? "Error while assigning partners to transfers: %d"
+                                   : "Error while assigning partners to statements: %d",
+                         rv);
     return 1;
   }
   ffApp->signalTableChanged(0);

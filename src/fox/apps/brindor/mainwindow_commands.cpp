@@ -59,12 +59,12 @@ int MainWindow::writeXml(const FXString &fileName) {
   // A dump inside the book's own folder could overwrite the database or be taken for part
   // of it.
   if (BE_Book_HoldsPath(book.get(), fileName.text())) {
-    FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), FF_Tr("The XML file must lie outside the book's folder."));
+    FF_ShowDatabaseError(getApp(), this, FF_N_("The XML file must lie outside the book's folder."));
     return VELK_ERROR_INVALID;
   }
   // The tables are open: the writer opens none itself, and takes no edit.
   int rv = BE_Book_WriteXml(book.get(), fileName.text(), 0);
-  if (rv < 0) showDbError("Error writing XML file: %d", rv);
+  if (rv < 0) FF_ShowDatabaseError(getApp(), this, "Error writing XML file: %d", rv);
   return rv;
 }
 
@@ -73,13 +73,13 @@ int MainWindow::readXml(const FXString &fileName) {
   be::EditGuard edit(book.get(), 1);
   int rv = edit.begin();
   if (rv < 0) {
-    showDbError("Could not lock database: %d", rv);
+    FF_ShowDatabaseError(getApp(), this, "Could not lock database: %d", rv);
     return rv;
   }
   rv = BE_Book_ReadXml(book.get(), fileName.text(), 0);
   if (rv < 0) {
     edit.abort();
-    showDbError("Error reading XML file: %d", rv);
+    FF_ShowDatabaseError(getApp(), this, "Error reading XML file: %d", rv);
     return rv;
   }
   return commitBookEdit(edit);
@@ -132,7 +132,7 @@ long MainWindow::onMenuExtraCheckDb(FXObject *, FXSelector, void *) {
   int rv = STV_DB_Check(BE_Book_GetDataBase(book.get()), report.get());
   const char *text = VELK_Buffer_GetStart(report.get());
   if (rv < 0)
-    FF_ShowErrorBox(getApp(), this, FF_N_("Database Error"), FXStringFormat("%s (%d)", text, rv));
+    FF_ShowDatabaseError(getApp(), this, "%s (%d)", text, rv);
   else
     FF_TextReport::showReport(this, FF_Tr("Database Check"), text);
   return 1;

@@ -19,6 +19,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
+#include <app/ff_dialog.h>
 #include <dialogs/trade/ff_edittrade.h>
 #include <views/ff_bankaccounttree2.h>
 
@@ -33,6 +34,8 @@ constexpr FXuint kPrintDialogOptions =
 // Lines and expand boxes, also at the root, filling the dialog.
 constexpr FXuint kBankAccountTreeOptions =
     FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES | LAYOUT_FILL_X | LAYOUT_FILL_Y;
+// Wide enough for the tree's seven columns at their given widths.
+constexpr FF_FallbackSize kBankAccountTestSize(0, 1280, 600);
 
 }  // namespace
 
@@ -83,7 +86,8 @@ void MainWindow::showBankAccountTest() {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
     return;
   }
-  FXDialogBox dialog(getApp(), "Test", DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
+  FF_Dialog dialog(getApp(), "Test", DECOR_ALL, 0, 0, 0, 0, 10, 10, 10, 10, 4, 4);
+  dialog.setFallbackSize(kBankAccountTestSize);
   auto *tree = new FF_BankAccountTree2(&dialog, nullptr, 0, kBankAccountTreeOptions);
   for (int type : {FF_BankAccountTree2::COLUMN_BANKNAME, FF_BankAccountTree2::COLUMN_ACCOUNTNAME,
                    FF_BankAccountTree2::COLUMN_BIC, FF_BankAccountTree2::COLUMN_IBAN,
@@ -107,9 +111,7 @@ void MainWindow::showBankAccountTest() {
        ba = BE_BankAccount_List_Next(ba))
     tree->addBankAccount(ba, BE_BankAccount_GetBookedBalance(ba), BE_BankAccount_GetNotedBalance(ba));
   tree->expandItems();
-  dialog.create();
-  dialog.resize(1280, 600);
-  dialog.execute(PLACEMENT_OWNER);
+  ffRunDialog(dialog, nullptr, nullptr);
 }
 
 bool MainWindow::showTradeTest() {
@@ -131,7 +133,7 @@ long MainWindow::onMenuDebug(FXObject *, FXSelector sel, void *) {
   }
   case ID_DEBUG_FIRST + 1: {
     FXPrintDialog dialog(this, FF_Tr("Printer Setup"), kPrintDialogOptions);
-    if (dialog.execute() != 1) return 1;
+    if (ffRunModal(dialog) != 1) return 1;
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Accepted.");
     FXPrinter printer;
     dialog.getPrinter(printer);

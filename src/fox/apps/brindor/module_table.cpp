@@ -3,17 +3,16 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <modules/accounts/fm_accounts.h>
-#include <modules/counters/fm_counters.h>
 #include <modules/bankaccounts/fm_bankaccounts.h>
 #include <modules/business/fm_business.h>
+#include <modules/counters/fm_counters.h>
 #include <modules/ff_modulemanager.h>
-#include <modules/ff_pendingmodule.h>
 #include <modules/outbox/fm_outbox.h>
 #include <modules/partners/fm_partners.h>
 #include <modules/reports/fm_reports.h>
 #include <modules/shares/fm_shares.h>
-#include <modules/vehicles/fm_vehicles.h>
 #include <modules/transfers/fm_transfers.h>
+#include <modules/vehicles/fm_vehicles.h>
 
 namespace {
 
@@ -22,7 +21,7 @@ struct ModuleEntry {
   const char *name;
   const char *icon;
   bool experimental;
-  FF_Module *(*make)(FF_ModuleManager *manager);  // NULL: not built yet
+  FF_Module *(*make)(FF_ModuleManager *manager);
 };
 
 FF_Module *makeBankAccounts(FF_ModuleManager *manager) { return new FM_BankAccounts(manager); }
@@ -55,6 +54,6 @@ const ModuleEntry kModules[] = {
 void registerModules(FF_App *app, FF_ModuleManager *manager) {
   for (const ModuleEntry &m : kModules) {
     if (m.experimental && !app->getEnableExperimentalModules()) continue;
-    manager->addModule(m.make ? m.make(manager) : new FF_PendingModule(manager, m.id, FF_Tr(m.name), m.icon));
+    manager->addModule(m.make(manager));
   }
 }

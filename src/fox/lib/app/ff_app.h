@@ -202,8 +202,6 @@ private:
                                     bool lock);
   BE_ACCOUNT *getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_PARTNER *partner, bool payable,
                                         bool lock);
-  // A "Database Error" box on owner, else on the application.
-  void showDatabaseError(FXWindow *owner, const FXString &text);
 
   bool restartRequested = false;
   // The newest change session of the running import before its check dialog showed.

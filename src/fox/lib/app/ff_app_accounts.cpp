@@ -239,18 +239,14 @@ bool FF_App::checkTransaction(FXWindow *owner, const BE_TRANSACTION *t, bool qui
   be::AccountTreePtr tree(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
   if (rv < 0) {
-    showDatabaseError(owner, FXStringFormat(FF_Tr("Error reading account tree from database (%d)"), rv));
+    FF_ShowDatabaseError(this, owner, FF_N_("Error reading account tree from database (%d)"), rv);
     return false;
   }
   be::CommodityListPtr commodities(BE_Commodity_List_new());
   rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    showDatabaseError(owner, FXStringFormat(FF_Tr("Error reading commodity list from database (%d)"), rv));
+    FF_ShowDatabaseError(this, owner, FF_N_("Error reading commodity list from database (%d)"), rv);
     return false;
   }
   return checkSplits(owner, tree.get(), commodities.get(), t, quiet);
-}
-
-void FF_App::showDatabaseError(FXWindow *owner, const FXString &text) {
-  FF_ShowErrorBox(this, owner, "Database Error", text);
 }

@@ -70,10 +70,6 @@ const DeletionTexts kPartnerGroupTexts = {
     "<p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole operation.</p>",
     nullptr, "Error deleting partner group: %d"};
 
-void databaseError(FXApp *app, const char *format, int code) {
-  FF_ShowDatabaseError(app, nullptr, format ? format : "%d", code);
-}
-
 // Reads the record, resolves its conflicts and deletes it, all in one edit.
 template <class R, auto Read, auto Delete, auto Free>
 bool deleteWithConflicts(FF_App *app, const DeletionTexts &texts, uint32_t id) {
@@ -85,7 +81,7 @@ bool deleteWithConflicts(FF_App *app, const DeletionTexts &texts, uint32_t id) {
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
   if (rv < 0) {
-    databaseError(app, "Unable to lock database: %d", rv);
+    FF_ShowDatabaseError(app, nullptr, "Unable to lock database: %d", rv);
     return false;
   }
   R *raw = nullptr;
@@ -93,7 +89,7 @@ bool deleteWithConflicts(FF_App *app, const DeletionTexts &texts, uint32_t id) {
   velk::Owned<R, Free> record(raw);
   if (rv < 0 || !record) {
     edit.abort();
-    databaseError(app, texts.readFailure, rv < 0 ? rv : VELK_ERROR_NOT_FOUND);
+    FF_ShowDatabaseError(app, nullptr, texts.readFailure, rv < 0 ? rv : VELK_ERROR_NOT_FOUND);
     return false;
   }
   rv = app->resolveDeleteConflicts(FF_Tr("Data Conflicts"), FF_Tr(texts.conflictText),
@@ -105,13 +101,13 @@ bool deleteWithConflicts(FF_App *app, const DeletionTexts &texts, uint32_t id) {
   rv = Delete(book, texts.tableType, record.get(), 0);
   if (rv < 0) {
     edit.abort();
-    databaseError(app, texts.deleteFailure, rv);
+    FF_ShowDatabaseError(app, nullptr, texts.deleteFailure, rv);
     return false;
   }
   record.reset();
   rv = edit.finish();
   if (rv < 0) {
-    databaseError(app, "Error unlocking database: %d", rv);
+    FF_ShowDatabaseError(app, nullptr, "Error unlocking database: %d", rv);
     return false;
   }
   return true;
@@ -152,7 +148,7 @@ int FF_App::resolveDeleteConflicts(const FXString &title, const FXString &text, 
   be::DbConflictListPtr conflicts(BE_DbConflict_List_new());
   int rv = BE_Book_GetConflicts(book, operation, tableType, id, conflicts.get());
   if (rv < 0) {
-    databaseError(this, "Error checking for conflicts: %d", rv);
+    FF_ShowDatabaseError(this, nullptr, "Error checking for conflicts: %d", rv);
     return rv;
   }
   return presentConflictList(title, text, conflicts.release());
@@ -167,7 +163,7 @@ int FF_App::presentConflictList(const FXString &title, const FXString &text, BE_
     for (BE_DBCONFLICT *c = BE_DbConflict_List_First(current.get()); c; c = BE_DbConflict_List_Next(c)) {
       int rv = BE_DbConflictSolution_CheckConflicts(BE_DbConflict_GetSelectedSolution(c), c, raised.get());
       if (rv < 0) {
-        databaseError(this, "Error checking for conflicts: %d", rv);
+        FF_ShowDatabaseError(this, nullptr, "Error checking for conflicts: %d", rv);
         return rv;
       }
     }
@@ -185,7 +181,7 @@ int FF_App::presentConflictList(const FXString &title, const FXString &text, BE_
   while (BE_DBCONFLICT *last = BE_DbConflict_List_Last(accepted.get())) {
     rv = BE_DbConflictSolution_Exec(BE_DbConflict_GetSelectedSolution(last), last);
     if (rv < 0) {
-      databaseError(this, "Error applying conflict solution: %d", rv);
+      FF_ShowDatabaseError(this, nullptr, "Error applying conflict solution: %d", rv);
       VELK_Gui_ProgressLog2(progress, VELK_LoggerLevel_Error, "Error applying conflict solution: %d", rv);
       break;
     }

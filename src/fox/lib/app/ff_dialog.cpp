@@ -155,23 +155,26 @@ int ffPrepareDialog(FF_Dialog &dialog, const std::function<int()> &toGui) {
   return rv;
 }
 
+FXuint ffRunModal(FXDialogBox &dialog) {
+  const FXuint result = dialog.execute(PLACEMENT_OWNER);
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Result: %d", static_cast<int>(result));
+  return result;
+}
+
 bool ffRunDialog(FF_Dialog &dialog, const std::function<int()> &toGui, const std::function<int()> &fromGui) {
   if (int rv = ffPrepareDialog(dialog, toGui); rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     return false;
   }
   if (!(dialog.getAcceptStyle() & FF_ACCEPT_LOOPING)) {
-    const FXuint result = dialog.execute(PLACEMENT_OWNER);
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Result: %d", static_cast<int>(result));
+    const FXuint result = ffRunModal(dialog);
     dialog.fini();
     if (result == 0) return false;
     return !fromGui || fromGui() == 0;
   }
   bool written = false;
   for (;;) {
-    const FXuint result = dialog.execute(PLACEMENT_OWNER);
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Result: %d", static_cast<int>(result));
-    if (result == 0) break;
+    if (ffRunModal(dialog) == 0) break;
     if (dialog.checkInput(false) != 0) continue;
     if (fromGui && fromGui() != 0) continue;
     written = true;

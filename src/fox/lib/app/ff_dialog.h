@@ -68,6 +68,8 @@ public:
   long onKeyPress(FXObject *, FXSelector, void *);
 
   const FXString &getSettingsName() const { return settingsName; }
+  // The size a dialog without kept settings gets (see keepSettings).
+  void setFallbackSize(const FF_FallbackSize &size) { fallback = size; }
   FXuint getAcceptStyle() const { return acceptStyle; }
   void setAcceptStyle(FXuint style) { acceptStyle = style; }
 
@@ -76,7 +78,8 @@ protected:
   // the tree whose column widths and sort arrow are kept with them.
   void keepSettings(const FXString &name, const FF_FallbackSize &fallback = FF_FallbackSize(),
                     FXFoldingList *tree = nullptr);
-  void setFallbackSize(const FF_FallbackSize &size) { fallback = size; }
+  // For a dialog whose init sizes it itself: fitContent then leaves the size alone.
+  void noteSizeKept() { sizeWasKept = true; }
 
 private:
   FXString settingsName;
@@ -118,6 +121,10 @@ FXButton *ffOkCancelRow(FXComposite *frame, FXObject *target);
 // returned 0. toGui and fromGui may be empty. With FF_ACCEPT_LOOPING the run is repeated
 // after Ok while checkInput(false) or fromGui fails, and fini follows the last run.
 bool ffRunDialog(FF_Dialog &dialog, const std::function<int()> &toGui, const std::function<int()> &fromGui);
+// The one modal run of every dialog of the program: shown centred on its owner until it ends
+// → its result (1 after Ok, 0 after Cancel), logged as "Result: %d". The runners call it;
+// a dialog of the toolkit (the printer setup) is run with it, too.
+FXuint ffRunModal(FXDialogBox &dialog);
 // The runner's steps before the modal run (create, init, toGui, the size fitted) → toGui's
 // result; pictures of a dialog use it to show it as the user gets it.
 int ffPrepareDialog(FF_Dialog &dialog, const std::function<int()> &toGui);

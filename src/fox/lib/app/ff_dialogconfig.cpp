@@ -37,6 +37,24 @@ void storeHeaders(const Widget *w, VELK_DB_NODE *group, const FF_HeaderConfigKey
 
 }  // namespace
 
+bool ffSortArrow(const FXFoldingList *tree, FXint &column, bool &up) {
+  for (FXint i = 0; i < tree->getNumHeaders(); i++) {
+    const FXbool dir = tree->getHeader()->getArrowDir(i);
+    if (dir == MAYBE) continue;
+    column = i;
+    up = dir == TRUE;
+    return true;
+  }
+  return false;
+}
+
+FXuchar ffCycleHeaderArrow(FXHeader *header, FXint column) {
+  const FXuchar was = header->getArrowDir(column);
+  const FXuchar next = was == MAYBE ? TRUE : was == TRUE ? FALSE : MAYBE;
+  for (FXint i = 0; i < header->getNumItems(); i++) header->setArrowDir(i, i == column ? next : MAYBE);
+  return next;
+}
+
 void ffRestoreHeaders(FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
   restoreHeaders(tree, group, keys);
 }

@@ -26,6 +26,14 @@ void ffStoreHeaders(const FXFoldingList *tree, VELK_DB_NODE *group, const FF_Hea
 void ffRestoreHeaders(FXXTable *table, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys);
 void ffStoreHeaders(const FXXTable *table, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys);
 
+// The first column whose header shows a sort arrow, and whether it points up → false when
+// no header shows one. A tree filled again is sorted by it.
+bool ffSortArrow(const FXFoldingList *tree, FXint &column, bool &up);
+// A click on column's header: its arrow goes from none to up, from up to down and from down
+// to none; every other header loses its arrow → the column's new arrow (MAYBE for none,
+// TRUE for up, FALSE for down).
+FXuchar ffCycleHeaderArrow(FXHeader *header, FXint column);
+
 // Widens every column of tree to its caption and to the widest text of its cells, so that
 // a first run shows them uncut (at most maxWidth pixels a column).
 void ffFitHeaders(FXFoldingList *tree, FXint maxWidth = 320);

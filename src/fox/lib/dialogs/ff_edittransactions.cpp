@@ -28,6 +28,9 @@ static_assert(FF_EditTransactions::ID_TABLE == 62 && FF_EditTransactions::ID_AUT
 namespace {
 
 constexpr const char *kSettingsName = "FF_EditTransactions";
+// The size the dialog is laid out at before it is fitted: its texts wrap at this width.
+constexpr FXint kFirstWidth = 440;
+constexpr FXint kFirstHeight = 400;
 
 // The row kept as the user chose its counter account: automatch leaves it alone.
 bool chosenByUser(const BE_TRANSACTION *t) {
@@ -89,8 +92,8 @@ FF_EditTransactions::FF_EditTransactions(FF_App *app, FXWindow *owner, const FXS
                   BUTTON_NORMAL | LAYOUT_LEFT | LAYOUT_CENTER_Y);
   // The width the dialog opens with; without a kept size the height fits the content and
   // leaves room for rows.
-  keepSettings(kSettingsName, FF_FallbackSize(100, 440));
-  resize(440, 400);
+  keepSettings(kSettingsName, FF_FallbackSize(100, kFirstWidth));
+  resize(kFirstWidth, kFirstHeight);
 }
 
 FF_EditTransactions::~FF_EditTransactions() = default;
@@ -182,7 +185,7 @@ long FF_EditTransactions::onTableRightBtnRelease(FXObject *, FXSelector, void *p
   FXMenuPane rules(this);
   ffAddRuleCascade(&pane, &rules, this, st, kRuleCommands);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }

@@ -62,16 +62,7 @@ void FF_Wizard::labelForward(int current) {
   nextButton->setText(current >= pageCount - 1 ? FF_Tr("Finish") : FF_Tr("Next"));
 }
 
-FXuint FF_Wizard::execute(FXuint placement) {
-  init();
-  showPage(0);
-  labelForward(0);
-  backButton->disable();
-  if (FF_WizardPage *first = pageAtIndex(0)) first->enterForward();
-  const FXuint result = FF_Dialog::execute(placement);
-  fini();
-  return result;
-}
+bool FF_Wizard::run(const std::function<int()> &fromGui) { return ffRunDialog(*this, nullptr, fromGui); }
 
 long FF_Wizard::onCmdNext(FXObject *, FXSelector, void *) {
   const int c = switcher->getCurrent();
@@ -113,6 +104,12 @@ void FF_Wizard::init() {
     // Flags 0: the stored sub-group, or a new empty one.
     page->init(VELK_DB_GetGroup(cfg.get(), 0, page->getName().text()));
   }
+  // The size stays as restored whatever the first page shows.
+  noteSizeKept();
+  showPage(0);
+  labelForward(0);
+  backButton->disable();
+  if (FF_WizardPage *first = pageAtIndex(0)) first->enterForward();
 }
 
 void FF_Wizard::fini() {

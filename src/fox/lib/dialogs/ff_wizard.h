@@ -59,8 +59,10 @@ public:
   long onCmdBack(FXObject *, FXSelector, void *);
 
   void create() override;
-  // Runs the wizard modally: 1 finished, 0 cancelled.
-  FXuint execute(FXuint placement = PLACEMENT_CURSOR) override;
+  // Runs the wizard with ffRunDialog → true when finished, false when cancelled; fromGui
+  // (may be empty) reads what the finished wizard gathered.
+  bool run(const std::function<int()> &fromGui = nullptr);
+  // The kept size and each page's settings, then the first page entered.
   void init() override;
   void fini() override;
 

@@ -55,13 +55,6 @@ void appendRange(FXComboBox *combo, int last) {
   for (int n = 1; n <= last; n++) combo->appendItem(twoDigits(n), asData(n));
 }
 
-// Logs the problem and, unless quiet, shows it in a box after which the combo gets the focus.
-int refuse(bool quiet, FXWindow *editor, FXWindow *combo, const char *text, int code) {
-  VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Input check: %s", text);
-  if (!quiet) FF_ShowInputError(editor, combo, text);
-  return code;
-}
-
 }  // namespace
 
 FXDEFMAP(FF_RecurrenceEdit) FF_RecurrenceEditMap[] = {
@@ -282,11 +275,11 @@ void FF_RecurrenceEdit::fromGui(BE_RECURRENCE *r) {
 
 int FF_RecurrenceEdit::checkInput(bool quiet) {
   if (periodCombo->getCurrentItem() <= 0)
-    return refuse(quiet, this, periodCombo, FF_N_("Please select the period type"), VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, periodCombo, FF_N_("Please select the period type"), VELK_ERROR_BAD_DATA);
   const int period = currentPeriod();
   if (everyCombo->getCurrentItem() < 1)
-    return refuse(quiet, this, everyCombo, FF_N_("Missing interval"), VELK_ERROR_NO_DATA);
+    return FF_RefuseInput(quiet, this, everyCombo, FF_N_("Missing interval"), VELK_ERROR_NO_DATA);
   if ((period == BE_Recurrence_Period_Weeks || period == BE_Recurrence_Period_Months) && onCombo->getCurrentItem() <= 0)
-    return refuse(quiet, this, onCombo, FF_N_("Please select the execution day"), VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, onCombo, FF_N_("Please select the execution day"), VELK_ERROR_BAD_DATA);
   return 0;
 }

@@ -50,11 +50,8 @@ int FF_TransferEdit::checkInput(bool quiet) { return checkInputForMode(quiet, mo
 
 int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
   const bool complete = checkMode == 0;
-  // Logs the problem and, unless quiet, shows it; the field then has the focus.
   auto refuse = [&](FXWindow *field, const char *text, int code) {
-    VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Input check: %s", text);
-    if (!quiet) FF_ShowInputError(this, field, text);
-    return code;
+    return FF_RefuseInput(quiet, this, field, text, code);
   };
 
   // 1. The own account, its identifiers and the name an order is sent under.

@@ -158,10 +158,10 @@ void FF_App::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fro
   if (rv >= 0 && fromOutbox) rv = storeTransferStates(book, ctx);
   if (rv >= 0) rv = storeRulesAgain(book, keptRules);
   if (rv < 0)
-    FF_ShowErrorBox(this, owner, "Database Error",
-                    FXStringFormat(FF_Tr("The import could not be undone completely (%d). The new statements "
-                                         "may be stored without bookings."),
-                                   rv));
+    FF_ShowDatabaseError(this, owner,
+                         FF_N_("The import could not be undone completely (%d). The new statements "
+                               "may be stored without bookings."),
+                         rv);
   signalTableChanged(0);
 }
 

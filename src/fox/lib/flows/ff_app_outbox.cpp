@@ -94,9 +94,8 @@ int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint3
   be::BankAccountPtr bankAccount(read);
   if (rv < 0 || !bankAccount) {
     if (rv >= 0) rv = VELK_ERROR_NOT_FOUND;
-    FF_ShowErrorBox(
-        this, owner, "Database Error",
-        FXStringFormat(FF_Tr("Error reading bank account %lu from database (%d)"), (unsigned long)bankAccountId, rv));
+    FF_ShowDatabaseError(this, owner, FF_N_("Error reading bank account %lu from database (%d)"),
+                         (unsigned long)bankAccountId, rv);
     return rv;
   }
   const int command = commandOfTransferKind(BE_Statement_GetFlags(transfer));
@@ -170,15 +169,14 @@ int FF_App::cancelTransferJob(ZV_TRANSACTION *job, bool lock) {
   if (rv < 0 || !transfer) {
     if (rv >= 0) rv = VELK_ERROR_NOT_FOUND;
     edit.abort();
-    FF_ShowErrorBox(this, nullptr, "Database Error", FXStringFormat(FF_Tr("Error reading transfer from db (%d)."), rv));
+    FF_ShowDatabaseError(this, nullptr, FF_N_("Error reading transfer from db (%d)."), rv);
     return rv;
   }
   BE_Statement_SetStatus(transfer.get(), BE_Statement_Status_Aborted);
   rv = BE_Book_WriteStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, transfer.get(), 0);
   if (rv < 0) {
     edit.abort();
-    FF_ShowErrorBox(this, nullptr, "Database Error",
-                    FXStringFormat(FF_Tr("Error writing transfer back to db (%d)."), rv));
+    FF_ShowDatabaseError(this, nullptr, FF_N_("Error writing transfer back to db (%d)."), rv);
     return rv;
   }
   rv = edit.finish();

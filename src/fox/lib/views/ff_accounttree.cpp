@@ -12,6 +12,7 @@
 #include <app/ff_app.h>
 #include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
+#include <app/ff_dialogconfig.h>
 #include "views/ff_columnsorts.h"
 #include "views/ff_treecells.h"
 
@@ -89,15 +90,7 @@ FF_AccountTree::~FF_AccountTree() {
 long FF_AccountTree::onCmdHeader(FXObject *, FXSelector, void *ptr) {
   const FXint col = static_cast<FXint>(reinterpret_cast<FXival>(ptr));
   if (col < 0 || col >= getNumHeaders()) return 1;
-  const FXuchar was = getHeaderArrowDir(col);
-  for (FXint i = 0; i < getNumHeaders(); i++) setHeaderArrowDir(i, MAYBE);
-  if (was == MAYBE) {
-    setHeaderArrowDir(col, TRUE);
-    sortByColumn(col, TRUE);
-  } else if (was == TRUE) {
-    setHeaderArrowDir(col, FALSE);
-    sortByColumn(col, FALSE);
-  }
+  if (const FXuchar dir = ffCycleHeaderArrow(getHeader(), col); dir != MAYBE) sortByColumn(col, dir == TRUE);
   return 1;
 }
 

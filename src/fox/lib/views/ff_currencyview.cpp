@@ -65,12 +65,9 @@ void FF_CurrencyView::reloadCurrencies() {
     BE_Commodity_List_Del(c);
     getCurrencyTree()->addCurrency(c, 0);
   }
-  for (FXint i = 0; i < tree->getNumHeaders(); i++) {
-    if (const FXbool dir = tree->getHeader()->getArrowDir(i); dir != MAYBE) {
-      tree->sortByColumn(i, dir == TRUE);
-      break;
-    }
-  }
+  FXint column = 0;
+  bool up = true;
+  if (ffSortArrow(tree, column, up)) tree->sortByColumn(column, up);
 }
 
 void FF_CurrencyView::afterStore(int rv, const char *step) {

@@ -11,6 +11,7 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
 #include "views/ff_grouptree.h"
 
@@ -81,13 +82,9 @@ void FF_GroupView::reloadGroups() {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
   else
     tree->addGroupTree(groups.get(), 0);
-  for (FXint i = 0; i < tree->getNumHeaders(); i++) {
-    const FXbool dir = tree->getHeader()->getArrowDir(i);
-    if (dir != MAYBE) {
-      tree->sortByColumn(i, dir == TRUE);
-      break;
-    }
-  }
+  FXint column = 0;
+  bool up = true;
+  if (ffSortArrow(tree, column, up)) tree->sortByColumn(column, up);
   tree->expandAll();
   if (currentId == 0) return;
   if (FF_GroupTreeItem *item = tree->findGroupItemById(static_cast<int>(currentId))) {

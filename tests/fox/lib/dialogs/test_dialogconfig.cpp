@@ -51,6 +51,33 @@ TEST_F(HeaderConfigTest, StoredWidthsAndArrowComeBackUnderTheSameKeys) {
   delete win;
 }
 
+// Clicks on headers: the clicked column's arrow goes none, up, down, none; the others lose
+// theirs; the first arrow shown is the one a refilled tree sorts by.
+TEST_F(HeaderConfigTest, AClickCyclesTheArrowOfItsColumnAndClearsTheOthers) {
+  FXMainWindow *win = guitest::newWindow("arrows", 300, 200);
+  FXXCheckTree *tree = makeTree(win);
+  FXint column = -1;
+  bool up = false;
+  EXPECT_FALSE(ffSortArrow(tree, column, up));
+  struct Click {
+    FXint column;
+    FXuchar arrow;  // the clicked column's arrow afterwards
+  };
+  const Click clicks[] = {{1, TRUE}, {1, FALSE}, {1, MAYBE}, {2, TRUE}, {0, TRUE}, {0, FALSE}};
+  for (const Click &click : clicks) {
+    SCOPED_TRACE(click.column);
+    EXPECT_EQ(click.arrow, ffCycleHeaderArrow(tree->getHeader(), click.column));
+    for (FXint i = 0; i < tree->getNumHeaders(); i++)
+      EXPECT_EQ(i == click.column ? click.arrow : MAYBE, tree->getHeader()->getArrowDir(i));
+    EXPECT_EQ(click.arrow != MAYBE, ffSortArrow(tree, column, up));
+    if (click.arrow != MAYBE) {
+      EXPECT_EQ(click.column, column);
+      EXPECT_EQ(click.arrow == TRUE, up);
+    }
+  }
+  delete win;
+}
+
 TEST_F(HeaderConfigTest, AStoredSizeComesBackAndASizeBelowOneGivesTheDefault) {
   FXMainWindow *owner = guitest::newWindow("owner", 100, 100);
   FXDialogBox dialog(owner, "sized", DECOR_ALL);

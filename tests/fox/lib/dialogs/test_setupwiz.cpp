@@ -100,7 +100,7 @@ TEST_F(SetupWizTest, DrivenPageByPageItGathersABookThatIsThenCreatedOnDisk) {
   const std::string path = home_.file("newbook");
   FF_SetupWiz wiz(owner_, "Setup Wizard", nullptr);
   wiz.create();
-  FXuint result = guitest::runModal(&wiz, [&](FXDialogBox *) {
+  FXuint result = foxtest::runWizard(&wiz, [&](FXDialogBox *) {
     FXButton *next = wiz.getNextButton();
     EXPECT_GE(wiz.getWidth(), 800);
     EXPECT_GE(wiz.getHeight(), 500);
@@ -197,7 +197,7 @@ TEST_F(SetupWizTest, CancelHandsOutNothingAndFinishingWithoutTicksGivesEmptyList
   addOnlineAccount("First Bank", "DE02120300000000202051");
   FF_SetupWiz wiz(owner_, "Setup Wizard", nullptr);
   wiz.create();
-  FXuint result = guitest::runModal(&wiz, [&](FXDialogBox *) {
+  FXuint result = foxtest::runWizard(&wiz, [&](FXDialogBox *) {
     guitest::command(&wiz, FF_Wizard::ID_NEXT);
     static_cast<FF_SetupWiz_Db *>(wiz.getCurrentPage())->getPathField()->setText("/tmp/x.db", true);
     for (int i = 0; i < 5; i++) guitest::command(&wiz, FF_Wizard::ID_NEXT);
@@ -211,7 +211,7 @@ TEST_F(SetupWizTest, CancelHandsOutNothingAndFinishingWithoutTicksGivesEmptyList
 
   FF_SetupWiz cancelled(owner_, "Setup Wizard", nullptr);
   cancelled.create();
-  EXPECT_EQ(0u, guitest::runModal(&cancelled, [](FXDialogBox *d) { guitest::command(d, FXDialogBox::ID_CANCEL); }));
+  EXPECT_EQ(0u, foxtest::runWizard(&cancelled, [](FXDialogBox *d) { guitest::command(d, FXDialogBox::ID_CANCEL); }));
   EXPECT_TRUE(cancelled.getDatabaseUrl().empty());
 }
 
@@ -222,7 +222,7 @@ TEST_F(SetupWizTest, EnterPressesNextAlsoFromTheFieldJustTypedAndFinishesOnTheLa
   FF_SetupWiz wiz(owner_, "Setup Wizard", nullptr);
   wiz.create();
   std::vector<std::string> pages;
-  FXuint result = guitest::runModal(&wiz, [&](FXDialogBox *) {
+  FXuint result = foxtest::runWizard(&wiz, [&](FXDialogBox *) {
     ASSERT_EQ(&wiz, guitest::user::waitForModal<FF_SetupWiz>());
     guitest::user::activate(&wiz);
     guitest::user::key(KEY_Return);

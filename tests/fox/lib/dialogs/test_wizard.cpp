@@ -60,7 +60,7 @@ protected:
 
 TEST_F(WizardTest, NextAndBackMoveThroughThePagesAndRelabelTheButtons) {
   FF_Wizard *w = makeWizard(3);
-  FXuint result = guitest::runModal(w, [](FXDialogBox *d) {
+  FXuint result = foxtest::runWizard(w, [](FXDialogBox *d) {
     auto *w = static_cast<FF_Wizard *>(d);
     EXPECT_STREQ("Next", w->getNextButton()->getText().text());
     EXPECT_FALSE(w->getBackButton()->isEnabled());
@@ -94,7 +94,7 @@ TEST_F(WizardTest, NextAndBackMoveThroughThePagesAndRelabelTheButtons) {
 
 TEST_F(WizardTest, AOnePageWizardFinishesAtOnceWithoutLeavingThePage) {
   FF_Wizard *w = makeWizard(1);
-  FXuint result = guitest::runModal(w, [](FXDialogBox *d) {
+  FXuint result = foxtest::runWizard(w, [](FXDialogBox *d) {
     auto *w = static_cast<FF_Wizard *>(d);
     EXPECT_STREQ("Finish", w->getNextButton()->getText().text());
     EXPECT_FALSE(w->getBackButton()->isEnabled());
@@ -107,7 +107,7 @@ TEST_F(WizardTest, AOnePageWizardFinishesAtOnceWithoutLeavingThePage) {
 
 TEST_F(WizardTest, CancelStillStoresTheSizeAndThePagesSettings) {
   FF_Wizard *w = makeWizard(2);
-  EXPECT_EQ(0u, guitest::runModal(w, [](FXDialogBox *d) {
+  EXPECT_EQ(0u, foxtest::runWizard(w, [](FXDialogBox *d) {
               d->resize(640, 420);
               guitest::command(d, FXDialogBox::ID_CANCEL);
             }));
@@ -121,7 +121,7 @@ TEST_F(WizardTest, CancelStillStoresTheSizeAndThePagesSettings) {
   // The next run gets the stored size and each page its settings.
   calls.clear();
   w = makeWizard(2);
-  guitest::runModal(w, [](FXDialogBox *d) {
+  foxtest::runWizard(w, [](FXDialogBox *d) {
     EXPECT_EQ(640, d->getWidth());
     EXPECT_EQ(420, d->getHeight());
     guitest::command(d, FXDialogBox::ID_CANCEL);
@@ -137,7 +137,7 @@ TEST_F(WizardTest, EnterOnTheDefaultButtonMovesForwardAndTheRowReadsBackNextCanc
   int pageAfterEnter = -1;
   bool nextIsInitial = false, backIsInitial = true;
   FXint backX = 0, nextX = 0, cancelX = 0;
-  guitest::runModal(w, [&](FXDialogBox *d) {
+  foxtest::runWizard(w, [&](FXDialogBox *d) {
     auto *wiz = static_cast<FF_Wizard *>(d);
     guitest::flush();
     nextIsInitial = wiz->getNextButton()->isInitial();

@@ -15,6 +15,7 @@
 #include <app/ff_tr.h>
 #include <dialogs/bookkeeping/ff_entryfields.h>
 #include <dialogs/bookkeeping/ff_simpleentryrules.h>
+#include <dialogs/vehicles/ff_entryloop.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_dateedit.h>
 
@@ -262,49 +263,39 @@ bool FF_EditSimpleTransaction::editTransactions(FF_App *app, FXWindow *owner, co
     return false;
   }
   FF_EditSimpleTransaction dialog(app, ffDialogOwner(owner), title, DECOR_ALL | EDITSIMPLETRANSACTION_CREATE_ANOTHER);
-  dialog.create();
-  dialog.init();
   be::TransactionPtr work(tmpl ? BE_Transaction_dup(tmpl) : BE_Transaction_new());
-  bool accepted = false;
-  for (int pass = 0;; pass++) {
+  be::TransactionPtr t;
+  FF_EntryLoop loop;
+  loop.showEntry = [&] {
     dialog.reload();
-    be::TransactionPtr t(BE_Transaction_dup(work.get()));
-    if (dialog.toGui(t.get()) != 0) break;
-    if (pass == 0) dialog.fitContent();
+    t.reset(BE_Transaction_dup(work.get()));
     dialog.followUp = FF_FOLLOWUP_NONE;
-    (pass == 0 ? static_cast<FXWindow *>(dialog.bookingDate) : dialog.memoField)->setFocus();
-    // A booking the book refuses is shown and the same input offered again.
-    int booked = -1;
-    while (booked < 0) {
-      const FXuint result = dialog.execute(PLACEMENT_OWNER);
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Result: %d", static_cast<int>(result));
-      if (result == 0) break;
-      if (dialog.fromGui(t.get(), true) != 0 ||
-          !app->checkSplits(&dialog, dialog.accounts.get(), dialog.commodities.get(), t.get(), true)) {
-        VELK_LOG_ERROR(FF_LOG_DOMAIN, "Should not happen");
-        break;
-      }
-      booked = BE_Book_ApplyTransaction(book, t.get(), nullptr, 1);
-      if (booked < 0) {
-        // The aborted edit's ids are free again: the record must not keep them.
-        BE_Transaction_SetId(t.get(), 0);
-        BE_Transaction_SetDbId(t.get(), 0);
-        FF_ShowDatabaseError(app, &dialog, FF_N_("Unable to book transaction (%d)"), booked);
-      }
+    return dialog.toGui(t.get()) != 0 ? -1 : 0;
+  };
+  loop.readEntry = [&] {
+    const bool read = dialog.fromGui(t.get(), true) == 0 &&
+                      app->checkSplits(&dialog, dialog.accounts.get(), dialog.commodities.get(), t.get(), true);
+    return read ? 0 : -1;
+  };
+  loop.storeEntry = [&] {
+    const int booked = BE_Book_ApplyTransaction(book, t.get(), nullptr, 1);
+    if (booked < 0) {
+      // The aborted edit's ids are free again: the record must not keep them.
+      BE_Transaction_SetId(t.get(), 0);
+      BE_Transaction_SetDbId(t.get(), 0);
     }
-    if (booked < 0) break;
-    for (int table : {BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE})
-      app->signalTableChanged(table);
+    return booked;
+  };
+  loop.nextEntry = [&] {
     BE_Transaction_SetId(t.get(), 0);
     BE_Transaction_SetDbId(t.get(), 0);
     work = std::move(t);
-    if (dialog.followUp == FF_FOLLOWUP_NONE) {
-      accepted = true;
-      break;
-    }
     moveDates(work.get(), dialog.followUp);
-  }
-  dialog.fini();
-  dialog.hide();
-  return accepted;
+  };
+  loop.wantsAnother = [&] { return dialog.followUp != FF_FOLLOWUP_NONE; };
+  loop.focus = dialog.bookingDate;
+  loop.laterFocus = dialog.memoField;
+  loop.storeStep = FF_N_("Unable to book transaction (%d)");
+  loop.tableTypes = {BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_SPLIT, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE};
+  return ffRunEntryLoop(app, dialog, loop);
 }

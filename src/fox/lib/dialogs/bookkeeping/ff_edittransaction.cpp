@@ -13,6 +13,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/bookkeeping/ff_entryfields.h>
 #include <dialogs/bookkeeping/ff_transactionrules.h>
@@ -59,24 +60,7 @@ void restoreTableHeaders(FXXTable *table, VELK_DB_NODE *group) {
   if (VELK_DB_GetIntValue(group, kSplitHeaderKeys.columns, 0, 0) <= 0)
     for (int i = 0; i < table->getNumHeaders() && i < int(std::size(kFirstWidths)); i++)
       table->setHeaderSize(i, kFirstWidths[i]);
-  const int sortColumn = VELK_DB_GetIntValue(group, kSplitHeaderKeys.sortByColumn, 0, -1);
-  const int up = VELK_DB_GetIntValue(group, kSplitHeaderKeys.sortUp, 0, 0);
-  for (int i = 0; i < table->getNumHeaders(); i++) {
-    table->setHeaderSize(i, VELK_DB_GetIntValue(group, kSplitHeaderKeys.columns, i, table->getHeaderSize(i)));
-    table->setHeaderArrowDir(i, i == sortColumn ? (up ? TRUE : FALSE) : MAYBE);
-  }
-}
-
-// Appends every header's width; the last header that shows an arrow is the sort column.
-void storeTableHeaders(const FXXTable *table, VELK_DB_NODE *group) {
-  for (int i = 0; i < table->getNumHeaders(); i++) {
-    VELK_DB_SetIntValue(group, 0, kSplitHeaderKeys.columns, table->getHeaderSize(i));
-    const int dir = table->getHeaderArrowDir(i);
-    if (dir == TRUE || dir == FALSE) {
-      VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kSplitHeaderKeys.sortByColumn, i);
-      VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kSplitHeaderKeys.sortUp, dir == TRUE ? 1 : 0);
-    }
-  }
+  ffRestoreHeaders(table, group, kSplitHeaderKeys);
 }
 
 }  // namespace
@@ -141,9 +125,9 @@ long FF_EditTransaction::onSplitRightBtnRelease(FXObject *, FXSelector, void *pt
   auto *event = static_cast<FXEvent *>(ptr);
   if (!event || event->moved) return 1;
   FXMenuPane pane(this);
-  new FXMenuCommand(&pane, FF_Tr("Delete Split"), nullptr, this, ID_DELETE_SPLIT);
+  ffMenuCommand(&pane, "Delete Split", this, ID_DELETE_SPLIT);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }
@@ -243,7 +227,7 @@ void FF_EditTransaction::init() {
 
 void FF_EditTransaction::fini() {
   velk::DbNodePtr group = ffSizeConfig(this);
-  storeTableHeaders(splitTable, group.get());
+  ffStoreHeaders(splitTable, group.get(), kSplitHeaderKeys);
   ffWriteDialogConfig(getApp(), kSettingsName, group.get());
 }
 

@@ -164,21 +164,16 @@ int FF_EditItem::toGui(const BE_ITEM *item) {
   return 0;
 }
 
-int FF_EditItem::refuse(bool quiet, FXWindow *field, const char *text) {
-  if (!quiet) FF_ShowInputError(this, field, text);
-  return VELK_ERROR_INVALID;
-}
-
 int FF_EditItem::readInput(bool quiet, Input &in) {
   if (ffSimplifiedText(codeField).empty()) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Empty name");
-    return refuse(quiet, codeField, "Missing Code");
+    return FF_RefuseInput(quiet, this, codeField, "Missing Code", VELK_ERROR_INVALID);
   }
   STV_VALUE *quantity = nullptr;
   if (int rv = BE_Utils_ValueAndItemUnitsFromString(ffSimplifiedText(amountField).text(), &quantity, &in.units);
       rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
-    return refuse(quiet, amountField, "Invalid amount");
+    return FF_RefuseInput(quiet, this, amountField, "Invalid amount", VELK_ERROR_INVALID);
   }
   in.quantity.reset(quantity);
   // An account or tax picker passes when empty; a text must name a record.
@@ -197,23 +192,26 @@ int FF_EditItem::readInput(bool quiet, Input &in) {
     STV_VALUE *value = nullptr;
     BE_COMMODITY *commodity = nullptr;
     if (BE_Utils_AmountFromString(text.text(), commodities.get(), &value, &commodity) < 0)
-      return refuse(quiet, edit, "Invalid value.");
+      return FF_RefuseInput(quiet, this, edit, "Invalid value.", VELK_ERROR_INVALID);
     p.value.reset(value);
-    if (!commodity) return refuse(quiet, edit, "Currency missing in amount.");
+    if (!commodity) return FF_RefuseInput(quiet, this, edit, "Currency missing in amount.", VELK_ERROR_INVALID);
     p.commodityId = BE_Commodity_GetId(commodity);
     return 0;
   };
   if (!account(costOfSalesAccount, in.costOfSalesAccountId))
-    return refuse(quiet, costOfSalesAccount, "Invalid inventory account.");
-  if (!tax(buyTax, in.buyTaxId)) return refuse(quiet, buyTax, "Invalid buy tax");
-  if (!account(buyAccount, in.buyAccountId)) return refuse(quiet, buyAccount, "Invalid buy account.");
+    return FF_RefuseInput(quiet, this, costOfSalesAccount, "Invalid inventory account.", VELK_ERROR_INVALID);
+  if (!tax(buyTax, in.buyTaxId)) return FF_RefuseInput(quiet, this, buyTax, "Invalid buy tax", VELK_ERROR_INVALID);
+  if (!account(buyAccount, in.buyAccountId))
+    return FF_RefuseInput(quiet, this, buyAccount, "Invalid buy account.", VELK_ERROR_INVALID);
   if (int rv = price(buyPrice, in.buy); rv < 0) return rv;
-  if (!tax(sellTax, in.sellTaxId)) return refuse(quiet, sellTax, "Invalid sell tax");
-  if (!account(sellAccount, in.sellAccountId)) return refuse(quiet, sellAccount, "Invalid sell account.");
+  if (!tax(sellTax, in.sellTaxId)) return FF_RefuseInput(quiet, this, sellTax, "Invalid sell tax", VELK_ERROR_INVALID);
+  if (!account(sellAccount, in.sellAccountId))
+    return FF_RefuseInput(quiet, this, sellAccount, "Invalid sell account.", VELK_ERROR_INVALID);
   if (int rv = price(sellPrice, in.sell); rv < 0) return rv;
   // The item has one currency for both prices.
   if (in.buy.value && in.sell.value && in.buy.commodityId != in.sell.commodityId)
-    return refuse(quiet, sellPrice, "Buy and sell price must be in the same currency.");
+    return FF_RefuseInput(quiet, this, sellPrice, "Buy and sell price must be in the same currency.",
+                          VELK_ERROR_INVALID);
   return 0;
 }
 

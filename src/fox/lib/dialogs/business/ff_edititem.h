@@ -59,7 +59,6 @@ private:
   struct Input;
   // The checks of checkInput; on success input holds what fromGui writes.
   int readInput(bool quiet, Input &input);
-  int refuse(bool quiet, FXWindow *field, const char *text);
   void readBookData();
 
   FF_App *app = nullptr;

@@ -21,6 +21,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/bookkeeping/ff_entryfields.h>
 #include <dialogs/business/ff_jobitems.h>
@@ -329,12 +330,12 @@ long FF_EditJob::onItemTableRightRelease(FXObject *, FXSelector, void *ptr) {
   auto *event = static_cast<FXEvent *>(ptr);
   if (!event || event->moved) return 1;
   FXMenuPane pane(this);
-  auto *remove = new FXMenuCommand(&pane, FF_Tr("Delete Item"), nullptr, this, ID_DELETE_ITEM);
+  auto *remove = ffMenuCommand(&pane, "Delete Item", this, ID_DELETE_ITEM);
   // The empty line at the end is where the next item is entered: it cannot be deleted.
   const int row = itemTable->getCurrentRow();
   if (row < 0 || row + 1 >= itemTable->getNumberOfRows()) remove->disable();
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }

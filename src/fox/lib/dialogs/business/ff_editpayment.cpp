@@ -103,8 +103,7 @@ int FF_EditPayment::toGui(const BE_JOB *payment) {
 
 int FF_EditPayment::checkInput(bool quiet) {
   const auto refuse = [&](FXWindow *field, const char *text) {
-    if (!quiet) FF_ShowInputError(this, field, FF_Tr(text));
-    return VELK_ERROR_INVALID;
+    return FF_RefuseInput(quiet, this, field, text, VELK_ERROR_INVALID);
   };
   VELK_DATE *rawDate = nullptr;
   if (!dateEdit->getDate(&rawDate)) return refuse(dateEdit, FF_N_("Invalid Entry Date"));  // "Bad date" logged

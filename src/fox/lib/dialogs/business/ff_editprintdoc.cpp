@@ -13,6 +13,7 @@
 #include <widgora/theme.h>
 
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/business/ff_businesstext.h>
 
@@ -172,8 +173,7 @@ FF_EditPrintDoc::FF_EditPrintDoc(FXApp *app, const FXString &title) : FF_Dialog(
   pageSelector->setRange(0, 0);
   pageMenu = std::make_unique<FXMenuPane>(this);
   for (int i = 0; i < kPageEntryCount; i++)
-    pageEntries[i] =
-        new FXMenuCommand(pageMenu.get(), FF_Tr(kPageEntryLabels[i]), nullptr, this, ID_ADD_COVER_PAGE + i);
+    pageEntries[i] = ffMenuCommand(pageMenu.get(), kPageEntryLabels[i], this, ID_ADD_COVER_PAGE + i);
   new ThemeMenuButton(pageGroup, FF_Tr("Add Page"), nullptr, pageMenu.get(), kMenuButtonOptions);
 
   FXGroupBox *boxGroup = group(right, "Current Box");
@@ -187,7 +187,7 @@ FF_EditPrintDoc::FF_EditPrintDoc(FXApp *app, const FXString &title) : FF_Dialog(
   new ThemeButton(contentRow, FF_Tr("Enter"), nullptr, this, ID_BOX_ENTER, BUTTON_NORMAL);
   boxMenu = std::make_unique<FXMenuPane>(this);
   for (int i = 0; i < kBoxEntryCount; i++)
-    boxEntries[i] = new FXMenuCommand(boxMenu.get(), FF_Tr(kBoxEntryLabels[i]), nullptr, this, ID_ADD_CONTENT_BOX + i);
+    boxEntries[i] = ffMenuCommand(boxMenu.get(), kBoxEntryLabels[i], this, ID_ADD_CONTENT_BOX + i);
   new ThemeMenuButton(boxGroup, FF_Tr("Add Box"), nullptr, boxMenu.get(), kMenuButtonOptions);
 
   FXGroupBox *infoGroup = group(right, "Info", LAYOUT_FILL_Y);

@@ -99,28 +99,25 @@ int FF_EditTax::toGui(const BE_TAX *tax) {
   return 0;
 }
 
-int FF_EditTax::refuse(bool quiet, FXWindow *field, const char *text, int code) {
-  if (!quiet) FF_ShowInputError(this, field, text);
-  return code;
-}
-
 int FF_EditTax::readInput(bool quiet, stv::ValuePtr &amount, uint32_t &accountId) {
-  if (ffSimplifiedText(nameField).empty()) return refuse(quiet, nameField, "Missing tax name", VELK_ERROR_NO_DATA);
+  if (ffSimplifiedText(nameField).empty())
+    return FF_RefuseInput(quiet, this, nameField, "Missing tax name", VELK_ERROR_NO_DATA);
   // One reading of the value for the check and the write-back.
   switch (ffReadDecimalText(value->getText(), amount)) {
-  case FF_DecimalText::Empty: return refuse(quiet, value->getTextField(), "Missing amount", VELK_ERROR_NO_DATA);
+  case FF_DecimalText::Empty:
+    return FF_RefuseInput(quiet, this, value->getTextField(), "Missing amount", VELK_ERROR_NO_DATA);
   case FF_DecimalText::BothMarks:
-    return refuse(quiet, value->getTextField(), kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, value->getTextField(), kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
   case FF_DecimalText::Unreadable:
-    return refuse(quiet, value->getTextField(), "Bad input for smallest unit", VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, value->getTextField(), "Bad input for smallest unit", VELK_ERROR_BAD_DATA);
   case FF_DecimalText::Read: break;
   }
   if (!STV_Value_IsPositive(amount.get()))
-    return refuse(quiet, value->getTextField(), "Bad input for smallest unit: Must be greater than zero.",
-                  VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, value->getTextField(), "Bad input for smallest unit: Must be greater than zero.",
+                          VELK_ERROR_BAD_DATA);
   accountId = account->getAccountId();
   if (accountId == 0 && !account->getText().simplify().empty())
-    return refuse(quiet, account, "Invalid tax account.", VELK_ERROR_INVALID);
+    return FF_RefuseInput(quiet, this, account, "Invalid tax account.", VELK_ERROR_INVALID);
   return 0;
 }
 

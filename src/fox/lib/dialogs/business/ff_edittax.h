@@ -57,7 +57,6 @@ public:
 
 private:
   int readInput(bool quiet, stv::ValuePtr &amount, uint32_t &accountId);
-  int refuse(bool quiet, FXWindow *field, const char *text, int code);
 
   FF_App *app = nullptr;
   FXTextField *codeField = nullptr;

@@ -59,31 +59,31 @@ int FF_EditCurrency::toGui(const BE_COMMODITY *currency) {
   return 0;
 }
 
-int FF_EditCurrency::refuse(bool quiet, FXTextField *field, const char *text, int code) {
-  if (!quiet) FF_ShowInputError(this, field, text);
-  return code;
-}
-
 int FF_EditCurrency::readInput(bool quiet, stv::ValuePtr *unit) {
-  if (simplified(nameField).empty()) return refuse(quiet, nameField, "Missing currency name", VELK_ERROR_NO_DATA);
+  if (simplified(nameField).empty())
+    return FF_RefuseInput(quiet, this, nameField, "Missing currency name", VELK_ERROR_NO_DATA);
   const FXString code = simplified(codeField);
-  if (code.empty()) return refuse(quiet, codeField, "Missing currency code", VELK_ERROR_NO_DATA);
+  if (code.empty()) return FF_RefuseInput(quiet, this, codeField, "Missing currency code", VELK_ERROR_NO_DATA);
   if (BE_BOOK *book = app ? app->getBook() : nullptr) {
     be::CommodityListPtr currencies(BE_Commodity_List_new());
     if (int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get());
         rv < 0 && rv != VELK_ERROR_NOT_FOUND)
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     else if (ffCurrencyWithCode(currencies.get(), code.text(), currencyId) != 0)
-      return refuse(quiet, codeField, "Another currency of the book already has this code", VELK_ERROR_FOUND);
+      return FF_RefuseInput(quiet, this, codeField, "Another currency of the book already has this code",
+                            VELK_ERROR_FOUND);
   }
   switch (ffReadDecimalText(unitField->getText(), *unit)) {
-  case FF_DecimalText::Empty: return refuse(quiet, unitField, "Missing amount", VELK_ERROR_NO_DATA);
-  case FF_DecimalText::BothMarks: return refuse(quiet, unitField, kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
-  case FF_DecimalText::Unreadable: return refuse(quiet, unitField, "Bad input for smallest unit", VELK_ERROR_BAD_DATA);
+  case FF_DecimalText::Empty: return FF_RefuseInput(quiet, this, unitField, "Missing amount", VELK_ERROR_NO_DATA);
+  case FF_DecimalText::BothMarks:
+    return FF_RefuseInput(quiet, this, unitField, kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
+  case FF_DecimalText::Unreadable:
+    return FF_RefuseInput(quiet, this, unitField, "Bad input for smallest unit", VELK_ERROR_BAD_DATA);
   case FF_DecimalText::Read: break;
   }
   if (!STV_Value_IsPositive(unit->get()))
-    return refuse(quiet, unitField, "Bad input for smallest unit: Must be greater than zero.", VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, unitField, "Bad input for smallest unit: Must be greater than zero.",
+                          VELK_ERROR_BAD_DATA);
   return 0;
 }
 

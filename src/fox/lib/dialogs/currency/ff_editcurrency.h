@@ -47,8 +47,6 @@ public:
 private:
   // The checks of checkInput; on success *unit holds the smallest unit.
   int readInput(bool quiet, stv::ValuePtr *unit);
-  // Refuses (unless quiet, with text and the focus on field) with code.
-  int refuse(bool quiet, FXTextField *field, const char *text, int code);
 
   FF_App *app = nullptr;
   uint32_t currencyId = 0;

@@ -341,8 +341,8 @@ void FF_GraphReportWiz::fromGui(BR_REPORT2_SETTINGS *s) const {
 
 bool FF_GraphReportWiz::runWizard(FXWindow *owner, const FXString &title, BR_REPORT2_SETTINGS *s, FXuint opts) {
   FF_GraphReportWiz wizard(ffDialogOwner(owner), title, nullptr, opts);
-  wizard.create();
-  if (!wizard.execute(PLACEMENT_OWNER)) return false;
-  wizard.fromGui(s);
-  return true;
+  return wizard.run([&] {
+    wizard.fromGui(s);
+    return 0;
+  });
 }

@@ -148,7 +148,7 @@ bool FF_Report2GeneralPage::fromGui(BR_REPORT2_SETTINGS *s) {
   const int span = choiceValue(dateSpan.spanBox);
   if (span < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Select date span");
-    FF_ShowInputError(getShell(), dateSpan.spanBox, FF_Tr("Please select a date span."));
+    FF_ShowInputError(getShell(), dateSpan.spanBox, FF_N_("Please select a date span."));
     return false;
   }
   BR_Report2_Settings_SetDateSpanType(s, span);
@@ -169,7 +169,7 @@ bool FF_Report2GeneralPage::fromGui(BR_REPORT2_SETTINGS *s) {
     const int units = choiceValue(dateUnitsBox);
     if (units < 0) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Select date units");
-      FF_ShowInputError(getShell(), dateUnitsBox, FF_Tr("Please select the date units."));
+      FF_ShowInputError(getShell(), dateUnitsBox, FF_N_("Please select the date units."));
       return false;
     }
     BR_Report2_Settings_SetDateUnits(s, units);

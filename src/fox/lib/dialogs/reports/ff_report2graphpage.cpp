@@ -9,6 +9,7 @@
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_counter_type.h>
 #include <report2/br_report2_settings_graph_fns.h>
+#include <velkano/error.h>
 #include <velkano/logger.h>
 #include <widgora/comboedit.h>
 
@@ -74,12 +75,6 @@ std::string idForm(uint32_t id) {
   char text[16];
   std::snprintf(text, sizeof(text), "#%u", id);
   return text;
-}
-
-bool refuse(FXWindow *page, FXComboBox *box, const char *logLine, const char *text) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", logLine);
-  FF_ShowInputError(page->getShell(), box, text);
-  return false;
 }
 
 }  // namespace
@@ -293,14 +288,18 @@ bool FF_Report2GraphPage::fromGui(BR_REPORT2_SETTINGS_GRAPH *g) {
   const FXString text = ffSimplifiedText(labelField);
   BR_Report2_SettingsGraph_SetLabel(g, ffTextOrUnset(text));
 
+  // A missing choice is refused with the focus on its box.
+  const auto missing = [this](FXComboBox *box, const char *text) {
+    return FF_RefuseInput(false, getShell(), box, text, VELK_ERROR_NO_DATA) == 0;
+  };
   const int graphType = graphTypeBox->getCurrentItem();
-  if (graphType < 1) return refuse(this, graphTypeBox, "Select graph type", FF_Tr("Please select the graph type."));
+  if (graphType < 1) return missing(graphTypeBox, FF_N_("Please select the graph type."));
   BR_Report2_SettingsGraph_SetGraphType(g, graphType);
   const int sum = sumTypeBox->getCurrentItem();
-  if (sum < 1) return refuse(this, sumTypeBox, "Select sum type", FF_Tr("Please select the sum type."));
+  if (sum < 1) return missing(sumTypeBox, FF_N_("Please select the sum type."));
   flags |= (uint32_t)sum;
   const int mode = dataModeBox->getCurrentItem();
-  if (mode < 1) return refuse(this, dataModeBox, "Select data mode", FF_Tr("Please select the data mode."));
+  if (mode < 1) return missing(dataModeBox, FF_N_("Please select the data mode."));
   BR_Report2_SettingsGraph_SetDataMode(g, mode - 1);
 
   BR_Report2_SettingsGraph_SetColour(g, colourFromGui(colourWell->getRGBA()));

@@ -134,7 +134,6 @@ int FF_EditRule::fromGui(BE_RULE *rule) {
 
 void FF_EditRule::prepareEntry() {
   addButtonRow();
-  resize(440, 400);
   keepSettings("FF_EditRule", FF_FallbackSize(100, 440));
 }
 

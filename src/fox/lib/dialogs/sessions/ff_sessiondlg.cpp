@@ -75,12 +75,9 @@ void FF_SessionDlg::readSessions() {
       list->addSession(d);
     }
   }
-  for (int col = 0; col < list->getNumHeaders(); col++) {
-    const FXuchar dir = list->getHeaderArrowDir(col);
-    if (dir == MAYBE) continue;
-    list->sortByColumn(col, dir == TRUE);
-    break;
-  }
+  FXint column = 0;
+  bool up = true;
+  if (ffSortArrow(list, column, up)) list->sortByColumn(column, up);
 }
 
 int FF_SessionDlg::rollback() {

@@ -7,6 +7,7 @@
 #include <velkano/vtime.h>
 
 #include <app/ff_tr.h>
+#include <app/ff_dialogconfig.h>
 
 namespace {
 
@@ -113,21 +114,9 @@ void FF_SessionList::sortByColumn(int column, bool up) {
   sortItems();
 }
 
-void FF_SessionList::setHeaderArrowDir(int column, FXuchar dir) { getHeader()->setArrowDir(column, dir); }
-
-FXuchar FF_SessionList::getHeaderArrowDir(int column) const { return getHeader()->getArrowDir(column); }
-
 long FF_SessionList::onCmdHeader(FXObject *, FXSelector, void *ptr) {
   const FXint col = static_cast<FXint>(reinterpret_cast<FXival>(ptr));
   if (col < 0 || col >= getNumHeaders()) return 1;
-  const FXuchar was = getHeaderArrowDir(col);
-  for (FXint i = 0; i < getNumHeaders(); i++) setHeaderArrowDir(i, MAYBE);
-  if (was == MAYBE) {
-    setHeaderArrowDir(col, TRUE);
-    sortByColumn(col, true);
-  } else if (was == TRUE) {
-    setHeaderArrowDir(col, FALSE);
-    sortByColumn(col, false);
-  }
+  if (const FXuchar dir = ffCycleHeaderArrow(getHeader(), col); dir != MAYBE) sortByColumn(col, dir == TRUE);
   return 1;
 }

@@ -40,9 +40,6 @@ public:
   STV_SESSIONDESCR *getFirstSelectedSession() const;
   // Id, Timestamp and User sort; any other column leaves the order.
   void sortByColumn(int column, bool up);
-  // The sort arrow of a header: TRUE and FALSE the two directions, MAYBE none.
-  void setHeaderArrowDir(int column, FXuchar dir);
-  FXuchar getHeaderArrowDir(int column) const;
 
   long onCmdHeader(FXObject *, FXSelector, void *);
 };

@@ -15,12 +15,10 @@ bool ffRunEntryLoop(FF_App *app, FF_Dialog &dialog, const FF_EntryLoop &loop) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", shown);
       break;
     }
-    if (loop.focus) loop.focus->setFocus();
+    if (FXWindow *focus = pass > 0 && loop.laterFocus ? loop.laterFocus : loop.focus) focus->setFocus();
     int stored = -1;
     while (stored < 0) {
-      const FXuint result = dialog.execute(PLACEMENT_OWNER);
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Result: %d", static_cast<int>(result));
-      if (result == 0) break;
+      if (ffRunModal(dialog) == 0) break;
       if (loop.readEntry() != 0) {
         VELK_LOG_ERROR(FF_LOG_DOMAIN, "Should not happen");
         break;
@@ -32,7 +30,7 @@ bool ffRunEntryLoop(FF_App *app, FF_Dialog &dialog, const FF_EntryLoop &loop) {
       }
     }
     if (stored < 0) break;
-    app->signalTableChanged(loop.tableType);
+    for (int table : loop.tableTypes) app->signalTableChanged(table);
     loop.nextEntry();
     if (!loop.wantsAnother()) {
       accepted = true;

@@ -1,10 +1,11 @@
 #pragma once
-// The entry loop of the refueling and meter-reading dialogs: each accepted pass is stored
+// The entry loop of the refueling, meter-reading and simple-transaction dialogs: each accepted pass is stored
 // in the book by the dialog and broadcast; "Another" keeps the dialog open for the next
 // entry, which starts from the one just stored. A store the book refuses is shown
 // ("Database Error") and the same input offered again.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <fx.h>
 
@@ -21,8 +22,9 @@ struct FF_EntryLoop {
   std::function<void()> nextEntry;     // the stored entry becomes the working record
   std::function<bool()> wantsAnother;  // whether the pass ended with "Another"
   FXWindow *focus = nullptr;           // the field that gets the focus at each pass
+  FXWindow *laterFocus = nullptr;      // when set, the field that gets it from the second pass on
   const char *storeStep = nullptr;     // the failed step's text with one "%d"
-  int tableType = 0;                   // broadcast after each stored entry
+  std::vector<int> tableTypes;         // broadcast after each stored entry
 };
 
 // Runs the dialog's passes → true when the last pass ended with Ok and was stored; false on
@@ -86,6 +88,6 @@ bool ffEnterRecords(FF_App *app, FXWindow *owner, const FXString &title, FXuint 
   loop.wantsAnother = [&] { return dialog.getAnother(); };
   loop.focus = dialog.getDateField();
   loop.storeStep = rec.storeStep;
-  loop.tableType = rec.tableType;
+  loop.tableTypes = {rec.tableType};
   return ffRunEntryLoop(app, dialog, loop);
 }

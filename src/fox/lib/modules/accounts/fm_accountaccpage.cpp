@@ -180,7 +180,7 @@ long FM_AccountAccPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr)
   new FXMenuSeparator(&pane);
   entry("Recalculate", ID_RECALCULATE, false);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }
@@ -252,14 +252,13 @@ int FM_AccountAccPage::exportBranch(uint32_t accountId, const FXString &fileName
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, accounts.get());
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
-    FF_ShowErrorBox(app, this, "Database Error",
-                    FXStringFormat(FF_Tr("Error reading account tree from database (%d)"), rv));
+    FF_ShowDatabaseError(app, this, FF_N_("Error reading account tree from database (%d)"), rv);
     return rv;
   }
   BE_ACCOUNT *account = BE_Account_Tree_GetById(accounts.get(), accountId);
   if (account == nullptr) {
-    FF_ShowErrorBox(app, this, "Database Error",
-                    FF_Tr("Account not found in database. Maybe the account was deleted by another process?"));
+    FF_ShowDatabaseError(app, this,
+                         FF_N_("Account not found in database. Maybe the account was deleted by another process?"));
     return VELK_ERROR_NOT_FOUND;
   }
   velk::XmlNodePtr root(VELK_XMLNode_new(VELK_XMLNodeTypeTag, "accounts"));
@@ -285,7 +284,7 @@ int FM_AccountAccPage::recalculateBalances() {
   auto *app = dynamic_cast<FF_App *>(getApp());
   BE_BOOK *book = app->getBook();
   auto fail = [&](const char *format, int rv) {
-    FF_ShowErrorBox(app, this, "Database Error", FXStringFormat(FF_Tr(format), rv));
+    FF_ShowDatabaseError(app, this, format, rv);
     return rv;
   };
   // Reading the splits and writing the sums in one edit: no booking slips in between.
@@ -320,7 +319,7 @@ long FM_AccountAccPage::onCmdAssignBankAccount(FXObject *, FXSelector, void *) {
   int rv = BE_Book_WriteAccount(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, account, 1);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write account (%d)", rv);
-    FF_ShowErrorBox(app, this, "Database Error", FXStringFormat(FF_Tr("Unable to write account (%d)"), rv));
+    FF_ShowDatabaseError(app, this, FF_N_("Unable to write account (%d)"), rv);
   }
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
   return 1;

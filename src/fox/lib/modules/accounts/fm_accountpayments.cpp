@@ -173,8 +173,7 @@ void FM_AccountStmPage::createPayment(bool incoming) {
         BE_Task_GetJobs(task.get()) ? BE_Job_List_GetById(BE_Task_GetJobs(task.get()), jobId) : nullptr;
     if (invoice == nullptr) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Internal error");
-      FF_ShowErrorBox(app, this, "Database Error",
-                      FF_Tr("An internal error occurred: The task doesn't contain the given job."));
+      FF_ShowDatabaseError(app, this, FF_N_("An internal error occurred: The task doesn't contain the given job."));
       return;
     }
     be::JobPtr payment = newPayment(invoice, t, side.sellPrice);

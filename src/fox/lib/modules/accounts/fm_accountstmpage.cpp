@@ -16,6 +16,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
@@ -39,26 +40,11 @@ bool isJournalTable(int tableType) {
 
 FXString accountGroupName(uint32_t accountId) { return FXStringFormat("acc-%x", accountId); }
 
-// Column widths and the sort arrow of the table, as the trees keep theirs.
-void restoreTableHeaders(FXXTable *table, VELK_DB_NODE *group) {
-  const int sortCol = VELK_DB_GetIntValue(group, kFF_HeaderConfigKeys.sortByColumn, 0, -1);
-  const int up = VELK_DB_GetIntValue(group, kFF_HeaderConfigKeys.sortUp, 0, 0);
-  for (int i = 0; i < table->getNumHeaders(); i++) {
-    table->setHeaderSize(i, VELK_DB_GetIntValue(group, kFF_HeaderConfigKeys.columns, i, table->getHeaderSize(i)));
-    table->setHeaderArrowDir(i, i == sortCol ? (up ? 1 : 0) : 2);
-  }
-}
-
+// The table's headers are kept as the trees keep theirs; a table without an arrow keeps
+// "sortByColumn" -1.
 void storeTableHeaders(const FXXTable *table, VELK_DB_NODE *group) {
   VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
-  for (int i = 0; i < table->getNumHeaders(); i++) {
-    VELK_DB_SetIntValue(group, 0, kFF_HeaderConfigKeys.columns, table->getHeaderSize(i));
-    const int dir = table->getHeaderArrowDir(i);
-    if (dir != 2) {
-      VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, i);
-      VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortUp, dir == 1 ? 1 : 0);
-    }
-  }
+  ffStoreHeaders(table, group, kFF_HeaderConfigKeys);
 }
 
 }  // namespace
@@ -158,7 +144,7 @@ void FM_AccountStmPage::restoreSettings(VELK_DB_NODE *db) {
   if (pageGroup == nullptr) return;
   VELK_DB_NODE *group = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_PATHMUSTEXIST, accountGroupName(accountId).text());
   if (group == nullptr) group = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_PATHMUSTEXIST, kLastGroup);
-  if (group != nullptr) restoreTableHeaders(table, group);
+  if (group != nullptr) ffRestoreHeaders(table, group, kFF_HeaderConfigKeys);
 }
 
 void FM_AccountStmPage::storeSettings(VELK_DB_NODE *db) {
@@ -301,9 +287,7 @@ long FM_AccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void *ptr
   auto *event = static_cast<FXEvent *>(ptr);
   if (event == nullptr || event->moved) return 1;
   FXMenuPane pane(this);
-  auto entry = [this](FXComposite *menu, const char *text, FXSelector id) {
-    new FXMenuCommand(menu, FF_Tr(text), nullptr, this, id);
-  };
+  auto entry = [this](FXComposite *menu, const char *text, FXSelector id) { ffMenuCommand(menu, text, this, id); };
   entry(&pane, "Add Transaction(s)", ID_ADD_TRANSACTIONS);
   entry(&pane, "Split Editor", ID_SPLIT_EDITOR);
   new FXMenuSeparator(&pane);
@@ -323,7 +307,7 @@ long FM_AccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void *ptr
   entry(selected, "Move to Another Account", ID_MOVE_TRANSACTIONS);
   entry(selected, "Delete Transaction(s)", ID_DELETE_TRANSACTIONS);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }
@@ -404,9 +388,8 @@ int FM_AccountStmPage::deleteTransactions(const std::vector<BE_TRANSACTION *> &s
       int rv = BE_Book_GetConflicts(book, BE_BOOK_CONFLICT_OPERATION_DELETE, BE_BOOK_TABLE_TYPE_TRANSACTION,
                                     BE_Transaction_GetId(t), conflicts.get());
       if (rv < 0) {
-        FF_ShowErrorBox(app, this, "Database Error",
-                        FXStringFormat(FF_Tr("Error getting conflicts for transaction %08x (error: %d)"),
-                                       BE_Transaction_GetId(t), rv));
+        FF_ShowDatabaseError(app, this, FF_N_("Error getting conflicts for transaction %08x (error: %d)"),
+                             BE_Transaction_GetId(t), rv);
         return rv;
       }
     }

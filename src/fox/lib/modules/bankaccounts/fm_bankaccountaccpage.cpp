@@ -330,7 +330,7 @@ long FM_BankAccountAccPage::onTreeRightBtnPress(FXObject *, FXSelector, void *pt
   entry("Online Update", ID_ONLINE_UPDATE, linked);
   entry("Online Update (with date)", ID_ONLINE_UPDATE_WITH_DATE, linked);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }

@@ -414,7 +414,7 @@ long FM_BankAccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void 
   FXMenuPane rules(this);
   ffAddRuleCascade(&pane, &rules, this, st, kRuleCommands);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }

@@ -8,6 +8,7 @@
 #include <widgora/popup.h>
 
 #include <app/ff_app.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <app/ff_dialogconfig.h>
 #include <views/ff_jobstatus.h>
@@ -149,7 +150,7 @@ long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void 
   FXMenuPane taskPane(this);
   FXMenuPane jobPane(this);
   auto entry = [this](FXMenuPane *menu, const char *text, FXSelector id) {
-    return new FXMenuCommand(menu, FF_Tr(text), nullptr, this, id);
+    return ffMenuCommand(menu, text, this, id);
   };
   auto separator = [](FXMenuPane *menu) { new FXMenuSeparator(menu); };
 
@@ -214,7 +215,7 @@ long FM_BusinessTaskPage::onTreeRightButtonRelease(FXObject *, FXSelector, void 
   if (job == nullptr || BE_Job_GetId(job) == 0) jobCascade->disable();
   separator(&pane);
 
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }

@@ -121,13 +121,9 @@ void FM_GraphicsReportsTab::reloadTree() {
     }
 
     // The first column with a sort arrow orders the rows.
-    FXHeader *header = tree->getHeader();
-    for (FXint i = 0; i < tree->getNumHeaders(); i++) {
-      const FXbool dir = header->getArrowDir(i);
-      if (dir == MAYBE) continue;
-      tree->sortByColumn(i, dir == TRUE);
-      break;
-    }
+    FXint column = 0;
+    bool up = true;
+    if (ffSortArrow(tree, column, up)) tree->sortByColumn(column, up);
     tree->expandAll();
   }
 
@@ -283,7 +279,7 @@ long FM_GraphicsReportsTab::onTreeRightButtonRelease(FXObject *, FXSelector, voi
   entry("Edit Settings", ID_EDIT_SETTINGS, haveSettings);
   entry("Delete Settings", ID_DELETE_SETTINGS, haveSettings);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }

@@ -12,6 +12,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_importerdialog.h>
 #include <app/ff_tr.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
@@ -140,8 +141,8 @@ void FM_SharesMainTab::importFile(FM_ShareImportKind kind) {
   BE_BOOK *book = getOpenBook();
   if (book == nullptr) return;
   const bool trades = kind == FM_ShareImportKind::Trades;
-  zv::ContextPtr context = fmRunShareImporter(app, trades ? "shareTrades" : "sharePrices",
-                                              trades ? FF_N_("Import Trades") : FF_N_("Import Prices"));
+  zv::ContextPtr context = ffRunImporterDialog(app, trades ? "shareTrades" : "sharePrices",
+                                               trades ? FF_N_("Import Trades") : FF_N_("Import Prices"));
   if (!context) return;
   const int rv = trades ? BE_TradeImport_ImportTradesFromCtx(book, context.get(), defaultStorageId)
                         : BE_TradeImport_ImportPricesFromCtx(book, context.get());

@@ -92,7 +92,7 @@ void FM_ShellTab::runPopup(const FXEvent *event, std::initializer_list<FM_MenuEn
     ffMenuCommand(&pane, e.label, this, e.id, e.enabled);
   }
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
 }
 

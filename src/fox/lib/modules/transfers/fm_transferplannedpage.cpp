@@ -128,7 +128,7 @@ long FM_TransferPlannedPage::onTreeRightBtnPress(FXObject *, FXSelector, void *p
   new FXMenuSeparator(&pane);
   entry("Save as template", ID_SAVE_TEMPLATE, true);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }

@@ -227,7 +227,7 @@ long FM_TransferStmPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr
   new FXMenuSeparator(&pane);
   entry(&pane, "Automatically reconcile", ID_RECONCILE, false);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }

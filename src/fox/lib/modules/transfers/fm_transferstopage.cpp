@@ -14,6 +14,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <app/ff_dialogentries.h>
 #include <modules/transfers/fm_transferrules.h>
@@ -99,9 +100,8 @@ int FM_TransferStoPage::sendRequest(const BE_STATEMENT *order, int command, cons
   int rv = BE_Book_ReadBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccountId, &read);
   be::BankAccountPtr bankAccount(read);
   if (rv < 0 || !bankAccount) {
-    FF_ShowErrorBox(app, this, "Database Error",
-                    FXStringFormat(FF_Tr("Error reading bank account %lu from database (%d)"),
-                                   (unsigned long)bankAccountId, rv < 0 ? rv : VELK_ERROR_NOT_FOUND));
+    FF_ShowDatabaseError(app, this, FF_N_("Error reading bank account %lu from database (%d)"),
+                         (unsigned long)bankAccountId, rv < 0 ? rv : VELK_ERROR_NOT_FOUND);
     return VELK_ERROR_NOT_FOUND;
   }
   const uint32_t bankingId = BE_BankAccount_GetBankingId(bankAccount.get());
@@ -187,16 +187,16 @@ long FM_TransferStoPage::onTreeRightBtnPress(FXObject *, FXSelector, void *ptr) 
   const bool haveOrder = tree->getCurrentTransfer() != nullptr;
   FXMenuPane pane(this);
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Create standing order"), nullptr, this, ID_CREATE);
+  ffMenuCommand(&pane, "Create standing order", this, ID_CREATE);
   new FXMenuSeparator(&pane);
-  auto *modify = new FXMenuCommand(&pane, FF_Tr("Modify standing order"), nullptr, this, ID_MODIFY);
-  auto *remove = new FXMenuCommand(&pane, FF_Tr("Delete standing order"), nullptr, this, ID_DELETE);
+  auto *modify = ffMenuCommand(&pane, "Modify standing order", this, ID_MODIFY);
+  auto *remove = ffMenuCommand(&pane, "Delete standing order", this, ID_DELETE);
   if (!haveOrder) {
     modify->disable();
     remove->disable();
   }
   new FXMenuSeparator(&pane);
-  new FXMenuCommand(&pane, FF_Tr("Back"), nullptr, &pane, FXWindow::ID_UNPOST);
+  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
   FXXRunPopup(&pane, event->root_x, event->root_y);
   return 1;
 }

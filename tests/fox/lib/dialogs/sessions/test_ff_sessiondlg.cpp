@@ -142,10 +142,10 @@ TEST_F(SessionDlgTest, HeaderClicksCycleTheArrow) {
     } steps[] = {{0, TRUE, {3, 2, 1}}, {0, FALSE, {1, 2, 3}}, {0, MAYBE, {1, 2, 3}}, {3, TRUE, {1, 2, 3}}};
     for (const auto &s : steps) {
       click(s.column);
-      EXPECT_EQ(s.arrow, list->getHeaderArrowDir(s.column));
+      EXPECT_EQ(s.arrow, list->getHeader()->getArrowDir(s.column));
       EXPECT_EQ(s.order, ownRows(list));
     }
-    EXPECT_EQ(MAYBE, list->getHeaderArrowDir(0));
+    EXPECT_EQ(MAYBE, list->getHeader()->getArrowDir(0));
     guitest::command(d, FXDialogBox::ID_CANCEL);
   });
 }

@@ -14,12 +14,12 @@
 #include <modules/business/fm_business.h>
 #include <modules/business/fm_businesspage.h>
 #include <modules/ff_modulemanager.h>
-#include <modules/ff_pendingmodule.h>
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 #include <views/ff_jobtree.h>
 
 #include "foxbook.h"
+#include "recording_module.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ protected:
     manager_ = new FF_ModuleManager(foxtest::app(), window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     foxtest::app()->setListener(manager_);
     // Another module first, so that the business module starts hidden.
-    manager_->addModule(new FF_PendingModule(manager_, FF_MODULE_ID_OUTBOX, "Other", "outbox"));
+    manager_->addModule(new foxtest::RecordingModule(manager_, FF_MODULE_ID_OUTBOX, "Other", &otherEvents_));
     module_ = new FM_Business(manager_);
     manager_->addModule(module_);
     guitest::showWindow(window_);
@@ -75,6 +75,7 @@ protected:
   FXMainWindow *window_ = nullptr;
   FF_ModuleManager *manager_ = nullptr;
   FM_Business *module_ = nullptr;
+  std::vector<std::string> otherEvents_;
   uint32_t buyTask_ = 0, buyInvoice_ = 0, sellTask_ = 0, sellOrder_ = 0;
 };
 

@@ -1,0 +1,71 @@
+// The error boxes of the GUI: the "Database Error" box of a failed step of the book (with the
+// code alone, with more values than the code, without a step text) and the refusal of input.
+#include <app/ff_errorbox.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <velkano/error.h>
+
+#include "foxtest.h"
+
+namespace {
+
+class ErrorBoxTest : public foxtest::FoxTest {
+protected:
+  void SetUp() override {
+    FoxTest::SetUp();
+    window_ = guitest::newWindow("errors", 200, 100);
+  }
+  void TearDown() override {
+    delete window_;
+    FoxTest::TearDown();
+  }
+  FXMainWindow *window_ = nullptr;
+};
+
+TEST_F(ErrorBoxTest, ADatabaseErrorFillsTheStepWithItsValuesInOrder) {
+  struct Case {
+    std::function<void()> show;
+    const char *text;
+  };
+  const Case cases[] = {
+      {[&] { FF_ShowDatabaseError(foxtest::app(), window_, "Unable to write account (%d)", -5); },
+       "Unable to write account (-5)"},
+      {[&] {
+         FF_ShowDatabaseError(foxtest::app(), window_, "Error reading bank account %lu from database (%d)", 42ul, -51);
+       },
+       "Error reading bank account 42 from database (-51)"},
+      {[&] { FF_ShowDatabaseError(foxtest::app(), window_, "The XML file must lie outside the book's folder."); },
+       "The XML file must lie outside the book's folder."},
+      {[&] { FF_ShowDatabaseError(foxtest::app(), nullptr, nullptr, -3); }, "-3"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    foxtest::MessageBoxes boxes;
+    c.show();
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ("Database Error", boxes.boxes()[0].title);
+    EXPECT_EQ(c.text, boxes.boxes()[0].text);
+  }
+}
+
+TEST_F(ErrorBoxTest, RefusedInputIsShownUnlessQuietAndGivesTheCode) {
+  auto *field = new FXTextField(window_, 10);
+  field->create();
+  {
+    foxtest::MessageBoxes boxes;
+    EXPECT_EQ(VELK_ERROR_NO_DATA, FF_RefuseInput(true, window_, field, "Missing name", VELK_ERROR_NO_DATA));
+    EXPECT_TRUE(boxes.boxes().empty());
+  }
+  foxtest::MessageBoxes boxes;
+  EXPECT_EQ(VELK_ERROR_BAD_DATA, FF_RefuseInput(false, window_, field, "Bad amount input", VELK_ERROR_BAD_DATA));
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Input Error", boxes.boxes()[0].title);
+  EXPECT_EQ("Bad amount input", boxes.boxes()[0].text);
+  EXPECT_EQ(field, window_->getFocus());
+}
+
+}  // namespace
