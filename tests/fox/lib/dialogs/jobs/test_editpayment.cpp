@@ -140,7 +140,11 @@ TEST_F(EditPaymentTest, TheInputCheckNamesTheFaultAndFocusesItsField) {
     ASSERT_EQ(1u, boxes.boxes().size()) << c.amount;
     EXPECT_EQ("Input Error", boxes.boxes()[0].title);
     EXPECT_EQ(c.message, boxes.boxes()[0].text);
-    EXPECT_EQ(c.amountFocused, dialog->getAmountEdit()->hasFocus()) << c.amount;
+    // The focus shows once the dialog has the X focus, which a loaded machine gives late.
+    if (c.amountFocused)
+      EXPECT_TRUE(guitest::user::waitForFocus(dialog->getAmountEdit())) << c.amount;
+    else
+      EXPECT_FALSE(dialog->getAmountEdit()->hasFocus()) << c.amount;
   }
 }
 
