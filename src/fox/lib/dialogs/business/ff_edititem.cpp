@@ -155,7 +155,9 @@ int FF_EditItem::toGui(const BE_ITEM *item) {
   for (const Side &side : sides) {
     side.tax->setTaxId(side.taxId);
     side.account->setAccountId(side.accountId);
-    if (side.value) {
+    // A zero price without currency is what a new item holds: shown empty, not as an
+    // amount the check would refuse for its missing currency.
+    if (side.value && (commodityId != 0 || !STV_Value_IsZero(side.value))) {
       side.price->setText(ffFullAmountText(side.value, commodityId, commodities.get()));
       side.price->selectAll();
     }
@@ -190,16 +192,25 @@ int FF_EditItem::readInput(bool quiet, Input &in) {
     id = edit->getTaxId();
     return id != 0 || edit->getText().simplify().empty();
   };
-  // A price passes when empty; a text must be a value with a currency of the book.
-  auto price = [&](FF_ValueEdit *edit, Price &p) -> int {
+  // A price passes when empty; a text must be a value with a currency of the book. The
+  // texts name the field refused.
+  struct PriceTexts {
+    const char *invalid;
+    const char *noCurrency;
+  };
+  constexpr PriceTexts kBuyTexts = {FF_N_("Invalid buy price."),
+                                    FF_N_("Currency missing in the buy price.")};
+  constexpr PriceTexts kSellTexts = {FF_N_("Invalid sell price."),
+                                     FF_N_("Currency missing in the sell price.")};
+  auto price = [&](FF_ValueEdit *edit, Price &p, const PriceTexts &texts) -> int {
     const FXString text = ffSimplifiedText(edit);
     if (text.empty()) return 0;
     STV_VALUE *value = nullptr;
     BE_COMMODITY *commodity = nullptr;
     if (BE_Utils_AmountFromString(text.text(), commodities.get(), &value, &commodity) < 0)
-      return refuse(quiet, edit, "Invalid value.");
+      return refuse(quiet, edit, texts.invalid);
     p.value.reset(value);
-    if (!commodity) return refuse(quiet, edit, "Currency missing in amount.");
+    if (!commodity) return refuse(quiet, edit, texts.noCurrency);
     p.commodityId = BE_Commodity_GetId(commodity);
     return 0;
   };
@@ -207,10 +218,10 @@ int FF_EditItem::readInput(bool quiet, Input &in) {
     return refuse(quiet, costOfSalesAccount, "Invalid inventory account.");
   if (!tax(buyTax, in.buyTaxId)) return refuse(quiet, buyTax, "Invalid buy tax");
   if (!account(buyAccount, in.buyAccountId)) return refuse(quiet, buyAccount, "Invalid buy account.");
-  if (int rv = price(buyPrice, in.buy); rv < 0) return rv;
+  if (int rv = price(buyPrice, in.buy, kBuyTexts); rv < 0) return rv;
   if (!tax(sellTax, in.sellTaxId)) return refuse(quiet, sellTax, "Invalid sell tax");
   if (!account(sellAccount, in.sellAccountId)) return refuse(quiet, sellAccount, "Invalid sell account.");
-  if (int rv = price(sellPrice, in.sell); rv < 0) return rv;
+  if (int rv = price(sellPrice, in.sell, kSellTexts); rv < 0) return rv;
   // The item has one currency for both prices.
   if (in.buy.value && in.sell.value && in.buy.commodityId != in.sell.commodityId)
     return refuse(quiet, sellPrice, "Buy and sell price must be in the same currency.");
