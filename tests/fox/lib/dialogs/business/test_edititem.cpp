@@ -229,6 +229,7 @@ TEST_F(EditItemTest, AddItemFromTheManagerIsStoredWithOnlyACodeTyped) {
       guitest::user::type(" EUR");
       guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
       itemClosedByOk = !d->shown();
+      if (!itemClosedByOk) usersteps::clickToClose(d, usersteps::buttonWithId(d, FXDialogBox::ID_CANCEL));
     });
     guitest::user::click(manager->getView()->getButton(FF_OBJECTVIEW_ID_ADD_OBJECT));
     usersteps::clickToClose(manager, usersteps::buttonWithId(manager, FXDialogBox::ID_ACCEPT));
