@@ -78,8 +78,8 @@ protected:
     EXPECT_EQ(0, foxtest::app()->enqueueTransfer(win_, transfer.get(), id));
     return id;
   }
-  // File > Quit chosen with the mouse: the menu title, then the entry.
-  void clickFileQuit() {
+  // An entry of the File menu chosen with the mouse: the menu title, then the entry.
+  void clickFileMenu(const char *entry) {
     FXXMenuContainer *file = win_->getMenuBar()->findContainer("File");
     ASSERT_NE(nullptr, file);
     auto *title = guitest::findChild<FXMenuTitle>(win_->getMenuBar()->getMenuBar(), [file](FXMenuTitle *t) {
@@ -88,10 +88,10 @@ protected:
     ASSERT_NE(nullptr, title);
     guitest::user::click(title);
     ASSERT_TRUE(guitest::user::waitUntil([file] { return file->getMenuPane()->shown(); }));
-    auto *quit = guitest::findChild<FXMenuCommand>(file->getMenuPane(),
-                                                   [](FXMenuCommand *c) { return c->getText() == "Quit"; });
-    ASSERT_NE(nullptr, quit);
-    guitest::user::click(quit);
+    auto *command = guitest::findChild<FXMenuCommand>(file->getMenuPane(),
+                                                      [entry](FXMenuCommand *c) { return c->getText() == entry; });
+    ASSERT_NE(nullptr, command) << entry;
+    guitest::user::click(command);
   }
   // Answers the next question of the program by clicking the button labelled answer; the
   // question's title lands in *title.
@@ -124,7 +124,7 @@ TEST_F(WaitingJobsTest, QuitAsksAndStayKeepsTheJobWhileDiscardAbortsIt) {
   const uint32_t id = queueTransfer();
   std::string title;
   answerWith(kStay, &title);
-  clickFileQuit();
+  clickFileMenu("Quit");
   EXPECT_EQ("Jobs Waiting in the Outbox", title);
   ASSERT_TRUE(windowOpen());
   EXPECT_NE(nullptr, win_->getBook());
@@ -134,11 +134,30 @@ TEST_F(WaitingJobsTest, QuitAsksAndStayKeepsTheJobWhileDiscardAbortsIt) {
 
   title.clear();
   answerWith(kDiscard, &title);
-  clickFileQuit();
+  clickFileMenu("Quit");
   EXPECT_EQ("Jobs Waiting in the Outbox", title);
   EXPECT_FALSE(windowOpen());
   win_ = nullptr;  // the toolkit deleted the window
   EXPECT_EQ(0u, ZV_Transaction_List_GetCount(foxtest::app()->getOutbox()));
+  EXPECT_EQ(BE_Statement_Status_Aborted, transferStatus(id));
+}
+
+// File > Close Database asks the same: Stay keeps the book open, Discard closes it.
+TEST_F(WaitingJobsTest, CloseDatabaseAsksToo) {
+  openInWindow();
+  const uint32_t id = queueTransfer();
+  std::string title;
+  answerWith(kStay, &title);
+  clickFileMenu("Close Database");
+  EXPECT_EQ("Jobs Waiting in the Outbox", title);
+  EXPECT_NE(nullptr, win_->getBook());
+  EXPECT_EQ(BE_Statement_Status_Enqueued, transferStatus(id));
+  title.clear();
+  answerWith(kDiscard, &title);
+  clickFileMenu("Close Database");
+  EXPECT_EQ("Jobs Waiting in the Outbox", title);
+  EXPECT_EQ(nullptr, win_->getBook());
+  EXPECT_TRUE(windowOpen());
   EXPECT_EQ(BE_Statement_Status_Aborted, transferStatus(id));
 }
 
@@ -150,7 +169,7 @@ TEST_F(WaitingJobsTest, QuitWithSendNowSendsTheJobsFirst) {
   std::unique_ptr<foxtest::SessionAnswers> answers;
   // The session's dialogs are answered once the question was answered.
   answerWith(kSendNow, &title, [&answers] { answers = std::make_unique<foxtest::SessionAnswers>(); });
-  clickFileQuit();
+  clickFileMenu("Quit");
   ASSERT_NE(nullptr, answers);
   EXPECT_EQ("Jobs Waiting in the Outbox", title);
   EXPECT_FALSE(windowOpen());
@@ -168,7 +187,7 @@ TEST_F(WaitingJobsTest, QuitWithoutWaitingJobsAsksNothing) {
       guitest::command(question, FOX16_MessageDialog::ID_BUTTON3);
     }
   });
-  clickFileQuit();
+  clickFileMenu("Quit");
   EXPECT_EQ("", title);
   EXPECT_FALSE(windowOpen());
   win_ = nullptr;
