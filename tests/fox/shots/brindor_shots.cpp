@@ -67,6 +67,7 @@
 #include <velkano/date.h>
 #include <velkano/gui.h>
 #include <velkano/holders.h>
+#include <velkgui/fox16_dialogs.h>
 #include <velkgui/fox16_runner.h>
 #include <views/ff_bankaccounttree.h>
 #include <views/ff_bankaccounttree2.h>
@@ -83,6 +84,7 @@
 #include <zentavo/value.h>
 
 #include <app/ff_app.h>
+#include <app/ff_outboxwaiting.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <editors/ff_datepicker.h>
 #include <dialogs/reports/ff_graphreportwiz.h>
@@ -1345,6 +1347,27 @@ void shootTransferPages(const std::string &dir, FF_App *app, MainWindow *win) {
 // that can be rolled back, the application settings and the four managers.
 void shootGeneralDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   {
+    // File > Quit while jobs wait in the outbox; a book opened with transfers queued by a
+    // former run but without a job.
+    const struct {
+      FOX16_MessageDialog *dialog;
+      const char *name;
+    } questions[] = {
+        {ffNewWaitingJobsQuestion(win, 2), "question-waitingjobs"},
+        {ffNewOrphanedTransfersQuestion(win, 2,
+                                        "  2026/12/15  Home Rentals Ltd  750.00 EUR\n"
+                                        "  2026/12/15  City Power + Water  84.60 EUR"),
+         "question-orphanedtransfers"},
+    };
+    for (const auto &q : questions) {
+      q.dialog->create();
+      guitest::showWindow(q.dialog);
+      guitest::flush();
+      save(q.dialog, dir, q.name);
+      delete q.dialog;
+    }
+  }
+  {
     FF_SessionDlg dialog(win, "Manage Sessions");
     ffPrepareDialog(dialog, [&] {
       dialog.readSessions();
@@ -1543,6 +1566,38 @@ void shootTransferDialogs(const std::string &dir, FF_App *app, const BE_BANKACCO
     guitest::showWindow(&dialog);
     guitest::flush();
     save(&dialog, dir, e.name);
+  }
+  {
+    // Current Job > Create Transfer on a received invoice of a partner whose account has an
+    // IBAN: the SEPA form filled from the partner, the payee name in the order's characters.
+    be::PartnerPtr baker(BE_Partner_new());
+    BE_Partner_SetLastName(baker.get(), "Müller");
+    BE_Partner_SetAddressList(baker.get(), BE_Address_List_new());
+    BE_ADDRESS *address = BE_Address_new();
+    BE_Address_SetName(address, "Bäckerei Müller");
+    BE_Address_List_Add(address, BE_Partner_GetAddressList(baker.get()));
+    BE_Partner_SetBankAccountList(baker.get(), BE_BankAccount_List_new());
+    BE_BANKACCOUNT *account = BE_BankAccount_new();
+    BE_BankAccount_SetCountry(account, "de");
+    BE_BankAccount_SetBankName(account, "Example Bank");
+    BE_BankAccount_SetIban(account, "DE89370400440532013000");
+    BE_BankAccount_SetBic(account, "COBADEFFXXX");
+    BE_BankAccount_List_Add(account, BE_Partner_GetBankAccountList(baker.get()));
+    if (BE_Book_ApplyPartner(app->getBook(), baker.get(), nullptr, 1) != 0) failures++;
+    be::StatementPtr st(BE_Statement_new());
+    BE_Statement_SetTextKey(st.get(), 51);
+    BE_Statement_SetValue(st.get(), stv::ValuePtr(STV_Value_fromString("119")).get());
+    BE_Statement_SetCurrency(st.get(), "EUR");
+    BE_Statement_SetPartnerId(st.get(), BE_Partner_GetId(baker.get()));
+    BE_Statement_SetPurpose(st.get(), "Invoice R-2026-118");
+    const FF_TransferEntrySpec &spec = ffTransferEntrySpec(FF_TRANSFER_ENTRY_SEPA);
+    FF_EditTransfer dialog(app, 0, spec.jobType, app->getRootWindow(), "Create SEPA Transfer",
+                           DECOR_ALL | FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE | spec.addedOpts);
+    dialog.setText(FF_Tr(spec.text));
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(st.get()); });
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "edittransfer-sepa-invoice");
   }
   {
     FF_EditTransfer saver(app, 2, FF_TransferEdit::JobTypeSepaTransfer, app->getRootWindow(), "Templates");
@@ -1954,6 +2009,15 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
     guitest::showWindow(&dialog);
     guitest::flush();
     save(&dialog, dir, "edititem");
+  }
+  {
+    // Edit > Item Templates > Add Item: a new item, its prices empty.
+    be::ItemPtr fresh(BE_Item_new());
+    FF_EditItem dialog(app, app->getRootWindow(), "Add Item");
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(fresh.get()); });
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "edititem-new");
   }
   {
     be::AddressPtr address(BE_Address_new());

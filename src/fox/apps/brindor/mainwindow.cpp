@@ -24,12 +24,14 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_outboxwaiting.h>
 #include <app/ff_settings.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_opendb.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/wizards/setup/ff_setupwiz.h>
 #include <modules/ff_modulemanager.h>
+#include <modules/outbox/fm_outbox.h>
 
 #include "ff_about.h"
 
@@ -227,6 +229,7 @@ void MainWindow::layout() { FXMainWindow::layout(); }
 
 FXbool MainWindow::close(FXbool notify) {
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Close");
+  if (book && !settleWaitingJobs()) return false;
   if (book) closeDb();
   writeConfig();
   return FXMainWindow::close(notify);
@@ -311,6 +314,8 @@ int MainWindow::openDb(const FXString &url) {
     ffApp->signalBookOpened(book.get());
   }
   setDbOpen(true);
+  // Transfers a former run queued but never sent get a state the user can act on.
+  if (ffApp) ffSettleOrphanedTransfers(ffApp, this);
   return 0;
 }
 
@@ -327,6 +332,28 @@ int MainWindow::createDb(const FXString &url) {
     return rv;
   }
   return 0;
+}
+
+bool MainWindow::settleWaitingJobs() {
+  if (ffApp == nullptr) return true;
+  while (const int waiting = ffWaitingJobCount(ffApp)) {
+    switch (ffAskAboutWaitingJobs(this, waiting)) {
+    case FF_WaitingJobsAnswer::Stay: return false;
+    // Closing the book cancels them and marks their transfers aborted.
+    case FF_WaitingJobsAnswer::Discard: return true;
+    case FF_WaitingJobsAnswer::Send: break;
+    }
+    FM_OutboxPage *page = nullptr;
+    for (FF_Module *module : moduleManager->getModules())
+      if (auto *outbox = dynamic_cast<FM_Outbox *>(module)) page = outbox->getPage();
+    if (page == nullptr) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "No outbox page to send from");
+      return false;
+    }
+    // A session that sent nothing leaves the jobs waiting: the question comes again.
+    page->sendAll();
+  }
+  return true;
 }
 
 int MainWindow::closeDb() {
@@ -506,6 +533,7 @@ long MainWindow::onMenuFileOpen(FXObject *, FXSelector, void *) {
 }
 
 long MainWindow::onMenuFileClose(FXObject *, FXSelector, void *) {
+  if (!settleWaitingJobs()) return 1;
   closeDb();
   return 1;
 }

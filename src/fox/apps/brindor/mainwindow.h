@@ -98,6 +98,9 @@ public:
   int createDb(const FXString &url);
   // Closes the open book → 0, VELK_ERROR_NOT_OPEN without one.
   int closeDb();
+  // Before the book closes: while outbox jobs wait for the bank, asks whether to send them
+  // (and asks again while some still wait), discard them or stay → whether to go on closing.
+  bool settleWaitingJobs();
   // Creates, opens and fills a new book from what the setup wizard collected → 0 or negative.
   int createBookFromPlan(const FF_NewBookPlan &plan);
   void addRecentFile(const FXString &url);

@@ -79,18 +79,73 @@ std::string keepIf(const std::string &text, bool (*keep)(unsigned char)) {
 
 }  // namespace
 
-int _checkStringForSepaCharset(const char *s, int restricted) {
-  const std::string_view text(s);
+namespace {
+
+// The byte position of the first character outside the set, npos when there is none.
+size_t firstRefused(std::string_view text, int restricted) {
   for (size_t i = 0; i < text.size();) {
     if (isAllowedAscii((unsigned char)text[i], restricted != 0)) {
       i++;
     } else if (!restricted && isAllowedUmlaut(text, i)) {
       i += 2;
     } else {
-      return refuseAt(text, i);
+      return i;
     }
   }
-  return 0;
+  return std::string_view::npos;
+}
+
+// What a character outside the restricted set is written as in an order; the pairs are
+// UTF-8 character and replacement.
+struct Replacement {
+  std::string_view from;
+  std::string_view to;
+};
+constexpr Replacement kReplacements[] = {
+    {"Ä", "Ae"}, {"Ö", "Oe"}, {"Ü", "Ue"}, {"ä", "ae"}, {"ö", "oe"}, {"ü", "ue"}, {"ß", "ss"}, {"ẞ", "SS"},
+    {"À", "A"},  {"Á", "A"},  {"Â", "A"},  {"Ã", "A"},  {"Å", "A"},  {"Æ", "AE"}, {"Ç", "C"},  {"È", "E"},
+    {"É", "E"},  {"Ê", "E"},  {"Ë", "E"},  {"Ì", "I"},  {"Í", "I"},  {"Î", "I"},  {"Ï", "I"},  {"Ñ", "N"},
+    {"Ò", "O"},  {"Ó", "O"},  {"Ô", "O"},  {"Õ", "O"},  {"Ø", "O"},  {"Ù", "U"},  {"Ú", "U"},  {"Û", "U"},
+    {"Ý", "Y"},  {"à", "a"},  {"á", "a"},  {"â", "a"},  {"ã", "a"},  {"å", "a"},  {"æ", "ae"}, {"ç", "c"},
+    {"è", "e"},  {"é", "e"},  {"ê", "e"},  {"ë", "e"},  {"ì", "i"},  {"í", "i"},  {"î", "i"},  {"ï", "i"},
+    {"ñ", "n"},  {"ò", "o"},  {"ó", "o"},  {"ô", "o"},  {"õ", "o"},  {"ø", "o"},  {"ù", "u"},  {"ú", "u"},
+    {"û", "u"},  {"ý", "y"},  {"ÿ", "y"},  {"&", "+"},  {"'", " "},
+};
+
+}  // namespace
+
+int _checkStringForSepaCharset(const char *s, int restricted) {
+  const std::string_view text(s);
+  const size_t i = firstRefused(text, restricted);
+  return i == std::string_view::npos ? 0 : refuseAt(text, i);
+}
+
+std::string refusedCharacter(const std::string &text, int restricted) {
+  const size_t i = firstRefused(text, restricted);
+  if (i == std::string_view::npos) return std::string();
+  const std::string_view character = characterAt(text, i);
+  return character.empty() ? std::string("?") : std::string(character);
+}
+
+std::string toSepaCharset(const std::string &text) {
+  const std::string_view in(text);
+  std::string out;
+  for (size_t i = 0; i < in.size();) {
+    const Replacement *found = nullptr;
+    for (const Replacement &r : kReplacements)
+      if (in.substr(i, r.from.size()) == r.from) {
+        found = &r;
+        break;
+      }
+    if (found) {
+      out += found->to;
+      i += found->from.size();
+    } else {
+      out += in[i];
+      i++;
+    }
+  }
+  return out;
 }
 
 int characterCount(const std::string &text) {

@@ -18,6 +18,13 @@ namespace fftransfer {
 // continuation byte, a cut sequence). Reads s only up to its terminating zero; s not NULL.
 int _checkStringForSepaCharset(const char *s, int restricted);
 
+// The first character of text outside the set (as UTF-8), "?" when the bytes there are no
+// UTF-8 character, "" when every character is allowed.
+std::string refusedCharacter(const std::string &text, int restricted);
+// text with the characters outside the restricted set that have a common plain form
+// replaced by it (Ä → Ae, ä → ae, ß → ss, é → e, & → +, ...); others are left as they are.
+std::string toSepaCharset(const std::string &text);
+
 // The number of characters (not bytes) of a UTF-8 text: every byte but continuation bytes.
 int characterCount(const std::string &text);
 

@@ -382,17 +382,23 @@ void FF_TransferEdit::reloadPartnerAccounts() {
         selectPartnerAccount(last);
         const BE_ADDRESS_LIST *addresses = BE_Partner_GetAddressList(partner.get());
         if (addresses && BE_Address_List_GetCount(addresses) > 0) {
-          setIfPresent(remoteNameField, BE_Address_GetName(BE_Address_List_First(addresses)));
+          const char *name = BE_Address_GetName(BE_Address_List_First(addresses));
+          if (hasText(name)) setPayeeName(name);
         } else {
           FXString name = firstOf(BE_Partner_GetFirstName(partner.get()), "");
           const char *lastName = BE_Partner_GetLastName(partner.get());
           if (hasText(lastName)) name += (name.empty() ? "" : " ") + FXString(lastName);
-          remoteNameField->setText(name);
+          setPayeeName(name.text());
         }
       }
     }
   }
   fitVisible(partnerAccountCombo);
+}
+
+void FF_TransferEdit::setPayeeName(const char *name) {
+  remoteNameField->setText(fftransfer::toSepaCharset(name).c_str());
+  checkRemoteName();
 }
 
 void FF_TransferEdit::setRemoteText(FXTextField *field, const char *text) {
@@ -441,7 +447,7 @@ void FF_TransferEdit::clearPayee() {
   remoteNameField->setText(FXString::null);
   remoteBankField->setText(FXString::null);
   remoteAccountField->setText(FXString::null);
-  partnerAccountCombo->setCurrentItem(0);
+  if (partnerAccountCombo->getNumItems() > 0) partnerAccountCombo->setCurrentItem(0);
 }
 
 // ----- purpose lines and maxima -----
@@ -492,9 +498,12 @@ int FF_TransferEdit::toGui(const BE_STATEMENT *st) {
   partnerEdit->reloadList();
   localAccountCombo->clearItems();
   currencyCombo->clearItems();
-  localAccountCombo->appendItem(FF_Tr("Select an Account"));
   if (!localAccounts)
     if (int rv = readLocalAccounts(); rv < 0) return rv;
+  // Without an online account the placeholder says why the list is empty.
+  localAccountCombo->appendItem(BE_BankAccount_List_GetCount(localAccounts.get()) > 0
+                                    ? FF_Tr("Select an Account")
+                                    : FF_Tr("No bank account is set up for online banking"));
 
   FXint selected = 0;
   for (const BE_BANKACCOUNT *ba = BE_BankAccount_List_First(localAccounts.get()); ba;
@@ -514,12 +523,21 @@ int FF_TransferEdit::toGui(const BE_STATEMENT *st) {
     setIfPresent(localBankField, isSepa() ? BE_Statement_GetLocalBic(st) : BE_Statement_GetLocalBankCode(st));
   }
 
-  // The partner is preselected, but the payee is the statement's alone: nothing of the
-  // partner's last account may mix with it.
+  // The partner is preselected. A statement with payee data of its own keeps them alone:
+  // nothing of the partner's last account may mix with them. One without (a transfer for
+  // an invoice) takes the partner's name and last account.
+  const char *remoteBank = isSepa() ? BE_Statement_GetRemoteBic(st) : BE_Statement_GetRemoteBankCode(st);
+  const char *remoteAccount = isSepa() ? BE_Statement_GetRemoteIban(st) : BE_Statement_GetRemoteAccountNumber(st);
+  const bool ownPayee = hasText(BE_Statement_GetRemoteName(st)) || hasText(remoteBank) || hasText(remoteAccount);
   partnerEdit->setPartnerId(BE_Statement_GetPartnerId(st));
-  reloadPartnerAccounts();
-  clearPayee();
-  setIfPresent(remoteNameField, BE_Statement_GetRemoteName(st));
+  if (ownPayee || BE_Statement_GetPartnerId(st) == 0) {
+    reloadPartnerAccounts();
+    clearPayee();
+  } else {
+    clearPayee();
+    reloadPartnerAccounts();
+  }
+  if (hasText(BE_Statement_GetRemoteName(st))) setPayeeName(BE_Statement_GetRemoteName(st));
   for (FXint i = 1; i < partnerAccountCombo->getNumItems(); i++) {
     const auto *ba = static_cast<const BE_BANKACCOUNT *>(partnerAccountCombo->getItemData(i));
     if (ba && matchesPayee(st, ba)) {
@@ -527,8 +545,6 @@ int FF_TransferEdit::toGui(const BE_STATEMENT *st) {
       break;
     }
   }
-  const char *remoteBank = isSepa() ? BE_Statement_GetRemoteBic(st) : BE_Statement_GetRemoteBankCode(st);
-  const char *remoteAccount = isSepa() ? BE_Statement_GetRemoteIban(st) : BE_Statement_GetRemoteAccountNumber(st);
   if (hasText(remoteBank)) setRemoteText(remoteBankField, remoteBank);
   if (hasText(remoteAccount)) setRemoteText(remoteAccountField, remoteAccount);
 

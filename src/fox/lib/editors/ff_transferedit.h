@@ -96,7 +96,8 @@ public:
   void fini(VELK_DB_NODE *db);
 
   // Fills the form from st (a field st holds nothing for keeps its text; the payee's name
-  // and account data are st's alone) → 0; VELK_ERROR_INVALID without a book or banking
+  // and account data are st's alone, or, when st has none, those of st's partner: the
+  // partner's name and last account) → 0; VELK_ERROR_INVALID without a book or banking
   // handle; the book's error when the bank accounts cannot be read.
   int toGui(const BE_STATEMENT *st);
   // Writes the form into st, all or nothing → 0; VELK_ERROR_NO_DATA when mode 0 needs a
@@ -170,6 +171,8 @@ private:
   std::vector<std::string> purposeLines() const;
   // The index of the purpose field, -1 for another window.
   int purposeIndex(const FXObject *field) const;
+  // Shows a payee name the program fills in, in the characters an order carries, checked.
+  void setPayeeName(const char *name);
   // Sets the payee field with notification, so its input filter runs.
   void setRemoteText(FXTextField *field, const char *text);
   // The input filter of the payee's account and bank fields.

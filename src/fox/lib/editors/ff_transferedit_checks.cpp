@@ -59,6 +59,11 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
   const BE_BANKACCOUNT *account = currentLocalAccount();
   if (complete && current <= 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing account");
+    if (localAccountCombo->getNumItems() <= 1)
+      return refuse(localAccountCombo,
+                    FF_N_("None of your bank accounts is set up for online banking. Set one up first (Extra > "
+                          "Online Banking Setup, then the bank account's settings)."),
+                    VELK_ERROR_NO_DATA);
     return refuse(localAccountCombo, FF_N_("Please select a local account"), VELK_ERROR_NO_DATA);
   }
   if (complete && !account) {
@@ -94,9 +99,14 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
   if (remoteName.empty() && complete) return refuse(remoteNameField, FF_N_("Missing peer name"), VELK_ERROR_NO_DATA);
   if (!remoteName.empty() && characters(remoteName) > maxLenRemoteName)
     return refuse(remoteNameField, FF_N_("Remote name has too many characters"), VELK_ERROR_NO_DATA);
-  if (complete && !fitsCharset(remoteName))
-    return refuse(remoteNameField, FF_N_("The payee name holds a character a transfer cannot carry"),
-                  VELK_ERROR_BAD_DATA);
+  if (complete && !fitsCharset(remoteName)) {
+    checkRemoteName();
+    const std::string character = fftransfer::refusedCharacter(remoteName.text(), kRestricted);
+    const FXString text =
+        FXStringFormat(FF_Tr("The payee name holds the character \"%s\", which a transfer cannot carry."),
+                       character.c_str());
+    return refuse(remoteNameField, text.text(), VELK_ERROR_BAD_DATA);
+  }
 
   // 3. and 4. The payee's account and bank; a BIC, when given, must be one and belong to
   // the IBAN's country.

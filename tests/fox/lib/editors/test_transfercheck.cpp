@@ -15,6 +15,35 @@ namespace {
 
 using brindortest::LogCapture;
 
+// A name the program fills in is converted to the restricted set where a plain form exists;
+// what is left outside it is named by the refusal.
+TEST(TransferCheck, NamesAreConvertedToTheRestrictedSetAndTheRefusedCharacterIsNamed) {
+  const struct {
+    const char *text;
+    const char *converted;
+    const char *refused;  // of the converted text; "" when it fits
+  } cases[] = {
+      {"Bäckerei Müller", "Baeckerei Mueller", ""},
+      {"Größe & Söhne", "Groesse + Soehne", ""},
+      {"ÄÖÜ äöü ß ẞ", "AeOeUe aeoeue ss SS", ""},
+      {"Café Crème", "Cafe Creme", ""},
+      {"Tom's", "Tom s", ""},
+      {"Plain Name Ltd", "Plain Name Ltd", ""},
+      {"Smith@Home", "Smith@Home", "@"},
+      {"Łódź Bank", "Łodź Bank", "Ł"},
+      {"", "", ""},
+  };
+  for (const auto &c : cases) {
+    const std::string converted = fftransfer::toSepaCharset(c.text);
+    EXPECT_EQ(c.converted, converted) << c.text;
+    EXPECT_EQ(c.refused, fftransfer::refusedCharacter(converted, 1)) << c.text;
+  }
+  // Bytes that are no UTF-8 character are named as "?".
+  EXPECT_EQ("?", fftransfer::refusedCharacter("ab\xA4", 1));
+  EXPECT_EQ("ä", fftransfer::refusedCharacter("Gärtnerei", 1));
+  EXPECT_EQ("", fftransfer::refusedCharacter("Gärtnerei", 0));
+}
+
 TEST(TransferCheck, SepaCharacterSetsAndWhatTheLogSaysAboutARefusedText) {
   struct Case {
     const char *text;

@@ -155,7 +155,9 @@ int FF_EditItem::toGui(const BE_ITEM *item) {
   for (const Side &side : sides) {
     side.tax->setTaxId(side.taxId);
     side.account->setAccountId(side.accountId);
-    if (side.value) {
+    // A zero price without currency is what a new item holds: shown empty, not as an
+    // amount the check would refuse for its missing currency.
+    if (side.value && (commodityId != 0 || !STV_Value_IsZero(side.value))) {
       side.price->setText(ffFullAmountText(side.value, commodityId, commodities.get()));
       side.price->selectAll();
     }
@@ -185,16 +187,25 @@ int FF_EditItem::readInput(bool quiet, Input &in) {
     id = edit->getTaxId();
     return id != 0 || edit->getText().simplify().empty();
   };
-  // A price passes when empty; a text must be a value with a currency of the book.
-  auto price = [&](FF_ValueEdit *edit, Price &p) -> int {
+  // A price passes when empty; a text must be a value with a currency of the book. The
+  // texts name the field refused.
+  struct PriceTexts {
+    const char *invalid;
+    const char *noCurrency;
+  };
+  constexpr PriceTexts kBuyTexts = {FF_N_("Invalid buy price."),
+                                    FF_N_("Currency missing in the buy price.")};
+  constexpr PriceTexts kSellTexts = {FF_N_("Invalid sell price."),
+                                     FF_N_("Currency missing in the sell price.")};
+  auto price = [&](FF_ValueEdit *edit, Price &p, const PriceTexts &texts) -> int {
     const FXString text = ffSimplifiedText(edit);
     if (text.empty()) return 0;
     STV_VALUE *value = nullptr;
     BE_COMMODITY *commodity = nullptr;
     if (BE_Utils_AmountFromString(text.text(), commodities.get(), &value, &commodity) < 0)
-      return FF_RefuseInput(quiet, this, edit, "Invalid value.", VELK_ERROR_INVALID);
+      return FF_RefuseInput(quiet, this, edit, texts.invalid, VELK_ERROR_INVALID);
     p.value.reset(value);
-    if (!commodity) return FF_RefuseInput(quiet, this, edit, "Currency missing in amount.", VELK_ERROR_INVALID);
+    if (!commodity) return FF_RefuseInput(quiet, this, edit, texts.noCurrency, VELK_ERROR_INVALID);
     p.commodityId = BE_Commodity_GetId(commodity);
     return 0;
   };
@@ -203,11 +214,11 @@ int FF_EditItem::readInput(bool quiet, Input &in) {
   if (!tax(buyTax, in.buyTaxId)) return FF_RefuseInput(quiet, this, buyTax, "Invalid buy tax", VELK_ERROR_INVALID);
   if (!account(buyAccount, in.buyAccountId))
     return FF_RefuseInput(quiet, this, buyAccount, "Invalid buy account.", VELK_ERROR_INVALID);
-  if (int rv = price(buyPrice, in.buy); rv < 0) return rv;
+  if (int rv = price(buyPrice, in.buy, kBuyTexts); rv < 0) return rv;
   if (!tax(sellTax, in.sellTaxId)) return FF_RefuseInput(quiet, this, sellTax, "Invalid sell tax", VELK_ERROR_INVALID);
   if (!account(sellAccount, in.sellAccountId))
     return FF_RefuseInput(quiet, this, sellAccount, "Invalid sell account.", VELK_ERROR_INVALID);
-  if (int rv = price(sellPrice, in.sell); rv < 0) return rv;
+  if (int rv = price(sellPrice, in.sell, kSellTexts); rv < 0) return rv;
   // The item has one currency for both prices.
   if (in.buy.value && in.sell.value && in.buy.commodityId != in.sell.commodityId)
     return FF_RefuseInput(quiet, this, sellPrice, "Buy and sell price must be in the same currency.",

@@ -8,6 +8,7 @@
 #include <modules/business/fm_bus_taskpage.h>
 
 #include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_edit_guard.h>
@@ -35,6 +36,22 @@ namespace {
 constexpr int kTransferTextKey = 51;
 // The transfer editor's form mode for a single transfer.
 constexpr int kTransferFormMode = 0;
+
+bool hasText(const char *s) { return s != nullptr && *s != '\0'; }
+
+// Whether one of the partner's bank accounts has an IBAN (a transfer to it is a SEPA one).
+bool partnerHasIban(BE_BOOK *book, uint32_t partnerId) {
+  if (partnerId == 0) return false;
+  BE_PARTNER *raw = nullptr;
+  if (BE_Book_ReadPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, partnerId, &raw) < 0 || raw == nullptr) return false;
+  be::PartnerPtr partner(raw);
+  if (BE_Book_ReadPartnerSubObjects(book, partner.get()) < 0) return false;
+  const BE_BANKACCOUNT_LIST *accounts = BE_Partner_GetBankAccountList(partner.get());
+  for (const BE_BANKACCOUNT *ba = accounts ? BE_BankAccount_List_First(accounts) : nullptr; ba;
+       ba = BE_BankAccount_List_Next(ba))
+    if (hasText(BE_BankAccount_GetIban(ba))) return true;
+  return false;
+}
 
 using BookingBuilder = int (*)(BE_BOOK *, const BE_JOB *, BE_TRANSACTION *, uint32_t partnerAccountId,
                                uint32_t cashAccountId);
@@ -74,8 +91,6 @@ const BookingKind *bookingKind(bool incoming, int jobType) {
     if (k.incoming == incoming && k.jobType == jobType) return &k;
   return nullptr;
 }
-
-bool hasText(const char *s) { return s != nullptr && *s != '\0'; }
 
 // A new transaction dated on the job's entry date, with the job's memo, or the kind's word
 // followed by the job's code.
@@ -304,8 +319,11 @@ long FM_BusinessTaskPage::onCmdCreateTransfer(FXObject *, FXSelector, void *) {
   const char *purpose = hasText(BE_Job_GetPurpose(job)) ? BE_Job_GetPurpose(job) : BE_Job_GetMemo(job);
   if (hasText(purpose)) BE_Statement_SetPurpose(transfer.get(), purpose);
 
-  if (!ffDialogs().editTransfer(app, kTransferFormMode, this, FF_Tr("Create Bank Transfer"), transfer.get(),
-                                DECOR_ALL | FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE))
+  // A partner account with an IBAN is paid by a SEPA transfer, filled from the partner.
+  const bool sepa = partnerHasIban(book, BE_Job_GetPartnerId(job));
+  const FF_EditTransferEntry &edit = sepa ? ffDialogs().editSepaTransfer : ffDialogs().editTransfer;
+  if (!edit(app, kTransferFormMode, this, FF_Tr(sepa ? "Create SEPA Transfer" : "Create Bank Transfer"),
+            transfer.get(), DECOR_ALL | FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE))
     return 1;
   rv = BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, transfer.get(), 1);
   if (rv < 0) {

@@ -139,12 +139,16 @@ void FM_OutboxPage::sendNewJobs(const std::vector<ZV_TRANSACTION *> &jobs) {
   if (reset) app->signalOutboxChanged();
 }
 
-long FM_OutboxPage::onCmdSendAll(FXObject *, FXSelector, void *) {
+void FM_OutboxPage::sendAll() {
   std::vector<ZV_TRANSACTION *> jobs;
   for (ZV_TRANSACTION *job = ZV_Transaction_List_First(module->getApp()->getOutbox()); job;
        job = ZV_Transaction_List_Next(job))
     jobs.push_back(job);
   sendNewJobs(jobs);
+}
+
+long FM_OutboxPage::onCmdSendAll(FXObject *, FXSelector, void *) {
+  sendAll();
   return 1;
 }
 

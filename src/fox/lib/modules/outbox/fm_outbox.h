@@ -32,6 +32,8 @@ public:
   long onCmdSendSelected(FXObject *, FXSelector, void *);
   long onCmdAbortSelected(FXObject *, FXSelector, void *);
 
+  // Sends every new job of the outbox in one session (what "Send All" does).
+  void sendAll();
   // One folder per online session ("Session-01", ...) holding a row per job of the outbox
   // (Job Id, Job Type, Details, Bank, Account, Status); a job without session gets the
   // coming one. The current job (or group) stays current.

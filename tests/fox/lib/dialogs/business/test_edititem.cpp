@@ -19,10 +19,13 @@
 #include <velkano/error.h>
 
 #include <app/ff_dialogentries.h>
+#include <dialogs/managers/ff_manageitems.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_taxedit.h>
 #include <editors/ff_valueedit.h>
+#include <views/ff_itemview.h>
 
+#include "../user_steps.h"
 #include "foxbook.h"
 
 namespace {
@@ -147,12 +150,14 @@ TEST_F(EditItemTest, EachFieldIsCheckedAndWrittenBack) {
       {{{COGS, "Nowhere"}, {COGS, "Nowhere"}}, "Invalid inventory account.", nullptr},
       {{{BUY_TAX, "VAT 99"}, {BUY_TAX, "VAT 99"}}, "Invalid buy tax", nullptr},
       {{{BUY_ACCOUNT, "Nowhere"}, {BUY_ACCOUNT, "Nowhere"}}, "Invalid buy account.", nullptr},
-      {{{BUY_PRICE, "ten €"}, {BUY_PRICE, "ten €"}}, "Invalid value.", nullptr},
-      {{{BUY_PRICE, "10"}, {BUY_PRICE, "10"}}, "Currency missing in amount.", nullptr},
+      {{{BUY_PRICE, "ten €"}, {BUY_PRICE, "ten €"}}, "Invalid buy price.", nullptr},
+      {{{BUY_PRICE, "10"}, {BUY_PRICE, "10"}}, "Currency missing in the buy price.", nullptr},
+      {{{SELL_PRICE, "10"}, {SELL_PRICE, "10"}}, "Currency missing in the sell price.", nullptr},
+      {{{SELL_PRICE, "ten"}, {SELL_PRICE, "ten"}}, "Invalid sell price.", nullptr},
       {{{SELL_TAX, "none"}, {SELL_TAX, "none"}}, "Invalid sell tax", nullptr},
       {{{SELL_ACCOUNT, "Sales/x"}, {SELL_ACCOUNT, "Sales/x"}}, "Invalid sell account.", nullptr},
       {{{SELL_PRICE, "12 $"}, {SELL_PRICE, "12 $"}}, "Buy and sell price must be in the same currency.", nullptr},
-      {{{SELL_PRICE, "12 USD"}, {BUY_PRICE, "1.000,5 $"}}, "Invalid value.", nullptr},
+      {{{SELL_PRICE, "12 USD"}, {BUY_PRICE, "1.000,5 $"}}, "Invalid buy price.", nullptr},
       {{{NAME, "  "}, {BUY_TAX, ""}}, nullptr, "<null> | 2.5 7 | 0 | 10.125 15 EUR | Sold by the hour"},
       {{{AMOUNT, " 3  qm"}, {NAME, " Big  widget "}},
        nullptr,
@@ -198,6 +203,52 @@ TEST_F(EditItemTest, EachFieldIsCheckedAndWrittenBack) {
         str(currency ? BE_Commodity_GetCode(currency) : nullptr) + " | " + str(BE_Item_GetMemo(item.get()));
     EXPECT_EQ(c.result, result) << label;
   }
+}
+
+// Edit > Item Templates > Add Item: the new item's dialog offers nothing Ok would refuse,
+// so a code typed and Ok clicked store the template; a price without currency is refused
+// with the field named and focused.
+TEST_F(EditItemTest, AddItemFromTheManagerIsStoredWithOnlyACodeTyped) {
+  FXMainWindow *window = guitest::newWindow("items", 600, 400);
+  guitest::showWindow(window);
+  foxtest::MessageBoxes boxes;
+  std::string buyShown = "?", sellShown = "?";
+  bool sellFocusedAfterRefusal = false;
+  bool itemClosedByOk = false;
+  guitest::laterWithModal<FF_ManageItems>([&](FF_ManageItems *manager) {
+    guitest::laterWithModal<FF_EditItem>([&](FF_EditItem *d) {
+      buyShown = d->getBuyPrice()->getText().text();
+      sellShown = d->getSellPrice()->getText().text();
+      guitest::user::click(d->getCodeField());
+      guitest::user::type("B-7");
+      guitest::user::click(d->getSellPrice());
+      guitest::user::type("12");
+      guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+      sellFocusedAfterRefusal = d->shown() && d->getSellPrice()->hasFocus();
+      guitest::user::key(KEY_End);
+      guitest::user::type(" EUR");
+      guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+      itemClosedByOk = !d->shown();
+      if (!itemClosedByOk) usersteps::clickToClose(d, usersteps::buttonWithId(d, FXDialogBox::ID_CANCEL));
+    });
+    guitest::user::click(manager->getView()->getButton(FF_OBJECTVIEW_ID_ADD_OBJECT));
+    usersteps::clickToClose(manager, usersteps::buttonWithId(manager, FXDialogBox::ID_ACCEPT));
+  });
+  FF_ManageItems::manageItems(foxtest::app(), window, "Manage Item Templates", DECOR_ALL);
+  delete window;
+  EXPECT_EQ("", buyShown);
+  EXPECT_EQ("", sellShown);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Currency missing in the sell price.", boxes.boxes()[0].text);
+  EXPECT_TRUE(sellFocusedAfterRefusal);
+  EXPECT_TRUE(itemClosedByOk);
+  be::ItemListPtr items(BE_Item_List_new());
+  ASSERT_EQ(0, BE_Book_ReadItemList(book_.get(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, items.get()));
+  ASSERT_EQ(1, BE_Item_List_GetCount(items.get()));
+  const BE_ITEM *stored = BE_Item_List_First(items.get());
+  EXPECT_EQ("B-7", str(BE_Item_GetCode(stored)));
+  EXPECT_EQ("12", value(BE_Item_GetSellPriceValue(stored)));
+  EXPECT_EQ(eur_, BE_Item_GetCommodityId(stored));
 }
 
 TEST_F(EditItemTest, WithoutABookNoDialogIsShown) {

@@ -1,0 +1,169 @@
+#include <app/ff_outboxwaiting.h>
+
+#include <set>
+
+#include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_statement.h>
+#include <strovia/value.h>
+#include <velkano/buffer.h>
+#include <velkano/date.h>
+#include <velkano/error.h>
+#include <velkano/gui.h>
+#include <velkano/holders.h>
+#include <velkano/logger.h>
+#include <velkgui/fox16_dialogs.h>
+#include <zentavo/transaction.h>
+
+#include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
+
+namespace {
+
+// The question's answers: the numbers of its buttons.
+constexpr FXuint kSendButton = 1, kDiscardButton = 2;
+constexpr FXuint kQueueAgainButton = 1;
+// The transfers a question names one by one; the rest are counted.
+constexpr int kNamedTransfers = 8;
+
+// The ids of the book transfers that jobs of the outbox carry.
+std::set<uint32_t> transfersWithJob(FF_App *app) {
+  std::set<uint32_t> ids;
+  for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job; job = ZV_Transaction_List_Next(job))
+    if (ZV_Transaction_GetIdForApplication(job) != 0) ids.insert(ZV_Transaction_GetIdForApplication(job));
+  return ids;
+}
+
+// One line of the question: date, payee and amount of the transfer.
+FXString transferLine(const BE_STATEMENT *st) {
+  const VELK_DATE *date = BE_Statement_GetDate(st);
+  const char *name = BE_Statement_GetRemoteName(st);
+  FXString amount = "-";
+  if (const STV_VALUE *value = BE_Statement_GetValue(st)) {
+    velk::BufferPtr text = velk::newBuffer(32);
+    if (STV_Value_toHumanReadableString(value, text.get(), 2) >= 0) amount = VELK_Buffer_GetStart(text.get());
+  }
+  const char *currency = BE_Statement_GetCurrency(st);
+  return FXStringFormat("  %s  %s  %s %s", date ? VELK_Date_GetString(date) : "-", name && *name ? name : "-",
+                        amount.text(), currency ? currency : "");
+}
+
+// Marks every transfer of list aborted in one edit → 0 or the book's error (shown).
+int markAborted(FF_App *app, FXWindow *owner, BE_STATEMENT_LIST *list) {
+  BE_BOOK *book = app->getBook();
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  for (BE_STATEMENT *st = BE_Statement_List_First(list); rv >= 0 && st; st = BE_Statement_List_Next(st)) {
+    BE_Statement_SetStatus(st, BE_Statement_Status_Aborted);
+    rv = BE_Book_WriteStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, st, 0);
+  }
+  if (rv >= 0) rv = edit.finish();
+  if (rv < 0) {
+    edit.abort();
+    FF_ShowDatabaseError(app, owner, "Error writing transfer (%d)", rv);
+    return rv;
+  }
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  return 0;
+}
+
+}  // namespace
+
+int ffWaitingJobCount(FF_App *app) {
+  int count = 0;
+  for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job; job = ZV_Transaction_List_Next(job))
+    if (FF_App::isCancellableStatus(ZV_Transaction_GetStatus(job))) count++;
+  return count;
+}
+
+FOX16_MessageDialog *ffNewWaitingJobsQuestion(FXWindow *owner, int count) {
+  const FXString text = FXStringFormat(
+      FF_Tr("%d job(s) in the outbox have not been sent to the bank.\n\n"
+            "Send Now: send them in an online session now.\n"
+            "Discard: drop them; their transfers are marked aborted.\n"
+            "Stay: keep them and go back to the program."),
+      count);
+  return new FOX16_MessageDialog(owner, VELK_GUI_MSG_FLAGS_TYPE_WARN | VELK_GUI_MSG_FLAGS_CONFIRM_B3,
+                                 FF_Tr("Jobs Waiting in the Outbox"), text, FF_Tr("Send Now"), FF_Tr("Discard"),
+                                 FF_Tr("Stay"));
+}
+
+FF_WaitingJobsAnswer ffAskAboutWaitingJobs(FXWindow *owner, int count) {
+  FOX16_MessageDialog *dialog = ffNewWaitingJobsQuestion(owner, count);
+  dialog->create();
+  const FXuint answer = dialog->execute(PLACEMENT_OWNER);
+  delete dialog;
+  VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Waiting jobs: answer %u", answer);
+  if (answer == kSendButton) return FF_WaitingJobsAnswer::Send;
+  if (answer == kDiscardButton) return FF_WaitingJobsAnswer::Discard;
+  return FF_WaitingJobsAnswer::Stay;
+}
+
+FOX16_MessageDialog *ffNewOrphanedTransfersQuestion(FXWindow *owner, int count, const FXString &names) {
+  const FXString text = FXStringFormat(
+      FF_Tr("%d transfer(s) are marked as queued, but no job for them waits in the outbox: the program "
+            "ended before they were sent.\n\n%s\n\n"
+            "Queue Again: put them into the outbox to be sent.\n"
+            "Mark Aborted: they are not sent; \"Repeat Transfer\" makes a new one later.\n\n"
+            "If the program ended during an online session, check the account's statements first:\n"
+            "the bank may have received them."),
+      count, names.text());
+  return new FOX16_MessageDialog(owner, VELK_GUI_MSG_FLAGS_TYPE_WARN | VELK_GUI_MSG_FLAGS_CONFIRM_B2,
+                                 FF_Tr("Queued Transfers Without a Job"), text, FF_Tr("Queue Again"),
+                                 FF_Tr("Mark Aborted"), nullptr);
+}
+
+int ffSettleOrphanedTransfers(FF_App *app, FXWindow *owner) {
+  BE_BOOK *book = app->getBook();
+  if (book == nullptr) return VELK_ERROR_NOT_OPEN;
+  be::StatementListPtr all(BE_Statement_List_new());
+  int rv = BE_Book_ReadStatementList(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, all.get());
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to read the transfers (%d)", rv);
+    return rv;
+  }
+  const std::set<uint32_t> withJob = transfersWithJob(app);
+  be::StatementListPtr orphans(BE_Statement_List_new());
+  while (BE_STATEMENT *st = BE_Statement_List_First(all.get())) {
+    BE_Statement_List_Del(st);
+    if (BE_Statement_GetStatus(st) == BE_Statement_Status_Enqueued && withJob.count(BE_Statement_GetId(st)) == 0)
+      BE_Statement_List_Add(st, orphans.get());
+    else
+      BE_Statement_free(st);
+  }
+  const int count = (int)BE_Statement_List_GetCount(orphans.get());
+  if (count == 0) return 0;
+  VELK_LOG_NOTICE(FF_LOG_DOMAIN, "%d transfer(s) marked queued without a job", count);
+
+  FXString names;
+  int named = 0;
+  for (const BE_STATEMENT *st = BE_Statement_List_First(orphans.get()); st && named < kNamedTransfers;
+       st = BE_Statement_List_Next(st), named++)
+    names += (named ? "\n" : "") + transferLine(st);
+  if (count > named) names += FXStringFormat(FF_Tr("\n  and %d more"), count - named);
+
+  FOX16_MessageDialog *dialog = ffNewOrphanedTransfersQuestion(owner, count, names);
+  dialog->create();
+  const FXuint answer = dialog->execute(PLACEMENT_OWNER);
+  delete dialog;
+  if (answer != kQueueAgainButton) {
+    rv = markAborted(app, owner, orphans.get());
+    return rv < 0 ? rv : count;
+  }
+
+  // Queued again: each gets a job; one that cannot be queued is marked aborted.
+  be::StatementListPtr failed(BE_Statement_List_new());
+  while (BE_STATEMENT *st = BE_Statement_List_First(orphans.get())) {
+    BE_Statement_List_Del(st);
+    if (app->enqueueTransfer(owner, st, BE_Statement_GetId(st)) == 0)
+      BE_Statement_free(st);
+    else
+      BE_Statement_List_Add(st, failed.get());
+  }
+  if (BE_Statement_List_GetCount(failed.get()) > 0) {
+    rv = markAborted(app, owner, failed.get());
+    if (rv < 0) return rv;
+  }
+  return count;
+}
