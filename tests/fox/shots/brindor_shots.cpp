@@ -84,7 +84,7 @@
 #include <zentavo/value.h>
 
 #include <app/ff_app.h>
-#include <app/ff_outboxwaiting.h>
+#include <flows/ff_outboxwaiting.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <editors/ff_datepicker.h>
 #include <dialogs/reports/ff_graphreportwiz.h>

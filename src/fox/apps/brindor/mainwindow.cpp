@@ -24,7 +24,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
-#include <app/ff_outboxwaiting.h>
+#include <flows/ff_outboxwaiting.h>
 #include <app/ff_settings.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_opendb.h>

@@ -1,4 +1,4 @@
-#include <app/ff_outboxwaiting.h>
+#include <flows/ff_outboxwaiting.h>
 
 #include <set>
 
