@@ -105,12 +105,12 @@ int FXXTable::rowAtY(FXint y) const {
 
 int FXXTable::colAtX(FXint x) const {
   if (getNumberOfColumns() == 0) return -1;
-  FXint c = header->getItemAt(x - pos_x);
+  FXint c = header->getItemAt(x);  // the header takes its scroll position off
   return c < 0 || c >= getNumberOfColumns() ? -1 : c;
 }
 
 void FXXTable::cellRect(int row, int col, FXint &x, FXint &y, FXint &w, FXint &h) const {
-  x = pos_x + header->getItemOffset(col);
+  x = header->getItemOffset(col);  // the header's offsets hold the scroll position
   w = header->getItemSize(col);
   y = rowY(row);
   h = rowHeight(row);
@@ -472,7 +472,7 @@ long FXXTable::onPaint(FXObject *, FXSelector, void *ptr) {
       RowInfo *ri = rowInfo(r);
       bool sel = selection.isRowSelected(r);
       for (int c = 0; c < ncols; c++) {
-        FXint x = pos_x + header->getItemOffset(c), w = header->getItemSize(c);
+        FXint x = header->getItemOffset(c), w = header->getItemSize(c);
         if (x + w <= ev->rect.x || x >= ev->rect.x + ev->rect.w) continue;
         ColumnInfo *ci = ri->cells[c];
         FXColor bg = sel ? selbackColor : (ci && ci->getBackColor() ? ci->getBackColor() : getCellBackColor(r, c));

@@ -288,6 +288,23 @@ TEST_F(TableTest, AutoResizeFillsTheWidth) {
   EXPECT_GT(last, 80);
 }
 
+// Paged right by its scroll bar, the table finds each cell under its header.
+TEST_F(TableTest, ScrolledRightCellsStayUnderTheirHeaders) {
+  table->setHeaderSize(1, 400);
+  table->setHeaderSize(2, 500);
+  guitest::flush();
+  FXScrollBar *bar = table->horizontalScrollBar();
+  ASSERT_TRUE(bar->shown());
+  guitest::user::click(bar, bar->getWidth() - bar->getHeight() - 4, bar->getHeight() / 2);
+  ASSERT_LT(table->getXPosition(), 0);
+  FXHeader *header = table->getHeader();
+  for (int col = 1; col <= 2; col++) {
+    SCOPED_TRACE(col);
+    const FXint inside = std::max<FXint>(header->getItemOffset(col), 0) + 5;
+    if (inside < table->getViewportWidth()) EXPECT_EQ(col, table->colAtX(inside));
+  }
+}
+
 TEST_F(TableTest, ShrinkingClipsSelectionAndCurrentRow) {
   table->setCurrentItem(500, 0);
   table->selectRows(400, 600);
