@@ -6,6 +6,8 @@
 
 #include <fxkeys.h>
 
+#include <widgora/foldinglist.h>
+
 #include "header_arrows.h"
 #include "row_heights.h"
 
@@ -138,9 +140,35 @@ void FXXTable::stretchLastColumn() {
   if (want != header->getItemSize(n - 1)) header->setItemSize(n - 1, want);
 }
 
+// The rows measured are the visible ones, whose descriptors the table makes for painting
+// anyway: a table of thousands of rows asks for no more than it shows.
+void FXXTable::fitColumns() {
+  const int n = getNumberOfColumns();
+  fitPending = false;
+  std::vector<FXint> caption(n), need(n);
+  for (int c = 0; c < n; c++) need[c] = caption[c] = header->getItem(c)->getWidth(header);
+  const FXint hh = header->getDefaultHeight();
+  for (int r = std::max(0, rowAtY(hh)); r < numRows && rowY(r) < viewport_h; r++) {
+    RowInfo *ri = rowInfo(r);
+    for (int c = 0; c < n; c++)
+      if (ColumnInfo *ci = ri->cells[c]; ci && ci->getWidth() > 0)
+        need[c] = std::max(need[c], ci->getWidth() + 2 * kCellPadX + 1);
+  }
+  const std::vector<FXint> widths = FXXFoldingList::fitWidths(need, caption, viewport_w);
+  for (int c = 0; c < n; c++) {
+    header->setItemSize(c, widths[c]);
+    header->setItemData(c, reinterpret_cast<void *>(static_cast<FXival>(widths[c])));
+  }
+  relayoutColumns = true;
+}
+
 void FXXTable::layout() {
   applyRowLayout();
   FXScrollArea::layout();
+  if (fitPending && !columnsKept && viewport_w > 1 && id()) {
+    fitColumns();
+    FXScrollArea::layout();  // the scroll bars for the new total width
+  }
   if (autoResize && relayoutColumns) stretchLastColumn();
   relayoutColumns = autoResize;
   FXint hh = header->getDefaultHeight();
@@ -255,6 +283,7 @@ void FXXTable::rebuild() {
   layoutFirstRow = 0;
   relayoutRows = true;
   relayoutColumns = true;
+  fitPending = true;
   recalc();
   update();
 }
@@ -270,6 +299,7 @@ void FXXTable::setNumberOfRows(int rows) {
   rowInfos.resize(numRows, nullptr);
   heights->resize(numRows, heightOfLines(1));
   layoutFirstRow = numRows;
+  fitPending = true;
   selection.clip(numRows);
   if (currentRow >= numRows) currentRow = numRows - 1;
   if (anchorRow >= numRows) anchorRow = -1;
@@ -282,6 +312,7 @@ void FXXTable::addColumn(const FXString &headerText, int width) {
   header->appendItem(headerText, nullptr, width, reinterpret_cast<void *>(static_cast<FXival>(width)));
   header->setArrowDir(header->getNumItems() - 1, MAYBE);
   relayoutColumns = true;
+  fitPending = true;
   recalc();
 }
 
@@ -446,6 +477,7 @@ long FXXTable::onHeaderChanged(FXObject *, FXSelector, void *ptr) {
   int col = static_cast<int>(reinterpret_cast<FXival>(ptr));
   if (col >= 0 && col < getNumberOfColumns())
     header->setItemData(col, reinterpret_cast<void *>(static_cast<FXival>(header->getItemSize(col))));
+  columnsKept = true;  // the user sized a column
   recalc();
   update();
   return 1;
