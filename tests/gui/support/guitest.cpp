@@ -508,6 +508,15 @@ void setServerWorkArea(FXint x, FXint y, FXint w, FXint h) {
   XSync(d, False);
 }
 
+void setMaximisedState(FXTopWindow *w) {
+  Display *d = static_cast<Display *>(app()->getDisplay());
+  const Atom states[2] = {XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                          XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False)};
+  XChangeProperty(d, static_cast<Window>(w->id()), XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char *>(states), 2);
+  XSync(d, False);
+}
+
 const char *pictureFolder() {
   const char *f = getenv("BRINDOR_SCREENSHOTS");
   return f && *f ? f : nullptr;

@@ -52,20 +52,8 @@ FXTextField *textField(FXComposite *p, FXObject *tgt, FXSelector id) {
 
 // The table's column widths and the arrow of the stored sort column (up when "sortUp" is
 // not 0); missing widths keep the current ones.
-void restoreTableHeaders(FXXTable *table, VELK_DB_NODE *group) {
-  // Without kept widths the columns open wide enough for an account path and an amount,
-  // rather than at the 30 pixels they are added with.
-  static constexpr int kFirstWidths[] = {150, 220, 110, 110};
-  if (VELK_DB_GetIntValue(group, kSplitHeaderKeys.columns, 0, 0) <= 0)
-    for (int i = 0; i < table->getNumHeaders() && i < int(std::size(kFirstWidths)); i++)
-      table->setHeaderSize(i, kFirstWidths[i]);
-  const int sortColumn = VELK_DB_GetIntValue(group, kSplitHeaderKeys.sortByColumn, 0, -1);
-  const int up = VELK_DB_GetIntValue(group, kSplitHeaderKeys.sortUp, 0, 0);
-  for (int i = 0; i < table->getNumHeaders(); i++) {
-    table->setHeaderSize(i, VELK_DB_GetIntValue(group, kSplitHeaderKeys.columns, i, table->getHeaderSize(i)));
-    table->setHeaderArrowDir(i, i == sortColumn ? (up ? TRUE : FALSE) : MAYBE);
-  }
-}
+// Kept widths and the sort arrow; without kept widths the columns follow their content.
+void restoreTableHeaders(FXXTable *table, VELK_DB_NODE *group) { ffRestoreHeaders(table, group, kSplitHeaderKeys); }
 
 // Appends every header's width; the last header that shows an arrow is the sort column.
 void storeTableHeaders(const FXXTable *table, VELK_DB_NODE *group) {

@@ -39,16 +39,6 @@ bool isJournalTable(int tableType) {
 
 FXString accountGroupName(uint32_t accountId) { return FXStringFormat("acc-%x", accountId); }
 
-// Column widths and the sort arrow of the table, as the trees keep theirs.
-void restoreTableHeaders(FXXTable *table, VELK_DB_NODE *group) {
-  const int sortCol = VELK_DB_GetIntValue(group, kFF_HeaderConfigKeys.sortByColumn, 0, -1);
-  const int up = VELK_DB_GetIntValue(group, kFF_HeaderConfigKeys.sortUp, 0, 0);
-  for (int i = 0; i < table->getNumHeaders(); i++) {
-    table->setHeaderSize(i, VELK_DB_GetIntValue(group, kFF_HeaderConfigKeys.columns, i, table->getHeaderSize(i)));
-    table->setHeaderArrowDir(i, i == sortCol ? (up ? 1 : 0) : 2);
-  }
-}
-
 void storeTableHeaders(const FXXTable *table, VELK_DB_NODE *group) {
   VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
   for (int i = 0; i < table->getNumHeaders(); i++) {
@@ -99,8 +89,8 @@ FM_AccountStmPage::FM_AccountStmPage(const FXString &name, FF_ModTabBook *book, 
   filterField = new FXTextField(filterFrame, 64, this, ID_FILTER, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
   table = new FF_TransactionTable(frame, this, ID_TABLE, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  // One line at the width of its text.
   countLabel = new FOX16_HtmlLabel(frame, FXString(), nullptr, 0, LAYOUT_FILL_X);
-  countLabel->setWidthHint(150);
 
   // An equity account's rows show where the money came from or went to.
   if (account && BE_AccountType_GetGroup(BE_Account_GetType(account)) == BE_AccountGroup_Equity)
@@ -158,7 +148,7 @@ void FM_AccountStmPage::restoreSettings(VELK_DB_NODE *db) {
   if (pageGroup == nullptr) return;
   VELK_DB_NODE *group = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_PATHMUSTEXIST, accountGroupName(accountId).text());
   if (group == nullptr) group = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_PATHMUSTEXIST, kLastGroup);
-  if (group != nullptr) restoreTableHeaders(table, group);
+  if (group != nullptr) ffRestoreHeaders(table, group, kFF_HeaderConfigKeys);
 }
 
 void FM_AccountStmPage::storeSettings(VELK_DB_NODE *db) {
