@@ -5,6 +5,8 @@
 namespace {
 // Padding of a cell on both sides, as the trees draw it.
 constexpr FXint kCellPads = 6;
+// A column that gives way keeps this much (a name reads whole); the rest is scrolled to.
+constexpr FXint kNameWidth = 160;
 }  // namespace
 
 FXIMPLEMENT(FXXFoldingList, FXFoldingList, nullptr, 0)
@@ -106,7 +108,7 @@ bool FXXFoldingList::fitColumns() {
       return false;
     }
   }
-  const std::vector<FXint> widths = fitWidths(contentWidths(), captionWidths(), viewport_w);
+  const std::vector<FXint> widths = fitWidths(contentWidths(), captionWidths(), viewport_w, kNameWidth);
   bool changed = false;
   for (FXint col = 0; col < numCols; col++) {
     if (header->getItemSize(col) == widths[col]) continue;

@@ -179,21 +179,22 @@ TEST_F(TreeTest, ColumnsFollowTheirContentUntilSized) {
 struct FitCase {
   const char *what;
   std::vector<FXint> need, caption;
-  FXint avail;
+  FXint avail, floor;
   std::vector<FXint> expected;
 };
 
 TEST(ColumnFit, WidestColumnsGiveWayFirst) {
   const FitCase cases[] = {
-      {"all fit", {120, 80, 200}, {40, 50, 60}, 600, {120, 80, 200}},
-      {"the two wide ones share the rest", {300, 80, 500}, {50, 60, 40}, 600, {260, 80, 260}},
-      {"none below its floor", {300, 80, 500}, {50, 60, 40}, 100, {60, 60, 60}},
-      {"none below its caption", {300, 150, 500}, {50, 140, 40}, 200, {60, 140, 60}},
-      {"a narrow column keeps its need", {30, 500}, {20, 40}, 200, {30, 170}},
+      {"all fit", {120, 80, 200}, {40, 50, 60}, 600, 60, {120, 80, 200}},
+      {"the two wide ones share the rest", {300, 80, 500}, {50, 60, 40}, 600, 60, {260, 80, 260}},
+      {"none below its floor", {300, 80, 500}, {50, 60, 40}, 100, 60, {60, 60, 60}},
+      {"none below its caption", {300, 150, 500}, {50, 140, 40}, 200, 60, {60, 140, 60}},
+      {"a narrow column keeps its need", {30, 500}, {20, 40}, 200, 60, {30, 170}},
+      {"a name up to the floor stays whole", {150, 140, 400}, {60, 60, 60}, 300, 160, {150, 140, 160}},
   };
   for (const FitCase &c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.expected, FXXFoldingList::fitWidths(c.need, c.caption, c.avail));
+    EXPECT_EQ(c.expected, FXXFoldingList::fitWidths(c.need, c.caption, c.avail, c.floor));
   }
 }
 
