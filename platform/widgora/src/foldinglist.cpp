@@ -5,8 +5,9 @@
 namespace {
 // Padding of a cell on both sides, as the trees draw it.
 constexpr FXint kCellPads = 6;
-// A column that gives way keeps this much (a name reads whole); the rest is scrolled to.
-constexpr FXint kNameWidth = 160;
+// A column that gives way keeps this much (a name or an IBAN reads whole); the rest is
+// scrolled to.
+constexpr FXint kNameWidth = 200;
 }  // namespace
 
 FXIMPLEMENT(FXXFoldingList, FXFoldingList, nullptr, 0)

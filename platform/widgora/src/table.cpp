@@ -154,7 +154,7 @@ void FXXTable::fitColumns() {
       if (ColumnInfo *ci = ri->cells[c]; ci && ci->getWidth() > 0)
         need[c] = std::max(need[c], ci->getWidth() + 2 * kCellPadX + 1);
   }
-  const std::vector<FXint> widths = FXXFoldingList::fitWidths(need, caption, viewport_w, 160);  // names stay whole
+  const std::vector<FXint> widths = FXXFoldingList::fitWidths(need, caption, viewport_w, 200);  // names stay whole
   for (int c = 0; c < n; c++) {
     header->setItemSize(c, widths[c]);
     header->setItemData(c, reinterpret_cast<void *>(static_cast<FXival>(widths[c])));
