@@ -147,13 +147,19 @@ void FXXTable::fitColumns() {
   fitPending = false;
   std::vector<FXint> caption(n), need(n);
   for (int c = 0; c < n; c++) need[c] = caption[c] = header->getItem(c)->getWidth(header);
+  std::vector<bool> filled(n, false);
   const FXint hh = header->getDefaultHeight();
   for (int r = std::max(0, rowAtY(hh)); r < numRows && rowY(r) < viewport_h; r++) {
     RowInfo *ri = rowInfo(r);
     for (int c = 0; c < n; c++)
-      if (ColumnInfo *ci = ri->cells[c]; ci && ci->getWidth() > 0)
+      if (ColumnInfo *ci = ri->cells[c]; ci && ci->getWidth() > 0) {
         need[c] = std::max(need[c], ci->getWidth() + 2 * kCellPadX + 1);
+        filled[c] = true;
+      }
   }
+  // A column with nothing in it yet keeps the width it was given: room to type into.
+  for (int c = 0; c < n; c++)
+    if (!filled[c]) need[c] = std::max(need[c], static_cast<FXint>(reinterpret_cast<FXival>(header->getItemData(c))));
   const std::vector<FXint> widths = FXXFoldingList::fitWidths(need, caption, viewport_w, 200);  // names stay whole
   for (int c = 0; c < n; c++) {
     header->setItemSize(c, widths[c]);

@@ -301,6 +301,14 @@ TEST_F(TableTest, ColumnsFollowTheirContentUntilTheUserSizesOne) {
   guitest::flush();
   EXPECT_GE(table->getHeaderSize(1), font->getTextWidth("a much longer value than the column had"));
 
+  // A column with nothing in it keeps the width it was given.
+  table->editableMarks = true;
+  table->marks.assign(20, "");
+  table->setHeaderSize(2, 150);
+  table->rebuild();
+  guitest::flush();
+  EXPECT_EQ(150, table->getHeaderSize(2));
+
   // A drag of the header's divider.
   FXHeader *header = table->getHeader();
   header->setItemSize(1, 70);

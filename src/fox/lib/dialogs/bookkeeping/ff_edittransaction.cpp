@@ -52,8 +52,15 @@ FXTextField *textField(FXComposite *p, FXObject *tgt, FXSelector id) {
 
 // The table's column widths and the arrow of the stored sort column (up when "sortUp" is
 // not 0); missing widths keep the current ones.
-// Kept widths and the sort arrow; without kept widths the columns follow their content.
-void restoreTableHeaders(FXXTable *table, VELK_DB_NODE *group) { ffRestoreHeaders(table, group, kSplitHeaderKeys); }
+// Kept widths and the sort arrow. Without kept widths the columns follow their content;
+// an empty one opens wide enough to type an account path or an amount into, rather than
+// at the 30 pixels it is added with.
+void restoreTableHeaders(FXXTable *table, VELK_DB_NODE *group) {
+  static constexpr int kEmptyWidths[] = {150, 220, 110, 110};
+  for (int i = 0; i < table->getNumHeaders() && i < int(std::size(kEmptyWidths)); i++)
+    table->setHeaderSize(i, kEmptyWidths[i]);
+  ffRestoreHeaders(table, group, kSplitHeaderKeys);
+}
 
 // Appends every header's width; the last header that shows an arrow is the sort column.
 void storeTableHeaders(const FXXTable *table, VELK_DB_NODE *group) {
