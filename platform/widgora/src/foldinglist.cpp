@@ -23,9 +23,11 @@ void FXXFoldingList::layout() {
   if (fitPending && fitColumns()) FXFoldingList::layout();
 }
 
-FXint FXXFoldingList::leadWidth(const FXFoldingItem *item, FXint depth) const {
-  const FXint h = item->getHeight(this);
-  return (options & FOLDINGLIST_ROOT_BOXES ? 4 + indent : 0) + depth * (indent + h / 2) + 2;
+// The list steps each level in by the indent and half the height of the parent item.
+FXint FXXFoldingList::leadWidth(const FXFoldingItem *item, FXint) const {
+  FXint lead = (options & FOLDINGLIST_ROOT_BOXES ? 4 + indent : 0) + 2;
+  for (const FXFoldingItem *p = item->getParent(); p; p = p->getParent()) lead += indent + p->getHeight(this) / 2;
+  return lead;
 }
 
 FXint FXXFoldingList::cellWidth(const FXFoldingItem *item, FXint col, FXint depth) const {

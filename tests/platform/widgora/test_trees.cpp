@@ -176,6 +176,28 @@ TEST_F(TreeTest, ColumnsFollowTheirContentUntilSized) {
   EXPECT_EQ(100, kept->getHeaderSize(0));
 }
 
+// Under a taller parent (an icon, lines of mark-up) a child starts further in: its column
+// still takes the whole text.
+TEST_F(TreeTest, ColumnsMakeRoomForTheIndentUnderTallParents) {
+  auto *tree = new SortLogTree(window, FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES);
+  tree->appendHeader("Last Name", nullptr, 100);
+  tree->appendHeader("First Name", nullptr, 100);
+  auto *group = new FXXHtmlTreeItem("Suppliers<br>and more<br>lines\t");
+  const FXString name = "Office Supply Co.";
+  auto *child = new FXXHtmlTreeItem(name + "\t");
+  tree->appendItem(nullptr, group);
+  tree->appendItem(group, child);
+  tree->expandTree(group);
+  guitest::showWindow(window);
+  FXHeader *header = tree->getHeader();
+  const FXint y = header->getHeight() + group->getHeight(tree) + child->getHeight(tree) / 2;
+  FXint textStart = -1;
+  for (FXint x = 0; x < 200 && textStart < 0; x++)
+    if (tree->hitItem(child, x, y) == 2) textStart = x;
+  ASSERT_GT(textStart, 0);
+  EXPECT_LE(textStart + 3 + tree->getFont()->getTextWidth(name), tree->getHeaderSize(0));
+}
+
 struct FitCase {
   const char *what;
   std::vector<FXint> need, caption;
