@@ -32,7 +32,6 @@ FXint compareItems(const FXFoldingItem *a, const FXFoldingItem *b) {
 }  // namespace
 
 FXIMPLEMENT(FXXFoldingItem, FXFoldingItem, nullptr, 0)
-FXIMPLEMENT(FXXFoldingList, FXFoldingList, nullptr, 0)
 
 FXXBaseTreeColumn::~FXXBaseTreeColumn() = default;
 
@@ -148,7 +147,7 @@ void FXXBaseTreeItem::draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint y
   }
   const FXint lastCell = getNumColumns() - 1;
   for (FXint col = 0; col < header->getNumItems() && col <= lastCell; col++) {
-    FXint left = list->getXPosition() + header->getItemOffset(col);
+    FXint left = header->getItemOffset(col);  // the offset holds the scroll position
     // A row with fewer cells than columns (a group's name) lets its last cell take the rest.
     FXint right = col == lastCell && lastCell + 1 < header->getNumItems() ? rowEnd : left + header->getItemSize(col);
     if (col == 0) left = std::max(left, xx);
@@ -176,6 +175,24 @@ FXXBaseTree::FXXBaseTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint o
 FXXBaseTree::~FXXBaseTree() = default;
 
 void FXXBaseTree::create() { FXXFoldingList::create(); }
+
+FXint FXXBaseTree::cellWidth(const FXFoldingItem *item, FXint col, FXint depth) const {
+  const auto *bi = dynamic_cast<const FXXBaseTreeItem *>(item);
+  if (!bi) return FXXFoldingList::cellWidth(item, col, depth);
+  if (col >= bi->getNumColumns()) return 0;
+  const FXXBaseTreeColumn *cell = bi->getColumn(col);
+  FXString text;
+  if (const auto *t = dynamic_cast<const FXXTextColumn *>(cell)) text = t->getText();
+  if (const auto *d = dynamic_cast<const FXXDateColumn *>(cell)) text = d->getText();
+  // Bold text is drawn twice, one pixel apart.
+  const FXint bold = cell && (cell->getOpts() & FXXBASETREECOLUMN_BOLD) ? 1 : 0;
+  FXint w = text.empty() ? 0 : font->getTextWidth(text) + bold + 2 * kCellPad;
+  if (col == 0) {
+    w += leadWidth(item, depth);
+    if (FXIcon *icon = bi->isOpened() ? bi->getOpenIcon() : bi->getClosedIcon()) w += icon->getWidth() + kIconSpace;
+  }
+  return w;
+}
 
 void FXXBaseTree::appendHeader(const char *text, FXIcon *icon, FXint size) {
   header->appendItem(text ? text : "", icon, size);

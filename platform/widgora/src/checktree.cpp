@@ -37,7 +37,8 @@ FXXCheckTreeItem::FXXCheckTreeItem(const FXString &text, FXIcon *oi, FXIcon *ci,
 
 void FXXCheckTreeItem::columnBox(const FXFoldingList *list, FXint col, FXint itemX, FXint &x, FXint &w) {
   FXHeader *header = list->getHeader();
-  FXint left = list->getXPosition() + header->getItemOffset(col);
+  // The header's offsets already hold the list's horizontal scroll position.
+  FXint left = header->getItemOffset(col);
   FXint right = left + header->getItemSize(col);
   x = col == 0 ? std::max(itemX, left) : left;
   w = right - x;
@@ -198,13 +199,13 @@ FXDEFMAP(FXXCheckTree) FXXCheckTreeMap[] = {
     FXMAPFUNC(SEL_COMMAND, FXFoldingList::ID_HEADER_CHANGE, FXXCheckTree::onHeaderClicked),
     FXMAPFUNC(SEL_QUERY_TIP, 0, FXXCheckTree::onQueryTip),
 };
-FXIMPLEMENT(FXXCheckTree, FXFoldingList, FXXCheckTreeMap, ARRAYNUMBER(FXXCheckTreeMap))
+FXIMPLEMENT(FXXCheckTree, FXXFoldingList, FXXCheckTreeMap, ARRAYNUMBER(FXXCheckTreeMap))
 
 FXXCheckTree::FXXCheckTree() = default;
 
 FXXCheckTree::FXXCheckTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                            FXint h)
-    : FXFoldingList(p, tgt, sel, opts, x, y, w, h), fonts(new widgora::MarkupFonts(getApp(), font)) {
+    : FXXFoldingList(p, tgt, sel, opts, x, y, w, h), fonts(new widgora::MarkupFonts(getApp(), font)) {
   header->setHeaderStyle(HEADER_BUTTON | HEADER_RESIZE | HEADER_TRACKING);
 }
 
@@ -214,7 +215,7 @@ FXXCheckTree::~FXXCheckTree() {
 }
 
 void FXXCheckTree::create() {
-  FXFoldingList::create();
+  FXXFoldingList::create();
   fonts->setBase(font);
 }
 
@@ -226,40 +227,26 @@ void FXXCheckTree::appendHeader(const FXString &text, FXIcon *icon, FXint size) 
 
 void FXXCheckTree::growColumnsToContents() {
   if (!id() || !font->id()) return;
-  const FXint numCols = header->getNumItems();
-  std::vector<FXint> need(numCols, 0);
-  for (FXint col = 0; col < numCols; col++) need[col] = header->getItem(col)->getWidth(header);
-  FXFoldingItem *item = getFirstItem();
-  while (item) {
-    if (auto *ci = dynamic_cast<FXXCheckTreeItem *>(item)) {
-      // Where the folding list starts the item: root boxes, then one step per level.
-      FXint depth = 0;
-      for (FXFoldingItem *p = item->getParent(); p; p = p->getParent()) depth++;
-      const FXint h = ci->getHeight(this);
-      FXint lead = (options & FOLDINGLIST_ROOT_BOXES ? 4 + indent : 0) + depth * (indent + h / 2) + 2;
-      if (hasCheckBoxes()) lead += kCheckSize + kCheckSpace;
-      if (FXIcon *icon = ci->isOpened() ? ci->getOpenIcon() : ci->getClosedIcon())
-        lead += icon->getWidth() + kIconSpace;
-      const FXString text = ci->getItemText(this);
-      for (FXint col = 0; col < numCols; col++) {
-        FXint begin, len;
-        segment(text, col, begin, len);
-        FXint w = ci->getColumnContentWidth(this, col, text.text() + begin, len) + 2 * kCellPad;
-        if (col == 0) w += lead;
-        need[col] = std::max(need[col], w);
-      }
-    }
-    // Depth first over every item, open or not.
-    if (item->getFirst()) {
-      item = item->getFirst();
-    } else {
-      while (item && !item->getNext()) item = item->getParent();
-      if (item) item = item->getNext();
-    }
-  }
-  for (FXint col = 0; col < numCols; col++)
+  const std::vector<FXint> need = contentWidths();
+  for (FXint col = 0; col < header->getNumItems(); col++)
     if (header->getItemSize(col) < need[col]) header->setItemSize(col, need[col]);
   recalc();
+}
+
+FXint FXXCheckTree::cellWidth(const FXFoldingItem *item, FXint col, FXint depth) const {
+  const auto *ci = dynamic_cast<const FXXCheckTreeItem *>(item);
+  if (!ci) return FXXFoldingList::cellWidth(item, col, depth);
+  const FXString text = ci->getItemText(this);
+  FXint begin, len;
+  segment(text, col, begin, len);
+  FXint w = ci->getColumnContentWidth(this, col, text.text() + begin, len) + 2 * kCellPad;
+  if (col == 0) {
+    // Where the folding list starts the item, then the check box and the icon.
+    w += leadWidth(item, depth);
+    if (hasCheckBoxes()) w += kCheckSize + kCheckSpace;
+    if (FXIcon *icon = ci->isOpened() ? ci->getOpenIcon() : ci->getClosedIcon()) w += icon->getWidth() + kIconSpace;
+  }
+  return w;
 }
 
 void FXXCheckTree::sortByColumn(FXint, FXbool) {}
@@ -291,7 +278,7 @@ long FXXCheckTree::onQueryTip(FXObject *sender, FXSelector sel, void *ptr) {
   getCursorPosition(cx, cy, buttons);
   auto *item = dynamic_cast<FXXCheckTreeItem *>(getItemAt(cx, cy));
   if (!item) return FXFoldingList::onQueryTip(sender, sel, ptr);
-  FXint col = header->getItemAt(cx - pos_x);
+  FXint col = header->getItemAt(cx);  // the header takes the scroll position off
   if (col < 0) return 0;
   FXString tip = item->getColumnTooltipText(col);
   if (tip.empty()) return 0;

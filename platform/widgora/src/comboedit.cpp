@@ -18,6 +18,11 @@ long FXXComboEdit::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
   return FXComboBox::onKeyPress(sender, sel, ptr);
 }
 
+void FXXComboEdit::layout() {
+  FXComboBox::layout();
+  widgora::widenList(this, pane, list);
+}
+
 void FXXComboEdit::addEntry(const FXString &text) { entries.push_back(text); }
 
 // The typed text stays as it is.

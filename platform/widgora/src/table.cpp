@@ -6,6 +6,8 @@
 
 #include <fxkeys.h>
 
+#include <widgora/foldinglist.h>
+
 #include "header_arrows.h"
 #include "row_heights.h"
 
@@ -105,12 +107,12 @@ int FXXTable::rowAtY(FXint y) const {
 
 int FXXTable::colAtX(FXint x) const {
   if (getNumberOfColumns() == 0) return -1;
-  FXint c = header->getItemAt(x - pos_x);
+  FXint c = header->getItemAt(x);  // the header takes its scroll position off
   return c < 0 || c >= getNumberOfColumns() ? -1 : c;
 }
 
 void FXXTable::cellRect(int row, int col, FXint &x, FXint &y, FXint &w, FXint &h) const {
-  x = pos_x + header->getItemOffset(col);
+  x = header->getItemOffset(col);  // the header's offsets hold the scroll position
   w = header->getItemSize(col);
   y = rowY(row);
   h = rowHeight(row);
@@ -138,9 +140,41 @@ void FXXTable::stretchLastColumn() {
   if (want != header->getItemSize(n - 1)) header->setItemSize(n - 1, want);
 }
 
+// The rows measured are the visible ones, whose descriptors the table makes for painting
+// anyway: a table of thousands of rows asks for no more than it shows.
+void FXXTable::fitColumns() {
+  const int n = getNumberOfColumns();
+  fitPending = false;
+  std::vector<FXint> caption(n), need(n);
+  for (int c = 0; c < n; c++) need[c] = caption[c] = header->getItem(c)->getWidth(header);
+  std::vector<bool> filled(n, false);
+  const FXint hh = header->getDefaultHeight();
+  for (int r = std::max(0, rowAtY(hh)); r < numRows && rowY(r) < viewport_h; r++) {
+    RowInfo *ri = rowInfo(r);
+    for (int c = 0; c < n; c++)
+      if (ColumnInfo *ci = ri->cells[c]; ci && ci->getWidth() > 0) {
+        need[c] = std::max(need[c], ci->getWidth() + 2 * kCellPadX + 1);
+        filled[c] = true;
+      }
+  }
+  // A column with nothing in it yet keeps the width it was given: room to type into.
+  for (int c = 0; c < n; c++)
+    if (!filled[c]) need[c] = std::max(need[c], static_cast<FXint>(reinterpret_cast<FXival>(header->getItemData(c))));
+  const std::vector<FXint> widths = FXXFoldingList::fitWidths(need, caption, viewport_w, 200);  // names stay whole
+  for (int c = 0; c < n; c++) {
+    header->setItemSize(c, widths[c]);
+    header->setItemData(c, reinterpret_cast<void *>(static_cast<FXival>(widths[c])));
+  }
+  relayoutColumns = true;
+}
+
 void FXXTable::layout() {
   applyRowLayout();
   FXScrollArea::layout();
+  if (fitPending && !columnsKept && viewport_w > 1 && id()) {
+    fitColumns();
+    FXScrollArea::layout();  // the scroll bars for the new total width
+  }
   if (autoResize && relayoutColumns) stretchLastColumn();
   relayoutColumns = autoResize;
   FXint hh = header->getDefaultHeight();
@@ -255,6 +289,7 @@ void FXXTable::rebuild() {
   layoutFirstRow = 0;
   relayoutRows = true;
   relayoutColumns = true;
+  fitPending = true;
   recalc();
   update();
 }
@@ -270,6 +305,7 @@ void FXXTable::setNumberOfRows(int rows) {
   rowInfos.resize(numRows, nullptr);
   heights->resize(numRows, heightOfLines(1));
   layoutFirstRow = numRows;
+  fitPending = true;
   selection.clip(numRows);
   if (currentRow >= numRows) currentRow = numRows - 1;
   if (anchorRow >= numRows) anchorRow = -1;
@@ -282,6 +318,7 @@ void FXXTable::addColumn(const FXString &headerText, int width) {
   header->appendItem(headerText, nullptr, width, reinterpret_cast<void *>(static_cast<FXival>(width)));
   header->setArrowDir(header->getNumItems() - 1, MAYBE);
   relayoutColumns = true;
+  fitPending = true;
   recalc();
 }
 
@@ -446,6 +483,7 @@ long FXXTable::onHeaderChanged(FXObject *, FXSelector, void *ptr) {
   int col = static_cast<int>(reinterpret_cast<FXival>(ptr));
   if (col >= 0 && col < getNumberOfColumns())
     header->setItemData(col, reinterpret_cast<void *>(static_cast<FXival>(header->getItemSize(col))));
+  columnsKept = true;  // the user sized a column
   recalc();
   update();
   return 1;
@@ -472,7 +510,7 @@ long FXXTable::onPaint(FXObject *, FXSelector, void *ptr) {
       RowInfo *ri = rowInfo(r);
       bool sel = selection.isRowSelected(r);
       for (int c = 0; c < ncols; c++) {
-        FXint x = pos_x + header->getItemOffset(c), w = header->getItemSize(c);
+        FXint x = header->getItemOffset(c), w = header->getItemSize(c);
         if (x + w <= ev->rect.x || x >= ev->rect.x + ev->rect.w) continue;
         ColumnInfo *ci = ri->cells[c];
         FXColor bg = sel ? selbackColor : (ci && ci->getBackColor() ? ci->getBackColor() : getCellBackColor(r, c));

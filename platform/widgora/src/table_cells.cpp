@@ -21,6 +21,10 @@ FXXTable::ColumnInfoText::ColumnInfoText(FXXTable *t, int r, int c, const FXStri
 
 int FXXTable::ColumnInfoText::getLines() const { return static_cast<int>(markup.lines.size()); }
 
+FXint FXXTable::ColumnInfoText::getWidth() const {
+  return table && !text.empty() ? widgora::measureMarkup(markup, table->getMarkupFonts()).w : 0;
+}
+
 void FXXTable::ColumnInfoText::draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h, FXColor textColor) const {
   if (table) widgora::drawMarkup(dc, markup, table->getMarkupFonts(), x, y, w, h, textColor);
 }
@@ -30,6 +34,12 @@ FXXTable::ColumnInfoIcons::ColumnInfoIcons(FXXTable *t, int r, int c, FXColor ba
 
 void FXXTable::ColumnInfoIcons::addIcon(FXIcon *icon) {
   if (icon) icons.push_back(icon);
+}
+
+FXint FXXTable::ColumnInfoIcons::getWidth() const {
+  FXint w = 0;
+  for (FXIcon *icon : icons) w += icon->getWidth() + 2;
+  return w;
 }
 
 void FXXTable::ColumnInfoIcons::draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h, FXColor) const {

@@ -94,6 +94,11 @@ ThemeComboBox::ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt, FXSelect
                              FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FXComboBox(p, cols, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
 
+void ThemeComboBox::layout() {
+  FXComboBox::layout();
+  widgora::widenList(this, pane, list);
+}
+
 long ThemeComboBox::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
   if (widgora::closeListOnEscape(button, ptr)) return 1;
   return FXComboBox::onKeyPress(sender, sel, ptr);

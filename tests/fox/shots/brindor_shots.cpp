@@ -70,11 +70,13 @@
 #include <velkgui/fox16_dialogs.h>
 #include <velkgui/fox16_runner.h>
 #include <views/ff_bankaccounttree.h>
+#include <views/ff_bankaccountview.h>
 #include <views/ff_bankaccounttree2.h>
 #include <widgora/app.h>
 #include <widgora/checktree.h>
 #include <widgora/comboedit.h>
 #include <widgora/question.h>
+#include <widgora/workarea.h>
 #include <zentavo/accountspec.h>
 #include <zentavo/banking.h>
 #include <zentavo/dialogs.h>
@@ -288,11 +290,18 @@ void bookFixtureMonth(BE_BOOK *book) {
   }
 }
 
+// The main window as a user of a 1366 × 768 screen gets it the first time: filling the
+// work area (the virtual server is larger; the work area set in main says what the user has).
+MainWindow *userMainWindow(FF_App *app) {
+  const FXRectangle area = widgora::fillArea(widgora::workArea(app));
+  return new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, area.x, area.y, area.w, area.h);
+}
+
 // The outbox's six columns need more room than the usual 900 pixels: its pictures are taken
 // of a wider window, which then gets its width back.
 void saveWide(FXTopWindow *win, const std::string &dir, const std::string &name) {
   const FXint width = win->getWidth();
-  win->resize(1260, win->getHeight());
+  win->resize(FXMAX(1260, width), win->getHeight());
   guitest::flush();
   save(win, dir, name);
   win->resize(width, win->getHeight());
@@ -2072,12 +2081,40 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
     BE_Address_SetZipCode(address, "12345");
     BE_Address_SetCity(address, "Musterstadt");
     BE_Address_List_Add(address, BE_Partner_GetAddressList(partner.get()));
+    // Two accounts: one with bank code and number, one with an IBAN alone.
+    for (const char *iban : {"", "DE89370400440532013000"}) {
+      BE_BANKACCOUNT *ba = BE_BankAccount_new();
+      BE_BankAccount_SetBankName(ba, *iban ? "Sparkasse Musterstadt" : "Volksbank Musterstadt");
+      BE_BankAccount_SetAccountName(ba, "Anna Hannover");
+      if (*iban) {
+        BE_BankAccount_SetBic(ba, "SPKMDE2MXXX");
+        BE_BankAccount_SetIban(ba, iban);
+      } else {
+        BE_BankAccount_SetBankCode(ba, "99999901");
+        BE_BankAccount_SetAccountNumber(ba, "1234567890");
+      }
+      BE_BankAccount_List_Add(ba, BE_Partner_GetBankAccountList(partner.get()));
+    }
     if (BE_Book_ApplyPartner(book, partner.get(), nullptr, 1) != 0) failures++;
     FF_EditPartner dialog(app, app->getRootWindow(), "Edit Partner");
     ffPrepareDialog(dialog, [&] { return dialog.toGui(partner.get()); });
     guitest::showWindow(&dialog);
     guitest::flush();
     save(&dialog, dir, "editpartner");
+    // The bank accounts' tab, and the same paged right by its scroll bar.
+    auto *tabs = guitest::findChild<FXTabBook>(&dialog);
+    if (!tabs) failures++;
+    if (tabs) {
+      tabs->setCurrent(1);
+      guitest::flush();
+      save(&dialog, dir, "editpartner-bankaccounts");
+      FF_BankAccountTree *accounts = dialog.getBankAccountView()->getBankAccountTree();
+      if (accounts->horizontalScrollBar()->shown()) {
+        accounts->setPosition(-accounts->getContentWidth(), 0);
+        guitest::flush();
+        save(&dialog, dir, "editpartner-bankaccounts-scrolled");
+      }
+    }
   }
   shootPicker<FF_SelectTax>(dir, app, "Select a Tax", "selecttax");
   shootPicker<FF_SelectItem>(dir, app, "Select a Item", "selectitem");
@@ -2449,7 +2486,7 @@ void shootTypedCells(const std::string &dir, FF_App *app, MainWindow *win) {
 
 void shoot(const std::string &dir, const testsupport::TempHome &home) {
   FF_App *app = dynamic_cast<FF_App *>(guitest::app());
-  auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
+  auto *win = userMainWindow(app);
   registerModules(app, win->getModuleManager());
   guitest::showWindow(win);
   save(win, dir, "mainwindow-welcome");
@@ -2496,7 +2533,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
                               "<p>Deleting this account leads to the following conflicts. Please select appropriate "
                               "solutions.</p><p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole "
                               "operation.</p>");
-    dialog.resize(560, 420);
+    ffPrepareDialog(dialog, nullptr);
     guitest::showWindow(&dialog);
     guitest::flush();
     save(&dialog, dir, "conflicts");
@@ -2554,7 +2591,7 @@ void shootOnlineBanking(const std::string &dir, const testsupport::TempHome &hom
   VELK_GUI *previousGui = VELK_Gui_GetGui();
   VELK_Gui_SetGui(gui->getCInterface());
   {
-    auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
+    auto *win = userMainWindow(app);
     registerModules(app, win->getModuleManager());
     guitest::showWindow(win);
     be::CommodityListPtr commodities(BE_Commodity_List_new());
@@ -2643,7 +2680,7 @@ void shootTransferForms(const std::string &dir, const testsupport::TempHome &hom
     failures++;
     return;
   }
-  auto *win = new MainWindow(app, "Brindor", nullptr, nullptr, DECOR_ALL, 0, 0, 900, 600);
+  auto *win = userMainWindow(app);
   be::CommodityListPtr commodities(BE_Commodity_List_new());
   be::AccountTreePtr tree(BE_Account_Tree_new());
   win->create();
@@ -2772,6 +2809,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "the engine did not start\n");
     return 1;
   }
+  // Windows are fitted into the work area of a 1366 × 768 screen, as a user's are.
+  guitest::setServerWorkArea(0, 0, 1366, 768);
   shoot(argv[2], home);
   shootOnlineBanking(argv[2], home);
   shootTransferForms(argv[2], home);

@@ -24,6 +24,7 @@
 
 #include <FXPNGImage.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -492,6 +493,28 @@ void showWindow(FXTopWindow *w) {
   w->show(PLACEMENT_DEFAULT);
   w->layout();
   flush();
+}
+
+void setServerWorkArea(FXint x, FXint y, FXint w, FXint h) {
+  Display *d = static_cast<Display *>(app()->getDisplay());
+  const Atom atom = XInternAtom(d, "_NET_WORKAREA", False);
+  if (w <= 0 || h <= 0) {
+    XDeleteProperty(d, DefaultRootWindow(d), atom);
+  } else {
+    const long area[4] = {x, y, w, h};
+    XChangeProperty(d, DefaultRootWindow(d), atom, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(area), 4);
+  }
+  XSync(d, False);
+}
+
+void setMaximisedState(FXTopWindow *w) {
+  Display *d = static_cast<Display *>(app()->getDisplay());
+  const Atom states[2] = {XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                          XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False)};
+  XChangeProperty(d, static_cast<Window>(w->id()), XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char *>(states), 2);
+  XSync(d, False);
 }
 
 const char *pictureFolder() {

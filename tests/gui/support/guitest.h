@@ -123,6 +123,13 @@ FXMainWindow *newWindow(const char *title, FXint w, FXint h);
 // Shows and lays out a top-level window and paints it.
 void showWindow(FXTopWindow *w);
 
+// Sets the root window's _NET_WORKAREA on the server to x, y, w, h, as a window manager
+// with panels does; a width or height of 0 deletes it again.
+void setServerWorkArea(FXint x, FXint y, FXint w, FXint h);
+// Sets the window's _NET_WM_STATE to maximised, as a window manager does when the toolkit
+// asks for it (the virtual server has none).
+void setMaximisedState(FXTopWindow *w);
+
 // Saves a picture of what window shows to path (PNG) → false on failure.
 bool savePicture(FXWindow *window, const std::string &path);
 // The same of the screen where the window lies, with the pop-up windows (open drop-down

@@ -125,4 +125,33 @@ TEST_F(EditorTest, EscapeOnAnOpenListClosesOnlyTheList) {
   }
 }
 
+// The list of a narrow combo box drops down as wide as its longest entry, so that no entry
+// is cut; a list whose entries fit stays as wide as the combo box.
+TEST_F(EditorTest, ListsDropDownAsWideAsTheirEntries) {
+  const FXString longest = "Assets/Bank Account/Giro account at the savings bank";
+  for (const bool completing : {false, true}) {
+    SCOPED_TRACE(completing ? "completing combo" : "themed combo");
+    FXComboBox *combo = completing ? static_cast<FXComboBox *>(new FXXComboEdit(window, 12, nullptr, 0, COMBOBOX_NORMAL))
+                                   : new ThemeComboBox(window, 12, nullptr, 0, COMBOBOX_STATIC);
+    combo->appendItem("Assets");
+    combo->appendItem(longest);
+    guitest::showWindow(window);
+    auto *button = guitest::findChild<FXMenuButton>(combo);
+    ASSERT_NE(nullptr, button);
+    button->handle(button, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
+    ASSERT_TRUE(combo->isPaneShown());
+    auto *list = guitest::findChild<FXList>(button->getMenu());
+    ASSERT_NE(nullptr, list);
+    EXPECT_GT(button->getMenu()->getWidth(), combo->getWidth());
+    EXPECT_GE(list->getViewportWidth(), combo->getFont()->getTextWidth(longest));
+    button->handle(button, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+    // Short entries: the list keeps the combo box's width.
+    combo->clearItems();
+    combo->appendItem("Assets");
+    window->layout();
+    EXPECT_EQ(combo->getWidth(), button->getMenu()->getWidth());
+    delete combo;
+  }
+}
+
 }  // namespace

@@ -288,6 +288,54 @@ TEST_F(TableTest, AutoResizeFillsTheWidth) {
   EXPECT_GT(last, 80);
 }
 
+// Without kept widths the columns take the width of their caption and their widest
+// visible cell, narrower than added too; once the user drags a column they stay.
+TEST_F(TableTest, ColumnsFollowTheirContentUntilTheUserSizesOne) {
+  FXFont *font = table->getFont();
+  const FXint value = font->getTextWidth("value 10");
+  EXPECT_GE(table->getHeaderSize(1), value);
+  EXPECT_LT(table->getHeaderSize(1), 120);  // added 120 wide
+  table->fill(20);
+  table->values[3] = "a much longer value than the column had";
+  table->rebuild();
+  guitest::flush();
+  EXPECT_GE(table->getHeaderSize(1), font->getTextWidth("a much longer value than the column had"));
+
+  // A column with nothing in it keeps the width it was given.
+  table->editableMarks = true;
+  table->marks.assign(20, "");
+  table->setHeaderSize(2, 150);
+  table->rebuild();
+  guitest::flush();
+  EXPECT_EQ(150, table->getHeaderSize(2));
+
+  // A drag of the header's divider.
+  FXHeader *header = table->getHeader();
+  header->setItemSize(1, 70);
+  table->handle(header, FXSEL(SEL_CHANGED, FXXTable::ID_HEADER), reinterpret_cast<void *>(1));
+  EXPECT_TRUE(table->getColumnsKept());
+  table->fill(30);
+  guitest::flush();
+  EXPECT_EQ(70, table->getHeaderSize(1));
+}
+
+// Paged right by its scroll bar, the table finds each cell under its header.
+TEST_F(TableTest, ScrolledRightCellsStayUnderTheirHeaders) {
+  table->setHeaderSize(1, 400);
+  table->setHeaderSize(2, 500);
+  guitest::flush();
+  FXScrollBar *bar = table->horizontalScrollBar();
+  ASSERT_TRUE(bar->shown());
+  guitest::user::click(bar, bar->getWidth() - bar->getHeight() - 4, bar->getHeight() / 2);
+  ASSERT_LT(table->getXPosition(), 0);
+  FXHeader *header = table->getHeader();
+  for (int col = 1; col <= 2; col++) {
+    SCOPED_TRACE(col);
+    const FXint inside = std::max<FXint>(header->getItemOffset(col), 0) + 5;
+    if (inside < table->getViewportWidth()) EXPECT_EQ(col, table->colAtX(inside));
+  }
+}
+
 TEST_F(TableTest, ShrinkingClipsSelectionAndCurrentRow) {
   table->setCurrentItem(500, 0);
   table->selectRows(400, 600);

@@ -1,6 +1,7 @@
 // Check trees and base trees: check-box hits, header arrows, sorting of cells, look-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ TEST_F(TreeTest, CheckTreeHeaderClicksCycleAndSort) {
   guitest::showWindow(window);
   FXHeader *header = tree->getHeader();
   auto clickHeader = [&](int col) {
-    guitest::click(header, header->getItemOffset(col) + 50, header->getHeight() / 2);
+    guitest::click(header, header->getItemOffset(col) + header->getItemSize(col) / 2, header->getHeight() / 2);
   };
   tree->sort();  // no arrow: the order stays
   EXPECT_TRUE(tree->log.empty());
@@ -115,6 +116,7 @@ TEST_F(TreeTest, ColumnsGrowToTheirContents) {
   tree->appendItem(nullptr, top);
   tree->appendItem(top, mid);
   tree->appendItem(mid, deep);
+  tree->setColumnsKept(true);  // only the explicit growing below sizes the columns
   tree->growColumnsToContents();  // not created yet: nothing changes
   EXPECT_EQ(40, tree->getHeaderSize(0));
 
@@ -136,6 +138,124 @@ TEST_F(TreeTest, ColumnsGrowToTheirContents) {
   const FXint fitted = tree->getHeaderSize(0);
   tree->growColumnsToContents();  // fitted once, stays
   EXPECT_EQ(fitted, tree->getHeaderSize(0));
+}
+
+// Without kept widths the columns take the width of their content when the list is laid
+// out and again after items change, narrower ones too, until a width is set by someone.
+TEST_F(TreeTest, ColumnsFollowTheirContentUntilSized) {
+  auto *tree = new SortLogTree(window, 0);
+  for (const char *h : {"Name", "Amount", "Note"}) tree->appendHeader(h, nullptr, 100);
+  tree->appendItem(nullptr, new FXXCheckTreeItem("Papier Schneider GmbH\t12.00\t"));
+  guitest::showWindow(window);
+  FXHeader *header = tree->getHeader();
+  const FXint name = tree->getFont()->getTextWidth("Papier Schneider GmbH");
+  EXPECT_GE(tree->getHeaderSize(0), name);
+  EXPECT_LT(tree->getHeaderSize(0), name + 20);
+  EXPECT_EQ(header->getItem(2)->getWidth(header), tree->getHeaderSize(2));  // the caption's width
+  EXPECT_EQ(tree->contentWidths(), (std::vector<FXint>{tree->getHeaderSize(0), tree->getHeaderSize(1),
+                                                       tree->getHeaderSize(2)}));
+
+  tree->appendItem(nullptr, new FXXCheckTreeItem("Papier Schneider GmbH und Söhne\t12.00\t"));
+  guitest::flush();
+  EXPECT_GE(tree->getHeaderSize(0), tree->getFont()->getTextWidth("Papier Schneider GmbH und Söhne"));
+
+  // A width someone set stays, also when the items change.
+  header->setItemSize(0, 90);
+  tree->appendItem(nullptr, new FXXCheckTreeItem("Unnamed\t1.00\t"));
+  guitest::flush();
+  EXPECT_EQ(90, tree->getHeaderSize(0));
+
+  // Kept widths (restored from the settings) are not touched.
+  auto *kept = new SortLogTree(window, 0);
+  kept->appendHeader("Name", nullptr, 100);
+  kept->setColumnsKept(true);
+  kept->appendItem(nullptr, new FXXCheckTreeItem("Papier Schneider GmbH und Söhne"));
+  kept->create();
+  window->layout();
+  guitest::flush();
+  EXPECT_EQ(100, kept->getHeaderSize(0));
+}
+
+// Under a taller parent (an icon, lines of mark-up) a child starts further in: its column
+// still takes the whole text.
+TEST_F(TreeTest, ColumnsMakeRoomForTheIndentUnderTallParents) {
+  auto *tree = new SortLogTree(window, FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES);
+  tree->appendHeader("Last Name", nullptr, 100);
+  tree->appendHeader("First Name", nullptr, 100);
+  auto *group = new FXXHtmlTreeItem("Suppliers<br>and more<br>lines\t");
+  const FXString name = "Office Supply Co.";
+  auto *child = new FXXHtmlTreeItem(name + "\t");
+  tree->appendItem(nullptr, group);
+  tree->appendItem(group, child);
+  tree->expandTree(group);
+  guitest::showWindow(window);
+  FXHeader *header = tree->getHeader();
+  const FXint y = header->getHeight() + group->getHeight(tree) + child->getHeight(tree) / 2;
+  FXint textStart = -1;
+  for (FXint x = 0; x < 200 && textStart < 0; x++)
+    if (tree->hitItem(child, x, y) == 2) textStart = x;
+  ASSERT_GT(textStart, 0);
+  EXPECT_LE(textStart + 3 + tree->getFont()->getTextWidth(name), tree->getHeaderSize(0));
+}
+
+struct FitCase {
+  const char *what;
+  std::vector<FXint> need, caption;
+  FXint avail, floor;
+  std::vector<FXint> expected;
+};
+
+TEST(ColumnFit, WidestColumnsGiveWayFirst) {
+  const FitCase cases[] = {
+      {"all fit", {120, 80, 200}, {40, 50, 60}, 600, 60, {120, 80, 200}},
+      {"the two wide ones share the rest", {300, 80, 500}, {50, 60, 40}, 600, 60, {260, 80, 260}},
+      {"none below its floor", {300, 80, 500}, {50, 60, 40}, 100, 60, {60, 60, 60}},
+      {"none below its caption", {300, 150, 500}, {50, 140, 40}, 200, 60, {60, 140, 60}},
+      {"a narrow column keeps its need", {30, 500}, {20, 40}, 200, 60, {30, 170}},
+      {"a name up to the floor stays whole", {150, 140, 400}, {60, 60, 60}, 300, 160, {150, 140, 160}},
+  };
+  for (const FitCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.expected, FXXFoldingList::fitWidths(c.need, c.caption, c.avail, c.floor));
+  }
+}
+
+// An item that notes where each of its cells is drawn.
+class CellLogItem : public FXXCheckTreeItem {
+public:
+  using FXXCheckTreeItem::FXXCheckTreeItem;
+  mutable std::vector<FXint> cellX = std::vector<FXint>(8, -1);
+  void drawColumn(const FXXCheckTree *tree, FXDC &dc, FXint col, FXint x, FXint y, FXint w, FXint h,
+                  const FXchar *text, FXuint len) const override {
+    cellX[col] = x;
+    FXXCheckTreeItem::drawColumn(tree, dc, col, x, y, w, h, text, len);
+  }
+};
+
+// Paging the horizontal scroll bar right draws every cell under its header, as far as the
+// list scrolled and no further.
+TEST_F(TreeTest, ScrolledCellsStayUnderTheirHeaders) {
+  auto *tree = new SortLogTree(window, 0);
+  for (const char *h : {"Bank Name", "Account Name", "Bank Code", "Account Number", "SWIFT BIC", "IBAN"})
+    tree->appendHeader(h, nullptr, 160);
+  tree->setColumnsKept(true);
+  auto *item = new CellLogItem("Sparkasse\tGiro\t\t\tSPKADE1X\tDE89370400440532013000");
+  tree->appendItem(nullptr, item);
+  guitest::showWindow(window);
+  FXScrollBar *bar = tree->horizontalScrollBar();
+  ASSERT_TRUE(bar->shown());
+  FXHeader *header = tree->getHeader();
+  const FXint iban = 5;
+  // Clicks in the trough right of the thumb page right until the IBAN header shows.
+  for (int page = 0; page < 4 && header->getItemOffset(iban) >= tree->getViewportWidth(); page++)
+    guitest::user::click(bar, bar->getWidth() - bar->getHeight() - 4, bar->getHeight() / 2);
+  ASSERT_LT(tree->getXPosition(), 0);
+  ASSERT_LT(header->getItemOffset(iban), tree->getViewportWidth());
+  std::fill(item->cellX.begin(), item->cellX.end(), -1);
+  tree->update();
+  guitest::flush();
+  EXPECT_EQ(header->getItemOffset(iban) + 3, item->cellX[iban]);
+  EXPECT_EQ(header->getItemOffset(iban - 1) + 3, item->cellX[iban - 1]);
 }
 
 // Builds type/id items with a text, a number and a date cell.

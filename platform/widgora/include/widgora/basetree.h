@@ -5,6 +5,7 @@
 
 #include <fx.h>
 #include <velkano/holders.h>
+#include <widgora/foldinglist.h>
 
 typedef struct VELK_DATE VELK_DATE;
 
@@ -16,17 +17,6 @@ protected:
 public:
   FXXFoldingItem(const FXString &text, FXIcon *oi = nullptr, FXIcon *ci = nullptr, void *ptr = nullptr)
       : FXFoldingItem(text, oi, ci, ptr) {}
-};
-
-class FXXFoldingList : public FXFoldingList {
-  FXDECLARE(FXXFoldingList)
-protected:
-  FXXFoldingList() = default;
-
-public:
-  FXXFoldingList(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
-                 FXint w = 0, FXint h = 0)
-      : FXFoldingList(p, tgt, sel, opts, x, y, w, h) {}
 };
 
 class FXXBaseTree;
@@ -162,6 +152,10 @@ public:
   void setClosedIcon(FXIcon *icon) { closedFolder = icon; }
   FXIcon *getOpenIcon() const { return openFolder; }
   FXIcon *getClosedIcon() const { return closedFolder; }
+
+protected:
+  // The width of a text or date cell's text, with padding and (first column) the icon.
+  FXint cellWidth(const FXFoldingItem *item, FXint col, FXint depth) const override;
 
 private:
   FXIcon *openFolder = nullptr;

@@ -2,6 +2,7 @@
 // Folding lists with tab-separated row text, per-cell drawing hooks, check boxes, cell tool
 // tips and header sorting.
 #include <fx.h>
+#include <widgora/foldinglist.h>
 
 class FXXCheckTree;
 
@@ -78,13 +79,13 @@ namespace widgora {
 class MarkupFonts;
 }
 
-class FXXCheckTree : public FXFoldingList {
+class FXXCheckTree : public FXXFoldingList {
   FXDECLARE(FXXCheckTree)
 protected:
   FXXCheckTree();
 
 public:
-  enum { ID_HEADER_CLICK = FXFoldingList::ID_LAST, ID_LAST };
+  enum { ID_HEADER_CLICK = FXXFoldingList::ID_LAST, ID_LAST };
 
   FXXCheckTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
                FXint w = 0, FXint h = 0);
@@ -107,6 +108,10 @@ public:
   FXuchar getHeaderArrowDir(FXint col) const;
   bool hasCheckBoxes() const { return (options & FXXCHECKTREE_CHECKBOXES) != 0; }
   widgora::MarkupFonts &getMarkupFonts() const { return *fonts; }
+
+protected:
+  // The item's content width of the cell, with padding, check box and icon.
+  FXint cellWidth(const FXFoldingItem *item, FXint col, FXint depth) const override;
 
 private:
   widgora::MarkupFonts *fonts = nullptr;

@@ -20,6 +20,8 @@ public:
   long onFieldFocusOut(FXObject *, FXSelector, void *);
   // Escape on the open list closes the list only.
   long onKeyPress(FXObject *, FXSelector, void *);
+  // The list drops down as wide as its longest entry.
+  void layout() override;
 
   // Adds an entry; reloadList shows the entries in the list and uses them for completion.
   void addEntry(const FXString &text);

@@ -34,6 +34,8 @@ public:
     FXXTable *getTable() const { return table; }
     // Text lines the cell needs.
     virtual int getLines() const { return 1; }
+    // Width the cell's content needs, without the cell's padding (base: 0).
+    virtual FXint getWidth() const { return 0; }
     // Paints the cell's content (the background is already filled).
     virtual void draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h, FXColor textColor) const;
 
@@ -51,6 +53,7 @@ public:
     ColumnInfoText(FXXTable *table, int row, int col, const FXString &text, int background);
     const FXString &getText() const { return text; }
     int getLines() const override;
+    FXint getWidth() const override;
     void draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h, FXColor textColor) const override;
 
   private:
@@ -64,6 +67,7 @@ public:
     ColumnInfoIcons(FXXTable *table, int row, int col, FXColor background);
     void addIcon(FXIcon *icon);
     int getNumIcons() const { return static_cast<int>(icons.size()); }
+    FXint getWidth() const override;
     void draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h, FXColor textColor) const override;
 
   private:
@@ -193,6 +197,12 @@ public:
   // With auto-resize on (the default) the last column grows to fill the width.
   void setAutoResize(bool on);
   bool getAutoResize() const { return autoResize; }
+  // Until widths are kept for the user (restored from the settings, or a column dragged),
+  // the columns take the width of their caption and their widest cell among the first rows
+  // whenever the rows or columns change, the widest giving way where they do not fit the
+  // visible width together.
+  void setColumnsKept(bool kept) { columnsKept = kept; }
+  bool getColumnsKept() const { return columnsKept; }
 
   // Cached descriptors: all of them, or one row's, are released and asked for again.
   void releaseAllRowInfos();
@@ -249,6 +259,7 @@ private:
   void trimCache();
   void applyRowLayout();
   void stretchLastColumn();
+  void fitColumns();
   void updateVisibleRows();
   void cellRect(int row, int col, FXint &x, FXint &y, FXint &w, FXint &h) const;
   void placeEditor();
@@ -270,6 +281,8 @@ private:
   int lastVisible = -1;
   int maxLines = 4;
   bool autoResize = true;
+  bool columnsKept = false;
+  bool fitPending = true;
   FXColor cellBack[2][2];
   FXColor markColors[4][2][2];
   FXWindow *editor = nullptr;

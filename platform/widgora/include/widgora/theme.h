@@ -26,6 +26,8 @@ public:
                 FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
   // Escape on the open list closes the list only.
   long onKeyPress(FXObject *, FXSelector, void *);
+  // The list drops down as wide as its longest entry.
+  void layout() override;
 };
 
 class ThemeLabel : public FXLabel {

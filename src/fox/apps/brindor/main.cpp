@@ -121,7 +121,7 @@ int main(int argc, char **argv) {
   }
 
   registerModules(&app, mainWindow->getModuleManager());
-  mainWindow->show(PLACEMENT_SCREEN);
+  mainWindow->showAsKept();
 
   if (database && *database) {
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Opening database \"%s\" (command line)", database);

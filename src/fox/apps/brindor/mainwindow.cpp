@@ -21,6 +21,7 @@
 #include <velkgui/fox16_html.h>
 #include <widgora/action.h>
 #include <widgora/tooltip.h>
+#include <widgora/workarea.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
@@ -53,10 +54,6 @@ bool debugMenuWanted() {
   const char *s = getenv("BR_DEBUG_FNS");
   return s && *s && strcasecmp(s, "1") == 0;
 }
-
-// The window's size before the user has given it one.
-constexpr FXint kFirstWidth = 800;
-constexpr FXint kFirstHeight = 600;
 
 // The failed step of opening or creating a book in words, with one "%d" for the code.
 const char *bookFailureStep(bool creating, int code) {
@@ -461,17 +458,31 @@ void MainWindow::updateRecentMenu() {
   }
 }
 
+void MainWindow::placeAsKept(VELK_DB_NODE *win) {
+  const FXRectangle area = widgora::workArea(getApp());
+  const int w = win ? VELK_DB_GetIntValue(win, "w", 0, 0) : 0;
+  const int h = win ? VELK_DB_GetIntValue(win, "h", 0, 0) : 0;
+  keptMaximised = win && VELK_DB_GetIntValue(win, "maximised", 0, 0) != 0;
+  FXRectangle r = widgora::fillArea(area);
+  if (w > 0 && h > 0 && !keptMaximised) {
+    // Without a kept position the window is centred in the work area.
+    const int x = VELK_DB_GetIntValue(win, "x", 0, area.x + (area.w - w) / 2);
+    const int y = VELK_DB_GetIntValue(win, "y", 0, area.y + (area.h - h) / 2);
+    r = widgora::fitIntoArea(FXRectangle(FXshort(x), FXshort(y), FXshort(w), FXshort(h)), area);
+  }
+  position(r.x, r.y, r.w, r.h);
+}
+
+void MainWindow::showAsKept() {
+  show(PLACEMENT_DEFAULT);
+  if (keptMaximised) maximize();
+}
+
 int MainWindow::readConfig() {
   velk::DbNodePtr read = FF_ReadSettings(BE_GetConfigManager(), "main", "main");
   if (!read) return VELK_ERROR_NOT_AVAILABLE;
   windowConfig = std::move(read);
-  VELK_DB_NODE *win = VELK_DB_GetGroup(windowConfig.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "MainWin");
-  const int w = win ? VELK_DB_GetIntValue(win, "w", 0, 0) : 0;
-  const int h = win ? VELK_DB_GetIntValue(win, "h", 0, 0) : 0;
-  if (w == 0 || h == 0)
-    resize(kFirstWidth, kFirstHeight);
-  else
-    resize(w, h);
+  placeAsKept(VELK_DB_GetGroup(windowConfig.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "MainWin"));
   for (FXString &r : recentFiles) r.clear();
   for (int i = 0; i < kRecentCount; i++) {
     const char *s = VELK_DB_GetCharValue(windowConfig.get(), "recentFiles", i, nullptr);
@@ -495,8 +506,11 @@ void MainWindow::writeConfig() {
   if (windowConfig == nullptr) return;
   velk::DbNodePtr held = std::move(windowConfig);
   VELK_DB_NODE *win = VELK_DB_GetGroup(held.get(), 0, "MainWin");
+  VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "x", getX());
+  VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "y", getY());
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "w", getWidth());
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "h", getHeight());
+  VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "maximised", id() && isMaximized() ? 1 : 0);
   VELK_DB_DeleteVar(held.get(), "recentFiles");
   for (const FXString &r : recentFiles) VELK_DB_SetCharValue(held.get(), 0, "recentFiles", r.text());
   VELK_DB_SetCharValue(held.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "lastOpened", lastOpened.text());

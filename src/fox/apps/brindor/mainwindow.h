@@ -105,8 +105,14 @@ public:
   int createBookFromPlan(const FF_NewBookPlan &plan);
   void addRecentFile(const FXString &url);
   void updateRecentMenu();
+  // Reads the window's kept geometry (placed within the screen's work area; without one
+  // the window fills the work area), the recent list, the last book and the modules'
+  // settings → 0, VELK_ERROR_NOT_AVAILABLE without settings.
   int readConfig();
+  // Keeps the window's position, size and whether it is maximised, and the rest read above.
   void writeConfig();
+  // Shows the window where readConfig placed it, maximised when it was left so.
+  void showAsKept();
 
   const FXString &getLastOpened() const { return lastOpened; }
   const std::array<FXString, kRecentCount> &getRecentFiles() const { return recentFiles; }
@@ -194,6 +200,8 @@ private:
   // Ends the book's edit keeping the changes and announces every table as changed → 0, or
   // the code of the failed commit (shown in a box; the edit is discarded).
   int commitBookEdit(be::EditGuard &edit);
+  // Positions the window from the group "MainWin" (may be NULL) within the work area.
+  void placeAsKept(VELK_DB_NODE *win);
 
   FF_App *ffApp = nullptr;
   FXSwitcher *switcher = nullptr;
@@ -208,5 +216,6 @@ private:
   std::array<FXXAction *, kRecentCount> recentActions{};
   std::array<FXString, kRecentCount> recentFiles;
   FXString lastOpened;
+  bool keptMaximised = false;
   be::BookPtr book;
 };

@@ -7,6 +7,7 @@
 #include <velkano/logger.h>
 #include <velkgui/fox16_html.h>
 #include <widgora/table.h>
+#include <widgora/workarea.h>
 
 FXDEFMAP(FF_Dialog) FF_DialogMap[] = {
     FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_ACCEPT, FF_Dialog::onCmdAccept),
@@ -38,9 +39,10 @@ void FF_Dialog::init() {
   if (settingsName.empty()) {
     ffFitDialogSize(this, fallback);
     sizeWasKept = false;
-    return;
+  } else {
+    sizeWasKept = ffRestoreDialogSize(this, settingsName.text(), fallback, headerTree);
   }
-  sizeWasKept = ffRestoreDialogSize(this, settingsName.text(), fallback, headerTree);
+  widgora::fitIntoWorkArea(this);
 }
 
 void FF_Dialog::fini() {
@@ -51,6 +53,13 @@ void FF_Dialog::fitContent() {
   if (sizeWasKept) return;
   if (headerTree) ffFitHeaders(headerTree);
   ffFitDialogSize(this, fallback);
+  widgora::fitIntoWorkArea(this);
+}
+
+void FF_Dialog::show(FXuint placement) {
+  place(placement);
+  widgora::fitIntoWorkArea(this);
+  FXDialogBox::show();
 }
 
 long FF_Dialog::onCmdAccept(FXObject *, FXSelector, void *) {

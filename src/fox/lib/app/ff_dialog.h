@@ -54,6 +54,10 @@ public:
   // Sizes the dialog (and the kept tree's columns) to its content again unless init found
   // kept settings (for content filled after init).
   void fitContent();
+  // Places the dialog and moves it into the screen's work area, shrunk to it where it is
+  // larger, so that its title bar stays on the screen (init and fitContent shrink alike).
+  void show(FXuint placement) override;
+  using FXDialogBox::show;
 
   // Ok (and Enter on the default button): logs "Accept" and ends the run with 1 when
   // checkInput(false) passes (or at once without FF_ACCEPT_CHECKING_OK); otherwise the

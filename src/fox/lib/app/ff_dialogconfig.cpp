@@ -57,6 +57,9 @@ FXuchar ffCycleHeaderArrow(FXHeader *header, FXint column) {
 
 void ffRestoreHeaders(FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
   restoreHeaders(tree, group, keys);
+  // Kept widths stay as the user left them; without them the columns follow their content.
+  if (auto *list = dynamic_cast<FXXFoldingList *>(tree); list && group && VELK_DB_ValueCount(group, keys.columns) > 0)
+    list->setColumnsKept(true);
 }
 
 void ffStoreHeaders(const FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
@@ -65,6 +68,7 @@ void ffStoreHeaders(const FXFoldingList *tree, VELK_DB_NODE *group, const FF_Hea
 
 void ffRestoreHeaders(FXXTable *table, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
   restoreHeaders(table, group, keys);
+  if (group && VELK_DB_ValueCount(group, keys.columns) > 0) table->setColumnsKept(true);
 }
 
 void ffStoreHeaders(const FXXTable *table, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {

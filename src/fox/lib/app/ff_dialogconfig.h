@@ -18,7 +18,8 @@ struct FF_HeaderConfigKeys {
 inline constexpr FF_HeaderConfigKeys kFF_HeaderConfigKeys = {"columns", "sortByColumn", "sortUp"};
 
 // Widths from the group (missing values keep the current width) and the arrow of the
-// stored sort column (up when the stored flag is not 0).
+// stored sort column (up when the stored flag is not 0). A tree of the widget library with
+// kept widths stops sizing its columns to their content.
 void ffRestoreHeaders(FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys);
 // Appends every header's width and notes the last header that shows an arrow.
 void ffStoreHeaders(const FXFoldingList *tree, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys);

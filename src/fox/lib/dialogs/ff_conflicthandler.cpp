@@ -22,11 +22,17 @@ FF_ConflictHandler::FF_ConflictHandler(BE_DBCONFLICT_LIST *conflicts, FXApp *app
   auto *group = new FXGroupBox(frame, FF_Tr("Conflicts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4,
                                4, 4, 4, 4, 4);
   auto *scroll = new FXScrollWindow(group, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  auto *list = new FXVerticalFrame(scroll, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+  conflictList = new FXVerticalFrame(scroll, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   for (BE_DBCONFLICT *c = conflicts ? BE_DbConflict_List_First(conflicts) : nullptr; c; c = BE_DbConflict_List_Next(c))
-    new FF_ConflictWidget(list, c, LAYOUT_FILL_X);
+    new FF_ConflictWidget(conflictList, c, LAYOUT_FILL_X);
 
   ffOkCancelRow(frame, this);
+}
+
+void FF_ConflictHandler::init() {
+  // The scrolled list asks for little room of its own: the dialog adds the list's height.
+  setFallbackSize(FF_FallbackSize(conflictList->getDefaultHeight(), 640));
+  FF_Dialog::init();
 }
 
 bool FF_ConflictHandler::presentConflictList(FF_App *app, const FXString &title, const FXString &text,

@@ -18,8 +18,15 @@ public:
                      FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0,
                      FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
 
+  // Without a kept size the dialog opens tall enough for every conflict and its choices
+  // (within the screen's work area, where the list scrolls).
+  void init() override;
+
   // Shows the conflicts modally → true on "Ok", false on "Cancel". Afterwards every
   // conflict has a selected solution index, on either answer.
   static bool presentConflictList(FF_App *app, const FXString &title, const FXString &text,
                                   BE_DBCONFLICT_LIST *conflicts);
+
+private:
+  FXVerticalFrame *conflictList = nullptr;
 };

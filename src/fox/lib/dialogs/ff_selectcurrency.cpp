@@ -21,9 +21,7 @@ FF_SelectCurrency::FF_SelectCurrency(FF_App *app, FXWindow *owner, const FXStrin
   // Ok ends the run at once; without a selection the entry shows the dialog again.
   setAcceptStyle(FF_ACCEPT_LOOPING);
   FXVerticalFrame *frame = ffDialogFrame(this);
-  auto *label = new FOX16_HtmlLabel(frame, FF_Tr("Please select the currency from the list below"), nullptr, 0,
-                                    LAYOUT_FILL_X);
-  label->setWidthHint(150);
+  ffExplanation(frame, FF_Tr("Please select the currency from the list below"));
   tree = new FF_CurrencyTree(frame, this, ID_TREE,
                              FXuint(FOLDINGLIST_SINGLESELECT) | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   ffOkCancelRow(frame, this);

@@ -106,6 +106,10 @@ FF_BankAccountTree::FF_BankAccountTree(FXComposite *p, FXObject *tgt, FXSelector
 
 FF_BankAccountTree::~FF_BankAccountTree() = default;
 
+void FF_BankAccountTree::dropBalanceColumns() {
+  while (getNumHeaders() > COLUMN_BOOKED_BALANCE) removeHeader(getNumHeaders() - 1);
+}
+
 void FF_BankAccountTree::create() {
   FF_GroupTree::create();
   statusIcons.create();

@@ -66,6 +66,9 @@ public:
   ~FF_BankAccountTree() override;
 
   void create() override;
+  // Removes the balance and status columns, for accounts that are not the book's own
+  // (a partner's), which have neither.
+  void dropBalanceColumns();
 
   // Takes the records over and appends an item under the group item of the account's group
   // (root for group 0 or a missing group, both logged).

@@ -51,7 +51,10 @@ FXIMPLEMENT(FF_BankAccountView, FXHorizontalFrame, FF_BankAccountViewMap, ARRAYN
 
 FF_BankAccountView::FF_BankAccountView(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FF_ObjectView(kBankAccountKind, makeTree, p, opts & ~BANKACCOUNTVIEW_GROUP_CHOOSER, x, y, w, h, kTreeOptions),
-      dialogOptions(DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE | (opts & BANKACCOUNTVIEW_GROUP_CHOOSER)) {}
+      dialogOptions(DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE | (opts & BANKACCOUNTVIEW_GROUP_CHOOSER)) {
+  // The view lists a partner's accounts: no balances, nothing enqueued.
+  getBankAccountTree()->dropBalanceColumns();
+}
 
 void FF_BankAccountView::addBankAccounts(const BE_BANKACCOUNT_LIST *list) {
   for (auto *r = BankAccountRows::first(list); r; r = BankAccountRows::next(r))

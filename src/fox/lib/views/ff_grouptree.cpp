@@ -38,7 +38,7 @@ void FF_GroupTreeItem::draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint 
   if (header->getNumItems() == 0) return;
   const FXint rowLeft = list->getXPosition();
   const FXint headerEnd = rowLeft + header->getTotalSize();
-  const FXint firstColumnEnd = rowLeft + header->getItemOffset(0) + header->getItemSize(0);
+  const FXint firstColumnEnd = header->getItemOffset(0) + header->getItemSize(0);  // the offset holds the scroll
   FXIcon *icon = isOpened() ? openIcon : closedIcon;
   FXint textStart = x + 2;
   if (icon) {

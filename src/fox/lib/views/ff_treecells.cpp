@@ -36,15 +36,16 @@ void ffDrawAmountCell(const FXFoldingList *list, const FXFoldingItem *item, FXDC
   const FXScrollBar *bar = list->verticalScrollBar();
   const FXint visibleRight = list->getWidth() - (bar->shown() ? bar->getWidth() : 0);
   if (x + w > visibleRight) w = visibleRight - x;
-  if (w <= 4) return;
+  if (w <= 0) return;
+  // The cell's padding is outside x and w already: the amount fills the rest.
   FXFont *font = list->getFont();
   const FXString full(text, len);
-  const FXString shown = ffFitText(font, full, w - 4);
+  const FXString shown = ffFitText(font, full, w);
   dc.setFont(font);
   dc.setForeground(ffCellTextColor(list, item, full, true));
   const FXint tw = font->getTextWidth(shown);
   dc.setClipRectangle(FXRectangle(x, y, w, h));
-  dc.drawText(x + w - 2 - tw, y + (h - font->getFontHeight()) / 2 + font->getFontAscent(), shown.text(),
+  dc.drawText(x + w - tw, y + (h - font->getFontHeight()) / 2 + font->getFontAscent(), shown.text(),
               shown.length());
   dc.clearClipRectangle();
 }

@@ -21,6 +21,7 @@
 #include <velkano/error.h>
 #include <widgora/action.h>
 #include <widgora/theme.h>
+#include <widgora/workarea.h>
 
 #include "foxbook.h"
 #include "foxtest.h"
@@ -110,12 +111,66 @@ TEST_F(MainWindowTest, ReadConfigTakesSizeRecentFilesAndLastOpened) {
   });
   make();
   ASSERT_EQ(0, win->readConfig());
-  EXPECT_EQ(800, win->getWidth());
-  EXPECT_EQ(600, win->getHeight());
+  // Without a whole kept size the window fills the screen's work area.
+  const FXRectangle filled = widgora::fillArea(widgora::workArea(foxtest::app()));
+  EXPECT_EQ(filled.w, win->getWidth());
+  EXPECT_EQ(filled.h, win->getHeight());
   EXPECT_EQ((std::vector<std::string>{"dir:///a", "", "", "", ""}), recent());
   ASSERT_NE(nullptr, win->getAction("fileRecent1"));
   EXPECT_EQ(nullptr, win->getAction("fileRecent2"));
   EXPECT_EQ(FXString("dir:///a"), win->getLastOpened());
+}
+
+// The window opens within the work area of a 1366 × 768 screen with a panel: as the user
+// left it where that fits, moved and shrunk into it where not, filling it when nothing is
+// kept or when it was left maximised; closing keeps its place, size and state.
+TEST_F(MainWindowTest, TheWindowOpensWithinTheWorkAreaAsTheUserLeftIt) {
+  struct AreaCleanup {
+    ~AreaCleanup() { guitest::setServerWorkArea(0, 0, 0, 0); }
+  } cleanup;
+  guitest::setServerWorkArea(0, 24, 1366, 744);
+  const FXRectangle area(0, 24, 1366, 744);
+  const FXRectangle filled = widgora::fillArea(area);
+  const struct Case {
+    const char *what;
+    FXint x, y, w, h, maximised;  // w 0: nothing kept
+    FXRectangle expected;
+  } cases[] = {
+      {"nothing kept", 0, 0, 0, 0, 0, filled},
+      {"kept, fits", 100, 120, 900, 500, 0, {100, 120, 900, 500}},
+      {"kept at y 9, as large as the screen", 0, 9, 1366, 768, 0, filled},
+      {"kept right of the screen", 1000, 200, 800, 400, 0, {FXshort(1366 - widgora::kFrameBorder - 800), 200, 800, 400}},
+      {"left maximised", 0, 0, 1366, 744, 1, filled},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    storeMain([&c](VELK_DB_NODE *g) {
+      if (c.w == 0) return;
+      VELK_DB_SetIntValue(g, 0, "MainWin/x", c.x);
+      VELK_DB_SetIntValue(g, 0, "MainWin/y", c.y);
+      VELK_DB_SetIntValue(g, 0, "MainWin/w", c.w);
+      VELK_DB_SetIntValue(g, 0, "MainWin/h", c.h);
+      VELK_DB_SetIntValue(g, 0, "MainWin/maximised", c.maximised);
+    });
+    make();
+    ASSERT_EQ(0, win->readConfig());
+    win->showAsKept();
+    if (c.maximised) guitest::setMaximisedState(win);  // what the window manager does
+    guitest::flush();
+    EXPECT_EQ(c.expected.x, win->getX());
+    EXPECT_EQ(c.expected.y, win->getY());
+    EXPECT_EQ(c.expected.w, win->getWidth());
+    EXPECT_EQ(c.expected.h, win->getHeight());
+    win->writeConfig();
+    DbNode g = storedMain();
+    EXPECT_EQ(win->getX(), VELK_DB_GetIntValue(g.get(), "MainWin/x", 0, -1));
+    EXPECT_EQ(win->getY(), VELK_DB_GetIntValue(g.get(), "MainWin/y", 0, -1));
+    EXPECT_EQ(win->getWidth(), VELK_DB_GetIntValue(g.get(), "MainWin/w", 0, -1));
+    EXPECT_EQ(win->getHeight(), VELK_DB_GetIntValue(g.get(), "MainWin/h", 0, -1));
+    EXPECT_EQ(c.maximised, VELK_DB_GetIntValue(g.get(), "MainWin/maximised", 0, -1));
+    delete win;
+    win = nullptr;
+  }
 }
 
 TEST_F(MainWindowTest, RecentListRules) {

@@ -2,12 +2,14 @@
 // the first solution is preselected, a click writes its index into the conflict at once,
 // and the dialog's answer tells Ok from Cancel.
 #include <gtest/gtest.h>
+#include <fxkeys.h>
 
 #include <string>
 #include <vector>
 
 #include <engine/lib/book/be_dbconflict.h>
 #include <engine/lib/book/be_dbconflictsolution.h>
+#include <velkano/holders.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <dialogs/ff_conflictwidget.h>
 
@@ -101,6 +103,28 @@ TEST_F(ConflictHandlerTest, AClickStoresTheChoiceAtOnceAndCancelKeepsIt) {
   EXPECT_FALSE(FF_ConflictHandler::presentConflictList(foxtest::app(), "Data Conflicts", "", list.get()));
   EXPECT_EQ((std::vector<int>{3, 1}), beforeAnswer);
   EXPECT_EQ((std::vector<int>{3, 1}), selected(list.get()));
+}
+
+// Without a kept size the dialog opens tall enough to show every conflict and its choices
+// without scrolling.
+TEST_F(ConflictHandlerTest, OpensWithEveryChoiceInView) {
+  velk::DbNodePtr none(VELK_DB_Group_new("config"));
+  ASSERT_EQ(0, foxtest::app()->setDialogConfig("FF_ConflictHandler", none.get()));
+  be::DbConflictListPtr list = twoConflicts();
+  FXint content = 0, viewport = 0;
+  guitest::later([&] {
+    FXWindow *dialog = guitest::findModal();
+    ASSERT_NE(nullptr, dialog);
+    guitest::flush();
+    auto *scroll = guitest::findChild<FXScrollWindow>(dialog);
+    ASSERT_NE(nullptr, scroll);
+    content = scroll->getContentHeight();
+    viewport = scroll->getViewportHeight();
+    guitest::user::key(KEY_Escape);
+  });
+  FF_ConflictHandler::presentConflictList(foxtest::app(), "Data Conflicts", "<p>Choose.</p>", list.get());
+  EXPECT_GT(content, 0);
+  EXPECT_LE(content, viewport);
 }
 
 TEST_F(ConflictHandlerTest, KeepsItsSizeAndScrollsManyConflicts) {

@@ -14,6 +14,7 @@
 #include <velkano/logger.h>
 
 #include <app/ff_errorbox.h>
+#include <widgora/workarea.h>
 
 #include "foxtest.h"
 
@@ -224,6 +225,49 @@ TEST_F(DialogRunnerTest, SizesComeFromTheKeptSettingsOrFitTheContent) {
   velk::DbNodePtr kept(foxtest::app()->getDialogConfig("NameDialog"));
   ASSERT_NE(nullptr, kept);
   EXPECT_GT(VELK_DB_GetIntValue(kept.get(), "width", 0, 0), 0);
+}
+
+// On a 1366 × 768 screen every dialog opens inside the work area, its title bar on the
+// screen; one larger than the area is shrunk to it.
+TEST_F(DialogRunnerTest, DialogsOpenWithinTheScreensWorkArea) {
+  struct AreaCleanup {
+    ~AreaCleanup() { guitest::setServerWorkArea(0, 0, 0, 0); }
+  } cleanup;
+  guitest::setServerWorkArea(0, 24, 1366, 744);  // a panel of 24 pixels at the top
+  const FXint top = 24 + widgora::kFrameTop, bottom = 768 - widgora::kFrameBorder;
+  const struct Case {
+    const char *what;
+    FXint keptW, keptH;  // 0: nothing kept, the content's size
+    FXint width, height;  // expected; 0: the content's size
+  } cases[] = {
+      {"small, kept", 500, 300, 500, 300},
+      {"taller than the area", 835, 766, 835, bottom - top},
+      {"wider than the area", 1600, 400, 1366 - 2 * widgora::kFrameBorder, 400},
+      {"nothing kept: the content", 0, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    storeConfig([&c](VELK_DB_NODE *g) {
+      VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "width", c.keptW);
+      VELK_DB_SetIntValue(g, VELK_DB_FLAGS_OVERWRITE_VARS, "height", c.keptH);
+    });
+    FXint x = 0, y = 0, w = 0, h = 0, defaultW = 0, defaultH = 0;
+    run([&](NameDialog *d) {
+      x = d->getX();
+      y = d->getY();
+      w = d->getWidth();
+      h = d->getHeight();
+      defaultW = d->getDefaultWidth();
+      defaultH = d->getDefaultHeight();
+      guitest::user::key(KEY_Escape);
+    });
+    EXPECT_EQ(c.width ? c.width : defaultW, w);
+    EXPECT_EQ(c.height ? c.height : defaultH + 100, h);
+    EXPECT_GE(x, widgora::kFrameBorder);
+    EXPECT_LE(x + w, 1366 - widgora::kFrameBorder);
+    EXPECT_GE(y, top);
+    EXPECT_LE(y + h, bottom);
+  }
 }
 
 TEST_F(DialogRunnerTest, ALoopingEntryRunsTheDialogAgainWithItsContentsUntilCheckAndWritePass) {

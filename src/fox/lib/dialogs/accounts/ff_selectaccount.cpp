@@ -44,8 +44,7 @@ FF_SelectAccount::~FF_SelectAccount() = default;
 
 void FF_SelectAccount::build(bool onApp) {
   FXVerticalFrame *frame = ffDialogFrame(this);
-  label = new FOX16_HtmlLabel(frame, FF_Tr("Please select the account from the list below"), nullptr, 0, LAYOUT_FILL_X);
-  label->setWidthHint(150);
+  label = ffExplanation(frame, FF_Tr("Please select the account from the list below"));
   auto *filterRow = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
   new FXLabel(filterRow, FF_Tr("Filter"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
   filterField = new FXTextField(filterRow, 64, this, ID_FILTER, FXuint(TEXTFIELD_NORMAL) | LAYOUT_FILL_X);
@@ -56,7 +55,7 @@ void FF_SelectAccount::build(bool onApp) {
   new ThemeButton(buttons.row, FF_Tr("Create Account"), nullptr, this, ID_CREATE, FXuint(BUTTON_NORMAL) | LAYOUT_LEFT);
   if (onApp)
     new ThemeButton(buttons.row, FF_Tr("Edit Account"), nullptr, this, ID_EDIT, FXuint(BUTTON_NORMAL) | LAYOUT_LEFT);
-  keepSettings("FF_SelectAccount", FF_FallbackSize(100, 400), tree);
+  keepSettings("FF_SelectAccount", FF_FallbackSize(320, 480), tree);
 }
 
 void FF_SelectAccount::create() {

@@ -20,8 +20,7 @@ FF_SelectZvAccounts::FF_SelectZvAccounts(FF_App *app, FXWindow *owner, const FXS
                                          FXint pb, FXint hs, FXint vs)
     : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
-  auto *label = new FOX16_HtmlLabel(frame, htmlText, nullptr, 0, LAYOUT_FILL_X);
-  label->setWidthHint(150);
+  ffExplanation(frame, htmlText);
   tree = new FF_BankAccountTree(frame, this, ID_TREE,
                                 FXuint(FOLDINGLIST_SINGLESELECT) | FXXCHECKTREE_CHECKBOXES | FRAME_SUNKEN |
                                     FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y);

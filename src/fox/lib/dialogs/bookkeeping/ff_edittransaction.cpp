@@ -51,15 +51,13 @@ FXTextField *textField(FXComposite *p, FXObject *tgt, FXSelector id) {
   return new FXTextField(p, 64, tgt, id, FXuint(TEXTFIELD_NORMAL) | TEXTFIELD_ENTER_ONLY);
 }
 
-// The table's column widths and the arrow of the stored sort column (up when "sortUp" is
-// not 0); missing widths keep the current ones.
+// Kept widths and the sort arrow. Without kept widths the columns follow their content;
+// an empty one opens wide enough to type an account path or an amount into, rather than
+// at the 30 pixels it is added with.
 void restoreTableHeaders(FXXTable *table, VELK_DB_NODE *group) {
-  // Without kept widths the columns open wide enough for an account path and an amount,
-  // rather than at the 30 pixels they are added with.
-  static constexpr int kFirstWidths[] = {150, 220, 110, 110};
-  if (VELK_DB_GetIntValue(group, kSplitHeaderKeys.columns, 0, 0) <= 0)
-    for (int i = 0; i < table->getNumHeaders() && i < int(std::size(kFirstWidths)); i++)
-      table->setHeaderSize(i, kFirstWidths[i]);
+  static constexpr int kEmptyWidths[] = {150, 220, 110, 110};
+  for (int i = 0; i < table->getNumHeaders() && i < int(std::size(kEmptyWidths)); i++)
+    table->setHeaderSize(i, kEmptyWidths[i]);
   ffRestoreHeaders(table, group, kSplitHeaderKeys);
 }
 

@@ -13,8 +13,7 @@ FXIMPLEMENT(FF_ManageItems, FF_ManageDialog, nullptr, 0)
 
 FF_ManageItems::FF_ManageItems(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
     : FF_ManageDialog(app, owner, title, opts) {
-  auto *label = new FOX16_HtmlLabel(getFrame(), FF_Tr("Manage items."), nullptr, 0, LAYOUT_FILL_X);
-  label->setWidthHint(150);
+  ffExplanation(getFrame(), FF_Tr("Manage items."));
   view = new FF_ItemView(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, getFrame(), LAYOUT_FILL_X | LAYOUT_FILL_Y);
   view->getItemTree()->setListStyle(FOLDINGLIST_BROWSESELECT | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
                                     FOLDINGLIST_ROOT_BOXES);

@@ -102,8 +102,7 @@ FF_EditTrade::FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, 
     : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
   keepSettings("FF_EditTrade", FF_FallbackSize(100));
   FXVerticalFrame *frame = ffDialogFrame(this);
-  headingLabel = new FOX16_HtmlLabel(frame, FF_Tr("Edit trade."), nullptr, 0, LAYOUT_FILL_X);
-  headingLabel->setWidthHint(150);
+  headingLabel = ffExplanation(frame, FF_Tr("Edit trade."));
 
   auto *grid =
       new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad, kPad);

@@ -85,8 +85,8 @@ FM_AccountStmPage::FM_AccountStmPage(const FXString &name, FF_ModTabBook *book, 
   filterField = new FXTextField(filterFrame, 64, this, ID_FILTER, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);
   table = new FF_TransactionTable(frame, this, ID_TABLE, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
+  // One line at the width of its text.
   countLabel = new FOX16_HtmlLabel(frame, FXString(), nullptr, 0, LAYOUT_FILL_X);
-  countLabel->setWidthHint(150);
 
   // An equity account's rows show where the money came from or went to.
   if (account && BE_AccountType_GetGroup(BE_Account_GetType(account)) == BE_AccountGroup_Equity)

@@ -12,6 +12,8 @@
 #include <engine/lib/book/be_account_fns.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_rule.h>
+#include <velkano/holders.h>
+#include <velkgui/fox16_html.h>
 #include <modules/ff_modulemanager.h>
 
 #include <dialogs/accounts/ff_accountrules.h>
@@ -143,6 +145,32 @@ TEST_F(SelectAccountTest, OkWithoutSelectionStaysOpenAndCancelLeavesTheId) {
   EXPECT_FALSE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(0u, id);
+}
+
+// Opened the first time, the picker shows its one-line explanation on one line and more
+// than six rows of accounts.
+TEST_F(SelectAccountTest, OpensWithItsExplanationOnOneLineAndRoomForTheList) {
+  velk::DbNodePtr none(VELK_DB_Group_new("config"));
+  ASSERT_EQ(0, foxtest::app()->setDialogConfig("FF_SelectAccount", none.get()));
+  FXint labelHeight = 0, lineHeight = 0, rows = 0;
+  guitest::later([&] {
+    FF_SelectAccount *dialog = modal();
+    ASSERT_NE(nullptr, dialog);
+    guitest::flush();
+    auto *label = guitest::findChild<FOX16_HtmlLabel>(dialog);
+    auto *filter = guitest::findChild<FXLabel>(dialog, [](FXLabel *l) { return l->getText() == "Filter"; });
+    ASSERT_NE(nullptr, label);
+    ASSERT_NE(nullptr, filter);
+    labelHeight = label->getHeight();
+    lineHeight = filter->getHeight();
+    FF_AccountTree *tree = dialog->getTree();
+    rows = tree->getViewportHeight() / tree->getFirstItem()->getHeight(tree);
+    guitest::user::key(KEY_Escape);
+  });
+  uint32_t id = 0;
+  FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id);
+  EXPECT_LT(labelHeight, 2 * lineHeight);
+  EXPECT_GT(rows, 6);
 }
 
 TEST_F(SelectAccountTest, OnlyThePickerOnTheApplicationOffersEditAccount) {

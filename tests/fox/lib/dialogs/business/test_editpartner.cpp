@@ -5,11 +5,13 @@
 #include <dialogs/business/ff_editpartner.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_address.h>
+#include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_partner.h>
@@ -19,6 +21,7 @@
 #include <app/ff_dialogentries.h>
 #include <editors/ff_commodityedit.h>
 #include <views/ff_addressview.h>
+#include <views/ff_bankaccountview.h>
 #include <views/ff_groupview.h>
 
 #include "foxbook.h"
@@ -110,6 +113,29 @@ TEST_F(EditPartnerTest, FieldsAndFlagsAreWrittenBack) {
     EXPECT_EQ("Bremen", str(BE_Address_GetCity(BE_Address_List_First(BE_Partner_GetAddressList(p.get())))));
     dialog.getAddressView()->clearItems();
   }
+}
+
+// A partner's bank accounts show their bank and account identifiers, no balances and
+// nothing enqueued; an account with an IBAN alone shows it under "IBAN".
+TEST_F(EditPartnerTest, BankAccountsShowIdentifiersOnly) {
+  FF_EditPartner dialog(foxtest::app(), foxtest::app()->getRootWindow(), "Edit Partner");
+  dialog.create();
+  be::PartnerPtr p = partner(5, BE_PARTNER_FLAGS_VENDOR);
+  BE_BANKACCOUNT *ba = BE_BankAccount_new();
+  BE_BankAccount_SetBankName(ba, "Sparkasse");
+  BE_BankAccount_SetIban(ba, "DE89370400440532013000");
+  BE_BankAccount_List_Add(ba, BE_Partner_GetBankAccountList(p.get()));
+  ASSERT_EQ(0, dialog.toGui(p.get()));
+  FF_BankAccountTree *tree = dialog.getBankAccountView()->getBankAccountTree();
+  std::vector<std::string> headers;
+  for (FXint i = 0; i < tree->getNumHeaders(); i++) headers.push_back(tree->getHeaderText(i).text());
+  EXPECT_EQ((std::vector<std::string>{"Bank Name", "Account Name", "Bank Code", "Account Number", "SWIFT BIC", "IBAN"}),
+            headers);
+  FXFoldingItem *item = tree->getFirstItem();
+  while (item && !dynamic_cast<FF_BankAccountTreeItem *>(item)) item = item->getBelow();
+  ASSERT_NE(nullptr, item);
+  EXPECT_EQ(FXString(""), item->getText().section('\t', FF_BankAccountTree::COLUMN_ACCOUNT_NUMBER));
+  EXPECT_EQ(FXString("DE89370400440532013000"), item->getText().section('\t', FF_BankAccountTree::COLUMN_IBAN));
 }
 
 TEST_F(EditPartnerTest, TheGroupIsTheFirstSelectedOneOrNone) {

@@ -4,6 +4,7 @@
 // editor, moving, deleting with conflicts, simple entry, and the tabs' settings and
 // activation when tabs close.
 #include <dialogs/ff_conflictwidget.h>
+#include <velkgui/fox16_html.h>
 
 #include "journal_fixture.h"
 
@@ -77,6 +78,16 @@ TEST_F(JournalTest, RowsAreOnePerTransactionWithTheSeveralSplitsMark) {
         << c.id;
   }
   EXPECT_EQ("5 transactions (of 5)", std::string(giro->getCountLabel()->getText().text()));
+}
+
+// The count line stays one line also for a journal of thousands of transactions.
+TEST_F(JournalTest, TheCountLineStaysOnOneLine) {
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  FOX16_HtmlLabel *label = giro->getCountLabel();
+  const FXint oneLine = label->getDefaultHeight();
+  label->setText("6004 transactions (of 6004)");
+  EXPECT_EQ(oneLine, label->getDefaultHeight());
 }
 
 // The filter works on the rows read last: no keystroke reads the book.

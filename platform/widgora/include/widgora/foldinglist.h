@@ -1,0 +1,51 @@
+#pragma once
+// The folding list the library's trees build on. Its columns follow their content until
+// someone sizes them: while no width was kept (setColumnsKept) and nobody changed a width
+// the list gave, the first layout after the items changed gives each column the width of its
+// caption and its widest cell, over every item, open or not. Where they do not fit the
+// visible width together, the widest give way first, none below its caption or a floor.
+#include <vector>
+
+#include <fx.h>
+
+class FXXFoldingList : public FXFoldingList {
+  FXDECLARE(FXXFoldingList)
+protected:
+  FXXFoldingList() = default;
+
+public:
+  FXXFoldingList(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
+                 FXint w = 0, FXint h = 0)
+      : FXFoldingList(p, tgt, sel, opts, x, y, w, h) {}
+
+  void layout() override;
+  void recalc() override;
+
+  // Widths kept for the user (restored from the settings): the list no longer sizes its
+  // columns. A width the user drags, or one set after the list sized it, counts alike.
+  void setColumnsKept(bool kept) { columnsKept = kept; }
+  bool getColumnsKept() const { return columnsKept; }
+  // Each column's caption width and the width its widest cell needs, padding and (first
+  // column) indent, check box and icon included.
+  std::vector<FXint> captionWidths() const;
+  std::vector<FXint> contentWidths() const;
+  // The widths for the content within avail pixels: a column that needs more than its share
+  // gives way, down to its caption or floor (whichever is larger), never below.
+  static std::vector<FXint> fitWidths(const std::vector<FXint> &need, const std::vector<FXint> &caption,
+                                      FXint avail, FXint floor = 60);
+
+protected:
+  // Width the cell of item in column col needs; depth counts the item's parents. The base
+  // measures the col-th tab-separated part of the item's text.
+  virtual FXint cellWidth(const FXFoldingItem *item, FXint col, FXint depth) const;
+  // Room the list leaves before an item's first cell at depth: root box and indent.
+  FXint leadWidth(const FXFoldingItem *item, FXint depth) const;
+
+private:
+  // Sizes the columns to their content when nothing keeps them → true when a width changed.
+  bool fitColumns();
+
+  bool columnsKept = false;
+  bool fitPending = true;
+  std::vector<FXint> fitted;
+};

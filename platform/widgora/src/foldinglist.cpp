@@ -1,0 +1,123 @@
+#include <widgora/foldinglist.h>
+
+#include <algorithm>
+
+namespace {
+// Padding of a cell on both sides, as the trees draw it.
+constexpr FXint kCellPads = 6;
+// A column that gives way keeps this much (a name or an IBAN reads whole); the rest is
+// scrolled to.
+constexpr FXint kNameWidth = 200;
+}  // namespace
+
+FXIMPLEMENT(FXXFoldingList, FXFoldingList, nullptr, 0)
+
+void FXXFoldingList::recalc() {
+  fitPending = true;
+  FXFoldingList::recalc();
+}
+
+void FXXFoldingList::layout() {
+  FXFoldingList::layout();
+  // A second pass places the scroll bars for the new total width.
+  if (fitPending && fitColumns()) FXFoldingList::layout();
+}
+
+// The list steps each level in by the indent and half the height of the parent item.
+FXint FXXFoldingList::leadWidth(const FXFoldingItem *item, FXint) const {
+  FXint lead = (options & FOLDINGLIST_ROOT_BOXES ? 4 + indent : 0) + 2;
+  for (const FXFoldingItem *p = item->getParent(); p; p = p->getParent()) lead += indent + p->getHeight(this) / 2;
+  return lead;
+}
+
+FXint FXXFoldingList::cellWidth(const FXFoldingItem *item, FXint col, FXint depth) const {
+  const FXString text = item->getText().section('\t', col);
+  FXint w = text.empty() ? 0 : font->getTextWidth(text) + kCellPads;
+  if (col == 0) {
+    w += leadWidth(item, depth);
+    if (const FXIcon *icon = item->isOpened() ? item->getOpenIcon() : item->getClosedIcon()) w += icon->getWidth() + 4;
+  }
+  return w;
+}
+
+std::vector<FXint> FXXFoldingList::captionWidths() const {
+  std::vector<FXint> widths(header->getNumItems());
+  for (FXint col = 0; col < header->getNumItems(); col++) widths[col] = header->getItem(col)->getWidth(header);
+  return widths;
+}
+
+std::vector<FXint> FXXFoldingList::contentWidths() const {
+  std::vector<FXint> need = captionWidths();
+  const FXint numCols = static_cast<FXint>(need.size());
+  FXint depth = 0;
+  const FXFoldingItem *item = getFirstItem();
+  while (item) {
+    for (FXint col = 0; col < numCols; col++) need[col] = std::max(need[col], cellWidth(item, col, depth));
+    // Depth first over every item, open or not.
+    if (item->getFirst()) {
+      item = item->getFirst();
+      depth++;
+    } else {
+      while (item && !item->getNext()) {
+        item = item->getParent();
+        depth--;
+      }
+      if (item) item = item->getNext();
+    }
+  }
+  return need;
+}
+
+std::vector<FXint> FXXFoldingList::fitWidths(const std::vector<FXint> &need, const std::vector<FXint> &caption,
+                                             FXint avail, FXint floor) {
+  const size_t n = need.size();
+  std::vector<FXint> low(n);
+  for (size_t i = 0; i < n; i++) low[i] = std::min(need[i], std::max(caption[i], floor));
+  auto widthsAt = [&](FXint cap) {
+    std::vector<FXint> w(n);
+    for (size_t i = 0; i < n; i++) w[i] = std::max(low[i], std::min(need[i], cap));
+    return w;
+  };
+  auto total = [](const std::vector<FXint> &w) {
+    FXint sum = 0;
+    for (FXint x : w) sum += x;
+    return sum;
+  };
+  FXint hi = 0;
+  for (FXint x : need) hi = std::max(hi, x);
+  if (total(need) <= avail) return need;
+  // The largest cap under which the columns fit.
+  FXint lo = 0;
+  while (lo < hi) {
+    const FXint mid = (lo + hi + 1) / 2;
+    if (total(widthsAt(mid)) <= avail)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return widthsAt(lo);
+}
+
+bool FXXFoldingList::fitColumns() {
+  if (columnsKept || !id() || viewport_w <= 1 || header->getNumItems() == 0) return false;
+  fitPending = false;
+  const FXint numCols = header->getNumItems();
+  if (!fitted.empty()) {
+    // A width that is no longer the one given was sized by someone: it stays.
+    bool same = static_cast<FXint>(fitted.size()) == numCols;
+    for (FXint col = 0; same && col < numCols; col++) same = header->getItemSize(col) == fitted[col];
+    if (!same) {
+      columnsKept = true;
+      return false;
+    }
+  }
+  const std::vector<FXint> widths = fitWidths(contentWidths(), captionWidths(), viewport_w, kNameWidth);
+  bool changed = false;
+  for (FXint col = 0; col < numCols; col++) {
+    if (header->getItemSize(col) == widths[col]) continue;
+    header->setItemSize(col, widths[col]);
+    changed = true;
+  }
+  fitted = widths;
+  return changed;
+}
