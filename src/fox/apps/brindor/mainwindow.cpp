@@ -14,6 +14,7 @@
 #include <engine/lib/book/be_book_open.h>
 #include <engine/lib/book/be_commodity.h>
 #include <strovia/db.h>
+#include <strovia/sharing.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
@@ -23,7 +24,9 @@
 #include <widgora/tooltip.h>
 
 #include <app/ff_app.h>
+#include <app/ff_bookwatch.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_storeerror.h>
 #include <app/ff_settings.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_opendb.h>
@@ -61,6 +64,8 @@ FXString bookFailureText(const char *failure, int code) {
     reason = "there is already a book at this place";
   else if (code == VELK_ERROR_IO)
     reason = "the place cannot be read or written";
+  const FXString words = FF_DatabaseFaultText(code);
+  if (reason == nullptr && !words.empty()) return FXStringFormat("%s\n%s (error %d).", words.text(), FF_Tr(failure), code);
   if (reason == nullptr) return FXStringFormat("%s (error %d).", FF_Tr(failure), code);
   return FXStringFormat("%s: %s (error %d).", FF_Tr(failure), FF_Tr(reason), code);
 }
@@ -68,6 +73,7 @@ FXString bookFailureText(const char *failure, int code) {
 }  // namespace
 
 FXDEFMAP(MainWindow) MainWindowMap[] = {
+    FXMAPFUNC(SEL_FOCUSIN, 0, MainWindow::onFocusIn),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_CREATE, MainWindow::onMenuFileCreate),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_OPEN, MainWindow::onMenuFileOpen),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_FROMXML, MainWindow::onMenuFileFromXml),
@@ -304,10 +310,23 @@ int MainWindow::openDb(const FXString &url) {
   book = std::move(newBook);
   if (ffApp) {
     ffApp->setBook(book.get());
+    ffNoteBookState(ffApp);
     ffApp->signalBookOpened(book.get());
   }
   setDbOpen(true);
+  if (STV_DB_OpenElsewhere(BE_Book_GetDataBase(book.get())))
+    FXMessageBox::information(this, MBOX_OK, FF_Tr("Book Open in Another Program"), "%s",
+                              FF_Tr("This book is open in another program as well. What that program "
+                                    "stores shows here when this window gets the focus again; a change "
+                                    "here to a record changed there meanwhile is refused."));
   return 0;
+}
+
+long MainWindow::onFocusIn(FXObject *sender, FXSelector sel, void *ptr) {
+  const long handled = FXMainWindow::onFocusIn(sender, sel, ptr);
+  // Another program may have written while this window was in the background.
+  if (ffApp) ffRefreshIfChangedElsewhere(ffApp);
+  return handled;
 }
 
 int MainWindow::createDb(const FXString &url) {
@@ -437,7 +456,17 @@ int MainWindow::readConfig() {
   VELK_DB_NODE *win = VELK_DB_GetGroup(windowConfig.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "MainWin");
   const int w = win ? VELK_DB_GetIntValue(win, "w", 0, 0) : 0;
   const int h = win ? VELK_DB_GetIntValue(win, "h", 0, 0) : 0;
-  if (w == 0 || h == 0)
+  // A size the screen cannot show (a damaged or foreign settings file) is refused.
+  const FXint screenW = getApp()->getRootWindow()->getWidth();
+  const FXint screenH = getApp()->getRootWindow()->getHeight();
+  const bool fits = w >= kMinWindowSide && h >= kMinWindowSide && (screenW <= 0 || (w <= screenW && h <= screenH));
+  if (w != 0 && h != 0 && !fits) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Main window size %d x %d refused", w, h);
+    settingsNote = FXStringFormat(FF_Tr("Damaged settings were replaced by defaults: the size of the main window "
+                                        "(%d x %d) does not fit on the screen."),
+                                  w, h);
+  }
+  if (w == 0 || h == 0 || !fits)
     resize(800, 600);
   else
     resize(w, h);
