@@ -479,7 +479,7 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   }
   {
     velk::BufferPtr report = velk::newBuffer(256);
-    if (STV_DB_Check(BE_Book_GetDataBase(book), report.get()) < 0) failures++;
+    if (win->checkDatabase(report.get()) < 0) failures++;
     FF_TextReport dialog(win, "Database Check", VELK_Buffer_GetStart(report.get()));
     dialog.create();
     guitest::showWindow(&dialog);
