@@ -316,10 +316,13 @@ int MainWindow::openDb(const FXString &url) {
   setDbOpen(true);
   if (STV_DB_OpenElsewhere(BE_Book_GetDataBase(book.get())))
     FXMessageBox::information(this, MBOX_OK, FF_Tr("Book Open in Another Program"), "%s",
-                              FF_Tr("This book is open in another program as well. What that program "
-                                    "stores shows here when this window gets the focus again; a change "
-                                    "here to a record changed there meanwhile is refused."));
+                              openElsewhereText().text());
   return 0;
+}
+
+FXString MainWindow::openElsewhereText() {
+  return FF_Tr("This book is open in another program as well. What that program stores shows here when this "
+               "window gets the focus again; a change here to a record changed there meanwhile is refused.");
 }
 
 long MainWindow::onFocusIn(FXObject *sender, FXSelector sel, void *ptr) {

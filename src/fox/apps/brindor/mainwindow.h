@@ -148,6 +148,8 @@ public:
   // The database's own check, then the stored account balances against their splits, as
   // one text appended to report → 0, or negative when the book cannot be checked.
   int checkDatabase(VELK_BUFFER *report);
+  // The note shown when the opened book is open in another program as well.
+  static FXString openElsewhereText();
   // What readConfig refused of the settings, for the user (empty when nothing).
   const FXString &getSettingsNote() const { return settingsNote; }
   // The bank-account test of the Debug menu: every bank account of the open book with its

@@ -3,6 +3,7 @@
 #include <app/ff_tr.h>
 #include <app/ff_storeerror.h>
 #include <strovia/sharing.h>
+#include <widgora/question.h>
 #include <velkano/error.h>
 
 void FF_ShowErrorBox(FXApp *app, FXWindow *owner, const char *title, const FXString &text) {
@@ -47,18 +48,20 @@ void FF_ShowDatabaseError(FXApp *app, FXWindow *owner, const char *stepFormat, i
   FF_ShowErrorBox(app, owner, FF_N_("Database Error"), databaseErrorText(stepFormat, code));
 }
 
+FXString FF_StoreErrorText(const char *stepFormat, int code) {
+  if (code != STV_ERROR_CHANGED) return databaseErrorText(stepFormat, code);
+  return databaseErrorText(stepFormat, code) + "\n\n" +
+         FF_Tr("Reload the version the book holds now? Your input is then dropped; No returns to your input.");
+}
+
 bool FF_ShowStoreError(FXApp *app, FXWindow *owner, const char *stepFormat, int code) {
   if (code != STV_ERROR_CHANGED) {
     FF_ShowDatabaseError(app, owner, stepFormat, code);
     return false;
   }
-  const FXString text = databaseErrorText(stepFormat, code) + "\n\n" +
-                        FF_Tr("Reload the version the book holds now? Your input is then dropped; "
-                              "No returns to your input.");
-  const FXuint answer = owner ? FXMessageBox::question(owner, MBOX_YES_NO, FF_Tr("Changed in Another Program"), "%s",
-                                                       text.text())
-                              : FXMessageBox::question(app, MBOX_YES_NO, FF_Tr("Changed in Another Program"), "%s",
-                                                       text.text());
+  // Yes drops the input: No, which keeps it, is the default.
+  const FXuint answer = FXXQuestion(owner ? owner : app->getRootWindow(), MBOX_YES_NO | MBOX_SAFE_DEFAULT,
+                                    FF_Tr("Changed in Another Program"), FF_StoreErrorText(stepFormat, code));
   return answer == MBOX_CLICKED_YES;
 }
 

@@ -7,6 +7,9 @@
 // The sentence for a failed step of the book, translated; empty when nothing more is known
 // than the code.
 FXString FF_DatabaseFaultText(int code);
+// The text of the box of a failed store: the sentence, the step with its code and, for a
+// record changed since it was read, the question whether to reload.
+FXString FF_StoreErrorText(const char *stepFormat, int code);
 // A failed store of what the user typed, shown as FF_ShowDatabaseError. A record changed in
 // the book since it was read is refused, never stored over the other change: the box says so
 // and asks whether to reload → true when the user wants the version the book holds.
