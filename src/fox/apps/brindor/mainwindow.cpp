@@ -321,8 +321,8 @@ int MainWindow::openDb(const FXString &url) {
 }
 
 FXString MainWindow::openElsewhereText() {
-  return FF_Tr("This book is open in another program as well. What that program stores shows here when this "
-               "window gets the focus again; a change here to a record changed there meanwhile is refused.");
+  return FF_Tr("This book is open in another program as well.\nWhat that program stores shows here when this "
+               "window gets the focus again.\nA change here to a record changed there meanwhile is refused.");
 }
 
 long MainWindow::onFocusIn(FXObject *sender, FXSelector sel, void *ptr) {
@@ -465,7 +465,7 @@ int MainWindow::readConfig() {
   const bool fits = w >= kMinWindowSide && h >= kMinWindowSide && (screenW <= 0 || (w <= screenW && h <= screenH));
   if (w != 0 && h != 0 && !fits) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Main window size %d x %d refused", w, h);
-    settingsNote = FXStringFormat(FF_Tr("Damaged settings were replaced by defaults: the size of the main window "
+    settingsNote = FXStringFormat(FF_Tr("Damaged settings were replaced by defaults:\nthe size of the main window "
                                         "(%d x %d) does not fit on the screen."),
                                   w, h);
   }

@@ -15,7 +15,7 @@ void FF_ShowErrorBox(FXApp *app, FXWindow *owner, const char *title, const FXStr
 
 FXString FF_DatabaseFaultText(int code) {
   if (code == STV_ERROR_CHANGED)
-    return FF_Tr("It was changed in the book by another program or window since you opened it. "
+    return FF_Tr("This record was changed in the book by another program or window since you opened it.\n"
                  "Nothing was stored over that change.");
   // The database layer notes what its failures are about; only a code that such a failure
   // gives is worded by it.
