@@ -86,7 +86,10 @@
 #include <zentavo/value.h>
 
 #include <app/ff_app.h>
+#include <app/ff_settings.h>
+#include <app/ff_storeerror.h>
 #include <flows/ff_outboxwaiting.h>
+#include <strovia/sharing.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <editors/ff_datepicker.h>
 #include <dialogs/reports/ff_graphreportwiz.h>
@@ -490,7 +493,7 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   }
   {
     velk::BufferPtr report = velk::newBuffer(256);
-    if (STV_DB_Check(BE_Book_GetDataBase(book), report.get()) < 0) failures++;
+    if (win->checkDatabase(report.get()) < 0) failures++;
     FF_TextReport dialog(win, "Database Check", VELK_Buffer_GetStart(report.get()));
     dialog.create();
     guitest::showWindow(&dialog);
@@ -1499,6 +1502,30 @@ void shootMemoLinesAndSafeQuestion(const std::string &dir, FF_App *app) {
   guitest::showWindow(&box);
   guitest::flush();
   save(&box, dir, "question-safedefault");
+}
+
+// The boxes of two programs on one book and of settings that cannot be kept, with the texts
+// the user gets: a store refused because another program changed the record, a store while
+// the book is busy, the book open in another program, the settings folder not writable.
+void shootSharingMessages(const std::string &dir, FF_App *app) {
+  struct Box {
+    const char *name;
+    const char *title;
+    FXString text;
+    FXuint opts;
+  } const boxes[] = {
+      {"store-changed", "Changed in Another Program", FF_StoreErrorText("Unable to write partner (%d)", STV_ERROR_CHANGED),
+       MBOX_YES_NO},
+      {"open-elsewhere", "Book Open in Another Program", MainWindow::openElsewhereText(), MBOX_OK},
+      {"settings-not-kept", "Settings Not Kept", FF_SettingsFolderProblem(""), MBOX_OK},
+  };
+  for (const Box &b : boxes) {
+    FXMessageBox box(app->getRootWindow(), b.title, b.text, nullptr, b.opts | DECOR_TITLE | DECOR_BORDER);
+    FXXMakeSafeAnswerDefault(&box);
+    guitest::showWindow(&box);
+    guitest::flush();
+    save(&box, dir, b.name);
+  }
 }
 
 // The account editor on "Expenses/Food" of the fixture book with two matching rules: the
@@ -2548,6 +2575,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
   shootAccountDialogs(dir, app);
   shootTransactionEditor(dir, app);
   shootMemoLinesAndSafeQuestion(dir, app);
+  shootSharingMessages(dir, app);
   shootAccountEditor(dir, app);
   shootAccountsModule(dir, app, win);
   shootPartnersModule(dir, win);

@@ -1,5 +1,7 @@
 #include "foxbook.h"
 
+#include <engine/lib/book/be_book_open.h>
+
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_commodity.h>
 
@@ -29,6 +31,14 @@ void BookTest::TearDown() {
 void BookTest::openBook() {
   book_ = createBook("dir://", "book", allTableTypes());
   app()->setBook(book_.get());
+}
+
+brindortest::Book BookTest::openSecondHandle() {
+  brindortest::Book other = newBook("dir://", "book");
+  if (!other) return other;
+  EXPECT_EQ(0, BE_Book_Open(other.get(), BE_BOOK_FLAGS_READWRITE));
+  EXPECT_EQ(0, BE_Book_OpenTables(other.get(), BE_BOOK_FLAGS_READWRITE));
+  return other;
 }
 
 uint32_t BookTest::addCurrency(const char *code, const char *symbol) {

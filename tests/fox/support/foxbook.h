@@ -26,6 +26,8 @@ protected:
   void openBook();
   // Stores the currency with code (and symbol, when given) in the open book → its id.
   uint32_t addCurrency(const char *code, const char *symbol = nullptr);
+  // A second handle on the open book, open read-write with its tables: another program.
+  brindortest::Book openSecondHandle();
 
   brindortest::Book book_;
 };

@@ -58,6 +58,9 @@ void SessionAnswers::poll(std::shared_ptr<State> s) {
     guitest::command(select, s->acceptAccount ? FXDialogBox::ID_ACCEPT : FXDialogBox::ID_CANCEL);
   } else if (auto *box = dynamic_cast<FXMessageBox *>(modal)) {
     s->seen.push_back("box " + std::string(box->getTitle().text()));
+    if (auto *label = guitest::findChild<FXLabel>(
+            box, [](FXLabel *l) { return !l->getText().empty() && dynamic_cast<FXButton *>(l) == nullptr; }))
+      s->boxTexts.push_back(label->getText().text());
     // The question whether a cancelled import is to be discarded is answered Yes.
     const bool question = box->getTitle() == "Cancel Booking Import";
     box->handle(box, FXSEL(SEL_COMMAND, question ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_OK),

@@ -26,6 +26,8 @@ public:
     bool acceptAccount = true;
     bool acceptTransactions = true;
     std::vector<std::string> seen;
+    // The text of each message box, in order.
+    std::vector<std::string> boxTexts;
     // Gets each PIN, TAN and transactions dialog before it is answered (for pictures).
     std::function<void(FXDialogBox *)> onShown;
   };

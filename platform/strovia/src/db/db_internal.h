@@ -141,6 +141,8 @@ struct STV_DB {
   // Read-only connections on the same file for reads split across threads, opened when a
   // read first asks for them (see readConnections).
   std::vector<stv::Connection> readers;
+  // Shared lock on the presence marker beside the database file while open (-1: none).
+  int presenceFd = -1;
 };
 
 namespace stv {
@@ -165,6 +167,9 @@ std::string idIndexName(uint32_t tableId, size_t column);
 
 // Checks shared by the operations; each logs and returns a negative code, or 0.
 int requireOpen(const STV_DB *db);
+// Takes and drops the shared lock on the presence marker (presence.cpp).
+void markPresence(STV_DB *db);
+void dropPresence(STV_DB *db);
 int requireWritable(const STV_DB *db);
 int requireEdit(const STV_DB *db);
 // A database given, open for writing and not inside an edit (else logs insideEdit when an

@@ -1,5 +1,6 @@
 // Edits: one edit is one SQLite transaction, begun with the write lock held.
 #include "db/db_internal.h"
+#include <strovia/sharing.h>
 #include "logdomain.h"
 
 #include <velkano/error.h>
@@ -42,6 +43,7 @@ int finishEdit(STV_DB *db, bool abort) {
 using namespace stv;
 
 int STV_DB_BeginEdit(STV_DB *db, uint32_t flags) {
+  STV_ClearFault();
   int rc = requireWritableOutsideEdit(db, "Edit already begun");
   if (rc < 0)
     return rc;

@@ -1,5 +1,6 @@
 // Database handles: the URL factory, references, creating, opening and closing.
 #include "db/db_internal.h"
+#include <strovia/sharing.h>
 #include "logdomain.h"
 #include "query/query_sql.h"
 
@@ -73,6 +74,7 @@ void forgetOpenState(STV_DB *db) {
   db->edit = EditState();
   dropReadConnections(db);
   db->conn.reset();
+  dropPresence(db);
 }
 
 // The folder of the database file.
@@ -278,6 +280,7 @@ int STV_DB_Open(STV_DB *db, uint32_t flags) {
     return VELK_ERROR_INVALID;
   }
   bool readOnly = !(flags & STV_DB_FLAG_WRITE);
+  STV_ClearFault();
   if (!fileExists(db->path)) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Database \"%s\" does not exist", db->path.c_str());
     return VELK_ERROR_NOT_FOUND;
@@ -289,6 +292,7 @@ int STV_DB_Open(STV_DB *db, uint32_t flags) {
   if (!readOnly && !writableInPlace(db->path)) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "Database \"%s\" is read-only: it can be read, not changed",
                    db->path.c_str());
+    noteFault(STV_FAULT_READ_ONLY);
     return VELK_ERROR_NOT_AVAILABLE;
   }
   Connection conn;
@@ -307,6 +311,7 @@ int STV_DB_Open(STV_DB *db, uint32_t flags) {
   db->conn = std::move(conn);
   db->readOnly = readOnly;
   db->edit = EditState();
+  markPresence(db);
   return 0;
 }
 
@@ -388,7 +393,7 @@ int STV_DB_HoldsPath(const STV_DB *db, const char *path) {
   }
   if (sameFile(target, db->path))
     return 1;
-  // Side files of the database: "<file>-wal", "<file>-shm", "<file>-journal".
+  // Side files of the database: "<file>-wal", "<file>-shm", "<file>-journal", "<file>-open".
   std::string file = resolvedPath(db->path);
   return !file.empty() && (target == file || target.compare(0, file.size() + 1, file + "-") == 0) ? 1 : 0;
 }

@@ -4,6 +4,9 @@
 
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <strovia/sharing.h>
+
+#include <cerrno>
 
 namespace stv {
 
@@ -25,18 +28,24 @@ int sqliteError(sqlite3 *db, int rc, const char *what) {
   switch (primary) {
   case SQLITE_BUSY:
   case SQLITE_LOCKED:
+    noteFault(STV_FAULT_BUSY);
     VELK_LOG_ERROR(STV_LOGDOMAIN, "%s: database is busy (used by another process): %s", what, message);
     return VELK_ERROR_NOT_AVAILABLE;
   case SQLITE_IOERR:
   case SQLITE_FULL:
   case SQLITE_CANTOPEN:
+    noteFault(primary == SQLITE_FULL || (db && (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EFBIG))
+                  ? STV_FAULT_DISK_FULL
+                  : STV_FAULT_IO);
     VELK_LOG_ERROR(STV_LOGDOMAIN, "%s: I/O error: %s", what, message);
     return VELK_ERROR_IO;
   case SQLITE_CORRUPT:
   case SQLITE_NOTADB:
+    noteFault(STV_FAULT_DAMAGED);
     VELK_LOG_ERROR(STV_LOGDOMAIN, "%s: database is damaged: %s", what, message);
     return VELK_ERROR_BAD_DATA;
   case SQLITE_READONLY:
+    noteFault(STV_FAULT_READ_ONLY);
     VELK_LOG_ERROR(STV_LOGDOMAIN, "%s: database is read-only: %s", what, message);
     return VELK_ERROR_INVALID;
   default:

@@ -58,6 +58,8 @@ int exec(sqlite3 *db, const std::string &sql);
 // VELK_ERROR_NOT_AVAILABLE, I/O → VELK_ERROR_IO, corrupt → VELK_ERROR_BAD_DATA, everything
 // else → VELK_ERROR_GENERIC) and logs it with SQLite's message.
 int sqliteError(sqlite3 *db, int rc, const char *what);
+// Notes what a failure is about, for STV_LastFault (STV_FAULT_...).
+void noteFault(int fault);
 
 // Steps a statement that returns no rows; 0 or a negative code.
 int stepDone(sqlite3 *db, Statement &stmt, const char *what);

@@ -17,6 +17,8 @@
 #include <zentavo/banking.h>
 
 #include <app/ff_app.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_settings.h>
 #include <app/ff_tr.h>
 #include <flows/ff_gui.h>
 
@@ -122,6 +124,11 @@ int main(int argc, char **argv) {
 
   registerModules(&app, mainWindow->getModuleManager());
   mainWindow->showAsKept();
+  // Settings that cannot be kept or were damaged are told once, before any book.
+  const FXString settingsProblem = FF_SettingsFolderProblem(userDataFolder);
+  if (!settingsProblem.empty()) FF_ShowErrorBox(&app, mainWindow, FF_N_("Settings Not Kept"), settingsProblem);
+  if (!mainWindow->getSettingsNote().empty())
+    FF_ShowErrorBox(&app, mainWindow, FF_N_("Damaged Settings"), mainWindow->getSettingsNote());
 
   if (database && *database) {
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Opening database \"%s\" (command line)", database);

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include <engine/lib/book/be_book_open.h>
 #include <engine/lib/book/be_commodity.h>
 #include <strovia/db.h>
+#include <strovia/sharing.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
@@ -24,11 +26,13 @@
 #include <widgora/workarea.h>
 
 #include <app/ff_app.h>
+#include <app/ff_bookwatch.h>
 #include <app/ff_errorbox.h>
-#include <flows/ff_outboxwaiting.h>
 #include <app/ff_settings.h>
+#include <app/ff_storeerror.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_opendb.h>
+#include <flows/ff_outboxwaiting.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/wizards/setup/ff_setupwiz.h>
 #include <modules/ff_modulemanager.h>
@@ -73,6 +77,7 @@ const char *bookFailureStep(bool creating, int code) {
 }  // namespace
 
 FXDEFMAP(MainWindow) MainWindowMap[] = {
+    FXMAPFUNC(SEL_FOCUSIN, 0, MainWindow::onFocusIn),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_CREATE, MainWindow::onMenuFileCreate),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_OPEN, MainWindow::onMenuFileOpen),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_FROMXML, MainWindow::onMenuFileFromXml),
@@ -308,12 +313,31 @@ int MainWindow::openDb(const FXString &url) {
   book = std::move(newBook);
   if (ffApp) {
     ffApp->setBook(book.get());
+    ffNoteBookState(ffApp);
     ffApp->signalBookOpened(book.get());
   }
   setDbOpen(true);
-  // Transfers a former run queued but never sent get a state the user can act on.
-  if (ffApp) ffSettleOrphanedTransfers(ffApp, this);
+  if (STV_DB_OpenElsewhere(BE_Book_GetDataBase(book.get()))) {
+    FXMessageBox::information(this, MBOX_OK, FF_Tr("Book Open in Another Program"), "%s",
+                              openElsewhereText().text());
+  } else if (ffApp) {
+    // Transfers a former run queued but never sent get a state the user can act on. While
+    // another program holds the book its queued transfers may be in its outbox: left alone.
+    ffSettleOrphanedTransfers(ffApp, this);
+  }
   return 0;
+}
+
+FXString MainWindow::openElsewhereText() {
+  return FF_Tr("This book is open in another program as well.\nWhat that program stores shows here when this "
+               "window gets the focus again.\nA change here to a record changed there meanwhile is refused.");
+}
+
+long MainWindow::onFocusIn(FXObject *sender, FXSelector sel, void *ptr) {
+  const long handled = FXMainWindow::onFocusIn(sender, sel, ptr);
+  // Another program may have written while this window was in the background.
+  if (ffApp) ffRefreshIfChangedElsewhere(ffApp);
+  return handled;
 }
 
 int MainWindow::createDb(const FXString &url) {
@@ -463,11 +487,22 @@ void MainWindow::placeAsKept(VELK_DB_NODE *win) {
   const int w = win ? VELK_DB_GetIntValue(win, "w", 0, 0) : 0;
   const int h = win ? VELK_DB_GetIntValue(win, "h", 0, 0) : 0;
   keptMaximised = win && VELK_DB_GetIntValue(win, "maximised", 0, 0) != 0;
+  // A size the screen cannot show (a damaged or foreign settings file) is refused.
+  const FXint screenW = getApp()->getRootWindow()->getWidth();
+  const FXint screenH = getApp()->getRootWindow()->getHeight();
+  const bool fits = w >= kMinWindowSide && h >= kMinWindowSide && (screenW <= 0 || (w <= screenW && h <= screenH));
+  if ((w != 0 || h != 0) && !fits) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Main window size %d x %d refused", w, h);
+    settingsNote = FXStringFormat(FF_Tr("Damaged settings were replaced by defaults:\nthe size of the main window "
+                                        "(%d x %d) does not fit on the screen."),
+                                  w, h);
+  }
   FXRectangle r = widgora::fillArea(area);
-  if (w > 0 && h > 0 && !keptMaximised) {
-    // Without a kept position the window is centred in the work area.
-    const int x = VELK_DB_GetIntValue(win, "x", 0, area.x + (area.w - w) / 2);
-    const int y = VELK_DB_GetIntValue(win, "y", 0, area.y + (area.h - h) / 2);
+  if (fits && !keptMaximised) {
+    // Without a kept position the window is centred in the work area; a position far off
+    // the screen is brought next to it before the window is fitted in.
+    const int x = std::clamp(VELK_DB_GetIntValue(win, "x", 0, area.x + (area.w - w) / 2), area.x - w, area.x + area.w);
+    const int y = std::clamp(VELK_DB_GetIntValue(win, "y", 0, area.y + (area.h - h) / 2), area.y - h, area.y + area.h);
     r = widgora::fitIntoArea(FXRectangle(FXshort(x), FXshort(y), FXshort(w), FXshort(h)), area);
   }
   position(r.x, r.y, r.w, r.h);

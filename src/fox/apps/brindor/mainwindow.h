@@ -123,6 +123,7 @@ public:
   FXXAction *getAction(const char *name) const;
   FXXMenuContainer *getMenuBar() const { return menuBar; }
 
+  long onFocusIn(FXObject *, FXSelector, void *);
   long onMenuFileCreate(FXObject *, FXSelector, void *);
   long onMenuFileOpen(FXObject *, FXSelector, void *);
   long onMenuFileClose(FXObject *, FXSelector, void *);
@@ -153,6 +154,13 @@ public:
   // printable size, kept in a new private file (pictureFile) and printed mirrored → 0 or
   // negative.
   int printTestPage(FXPrinter &printer, FXString &pictureFile);
+  // The database's own check, then the stored account balances against their splits, as
+  // one text appended to report → 0, or negative when the book cannot be checked.
+  int checkDatabase(VELK_BUFFER *report);
+  // The note shown when the opened book is open in another program as well.
+  static FXString openElsewhereText();
+  // What readConfig refused of the settings, for the user (empty when nothing).
+  const FXString &getSettingsNote() const { return settingsNote; }
   // The bank-account test of the Debug menu: every bank account of the open book with its
   // balances in its group, in a modal dialog.
   void showBankAccountTest();
@@ -217,5 +225,8 @@ private:
   std::array<FXString, kRecentCount> recentFiles;
   FXString lastOpened;
   bool keptMaximised = false;
+  FXString settingsNote;
+  // The smallest width and height kept from the settings.
+  static constexpr int kMinWindowSide = 200;
   be::BookPtr book;
 };

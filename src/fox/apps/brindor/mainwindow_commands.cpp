@@ -8,6 +8,7 @@
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_check.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/exchange/xml/be_xml.h>
 #include <print/br_print_table_descr.h>
@@ -123,13 +124,22 @@ bool MainWindow::editPrintTemplate(const FXString &title, BR_PRINT_TABLEDESCR *d
   return ffDialogs().editPrintTableDescr(dynamic_cast<FF_App *>(getApp()), this, title, descr);
 }
 
+int MainWindow::checkDatabase(VELK_BUFFER *report) {
+  const int rv = STV_DB_Check(BE_Book_GetDataBase(book.get()), report);
+  if (rv < 0) return rv;
+  // The stored balances against the splits: the accounts that differ are listed.
+  VELK_Buffer_AppendString(report, "\n");
+  const int differences = BE_Book_CheckBalances(book.get(), report);
+  return differences < 0 ? differences : 0;
+}
+
 long MainWindow::onMenuExtraCheckDb(FXObject *, FXSelector, void *) {
   if (book == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No database open");
     return 1;
   }
   velk::BufferPtr report = velk::newBuffer(256);
-  int rv = STV_DB_Check(BE_Book_GetDataBase(book.get()), report.get());
+  int rv = checkDatabase(report.get());
   const char *text = VELK_Buffer_GetStart(report.get());
   if (rv < 0)
     FF_ShowDatabaseError(getApp(), this, "%s (%d)", text, rv);

@@ -3,6 +3,8 @@
 // manager): a read copies the stored group, a write replaces it under the group's lock.
 #include <string>
 
+#include <fx.h>
+
 #include <velkano/configmgr.h>
 #include <velkano/holders.h>
 
@@ -26,3 +28,8 @@ int FF_KeepNewestSettings(VELK_CONFIGMGR *mgr, const char *group, unsigned int k
 int FF_LockSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id);
 int FF_UnlockSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id);
 int FF_ReplaceSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, VELK_DB_NODE *node);
+
+// Whether the settings can be kept in folder (the user data folder): a file is made there and
+// removed again → empty, or the sentence for the user, translated, saying that settings are not
+// kept and why (the folder is missing and cannot be made, or cannot be written).
+FXString FF_SettingsFolderProblem(const char *folder);

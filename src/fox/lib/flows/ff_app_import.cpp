@@ -29,6 +29,7 @@
 #include <zentavo/transaction.h>
 
 #include <app/ff_errorbox.h>
+#include <app/ff_storeerror.h>
 #include <app/ff_import_counteraccounts.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_edittransactions.h>
@@ -125,6 +126,21 @@ int storeRulesAgain(BE_BOOK *book, BE_RULE_LIST *rules) {
   return edit.finish();
 }
 
+// The box of a failed step of the import: what happened in words, the step with its code, and
+// what became of the import: its statements are taken out again (importContext undoes them),
+// the rules the user made while checking stay.
+FXString importFailureText(const char *step, int code, const BE_STATEMENT_LIST *statements, bool checked) {
+  FXString text = FF_DatabaseFaultText(code);
+  if (!text.empty()) text += "\n";
+  text += FXStringFormat(FF_Tr(step), code);
+  text += " ";
+  text += FXStringFormat(FF_Tr("The new statements (%u) were not imported; import them again once the fault is "
+                               "mended."),
+                         (unsigned)BE_Statement_List_GetCount(statements));
+  if (checked) text += FXString(" ") + FF_Tr("The rules you made while checking are kept.");
+  return text;
+}
+
 }  // namespace
 
 int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox) {
@@ -209,9 +225,8 @@ int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements) {
   lastImportSession = BE_Book_GetNewestSessionId(book);
   if (rv < 0) {
     FF_ShowErrorBox(this, owner, "Import Error",
-                    FXStringFormat(FF_Tr("Error creating transactions from the new statements (%d). "
-                                         "Nothing was imported."),
-                                   rv));
+                    importFailureText("Error creating transactions from the new statements (%d).", rv, statements,
+                                      false));
     return rv;
   }
   const bool accepted =
@@ -222,7 +237,7 @@ int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements) {
   rv = BE_Statement2Transaction_ImportTransactions(book, transactions.get());
   if (rv < 0) {
     FF_ShowErrorBox(this, owner, "Import Error",
-                    FXStringFormat(FF_Tr("Error booking the new transactions (%d). Nothing was imported."), rv));
+                    importFailureText("Error booking the new transactions (%d).", rv, statements, true));
     return rv;
   }
   transactions.reset();

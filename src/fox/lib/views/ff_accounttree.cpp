@@ -31,7 +31,7 @@ FXString balanceText(const BE_ACCOUNT *account, const BE_COMMODITY_LIST *commodi
 }
 
 FXString rowText(const BE_ACCOUNT *a, const BE_COMMODITY_LIST *commodities) {
-  auto seg = [](const char *s) { return FXString(s ? s : ""); };
+  auto seg = [](const char *s) { return ffCellText(s); };
   return seg(BE_Account_GetName(a)) + "\t" + seg(BE_Account_GetCode(a)) + "\t" + seg(BE_Account_GetDescription(a)) +
          "\t" + balanceText(a, commodities);
 }

@@ -21,8 +21,10 @@ struct GroupRows {
 
 FXIMPLEMENT(FF_GroupTreeItem, FXXHtmlTreeItem, nullptr, 0)
 
+FXString ffGroupItemText(const BE_GROUP *grp) { return ffMarkupEscape(grp ? BE_Group_GetName(grp) : nullptr); }
+
 FF_GroupTreeItem::FF_GroupTreeItem(BE_GROUP *grp, FXIcon *oi, FXIcon *ci, void *ptr)
-    : FXXHtmlTreeItem(grp && BE_Group_GetName(grp) ? BE_Group_GetName(grp) : "", oi, ci, ptr), group(grp) {}
+    : FXXHtmlTreeItem(ffGroupItemText(grp), oi, ci, ptr), group(grp) {}
 
 FF_GroupTreeItem::FF_GroupTreeItem(FXIcon *oi, FXIcon *ci, void *ptr)
     : FXXHtmlTreeItem(FXString(), oi, ci, ptr), objectItem(true) {}

@@ -47,6 +47,10 @@ struct FF_PlacementLines {
   const char *noGroupDomain = FF_ENGINE_LOG_DOMAIN;
 };
 
+// The mark-up text of a group's row: its name escaped, so that a name is shown as typed and
+// never read as tags (also in the tip).
+FXString ffGroupItemText(const BE_GROUP *grp);
+
 class FF_GroupTreeItem : public FXXHtmlTreeItem {
   FXDECLARE(FF_GroupTreeItem)
 protected:

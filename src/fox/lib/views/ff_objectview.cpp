@@ -11,6 +11,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
+#include <app/ff_storeerror.h>
 #include <app/ff_tr.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
@@ -90,7 +91,7 @@ FF_App *FF_ObjectView::appWithBook() const {
   return app && app->getBook() ? app : nullptr;
 }
 
-void FF_ObjectView::notify(FXuint type, void *data) {
+long FF_ObjectView::notify(FXuint type, void *data) {
   unsigned note = 0;
   switch (type) {
   case SEL_INSERTED: note = FF_NOTE_INSERTED; break;
@@ -99,7 +100,17 @@ void FF_ObjectView::notify(FXuint type, void *data) {
   case SEL_DELETED: note = FF_NOTE_DELETED; break;
   default: break;
   }
-  if (target && (kind->notes & note)) target->tryHandle(this, FXSEL(type, message), data);
+  if (target && (kind->notes & note)) {
+    const long answer = target->tryHandle(this, FXSEL(type, message), data);
+    return answer ? answer : FF_VIEW_STORED;
+  }
+  return FF_VIEW_STORED;
+}
+
+long ffViewStoreAnswer(FXApp *app, FXWindow *owner, const char *stepFormat, int rv) {
+  if (rv >= 0) return FF_VIEW_STORED;
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Return code: %d", rv);
+  return FF_ShowStoreError(app, owner, stepFormat, rv) ? FF_VIEW_STORE_RELOAD : FF_VIEW_STORE_KEEP_INPUT;
 }
 
 void FF_ObjectView::signalTables(const FF_SignalTables &tables) const {
@@ -227,7 +238,7 @@ long FF_ObjectView::onCmdEditGroup(FXObject *, FXSelector, void *) {
     FF_ShowDatabaseError(app, this, "Unable to write object to database: %d", rv);
   }
   if (FF_GroupTreeItem *again = tree->findGroupItemByPtr(grp)) {
-    again->setText(FXString(BE_Group_GetName(grp)));
+    again->setText(ffGroupItemText(grp));
     tree->updateItem(again);
   }
   signalTables({kind->groupTable});

@@ -153,8 +153,12 @@ public:
   // The open book's application object, NULL without an open book.
   FF_App *appWithBook() const;
   // Sends the target (when there is one) the message of type with data, when the kind
-  // notes that type.
-  void notify(FXuint type, void *data);
+  // notes that type → the handler's answer (1 without handler); for SEL_INSERTED and
+  // SEL_REPLACED one of the store answers below.
+  long notify(FXuint type, void *data);
+  // The record as it was when its dialog opened (taken after SEL_OPENED), for the store of
+  // SEL_REPLACED; NULL otherwise.
+  const void *getEditBase() const { return editBase; }
   // Signals the tables in order.
   void signalTables(const FF_SignalTables &tables) const;
   // The group id a new record starts in.
@@ -195,4 +199,19 @@ protected:
   ThemeButton *editObjectButton = nullptr;
   ThemeButton *deleteObjectButton = nullptr;
   bool editing = false;
+  const void *editBase = nullptr;
+
+  template <class Rows>
+  friend long ffEditObject(FF_ObjectView *v);
 };
+
+// What the target answers to SEL_INSERTED and SEL_REPLACED: stored (also 0 or no target), the
+// store failed and the user keeps the input (the view opens the dialog again with it), or the
+// user wants the version the book holds (the edit ends; the owner reads the book again).
+constexpr long FF_VIEW_STORED = 1;
+constexpr long FF_VIEW_STORE_KEEP_INPUT = 2;
+constexpr long FF_VIEW_STORE_RELOAD = 3;
+// The answer for a store that gave rv: stored when rv >= 0; else the failure shown in words
+// (stepFormat names the step and holds one "%d") and the user's choice between the input and
+// the version the book holds.
+long ffViewStoreAnswer(FXApp *app, FXWindow *owner, const char *stepFormat, int rv);

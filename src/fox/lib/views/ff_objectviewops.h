@@ -95,8 +95,13 @@ long ffAddObject(FF_ObjectView *v) {
   {
     FF_ObjectView::EditingScope scope(v);
     typename Rows::Ptr rec(Rows::make(v->newRecordGroupId()));
-    if (!Rows::edit(v, FF_Tr(v->getKind().addTitle), rec.get())) return 1;
-    v->notify(SEL_INSERTED, rec.get());
+    // A store that failed offers the dialog again with what the user typed.
+    long stored = FF_VIEW_STORE_KEEP_INPUT;
+    while (stored == FF_VIEW_STORE_KEEP_INPUT) {
+      if (!Rows::edit(v, FF_Tr(v->getKind().addTitle), rec.get())) return 1;
+      stored = v->notify(SEL_INSERTED, rec.get());
+    }
+    if (stored != FF_VIEW_STORED) return 1;
     typename Rows::Record *r = rec.release();
     Rows::add(ffViewTree<Rows>(v), r);
     if (auto *item = Rows::find(ffViewTree<Rows>(v), r)) {
@@ -123,10 +128,20 @@ long ffEditObject(FF_ObjectView *v) {
     v->notify(SEL_OPENED, rec);
     if (!Rows::find(ffViewTree<Rows>(v), rec)) return 1;
     const uint32_t gid = Rows::groupId(rec);
-    if (!Rows::edit(v, FF_Tr(v->getKind().editTitle), rec)) return 1;
-    accepted = true;
-    v->notify(SEL_REPLACED, rec);
-    if (auto *item = Rows::find(ffViewTree<Rows>(v), rec)) {
+    // The version the dialog starts from, against which the store sees what the user
+    // changed; a store that failed offers the dialog again with what the user typed.
+    typename Rows::Ptr base(Rows::dup(rec));
+    v->editBase = base.get();
+    long stored = FF_VIEW_STORE_KEEP_INPUT;
+    while (stored == FF_VIEW_STORE_KEEP_INPUT) {
+      if (!Rows::edit(v, FF_Tr(v->getKind().editTitle), rec)) break;
+      accepted = true;
+      stored = v->notify(SEL_REPLACED, rec);
+    }
+    v->editBase = nullptr;
+    // Stored: the row shows the record; otherwise the owner reads the book again.
+    auto *item = stored == FF_VIEW_STORED ? Rows::find(ffViewTree<Rows>(v), rec) : nullptr;
+    if (item) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", v->getKind().modifiedLog);
       // Rows whose text is made when drawn have nothing to rebuild.
       if constexpr (requires { item->updateText(); }) item->updateText();

@@ -50,10 +50,29 @@ void ffDrawAmountCell(const FXFoldingList *list, const FXFoldingItem *item, FXDC
   dc.clearClipRectangle();
 }
 
+FXString ffCellText(const char *text) {
+  FXString out;
+  if (!text) return out;
+  int lines = 1;
+  int chars = 0;
+  for (const char *p = text; *p; p++) {
+    const bool startsCharacter = (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+    if (startsCharacter && (chars == kFF_CellMaxChars || (*p == '\n' && lines == kFF_CellMaxLines))) {
+      out += "\xe2\x80\xa6";  // "…"
+      break;
+    }
+    if (startsCharacter) chars++;
+    if (*p == '\n') lines++;
+    out += *p;
+  }
+  return out;
+}
+
 FXString ffMarkupEscape(const char *text) {
   FXString out;
   if (!text) return out;
-  for (const char *p = text; *p; p++) {
+  const FXString cut = ffCellText(text);
+  for (const char *p = cut.text(); *p; p++) {
     switch (*p) {
     case '&': out += "&amp;"; break;
     case '<': out += "&lt;"; break;

@@ -26,9 +26,16 @@ FXColor ffCellTextColor(const FXFoldingList *list, const FXFoldingItem *item, co
 void ffDrawAmountCell(const FXFoldingList *list, const FXFoldingItem *item, FXDC &dc, FXint x, FXint y, FXint w,
                       FXint h, const FXchar *text, FXuint len);
 
-// A record value as mark-up text: "&", "<", ">" and '"' become entities and a TAB a blank,
-// so a text from a bank or a file is shown as it is and never changes how a cell is drawn
-// nor which column it lands in. The one escape of every tree, table and label.
+// A record value as cells and tips show it: at most kFF_CellMaxLines lines and
+// kFF_CellMaxChars characters (never cut inside a UTF-8 character), "…" where it was cut, so
+// that a huge name or memo never makes a cell empty or a row taller than the screen.
+inline constexpr int kFF_CellMaxLines = 12;
+inline constexpr int kFF_CellMaxChars = 1000;
+FXString ffCellText(const char *text);
+// A record value as mark-up text: cut as ffCellText, then "&", "<", ">" and '"' become
+// entities and a TAB a blank, so a text from a bank or a file is shown as it is and never
+// changes how a cell is drawn nor which column it lands in. The one escape of every tree,
+// table and label.
 FXString ffMarkupEscape(const char *text);
 
 // What write(buffer) appended to a new buffer; empty when it returned a negative code.

@@ -3,6 +3,7 @@
 // made from what the setup wizard collected.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_open.h>
 #include <engine/lib/book/be_commodity.h>
 #include <modules/ff_modulemanager.h>
 #include <velkano/error.h>
@@ -281,6 +283,82 @@ TEST_F(MainWindowTest, ReadOnlyBookGivesAMessage) {
   EXPECT_LT(win->openDb(u.c_str()), 0);
   EXPECT_EQ(1u, boxes.boxes().size());
   chmod(home_.file("ro").c_str(), 0700);
+}
+
+// A size the screen cannot show is refused for the default, and the note for the user says
+// that damaged settings were replaced; a size that fits is taken without a note.
+TEST_F(MainWindowTest, ReadConfigRefusesASizeOutsideTheScreen) {
+  const struct {
+    int w, h;
+    bool refused;
+  } cases[] = {{-100000, 99999999, true}, {99999, 500, true}, {5, 500, true}, {700, 500, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    storeMain([&](VELK_DB_NODE *g) {
+      VELK_DB_SetIntValue(g, 0, "MainWin/w", c.w);
+      VELK_DB_SetIntValue(g, 0, "MainWin/h", c.h);
+    });
+    make();
+    ASSERT_EQ(0, win->readConfig());
+    EXPECT_EQ(c.refused ? 800 : c.w, win->getWidth());
+    EXPECT_EQ(c.refused ? 600 : c.h, win->getHeight());
+    const std::string note = win->getSettingsNote().text();
+    EXPECT_EQ(c.refused, note.find("Damaged settings were replaced by defaults") != std::string::npos) << note;
+    delete win;
+    win = nullptr;
+  }
+}
+
+// A book on read-only storage (a read-only mount made here) is named so in the box, the code
+// after the words.
+TEST_F(MainWindowTest, ABookOnReadOnlyStorageSaysSo) {
+  make();
+  const std::string u = makeBook("ro");
+  const std::string folder = home_.file("ro");
+  if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) GTEST_SKIP() << "no bind mount here";
+  if (mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+    umount(folder.c_str());
+    GTEST_SKIP() << "no read-only mount here";
+  }
+  foxtest::MessageBoxes boxes;
+  EXPECT_LT(win->openDb(u.c_str()), 0);
+  umount(folder.c_str());
+  ASSERT_EQ(1u, boxes.boxes().size());
+  const std::string text = boxes.boxes()[0].text;
+  EXPECT_NE(std::string::npos, text.find("read-only storage")) << text;
+  EXPECT_LT(text.find("read-only"), text.find("(error -67)")) << text;
+}
+
+// Two programs: opening a book another program holds open says so; what the other program
+// writes reaches the modules when the window gets the focus again, once.
+TEST_F(MainWindowTest, ABookOpenElsewhereIsNamedAndItsChangesAreReadAgainOnFocus) {
+  makeWithModule();
+  const std::string u = makeBook("shared");
+  {
+    foxtest::MessageBoxes boxes;
+    ASSERT_EQ(0, win->openDb(u.c_str()));
+    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_EQ(0, win->closeDb());
+  }
+  brindortest::Book other = newBook("dir://", "shared");
+  ASSERT_TRUE(other);
+  ASSERT_EQ(0, BE_Book_Open(other.get(), BE_BOOK_FLAGS_READWRITE));
+  ASSERT_EQ(0, BE_Book_OpenTables(other.get(), BE_BOOK_FLAGS_READWRITE));
+  foxtest::MessageBoxes boxes;
+  ASSERT_EQ(0, win->openDb(u.c_str()));
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Book Open in Another Program", boxes.boxes()[0].title);
+
+  events.clear();
+  win->handle(win, FXSEL(SEL_FOCUSIN, 0), nullptr);
+  EXPECT_TRUE(events.empty());
+  be::CommodityPtr eur(BE_Commodity_new());
+  BE_Commodity_SetCode(eur.get(), "EUR");
+  ASSERT_EQ(0, BE_Book_AddCommodity(other.get(), BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 1));
+  win->handle(win, FXSEL(SEL_FOCUSIN, 0), nullptr);
+  win->handle(win, FXSEL(SEL_FOCUSIN, 0), nullptr);
+  EXPECT_EQ(std::vector<std::string>{"m:tableChanged0"}, events);
+  BE_Book_Close(other.get(), 0);
 }
 
 TEST_F(MainWindowTest, NewBookFromPlanHoldsTheCurrencyAndAccountTree) {

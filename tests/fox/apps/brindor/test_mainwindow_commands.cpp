@@ -18,7 +18,10 @@
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_commodity.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
 #include <print/br_print_table_descr.h>
 
 #include <app/ff_dialogentries.h>
@@ -211,6 +214,34 @@ TEST_F(MainWindowCommandsTest, CheckDatabaseShowsTheReport) {
   EXPECT_LT(40, std::count(report.begin(), report.end(), '\n'));
   EXPECT_GT(height, 0);
   EXPECT_LE(height, 600);
+}
+
+// A stored balance that its splits do not sum to (an account with a balance and no split)
+// is listed in the report of the check, by account.
+TEST_F(MainWindowCommandsTest, CheckDatabaseListsAccountsWhoseBalanceDiffersFromTheirSplits) {
+  make();
+  openBookWithEuro();
+  BE_BOOK *book = win->getBook();
+  be::AccountPtr giro(BE_Account_new());
+  BE_Account_SetName(giro.get(), "Giro");
+  ASSERT_EQ(0, BE_Book_AddAccount(book, BE_BOOK_TABLE_TYPE_ACCOUNT, giro.get(), 1));
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+  stv::ValuePtr amount(STV_Value_fromString("189.13"));
+  ASSERT_EQ(0, BE_Account_Tree_AddToBalance(tree.get(), BE_Account_GetId(giro.get()), amount.get(),
+                                            BE_Account_GetPrimaryCommodityId(giro.get())));
+  ASSERT_EQ(0, BE_Book_WriteAccountTreeBalances(book, tree.get(), 1));
+
+  std::string report;
+  guitest::later([&] {
+    auto *dialog = dynamic_cast<FF_TextReport *>(guitest::findModal());
+    ASSERT_NE(nullptr, dialog);
+    report = dialog->getText()->getText().text();
+    guitest::command(dialog, FXDialogBox::ID_ACCEPT);
+  });
+  guitest::command(win, MainWindow::ID_EXTRA_CHECKDB);
+  EXPECT_NE(std::string::npos, report.find("\"Giro\"")) << report;
+  EXPECT_NE(std::string::npos, report.find("189.13")) << report;
 }
 
 TEST_F(MainWindowCommandsTest, PrinterTestKeepsItsPictureInANewPrivateFile) {

@@ -258,7 +258,7 @@ TEST_F(ImportTest, CancellingAnOutboxSessionsCheckKeepsTheTransferStates) {
   EXPECT_EQ(BE_Statement_Status_Accepted, transferStatus(transferId));
 }
 
-// Statements are never kept without their bookings.
+// Statements are never kept without their bookings; the box says what became of them.
 TEST_F(ImportTest, AFailedBookingIsShownAndNothingIsImported) {
   addStatement("DE45120300001234567890", "2850");
   // Without the account table no transaction can be made.
@@ -266,6 +266,10 @@ TEST_F(ImportTest, AFailedBookingIsShownAndNothingIsImported) {
   foxtest::SessionAnswers dialogs;
   EXPECT_LT(foxtest::app()->importContext(window_, ctx_.get()), 0);
   EXPECT_EQ(std::vector<std::string>{"box Import Error"}, dialogs.state().seen);
+  ASSERT_EQ(1u, dialogs.state().boxTexts.size());
+  const std::string text = dialogs.state().boxTexts[0];
+  EXPECT_NE(std::string::npos, text.find("The new statements (1) were not imported")) << text;
+  EXPECT_EQ(std::string::npos, text.find("Nothing was imported")) << text;
   EXPECT_EQ(0u, statementCount());
   EXPECT_EQ(0u, bookedStatementCount());
 }

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+
 #include <engine/be_engine.h>
 #include <velkano/error.h>
 #include <velkano/holders.h>
@@ -44,3 +47,35 @@ TEST_F(SettingsTest, AddingWithoutAStoreIsRefused) {
 }
 
 }  // namespace
+
+// Settings that cannot be kept are named with the folder and the reason; a folder that can be
+// written (made when missing) is no problem. The read-only folder is a read-only mount made
+// here.
+TEST_F(SettingsTest, AFolderWhereSettingsCannotBeKeptIsNamedWithTheReason) {
+  testsupport::writeFile(home_.file("plainfile"), "text");
+  const std::string readOnly = home_.file("readonly");
+  ASSERT_EQ(0, mkdir(readOnly.c_str(), 0700));
+  const bool mounted = mount(readOnly.c_str(), readOnly.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                       mount(nullptr, readOnly.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+  const struct {
+    std::string folder;
+    const char *reason;  // NULL: no problem
+  } cases[] = {
+      {home_.file("data/brindor"), nullptr},
+      {home_.file("plainfile/brindor"), "Not a directory"},
+      {"", "no folder for your data"},
+      {readOnly, mounted ? "Read-only file system" : nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string text = FF_SettingsFolderProblem(c.folder.c_str()).text();
+    if (c.reason == nullptr) {
+      EXPECT_EQ("", text);
+      continue;
+    }
+    EXPECT_NE(std::string::npos, text.find("Your settings cannot be kept")) << text;
+    EXPECT_NE(std::string::npos, text.find(c.folder)) << text;
+    EXPECT_NE(std::string::npos, text.find(c.reason)) << text;
+  }
+  if (mounted) umount(readOnly.c_str());
+}

@@ -48,6 +48,20 @@ TEST_F(GroupTreeTest, GroupsGoUnderTheirParentsAndOrphansToTheRootWithAnErrorLin
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Error, "Parent for group not found, reassigning to root"));
 }
 
+// A group name is record text: its row and its tip show it as typed, never as mark-up.
+TEST_F(GroupTreeTest, GroupNamesAreEscapedInTheRowAndTheTip) {
+  const char *name = "<font size=\"7\" color=\"blue\">Big</font><ul><li>& co";
+  tree_->addGroup(group(1, name));
+  auto *item = dynamic_cast<FF_GroupTreeItem *>(tree_->getFirstItem());
+  ASSERT_NE(nullptr, item);
+  const std::string escaped = "&lt;font size=&quot;7&quot; color=&quot;blue&quot;&gt;Big&lt;/font&gt;&lt;ul&gt;&lt;li&gt;&amp; co";
+  EXPECT_EQ(escaped, item->getText().text());
+  const std::string tip = item->getColumnTooltipText(0).text();
+  EXPECT_EQ(std::string::npos, tip.find("<font")) << tip;
+  EXPECT_EQ(std::string::npos, tip.find("<ul")) << tip;
+  EXPECT_EQ(std::string(name), tree_->findGroupItemById(1) ? BE_Group_GetName(tree_->findGroupItemById(1)->getGroup()) : "");
+}
+
 TEST_F(GroupTreeTest, AddGroupTreeLeavesOutTheExcludedGroupWithItsSubtree) {
   be::GroupTreePtr groups(BE_Group_Tree_new());
   BE_GROUP *home = group(1, "Home");

@@ -729,6 +729,34 @@ TEST(MarkupEscape, RecordValuesStayTextInAMarkupCell) {
   EXPECT_STREQ(ffMarkupEscape(nullptr).text(), "");
 }
 
+// A huge name or memo is cut for its cell and tip with "…": at most so many characters (never
+// inside a UTF-8 character) and so many lines; a text within both is kept whole.
+TEST(TreeCells, HugeTextsAreCutWithAnEllipsis) {
+  const std::string ellipsis = "\xe2\x80\xa6";
+  std::string manyLines;
+  for (int i = 0; i < 3000; i++) manyLines += "line\n";
+  std::string umlauts;
+  for (int i = 0; i < kFF_CellMaxChars + 5; i++) umlauts += "\xc3\xbc";
+  const struct {
+    const char *what;
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"100,000 characters", std::string(100000, 'x'), std::string(kFF_CellMaxChars, 'x') + ellipsis},
+      {"3,000 lines", manyLines, [] {
+         std::string kept;
+         for (int i = 0; i < kFF_CellMaxLines; i++) kept += i + 1 < kFF_CellMaxLines ? "line\n" : "line";
+         return kept;
+       }() + ellipsis},
+      {"two-byte characters", umlauts, umlauts.substr(0, 2 * kFF_CellMaxChars) + ellipsis},
+      {"within both", "two\nlines", "two\nlines"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(c.out, ffCellText(c.in.c_str()).text()) << c.what;
+    EXPECT_EQ(c.out, ffMarkupEscape(c.in.c_str()).text()) << c.what;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -2,6 +2,9 @@
 // account balances following the splits without mixing commodities.
 #include "apply_test_support.h"
 
+#include <strovia/db.h>
+#include <strovia/sharing.h>
+
 using namespace applytest;
 
 namespace {
@@ -168,9 +171,10 @@ TEST_F(ApplyTest, OnlyModifiedPartsOfAStoredTransactionAreWritten) {
 }
 
 // Two programs show the same journal; B moves a split to another account, then A, whose copy
-// is stale, moves the same split elsewhere. The balances follow what is stored, not A's copy:
-// every stored balance stays the sum of its splits.
-TEST_F(ApplyTest, AStaleOldVersionIsReplacedByTheStoredOne) {
+// is stale, moves the same split elsewhere. A's move is refused (the transaction changed since
+// A read it): the split stays where B put it and every stored balance stays the sum of its
+// splits.
+TEST_F(ApplyTest, AStaleMoveIsRefusedAndTheBalancesFollowWhatIsStored) {
   uint32_t giro = addAccount(0, eur_, "giro");
   uint32_t savings = addAccount(0, eur_, "savings");
   uint32_t cash = addAccount(0, eur_, "cash");
@@ -192,13 +196,13 @@ TEST_F(ApplyTest, AStaleOldVersionIsReplacedByTheStoredOne) {
   Transaction seenByA = readTransaction(t);
   Transaction seenByB = readTransaction(t);
   ASSERT_EQ(0, move(other.get(), seenByB, savings));
-  ASSERT_EQ(0, move(book(), seenByA, cash));
+  EXPECT_EQ(STV_ERROR_CHANGED, move(book(), seenByA, cash));
   BE_Book_Close(other.get(), 0);
 
   EXPECT_EQ(std::vector<std::string>{}, balanceMismatches());
   EXPECT_EQ(text(value("0").get()), storedBalance(giro));
-  EXPECT_EQ(text(value("0").get()), storedBalance(savings));
-  EXPECT_EQ(text(value("-189.13").get()), storedBalance(cash));
+  EXPECT_EQ(text(value("-189.13").get()), storedBalance(savings));
+  EXPECT_EQ("<none>", storedBalance(cash));
 }
 
 // A transaction another program deleted meanwhile is not changed from a stale copy.

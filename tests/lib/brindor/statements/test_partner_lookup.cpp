@@ -1,5 +1,6 @@
 // Partners of statements: search by bank data and name, new partners in the automatic
 // group, and the assignment over a list that skips statements without counterpart.
+#include <engine/lib/book/be_address.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_group.h>
@@ -100,7 +101,8 @@ TEST_F(PartnerTest, FailedStoreKeepsAFoundPartnerInTheList) {
   BE_PARTNER *plumber = BE_Partner_List_First(partners.get());
   ASSERT_NE(nullptr, plumber);
 
-  refuseWrites(BE_BOOK_TABLE_TYPE_PARTNER, "UPDATE");
+  // The found partner's new bank account is the write that fails.
+  refuseWrites(BE_BOOK_TABLE_TYPE_BANKACCOUNT, "INSERT");
   // Found by name; its new bank account makes it changed.
   BE_PARTNER *out = nullptr;
   EXPECT_LT(BE_StatementImport_GetPartnerForStatement(book_.get(), nullptr,
@@ -112,6 +114,36 @@ TEST_F(PartnerTest, FailedStoreKeepsAFoundPartnerInTheList) {
   EXPECT_EQ(plumber, BE_Partner_List_First(partners.get()));
   EXPECT_STREQ("Plumber", BE_Partner_GetLastName(plumber));
   EXPECT_EQ(2, count(BE_BOOK_TABLE_TYPE_BANKACCOUNT));  // only the two own accounts
+}
+
+// Two programs: a partner list read before another program added an address to the partner;
+// the lookup that adds the statement's bank account to the partner keeps that address.
+TEST_F(PartnerTest, AFoundPartnerFromAStaleListKeepsWhatAnotherProgramAddedSince) {
+  StatementList list(BE_Statement_List_new());
+  BE_PARTNER *stored = nullptr;
+  ASSERT_EQ(0, BE_StatementImport_GetPartnerForStatementSimple(
+                   book_.get(), nullptr, 8, addStatement(list.get(), "Plumber", nullptr, nullptr), &stored, 1));
+  Partner newcomer(stored);
+  ASSERT_EQ(0, BE_Book_ApplyPartner(book_.get(), newcomer.get(), nullptr, 1));
+  be::PartnerListPtr partners(BE_Partner_List_new());
+  ASSERT_EQ(0, BE_Book_ReadPartnerList(book_.get(), BE_BOOK_TABLE_TYPE_PARTNER, partners.get()));
+  for (BE_PARTNER *p = BE_Partner_List_First(partners.get()); p; p = BE_Partner_List_Next(p))
+    ASSERT_EQ(0, BE_Book_ReadPartnerSubObjects(book_.get(), p));
+  be::GroupTreePtr groups(BE_Group_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadGroupTree(book_.get(), BE_BOOK_TABLE_TYPE_PARTNERGROUP, groups.get()));
+
+  // The other program adds an address.
+  be::AddressPtr address(BE_Address_new());
+  BE_Address_SetOwnerType(address.get(), BE_BOOK_TABLE_TYPE_PARTNER);
+  BE_Address_SetOwnerId(address.get(), BE_Partner_GetId(BE_Partner_List_First(partners.get())));
+  ASSERT_EQ(0, BE_Book_AddAddress(book_.get(), BE_BOOK_TABLE_TYPE_ADDRESS, address.get(), 1));
+
+  BE_PARTNER *out = nullptr;
+  ASSERT_LE(0, BE_StatementImport_GetPartnerForStatement(book_.get(), nullptr,
+                                                         addStatement(list.get(), "plumber", "10010010", "42"),
+                                                         nullptr, groups.get(), partners.get(), &out, 1));
+  EXPECT_EQ(1, count(BE_BOOK_TABLE_TYPE_ADDRESS));
+  EXPECT_EQ(3, count(BE_BOOK_TABLE_TYPE_BANKACCOUNT));  // the two own accounts and the partner's
 }
 
 TEST_F(PartnerTest, SimpleLookupWithoutCounterpartGivesNoData) {

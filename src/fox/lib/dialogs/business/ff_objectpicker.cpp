@@ -1,6 +1,7 @@
 #include <dialogs/business/ff_objectpicker.h>
 
 #include <app/ff_app.h>
+#include <app/ff_bookwatch.h>
 #include <app/ff_errorbox.h>
 #include <dialogs/business/ff_viewsettings.h>
 #include <views/ff_grouptree.h>
@@ -74,14 +75,12 @@ long FF_ObjectPicker::onReload(FXObject *, FXSelector, void *) {
 
 long FF_ObjectPicker::store(void *record, bool inserted) {
   if (!record || !app || !app->getBook()) return 1;
+  ffRefreshIfChangedElsewhere(app);
   const char *step = nullptr;
   const int rv = inserted ? storeInserted(record, &step) : storeReplaced(record, &step);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Return code: %d", rv);
-    FF_ShowDatabaseError(app, this, step, rv);
-    reloadLater();
-  }
-  return 1;
+  const long answer = ffViewStoreAnswer(app, this, step, rv);
+  if (answer != FF_VIEW_STORED) reloadLater();
+  return answer;
 }
 
 long FF_ObjectPicker::onViewInserted(FXObject *, FXSelector, void *ptr) { return store(ptr, true); }

@@ -109,16 +109,12 @@ int FF_SelectPartner::storeReplaced(void *record, const char **stepText) {
   auto *partner = static_cast<BE_PARTNER *>(record);
   BE_BOOK *book = app->getBook();
   assignAccounts(partner);
-  BE_PARTNER *raw = nullptr;
-  *stepText = "Unable to read partner (%d)";
-  if (int rv = BE_Book_ReadPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, BE_Partner_GetId(partner), &raw); rv < 0)
-    return rv;
-  be::PartnerPtr stored(raw);
-  if (int rv = BE_Book_ReadPartnerSubObjects(book, stored.get()); rv < 0) return rv;
-  // Against the stored version, so that addresses, bank accounts and rules removed in the
-  // editor are deleted from the book.
+  // Against the version the editor started from, so that what the user removed is deleted
+  // and what another program added since stays.
+  auto *base = static_cast<const BE_PARTNER *>(getView()->getEditBase());
   *stepText = "Unable to write partner (%d)";
-  return BE_Book_ApplyPartner(book, partner, stored.get(), 1);
+  if (base == nullptr) return VELK_ERROR_INVALID;
+  return BE_Book_ApplyPartner(book, partner, const_cast<BE_PARTNER *>(base), 1);
 }
 
 void FF_SelectPartner::opened(void *record) {

@@ -462,12 +462,14 @@ long FM_BankAccountStmPage::onCmdCreatePartner(FXObject *, FXSelector, void *) {
     FF_ShowDatabaseError(app, this, "Could not create a partner for this statement (error: %d)", rv);
     return 1;
   }
+  // The version the dialog starts from: what the user changes is stored against it.
+  be::PartnerPtr base(BE_Partner_dup(partner.get()));
   if (!ffDialogs().editPartner(app, this, FF_Tr("Edit Partner"), partner.get())) return 1;
-  if (storePartner(partner.get()) == 0) app->signalTableChanged(BE_BOOK_TABLE_TYPE_PARTNER);
+  if (storePartner(partner.get(), base.get()) == 0) app->signalTableChanged(BE_BOOK_TABLE_TYPE_PARTNER);
   return 1;
 }
 
-int FM_BankAccountStmPage::storePartner(BE_PARTNER *partner) {
+int FM_BankAccountStmPage::storePartner(BE_PARTNER *partner, BE_PARTNER *base) {
   auto *app = dynamic_cast<FF_App *>(getApp());
   BE_BOOK *book = app->getBook();
   if (BE_Partner_GetId(partner) == 0) {
@@ -477,27 +479,8 @@ int FM_BankAccountStmPage::storePartner(BE_PARTNER *partner) {
   }
   // An existing partner is written only when the statement or the dialog added to it.
   if ((BE_Partner_GetRuntimeFlags(partner) & BE_PARTNER_RTFLAGS_MODIFIED) == 0) return 1;
-  be::EditGuard edit(book, 1);
-  int rv = edit.begin();
-  if (rv < 0) {
-    FF_ShowDatabaseError(app, this, "Could not lock database (error: %d)", rv);
-    return rv;
-  }
-  BE_PARTNER *read = nullptr;
-  rv = BE_Book_ReadPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, BE_Partner_GetId(partner), &read);
-  be::PartnerPtr old(read);
-  if (rv >= 0) rv = BE_Book_ReadPartnerSubObjects(book, old.get());
-  if (rv < 0) {
-    FF_ShowDatabaseError(app, this, "Error reading from database (error: %d)", edit.fail(rv));
-    return rv;
-  }
-  rv = BE_Book_ApplyPartner(book, partner, old.get(), 0);
-  if (rv < 0) {
-    FF_ShowDatabaseError(app, this, "Error writing to database (error: %d)", edit.fail(rv));
-    return rv;
-  }
-  rv = edit.finish();
-  if (rv < 0) FF_ShowDatabaseError(app, this, "Error applying changes to database (error: %d)", rv);
+  const int rv = BE_Book_ApplyPartner(book, partner, base, 1);
+  if (rv < 0) FF_ShowDatabaseError(app, this, "Error writing to database (error: %d)", rv);
   return rv;
 }
 

@@ -106,9 +106,9 @@ private:
   void requestGraph();
   // Stores the statement the user edited → 0 or negative (shown).
   int writeStatement(BE_STATEMENT *st);
-  // Stores the partner made from the statement (new, or changed when it existed) → 0 or
-  // negative (shown).
-  int storePartner(BE_PARTNER *partner);
+  // Stores the partner made from the statement (new, or changed when it existed, against
+  // base, the version the dialog started from) → 0 or negative (shown).
+  int storePartner(BE_PARTNER *partner, BE_PARTNER *base);
 
   FM_BankAccountPage *owner = nullptr;
   uint32_t bankAccountId = 0;

@@ -318,21 +318,16 @@ long FM_BusinessTaskPage::onCmdEditJob(FXObject *, FXSelector, void *) {
   const int type = BE_Job_GetType(job);
   if (type < BE_Job_Type_Request || type > BE_Job_Type_Cancellation) return 1;
   BE_BOOK *book = app->getBook();
-  BE_JOB *read = nullptr;
-  int rv = BE_Book_ReadJob(book, BE_BOOK_TABLE_TYPE_JOB, BE_Job_GetId(job), &read);
-  be::JobPtr stored(read);
-  if (rv >= 0) rv = BE_Book_ReadJobSubObjects(book, stored.get(), incoming ? 1 : 0);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error reading job from database (%d)", rv);
-    return 1;
-  }
+  // The version the dialog starts from: only what the user changes is stored, and a job
+  // another program changed since is refused.
+  be::JobPtr base(BE_Job_dup(job));
   const FXString title = FF_Tr(kTitles[type]);
   const bool accepted = type == BE_Job_Type_Payment
                             ? ffDialogs().editPayment(app, this, title, job, paymentDirection(incoming))
                             : ffDialogs().editJob(app, this, title, job, incoming ? 1 : 0);
   if (!accepted) return 1;
   const uint32_t id = BE_Job_GetId(job);
-  rv = BE_Book_ApplyJob(book, job, stored.get(), 1);
+  const int rv = BE_Book_ApplyJob(book, job, base.get(), 1);
   if (rv < 0) {
     showStoreError("Could not store job (%d)", rv);
   } else {

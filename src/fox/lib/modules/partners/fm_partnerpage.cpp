@@ -10,6 +10,7 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_bookwatch.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <views/ff_partnerview.h>
@@ -142,34 +143,20 @@ long FM_PartnerPage::onFilterChanged(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-int FM_PartnerPage::storePartner(BE_PARTNER *partner, bool isNew) {
+int FM_PartnerPage::storePartner(BE_PARTNER *partner, const BE_PARTNER *base, const char **step) {
   FF_App *app = getFFApp();
   BE_BOOK *book = app->getBook();
+  const bool isNew = base == nullptr;
   const PartnerIds before(partner);
-  be::PartnerPtr stored;
-  if (!isNew) {
-    // The version in the book, for the sub-objects that disappeared.
-    BE_PARTNER *raw = nullptr;
-    int rv = BE_Book_ReadPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, BE_Partner_GetId(partner), &raw);
-    stored.reset(raw);
-    if (rv >= 0) rv = BE_Book_ReadPartnerSubObjects(book, stored.get());
-    if (rv < 0) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
-      FF_ShowDatabaseError(app, this, "Could not read partner from database (error: %d)", rv);
-      return rv;
-    }
-  }
   be::EditGuard edit(book, 1);
+  *step = "Could not lock database for write access (error: %d)";
   int rv = edit.begin();
-  if (rv < 0) {
-    FF_ShowDatabaseError(app, this, "Could not lock database for write access (error: %d)", rv);
-    return rv;
-  }
-  auto fail = [&](const char *step, int code) {
+  if (rv < 0) return rv;
+  auto fail = [&](const char *failedStep, int code) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Return code: %d", code);
     edit.fail(code);
     before.restore(partner);
-    FF_ShowDatabaseError(app, this, step, code);
+    *step = failedStep;
     // Accounts made in the aborted edit were announced: the pages read the book again.
     app->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
     return code;
@@ -181,34 +168,39 @@ int FM_PartnerPage::storePartner(BE_PARTNER *partner, bool isNew) {
   }
   rv = givePartnerAccounts(app, this, partner);
   if (rv < 0) return fail("Unable to create the partner's accounts (%d)", rv);
+  // An edited partner is stored against the version its dialog started from: only what the
+  // user changed goes to the book, and a partner changed since by another program refuses.
   if (isNew)
     rv = BE_Book_WritePartner(book, BE_BOOK_TABLE_TYPE_PARTNER, partner, 0);
   else
-    rv = BE_Book_ApplyPartner(book, partner, stored.get(), 0);
+    rv = BE_Book_ApplyPartner(book, partner, const_cast<BE_PARTNER *>(base), 0);
   if (rv < 0) return fail("Unable to write partner (%d)", rv);
   rv = edit.finish();
   if (rv < 0) return fail("Could not apply changes to the database (error: %d)", rv);
   return 0;
 }
 
-void FM_PartnerPage::storeFromView(void *ptr, bool isNew) {
+long FM_PartnerPage::storeFromView(void *ptr, bool isNew) {
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", isNew ? "Partner inserted" : "Partner replaced");
   auto *partner = static_cast<BE_PARTNER *>(ptr);
   FF_App *app = getFFApp();
-  if (app == nullptr || app->getBook() == nullptr || partner == nullptr) return;
-  storePartner(partner, isNew);
+  if (app == nullptr || app->getBook() == nullptr || partner == nullptr) return FF_VIEW_STORED;
+  const auto *base = isNew ? nullptr : static_cast<const BE_PARTNER *>(view->getEditBase());
+  if (!isNew && base == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No version the edit started from");
+    return FF_VIEW_STORE_RELOAD;
+  }
+  ffRefreshIfChangedElsewhere(app);
+  const char *step = nullptr;
+  const int rv = storePartner(partner, base, &step);
+  const long answer = ffViewStoreAnswer(app, this, step, rv);
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_PARTNER);
+  return answer;
 }
 
-long FM_PartnerPage::onPartnerInserted(FXObject *, FXSelector, void *ptr) {
-  storeFromView(ptr, true);
-  return 1;
-}
+long FM_PartnerPage::onPartnerInserted(FXObject *, FXSelector, void *ptr) { return storeFromView(ptr, true); }
 
-long FM_PartnerPage::onPartnerReplaced(FXObject *, FXSelector, void *ptr) {
-  storeFromView(ptr, false);
-  return 1;
-}
+long FM_PartnerPage::onPartnerReplaced(FXObject *, FXSelector, void *ptr) { return storeFromView(ptr, false); }
 
 long FM_PartnerPage::onPartnerOpened(FXObject *, FXSelector, void *ptr) {
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Partner opened");

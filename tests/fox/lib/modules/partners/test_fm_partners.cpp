@@ -10,12 +10,15 @@
 
 #include <app/ff_dialogentries.h>
 #include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_address.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_partner.h>
 #include <modules/ff_modulemanager.h>
+#include <strovia/db.h>
+#include <strovia/sharing.h>
 #include <modules/partners/fm_partnerpage.h>
 #include <modules/partners/fm_partners.h>
 #include <views/ff_grouptree.h>
@@ -227,23 +230,119 @@ TEST_F(PartnersModuleTest, FilterKeepsMatchingPartnersAndTheGroups) {
   }
 }
 
-// A partner another process deleted meanwhile: the edit is refused with "Database Error" and
-// nothing is written.
+// A partner another process deleted meanwhile: the edit is refused with a box that says so,
+// the dialog comes back with the input, and nothing is written.
 TEST_F(PartnersModuleTest, AFailedStoreIsShownAndWritesNothing) {
   const uint32_t miller = addThroughView("Miller", 0);
   makeCurrent(miller);
   be::PartnerPtr stored = storedPartner(miller);
   ASSERT_EQ(0, BE_Book_DeletePartner(book_.get(), BE_BOOK_TABLE_TYPE_PARTNER, stored.get(), 1));
-  ffDialogs().editPartner = [](FF_App *, FXWindow *, const FXString &, BE_PARTNER *p) {
+  int opened = 0;
+  ffDialogs().editPartner = [&opened](FF_App *, FXWindow *, const FXString &, BE_PARTNER *p) {
+    if (++opened == 2) return false;
     BE_Partner_SetFlags(p, BE_PARTNER_FLAGS_CUSTOMER);
     return true;
   };
   const size_t accounts = accountCount();
   foxtest::MessageBoxes boxes;
   guitest::command(view(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
-  EXPECT_TRUE(boxes.any("Database Error"));
+  EXPECT_TRUE(boxes.any("Changed in Another Program"));
+  EXPECT_EQ(2, opened);
   EXPECT_FALSE(storedPartner(miller));
   EXPECT_EQ(accounts, accountCount());
+}
+
+// Two programs: while A's dialog is open, B adds an address to the partner; A changes only the
+// first name and stores: B's address stays.
+TEST_F(PartnersModuleTest, AnAddressAnotherProgramAddedWhileTheDialogWasOpenStays) {
+  const uint32_t miller = addThroughView("Miller", 0);
+  brindortest::Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+  ffDialogs().editPartner = [&](FF_App *, FXWindow *, const FXString &, BE_PARTNER *p) {
+    be::PartnerPtr seenByB = brindortest::readPartnerWithSubObjects(other.get(), miller);
+    be::PartnerPtr editedByB(BE_Partner_dup(seenByB.get()));
+    BE_ADDRESS *added = BE_Address_new();
+    BE_Address_SetName(added, "added by B");
+    BE_Partner_SetAddressList(editedByB.get(), BE_Address_List_new());
+    BE_Address_List_Add(added, BE_Partner_GetAddressList(editedByB.get()));
+    EXPECT_EQ(0, BE_Book_ApplyPartner(other.get(), editedByB.get(), seenByB.get(), 1));
+    BE_Partner_SetFirstName(p, "Ann");
+    return true;
+  };
+  makeCurrent(miller);
+  foxtest::MessageBoxes boxes;
+  guitest::command(view(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  EXPECT_TRUE(boxes.boxes().empty());
+  be::PartnerPtr stored = brindortest::readPartnerWithSubObjects(book_.get(), miller);
+  EXPECT_STREQ("Ann", BE_Partner_GetFirstName(stored.get()));
+  const BE_ADDRESS_LIST *addresses = BE_Partner_GetAddressList(stored.get());
+  ASSERT_NE(nullptr, addresses);
+  ASSERT_NE(nullptr, BE_Address_List_First(addresses));
+  EXPECT_STREQ("added by B", BE_Address_GetName(BE_Address_List_First(addresses)));
+  BE_Book_Close(other.get(), 0);
+}
+
+// Two programs change one partner: A's store is refused with a box that says so; "No" brings
+// the dialog back with A's input, "Yes" reloads; B's change is never overwritten.
+TEST_F(PartnersModuleTest, AStoreOverAnotherProgramsChangeIsRefusedAndOffersToReload) {
+  const uint32_t miller = addThroughView("Miller", 0);
+  brindortest::Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+  foxtest::MessageBoxes boxes;
+  std::vector<std::string> firstNamesShown;
+  ffDialogs().editPartner = [&](FF_App *, FXWindow *, const FXString &, BE_PARTNER *p) {
+    firstNamesShown.push_back(BE_Partner_GetFirstName(p) ? BE_Partner_GetFirstName(p) : "");
+    if (firstNamesShown.size() == 1) {
+      be::PartnerPtr seenByB = brindortest::readPartnerWithSubObjects(other.get(), miller);
+      be::PartnerPtr editedByB(BE_Partner_dup(seenByB.get()));
+      BE_Partner_SetLastName(editedByB.get(), "Mueller");
+      EXPECT_EQ(0, BE_Book_ApplyPartner(other.get(), editedByB.get(), seenByB.get(), 1));
+      boxes.answer("Changed in Another Program", FXMessageBox::ID_CLICKED_NO);
+    } else {
+      boxes.answer("Changed in Another Program", FXMessageBox::ID_CLICKED_YES);
+    }
+    BE_Partner_SetFirstName(p, "Ann");
+    return true;
+  };
+  makeCurrent(miller);
+  guitest::command(view(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  EXPECT_EQ((std::vector<std::string>{"", "Ann"}), firstNamesShown);
+  ASSERT_EQ(2u, boxes.boxes().size());
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("another program")) << boxes.boxes()[0].text;
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("-70")) << boxes.boxes()[0].text;
+  be::PartnerPtr stored = storedPartner(miller);
+  EXPECT_STREQ("Mueller", BE_Partner_GetLastName(stored.get()));
+  EXPECT_EQ(nullptr, BE_Partner_GetFirstName(stored.get()));
+  EXPECT_EQ((std::vector<std::string>{"Mueller"}), rows());
+  BE_Book_Close(other.get(), 0);
+}
+
+// A store while another program holds the write lock: the box says in words that the book is
+// busy, with the code after it, and the dialog comes back with the input; once the other
+// program is done the same input is stored.
+TEST_F(PartnersModuleTest, AStoreWhileTheBookIsBusyKeepsTheInputAndSaysWhy) {
+  const uint32_t miller = addThroughView("Miller", 0);
+  brindortest::Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+  ASSERT_EQ(0, STV_DB_SetBusyTimeout(BE_Book_GetDataBase(book_.get()), 50));
+  ASSERT_EQ(0, BE_Book_BeginEdit(other.get(), 0));
+  std::vector<std::string> firstNamesShown;
+  ffDialogs().editPartner = [&](FF_App *, FXWindow *, const FXString &, BE_PARTNER *p) {
+    firstNamesShown.push_back(BE_Partner_GetFirstName(p) ? BE_Partner_GetFirstName(p) : "");
+    if (firstNamesShown.size() == 2) EXPECT_EQ(0, BE_Book_EndEdit(other.get(), 0));
+    BE_Partner_SetFirstName(p, "Ann");
+    return true;
+  };
+  makeCurrent(miller);
+  foxtest::MessageBoxes boxes;
+  guitest::command(view(), FF_OBJECTVIEW_ID_EDIT_OBJECT);
+  EXPECT_EQ((std::vector<std::string>{"", "Ann"}), firstNamesShown);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  const std::string text = boxes.boxes()[0].text;
+  EXPECT_NE(std::string::npos, text.find("busy in another program")) << text;
+  EXPECT_LT(text.find("busy"), text.find("-67")) << text;
+  EXPECT_STREQ("Ann", BE_Partner_GetFirstName(storedPartner(miller).get()));
+  BE_Book_Close(other.get(), 0);
 }
 
 TEST_F(PartnersModuleTest, ViewSettingsAreKeptForTheNextStart) {

@@ -14,13 +14,25 @@
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
 #include <strovia/value.h>
+#include <strovia/db.h>
+#include <strovia/sharing.h>
 #include <strovia/holders.h>
 
+#include "engine/lib/book/be_book_family_p.h"
 #include "engine/lib/book/be_book_p.h"
 
 using namespace be_book_detail;
 
 namespace {
+
+using PartnerForms = StoredForms<BE_PARTNER, BE_Partner_toObject, BE_Partner_CreateObject, BE_Partner_GetDbId>;
+using AddressForms = StoredForms<BE_ADDRESS, BE_Address_toObject, BE_Address_CreateObject, BE_Address_GetDbId>;
+using BankAccountForms = StoredForms<BE_BANKACCOUNT, BE_BankAccount_toObject, BE_BankAccount_CreateObject, BE_BankAccount_GetDbId>;
+using RuleForms = StoredForms<BE_RULE, BE_Rule_toObject, BE_Rule_CreateObject, BE_Rule_GetDbId>;
+using JobForms = StoredForms<BE_JOB, BE_Job_toObject, BE_Job_CreateObject, BE_Job_GetDbId>;
+using ItemForms = StoredForms<BE_ITEM, BE_Item_toObject, BE_Item_CreateObject, BE_Item_GetDbId>;
+using TransactionForms = StoredForms<BE_TRANSACTION, BE_Transaction_toObject, BE_Transaction_CreateObject, BE_Transaction_GetDbId>;
+using SplitForms = StoredForms<BE_SPLIT, BE_Split_toObject, BE_Split_CreateObject, BE_Split_GetDbId>;
 
 // What the sub-object rule needs of a sub-object family: the list walk, the id, the link to
 // the main record and the book's writers.
@@ -33,6 +45,8 @@ struct SubObjectFamily {
   int (*add)(BE_BOOK *, int, R *, int);
   int (*write)(BE_BOOK *, int, R *, int);
   int (*remove)(BE_BOOK *, int, R *, int);
+  int (*unchanged)(BE_BOOK *, int, const R *);
+  int (*same)(BE_BOOK *, int, const R *, const R *);
 };
 
 // Links a sub-object to its partner by owner type and owner id.
@@ -45,55 +59,97 @@ void ownedByPartner(R *record, uint32_t partnerId) {
 const SubObjectFamily<BE_ADDRESS, BE_ADDRESS_LIST> kPartnerAddresses = {
     BE_Address_List_First, BE_Address_List_Next, BE_Address_GetId,
     ownedByPartner<BE_ADDRESS, BE_Address_SetOwnerType, BE_Address_SetOwnerId>,
-    BE_Book_AddAddress, BE_Book_WriteAddress, BE_Book_DeleteAddress};
+    BE_Book_AddAddress, BE_Book_WriteAddress, BE_Book_DeleteAddress,
+    AddressForms::unchanged, AddressForms::same};
 
 const SubObjectFamily<BE_BANKACCOUNT, BE_BANKACCOUNT_LIST> kPartnerBankAccounts = {
     BE_BankAccount_List_First, BE_BankAccount_List_Next, BE_BankAccount_GetId,
     ownedByPartner<BE_BANKACCOUNT, BE_BankAccount_SetOwnerType, BE_BankAccount_SetOwnerId>,
-    BE_Book_AddBankAccount, BE_Book_WriteBankAccount, BE_Book_DeleteBankAccount};
+    BE_Book_AddBankAccount, BE_Book_WriteBankAccount, BE_Book_DeleteBankAccount,
+    BankAccountForms::unchanged, BankAccountForms::same};
 
 const SubObjectFamily<BE_RULE, BE_RULE_LIST> kPartnerRules = {
     BE_Rule_List_First, BE_Rule_List_Next, BE_Rule_GetId,
     ownedByPartner<BE_RULE, BE_Rule_SetOwnerType, BE_Rule_SetOwnerId>,
-    BE_Book_AddRule, BE_Book_WriteRule, BE_Book_DeleteRule};
+    BE_Book_AddRule, BE_Book_WriteRule, BE_Book_DeleteRule,
+    RuleForms::unchanged, RuleForms::same};
 
 const SubObjectFamily<BE_ITEM, BE_ITEM_LIST> kJobItems = {
     BE_Item_List_First, BE_Item_List_Next, BE_Item_GetId,
     [](BE_ITEM *i, uint32_t jobId) { BE_Item_SetJobId(i, jobId); },
-    BE_Book_AddItem, BE_Book_WriteItem, BE_Book_DeleteItem};
+    BE_Book_AddItem, BE_Book_WriteItem, BE_Book_DeleteItem,
+    ItemForms::unchanged, ItemForms::same};
 
-// Whether a record of the list (which may be NULL) carries the id.
+// The record of the list (which may be NULL) that carries the id, or NULL.
+template <typename R, typename L>
+R *listRecordById(R *(*first)(const L *), R *(*next)(const R *), uint32_t (*getId)(const R *),
+                  const L *list, uint32_t id) {
+  if (list == nullptr)
+    return nullptr;
+  for (R *r = first(list); r; r = next(r))
+    if (getId(r) == id)
+      return r;
+  return nullptr;
+}
+
 template <typename R, typename L>
 bool listHoldsId(R *(*first)(const L *), R *(*next)(const R *), uint32_t (*getId)(const R *),
                  const L *list, uint32_t id) {
-  if (list == nullptr)
-    return false;
-  for (R *r = first(list); r; r = next(r))
-    if (getId(r) == id)
-      return true;
-  return false;
+  return listRecordById(first, next, getId, list, id) != nullptr;
 }
 
-// The sub-object rule: link and store every sub-object of the new list, then delete the
-// stored sub-objects of the old list whose id the new list no longer holds.
+// A sub-object the writer read must still be stored as read before the writer changes or
+// deletes it: 0, VELK_ERROR_NOT_FOUND when it is gone, STV_ERROR_CHANGED when another writer
+// changed it since.
+template <typename R, typename L>
+int requireUnchanged(BE_BOOK *book, int tableType, const SubObjectFamily<R, L> &family, const R *read) {
+  const int rv = family.unchanged(book, tableType, read);
+  if (rv == STV_ERROR_CHANGED)
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Record %u changed in the book since it was read", family.getId(read));
+  return rv;
+}
+
+// The sub-object rule. Without a read version every sub-object of the new list is linked and
+// stored. With one (the version the writer read before its changes), only what the writer
+// changed is stored: new sub-objects added, those that differ from the read version written,
+// those the new list lacks deleted. Sub-objects another writer added since stay; one the
+// writer changed or deleted that another writer changed since refuses the whole store
+// (STV_ERROR_CHANGED); one deleted by both is gone already.
 template <typename R, typename L>
 int storeSubObjects(BE_BOOK *book, int tableType, const SubObjectFamily<R, L> &family,
-                    uint32_t mainId, L *newList, L *oldList) {
+                    uint32_t mainId, L *newList, L *readList) {
   if (newList) {
     for (R *r = family.first(newList); r; r = family.next(r)) {
       family.link(r, mainId);
-      int rv = family.getId(r) ? family.write(book, tableType, r, 0)
-                               : family.add(book, tableType, r, 0);
+      const uint32_t id = family.getId(r);
+      int rv = 0;
+      if (id == 0) {
+        rv = family.add(book, tableType, r, 0);
+      } else if (const R *read = listRecordById(family.first, family.next, family.getId, readList, id)) {
+        if (family.same(book, tableType, r, read))
+          continue;
+        rv = requireUnchanged(book, tableType, family, read);
+        if (rv == VELK_ERROR_NOT_FOUND)
+          rv = STV_ERROR_CHANGED;
+        if (rv == 0)
+          rv = family.write(book, tableType, r, 0);
+      } else {
+        rv = family.write(book, tableType, r, 0);
+      }
       if (rv < 0)
         return rv;
     }
   }
-  if (oldList) {
-    for (R *r = family.first(oldList); r; r = family.next(r)) {
+  if (readList) {
+    for (R *r = family.first(readList); r; r = family.next(r)) {
       uint32_t id = family.getId(r);
       if (id == 0 || listHoldsId(family.first, family.next, family.getId, newList, id))
         continue;
-      int rv = family.remove(book, tableType, r, 0);
+      int rv = requireUnchanged(book, tableType, family, r);
+      if (rv == VELK_ERROR_NOT_FOUND)
+        continue;
+      if (rv == 0)
+        rv = family.remove(book, tableType, r, 0);
       if (rv < 0)
         return rv;
     }
@@ -240,6 +296,30 @@ int readStoredTransaction(BE_BOOK *book, const BE_TRANSACTION *oldTransaction, b
   return rv == VELK_ERROR_NOT_FOUND ? 0 : rv;
 }
 
+// Whether the stored transaction is still the version the writer read: the same row and the
+// same splits. A version the writer never read from the book (no splits with ids) is taken
+// as read.
+bool storedAsRead(BE_BOOK *book, const BE_TRANSACTION *stored, const BE_TRANSACTION *read) {
+  if (!TransactionForms::same(book, BE_BOOK_TABLE_TYPE_TRANSACTION, stored, read))
+    return false;
+  const BE_SPLIT_LIST *storedSplits = BE_Transaction_GetSplitList(stored);
+  const BE_SPLIT_LIST *readSplits = BE_Transaction_GetSplitList(read);
+  size_t storedCount = 0;
+  size_t readCount = 0;
+  for (BE_SPLIT *s = storedSplits ? BE_Split_List_First(storedSplits) : nullptr; s; s = BE_Split_List_Next(s))
+    storedCount++;
+  for (BE_SPLIT *s = readSplits ? BE_Split_List_First(readSplits) : nullptr; s; s = BE_Split_List_Next(s)) {
+    if (BE_Split_GetId(s) == 0)
+      continue;
+    readCount++;
+    const BE_SPLIT *kept =
+        listRecordById(BE_Split_List_First, BE_Split_List_Next, BE_Split_GetId, storedSplits, BE_Split_GetId(s));
+    if (kept == nullptr || !SplitForms::same(book, BE_BOOK_TABLE_TYPE_SPLIT, kept, s))
+      return false;
+  }
+  return readCount == storedCount;
+}
+
 }  // namespace
 
 int BE_Book_ApplyPartner(BE_BOOK *book, BE_PARTNER *newPartner, BE_PARTNER *oldPartner, int lock) {
@@ -249,6 +329,11 @@ int BE_Book_ApplyPartner(BE_BOOK *book, BE_PARTNER *newPartner, BE_PARTNER *oldP
   int rv = edit.begin();
   if (rv < 0)
     return rv;
+  if (oldPartner && BE_Partner_GetId(oldPartner)) {
+    rv = PartnerForms::unchanged(book, BE_BOOK_TABLE_TYPE_PARTNER, oldPartner);
+    if (rv < 0)
+      return edit.fail(rv == VELK_ERROR_NOT_FOUND ? STV_ERROR_CHANGED : rv);
+  }
   rv = BE_Partner_GetId(newPartner)
            ? BE_Book_WritePartner(book, BE_BOOK_TABLE_TYPE_PARTNER, newPartner, 0)
            : BE_Book_AddPartner(book, BE_BOOK_TABLE_TYPE_PARTNER, newPartner, 0);
@@ -286,6 +371,11 @@ int BE_Book_ApplyJob(BE_BOOK *book, BE_JOB *newJob, BE_JOB *oldJob, int lock) {
   int rv = edit.begin();
   if (rv < 0)
     return rv;
+  if (oldJob && BE_Job_GetId(oldJob)) {
+    rv = JobForms::unchanged(book, BE_BOOK_TABLE_TYPE_JOB, oldJob);
+    if (rv < 0)
+      return edit.fail(rv == VELK_ERROR_NOT_FOUND ? STV_ERROR_CHANGED : rv);
+  }
   rv = BE_Job_GetId(newJob) ? BE_Book_WriteJob(book, BE_BOOK_TABLE_TYPE_JOB, newJob, 0)
                             : BE_Book_AddJob(book, BE_BOOK_TABLE_TYPE_JOB, newJob, 0);
   if (rv < 0)
@@ -341,7 +431,13 @@ int BE_Book_ApplyTransaction(BE_BOOK *book, BE_TRANSACTION *newTransaction,
   be::TransactionPtr stored;
   if (oldTransaction) {
     rv = readStoredTransaction(book, oldTransaction, stored);
+    if (rv == VELK_ERROR_NOT_FOUND) return edit.fail(STV_ERROR_CHANGED);
     if (rv < 0) return edit.fail(rv);
+    if (stored && !storedAsRead(book, stored.get(), oldTransaction)) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "Transaction %u changed in the book since it was read",
+                     BE_Transaction_GetId(oldTransaction));
+      return edit.fail(STV_ERROR_CHANGED);
+    }
     oldTransaction = stored.get();
   }
   be::AccountTreePtr tree(BE_Account_Tree_new());

@@ -4,7 +4,10 @@
 // passes the edited version and the version read from the book before the edit (NULL when
 // creating); a transaction is deleted by applying (NULL, old). With lock set an operation
 // runs in an edit of its own, which a failure discards; with lock 0 the caller holds the
-// edit and aborts it after a failure.
+// edit and aborts it after a failure. The old version is the writer's base: a main record,
+// sub-object or split that the book holds changed since (another program, another window)
+// refuses the whole store with STV_ERROR_CHANGED, and only what the writer changed against
+// its base is stored, so that sub-objects another writer added stay.
 #include <cstdint>
 
 typedef struct BE_BOOK BE_BOOK;

@@ -4,6 +4,10 @@
 
 #include "engine/lib/book/be_book_p.h"
 
+#include <cstring>
+#include <string>
+#include <strovia/db.h>
+#include <strovia/sharing.h>
 #include <vector>
 
 namespace be_book_detail {
@@ -131,7 +135,72 @@ int deleteOwnedRecords(BE_BOOK *book, int tableType, uint32_t tableId, uint32_t 
   return 0;
 }
 
+// The stored form of a record (the object a write would store) → 0 or the code.
+int storedForm(BE_BOOK *book, uint32_t tableId, const void *record, const RecordWriteOps &ops,
+               stv::ObjectPtr &object) {
+  STV_OBJECT *raw = NULL;
+  int rv = ops.createObject(book->database, tableId, ops.getDbId(record), &raw);
+  object.reset(raw);
+  return rv < 0 ? rv : ops.toObject(record, object.get());
+}
+
+// A set field's content: its bytes, an integer as its decimal text → false when unreadable.
+bool fieldContent(const STV_OBJECT *object, int index, std::string *content) {
+  const void *bytes = NULL;
+  uint32_t len = 0;
+  if (STV_Object_GetField(object, index, &bytes, &len) == 0) {
+    content->assign(static_cast<const char *>(bytes), len);
+    return true;
+  }
+  int64_t number = 0;
+  if (STV_Object_GetFieldInt64(object, index, &number) < 0) return false;
+  *content = std::to_string(number);
+  return true;
+}
+
+// Whether two objects hold the same fields.
+bool sameFields(const STV_OBJECT *a, const STV_OBJECT *b) {
+  const int count = STV_Object_GetFieldCount(a);
+  if (count != STV_Object_GetFieldCount(b)) return false;
+  std::string contentA, contentB;
+  for (int i = 0; i < count; i++) {
+    const int setA = STV_Object_IsFieldSet(a, i);
+    if (setA != STV_Object_IsFieldSet(b, i)) return false;
+    if (!setA) continue;
+    if (!fieldContent(a, i, &contentA) || !fieldContent(b, i, &contentB) || contentA != contentB) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+// The version compare of every writer that read before it writes: what the book holds now
+// against what the writer read, field by field.
+int Family_Unchanged(BE_BOOK *book, int tableType, const void *readVersion, const RecordWriteOps &ops) {
+  uint32_t tableId = 0;
+  int rv = checkWritable(book, tableType, &tableId);
+  if (rv == 0) rv = checkStored(readVersion, ops);
+  if (rv < 0) return rv;
+  STV_OBJECT *raw = NULL;
+  rv = STV_DB_ReadObject(book->database, tableId, ops.getDbId(readVersion), &raw);
+  stv::ObjectPtr stored(raw);
+  if (rv < 0) return rv;
+  stv::ObjectPtr read;
+  rv = storedForm(book, tableId, readVersion, ops, read);
+  if (rv < 0) return rv;
+  if (sameFields(stored.get(), read.get())) return 0;
+  VELK_LOG_INFO(BE_LOGDOMAIN, "Object %u of table [%s] changed since it was read", ops.getDbId(readVersion),
+                BE_Book_TableInfo(tableType)->tableName);
+  return STV_ERROR_CHANGED;
+}
+
+int Family_Same(BE_BOOK *book, int tableType, const void *a, const void *b, const RecordWriteOps &ops) {
+  uint32_t tableId = 0;
+  if (checkWritable(book, tableType, &tableId) < 0) return 0;
+  stv::ObjectPtr formA, formB;
+  if (storedForm(book, tableId, a, ops, formA) < 0 || storedForm(book, tableId, b, ops, formB) < 0) return 0;
+  return sameFields(formA.get(), formB.get()) ? 1 : 0;
+}
 
 int Family_QueryList(BE_BOOK *book, int tableType, int queryFlags, const char *query,
                      DecodeAppendFn decodeAppend, void *list) {

@@ -30,6 +30,34 @@ int Family_Read(BE_BOOK *book, int tableType, uint32_t id, DecodeOneFn decode, v
 int Family_Add(BE_BOOK *book, int tableType, void *record, int lock, const RecordWriteOps &ops);
 int Family_Write(BE_BOOK *book, int tableType, void *record, int lock, const RecordWriteOps &ops);
 int Family_Delete(BE_BOOK *book, int tableType, void *record, int lock, const RecordWriteOps &ops);
+// The version compare of a writer that read before it writes: 0 when the stored record equals
+// readVersion in every stored field, STV_ERROR_CHANGED when it differs, VELK_ERROR_NOT_FOUND
+// when it is gone. Needs ops.createObject, ops.toObject and ops.getDbId only.
+int Family_Unchanged(BE_BOOK *book, int tableType, const void *readVersion, const RecordWriteOps &ops);
+// 1 when a and b have the same stored form (ids included), else 0.
+int Family_Same(BE_BOOK *book, int tableType, const void *a, const void *b, const RecordWriteOps &ops);
+
+// The two compares for one record type, from its generated object functions.
+template <typename R, int (*ToObject)(const R *, STV_OBJECT *),
+          int (*CreateObject)(STV_DB *, uint32_t, uint32_t, STV_OBJECT **), uint32_t (*GetDbId)(const R *)>
+struct StoredForms {
+  static const RecordWriteOps &ops() {
+    static const RecordWriteOps compareOps = {
+        CreateObject,
+        [](const void *r, STV_OBJECT *o) { return ToObject(static_cast<const R *>(r), o); },
+        nullptr,
+        nullptr,
+        [](const void *r) { return GetDbId(static_cast<const R *>(r)); },
+    };
+    return compareOps;
+  }
+  static int unchanged(BE_BOOK *book, int tableType, const R *readVersion) {
+    return Family_Unchanged(book, tableType, readVersion, ops());
+  }
+  static int same(BE_BOOK *book, int tableType, const R *a, const R *b) {
+    return Family_Same(book, tableType, a, b, ops());
+  }
+};
 
 template <typename F>
 struct BookFamily {
@@ -92,3 +120,4 @@ struct BookFamily {
 }  // namespace be_book_detail
 
 using be_book_detail::BookFamily;
+using be_book_detail::StoredForms;

@@ -117,7 +117,10 @@ int readWorkingSets(BE_BOOK *book, WorkingSets &sets) {
   return rv;
 }
 
-// Stores a new or changed partner; the caller holds the edit.
+// Stores a new or changed partner; the caller holds the edit. A found partner gains only
+// what the statement brought: its new bank accounts and, when the stored partner has none,
+// the commodity. These go onto the version stored now, so that what another program stored
+// since the list was read stays.
 int storePartner(BE_BOOK *book, BE_PARTNER *partner) {
   if (BE_Partner_GetId(partner) == 0) return BE_Book_ApplyPartner(book, partner, nullptr, 0);
   if (!(BE_Partner_GetRuntimeFlags(partner) & kChanged)) return 0;
@@ -125,9 +128,20 @@ int storePartner(BE_BOOK *book, BE_PARTNER *partner) {
   int rv = BE_Book_ReadPartner(book, kPartnerTable, BE_Partner_GetId(partner), &read);
   if (rv < 0) return rv;
   be::PartnerPtr stored(read);
-  rv = BE_Book_ReadPartnerSubObjects(book, stored.get());
-  if (rv < 0) return rv;
-  return BE_Book_ApplyPartner(book, partner, stored.get(), 0);
+  const BE_BANKACCOUNT_LIST *accounts = BE_Partner_GetBankAccountList(partner);
+  for (BE_BANKACCOUNT *ba = accounts ? BE_BankAccount_List_First(accounts) : nullptr; ba;
+       ba = BE_BankAccount_List_Next(ba)) {
+    if (BE_BankAccount_GetId(ba) != 0) continue;
+    BE_BankAccount_SetOwnerType(ba, kPartnerTable);
+    BE_BankAccount_SetOwnerId(ba, BE_Partner_GetId(partner));
+    rv = BE_Book_AddBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba, 0);
+    if (rv < 0) return rv;
+  }
+  if (BE_Partner_GetCommodityId(stored.get()) == 0 && BE_Partner_GetCommodityId(partner) != 0) {
+    BE_Partner_SetCommodityId(stored.get(), BE_Partner_GetCommodityId(partner));
+    return BE_Book_WritePartner(book, kPartnerTable, stored.get(), 0);
+  }
+  return 0;
 }
 
 }  // namespace

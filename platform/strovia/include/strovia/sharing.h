@@ -1,0 +1,30 @@
+#pragma once
+// Several handles on one database (two programs, or two windows of one): who else has it
+// open, whether it changed underneath, what a failure was about, and the code of a write
+// refused because its record changed since it was read.
+#include <cstdint>
+
+typedef struct STV_DB STV_DB;
+
+// A record changed in the database since the writer read it: the write was refused.
+#define STV_ERROR_CHANGED -70
+
+// What the last failure of the database layer on this thread was about, beyond its code:
+// a failing write or open sets it, the begin of an edit and an open clear it first.
+enum {
+  STV_FAULT_NONE = 0,
+  STV_FAULT_BUSY,       // another process holds the write lock
+  STV_FAULT_DISK_FULL,  // the storage has no room left
+  STV_FAULT_READ_ONLY,  // the database file or its folder cannot be written
+  STV_FAULT_IO,         // another input/output error
+  STV_FAULT_DAMAGED     // the file is no sound database
+};
+int STV_LastFault(void);
+void STV_ClearFault(void);
+// 1 when another handle (in this or another process) has the open database open too, 0
+// when this one is alone or the presence marker cannot be made (read-only storage).
+int STV_DB_OpenElsewhere(STV_DB *db);
+// A number that changes whenever another connection commits to the open database (SQLite's
+// data_version; this handle's own writes leave it). → 0 or negative.
+int STV_DB_GetChangeCounter(STV_DB *db, uint64_t *counter);
+

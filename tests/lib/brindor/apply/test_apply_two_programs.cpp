@@ -1,0 +1,146 @@
+// Two programs on one book (two handles): a store against the version its writer read keeps
+// what the other program stored since, and refuses to go over a record the other changed.
+#include "apply_test_support.h"
+
+#include <strovia/db.h>
+#include <strovia/sharing.h>
+
+using namespace applytest;
+
+namespace {
+
+class TwoProgramsTest : public BookTest {
+protected:
+  void SetUp() override {
+    BookTest::SetUp();
+    addPartnerWithTwoAddresses();
+    other_ = openSecondHandle();
+    ASSERT_TRUE(other_);
+  }
+  void TearDown() override {
+    if (other_) BE_Book_Close(other_.get(), 0);
+    other_.reset();
+    BookTest::TearDown();
+  }
+
+  // A new partner with the addresses "first" and "second", the partner of the test.
+  void addPartnerWithTwoAddresses() {
+    partnerId_ = addPartner();
+    firstAddress_ = addAddressNamed(book(), "first");
+    secondAddress_ = addAddressNamed(book(), "second");
+  }
+
+  uint32_t addAddressNamed(BE_BOOK *handle, const char *name) {
+    Partner base = readPartnerWithSubObjects(handle, partnerId_);
+    Partner edited(BE_Partner_dup(base.get()));
+    BE_ADDRESS *a = BE_Address_new();
+    BE_Address_SetName(a, name);
+    if (!BE_Partner_GetAddressList(edited.get())) BE_Partner_SetAddressList(edited.get(), BE_Address_List_new());
+    BE_Address_List_Add(a, BE_Partner_GetAddressList(edited.get()));
+    EXPECT_EQ(0, BE_Book_ApplyPartner(handle, edited.get(), base.get(), 1));
+    return BE_Address_GetId(a);
+  }
+
+  // The names of the partner's stored addresses, in id order.
+  std::vector<std::string> addressNames() {
+    Partner p = readPartnerWithSubObjects(book(), partnerId_);
+    std::vector<std::string> names;
+    const BE_ADDRESS_LIST *list = BE_Partner_GetAddressList(p.get());
+    for (BE_ADDRESS *a = list ? BE_Address_List_First(list) : nullptr; a; a = BE_Address_List_Next(a))
+      names.push_back(BE_Address_GetName(a) ? BE_Address_GetName(a) : "");
+    return names;
+  }
+
+  static BE_ADDRESS *address(BE_PARTNER *p, uint32_t id) {
+    for (BE_ADDRESS *a = BE_Address_List_First(BE_Partner_GetAddressList(p)); a; a = BE_Address_List_Next(a))
+      if (BE_Address_GetId(a) == id) return a;
+    return nullptr;
+  }
+  static void dropAddress(BE_PARTNER *p, uint32_t id) {
+    BE_ADDRESS *a = address(p, id);
+    BE_Address_List_Del(a);
+    BE_Address_free(a);
+  }
+
+  uint32_t partnerId_ = 0;
+  uint32_t firstAddress_ = 0;
+  uint32_t secondAddress_ = 0;
+  Book other_;
+};
+
+}  // namespace
+
+// A opens the partner; B adds an address; A changes only the first name and stores: B's
+// address stays.
+TEST_F(TwoProgramsTest, AnAddressAnotherProgramAddedSurvivesAStoreOfTheStaleVersion) {
+  Partner seenByA = readPartnerWithSubObjects(book(), partnerId_);
+  addAddressNamed(other_.get(), "added by B");
+  Partner editedByA(BE_Partner_dup(seenByA.get()));
+  BE_Partner_SetFirstName(editedByA.get(), "Anna");
+  ASSERT_EQ(0, BE_Book_ApplyPartner(book(), editedByA.get(), seenByA.get(), 1));
+
+  EXPECT_EQ((std::vector<std::string>{"first", "second", "added by B"}), addressNames());
+  Partner stored = readPartnerWithSubObjects(book(), partnerId_);
+  EXPECT_STREQ("Anna", BE_Partner_GetFirstName(stored.get()));
+}
+
+// What B did since A read the partner, what A then does, and whether A's store goes through.
+TEST_F(TwoProgramsTest, AStoreOverAChangeOfAnotherProgramIsRefusedAndChangesNothing) {
+  enum Step { NOTHING, RENAME_PARTNER, EDIT_FIRST, DELETE_FIRST, EDIT_SECOND };
+  struct Case {
+    const char *name;
+    Step byB;
+    Step byA;
+    int result;
+  } const cases[] = {
+      {"both change the partner", RENAME_PARTNER, RENAME_PARTNER, STV_ERROR_CHANGED},
+      {"B renames the partner, A edits an address", RENAME_PARTNER, EDIT_FIRST, STV_ERROR_CHANGED},
+      {"both edit one address", EDIT_FIRST, EDIT_FIRST, STV_ERROR_CHANGED},
+      {"B edits the address A deletes", EDIT_FIRST, DELETE_FIRST, STV_ERROR_CHANGED},
+      {"B deletes the address A edits", DELETE_FIRST, EDIT_FIRST, STV_ERROR_CHANGED},
+      {"both delete one address", DELETE_FIRST, DELETE_FIRST, 0},
+      {"each edits another address", EDIT_SECOND, EDIT_FIRST, 0},
+      {"B edits an address A leaves alone, A renames", EDIT_SECOND, RENAME_PARTNER, 0},
+  };
+  auto apply = [&](BE_BOOK *handle, const BE_PARTNER *base, Step step, const char *by) {
+    Partner edited(BE_Partner_dup(base));
+    if (step == RENAME_PARTNER) BE_Partner_SetLastName(edited.get(), by);
+    if (step == EDIT_FIRST) BE_Address_SetZipCode(address(edited.get(), firstAddress_), by);
+    if (step == EDIT_SECOND) BE_Address_SetZipCode(address(edited.get(), secondAddress_), by);
+    if (step == DELETE_FIRST) dropAddress(edited.get(), firstAddress_);
+    return BE_Book_ApplyPartner(handle, edited.get(), const_cast<BE_PARTNER *>(base), 1);
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    addPartnerWithTwoAddresses();
+    Partner seenByA = readPartnerWithSubObjects(book(), partnerId_);
+    Partner seenByB = readPartnerWithSubObjects(other_.get(), partnerId_);
+    ASSERT_EQ(0, apply(other_.get(), seenByB.get(), c.byB, "B"));
+    const std::string before = snapshot() + std::to_string(addressNames().size());
+    EXPECT_EQ(c.result, apply(book(), seenByA.get(), c.byA, "A"));
+    if (c.result < 0) EXPECT_EQ(before, snapshot() + std::to_string(addressNames().size()));
+  }
+}
+
+// A job and its items follow the same rule: an item another program added stays.
+TEST_F(TwoProgramsTest, AnItemAnotherProgramAddedSurvivesAStoreOfTheStaleJob) {
+  const uint32_t jobId = addJob(addTask(partnerId_), partnerId_);
+  addItem(jobId);
+  auto readJob = [&](BE_BOOK *handle) {
+    BE_JOB *raw = nullptr;
+    EXPECT_EQ(0, BE_Book_ReadJob(handle, BE_BOOK_TABLE_TYPE_JOB, jobId, &raw));
+    be::JobPtr job(raw);
+    EXPECT_EQ(0, BE_Book_ReadJobSubObjects(handle, job.get(), 0));
+    return job;
+  };
+  be::JobPtr seenByA = readJob(book());
+  be::JobPtr seenByB = readJob(other_.get());
+  be::JobPtr editedByB(BE_Job_dup(seenByB.get()));
+  BE_Item_List_Add(BE_Item_new(), BE_Job_GetItems(editedByB.get()));
+  ASSERT_EQ(0, BE_Book_ApplyJob(other_.get(), editedByB.get(), seenByB.get(), 1));
+
+  be::JobPtr editedByA(BE_Job_dup(seenByA.get()));
+  BE_Job_SetMemo(editedByA.get(), "by A");
+  ASSERT_EQ(0, BE_Book_ApplyJob(book(), editedByA.get(), seenByA.get(), 1));
+  EXPECT_EQ(2u, ids(BE_BOOK_TABLE_TYPE_ITEM).size());
+}
