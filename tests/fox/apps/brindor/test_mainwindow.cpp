@@ -349,15 +349,27 @@ TEST_F(MainWindowTest, ABookOpenElsewhereIsNamedAndItsChangesAreReadAgainOnFocus
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Book Open in Another Program", boxes.boxes()[0].title);
 
+  // The user switches to another window and back, as a window manager passes the focus.
+  guitest::showWindow(win);
+  FXMainWindow *elsewhere = guitest::newWindow("elsewhere", 200, 100);
+  guitest::showWindow(elsewhere);
+  auto comeBack = [&] {
+    guitest::user::activate(elsewhere);
+    EXPECT_TRUE(guitest::user::waitForFocus(elsewhere));
+    guitest::user::activate(win);
+    EXPECT_TRUE(guitest::user::waitForFocus(win));
+  };
+  comeBack();
   events.clear();
-  win->handle(win, FXSEL(SEL_FOCUSIN, 0), nullptr);
+  comeBack();
   EXPECT_TRUE(events.empty());
   be::CommodityPtr eur(BE_Commodity_new());
   BE_Commodity_SetCode(eur.get(), "EUR");
   ASSERT_EQ(0, BE_Book_AddCommodity(other.get(), BE_BOOK_TABLE_TYPE_COMMODITY, eur.get(), 1));
-  win->handle(win, FXSEL(SEL_FOCUSIN, 0), nullptr);
-  win->handle(win, FXSEL(SEL_FOCUSIN, 0), nullptr);
+  comeBack();
+  comeBack();
   EXPECT_EQ(std::vector<std::string>{"m:tableChanged0"}, events);
+  delete elsewhere;
   BE_Book_Close(other.get(), 0);
 }
 
