@@ -102,6 +102,9 @@ public:
   int createBookFromPlan(const FF_NewBookPlan &plan);
   void addRecentFile(const FXString &url);
   void updateRecentMenu();
+  // A book opened by the user from url becomes the last opened one (and, when toFront, the
+  // first of the recent list); both are stored at once, so that a crash loses neither.
+  void rememberOpenedBook(const FXString &url, bool toFront);
   int readConfig();
   void writeConfig();
 
