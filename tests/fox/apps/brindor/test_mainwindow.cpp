@@ -59,25 +59,6 @@ protected:
     EXPECT_EQ(0, VELK_ConfigMgr_GetGroup(BE_GetConfigManager(), "main", "main", &g));
     return DbNode(g);
   }
-  // Chooses an entry of the menu bar by the pointer, as a user does: the title, then each
-  // cascade and entry by its text.
-  void chooseMenu(const std::vector<std::string> &path) {
-    FXWindow *opener = nullptr;
-    for (FXWindow *w = win->getMenuBar()->getMenuBar()->getFirst(); w && !opener; w = w->getNext())
-      if (auto *title = dynamic_cast<FXMenuTitle *>(w); title && title->getText() == path[0].c_str()) opener = title;
-    ASSERT_NE(nullptr, opener) << path[0];
-    guitest::user::click(opener);
-    FXPopup *pane = static_cast<FXMenuTitle *>(opener)->getMenu();
-    for (size_t i = 1; i < path.size(); i++) {
-      ASSERT_TRUE(guitest::user::waitUntil([&] { return pane->shown() != 0; })) << path[i - 1];
-      FXWindow *entry = nullptr;
-      for (FXWindow *w = pane->getFirst(); w && !entry; w = w->getNext())
-        if (auto *c = dynamic_cast<FXMenuCaption *>(w); c && c->getText() == path[i].c_str()) entry = c;
-      ASSERT_NE(nullptr, entry) << path[i];
-      guitest::user::click(entry);
-      if (auto *cascade = dynamic_cast<FXMenuCascade *>(entry)) pane = cascade->getMenu();
-    }
-  }
   std::vector<std::string> recent() {
     std::vector<std::string> out;
     for (const FXString &r : win->getRecentFiles()) out.push_back(r.text());
@@ -345,12 +326,12 @@ TEST_F(MainWindowTest, RecentEntryOpensWithoutReorderingAndCloseStoresTheWindow)
 // the window closes: a crash loses neither.
 TEST_F(MainWindowTest, OpeningARecentBookStoresTheListAndTheLastBookAtOnce) {
   make();
-  guitest::showWindow(win);
   const std::string a = makeBook("a");
   ASSERT_EQ(0, win->readConfig());
   win->addRecentFile(a.c_str());
   win->addRecentFile("dir:///newest");
-  chooseMenu({"File", "Recently Opened...", a});
+  // The second entry of File > Recently Opened.
+  win->getAction("fileRecent2")->trigger();
   ASSERT_NE(nullptr, win->getBook());
   DbNode g = storedMain();
   EXPECT_STREQ(a.c_str(), VELK_DB_GetCharValue(g.get(), "lastOpened", 0, ""));

@@ -163,6 +163,20 @@ protected:
 
 // "Create" in Select Account, the new bank account as filled from the file taken with
 // Return, then Return takes it for the file's account.
+// Cancel in the check, then Yes in the question it asks (opened within the click) → the
+// question's text.
+std::string cancelAndConfirm(FF_EditTransactions *check) {
+  auto question = std::make_shared<std::string>();
+  guitest::laterWithModal<FXMessageBox>([question](FXMessageBox *box) {
+    *question = foxtest::boxText(box);
+    FXButton *yes = foxtest::buttonLabelled(box, "Yes");
+    ASSERT_NE(nullptr, yes);
+    guitest::user::click(yes);
+  });
+  guitest::user::click(foxtest::buttonLabelled(check, "Cancel"));
+  return *question;
+}
+
 void createBankAccount(FF_SelectBankAccount *select) {
   guitest::laterWithModal<FF_EditBankAccount>([](FF_EditBankAccount *) { guitest::user::key(KEY_Return); });
   guitest::user::click(foxtest::buttonLabelled(select, "Create"));
@@ -382,38 +396,36 @@ TEST_F(ImportTest, BookOthersKeepsTheStatementsInTheUnknownCurrencyUnbooked) {
 // Cancelling the import (at the currency question, or at the check after adding the
 // currency) discards the statements but keeps the bank account the user created and the
 // currency the user added.
-TEST_F(ImportTest, CancellingKeepsTheBankAccountsAndCurrenciesTheUserMade) {
-  for (const bool atCheck : {false, true}) {
-    SCOPED_TRACE(atCheck ? "cancelled at the check" : "cancelled at the currency question");
-    ctx_.reset(ZV_ImExporterContext_new());
-    addStatementIn(atCheck ? "DE89370400440532013000" : "DE02120300000000202051", "250", atCheck ? "PLN" : "DEM",
-                   "Refund");
-    const unsigned bankAccountsBefore = bankAccountCount();
-    std::string cancelQuestion;
-    foxtest::UserWindows steps;
-    steps.on<FF_SelectBankAccount>(createBankAccount);
-    if (atCheck) {
-      steps.on<FF_UnknownCurrencies>([](FF_UnknownCurrencies *d) { guitest::user::click(d->getAddButton()); })
-          .on<FF_EditCurrency>([](FF_EditCurrency *) { guitest::user::key(KEY_Return); })
-          .on<FF_EditTransactions>([](FF_EditTransactions *d) { guitest::user::click(foxtest::buttonLabelled(d, "Cancel")); })
-          .on<FXMessageBox>([&](FXMessageBox *box) {
-            cancelQuestion = foxtest::boxText(box);
-            guitest::user::click(foxtest::buttonLabelled(box, "&Yes"));
-          });
-    } else {
-      steps.on<FF_UnknownCurrencies>([](FF_UnknownCurrencies *) { guitest::user::key(KEY_Escape); });
-    }
-    steps.start();
-    EXPECT_EQ(VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get()));
-    EXPECT_EQ(atCheck ? 5u : 2u, steps.done());
-    EXPECT_EQ(0u, statementCount());
-    EXPECT_EQ(bankAccountsBefore + 1, bankAccountCount());
-    if (atCheck) {
-      EXPECT_TRUE(hasCurrency("PLN"));
-      EXPECT_NE(std::string::npos, cancelQuestion.find("bank accounts you chose or created")) << cancelQuestion;
-    }
+class CancelImportTest : public ImportTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CancelImportTest, CancellingKeepsTheBankAccountsAndCurrenciesTheUserMade) {
+  const bool atCheck = GetParam();
+  addStatementIn(atCheck ? "DE89370400440532013000" : "DE02120300000000202051", "250", atCheck ? "PLN" : "DEM",
+                 "Refund");
+  const unsigned bankAccountsBefore = bankAccountCount();
+  std::string cancelQuestion;
+  foxtest::UserWindows steps;
+  steps.on<FF_SelectBankAccount>(createBankAccount);
+  if (atCheck) {
+    steps.on<FF_UnknownCurrencies>([](FF_UnknownCurrencies *d) { guitest::user::click(d->getAddButton()); })
+        .on<FF_EditCurrency>([](FF_EditCurrency *) { guitest::user::key(KEY_Return); })
+        .on<FF_EditTransactions>([&](FF_EditTransactions *d) { cancelQuestion = cancelAndConfirm(d); });
+  } else {
+    steps.on<FF_UnknownCurrencies>(
+        [](FF_UnknownCurrencies *d) { guitest::user::click(foxtest::buttonLabelled(d, "Cancel")); });
+  }
+  steps.start();
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(atCheck ? 4u : 2u, steps.done());
+  EXPECT_EQ(0u, statementCount());
+  EXPECT_EQ(bankAccountsBefore + 1, bankAccountCount());
+  if (atCheck) {
+    EXPECT_TRUE(hasCurrency("PLN"));
+    EXPECT_NE(std::string::npos, cancelQuestion.find("bank accounts you chose or created")) << cancelQuestion;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(AtQuestionOrCheck, CancelImportTest, ::testing::Bool());
 
 // Cancelling "Select Account" says that the import stopped and names the account; a file
 // whose statements are all in the book says so.

@@ -272,14 +272,18 @@ TEST_F(ShownStatementPageTest, CancellingBookStatementsLeavesThemUnbooked) {
   clickRow(rowOf(salary_));
   std::string question;
   foxtest::UserWindows steps;
-  steps.on<FF_EditTransactions>([](FF_EditTransactions *d) { guitest::user::click(foxtest::buttonLabelled(d, "Cancel")); })
-      .on<FXMessageBox>([&](FXMessageBox *box) {
-        question = foxtest::boxText(box);
-        guitest::user::click(foxtest::buttonLabelled(box, "&Yes"));
-      });
+  steps.on<FF_EditTransactions>([&](FF_EditTransactions *d) {
+    guitest::laterWithModal<FXMessageBox>([&](FXMessageBox *box) {
+      question = foxtest::boxText(box);
+      FXButton *yes = foxtest::buttonLabelled(box, "Yes");
+      ASSERT_NE(nullptr, yes);
+      guitest::user::click(yes);
+    });
+    guitest::user::click(foxtest::buttonLabelled(d, "Cancel"));
+  });
   steps.start();
   chooseFromMenu(rowOf(salary_), "Book Statements");
-  EXPECT_EQ(2u, steps.done());
+  EXPECT_EQ(1u, steps.done());
   EXPECT_TRUE(bookedStatements().empty());
   EXPECT_EQ(4u, statementCount());
   EXPECT_NE(std::string::npos, question.find("stay in the book without booking")) << question;
