@@ -376,6 +376,17 @@ TEST_F(ImportTest, CurrenciesTheBookLacksAreNamedAndAddedThenEverythingIsBooked)
   EXPECT_EQ(bankAccountsBefore + 2, bankAccountCount());
   EXPECT_EQ(2u, statementCount());
   EXPECT_EQ(2u, bookedStatementCount());
+  // The group account the booking made above the new bank accounts holds their currency, so
+  // that the chart's branch totals include them.
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+  int groups = 0;
+  for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree.get()); a; a = BE_Account_Tree_GetBelow(a))
+    if (BE_Account_GetType(a) == BE_AccountType_Bank && (BE_Account_GetFlags(a) & BE_ACCOUNT_FLAGS_PLACEHOLDER)) {
+      groups++;
+      EXPECT_NE(0u, BE_Account_GetPrimaryCommodityId(a)) << BE_Account_GetName(a);
+    }
+  EXPECT_EQ(1, groups);
 }
 
 // "Book Others" books the statements in known currencies and keeps the others unbooked.
