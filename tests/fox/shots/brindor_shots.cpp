@@ -117,6 +117,7 @@
 #include <modules/bankaccounts/fm_bankaccountpage.h>
 #include <modules/bankaccounts/fm_bankaccounts.h>
 #include <modules/bankaccounts/fm_bankaccountstmpage.h>
+#include <dialogs/currency/ff_unknowncurrencies.h>
 #include <modules/business/fm_bus_taskpage.h>
 #include <modules/business/fm_business.h>
 #include <modules/business/fm_businesspage.h>
@@ -490,6 +491,14 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     ev.root_x = rx;
     ev.root_y = ry;
     dialog.handle(table, FXSEL(SEL_RIGHTBUTTONRELEASE, FF_EditTransactions::ID_TABLE), &ev);
+  }
+  {
+    // An import of statements in two currencies the book lacks, beside three it can book.
+    FF_UnknownCurrencies dialog(win, "Unknown Currency", "DEM, PLN", 2, 2, 3, false);
+    ffPrepareDialog(dialog, nullptr);
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "unknowncurrencies");
   }
   {
     velk::BufferPtr report = velk::newBuffer(256);
@@ -1272,6 +1281,53 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
   page->getTable()->selectRows(1, 3, true);
   guitest::flush();
   save(win, dir, "mainwindow-bankaccount-statements");
+  // The context menu of the selected rows, "Book Statements" among its entries.
+  {
+    FF_StatementTable *table = page->getTable();
+    table->setCurrentItem(2, 0);
+    FXint rx = 0, ry = 0;
+    table->translateCoordinatesTo(rx, ry, win->getRoot(), 200, table->rowY(2) + 4);
+    const std::string path = dir + "/brindor-bankaccount-statements-menu.png";
+    guitest::later(
+        [win, path] {
+          auto *pane = dynamic_cast<FXMenuPane *>(guitest::findModal());
+          guitest::flush();
+          if (pane && guitest::saveScreenPicture(win, path))
+            std::printf("%s\n", path.c_str());
+          else
+            failures++;
+          if (pane) pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+        },
+        200);
+    FXEvent ev{};
+    ev.type = SEL_RIGHTBUTTONRELEASE;
+    ev.root_x = rx;
+    ev.root_y = ry;
+    page->handle(table, FXSEL(SEL_RIGHTBUTTONRELEASE, FM_BankAccountStmPage::ID_TABLE), &ev);
+  }
+  // "Book Statements" on the selected rows: the check of the bookings, then cancelled (the
+  // accounts made for it go again).
+  {
+    be::StatementList2Ptr selected(BE_Statement_List2_new());
+    page->getTable()->getSelectedStatements(selected.get(), 1);
+    be::StatementListPtr chosen(BE_Statement_List_new());
+    while (BE_STATEMENT *st = BE_Statement_List2_GetFront(selected.get())) {
+      BE_Statement_List2_Remove(selected.get(), st);
+      BE_Statement_List_Add(st, chosen.get());
+    }
+    bool shown = false;
+    guitest::laterWithModal<FF_EditTransactions>([&](FF_EditTransactions *dialog) {
+      guitest::flush();
+      save(dialog, dir, "bookstatements");
+      shown = true;
+      guitest::laterWithModal<FXMessageBox>([](FXMessageBox *box) {
+        box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_YES), nullptr);
+      });
+      dialog->handle(dialog, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
+    });
+    app->bookStatements(win, chosen.get());
+    if (!shown) failures++;
+  }
   ZV_Transaction_List_Clear(app->getOutbox());
   app->signalOutboxChanged();
 }

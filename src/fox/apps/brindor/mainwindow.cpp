@@ -403,8 +403,7 @@ int MainWindow::createBookFromPlan(const FF_NewBookPlan &plan) {
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "- Opening db");
   rv = openDb(plan.dbUrl);
   if (rv < 0) return rv;
-  addRecentFile(plan.dbUrl);
-  lastOpened = plan.dbUrl;
+  rememberOpenedBook(plan.dbUrl, true);
   return fillNewBook(plan);
 }
 
@@ -467,6 +466,30 @@ void MainWindow::addRecentFile(const FXString &url) {
   if (windowConfig) VELK_DB_DeleteVar(windowConfig.get(), "recentFiles");
   recentFiles = fresh;
   updateRecentMenu();
+}
+
+namespace {
+
+// The recent list and the last opened book into a group of the main settings.
+void putRecentBooks(VELK_DB_NODE *group, const std::array<FXString, MainWindow::kRecentCount> &recent,
+                    const FXString &last) {
+  VELK_DB_DeleteVar(group, "recentFiles");
+  for (const FXString &r : recent) VELK_DB_SetCharValue(group, 0, "recentFiles", r.text());
+  VELK_DB_SetCharValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, "lastOpened", last.text());
+}
+
+}  // namespace
+
+void MainWindow::rememberOpenedBook(const FXString &url, bool toFront) {
+  if (toFront) addRecentFile(url);
+  lastOpened = url;
+  // The stored group as it is, with only these two entries replaced: the window's size waits
+  // for writeConfig.
+  velk::DbNodePtr stored = FF_ReadSettings(BE_GetConfigManager(), "main", "main");
+  if (!stored) return;
+  putRecentBooks(stored.get(), recentFiles, lastOpened);
+  if (FF_WriteSettings(BE_GetConfigManager(), "main", "main", stored.get()) < 0)
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not store the recently opened books");
 }
 
 void MainWindow::updateRecentMenu() {
@@ -546,9 +569,7 @@ void MainWindow::writeConfig() {
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "w", getWidth());
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "h", getHeight());
   VELK_DB_SetIntValue(win, VELK_DB_FLAGS_OVERWRITE_VARS, "maximised", id() && isMaximized() ? 1 : 0);
-  VELK_DB_DeleteVar(held.get(), "recentFiles");
-  for (const FXString &r : recentFiles) VELK_DB_SetCharValue(held.get(), 0, "recentFiles", r.text());
-  VELK_DB_SetCharValue(held.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "lastOpened", lastOpened.text());
+  putRecentBooks(held.get(), recentFiles, lastOpened);
   FF_WriteSettings(BE_GetConfigManager(), "main", "main", held.get());
 }
 
@@ -574,10 +595,7 @@ long MainWindow::onMenuFileOpen(FXObject *, FXSelector, void *) {
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "FileOpen");
   const FXString url = selectExistingDb(FF_Tr("Open Existing Database"));
   if (url.empty()) return 1;
-  if (openDb(url) == 0) {
-    addRecentFile(url);
-    lastOpened = url;
-  }
+  if (openDb(url) == 0) rememberOpenedBook(url, true);
   return 1;
 }
 
@@ -595,7 +613,7 @@ long MainWindow::onMenuFileQuit(FXObject *, FXSelector, void *) {
 long MainWindow::onMenuFileRecent(FXObject *, FXSelector sel, void *) {
   const int index = FXSELID(sel) - ID_FILE_RECENT1;
   const FXString url = recentFiles[index];
-  if (!url.empty() && openDb(url) == 0) lastOpened = url;
+  if (!url.empty() && openDb(url) == 0) rememberOpenedBook(url, false);
   return 1;
 }
 

@@ -105,6 +105,9 @@ public:
   int createBookFromPlan(const FF_NewBookPlan &plan);
   void addRecentFile(const FXString &url);
   void updateRecentMenu();
+  // A book opened by the user from url becomes the last opened one (and, when toFront, the
+  // first of the recent list); both are stored at once, so that a crash loses neither.
+  void rememberOpenedBook(const FXString &url, bool toFront);
   // Reads the window's kept geometry (placed within the screen's work area; without one
   // the window fills the work area), the recent list, the last book and the modules'
   // settings → 0, VELK_ERROR_NOT_AVAILABLE without settings.

@@ -104,8 +104,7 @@ long MainWindow::onMenuFileFromXml(FXObject *, FXSelector, void *) {
     VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
     return 1;
   }
-  addRecentFile(url);
-  lastOpened = url;
+  rememberOpenedBook(url, true);
   readXml(fileName);
   return 1;
 }

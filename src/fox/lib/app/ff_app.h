@@ -121,12 +121,33 @@ public:
   // transfers it carries are dropped.
   // When the user cancels the check of the new transactions (VELK_ERROR_USER_ABORTED) or
   // their booking fails, everything the import stored is undone (an outbox session's
-  // answers on sent transfers are stored again).
+  // answers on sent transfers are stored again); the bank accounts the user chose or made
+  // for the context, the rules and currencies made on the way are kept. A cancelled choice of
+  // a bank account, and a file whose statements are all in the book already, are told in a box.
   int importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox = false);
   int importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements);
+  // Gives every account info of the context its bank account, asking the user for those the
+  // book cannot tell → 0, VELK_ERROR_USER_ABORTED (told in a box) or negative.
+  int assignBankAccounts(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx);
   // Proposes the bookings (counter accounts from categories, account rules and partners),
   // lets the user check them and books them → 0, VELK_ERROR_USER_ABORTED, or negative.
-  int importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements);
+  // Statements in currencies the book lacks are asked about first (resolveUnknownCurrencies);
+  // currencies the user adds then are appended to addedCurrencies when given.
+  // storedBefore: the statements were in the book before (Book Statements): the questions
+  // say that cancelling leaves them unbooked rather than discarding them.
+  int importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements, BE_COMMODITY_LIST *addedCurrencies = nullptr,
+                         bool storedBefore = false);
+  // Books stored statements that have no booking (a cancelled import, a deleted booking)
+  // through the same check as an import; those booked already are taken out of the list
+  // (when none is left, a box says so). Cancelling or a failure undoes the accounts made on the
+  // way, keeping rules and currencies the user made → 0, VELK_ERROR_USER_ABORTED or negative.
+  int bookStatements(FXWindow *owner, BE_STATEMENT_LIST *statements);
+  // While statements are in currencies the book lacks, asks the user: the currencies added
+  // (each in the currency dialog, stored at once and copied to addedCurrencies) and asked
+  // again, or the statements in them taken out of the list to stay unbooked → 0, or
+  // VELK_ERROR_USER_ABORTED, or the book's code.
+  int resolveUnknownCurrencies(FXWindow *owner, BE_STATEMENT_LIST *statements, BE_COMMODITY_LIST *addedCurrencies,
+                               bool storedBefore);
 
   // Change broadcast to the listener (the module manager hands it to every module, in
   // registration order); nothing happens while no listener is set.
@@ -195,9 +216,10 @@ public:
 
 private:
   // Undoes the change sessions after before (see importContext).
-  // keptRules: rules made during the import, stored again after the undo.
+  // keptRules, keptCurrencies: rules and currencies made during the import, stored again
+  // after the undo.
   void discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before,
-                     BE_RULE_LIST *keptRules);
+                     BE_RULE_LIST *keptRules, BE_COMMODITY_LIST *keptCurrencies);
   BE_ACCOUNT *getOrCreateTopAccount(BE_ACCOUNT_TREE *tree, uint32_t type, const char *name, const char *description,
                                     bool lock);
   BE_ACCOUNT *getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_PARTNER *partner, bool payable,

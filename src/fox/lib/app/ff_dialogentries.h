@@ -106,6 +106,11 @@ struct FF_DialogEntries {
   // FF_PickTransfer::pickTransfer: *result a new copy the caller frees.
   std::function<bool(FF_App *, FXWindow *, const FXString &, int tableType, BE_STATEMENT **result)> pickTransfer;
 
+  // FF_UnknownCurrencies::askUnknownCurrencies → an FF_UnknownCurrencyChoice.
+  std::function<int(FF_App *, FXWindow *, const FXString &currencies, int count, int unbookable, int others,
+                    bool stored)>
+      askUnknownCurrencies;
+
   // FF_SelectBankAccount::selectBankAccount (without a pattern *id is preselected).
   std::function<bool(FF_App *, FXWindow *, const FXString &, const BE_BANKACCOUNT *pattern, uint32_t *id)>
       selectBankAccount;

@@ -21,6 +21,7 @@
 #include <dialogs/business/ff_editjob.h>
 #include <dialogs/business/ff_editpayment.h>
 #include <dialogs/currency/ff_editcurrency.h>
+#include <dialogs/currency/ff_unknowncurrencies.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <editors/ff_datepicker.h>
 #include <dialogs/ff_editbankaccount.h>
@@ -75,6 +76,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editStandingOrder = &FF_EditTransfer::editStandingOrder;
   e.editSepaTransfer = &FF_EditTransfer::editSepaTransfer;
   e.pickTransfer = &FF_PickTransfer::pickTransfer;
+  e.askUnknownCurrencies = &FF_UnknownCurrencies::askUnknownCurrencies;
   e.selectBankAccount = &FF_SelectBankAccount::selectBankAccount;
   e.editPartner = &FF_EditPartner::editPartner;
   e.editTax = &FF_EditTax::editTax;

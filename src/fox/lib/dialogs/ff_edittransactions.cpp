@@ -162,9 +162,14 @@ void FF_EditTransactions::automatch() {
 bool FF_EditTransactions::confirmCancel() {
   const bool yes =
       FXXQuestion(this, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr("Cancel Booking Import"),
-                  FF_Tr("Cancelling discards this import: the new bank statements are not kept and "
-                        "nothing is booked.\nImporting the same data again offers them again; filter "
-                        "rules made here are kept.\nAre you sure you want to cancel the import?")) == MBOX_CLICKED_YES;
+                  statementsStored
+                      ? FF_Tr("Cancelling books nothing: the statements stay in the book without booking, and "
+                              "\"Book Statements\" offers them again.\nKept are the currencies you added and "
+                              "the filter rules made here.\nAre you sure you want to cancel the booking?")
+                      : FF_Tr("Cancelling discards this import: the new bank statements are not kept and "
+                        "nothing is booked.\nImporting the same data again offers them again.\nKept are "
+                        "the bank accounts you chose or created for it, the currencies you added and the "
+                        "filter rules made here.\nAre you sure you want to cancel the import?")) == MBOX_CLICKED_YES;
   if (yes) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
   return yes;
 }
@@ -221,8 +226,9 @@ long FF_EditTransactions::onCmdSplitEditor(FXObject *, FXSelector, void *) {
 }
 
 bool FF_EditTransactions::editTransactions(FF_App *app, FXWindow *owner, const FXString &title,
-                                           BE_TRANSACTION_LIST *list) {
+                                           BE_TRANSACTION_LIST *list, bool statementsStored) {
   FF_EditTransactions dialog(app, ffDialogOwner(owner), title, DECOR_ALL);
+  dialog.setStatementsStored(statementsStored);
   be::TransactionListPtr edited(BE_Transaction_List_new());
   if (!ffRunDialog(
           dialog, [&] { return dialog.toGui(list); }, [&] { return dialog.fromGui(edited.get()); }))

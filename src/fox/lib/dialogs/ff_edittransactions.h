@@ -53,8 +53,10 @@ public:
   // Matches every row's statement against the book's account rules; a row whose counter
   // account the user chose keeps it.
   void automatch();
-  // Cancel, Escape and the close box ask whether the import is to be discarded.
+  // Cancel, Escape and the close box ask whether the import is to be discarded (with stored
+  // statements: whether they are to stay unbooked).
   bool confirmCancel() override;
+  void setStatementsStored(bool stored) { statementsStored = stored; }
 
   // The kept size, then the table's column widths and sort arrow; fini stores them.
   void init() override;
@@ -64,7 +66,9 @@ public:
 
   // Runs the dialog on copies of the proposals in list. On Ok list is emptied and refilled
   // with the rows as edited, in the table's order → true; on Cancel list is untouched → false.
-  static bool editTransactions(FF_App *app, FXWindow *owner, const FXString &title, BE_TRANSACTION_LIST *list);
+  // statementsStored: the statements were in the book before this booking.
+  static bool editTransactions(FF_App *app, FXWindow *owner, const FXString &title, BE_TRANSACTION_LIST *list,
+                               bool statementsStored = false);
 
 private:
   // The table re-reads accounts, currencies and partners and draws every row again.
@@ -72,4 +76,5 @@ private:
 
   FF_App *app = nullptr;
   FF_TransactionTable *table = nullptr;
+  bool statementsStored = false;
 };

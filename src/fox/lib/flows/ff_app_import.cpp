@@ -3,8 +3,9 @@
 // new statements booked after the user checked them, sent transfers reconciled). The
 // statements and their bookings are kept or discarded together: when the user cancels the
 // check or the booking fails, every change the import made is undone, so that the same
-// data offers its statements again at the next import. Account rules the user made while
-// checking stay: they are stored again after the undo.
+// data offers its statements again at the next import. What the user made on the way stays:
+// the bank accounts chosen or created for the file come before the undoable part, account
+// rules and currencies made while checking are stored again after the undo.
 #include <app/ff_app.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_sessions.h>
@@ -25,6 +27,9 @@
 #include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/logger.h>
+#include <velkano/stringlist.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
 
@@ -32,6 +37,8 @@
 #include <app/ff_storeerror.h>
 #include <app/ff_import_counteraccounts.h>
 #include <app/ff_tr.h>
+#include <dialogs/currency/ff_unknowncurrencies.h>
+#include <app/ff_dialogentries.h>
 #include <dialogs/ff_edittransactions.h>
 #include <dialogs/ff_selectbankaccount.h>
 
@@ -67,6 +74,57 @@ be::BankAccountPtr patternOf(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
 }
 
 const char *orEmpty(const char *s) { return s ? s : ""; }
+
+// The statements a context holds, of every account.
+unsigned statementCount(ZV_IMEXPORTER_CONTEXT *ctx) {
+  unsigned n = 0;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx); info;
+       info = ZV_ImExporterAccountInfo_List_Next(info))
+    for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeStatement, 0); t;
+         t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeStatement, 0))
+      n++;
+  return n;
+}
+
+// The account of an account info as the user knows it: name, IBAN or bank code and number,
+// currency.
+FXString accountLabel(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
+  FXString number = orEmpty(ZV_ImExporterAccountInfo_GetIban(info));
+  if (number.empty())
+    number = FXString(orEmpty(ZV_ImExporterAccountInfo_GetBankCode(info))) + " / " +
+             orEmpty(ZV_ImExporterAccountInfo_GetAccountNumber(info));
+  FXString label = FXString("\"") + orEmpty(ZV_ImExporterAccountInfo_GetAccountName(info)) + "\" (" + number;
+  if (const char *currency = ZV_ImExporterAccountInfo_GetCurrency(info); currency && *currency)
+    label += FXString(", ") + currency;
+  return label + ")";
+}
+
+unsigned bankAccountCount(BE_BOOK *book) {
+  be::BankAccountListPtr list(BE_BankAccount_List_new());
+  if (BE_Book_ReadBankAccountList(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, list.get()) < 0) return 0;
+  return BE_BankAccount_List_GetCount(list.get());
+}
+
+// The texts of a string list joined by ", ".
+FXString joined(const VELK_STRINGLIST *codes) {
+  FXString text;
+  for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(codes); e; e = VELK_StringListEntry_Next(e)) {
+    if (!text.empty()) text += ", ";
+    text += VELK_StringListEntry_Data(e);
+  }
+  return text;
+}
+
+// A new currency with code filled in, as Edit > Currencies starts one.
+be::CommodityPtr newCurrency(const char *code) {
+  be::CommodityPtr c(BE_Commodity_new());
+  stv::ValuePtr unit(STV_Value_fromString("0.01"));
+  BE_Commodity_SetSmallestUnit(c.get(), unit.get());
+  BE_Commodity_SetNameSpace(c.get(), "iso4217code");
+  BE_Commodity_SetCode(c.get(), code);
+  BE_Commodity_SetName(c.get(), code);
+  return c;
+}
 
 // The bank's answers on the book's sent transfers, stored again after the rest of an
 // outbox session's import was undone: outbox and book transfers must agree.
@@ -129,16 +187,36 @@ int storeRulesAgain(BE_BOOK *book, BE_RULE_LIST *rules) {
 // The box of a failed step of the import: what happened in words, the step with its code, and
 // what became of the import: its statements are taken out again (importContext undoes them),
 // the rules the user made while checking stay.
-FXString importFailureText(const char *step, int code, const BE_STATEMENT_LIST *statements, bool checked) {
+// storedBefore: the statements were in the book before (Book Statements): they stay there.
+FXString importFailureText(const char *step, int code, const BE_STATEMENT_LIST *statements, bool checked,
+                           bool storedBefore) {
   FXString text = FF_DatabaseFaultText(code);
   if (!text.empty()) text += "\n";
   text += FXStringFormat(FF_Tr(step), code);
   text += " ";
-  text += FXStringFormat(FF_Tr("The new statements (%u) were not imported; import them again once the fault is "
-                               "mended."),
-                         (unsigned)BE_Statement_List_GetCount(statements));
+  if (storedBefore)
+    text += FF_Tr("The statements stay in the book without booking; book them again once the fault is mended.");
+  else
+    text += FXStringFormat(FF_Tr("The new statements (%u) were not imported; import them again once the fault is "
+                                 "mended."),
+                           (unsigned)BE_Statement_List_GetCount(statements));
   if (checked) text += FXString(" ") + FF_Tr("The rules you made while checking are kept.");
   return text;
+}
+
+// Stores the currencies again as new ones, in one edit.
+int storeCurrenciesAgain(BE_BOOK *book, BE_COMMODITY_LIST *currencies) {
+  if (BE_Commodity_List_First(currencies) == nullptr) return 0;
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0) return rv;
+  for (BE_COMMODITY *c = BE_Commodity_List_First(currencies); c; c = BE_Commodity_List_Next(c)) {
+    BE_Commodity_SetId(c, 0);
+    BE_Commodity_SetDbId(c, 0);
+    rv = BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, c, 0);
+    if (rv < 0) return edit.fail(rv);
+  }
+  return edit.finish();
 }
 
 }  // namespace
@@ -146,18 +224,26 @@ FXString importFailureText(const char *step, int code, const BE_STATEMENT_LIST *
 int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox) {
   if (book == nullptr) return 0;
   if (!fromOutbox) dropTransferIds(ctx);
+  // The bank accounts the user chooses or creates for the file are kept whatever follows.
+  int rv = assignBankAccounts(owner, ctx);
+  if (rv < 0) return rv;
   const uint32_t before = BE_Book_GetNewestSessionId(book);
   const std::vector<uint32_t> rulesBefore = ruleIds(book);
+  be::CommodityListPtr addedCurrencies(BE_Commodity_List_new());
   be::StatementListPtr newStatements(BE_Statement_List_new());
-  int rv = importContextStatements(owner, ctx, newStatements.get());
+  rv = importContextStatements(owner, ctx, newStatements.get());
   if (rv < 0) return rv;
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Got %d new statements", (int)BE_Statement_List_GetCount(newStatements.get()));
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Got %d new statements", (int)BE_Statement_List_GetCount(newStatements.get()));
+  if (BE_Statement_List_GetCount(newStatements.get()) == 0 && !fromOutbox && statementCount(ctx) > 0)
+    FXMessageBox::information(ffDialogOwner(owner), MBOX_OK, FF_Tr("Nothing New"), "%s",
+                              FF_Tr("Every statement of this import is already in the book: nothing new was "
+                                    "imported."));
   if (BE_Statement_List_GetCount(newStatements.get()) > 0) {
-    rv = importTransactions(owner, newStatements.get());
+    rv = importTransactions(owner, newStatements.get(), addedCurrencies.get());
     if (rv < 0) {
       newStatements.reset();
       be::RuleListPtr keptRules = rulesAddedSince(book, rulesBefore);
-      discardImport(owner, ctx, fromOutbox, before, keptRules.get());
+      discardImport(owner, ctx, fromOutbox, before, keptRules.get(), addedCurrencies.get());
       return rv;
     }
   }
@@ -168,11 +254,36 @@ int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool from
   return 0;
 }
 
+int FF_App::bookStatements(FXWindow *owner, BE_STATEMENT_LIST *statements) {
+  if (book == nullptr) return 0;
+  be::StatementListPtr booked(BE_Statement_List_new());
+  int rv = BE_Statement2Transaction_TakeBooked(book, statements, booked.get());
+  if (rv < 0) {
+    FF_ShowDatabaseError(this, owner, "Unable to read the bookings of the statements (%d)", rv);
+    return rv;
+  }
+  if (BE_Statement_List_GetCount(statements) == 0) {
+    FXMessageBox::information(ffDialogOwner(owner), MBOX_OK, FF_Tr("Book Statements"), "%s",
+                              FF_Tr("Every selected statement is booked already."));
+    return 0;
+  }
+  const uint32_t before = BE_Book_GetNewestSessionId(book);
+  const std::vector<uint32_t> rulesBefore = ruleIds(book);
+  be::CommodityListPtr addedCurrencies(BE_Commodity_List_new());
+  rv = importTransactions(owner, statements, addedCurrencies.get(), true);
+  if (rv < 0) {
+    be::RuleListPtr keptRules = rulesAddedSince(book, rulesBefore);
+    discardImport(owner, nullptr, false, before, keptRules.get(), addedCurrencies.get());
+  }
+  return rv;
+}
+
 void FF_App::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before,
-                           BE_RULE_LIST *keptRules) {
+                           BE_RULE_LIST *keptRules, BE_COMMODITY_LIST *keptCurrencies) {
   int rv = BE_Book_UndoSessionsAfter(book, before, lastImportSession);
   if (rv >= 0 && fromOutbox) rv = storeTransferStates(book, ctx);
   if (rv >= 0) rv = storeRulesAgain(book, keptRules);
+  if (rv >= 0 && keptCurrencies) rv = storeCurrenciesAgain(book, keptCurrencies);
   if (rv < 0)
     FF_ShowDatabaseError(this, owner,
                          FF_N_("The import could not be undone completely (%d). The new statements "
@@ -181,28 +292,46 @@ void FF_App::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fro
   signalTableChanged(0);
 }
 
-int FF_App::importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements) {
+int FF_App::assignBankAccounts(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx) {
   if (book == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Book not open");
     return VELK_ERROR_NOT_OPEN;
   }
   int rv = BE_StatementImport_ContextAssignAccountIds(book, ctx);
   if (rv < 0) return rv;
+  const unsigned bankAccountsBefore = bankAccountCount(book);
   for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx); info;
        info = ZV_ImExporterAccountInfo_List_Next(info)) {
     if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0) continue;
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not determine account, asking user");
     be::BankAccountPtr pattern = patternOf(info);
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "AccName=%s, BankCode=%s, AccountNumber=%s",
-                   orEmpty(ZV_ImExporterAccountInfo_GetAccountName(info)),
-                   orEmpty(ZV_ImExporterAccountInfo_GetBankCode(info)),
-                   orEmpty(ZV_ImExporterAccountInfo_GetAccountNumber(info)));
+    VELK_LOG_INFO(FF_LOG_DOMAIN, "No bank account for AccName=%s, BankCode=%s, AccountNumber=%s, asking user",
+                  orEmpty(ZV_ImExporterAccountInfo_GetAccountName(info)),
+                  orEmpty(ZV_ImExporterAccountInfo_GetBankCode(info)),
+                  orEmpty(ZV_ImExporterAccountInfo_GetAccountNumber(info)));
     VELK_Gui_ProgressLog2(0, VELK_LoggerLevel_Info, "No corresponding bank account found, asking user");
     uint32_t id = 0;
-    if (!FF_SelectBankAccount::selectBankAccount(this, owner, FF_Tr("Select Account"), pattern.get(), &id))
+    if (!FF_SelectBankAccount::selectBankAccount(this, owner, FF_Tr("Select Account"), pattern.get(), &id)) {
+      FXString text = FXStringFormat(FF_Tr("No bank account was chosen for the account %s, so the import stopped: "
+                                           "no statement of it was stored."),
+                                     accountLabel(info).text());
+      if (bankAccountCount(book) > bankAccountsBefore)
+        text += FXString("\n") + FF_Tr("The bank accounts you created for this import are kept.");
+      text += FXString("\n") + FF_Tr("Import the file again to choose a bank account for every account in it.");
+      FXMessageBox::information(ffDialogOwner(owner), MBOX_OK, FF_Tr("Import Cancelled"), "%s", text.text());
       return VELK_ERROR_USER_ABORTED;
+    }
     ZV_ImExporterAccountInfo_SetAccountId(info, id);
   }
+  return 0;
+}
+
+int FF_App::importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements) {
+  if (book == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Book not open");
+    return VELK_ERROR_NOT_OPEN;
+  }
+  int rv = assignBankAccounts(owner, ctx);
+  if (rv < 0) return rv;
   rv = BE_StatementImport_ImportContext(book, ctx, newStatements, 0);
   if (rv < 0) {
     FF_ShowErrorBox(this, owner, "Import Error", FF_Tr("Error importing account data from imExport context."));
@@ -216,28 +345,70 @@ int FF_App::importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx,
   return 0;
 }
 
-int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements) {
+int FF_App::resolveUnknownCurrencies(FXWindow *owner, BE_STATEMENT_LIST *statements,
+                                     BE_COMMODITY_LIST *addedCurrencies, bool storedBefore) {
+  for (;;) {
+    be::StatementListPtr unknown(BE_Statement_List_new());
+    velk::StringListPtr codes(VELK_StringList_new());
+    int rv = BE_Statement2Transaction_TakeUnknownCurrencies(book, statements, unknown.get(), codes.get());
+    if (rv < 0) {
+      FF_ShowDatabaseError(this, owner, "Unable to read the currencies of the book (%d)", rv);
+      return rv;
+    }
+    const int count = static_cast<int>(VELK_StringList_Count(codes.get()));
+    if (count == 0) return 0;
+    const int choice = ffDialogs().askUnknownCurrencies(
+        this, owner, joined(codes.get()), count, static_cast<int>(BE_Statement_List_GetCount(unknown.get())),
+        static_cast<int>(BE_Statement_List_GetCount(statements)), storedBefore);
+    if (choice == FF_UNKNOWN_CURRENCY_CANCEL) return VELK_ERROR_USER_ABORTED;
+    if (choice == FF_UNKNOWN_CURRENCY_BOOK_OTHERS) return 0;
+    BE_Statement_List_AddList(statements, unknown.get());
+    for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(codes.get()); e; e = VELK_StringListEntry_Next(e)) {
+      be::CommodityPtr c = newCurrency(VELK_StringListEntry_Data(e));
+      if (!ffDialogs().editCurrency(this, owner, FF_Tr("Add Currency"), c.get())) continue;
+      rv = BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1);
+      if (rv < 0) {
+        FF_ShowDatabaseError(this, owner, "Unable to add commodity (%d)", rv);
+        continue;
+      }
+      signalTableChanged(BE_BOOK_TABLE_TYPE_COMMODITY);
+      if (addedCurrencies) BE_Commodity_List_Add(BE_Commodity_dup(c.get()), addedCurrencies);
+    }
+  }
+}
+
+int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements, BE_COMMODITY_LIST *addedCurrencies,
+                               bool storedBefore) {
   if (book == nullptr) return 0;
+  int rv = resolveUnknownCurrencies(owner, statements, addedCurrencies, storedBefore);
+  // The currencies added there are the import's (stored again after an undo).
+  lastImportSession = BE_Book_GetNewestSessionId(book);
+  if (rv < 0) return rv;
+  // Only statements in currencies the book lacks, kept without booking.
+  if (BE_Statement_List_GetCount(statements) == 0) return 0;
   be::TransactionListPtr transactions(BE_Transaction_List_new());
-  int rv = BE_Statement2Transaction_CreateTransactions(book, statements, transactions.get());
+  rv = BE_Statement2Transaction_CreateTransactions(book, statements, transactions.get());
   if (rv >= 0) rv = FF_AssignCounterAccounts(book, transactions.get());
   // Everything the import wrote so far is its own; what comes later is not.
   lastImportSession = BE_Book_GetNewestSessionId(book);
   if (rv < 0) {
     FF_ShowErrorBox(this, owner, "Import Error",
-                    importFailureText("Error creating transactions from the new statements (%d).", rv, statements,
-                                      false));
+                    importFailureText(storedBefore ? FF_N_("The bookings of the statements could not be made (error %d).")
+                                                   : FF_N_("The bookings of the new statements could not be made (error %d)."),
+                                      rv, statements, false, storedBefore));
     return rv;
   }
-  const bool accepted =
-      FF_EditTransactions::editTransactions(this, owner, FF_Tr("Import Transactions"), transactions.get());
+  const bool accepted = FF_EditTransactions::editTransactions(
+      this, owner, storedBefore ? FF_Tr("Book Statements") : FF_Tr("Import Transactions"), transactions.get(),
+      storedBefore);
   // The rules (and the accounts for them) the user made while checking are the import's too.
   lastImportSession = BE_Book_GetNewestSessionId(book);
   if (!accepted) return VELK_ERROR_USER_ABORTED;
   rv = BE_Statement2Transaction_ImportTransactions(book, transactions.get());
   if (rv < 0) {
     FF_ShowErrorBox(this, owner, "Import Error",
-                    importFailureText("Error booking the new transactions (%d).", rv, statements, true));
+                    importFailureText(FF_N_("The bookings could not be stored (error %d)."), rv, statements, true,
+                                      storedBefore));
     return rv;
   }
   transactions.reset();

@@ -467,4 +467,23 @@ TEST_F(MainWindowTest, RecentEntryOpensWithoutReorderingAndCloseStoresTheWindow)
   EXPECT_LT(0, VELK_DB_GetIntValue(g.get(), "MainWin/w", 0, 0));
 }
 
+// The recent list and the last opened book are stored when a book is opened, not only when
+// the window closes: a crash loses neither.
+TEST_F(MainWindowTest, OpeningARecentBookStoresTheListAndTheLastBookAtOnce) {
+  make();
+  const std::string a = makeBook("a");
+  ASSERT_EQ(0, win->readConfig());
+  win->addRecentFile(a.c_str());
+  win->addRecentFile("dir:///newest");
+  // The second entry of File > Recently Opened.
+  win->getAction("fileRecent2")->trigger();
+  ASSERT_NE(nullptr, win->getBook());
+  DbNode g = storedMain();
+  EXPECT_STREQ(a.c_str(), VELK_DB_GetCharValue(g.get(), "lastOpened", 0, ""));
+  EXPECT_STREQ("dir:///newest", VELK_DB_GetCharValue(g.get(), "recentFiles", 0, ""));
+  EXPECT_STREQ(a.c_str(), VELK_DB_GetCharValue(g.get(), "recentFiles", 1, ""));
+  // The window's size waits for the close.
+  EXPECT_EQ(0, VELK_DB_GetIntValue(g.get(), "MainWin/w", 0, 0));
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 // Partners gives stored transfers and statements their partners.
 #include <gtest/gtest.h>
 
+#include <fxkeys.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -107,16 +109,24 @@ protected:
     guitest::command(win, id);
     // Queued looks for the check dialog end once the command returned.
     watch->done = true;
+    toldNothingNew = watch->nothingNew;
     return watch->checked;
   }
   struct CheckDialogWatch {
     bool accept = true;
     bool checked = false;
+    bool nothingNew = false;
     bool done = false;
   };
   static void acceptCheckDialog(const std::shared_ptr<CheckDialogWatch> &watch) {
     guitest::later([watch] {
       if (watch->done) return;
+      // A file whose statements are all in the book says so; the user takes note with Return.
+      if (auto *box = dynamic_cast<FXMessageBox *>(guitest::findModal()); box && box->getTitle() == "Nothing New") {
+        watch->nothingNew = true;
+        guitest::user::key(KEY_Return);
+        return;
+      }
       auto *edit = dynamic_cast<FF_EditTransactions *>(guitest::findModal());
       if (edit == nullptr) {
         acceptCheckDialog(watch);
@@ -134,6 +144,8 @@ protected:
       guitest::command(edit, FXDialogBox::ID_CANCEL);
     });
   }
+  // Whether the last command said that nothing in its file was new.
+  bool toldNothingNew = false;
   template <class List, auto New, auto Read, auto Count>
   uint32_t count(int tableType) {
     List list(New());
@@ -214,6 +226,7 @@ TEST_F(ImportFileTest, StatementsLandOnceAndAreBookedAfterTheCheckDialog) {
   EXPECT_STREQ("simple", VELK_DB_GetCharValue(presets.get(), "profile", 0, ""));
 
   EXPECT_FALSE(importFile(false));  // nothing new to check
+  EXPECT_TRUE(toldNothingNew);
   EXPECT_EQ(2u, statements());
   EXPECT_EQ(booked, transactions());
 }
@@ -312,10 +325,11 @@ TEST_F(ImportHestrelTest, StatementsLandOnceWithTheirCategories) {
   const uint32_t booked = transactions();
   EXPECT_LE(3u, booked);
 
-  // A second run finds nothing new.
+  // A second run finds nothing new and says so in one box.
   foxtest::MessageBoxes boxes;
   EXPECT_FALSE(runAcceptingCheckDialog(MainWindow::ID_FILE_IMPORT_FROM_HST));
-  EXPECT_TRUE(boxes.boxes().empty());
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Nothing New", boxes.boxes()[0].title);
   EXPECT_EQ(3u, statements());
   EXPECT_EQ(booked, transactions());
 }

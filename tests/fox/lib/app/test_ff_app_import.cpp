@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <dialogs/currency/ff_editcurrency.h>
+#include <dialogs/currency/ff_unknowncurrencies.h>
 #include <app/ff_dialogentries.h>
+#include <dialogs/ff_editbankaccount.h>
 #include <dialogs/ff_edittransactions.h>
+#include <dialogs/ff_selectbankaccount.h>
 #include <engine/lib/book/be_account.h>
+#include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_families.h>
@@ -29,7 +34,11 @@
 #include <zentavo/imexporter.h>
 #include <zentavo/value.h>
 
+#include <fxkeys.h>
+
 #include "foxbank.h"
+#include "guitest.h"
+#include "user_windows.h"
 #include "recording_module.h"
 #include "session_answers.h"
 
@@ -124,9 +133,55 @@ protected:
     return result;
   }
 
+  // A statement of value in currency for the account with iban (a new account info when
+  // the context has none for it).
+  void addStatementIn(const char *iban, const char *value, const char *currency, const char *purpose) {
+    ZV_IMEXPORTER_ACCOUNTINFO *info = addStatement(iban, value, "Old Bank", purpose);
+    ZV_ImExporterAccountInfo_SetCurrency(info, currency);
+    ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeStatement, 0);
+    while (ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeStatement, 0))
+      t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeStatement, 0);
+    zv::ValuePtr v(ZV_Value_fromString(value));
+    ZV_Value_SetCurrency(v.get(), currency);
+    ZV_Transaction_SetValue(t, v.get());
+  }
+  unsigned bankAccountCount() {
+    be::BankAccountListPtr list(BE_BankAccount_List_new());
+    BE_Book_ReadBankAccountList(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, list.get());
+    return BE_BankAccount_List_GetCount(list.get());
+  }
+  bool hasCurrency(const char *code) {
+    be::CommodityListPtr list(BE_Commodity_List_new());
+    BE_Book_ReadCommodityList(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, list.get());
+    return BE_Commodity_List_GetByCode(list.get(), code) != nullptr;
+  }
+
   std::vector<std::string> events_;
   zv::ContextPtr ctx_{ZV_ImExporterContext_new()};
 };
+
+
+// "Create" in Select Account, the new bank account as filled from the file taken with
+// Return, then Return takes it for the file's account.
+// Cancel in the check, then Yes in the question it asks (opened within the click) → the
+// question's text.
+std::string cancelAndConfirm(FF_EditTransactions *check) {
+  auto question = std::make_shared<std::string>();
+  guitest::laterWithModal<FXMessageBox>([question](FXMessageBox *box) {
+    *question = foxtest::boxText(box);
+    FXButton *yes = foxtest::buttonLabelled(box, "Yes");
+    ASSERT_NE(nullptr, yes);
+    guitest::user::click(yes);
+  });
+  guitest::user::click(foxtest::buttonLabelled(check, "Cancel"));
+  return *question;
+}
+
+void createBankAccount(FF_SelectBankAccount *select) {
+  guitest::laterWithModal<FF_EditBankAccount>([](FF_EditBankAccount *) { guitest::user::key(KEY_Return); });
+  guitest::user::click(foxtest::buttonLabelled(select, "Create"));
+  guitest::user::key(KEY_Return);
+}
 
 TEST_F(ImportTest, StoresBooksAndBroadcastsInOrder) {
   addStatement("DE45120300001234567890", "2850");
@@ -280,6 +335,149 @@ TEST_F(ImportTest, WithoutABookNothingHappens) {
   EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
   foxtest::app()->setBook(book_.get());
   EXPECT_EQ(0u, statementCount());
+}
+
+// Statements in currencies the book lacks (a file with a DEM and a PLN account, both new to
+// the book): the bank accounts the user creates for them stay, the question names the
+// currencies, "Add Currencies" opens the currency dialog for each with its code filled in,
+// and then every statement is booked.
+TEST_F(ImportTest, CurrenciesTheBookLacksAreNamedAndAddedThenEverythingIsBooked) {
+  addStatementIn("DE02120300000000202051", "250", "DEM", "Refund");
+  addStatementIn("DE89370400440532013000", "-40", "PLN", "Fee");
+  const unsigned bankAccountsBefore = bankAccountCount();
+  std::string question;
+  bool othersEnabled = true;
+  std::vector<std::string> codes;
+  foxtest::UserWindows steps;
+  steps.on<FF_SelectBankAccount>(createBankAccount)
+      .on<FF_SelectBankAccount>(createBankAccount)
+      .on<FF_UnknownCurrencies>([&](FF_UnknownCurrencies *d) {
+        question = d->getTitle().text();
+        othersEnabled = d->getOthersButton()->isEnabled();
+        guitest::user::click(d->getAddButton());
+      })
+      .on<FF_EditCurrency>([&](FF_EditCurrency *d) {
+        codes.push_back(guitest::findChild<FXTextField>(d, [](FXTextField *f) { return f->getText() == "DEM"; })
+                            ? "DEM"
+                            : "?");
+        guitest::user::key(KEY_Return);
+      })
+      .on<FF_EditCurrency>([&](FF_EditCurrency *d) {
+        codes.push_back(guitest::findChild<FXTextField>(d, [](FXTextField *f) { return f->getText() == "PLN"; })
+                            ? "PLN"
+                            : "?");
+        guitest::user::key(KEY_Return);
+      })
+      .on<FF_EditTransactions>([](FF_EditTransactions *) { guitest::user::key(KEY_Return); });
+  steps.start();
+  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(6u, steps.done());
+  EXPECT_EQ("Unknown Currency", question);
+  EXPECT_FALSE(othersEnabled);  // every statement is in a currency the book lacks
+  EXPECT_EQ((std::vector<std::string>{"DEM", "PLN"}), codes);
+  EXPECT_TRUE(hasCurrency("DEM"));
+  EXPECT_TRUE(hasCurrency("PLN"));
+  EXPECT_EQ(bankAccountsBefore + 2, bankAccountCount());
+  EXPECT_EQ(2u, statementCount());
+  EXPECT_EQ(2u, bookedStatementCount());
+  // The group account the booking made above the new bank accounts holds their currency, so
+  // that the chart's branch totals include them.
+  be::AccountTreePtr tree(BE_Account_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+  int groups = 0;
+  for (BE_ACCOUNT *a = BE_Account_Tree_GetFirst(tree.get()); a; a = BE_Account_Tree_GetBelow(a))
+    if (BE_Account_GetType(a) == BE_AccountType_Bank && (BE_Account_GetFlags(a) & BE_ACCOUNT_FLAGS_PLACEHOLDER)) {
+      groups++;
+      EXPECT_NE(0u, BE_Account_GetPrimaryCommodityId(a)) << BE_Account_GetName(a);
+    }
+  EXPECT_EQ(1, groups);
+}
+
+// "Book Others" books the statements in known currencies and keeps the others unbooked.
+TEST_F(ImportTest, BookOthersKeepsTheStatementsInTheUnknownCurrencyUnbooked) {
+  addStatementIn("DE45120300001234567890", "2850", "EUR", "Salary");
+  addStatementIn("DE45120300001234567890", "250", "DEM", "Refund");
+  foxtest::UserWindows steps;
+  steps.on<FF_UnknownCurrencies>([](FF_UnknownCurrencies *d) { guitest::user::click(d->getOthersButton()); })
+      .on<FF_EditTransactions>([](FF_EditTransactions *) { guitest::user::key(KEY_Return); });
+  steps.start();
+  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(2u, steps.done());
+  EXPECT_FALSE(hasCurrency("DEM"));
+  EXPECT_EQ(2u, statementCount());
+  EXPECT_EQ(1u, bookedStatementCount());
+}
+
+// Cancelling the import (at the currency question, or at the check after adding the
+// currency) discards the statements but keeps the bank account the user created and the
+// currency the user added.
+class CancelImportTest : public ImportTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CancelImportTest, CancellingKeepsTheBankAccountsAndCurrenciesTheUserMade) {
+  const bool atCheck = GetParam();
+  addStatementIn(atCheck ? "DE89370400440532013000" : "DE02120300000000202051", "250", atCheck ? "PLN" : "DEM",
+                 "Refund");
+  const unsigned bankAccountsBefore = bankAccountCount();
+  std::string cancelQuestion;
+  foxtest::UserWindows steps;
+  steps.on<FF_SelectBankAccount>(createBankAccount);
+  if (atCheck) {
+    steps.on<FF_UnknownCurrencies>([](FF_UnknownCurrencies *d) { guitest::user::click(d->getAddButton()); })
+        .on<FF_EditCurrency>([](FF_EditCurrency *) { guitest::user::key(KEY_Return); })
+        .on<FF_EditTransactions>([&](FF_EditTransactions *d) { cancelQuestion = cancelAndConfirm(d); });
+  } else {
+    steps.on<FF_UnknownCurrencies>(
+        [](FF_UnknownCurrencies *d) { guitest::user::click(foxtest::buttonLabelled(d, "Cancel")); });
+  }
+  steps.start();
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(atCheck ? 4u : 2u, steps.done());
+  EXPECT_EQ(0u, statementCount());
+  EXPECT_EQ(bankAccountsBefore + 1, bankAccountCount());
+  if (atCheck) {
+    EXPECT_TRUE(hasCurrency("PLN"));
+    EXPECT_NE(std::string::npos, cancelQuestion.find("bank accounts you chose or created")) << cancelQuestion;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtQuestionOrCheck, CancelImportTest, ::testing::Bool());
+
+// Cancelling "Select Account" says that the import stopped and names the account; a file
+// whose statements are all in the book says so.
+TEST_F(ImportTest, ACancelledAccountChoiceAndAFileWithNothingNewAreTold) {
+  addStatementIn("DE02120300000000202051", "12.50", "EUR", "Refund");
+  std::string cancelled;
+  foxtest::UserWindows first;
+  first.on<FF_SelectBankAccount>([](FF_SelectBankAccount *) { guitest::user::key(KEY_Escape); })
+      .on<FXMessageBox>([&](FXMessageBox *box) {
+        cancelled = box->getTitle().text() + std::string(": ") + foxtest::boxText(box);
+        guitest::user::key(KEY_Return);
+      });
+  first.start();
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(2u, first.done());
+  EXPECT_EQ(0u, statementCount());
+  EXPECT_NE(std::string::npos, cancelled.find("Import Cancelled: ")) << cancelled;
+  EXPECT_NE(std::string::npos, cancelled.find("DE02120300000000202051")) << cancelled;
+
+  // The same statement for the book's own account, imported twice.
+  ctx_.reset(ZV_ImExporterContext_new());
+  addStatementIn("DE45120300001234567890", "12.50", "EUR", "Refund");
+  foxtest::UserWindows booked;
+  booked.on<FF_EditTransactions>([](FF_EditTransactions *) { guitest::user::key(KEY_Return); });
+  booked.start();
+  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  std::string again;
+  foxtest::UserWindows nothingNew;
+  nothingNew.on<FXMessageBox>([&](FXMessageBox *box) {
+    again = box->getTitle().text() + std::string(": ") + foxtest::boxText(box);
+    guitest::user::key(KEY_Return);
+  });
+  nothingNew.start();
+  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(1u, nothingNew.done());
+  EXPECT_NE(std::string::npos, again.find("already in the book")) << again;
+  EXPECT_EQ(1u, statementCount());
 }
 
 }  // namespace

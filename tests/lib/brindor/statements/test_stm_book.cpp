@@ -6,6 +6,9 @@
 #include <engine/lib/book/be_transaction_fns.h>
 #include <engine/lib/statements/be_stm_book.h>
 
+#include <velkano/holders.h>
+#include <velkano/stringlist.h>
+
 #include "stm_test_support.h"
 
 namespace stmtest {
@@ -119,6 +122,151 @@ TEST_F(StmBookTest, FirstStatementOfABankAccountCreatesItsAccounts) {
   EXPECT_EQ(BE_Account_GetId(equity), BE_Split_GetAccountId(balancing));
   EXPECT_EQ("5", text(BE_Split_GetAmount(balancing)));
   EXPECT_EQ(0u, BE_Split_GetRuntimeFlags(balancing) & BE_SPLIT_RTFLAGS_ASSIGN_MASK);
+}
+
+// The group accounts above a bank's asset account hold its currency, so that the chart's
+// branch totals include the money below them; a book whose groups were stored without a
+// currency gets it at the next booking.
+class BankGroupTest : public StmBookTest {
+protected:
+  uint32_t addGroup(const char *name, int type, uint32_t parentId) {
+    Account a(BE_Account_new());
+    BE_Account_SetName(a.get(), name);
+    BE_Account_SetType(a.get(), type);
+    BE_Account_SetFlags(a.get(), BE_ACCOUNT_FLAGS_PLACEHOLDER);
+    BE_Account_SetParentId(a.get(), parentId);
+    EXPECT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 1));
+    return BE_Account_GetId(a.get());
+  }
+  void bookAndExpectGroupsSumTheBranch() {
+    ContextBuilder ctx;
+    ctx.statements(kFirstBank, {{"20260302", "2500", "Employer", "Salary"}, {"20260303", "550", "Bank", "Refund"}});
+    StatementList added(BE_Statement_List_new());
+    ASSERT_EQ(0, importContext(ctx.get(), added.get()));
+    ASSERT_EQ(0, book(added.get()));
+    AccountTree tree(BE_Account_Tree_new());
+    ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+    ASSERT_EQ(0, BE_Book_ReadAccountTreeBalances(book_.get(), tree.get()));
+    BE_Account_Tree_CalcBranchBalances(tree.get());
+    for (const char *path : {"Asset", "Asset/Bank Accounts"}) {
+      BE_ACCOUNT *a = BE_Account_Tree_GetByPath(tree.get(), nullptr, path);
+      ASSERT_NE(nullptr, a) << path;
+      EXPECT_EQ(eurId_, BE_Account_GetPrimaryCommodityId(a)) << path;
+      ASSERT_NE(nullptr, BE_Account_GetBranchBalance(a)) << path;
+      EXPECT_EQ("3050", text(BE_AccountBalance_GetValue(BE_Account_GetBranchBalance(a)))) << path;
+    }
+  }
+};
+
+TEST_F(BankGroupTest, GroupsMadeByTheBookingHoldTheCurrency) { bookAndExpectGroupsSumTheBranch(); }
+
+TEST_F(BankGroupTest, GroupsStoredWithoutCurrencyGetItAtTheNextBooking) {
+  addGroup("Bank Accounts", BE_AccountType_Bank, addGroup("Asset", BE_AccountType_Asset, 0));
+  bookAndExpectGroupsSumTheBranch();
+}
+
+TEST_F(BankGroupTest, GroupsAboveAnExistingBankAssetAccountGetItsCurrency) {
+  const uint32_t group = addGroup("Bank Accounts", BE_AccountType_Bank, addGroup("Asset", BE_AccountType_Asset, 0));
+  Account giro(BE_Account_new());
+  BE_Account_SetName(giro.get(), "Giro");
+  BE_Account_SetType(giro.get(), BE_AccountType_Bank);
+  BE_Account_SetParentId(giro.get(), group);
+  BE_Account_SetBankAccountId(giro.get(), firstAccount_);
+  BE_Account_SetPrimaryCommodityId(giro.get(), eurId_);
+  ASSERT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, giro.get(), 1));
+  bookAndExpectGroupsSumTheBranch();
+}
+
+// Statements in a currency the book lacks are taken out before booking, each currency
+// named once; a statement without currency counts as EUR.
+TEST_F(StmBookTest, StatementsInUnknownCurrenciesAreTakenOut) {
+  const char *currencies[] = {"DEM", "EUR", nullptr, "PLN", "DEM"};
+  StatementList list(BE_Statement_List_new());
+  for (const char *currency : currencies) {
+    Statement st(BE_Statement_new());
+    BE_Statement_SetCurrency(st.get(), currency);
+    BE_Statement_List_Add(st.release(), list.get());
+  }
+  StatementList unknown(BE_Statement_List_new());
+  velk::StringListPtr codes(VELK_StringList_new());
+  ASSERT_EQ(0, BE_Statement2Transaction_TakeUnknownCurrencies(book_.get(), list.get(), unknown.get(), codes.get()));
+  auto currenciesOf = [](BE_STATEMENT_LIST *l) {
+    std::vector<std::string> out;
+    for (BE_STATEMENT *st = BE_Statement_List_First(l); st; st = BE_Statement_List_Next(st))
+      out.push_back(BE_Statement_GetCurrency(st) ? BE_Statement_GetCurrency(st) : "(none)");
+    return out;
+  };
+  EXPECT_EQ((std::vector<std::string>{"EUR", "(none)"}), currenciesOf(list.get()));
+  EXPECT_EQ((std::vector<std::string>{"DEM", "PLN", "DEM"}), currenciesOf(unknown.get()));
+  std::vector<std::string> named;
+  for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(codes.get()); e; e = VELK_StringListEntry_Next(e))
+    named.push_back(VELK_StringListEntry_Data(e));
+  EXPECT_EQ((std::vector<std::string>{"DEM", "PLN"}), named);
+}
+
+// A statement counts as booked while a transaction carries its id: one whose booking was
+// deleted can be booked again.
+TEST_F(StmBookTest, OnlyStatementsWithoutBookingStayToBeBooked) {
+  ContextBuilder ctx;
+  ctx.statements(kFirstBank, {{"20260302", "2500", "Employer", "Salary"}, {"20260303", "-12.40", "Market", "Food"}});
+  StatementList added(BE_Statement_List_new());
+  ASSERT_EQ(0, importContext(ctx.get(), added.get()));
+  ASSERT_EQ(0, book(added.get()));
+  be::TransactionListPtr transactions(BE_Transaction_List_new());
+  ASSERT_EQ(0, BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, transactions.get()));
+  uint32_t foodStatement = 0;
+  for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions.get()); t; t = BE_Transaction_List_Next(t))
+    if (BE_Transaction_GetMemo(t) && std::string(BE_Transaction_GetMemo(t)) == "Market\nFood") {
+      foodStatement = BE_Transaction_GetStatementId(t);
+      ASSERT_EQ(0, BE_Book_DeleteTransaction(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, t, 1));
+    }
+  ASSERT_NE(0u, foodStatement);
+
+  StatementList all(BE_Statement_List_new());
+  for (const Statement &st : statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT))
+    BE_Statement_List_Add(BE_Statement_dup(st.get()), all.get());
+  StatementList booked(BE_Statement_List_new());
+  ASSERT_EQ(0, BE_Statement2Transaction_TakeBooked(book_.get(), all.get(), booked.get()));
+  ASSERT_EQ(1u, BE_Statement_List_GetCount(all.get()));
+  EXPECT_EQ(foodStatement, BE_Statement_GetId(BE_Statement_List_First(all.get())));
+  EXPECT_EQ(1u, BE_Statement_List_GetCount(booked.get()));
+
+  // Booked again, it counts as booked.
+  ASSERT_EQ(0, book(all.get()));
+  StatementList again(BE_Statement_List_new());
+  BE_Statement_List_Add(BE_Statement_dup(BE_Statement_List_First(booked.get())), again.get());
+  for (const Statement &st : statements(BE_BOOK_TABLE_TYPE_BANKSTATEMENT))
+    if (BE_Statement_GetId(st.get()) == foodStatement) BE_Statement_List_Add(BE_Statement_dup(st.get()), again.get());
+  StatementList bookedNow(BE_Statement_List_new());
+  ASSERT_EQ(0, BE_Statement2Transaction_TakeBooked(book_.get(), again.get(), bookedNow.get()));
+  EXPECT_EQ(0u, BE_Statement_List_GetCount(again.get()));
+  EXPECT_EQ(2u, BE_Statement_List_GetCount(bookedNow.get()));
+}
+
+// The first statement of a bank account in another currency than the account's is booked on
+// a sub-account in its currency, never on the account of the bank account's own currency.
+TEST_F(StmBookTest, AFirstStatementInAnotherCurrencyGoesToASubAccount) {
+  Commodity dem(BE_Commodity_new());
+  BE_Commodity_SetCode(dem.get(), "DEM");
+  BE_Commodity_SetName(dem.get(), "Mark");
+  ASSERT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, dem.get(), 1));
+  Statement st(BE_Statement_new());
+  Value v = value("250");
+  BE_Statement_SetValue(st.get(), v.get());
+  BE_Statement_SetCurrency(st.get(), "DEM");
+  BE_Statement_SetBankAccountId(st.get(), firstAccount_);
+  StatementList list(BE_Statement_List_new());
+  BE_Statement_List_Add(st.release(), list.get());
+  TransactionList transactions(BE_Transaction_List_new());
+  ASSERT_EQ(0, BE_Statement2Transaction_CreateTransactions(book_.get(), list.get(), transactions.get()));
+  ASSERT_EQ(0, BE_Statement2Transaction_ImportTransactions(book_.get(), transactions.get()));
+  AccountTree tree(BE_Account_Tree_new());
+  ASSERT_EQ(0, BE_Book_ReadAccountTree(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()));
+  BE_ACCOUNT *sub = BE_Account_Tree_GetByPath(tree.get(), nullptr, "Asset/Bank Accounts/Giro/DEM");
+  ASSERT_NE(nullptr, sub);
+  EXPECT_EQ(BE_Commodity_GetId(dem.get()), BE_Account_GetPrimaryCommodityId(sub));
+  EXPECT_EQ(BE_Account_GetId(sub),
+            BE_Split_GetAccountId(BE_Transaction_GetFirstSplit(BE_Transaction_List_First(transactions.get()))));
 }
 
 TEST_F(StmBookTest, StatementWithoutValueStopsTheCall) {

@@ -84,6 +84,7 @@ FXDEFMAP(FM_BankAccountStmPage) FM_BankAccountStmPageMap[] = {
     FXMAPFUNC(SEL_CHANGED, FM_BankAccountStmPage::ID_FILTER, FM_BankAccountStmPage::onFilterChanged),
     FXMAPFUNC(SEL_COMMAND, FM_BankAccountStmPage::ID_DELETE_STATEMENT, FM_BankAccountStmPage::onCmdDeleteStatement),
     FXMAPFUNC(SEL_COMMAND, FM_BankAccountStmPage::ID_CREATE_PARTNER, FM_BankAccountStmPage::onCmdCreatePartner),
+    FXMAPFUNC(SEL_COMMAND, FM_BankAccountStmPage::ID_BOOK_STATEMENTS, FM_BankAccountStmPage::onCmdBookStatements),
     FXMAPFUNCS(SEL_COMMAND, FM_BankAccountStmPage::ID_RULE_BY_PURPOSE, FM_BankAccountStmPage::ID_RULE_BY_IBAN,
                FM_BankAccountStmPage::onCmdCreateRule),
 };
@@ -409,6 +410,7 @@ long FM_BankAccountStmPage::onTableRightBtnRelease(FXObject *, FXSelector, void 
   const BE_STATEMENT *st = table->getCurrentRow() >= 0 ? table->getCurrentStatement() : nullptr;
   FXMenuPane pane(this);
   ffMenuCommand(&pane, "Delete Statement", this, ID_DELETE_STATEMENT, st != nullptr);
+  ffMenuCommand(&pane, "Book Statements", this, ID_BOOK_STATEMENTS, hasSelection());
   ffMenuCommand(&pane, "Create Partner for Statement", this, ID_CREATE_PARTNER, st != nullptr);
   if (FF_ModuleManager *manager = getModuleManager()) manager->addStatementMenuEntries(this, &pane, st);
   FXMenuPane rules(this);
@@ -437,6 +439,28 @@ long FM_BankAccountStmPage::onCmdDeleteStatement(FXObject *, FXSelector, void *)
   }
   table->removeStatement(row);
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  return 1;
+}
+
+bool FM_BankAccountStmPage::hasSelection() const {
+  be::StatementList2Ptr selected(BE_Statement_List2_new());
+  table->getSelectedStatements(selected.get(), 0);
+  return BE_Statement_List2_GetSize(selected.get()) > 0;
+}
+
+long FM_BankAccountStmPage::onCmdBookStatements(FXObject *, FXSelector, void *) {
+  auto *app = dynamic_cast<FF_App *>(getApp());
+  if (app == nullptr || app->getBook() == nullptr) return 1;
+  be::StatementList2Ptr selected(BE_Statement_List2_new());
+  table->getSelectedStatements(selected.get(), 1);
+  be::StatementListPtr statements(BE_Statement_List_new());
+  BE_STATEMENT_LIST2_ITERATOR *it = BE_Statement_List2_First(selected.get());
+  for (BE_STATEMENT *st = it ? BE_Statement_List2Iterator_Data(it) : nullptr; st;
+       st = BE_Statement_List2Iterator_Next(it))
+    BE_Statement_List_Add(st, statements.get());
+  if (it) BE_Statement_List2Iterator_free(it);
+  if (BE_Statement_List_GetCount(statements.get()) == 0) return 1;
+  app->bookStatements(this, statements.get());
   return 1;
 }
 

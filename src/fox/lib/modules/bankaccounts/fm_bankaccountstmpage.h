@@ -2,7 +2,8 @@
 // The statements of one bank account, a closeable tab of the bank accounts module: listed
 // from the book and filtered while the user types, those of the last online session marked
 // new, memo and partner edits written back, the statistics of the selected rows below, and
-// a context menu to delete a statement, make a partner or a filter rule from it. While
+// a context menu to delete a statement, book the selected ones that have no booking, make a
+// partner or a filter rule from it. While
 // hidden it only notes that it must reload and does so when it is shown next.
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,7 @@ public:
     ID_RULE_BY_NAME,
     ID_RULE_BY_IBAN,
     ID_GRAPH_CHORE,
+    ID_BOOK_STATEMENTS,
     ID_LAST
   };
   static_assert(ID_TABLE == 54 && ID_FILTER == 57 && ID_RULE_BY_IBAN == 61, "message ids of the statement page");
@@ -92,12 +94,16 @@ public:
   long onCmdDeleteStatement(FXObject *, FXSelector, void *);
   long onCmdCreatePartner(FXObject *, FXSelector, void *);
   long onCmdCreateRule(FXObject *, FXSelector, void *);
+  // Books the selected statements that have no booking, after the check of the import.
+  long onCmdBookStatements(FXObject *, FXSelector, void *);
   // The rows on screen changed: the graph follows once the event loop is idle, however many
   // scroll steps came before.
   long onTableVisibleRowsChanged(FXObject *, FXSelector, void *);
   long onGraphChore(FXObject *, FXSelector, void *);
 
 private:
+  // Whether any row is selected.
+  bool hasSelection() const;
   // Reloads now when shown, else at the next activation.
   void reloadWhenShown();
   // Whether the graph frame has a size to draw into.

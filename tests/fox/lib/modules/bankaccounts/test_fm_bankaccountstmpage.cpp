@@ -5,11 +5,16 @@
 // the rows on screen (one bar per row, nothing without rows, drawn once per event-loop pass).
 #include "bankaccounts_fixture.h"
 #include "cell_typing.h"
+#include "user_windows.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include <app/ff_dialogentries.h>
+#include <dialogs/ff_edittransactions.h>
+#include <engine/lib/book/be_transaction.h>
+#include <tables/ff_transactiontable.h>
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_rule_fns.h>
@@ -164,17 +169,130 @@ TEST_F(StatementPageTest, AnEditedMemoIsStored) {
   EXPECT_STREQ("paid twice?", BE_Statement_GetMemo(stored.get()));
 }
 
-// The memo typed into the table as a user types it (editor opened by a double click or by
-// F2, Return) is stored; Escape drops what was typed.
-class StatementTypingTest : public StatementPageTest, public ::testing::WithParamInterface<foxtest::CellOpening> {
+// The page shown as after opening a book, in a window as large as on a small laptop.
+class ShownStatementPageTest : public StatementPageTest {
 protected:
-  // The modules shown as after opening a book, in a window as large as on a small laptop.
   void SetUp() override {
     StatementPageTest::SetUp();
     guitest::findChild<FF_ModuleManager>(window_)->show();
     window_->resize(1366, 740);
     guitest::flush();
   }
+  // A click on the row (with modifiers held).
+  void clickRow(int row, FXuint modifiers = 0, bool right = false) {
+    table()->makeRowVisible(row);
+    guitest::flush();
+    const FXint x = table()->getXPosition() + table()->getHeader()->getItemOffset(0) + table()->getHeaderSize(0) / 2;
+    const FXint y = table()->rowY(row) + table()->rowHeight(row) / 2;
+    if (right)
+      guitest::user::rightClick(table(), x, y);
+    else
+      guitest::user::click(table(), x, y, 1, modifiers);
+  }
+  // Right-clicks the row and chooses the entry of the context menu.
+  void chooseFromMenu(int row, const char *entry) {
+    guitest::laterWithModal<FXMenuPane>([entry](FXMenuPane *pane) {
+      FXMenuCommand *cmd = guitest::findChild<FXMenuCommand>(pane, [entry](FXMenuCommand *c) {
+        return c->getText() == entry;
+      });
+      ASSERT_NE(nullptr, cmd) << entry;
+      EXPECT_TRUE(cmd->isEnabled()) << entry;
+      guitest::user::click(cmd);
+    });
+    clickRow(row, 0, true);
+  }
+  // The ids of the statements a stored transaction books.
+  std::set<uint32_t> bookedStatements() {
+    be::TransactionListPtr list(BE_Transaction_List_new());
+    BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, list.get());
+    std::set<uint32_t> ids;
+    for (BE_TRANSACTION *t = BE_Transaction_List_First(list.get()); t; t = BE_Transaction_List_Next(t))
+      if (BE_Transaction_GetStatementId(t)) ids.insert(BE_Transaction_GetStatementId(t));
+    return ids;
+  }
+};
+
+// Statements without a booking (a cancelled import, a deleted booking) are booked from the
+// context menu: the rows the user selected, through the check of an import. Those booked
+// already are left as they are.
+TEST_F(ShownStatementPageTest, BookStatementsBooksTheSelectedUnbookedStatements) {
+  clickRow(rowOf(salary_));
+  clickRow(rowOf(power_), CONTROLMASK);
+  int rows = -1;
+  FXString title;
+  foxtest::UserWindows check;
+  check.on<FF_EditTransactions>([&](FF_EditTransactions *d) {
+    rows = d->getTable()->getNumberOfRows();
+    title = d->getTitle();
+    guitest::user::key(KEY_Return);
+  });
+  check.start();
+  chooseFromMenu(rowOf(power_), "Book Statements");
+  EXPECT_EQ(1u, check.done());
+  EXPECT_EQ(2, rows);
+  EXPECT_EQ(FXString("Book Statements"), title);
+  EXPECT_EQ((std::set<uint32_t>{salary_, power_}), bookedStatements());
+
+  // The booking of one is deleted: it is booked again; the other stays booked once.
+  be::TransactionListPtr list(BE_Transaction_List_new());
+  ASSERT_EQ(0, BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, list.get()));
+  for (BE_TRANSACTION *t = BE_Transaction_List_First(list.get()); t; t = BE_Transaction_List_Next(t))
+    if (BE_Transaction_GetStatementId(t) == salary_)
+      ASSERT_EQ(0, BE_Book_DeleteTransaction(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, t, 1));
+  ASSERT_EQ((std::set<uint32_t>{power_}), bookedStatements());
+  clickRow(rowOf(salary_));
+  clickRow(rowOf(power_), CONTROLMASK);
+  foxtest::UserWindows again;
+  again.on<FF_EditTransactions>([&](FF_EditTransactions *d) {
+    rows = d->getTable()->getNumberOfRows();
+    guitest::user::key(KEY_Return);
+  });
+  again.start();
+  chooseFromMenu(rowOf(salary_), "Book Statements");
+  EXPECT_EQ(1u, again.done());
+  EXPECT_EQ(1, rows);
+  EXPECT_EQ((std::set<uint32_t>{salary_, power_}), bookedStatements());
+
+  // Only booked ones selected: a box says so.
+  clickRow(rowOf(salary_));
+  std::string told;
+  foxtest::UserWindows none;
+  none.on<FXMessageBox>([&](FXMessageBox *box) {
+    told = foxtest::boxText(box);
+    guitest::user::key(KEY_Return);
+  });
+  none.start();
+  chooseFromMenu(rowOf(salary_), "Book Statements");
+  EXPECT_EQ(1u, none.done());
+  EXPECT_NE(std::string::npos, told.find("booked already")) << told;
+}
+
+// Cancelling the check books nothing: the statement stays unbooked and can be booked later.
+TEST_F(ShownStatementPageTest, CancellingBookStatementsLeavesThemUnbooked) {
+  clickRow(rowOf(salary_));
+  std::string question;
+  foxtest::UserWindows steps;
+  steps.on<FF_EditTransactions>([&](FF_EditTransactions *d) {
+    guitest::laterWithModal<FXMessageBox>([&](FXMessageBox *box) {
+      question = foxtest::boxText(box);
+      FXButton *yes = foxtest::buttonLabelled(box, "Yes");
+      ASSERT_NE(nullptr, yes);
+      guitest::user::click(yes);
+    });
+    guitest::user::click(foxtest::buttonLabelled(d, "Cancel"));
+  });
+  steps.start();
+  chooseFromMenu(rowOf(salary_), "Book Statements");
+  EXPECT_EQ(1u, steps.done());
+  EXPECT_TRUE(bookedStatements().empty());
+  EXPECT_EQ(4u, statementCount());
+  EXPECT_NE(std::string::npos, question.find("stay in the book without booking")) << question;
+}
+
+// The memo typed into the table as a user types it (editor opened by a double click or by
+// F2, Return) is stored; Escape drops what was typed.
+class StatementTypingTest : public ShownStatementPageTest, public ::testing::WithParamInterface<foxtest::CellOpening> {
+protected:
   std::string storedMemo() {
     BE_STATEMENT *read = nullptr;
     EXPECT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, power_, &read));

@@ -1,6 +1,7 @@
 // Transactions made from statements, and their storing with the account balances.
 #include "engine/lib/statements/be_stm_book.h"
 
+#include <set>
 #include <string>
 
 #include <engine/lib/book/be_account_fns.h>
@@ -16,6 +17,7 @@
 #include <velkano/gui.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <velkano/stringlist.h>
 #include <strovia/holders.h>
 
 namespace {
@@ -49,6 +51,11 @@ void setMemo(BE_TRANSACTION *t, const BE_STATEMENT *st) {
   if (!memo.empty()) BE_Transaction_SetMemo(t, memo.c_str());
 }
 
+// The currency a statement is booked in: a statement without one counts as EUR.
+const char *bookingCurrency(const BE_STATEMENT *st) {
+  return hasText(BE_Statement_GetCurrency(st)) ? BE_Statement_GetCurrency(st) : "EUR";
+}
+
 // The split of the statement's value on the asset account of its bank account.
 int setFirstSplit(BE_BOOK *book, BookingSets &sets, BE_TRANSACTION *t) {
   const BE_STATEMENT *st = BE_Transaction_GetStatement(t);
@@ -59,7 +66,7 @@ int setFirstSplit(BE_BOOK *book, BookingSets &sets, BE_TRANSACTION *t) {
   }
   be::SplitPtr split(BE_Split_new());
   BE_Split_SetAmount(split.get(), BE_Statement_GetValue(st));
-  const char *currency = hasText(BE_Statement_GetCurrency(st)) ? BE_Statement_GetCurrency(st) : "EUR";
+  const char *currency = bookingCurrency(st);
   const BE_COMMODITY *commodity = be_stm::commodityByCodeOrSymbol(sets.commodities.get(), currency);
   if (commodity)
     BE_Split_SetCommodityId(split.get(), BE_Commodity_GetId(commodity));
@@ -181,6 +188,46 @@ int BE_Statement2Transaction_CreateTransactions(BE_BOOK *book, BE_STATEMENT_LIST
       return rv;
     }
     BE_Transaction_List_Add(t.release(), transactions);
+  }
+  return 0;
+}
+
+int BE_Statement2Transaction_TakeUnknownCurrencies(BE_BOOK *book, BE_STATEMENT_LIST *statements,
+                                                   BE_STATEMENT_LIST *unknown, VELK_STRINGLIST *codes) {
+  be::CommodityListPtr commodities(BE_Commodity_List_new());
+  int rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  BE_STATEMENT *next = nullptr;
+  for (BE_STATEMENT *st = BE_Statement_List_First(statements); st; st = next) {
+    next = BE_Statement_List_Next(st);
+    const char *currency = bookingCurrency(st);
+    if (be_stm::commodityByCodeOrSymbol(commodities.get(), currency)) continue;
+    VELK_StringList_AppendString(codes, currency, 0, 1);
+    BE_Statement_List_Del(st);
+    BE_Statement_List_Add(st, unknown);
+  }
+  return 0;
+}
+
+int BE_Statement2Transaction_TakeBooked(BE_BOOK *book, BE_STATEMENT_LIST *statements, BE_STATEMENT_LIST *booked) {
+  be::TransactionListPtr transactions(BE_Transaction_List_new());
+  int rv = BE_Book_ReadTransactionList(book, BE_BOOK_TABLE_TYPE_TRANSACTION, transactions.get());
+  if (rv < 0) {
+    VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+    return rv;
+  }
+  std::set<uint32_t> bookedIds;
+  for (const BE_TRANSACTION *t = BE_Transaction_List_First(transactions.get()); t; t = BE_Transaction_List_Next(t))
+    if (BE_Transaction_GetStatementId(t) != 0) bookedIds.insert(BE_Transaction_GetStatementId(t));
+  BE_STATEMENT *next = nullptr;
+  for (BE_STATEMENT *st = BE_Statement_List_First(statements); st; st = next) {
+    next = BE_Statement_List_Next(st);
+    if (bookedIds.count(BE_Statement_GetId(st)) == 0) continue;
+    BE_Statement_List_Del(st);
+    BE_Statement_List_Add(st, booked);
   }
   return 0;
 }

@@ -13,12 +13,22 @@ typedef struct BE_RULE_LIST BE_RULE_LIST;
 typedef struct BE_STATEMENT_LIST BE_STATEMENT_LIST;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
 typedef struct BE_TRANSACTION_LIST BE_TRANSACTION_LIST;
+typedef struct VELK_STRINGLIST VELK_STRINGLIST;
 
 // Appends one new, unstored transaction per stored statement to transactions; accounts that
 // are missing on the way are created and stored at once. 0 or the first failure's code (the
 // transactions made before it stay in the list).
 int BE_Statement2Transaction_CreateTransactions(BE_BOOK *book, BE_STATEMENT_LIST *statements,
                                                 BE_TRANSACTION_LIST *transactions);
+// Moves the statements whose currency the book does not know (by code or symbol, as the
+// booking looks it up; a statement without currency counts as EUR) from statements to the end
+// of unknown, in their order, and appends each such currency once to codes. 0 or the book's
+// code (nothing moved).
+int BE_Statement2Transaction_TakeUnknownCurrencies(BE_BOOK *book, BE_STATEMENT_LIST *statements,
+                                                   BE_STATEMENT_LIST *unknown, VELK_STRINGLIST *codes);
+// Moves the statements that a transaction of the book books (one carries the statement's id)
+// from statements to the end of booked, in their order → 0 or the book's code (nothing moved).
+int BE_Statement2Transaction_TakeBooked(BE_BOOK *book, BE_STATEMENT_LIST *statements, BE_STATEMENT_LIST *booked);
 // Stores every transaction with its splits and the account balances in one edit; any failure
 // discards everything. The list stays the caller's.
 int BE_Statement2Transaction_ImportTransactions(BE_BOOK *book, BE_TRANSACTION_LIST *transactions);

@@ -80,21 +80,52 @@ BE_ACCOUNT *subAccountInCommodity(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE
   return storeInTree(book, tree, bankAsset, std::move(account), lock);
 }
 
-BE_ACCOUNT *bankGroupAccount(BE_BOOK *book, BE_ACCOUNT_TREE *tree, int lock) {
+// The group accounts the system makes above bank asset accounts hold the currency of the
+// bank account they are made for: a branch balance adds only children of its own currency.
+be::AccountPtr newGroupAccount(int type, const char *name, const char *description, uint32_t commodityId) {
+  be::AccountPtr account = newAccount(type, name, description, BE_ACCOUNT_FLAGS_PLACEHOLDER);
+  BE_Account_SetPrimaryCommodityId(account.get(), commodityId);
+  return account;
+}
+
+bool isBankGroup(const BE_ACCOUNT *a) {
+  return BE_Account_GetType(a) == BE_AccountType_Bank && (BE_Account_GetFlags(a) & BE_ACCOUNT_FLAGS_PLACEHOLDER);
+}
+
+// A bank group account (or the asset account above it) stored without a currency, as older
+// versions made them, gets commodityId → 0 or the store's negative code.
+int giveGroupCurrency(BE_BOOK *book, BE_ACCOUNT *group, uint32_t commodityId, int lock) {
+  if (!group || commodityId == 0 || BE_Account_GetPrimaryCommodityId(group) != 0) return 0;
+  BE_Account_SetPrimaryCommodityId(group, commodityId);
+  int rv = BE_Book_WriteAccount(book, kAccountTable, group, lock);
+  if (rv < 0) VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
+  return rv;
+}
+
+// A bank group account and the asset account above it get commodityId where they lack one.
+int giveGroupsCurrency(BE_BOOK *book, BE_ACCOUNT *group, uint32_t commodityId, int lock) {
+  if (!group || !isBankGroup(group)) return 0;
+  int rv = giveGroupCurrency(book, group, commodityId, lock);
+  BE_ACCOUNT *asset = BE_Account_Tree_GetParent(group);
+  if (rv >= 0 && asset && BE_Account_GetType(asset) == BE_AccountType_Asset &&
+      (BE_Account_GetFlags(asset) & BE_ACCOUNT_FLAGS_PLACEHOLDER))
+    rv = giveGroupCurrency(book, asset, commodityId, lock);
+  return rv;
+}
+
+BE_ACCOUNT *bankGroupAccount(BE_BOOK *book, BE_ACCOUNT_TREE *tree, uint32_t commodityId, int lock) {
   BE_ACCOUNT *asset = firstTopLevelOfType(tree, BE_AccountType_Asset);
   if (!asset) {
     asset = storeInTree(book, tree, nullptr,
-                        newAccount(BE_AccountType_Asset, tr("Account|Asset"), tr("Account|Asset Accounts"),
-                                   BE_ACCOUNT_FLAGS_PLACEHOLDER),
+                        newGroupAccount(BE_AccountType_Asset, tr("Account|Asset"), tr("Account|Asset Accounts"),
+                                        commodityId),
                         lock);
     if (!asset) return nullptr;
   }
   for (BE_ACCOUNT *a = BE_Account_Tree_GetFirstChild(asset); a; a = BE_Account_Tree_GetNext(a))
-    if (BE_Account_GetType(a) == BE_AccountType_Bank && (BE_Account_GetFlags(a) & BE_ACCOUNT_FLAGS_PLACEHOLDER))
-      return a;
+    if (isBankGroup(a)) return a;
   return storeInTree(book, tree, asset,
-                     newAccount(BE_AccountType_Bank, tr("Bank Accounts"), tr("Bank Accounts"),
-                                BE_ACCOUNT_FLAGS_PLACEHOLDER),
+                     newGroupAccount(BE_AccountType_Bank, tr("Bank Accounts"), tr("Bank Accounts"), commodityId),
                      lock);
 }
 
@@ -208,24 +239,33 @@ BE_ACCOUNT *getBankAssetAccount(BE_BOOK *book, BE_ACCOUNT_TREE *tree, const BE_C
   auto ofBankAccount = [bankAccountId](const BE_ACCOUNT *a) {
     return BE_Account_GetType(a) == BE_AccountType_Bank && BE_Account_GetBankAccountId(a) == bankAccountId;
   };
+  // The bank's own asset account: the first of the bank account, above those in other currencies.
+  BE_ACCOUNT *top = findInTree(tree, ofBankAccount);
+  if (top && giveGroupsCurrency(book, BE_Account_Tree_GetParent(top), BE_Account_GetPrimaryCommodityId(top), lock) < 0)
+    return nullptr;
   BE_ACCOUNT *found = findInTree(tree, [&](const BE_ACCOUNT *a) {
     return ofBankAccount(a) && BE_Account_GetPrimaryCommodityId(a) == commodityId;
   });
   if (found) return found;
-  found = findInTree(tree, ofBankAccount);
-  if (found) return subAccountInCommodity(book, tree, commodities, found, commodityId, lock);
+  if (top) return subAccountInCommodity(book, tree, commodities, top, commodityId, lock);
 
-  BE_ACCOUNT *group = bankGroupAccount(book, tree, lock);
+  const uint32_t bankCommodityId = bankAccountCommodityId(bankAccount, commodities);
+  BE_ACCOUNT *group = bankGroupAccount(book, tree, bankCommodityId, lock);
   if (!group) return nullptr;
+  if (giveGroupsCurrency(book, group, bankCommodityId, lock) < 0) return nullptr;
   be::AccountPtr account = newAccount(BE_AccountType_Bank, bankAssetName(bankAccount).c_str(),
                                   bankAssetDescription(bankAccount).c_str(), 0);
   BE_Account_SetBankAccountId(account.get(), bankAccountId);
-  BE_Account_SetPrimaryCommodityId(account.get(), bankAccountCommodityId(bankAccount, commodities));
+  BE_Account_SetPrimaryCommodityId(account.get(), bankCommodityId);
   BE_Account_SetParentId(account.get(), BE_Account_GetId(group));
   int rv = addAccountWithOpeningBalance(book, tree, kAccountTable, account.get(), lock);
   if (rv < 0) return nullptr;
   BE_Account_Tree_AddChild(group, account.get());
-  return account.release();
+  BE_ACCOUNT *made = account.release();
+  // A first statement in another currency than the bank account's goes to a sub-account.
+  if (commodityId != 0 && commodityId != bankCommodityId)
+    return subAccountInCommodity(book, tree, commodities, made, commodityId, lock);
+  return made;
 }
 
 }  // namespace be_stm
