@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -134,6 +135,14 @@ int VELK_ConfigMgr_GetGroup(VELK_CONFIGMGR *mgr, const char *group, const char *
   }
   velk_db::NodePtr node = velk_db::newNode(velk_db::NodeKind::Group, id);
   rv = velk_db::readText(node.get(), content, VELK_DB_FLAGS_DEFAULT, (base + ".conf").c_str());
+  if (rv == VELK_ERROR_BAD_DATA) {
+    const std::string damaged = base + ".conf.damaged";
+    if (rename((base + ".conf").c_str(), damaged.c_str()) == 0)
+      VELK_LOG_ERROR(VELK_LOGDOMAIN, "Damaged settings [%s/%s] kept as [%s]", group, id, damaged.c_str());
+    else
+      VELK_LOG_ERROR(VELK_LOGDOMAIN, "Damaged settings [%s/%s] could not be kept aside: %s", group, id,
+                     strerror(errno));
+  }
   if (rv < 0) return rv;
   *out = node.release();
   return 0;

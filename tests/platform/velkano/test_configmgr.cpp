@@ -223,6 +223,32 @@ TEST(ConfigMgr, BadStoredFileIsAnErrorNotAnEmptyGroup) {
   EXPECT_EQ(nullptr, out);
 }
 
+// A damaged file is moved aside with its content, so that the next read is a fresh group
+// and the next write does not destroy what the user may still want to look at.
+TEST(ConfigMgr, DamagedStoredFileIsKeptBesideAndTheNextReadIsEmpty) {
+  const std::string binary("\x7f\x45\x4c\x46\x02\x01\x00\xff\xfe{{{", 13);
+  const struct {
+    const char *what;
+    std::string content;
+  } cases[] = {
+      {"truncated", "MainWin {\n  w = \"1366\"\n  h = \"7"},
+      {"binary", binary},
+  };
+  for (const auto &c : cases) {
+    testsupport::TempDir dir;
+    velk::ConfigMgrPtr mgr = openStore(dir.path());
+    ASSERT_EQ(0, VELK_ConfigMgr_SetGroup(mgr.get(), "main", "main", velk::DbNodePtr(VELK_DB_Group_new("m")).get()));
+    testsupport::writeFile(dir.file("main/main.conf"), c.content);
+    VELK_DB_NODE *out = nullptr;
+    EXPECT_EQ(VELK_ERROR_BAD_DATA, VELK_ConfigMgr_GetGroup(mgr.get(), "main", "main", &out)) << c.what;
+    EXPECT_EQ(nullptr, out) << c.what;
+    EXPECT_EQ(c.content, testsupport::readFile(dir.file("main/main.conf.damaged"))) << c.what;
+    velk::DbNodePtr fresh = load(mgr.get(), "main", "main");
+    ASSERT_NE(nullptr, fresh) << c.what;
+    EXPECT_EQ(nullptr, VELK_DB_GetFirstVar(fresh.get())) << c.what;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -14,7 +14,9 @@ VELK_CONFIGMGR *VELK_ConfigMgr_Factory(const char *url);
 void VELK_ConfigMgr_free(VELK_CONFIGMGR *mgr);
 
 // *out becomes a new copy of the stored tree, which the caller frees; an id never written
-// gives an empty group and 0.
+// gives an empty group and 0. A stored file that is not a settings tree (truncated, binary)
+// gives VELK_ERROR_BAD_DATA and is kept beside as "<file>.damaged", so that the next write
+// starts afresh without losing it.
 int VELK_ConfigMgr_GetGroup(VELK_CONFIGMGR *mgr, const char *group, const char *id,
                             VELK_DB_NODE **out);
 // Replaces the stored tree by node (which stays the caller's), atomically.

@@ -127,8 +127,10 @@ int main(int argc, char **argv) {
   // Settings that cannot be kept or were damaged are told once, before any book.
   const FXString settingsProblem = FF_SettingsFolderProblem(userDataFolder);
   if (!settingsProblem.empty()) FF_ShowErrorBox(&app, mainWindow, FF_N_("Settings Not Kept"), settingsProblem);
+  FXString damaged = FF_TakeDamagedSettingsNote();
   if (!mainWindow->getSettingsNote().empty())
-    FF_ShowErrorBox(&app, mainWindow, FF_N_("Damaged Settings"), mainWindow->getSettingsNote());
+    damaged = damaged.empty() ? mainWindow->getSettingsNote() : damaged + "\n" + mainWindow->getSettingsNote();
+  if (!damaged.empty()) FF_ShowErrorBox(&app, mainWindow, FF_N_("Damaged Settings"), damaged);
 
   if (database && *database) {
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Opening database \"%s\" (command line)", database);

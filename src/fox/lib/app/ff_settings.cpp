@@ -14,6 +14,16 @@
 
 #include <app/ff_tr.h>
 
+namespace {
+
+// The notes of damaged groups not yet told to the user.
+FXString &damagedSettingsNote() {
+  static FXString note;
+  return note;
+}
+
+}  // namespace
+
 velk::DbNodePtr FF_ReadSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id) {
   if (mgr == nullptr) return velk::DbNodePtr();
   VELK_DB_NODE *raw = nullptr;
@@ -21,9 +31,20 @@ velk::DbNodePtr FF_ReadSettings(VELK_CONFIGMGR *mgr, const char *group, const ch
   velk::DbNodePtr node(raw);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting configuration group %s/%s (%d)", group, id, rv);
+    if (rv == VELK_ERROR_BAD_DATA)
+      damagedSettingsNote().append(
+          FXStringFormat(FF_Tr("The settings \"%s/%s\" were damaged and are replaced by defaults; the damaged file "
+                               "is kept beside, its name ending in \".damaged\".\n"),
+                         group, id));
     return velk::DbNodePtr();
   }
   return node;
+}
+
+FXString FF_TakeDamagedSettingsNote() {
+  FXString note = damagedSettingsNote();
+  damagedSettingsNote().clear();
+  return note.trimEnd();
 }
 
 int FF_LockSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id) {

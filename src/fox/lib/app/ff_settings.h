@@ -9,8 +9,12 @@
 #include <velkano/holders.h>
 
 // A copy of group/id that the caller owns (an empty group when none is stored), or NULL
-// without a store or when it cannot be read (logged).
+// without a store or when it cannot be read (logged). A damaged group (the store keeps the
+// file beside) is noted for FF_TakeDamagedSettingsNote.
 velk::DbNodePtr FF_ReadSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id);
+// The settings groups found damaged since the last call, one translated sentence a line, or
+// empty; the notes are taken, so that the user is told once.
+FXString FF_TakeDamagedSettingsNote();
 // Locks group/id, replaces it with node and unlocks it → 0, or the negative code of the
 // step that failed (logged; the lock is released on every path).
 int FF_WriteSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id, VELK_DB_NODE *node);

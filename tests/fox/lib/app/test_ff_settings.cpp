@@ -2,6 +2,7 @@
 // entries already there as they were.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include <sys/mount.h>
@@ -28,6 +29,25 @@ velk::DbNodePtr entry(const char *text) {
 std::string storedText(const char *group, const std::string &id) {
   velk::DbNodePtr node = FF_ReadSettings(BE_GetConfigManager(), group, id.c_str());
   return node ? VELK_DB_GetCharValue(node.get(), "text", 0, "") : "(unreadable)";
+}
+
+// A damaged group reads as none and is told once, in words; its file stays beside.
+TEST_F(SettingsTest, ADamagedGroupIsNotedOnceAndItsFileKeptBeside) {
+  velk::DbNodePtr probe(VELK_DB_Group_new("probe"));
+  VELK_DB_SetCharValue(probe.get(), 0, "text", "kept");
+  ASSERT_EQ(0, FF_WriteSettings(BE_GetConfigManager(), "probe", "probe", probe.get()));
+  std::string file;
+  for (const auto &e : std::filesystem::recursive_directory_iterator(home_.path()))
+    if (e.path().filename() == "probe.conf") file = e.path().string();
+  ASSERT_FALSE(file.empty());
+  EXPECT_TRUE(FF_TakeDamagedSettingsNote().empty());
+  testsupport::writeFile(file, std::string("\0\x01\xff{{ binary", 12));
+  EXPECT_EQ(nullptr, FF_ReadSettings(BE_GetConfigManager(), "probe", "probe"));
+  const std::string note = FF_TakeDamagedSettingsNote().text();
+  EXPECT_NE(std::string::npos, note.find("\"probe/probe\" were damaged")) << note;
+  EXPECT_TRUE(FF_TakeDamagedSettingsNote().empty());
+  EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
+  EXPECT_EQ("", storedText("probe", "probe"));
 }
 
 TEST_F(SettingsTest, AddedEntriesGetFreshIdsAndKeepTheOthers) {
