@@ -5,6 +5,7 @@
 #include "builtin_data.h"
 #include "common.h"
 
+#include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <zentavo/banking.h>
@@ -78,6 +79,20 @@ std::string comparableBic(const char *bic) {
 }
 
 }  // namespace
+
+int ZV_Banking_GetBankDirectoryFile(const ZV_BANKING *banking, const char *country, VELK_BUFFER *buf) {
+  const std::string code = zv::bankCountry(country);
+  if (banking == nullptr || buf == nullptr || code.empty())
+    return VELK_ERROR_INVALID;
+  const std::string path = zv::homeFile(banking, "bankinfo/") + code + ".conf";
+  VELK_Buffer_AppendString(buf, path.c_str());
+  bool any = false;
+  forEachBank(banking, code, [&](VELK_DB_NODE *) {
+    any = true;
+    return false;
+  });
+  return any ? 1 : 0;
+}
 
 ZV_BANKINFO *ZV_Banking_GetBankInfo(const ZV_BANKING *banking, const char *country,
                                     const char *, const char *bankCode) {

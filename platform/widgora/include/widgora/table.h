@@ -64,6 +64,8 @@ public:
     ColumnInfoIcons(FXXTable *table, int row, int col, FXColor background);
     void addIcon(FXIcon *icon);
     int getNumIcons() const { return static_cast<int>(icons.size()); }
+    // The index of the icon drawn at x (from the left edge of the content); -1 for none.
+    int iconAt(FXint x) const;
     void draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h, FXColor textColor) const override;
 
   private:
@@ -138,6 +140,8 @@ public:
   long onEditorKeyPress(FXObject *, FXSelector, void *);
   long onEditorKeyRelease(FXObject *, FXSelector, void *);
   long onDeleteEditors(FXObject *, FXSelector, void *);
+  // The tool tip of the cell under the pointer (getCellTip).
+  long onQueryTip(FXObject *, FXSelector, void *);
 
   void create() override;
   void layout() override;
@@ -158,6 +162,9 @@ public:
   virtual FXWindow *getEditor(int row, int col);
   virtual void setFromEditor(ColumnInfo *info, FXWindow *editor);
   virtual void releaseEditor(int row, int col, FXWindow *editor);
+  // Tool tip of a cell, x the pointer's distance from the left edge of the cell's content
+  // (icons and text start there); "" for none (the base).
+  virtual FXString getCellTip(int row, int col, FXint x);
 
   int getNumberOfRows() const { return numRows; }
   int getNumberOfColumns() const;
