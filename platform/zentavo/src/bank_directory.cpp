@@ -12,6 +12,8 @@
 #include <zentavo/bankinfo.h>
 #include <zentavo/holders.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <functional>
 #include <set>
@@ -42,7 +44,9 @@ void forEachBank(const ZV_BANKING *banking, const std::string &country,
   const std::string fileName = country + ".conf";
   velk::DbNodePtr user(VELK_DB_Group_new("banks"));
   const std::string path = zv::homeFile(banking, "bankinfo/") + fileName;
-  int rv = VELK_DB_ReadFile(user.get(), path.c_str(), 0);
+  // A country without a file of the user's is usual: no read, no error logged.
+  struct stat st;
+  int rv = stat(path.c_str(), &st) == 0 ? VELK_DB_ReadFile(user.get(), path.c_str(), 0) : VELK_ERROR_NOT_FOUND;
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read bank data \"%s\" (%d)", path.c_str(), rv);
   velk::DbNodePtr shipped(VELK_DB_Group_new("banks"));

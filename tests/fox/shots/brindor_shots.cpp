@@ -1148,9 +1148,9 @@ void shootEditors(const std::string &dir, FF_App *app) {
   for (FF_PickerEdit *picker : std::initializer_list<FF_PickerEdit *>{account, partner, tax, item, currency})
     picker->reloadList();
   account->setText("Expenses/Food");
-  partner->setText("Garden Supplies [1]");
-  tax->setText("VAT 19 % [1]");
-  item->setText("BOLT-10 [1]");
+  partner->setText("Garden Supplies");
+  tax->setText("VAT 19 %");
+  item->setText("BOLT-10");
   currency->setCommodityCode("EUR");
   guitest::showWindow(win);
   save(win, dir, "editors");
@@ -2016,7 +2016,7 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
     save(&dialog, dir, "editpartner");
   }
   shootPicker<FF_SelectTax>(dir, app, "Select a Tax", "selecttax");
-  shootPicker<FF_SelectItem>(dir, app, "Select a Item", "selectitem");
+  shootPicker<FF_SelectItem>(dir, app, "Select an Item", "selectitem");
   br::PrintDocPtr letter(BR_Print_GenerateTemplate_A4Letter(300));
   FF_EditPrintDoc dialog(app, "Edit Template");
   ffPrepareDialog(dialog, [&] { return dialog.setDoc(letter.get()); });
@@ -2430,7 +2430,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
       failures++;
     FF_ConflictHandler dialog(conflicts.get(), app, "Data Conflicts",
                               "<p>Deleting this account leads to the following conflicts. Please select appropriate "
-                              "solutions.</p><p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole "
+                              "solutions.</p><p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole "
                               "operation.</p>");
     dialog.resize(560, 420);
     guitest::showWindow(&dialog);

@@ -135,8 +135,8 @@ TEST(Mt940Import, StructuredDetailsAfterALeadingBlank) {
   EXPECT_EQ(statementsOf(infos[0]),
             (std::vector<std::string>{
                 "20241202|20241202|-150 PLN|FIRMA SP Z O O|PL27114020040000300201355387|10501445|"
-                "Faktura 12/2024\nzaplata za uslugi||20||PRZELEW ZEWNETRZNY|NONREF||",
-                "20241203|20241203|20 PLN|||| Zwrot oplaty||0|||NONREF||",
+                "Faktura 12/2024\nzaplata za uslugi||20||PRZELEW ZEWNETRZNY|||",
+                "20241203|20241203|20 PLN|||| Zwrot oplaty||0|||||",
             }));
 }
 

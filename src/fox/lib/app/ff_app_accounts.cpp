@@ -87,7 +87,7 @@ const PartnerAccountKind kReceivable = {BE_AccountType_Asset,
                                         "Account|Account/Receivable for Customer"};
 const PartnerAccountKind kPayable = {
     BE_AccountType_Liability, "Account|Liability",        "Account|Liability Accounts",          BE_AccountType_Payable,
-    "Account|Payable",        "Account|Accounts/Payable", "Account|Account/Payable for Customer"};
+    "Account|Payable",        "Account|Accounts/Payable", "Account|Account/Payable to Vendor"};
 
 void inputError(FXApp *app, FXWindow *owner, const FXString &text) { FF_ShowErrorBox(app, owner, "Input Error", text); }
 
@@ -239,13 +239,13 @@ bool FF_App::checkTransaction(FXWindow *owner, const BE_TRANSACTION *t, bool qui
   be::AccountTreePtr tree(BE_Account_Tree_new());
   int rv = BE_Book_ReadAccountTree(book, BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get());
   if (rv < 0) {
-    showDatabaseError(owner, FXStringFormat(FF_Tr("Error reading account tree from database (%d)"), rv));
+    showDatabaseError(owner, ffStepErrorText("Error reading account tree from database (%d)", rv));
     return false;
   }
   be::CommodityListPtr commodities(BE_Commodity_List_new());
   rv = BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, commodities.get());
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    showDatabaseError(owner, FXStringFormat(FF_Tr("Error reading commodity list from database (%d)"), rv));
+    showDatabaseError(owner, ffStepErrorText("Error reading commodity list from database (%d)", rv));
     return false;
   }
   return checkSplits(owner, tree.get(), commodities.get(), t, quiet);

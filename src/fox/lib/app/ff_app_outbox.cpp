@@ -112,7 +112,7 @@ int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint3
   zv::AccountSpecPtr specHolder(spec);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not get account spec (%d)", rv);
-    FF_ShowErrorBox(this, owner, "Banking Error", FXStringFormat(FF_Tr("Zentavo account is missing (%d)"), rv));
+    FF_ShowErrorBox(this, owner, "Banking Error", ffStepErrorText("Zentavo account is missing (%d)", rv));
     return rv;
   }
   zv::TransactionPtr job(ZV_Transaction_new());
@@ -120,7 +120,7 @@ int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint3
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error transforming statement to ZV_TRANSACTION (%d)", rv);
     FF_ShowErrorBox(this, owner, "Banking Error",
-                    FXStringFormat(FF_Tr("Unable to create a banking transaction (%d)"), rv));
+                    ffStepErrorText("Unable to create a banking transaction (%d)", rv));
     return rv;
   }
   ZV_Transaction_SetUniqueAccountId(job.get(), bankingId);
@@ -170,7 +170,7 @@ int FF_App::cancelTransferJob(ZV_TRANSACTION *job, bool lock) {
   if (rv < 0 || !transfer) {
     if (rv >= 0) rv = VELK_ERROR_NOT_FOUND;
     edit.abort();
-    FF_ShowErrorBox(this, nullptr, "Database Error", FXStringFormat(FF_Tr("Error reading transfer from db (%d)."), rv));
+    FF_ShowErrorBox(this, nullptr, "Database Error", ffStepErrorText("Error reading transfer from db (%d).", rv));
     return rv;
   }
   BE_Statement_SetStatus(transfer.get(), BE_Statement_Status_Aborted);
@@ -178,7 +178,7 @@ int FF_App::cancelTransferJob(ZV_TRANSACTION *job, bool lock) {
   if (rv < 0) {
     edit.abort();
     FF_ShowErrorBox(this, nullptr, "Database Error",
-                    FXStringFormat(FF_Tr("Error writing transfer back to db (%d)."), rv));
+                    ffStepErrorText("Error writing transfer back to db (%d).", rv));
     return rv;
   }
   rv = edit.finish();

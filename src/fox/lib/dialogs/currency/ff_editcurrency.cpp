@@ -93,11 +93,11 @@ int FF_EditCurrency::readInput(bool quiet, stv::ValuePtr *unit) {
   switch (ffReadDecimalText(unitField->getText(), *unit)) {
   case FF_DecimalText::Empty: return refuse(quiet, unitField, "Missing amount", VELK_ERROR_NO_DATA);
   case FF_DecimalText::BothMarks: return refuse(quiet, unitField, kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
-  case FF_DecimalText::Unreadable: return refuse(quiet, unitField, "Bad input for smallest unit", VELK_ERROR_BAD_DATA);
+  case FF_DecimalText::Unreadable: return refuse(quiet, unitField, "The smallest unit must be a number, such as 0.01.", VELK_ERROR_BAD_DATA);
   case FF_DecimalText::Read: break;
   }
   if (!STV_Value_IsPositive(unit->get()))
-    return refuse(quiet, unitField, "Bad input for smallest unit: Must be greater than zero.", VELK_ERROR_BAD_DATA);
+    return refuse(quiet, unitField, "The smallest unit must be greater than zero.", VELK_ERROR_BAD_DATA);
   return 0;
 }
 

@@ -176,7 +176,7 @@ long FM_AccountAccPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr)
   new FXMenuSeparator(&pane);
   entry("Export Account Branch to XML", ID_EXPORT_BRANCH, true);
   new FXMenuSeparator(&pane);
-  entry("Assign Online Account", ID_ASSIGN_BANKACCOUNT, true);
+  entry("Assign Bank Account", ID_ASSIGN_BANKACCOUNT, true);
   new FXMenuSeparator(&pane);
   entry("Recalculate", ID_RECALCULATE, false);
   new FXMenuSeparator(&pane);
@@ -253,7 +253,7 @@ int FM_AccountAccPage::exportBranch(uint32_t accountId, const FXString &fileName
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
     FF_ShowErrorBox(app, this, "Database Error",
-                    FXStringFormat(FF_Tr("Error reading account tree from database (%d)"), rv));
+                    ffStepErrorText("Error reading account tree from database (%d)", rv));
     return rv;
   }
   BE_ACCOUNT *account = BE_Account_Tree_GetById(accounts.get(), accountId);
@@ -267,7 +267,7 @@ int FM_AccountAccPage::exportBranch(uint32_t accountId, const FXString &fileName
   BE_Book_WriteAccountTreeXml(book, accounts.get(), account, root.get());
   // Written to a new owner-only file that replaces the target only when complete.
   rv = VELK_XMLNode_WriteFile(root.get(), fileName.text(), kXmlWriteFlags);
-  if (rv < 0) FF_ShowErrorBox(app, this, "File Error", FXStringFormat(FF_Tr("Error writing XML file: %d"), rv));
+  if (rv < 0) FF_ShowErrorBox(app, this, "File Error", ffStepErrorText("Error writing XML file: %d", rv));
   return rv;
 }
 
@@ -320,7 +320,7 @@ long FM_AccountAccPage::onCmdAssignBankAccount(FXObject *, FXSelector, void *) {
   int rv = BE_Book_WriteAccount(app->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, account, 1);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to write account (%d)", rv);
-    FF_ShowErrorBox(app, this, "Database Error", FXStringFormat(FF_Tr("Unable to write account (%d)"), rv));
+    FF_ShowErrorBox(app, this, "Database Error", ffStepErrorText("Unable to write account (%d)", rv));
   }
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
   return 1;
