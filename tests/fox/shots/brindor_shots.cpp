@@ -1028,7 +1028,11 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
     const char *tabNames[] = {"admin", "general", "graph1", "graph2", "graph3", "graph4"};
     for (int t = 0; t < 2 + (int)dialog.getGraphPages().size(); t++) {
       dialog.getTabBook()->setCurrent(t, true);
+      // The tab book shows the page only after its layout.
+      dialog.layout();
+      dialog.getTabBook()->layout();
       guitest::flush();
+      guitest::app()->repaint();
       save(&dialog, dir, std::string("report2-dialog-") + kindNames[k] + "-" + tabNames[t]);
     }
   }
@@ -2484,6 +2488,19 @@ void shootOnlineBanking(const std::string &dir, const testsupport::TempHome &hom
   if (ZV_Banking_Init(app->getBanking()) != 0) {
     failures++;
     return;
+  }
+  {
+    // An account of a country without bank directory: the editor says where one goes.
+    be::BankAccountPtr foreign(BE_BankAccount_new());
+    BE_BankAccount_SetCountry(foreign.get(), "at");
+    BE_BankAccount_SetOwnerName(foreign.get(), "Erika Beispiel");
+    BE_BankAccount_SetIban(foreign.get(), "AT611904300234573201");
+    BE_BankAccount_SetCurrency(foreign.get(), "EUR");
+    FF_EditBankAccount dialog(app, app->getRootWindow(), "Edit Bank Account", DECOR_ALL);
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(foreign.get()); });
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "editbankaccount-nodirectory");
   }
   auto gui = std::make_unique<FF_Gui>(app, BE_GetUserDataFolder());
   gui->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);
