@@ -32,6 +32,7 @@ FXDEFMAP(FXXTable) FXXTableMap[] = {
     FXMAPFUNC(SEL_COMMAND, FXXTable::ID_HEADER, FXXTable::onHeaderClicked),
     FXMAPFUNC(SEL_CHANGED, FXXTable::ID_HEADER, FXXTable::onHeaderChanged),
     FXMAPFUNC(SEL_CHORE, FXXTable::ID_DELETE_EDITORS, FXXTable::onDeleteEditors),
+    FXMAPFUNC(SEL_QUERY_TIP, 0, FXXTable::onQueryTip),
 };
 FXIMPLEMENT(FXXTable, FXScrollArea, FXXTableMap, ARRAYNUMBER(FXXTableMap))
 
@@ -109,6 +110,23 @@ int FXXTable::colAtX(FXint x) const {
   if (getNumberOfColumns() == 0) return -1;
   FXint c = header->getItemAt(x);  // the header takes its scroll position off
   return c < 0 || c >= getNumberOfColumns() ? -1 : c;
+}
+
+FXString FXXTable::getCellTip(int, int, FXint) { return FXString(); }
+
+long FXXTable::onQueryTip(FXObject *sender, FXSelector sel, void *ptr) {
+  if (!isEnabled()) return 0;
+  FXint cx, cy;
+  FXuint buttons;
+  getCursorPosition(cx, cy, buttons);
+  const int row = rowAtY(cy), col = colAtX(cx);
+  if (row < 0 || row >= numRows || col < 0) return FXScrollArea::onQueryTip(sender, sel, ptr);
+  FXint x, y, w, h;
+  cellRect(row, col, x, y, w, h);
+  FXString tip = getCellTip(row, col, cx - x - kCellPadX);
+  if (tip.empty()) return FXScrollArea::onQueryTip(sender, sel, ptr);
+  sender->handle(this, FXSEL(SEL_COMMAND, ID_SETSTRINGVALUE), &tip);
+  return 1;
 }
 
 void FXXTable::cellRect(int row, int col, FXint &x, FXint &y, FXint &w, FXint &h) const {

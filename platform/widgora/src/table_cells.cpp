@@ -51,6 +51,16 @@ void FXXTable::ColumnInfoIcons::draw(FXDC &dc, FXint x, FXint y, FXint w, FXint 
   }
 }
 
+int FXXTable::ColumnInfoIcons::iconAt(FXint x) const {
+  FXint left = 0;
+  for (size_t i = 0; i < icons.size(); i++) {
+    const FXint right = left + icons[i]->getWidth() + 2;
+    if (x >= left && x < right) return static_cast<int>(i);
+    left = right;
+  }
+  return -1;
+}
+
 bool FXXTable::Selection::isRowSelected(int row) const {
   auto it =
       std::upper_bound(ranges.begin(), ranges.end(), row, [](int r, const Range &range) { return r < range.first; });

@@ -5,11 +5,14 @@
 #include "builtin_data.h"
 #include "common.h"
 
+#include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <zentavo/banking.h>
 #include <zentavo/bankinfo.h>
 #include <zentavo/holders.h>
+
+#include <sys/stat.h>
 
 #include <cstring>
 #include <functional>
@@ -41,7 +44,9 @@ void forEachBank(const ZV_BANKING *banking, const std::string &country,
   const std::string fileName = country + ".conf";
   velk::DbNodePtr user(VELK_DB_Group_new("banks"));
   const std::string path = zv::homeFile(banking, "bankinfo/") + fileName;
-  int rv = VELK_DB_ReadFile(user.get(), path.c_str(), 0);
+  // A country without a file of the user's is usual: no read, no error logged.
+  struct stat st;
+  int rv = stat(path.c_str(), &st) == 0 ? VELK_DB_ReadFile(user.get(), path.c_str(), 0) : VELK_ERROR_NOT_FOUND;
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND)
     VELK_LOG_ERROR(ZV_LOGDOMAIN, "Cannot read bank data \"%s\" (%d)", path.c_str(), rv);
   velk::DbNodePtr shipped(VELK_DB_Group_new("banks"));
@@ -78,6 +83,20 @@ std::string comparableBic(const char *bic) {
 }
 
 }  // namespace
+
+int ZV_Banking_GetBankDirectoryFile(const ZV_BANKING *banking, const char *country, VELK_BUFFER *buf) {
+  const std::string code = zv::bankCountry(country);
+  if (banking == nullptr || buf == nullptr || code.empty())
+    return VELK_ERROR_INVALID;
+  const std::string path = zv::homeFile(banking, "bankinfo/") + code + ".conf";
+  VELK_Buffer_AppendString(buf, path.c_str());
+  bool any = false;
+  forEachBank(banking, code, [&](VELK_DB_NODE *) {
+    any = true;
+    return false;
+  });
+  return any ? 1 : 0;
+}
 
 ZV_BANKINFO *ZV_Banking_GetBankInfo(const ZV_BANKING *banking, const char *country,
                                     const char *, const char *bankCode) {

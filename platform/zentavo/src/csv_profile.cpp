@@ -126,20 +126,31 @@ int loadCsvProfile(const ZV_BANKING *banking, const char *profileName, const cha
                      [profile](VELK_DB_NODE *group) { return csvProfileFromDb(group, profile); });
 }
 
-std::vector<std::string> profileNames(const ZV_BANKING *banking, const char *importer, bool forImport) {
-  std::vector<std::string> names;
+const std::vector<ImportChoice> &importerChoices() {
+  static const std::vector<ImportChoice> choices = {
+      {"csv", "Text file of records, one per line (CSV)"},
+      {"swift", "Bank statements in MT940 or MT942 form"},
+      {"camt", "Bank statements in camt.052 or camt.053 form (XML)"},
+  };
+  return choices;
+}
+
+std::vector<ImportChoice> profileChoices(const ZV_BANKING *banking, const char *importer, bool forImport) {
+  std::vector<ImportChoice> choices;
   visitProfileTrees(banking, importer, [&](VELK_DB_NODE *tree) {
     for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, "profile"); g; g = VELK_DB_FindNextGroup(g, "profile")) {
       std::string name = getText(g, "name");
       bool allowed = VELK_DB_GetIntValue(g, forImport ? "import" : "export", 0, 1) != 0;
-      bool known = std::any_of(names.begin(), names.end(),
-                               [&](const std::string &n) { return equalsIgnoreCase(n, name); });
-      if (!name.empty() && allowed && !known)
-        names.push_back(name);
+      bool known = std::any_of(choices.begin(), choices.end(),
+                               [&](const ImportChoice &c) { return equalsIgnoreCase(c.name, name); });
+      if (!name.empty() && allowed && !known) {
+        const std::string description = getText(g, "shortDescr");
+        choices.push_back({name, description.empty() ? name : description});
+      }
     }
     return VELK_ERROR_NOT_FOUND;
   });
-  return names;
+  return choices;
 }
 
 }  // namespace zv

@@ -43,9 +43,19 @@ int csvProfileFromDb(VELK_DB_NODE *group, CsvProfile *profile);
 int loadCsvProfile(const ZV_BANKING *banking, const char *profileName, const char *profileFile,
                    CsvProfile *profile);
 
-// Names of the profiles of the importer ("csv", "swift", "camt") that the user's files and
-// the shipped ones offer for import (forImport) or export, a name hidden by an earlier one
-// left out, in search order.
-std::vector<std::string> profileNames(const ZV_BANKING *banking, const char *importer, bool forImport);
+// One importer or profile as a user chooses it: the name the layer knows it by and the words
+// that say what it reads (a profile's "shortDescr"; its name when it has none).
+struct ImportChoice {
+  std::string name;
+  std::string description;
+};
+
+// The importers of statement files ("csv", "swift", "camt") with their descriptions.
+const std::vector<ImportChoice> &importerChoices();
+
+// The profiles of the importer ("csv", "swift", "camt") that the user's files and the
+// shipped ones offer for import (forImport) or export, a name hidden by an earlier one left
+// out, in search order.
+std::vector<ImportChoice> profileChoices(const ZV_BANKING *banking, const char *importer, bool forImport);
 
 }  // namespace zv

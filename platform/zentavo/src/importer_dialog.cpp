@@ -16,16 +16,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const char *dialogName = "zv_importer";
-const char *importers[] = {"csv", "swift", "camt"};
 
+// The combo boxes show what importers and profiles read; the dialog keeps their names.
 struct ImporterDialog {
   ZV_BANKING *banking = nullptr;
   ZV_IMEXPORTER_CONTEXT *ctx = nullptr;
-  zv::ContextPtr imported;  // read on leaving the format page
+  std::vector<zv::ImportChoice> profiles;  // those of the chosen importer, in list order
+  zv::ContextPtr imported;                 // read on leaving the format page
 };
 
 void freeData(void *data) {
@@ -44,8 +47,20 @@ std::string format(const char *fmt, const std::string &a, int b = 0) {
   return text;
 }
 
-const char *choiceText(VELK_DIALOG *dlg, const char *combo) {
-  return VELK_Dialog_GetChoice(dlg, combo, VELK_Dialog_GetWidgetValue(dlg, combo, 0));
+// The name of the chosen entry of choices, shown in the combo in that order; NULL for none.
+const char *chosenName(VELK_DIALOG *dlg, const char *combo, const std::vector<zv::ImportChoice> &choices) {
+  const int index = VELK_Dialog_GetWidgetValue(dlg, combo, 0);
+  return index >= 0 && index < int(choices.size()) ? choices[size_t(index)].name.c_str() : nullptr;
+}
+
+const char *chosenImporter(VELK_DIALOG *dlg) { return chosenName(dlg, "importer", zv::importerChoices()); }
+
+// Index of the entry named name (case ignored) among choices, or -1.
+int choiceIndex(const std::vector<zv::ImportChoice> &choices, const char *name) {
+  for (size_t i = 0; name && i < choices.size(); i++)
+    if (zv::equalsIgnoreCase(choices[i].name, name))
+      return int(i);
+  return -1;
 }
 
 bool readableFile(const std::string &path) {
@@ -57,17 +72,22 @@ bool readableFile(const std::string &path) {
 // shown on the format page.
 int importFile(VELK_DIALOG *dlg, ImporterDialog &d) {
   const char *file = VELK_Dialog_GetWidgetText(dlg, "file");
-  const char *importer = choiceText(dlg, "importer");
-  const char *profile = choiceText(dlg, "profile");
+  const char *importer = chosenImporter(dlg);
+  const char *profile = chosenName(dlg, "profile", d.profiles);
   zv::ContextPtr ctx(ZV_ImExporterContext_new());
   std::string reason;
   int rv = zv::importFromFile(d.banking, importer, ctx.get(), profile, nullptr, file, &reason);
   if (rv < 0) {
-    // The fault in the file, when known, tells the user more than the code.
+    // The profile as the list shows it; the fault in the file, when known, tells the user
+    // more than the code, which then follows the words.
+    const int index = VELK_Dialog_GetWidgetValue(dlg, "profile", 0);
+    const std::string shown = index >= 0 && index < int(d.profiles.size()) ? d.profiles[size_t(index)].description : "";
     const std::string status =
-        reason.empty() ? format("The file could not be read with the profile \"%s\" (%d).", profile ? profile : "", rv)
-                       : format("The file could not be read with the profile \"%s\": ", profile ? profile : "") +
-                             reason + ".";
+        reason.empty()
+            ? format("The file could not be read with the profile \"%s\": it does not have the form the profile "
+                     "reads (error %d).",
+                     shown, rv)
+            : format("The file could not be read with the profile \"%s\": ", shown) + reason + ".";
     VELK_Dialog_SetWidgetText(dlg, "formatStatus", status.c_str());
     return rv;
   }
@@ -94,26 +114,17 @@ int importFile(VELK_DIALOG *dlg, ImporterDialog &d) {
   return 0;
 }
 
-// Index of name among the combo's choices (case ignored), or -1.
-int choiceIndex(VELK_DIALOG *dlg, const char *combo, const char *name) {
-  for (int i = 0; name && i < VELK_Dialog_GetChoiceCount(dlg, combo); i++)
-    if (zv::equalsIgnoreCase(VELK_Dialog_GetChoice(dlg, combo, i), name))
-      return i;
-  return -1;
-}
-
 // The profiles of the chosen importer; the one named wanted is chosen, else "default",
 // else the first.
-void fillProfiles(VELK_DIALOG *dlg, ZV_BANKING *banking, const char *wanted) {
-  const char *importer = choiceText(dlg, "importer");
+void fillProfiles(VELK_DIALOG *dlg, ImporterDialog &d, const char *wanted) {
+  const char *importer = chosenImporter(dlg);
   VELK_Dialog_ClearWidgetChoices(dlg, "profile");
-  if (importer != nullptr)
-    for (const std::string &name : zv::profileNames(banking, importer, true))
-      if (choiceIndex(dlg, "profile", name.c_str()) < 0)
-        VELK_Dialog_AddWidgetChoice(dlg, "profile", name.c_str());
-  int index = choiceIndex(dlg, "profile", wanted);
+  d.profiles = importer ? zv::profileChoices(d.banking, importer, true) : std::vector<zv::ImportChoice>();
+  for (const zv::ImportChoice &profile : d.profiles)
+    VELK_Dialog_AddWidgetChoice(dlg, "profile", profile.description.c_str());
+  int index = choiceIndex(d.profiles, wanted);
   if (index < 0)
-    index = choiceIndex(dlg, "profile", "default");
+    index = choiceIndex(d.profiles, "default");
   VELK_Dialog_SetWidgetValue(dlg, "profile", index < 0 ? 0 : index);
 }
 
@@ -138,7 +149,7 @@ int onSignal(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const char *sender) {
     return 0;
   case VELK_DialogSignal_ValueChanged:
     if (page == "importer")
-      fillProfiles(dlg, d->banking, nullptr);
+      fillProfiles(dlg, *d, nullptr);
     return 0;
   case VELK_DialogSignal_Finish:
     if (!d->imported)
@@ -158,7 +169,7 @@ void applyPresets(VELK_DIALOG *dlg, VELK_DB_NODE *presets) {
   const char *file = VELK_DB_GetCharValue(presets, "file", 0, nullptr);
   if (file != nullptr)
     VELK_Dialog_SetWidgetText(dlg, "file", file);
-  const int importer = choiceIndex(dlg, "importer", VELK_DB_GetCharValue(presets, "importer", 0, nullptr));
+  const int importer = choiceIndex(zv::importerChoices(), VELK_DB_GetCharValue(presets, "importer", 0, nullptr));
   if (importer >= 0)
     VELK_Dialog_SetWidgetValue(dlg, "importer", importer);
 }
@@ -183,8 +194,8 @@ VELK_DIALOG *ZV_Banking_CreateImporterDialogWithPresets(ZV_BANKING *banking, ZV_
   VELK_Dialog_AddWidget(d, nullptr, VELK_DialogWidget_Page, "formatPage", "File Format", 0);
   VELK_Dialog_AddWidget(d, "formatPage", VELK_DialogWidget_Label, "importerLabel", "Importer:", 0);
   VELK_Dialog_AddWidget(d, "formatPage", VELK_DialogWidget_ComboBox, "importer", nullptr, 0);
-  for (const char *importer : importers)
-    VELK_Dialog_AddWidgetChoice(d, "importer", importer);
+  for (const zv::ImportChoice &importer : zv::importerChoices())
+    VELK_Dialog_AddWidgetChoice(d, "importer", importer.description.c_str());
   VELK_Dialog_AddWidget(d, "formatPage", VELK_DialogWidget_Label, "profileLabel", "Profile:", 0);
   // Only the chosen importer's profiles: another importer's would be refused on reading.
   VELK_Dialog_AddWidget(d, "formatPage", VELK_DialogWidget_ComboBox, "profile", nullptr, 0);
@@ -193,7 +204,7 @@ VELK_DIALOG *ZV_Banking_CreateImporterDialogWithPresets(ZV_BANKING *banking, ZV_
   VELK_Dialog_AddWidget(d, "finishPage", VELK_DialogWidget_Label, "result", "", 0);
   VELK_Dialog_AddWidget(d, "finishPage", VELK_DialogWidget_Label, "finishText", finishText ? finishText : "", 0);
   applyPresets(d, presets);
-  fillProfiles(d, banking, presets ? VELK_DB_GetCharValue(presets, "profile", 0, nullptr) : nullptr);
+  fillProfiles(d, *data, presets ? VELK_DB_GetCharValue(presets, "profile", 0, nullptr) : nullptr);
   VELK_Dialog_SetSignalHandler(d, onSignal);
   VELK_Dialog_SetOwnedUserData(d, data.release(), freeData);
   return dlg.release();
@@ -204,10 +215,10 @@ int ZV_Banking_ImporterDialogGatherPresets(VELK_DIALOG *dlg, VELK_DB_NODE *prese
     return VELK_ERROR_INVALID;
   const char *file = VELK_Dialog_GetWidgetText(dlg, "file");
   int rv = VELK_DB_SetCharValue(presets, VELK_DB_FLAGS_OVERWRITE_VARS, "file", file ? file : "");
-  for (const char *combo : {"importer", "profile"}) {
-    const char *choice = choiceText(dlg, combo);
+  const ImporterDialog *d = dataOf(dlg);
+  for (auto [combo, choice] : {std::pair{"importer", chosenImporter(dlg)},
+                               std::pair{"profile", chosenName(dlg, "profile", d->profiles)}})
     if (rv == 0)
       rv = VELK_DB_SetCharValue(presets, VELK_DB_FLAGS_OVERWRITE_VARS, combo, choice ? choice : "");
-  }
   return rv;
 }

@@ -242,11 +242,19 @@ private:
     return true;
   }
 
-  // Structured details: three digits (the business transaction code), then sub-fields
-  // "?NN" with the separator; anything else is the purpose as it stands.
-  void readDetails(const std::string &content, ZV_TRANSACTION *t) {
-    bool structured = content.size() >= 4 && isDigits(std::string_view(content).substr(0, 3)) &&
-                      !isalnum(static_cast<unsigned char>(content[3])) && content[3] != ' ' && content[3] != '\n';
+  // Whether the details are structured: three digits (the business transaction code), then
+  // sub-fields "?NN" with the separator.
+  static bool isStructured(std::string_view content) {
+    return content.size() >= 4 && isDigits(content.substr(0, 3)) &&
+           !isalnum(static_cast<unsigned char>(content[3])) && content[3] != ' ' && content[3] != '\n';
+  }
+
+  // Structured details (some banks write blanks before them); anything else is the purpose
+  // as it stands.
+  void readDetails(const std::string &field, ZV_TRANSACTION *t) {
+    const size_t first = field.find_first_not_of(' ');
+    const bool structured = first != std::string::npos && isStructured(std::string_view(field).substr(first));
+    const std::string content = structured ? field.substr(first) : field;
     if (!structured) {
       std::vector<std::string> lines;
       size_t pos = 0;

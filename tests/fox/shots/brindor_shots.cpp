@@ -1051,7 +1051,11 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
     const char *tabNames[] = {"admin", "general", "graph1", "graph2", "graph3", "graph4"};
     for (int t = 0; t < 2 + (int)dialog.getGraphPages().size(); t++) {
       dialog.getTabBook()->setCurrent(t, true);
+      // The tab book shows the page only after its layout.
+      dialog.layout();
+      dialog.getTabBook()->layout();
       guitest::flush();
+      guitest::app()->repaint();
       save(&dialog, dir, std::string("report2-dialog-") + kindNames[k] + "-" + tabNames[t]);
     }
   }
@@ -1171,9 +1175,9 @@ void shootEditors(const std::string &dir, FF_App *app) {
   for (FF_PickerEdit *picker : std::initializer_list<FF_PickerEdit *>{account, partner, tax, item, currency})
     picker->reloadList();
   account->setText("Expenses/Food");
-  partner->setText("Garden Supplies [1]");
-  tax->setText("VAT 19 % [1]");
-  item->setText("BOLT-10 [1]");
+  partner->setText("Garden Supplies");
+  tax->setText("VAT 19 %");
+  item->setText("BOLT-10");
   currency->setCommodityCode("EUR");
   guitest::showWindow(win);
   save(win, dir, "editors");
@@ -2200,7 +2204,7 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
     }
   }
   shootPicker<FF_SelectTax>(dir, app, "Select a Tax", "selecttax");
-  shootPicker<FF_SelectItem>(dir, app, "Select a Item", "selectitem");
+  shootPicker<FF_SelectItem>(dir, app, "Select an Item", "selectitem");
   br::PrintDocPtr letter(BR_Print_GenerateTemplate_A4Letter(300));
   FF_EditPrintDoc dialog(app, "Edit Template");
   ffPrepareDialog(dialog, [&] { return dialog.setDoc(letter.get()); });
@@ -2614,7 +2618,7 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
       failures++;
     FF_ConflictHandler dialog(conflicts.get(), app, "Data Conflicts",
                               "<p>Deleting this account leads to the following conflicts. Please select appropriate "
-                              "solutions.</p><p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole "
+                              "solutions.</p><p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole "
                               "operation.</p>");
     ffPrepareDialog(dialog, nullptr);
     guitest::showWindow(&dialog);
@@ -2669,6 +2673,19 @@ void shootOnlineBanking(const std::string &dir, const testsupport::TempHome &hom
   if (ZV_Banking_Init(app->getBanking()) != 0) {
     failures++;
     return;
+  }
+  {
+    // An account of a country without bank directory: the editor says where one goes.
+    be::BankAccountPtr foreign(BE_BankAccount_new());
+    BE_BankAccount_SetCountry(foreign.get(), "at");
+    BE_BankAccount_SetOwnerName(foreign.get(), "Erika Beispiel");
+    BE_BankAccount_SetIban(foreign.get(), "AT611904300234573201");
+    BE_BankAccount_SetCurrency(foreign.get(), "EUR");
+    FF_EditBankAccount dialog(app, app->getRootWindow(), "Edit Bank Account", DECOR_ALL);
+    ffPrepareDialog(dialog, [&] { return dialog.toGui(foreign.get()); });
+    guitest::showWindow(&dialog);
+    guitest::flush();
+    save(&dialog, dir, "editbankaccount-nodirectory");
   }
   auto gui = std::make_unique<FF_Gui>(app, BE_GetUserDataFolder());
   gui->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);

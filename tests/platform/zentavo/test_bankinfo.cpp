@@ -2,7 +2,9 @@
 // check through the bank's check-digit method.
 #include "zvtest.h"
 
+#include <velkano/buffer.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@ protected:
                            testsupport::readFile(testsupport::dataPath("zentavo/bankinfo-de.conf")));
   }
   ZV_BANKING *banking() const { return banking_.get(); }
+  std::string banking_folder() const { return banking_.folder(); }
 
   // The bank codes of the banks a template search with bic finds, or its error code.
   std::vector<std::string> byBic(const char *country, const char *bic, int *rv) const {
@@ -42,6 +45,25 @@ protected:
 private:
   Banking banking_;
 };
+
+// The path of the user's directory file and whether the country's directory knows a bank:
+// the fixture fills "de"; nothing is shipped for "at" (nor, as data, for "de").
+TEST_F(BankDirectory, DirectoryFileAndWhetherItKnowsBanks) {
+  const struct {
+    const char *country;
+    int result;
+    const char *file;
+  } cases[] = {{"de", 1, "/bankinfo/de.conf"}, {"DE", 1, "/bankinfo/de.conf"}, {nullptr, 1, "/bankinfo/de.conf"},
+               {"at", 0, "/bankinfo/at.conf"}, {"d", VELK_ERROR_INVALID, ""}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.country ? c.country : "NULL");
+    velk::BufferPtr path(VELK_Buffer_new(nullptr, 64, 0, 0));
+    EXPECT_EQ(c.result, ZV_Banking_GetBankDirectoryFile(banking(), c.country, path.get()));
+    const std::string written = VELK_Buffer_GetStart(path.get());
+    EXPECT_EQ(*c.file ? std::string(banking_folder()) + c.file : std::string(), written);
+  }
+  EXPECT_EQ(VELK_ERROR_INVALID, ZV_Banking_GetBankDirectoryFile(banking(), "de", nullptr));
+}
 
 TEST_F(BankDirectory, FindsABankByCodeWithEveryFieldAndCountryInAnyCase) {
   for (const char *country : {"de", "DE", "De", static_cast<const char *>(nullptr)}) {

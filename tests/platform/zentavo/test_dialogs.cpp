@@ -33,6 +33,13 @@ int choiceIndex(VELK_DIALOG *dlg, const char *combo, const std::string &choice) 
   return -1;
 }
 
+// What the combo boxes show for the importers and the shipped profiles used below.
+constexpr const char *kCsv = "Text file of records, one per line (CSV)";
+constexpr const char *kSwift = "Bank statements in MT940 or MT942 form";
+constexpr const char *kCamt = "Bank statements in camt.052 or camt.053 form (XML)";
+constexpr const char *kCsvDefault = "Bank statements";
+constexpr const char *kSwiftDefault = "MT940 bank statements";
+
 class ImporterDialog : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -64,7 +71,7 @@ TEST_F(ImporterDialog, ReadsTheFileWithTheChosenProfileAndRemembersTheChoices) {
   ASSERT_NE(dlg, nullptr);
   VELK_DIALOG *d = dlg.get();
   EXPECT_EQ(VELK_Dialog_GetFlags(d) & VELK_DIALOG_FLAGS_WIZARD, VELK_DIALOG_FLAGS_WIZARD);
-  for (const char *profile : {"simple", "default", "onvista"})
+  for (const char *profile : {"simple", kCsvDefault, "Security transactions and prices"})
     EXPECT_GE(choiceIndex(d, "profile", profile), 0) << profile;
   EXPECT_EQ(VELK_Dialog_GetWidgetValue(d, "profile", -1), choiceIndex(d, "profile", "simple")) << "preset, case ignored";
   EXPECT_EQ(widgetText(d, "finishText"), "Done.");
@@ -76,7 +83,7 @@ TEST_F(ImporterDialog, ReadsTheFileWithTheChosenProfileAndRemembersTheChoices) {
   EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "filePage"), 0);
   EXPECT_EQ(widgetText(d, "fileStatus"), "");
 
-  VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", "default"));
+  VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", kCsvDefault));
   EXPECT_LT(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "formatPage"), 0) << "the wrong profile";
   EXPECT_FALSE(widgetText(d, "formatStatus").empty());
   VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", "simple"));
@@ -101,13 +108,10 @@ TEST_F(ImporterDialog, ReadsTheFileWithTheChosenProfileAndRemembersTheChoices) {
 TEST_F(ImporterDialog, ReadsMt940WithTheSwiftImporter) {
   velk::DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, nullptr));
   VELK_DIALOG *d = dlg.get();
-  for (const char *importer : {"csv", "swift", "camt"})
-    EXPECT_GE(choiceIndex(d, "importer", importer), 0) << importer;
   VELK_Dialog_SetWidgetText(d, "file", testsupport::dataPath("zentavo/statements.mt940").c_str());
-  VELK_Dialog_SetWidgetValue(d, "importer", choiceIndex(d, "importer", "swift"));
+  VELK_Dialog_SetWidgetValue(d, "importer", choiceIndex(d, "importer", kSwift));
   VELK_Dialog_EmitSignal(d, VELK_DialogSignal_ValueChanged, "importer");
-  EXPECT_GE(choiceIndex(d, "profile", "latin1"), 0);
-  VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", "default"));
+  VELK_Dialog_SetWidgetValue(d, "profile", choiceIndex(d, "profile", kSwiftDefault));
   ASSERT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Next, "formatPage"), 0) << widgetText(d, "formatStatus");
   EXPECT_EQ(widgetText(d, "result"), "5 transactions and 6 balances of 2 accounts were read.");
   EXPECT_EQ(VELK_Dialog_EmitSignal(d, VELK_DialogSignal_Finish, "finishPage"), 0);
@@ -118,14 +122,14 @@ TEST_F(ImporterDialog, ReadsMt940WithTheSwiftImporter) {
 TEST_F(ImporterDialog, ARefusedFileIsShownWithItsFault) {
   const struct {
     const char *content;
-    const char *importer;
+    const char *importer;  // as shown
     const char *status;
   } cases[] = {
-      {"1234567890;2026xx01;-12.5;Shop\n", "csv",
+      {"1234567890;2026xx01;-12.5;Shop\n", kCsv,
        "The file could not be read with the profile \"simple\": line 1: invalid date \"2026xx01\" in column \"date\"."},
-      {"1234567890;20260301;-12.5;Shop\n1234567890;20260302;twelve;Shop\n", "csv",
+      {"1234567890;20260301;-12.5;Shop\n1234567890;20260302;twelve;Shop\n", kCsv,
        "The file could not be read with the profile \"simple\": line 2: "},
-      {"", "csv", "The file holds nothing to import with this profile."},
+      {"", kCsv, "The file holds nothing to import with this profile."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.content);
@@ -154,15 +158,43 @@ TEST_F(ImporterDialog, OffersTheProfilesOfTheChosenImporterOnly) {
       names.push_back(VELK_Dialog_GetChoice(d, "profile", i));
     return names;
   };
-  EXPECT_STREQ("csv", VELK_Dialog_GetChoice(d, "importer", VELK_Dialog_GetWidgetValue(d, "importer", -1)));
+  EXPECT_STREQ(kCsv, VELK_Dialog_GetChoice(d, "importer", VELK_Dialog_GetWidgetValue(d, "importer", -1)));
   const std::vector<std::string> csv = profiles();
   EXPECT_NE(csv.end(), std::find(csv.begin(), csv.end(), "simple"));
-  VELK_Dialog_SetWidgetValue(d, "importer", choiceIndex(d, "importer", "swift"));
+  VELK_Dialog_SetWidgetValue(d, "importer", choiceIndex(d, "importer", kSwift));
   VELK_Dialog_EmitSignal(d, VELK_DialogSignal_ValueChanged, "importer");
   const std::vector<std::string> swift = profiles();
   EXPECT_FALSE(swift.empty());
   EXPECT_EQ(swift.end(), std::find(swift.begin(), swift.end(), "simple"));
-  EXPECT_STREQ("default", VELK_Dialog_GetChoice(d, "profile", VELK_Dialog_GetWidgetValue(d, "profile", -1)));
+  EXPECT_STREQ(kSwiftDefault, VELK_Dialog_GetChoice(d, "profile", VELK_Dialog_GetWidgetValue(d, "profile", -1)));
+}
+
+// Importers and profiles are offered by what they read, never by the names the layer knows
+// them by; a profile without description shows its name. The presets keep the names.
+TEST_F(ImporterDialog, ImportersAndProfilesAreShownInWords) {
+  velk::DbNodePtr presets(VELK_DB_Group_new("generic"));
+  VELK_DB_SetCharValue(presets.get(), 0, "importer", "SWIFT");
+  VELK_DB_SetCharValue(presets.get(), 0, "profile", "latin1");
+  velk::DialogPtr dlg(ZV_Banking_CreateImporterDialogWithPresets(banking.get(), ctx.get(), nullptr, presets.get()));
+  VELK_DIALOG *d = dlg.get();
+  const auto choices = [d](const char *combo) {
+    std::vector<std::string> shown;
+    for (int i = 0; i < VELK_Dialog_GetChoiceCount(d, combo); i++)
+      shown.push_back(VELK_Dialog_GetChoice(d, combo, i));
+    return shown;
+  };
+  EXPECT_EQ(choices("importer"), (std::vector<std::string>{kCsv, kSwift, kCamt}));
+  EXPECT_EQ(VELK_Dialog_GetWidgetValue(d, "importer", -1), 1);
+  EXPECT_EQ(choices("profile"), (std::vector<std::string>{kSwiftDefault, "MT940 bank statements in ISO-8859-1"}));
+  EXPECT_EQ(VELK_Dialog_GetWidgetValue(d, "profile", -1), 1) << "the preset, by its name";
+  VELK_Dialog_SetWidgetValue(d, "importer", 2);
+  VELK_Dialog_EmitSignal(d, VELK_DialogSignal_ValueChanged, "importer");
+  EXPECT_EQ(choices("profile"),
+            (std::vector<std::string>{"camt.052/053 booked entries", "camt.052/053 booked and pending entries"}));
+  velk::DbNodePtr gathered(VELK_DB_Group_new("generic"));
+  ASSERT_EQ(ZV_Banking_ImporterDialogGatherPresets(d, gathered.get()), 0);
+  EXPECT_EQ(text(VELK_DB_GetCharValue(gathered.get(), "importer", 0, nullptr)), "camt");
+  EXPECT_EQ(text(VELK_DB_GetCharValue(gathered.get(), "profile", 0, nullptr)), "default");
 }
 
 TEST_F(ImporterDialog, ACancelledImportLeavesTheContextAlone) {

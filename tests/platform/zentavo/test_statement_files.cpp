@@ -123,6 +123,23 @@ TEST(Mt940Import, EndMarkFollowedByTheNextRecordOnOneLine) {
   EXPECT_EQ(statementsOf(infos[1])[0].substr(0, 26), "20250101|20250101|-2 EUR||");
 }
 
+// Some banks write a blank before the structured details ":86: 020?00..."; they are read
+// as structured all the same, not shown as a purpose full of sub-field codes. Details that
+// are not structured keep their blank.
+TEST(Mt940Import, StructuredDetailsAfterALeadingBlank) {
+  Banking b;
+  zv::ContextPtr ctx(ZV_ImExporterContext_new());
+  ASSERT_EQ(importFile(b.get(), ctx.get(), "swift", dataPath("zentavo/leading-blank-details.mt940")), 0);
+  auto infos = infosOf(ctx.get());
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(statementsOf(infos[0]),
+            (std::vector<std::string>{
+                "20241202|20241202|-150 PLN|FIRMA SP Z O O|PL27114020040000300201355387|10501445|"
+                "Faktura 12/2024\nzaplata za uslugi||20||PRZELEW ZEWNETRZNY|||",
+                "20241203|20241203|20 PLN|||| Zwrot oplaty||0|||||",
+            }));
+}
+
 struct BrokenFile {
   const char *name;
   const char *importer;

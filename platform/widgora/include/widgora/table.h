@@ -68,6 +68,8 @@ public:
     void addIcon(FXIcon *icon);
     int getNumIcons() const { return static_cast<int>(icons.size()); }
     FXint getWidth() const override;
+    // The index of the icon drawn at x (from the left edge of the content); -1 for none.
+    int iconAt(FXint x) const;
     void draw(FXDC &dc, FXint x, FXint y, FXint w, FXint h, FXColor textColor) const override;
 
   private:
@@ -142,6 +144,8 @@ public:
   long onEditorKeyPress(FXObject *, FXSelector, void *);
   long onEditorKeyRelease(FXObject *, FXSelector, void *);
   long onDeleteEditors(FXObject *, FXSelector, void *);
+  // The tool tip of the cell under the pointer (getCellTip).
+  long onQueryTip(FXObject *, FXSelector, void *);
 
   void create() override;
   void layout() override;
@@ -162,6 +166,9 @@ public:
   virtual FXWindow *getEditor(int row, int col);
   virtual void setFromEditor(ColumnInfo *info, FXWindow *editor);
   virtual void releaseEditor(int row, int col, FXWindow *editor);
+  // Tool tip of a cell, x the pointer's distance from the left edge of the cell's content
+  // (icons and text start there); "" for none (the base).
+  virtual FXString getCellTip(int row, int col, FXint x);
 
   int getNumberOfRows() const { return numRows; }
   int getNumberOfColumns() const;

@@ -80,6 +80,11 @@ int ZV_Banking_SendCommands(ZV_BANKING *banking, ZV_TRANSACTION_LIST2 *jobs,
 // used) from the bank directory (BANKDATA.md) → new bank info, NULL when unknown.
 ZV_BANKINFO *ZV_Banking_GetBankInfo(const ZV_BANKING *banking, const char *country,
                                     const char *branchId, const char *bankCode);
+// Appends to buf the path of the user's bank directory file of the country ("de" when NULL,
+// any case), where a directory the layer does not ship goes → 1 when the country's
+// directory (that file or the shipped data) knows at least one bank, 0 when it knows none,
+// VELK_ERROR_INVALID without handle or buffer or for a country that is not two letters.
+int ZV_Banking_GetBankDirectoryFile(const ZV_BANKING *banking, const char *country, VELK_BUFFER *buf);
 // Appends to result a copy of every bank of the country's directory ("de" when NULL, any
 // case) that matches the template's bank code and BIC, those of the two it sets (BICs ignore
 // case, blanks and a branch "XXX") → 0 when at least one was appended, VELK_ERROR_NOT_FOUND

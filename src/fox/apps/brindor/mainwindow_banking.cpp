@@ -48,7 +48,7 @@ long MainWindow::onMenuFileImportFromHst(FXObject *, FXSelector, void *) {
   int rv = ZV_Banking_GetUserDataDir(ffApp->getBanking(), folder.get());
   if (rv < 0) {
     FF_ShowErrorBox(getApp(), this, FF_N_("Zentavo Error"),
-                    FXStringFormat(FF_Tr("Error determining Zentavo's data folder (%d)"), rv));
+                    ffStepErrorText("Error determining Zentavo's data folder (%d)", rv));
     return 1;
   }
   // Without the older program's settings there is nothing to import: one box says so.

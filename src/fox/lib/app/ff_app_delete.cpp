@@ -42,32 +42,32 @@ struct DeletionTexts {
 const DeletionTexts kAccountTexts = {
     BE_BOOK_TABLE_TYPE_ACCOUNT,
     "<p>Deleting this account leads to the following conflicts. Please select appropriate solutions.</p>"
-    "<p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole operation.</p>",
+    "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",
     "Error reading account from database: %d", "Error deleting account: %d"};
 const DeletionTexts kBankAccountTexts = {
     BE_BOOK_TABLE_TYPE_BANKACCOUNT,
     "<p>Deleting this bank account leads to the following conflicts. Please select appropriate solutions.</p>"
-    "<p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole operation.</p>",
+    "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",
     "Error reading bank account from database: %d", "Error deleting bank account: %d"};
 const DeletionTexts kJobTexts = {
     BE_BOOK_TABLE_TYPE_JOB,
     "<p>Deleting this job leads to the following conflicts. Please select appropriate solutions.</p>"
-    "<p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole operation.</p>",
+    "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",
     "Error reading job from database: %d", nullptr};
 const DeletionTexts kTaskTexts = {
     BE_BOOK_TABLE_TYPE_TASK,
     "<p>Deleting this task leads to the following conflicts. Please select appropriate solutions.</p>"
-    "<p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole operation.</p>",
+    "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",
     "Error reading task from database: %d", nullptr};
 const DeletionTexts kPartnerTexts = {
     BE_BOOK_TABLE_TYPE_PARTNER,
     "<p>Deleting this partner leads to the following conflicts. Please select appropriate solutions.</p>"
-    "<p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole operation.</p>",
+    "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",
     nullptr, "Error deleting partner: %d"};
 const DeletionTexts kPartnerGroupTexts = {
     BE_BOOK_TABLE_TYPE_PARTNERGROUP,
     "<p>Deleting this partner group leads to the following conflicts. Please select appropriate solutions.</p>"
-    "<p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole operation.</p>",
+    "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",
     nullptr, "Error deleting partner group: %d"};
 
 // Reads the record, resolves its conflicts and deletes it, all in one edit.

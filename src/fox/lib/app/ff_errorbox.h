@@ -12,8 +12,10 @@ void showDatabaseErrorText(FXApp *app, FXWindow *owner, const FXString &text);
 }  // namespace ff_errorbox
 
 // A failed step of the book ("Database Error"): stepFormat names the step and holds one
-// "%d" for the code, e.g. "Unable to open database: %d". It is translated, then filled; without
-// one the box shows the code alone.
+// "%d" for the code, e.g. "Unable to open database (%d)". It is translated; the box says what
+// the database layer knows of the failure in words (busy, disk full, read-only), then the step,
+// what the code means in words and the code last, for support (ffStepErrorText); without a
+// step, the code's words alone.
 void FF_ShowDatabaseError(FXApp *app, FXWindow *owner, const char *stepFormat, int code);
 // The same for a step whose text names more than the code: stepFormat, translated, filled
 // with args in their order (e.g. "Error reading bank account %lu from database (%d)").
@@ -24,6 +26,12 @@ void FF_ShowDatabaseError(FXApp *app, FXWindow *owner, const char *stepFormat, A
   else
     ff_errorbox::showDatabaseErrorText(app, owner, FXStringFormat(FF_Tr(stepFormat), args...));
 }
+// What an error code of <velkano/error.h> means, in words for the user (translated).
+const char *ffErrorWords(int code);
+// The text of a failed step for any error box (FF_ShowDatabaseError's): "Unable to open
+// database: a file could not be read or written (error -103)." stepFormat is translated and
+// its code ("(%d)", "(error: %d)" or a bare "%d") is left out of the step.
+FXString ffStepErrorText(const char *stepFormat, int code);
 // Input a dialog cannot accept ("Input Error", or the dialog's own title): the translated
 // text, after which field (when given) gets the focus, so that the user can mend it at once.
 void FF_ShowInputError(FXWindow *dialog, FXWindow *field, const char *text, const char *title = "Input Error");

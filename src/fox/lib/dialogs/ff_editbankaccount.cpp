@@ -3,8 +3,11 @@
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_group.h>
+#include <velkano/buffer.h>
 #include <velkano/error.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <velkgui/fox16_html.h>
 #include <widgora/question.h>
 #include <zentavo/bankinfo.h>
 #include <zentavo/banking.h>
@@ -15,6 +18,7 @@
 #include <app/ff_tr.h>
 #include <editors/ff_commodityedit.h>
 #include <views/ff_grouptree.h>
+#include <views/ff_treecells.h>
 
 namespace {
 
@@ -41,6 +45,7 @@ bool keepAnyway(FXWindow *owner, const char *title, const char *text) {
 
 FXDEFMAP(FF_EditBankAccount) FF_EditBankAccountMap[] = {
     FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_BANKCODE, FF_EditBankAccount::onCmdBankCode),
+    FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_COUNTRY, FF_EditBankAccount::onCmdCountry),
     FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_TEXT, FF_EditBankAccount::onCmdText),
     FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_BANKNAME, FF_EditBankAccount::onCmdText),
     FXMAPFUNC(SEL_COMMAND, FF_EditBankAccount::ID_ACCOUNTNAME, FF_EditBankAccount::onCmdText),
@@ -69,6 +74,8 @@ FF_EditBankAccount::FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXStr
   ibanField = field(FF_N_("IBAN"), ID_TEXT, kEnterOnly);
   new FXLabel(matrix, FF_Tr("Currency"));
   currencyEdit = new FF_CommodityEdit(matrix, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+  directoryNote = ffExplanation(frame, FXString());
+  directoryNote->hide();
   inactiveCheck = new FXCheckButton(frame, FF_Tr("Account is inactive"), this, ID_INACTIVE);
   if (opts & FF_EDITBANKACCOUNT_WITH_GROUP) {
     auto *box = new FXGroupBox(frame, FF_Tr("Account Group"),
@@ -137,6 +144,7 @@ int FF_EditBankAccount::toGui(const BE_BANKACCOUNT *ba) {
     bankNameField->setText(bankName);
   else
     lookupBankInfo();
+  updateDirectoryNote();
   const char *currency = BE_BankAccount_GetCurrency(ba);
   currencyEdit->setCommodityCode(currency && *currency ? currency : "EUR");
   inactiveCheck->setCheck((BE_BankAccount_GetFlags(ba) & BE_BANKACCOUNT_FLAGS_INACTIVE) != 0);
@@ -165,13 +173,13 @@ int FF_EditBankAccount::checkInput(bool quiet) {
     if (rv < 0) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error checking IBAN (%d)", rv);
       if (quiet || !keepAnyway(this, FF_N_("Internal Error"),
-                               FF_N_("The given remote IBAN could not be checked.\n"
+                               FF_N_("The given IBAN could not be checked.\n"
                                      "Do you still want to use the information entered?")))
         return VELK_ERROR_BAD_DATA;
     } else if (rv == 1) {
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid IBAN [%s] for remote account", iban.text());
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid IBAN [%s]", iban.text());
       if (quiet || !keepAnyway(this, FF_N_("Input Error"),
-                               FF_N_("The given remote IBAN seems to be invalid.\nPlease verify your input.\n"
+                               FF_N_("The given IBAN seems to be invalid.\nPlease verify your input.\n"
                                      "Do you still want to use the information entered?")))
         return VELK_ERROR_BAD_DATA;
     }
@@ -221,6 +229,27 @@ int FF_EditBankAccount::fromGui(BE_BANKACCOUNT *ba) {
     }
   }
   return 0;
+}
+
+void FF_EditBankAccount::updateDirectoryNote() {
+  ZV_BANKING *banking = app ? app->getBanking() : nullptr;
+  velk::BufferPtr path(VELK_Buffer_new(nullptr, 128, 0, 0));
+  const bool none = banking && ZV_Banking_GetBankDirectoryFile(banking, country().text(), path.get()) == 0;
+  if (none) {
+    directoryNote->setText(FXStringFormat(
+        FF_Tr("<p>Bank name and BIC are filled in from a bank directory, and none is installed for this country. "
+              "To have them filled in, put a bank directory file at <i>%s</i>. Until then, type them.</p>"),
+        ffMarkupEscape(VELK_Buffer_GetStart(path.get())).text()));
+    directoryNote->show();
+  } else {
+    directoryNote->hide();
+  }
+  directoryNote->getParent()->recalc();
+}
+
+long FF_EditBankAccount::onCmdCountry(FXObject *, FXSelector, void *) {
+  updateDirectoryNote();
+  return 1;
 }
 
 void FF_EditBankAccount::lookupBankInfo() {

@@ -51,6 +51,10 @@ public:
   int fromGui(BE_BANKACCOUNT *ba);
   // Fills BIC and bank name from the bank information of the typed bank code.
   void lookupBankInfo();
+  // Shows, while the bank directory knows no bank of the chosen country, where a directory
+  // file goes that fills in BIC and bank name; hides the note otherwise.
+  void updateDirectoryNote();
+  long onCmdCountry(FXObject *, FXSelector, void *);
 
   FXTextField *getOwnerNameField() const { return ownerNameField; }
   FXComboBox *getCountryCombo() const { return countryCombo; }
@@ -63,6 +67,7 @@ public:
   FF_CommodityEdit *getCurrencyEdit() const { return currencyEdit; }
   FF_GroupTree *getGroupTree() const { return groupTree; }
   FXCheckButton *getInactiveCheck() const { return inactiveCheck; }
+  FOX16_HtmlLabel *getDirectoryNote() const { return directoryNote; }
 
   // Runs the dialog on ba; true when the user accepted and ba was written.
   static bool editBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, BE_BANKACCOUNT *ba);
@@ -83,6 +88,7 @@ private:
   FF_CommodityEdit *currencyEdit = nullptr;
   FF_GroupTree *groupTree = nullptr;
   FXCheckButton *inactiveCheck = nullptr;
+  FOX16_HtmlLabel *directoryNote = nullptr;
   // Whether the group tree holds the book's groups; when not, the record keeps its group.
   bool groupsRead = false;
 };

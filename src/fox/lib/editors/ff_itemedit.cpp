@@ -20,7 +20,7 @@ uint32_t FF_ItemEdit::getItemId() const { return items.idAt(resolveText()); }
 
 void FF_ItemEdit::runSelectDialog() {
   be::ItemPtr chosen(
-      ffDialogs().selectItem(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Item"), kDialogDecor));
+      ffDialogs().selectItem(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select an Item"), kDialogDecor));
   reloadList();
-  if (chosen) showChosen(FF_PickerRecords<BE_ITEM>::pathOf(chosen.get()));
+  if (chosen) showChosen(items.nameOf(chosen.get()));
 }

@@ -22,5 +22,5 @@ void FF_PartnerEdit::runSelectDialog() {
   be::PartnerPtr chosen(
       ffDialogs().selectPartner(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Partner"), kDialogDecor));
   reloadList();
-  if (chosen) showChosen(FF_PickerRecords<BE_PARTNER>::pathOf(chosen.get()));
+  if (chosen) showChosen(partners.nameOf(chosen.get()));
 }

@@ -1,5 +1,6 @@
 #include <editors/ff_pickeredit.h>
 
+#include <algorithm>
 #include <utility>
 
 #include <widgora/app.h>
@@ -7,6 +8,7 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
+#include <editors/ff_pickerrecords.h>
 
 namespace {
 constexpr FXint kVisibleEntries = 10;
@@ -94,6 +96,26 @@ FXint FF_PickerEdit::resolveText() const {
 
 void FF_PickerEdit::showRecord(FXint index) {
   if (index >= 0 && static_cast<size_t>(index) < paths.size()) setText(paths[index]);
+}
+
+FXString ffWithoutIdSuffix(const FXString &path, uint32_t id) {
+  if (id == 0) return path;
+  const FXString suffix = FXStringFormat(" [%u]", id);
+  if (path.length() < suffix.length() || path.right(suffix.length()) != suffix) return path;
+  return path.left(path.length() - suffix.length());
+}
+
+std::vector<FXString> ffPickerNames(const std::vector<FXString> &paths, const std::vector<uint32_t> &ids) {
+  std::vector<FXString> names;
+  for (size_t i = 0; i < paths.size(); i++) {
+    const FXString name = ffWithoutIdSuffix(paths[i], i < ids.size() ? ids[i] : 0);
+    FXString shown = name;
+    for (int n = 2; std::any_of(names.begin(), names.end(), [&](const FXString &s) { return comparecase(s, shown) == 0; });
+         n++)
+      shown = FXStringFormat("%s (%d)", name.text(), n);
+    names.push_back(shown);
+  }
+  return names;
 }
 
 BE_BOOK *ffPickerBook(FXApp *app) {

@@ -23,6 +23,14 @@
 
 #include <app/ff_logdomain.h>
 
+// The engine ends the display path of a stored record in " [id]", which users need not
+// read → the path without that suffix (unchanged when it has none).
+FXString ffWithoutIdSuffix(const FXString &path, uint32_t id);
+// The names a picker shows for records with these paths and ids, in the same order: each
+// path without its id; a name an earlier record has already (case ignored) gets " (2)",
+// " (3)", ... so that every entry names one record.
+std::vector<FXString> ffPickerNames(const std::vector<FXString> &paths, const std::vector<uint32_t> &ids);
+
 template <class Record>
 struct FF_PickerRecordFns;
 
@@ -50,16 +58,24 @@ class FF_PickerRecords {
   using Fns = FF_PickerRecordFns<Record>;
 
 public:
-  // The record's display path; empty when none can be made.
+  // The record's display path as the engine makes it (with its id); empty when none can be
+  // made.
   static FXString pathOf(const Record *record) {
     velk::BufferPtr buf = velk::newBuffer(64);
     if (Fns::pathToBuffer(record, buf.get()) < 0) return FXString();
     return FXString(VELK_Buffer_GetStart(buf.get()), VELK_Buffer_GetUsedBytes(buf.get()));
   }
 
-  // Reads every record of the book's table (tableType) into a new list → their paths in
-  // the book's order. Without a book, or when the read fails ("here (%d)" logged), the list
-  // stays empty.
+  // The name the list shows for a record of the same id (a record the selection dialog
+  // handed out); its path without id when the list has none of that id.
+  FXString nameOf(const Record *record) const {
+    const FXint index = indexOfId(Fns::getId(record));
+    return index >= 0 ? names[index] : ffWithoutIdSuffix(pathOf(record), Fns::getId(record));
+  }
+
+  // Reads every record of the book's table (tableType) into a new list → the names the
+  // picker shows for them (ffPickerNames) in the book's order. Without a book, or when the
+  // read fails ("here (%d)" logged), the list stays empty.
   std::vector<FXString> reload(BE_BOOK *book, int tableType) {
     list.reset(Fns::newList());
     rows.clear();
@@ -69,11 +85,14 @@ public:
       Fns::clear(list.get());
     }
     std::vector<FXString> paths;
+    std::vector<uint32_t> ids;
     for (Record *r = Fns::first(list.get()); r; r = Fns::next(r)) {
       rows.push_back(r);
       paths.push_back(pathOf(r));
+      ids.push_back(Fns::getId(r));
     }
-    return paths;
+    names = ffPickerNames(paths, ids);
+    return names;
   }
 
   // The position of the first record with that id, -1 when none has it.
@@ -103,4 +122,5 @@ public:
 private:
   typename Fns::ListPtr list;
   std::vector<Record *> rows;
+  std::vector<FXString> names;
 };

@@ -21,5 +21,5 @@ void FF_TaxEdit::runSelectDialog() {
   be::TaxPtr chosen(
       ffDialogs().selectTax(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Tax"), kDialogDecor));
   reloadList();
-  if (chosen) showChosen(FF_PickerRecords<BE_TAX>::pathOf(chosen.get()));
+  if (chosen) showChosen(taxes.nameOf(chosen.get()));
 }

@@ -96,7 +96,7 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
 
   // 2. The payee's name.
   const FXString remoteName = simplified(remoteNameField);
-  if (remoteName.empty() && complete) return refuse(remoteNameField, FF_N_("Missing peer name"), VELK_ERROR_NO_DATA);
+  if (remoteName.empty() && complete) return refuse(remoteNameField, FF_N_("Missing recipient name"), VELK_ERROR_NO_DATA);
   if (!remoteName.empty() && characters(remoteName) > maxLenRemoteName)
     return refuse(remoteNameField, FF_N_("Remote name has too many characters"), VELK_ERROR_NO_DATA);
   if (complete && !fitsCharset(remoteName)) {
@@ -113,10 +113,10 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
   const FXString remoteAccount = simplified(remoteAccountField);
   const FXString remoteBank = simplified(remoteBankField);
   if (complete && remoteAccount.empty())
-    return refuse(remoteAccountField, isSepa() ? FF_N_("Missing peer IBAN") : FF_N_("Missing peer account number"),
+    return refuse(remoteAccountField, isSepa() ? FF_N_("Missing recipient IBAN") : FF_N_("Missing recipient account number"),
                   VELK_ERROR_NO_DATA);
   if (!isSepa() && complete && remoteBank.empty())
-    return refuse(remoteBankField, FF_N_("Missing peer bank code"), VELK_ERROR_NO_DATA);
+    return refuse(remoteBankField, FF_N_("Missing recipient bank code"), VELK_ERROR_NO_DATA);
   if (isSepa() && !remoteBank.empty()) {
     if (!fftransfer::isBicForm(remoteBank.text()))
       return refuse(remoteBankField, FF_N_("The payee BIC is not a valid BIC"), VELK_ERROR_BAD_DATA);

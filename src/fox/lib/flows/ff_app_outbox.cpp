@@ -111,7 +111,7 @@ int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint3
   zv::AccountSpecPtr specHolder(spec);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not get account spec (%d)", rv);
-    FF_ShowErrorBox(this, owner, "Banking Error", FXStringFormat(FF_Tr("Zentavo account is missing (%d)"), rv));
+    FF_ShowErrorBox(this, owner, "Banking Error", ffStepErrorText("Zentavo account is missing (%d)", rv));
     return rv;
   }
   zv::TransactionPtr job(ZV_Transaction_new());
@@ -119,7 +119,7 @@ int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint3
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error transforming statement to ZV_TRANSACTION (%d)", rv);
     FF_ShowErrorBox(this, owner, "Banking Error",
-                    FXStringFormat(FF_Tr("Unable to create a banking transaction (%d)"), rv));
+                    ffStepErrorText("Unable to create a banking transaction (%d)", rv));
     return rv;
   }
   ZV_Transaction_SetUniqueAccountId(job.get(), bankingId);

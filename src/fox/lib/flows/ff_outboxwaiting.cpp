@@ -16,6 +16,7 @@
 #include <zentavo/transaction.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialog.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 
@@ -92,7 +93,7 @@ FOX16_MessageDialog *ffNewWaitingJobsQuestion(FXWindow *owner, int count) {
 FF_WaitingJobsAnswer ffAskAboutWaitingJobs(FXWindow *owner, int count) {
   FOX16_MessageDialog *dialog = ffNewWaitingJobsQuestion(owner, count);
   dialog->create();
-  const FXuint answer = dialog->execute(PLACEMENT_OWNER);
+  const FXuint answer = ffRunModal(*dialog);
   delete dialog;
   VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Waiting jobs: answer %u", answer);
   if (answer == kSendButton) return FF_WaitingJobsAnswer::Send;
@@ -145,7 +146,7 @@ int ffSettleOrphanedTransfers(FF_App *app, FXWindow *owner) {
 
   FOX16_MessageDialog *dialog = ffNewOrphanedTransfersQuestion(owner, count, names);
   dialog->create();
-  const FXuint answer = dialog->execute(PLACEMENT_OWNER);
+  const FXuint answer = ffRunModal(*dialog);
   delete dialog;
   if (answer != kQueueAgainButton) {
     rv = markAborted(app, owner, orphans.get());

@@ -10,6 +10,7 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
+#include <editors/ff_pickerrecords.h>
 #include <editors/ff_valueedit.h>
 
 namespace {
@@ -82,9 +83,11 @@ FXString ffAmountText(const STV_VALUE *value, uint32_t commodityId, const BE_COM
 
 FXString ffAccountPath(const BE_ACCOUNT *account) { return pathText(account, BE_Account_PathToBuffer); }
 
-FXString ffPartnerPath(const BE_PARTNER *partner) { return pathText(partner, BE_Partner_PathToBuffer); }
+FXString ffPartnerPath(const BE_PARTNER *partner) {
+  return ffWithoutIdSuffix(pathText(partner, BE_Partner_PathToBuffer), BE_Partner_GetId(partner));
+}
 
-FXString ffTaxPath(const BE_TAX *tax) { return pathText(tax, BE_Tax_PathToBuffer); }
+FXString ffTaxPath(const BE_TAX *tax) { return ffWithoutIdSuffix(pathText(tax, BE_Tax_PathToBuffer), BE_Tax_GetId(tax)); }
 
 BE_BOOK *ffOpenBook(const FXWindow *w) {
   auto *app = dynamic_cast<FF_App *>(w->getApp());

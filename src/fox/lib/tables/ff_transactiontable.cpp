@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include <engine/be_utils.h>
 #include <engine/lib/book/be_account_fns.h>
@@ -361,6 +362,31 @@ FXXTable::ColumnInfo *FF_TransactionTable::iconCell(const BE_TRANSACTION *t, int
   add(icons[(flags & kUnstoredFlags) ? ICON_NEW : ICON_NOT_NEW]);
   add(icons[BE_Transaction_GetStatementId(t) ? ICON_BOOKED : ICON_NOT_BOOKED]);
   return cell;
+}
+
+FXString FF_TransactionTable::getCellTip(int row, int col, FXint x) {
+  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) return FXString();
+  const BE_TRANSACTION *t = getTransaction(row);
+  if (!t || isBlank(t) || columnTypes.get(col) != COLUMN_FLAGS) return FXString();
+  // The flag icons in their order, each with its tip when the mark is set and when not.
+  static const struct {
+    const char *set, *unset;
+  } kTips[] = {
+      {FF_N_("S: split among several accounts"), FF_N_("Not split among several accounts")},
+      {FF_N_("$: amounts in more than one currency"), FF_N_("All amounts in one currency")},
+      {FF_N_("N: new or changed, not saved yet"), FF_N_("Saved in the book")},
+      {FF_N_("\u25cf: made from a bank statement"), FF_N_("Not made from a bank statement")},
+  };
+  const uint32_t flags = BE_Transaction_GetRuntimeFlags(t);
+  const bool set[] = {(flags & BE_TRANSACTION_RTFLAGS_MULTISPLIT) != 0,
+                      (flags & BE_TRANSACTION_RTFLAGS_MULTICURRENCY) != 0, (flags & kUnstoredFlags) != 0,
+                      BE_Transaction_GetStatementId(t) != 0};
+  static_assert(std::size(kTips) == sizeof(set) / sizeof(set[0]));
+  std::unique_ptr<ColumnInfo> cell(iconCell(t, COLUMN_FLAGS, row, col, 0));
+  const auto *iconsCell = dynamic_cast<const ColumnInfoIcons *>(cell.get());
+  const int index = iconsCell ? iconsCell->iconAt(x) : -1;
+  if (index < 0 || index >= (int)std::size(kTips)) return FXString();
+  return FF_Tr(set[index] ? kTips[index].set : kTips[index].unset);
 }
 
 FXXTable::ColumnInfo *FF_TransactionTable::getColumnInfo(int row, int col) {

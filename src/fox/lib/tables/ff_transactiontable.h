@@ -106,6 +106,9 @@ public:
   // Removes every row (the columns and their arrows stay for the next sort).
   void clearItems() override;
   ColumnInfo *getColumnInfo(int row, int col) override;
+  // The flag icons say in words what they mark: "S" split among several accounts, "$" more
+  // than one currency, "N" not yet saved, the dot made from a bank statement.
+  FXString getCellTip(int row, int col, FXint x) override;
   void releaseColumnInfo(ColumnInfo *info) override;
   FXWindow *getEditor(int row, int col) override;
   void setFromEditor(ColumnInfo *info, FXWindow *editor) override;

@@ -23,9 +23,9 @@ constexpr const char *kHeaders[] = {
     nullptr,
     FF_N_("BE_CounterType|Name"),
     FF_N_("BE_CounterType|Description"),
-    FF_N_("BE_CounterType|X-Label"),
-    FF_N_("BE_CounterType|Y-Label"),
-    FF_N_("BE_CounterType|Z-Label"),
+    FF_N_("BE_CounterType|Quantity 1"),
+    FF_N_("BE_CounterType|Quantity 2"),
+    FF_N_("BE_CounterType|Quantity 3"),
 };
 static_assert(std::size(kHeaders) == FF_CounterTypeTree::COLUMN_TYPE_COUNT);
 

@@ -15,6 +15,7 @@
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/be_item.h>
+#include <tables/ff_tablecells.h>
 #include "views/ff_columnsorts.h"
 #include "views/ff_treecells.h"
 
@@ -284,8 +285,7 @@ void FF_JobTree::readPartnersAndCommodities() {
 FXString FF_JobTree::partnerText(uint32_t partnerId) const {
   const BE_PARTNER *partner = partnerId && partners ? BE_Partner_List_GetById(partners.get(), partnerId) : nullptr;
   if (!partner) return FXString();
-  return ffMarkupEscape(
-      ffBufferText([partner](VELK_BUFFER *buf) { return BE_Partner_PathToBuffer(partner, buf); }).text());
+  return ffMarkupEscape(ffPartnerPath(partner).text());
 }
 
 FXString FF_JobTree::amountCell(const STV_VALUE *sum, uint32_t commodityId) const {

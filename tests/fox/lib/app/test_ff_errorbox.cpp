@@ -1,5 +1,5 @@
 // The error boxes of the GUI: the "Database Error" box of a failed step of the book (with the
-// code alone, with more values than the code, without a step text) and the refusal of input.
+// code in words, with more values than the code, without a step text) and the refusal of input.
 #include <app/ff_errorbox.h>
 
 #include <gtest/gtest.h>
@@ -33,14 +33,15 @@ TEST_F(ErrorBoxTest, ADatabaseErrorFillsTheStepWithItsValuesInOrder) {
   };
   const Case cases[] = {
       {[&] { FF_ShowDatabaseError(foxtest::app(), window_, "Unable to write account (%d)", -5); },
-       "Unable to write account (-5)"},
+       "Unable to write account: an entry of that kind is there already (error -5)."},
       {[&] {
          FF_ShowDatabaseError(foxtest::app(), window_, "Error reading bank account %lu from database (%d)", 42ul, -51);
        },
        "Error reading bank account 42 from database (-51)"},
       {[&] { FF_ShowDatabaseError(foxtest::app(), window_, "The XML file must lie outside the book's folder."); },
        "The XML file must lie outside the book's folder."},
-      {[&] { FF_ShowDatabaseError(foxtest::app(), nullptr, nullptr, -3); }, "-3"},
+      {[&] { FF_ShowDatabaseError(foxtest::app(), nullptr, nullptr, -3); },
+       "An unexpected error occurred (error -3)."},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
@@ -66,6 +67,36 @@ TEST_F(ErrorBoxTest, RefusedInputIsShownUnlessQuietAndGivesTheCode) {
   EXPECT_EQ("Input Error", boxes.boxes()[0].title);
   EXPECT_EQ("Bad amount input", boxes.boxes()[0].text);
   EXPECT_EQ(field, window_->getFocus());
+}
+
+TEST_F(ErrorBoxTest, DatabaseErrorsSayTheirCodeInWords) {
+  const struct {
+    const char *step;
+    int code;
+    const char *text;
+  } cases[] = {
+      {"Unable to add bank account (%d)", VELK_ERROR_BAD_DATA,
+       "Unable to add bank account: the data is not in the expected form (error -101)."},
+      {"The edit session could not be closed (error: %d)", VELK_ERROR_IO,
+       "The edit session could not be closed: a file could not be read or written (error -103)."},
+      {"Unable to open database: %d", VELK_ERROR_NOT_FOUND,
+       "Unable to open database: what it needs was not found; it may have been deleted meanwhile (error -51)."},
+      {"Could not store job (%d).", VELK_ERROR_FOUND,
+       "Could not store job: an entry of that kind is there already (error -5)."},
+      {"Unable to write partner (%d)", -9999, "Unable to write partner: an unexpected error occurred (error -9999)."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.step);
+    EXPECT_EQ(std::string(c.text), ffStepErrorText(c.step, c.code).text());
+  }
+}
+
+TEST_F(ErrorBoxTest, TheBoxShowsTheWords) {
+  foxtest::MessageBoxes boxes;
+  FF_ShowDatabaseError(foxtest::app(), nullptr, "Unable to add group (%d)", VELK_ERROR_BAD_DATA);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Database Error", boxes.boxes()[0].title);
+  EXPECT_EQ("Unable to add group: the data is not in the expected form (error -101).", boxes.boxes()[0].text);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_group.h>
 
+#include <velkgui/fox16_html.h>
+
 #include <dialogs/ff_editbankaccount.h>
 #include <editors/ff_commodityedit.h>
 #include <views/ff_grouptree.h>
@@ -78,6 +80,31 @@ TEST_F(EditBankAccountTest, ShowsTheRecordAndLooksUpAMissingBankName) {
   d->getBankCodeField()->setText("99999902");
   guitest::command(d, FF_EditBankAccount::ID_BANKCODE);
   EXPECT_EQ("Testbank Zwei", text(d->getBankNameField()));  // only non-empty values replace
+}
+
+// Without a bank directory of the country the editor says where a directory file goes to
+// fill in BIC and bank name, instead of leaving them empty without a word.
+TEST_F(EditBankAccountTest, SaysWhereTheBankDirectoryGoesWhenThereIsNone) {
+  const std::string usFile = home_.file("zentavo") + "/bankinfo/us.conf";
+  const struct {
+    const char *country;
+    bool shown;
+  } cases[] = {{"de", false}, {"us", true}, {"at", true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.country);
+    BE_BankAccount_SetCountry(record_.get(), c.country);
+    FF_EditBankAccount *d = open();
+    EXPECT_EQ(c.shown, d->getDirectoryNote()->shown() != 0);
+  }
+  BE_BankAccount_SetCountry(record_.get(), "us");
+  FF_EditBankAccount *d = open();
+  const std::string note = d->getDirectoryNote()->getText().text();
+  EXPECT_NE(std::string::npos, note.find("Bank name and BIC are filled in from a bank directory")) << note;
+  EXPECT_NE(std::string::npos, note.find(usFile)) << note;
+  // Choosing a country with a directory hides the note.
+  d->getCountryCombo()->setCurrentItem(0);
+  guitest::command(d, FF_EditBankAccount::ID_COUNTRY);
+  EXPECT_FALSE(d->getDirectoryNote()->shown());
 }
 
 TEST_F(EditBankAccountTest, ChecksRefuseWithTheirCodesInQuietMode) {

@@ -44,30 +44,31 @@ protected:
 
 TEST_F(ItemEditTest, OffersTheTemplatesAndResolvesAWholePathOrOneBeginning) {
   EXPECT_EQ(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, edit_->getTableType());
-  EXPECT_EQ((std::vector<std::string>{"BOLT-10 [1]", "BOLT-100 [2]", "nut [3]"}), entries(edit_));
+  EXPECT_EQ((std::vector<std::string>{"BOLT-10", "BOLT-100", "nut"}), entries(edit_));
   const struct {
     const char *text;
     uint32_t id;
   } cases[] = {
       // A new code that begins a template's path names no template, so that a line typed
       // with it is not overwritten with the template's prices and taxes.
-      {"BOLT-1", 0}, {"bolt-10 [1]", bolt_}, {"BOLT-100", boltLong_}, {"NUT", nut_}, {"ON-A-JOB", 0}, {"", 0},
+      {"BOLT-1", 0}, {"bolt-10", bolt_}, {"BOLT-10 [1]", 0}, {"BOLT-100", boltLong_}, {"NUT", nut_},
+      {"ON-A-JOB", 0}, {"", 0},
   };
   for (const auto &c : cases) {
     edit_->setText(c.text);
     EXPECT_EQ(c.id, edit_->getItemId()) << c.text;
   }
   edit_->setItemId(nut_);
-  EXPECT_EQ("nut [3]", shown(edit_));
+  EXPECT_EQ("nut", shown(edit_));
 }
 
 TEST_F(ItemEditTest, TheDialogsChoiceIsShownAndReportedOnceAndCancelReportsNothing) {
   guitest::command(edit_, FF_PickerEdit::ID_SELECT);
-  EXPECT_EQ("Select a Item", selection.title);
+  EXPECT_EQ("Select an Item", selection.title);
   EXPECT_EQ(0, owner_.commands);
   selection.answer = boltLong_;
   guitest::command(edit_, FF_PickerEdit::ID_SELECT);
-  EXPECT_EQ("BOLT-100 [2]", shown(edit_));
+  EXPECT_EQ("BOLT-100", shown(edit_));
   EXPECT_EQ(boltLong_, edit_->getItemId());
   EXPECT_EQ(1, owner_.commands);
 }

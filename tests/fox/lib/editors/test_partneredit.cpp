@@ -47,17 +47,18 @@ protected:
 };
 
 TEST_F(PartnerEditTest, AWholePathOrTheBeginningOfExactlyOnePathNamesAPartner) {
-  EXPECT_EQ((std::vector<std::string>{"Dr. Smith, John [3]", "Garden Supplies [1]", "Gardner, Anna [2]"}),
+  EXPECT_EQ((std::vector<std::string>{"Dr. Smith, John", "Garden Supplies", "Gardner, Anna"}),
             entries(edit_));
   const struct {
     const char *text;
     uint32_t id;
   } cases[] = {
-      {"Garden Supplies [1]", garden_},
-      {"gardner, anna [2]", gardner_},
+      {"Garden Supplies", garden_},
+      {"gardner, anna", gardner_},
+      {"Garden Supplies [1]", 0},  // ids are not part of the names
       {"garden", garden_},  // only one path begins with it
       {"gard", 0},          // two do: no guess
-      {"Garden Supplies [", garden_},
+      {"Garden Sup", garden_},
       {"dr", smith_},
       {"Smith", 0},  // the path begins with the title
       {"", 0},
@@ -71,10 +72,10 @@ TEST_F(PartnerEditTest, AWholePathOrTheBeginningOfExactlyOnePathNamesAPartner) {
 
 TEST_F(PartnerEditTest, AnIdShowsItsPathAndAnUnknownIdLeavesTheText) {
   edit_->setPartnerId(gardner_);
-  EXPECT_EQ("Gardner, Anna [2]", shown(edit_));
+  EXPECT_EQ("Gardner, Anna", shown(edit_));
   edit_->setPartnerId(0);
   edit_->setPartnerId(4711);
-  EXPECT_EQ("Gardner, Anna [2]", shown(edit_));
+  EXPECT_EQ("Gardner, Anna", shown(edit_));
   edit_->disable();  // the frame alone
   EXPECT_TRUE(edit_->getCombo()->isEnabled());
   EXPECT_TRUE(edit_->getSelectButton()->isEnabled());
@@ -87,7 +88,7 @@ TEST_F(PartnerEditTest, TheChosenPartnerIsShownAndReportedOnce) {
   EXPECT_EQ("Select a Partner", selection.title);
   EXPECT_EQ(edit_, selection.owner);
   EXPECT_EQ(FXuint(DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE), selection.opts);
-  EXPECT_EQ("Dr. Smith, John [3]", shown(edit_));
+  EXPECT_EQ("Dr. Smith, John", shown(edit_));
   EXPECT_EQ(smith_, edit_->getPartnerId());
   EXPECT_EQ(1, owner_.commands);
 }
@@ -99,7 +100,7 @@ TEST_F(PartnerEditTest, CancellingStillListsAPartnerAddedInTheDialogAndReportsNo
   EXPECT_EQ(1, selection.runs);
   EXPECT_EQ("gard", shown(edit_));
   EXPECT_EQ(4u, entries(edit_).size());
-  EXPECT_EQ("Zephyr [4]", entries(edit_).back());
+  EXPECT_EQ("Zephyr", entries(edit_).back());
   EXPECT_EQ(0, owner_.commands);
 
   // The program's partner selection, cancelled, chooses nothing.

@@ -41,22 +41,22 @@ protected:
 };
 
 TEST_F(TaxEditTest, AWholePathOrTheBeginningOfExactlyOnePathNamesATax) {
-  EXPECT_EQ((std::vector<std::string>{"RC [3]", "VAT 19 [1]", "VAT 7 [2]"}), entries(edit_));
+  EXPECT_EQ((std::vector<std::string>{"RC", "VAT 19", "VAT 7"}), entries(edit_));
   const struct {
     const char *text;
     uint32_t id;
   } cases[] = {
       {"vat", 0},  // begins two paths: no guess at the first in the book
-      {"VAT 7", vat7_}, {"vat 19 [1]", vat19_}, {"VAT 1", vat19_}, {"rc", reverse_}, {"V19", 0}, {"", 0},
+      {"VAT 7", vat7_}, {"vat 19", vat19_}, {"VAT 19 [1]", 0}, {"VAT 1", vat19_}, {"rc", reverse_}, {"V19", 0}, {"", 0},
   };
   for (const auto &c : cases) {
     edit_->setText(c.text);
     EXPECT_EQ(c.id, edit_->getTaxId()) << c.text;
   }
   edit_->setTaxId(reverse_);
-  EXPECT_EQ("RC [3]", shown(edit_));
+  EXPECT_EQ("RC", shown(edit_));
   edit_->setTaxId(99);
-  EXPECT_EQ("RC [3]", shown(edit_));
+  EXPECT_EQ("RC", shown(edit_));
 }
 
 TEST_F(TaxEditTest, TheDialogsChoiceIsShownAndReportedOnceAndCancelReportsNothing) {
@@ -66,9 +66,25 @@ TEST_F(TaxEditTest, TheDialogsChoiceIsShownAndReportedOnceAndCancelReportsNothin
   EXPECT_EQ(0, owner_.commands);
   selection.answer = vat7_;
   guitest::command(edit_, FF_PickerEdit::ID_SELECT);
-  EXPECT_EQ("VAT 7 [2]", shown(edit_));
+  EXPECT_EQ("VAT 7", shown(edit_));
   EXPECT_EQ(vat7_, edit_->getTaxId());
   EXPECT_EQ(1, owner_.commands);
+}
+
+// Entries name the tax, never its id; a name two taxes share gets a number for the second.
+TEST_F(TaxEditTest, TaxesOfOneNameAreToldApartWithoutTheirIds) {
+  const uint32_t second = store("VAT 7", "V7b");
+  edit_->reloadList();
+  EXPECT_EQ((std::vector<std::string>{"RC", "VAT 19", "VAT 7", "VAT 7 (2)"}), entries(edit_));
+  edit_->setTaxId(second);
+  EXPECT_EQ("VAT 7 (2)", shown(edit_));
+  EXPECT_EQ(second, edit_->getTaxId());
+  edit_->setText("VAT 7");
+  EXPECT_EQ(vat7_, edit_->getTaxId());
+  selection.answer = second;
+  guitest::command(edit_, FF_PickerEdit::ID_SELECT);
+  EXPECT_EQ("VAT 7 (2)", shown(edit_));
+  EXPECT_EQ(second, edit_->getTaxId());
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(ItemTableTest, ANewTaxRecomputesTheLineAndRedrawsIt) {
   EXPECT_EQ(ids.vat19, BE_Item_GetBuyTaxId(item));
   EXPECT_EQ(valueText("19"), text(BE_Item_GetBuyTaxSumValue(item)));
   EXPECT_EQ("<right>119.00 EUR</right>", cell(table, 0, total));
-  EXPECT_EQ("VAT 19 [1]", cell(table, 0, col(FF_ItemTable::COLUMN_BUY_TAX)));
+  EXPECT_EQ("VAT 19", cell(table, 0, col(FF_ItemTable::COLUMN_BUY_TAX)));
   ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_BUY_TAX), "Fee"));
   EXPECT_EQ(valueText("5"), text(BE_Item_GetBuyTaxSumValue(item)));
 }
@@ -203,7 +203,7 @@ TEST_F(ItemTableTest, TextCellsAreEscapedAndAnEmptyLineTotalsZero) {
                {FF_ItemTable::COLUMN_NAME, "&lt;i&gt;bold&lt;/i&gt; name"},
                {FF_ItemTable::COLUMN_MEMO, ""},
                {FF_ItemTable::COLUMN_AMOUNT, ""},
-               {FF_ItemTable::COLUMN_BUY_TAX, "VAT 19 [1]"},
+               {FF_ItemTable::COLUMN_BUY_TAX, "VAT 19"},
                {FF_ItemTable::COLUMN_BUY_NET_SUM, ""},
                {FF_ItemTable::COLUMN_BUY_TOTAL, "<right>0.00 EUR</right>"},
                {FF_ItemTable::COLUMN_SELL_TAX, ""}};

@@ -75,7 +75,7 @@ TEST_F(StatementTableTest, CellsShowEachColumnTypeWithValuesEscaped) {
       {0, FF_StatementTable::COLUMN_MEMO, "<b>Rent &lt;b&gt;&amp;&lt;/b&gt;</b><br><i>Home Rentals</i><br>"},
       {0, FF_StatementTable::COLUMN_TYPE, "Transfer &quot;SEPA&quot;"},
       {0, FF_StatementTable::COLUMN_AMOUNT, "<right><font color=red>-12.50 EUR</font></right>"},
-      {0, FF_StatementTable::COLUMN_PARTNER, "Garden Supplies [1]"},
+      {0, FF_StatementTable::COLUMN_PARTNER, "Garden Supplies"},
       {0, FF_StatementTable::COLUMN_FLAGS, "<icons 1>"},
       {1, FF_StatementTable::COLUMN_DATE, ""},
       {1, FF_StatementTable::COLUMN_MEMO, "Invoice 17\nthank you<br>"},
@@ -229,7 +229,7 @@ TEST_F(StatementTableTest, PartnerTextMustNameAPartner) {
 
   ASSERT_TRUE(enter(table, 0, partner, "gard"));
   EXPECT_EQ(ids.garden, BE_Statement_GetPartnerId(st));
-  EXPECT_EQ("Garden Supplies [1]", cell(table, 0, partner));
+  EXPECT_EQ("Garden Supplies", cell(table, 0, partner));
   BE_Statement_SetRuntimeFlags(st, 0);
   {
     foxtest::MessageBoxes boxes;

@@ -186,6 +186,55 @@ TEST_F(TransactionTableTest, FlagsShowOneIconPerMarkAndOpeningBalancesKeepTheirD
   EXPECT_EQ(1, log.count(VELK_LoggerLevel_Info, "Transaction for opening balance, not allowing editing of date"));
 }
 
+// Each flag icon has a tip in words, for the mark set and unset; the tip is of the icon
+// under the pointer.
+TEST_F(TransactionTableTest, FlagIconsHaveTipsInWords) {
+  BE_TRANSACTION *plain = transaction(1, "20260101", {{ids.bank, "100", ids.eur}, {ids.card, "-100", ids.eur}});
+  BE_TRANSACTION *marked = transaction(2, "20260102", {{ids.bank, "100", ids.eur}, {ids.card, "-100", ids.eur}});
+  BE_Transaction_SetStatementId(marked, 7);
+  table->addTransaction(plain);
+  table->addTransaction(marked);
+  BE_Transaction_SetRuntimeFlags(table->getTransaction(1), BE_TRANSACTION_RTFLAGS_MULTISPLIT |
+                                                               BE_TRANSACTION_RTFLAGS_MULTICURRENCY |
+                                                               BE_TRANSACTION_RTFLAGS_MODIFIED);
+  BE_Transaction_SetRuntimeFlags(table->getTransaction(0), 0);
+  // The left edges of the four icons as the cell draws them (2 pixels apart).
+  std::vector<FXint> lefts;
+  FXint left = 0;
+  for (const char *name : {"!multisplit", "!multicurrency", "!new", "!booked_full"}) {
+    lefts.push_back(left);
+    left += foxtest::app()->getIcon(name)->getWidth() + 2;
+  }
+  const int flags = col(FF_TransactionTable::COLUMN_FLAGS);
+  const struct {
+    int row, icon;
+    const char *tip;
+  } cases[] = {
+      {0, 0, "Not split among several accounts"},
+      {0, 1, "All amounts in one currency"},
+      {0, 2, "Saved in the book"},
+      {0, 3, "Not made from a bank statement"},
+      {1, 0, "S: split among several accounts"},
+      {1, 1, "$: amounts in more than one currency"},
+      {1, 2, "N: new or changed, not saved yet"},
+      {1, 3, "\u25cf: made from a bank statement"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.tip);
+    EXPECT_STREQ(c.tip, table->getCellTip(c.row, flags, lefts[c.icon] + 1).text());
+  }
+  EXPECT_STREQ("", table->getCellTip(0, flags, left + 40).text()) << "right of the icons";
+  EXPECT_STREQ("", table->getCellTip(0, col(FF_TransactionTable::COLUMN_DATE), 1).text()) << "no tip of a date";
+
+  // The table answers the tip query with the tip of the cell under the pointer.
+  auto *answer = new FXTextField(window, 10);
+  answer->create();
+  const FXint x = table->getXPosition() + table->getHeader()->getItemOffset(flags);
+  guitest::user::click(table, x + 3 + lefts[2] + 2, table->rowY(1) + table->rowHeight(1) / 2);
+  table->handle(answer, FXSEL(SEL_QUERY_TIP, 0), nullptr);
+  EXPECT_STREQ("N: new or changed, not saved yet", answer->getText().text());
+}
+
 TEST_F(TransactionTableTest, MatchTypeAndNewColours) {
   const uint32_t guessed = BE_SPLIT_RTFLAGS_ASSIGN_GUESSED, certain = BE_SPLIT_RTFLAGS_ASSIGN_CERTAIN;
   table->addTransaction(
@@ -274,7 +323,7 @@ TEST_F(TransactionTableTest, PartnerTextMustNameAPartner) {
   const int partner = col(FF_TransactionTable::COLUMN_PARTNER);
   ASSERT_TRUE(enter(table, 0, partner, "miller"));
   EXPECT_EQ(ids.miller, BE_Transaction_GetPartnerId(t));
-  EXPECT_EQ("Miller [2]", cell(table, 0, partner));
+  EXPECT_EQ("Miller", cell(table, 0, partner));
   BE_Transaction_SetRuntimeFlags(t, 0);
   {
     foxtest::MessageBoxes boxes;

@@ -58,7 +58,7 @@ TEST_F(CounterTypeTreeTest, LabelColumnsShowTheirLabelsUnderTheirHeaders) {
   tree_->addColumn(FF_CounterTypeTree::COLUMN_X_LABEL, 80);
   std::vector<std::string> headers;
   for (FXint i = 0; i < tree_->getNumHeaders(); i++) headers.push_back(tree_->getHeaderText(i).text());
-  EXPECT_EQ((std::vector<std::string>{"Name", "Z-Label", "Second quantity", "Description", "X-Label"}), headers);
+  EXPECT_EQ((std::vector<std::string>{"Name", "Quantity 3", "Second quantity", "Description", "Quantity 1"}), headers);
   tree_->addCounterType(counter(1, "Power & Heat", 0, "kWh", "m\xc2\xb3", "<b>", "main\tmeter"), FALSE, 0);
   tree_->addCounterType(counter(2, "Water"), FALSE, 0);
   EXPECT_EQ((std::vector<std::string>{"Power &amp; Heat\t&lt;b&gt;\tm\xc2\xb3\tmain meter\tkWh\t", "Water\t\t\t\t\t"}),

@@ -74,7 +74,7 @@ TEST_F(CounterValueTreeTest, ReadingsShowTheirFiguresAndAFirstReadingNone) {
         CV::COLUMN_X_DIFFERENCE, CV::COLUMN_X_PER_DAY, CV::COLUMN_X_PER_MONTH, CV::COLUMN_X_PER_YEAR,
         CV::COLUMN_TOTAL_X_PER_DAY, CV::COLUMN_TOTAL_X_PER_MONTH, CV::COLUMN_TOTAL_X_PER_YEAR, CV::COLUMN_Y_DIFFERENCE})
     tree_->addColumn(type, 60);
-  EXPECT_EQ("Total X per year", std::string(tree_->getHeaderText(11).text()));
+  EXPECT_EQ("Quantity 1 per Year since First", std::string(tree_->getHeaderText(11).text()));
   add(series({{1, "20260101", "100", "10", "start & <go>"},
               {2, "20260131", "130", "13"},
               {3, "20260131", "131", "13"},

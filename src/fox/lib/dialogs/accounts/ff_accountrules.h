@@ -23,7 +23,7 @@ struct FF_AccountTypeRow {
 inline constexpr int kFF_AccountTypeCount = 15;
 // The table's rows in list order.
 const FF_AccountTypeRow *ffAccountTypes();
-// The entry of the type list showing type: 1 to 15 for the rows, 0 ("-- select type --")
+// The entry of the type list showing type: 1 to 15 for the rows, 0 ("(choose a type)")
 // for a type that is no row.
 int ffAccountTypeEntry(uint32_t type);
 // The type of list entry 1 to 15; false for 0 or an entry beyond the table.

@@ -52,7 +52,7 @@ FF_EditAccount::FF_EditAccount(FF_App *app, FXWindow *owner, const FXString &tit
   descriptionField = textField(fields, 64, this, ID_DESCRIPTION);
   ffFieldLabel(fields, "Type");
   typeCombo = new FXComboBox(fields, 20, this, ID_TYPE, FXuint(COMBOBOX_STATIC) | FRAME_SUNKEN | FRAME_THICK);
-  typeCombo->appendItem(FF_Tr("-- select type --"));
+  typeCombo->appendItem(FF_Tr("(choose a type)"));
   for (int i = 0; i < kFF_AccountTypeCount; i++) typeCombo->appendItem(FF_Tr(ffAccountTypes()[i].label));
   typeCombo->setNumVisible(typeCombo->getNumItems());
   const FXuint fill = LAYOUT_FILL_X | LAYOUT_FILL_COLUMN;

@@ -56,7 +56,7 @@ FXIMPLEMENT(FF_EditPayment, FF_Dialog, FF_EditPaymentMap, ARRAYNUMBER(FF_EditPay
 FF_EditPayment::FF_EditPayment(bool outgoing, FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
                                FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
     : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app), outgoing(outgoing) {
-  keepSettings("FF_EditPayment", FF_FallbackSize(100));
+  keepSettings("FF_EditPayment");
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *grid =
       new FXMatrix(frame, 3, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad, kPad);

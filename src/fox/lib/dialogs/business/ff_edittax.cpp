@@ -55,7 +55,7 @@ FF_EditTax::FF_EditTax(FF_App *app, FXWindow *owner, const FXString &title)
   new FXLabel(m, FF_Tr("Type"));
   typeBox =
       new FXListBox(m, this, ID_TAX_TYPE, FXuint(LISTBOX_NORMAL) | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_COLUMN);
-  typeBox->appendItem(FF_Tr("Percentual Amount"));
+  typeBox->appendItem(FF_Tr("Percentage of the Net Amount"));
   typeBox->appendItem(FF_Tr("Fixed Amount"));
   typeBox->setNumVisible(2);
   valueLabel = new FXLabel(m, FF_Tr("Value"));
@@ -109,11 +109,11 @@ int FF_EditTax::readInput(bool quiet, stv::ValuePtr &amount, uint32_t &accountId
   case FF_DecimalText::BothMarks:
     return FF_RefuseInput(quiet, this, value->getTextField(), kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
   case FF_DecimalText::Unreadable:
-    return FF_RefuseInput(quiet, this, value->getTextField(), "Bad input for smallest unit", VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, value->getTextField(), "The tax amount must be a number, such as 19 or 7.5.", VELK_ERROR_BAD_DATA);
   case FF_DecimalText::Read: break;
   }
   if (!STV_Value_IsPositive(amount.get()))
-    return FF_RefuseInput(quiet, this, value->getTextField(), "Bad input for smallest unit: Must be greater than zero.",
+    return FF_RefuseInput(quiet, this, value->getTextField(), "The tax amount must be greater than zero.",
                           VELK_ERROR_BAD_DATA);
   accountId = account->getAccountId();
   if (accountId == 0 && !account->getText().simplify().empty())

@@ -78,11 +78,11 @@ int FF_EditCurrency::readInput(bool quiet, stv::ValuePtr *unit) {
   case FF_DecimalText::BothMarks:
     return FF_RefuseInput(quiet, this, unitField, kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
   case FF_DecimalText::Unreadable:
-    return FF_RefuseInput(quiet, this, unitField, "Bad input for smallest unit", VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, unitField, "The smallest unit must be a number, such as 0.01.", VELK_ERROR_BAD_DATA);
   case FF_DecimalText::Read: break;
   }
   if (!STV_Value_IsPositive(unit->get()))
-    return FF_RefuseInput(quiet, this, unitField, "Bad input for smallest unit: Must be greater than zero.",
+    return FF_RefuseInput(quiet, this, unitField, "The smallest unit must be greater than zero.",
                           VELK_ERROR_BAD_DATA);
   return 0;
 }

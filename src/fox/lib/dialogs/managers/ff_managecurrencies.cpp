@@ -10,7 +10,7 @@ FXIMPLEMENT(FF_ManageCurrencies, FF_ManageDialog, nullptr, 0)
 FF_ManageCurrencies::FF_ManageCurrencies(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
     : FF_ManageDialog(app, owner, title, opts) {
   view = new FF_CurrencyView(getFrame(), LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  addCloseButton("Close");
+  addCloseButton();
   // The currency view writes the book itself; it reports nothing to the dialog.
   keepSettings("FF_ManageCurrencies", FF_FallbackSize(0, 440, 400), view->getGroupTree());
 }

@@ -25,10 +25,10 @@ FF_ManageDialog::FF_ManageDialog(FF_App *app, FXWindow *owner, const FXString &t
 
 FF_ManageDialog::~FF_ManageDialog() = default;
 
-void FF_ManageDialog::addCloseButton(const char *label) {
+void FF_ManageDialog::addCloseButton() {
   new FXHorizontalSeparator(frame, SEPARATOR_GROOVE | LAYOUT_FILL_X);
   auto *row = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-  new ThemeButton(row, FF_Tr(label), nullptr, this, ID_ACCEPT,
+  new ThemeButton(row, FF_Tr("Close"), nullptr, this, ID_ACCEPT,
                   BUTTON_NORMAL | BUTTON_DEFAULT | BUTTON_INITIAL | LAYOUT_RIGHT);
 }
 

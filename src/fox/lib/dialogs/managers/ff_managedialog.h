@@ -35,8 +35,9 @@ protected:
   FF_ManageDialog(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts);
   // The frame the subclass puts its view into.
   FXVerticalFrame *getFrame() const { return frame; }
-  // After the view: the separator and the closing button (the default button, at the right).
-  void addCloseButton(const char *label);
+  // After the view: the separator and the "Close" button (the default button, at the right),
+  // the same in every manager.
+  void addCloseButton();
   // Makes the dialog the view's target and keeps its size and column settings under name.
   void manageView(FF_ObjectView *view, const char *name, const FF_FallbackSize &fallback);
 

@@ -17,7 +17,7 @@ FF_ManageItems::FF_ManageItems(FF_App *app, FXWindow *owner, const FXString &tit
   view = new FF_ItemView(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, getFrame(), LAYOUT_FILL_X | LAYOUT_FILL_Y);
   view->getItemTree()->setListStyle(FOLDINGLIST_BROWSESELECT | FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES |
                                     FOLDINGLIST_ROOT_BOXES);
-  addCloseButton("Dismiss");
+  addCloseButton();
   // Without a kept size: 200 pixels above its layout's height, wide enough for the item
   // columns beside the buttons.
   manageView(view, "FF_ManageItems", FF_FallbackSize(200, 560));

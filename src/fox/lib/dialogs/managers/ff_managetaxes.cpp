@@ -12,7 +12,7 @@ FXIMPLEMENT(FF_ManageTaxes, FF_ManageDialog, nullptr, 0)
 FF_ManageTaxes::FF_ManageTaxes(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
     : FF_ManageDialog(app, owner, title, opts) {
   view = new FF_TaxView(getFrame(), LAYOUT_FILL_X | LAYOUT_FILL_Y);
-  addCloseButton("Close");
+  addCloseButton();
   manageView(view, "FF_ManageTaxes", FF_FallbackSize(0, 440, 400));
 }
 

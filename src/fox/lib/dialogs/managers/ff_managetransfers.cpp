@@ -15,7 +15,7 @@ FF_ManageTransfers::FF_ManageTransfers(FF_App *app, FXWindow *owner, const FXStr
   view->getTransferTree()->addColumn(FF_TransferTree::COLUMN_NAME, 200);
   view->getTransferTree()->addColumn(FF_TransferTree::COLUMN_PURPOSE, 200);
   view->getTransferTree()->addColumn(FF_TransferTree::COLUMN_AMOUNT, 100);
-  addCloseButton("Close");
+  addCloseButton();
   // Wide enough for the three columns beside the buttons.
   manageView(view, "FF_ManageTransfers", FF_FallbackSize(0, 640, 400));
 }

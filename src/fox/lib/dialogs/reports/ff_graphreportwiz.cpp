@@ -145,7 +145,7 @@ FXIMPLEMENT(FF_GraphReportWiz_TimeSpan, FF_GraphReportWizPage, FF_GraphReportWiz
 FF_GraphReportWiz_TimeSpan::FF_GraphReportWiz_TimeSpan(FF_GraphReportWiz *wizard)
     : FF_GraphReportWizPage(wizard, "timespan", FF_N_("Date Span"),
                             FF_N_("<p>Choose the time the report covers. Your own first and last date count only "
-                                  "for the span <i>userdefined</i>.</p>"),
+                                  "for the span <i>Between the Dates Below</i>.</p>"),
                             true) {
   dateSpan = ffDateSpanRows(matrix, this, ID_DATESPAN);
 }

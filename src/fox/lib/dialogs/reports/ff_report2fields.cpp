@@ -12,7 +12,7 @@
 static_assert(BR_Report2_DateSpanType_LastYear + 1 == 10, "one key per date span type");
 
 const char *const kFF_Report2DateSpanKeys[10] = {
-    "BR_Report2_DateSpanType|none",           "BR_Report2_DateSpanType|userdefined",
+    "BR_Report2_DateSpanType|All Dates",      "BR_Report2_DateSpanType|Between the Dates Below",
     "BR_Report2_DateSpanType|This Month",     "BR_Report2_DateSpanType|This Quarter Year",
     "BR_Report2_DateSpanType|This Half Year", "BR_Report2_DateSpanType|This Year",
     "BR_Report2_DateSpanType|Last Month",     "BR_Report2_DateSpanType|Last Quarter Year",
@@ -44,7 +44,7 @@ bool ffPickDateFor(FXWindow *owner, FF_DateEdit *field) {
 FXComboBox *ffChoiceBox(FXComposite *parent, FXObject *tgt, FXSelector sel, const char *const *keys, int count) {
   auto *box = new FXComboBox(parent, 1, tgt, sel,
                              COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
-  box->appendItem(FF_Tr("-- select type --"));
+  box->appendItem(FF_Tr("(choose one)"));
   for (int i = 0; i < count; i++) box->appendItem(FF_Tr(keys[i]));
   box->setNumVisible(count + 1);
   box->setCurrentItem(0);

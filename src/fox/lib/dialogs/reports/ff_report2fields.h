@@ -15,7 +15,7 @@ bool ffReadWholeNumber(const FXString &text, int *value);
 // Opens the date picker on the field's date (today when it shows none) and writes the pick
 // back into the field → true after the user picked.
 bool ffPickDateFor(FXWindow *owner, FF_DateEdit *field);
-// A choose-only combo box of untranslated keys, "-- select type --" first, all visible.
+// A choose-only combo box of untranslated keys, "(choose one)" first, all visible.
 FXComboBox *ffChoiceBox(FXComposite *parent, FXObject *tgt, FXSelector sel, const char *const *keys, int count);
 
 // The keys of the span types of BR_Report2_DateSpanType in value order (in a choice box

@@ -69,7 +69,7 @@ FF_Report2GeneralPage::FF_Report2GeneralPage(const FF_Report2GeneralKind &kind, 
   heightField = textRow(m, "Height", 6, this, ID_HEIGHT);
 
   m = groupMatrix(row1, kind, "Data Output");
-  precisionYField = textRow(m, "Y-Precision", 6, this, ID_PRECISION_Y);
+  precisionYField = textRow(m, "Decimals on Y Axis", 6, this, ID_PRECISION_Y);
   if (kind.hasDateUnits) {
     new FXLabel(m, FF_Tr("Date units"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
     dateUnitsBox = ffChoiceBox(m, this, ID_DATE_UNITS, kDateUnitKeys, ARRAYNUMBER(kDateUnitKeys));
@@ -78,8 +78,8 @@ FF_Report2GeneralPage::FF_Report2GeneralPage(const FF_Report2GeneralKind &kind, 
   m = groupMatrix(row2, kind, "Graph Settings");
   titleField = textRow(m, "Title", 20, this, ID_TITLE);
   subTitleField = textRow(m, "Subtitle", 20, this, ID_SUBTITLE);
-  labelXField = textRow(m, "X-Label", 20, this, ID_LABEL_X);
-  labelYField = textRow(m, "Y-Label", 20, this, ID_LABEL_Y);
+  labelXField = textRow(m, "Label of X Axis", 20, this, ID_LABEL_X);
+  labelYField = textRow(m, "Label of Y Axis", 20, this, ID_LABEL_Y);
 
   m = groupMatrix(row2, kind, "Data Selection");
   dateSpan = ffDateSpanRows(m, this, ID_DATESPAN);
@@ -124,7 +124,9 @@ void FF_Report2GeneralPage::toGui(const BR_REPORT2_SETTINGS *s) {
   const char *labelX = BR_Report2_Settings_GetLabelX(s);
   const char *labelY = BR_Report2_Settings_GetLabelY(s);
   labelXField->setText((labelX && *labelX) ? FXString(labelX) : FXString(FF_Tr(kind->defaultLabelX)));
-  labelYField->setText((labelY && *labelY) ? labelY : kDefaultCurrency);
+  // A meter's figures are quantities, not amounts: no currency as their axis label.
+  const char *defaultLabelY = kind->hasCommodity ? kDefaultCurrency : "";
+  labelYField->setText((labelY && *labelY) ? labelY : defaultLabelY);
   setNumber(precisionYField, BR_Report2_Settings_GetPrecisionY(s));
 }
 

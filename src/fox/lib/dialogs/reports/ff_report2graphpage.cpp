@@ -28,9 +28,22 @@ const char *const kDataModeKeys[] = {"BR_Report2_DataMode|direct", "BR_Report2_D
                                      "BR_Report2_DataMode|floating average"};
 const char *const kDashTypeKeys[] = {"BR_Graphics_Dash|none", "BR_Graphics_Dash|1", "BR_Graphics_Dash|2",
                                      "BR_Graphics_Dash|3", "BR_Graphics_Dash|4"};
-// The reading fields a meter line can draw, for X, Y and Z.
-const char *const kFieldStems[] = {"value",   "diff",        "PerDay",        "PerMonth",
-                                   "PerYear", "totalPerDay", "totalPerMonth", "totalPerYear"};
+// The reading figures a meter line can draw, for quantities 1, 2 and 3 (the X, Y and Z of
+// the stored names); stored name stem and the words shown for it ("%d" the quantity).
+struct FieldStem {
+  const char *stem;
+  const char *words;
+};
+const FieldStem kFieldStems[] = {
+    {"value", FF_N_("Reading of quantity %d")},
+    {"diff", FF_N_("Quantity %d since the previous reading")},
+    {"PerDay", FF_N_("Quantity %d per day")},
+    {"PerMonth", FF_N_("Quantity %d per month")},
+    {"PerYear", FF_N_("Quantity %d per year")},
+    {"totalPerDay", FF_N_("Quantity %d per day since the first reading")},
+    {"totalPerMonth", FF_N_("Quantity %d per month since the first reading")},
+    {"totalPerYear", FF_N_("Quantity %d per year since the first reading")},
+};
 
 constexpr uint32_t kSumBits = 0x03;
 constexpr uint32_t kReverseSign = 0x04;
@@ -41,21 +54,30 @@ const FF_Report2GraphKind kAccountKind = {"FF_View_Report2Graph|", true, false};
 const FF_Report2GraphKind kCounterKind = {"FF_View_Report2CounterGraph|", true, true};
 const FF_Report2GraphKind kCategoryKind = {"FF_View_Report2CategoryGraph|", false, false};
 
-std::vector<std::string> fieldNames() {
-  std::vector<std::string> out;
-  for (const char *axis : {"X", "Y", "Z"})
-    for (const char *stem : kFieldStems) {
-      const std::string s = stem;
+}  // namespace
+
+std::vector<FF_Report2MeterField> ffReport2MeterFields() {
+  std::vector<FF_Report2MeterField> out;
+  int quantity = 1;
+  for (const char *axis : {"X", "Y", "Z"}) {
+    for (const FieldStem &f : kFieldStems) {
+      const std::string s = f.stem;
+      std::string name;
       // "value" and "diff" take the axis behind, the rates in the middle ("xPerDay").
       if (s == "value" || s == "diff")
-        out.push_back(s + axis);
+        name = s + axis;
       else if (s.rfind("total", 0) == 0)
-        out.push_back("total" + std::string(axis) + s.substr(5));
+        name = "total" + std::string(axis) + s.substr(5);
       else
-        out.push_back(std::string(1, (char)(axis[0] - 'A' + 'a')) + s);
+        name = std::string(1, (char)(axis[0] - 'A' + 'a')) + s;
+      out.push_back({name, FXStringFormat(FF_Tr(f.words), quantity).text()});
     }
+    quantity++;
+  }
   return out;
 }
+
+namespace {
 
 FXGroupBox *group(FXComposite *parent, const FF_Report2GraphKind &kind, const char *title, FXuint opts) {
   const FXString key = FXString(kind.keyPrefix) + title;
@@ -117,16 +139,16 @@ FF_Report2GraphPage::FF_Report2GraphPage(const FF_Report2GraphKind &kind, FXComp
 
   FXGroupBox *selection = group(frame, kind, "Account Selection", LAYOUT_FILL_X);
   m = new FXMatrix(selection, kind.namesMeters ? 3 : 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X);
-  const std::vector<std::string> fields = fieldNames();
+  const std::vector<FF_Report2MeterField> fields = ffReport2MeterFields();
   for (int r = 0; r < kNameRows; r++) {
     if (kind.namesMeters) {
       label(m, r == 0 ? "Counter 1" : "Counter 2");
       meterEdits[r] =
           new FXXComboEdit(m, 40, this, r == 0 ? ID_NAME_1 : ID_NAME_2,
                            COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
-      fieldBoxes[r] = new FXComboBox(m, 14, this, r == 0 ? ID_FIELD_1 : ID_FIELD_2,
+      fieldBoxes[r] = new FXComboBox(m, 36, this, r == 0 ? ID_FIELD_1 : ID_FIELD_2,
                                      COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_COLUMN);
-      for (const std::string &f : fields) fieldBoxes[r]->appendItem(f.c_str());
+      for (const FF_Report2MeterField &f : fields) fieldBoxes[r]->appendItem(f.words.c_str());
       fieldBoxes[r]->setNumVisible(10);
     } else {
       label(m, r == 0 ? "Account 1" : "Account 2");
@@ -236,15 +258,22 @@ void FF_Report2GraphPage::showMeterName(int row, const char *name) {
   }
   meterEdits[row]->setText(found->shown.c_str());
   if (!fieldPart.empty()) {
-    const FXint index = fieldBoxes[row]->findItem(fieldPart.c_str());
-    if (index >= 0) fieldBoxes[row]->setCurrentItem(index);
+    const std::vector<FF_Report2MeterField> fields = ffReport2MeterFields();
+    for (size_t i = 0; i < fields.size(); i++)
+      if (strcasecmp(fields[i].name.c_str(), fieldPart.c_str()) == 0) fieldBoxes[row]->setCurrentItem((FXint)i);
   }
-  shownNames[row] = ShownName{stored, found->shown, fieldBoxes[row]->getText().text()};
+  shownNames[row] = ShownName{stored, found->shown, fieldName(row)};
+}
+
+std::string FF_Report2GraphPage::fieldName(int row) const {
+  const std::vector<FF_Report2MeterField> fields = ffReport2MeterFields();
+  const FXint index = fieldBoxes[row]->getCurrentItem();
+  return index >= 0 && index < (FXint)fields.size() ? fields[index].name : std::string();
 }
 
 std::string FF_Report2GraphPage::meterName(int row) const {
   const std::string meter = meterEdits[row]->getText().simplify().text();
-  const std::string field = fieldBoxes[row]->getText().simplify().text();
+  const std::string field = fieldName(row);
   if (meter.empty() || field.empty()) return std::string();
   const ShownName &shown = shownNames[row];
   if (!shown.stored.empty() && meter == shown.meter && field == shown.field) return shown.stored;

@@ -22,6 +22,14 @@ struct FF_Report2GraphKind {
   bool namesMeters;       // meter type and reading field instead of account paths
 };
 
+// One reading figure a meter line can draw: its stored name ("xPerMonth") and the words
+// the field list shows for it ("Quantity 1 per month").
+struct FF_Report2MeterField {
+  std::string name, words;
+};
+// Every figure in the order of the field lists.
+std::vector<FF_Report2MeterField> ffReport2MeterFields();
+
 class FF_Report2GraphPage : public FXHorizontalFrame {
   FXDECLARE(FF_Report2GraphPage)
 protected:
@@ -58,7 +66,7 @@ public:
   void fini(VELK_DB_NODE *db);
   void toGui(const BR_REPORT2_SETTINGS_GRAPH *g);
   // Writes the page into g → false, with an "Input Error" box and the focus on the list,
-  // while a list shows "-- select type --" (the label, and a passed graph type, are
+  // while a list shows "(choose one)" (the label, and a passed graph type, are
   // written already).
   bool fromGui(BR_REPORT2_SETTINGS_GRAPH *g);
 
@@ -109,6 +117,8 @@ private:
     std::string name, shown;
   };
   std::vector<Meter> meters;
+  // The stored name of the figure the row's field list shows; "" for none.
+  std::string fieldName(int row) const;
   // The first meter of that name, letter case ignored; NULL when none.
   const Meter *findMeterByName(const std::string &name) const;
   // What toGui read and showed per meter row, to write an unchanged row back as it was.

@@ -68,7 +68,7 @@ void FF_SessionDlg::readSessions() {
   const int rv = STV_DB_GetRollbackSessions(BE_Book_GetDataBase(book), sessions.get());
   if (rv < 0) {
     FF_ShowErrorBox(getApp(), this, "Session Error",
-                    FXStringFormat(FF_Tr("Unable to retrieve the list of rollback sessions (%d)"), rv));
+                    ffStepErrorText("Unable to retrieve the list of rollback sessions (%d)", rv));
   } else {
     while (STV_SESSIONDESCR *d = STV_SessionDescr_List_First(sessions.get())) {
       STV_SessionDescr_List_Del(d);

@@ -66,7 +66,10 @@ int ffMaturityEntry(int maturity) { return maturity >= 0 && maturity <= 2 ? matu
 
 int ffMaturityOfEntry(int entry, int previous) { return entry > 0 ? entry - 1 : previous; }
 
-FXIMPLEMENT(FF_Settings, FF_Dialog, nullptr, 0)
+FXDEFMAP(FF_Settings) FF_SettingsMap[] = {
+    FXMAPFUNC(SEL_COMMAND, FF_Settings::ID_EXPERIMENTAL, FF_Settings::onCmdExperimental),
+};
+FXIMPLEMENT(FF_Settings, FF_Dialog, FF_SettingsMap, ARRAYNUMBER(FF_SettingsMap))
 
 FF_Settings::FF_Settings(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w,
                          FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
@@ -86,7 +89,11 @@ FF_Settings::FF_Settings(FF_App *app, FXWindow *owner, const FXString &title, FX
 
   showGraphs = new FXCheckButton(page, FF_Tr("Show Bank Account Graphs"), this, ID_SHOW_GRAPHS);
   passwordStore = new FXCheckButton(page, FF_Tr("Use Password Store"), this, ID_PASSWORD_STORE);
-  experimental = new FXCheckButton(page, FF_Tr("Enable Experimental Modules"), this, ID_EXPERIMENTAL);
+  experimental = new FXCheckButton(page, FF_Tr("Enable Experimental Modules (Shares)"), this, ID_EXPERIMENTAL);
+  // The module list is made when the program starts: a change shows after a restart.
+  restartNote = new FXLabel(page, FF_Tr("Takes effect when the program is started next."), nullptr,
+                            LABEL_NORMAL | LAYOUT_LEFT, 0, 0, 0, 0, 24);
+  restartNote->hide();
 
   auto *code = new FXMatrix(page, 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   maturity = newCombo(code, "Code Maturity", this, ID_MATURITY);
@@ -115,6 +122,7 @@ int FF_Settings::toGui() {
   showGraphs->setCheck(app->getShowBankAccountGraphs());
   passwordStore->setCheck(app->getUsePasswordStore());
   experimental->setCheck(app->getEnableExperimentalModules());
+  onCmdExperimental(nullptr, 0, nullptr);
   maturity->setCurrentItem(ffMaturityEntry(app->getAcceptedMaturity()));
   return 0;
 }
@@ -129,6 +137,17 @@ int FF_Settings::fromGui() {
   app->setEnableExperimentalModules(experimental->getCheck() == TRUE);
   app->setAcceptedMaturity(ffMaturityOfEntry(maturity->getCurrentItem(), app->getAcceptedMaturity()));
   return 0;
+}
+
+long FF_Settings::onCmdExperimental(FXObject *, FXSelector, void *) {
+  const bool changed = (experimental->getCheck() == TRUE) != app->getEnableExperimentalModules();
+  if (changed == (restartNote->shown() != 0)) return 1;
+  if (changed)
+    restartNote->show();
+  else
+    restartNote->hide();
+  restartNote->getParent()->recalc();
+  return 1;
 }
 
 bool FF_Settings::editSettings(FF_App *app, FXWindow *owner, const FXString &title) {

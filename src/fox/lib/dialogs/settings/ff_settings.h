@@ -50,6 +50,11 @@ public:
   FXCheckButton *getPasswordStoreCheck() const { return passwordStore; }
   FXCheckButton *getExperimentalCheck() const { return experimental; }
   FXComboBox *getMaturityCombo() const { return maturity; }
+  // Says that a change of the experimental modules takes effect after a restart; shown
+  // while the box differs from what the running program has.
+  FXLabel *getRestartNote() const { return restartNote; }
+
+  long onCmdExperimental(FXObject *, FXSelector, void *);
 
 private:
   FF_App *app = nullptr;
@@ -60,6 +65,7 @@ private:
   FXCheckButton *showGraphs = nullptr;
   FXCheckButton *passwordStore = nullptr;
   FXCheckButton *experimental = nullptr;
+  FXLabel *restartNote = nullptr;
   FXComboBox *maturity = nullptr;
 };
 

@@ -26,11 +26,11 @@ struct Axis {
 };
 
 const Axis kAxes[3] = {
-    {FF_N_("BE_CounterType|X-Label"), FF_N_("BE_CounterType|X-Units"), BE_CounterType_GetXLabel,
+    {FF_N_("BE_CounterType|Name of Quantity 1"), FF_N_("BE_CounterType|Unit of Quantity 1"), BE_CounterType_GetXLabel,
      BE_CounterType_SetXLabel, BE_CounterType_GetXUnits, BE_CounterType_SetXUnits},
-    {FF_N_("BE_CounterType|Y-Label"), FF_N_("BE_CounterType|Y-Units"), BE_CounterType_GetYLabel,
+    {FF_N_("BE_CounterType|Name of Quantity 2"), FF_N_("BE_CounterType|Unit of Quantity 2"), BE_CounterType_GetYLabel,
      BE_CounterType_SetYLabel, BE_CounterType_GetYUnits, BE_CounterType_SetYUnits},
-    {FF_N_("BE_CounterType|Z-Label"), FF_N_("BE_CounterType|Z-Units"), BE_CounterType_GetZLabel,
+    {FF_N_("BE_CounterType|Name of Quantity 3"), FF_N_("BE_CounterType|Unit of Quantity 3"), BE_CounterType_GetZLabel,
      BE_CounterType_SetZLabel, BE_CounterType_GetZUnits, BE_CounterType_SetZUnits},
 };
 
@@ -49,7 +49,7 @@ FF_EditCounterType::FF_EditCounterType(FF_App *app, FXWindow *owner, const FXStr
   descriptionField = ffGridText(grid, FF_N_("BE_CounterType|Description"), this, ID_DESCRIPTION);
   for (int i = 0; i < 3; i++) labelFields[i] = ffGridText(grid, kAxes[i].label, this, ID_X_LABEL + i);
   for (int i = 0; i < 3; i++) unitsFields[i] = ffGridText(grid, kAxes[i].units, this, ID_X_UNITS + i);
-  groupTree = ffGroupPicker(frame, FF_N_("CounterType Group"), this, ID_GROUP_TREE, nameField->getDefaultWidth());
+  groupTree = ffGroupPicker(frame, FF_N_("Meter Group"), this, ID_GROUP_TREE, nameField->getDefaultWidth());
   new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   ffOkCancelRow(frame, this);
 }

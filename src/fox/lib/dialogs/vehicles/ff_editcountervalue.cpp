@@ -27,11 +27,11 @@ struct Axis {
 };
 
 const Axis kAxes[3] = {
-    {FF_N_("BE_CounterValue|X-Value"), FF_N_("FF_EditCounterValue|Bad value for X"), true, BE_CounterValue_GetValueX,
+    {FF_N_("BE_CounterValue|Quantity 1"), FF_N_("FF_EditCounterValue|Bad value for quantity 1"), true, BE_CounterValue_GetValueX,
      BE_CounterValue_SetValueX},
-    {FF_N_("BE_CounterValue|Y-Value"), FF_N_("FF_EditCounterValue|Bad value for Y"), false, BE_CounterValue_GetValueY,
+    {FF_N_("BE_CounterValue|Quantity 2"), FF_N_("FF_EditCounterValue|Bad value for quantity 2"), false, BE_CounterValue_GetValueY,
      BE_CounterValue_SetValueY},
-    {FF_N_("BE_CounterValue|Z-Value"), FF_N_("FF_EditCounterValue|Bad value for Z"), false, BE_CounterValue_GetValueZ,
+    {FF_N_("BE_CounterValue|Quantity 3"), FF_N_("FF_EditCounterValue|Bad value for quantity 3"), false, BE_CounterValue_GetValueZ,
      BE_CounterValue_SetValueZ},
 };
 

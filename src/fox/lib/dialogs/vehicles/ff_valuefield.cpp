@@ -17,7 +17,7 @@ namespace {
 constexpr const char *kMissingInput = FF_N_("Missing input.");
 constexpr const char *kInvalidValue = FF_N_("Invalid value in input");
 constexpr const char *kInvalidAmount = FF_N_("Invalid amount or commodity in input");
-constexpr const char *kUnitsNeeded = FF_N_("Please enter units (like in \"123,45 km\" or in \"12,34 L\"");
+constexpr const char *kUnitsNeeded = FF_N_("Please enter units (like in \"123,45 km\" or in \"12,34 L\")");
 constexpr const char *kUnknownUnit =
     FF_N_("Unknown unit. Please use one of these units: L, g, m, km, M or miles, m2, m3, min, h");
 

@@ -176,7 +176,7 @@ long FM_AccountAccPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr)
   new FXMenuSeparator(&pane);
   entry("Export Account Branch to XML", ID_EXPORT_BRANCH, true);
   new FXMenuSeparator(&pane);
-  entry("Assign Online Account", ID_ASSIGN_BANKACCOUNT, true);
+  entry("Assign Bank Account", ID_ASSIGN_BANKACCOUNT, true);
   new FXMenuSeparator(&pane);
   entry("Recalculate", ID_RECALCULATE, false);
   new FXMenuSeparator(&pane);
@@ -266,7 +266,7 @@ int FM_AccountAccPage::exportBranch(uint32_t accountId, const FXString &fileName
   BE_Book_WriteAccountTreeXml(book, accounts.get(), account, root.get());
   // Written to a new owner-only file that replaces the target only when complete.
   rv = VELK_XMLNode_WriteFile(root.get(), fileName.text(), kXmlWriteFlags);
-  if (rv < 0) FF_ShowErrorBox(app, this, "File Error", FXStringFormat(FF_Tr("Error writing XML file: %d"), rv));
+  if (rv < 0) FF_ShowErrorBox(app, this, "File Error", ffStepErrorText("Error writing XML file: %d", rv));
   return rv;
 }
 

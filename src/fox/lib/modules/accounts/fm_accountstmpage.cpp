@@ -396,7 +396,7 @@ int FM_AccountStmPage::deleteTransactions(const std::vector<BE_TRANSACTION *> &s
     int rv = app->presentConflictList(
         FF_Tr("Data Conflicts"),
         FF_Tr("<p>Deleting these transactions leads to the following conflicts. Please select appropriate "
-              "solutions.</p><p>Click <i>Ok</i> when finished or <i>Abort</i> to abort the whole operation.</p>"),
+              "solutions.</p><p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>"),
         conflicts.release());
     if (rv < 0) return rv;
     // Each transaction leaves the book with its splits; their amounts leave the balances.

@@ -362,32 +362,35 @@ FXString FM_BankAccountStmPage::statisticsText(const std::vector<const BE_STATEM
     if (STV_Value_Compare(v, maximum.get()) > 0) STV_Value_SetValue(maximum.get(), v);
     STV_Value_AddValue(sum.get(), v);
   }
-  FXString text;
+  const int count = (int)statements.size();
+  FXString text = count == 1 ? FXString(FF_Tr("1 statement selected"))
+                             : FXStringFormat(FF_Tr("%d statements selected"), count);
   if (sum) {
     stv::ValuePtr average(STV_Value_dup(sum.get()));
-    stv::ValuePtr count(STV_Value_fromDouble((double)statements.size()));
-    STV_Value_DivValue(average.get(), count.get());
+    stv::ValuePtr divisor(STV_Value_fromDouble((double)count));
+    STV_Value_DivValue(average.get(), divisor.get());
     const struct {
       const char *label;
       const STV_VALUE *value;
-    } items[] = {{FF_N_("FM_BankAccountStmPage|min="), minimum.get()},
-                 {FF_N_("FM_BankAccountStmPage|max="), maximum.get()},
-                 {FF_N_("FM_BankAccountStmPage|avg="), average.get()},
-                 {FF_N_("FM_BankAccountStmPage|sum="), sum.get()}};
+    } items[] = {{FF_N_("FM_BankAccountStmPage|lowest"), minimum.get()},
+                 {FF_N_("FM_BankAccountStmPage|highest"), maximum.get()},
+                 {FF_N_("FM_BankAccountStmPage|average"), average.get()},
+                 {FF_N_("FM_BankAccountStmPage|sum"), sum.get()}};
+    const char *separator = ": ";
     for (const auto &item : items) {
       velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0));
       STV_Value_toLocalHumanReadableString(item.value, buf.get(), 2);
+      text += separator;
       text += FF_Tr(item.label);
+      text += ' ';
       text += VELK_Buffer_GetStart(buf.get());
       if (currency && *currency) {
         text += ' ';
         text += currency;
       }
-      text += ' ';
+      separator = ", ";
     }
   }
-  text += FF_Tr("FM_BankAccountStmPage|cnt=");
-  text += FXStringVal((FXint)statements.size());
   return text;
 }
 

@@ -111,6 +111,10 @@ void FM_CountersValueTab::computeFigures(BE_COUNTER_VALUE_LIST *list) {
 void FM_CountersValueTab::addColumns() {
   for (const ValueColumn &c : kColumns)
     if (c.axes <= axisCount) tree->addColumn(c.type, 100);
+  // The headers are words ("Quantity 1 per Month since First"): a column is as wide as its header.
+  FXHeader *header = tree->getHeader();
+  for (FXint i = 0; i < header->getNumItems(); i++)
+    header->setItemSize(i, FXMAX(header->getItemSize(i), header->getFont()->getTextWidth(header->getItemText(i)) + 16));
 }
 
 void FM_CountersValueTab::tableChanged(int tableType) {

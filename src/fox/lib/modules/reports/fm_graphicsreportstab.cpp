@@ -271,7 +271,7 @@ long FM_GraphicsReportsTab::onTreeRightButtonRelease(FXObject *, FXSelector, voi
   entry("Create Report from Profile", ID_CREATE_REPORT, haveSettings);
   new FXMenuSeparator(&pane);
   entry("Add Group", ID_ADD_GROUP, true);
-  entry("Add Settings", ID_ADD_SETTINGS, true);
+  entry("Add Profile", ID_ADD_SETTINGS, true);
   new FXMenuSeparator(&pane);
   entry("Edit Group", ID_EDIT_GROUP, haveGroup);
   entry("Delete Group", ID_DELETE_GROUP, haveGroup);

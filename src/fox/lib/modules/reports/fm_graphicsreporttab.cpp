@@ -110,7 +110,7 @@ int FM_GraphicsReportTab::render(int settingsTable) {
     removeFile(path);
     FF_ShowErrorBox(app, this, "Report Error",
                     rv == VELK_ERROR_NO_DATA ? FXString(FF_Tr("No data for the given report profile."))
-                                             : FXStringFormat(FF_Tr("Could not create report (error: %d)"), rv));
+                                             : ffStepErrorText("Could not create report (error: %d)", rv));
     return rv;
   }
 

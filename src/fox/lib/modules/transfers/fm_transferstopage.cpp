@@ -122,7 +122,7 @@ int FM_TransferStoPage::sendRequest(const BE_STATEMENT *order, int command, cons
   rv = BE_StatementExport_StatementToTransaction(order, job.get());
   if (rv < 0) {
     FF_ShowErrorBox(app, this, "Banking Error",
-                    FXStringFormat(FF_Tr("Unable to create a banking transaction (%d)"), rv));
+                    ffStepErrorText("Unable to create a banking transaction (%d)", rv));
     return rv;
   }
   ZV_Transaction_SetCommand(job.get(), command);

@@ -98,8 +98,8 @@ TEST_F(EditAccountTest, TheFifteenTypesOpenWithTheirLabel) {
                {0x60000001, "tax income"},
                {0x80000000, "expense"},
                {0x80000001, "tax expense"},
-               {0xffffffff, "-- select type --"},
-               {0x00000005, "-- select type --"}};
+               {0xffffffff, "(choose a type)"},
+               {0x00000005, "(choose a type)"}};
   for (const auto &c : cases) {
     be::AccountPtr a(BE_Account_new());
     BE_Account_SetType(a.get(), static_cast<int>(c.type));

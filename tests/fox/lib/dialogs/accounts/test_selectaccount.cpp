@@ -245,7 +245,7 @@ TEST_F(SelectAccountTest, AFailedRuleStoreKeepsNothingAndShowsTheStepAndCode) {
   EXPECT_FALSE(FF_SelectAccount::selectAccountOnApp(foxtest::app(), "Select an Account", &id));
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
-  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to store matching rule ("));
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to store matching rule: "));
   EXPECT_EQ(4u, accountCount());  // the account went with the failed edit
   EXPECT_TRUE(nothingSelected);
   EXPECT_EQ(events_.end(), std::find(events_.begin(), events_.end(), "m:tableChanged3"));

@@ -99,7 +99,7 @@ TEST_F(EditItemTest, ValuesAreShownWithAllTheirDecimalsAndKeptByOk) {
     guitest::command(d, FXDialogBox::ID_ACCEPT);
   });
   ASSERT_TRUE(ffDialogs().editItem(foxtest::app(), nullptr, "Edit Item", BE_BOOK_TABLE_TYPE_ITEM, item.get()));
-  EXPECT_EQ("2.50 h | 10.125 € | 15.00 € | VAT 7 [2] | Cost of goods", shown);
+  EXPECT_EQ("2.50 h | 10.125 € | 15.00 € | VAT 7 | Cost of goods", shown);
   EXPECT_TRUE(openAfterEnter);
   be::ItemPtr before = storedItem();
   EXPECT_EQ("2.5", value(BE_Item_GetValue(item.get())));

@@ -87,7 +87,7 @@ struct ItemKind {
   using ListPtr = be::ItemListPtr;
   static constexpr int kTable = BE_BOOK_TABLE_TYPE_ITEMTEMPLATES;
   static constexpr int kGroupTable = BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP;
-  static constexpr const char *kTitle = "Select a Item";
+  static constexpr const char *kTitle = "Select an Item";
   static Record *select(const char *title) {
     return ffDialogs().selectItem(foxtest::app(), nullptr, title, DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE);
   }

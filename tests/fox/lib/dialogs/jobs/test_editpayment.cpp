@@ -69,6 +69,15 @@ protected:
   FXMainWindow *owner = nullptr;
 };
 
+// Opened without a kept size, the dialog is as high as its content: no empty band below
+// the buttons.
+TEST_F(EditPaymentTest, OpensAtTheHeightOfItsContent) {
+  auto dialog = std::make_unique<FF_EditPayment>(false, foxtest::app(), owner, "Payment");
+  be::JobPtr job = payment({{"10", "0"}}, 0);
+  ASSERT_EQ(0, ffPrepareDialog(*dialog, [&] { return dialog->toGui(job.get()); }));
+  EXPECT_EQ(dialog->getDefaultHeight(), dialog->getHeight());
+}
+
 TEST_F(EditPaymentTest, TheAmountComesFromThePriceOfThePaymentsSide) {
   openBook();
   const uint32_t eur = addCurrency("EUR", "€");

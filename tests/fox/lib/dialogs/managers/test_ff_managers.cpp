@@ -20,6 +20,7 @@
 #include <views/ff_transferview.h>
 
 #include "foxbook.h"
+#include "../user_steps.h"
 #include "recording_module.h"
 
 namespace {
@@ -144,6 +145,25 @@ TEST_F(ManagersTest, TaxesAndItemTemplatesAreStored) {
   ASSERT_EQ(0, BE_Book_ReadItemList(book_.get(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, items.get()));
   ASSERT_EQ(1, BE_Item_List_GetCount(items.get()));
   EXPECT_TRUE(broadcast(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES));
+}
+
+// The managers close alike: one "Close" button, which the user clicks.
+TEST_F(ManagersTest, EveryManagerClosesWithClose) {
+  std::vector<std::string> labels;
+  const auto closeByClick = [&labels](FF_ManageDialog *d) {
+    FXButton *button = usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT);
+    ASSERT_NE(nullptr, button);
+    labels.push_back(button->getText().text());
+    guitest::user::click(button);
+  };
+  guitest::laterWithModal<FF_ManageTaxes>(closeByClick);
+  FF_ManageTaxes::manageTaxes(foxtest::app(), window_, "Manage Taxes");
+  guitest::laterWithModal<FF_ManageItems>(closeByClick);
+  FF_ManageItems::manageItems(foxtest::app(), window_, "Manage Item Templates", DECOR_ALL);
+  guitest::laterWithModal<FF_ManageTransfers>(closeByClick);
+  FF_ManageTransfers::manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
+                                      BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
+  EXPECT_EQ((std::vector<std::string>{"Close", "Close", "Close"}), labels);
 }
 
 }  // namespace

@@ -110,9 +110,6 @@ TEST_F(GeneralPageTest, FieldsShowAndStoreTheirMembers) {
        [](FF_Report2GeneralPage *p) { p->getSubTitleField()->setText("   "); },
        [](FF_Report2GeneralPage *p) { return std::string(p->getSubTitleField()->getText().text()); },
        [](const BR_REPORT2_SETTINGS *s) { return str(BR_Report2_Settings_GetSubTitle(s)); }, "   ", "<unset>"},
-      {"Y label defaults to EUR", nullptr, nullptr,
-       [](FF_Report2GeneralPage *p) { return std::string(p->getLabelYField()->getText().text()); },
-       [](const BR_REPORT2_SETTINGS *s) { return str(BR_Report2_Settings_GetLabelY(s)); }, "EUR", "EUR"},
       {"Y precision 3", nullptr, [](FF_Report2GeneralPage *p) { p->getPrecisionYField()->setText("3"); },
        [](FF_Report2GeneralPage *p) { return std::string(p->getPrecisionYField()->getText().text()); },
        [](const BR_REPORT2_SETTINGS *s) { return std::to_string(BR_Report2_Settings_GetPrecisionY(s)); }, "3", "3"},
@@ -142,13 +139,16 @@ TEST_F(GeneralPageTest, FieldsShowAndStoreTheirMembers) {
 }
 
 // The fields only some kinds have: date units (account and meter), currency (account and
-// category), and the X label's default.
-TEST_F(GeneralPageTest, KindsDifferInUnitsCurrencyAndTheDefaultXLabel) {
+// category), and the defaults of the X and Y labels (a meter's figures are no amounts: no
+// currency on its Y axis).
+TEST_F(GeneralPageTest, KindsDifferInUnitsCurrencyAndTheDefaultLabels) {
   const struct {
     FF_Report2GeneralPage *page;
     bool units, currency;
-    const char *labelX;
-  } cases[] = {{account_, true, true, "Date"}, {counter_, true, false, "Date"}, {category_, false, true, "Category"}};
+    const char *labelX, *labelY;
+  } cases[] = {{account_, true, true, "Date", "EUR"},
+               {counter_, true, false, "Date", ""},
+               {category_, false, true, "Category", "EUR"}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.page->getClassName());
     EXPECT_EQ(c.units, c.page->getDateUnitsBox() != nullptr);
@@ -157,6 +157,7 @@ TEST_F(GeneralPageTest, KindsDifferInUnitsCurrencyAndTheDefaultXLabel) {
     BR_Report2_Settings_SetDateUnits(s.get(), 7);
     c.page->toGui(s.get());
     EXPECT_STREQ(c.labelX, c.page->getLabelXField()->getText().text());
+    EXPECT_STREQ(c.labelY, c.page->getLabelYField()->getText().text());
     Settings out(BR_Report2_Settings_new());
     BR_Report2_Settings_SetDateUnits(out.get(), 5);
     BR_Report2_Settings_SetCommodity(out.get(), "JPY");
@@ -164,6 +165,22 @@ TEST_F(GeneralPageTest, KindsDifferInUnitsCurrencyAndTheDefaultXLabel) {
     // Units 7 show months and are stored as 1; a page without the field leaves the member.
     EXPECT_EQ(c.units ? BR_Report2_DateUnits_Months : 5, BR_Report2_Settings_GetDateUnits(out.get()));
     EXPECT_EQ(c.currency ? "USD" : "JPY", str(BR_Report2_Settings_GetCommodity(out.get())));
+    EXPECT_EQ(*c.labelY ? c.labelY : "<unset>", str(BR_Report2_Settings_GetLabelY(out.get())));
+  }
+}
+
+// The date spans read as words, with the choice before any span made plain.
+TEST_F(GeneralPageTest, DateSpansAreShownInWords) {
+  const struct {
+    int span;
+    const char *shown;
+  } cases[] = {{-1, "(choose one)"},
+               {BR_Report2_DateSpanType_None, "All Dates"},
+               {BR_Report2_DateSpanType_UserDefined, "Between the Dates Below"},
+               {BR_Report2_DateSpanType_LastYear, "Last Year"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_STREQ(c.shown, account_->getDateSpanBox()->getItemText(c.span + 1).text());
   }
 }
 
@@ -183,7 +200,7 @@ TEST_F(GeneralPageTest, CurrencyUnsetShowsEuroAndAnUnknownOneIsStoredUnset) {
 }
 
 // A picture size outside 10 to 10000 pixels, or no number, is refused with the focus on its
-// field; so is a choice left on "-- select type --".
+// field; so is a choice left on "(choose one)".
 TEST_F(GeneralPageTest, RefusedInputsLeaveTheFocusOnTheirField) {
   const struct {
     const char *what;

@@ -62,6 +62,13 @@ protected:
     for (const char *n : names) BR_Report2_SettingsGraph_AddCategoryName(g.get(), n);
     return g;
   }
+  // The item of the field lists that stands for the stored figure name.
+  static FXint fieldItem(const char *stored) {
+    const std::vector<FF_Report2MeterField> fields = ffReport2MeterFields();
+    for (size_t i = 0; i < fields.size(); i++)
+      if (fields[i].name == stored) return (FXint)i;
+    return -1;
+  }
   static std::vector<std::string> names(const BR_REPORT2_SETTINGS_GRAPH *g) {
     std::vector<std::string> out;
     for (int i = 0; BR_Report2_SettingsGraph_GetCategoryNameAt(g, i); i++)
@@ -203,7 +210,7 @@ TEST_F(GraphPageTest, MeterNamesNeverPointAtAnotherMeter) {
     counter_->toGui(g.get());
     EXPECT_EQ(c.shown, counter_->getMeterEdit(0)->getText().text());
     if (!c.meter.empty()) counter_->getMeterEdit(0)->setText(c.meter.c_str());
-    if (c.field) counter_->getFieldBox(0)->setCurrentItem(counter_->getFieldBox(0)->findItem(c.field));
+    if (c.field) counter_->getFieldBox(0)->setCurrentItem(fieldItem(c.field));
     Graph out(BR_Report2_SettingsGraph_new());
     ASSERT_TRUE(counter_->fromGui(out.get()));
     EXPECT_EQ(c.written.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.written}, names(out.get()));
@@ -213,6 +220,33 @@ TEST_F(GraphPageTest, MeterNamesNeverPointAtAnotherMeter) {
   for (FXint i = 0; i < counter_->getMeterEdit(0)->getNumItems(); i++)
     offered.push_back(counter_->getMeterEdit(0)->getItemText(i).text());
   EXPECT_EQ((std::vector<std::string>{"Water", "Power", id(2), id(3), id(4), id(5)}), offered);
+}
+
+// The field list shows each reading figure in words; the stored name stays what is written.
+TEST_F(GraphPageTest, MeterFieldsAreShownInWords) {
+  const struct {
+    const char *stored, *shown;
+  } cases[] = {
+      {"valueX", "Reading of quantity 1"},
+      {"diffX", "Quantity 1 since the previous reading"},
+      {"xPerMonth", "Quantity 1 per month"},
+      {"yPerDay", "Quantity 2 per day"},
+      {"totalZPerYear", "Quantity 3 per year since the first reading"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.stored);
+    const std::string stored = std::string("Water:") + c.stored;
+    counter_->toGui(line({stored.c_str()}).get());
+    EXPECT_STREQ(c.shown, counter_->getFieldBox(0)->getText().text());
+    Graph out(BR_Report2_SettingsGraph_new());
+    ASSERT_TRUE(counter_->fromGui(out.get()));
+    EXPECT_EQ(std::vector<std::string>{std::string("Water:") + c.stored}, names(out.get()));
+  }
+  for (FXint i = 0; i < counter_->getFieldBox(0)->getNumItems(); i++) {
+    const std::string shown = counter_->getFieldBox(0)->getItemText(i).text();
+    EXPECT_EQ(std::string::npos, shown.find_first_of("XYZ")) << shown << ": no axis letter";
+  }
+  EXPECT_EQ(24, counter_->getFieldBox(0)->getNumItems());
 }
 
 TEST_F(GraphPageTest, MeterPageWithoutABookOffersNoMeters) {

@@ -2,6 +2,8 @@
 // and written back, "(select)" keeping a value, and Cancel writing nothing.
 #include <gtest/gtest.h>
 
+#include <fxkeys.h>
+
 #include <string>
 
 #include <app/ff_appspec.h>
@@ -63,6 +65,26 @@ protected:
   }
   FXMainWindow *window_ = nullptr;
 };
+
+// Experimental modules come and go with the next start: the dialog says so while the box
+// differs from what the running program has.
+TEST_F(SettingsTest, ChangingTheExperimentalModulesSaysTheyNeedARestart) {
+  bool hiddenFirst = false, shownWhenEnabled = false, hiddenWhenBack = false;
+  std::string note;
+  EXPECT_FALSE(run([&](FF_Settings *d) {
+    hiddenFirst = !d->getRestartNote()->shown();
+    guitest::user::click(d->getExperimentalCheck());
+    shownWhenEnabled = d->getRestartNote()->shown() && d->getExperimentalCheck()->getCheck() == TRUE;
+    note = d->getRestartNote()->getText().text();
+    guitest::user::click(d->getExperimentalCheck());
+    hiddenWhenBack = !d->getRestartNote()->shown();
+    guitest::user::key(KEY_Escape);
+  }));
+  EXPECT_TRUE(hiddenFirst);
+  EXPECT_TRUE(shownWhenEnabled);
+  EXPECT_EQ("Takes effect when the program is started next.", note);
+  EXPECT_TRUE(hiddenWhenBack);
+}
 
 TEST_F(SettingsTest, EverySettingIsShownAndWrittenBack) {
   FF_App *app = foxtest::app();

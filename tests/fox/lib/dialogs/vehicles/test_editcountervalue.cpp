@@ -104,7 +104,9 @@ TEST_F(EditCounterValueTest, EditingShowsAllDecimalsAndRefusesBadInput) {
     int axis;
     const char *typed;
     const char *title;
-  } cases[] = {{0, "1.234,5", "Bad value for X"}, {0, "", "Bad value for X"}, {2, "abc", "Bad value for Z"}};
+  } cases[] = {{0, "1.234,5", "Bad value for quantity 1"},
+               {0, "", "Bad value for quantity 1"},
+               {2, "abc", "Bad value for quantity 3"}};
   for (const Case &c : cases) {
     foxtest::MessageBoxes boxes;
     bool stillOpen = false;

@@ -56,7 +56,7 @@ TEST(ValueFieldParse, TypedTextsGiveValueAndUnitCode) {
 }
 
 TEST(ValueFieldCheck, EachRuleRefusesWithItsMessage) {
-  const std::string units = "Please enter units (like in \"123,45 km\" or in \"12,34 L\"";
+  const std::string units = "Please enter units (like in \"123,45 km\" or in \"12,34 L\")";
   const std::string unknown = "Unknown unit. Please use one of these units: L, g, m, km, M or miles, m2, m3, min, h";
   struct Case {
     const char *text;

@@ -147,7 +147,7 @@ TEST_F(AccountsModuleTest, ContextMenuOffersTheAccountCommandsForTheRowClicked) 
                                                                 {"Edit Account", c.enabled},
                                                                 {"Delete Account", c.enabled},
                                                                 {"Export Account Branch to XML", c.enabled},
-                                                                {"Assign Online Account", c.enabled},
+                                                                {"Assign Bank Account", c.enabled},
                                                                 {"Recalculate", true},
                                                                 {"Back", true}};
     EXPECT_EQ(expected, entries);

@@ -334,9 +334,10 @@ TEST(StatementStatisticsTest, MinMaxAverageSumAndCount) {
     std::vector<const BE_STATEMENT *> statements;
     const char *text;
   } cases[] = {
-      {{a.get(), b.get(), none.get()}, "min=-10.00 EUR max=30.00 EUR avg=6.67 EUR sum=20.00 EUR cnt=3"},
-      {{b.get()}, "min=30.00 EUR max=30.00 EUR avg=30.00 EUR sum=30.00 EUR cnt=1"},
-      {{none.get()}, "cnt=1"},
+      {{a.get(), b.get(), none.get()},
+       "3 statements selected: lowest -10.00 EUR, highest 30.00 EUR, average 6.67 EUR, sum 20.00 EUR"},
+      {{b.get()}, "1 statement selected: lowest 30.00 EUR, highest 30.00 EUR, average 30.00 EUR, sum 30.00 EUR"},
+      {{none.get()}, "1 statement selected"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(std::string(c.text), FM_BankAccountStmPage::statisticsText(c.statements).text());
@@ -344,7 +345,7 @@ TEST(StatementStatisticsTest, MinMaxAverageSumAndCount) {
 
 TEST_F(StatementPageTest, SelectingRowsShowsTheirStatistics) {
   table()->selectRows(0, 2, true);
-  EXPECT_NE(-1, stmPage()->getStatisticsLabel()->getText().find("cnt=3"));
+  EXPECT_NE(-1, stmPage()->getStatisticsLabel()->getText().find("3 statements selected"));
 }
 
 TEST_F(StatementPageTest, DeletingAStatementRemovesItsRow) {

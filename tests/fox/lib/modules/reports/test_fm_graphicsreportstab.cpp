@@ -202,7 +202,7 @@ TEST_F(ProfilesTabTest, ContextMenuEnablesTheEntriesOfTheCurrentRow) {
     guitest::rightClick(t->getTree(), 40, 5);
     const std::vector<std::pair<std::string, bool>> expected = {{"Create Report from Profile", c.profile},
                                                                 {"Add Group", true},
-                                                                {"Add Settings", true},
+                                                                {"Add Profile", true},
                                                                 {"Edit Group", c.group},
                                                                 {"Delete Group", c.group},
                                                                 {"Edit Settings", c.profile},

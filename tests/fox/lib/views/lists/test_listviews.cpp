@@ -478,7 +478,7 @@ TEST_F(PartnerViewTest, AFailedGroupWriteIsShownAsDatabaseError) {
   guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_GROUP);
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
-  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to write object to database: -"));
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to write object to database: "));
   EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Unable to edit group (-"));
   EXPECT_EQ("Still ghost", std::string(tree()->findGroupItemById(900)->getText().text()));
 }
@@ -613,7 +613,7 @@ TEST_F(GroupViewTest, AFailedWriteIsShownAndTheReloadShowsTheBook) {
   guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
-  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to edit group (-"));
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to edit group: "));
   EXPECT_TRUE(log.contains(VELK_LoggerLevel_Error, "Item not found"));
   EXPECT_EQ((std::vector<std::string>{"North"}), foxtest::treeRows(view_->getGroupTree()));
   EXPECT_TRUE(signals().empty());
@@ -1134,7 +1134,7 @@ TEST_F(CurrencyViewTest, DeleteAsksRefusesACurrencyInUseAndShowsFailures) {
   guitest::command(view_, FF_OBJECTVIEW_ID_EDIT_OBJECT);
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ("Database Error", boxes.boxes()[0].title);
-  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to write commodity (-"));
+  EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Unable to write commodity: "));
   EXPECT_EQ((std::vector<std::string>{"USD"}), codes());
 }
 
