@@ -18,8 +18,10 @@ public:
 
   long onFieldChanged(FXObject *, FXSelector, void *);
   long onFieldFocusOut(FXObject *, FXSelector, void *);
-  // Escape on the open list closes the list only.
+  // Escape on the open list closes the list only; Return chooses its marked entry.
   long onKeyPress(FXObject *, FXSelector, void *);
+  // A click on the open list chooses the entry under the pointer.
+  long onListButton(FXObject *, FXSelector, void *);
 
   // Adds an entry; reloadList shows the entries in the list and uses them for completion.
   void addEntry(const FXString &text);
