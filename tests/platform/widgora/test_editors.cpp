@@ -203,10 +203,14 @@ TEST_P(DropDownTest, AClickAfterTheListClosedByKeysReachesItsWindow) {
       {"Return, pointer on an entry", {KEY_Return}, true, "Fuel"},
   };
   for (const Case &c : cases) {
+    for (const bool onField : {false, true}) {
     SCOPED_TRACE(c.name);
+    SCOPED_TRACE(onField ? "opened by a click on the field" : "opened by a click on the arrow");
     presses.count = 0;
     inDialog([&](FXMenuButton *arrow, FXList *list) {
-      guitest::user::click(arrow);
+      // The field of the themed (fixed) combo opens the list too.
+      if (onField && GetParam()) return;
+      guitest::user::click(onField ? static_cast<FXWindow *>(combo) : arrow, 10, 5);
       ASSERT_TRUE(combo->isPaneShown());
       if (c.pointerOnEntry) guitest::user::move(list, 10, entryY(list, 2));
       for (FXuint k : c.keys) guitest::user::key(k);
@@ -215,6 +219,7 @@ TEST_P(DropDownTest, AClickAfterTheListClosedByKeysReachesItsWindow) {
       guitest::user::click(button);
       EXPECT_EQ(1, presses.count);
     });
+    }
   }
 }
 
