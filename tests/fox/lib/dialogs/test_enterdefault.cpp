@@ -12,6 +12,12 @@
 
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_group.h>
+#include <engine/lib/book/be_item.h>
+#include <engine/lib/book/be_job.h>
+#include <engine/lib/book/be_refueling.h>
+#include <engine/lib/book/be_vehicle.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
 
 #include <dialogs/ff_dialog.h>
 #include <dialogs/ff_dialogentries.h>
@@ -97,6 +103,44 @@ TEST_F(EnterDefaultTest, EnterDoesWhatTheDefaultButtonDoes) {
          *kept = std::string("Rent") == BE_Group_GetName(g.get());
          return ok;
        }},
+      {"editVehicle",
+       [](FF_App *app, FXWindow *owner, bool *kept) {
+         be::VehiclePtr v(BE_Vehicle_new());
+         BE_Vehicle_SetName(v.get(), "Van");
+         BE_Vehicle_SetFuelCapacity(v.get(), brindortest::value("50").get());
+         BE_Vehicle_SetFuelCapacityUnits(v.get(), 1);
+         const bool ok = ffDialogs().editVehicle(app, owner, "Edit Vehicle", v.get());
+         *kept = std::string("Van") == BE_Vehicle_GetName(v.get());
+         return ok;
+       }},
+      {"editRefueling",
+       [](FF_App *app, FXWindow *owner, bool *kept) {
+         be::RefuelingPtr r(BE_Refueling_new());
+         BE_Refueling_SetDate(r.get(), velk::DatePtr(VELK_Date_fromString("20240301")).get());
+         BE_Refueling_SetMileage(r.get(), brindortest::value("12345").get());
+         BE_Refueling_SetFuelType(r.get(), 0);
+         BE_Refueling_SetPetrolStation(r.get(), "Ring Road");
+         const bool ok = ffDialogs().editRefueling(app, owner, "Edit Refueling", r.get());
+         *kept = std::string("Ring Road") == BE_Refueling_GetPetrolStation(r.get());
+         return ok;
+       }},
+      {"editJob",
+       [eur](FF_App *app, FXWindow *owner, bool *kept) {
+         be::JobPtr job(BE_Job_new());
+         BE_Job_SetCode(job.get(), "R-1");
+         BE_Job_SetEnterDate(job.get(), velk::DatePtr(VELK_Date_fromString("20261110")).get());
+         BE_Job_SetDueDate(job.get(), velk::DatePtr(VELK_Date_fromString("20261124")).get());
+         BE_Job_SetItems(job.get(), BE_Item_List_new());
+         BE_ITEM *item = BE_Item_new();
+         BE_Item_SetMemo(item, "Rent");
+         BE_Item_SetCommodityId(item, eur);
+         BE_Item_SetSellPriceValue(item, brindortest::value("750").get());
+         BE_Item_SetBuyPriceValue(item, brindortest::value("750").get());
+         BE_Item_List_Add(item, BE_Job_GetItems(job.get()));
+         const bool ok = ffDialogs().editJob(app, owner, "Edit Job", job.get(), 0);
+         *kept = std::string("R-1") == BE_Job_GetCode(job.get());
+         return ok;
+       }},
       {"pickDate",
        [](FF_App *, FXWindow *owner, bool *kept) {
          FXDate date(2026, 12, 15);
@@ -121,6 +165,10 @@ TEST_F(EnterDefaultTest, EnterDoesWhatTheDefaultButtonDoes) {
                        : wizard && button->getSelector() == FF_Wizard::ID_NEXT ? "next"
                                                                                : "other";
       guitest::user::activate(d);
+      // Return is typed in the first one-line field a user can type in, when there is one.
+      if (FXTextField *field = guitest::findChild<FXTextField>(
+              d, [](FXTextField *f) { return f->shown() && f->isEnabled() && f->isEditable() && f->getWidth() > 20; }))
+        guitest::user::click(field, 5, field->getHeight() / 2);
       for (int i = 0; i < 8 && d->shown(); i++) guitest::user::key(KEY_Return);
       if (d->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);
     });
