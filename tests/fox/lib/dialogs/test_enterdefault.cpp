@@ -12,18 +12,12 @@
 
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_group.h>
-#include <engine/lib/book/be_item.h>
-#include <engine/lib/book/be_job.h>
-#include <engine/lib/book/be_refueling.h>
-#include <engine/lib/book/be_vehicle.h>
-#include <velkano/date.h>
-#include <velkano/holders.h>
 
 #include <dialogs/ff_dialog.h>
 #include <dialogs/ff_dialogentries.h>
 #include <dialogs/ff_wizard.h>
 
-#include "foxbook.h"
+#include "dialog_records.h"
 #include "user_steps.h"
 
 namespace {
@@ -40,22 +34,7 @@ std::vector<std::string> loopingTargets(FXWindow *w) {
   return out;
 }
 
-class EnterDefaultTest : public foxtest::BookTest {
-protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    openBook();
-    eur_ = addCurrency("EUR");
-    window_ = guitest::newWindow("owner", 300, 200);
-    guitest::showWindow(window_);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
-  }
-  FXMainWindow *window_ = nullptr;
-  uint32_t eur_ = 0;
-};
+class EnterDefaultTest : public dialogrecords::DialogEntryTest {};
 
 struct Case {
   const char *entry;
@@ -70,7 +49,7 @@ be::GroupPtr namedGroup(const char *name) {
 }
 
 TEST_F(EnterDefaultTest, EnterDoesWhatTheDefaultButtonDoes) {
-  const uint32_t eur = eur_;
+  const uint32_t eur = this->eur();
   const Case cases[] = {
       {"selectCurrency",
        [eur](FF_App *app, FXWindow *owner, bool *kept) {
@@ -105,38 +84,21 @@ TEST_F(EnterDefaultTest, EnterDoesWhatTheDefaultButtonDoes) {
        }},
       {"editVehicle",
        [](FF_App *app, FXWindow *owner, bool *kept) {
-         be::VehiclePtr v(BE_Vehicle_new());
-         BE_Vehicle_SetName(v.get(), "Van");
-         BE_Vehicle_SetFuelCapacity(v.get(), brindortest::value("50").get());
-         BE_Vehicle_SetFuelCapacityUnits(v.get(), 1);
+         be::VehiclePtr v = dialogrecords::van();
          const bool ok = ffDialogs().editVehicle(app, owner, "Edit Vehicle", v.get());
          *kept = std::string("Van") == BE_Vehicle_GetName(v.get());
          return ok;
        }},
       {"editRefueling",
        [](FF_App *app, FXWindow *owner, bool *kept) {
-         be::RefuelingPtr r(BE_Refueling_new());
-         BE_Refueling_SetDate(r.get(), velk::DatePtr(VELK_Date_fromString("20240301")).get());
-         BE_Refueling_SetMileage(r.get(), brindortest::value("12345").get());
-         BE_Refueling_SetFuelType(r.get(), 0);
-         BE_Refueling_SetPetrolStation(r.get(), "Ring Road");
+         be::RefuelingPtr r = dialogrecords::refueling();
          const bool ok = ffDialogs().editRefueling(app, owner, "Edit Refueling", r.get());
          *kept = std::string("Ring Road") == BE_Refueling_GetPetrolStation(r.get());
          return ok;
        }},
       {"editJob",
        [eur](FF_App *app, FXWindow *owner, bool *kept) {
-         be::JobPtr job(BE_Job_new());
-         BE_Job_SetCode(job.get(), "R-1");
-         BE_Job_SetEnterDate(job.get(), velk::DatePtr(VELK_Date_fromString("20261110")).get());
-         BE_Job_SetDueDate(job.get(), velk::DatePtr(VELK_Date_fromString("20261124")).get());
-         BE_Job_SetItems(job.get(), BE_Item_List_new());
-         BE_ITEM *item = BE_Item_new();
-         BE_Item_SetMemo(item, "Rent");
-         BE_Item_SetCommodityId(item, eur);
-         BE_Item_SetSellPriceValue(item, brindortest::value("750").get());
-         BE_Item_SetBuyPriceValue(item, brindortest::value("750").get());
-         BE_Item_List_Add(item, BE_Job_GetItems(job.get()));
+         be::JobPtr job = dialogrecords::job(eur);
          const bool ok = ffDialogs().editJob(app, owner, "Edit Job", job.get(), 0);
          *kept = std::string("R-1") == BE_Job_GetCode(job.get());
          return ok;
@@ -173,7 +135,7 @@ TEST_F(EnterDefaultTest, EnterDoesWhatTheDefaultButtonDoes) {
       if (d->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);
     });
     bool kept = false;
-    EXPECT_TRUE(c.run(foxtest::app(), window_, &kept));
+    EXPECT_TRUE(c.run(foxtest::app(), owner(), &kept));
     EXPECT_TRUE(kept);
     EXPECT_TRUE(defaultSends == "accept" || defaultSends == "next") << defaultSends;
     EXPECT_EQ(std::vector<std::string>{}, loops);
