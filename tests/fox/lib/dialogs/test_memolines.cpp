@@ -15,7 +15,11 @@ namespace {
 
 constexpr const char *kMemo = "MUELLER\nMiete November";
 
-using MemoLinesTest = dialogrecords::DialogEntryTest;
+class MemoLinesTest : public dialogrecords::DialogEntryTest {
+protected:
+  // Runs the case's entry; an error box it shows is a failure.
+  std::string runWithoutBoxes(const struct MemoCase &c);
+};
 
 // Each entry runs on a record holding kMemo → the memo the record holds afterwards
 // ("<cancelled>" when the entry did not accept).
@@ -62,6 +66,24 @@ FXButton *okButtonOf(FXWindow *dialog) {
   });
 }
 
+std::string MemoLinesTest::runWithoutBoxes(const MemoCase &c) {
+  foxtest::MessageBoxes boxes;
+  std::string memo = c.run(foxtest::app(), owner(), eur());
+  for (const auto &b : boxes.boxes()) ADD_FAILURE() << b.title << ": " << b.text;
+  return memo;
+}
+
+// Clicks the dialog's Ok; a dialog that refuses is cancelled, so that the entry returns.
+void clickOk(FXWindow *dialog) {
+  FXButton *ok = okButtonOf(dialog);
+  ASSERT_NE(nullptr, ok);
+  guitest::user::click(ok);
+  if (dialog->shown()) {
+    ADD_FAILURE() << "Ok was refused";
+    dialog->handle(dialog, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
+  }
+}
+
 // Opens each dialog, types into a one-line field (not the memo) and clicks Ok: the memo comes
 // back as it was, its line break included.
 TEST_F(MemoLinesTest, AnUntouchedMemoSurvivesOk) {
@@ -80,18 +102,10 @@ TEST_F(MemoLinesTest, AnUntouchedMemoSurvivesOk) {
       guitest::user::key(KEY_End);
       guitest::user::type("x");
       guitest::user::key(KEY_BackSpace);
-      FXButton *ok = okButtonOf(d);
-      ASSERT_NE(nullptr, ok);
-      guitest::user::click(ok);
-      if (d->shown()) {
-        ADD_FAILURE() << "Ok was refused";
-        d->handle(d, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
-      }
+      clickOk(d);
     });
-    foxtest::MessageBoxes boxes;
-    EXPECT_EQ(kMemo, c.run(foxtest::app(), owner(), eur()));
+    EXPECT_EQ(kMemo, runWithoutBoxes(c));
     EXPECT_EQ(kMemo, shown);
-    for (const auto &b : boxes.boxes()) ADD_FAILURE() << b.title << ": " << b.text;
   }
 }
 
@@ -107,17 +121,9 @@ TEST_F(MemoLinesTest, TypingOnAMemoKeepsItsLines) {
       guitest::user::click(memo);
       guitest::user::key(KEY_End, CONTROLMASK);
       guitest::user::type(" 2026");
-      FXButton *ok = okButtonOf(d);
-      ASSERT_NE(nullptr, ok);
-      guitest::user::click(ok);
-      if (d->shown()) {
-        ADD_FAILURE() << "Ok was refused";
-        d->handle(d, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
-      }
+      clickOk(d);
     });
-    foxtest::MessageBoxes boxes;
-    EXPECT_EQ(std::string(kMemo) + " 2026", c.run(foxtest::app(), owner(), eur()));
-    for (const auto &b : boxes.boxes()) ADD_FAILURE() << b.title << ": " << b.text;
+    EXPECT_EQ(std::string(kMemo) + " 2026", runWithoutBoxes(c));
   }
 }
 
