@@ -1,11 +1,14 @@
 #include <widgora/comboedit.h>
 
 #include "combo_escape.h"
+#include "combo_list.h"
 
 FXDEFMAP(FXXComboEdit) FXXComboEditMap[] = {
     FXMAPFUNC(SEL_CHANGED, FXComboBox::ID_TEXT, FXXComboEdit::onFieldChanged),
     FXMAPFUNC(SEL_FOCUSOUT, FXComboBox::ID_TEXT, FXXComboEdit::onFieldFocusOut),
     FXMAPFUNC(SEL_KEYPRESS, 0, FXXComboEdit::onKeyPress),
+    FXMAPFUNC(SEL_LEFTBUTTONPRESS, FXComboBox::ID_LIST, FXXComboEdit::onListButton),
+    FXMAPFUNC(SEL_LEFTBUTTONRELEASE, FXComboBox::ID_LIST, FXXComboEdit::onListButton),
 };
 FXIMPLEMENT(FXXComboEdit, FXComboBox, FXXComboEditMap, ARRAYNUMBER(FXXComboEditMap))
 
@@ -14,7 +17,7 @@ FXXComboEdit::FXXComboEdit(FXComposite *p, FXint cols, FXObject *tgt, FXSelector
     : FXComboBox(p, cols, tgt, sel, opts & ~COMBOBOX_STATIC, x, y, w, h, pl, pr, pt, pb) {}
 
 long FXXComboEdit::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
-  if (widgora::closeListOnEscape(button, ptr)) return 1;
+  if (widgora::closeListOnEscape(button, ptr) || widgora::chooseMarkedOnReturn(this, button, list, ptr)) return 1;
   return FXComboBox::onKeyPress(sender, sel, ptr);
 }
 
@@ -22,6 +25,8 @@ void FXXComboEdit::layout() {
   FXComboBox::layout();
   widgora::widenList(this, pane, list);
 }
+
+long FXXComboEdit::onListButton(FXObject *, FXSelector, void *ptr) { return widgora::markEntryUnderPointer(list, ptr); }
 
 void FXXComboEdit::addEntry(const FXString &text) { entries.push_back(text); }
 

@@ -1,5 +1,9 @@
 #include <widgora/question.h>
 
+#include <vector>
+
+#include <widgora/theme.h>
+
 // The toolkit's own pictures of its question and warning boxes (GIF data in the library).
 namespace FX {
 extern const unsigned char questionicon[];
@@ -17,6 +21,52 @@ FXButton *buttonWithId(FXWindow *w, FXSelector id) {
   return nullptr;
 }
 
+// The text of a label as it was given, with '&' before the underlined letter (the toolkit
+// keeps the letter's place to itself; a member pointer named through a subclass reads it).
+struct LabelText : FXLabel {
+  static FXString of(const FXLabel *l) {
+    FXString text = l->getText();
+    const FXint offset = l->*(&LabelText::hotoff);
+    if (offset >= 0 && offset < text.length()) text.insert(offset, '&');
+    return text;
+  }
+};
+
+void collectPlainButtons(FXWindow *w, std::vector<FXButton *> &out) {
+  for (FXWindow *c = w->getFirst(); c; c = c->getNext()) {
+    if (auto *b = dynamic_cast<FXButton *>(c); b && !dynamic_cast<ThemeButton *>(c)) out.push_back(b);
+    collectPlainButtons(c, out);
+  }
+}
+
+// Puts a ThemeButton with the same text, icon, target, id, options and place in the stead of
+// each of the box's toolkit buttons: the theme marks the default button plainly (the
+// toolkit's frame of it is one grey line, hard to tell apart).
+void themeButtons(FXMessageBox *box) {
+  std::vector<FXButton *> plain;
+  collectPlainButtons(box, plain);
+  for (FXButton *b : plain) {
+    auto *parent = static_cast<FXComposite *>(b->getParent());
+    FXWindow *next = b->getNext();
+    const FXString text = LabelText::of(b);
+    FXIcon *icon = b->getIcon();
+    FXObject *target = b->getTarget();
+    const FXSelector id = b->getSelector();
+    const FXuint opts = b->getButtonStyle() | b->getFrameStyle() | b->getJustify() | b->getIconPosition() |
+                        b->getLayoutHints();
+    const FXint pl = b->getPadLeft(), pr = b->getPadRight(), pt = b->getPadTop(), pb = b->getPadBottom();
+    const bool initial = b->isInitial(), isDefault = b->isDefault(), focused = parent->getFocus() == b;
+    // First the old one goes, so that the hot key (&Yes) it leaves is the new button's.
+    delete b;
+    auto *t = new ThemeButton(parent, text, icon, target, id, opts, 0, 0, 0, 0, pl, pr, pt, pb);
+    t->reparent(parent, next);
+    if (box->id()) t->create();
+    if (initial) t->setInitial(TRUE);
+    if (isDefault) t->setDefault(TRUE);
+    if (focused) t->setFocus();
+  }
+}
+
 FXuint ask(FXWindow *owner, FXuint opts, const FXString &caption, const FXString &text, const unsigned char *picture) {
   FXGIFIcon icon(owner->getApp(), picture);
   FXMessageBox box(owner, caption, text, &icon, (opts & ~MBOX_SAFE_DEFAULT) | DECOR_TITLE | DECOR_BORDER);
@@ -27,6 +77,7 @@ FXuint ask(FXWindow *owner, FXuint opts, const FXString &caption, const FXString
 }  // namespace
 
 void FXXMakeSafeAnswerDefault(FXMessageBox *box) {
+  themeButtons(box);
   FXButton *safe = buttonWithId(box, FXMessageBox::ID_CLICKED_NO);
   if (!safe) safe = buttonWithId(box, FXMessageBox::ID_CLICKED_CANCEL);
   if (!safe) return;

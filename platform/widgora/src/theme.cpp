@@ -2,6 +2,7 @@
 #include <widgora/theme.h>
 
 #include "combo_escape.h"
+#include "combo_list.h"
 
 namespace {
 constexpr FXColor kButtonFace = FXRGB(246, 246, 245);
@@ -88,6 +89,8 @@ long ThemeButton::onPaint(FXObject *, FXSelector, void *ptr) {
 
 FXDEFMAP(ThemeComboBox) ThemeComboBoxMap[] = {
     FXMAPFUNC(SEL_KEYPRESS, 0, ThemeComboBox::onKeyPress),
+    FXMAPFUNC(SEL_LEFTBUTTONPRESS, FXComboBox::ID_LIST, ThemeComboBox::onListButton),
+    FXMAPFUNC(SEL_LEFTBUTTONRELEASE, FXComboBox::ID_LIST, ThemeComboBox::onListButton),
 };
 FXIMPLEMENT(ThemeComboBox, FXComboBox, ThemeComboBoxMap, ARRAYNUMBER(ThemeComboBoxMap))
 ThemeComboBox::ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
@@ -100,9 +103,11 @@ void ThemeComboBox::layout() {
 }
 
 long ThemeComboBox::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
-  if (widgora::closeListOnEscape(button, ptr)) return 1;
+  if (widgora::closeListOnEscape(button, ptr) || widgora::chooseMarkedOnReturn(this, button, list, ptr)) return 1;
   return FXComboBox::onKeyPress(sender, sel, ptr);
 }
+
+long ThemeComboBox::onListButton(FXObject *, FXSelector, void *ptr) { return widgora::markEntryUnderPointer(list, ptr); }
 
 FXIMPLEMENT(ThemeLabel, FXLabel, nullptr, 0)
 ThemeLabel::ThemeLabel(FXComposite *p, const FXString &text, FXIcon *ic, FXuint opts, FXint x, FXint y, FXint w,

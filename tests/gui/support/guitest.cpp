@@ -334,6 +334,11 @@ void rightClick(FXWindow *w, FXint x, FXint y) { button(w, x, y, 3, 1, 0); }
 
 void click(FXWindow *w) { click(w, w->getWidth() / 2, w->getHeight() / 2); }
 
+void move(FXWindow *w, FXint x, FXint y) {
+  pointerTo(w, x - 1, y - 1);
+  pointerTo(w, x, y);
+}
+
 void key(FXuint keysym, FXuint modifiers) {
   focusModal();
   KeyCode code = XKeysymToKeycode(display(), keysym);

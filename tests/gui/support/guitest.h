@@ -53,6 +53,9 @@ void doubleClick(FXWindow *w, FXint x, FXint y);
 void rightClick(FXWindow *w, FXint x, FXint y);
 // The same at the middle of w.
 void click(FXWindow *w);
+// Moves the pointer over x, y of w as a hand does, the last of two moves a pixel apart
+// ending there; nothing is pressed.
+void move(FXWindow *w, FXint x, FXint y);
 // Presses and releases the key of keysym (KEY_Return, KEY_F2, KEY_a, ...) with the
 // modifiers held.
 void key(FXuint keysym, FXuint modifiers = 0);

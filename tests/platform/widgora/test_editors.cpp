@@ -4,6 +4,7 @@
 
 #include <fxkeys.h>
 
+#include <functional>
 #include <vector>
 
 #include <widgora/comboedit.h>
@@ -153,5 +154,105 @@ TEST_F(EditorTest, ListsDropDownAsWideAsTheirEntries) {
     delete combo;
   }
 }
+
+}  // namespace
+
+namespace {
+
+// Counts the commands of a button; leaves every other message to the button itself.
+class Presses : public FXObject {
+public:
+  int count = 0;
+  long handle(FXObject *, FXSelector sel, void *) override { return FXSELTYPE(sel) == SEL_COMMAND ? ++count : 0; }
+};
+
+// The two combo boxes (completing, themed) in a modal dialog, four entries in the list, and
+// a button beside them that counts its presses; driven by a user's clicks and keys.
+class DropDownTest : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override {
+    window = guitest::newWindow("drop-down", 300, 300);
+    guitest::showWindow(window);
+  }
+  void TearDown() override {
+    delete window;
+    guitest::flush();
+  }
+  // Runs a dialog holding the combo and the button; action gets the combo's arrow button
+  // and list, and the dialog is cancelled after it.
+  void inDialog(const std::function<void(FXMenuButton *arrow, FXList *list)> &action) {
+    FXDialogBox dialog(window, "drop-down", DECOR_ALL, 0, 0, 300, 200);
+    auto *box = new FXVerticalFrame(&dialog, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    combo = GetParam() ? static_cast<FXComboBox *>(new FXXComboEdit(box, 20, nullptr, 0, COMBOBOX_NORMAL))
+                       : new ThemeComboBox(box, 20, nullptr, 0, COMBOBOX_STATIC);
+    for (const char *e : {"Rent", "Groceries", "Fuel", "Gifts"}) combo->appendItem(e);
+    combo->setNumVisible(4);
+    button = new FXButton(box, "Press", nullptr, &presses, 3);
+    guitest::runModal(&dialog, [&](FXDialogBox *d) {
+      auto *arrow = guitest::findChild<FXMenuButton>(combo);
+      action(arrow, guitest::findChild<FXList>(arrow->getMenu()));
+      d->handle(d, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
+    });
+  }
+  // The middle of the list's entry index, in the list's coordinates.
+  static FXint entryY(FXList *list, FXint index) {
+    return list->getItemHeight(0) * index + list->getItemHeight(index) / 2;
+  }
+  FXMainWindow *window = nullptr;
+  FXComboBox *combo = nullptr;
+  FXButton *button = nullptr;
+  Presses presses;
+};
+
+// The pointer comes to the entry in one move, as a warped pointer or a quick hand does.
+TEST_P(DropDownTest, AClickOnAnEntryPicksThatEntry) {
+  inDialog([&](FXMenuButton *arrow, FXList *list) {
+    for (FXint entry : {2, 3, 0}) {
+      guitest::user::click(arrow);
+      ASSERT_TRUE(combo->isPaneShown());
+      guitest::user::click(list, 10, entryY(list, entry));
+      EXPECT_FALSE(combo->isPaneShown());
+      EXPECT_EQ(combo->getItemText(entry), combo->getText());
+    }
+  });
+}
+
+// A list closed by keys, with the pointer over the arrow or resting on an entry: Return
+// chooses the marked entry, and the next click reaches the button under the pointer.
+TEST_P(DropDownTest, AClickAfterTheListClosedByKeysReachesItsWindow) {
+  const struct Case {
+    const char *name;
+    std::vector<FXuint> keys;
+    bool pointerOnEntry;
+    const char *chosen;  // NULL: not checked
+  } cases[] = {
+      {"Escape", {KEY_Escape}, false, nullptr},
+      {"Escape, pointer on an entry", {KEY_Escape}, true, nullptr},
+      {"Down and Return", {KEY_Down, KEY_Return}, false, nullptr},
+      {"Return, pointer on an entry", {KEY_Return}, true, "Fuel"},
+  };
+  for (const Case &c : cases) {
+    for (const bool onField : {false, true}) {
+    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(onField ? "opened by a click on the field" : "opened by a click on the arrow");
+    presses.count = 0;
+    inDialog([&](FXMenuButton *arrow, FXList *list) {
+      // The field of the themed (fixed) combo opens the list too.
+      if (onField && GetParam()) return;
+      guitest::user::click(onField ? static_cast<FXWindow *>(combo) : arrow, 10, 5);
+      ASSERT_TRUE(combo->isPaneShown());
+      if (c.pointerOnEntry) guitest::user::move(list, 10, entryY(list, 2));
+      for (FXuint k : c.keys) guitest::user::key(k);
+      EXPECT_FALSE(combo->isPaneShown());
+      if (c.chosen) EXPECT_STREQ(c.chosen, combo->getText().text());
+      guitest::user::click(button);
+      EXPECT_EQ(1, presses.count);
+    });
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Combos, DropDownTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Completing" : "Themed"; });
 
 }  // namespace

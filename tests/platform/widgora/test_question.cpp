@@ -5,6 +5,7 @@
 #include <fxkeys.h>
 
 #include <widgora/question.h>
+#include <widgora/theme.h>
 
 #include "guitest.h"
 
@@ -48,6 +49,43 @@ TEST_F(QuestionTest, EnterGivesTheSafeAnswerWhereTheCallerAsksForIt) {
     EXPECT_EQ("Delete", title);
     EXPECT_TRUE(focusOnDefault) << std::hex << c.opts;
   }
+}
+
+}  // namespace
+namespace {
+
+FXButton *answer(FXWindow *box, FXSelector id) {
+  return guitest::findChild<FXButton>(box, [id](FXButton *b) { return b->getSelector() == id; });
+}
+
+// The default look (the theme's frame of a default button) moves from Yes to the safe answer
+// with the default role and the focus; Alt and the underlined letter still answer.
+TEST_F(QuestionTest, TheSafeAnswerHasTheDefaultLook) {
+  FXMessageBox box(window, "Delete", "Really?", nullptr, MBOX_YES_NO | DECOR_TITLE | DECOR_BORDER);
+  FXXMakeSafeAnswerDefault(&box);
+  guitest::showWindow(&box);
+  FXButton *yes = answer(&box, FXMessageBox::ID_CLICKED_YES), *no = answer(&box, FXMessageBox::ID_CLICKED_NO);
+  ASSERT_NE(nullptr, yes);
+  ASSERT_NE(nullptr, no);
+  EXPECT_NE(nullptr, dynamic_cast<ThemeButton *>(no));
+  EXPECT_NE(nullptr, dynamic_cast<ThemeButton *>(yes));
+  EXPECT_TRUE(no->isDefault());
+  EXPECT_TRUE(no->getButtonStyle() & BUTTON_DEFAULT);  // the theme draws the frame for these only
+  EXPECT_TRUE(no->isInitial());
+  EXPECT_FALSE(yes->isDefault());
+  FXWindow *focus = &box;
+  while (focus->getFocus()) focus = focus->getFocus();
+  EXPECT_EQ(no, focus);
+  EXPECT_STREQ("Yes", yes->getText().text());
+  guitest::user::activate(&box);
+  bool answered = false;
+  guitest::later([&] {
+    guitest::user::key(KEY_y, ALTMASK);
+    answered = !box.shown();
+    EXPECT_TRUE(answered);  // else the watchdog ends the box
+  });
+  EXPECT_EQ(MBOX_CLICKED_YES, box.execute());
+  EXPECT_LT(yes->getX(), no->getX());  // the buttons keep their places
 }
 
 }  // namespace

@@ -18,10 +18,12 @@ public:
 
   long onFieldChanged(FXObject *, FXSelector, void *);
   long onFieldFocusOut(FXObject *, FXSelector, void *);
-  // Escape on the open list closes the list only.
+  // Escape on the open list closes the list only; Return chooses its marked entry.
   long onKeyPress(FXObject *, FXSelector, void *);
   // The list drops down as wide as its longest entry.
   void layout() override;
+  // A click on the open list chooses the entry under the pointer.
+  long onListButton(FXObject *, FXSelector, void *);
 
   // Adds an entry; reloadList shows the entries in the list and uses them for completion.
   void addEntry(const FXString &text);

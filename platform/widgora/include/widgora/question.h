@@ -13,6 +13,7 @@ constexpr FXuint MBOX_SAFE_DEFAULT = 0x08000000;
 FXuint FXXQuestion(FXWindow *owner, FXuint opts, const FXString &caption, const FXString &text);
 FXuint FXXWarning(FXWindow *owner, FXuint opts, const FXString &caption, const FXString &text);
 
-// Makes the safe answer of box the default button and gives it the focus; a box without
-// No or Cancel is left as it is.
+// Makes the safe answer of box the default button, in the theme's look of a default button,
+// and gives it the focus; a box without No or Cancel keeps its default. The box's buttons
+// are the theme's buttons afterwards.
 void FXXMakeSafeAnswerDefault(FXMessageBox *box);

@@ -24,10 +24,12 @@ public:
   ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = COMBOBOX_NORMAL,
                 FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
                 FXint pt = DEFAULT_PAD, FXint pb = DEFAULT_PAD);
-  // Escape on the open list closes the list only.
+  // Escape on the open list closes the list only; Return chooses its marked entry.
   long onKeyPress(FXObject *, FXSelector, void *);
   // The list drops down as wide as its longest entry.
   void layout() override;
+  // A click on the open list chooses the entry under the pointer.
+  long onListButton(FXObject *, FXSelector, void *);
 };
 
 class ThemeLabel : public FXLabel {

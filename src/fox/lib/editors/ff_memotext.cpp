@@ -26,10 +26,10 @@ FXString ffTextFromOneLine(const FXString &fieldText, const char *original) {
   return out;
 }
 
-FXText *ffMemoField(FXComposite *p, FXObject *tgt, FXSelector id) {
+FXText *ffMemoField(FXComposite *p, FXObject *tgt, FXSelector id, FXint columns) {
   auto *field = new FXText(p, tgt, id, FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X | TEXT_WORDWRAP);
   field->setVisibleRows(3);
-  field->setVisibleColumns(64);
+  field->setVisibleColumns(columns);
   return field;
 }
 

@@ -16,8 +16,9 @@ FXString ffOneLineText(const char *text);
 // back into line breaks.
 FXString ffTextFromOneLine(const FXString &fieldText, const char *original);
 
-// A memo field of a few lines under p that keeps line breaks, reporting to tgt with id.
-FXText *ffMemoField(FXComposite *p, FXObject *tgt, FXSelector id);
+// A memo field of a few lines under p, columns wide, that keeps line breaks, reporting to
+// tgt with id.
+FXText *ffMemoField(FXComposite *p, FXObject *tgt, FXSelector id, FXint columns = 64);
 // Shows text (NULL: empty) in the memo field.
 void ffShowMemo(FXText *field, const char *text);
 // The text to store from a memo field that showed original: original itself when the

@@ -12,7 +12,6 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <editors/ff_accountedit.h>
-#include <editors/ff_memotext.h>
 #include <editors/ff_valueedit.h>
 #include <views/ff_treecells.h>
 
@@ -141,14 +140,7 @@ FXWindow *FF_SplitTable::getEditor(int row, int col) {
   if (!accountTree) readBookData();
   const int type = columnTypes.get(col);
   switch (type) {
-  case COLUMN_MEMO: {
-    auto *field = ffPrepareEditor(this, new FXTextField(this, 1, this, ID_MEMO, TEXTFIELD_ENTER_ONLY), row, col);
-    if (hasText(BE_Split_GetMemo(split))) {
-      field->setText(ffOneLineText(BE_Split_GetMemo(split)));
-      field->selectAll();
-    }
-    return field;
-  }
+  case COLUMN_MEMO: return ffMemoCellEditor(this, ID_MEMO, row, col, BE_Split_GetMemo(split));
   case COLUMN_ACCOUNT: {
     auto *picker = ffPrepareEditor(this, new FF_AccountEdit(this, this, ID_ACCOUNT, 0), row, col);
     picker->reloadList();
@@ -210,7 +202,7 @@ void FF_SplitTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   case COLUMN_MEMO: {
     auto *field = dynamic_cast<FXTextField *>(editor);
     if (!field) return;
-    const FXString text = ffTextFromOneLine(field->getText(), BE_Split_GetMemo(split));
+    const FXString text = ffMemoFromCell(field, BE_Split_GetMemo(split));
     BE_Split_SetMemo(split, text.empty() ? nullptr : text.text());
     break;
   }

@@ -188,15 +188,7 @@ FXWindow *FF_StatementTable::getEditor(int row, int col) {
   if (!st || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
   if (!partners) readBookData();
   switch (columnTypes.get(col)) {
-  case COLUMN_MEMO: {
-    auto *field = ffPrepareEditor(
-        this, new FXTextField(this, 1, this, ID_MEMO, TEXTFIELD_ENTER_ONLY, 0, 0, 0, 0, 0, 0, 0, 0), row, col);
-    if (hasText(BE_Statement_GetMemo(st))) {
-      field->setText(BE_Statement_GetMemo(st));
-      field->selectAll();
-    }
-    return field;
-  }
+  case COLUMN_MEMO: return ffMemoCellEditor(this, ID_MEMO, row, col, BE_Statement_GetMemo(st));
   case COLUMN_PARTNER: {
     auto *picker =
         ffPrepareEditor(this, new FF_PartnerEdit(this, this, ID_PARTNER, 0, 0, 0, 0, 0, 2, 2, 2, 2), row, col);
@@ -216,7 +208,7 @@ void FF_StatementTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   switch (columnTypes.get(col)) {
   case COLUMN_MEMO:
     if (auto *field = dynamic_cast<FXTextField *>(editor)) {
-      const FXString text = field->getText();
+      const FXString text = ffMemoFromCell(field, BE_Statement_GetMemo(st));
       BE_Statement_SetMemo(st, text.empty() ? nullptr : text.text());
       BE_Statement_AddRuntimeFlags(st, BE_STATEMENT_RTFLAGS_MODIFIED);
       modifiedRowInfo(row);

@@ -10,6 +10,7 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
+#include <editors/ff_memotext.h>
 #include <editors/ff_pickerrecords.h>
 #include <editors/ff_valueedit.h>
 
@@ -97,4 +98,15 @@ BE_BOOK *ffOpenBook(const FXWindow *w) {
 void ffRefreshRows(FXXTable *table) {
   table->releaseAllRowInfos();
   table->rebuild();
+}
+
+FXTextField *ffMemoCellEditor(FXXTable *table, FXSelector id, int row, int col, const char *memo) {
+  auto *field = ffPrepareEditor(table, new FXTextField(table, 1, table, id, TEXTFIELD_ENTER_ONLY), row, col);
+  field->setText(ffOneLineText(memo));
+  field->selectAll();
+  return field;
+}
+
+FXString ffMemoFromCell(const FXTextField *field, const char *original) {
+  return ffTextFromOneLine(field->getText(), original);
 }

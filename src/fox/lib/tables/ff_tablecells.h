@@ -92,6 +92,15 @@ Editor *ffPrepareEditor(FXXTable *table, Editor *editor, int row, int col) {
   return editor;
 }
 
+// The editor of a memo cell: a one-line field reporting to the table with id, showing memo
+// (NULL: empty) with its line breaks as signs, all of it selected. What the user left in it
+// is read back with ffMemoFromCell.
+FXTextField *ffMemoCellEditor(FXXTable *table, FXSelector id, int row, int col, const char *memo);
+// The memo to store from the memo cell's editor that showed original: original itself when
+// untouched, else the field's text with its signs as line breaks; an empty text as an
+// empty FXString.
+FXString ffMemoFromCell(const FXTextField *field, const char *original);
+
 // The records of one table of the book read into a fresh container (make, then read) → 0
 // with cache replaced by it, or the engine's negative code with cache as it was.
 template <class Holder, class Container>

@@ -447,14 +447,7 @@ FXWindow *FF_TransactionTable::getEditor(int row, int col) {
     field->selectAll();  // typing replaces the date
     return field;
   }
-  case COLUMN_MEMO: {
-    auto *field = ffPrepareEditor(this, new FXTextField(this, 1, this, ID_MEMO, TEXTFIELD_ENTER_ONLY), row, col);
-    if (const char *memo = BE_Transaction_GetMemo(t)) {
-      field->setText(memo);
-      field->selectAll();
-    }
-    return field;
-  }
+  case COLUMN_MEMO: return ffMemoCellEditor(this, ID_MEMO, row, col, BE_Transaction_GetMemo(t));
   case COLUMN_COUNTER_ACCOUNT:
   case COLUMN_CREDIT_ACCOUNT:
   case COLUMN_DEBIT_ACCOUNT: {
@@ -575,7 +568,7 @@ void FF_TransactionTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   case COLUMN_MEMO:
     if (auto *field = dynamic_cast<FXTextField *>(editor)) {
       readBookData();
-      const FXString text = field->getText();
+      const FXString text = ffMemoFromCell(field, BE_Transaction_GetMemo(t));
       BE_Transaction_SetMemo(t, text.empty() ? nullptr : text.text());
       BE_Transaction_AddRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MODIFIED);
       rebuild();

@@ -17,7 +17,7 @@
 #include <app/ff_dialogentries.h>
 #include <dialogs/ff_wizard.h>
 
-#include "foxbook.h"
+#include "dialog_records.h"
 #include "user_steps.h"
 
 namespace {
@@ -34,22 +34,7 @@ std::vector<std::string> loopingTargets(FXWindow *w) {
   return out;
 }
 
-class EnterDefaultTest : public foxtest::BookTest {
-protected:
-  void SetUp() override {
-    BookTest::SetUp();
-    openBook();
-    eur_ = addCurrency("EUR");
-    window_ = guitest::newWindow("owner", 300, 200);
-    guitest::showWindow(window_);
-  }
-  void TearDown() override {
-    delete window_;
-    BookTest::TearDown();
-  }
-  FXMainWindow *window_ = nullptr;
-  uint32_t eur_ = 0;
-};
+class EnterDefaultTest : public dialogrecords::DialogEntryTest {};
 
 struct Case {
   const char *entry;
@@ -64,7 +49,7 @@ be::GroupPtr namedGroup(const char *name) {
 }
 
 TEST_F(EnterDefaultTest, EnterDoesWhatTheDefaultButtonDoes) {
-  const uint32_t eur = eur_;
+  const uint32_t eur = this->eur();
   const Case cases[] = {
       {"selectCurrency",
        [eur](FF_App *app, FXWindow *owner, bool *kept) {
@@ -97,6 +82,27 @@ TEST_F(EnterDefaultTest, EnterDoesWhatTheDefaultButtonDoes) {
          *kept = std::string("Rent") == BE_Group_GetName(g.get());
          return ok;
        }},
+      {"editVehicle",
+       [](FF_App *app, FXWindow *owner, bool *kept) {
+         be::VehiclePtr v = dialogrecords::van();
+         const bool ok = ffDialogs().editVehicle(app, owner, "Edit Vehicle", v.get());
+         *kept = std::string("Van") == BE_Vehicle_GetName(v.get());
+         return ok;
+       }},
+      {"editRefueling",
+       [](FF_App *app, FXWindow *owner, bool *kept) {
+         be::RefuelingPtr r = dialogrecords::refueling();
+         const bool ok = ffDialogs().editRefueling(app, owner, "Edit Refueling", r.get());
+         *kept = std::string("Ring Road") == BE_Refueling_GetPetrolStation(r.get());
+         return ok;
+       }},
+      {"editJob",
+       [eur](FF_App *app, FXWindow *owner, bool *kept) {
+         be::JobPtr job = dialogrecords::job(eur);
+         const bool ok = ffDialogs().editJob(app, owner, "Edit Job", job.get(), 0);
+         *kept = std::string("R-1") == BE_Job_GetCode(job.get());
+         return ok;
+       }},
       {"pickDate",
        [](FF_App *, FXWindow *owner, bool *kept) {
          FXDate date(2026, 12, 15);
@@ -121,11 +127,15 @@ TEST_F(EnterDefaultTest, EnterDoesWhatTheDefaultButtonDoes) {
                        : wizard && button->getSelector() == FF_Wizard::ID_NEXT ? "next"
                                                                                : "other";
       guitest::user::activate(d);
+      // Return is typed in the first one-line field a user can type in, when there is one.
+      if (FXTextField *field = guitest::findChild<FXTextField>(
+              d, [](FXTextField *f) { return f->shown() && f->isEnabled() && f->isEditable() && f->getWidth() > 20; }))
+        guitest::user::click(field, 5, field->getHeight() / 2);
       for (int i = 0; i < 8 && d->shown(); i++) guitest::user::key(KEY_Return);
       if (d->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);
     });
     bool kept = false;
-    EXPECT_TRUE(c.run(foxtest::app(), window_, &kept));
+    EXPECT_TRUE(c.run(foxtest::app(), owner(), &kept));
     EXPECT_TRUE(kept);
     EXPECT_TRUE(defaultSends == "accept" || defaultSends == "next") << defaultSends;
     EXPECT_EQ(std::vector<std::string>{}, loops);

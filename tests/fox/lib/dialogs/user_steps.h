@@ -39,12 +39,8 @@ inline FXList *openList(FXComboBox *combo) {
 // takes it with Return → whether the combo then shows that entry.
 inline bool pick(FXComboBox *combo, const char *text) {
   FXList *list = nullptr;
-  // A click just after a list was closed by a key only ends that list's press: as a user
-  // does, click again when nothing opened.
-  for (int tries = 0; tries < 2 && !list; tries++) {
-    guitest::user::click(combo);
-    guitest::user::waitUntil([&] { return (list = openList(combo)) != nullptr; }, 500);
-  }
+  guitest::user::click(combo);
+  guitest::user::waitUntil([&] { return (list = openList(combo)) != nullptr; }, 500);
   if (!list) return false;
   const FXint index = list->findItem(text, -1, SEARCH_FORWARD | SEARCH_EXACT | SEARCH_WRAP);
   for (int steps = 0; index >= 0 && list->getCurrentItem() != index && steps < list->getNumItems(); steps++)
@@ -53,10 +49,10 @@ inline bool pick(FXComboBox *combo, const char *text) {
   return index >= 0 && combo->getText() == text;
 }
 
-// Clicks button of the dialog; when the dialog is still shown (the click only ended the
-// press of a drop-down list closed by a key, as the toolkit's lists do), clicks it again.
+// Clicks button of the dialog, once: a drop-down list closed by a key before takes no
+// click of its own.
 inline void clickToClose(FXWindow *dialog, FXButton *button) {
-  for (int tries = 0; tries < 2 && dialog->shown(); tries++) guitest::user::click(button);
+  if (dialog->shown()) guitest::user::click(button);
 }
 
 // Clicks (clicks 2: double-clicks) the row of item in tree.

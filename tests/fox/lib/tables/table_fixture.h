@@ -180,6 +180,22 @@ protected:
     return true;
   }
 
+  // Opens the memo cell's editor by a double click, checks that it shows each line break
+  // as the sign and no raw line break, presses End, types typed and Return as a user does.
+  static void typeIntoMemoCell(FXXTable *table, int row, int col, const std::string &typed) {
+    guitest::user::doubleClick(table, table->getHeader()->getItemOffset(col) + 10, table->rowY(row) + 3);
+    auto *field = dynamic_cast<FXTextField *>(table->getCurrentEditor());
+    ASSERT_NE(nullptr, field);
+    ASSERT_TRUE(guitest::user::waitForFocus(field));
+    const std::string shown = field->getText().text();
+    EXPECT_EQ(std::string::npos, shown.find('\n')) << shown;
+    EXPECT_NE(std::string::npos, shown.find("\xc2\xb6")) << shown;  // the pilcrow
+    guitest::user::key(KEY_End);
+    guitest::user::type(typed);
+    guitest::user::key(KEY_Return);
+    EXPECT_FALSE(table->isEditing());
+  }
+
   FXMainWindow *window = nullptr;
   Receiver receiver;
   Ids ids;

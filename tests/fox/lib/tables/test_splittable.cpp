@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <widgora/comboedit.h>
+
 #include <tables/ff_splittable.h>
 
 #include "table_fixture.h"
@@ -153,6 +155,40 @@ TEST_F(SplitTableTest, RowsKeepTheirOrderAndTheStoreFreesWhatGoes) {
   table->addSplits(more.get(), 0);
   EXPECT_EQ(3, table->getNumberOfRows());
   EXPECT_EQ("d", text(BE_Split_GetMemo(table->getSplit(2))));
+}
+
+}  // namespace
+
+namespace {
+
+// The account cell's drop-down list closed by keys: the next click reaches the cell under
+// the pointer.
+TEST_F(SplitTableTest, AClickAfterTheAccountListClosedByKeysReachesTheTable) {
+  struct Closing {
+    const char *name;
+    std::vector<FXuint> keys;
+  };
+  for (const Closing &c : {Closing{"Escape", {KEY_Escape}}, Closing{"Down and Return", {KEY_Down, KEY_Return}}}) {
+    SCOPED_TRACE(c.name);
+    table->addSplit(split(ids.food, "1", ids.eur));
+    table->addSplit(split(ids.bank, "-1", ids.eur));
+    const int account = col(FF_SplitTable::COLUMN_ACCOUNT), memo = col(FF_SplitTable::COLUMN_MEMO);
+    auto x = [&](int column) { return table->getHeader()->getItemOffset(column) + 20; };
+    guitest::user::doubleClick(table, x(account), table->rowY(0) + 3);
+    auto *picker = dynamic_cast<FF_PickerEdit *>(table->getCurrentEditor());
+    ASSERT_NE(nullptr, picker);
+    auto *arrow = guitest::findChild<FXMenuButton>(picker->getCombo());
+    guitest::user::click(arrow);
+    ASSERT_TRUE(picker->getCombo()->isPaneShown());
+    for (FXuint k : c.keys) guitest::user::key(k);
+    if (table->isEditing()) EXPECT_FALSE(picker->getCombo()->isPaneShown());
+    if (table->isEditing()) guitest::user::key(KEY_Escape);  // the editor itself
+    guitest::user::doubleClick(table, x(memo), table->rowY(1) + 3);
+    EXPECT_TRUE(table->isEditing());
+    EXPECT_EQ(1, table->getCurrentRow());
+    table->cancelInput(false);
+    table->clearItems();
+  }
 }
 
 }  // namespace

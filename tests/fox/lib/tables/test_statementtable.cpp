@@ -210,6 +210,19 @@ TEST_F(StatementTableTest, MemoEditsAreWrittenMarkedAndReported) {
   EXPECT_EQ(2u, receiver.replaced.size());
 }
 
+// A memo of two lines as a bank sends it: Return on the untouched editor keeps it exactly,
+// text typed at its end keeps the line break.
+TEST_F(StatementTableTest, MemoLinesSurviveTheCellEditor) {
+  table->addStatement(statement(1, "20260101"));
+  BE_STATEMENT *st = table->getStatement(0);
+  BE_Statement_SetMemo(st, "MUELLER\nMiete November");
+  const int memo = col(FF_StatementTable::COLUMN_MEMO);
+  typeIntoMemoCell(table, 0, memo, "");
+  EXPECT_EQ("MUELLER\nMiete November", text(BE_Statement_GetMemo(st)));
+  typeIntoMemoCell(table, 0, memo, " 2026");
+  EXPECT_EQ("MUELLER\nMiete November 2026", text(BE_Statement_GetMemo(st)));
+}
+
 TEST_F(StatementTableTest, DateTypeAmountAndFlagsOfferNoEditor) {
   table->addStatement(statement(1, "20260101", "5", "EUR"));
   for (int type : {FF_StatementTable::COLUMN_DATE, FF_StatementTable::COLUMN_TYPE, FF_StatementTable::COLUMN_AMOUNT,

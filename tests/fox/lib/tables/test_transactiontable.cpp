@@ -317,6 +317,20 @@ TEST_F(TransactionTableTest, DateMemoAndAccountEditsMarkTheTransaction) {
   EXPECT_EQ(7u, receiver.replaced.size());  // every accepted editor, changed or not
 }
 
+// A memo of two lines in the journal: Return on the untouched editor keeps it exactly, text
+// typed at its end keeps the line break.
+TEST_F(TransactionTableTest, MemoLinesSurviveTheCellEditor) {
+  table->setAccountId(ids.bank);
+  table->addTransaction(transaction(1, "20260105", {{ids.bank, "-30", ids.eur}, {ids.food, "30", ids.eur}}));
+  BE_TRANSACTION *t = table->getTransaction(0);
+  BE_Transaction_SetMemo(t, "MUELLER\r\nMiete November");
+  const int memo = col(FF_TransactionTable::COLUMN_MEMO);
+  typeIntoMemoCell(table, 0, memo, "");
+  EXPECT_EQ("MUELLER\r\nMiete November", text(BE_Transaction_GetMemo(t)));
+  typeIntoMemoCell(table, 0, memo, " 2026");
+  EXPECT_EQ("MUELLER\nMiete November 2026", text(BE_Transaction_GetMemo(t)));
+}
+
 TEST_F(TransactionTableTest, PartnerTextMustNameAPartner) {
   table->addTransaction(transaction(1, "20260105", {}));
   BE_TRANSACTION *t = table->getTransaction(0);

@@ -18,6 +18,7 @@
 #include <dialogs/vehicles/ff_entryloop.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_dateedit.h>
+#include <editors/ff_memotext.h>
 
 static_assert(FF_EditSimpleTransaction::ID_BOOKINGDATE == 63 && FF_EditSimpleTransaction::ID_NEXTMONTH == 73,
               "ids of the simple transaction entry");
@@ -31,6 +32,9 @@ FXDEFMAP(FF_EditSimpleTransaction) FF_EditSimpleTransactionMap[] = {
 FXIMPLEMENT(FF_EditSimpleTransaction, FF_Dialog, FF_EditSimpleTransactionMap, ARRAYNUMBER(FF_EditSimpleTransactionMap))
 
 namespace {
+
+// As wide as the one-line fields beside it.
+constexpr FXint kMemoColumns = 40;
 
 FXMatrix *twoColumns(FXComposite *p) {
   return new FXMatrix(p, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
@@ -72,7 +76,7 @@ FF_EditSimpleTransaction::FF_EditSimpleTransaction(FF_App *app, FXWindow *owner,
   ffFieldLabel(basic, "BE_Transaction|Check Number");
   checkNumberField = textField(basic, this, ID_CHECKNUMBER);
   ffFieldLabel(basic, "BE_Transaction|Memo");
-  memoField = textField(basic, this, ID_MEMO);
+  memoField = ffMemoField(basic, this, ID_MEMO, kMemoColumns);
 
   if (opts & EDITSIMPLETRANSACTION_CREATE_ANOTHER) {
     FXGroupBox *another = groupBox(frame, "FF_EditSimpleTransaction|Create another transaction...", LAYOUT_FILL_Y);
@@ -129,6 +133,15 @@ int FF_EditSimpleTransaction::reload() {
   return 0;
 }
 
+void FF_EditSimpleTransaction::showMemo(const BE_TRANSACTION *t) {
+  const char *memo = BE_Transaction_GetMemo(t);
+  const BE_SPLIT_LIST *splits = BE_Transaction_GetSplitList(t);
+  const BE_SPLIT *s = splits ? BE_Split_List_First(splits) : nullptr;
+  for (int i = 0; i < 2 && s && !(memo && *memo); i++, s = BE_Split_List_Next(s)) memo = BE_Split_GetMemo(s);
+  if (memo && *memo) ffShowMemo(memoField, memo);
+  shownMemo = memoField->getText();
+}
+
 int FF_EditSimpleTransaction::toGui(const BE_TRANSACTION *t) {
   if (!app->getBook()) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Internal error: No book??");
@@ -139,7 +152,7 @@ int FF_EditSimpleTransaction::toGui(const BE_TRANSACTION *t) {
   if (const VELK_DATE *d = BE_Transaction_GetDate(t)) bookingDate->setDate(d, false);
   if (const VELK_DATE *d = BE_Transaction_GetValutaDate(t)) valutaDate->setDate(d, false);
   ffShowFieldText(checkNumberField, BE_Transaction_GetCheckNumber(t));
-  ffShowFieldText(memoField, BE_Transaction_GetMemo(t));
+  showMemo(t);
   const BE_SPLIT_LIST *splits = BE_Transaction_GetSplitList(t);
   const BE_SPLIT *first = splits ? BE_Split_List_First(splits) : nullptr;
   if (!first) return 0;
@@ -150,7 +163,6 @@ int FF_EditSimpleTransaction::toGui(const BE_TRANSACTION *t) {
   const BE_SPLIT *second = BE_Split_List_Next(first);
   for (const BE_SPLIT *s : {first, second}) {
     if (!s) break;
-    if (memoField->getText().empty()) ffShowFieldText(memoField, BE_Split_GetMemo(s));
     if (const STV_VALUE *v = BE_Split_GetAmount(s)) {
       const bool negative = STV_Value_IsNegative(v);
       bool &shown = negative ? fromSet : toSet;
@@ -206,7 +218,7 @@ int FF_EditSimpleTransaction::fromGui(BE_TRANSACTION *t, bool quiet) {
   date.reset(raw);
   BE_Transaction_SetValutaDate(t, date.get());
   BE_Transaction_SetCheckNumber(t, ffTextOrNull(ffSimplifiedText(checkNumberField)));
-  BE_Transaction_SetMemo(t, ffTextOrNull(ffSimplifiedText(memoField)));
+  BE_Transaction_SetMemo(t, ffTextOrNull(ffMemoFromField(memoField, shownMemo.text())));
 
   const uint32_t fromId = fromAccount->getAccountId();
   if (fromId == 0) {

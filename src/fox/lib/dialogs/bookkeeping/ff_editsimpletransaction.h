@@ -62,7 +62,7 @@ public:
   FF_AccountEdit *getFromField() const { return fromAccount; }
   FF_AccountEdit *getToField() const { return toAccount; }
   FXTextField *getAmountField() const { return amountField; }
-  FXTextField *getMemoField() const { return memoField; }
+  FXText *getMemoField() const { return memoField; }
 
   // Books every accepted pass; tmpl (the caller's) fills the first. → true when the last
   // pass ended with Ok.
@@ -70,6 +70,9 @@ public:
 
 private:
   uint32_t primaryCurrencyOf(uint32_t accountId) const;
+  // Shows the memo of t, else the first memo of its first two splits; a pass without one
+  // keeps the memo shown before.
+  void showMemo(const BE_TRANSACTION *t);
 
   FF_App *app = nullptr;
   FF_DateEdit *bookingDate = nullptr;
@@ -78,7 +81,9 @@ private:
   FF_AccountEdit *toAccount = nullptr;
   FXTextField *amountField = nullptr;
   FXTextField *checkNumberField = nullptr;
-  FXTextField *memoField = nullptr;
+  // Several lines; shownMemo is the memo shown, written back unless the user changed it.
+  FXText *memoField = nullptr;
+  FXString shownMemo;
   int followUp = 0;
   be::AccountTreePtr accounts;
   be::CommodityListPtr commodities;

@@ -27,6 +27,7 @@
 #include <dialogs/business/ff_jobitems.h>
 #include <dialogs/business/ff_jobpartnerdata.h>
 #include <editors/ff_dateedit.h>
+#include <editors/ff_memotext.h>
 #include <editors/ff_partneredit.h>
 #include <tables/ff_itemtable.h>
 
@@ -149,7 +150,7 @@ FF_EditJob::FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner,
   priorityBox->setNumVisible(static_cast<FXint>(std::size(kPriorities)));
   gridSpring(grid);
   gridLabel(grid, FF_N_("Memo"));
-  memoField = new FXTextField(grid, 32, this, ID_TEXTFIELD, FXuint(TEXTFIELD_NORMAL) | TEXTFIELD_ENTER_ONLY);
+  memoField = ffMemoField(grid, this, ID_TEXTFIELD, 32);
   gridSpring(grid);
 
   tabBook = new FXTabBook(frame, this, ID_TABBOOK, FXuint(TABBOOK_NORMAL) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0,
@@ -184,7 +185,7 @@ int FF_EditJob::toGui(const BE_JOB *job) {
   if (const VELK_DATE *d = BE_Job_GetEnterDate(job)) enterDateField->setDate(d, false);
   if (const VELK_DATE *d = BE_Job_GetDueDate(job)) dueDateField->setDate(d, false);
   showText(codeField, BE_Job_GetCode(job));
-  showText(memoField, BE_Job_GetMemo(job));
+  ffShowMemo(memoField, BE_Job_GetMemo(job));
   const char *const account[ACC_COUNT] = {BE_Job_GetAccountBankName(job), BE_Job_GetAccountName(job),
                                           BE_Job_GetAccountNumber(job),   BE_Job_GetAccountBankCode(job),
                                           BE_Job_GetAccountBic(job),      BE_Job_GetAccountIban(job),
@@ -248,7 +249,7 @@ int FF_EditJob::fromGui(BE_JOB *job) {
   BE_Job_SetCode(job, code.text());
   BE_Job_SetPartnerId(job, partnerField->getPartnerId());
   const auto text = [](FXTextField *field) { return ffSimplifiedText(field); };
-  BE_Job_SetMemo(job, ffTextOrNull(text(memoField)));
+  BE_Job_SetMemo(job, ffTextOrNull(ffMemoFromField(memoField, BE_Job_GetMemo(job))));
   BE_Job_SetAccountBankName(job, ffTextOrNull(text(accountFields[ACC_BANK_NAME])));
   BE_Job_SetAccountName(job, ffTextOrNull(text(accountFields[ACC_NAME])));
   BE_Job_SetAccountNumber(job, ffTextOrNull(text(accountFields[ACC_NUMBER])));

@@ -87,7 +87,7 @@ public:
   FXTextField *getCodeField() const { return codeField; }
   FF_PartnerEdit *getPartnerField() const { return partnerField; }
   FXListBox *getPriorityBox() const { return priorityBox; }
-  FXTextField *getMemoField() const { return memoField; }
+  FXText *getMemoField() const { return memoField; }
   FF_ItemTable *getItemTable() const { return itemTable; }
   FOX16_HtmlLabel *getTotalLabel() const { return totalLabel; }
   // The Address tab: name, department, street and number, zip code, city, country, e-mail, fax.
@@ -128,7 +128,7 @@ private:
   FXTextField *codeField = nullptr;
   FF_PartnerEdit *partnerField = nullptr;
   FXListBox *priorityBox = nullptr;
-  FXTextField *memoField = nullptr;
+  FXText *memoField = nullptr;  // several lines
   FF_ItemTable *itemTable = nullptr;
   FOX16_HtmlLabel *totalLabel = nullptr;
   FXTextField *addressFields[ADDR_COUNT] = {};

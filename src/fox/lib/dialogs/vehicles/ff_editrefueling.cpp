@@ -104,7 +104,7 @@ FF_EditRefueling::FF_EditRefueling(FF_App *app, FXWindow *owner, const FXString 
                         FXuint(COMBOBOX_STATIC) | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
   for (const FuelTypeEntry &e : kFuelTypes) fuelTypeCombo->appendItem(FF_Tr(e.key));
   fuelTypeCombo->setNumVisible(kFuelTypeEntries);
-  memoField = ffGridText(grid, FF_N_("BE_Refueling|Memo"), this, ID_MEMO);
+  memoField = ffGridMemo(grid, FF_N_("BE_Refueling|Memo"), this, ID_MEMO);
   fullyFueledButton = new FXCheckButton(frame, FF_Tr("BE_Refueling|Fully Fueled"), this, ID_FULLY_FUELED);
   new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   FF_ButtonRow buttons = ffButtonRow(frame, this);
@@ -124,7 +124,7 @@ int FF_EditRefueling::toGui(const BE_REFUELING *r) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Internal error here (%d)", rv);
   commodities = std::move(list);
   ffShowText(petrolStationField, BE_Refueling_GetPetrolStation(r));
-  ffShowText(memoField, BE_Refueling_GetMemo(r));
+  ffShowMemoText(memoField, BE_Refueling_GetMemo(r));
   if (const STV_VALUE *amount = BE_Refueling_GetFuelAmount(r))
     fuelAmountField->setText(ffValueText(amount, BE_Refueling_GetFuelAmountUnits(r)));
   if (const STV_VALUE *price = BE_Refueling_GetFuelPrice(r))
@@ -178,7 +178,7 @@ int FF_EditRefueling::fromGui(BE_REFUELING *r) {
   in.date.reset(rawDate);
 
   ffStoreText(petrolStationField, r, BE_Refueling_SetPetrolStation);
-  ffStoreText(memoField, r, BE_Refueling_SetMemo);
+  ffStoreMemo(memoField, r, BE_Refueling_GetMemo, BE_Refueling_SetMemo);
   BE_Refueling_SetFuelAmount(r, in.amount.value.get());
   BE_Refueling_SetFuelAmountUnits(r, in.amount.units);
   if (in.price) {

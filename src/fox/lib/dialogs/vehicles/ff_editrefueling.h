@@ -67,7 +67,7 @@ public:
   FXTextField *getFuelPriceField() const { return fuelPriceField; }
   FXTextField *getPetrolStationField() const { return petrolStationField; }
   FXComboBox *getFuelTypeCombo() const { return fuelTypeCombo; }
-  FXTextField *getMemoField() const { return memoField; }
+  FXText *getMemoField() const { return memoField; }
   FXCheckButton *getFullyFueledButton() const { return fullyFueledButton; }
 
 private:
@@ -79,7 +79,7 @@ private:
   FXCheckButton *fullyFueledButton = nullptr;
   FXTextField *petrolStationField = nullptr;
   FXComboBox *fuelTypeCombo = nullptr;
-  FXTextField *memoField = nullptr;
+  FXText *memoField = nullptr;
   FXButton *anotherButton = nullptr;
   be::CommodityListPtr commodities;
 };

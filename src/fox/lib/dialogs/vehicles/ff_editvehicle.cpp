@@ -31,7 +31,7 @@ FF_EditVehicle::FF_EditVehicle(FF_App *app, FXWindow *owner, const FXString &tit
   baseField = ffGridText(grid, FF_N_("BE_Vehicle|Base"), this, ID_BASE);
   licensePlateField = ffGridText(grid, FF_N_("BE_Vehicle|License Plate"), this, ID_LICENSE_PLATE);
   vinField = ffGridText(grid, FF_N_("BE_Vehicle|Identification Number (VIN)"), this, ID_VIN);
-  memoField = ffGridText(grid, FF_N_("BE_Vehicle|Memo"), this, ID_MEMO);
+  memoField = ffGridMemo(grid, FF_N_("BE_Vehicle|Memo"), this, ID_MEMO);
   fuelCapacityField = ffGridText(grid, FF_N_("BE_Vehicle|Fuel Capacity"), this, ID_FUEL_CAPACITY);
   buyDateField = ffGridDate(grid, FF_N_("BE_Vehicle|Buy Date"), this, ID_BUY_DATE);
   groupTree = ffGroupPicker(frame, FF_N_("Vehicle Group"), this, ID_GROUP_TREE, nameField->getDefaultWidth());
@@ -54,7 +54,7 @@ int FF_EditVehicle::toGui(const BE_VEHICLE *v) {
   ffShowText(baseField, BE_Vehicle_GetBase(v));
   ffShowText(licensePlateField, BE_Vehicle_GetLicensePlate(v));
   ffShowText(vinField, BE_Vehicle_GetIdentificationNumber(v));
-  ffShowText(memoField, BE_Vehicle_GetMemo(v));
+  ffShowMemoText(memoField, BE_Vehicle_GetMemo(v));
   buildYearField->setText(FXStringVal(BE_Vehicle_GetBuildYear(v)));
   if (const STV_VALUE *capacity = BE_Vehicle_GetFuelCapacity(v))
     fuelCapacityField->setText(ffValueText(capacity, BE_Vehicle_GetFuelCapacityUnits(v)));
@@ -87,7 +87,7 @@ int FF_EditVehicle::fromGui(BE_VEHICLE *v) {
   ffStoreText(baseField, v, BE_Vehicle_SetBase);
   ffStoreText(licensePlateField, v, BE_Vehicle_SetLicensePlate);
   ffStoreText(vinField, v, BE_Vehicle_SetIdentificationNumber);
-  ffStoreText(memoField, v, BE_Vehicle_SetMemo);
+  ffStoreMemo(memoField, v, BE_Vehicle_GetMemo, BE_Vehicle_SetMemo);
   BE_Vehicle_SetFuelCapacity(v, capacity.value.get());
   BE_Vehicle_SetFuelCapacityUnits(v, capacity.units);
   if (const FXString year = ffFieldText(buildYearField); !year.empty())

@@ -64,7 +64,7 @@ private:
   FXTextField *baseField = nullptr;
   FXTextField *licensePlateField = nullptr;
   FXTextField *vinField = nullptr;
-  FXTextField *memoField = nullptr;
+  FXText *memoField = nullptr;
   FXTextField *fuelCapacityField = nullptr;
   FF_DateEdit *buyDateField = nullptr;
   FF_GroupTree *groupTree = nullptr;

@@ -26,6 +26,11 @@ FXTextField *ffGridText(FXMatrix *grid, const char *labelKey, FXObject *target, 
   return new FXTextField(grid, kColumns, target, id, kFieldOpts);
 }
 
+FXText *ffGridMemo(FXMatrix *grid, const char *labelKey, FXObject *target, FXSelector id) {
+  new FXLabel(grid, FF_Tr(labelKey), nullptr, LABEL_NORMAL);
+  return ffMemoField(grid, target, id, kColumns);
+}
+
 FF_DateEdit *ffGridDate(FXMatrix *grid, const char *labelKey, FXObject *target, FXSelector id) {
   new FXLabel(grid, FF_Tr(labelKey), nullptr, LABEL_NORMAL);
   return new FF_DateEdit(grid, target, id, FF_Tr("YYYY/MM/DD"), kFieldOpts);
@@ -35,6 +40,10 @@ FXString ffFieldText(const FXTextField *field) { return field->getText().simplif
 
 void ffShowText(FXTextField *field, const char *text) {
   if (text) field->setText(text);
+}
+
+void ffShowMemoText(FXText *field, const char *memo) {
+  if (memo) ffShowMemo(field, memo);
 }
 
 FF_GroupTree *ffGroupPicker(FXComposite *frame, const char *boxTitleKey, FXObject *target, FXSelector id,

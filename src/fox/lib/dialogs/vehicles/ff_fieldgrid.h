@@ -6,6 +6,8 @@
 
 #include <fx.h>
 
+#include <editors/ff_memotext.h>
+
 class FF_App;
 class FF_DateEdit;
 class FF_GroupTree;
@@ -14,6 +16,8 @@ class FF_GroupTree;
 FXMatrix *ffFieldGrid(FXComposite *frame);
 // A row of the grid: the translated label and a text field of 40 columns.
 FXTextField *ffGridText(FXMatrix *grid, const char *labelKey, FXObject *target, FXSelector id);
+// A row with a memo field of a few lines, as wide as the text fields.
+FXText *ffGridMemo(FXMatrix *grid, const char *labelKey, FXObject *target, FXSelector id);
 // A row with a date field written with the translated template "YYYY/MM/DD".
 FF_DateEdit *ffGridDate(FXMatrix *grid, const char *labelKey, FXObject *target, FXSelector id);
 
@@ -25,6 +29,17 @@ void ffShowText(FXTextField *field, const char *text);
 template <class Record>
 void ffStoreText(const FXTextField *field, Record *record, void (*setter)(Record *, const char *)) {
   const FXString text = ffFieldText(field);
+  setter(record, text.empty() ? nullptr : text.text());
+}
+
+// Shows the memo in the field when there is one; otherwise the field keeps its text.
+void ffShowMemoText(FXText *field, const char *memo);
+// Hands the memo field's text to the record's setter, NULL for an empty text; a memo the user
+// did not touch (the record's own, read with getter) is handed on as it is.
+template <class Record>
+void ffStoreMemo(const FXText *field, Record *record, const char *(*getter)(const Record *),
+                 void (*setter)(Record *, const char *)) {
+  const FXString text = ffMemoFromField(field, getter(record));
   setter(record, text.empty() ? nullptr : text.text());
 }
 

@@ -14,6 +14,7 @@
 #include <velkano/date.h>
 
 #include <dialogs/bookkeeping/ff_editsimpletransaction.h>
+#include <app/ff_dialogentries.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_dateedit.h>
 
@@ -189,6 +190,37 @@ TEST_F(SimpleEntryTest, AJournalTemplateShowsItsAccountInTheToPicker) {
   EXPECT_EQ("Food", to);
   EXPECT_EQ("", from);
   EXPECT_EQ("0.00 EUR", amount);
+}
+
+}  // namespace
+
+namespace {
+
+// A memo of two lines in the template: shown with its lines, booked exactly as it was when
+// the user only typed the amount and pressed Ok.
+TEST_F(SimpleEntryTest, AnUntouchedMemoOfTwoLinesIsBookedAsItWas) {
+  be::TransactionPtr tmpl(BE_Transaction_new());
+  BE_Transaction_SetMemo(tmpl.get(), "MUELLER\nMiete November");
+  std::string shown;
+  guitest::later([&] {
+    FF_EditSimpleTransaction *d = modal();
+    ASSERT_NE(nullptr, d);
+    shown = d->getMemoField()->getText().text();
+    fill(d, "Food", "");
+    guitest::user::click(d->getAmountField());
+    guitest::user::type("750");
+    guitest::user::click(guitest::findChild<FXButton>(d, [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_ACCEPT; }));
+    guitest::later([&] {
+      if (FF_EditSimpleTransaction *again = modal()) guitest::command(again, FXDialogBox::ID_CANCEL);
+    });
+  });
+  ffDialogs().editSimpleTransactions(foxtest::app(), window_, "Enter", tmpl.get());
+  EXPECT_EQ("MUELLER\nMiete November", shown);
+  be::TransactionListPtr list(BE_Transaction_List_new());
+  BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, list.get());
+  const BE_TRANSACTION *t = BE_Transaction_List_First(list.get());
+  ASSERT_NE(nullptr, t);
+  EXPECT_STREQ("MUELLER\nMiete November", BE_Transaction_GetMemo(t));
 }
 
 }  // namespace
