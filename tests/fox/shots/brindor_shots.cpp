@@ -655,6 +655,18 @@ void shootRuleGroupCurrencyDateDialogs(const std::string &dir, FF_App *app, Main
     be::GroupPtr edited = addGroup(BE_BOOK_TABLE_TYPE_PARTNERGROUP, "Regulars", BE_Group_GetId(customers.get()), 0);
     FF_EditGroup dialog(app, win, "Edit Partner Group", BE_BOOK_TABLE_TYPE_PARTNERGROUP);
     shootGroup(dialog, edited.get(), "editgroup");
+    // Ok on a blank name: the box says why, over the dialog.
+    dialog.getNameField()->setText("");
+    guitest::laterWithModal<FXMessageBox>([&dir](FXMessageBox *box) {
+      guitest::flush();
+      const std::string path = dir + "/brindor-editgroup-emptyname.png";
+      if (guitest::saveScreenPicture(box, path))
+        std::printf("%s\n", path.c_str());
+      else
+        failures++;
+      box->handle(box, FXSEL(SEL_COMMAND, FXMessageBox::ID_CLICKED_OK), nullptr);
+    });
+    if (dialog.checkInput(false) == 0) failures++;
   }
   {
     be::CommodityPtr gold(BE_Commodity_new());
@@ -2321,6 +2333,24 @@ be::VehiclePtr addVehicleFixture(BE_BOOK *book) {
   return first;
 }
 
+// The conflicts dialog for deleting the record of tableType and id, as the deletion shows it
+// for a noun ("account", "vehicle", ...).
+void shootConflicts(const std::string &dir, FF_App *app, BE_BOOK *book, int tableType, uint32_t id, const char *noun,
+                    const std::string &name) {
+  be::DbConflictListPtr conflicts(BE_DbConflict_List_new());
+  if (BE_Book_GetConflicts(book, BE_BOOK_CONFLICT_OPERATION_DELETE, tableType, id, conflicts.get()) < 0 ||
+      BE_DbConflict_List_GetCount(conflicts.get()) == 0)
+    failures++;
+  const std::string text = std::string("<p>Deleting this ") + noun +
+                           " leads to the following conflicts. Please select appropriate solutions.</p><p>Click "
+                           "<i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>";
+  FF_ConflictHandler dialog(conflicts.get(), app, "Data Conflicts", text.c_str());
+  ffPrepareDialog(dialog, nullptr);
+  guitest::showWindow(&dialog);
+  guitest::flush();
+  save(&dialog, dir, name);
+}
+
 void shootVehicles(const std::string &dir, FF_App *app, MainWindow *win) {
   be::VehiclePtr car = addVehicleFixture(win->getBook());
   app->signalTableChanged(0);
@@ -2347,6 +2377,9 @@ void shootVehicles(const std::string &dir, FF_App *app, MainWindow *win) {
     guitest::showWindow(&dialog);
     save(&dialog, dir, "editrefueling");
   }
+  // Deleting the vehicle takes its refuelings along.
+  shootConflicts(dir, app, win->getBook(), BE_BOOK_TABLE_TYPE_VEHICLE, BE_Vehicle_GetId(car.get()), "vehicle",
+                 "conflicts-vehicle");
 }
 
 // A power meter with a quarter of monthly readings → the meter.
@@ -2402,6 +2435,9 @@ void shootCounters(const std::string &dir, FF_App *app, MainWindow *win) {
     guitest::showWindow(&dialog);
     save(&dialog, dir, "editcountervalue");
   }
+  // Deleting the meter's group: its meter moves up or goes with it.
+  shootConflicts(dir, app, win->getBook(), BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP, BE_CounterType_GetGroupId(meter.get()),
+                 "counter group", "conflicts-countergroup");
 }
 
 void shootShareDialog(const std::string &dir, FF_App *app, MainWindow *win) {
@@ -2612,18 +2648,9 @@ void shoot(const std::string &dir, const testsupport::TempHome &home) {
     be::AccountTreePtr stored(BE_Account_Tree_new());
     BE_Book_ReadAccountTree(win->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, stored.get());
     BE_ACCOUNT *assets = BE_Account_Tree_GetFirst(stored.get());
-    be::DbConflictListPtr conflicts(BE_DbConflict_List_new());
-    if (!assets || BE_Book_GetConflicts(win->getBook(), BE_BOOK_CONFLICT_OPERATION_DELETE, BE_BOOK_TABLE_TYPE_ACCOUNT,
-                                        BE_Account_GetId(assets), conflicts.get()) < 0)
-      failures++;
-    FF_ConflictHandler dialog(conflicts.get(), app, "Data Conflicts",
-                              "<p>Deleting this account leads to the following conflicts. Please select appropriate "
-                              "solutions.</p><p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole "
-                              "operation.</p>");
-    ffPrepareDialog(dialog, nullptr);
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "conflicts");
+    if (!assets) failures++;
+    shootConflicts(dir, app, win->getBook(), BE_BOOK_TABLE_TYPE_ACCOUNT, assets ? BE_Account_GetId(assets) : 0,
+                   "account", "conflicts");
   }
   shootTradeDialogs(dir, app, win);
   shootBankAccountDialogs(dir, app, win);

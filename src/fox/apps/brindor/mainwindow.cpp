@@ -50,9 +50,12 @@ const char kWelcomeHtml[] =
 
 // The commands that open or create a book (off while one is open) and those that need one.
 const char *const kNeedNoBook[] = {"fileCreate", "fileFromXml", "fileOpen"};
-const char *const kNeedBook[] = {"fileClose",  "fileImport", "fileImportTransfers",   "fileImportFromHst", "currencies",
-                                 "taxes",      "items",      "editTransferTemplates", "sessions",          "writexml",
-                                 "onlineSetup"};
+const char *const kNeedBook[] = {"fileClose", "fileImport",  "fileImportFromHst", "currencies",
+                                 "taxes",     "items",       "editTransferTemplates", "sessions",
+                                 "writexml",  "onlineSetup", "mkExistingPinTanUser"};
+// Entries of what the program does not have: shown, never enabled.
+const char *const kNotAvailable[] = {"fileImportTransfers", "mkExistingChipCardUser", "mkExistingKeyFileUser",
+                                     "loadCellPhone"};
 
 bool debugMenuWanted() {
   const char *s = getenv("BR_DEBUG_FNS");
@@ -85,7 +88,6 @@ FXDEFMAP(MainWindow) MainWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_QUIT, MainWindow::onMenuFileQuit),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_FILE_RECENT1, MainWindow::ID_FILE_RECENT5, MainWindow::onMenuFileRecent),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT, MainWindow::onMenuFileImport),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT_TRANSFERS, MainWindow::onMenuNoEffect),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT_FROM_HST, MainWindow::onMenuFileImportFromHst),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EDIT_CURRENCIES, MainWindow::ID_EDIT_TRANSFER_TEMPLATES,
                MainWindow::onMenuEditManage),
@@ -99,8 +101,7 @@ FXDEFMAP(MainWindow) MainWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_UPDATE, MainWindow::onMenuExtraUpdate),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS,
                MainWindow::ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS, MainWindow::onMenuExtraAssignPartners),
-    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_USER_PINTAN, MainWindow::ID_EXTRA_LOAD_CELLPHONE,
-               MainWindow::onMenuNoEffect),
+    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_USER_PINTAN, MainWindow::onMenuExtraOnlineSetup),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_CHECKDB, MainWindow::onMenuExtraCheckDb),
     FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_TEST_FLICKER, MainWindow::onMenuExtraTestFlickerGraphic),
     FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_DEBUG_FIRST, MainWindow::ID_DEBUG_LAST, MainWindow::onMenuDebug),
@@ -215,6 +216,7 @@ void MainWindow::buildMenus() {
   FXXMenuContainer::insertSpacer(menuBar, 1024);
   m = FXXMenuContainer::createMenuTitle(menuBar, "Help", FF_Tr("&Help"));
   addAction(m, "about", "About", ID_HELP_ABOUT);
+  for (const char *name : kNotAvailable) actions[name]->disable();
 }
 
 FXXAction *MainWindow::getAction(const char *name) const {
@@ -626,8 +628,6 @@ long MainWindow::onMenuHelpAbout(FXObject *, FXSelector, void *) {
   FF_About::showAbout(ffApp, this, FF_Tr("About"));
   return 1;
 }
-
-long MainWindow::onMenuNoEffect(FXObject *, FXSelector, void *) { return 1; }
 
 long MainWindow::onMenuExtraTestFlickerGraphic(FXObject *, FXSelector, void *) {
   if (ffApp) FF_FlickerDialog::runTest(ffApp, this);

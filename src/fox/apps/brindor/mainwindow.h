@@ -134,7 +134,6 @@ public:
   long onMenuFileRecent(FXObject *, FXSelector, void *);
   long onMenuViewRefresh(FXObject *, FXSelector, void *);
   long onMenuHelpAbout(FXObject *, FXSelector, void *);
-  long onMenuNoEffect(FXObject *, FXSelector, void *);
   // Commands of mainwindow_commands.cpp.
   long onMenuExtraWriteXml(FXObject *, FXSelector, void *);
   long onMenuFileFromXml(FXObject *, FXSelector, void *);

@@ -191,12 +191,15 @@ public:
 
   // Deletion of a record with everything the user's conflict solutions touch, in one edit
   // → true when committed; false after an error (shown) or when the user aborted.
+  // The tables whose records can be deleted so are listed in ff_app_delete.cpp.
+  bool deleteRecord(int tableType, uint32_t id);
   bool deleteAccount(uint32_t id);
   bool deleteBankAccount(uint32_t id);
   bool deleteJob(uint32_t id);
   bool deleteTask(uint32_t id);
-  bool deletePartner(uint32_t id);
-  bool deletePartnerGroup(uint32_t id);
+  // The same after the user answered the table's question "Delete ..." with Yes; after the
+  // commit every table the deletion may have changed is broadcast.
+  bool askAndDeleteRecord(FXWindow *owner, int tableType, uint32_t id);
   // The conflicts of an operation on a record, shown and resolved → 0,
   // VELK_ERROR_USER_ABORTED, or negative.
   int resolveDeleteConflicts(const FXString &title, const FXString &text, int operation, int tableType, uint32_t id);

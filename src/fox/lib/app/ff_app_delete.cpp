@@ -4,8 +4,8 @@
 // Any failure or abort discards the whole edit.
 #include <app/ff_app.h>
 
-#include <engine/lib/book/be_account.h>
-#include <engine/lib/book/be_bankaccount.h>
+#include <array>
+
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_conflicts.h>
 #include <engine/lib/book/be_book_edit_guard.h>
@@ -13,13 +13,10 @@
 #include <engine/lib/book/be_dbconflict_fns.h>
 #include <engine/lib/book/be_dbconflictsolution.h>
 #include <engine/lib/book/be_dbconflictsolution_fns.h>
-#include <engine/lib/book/be_group.h>
-#include <engine/lib/book/be_job.h>
-#include <engine/lib/book/be_partner.h>
-#include <engine/lib/book/be_task.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/logger.h>
+#include <widgora/question.h>
 
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
@@ -30,118 +27,129 @@ namespace {
 constexpr uint32_t kResolveProgressFlags =
     VELK_GUI_PROGRESS_DELAY | VELK_GUI_PROGRESS_SHOW_LOG | VELK_GUI_PROGRESS_ALLOW_ABORT;
 
-// What a deletion shows: the conflict text and the texts of a failed read and delete
-// (NULL: the error code only).
-struct DeletionTexts {
+// What the deletion of a record of one table shows, and the tables it may change (the
+// deleted one first; 0 ends the list early).
+struct Deletion {
   int tableType;
-  const char *conflictText;
-  const char *readFailure;
-  const char *deleteFailure;
+  const char *caption;       // the question's title
+  const char *question;      // "Are you sure ...?"
+  const char *conflictText;  // above the conflicts
+  const char *deleteFailure;  // one "%d"
+  std::array<int, 4> changes;
 };
 
-const DeletionTexts kAccountTexts = {
-    BE_BOOK_TABLE_TYPE_ACCOUNT,
-    "<p>Deleting this account leads to the following conflicts. Please select appropriate solutions.</p>"
-    "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",
-    "Error reading account from database: %d", "Error deleting account: %d"};
-const DeletionTexts kBankAccountTexts = {
-    BE_BOOK_TABLE_TYPE_BANKACCOUNT,
-    "<p>Deleting this bank account leads to the following conflicts. Please select appropriate solutions.</p>"
-    "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",
-    "Error reading bank account from database: %d", "Error deleting bank account: %d"};
-const DeletionTexts kJobTexts = {
-    BE_BOOK_TABLE_TYPE_JOB,
-    "<p>Deleting this job leads to the following conflicts. Please select appropriate solutions.</p>"
-    "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",
-    "Error reading job from database: %d", nullptr};
-const DeletionTexts kTaskTexts = {
-    BE_BOOK_TABLE_TYPE_TASK,
-    "<p>Deleting this task leads to the following conflicts. Please select appropriate solutions.</p>"
-    "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",
-    "Error reading task from database: %d", nullptr};
-const DeletionTexts kPartnerTexts = {
-    BE_BOOK_TABLE_TYPE_PARTNER,
-    "<p>Deleting this partner leads to the following conflicts. Please select appropriate solutions.</p>"
-    "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",
-    nullptr, "Error deleting partner: %d"};
-const DeletionTexts kPartnerGroupTexts = {
-    BE_BOOK_TABLE_TYPE_PARTNERGROUP,
-    "<p>Deleting this partner group leads to the following conflicts. Please select appropriate solutions.</p>"
-    "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",
-    nullptr, "Error deleting partner group: %d"};
+#define FF_DELETION(tableType, Noun, noun, ...)                                                              \
+  Deletion {                                                                                                 \
+    tableType, "Delete " Noun, "Are you sure you want to delete the selected " noun "?",                      \
+        "<p>Deleting this " noun " leads to the following conflicts. Please select appropriate solutions.</p>" \
+        "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",                 \
+        "Error deleting " noun ": %d", {tableType, __VA_ARGS__}                                              \
+  }
 
-// Reads the record, resolves its conflicts and deletes it, all in one edit.
-template <class R, auto Read, auto Delete, auto Free>
-bool deleteWithConflicts(FF_App *app, const DeletionTexts &texts, uint32_t id) {
-  BE_BOOK *book = app->getBook();
-  if (book == nullptr) {
-    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No book");
+const Deletion kDeletions[] = {
+    FF_DELETION(BE_BOOK_TABLE_TYPE_ACCOUNT, "Account", "account", BE_BOOK_TABLE_TYPE_SPLIT,
+                BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_BANKACCOUNT, "Bank Account", "bank account", BE_BOOK_TABLE_TYPE_BANKSTATEMENT,
+                BE_BOOK_TABLE_TYPE_ACCOUNT),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_JOB, "Job", "job", BE_BOOK_TABLE_TYPE_ITEM),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_TASK, "Task", "task", BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_PARTNER, "Partner", "partner", BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_JOB,
+                BE_BOOK_TABLE_TYPE_ACCOUNT),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_PARTNERGROUP, "Group", "partner group", BE_BOOK_TABLE_TYPE_PARTNER,
+                BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_ACCOUNT),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_TAX, "Tax", "tax", BE_BOOK_TABLE_TYPE_ITEM, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_TAXGROUP, "Group", "tax group", BE_BOOK_TABLE_TYPE_TAX,
+                BE_BOOK_TABLE_TYPE_ITEM, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "Item", "item template"),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP, "Group", "item template group",
+                BE_BOOK_TABLE_TYPE_ITEMTEMPLATES),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_VEHICLE, "Vehicle", "vehicle", BE_BOOK_TABLE_TYPE_REFUELING),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_VEHICLEGROUP, "Group", "vehicle group", BE_BOOK_TABLE_TYPE_VEHICLE,
+                BE_BOOK_TABLE_TYPE_REFUELING),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_REFUELING, "Refueling", "refueling"),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_COUNTERTYPE, "Counter", "counter", BE_BOOK_TABLE_TYPE_COUNTERVALUE),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP, "Group", "counter group", BE_BOOK_TABLE_TYPE_COUNTERTYPE,
+                BE_BOOK_TABLE_TYPE_COUNTERVALUE),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_COUNTERVALUE, "Value", "reading"),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_SHARE, "Share", "share", BE_BOOK_TABLE_TYPE_SHAREPRICE, BE_BOOK_TABLE_TYPE_LOT,
+                BE_BOOK_TABLE_TYPE_TRADEITEM),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_SHAREGROUP, "Group", "share group", BE_BOOK_TABLE_TYPE_SHARE,
+                BE_BOOK_TABLE_TYPE_SHAREPRICE, BE_BOOK_TABLE_TYPE_LOT),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_GRAPHICREPORTSETTINGS, "Settings", "report profile"),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTSETTINGS, "Settings", "report profile"),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTSETTINGS, "Settings", "report profile"),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP, "Group", "report group",
+                BE_BOOK_TABLE_TYPE_GRAPHICREPORTSETTINGS),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTGRP, "Group", "report group",
+                BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTSETTINGS),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP, "Group", "report group",
+                BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTSETTINGS),
+};
+
+#undef FF_DELETION
+
+const Deletion *deletionOf(int tableType) {
+  for (const Deletion &d : kDeletions)
+    if (d.tableType == tableType) return &d;
+  return nullptr;
+}
+
+}  // namespace
+
+bool FF_App::deleteRecord(int tableType, uint32_t id) {
+  const Deletion *deletion = deletionOf(tableType);
+  if (book == nullptr || deletion == nullptr) {
+    VELK_LOG_ERROR(FF_ENGINE_LOG_DOMAIN, "No book or no deletion of table type %d", tableType);
     return false;
   }
   be::EditGuard edit(book, 1);
   int rv = edit.begin();
   if (rv < 0) {
-    FF_ShowDatabaseError(app, nullptr, "Unable to lock database: %d", rv);
+    FF_ShowDatabaseError(this, nullptr, "Unable to lock database: %d", rv);
     return false;
   }
-  R *raw = nullptr;
-  rv = Read(book, texts.tableType, id, &raw);
-  velk::Owned<R, Free> record(raw);
-  if (rv < 0 || !record) {
-    edit.abort();
-    FF_ShowDatabaseError(app, nullptr, texts.readFailure, rv < 0 ? rv : VELK_ERROR_NOT_FOUND);
-    return false;
-  }
-  rv = app->resolveDeleteConflicts(FF_Tr("Data Conflicts"), FF_Tr(texts.conflictText),
-                                   BE_BOOK_CONFLICT_OPERATION_DELETE, texts.tableType, id);
+  rv = resolveDeleteConflicts(FF_Tr("Data Conflicts"), FF_Tr(deletion->conflictText),
+                              BE_BOOK_CONFLICT_OPERATION_DELETE, tableType, id);
   if (rv < 0) {
     edit.abort();
     return false;
   }
-  rv = Delete(book, texts.tableType, record.get(), 0);
+  rv = BE_Book_DeleteRecord(book, tableType, id, 0);
   if (rv < 0) {
     edit.abort();
-    FF_ShowDatabaseError(app, nullptr, texts.deleteFailure, rv);
+    FF_ShowDatabaseError(this, nullptr, deletion->deleteFailure, rv);
     return false;
   }
-  record.reset();
   rv = edit.finish();
   if (rv < 0) {
-    FF_ShowDatabaseError(app, nullptr, "Error unlocking database: %d", rv);
+    FF_ShowDatabaseError(this, nullptr, "Error unlocking database: %d", rv);
     return false;
   }
   return true;
 }
 
-}  // namespace
-
-bool FF_App::deleteAccount(uint32_t id) {
-  return deleteWithConflicts<BE_ACCOUNT, BE_Book_ReadAccount, BE_Book_DeleteAccount, BE_Account_free>(
-      this, kAccountTexts, id);
+bool FF_App::askAndDeleteRecord(FXWindow *owner, int tableType, uint32_t id) {
+  const Deletion *deletion = deletionOf(tableType);
+  if (book == nullptr || deletion == nullptr || id == 0) return false;
+  if (FXXQuestion(owner, MBOX_YES_NO | MBOX_SAFE_DEFAULT, FF_Tr(deletion->caption), FF_Tr(deletion->question)) !=
+      MBOX_CLICKED_YES) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
+    return false;
+  }
+  const bool deleted = deleteRecord(tableType, id);
+  if (deleted)
+    for (int changed : deletion->changes)
+      if (changed != 0) signalTableChanged(changed);
+  return deleted;
 }
 
-bool FF_App::deleteBankAccount(uint32_t id) {
-  return deleteWithConflicts<BE_BANKACCOUNT, BE_Book_ReadBankAccount, BE_Book_DeleteBankAccount, BE_BankAccount_free>(
-      this, kBankAccountTexts, id);
-}
+bool FF_App::deleteAccount(uint32_t id) { return deleteRecord(BE_BOOK_TABLE_TYPE_ACCOUNT, id); }
 
-bool FF_App::deleteJob(uint32_t id) {
-  return deleteWithConflicts<BE_JOB, BE_Book_ReadJob, BE_Book_DeleteJob, BE_Job_free>(this, kJobTexts, id);
-}
+bool FF_App::deleteBankAccount(uint32_t id) { return deleteRecord(BE_BOOK_TABLE_TYPE_BANKACCOUNT, id); }
 
-bool FF_App::deleteTask(uint32_t id) {
-  return deleteWithConflicts<BE_TASK, BE_Book_ReadTask, BE_Book_DeleteTask, BE_Task_free>(this, kTaskTexts, id);
-}
+bool FF_App::deleteJob(uint32_t id) { return deleteRecord(BE_BOOK_TABLE_TYPE_JOB, id); }
 
-bool FF_App::deletePartner(uint32_t id) {
-  return deleteWithConflicts<BE_PARTNER, BE_Book_ReadPartner, BE_Book_DeletePartner, BE_Partner_free>(
-      this, kPartnerTexts, id);
-}
-
-bool FF_App::deletePartnerGroup(uint32_t id) {
-  return deleteWithConflicts<BE_GROUP, BE_Book_ReadGroup, BE_Book_DeleteGroup, BE_Group_free>(this, kPartnerGroupTexts,
-                                                                                              id);
-}
+bool FF_App::deleteTask(uint32_t id) { return deleteRecord(BE_BOOK_TABLE_TYPE_TASK, id); }
 
 int FF_App::resolveDeleteConflicts(const FXString &title, const FXString &text, int operation, int tableType,
                                    uint32_t id) {

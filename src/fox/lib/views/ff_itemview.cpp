@@ -33,6 +33,9 @@ constexpr FF_ObjectViewKind kItemKind = {
     .addGroupTitle = FF_N_("Add Item Group"),
     .editGroupTitle = FF_N_("Edit Item Group"),
     .groupWriteFailedLog = "Unable to write group (%d)",
+    // Deletes go to the view's own table (onCmdDeleteItem).
+    .deleteTable = BE_BOOK_TABLE_TYPE_ITEMTEMPLATES,
+    .deletesGroups = true,
 };
 
 FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts) {
@@ -66,4 +69,9 @@ long FF_ItemView::onCmdAddItem(FXObject *, FXSelector, void *) { return ffAddObj
 
 long FF_ItemView::onCmdEditItem(FXObject *, FXSelector, void *) { return ffEditObject<ItemRows>(this); }
 
-long FF_ItemView::onCmdDeleteItem(FXObject *, FXSelector, void *) { return 1; }
+long FF_ItemView::onCmdDeleteItem(FXObject *, FXSelector, void *) {
+  // The record lives in the view's own table.
+  if (const BE_ITEM *item = FF_GroupTree::currentObject<ItemRows>(getItemTree()))
+    deleteThroughApp(itemTableType, BE_Item_GetId(item));
+  return 1;
+}

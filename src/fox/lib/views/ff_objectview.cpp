@@ -59,7 +59,7 @@ FF_ObjectView::FF_ObjectView(const FF_ObjectViewKind &k, MakeTree makeTree, FXCo
   deleteObjectButton = ffViewButton(column, kind->deleteObjectText, this, FF_OBJECTVIEW_ID_DELETE_OBJECT);
   // A delete the view cannot carry out is never offered.
   if (!deletes()) deleteObjectButton->disable();
-  if (deleteGroupButton && !kind->deleteGroup) deleteGroupButton->disable();
+  if (deleteGroupButton && !kind->deletesGroups) deleteGroupButton->disable();
 }
 
 ThemeButton *FF_ObjectView::getButton(FF_ObjectViewId id) const {
@@ -135,7 +135,7 @@ void FF_ObjectView::setObjectButtons(bool on) {
 
 void FF_ObjectView::setGroupButtons(bool on) {
   setEnabled(editGroupButton, on);
-  setEnabled(deleteGroupButton, on && kind->deleteGroup);
+  setEnabled(deleteGroupButton, on && kind->deletesGroups);
 }
 
 long FF_ObjectView::onChgTree(FXObject *, FXSelector, void *ptr) {
@@ -246,13 +246,20 @@ long FF_ObjectView::onCmdEditGroup(FXObject *, FXSelector, void *) {
 }
 
 long FF_ObjectView::onCmdDeleteGroup(FXObject *, FXSelector, void *) {
-  FF_App *app = appWithBook();
   FF_GroupTreeItem *item = tree->getCurrentGroupItem();
   const BE_GROUP *grp = item ? item->getGroup() : nullptr;
-  if (!app || !grp || !kind->deleteGroup) return 1;
-  const uint32_t gid = BE_Group_GetId(grp);
-  if (!askDelete(FF_N_("Delete Group"), FF_N_("Are you sure you want to delete the selected group?"))) return 1;
-  (app->*kind->deleteGroup)(gid);
-  signalTables(kind->groupDeleteSignals);
+  if (!appWithBook() || !grp || !kind->deletesGroups) return 1;
+  deleteThroughApp(kind->groupTable, BE_Group_GetId(grp));
   return 1;
+}
+
+void FF_ObjectView::deleteThroughApp(int tableType, uint32_t id) {
+  FF_App *app = appWithBook();
+  if (!app) return;
+  bool deleted = false;
+  {
+    EditingScope scope(this);
+    deleted = app->askAndDeleteRecord(this, tableType, id);
+  }
+  if (deleted && target) target->tryHandle(this, FXSEL(SEL_DELETED, message), nullptr);
 }

@@ -100,15 +100,15 @@ struct FF_ObjectViewKind {
   bool removesRow = false;
   // The view deletes with a handler of its own.
   bool ownDelete = false;
-  // Deletion of an object or group through the application object (the user is asked
-  // first; the deletion resolves conflicts and shows its own errors), then signalled.
-  // Without a function the delete button is never enabled.
-  bool (FF_App::*deleteObject)(uint32_t id) = nullptr;
+  // Deletion of an object (of this table) or of a group (of groupTable) through the
+  // application object, which asks the user, resolves the conflicts, shows its own errors and
+  // broadcasts the tables; the target then gets SEL_DELETED with NULL (read the records
+  // again). Without a table the delete button is never enabled.
+  int deleteTable = 0;
+  bool deletesGroups = false;
+  // The question of a delete that removes the row.
   const char *deleteCaption = nullptr;
   const char *deleteQuestion = nullptr;
-  FF_SignalTables deleteSignals = {};
-  bool (FF_App::*deleteGroup)(uint32_t id) = nullptr;
-  FF_SignalTables groupDeleteSignals = {};
   // The group dialog: NULL runs the general group dialog on groupTable.
   bool (*editGroup)(FF_App *, FXWindow *owner, const FXString &title, BE_GROUP *) = nullptr;
 };
@@ -166,7 +166,7 @@ public:
   // After an add: item shown as the kind says.
   void showAdded(FXFoldingItem *item);
   // The delete button is offered.
-  bool deletes() const { return kind->deleteObject || kind->removesRow || kind->ownDelete; }
+  bool deletes() const { return kind->deleteTable != 0 || kind->removesRow || kind->ownDelete; }
   // Moves item under the group item of gid (the root when there is none), sorts and shows it.
   void moveUnderGroup(FXFoldingItem *item, uint32_t gid);
   // Reload steps shared by the views: clear, then the group tree of the kind's table
@@ -178,6 +178,9 @@ public:
   void endReload();
   // Asks the delete question of caption and text → true for Yes ("Aborted" logged otherwise).
   bool askDelete(const char *caption, const char *text);
+  // Deletes the record of tableType and id through the application object (question,
+  // conflicts, broadcast); after a deletion the target gets SEL_DELETED with NULL.
+  void deleteThroughApp(int tableType, uint32_t id);
 
   // Raises the view's editing flag while it lives.
   class EditingScope : public FF_EditingScope {

@@ -156,20 +156,17 @@ long ffEditObject(FF_ObjectView *v) {
   return 1;
 }
 
-// Delete after the kind's question: through the application object, then the kind's tables
-// (whatever the result: the deletion shows its own errors; the owner reloads); or the row
-// removed, then SEL_DELETED with the record, which the view keeps alive for the message.
+// Delete through the application object (its question, conflicts and broadcast; the owner
+// reads the records again); or, after the kind's question, the row removed, then SEL_DELETED
+// with the record, which the view keeps alive for the message.
 template <class Rows>
 long ffDeleteObject(FF_ObjectView *v) {
   const FF_ObjectViewKind &kind = v->getKind();
   typename Rows::Record *rec = FF_GroupTree::currentObject<Rows>(ffViewTree<Rows>(v));
   FF_App *app = v->appWithBook();
   if (!rec || !app || !v->deletes()) return 1;
-  if (kind.deleteObject) {
-    const uint32_t id = Rows::id(rec);
-    if (!v->askDelete(kind.deleteCaption, kind.deleteQuestion)) return 1;
-    (app->*kind.deleteObject)(id);
-    v->signalTables(kind.deleteSignals);
+  if (kind.deleteTable != 0) {
+    v->deleteThroughApp(kind.deleteTable, Rows::id(rec));
     return 1;
   }
   FF_ObjectView::EditingScope scope(v);

@@ -36,13 +36,8 @@ constexpr FF_ObjectViewKind kPartnerKind = {
     .groupWriteFailedLog = "Unable to edit group (%d)",
     .newInCurrentGroup = true,
     .objectSignals = {BE_BOOK_TABLE_TYPE_PARTNER},
-    .deleteObject = &FF_App::deletePartner,
-    .deleteCaption = FF_N_("Delete Partner"),
-    .deleteQuestion = FF_N_("Are you sure you want to delete the selected partner?"),
-    .deleteSignals = {BE_BOOK_TABLE_TYPE_PARTNER, BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_ACCOUNT},
-    .deleteGroup = &FF_App::deletePartnerGroup,
-    .groupDeleteSignals = {BE_BOOK_TABLE_TYPE_PARTNERGROUP, BE_BOOK_TABLE_TYPE_PARTNER, BE_BOOK_TABLE_TYPE_TASK,
-                           BE_BOOK_TABLE_TYPE_ACCOUNT},
+    .deleteTable = BE_BOOK_TABLE_TYPE_PARTNER,
+    .deletesGroups = true,
 };
 
 FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts) {

@@ -33,6 +33,8 @@ constexpr FF_ObjectViewKind kTaxKind = {
     .addGroupTitle = FF_N_("Add Tax Group"),
     .editGroupTitle = FF_N_("Edit Tax Group"),
     .groupWriteFailedLog = "Unable to write group (%d)",
+    .deleteTable = BE_BOOK_TABLE_TYPE_TAX,
+    .deletesGroups = true,
 };
 
 FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts) {
@@ -66,4 +68,4 @@ long FF_TaxView::onCmdAddTax(FXObject *, FXSelector, void *) { return ffAddObjec
 
 long FF_TaxView::onCmdEditTax(FXObject *, FXSelector, void *) { return ffEditObject<TaxRows>(this); }
 
-long FF_TaxView::onCmdDeleteTax(FXObject *, FXSelector, void *) { return 1; }
+long FF_TaxView::onCmdDeleteTax(FXObject *, FXSelector, void *) { return ffDeleteObject<TaxRows>(this); }

@@ -29,6 +29,7 @@
 #include <velkgui/fox16_gui.h>
 #include <velkgui/fox16_runner.h>
 #include <zentavo/banking.h>
+#include <widgora/action.h>
 
 #include <dialogs/ff_edittransactions.h>
 #include <dialogs/tan/ff_flickerdialog.h>
@@ -291,6 +292,32 @@ TEST_F(ImportFileTest, OnlineBankingSetupShowsTheBankingLayersSetupDialog) {
   });
   guitest::command(win, MainWindow::ID_EXTRA_ONLINE_SETUP);
   EXPECT_TRUE(shown);
+}
+
+// Extra > HBCI... > Setup a PIN/TAN User opens the online-banking setup; the entries of what
+// the program does not have are shown disabled, with a book open or not.
+TEST_F(ImportFileTest, PinTanUserOpensTheSetupAndTheEntriesOfMissingMeansAreDisabled) {
+  std::string shown;
+  guitest::later([&shown] {
+    auto *runner = guitest::user::waitForModal<FOX16_DialogRunner>();
+    ASSERT_NE(nullptr, runner);
+    shown = runner->getTitle().text();
+    guitest::command(runner, FXDialogBox::ID_CANCEL);
+  });
+  guitest::command(win, MainWindow::ID_EXTRA_USER_PINTAN);
+  EXPECT_EQ("Online Banking Setup", shown);
+
+  const char *const missing[] = {"fileImportTransfers", "mkExistingChipCardUser", "mkExistingKeyFileUser",
+                                 "loadCellPhone"};
+  for (bool open : {true, false}) {
+    if (!open) win->closeDb();
+    for (const char *action : missing) {
+      FXXAction *a = win->getAction(action);
+      ASSERT_NE(nullptr, a) << action;
+      EXPECT_FALSE(a->isEnabled()) << action << " " << open;
+    }
+    EXPECT_EQ(open, win->getAction("mkExistingPinTanUser")->isEnabled());
+  }
 }
 
 TEST_F(ImportFileTest, AssignPartnersGivesTheStoredRecordsOfItsTablePartners) {

@@ -1,11 +1,17 @@
 #pragma once
 // Steps of a user in the dialogs' tests, made of the clicks and keys of guitest::user:
-// choosing an entry of a drop-down list, clicking a row of a list or tree, and finding the
-// button a click or Enter presses.
+// choosing an entry of a drop-down list, clicking a row of a list or tree, finding the
+// button a click or Enter presses, choosing an entry of a pop-up menu, and answering the
+// question and the conflicts dialog of a deletion.
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <fx.h>
 #include <fxkeys.h>
+
+#include <dialogs/ff_conflicthandler.h>
 
 #include "guitest.h"
 
@@ -57,6 +63,7 @@ inline void clickToClose(FXWindow *dialog, FXButton *button) {
 
 // Clicks (clicks 2: double-clicks) the row of item in tree.
 inline bool clickRow(FXFoldingList *tree, FXFoldingItem *item, FXint clicks = 1) {
+  if (item == nullptr) return false;
   tree->makeItemVisible(item);
   guitest::flush();
   const FXint y = middleRow(tree, [&](FXint row) { return tree->getItemAt(40, row) == item; });
@@ -68,6 +75,48 @@ inline bool clickRow(FXFoldingList *tree, FXFoldingItem *item, FXint clicks = 1)
 // The button below w that sends id to its target, or NULL.
 inline FXButton *buttonWithId(FXWindow *w, FXSelector id) {
   return guitest::findChild<FXButton>(w, [id](FXButton *b) { return b->getSelector() == id; });
+}
+
+// Makes item the current row of tree and opens the tree's pop-up menu on it with a right
+// click handed to the tree (module pages in the tests have no room of their own to click
+// in), then clicks the menu's entry with text as a user → whether the entry was there and
+// enabled.
+inline bool chooseFromMenu(FXFoldingList *tree, FXFoldingItem *item, const char *text) {
+  if (item == nullptr) return false;
+  auto chosen = std::make_shared<bool>(false);
+  const std::string label = text;
+  guitest::laterWithModal<FXMenuPane>([label, chosen](FXMenuPane *pane) {
+    FXMenuCommand *entry = guitest::findChild<FXMenuCommand>(
+        pane, [&label](FXMenuCommand *c) { return c->getText() == label.c_str() && c->isEnabled(); });
+    if (entry) {
+      *chosen = true;
+      guitest::user::click(entry);
+    } else {
+      pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+    }
+  });
+  tree->killSelection(FALSE);
+  tree->selectItem(item, FALSE);
+  tree->setCurrentItem(item, TRUE);
+  guitest::rightClick(tree, 40, 5);
+  return *chosen;
+}
+
+// Answers, as the user, every question box (Yes, or No when yes is false) and every pass of
+// the conflicts dialog (Ok) that comes up, noting their titles ("conflicts" for a pass). It
+// keeps watching until the test drops its pending actions.
+inline void answerDeletion(bool yes, std::vector<std::string> *seen) {
+  guitest::later([yes, seen] {
+    FXWindow *modal = guitest::findModal();
+    if (auto *box = dynamic_cast<FXMessageBox *>(modal)) {
+      seen->push_back(box->getTitle().text());
+      guitest::user::click(buttonWithId(box, yes ? FXMessageBox::ID_CLICKED_YES : FXMessageBox::ID_CLICKED_NO));
+    } else if (auto *handler = dynamic_cast<FF_ConflictHandler *>(modal)) {
+      seen->push_back("conflicts");
+      guitest::user::click(buttonWithId(handler, FXDialogBox::ID_ACCEPT));
+    }
+    answerDeletion(yes, seen);
+  });
 }
 
 }  // namespace usersteps

@@ -29,7 +29,16 @@ constexpr int kTables[] = {
     BE_BOOK_TABLE_TYPE_ACCOUNTBALANCE, BE_BOOK_TABLE_TYPE_BANKTRANSFER,
     BE_BOOK_TABLE_TYPE_BANKDEBITNOTE,  BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED,
     BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, BE_BOOK_TABLE_TYPE_STANDINGORDER,
-    BE_BOOK_TABLE_TYPE_ITEMTEMPLATES};
+    BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, BE_BOOK_TABLE_TYPE_TAXGROUP,
+    BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP, BE_BOOK_TABLE_TYPE_VEHICLE,
+    BE_BOOK_TABLE_TYPE_VEHICLEGROUP, BE_BOOK_TABLE_TYPE_REFUELING,
+    BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP, BE_BOOK_TABLE_TYPE_GRAPHICREPORTSETTINGS,
+    BE_BOOK_TABLE_TYPE_SHARE, BE_BOOK_TABLE_TYPE_COUNTERTYPE,
+    BE_BOOK_TABLE_TYPE_COUNTERVALUE, BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP,
+    BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTGRP, BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTSETTINGS,
+    BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP, BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTSETTINGS,
+    BE_BOOK_TABLE_TYPE_LOT, BE_BOOK_TABLE_TYPE_TRADEITEM,
+    BE_BOOK_TABLE_TYPE_SHAREPRICE, BE_BOOK_TABLE_TYPE_SHAREGROUP};
 
 // A reference column and the table it names.
 struct Reference {
@@ -70,6 +79,30 @@ constexpr Reference kReferences[] = {
     {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "buyaccountid", BE_BOOK_TABLE_TYPE_ACCOUNT},
     {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "sellaccountid", BE_BOOK_TABLE_TYPE_ACCOUNT},
     {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "costofsalesaccountid", BE_BOOK_TABLE_TYPE_ACCOUNT},
+    {BE_BOOK_TABLE_TYPE_ITEM, "buytaxid", BE_BOOK_TABLE_TYPE_TAX},
+    {BE_BOOK_TABLE_TYPE_ITEM, "selltaxid", BE_BOOK_TABLE_TYPE_TAX},
+    {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "buytaxid", BE_BOOK_TABLE_TYPE_TAX},
+    {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "selltaxid", BE_BOOK_TABLE_TYPE_TAX},
+    {BE_BOOK_TABLE_TYPE_REFUELING, "vehicleid", BE_BOOK_TABLE_TYPE_VEHICLE},
+    {BE_BOOK_TABLE_TYPE_COUNTERVALUE, "counterid", BE_BOOK_TABLE_TYPE_COUNTERTYPE},
+    {BE_BOOK_TABLE_TYPE_TRADEITEM, "lotid", BE_BOOK_TABLE_TYPE_LOT},
+    // Grouped records and their groups.
+    {BE_BOOK_TABLE_TYPE_TAX, "groupid", BE_BOOK_TABLE_TYPE_TAXGROUP},
+    {BE_BOOK_TABLE_TYPE_TAXGROUP, "parentid", BE_BOOK_TABLE_TYPE_TAXGROUP},
+    {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "groupid", BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP},
+    {BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP, "parentid", BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP},
+    {BE_BOOK_TABLE_TYPE_VEHICLE, "groupid", BE_BOOK_TABLE_TYPE_VEHICLEGROUP},
+    {BE_BOOK_TABLE_TYPE_VEHICLEGROUP, "parentid", BE_BOOK_TABLE_TYPE_VEHICLEGROUP},
+    {BE_BOOK_TABLE_TYPE_COUNTERTYPE, "groupid", BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP},
+    {BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP, "parentid", BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP},
+    {BE_BOOK_TABLE_TYPE_SHARE, "groupid", BE_BOOK_TABLE_TYPE_SHAREGROUP},
+    {BE_BOOK_TABLE_TYPE_SHAREGROUP, "parentid", BE_BOOK_TABLE_TYPE_SHAREGROUP},
+    {BE_BOOK_TABLE_TYPE_GRAPHICREPORTSETTINGS, "groupid", BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP},
+    {BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP, "parentid", BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP},
+    {BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTSETTINGS, "groupid", BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTGRP},
+    {BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTGRP, "parentid", BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTGRP},
+    {BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTSETTINGS, "groupid", BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP},
+    {BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP, "parentid", BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP},
 };
 // Tables whose records name their owner by owner type (a table type) and owner id.
 constexpr int kOwnedTables[] = {BE_BOOK_TABLE_TYPE_TRANSACTION, BE_BOOK_TABLE_TYPE_BANKACCOUNT,
@@ -118,44 +151,6 @@ std::set<int64_t> idSet(BE_BOOK *book, int tableType) {
   for (const Row &row : rowsOf(book, tableType))
     ids.insert(row.count("id") ? row.at("id") : 0);
   return ids;
-}
-
-template <typename R, int (*Read)(BE_BOOK *, int, uint32_t, R **),
-          int (*Delete)(BE_BOOK *, int, R *, int), void (*Free)(R *)>
-int readAndDelete(BE_BOOK *book, int tableType, uint32_t id) {
-  R *record = nullptr;
-  int rv = Read(book, tableType, id, &record);
-  if (rv < 0)
-    return rv;
-  rv = Delete(book, tableType, record, 0);
-  Free(record);
-  return rv;
-}
-
-int deleteRecord(BE_BOOK *book, int tableType, uint32_t id) {
-  switch (tableType) {
-  case BE_BOOK_TABLE_TYPE_ACCOUNT:
-    return readAndDelete<BE_ACCOUNT, BE_Book_ReadAccount, BE_Book_DeleteAccount, BE_Account_free>(
-        book, tableType, id);
-  case BE_BOOK_TABLE_TYPE_BANKACCOUNT:
-    return readAndDelete<BE_BANKACCOUNT, BE_Book_ReadBankAccount, BE_Book_DeleteBankAccount,
-                         BE_BankAccount_free>(book, tableType, id);
-  case BE_BOOK_TABLE_TYPE_JOB:
-    return readAndDelete<BE_JOB, BE_Book_ReadJob, BE_Book_DeleteJob, BE_Job_free>(book, tableType,
-                                                                                   id);
-  case BE_BOOK_TABLE_TYPE_TASK:
-    return readAndDelete<BE_TASK, BE_Book_ReadTask, BE_Book_DeleteTask, BE_Task_free>(
-        book, tableType, id);
-  case BE_BOOK_TABLE_TYPE_PARTNER:
-    return readAndDelete<BE_PARTNER, BE_Book_ReadPartner, BE_Book_DeletePartner, BE_Partner_free>(
-        book, tableType, id);
-  case BE_BOOK_TABLE_TYPE_PARTNERGROUP:
-    return readAndDelete<BE_GROUP, BE_Book_ReadGroup, BE_Book_DeleteGroup, BE_Group_free>(
-        book, tableType, id);
-  default:
-    ADD_FAILURE() << "no deleter for table type " << tableType;
-    return -1;
-  }
 }
 
 BE_DBCONFLICTSOLUTION *selected(const BE_DBCONFLICT *c) {
@@ -299,30 +294,15 @@ void BookTest::TearDown() {
   EngineTest::TearDown();
 }
 
-namespace {
-
-// Makes a record, lets setup fill it, adds it to the table and returns its id.
-template <typename R, R *(*New)(), int (*Add)(BE_BOOK *, int, R *, int),
-          uint32_t (*GetId)(const R *), void (*Free)(R *), typename Setup>
-uint32_t store(BE_BOOK *book, int tableType, Setup &&setup) {
-  R *record = New();
-  setup(record);
-  EXPECT_EQ(0, Add(book, tableType, record, 1));
-  uint32_t id = GetId(record);
-  Free(record);
-  return id;
-}
-
-}  // namespace
 
 uint32_t BookTest::addCommodity(const char *code) {
-  return store<BE_COMMODITY, BE_Commodity_new, BE_Book_AddCommodity, BE_Commodity_GetId,
+  return storeRecord<BE_COMMODITY, BE_Commodity_new, BE_Book_AddCommodity, BE_Commodity_GetId,
                BE_Commodity_free>(book(), BE_BOOK_TABLE_TYPE_COMMODITY,
                                   [&](BE_COMMODITY *c) { BE_Commodity_SetCode(c, code); });
 }
 
 uint32_t BookTest::addAccount(uint32_t parentId, uint32_t commodityId, const char *name) {
-  return store<BE_ACCOUNT, BE_Account_new, BE_Book_AddAccount, BE_Account_GetId, BE_Account_free>(
+  return storeRecord<BE_ACCOUNT, BE_Account_new, BE_Book_AddAccount, BE_Account_GetId, BE_Account_free>(
       book(), BE_BOOK_TABLE_TYPE_ACCOUNT, [&](BE_ACCOUNT *a) {
         BE_Account_SetParentId(a, parentId);
         BE_Account_SetPrimaryCommodityId(a, commodityId);
@@ -351,7 +331,7 @@ uint32_t BookTest::addTransaction(const std::vector<SplitSpec> &splits, uint32_t
 }
 
 uint32_t BookTest::addBankAccount(int ownerType, uint32_t ownerId) {
-  return store<BE_BANKACCOUNT, BE_BankAccount_new, BE_Book_AddBankAccount, BE_BankAccount_GetId,
+  return storeRecord<BE_BANKACCOUNT, BE_BankAccount_new, BE_Book_AddBankAccount, BE_BankAccount_GetId,
                BE_BankAccount_free>(book(), BE_BOOK_TABLE_TYPE_BANKACCOUNT,
                                     [&](BE_BANKACCOUNT *b) {
                                       BE_BankAccount_SetOwnerType(b, ownerType);
@@ -360,7 +340,7 @@ uint32_t BookTest::addBankAccount(int ownerType, uint32_t ownerId) {
 }
 
 uint32_t BookTest::addStatement(uint32_t bankAccountId, uint32_t partnerId, int tableType) {
-  return store<BE_STATEMENT, BE_Statement_new, BE_Book_AddStatement, BE_Statement_GetId,
+  return storeRecord<BE_STATEMENT, BE_Statement_new, BE_Book_AddStatement, BE_Statement_GetId,
                BE_Statement_free>(book(), tableType, [&](BE_STATEMENT *s) {
     BE_Statement_SetBankAccountId(s, bankAccountId);
     BE_Statement_SetPartnerId(s, partnerId);
@@ -368,25 +348,25 @@ uint32_t BookTest::addStatement(uint32_t bankAccountId, uint32_t partnerId, int 
 }
 
 uint32_t BookTest::addBankBalance(int tableType, uint32_t bankAccountId) {
-  return store<BE_BANKBALANCE, BE_BankBalance_new, BE_Book_AddBankBalance, BE_BankBalance_GetId,
+  return storeRecord<BE_BANKBALANCE, BE_BankBalance_new, BE_Book_AddBankBalance, BE_BankBalance_GetId,
                BE_BankBalance_free>(book(), tableType, [&](BE_BANKBALANCE *b) {
     BE_BankBalance_SetAccountId(b, bankAccountId);
   });
 }
 
 uint32_t BookTest::addPartner(uint32_t groupId) {
-  return store<BE_PARTNER, BE_Partner_new, BE_Book_AddPartner, BE_Partner_GetId, BE_Partner_free>(
+  return storeRecord<BE_PARTNER, BE_Partner_new, BE_Book_AddPartner, BE_Partner_GetId, BE_Partner_free>(
       book(), BE_BOOK_TABLE_TYPE_PARTNER,
       [&](BE_PARTNER *p) { BE_Partner_SetGroupId(p, groupId); });
 }
 
 uint32_t BookTest::addGroup(int tableType, uint32_t parentId) {
-  return store<BE_GROUP, BE_Group_new, BE_Book_AddGroup, BE_Group_GetId, BE_Group_free>(
+  return storeRecord<BE_GROUP, BE_Group_new, BE_Book_AddGroup, BE_Group_GetId, BE_Group_free>(
       book(), tableType, [&](BE_GROUP *g) { BE_Group_SetParentId(g, parentId); });
 }
 
 uint32_t BookTest::addAddress(uint32_t partnerId) {
-  return store<BE_ADDRESS, BE_Address_new, BE_Book_AddAddress, BE_Address_GetId, BE_Address_free>(
+  return storeRecord<BE_ADDRESS, BE_Address_new, BE_Book_AddAddress, BE_Address_GetId, BE_Address_free>(
       book(), BE_BOOK_TABLE_TYPE_ADDRESS, [&](BE_ADDRESS *a) {
         BE_Address_SetOwnerType(a, BE_BOOK_TABLE_TYPE_PARTNER);
         BE_Address_SetOwnerId(a, partnerId);
@@ -394,7 +374,7 @@ uint32_t BookTest::addAddress(uint32_t partnerId) {
 }
 
 uint32_t BookTest::addRule(int tableType, int ownerType, uint32_t ownerId) {
-  return store<BE_RULE, BE_Rule_new, BE_Book_AddRule, BE_Rule_GetId, BE_Rule_free>(
+  return storeRecord<BE_RULE, BE_Rule_new, BE_Book_AddRule, BE_Rule_GetId, BE_Rule_free>(
       book(), tableType, [&](BE_RULE *r) {
         BE_Rule_SetOwnerType(r, ownerType);
         BE_Rule_SetOwnerId(r, ownerId);
@@ -402,12 +382,12 @@ uint32_t BookTest::addRule(int tableType, int ownerType, uint32_t ownerId) {
 }
 
 uint32_t BookTest::addTask(uint32_t partnerId) {
-  return store<BE_TASK, BE_Task_new, BE_Book_AddTask, BE_Task_GetId, BE_Task_free>(
+  return storeRecord<BE_TASK, BE_Task_new, BE_Book_AddTask, BE_Task_GetId, BE_Task_free>(
       book(), BE_BOOK_TABLE_TYPE_TASK, [&](BE_TASK *t) { BE_Task_SetPartnerId(t, partnerId); });
 }
 
 uint32_t BookTest::addJob(uint32_t taskId, uint32_t partnerId, uint32_t transactionId) {
-  return store<BE_JOB, BE_Job_new, BE_Book_AddJob, BE_Job_GetId, BE_Job_free>(
+  return storeRecord<BE_JOB, BE_Job_new, BE_Book_AddJob, BE_Job_GetId, BE_Job_free>(
       book(), BE_BOOK_TABLE_TYPE_JOB, [&](BE_JOB *j) {
         BE_Job_SetTaskId(j, taskId);
         BE_Job_SetPartnerId(j, partnerId);
@@ -416,13 +396,13 @@ uint32_t BookTest::addJob(uint32_t taskId, uint32_t partnerId, uint32_t transact
 }
 
 uint32_t BookTest::addItem(uint32_t jobId) {
-  return store<BE_ITEM, BE_Item_new, BE_Book_AddItem, BE_Item_GetId, BE_Item_free>(
+  return storeRecord<BE_ITEM, BE_Item_new, BE_Book_AddItem, BE_Item_GetId, BE_Item_free>(
       book(), BE_BOOK_TABLE_TYPE_ITEM, [&](BE_ITEM *i) { BE_Item_SetJobId(i, jobId); });
 }
 
 uint32_t BookTest::addItemTemplate(uint32_t buyAccountId, uint32_t sellAccountId,
                                    uint32_t costAccountId) {
-  return store<BE_ITEM, BE_Item_new, BE_Book_AddItem, BE_Item_GetId, BE_Item_free>(
+  return storeRecord<BE_ITEM, BE_Item_new, BE_Book_AddItem, BE_Item_GetId, BE_Item_free>(
       book(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, [&](BE_ITEM *i) {
         BE_Item_SetBuyAccountId(i, buyAccountId);
         BE_Item_SetSellAccountId(i, sellAccountId);
@@ -431,7 +411,7 @@ uint32_t BookTest::addItemTemplate(uint32_t buyAccountId, uint32_t sellAccountId
 }
 
 uint32_t BookTest::addTax(uint32_t accountId) {
-  return store<BE_TAX, BE_Tax_new, BE_Book_AddTax, BE_Tax_GetId, BE_Tax_free>(
+  return storeRecord<BE_TAX, BE_Tax_new, BE_Book_AddTax, BE_Tax_GetId, BE_Tax_free>(
       book(), BE_BOOK_TABLE_TYPE_TAX, [&](BE_TAX *t) { BE_Tax_SetAccountId(t, accountId); });
 }
 
@@ -573,7 +553,7 @@ int BookTest::deleteWithConflicts(int tableType, uint32_t id, const Chooser &cho
   if (rv == 0)
     rv = execAccepted(accepted.get());
   if (rv == 0)
-    rv = deleteRecord(book(), tableType, id);
+    rv = BE_Book_DeleteRecord(book(), tableType, id, 0);
   if (rv < 0) {
     BE_Book_EndEdit(book(), BE_BOOK_FLAGS_ABORT);
     return rv;

@@ -154,6 +154,18 @@ protected:
   Book book_;
 };
 
+// Makes a record, lets setup fill it, adds it to the table and returns its id.
+template <typename R, R *(*New)(), int (*Add)(BE_BOOK *, int, R *, int),
+          uint32_t (*GetId)(const R *), void (*Free)(R *), typename Setup>
+uint32_t storeRecord(BE_BOOK *book, int tableType, Setup &&setup) {
+  R *record = New();
+  setup(record);
+  EXPECT_EQ(0, Add(book, tableType, record, 1));
+  uint32_t id = GetId(record);
+  Free(record);
+  return id;
+}
+
 // Ids held by a conflict, in order.
 std::vector<uint64_t> conflictIds(const BE_DBCONFLICT *conflict);
 

@@ -13,6 +13,7 @@ FXDEFMAP(FF_ObjectPicker) FF_ObjectPickerMap[] = {
     FXMAPFUNC(SEL_INSERTED, FF_ObjectPicker::ID_VIEW, FF_ObjectPicker::onViewInserted),
     FXMAPFUNC(SEL_REPLACED, FF_ObjectPicker::ID_VIEW, FF_ObjectPicker::onViewReplaced),
     FXMAPFUNC(SEL_OPENED, FF_ObjectPicker::ID_VIEW, FF_ObjectPicker::onViewOpened),
+    FXMAPFUNC(SEL_DELETED, FF_ObjectPicker::ID_VIEW, FF_ObjectPicker::onViewDeleted),
     FXMAPFUNC(SEL_TIMEOUT, FF_ObjectPicker::ID_RELOAD, FF_ObjectPicker::onReload),
 };
 FXIMPLEMENT_ABSTRACT(FF_ObjectPicker, FF_Dialog, FF_ObjectPickerMap, ARRAYNUMBER(FF_ObjectPickerMap))
@@ -86,6 +87,12 @@ long FF_ObjectPicker::store(void *record, bool inserted) {
 long FF_ObjectPicker::onViewInserted(FXObject *, FXSelector, void *ptr) { return store(ptr, true); }
 
 long FF_ObjectPicker::onViewReplaced(FXObject *, FXSelector, void *ptr) { return store(ptr, false); }
+
+long FF_ObjectPicker::onViewDeleted(FXObject *, FXSelector, void *ptr) {
+  // NULL: the application deleted records; the list is read again.
+  if (ptr == nullptr) reloadLater();
+  return 1;
+}
 
 long FF_ObjectPicker::onViewOpened(FXObject *, FXSelector, void *ptr) {
   if (ptr && app && app->getBook()) opened(ptr);

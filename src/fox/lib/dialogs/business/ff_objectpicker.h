@@ -39,6 +39,7 @@ public:
   long onViewInserted(FXObject *, FXSelector, void *);
   long onViewReplaced(FXObject *, FXSelector, void *);
   long onViewOpened(FXObject *, FXSelector, void *);
+  long onViewDeleted(FXObject *, FXSelector, void *);
   long onReload(FXObject *, FXSelector, void *);
 
   FF_ObjectView *getView() const { return view; }

@@ -17,7 +17,6 @@ FF_EditBankAccountGroup::FF_EditBankAccountGroup(FF_App *app, FXWindow *owner, c
                                                  FXint pb, FXint hs, FXint vs)
     : FF_GroupDialog(app, owner, title, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, kTypes, opts, x, y, w, h, pl, pr, pt, pb,
                      hs, vs) {
-  setAcceptStyle(FF_ACCEPT_LOOPING);
 }
 
 bool FF_EditBankAccountGroup::editGroup(FF_App *app, FXWindow *owner, const FXString &title, BE_GROUP *group) {

@@ -16,7 +16,6 @@ FF_EditTransferGroup::FF_EditTransferGroup(FF_App *app, FXWindow *owner, const F
                                            FXint vs)
     : FF_GroupDialog(app, owner, title, BE_BOOK_TABLE_TYPE_BANKTRANSFERGROUP, kTypes, opts, x, y, w, h, pl, pr, pt, pb,
                      hs, vs) {
-  setAcceptStyle(FF_ACCEPT_LOOPING);
 }
 
 bool FF_EditTransferGroup::editGroup(FF_App *app, FXWindow *owner, const FXString &title, BE_GROUP *group) {

@@ -8,6 +8,7 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <views/ff_grouptree.h>
 
@@ -87,7 +88,7 @@ int FF_GroupDialog::toGui(const BE_GROUP *group) {
 int FF_GroupDialog::checkInput(bool quiet) {
   if (!FXString(nameField->getText()).simplify().empty()) return 0;
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Empty name");
-  if (focusOnEmptyName && !quiet) nameField->setFocus();
+  if (!quiet) FF_ShowInputError(this, nameField, FF_N_("Please enter a name for the group."));
   return VELK_ERROR_INVALID;
 }
 

@@ -27,7 +27,8 @@ public:
   // Lists the table's groups but the group itself and its descendants, selects its parent,
   // shows its type and name → 0. Without a book the tree stays empty.
   int toGui(const BE_GROUP *group);
-  // VELK_ERROR_INVALID for an empty name (logged "Empty name"; no box).
+  // VELK_ERROR_INVALID for an empty name (logged "Empty name"; unless quiet, an "Input
+  // Error" box says so and the name field gets the focus).
   int checkInput(bool quiet) override;
   // Type, simplified name and parent (the first selected group, 0 for none) into group →
   // 0, or VELK_ERROR_INVALID for an empty name. When the table's groups could not be read
@@ -44,10 +45,9 @@ public:
   FF_GroupTree *getParentTree() const { return parentTree; }
 
 protected:
-  // The static entries' run: toGui, the modal run in the dialog's accept style, fromGui.
+  // The static entries' run: toGui, the modal run (Ok ends it only once the check passes),
+  // fromGui.
   static bool run(FF_GroupDialog &dialog, BE_GROUP *group);
-  // Moves the focus to the name field when the check fails (unless quiet).
-  void setFocusOnEmptyName(bool on) { focusOnEmptyName = on; }
 
 private:
   FF_App *app = nullptr;
@@ -56,6 +56,5 @@ private:
   FXComboBox *typeCombo = nullptr;
   FXTextField *nameField = nullptr;
   FF_GroupTree *parentTree = nullptr;
-  bool focusOnEmptyName = false;
   bool groupsRead = false;
 };

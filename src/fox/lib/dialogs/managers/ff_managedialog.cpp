@@ -63,7 +63,12 @@ long FF_ManageDialog::onViewReplaced(FXObject *, FXSelector, void *ptr) {
 }
 
 long FF_ManageDialog::onViewDeleted(FXObject *, FXSelector, void *ptr) {
-  if (app == nullptr || app->getBook() == nullptr || ptr == nullptr) return 1;
+  if (app == nullptr || app->getBook() == nullptr) return 1;
+  // NULL: the application deleted records (and broadcast them); the view shows the rest.
+  if (ptr == nullptr) {
+    reload();
+    return 1;
+  }
   return afterStore(deleteRecord(ptr), "Could not delete transfer (%d)");
 }
 

@@ -77,7 +77,7 @@ long FM_CountersCounterTab::onCmdEditGroup(FXObject *, FXSelector, void *) {
 }
 
 long FM_CountersCounterTab::onCmdDeleteGroup(FXObject *, FXSelector, void *) {
-  showNotImplemented();
+  deleteGroup(tree->getCurrentGroup(), BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP);
   return 1;
 }
 
@@ -105,7 +105,11 @@ long FM_CountersCounterTab::onCmdEditCounterType(FXObject *, FXSelector, void *)
   return 1;
 }
 
-long FM_CountersCounterTab::onCmdDeleteCounterType(FXObject *, FXSelector, void *) { return 1; }
+long FM_CountersCounterTab::onCmdDeleteCounterType(FXObject *, FXSelector, void *) {
+  if (const BE_COUNTER_TYPE *c = tree->getCurrentCounterType())
+    deleteRecord(BE_BOOK_TABLE_TYPE_COUNTERTYPE, BE_CounterType_GetId(c));
+  return 1;
+}
 
 long FM_CountersCounterTab::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
 

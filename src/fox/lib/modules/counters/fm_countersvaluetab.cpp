@@ -150,7 +150,11 @@ long FM_CountersValueTab::onCmdEditValue(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-long FM_CountersValueTab::onCmdDeleteValue(FXObject *, FXSelector, void *) { return 1; }
+long FM_CountersValueTab::onCmdDeleteValue(FXObject *, FXSelector, void *) {
+  if (const BE_COUNTER_VALUE *v = tree->getCurrentCounterValue())
+    deleteRecord(BE_BOOK_TABLE_TYPE_COUNTERVALUE, BE_CounterValue_GetId(v));
+  return 1;
+}
 
 long FM_CountersValueTab::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
 

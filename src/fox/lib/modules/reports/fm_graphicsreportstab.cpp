@@ -202,7 +202,9 @@ long FM_GraphicsReportsTab::onCmdEditGroup(FXObject *, FXSelector, void *) {
 }
 
 long FM_GraphicsReportsTab::onCmdDeleteGroup(FXObject *, FXSelector, void *) {
-  FF_ShowErrorBox(getApp(), this, "Not Implemented", FF_Tr("The function your are calling is not yet implemented."));
+  const BE_GROUP *group = tree->getCurrentGroup();
+  if (openBook(this) != nullptr && group != nullptr)
+    ffApp(this)->askAndDeleteRecord(this, groupTable, BE_Group_GetId(group));
   return 1;
 }
 
@@ -230,7 +232,12 @@ long FM_GraphicsReportsTab::onCmdEditSettings(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-long FM_GraphicsReportsTab::onCmdDeleteSettings(FXObject *, FXSelector, void *) { return 1; }
+long FM_GraphicsReportsTab::onCmdDeleteSettings(FXObject *, FXSelector, void *) {
+  const BR_REPORT2_SETTINGS *s = tree->getCurrentSettings();
+  if (openBook(this) != nullptr && s != nullptr)
+    ffApp(this)->askAndDeleteRecord(this, settingsTable, BR_Report2_Settings_GetId(s));
+  return 1;
+}
 
 long FM_GraphicsReportsTab::onCmdCreateReport(FXObject *, FXSelector, void *) {
   BR_REPORT2_SETTINGS *s = tree->getFirstSelectedSettings();

@@ -197,7 +197,7 @@ long FM_SharesMainTab::onCmdEditGroup(FXObject *, FXSelector, void *) {
 }
 
 long FM_SharesMainTab::onCmdDeleteGroup(FXObject *, FXSelector, void *) {
-  showNotImplemented();
+  deleteGroup(tree->getCurrentGroup(), BE_BOOK_TABLE_TYPE_SHAREGROUP);
   return 1;
 }
 
@@ -219,7 +219,15 @@ long FM_SharesMainTab::onCmdAddShare(FXObject *, FXSelector, void *) {
 
 long FM_SharesMainTab::onCmdEditShare(FXObject *, FXSelector, void *) { return 1; }
 
-long FM_SharesMainTab::onCmdDeleteShare(FXObject *, FXSelector, void *) { return 1; }
+long FM_SharesMainTab::onCmdDeleteShare(FXObject *, FXSelector, void *) {
+  if (const uint32_t id = currentShareId()) deleteRecord(BE_BOOK_TABLE_TYPE_SHARE, id);
+  return 1;
+}
+
+uint32_t FM_SharesMainTab::currentShareId() const {
+  const BE_SHAREINFO *info = tree->getCurrentShareInfo();
+  return info && BE_ShareInfo_GetType(info) == BE_ShareInfoType_Share ? BE_ShareInfo_GetId(info) : 0;
+}
 
 long FM_SharesMainTab::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
 
@@ -235,6 +243,6 @@ long FM_SharesMainTab::onTreeRightButtonPress(FXObject *, FXSelector, void *ptr)
                                          {FF_N_("Delete Group"), ID_DELETE_GROUP, haveGroup},
                                          {nullptr, 0, true},
                                          {FF_N_("Edit Share"), ID_EDIT_SHARE, haveShare},
-                                         {FF_N_("Delete Share"), ID_DELETE_SHARE, haveShare}});
+                                         {FF_N_("Delete Share"), ID_DELETE_SHARE, currentShareId() != 0}});
   return 1;
 }

@@ -73,6 +73,8 @@ private:
   void rebuild();
   // Runs the importer for kind and imports what it read; a failure is shown.
   void importFile(FM_ShareImportKind kind);
+  // The id of the share whose row is current, 0 when the current row is no share.
+  uint32_t currentShareId() const;
 
   FF_TradeTree *tree = nullptr;
   // The tree's rows point into these two: they are freed only after the rows are gone.

@@ -146,9 +146,12 @@ void FM_ShellTab::editGroup(BE_GROUP *group, int groupTable, const char *titleKe
   app->signalTableChanged(groupTable);
 }
 
-void FM_ShellTab::showNotImplemented() {
-  FF_ShowErrorBox(getApp(), this, FF_N_("Not Implemented"),
-                  FF_Tr("The function your are calling is not yet implemented."));
+void FM_ShellTab::deleteRecord(int tableType, uint32_t id) {
+  if (getOpenBook() != nullptr && id != 0) getFFApp()->askAndDeleteRecord(this, tableType, id);
+}
+
+void FM_ShellTab::deleteGroup(const BE_GROUP *group, int groupTable) {
+  if (group != nullptr) deleteRecord(groupTable, BE_Group_GetId(group));
 }
 
 void FM_ShellTab::finishStore(int rv, int tableType, const char *failedStep) {

@@ -81,8 +81,11 @@ protected:
   // is logged and shown ("Database Error", failedStep with one "%d"); tableType is
   // broadcast either way.
   void finishStore(int rv, int tableType, const char *failedStep);
-  // The "Not Implemented" box of a delete command.
-  void showNotImplemented();
+  // Deletes the record of tableType and id after the user's Yes, resolving its conflicts
+  // (id 0 or no book: nothing happens); the deletion broadcasts what it changed.
+  void deleteRecord(int tableType, uint32_t id);
+  // The same for a group of groupTable (NULL: nothing happens).
+  void deleteGroup(const BE_GROUP *group, int groupTable);
 
 private:
   FXFoldingList *treeWidget = nullptr;

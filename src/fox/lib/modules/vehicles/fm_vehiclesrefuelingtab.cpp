@@ -94,7 +94,11 @@ long FM_VehiclesRefuelingTab::onCmdEditRefueling(FXObject *, FXSelector, void *)
   return 1;
 }
 
-long FM_VehiclesRefuelingTab::onCmdDeleteRefueling(FXObject *, FXSelector, void *) { return 1; }
+long FM_VehiclesRefuelingTab::onCmdDeleteRefueling(FXObject *, FXSelector, void *) {
+  if (const BE_REFUELING *r = tree->getCurrentRefueling())
+    deleteRecord(BE_BOOK_TABLE_TYPE_REFUELING, BE_Refueling_GetId(r));
+  return 1;
+}
 
 long FM_VehiclesRefuelingTab::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
 

@@ -79,7 +79,7 @@ long FM_VehiclesVehicleTab::onCmdEditGroup(FXObject *, FXSelector, void *) {
 }
 
 long FM_VehiclesVehicleTab::onCmdDeleteGroup(FXObject *, FXSelector, void *) {
-  showNotImplemented();
+  deleteGroup(tree->getCurrentGroup(), BE_BOOK_TABLE_TYPE_VEHICLEGROUP);
   return 1;
 }
 
@@ -108,7 +108,10 @@ long FM_VehiclesVehicleTab::onCmdEditVehicle(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-long FM_VehiclesVehicleTab::onCmdDeleteVehicle(FXObject *, FXSelector, void *) { return 1; }
+long FM_VehiclesVehicleTab::onCmdDeleteVehicle(FXObject *, FXSelector, void *) {
+  if (const BE_VEHICLE *v = tree->getCurrentVehicle()) deleteRecord(BE_BOOK_TABLE_TYPE_VEHICLE, BE_Vehicle_GetId(v));
+  return 1;
+}
 
 long FM_VehiclesVehicleTab::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
 

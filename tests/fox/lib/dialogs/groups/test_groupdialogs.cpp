@@ -2,6 +2,7 @@
 // branch, the parent and type kept when the user leaves them alone (also when the tree
 // could not be read), a cleared selection making a top-level group, names checked and
 // trimmed, Cancel changing nothing, and the kept size of the generic dialog.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include <dialogs/groups/ff_edittransfergroup.h>
 #include <views/ff_grouptree.h>
 
+#include "../user_steps.h"
 #include "foxbook.h"
 
 namespace {
@@ -108,55 +110,71 @@ TEST_F(GroupDialogsTest, AClearedSelectionMakesATopLevelGroupAndCancelChangesNot
   EXPECT_EQ(a, BE_Group_GetParentId(untouched.get()));
 }
 
-TEST_F(GroupDialogsTest, ABlankNameKeepsTheGenericDialogOpenWithTheFocusOnTheName) {
+// Each group dialog refuses a blank name as the user types it: Ok shows the "Input Error"
+// box, the dialog stays open with the focus on the name, and the name typed next is taken.
+TEST_F(GroupDialogsTest, ABlankNameIsRefusedWithABoxAndTheFocusOnTheName) {
   openBook();
-  foxtest::MessageBoxes boxes;
-  be::GroupPtr g = group(nullptr, 0, 0);
-  bool stayedOpen = false, focused = false;
-  guitest::later([&] {
-    FF_GroupDialog *d = modal();
-    ASSERT_NE(nullptr, d);
-    d->getNameField()->setText("   ");
-    d->getParentTree()->setFocus();
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
-    stayedOpen = modal() == d;
-    focused = focusLeaf(d) == d->getNameField();
-    d->getNameField()->setText("Name");
-    guitest::command(d, FXDialogBox::ID_ACCEPT);
-  });
-  ASSERT_TRUE(
-      FF_EditGroup::editGroup(foxtest::app(), nullptr, "Add Partner Group", BE_BOOK_TABLE_TYPE_PARTNERGROUP, g.get()));
-  EXPECT_TRUE(stayedOpen);
-  EXPECT_TRUE(focused);
-  EXPECT_TRUE(boxes.boxes().empty());
-  EXPECT_EQ("Name", name(g.get()));
-  // Size and column width are kept under the class name.
+  const uint32_t banks = addGroup(BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, "Banks");
+  struct Case {
+    const char *name;
+    std::function<bool(BE_GROUP *)> run;
+  };
+  const Case cases[] = {
+      {"generic",
+       [](BE_GROUP *g) {
+         return FF_EditGroup::editGroup(foxtest::app(), nullptr, "Add Partner Group", BE_BOOK_TABLE_TYPE_PARTNERGROUP,
+                                        g);
+       }},
+      {"bank account group",
+       [](BE_GROUP *g) {
+         return FF_EditBankAccountGroup::editGroup(foxtest::app(), nullptr, "Add Bank Account Group", g);
+       }},
+      {"transfer group",
+       [](BE_GROUP *g) { return ffDialogs().editTransferGroup(foxtest::app(), nullptr, "Add Transfer Group", g); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    foxtest::MessageBoxes boxes;
+    be::GroupPtr g = group(nullptr, banks, 5);
+    bool stayedOpen = false, focused = false;
+    guitest::later([&] {
+      auto *d = guitest::user::waitForModal<FF_GroupDialog>();
+      ASSERT_NE(nullptr, d);
+      guitest::user::click(d->getNameField());
+      guitest::user::type("   ");
+      guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+      stayedOpen = modal() == d && d->shown();
+      focused = focusLeaf(d) == d->getNameField();
+      guitest::user::type("Savings");
+      guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+    });
+    ASSERT_TRUE(c.run(g.get()));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(focused);
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ("Input Error", boxes.boxes()[0].title);
+    EXPECT_EQ("Please enter a name for the group.", boxes.boxes()[0].text);
+    EXPECT_EQ("Savings", name(g.get()));
+  }
+  // Size and column width of the generic dialog are kept under the class name.
   velk::DbNodePtr kept(foxtest::app()->getDialogConfig("FF_EditGroup"));
   ASSERT_NE(nullptr, kept);
   EXPECT_GT(VELK_DB_GetIntValue(kept.get(), "width", 0, 0), 0);
   EXPECT_GT(VELK_DB_GetIntValue(kept.get(), "columns", 0, 0), 0);
 }
 
-TEST_F(GroupDialogsTest, TheTypedDialogsShowTheTypeAndComeBackUntilANameIsGiven) {
+TEST_F(GroupDialogsTest, TheTypedDialogsShowTheType) {
   openBook();
   const uint32_t parent = addGroup(BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, "Banks");
   // Type 5 is not offered: shown as "default", written as 0.
-  be::GroupPtr g = group(nullptr, parent, 5);
-  int runs = 0, shownType = -1, entries = 0;
-  std::function<void(FF_GroupDialog *)> act = [&](FF_GroupDialog *d) {
-    if (++runs == 1) {
-      shownType = d->getTypeCombo()->getCurrentItem();
-      entries = d->getTypeCombo()->getNumItems();
-      guitest::command(d, FXDialogBox::ID_ACCEPT);  // no name: the dialog comes back
-      guitest::laterWithModal(act);
-      return;
-    }
-    d->getNameField()->setText("Savings");
+  be::GroupPtr g = group("Savings", parent, 5);
+  int shownType = -1, entries = 0;
+  guitest::laterWithModal<FF_GroupDialog>([&](FF_GroupDialog *d) {
+    shownType = d->getTypeCombo()->getCurrentItem();
+    entries = d->getTypeCombo()->getNumItems();
     guitest::command(d, FXDialogBox::ID_ACCEPT);
-  };
-  guitest::laterWithModal(act);
+  });
   ASSERT_TRUE(FF_EditBankAccountGroup::editGroup(foxtest::app(), nullptr, "Add Bank Account Group", g.get()));
-  EXPECT_EQ(2, runs);
   EXPECT_EQ(3, entries);
   EXPECT_EQ(0, shownType);
   EXPECT_EQ(0, BE_Group_GetType(g.get()));

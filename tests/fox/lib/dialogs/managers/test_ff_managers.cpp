@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,14 +12,17 @@
 #include <dialogs/managers/ff_managetaxes.h>
 #include <dialogs/managers/ff_managetransfers.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_tax.h>
 #include <modules/ff_modulemanager.h>
+#include <views/ff_grouptree.h>
 #include <views/ff_itemview.h>
 #include <views/ff_taxview.h>
 #include <views/ff_transferview.h>
 
+#include "../user_steps.h"
 #include "foxbook.h"
 #include "../user_steps.h"
 #include "recording_module.h"
@@ -65,6 +69,45 @@ protected:
     for (BE_STATEMENT *s = BE_Statement_List_First(list.get()); s; s = BE_Statement_List_Next(s))
       names.push_back(BE_Statement_GetRemoteName(s));
     return names;
+  }
+
+  // The first row (depth first) with a cell that is text.
+  static FXFoldingItem *rowNamed(FXFoldingList *tree, const char *text) {
+    for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i))
+      for (FXint cell = 0; cell < 4; cell++)
+        if (i->getText().section('\t', cell) == text) return i;
+    return nullptr;
+  }
+  // Stores a tax or an item template of that name in the group → its id.
+  uint32_t addRecord(int table, const char *name, uint32_t groupId) {
+    if (table == BE_BOOK_TABLE_TYPE_TAX) {
+      be::TaxPtr t(BE_Tax_new());
+      BE_Tax_SetName(t.get(), name);
+      BE_Tax_SetGroupId(t.get(), groupId);
+      EXPECT_EQ(0, BE_Book_AddTax(book_.get(), table, t.get(), 1));
+      return BE_Tax_GetId(t.get());
+    }
+    be::ItemPtr i(BE_Item_new());
+    BE_Item_SetName(i.get(), name);
+    BE_Item_SetGroupId(i.get(), groupId);
+    EXPECT_EQ(0, BE_Book_AddItem(book_.get(), table, i.get(), 1));
+    return BE_Item_GetId(i.get());
+  }
+  // (id, group id) of the stored taxes or item templates.
+  std::vector<std::pair<uint32_t, uint32_t>> records(int table) {
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    if (table == BE_BOOK_TABLE_TYPE_TAX) {
+      be::TaxListPtr list(BE_Tax_List_new());
+      BE_Book_ReadTaxList(book_.get(), table, list.get());
+      for (BE_TAX *t = BE_Tax_List_First(list.get()); t; t = BE_Tax_List_Next(t))
+        out.emplace_back(BE_Tax_GetId(t), BE_Tax_GetGroupId(t));
+      return out;
+    }
+    be::ItemListPtr list(BE_Item_List_new());
+    BE_Book_ReadItemList(book_.get(), table, list.get());
+    for (BE_ITEM *i = BE_Item_List_First(list.get()); i; i = BE_Item_List_Next(i))
+      out.emplace_back(BE_Item_GetId(i), BE_Item_GetGroupId(i));
+    return out;
   }
 
   FF_DialogEntriesScope entries_;
@@ -164,6 +207,61 @@ TEST_F(ManagersTest, EveryManagerClosesWithClose) {
   FF_ManageTransfers::manageTransfers(foxtest::app(), window_, "Manage Transfer Templates",
                                       BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
   EXPECT_EQ((std::vector<std::string>{"Close", "Close", "Close"}), labels);
+}
+
+// The user deletes in the managers of taxes and item templates: a record with a click on
+// its row and on the view's delete button, then a group, whose record moves to the top level
+// through the conflicts dialog; the list shows what the book keeps at once.
+TEST_F(ManagersTest, TaxesItemTemplatesAndTheirGroupsAreDeletedByTheUser) {
+  struct Case {
+    const char *name;
+    int table, groupTable;
+    std::function<void()> run;
+    std::function<FF_ObjectView *(FXWindow *)> view;
+  };
+  const Case cases[] = {
+      {"taxes", BE_BOOK_TABLE_TYPE_TAX, BE_BOOK_TABLE_TYPE_TAXGROUP,
+       [this] { FF_ManageTaxes::manageTaxes(foxtest::app(), window_, "Manage Taxes"); },
+       [](FXWindow *d) { return static_cast<FF_ManageTaxes *>(d)->getView(); }},
+      {"item templates", BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP,
+       [this] { FF_ManageItems::manageItems(foxtest::app(), window_, "Manage Item Templates", DECOR_ALL); },
+       [](FXWindow *d) { return static_cast<FF_ManageItems *>(d)->getView(); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    be::GroupPtr group(BE_Group_new());
+    BE_Group_SetName(group.get(), "Group");
+    ASSERT_EQ(0, BE_Book_AddGroup(book_.get(), c.groupTable, group.get(), 1));
+    const uint32_t inGroup = addRecord(c.table, "Kept", BE_Group_GetId(group.get()));
+    addRecord(c.table, "Gone", 0);
+    std::vector<std::string> seen;
+    std::vector<std::vector<std::string>> shown;
+    usersteps::answerDeletion(true, &seen);
+    guitest::laterWithModal([](FXWindow *w) { return dynamic_cast<FF_ManageDialog *>(w) != nullptr; },
+                            [&](FXWindow *d) {
+                              FF_ObjectView *view = c.view(d);
+                              FF_GroupTree *tree = view->getGroupTree();
+                              ASSERT_TRUE(usersteps::clickRow(tree, rowNamed(tree, "Gone")));
+                              ASSERT_EQ(rowNamed(tree, "Gone"), tree->getCurrentItem());
+                              guitest::user::click(view->getButton(FF_OBJECTVIEW_ID_DELETE_OBJECT));
+                              shown.push_back(foxtest::treeRows(tree));
+                              ASSERT_TRUE(usersteps::clickRow(tree, rowNamed(tree, "Group")));
+                              guitest::user::click(view->getButton(FF_OBJECTVIEW_ID_DELETE_GROUP));
+                              shown.push_back(foxtest::treeRows(tree));
+                              guitest::user::click(usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+                            });
+    c.run();
+    guitest::dropPendingActions();
+    EXPECT_EQ((std::vector<std::string>{c.table == BE_BOOK_TABLE_TYPE_TAX ? "Delete Tax" : "Delete Item",
+                                        "Delete Group", "conflicts"}),
+              seen);
+    ASSERT_EQ(2u, shown.size());
+    EXPECT_EQ(2u, shown[0].size());  // the group and its record
+    EXPECT_EQ(1u, shown[1].size());  // the record at the top level
+    EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{inGroup, 0}}), records(c.table));
+    EXPECT_TRUE(broadcast(c.table));
+    EXPECT_TRUE(broadcast(c.groupTable));
+  }
 }
 
 }  // namespace

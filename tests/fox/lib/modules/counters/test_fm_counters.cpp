@@ -10,6 +10,7 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_group.h>
 #include <modules/ff_modulemanager.h>
 #include <strovia/value.h>
 #include <velkano/date.h>
@@ -22,6 +23,7 @@
 #include <views/ff_countertypetree.h>
 #include <views/ff_countervaluetree.h>
 
+#include "../../dialogs/user_steps.h"
 #include "foxbook.h"
 
 namespace {
@@ -84,6 +86,11 @@ protected:
     return titles;
   }
   static std::string text(const STV_VALUE *v) { return foxtest::valueText(v, "-"); }
+  size_t readings() {
+    be::CounterValueListPtr list(BE_CounterValue_List_new());
+    BE_Book_ReadCounterValueList(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, list.get());
+    return BE_CounterValue_List_GetCount(list.get());
+  }
 
   FXMainWindow *window_ = nullptr;
   FF_ModuleManager *manager_ = nullptr;
@@ -157,6 +164,47 @@ TEST_F(CountersModuleTest, CommandsGoThroughTheDialogTableAndFailuresAreShown) {
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERTYPE, 0));
   guitest::command(tab, FM_CountersCounterTab::ID_ADD_COUNTER_TYPE);
   EXPECT_TRUE(boxes.any("Database Error"));
+}
+
+// The user deletes from the menus: a reading in the meter's tab, the meter with its other
+// readings (through the conflicts dialog), and a group whose meter moves to the top level.
+TEST_F(CountersModuleTest, TheUserDeletesAReadingAMeterAndAGroup) {
+  be::GroupPtr group(BE_Group_new());
+  BE_Group_SetName(group.get(), "House");
+  ASSERT_EQ(0, BE_Book_AddGroup(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP, group.get(), 1));
+  const uint32_t groupId = BE_Group_GetId(group.get());
+  be::CounterTypePtr gas(BE_CounterType_new());
+  BE_CounterType_SetName(gas.get(), "Gas");
+  BE_CounterType_SetGroupId(gas.get(), groupId);
+  ASSERT_EQ(0, BE_Book_AddCounterType(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERTYPE, gas.get(), 1));
+  foxtest::app()->signalTableChanged(0);
+  std::vector<std::string> seen;
+  usersteps::answerDeletion(true, &seen);
+
+  FM_CountersValueTab *power = open(power_);
+  ASSERT_NE(nullptr, power);
+  guitest::flush();
+  ASSERT_TRUE(usersteps::chooseFromMenu(power->getTree(), power->getTree()->getFirstItem(), "Delete Value"));
+  EXPECT_EQ(2u, readings());
+
+  FM_CountersCounterTab *tab = page_->getCounterTab();
+  page_->setCurrentPage(tab);
+  guitest::flush();
+  ASSERT_TRUE(usersteps::chooseFromMenu(tab->getTree(), tab->getTree()->findCounterTypeItemById((int)power_),
+                                        "Delete Counter"));
+  EXPECT_EQ(0u, readings());
+  ASSERT_TRUE(usersteps::chooseFromMenu(tab->getTree(), tab->getTree()->findGroupItemById((int)groupId),
+                                        "Delete Group"));
+  guitest::dropPendingActions();
+  EXPECT_EQ((std::vector<std::string>{"Delete Value", "Delete Counter", "conflicts", "Delete Group", "conflicts"}),
+            seen);
+  be::CounterTypeListPtr meters(BE_CounterType_List_new());
+  BE_Book_ReadCounterTypeList(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERTYPE, meters.get());
+  std::vector<std::pair<uint32_t, uint32_t>> left;
+  for (BE_COUNTER_TYPE *m = BE_CounterType_List_First(meters.get()); m; m = BE_CounterType_List_Next(m))
+    left.emplace_back(BE_CounterType_GetId(m), BE_CounterType_GetGroupId(m));
+  EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{water_, 0}, {BE_CounterType_GetId(gas.get()), 0}}), left);
+  EXPECT_EQ(2, tab->getTree()->getNumItems());
 }
 
 }  // namespace

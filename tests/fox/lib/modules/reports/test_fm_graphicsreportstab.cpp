@@ -10,6 +10,7 @@
 #include <dialogs/reports/ff_report2options.h>
 #include <engine/lib/book/be_group.h>
 
+#include "../../dialogs/user_steps.h"
 #include "reports_fixture.h"
 
 namespace {
@@ -212,18 +213,31 @@ TEST_F(ProfilesTabTest, ContextMenuEnablesTheEntriesOfTheCurrentRow) {
   }
 }
 
-TEST_F(ProfilesTabTest, DeleteGroupSaysNotImplementedAndDeleteSettingsDoesNothing) {
-  storeProfile(43, profile("Water").get());
-  FM_GraphicsReportsTab *t = tab(43);
-  foxtest::app()->signalTableChanged(43);
-  selectProfile(t, "Water");
-  foxtest::MessageBoxes boxes;
-  command(t, FM_GraphicsReportsTab::ID_DELETE_GROUP);
-  command(t, FM_GraphicsReportsTab::ID_DELETE_SETTINGS);
-  ASSERT_EQ(1u, boxes.boxes().size());
-  EXPECT_EQ("Not Implemented", boxes.boxes()[0].title);
-  EXPECT_EQ("The function your are calling is not yet implemented.", boxes.boxes()[0].text);
-  EXPECT_EQ((std::vector<std::string>{"Water"}), storedNames(43));
+// The user deletes a profile and then a group holding one from the tab's menu: each after
+// the question, the group through the conflicts dialog, whose preselected solution moves the
+// group's profile to the top level.
+TEST_F(ProfilesTabTest, DeleteSettingsAndDeleteGroupDeleteFromTheBook) {
+  FM_GraphicsReportsTab *t = tab(37);
+  command(t, FM_GraphicsReportsTab::ID_ADD_GROUP);
+  const uint32_t groupId = BE_Group_GetId(t->getTree()->getFirstSelectedGroup());
+  storeProfile(37, profile("Food", {}, groupId).get());
+  storeProfile(37, profile("Rent").get());
+  foxtest::app()->signalTableChanged(37);
+  std::vector<std::string> seen;
+  usersteps::answerDeletion(true, &seen);
+
+  ASSERT_TRUE(usersteps::chooseFromMenu(t->getTree(), t->getTree()->findSettingsItemByName("Rent"), "Delete Settings"));
+  EXPECT_EQ((std::vector<std::string>{"Food"}), storedNames(37));
+  EXPECT_EQ((std::vector<std::string>{"Household", "  Food"}), rows(t));
+
+  ASSERT_TRUE(usersteps::chooseFromMenu(t->getTree(), t->getTree()->findGroupItemByName("Household"), "Delete Group"));
+  guitest::dropPendingActions();
+  EXPECT_EQ((std::vector<std::string>{"Delete Settings", "Delete Group", "conflicts"}), seen);
+  EXPECT_EQ((std::vector<std::string>{"Food"}), storedNames(37));
+  be::GroupListPtr groups(BE_Group_List_new());
+  BE_Book_ReadGroupList(book_.get(), 36, groups.get());
+  EXPECT_EQ(0u, BE_Group_List_GetCount(groups.get()));
+  EXPECT_EQ((std::vector<std::string>{"Food"}), rows(t));
 }
 
 TEST_F(ProfilesTabTest, ABroadcastReloadsTheTabsOfItsTablesAndZeroAll) {

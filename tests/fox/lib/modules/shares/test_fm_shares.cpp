@@ -32,6 +32,7 @@
 #include <modules/shares/fm_sharespage.h>
 #include <views/ff_tradetree.h>
 
+#include "../../dialogs/user_steps.h"
 #include "foxbook.h"
 #include "recording_module.h"
 
@@ -161,6 +162,28 @@ protected:
     BE_Book_ReadPriceList(book_.get(), BE_BOOK_TABLE_TYPE_SHAREPRICE, prices.get());
     return {BE_Share_List_GetCount(shares.get()), BE_Lot_List_GetCount(lots.get()),
             BE_Trade_List_GetCount(trades.get()), BE_Price_List_GetCount(prices.get())};
+  }
+  uint32_t addShare(const char *name, uint32_t groupId) {
+    be::SharePtr share(BE_Share_new());
+    BE_Share_SetName(share.get(), name);
+    BE_Share_SetGroupId(share.get(), groupId);
+    EXPECT_EQ(0, BE_Book_AddShare(book_.get(), BE_BOOK_TABLE_TYPE_SHARE, share.get(), 1));
+    return BE_Share_GetId(share.get());
+  }
+  // The first row whose first cell shows text.
+  FXFoldingItem *rowNamed(const std::string &text) {
+    for (FXFoldingItem *i = tab_->getTree()->getFirstItem(); i;) {
+      auto *row = dynamic_cast<FXXBaseTreeItem *>(i);
+      const auto *cell = row && row->getNumColumns() > 0 ? dynamic_cast<const FXXTextColumn *>(row->getColumn(0)) : nullptr;
+      if (cell && text == cell->getText().text()) return i;
+      if (i->getFirst()) {
+        i = i->getFirst();
+        continue;
+      }
+      while (i && !i->getNext()) i = i->getParent();
+      if (i) i = i->getNext();
+    }
+    return nullptr;
   }
   std::vector<std::string> broadcasts() {
     std::vector<std::string> out;
@@ -362,8 +385,36 @@ TEST_F(SharesModuleTest, GroupAndShareCommandsStoreAndFailingStoresShowTheBox) {
   guitest::command(tab_, FM_SharesMainTab::ID_ADD_GROUP);
   EXPECT_EQ(2, std::count_if(boxes.boxes().begin(), boxes.boxes().end(),
                              [](const auto &b) { return b.title == "Database Error"; }));
+  boxes.answer("Delete Group", FXMessageBox::ID_CLICKED_YES);
   guitest::command(tab_, FM_SharesMainTab::ID_DELETE_GROUP);
-  EXPECT_TRUE(boxes.any("Not Implemented"));
+  EXPECT_FALSE(boxes.any("Not Implemented"));
+}
+
+// The user deletes from the menu: a share with its price (through the conflicts dialog),
+// then a group whose share moves to the top level. A lot's row offers no "Delete Share".
+TEST_F(SharesModuleTest, TheUserDeletesAShareAndAGroup) {
+  const uint32_t pension = addGroup("Pension");
+  const uint32_t alpha = addShare("Alpha", 0);
+  const uint32_t beta = addShare("Beta", pension);
+  be::PricePtr price(BE_Price_new());
+  BE_Price_SetCommodityId(price.get(), alpha);
+  ASSERT_EQ(0, BE_Book_AddPrice(book_.get(), BE_BOOK_TABLE_TYPE_SHAREPRICE, price.get(), 1));
+  start();
+  std::vector<std::string> seen;
+  usersteps::answerDeletion(true, &seen);
+  ASSERT_TRUE(usersteps::chooseFromMenu(tab_->getTree(), rowNamed("Alpha"), "Delete Share"));
+  EXPECT_EQ((std::vector<uint32_t>{1, 0, 0, 0}), counts());
+  ASSERT_TRUE(usersteps::chooseFromMenu(tab_->getTree(), tab_->getTree()->findGroupItemById((int)pension),
+                                        "Delete Group"));
+  guitest::dropPendingActions();
+  EXPECT_EQ((std::vector<std::string>{"Delete Share", "conflicts", "Delete Group", "conflicts"}), seen);
+  BE_SHARE *left = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadShare(book_.get(), BE_BOOK_TABLE_TYPE_SHARE, beta, &left));
+  be::SharePtr kept(left);
+  EXPECT_EQ(0u, BE_Share_GetGroupId(kept.get()));
+  be::GroupListPtr groups(BE_Group_List_new());
+  BE_Book_ReadGroupList(book_.get(), BE_BOOK_TABLE_TYPE_SHAREGROUP, groups.get());
+  EXPECT_EQ(0u, BE_Group_List_GetCount(groups.get()));
 }
 
 TEST_F(SharesModuleTest, TheCurrentNodeSurvivesARebuildAndTheTreeEmptiesWithTheBook) {

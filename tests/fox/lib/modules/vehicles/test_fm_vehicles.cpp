@@ -21,6 +21,7 @@
 #include <views/ff_refuelingtree.h>
 #include <views/ff_vehicletree.h>
 
+#include "../../dialogs/user_steps.h"
 #include "foxbook.h"
 
 namespace {
@@ -105,6 +106,11 @@ protected:
     for (FXWindow *w = page_->getTabBook()->getFirst(); w; w = w->getNext())
       if (auto *item = dynamic_cast<FXTabItem *>(w)) titles.emplace_back(item->getText().text());
     return titles;
+  }
+  size_t refuelingCount() {
+    be::RefuelingListPtr list(BE_Refueling_List_new());
+    BE_Book_ReadRefuelingList(book_.get(), BE_BOOK_TABLE_TYPE_REFUELING, list.get());
+    return BE_Refueling_List_GetCount(list.get());
   }
   std::vector<uint32_t> vehicleIds() {
     std::vector<uint32_t> ids;
@@ -212,8 +218,41 @@ TEST_F(VehiclesModuleTest, GroupCommandsStoreAndAFailingStoreShowsTheBox) {
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLEGROUP, 0));
   guitest::command(tab_, FM_VehiclesVehicleTab::ID_ADD_GROUP);
   EXPECT_TRUE(boxes.any("Database Error"));
+  boxes.answer("Delete Group", FXMessageBox::ID_CLICKED_YES);
   guitest::command(tab_, FM_VehiclesVehicleTab::ID_DELETE_GROUP);
-  EXPECT_TRUE(boxes.any("Not Implemented"));
+  EXPECT_FALSE(boxes.any("Not Implemented"));
+}
+
+// The user deletes from the menus: a refueling in the vehicle's tab, then the vehicle (its
+// other refueling goes with it through the conflicts dialog), then its emptied group.
+TEST_F(VehiclesModuleTest, TheUserDeletesARefuelingTheVehicleAndItsGroup) {
+  addRefueling(golf_, "2024-04-01");
+  start();
+  std::vector<std::string> seen;
+  usersteps::answerDeletion(true, &seen);
+  doubleClick(golf_);
+  auto *golfTab = dynamic_cast<FM_VehiclesRefuelingTab *>(page_->getCurrentPage());
+  ASSERT_NE(nullptr, golfTab);
+  guitest::flush();
+  ASSERT_TRUE(usersteps::chooseFromMenu(golfTab->getTree(), golfTab->getTree()->getFirstItem(), "Delete Refueling"));
+  EXPECT_EQ(1u, refuelingCount());
+
+  page_->setCurrentPage(tab_);
+  guitest::flush();
+  ASSERT_TRUE(usersteps::chooseFromMenu(tab_->getTree(), tab_->getTree()->findVehicleItemById((int)golf_),
+                                        "Delete Vehicle"));
+  EXPECT_EQ(3u, vehicleIds().size());
+  EXPECT_EQ(0u, refuelingCount());
+  EXPECT_EQ((std::vector<std::string>{"Cars", "-", "-", "-"}), rows());
+
+  ASSERT_TRUE(usersteps::chooseFromMenu(tab_->getTree(), tab_->getTree()->findGroupItemById((int)cars_),
+                                        "Delete Group"));
+  guitest::dropPendingActions();
+  EXPECT_EQ((std::vector<std::string>{"Delete Refueling", "Delete Vehicle", "conflicts", "Delete Group"}), seen);
+  EXPECT_EQ((std::vector<std::string>{"-", "-", "-"}), rows());
+  be::GroupListPtr groups(BE_Group_List_new());
+  BE_Book_ReadGroupList(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLEGROUP, groups.get());
+  EXPECT_EQ(0u, BE_Group_List_GetCount(groups.get()));
 }
 
 TEST_F(VehiclesModuleTest, VehiclesAreAddedToTheSelectedGroupAndTheSelectionSurvivesARebuild) {

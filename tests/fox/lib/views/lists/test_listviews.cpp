@@ -185,11 +185,11 @@ TEST_F(ListViewTest, EveryViewHasItsButtonColumnAndMetaclass) {
       {new FF_TaxView(window_),
        "FF_TaxView",
        {"Add Group", "Edit Group", "Delete Group", "Add Tax", "Edit Tax", "Delete Tax"},
-       false},
+       true},
       {new FF_ItemView(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, window_),
        "FF_ItemView",
        {"Add Group", "Edit Group", "Delete Group", "Add Item", "Edit Item", "Delete Item"},
-       false},
+       true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.metaclass);
@@ -224,12 +224,12 @@ TEST_F(ListViewTest, ButtonsFollowTheCurrentItem) {
   EXPECT_EQ((std::vector<bool>{true, true, false, false}), editDeleteStates(view));
   makeCurrent(view, view->getPartnerTree()->findGroupItemById(gid));
   EXPECT_EQ((std::vector<bool>{false, false, true, true}), editDeleteStates(view));
-  // The tax view never offers Delete.
+  // The tax view offers Delete for taxes and their groups alike.
   auto *taxes = new FF_TaxView(window_);
   auto *tax = BE_Tax_new();
   taxes->getTaxTree()->addTax(tax);
   makeCurrent(taxes, taxes->getTaxTree()->findTaxItemByPtr(tax));
-  EXPECT_EQ((std::vector<bool>{true, false, false, false}), editDeleteStates(taxes));
+  EXPECT_EQ((std::vector<bool>{true, true, false, false}), editDeleteStates(taxes));
 }
 
 TEST_F(ListViewTest, ConfigRoundTripAndDefaults) {

@@ -7,13 +7,23 @@
 
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankaccount.h>
+#include <engine/lib/book/be_book_edit_guard.h>
+#include <engine/lib/book/be_counter_type.h>
+#include <engine/lib/book/be_counter_value.h>
+#include <engine/lib/book/be_data10k.h>
 #include <engine/lib/book/be_dbconflict_fns.h>
 #include <engine/lib/book/be_group.h>
+#include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_refueling.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_task.h>
+#include <engine/lib/book/be_tax.h>
 #include <engine/lib/book/be_transaction.h>
+#include <engine/lib/book/be_vehicle.h>
+#include <engine/lib/book/trade/be_lot.h>
+#include <engine/lib/book/trade/be_share.h>
 #include <velkano/i18n.h>
 #include <velkano/idlist.h>
 
@@ -66,6 +76,60 @@ constexpr SolutionSpec kNone = {nullptr, 0, Destination::Zero, nullptr, nullptr}
         {{"Delete " kind "(s) of this bank account", kDelete, Destination::Zero,           \
           deleteBankAccountSolutionJobDeleteExec, nullptr},                                \
          kNone }                                                                           \
+  }
+
+// A group's sub-groups and members: moved to the deleted group's parent, or deleted. The
+// deleting solution for the groups below carries the deleted group's parent too: the
+// conflicts its check raises move their records there.
+#define GROUP_REFERENCES(groupType, memberType, group, member)                                 \
+  ReferenceSpec{groupType,                                                                      \
+                groupType,                                                                      \
+                QueryKind::Column,                                                              \
+                "parentId",                                                                     \
+                When::Always,                                                                   \
+                "There is at least one " group " below this " group ".",                        \
+                {{"Move " group "(s) to parent group", kModify, Destination::ParentOfDeleted,    \
+                  solutionMoveToDestinationExec, nullptr},                                      \
+                 {"Delete the " group "s below this group", kDelete,                            \
+                  Destination::ParentOfDeleted, solutionDeleteRecordsExec,                      \
+                  deleteGroupSolutionDeleteGroupCheck}}},                                       \
+      ReferenceSpec {                                                                           \
+    groupType, memberType, QueryKind::Column, "groupId", When::Always,                          \
+        "There is at least one " member " associated with this " group ".",                     \
+        {{"Move " member "(s) to parent group", kModify, Destination::ParentOfDeleted,           \
+          solutionMoveToDestinationExec, nullptr},                                              \
+         {"Delete " member "(s) in this group", kDelete, Destination::Zero,                     \
+          solutionDeleteRecordsExec, solutionDeleteRecordsCheck}}                               \
+  }
+
+// The items of one table that name a deleted tax as buy or sell tax lose it.
+#define TAX_USERS(itemType, item)                                                               \
+  ReferenceSpec{BE_BOOK_TABLE_TYPE_TAX,                                                         \
+                itemType,                                                                       \
+                QueryKind::Column,                                                              \
+                "buyTaxId",                                                                     \
+                When::Always,                                                                   \
+                "There is at least one " item " having this tax as buy tax.",                   \
+                {{"Remove the tax from the " item "(s)", kModify, Destination::Zero,             \
+                  deleteTaxSolutionItemBuyTaxTo0Exec, nullptr},                                 \
+                 kNone}},                                                                       \
+      ReferenceSpec {                                                                           \
+    BE_BOOK_TABLE_TYPE_TAX, itemType, QueryKind::Column, "sellTaxId", When::Always,             \
+        "There is at least one " item " having this tax as sell tax.",                          \
+        {{"Remove the tax from the " item "(s)", kModify, Destination::Zero,                     \
+          deleteTaxSolutionItemSellTaxTo0Exec, nullptr},                                        \
+         kNone}                                                                                 \
+  }
+
+// Records that name the deleted one by column and are deleted with it (check: what deleting
+// them raises, nullptr for none).
+#define OWNED_RECORDS(deletedType, ownedType, column, owned, owner, check)                      \
+  ReferenceSpec {                                                                               \
+    deletedType, ownedType, QueryKind::Column, column, When::Always,                            \
+        "There is at least one " owned " of this " owner ".",                                   \
+        {{"Delete " owned "(s) of this " owner, kDelete, Destination::Zero,                      \
+          solutionDeleteRecordsExec, check},                                                    \
+         kNone }                                                                                \
   }
 
 // Every reference, in the order its conflicts are appended. An account's own stored balance
@@ -245,20 +309,36 @@ const ReferenceSpec kReferences[] = {
        deletePartnerSolutionDeleteRuleExec, nullptr},
       kNone}},
 
-    // Partner group (24). The deleting solution for the groups below carries the deleted
-    // group's parent too: the conflicts its check raises move their records there.
-    {BE_BOOK_TABLE_TYPE_PARTNERGROUP, BE_BOOK_TABLE_TYPE_PARTNERGROUP, QueryKind::Column,
-     "parentId", When::Always, "There is at least one partner group below this partner group.",
-     {{"Move partner group(s) to parent group", kModify, Destination::ParentOfDeleted,
-       deletePartnerGroupSolutionGroupToParentExec, nullptr},
-      {"Delete the partner groups below this group", kDelete, Destination::ParentOfDeleted,
-       deletePartnerGroupSolutionDeleteGroupExec, deletePartnerGroupSolutionDeleteGroupCheck}}},
-    {BE_BOOK_TABLE_TYPE_PARTNERGROUP, BE_BOOK_TABLE_TYPE_PARTNER, QueryKind::Column, "groupId",
-     When::Always, "There is at least one partner associated with this partner group.",
-     {{"Move partner(s) to parent group", kModify, Destination::ParentOfDeleted,
-       deletePartnerGroupSolutionPartnerToParentExec, nullptr},
-      {"Delete partner(s) in this group", kDelete, Destination::Zero,
-       deletePartnerGroupSolutionDeletePartnerExec, deletePartnerGroupSolutionDeletePartnerCheck}}},
+    // Groups: their sub-groups and members.
+    GROUP_REFERENCES(BE_BOOK_TABLE_TYPE_PARTNERGROUP, BE_BOOK_TABLE_TYPE_PARTNER, "partner group", "partner"),
+    GROUP_REFERENCES(BE_BOOK_TABLE_TYPE_TAXGROUP, BE_BOOK_TABLE_TYPE_TAX, "tax group", "tax"),
+    GROUP_REFERENCES(BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES,
+                     "item template group", "item template"),
+    GROUP_REFERENCES(BE_BOOK_TABLE_TYPE_VEHICLEGROUP, BE_BOOK_TABLE_TYPE_VEHICLE, "vehicle group", "vehicle"),
+    GROUP_REFERENCES(BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP, BE_BOOK_TABLE_TYPE_COUNTERTYPE, "counter group",
+                     "counter"),
+    GROUP_REFERENCES(BE_BOOK_TABLE_TYPE_SHAREGROUP, BE_BOOK_TABLE_TYPE_SHARE, "share group", "share"),
+    GROUP_REFERENCES(BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP, BE_BOOK_TABLE_TYPE_GRAPHICREPORTSETTINGS,
+                     "report group", "report profile"),
+    GROUP_REFERENCES(BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTGRP, BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTSETTINGS,
+                     "report group", "report profile"),
+    GROUP_REFERENCES(BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP, BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTSETTINGS,
+                     "report group", "report profile"),
+
+    // Tax (26): items and item templates keep their record without the tax.
+    TAX_USERS(BE_BOOK_TABLE_TYPE_ITEM, "item"),
+    TAX_USERS(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "item template"),
+
+    // Records that exist only for the deleted one go with it.
+    OWNED_RECORDS(BE_BOOK_TABLE_TYPE_VEHICLE, BE_BOOK_TABLE_TYPE_REFUELING, "vehicleId", "refueling",
+                  "vehicle", nullptr),
+    OWNED_RECORDS(BE_BOOK_TABLE_TYPE_COUNTERTYPE, BE_BOOK_TABLE_TYPE_COUNTERVALUE, "counterId", "reading",
+                  "counter", nullptr),
+    OWNED_RECORDS(BE_BOOK_TABLE_TYPE_SHARE, BE_BOOK_TABLE_TYPE_SHAREPRICE, "commodityId", "price", "share",
+                  nullptr),
+    OWNED_RECORDS(BE_BOOK_TABLE_TYPE_SHARE, BE_BOOK_TABLE_TYPE_LOT, "commodityId", "lot", "share",
+                  solutionDeleteRecordsCheck),
+    OWNED_RECORDS(BE_BOOK_TABLE_TYPE_LOT, BE_BOOK_TABLE_TYPE_TRADEITEM, "lotId", "trade item", "lot", nullptr),
 };
 
 template <typename R>
@@ -285,6 +365,12 @@ struct DeletedType {
   int (*read)(BE_BOOK *book, int tableType, uint32_t id, uint32_t *parentId);
 };
 
+// A table of groups: a group's parent receives what a deletion moves.
+#define GROUP_TABLE(tableType)                                                                  \
+  DeletedType {                                                                                 \
+    tableType, readDeleted<BE_GROUP, BE_Book_ReadGroup, BE_Group_free, BE_Group_GetParentId>   \
+  }
+
 const DeletedType kDeletedTypes[] = {
     {BE_BOOK_TABLE_TYPE_ACCOUNT,
      readDeleted<BE_ACCOUNT, BE_Book_ReadAccount, BE_Account_free, BE_Account_GetParentId>},
@@ -297,8 +383,32 @@ const DeletedType kDeletedTypes[] = {
     {BE_BOOK_TABLE_TYPE_JOB, readDeleted<BE_JOB, BE_Book_ReadJob, BE_Job_free>},
     {BE_BOOK_TABLE_TYPE_BANKSTATEMENT,
      readDeleted<BE_STATEMENT, BE_Book_ReadStatement, BE_Statement_free>},
-    {BE_BOOK_TABLE_TYPE_PARTNERGROUP,
-     readDeleted<BE_GROUP, BE_Book_ReadGroup, BE_Group_free, BE_Group_GetParentId>},
+    {BE_BOOK_TABLE_TYPE_TAX, readDeleted<BE_TAX, BE_Book_ReadTax, BE_Tax_free>},
+    {BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, readDeleted<BE_ITEM, BE_Book_ReadItem, BE_Item_free>},
+    {BE_BOOK_TABLE_TYPE_VEHICLE, readDeleted<BE_VEHICLE, BE_Book_ReadVehicle, BE_Vehicle_free>},
+    {BE_BOOK_TABLE_TYPE_REFUELING,
+     readDeleted<BE_REFUELING, BE_Book_ReadRefueling, BE_Refueling_free>},
+    {BE_BOOK_TABLE_TYPE_COUNTERTYPE,
+     readDeleted<BE_COUNTER_TYPE, BE_Book_ReadCounterType, BE_CounterType_free>},
+    {BE_BOOK_TABLE_TYPE_COUNTERVALUE,
+     readDeleted<BE_COUNTER_VALUE, BE_Book_ReadCounterValue, BE_CounterValue_free>},
+    {BE_BOOK_TABLE_TYPE_SHARE, readDeleted<BE_SHARE, BE_Book_ReadShare, BE_Share_free>},
+    {BE_BOOK_TABLE_TYPE_LOT, readDeleted<BE_LOT, BE_Book_ReadLot, BE_Lot_free>},
+    {BE_BOOK_TABLE_TYPE_GRAPHICREPORTSETTINGS,
+     readDeleted<BE_DATA10K, BE_Book_ReadData10k, BE_Data10k_free>},
+    {BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTSETTINGS,
+     readDeleted<BE_DATA10K, BE_Book_ReadData10k, BE_Data10k_free>},
+    {BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTSETTINGS,
+     readDeleted<BE_DATA10K, BE_Book_ReadData10k, BE_Data10k_free>},
+    GROUP_TABLE(BE_BOOK_TABLE_TYPE_PARTNERGROUP),
+    GROUP_TABLE(BE_BOOK_TABLE_TYPE_TAXGROUP),
+    GROUP_TABLE(BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP),
+    GROUP_TABLE(BE_BOOK_TABLE_TYPE_VEHICLEGROUP),
+    GROUP_TABLE(BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP),
+    GROUP_TABLE(BE_BOOK_TABLE_TYPE_SHAREGROUP),
+    GROUP_TABLE(BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP),
+    GROUP_TABLE(BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTGRP),
+    GROUP_TABLE(BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP),
 };
 
 const char *translate(const char *text) { return VELK_I18N_Translate(kTextDomain, text); }
@@ -426,4 +536,14 @@ int BE_Book_GetConflicts(BE_BOOK *book, int operation, int tableType, uint32_t i
     BE_DbConflict_List_Add(conflict.release(), conflicts);
   }
   return 0;
+}
+
+int BE_Book_DeleteRecord(BE_BOOK *book, int tableType, uint32_t id, int lock) {
+  BE_BOOK_ASSERT(book);
+  be::EditGuard edit(book, lock);
+  if (int rv = edit.begin(); rv < 0)
+    return rv;
+  if (int rv = deleteRecordById(book, tableType, id); rv < 0)
+    return edit.fail(rv);
+  return edit.finish();
 }

@@ -16,3 +16,11 @@ typedef struct BE_BOOK BE_BOOK;
 // the book's or database's code (conflicts appended before the failure stay in the list).
 int BE_Book_GetConflicts(BE_BOOK *book, int operation, int tableType, uint32_t id,
                          BE_DBCONFLICT_LIST *conflicts);
+
+// Reads and deletes the record of tableType and id as a deletion does once its conflicts
+// are resolved (an account with its stored balance, a transaction through the apply
+// operation). Knows the tables whose records the GUI deletes: accounts, transactions, bank
+// accounts, statements, partners, tasks, jobs, items, taxes, item templates, vehicles,
+// refuelings, counters, readings, shares, prices, lots, trade items, report profiles and
+// the groups of these. 0, VELK_ERROR_INVALID for another table, or the book's code.
+int BE_Book_DeleteRecord(BE_BOOK *book, int tableType, uint32_t id, int lock);

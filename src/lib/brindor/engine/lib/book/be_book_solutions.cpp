@@ -14,17 +14,26 @@
 #include <engine/lib/book/be_bankbalance.h>
 #include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_conflicts.h>
+#include <engine/lib/book/be_counter_type.h>
+#include <engine/lib/book/be_counter_value.h>
+#include <engine/lib/book/be_data10k.h>
 #include <engine/lib/book/be_dbconflict.h>
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_job.h>
 #include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_price.h>
+#include <engine/lib/book/be_refueling.h>
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_task.h>
 #include <engine/lib/book/be_tax.h>
 #include <engine/lib/book/be_transaction.h>
+#include <engine/lib/book/be_vehicle.h>
+#include <engine/lib/book/trade/be_lot.h>
+#include <engine/lib/book/trade/be_share.h>
+#include <engine/lib/book/trade/be_trade_item.h>
 #include <strovia/value.h>
 #include <velkano/gui.h>
 #include <velkano/i18n.h>
@@ -384,6 +393,92 @@ constexpr RecordStepFn kDeletePartner =
 constexpr RecordStepFn kDeleteGroup =
     deleteRecord<BE_GROUP, BE_Book_ReadGroup, BE_Book_DeleteGroup, BE_Group_free>;
 
+constexpr RecordStepFn kDeleteAccount =
+    deleteRecord<BE_ACCOUNT, BE_Book_ReadAccount, BE_Book_DeleteAccount, BE_Account_free>;
+constexpr RecordStepFn kDeleteTask =
+    deleteRecord<BE_TASK, BE_Book_ReadTask, BE_Book_DeleteTask, BE_Task_free>;
+constexpr RecordStepFn kItemBuyTax =
+    setField<BE_ITEM, BE_Book_ReadItem, BE_Book_WriteItem, BE_Item_free, BE_Item_SetBuyTaxId>;
+constexpr RecordStepFn kItemSellTax =
+    setField<BE_ITEM, BE_Book_ReadItem, BE_Book_WriteItem, BE_Item_free, BE_Item_SetSellTaxId>;
+
+// How records of each table type are moved to another group (for groups: below another
+// group) and deleted. Tables that share a record type share its steps.
+struct RecordSteps {
+  int tableType;
+  RecordStepFn setGroup;  // nullptr: the records are not grouped
+  RecordStepFn erase;
+};
+
+#define BE_GROUPED(tableType, R, Prefix, Family)                                             \
+  RecordSteps {                                                                             \
+    tableType,                                                                              \
+        setField<R, BE_Book_Read##Family, BE_Book_Write##Family, Prefix##_free,             \
+                 Prefix##_SetGroupId>,                                                      \
+        deleteRecord<R, BE_Book_Read##Family, BE_Book_Delete##Family, Prefix##_free>        \
+  }
+#define BE_UNGROUPED(tableType, R, Prefix, Family)                                           \
+  RecordSteps {                                                                             \
+    tableType, nullptr,                                                                     \
+        deleteRecord<R, BE_Book_Read##Family, BE_Book_Delete##Family, Prefix##_free>        \
+  }
+#define BE_GROUP_TABLE(tableType) RecordSteps{tableType, kGroupParent, kDeleteGroup}
+
+const RecordSteps kRecordSteps[] = {
+    {BE_BOOK_TABLE_TYPE_ACCOUNT, nullptr, kDeleteAccount},
+    {BE_BOOK_TABLE_TYPE_TRANSACTION, nullptr, deleteTransaction},
+    {BE_BOOK_TABLE_TYPE_BANKACCOUNT, nullptr, kDeleteBankAccount},
+    {BE_BOOK_TABLE_TYPE_BANKSTATEMENT, nullptr, kDeleteStatement},
+    {BE_BOOK_TABLE_TYPE_PARTNER, kPartnerGroup, kDeletePartner},
+    {BE_BOOK_TABLE_TYPE_TASK, nullptr, kDeleteTask},
+    {BE_BOOK_TABLE_TYPE_JOB, nullptr, kDeleteJob},
+    {BE_BOOK_TABLE_TYPE_ITEM, nullptr, kDeleteItem},
+    BE_GROUPED(BE_BOOK_TABLE_TYPE_TAX, BE_TAX, BE_Tax, Tax),
+    BE_GROUPED(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, BE_ITEM, BE_Item, Item),
+    BE_GROUPED(BE_BOOK_TABLE_TYPE_VEHICLE, BE_VEHICLE, BE_Vehicle, Vehicle),
+    BE_UNGROUPED(BE_BOOK_TABLE_TYPE_REFUELING, BE_REFUELING, BE_Refueling, Refueling),
+    BE_GROUPED(BE_BOOK_TABLE_TYPE_COUNTERTYPE, BE_COUNTER_TYPE, BE_CounterType, CounterType),
+    BE_UNGROUPED(BE_BOOK_TABLE_TYPE_COUNTERVALUE, BE_COUNTER_VALUE, BE_CounterValue, CounterValue),
+    BE_GROUPED(BE_BOOK_TABLE_TYPE_SHARE, BE_SHARE, BE_Share, Share),
+    BE_UNGROUPED(BE_BOOK_TABLE_TYPE_SHAREPRICE, BE_PRICE, BE_Price, Price),
+    BE_UNGROUPED(BE_BOOK_TABLE_TYPE_LOT, BE_LOT, BE_Lot, Lot),
+    BE_UNGROUPED(BE_BOOK_TABLE_TYPE_TRADEITEM, BE_TRADEITEM, BE_TradeItem, TradeItem),
+    BE_GROUPED(BE_BOOK_TABLE_TYPE_GRAPHICREPORTSETTINGS, BE_DATA10K, BE_Data10k, Data10k),
+    BE_GROUPED(BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTSETTINGS, BE_DATA10K, BE_Data10k, Data10k),
+    BE_GROUPED(BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTSETTINGS, BE_DATA10K, BE_Data10k, Data10k),
+    BE_GROUP_TABLE(BE_BOOK_TABLE_TYPE_PARTNERGROUP),
+    BE_GROUP_TABLE(BE_BOOK_TABLE_TYPE_TAXGROUP),
+    BE_GROUP_TABLE(BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP),
+    BE_GROUP_TABLE(BE_BOOK_TABLE_TYPE_VEHICLEGROUP),
+    BE_GROUP_TABLE(BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP),
+    BE_GROUP_TABLE(BE_BOOK_TABLE_TYPE_SHAREGROUP),
+    BE_GROUP_TABLE(BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP),
+    BE_GROUP_TABLE(BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTGRP),
+    BE_GROUP_TABLE(BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP),
+};
+
+#undef BE_GROUPED
+#undef BE_UNGROUPED
+#undef BE_GROUP_TABLE
+
+const RecordSteps *stepsOf(int tableType) {
+  for (const RecordSteps &steps : kRecordSteps)
+    if (steps.tableType == tableType)
+      return &steps;
+  VELK_LOG_ERROR(BE_LOGDOMAIN, "No record steps for table type %d", tableType);
+  return nullptr;
+}
+
+// Runs the step that selectStep picks for the conflict's table over its records.
+int runTableStep(RecordStepFn RecordSteps::*selectStep, bool writesDestination,
+                 BE_DBCONFLICTSOLUTION *solution, BE_DBCONFLICT *conflict) {
+  const RecordSteps *steps = stepsOf(BE_DbConflict_GetDbType(conflict));
+  if (steps == nullptr || steps->*selectStep == nullptr)
+    return VELK_ERROR_INVALID;
+  ExecSpec spec = {steps->*selectStep, writesDestination, nullptr, nullptr, nullptr};
+  return runExec(spec, solution, conflict);
+}
+
 // Silent solutions: the step and whether it writes the destination.
 constexpr ExecSpec silent(RecordStepFn step, bool writesDestination) {
   return {step, writesDestination, nullptr, nullptr, nullptr};
@@ -451,12 +546,25 @@ BE_SOLUTION_EXEC(deletePartnerSolutionJobTo0Exec, silent(kJobPartner, true))
 BE_SOLUTION_EXEC(deletePartnerSolutionStatementTo0Exec, silent(kStatementPartner, true))
 BE_SOLUTION_EXEC(deletePartnerSolutionTransactionTo0Exec, silent(kTransactionOwner, true))
 BE_SOLUTION_EXEC(deletePartnerSolutionDeleteRuleExec, silent(kDeleteRule, false))
-BE_SOLUTION_EXEC(deletePartnerGroupSolutionGroupToParentExec, silent(kGroupParent, true))
-BE_SOLUTION_EXEC(deletePartnerGroupSolutionDeleteGroupExec, silent(kDeleteGroup, false))
-BE_SOLUTION_EXEC(deletePartnerGroupSolutionPartnerToParentExec, silent(kPartnerGroup, true))
-BE_SOLUTION_EXEC(deletePartnerGroupSolutionDeletePartnerExec, silent(kDeletePartner, false))
-BE_SOLUTION_CHECK(deletePartnerGroupSolutionDeletePartnerCheck,
-                  "Checking for conflicts regarding deletion of partners.")
+BE_SOLUTION_EXEC(deleteTaxSolutionItemBuyTaxTo0Exec, silent(kItemBuyTax, false))
+BE_SOLUTION_EXEC(deleteTaxSolutionItemSellTaxTo0Exec, silent(kItemSellTax, false))
+BE_SOLUTION_CHECK(solutionDeleteRecordsCheck, "Checking for conflicts regarding deletion of records.")
+
+int solutionMoveToDestinationExec(BE_DBCONFLICTSOLUTION *solution, BE_DBCONFLICT *conflict) {
+  return runTableStep(&RecordSteps::setGroup, true, solution, conflict);
+}
+
+int solutionDeleteRecordsExec(BE_DBCONFLICTSOLUTION *solution, BE_DBCONFLICT *conflict) {
+  return runTableStep(&RecordSteps::erase, false, solution, conflict);
+}
+
+int deleteRecordById(BE_BOOK *book, int tableType, uint32_t id) {
+  const RecordSteps *steps = stepsOf(tableType);
+  if (steps == nullptr)
+    return VELK_ERROR_INVALID;
+  Failed failed = Failed::Nothing;
+  return steps->erase(book, tableType, id, 0, &failed);
+}
 
 #undef BE_SOLUTION_EXEC
 #undef BE_SOLUTION_CHECK
@@ -485,17 +593,15 @@ int deleteAccountSolutionSplitTransactionDeleteCheck(BE_DBCONFLICTSOLUTION *,
                        conflicts);
 }
 
-// Asks for the conflicts of every partner group to delete. Their moves would target the
+// Asks for the conflicts of every group to delete. Their moves would target the
 // parent of such a group, which is itself being deleted; they go to where this solution's
 // groups go instead (its destination, the surviving parent of the group whose deletion
 // started the cascade), and so do the moves of every further cascade.
-int deletePartnerGroupSolutionDeleteGroupCheck(BE_DBCONFLICTSOLUTION *solution,
-                                               BE_DBCONFLICT *conflict,
-                                               BE_DBCONFLICT_LIST *conflicts) {
+int deleteGroupSolutionDeleteGroupCheck(BE_DBCONFLICTSOLUTION *solution, BE_DBCONFLICT *conflict,
+                                        BE_DBCONFLICT_LIST *conflicts) {
   be::DbConflictListPtr raised(BE_DbConflict_List_new());
   int rv = checkDeletion(BE_DbConflict_GetBook(conflict), BE_DbConflict_GetDbType(conflict),
-                         idsOf(conflict),
-                         "Checking for conflicts regarding deletion of partner groups.",
+                         idsOf(conflict), "Checking for conflicts regarding deletion of groups.",
                          raised.get());
   if (rv < 0)
     return rv;

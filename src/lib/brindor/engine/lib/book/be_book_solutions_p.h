@@ -2,7 +2,11 @@
 // The check and exec functions of the solutions that BE_Book_GetConflicts offers; callers
 // reach them through BE_DbConflictSolution_CheckConflicts and _Exec. Not part of the
 // engine's interface. Every exec and check runs inside the caller's edit of the book.
+#include <cstdint>
+
 #include <engine/lib/book/be_dbconflictsolution.h>
+
+typedef struct BE_BOOK BE_BOOK;
 
 namespace be_book_detail {
 
@@ -58,14 +62,24 @@ int deletePartnerSolutionStatementTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLIC
 int deletePartnerSolutionTransactionTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
 int deletePartnerSolutionDeleteRuleExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
 
-// Deleting a partner group.
-int deletePartnerGroupSolutionGroupToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
-int deletePartnerGroupSolutionDeleteGroupExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
-int deletePartnerGroupSolutionDeleteGroupCheck(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c,
-                                               BE_DBCONFLICT_LIST *conflicts);
-int deletePartnerGroupSolutionPartnerToParentExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
-int deletePartnerGroupSolutionDeletePartnerExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
-int deletePartnerGroupSolutionDeletePartnerCheck(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c,
-                                                 BE_DBCONFLICT_LIST *conflicts);
+// Deleting a tax: items and item templates lose it.
+int deleteTaxSolutionItemBuyTaxTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int deleteTaxSolutionItemSellTaxTo0Exec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+
+// Solutions for any table of the record steps: records moved to the solution's destination
+// (into a group, or a group below one), records deleted, and the conflicts their deletion
+// raises.
+int solutionMoveToDestinationExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int solutionDeleteRecordsExec(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c);
+int solutionDeleteRecordsCheck(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c,
+                               BE_DBCONFLICT_LIST *conflicts);
+// Deleting groups below a group: the conflicts their deletion raises, whose moves go to
+// this solution's destination.
+int deleteGroupSolutionDeleteGroupCheck(BE_DBCONFLICTSOLUTION *s, BE_DBCONFLICT *c,
+                                        BE_DBCONFLICT_LIST *conflicts);
+
+// Reads and deletes one record of a table of the record steps, inside the caller's edit →
+// 0, VELK_ERROR_INVALID for a table without steps, or the book's code.
+int deleteRecordById(BE_BOOK *book, int tableType, uint32_t id);
 
 }  // namespace be_book_detail
