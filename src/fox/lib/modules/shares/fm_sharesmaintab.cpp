@@ -7,6 +7,7 @@
 #include <engine/lib/business/trade/be_trade_import.h>
 #include <engine/lib/business/trade/be_trade_utils.h>
 #include <velkano/dbnode.h>
+#include <velkano/error.h>
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
@@ -217,7 +218,28 @@ long FM_SharesMainTab::onCmdAddShare(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-long FM_SharesMainTab::onCmdEditShare(FXObject *, FXSelector, void *) { return 1; }
+long FM_SharesMainTab::onCmdEditShare(FXObject *, FXSelector, void *) {
+  editCurrentShare();
+  return 1;
+}
+
+void FM_SharesMainTab::editCurrentShare() {
+  FF_App *app = getFFApp();
+  BE_BOOK *book = getOpenBook();
+  const uint32_t id = currentShareId();
+  if (book == nullptr || id == 0) return;
+  BE_SHARE *raw = nullptr;
+  int rv = BE_Book_ReadShare(book, BE_BOOK_TABLE_TYPE_SHARE, id, &raw);
+  be::SharePtr share(raw);
+  if (rv < 0 || !share) {
+    FF_ShowDatabaseError(app, this, FF_N_("Unable to read share (%d)"), rv < 0 ? rv : VELK_ERROR_NOT_FOUND);
+    return;
+  }
+  if (!ffDialogs().editShare(app, this, FF_Tr("Edit Share"), share.get())) return;
+  if ((rv = BE_Book_WriteShare(book, BE_BOOK_TABLE_TYPE_SHARE, share.get(), 1)) < 0)
+    FF_ShowDatabaseError(app, this, FF_N_("Unable to write share (%d)"), rv);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_SHARE);
+}
 
 long FM_SharesMainTab::onCmdDeleteShare(FXObject *, FXSelector, void *) {
   if (const uint32_t id = currentShareId()) deleteRecord(BE_BOOK_TABLE_TYPE_SHARE, id);
@@ -231,18 +253,20 @@ uint32_t FM_SharesMainTab::currentShareId() const {
 
 long FM_SharesMainTab::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
 
-long FM_SharesMainTab::onTreeDoubleClicked(FXObject *, FXSelector, void *) { return 1; }
+long FM_SharesMainTab::onTreeDoubleClicked(FXObject *, FXSelector, void *) {
+  editCurrentShare();
+  return 1;
+}
 
 long FM_SharesMainTab::onTreeRightButtonPress(FXObject *, FXSelector, void *ptr) {
   const bool haveGroup = tree->getCurrentGroup() != nullptr;
-  const bool haveShare = tree->getCurrentShareInfo() != nullptr;
   runPopup(static_cast<FXEvent *>(ptr), {{FF_N_("Add Group"), ID_ADD_GROUP, true},
                                          {FF_N_("Add Share"), ID_ADD_SHARE, true},
                                          {nullptr, 0, true},
                                          {FF_N_("Edit Group"), ID_EDIT_GROUP, haveGroup},
                                          {FF_N_("Delete Group"), ID_DELETE_GROUP, haveGroup},
                                          {nullptr, 0, true},
-                                         {FF_N_("Edit Share"), ID_EDIT_SHARE, haveShare},
+                                         {FF_N_("Edit Share"), ID_EDIT_SHARE, currentShareId() != 0},
                                          {FF_N_("Delete Share"), ID_DELETE_SHARE, currentShareId() != 0}});
   return 1;
 }

@@ -75,6 +75,8 @@ private:
   void importFile(FM_ShareImportKind kind);
   // The id of the share whose row is current, 0 when the current row is no share.
   uint32_t currentShareId() const;
+  // Edit Share and a double click: the current share in the share dialog, stored after Ok.
+  void editCurrentShare();
 
   FF_TradeTree *tree = nullptr;
   // The tree's rows point into these two: they are freed only after the rows are gone.

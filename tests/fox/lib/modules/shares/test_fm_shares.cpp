@@ -417,6 +417,34 @@ TEST_F(SharesModuleTest, TheUserDeletesAShareAndAGroup) {
   EXPECT_EQ(0u, BE_Group_List_GetCount(groups.get()));
 }
 
+// Edit Share on a share's row and a double click on it open the share dialog on the stored
+// share and store what it gives back; a group's row offers no "Edit Share".
+TEST_F(SharesModuleTest, TheUserEditsAShareFromTheMenuAndByADoubleClick) {
+  const uint32_t alpha = addShare("Alpha", 0);
+  start();
+  FF_DialogEntriesScope scope;
+  std::vector<std::string> seen;
+  ffDialogs().editShare = [&](FF_App *, FXWindow *, const FXString &title, BE_SHARE *s) {
+    seen.push_back(std::string(title.text()) + ": " + BE_Share_GetName(s));
+    BE_Share_SetName(s, seen.size() == 1 ? "Alpha Fund" : "Alpha Fund B");
+    return true;
+  };
+  auto storedName = [&] {
+    BE_SHARE *raw = nullptr;
+    EXPECT_EQ(0, BE_Book_ReadShare(book_.get(), BE_BOOK_TABLE_TYPE_SHARE, alpha, &raw));
+    be::SharePtr share(raw);
+    return std::string(share ? BE_Share_GetName(share.get()) : "");
+  };
+  ASSERT_TRUE(usersteps::chooseFromMenu(tab_->getTree(), rowNamed("Alpha"), "Edit Share"));
+  guitest::dropPendingActions();
+  EXPECT_EQ("Alpha Fund", storedName());
+  FXFoldingItem *row = rowNamed("Alpha Fund");
+  ASSERT_NE(nullptr, row);
+  ASSERT_TRUE(usersteps::clickRow(tab_->getTree(), row, 2));
+  EXPECT_EQ("Alpha Fund B", storedName());
+  EXPECT_EQ((std::vector<std::string>{"Edit Share: Alpha", "Edit Share: Alpha Fund"}), seen);
+}
+
 TEST_F(SharesModuleTest, TheCurrentNodeSurvivesARebuildAndTheTreeEmptiesWithTheBook) {
   addDepot("Main");
   setPresets("shareTrades", "trades");
