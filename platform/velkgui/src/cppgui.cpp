@@ -77,19 +77,17 @@ CppGui::CppGui() : cgui(VELK_Gui_new()) {
 }
 
 // The run's PIN cache goes with the GUI; the GUI is uninstalled when it is installed.
-CppGui::~CppGui() {
-  VELK_Gui_SetPasswordDb(cgui.get(), nullptr, 0);
-}
+CppGui::~CppGui() { VELK_Gui_SetPasswordDb(cgui.get(), nullptr, 0); }
 
 CppGui *CppGui::fromCInterface(VELK_GUI *gui) {
   return gui ? static_cast<CppGui *>(VELK_Inherit_FindData(VELK_GUI__INHERIT_GETLIST(gui), cppGuiKey(), 0)) : nullptr;
 }
 
-void CppGui::setPasswordDb(VELK_DB_NODE *group, int persistent) { VELK_Gui_SetPasswordDb(cgui.get(), group, persistent); }
-
-int CppGui::print(const char *, const char *, const char *, const char *, uint32_t) {
-  return VELK_ERROR_NOT_SUPPORTED;
+void CppGui::setPasswordDb(VELK_DB_NODE *group, int persistent) {
+  VELK_Gui_SetPasswordDb(cgui.get(), group, persistent);
 }
+
+int CppGui::print(const char *, const char *, const char *, const char *, uint32_t) { return VELK_ERROR_NOT_SUPPORTED; }
 
 // The group was asked by the caller (VELK_Gui_GetPassword); here the store, then the user.
 int CppGui::getPassword(uint32_t flags, const char *token, const char *title, const char *text, char *buffer,

@@ -23,11 +23,11 @@ FXDEFMAP(FOX16_MessageDialog) FOX16_MessageDialogMap[] = {
 };
 FXIMPLEMENT(FOX16_MessageDialog, FXDialogBox, FOX16_MessageDialogMap, ARRAYNUMBER(FOX16_MessageDialogMap))
 
-FOX16_MessageDialog::FOX16_MessageDialog(FXWindow *owner, uint32_t flags, const FXString &title,
-                                         const FXString &text, const char *b1, const char *b2, const char *b3)
+FOX16_MessageDialog::FOX16_MessageDialog(FXWindow *owner, uint32_t flags, const FXString &title, const FXString &text,
+                                         const char *b1, const char *b2, const char *b3)
     : FXDialogBox(owner, title, DECOR_TITLE | DECOR_BORDER | DECOR_CLOSE, 0, 0, 0, 0, 12, 12, 12, 8, 8, 8) {
-  auto *row = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0,
-                                    0, 0, 0);
+  auto *row =
+      new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
   new FXHorizontalSeparator(this, FXuint(SEPARATOR_GROOVE) | LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X);
   new FXLabel(this, text, nullptr, FXuint(JUSTIFY_LEFT) | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   const char *labels[3] = {b1, b2, b3};
@@ -36,8 +36,8 @@ FOX16_MessageDialog::FOX16_MessageDialog(FXWindow *owner, uint32_t flags, const 
   // Buttons are laid out from the right: the last one first.
   for (int i = 2; i >= 0; i--) {
     if (!labels[i] || !*labels[i]) continue;
-    buttons[i] = new ThemeButton(row, labels[i], nullptr, this, ID_BUTTON1 + i, buttonOpts(i + 1 == confirm), 0, 0,
-                                 0, 0, 12, 12, 3, 3);
+    buttons[i] = new ThemeButton(row, labels[i], nullptr, this, ID_BUTTON1 + i, buttonOpts(i + 1 == confirm), 0, 0, 0,
+                                 0, 12, 12, 3, 3);
   }
 }
 
@@ -52,13 +52,13 @@ FXDEFMAP(FOX16_PasswordDialog) FOX16_PasswordDialogMap[] = {
 };
 FXIMPLEMENT(FOX16_PasswordDialog, FXDialogBox, FOX16_PasswordDialogMap, ARRAYNUMBER(FOX16_PasswordDialogMap))
 
-FOX16_PasswordDialog::FOX16_PasswordDialog(FXWindow *owner, const FXString &title, const FXString &text,
-                                           bool secret, bool confirm, bool offerRemember, int minL, int maxL)
+FOX16_PasswordDialog::FOX16_PasswordDialog(FXWindow *owner, const FXString &title, const FXString &text, bool secret,
+                                           bool confirm, bool offerRemember, int minL, int maxL)
     : FXDialogBox(owner, title, DECOR_TITLE | DECOR_BORDER | DECOR_CLOSE, 0, 0, 0, 0, 12, 12, 12, 8, 6, 6),
       minLen(minL),
       maxLen(maxL) {
-  auto *row = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0,
-                                    0, 0, 0);
+  auto *row =
+      new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
   new ThemeButton(row, fox16Tr("Cancel"), nullptr, this, ID_CANCEL, buttonOpts(false), 0, 0, 0, 0, 12, 12, 3, 3);
   new ThemeButton(row, fox16Tr("Ok"), nullptr, this, ID_ACCEPT, buttonOpts(true), 0, 0, 0, 0, 12, 12, 3, 3);
   new FXHorizontalSeparator(this, FXuint(SEPARATOR_GROOVE) | LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X);
@@ -115,9 +115,11 @@ FOX16_ProgressDialog::FOX16_ProgressDialog(FXWindow *owner, uint32_t f, const FX
       total(t) {
   startTime = FXThread::time();
   auto *row = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-  closeButton = new ThemeButton(row, fox16Tr("Close"), nullptr, this, ID_CLOSE, buttonOpts(false), 0, 0, 0, 0, 12, 12, 3, 3);
+  closeButton =
+      new ThemeButton(row, fox16Tr("Close"), nullptr, this, ID_CLOSE, buttonOpts(false), 0, 0, 0, 0, 12, 12, 3, 3);
   closeButton->disable();
-  abortButton = new ThemeButton(row, fox16Tr("Abort"), nullptr, this, ID_ABORT, buttonOpts(false), 0, 0, 0, 0, 12, 12, 3, 3);
+  abortButton =
+      new ThemeButton(row, fox16Tr("Abort"), nullptr, this, ID_ABORT, buttonOpts(false), 0, 0, 0, 0, 12, 12, 3, 3);
   if (!(flags & VELK_GUI_PROGRESS_ALLOW_ABORT)) abortButton->hide();
   if (!(flags & VELK_GUI_PROGRESS_KEEP_OPEN)) closeButton->hide();
   textLabel = new FXLabel(this, text, nullptr, FXuint(JUSTIFY_LEFT) | LAYOUT_FILL_X);
@@ -126,8 +128,8 @@ FOX16_ProgressDialog::FOX16_ProgressDialog(FXWindow *owner, uint32_t f, const FX
     bar->setTotal(static_cast<FXuint>(total > 0xffffffffu ? 0xffffffffu : total));
   }
   if (flags & (VELK_GUI_PROGRESS_SHOW_LOG | VELK_GUI_PROGRESS_ALWAYS_SHOW_LOG)) {
-    auto *frame = new FXVerticalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y | LAYOUT_FIX_HEIGHT,
-                                      0, 0, 0, 160, 0, 0, 0, 0);
+    auto *frame = new FXVerticalFrame(
+        this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y | LAYOUT_FIX_HEIGHT, 0, 0, 0, 160, 0, 0, 0, 0);
     log = new FXText(frame, nullptr, 0, TEXT_READONLY | TEXT_WORDWRAP | LAYOUT_FILL_X | LAYOUT_FILL_Y);
     log->setVisibleRows(8);
   }

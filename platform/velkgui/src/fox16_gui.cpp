@@ -46,12 +46,12 @@ FXString FOX16_Gui::getHtmlText(const char *text) {
   FXString out;
   for (FXint i = 0; i < t.length(); i++) {
     switch (t[i]) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\n': out += "<br>"; break;
-      case '\r': break;
-      default: out += t[i];
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '\n': out += "<br>"; break;
+    case '\r': break;
+    default: out += t[i];
     }
   }
   return out;
@@ -64,7 +64,8 @@ int FOX16_Gui::messageBox(uint32_t flags, const char *title, const char *text, c
     int confirm = static_cast<int>((flags & VELK_GUI_MSG_FLAGS_CONFIRM_MASK) >> 3);
     return confirm ? confirm : 1;
   }
-  FOX16_MessageDialog dlg(getParentWindow(), flags, title ? title : "", getPlainText(text), b1 ? b1 : fox16Tr("Ok"), b2, b3);
+  FOX16_MessageDialog dlg(getParentWindow(), flags, title ? title : "", getPlainText(text), b1 ? b1 : fox16Tr("Ok"), b2,
+                          b3);
   FXuint rv = dlg.execute(PLACEMENT_OWNER);
   return rv ? static_cast<int>(rv) : VELK_ERROR_USER_ABORTED;
 }
@@ -86,8 +87,8 @@ int FOX16_Gui::inputBox(uint32_t flags, const char *title, const char *text, cha
   return 0;
 }
 
-int FOX16_Gui::askPassword(uint32_t flags, const char *, const char *title, const char *text, char *buffer,
-                           int minLen, int maxLen, bool offerRemember, bool *remember, uint32_t) {
+int FOX16_Gui::askPassword(uint32_t flags, const char *, const char *title, const char *text, char *buffer, int minLen,
+                           int maxLen, bool offerRemember, bool *remember, uint32_t) {
   FOX16_PasswordDialog dlg(getParentWindow(), title ? title : fox16Tr("Password"), getPlainText(text), true,
                            flags & VELK_GUI_INPUT_FLAGS_CONFIRM, offerRemember, minLen, maxLen);
   if (!dlg.execute(PLACEMENT_OWNER)) return VELK_ERROR_USER_ABORTED;
@@ -106,19 +107,18 @@ int FOX16_Gui::checkCert(const VELK_GUI_CERTINFO *cert, uint32_t guiid) {
   text.format(
       "The server presented a certificate that needs your decision:\n\n"
       "Subject: %s\nIssuer: %s\nFingerprint: %s\nValid from %s until %s\n\n%s\n\nDo you accept it?",
-      cert->subject ? cert->subject : "", cert->issuer ? cert->issuer : "",
-      cert->fingerprint ? cert->fingerprint : "", cert->validFrom ? cert->validFrom : "",
-      cert->validUntil ? cert->validUntil : "", cert->statusText ? cert->statusText : "");
-  FOX16_MessageDialog dlg(getParentWindow(),
-                          VELK_GUI_MSG_FLAGS_TYPE_WARN | VELK_GUI_MSG_FLAGS_CONFIRM_B2 |
-                              VELK_GUI_MSG_FLAGS_SEVERITY_DANGEROUS,
-                          fox16Tr("Certificate"), text, fox16Tr("Accept"), fox16Tr("Reject"), nullptr);
+      cert->subject ? cert->subject : "", cert->issuer ? cert->issuer : "", cert->fingerprint ? cert->fingerprint : "",
+      cert->validFrom ? cert->validFrom : "", cert->validUntil ? cert->validUntil : "",
+      cert->statusText ? cert->statusText : "");
+  FOX16_MessageDialog dlg(
+      getParentWindow(),
+      VELK_GUI_MSG_FLAGS_TYPE_WARN | VELK_GUI_MSG_FLAGS_CONFIRM_B2 | VELK_GUI_MSG_FLAGS_SEVERITY_DANGEROUS,
+      fox16Tr("Certificate"), text, fox16Tr("Accept"), fox16Tr("Reject"), nullptr);
   (void)guiid;
   return dlg.execute(PLACEMENT_OWNER) == 1 ? 0 : VELK_ERROR_USER_ABORTED;
 }
 
-int FOX16_Gui::getFileName(const char *title, int type, uint32_t, const char *patterns, VELK_BUFFER *path,
-                           uint32_t) {
+int FOX16_Gui::getFileName(const char *title, int type, uint32_t, const char *patterns, VELK_BUFFER *path, uint32_t) {
   if (!path) return VELK_ERROR_INVALID;
   FXString chosen;
   if (type == CPPGUI_FILENAME_FOLDER) {

@@ -41,9 +41,8 @@ FXDEFMAP(FOX16_HtmlLabel) FOX16_HtmlLabelMap[] = {
 };
 FXIMPLEMENT(FOX16_HtmlLabel, FXFrame, FOX16_HtmlLabelMap, ARRAYNUMBER(FOX16_HtmlLabelMap))
 
-FOX16_HtmlLabel::FOX16_HtmlLabel(FXComposite *parent, const FXString &txt, FXObject *tgt, FXSelector sel,
-                                 FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt,
-                                 FXint pb)
+FOX16_HtmlLabel::FOX16_HtmlLabel(FXComposite *parent, const FXString &txt, FXObject *tgt, FXSelector sel, FXuint opts,
+                                 FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FXFrame(parent, opts, x, y, w, h, pl, pr, pt, pb), text(txt) {
   setTarget(tgt);
   setSelector(sel);

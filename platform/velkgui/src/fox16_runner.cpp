@@ -42,7 +42,8 @@ FOX16_DialogRunner::FOX16_DialogRunner(FXWindow *owner, VELK_DIALOG *d)
       dlg(d) {
   wizard = VELK_Dialog_GetFlags(dlg) & VELK_DIALOG_FLAGS_WIZARD;
   setTitle(textOf(dlg, ""));
-  auto *row = new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
+  auto *row =
+      new FXHorizontalFrame(this, LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 0, 0, 0, 0);
   new FXHorizontalSeparator(this, FXuint(SEPARATOR_GROOVE) | LAYOUT_SIDE_BOTTOM | LAYOUT_FILL_X);
   // The one row of every dialog: "Cancel" at the right edge, the accepting button to its
   // left, the others further left; in a wizard "Next" is the initial default button, so
@@ -57,11 +58,13 @@ FOX16_DialogRunner::FOX16_DialogRunner(FXWindow *owner, VELK_DIALOG *d)
     backButton = new ThemeButton(row, fox16Tr("Back"), nullptr, this, ID_BACK, opts, 0, 0, 0, 0, 12, 12, 3, 3);
     switcher = new FXSwitcher(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   }
-  auto *top = new FXVerticalFrame(wizard ? static_cast<FXComposite *>(switcher) : this,
-                                  LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
+  auto *top = new FXVerticalFrame(wizard ? static_cast<FXComposite *>(switcher) : this, LAYOUT_FILL_X | LAYOUT_FILL_Y,
+                                  0, 0, 0, 0, 0, 0, 0, 0);
   build(wizard ? nullptr : top, "");
-  if (wizard && pages.empty()) pages.push_back(top);
-  else if (wizard) delete top;
+  if (wizard && pages.empty())
+    pages.push_back(top);
+  else if (wizard)
+    delete top;
   alignRowLabels();
   showPage(0);
   toWidgets();
@@ -106,51 +109,61 @@ void FOX16_DialogRunner::build(FXComposite *parent, const char *parentName) {
     uint32_t flags = VELK_Dialog_GetWidgetFlags(dlg, n);
     const FXuint fill = LAYOUT_FILL_X;
     switch (VELK_Dialog_GetWidgetType(dlg, n)) {
-      case VELK_DialogWidget_Label: w = new ThemeLabel(parent, textOf(dlg, name), nullptr, JUSTIFY_LEFT | fill); break;
-      case VELK_DialogWidget_TextField: {
-        const bool fileName = (flags & VELK_DIALOG_WIDGET_FLAGS_FILENAME) != 0;
-        FXComposite *row = fileName ? new FXHorizontalFrame(parent, fill, 0, 0, 0, 0, 0, 0, 0, 0) : parent;
-        w = new FXTextField(row, 30, this, id,
-                            FRAME_SUNKEN | FRAME_THICK | fill | ((flags & VELK_DIALOG_WIDGET_FLAGS_PASSWORD) ? TEXTFIELD_PASSWD : 0));
-        if (fileName)
-          (new ThemeButton(row, "Choose...", nullptr, this, ID_CHOOSE_FILE, FRAME_RAISED | LAYOUT_CENTER_Y, 0, 0, 0, 0, 10, 10, 2, 2))
-              ->setUserData(w);
-        break;
-      }
-      case VELK_DialogWidget_ComboBox: {
-        auto *c = new ThemeComboBox(parent, 25, this, id, FXuint(COMBOBOX_STATIC) | FRAME_SUNKEN | FRAME_THICK | fill);
-        for (int i = 0; i < VELK_Dialog_GetChoiceCount(dlg, n); i++) c->appendItem(VELK_Dialog_GetChoice(dlg, n, i));
-        c->setNumVisible(std::max(1, std::min(8, c->getNumItems())));
-        w = c;
-        break;
-      }
-      case VELK_DialogWidget_CheckBox: w = new FXCheckButton(parent, textOf(dlg, name), this, id); break;
-      case VELK_DialogWidget_PushButton:
-        w = new ThemeButton(parent, textOf(dlg, name), nullptr, this, id, FXuint(FRAME_RAISED) | LAYOUT_LEFT, 0, 0, 0, 0, 10, 10, 2, 2);
-        break;
-      case VELK_DialogWidget_Page: {
-        FXComposite *holder = pageParent(parent);
-        if (!wizard) new ThemeTabItem(static_cast<FXTabBar *>(holder), textOf(dlg, name));
-        auto *page = new FXVerticalFrame(holder, LAYOUT_FILL_X | LAYOUT_FILL_Y | (wizard ? 0 : FRAME_RAISED), 0, 0, 0, 0, 8, 8, 8, 8);
-        if (wizard) {
-          auto *title = new FXLabel(page, textOf(dlg, name), nullptr, JUSTIFY_LEFT | fill);
-          if (!titleFont) {  // one font for every page title
-            FXFontDesc desc;
-            getApp()->getNormalFont()->getFontDesc(desc);
-            desc.weight = FXFont::Bold;
-            desc.size = desc.size * 5 / 4;
-            titleFont.reset(new FXFont(getApp(), desc));
-          }
-          title->setFont(titleFont.get());
-          new FXHorizontalSeparator(page, SEPARATOR_GROOVE | fill);
-          pages.push_back(page);
+    case VELK_DialogWidget_Label: w = new ThemeLabel(parent, textOf(dlg, name), nullptr, JUSTIFY_LEFT | fill); break;
+    case VELK_DialogWidget_TextField: {
+      const bool fileName = (flags & VELK_DIALOG_WIDGET_FLAGS_FILENAME) != 0;
+      FXComposite *row = fileName ? new FXHorizontalFrame(parent, fill, 0, 0, 0, 0, 0, 0, 0, 0) : parent;
+      w = new FXTextField(
+          row, 30, this, id,
+          FRAME_SUNKEN | FRAME_THICK | fill | ((flags & VELK_DIALOG_WIDGET_FLAGS_PASSWORD) ? TEXTFIELD_PASSWD : 0));
+      if (fileName)
+        (new ThemeButton(row, "Choose...", nullptr, this, ID_CHOOSE_FILE, FRAME_RAISED | LAYOUT_CENTER_Y, 0, 0, 0, 0,
+                         10, 10, 2, 2))
+            ->setUserData(w);
+      break;
+    }
+    case VELK_DialogWidget_ComboBox: {
+      auto *c = new ThemeComboBox(parent, 25, this, id, FXuint(COMBOBOX_STATIC) | FRAME_SUNKEN | FRAME_THICK | fill);
+      for (int i = 0; i < VELK_Dialog_GetChoiceCount(dlg, n); i++) c->appendItem(VELK_Dialog_GetChoice(dlg, n, i));
+      c->setNumVisible(std::max(1, std::min(8, c->getNumItems())));
+      w = c;
+      break;
+    }
+    case VELK_DialogWidget_CheckBox: w = new FXCheckButton(parent, textOf(dlg, name), this, id); break;
+    case VELK_DialogWidget_PushButton:
+      w = new ThemeButton(parent, textOf(dlg, name), nullptr, this, id, FXuint(FRAME_RAISED) | LAYOUT_LEFT, 0, 0, 0, 0,
+                          10, 10, 2, 2);
+      break;
+    case VELK_DialogWidget_Page: {
+      FXComposite *holder = pageParent(parent);
+      if (!wizard) new ThemeTabItem(static_cast<FXTabBar *>(holder), textOf(dlg, name));
+      auto *page = new FXVerticalFrame(holder, LAYOUT_FILL_X | LAYOUT_FILL_Y | (wizard ? 0 : FRAME_RAISED), 0, 0, 0, 0,
+                                       8, 8, 8, 8);
+      if (wizard) {
+        auto *title = new FXLabel(page, textOf(dlg, name), nullptr, JUSTIFY_LEFT | fill);
+        if (!titleFont) {  // one font for every page title
+          FXFontDesc desc;
+          getApp()->getNormalFont()->getFontDesc(desc);
+          desc.weight = FXFont::Bold;
+          desc.size = desc.size * 5 / 4;
+          titleFont.reset(new FXFont(getApp(), desc));
         }
-        build(page, n);
-        w = page;
-        break;
+        title->setFont(titleFont.get());
+        new FXHorizontalSeparator(page, SEPARATOR_GROOVE | fill);
+        pages.push_back(page);
       }
-      case VELK_DialogWidget_HBox: w = new FXHorizontalFrame(parent, fill, 0, 0, 0, 0, 0, 0, 0, 0); build(static_cast<FXComposite *>(w), n); break;
-      case VELK_DialogWidget_VBox: w = new FXVerticalFrame(parent, fill, 0, 0, 0, 0, 0, 0, 0, 0); build(static_cast<FXComposite *>(w), n); break;
+      build(page, n);
+      w = page;
+      break;
+    }
+    case VELK_DialogWidget_HBox:
+      w = new FXHorizontalFrame(parent, fill, 0, 0, 0, 0, 0, 0, 0, 0);
+      build(static_cast<FXComposite *>(w), n);
+      break;
+    case VELK_DialogWidget_VBox:
+      w = new FXVerticalFrame(parent, fill, 0, 0, 0, 0, 0, 0, 0, 0);
+      build(static_cast<FXComposite *>(w), n);
+      break;
     }
     windows[slot] = w;
   }
@@ -169,39 +182,50 @@ void FOX16_DialogRunner::toWidgets() {
     const char *n = names[i].c_str();
     FXWindow *w = windows[i];
     if (!w) continue;
-    if (VELK_Dialog_GetWidgetEnabled(dlg, n)) w->enable(); else w->disable();
+    if (VELK_Dialog_GetWidgetEnabled(dlg, n))
+      w->enable();
+    else
+      w->disable();
     switch (VELK_Dialog_GetWidgetType(dlg, n)) {
-      case VELK_DialogWidget_Label:
-      case VELK_DialogWidget_PushButton: static_cast<FXLabel *>(w)->setText(textOf(dlg, names[i])); break;
-      case VELK_DialogWidget_TextField: {
-        auto *f = static_cast<FXTextField *>(w);
-        if (f->getText() != textOf(dlg, names[i])) f->setText(textOf(dlg, names[i]));
-        break;
+    case VELK_DialogWidget_Label:
+    case VELK_DialogWidget_PushButton: static_cast<FXLabel *>(w)->setText(textOf(dlg, names[i])); break;
+    case VELK_DialogWidget_TextField: {
+      auto *f = static_cast<FXTextField *>(w);
+      if (f->getText() != textOf(dlg, names[i])) f->setText(textOf(dlg, names[i]));
+      break;
+    }
+    case VELK_DialogWidget_CheckBox:
+      static_cast<FXCheckButton *>(w)->setCheck(VELK_Dialog_GetWidgetValue(dlg, n, 0) != 0);
+      break;
+    case VELK_DialogWidget_ComboBox: {
+      auto *c = static_cast<FXComboBox *>(w);
+      // Entries the handler added or changed since the last time are shown.
+      const int count = VELK_Dialog_GetChoiceCount(dlg, n);
+      bool same = count == c->getNumItems();
+      for (int k = 0; same && k < count; k++) same = c->getItemText(k) == VELK_Dialog_GetChoice(dlg, n, k);
+      if (!same) {
+        c->clearItems();
+        for (int k = 0; k < count; k++) c->appendItem(VELK_Dialog_GetChoice(dlg, n, k));
+        c->setNumVisible(std::max(1, std::min(8, c->getNumItems())));
       }
-      case VELK_DialogWidget_CheckBox: static_cast<FXCheckButton *>(w)->setCheck(VELK_Dialog_GetWidgetValue(dlg, n, 0) != 0); break;
-      case VELK_DialogWidget_ComboBox: {
-        auto *c = static_cast<FXComboBox *>(w);
-        // Entries the handler added or changed since the last time are shown.
-        const int count = VELK_Dialog_GetChoiceCount(dlg, n);
-        bool same = count == c->getNumItems();
-        for (int k = 0; same && k < count; k++) same = c->getItemText(k) == VELK_Dialog_GetChoice(dlg, n, k);
-        if (!same) {
-          c->clearItems();
-          for (int k = 0; k < count; k++) c->appendItem(VELK_Dialog_GetChoice(dlg, n, k));
-          c->setNumVisible(std::max(1, std::min(8, c->getNumItems())));
-        }
-        int v = VELK_Dialog_GetWidgetValue(dlg, n, 0);
-        if (v >= 0 && v < c->getNumItems()) c->setCurrentItem(v);
-        break;
-      }
-      default: break;
+      int v = VELK_Dialog_GetWidgetValue(dlg, n, 0);
+      if (v >= 0 && v < c->getNumItems()) c->setCurrentItem(v);
+      break;
+    }
+    default: break;
     }
   }
   if (wizard) {
     backButton->enable();
     if (page == 0) backButton->disable();
     bool last = page + 1 >= static_cast<int>(pages.size());
-    if (last) { nextButton->disable(); finishButton->enable(); } else { nextButton->enable(); finishButton->disable(); }
+    if (last) {
+      nextButton->disable();
+      finishButton->enable();
+    } else {
+      nextButton->enable();
+      finishButton->disable();
+    }
   }
   // A text that grew (a handler's status message, say) is never cut: the shown dialog
   // grows to it, as far as the screen allows.
@@ -219,11 +243,17 @@ long FOX16_DialogRunner::onWidget(FXObject *, FXSelector sel, void *) {
   FXWindow *w = windows[i];
   VELK_DIALOG_SIGNAL signal = VELK_DialogSignal_ValueChanged;
   switch (VELK_Dialog_GetWidgetType(dlg, n)) {
-    case VELK_DialogWidget_TextField: VELK_Dialog_SetWidgetText(dlg, n, static_cast<FXTextField *>(w)->getText().text()); break;
-    case VELK_DialogWidget_CheckBox: VELK_Dialog_SetWidgetValue(dlg, n, static_cast<FXCheckButton *>(w)->getCheck() == TRUE); break;
-    case VELK_DialogWidget_ComboBox: VELK_Dialog_SetWidgetValue(dlg, n, static_cast<FXComboBox *>(w)->getCurrentItem()); break;
-    case VELK_DialogWidget_PushButton: signal = VELK_DialogSignal_Activated; break;
-    default: return 1;
+  case VELK_DialogWidget_TextField:
+    VELK_Dialog_SetWidgetText(dlg, n, static_cast<FXTextField *>(w)->getText().text());
+    break;
+  case VELK_DialogWidget_CheckBox:
+    VELK_Dialog_SetWidgetValue(dlg, n, static_cast<FXCheckButton *>(w)->getCheck() == TRUE);
+    break;
+  case VELK_DialogWidget_ComboBox:
+    VELK_Dialog_SetWidgetValue(dlg, n, static_cast<FXComboBox *>(w)->getCurrentItem());
+    break;
+  case VELK_DialogWidget_PushButton: signal = VELK_DialogSignal_Activated; break;
+  default: return 1;
   }
   if (FXSELTYPE(sel) == SEL_CHANGED && signal == VELK_DialogSignal_Activated) return 1;
   VELK_Dialog_EmitSignal(dlg, signal, n);
@@ -260,8 +290,10 @@ long FOX16_DialogRunner::onCmdBack(FXObject *, FXSelector, void *) {
 }
 
 long FOX16_DialogRunner::onCmdNext(FXObject *, FXSelector, void *) {
-  if (VELK_Dialog_EmitSignal(dlg, VELK_DialogSignal_Next, currentPageName()) >= 0) showPage(page + 1);
-  else toWidgets();
+  if (VELK_Dialog_EmitSignal(dlg, VELK_DialogSignal_Next, currentPageName()) >= 0)
+    showPage(page + 1);
+  else
+    toWidgets();
   return 1;
 }
 

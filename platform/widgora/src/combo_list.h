@@ -1,11 +1,10 @@
 #pragma once
 // A combo box's open list answers the pointer and Return as users expect. A press or
-// release of the pointer on it acts on the entry under the pointer. The toolkit's list marks its entry only while the pointer moves over it, and the
-// arrow button holds the pointer until a first move reaches it inside the list: a pointer
-// that came in with one move (a jump, a warped pointer) would choose the entry marked
-// before, the first one of a fresh list. Return chooses the marked entry and closes the
-// list, as a click on the entry does; the toolkit's combo leaves the list open, and the
-// next click anywhere went to close it.
+// release of the pointer on it acts on the entry under the pointer. The toolkit's list marks its entry only while the
+// pointer moves over it, and the arrow button holds the pointer until a first move reaches it inside the list: a
+// pointer that came in with one move (a jump, a warped pointer) would choose the entry marked before, the first one of
+// a fresh list. Return chooses the marked entry and closes the list, as a click on the entry does; the toolkit's combo
+// leaves the list open, and the next click anywhere went to close it.
 #include <fx.h>
 #include <fxkeys.h>
 

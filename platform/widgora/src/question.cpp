@@ -52,8 +52,8 @@ void themeButtons(FXMessageBox *box) {
     FXIcon *icon = b->getIcon();
     FXObject *target = b->getTarget();
     const FXSelector id = b->getSelector();
-    const FXuint opts = b->getButtonStyle() | b->getFrameStyle() | b->getJustify() | b->getIconPosition() |
-                        b->getLayoutHints();
+    const FXuint opts =
+        b->getButtonStyle() | b->getFrameStyle() | b->getJustify() | b->getIconPosition() | b->getLayoutHints();
     const FXint pl = b->getPadLeft(), pr = b->getPadRight(), pt = b->getPadTop(), pb = b->getPadBottom();
     const bool initial = b->isInitial(), isDefault = b->isDefault(), focused = parent->getFocus() == b;
     // First the old one goes, so that the hot key (&Yes) it leaves is the new button's.

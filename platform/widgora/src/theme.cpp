@@ -107,7 +107,9 @@ long ThemeComboBox::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
   return FXComboBox::onKeyPress(sender, sel, ptr);
 }
 
-long ThemeComboBox::onListButton(FXObject *, FXSelector, void *ptr) { return widgora::markEntryUnderPointer(list, ptr); }
+long ThemeComboBox::onListButton(FXObject *, FXSelector, void *ptr) {
+  return widgora::markEntryUnderPointer(list, ptr);
+}
 
 FXIMPLEMENT(ThemeLabel, FXLabel, nullptr, 0)
 ThemeLabel::ThemeLabel(FXComposite *p, const FXString &text, FXIcon *ic, FXuint opts, FXint x, FXint y, FXint w,

@@ -18,8 +18,8 @@ bool rootCardinals(Display *display, const char *name, long *values, int count, 
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char *data = nullptr;
-  if (XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 4096, False, XA_CARDINAL, &type, &format,
-                         &items, &after, &data) != Success ||
+  if (XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 4096, False, XA_CARDINAL, &type, &format, &items,
+                         &after, &data) != Success ||
       !data)
     return false;
   const bool ok = type == XA_CARDINAL && format == 32 && items > 0;
@@ -63,15 +63,12 @@ FXRectangle fitIntoArea(const FXRectangle &window, const FXRectangle &area) {
   return FXRectangle(FXshort(x), FXshort(y), FXshort(w), FXshort(h));
 }
 
-FXRectangle fillArea(const FXRectangle &area) {
-  return fitIntoArea(FXRectangle(area.x, area.y, area.w, area.h), area);
-}
+FXRectangle fillArea(const FXRectangle &area) { return fitIntoArea(FXRectangle(area.x, area.y, area.w, area.h), area); }
 
 void fitIntoWorkArea(FXTopWindow *window) {
-  const FXRectangle r = fitIntoArea(
-      FXRectangle(FXshort(window->getX()), FXshort(window->getY()), FXshort(window->getWidth()),
-                  FXshort(window->getHeight())),
-      workArea(window->getApp()));
+  const FXRectangle r = fitIntoArea(FXRectangle(FXshort(window->getX()), FXshort(window->getY()),
+                                                FXshort(window->getWidth()), FXshort(window->getHeight())),
+                                    workArea(window->getApp()));
   if (r.x != window->getX() || r.y != window->getY() || r.w != window->getWidth() || r.h != window->getHeight())
     window->position(r.x, r.y, r.w, r.h);
 }

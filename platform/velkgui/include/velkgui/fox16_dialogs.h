@@ -13,8 +13,7 @@ protected:
 
 public:
   enum { ID_ABORT = FXDialogBox::ID_LAST, ID_CLOSE, ID_LAST };
-  FOX16_ProgressDialog(FXWindow *owner, uint32_t flags, const FXString &title, const FXString &text,
-                       uint64_t total);
+  FOX16_ProgressDialog(FXWindow *owner, uint32_t flags, const FXString &title, const FXString &text, uint64_t total);
   long onCmdAbort(FXObject *, FXSelector, void *);
   long onCmdClose(FXObject *, FXSelector, void *);
 
@@ -82,8 +81,8 @@ protected:
 
 public:
   enum { ID_BUTTON1 = FXDialogBox::ID_LAST, ID_BUTTON2, ID_BUTTON3, ID_LAST };
-  FOX16_MessageDialog(FXWindow *owner, uint32_t flags, const FXString &title, const FXString &text,
-                      const char *b1, const char *b2, const char *b3);
+  FOX16_MessageDialog(FXWindow *owner, uint32_t flags, const FXString &title, const FXString &text, const char *b1,
+                      const char *b2, const char *b3);
   long onCmdButton(FXObject *, FXSelector, void *);
   FXButton *getButton(int n) const { return n >= 1 && n <= 3 ? buttons[n - 1] : nullptr; }
 

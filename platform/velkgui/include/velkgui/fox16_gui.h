@@ -19,8 +19,8 @@ public:
 
   FXApp *getApp() const { return app; }
 
-  int messageBox(uint32_t flags, const char *title, const char *text, const char *b1, const char *b2,
-                 const char *b3, uint32_t guiid) override;
+  int messageBox(uint32_t flags, const char *title, const char *text, const char *b1, const char *b2, const char *b3,
+                 uint32_t guiid) override;
   int inputBox(uint32_t flags, const char *title, const char *text, char *buffer, int minLen, int maxLen,
                uint32_t guiid) override;
   uint32_t progressStart(uint32_t flags, const char *title, const char *text, uint64_t total,

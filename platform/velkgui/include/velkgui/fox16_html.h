@@ -68,8 +68,8 @@ protected:
   FOX16_HtmlText() = default;
 
 public:
-  FOX16_HtmlText(FXComposite *parent, const FXString &text, FXuint opts = 0, FXint x = 0, FXint y = 0,
-                 FXint w = 0, FXint h = 0);
+  FOX16_HtmlText(FXComposite *parent, const FXString &text, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
+                 FXint h = 0);
   ~FOX16_HtmlText() override;
 
   void create() override;

@@ -14,7 +14,14 @@ protected:
   FOX16_DialogRunner() = default;
 
 public:
-  enum { ID_BACK = FXDialogBox::ID_LAST, ID_NEXT, ID_WIDGET, ID_WIDGET_LAST = ID_WIDGET + 999, ID_CHOOSE_FILE, ID_LAST };
+  enum {
+    ID_BACK = FXDialogBox::ID_LAST,
+    ID_NEXT,
+    ID_WIDGET,
+    ID_WIDGET_LAST = ID_WIDGET + 999,
+    ID_CHOOSE_FILE,
+    ID_LAST
+  };
   FOX16_DialogRunner(FXWindow *owner, VELK_DIALOG *dlg);
 
   long onWidget(FXObject *, FXSelector, void *);

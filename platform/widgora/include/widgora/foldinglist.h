@@ -31,8 +31,8 @@ public:
   std::vector<FXint> contentWidths() const;
   // The widths for the content within avail pixels: a column that needs more than its share
   // gives way, down to its caption or floor (whichever is larger), never below.
-  static std::vector<FXint> fitWidths(const std::vector<FXint> &need, const std::vector<FXint> &caption,
-                                      FXint avail, FXint floor = 60);
+  static std::vector<FXint> fitWidths(const std::vector<FXint> &need, const std::vector<FXint> &caption, FXint avail,
+                                      FXint floor = 60);
 
 protected:
   // Width the cell of item in column col needs; depth counts the item's parents. The base

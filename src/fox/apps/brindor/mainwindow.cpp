@@ -32,9 +32,9 @@
 #include <app/ff_storeerror.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_opendb.h>
-#include <flows/ff_outboxwaiting.h>
 #include <dialogs/tan/ff_flickerdialog.h>
 #include <dialogs/wizards/setup/ff_setupwiz.h>
+#include <flows/ff_outboxwaiting.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/outbox/fm_outbox.h>
 
@@ -50,7 +50,7 @@ const char kWelcomeHtml[] =
 
 // The commands that open or create a book (off while one is open) and those that need one.
 const char *const kNeedNoBook[] = {"fileCreate", "fileFromXml", "fileOpen"};
-const char *const kNeedBook[] = {"fileClose", "fileImport",  "fileImportFromHst", "currencies",
+const char *const kNeedBook[] = {"fileClose", "fileImport",  "fileImportFromHst",     "currencies",
                                  "taxes",     "items",       "editTransferTemplates", "sessions",
                                  "writexml",  "onlineSetup", "mkExistingPinTanUser"};
 // Entries of what the program does not have: shown, never enabled.
@@ -320,8 +320,7 @@ int MainWindow::openDb(const FXString &url) {
   }
   setDbOpen(true);
   if (STV_DB_OpenElsewhere(BE_Book_GetDataBase(book.get()))) {
-    FXMessageBox::information(this, MBOX_OK, FF_Tr("Book Open in Another Program"), "%s",
-                              openElsewhereText().text());
+    FXMessageBox::information(this, MBOX_OK, FF_Tr("Book Open in Another Program"), "%s", openElsewhereText().text());
   } else if (ffApp) {
     // Transfers a former run queued but never sent get a state the user can act on. While
     // another program holds the book its queued transfers may be in its outbox: left alone.
@@ -331,8 +330,9 @@ int MainWindow::openDb(const FXString &url) {
 }
 
 FXString MainWindow::openElsewhereText() {
-  return FF_Tr("This book is open in another program as well.\nWhat that program stores shows here when this "
-               "window gets the focus again.\nA change here to a record changed there meanwhile is refused.");
+  return FF_Tr(
+      "This book is open in another program as well.\nWhat that program stores shows here when this "
+      "window gets the focus again.\nA change here to a record changed there meanwhile is refused.");
 }
 
 long MainWindow::onFocusIn(FXObject *sender, FXSelector sel, void *ptr) {

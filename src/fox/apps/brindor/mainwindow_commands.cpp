@@ -18,9 +18,9 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogentries.h>
 #include <dialogs/ff_opendb.h>
 
 namespace {

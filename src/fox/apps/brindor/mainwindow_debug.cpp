@@ -18,8 +18,8 @@
 #include <velkgui/fox16_html.h>
 
 #include <app/ff_app.h>
-#include <app/ff_tr.h>
 #include <app/ff_dialog.h>
+#include <app/ff_tr.h>
 #include <dialogs/trade/ff_edittrade.h>
 #include <views/ff_bankaccounttree2.h>
 

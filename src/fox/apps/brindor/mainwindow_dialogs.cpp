@@ -5,8 +5,8 @@
 #include <engine/lib/book/be_book.h>
 
 #include <app/ff_app.h>
-#include <app/ff_tr.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_tr.h>
 
 long MainWindow::onMenuExtraSessions(FXObject *, FXSelector, void *) {
   ffDialogs().editSessions(this, FF_Tr("Manage Sessions"));

@@ -86,7 +86,7 @@ const PartnerAccountKind kReceivable = {BE_AccountType_Asset,
                                         "Account|Accounts/Receivable",
                                         "Account|Account/Receivable for Customer"};
 const PartnerAccountKind kPayable = {
-    BE_AccountType_Liability, "Account|Liability",        "Account|Liability Accounts",          BE_AccountType_Payable,
+    BE_AccountType_Liability, "Account|Liability",        "Account|Liability Accounts",       BE_AccountType_Payable,
     "Account|Payable",        "Account|Accounts/Payable", "Account|Account/Payable to Vendor"};
 
 void inputError(FXApp *app, FXWindow *owner, const FXString &text) { FF_ShowErrorBox(app, owner, "Input Error", text); }

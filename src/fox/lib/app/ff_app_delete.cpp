@@ -31,19 +31,22 @@ constexpr uint32_t kResolveProgressFlags =
 // deleted one first; 0 ends the list early).
 struct Deletion {
   int tableType;
-  const char *caption;       // the question's title
-  const char *question;      // "Are you sure ...?"
-  const char *conflictText;  // above the conflicts
+  const char *caption;        // the question's title
+  const char *question;       // "Are you sure ...?"
+  const char *conflictText;   // above the conflicts
   const char *deleteFailure;  // one "%d"
   std::array<int, 4> changes;
 };
 
-#define FF_DELETION(tableType, Noun, noun, ...)                                                              \
-  Deletion {                                                                                                 \
-    tableType, "Delete " Noun, "Are you sure you want to delete the selected " noun "?",                      \
-        "<p>Deleting this " noun " leads to the following conflicts. Please select appropriate solutions.</p>" \
-        "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>",                 \
-        "Error deleting " noun ": %d", {tableType, __VA_ARGS__}                                              \
+#define FF_DELETION(tableType, Noun, noun, ...)                                                \
+  Deletion {                                                                                   \
+    tableType, "Delete " Noun, "Are you sure you want to delete the selected " noun "?",       \
+        "<p>Deleting this " noun                                                               \
+        " leads to the following conflicts. Please select appropriate solutions.</p>"          \
+        "<p>Click <i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>", \
+        "Error deleting " noun ": %d", {                                                       \
+      tableType, __VA_ARGS__                                                                   \
+    }                                                                                          \
   }
 
 const Deletion kDeletions[] = {
@@ -58,11 +61,10 @@ const Deletion kDeletions[] = {
     FF_DELETION(BE_BOOK_TABLE_TYPE_PARTNERGROUP, "Group", "partner group", BE_BOOK_TABLE_TYPE_PARTNER,
                 BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_ACCOUNT),
     FF_DELETION(BE_BOOK_TABLE_TYPE_TAX, "Tax", "tax", BE_BOOK_TABLE_TYPE_ITEM, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES),
-    FF_DELETION(BE_BOOK_TABLE_TYPE_TAXGROUP, "Group", "tax group", BE_BOOK_TABLE_TYPE_TAX,
-                BE_BOOK_TABLE_TYPE_ITEM, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES),
-    FF_DELETION(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "Item", "item template"),
-    FF_DELETION(BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP, "Group", "item template group",
+    FF_DELETION(BE_BOOK_TABLE_TYPE_TAXGROUP, "Group", "tax group", BE_BOOK_TABLE_TYPE_TAX, BE_BOOK_TABLE_TYPE_ITEM,
                 BE_BOOK_TABLE_TYPE_ITEMTEMPLATES),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "Item", "item template"),
+    FF_DELETION(BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP, "Group", "item template group", BE_BOOK_TABLE_TYPE_ITEMTEMPLATES),
     FF_DELETION(BE_BOOK_TABLE_TYPE_VEHICLE, "Vehicle", "vehicle", BE_BOOK_TABLE_TYPE_REFUELING),
     FF_DELETION(BE_BOOK_TABLE_TYPE_VEHICLEGROUP, "Group", "vehicle group", BE_BOOK_TABLE_TYPE_VEHICLE,
                 BE_BOOK_TABLE_TYPE_REFUELING),
@@ -108,8 +110,8 @@ bool FF_App::deleteRecord(int tableType, uint32_t id) {
     FF_ShowDatabaseError(this, nullptr, "Unable to lock database: %d", rv);
     return false;
   }
-  rv = resolveDeleteConflicts(FF_Tr("Data Conflicts"), FF_Tr(deletion->conflictText),
-                              BE_BOOK_CONFLICT_OPERATION_DELETE, tableType, id);
+  rv = resolveDeleteConflicts(FF_Tr("Data Conflicts"), FF_Tr(deletion->conflictText), BE_BOOK_CONFLICT_OPERATION_DELETE,
+                              tableType, id);
   if (rv < 0) {
     edit.abort();
     return false;

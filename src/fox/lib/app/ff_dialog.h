@@ -12,8 +12,8 @@
 #include <fx.h>
 #include <widgora/theme.h>
 
-#include <app/ff_tr.h>
 #include <app/ff_dialogconfig.h>
+#include <app/ff_tr.h>
 
 class FOX16_HtmlLabel;
 

@@ -58,8 +58,9 @@ FXString ffStepErrorText(const char *stepFormat, int code) {
 
 FXString FF_DatabaseFaultText(int code) {
   if (code == STV_ERROR_CHANGED)
-    return FF_Tr("This record was changed in the book by another program or window since you opened it.\n"
-                 "Nothing was stored over that change.");
+    return FF_Tr(
+        "This record was changed in the book by another program or window since you opened it.\n"
+        "Nothing was stored over that change.");
   // The database layer notes what its failures are about; only a code that such a failure
   // gives is worded by it.
   if (code != VELK_ERROR_NOT_AVAILABLE && code != VELK_ERROR_IO && code != VELK_ERROR_INVALID &&

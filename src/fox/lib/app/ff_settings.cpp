@@ -1,10 +1,10 @@
 #include <app/ff_settings.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <app/ff_tr.h>
 
@@ -110,14 +110,15 @@ int FF_KeepNewestSettings(VELK_CONFIGMGR *mgr, const char *group, unsigned int k
 }
 
 FXString FF_SettingsFolderProblem(const char *folder) {
-  const FXString after = FF_Tr("Brindor runs with its defaults; what you change in its settings is lost when it quits.");
-  const FXString what = FXString(FF_Tr("Your settings cannot be kept: the folder \"%s\" cannot be written (%s).")) +
-                        "\n" + after;
+  const FXString after =
+      FF_Tr("Brindor runs with its defaults; what you change in its settings is lost when it quits.");
+  const FXString what =
+      FXString(FF_Tr("Your settings cannot be kept: the folder \"%s\" cannot be written (%s).")) + "\n" + after;
   if (folder == nullptr || *folder == 0)
     return FXString(FF_Tr("Your settings cannot be kept: there is no folder for your data.")) + "\n" + after;
   // The folder and its parents are made as the settings store makes them.
   std::string path(folder);
-  for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string part = path.substr(0, slash);
     if (::mkdir(part.c_str(), 0700) < 0 && errno != EEXIST) return FXStringFormat(what.text(), folder, strerror(errno));
     if (slash == std::string::npos) break;

@@ -13,14 +13,14 @@
 FXIMPLEMENT(FF_ConflictHandler, FF_Dialog, nullptr, 0)
 
 FF_ConflictHandler::FF_ConflictHandler(BE_DBCONFLICT_LIST *conflicts, FXApp *app, const FXString &title,
-                                       const FXString &text, FXuint opts, FXint x, FXint y, FXint w, FXint h,
-                                       FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
+                                       const FXString &text, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl,
+                                       FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
     : FF_Dialog(app, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
   keepSettings("FF_ConflictHandler");
   FXVerticalFrame *frame = ffDialogFrame(this);
   new FOX16_HtmlLabel(frame, text, nullptr, 0, FXuint(LAYOUT_FILL_X) | FOX16_HTMLLABEL_WRAP, 0, 0, 0, 0, 2, 2, 2, 2);
-  auto *group = new FXGroupBox(frame, FF_Tr("Conflicts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4,
-                               4, 4, 4, 4, 4);
+  auto *group = new FXGroupBox(frame, FF_Tr("Conflicts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
+                               0, 4, 4, 4, 4, 4, 4);
   auto *scroll = new FXScrollWindow(group, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   conflictList = new FXVerticalFrame(scroll, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   for (BE_DBCONFLICT *c = conflicts ? BE_DbConflict_List_First(conflicts) : nullptr; c; c = BE_DbConflict_List_Next(c))

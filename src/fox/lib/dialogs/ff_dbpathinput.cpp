@@ -5,8 +5,8 @@
 
 #include "dialogs/ff_dburl.h"
 
-void FF_DbPathInput::build(FXMatrix *grid, FXObject *tgt, FXSelector moduleId, FXSelector pathId,
-                           FXSelector chooserId, FXuint pathOpts) {
+void FF_DbPathInput::build(FXMatrix *grid, FXObject *tgt, FXSelector moduleId, FXSelector pathId, FXSelector chooserId,
+                           FXuint pathOpts) {
   new FXLabel(grid, FF_Tr("Module"));
   module = new ThemeComboBox(grid, 20, tgt, moduleId, FXuint(COMBOBOX_STATIC) | FRAME_SUNKEN | FRAME_THICK);
   for (const FF_DbModule &m : kFF_DbModules) module->appendItem(FF_Tr(m.entry));

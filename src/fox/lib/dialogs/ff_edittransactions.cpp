@@ -14,10 +14,10 @@
 #include <widgora/question.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_import_counteraccounts.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogentries.h>
 #include <dialogs/rules/ff_statementrules.h>
 #include <tables/ff_transactiontable.h>
 
@@ -167,9 +167,10 @@ bool FF_EditTransactions::confirmCancel() {
                               "\"Book Statements\" offers them again.\nKept are the currencies you added and "
                               "the filter rules made here.\nAre you sure you want to cancel the booking?")
                       : FF_Tr("Cancelling discards this import: the new bank statements are not kept and "
-                        "nothing is booked.\nImporting the same data again offers them again.\nKept are "
-                        "the bank accounts you chose or created for it, the currencies you added and the "
-                        "filter rules made here.\nAre you sure you want to cancel the import?")) == MBOX_CLICKED_YES;
+                              "nothing is booked.\nImporting the same data again offers them again.\nKept are "
+                              "the bank accounts you chose or created for it, the currencies you added and the "
+                              "filter rules made here.\nAre you sure you want to cancel the import?")) ==
+      MBOX_CLICKED_YES;
   if (yes) VELK_LOG_ERROR(FF_LOG_DOMAIN, "Aborted");
   return yes;
 }

@@ -8,9 +8,9 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogentries.h>
 #include <dialogs/ff_editbankaccount.h>
 #include <views/ff_bankaccounttree2.h>
 #include <views/ff_treecells.h>

@@ -23,8 +23,8 @@ public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_CREATE, ID_LAST };
 
   FF_SelectBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
-                       FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
-                       FXint pb = 0, FXint hs = 0, FXint vs = 0);
+                       FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
+                       FXint hs = 0, FXint vs = 0);
   ~FF_SelectBankAccount() override;
 
   long onCmdCreate(FXObject *, FXSelector, void *);
@@ -44,8 +44,8 @@ public:
 
   // Runs the dialog: true with *id set when the user chose a bank account; false on Cancel
   // or without an open book (*id unchanged). Without a pattern *id is preselected.
-  static bool selectBankAccount(FF_App *app, FXWindow *owner, const FXString &title,
-                                const BE_BANKACCOUNT *pattern, uint32_t *id);
+  static bool selectBankAccount(FF_App *app, FXWindow *owner, const FXString &title, const BE_BANKACCOUNT *pattern,
+                                uint32_t *id);
 
 private:
   void sortAndExpand();

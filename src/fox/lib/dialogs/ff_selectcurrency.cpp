@@ -22,8 +22,9 @@ FF_SelectCurrency::FF_SelectCurrency(FF_App *app, FXWindow *owner, const FXStrin
   setAcceptStyle(FF_ACCEPT_LOOPING);
   FXVerticalFrame *frame = ffDialogFrame(this);
   ffExplanation(frame, FF_Tr("Please select the currency from the list below"));
-  tree = new FF_CurrencyTree(frame, this, ID_TREE,
-                             FXuint(FOLDINGLIST_SINGLESELECT) | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  tree = new FF_CurrencyTree(
+      frame, this, ID_TREE,
+      FXuint(FOLDINGLIST_SINGLESELECT) | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y);
   ffOkCancelRow(frame, this);
 }
 

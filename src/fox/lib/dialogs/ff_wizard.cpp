@@ -27,15 +27,16 @@ FF_Wizard::FF_Wizard(FXWindow *owner, const FXString &title, const FXString &cfg
   FXVerticalFrame *vf = ffDialogFrame(this);
   if (image) {
     auto *hf = new FXHorizontalFrame(vf, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-    imageFrame = new FXImageFrame(hf, image, FXuint(FRAME_GROOVE) | LAYOUT_SIDE_LEFT | LAYOUT_CENTER_Y, 0, 0, 0, 0, 0,
-                                  0, 0, 0);
+    imageFrame =
+        new FXImageFrame(hf, image, FXuint(FRAME_GROOVE) | LAYOUT_SIDE_LEFT | LAYOUT_CENTER_Y, 0, 0, 0, 0, 0, 0, 0, 0);
     switcher = new FXSwitcher(hf, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   } else {
     switcher = new FXSwitcher(vf, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   }
   const FF_ButtonRow buttons = ffButtonRow(vf, this, FF_N_("Next"), ID_NEXT);
   nextButton = buttons.ok;
-  backButton = new ThemeButton(buttons.row, FF_Tr("Back"), nullptr, this, ID_BACK, FXuint(BUTTON_NORMAL) | LAYOUT_RIGHT);
+  backButton =
+      new ThemeButton(buttons.row, FF_Tr("Back"), nullptr, this, ID_BACK, FXuint(BUTTON_NORMAL) | LAYOUT_RIGHT);
 }
 
 void FF_Wizard::create() {

@@ -52,8 +52,8 @@ public:
   enum { ID_NEXT = FF_Dialog::ID_LAST, ID_BACK, ID_LAST };
 
   FF_Wizard(FXWindow *owner, const FXString &title, const FXString &configName, FXImage *image, FXuint opts = DECOR_ALL,
-            FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
-            FXint pb = 0, FXint hs = 0, FXint vs = 0);
+            FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
+            FXint hs = 0, FXint vs = 0);
 
   long onCmdNext(FXObject *, FXSelector, void *);
   long onCmdBack(FXObject *, FXSelector, void *);

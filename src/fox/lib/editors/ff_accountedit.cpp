@@ -11,8 +11,8 @@
 #include <widgora/comboedit.h>
 #include <widgora/theme.h>
 
-#include <app/ff_tr.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_tr.h>
 
 namespace {
 

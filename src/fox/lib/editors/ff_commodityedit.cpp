@@ -1,8 +1,8 @@
 #include <editors/ff_commodityedit.h>
 
 #include <app/ff_app.h>
-#include <app/ff_tr.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_tr.h>
 
 FXIMPLEMENT(FF_CommodityEdit, FF_PickerEdit, nullptr, 0)
 

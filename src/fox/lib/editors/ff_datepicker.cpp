@@ -38,15 +38,13 @@ bool FF_DatePicker::inRange() const {
 }
 
 int FF_DatePicker::checkInput(bool quiet) {
-  if (inRange())
-    return 0;
+  if (inRange()) return 0;
   if (!quiet) FF_ShowInputError(this, calendar, FF_N_("Invalid date selected"));
   return VELK_ERROR_BAD_DATA;
 }
 
 int FF_DatePicker::fromGui(FXDate *date) {
-  if (!inRange())
-    return VELK_ERROR_BAD_DATA;
+  if (!inRange()) return VELK_ERROR_BAD_DATA;
   *date = calendar->getSelectedDate();
   return 0;
 }

@@ -13,9 +13,8 @@ protected:
 public:
   enum { ID_CALENDAR = FF_Dialog::ID_LAST + 1, ID_LAST };
 
-  FF_DatePicker(FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
-                FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
-                FXint vs = 0);
+  FF_DatePicker(FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0,
+                FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
 
   // Runs the dialog modally showing *date; on Ok with a day in the range *date becomes the
   // picked day → true.

@@ -1,8 +1,8 @@
 #include <editors/ff_itemedit.h>
 
 #include <app/ff_app.h>
-#include <app/ff_tr.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_tr.h>
 
 FXIMPLEMENT(FF_ItemEdit, FF_PickerEdit, nullptr, 0)
 

@@ -1,8 +1,8 @@
 #include <editors/ff_partneredit.h>
 
 #include <app/ff_app.h>
-#include <app/ff_tr.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_tr.h>
 
 FXIMPLEMENT(FF_PartnerEdit, FF_PickerEdit, nullptr, 0)
 

@@ -110,8 +110,8 @@ std::vector<FXString> ffPickerNames(const std::vector<FXString> &paths, const st
   for (size_t i = 0; i < paths.size(); i++) {
     const FXString name = ffWithoutIdSuffix(paths[i], i < ids.size() ? ids[i] : 0);
     FXString shown = name;
-    for (int n = 2; std::any_of(names.begin(), names.end(), [&](const FXString &s) { return comparecase(s, shown) == 0; });
-         n++)
+    for (int n = 2;
+         std::any_of(names.begin(), names.end(), [&](const FXString &s) { return comparecase(s, shown) == 0; }); n++)
       shown = FXStringFormat("%s (%d)", name.text(), n);
     names.push_back(shown);
   }

@@ -1,8 +1,8 @@
 #include <editors/ff_taxedit.h>
 
 #include <app/ff_app.h>
-#include <app/ff_tr.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_tr.h>
 
 FXIMPLEMENT(FF_TaxEdit, FF_PickerEdit, nullptr, 0)
 
@@ -18,8 +18,7 @@ void FF_TaxEdit::setTaxId(uint32_t id) { showRecord(taxes.indexOfId(id)); }
 uint32_t FF_TaxEdit::getTaxId() const { return taxes.idAt(resolveText()); }
 
 void FF_TaxEdit::runSelectDialog() {
-  be::TaxPtr chosen(
-      ffDialogs().selectTax(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Tax"), kDialogDecor));
+  be::TaxPtr chosen(ffDialogs().selectTax(dynamic_cast<FF_App *>(getApp()), this, FF_Tr("Select a Tax"), kDialogDecor));
   reloadList();
   if (chosen) showChosen(taxes.nameOf(chosen.get()));
 }

@@ -21,8 +21,8 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
-#include <editors/ff_datepicker.h>
 #include <editors/ff_dateedit.h>
+#include <editors/ff_datepicker.h>
 #include <editors/ff_partneredit.h>
 #include <editors/ff_recurrenceedit.h>
 #include <editors/ff_transfercheck.h>

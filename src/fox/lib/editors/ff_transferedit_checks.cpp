@@ -96,15 +96,15 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
 
   // 2. The payee's name.
   const FXString remoteName = simplified(remoteNameField);
-  if (remoteName.empty() && complete) return refuse(remoteNameField, FF_N_("Missing recipient name"), VELK_ERROR_NO_DATA);
+  if (remoteName.empty() && complete)
+    return refuse(remoteNameField, FF_N_("Missing recipient name"), VELK_ERROR_NO_DATA);
   if (!remoteName.empty() && characters(remoteName) > maxLenRemoteName)
     return refuse(remoteNameField, FF_N_("Remote name has too many characters"), VELK_ERROR_NO_DATA);
   if (complete && !fitsCharset(remoteName)) {
     checkRemoteName();
     const std::string character = fftransfer::refusedCharacter(remoteName.text(), kRestricted);
-    const FXString text =
-        FXStringFormat(FF_Tr("The payee name holds the character \"%s\", which a transfer cannot carry."),
-                       character.c_str());
+    const FXString text = FXStringFormat(
+        FF_Tr("The payee name holds the character \"%s\", which a transfer cannot carry."), character.c_str());
     return refuse(remoteNameField, text.text(), VELK_ERROR_BAD_DATA);
   }
 
@@ -113,7 +113,8 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
   const FXString remoteAccount = simplified(remoteAccountField);
   const FXString remoteBank = simplified(remoteBankField);
   if (complete && remoteAccount.empty())
-    return refuse(remoteAccountField, isSepa() ? FF_N_("Missing recipient IBAN") : FF_N_("Missing recipient account number"),
+    return refuse(remoteAccountField,
+                  isSepa() ? FF_N_("Missing recipient IBAN") : FF_N_("Missing recipient account number"),
                   VELK_ERROR_NO_DATA);
   if (!isSepa() && complete && remoteBank.empty())
     return refuse(remoteBankField, FF_N_("Missing recipient bank code"), VELK_ERROR_NO_DATA);

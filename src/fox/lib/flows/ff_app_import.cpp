@@ -14,31 +14,31 @@
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_book.h>
-#include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_book_edit_guard.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_sessions.h>
+#include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
 #include <engine/lib/statements/be_reconcile.h>
 #include <engine/lib/statements/be_stm_book.h>
 #include <engine/lib/statements/be_stm_import.h>
+#include <strovia/holders.h>
+#include <strovia/value.h>
 #include <velkano/error.h>
 #include <velkano/gui.h>
 #include <velkano/logger.h>
 #include <velkano/stringlist.h>
-#include <strovia/holders.h>
-#include <strovia/value.h>
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
 
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
-#include <app/ff_storeerror.h>
 #include <app/ff_import_counteraccounts.h>
+#include <app/ff_storeerror.h>
 #include <app/ff_tr.h>
 #include <dialogs/currency/ff_unknowncurrencies.h>
-#include <app/ff_dialogentries.h>
 #include <dialogs/ff_edittransactions.h>
 #include <dialogs/ff_selectbankaccount.h>
 
@@ -345,8 +345,8 @@ int FF_App::importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx,
   return 0;
 }
 
-int FF_App::resolveUnknownCurrencies(FXWindow *owner, BE_STATEMENT_LIST *statements,
-                                     BE_COMMODITY_LIST *addedCurrencies, bool storedBefore) {
+int FF_App::resolveUnknownCurrencies(FXWindow *owner, BE_STATEMENT_LIST *statements, BE_COMMODITY_LIST *addedCurrencies,
+                                     bool storedBefore) {
   for (;;) {
     be::StatementListPtr unknown(BE_Statement_List_new());
     velk::StringListPtr codes(VELK_StringList_new());
@@ -392,10 +392,11 @@ int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements, B
   // Everything the import wrote so far is its own; what comes later is not.
   lastImportSession = BE_Book_GetNewestSessionId(book);
   if (rv < 0) {
-    FF_ShowErrorBox(this, owner, "Import Error",
-                    importFailureText(storedBefore ? FF_N_("The bookings of the statements could not be made (error %d).")
-                                                   : FF_N_("The bookings of the new statements could not be made (error %d)."),
-                                      rv, statements, false, storedBefore));
+    FF_ShowErrorBox(
+        this, owner, "Import Error",
+        importFailureText(storedBefore ? FF_N_("The bookings of the statements could not be made (error %d).")
+                                       : FF_N_("The bookings of the new statements could not be made (error %d)."),
+                          rv, statements, false, storedBefore));
     return rv;
   }
   const bool accepted = FF_EditTransactions::editTransactions(
@@ -406,9 +407,9 @@ int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements, B
   if (!accepted) return VELK_ERROR_USER_ABORTED;
   rv = BE_Statement2Transaction_ImportTransactions(book, transactions.get());
   if (rv < 0) {
-    FF_ShowErrorBox(this, owner, "Import Error",
-                    importFailureText(FF_N_("The bookings could not be stored (error %d)."), rv, statements, true,
-                                      storedBefore));
+    FF_ShowErrorBox(
+        this, owner, "Import Error",
+        importFailureText(FF_N_("The bookings could not be stored (error %d)."), rv, statements, true, storedBefore));
     return rv;
   }
   transactions.reset();

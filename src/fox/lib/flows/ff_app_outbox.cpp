@@ -118,8 +118,7 @@ int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint3
   rv = BE_StatementExport_StatementToTransaction(transfer, job.get());
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error transforming statement to ZV_TRANSACTION (%d)", rv);
-    FF_ShowErrorBox(this, owner, "Banking Error",
-                    ffStepErrorText("Unable to create a banking transaction (%d)", rv));
+    FF_ShowErrorBox(this, owner, "Banking Error", ffStepErrorText("Unable to create a banking transaction (%d)", rv));
     return rv;
   }
   ZV_Transaction_SetUniqueAccountId(job.get(), bankingId);

@@ -41,22 +41,18 @@ constexpr int kOpticalUnhandled = 4;
 constexpr int kOpticalImageFirst = 5;
 constexpr int kOpticalImageLast = 6;
 
-bool fileExists(const FXString &path) {
-  return access(path.text(), F_OK) == 0;
-}
+bool fileExists(const FXString &path) { return access(path.text(), F_OK) == 0; }
 
 // Overwrites a TAN held by the toolkit before the string goes away.
 void wipe(FXString &s) {
-  if (!s.empty())
-    explicit_bzero(&s[0], (size_t)s.length());
+  if (!s.empty()) explicit_bzero(&s[0], (size_t)s.length());
 }
 
 // Removes the files of a folder (not recursing) and the folder.
 void removeFolder(const FXString &folder) {
   if (DIR *dir = opendir(folder.text())) {
     while (struct dirent *e = readdir(dir)) {
-      if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0)
-        continue;
+      if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
       unlinkat(dirfd(dir), e->d_name, 0);
     }
     closedir(dir);
@@ -69,14 +65,12 @@ void removeFolder(const FXString &folder) {
 FF_Gui::FF_Gui(FXApp *app, const FXString &folder) : FOX16_Gui(app), userDataFolder(folder) {}
 
 FF_Gui::~FF_Gui() {
-  if (!printFolder.empty())
-    removeFolder(printFolder);
+  if (!printFolder.empty()) removeFolder(printFolder);
 }
 
 void FF_Gui::clearPinCache() {
   VELK_DB_NODE *cache = VELK_Gui_GetPasswordDb(getCInterface());
-  if (cache)
-    VELK_DB_ClearGroup(cache, nullptr);
+  if (cache) VELK_DB_ClearGroup(cache, nullptr);
 }
 
 int FF_Gui::getPassword(uint32_t flags, const char *token, const char *title, const char *text, char *buffer,
@@ -91,26 +85,23 @@ int FF_Gui::getPassword(uint32_t flags, const char *token, const char *title, co
     return getPasswordText(flags, token, title, text, buffer, minLen, maxLen, methodId, methodParams, guiid);
   case VELK_Gui_PasswordMethod_OpticalHHD:
     return getPasswordOptical(flags, token, title, text, buffer, minLen, maxLen, methodId, methodParams, guiid);
-  default:
-    VELK_LOG_ERROR(kLogDomain, "Unhandled password method id %08x", methodId);
-    return VELK_ERROR_INVALID;
+  default: VELK_LOG_ERROR(kLogDomain, "Unhandled password method id %08x", methodId); return VELK_ERROR_INVALID;
   }
 }
 
 int FF_Gui::getPasswordText(uint32_t flags, const char *token, const char *title, const char *text, char *buffer,
-                            int minLen, int maxLen, VELK_GUI_PASSWORD_METHOD methodId,
-                            VELK_DB_NODE *methodParams, uint32_t guiid) {
+                            int minLen, int maxLen, VELK_GUI_PASSWORD_METHOD methodId, VELK_DB_NODE *methodParams,
+                            uint32_t guiid) {
   VELK_LOG_INFO(kLogDomain, "GetPassword with text method, using normal dialog");
   return CppGui::getPassword(flags, token, title, text, buffer, minLen, maxLen, methodId, methodParams, guiid);
 }
 
-int FF_Gui::getPasswordOptical(uint32_t flags, const char *token, const char *title, const char *text,
-                               char *buffer, int minLen, int maxLen, VELK_GUI_PASSWORD_METHOD methodId,
-                               VELK_DB_NODE *methodParams, uint32_t guiid) {
+int FF_Gui::getPasswordOptical(uint32_t flags, const char *token, const char *title, const char *text, char *buffer,
+                               int minLen, int maxLen, VELK_GUI_PASSWORD_METHOD methodId, VELK_DB_NODE *methodParams,
+                               uint32_t guiid) {
   VELK_LOG_INFO(kLogDomain, "GetPassword called with HHD data");
   const int tanMethodId = methodParams ? VELK_DB_GetIntValue(methodParams, "tanMethodId", 0, 1) : 1;
-  if (tanMethodId == kOpticalFlicker)
-    return getTanFlicker(title, text, buffer, minLen, maxLen, methodParams);
+  if (tanMethodId == kOpticalFlicker) return getTanFlicker(title, text, buffer, minLen, maxLen, methodParams);
   if (tanMethodId == kOpticalUnhandled) {
     VELK_LOG_ERROR(kLogDomain, "Unhandled password method id %d", tanMethodId);
     return VELK_ERROR_INVALID;
@@ -132,8 +123,7 @@ int FF_Gui::getTanFlicker(const char *title, const char *text, char *buffer, int
     return VELK_ERROR_NO_DATA;
   }
   FXString tan;
-  if (!FF_FlickerDialog::getTan(xapp, owner, title ? title : "", getHtmlText(text), challenge, minLen, maxLen,
-                                tan)) {
+  if (!FF_FlickerDialog::getTan(xapp, owner, title ? title : "", getHtmlText(text), challenge, minLen, maxLen, tan)) {
     VELK_LOG_ERROR(kLogDomain, "GetTAN aborted by user");
     return VELK_ERROR_USER_ABORTED;
   }
@@ -176,8 +166,7 @@ int FF_Gui::getTanImage(const char *title, const char *text, char *buffer, int m
     return VELK_ERROR_BAD_DATA;
   }
   FXString tan;
-  if (!FF_TanImageDialog::getTan(xapp, owner, title ? title : "", getHtmlText(text), &image, minLen, maxLen,
-                                 tan)) {
+  if (!FF_TanImageDialog::getTan(xapp, owner, title ? title : "", getHtmlText(text), &image, minLen, maxLen, tan)) {
     VELK_LOG_ERROR(kLogDomain, "GetTAN aborted by user");
     return VELK_ERROR_USER_ABORTED;
   }
@@ -201,8 +190,7 @@ int FF_Gui::takeTan(FXString &tan, char *buffer, int minLen, int maxLen, const c
 FXString FF_Gui::newPrintFile() {
   if (printFolder.empty()) {
     char tmp[300];
-    if (VELK_Directory_GetTmpDirectory(tmp, sizeof(tmp)) < 0)
-      return FXString();
+    if (VELK_Directory_GetTmpDirectory(tmp, sizeof(tmp)) < 0) return FXString();
     std::string pattern = std::string(tmp) + "/brindor-print-XXXXXX";
     if (mkdtemp(&pattern[0]) == nullptr) {
       VELK_LOG_ERROR(kLogDomain, "Unable to create the print folder: %s", strerror(errno));
@@ -212,8 +200,7 @@ FXString FF_Gui::newPrintFile() {
   }
   velk::BufferPtr stamp = velk::newBuffer(32);
   velk::TimePtr now(VELK_CurrentTime());
-  if (!now || VELK_Time_toString(now.get(), "YYYYMMDDhhmmss", stamp.get()) < 0)
-    return FXString();
+  if (!now || VELK_Time_toString(now.get(), "YYYYMMDDhhmmss", stamp.get()) < 0) return FXString();
   std::string path = std::string(printFolder.text()) + "/" + VELK_Buffer_GetStart(stamp.get()) + "-XXXXXX.pdf";
   int fd = mkstemps(&path[0], 4);
   if (fd < 0) {
@@ -258,8 +245,7 @@ int FF_Gui::print(const char *, const char *, const char *, const char *text, ui
   velk::DbNodePtr args(VELK_DB_Group_new("args"));
   VELK_DB_SetCharValue(args.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "fileName", fileName.text());
   const char *home = BE_GetUserDataFolder();
-  if (home && *home)
-    VELK_DB_SetCharValue(args.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "userdatadir", home);
+  if (home && *home) VELK_DB_SetCharValue(args.get(), VELK_DB_FLAGS_OVERWRITE_VARS, "userdatadir", home);
   FF_App *ffApp = dynamic_cast<FF_App *>(getApp());
   rv = ffApp ? ffApp->startPdfViewer(fileName.text(), args.get()) : VELK_ERROR_NOT_AVAILABLE;
   if (rv < 0) {
@@ -275,11 +261,9 @@ void FF_Gui::setupLogFile(bool debug) {
   for (int i = kBackups; i >= 1; i--) {
     const FXString target = logFilePath + FXStringFormat(".%d.bak", i);
     const FXString source = i == 1 ? logFilePath : logFilePath + FXStringFormat(".%d.bak", i - 1);
-    if (fileExists(target))
-      unlink(target.text());
+    if (fileExists(target)) unlink(target.text());
     if (fileExists(source) && rename(source.text(), target.text()) != 0) {
-      VELK_LOG_ERROR(kLogDomain, "Unable to rename [%s] to [%s]: %s", source.text(), target.text(),
-                     strerror(errno));
+      VELK_LOG_ERROR(kLogDomain, "Unable to rename [%s] to [%s]: %s", source.text(), target.text(), strerror(errno));
       return;
     }
   }
@@ -287,8 +271,7 @@ void FF_Gui::setupLogFile(bool debug) {
 }
 
 int FF_Gui::writeLogMessage(const char *logDomain, int level, const char *text) {
-  if (!fileLogging || level > levelLimit)
-    return 0;
+  if (!fileLogging || level > levelLimit) return 0;
   velk::BufferPtr record = velk::newBuffer(256);
   if (VELK_Logger_CreateLogMessage(logDomain, level, text, record.get()) < 0) {
     fileLogging = false;
@@ -318,8 +301,7 @@ int FF_Gui::writeLogMessage(const char *logDomain, int level, const char *text) 
   bool ok = true;
   while (left > 0) {
     ssize_t n = write(fd, bytes, left);
-    if (n < 0 && errno == EINTR)
-      continue;
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = false;
       break;

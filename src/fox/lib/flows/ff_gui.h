@@ -23,13 +23,11 @@ public:
   // Routes a request by the high 16 bits of methodId: 1 text, 2 optical; others are
   // refused with VELK_ERROR_INVALID without a window. Fills buffer (maxLen bytes) with a
   // NUL-terminated secret → 0, VELK_ERROR_USER_ABORTED, or another negative code.
-  int getPassword(uint32_t flags, const char *token, const char *title, const char *text, char *buffer,
-                  int minLen, int maxLen, VELK_GUI_PASSWORD_METHOD methodId, VELK_DB_NODE *methodParams,
-                  uint32_t guiid) override;
+  int getPassword(uint32_t flags, const char *token, const char *title, const char *text, char *buffer, int minLen,
+                  int maxLen, VELK_GUI_PASSWORD_METHOD methodId, VELK_DB_NODE *methodParams, uint32_t guiid) override;
   // Lays text out on one A4 page into a new PDF file of the run's private print folder and
   // shows it in the PDF viewer → 0 or negative.
-  int print(const char *docTitle, const char *docType, const char *descr, const char *text,
-            uint32_t guiid) override;
+  int print(const char *docTitle, const char *docType, const char *descr, const char *text, uint32_t guiid) override;
 
   // Forgets every PIN the run keeps in its password cache.
   void clearPinCache();
@@ -40,9 +38,8 @@ public:
   const FXString &getPrintFolder() const { return printFolder; }
 
   // Steps of getPassword, same arguments and results.
-  int getPasswordText(uint32_t flags, const char *token, const char *title, const char *text, char *buffer,
-                      int minLen, int maxLen, VELK_GUI_PASSWORD_METHOD methodId, VELK_DB_NODE *methodParams,
-                      uint32_t guiid);
+  int getPasswordText(uint32_t flags, const char *token, const char *title, const char *text, char *buffer, int minLen,
+                      int maxLen, VELK_GUI_PASSWORD_METHOD methodId, VELK_DB_NODE *methodParams, uint32_t guiid);
   int getPasswordOptical(uint32_t flags, const char *token, const char *title, const char *text, char *buffer,
                          int minLen, int maxLen, VELK_GUI_PASSWORD_METHOD methodId, VELK_DB_NODE *methodParams,
                          uint32_t guiid);

@@ -79,12 +79,11 @@ int ffWaitingJobCount(FF_App *app) {
 }
 
 FOX16_MessageDialog *ffNewWaitingJobsQuestion(FXWindow *owner, int count) {
-  const FXString text = FXStringFormat(
-      FF_Tr("%d job(s) in the outbox have not been sent to the bank.\n\n"
-            "Send Now: send them in an online session now.\n"
-            "Discard: drop them; their transfers are marked aborted.\n"
-            "Stay: keep them and go back to the program."),
-      count);
+  const FXString text = FXStringFormat(FF_Tr("%d job(s) in the outbox have not been sent to the bank.\n\n"
+                                             "Send Now: send them in an online session now.\n"
+                                             "Discard: drop them; their transfers are marked aborted.\n"
+                                             "Stay: keep them and go back to the program."),
+                                       count);
   return new FOX16_MessageDialog(owner, VELK_GUI_MSG_FLAGS_TYPE_WARN | VELK_GUI_MSG_FLAGS_CONFIRM_B3,
                                  FF_Tr("Jobs Waiting in the Outbox"), text, FF_Tr("Send Now"), FF_Tr("Discard"),
                                  FF_Tr("Stay"));
@@ -102,14 +101,14 @@ FF_WaitingJobsAnswer ffAskAboutWaitingJobs(FXWindow *owner, int count) {
 }
 
 FOX16_MessageDialog *ffNewOrphanedTransfersQuestion(FXWindow *owner, int count, const FXString &names) {
-  const FXString text = FXStringFormat(
-      FF_Tr("%d transfer(s) are marked as queued, but no job for them waits in the outbox: the program "
-            "ended before they were sent.\n\n%s\n\n"
-            "Queue Again: put them into the outbox to be sent.\n"
-            "Mark Aborted: they are not sent; \"Repeat Transfer\" makes a new one later.\n\n"
-            "If the program ended during an online session, check the account's statements first:\n"
-            "the bank may have received them."),
-      count, names.text());
+  const FXString text =
+      FXStringFormat(FF_Tr("%d transfer(s) are marked as queued, but no job for them waits in the outbox: the program "
+                           "ended before they were sent.\n\n%s\n\n"
+                           "Queue Again: put them into the outbox to be sent.\n"
+                           "Mark Aborted: they are not sent; \"Repeat Transfer\" makes a new one later.\n\n"
+                           "If the program ended during an online session, check the account's statements first:\n"
+                           "the bank may have received them."),
+                     count, names.text());
   return new FOX16_MessageDialog(owner, VELK_GUI_MSG_FLAGS_TYPE_WARN | VELK_GUI_MSG_FLAGS_CONFIRM_B2,
                                  FF_Tr("Queued Transfers Without a Job"), text, FF_Tr("Queue Again"),
                                  FF_Tr("Mark Aborted"), nullptr);

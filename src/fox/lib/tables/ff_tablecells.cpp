@@ -88,7 +88,9 @@ FXString ffPartnerPath(const BE_PARTNER *partner) {
   return ffWithoutIdSuffix(pathText(partner, BE_Partner_PathToBuffer), BE_Partner_GetId(partner));
 }
 
-FXString ffTaxPath(const BE_TAX *tax) { return ffWithoutIdSuffix(pathText(tax, BE_Tax_PathToBuffer), BE_Tax_GetId(tax)); }
+FXString ffTaxPath(const BE_TAX *tax) {
+  return ffWithoutIdSuffix(pathText(tax, BE_Tax_PathToBuffer), BE_Tax_GetId(tax));
+}
 
 BE_BOOK *ffOpenBook(const FXWindow *w) {
   auto *app = dynamic_cast<FF_App *>(w->getApp());

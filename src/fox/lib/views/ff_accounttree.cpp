@@ -10,9 +10,9 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogconfig.h>
 #include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogconfig.h>
 #include "views/ff_columnsorts.h"
 #include "views/ff_treecells.h"
 

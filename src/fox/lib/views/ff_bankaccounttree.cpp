@@ -64,8 +64,8 @@ constexpr FXint (*kColumnCompares[])(const FF_BankAccountTreeItem *, const FF_Ba
 static_assert(std::size(kColumnCompares) == FF_BankAccountTree::COLUMN_STATUS);
 using ColumnSorts = FF_ColumnSorts<kColumnCompares>;
 
-constexpr const char *kHeaders[] = {FF_N_("Bank Name"),      FF_N_("Account Name"),   FF_N_("Bank Code"),
-                                    FF_N_("Account Number"), FF_N_("SWIFT BIC"),      FF_N_("IBAN"),
+constexpr const char *kHeaders[] = {FF_N_("Bank Name"),      FF_N_("Account Name"),  FF_N_("Bank Code"),
+                                    FF_N_("Account Number"), FF_N_("SWIFT BIC"),     FF_N_("IBAN"),
                                     FF_N_("Booked Balance"), FF_N_("Noted Balance"), FF_N_("Enqueued")};
 static_assert(std::size(kHeaders) == FF_BankAccountTree::COLUMN_COUNT);
 

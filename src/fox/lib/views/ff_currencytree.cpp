@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include <app/ff_tr.h>
 #include <app/ff_currencyrules.h>
+#include <app/ff_tr.h>
 #include "views/ff_columnsorts.h"
 #include "views/ff_treecells.h"
 

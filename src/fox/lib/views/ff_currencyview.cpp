@@ -9,11 +9,11 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
-#include <app/ff_errorbox.h>
-#include <app/ff_tr.h>
 #include <app/ff_currencyrules.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
-#include <app/ff_errorbox.h>
-#include <app/ff_tr.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
 #include "views/ff_grouptree.h"
 
 namespace {

@@ -63,8 +63,8 @@ constexpr StatusPosition kStatusPositions[FF_JobTree::STATUS_POSITIONS] = {
 // enough for all nine, the others at the group trees' 100.
 constexpr int kStatusIconWidth = 16;
 constexpr int kStatusIconGap = 4;
-constexpr int kHeaderWidths[] = {100, 100, 100, 100, 100, 100, 100, 100, 100,
-                                 FF_JobTree::STATUS_POSITIONS * (kStatusIconWidth + kStatusIconGap)};
+constexpr int kHeaderWidths[] = {100, 100, 100, 100, 100,
+                                 100, 100, 100, 100, FF_JobTree::STATUS_POSITIONS *(kStatusIconWidth + kStatusIconGap)};
 static_assert(std::size(kHeaderWidths) == FF_JobTree::COLUMN_COUNT);
 
 // The rows of the status tool tip: label, state texts when full, partial and neither.

@@ -1,7 +1,7 @@
 #include "views/ff_ruletree.h"
 
-#include <app/ff_tr.h>
 #include <app/ff_ruleexpression.h>
+#include <app/ff_tr.h>
 
 namespace {
 

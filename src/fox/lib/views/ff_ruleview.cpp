@@ -9,9 +9,9 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
-#include <app/ff_tr.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_tr.h>
 #include "views/ff_grouptree.h"
 
 FXDEFMAP(FF_RuleView) FF_RuleViewMap[] = {

@@ -45,8 +45,7 @@ void ffDrawAmountCell(const FXFoldingList *list, const FXFoldingItem *item, FXDC
   dc.setForeground(ffCellTextColor(list, item, full, true));
   const FXint tw = font->getTextWidth(shown);
   dc.setClipRectangle(FXRectangle(x, y, w, h));
-  dc.drawText(x + w - tw, y + (h - font->getFontHeight()) / 2 + font->getFontAscent(), shown.text(),
-              shown.length());
+  dc.drawText(x + w - tw, y + (h - font->getFontHeight()) / 2 + font->getFontAscent(), shown.text(), shown.length());
   dc.clearClipRectangle();
 }
 

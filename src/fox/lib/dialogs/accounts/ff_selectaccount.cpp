@@ -7,10 +7,10 @@
 #include <velkgui/fox16_html.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_tr.h>
 #include <dialogs/accounts/ff_accountrules.h>
 #include <dialogs/accounts/ff_storeaccount.h>
-#include <app/ff_dialogentries.h>
 #include <views/ff_accounttree.h>
 #include <views/ff_grouptree.h>
 

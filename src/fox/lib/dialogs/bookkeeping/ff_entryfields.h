@@ -3,8 +3,8 @@
 // text shown only when it has one, and a field's text read simplified, empty as NULL.
 #include <fx.h>
 
-#include <app/ff_tr.h>
 #include <app/ff_dialog.h>
+#include <app/ff_tr.h>
 
 inline void ffFieldLabel(FXComposite *p, const char *text) {
   new FXLabel(p, FF_Tr(text), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);

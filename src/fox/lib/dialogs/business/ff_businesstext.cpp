@@ -33,4 +33,3 @@ FXString ffFullValueAndUnitsText(const STV_VALUE *value, const char *units) {
   if (!text.empty() && units && *units) text += FXString(" ") + units;
   return text;
 }
-

@@ -193,10 +193,8 @@ int FF_EditItem::readInput(bool quiet, Input &in) {
     const char *invalid;
     const char *noCurrency;
   };
-  constexpr PriceTexts kBuyTexts = {FF_N_("Invalid buy price."),
-                                    FF_N_("Currency missing in the buy price.")};
-  constexpr PriceTexts kSellTexts = {FF_N_("Invalid sell price."),
-                                     FF_N_("Currency missing in the sell price.")};
+  constexpr PriceTexts kBuyTexts = {FF_N_("Invalid buy price."), FF_N_("Currency missing in the buy price.")};
+  constexpr PriceTexts kSellTexts = {FF_N_("Invalid sell price."), FF_N_("Currency missing in the sell price.")};
   auto price = [&](FF_ValueEdit *edit, Price &p, const PriceTexts &texts) -> int {
     const FXString text = ffSimplifiedText(edit);
     if (text.empty()) return 0;

@@ -13,10 +13,10 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <dialogs/business/ff_businesstext.h>
 #include <dialogs/business/ff_viewsettings.h>
-#include <app/ff_dialogentries.h>
 #include <editors/ff_commodityedit.h>
 #include <views/ff_addressview.h>
 #include <views/ff_bankaccountview.h>

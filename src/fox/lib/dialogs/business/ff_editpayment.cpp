@@ -12,10 +12,10 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogentries.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_valueedit.h>
 

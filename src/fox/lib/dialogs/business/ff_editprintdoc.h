@@ -8,8 +8,8 @@
 
 #include <print/br_print_doc.h>
 
-#include <dialogs/business/ff_printdocgeometry.h>
 #include <app/ff_dialog.h>
+#include <dialogs/business/ff_printdocgeometry.h>
 
 class FF_PrintDocView;
 typedef struct BR_PRINT_PAGE BR_PRINT_PAGE;

@@ -8,11 +8,11 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogdecimal.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <dialogs/business/ff_businesstext.h>
 #include <dialogs/business/ff_viewsettings.h>
-#include <app/ff_dialogdecimal.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_amountedit.h>
 #include <views/ff_groupview.h>
@@ -109,7 +109,8 @@ int FF_EditTax::readInput(bool quiet, stv::ValuePtr &amount, uint32_t &accountId
   case FF_DecimalText::BothMarks:
     return FF_RefuseInput(quiet, this, value->getTextField(), kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
   case FF_DecimalText::Unreadable:
-    return FF_RefuseInput(quiet, this, value->getTextField(), "The tax amount must be a number, such as 19 or 7.5.", VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, value->getTextField(), "The tax amount must be a number, such as 19 or 7.5.",
+                          VELK_ERROR_BAD_DATA);
   case FF_DecimalText::Read: break;
   }
   if (!STV_Value_IsPositive(amount.get()))

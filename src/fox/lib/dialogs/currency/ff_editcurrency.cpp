@@ -9,10 +9,10 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
-#include <app/ff_errorbox.h>
-#include <app/ff_tr.h>
 #include <app/ff_currencyrules.h>
 #include <app/ff_dialogdecimal.h>
+#include <app/ff_errorbox.h>
+#include <app/ff_tr.h>
 
 static_assert(FF_EditCurrency::ID_CODE == 62 && FF_EditCurrency::ID_UNIT == 66, "ids of the currency editor");
 
@@ -78,12 +78,12 @@ int FF_EditCurrency::readInput(bool quiet, stv::ValuePtr *unit) {
   case FF_DecimalText::BothMarks:
     return FF_RefuseInput(quiet, this, unitField, kFF_BothMarksMessage, VELK_ERROR_BAD_DATA);
   case FF_DecimalText::Unreadable:
-    return FF_RefuseInput(quiet, this, unitField, "The smallest unit must be a number, such as 0.01.", VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, unitField, "The smallest unit must be a number, such as 0.01.",
+                          VELK_ERROR_BAD_DATA);
   case FF_DecimalText::Read: break;
   }
   if (!STV_Value_IsPositive(unit->get()))
-    return FF_RefuseInput(quiet, this, unitField, "The smallest unit must be greater than zero.",
-                          VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, unitField, "The smallest unit must be greater than zero.", VELK_ERROR_BAD_DATA);
   return 0;
 }
 

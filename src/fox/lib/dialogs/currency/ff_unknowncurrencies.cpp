@@ -22,16 +22,18 @@ FF_UnknownCurrencies::FF_UnknownCurrencies(FXWindow *owner, const FXString &titl
                                             : FF_Tr("<p>The book has none of the currencies %s. %d of the new "
                                                     "statements are in them and cannot be booked without them.</p>"),
                                  codes.text(), unbookable);
-  html += FF_Tr("<p><b>Add Currencies</b> opens the currency dialog of Edit &gt; Currencies for each of them, "
-                "then every statement is booked.</p>");
+  html += FF_Tr(
+      "<p><b>Add Currencies</b> opens the currency dialog of Edit &gt; Currencies for each of them, "
+      "then every statement is booked.</p>");
   if (others > 0)
     html += FXStringFormat(FF_Tr("<p><b>Book Others</b> books the other %d statements now. Those in %s stay in the "
                                  "book without booking: once the currency is added, book them with \"Book "
                                  "Statements\" on the bank account's statement page.</p>"),
                            others, codes.text());
   html += stored ? FF_Tr("<p><b>Cancel</b> books nothing: the statements stay in the book without booking.</p>")
-                 : FF_Tr("<p><b>Cancel</b> discards the import: no statement is kept, so the same file offers "
-                         "them again. Bank accounts you made for this import are kept.</p>");
+                 : FF_Tr(
+                       "<p><b>Cancel</b> discards the import: no statement is kept, so the same file offers "
+                       "them again. Bank accounts you made for this import are kept.</p>");
   ffExplanation(frame, html);
   FF_ButtonRow buttons = ffButtonRow(frame, this, FF_N_("Add Currencies"));
   addButton = buttons.ok;

@@ -24,8 +24,8 @@ public:
   // currencies: the codes as shown ("DEM, PLN"), count of them; unbookable: the statements in
   // them; others: the statements that can be booked (without any, "Book Others" is disabled);
   // stored: the statements were in the book before (cancelling leaves them unbooked).
-  FF_UnknownCurrencies(FXWindow *owner, const FXString &title, const FXString &currencies, int count,
-                       int unbookable, int others, bool stored);
+  FF_UnknownCurrencies(FXWindow *owner, const FXString &title, const FXString &currencies, int count, int unbookable,
+                       int others, bool stored);
   ~FF_UnknownCurrencies() override;
 
   long onCmdBookOthers(FXObject *, FXSelector, void *);
@@ -35,8 +35,8 @@ public:
   FXButton *getOthersButton() const { return othersButton; }
 
   // Runs the question → the answer (Cancel, Escape and the close box: FF_UNKNOWN_CURRENCY_CANCEL).
-  static int askUnknownCurrencies(FF_App *app, FXWindow *owner, const FXString &currencies, int count,
-                                  int unbookable, int others, bool stored);
+  static int askUnknownCurrencies(FF_App *app, FXWindow *owner, const FXString &currencies, int count, int unbookable,
+                                  int others, bool stored);
 
 private:
   FF_UnknownCurrencyChoice choice = FF_UNKNOWN_CURRENCY_ADD;

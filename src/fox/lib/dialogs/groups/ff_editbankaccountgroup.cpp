@@ -16,8 +16,7 @@ FF_EditBankAccountGroup::FF_EditBankAccountGroup(FF_App *app, FXWindow *owner, c
                                                  FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt,
                                                  FXint pb, FXint hs, FXint vs)
     : FF_GroupDialog(app, owner, title, BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, kTypes, opts, x, y, w, h, pl, pr, pt, pb,
-                     hs, vs) {
-}
+                     hs, vs) {}
 
 bool FF_EditBankAccountGroup::editGroup(FF_App *app, FXWindow *owner, const FXString &title, BE_GROUP *group) {
   FF_EditBankAccountGroup dialog(app, ffDialogOwner(owner), title);

@@ -15,8 +15,7 @@ FF_EditTransferGroup::FF_EditTransferGroup(FF_App *app, FXWindow *owner, const F
                                            FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
                                            FXint vs)
     : FF_GroupDialog(app, owner, title, BE_BOOK_TABLE_TYPE_BANKTRANSFERGROUP, kTypes, opts, x, y, w, h, pl, pr, pt, pb,
-                     hs, vs) {
-}
+                     hs, vs) {}
 
 bool FF_EditTransferGroup::editGroup(FF_App *app, FXWindow *owner, const FXString &title, BE_GROUP *group) {
   FF_EditTransferGroup dialog(app, ffDialogOwner(owner), title);

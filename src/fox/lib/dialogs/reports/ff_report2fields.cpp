@@ -4,8 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include <app/ff_tr.h>
 #include <app/ff_dialogentries.h>
+#include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
 #include <report2/br_report2_settings.h>
 

@@ -7,8 +7,8 @@
 #include <velkano/logger.h>
 #include <widgora/theme.h>
 
-#include <app/ff_tr.h>
 #include <app/ff_dialogconfig.h>
+#include <app/ff_tr.h>
 #include <dialogs/reports/ff_report2adminpage.h>
 #include <dialogs/reports/ff_report2generalpage.h>
 #include <dialogs/reports/ff_report2graphpage.h>

@@ -6,8 +6,8 @@
 #include <velkano/holders.h>
 #include <velkano/vtime.h>
 
-#include <app/ff_tr.h>
 #include <app/ff_dialogconfig.h>
+#include <app/ff_tr.h>
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogentries.h>
 #include <editors/ff_amountedit.h>
 #include <editors/ff_dateedit.h>
 

@@ -8,9 +8,9 @@
 #include <velkgui/fox16_html.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogentries.h>
 #include <editors/ff_transferedit.h>
 
 static_assert(FF_EditTransfer::ID_LOADTMPL == 64 && FF_EditTransfer::ID_SAVETMPL == 65, "ids of the transfer editor");

@@ -3,9 +3,9 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialog.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialog.h>
 
 bool ffRunEntryLoop(FF_App *app, FF_Dialog &dialog, const FF_EntryLoop &loop) {
   bool accepted = false;

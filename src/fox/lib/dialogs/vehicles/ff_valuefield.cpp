@@ -8,9 +8,9 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
+#include <app/ff_dialogdecimal.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogdecimal.h>
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <widgora/question.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogconfig.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/accounts/ff_accountrules.h>
 #include <dialogs/accounts/ff_storeaccount.h>
-#include <app/ff_dialogconfig.h>
-#include <app/ff_dialogentries.h>
 #include <modules/accounts/fm_accountpage.h>
 #include <views/ff_accounttree.h>
 #include <views/ff_grouptree.h>

@@ -14,9 +14,9 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogentries.h>
 #include <modules/accounts/fm_accountstmpage.h>
 #include <tables/ff_transactiontable.h>
 

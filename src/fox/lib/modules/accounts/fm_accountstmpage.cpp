@@ -15,11 +15,11 @@
 #include <widgora/question.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogconfig.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogconfig.h>
-#include <app/ff_dialogentries.h>
 #include <modules/accounts/fm_accountpage.h>
 #include <modules/accounts/fm_journalread.h>
 #include <tables/ff_transactiontable.h>

@@ -16,11 +16,11 @@
 #include <zentavo/transaction.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogconfig.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogconfig.h>
-#include <app/ff_dialogentries.h>
 #include <editors/ff_dateedit.h>
 #include <modules/bankaccounts/fm_bankaccountpage.h>
 #include <views/ff_bankaccounttree2.h>

@@ -28,14 +28,14 @@
 #include <widgora/question.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogconfig.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogconfig.h>
-#include <app/ff_dialogentries.h>
+#include <dialogs/rules/ff_statementrules.h>
 #include <modules/bankaccounts/fm_bankaccountpage.h>
 #include <modules/bankaccounts/fm_statementread.h>
-#include <dialogs/rules/ff_statementrules.h>
 #include <modules/ff_modulemanager.h>
 #include <tables/ff_statementtable.h>
 #include <views/ff_treecells.h>
@@ -363,8 +363,8 @@ FXString FM_BankAccountStmPage::statisticsText(const std::vector<const BE_STATEM
     STV_Value_AddValue(sum.get(), v);
   }
   const int count = (int)statements.size();
-  FXString text = count == 1 ? FXString(FF_Tr("1 statement selected"))
-                             : FXStringFormat(FF_Tr("%d statements selected"), count);
+  FXString text =
+      count == 1 ? FXString(FF_Tr("1 statement selected")) : FXStringFormat(FF_Tr("%d statements selected"), count);
   if (sum) {
     stv::ValuePtr average(STV_Value_dup(sum.get()));
     stv::ValuePtr divisor(STV_Value_fromDouble((double)count));

@@ -24,9 +24,9 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogentries.h>
 #include <dialogs/transfers/ff_transferentries.h>
 #include <views/ff_jobtree.h>
 
@@ -322,8 +322,8 @@ long FM_BusinessTaskPage::onCmdCreateTransfer(FXObject *, FXSelector, void *) {
   // A partner account with an IBAN is paid by a SEPA transfer, filled from the partner.
   const bool sepa = partnerHasIban(book, BE_Job_GetPartnerId(job));
   const FF_EditTransferEntry &edit = sepa ? ffDialogs().editSepaTransfer : ffDialogs().editTransfer;
-  if (!edit(app, kTransferFormMode, this, FF_Tr(sepa ? "Create SEPA Transfer" : "Create Bank Transfer"),
-            transfer.get(), DECOR_ALL | FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE))
+  if (!edit(app, kTransferFormMode, this, FF_Tr(sepa ? "Create SEPA Transfer" : "Create Bank Transfer"), transfer.get(),
+            DECOR_ALL | FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE))
     return 1;
   rv = BE_Book_AddStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED, transfer.get(), 1);
   if (rv < 0) {

@@ -21,9 +21,9 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogentries.h>
 #include <views/ff_jobtree.h>
 
 namespace {

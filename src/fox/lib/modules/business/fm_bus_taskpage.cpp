@@ -8,9 +8,9 @@
 #include <widgora/popup.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogconfig.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogconfig.h>
 #include <views/ff_jobstatus.h>
 #include <views/ff_jobtree.h>
 #include <views/ff_jobtreefill.h>

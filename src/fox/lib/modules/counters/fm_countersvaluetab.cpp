@@ -6,9 +6,9 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogentries.h>
 #include <modules/counters/fm_counterspage.h>
 #include <modules/shell/fm_shellrebuild.h>
 #include <views/ff_countervaluetree.h>

@@ -9,9 +9,9 @@
 #include <zentavo/transaction.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogconfig.h>
 #include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogconfig.h>
 #include <modules/ff_modulesettings.h>
 #include <views/ff_bankingjobtree.h>
 

@@ -11,10 +11,10 @@
 #include <widgora/popup.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogconfig.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogconfig.h>
 #include <modules/reports/fm_reportkinds.h>
 #include <modules/reports/fm_reportspage.h>
 #include <views/ff_report2settingstree.h>

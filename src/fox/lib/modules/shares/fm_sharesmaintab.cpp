@@ -12,11 +12,11 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogconfig.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_importerdialog.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogconfig.h>
-#include <app/ff_dialogentries.h>
 #include <modules/shares/fm_sharespage.h>
 #include <views/ff_tradetree.h>
 

@@ -9,11 +9,11 @@
 #include <widgora/popup.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogconfig.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogconfig.h>
-#include <app/ff_dialogentries.h>
 #include <modules/shell/fm_shellpage.h>
 #include <views/ff_grouptree.h>
 

@@ -10,9 +10,9 @@
 #include <widgora/question.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogconfig.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogconfig.h>
 #include <modules/transfers/fm_transfers.h>
 #include <views/ff_transfertree.h>
 

@@ -10,9 +10,9 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogentries.h>
 #include <editors/ff_transferedit.h>
 #include <modules/ff_statementmenucommand.h>
 #include <modules/transfers/fm_transferpage.h>

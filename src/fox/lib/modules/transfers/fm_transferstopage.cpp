@@ -13,10 +13,10 @@
 #include <zentavo/holders.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogentries.h>
 #include <modules/transfers/fm_transferrules.h>
 #include <views/ff_transfertree.h>
 
@@ -121,8 +121,7 @@ int FM_TransferStoPage::sendRequest(const BE_STATEMENT *order, int command, cons
   zv::TransactionPtr job(ZV_Transaction_new());
   rv = BE_StatementExport_StatementToTransaction(order, job.get());
   if (rv < 0) {
-    FF_ShowErrorBox(app, this, "Banking Error",
-                    ffStepErrorText("Unable to create a banking transaction (%d)", rv));
+    FF_ShowErrorBox(app, this, "Banking Error", ffStepErrorText("Unable to create a banking transaction (%d)", rv));
     return rv;
   }
   ZV_Transaction_SetCommand(job.get(), command);

@@ -5,9 +5,9 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
-#include <app/ff_dialogentries.h>
 #include <modules/shell/fm_shellrebuild.h>
 #include <modules/vehicles/fm_vehiclespage.h>
 #include <views/ff_vehicletree.h>

@@ -6,8 +6,8 @@
 #include <app/ff_tr.h>
 
 #include <velkgui/fox16_html.h>
-#include "dialogs/ff_dburl.h"
 #include "app/ff_dialog.h"
+#include "dialogs/ff_dburl.h"
 
 FXDEFMAP(FF_SetupWiz_Db) FF_SetupWiz_DbMap[] = {
     FXMAPFUNC(SEL_COMMAND, FF_SetupWiz_Db::ID_PATH, FF_SetupWiz_Db::onCmdPath),
