@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include <velkano/hugeblock.h>
@@ -119,6 +120,7 @@ class RoomPool::Blocks {
 
   // Counting unused bytes, under mutex: begins with what no slab took of each block.
   void beginCount() {
+    listBlocks.clear();
     for (Block &block : blocks_) {
       block.unused = block.size - block.carved;
       block.empty = false;
@@ -127,6 +129,29 @@ class RoomPool::Blocks {
   void countUnused(const void *at, std::size_t bytes) {
     if (Block *block = blockOf(at)) block->unused += bytes;
   }
+  // A list's rooms counted unused, noting the blocks they lie in (those of a list freed in
+  // one go lie in few), so that a list wholly in empty blocks is dropped without a second walk.
+  struct ListBlocks {
+    std::vector<std::uintptr_t> starts;
+    bool many = false;  // too many runs to note: walked again
+  };
+  void countList(void *list, std::size_t room, ListBlocks &seen) {
+    for (void *r = list; r; r = nextRoom(r)) {
+      Block *block = blockOf(r);
+      if (block == nullptr) continue;
+      block->unused += room;
+      if (seen.many || (!seen.starts.empty() && seen.starts.back() == block->start)) continue;
+      seen.starts.push_back(block->start);
+      seen.many = seen.starts.size() > kMaxListRuns;
+    }
+  }
+  bool wholeInEmpty(const ListBlocks &seen) {
+    return !seen.many && std::all_of(seen.starts.begin(), seen.starts.end(), [this](std::uintptr_t start) {
+      return inEmpty(reinterpret_cast<const void *>(start));
+    });
+  }
+  // The blocks of each stripe's lists (by the stripe's address), while counting.
+  std::unordered_map<const void *, ListBlocks> listBlocks;
   // Marks the blocks all of whose bytes were counted unused → whether there is one.
   bool markEmpty() {
     bool any = false;
@@ -155,6 +180,7 @@ class RoomPool::Blocks {
     blocks_.erase(std::remove_if(blocks_.begin(), blocks_.end(), [](const Block &block) { return block.empty; }),
                   blocks_.end());
     lastHit_ = 0;
+    listBlocks.clear();
     reserved_ -= given;
     return given;
   }
@@ -172,6 +198,7 @@ class RoomPool::Blocks {
     bool huge;
     bool empty;  // marked to go back
   };
+  static constexpr std::size_t kMaxListRuns = 4096;
   static std::uintptr_t address(const void *at) { return reinterpret_cast<std::uintptr_t>(at); }
   static bool startsAfter(std::uintptr_t at, const Block &block) { return at < block.start; }
 
@@ -336,9 +363,9 @@ void RoomPool::countUnused(Blocks &blocks) const {
   for (const Stripe &stripe : stripes_) {
     if (stripe.next != nullptr && stripe.next < stripe.end)
       blocks.countUnused(stripe.next, static_cast<std::size_t>(stripe.end - stripe.next));
-    for (void *r = stripe.loose.load(std::memory_order_relaxed); r; r = nextRoom(r)) blocks.countUnused(r, room);
-    for (void *batch = stripe.batches; batch; batch = nextBatch(batch))
-      for (void *r = batch; r; r = nextRoom(r)) blocks.countUnused(r, room);
+    Blocks::ListBlocks &seen = blocks.listBlocks[&stripe];
+    blocks.countList(stripe.loose.load(std::memory_order_relaxed), room, seen);
+    for (void *batch = stripe.batches; batch; batch = nextBatch(batch)) blocks.countList(batch, room, seen);
   }
 }
 
@@ -353,6 +380,8 @@ void RoomPool::dropRoomsOfEmptyBlocks(Blocks &blocks) {
     void *batches = stripe.batches;
     stripe.batches = nullptr;
     stripe.batchCount.store(0, std::memory_order_relaxed);
+    auto seen = blocks.listBlocks.find(&stripe);
+    if (seen != blocks.listBlocks.end() && blocks.wholeInEmpty(seen->second)) continue;  // all of it goes
     auto keep = [&](void *list) {
       for (void *r = list; r;) {
         void *next = nextRoom(r);
