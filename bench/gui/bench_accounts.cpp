@@ -3,8 +3,9 @@
 // (read from the book, filled and painted), the same for a cash account with 100 rows, a
 // filter keystroke on the large journal (which reads nothing from the book: the count of the
 // page's book queries is printed), the chart tab rebuilt from the book with its 1,000
-// accounts and their balances, and the process's resident memory before the large journal
-// opens, while it is open and after its tab is closed.
+// accounts and their balances, and the process's resident memory at its start, before the
+// large journal opens, while it is open and after its tab is closed, beside the bytes the
+// record pools hold from the system while it is open and after.
 // The large journal's read is measured beside its floor in pairs: raw SQLite reading the same
 // columns of the same rows on the book's file in the same parts on as many threads.
 // Goals: the large journal's read at most 1.5 times its floor; under 10 ms, under 50 ms,
@@ -40,6 +41,7 @@
 #include <strovia/strovia.h>
 #include <velkano/date.h>
 #include <velkano/holders.h>
+#include <velkano/roompool.h>
 #include <widgora/app.h>
 
 #include <app/ff_app.h>
@@ -217,6 +219,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  const double residentStart = residentMb();
   const long count = argc > 1 ? std::atol(argv[1]) : 1000000;
   bench::GuiBookSession session("accounts");
   std::string folder;
@@ -224,7 +227,8 @@ int main(int argc, char **argv) {
   const double loadFirst = bench::loadAverage();
   std::vector<double> large, small, keys, chart;
   bench::Pairs floorPairs, mappedPairs;
-  double residentBefore = 0, residentOpen = 0, residentClosed = 0;
+  double residentBefore = 0, residentOpen = 0, residentClosed = 0, closeMs = 0;
+  std::size_t poolsOpen = 0, poolsClosed = 0;
   int largeRows = 0, smallRows = 0, readsBeforeKeys = 0, readsAfterKeys = 0;
   {
     be::BookPtr book(bench::openBook(folder));
@@ -309,9 +313,13 @@ int main(int argc, char **argv) {
     }
     readsAfterKeys = page->getBookReads();
     residentOpen = residentMb();
-    closeJournal(tabs, page);
-    bench::settle(&app);
+    poolsOpen = velk::RoomPool::reservedBytes();
+    closeMs = msOf([&] {
+      closeJournal(tabs, page);
+      bench::settle(&app);
+    });
     residentClosed = residentMb();
+    poolsClosed = velk::RoomPool::reservedBytes();
     tabs->getTabBook()->setCurrent(0, TRUE);
     bench::settle(&app);
     for (int run = 0; run < 5; run++) {
@@ -352,6 +360,11 @@ int main(int argc, char **argv) {
       "closed %s\n",
       residentBefore, residentOpen, residentClosed,
       bench::goalText("the closed journal's memory given back", kept <= held / 10).c_str());
+  std::printf(
+      "    %.0f MB at the process's start, %.0f MB after the journal's tab closed (in %.1f ms); the record pools' "
+      "blocks %.0f MB while open, %.0f MB after\n",
+      residentStart, residentClosed, closeMs, static_cast<double>(poolsOpen) / 1e6,
+      static_cast<double>(poolsClosed) / 1e6);
   std::printf("  journal of the cash account, %d rows, read, filled and painted: median %.1f ms of %zu %s\n", smallRows,
               median(small), small.size(), bench::goalText("under 10 ms", median(small) < 10).c_str());
   const int queries = readsAfterKeys - readsBeforeKeys;

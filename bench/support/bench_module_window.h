@@ -36,7 +36,7 @@ public:
     manager_ = new FF_ModuleManager(&app_, window_, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     // Made hidden; the program's main window shows it in its switcher.
     manager_->show();
-    app_.setModuleManager(manager_);
+    app_.setListener(manager_);
     auto *module = new M(manager_);
     manager_->addModule(module);
     app_.create();

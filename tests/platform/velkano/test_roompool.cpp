@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <set>
@@ -13,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <velkano/hugeblock.h>
 #include <velkano/roompool.h>
 
 namespace {
@@ -161,6 +164,142 @@ TEST(RoomPool, RoomsGivenBackOnOneThreadAreTakenOnAnother) {
     for (int i = 0; i < 1000; i++) again.insert(pool.allocate(kRoom));
   }).join();
   EXPECT_EQ(freed, again);
+}
+
+// Blocks no pool has a room in use in go back to the system; rooms still in use keep theirs.
+constexpr std::size_t kMiB = std::size_t(1) << 20;
+constexpr int kFill = 40000;  // about 9 MiB of rooms: several blocks
+
+// Takes rooms of the pool, each filled with its number's low byte.
+std::vector<unsigned char *> fill(velk::RoomPool &pool, std::size_t size, int count) {
+  std::vector<unsigned char *> rooms;
+  for (int i = 0; i < count; i++) {
+    auto *room = static_cast<unsigned char *>(pool.allocate(size));
+    std::memset(room, i & 0xff, size);
+    rooms.push_back(room);
+  }
+  return rooms;
+}
+
+// Where the rooms are taken and given back: on the calling thread, on a thread that then
+// ends, or taken there and given back here.
+struct ReleaseCase {
+  const char *name;
+  bool takenElsewhere;
+  bool givenBackElsewhere;
+};
+
+class RoomPoolRelease : public ::testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(RoomPoolRelease, EmptyBlocksGoBackAndThePoolGoesOn) {
+  const ReleaseCase c = GetParam();
+  auto on = [](bool elsewhere, const std::function<void()> &work) {
+    if (elsewhere)
+      std::thread(work).join();
+    else
+      work();
+  };
+  velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+  const std::size_t before = velk::RoomPool::reservedBytes();
+  std::vector<unsigned char *> rooms;
+  on(c.takenElsewhere, [&] { rooms = fill(pool, kRoom, kFill); });
+  EXPECT_GE(velk::RoomPool::reservedBytes(), before + 8 * kMiB);
+  on(c.givenBackElsewhere, [&] {
+    for (unsigned char *room : rooms) pool.release(room);
+  });
+  EXPECT_GE(velk::RoomPool::releaseEmptyBlocks(), 8 * kMiB);
+  EXPECT_LE(velk::RoomPool::reservedBytes(), before);
+  // Nothing left to give back.
+  EXPECT_EQ(0u, velk::RoomPool::releaseEmptyBlocks());
+  // The pool cuts new rooms, which keep what is written into them.
+  rooms = fill(pool, kRoom, kFill);
+  for (int i = 0; i < kFill; i++) ASSERT_EQ(i & 0xff, rooms[i][kRoom - 1]);
+  std::vector<unsigned char *> sorted = rooms;
+  std::sort(sorted.begin(), sorted.end());
+  for (size_t i = 1; i < sorted.size(); i++) ASSERT_GE(static_cast<size_t>(sorted[i] - sorted[i - 1]), kRoom);
+  for (unsigned char *room : rooms) pool.release(room);
+  velk::RoomPool::releaseEmptyBlocks();
+  EXPECT_LE(velk::RoomPool::reservedBytes(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(RoomPool, RoomPoolRelease,
+                         ::testing::Values(ReleaseCase{"here", false, false},
+                                           ReleaseCase{"onAnEndedThread", true, true},
+                                           ReleaseCase{"takenThereGivenBackHere", true, false}),
+                         [](const ::testing::TestParamInfo<ReleaseCase> &info) { return info.param.name; });
+
+// A room in use keeps its block, with the rooms other pools gave back in it: those stay
+// in their pools' lists and are taken again, beside the rooms in use, never over them.
+TEST(RoomPool, RoomInUseKeepsItsBlock) {
+  constexpr std::size_t kSmall = 48;
+  velk::RoomPool kept(velk::RoomPool::Mode::Blocks), freed(velk::RoomPool::Mode::Blocks);
+  const std::size_t before = velk::RoomPool::reservedBytes();
+  std::vector<unsigned char *> keptRooms, freedRooms;
+  for (int i = 0; i < kFill; i++) {
+    keptRooms.push_back(static_cast<unsigned char *>(kept.allocate(kRoom)));
+    std::memset(keptRooms.back(), i & 0xff, kRoom);
+    freedRooms.push_back(static_cast<unsigned char *>(freed.allocate(kSmall)));
+  }
+  std::vector<unsigned char *> inUse;
+  for (int i = 0; i < kFill; i++)
+    if (i % 5000 == 0)
+      inUse.push_back(keptRooms[i]);
+    else
+      kept.release(keptRooms[i]);
+  for (unsigned char *room : freedRooms) freed.release(room);
+  EXPECT_GT(velk::RoomPool::releaseEmptyBlocks(), 0u);
+  const std::size_t held = velk::RoomPool::reservedBytes();
+  EXPECT_GT(held, before);
+  EXPECT_LE(held, before + inUse.size() * velk::kHugePageBytes);
+  for (size_t n = 0; n < inUse.size(); n++) ASSERT_EQ((n * 5000) & 0xff, inUse[n][kRoom - 1]);
+  // The rooms given back in the kept blocks are taken before new blocks are cut.
+  std::vector<unsigned char *> again = fill(freed, kSmall, kFill / 8), moreKept = fill(kept, kRoom, kFill / 8);
+  EXPECT_EQ(held, velk::RoomPool::reservedBytes());
+  std::vector<std::pair<unsigned char *, std::size_t>> all;
+  for (unsigned char *room : again) all.emplace_back(room, kSmall);
+  for (unsigned char *room : moreKept) all.emplace_back(room, kRoom);
+  for (unsigned char *room : inUse) all.emplace_back(room, kRoom);
+  std::sort(all.begin(), all.end());
+  for (size_t i = 1; i < all.size(); i++)
+    ASSERT_GE(static_cast<size_t>(all[i].first - all[i - 1].first), all[i - 1].second);
+  for (size_t n = 0; n < inUse.size(); n++) ASSERT_EQ((n * 5000) & 0xff, inUse[n][kRoom - 1]);
+  for (unsigned char *room : again) freed.release(room);
+  for (unsigned char *room : moreKept) kept.release(room);
+  for (unsigned char *room : inUse) kept.release(room);
+  velk::RoomPool::releaseEmptyBlocks();
+  EXPECT_LE(velk::RoomPool::reservedBytes(), before);
+}
+
+// While another thread that used a pool runs, nothing goes back: it could be taking a room
+// from a block that looks empty. Once it ended, the blocks go.
+TEST(RoomPool, NothingGoesBackWhileAnotherThreadUsesAPool) {
+  velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool started = false, done = false;
+  std::thread other([&] {
+    pool.release(pool.allocate(kRoom));
+    std::unique_lock<std::mutex> hold(mutex);
+    started = true;
+    changed.notify_all();
+    changed.wait(hold, [&] { return done; });
+  });
+  {
+    std::unique_lock<std::mutex> hold(mutex);
+    changed.wait(hold, [&] { return started; });
+  }
+  std::vector<unsigned char *> rooms = fill(pool, kRoom, kFill);
+  for (unsigned char *room : rooms) pool.release(room);
+  const std::size_t held = velk::RoomPool::reservedBytes();
+  EXPECT_EQ(0u, velk::RoomPool::releaseEmptyBlocks());
+  EXPECT_EQ(held, velk::RoomPool::reservedBytes());
+  {
+    std::lock_guard<std::mutex> hold(mutex);
+    done = true;
+  }
+  changed.notify_all();
+  other.join();
+  EXPECT_GE(velk::RoomPool::releaseEmptyBlocks(), 8 * kMiB);
 }
 
 }  // namespace

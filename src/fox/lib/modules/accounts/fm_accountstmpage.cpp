@@ -112,7 +112,11 @@ FM_AccountStmPage::FM_AccountStmPage(const FXString &name, FF_ModTabBook *book, 
   for (int type : columns) table->addColumn(type, 100);
 }
 
-FM_AccountStmPage::~FM_AccountStmPage() = default;
+// The records of a large journal are most of what the program holds: once they are freed,
+// their memory goes back to the system.
+FM_AccountStmPage::~FM_AccountStmPage() {
+  if (table) fmJournalFreed(dropJournal());
+}
 
 void FM_AccountStmPage::create() {
   FF_ModTabPage::create();
@@ -159,14 +163,18 @@ void FM_AccountStmPage::storeSettings(VELK_DB_NODE *db) {
 
 void FM_AccountStmPage::bookOpened(BE_BOOK *book) { FF_ModTabPage::bookOpened(book); }
 
-void FM_AccountStmPage::bookClosing() {
+size_t FM_AccountStmPage::dropJournal() {
   account.reset();
   commodity.reset();
   table->clearItems();
   // The records the rows showed go with them: a read that fails leaves none for the filter to
   // show again, and one that succeeds takes their room instead of growing by a second journal.
+  const size_t count = transactions ? BE_Transaction_List_GetCount(transactions.get()) : 0;
   transactions.reset();
+  return count;
 }
+
+void FM_AccountStmPage::bookClosing() { fmJournalFreed(dropJournal()); }
 
 void FM_AccountStmPage::tableChanged(int tableType) {
   if (ignoreTableChanges || !isJournalTable(tableType)) return;
@@ -174,12 +182,7 @@ void FM_AccountStmPage::tableChanged(int tableType) {
 }
 
 void FM_AccountStmPage::reload() {
-  account.reset();
-  commodity.reset();
-  table->clearItems();
-  // The records the rows showed go with them: a read that fails leaves none for the filter to
-  // show again, and one that succeeds takes their room instead of growing by a second journal.
-  transactions.reset();
+  dropJournal();
   if (ownerBook) table->setLastSeenId(ownerBook->getLastTransactionId());
   table->readBookData();
   FF_App *app = getFFApp();

@@ -5,6 +5,7 @@
 // split editor, move to another account, delete, and the payment links of the business
 // side). The page reads the book only while it is the visible tab; events that reach it
 // while hidden mark it for a reload at its next activation.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -105,6 +106,8 @@ private:
   void assignPayment(bool incoming);
   void createPayment(bool incoming);
   void showHeading();
+  // Lets go of the account, the rows and the records they showed → the number of records.
+  std::size_t dropJournal();
 
   FM_AccountPage *ownerBook = nullptr;
   uint32_t accountId = 0;

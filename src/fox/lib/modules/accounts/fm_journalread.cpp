@@ -10,6 +10,7 @@
 #include <strovia/object.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <velkano/roompool.h>
 
 #include <app/ff_logdomain.h>
 
@@ -99,4 +100,8 @@ int fmReadAccountJournalInParts(BE_BOOK *book, uint32_t accountId, BE_TRANSACTIO
     BE_Transaction_List_AddList(out, read.get());
   }
   return 0;
+}
+
+void fmJournalFreed(std::size_t transactions) {
+  if (transactions >= 2 * kMinSplitsPerPart) velk::releaseFreeMemory();
 }

@@ -3,6 +3,7 @@
 // index of their account id, name their transactions, which come with all of their splits
 // through the indexed id columns. The work grows with the account's share of the book, never
 // with the book; a large journal is read in parts by several threads at once.
+#include <cstddef>
 #include <cstdint>
 
 #include <engine/lib/book/be_transaction.h>
@@ -20,3 +21,8 @@ int fmReadAccountJournal(BE_BOOK *book, uint32_t accountId, BE_TRANSACTION_LIST 
 // cuts it; fmReadAccountJournal takes 32 parts for a journal of at least 8,192 splits.
 int fmReadAccountJournalInParts(BE_BOOK *book, uint32_t accountId, BE_TRANSACTION_LIST *out, int *queries,
                                 uint32_t parts, uint32_t minSplitsPerPart);
+
+// To be called once the records of a journal of that many transactions are freed: after a
+// journal large enough to be read in parts, gives the memory its records held back to the
+// system (velk::releaseFreeMemory); after a smaller one nothing.
+void fmJournalFreed(std::size_t transactions);

@@ -2,8 +2,10 @@
 // one row per transaction (several splits on the account, the several-splits mark), the
 // filter from memory with its count line, the new-row mark, in-place edits, the split
 // editor, moving, deleting with conflicts, simple entry, and the tabs' settings and
-// activation when tabs close.
+// activation when tabs close; the memory a large journal held given back when its tab closes.
+#include <engine/lib/book/be_book_edit_guard.h>
 #include <dialogs/ff_conflictwidget.h>
+#include <velkano/roompool.h>
 #include <velkgui/fox16_html.h>
 
 #include "journal_fixture.h"
@@ -302,6 +304,43 @@ TEST_F(JournalTest, EquityJournalColoursRowsByTheCounterAccount) {
   ASSERT_NE(nullptr, opening);
   ASSERT_EQ(1, opening->getTable()->getNumberOfRows());
   EXPECT_EQ(foxtest::app()->getAssetColor(), Cells::color(opening->getTable(), 0, 1));
+}
+
+// A large journal's tab gives the record pools' empty blocks back as it closes; a small one's
+// leaves them for the next read. (Builds with AddressSanitizer take the records from the heap:
+// the blocks looked at are those of a pool of the test's own, emptied before.)
+TEST_F(JournalTest, ClosingALargeJournalGivesTheEmptyBlocksBack) {
+  constexpr int kLarge = 8192;  // splits from which the journal is read in parts
+  {
+    be::EditGuard edit(book_.get(), 1);
+    ASSERT_EQ(0, edit.begin());
+    for (int i = 0; i < kLarge; i++) {
+      be::TransactionPtr t(BE_Transaction_new());
+      for (auto [account, amount] : {std::pair{"Giro", "-5"}, std::pair{"Food", "5"}}) {
+        BE_SPLIT *s = BE_Split_new();
+        BE_Split_SetAccountId(s, ids_[account]);
+        BE_Split_SetCommodityId(s, eurId_);
+        BE_Split_SetAmount(s, value(amount).get());
+        BE_Transaction_AddSplit(t.get(), s);
+      }
+      ASSERT_EQ(0, BE_Book_ApplyTransaction(book_.get(), t.get(), nullptr, 0));
+    }
+    ASSERT_EQ(0, edit.finish());
+  }
+  ASSERT_NE(nullptr, open("Cash"));
+  FM_AccountStmPage *giro = open("Giro");
+  ASSERT_NE(nullptr, giro);
+  EXPECT_LT(kLarge, giro->getTable()->getNumberOfRows());
+  velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+  std::vector<void *> rooms;
+  for (int i = 0; i < 20000; i++) rooms.push_back(pool.allocate(256));
+  for (void *room : rooms) pool.release(room);
+  const std::size_t held = velk::RoomPool::reservedBytes();
+  closeTab(0);  // the cash account's
+  EXPECT_EQ(held, velk::RoomPool::reservedBytes());
+  closeTab(0);
+  EXPECT_EQ(0, tabs()->getJournalCount());
+  EXPECT_LE(velk::RoomPool::reservedBytes() + (std::size_t(4) << 20), held);
 }
 
 }  // namespace

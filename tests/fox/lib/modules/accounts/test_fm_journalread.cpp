@@ -1,9 +1,10 @@
 // The journal read of an account: one whole transaction per transaction with a split on the
 // account, in id order also when the account's splits were stored in another order, every
 // split of each, the several-splits mark, and the count of book queries; read whole or in
-// parts by several threads.
+// parts by several threads; the memory given back once a large journal is freed.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 #include <string>
@@ -18,6 +19,7 @@
 #include <modules/accounts/fm_journalread.h>
 #include <strovia/holders.h>
 #include <velkano/error.h>
+#include <velkano/roompool.h>
 
 #include "foxbook.h"
 
@@ -160,6 +162,28 @@ TEST_F(JournalReadTest, AnAccountWithoutSplitsGivesNothingAndAddsToWhatOutHolds)
   EXPECT_EQ(2u, BE_Transaction_List_GetCount(read.get()));
   EXPECT_EQ(VELK_ERROR_INVALID, fmReadAccountJournal(nullptr, accounts_[0], read.get(), nullptr));
   EXPECT_EQ(2u, BE_Transaction_List_GetCount(read.get()));
+}
+
+// Once a journal large enough to be read in parts is freed, the record pools' empty blocks go
+// back to the system; after a smaller one they stay for the next read.
+TEST(JournalFreed, GivesTheEmptyBlocksBackAfterALargeJournalOnly) {
+  const struct {
+    std::size_t transactions;
+    bool givenBack;
+  } cases[] = {{0, false}, {8191, false}, {8192, true}, {806000, true}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.transactions);
+    velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+    std::vector<void *> rooms;
+    for (int i = 0; i < 20000; i++) rooms.push_back(pool.allocate(256));
+    for (void *room : rooms) pool.release(room);
+    const std::size_t held = velk::RoomPool::reservedBytes();
+    fmJournalFreed(c.transactions);
+    if (c.givenBack)
+      EXPECT_LE(velk::RoomPool::reservedBytes() + (std::size_t(4) << 20), held);
+    else
+      EXPECT_EQ(held, velk::RoomPool::reservedBytes());
+  }
 }
 
 }  // namespace
