@@ -53,6 +53,8 @@ FXString ffStepErrorText(const char *stepFormat, int code) {
       step.erase(at, 2);
   }
   while (!step.empty() && std::strchr(" :.,", step.back()) != nullptr) step.pop_back();
+  // A step that names its reason after a colon needs no general words for the code.
+  if (step.find(": ") != std::string::npos) return FXStringFormat("%s (%s %d).", step.c_str(), FF_Tr("error"), code);
   return FXStringFormat("%s: %s (%s %d).", step.c_str(), ffErrorWords(code), FF_Tr("error"), code);
 }
 

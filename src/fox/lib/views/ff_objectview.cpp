@@ -110,6 +110,12 @@ long FF_ObjectView::notify(FXuint type, void *data) {
 long ffViewStoreAnswer(FXApp *app, FXWindow *owner, const char *stepFormat, int rv) {
   if (rv >= 0) return FF_VIEW_STORED;
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Return code: %d", rv);
+  // A record another program or window deleted cannot be stored again: the view is read anew
+  // instead of offering the same input once more.
+  if (rv == VELK_ERROR_NOT_FOUND) {
+    FF_ShowDatabaseError(app, owner, stepFormat, rv);
+    return FF_VIEW_STORE_RELOAD;
+  }
   return FF_ShowStoreError(app, owner, stepFormat, rv) ? FF_VIEW_STORE_RELOAD : FF_VIEW_STORE_KEEP_INPUT;
 }
 

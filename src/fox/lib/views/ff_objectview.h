@@ -216,5 +216,5 @@ constexpr long FF_VIEW_STORE_KEEP_INPUT = 2;
 constexpr long FF_VIEW_STORE_RELOAD = 3;
 // The answer for a store that gave rv: stored when rv >= 0; else the failure shown in words
 // (stepFormat names the step and holds one "%d") and the user's choice between the input and
-// the version the book holds.
+// the version the book holds; a record no longer in the book is shown and read anew.
 long ffViewStoreAnswer(FXApp *app, FXWindow *owner, const char *stepFormat, int rv);

@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, ReadOnlyBookGivesAMessage) {
   chmod(home_.file("ro").c_str(), 0700);
 }
 
-// A size the screen cannot show is refused for the default, and the note for the user says
+// A size the screen cannot show is refused as if none were kept, and the note for the user says
 // that damaged settings were replaced; a size that fits is taken without a note.
 TEST_F(MainWindowTest, ReadConfigRefusesASizeOutsideTheScreen) {
   const struct {
@@ -300,8 +300,10 @@ TEST_F(MainWindowTest, ReadConfigRefusesASizeOutsideTheScreen) {
     });
     make();
     ASSERT_EQ(0, win->readConfig());
-    EXPECT_EQ(c.refused ? 800 : c.w, win->getWidth());
-    EXPECT_EQ(c.refused ? 600 : c.h, win->getHeight());
+    // A refused size is taken as none: the window fills the work area.
+    const FXRectangle filled = widgora::fillArea(widgora::workArea(foxtest::app()));
+    EXPECT_EQ(c.refused ? filled.w : c.w, win->getWidth());
+    EXPECT_EQ(c.refused ? filled.h : c.h, win->getHeight());
     const std::string note = win->getSettingsNote().text();
     EXPECT_EQ(c.refused, note.find("Damaged settings were replaced by defaults") != std::string::npos) << note;
     delete win;

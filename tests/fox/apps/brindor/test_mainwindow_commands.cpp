@@ -288,14 +288,18 @@ TEST_F(MainWindowCommandsTest, BankAccountTestShowsEveryBankAccountOfTheBook) {
     auto *tree = guitest::findChild<FF_BankAccountTree2>(dialog);
     ASSERT_NE(nullptr, tree);
     shown = tree->getNumItems();
-    for (int i = 0; i < tree->getNumHeaders(); i++)
-      headers.push_back(tree->getHeaderText(i).text() + std::string(" ") + std::to_string(tree->getHeaderSize(i)));
+    // The columns are sized to their captions and content, each wide enough for its caption.
+    FXHeader *header = tree->getHeader();
+    for (int i = 0; i < tree->getNumHeaders(); i++) {
+      headers.push_back(tree->getHeaderText(i).text());
+      EXPECT_GE(tree->getHeaderSize(i), header->getFont()->getTextWidth(tree->getHeaderText(i))) << headers.back();
+    }
     guitest::command(dialog, FXDialogBox::ID_CANCEL);
   });
   win->showBankAccountTest();
   EXPECT_EQ(2, shown);
-  EXPECT_EQ((std::vector<std::string>{"Bank Name 200", "Account Name 200", "SWIFT BIC 200", "IBAN 200",
-                                      "Booked Balance 200", "Noted Balance 200", "Enqueued 100"}),
+  EXPECT_EQ((std::vector<std::string>{"Bank Name", "Account Name", "SWIFT BIC", "IBAN", "Booked Balance",
+                                      "Noted Balance", "Enqueued"}),
             headers);
 }
 

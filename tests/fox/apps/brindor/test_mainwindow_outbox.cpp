@@ -12,6 +12,7 @@
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_open.h>
 #include <engine/lib/book/be_statement.h>
 #include <flows/ff_gui.h>
 #include <modules/ff_modulemanager.h>
@@ -67,8 +68,14 @@ protected:
     BankBookTest::TearDown();
   }
   // The program's window opens the test's book (its question, if any, answered by what the
-  // test queued before).
-  void openInWindow() { ASSERT_EQ(0, win_->openDb(url("book").c_str())); }
+  // test queued before). The test's own handle is closed meanwhile, so that the window is the
+  // only program on the book when it opens; the test reads the book back through it afterwards.
+  void openInWindow() {
+    ASSERT_EQ(0, BE_Book_Close(book_.get(), 0));
+    ASSERT_EQ(0, win_->openDb(url("book").c_str()));
+    ASSERT_EQ(0, BE_Book_Open(book_.get(), BE_BOOK_FLAGS_READWRITE));
+    ASSERT_EQ(0, BE_Book_OpenTables(book_.get(), BE_BOOK_FLAGS_READWRITE));
+  }
   // A SEPA transfer stored as queued and its job in the outbox.
   uint32_t queueTransfer() {
     const uint32_t id = addTransfer(BE_STATEMENT_FLAGS_JOB_SEPATRANSFER, "-450", BE_Statement_Status_Enqueued);
@@ -236,3 +243,14 @@ TEST_F(WaitingJobsTest, OrphanQuestionClosedWithEscapeMarksThemAborted) {
 }
 
 }  // namespace
+
+// While another program holds the book, the transfers it queued may sit in its outbox: the
+// window says the book is open elsewhere and leaves them as they are.
+TEST_F(WaitingJobsTest, TransfersAnotherProgramHoldsAreLeftAloneAtOpen) {
+  const uint32_t queued = addTransfer(BE_STATEMENT_FLAGS_JOB_SEPATRANSFER, "-120", BE_Statement_Status_Enqueued);
+  foxtest::MessageBoxes boxes;
+  ASSERT_EQ(0, win_->openDb(url("book").c_str()));  // the test's handle stays open: another program
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ("Book Open in Another Program", boxes.boxes()[0].title);
+  EXPECT_EQ(BE_Statement_Status_Enqueued, transferStatus(queued));
+}

@@ -84,6 +84,8 @@ TEST_F(ErrorBoxTest, DatabaseErrorsSayTheirCodeInWords) {
       {"Could not store job (%d).", VELK_ERROR_FOUND,
        "Could not store job: an entry of that kind is there already (error -5)."},
       {"Unable to write partner (%d)", -9999, "Unable to write partner: an unexpected error occurred (error -9999)."},
+      {"Unable to open the database: there is no book at this place (error %d).", VELK_ERROR_NOT_FOUND,
+       "Unable to open the database: there is no book at this place (error -51)."},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.step);

@@ -229,8 +229,12 @@ TEST_F(TransactionTableTest, FlagIconsHaveTipsInWords) {
   // The table answers the tip query with the tip of the cell under the pointer.
   auto *answer = new FXTextField(window, 10);
   answer->create();
-  const FXint x = table->getXPosition() + table->getHeader()->getItemOffset(flags);
-  guitest::user::click(table, x + 3 + lefts[2] + 2, table->rowY(1) + table->rowHeight(1) / 2);
+  // A click makes the cell current, which may scroll it into view; the pointer then rests on
+  // the third icon where the cell is drawn now (the header's offset holds the scroll position).
+  const FXint y = table->rowY(1) + table->rowHeight(1) / 2;
+  guitest::user::click(table, table->getHeader()->getItemOffset(flags) + 3 + lefts[2] + 2, y);
+  guitest::flush();
+  guitest::user::move(table, table->getHeader()->getItemOffset(flags) + 3 + lefts[2] + 2, y);
   table->handle(answer, FXSEL(SEL_QUERY_TIP, 0), nullptr);
   EXPECT_STREQ("N: new or changed, not saved yet", answer->getText().text());
 }
