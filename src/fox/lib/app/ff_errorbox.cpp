@@ -35,6 +35,7 @@ const char *ffErrorWords(int code) {
       {VELK_ERROR_NOT_SUPPORTED, FF_N_("it is not supported")},
       {VELK_ERROR_BAD_DATA, FF_N_("the data is not in the expected form")},
       {VELK_ERROR_IO, FF_N_("a file could not be read or written")},
+      {STV_ERROR_CHANGED, FF_N_("another program or window changed the record meanwhile")},
   };
   for (const auto &w : kWords)
     if (w.code == code) return FF_Tr(w.words);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include <strovia/sharing.h>
 #include <velkano/error.h>
 
 #include "foxtest.h"
@@ -84,6 +85,8 @@ TEST_F(ErrorBoxTest, DatabaseErrorsSayTheirCodeInWords) {
       {"Could not store job (%d).", VELK_ERROR_FOUND,
        "Could not store job: an entry of that kind is there already (error -5)."},
       {"Unable to write partner (%d)", -9999, "Unable to write partner: an unexpected error occurred (error -9999)."},
+      {"Unable to write partner (%d)", STV_ERROR_CHANGED,
+       "Unable to write partner: another program or window changed the record meanwhile (error -70)."},
       {"Unable to open the database: there is no book at this place (error %d).", VELK_ERROR_NOT_FOUND,
        "Unable to open the database: there is no book at this place (error -51)."},
   };
