@@ -165,7 +165,7 @@ long FOX16_ProgressDialog::onCmdAbort(FXObject *, FXSelector, void *) {
 long FOX16_ProgressDialog::onCmdClose(FXObject *, FXSelector, void *) {
   if (!closed && (flags & VELK_GUI_PROGRESS_KEEP_OPEN) && !closeButton->isEnabled()) return 1;  // still working
   closed = true;
-  if (getApp()->getModalWindow() == this) getApp()->stopModal(this, TRUE);
+  if (getApp()->isModal(this)) getApp()->stopModal(this, TRUE);
   hide();
   return 1;
 }

@@ -12,6 +12,7 @@
 #include <velkano/gui.h>
 #include <velkano/gui_file_field.h>
 #include <velkgui/fox16_runner.h>
+#include <widgora/enterkey.h>
 #include <widgora/theme.h>
 
 #include "fox16_tr.h"
@@ -27,6 +28,7 @@ FXDEFMAP(FOX16_DialogRunner) FOX16_DialogRunnerMap[] = {
     FXMAPFUNC(SEL_COMMAND, FXDialogBox::ID_CANCEL, FOX16_DialogRunner::onCmdAbort),
     FXMAPFUNC(SEL_CLOSE, 0, FOX16_DialogRunner::onCmdAbort),
     FXMAPFUNC(SEL_COMMAND, FOX16_DialogRunner::ID_CHOOSE_FILE, FOX16_DialogRunner::onCmdChooseFile),
+    FXMAPFUNC(SEL_KEYPRESS, 0, FOX16_DialogRunner::onKeyPress),
 };
 FXIMPLEMENT(FOX16_DialogRunner, FXDialogBox, FOX16_DialogRunnerMap, ARRAYNUMBER(FOX16_DialogRunnerMap))
 
@@ -219,12 +221,15 @@ void FOX16_DialogRunner::toWidgets() {
     backButton->enable();
     if (page == 0) backButton->disable();
     bool last = page + 1 >= static_cast<int>(pages.size());
+    // Enter presses the enabled one of the two: "Finish" on the last page, else "Next".
     if (last) {
       nextButton->disable();
       finishButton->enable();
+      finishButton->setDefault(TRUE);
     } else {
       nextButton->enable();
       finishButton->disable();
+      nextButton->setDefault(TRUE);
     }
   }
   // A text that grew (a handler's status message, say) is never cut: the shown dialog
@@ -259,6 +264,12 @@ long FOX16_DialogRunner::onWidget(FXObject *, FXSelector sel, void *) {
   VELK_Dialog_EmitSignal(dlg, signal, n);
   toWidgets();
   return 1;
+}
+
+// Enter in a text field takes its text and presses the default button ("Next" in a
+// wizard), as in every other dialog of the program.
+long FOX16_DialogRunner::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
+  return widgora::dialogKeyPress(this, sender, sel, ptr);
 }
 
 long FOX16_DialogRunner::onCmdChooseFile(FXObject *sender, FXSelector, void *) {
@@ -303,14 +314,14 @@ long FOX16_DialogRunner::onCmdFinish(FXObject *, FXSelector, void *) {
     return 1;
   }
   finished = true;
-  if (getApp()->getModalWindow() == this) getApp()->stopModal(this, TRUE);
+  if (getApp()->isModal(this)) getApp()->stopModal(this, TRUE);
   hide();
   return 1;
 }
 
 long FOX16_DialogRunner::onCmdAbort(FXObject *, FXSelector, void *) {
   VELK_Dialog_EmitSignal(dlg, VELK_DialogSignal_Abort, "");
-  if (getApp()->getModalWindow() == this) getApp()->stopModal(this, FALSE);
+  if (getApp()->isModal(this)) getApp()->stopModal(this, FALSE);
   hide();
   return 1;
 }

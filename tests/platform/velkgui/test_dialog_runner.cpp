@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <fxkeys.h>
+
 #include <velkano/gui.h>
 #include <velkano/holders.h>
 #include <velkgui/fox16_gui.h>
@@ -180,6 +182,30 @@ TEST_F(RunnerTest, FormRowsAlignAndNewComboEntriesShow) {
     guitest::command(runner, FXDialogBox::ID_CANCEL);
   });
   VELK_Gui_ExecDialog(dlg.get(), 0);
+}
+
+// Return typed in a text field, as a user types it, takes the text and presses the
+// default button: "Next" on a wizard's first page, "Finish" on its last.
+TEST_F(RunnerTest, ReturnInAFieldPressesTheDefaultButton) {
+  DialogPtr dlg = twoPages();
+  int pageAfterReturn = -1;
+  guitest::later([&] {
+    auto *runner = guitest::user::waitForModal<FOX16_DialogRunner>();
+    ASSERT_NE(runner, nullptr);
+    auto *field = static_cast<FXTextField *>(runner->widget("name"));
+    guitest::user::click(field);
+    ASSERT_TRUE(guitest::user::waitForFocus(field));
+    guitest::user::type("Savings 3");
+    guitest::user::key(KEY_Return);
+    pageAfterReturn = runner->getPage();
+    auto *agree = static_cast<FXCheckButton *>(runner->widget("agree"));
+    guitest::user::click(agree);
+    guitest::user::key(KEY_Return);
+  });
+  EXPECT_NE(VELK_Gui_ExecDialog(dlg.get(), 0), 0);
+  EXPECT_EQ(pageAfterReturn, 1);
+  EXPECT_STREQ(VELK_Dialog_GetWidgetText(dlg.get(), "name"), "Savings 3");
+  EXPECT_EQ(VELK_Dialog_GetWidgetValue(dlg.get(), "agree", 0), 1);
 }
 
 TEST_F(RunnerTest, CancelGivesZero) {

@@ -31,6 +31,7 @@ public:
   long onCmdAbort(FXObject *, FXSelector, void *);
   // The "Choose..." button beside a file name field: a file dialog fills the field.
   long onCmdChooseFile(FXObject *, FXSelector, void *);
+  long onKeyPress(FXObject *, FXSelector, void *);
 
   // The widget built for a described widget, or NULL.
   FXWindow *widget(const char *name) const;

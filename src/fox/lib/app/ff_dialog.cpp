@@ -1,12 +1,8 @@
 #include <app/ff_dialog.h>
 
-#include <fxkeys.h>
-
-#include <functional>
-
 #include <velkano/logger.h>
 #include <velkgui/fox16_html.h>
-#include <widgora/table.h>
+#include <widgora/enterkey.h>
 #include <widgora/workarea.h>
 
 FXDEFMAP(FF_Dialog) FF_DialogMap[] = {
@@ -78,55 +74,8 @@ long FF_Dialog::onCmdCancel(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-namespace {
-
-// The innermost window of the focus chain below w.
-FXWindow *focusedWidget(FXWindow *w) {
-  while (w->getFocus()) w = w->getFocus();
-  return w;
-}
-
-// A one-line text field that is neither a table's cell editor nor the field of a drop-down
-// list: Return there takes the cell's text or the list's choice and stays with it.
-bool isOneLineField(FXWindow *w) {
-  if (!dynamic_cast<FXTextField *>(w) || dynamic_cast<FXComboBox *>(w->getParent())) return false;
-  for (FXWindow *up = w->getParent(); up; up = up->getParent())
-    if (dynamic_cast<FXXTable *>(up)) return false;
-  return true;
-}
-
-// The button below w that Enter presses: the one with the default look, else the initial one.
-FXButton *defaultButton(FXWindow *w) {
-  FXButton *initial = nullptr;
-  std::function<FXButton *(FXWindow *)> search = [&](FXWindow *parent) -> FXButton * {
-    for (FXWindow *c = parent->getFirst(); c; c = c->getNext()) {
-      if (auto *b = dynamic_cast<FXButton *>(c); b && b->shown()) {
-        if (b->isDefault()) return b;
-        if (b->isInitial() && !initial) initial = b;
-      }
-      if (FXButton *deeper = search(c)) return deeper;
-    }
-    return nullptr;
-  };
-  FXButton *found = search(w);
-  return found ? found : initial;
-}
-
-}  // namespace
-
 long FF_Dialog::onKeyPress(FXObject *sender, FXSelector sel, void *ptr) {
-  const auto *event = static_cast<const FXEvent *>(ptr);
-  constexpr FXuint kModifiers = SHIFTMASK | CONTROLMASK | ALTMASK | METAMASK;
-  const bool enter =
-      event && (event->code == KEY_Return || event->code == KEY_KP_Enter) && !(event->state & kModifiers);
-  if (!enter) return FXDialogBox::onKeyPress(sender, sel, ptr);
-  const bool inField = isOneLineField(focusedWidget(this));
-  if (FXDialogBox::onKeyPress(sender, sel, ptr) && !inField) return 1;
-  // The field's own command may have ended the dialog or disabled the button.
-  FXButton *button = defaultButton(this);
-  if (!shown() || !button || !button->isEnabled() || !button->getTarget()) return 1;
-  button->getTarget()->handle(button, FXSEL(SEL_COMMAND, button->getSelector()), reinterpret_cast<void *>(1));
-  return 1;
+  return widgora::dialogKeyPress(this, sender, sel, ptr);
 }
 
 FXWindow *ffDialogOwner(FXWindow *owner) { return owner ? owner : FXApp::instance()->getRootWindow(); }

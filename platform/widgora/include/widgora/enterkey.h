@@ -1,0 +1,17 @@
+#pragma once
+// Enter in a dialog: a one-line text field takes the text, then the dialog's default
+// button is pressed, as a user expects of a form; a table's cell editor and a drop-down's
+// field keep Return for themselves.
+#include <fx.h>
+
+namespace widgora {
+
+// The key press handler of a dialog box: passes the event down the focus chain
+// (FXDialogBox's own handler), then, for Return or keypad Enter without modifiers typed in
+// a one-line field (or not taken by any widget), presses the shown, enabled default button.
+long dialogKeyPress(FXDialogBox *dialog, FXObject *sender, FXSelector sel, void *ptr);
+
+// The button below w that Enter presses: the one with the default look, else the initial one.
+FXButton *defaultButton(FXWindow *w);
+
+}  // namespace widgora
