@@ -83,7 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"FromXmlWithoutInFile", {"fromxml", "-D", "dir://{home}/book"}, 1, {"ERROR: Could not parse arguments\n"}},
         FrameCase{"MissingPinFile", {"-P", "{home}/nosuch.conf", "dbinit"}, 2, {"Error reading pinfile \"", "nosuch.conf\"\n"}},
         FrameCase{"MissingBook", {"check", "-D", "dir://{home}/nosuch"}, 4, {"ERROR: Unable to open book ("}, {}, true},
-        FrameCase{"UnknownScheme", {"check", "-D", "nosuch://x"}, 4, {"ERROR: Unable to instantiate db \"nosuch://x\" ("}, {}, true}),
+        FrameCase{"UnknownScheme", {"check", "-D", "nosuch://x"}, 4, {"ERROR: Unable to instantiate db \"nosuch://x\" ("}, {}, true},
+        // A bare path is told which forms a book's URL takes.
+        FrameCase{"BarePath",
+                  {"check", "-D", "book.db"},
+                  4,
+                  {"a book is named dir:///path/to/folder or file:///path/to/file.db",
+                   "ERROR: Unable to instantiate db \"book.db\" ("},
+                  {},
+                  true}),
     [](const testing::TestParamInfo<FrameCase> &info) { return std::string(info.param.name); });
 
 // The command word is matched in any case, with the global options before it.

@@ -199,7 +199,10 @@ int STV_DbFactory(const char *url, STV_DB **db) {
     VELK_LOG_ERROR(STV_LOGDOMAIN, "No database back end for URL \"%s\"", url);
     return VELK_ERROR_NOT_SUPPORTED;
   } else {
-    VELK_LOG_ERROR(STV_LOGDOMAIN, "Invalid database URL \"%s\"", url);
+    // A bare path is the most common slip: say which forms a URL takes.
+    VELK_LOG_ERROR(STV_LOGDOMAIN,
+                   "Invalid database URL \"%s\": a book is named dir:///path/to/folder or file:///path/to/file.db",
+                   url);
     return VELK_ERROR_INVALID;
   }
   if (handle->path.empty() || handle->path.find('\0') != std::string::npos) {
