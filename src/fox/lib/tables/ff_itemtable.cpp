@@ -93,7 +93,6 @@ stv::ValuePtr total(const BE_ITEM *item, const Side &side) {
 // The editors' messages are the base's.
 FXIMPLEMENT(FF_ItemTable, FF_RecordTable, nullptr, 0)
 
-static_assert(static_cast<int>(FF_ItemTable::ID_ITEM) <= static_cast<int>(FF_ItemTable::ID_EDITOR_LAST));
 static_assert(FF_ItemTable::ITEMTABLE_ITEM_PICKER == 0x00800000);
 
 FF_ItemTable::FF_ItemTable() = default;

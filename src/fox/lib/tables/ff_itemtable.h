@@ -63,6 +63,7 @@ public:
     COLUMN_TYPE_COUNT
   };
   enum { ID_TEXT = ID_EDITOR_FIRST, ID_VALUE, ID_TAX, ID_ITEM };
+  static_assert(static_cast<int>(ID_ITEM) <= static_cast<int>(ID_EDITOR_LAST), "the editor ids of the base");
   // Option: the Code column is edited with the item-template picker.
   enum { ITEMTABLE_ITEM_PICKER = 0x00800000 };
 

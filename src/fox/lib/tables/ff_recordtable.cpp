@@ -5,6 +5,8 @@ FXDEFMAP(FF_RecordTable) FF_RecordTableMap[] = {
                FF_RecordTable::onCmdEditor),
     FXMAPFUNCS(SEL_DESELECTED, FF_RecordTable::ID_EDITOR_FIRST, FF_RecordTable::ID_EDITOR_LAST,
                FF_RecordTable::onDeselectedEditor),
+    FXMAPFUNCS(SEL_KEYPRESS, FF_RecordTable::ID_EDITOR_FIRST, FF_RecordTable::ID_EDITOR_LAST,
+               FF_RecordTable::onEditorKey),
 };
 
 FXIMPLEMENT(FF_RecordTable, FXXTable, FF_RecordTableMap, ARRAYNUMBER(FF_RecordTableMap))
@@ -29,6 +31,10 @@ void FF_RecordTable::setMatchColors(bool on) {
   rebuild();
 }
 
+void FF_RecordTable::passEditorKeys(std::initializer_list<int> ids) {
+  for (int id : ids) keyedEditors |= 1u << (id - ID_EDITOR_FIRST);
+}
+
 void FF_RecordTable::clearItems() { setNumberOfRows(0); }
 
 void FF_RecordTable::releaseColumnInfo(ColumnInfo *info) { delete info; }
@@ -41,4 +47,9 @@ long FF_RecordTable::onCmdEditor(FXObject *, FXSelector, void *) {
 long FF_RecordTable::onDeselectedEditor(FXObject *, FXSelector, void *) {
   cancelInput(true);
   return 1;
+}
+
+long FF_RecordTable::onEditorKey(FXObject *sender, FXSelector sel, void *ptr) {
+  if (!(keyedEditors & (1u << (FXSELID(sel) - ID_EDITOR_FIRST)))) return 0;
+  return onEditorKeyPress(sender, sel, ptr);
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The base of the editable record tables (statements, transactions, splits, item lines).
 // FF_RecordTable: the in-place editors report to the table with ids from ID_EDITOR_FIRST to
-// ID_EDITOR_LAST; their command accepts the input and their losing the selection cancels it.
+// ID_EDITOR_LAST; their command accepts the input and their losing the selection cancels it,
+// and for the editors the table names in passEditorKeys, Escape, Return and Tab do so too.
 // The columns are typed, each type with its header key; the match colours switch is kept here.
 // FF_RecordRowsTable: the rows, one holder each (FF_TableRows), and the list transfer modes by
 // which records enter and leave the table. Each table names its records in its own words
 // (addSplit, getSelectedStatements ...) and forwards to these.
 #include <cstdint>
+#include <initializer_list>
 #include <type_traits>
 
 #include <fx.h>
@@ -29,6 +31,7 @@ public:
 
   long onCmdEditor(FXObject *, FXSelector, void *);
   long onDeselectedEditor(FXObject *, FXSelector, void *);
+  long onEditorKey(FXObject *, FXSelector, void *);
 
   using FXXTable::addColumn;
   // Appends a column of a column type; a 32nd column or an unknown type adds nothing.
@@ -44,12 +47,18 @@ public:
   void releaseColumnInfo(ColumnInfo *info) override;
 
 protected:
+  // The editors whose keys the table sees first: Escape cancels, Return, Enter and Tab accept
+  // (FXXTable::onEditorKeyPress); the other editors handle every key themselves.
+  void passEditorKeys(std::initializer_list<int> ids);
+
   FF_TableColumnTypes columnTypes;
   bool matchColors = false;
 
 private:
   const char *const *headerKeys = nullptr;
   int typeCount = 0;
+  // One bit per editor id from ID_EDITOR_FIRST.
+  unsigned keyedEditors = 0;
 };
 
 // The generated functions of a record type by which a table takes a list of records in and

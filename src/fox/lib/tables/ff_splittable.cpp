@@ -28,8 +28,6 @@ bool hasText(const char *s) { return s && *s; }
 // The editors' messages are the base's.
 FXIMPLEMENT(FF_SplitTable, FF_RecordTable, nullptr, 0)
 
-static_assert(static_cast<int>(FF_SplitTable::ID_AMOUNT) <= static_cast<int>(FF_SplitTable::ID_EDITOR_LAST));
-
 FF_SplitTable::FF_SplitTable() = default;
 
 FF_SplitTable::FF_SplitTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,

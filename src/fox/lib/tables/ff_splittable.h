@@ -29,6 +29,7 @@ public:
     COLUMN_TYPE_COUNT
   };
   enum { ID_MEMO = ID_EDITOR_FIRST, ID_ACCOUNT, ID_AMOUNT };
+  static_assert(static_cast<int>(ID_AMOUNT) <= static_cast<int>(ID_EDITOR_LAST), "the editor ids of the base");
 
   FF_SplitTable(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
                 FXint w = 0, FXint h = 0, FXint pl = DEFAULT_MARGIN, FXint pr = DEFAULT_MARGIN,

@@ -40,21 +40,15 @@ bool hasText(const char *s) { return s && *s; }
 
 }  // namespace
 
-// Accepting and cancelling the editors is the base's.
-FXDEFMAP(FF_StatementTable) FF_StatementTableMap[] = {
-    FXMAPFUNC(SEL_KEYPRESS, FF_StatementTable::ID_MEMO, FXXTable::onEditorKeyPress),
-    FXMAPFUNC(SEL_KEYRELEASE, FF_StatementTable::ID_MEMO, FXXTable::onEditorKeyRelease),
-};
-
-FXIMPLEMENT(FF_StatementTable, FF_RecordTable, FF_StatementTableMap, ARRAYNUMBER(FF_StatementTableMap))
-
-static_assert(static_cast<int>(FF_StatementTable::ID_MEMO) <= static_cast<int>(FF_StatementTable::ID_EDITOR_LAST));
+// The editors' messages are the base's.
+FXIMPLEMENT(FF_StatementTable, FF_RecordTable, nullptr, 0)
 
 FF_StatementTable::FF_StatementTable() = default;
 
 FF_StatementTable::FF_StatementTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                                      FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FF_StatementRows(p, kHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+  passEditorKeys({ID_MEMO});
   ffSetNewRowMarks(this);
   ffSetAssignMarks(this);
   if (auto *app = dynamic_cast<FXXApp *>(getApp())) {

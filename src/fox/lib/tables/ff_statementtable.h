@@ -33,6 +33,7 @@ public:
   };
   // Ids of the in-place editors (the table is their target).
   enum { ID_PARTNER = ID_EDITOR_FIRST, ID_MEMO = ID_EDITOR_FIRST + 2 };
+  static_assert(static_cast<int>(ID_MEMO) <= static_cast<int>(ID_EDITOR_LAST), "the editor ids of the base");
 
   FF_StatementTable(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
                     FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_MARGIN, FXint pr = DEFAULT_MARGIN,

@@ -91,25 +91,15 @@ stv::ValuePtr negated(const STV_VALUE *v) {
 
 }  // namespace
 
-// Accepting and cancelling the editors is the base's.
-FXDEFMAP(FF_TransactionTable) FF_TransactionTableMap[] = {
-    FXMAPFUNC(SEL_KEYPRESS, FF_TransactionTable::ID_VALUE, FXXTable::onEditorKeyPress),
-    FXMAPFUNC(SEL_KEYRELEASE, FF_TransactionTable::ID_VALUE, FXXTable::onEditorKeyRelease),
-    FXMAPFUNC(SEL_KEYPRESS, FF_TransactionTable::ID_DATE, FXXTable::onEditorKeyPress),
-    FXMAPFUNC(SEL_KEYRELEASE, FF_TransactionTable::ID_DATE, FXXTable::onEditorKeyRelease),
-    FXMAPFUNC(SEL_KEYPRESS, FF_TransactionTable::ID_MEMO, FXXTable::onEditorKeyPress),
-    FXMAPFUNC(SEL_KEYRELEASE, FF_TransactionTable::ID_MEMO, FXXTable::onEditorKeyRelease),
-};
-
-FXIMPLEMENT(FF_TransactionTable, FF_RecordTable, FF_TransactionTableMap, ARRAYNUMBER(FF_TransactionTableMap))
-
-static_assert(static_cast<int>(FF_TransactionTable::ID_DATE) <= static_cast<int>(FF_TransactionTable::ID_EDITOR_LAST));
+// The editors' messages are the base's.
+FXIMPLEMENT(FF_TransactionTable, FF_RecordTable, nullptr, 0)
 
 FF_TransactionTable::FF_TransactionTable() = default;
 
 FF_TransactionTable::FF_TransactionTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                                          FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
     : FF_TransactionRows(p, kHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+  passEditorKeys({ID_VALUE, ID_DATE, ID_MEMO});
   setMarkColor(0, ffSplitMarkColor(this));
   ffSetAssignMarks(this);
   if (auto *app = dynamic_cast<FXXApp *>(getApp())) {

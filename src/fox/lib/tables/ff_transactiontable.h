@@ -45,6 +45,7 @@ public:
     COLUMN_TYPE_COUNT
   };
   enum { ID_ACCOUNT = ID_EDITOR_FIRST, ID_PARTNER, ID_VALUE, ID_MEMO, ID_DATE };
+  static_assert(static_cast<int>(ID_DATE) <= static_cast<int>(ID_EDITOR_LAST), "the editor ids of the base");
   // Transactions whose splits are more than two or in more than one commodity: their amount
   // columns are read-only, since one amount cannot say how the other splits change.
   static constexpr uint32_t kAmountLocked = BE_TRANSACTION_RTFLAGS_MULTISPLIT | BE_TRANSACTION_RTFLAGS_MULTICURRENCY;
