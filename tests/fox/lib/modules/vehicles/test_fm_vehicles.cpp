@@ -267,7 +267,7 @@ TEST_F(VehiclesModuleTest, VehiclesAreAddedToTheSelectedGroupAndTheSelectionSurv
   FF_VehicleTree *tree = tab_->getTree();
   tree->killSelection(false);
   tree->selectGroup((int)cars_, TRUE);
-  guitest::command(tab_, FM_VehiclesVehicleTab::ID_ADD_VEHICLE);
+  guitest::command(tab_, FM_VehiclesVehicleTab::ID_ADD_OBJECT);
   EXPECT_EQ(1, units);
   EXPECT_EQ((std::vector<std::string>{"Cars", "  Golf", "  Polo", "-", "-", "-"}), rows());
 
@@ -281,7 +281,7 @@ TEST_F(VehiclesModuleTest, VehiclesAreAddedToTheSelectedGroupAndTheSelectionSurv
 
   foxtest::MessageBoxes boxes;
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, 0));
-  guitest::command(tab_, FM_VehiclesVehicleTab::ID_EDIT_VEHICLE);
+  guitest::command(tab_, FM_VehiclesVehicleTab::ID_EDIT_OBJECT);
   EXPECT_TRUE(boxes.any("Database Error"));
 }
 
@@ -302,7 +302,7 @@ TEST_F(VehiclesModuleTest, NewRefuelingsTakeTheVehicleAsTheTabOpenedIt) {
     fuelType = BE_Refueling_GetFuelType(tmpl);
     return true;
   };
-  guitest::command(golfTab, FM_VehiclesRefuelingTab::ID_ADD_REFUELING);
+  guitest::command(golfTab, FM_VehiclesRefuelingTab::ID_ADD_RECORD);
   EXPECT_EQ(golf_, vehicleId);
   EXPECT_EQ(8, fuelType);
   // A change of the currencies reloads the tab; a new refueling shows.
