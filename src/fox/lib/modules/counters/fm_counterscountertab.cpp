@@ -66,7 +66,7 @@ void FM_CountersCounterTab::addColumns() {
   for (int type : kColumns) tree->addColumn(type, 100);
 }
 
-void FM_CountersCounterTab::openObject(FXFoldingItem *folding) {
+void FM_CountersCounterTab::openItem(FXFoldingItem *folding) {
   auto *item = dynamic_cast<FF_CounterTypeTreeItem *>(folding);
   if (item && item->isObjectItem() && item->getCounterType())
     static_cast<FM_CountersPage *>(getShellPage())->openValueTab(item->getCounterType());

@@ -19,7 +19,7 @@ public:
 
 protected:
   void addColumns() override;
-  void openObject(FXFoldingItem *item) override;
+  void openItem(FXFoldingItem *item) override;
 
 private:
   FF_CounterTypeTree *tree = nullptr;

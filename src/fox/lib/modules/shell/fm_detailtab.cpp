@@ -4,9 +4,6 @@ FXDEFMAP(FM_DetailTab) FM_DetailTabMap[] = {
     FXMAPFUNC(SEL_COMMAND, FM_DetailTab::ID_ADD_RECORD, FM_DetailTab::onCmdAddRecord),
     FXMAPFUNC(SEL_COMMAND, FM_DetailTab::ID_EDIT_RECORD, FM_DetailTab::onCmdEditRecord),
     FXMAPFUNC(SEL_COMMAND, FM_DetailTab::ID_DELETE_RECORD, FM_DetailTab::onCmdDeleteRecord),
-    FXMAPFUNC(SEL_CHANGED, FM_DetailTab::ID_TREE, FM_DetailTab::onTreeChanged),
-    FXMAPFUNC(SEL_DOUBLECLICKED, FM_DetailTab::ID_TREE, FM_DetailTab::onTreeDoubleClicked),
-    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_DetailTab::ID_TREE, FM_DetailTab::onTreeRightButtonPress),
 };
 
 FXIMPLEMENT(FM_DetailTab, FM_ShellTab, FM_DetailTabMap, ARRAYNUMBER(FM_DetailTabMap))
@@ -37,18 +34,14 @@ long FM_DetailTab::onCmdDeleteRecord(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-long FM_DetailTab::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
-
-long FM_DetailTab::onTreeDoubleClicked(FXObject *, FXSelector, void *ptr) {
-  if (auto *item = static_cast<FXFoldingItem *>(ptr)) steps->editRecord(this, item);
-  return 1;
+void FM_DetailTab::openItem(FXFoldingItem *item) {
+  if (item) steps->editRecord(this, item);
 }
 
-long FM_DetailTab::onTreeRightButtonPress(FXObject *, FXSelector, void *ptr) {
+void FM_DetailTab::treeMenu(const FXEvent *event) {
   const bool haveRecord = steps->currentRecordId(this) != 0;
-  runPopup(static_cast<FXEvent *>(ptr), {{kind->addRecord, ID_ADD_RECORD, true},
-                                         {nullptr, 0, true},
-                                         {kind->editRecord, ID_EDIT_RECORD, haveRecord},
-                                         {kind->deleteRecord, ID_DELETE_RECORD, haveRecord}});
-  return 1;
+  runPopup(event, {{kind->addRecord, ID_ADD_RECORD, true},
+                   {nullptr, 0, true},
+                   {kind->editRecord, ID_EDIT_RECORD, haveRecord},
+                   {kind->deleteRecord, ID_DELETE_RECORD, haveRecord}});
 }

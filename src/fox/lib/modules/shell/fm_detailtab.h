@@ -44,12 +44,13 @@ public:
   long onCmdAddRecord(FXObject *, FXSelector, void *);
   long onCmdEditRecord(FXObject *, FXSelector, void *);
   long onCmdDeleteRecord(FXObject *, FXSelector, void *);
-  long onTreeChanged(FXObject *, FXSelector, void *);
-  long onTreeDoubleClicked(FXObject *, FXSelector, void *);
-  long onTreeRightButtonPress(FXObject *, FXSelector, void *);
 
 protected:
   bool reloadsOnRestore() const override { return true; }
+  // A double-clicked record through its dialog.
+  void openItem(FXFoldingItem *item) override;
+  // The pop-up menu of the record commands.
+  void treeMenu(const FXEvent *event) override;
   // The entry dialog for new records of the tab's object (only with a book open).
   virtual void addRecords();
   // The title of the add dialog (translated).

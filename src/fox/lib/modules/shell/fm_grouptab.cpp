@@ -12,9 +12,6 @@ FXDEFMAP(FM_GroupTab) FM_GroupTabMap[] = {
     FXMAPFUNC(SEL_COMMAND, FM_GroupTab::ID_ADD_OBJECT, FM_GroupTab::onCmdAddObject),
     FXMAPFUNC(SEL_COMMAND, FM_GroupTab::ID_EDIT_OBJECT, FM_GroupTab::onCmdEditObject),
     FXMAPFUNC(SEL_COMMAND, FM_GroupTab::ID_DELETE_OBJECT, FM_GroupTab::onCmdDeleteObject),
-    FXMAPFUNC(SEL_CHANGED, FM_GroupTab::ID_TREE, FM_GroupTab::onTreeChanged),
-    FXMAPFUNC(SEL_DOUBLECLICKED, FM_GroupTab::ID_TREE, FM_GroupTab::onTreeDoubleClicked),
-    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_GroupTab::ID_TREE, FM_GroupTab::onTreeRightButtonPress),
 };
 
 FXIMPLEMENT(FM_GroupTab, FM_ShellTab, FM_GroupTabMap, ARRAYNUMBER(FM_GroupTabMap))
@@ -26,8 +23,6 @@ FM_GroupTab::FM_GroupTab(const FXString &name, FM_ShellPage *book, const FXStrin
 void FM_GroupTab::tableChanged(int tableType) {
   if (tableType == 0 || tableType == kind->objectTable || tableType == kind->groupTable) steps->rebuild(this);
 }
-
-void FM_GroupTab::openObject(FXFoldingItem *) {}
 
 long FM_GroupTab::onCmdAddGroup(FXObject *, FXSelector, void *) {
   addGroup(groupTree, kind->groupTable, kind->addGroupTitle);
@@ -61,23 +56,15 @@ long FM_GroupTab::onCmdDeleteObject(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-long FM_GroupTab::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
-
-long FM_GroupTab::onTreeDoubleClicked(FXObject *, FXSelector, void *ptr) {
-  openObject(static_cast<FXFoldingItem *>(ptr));
-  return 1;
-}
-
-long FM_GroupTab::onTreeRightButtonPress(FXObject *, FXSelector, void *ptr) {
+void FM_GroupTab::treeMenu(const FXEvent *event) {
   const bool haveGroup = groupTree->getCurrentGroup() != nullptr;
   const bool haveObject = steps->currentObjectId(this) != 0;
-  runPopup(static_cast<FXEvent *>(ptr), {{FF_N_("Add Group"), ID_ADD_GROUP, true},
-                                         {kind->addObject, ID_ADD_OBJECT, true},
-                                         {nullptr, 0, true},
-                                         {FF_N_("Edit Group"), ID_EDIT_GROUP, haveGroup},
-                                         {FF_N_("Delete Group"), ID_DELETE_GROUP, haveGroup},
-                                         {nullptr, 0, true},
-                                         {kind->editObject, ID_EDIT_OBJECT, haveObject},
-                                         {kind->deleteObject, ID_DELETE_OBJECT, haveObject}});
-  return 1;
+  runPopup(event, {{FF_N_("Add Group"), ID_ADD_GROUP, true},
+                   {kind->addObject, ID_ADD_OBJECT, true},
+                   {nullptr, 0, true},
+                   {FF_N_("Edit Group"), ID_EDIT_GROUP, haveGroup},
+                   {FF_N_("Delete Group"), ID_DELETE_GROUP, haveGroup},
+                   {nullptr, 0, true},
+                   {kind->editObject, ID_EDIT_OBJECT, haveObject},
+                   {kind->deleteObject, ID_DELETE_OBJECT, haveObject}});
 }

@@ -67,9 +67,6 @@ public:
   long onCmdAddObject(FXObject *, FXSelector, void *);
   long onCmdEditObject(FXObject *, FXSelector, void *);
   long onCmdDeleteObject(FXObject *, FXSelector, void *);
-  long onTreeChanged(FXObject *, FXSelector, void *);
-  long onTreeDoubleClicked(FXObject *, FXSelector, void *);
-  long onTreeRightButtonPress(FXObject *, FXSelector, void *);
 
 protected:
   // Remembers the tab's tree (made with ffShellTreeOptions) as setTree does, and the
@@ -100,8 +97,8 @@ protected:
     setTree(tree);
   }
 
-  // The object of a double-clicked item opened (items of groups are passed too).
-  virtual void openObject(FXFoldingItem *item);
+  // The pop-up menu of the group and object commands.
+  void treeMenu(const FXEvent *event) override;
 
 private:
   // The steps over the tab's records (each runs only with a book open): the groups and

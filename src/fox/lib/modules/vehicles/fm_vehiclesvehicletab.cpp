@@ -72,7 +72,7 @@ void FM_VehiclesVehicleTab::addColumns() {
   for (int type : kColumns) tree->addColumn(type, 100);
 }
 
-void FM_VehiclesVehicleTab::openObject(FXFoldingItem *folding) {
+void FM_VehiclesVehicleTab::openItem(FXFoldingItem *folding) {
   auto *item = dynamic_cast<FF_VehicleTreeItem *>(folding);
   if (item && item->isObjectItem() && item->getVehicle())
     static_cast<FM_VehiclesPage *>(getShellPage())->openRefuelingTab(item->getVehicle());
