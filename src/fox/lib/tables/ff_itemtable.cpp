@@ -90,68 +90,27 @@ stv::ValuePtr total(const BE_ITEM *item, const Side &side) {
 
 }  // namespace
 
-FXDEFMAP(FF_ItemTable) FF_ItemTableMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_ItemTable::ID_VALUE, FF_ItemTable::onCmdAmount),
-    FXMAPFUNC(SEL_DESELECTED, FF_ItemTable::ID_VALUE, FF_ItemTable::onDeselectedAmount),
-    FXMAPFUNC(SEL_COMMAND, FF_ItemTable::ID_TAX, FF_ItemTable::onCmdTax),
-    FXMAPFUNC(SEL_DESELECTED, FF_ItemTable::ID_TAX, FF_ItemTable::onDeselectedTax),
-    FXMAPFUNC(SEL_COMMAND, FF_ItemTable::ID_ITEM, FF_ItemTable::onCmdItem),
-    FXMAPFUNC(SEL_DESELECTED, FF_ItemTable::ID_ITEM, FF_ItemTable::onDeselectedItem),
-    FXMAPFUNC(SEL_COMMAND, FF_ItemTable::ID_TEXT, FF_ItemTable::onCmdText),
-    FXMAPFUNC(SEL_DESELECTED, FF_ItemTable::ID_TEXT, FF_ItemTable::onDeselectedText),
-};
+// The editors' messages are the base's.
+FXIMPLEMENT(FF_ItemTable, FF_RecordTable, nullptr, 0)
 
-FXIMPLEMENT(FF_ItemTable, FXXTable, FF_ItemTableMap, ARRAYNUMBER(FF_ItemTableMap))
-
-static_assert(static_cast<int>(FF_ItemTable::ID_TEXT) >= static_cast<int>(FXXTable::ID_LAST));
 static_assert(FF_ItemTable::ITEMTABLE_ITEM_PICKER == 0x00800000);
 
 FF_ItemTable::FF_ItemTable() = default;
 
 FF_ItemTable::FF_ItemTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                            FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
-    : FXXTable(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb), useItemPicker((opts & ITEMTABLE_ITEM_PICKER) != 0) {
+    : FF_ItemRows(p, kHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb),
+      useItemPicker((opts & ITEMTABLE_ITEM_PICKER) != 0) {
   ffSetNewRowMarks(this);
 }
 
 FF_ItemTable::~FF_ItemTable() = default;
 
-void FF_ItemTable::addColumn(int columnType, int width) {
-  columnTypes.add(this, columnType, ffHeaderKey(kHeaderKeys, columnType), width);
-}
-
-namespace {
-std::unique_ptr<ItemRow> newRow(BE_ITEM *item) {
-  auto row = std::make_unique<ItemRow>();
+std::unique_ptr<FF_ItemRow> FF_ItemRow::hold(BE_ITEM *item) {
+  auto row = std::make_unique<FF_ItemRow>();
   row->item.reset(item);
   return row;
 }
-}  // namespace
-
-void FF_ItemTable::addItem(BE_ITEM *item) { ffAppendRow(this, rows, newRow(item)); }
-
-void FF_ItemTable::addItems(BE_ITEM_LIST2 *list, int mode) {
-  ffAppendList(this, rows, list, BE_Item_List2_GetSize(list), BE_Item_List2_ForEach,
-               [mode](BE_ITEM *item) { return newRow(ffTransferRecord<BE_Item_dup, BE_Item_Attach>(item, mode)); });
-}
-
-BE_ITEM *FF_ItemTable::getItem(int row) const {
-  const ItemRow *r = rows.get(row);
-  return r ? r->item.get() : nullptr;
-}
-
-void FF_ItemTable::getSelectedItems(BE_ITEM_LIST2 *list, int mode) const {
-  ffForEachSelectedRow(this, rows.getCount(), [&](int row) {
-    if (BE_ITEM *item = getItem(row))
-      BE_Item_List2_PushBack(list, ffTransferRecord<BE_Item_dup, BE_Item_Attach>(item, mode));
-  });
-}
-
-void FF_ItemTable::removeItem(int row) { ffRemoveRow(this, rows, row); }
-
-void FF_ItemTable::setNumberOfRows(int n) { ffSetNumberOfRows(this, rows, n); }
-
-void FF_ItemTable::clearItems() { setNumberOfRows(0); }
 
 int FF_ItemTable::readBookData() {
   commodities.reset(BE_Commodity_List_new());
@@ -262,7 +221,7 @@ FXString FF_ItemTable::cellText(ItemRow *row, int type) const {
 }
 
 FXXTable::ColumnInfo *FF_ItemTable::getColumnInfo(int row, int col) {
-  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) {
+  if (!holdsCell(row, col)) {
     logOutOfRange(row, col);
     return nullptr;
   }
@@ -281,8 +240,6 @@ FXXTable::ColumnInfo *FF_ItemTable::getColumnInfo(int row, int col) {
   }
   return new ColumnInfoText(this, row, col, text, getCellBackColor(row, col));
 }
-
-void FF_ItemTable::releaseColumnInfo(ColumnInfo *info) { delete info; }
 
 // ---- editors ----
 
@@ -311,7 +268,7 @@ FXWindow *FF_ItemTable::sideEditor(const BE_ITEM *item, int type, int row, int c
 }
 
 FXWindow *FF_ItemTable::getEditor(int row, int col) {
-  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) {
+  if (!holdsCell(row, col)) {
     logOutOfRange(row, col);
     return nullptr;
   }
@@ -435,7 +392,7 @@ bool FF_ItemTable::writeSum(ItemRow *row, int type, const FXString &text) {
 
 void FF_ItemTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   const int row = info->getRow(), col = info->getColumn();
-  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) {
+  if (!holdsCell(row, col)) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Invalid table coords (row %d, col=%d)", row, col);
     return;
   }
@@ -500,48 +457,4 @@ void FF_ItemTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   BE_Item_AddRuntimeFlags(item, BE_ITEM_RTFLAGS_MODIFIED);
   modifiedRowInfo(row);
   updateRow(row);
-}
-
-void FF_ItemTable::releaseEditor(int row, int col, FXWindow *editor) { FXXTable::releaseEditor(row, col, editor); }
-
-long FF_ItemTable::onCmdAmount(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "onCmdAmount");
-  acceptInput(true);
-  return 1;
-}
-
-long FF_ItemTable::onDeselectedAmount(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
-}
-
-long FF_ItemTable::onCmdTax(FXObject *, FXSelector, void *) {
-  VELK_LOG_ERROR(FF_LOG_DOMAIN, "onCmdTax");
-  acceptInput(true);
-  return 1;
-}
-
-long FF_ItemTable::onDeselectedTax(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
-}
-
-long FF_ItemTable::onCmdItem(FXObject *, FXSelector, void *) {
-  acceptInput(true);
-  return 1;
-}
-
-long FF_ItemTable::onDeselectedItem(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
-}
-
-long FF_ItemTable::onCmdText(FXObject *, FXSelector, void *) {
-  acceptInput(true);
-  return 1;
-}
-
-long FF_ItemTable::onDeselectedText(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
 }

@@ -9,35 +9,42 @@
 #include <cstdint>
 #include <memory>
 
-#include <fx.h>
-#include <widgora/table.h>
-
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_item.h>
 #include <engine/lib/book/be_tax.h>
-#include <tables/ff_tablecells.h>
-#include <tables/ff_tablerows.h>
+#include <tables/ff_recordtable.h>
 
-class FF_ItemTable : public FXXTable {
+// The record of one row of the item table: the line's item (may be NULL) and the texts of its
+// computed and looked-up cells, built when first drawn and emptied by the edits that change them.
+struct FF_ItemRow {
+  // A row of the item, which it takes over.
+  static std::unique_ptr<FF_ItemRow> hold(BE_ITEM *item);
+  BE_ITEM *record() const { return item.get(); }
+
+  be::ItemPtr item;
+  FXString amountText;
+  FXString buyTaxText;
+  FXString buyNetText;
+  FXString buyTotalText;
+  FXString sellTaxText;
+  FXString sellNetText;
+  FXString buyTaxSumText;
+  FXString sellTaxSumText;
+  FXString sellTotalText;
+};
+
+using FF_ItemRows =
+    FF_RecordRowsTable<std::unique_ptr<FF_ItemRow>,
+                       FF_RecordListFns<BE_ITEM, BE_ITEM_LIST2, BE_Item_dup, BE_Item_Attach, BE_Item_List2_GetSize,
+                                        BE_Item_List2_ForEach, BE_Item_List2_PushBack>>;
+
+class FF_ItemTable : public FF_ItemRows {
   FXDECLARE(FF_ItemTable)
 protected:
   FF_ItemTable();
 
 public:
-  // The record of one row: the line's item (may be NULL) and the texts of its computed and
-  // looked-up cells, built when first drawn and emptied by the edits that change them.
-  struct ItemRow {
-    be::ItemPtr item;
-    FXString amountText;
-    FXString buyTaxText;
-    FXString buyNetText;
-    FXString buyTotalText;
-    FXString sellTaxText;
-    FXString sellNetText;
-    FXString buyTaxSumText;
-    FXString sellTaxSumText;
-    FXString sellTotalText;
-  };
+  using ItemRow = FF_ItemRow;
 
   enum ColumnType {
     COLUMN_NONE = 0,
@@ -55,7 +62,8 @@ public:
     COLUMN_SELL_TOTAL = 12,
     COLUMN_TYPE_COUNT
   };
-  enum { ID_TEXT = 79, ID_VALUE = 80, ID_TAX = 81, ID_ITEM = 82 };
+  enum { ID_TEXT = ID_EDITOR_FIRST, ID_VALUE, ID_TAX, ID_ITEM };
+  static_assert(static_cast<int>(ID_ITEM) <= static_cast<int>(ID_EDITOR_LAST), "the editor ids of the base");
   // Option: the Code column is edited with the item-template picker.
   enum { ITEMTABLE_ITEM_PICKER = 0x00800000 };
 
@@ -64,30 +72,14 @@ public:
                FXint pt = DEFAULT_MARGIN, FXint pb = DEFAULT_MARGIN);
   ~FF_ItemTable() override;
 
-  long onCmdAmount(FXObject *, FXSelector, void *);
-  long onDeselectedAmount(FXObject *, FXSelector, void *);
-  long onCmdTax(FXObject *, FXSelector, void *);
-  long onDeselectedTax(FXObject *, FXSelector, void *);
-  long onCmdItem(FXObject *, FXSelector, void *);
-  long onDeselectedItem(FXObject *, FXSelector, void *);
-  long onCmdText(FXObject *, FXSelector, void *);
-  long onDeselectedText(FXObject *, FXSelector, void *);
-
-  using FXXTable::addColumn;
-  // Appends a column of a ColumnType; a 32nd column or an unknown type adds nothing.
-  void addColumn(int columnType, int width);
-  int getColumnType(int col) const { return columnTypes.get(col); }
-
-  // Appends a row for the item; the table takes it over.
-  void addItem(BE_ITEM *item);
-  // Every item of the list by transfer mode (1 copies, 2 added references, else the pointers).
-  void addItems(BE_ITEM_LIST2 *list, int mode);
-  BE_ITEM *getItem(int row) const;
+  // The rows' items in the base's terms (appendRecord, recordAt ...; see ff_recordtable.h).
+  void addItem(BE_ITEM *item) { appendRecord(item); }
+  void addItems(BE_ITEM_LIST2 *list, int mode) { appendRecords(list, mode); }
+  BE_ITEM *getItem(int row) const { return recordAt(row); }
   ItemRow *getItemRow(int row) const { return rows.get(row); }
-  BE_ITEM *getCurrentItem() const { return getItem(getCurrentRow()); }
-  void getSelectedItems(BE_ITEM_LIST2 *list, int mode) const;
-  void removeItem(int row);
-  int getRowCapacity() const { return rows.getCapacity(); }
+  BE_ITEM *getCurrentItem() const { return recordAt(getCurrentRow()); }
+  void getSelectedItems(BE_ITEM_LIST2 *list, int mode) const { selectedRecords(list, mode); }
+  void removeItem(int row) { removeRecord(row); }
   bool getUseItemPicker() const { return useItemPicker; }
 
   // Replaces the caches of commodities and taxes from the open book (empty without one) → 0,
@@ -104,14 +96,9 @@ public:
   // Both sides' tax sums derived anew from their net sums (a missing one counts as 0).
   void recalcSums(ItemRow *row) const;
 
-  void setNumberOfRows(int n) override;
-  // Removes every row (the columns stay).
-  void clearItems() override;
   ColumnInfo *getColumnInfo(int row, int col) override;
-  void releaseColumnInfo(ColumnInfo *info) override;
   FXWindow *getEditor(int row, int col) override;
   void setFromEditor(ColumnInfo *info, FXWindow *editor) override;
-  void releaseEditor(int row, int col, FXWindow *editor) override;
 
   struct Side;
 
@@ -126,9 +113,7 @@ private:
   bool writeCode(ItemRow *row, FXWindow *editor);
   bool writeSum(ItemRow *row, int type, const FXString &text);
 
-  FF_TableRows<std::unique_ptr<ItemRow>> rows;
   be::CommodityListPtr commodities;
   be::TaxListPtr taxes;
-  FF_TableColumnTypes columnTypes;
   bool useItemPicker = true;
 };

@@ -25,49 +25,19 @@ bool hasText(const char *s) { return s && *s; }
 
 }  // namespace
 
-FXDEFMAP(FF_SplitTable) FF_SplitTableMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_SplitTable::ID_ACCOUNT, FF_SplitTable::onCmdAccount),
-    FXMAPFUNC(SEL_DESELECTED, FF_SplitTable::ID_ACCOUNT, FF_SplitTable::onDeselectedAccount),
-    FXMAPFUNC(SEL_COMMAND, FF_SplitTable::ID_AMOUNT, FF_SplitTable::onCmdAmount),
-    FXMAPFUNC(SEL_DESELECTED, FF_SplitTable::ID_AMOUNT, FF_SplitTable::onDeselectedAmount),
-    FXMAPFUNC(SEL_COMMAND, FF_SplitTable::ID_MEMO, FF_SplitTable::onCmdText),
-    FXMAPFUNC(SEL_DESELECTED, FF_SplitTable::ID_MEMO, FF_SplitTable::onDeselectedText),
-};
-
-FXIMPLEMENT(FF_SplitTable, FXXTable, FF_SplitTableMap, ARRAYNUMBER(FF_SplitTableMap))
-
-static_assert(static_cast<int>(FF_SplitTable::ID_MEMO) >= static_cast<int>(FXXTable::ID_LAST));
+// The editors' messages are the base's.
+FXIMPLEMENT(FF_SplitTable, FF_RecordTable, nullptr, 0)
 
 FF_SplitTable::FF_SplitTable() = default;
 
 FF_SplitTable::FF_SplitTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                              FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
-    : FXXTable(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+    : FF_SplitRows(p, kHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
   setMarkColor(0, ffSplitMarkColor(this));
   ffSetAssignMarks(this);
 }
 
 FF_SplitTable::~FF_SplitTable() = default;
-
-void FF_SplitTable::addColumn(int columnType, int width) {
-  columnTypes.add(this, columnType, ffHeaderKey(kHeaderKeys, columnType), width);
-}
-
-void FF_SplitTable::addSplit(BE_SPLIT *split) { ffAppendRow(this, rows, be::SplitPtr(split)); }
-
-void FF_SplitTable::addSplits(BE_SPLIT_LIST2 *list, int mode) {
-  ffAppendList(this, rows, list, BE_Split_List2_GetSize(list), BE_Split_List2_ForEach,
-               [mode](BE_SPLIT *r) { return be::SplitPtr(ffTransferRecord<BE_Split_dup, BE_Split_Attach>(r, mode)); });
-}
-
-void FF_SplitTable::getSelectedSplits(BE_SPLIT_LIST2 *list, int mode) const {
-  ffForEachSelectedRow(this, rows.getCount(), [&](int row) {
-    if (BE_SPLIT *s = rows.get(row))
-      BE_Split_List2_PushBack(list, ffTransferRecord<BE_Split_dup, BE_Split_Attach>(s, mode));
-  });
-}
-
-void FF_SplitTable::removeSplit(int row) { ffRemoveRow(this, rows, row); }
 
 void FF_SplitTable::readBookData() {
   BE_BOOK *book = ffOpenBook(this);
@@ -80,16 +50,6 @@ void FF_SplitTable::readBookData() {
       rv < 0)
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
 }
-
-void FF_SplitTable::setMatchColors(bool on) {
-  if (on == matchColors) return;
-  matchColors = on;
-  rebuild();
-}
-
-void FF_SplitTable::setNumberOfRows(int n) { ffSetNumberOfRows(this, rows, n); }
-
-void FF_SplitTable::clearItems() { setNumberOfRows(0); }
 
 void FF_SplitTable::sortByColumn(int, bool) { ffRefreshRows(this); }
 
@@ -124,19 +84,17 @@ FXString FF_SplitTable::cellText(const BE_SPLIT *split, int type) const {
 }
 
 FXXTable::ColumnInfo *FF_SplitTable::getColumnInfo(int row, int col) {
-  const BE_SPLIT *split = rows.get(row);
-  if (!split || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
+  const BE_SPLIT *split = cellRow(row, col);
+  if (!split) return nullptr;
   if (!accountTree) readBookData();
   const FXColor color = matchColors ? ffAssignColor(BE_Split_GetRuntimeFlags(split) & BE_SPLIT_RTFLAGS_ASSIGN_MASK)
                                     : getCellBackColor(row, col);
   return new ColumnInfoText(this, row, col, cellText(split, columnTypes.get(col)), color);
 }
 
-void FF_SplitTable::releaseColumnInfo(ColumnInfo *info) { delete info; }
-
 FXWindow *FF_SplitTable::getEditor(int row, int col) {
-  const BE_SPLIT *split = rows.get(row);
-  if (!split || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
+  const BE_SPLIT *split = cellRow(row, col);
+  if (!split) return nullptr;
   if (!accountTree) readBookData();
   const int type = columnTypes.get(col);
   switch (type) {
@@ -195,8 +153,8 @@ void FF_SplitTable::writeAmount(BE_SPLIT *split, int type, const FXString &text)
 
 void FF_SplitTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   const int row = info->getRow(), col = info->getColumn();
-  BE_SPLIT *split = rows.get(row);
-  if (!split || col > FF_TableColumnTypes::kMaxColumns) return;
+  BE_SPLIT *split = cellRow(row, col);
+  if (!split) return;
   const int type = columnTypes.get(col);
   switch (type) {
   case COLUMN_MEMO: {
@@ -235,34 +193,4 @@ void FF_SplitTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
 void FF_SplitTable::releaseEditor(int row, int col, FXWindow *editor) {
   readBookData();
   FXXTable::releaseEditor(row, col, editor);
-}
-
-long FF_SplitTable::onCmdAccount(FXObject *, FXSelector, void *) {
-  acceptInput(true);
-  return 1;
-}
-
-long FF_SplitTable::onDeselectedAccount(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
-}
-
-long FF_SplitTable::onCmdAmount(FXObject *, FXSelector, void *) {
-  acceptInput(true);
-  return 1;
-}
-
-long FF_SplitTable::onDeselectedAmount(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
-}
-
-long FF_SplitTable::onCmdText(FXObject *, FXSelector, void *) {
-  acceptInput(true);
-  return 1;
-}
-
-long FF_SplitTable::onDeselectedText(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
 }

@@ -40,24 +40,15 @@ bool hasText(const char *s) { return s && *s; }
 
 }  // namespace
 
-FXDEFMAP(FF_StatementTable) FF_StatementTableMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_StatementTable::ID_PARTNER, FF_StatementTable::onCmdPartner),
-    FXMAPFUNC(SEL_DESELECTED, FF_StatementTable::ID_PARTNER, FF_StatementTable::onDeselectedPartner),
-    FXMAPFUNC(SEL_COMMAND, FF_StatementTable::ID_MEMO, FF_StatementTable::onCmdText),
-    FXMAPFUNC(SEL_DESELECTED, FF_StatementTable::ID_MEMO, FF_StatementTable::onDeselectedText),
-    FXMAPFUNC(SEL_KEYPRESS, FF_StatementTable::ID_MEMO, FXXTable::onEditorKeyPress),
-    FXMAPFUNC(SEL_KEYRELEASE, FF_StatementTable::ID_MEMO, FXXTable::onEditorKeyRelease),
-};
-
-FXIMPLEMENT(FF_StatementTable, FXXTable, FF_StatementTableMap, ARRAYNUMBER(FF_StatementTableMap))
-
-static_assert(static_cast<int>(FF_StatementTable::ID_PARTNER) >= static_cast<int>(FXXTable::ID_LAST));
+// The editors' messages are the base's.
+FXIMPLEMENT(FF_StatementTable, FF_RecordTable, nullptr, 0)
 
 FF_StatementTable::FF_StatementTable() = default;
 
 FF_StatementTable::FF_StatementTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                                      FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
-    : FXXTable(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+    : FF_StatementRows(p, kHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+  passEditorKeys({ID_MEMO});
   ffSetNewRowMarks(this);
   ffSetAssignMarks(this);
   if (auto *app = dynamic_cast<FXXApp *>(getApp())) {
@@ -74,27 +65,6 @@ void FF_StatementTable::create() {
     if (icon) icon->create();
 }
 
-void FF_StatementTable::addColumn(int columnType, int width) {
-  columnTypes.add(this, columnType, ffHeaderKey(kHeaderKeys, columnType), width);
-}
-
-void FF_StatementTable::addStatement(BE_STATEMENT *st) { ffAppendRow(this, rows, be::StatementPtr(st)); }
-
-void FF_StatementTable::addStatements(BE_STATEMENT_LIST2 *list, int mode) {
-  ffAppendList(this, rows, list, BE_Statement_List2_GetSize(list), BE_Statement_List2_ForEach, [mode](BE_STATEMENT *r) {
-    return be::StatementPtr(ffTransferRecord<BE_Statement_dup, BE_Statement_Attach>(r, mode));
-  });
-}
-
-void FF_StatementTable::getSelectedStatements(BE_STATEMENT_LIST2 *list, int mode) const {
-  ffForEachSelectedRow(this, rows.getCount(), [&](int row) {
-    if (BE_STATEMENT *st = rows.get(row))
-      BE_Statement_List2_PushBack(list, ffTransferRecord<BE_Statement_dup, BE_Statement_Attach>(st, mode));
-  });
-}
-
-void FF_StatementTable::removeStatement(int row) { ffRemoveRow(this, rows, row); }
-
 void FF_StatementTable::readBookData() {
   BE_BOOK *book = ffOpenBook(this);
   if (!book) return;
@@ -102,16 +72,6 @@ void FF_StatementTable::readBookData() {
       rv < 0)
     VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
 }
-
-void FF_StatementTable::setMatchColors(bool on) {
-  if (on == matchColors) return;
-  matchColors = on;
-  rebuild();
-}
-
-void FF_StatementTable::setNumberOfRows(int n) { ffSetNumberOfRows(this, rows, n); }
-
-void FF_StatementTable::clearItems() { setNumberOfRows(0); }
 
 // Only the Date column orders the rows; undated statements come first in both directions.
 void FF_StatementTable::sortByColumn(int col, bool up) {
@@ -168,8 +128,8 @@ FXString FF_StatementTable::cellText(const BE_STATEMENT *st, int type) const {
 }
 
 FXXTable::ColumnInfo *FF_StatementTable::getColumnInfo(int row, int col) {
-  const BE_STATEMENT *st = rows.get(row);
-  if (!st || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
+  const BE_STATEMENT *st = cellRow(row, col);
+  if (!st) return nullptr;
   if (!partners) readBookData();
   const FXColor color = rowColor(st, row, col);
   const int type = columnTypes.get(col);
@@ -181,11 +141,9 @@ FXXTable::ColumnInfo *FF_StatementTable::getColumnInfo(int row, int col) {
   return new ColumnInfoText(this, row, col, cellText(st, type), color);
 }
 
-void FF_StatementTable::releaseColumnInfo(ColumnInfo *info) { delete info; }
-
 FXWindow *FF_StatementTable::getEditor(int row, int col) {
-  const BE_STATEMENT *st = rows.get(row);
-  if (!st || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
+  const BE_STATEMENT *st = cellRow(row, col);
+  if (!st) return nullptr;
   if (!partners) readBookData();
   switch (columnTypes.get(col)) {
   case COLUMN_MEMO: return ffMemoCellEditor(this, ID_MEMO, row, col, BE_Statement_GetMemo(st));
@@ -203,8 +161,8 @@ FXWindow *FF_StatementTable::getEditor(int row, int col) {
 
 void FF_StatementTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   const int row = info->getRow(), col = info->getColumn();
-  BE_STATEMENT *st = rows.get(row);
-  if (!st || col > FF_TableColumnTypes::kMaxColumns) return;
+  BE_STATEMENT *st = cellRow(row, col);
+  if (!st) return;
   switch (columnTypes.get(col)) {
   case COLUMN_MEMO:
     if (auto *field = dynamic_cast<FXTextField *>(editor)) {
@@ -236,24 +194,4 @@ void FF_StatementTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
 void FF_StatementTable::releaseEditor(int row, int col, FXWindow *editor) {
   readBookData();  // a picker may have added partners
   FXXTable::releaseEditor(row, col, editor);
-}
-
-long FF_StatementTable::onCmdPartner(FXObject *, FXSelector, void *) {
-  acceptInput(true);
-  return 1;
-}
-
-long FF_StatementTable::onDeselectedPartner(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
-}
-
-long FF_StatementTable::onCmdText(FXObject *, FXSelector, void *) {
-  acceptInput(true);
-  return 1;
-}
-
-long FF_StatementTable::onDeselectedText(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
 }

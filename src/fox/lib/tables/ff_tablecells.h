@@ -52,12 +52,6 @@ private:
   int types[kMaxColumns + 1] = {};
 };
 
-// The header key of a column type from a table's list of keys (NULL: unknown type).
-template <size_t N>
-const char *ffHeaderKey(const char *const (&keys)[N], int type) {
-  return type >= 0 && static_cast<size_t>(type) < N ? keys[type] : nullptr;
-}
-
 // "<right>" + text + "</right>".
 FXString ffRightCell(const FXString &text);
 // "<right>", text in red when red, "</right>".

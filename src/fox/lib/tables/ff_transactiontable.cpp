@@ -91,34 +91,15 @@ stv::ValuePtr negated(const STV_VALUE *v) {
 
 }  // namespace
 
-FXDEFMAP(FF_TransactionTable) FF_TransactionTableMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_TransactionTable::ID_ACCOUNT, FF_TransactionTable::onCmdAccount),
-    FXMAPFUNC(SEL_DESELECTED, FF_TransactionTable::ID_ACCOUNT, FF_TransactionTable::onDeselectedAccount),
-    FXMAPFUNC(SEL_COMMAND, FF_TransactionTable::ID_PARTNER, FF_TransactionTable::onCmdPartner),
-    FXMAPFUNC(SEL_DESELECTED, FF_TransactionTable::ID_PARTNER, FF_TransactionTable::onDeselectedPartner),
-    FXMAPFUNC(SEL_COMMAND, FF_TransactionTable::ID_VALUE, FF_TransactionTable::onCmdValue),
-    FXMAPFUNC(SEL_DESELECTED, FF_TransactionTable::ID_VALUE, FF_TransactionTable::onDeselectedValue),
-    FXMAPFUNC(SEL_KEYPRESS, FF_TransactionTable::ID_VALUE, FXXTable::onEditorKeyPress),
-    FXMAPFUNC(SEL_KEYRELEASE, FF_TransactionTable::ID_VALUE, FXXTable::onEditorKeyRelease),
-    FXMAPFUNC(SEL_COMMAND, FF_TransactionTable::ID_DATE, FF_TransactionTable::onCmdDate),
-    FXMAPFUNC(SEL_DESELECTED, FF_TransactionTable::ID_DATE, FF_TransactionTable::onDeselectedDate),
-    FXMAPFUNC(SEL_KEYPRESS, FF_TransactionTable::ID_DATE, FXXTable::onEditorKeyPress),
-    FXMAPFUNC(SEL_KEYRELEASE, FF_TransactionTable::ID_DATE, FXXTable::onEditorKeyRelease),
-    FXMAPFUNC(SEL_COMMAND, FF_TransactionTable::ID_MEMO, FF_TransactionTable::onCmdText),
-    FXMAPFUNC(SEL_DESELECTED, FF_TransactionTable::ID_MEMO, FF_TransactionTable::onDeselectedText),
-    FXMAPFUNC(SEL_KEYPRESS, FF_TransactionTable::ID_MEMO, FXXTable::onEditorKeyPress),
-    FXMAPFUNC(SEL_KEYRELEASE, FF_TransactionTable::ID_MEMO, FXXTable::onEditorKeyRelease),
-};
-
-FXIMPLEMENT(FF_TransactionTable, FXXTable, FF_TransactionTableMap, ARRAYNUMBER(FF_TransactionTableMap))
-
-static_assert(static_cast<int>(FF_TransactionTable::ID_ACCOUNT) >= static_cast<int>(FXXTable::ID_LAST));
+// The editors' messages are the base's.
+FXIMPLEMENT(FF_TransactionTable, FF_RecordTable, nullptr, 0)
 
 FF_TransactionTable::FF_TransactionTable() = default;
 
 FF_TransactionTable::FF_TransactionTable(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
                                          FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
-    : FXXTable(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+    : FF_TransactionRows(p, kHeaderKeys, COLUMN_TYPE_COUNT, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {
+  passEditorKeys({ID_VALUE, ID_DATE, ID_MEMO});
   setMarkColor(0, ffSplitMarkColor(this));
   ffSetAssignMarks(this);
   if (auto *app = dynamic_cast<FXXApp *>(getApp())) {
@@ -137,20 +118,13 @@ void FF_TransactionTable::create() {
     if (icon) icon->create();
 }
 
-void FF_TransactionTable::addColumn(int columnType, int width) {
-  columnTypes.add(this, columnType, ffHeaderKey(kHeaderKeys, columnType), width);
-}
-
 void FF_TransactionTable::addTransaction(BE_TRANSACTION *t) {
-  ffAppendRow(this, rows, be::TransactionPtr(t));
+  appendRecord(t);
   markRowsAdded();
 }
 
 void FF_TransactionTable::addTransactions(BE_TRANSACTION_LIST2 *list, int mode) {
-  ffAppendList(this, rows, list, BE_Transaction_List2_GetSize(list), BE_Transaction_List2_ForEach,
-               [mode](BE_TRANSACTION *r) {
-                 return be::TransactionPtr(ffTransferRecord<BE_Transaction_dup, BE_Transaction_Attach>(r, mode));
-               });
+  appendRecords(list, mode);
   markRowsAdded();
 }
 
@@ -161,7 +135,7 @@ void FF_TransactionTable::setPendingFlags() {
 }
 
 BE_TRANSACTION *FF_TransactionTable::getTransaction(int row) const {
-  BE_TRANSACTION *t = rows.get(row);
+  BE_TRANSACTION *t = recordAt(row);
   if (t && flagsPending[static_cast<size_t>(row)]) {
     updateTransactionFlags(t);
     flagsPending[static_cast<size_t>(row)] = false;
@@ -170,15 +144,12 @@ BE_TRANSACTION *FF_TransactionTable::getTransaction(int row) const {
 }
 
 void FF_TransactionTable::getSelectedTransactions(BE_TRANSACTION_LIST2 *list, int mode) const {
-  ffForEachSelectedRow(this, rows.getCount(), [&](int row) {
-    if (BE_TRANSACTION *t = getTransaction(row))
-      BE_Transaction_List2_PushBack(list, ffTransferRecord<BE_Transaction_dup, BE_Transaction_Attach>(t, mode));
-  });
+  selectedRecords(list, mode, [this](int row) { return getTransaction(row); });
 }
 
 void FF_TransactionTable::removeTransaction(int row) {
   if (row >= 0 && row < rows.getCount()) flagsPending.erase(flagsPending.begin() + row);
-  ffRemoveRow(this, rows, row);
+  removeRecord(row);
 }
 
 int FF_TransactionTable::readBookData() {
@@ -210,12 +181,6 @@ void FF_TransactionTable::updateTransactionFlags(BE_TRANSACTION *t) {
     BE_Transaction_SubRuntimeFlags(t, BE_TRANSACTION_RTFLAGS_MULTICURRENCY);
 }
 
-void FF_TransactionTable::setMatchColors(bool on) {
-  if (on == matchColors) return;
-  matchColors = on;
-  rebuild();
-}
-
 void FF_TransactionTable::setAccountTypeColors(bool on) {
   if (on == accountTypeColors) return;
   accountTypeColors = on;
@@ -224,11 +189,9 @@ void FF_TransactionTable::setAccountTypeColors(bool on) {
 
 // Rows added here are empty: they have no flags to set.
 void FF_TransactionTable::setNumberOfRows(int n) {
-  ffSetNumberOfRows(this, rows, n);
+  FF_TransactionRows::setNumberOfRows(n);
   flagsPending.resize(static_cast<size_t>(rows.getCount()), false);
 }
-
-void FF_TransactionTable::clearItems() { setNumberOfRows(0); }
 
 // Only the Date column orders the rows: upwards undated rows first and blank rows last,
 // downwards the reverse.
@@ -365,7 +328,7 @@ FXXTable::ColumnInfo *FF_TransactionTable::iconCell(const BE_TRANSACTION *t, int
 }
 
 FXString FF_TransactionTable::getCellTip(int row, int col, FXint x) {
-  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) return FXString();
+  if (!holdsCell(row, col)) return FXString();
   const BE_TRANSACTION *t = getTransaction(row);
   if (!t || isBlank(t) || columnTypes.get(col) != COLUMN_FLAGS) return FXString();
   // The flag icons in their order, each with its tip when the mark is set and when not.
@@ -390,7 +353,7 @@ FXString FF_TransactionTable::getCellTip(int row, int col, FXint x) {
 }
 
 FXXTable::ColumnInfo *FF_TransactionTable::getColumnInfo(int row, int col) {
-  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
+  if (!holdsCell(row, col)) return nullptr;
   const BE_TRANSACTION *t = getTransaction(row);
   if (!t) {
     logNoTransaction(row);
@@ -406,8 +369,6 @@ FXXTable::ColumnInfo *FF_TransactionTable::getColumnInfo(int row, int col) {
   }
   return new ColumnInfoText(this, row, col, cellText(t, type), color);
 }
-
-void FF_TransactionTable::releaseColumnInfo(ColumnInfo *info) { delete info; }
 
 bool FF_TransactionTable::amountEditable(const BE_TRANSACTION *t) const {
   return accountId != 0 && (BE_Transaction_GetRuntimeFlags(t) & kAmountLocked) == 0;
@@ -428,7 +389,7 @@ FXString FF_TransactionTable::editorAmountText(const BE_SPLIT *own, int type) co
 }
 
 FXWindow *FF_TransactionTable::getEditor(int row, int col) {
-  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) return nullptr;
+  if (!holdsCell(row, col)) return nullptr;
   BE_TRANSACTION *t = getTransaction(row);
   if (!t) {
     logNoTransaction(row);
@@ -544,7 +505,7 @@ bool FF_TransactionTable::writePartner(BE_TRANSACTION *t, const FXString &typed,
 
 void FF_TransactionTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
   const int row = info->getRow(), col = info->getColumn();
-  if (row < 0 || row >= rows.getCount() || col > FF_TableColumnTypes::kMaxColumns) return;
+  if (!holdsCell(row, col)) return;
   BE_TRANSACTION *t = getTransaction(row);
   if (!t) {
     logNoTransaction(row);
@@ -624,54 +585,4 @@ void FF_TransactionTable::setFromEditor(ColumnInfo *info, FXWindow *editor) {
 void FF_TransactionTable::releaseEditor(int row, int col, FXWindow *editor) {
   readBookData();
   FXXTable::releaseEditor(row, col, editor);
-}
-
-long FF_TransactionTable::onCmdAccount(FXObject *, FXSelector, void *) {
-  acceptInput(true);
-  return 1;
-}
-
-long FF_TransactionTable::onDeselectedAccount(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
-}
-
-long FF_TransactionTable::onCmdPartner(FXObject *, FXSelector, void *) {
-  acceptInput(true);
-  return 1;
-}
-
-long FF_TransactionTable::onDeselectedPartner(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
-}
-
-long FF_TransactionTable::onCmdValue(FXObject *, FXSelector, void *) {
-  acceptInput(true);
-  return 1;
-}
-
-long FF_TransactionTable::onDeselectedValue(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
-}
-
-long FF_TransactionTable::onCmdDate(FXObject *, FXSelector, void *) {
-  acceptInput(true);
-  return 1;
-}
-
-long FF_TransactionTable::onDeselectedDate(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
-}
-
-long FF_TransactionTable::onCmdText(FXObject *, FXSelector, void *) {
-  acceptInput(true);
-  return 1;
-}
-
-long FF_TransactionTable::onDeselectedText(FXObject *, FXSelector, void *) {
-  cancelInput(true);
-  return 1;
 }

@@ -9,18 +9,19 @@
 #include <cstdint>
 #include <vector>
 
-#include <fx.h>
-#include <widgora/table.h>
-
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_partner.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_transaction.h>
-#include <tables/ff_tablecells.h>
-#include <tables/ff_tablerows.h>
+#include <tables/ff_recordtable.h>
 
-class FF_TransactionTable : public FXXTable {
+using FF_TransactionRows = FF_RecordRowsTable<
+    be::TransactionPtr,
+    FF_RecordListFns<BE_TRANSACTION, BE_TRANSACTION_LIST2, BE_Transaction_dup, BE_Transaction_Attach,
+                     BE_Transaction_List2_GetSize, BE_Transaction_List2_ForEach, BE_Transaction_List2_PushBack>>;
+
+class FF_TransactionTable : public FF_TransactionRows {
   FXDECLARE(FF_TransactionTable)
 protected:
   FF_TransactionTable();
@@ -43,7 +44,8 @@ public:
     COLUMN_PARTNER = 14,
     COLUMN_TYPE_COUNT
   };
-  enum { ID_ACCOUNT = 79, ID_PARTNER = 80, ID_VALUE = 81, ID_MEMO = 82, ID_DATE = 83 };
+  enum { ID_ACCOUNT = ID_EDITOR_FIRST, ID_PARTNER, ID_VALUE, ID_MEMO, ID_DATE };
+  static_assert(static_cast<int>(ID_DATE) <= static_cast<int>(ID_EDITOR_LAST), "the editor ids of the base");
   // Transactions whose splits are more than two or in more than one commodity: their amount
   // columns are read-only, since one amount cannot say how the other splits change.
   static constexpr uint32_t kAmountLocked = BE_TRANSACTION_RTFLAGS_MULTISPLIT | BE_TRANSACTION_RTFLAGS_MULTICURRENCY;
@@ -53,23 +55,7 @@ public:
                       FXint pt = DEFAULT_MARGIN, FXint pb = DEFAULT_MARGIN);
   ~FF_TransactionTable() override;
 
-  long onCmdAccount(FXObject *, FXSelector, void *);
-  long onDeselectedAccount(FXObject *, FXSelector, void *);
-  long onCmdPartner(FXObject *, FXSelector, void *);
-  long onDeselectedPartner(FXObject *, FXSelector, void *);
-  long onCmdValue(FXObject *, FXSelector, void *);
-  long onDeselectedValue(FXObject *, FXSelector, void *);
-  long onCmdDate(FXObject *, FXSelector, void *);
-  long onDeselectedDate(FXObject *, FXSelector, void *);
-  long onCmdText(FXObject *, FXSelector, void *);
-  long onDeselectedText(FXObject *, FXSelector, void *);
-
   void create() override;
-
-  using FXXTable::addColumn;
-  // Appends a column of a ColumnType; a 32nd column or an unknown type (0, 3, 15 ...) adds nothing.
-  void addColumn(int columnType, int width);
-  int getColumnType(int col) const { return columnTypes.get(col); }
 
   // Appends t; the table takes it over. Its several-splits and several-currencies flags are set
   // the first time the table shows the row or hands the transaction out, so that a long list
@@ -83,7 +69,6 @@ public:
   BE_TRANSACTION *getCurrentTransaction() const { return getTransaction(getCurrentRow()); }
   void getSelectedTransactions(BE_TRANSACTION_LIST2 *list, int mode) const;
   void removeTransaction(int row);
-  int getRowCapacity() const { return rows.getCapacity(); }
 
   // Replaces the caches of accounts, commodities and partners from the open book (empty
   // without one) → 0, or the first failed read's code (the caches not read yet stay empty).
@@ -98,18 +83,14 @@ public:
   uint32_t getAccountId() const { return accountId; }
   void setLastSeenId(uint32_t id) { lastSeenId = id; }
   uint32_t getLastSeenId() const { return lastSeenId; }
-  void setMatchColors(bool on);
   void setAccountTypeColors(bool on);
 
   void setNumberOfRows(int n) override;
   void sortByColumn(int col, bool up) override;
-  // Removes every row (the columns and their arrows stay for the next sort).
-  void clearItems() override;
   ColumnInfo *getColumnInfo(int row, int col) override;
   // The flag icons say in words what they mark: "S" split among several accounts, "$" more
   // than one currency, "N" not yet saved, the dot made from a bank statement.
   FXString getCellTip(int row, int col, FXint x) override;
-  void releaseColumnInfo(ColumnInfo *info) override;
   FXWindow *getEditor(int row, int col) override;
   void setFromEditor(ColumnInfo *info, FXWindow *editor) override;
   void releaseEditor(int row, int col, FXWindow *editor) override;
@@ -154,16 +135,13 @@ private:
   void markRowsAdded();
   void setPendingFlags();
 
-  FF_TableRows<be::TransactionPtr> rows;
   // One entry per row of the store: true while the row's flags are not set yet.
   mutable std::vector<bool> flagsPending;
   uint32_t lastSeenId = 0;
-  FF_TableColumnTypes columnTypes;
   be::CommodityListPtr commodities;
   be::AccountTreePtr accountTree;
   be::PartnerListPtr partners;
   FXIcon *icons[ICON_COUNT] = {};
-  bool matchColors = false;
   bool accountTypeColors = false;
   uint32_t accountId = 0;
 };

@@ -1,7 +1,8 @@
 // The item table: sums derived from the line's tax when one of net sum, tax sum and total is
 // entered (19 %, a fixed 5, rate 0, no tax), rounded to the commodity's smallest unit with the
 // tax sum taking the rest; a rate of −100 % refused; a new tax recomputing the line; quantity
-// with units; the template picker of the Code column; cell texts and their cache.
+// with units; the template picker of the Code column; cell texts and their cache. The row
+// store and list modes are tested with the other tables in test_recordtables.cpp.
 #include <string>
 
 #include <tables/ff_itemsums.h>
@@ -135,6 +136,16 @@ TEST_F(ItemTableTest, ANewTaxRecomputesTheLineAndRedrawsIt) {
   EXPECT_EQ(valueText("5"), text(BE_Item_GetBuyTaxSumValue(item)));
 }
 
+// Accepting a sum or a tax is no error and logs none.
+TEST_F(ItemTableTest, AcceptedEditorsLogNoError) {
+  addLine(0, ids.eur, "100");
+  LogCapture log;
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_BUY_NET_SUM), "50"));
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_BUY_TAX), "VAT 19"));
+  ASSERT_TRUE(enter(table, 0, col(FF_ItemTable::COLUMN_AMOUNT), "3"));
+  EXPECT_EQ(0, log.count(VELK_LoggerLevel_Error, ""));
+}
+
 TEST_F(ItemTableTest, ClearingANetSumLeavesTheTaxSumAsTotal) {
   BE_ITEM *item = addLine(ids.vat19, ids.eur, "100");
   BE_Item_SetBuyTaxSumValue(item, value("19").get());
@@ -228,26 +239,6 @@ TEST_F(ItemTableTest, WithoutThePickerTheCodeIsPlainText) {
   plain->addItem(item);
   ASSERT_TRUE(enter(plain, 0, 0, "widg"));
   EXPECT_EQ("widg", text(BE_Item_GetCode(item)));
-}
-
-TEST_F(ItemTableTest, ListModesHandOverItems) {
-  be::ItemList2Ptr in(BE_Item_List2_new());
-  be::ItemPtr shared(BE_Item_new());
-  BE_Item_List2_PushBack(in.get(), shared.get());
-  for (int mode : {1, 2}) table->addItems(in.get(), mode);
-  EXPECT_NE(shared.get(), table->getItem(0));
-  EXPECT_EQ(shared.get(), table->getItem(1));
-  table->setCurrentItem(1, 0);
-  EXPECT_EQ(shared.get(), table->getCurrentItem());
-  table->selectRows(0, 1);
-  for (int mode : {0, 1, 2}) {
-    be::ItemList2Ptr out(BE_Item_List2_new());
-    table->getSelectedItems(out.get(), mode);
-    EXPECT_EQ(2u, BE_Item_List2_GetSize(out.get()));
-    if (mode != 0) ffForEachInList(out.get(), BE_Item_List2_ForEach, [](BE_ITEM *item) { BE_Item_free(item); });
-  }
-  table->removeItem(0);
-  EXPECT_EQ(shared.get(), table->getItem(0));
 }
 
 }  // namespace

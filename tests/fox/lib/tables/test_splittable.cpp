@@ -1,6 +1,7 @@
 // The split table: cell texts of memo, account and the three amount columns, the amount
 // edits with their signs and the commodity an amount takes (named, else the account's in the
-// Amount column), the account edit refusing unknown paths, match colours and the row store.
+// Amount column), the account edit refusing unknown paths, match colours and the order of the
+// rows. The row store and list modes are tested with the other tables in test_recordtables.cpp.
 #include <string>
 #include <vector>
 
@@ -133,28 +134,13 @@ TEST_F(SplitTableTest, AccountMustBeAWholePathAndMemoMayBeCleared) {
   EXPECT_EQ(3u, receiver.replaced.size());
 }
 
-TEST_F(SplitTableTest, RowsKeepTheirOrderAndTheStoreFreesWhatGoes) {
-  for (int type : {0, 6}) table->addColumn(type, 10);
-  EXPECT_EQ(5, table->getNumHeaders());
+// (The row store and the list modes are tested with the other tables in test_recordtables.cpp.)
+TEST_F(SplitTableTest, NoColumnSortsTheSplits) {
   for (const char *memo : {"a", "b", "c"}) table->addSplit(split(ids.food, "1", ids.eur, memo));
   for (int c = 0; c < 5; c++) table->sortByColumn(c, c % 2 == 0);
-  table->removeSplit(3);
-  EXPECT_EQ(3, table->getNumberOfRows());
-  table->removeSplit(0);
-  EXPECT_EQ("b", text(BE_Split_GetMemo(table->getSplit(0))));
-  EXPECT_EQ("c", text(BE_Split_GetMemo(table->getSplit(1))));
-  EXPECT_EQ(nullptr, table->getSplit(2));
-
-  be::SplitList2Ptr out(BE_Split_List2_new());
-  table->selectRows(0, 1);
-  table->getSelectedSplits(out.get(), 1);
-  EXPECT_EQ(2u, BE_Split_List2_GetSize(out.get()));
-  ffForEachInList(out.get(), BE_Split_List2_ForEach, [](BE_SPLIT *s) { BE_Split_free(s); });
-  be::SplitList2Ptr more(BE_Split_List2_new());
-  BE_Split_List2_PushBack(more.get(), split(ids.bank, "2", ids.eur, "d"));
-  table->addSplits(more.get(), 0);
-  EXPECT_EQ(3, table->getNumberOfRows());
-  EXPECT_EQ("d", text(BE_Split_GetMemo(table->getSplit(2))));
+  ASSERT_EQ(3, table->getNumberOfRows());
+  for (int row = 0; row < 3; row++)
+    EXPECT_EQ(std::string(1, char('a' + row)), text(BE_Split_GetMemo(table->getSplit(row))));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
-// The statement table: cell texts and colours per column type, record values escaped, the
-// row store and its list modes, sorting by date with undated rows, and the memo and partner
-// edits (the date is the bank's and read-only).
+// The statement table: cell texts and colours per column type, record values escaped, sorting
+// by date with undated rows, and the memo edit (the date is the bank's and read-only). The row
+// store, list modes, memo lines and partner cell are tested with the other tables in
+// test_recordtables.cpp.
 #include <string>
 #include <vector>
 
 #include <engine/lib/book/be_statement.h>
 
-#include <editors/ff_partneredit.h>
 #include <tables/ff_statementtable.h>
 
 #include "table_fixture.h"
@@ -40,16 +40,10 @@ protected:
   FF_StatementTable *table = nullptr;
 };
 
-TEST_F(StatementTableTest, ColumnsComeOnlyForKnownTypesAndAtMostThirtyOne) {
+// (What every record table shares is tested over all four in test_recordtables.cpp.)
+TEST_F(StatementTableTest, HeadersNameTheColumnTypes) {
   EXPECT_EQ(6, table->getNumHeaders());
   EXPECT_STREQ("Partner", table->getHeader()->getItemText(col(FF_StatementTable::COLUMN_PARTNER)).text());
-  for (int type : {0, 7, -1}) table->addColumn(type, 50);
-  EXPECT_EQ(6, table->getNumHeaders());
-  for (int i = 0; i < 40; i++) table->addColumn(FF_StatementTable::COLUMN_MEMO, 20);
-  EXPECT_EQ(31, table->getNumHeaders());
-  EXPECT_EQ(FF_StatementTable::COLUMN_MEMO, table->getColumnType(30));
-  EXPECT_EQ(0, table->getColumnType(31));
-  EXPECT_EQ(0, table->getColumnType(32));
 }
 
 TEST_F(StatementTableTest, CellsShowEachColumnTypeWithValuesEscaped) {
@@ -116,61 +110,6 @@ TEST_F(StatementTableTest, NewRowsAndMatchBitsChooseTheColour) {
   EXPECT_EQ(FXRGB(255, 234, 84), color(table, 4, memo));
 }
 
-TEST_F(StatementTableTest, RowStoreGrowsInStepsAndFreesWhatItCuts) {
-  for (uint32_t id = 1; id <= 255; id++) table->addStatement(statement(id, nullptr));
-  EXPECT_EQ(256, table->getRowCapacity());
-  table->addStatement(statement(256, nullptr));
-  EXPECT_EQ(512, table->getRowCapacity());
-  EXPECT_EQ(256, table->getNumberOfRows());
-  EXPECT_EQ(256u, BE_Statement_GetId(table->getStatement(255)));
-
-  table->clearItems();
-  EXPECT_EQ(0, table->getNumberOfRows());
-  EXPECT_EQ(6, table->getNumHeaders());  // the columns stay for the next reload
-  table->addStatement(statement(1, nullptr));
-  table->addStatement(statement(2, nullptr));
-  table->setNumberOfRows(5);
-  EXPECT_EQ(5, table->getNumberOfRows());
-  EXPECT_EQ(nullptr, table->getStatement(3));
-  EXPECT_EQ("<null>", cell(table, 4, 0));
-  EXPECT_EQ(nullptr, table->getEditor(4, col(FF_StatementTable::COLUMN_MEMO)));
-  table->setNumberOfRows(1);
-  EXPECT_EQ(1, table->getNumberOfRows());
-  EXPECT_EQ(nullptr, table->getStatement(1));
-
-  table->addStatement(statement(2, nullptr));
-  table->addStatement(statement(3, nullptr));
-  for (int row : {3, -1}) table->removeStatement(row);
-  EXPECT_EQ(3, table->getNumberOfRows());
-  table->removeStatement(0);
-  EXPECT_EQ(2, table->getNumberOfRows());
-  EXPECT_EQ(2u, BE_Statement_GetId(table->getStatement(0)));
-  EXPECT_EQ(3u, BE_Statement_GetId(table->getStatement(1)));
-}
-
-TEST_F(StatementTableTest, ListModesHandOverPointersCopiesOrReferences) {
-  be::StatementList2Ptr in(BE_Statement_List2_new());
-  brindortest::Statement shared(statement(7, "20260105"));
-  BE_Statement_List2_PushBack(in.get(), shared.get());
-  table->addStatements(in.get(), 1);  // a copy
-  table->addStatements(in.get(), 2);  // the same statement with one more reference
-  table->addStatements(in.get(), 0);  // the pointer itself: the table takes the reference
-  EXPECT_NE(shared.get(), table->getStatement(0));
-  EXPECT_EQ(shared.get(), table->getStatement(1));
-  BE_Statement_Attach(shared.get());  // the reference mode 0 handed over
-
-  table->selectRows(0, 2);
-  for (int mode : {0, 1, 2}) {
-    be::StatementList2Ptr out(BE_Statement_List2_new());
-    table->getSelectedStatements(out.get(), mode);
-    ASSERT_EQ(3u, BE_Statement_List2_GetSize(out.get()));
-    BE_STATEMENT *first = BE_Statement_List2_GetFront(out.get());
-    EXPECT_EQ(mode == 1, first != table->getStatement(0)) << mode;
-    if (mode != 0)
-      ffForEachInList(out.get(), BE_Statement_List2_ForEach, [](BE_STATEMENT *st) { BE_Statement_free(st); });
-  }
-}
-
 TEST_F(StatementTableTest, OnlyTheDateColumnSortsAndUndatedRowsComeFirst) {
   const char *days[] = {"20260315", nullptr, "20251231", "20260101", nullptr};
   for (uint32_t i = 0; i < 5; i++) table->addStatement(statement(i + 1, days[i]));
@@ -210,53 +149,12 @@ TEST_F(StatementTableTest, MemoEditsAreWrittenMarkedAndReported) {
   EXPECT_EQ(2u, receiver.replaced.size());
 }
 
-// A memo of two lines as a bank sends it: Return on the untouched editor keeps it exactly,
-// text typed at its end keeps the line break.
-TEST_F(StatementTableTest, MemoLinesSurviveTheCellEditor) {
-  table->addStatement(statement(1, "20260101"));
-  BE_STATEMENT *st = table->getStatement(0);
-  BE_Statement_SetMemo(st, "MUELLER\nMiete November");
-  const int memo = col(FF_StatementTable::COLUMN_MEMO);
-  typeIntoMemoCell(table, 0, memo, "");
-  EXPECT_EQ("MUELLER\nMiete November", text(BE_Statement_GetMemo(st)));
-  typeIntoMemoCell(table, 0, memo, " 2026");
-  EXPECT_EQ("MUELLER\nMiete November 2026", text(BE_Statement_GetMemo(st)));
-}
-
 TEST_F(StatementTableTest, DateTypeAmountAndFlagsOfferNoEditor) {
   table->addStatement(statement(1, "20260101", "5", "EUR"));
   for (int type : {FF_StatementTable::COLUMN_DATE, FF_StatementTable::COLUMN_TYPE, FF_StatementTable::COLUMN_AMOUNT,
                    FF_StatementTable::COLUMN_FLAGS})
     EXPECT_FALSE(table->startInput(0, col(type))) << type;
   EXPECT_EQ("20260101", text(BE_Statement_GetDate(table->getStatement(0))));
-}
-
-TEST_F(StatementTableTest, PartnerTextMustNameAPartner) {
-  table->addStatement(statement(1, "20260101"));
-  BE_STATEMENT *st = table->getStatement(0);
-  const int partner = col(FF_StatementTable::COLUMN_PARTNER);
-  auto *picker = open<FF_PartnerEdit>(table, 0, partner);
-  ASSERT_NE(nullptr, picker);
-  EXPECT_EQ("", std::string(picker->getText().text()));
-  table->cancelInput(false);
-
-  ASSERT_TRUE(enter(table, 0, partner, "gard"));
-  EXPECT_EQ(ids.garden, BE_Statement_GetPartnerId(st));
-  EXPECT_EQ("Garden Supplies", cell(table, 0, partner));
-  BE_Statement_SetRuntimeFlags(st, 0);
-  {
-    foxtest::MessageBoxes boxes;
-    ASSERT_TRUE(enter(table, 0, partner, "Nobody Known"));
-    ASSERT_EQ(1u, boxes.boxes().size());
-    EXPECT_EQ("Input Error", boxes.boxes()[0].title);
-    EXPECT_EQ("The input does not reference a known partner.", boxes.boxes()[0].text);
-  }
-  EXPECT_EQ(ids.garden, BE_Statement_GetPartnerId(st));
-  EXPECT_EQ(0u, BE_Statement_GetRuntimeFlags(st));
-
-  ASSERT_TRUE(enter(table, 0, partner, "   "));
-  EXPECT_EQ(0u, BE_Statement_GetPartnerId(st));
-  EXPECT_EQ(BE_STATEMENT_RTFLAGS_MODIFIED, BE_Statement_GetRuntimeFlags(st));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The transaction table: journal sign rules (debit/credit, deposit/withdrawal with the
 // reversed sign of income and liability accounts), amounts editable only for two splits in one
 // commodity, the several-splits and several-currencies marks, match, type and new colours,
-// sorting with blank and undated rows, and the date, memo, account and partner edits.
+// sorting with blank and undated rows, and the date, memo and account edits. The row store,
+// list modes, memo lines and partner cell are tested with the other tables in
+// test_recordtables.cpp.
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -321,57 +323,9 @@ TEST_F(TransactionTableTest, DateMemoAndAccountEditsMarkTheTransaction) {
   EXPECT_EQ(7u, receiver.replaced.size());  // every accepted editor, changed or not
 }
 
-// A memo of two lines in the journal: Return on the untouched editor keeps it exactly, text
-// typed at its end keeps the line break.
-TEST_F(TransactionTableTest, MemoLinesSurviveTheCellEditor) {
-  table->setAccountId(ids.bank);
-  table->addTransaction(transaction(1, "20260105", {{ids.bank, "-30", ids.eur}, {ids.food, "30", ids.eur}}));
-  BE_TRANSACTION *t = table->getTransaction(0);
-  BE_Transaction_SetMemo(t, "MUELLER\r\nMiete November");
-  const int memo = col(FF_TransactionTable::COLUMN_MEMO);
-  typeIntoMemoCell(table, 0, memo, "");
-  EXPECT_EQ("MUELLER\r\nMiete November", text(BE_Transaction_GetMemo(t)));
-  typeIntoMemoCell(table, 0, memo, " 2026");
-  EXPECT_EQ("MUELLER\nMiete November 2026", text(BE_Transaction_GetMemo(t)));
-}
-
-TEST_F(TransactionTableTest, PartnerTextMustNameAPartner) {
-  table->addTransaction(transaction(1, "20260105", {}));
-  BE_TRANSACTION *t = table->getTransaction(0);
-  const int partner = col(FF_TransactionTable::COLUMN_PARTNER);
-  ASSERT_TRUE(enter(table, 0, partner, "miller"));
-  EXPECT_EQ(ids.miller, BE_Transaction_GetPartnerId(t));
-  EXPECT_EQ("Miller", cell(table, 0, partner));
-  BE_Transaction_SetRuntimeFlags(t, 0);
-  {
-    foxtest::MessageBoxes boxes;
-    ASSERT_TRUE(enter(table, 0, partner, "Nobody"));
-    ASSERT_EQ(1u, boxes.boxes().size());
-    EXPECT_EQ("The input does not reference a known partner.", boxes.boxes()[0].text);
-  }
-  EXPECT_EQ(ids.miller, BE_Transaction_GetPartnerId(t));
-  EXPECT_EQ(0u, BE_Transaction_GetRuntimeFlags(t));
-  ASSERT_TRUE(enter(table, 0, partner, ""));
-  EXPECT_EQ(0u, BE_Transaction_GetPartnerId(t));
-}
-
-TEST_F(TransactionTableTest, ListModesAndRowStore) {
-  be::TransactionList2Ptr in(BE_Transaction_List2_new());
-  brindortest::Transaction t(transaction(1, "20260105", {{ids.bank, "1", ids.eur}}));
-  BE_Transaction_List2_PushBack(in.get(), t.get());
-  table->addTransactions(in.get(), 1);
-  table->addTransactions(in.get(), 2);
-  EXPECT_NE(t.get(), table->getTransaction(0));
-  EXPECT_EQ(t.get(), table->getTransaction(1));
-  table->setCurrentItem(1, 0);
-  EXPECT_EQ(t.get(), table->getCurrentTransaction());
-  table->selectRows(0, 1);
-  be::TransactionList2Ptr out(BE_Transaction_List2_new());
-  table->getSelectedTransactions(out.get(), 2);
-  EXPECT_EQ(2u, BE_Transaction_List2_GetSize(out.get()));
-  ffForEachInList(out.get(), BE_Transaction_List2_ForEach, [](BE_TRANSACTION *x) { BE_Transaction_free(x); });
-  table->removeTransaction(0);
-  EXPECT_EQ(t.get(), table->getTransaction(0));
+// (The list modes and the row store are tested with the other tables in test_recordtables.cpp.)
+TEST_F(TransactionTableTest, AnEmptyRowIsDrawnAsNothingAndLogged) {
+  table->addTransaction(transaction(1, "20260105", {{ids.bank, "1", ids.eur}}));
   LogCapture log;
   table->setNumberOfRows(2);
   EXPECT_EQ("<null>", cell(table, 1, 0));

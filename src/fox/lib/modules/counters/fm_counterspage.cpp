@@ -6,12 +6,12 @@
 
 FXIMPLEMENT(FM_CountersPage, FM_ShellPage, nullptr, 0)
 
-FM_CountersPage::FM_CountersPage(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w,
-                                 FXint h)
-    : FM_ShellPage(module, parent, opts, x, y, w, h) {
-  createTabItem(FF_Tr("Counters"), false);
-  counterTab = new FM_CountersCounterTab("countersPage", this);
-  addFirstTab(counterTab);
+FM_CountersPage::FM_CountersPage(FF_Module *module, FXComposite *parent, FXuint opts)
+    : FM_ShellPage(module, parent, opts, FF_N_("Counters"),
+                   [](FM_ShellPage *book) { return new FM_CountersCounterTab("countersPage", book); }) {}
+
+FM_CountersCounterTab *FM_CountersPage::getCounterTab() const {
+  return static_cast<FM_CountersCounterTab *>(getFirstTab());
 }
 
 FM_CountersValueTab *FM_CountersPage::openValueTab(const BE_COUNTER_TYPE *ct) {

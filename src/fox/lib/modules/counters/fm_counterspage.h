@@ -13,15 +13,11 @@ protected:
   FM_CountersPage() = default;
 
 public:
-  FM_CountersPage(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                  FXint h = 0);
+  FM_CountersPage(FF_Module *module, FXComposite *parent, FXuint opts = 0);
 
   // Switches to the readings of ct, opening a tab titled with its name ("unknown" without
   // one) when none is open.
   FM_CountersValueTab *openValueTab(const BE_COUNTER_TYPE *ct);
 
-  FM_CountersCounterTab *getCounterTab() const { return counterTab; }
-
-private:
-  FM_CountersCounterTab *counterTab = nullptr;
+  FM_CountersCounterTab *getCounterTab() const;
 };

@@ -6,9 +6,6 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
-#include <app/ff_dialogentries.h>
-#include <app/ff_errorbox.h>
-#include <app/ff_tr.h>
 #include <modules/counters/fm_counterspage.h>
 #include <modules/shell/fm_shellrebuild.h>
 #include <views/ff_countervaluetree.h>
@@ -19,9 +16,13 @@ struct ValueTabRows {
   using Tree = FF_CounterValueTree;
   using Record = BE_COUNTER_VALUE;
   using ListPtr = be::CounterValueListPtr;
+  static constexpr auto dialog = &FF_DialogEntries::editCounterValue;
   static BE_COUNTER_VALUE_LIST *newList() { return BE_CounterValue_List_new(); }
   static int read(BE_BOOK *book, const char *query, BE_COUNTER_VALUE_LIST *list) {
     return BE_Book_QueryCounterValueList(book, BE_BOOK_TABLE_TYPE_COUNTERVALUE, 0, query, list);
+  }
+  static int write(BE_BOOK *book, BE_COUNTER_VALUE *cv) {
+    return BE_Book_WriteCounterValue(book, BE_BOOK_TABLE_TYPE_COUNTERVALUE, cv, 1);
   }
   static BE_COUNTER_VALUE *first(BE_COUNTER_VALUE_LIST *list) { return BE_CounterValue_List_First(list); }
   static void take(BE_COUNTER_VALUE *cv) { BE_CounterValue_List_Del(cv); }
@@ -29,7 +30,18 @@ struct ValueTabRows {
   static BE_COUNTER_VALUE *current(Tree *tree) { return tree->getCurrentCounterValue(); }
   static void add(Tree *tree, BE_COUNTER_VALUE *cv) { tree->addCounterValue(cv, 0); }
   static FXFoldingItem *find(Tree *tree, int id) { return tree->findCounterValueItemById(id); }
+  static BE_COUNTER_VALUE *ofItem(FXFoldingItem *folding) {
+    auto *item = dynamic_cast<FF_CounterValueTreeItem *>(folding);
+    return item && item->isObjectItem() ? item->getCounterValue() : nullptr;
+  }
 };
+
+constexpr FM_DetailTabKind kKind = {BE_BOOK_TABLE_TYPE_COUNTERVALUE,
+                                    0,
+                                    FF_N_("Add Value"),
+                                    FF_N_("Edit Value"),
+                                    FF_N_("Delete Value"),
+                                    FF_N_("Unable to write counter value back (%d)")};
 
 using T = FF_CounterValueTree;
 
@@ -72,23 +84,14 @@ bool hasText(const char *s) { return s && *s; }
 
 }  // namespace
 
-FXDEFMAP(FM_CountersValueTab) FM_CountersValueTabMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FM_CountersValueTab::ID_ADD_VALUE, FM_CountersValueTab::onCmdAddValue),
-    FXMAPFUNC(SEL_COMMAND, FM_CountersValueTab::ID_EDIT_VALUE, FM_CountersValueTab::onCmdEditValue),
-    FXMAPFUNC(SEL_COMMAND, FM_CountersValueTab::ID_DELETE_VALUE, FM_CountersValueTab::onCmdDeleteValue),
-    FXMAPFUNC(SEL_CHANGED, FM_CountersValueTab::ID_TREE, FM_CountersValueTab::onTreeChanged),
-    FXMAPFUNC(SEL_DOUBLECLICKED, FM_CountersValueTab::ID_TREE, FM_CountersValueTab::onTreeDoubleClicked),
-    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_CountersValueTab::ID_TREE, FM_CountersValueTab::onTreeRightButtonPress),
-};
-
-FXIMPLEMENT(FM_CountersValueTab, FM_ShellTab, FM_CountersValueTabMap, ARRAYNUMBER(FM_CountersValueTabMap))
+FXIMPLEMENT(FM_CountersValueTab, FM_DetailTab, nullptr, 0)
 
 FM_CountersValueTab::FM_CountersValueTab(const BE_COUNTER_TYPE *ct, const FXString &name, FM_CountersPage *book)
-    : FM_ShellTab(name, book, "valueTab" + name, true),
+    : FM_DetailTab(name, book, "valueTab" + name, kKind),
       counterType(BE_CounterType_dup(ct)),
       axisCount(axisCountOf(ct)) {
   tree = new FF_CounterValueTree(this, this, ID_TREE, ffShellTreeOptions());
-  setTree(tree);
+  setDetailTree<ValueTabRows>(tree);
 }
 
 int FM_CountersValueTab::axisCountOf(const BE_COUNTER_TYPE *ct) {
@@ -117,58 +120,15 @@ void FM_CountersValueTab::addColumns() {
     header->setItemSize(i, FXMAX(header->getItemSize(i), header->getFont()->getTextWidth(header->getItemText(i)) + 16));
 }
 
-void FM_CountersValueTab::tableChanged(int tableType) {
-  if (tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_COUNTERVALUE) reload();
-}
-
 void FM_CountersValueTab::reload() {
   FXString query;
   query.format("$counterId==%lld", (long long)BE_CounterType_GetId(counterType.get()));
   fmReloadDetailTab<ValueTabRows>(getOpenBook(), tree, query.text(), computeFigures);
 }
 
-long FM_CountersValueTab::onCmdAddValue(FXObject *, FXSelector, void *) {
-  if (getOpenBook() == nullptr) return 1;
+void FM_CountersValueTab::addRecords() {
   be::CounterValuePtr tmpl(BE_CounterValue_new());
   BE_CounterValue_SetCounterId(tmpl.get(), BE_CounterType_GetId(counterType.get()));
-  if (ffDialogs().editCounterValues(getFFApp(), this, FF_Tr("Add Value"), tmpl.get()))
+  if (ffDialogs().editCounterValues(getFFApp(), this, addTitle(), tmpl.get()))
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Added value(s)");
-  return 1;
-}
-
-void FM_CountersValueTab::editValue(BE_COUNTER_VALUE *cv) {
-  FF_App *app = getFFApp();
-  BE_BOOK *book = getOpenBook();
-  if (book == nullptr || cv == nullptr) return;
-  if (!ffDialogs().editCounterValue(app, this, FF_Tr("Edit Value"), cv)) return;
-  finishStore(BE_Book_WriteCounterValue(book, BE_BOOK_TABLE_TYPE_COUNTERVALUE, cv, 1), BE_BOOK_TABLE_TYPE_COUNTERVALUE,
-              FF_N_("Unable to write counter value back (%d)"));
-}
-
-long FM_CountersValueTab::onCmdEditValue(FXObject *, FXSelector, void *) {
-  editValue(tree->getCurrentCounterValue());
-  return 1;
-}
-
-long FM_CountersValueTab::onCmdDeleteValue(FXObject *, FXSelector, void *) {
-  if (const BE_COUNTER_VALUE *v = tree->getCurrentCounterValue())
-    deleteRecord(BE_BOOK_TABLE_TYPE_COUNTERVALUE, BE_CounterValue_GetId(v));
-  return 1;
-}
-
-long FM_CountersValueTab::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
-
-long FM_CountersValueTab::onTreeDoubleClicked(FXObject *, FXSelector, void *ptr) {
-  auto *item = dynamic_cast<FF_CounterValueTreeItem *>(static_cast<FXFoldingItem *>(ptr));
-  if (item && item->isObjectItem()) editValue(item->getCounterValue());
-  return 1;
-}
-
-long FM_CountersValueTab::onTreeRightButtonPress(FXObject *, FXSelector, void *ptr) {
-  const bool haveValue = tree->getCurrentCounterValue() != nullptr;
-  runPopup(static_cast<FXEvent *>(ptr), {{FF_N_("Add Value"), ID_ADD_VALUE, true},
-                                         {nullptr, 0, true},
-                                         {FF_N_("Edit Value"), ID_EDIT_VALUE, haveValue},
-                                         {FF_N_("Delete Value"), ID_DELETE_VALUE, haveValue}});
-  return 1;
 }

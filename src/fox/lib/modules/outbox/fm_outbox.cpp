@@ -181,9 +181,7 @@ void FM_OutboxPage::restoreSettings(VELK_DB_NODE *db) {
 
 void FM_OutboxPage::storeSettings(VELK_DB_NODE *db) {
   VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_OVERWRITE_GROUPS, kSettingsGroup);
-  if (group == nullptr) return;
-  for (FXint i = 0; i < jobTree->getNumHeaders(); i++)
-    VELK_DB_SetIntValue(group, 0, kFF_HeaderConfigKeys.columns, jobTree->getHeaderSize(i));
+  if (group != nullptr) ffStoreHeaders(jobTree, group, kFF_HeaderConfigKeys);
 }
 
 void FM_OutboxPage::bookClosing() {

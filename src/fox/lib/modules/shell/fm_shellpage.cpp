@@ -5,12 +5,21 @@
 #include <velkano/logger.h>
 
 #include <app/ff_logdomain.h>
+#include <app/ff_tr.h>
 #include <modules/ff_modtabpage.h>
 
 FXIMPLEMENT(FM_ShellPage, FF_ModTabBook, nullptr, 0)
 
 FM_ShellPage::FM_ShellPage(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
     : FF_ModTabBook(module, parent, opts, x, y, w, h) {}
+
+FM_ShellPage::FM_ShellPage(FF_Module *module, FXComposite *parent, FXuint opts, const char *titleKey,
+                           const std::function<FF_ModTabPage *(FM_ShellPage *book)> &makeFirstTab)
+    : FF_ModTabBook(module, parent, opts, 0, 0, 0, 0) {
+  createTabItem(FF_Tr(titleKey), false);
+  firstTab = makeFirstTab(this);
+  addFirstTab(firstTab);
+}
 
 void FM_ShellPage::addFirstTab(FF_ModTabPage *page) {
   page->setCloseable(false);

@@ -17,6 +17,10 @@ protected:
 public:
   FM_ShellPage(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                FXint h = 0);
+  // With the fixed first tab made by makeFirstTab (a page of this book) under the tab item
+  // titled with the translated titleKey.
+  FM_ShellPage(FF_Module *module, FXComposite *parent, FXuint opts, const char *titleKey,
+               const std::function<FF_ModTabPage *(FM_ShellPage *book)> &makeFirstTab);
 
   // Passes the event on to the pages, then closes every detail tab.
   void bookClosing() override;
@@ -27,7 +31,13 @@ public:
   FF_ModTabPage *openDetailTab(long long objectId, const FXString &title,
                                const std::function<FF_ModTabPage *(const FXString &name)> &make);
 
+  // The fixed first tab made by makeFirstTab; NULL for a book built without one.
+  FF_ModTabPage *getFirstTab() const { return firstTab; }
+
 protected:
   // Adds the fixed first tab (not closeable); its tab item was created just before it.
   void addFirstTab(FF_ModTabPage *page);
+
+private:
+  FF_ModTabPage *firstTab = nullptr;
 };

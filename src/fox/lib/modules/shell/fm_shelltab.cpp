@@ -17,7 +17,13 @@
 #include <modules/shell/fm_shellpage.h>
 #include <views/ff_grouptree.h>
 
-FXIMPLEMENT(FM_ShellTab, FF_ModTabPage, nullptr, 0)
+FXDEFMAP(FM_ShellTab) FM_ShellTabMap[] = {
+    FXMAPFUNC(SEL_CHANGED, FM_ShellTab::ID_TREE, FM_ShellTab::onTreeChanged),
+    FXMAPFUNC(SEL_DOUBLECLICKED, FM_ShellTab::ID_TREE, FM_ShellTab::onTreeDoubleClicked),
+    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_ShellTab::ID_TREE, FM_ShellTab::onTreeRightButtonPress),
+};
+
+FXIMPLEMENT(FM_ShellTab, FF_ModTabPage, FM_ShellTabMap, ARRAYNUMBER(FM_ShellTabMap))
 
 FXuint ffShellTreeOptions() {
   return FXuint(LAYOUT_SIDE_LEFT) | LAYOUT_FILL_X | LAYOUT_FILL_Y | FRAME_SUNKEN | FRAME_THICK |
@@ -65,6 +71,22 @@ void FM_ShellTab::storeSettings(VELK_DB_NODE *db) {
 }
 
 void FM_ShellTab::addColumns() {}
+
+void FM_ShellTab::openItem(FXFoldingItem *) {}
+
+void FM_ShellTab::treeMenu(const FXEvent *) {}
+
+long FM_ShellTab::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
+
+long FM_ShellTab::onTreeDoubleClicked(FXObject *, FXSelector, void *ptr) {
+  openItem(static_cast<FXFoldingItem *>(ptr));
+  return 1;
+}
+
+long FM_ShellTab::onTreeRightButtonPress(FXObject *, FXSelector, void *ptr) {
+  treeMenu(static_cast<FXEvent *>(ptr));
+  return 1;
+}
 
 void FM_ShellTab::bookOpened(BE_BOOK *) { tableChanged(0); }
 

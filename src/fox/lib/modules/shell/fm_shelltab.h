@@ -44,6 +44,10 @@ public:
   void bookClosed() override;
   void spareEvent() override;
 
+  long onTreeChanged(FXObject *, FXSelector, void *);
+  long onTreeDoubleClicked(FXObject *, FXSelector, void *);
+  long onTreeRightButtonPress(FXObject *, FXSelector, void *);
+
   FM_ShellPage *getShellPage() const;
   FXFoldingList *getTreeWidget() const { return treeWidget; }
   const FXString &getSettingsGroup() const { return settingsGroup; }
@@ -55,6 +59,10 @@ protected:
   virtual void addColumns();
   // Whether restoreSettings reloads the tab (detail tabs).
   virtual bool reloadsOnRestore() const { return false; }
+  // The tree's item the user double-clicked (nothing by default).
+  virtual void openItem(FXFoldingItem *item);
+  // The pop-up menu for a right click on the tree (none by default), made with runPopup.
+  virtual void treeMenu(const FXEvent *event);
 
   FF_App *getFFApp() const;
   // The open book through the application object, NULL without one.

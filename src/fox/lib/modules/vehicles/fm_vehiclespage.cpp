@@ -16,12 +16,12 @@ FXString vehicleTitle(const BE_VEHICLE *v) {
 
 FXIMPLEMENT(FM_VehiclesPage, FM_ShellPage, nullptr, 0)
 
-FM_VehiclesPage::FM_VehiclesPage(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w,
-                                 FXint h)
-    : FM_ShellPage(module, parent, opts, x, y, w, h) {
-  createTabItem(FF_Tr("Vehicles"), false);
-  vehicleTab = new FM_VehiclesVehicleTab("vehiclePage", this);
-  addFirstTab(vehicleTab);
+FM_VehiclesPage::FM_VehiclesPage(FF_Module *module, FXComposite *parent, FXuint opts)
+    : FM_ShellPage(module, parent, opts, FF_N_("Vehicles"),
+                   [](FM_ShellPage *book) { return new FM_VehiclesVehicleTab("vehiclePage", book); }) {}
+
+FM_VehiclesVehicleTab *FM_VehiclesPage::getVehicleTab() const {
+  return static_cast<FM_VehiclesVehicleTab *>(getFirstTab());
 }
 
 FM_VehiclesRefuelingTab *FM_VehiclesPage::openRefuelingTab(const BE_VEHICLE *v) {

@@ -13,15 +13,11 @@ protected:
   FM_VehiclesPage() = default;
 
 public:
-  FM_VehiclesPage(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                  FXint h = 0);
+  FM_VehiclesPage(FF_Module *module, FXComposite *parent, FXuint opts = 0);
 
   // Switches to the refuelings of v, opening a tab titled with its name, license plate or
   // identification number (the first that is set) when none is open.
   FM_VehiclesRefuelingTab *openRefuelingTab(const BE_VEHICLE *v);
 
-  FM_VehiclesVehicleTab *getVehicleTab() const { return vehicleTab; }
-
-private:
-  FM_VehiclesVehicleTab *vehicleTab = nullptr;
+  FM_VehiclesVehicleTab *getVehicleTab() const;
 };

@@ -5,9 +5,6 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
-#include <app/ff_dialogentries.h>
-#include <app/ff_errorbox.h>
-#include <app/ff_tr.h>
 #include <modules/shell/fm_shellrebuild.h>
 #include <modules/vehicles/fm_vehiclespage.h>
 #include <views/ff_refuelingtree.h>
@@ -18,9 +15,13 @@ struct RefuelingTabRows {
   using Tree = FF_RefuelingTree;
   using Record = BE_REFUELING;
   using ListPtr = be::RefuelingListPtr;
+  static constexpr auto dialog = &FF_DialogEntries::editRefueling;
   static BE_REFUELING_LIST *newList() { return BE_Refueling_List_new(); }
   static int read(BE_BOOK *book, const char *query, BE_REFUELING_LIST *list) {
     return BE_Book_QueryRefuelingList(book, BE_BOOK_TABLE_TYPE_REFUELING, 0, query, list);
+  }
+  static int write(BE_BOOK *book, BE_REFUELING *r) {
+    return BE_Book_WriteRefueling(book, BE_BOOK_TABLE_TYPE_REFUELING, r, 1);
   }
   static BE_REFUELING *first(BE_REFUELING_LIST *list) { return BE_Refueling_List_First(list); }
   static void take(BE_REFUELING *r) { BE_Refueling_List_Del(r); }
@@ -28,7 +29,15 @@ struct RefuelingTabRows {
   static BE_REFUELING *current(Tree *tree) { return tree->getCurrentRefueling(); }
   static void add(Tree *tree, BE_REFUELING *r) { tree->addRefueling(r, 0); }
   static FXFoldingItem *find(Tree *tree, int id) { return tree->findRefuelingItemById(id); }
+  static BE_REFUELING *ofItem(FXFoldingItem *folding) {
+    auto *item = dynamic_cast<FF_RefuelingTreeItem *>(folding);
+    return item && item->isObjectItem() ? item->getRefueling() : nullptr;
+  }
 };
+
+constexpr FM_DetailTabKind kKind = {BE_BOOK_TABLE_TYPE_REFUELING, BE_BOOK_TABLE_TYPE_COMMODITY,
+                                    FF_N_("Add Refueling"),       FF_N_("Edit Refueling"),
+                                    FF_N_("Delete Refueling"),    FF_N_("Unable to write refueling back (%d)")};
 
 constexpr int kColumns[] = {FF_RefuelingTree::COLUMN_DATE,        FF_RefuelingTree::COLUMN_MILEAGE,
                             FF_RefuelingTree::COLUMN_FUEL_AMOUNT, FF_RefuelingTree::COLUMN_FUEL_PRICE,
@@ -37,30 +46,16 @@ constexpr int kColumns[] = {FF_RefuelingTree::COLUMN_DATE,        FF_RefuelingTr
 
 }  // namespace
 
-FXDEFMAP(FM_VehiclesRefuelingTab) FM_VehiclesRefuelingTabMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FM_VehiclesRefuelingTab::ID_ADD_REFUELING, FM_VehiclesRefuelingTab::onCmdAddRefueling),
-    FXMAPFUNC(SEL_COMMAND, FM_VehiclesRefuelingTab::ID_EDIT_REFUELING, FM_VehiclesRefuelingTab::onCmdEditRefueling),
-    FXMAPFUNC(SEL_COMMAND, FM_VehiclesRefuelingTab::ID_DELETE_REFUELING, FM_VehiclesRefuelingTab::onCmdDeleteRefueling),
-    FXMAPFUNC(SEL_CHANGED, FM_VehiclesRefuelingTab::ID_TREE, FM_VehiclesRefuelingTab::onTreeChanged),
-    FXMAPFUNC(SEL_DOUBLECLICKED, FM_VehiclesRefuelingTab::ID_TREE, FM_VehiclesRefuelingTab::onTreeDoubleClicked),
-    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_VehiclesRefuelingTab::ID_TREE, FM_VehiclesRefuelingTab::onTreeRightButtonPress),
-};
-
-FXIMPLEMENT(FM_VehiclesRefuelingTab, FM_ShellTab, FM_VehiclesRefuelingTabMap, ARRAYNUMBER(FM_VehiclesRefuelingTabMap))
+FXIMPLEMENT(FM_VehiclesRefuelingTab, FM_DetailTab, nullptr, 0)
 
 FM_VehiclesRefuelingTab::FM_VehiclesRefuelingTab(const BE_VEHICLE *v, const FXString &name, FM_VehiclesPage *book)
-    : FM_ShellTab(name, book, "refuelingPage" + name, true), vehicle(BE_Vehicle_dup(v)) {
+    : FM_DetailTab(name, book, "refuelingPage" + name, kKind), vehicle(BE_Vehicle_dup(v)) {
   tree = new FF_RefuelingTree(this, this, ID_TREE, ffShellTreeOptions());
-  setTree(tree);
+  setDetailTree<RefuelingTabRows>(tree);
 }
 
 void FM_VehiclesRefuelingTab::addColumns() {
   for (int type : kColumns) tree->addColumn(type, 100);
-}
-
-void FM_VehiclesRefuelingTab::tableChanged(int tableType) {
-  if (tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_REFUELING || tableType == BE_BOOK_TABLE_TYPE_COMMODITY)
-    reload();
 }
 
 void FM_VehiclesRefuelingTab::reload() {
@@ -70,49 +65,10 @@ void FM_VehiclesRefuelingTab::reload() {
   fmReloadDetailTab<RefuelingTabRows>(getOpenBook(), tree, query.text(), [](BE_REFUELING_LIST *) {});
 }
 
-long FM_VehiclesRefuelingTab::onCmdAddRefueling(FXObject *, FXSelector, void *) {
-  if (getOpenBook() == nullptr) return 1;
+void FM_VehiclesRefuelingTab::addRecords() {
   be::RefuelingPtr tmpl(BE_Refueling_new());
   BE_Refueling_SetVehicleId(tmpl.get(), BE_Vehicle_GetId(vehicle.get()));
   BE_Refueling_SetFuelType(tmpl.get(), BE_Vehicle_GetFuelType(vehicle.get()));
-  if (ffDialogs().editRefuelings(getFFApp(), this, FF_Tr("Add Refueling"), tmpl.get()))
+  if (ffDialogs().editRefuelings(getFFApp(), this, addTitle(), tmpl.get()))
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Added refueling(s)");
-  return 1;
-}
-
-void FM_VehiclesRefuelingTab::editRefueling(BE_REFUELING *r) {
-  FF_App *app = getFFApp();
-  BE_BOOK *book = getOpenBook();
-  if (book == nullptr || r == nullptr) return;
-  if (!ffDialogs().editRefueling(app, this, FF_Tr("Edit Refueling"), r)) return;
-  finishStore(BE_Book_WriteRefueling(book, BE_BOOK_TABLE_TYPE_REFUELING, r, 1), BE_BOOK_TABLE_TYPE_REFUELING,
-              FF_N_("Unable to write refueling back (%d)"));
-}
-
-long FM_VehiclesRefuelingTab::onCmdEditRefueling(FXObject *, FXSelector, void *) {
-  editRefueling(tree->getCurrentRefueling());
-  return 1;
-}
-
-long FM_VehiclesRefuelingTab::onCmdDeleteRefueling(FXObject *, FXSelector, void *) {
-  if (const BE_REFUELING *r = tree->getCurrentRefueling())
-    deleteRecord(BE_BOOK_TABLE_TYPE_REFUELING, BE_Refueling_GetId(r));
-  return 1;
-}
-
-long FM_VehiclesRefuelingTab::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
-
-long FM_VehiclesRefuelingTab::onTreeDoubleClicked(FXObject *, FXSelector, void *ptr) {
-  auto *item = dynamic_cast<FF_RefuelingTreeItem *>(static_cast<FXFoldingItem *>(ptr));
-  if (item && item->isObjectItem()) editRefueling(item->getRefueling());
-  return 1;
-}
-
-long FM_VehiclesRefuelingTab::onTreeRightButtonPress(FXObject *, FXSelector, void *ptr) {
-  const bool haveRefueling = tree->getCurrentRefueling() != nullptr;
-  runPopup(static_cast<FXEvent *>(ptr), {{FF_N_("Add Refueling"), ID_ADD_REFUELING, true},
-                                         {nullptr, 0, true},
-                                         {FF_N_("Edit Refueling"), ID_EDIT_REFUELING, haveRefueling},
-                                         {FF_N_("Delete Refueling"), ID_DELETE_REFUELING, haveRefueling}});
-  return 1;
 }

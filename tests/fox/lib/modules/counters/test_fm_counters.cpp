@@ -152,17 +152,17 @@ TEST_F(CountersModuleTest, CommandsGoThroughTheDialogTableAndFailuresAreShown) {
     return true;
   };
   FM_CountersCounterTab *tab = page_->getCounterTab();
-  guitest::command(tab, FM_CountersCounterTab::ID_ADD_COUNTER_TYPE);
+  guitest::command(tab, FM_CountersCounterTab::ID_ADD_OBJECT);
   EXPECT_EQ(3, tab->getTree()->getNumItems());
   FM_CountersValueTab *power = open(power_);
   ASSERT_NE(nullptr, power);
-  guitest::command(power, FM_CountersValueTab::ID_ADD_VALUE);
+  guitest::command(power, FM_CountersValueTab::ID_ADD_RECORD);
   EXPECT_EQ(power_, counterId);
   EXPECT_EQ((std::vector<std::string>{"Add Counter Type", "Add Value"}), titles);
 
   foxtest::MessageBoxes boxes;
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERTYPE, 0));
-  guitest::command(tab, FM_CountersCounterTab::ID_ADD_COUNTER_TYPE);
+  guitest::command(tab, FM_CountersCounterTab::ID_ADD_OBJECT);
   EXPECT_TRUE(boxes.any("Database Error"));
 }
 

@@ -300,13 +300,12 @@ TEST_F(SharesModuleTest, WithoutAnImporterDialogOrABookNothingHappens) {
   EXPECT_TRUE(broadcasts().empty());
 }
 
-TEST_F(SharesModuleTest, TheLayoutIsKeptInTheModuleSettings) {
-  // A short "columns" list and an arrow on the second column.
+// (The stored layout's widths and arrow, read and written back, are tested over every module
+// in test_module_layouts.cpp.) A stored layout stops the fitting of the widths to the rows:
+// the columns it does not name keep their width.
+TEST_F(SharesModuleTest, AStoredLayoutKeepsTheWidthsItDoesNotName) {
   velk::DbNodePtr settings(VELK_DB_Group_new("shares"));
-  VELK_DB_NODE *group = VELK_DB_GetGroup(settings.get(), VELK_DB_FLAGS_DEFAULT, "sharesMainTab");
-  VELK_DB_SetIntValue(group, 0, "columns", 180);
-  VELK_DB_SetIntValue(group, 0, "sortByColumn", 1);
-  VELK_DB_SetIntValue(group, 0, "sortUp", 0);
+  VELK_DB_SetIntValue(VELK_DB_GetGroup(settings.get(), VELK_DB_FLAGS_DEFAULT, "sharesMainTab"), 0, "columns", 180);
   ASSERT_EQ(0, foxtest::app()->setConfigGroup("modules", "shares", settings.get(), true, true));
   start();
   FF_TradeTree *tree = tab_->getTree();
@@ -318,21 +317,6 @@ TEST_F(SharesModuleTest, TheLayoutIsKeptInTheModuleSettings) {
     EXPECT_EQ(headers[i], tree->getHeaderText(i).text());
     EXPECT_EQ(i == 0 ? 180 : 100, tree->getHeaderSize(i));
   }
-  EXPECT_EQ(0, tree->getHeaderArrowDir(1));
-  EXPECT_EQ(2, tree->getHeaderArrowDir(0));
-  tree->setHeaderSize(4, 70);
-
-  module_->fini();
-  foxtest::app()->setListener(nullptr);
-  manager_ = nullptr;
-  velk::DbNodePtr stored(foxtest::app()->getConfigGroup("modules", "shares", true, true));
-  ASSERT_NE(nullptr, stored);
-  VELK_DB_NODE *tabGroup = VELK_DB_GetGroup(stored.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "sharesMainTab");
-  ASSERT_NE(nullptr, tabGroup);
-  EXPECT_EQ(180, VELK_DB_GetIntValue(tabGroup, "columns", 0, 0));
-  EXPECT_EQ(70, VELK_DB_GetIntValue(tabGroup, "columns", 4, 0));
-  EXPECT_EQ(1, VELK_DB_GetIntValue(tabGroup, "sortByColumn", 0, -1));
-  EXPECT_EQ(0, VELK_DB_GetIntValue(tabGroup, "sortUp", 0, 1));
 }
 
 TEST_F(SharesModuleTest, GroupAndShareCommandsStoreAndFailingStoresShowTheBox) {

@@ -156,37 +156,20 @@ TEST_F(VehiclesModuleTest, DetailTabsOpenOnceWithTheirTitleAndCloseWithTheBook) 
   EXPECT_EQ(0, tab_->getTree()->getNumItems());
 }
 
-TEST_F(VehiclesModuleTest, TheLayoutIsKeptInTheModuleSettings) {
-  // A short "columns" list and an arrow on the third column.
-  velk::DbNodePtr settings(VELK_DB_Group_new("vehicles"));
-  VELK_DB_NODE *group = VELK_DB_GetGroup(settings.get(), VELK_DB_FLAGS_DEFAULT, "vehiclePage");
-  VELK_DB_SetIntValue(group, 0, "columns", 150);
-  VELK_DB_SetIntValue(group, 0, "columns", 60);
-  VELK_DB_SetIntValue(group, 0, "sortByColumn", 2);
-  VELK_DB_SetIntValue(group, 0, "sortUp", 1);
-  ASSERT_EQ(0, foxtest::app()->setConfigGroup("modules", "vehicles", settings.get(), true, true));
+// (The vehicle tab's layout is tested over every module in test_module_layouts.cpp.) A
+// refueling tab keeps its own layout under its vehicle's id.
+TEST_F(VehiclesModuleTest, ARefuelingTabKeepsItsLayoutUnderItsVehicle) {
   start();
-  FF_VehicleTree *tree = tab_->getTree();
-  EXPECT_EQ(150, tree->getHeaderSize(0));
-  EXPECT_EQ(60, tree->getHeaderSize(1));
-  EXPECT_EQ(100, tree->getHeaderSize(2));
-  EXPECT_EQ(TRUE, tree->getHeader()->getArrowDir(2));
   doubleClick(golf_);
   auto *golfTab = dynamic_cast<FM_VehiclesRefuelingTab *>(page_->getCurrentPage());
   ASSERT_NE(nullptr, golfTab);
   golfTab->getTree()->setHeaderSize(0, 77);
-  tree->setHeaderSize(3, 90);
 
   module_->fini();
   foxtest::app()->setListener(nullptr);
   manager_ = nullptr;
   velk::DbNodePtr stored(foxtest::app()->getConfigGroup("modules", "vehicles", true, true));
   ASSERT_NE(nullptr, stored);
-  VELK_DB_NODE *tabGroup = VELK_DB_GetGroup(stored.get(), VELK_DB_FLAGS_PATHMUSTEXIST, "vehiclePage");
-  ASSERT_NE(nullptr, tabGroup);
-  EXPECT_EQ(90, VELK_DB_GetIntValue(tabGroup, "columns", 3, 0));
-  EXPECT_EQ(2, VELK_DB_GetIntValue(tabGroup, "sortByColumn", 0, -1));
-  EXPECT_EQ(1, VELK_DB_GetIntValue(tabGroup, "sortUp", 0, 0));
   const std::string detail = "refuelingPage" + std::to_string(golf_);
   VELK_DB_NODE *detailGroup = VELK_DB_GetGroup(stored.get(), VELK_DB_FLAGS_PATHMUSTEXIST, detail.c_str());
   ASSERT_NE(nullptr, detailGroup);
@@ -267,7 +250,7 @@ TEST_F(VehiclesModuleTest, VehiclesAreAddedToTheSelectedGroupAndTheSelectionSurv
   FF_VehicleTree *tree = tab_->getTree();
   tree->killSelection(false);
   tree->selectGroup((int)cars_, TRUE);
-  guitest::command(tab_, FM_VehiclesVehicleTab::ID_ADD_VEHICLE);
+  guitest::command(tab_, FM_VehiclesVehicleTab::ID_ADD_OBJECT);
   EXPECT_EQ(1, units);
   EXPECT_EQ((std::vector<std::string>{"Cars", "  Golf", "  Polo", "-", "-", "-"}), rows());
 
@@ -281,7 +264,7 @@ TEST_F(VehiclesModuleTest, VehiclesAreAddedToTheSelectedGroupAndTheSelectionSurv
 
   foxtest::MessageBoxes boxes;
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_VEHICLE, 0));
-  guitest::command(tab_, FM_VehiclesVehicleTab::ID_EDIT_VEHICLE);
+  guitest::command(tab_, FM_VehiclesVehicleTab::ID_EDIT_OBJECT);
   EXPECT_TRUE(boxes.any("Database Error"));
 }
 
@@ -302,7 +285,7 @@ TEST_F(VehiclesModuleTest, NewRefuelingsTakeTheVehicleAsTheTabOpenedIt) {
     fuelType = BE_Refueling_GetFuelType(tmpl);
     return true;
   };
-  guitest::command(golfTab, FM_VehiclesRefuelingTab::ID_ADD_REFUELING);
+  guitest::command(golfTab, FM_VehiclesRefuelingTab::ID_ADD_RECORD);
   EXPECT_EQ(golf_, vehicleId);
   EXPECT_EQ(8, fuelType);
   // A change of the currencies reloads the tab; a new refueling shows.

@@ -1,0 +1,141 @@
+#pragma once
+// The base of the editable record tables (statements, transactions, splits, item lines).
+// FF_RecordTable: the in-place editors report to the table with ids from ID_EDITOR_FIRST to
+// ID_EDITOR_LAST; their command accepts the input and their losing the selection cancels it,
+// and for the editors the table names in passEditorKeys, Escape, Return and Tab do so too.
+// The columns are typed, each type with its header key; the match colours switch is kept here.
+// FF_RecordRowsTable: the rows, one holder each (FF_TableRows), and the list transfer modes by
+// which records enter and leave the table. Each table names its records in its own words
+// (addSplit, getSelectedStatements ...) and forwards to these.
+#include <cstdint>
+#include <initializer_list>
+#include <type_traits>
+
+#include <fx.h>
+#include <widgora/table.h>
+
+#include <tables/ff_tablecells.h>
+#include <tables/ff_tablerows.h>
+
+class FF_RecordTable : public FXXTable {
+  FXDECLARE(FF_RecordTable)
+protected:
+  FF_RecordTable();
+  // headerKeys holds the header key of each of the typeCount column types (NULL: a type the
+  // table does not show).
+  FF_RecordTable(FXComposite *p, const char *const *headerKeys, int typeCount, FXObject *tgt, FXSelector sel,
+                 FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb);
+
+public:
+  enum { ID_EDITOR_FIRST = 79, ID_EDITOR_LAST = 83 };
+
+  long onCmdEditor(FXObject *, FXSelector, void *);
+  long onDeselectedEditor(FXObject *, FXSelector, void *);
+  long onEditorKey(FXObject *, FXSelector, void *);
+
+  using FXXTable::addColumn;
+  // Appends a column of a column type; a 32nd column or an unknown type adds nothing.
+  void addColumn(int columnType, int width);
+  int getColumnType(int col) const { return columnTypes.get(col); }
+
+  // Colours rows by their records' match bits; rebuilds when the switch changes.
+  void setMatchColors(bool on);
+  bool getMatchColors() const { return matchColors; }
+
+  // Removes every row (the columns and their arrows stay for the next sort).
+  void clearItems() override;
+  void releaseColumnInfo(ColumnInfo *info) override;
+
+protected:
+  // The editors whose keys the table sees first: Escape cancels, Return, Enter and Tab accept
+  // (FXXTable::onEditorKeyPress); the other editors handle every key themselves.
+  void passEditorKeys(std::initializer_list<int> ids);
+
+  FF_TableColumnTypes columnTypes;
+  bool matchColors = false;
+
+private:
+  const char *const *headerKeys = nullptr;
+  int typeCount = 0;
+  // One bit per editor id from ID_EDITOR_FIRST.
+  unsigned keyedEditors = 0;
+};
+
+// The generated functions of a record type by which a table takes a list of records in and
+// hands records out.
+template <class RecordT, class List2T, auto Dup, auto Attach, auto Size, auto ForEach, auto PushBack>
+struct FF_RecordListFns {
+  using Record = RecordT;
+  using List2 = List2T;
+  static constexpr auto forEach = ForEach;
+  static Record *transfer(Record *r, int mode) { return ffTransferRecord<Dup, Attach>(r, mode); }
+  static uint32_t size(const List2 *list) { return Size(list); }
+  static void pushBack(List2 *list, Record *r) { PushBack(list, r); }
+};
+
+// The rows of a record table. Holder is the generated holder of the record type of Fns, or a
+// std::unique_ptr of a row record around one, which gives its record with record() and makes
+// a row of a record with the static hold(record).
+template <class Holder, class Fns>
+class FF_RecordRowsTable : public FF_RecordTable {
+public:
+  using Row = typename Holder::element_type;
+  using Record = typename Fns::Record;
+  using List2 = typename Fns::List2;
+  using ListFns = Fns;
+
+  int getRowCapacity() const { return rows.getCapacity(); }
+  // Makes room for n rows and frees those cut off (rows added this way are empty).
+  void setNumberOfRows(int n) override { ffSetNumberOfRows(this, rows, n); }
+
+protected:
+  using FF_RecordTable::FF_RecordTable;
+
+  // The record of a row, still the table's; NULL for an empty row or one out of range.
+  Record *recordAt(int row) const { return recordOf(rows.get(row)); }
+  // Appends a row; the table takes r over.
+  void appendRecord(Record *r) { ffAppendRow(this, rows, hold(r)); }
+  // Appends every record of the list: mode 1 copies, 2 with an added reference, else the
+  // pointers themselves, whose references pass to the table.
+  void appendRecords(List2 *list, int mode) {
+    ffAppendList(this, rows, list, Fns::size(list), Fns::forEach,
+                 [mode](Record *r) { return hold(Fns::transfer(r, mode)); });
+  }
+  // The records get(row) gives for the selected rows, range by range (NULL ones skipped): mode
+  // 1 copies (the caller's), 2 with an added reference (the caller drops it), else the
+  // table's own pointers.
+  template <class Get>
+  void selectedRecords(List2 *list, int mode, Get get) const {
+    ffForEachSelectedRow(this, rows.getCount(), [&](int row) {
+      if (Record *r = get(row)) Fns::pushBack(list, Fns::transfer(r, mode));
+    });
+  }
+  void selectedRecords(List2 *list, int mode) const {
+    selectedRecords(list, mode, [this](int row) { return recordAt(row); });
+  }
+  // Frees the row's record and moves the following rows up; nothing out of range.
+  void removeRecord(int row) { ffRemoveRow(this, rows, row); }
+  // Whether the cell lies in a row of the store and a column a table can have.
+  bool holdsCell(int row, int col) const {
+    return row >= 0 && row < rows.getCount() && col <= FF_TableColumnTypes::kMaxColumns;
+  }
+  // The row of a cell to draw or edit: NULL for an empty row or a cell the table does not hold.
+  Row *cellRow(int row, int col) const { return holdsCell(row, col) ? rows.get(row) : nullptr; }
+
+  FF_TableRows<Holder> rows;
+
+private:
+  static constexpr bool kRowIsRecord = std::is_same_v<Row, Record>;
+  static Holder hold(Record *r) {
+    if constexpr (kRowIsRecord)
+      return Holder(r);
+    else
+      return Row::hold(r);
+  }
+  static Record *recordOf(Row *row) {
+    if constexpr (kRowIsRecord)
+      return row;
+    else
+      return row ? row->record() : nullptr;
+  }
+};
