@@ -230,10 +230,13 @@ void *RoomPool::allocateOn(std::size_t stripe) {
     }
     if (room) own.loose.store(nextRoom(room), std::memory_order_release);
   }
-  if (room == nullptr && takeFromOthers(stripe)) room = popLoose(own.loose);
+  const std::size_t size = roomBytes_.load(std::memory_order_relaxed);
+  // The rest of the stripe's slab is used before other stripes are looked at: looking costs
+  // a read of every other stripe, which at every room would cost more than the room.
+  const bool slabUsedUp = own.next == nullptr || static_cast<std::size_t>(own.end - own.next) < size;
+  if (room == nullptr && slabUsedUp && takeFromOthers(stripe)) room = popLoose(own.loose);
   if (room == nullptr) {
-    const std::size_t size = roomBytes_.load(std::memory_order_relaxed);
-    if (own.next == nullptr || static_cast<std::size_t>(own.end - own.next) < size) {
+    if (slabUsedUp) {
       const std::size_t wanted = own.next == nullptr && size <= kFirstSlab / 4
                                      ? kFirstSlab
                                      : std::max(kSlab, size * kRoomsPerLargeSlab);

@@ -71,9 +71,10 @@ class RoomPool {
   // takes and gives back rooms there without a lock; threads beyond the stripes share the
   // last one under its mutex. A stripe's rooms given back form a list of up to kBatch rooms,
   // full lists go to the stripe's batches (under its mutex, once per batch). A stripe out of
-  // rooms takes a batch of another stripe, or else another stripe's whole list, before it
-  // cuts new ones, so that no stripe hoards what others need. A list holds rooms of one block
-  // only: a room of another block given back makes the list a batch of its own first.
+  // rooms and at the end of its slab takes a batch of another stripe, or else another stripe's
+  // whole list, before it cuts a new slab, so that no stripe hoards what others need. A list
+  // holds rooms of one block only: a room of another block given back makes the list a batch
+  // of its own first.
   static constexpr std::size_t kStripes = 16;
   struct alignas(64) Stripe {
     // Rooms given back: each holds the next one's address and the length of the list from
