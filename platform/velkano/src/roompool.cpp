@@ -31,15 +31,19 @@ static_assert(RoomPool::kMaxRoom * kRoomsPerLargeSlab <= kBlock - kHeadBytes, "a
 // would be zeroed whole for a little work.
 constexpr std::size_t kPlainBlocks = 2;
 
+// A new block comes zero-filled from the system, which is a head with no room in use: it is
+// not written when the block is taken, so that the page under it (a huge page, zeroed whole)
+// is first touched by the thread that fills the block, not under the blocks' mutex.
 struct BlockHead {
-  std::atomic<long> inUse{0};  // rooms in use, less what the stripes noted and did not add yet
-  bool empty = false;          // marked to go back
+  long inUse;  // rooms in use, less what the stripes noted and did not add yet (atomic access)
+  bool empty;  // marked to go back
 };
 static_assert(sizeof(BlockHead) <= kHeadBytes, "the head fits");
 
 BlockHead *headOf(const void *at) {
   return reinterpret_cast<BlockHead *>(reinterpret_cast<std::uintptr_t>(at) & ~(kBlock - 1));
 }
+void addInUse(const void *at, long change) { __atomic_fetch_add(&headOf(at)->inUse, change, __ATOMIC_RELAXED); }
 bool sameBlock(const void *a, const void *b) {
   return (reinterpret_cast<std::uintptr_t>(a) ^ reinterpret_cast<std::uintptr_t>(b)) < kBlock;
 }
@@ -107,7 +111,6 @@ class RoomPool::Blocks {
       char *start = static_cast<char *>(reserveAlignedBlock(kBlock, blocks_.size() >= kPlainBlocks));
       if (start == nullptr)
         throw std::bad_alloc();
-      new (start) BlockHead();
       blocks_.push_back(start);
       next_ = start + kHeadBytes;
       end_ = start + kBlock;
@@ -128,7 +131,7 @@ class RoomPool::Blocks {
     bool any = false;
     for (char *start : blocks_) {
       BlockHead *head = headOf(start);
-      any |= head->empty = head->inUse.load(std::memory_order_relaxed) == 0;
+      any |= head->empty = __atomic_load_n(&head->inUse, __ATOMIC_RELAXED) == 0;
     }
     return any;
   }
@@ -162,7 +165,7 @@ namespace {
 template <class Stripe>
 void note(Stripe &stripe, void *room, long change) {
   if (!sameBlock(stripe.counted, room)) {
-    if (stripe.change != 0) headOf(stripe.counted)->inUse.fetch_add(stripe.change, std::memory_order_relaxed);
+    if (stripe.change != 0) addInUse(stripe.counted, stripe.change);
     stripe.counted = static_cast<char *>(room);
     stripe.change = 0;
   }
@@ -171,9 +174,9 @@ void note(Stripe &stripe, void *room, long change) {
 
 }  // namespace
 
-bool RoomPool::takeFromOthers(std::size_t stripe) {
+bool RoomPool::takeFromOthers(std::size_t stripe, bool wholeLists) {
   Stripe &own = stripes_[stripe];
-  for (int pass = 0; pass < 2; pass++) {
+  for (int pass = 0; pass < (wholeLists ? 2 : 1); pass++) {
     for (std::size_t step = 1; step < kStripes; step++) {
       Stripe &other = stripes_[(stripe + step) % kStripes];
       if (pass == 0) {
@@ -183,6 +186,7 @@ bool RoomPool::takeFromOthers(std::size_t stripe) {
         if (batch) {
           other.batches = nextBatch(batch);
           other.batchCount.fetch_sub(1, std::memory_order_relaxed);
+          spareBatches_.fetch_sub(1, std::memory_order_relaxed);
         }
         other.mutex.unlock();
         if (batch) {
@@ -226,15 +230,19 @@ void *RoomPool::allocateOn(std::size_t stripe) {
       if (room) {
         own.batches = nextBatch(room);
         own.batchCount.fetch_sub(1, std::memory_order_relaxed);
+        spareBatches_.fetch_sub(1, std::memory_order_relaxed);
       }
     }
     if (room) own.loose.store(nextRoom(room), std::memory_order_release);
   }
   const std::size_t size = roomBytes_.load(std::memory_order_relaxed);
-  // The rest of the stripe's slab is used before other stripes are looked at: looking costs
-  // a read of every other stripe, which at every room would cost more than the room.
+  // Other stripes are looked at while one of them has a batch, or once the stripe's slab is
+  // used up: looking at every room of a pool that has none given back would cost more than
+  // the room.
   const bool slabUsedUp = own.next == nullptr || static_cast<std::size_t>(own.end - own.next) < size;
-  if (room == nullptr && slabUsedUp && takeFromOthers(stripe)) room = popLoose(own.loose);
+  if (room == nullptr && (slabUsedUp || spareBatches_.load(std::memory_order_relaxed) != 0) &&
+      takeFromOthers(stripe, slabUsedUp))
+    room = popLoose(own.loose);
   if (room == nullptr) {
     if (slabUsedUp) {
       const std::size_t wanted = own.next == nullptr && size <= kFirstSlab / 4
@@ -258,6 +266,7 @@ void RoomPool::closeList(Stripe &stripe) {
   nextBatch(list) = stripe.batches;
   stripe.batches = list;
   stripe.batchCount.fetch_add(1, std::memory_order_relaxed);
+  spareBatches_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void RoomPool::releaseOn(std::size_t stripe, void *room) {
@@ -320,13 +329,14 @@ void RoomPool::release(void *room) {
 
 void RoomPool::addCounts() {
   for (Stripe &stripe : stripes_) {
-    if (stripe.change != 0) headOf(stripe.counted)->inUse.fetch_add(stripe.change, std::memory_order_relaxed);
+    if (stripe.change != 0) addInUse(stripe.counted, stripe.change);
     stripe.counted = nullptr;
     stripe.change = 0;
   }
 }
 
 void RoomPool::dropRoomsOfEmptyBlocks() {
+  std::size_t spare = 0;
   for (Stripe &stripe : stripes_) {
     if (stripe.next != nullptr && headOf(stripe.next - 1)->empty) stripe.next = stripe.end = nullptr;
     void *loose = stripe.loose.load(std::memory_order_relaxed);
@@ -347,7 +357,9 @@ void RoomPool::dropRoomsOfEmptyBlocks() {
     *tail = nullptr;
     stripe.batches = kept;
     stripe.batchCount.store(count, std::memory_order_relaxed);
+    spare += count;
   }
+  spareBatches_.store(spare, std::memory_order_relaxed);
 }
 
 std::size_t RoomPool::releaseEmptyBlocks() {

@@ -71,8 +71,8 @@ class RoomPool {
   // takes and gives back rooms there without a lock; threads beyond the stripes share the
   // last one under its mutex. A stripe's rooms given back form a list of up to kBatch rooms,
   // full lists go to the stripe's batches (under its mutex, once per batch). A stripe out of
-  // rooms and at the end of its slab takes a batch of another stripe, or else another stripe's
-  // whole list, before it cuts a new slab, so that no stripe hoards what others need. A list
+  // rooms takes a batch of another stripe, or at the end of its slab another stripe's whole
+  // list, before it cuts more rooms, so that no stripe hoards what others need. A list
   // holds rooms of one block only: a room of another block given back makes the list a batch
   // of its own first.
   static constexpr std::size_t kStripes = 16;
@@ -93,12 +93,13 @@ class RoomPool {
   // Room of the pool's size (roomBytes_) on the stripe.
   void *allocateOn(std::size_t stripe);
   void releaseOn(std::size_t stripe, void *room);
-  // Gives the stripe, out of rooms, a batch or the list of another stripe → whether it got one.
-  bool takeFromOthers(std::size_t stripe);
+  // Gives the stripe, out of rooms, a batch of another stripe, or with wholeLists the list of
+  // another stripe → whether it got one.
+  bool takeFromOthers(std::size_t stripe, bool wholeLists);
   // Enters the pool in the list releaseEmptyBlocks walks, with the size of its rooms.
   void enlist(std::size_t room);
   // Moves the stripe's list to its batches, unless another stripe took it meanwhile.
-  static void closeList(Stripe &stripe);
+  void closeList(Stripe &stripe);
   // The blocks of the process (defined with them).
   class Blocks;
   // Adds what the pool's stripes noted to their blocks' counts; once the empty blocks are
@@ -109,6 +110,7 @@ class RoomPool {
 
   const Mode mode_;
   std::atomic<std::size_t> roomBytes_{0};  // the size of the pool's rooms; 0 until enlisted
+  std::atomic<std::size_t> spareBatches_{0};  // batches in all stripes
   Stripe stripes_[kStripes];
   std::mutex sharedUse_;  // held by a thread using the shared stripe
 };
