@@ -1,4 +1,6 @@
-// HTTP sessions on libcurl.
+// HTTP sessions on libcurl, which is loaded with its own dozens of libraries at the first
+// session, not at the start of every program that links this library: most runs of the
+// programs never speak HTTP.
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/http.h>
@@ -8,10 +10,57 @@
 #include <velkano/syncio.h>
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cstring>
-#include <mutex>
 #include <string>
+
+namespace {
+
+// The functions of libcurl the sessions use.
+struct CurlLibrary {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_easy_init) init = nullptr;
+  decltype(&curl_easy_setopt) setopt = nullptr;
+  decltype(&curl_easy_perform) perform = nullptr;
+  decltype(&curl_easy_getinfo) getinfo = nullptr;
+  decltype(&curl_easy_strerror) strerror = nullptr;
+  decltype(&curl_easy_cleanup) cleanup = nullptr;
+};
+
+template <typename Fn>
+bool resolve(void *library, const char *name, Fn &fn) {
+  fn = reinterpret_cast<Fn>(dlsym(library, name));
+  return fn != nullptr;
+}
+
+// libcurl, loaded and started once → NULL when the system has none (logged).
+const CurlLibrary *curlLibrary() {
+  static const CurlLibrary *loaded = []() -> const CurlLibrary * {
+    void *library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    static CurlLibrary curl;
+    if (library == nullptr || !resolve(library, "curl_global_init", curl.globalInit) ||
+        !resolve(library, "curl_easy_init", curl.init) || !resolve(library, "curl_easy_setopt", curl.setopt) ||
+        !resolve(library, "curl_easy_perform", curl.perform) || !resolve(library, "curl_easy_getinfo", curl.getinfo) ||
+        !resolve(library, "curl_easy_strerror", curl.strerror) || !resolve(library, "curl_easy_cleanup", curl.cleanup)) {
+      VELK_LOG_ERROR(VELK_LOGDOMAIN, "HTTP is not available: %s", library ? "libcurl lacks a function" : dlerror());
+      return nullptr;
+    }
+    curl.globalInit(CURL_GLOBAL_DEFAULT);
+    return &curl;
+  }();
+  return loaded;
+}
+
+// Only sessions that loaded libcurl hold a handle.
+void cleanupCurl(CURL *c) { curlLibrary()->cleanup(c); }
+
+template <typename Value>
+void setopt(CURL *c, CURLoption option, Value value) {
+  curlLibrary()->setopt(c, option, value);
+}
+
+}  // namespace
 
 struct VELK_HTTPSESSION {
   std::string url;
@@ -27,7 +76,7 @@ struct VELK_HTTPSESSION {
   std::string method = "GET";
   std::string body;
   bool certificateRefused = false;
-  velk::Owned<CURL, curl_easy_cleanup> curl;
+  velk::Owned<CURL, cleanupCurl> curl;
 };
 
 namespace {
@@ -92,27 +141,27 @@ int perform(VELK_HTTPSESSION *s, Sink &sink) {
   if (!s || !s->curl) return VELK_ERROR_NOT_OPEN;
   CURL *c = s->curl.get();
   sink.maxBody = s->maxBody;
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  if (s->maxBody) curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s->maxBody));
+  setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
+  setopt(c, CURLOPT_WRITEDATA, &sink);
+  if (s->maxBody) setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(s->maxBody));
   if (s->method == "GET") {
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    setopt(c, CURLOPT_HTTPGET, 1L);
   } else {
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, s->method.c_str());
+    setopt(c, CURLOPT_CUSTOMREQUEST, s->method.c_str());
     if (!s->body.empty()) {
-      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s->body.size()));
-      curl_easy_setopt(c, CURLOPT_POSTFIELDS, s->body.data());
+      setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(s->body.size()));
+      setopt(c, CURLOPT_POSTFIELDS, s->body.data());
     }
   }
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(s->deadlineMs));
+  setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(s->deadlineMs));
   Progress progress{s->progressFn, s->progressData};
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, s->progressFn ? 0L : 1L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, s->progressFn ? reportProgress : nullptr);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &progress);
+  setopt(c, CURLOPT_NOPROGRESS, s->progressFn ? 0L : 1L);
+  setopt(c, CURLOPT_XFERINFOFUNCTION, s->progressFn ? reportProgress : nullptr);
+  setopt(c, CURLOPT_XFERINFODATA, &progress);
   char errorText[CURL_ERROR_SIZE] = "";
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-  CURLcode rc = curl_easy_perform(c);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+  setopt(c, CURLOPT_ERRORBUFFER, errorText);
+  CURLcode rc = curlLibrary()->perform(c);
+  setopt(c, CURLOPT_ERRORBUFFER, nullptr);
   s->certificateRefused = rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE;
   if (sink.error) {
     if (sink.error == VELK_ERROR_BAD_DATA)
@@ -135,11 +184,11 @@ int perform(VELK_HTTPSESSION *s, Sink &sink) {
   }
   if (rc != CURLE_OK) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "HTTP request to %s failed: %s", s->url.c_str(),
-                   errorText[0] ? errorText : curl_easy_strerror(rc));
+                   errorText[0] ? errorText : curlLibrary()->strerror(rc));
     return VELK_ERROR_IO;
   }
   long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  curlLibrary()->getinfo(c, CURLINFO_RESPONSE_CODE, &status);
   return static_cast<int>(status);
 }
 
@@ -197,29 +246,29 @@ int VELK_HttpSession_Init(VELK_HTTPSESSION *s) {
     VELK_LOG_ERROR(VELK_LOGDOMAIN, "Not an HTTP URL: %s", s->url.c_str());
     return VELK_ERROR_INVALID;
   }
-  static std::once_flag curlStarted;
-  std::call_once(curlStarted, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  s->curl.reset(curl_easy_init());
+  const CurlLibrary *curl = curlLibrary();
+  if (!curl) return VELK_ERROR_NOT_SUPPORTED;
+  s->curl.reset(curl->init());
   CURL *c = s->curl.get();
   if (!c) return VELK_ERROR_GENERIC;
-  curl_easy_setopt(c, CURLOPT_URL, s->url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  setopt(c, CURLOPT_URL, s->url.c_str());
+  setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!s->caFile.empty()) {
-    curl_easy_setopt(c, CURLOPT_CAINFO, s->caFile.c_str());
-    curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    setopt(c, CURLOPT_CAINFO, s->caFile.c_str());
+    setopt(c, CURLOPT_CAPATH, nullptr);
   }
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
+  setopt(c, CURLOPT_NOSIGNAL, 1L);
+  setopt(c, CURLOPT_CONNECTTIMEOUT, 30L);
   // A stalled server ends the exchange instead of blocking forever.
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
-  if (!s->userAgent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, s->userAgent.c_str());
-  curl_easy_setopt(c, CURLOPT_HTTP_VERSION,
+  setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  setopt(c, CURLOPT_LOW_SPEED_TIME, 60L);
+  if (!s->userAgent.empty()) setopt(c, CURLOPT_USERAGENT, s->userAgent.c_str());
+  setopt(c, CURLOPT_HTTP_VERSION,
                    s->vMajor == 1 && s->vMinor == 0 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
-  if (s->flags & VELK_HTTPSESSION_FLAGS_NO_REUSE) curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+  if (s->flags & VELK_HTTPSESSION_FLAGS_NO_REUSE) setopt(c, CURLOPT_FORBID_REUSE, 1L);
   return 0;
 }
 

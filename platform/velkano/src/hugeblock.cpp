@@ -6,7 +6,9 @@
 
 namespace velk {
 
-void *reserveHugePageBlock(std::size_t bytes) {
+void *reserveHugePageBlock(std::size_t bytes) { return reserveAlignedBlock(bytes, true); }
+
+void *reserveAlignedBlock(std::size_t bytes, bool hugePages) {
   // Reserve one huge page more than asked, keep the aligned part and give back the rest.
   const std::size_t reserved = bytes + kHugePageBytes;
   void *raw = mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -20,7 +22,8 @@ void *reserveHugePageBlock(std::size_t bytes) {
   if (start + reserved > end)
     munmap(reinterpret_cast<void *>(end), start + reserved - end);
   void *block = reinterpret_cast<void *>(aligned);
-  madvise(block, bytes, MADV_HUGEPAGE);
+  if (hugePages)
+    madvise(block, bytes, MADV_HUGEPAGE);
   return block;
 }
 

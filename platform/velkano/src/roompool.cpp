@@ -1,6 +1,5 @@
 #include <velkano/roompool.h>
 
-#include <sys/mman.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -8,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 #include <velkano/hugeblock.h>
@@ -24,13 +22,30 @@ constexpr std::size_t kAlign = alignof(std::max_align_t);
 constexpr std::size_t kFirstSlab = std::size_t(4) << 10;
 constexpr std::size_t kSlab = std::size_t(64) << 10;
 constexpr std::size_t kRoomsPerLargeSlab = 16;
-// The first block holds the pools' first slabs in ordinary pages: a huge page would be
-// zeroed whole for them. Slabs past it come from blocks marked for huge pages.
-constexpr std::size_t kFirstBlock = std::size_t(64) << 10;
+// Every block is this large and starts on a multiple of it, so that a room's block is found
+// from its address alone. Its first bytes hold the count of its rooms in use.
+constexpr std::size_t kBlock = kHugePageBytes;
+constexpr std::size_t kHeadBytes = 64;
+static_assert(RoomPool::kMaxRoom * kRoomsPerLargeSlab <= kBlock - kHeadBytes, "a slab fits a block");
+// While the process holds fewer blocks than this, a new one is of ordinary pages: a huge page
+// would be zeroed whole for a little work.
+constexpr std::size_t kPlainBlocks = 2;
 
-void *reservePlainBlock(std::size_t bytes) {
-  void *block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  return block == MAP_FAILED ? nullptr : block;
+// A new block comes zero-filled from the system, which is a head with no room in use: it is
+// not written when the block is taken, so that the page under it (a huge page, zeroed whole)
+// is first touched by the thread that fills the block, not under the blocks' mutex.
+struct BlockHead {
+  long inUse;  // rooms in use, less what the stripes noted and did not add yet (atomic access)
+  bool empty;  // marked to go back
+};
+static_assert(sizeof(BlockHead) <= kHeadBytes, "the head fits");
+
+BlockHead *headOf(const void *at) {
+  return reinterpret_cast<BlockHead *>(reinterpret_cast<std::uintptr_t>(at) & ~(kBlock - 1));
+}
+void addInUse(const void *at, long change) { __atomic_fetch_add(&headOf(at)->inUse, change, __ATOMIC_RELAXED); }
+bool sameBlock(const void *a, const void *b) {
+  return (reinterpret_cast<std::uintptr_t>(a) ^ reinterpret_cast<std::uintptr_t>(b)) < kBlock;
 }
 
 // The last stripe is shared by the threads that found every other one held.
@@ -79,10 +94,8 @@ void *&nextBatch(void *room) { return static_cast<void **>(room)[1]; }
 
 }  // namespace
 
-// The blocks every pool's slabs come from, and the pools that cut slabs. Each new block is as
-// large as all the blocks held together (at least kFirstBlock), so that a process that makes
-// few objects touches few pages; from kHugePageBytes on, blocks are huge-page blocks. A block
-// goes back to the system only in releaseEmptyBlocks, when all it held is unused.
+// The blocks every pool's slabs come from, and the pools that cut slabs. A block goes back to
+// the system only in releaseEmptyBlocks, when no room in it is in use.
 class RoomPool::Blocks {
  public:
   static Blocks &source() {
@@ -90,98 +103,49 @@ class RoomPool::Blocks {
     return *blocks;
   }
 
-  // A slab of bytes (a multiple of kAlign, at most one huge page) → its start; throws
-  // std::bad_alloc when the system gives no block.
+  // A slab of bytes (a multiple of kAlign, at most kMaxRoom * kRoomsPerLargeSlab) → its
+  // start; throws std::bad_alloc when the system gives no block.
   char *take(std::size_t bytes) {
     std::lock_guard<std::mutex> hold(mutex);
     if (next_ == nullptr || static_cast<std::size_t>(end_ - next_) < bytes) {
-      std::size_t size = std::min(kHugePageBytes, std::max(kFirstBlock, reserved_));
-      while (size < bytes) size *= 2;
-      const bool huge = size >= kHugePageBytes;
-      char *start = static_cast<char *>(huge ? reserveHugePageBlock(size) : reservePlainBlock(size));
+      char *start = static_cast<char *>(reserveAlignedBlock(kBlock, blocks_.size() >= kPlainBlocks));
       if (start == nullptr)
         throw std::bad_alloc();
-      const Block block{address(start), size, 0, 0, huge, false};
-      blocks_.insert(std::upper_bound(blocks_.begin(), blocks_.end(), block.start, startsAfter), block);
-      next_ = start;
-      end_ = start + size;
-      reserved_ += size;
+      blocks_.push_back(start);
+      next_ = start + kHeadBytes;
+      end_ = start + kBlock;
     }
     char *slab = next_;
     next_ += bytes;
-    blockOf(slab)->carved += bytes;
     return slab;
   }
 
   std::size_t reserved() {
     std::lock_guard<std::mutex> hold(mutex);
-    return reserved_;
+    return blocks_.size() * kBlock;
   }
 
-  // Counting unused bytes, under mutex: begins with what no slab took of each block.
-  void beginCount() {
-    listBlocks.clear();
-    for (Block &block : blocks_) {
-      block.unused = block.size - block.carved;
-      block.empty = false;
-    }
-  }
-  void countUnused(const void *at, std::size_t bytes) {
-    if (Block *block = blockOf(at)) block->unused += bytes;
-  }
-  // A list's rooms counted unused, noting the blocks they lie in (those of a list freed in
-  // one go lie in few), so that a list wholly in empty blocks is dropped without a second walk.
-  struct ListBlocks {
-    std::vector<std::uintptr_t> starts;
-    bool many = false;  // too many runs to note: walked again
-  };
-  void countList(void *list, std::size_t room, ListBlocks &seen) {
-    for (void *r = list; r; r = nextRoom(r)) {
-      Block *block = blockOf(r);
-      if (block == nullptr) continue;
-      block->unused += room;
-      if (seen.many || (!seen.starts.empty() && seen.starts.back() == block->start)) continue;
-      seen.starts.push_back(block->start);
-      seen.many = seen.starts.size() > kMaxListRuns;
-    }
-  }
-  bool wholeInEmpty(const ListBlocks &seen) {
-    return !seen.many && std::all_of(seen.starts.begin(), seen.starts.end(), [this](std::uintptr_t start) {
-      return inEmpty(reinterpret_cast<const void *>(start));
-    });
-  }
-  // The blocks of each stripe's lists (by the stripe's address), while counting.
-  std::unordered_map<const void *, ListBlocks> listBlocks;
-  // Marks the blocks all of whose bytes were counted unused → whether there is one.
+  // Marks the blocks in which no room is in use → whether there is one. Under mutex, once the
+  // pools added what their stripes noted.
   bool markEmpty() {
     bool any = false;
-    for (Block &block : blocks_) any |= block.empty = block.unused == block.size;
+    for (char *start : blocks_) {
+      BlockHead *head = headOf(start);
+      any |= head->empty = __atomic_load_n(&head->inUse, __ATOMIC_RELAXED) == 0;
+    }
     return any;
-  }
-  // Whether at lies in a block marked empty.
-  bool inEmpty(const void *at) {
-    const Block *block = blockOf(at);
-    return block && block->empty;
   }
   // Gives the blocks marked empty back to the system → their bytes.
   std::size_t releaseEmpty() {
-    if (next_ != nullptr && inEmpty(next_ == end_ ? next_ - 1 : next_))
-      next_ = end_ = nullptr;
+    if (next_ != nullptr && headOf(next_ - 1)->empty) next_ = end_ = nullptr;
     std::size_t given = 0;
-    for (const Block &block : blocks_) {
-      if (!block.empty) continue;
-      void *start = reinterpret_cast<void *>(block.start);
-      if (block.huge)
-        releaseHugePageBlock(start, block.size);
-      else
-        munmap(start, block.size);
-      given += block.size;
-    }
-    blocks_.erase(std::remove_if(blocks_.begin(), blocks_.end(), [](const Block &block) { return block.empty; }),
-                  blocks_.end());
-    lastHit_ = 0;
-    listBlocks.clear();
-    reserved_ -= given;
+    auto gone = [&given](char *start) {
+      if (!headOf(start)->empty) return false;
+      releaseHugePageBlock(start, kBlock);
+      given += kBlock;
+      return true;
+    };
+    blocks_.erase(std::remove_if(blocks_.begin(), blocks_.end(), gone), blocks_.end());
     return given;
   }
 
@@ -190,39 +154,29 @@ class RoomPool::Blocks {
   std::vector<RoomPool *> pools;  // the living pools that took a slab
 
  private:
-  struct Block {
-    std::uintptr_t start;
-    std::size_t size;
-    std::size_t carved;  // bytes taken as slabs, from the start on
-    std::size_t unused;  // while counting
-    bool huge;
-    bool empty;  // marked to go back
-  };
-  static constexpr std::size_t kMaxListRuns = 4096;
-  static std::uintptr_t address(const void *at) { return reinterpret_cast<std::uintptr_t>(at); }
-  static bool startsAfter(std::uintptr_t at, const Block &block) { return at < block.start; }
-
-  // The block holding at, or NULL. Rooms walked one after another mostly lie in one block.
-  Block *blockOf(const void *at) {
-    const std::uintptr_t a = address(at);
-    auto holds = [a](const Block &block) { return a >= block.start && a - block.start < block.size; };
-    if (lastHit_ < blocks_.size() && holds(blocks_[lastHit_])) return &blocks_[lastHit_];
-    auto it = std::upper_bound(blocks_.begin(), blocks_.end(), a, startsAfter);
-    if (it == blocks_.begin() || !holds(*--it)) return nullptr;
-    lastHit_ = static_cast<std::size_t>(it - blocks_.begin());
-    return &*it;
-  }
-
-  std::vector<Block> blocks_;  // by address
-  std::size_t lastHit_ = 0;
+  std::vector<char *> blocks_;
   char *next_ = nullptr;  // the unused part of the newest block
   char *end_ = nullptr;
-  std::size_t reserved_ = 0;
 };
 
-bool RoomPool::takeFromOthers(std::size_t stripe) {
+namespace {
+
+// Notes a room taken (+1) or given back (-1) on the stripe, for the block it lies in.
+template <class Stripe>
+void note(Stripe &stripe, void *room, long change) {
+  if (!sameBlock(stripe.counted, room)) {
+    if (stripe.change != 0) addInUse(stripe.counted, stripe.change);
+    stripe.counted = static_cast<char *>(room);
+    stripe.change = 0;
+  }
+  stripe.change += change;
+}
+
+}  // namespace
+
+bool RoomPool::takeFromOthers(std::size_t stripe, bool wholeLists) {
   Stripe &own = stripes_[stripe];
-  for (int pass = 0; pass < 2; pass++) {
+  for (int pass = 0; pass < (wholeLists ? 2 : 1); pass++) {
     for (std::size_t step = 1; step < kStripes; step++) {
       Stripe &other = stripes_[(stripe + step) % kStripes];
       if (pass == 0) {
@@ -232,6 +186,7 @@ bool RoomPool::takeFromOthers(std::size_t stripe) {
         if (batch) {
           other.batches = nextBatch(batch);
           other.batchCount.fetch_sub(1, std::memory_order_relaxed);
+          spareBatches_.fetch_sub(1, std::memory_order_relaxed);
         }
         other.mutex.unlock();
         if (batch) {
@@ -267,42 +222,62 @@ void *popLoose(std::atomic<void *> &loose) {
 
 void *RoomPool::allocateOn(std::size_t stripe) {
   Stripe &own = stripes_[stripe];
-  if (void *room = popLoose(own.loose)) return room;
-  if (own.batchCount.load(std::memory_order_relaxed) != 0) {
-    void *batch = nullptr;
+  void *room = popLoose(own.loose);
+  if (room == nullptr && own.batchCount.load(std::memory_order_relaxed) != 0) {
     {
       std::lock_guard<std::mutex> hold(own.mutex);
-      batch = own.batches;
-      if (batch) {
-        own.batches = nextBatch(batch);
+      room = own.batches;
+      if (room) {
+        own.batches = nextBatch(room);
         own.batchCount.fetch_sub(1, std::memory_order_relaxed);
+        spareBatches_.fetch_sub(1, std::memory_order_relaxed);
       }
     }
-    if (batch) {
-      own.loose.store(nextRoom(batch), std::memory_order_release);
-      return batch;
+    if (room) own.loose.store(nextRoom(room), std::memory_order_release);
+  }
+  const std::size_t size = roomBytes_.load(std::memory_order_relaxed);
+  // Other stripes are looked at while one of them has a batch, or once the stripe's slab is
+  // used up: looking at every room of a pool that has none given back would cost more than
+  // the room.
+  const bool slabUsedUp = own.next == nullptr || static_cast<std::size_t>(own.end - own.next) < size;
+  if (room == nullptr && (slabUsedUp || spareBatches_.load(std::memory_order_relaxed) != 0) &&
+      takeFromOthers(stripe, slabUsedUp))
+    room = popLoose(own.loose);
+  if (room == nullptr) {
+    if (slabUsedUp) {
+      const std::size_t wanted = own.next == nullptr && size <= kFirstSlab / 4
+                                     ? kFirstSlab
+                                     : std::max(kSlab, size * kRoomsPerLargeSlab);
+      const std::size_t slab = wanted / size * size;
+      own.next = Blocks::source().take(slab);
+      own.end = own.next + slab;
     }
+    room = own.next;
+    own.next += size;
   }
-  if (takeFromOthers(stripe))
-    if (void *room = popLoose(own.loose)) return room;
-  const std::size_t room = roomBytes_.load(std::memory_order_relaxed);
-  if (own.next == nullptr || static_cast<std::size_t>(own.end - own.next) < room) {
-    const std::size_t wanted = own.next == nullptr && room <= kFirstSlab / 4
-                                   ? kFirstSlab
-                                   : std::max(kSlab, room * kRoomsPerLargeSlab);
-    // Whole rooms: a slab used up leaves no rest that would keep its block counted in use.
-    const std::size_t slab = wanted / room * room;
-    own.next = Blocks::source().take(slab);
-    own.end = own.next + slab;
-  }
-  void *taken = own.next;
-  own.next += room;
-  return taken;
+  note(own, room, 1);
+  return room;
+}
+
+void RoomPool::closeList(Stripe &stripe) {
+  void *list = stripe.loose.exchange(nullptr, std::memory_order_acquire);
+  if (list == nullptr) return;
+  std::lock_guard<std::mutex> hold(stripe.mutex);
+  nextBatch(list) = stripe.batches;
+  stripe.batches = list;
+  stripe.batchCount.fetch_add(1, std::memory_order_relaxed);
+  spareBatches_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void RoomPool::releaseOn(std::size_t stripe, void *room) {
   Stripe &own = stripes_[stripe];
+  note(own, room, -1);
   void *head = own.loose.load(std::memory_order_relaxed);
+  // Only this thread puts rooms on the list; other stripes may take it whole, never add.
+  if (head != nullptr && !sameBlock(head, room)) {
+    closeList(own);
+    head = own.loose.load(std::memory_order_relaxed);
+  }
   std::size_t length = 0;
   do {
     // Read before the room is on the list: another stripe may take it from there at once.
@@ -310,14 +285,7 @@ void RoomPool::releaseOn(std::size_t stripe, void *room) {
     static_cast<void **>(room)[0] = head;
     listLength(room) = length;
   } while (!own.loose.compare_exchange_weak(head, room, std::memory_order_release, std::memory_order_relaxed));
-  if (length < kBatch) return;
-  // A full list becomes a batch, unless another stripe took it meanwhile.
-  void *batch = own.loose.exchange(nullptr, std::memory_order_acquire);
-  if (batch == nullptr) return;
-  std::lock_guard<std::mutex> hold(own.mutex);
-  nextBatch(batch) = own.batches;
-  own.batches = batch;
-  own.batchCount.fetch_add(1, std::memory_order_relaxed);
+  if (length >= kBatch) closeList(own);
 }
 
 void RoomPool::enlist(std::size_t size) {
@@ -332,6 +300,7 @@ RoomPool::~RoomPool() {
   if (roomBytes_.load(std::memory_order_acquire) == 0) return;
   Blocks &blocks = Blocks::source();
   std::lock_guard<std::mutex> listed(blocks.listMutex);
+  addCounts();
   blocks.pools.erase(std::remove(blocks.pools.begin(), blocks.pools.end(), this), blocks.pools.end());
 }
 
@@ -358,44 +327,39 @@ void RoomPool::release(void *room) {
   releaseOn(stripe, room);
 }
 
-void RoomPool::countUnused(Blocks &blocks) const {
-  const std::size_t room = roomBytes_.load(std::memory_order_relaxed);
-  for (const Stripe &stripe : stripes_) {
-    if (stripe.next != nullptr && stripe.next < stripe.end)
-      blocks.countUnused(stripe.next, static_cast<std::size_t>(stripe.end - stripe.next));
-    Blocks::ListBlocks &seen = blocks.listBlocks[&stripe];
-    blocks.countList(stripe.loose.load(std::memory_order_relaxed), room, seen);
-    for (void *batch = stripe.batches; batch; batch = nextBatch(batch)) blocks.countList(batch, room, seen);
+void RoomPool::addCounts() {
+  for (Stripe &stripe : stripes_) {
+    if (stripe.change != 0) addInUse(stripe.counted, stripe.change);
+    stripe.counted = nullptr;
+    stripe.change = 0;
   }
 }
 
-void RoomPool::dropRoomsOfEmptyBlocks(Blocks &blocks) {
-  for (std::size_t i = 0; i < kStripes; i++) {
-    Stripe &stripe = stripes_[i];
-    if (stripe.next != nullptr && blocks.inEmpty(stripe.next == stripe.end ? stripe.next - 1 : stripe.next))
-      stripe.next = stripe.end = nullptr;
-    // The lists are taken apart and the rooms outside empty blocks given back again, which
-    // builds the lists and batches anew.
-    void *loose = stripe.loose.exchange(nullptr, std::memory_order_relaxed);
-    void *batches = stripe.batches;
-    stripe.batches = nullptr;
-    stripe.batchCount.store(0, std::memory_order_relaxed);
-    auto seen = blocks.listBlocks.find(&stripe);
-    if (seen != blocks.listBlocks.end() && blocks.wholeInEmpty(seen->second)) continue;  // all of it goes
-    auto keep = [&](void *list) {
-      for (void *r = list; r;) {
-        void *next = nextRoom(r);
-        if (!blocks.inEmpty(r)) releaseOn(i, r);
-        r = next;
-      }
-    };
-    keep(loose);
-    for (void *batch = batches; batch;) {
+void RoomPool::dropRoomsOfEmptyBlocks() {
+  std::size_t spare = 0;
+  for (Stripe &stripe : stripes_) {
+    if (stripe.next != nullptr && headOf(stripe.next - 1)->empty) stripe.next = stripe.end = nullptr;
+    void *loose = stripe.loose.load(std::memory_order_relaxed);
+    if (loose != nullptr && headOf(loose)->empty) stripe.loose.store(nullptr, std::memory_order_relaxed);
+    // Each batch lies in one block: those in empty blocks are unlinked.
+    void *kept = nullptr;
+    void **tail = &kept;
+    std::size_t count = 0;
+    for (void *batch = stripe.batches; batch;) {
       void *following = nextBatch(batch);
-      keep(batch);
+      if (!headOf(batch)->empty) {
+        *tail = batch;
+        tail = &nextBatch(batch);
+        count++;
+      }
       batch = following;
     }
+    *tail = nullptr;
+    stripe.batches = kept;
+    stripe.batchCount.store(count, std::memory_order_relaxed);
+    spare += count;
   }
+  spareBatches_.store(spare, std::memory_order_relaxed);
 }
 
 std::size_t RoomPool::releaseEmptyBlocks() {
@@ -414,10 +378,9 @@ std::size_t RoomPool::releaseEmptyBlocks() {
   std::size_t given = 0;
   {
     std::lock_guard<std::mutex> hold(blocks.mutex);
-    blocks.beginCount();
-    for (const RoomPool *pool : blocks.pools) pool->countUnused(blocks);
+    for (RoomPool *pool : blocks.pools) pool->addCounts();
     if (blocks.markEmpty()) {
-      for (RoomPool *pool : blocks.pools) pool->dropRoomsOfEmptyBlocks(blocks);
+      for (RoomPool *pool : blocks.pools) pool->dropRoomsOfEmptyBlocks();
       given = blocks.releaseEmpty();
     }
   }

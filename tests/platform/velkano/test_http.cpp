@@ -5,6 +5,9 @@
 #include <velkano/error.h>
 #include <velkano/http.h>
 
+#include <dlfcn.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -81,6 +84,21 @@ TEST(HttpUrlTest, DefaultSchemeAndPort) {
   velk::BufferPtr buf(VELK_Buffer_new(nullptr, 64, 0, 0));
   EXPECT_EQ(VELK_ERROR_IO, VELK_HttpSession_RecvPacket(s.get(), buf.get()));
   EXPECT_EQ(nullptr, VELK_HttpSession_new(nullptr, "http", 80));
+}
+
+// libcurl comes with dozens of libraries of its own: a program that links the utility
+// library loads it at its first HTTP session, not at its start (checked in a fresh process).
+TEST(HttpLoadingTest, LibcurlIsLoadedAtTheFirstSessionOnly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto loaded = [] { return dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD) != nullptr; };
+  EXPECT_EXIT(
+      {
+        const bool atStart = loaded();
+        velk::HttpSessionPtr s(VELK_HttpSession_new("http://127.0.0.1:1/", nullptr, 0));
+        const bool started = VELK_HttpSession_Init(s.get()) == 0;
+        std::exit(atStart ? 1 : !started ? 2 : !loaded() ? 3 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // One POST over HTTPS that trusts caFile ("" for the system's store) → status or

@@ -302,4 +302,45 @@ TEST(RoomPool, NothingGoesBackWhileAnotherThreadUsesAPool) {
   EXPECT_GE(velk::RoomPool::releaseEmptyBlocks(), 8 * kMiB);
 }
 
+// Rooms given back in an order that crosses blocks at every room (from both ends of what
+// was taken in turn): the blocks in which no room is in use go back, rooms in use stay where
+// they are, and the rooms given back in the kept blocks are taken again before new ones.
+TEST(RoomPool, RoomsGivenBackAcrossBlocksStillLetEmptyBlocksGo) {
+  velk::RoomPool first(velk::RoomPool::Mode::Blocks);
+  const std::size_t before = velk::RoomPool::reservedBytes();
+  std::vector<unsigned char *> a = fill(first, kRoom, kFill);
+  std::vector<int> inUse;  // indices into a
+  for (int i = 0; i < kFill / 2; i++)
+    for (int n : {i, kFill - 1 - i}) {
+      if (n == 0 || n == kFill - 1)
+        inUse.push_back(n);
+      else
+        first.release(a[n]);
+    }
+  EXPECT_GE(velk::RoomPool::releaseEmptyBlocks(), 4 * kMiB);
+  const std::size_t held = velk::RoomPool::reservedBytes();
+  EXPECT_LE(held, before + inUse.size() * velk::kHugePageBytes);
+  std::vector<unsigned char *> again = fill(first, kRoom, kFill / 100);
+  EXPECT_EQ(held, velk::RoomPool::reservedBytes());
+  for (int n : inUse)
+    for (unsigned char *other : again) ASSERT_GE(other > a[n] ? other - a[n] : a[n] - other, long(kRoom));
+  for (int n : inUse) ASSERT_EQ(n & 0xff, a[n][kRoom - 1]);
+  for (unsigned char *room : again) first.release(room);
+  for (int n : inUse) first.release(a[n]);
+  velk::RoomPool::releaseEmptyBlocks();
+  EXPECT_LE(velk::RoomPool::reservedBytes(), before);
+}
+
+// A pool that is gone with all its rooms given back holds no block: its blocks go back with
+// the next call, as those of a living pool do.
+TEST(RoomPool, GonePoolLeavesItsBlocksToGoBack) {
+  const std::size_t before = velk::RoomPool::reservedBytes();
+  {
+    velk::RoomPool pool(velk::RoomPool::Mode::Blocks);
+    for (unsigned char *room : fill(pool, kRoom, kFill)) pool.release(room);
+  }
+  EXPECT_GE(velk::RoomPool::releaseEmptyBlocks(), 8 * kMiB);
+  EXPECT_LE(velk::RoomPool::reservedBytes(), before);
+}
+
 }  // namespace

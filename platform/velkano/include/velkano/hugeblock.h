@@ -13,6 +13,9 @@ constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 // A new private, zero-filled block of the given size on a huge-page boundary; nullptr when
 // the system gives none. Free it with releaseHugePageBlock (or keep it for the process).
 void *reserveHugePageBlock(std::size_t bytes);
+// The same block, in ordinary pages when hugePages is false: only the pages touched are
+// zeroed, which costs less than a huge page where little of the block is used.
+void *reserveAlignedBlock(std::size_t bytes, bool hugePages);
 void releaseHugePageBlock(void *block, std::size_t bytes);
 
 }  // namespace velk

@@ -5,15 +5,18 @@
 // Pools may be used from several threads at once; a thread takes and gives back rooms
 // without a lock.
 //
-// Every pool of the process carves its rooms from slabs of shared blocks: a pool's first
-// slab is one ordinary page, its later ones come from blocks that grow with what the process
-// took (64 KiB, then twice as much each time) up to 2 MiB blocks marked for huge pages.
-// Filling those costs a page fault per 2 MiB instead of one per 4 KiB of new heap, the pools
-// of many types share the pages instead of starting a block each, and a process that makes
-// few objects zeroes no huge page for them. A block in which no pool has a room in use goes
-// back to the system when releaseEmptyBlocks is called, which a program does once after it let
-// go of a large set of records, never per record. Builds with AddressSanitizer take each room
-// from the heap, so that its checks still see every object.
+// Every pool of the process carves its rooms from slabs of shared blocks of 2 MiB on 2 MiB
+// boundaries: a pool's first slab is one ordinary page, its later ones larger. The first blocks
+// of a process are ordinary pages, of which only those touched are zeroed, so that a process
+// that makes few objects pays little for them; later ones are marked for huge pages, whose
+// filling costs a page fault per 2 MiB instead of one per 4 KiB. Each block counts the rooms
+// in use in it (every stripe notes its takes and gives back for the block it last used and
+// adds them up once it moves to another), and every list of rooms given back lies in one
+// block, so that releaseEmptyBlocks finds the blocks in which no pool has a room in use
+// and drops their rooms from the lists without walking the rooms: it gives those blocks back
+// to the system. A program calls it once after it let go of a large set of records, never
+// per record. Builds with AddressSanitizer take each room from the heap, so that its checks
+// still see every object.
 #include <atomic>
 #include <cstddef>
 #include <mutex>
@@ -52,11 +55,12 @@ class RoomPool {
   // Gives back room from allocate (NULL is ignored).
   void release(void *room);
 
-  // Gives back to the system every block in which no living pool has a room in use, and drops
-  // the rooms in those blocks from the pools' lists of rooms given back → the bytes given back.
-  // Walks every room given back, so call it once after a large set of records was freed. Gives
-  // back nothing (→ 0) while another thread that used a pool runs: only the calling thread
-  // may use the pools meanwhile. A thread started during the call uses the shared stripe.
+  // Gives back to the system every block in which no room is in use, and drops the rooms in
+  // those blocks from the pools' lists of rooms given back → the bytes given back. Its work
+  // grows with the blocks and the batches of rooms given back (one in kBatch rooms), never
+  // with every room. Gives back nothing (→ 0) while another thread that used a pool runs:
+  // only the calling thread may use the pools meanwhile. A thread started during the call
+  // uses the shared stripe.
   static std::size_t releaseEmptyBlocks();
   // The bytes of the blocks the pools of the process hold from the system.
   static std::size_t reservedBytes();
@@ -67,8 +71,10 @@ class RoomPool {
   // takes and gives back rooms there without a lock; threads beyond the stripes share the
   // last one under its mutex. A stripe's rooms given back form a list of up to kBatch rooms,
   // full lists go to the stripe's batches (under its mutex, once per batch). A stripe out of
-  // rooms takes a batch of another stripe, or else another stripe's whole list, before it
-  // cuts new ones, so that no stripe hoards what others need.
+  // rooms takes a batch of another stripe, or at the end of its slab another stripe's whole
+  // list, before it cuts more rooms, so that no stripe hoards what others need. A list
+  // holds rooms of one block only: a room of another block given back makes the list a batch
+  // of its own first.
   static constexpr std::size_t kStripes = 16;
   struct alignas(64) Stripe {
     // Rooms given back: each holds the next one's address and the length of the list from
@@ -79,24 +85,32 @@ class RoomPool {
     std::atomic<std::size_t> batchCount{0};  // read without the mutex by stripes looking for rooms
     char *next = nullptr;                    // unused part of the stripe's current slab (own thread)
     char *end = nullptr;
+    // Rooms taken less rooms given back in the block of counted, not yet added to the block's
+    // count (own thread).
+    char *counted = nullptr;
+    long change = 0;
   };
   // Room of the pool's size (roomBytes_) on the stripe.
   void *allocateOn(std::size_t stripe);
   void releaseOn(std::size_t stripe, void *room);
-  // Gives the stripe, out of rooms, a batch or the list of another stripe → whether it got one.
-  bool takeFromOthers(std::size_t stripe);
+  // Gives the stripe, out of rooms, a batch of another stripe, or with wholeLists the list of
+  // another stripe → whether it got one.
+  bool takeFromOthers(std::size_t stripe, bool wholeLists);
   // Enters the pool in the list releaseEmptyBlocks walks, with the size of its rooms.
   void enlist(std::size_t room);
-  // The blocks of the process with the bytes in each that no pool uses (defined with them).
+  // Moves the stripe's list to its batches, unless another stripe took it meanwhile.
+  void closeList(Stripe &stripe);
+  // The blocks of the process (defined with them).
   class Blocks;
-  // Counts the pool's rooms given back and the unused rest of its stripes' slabs as unused
-  // in their blocks; then, once the empty blocks are known, drops what lies in them from the
-  // pool. Only while releaseEmptyBlocks has the pools to itself.
-  void countUnused(Blocks &blocks) const;
-  void dropRoomsOfEmptyBlocks(Blocks &blocks);
+  // Adds what the pool's stripes noted to their blocks' counts; once the empty blocks are
+  // known, drops what lies in them from the pool. Only while releaseEmptyBlocks has the pools
+  // to itself, or the pool is going.
+  void addCounts();
+  void dropRoomsOfEmptyBlocks();
 
   const Mode mode_;
   std::atomic<std::size_t> roomBytes_{0};  // the size of the pool's rooms; 0 until enlisted
+  std::atomic<std::size_t> spareBatches_{0};  // batches in all stripes
   Stripe stripes_[kStripes];
   std::mutex sharedUse_;  // held by a thread using the shared stripe
 };
