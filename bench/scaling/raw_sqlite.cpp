@@ -388,16 +388,79 @@ void createFile(const Db &db, const RowSet &rows) {
 
 }  // namespace
 
-size_t load(const RowSet &rows, const std::string &newDbPath) {
-  Db db(newDbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  createFile(db, rows);
-  db.exec("BEGIN IMMEDIATE");
-  const size_t loaded = insertAll(db, rows);
-  // SQLite's fastest way: each index built in one sorted pass over the loaded rows.
-  for (const std::string &sql : rows.indexesSql)
-    db.exec(sql);
+namespace {
+
+// A CSV field of the column of the current row.
+void appendCsvField(std::string &out, sqlite3_stmt *stmt, int col) {
+  switch (sqlite3_column_type(stmt, col)) {
+  case SQLITE_NULL:
+    return;
+  case SQLITE_INTEGER:
+    out += std::to_string(sqlite3_column_int64(stmt, col));
+    return;
+  case SQLITE_BLOB:
+    appendHex(out, static_cast<const unsigned char *>(sqlite3_column_blob(stmt, col)), sqlite3_column_bytes(stmt, col));
+    return;
+  default: {
+    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+    if (std::strpbrk(text, ",\"\r\n") == nullptr) {
+      out += text;
+      return;
+    }
+    out += '"';
+    for (const char *p = text; *p; p++) {
+      if (*p == '"') out += '"';
+      out += *p;
+    }
+    out += '"';
+  }
+  }
+}
+
+}  // namespace
+
+std::string writeCsvLoad(const std::string &dbPath, const std::string &folder, size_t *rowCount) {
+  Db db(dbPath, SQLITE_OPEN_READONLY);
+  std::vector<std::string> tablesSql, indexesSql;
+  {
+    Stmt schema(db, "SELECT type, sql FROM sqlite_schema WHERE sql IS NOT NULL AND (name GLOB 't[0-9]*')");
+    while (schema.row())
+      (std::strcmp(schema.text(0), "index") == 0 ? indexesSql : tablesSql).push_back(schema.text(1));
+  }
+  std::string script = "PRAGMA journal_mode=WAL;\nPRAGMA synchronous=FULL;\n";
+  for (const std::string &sql : tablesSql) script += sql + ";\n";
+  script += "BEGIN IMMEDIATE;\n";
+  *rowCount = 0;
+  db.exec("BEGIN");
+  std::string line;
+  for (const Table &table : bookTables(db)) {
+    const std::string csv = folder + "/" + table.sqlName + ".csv";
+    FILE *out = std::fopen(csv.c_str(), "w");
+    if (!out) fail(nullptr, csv.c_str());
+    Stmt rows(db, "SELECT * FROM " + table.sqlName + " ORDER BY oid");
+    const int columns = sqlite3_column_count(rows.stmt);
+    while (rows.row()) {
+      line.clear();
+      for (int c = 0; c < columns; c++) {
+        if (c) line += ',';
+        appendCsvField(line, rows.stmt, c);
+      }
+      line += '\n';
+      std::fwrite(line.data(), 1, line.size(), out);
+      ++*rowCount;
+    }
+    std::fclose(out);
+    script += ".import --csv " + csv + " " + table.sqlName + "\n";
+  }
   db.exec("COMMIT");
-  return loaded;
+  for (const std::string &sql : indexesSql) script += sql + ";\n";
+  script += "COMMIT;\n";
+  const std::string scriptPath = folder + "/csv-load.sql";
+  FILE *out = std::fopen(scriptPath.c_str(), "w");
+  if (!out) fail(nullptr, scriptPath.c_str());
+  std::fwrite(script.data(), 1, script.size(), out);
+  std::fclose(out);
+  return scriptPath;
 }
 
 void createTables(const RowSet &rows, const std::string &newDbPath) {

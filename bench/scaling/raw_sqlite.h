@@ -27,10 +27,13 @@ long long lastOid(const std::string &dbPath, int tableType);
 // row has the same values in keyColumns → rows inserted.
 size_t importRows(const RowSet &rows, const std::string &dbPath, int tableType,
                   std::initializer_list<const char *> keyColumns);
-// Loads the rows into a new SQLite file with the book's tables, in one transaction with the
-// book's settings (WAL, synchronous writes), and builds the book's indexes after the rows,
-// as SQLite loads fastest → rows loaded.
-size_t load(const RowSet &rows, const std::string &newDbPath);
+// The floor of a restore as SQLite's own shell does it from files: every data table of the
+// book written as a CSV file of its rows (a text with a comma, quote or line end quoted; NULL
+// as an empty field, as CSV has no other) into folder, and a script for the shell that makes
+// a new file with the book's settings (WAL, synchronous writes) and tables, imports the files
+// with ".import" in one transaction and builds the book's indexes after the rows, as SQLite
+// loads fastest → the script's path; *rows gets the rows written.
+std::string writeCsvLoad(const std::string &dbPath, const std::string &folder, size_t *rows);
 // A new SQLite file with the book's tables and indexes, as a book is before rows are added.
 void createTables(const RowSet &rows, const std::string &newDbPath);
 // Inserts the rows into the tables of a file made by createTables, in one transaction with
