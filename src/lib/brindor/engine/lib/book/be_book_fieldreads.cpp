@@ -63,12 +63,27 @@ int takeStatement(STV_OBJECT *object, void *user) {
 }  // namespace
 
 int BE_Book_ReadBankAccountStatements(BE_BOOK *book, uint32_t bankAccountId, BE_BOOK_STATEMENT_FN fn, void *userData) {
+  return BE_Book_ReadStatementsOfQuery(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT,
+                                       be_book_detail::idQuery("bankAccountId", bankAccountId).c_str(), nullptr, fn,
+                                       userData);
+}
+
+int BE_Book_ReadStatementsOfQuery(BE_BOOK *book, int tableType, const char *query, const char *const *fieldNames,
+                                  BE_BOOK_STATEMENT_FN fn, void *userData) {
   if (book == nullptr || fn == nullptr) return VELK_ERROR_INVALID;
-  static const std::vector<int> fields = allFields(BE_Statement_CreateColumnList());
+  static const std::vector<int> all = allFields(BE_Statement_CreateColumnList());
+  std::vector<int> named;
+  for (const char *const *name = fieldNames; name && *name; name++) {
+    named.push_back(columnIndexOf(BE_Statement_CreateColumnList(), *name));
+    if (named.back() < 0) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "No statement field [%s]", *name);
+      return VELK_ERROR_INVALID;
+    }
+  }
+  const std::vector<int> &fields = fieldNames ? named : all;
   StatementRead read{fn, userData};
-  return be_book_detail::readQueryFields(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT,
-                                         be_book_detail::idQuery("bankAccountId", bankAccountId).c_str(), fields.data(),
-                                         static_cast<uint32_t>(fields.size()), takeStatement, &read);
+  return be_book_detail::readQueryFields(book, tableType, query, fields.data(), static_cast<uint32_t>(fields.size()),
+                                         takeStatement, &read);
 }
 
 int BE_Book_ReadAccountJournalObjects(BE_BOOK *book, uint32_t accountId, uint32_t parts, uint32_t minSplitsPerPart,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <engine/lib/book/be_bankbalance.h>
+#include <engine/lib/book/be_book_fieldreads.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_statement_fns.h>
 #include <engine/lib/statements/be_stm_day_p.h>
@@ -149,22 +150,19 @@ int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAcc
 
 // Files a stored statement under its day; statements of dates the import does not have are
 // dropped.
-void *addSavedStatement(BE_BOOK *, int, STV_OBJECT *object, void *userData) {
-  BE_STATEMENT *read = nullptr;
-  if (BE_Statement_fromObject(object, &read) < 0 || !read) return nullptr;
+int addSavedStatement(BE_STATEMENT *read, void *userData) {
   be::StatementPtr statement(read);
   const VELK_DATE *date = BE_Statement_GetDate(statement.get());
   BE_STATEMENTDAY *day = date ? static_cast<const DayList *>(userData)->find(date) : nullptr;
-  if (!day) return nullptr;
-  BE_Statement_SetDbId(statement.get(), STV_Object_GetObjectId(object));
-  BE_StatementDay_AddSavedStatement(day, statement.release());
-  return nullptr;
+  if (day) BE_StatementDay_AddSavedStatement(day, statement.release());
+  return 0;
 }
 
 // The stored statements of the import's days that can match its statements: those of the
 // bank account and those without one (the comparison tells bank accounts apart, so others
 // never match). One read over the import's date range, narrowed by the bank account's
-// indexed id, instead of a scan of the table for every day.
+// indexed id, with one statement of the database; a stored statement is only compared and
+// freed, so it is read with the fields the comparison looks at.
 int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, DayList &days) {
   if (days.days().empty()) return 0;
   char query[160];
@@ -174,7 +172,8 @@ int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, Da
              bankAccountId, days.firstKey(), days.lastKey());
   else
     snprintf(query, sizeof(query), "($date>=\"%08d\") && ($date<=\"%08d\")", days.firstKey(), days.lastKey());
-  int rv = BE_Book_ForEveryQueryObject(book, tableType, 0, query, addSavedStatement, &days, nullptr);
+  int rv = BE_Book_ReadStatementsOfQuery(book, tableType, query, BE_Statement_CompareFieldNames(), addSavedStatement,
+                                         &days);
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
@@ -184,18 +183,20 @@ int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, Da
 
 // Drops every imported statement of the day that a stored booking accounts for: of n
 // identical imported bookings against s identical stored ones, n - s stay (none when s >= n).
-void suppressDuplicates(BE_STATEMENTDAY *day) {
+// → the statements dropped.
+int suppressDuplicates(BE_STATEMENTDAY *day) {
+  int dropped = 0;
   BE_STATEMENT *next = nullptr;
   for (BE_STATEMENT *st = BE_Statement_List_First(day->imported.get()); st; st = next) {
     next = BE_Statement_List_Next(st);
     BE_Statement_PrepareCompare(st);
-    VELK_LOG_DEBUG(BE_LOGDOMAIN, "Saved=%d, imported=%d", BE_StatementDay_CountSavedMatches(day, st),
-                   BE_StatementDay_CountImportedMatches(day, st));
     if (BE_StatementDay_TakeSavedMatch(day, st)) {
       BE_Statement_List_Del(st);
       BE_Statement_free(st);
+      dropped++;
     }
   }
+  return dropped;
 }
 
 // Stores (or, when extracting, only hands over) what is left of the day.
@@ -230,13 +231,15 @@ int importOrExtract(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEMENT
   rv = readSavedStatements(book, tableType, bankAccountId, days);
   if (rv < 0) return rv;
   Progress progress("Importing days", "Importing daily statements", days.days().size(), progressId);
+  int duplicates = 0;
   for (const be::StatementDayPtr &day : days.days()) {
-    suppressDuplicates(day.get());
+    duplicates += suppressDuplicates(day.get());
     rv = storeDay(book, tableType, bankAccountId, day.get(), newStatements, extracting);
     if (rv < 0) return rv;
     rv = progress.advance();
     if (rv < 0) return rv;
   }
+  VELK_LOG_DEBUG(BE_LOGDOMAIN, "%d imported statements already stored", duplicates);
   return 0;
 }
 
