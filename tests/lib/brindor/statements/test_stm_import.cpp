@@ -82,7 +82,7 @@ TEST_F(StmTest, StatementReadForComparisonKeepsEveryComparedField) {
 
   StatementList read(BE_Statement_List_new());
   ASSERT_EQ(0, BE_Book_ReadStatementsOfQuery(
-                   book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, nullptr, BE_Statement_CompareFieldNames(),
+                   book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, nullptr, BE_Statement_CompareFieldNames(), nullptr,
                    [](BE_STATEMENT *st, void *list) {
                      BE_Statement_List_Add(st, static_cast<BE_STATEMENT_LIST *>(list));
                      return 0;
@@ -298,6 +298,44 @@ TEST_F(StmTest, StoredStatementWithoutBankAccountStillCountsAsStored) {
   ASSERT_EQ(0, importContext(ctx.get()));
   EXPECT_EQ(2, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
 }
+
+// Stored statements are read for the comparison only when their date and value leave them a
+// chance to match; the outcome is the comparison's own, whatever else the day holds (a
+// statement without an amount is told apart from one of -10).
+struct ValueCase {
+  const char *stored;    // the stored statement's value, NULL for none
+  const char *imported;  // the imported one's, NULL for none
+  const char *sameDay;   // another imported statement of the day, NULL for none
+  int expectedNew;       // of the imported statements
+};
+
+class StoredValues : public StmTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(StoredValues, DecideDuplicatesAsTheComparisonDoes) {
+  const ValueCase c = GetParam();
+  Statement st(BE_Statement_new());
+  Date d = date("20260301");
+  BE_Statement_SetDate(st.get(), d.get());
+  Value v = value(c.stored);
+  if (c.stored) BE_Statement_SetValue(st.get(), v.get());
+  BE_Statement_SetRemoteName(st.get(), "Shop");
+  BE_Statement_SetPurpose(st.get(), "Goods");
+  BE_Statement_SetBankAccountId(st.get(), firstAccount_);
+  ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
+  std::vector<Line> lines{{"20260301", c.imported}};
+  if (c.sameDay) lines.push_back({"20260301", c.sameDay, "Other shop", "Other goods"});
+  ContextBuilder ctx;
+  ctx.statements(kFirstBank, lines);
+  StatementList added(BE_Statement_List_new());
+  ASSERT_EQ(0, importContext(ctx.get(), added.get()));
+  EXPECT_EQ(static_cast<uint32_t>(c.expectedNew), BE_Statement_List_GetCount(added.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredValues,
+                         ::testing::Values(ValueCase{"-10", "-10", nullptr, 0}, ValueCase{"-10", "-10.00", nullptr, 0},
+                                           ValueCase{"-10", "-11", nullptr, 1}, ValueCase{nullptr, "-10", nullptr, 1},
+                                           ValueCase{"-10", nullptr, nullptr, 1}, ValueCase{"-10", "-11", "-10", 2},
+                                           ValueCase{"-10", "-11", "-9", 2}));
 
 TEST_F(StmTest, ExtractionSelectsWithoutStoring) {
   ContextBuilder first;

@@ -2,6 +2,7 @@
 // suppression, updates of sent transfers, bank balances, all in one edit.
 #include "engine/lib/statements/be_stm_import.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -74,11 +75,36 @@ public:
     if (it == index_.end()) {
       it = index_.emplace(key, days_.size()).first;
       days_.emplace_back(BE_StatementDay_new(VELK_Date_GetDay(date), VELK_Date_GetMonth(date), VELK_Date_GetYear(date)));
+      values_.emplace_back();
     }
+    DayValues &values = values_[it->second];
+    if (const STV_VALUE *value = BE_Statement_GetValue(statement.get()))
+      values.values.push_back(value);
+    else
+      values.anyWithout = true;
     BE_StatementDay_AddImportedStatement(days_[it->second].get(), statement.release());
     return 0;
   }
   const std::vector<be::StatementDayPtr> &days() const { return days_; }
+  // The imported values of each day in order, for mightMatch (once every statement is added).
+  void sortValues() {
+    for (DayValues &day : values_)
+      std::sort(day.values.begin(), day.values.end(),
+                [](const STV_VALUE *a, const STV_VALUE *b) { return STV_Value_Compare(a, b) < 0; });
+  }
+  // Whether a stored statement of that date and value may match an imported one: it must be
+  // of a day of the import, and a value it has must be one of that day's imported values
+  // (unless an imported statement of the day has none). The comparison tells every other
+  // stored statement apart from all of them.
+  bool mightMatch(const VELK_DATE *date, const STV_VALUE *value) const {
+    if (!date) return false;
+    auto it = index_.find(keyOf(date));
+    if (it == index_.end()) return false;
+    const DayValues &day = values_[it->second];
+    return !value || day.anyWithout ||
+           std::binary_search(day.values.begin(), day.values.end(), value,
+                              [](const STV_VALUE *a, const STV_VALUE *b) { return STV_Value_Compare(a, b) < 0; });
+  }
   // The day of date, or NULL when the import has none.
   BE_STATEMENTDAY *find(const VELK_DATE *date) const {
     auto it = index_.find(keyOf(date));
@@ -92,7 +118,14 @@ public:
   }
 
 private:
+  // The values of a day's imported statements (they stay in the day until the stored ones
+  // are read), and whether one of them has none.
+  struct DayValues {
+    std::vector<const STV_VALUE *> values;
+    bool anyWithout = false;
+  };
   std::vector<be::StatementDayPtr> days_;
+  std::vector<DayValues> values_;
   std::map<int, size_t> index_;
 };
 
@@ -148,6 +181,10 @@ int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAcc
   return 0;
 }
 
+int mightMatch(const VELK_DATE *date, const STV_VALUE *value, void *userData) {
+  return static_cast<const DayList *>(userData)->mightMatch(date, value) ? 1 : 0;
+}
+
 // Files a stored statement under its day; statements of dates the import does not have are
 // dropped.
 int addSavedStatement(BE_STATEMENT *read, void *userData) {
@@ -162,7 +199,8 @@ int addSavedStatement(BE_STATEMENT *read, void *userData) {
 // bank account and those without one (the comparison tells bank accounts apart, so others
 // never match). One read over the import's date range, narrowed by the bank account's
 // indexed id, with one statement of the database; a stored statement is only compared and
-// freed, so it is read with the fields the comparison looks at.
+// freed, so it is read with the fields the comparison looks at, and only when its date and
+// value leave it a chance to match.
 int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, DayList &days) {
   if (days.days().empty()) return 0;
   char query[160];
@@ -172,8 +210,9 @@ int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, Da
              bankAccountId, days.firstKey(), days.lastKey());
   else
     snprintf(query, sizeof(query), "($date>=\"%08d\") && ($date<=\"%08d\")", days.firstKey(), days.lastKey());
-  int rv = BE_Book_ReadStatementsOfQuery(book, tableType, query, BE_Statement_CompareFieldNames(), addSavedStatement,
-                                         &days);
+  days.sortValues();
+  int rv = BE_Book_ReadStatementsOfQuery(book, tableType, query, BE_Statement_CompareFieldNames(), mightMatch,
+                                         addSavedStatement, &days);
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
