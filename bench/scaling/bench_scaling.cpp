@@ -10,8 +10,9 @@
 // "--child", or brindor-cli for the graph reports), so that peak memory is that work's alone.
 // The graph reports are whole brindor-cli processes, as a user runs them, and so is their floor.
 // The restore's floor is SQLite's own shell (sqlite3, found on PATH) loading the same rows
-// from CSV files with ".import" into the same tables, indexes built after the rows, as a whole
-// process: the fastest way SQLite's tool reads rows from files into a new database.
+// from CSV files with ".import" into the same tables of a new file, indexes built after the
+// rows, as a whole process: the fastest way SQLite's tool reads rows from files into a new
+// database. As the engine's new book, the new file with its tables is made before the clock.
 //
 // bench_scaling [transactions ...]      (default 10000 100000 1000000)
 #include <sys/resource.h>
@@ -312,6 +313,8 @@ Measured runSide(const Side &side, const std::string &self, const std::string &c
     const std::string script = folder + "/csv-load.sql";
     if (!std::filesystem::exists(script))
       runProcess({self, "--child", "write-csv", folder, ""}, nullptr);
+    // The new file with the book's tables is made untimed, as the engine's new book is.
+    runProcess({"sqlite3", "-batch", folder + "/raw.db", ".read " + folder + "/csv-schema.sql"}, nullptr);
     return runProcess({"sqlite3", "-batch", folder + "/raw.db", ".read " + script}, nullptr);
   }
   std::vector<std::string> args = {cli, side.mode, "-D", "dir://" + bookFolder(folder), "-o", folder + "/graph.png"};

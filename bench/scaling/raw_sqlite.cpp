@@ -427,9 +427,9 @@ std::string writeCsvLoad(const std::string &dbPath, const std::string &folder, s
     while (schema.row())
       (std::strcmp(schema.text(0), "index") == 0 ? indexesSql : tablesSql).push_back(schema.text(1));
   }
-  std::string script = "PRAGMA journal_mode=WAL;\nPRAGMA synchronous=FULL;\n";
-  for (const std::string &sql : tablesSql) script += sql + ";\n";
-  script += "BEGIN IMMEDIATE;\n";
+  std::string schema = "PRAGMA journal_mode=WAL;\n";
+  for (const std::string &sql : tablesSql) schema += sql + ";\n";
+  std::string script = "PRAGMA synchronous=FULL;\nBEGIN IMMEDIATE;\n";
   *rowCount = 0;
   db.exec("BEGIN");
   std::string line;
@@ -455,12 +455,15 @@ std::string writeCsvLoad(const std::string &dbPath, const std::string &folder, s
   db.exec("COMMIT");
   for (const std::string &sql : indexesSql) script += sql + ";\n";
   script += "COMMIT;\n";
-  const std::string scriptPath = folder + "/csv-load.sql";
-  FILE *out = std::fopen(scriptPath.c_str(), "w");
-  if (!out) fail(nullptr, scriptPath.c_str());
-  std::fwrite(script.data(), 1, script.size(), out);
-  std::fclose(out);
-  return scriptPath;
+  auto writeText = [](const std::string &path, const std::string &text) {
+    FILE *out = std::fopen(path.c_str(), "w");
+    if (!out) fail(nullptr, path.c_str());
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+  };
+  writeText(folder + "/csv-schema.sql", schema);
+  writeText(folder + "/csv-load.sql", script);
+  return folder + "/csv-load.sql";
 }
 
 void createTables(const RowSet &rows, const std::string &newDbPath) {

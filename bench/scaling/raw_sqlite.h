@@ -29,10 +29,11 @@ size_t importRows(const RowSet &rows, const std::string &dbPath, int tableType,
                   std::initializer_list<const char *> keyColumns);
 // The floor of a restore as SQLite's own shell does it from files: every data table of the
 // book written as a CSV file of its rows (a text with a comma, quote or line end quoted; NULL
-// as an empty field, as CSV has no other) into folder, and a script for the shell that makes
-// a new file with the book's settings (WAL, synchronous writes) and tables, imports the files
-// with ".import" in one transaction and builds the book's indexes after the rows, as SQLite
-// loads fastest → the script's path; *rows gets the rows written.
+// as an empty field, as CSV has no other) into folder, and two scripts for the shell:
+// csv-schema.sql makes a new file with the book's tables in WAL mode (as a new book is before a
+// restore), csv-load.sql imports the files with ".import" in one transaction with synchronous
+// writes and builds the book's indexes after the rows, as SQLite loads fastest → the load
+// script's path; *rows gets the rows written.
 std::string writeCsvLoad(const std::string &dbPath, const std::string &folder, size_t *rows);
 // A new SQLite file with the book's tables and indexes, as a book is before rows are added.
 void createTables(const RowSet &rows, const std::string &newDbPath);
