@@ -126,28 +126,34 @@ void appendHex(std::string &out, const unsigned char *bytes, int n) {
 }
 
 
-void appendField(std::string &out, sqlite3_stmt *stmt, int col, int type) {
+// A column of the current row that is no text, as the dump writes it (NULL as nothing, an
+// integer in digits, bytes in hexadecimal) → the column's text, NULL when it was written.
+const char *appendUnlessText(std::string &out, sqlite3_stmt *stmt, int col) {
   switch (sqlite3_column_type(stmt, col)) {
   case SQLITE_NULL:
-    return;
+    return nullptr;
   case SQLITE_INTEGER:
     out += std::to_string(sqlite3_column_int64(stmt, col));
-    return;
+    return nullptr;
   case SQLITE_BLOB:
     appendHex(out, static_cast<const unsigned char *>(sqlite3_column_blob(stmt, col)), sqlite3_column_bytes(stmt, col));
-    return;
-  default: {
-    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-    if (type == STV_DataType_String) {
-      appendEscaped(out, text);
-    } else if (type == STV_DataType_Timestamp && std::strlen(text) == 14) {
-      out.append(text, 8);
-      out += '-';
-      out += text + 8;
-    } else {
-      out += text;
-    }
+    return nullptr;
+  default:
+    return reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
   }
+}
+
+void appendField(std::string &out, sqlite3_stmt *stmt, int col, int type) {
+  const char *text = appendUnlessText(out, stmt, col);
+  if (text == nullptr) return;
+  if (type == STV_DataType_String) {
+    appendEscaped(out, text);
+  } else if (type == STV_DataType_Timestamp && std::strlen(text) == 14) {
+    out.append(text, 8);
+    out += '-';
+    out += text + 8;
+  } else {
+    out += text;
   }
 }
 
@@ -392,29 +398,18 @@ namespace {
 
 // A CSV field of the column of the current row.
 void appendCsvField(std::string &out, sqlite3_stmt *stmt, int col) {
-  switch (sqlite3_column_type(stmt, col)) {
-  case SQLITE_NULL:
+  const char *text = appendUnlessText(out, stmt, col);
+  if (text == nullptr) return;
+  if (std::strpbrk(text, ",\"\r\n") == nullptr) {
+    out += text;
     return;
-  case SQLITE_INTEGER:
-    out += std::to_string(sqlite3_column_int64(stmt, col));
-    return;
-  case SQLITE_BLOB:
-    appendHex(out, static_cast<const unsigned char *>(sqlite3_column_blob(stmt, col)), sqlite3_column_bytes(stmt, col));
-    return;
-  default: {
-    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-    if (std::strpbrk(text, ",\"\r\n") == nullptr) {
-      out += text;
-      return;
-    }
-    out += '"';
-    for (const char *p = text; *p; p++) {
-      if (*p == '"') out += '"';
-      out += *p;
-    }
-    out += '"';
   }
+  out += '"';
+  for (const char *p = text; *p; p++) {
+    if (*p == '"') out += '"';
+    out += *p;
   }
+  out += '"';
 }
 
 }  // namespace
