@@ -292,7 +292,7 @@ long long lastOid(const std::string &dbPath, int tableType) {
 }
 
 size_t importRows(const RowSet &rows, const std::string &dbPath, int tableType,
-                  std::initializer_list<const char *> keyColumns) {
+                  std::initializer_list<const char *> keyColumns, const char *ownerColumn) {
   Db db(dbPath, SQLITE_OPEN_READWRITE);
   db.exec("PRAGMA synchronous=FULL");
   const Table table = tableOf(db, tableName(tableType));
@@ -327,10 +327,19 @@ size_t importRows(const RowSet &rows, const std::string &dbPath, int tableType,
     // The stored rows of that range, read once through the first key column's index.
     std::unordered_set<std::string> stored;
     {
-      Stmt range(db, select + " FROM " + table.sqlName + " WHERE " + table.col(keyColumns.begin()[0]) +
-                         " BETWEEN ?1 AND ?2");
+      std::string where = table.col(keyColumns.begin()[0]) + " BETWEEN ?1 AND ?2";
+      if (ownerColumn) where += " AND " + table.col(ownerColumn) + "=?3";
+      Stmt range(db, select + " FROM " + table.sqlName + " WHERE " + where);
       sqlite3_bind_text(range.stmt, 1, low->bytes.data(), static_cast<int>(low->bytes.size()), SQLITE_STATIC);
       sqlite3_bind_text(range.stmt, 2, high->bytes.data(), static_cast<int>(high->bytes.size()), SQLITE_STATIC);
+      if (ownerColumn) {
+        // The owner of every imported row: stored rows of another owner never match them.
+        const size_t owner = static_cast<size_t>(table.column(ownerColumn)) + 1;  // the oid comes first
+        for (size_t r = 0; r < t.values.size(); r += t.columns)
+          if (t.values[r + owner].i != t.values[owner].i || t.values[r + owner].type != SQLITE_INTEGER)
+            fail(nullptr, "imported rows of more than one owner");
+        sqlite3_bind_int64(range.stmt, 3, t.values[owner].i);
+      }
       while (range.row()) {
         std::string key;
         for (size_t c = 0; c < keys.size(); c++) {

@@ -23,10 +23,11 @@ RowSet *readRowsFrom(const std::string &dbPath, int tableType, long long firstOi
 long long lastOid(const std::string &dbPath, int tableType);
 // Imports rows read by readRowsFrom into the table of that type of an existing file, in one
 // transaction: the stored rows whose first key column lies in the range of the imported rows
-// are read once through its index, and a row is inserted (under a fresh id) unless a stored
-// row has the same values in keyColumns → rows inserted.
+// (and whose ownerColumn, unless NULL, holds the one value all imported rows hold there) are
+// read once through the first key column's index, and a row is inserted (under a fresh id)
+// unless a stored row has the same values in keyColumns → rows inserted.
 size_t importRows(const RowSet &rows, const std::string &dbPath, int tableType,
-                  std::initializer_list<const char *> keyColumns);
+                  std::initializer_list<const char *> keyColumns, const char *ownerColumn = nullptr);
 // The floor of a restore as SQLite's own shell does it from files: every data table of the
 // book written as a CSV file of its rows (a text with a comma, quote or line end quoted; NULL
 // as an empty field, as CSV has no other) into folder, and two scripts for the shell:
