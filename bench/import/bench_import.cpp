@@ -3,7 +3,7 @@
 // context again (all duplicates). Prints statements per second of each step and the cost of
 // the repeated import as a ratio to the first. Both imports stand beside their floor, SQLite
 // doing the same import on a copy of the same database file: the stored statements of the
-// imported dates read once through the date index, and each row the engine's import stored
+// imported dates and bank account read once through the date index, and each row the engine's import stored
 // (held in memory) inserted unless a stored one has its date, account, amount, remote name
 // and purpose, in one transaction. Each is taken in pairs in turn (import, floor, …), every
 // first import into a fresh copy of the filled book, until the ratio settles; it prints the
@@ -187,7 +187,8 @@ int main(int argc, char **argv) {
           imported = bench::raw::readRowsFrom(bookFile(work), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, storedOids + 1);
         copyFolder(filled, raw);
         return secondsOf([&] {
-          bench::raw::importRows(*imported, bookFile(raw), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, kStatementKeys);
+          bench::raw::importRows(*imported, bookFile(raw), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, kStatementKeys,
+                                 "bankAccountId");
         });
       });
   printPairRow("first import", newCount, first);
@@ -216,7 +217,8 @@ int main(int argc, char **argv) {
       },
       [&] {
         return secondsOf([&] {
-          bench::raw::importRows(*imported, bookFile(raw), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, kStatementKeys);
+          bench::raw::importRows(*imported, bookFile(raw), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, kStatementKeys,
+                                 "bankAccountId");
         });
       });
   printPairRow("repeated import (all duplicates)", newCount, repeated);

@@ -9,6 +9,10 @@
 // Every piece of work runs in a process of its own (this program started again with
 // "--child", or brindor-cli for the graph reports), so that peak memory is that work's alone.
 // The graph reports are whole brindor-cli processes, as a user runs them, and so is their floor.
+// The restore's floor is SQLite's own shell (sqlite3, found on PATH) loading the same rows
+// from CSV files with ".import" into the same tables of a new file, indexes built after the
+// rows, as a whole process: the fastest way SQLite's tool reads rows from files into a new
+// database. As the engine's new book, the new file with its tables is made before the clock.
 //
 // bench_scaling [transactions ...]      (default 10000 100000 1000000)
 #include <sys/resource.h>
@@ -117,10 +121,10 @@ Work runWork(const std::string &mode, const std::string &folder, const std::stri
       check(BE_Book_ReadXml(book.get(), (folder + "/dump.xml").c_str(), 0), "restore");
       check(BE_Book_EndEdit(book.get(), 0), "end");
     });
-  } else if (mode == "raw-load") {
-    bench::raw::RowSet *rows = bench::raw::readRows(bookFile(folder));
-    w.seconds = timed([&] { w.count = static_cast<double>(bench::raw::load(*rows, folder + "/raw.db")); });
-    bench::raw::freeRows(rows);
+  } else if (mode == "write-csv") {
+    size_t rows = 0;
+    w.seconds = timed([&] { bench::raw::writeCsvLoad(bookFile(folder), folder, &rows); });
+    w.count = static_cast<double>(rows);
   } else if (mode == "sums") {
     w.seconds = timed([&] {
       be::BookPtr book = openBook(folder, BE_BOOK_FLAGS_READ);
@@ -207,7 +211,7 @@ Measured runProcess(const std::vector<std::string> &args, std::string *out) {
     dup2(fds[1], STDOUT_FILENO);
     close(fds[0]);
     close(fds[1]);
-    execv(argv[0], argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(fds[1]);
@@ -250,6 +254,7 @@ enum class Run {
   Child,        // a "--child" mode of this program, timed inside it
   WholeChild,   // the same, timed as a whole process
   Cli,          // brindor-cli, timed as a whole process
+  CsvShell,     // SQLite's shell loading the book's rows from CSV files, timed as a whole process
 };
 
 struct Side {
@@ -270,7 +275,7 @@ struct Row {
 const std::vector<Row> &rows() {
   static const std::vector<Row> kRows = {
       {"dump (whole book to XML)", {Run::Child, "dump", {}}, {Run::Child, "raw-dump", {}}, 2, 0, 0},
-      {"restore (dump into a new book, 1 edit)", {Run::Child, "restore", {}}, {Run::Child, "raw-load", {}}, 1.5, 0, 0},
+      {"restore (dump into a new book, 1 edit)", {Run::Child, "restore", {}}, {Run::CsvShell, "csv-load", {}}, 1.5, 0, 0},
       {"per-account sums (tree + splits)", {Run::Child, "sums", {}}, {Run::Child, "raw-sums", {}}, 2, 0, 0},
       {"split selection over one month", {Run::Child, "month", {}}, {Run::Child, "raw-month", {}}, 0, 0.050, 0},
       {"open + account tree with balances", {Run::Child, "open", {}}, {Run::Child, "raw-open", {}}, 0, 0.100, 0},
@@ -303,6 +308,15 @@ Measured runSide(const Side &side, const std::string &self, const std::string &c
     return measure(self, side.mode, folder);
   if (side.run == Run::WholeChild)
     return runProcess({self, "--child", side.mode, folder, ""}, nullptr);
+  if (side.run == Run::CsvShell) {
+    // The CSV files and the shell's script are written once per book, untimed.
+    const std::string script = folder + "/csv-load.sql";
+    if (!std::filesystem::exists(script))
+      runProcess({self, "--child", "write-csv", folder, ""}, nullptr);
+    // The new file with the book's tables is made untimed, as the engine's new book is.
+    runProcess({"sqlite3", "-batch", folder + "/raw.db", ".read " + folder + "/csv-schema.sql"}, nullptr);
+    return runProcess({"sqlite3", "-batch", folder + "/raw.db", ".read " + script}, nullptr);
+  }
   std::vector<std::string> args = {cli, side.mode, "-D", "dir://" + bookFolder(folder), "-o", folder + "/graph.png"};
   args.insert(args.end(), side.options.begin(), side.options.end());
   return runProcess(args, nullptr);

@@ -126,28 +126,34 @@ void appendHex(std::string &out, const unsigned char *bytes, int n) {
 }
 
 
-void appendField(std::string &out, sqlite3_stmt *stmt, int col, int type) {
+// A column of the current row that is no text, as the dump writes it (NULL as nothing, an
+// integer in digits, bytes in hexadecimal) → the column's text, NULL when it was written.
+const char *appendUnlessText(std::string &out, sqlite3_stmt *stmt, int col) {
   switch (sqlite3_column_type(stmt, col)) {
   case SQLITE_NULL:
-    return;
+    return nullptr;
   case SQLITE_INTEGER:
     out += std::to_string(sqlite3_column_int64(stmt, col));
-    return;
+    return nullptr;
   case SQLITE_BLOB:
     appendHex(out, static_cast<const unsigned char *>(sqlite3_column_blob(stmt, col)), sqlite3_column_bytes(stmt, col));
-    return;
-  default: {
-    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
-    if (type == STV_DataType_String) {
-      appendEscaped(out, text);
-    } else if (type == STV_DataType_Timestamp && std::strlen(text) == 14) {
-      out.append(text, 8);
-      out += '-';
-      out += text + 8;
-    } else {
-      out += text;
-    }
+    return nullptr;
+  default:
+    return reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
   }
+}
+
+void appendField(std::string &out, sqlite3_stmt *stmt, int col, int type) {
+  const char *text = appendUnlessText(out, stmt, col);
+  if (text == nullptr) return;
+  if (type == STV_DataType_String) {
+    appendEscaped(out, text);
+  } else if (type == STV_DataType_Timestamp && std::strlen(text) == 14) {
+    out.append(text, 8);
+    out += '-';
+    out += text + 8;
+  } else {
+    out += text;
   }
 }
 
@@ -286,7 +292,7 @@ long long lastOid(const std::string &dbPath, int tableType) {
 }
 
 size_t importRows(const RowSet &rows, const std::string &dbPath, int tableType,
-                  std::initializer_list<const char *> keyColumns) {
+                  std::initializer_list<const char *> keyColumns, const char *ownerColumn) {
   Db db(dbPath, SQLITE_OPEN_READWRITE);
   db.exec("PRAGMA synchronous=FULL");
   const Table table = tableOf(db, tableName(tableType));
@@ -321,10 +327,19 @@ size_t importRows(const RowSet &rows, const std::string &dbPath, int tableType,
     // The stored rows of that range, read once through the first key column's index.
     std::unordered_set<std::string> stored;
     {
-      Stmt range(db, select + " FROM " + table.sqlName + " WHERE " + table.col(keyColumns.begin()[0]) +
-                         " BETWEEN ?1 AND ?2");
+      std::string where = table.col(keyColumns.begin()[0]) + " BETWEEN ?1 AND ?2";
+      if (ownerColumn) where += " AND " + table.col(ownerColumn) + "=?3";
+      Stmt range(db, select + " FROM " + table.sqlName + " WHERE " + where);
       sqlite3_bind_text(range.stmt, 1, low->bytes.data(), static_cast<int>(low->bytes.size()), SQLITE_STATIC);
       sqlite3_bind_text(range.stmt, 2, high->bytes.data(), static_cast<int>(high->bytes.size()), SQLITE_STATIC);
+      if (ownerColumn) {
+        // The owner of every imported row: stored rows of another owner never match them.
+        const size_t owner = static_cast<size_t>(table.column(ownerColumn)) + 1;  // the oid comes first
+        for (size_t r = 0; r < t.values.size(); r += t.columns)
+          if (t.values[r + owner].i != t.values[owner].i || t.values[r + owner].type != SQLITE_INTEGER)
+            fail(nullptr, "imported rows of more than one owner");
+        sqlite3_bind_int64(range.stmt, 3, t.values[owner].i);
+      }
       while (range.row()) {
         std::string key;
         for (size_t c = 0; c < keys.size(); c++) {
@@ -388,16 +403,71 @@ void createFile(const Db &db, const RowSet &rows) {
 
 }  // namespace
 
-size_t load(const RowSet &rows, const std::string &newDbPath) {
-  Db db(newDbPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-  createFile(db, rows);
-  db.exec("BEGIN IMMEDIATE");
-  const size_t loaded = insertAll(db, rows);
-  // SQLite's fastest way: each index built in one sorted pass over the loaded rows.
-  for (const std::string &sql : rows.indexesSql)
-    db.exec(sql);
+namespace {
+
+// A CSV field of the column of the current row.
+void appendCsvField(std::string &out, sqlite3_stmt *stmt, int col) {
+  const char *text = appendUnlessText(out, stmt, col);
+  if (text == nullptr) return;
+  if (std::strpbrk(text, ",\"\r\n") == nullptr) {
+    out += text;
+    return;
+  }
+  out += '"';
+  for (const char *p = text; *p; p++) {
+    if (*p == '"') out += '"';
+    out += *p;
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string writeCsvLoad(const std::string &dbPath, const std::string &folder, size_t *rowCount) {
+  Db db(dbPath, SQLITE_OPEN_READONLY);
+  std::vector<std::string> tablesSql, indexesSql;
+  {
+    Stmt schema(db, "SELECT type, sql FROM sqlite_schema WHERE sql IS NOT NULL AND (name GLOB 't[0-9]*')");
+    while (schema.row())
+      (std::strcmp(schema.text(0), "index") == 0 ? indexesSql : tablesSql).push_back(schema.text(1));
+  }
+  std::string schema = "PRAGMA journal_mode=WAL;\n";
+  for (const std::string &sql : tablesSql) schema += sql + ";\n";
+  std::string script = "PRAGMA synchronous=FULL;\nBEGIN IMMEDIATE;\n";
+  *rowCount = 0;
+  db.exec("BEGIN");
+  std::string line;
+  for (const Table &table : bookTables(db)) {
+    const std::string csv = folder + "/" + table.sqlName + ".csv";
+    FILE *out = std::fopen(csv.c_str(), "w");
+    if (!out) fail(nullptr, csv.c_str());
+    Stmt rows(db, "SELECT * FROM " + table.sqlName + " ORDER BY oid");
+    const int columns = sqlite3_column_count(rows.stmt);
+    while (rows.row()) {
+      line.clear();
+      for (int c = 0; c < columns; c++) {
+        if (c) line += ',';
+        appendCsvField(line, rows.stmt, c);
+      }
+      line += '\n';
+      std::fwrite(line.data(), 1, line.size(), out);
+      ++*rowCount;
+    }
+    std::fclose(out);
+    script += ".import --csv " + csv + " " + table.sqlName + "\n";
+  }
   db.exec("COMMIT");
-  return loaded;
+  for (const std::string &sql : indexesSql) script += sql + ";\n";
+  script += "COMMIT;\n";
+  auto writeText = [](const std::string &path, const std::string &text) {
+    FILE *out = std::fopen(path.c_str(), "w");
+    if (!out) fail(nullptr, path.c_str());
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+  };
+  writeText(folder + "/csv-schema.sql", schema);
+  writeText(folder + "/csv-load.sql", script);
+  return folder + "/csv-load.sql";
 }
 
 void createTables(const RowSet &rows, const std::string &newDbPath) {

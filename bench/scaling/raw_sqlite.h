@@ -23,14 +23,19 @@ RowSet *readRowsFrom(const std::string &dbPath, int tableType, long long firstOi
 long long lastOid(const std::string &dbPath, int tableType);
 // Imports rows read by readRowsFrom into the table of that type of an existing file, in one
 // transaction: the stored rows whose first key column lies in the range of the imported rows
-// are read once through its index, and a row is inserted (under a fresh id) unless a stored
-// row has the same values in keyColumns → rows inserted.
+// (and whose ownerColumn, unless NULL, holds the one value all imported rows hold there) are
+// read once through the first key column's index, and a row is inserted (under a fresh id)
+// unless a stored row has the same values in keyColumns → rows inserted.
 size_t importRows(const RowSet &rows, const std::string &dbPath, int tableType,
-                  std::initializer_list<const char *> keyColumns);
-// Loads the rows into a new SQLite file with the book's tables, in one transaction with the
-// book's settings (WAL, synchronous writes), and builds the book's indexes after the rows,
-// as SQLite loads fastest → rows loaded.
-size_t load(const RowSet &rows, const std::string &newDbPath);
+                  std::initializer_list<const char *> keyColumns, const char *ownerColumn = nullptr);
+// The floor of a restore as SQLite's own shell does it from files: every data table of the
+// book written as a CSV file of its rows (a text with a comma, quote or line end quoted; NULL
+// as an empty field, as CSV has no other) into folder, and two scripts for the shell:
+// csv-schema.sql makes a new file with the book's tables in WAL mode (as a new book is before a
+// restore), csv-load.sql imports the files with ".import" in one transaction with synchronous
+// writes and builds the book's indexes after the rows, as SQLite loads fastest → the load
+// script's path; *rows gets the rows written.
+std::string writeCsvLoad(const std::string &dbPath, const std::string &folder, size_t *rows);
 // A new SQLite file with the book's tables and indexes, as a book is before rows are added.
 void createTables(const RowSet &rows, const std::string &newDbPath);
 // Inserts the rows into the tables of a file made by createTables, in one transaction with

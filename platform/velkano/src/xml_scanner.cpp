@@ -8,6 +8,10 @@
 #include <cstring>
 #include <strings.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
@@ -154,47 +158,6 @@ void Scanner::Position::advance(const char *p, const char *end) {
   }
 }
 
-namespace {
-
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7FULL, kHighBits = 0x8080808080808080ULL;
-constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-
-// The high bit of each byte of w that equals the byte of pattern (c in every byte), exactly.
-std::uint64_t bytesEqualTo(std::uint64_t w, std::uint64_t pattern) {
-  const std::uint64_t x = w ^ pattern;
-  return ~(((x & kLowBits) + kLowBits) | x) & kHighBits;
-}
-
-}  // namespace
-
-void Scanner::Position::advanceLine(const char *p, const char *end) {
-  if (p >= end) return;
-  if (afterCR && *p == '\n') {
-    p++;  // CR LF ends one line
-  }
-  afterCR = false;
-  // Eight bytes at a time while they hold no CR: LFs counted by their marked high bits.
-  std::uint64_t lfs = 0;
-  for (; end - p >= 8; p += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    if (bytesEqualTo(w, kOnes * '\r')) break;
-    lfs += ((bytesEqualTo(w, kOnes * '\n') >> 7) * kOnes) >> 56;
-  }
-  line += lfs;
-  for (; p < end; p++) {
-    if (*p == '\n') {
-      if (!afterCR) line++;
-      afterCR = false;
-    } else if (*p == '\r') {
-      line++;
-      afterCR = true;
-    } else {
-      afterCR = false;
-    }
-  }
-}
-
 Scanner::Scanner(EventSink &sink) : sink_(sink) {}
 
 Scanner::~Scanner() = default;
@@ -210,6 +173,16 @@ Scanner::Step Scanner::fail(const char *at, const char *message) {
 }
 
 int Scanner::feed(const char *bytes, size_t len, bool isFinal) {
+  // A large piece is scanned in slices, so that the line ends found per scan stay few.
+  constexpr size_t kSlice = size_t{1} << 20;
+  for (; len > kSlice; bytes += kSlice, len -= kSlice) {
+    const int rv = feedPiece(bytes, kSlice, false);
+    if (rv < 0) return rv;
+  }
+  return feedPiece(bytes, len, isFinal);
+}
+
+int Scanner::feedPiece(const char *bytes, size_t len, bool isFinal) {
   if (sink_.failed()) return sink_.result();
   if (heldSize_ > 0) {
     char *room = buffer(len);
@@ -221,7 +194,7 @@ int Scanner::feed(const char *bytes, size_t len, bool isFinal) {
   const char *end = bytes + len;
   const char *stop = scan(bytes, end, isFinal);
   if (!stop) return sink_.failed() ? sink_.result() : VELK_ERROR_INTERNAL;
-  position_.advance(bytes, stop);
+  consumed(bytes, stop);
   size_t rest = static_cast<size_t>(end - stop);
   if (rest == 0) return 0;
   char *room = buffer(rest);
@@ -266,7 +239,7 @@ int Scanner::scanHeld(bool isFinal) {
   const char *end = begin + heldSize_;
   const char *stop = scan(begin, end, isFinal);
   if (!stop) return sink_.failed() ? sink_.result() : VELK_ERROR_INTERNAL;
-  position_.advance(begin, stop);
+  consumed(begin, stop);
   size_t rest = static_cast<size_t>(end - stop);
   if (rest) std::memmove(begin, stop, rest);
   heldSize_ = rest;
@@ -276,20 +249,66 @@ int Scanner::scanHeld(bool isFinal) {
   return sink_.result();
 }
 
-unsigned long Scanner::lineAt(const char *p) {
-  if (lineScan_ != scanCount_ || p < lineCursor_) {
-    lineScan_ = scanCount_;
-    linePosition_ = position_;
-    lineCursor_ = base_;
+void Scanner::findLineEnds(const char *begin, const char *end) {
+  lineEnds_.clear();
+  lineEndsBefore_ = 0;
+  bool afterCR = position_.afterCR;
+  auto take = [&](const char *q) {
+    if (*q == '\r' || !afterCR) lineEnds_.push_back(static_cast<uint32_t>(q - begin));
+    afterCR = *q == '\r';
+  };
+  const char *p = begin;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: most blocks hold no line end, or one.
+  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  for (; end - p >= 16; p += 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, lf), _mm_cmpeq_epi8(w, cr))));
+    if (mask == 0) {
+      afterCR = false;
+      continue;
+    }
+    int last = 0;
+    for (; mask; mask &= mask - 1) {
+      const int at = __builtin_ctz(mask);
+      if (at > last) afterCR = false;  // other bytes came between
+      take(p + at);
+      last = at + 1;
+    }
+    if (last < 16) afterCR = false;
   }
-  linePosition_.advanceLine(lineCursor_, p);
-  lineCursor_ = p;
-  return linePosition_.line;
+#endif
+  for (; p < end; p++) {
+    if (*p == '\n' || *p == '\r')
+      take(p);
+    else
+      afterCR = false;
+  }
+}
+
+unsigned long Scanner::lineAt(const char *p) {
+  const auto offset = static_cast<uint32_t>(p - base_);
+  size_t &n = lineEndsBefore_;
+  if (n > 0 && lineEnds_[n - 1] >= offset)
+    n = static_cast<size_t>(std::lower_bound(lineEnds_.begin(), lineEnds_.end(), offset) - lineEnds_.begin());
+  while (n < lineEnds_.size() && lineEnds_[n] < offset) n++;
+  return position_.line + n;
+}
+
+void Scanner::consumed(const char *begin, const char *stop) {
+  if (stop == begin) return;
+  const unsigned long line = lineAt(stop);
+  // The column counts the characters after the last line end (LF or CR).
+  const char *lineStart = stop;
+  while (lineStart > begin && lineStart[-1] != '\n' && lineStart[-1] != '\r') lineStart--;
+  position_.column = lineStart > begin ? countChars(lineStart, stop) : position_.column + countChars(begin, stop);
+  position_.line = line;
+  position_.afterCR = stop[-1] == '\r';
 }
 
 const char *Scanner::scan(const char *begin, const char *end, bool isFinal) {
-  scanCount_++;
   base_ = begin;
+  findLineEnds(begin, end);
   const char *p = begin;
   while (p < end) {
     Step step;

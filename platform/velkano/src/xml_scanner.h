@@ -42,13 +42,15 @@ private:
     unsigned long line = 1, column = 0;
     bool afterCR = false;
     void advance(const char *p, const char *end);
-    // The same for the line only (column is left as it was): one pass over the bytes.
-    void advanceLine(const char *p, const char *end);
   };
 
-  // Line of the byte at p of the bytes being scanned; p moves forward within one scan,
-  // so the lines are counted once.
+  int feedPiece(const char *bytes, size_t len, bool isFinal);
+  // Finds the line ends of the bytes [begin, end) about to be scanned, in one pass.
+  void findLineEnds(const char *begin, const char *end);
+  // Line of the byte at p of the bytes being scanned.
   unsigned long lineAt(const char *p);
+  // Moves position_ past the scanned bytes [begin, stop).
+  void consumed(const char *begin, const char *stop);
   int scanHeld(bool isFinal);
   // Scans [begin, end) → where the unfinished rest begins, or nullptr after an error.
   const char *scan(const char *begin, const char *end, bool isFinal);
@@ -72,10 +74,11 @@ private:
   Where where_ = Where::Start;
   bool declAllowed_ = false;  // nothing but a byte order mark read yet
   Position position_;
-  // Where lineAt counted to in the current scan (scanCount_ tells the scans apart).
-  Position linePosition_;
-  const char *lineCursor_ = nullptr;
-  unsigned long scanCount_ = 0, lineScan_ = 0;
+  // Offsets from base_ of the bytes that end a line (every LF and CR but the LF of a CR LF)
+  // in the bytes being scanned, and how many of them lie before the byte lineAt was asked
+  // for last: the scan moves forward, so a line costs a look at the next entry.
+  std::vector<uint32_t> lineEnds_;
+  size_t lineEndsBefore_ = 0;
   const char *base_ = nullptr;  // start of the bytes being scanned, for error positions
   // Bytes held over from the last chunk (the unfinished token) plus room for the next.
   std::unique_ptr<char[]> held_;

@@ -283,6 +283,92 @@ TEST(VelkXmlScanner, ErrorsTellLineAndColumn) {
   EXPECT_NE(std::string::npos, gLogged[0].find("XML error in line 2, column 5: ")) << gLogged[0];
 }
 
+// Line and column of the byte at `at` counted straight from the document: LF, CR and CR LF
+// each end one line; the column counts characters.
+std::pair<unsigned long, unsigned long> positionOf(const std::string &doc, size_t at) {
+  unsigned long line = 1, column = 0;
+  for (size_t i = 0; i < at; i++) {
+    const char c = doc[i];
+    if (c == '\r' || (c == '\n' && (i == 0 || doc[i - 1] != '\r'))) {
+      line++;
+      column = 0;
+    } else if (c != '\n' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      column++;
+    }
+  }
+  return {line, column};
+}
+
+// Documents whose lines end in LF, CR LF or CR, with lines longer and shorter than the
+// blocks line ends are counted in, and characters of several bytes.
+std::string documentWithLineEnds(const char *const ends[], size_t endCount, size_t lineLength, int elements) {
+  std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + std::string(ends[0]) + "<root>";
+  for (int i = 0; i < elements; i++) {
+    doc += ends[static_cast<size_t>(i) % endCount];
+    doc += "<e n=\"" + std::to_string(i) + "\">";
+    for (size_t k = 0; k < lineLength; k++) doc += (k + static_cast<size_t>(i)) % 7 ? "x" : "\xC3\xA9";
+    doc += "</e>";
+    if (i % 3 == 0) doc += std::string(ends[(static_cast<size_t>(i) + 1) % endCount]) + "  ";
+  }
+  return doc;
+}
+
+// Records the line the reader gives each start tag.
+struct StartLines : velk_xml::XmlEvents {
+  std::vector<unsigned long> lines;
+  int startElement(const char *, const std::vector<std::pair<std::string, std::string>> &, bool) override {
+    lines.push_back(line);
+    return 0;
+  }
+  int endElement(const char *, bool) override { return 0; }
+  int text(const std::string &) override { return 0; }
+  int comment(const char *) override { return 0; }
+  int declaration(const char *, const char *, int) override { return 0; }
+};
+
+TEST(VelkXmlScanner, LinesAndColumnsHoldForEveryLineEndAndChunkSize) {
+  const char *const lf[] = {"\n"};
+  const char *const crlf[] = {"\r\n"};
+  const char *const mixed[] = {"\n", "\r\n", "\r", "\n\n", "\r\r\n"};
+  struct Case {
+    const char *const *ends;
+    size_t endCount;
+    size_t lineLength;
+  };
+  const Case cases[] = {{lf, 1, 3}, {lf, 1, 90}, {crlf, 1, 5}, {crlf, 1, 70}, {mixed, 5, 2}, {mixed, 5, 45}};
+  VELK_LOGGER_HOOK_FN previous = VELK_Logger_SetHookFn(keepLog);
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Emergency);
+  for (const Case &c : cases) {
+    const std::string good = documentWithLineEnds(c.ends, c.endCount, c.lineLength, 40) + "</root>";
+    std::vector<unsigned long> expected;
+    for (size_t at = good.find("<root>"); at != std::string::npos; at = good.find("<e ", at + 1))
+      expected.push_back(positionOf(good, at).first);
+    // A damage at the end: the reader names the line and column of the unknown entity.
+    const std::string bad = documentWithLineEnds(c.ends, c.endCount, c.lineLength, 40) + "xy\xC3\xA9&bogus;</root>";
+    const auto [badLine, badColumn] = positionOf(bad, bad.find("&bogus;"));
+    const std::string named =
+        "XML error in line " + std::to_string(badLine) + ", column " + std::to_string(badColumn) + ": ";
+    for (size_t chunk : {size_t{0}, size_t{1}, size_t{2}, size_t{7}, size_t{31}, size_t{33}, size_t{64}, size_t{500}}) {
+      SCOPED_TRACE(testing::Message() << "line length " << c.lineLength << ", ends " << c.endCount << ", chunk "
+                                      << chunk);
+      StartLines starts;
+      EventParser parser(starts, 0, false);
+      int rv = 0;
+      for (size_t at = 0; chunk && at < good.size() && rv == 0; at += chunk)
+        rv = parser.feed(good.data() + at, std::min(chunk, good.size() - at), false);
+      if (rv == 0) rv = chunk ? parser.feed("", 0, true) : parser.feed(good.data(), good.size(), true);
+      EXPECT_EQ(0, rv);
+      EXPECT_EQ(expected, starts.lines);
+      gLogged.clear();
+      EXPECT_EQ(VELK_ERROR_BAD_DATA, read(bad, XmlReader::Automatic, chunk).result);
+      ASSERT_EQ(1u, gLogged.size());
+      EXPECT_NE(std::string::npos, gLogged[0].find(named)) << gLogged[0] << " against " << named;
+    }
+  }
+  VELK_Logger_SetHookFn(previous);
+  VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Warning);
+}
+
 // A markup token is held only up to the text limit, then refused.
 TEST(VelkXmlScanner, OverlongMarkupIsRefusedNotHeld) {
   VELK_Logger_SetLevel(VELK_LOGDOMAIN, VELK_LoggerLevel_Emergency);

@@ -2,6 +2,8 @@
 // account infos, balances, transfers, conversion details and category paths.
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankbalance.h>
+#include <engine/lib/book/be_book_fieldreads.h>
+#include <engine/lib/book/be_statement_fns.h>
 #include <engine/lib/statements/be_stm_import.h>
 #include <velkano/logger.h>
 
@@ -42,6 +44,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, DuplicateSuppression,
                          ::testing::Values(DuplicateCase{1, 0, 1}, DuplicateCase{2, 0, 2}, DuplicateCase{2, 1, 1},
                                            DuplicateCase{2, 2, 0}, DuplicateCase{1, 2, 0},
                                            DuplicateCase{3, 1, 2}));
+
+// The import reads stored statements with the compared fields only: such a statement must
+// still tell apart every statement that differs from it in one of them.
+TEST_F(StmTest, StatementReadForComparisonKeepsEveryComparedField) {
+  using Setter = void (*)(BE_STATEMENT *, const char *);
+  struct TextField {
+    Setter set;
+    const char *stored;
+    const char *other;
+  };
+  const TextField texts[] = {
+      {BE_Statement_SetFiId, "F-1", "F-2"},
+      {BE_Statement_SetLocalCountry, "DE", "AT"},
+      {BE_Statement_SetLocalBankCode, "10020030", "10020031"},
+      {BE_Statement_SetLocalAccountNumber, "1234567", "1234568"},
+      {BE_Statement_SetLocalIban, "DE02100200300001234567", "DE02100200300001234568"},
+      {BE_Statement_SetLocalBic, "BANKDEFF", "BANKDEFG"},
+      {BE_Statement_SetRemoteCountry, "FR", "IT"},
+      {BE_Statement_SetRemoteBankCode, "20030040", "20030041"},
+      {BE_Statement_SetRemoteAccountNumber, "7654321", "7654322"},
+      {BE_Statement_SetRemoteIban, "FR7630006000011234567890189", "FR7630006000011234567890188"},
+      {BE_Statement_SetRemoteBic, "OTHRFRPP", "OTHRFRPQ"},
+      {BE_Statement_SetCurrency, "EUR", "USD"},
+      {BE_Statement_SetPurpose, "Invoice 17", "Invoice 18"},
+      {BE_Statement_SetRemoteName, "Shop One", "Shop Two"},
+  };
+  Statement stored(BE_Statement_new());
+  for (const TextField &f : texts) f.set(stored.get(), f.stored);
+  Date day = date("20260301"), valuta = date("20260302"), otherDay = date("20260303");
+  BE_Statement_SetDate(stored.get(), day.get());
+  BE_Statement_SetValutaDate(stored.get(), valuta.get());
+  Value amount = value("-12.50"), otherAmount = value("-12.51");
+  BE_Statement_SetValue(stored.get(), amount.get());
+  BE_Statement_SetBankAccountId(stored.get(), firstAccount_);
+  ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, stored.get(), 1));
+
+  StatementList read(BE_Statement_List_new());
+  ASSERT_EQ(0, BE_Book_ReadStatementsOfQuery(
+                   book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, nullptr, BE_Statement_CompareFieldNames(), nullptr,
+                   [](BE_STATEMENT *st, void *list) {
+                     BE_Statement_List_Add(st, static_cast<BE_STATEMENT_LIST *>(list));
+                     return 0;
+                   },
+                   read.get()));
+  ASSERT_EQ(1u, BE_Statement_List_GetCount(read.get()));
+  BE_STATEMENT *narrow = BE_Statement_List_First(read.get());
+  BE_Statement_PrepareCompare(narrow);
+  // One statement per compared field, differing from the stored one in that field alone.
+  std::vector<std::pair<std::string, Statement>> changed;
+  auto variant = [&](const std::string &what) -> BE_STATEMENT * {
+    changed.emplace_back(what, Statement(BE_Statement_dup(stored.get())));
+    return changed.back().second.get();
+  };
+  for (const TextField &f : texts) f.set(variant(f.other), f.other);
+  BE_Statement_SetDate(variant("date"), otherDay.get());
+  BE_Statement_SetValutaDate(variant("valuta date"), otherDay.get());
+  BE_Statement_SetValue(variant("value"), otherAmount.get());
+  BE_Statement_SetBankAccountId(variant("bank account"), secondAccount_);
+  Statement same(BE_Statement_dup(stored.get()));
+  BE_Statement_PrepareCompare(same.get());
+  EXPECT_EQ(1, BE_Statement_Compare(narrow, same.get()));
+  for (auto &[what, st] : changed) {
+    BE_Statement_PrepareCompare(st.get());
+    EXPECT_EQ(0, BE_Statement_Compare(narrow, st.get())) << what;
+  }
+}
 
 TEST_F(StmTest, SameContextTwiceAddsNothingAndRewritesTheBalance) {
   ContextBuilder ctx;
@@ -230,6 +298,44 @@ TEST_F(StmTest, StoredStatementWithoutBankAccountStillCountsAsStored) {
   ASSERT_EQ(0, importContext(ctx.get()));
   EXPECT_EQ(2, count(BE_BOOK_TABLE_TYPE_BANKSTATEMENT));
 }
+
+// Stored statements are read for the comparison only when their date and value leave them a
+// chance to match; the outcome is the comparison's own, whatever else the day holds (a
+// statement without an amount is told apart from one of -10).
+struct ValueCase {
+  const char *stored;    // the stored statement's value, NULL for none
+  const char *imported;  // the imported one's, NULL for none
+  const char *sameDay;   // another imported statement of the day, NULL for none
+  int expectedNew;       // of the imported statements
+};
+
+class StoredValues : public StmTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(StoredValues, DecideDuplicatesAsTheComparisonDoes) {
+  const ValueCase c = GetParam();
+  Statement st(BE_Statement_new());
+  Date d = date("20260301");
+  BE_Statement_SetDate(st.get(), d.get());
+  Value v = value(c.stored);
+  if (c.stored) BE_Statement_SetValue(st.get(), v.get());
+  BE_Statement_SetRemoteName(st.get(), "Shop");
+  BE_Statement_SetPurpose(st.get(), "Goods");
+  BE_Statement_SetBankAccountId(st.get(), firstAccount_);
+  ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
+  std::vector<Line> lines{{"20260301", c.imported}};
+  if (c.sameDay) lines.push_back({"20260301", c.sameDay, "Other shop", "Other goods"});
+  ContextBuilder ctx;
+  ctx.statements(kFirstBank, lines);
+  StatementList added(BE_Statement_List_new());
+  ASSERT_EQ(0, importContext(ctx.get(), added.get()));
+  EXPECT_EQ(static_cast<uint32_t>(c.expectedNew), BE_Statement_List_GetCount(added.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredValues,
+                         ::testing::Values(ValueCase{"-10", "-10", nullptr, 0}, ValueCase{"-10", "-10.00", nullptr, 0},
+                                           ValueCase{"-10", "-11", nullptr, 1}, ValueCase{nullptr, "-10", nullptr, 1},
+                                           ValueCase{"-10", nullptr, nullptr, 1}, ValueCase{"-10", "-11", "-10", 2},
+                                           ValueCase{"-10", "-11", "-9", 2}));
 
 TEST_F(StmTest, ExtractionSelectsWithoutStoring) {
   ContextBuilder first;

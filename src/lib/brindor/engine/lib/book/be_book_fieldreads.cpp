@@ -7,6 +7,9 @@
 #include <strovia/db.h>
 #include <strovia/holders.h>
 #include <strovia/object.h>
+#include <strovia/value.h>
+#include <velkano/date.h>
+#include <velkano/holders.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 
@@ -46,10 +49,23 @@ const JournalFields &journalFields() {
 struct StatementRead {
   BE_BOOK_STATEMENT_FN fn;
   void *userData;
+  BE_BOOK_STATEMENT_PICK_FN pick = nullptr;
+};
+
+// Where a statement's date and value are stored.
+struct StatementPickFields {
+  int date = columnIndexOf(BE_Statement_CreateColumnList(), "date");
+  int value = columnIndexOf(BE_Statement_CreateColumnList(), "value");
 };
 
 int takeStatement(STV_OBJECT *object, void *user) {
   auto *read = static_cast<StatementRead *>(user);
+  if (read->pick) {
+    static const StatementPickFields at;
+    velk::DatePtr date(STV_Object_GetFieldDate(object, at.date));
+    stv::ValuePtr value(STV_Object_GetFieldValue(object, at.value));
+    if (!read->pick(date.get(), value.get(), read->userData)) return 0;
+  }
   BE_STATEMENT *st = nullptr;
   if (const int rv = BE_Statement_fromObject(object, &st); rv < 0) {
     // As the book's reader: an object that is no statement is skipped.
@@ -63,12 +79,27 @@ int takeStatement(STV_OBJECT *object, void *user) {
 }  // namespace
 
 int BE_Book_ReadBankAccountStatements(BE_BOOK *book, uint32_t bankAccountId, BE_BOOK_STATEMENT_FN fn, void *userData) {
+  return BE_Book_ReadStatementsOfQuery(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT,
+                                       be_book_detail::idQuery("bankAccountId", bankAccountId).c_str(), nullptr, nullptr,
+                                       fn, userData);
+}
+
+int BE_Book_ReadStatementsOfQuery(BE_BOOK *book, int tableType, const char *query, const char *const *fieldNames,
+                                  BE_BOOK_STATEMENT_PICK_FN pick, BE_BOOK_STATEMENT_FN fn, void *userData) {
   if (book == nullptr || fn == nullptr) return VELK_ERROR_INVALID;
-  static const std::vector<int> fields = allFields(BE_Statement_CreateColumnList());
-  StatementRead read{fn, userData};
-  return be_book_detail::readQueryFields(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT,
-                                         be_book_detail::idQuery("bankAccountId", bankAccountId).c_str(), fields.data(),
-                                         static_cast<uint32_t>(fields.size()), takeStatement, &read);
+  static const std::vector<int> all = allFields(BE_Statement_CreateColumnList());
+  std::vector<int> named;
+  for (const char *const *name = fieldNames; name && *name; name++) {
+    named.push_back(columnIndexOf(BE_Statement_CreateColumnList(), *name));
+    if (named.back() < 0) {
+      VELK_LOG_ERROR(BE_LOGDOMAIN, "No statement field [%s]", *name);
+      return VELK_ERROR_INVALID;
+    }
+  }
+  const std::vector<int> &fields = fieldNames ? named : all;
+  StatementRead read{fn, userData, pick};
+  return be_book_detail::readQueryFields(book, tableType, query, fields.data(), static_cast<uint32_t>(fields.size()),
+                                         takeStatement, &read);
 }
 
 int BE_Book_ReadAccountJournalObjects(BE_BOOK *book, uint32_t accountId, uint32_t parts, uint32_t minSplitsPerPart,

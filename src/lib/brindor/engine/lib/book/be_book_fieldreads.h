@@ -8,6 +8,8 @@
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_STATEMENT BE_STATEMENT;
 typedef struct STV_OBJECT STV_OBJECT;
+typedef struct STV_VALUE STV_VALUE;
+typedef struct VELK_DATE VELK_DATE;
 
 // Gets each statement read; the function owns it from then on.
 typedef int (*BE_BOOK_STATEMENT_FN)(BE_STATEMENT *statement, void *userData);
@@ -15,6 +17,15 @@ typedef int (*BE_BOOK_STATEMENT_FN)(BE_STATEMENT *statement, void *userData);
 // object id as dbId, and hands it to fn; an object that is no statement is skipped (logged).
 // A non-zero value of fn ends the read. → 0, that value, or the read's negative code.
 int BE_Book_ReadBankAccountStatements(BE_BOOK *book, uint32_t bankAccountId, BE_BOOK_STATEMENT_FN fn, void *userData);
+// Tells from a stored statement's date and value (NULL when unset or not read) whether it is
+// to become a statement: 0 skips it.
+typedef int (*BE_BOOK_STATEMENT_PICK_FN)(const VELK_DATE *date, const STV_VALUE *value, void *userData);
+// The same for the statements query selects (NULL: every one) of a table of statement records
+// (bankstatement, banktransfer, ...), each with only the fields named in fieldNames (NULL-ended;
+// NULL: every field), those that pick (NULL: every one) takes. fn must not write the book.
+// VELK_ERROR_INVALID for an unknown name.
+int BE_Book_ReadStatementsOfQuery(BE_BOOK *book, int tableType, const char *query, const char *const *fieldNames,
+                                  BE_BOOK_STATEMENT_PICK_FN pick, BE_BOOK_STATEMENT_FN fn, void *userData);
 
 // Gets, for part `part`, a transaction object and one of its split objects (split NULL for a
 // transaction without splits); both hold every stored field and are reused for the next

@@ -70,6 +70,16 @@ bool datesDiffer(const VELK_DATE *a, const VELK_DATE *b) {
 
 }  // namespace
 
+const char *const *BE_Statement_CompareFieldNames(void) {
+  // Every stored field BE_Statement_Compare reads, and the texts PrepareCompare makes the
+  // comparison forms of (the forms themselves are not stored).
+  static const char *const kNames[] = {
+      "bankAccountId", "fiId", "value", "date", "valutaDate", "localCountry", "localBankCode",
+      "localAccountNumber", "localIban", "localBic", "remoteCountry", "remoteBankCode",
+      "remoteAccountNumber", "remoteIban", "remoteBic", "currency", "purpose", "remoteName", nullptr};
+  return kNames;
+}
+
 int BE_Statement_Compare(const BE_STATEMENT *a, const BE_STATEMENT *b) {
   VELK_ASSERT(a);
   VELK_ASSERT(b);

@@ -25,6 +25,9 @@ void BE_Statement_PrepareCompare(BE_STATEMENT *st);
 // 1 when a and b may be the same booking, 0 when a field present on both sides tells them
 // apart. Purpose and remote name take part only in their prepared comparison forms.
 int BE_Statement_Compare(const BE_STATEMENT *a, const BE_STATEMENT *b);
+// The stored fields the two above look at (NULL-ended): a statement read with only these
+// compares as the whole one does.
+const char *const *BE_Statement_CompareFieldNames(void);
 
 // Writes the statement as one report row (its configuration-tree form): 0 or the writer's code.
 int BE_Statement_toReportDb(const BE_STATEMENT *st, VELK_DB_NODE *db);

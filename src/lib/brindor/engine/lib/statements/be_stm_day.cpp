@@ -15,15 +15,6 @@ BE_STATEMENT *firstMatch(BE_STATEMENT_LIST *list, const BE_STATEMENT *statement)
   return nullptr;
 }
 
-int countMatches(BE_STATEMENT_LIST *list, const BE_STATEMENT *statement) {
-  int count = 0;
-  for (BE_STATEMENT *s = BE_Statement_List_First(list); s; s = BE_Statement_List_Next(s)) {
-    BE_Statement_PrepareCompare(s);
-    if (BE_Statement_Compare(s, statement)) ++count;
-  }
-  return count;
-}
-
 }  // namespace
 
 BE_STATEMENTDAY *BE_StatementDay_new(int day, int month, int year) {
@@ -44,16 +35,6 @@ void BE_StatementDay_AddSavedStatement(BE_STATEMENTDAY *day, BE_STATEMENT *state
 void BE_StatementDay_AddImportedStatement(BE_STATEMENTDAY *day, BE_STATEMENT *statement) {
   VELK_ASSERT(day);
   BE_Statement_List_Add(statement, day->imported.get());
-}
-
-int BE_StatementDay_CountSavedMatches(BE_STATEMENTDAY *day, const BE_STATEMENT *statement) {
-  VELK_ASSERT(day);
-  return countMatches(day->saved.get(), statement) + countMatches(day->paired.get(), statement);
-}
-
-int BE_StatementDay_CountImportedMatches(BE_STATEMENTDAY *day, const BE_STATEMENT *statement) {
-  VELK_ASSERT(day);
-  return countMatches(day->imported.get(), statement);
 }
 
 int BE_StatementDay_TakeSavedMatch(BE_STATEMENTDAY *day, const BE_STATEMENT *statement) {

@@ -24,9 +24,6 @@ using StatementDayPtr = velk::Owned<BE_STATEMENTDAY, BE_StatementDay_free>;
 // Append and take over the statement.
 void BE_StatementDay_AddSavedStatement(BE_STATEMENTDAY *day, BE_STATEMENT *statement);
 void BE_StatementDay_AddImportedStatement(BE_STATEMENTDAY *day, BE_STATEMENT *statement);
-// Number of saved (imported) statements of the day that match statement.
-int BE_StatementDay_CountSavedMatches(BE_STATEMENTDAY *day, const BE_STATEMENT *statement);
-int BE_StatementDay_CountImportedMatches(BE_STATEMENTDAY *day, const BE_STATEMENT *statement);
 // Pairs statement with the first saved statement not yet paired that matches it: 1 when one
 // was found (it no longer pairs with others), else 0.
 int BE_StatementDay_TakeSavedMatch(BE_STATEMENTDAY *day, const BE_STATEMENT *statement);

@@ -2,12 +2,14 @@
 // suppression, updates of sent transfers, bank balances, all in one edit.
 #include "engine/lib/statements/be_stm_import.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include <engine/lib/book/be_bankbalance.h>
+#include <engine/lib/book/be_book_fieldreads.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_statement_fns.h>
 #include <engine/lib/statements/be_stm_day_p.h>
@@ -73,11 +75,36 @@ public:
     if (it == index_.end()) {
       it = index_.emplace(key, days_.size()).first;
       days_.emplace_back(BE_StatementDay_new(VELK_Date_GetDay(date), VELK_Date_GetMonth(date), VELK_Date_GetYear(date)));
+      values_.emplace_back();
     }
+    DayValues &values = values_[it->second];
+    if (const STV_VALUE *value = BE_Statement_GetValue(statement.get()))
+      values.values.push_back(value);
+    else
+      values.anyWithout = true;
     BE_StatementDay_AddImportedStatement(days_[it->second].get(), statement.release());
     return 0;
   }
   const std::vector<be::StatementDayPtr> &days() const { return days_; }
+  // The imported values of each day in order, for mightMatch (once every statement is added).
+  void sortValues() {
+    for (DayValues &day : values_)
+      std::sort(day.values.begin(), day.values.end(),
+                [](const STV_VALUE *a, const STV_VALUE *b) { return STV_Value_Compare(a, b) < 0; });
+  }
+  // Whether a stored statement of that date and value may match an imported one: it must be
+  // of a day of the import, and a value it has must be one of that day's imported values
+  // (unless an imported statement of the day has none). The comparison tells every other
+  // stored statement apart from all of them.
+  bool mightMatch(const VELK_DATE *date, const STV_VALUE *value) const {
+    if (!date) return false;
+    auto it = index_.find(keyOf(date));
+    if (it == index_.end()) return false;
+    const DayValues &day = values_[it->second];
+    return !value || day.anyWithout ||
+           std::binary_search(day.values.begin(), day.values.end(), value,
+                              [](const STV_VALUE *a, const STV_VALUE *b) { return STV_Value_Compare(a, b) < 0; });
+  }
   // The day of date, or NULL when the import has none.
   BE_STATEMENTDAY *find(const VELK_DATE *date) const {
     auto it = index_.find(keyOf(date));
@@ -91,7 +118,14 @@ public:
   }
 
 private:
+  // The values of a day's imported statements (they stay in the day until the stored ones
+  // are read), and whether one of them has none.
+  struct DayValues {
+    std::vector<const STV_VALUE *> values;
+    bool anyWithout = false;
+  };
   std::vector<be::StatementDayPtr> days_;
+  std::vector<DayValues> values_;
   std::map<int, size_t> index_;
 };
 
@@ -147,24 +181,26 @@ int collectDays(ZV_IMEXPORTER_ACCOUNTINFO *info, int tableType, uint32_t bankAcc
   return 0;
 }
 
+int mightMatch(const VELK_DATE *date, const STV_VALUE *value, void *userData) {
+  return static_cast<const DayList *>(userData)->mightMatch(date, value) ? 1 : 0;
+}
+
 // Files a stored statement under its day; statements of dates the import does not have are
 // dropped.
-void *addSavedStatement(BE_BOOK *, int, STV_OBJECT *object, void *userData) {
-  BE_STATEMENT *read = nullptr;
-  if (BE_Statement_fromObject(object, &read) < 0 || !read) return nullptr;
+int addSavedStatement(BE_STATEMENT *read, void *userData) {
   be::StatementPtr statement(read);
   const VELK_DATE *date = BE_Statement_GetDate(statement.get());
   BE_STATEMENTDAY *day = date ? static_cast<const DayList *>(userData)->find(date) : nullptr;
-  if (!day) return nullptr;
-  BE_Statement_SetDbId(statement.get(), STV_Object_GetObjectId(object));
-  BE_StatementDay_AddSavedStatement(day, statement.release());
-  return nullptr;
+  if (day) BE_StatementDay_AddSavedStatement(day, statement.release());
+  return 0;
 }
 
 // The stored statements of the import's days that can match its statements: those of the
 // bank account and those without one (the comparison tells bank accounts apart, so others
 // never match). One read over the import's date range, narrowed by the bank account's
-// indexed id, instead of a scan of the table for every day.
+// indexed id, with one statement of the database; a stored statement is only compared and
+// freed, so it is read with the fields the comparison looks at, and only when its date and
+// value leave it a chance to match.
 int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, DayList &days) {
   if (days.days().empty()) return 0;
   char query[160];
@@ -174,7 +210,9 @@ int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, Da
              bankAccountId, days.firstKey(), days.lastKey());
   else
     snprintf(query, sizeof(query), "($date>=\"%08d\") && ($date<=\"%08d\")", days.firstKey(), days.lastKey());
-  int rv = BE_Book_ForEveryQueryObject(book, tableType, 0, query, addSavedStatement, &days, nullptr);
+  days.sortValues();
+  int rv = BE_Book_ReadStatementsOfQuery(book, tableType, query, BE_Statement_CompareFieldNames(), mightMatch,
+                                         addSavedStatement, &days);
   if (rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
@@ -184,18 +222,20 @@ int readSavedStatements(BE_BOOK *book, int tableType, uint32_t bankAccountId, Da
 
 // Drops every imported statement of the day that a stored booking accounts for: of n
 // identical imported bookings against s identical stored ones, n - s stay (none when s >= n).
-void suppressDuplicates(BE_STATEMENTDAY *day) {
+// → the statements dropped.
+int suppressDuplicates(BE_STATEMENTDAY *day) {
+  int dropped = 0;
   BE_STATEMENT *next = nullptr;
   for (BE_STATEMENT *st = BE_Statement_List_First(day->imported.get()); st; st = next) {
     next = BE_Statement_List_Next(st);
     BE_Statement_PrepareCompare(st);
-    VELK_LOG_DEBUG(BE_LOGDOMAIN, "Saved=%d, imported=%d", BE_StatementDay_CountSavedMatches(day, st),
-                   BE_StatementDay_CountImportedMatches(day, st));
     if (BE_StatementDay_TakeSavedMatch(day, st)) {
       BE_Statement_List_Del(st);
       BE_Statement_free(st);
+      dropped++;
     }
   }
+  return dropped;
 }
 
 // Stores (or, when extracting, only hands over) what is left of the day.
@@ -230,13 +270,15 @@ int importOrExtract(BE_BOOK *book, ZV_IMEXPORTER_ACCOUNTINFO *info, BE_STATEMENT
   rv = readSavedStatements(book, tableType, bankAccountId, days);
   if (rv < 0) return rv;
   Progress progress("Importing days", "Importing daily statements", days.days().size(), progressId);
+  int duplicates = 0;
   for (const be::StatementDayPtr &day : days.days()) {
-    suppressDuplicates(day.get());
+    duplicates += suppressDuplicates(day.get());
     rv = storeDay(book, tableType, bankAccountId, day.get(), newStatements, extracting);
     if (rv < 0) return rv;
     rv = progress.advance();
     if (rv < 0) return rv;
   }
+  VELK_LOG_DEBUG(BE_LOGDOMAIN, "%d imported statements already stored", duplicates);
   return 0;
 }
 
