@@ -20,7 +20,9 @@
 #include <engine/lib/book/be_counter_value.h>
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_tax.h>
+#include <engine/lib/book/be_transaction.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/trade/be_share.h>
 #include <report2/br_report2_settings.h>
@@ -63,6 +65,10 @@ protected:
 // from its record.
 std::string orText(bool ok, const char *text) { return !ok ? "<cancelled>" : text ? text : "<null>"; }
 
+// For Case::field: the first one-line field, whose text (today's date, say) the user selects
+// with Ctrl+A and types over.
+constexpr const char *kFirstFieldTypedOver = "<the first field, typed over>";
+
 struct Case {
   const char *entry;
   // The text of the one-line field the user types on in (typed is added at its end); NULL
@@ -104,6 +110,11 @@ FXTextField *typingField(FXWindow *d, const char *text) {
 TEST_F(EnterDefaultTest, TypingAndEnterDoWhatTheDefaultButtonDoes) {
   const uint32_t eur = this->eur();
   const uint32_t giro = addAccount("Giro");
+  const uint32_t food = addAccount("Food", 0x80000000);  // an expense
+  be::PartnerPtr miller(BE_Partner_new());
+  BE_Partner_SetLastName(miller.get(), "Miller");
+  BE_Partner_SetCommodityId(miller.get(), eur);
+  ASSERT_EQ(0, BE_Book_AddPartner(book_.get(), BE_BOOK_TABLE_TYPE_PARTNER, miller.get(), 1));
   const Case cases[] = {
       {"selectCurrency", nullptr, nullptr,
        [eur](FF_App *app, FXWindow *owner) {
@@ -289,6 +300,58 @@ TEST_F(EnterDefaultTest, TypingAndEnterDoWhatTheDefaultButtonDoes) {
          return orText(ok, BR_Report2_Settings_GetName(s.get()));
        },
        "Food 2"},
+      {"selectAccountByFilter", "", "Gir",
+       [giro](FF_App *app, FXWindow *owner) {
+         uint32_t id = 0;
+         const bool ok = ffDialogs().selectAccount(app, owner, "Select an Account", &id);
+         return orText(ok, id == giro ? "Giro" : "other");
+       },
+       "Giro"},
+      {"editTransaction", "R-7", "1",
+       [giro, food, eur](FF_App *app, FXWindow *owner) {
+         be::TransactionPtr t(BE_Transaction_new());
+         BE_Transaction_SetDate(t.get(), dialogrecords::date("20261205").get());
+         BE_Transaction_SetReceipt(t.get(), "R-7");
+         for (const uint32_t account : {giro, food}) {
+           BE_SPLIT *split = BE_Split_new();
+           BE_Split_SetAccountId(split, account);
+           BE_Split_SetCommodityId(split, eur);
+           BE_Split_SetAmount(split, brindortest::value(account == giro ? "-6.40" : "6.40").get());
+           BE_Transaction_AddSplit(t.get(), split);
+         }
+         const bool ok = ffDialogs().editTransaction(app, owner, "Edit Splits", t.get());
+         return orText(ok, BE_Transaction_GetReceipt(t.get()));
+       },
+       "R-71"},
+      {"selectPartnerByFilter", "", "Mil",
+       [](FF_App *app, FXWindow *owner) {
+         be::PartnerPtr chosen(ffDialogs().selectPartner(app, owner, "Select a Partner", 0));
+         return orText(chosen != nullptr, chosen ? BE_Partner_GetLastName(chosen.get()) : nullptr);
+       },
+       "Miller"},
+      {"editPayment", "2024/03/01", nullptr,
+       [eur](FF_App *app, FXWindow *owner) {
+         be::JobPtr job(BE_Job_new());
+         BE_Job_SetType(job.get(), BE_Job_Type_Payment);
+         BE_Job_SetEnterDate(job.get(), dialogrecords::date("20240301").get());
+         BE_Job_SetItems(job.get(), BE_Item_List_new());
+         BE_ITEM *item = BE_Item_new();
+         BE_Item_SetSellPriceValue(item, brindortest::value("119").get());
+         BE_Item_SetBuyPriceValue(item, brindortest::value("119").get());
+         BE_Item_SetCommodityId(item, eur);
+         BE_Item_List_Add(item, BE_Job_GetItems(job.get()));
+         const bool ok = ffDialogs().editPayment(app, owner, "Payment", job.get(), FF_PAYMENT_INCOMING);
+         return orText(ok, VELK_Date_GetString(BE_Job_GetEnterDate(job.get())));
+       },
+       "20240301"},
+      {"pickStartDate", kFirstFieldTypedOver, "2020/11/30",
+       [](FF_App *, FXWindow *owner) {
+         FXDate result(2026, 12, 1);
+         const bool ok = ffDialogs().pickStartDate(owner, "Start Date", FXDate(2026, 1, 1), FXDate(2026, 6, 1), 3,
+                                                   &result);
+         return orText(ok, result == FXDate(2020, 11, 30) ? "2020-11-30" : "other");
+       },
+       "2020-11-30"},
       {"pickDate", nullptr, nullptr,
        [](FF_App *, FXWindow *owner) {
          FXDate date(2026, 12, 15);
@@ -302,6 +365,7 @@ TEST_F(EnterDefaultTest, TypingAndEnterDoWhatTheDefaultButtonDoes) {
     std::string defaultSends, className;
     std::vector<std::string> loops;
     bool fieldFound = false;
+    std::string fieldsShown;  // the texts of the fields when none showed the case's text
     std::vector<std::string> cameBack;
     guitest::later([&] {
       auto *d = guitest::user::waitForModal<FF_Dialog>();
@@ -316,12 +380,18 @@ TEST_F(EnterDefaultTest, TypingAndEnterDoWhatTheDefaultButtonDoes) {
                        : wizard && button->getSelector() == FF_Wizard::ID_NEXT ? "next"
                                                                                : "other";
       guitest::user::activate(d);
-      FXTextField *field = typingField(d, c.field);
+      const bool typeOver = c.field == kFirstFieldTypedOver;
+      FXTextField *field = typingField(d, typeOver ? nullptr : c.field);
       fieldFound = field != nullptr;
+      if (!field)
+        guitest::findChild<FXTextField>(d, [&fieldsShown](FXTextField *f) {
+          if (f->shown()) fieldsShown += std::string(" \"") + f->getText().text() + "\"";
+          return false;
+        });
       if (field) {
         guitest::user::click(field, 5, field->getHeight() / 2);
         if (c.typed) {
-          guitest::user::key(KEY_End);
+          guitest::user::key(typeOver ? KEY_a : KEY_End, typeOver ? CONTROLMASK : 0);
           guitest::user::type(c.typed);
         }
       }
@@ -334,7 +404,7 @@ TEST_F(EnterDefaultTest, TypingAndEnterDoWhatTheDefaultButtonDoes) {
     guitest::dropPendingActions();
     EXPECT_EQ(std::vector<std::string>{}, cameBack);
     for (const auto &b : boxes.boxes()) ADD_FAILURE() << className << ": " << b.title << ": " << b.text;
-    EXPECT_TRUE(fieldFound || !c.field) << className << " shows no field with \"" << c.field << "\"";
+    EXPECT_TRUE(fieldFound || !c.field) << className << " shows no field with \"" << c.field << "\", only" << fieldsShown;
     EXPECT_TRUE(defaultSends == "accept" || defaultSends == "next") << className << ": " << defaultSends;
     EXPECT_EQ(std::vector<std::string>{}, loops) << className;
   }
