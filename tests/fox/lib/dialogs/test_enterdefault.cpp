@@ -352,6 +352,47 @@ TEST_F(EnterDefaultTest, TypingAndEnterDoWhatTheDefaultButtonDoes) {
          return orText(ok, result == FXDate(2020, 11, 30) ? "2020-11-30" : "other");
        },
        "2020-11-30"},
+      {"editReport2CategorySettings", "Food", " 2",
+       [](FF_App *, FXWindow *owner) {
+         br::Report2SettingsPtr s(BR_Report2_Settings_new());
+         BR_Report2_Settings_SetName(s.get(), "Food");
+         const bool ok = ffDialogs().editReport2CategorySettings(owner, "Edit Graph", s.get());
+         return orText(ok, BR_Report2_Settings_GetName(s.get()));
+       },
+       "Food 2"},
+      {"editReport2CounterSettings", "Power", " 2",
+       [](FF_App *, FXWindow *owner) {
+         br::Report2SettingsPtr s(BR_Report2_Settings_new());
+         BR_Report2_Settings_SetName(s.get(), "Power");
+         const bool ok = ffDialogs().editReport2CounterSettings(owner, "Edit Graph", s.get());
+         return orText(ok, BR_Report2_Settings_GetName(s.get()));
+       },
+       "Power 2"},
+      {"selectAccountOnApp", "", "Gir",
+       [giro](FF_App *app, FXWindow *) {
+         uint32_t id = 0;
+         const bool ok = ffDialogs().selectAccountOnApp(app, "Select an Account", &id);
+         return orText(ok, id == giro ? "Giro" : "other");
+       },
+       "Giro"},
+      {"editSimpleTransactions", "42", "1",
+       [giro, food, eur, this](FF_App *app, FXWindow *owner) {
+         be::TransactionPtr tmpl(BE_Transaction_new());
+         BE_Transaction_SetCheckNumber(tmpl.get(), "42");
+         for (const uint32_t account : {giro, food}) {
+           BE_SPLIT *split = BE_Split_new();
+           BE_Split_SetAccountId(split, account);
+           BE_Split_SetCommodityId(split, eur);
+           BE_Split_SetAmount(split, brindortest::value(account == giro ? "-6.40" : "6.40").get());
+           BE_Transaction_AddSplit(tmpl.get(), split);
+         }
+         const bool ok = ffDialogs().editSimpleTransactions(app, owner, "Enter Transaction(s)", tmpl.get());
+         be::TransactionListPtr list(BE_Transaction_List_new());
+         BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, list.get());
+         const BE_TRANSACTION *last = BE_Transaction_List_Last(list.get());
+         return orText(ok, last ? BE_Transaction_GetCheckNumber(last) : "<nothing stored>");
+       },
+       "421"},
       {"pickDate", nullptr, nullptr,
        [](FF_App *, FXWindow *owner) {
          FXDate date(2026, 12, 15);
