@@ -20,6 +20,7 @@
 #include <engine/lib/book/be_counter_value.h>
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/book/be_partner.h>
+#include <engine/lib/book/be_rule.h>
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_tax.h>
 #include <engine/lib/book/be_transaction.h>
@@ -30,6 +31,7 @@
 #include <app/ff_dialog.h>
 #include <app/ff_dialogentries.h>
 #include <dialogs/ff_wizard.h>
+#include <app/ff_ruleexpression.h>
 
 #include "dialog_records.h"
 #include "user_steps.h"
@@ -393,6 +395,22 @@ TEST_F(EnterDefaultTest, TypingAndEnterDoWhatTheDefaultButtonDoes) {
          return orText(ok, last ? BE_Transaction_GetCheckNumber(last) : "<nothing stored>");
        },
        "421"},
+      {"editStatementRule", "Miete", " Nov",
+       [](FF_App *app, FXWindow *owner) {
+         be::RulePtr r(BE_Rule_new());
+         BE_Rule_SetExpression(r.get(), "purpose\t?contains\tMiete\n");
+         const bool ok = ffDialogs().editStatementRule(app, owner, "Edit Matcher Rule", r.get(), nullptr);
+         return orText(ok, BE_Rule_GetExpression(r.get()));
+       },
+       "purpose\t?contains\tMiete Nov\n"},
+      {"editRule", "Miete", " Nov",
+       [](FF_App *app, FXWindow *owner) {
+         be::RulePtr r(BE_Rule_new());
+         BE_Rule_SetExpression(r.get(), "purpose\t?contains\tMiete\n");
+         const bool ok = ffDialogs().editRule(app, kFF_StatementRuleFields, owner, "Edit Rule", r.get());
+         return orText(ok, BE_Rule_GetExpression(r.get()));
+       },
+       "purpose\t?contains\tMiete Nov\n"},
       {"pickDate", nullptr, nullptr,
        [](FF_App *, FXWindow *owner) {
          FXDate date(2026, 12, 15);
