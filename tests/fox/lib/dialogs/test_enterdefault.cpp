@@ -82,6 +82,29 @@ struct Case {
   std::string expected;
 };
 
+// A transaction on 2026-12-05 of 6.40 EUR from giro to food.
+be::TransactionPtr lunch(uint32_t giro, uint32_t food, uint32_t eur) {
+  be::TransactionPtr t(BE_Transaction_new());
+  BE_Transaction_SetDate(t.get(), dialogrecords::date("20261205").get());
+  for (const uint32_t account : {giro, food}) {
+    BE_SPLIT *split = BE_Split_new();
+    BE_Split_SetAccountId(split, account);
+    BE_Split_SetCommodityId(split, eur);
+    BE_Split_SetAmount(split, brindortest::value(account == giro ? "-6.40" : "6.40").get());
+    BE_Transaction_AddSplit(t.get(), split);
+  }
+  return t;
+}
+
+// A meter reading of 123.5 on 2024-03-01 noted "start".
+be::CounterValuePtr reading() {
+  be::CounterValuePtr v(BE_CounterValue_new());
+  BE_CounterValue_SetValueX(v.get(), brindortest::value("123.5").get());
+  BE_CounterValue_SetDate(v.get(), dialogrecords::date("20240301").get());
+  BE_CounterValue_SetNote(v.get(), "start");
+  return v;
+}
+
 be::GroupPtr namedGroup(const char *name) {
   be::GroupPtr g(BE_Group_new());
   BE_Group_SetName(g.get(), name);
@@ -255,21 +278,15 @@ TEST_F(EnterDefaultTest, TypingAndEnterDoWhatTheDefaultButtonDoes) {
        "Acme 2"},
       {"editCounterValue", "start", " 2",
        [](FF_App *app, FXWindow *owner) {
-         be::CounterValuePtr v(BE_CounterValue_new());
-         BE_CounterValue_SetValueX(v.get(), brindortest::value("123.5").get());
-         BE_CounterValue_SetDate(v.get(), dialogrecords::date("20240301").get());
-         BE_CounterValue_SetNote(v.get(), "start");
+         be::CounterValuePtr v = reading();
          const bool ok = ffDialogs().editCounterValue(app, owner, "Edit Value", v.get());
          return orText(ok, BE_CounterValue_GetNote(v.get()));
        },
        "start 2"},
       {"editCounterValues", "start", " 2",
        [this](FF_App *app, FXWindow *owner) {
-         be::CounterValuePtr tmpl(BE_CounterValue_new());
+         be::CounterValuePtr tmpl = reading();
          BE_CounterValue_SetCounterId(tmpl.get(), 6);
-         BE_CounterValue_SetValueX(tmpl.get(), brindortest::value("123.5").get());
-         BE_CounterValue_SetDate(tmpl.get(), dialogrecords::date("20240301").get());
-         BE_CounterValue_SetNote(tmpl.get(), "start");
          const bool ok = ffDialogs().editCounterValues(app, owner, "Add Value", tmpl.get());
          be::CounterValueListPtr list(BE_CounterValue_List_new());
          BE_Book_ReadCounterValueList(book_.get(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, list.get());
@@ -311,16 +328,8 @@ TEST_F(EnterDefaultTest, TypingAndEnterDoWhatTheDefaultButtonDoes) {
        "Giro"},
       {"editTransaction", "R-7", "1",
        [giro, food, eur](FF_App *app, FXWindow *owner) {
-         be::TransactionPtr t(BE_Transaction_new());
-         BE_Transaction_SetDate(t.get(), dialogrecords::date("20261205").get());
+         be::TransactionPtr t = lunch(giro, food, eur);
          BE_Transaction_SetReceipt(t.get(), "R-7");
-         for (const uint32_t account : {giro, food}) {
-           BE_SPLIT *split = BE_Split_new();
-           BE_Split_SetAccountId(split, account);
-           BE_Split_SetCommodityId(split, eur);
-           BE_Split_SetAmount(split, brindortest::value(account == giro ? "-6.40" : "6.40").get());
-           BE_Transaction_AddSplit(t.get(), split);
-         }
          const bool ok = ffDialogs().editTransaction(app, owner, "Edit Splits", t.get());
          return orText(ok, BE_Transaction_GetReceipt(t.get()));
        },
@@ -379,15 +388,8 @@ TEST_F(EnterDefaultTest, TypingAndEnterDoWhatTheDefaultButtonDoes) {
        "Giro"},
       {"editSimpleTransactions", "42", "1",
        [giro, food, eur, this](FF_App *app, FXWindow *owner) {
-         be::TransactionPtr tmpl(BE_Transaction_new());
+         be::TransactionPtr tmpl = lunch(giro, food, eur);
          BE_Transaction_SetCheckNumber(tmpl.get(), "42");
-         for (const uint32_t account : {giro, food}) {
-           BE_SPLIT *split = BE_Split_new();
-           BE_Split_SetAccountId(split, account);
-           BE_Split_SetCommodityId(split, eur);
-           BE_Split_SetAmount(split, brindortest::value(account == giro ? "-6.40" : "6.40").get());
-           BE_Transaction_AddSplit(tmpl.get(), split);
-         }
          const bool ok = ffDialogs().editSimpleTransactions(app, owner, "Enter Transaction(s)", tmpl.get());
          be::TransactionListPtr list(BE_Transaction_List_new());
          BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, list.get());
