@@ -405,6 +405,15 @@ TEST_F(EnterDefaultTest, TypingAndEnterDoWhatTheDefaultButtonDoes) {
          return orText(ok, BE_Rule_GetExpression(r.get()));
        },
        "purpose\t?contains\tMiete Nov\n"},
+      {"editAccountStatementRule", "Miete", " Nov",
+       [giro](FF_App *app, FXWindow *owner) {
+         be::RulePtr r(BE_Rule_new());
+         BE_Rule_SetExpression(r.get(), "purpose\t?contains\tMiete\n");
+         BE_Rule_SetOwnerId(r.get(), giro);
+         const bool ok = ffDialogs().editAccountStatementRule(app, owner, "Edit Account Rule", r.get(), nullptr);
+         return orText(ok, BE_Rule_GetExpression(r.get()));
+       },
+       "purpose\t?contains\tMiete Nov\n"},
       {"editRule", "Miete", " Nov",
        [](FF_App *app, FXWindow *owner) {
          be::RulePtr r(BE_Rule_new());
