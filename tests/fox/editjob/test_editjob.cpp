@@ -327,7 +327,7 @@ TEST_F(EditJobTest, ChoosingAPartnerFillsOnlyEmptyAddressAndBankData) {
       {BE_Job_Type_Delivery, E::ADDR_COUNT, E::ACC_COUNT, "Warehouse", "Dock 4", "Hamburg", "typed", "Harbour Bank"},
       {BE_Job_Type_Reminder, E::ADDR_COUNT, E::ACC_COUNT, "Warehouse", "Dock 4", "Hamburg", "typed", "Harbour Bank"},
       // E-mail and purpose do not count as filled in.
-      {BE_Job_Type_Invoice, E::ADDR_EMAIL, E::ACC_PURPOSE, "Dr. Miller", "Main St 1", "Bremen", "bills@example.org",
+      {BE_Job_Type_Invoice, E::ADDR_EMAIL, E::ACC_COUNT, "Dr. Miller", "Main St 1", "Bremen", "bills@example.org",
        "Harbour Bank"},
       {BE_Job_Type_Invoice, E::ADDR_NAME, E::ACC_IBAN, "typed", "", "", "typed", ""},
       {BE_Job_Type_Invoice, E::ADDR_DEPT, E::ACC_BANK_NAME, "", "", "", "typed", "typed"},
@@ -336,6 +336,7 @@ TEST_F(EditJobTest, ChoosingAPartnerFillsOnlyEmptyAddressAndBankData) {
     be::JobPtr j = job(c.type, {});
     std::unique_ptr<FF_EditJob> d = filled(j.get());
     d->getAddressField(E::ADDR_EMAIL)->setText("typed");
+    d->getPurposeField()->setText("typed");
     if (c.preAddress != E::ADDR_COUNT) d->getAddressField(c.preAddress)->setText("typed");
     if (c.preAccount != E::ACC_COUNT) d->getAccountField(c.preAccount)->setText("typed");
     d->getPartnerField()->setPartnerId(miller);
@@ -356,7 +357,7 @@ TEST_F(EditJobTest, SelectFromPartnerCopiesWhateverTheFieldsHold) {
   d->getAddressField(FF_EditJob::ADDR_NAME)->setText("Old name");
   d->getAddressField(FF_EditJob::ADDR_DEPT)->setText("Sales");
   d->getAccountField(FF_EditJob::ACC_IBAN)->setText("old");
-  d->getAccountField(FF_EditJob::ACC_PURPOSE)->setText("Order 7");
+  d->getPurposeField()->setText("Order 7");
   // Without a partner named nothing happens.
   guitest::command(d.get(), FF_EditJob::ID_BUTTON_ADDRESS_FROM_PARTNER);
   EXPECT_EQ("Old name", str(d->getAddressField(FF_EditJob::ADDR_NAME)->getText()));
@@ -370,7 +371,7 @@ TEST_F(EditJobTest, SelectFromPartnerCopiesWhateverTheFieldsHold) {
   guitest::command(d.get(), FF_EditJob::ID_BUTTON_ACCOUNT_FROM_PARTNER);
   EXPECT_EQ("DE02120300000000202051", str(d->getAccountField(FF_EditJob::ACC_IBAN)->getText()));
   EXPECT_EQ("Miller GmbH", str(d->getAccountField(FF_EditJob::ACC_NAME)->getText()));
-  EXPECT_EQ("Order 7", str(d->getAccountField(FF_EditJob::ACC_PURPOSE)->getText()));
+  EXPECT_EQ("Order 7", str(d->getPurposeField()->getText()));
 }
 
 TEST_F(EditJobTest, OkWritesTheFormIntoTheJobAndCancelLeavesIt) {
@@ -401,7 +402,7 @@ TEST_F(EditJobTest, OkWritesTheFormIntoTheJobAndCancelLeavesIt) {
     d->getPriorityBox()->setCurrentItem(4);
     d->getPartnerField()->setPartnerId(miller);
     guitest::command(d->getPartnerField(), FF_PickerEdit::ID_COMBO);
-    d->getAccountField(FF_EditJob::ACC_PURPOSE)->setText(" Invoice  R-2026-7 ");
+    d->getPurposeField()->setText(" Invoice  R-2026-7\n");
     ASSERT_TRUE(enter(d->getItemTable(), 1, 1, "Desk"));
     ASSERT_TRUE(enter(d->getItemTable(), 1, 4, "300 EUR"));
     guitest::command(d, FXDialogBox::ID_ACCEPT);
@@ -415,7 +416,8 @@ TEST_F(EditJobTest, OkWritesTheFormIntoTheJobAndCancelLeavesIt) {
   EXPECT_EQ("Anna Miller", str(BE_Job_GetAddressName(j.get())));
   EXPECT_EQ("Bremen", str(BE_Job_GetAddressLocation(j.get())));
   EXPECT_EQ("Harbour Bank", str(BE_Job_GetAccountBankName(j.get())));
-  EXPECT_EQ("Invoice R-2026-7", str(BE_Job_GetPurpose(j.get())));
+  // The purpose loses the blanks and line breaks at its ends only, as the memo.
+  EXPECT_EQ("Invoice  R-2026-7", str(BE_Job_GetPurpose(j.get())));
   // Type, id and flags stay.
   EXPECT_EQ(BE_Job_Type_Invoice, BE_Job_GetType(j.get()));
   EXPECT_EQ(77u, BE_Job_GetId(j.get()));
@@ -469,6 +471,44 @@ TEST_F(EditJobTest, EachJobTypeKeepsItsOwnSizeAndColumns) {
 }  // namespace
 
 namespace {
+
+// The purpose is a field of several lines, as the memo: untouched it comes back exactly as it
+// was; typed on as a user types (Return starts a line) it keeps its line breaks.
+TEST_F(EditJobTest, ThePurposeKeepsItsLines) {
+  const struct {
+    const char *typed;  // NULL: the purpose is not touched
+    const char *stored;
+  } cases[] = {
+      {nullptr, "R-2026-7\nThank you"},
+      {"Order 7", "R-2026-7\nThank you\nOrder 7"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : "untouched");
+    be::JobPtr j = job(BE_Job_Type_Invoice, {{"Chair", ids.eur, "100", "19"}});
+    BE_Job_SetPurpose(j.get(), "R-2026-7\nThank you");
+    std::string shown;
+    guitest::later([&] {
+      FF_EditJob *d = modal();
+      ASSERT_NE(nullptr, d);
+      auto *tab = guitest::findChild<FXTabItem>(d->getTabBook(), [](FXTabItem *t) { return t->getText() == "Account"; });
+      ASSERT_NE(nullptr, tab);
+      guitest::user::click(tab);
+      shown = d->getPurposeField()->getText().text();
+      if (c.typed) {
+        guitest::user::click(d->getPurposeField());
+        guitest::user::key(KEY_End, CONTROLMASK);
+        guitest::user::key(KEY_Return);
+        guitest::user::type(c.typed);
+      }
+      guitest::user::click(
+          guitest::findChild<FXButton>(d, [](FXButton *b) { return b->getSelector() == FXDialogBox::ID_ACCEPT; }));
+      if (d->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);
+    });
+    ASSERT_TRUE(ffDialogs().editJob(foxtest::app(), nullptr, "Edit Invoice", j.get(), 0));
+    EXPECT_EQ("R-2026-7\nThank you", shown);
+    EXPECT_EQ(c.stored, str(BE_Job_GetPurpose(j.get())));
+  }
+}
 
 class EditJobTypingTest : public EditJobTest, public ::testing::WithParamInterface<foxtest::CellOpening> {};
 

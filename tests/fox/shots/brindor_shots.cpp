@@ -1869,7 +1869,8 @@ void shootJobEditor(const std::string &dir, FF_App *app, MainWindow *win) {
     BE_Job_SetAccountName(job.get(), "Anna Hannover");
     BE_Job_SetAccountIban(job.get(), "DE02120300000000202051");
     BE_Job_SetAccountBic(job.get(), "BYLADEM1001");
-    BE_Job_SetPurpose(job.get(), j.code);
+    // A purpose of two lines, as the field of several lines shows it.
+    BE_Job_SetPurpose(job.get(), (std::string(j.code) + "\nThank you for your order").c_str());
     BE_Job_SetItems(job.get(), BE_Item_List_new());
     for (const Line &l : j.lines) {
       BE_ITEM *item = BE_Item_new();

@@ -25,6 +25,19 @@ FXDEFMAP(FF_SelectAccount) FF_SelectAccountMap[] = {
 
 FXIMPLEMENT(FF_SelectAccount, FF_Dialog, FF_SelectAccountMap, ARRAYNUMBER(FF_SelectAccountMap))
 
+namespace {
+
+// The first account of a filtered tree that matches the filter itself: every account
+// without children there does, while one with children may only lead to a match.
+const BE_ACCOUNT *firstFound(const FF_AccountTree *tree) {
+  for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i))
+    if (auto *item = dynamic_cast<FF_AccountTreeItem *>(i); item && item->getAccount() && !i->getFirst())
+      return item->getAccount();
+  return nullptr;
+}
+
+}  // namespace
+
 FF_SelectAccount::FF_SelectAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t accountId, FXuint opts,
                                    FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
                                    FXint vs)
@@ -91,14 +104,20 @@ void FF_SelectAccount::reload() {
   tree->sort();
   tree->expandAll();
   tree->killSelection(false);
-  if (preselectedId != 0 && tree->findAccountItemById(static_cast<int>(preselectedId))) {
-    const int id = static_cast<int>(preselectedId);
+  const auto choose = [this](int id) {
     tree->selectAccount(id, true);
     tree->makeAccountVisible(id);
     tree->setCurrentAccount(id, false);
-  } else {
+  };
+  // A filter that leaves the preselected account out chooses the first account it found, so
+  // that Enter takes what the user searched for.
+  const BE_ACCOUNT *found = filterField->getText().empty() ? nullptr : firstFound(tree);
+  if (preselectedId != 0 && tree->findAccountItemById(static_cast<int>(preselectedId)))
+    choose(static_cast<int>(preselectedId));
+  else if (found)
+    choose(static_cast<int>(BE_Account_GetId(found)));
+  else
     tree->setCurrentItem(nullptr, false);
-  }
   tree->update();
 }
 

@@ -69,9 +69,9 @@ struct FieldRow {
 constexpr FieldRow kAddressRows[] = {{FF_N_("Name"), 40},    {FF_N_("Department"), 40}, {FF_N_("Street/Nr"), 40},
                                      {FF_N_("Zipcode"), 16}, {FF_N_("City"), 40},       {FF_N_("Country"), 40},
                                      {FF_N_("Email"), 40},   {FF_N_("Faxnumber"), 40}};
-constexpr FieldRow kAccountRows[] = {
-    {FF_N_("Bank Name"), 32}, {FF_N_("Account Name"), 32}, {FF_N_("Account Number"), 32}, {FF_N_("Bank Code"), 32},
-    {FF_N_("SWIFT BIC"), 32}, {FF_N_("IBAN"), 32},         {FF_N_("Purpose"), 32}};
+constexpr FieldRow kAccountRows[] = {{FF_N_("Bank Name"), 32},      {FF_N_("Account Name"), 32},
+                                     {FF_N_("Account Number"), 32}, {FF_N_("Bank Code"), 32},
+                                     {FF_N_("SWIFT BIC"), 32},      {FF_N_("IBAN"), 32}};
 static_assert(std::size(kAddressRows) == FF_EditJob::ADDR_COUNT && std::size(kAccountRows) == FF_EditJob::ACC_COUNT);
 
 // The width a column opens with before the user set one (the type's room for its texts).
@@ -102,10 +102,10 @@ FXVerticalFrame *tabPage(FXTabBook *book, const char *title, FXint pad) {
                              pad, pad, pad);
 }
 
-// A tab of field rows over a "Select from Partner" button sending id.
+// A tab of field rows over a "Select from Partner" button sending id → the grid of the rows.
 template <size_t N>
-void fieldTab(FXTabBook *book, const char *title, const FieldRow (&rows)[N], FXTextField **fields, FXObject *tgt,
-              FXSelector id) {
+FXMatrix *fieldTab(FXTabBook *book, const char *title, const FieldRow (&rows)[N], FXTextField **fields, FXObject *tgt,
+                   FXSelector id) {
   FXVerticalFrame *page = tabPage(book, title, kPad);
   auto *grid = new FXMatrix(page, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X);
   for (size_t i = 0; i < N; i++) {
@@ -113,6 +113,7 @@ void fieldTab(FXTabBook *book, const char *title, const FieldRow (&rows)[N], FXT
     fields[i] = textField(grid, rows[i].columns, tgt);
   }
   new ThemeButton(page, FF_Tr("Select from Partner"), nullptr, tgt, id, BUTTON_NORMAL);
+  return grid;
 }
 
 // The text put into a field only when there is one.
@@ -161,7 +162,11 @@ FF_EditJob::FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner,
   for (int type : ffJobItemColumns(showTotals, incoming)) itemTable->addColumn(type, firstWidth(type));
   if (showTotals) totalLabel = new FOX16_HtmlLabel(items, "<b>Total:</b>000000000000 EUR", nullptr, 0, LAYOUT_FILL_X);
   fieldTab(tabBook, FF_N_("Address"), kAddressRows, addressFields, this, ID_BUTTON_ADDRESS_FROM_PARTNER);
-  fieldTab(tabBook, FF_N_("Account"), kAccountRows, accountFields, this, ID_BUTTON_ACCOUNT_FROM_PARTNER);
+  FXMatrix *account =
+      fieldTab(tabBook, FF_N_("Account"), kAccountRows, accountFields, this, ID_BUTTON_ACCOUNT_FROM_PARTNER);
+  // A purpose may hold several lines, as the memo.
+  gridLabel(account, FF_N_("Purpose"));
+  purposeField = ffMemoField(account, this, ID_TEXTFIELD, 32);
 
   ffOkCancelRow(frame, this);
 }
@@ -188,9 +193,9 @@ int FF_EditJob::toGui(const BE_JOB *job) {
   ffShowMemo(memoField, BE_Job_GetMemo(job));
   const char *const account[ACC_COUNT] = {BE_Job_GetAccountBankName(job), BE_Job_GetAccountName(job),
                                           BE_Job_GetAccountNumber(job),   BE_Job_GetAccountBankCode(job),
-                                          BE_Job_GetAccountBic(job),      BE_Job_GetAccountIban(job),
-                                          BE_Job_GetPurpose(job)};
+                                          BE_Job_GetAccountBic(job),      BE_Job_GetAccountIban(job)};
   for (int i = 0; i < ACC_COUNT; i++) showText(accountFields[i], account[i]);
+  ffShowMemo(purposeField, BE_Job_GetPurpose(job));
   const char *const address[ADDR_COUNT] = {BE_Job_GetAddressName(job),      BE_Job_GetAddressDept(job),
                                            BE_Job_GetAddressStreetNum(job), BE_Job_GetAddressZipCode(job),
                                            BE_Job_GetAddressLocation(job),  BE_Job_GetAddressCountry(job),
@@ -256,7 +261,7 @@ int FF_EditJob::fromGui(BE_JOB *job) {
   BE_Job_SetAccountBankCode(job, ffTextOrNull(text(accountFields[ACC_BANK_CODE])));
   BE_Job_SetAccountIban(job, ffTextOrNull(text(accountFields[ACC_IBAN])));
   BE_Job_SetAccountBic(job, ffTextOrNull(text(accountFields[ACC_BIC])));
-  BE_Job_SetPurpose(job, ffTextOrNull(text(accountFields[ACC_PURPOSE])));
+  BE_Job_SetPurpose(job, ffTextOrNull(ffMemoFromField(purposeField, BE_Job_GetPurpose(job))));
   BE_Job_SetAddressName(job, ffTextOrNull(text(addressFields[ADDR_NAME])));
   BE_Job_SetAddressDept(job, ffTextOrNull(text(addressFields[ADDR_DEPT])));
   BE_Job_SetAddressStreetNum(job, ffTextOrNull(text(addressFields[ADDR_STREET])));
@@ -412,7 +417,7 @@ void FF_EditJob::fillFromPartner(uint32_t partnerId) {
   if (!partner) return;
   // E-mail and fax number, and the purpose, do not count as filled in.
   if (fieldsEmpty(addressFields, ADDR_EMAIL)) copyAddress(partner.get());
-  if (fieldsEmpty(accountFields, ACC_PURPOSE)) copyAccount(partner.get());
+  if (fieldsEmpty(accountFields, ACC_COUNT)) copyAccount(partner.get());
 }
 
 void FF_EditJob::setAddressFromPartner(uint32_t partnerId) {

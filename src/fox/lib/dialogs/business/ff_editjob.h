@@ -102,10 +102,12 @@ public:
     ADDR_FAX,
     ADDR_COUNT
   };
-  // The Account tab: bank name, account name, account number, bank code, BIC, IBAN, purpose.
-  enum AccountField { ACC_BANK_NAME, ACC_NAME, ACC_NUMBER, ACC_BANK_CODE, ACC_BIC, ACC_IBAN, ACC_PURPOSE, ACC_COUNT };
+  // The Account tab: bank name, account name, account number, bank code, BIC, IBAN; below
+  // them the purpose, a field of several lines.
+  enum AccountField { ACC_BANK_NAME, ACC_NAME, ACC_NUMBER, ACC_BANK_CODE, ACC_BIC, ACC_IBAN, ACC_COUNT };
   FXTextField *getAddressField(AddressField f) const { return addressFields[f]; }
   FXTextField *getAccountField(AccountField f) const { return accountFields[f]; }
+  FXText *getPurposeField() const { return purposeField; }
 
 private:
   // The partner with its addresses and bank accounts, read from the open book; NULL (logged)
@@ -133,4 +135,5 @@ private:
   FOX16_HtmlLabel *totalLabel = nullptr;
   FXTextField *addressFields[ADDR_COUNT] = {};
   FXTextField *accountFields[ACC_COUNT] = {};
+  FXText *purposeField = nullptr;  // several lines
 };

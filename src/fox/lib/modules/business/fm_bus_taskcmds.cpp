@@ -1,6 +1,7 @@
 // The task page's commands that create, change, close and delete tasks and jobs. Every
 // multi-record write runs in one edit of the book; a refused write shows "Database Error"
-// with its step and code and reloads the page, so that no row keeps what the book refused.
+// with its step and code and reloads the page, so that no row keeps what the book refused. A
+// job the user entered in its dialog is offered again with the input after a refused store.
 // After a successful write the page broadcasts every table it wrote.
 #include <modules/business/fm_bus_taskpage.h>
 
@@ -21,10 +22,12 @@
 #include <velkano/logger.h>
 
 #include <app/ff_app.h>
+#include <app/ff_bookwatch.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <views/ff_jobtree.h>
+#include <views/ff_objectview.h>
 
 namespace {
 
@@ -95,31 +98,58 @@ void FM_BusinessTaskPage::showStoreError(const char *step, int code) {
   reload();
 }
 
-int FM_BusinessTaskPage::storeTaskAndJob(BE_TASK *task, bool newTask, BE_JOB *job) {
+int FM_BusinessTaskPage::storeTaskAndJob(const BE_TASK *task, bool newTask, BE_JOB *job, const char **step) {
   BE_BOOK *book = ffApp()->getBook();
+  // Copies are stored: the ids an aborted edit gives out stay out of the user's input, which
+  // the dialog shows again.
+  be::TaskPtr storedTask(BE_Task_dup(task));
+  be::JobPtr storedJob(BE_Job_dup(job));
   be::EditGuard edit(book, 1);
+  *step = "Could not lock database (%d)";
   int rv = edit.begin();
+  if (rv < 0) return rv;
+  rv = newTask ? BE_Book_AddTask(book, BE_BOOK_TABLE_TYPE_TASK, storedTask.get(), 0)
+               : BE_Book_WriteTask(book, BE_BOOK_TABLE_TYPE_TASK, storedTask.get(), 0);
   if (rv < 0) {
-    showStoreError("Could not lock database (%d)", rv);
-    return rv;
+    *step = "Could not store task (%d)";
+    return edit.fail(rv);
   }
-  rv = newTask ? BE_Book_AddTask(book, BE_BOOK_TABLE_TYPE_TASK, task, 0)
-               : BE_Book_WriteTask(book, BE_BOOK_TABLE_TYPE_TASK, task, 0);
+  BE_Job_SetTaskId(storedJob.get(), BE_Task_GetId(storedTask.get()));
+  rv = BE_Book_ApplyJob(book, storedJob.get(), nullptr, 0);
   if (rv < 0) {
-    edit.fail(rv);
-    showStoreError("Could not store task (%d)", rv);
-    return rv;
-  }
-  BE_Job_SetTaskId(job, BE_Task_GetId(task));
-  rv = BE_Book_ApplyJob(book, job, nullptr, 0);
-  if (rv < 0) {
-    edit.fail(rv);
-    showStoreError("Could not store job (%d)", rv);
-    return rv;
+    *step = "Could not store job (%d)";
+    return edit.fail(rv);
   }
   rv = edit.finish();
-  if (rv < 0) showStoreError("Could not apply changes to database (%d)", rv);
-  return rv;
+  if (rv < 0) {
+    *step = "Could not apply changes to database (%d)";
+    return rv;
+  }
+  BE_Job_SetTaskId(job, BE_Job_GetTaskId(storedJob.get()));
+  BE_Job_SetId(job, BE_Job_GetId(storedJob.get()));
+  return 0;
+}
+
+bool FM_BusinessTaskPage::editUntilStored(const std::function<bool()> &edit,
+                                          const std::function<int(const char **step)> &store) {
+  FF_App *app = ffApp();
+  bool refused = false;
+  long answer = FF_VIEW_STORE_KEEP_INPUT;
+  while (answer == FF_VIEW_STORE_KEEP_INPUT) {
+    if (!edit()) {
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "Aborted");
+      break;
+    }
+    ffRefreshIfChangedElsewhere(app);
+    const char *step = nullptr;
+    const int rv = store(&step);
+    answer = ffViewStoreAnswer(app, this, step, rv);
+    if (answer == FF_VIEW_STORED) return true;
+    refused = true;
+  }
+  // The rows show what the book holds, not what it refused.
+  if (refused) reload();
+  return false;
 }
 
 BE_TASK *FM_BusinessTaskPage::readTaskWithJobs(uint32_t taskId) {
@@ -142,15 +172,16 @@ void FM_BusinessTaskPage::startNewTask(int jobType, const char *title) {
   setDates(job.get(), kDueInDays);
   BE_Job_SetType(job.get(), jobType);
   BE_Job_SetPriority(job.get(), kDefaultPriority);
-  if (!ffDialogs().editJob(app, this, FF_Tr(title), job.get(), incoming ? 1 : 0)) {
-    VELK_LOG_INFO(FF_LOG_DOMAIN, "Aborted");
-    return;
-  }
-  be::TaskPtr task(BE_Task_new());
-  BE_Task_SetFlags(task.get(), (incoming ? BE_TASK_FLAGS_INCOMING : 0) | BE_TASK_FLAGS_OPEN);
-  BE_Task_SetEnterDate(task.get(), BE_Job_GetEnterDate(job.get()));
-  BE_Task_SetPartnerId(task.get(), BE_Job_GetPartnerId(job.get()));
-  if (storeTaskAndJob(task.get(), true, job.get()) < 0) return;
+  const bool stored =
+      editUntilStored([&] { return ffDialogs().editJob(app, this, FF_Tr(title), job.get(), incoming ? 1 : 0); },
+                      [&](const char **step) {
+                        be::TaskPtr task(BE_Task_new());
+                        BE_Task_SetFlags(task.get(), (incoming ? BE_TASK_FLAGS_INCOMING : 0) | BE_TASK_FLAGS_OPEN);
+                        BE_Task_SetEnterDate(task.get(), BE_Job_GetEnterDate(job.get()));
+                        BE_Task_SetPartnerId(task.get(), BE_Job_GetPartnerId(job.get()));
+                        return storeTaskAndJob(task.get(), true, job.get(), step);
+                      });
+  if (!stored) return;
   signalWritten({BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM});
   selectJob(BE_Job_GetId(job.get()));
 }
@@ -178,8 +209,10 @@ void FM_BusinessTaskPage::addJobToTask(int jobType, const char *title) {
   BE_Job_SetType(job.get(), jobType);
   setDates(job.get(), kDueInDays);
   uint32_t newId = 0;
-  if (ffDialogs().editJob(app, this, FF_Tr(title), job.get(), incoming ? 1 : 0)) {
-    if (storeTaskAndJob(task.get(), false, job.get()) < 0) return;
+  const bool stored =
+      editUntilStored([&] { return ffDialogs().editJob(app, this, FF_Tr(title), job.get(), incoming ? 1 : 0); },
+                      [&](const char **step) { return storeTaskAndJob(task.get(), false, job.get(), step); });
+  if (stored) {
     newId = BE_Job_GetId(job.get());
     signalWritten({BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM});
   } else {
@@ -221,13 +254,16 @@ void FM_BusinessTaskPage::addToInvoice(int jobType) {
     BE_Item_List_Add(item, BE_Job_GetItems(job.get()));
   }
   setDates(job.get(), 0);
-  const bool accepted =
-      payment ? ffDialogs().editPayment(app, this, FF_Tr("Create Payment for Invoice"), job.get(),
-                                        paymentDirection(incoming))
-              : ffDialogs().editJob(app, this, FF_Tr("Create Reminder for Invoice"), job.get(), incoming ? 1 : 0);
-  if (!accepted) return;
   if (payment) BE_Task_SetWaitingFor(task.get(), 0);
-  if (storeTaskAndJob(task.get(), false, job.get()) < 0) return;
+  const bool stored = editUntilStored(
+      [&] {
+        return payment
+                   ? ffDialogs().editPayment(app, this, FF_Tr("Create Payment for Invoice"), job.get(),
+                                             paymentDirection(incoming))
+                   : ffDialogs().editJob(app, this, FF_Tr("Create Reminder for Invoice"), job.get(), incoming ? 1 : 0);
+      },
+      [&](const char **step) { return storeTaskAndJob(task.get(), false, job.get(), step); });
+  if (!stored) return;
   signalWritten({BE_BOOK_TABLE_TYPE_TASK, BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM});
   if (payment) selectJob(BE_Job_GetId(job.get()));
 }
@@ -319,20 +355,25 @@ long FM_BusinessTaskPage::onCmdEditJob(FXObject *, FXSelector, void *) {
   if (type < BE_Job_Type_Request || type > BE_Job_Type_Cancellation) return 1;
   BE_BOOK *book = app->getBook();
   // The version the dialog starts from: only what the user changes is stored, and a job
-  // another program changed since is refused.
+  // another program changed since is refused. The dialog edits a copy of the row's job, which
+  // a reload of the page may free.
   be::JobPtr base(BE_Job_dup(job));
-  const FXString title = FF_Tr(kTitles[type]);
-  const bool accepted = type == BE_Job_Type_Payment
-                            ? ffDialogs().editPayment(app, this, title, job, paymentDirection(incoming))
-                            : ffDialogs().editJob(app, this, title, job, incoming ? 1 : 0);
-  if (!accepted) return 1;
+  be::JobPtr edited(BE_Job_dup(job));
   const uint32_t id = BE_Job_GetId(job);
-  const int rv = BE_Book_ApplyJob(book, job, base.get(), 1);
-  if (rv < 0) {
-    showStoreError("Could not store job (%d)", rv);
-  } else {
-    signalWritten({BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM});
-  }
+  const FXString title = FF_Tr(kTitles[type]);
+  const bool stored = editUntilStored(
+      [&] {
+        return type == BE_Job_Type_Payment
+                   ? ffDialogs().editPayment(app, this, title, edited.get(), paymentDirection(incoming))
+                   : ffDialogs().editJob(app, this, title, edited.get(), incoming ? 1 : 0);
+      },
+      [&](const char **step) {
+        *step = "Could not store job (%d)";
+        // A copy, so that the items' ids of a refused store stay out of the input.
+        be::JobPtr copy(BE_Job_dup(edited.get()));
+        return BE_Book_ApplyJob(book, copy.get(), base.get(), 1);
+      });
+  if (stored) signalWritten({BE_BOOK_TABLE_TYPE_JOB, BE_BOOK_TABLE_TYPE_ITEM});
   selectJob(id);
   return 1;
 }

@@ -4,6 +4,7 @@
 // layout in the module's settings, and a right-button menu with the task and job commands.
 // A hidden page only notes that it must reload and loads when it becomes visible.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 #include <fx.h>
@@ -129,9 +130,16 @@ private:
   void addJobToTask(int jobType, const char *title);
   // A payment or reminder for the current invoice, holding its open sum.
   void addToInvoice(int jobType);
-  // The task (added when newTask, else written back) and the job with its items in one edit
-  // → 0 or the failing code (shown, and the page reloaded).
-  int storeTaskAndJob(BE_TASK *task, bool newTask, BE_JOB *job);
+  // Copies of the task (added when newTask, else written back) and of the job with its items
+  // in one edit → 0 with the stored job's id and task id in job, or the failing code with the
+  // failed step in *step. Neither task nor job takes an id of a refused store.
+  int storeTaskAndJob(const BE_TASK *task, bool newTask, BE_JOB *job, const char **step);
+  // Runs the job's dialog (edit) and stores what the user accepted (store: → 0 or the failing
+  // code with its step) until it is stored: a refused store is said in words and the dialog
+  // comes back with the user's input, unless the user takes the version the book holds →
+  // true when stored; false after Cancel or that choice, the page then read again after a
+  // refused store.
+  bool editUntilStored(const std::function<bool()> &edit, const std::function<int(const char **step)> &store);
   // The stored task with its jobs read for this page's side, NULL on failure (logged).
   BE_TASK *readTaskWithJobs(uint32_t taskId);
   // "Database Error" with the step and code, then a reload.

@@ -1,7 +1,8 @@
 // The transfer editor's five entries on a book with online accounts of the test bank: the
 // name each kind of use keeps its size under, the job kind each entry writes, the form's
-// date and schedule groups per entry, a refused Ok that leaves the caller's statement
-// alone, and templates saved from the form and loaded back through the template picker.
+// date and schedule groups per entry, Return in a field typed on pressing Ok, a refused Ok
+// that leaves the caller's statement alone, and templates saved from the form and loaded back
+// through the template picker.
 #include <fxkeys.h>
 
 #include <string>
@@ -138,6 +139,29 @@ TEST_F(EditTransferTest, EachEntryWritesItsJobKindAndShowsItsGroups) {
       EXPECT_EQ(0x1000 | c.kindAfterOk, BE_Statement_GetFlags(st.get()));
       EXPECT_EQ("Home Rentals", text(BE_Statement_GetRemoteName(st.get())));
     }
+  }
+}
+
+// Each entry's form, typed on in its recipient's name through the X server: Return there
+// presses Ok, and the entry returns with the typed name.
+TEST_F(EditTransferTest, ReturnInTheRecipientsNameTakesTheTypedOrder) {
+  for (const EntryCase &c : kEntries) {
+    SCOPED_TRACE(c.text);
+    be::StatementPtr st = order(c.jobType);
+    foxtest::MessageBoxes boxes;
+    guitest::later([&] {
+      FF_EditTransfer *d = modal();
+      ASSERT_NE(nullptr, d);
+      FXTextField *name = d->getForm()->getRemoteNameField();
+      guitest::user::click(name, 5, name->getHeight() / 2);
+      guitest::user::key(KEY_End);
+      guitest::user::type(" Ltd");
+      guitest::user::key(KEY_Return);
+      if (static_cast<FXWindow *>(d)->shown()) guitest::command(d, FXDialogBox::ID_CANCEL);
+    });
+    EXPECT_TRUE(c.run(foxtest::app(), 0, window_, "Transfer", st.get(), DECOR_ALL));
+    EXPECT_EQ("Home Rentals Ltd", text(BE_Statement_GetRemoteName(st.get())));
+    for (const auto &b : boxes.boxes()) ADD_FAILURE() << b.title << ": " << b.text;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <app/ff_dialogentries.h>
 #include <editors/ff_valueedit.h>
 #include <engine/lib/book/be_book.h>
+#include <engine/lib/book/be_book_apply.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_book_tabletypes.h>
 #include <engine/lib/book/be_item.h>
@@ -23,6 +24,8 @@
 #include <modules/business/fm_businesspage.h>
 #include <modules/ff_modulemanager.h>
 #include <strovia/db.h>
+#include <strovia/sharing.h>
+#include <velkano/error.h>
 #include <strovia/value.h>
 #include <velkano/holders.h>
 #include <views/ff_jobtree.h>
@@ -238,13 +241,94 @@ TEST_F(TaskCommandsTest, ClosedTaskLeavesThePageButStaysInTheBook) {
 }
 
 TEST_F(TaskCommandsTest, RefusedEditLeavesTheBookAsItWas) {
-  // The book is already in an edit: the command's own edit is refused.
+  // The book is already in an edit: the command's own edit is refused, the dialog comes back
+  // and the user cancels it.
   ASSERT_EQ(0, BE_Book_BeginEdit(book_.get(), 0));
+  int passes = 0;
+  ffDialogs().editJob = [&passes](FF_App *, FXWindow *, const FXString &, BE_JOB *job, int) {
+    BE_Job_SetPartnerId(job, 42);
+    return ++passes == 1;
+  };
   foxtest::MessageBoxes boxes;
   command(true, FM_BusinessTaskPage::ID_NEW_TASK_INVOICE);
   ASSERT_EQ(0, BE_Book_EndEdit(book_.get(), BE_BOOK_FLAGS_ABORT));
   EXPECT_TRUE(boxes.any("Database Error"));
+  EXPECT_EQ(2, passes);
   EXPECT_TRUE(storedTasks().empty());
+}
+
+// The memo of the job the dialog shows ("" for none).
+std::string memoOf(const BE_JOB *job) { return BE_Job_GetMemo(job) ? BE_Job_GetMemo(job) : ""; }
+
+// Two programs change one job: A's store is refused with a box that says so in words with its
+// code; "No" brings the dialog back with A's input, "Yes" takes what the book holds; B's
+// change is never overwritten.
+TEST_F(TaskCommandsTest, AJobStoreOverAnotherProgramsChangeKeepsTheInputAndOffersToReload) {
+  const uint32_t orderId = startTask(true, FM_BusinessTaskPage::ID_NEW_TASK_ORDER);
+  ASSERT_NE(0u, orderId);
+  brindortest::Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+  foxtest::MessageBoxes boxes;
+  std::vector<std::string> memosShown;
+  ffDialogs().editJob = [&](FF_App *, FXWindow *, const FXString &, BE_JOB *job, int) {
+    memosShown.push_back(memoOf(job));
+    if (memosShown.size() == 1) {
+      BE_JOB *read = nullptr;
+      EXPECT_EQ(0, BE_Book_ReadJob(other.get(), BE_BOOK_TABLE_TYPE_JOB, orderId, &read));
+      be::JobPtr seenByB(read);
+      EXPECT_EQ(0, BE_Book_ReadJobSubObjects(other.get(), seenByB.get(), 1));
+      be::JobPtr editedByB(BE_Job_dup(seenByB.get()));
+      BE_Job_SetMemo(editedByB.get(), "by B");
+      EXPECT_EQ(0, BE_Book_ApplyJob(other.get(), editedByB.get(), seenByB.get(), 1));
+      boxes.answer("Changed in Another Program", FXMessageBox::ID_CLICKED_NO);
+    } else {
+      boxes.answer("Changed in Another Program", FXMessageBox::ID_CLICKED_YES);
+    }
+    BE_Job_SetMemo(job, "typed by A");
+    return true;
+  };
+  side(true)->getJobTree()->setCurrentJob((int)orderId, FALSE);
+  command(true, FM_BusinessTaskPage::ID_EDIT_JOB);
+  EXPECT_EQ((std::vector<std::string>{"", "typed by A"}), memosShown);
+  ASSERT_EQ(2u, boxes.boxes().size());
+  const std::string text = boxes.boxes()[0].text;
+  EXPECT_NE(std::string::npos, text.find("another program")) << text;
+  EXPECT_NE(std::string::npos, text.find(std::to_string(STV_ERROR_CHANGED))) << text;
+  EXPECT_EQ("by B", memoOf(storedJob(orderId, true).get()));
+  // The page shows what the book holds.
+  FF_JobTreeItem *row = side(true)->getJobTree()->findJobItemById((int)orderId);
+  ASSERT_NE(nullptr, row);
+  EXPECT_EQ("by B", memoOf(row->getJob()));
+  BE_Book_Close(other.get(), 0);
+}
+
+// A new task stored while another program holds the write lock: the box says in words that
+// the book is busy, with the code after it, and the dialog comes back with the input; once
+// the other program is done the same input is stored, once.
+TEST_F(TaskCommandsTest, ANewJobStoredWhileTheBookIsBusyKeepsTheInputAndSaysWhy) {
+  brindortest::Book other = openSecondHandle();
+  ASSERT_TRUE(other);
+  ASSERT_EQ(0, STV_DB_SetBusyTimeout(BE_Book_GetDataBase(book_.get()), 50));
+  ASSERT_EQ(0, BE_Book_BeginEdit(other.get(), 0));
+  std::vector<std::string> memosShown;
+  ffDialogs().editJob = [&](FF_App *, FXWindow *, const FXString &, BE_JOB *job, int) {
+    memosShown.push_back(memoOf(job));
+    if (memosShown.size() == 2) EXPECT_EQ(0, BE_Book_EndEdit(other.get(), 0));
+    BE_Job_SetMemo(job, "typed");
+    return true;
+  };
+  foxtest::MessageBoxes boxes;
+  command(true, FM_BusinessTaskPage::ID_NEW_TASK_INVOICE);
+  EXPECT_EQ((std::vector<std::string>{"", "typed"}), memosShown);
+  ASSERT_EQ(1u, boxes.boxes().size());
+  const std::string text = boxes.boxes()[0].text;
+  EXPECT_NE(std::string::npos, text.find("busy in another program")) << text;
+  EXPECT_LT(text.find("busy"), text.find(std::to_string(VELK_ERROR_NOT_AVAILABLE))) << text;
+  ASSERT_EQ(1u, storedTasks().size());
+  const uint32_t jobId = currentJobId(true);
+  ASSERT_NE(0u, jobId);
+  EXPECT_EQ("typed", memoOf(storedJob(jobId, true).get()));
+  BE_Book_Close(other.get(), 0);
 }
 
 }  // namespace
