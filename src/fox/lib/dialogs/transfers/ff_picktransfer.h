@@ -16,9 +16,7 @@ protected:
 public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
 
-  FF_PickTransfer(FF_App *app, FXWindow *owner, const FXString &title, int tableType, FXuint opts = DECOR_ALL,
-                  FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
-                  FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  FF_PickTransfer(FF_App *app, FXWindow *owner, const FXString &title, int tableType, FXuint opts = DECOR_ALL);
   ~FF_PickTransfer() override;
 
   long onTreeChanged(FXObject *, FXSelector, void *);
