@@ -1,5 +1,7 @@
 #pragma once
 // Lets the user choose one of the book's currencies from a list.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <app/ff_dialog.h>
@@ -8,10 +10,7 @@ class FF_App;
 class FF_CurrencyTree;
 
 class FF_SelectCurrency : public FF_Dialog {
-  FXDECLARE(FF_SelectCurrency)
-protected:
-  FF_SelectCurrency() = default;
-
+  FXX_DECLARE(FF_SelectCurrency)
 public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
 

@@ -1,6 +1,8 @@
 #pragma once
 // Lets the user choose one account that the online-banking library knows; the result is
 // that account's unique id in the library.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <engine/lib/book/be_bankaccount.h>
@@ -11,10 +13,7 @@ class FF_App;
 class FF_BankAccountTree2;
 
 class FF_SelectZvAccount : public FF_Dialog {
-  FXDECLARE(FF_SelectZvAccount)
-protected:
-  FF_SelectZvAccount() = default;
-
+  FXX_DECLARE(FF_SelectZvAccount)
 public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
 

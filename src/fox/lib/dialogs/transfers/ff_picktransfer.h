@@ -1,6 +1,8 @@
 #pragma once
 // Lets the user choose one stored transfer-like statement (a template, a planned transfer)
 // from a flat list of one table; a double click chooses at once.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_statement.h>
 
 #include <app/ff_dialog.h>
@@ -9,10 +11,7 @@ class FF_App;
 class FF_TransferTree;
 
 class FF_PickTransfer : public FF_Dialog {
-  FXDECLARE(FF_PickTransfer)
-protected:
-  FF_PickTransfer() = default;
-
+  FXX_DECLARE(FF_PickTransfer)
 public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
 
