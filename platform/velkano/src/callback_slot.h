@@ -16,3 +16,8 @@ Fn replace(Owner *owner, Fn Owner::*slot, Fn f, const char *setter) {
 }
 
 }  // namespace velk_slot
+
+// Defines the setter name of owner's callback slot member, whose callbacks are of type fn:
+// fn name(owner *, fn f), which replaces the callback and returns the one before.
+#define VELK_SLOT_SETTER(fn, name, owner, member) \
+  fn name(owner *o, fn f) { return velk_slot::replace(o, &owner::member, f, __func__); }

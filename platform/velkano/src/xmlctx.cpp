@@ -143,26 +143,12 @@ int VELK_XmlCtx_GetDepth(const VELK_XML_CONTEXT *ctx) {
   return ctx->depth;
 }
 
-VELK_XMLCTX_STARTTAG_FN VELK_XmlCtx_SetStartTagFn(VELK_XML_CONTEXT *ctx, VELK_XMLCTX_STARTTAG_FN f) {
-  return velk_slot::replace(ctx, &VELK_XML_CONTEXT::startTagFn, f, __func__);
-}
-
-VELK_XMLCTX_ENDTAG_FN VELK_XmlCtx_SetEndTagFn(VELK_XML_CONTEXT *ctx, VELK_XMLCTX_ENDTAG_FN f) {
-  return velk_slot::replace(ctx, &VELK_XML_CONTEXT::endTagFn, f, __func__);
-}
-
-VELK_XMLCTX_ADDDATA_FN VELK_XmlCtx_SetAddDataFn(VELK_XML_CONTEXT *ctx, VELK_XMLCTX_ADDDATA_FN f) {
-  return velk_slot::replace(ctx, &VELK_XML_CONTEXT::addDataFn, f, __func__);
-}
-
-VELK_XMLCTX_ADDCOMMENT_FN VELK_XmlCtx_SetAddCommentFn(VELK_XML_CONTEXT *ctx,
-                                                      VELK_XMLCTX_ADDCOMMENT_FN f) {
-  return velk_slot::replace(ctx, &VELK_XML_CONTEXT::addCommentFn, f, __func__);
-}
-
-VELK_XMLCTX_ADDATTR_FN VELK_XmlCtx_SetAddAttrFn(VELK_XML_CONTEXT *ctx, VELK_XMLCTX_ADDATTR_FN f) {
-  return velk_slot::replace(ctx, &VELK_XML_CONTEXT::addAttrFn, f, __func__);
-}
+VELK_SLOT_SETTER(VELK_XMLCTX_STARTTAG_FN, VELK_XmlCtx_SetStartTagFn, VELK_XML_CONTEXT, startTagFn)
+VELK_SLOT_SETTER(VELK_XMLCTX_ENDTAG_FN, VELK_XmlCtx_SetEndTagFn, VELK_XML_CONTEXT, endTagFn)
+VELK_SLOT_SETTER(VELK_XMLCTX_ADDDATA_FN, VELK_XmlCtx_SetAddDataFn, VELK_XML_CONTEXT, addDataFn)
+VELK_SLOT_SETTER(VELK_XMLCTX_ADDCOMMENT_FN, VELK_XmlCtx_SetAddCommentFn, VELK_XML_CONTEXT,
+                 addCommentFn)
+VELK_SLOT_SETTER(VELK_XMLCTX_ADDATTR_FN, VELK_XmlCtx_SetAddAttrFn, VELK_XML_CONTEXT, addAttrFn)
 
 int VELK_XmlCtx_GetCurrentLine(const VELK_XML_CONTEXT *ctx) {
   VELK_ASSERT(ctx);

@@ -7,38 +7,40 @@
 typedef struct ZV_BANKING ZV_BANKING;
 typedef struct VELK_DB_NODE VELK_DB_NODE;
 
-using BRM_COMMAND_FN = int (*)(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+// The type of every handler; the handlers below are declared by it.
+using BRM_COMMAND = int(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+using BRM_COMMAND_FN = BRM_COMMAND *;
 
 // Book commands.
-int BRM_DbInit(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-int BRM_Check(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-int BRM_ToXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-int BRM_FromXml(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+BRM_COMMAND BRM_DbInit;
+BRM_COMMAND BRM_Check;
+BRM_COMMAND BRM_ToXml;
+BRM_COMMAND BRM_FromXml;
 
 // Statement commands.
-int BRM_DbImport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-int BRM_DbRecon(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+BRM_COMMAND BRM_DbImport;
+BRM_COMMAND BRM_DbRecon;
 // Exports the statements of one table type (BE_BOOK_TABLE_TYPE_BANKSTATEMENT or
 // BE_BOOK_TABLE_TYPE_BANKTRANSFER).
 int BRM_ExportStm(int tableType, ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-int BRM_DbListTrans(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-int BRM_DbListTransfers(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+BRM_COMMAND BRM_DbListTrans;
+BRM_COMMAND BRM_DbListTransfers;
 
 // Report commands.
-int BRM_DbHtmlSplitReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-int BRM_DbGraphReport(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-int BRM_DbGraphReport2(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+BRM_COMMAND BRM_DbHtmlSplitReport;
+BRM_COMMAND BRM_DbGraphReport;
+BRM_COMMAND BRM_DbGraphReport2;
 
 // Depot, price and test commands.
-int BRM_AddDepot(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-int BRM_ListDepots(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-int BRM_ListShares(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-int BRM_ImportShares(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-int BRM_ImportPrices(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
-int BRM_DbTest(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+BRM_COMMAND BRM_AddDepot;
+BRM_COMMAND BRM_ListDepots;
+BRM_COMMAND BRM_ListShares;
+BRM_COMMAND BRM_ImportShares;
+BRM_COMMAND BRM_ImportPrices;
+BRM_COMMAND BRM_DbTest;
 
 // Release update.
-int BRM_Update(ZV_BANKING *banking, VELK_DB_NODE *args, int argc, char **argv);
+BRM_COMMAND BRM_Update;
 
 namespace brindorcli {
 

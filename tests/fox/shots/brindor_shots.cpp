@@ -206,6 +206,15 @@ void save(FXWindow *w, const std::string &dir, const std::string &name) {
   }
 }
 
+// A dialog prepared by the runner's steps before its modal run (toGui: the filling step, NULL
+// for none), shown and saved as name.
+void shootDialog(FF_Dialog &dialog, const std::string &dir, const std::string &name,
+                 const std::function<int()> &toGui) {
+  ffPrepareDialog(dialog, toGui);
+  guitest::showWindow(&dialog);
+  save(&dialog, dir, name);
+}
+
 // A small household book: the main currency and a two-level chart of accounts.
 FF_NewBookPlan fixturePlan(const std::string &url, BE_COMMODITY_LIST *commodities, BE_ACCOUNT_TREE *tree) {
   BE_COMMODITY *eur = BE_Commodity_new();
@@ -396,12 +405,10 @@ void shootTradeDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   }
   {
     FF_DatePicker picker(win, "Date Picker");
-    ffPrepareDialog(picker, [&] {
+    shootDialog(picker, dir, "datepicker", [&] {
       picker.setDate(FXDate(2026, 12, 3));
       return 0;
     });
-    guitest::showWindow(&picker);
-    save(&picker, dir, "datepicker");
   }
 }
 
@@ -459,10 +466,7 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   }
   {
     FF_EditTransactions dialog(app, win, "Import Transactions");
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(list.get()); });
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "importcheck");
+    shootDialog(dialog, dir, "importcheck", [&] { return dialog.toGui(list.get()); });
     // The menu on the bakery's row (a name and a purpose, no IBAN, no account), with the
     // filter rules' cascade open.
     FF_TransactionTable *table = dialog.getTable();
@@ -495,10 +499,7 @@ void shootImportDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   {
     // An import of statements in two currencies the book lacks, beside three it can book.
     FF_UnknownCurrencies dialog(win, "Unknown Currency", "DEM, PLN", 2, 2, 3, false);
-    ffPrepareDialog(dialog, nullptr);
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "unknowncurrencies");
+    shootDialog(dialog, dir, "unknowncurrencies", nullptr);
   }
   {
     velk::BufferPtr report = velk::newBuffer(256);
@@ -547,17 +548,11 @@ void shootBankAccountDialogs(const std::string &dir, FF_App *app, MainWindow *wi
     BE_BankAccount_SetAccountNumber(pattern.get(), "55555555");
     // At the size a user gets on the first run: nothing widened for the picture.
     FF_SelectBankAccount dialog(app, win, "Select Account");
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(pattern.get(), 0); });
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "selectbankaccount");
+    shootDialog(dialog, dir, "selectbankaccount", [&] { return dialog.toGui(pattern.get(), 0); });
   }
   {
     FF_EditBankAccount dialog(app, win, "Add Bank Account", DECOR_ALL | FF_EDITBANKACCOUNT_WITH_GROUP);
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(giro.get()); });
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "editbankaccount");
+    shootDialog(dialog, dir, "editbankaccount", [&] { return dialog.toGui(giro.get()); });
   }
   {
     be::CommodityPtr franc(BE_Commodity_new());
@@ -572,10 +567,7 @@ void shootBankAccountDialogs(const std::string &dir, FF_App *app, MainWindow *wi
     be::CommodityListPtr currencies(BE_Commodity_List_new());
     BE_Book_ReadCommodityList(book, BE_BOOK_TABLE_TYPE_COMMODITY, currencies.get());
     BE_COMMODITY *first = BE_Commodity_List_First(currencies.get());
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(first ? BE_Commodity_GetId(first) : 0); });
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "selectcurrency");
+    shootDialog(dialog, dir, "selectcurrency", [&] { return dialog.toGui(first ? BE_Commodity_GetId(first) : 0); });
   }
 }
 
@@ -589,17 +581,13 @@ void shootRuleGroupCurrencyDateDialogs(const std::string &dir, FF_App *app, Main
   {
     FF_EditRule dialog(app, kFF_StatementRuleFields, win, "Edit Rule");
     dialog.prepareEntry();
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(rule.get()); });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "editrule");
+    shootDialog(dialog, dir, "editrule", [&] { return dialog.toGui(rule.get()); });
   }
   {
     FF_EditStatementRule dialog(app, win, "Create A Matcher Rule");
     dialog.prepareEntry();
     be::RulePtr empty(BE_Rule_new());
-    ffPrepareDialog(dialog, [&] { return dialog.setup(empty.get(), nullptr); });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "editstatementrule");
+    shootDialog(dialog, dir, "editstatementrule", [&] { return dialog.setup(empty.get(), nullptr); });
   }
   {
     be::StatementPtr st(BE_Statement_new());
@@ -616,9 +604,7 @@ void shootRuleGroupCurrencyDateDialogs(const std::string &dir, FF_App *app, Main
     BE_Rule_SetCombineMode(filter.get(), 1);
     FF_EditStatementRule dialog(app, win, "Create a Filter Rule");
     dialog.prepareEntry();
-    ffPrepareDialog(dialog, [&] { return dialog.setup(filter.get(), example.get()); });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "editstatementrule-example");
+    shootDialog(dialog, dir, "editstatementrule-example", [&] { return dialog.setup(filter.get(), example.get()); });
   }
   // Groups: a small tree per table; the edited group's own branch is not offered.
   const auto addGroup = [&](int table, const char *name, uint32_t parent, int type) {
@@ -630,9 +616,7 @@ void shootRuleGroupCurrencyDateDialogs(const std::string &dir, FF_App *app, Main
     return g;
   };
   const auto shootGroup = [&](FF_GroupDialog &dialog, const BE_GROUP *group, const char *name) {
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(group); });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, name);
+    shootDialog(dialog, dir, name, [&] { return dialog.toGui(group); });
   };
   {
     be::GroupPtr parent = addGroup(BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, "Business", 0, 0);
@@ -677,21 +661,17 @@ void shootRuleGroupCurrencyDateDialogs(const std::string &dir, FF_App *app, Main
     stv::ValuePtr unit(STV_Value_fromString("0.001"));
     BE_Commodity_SetSmallestUnit(gold.get(), unit.get());
     FF_EditCurrency dialog(app, win, "Edit Currency");
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(gold.get()); });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "editcurrency");
+    shootDialog(dialog, dir, "editcurrency", [&] { return dialog.toGui(gold.get()); });
   }
   {
     FF_PickStartDate dialog(win, "Start Date");
     dialog.setFirstPossibleDate(FXDate(1800, 1, 1));
     dialog.setLastUpdateDate(FXDate(2026, 11, 30));
     dialog.setChoice(FF_PickStartDate::CHOICE_LASTUPDATE);
-    ffPrepareDialog(dialog, [&] {
+    shootDialog(dialog, dir, "pickstartdate", [&] {
       dialog.toGui();
       return 0;
     });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "pickstartdate");
   }
 }
 
@@ -1098,13 +1078,10 @@ void shootReports(const std::string &dir, FF_App *app, MainWindow *win) {
 void shootAccountDialogs(const std::string &dir, FF_App *app) {
   for (const char *filter : {"", "bank"}) {
     FF_SelectAccount dialog(static_cast<FXApp *>(app), "Select an Account", 0);
-    ffPrepareDialog(dialog, [&] {
+    shootDialog(dialog, dir, *filter ? "selectaccount-filtered" : "selectaccount", [&] {
       dialog.getFilterField()->setText(filter);
       return dialog.setPreselectedAccountId(0);
     });
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, *filter ? "selectaccount-filtered" : "selectaccount");
   }
   {
     FF_EditSimpleTransaction dialog(app, app->getRootWindow(), "Enter Transaction(s)",
@@ -1430,6 +1407,13 @@ void shootTransferPages(const std::string &dir, FF_App *app, MainWindow *win) {
 // The general dialogs of the main window's menu on the fixture book: the change sessions
 // that can be rolled back, the application settings and the four managers.
 void shootGeneralDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
+  // A manager filled from the book as its run fills it.
+  const auto shootManager = [&](FF_ManageDialog &dialog, const char *name) {
+    shootDialog(dialog, dir, name, [&] {
+      dialog.reload();
+      return 0;
+    });
+  };
   {
     // File > Quit while jobs wait in the outbox; a book opened with transfers queued by a
     // former run but without a job.
@@ -1453,18 +1437,14 @@ void shootGeneralDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   }
   {
     FF_SessionDlg dialog(win, "Manage Sessions");
-    ffPrepareDialog(dialog, [&] {
+    shootDialog(dialog, dir, "sessions", [&] {
       dialog.readSessions();
       return 0;
     });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "sessions");
   }
   {
     FF_Settings dialog(app, win, "Application Settings");
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(); });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "settings");
+    shootDialog(dialog, dir, "settings", [&] { return dialog.toGui(); });
   }
   {
     be::StatementPtr tmpl(BE_Statement_new());
@@ -1475,39 +1455,19 @@ void shootGeneralDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
     BE_Statement_SetCurrency(tmpl.get(), "EUR");
     if (BE_Book_AddStatement(win->getBook(), BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE, tmpl.get(), 1) < 0) failures++;
     FF_ManageTransfers dialog(app, win, "Manage Transfer Templates", BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
-    ffPrepareDialog(dialog, [&] {
-      dialog.reload();
-      return 0;
-    });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "manage-transfers");
+    shootManager(dialog, "manage-transfers");
   }
   {
     FF_ManageCurrencies dialog(app, win, "Manage Currencies");
-    ffPrepareDialog(dialog, [&] {
-      dialog.reload();
-      return 0;
-    });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "manage-currencies");
+    shootManager(dialog, "manage-currencies");
   }
   {
     FF_ManageTaxes dialog(app, win, "Manage Taxes");
-    ffPrepareDialog(dialog, [&] {
-      dialog.reload();
-      return 0;
-    });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "manage-taxes");
+    shootManager(dialog, "manage-taxes");
   }
   {
     FF_ManageItems dialog(app, win, "Manage Item Templates");
-    ffPrepareDialog(dialog, [&] {
-      dialog.reload();
-      return 0;
-    });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "manage-items");
+    shootManager(dialog, "manage-items");
   }
 }
 
@@ -1544,10 +1504,7 @@ void shootTransactionEditor(const std::string &dir, FF_App *app) {
     BE_Transaction_AddSplit(t.get(), s);
   }
   FF_EditTransaction dialog(app, app->getRootWindow(), "Edit Splits");
-  ffPrepareDialog(dialog, [&] { return dialog.toGui(t.get()); });
-  guitest::showWindow(&dialog);
-  guitest::flush();
-  save(&dialog, dir, "edittransaction");
+  shootDialog(dialog, dir, "edittransaction", [&] { return dialog.toGui(t.get()); });
 }
 
 // A memo of two lines as a bank sends it, in the transaction editor's memo field and the
@@ -1563,10 +1520,7 @@ void shootMemoLinesAndSafeQuestion(const std::string &dir, FF_App *app) {
   BE_Transaction_AddSplit(t.get(), s);
   {
     FF_EditTransaction dialog(app, app->getRootWindow(), "Edit Splits");
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(t.get()); });
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "edittransaction-memolines");
+    shootDialog(dialog, dir, "edittransaction-memolines", [&] { return dialog.toGui(t.get()); });
   }
   FXMessageBox box(app->getRootWindow(), "Delete Account", "Are you sure you want to delete the selected account?",
                    nullptr, MBOX_YES_NO | DECOR_TITLE | DECOR_BORDER);
@@ -1670,10 +1624,7 @@ void shootTransferDialogs(const std::string &dir, FF_App *app, const BE_BANKACCO
     FF_EditTransfer dialog(app, 0, spec.jobType, app->getRootWindow(), e.title,
                            DECOR_ALL | FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE | spec.addedOpts);
     dialog.setText(FF_Tr(spec.text));
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(st.get()); });
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, e.name);
+    shootDialog(dialog, dir, e.name, [&] { return dialog.toGui(st.get()); });
   }
   {
     // Current Job > Create Transfer on a received invoice of a partner whose account has an
@@ -1702,10 +1653,7 @@ void shootTransferDialogs(const std::string &dir, FF_App *app, const BE_BANKACCO
     FF_EditTransfer dialog(app, 0, spec.jobType, app->getRootWindow(), "Create SEPA Transfer",
                            DECOR_ALL | FF_EDITTRANSFER_LOAD_TEMPLATE | FF_EDITTRANSFER_SAVE_TEMPLATE | spec.addedOpts);
     dialog.setText(FF_Tr(spec.text));
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(st.get()); });
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "edittransfer-sepa-invoice");
+    shootDialog(dialog, dir, "edittransfer-sepa-invoice", [&] { return dialog.toGui(st.get()); });
   }
   {
     FF_EditTransfer saver(app, 2, FF_TransferEdit::JobTypeSepaTransfer, app->getRootWindow(), "Templates");
@@ -1715,13 +1663,10 @@ void shootTransferDialogs(const std::string &dir, FF_App *app, const BE_BANKACCO
                               BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE) != 0)
         failures++;
     FF_PickTransfer dialog(app, app->getRootWindow(), "Select Transfer", BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
-    ffPrepareDialog(dialog, [&] {
+    shootDialog(dialog, dir, "picktransfer", [&] {
       dialog.reload();
       return 0;
     });
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "picktransfer");
   }
 }
 
@@ -1806,10 +1751,7 @@ void shootJobDialogs(const std::string &dir, FF_App *app, MainWindow *win) {
   BE_Job_SetItems(payment.get(), BE_Item_List_new());
   BE_Item_List_Add(item, BE_Job_GetItems(payment.get()));
   FF_EditPayment dialog(false, app, win, "Incoming Payment");
-  ffPrepareDialog(dialog, [&] { return dialog.toGui(payment.get()); });
-  guitest::showWindow(&dialog);
-  guitest::flush();
-  save(&dialog, dir, "editpayment");
+  shootDialog(dialog, dir, "editpayment", [&] { return dialog.toGui(payment.get()); });
 }
 
 // The job editor on the fixture book, each tab in turn: an invoice of three lines to the
@@ -2042,13 +1984,10 @@ void shootJobPicker(const std::string &dir, FF_App *app, MainWindow *win) {
 template <class Picker>
 void shootPicker(const std::string &dir, FF_App *app, const char *title, const char *name) {
   Picker picker(app, app->getRootWindow(), title, DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE);
-  ffPrepareDialog(picker, [&] {
+  shootDialog(picker, dir, name, [&] {
     picker.reloadList();
     return 0;
   });
-  guitest::showWindow(&picker);
-  guitest::flush();
-  save(&picker, dir, name);
 }
 
 // The taxes of the business pictures and their groups, stored once in the fixture book →
@@ -2123,10 +2062,7 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
     // Edit > Item Templates > Add Item: a new item, its prices empty.
     be::ItemPtr fresh(BE_Item_new());
     FF_EditItem dialog(app, app->getRootWindow(), "Add Item");
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(fresh.get()); });
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "edititem-new");
+    shootDialog(dialog, dir, "edititem-new", [&] { return dialog.toGui(fresh.get()); });
   }
   {
     be::AddressPtr address(BE_Address_new());
@@ -2140,10 +2076,7 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
     BE_Address_SetEmail(address.get(), "anna@example.org");
     BE_Address_SetFlags(address.get(), BE_ADDRESS_FLAGS_BILLING);
     FF_EditAddress dialog(app, app->getRootWindow(), "Edit Address");
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(address.get()); });
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "editaddress");
+    shootDialog(dialog, dir, "editaddress", [&] { return dialog.toGui(address.get()); });
   }
   for (const char *name : {"Garden bench, oak", "Delivery", "Assembly (hour)"}) {
     be::ItemPtr item(BE_Item_new());
@@ -2197,10 +2130,7 @@ void shootBusinessDialogs(const std::string &dir, FF_App *app) {
     }
     if (BE_Book_ApplyPartner(book, partner.get(), nullptr, 1) != 0) failures++;
     FF_EditPartner dialog(app, app->getRootWindow(), "Edit Partner");
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(partner.get()); });
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "editpartner");
+    shootDialog(dialog, dir, "editpartner", [&] { return dialog.toGui(partner.get()); });
     // The bank accounts' tab, and the same paged right by its scroll bar.
     auto *tabs = guitest::findChild<FXTabBook>(&dialog);
     if (!tabs) failures++;
@@ -2346,10 +2276,7 @@ void shootConflicts(const std::string &dir, FF_App *app, BE_BOOK *book, int tabl
                            " leads to the following conflicts. Please select appropriate solutions.</p><p>Click "
                            "<i>Ok</i> when finished or <i>Cancel</i> to abort the whole operation.</p>";
   FF_ConflictHandler dialog(conflicts.get(), app, "Data Conflicts", text.c_str());
-  ffPrepareDialog(dialog, nullptr);
-  guitest::showWindow(&dialog);
-  guitest::flush();
-  save(&dialog, dir, name);
+  shootDialog(dialog, dir, name, nullptr);
 }
 
 void shootVehicles(const std::string &dir, FF_App *app, MainWindow *win) {
@@ -2366,17 +2293,13 @@ void shootVehicles(const std::string &dir, FF_App *app, MainWindow *win) {
   page->setCurrentPage(page->getPageAt(0));
   {
     FF_EditVehicle dialog(app, win, "Edit Vehicle");
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(car.get()); });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "editvehicle");
+    shootDialog(dialog, dir, "editvehicle", [&] { return dialog.toGui(car.get()); });
   }
   {
     be::RefuelingListPtr list(BE_Refueling_List_new());
     BE_Book_ReadRefuelingList(win->getBook(), BE_BOOK_TABLE_TYPE_REFUELING, list.get());
     FF_EditRefueling dialog(app, win, "Add Refueling", DECOR_ALL | EDITREFUELING_CREATE_ANOTHER);
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(BE_Refueling_List_First(list.get())); });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "editrefueling");
+    shootDialog(dialog, dir, "editrefueling", [&] { return dialog.toGui(BE_Refueling_List_First(list.get())); });
   }
   // Deleting the vehicle takes its refuelings along.
   shootConflicts(dir, app, win->getBook(), BE_BOOK_TABLE_TYPE_VEHICLE, BE_Vehicle_GetId(car.get()), "vehicle",
@@ -2424,17 +2347,13 @@ void shootCounters(const std::string &dir, FF_App *app, MainWindow *win) {
   page->setCurrentPage(page->getPageAt(0));
   {
     FF_EditCounterType dialog(app, win, "Edit Counter Type");
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(meter.get()); });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "editcountertype");
+    shootDialog(dialog, dir, "editcountertype", [&] { return dialog.toGui(meter.get()); });
   }
   {
     be::CounterValueListPtr list(BE_CounterValue_List_new());
     BE_Book_ReadCounterValueList(win->getBook(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, list.get());
     FF_EditCounterValue dialog(app, win, "Add Value", DECOR_ALL | EDITCOUNTERVALUE_CREATE_ANOTHER);
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(BE_CounterValue_List_First(list.get())); });
-    guitest::showWindow(&dialog);
-    save(&dialog, dir, "editcountervalue");
+    shootDialog(dialog, dir, "editcountervalue", [&] { return dialog.toGui(BE_CounterValue_List_First(list.get())); });
   }
   // Deleting the meter's group: its meter moves up or goes with it.
   shootConflicts(dir, app, win->getBook(), BE_BOOK_TABLE_TYPE_COUNTERTYPEGROUP, BE_CounterType_GetGroupId(meter.get()),
@@ -2447,9 +2366,7 @@ void shootShareDialog(const std::string &dir, FF_App *app, MainWindow *win) {
   BE_Share_SetIsin(share.get(), "DE000A0ACME1");
   BE_Share_SetNote(share.get(), "Bought for the pension plan");
   FF_EditShare dialog(app, win, "Add Share");
-  ffPrepareDialog(dialog, [&] { return dialog.toGui(share.get()); });
-  guitest::showWindow(&dialog);
-  save(&dialog, dir, "editshare");
+  shootDialog(dialog, dir, "editshare", [&] { return dialog.toGui(share.get()); });
 }
 
 // A depot with two shares: one bought, partly sold and bought again, one bought once, each
@@ -2710,10 +2627,7 @@ void shootOnlineBanking(const std::string &dir, const testsupport::TempHome &hom
     BE_BankAccount_SetIban(foreign.get(), "AT611904300234573201");
     BE_BankAccount_SetCurrency(foreign.get(), "EUR");
     FF_EditBankAccount dialog(app, app->getRootWindow(), "Edit Bank Account", DECOR_ALL);
-    ffPrepareDialog(dialog, [&] { return dialog.toGui(foreign.get()); });
-    guitest::showWindow(&dialog);
-    guitest::flush();
-    save(&dialog, dir, "editbankaccount-nodirectory");
+    shootDialog(dialog, dir, "editbankaccount-nodirectory", [&] { return dialog.toGui(foreign.get()); });
   }
   auto gui = std::make_unique<FF_Gui>(app, BE_GetUserDataFolder());
   gui->setPasswordDb(VELK_DB_Group_new("TempPasswords"), 0);

@@ -4,13 +4,11 @@
 #include <string>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 // A progress display: title text, an optional progress bar, log lines and an abort button.
 class FOX16_ProgressDialog : public FXDialogBox {
-  FXDECLARE(FOX16_ProgressDialog)
-protected:
-  FOX16_ProgressDialog() = default;
-
+  FXX_DECLARE(FOX16_ProgressDialog)
 public:
   enum { ID_ABORT = FXDialogBox::ID_LAST, ID_CLOSE, ID_LAST };
   FOX16_ProgressDialog(FXWindow *owner, uint32_t flags, const FXString &title, const FXString &text, uint64_t total);
@@ -47,10 +45,7 @@ private:
 // The plain password dialog: one field (two to compare for a new secret) and, when a
 // password store is there, a box to keep the secret in it.
 class FOX16_PasswordDialog : public FXDialogBox {
-  FXDECLARE(FOX16_PasswordDialog)
-protected:
-  FOX16_PasswordDialog() = default;
-
+  FXX_DECLARE(FOX16_PasswordDialog)
 public:
   FOX16_PasswordDialog(FXWindow *owner, const FXString &title, const FXString &text, bool secret, bool confirm,
                        bool offerRemember, int minLen, int maxLen);
@@ -75,10 +70,7 @@ private:
 
 // A message with up to three buttons; execute() answers the button's number (0: closed).
 class FOX16_MessageDialog : public FXDialogBox {
-  FXDECLARE(FOX16_MessageDialog)
-protected:
-  FOX16_MessageDialog() = default;
-
+  FXX_DECLARE(FOX16_MessageDialog)
 public:
   enum { ID_BUTTON1 = FXDialogBox::ID_LAST, ID_BUTTON2, ID_BUTTON3, ID_LAST };
   FOX16_MessageDialog(FXWindow *owner, uint32_t flags, const FXString &title, const FXString &text, const char *b1,

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <widgora/htmlcontext.h>
 
@@ -23,10 +24,7 @@ public:
 #define FOX16_HTMLLABEL_WRAP 0x40000u
 
 class FOX16_HtmlLabel : public FXFrame {
-  FXDECLARE(FOX16_HtmlLabel)
-protected:
-  FOX16_HtmlLabel() = default;
-
+  FXX_DECLARE(FOX16_HtmlLabel)
 public:
   enum { ID_RELAYOUT = FXFrame::ID_LAST, ID_LAST };
 
@@ -63,10 +61,7 @@ private:
 
 // A static, scrollable HTML text: the text wraps at the visible width.
 class FOX16_HtmlText : public FXScrollArea {
-  FXDECLARE(FOX16_HtmlText)
-protected:
-  FOX16_HtmlText() = default;
-
+  FXX_DECLARE(FOX16_HtmlText)
 public:
   FOX16_HtmlText(FXComposite *parent, const FXString &text, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                  FXint h = 0);

@@ -5,14 +5,12 @@
 #include <vector>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <velkano/gui.h>
 
 class FOX16_DialogRunner : public FXDialogBox {
-  FXDECLARE(FOX16_DialogRunner)
-protected:
-  FOX16_DialogRunner() = default;
-
+  FXX_DECLARE(FOX16_DialogRunner)
 public:
   enum {
     ID_BACK = FXDialogBox::ID_LAST,

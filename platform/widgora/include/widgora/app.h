@@ -5,6 +5,7 @@
 #include <string>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 typedef struct VELK_CONFIGMGR VELK_CONFIGMGR;
 typedef struct VELK_DB_NODE VELK_DB_NODE;
@@ -18,19 +19,13 @@ typedef struct VELK_DB_NODE VELK_DB_NODE;
 
 // An application that may show a tray icon; create() creates every window.
 class FXXTrayApp : public FXApp {
-  FXDECLARE(FXXTrayApp)
-protected:
-  FXXTrayApp() = default;
-
+  FXX_DECLARE(FXXTrayApp)
 public:
   FXXTrayApp(const FXString &appName, const FXString &vendorKey);
 };
 
 class FXXApp : public FXXTrayApp {
-  FXDECLARE(FXXApp)
-protected:
-  FXXApp() = default;
-
+  FXX_DECLARE(FXXApp)
 public:
   FXXApp(const FXString &appName, const FXString &vendorKey);
   ~FXXApp() override;

@@ -6,14 +6,12 @@
 #include <fx.h>
 #include <velkano/holders.h>
 #include <widgora/foldinglist.h>
+#include <widgora/foxclass.h>
 
 typedef struct VELK_DATE VELK_DATE;
 
 class FXXFoldingItem : public FXFoldingItem {
-  FXDECLARE(FXXFoldingItem)
-protected:
-  FXXFoldingItem() = default;
-
+  FXX_DECLARE(FXXFoldingItem)
 public:
   FXXFoldingItem(const FXString &text, FXIcon *oi = nullptr, FXIcon *ci = nullptr, void *ptr = nullptr)
       : FXFoldingItem(text, oi, ci, ptr) {}
@@ -126,10 +124,7 @@ private:
 };
 
 class FXXBaseTree : public FXXFoldingList {
-  FXDECLARE(FXXBaseTree)
-protected:
-  FXXBaseTree() = default;
-
+  FXX_DECLARE(FXXBaseTree)
 public:
   FXXBaseTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
               FXint w = 0, FXint h = 0);

@@ -3,6 +3,7 @@
 // tips and header sorting.
 #include <fx.h>
 #include <widgora/foldinglist.h>
+#include <widgora/foxclass.h>
 
 class FXXCheckTree;
 
@@ -61,10 +62,7 @@ protected:
 // An item whose cells are mark-up (bold, italic, colours, line breaks; "<right>" cells are
 // right-aligned), see widgora/markup.h.
 class FXXHtmlTreeItem : public FXXCheckTreeItem {
-  FXDECLARE(FXXHtmlTreeItem)
-protected:
-  FXXHtmlTreeItem() = default;
-
+  FXX_DECLARE(FXXHtmlTreeItem)
 public:
   FXXHtmlTreeItem(const FXString &text, FXIcon *openIcon = nullptr, FXIcon *closedIcon = nullptr, void *data = nullptr);
   FXint getHeight(const FXFoldingList *list) const override;

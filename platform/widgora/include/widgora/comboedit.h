@@ -5,12 +5,10 @@
 #include <vector>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 class FXXComboEdit : public FXComboBox {
-  FXDECLARE(FXXComboEdit)
-protected:
-  FXXComboEdit() = default;
-
+  FXX_DECLARE(FXXComboEdit)
 public:
   FXXComboEdit(FXComposite *p, FXint cols, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = COMBOBOX_NORMAL,
                FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,

@@ -4,12 +4,10 @@
 #include <vector>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 class FXXDatePicker : public FXVerticalFrame {
-  FXDECLARE(FXXDatePicker)
-protected:
-  FXXDatePicker() = default;
-
+  FXX_DECLARE(FXXDatePicker)
 public:
   enum { ID_PREV_MONTH = FXVerticalFrame::ID_LAST, ID_NEXT_MONTH, ID_DAY, ID_LAST = ID_DAY + 42 };
 

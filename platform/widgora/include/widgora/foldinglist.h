@@ -7,12 +7,10 @@
 #include <vector>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 class FXXFoldingList : public FXFoldingList {
-  FXDECLARE(FXXFoldingList)
-protected:
-  FXXFoldingList() = default;
-
+  FXX_DECLARE(FXXFoldingList)
 public:
   FXXFoldingList(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
                  FXint w = 0, FXint h = 0)

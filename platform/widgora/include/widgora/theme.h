@@ -2,12 +2,10 @@
 // Themed versions of the toolkit's widgets: same constructor arguments and behaviour, a
 // flatter look with rounded buttons.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 class ThemeButton : public FXButton {
-  FXDECLARE(ThemeButton)
-protected:
-  ThemeButton() = default;
-
+  FXX_DECLARE(ThemeButton)
 public:
   ThemeButton(FXComposite *p, const FXString &text, FXIcon *ic = nullptr, FXObject *tgt = nullptr, FXSelector sel = 0,
               FXuint opts = BUTTON_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD,
@@ -16,10 +14,7 @@ public:
 };
 
 class ThemeComboBox : public FXComboBox {
-  FXDECLARE(ThemeComboBox)
-protected:
-  ThemeComboBox() = default;
-
+  FXX_DECLARE(ThemeComboBox)
 public:
   ThemeComboBox(FXComposite *p, FXint cols, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = COMBOBOX_NORMAL,
                 FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
@@ -33,10 +28,7 @@ public:
 };
 
 class ThemeLabel : public FXLabel {
-  FXDECLARE(ThemeLabel)
-protected:
-  ThemeLabel() = default;
-
+  FXX_DECLARE(ThemeLabel)
 public:
   ThemeLabel(FXComposite *p, const FXString &text, FXIcon *ic = nullptr, FXuint opts = LABEL_NORMAL, FXint x = 0,
              FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,
@@ -44,10 +36,7 @@ public:
 };
 
 class ThemeMenuButton : public FXMenuButton {
-  FXDECLARE(ThemeMenuButton)
-protected:
-  ThemeMenuButton() = default;
-
+  FXX_DECLARE(ThemeMenuButton)
 public:
   ThemeMenuButton(FXComposite *p, const FXString &text, FXIcon *ic = nullptr, FXPopup *pup = nullptr,
                   FXuint opts = FXuint(JUSTIFY_NORMAL) | FXuint(ICON_BEFORE_TEXT) | FXuint(MENUBUTTON_DOWN),
@@ -58,10 +47,7 @@ public:
 // A tab whose left-button press goes to its target first (with the event), so the owner
 // can close the tab when the click hits the close icon drawn after the title.
 class ThemeTabItem : public FXTabItem {
-  FXDECLARE(ThemeTabItem)
-protected:
-  ThemeTabItem() = default;
-
+  FXX_DECLARE(ThemeTabItem)
 public:
   ThemeTabItem(FXTabBar *p, const FXString &text, FXIcon *ic = nullptr, FXuint opts = TAB_TOP_NORMAL, FXint x = 0,
                FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD,

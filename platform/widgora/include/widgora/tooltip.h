@@ -5,15 +5,13 @@
 #include <memory>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <widgora/htmlcontext.h>
 #include <widgora/markup.h>
 
 class FXXToolTip : public FXToolTip {
-  FXDECLARE(FXXToolTip)
-protected:
-  FXXToolTip() = default;
-
+  FXX_DECLARE(FXXToolTip)
 public:
   FXXToolTip(FXApp *app, FXuint opts = TOOLTIP_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
   ~FXXToolTip() override;

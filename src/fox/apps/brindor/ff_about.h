@@ -1,15 +1,14 @@
 #pragma once
 // The about box: the program's name, version and a short description, shown as HTML.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 class FF_App;
 class FOX16_HtmlLabel;
 
 class FF_About : public FF_Dialog {
-  FXDECLARE(FF_About)
-protected:
-  FF_About() = default;
-
+  FXX_DECLARE(FF_About)
 public:
   FF_About(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
            FXint w = 0, FXint h = 0, FXint pl = 10, FXint pr = 10, FXint pt = 10, FXint pb = 10, FXint hs = 4,

@@ -1,14 +1,13 @@
 #pragma once
 // Shows the newer releases and asks whether to install one.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 class FF_App;
 
 class FF_AskUpdate : public FF_Dialog {
-  FXDECLARE(FF_AskUpdate)
-protected:
-  FF_AskUpdate() = default;
-
+  FXX_DECLARE(FF_AskUpdate)
 public:
   FF_AskUpdate(FF_App *app, FXWindow *owner, const FXString &title, const FXString &text, FXuint opts = DECOR_ALL,
                FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 10, FXint pr = 10, FXint pt = 10,

@@ -2,14 +2,12 @@
 // A report of many lines (the database check's, one line per table) in a box that fits the
 // screen: the text scrolls, so that the OK button stays within reach.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
 
 class FF_TextReport : public FF_Dialog {
-  FXDECLARE(FF_TextReport)
-protected:
-  FF_TextReport() = default;
-
+  FXX_DECLARE(FF_TextReport)
 public:
   FF_TextReport(FXWindow *owner, const FXString &title, const FXString &report);
 

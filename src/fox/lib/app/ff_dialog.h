@@ -10,6 +10,7 @@
 #include <functional>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 #include <widgora/theme.h>
 
 #include <app/ff_dialogconfig.h>
@@ -28,10 +29,7 @@ enum FF_AcceptStyle : FXuint {
 };
 
 class FF_Dialog : public FXDialogBox {
-  FXDECLARE(FF_Dialog)
-protected:
-  FF_Dialog() = default;
-
+  FXX_DECLARE(FF_Dialog)
 public:
   FF_Dialog(FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0,
             FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);

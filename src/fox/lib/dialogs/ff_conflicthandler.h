@@ -2,16 +2,15 @@
 // The deletion conflicts dialog: every conflict of a list with one radio button per
 // solution. The user's choice is written into each conflict; the dialog writes nothing to
 // the book.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 typedef struct BE_DBCONFLICT_LIST BE_DBCONFLICT_LIST;
 class FF_App;
 
 class FF_ConflictHandler : public FF_Dialog {
-  FXDECLARE(FF_ConflictHandler)
-protected:
-  FF_ConflictHandler() = default;
-
+  FXX_DECLARE(FF_ConflictHandler)
 public:
   // A dialog of the application (no owner window); the conflicts stay the caller's.
   FF_ConflictHandler(BE_DBCONFLICT_LIST *conflicts, FXApp *app, const FXString &title, const FXString &text,

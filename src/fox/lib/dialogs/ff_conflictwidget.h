@@ -2,14 +2,12 @@
 // One deletion conflict in the conflicts dialog: its description on a light red label and
 // one radio button per solution. The chosen solution is written into the conflict at once.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 typedef struct BE_DBCONFLICT BE_DBCONFLICT;
 
 class FF_ConflictWidget : public FXVerticalFrame {
-  FXDECLARE(FF_ConflictWidget)
-protected:
-  FF_ConflictWidget() = default;
-
+  FXX_DECLARE(FF_ConflictWidget)
 public:
   enum { ID_SOLUTION = FXVerticalFrame::ID_LAST, ID_LAST };
 

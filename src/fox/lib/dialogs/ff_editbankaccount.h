@@ -4,6 +4,8 @@
 // accepts, the banking library checks IBAN and account; doubtful data is kept only after
 // the user says so. BIC and bank name come from the bank information when the bank code
 // is confirmed or the record has no bank name. It never writes the book.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 typedef struct BE_BANKACCOUNT BE_BANKACCOUNT;
@@ -15,10 +17,7 @@ class FF_GroupTree;
 #define FF_EDITBANKACCOUNT_WITH_GROUP 0x80000000u
 
 class FF_EditBankAccount : public FF_Dialog {
-  FXDECLARE(FF_EditBankAccount)
-protected:
-  FF_EditBankAccount() = default;
-
+  FXX_DECLARE(FF_EditBankAccount)
 public:
   enum {
     ID_TEXT = FF_Dialog::ID_LAST,

@@ -8,6 +8,8 @@
 // statement (context menu), which is stored at once. Ok passes only when every row can be
 // booked (each split has an account and the splits of each currency balance); the caller
 // books the rows. Cancel asks first.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_transaction.h>
 
 #include <app/ff_dialog.h>
@@ -16,10 +18,7 @@ class FF_App;
 class FF_TransactionTable;
 
 class FF_EditTransactions : public FF_Dialog {
-  FXDECLARE(FF_EditTransactions)
-protected:
-  FF_EditTransactions() = default;
-
+  FXX_DECLARE(FF_EditTransactions)
 public:
   enum {
     ID_TABLE = FF_Dialog::ID_LAST,

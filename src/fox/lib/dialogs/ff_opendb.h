@@ -1,6 +1,8 @@
 #pragma once
 // Asks for the database of a book: a storage back end ("File" or "Folder") and a path,
 // turned into a "file://" or "dir://" URL.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dbpathinput.h>
 
@@ -8,10 +10,7 @@ class FF_App;
 class FOX16_HtmlLabel;
 
 class FF_OpenDB : public FF_Dialog {
-  FXDECLARE(FF_OpenDB)
-protected:
-  FF_OpenDB() = default;
-
+  FXX_DECLARE(FF_OpenDB)
 public:
   enum { ID_MODULE = FF_Dialog::ID_LAST, ID_PATH, ID_SELECT_PATH, ID_LAST };
 

@@ -3,15 +3,14 @@
 // chooses), the last update date, the first possible date, or a day the user types. The
 // marker 1800-01-01 stands for "no date", in the inputs and in the result. It needs no
 // application services and keeps no configuration.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 class FF_DateEdit;
 
 class FF_PickStartDate : public FF_Dialog {
-  FXDECLARE(FF_PickStartDate)
-protected:
-  FF_PickStartDate() = default;
-
+  FXX_DECLARE(FF_PickStartDate)
 public:
   enum {
     ID_NODATE = FF_Dialog::ID_LAST,

@@ -3,6 +3,8 @@
 // groups, or create a new one on the spot. With a pattern (the data of an imported
 // account) the dialog shows it and "Create" starts from it; without one it preselects the
 // current assignment.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <app/ff_dialog.h>
@@ -15,10 +17,7 @@ class FF_BankAccountTree2;
 class FOX16_HtmlLabel;
 
 class FF_SelectBankAccount : public FF_Dialog {
-  FXDECLARE(FF_SelectBankAccount)
-protected:
-  FF_SelectBankAccount() = default;
-
+  FXX_DECLARE(FF_SelectBankAccount)
 public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_CREATE, ID_LAST };
 

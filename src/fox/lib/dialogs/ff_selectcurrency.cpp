@@ -13,9 +13,8 @@
 FXIMPLEMENT(FF_SelectCurrency, FF_Dialog, nullptr, 0)
 
 FF_SelectCurrency::FF_SelectCurrency(FF_App *app, FXWindow *owner, const FXString &title, uint32_t currentId,
-                                     FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt,
-                                     FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app), currentId(currentId) {
+                                     FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app), currentId(currentId) {
   // The picker keeps no settings; it opens at 440 pixels wide.
   setFallbackSize(FF_FallbackSize(100, 440));
   // Ok ends the run at once; without a selection the entry shows the dialog again.

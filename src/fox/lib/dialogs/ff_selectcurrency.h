@@ -1,5 +1,7 @@
 #pragma once
 // Lets the user choose one of the book's currencies from a list.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <app/ff_dialog.h>
@@ -8,16 +10,11 @@ class FF_App;
 class FF_CurrencyTree;
 
 class FF_SelectCurrency : public FF_Dialog {
-  FXDECLARE(FF_SelectCurrency)
-protected:
-  FF_SelectCurrency() = default;
-
+  FXX_DECLARE(FF_SelectCurrency)
 public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
 
-  FF_SelectCurrency(FF_App *app, FXWindow *owner, const FXString &title, uint32_t currentId, FXuint opts = DECOR_ALL,
-                    FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
-                    FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  FF_SelectCurrency(FF_App *app, FXWindow *owner, const FXString &title, uint32_t currentId, FXuint opts = DECOR_ALL);
   ~FF_SelectCurrency() override;
 
   // Fills the list with the open book's currencies (none without a book) and selects

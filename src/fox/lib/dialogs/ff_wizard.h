@@ -5,16 +5,14 @@
 // right edge, the forward button (the default, so that Enter advances) to its left and
 // "Back" left of that.
 #include <velkano/dbnode.h>
+#include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
 
 class FF_Wizard;
 
 class FF_WizardPage : public FXVerticalFrame {
-  FXDECLARE(FF_WizardPage)
-protected:
-  FF_WizardPage() = default;
-
+  FXX_DECLARE(FF_WizardPage)
 public:
   FF_WizardPage(FF_Wizard *wizard, const FXString &name, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                 FXint h = 0, FXint pl = DEFAULT_SPACING, FXint pr = DEFAULT_SPACING, FXint pt = DEFAULT_SPACING,

@@ -3,6 +3,8 @@
 // in a completing combo, and a button that opens the account selection. A text names an
 // account only as a whole path, each name compared without regard to case; completing a
 // typed beginning to a path is the combo's work.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <engine/lib/book/be_account.h>
@@ -10,10 +12,7 @@
 #include "editors/ff_pickeredit.h"
 
 class FF_AccountEdit : public FF_PickerEdit {
-  FXDECLARE(FF_AccountEdit)
-protected:
-  FF_AccountEdit() = default;
-
+  FXX_DECLARE(FF_AccountEdit)
 public:
   FF_AccountEdit(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
                  FXint w = 0, FXint h = 0);

@@ -2,14 +2,12 @@
 // The field editor of an amount with its currency: an amount field and a combo box of the
 // book's commodities. It keeps the commodities it offers, never a value.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_commodity.h>
 
 class FF_AmountEdit : public FXHorizontalFrame {
-  FXDECLARE(FF_AmountEdit)
-protected:
-  FF_AmountEdit() = default;
-
+  FXX_DECLARE(FF_AmountEdit)
 public:
   enum { ID_TEXT = FXHorizontalFrame::ID_LAST, ID_COMMODITY, ID_LAST };
 

@@ -3,16 +3,15 @@
 // book's commodities in a completing combo, and a button that opens the currency
 // selection. A text names the commodity whose whole path it is (letter case ignored), or
 // the one commodity whose path begins with it.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include "editors/ff_pickeredit.h"
 #include "editors/ff_pickerrecords.h"
 
 class FF_CommodityEdit : public FF_PickerEdit {
-  FXDECLARE(FF_CommodityEdit)
-protected:
-  FF_CommodityEdit() = default;
-
+  FXX_DECLARE(FF_CommodityEdit)
 public:
   FF_CommodityEdit(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
                    FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0);

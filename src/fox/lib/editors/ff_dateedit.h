@@ -4,15 +4,13 @@
 // library's date and its time. The keys '+' and '-' step a day, 'w' a week, 'm' the length
 // of the date's month, and 't' shows today; it keeps no date of its own.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 typedef struct VELK_DATE VELK_DATE;
 typedef struct VELK_TIME VELK_TIME;
 
 class FF_DateEdit : public FXTextField {
-  FXDECLARE(FF_DateEdit)
-protected:
-  FF_DateEdit() = default;
-
+  FXX_DECLARE(FF_DateEdit)
 public:
   // A field of 12 columns, padding 2, showing today's date.
   FF_DateEdit(FXComposite *p, FXObject *tgt, FXSelector sel, const FXString &dateTemplate,

@@ -1,15 +1,14 @@
 #pragma once
 // The calendar dialog: the user picks a day between 1900-01-01 and 2500-12-31 in a month
 // calendar. It needs no application services and keeps no configuration.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 class FXXDatePicker;
 
 class FF_DatePicker : public FF_Dialog {
-  FXDECLARE(FF_DatePicker)
-protected:
-  FF_DatePicker() = default;
-
+  FXX_DECLARE(FF_DatePicker)
 public:
   enum { ID_CALENDAR = FF_Dialog::ID_LAST + 1, ID_LAST };
 

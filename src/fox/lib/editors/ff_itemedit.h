@@ -3,16 +3,15 @@
 // of the book's items in a completing combo, and a button that opens the partner
 // selection. A text names the partner whose whole path it is (letter case ignored), or the
 // one partner whose path begins with it.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include "editors/ff_pickeredit.h"
 #include "editors/ff_pickerrecords.h"
 
 class FF_ItemEdit : public FF_PickerEdit {
-  FXDECLARE(FF_ItemEdit)
-protected:
-  FF_ItemEdit() = default;
-
+  FXX_DECLARE(FF_ItemEdit)
 public:
   // Offers the items of the book's table tableType: the items of jobs or the item
   // templates.

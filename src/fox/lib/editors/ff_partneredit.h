@@ -3,16 +3,15 @@
 // of the book's partners in a completing combo, and a button that opens the partner
 // selection. A text names the partner whose whole path it is (letter case ignored), or the
 // one partner whose path begins with it.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include "editors/ff_pickeredit.h"
 #include "editors/ff_pickerrecords.h"
 
 class FF_PartnerEdit : public FF_PickerEdit {
-  FXDECLARE(FF_PartnerEdit)
-protected:
-  FF_PartnerEdit() = default;
-
+  FXX_DECLARE(FF_PartnerEdit)
 public:
   FF_PartnerEdit(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
                  FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 class FXXComboEdit;
 typedef struct BE_BOOK BE_BOOK;
@@ -15,10 +16,7 @@ typedef struct BE_BOOK BE_BOOK;
 BE_BOOK *ffPickerBook(FXApp *app);
 
 class FF_PickerEdit : public FXHorizontalFrame {
-  FXDECLARE_ABSTRACT(FF_PickerEdit)
-protected:
-  FF_PickerEdit() = default;
-
+  FXX_DECLARE_ABSTRACT(FF_PickerEdit)
 public:
   enum { ID_COMBO = FXHorizontalFrame::ID_LAST, ID_SELECT, ID_LAST };
 

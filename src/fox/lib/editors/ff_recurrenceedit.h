@@ -5,6 +5,7 @@
 // chosen account it offers only what the bank allows and, for a modification, locks what
 // the bank does not let the user change; without limits it offers a fixed set.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <velkano/dbnode.h>
 
@@ -14,10 +15,7 @@
 class ThemeComboBox;
 
 class FF_RecurrenceEdit : public FXHorizontalFrame {
-  FXDECLARE(FF_RecurrenceEdit)
-protected:
-  FF_RecurrenceEdit() = default;
-
+  FXX_DECLARE(FF_RecurrenceEdit)
 public:
   enum { ID_EVERY = FXHorizontalFrame::ID_LAST, ID_PERIOD, ID_ON, ID_LAST };
 

@@ -3,16 +3,15 @@
 // of the book's taxes in a completing combo, and a button that opens the partner
 // selection. A text names the partner whose whole path it is (letter case ignored), or the
 // one partner whose path begins with it.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include "editors/ff_pickeredit.h"
 #include "editors/ff_pickerrecords.h"
 
 class FF_TaxEdit : public FF_PickerEdit {
-  FXDECLARE(FF_TaxEdit)
-protected:
-  FF_TaxEdit() = default;
-
+  FXX_DECLARE(FF_TaxEdit)
 public:
   // No padding around the frame.
   FF_TaxEdit(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,

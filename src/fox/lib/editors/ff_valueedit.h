@@ -2,6 +2,7 @@
 // The field editor of an exact decimal value: a text field that shows a value with two
 // decimals and reads it back with the object database's value parser. It keeps no value.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 typedef struct STV_VALUE STV_VALUE;
 
@@ -12,10 +13,7 @@ FXString ffValueText(const STV_VALUE *v);
 STV_VALUE *ffValueFromText(const FXString &text);
 
 class FF_ValueEdit : public FXTextField {
-  FXDECLARE(FF_ValueEdit)
-protected:
-  FF_ValueEdit() = default;
-
+  FXX_DECLARE(FF_ValueEdit)
 public:
   // A text field of ncols columns. Position and size are left to the layout and the
   // padding is 2 on each side, whatever a caller passes for them.

@@ -7,16 +7,14 @@
 #include <fx.h>
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
+#include <widgora/foxclass.h>
 
 typedef struct BE_BOOK BE_BOOK;
 class FF_Module;
 class FF_ModTabPage;
 
 class FF_ModTabBook : public FXHorizontalFrame {
-  FXDECLARE(FF_ModTabBook)
-protected:
-  FF_ModTabBook() = default;
-
+  FXX_DECLARE(FF_ModTabBook)
 public:
   enum { ID_TABBOOK = FXHorizontalFrame::ID_LAST, ID_TABITEM, ID_LAST };
 

@@ -3,6 +3,7 @@
 // hidden page notes that it must reload and does so when it is shown next.
 #include <fx.h>
 #include <velkano/dbnode.h>
+#include <widgora/foxclass.h>
 
 typedef struct BE_BOOK BE_BOOK;
 class FF_Module;
@@ -10,10 +11,7 @@ class FF_ModuleManager;
 class FF_ModTabBook;
 
 class FF_ModTabPage : public FXHorizontalFrame {
-  FXDECLARE(FF_ModTabPage)
-protected:
-  FF_ModTabPage() = default;
-
+  FXX_DECLARE(FF_ModTabPage)
 public:
   FF_ModTabPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                 FXint h = 0);

@@ -2,6 +2,7 @@
 // A plug-in point of the GUI: builds its page once, keeps its settings and reacts to the
 // application's events. The module manager owns every module.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_STATEMENT BE_STATEMENT;
@@ -24,10 +25,7 @@ enum FF_ModuleId {
 };
 
 class FF_Module : public FXObject {
-  FXDECLARE(FF_Module)
-protected:
-  FF_Module() = default;
-
+  FXX_DECLARE(FF_Module)
 public:
   FF_Module(FF_ModuleManager *manager, int id, const FXString &name);
   ~FF_Module() override;

@@ -7,6 +7,7 @@
 #include <fx.h>
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
+#include <widgora/foxclass.h>
 
 #include <app/ff_applistener.h>
 #include <modules/ff_module.h>
@@ -17,10 +18,7 @@ class FF_App;
 class FF_Module;
 
 class FF_ModuleManager : public FXComposite, public FF_AppListener {
-  FXDECLARE(FF_ModuleManager)
-protected:
-  FF_ModuleManager() = default;
-
+  FXX_DECLARE(FF_ModuleManager)
 public:
   enum { ID_SPLITTER = FXComposite::ID_LAST, ID_MODULELIST, ID_LAST };
 

@@ -4,6 +4,7 @@
 // header itself.
 #include <fx.h>
 #include <widgora/checktree.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_commodity.h>
@@ -11,10 +12,7 @@
 class FF_AccountTree;
 
 class FF_AccountTreeItem : public FXXCheckTreeItem {
-  FXDECLARE(FF_AccountTreeItem)
-protected:
-  FF_AccountTreeItem() = default;
-
+  FXX_DECLARE(FF_AccountTreeItem)
 public:
   // Takes account over and builds the row text.
   FF_AccountTreeItem(FF_AccountTree *tree, BE_ACCOUNT *account, void *data);
@@ -31,10 +29,7 @@ private:
 };
 
 class FF_AccountTree : public FXXCheckTree {
-  FXDECLARE(FF_AccountTree)
-protected:
-  FF_AccountTree() = default;
-
+  FXX_DECLARE(FF_AccountTree)
 public:
   // The columns in header order.
   enum Column { COLUMN_NAME, COLUMN_CODE, COLUMN_DESCRIPTION, COLUMN_BALANCE, COLUMN_COUNT };

@@ -2,16 +2,14 @@
 // The addresses of one partner with name, street, city and country, one row per address;
 // each item owns its address.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_address.h>
 
 #include "views/ff_grouptree.h"
 
 class FF_AddressTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_AddressTreeItem)
-protected:
-  FF_AddressTreeItem() = default;
-
+  FXX_DECLARE(FF_AddressTreeItem)
 public:
   // Takes a over.
   FF_AddressTreeItem(BE_ADDRESS *a, FXIcon *openIcon, FXIcon *closedIcon, void *data);
@@ -26,10 +24,7 @@ private:
 };
 
 class FF_AddressTree : public FF_GroupTree {
-  FXDECLARE(FF_AddressTree)
-protected:
-  FF_AddressTree() = default;
-
+  FXX_DECLARE(FF_AddressTree)
 public:
   // The columns in header order.
   enum Column { COLUMN_NAME, COLUMN_STREET, COLUMN_CITY, COLUMN_COUNTRY, COLUMN_COUNT };

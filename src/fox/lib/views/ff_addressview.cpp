@@ -43,9 +43,7 @@ FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opt
 }  // namespace
 
 FXDEFMAP(FF_AddressView) FF_AddressViewMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, FF_AddressView::onCmdAddAddress),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, FF_AddressView::onCmdEditAddress),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, FF_AddressView::onCmdDeleteAddress),
+    FF_OBJECTVIEW_OBJECT_ENTRIES(FF_AddressView, onCmdAddAddress, onCmdEditAddress, onCmdDeleteAddress),
     FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, FF_AddressView::onChgTree),
 };
 

@@ -2,16 +2,15 @@
 // The addresses of a business partner, edited in memory (the frame of
 // views/ff_objectview.h without group buttons); the view sends nothing to its target.
 // "Delete Address" removes the row after a question. The owner reads the addresses back.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_address.h>
 
 #include "views/ff_addresstree.h"
 #include "views/ff_objectview.h"
 
 class FF_AddressView : public FF_ObjectView {
-  FXDECLARE(FF_AddressView)
-protected:
-  FF_AddressView() = default;
-
+  FXX_DECLARE(FF_AddressView)
 public:
   FF_AddressView(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
 

@@ -2,6 +2,7 @@
 // Bank accounts in bank-account groups: bank and account identifiers, booked and noted
 // balance, and two status icons per row.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_bankbalance.h>
@@ -10,10 +11,7 @@
 #include "views/ff_grouptree.h"
 
 class FF_BankAccountTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_BankAccountTreeItem)
-protected:
-  FF_BankAccountTreeItem() = default;
-
+  FXX_DECLARE(FF_BankAccountTreeItem)
 public:
   // Status bits: 0 shows "paid_full", 1 shows "retrieve".
   enum { FLAG_PAID = 1, FLAG_RETRIEVE = 2 };
@@ -42,10 +40,7 @@ private:
 };
 
 class FF_BankAccountTree : public FF_GroupTree {
-  FXDECLARE(FF_BankAccountTree)
-protected:
-  FF_BankAccountTree() = default;
-
+  FXX_DECLARE(FF_BankAccountTree)
 public:
   // The columns in header order.
   enum Column {

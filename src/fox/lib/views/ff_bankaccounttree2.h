@@ -3,6 +3,7 @@
 // owner chooses from the column types below. Account rows (item type 1) carry the account
 // id and the BE_BankAccount as data; the accounts stay the owner's.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_bankbalance.h>
@@ -31,10 +32,7 @@ private:
 };
 
 class FF_BankAccountTree2 : public FF_GroupTree2 {
-  FXDECLARE(FF_BankAccountTree2)
-protected:
-  FF_BankAccountTree2() = default;
-
+  FXX_DECLARE(FF_BankAccountTree2)
 public:
   enum {
     COLUMN_BANKNAME = 1,

@@ -41,9 +41,7 @@ FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opt
 }  // namespace
 
 FXDEFMAP(FF_BankAccountView) FF_BankAccountViewMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, FF_BankAccountView::onCmdAddAccount),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, FF_BankAccountView::onCmdEditAccount),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, FF_BankAccountView::onCmdDeleteAccount),
+    FF_OBJECTVIEW_OBJECT_ENTRIES(FF_BankAccountView, onCmdAddAccount, onCmdEditAccount, onCmdDeleteAccount),
     FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, FF_BankAccountView::onChgTree),
 };
 

@@ -3,16 +3,15 @@
 // views/ff_objectview.h without group buttons): the target, when one is set, gets
 // SEL_INSERTED with a new account and SEL_REPLACED after an edit; "Delete Account" removes
 // the row after a question. The owner reads the accounts back and stores them.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_bankaccount.h>
 
 #include "views/ff_bankaccounttree.h"
 #include "views/ff_objectview.h"
 
 class FF_BankAccountView : public FF_ObjectView {
-  FXDECLARE(FF_BankAccountView)
-protected:
-  FF_BankAccountView() = default;
-
+  FXX_DECLARE(FF_BankAccountView)
 public:
   // View option: the bank account dialog shows its account-group chooser.
   static constexpr FXuint BANKACCOUNTVIEW_GROUP_CHOOSER = 0x80000000u;

@@ -3,6 +3,7 @@
 // Bank, Account, Status), under group items that the owner makes (the outbox page makes one
 // per online session). The tree never owns a job: each item holds a reference of its own.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <zentavo/holders.h>
 #include <zentavo/transaction.h>
@@ -10,10 +11,7 @@
 #include "views/ff_grouptree.h"
 
 class FF_BankingJobTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_BankingJobTreeItem)
-protected:
-  FF_BankingJobTreeItem() = default;
-
+  FXX_DECLARE(FF_BankingJobTreeItem)
 public:
   // An object item showing job; takes a reference on it. The row text is fixed here: to
   // show a changed status the owner rebuilds the items.
@@ -31,10 +29,7 @@ private:
 };
 
 class FF_BankingJobTree : public FF_GroupTree {
-  FXDECLARE(FF_BankingJobTree)
-protected:
-  FF_BankingJobTree() = default;
-
+  FXX_DECLARE(FF_BankingJobTree)
 public:
   // The columns in header order.
   enum Column {

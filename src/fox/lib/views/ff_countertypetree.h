@@ -2,6 +2,7 @@
 // The book's counters (meters of up to three quantities) in their counter groups, one row per
 // counter, with the columns the owner appends by type; each item owns its counter.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_counter_type.h>
 
@@ -9,10 +10,7 @@
 #include "views/ff_typedcolumns.h"
 
 class FF_CounterTypeTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_CounterTypeTreeItem)
-protected:
-  FF_CounterTypeTreeItem() = default;
-
+  FXX_DECLARE(FF_CounterTypeTreeItem)
 public:
   // Takes ct over.
   FF_CounterTypeTreeItem(BE_COUNTER_TYPE *ct, void *data);
@@ -27,10 +25,7 @@ private:
 };
 
 class FF_CounterTypeTree : public FF_GroupTree {
-  FXDECLARE(FF_CounterTypeTree)
-protected:
-  FF_CounterTypeTree() = default;
-
+  FXX_DECLARE(FF_CounterTypeTree)
 public:
   // The column types of addColumn.
   enum ColumnType {

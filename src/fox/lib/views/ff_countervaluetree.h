@@ -3,6 +3,7 @@
 // appends by type: the date, the quantities read, the note, and the differences and rates
 // the owner computed into the readings. Each item owns its reading.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_counter_value.h>
 
@@ -10,10 +11,7 @@
 #include "views/ff_typedcolumns.h"
 
 class FF_CounterValueTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_CounterValueTreeItem)
-protected:
-  FF_CounterValueTreeItem() = default;
-
+  FXX_DECLARE(FF_CounterValueTreeItem)
 public:
   // Takes cv over.
   FF_CounterValueTreeItem(BE_COUNTER_VALUE *cv, void *data);
@@ -31,10 +29,7 @@ private:
 };
 
 class FF_CounterValueTree : public FF_GroupTree {
-  FXDECLARE(FF_CounterValueTree)
-protected:
-  FF_CounterValueTree() = default;
-
+  FXX_DECLARE(FF_CounterValueTree)
 public:
   // The column types of addColumn: the reading, then per quantity its difference to the
   // previous reading, its rates per day, month and year since then, and the same rates since

@@ -2,16 +2,14 @@
 // The book's currencies (commodities) with code, name, symbol and smallest unit, one row
 // per currency; each item owns its commodity.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_commodity.h>
 
 #include "views/ff_grouptree.h"
 
 class FF_CurrencyTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_CurrencyTreeItem)
-protected:
-  FF_CurrencyTreeItem() = default;
-
+  FXX_DECLARE(FF_CurrencyTreeItem)
 public:
   // Takes c over.
   FF_CurrencyTreeItem(BE_COMMODITY *c, FXIcon *openIcon, FXIcon *closedIcon, void *data);
@@ -24,10 +22,7 @@ private:
 };
 
 class FF_CurrencyTree : public FF_GroupTree {
-  FXDECLARE(FF_CurrencyTree)
-protected:
-  FF_CurrencyTree() = default;
-
+  FXX_DECLARE(FF_CurrencyTree)
 public:
   // The columns in header order.
   enum Column { COLUMN_CODE, COLUMN_NAME, COLUMN_SYMBOL, COLUMN_FRACTION, COLUMN_COUNT };

@@ -14,6 +14,7 @@
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include "views/ff_objectviewops.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opt
 }  // namespace
 
 FXDEFMAP(FF_CurrencyView) FF_CurrencyViewMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, FF_CurrencyView::onCmdAddCurrency),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, FF_CurrencyView::onCmdEditCurrency),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, FF_CurrencyView::onCmdDeleteCurrency),
+    FF_OBJECTVIEW_OBJECT_ENTRIES(FF_CurrencyView, onCmdAddCurrency, onCmdEditCurrency, onCmdDeleteCurrency),
 };
 
 FXIMPLEMENT(FF_CurrencyView, FXHorizontalFrame, FF_CurrencyViewMap, ARRAYNUMBER(FF_CurrencyViewMap))

@@ -4,15 +4,13 @@
 // currencies, shows a failed store, signals the commodity table and reloads; it sends
 // nothing to its target. A currency that records refer to is not deleted.
 #include <velkano/dbnode.h>
+#include <widgora/foxclass.h>
 
 #include "views/ff_currencytree.h"
 #include "views/ff_objectview.h"
 
 class FF_CurrencyView : public FF_ObjectView {
-  FXDECLARE(FF_CurrencyView)
-protected:
-  FF_CurrencyView() = default;
-
+  FXX_DECLARE(FF_CurrencyView)
 public:
   FF_CurrencyView(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
 

@@ -25,6 +25,7 @@
 
 #include <fx.h>
 #include <widgora/checktree.h>
+#include <widgora/foxclass.h>
 
 #include <velkano/logger.h>
 
@@ -52,10 +53,7 @@ struct FF_PlacementLines {
 FXString ffGroupItemText(const BE_GROUP *grp);
 
 class FF_GroupTreeItem : public FXXHtmlTreeItem {
-  FXDECLARE(FF_GroupTreeItem)
-protected:
-  FF_GroupTreeItem() = default;
-
+  FXX_DECLARE(FF_GroupTreeItem)
 public:
   // A group item; takes grp over. Its label is the group's name.
   FF_GroupTreeItem(BE_GROUP *grp, FXIcon *openIcon, FXIcon *closedIcon, void *data);
@@ -79,10 +77,7 @@ template <class Rows>
 using FF_RowRecord = std::remove_pointer_t<decltype(Rows::record(nullptr))>;
 
 class FF_GroupTree : public FXXCheckTree {
-  FXDECLARE(FF_GroupTree)
-protected:
-  FF_GroupTree() = default;
-
+  FXX_DECLARE(FF_GroupTree)
 public:
   FF_GroupTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
                FXint w = 0, FXint h = 0);

@@ -5,14 +5,12 @@
 // while the items exist.
 #include <fx.h>
 #include <widgora/basetree.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_group.h>
 
 class FF_GroupTree2 : public FXXBaseTree {
-  FXDECLARE(FF_GroupTree2)
-protected:
-  FF_GroupTree2() = default;
-
+  FXX_DECLARE(FF_GroupTree2)
 public:
   enum { ITEM_TYPE_GROUP = 0, ITEM_TYPE_OBJECT = 1 };
 

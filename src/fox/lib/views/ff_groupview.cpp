@@ -14,6 +14,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include "views/ff_grouptree.h"
+#include "views/ff_objectviewops.h"
 
 namespace {
 
@@ -60,9 +61,7 @@ FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opt
 }  // namespace
 
 FXDEFMAP(FF_GroupView) FF_GroupViewMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, FF_GroupView::onCmdAddGroup),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, FF_GroupView::onCmdEditGroup),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, FF_GroupView::onCmdDeleteGroup),
+    FF_OBJECTVIEW_OBJECT_ENTRIES(FF_GroupView, onCmdAddGroup, onCmdEditGroup, onCmdDeleteGroup),
     FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, FF_GroupView::onChgTree),
 };
 

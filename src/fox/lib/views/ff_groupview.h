@@ -3,15 +3,14 @@
 // edit them (the frame of views/ff_objectview.h). The view writes the book itself, signals
 // the table and reloads; it sends nothing to its target. Owners use it to choose a group:
 // selectGroup, makeGroupVisible, then getFirstSelectedGroup.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include "views/ff_objectview.h"
 
 class FF_GroupView : public FF_ObjectView {
-  FXDECLARE(FF_GroupView)
-protected:
-  FF_GroupView() = default;
-
+  FXX_DECLARE(FF_GroupView)
 public:
   // groupTableType: the BE_BOOK_TABLE_TYPE_ of the group table shown.
   FF_GroupView(int groupTableType, FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);

@@ -2,16 +2,14 @@
 // Items or item templates of the book in their item-template groups, with code, name and
 // memo, one entry (row) per item; each entry owns its item.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_item.h>
 
 #include "views/ff_grouptree.h"
 
 class FF_ItemTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_ItemTreeItem)
-protected:
-  FF_ItemTreeItem() = default;
-
+  FXX_DECLARE(FF_ItemTreeItem)
 public:
   // Takes r over.
   FF_ItemTreeItem(BE_ITEM *r, FXIcon *openIcon, FXIcon *closedIcon, void *data);
@@ -26,10 +24,7 @@ private:
 };
 
 class FF_ItemTree : public FF_GroupTree {
-  FXDECLARE(FF_ItemTree)
-protected:
-  FF_ItemTree() = default;
-
+  FXX_DECLARE(FF_ItemTree)
 public:
   // The columns in header order.
   enum Column { COLUMN_CODE, COLUMN_NAME, COLUMN_MEMO, COLUMN_COUNT };

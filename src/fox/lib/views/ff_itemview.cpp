@@ -45,12 +45,8 @@ FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opt
 }  // namespace
 
 FXDEFMAP(FF_ItemView) FF_ItemViewMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, FF_ItemView::onCmdAddItem),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, FF_ItemView::onCmdEditItem),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, FF_ItemView::onCmdDeleteItem),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_GROUP, FF_ItemView::onCmdAddGroup),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_GROUP, FF_ItemView::onCmdEditGroup),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_GROUP, FF_ItemView::onCmdDeleteGroup),
+    FF_OBJECTVIEW_OBJECT_ENTRIES(FF_ItemView, onCmdAddItem, onCmdEditItem, onCmdDeleteItem),
+    FF_OBJECTVIEW_GROUP_ENTRIES(FF_ItemView),
     FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, FF_ItemView::onChgTree),
 };
 

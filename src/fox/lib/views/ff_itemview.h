@@ -3,16 +3,15 @@
 // them and their groups (the frame of views/ff_objectview.h). The target gets SEL_INSERTED
 // with a new item to store, SEL_OPENED before and SEL_REPLACED after an edit; the view
 // writes the groups.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_item.h>
 
 #include "views/ff_itemtree.h"
 #include "views/ff_objectview.h"
 
 class FF_ItemView : public FF_ObjectView {
-  FXDECLARE(FF_ItemView)
-protected:
-  FF_ItemView() = default;
-
+  FXX_DECLARE(FF_ItemView)
 public:
   // itemTableType: the book table of the items (items or item templates), handed to the
   // item dialog.

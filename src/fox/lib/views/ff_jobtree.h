@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_job.h>
@@ -80,10 +81,7 @@ private:
 };
 
 class FF_JobTree : public FF_GroupTree {
-  FXDECLARE(FF_JobTree)
-protected:
-  FF_JobTree() = default;
-
+  FXX_DECLARE(FF_JobTree)
 public:
   // The columns in header order.
   enum Column {

@@ -2,12 +2,10 @@
 // An entry of the module list: the icon centred above its label, the module as data. The
 // icon stays its owner's.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 class FF_ListItem : public FXListItem {
-  FXDECLARE(FF_ListItem)
-protected:
-  FF_ListItem() = default;
-
+  FXX_DECLARE(FF_ListItem)
 public:
   FF_ListItem(const FXString &text, FXIcon *icon = nullptr, void *data = nullptr);
   ~FF_ListItem() override;

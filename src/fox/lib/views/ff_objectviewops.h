@@ -20,6 +20,17 @@
 #include "views/ff_grouptree.h"
 #include "views/ff_objectview.h"
 
+// The message map entries every view shares: the view's own handlers of its object buttons,
+// and the frame's group handlers on the group buttons of a view with groups.
+#define FF_OBJECTVIEW_OBJECT_ENTRIES(cls, onAdd, onEdit, onDelete)       \
+  FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, cls::onAdd),       \
+      FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, cls::onEdit), \
+      FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, cls::onDelete)
+#define FF_OBJECTVIEW_GROUP_ENTRIES(cls)                                        \
+  FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_GROUP, cls::onCmdAddGroup),       \
+      FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_GROUP, cls::onCmdEditGroup), \
+      FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_GROUP, cls::onCmdDeleteGroup)
+
 template <class R, class L, class P, R *(*New)(), void (*Attach)(R *), R *(*Dup)(const R *), uint32_t (*Id)(const R *),
           uint32_t (*GroupId)(const R *), void (*SetGroupId)(R *, uint32_t), R *(*First)(const L *),
           R *(*Next)(const R *), void (*Append)(R *, L *)>

@@ -2,16 +2,14 @@
 // The book's business partners in their partner groups, with last and first name, one row per
 // partner; each item owns its partner.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_partner.h>
 
 #include "views/ff_grouptree.h"
 
 class FF_PartnerTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_PartnerTreeItem)
-protected:
-  FF_PartnerTreeItem() = default;
-
+  FXX_DECLARE(FF_PartnerTreeItem)
 public:
   // Takes p over.
   FF_PartnerTreeItem(BE_PARTNER *p, FXIcon *openIcon, FXIcon *closedIcon, void *data);
@@ -26,10 +24,7 @@ private:
 };
 
 class FF_PartnerTree : public FF_GroupTree {
-  FXDECLARE(FF_PartnerTree)
-protected:
-  FF_PartnerTree() = default;
-
+  FXX_DECLARE(FF_PartnerTree)
 public:
   // The columns in header order.
   enum Column { COLUMN_LAST_NAME, COLUMN_FIRST_NAME, COLUMN_COUNT };

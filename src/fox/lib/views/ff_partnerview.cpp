@@ -47,12 +47,8 @@ FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opt
 }  // namespace
 
 FXDEFMAP(FF_PartnerView) FF_PartnerViewMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, FF_PartnerView::onCmdAddPartner),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, FF_PartnerView::onCmdEditPartner),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, FF_PartnerView::onCmdDeletePartner),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_GROUP, FF_PartnerView::onCmdAddGroup),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_GROUP, FF_PartnerView::onCmdEditGroup),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_GROUP, FF_PartnerView::onCmdDeleteGroup),
+    FF_OBJECTVIEW_OBJECT_ENTRIES(FF_PartnerView, onCmdAddPartner, onCmdEditPartner, onCmdDeletePartner),
+    FF_OBJECTVIEW_GROUP_ENTRIES(FF_PartnerView),
     FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, FF_PartnerView::onChgTree),
 };
 

@@ -3,16 +3,15 @@
 // partners and groups (the frame of views/ff_objectview.h). The target gets SEL_INSERTED
 // with a new partner to store, SEL_OPENED before and SEL_REPLACED after an edit; the view
 // writes the groups itself and deletes through the application object.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_partner.h>
 
 #include "views/ff_objectview.h"
 #include "views/ff_partnertree.h"
 
 class FF_PartnerView : public FF_ObjectView {
-  FXDECLARE(FF_PartnerView)
-protected:
-  FF_PartnerView() = default;
-
+  FXX_DECLARE(FF_PartnerView)
 public:
   FF_PartnerView(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
 

@@ -3,16 +3,14 @@
 // with the template's name as the only column. Each row holds a reference of its own on its
 // template; the folders own the groups the tree makes for them.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <print/br_print_doc.h>
 
 #include "views/ff_grouptree.h"
 
 class FF_PrintDocTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_PrintDocTreeItem)
-protected:
-  FF_PrintDocTreeItem() = default;
-
+  FXX_DECLARE(FF_PrintDocTreeItem)
 public:
   // Takes a reference on doc.
   FF_PrintDocTreeItem(BR_PRINT_DOC *doc, FXIcon *openIcon, FXIcon *closedIcon, void *data);
@@ -27,10 +25,7 @@ private:
 };
 
 class FF_PrintDocTree : public FF_GroupTree {
-  FXDECLARE(FF_PrintDocTree)
-protected:
-  FF_PrintDocTree() = default;
-
+  FXX_DECLARE(FF_PrintDocTree)
 public:
   FF_PrintDocTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
                   FXint y = 0, FXint w = 0, FXint h = 0);

@@ -19,6 +19,7 @@
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include "views/ff_objectviewops.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ constexpr double kTemplateDpi = 300;
 }  // namespace
 
 FXDEFMAP(FF_PrintDocView) FF_PrintDocViewMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, FF_PrintDocView::onCmdAddDoc),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, FF_PrintDocView::onCmdEditDoc),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, FF_PrintDocView::onCmdDeleteDoc),
+    FF_OBJECTVIEW_OBJECT_ENTRIES(FF_PrintDocView, onCmdAddDoc, onCmdEditDoc, onCmdDeleteDoc),
     FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, FF_PrintDocView::onChgTree),
 };
 

@@ -3,6 +3,8 @@
 // buttons): "Add" makes an A4 template, lets the user edit it and writes it to a file of its
 // own below "templates/printdocs" in the user data folder; "Edit" rewrites the template's
 // file. Templates are not book objects: the view tells nobody and signals no table.
+#include <widgora/foxclass.h>
+
 #include <string>
 
 #include <print/br_print_doc.h>
@@ -11,10 +13,7 @@
 #include "views/ff_printdoctree.h"
 
 class FF_PrintDocView : public FF_ObjectView {
-  FXDECLARE(FF_PrintDocView)
-protected:
-  FF_PrintDocView() = default;
-
+  FXX_DECLARE(FF_PrintDocView)
 public:
   FF_PrintDocView(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
 

@@ -3,6 +3,7 @@
 // appends by type; prices carry the symbol of their currency from the book's commodities,
 // which the tree reads itself. Each item owns its refueling.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_refueling.h>
@@ -11,10 +12,7 @@
 #include "views/ff_typedcolumns.h"
 
 class FF_RefuelingTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_RefuelingTreeItem)
-protected:
-  FF_RefuelingTreeItem() = default;
-
+  FXX_DECLARE(FF_RefuelingTreeItem)
 public:
   // Takes r over.
   FF_RefuelingTreeItem(BE_REFUELING *r, void *data);
@@ -29,10 +27,7 @@ private:
 };
 
 class FF_RefuelingTree : public FF_GroupTree {
-  FXDECLARE(FF_RefuelingTree)
-protected:
-  FF_RefuelingTree() = default;
-
+  FXX_DECLARE(FF_RefuelingTree)
 public:
   // The column types of addColumn.
   enum ColumnType {

@@ -2,16 +2,14 @@
 // The stored profiles of the graph reports in the folders of their report group, with name and
 // description, one row per profile; each item owns its profile.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <report2/br_report2_settings.h>
 
 #include "views/ff_grouptree.h"
 
 class FF_Report2SettingsTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_Report2SettingsTreeItem)
-protected:
-  FF_Report2SettingsTreeItem() = default;
-
+  FXX_DECLARE(FF_Report2SettingsTreeItem)
 public:
   // Takes s over.
   FF_Report2SettingsTreeItem(BR_REPORT2_SETTINGS *s, FXIcon *openIcon, FXIcon *closedIcon, void *data);
@@ -26,10 +24,7 @@ private:
 };
 
 class FF_Report2SettingsTree : public FF_GroupTree {
-  FXDECLARE(FF_Report2SettingsTree)
-protected:
-  FF_Report2SettingsTree() = default;
-
+  FXX_DECLARE(FF_Report2SettingsTree)
 public:
   // The columns in header order.
   enum Column { COLUMN_NAME, COLUMN_DESCRIPTION, COLUMN_COUNT };

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_rule.h>
 
@@ -23,10 +24,7 @@ private:
 };
 
 class FF_RuleTree : public FXFoldingList {
-  FXDECLARE(FF_RuleTree)
-protected:
-  FF_RuleTree() = default;
-
+  FXX_DECLARE(FF_RuleTree)
 public:
   FF_RuleTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
               FXint w = 0, FXint h = 0);

@@ -7,15 +7,13 @@
 // getRules and stores them.
 #include <engine/lib/book/be_rule.h>
 #include <velkano/dbnode.h>
+#include <widgora/foxclass.h>
 
 #include "views/ff_objectview.h"
 #include "views/ff_ruletree.h"
 
 class FF_RuleView : public FXHorizontalFrame {
-  FXDECLARE(FF_RuleView)
-protected:
-  FF_RuleView() = default;
-
+  FXX_DECLARE(FF_RuleView)
 public:
   enum {
     ID_TREE = FF_OBJECTVIEW_ID_TREE,

@@ -2,16 +2,14 @@
 // The book's taxes in their tax groups, with last and first name, one row per
 // tax; each item owns its tax.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_tax.h>
 
 #include "views/ff_grouptree.h"
 
 class FF_TaxTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_TaxTreeItem)
-protected:
-  FF_TaxTreeItem() = default;
-
+  FXX_DECLARE(FF_TaxTreeItem)
 public:
   // Takes t over.
   FF_TaxTreeItem(BE_TAX *t, FXIcon *openIcon, FXIcon *closedIcon, void *data);
@@ -26,10 +24,7 @@ private:
 };
 
 class FF_TaxTree : public FF_GroupTree {
-  FXDECLARE(FF_TaxTree)
-protected:
-  FF_TaxTree() = default;
-
+  FXX_DECLARE(FF_TaxTree)
 public:
   // The columns in header order.
   enum Column { COLUMN_CODE, COLUMN_NAME, COLUMN_COUNT };

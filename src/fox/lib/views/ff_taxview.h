@@ -2,16 +2,15 @@
 // The taxes with their tax groups in a tree, with buttons to add and edit taxes and groups
 // (the frame of views/ff_objectview.h). The target gets SEL_INSERTED with a new tax to
 // store, SEL_OPENED before and SEL_REPLACED after an edit; the view writes the groups.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_tax.h>
 
 #include "views/ff_objectview.h"
 #include "views/ff_taxtree.h"
 
 class FF_TaxView : public FF_ObjectView {
-  FXDECLARE(FF_TaxView)
-protected:
-  FF_TaxView() = default;
-
+  FXX_DECLARE(FF_TaxView)
 public:
   FF_TaxView(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
 

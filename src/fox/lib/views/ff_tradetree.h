@@ -6,16 +6,14 @@
 // fills fast. The nodes stay the owner's, which keeps the collected tree alive until it has
 // cleared the rows.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/business/trade/be_share_info.h>
 
 #include "views/ff_grouptree2.h"
 
 class FF_TradeTree : public FF_GroupTree2 {
-  FXDECLARE(FF_TradeTree)
-protected:
-  FF_TradeTree() = default;
-
+  FXX_DECLARE(FF_TradeTree)
 public:
   enum {
     COLUMN_NAME = 1,

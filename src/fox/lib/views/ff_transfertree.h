@@ -4,6 +4,7 @@
 // the record on every request, so a redrawn row shows fields changed in place. Each item owns
 // its statement.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_statement.h>
 
@@ -11,10 +12,7 @@
 #include "views/ff_grouptree.h"
 
 class FF_TransferTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_TransferTreeItem)
-protected:
-  FF_TransferTreeItem() = default;
-
+  FXX_DECLARE(FF_TransferTreeItem)
 public:
   // Takes transfer over; no icons.
   FF_TransferTreeItem(BE_STATEMENT *transfer, void *data);
@@ -35,10 +33,7 @@ private:
 };
 
 class FF_TransferTree : public FF_GroupTree {
-  FXDECLARE(FF_TransferTree)
-protected:
-  FF_TransferTree() = default;
-
+  FXX_DECLARE(FF_TransferTree)
 public:
   // The column types an owner appends.
   enum ColumnType {

@@ -60,12 +60,8 @@ int ffTransferDueColorMode(const VELK_DATE *date, const VELK_DATE *today) {
 }
 
 FXDEFMAP(FF_TransferView) FF_TransferViewMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, FF_TransferView::onCmdAddTransfer),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, FF_TransferView::onCmdEditTransfer),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, FF_TransferView::onCmdDeleteTransfer),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_GROUP, FF_TransferView::onCmdAddGroup),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_GROUP, FF_TransferView::onCmdEditGroup),
-    FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_GROUP, FF_TransferView::onCmdDeleteGroup),
+    FF_OBJECTVIEW_OBJECT_ENTRIES(FF_TransferView, onCmdAddTransfer, onCmdEditTransfer, onCmdDeleteTransfer),
+    FF_OBJECTVIEW_GROUP_ENTRIES(FF_TransferView),
     FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, FF_TransferView::onChgTree),
 };
 

@@ -6,6 +6,7 @@
 // writes the groups itself.
 #include <engine/lib/book/be_statement.h>
 #include <velkano/date.h>
+#include <widgora/foxclass.h>
 
 #include "views/ff_objectview.h"
 #include "views/ff_transfertree.h"
@@ -15,10 +16,7 @@
 int ffTransferDueColorMode(const VELK_DATE *date, const VELK_DATE *today);
 
 class FF_TransferView : public FF_ObjectView {
-  FXDECLARE(FF_TransferView)
-protected:
-  FF_TransferView() = default;
-
+  FXX_DECLARE(FF_TransferView)
 public:
   // tableType: the BE_BOOK_TABLE_TYPE_ of the transfers shown.
   FF_TransferView(FXComposite *p, int tableType, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);

@@ -2,6 +2,7 @@
 // The book's vehicles in their vehicle groups, one row per vehicle, with the columns the owner
 // appends by type; each item owns its vehicle.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_vehicle.h>
 
@@ -9,10 +10,7 @@
 #include "views/ff_typedcolumns.h"
 
 class FF_VehicleTreeItem : public FF_GroupTreeItem {
-  FXDECLARE(FF_VehicleTreeItem)
-protected:
-  FF_VehicleTreeItem() = default;
-
+  FXX_DECLARE(FF_VehicleTreeItem)
 public:
   // Takes v over.
   FF_VehicleTreeItem(BE_VEHICLE *v, void *data);
@@ -27,10 +25,7 @@ private:
 };
 
 class FF_VehicleTree : public FF_GroupTree {
-  FXDECLARE(FF_VehicleTree)
-protected:
-  FF_VehicleTree() = default;
-
+  FXX_DECLARE(FF_VehicleTree)
 public:
   // The column types of addColumn.
   enum ColumnType {

@@ -3,6 +3,8 @@
 // secondary currency, the placeholder mark, the parent account and the account's matching
 // rules. The caller's record, with its rule list, is rewritten only after Ok; rules the
 // user removed come back in the list marked deleted. The book is never written here.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <engine/lib/book/be_account.h>
@@ -15,10 +17,7 @@ class FF_CommodityEdit;
 class FF_RuleView;
 
 class FF_EditAccount : public FF_Dialog {
-  FXDECLARE(FF_EditAccount)
-protected:
-  FF_EditAccount() = default;
-
+  FXX_DECLARE(FF_EditAccount)
 public:
   enum {
     ID_PARENTTREE = FF_Dialog::ID_LAST,

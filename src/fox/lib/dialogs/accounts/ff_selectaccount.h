@@ -2,6 +2,8 @@
 // Lets the user choose one account of the chart of accounts from a tree narrowed by a
 // filter text, and create (or, on the application, edit) accounts on the way; accounts made
 // or changed here are stored in the book at once.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <app/ff_dialog.h>
@@ -11,10 +13,7 @@ class FF_AccountTree;
 class FOX16_HtmlLabel;
 
 class FF_SelectAccount : public FF_Dialog {
-  FXDECLARE(FF_SelectAccount)
-protected:
-  FF_SelectAccount() = default;
-
+  FXX_DECLARE(FF_SelectAccount)
 public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_CREATE, ID_EDIT, ID_FILTER, ID_LAST };
 

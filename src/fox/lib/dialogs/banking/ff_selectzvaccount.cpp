@@ -13,10 +13,8 @@
 
 FXIMPLEMENT(FF_SelectZvAccount, FF_Dialog, nullptr, 0)
 
-FF_SelectZvAccount::FF_SelectZvAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t, FXuint opts,
-                                       FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb,
-                                       FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+FF_SelectZvAccount::FF_SelectZvAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app) {
   // Ok ends the run at once; without a selection the entry shows the dialog again.
   setAcceptStyle(FF_ACCEPT_LOOPING);
   FXVerticalFrame *frame = ffDialogFrame(this);

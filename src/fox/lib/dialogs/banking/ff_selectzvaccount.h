@@ -1,6 +1,8 @@
 #pragma once
 // Lets the user choose one account that the online-banking library knows; the result is
 // that account's unique id in the library.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <engine/lib/book/be_bankaccount.h>
@@ -11,16 +13,11 @@ class FF_App;
 class FF_BankAccountTree2;
 
 class FF_SelectZvAccount : public FF_Dialog {
-  FXDECLARE(FF_SelectZvAccount)
-protected:
-  FF_SelectZvAccount() = default;
-
+  FXX_DECLARE(FF_SelectZvAccount)
 public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
 
-  FF_SelectZvAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t selectedId, FXuint opts = DECOR_ALL,
-                     FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
-                     FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  FF_SelectZvAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t selectedId, FXuint opts = DECOR_ALL);
   ~FF_SelectZvAccount() override;
 
   // Shows the library's accounts and selects selectedId. → 0, or VELK_ERROR_NO_DATA

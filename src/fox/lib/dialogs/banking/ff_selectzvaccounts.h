@@ -2,6 +2,7 @@
 // Shows account specs of the online-banking library with check boxes and returns copies of
 // the checked ones as bank account records, to be taken over into the book.
 #include <engine/lib/book/be_bankaccount.h>
+#include <widgora/foxclass.h>
 #include <zentavo/accountspec.h>
 
 #include <app/ff_dialog.h>
@@ -10,10 +11,7 @@ class FF_App;
 class FF_BankAccountTree;
 
 class FF_SelectZvAccounts : public FF_Dialog {
-  FXDECLARE(FF_SelectZvAccounts)
-protected:
-  FF_SelectZvAccounts() = default;
-
+  FXX_DECLARE(FF_SelectZvAccounts)
 public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
 

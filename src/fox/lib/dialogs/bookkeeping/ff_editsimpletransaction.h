@@ -2,6 +2,8 @@
 // Enters transactions of two splits, money moving from one account to another, and books
 // each accepted entry at once; the follow-up buttons book the entry and start the next one
 // with the same accounts, amount and texts, the dates moved.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <engine/lib/book/be_account.h>
@@ -18,10 +20,7 @@ class FF_DateEdit;
 #define EDITSIMPLETRANSACTION_CREATE_ANOTHER 0x04000000u
 
 class FF_EditSimpleTransaction : public FF_Dialog {
-  FXDECLARE(FF_EditSimpleTransaction)
-protected:
-  FF_EditSimpleTransaction() = default;
-
+  FXX_DECLARE(FF_EditSimpleTransaction)
 public:
   enum {
     ID_BOOKINGDATE = FF_Dialog::ID_LAST + 1,

@@ -6,6 +6,8 @@
 // row. Ok needs every split with an account and a currency and the splits of each currency
 // adding up to zero. The caller's transaction is rewritten only after Ok; the book is never
 // written here.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_transaction.h>
 
 #include <app/ff_dialog.h>
@@ -15,10 +17,7 @@ class FF_DateEdit;
 class FF_SplitTable;
 
 class FF_EditTransaction : public FF_Dialog {
-  FXDECLARE(FF_EditTransaction)
-protected:
-  FF_EditTransaction() = default;
-
+  FXX_DECLARE(FF_EditTransaction)
 public:
   enum { ID_TEXTFIELD = FF_Dialog::ID_LAST + 2, ID_SPLITTABLE, ID_DATE, ID_DELETE_SPLIT, ID_LAST };
 

@@ -2,16 +2,15 @@
 // Edits one postal and contact address of a partner: name, department, street, zip code,
 // city, state, region, country, four telephone numbers, fax, e-mail, and whether it serves
 // for billing and for delivery. Works on the caller's record; the caller stores it.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 class FF_App;
 typedef struct BE_ADDRESS BE_ADDRESS;
 
 class FF_EditAddress : public FF_Dialog {
-  FXDECLARE(FF_EditAddress)
-protected:
-  FF_EditAddress() = default;
-
+  FXX_DECLARE(FF_EditAddress)
 public:
   // The text fields in the order of the dialog's rows.
   enum Field {

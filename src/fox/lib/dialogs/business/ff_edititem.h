@@ -2,6 +2,8 @@
 // Edits one item (an article or service, or an item template): code, name, quantity with
 // unit, buy and sell side (tax, price, account), cost-of-sales account and memo. Works on
 // the caller's record; the caller stores it.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_commodity.h>
 
 #include <app/ff_dialog.h>
@@ -13,10 +15,7 @@ class FF_ValueEdit;
 typedef struct BE_ITEM BE_ITEM;
 
 class FF_EditItem : public FF_Dialog {
-  FXDECLARE(FF_EditItem)
-protected:
-  FF_EditItem() = default;
-
+  FXX_DECLARE(FF_EditItem)
 public:
   enum { ID_TEXTFIELD = FF_Dialog::ID_LAST + 1, ID_LAST };
 

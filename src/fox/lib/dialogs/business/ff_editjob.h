@@ -6,6 +6,8 @@
 // which is never part of the job and cannot be deleted. Ok needs a code, both dates, at
 // least one item and, where the type shows sums, one currency for all items. The caller's
 // job is rewritten only after Ok; the book is only read (partners, currencies, taxes).
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <engine/lib/book/be_job.h>
@@ -20,10 +22,7 @@ class FF_PartnerEdit;
 class FOX16_HtmlLabel;
 
 class FF_EditJob : public FF_Dialog {
-  FXDECLARE(FF_EditJob)
-protected:
-  FF_EditJob() = default;
-
+  FXX_DECLARE(FF_EditJob)
 public:
   enum {
     ID_TABBOOK = FF_Dialog::ID_LAST + 1,

@@ -3,6 +3,8 @@
 // tabs its addresses, bank accounts, group, matching rules and note. Works on the caller's
 // record; the caller stores it. The partner's own invoice template is edited from here and
 // stored at once.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <app/ff_dialog.h>
@@ -16,10 +18,7 @@ class FF_RuleView;
 typedef struct BE_PARTNER BE_PARTNER;
 
 class FF_EditPartner : public FF_Dialog {
-  FXDECLARE(FF_EditPartner)
-protected:
-  FF_EditPartner() = default;
-
+  FXX_DECLARE(FF_EditPartner)
 public:
   enum {
     ID_TITLE = FF_Dialog::ID_LAST,

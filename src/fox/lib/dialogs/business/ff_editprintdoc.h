@@ -4,6 +4,8 @@
 // and HTML content. The current page is drawn to scale on a canvas where a box is picked,
 // moved and resized with the mouse; the fields beside it show and set the same values. The
 // dialog works on its own copy; the caller's template changes only when the user accepts.
+#include <widgora/foxclass.h>
+
 #include <memory>
 
 #include <print/br_print_doc.h>
@@ -16,10 +18,7 @@ typedef struct BR_PRINT_PAGE BR_PRINT_PAGE;
 typedef struct BR_PRINT_BOX BR_PRINT_BOX;
 
 class FF_EditPrintDoc : public FF_Dialog {
-  FXDECLARE(FF_EditPrintDoc)
-protected:
-  FF_EditPrintDoc() = default;
-
+  FXX_DECLARE(FF_EditPrintDoc)
 public:
   enum {
     ID_CANVAS = FF_Dialog::ID_LAST,

@@ -3,6 +3,7 @@
 // percentage or a fixed amount), its value with a currency, and its tax group. Works on the
 // caller's record; the caller stores it.
 #include <strovia/holders.h>
+#include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
 
@@ -13,10 +14,7 @@ class FF_GroupView;
 typedef struct BE_TAX BE_TAX;
 
 class FF_EditTax : public FF_Dialog {
-  FXDECLARE(FF_EditTax)
-protected:
-  FF_EditTax() = default;
-
+  FXX_DECLARE(FF_EditTax)
 public:
   enum { ID_CODE = FF_Dialog::ID_LAST, ID_NAME, ID_DESCRIPTION, ID_TAX_TYPE, ID_VALUE, ID_GROUP_VIEW, ID_LAST };
   // The entries of the type box, in the order of the tax types.

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include <velkano/logger.h>
+#include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
 
@@ -17,10 +18,7 @@ class FF_App;
 class FF_ObjectView;
 
 class FF_ObjectPicker : public FF_Dialog {
-  FXDECLARE_ABSTRACT(FF_ObjectPicker)
-protected:
-  FF_ObjectPicker() = default;
-
+  FXX_DECLARE_ABSTRACT(FF_ObjectPicker)
 public:
   enum { ID_VIEW = FF_Dialog::ID_LAST, ID_FILTER, ID_RELOAD, ID_LAST };
 

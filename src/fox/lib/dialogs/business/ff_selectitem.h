@@ -1,16 +1,15 @@
 #pragma once
 // Lets the user pick one item template of the open book from the item view; templates added
 // or edited in the view are stored at once.
+#include <widgora/foxclass.h>
+
 #include <dialogs/business/ff_objectpicker.h>
 
 class FF_ItemView;
 typedef struct BE_ITEM BE_ITEM;
 
 class FF_SelectItem : public FF_ObjectPicker {
-  FXDECLARE(FF_SelectItem)
-protected:
-  FF_SelectItem() = default;
-
+  FXX_DECLARE(FF_SelectItem)
 public:
   FF_SelectItem(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 

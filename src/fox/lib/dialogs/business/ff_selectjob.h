@@ -3,6 +3,8 @@
 // is a row with its jobs below it, marked with their status icons, under an explanation the
 // caller gives. Only a job can be chosen; with a task row selected Ok keeps the dialog open.
 // The result is the job's id.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <app/ff_dialog.h>
@@ -11,10 +13,7 @@ class FF_App;
 class FF_JobTree;
 
 class FF_SelectJob : public FF_Dialog {
-  FXDECLARE(FF_SelectJob)
-protected:
-  FF_SelectJob() = default;
-
+  FXX_DECLARE(FF_SelectJob)
 public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
   // The side shown: FLAG_INCOMING the buy side (tasks of received bills); without it the sell

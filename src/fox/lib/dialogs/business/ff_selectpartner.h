@@ -2,6 +2,8 @@
 // Lets the user pick one business partner of the open book from the partner view, the list
 // narrowed by a filter text. Partners added or edited in the view are stored at once; a
 // customer gets its receivable and a vendor its payable account, made when missing.
+#include <widgora/foxclass.h>
+
 #include <dialogs/business/ff_objectpicker.h>
 
 class FF_PartnerView;
@@ -9,10 +11,7 @@ typedef struct BE_PARTNER BE_PARTNER;
 typedef struct BE_PARTNER_LIST BE_PARTNER_LIST;
 
 class FF_SelectPartner : public FF_ObjectPicker {
-  FXDECLARE(FF_SelectPartner)
-protected:
-  FF_SelectPartner() = default;
-
+  FXX_DECLARE(FF_SelectPartner)
 public:
   FF_SelectPartner(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 

@@ -1,16 +1,15 @@
 #pragma once
 // Lets the user pick one tax of the open book from the tax view; taxes added or edited in
 // the view are stored at once.
+#include <widgora/foxclass.h>
+
 #include <dialogs/business/ff_objectpicker.h>
 
 class FF_TaxView;
 typedef struct BE_TAX BE_TAX;
 
 class FF_SelectTax : public FF_ObjectPicker {
-  FXDECLARE(FF_SelectTax)
-protected:
-  FF_SelectTax() = default;
-
+  FXX_DECLARE(FF_SelectTax)
 public:
   FF_SelectTax(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 

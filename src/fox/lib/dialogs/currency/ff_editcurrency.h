@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <strovia/holders.h>
+#include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
 
@@ -11,10 +12,7 @@ class FF_App;
 typedef struct BE_COMMODITY BE_COMMODITY;
 
 class FF_EditCurrency : public FF_Dialog {
-  FXDECLARE(FF_EditCurrency)
-protected:
-  FF_EditCurrency() = default;
-
+  FXX_DECLARE(FF_EditCurrency)
 public:
   enum { ID_CODE = FF_Dialog::ID_LAST, ID_NAME, ID_SYMBOL, ID_DESCRIPTION, ID_UNIT, ID_LAST };
 

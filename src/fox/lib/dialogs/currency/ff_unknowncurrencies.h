@@ -2,6 +2,8 @@
 // The question of an import whose statements are in currencies the book lacks: it names the
 // currencies and how many statements they hold, and offers to add the currencies, to book
 // the other statements now and keep these without booking, or to cancel the import.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 class FF_App;
@@ -14,10 +16,7 @@ enum FF_UnknownCurrencyChoice {
 };
 
 class FF_UnknownCurrencies : public FF_Dialog {
-  FXDECLARE(FF_UnknownCurrencies)
-protected:
-  FF_UnknownCurrencies() = default;
-
+  FXX_DECLARE(FF_UnknownCurrencies)
 public:
   enum { ID_BOOK_OTHERS = FF_Dialog::ID_LAST, ID_LAST };
 

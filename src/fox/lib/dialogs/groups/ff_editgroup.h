@@ -1,12 +1,11 @@
 #pragma once
 // Edits a group of any group table: name and parent.
+#include <widgora/foxclass.h>
+
 #include <dialogs/groups/ff_groupdialog.h>
 
 class FF_EditGroup : public FF_GroupDialog {
-  FXDECLARE(FF_EditGroup)
-protected:
-  FF_EditGroup() = default;
-
+  FXX_DECLARE(FF_EditGroup)
 public:
   FF_EditGroup(FF_App *app, FXWindow *owner, const FXString &title, int groupTable, FXuint opts = DECOR_ALL,
                FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,

@@ -1,12 +1,11 @@
 #pragma once
 // Edits a group of transfers: name, parent and type (default, new).
+#include <widgora/foxclass.h>
+
 #include <dialogs/groups/ff_groupdialog.h>
 
 class FF_EditTransferGroup : public FF_GroupDialog {
-  FXDECLARE(FF_EditTransferGroup)
-protected:
-  FF_EditTransferGroup() = default;
-
+  FXX_DECLARE(FF_EditTransferGroup)
 public:
   FF_EditTransferGroup(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
                        FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,

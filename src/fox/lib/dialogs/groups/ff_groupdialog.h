@@ -2,6 +2,8 @@
 // What the three group dialogs share: the name of one group of a group table, its parent
 // chosen in a tree of the table's other groups and, for two kinds, its type. The dialogs
 // never write the book; the caller adds or writes the group.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <app/ff_dialog.h>
@@ -11,10 +13,7 @@ class FF_GroupTree;
 typedef struct BE_GROUP BE_GROUP;
 
 class FF_GroupDialog : public FF_Dialog {
-  FXDECLARE(FF_GroupDialog)
-protected:
-  FF_GroupDialog() = default;
-
+  FXX_DECLARE(FF_GroupDialog)
 public:
   enum { ID_TYPE = FF_Dialog::ID_LAST, ID_NAME, ID_TREE, ID_LAST };
 

@@ -1,14 +1,13 @@
 #pragma once
 // The currencies of the book; the view stores what the user changes itself.
+#include <widgora/foxclass.h>
+
 #include <dialogs/managers/ff_managedialog.h>
 
 class FF_CurrencyView;
 
 class FF_ManageCurrencies : public FF_ManageDialog {
-  FXDECLARE(FF_ManageCurrencies)
-protected:
-  FF_ManageCurrencies() = default;
-
+  FXX_DECLARE(FF_ManageCurrencies)
 public:
   FF_ManageCurrencies(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_ManageCurrencies() override;

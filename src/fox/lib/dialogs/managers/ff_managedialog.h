@@ -3,16 +3,15 @@
 // closing button below it. A view that reports its records to the dialog (id 62) has each
 // change stored at once: a failure is shown ("Database Error"), a success broadcasts the
 // table. Closing undoes nothing.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 class FF_App;
 class FF_ObjectView;
 
 class FF_ManageDialog : public FF_Dialog {
-  FXDECLARE_ABSTRACT(FF_ManageDialog)
-protected:
-  FF_ManageDialog() = default;
-
+  FXX_DECLARE_ABSTRACT(FF_ManageDialog)
 public:
   // The view reports to the dialog with this id; the closing button is the dialog's Ok.
   enum { ID_VIEW = FF_Dialog::ID_LAST, ID_LAST };

@@ -1,14 +1,13 @@
 #pragma once
 // The item templates of the book with their groups: what the user adds or edits is stored at once.
+#include <widgora/foxclass.h>
+
 #include <dialogs/managers/ff_managedialog.h>
 
 class FF_ItemView;
 
 class FF_ManageItems : public FF_ManageDialog {
-  FXDECLARE(FF_ManageItems)
-protected:
-  FF_ManageItems() = default;
-
+  FXX_DECLARE(FF_ManageItems)
 public:
   FF_ManageItems(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_ManageItems() override;

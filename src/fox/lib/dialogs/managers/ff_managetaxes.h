@@ -1,14 +1,13 @@
 #pragma once
 // The taxes of the book with their groups: what the user adds or edits is stored at once.
+#include <widgora/foxclass.h>
+
 #include <dialogs/managers/ff_managedialog.h>
 
 class FF_TaxView;
 
 class FF_ManageTaxes : public FF_ManageDialog {
-  FXDECLARE(FF_ManageTaxes)
-protected:
-  FF_ManageTaxes() = default;
-
+  FXX_DECLARE(FF_ManageTaxes)
 public:
   FF_ManageTaxes(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_ManageTaxes() override;

@@ -1,15 +1,14 @@
 #pragma once
 // The transfers of one book table (the main window uses the transfer templates) with their groups: what the user adds,
 // edits and deletes is stored at once.
+#include <widgora/foxclass.h>
+
 #include <dialogs/managers/ff_managedialog.h>
 
 class FF_TransferView;
 
 class FF_ManageTransfers : public FF_ManageDialog {
-  FXDECLARE(FF_ManageTransfers)
-protected:
-  FF_ManageTransfers() = default;
-
+  FXX_DECLARE(FF_ManageTransfers)
 public:
   FF_ManageTransfers(FF_App *app, FXWindow *owner, const FXString &title, int tableType, FXuint opts = DECOR_ALL);
   ~FF_ManageTransfers() override;

@@ -8,6 +8,8 @@
 // Column names the dialog does not know (and names written in another case) are kept as
 // they are: such a name is shown as an extra entry of its row, and a row the user leaves
 // alone is written back with the text it was read with.
+#include <widgora/foxclass.h>
+
 #include <string>
 #include <vector>
 
@@ -20,10 +22,7 @@ typedef struct BR_PRINT_TABLEDESCR BR_PRINT_TABLEDESCR;
 typedef struct BE_UTILS_FIELDDESCRIPTION BE_UTILS_FIELDDESCRIPTION;
 
 class FF_EditPrintTableDescr : public FF_Dialog {
-  FXDECLARE(FF_EditPrintTableDescr)
-protected:
-  FF_EditPrintTableDescr() = default;
-
+  FXX_DECLARE(FF_EditPrintTableDescr)
 public:
   enum {
     ID_TABBOOK = FF_Dialog::ID_LAST,

@@ -5,6 +5,7 @@
 // the input into the profile with three lines over the chosen accounts: the amounts as
 // bars, their average and their floating average (the last two as the user chose).
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <report2/br_report2_settings.h>
 #include <velkano/date.h>
@@ -23,10 +24,7 @@ class FOX16_HtmlLabel;
 // page's check decides whether the forward button is enabled; it runs when the page is
 // entered and when one of its inputs reports.
 class FF_GraphReportWizPage : public FF_WizardPage {
-  FXDECLARE(FF_GraphReportWizPage)
-protected:
-  FF_GraphReportWizPage() = default;
-
+  FXX_DECLARE(FF_GraphReportWizPage)
 public:
   FF_GraphReportWizPage(FF_GraphReportWiz *wizard, const FXString &name, const char *title, const char *html,
                         bool withMatrix);
@@ -49,19 +47,13 @@ protected:
 };
 
 class FF_GraphReportWiz_Intro : public FF_GraphReportWizPage {
-  FXDECLARE(FF_GraphReportWiz_Intro)
-protected:
-  FF_GraphReportWiz_Intro() = default;
-
+  FXX_DECLARE(FF_GraphReportWiz_Intro)
 public:
   explicit FF_GraphReportWiz_Intro(FF_GraphReportWiz *wizard);
 };
 
 class FF_GraphReportWiz_Admin : public FF_GraphReportWizPage {
-  FXDECLARE(FF_GraphReportWiz_Admin)
-protected:
-  FF_GraphReportWiz_Admin() = default;
-
+  FXX_DECLARE(FF_GraphReportWiz_Admin)
 public:
   enum { ID_NAME = FF_WizardPage::ID_LAST, ID_DESCRIPTION, ID_GROUPVIEW, ID_LAST };
   explicit FF_GraphReportWiz_Admin(FF_GraphReportWiz *wizard);
@@ -81,10 +73,7 @@ private:
 };
 
 class FF_GraphReportWiz_TimeSpan : public FF_GraphReportWizPage {
-  FXDECLARE(FF_GraphReportWiz_TimeSpan)
-protected:
-  FF_GraphReportWiz_TimeSpan() = default;
-
+  FXX_DECLARE(FF_GraphReportWiz_TimeSpan)
 public:
   enum { ID_DATESPAN = FF_WizardPage::ID_LAST, ID_FIRST_DATE, ID_PICK_FIRST, ID_LAST_DATE, ID_PICK_LAST, ID_LAST };
   explicit FF_GraphReportWiz_TimeSpan(FF_GraphReportWiz *wizard);
@@ -105,10 +94,7 @@ private:
 };
 
 class FF_GraphReportWiz_Accounts : public FF_GraphReportWizPage {
-  FXDECLARE(FF_GraphReportWiz_Accounts)
-protected:
-  FF_GraphReportWiz_Accounts() = default;
-
+  FXX_DECLARE(FF_GraphReportWiz_Accounts)
 public:
   enum { ID_ACCOUNT1 = FF_WizardPage::ID_LAST, ID_ACCOUNT2, ID_CURRENCY, ID_LAST };
   explicit FF_GraphReportWiz_Accounts(FF_GraphReportWiz *wizard);
@@ -128,10 +114,7 @@ private:
 };
 
 class FF_GraphReportWiz_Graph : public FF_GraphReportWizPage {
-  FXDECLARE(FF_GraphReportWiz_Graph)
-protected:
-  FF_GraphReportWiz_Graph() = default;
-
+  FXX_DECLARE(FF_GraphReportWiz_Graph)
 public:
   enum { ID_WIDTH = FF_WizardPage::ID_LAST, ID_HEIGHT, ID_TITLE, ID_SUBTITLE, ID_AVERAGE, ID_FLOATING, ID_LAST };
   explicit FF_GraphReportWiz_Graph(FF_GraphReportWiz *wizard);
@@ -159,10 +142,7 @@ private:
 };
 
 class FF_GraphReportWiz_Extro : public FF_GraphReportWizPage {
-  FXDECLARE(FF_GraphReportWiz_Extro)
-protected:
-  FF_GraphReportWiz_Extro() = default;
-
+  FXX_DECLARE(FF_GraphReportWiz_Extro)
 public:
   explicit FF_GraphReportWiz_Extro(FF_GraphReportWiz *wizard);
 };

@@ -3,6 +3,7 @@
 // report group, chosen in a group view of the kind's group table (where groups can also be
 // added and edited). One design for the three kinds, which differ in texts and table.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <report2/br_report2_settings.h>
 #include <velkano/dbnode.h>
@@ -15,10 +16,7 @@ struct FF_Report2AdminKind {
 };
 
 class FF_Report2AdminPage : public FXHorizontalFrame {
-  FXDECLARE(FF_Report2AdminPage)
-protected:
-  FF_Report2AdminPage() = default;
-
+  FXX_DECLARE(FF_Report2AdminPage)
 public:
   enum { ID_NAME = FXHorizontalFrame::ID_LAST, ID_DESCRIPTION, ID_GROUPVIEW, ID_LAST };
   static_assert(ID_NAME == 54 && ID_GROUPVIEW == 56, "ids of the Admin page");
@@ -45,29 +43,20 @@ private:
 
 // The Admin pages of the three kinds.
 class FF_View_Report2Db : public FF_Report2AdminPage {
-  FXDECLARE(FF_View_Report2Db)
-protected:
-  FF_View_Report2Db() = default;
-
+  FXX_DECLARE(FF_View_Report2Db)
 public:
   explicit FF_View_Report2Db(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
 };
 
 class FF_View_Report2CounterDb : public FF_Report2AdminPage {
-  FXDECLARE(FF_View_Report2CounterDb)
-protected:
-  FF_View_Report2CounterDb() = default;
-
+  FXX_DECLARE(FF_View_Report2CounterDb)
 public:
   explicit FF_View_Report2CounterDb(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                                     FXint h = 0);
 };
 
 class FF_View_Report2CategoryDb : public FF_Report2AdminPage {
-  FXDECLARE(FF_View_Report2CategoryDb)
-protected:
-  FF_View_Report2CategoryDb() = default;
-
+  FXX_DECLARE(FF_View_Report2CategoryDb)
 public:
   explicit FF_View_Report2CategoryDb(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                                      FXint h = 0);

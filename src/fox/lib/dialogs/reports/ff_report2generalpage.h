@@ -4,6 +4,7 @@
 // the three kinds of profile; the kinds differ in which fields exist (meter profiles have
 // no currency, category profiles no date units) and in the default X label.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <report2/br_report2_settings.h>
 #include <velkano/dbnode.h>
@@ -22,10 +23,7 @@ struct FF_Report2GeneralKind {
 };
 
 class FF_Report2GeneralPage : public FXHorizontalFrame {
-  FXDECLARE(FF_Report2GeneralPage)
-protected:
-  FF_Report2GeneralPage() = default;
-
+  FXX_DECLARE(FF_Report2GeneralPage)
 public:
   enum {
     ID_WIDTH = FXHorizontalFrame::ID_LAST,
@@ -98,29 +96,20 @@ private:
 
 // The General pages of the three kinds.
 class FF_View_Report2Settings : public FF_Report2GeneralPage {
-  FXDECLARE(FF_View_Report2Settings)
-protected:
-  FF_View_Report2Settings() = default;
-
+  FXX_DECLARE(FF_View_Report2Settings)
 public:
   explicit FF_View_Report2Settings(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
 };
 
 class FF_View_Report2CounterSettings : public FF_Report2GeneralPage {
-  FXDECLARE(FF_View_Report2CounterSettings)
-protected:
-  FF_View_Report2CounterSettings() = default;
-
+  FXX_DECLARE(FF_View_Report2CounterSettings)
 public:
   explicit FF_View_Report2CounterSettings(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                                           FXint h = 0);
 };
 
 class FF_View_Report2CategorySettings : public FF_Report2GeneralPage {
-  FXDECLARE(FF_View_Report2CategorySettings)
-protected:
-  FF_View_Report2CategorySettings() = default;
-
+  FXX_DECLARE(FF_View_Report2CategorySettings)
 public:
   explicit FF_View_Report2CategorySettings(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                                            FXint h = 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <report2/br_report2_settings_graph.h>
 #include <velkano/dbnode.h>
@@ -31,10 +32,7 @@ struct FF_Report2MeterField {
 std::vector<FF_Report2MeterField> ffReport2MeterFields();
 
 class FF_Report2GraphPage : public FXHorizontalFrame {
-  FXDECLARE(FF_Report2GraphPage)
-protected:
-  FF_Report2GraphPage() = default;
-
+  FXX_DECLARE(FF_Report2GraphPage)
 public:
   enum {
     ID_ENABLED = FXHorizontalFrame::ID_LAST,
@@ -129,29 +127,20 @@ private:
 
 // The graph-line pages of the three kinds.
 class FF_View_Report2Graph : public FF_Report2GraphPage {
-  FXDECLARE(FF_View_Report2Graph)
-protected:
-  FF_View_Report2Graph() = default;
-
+  FXX_DECLARE(FF_View_Report2Graph)
 public:
   explicit FF_View_Report2Graph(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
 };
 
 class FF_View_Report2CounterGraph : public FF_Report2GraphPage {
-  FXDECLARE(FF_View_Report2CounterGraph)
-protected:
-  FF_View_Report2CounterGraph() = default;
-
+  FXX_DECLARE(FF_View_Report2CounterGraph)
 public:
   explicit FF_View_Report2CounterGraph(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                                        FXint h = 0);
 };
 
 class FF_View_Report2CategoryGraph : public FF_Report2GraphPage {
-  FXDECLARE(FF_View_Report2CategoryGraph)
-protected:
-  FF_View_Report2CategoryGraph() = default;
-
+  FXX_DECLARE(FF_View_Report2CategoryGraph)
 public:
   explicit FF_View_Report2CategoryGraph(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                                         FXint h = 0);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <report2/br_report2_settings.h>
 
@@ -29,10 +30,7 @@ extern const FF_Report2DialogKind kFF_Report2CounterDialog;
 extern const FF_Report2DialogKind kFF_Report2CategoryDialog;
 
 class FF_Report2SettingsDialog : public FF_Dialog {
-  FXDECLARE(FF_Report2SettingsDialog)
-protected:
-  FF_Report2SettingsDialog() = default;
-
+  FXX_DECLARE(FF_Report2SettingsDialog)
 public:
   enum { ID_TABBOOK = FF_Dialog::ID_LAST, ID_LAST };
   static_assert(ID_TABBOOK == 62, "the tab book of the profile dialogs is 62");

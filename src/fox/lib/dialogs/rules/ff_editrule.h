@@ -6,6 +6,8 @@
 //
 // Conditions the rows cannot show, and keys or operators the tables lack, are written back
 // unchanged (see ff_ruleexpression.h).
+#include <widgora/foxclass.h>
+
 #include <string>
 #include <vector>
 
@@ -17,10 +19,7 @@ class ThemeComboBox;
 typedef struct BE_RULE BE_RULE;
 
 class FF_EditRule : public FF_Dialog {
-  FXDECLARE(FF_EditRule)
-protected:
-  FF_EditRule() = default;
-
+  FXX_DECLARE(FF_EditRule)
 public:
   enum {
     ID_ALLMATCH = FF_Dialog::ID_LAST,

@@ -2,15 +2,14 @@
 // The change sessions of the open book's database that can be rolled back. "Rollback" undoes
 // the selected session and every later one, after the user confirmed, and then the whole
 // application reloads.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 class FF_SessionList;
 
 class FF_SessionDlg : public FF_Dialog {
-  FXDECLARE(FF_SessionDlg)
-protected:
-  FF_SessionDlg() = default;
-
+  FXX_DECLARE(FF_SessionDlg)
 public:
   // The list and "Rollback" use the first ids free after the dialog box's own.
   enum { ID_LIST = FF_Dialog::ID_LAST, ID_ROLLBACK, ID_LAST };

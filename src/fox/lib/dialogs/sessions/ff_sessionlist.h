@@ -5,12 +5,10 @@
 #include <fx.h>
 #include <strovia/holders.h>
 #include <strovia/session.h>
+#include <widgora/foxclass.h>
 
 class FF_SessionListItem : public FXFoldingItem {
-  FXDECLARE(FF_SessionListItem)
-protected:
-  FF_SessionListItem() = default;
-
+  FXX_DECLARE(FF_SessionListItem)
 public:
   // Takes descr over.
   explicit FF_SessionListItem(STV_SESSIONDESCR *descr);
@@ -23,10 +21,7 @@ private:
 };
 
 class FF_SessionList : public FXFoldingList {
-  FXDECLARE(FF_SessionList)
-protected:
-  FF_SessionList() = default;
-
+  FXX_DECLARE(FF_SessionList)
 public:
   enum Column { COLUMN_ID, COLUMN_TIMESTAMP, COLUMN_USER, COLUMN_ADDITIONS, COLUMN_DELETIONS, COLUMN_MODIFICATIONS };
 

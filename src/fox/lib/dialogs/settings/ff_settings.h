@@ -3,15 +3,14 @@
 // client, the object database's cache limits, bank-account graphs, the password store, the
 // release maturity the update accepts and the experimental modules. "Ok" writes them back
 // into the application object; neither the settings store nor the book is touched.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 class FF_App;
 
 class FF_Settings : public FF_Dialog {
-  FXDECLARE(FF_Settings)
-protected:
-  FF_Settings() = default;
-
+  FXX_DECLARE(FF_Settings)
 public:
   enum {
     ID_TABBOOK = FF_Dialog::ID_LAST,

@@ -1,15 +1,14 @@
 #pragma once
 // The optical TAN dialog: the bank's text, the flicker code for the TAN generator with
 // buttons to size it, and the field for the TAN the generator shows.
+#include <widgora/foxclass.h>
+
 #include <dialogs/tan/ff_tandialog.h>
 
 class FF_FlickerWidget;
 
 class FF_FlickerDialog : public FF_TanDialog {
-  FXDECLARE(FF_FlickerDialog)
-protected:
-  FF_FlickerDialog() = default;
-
+  FXX_DECLARE(FF_FlickerDialog)
 public:
   enum {
     ID_WIDER = FF_TanDialog::ID_LAST,  // arrow-right

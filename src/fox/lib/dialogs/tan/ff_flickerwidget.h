@@ -6,12 +6,10 @@
 #include <cstdint>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 class FF_FlickerWidget : public FXFrame {
-  FXDECLARE(FF_FlickerWidget)
-protected:
-  FF_FlickerWidget() = default;
-
+  FXX_DECLARE(FF_FlickerWidget)
 public:
   enum { ID_TIMER = FXFrame::ID_LAST, ID_LAST };
   // Margin in pixels around every bar.

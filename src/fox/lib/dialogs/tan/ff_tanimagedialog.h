@@ -1,12 +1,11 @@
 #pragma once
 // The TAN dialog for a challenge picture: the bank's text, the picture and the TAN field.
+#include <widgora/foxclass.h>
+
 #include <dialogs/tan/ff_tandialog.h>
 
 class FF_TanImageDialog : public FF_TanDialog {
-  FXDECLARE(FF_TanImageDialog)
-protected:
-  FF_TanImageDialog() = default;
-
+  FXX_DECLARE(FF_TanImageDialog)
 public:
   enum { ID_TAN = FF_TanDialog::ID_LAST, ID_LAST };
 

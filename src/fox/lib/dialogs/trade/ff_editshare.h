@@ -1,6 +1,8 @@
 #pragma once
 // Enters or changes the name, ISIN and note of a share. The dialog edits the caller's share
 // and never writes the book; the caller stores it.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 #include <engine/lib/book/trade/be_share.h>
@@ -8,10 +10,7 @@
 class FF_App;
 
 class FF_EditShare : public FF_Dialog {
-  FXDECLARE(FF_EditShare)
-protected:
-  FF_EditShare() = default;
-
+  FXX_DECLARE(FF_EditShare)
 public:
   enum { ID_NAME = FF_Dialog::ID_LAST, ID_ISIN, ID_NOTE, ID_LAST };
   static_assert(ID_NAME == 62 && ID_NOTE == 64, "ids of the share dialog's fields");

@@ -2,6 +2,8 @@
 // The dialog of one share trade: the share and the depot chosen from the open book's lists
 // and the trade date. The quantity, price, value, fees, taxes and note fields are shown but
 // neither filled nor read; the dialog never writes to the book.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 #include <engine/lib/book/trade/be_share.h>
@@ -14,10 +16,7 @@ class FF_DateEdit;
 class FOX16_HtmlLabel;
 
 class FF_EditTrade : public FF_Dialog {
-  FXDECLARE(FF_EditTrade)
-protected:
-  FF_EditTrade() = default;
-
+  FXX_DECLARE(FF_EditTrade)
 public:
   enum {
     ID_SHARE = FF_Dialog::ID_LAST,

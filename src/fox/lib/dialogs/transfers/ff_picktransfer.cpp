@@ -29,10 +29,8 @@ const BE_STATEMENT *statementOf(void *item) {
 
 }  // namespace
 
-FF_PickTransfer::FF_PickTransfer(FF_App *app, FXWindow *owner, const FXString &title, int tableType, FXuint opts,
-                                 FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
-                                 FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app), tableType(tableType) {
+FF_PickTransfer::FF_PickTransfer(FF_App *app, FXWindow *owner, const FXString &title, int tableType, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app), tableType(tableType) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   tree = new FF_TransferTree(
       frame, this, ID_TREE,

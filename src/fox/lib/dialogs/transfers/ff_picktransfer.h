@@ -1,6 +1,8 @@
 #pragma once
 // Lets the user choose one stored transfer-like statement (a template, a planned transfer)
 // from a flat list of one table; a double click chooses at once.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_statement.h>
 
 #include <app/ff_dialog.h>
@@ -9,16 +11,11 @@ class FF_App;
 class FF_TransferTree;
 
 class FF_PickTransfer : public FF_Dialog {
-  FXDECLARE(FF_PickTransfer)
-protected:
-  FF_PickTransfer() = default;
-
+  FXX_DECLARE(FF_PickTransfer)
 public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
 
-  FF_PickTransfer(FF_App *app, FXWindow *owner, const FXString &title, int tableType, FXuint opts = DECOR_ALL,
-                  FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
-                  FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  FF_PickTransfer(FF_App *app, FXWindow *owner, const FXString &title, int tableType, FXuint opts = DECOR_ALL);
   ~FF_PickTransfer() override;
 
   long onTreeChanged(FXObject *, FXSelector, void *);

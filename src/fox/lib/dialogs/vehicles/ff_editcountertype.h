@@ -2,6 +2,8 @@
 // Edits one meter (counter type): name, description, the labels and units of up to three
 // quantities X, Y and Z, and its group. The dialog never writes the book; the caller
 // stores the meter.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 #include <engine/lib/book/be_counter_type.h>
@@ -10,10 +12,7 @@ class FF_App;
 class FF_GroupTree;
 
 class FF_EditCounterType : public FF_Dialog {
-  FXDECLARE(FF_EditCounterType)
-protected:
-  FF_EditCounterType() = default;
-
+  FXX_DECLARE(FF_EditCounterType)
 public:
   enum {
     ID_NAME = FF_Dialog::ID_LAST,

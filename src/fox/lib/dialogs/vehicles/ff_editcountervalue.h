@@ -3,6 +3,8 @@
 // after a value is accepted and dropped. editCounterValue edits a reading in place (the
 // caller stores it); editCounterValues enters new readings one after another and stores each
 // accepted one itself (table 40).
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_counter_value.h>
 
 #include <dialogs/vehicles/ff_entrydialog.h>
@@ -14,10 +16,7 @@ class FF_DateEdit;
 #define EDITCOUNTERVALUE_CREATE_ANOTHER 0x04000000u
 
 class FF_EditCounterValue : public FF_EntryDialog {
-  FXDECLARE(FF_EditCounterValue)
-protected:
-  FF_EditCounterValue() = default;
-
+  FXX_DECLARE(FF_EditCounterValue)
 public:
   enum { ID_DATE = FF_Dialog::ID_LAST, ID_X, ID_Y, ID_Z, ID_NOTE, ID_ANOTHER = 68, ID_LAST };
   static_assert(ID_NOTE < ID_ANOTHER, "\"Another\" has the id 68");

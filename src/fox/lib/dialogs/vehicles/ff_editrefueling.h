@@ -3,6 +3,8 @@
 // station, fuel type, memo and whether the tank was filled up. editRefueling edits a
 // refueling in place (the caller stores it); editRefuelings enters new ones one after
 // another and stores each accepted entry itself (table 35).
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_refueling.h>
 
@@ -15,10 +17,7 @@ class FF_DateEdit;
 #define EDITREFUELING_CREATE_ANOTHER 0x04000000u
 
 class FF_EditRefueling : public FF_EntryDialog {
-  FXDECLARE(FF_EditRefueling)
-protected:
-  FF_EditRefueling() = default;
-
+  FXX_DECLARE(FF_EditRefueling)
 public:
   enum {
     ID_DATE = FF_Dialog::ID_LAST,

@@ -2,6 +2,8 @@
 // Edits one vehicle of the vehicle log: names and identifiers, memo, fuel capacity with its
 // unit, buy date and vehicle group. The fuel type is left as the caller set it. The dialog
 // never writes the book; the caller stores the vehicle.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 #include <engine/lib/book/be_vehicle.h>
@@ -11,10 +13,7 @@ class FF_DateEdit;
 class FF_GroupTree;
 
 class FF_EditVehicle : public FF_Dialog {
-  FXDECLARE(FF_EditVehicle)
-protected:
-  FF_EditVehicle() = default;
-
+  FXX_DECLARE(FF_EditVehicle)
 public:
   enum {
     ID_NAME = FF_Dialog::ID_LAST,

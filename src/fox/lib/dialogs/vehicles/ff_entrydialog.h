@@ -3,13 +3,12 @@
 // their "Another" button ends the pass like Ok once the input passes checkInput, and notes
 // that the user wants a further entry. A subclass maps its own "Another" id to
 // onCmdAnother.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 class FF_EntryDialog : public FF_Dialog {
-  FXDECLARE(FF_EntryDialog)
-protected:
-  FF_EntryDialog() = default;
-
+  FXX_DECLARE(FF_EntryDialog)
 public:
   using FF_Dialog::FF_Dialog;
 

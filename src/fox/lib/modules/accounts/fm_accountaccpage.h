@@ -4,6 +4,7 @@
 // search text, with the account commands in its context menu. It reloads at once whenever
 // the book opens or one of its tables changes, shown or not.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_account.h>
 #include <modules/ff_modtabpage.h>
@@ -13,10 +14,7 @@ class FF_App;
 class FM_AccountPage;
 
 class FM_AccountAccPage : public FF_ModTabPage {
-  FXDECLARE(FM_AccountAccPage)
-protected:
-  FM_AccountAccPage() = default;
-
+  FXX_DECLARE(FM_AccountAccPage)
 public:
   enum {
     ID_TREE = FF_ModTabPage::ID_LAST,

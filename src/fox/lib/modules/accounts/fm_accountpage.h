@@ -3,6 +3,8 @@
 // holds the chart of accounts, followed by one closeable journal tab per account the user
 // opened. Before each online-banking session it notes the last transaction id the book had
 // given out. Closing a tab keeps the page shown that was shown, unless it was the closed one.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <engine/lib/book/be_account.h>
@@ -13,10 +15,7 @@ class FM_AccountAccPage;
 class FM_AccountStmPage;
 
 class FM_AccountPage : public FF_AccountTabBook {
-  FXDECLARE(FM_AccountPage)
-protected:
-  FM_AccountPage() = default;
-
+  FXX_DECLARE(FM_AccountPage)
 public:
   FM_AccountPage(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                  FXint h = 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_commodity.h>
@@ -23,10 +24,7 @@ class FM_AccountPage;
 class FOX16_HtmlLabel;
 
 class FM_AccountStmPage : public FF_ModTabPage {
-  FXDECLARE(FM_AccountStmPage)
-protected:
-  FM_AccountStmPage() = default;
-
+  FXX_DECLARE(FM_AccountStmPage)
 public:
   enum {
     ID_TABLE = FF_ModTabPage::ID_LAST,

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_group.h>
@@ -20,10 +21,7 @@ class FF_BankAccountTree2;
 class FM_BankAccountPage;
 
 class FM_BankAccountAccPage : public FF_ModTabPage {
-  FXDECLARE(FM_BankAccountAccPage)
-protected:
-  FM_BankAccountAccPage() = default;
-
+  FXX_DECLARE(FM_BankAccountAccPage)
 public:
   enum {
     ID_TREE = FF_ModTabPage::ID_LAST,

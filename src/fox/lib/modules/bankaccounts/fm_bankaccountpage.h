@@ -5,6 +5,8 @@
 // within a run get its columns back; before each online-banking session it notes the last
 // statement id the book had given out, so that statement pages mark what the session
 // brought. After a tab closes, the tab the toolkit shows is the current one.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <modules/ff_accounttabbook.h>
@@ -14,10 +16,7 @@ class FM_BankAccountAccPage;
 class FM_BankAccountStmPage;
 
 class FM_BankAccountPage : public FF_AccountTabBook {
-  FXDECLARE(FM_BankAccountPage)
-protected:
-  FM_BankAccountPage() = default;
-
+  FXX_DECLARE(FM_BankAccountPage)
 public:
   FM_BankAccountPage(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                      FXint h = 0);

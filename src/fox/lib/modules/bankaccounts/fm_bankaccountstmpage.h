@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_partner.h>
@@ -21,10 +22,7 @@ class FF_StatementTable;
 class FM_BankAccountPage;
 
 class FM_BankAccountStmPage : public FF_ModTabPage {
-  FXDECLARE(FM_BankAccountStmPage)
-protected:
-  FM_BankAccountStmPage() = default;
-
+  FXX_DECLARE(FM_BankAccountStmPage)
 public:
   enum {
     ID_TABLE = FF_ModTabPage::ID_LAST,

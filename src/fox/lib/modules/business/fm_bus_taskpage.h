@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_JOB BE_JOB;
@@ -22,10 +23,7 @@ class EditGuard;
 }
 
 class FM_BusinessTaskPage : public FXHorizontalFrame {
-  FXDECLARE(FM_BusinessTaskPage)
-protected:
-  FM_BusinessTaskPage() = default;
-
+  FXX_DECLARE(FM_BusinessTaskPage)
 public:
   enum {
     ID_TREE = FXHorizontalFrame::ID_LAST,

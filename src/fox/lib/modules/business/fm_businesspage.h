@@ -3,16 +3,14 @@
 // task pages. Book and table events reach both pages; activation only the page of the
 // current tab.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct VELK_DB_NODE VELK_DB_NODE;
 class FM_BusinessTaskPage;
 
 class FM_BusinessPage : public FXHorizontalFrame {
-  FXDECLARE(FM_BusinessPage)
-protected:
-  FM_BusinessPage() = default;
-
+  FXX_DECLARE(FM_BusinessPage)
 public:
   enum { ID_TABBOOK = FXHorizontalFrame::ID_LAST, ID_LAST };
 

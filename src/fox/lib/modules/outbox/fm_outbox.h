@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
@@ -17,10 +18,7 @@ class FF_BankingJobTree;
 class FM_Outbox;
 
 class FM_OutboxPage : public FXHorizontalFrame {
-  FXDECLARE(FM_OutboxPage)
-protected:
-  FM_OutboxPage() = default;
-
+  FXX_DECLARE(FM_OutboxPage)
 public:
   enum { ID_JOBLIST = FXHorizontalFrame::ID_LAST, ID_SEND_ALL, ID_SEND_SELECTED, ID_ABORT_SELECTED, ID_LAST };
 

@@ -6,6 +6,7 @@
 // partners or partner groups change, except while the view's own dialog is open.
 #include <fx.h>
 #include <velkano/dbnode.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_partner.h>
 
@@ -14,10 +15,7 @@ class FF_App;
 class FF_PartnerView;
 
 class FM_PartnerPage : public FXVerticalFrame {
-  FXDECLARE(FM_PartnerPage)
-protected:
-  FM_PartnerPage() = default;
-
+  FXX_DECLARE(FM_PartnerPage)
 public:
   enum { ID_VIEW = FXVerticalFrame::ID_LAST, ID_FILTER, ID_LAST };
   // The page's message numbers are fixed.

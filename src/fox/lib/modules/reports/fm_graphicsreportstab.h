@@ -5,6 +5,7 @@
 // tables changes, shown or not. All three tabs keep their column widths and sort arrow in
 // the one sub-group "graphReportsPage".
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <modules/ff_modtabpage.h>
 
@@ -14,10 +15,7 @@ class FM_ReportsPage;
 class FF_Report2SettingsTree;
 
 class FM_GraphicsReportsTab : public FF_ModTabPage {
-  FXDECLARE(FM_GraphicsReportsTab)
-protected:
-  FM_GraphicsReportsTab() = default;
-
+  FXX_DECLARE(FM_GraphicsReportsTab)
 public:
   enum {
     ID_TREE = FF_ModTabPage::ID_LAST,

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <report2/br_report2_settings.h>
 
@@ -15,10 +16,7 @@
 class FM_ReportsPage;
 
 class FM_GraphicsReportTab : public FF_ModTabPage {
-  FXDECLARE(FM_GraphicsReportTab)
-protected:
-  FM_GraphicsReportTab() = default;
-
+  FXX_DECLARE(FM_GraphicsReportTab)
 public:
   // settings (not NULL) is copied; tableType is the settings table of its kind.
   FM_GraphicsReportTab(int tableType, const BR_REPORT2_SETTINGS *settings, const FXString &name, FM_ReportsPage *page,

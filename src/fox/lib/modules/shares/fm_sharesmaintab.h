@@ -3,6 +3,8 @@
 // "Total" root with the shares, their lots and each lot's trades), and two buttons that
 // import trades and share prices from files. It rebuilds at once on a change of shares,
 // lots or share groups, shown or not; the overview node that was current stays current.
+#include <widgora/foxclass.h>
+
 #include <cstdint>
 
 #include <engine/lib/book/be_group.h>
@@ -15,10 +17,7 @@ class FF_TradeTree;
 class FM_SharesPage;
 
 class FM_SharesMainTab : public FM_ShellTab {
-  FXDECLARE(FM_SharesMainTab)
-protected:
-  FM_SharesMainTab() = default;
-
+  FXX_DECLARE(FM_SharesMainTab)
 public:
   enum {
     ID_IMPORT_PRICES = FM_ShellTab::ID_FIRST_COMMAND,

@@ -3,6 +3,8 @@
 // module's group tree, and closeable detail tabs, one per object, opened on demand. Detail
 // tabs close when the book is closing, so that none shows or adds rows of the next book
 // under an object of the old one.
+#include <widgora/foxclass.h>
+
 #include <functional>
 
 #include <modules/ff_modtabbook.h>
@@ -10,10 +12,7 @@
 class FF_ModTabPage;
 
 class FM_ShellPage : public FF_ModTabBook {
-  FXDECLARE(FM_ShellPage)
-protected:
-  FM_ShellPage() = default;
-
+  FXX_DECLARE(FM_ShellPage)
 public:
   FM_ShellPage(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
                FXint h = 0);

@@ -4,6 +4,8 @@
 // the module's settings, the pop-up menu built on each right click, and the group commands
 // of the tabs that show a group tree. Each tab names its columns, its sub-group and what it
 // rebuilds.
+#include <widgora/foxclass.h>
+
 #include <initializer_list>
 
 #include <modules/ff_modtabpage.h>
@@ -21,10 +23,7 @@ struct FM_MenuEntry {
 };
 
 class FM_ShellTab : public FF_ModTabPage {
-  FXDECLARE(FM_ShellTab)
-protected:
-  FM_ShellTab() = default;
-
+  FXX_DECLARE(FM_ShellTab)
 public:
   enum { ID_TREE = FF_ModTabPage::ID_LAST, ID_FIRST_COMMAND, ID_LAST };
   static_assert(ID_TREE == 54 && ID_FIRST_COMMAND == 55, "the tree's id and the first command id of the tabs");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_statement.h>
 #include <modules/ff_modtabpage.h>
@@ -19,10 +20,7 @@ class FF_TransferTree;
 class FM_Transfers;
 
 class FM_TransferListPage : public FF_ModTabPage {
-  FXDECLARE(FM_TransferListPage)
-protected:
-  FM_TransferListPage() = default;
-
+  FXX_DECLARE(FM_TransferListPage)
 public:
   // The tree's message id on every transfer page.
   enum { ID_TREE = FF_ModTabPage::ID_LAST };

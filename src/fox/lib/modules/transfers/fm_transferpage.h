@@ -2,6 +2,8 @@
 // The tab book of the transfers module: three fixed tabs for planned transfers, sent
 // transfers and standing orders. It passes the module's events to the three pages and moves
 // page activation with the tab switches.
+#include <widgora/foxclass.h>
+
 #include <modules/ff_modtabbook.h>
 
 class FM_Transfers;
@@ -10,10 +12,7 @@ class FM_TransferStmPage;
 class FM_TransferStoPage;
 
 class FM_TransferPage : public FF_ModTabBook {
-  FXDECLARE(FM_TransferPage)
-protected:
-  FM_TransferPage() = default;
-
+  FXX_DECLARE(FM_TransferPage)
 public:
   enum { TAB_PLANNED = 0, TAB_TRANSFERS, TAB_STANDING_ORDERS };
 

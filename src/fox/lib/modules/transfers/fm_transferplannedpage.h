@@ -3,13 +3,12 @@
 // possibly incomplete, coloured by how soon they are due. From here the user prepares,
 // edits, executes (stores and queues it as a sent transfer, removing the planned one) and
 // deletes planned transfers, and saves one as a template.
+#include <widgora/foxclass.h>
+
 #include <modules/transfers/fm_transferlistpage.h>
 
 class FM_TransferPlannedPage : public FM_TransferListPage {
-  FXDECLARE(FM_TransferPlannedPage)
-protected:
-  FM_TransferPlannedPage() = default;
-
+  FXX_DECLARE(FM_TransferPlannedPage)
 public:
   enum {
     ID_NEW_INTERNAL = FM_TransferListPage::ID_TREE + 1,

@@ -5,6 +5,7 @@
 // to the popup menus of bank statements.
 #include <fx.h>
 #include <velkano/holders.h>
+#include <widgora/foxclass.h>
 
 #include <modules/ff_pagemodule.h>
 
@@ -12,10 +13,7 @@ typedef struct BE_STATEMENT BE_STATEMENT;
 class FM_TransferPage;
 
 class FM_Transfers : public FF_PageModule<FM_TransferPage> {
-  FXDECLARE(FM_Transfers)
-protected:
-  FM_Transfers() = default;
-
+  FXX_DECLARE(FM_Transfers)
 public:
   enum { ID_CREATE_FROM_STATEMENT = 0 };
 

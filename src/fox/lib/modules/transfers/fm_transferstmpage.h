@@ -4,16 +4,15 @@
 // a planned transfer or as a template, sets statuses by hand, deletes transfers (aborting
 // their jobs still waiting in the outbox) and lets the engine reconcile them with the booked
 // statements.
+#include <widgora/foxclass.h>
+
 #include <modules/transfers/fm_transferlistpage.h>
 
 typedef struct VELK_DATE VELK_DATE;
 class FF_GroupTreeItem;
 
 class FM_TransferStmPage : public FM_TransferListPage {
-  FXDECLARE(FM_TransferStmPage)
-protected:
-  FM_TransferStmPage() = default;
-
+  FXX_DECLARE(FM_TransferStmPage)
 public:
   enum {
     ID_NEW_INTERNAL = FM_TransferListPage::ID_TREE + 1,

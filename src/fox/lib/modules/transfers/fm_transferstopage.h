@@ -4,15 +4,13 @@
 // requests to the bank: the page queues a job (create, modify or delete a standing order) in
 // the outbox and never writes the book itself.
 #include <velkano/holders.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <modules/transfers/fm_transferlistpage.h>
 
 class FM_TransferStoPage : public FM_TransferListPage {
-  FXDECLARE(FM_TransferStoPage)
-protected:
-  FM_TransferStoPage() = default;
-
+  FXX_DECLARE(FM_TransferStoPage)
 public:
   enum { ID_CREATE = FM_TransferListPage::ID_TREE + 1, ID_MODIFY, ID_DELETE, ID_FILTER, ID_LAST };
   static_assert(ID_CREATE == 55 && ID_MODIFY == 56 && ID_DELETE == 57 && ID_FILTER == 58,

@@ -4,6 +4,7 @@
 // the online-banking library. It writes nothing; the caller creates the book from what the
 // getters hand out (the records stay the wizard's).
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_bankaccount.h>
@@ -12,10 +13,7 @@
 #include "dialogs/ff_wizard.h"
 
 class FF_SetupWiz : public FF_Wizard {
-  FXDECLARE(FF_SetupWiz)
-protected:
-  FF_SetupWiz() = default;
-
+  FXX_DECLARE(FF_SetupWiz)
 public:
   FF_SetupWiz(FXWindow *owner, const FXString &title, FXImage *image, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
               FXint w = 0, FXint h = 0, FXint pl = 10, FXint pr = 10, FXint pt = 10, FXint pb = 10, FXint hs = 10,
@@ -44,10 +42,7 @@ private:
 
 // The base of the setup wizard's pages: a wizard page that knows its wizard by type.
 class FF_SetupWizPage : public FF_WizardPage {
-  FXDECLARE(FF_SetupWizPage)
-protected:
-  FF_SetupWizPage() = default;
-
+  FXX_DECLARE(FF_SetupWizPage)
 public:
   FF_SetupWizPage(FF_SetupWiz *wizard, const FXString &name, FXuint opts = LAYOUT_FILL_X | LAYOUT_FILL_Y, FXint x = 0,
                   FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 10, FXint pr = 10, FXint pt = 10, FXint pb = 10,

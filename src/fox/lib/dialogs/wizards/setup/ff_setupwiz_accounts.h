@@ -5,6 +5,7 @@
 #include <velkano/holders.h>
 #include <velkano/xml.h>
 #include <widgora/checktree.h>
+#include <widgora/foxclass.h>
 
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
@@ -12,10 +13,7 @@ class FF_AccountTree;
 class FOX16_HtmlLabel;
 
 class FF_SetupWiz_Accounts : public FF_SetupWizPage {
-  FXDECLARE(FF_SetupWiz_Accounts)
-protected:
-  FF_SetupWiz_Accounts() = default;
-
+  FXX_DECLARE(FF_SetupWiz_Accounts)
 public:
   enum { ID_PLANLIST = FF_SetupWizPage::ID_LAST, ID_ACCOUNTVIEW, ID_LAST };
 

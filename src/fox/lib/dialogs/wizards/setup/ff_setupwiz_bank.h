@@ -1,16 +1,15 @@
 #pragma once
 // "bank": the accounts known to the online-banking library, each with a tick; the ticked
 // ones become the new book's bank accounts.
+#include <widgora/foxclass.h>
+
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FF_BankAccountTree;
 class FOX16_HtmlLabel;
 
 class FF_SetupWiz_Bank : public FF_SetupWizPage {
-  FXDECLARE(FF_SetupWiz_Bank)
-protected:
-  FF_SetupWiz_Bank() = default;
-
+  FXX_DECLARE(FF_SetupWiz_Bank)
 public:
   enum { ID_TREE = FF_SetupWizPage::ID_LAST, ID_LAST };
 

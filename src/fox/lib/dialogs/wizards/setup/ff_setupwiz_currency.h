@@ -1,15 +1,14 @@
 #pragma once
 // "currency": the built-in currencies of a new book (EUR and USD) and the choice of the
 // default one; the forward button is enabled while a currency is chosen.
+#include <widgora/foxclass.h>
+
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FOX16_HtmlLabel;
 
 class FF_SetupWiz_Currency : public FF_SetupWizPage {
-  FXDECLARE(FF_SetupWiz_Currency)
-protected:
-  FF_SetupWiz_Currency() = default;
-
+  FXX_DECLARE(FF_SetupWiz_Currency)
 public:
   enum { ID_CURRENCY = FF_SetupWizPage::ID_LAST, ID_LAST };
 

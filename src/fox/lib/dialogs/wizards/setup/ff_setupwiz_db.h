@@ -1,16 +1,15 @@
 #pragma once
 // "db": back end and path of the new database; the forward button is enabled while they
 // give a valid URL.
+#include <widgora/foxclass.h>
+
 #include "dialogs/ff_dbpathinput.h"
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FOX16_HtmlLabel;
 
 class FF_SetupWiz_Db : public FF_SetupWizPage {
-  FXDECLARE(FF_SetupWiz_Db)
-protected:
-  FF_SetupWiz_Db() = default;
-
+  FXX_DECLARE(FF_SetupWiz_Db)
 public:
   enum { ID_PATH = FF_SetupWizPage::ID_LAST, ID_SELECT_PATH, ID_MODULE, ID_LAST };
 

@@ -1,14 +1,13 @@
 #pragma once
 // The first and the last page of the setup wizard: a text, and the forward button enabled.
+#include <widgora/foxclass.h>
+
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FOX16_HtmlLabel;
 
 class FF_SetupWiz_Text : public FF_SetupWizPage {
-  FXDECLARE(FF_SetupWiz_Text)
-protected:
-  FF_SetupWiz_Text() = default;
-
+  FXX_DECLARE(FF_SetupWiz_Text)
 public:
   FF_SetupWiz_Text(FF_SetupWiz *wizard, const FXString &name, const FXString &html);
   void enterForward() override;
@@ -21,20 +20,14 @@ private:
 
 // "intro": what the wizard does.
 class FF_SetupWiz_Intro : public FF_SetupWiz_Text {
-  FXDECLARE(FF_SetupWiz_Intro)
-protected:
-  FF_SetupWiz_Intro() = default;
-
+  FXX_DECLARE(FF_SetupWiz_Intro)
 public:
   explicit FF_SetupWiz_Intro(FF_SetupWiz *wizard);
 };
 
 // "extro": Finish creates the database.
 class FF_SetupWiz_Extro : public FF_SetupWiz_Text {
-  FXDECLARE(FF_SetupWiz_Extro)
-protected:
-  FF_SetupWiz_Extro() = default;
-
+  FXX_DECLARE(FF_SetupWiz_Extro)
 public:
   explicit FF_SetupWiz_Extro(FF_SetupWiz *wizard);
 };

@@ -321,86 +321,55 @@ int transactionsOfSplits(BE_DBCONFLICT *conflict, IdVector *transactionIds) {
   return 0;
 }
 
-// Record steps of every solution.
-constexpr RecordStepFn kAccountParent =
-    setField<BE_ACCOUNT, BE_Book_ReadAccount, BE_Book_WriteAccount, BE_Account_free,
-             BE_Account_SetParentId>;
-constexpr RecordStepFn kAccountPartner =
-    setField<BE_ACCOUNT, BE_Book_ReadAccount, BE_Book_WriteAccount, BE_Account_free,
-             BE_Account_SetPartnerId>;
+// Record steps of every solution, named by record type, its prefix, its family in the
+// book's functions (BE_Book_Read<Family>, ...) and, for a field, the setter's name.
+#define BE_SET_FIELD(R, Prefix, Family, Field) \
+  setField<R, BE_Book_Read##Family, BE_Book_Write##Family, Prefix##_free, Prefix##_Set##Field>
+#define BE_DELETE_RECORD(R, Prefix, Family) \
+  deleteRecord<R, BE_Book_Read##Family, BE_Book_Delete##Family, Prefix##_free>
+
+constexpr RecordStepFn kAccountParent = BE_SET_FIELD(BE_ACCOUNT, BE_Account, Account, ParentId);
+constexpr RecordStepFn kAccountPartner = BE_SET_FIELD(BE_ACCOUNT, BE_Account, Account, PartnerId);
 constexpr RecordStepFn kAccountBankAccount =
-    setField<BE_ACCOUNT, BE_Book_ReadAccount, BE_Book_WriteAccount, BE_Account_free,
-             BE_Account_SetBankAccountId>;
+    BE_SET_FIELD(BE_ACCOUNT, BE_Account, Account, BankAccountId);
 constexpr RecordStepFn kPartnerPayable =
-    setField<BE_PARTNER, BE_Book_ReadPartner, BE_Book_WritePartner, BE_Partner_free,
-             BE_Partner_SetPayableAccountId>;
+    BE_SET_FIELD(BE_PARTNER, BE_Partner, Partner, PayableAccountId);
 constexpr RecordStepFn kPartnerReceivable =
-    setField<BE_PARTNER, BE_Book_ReadPartner, BE_Book_WritePartner, BE_Partner_free,
-             BE_Partner_SetReceivableAccountId>;
-constexpr RecordStepFn kPartnerGroup =
-    setField<BE_PARTNER, BE_Book_ReadPartner, BE_Book_WritePartner, BE_Partner_free,
-             BE_Partner_SetGroupId>;
-constexpr RecordStepFn kTaxAccount =
-    setField<BE_TAX, BE_Book_ReadTax, BE_Book_WriteTax, BE_Tax_free, BE_Tax_SetAccountId>;
-constexpr RecordStepFn kRuleOwner =
-    setField<BE_RULE, BE_Book_ReadRule, BE_Book_WriteRule, BE_Rule_free, BE_Rule_SetOwnerId>;
-constexpr RecordStepFn kItemBuyAccount =
-    setField<BE_ITEM, BE_Book_ReadItem, BE_Book_WriteItem, BE_Item_free, BE_Item_SetBuyAccountId>;
-constexpr RecordStepFn kItemSellAccount =
-    setField<BE_ITEM, BE_Book_ReadItem, BE_Book_WriteItem, BE_Item_free, BE_Item_SetSellAccountId>;
+    BE_SET_FIELD(BE_PARTNER, BE_Partner, Partner, ReceivableAccountId);
+constexpr RecordStepFn kPartnerGroup = BE_SET_FIELD(BE_PARTNER, BE_Partner, Partner, GroupId);
+constexpr RecordStepFn kTaxAccount = BE_SET_FIELD(BE_TAX, BE_Tax, Tax, AccountId);
+constexpr RecordStepFn kRuleOwner = BE_SET_FIELD(BE_RULE, BE_Rule, Rule, OwnerId);
+constexpr RecordStepFn kItemBuyAccount = BE_SET_FIELD(BE_ITEM, BE_Item, Item, BuyAccountId);
+constexpr RecordStepFn kItemSellAccount = BE_SET_FIELD(BE_ITEM, BE_Item, Item, SellAccountId);
 constexpr RecordStepFn kItemCostAccount =
-    setField<BE_ITEM, BE_Book_ReadItem, BE_Book_WriteItem, BE_Item_free,
-             BE_Item_SetCostOfSalesAccountId>;
-constexpr RecordStepFn kJobTransaction =
-    setField<BE_JOB, BE_Book_ReadJob, BE_Book_WriteJob, BE_Job_free, BE_Job_SetTransactionId>;
-constexpr RecordStepFn kJobPartner =
-    setField<BE_JOB, BE_Book_ReadJob, BE_Book_WriteJob, BE_Job_free, BE_Job_SetPartnerId>;
-constexpr RecordStepFn kTaskPartner =
-    setField<BE_TASK, BE_Book_ReadTask, BE_Book_WriteTask, BE_Task_free, BE_Task_SetPartnerId>;
+    BE_SET_FIELD(BE_ITEM, BE_Item, Item, CostOfSalesAccountId);
+constexpr RecordStepFn kJobTransaction = BE_SET_FIELD(BE_JOB, BE_Job, Job, TransactionId);
+constexpr RecordStepFn kJobPartner = BE_SET_FIELD(BE_JOB, BE_Job, Job, PartnerId);
+constexpr RecordStepFn kTaskPartner = BE_SET_FIELD(BE_TASK, BE_Task, Task, PartnerId);
 constexpr RecordStepFn kStatementTransaction =
-    setField<BE_STATEMENT, BE_Book_ReadStatement, BE_Book_WriteStatement, BE_Statement_free,
-             BE_Statement_SetTransactionId>;
+    BE_SET_FIELD(BE_STATEMENT, BE_Statement, Statement, TransactionId);
 constexpr RecordStepFn kStatementPartner =
-    setField<BE_STATEMENT, BE_Book_ReadStatement, BE_Book_WriteStatement, BE_Statement_free,
-             BE_Statement_SetPartnerId>;
+    BE_SET_FIELD(BE_STATEMENT, BE_Statement, Statement, PartnerId);
 constexpr RecordStepFn kTransactionStatement =
-    setField<BE_TRANSACTION, BE_Book_ReadTransaction, BE_Book_WriteTransaction,
-             BE_Transaction_free, BE_Transaction_SetStatementId>;
+    BE_SET_FIELD(BE_TRANSACTION, BE_Transaction, Transaction, StatementId);
 constexpr RecordStepFn kTransactionOwner =
-    setField<BE_TRANSACTION, BE_Book_ReadTransaction, BE_Book_WriteTransaction,
-             BE_Transaction_free, BE_Transaction_SetOwnerId>;
-constexpr RecordStepFn kGroupParent =
-    setField<BE_GROUP, BE_Book_ReadGroup, BE_Book_WriteGroup, BE_Group_free, BE_Group_SetParentId>;
-
+    BE_SET_FIELD(BE_TRANSACTION, BE_Transaction, Transaction, OwnerId);
+constexpr RecordStepFn kGroupParent = BE_SET_FIELD(BE_GROUP, BE_Group, Group, ParentId);
 constexpr RecordStepFn kDeleteBankBalance =
-    deleteRecord<BE_BANKBALANCE, BE_Book_ReadBankBalance, BE_Book_DeleteBankBalance,
-                 BE_BankBalance_free>;
-constexpr RecordStepFn kDeleteRule =
-    deleteRecord<BE_RULE, BE_Book_ReadRule, BE_Book_DeleteRule, BE_Rule_free>;
-constexpr RecordStepFn kDeleteStatement =
-    deleteRecord<BE_STATEMENT, BE_Book_ReadStatement, BE_Book_DeleteStatement, BE_Statement_free>;
-constexpr RecordStepFn kDeleteItem =
-    deleteRecord<BE_ITEM, BE_Book_ReadItem, BE_Book_DeleteItem, BE_Item_free>;
-constexpr RecordStepFn kDeleteJob =
-    deleteRecord<BE_JOB, BE_Book_ReadJob, BE_Book_DeleteJob, BE_Job_free>;
-constexpr RecordStepFn kDeleteAddress =
-    deleteRecord<BE_ADDRESS, BE_Book_ReadAddress, BE_Book_DeleteAddress, BE_Address_free>;
+    BE_DELETE_RECORD(BE_BANKBALANCE, BE_BankBalance, BankBalance);
+constexpr RecordStepFn kDeleteRule = BE_DELETE_RECORD(BE_RULE, BE_Rule, Rule);
+constexpr RecordStepFn kDeleteStatement = BE_DELETE_RECORD(BE_STATEMENT, BE_Statement, Statement);
+constexpr RecordStepFn kDeleteItem = BE_DELETE_RECORD(BE_ITEM, BE_Item, Item);
+constexpr RecordStepFn kDeleteJob = BE_DELETE_RECORD(BE_JOB, BE_Job, Job);
+constexpr RecordStepFn kDeleteAddress = BE_DELETE_RECORD(BE_ADDRESS, BE_Address, Address);
 constexpr RecordStepFn kDeleteBankAccount =
-    deleteRecord<BE_BANKACCOUNT, BE_Book_ReadBankAccount, BE_Book_DeleteBankAccount,
-                 BE_BankAccount_free>;
-constexpr RecordStepFn kDeletePartner =
-    deleteRecord<BE_PARTNER, BE_Book_ReadPartner, BE_Book_DeletePartner, BE_Partner_free>;
-constexpr RecordStepFn kDeleteGroup =
-    deleteRecord<BE_GROUP, BE_Book_ReadGroup, BE_Book_DeleteGroup, BE_Group_free>;
-
-constexpr RecordStepFn kDeleteAccount =
-    deleteRecord<BE_ACCOUNT, BE_Book_ReadAccount, BE_Book_DeleteAccount, BE_Account_free>;
-constexpr RecordStepFn kDeleteTask =
-    deleteRecord<BE_TASK, BE_Book_ReadTask, BE_Book_DeleteTask, BE_Task_free>;
-constexpr RecordStepFn kItemBuyTax =
-    setField<BE_ITEM, BE_Book_ReadItem, BE_Book_WriteItem, BE_Item_free, BE_Item_SetBuyTaxId>;
-constexpr RecordStepFn kItemSellTax =
-    setField<BE_ITEM, BE_Book_ReadItem, BE_Book_WriteItem, BE_Item_free, BE_Item_SetSellTaxId>;
+    BE_DELETE_RECORD(BE_BANKACCOUNT, BE_BankAccount, BankAccount);
+constexpr RecordStepFn kDeletePartner = BE_DELETE_RECORD(BE_PARTNER, BE_Partner, Partner);
+constexpr RecordStepFn kDeleteGroup = BE_DELETE_RECORD(BE_GROUP, BE_Group, Group);
+constexpr RecordStepFn kDeleteAccount = BE_DELETE_RECORD(BE_ACCOUNT, BE_Account, Account);
+constexpr RecordStepFn kDeleteTask = BE_DELETE_RECORD(BE_TASK, BE_Task, Task);
+constexpr RecordStepFn kItemBuyTax = BE_SET_FIELD(BE_ITEM, BE_Item, Item, BuyTaxId);
+constexpr RecordStepFn kItemSellTax = BE_SET_FIELD(BE_ITEM, BE_Item, Item, SellTaxId);
 
 // How records of each table type are moved to another group (for groups: below another
 // group) and deleted. Tables that share a record type share its steps.
@@ -411,17 +380,11 @@ struct RecordSteps {
 };
 
 #define BE_GROUPED(tableType, R, Prefix, Family)                                             \
-  RecordSteps {                                                                             \
-    tableType,                                                                              \
-        setField<R, BE_Book_Read##Family, BE_Book_Write##Family, Prefix##_free,             \
-                 Prefix##_SetGroupId>,                                                      \
-        deleteRecord<R, BE_Book_Read##Family, BE_Book_Delete##Family, Prefix##_free>        \
+  RecordSteps {                                                                              \
+    tableType, BE_SET_FIELD(R, Prefix, Family, GroupId), BE_DELETE_RECORD(R, Prefix, Family) \
   }
-#define BE_UNGROUPED(tableType, R, Prefix, Family)                                           \
-  RecordSteps {                                                                             \
-    tableType, nullptr,                                                                     \
-        deleteRecord<R, BE_Book_Read##Family, BE_Book_Delete##Family, Prefix##_free>        \
-  }
+#define BE_UNGROUPED(tableType, R, Prefix, Family) \
+  RecordSteps{tableType, nullptr, BE_DELETE_RECORD(R, Prefix, Family)}
 #define BE_GROUP_TABLE(tableType) RecordSteps{tableType, kGroupParent, kDeleteGroup}
 
 const RecordSteps kRecordSteps[] = {
@@ -460,6 +423,8 @@ const RecordSteps kRecordSteps[] = {
 #undef BE_GROUPED
 #undef BE_UNGROUPED
 #undef BE_GROUP_TABLE
+#undef BE_SET_FIELD
+#undef BE_DELETE_RECORD
 
 const RecordSteps *stepsOf(int tableType) {
   for (const RecordSteps &steps : kRecordSteps)
