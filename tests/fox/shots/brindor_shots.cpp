@@ -69,6 +69,8 @@
 #include <velkano/holders.h>
 #include <velkgui/fox16_dialogs.h>
 #include <velkgui/fox16_runner.h>
+#include <flows/ff_import.h>
+#include <flows/ff_outbox.h>
 #include <views/ff_bankaccounttree.h>
 #include <views/ff_bankaccountview.h>
 #include <views/ff_bankaccounttree2.h>
@@ -335,7 +337,7 @@ void queueJobs(FF_App *app) {
       ZV_Transaction_SetValue(job, value.get());
       ZV_Transaction_SetRemoteName(job, j.remoteName);
     }
-    app->enqueueTransaction(job);
+    ffEnqueueTransaction(app, job);
     ZV_Transaction_SetStatus(job, j.status);
   }
   app->signalOutboxChanged();
@@ -1264,7 +1266,7 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
   ZV_Transaction_SetCommand(job, ZV_Transaction_CommandGetTransactions);
   ZV_Transaction_SetUniqueAccountId(job, 901);
   ZV_Transaction_SetUniqueId(job, 41);
-  app->enqueueTransaction(job);
+  ffEnqueueTransaction(app, job);
   app->signalTableChanged(0);
   app->signalOutboxChanged();
   auto *module = dynamic_cast<FM_BankAccounts *>(win->getModuleManager()->getModules().front());
@@ -1341,7 +1343,7 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
       });
       dialog->handle(dialog, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
     });
-    app->bookStatements(win, chosen.get());
+    ffBookStatements(app, win, chosen.get());
     if (!shown) failures++;
   }
   ZV_Transaction_List_Clear(app->getOutbox());

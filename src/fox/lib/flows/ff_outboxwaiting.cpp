@@ -19,6 +19,7 @@
 #include <app/ff_dialog.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <flows/ff_outbox.h>
 
 namespace {
 
@@ -74,7 +75,7 @@ int markAborted(FF_App *app, FXWindow *owner, BE_STATEMENT_LIST *list) {
 int ffWaitingJobCount(FF_App *app) {
   int count = 0;
   for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job; job = ZV_Transaction_List_Next(job))
-    if (FF_App::isCancellableStatus(ZV_Transaction_GetStatus(job))) count++;
+    if (ffIsCancellableStatus(ZV_Transaction_GetStatus(job))) count++;
   return count;
 }
 
@@ -156,7 +157,7 @@ int ffSettleOrphanedTransfers(FF_App *app, FXWindow *owner) {
   be::StatementListPtr failed(BE_Statement_List_new());
   while (BE_STATEMENT *st = BE_Statement_List_First(orphans.get())) {
     BE_Statement_List_Del(st);
-    if (app->enqueueTransfer(owner, st, BE_Statement_GetId(st)) == 0)
+    if (ffEnqueueTransfer(app, owner, st, BE_Statement_GetId(st)) == 0)
       BE_Statement_free(st);
     else
       BE_Statement_List_Add(st, failed.get());
