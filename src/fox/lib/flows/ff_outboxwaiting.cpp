@@ -91,10 +91,7 @@ FOX16_MessageDialog *ffNewWaitingJobsQuestion(FXWindow *owner, int count) {
 }
 
 FF_WaitingJobsAnswer ffAskAboutWaitingJobs(FXWindow *owner, int count) {
-  FOX16_MessageDialog *dialog = ffNewWaitingJobsQuestion(owner, count);
-  dialog->create();
-  const FXuint answer = ffRunModal(*dialog);
-  delete dialog;
+  const FXuint answer = ffRunAndDelete(ffNewWaitingJobsQuestion(owner, count));
   VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Waiting jobs: answer %u", answer);
   if (answer == kSendButton) return FF_WaitingJobsAnswer::Send;
   if (answer == kDiscardButton) return FF_WaitingJobsAnswer::Discard;
@@ -144,10 +141,7 @@ int ffSettleOrphanedTransfers(FF_App *app, FXWindow *owner) {
     names += (named ? "\n" : "") + transferLine(st);
   if (count > named) names += FXStringFormat(FF_Tr("\n  and %d more"), count - named);
 
-  FOX16_MessageDialog *dialog = ffNewOrphanedTransfersQuestion(owner, count, names);
-  dialog->create();
-  const FXuint answer = ffRunModal(*dialog);
-  delete dialog;
+  const FXuint answer = ffRunAndDelete(ffNewOrphanedTransfersQuestion(owner, count, names));
   if (answer != kQueueAgainButton) {
     rv = markAborted(app, owner, orphans.get());
     return rv < 0 ? rv : count;
