@@ -50,6 +50,25 @@ TEST_F(SettingsTest, ADamagedGroupIsNotedOnceAndItsFileKeptBeside) {
   EXPECT_EQ("", storedText("probe", "probe"));
 }
 
+// A value the program refused and a damaged group are told in the one note, in the order they
+// were found, and once.
+TEST_F(SettingsTest, RefusedValuesAndDamagedGroupsShareOneNote) {
+  velk::DbNodePtr probe(VELK_DB_Group_new("probe"));
+  ASSERT_EQ(0, FF_WriteSettings(BE_GetConfigManager(), "probe", "probe", probe.get()));
+  std::string file;
+  for (const auto &e : std::filesystem::recursive_directory_iterator(home_.path()))
+    if (e.path().filename() == "probe.conf") file = e.path().string();
+  ASSERT_FALSE(file.empty());
+  EXPECT_TRUE(FF_TakeDamagedSettingsNote().empty());
+  FF_NoteDamagedSettings("The size was refused.");
+  testsupport::writeFile(file, std::string("\0\x01\xff{{ binary", 12));
+  EXPECT_EQ(nullptr, FF_ReadSettings(BE_GetConfigManager(), "probe", "probe"));
+  const std::string note = FF_TakeDamagedSettingsNote().text();
+  EXPECT_EQ(0u, note.find("The size was refused.\nThe settings \"probe/probe\" were damaged")) << note;
+  EXPECT_EQ(note.npos, note.find("\n", note.size() - 1)) << "no line break at the end";
+  EXPECT_TRUE(FF_TakeDamagedSettingsNote().empty());
+}
+
 TEST_F(SettingsTest, AddedEntriesGetFreshIdsAndKeepTheOthers) {
   std::string first, second;
   ASSERT_EQ(0, FF_AddSettings(BE_GetConfigManager(), "archive", entry("one").get(), &first));
