@@ -91,7 +91,7 @@
 #include <app/ff_settings.h>
 #include <app/ff_storeerror.h>
 #include <flows/ff_outboxwaiting.h>
-#include <strovia/sharing.h>
+#include <velkano/error.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <editors/ff_datepicker.h>
 #include <dialogs/reports/ff_graphreportwiz.h>
