@@ -21,6 +21,7 @@ const ErrorText kErrorTexts[] = {
     {VELK_ERROR_NO_DATA, "no data"},
     {VELK_ERROR_NOT_AVAILABLE, "not available"},
     {VELK_ERROR_NOT_SUPPORTED, "not supported"},
+    {STV_ERROR_CHANGED, "changed since it was read"},
     {VELK_ERROR_BAD_DATA, "bad data"},
     {VELK_ERROR_IO, "input/output error"},
     {VELK_ERROR_INTERNAL, "internal object missing"},

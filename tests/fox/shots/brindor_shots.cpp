@@ -69,6 +69,8 @@
 #include <velkano/holders.h>
 #include <velkgui/fox16_dialogs.h>
 #include <velkgui/fox16_runner.h>
+#include <flows/ff_import.h>
+#include <flows/ff_outbox.h>
 #include <views/ff_bankaccounttree.h>
 #include <views/ff_bankaccountview.h>
 #include <views/ff_bankaccounttree2.h>
@@ -89,7 +91,7 @@
 #include <app/ff_settings.h>
 #include <app/ff_storeerror.h>
 #include <flows/ff_outboxwaiting.h>
-#include <strovia/sharing.h>
+#include <velkano/error.h>
 #include <dialogs/ff_conflicthandler.h>
 #include <editors/ff_datepicker.h>
 #include <dialogs/reports/ff_graphreportwiz.h>
@@ -344,7 +346,7 @@ void queueJobs(FF_App *app) {
       ZV_Transaction_SetValue(job, value.get());
       ZV_Transaction_SetRemoteName(job, j.remoteName);
     }
-    app->enqueueTransaction(job);
+    ffEnqueueTransaction(app, job);
     ZV_Transaction_SetStatus(job, j.status);
   }
   app->signalOutboxChanged();
@@ -1241,7 +1243,7 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
   ZV_Transaction_SetCommand(job, ZV_Transaction_CommandGetTransactions);
   ZV_Transaction_SetUniqueAccountId(job, 901);
   ZV_Transaction_SetUniqueId(job, 41);
-  app->enqueueTransaction(job);
+  ffEnqueueTransaction(app, job);
   app->signalTableChanged(0);
   app->signalOutboxChanged();
   auto *module = dynamic_cast<FM_BankAccounts *>(win->getModuleManager()->getModules().front());
@@ -1318,7 +1320,7 @@ void shootBankAccountPages(const std::string &dir, FF_App *app, MainWindow *win)
       });
       dialog->handle(dialog, FXSEL(SEL_COMMAND, FXDialogBox::ID_CANCEL), nullptr);
     });
-    app->bookStatements(win, chosen.get());
+    ffBookStatements(app, win, chosen.get());
     if (!shown) failures++;
   }
   ZV_Transaction_List_Clear(app->getOutbox());

@@ -8,6 +8,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
 #include <engine/lib/book/be_statement.h>
+#include <flows/ff_outbox.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/outbox/fm_outbox.h>
 #include <strovia/holders.h>
@@ -194,7 +195,7 @@ bool queueRequest(MainWindow *win, const char *iban, int command) {
   ZV_Transaction_SetCommand(job, command);
   ZV_Transaction_SetUniqueAccountId(job, bankingId);
   ZV_Banking_FillTransactionFromAccountSpec(job, spec.get());
-  app->enqueueTransaction(job);
+  ffEnqueueTransaction(app, job);
   return true;
 }
 
@@ -223,7 +224,7 @@ uint32_t queueTransfer(MainWindow *win) {
   if (BE_Book_AddStatement(win->getBook(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, transfer.get(), 1) < 0)
     return 0;
   const uint32_t id = BE_Statement_GetId(transfer.get());
-  return appOf(win)->enqueueTransfer(win, transfer.get(), id) == 0 ? id : 0;
+  return ffEnqueueTransfer(appOf(win), win, transfer.get(), id) == 0 ? id : 0;
 }
 
 void sendAll(MainWindow *win) {

@@ -1,13 +1,10 @@
 #pragma once
 // Several handles on one database (two programs, or two windows of one): who else has it
-// open, whether it changed underneath, what a failure was about, and the code of a write
-// refused because its record changed since it was read.
+// open, whether it changed underneath and what a failure was about. A write refused because
+// its record changed since it was read gives STV_ERROR_CHANGED (<velkano/error.h>).
 #include <cstdint>
 
 typedef struct STV_DB STV_DB;
-
-// A record changed in the database since the writer read it: the write was refused.
-#define STV_ERROR_CHANGED -70
 
 // What the last failure of the database layer on this thread was about, beyond its code:
 // a failing write or open sets it, the begin of an edit and an open clear it first.

@@ -12,6 +12,8 @@
 #define VELK_ERROR_NO_DATA -55
 #define VELK_ERROR_NOT_AVAILABLE -67
 #define VELK_ERROR_NOT_SUPPORTED -68
+// A record changed in the object database since the writer read it: the write was refused.
+#define STV_ERROR_CHANGED -70
 #define VELK_ERROR_BAD_DATA -101
 #define VELK_ERROR_IO -103
 #define VELK_ERROR_INTERNAL -104

@@ -127,9 +127,7 @@ int main(int argc, char **argv) {
   // Settings that cannot be kept or were damaged are told once, before any book.
   const FXString settingsProblem = FF_SettingsFolderProblem(userDataFolder);
   if (!settingsProblem.empty()) FF_ShowErrorBox(&app, mainWindow, FF_N_("Settings Not Kept"), settingsProblem);
-  FXString damaged = FF_TakeDamagedSettingsNote();
-  if (!mainWindow->getSettingsNote().empty())
-    damaged = damaged.empty() ? mainWindow->getSettingsNote() : damaged + "\n" + mainWindow->getSettingsNote();
+  const FXString damaged = FF_TakeDamagedSettingsNote();
   if (!damaged.empty()) FF_ShowErrorBox(&app, mainWindow, FF_N_("Damaged Settings"), damaged);
 
   if (database && *database) {

@@ -518,9 +518,10 @@ void MainWindow::placeAsKept(VELK_DB_NODE *win) {
   const bool fits = w >= kMinWindowSide && h >= kMinWindowSide && (screenW <= 0 || (w <= screenW && h <= screenH));
   if ((w != 0 || h != 0) && !fits) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Main window size %d x %d refused", w, h);
-    settingsNote = FXStringFormat(FF_Tr("Damaged settings were replaced by defaults:\nthe size of the main window "
-                                        "(%d x %d) does not fit on the screen."),
-                                  w, h);
+    FF_NoteDamagedSettings(FXStringFormat(
+        FF_Tr("Damaged settings were replaced by defaults:\nthe size of the main window (%d x %d) does not fit on "
+              "the screen."),
+        w, h));
   }
   FXRectangle r = widgora::fillArea(area);
   if (fits && !keptMaximised) {

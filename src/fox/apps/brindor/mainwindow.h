@@ -109,8 +109,9 @@ public:
   // first of the recent list); both are stored at once, so that a crash loses neither.
   void rememberOpenedBook(const FXString &url, bool toFront);
   // Reads the window's kept geometry (placed within the screen's work area; without one
-  // the window fills the work area), the recent list, the last book and the modules'
-  // settings → 0, VELK_ERROR_NOT_AVAILABLE without settings.
+  // the window fills the work area; a size the screen cannot show is refused and noted for
+  // FF_TakeDamagedSettingsNote), the recent list, the last book and the modules' settings
+  // → 0, VELK_ERROR_NOT_AVAILABLE without settings.
   int readConfig();
   // Keeps the window's position, size and whether it is maximised, and the rest read above.
   void writeConfig();
@@ -161,8 +162,6 @@ public:
   int checkDatabase(VELK_BUFFER *report);
   // The note shown when the opened book is open in another program as well.
   static FXString openElsewhereText();
-  // What readConfig refused of the settings, for the user (empty when nothing).
-  const FXString &getSettingsNote() const { return settingsNote; }
   // The bank-account test of the Debug menu: every bank account of the open book with its
   // balances in its group, in a modal dialog.
   void showBankAccountTest();
@@ -227,7 +226,6 @@ private:
   std::array<FXString, kRecentCount> recentFiles;
   FXString lastOpened;
   bool keptMaximised = false;
-  FXString settingsNote;
   // The smallest width and height kept from the settings.
   static constexpr int kMinWindowSide = 200;
   be::BookPtr book;

@@ -29,6 +29,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_importerdialog.h>
 #include <app/ff_tr.h>
+#include <flows/ff_import.h>
 
 long MainWindow::onMenuFileImport(FXObject *, FXSelector, void *) {
   if (book == nullptr || ffApp == nullptr) return 1;
@@ -36,7 +37,7 @@ long MainWindow::onMenuFileImport(FXObject *, FXSelector, void *) {
   // A file is no outbox session: its import never changes the book's transfers. Failures
   // were shown in a box by the pipeline.
   if (context) {
-    const int rv = ffApp->importContext(this, context.get());
+    const int rv = ffImportContext(ffApp, this, context.get());
     if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "Import of the file ended with %d", rv);
   }
   return 1;
@@ -67,7 +68,7 @@ long MainWindow::onMenuFileImportFromHst(FXObject *, FXSelector, void *) {
     VELK_LOG_INFO(FF_LOG_DOMAIN, "Import of the Hestrel data failed (%d)", rv);
     return 1;
   }
-  rv = ffApp->importContext(this, context.get());
+  rv = ffImportContext(ffApp, this, context.get());
   if (rv < 0) VELK_LOG_INFO(FF_LOG_DOMAIN, "Import of the Hestrel data ended with %d", rv);
   return 1;
 }

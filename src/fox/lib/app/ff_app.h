@@ -15,16 +15,12 @@
 #include <app/ff_appspec.h>
 
 typedef struct BE_BOOK BE_BOOK;
-typedef struct BE_STATEMENT BE_STATEMENT;
-typedef struct BE_STATEMENT_LIST BE_STATEMENT_LIST;
-typedef struct ZV_IMEXPORTER_CONTEXT ZV_IMEXPORTER_CONTEXT;
 typedef struct BE_ACCOUNT BE_ACCOUNT;
 typedef struct BE_ACCOUNT_TREE BE_ACCOUNT_TREE;
 typedef struct BE_COMMODITY BE_COMMODITY;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
 typedef struct BE_DBCONFLICT_LIST BE_DBCONFLICT_LIST;
 typedef struct BE_PARTNER BE_PARTNER;
-typedef struct BE_RULE_LIST BE_RULE_LIST;
 typedef struct BE_TRANSACTION BE_TRANSACTION;
 class FF_AppListener;
 
@@ -94,60 +90,9 @@ public:
   void setAcceptedMaturity(int i) { acceptedMaturity = i; }
   bool getEnableExperimentalModules() const { return enableExperimentalModules; }
   void setEnableExperimentalModules(bool b) { enableExperimentalModules = b; }
+  // The online-banking outbox: the jobs queued for the next online session (flows/ff_outbox.h
+  // queues, cancels and sends them).
   ZV_TRANSACTION_LIST *getOutbox() const { return outbox.get(); }
-
-  // The online-banking outbox (flows/ff_app_outbox.cpp). The outbox takes the job over; it gets a
-  // job id when it has none and status 0 (new). The caller then signals the outbox change.
-  void enqueueTransaction(ZV_TRANSACTION *job);
-  // Queues a stored transfer (table banktransfer) as a job → 0, or negative after a box on owner.
-  int enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint32_t transferId);
-  // Aborts a job not yet handed to the bank (status -1, 0 or 1; others are refused with
-  // VELK_ERROR_INVALID and keep their status) and the book transfer a transfer job came
-  // from → 0 or the book update's code; the job is marked aborted either way.
-  int cancelJob(ZV_TRANSACTION *job, bool lockBook);
-  int cancelTransferJob(ZV_TRANSACTION *job, bool lock);
-  static bool isCancellableStatus(int status);
-  // One online session over jobs: the PIN cache is cleared before and after, the result
-  // context is kept in the settings group "bankingctx" and imported → the import's result,
-  // or VELK_ERROR_USER_ABORTED (what the bank did before the abort is still imported).
-  int sendJobs(FXWindow *owner, ZV_TRANSACTION_LIST2 *jobs);
-
-  // Import pipeline (flows/ff_app_import.cpp): bank accounts assigned (asking the user where
-  // needed), statements, balances and transfer states stored, the new statements booked
-  // after the user checked them, sent transfers reconciled → 0 (also without a book),
-  // VELK_ERROR_USER_ABORTED when the user cancelled the choice of a bank account, or the
-  // failed step's code. fromOutbox: the context is the result of an outbox session; any
-  // other context (a file) never changes the book's transfers, so the ids of book
-  // transfers it carries are dropped.
-  // When the user cancels the check of the new transactions (VELK_ERROR_USER_ABORTED) or
-  // their booking fails, everything the import stored is undone (an outbox session's
-  // answers on sent transfers are stored again); the bank accounts the user chose or made
-  // for the context, the rules and currencies made on the way are kept. A cancelled choice of
-  // a bank account, and a file whose statements are all in the book already, are told in a box.
-  int importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox = false);
-  int importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements);
-  // Gives every account info of the context its bank account, asking the user for those the
-  // book cannot tell → 0, VELK_ERROR_USER_ABORTED (told in a box) or negative.
-  int assignBankAccounts(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx);
-  // Proposes the bookings (counter accounts from categories, account rules and partners),
-  // lets the user check them and books them → 0, VELK_ERROR_USER_ABORTED, or negative.
-  // Statements in currencies the book lacks are asked about first (resolveUnknownCurrencies);
-  // currencies the user adds then are appended to addedCurrencies when given.
-  // storedBefore: the statements were in the book before (Book Statements): the questions
-  // say that cancelling leaves them unbooked rather than discarding them.
-  int importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements, BE_COMMODITY_LIST *addedCurrencies = nullptr,
-                         bool storedBefore = false);
-  // Books stored statements that have no booking (a cancelled import, a deleted booking)
-  // through the same check as an import; those booked already are taken out of the list
-  // (when none is left, a box says so). Cancelling or a failure undoes the accounts made on the
-  // way, keeping rules and currencies the user made → 0, VELK_ERROR_USER_ABORTED or negative.
-  int bookStatements(FXWindow *owner, BE_STATEMENT_LIST *statements);
-  // While statements are in currencies the book lacks, asks the user: the currencies added
-  // (each in the currency dialog, stored at once and copied to addedCurrencies) and asked
-  // again, or the statements in them taken out of the list to stay unbooked → 0, or
-  // VELK_ERROR_USER_ABORTED, or the book's code.
-  int resolveUnknownCurrencies(FXWindow *owner, BE_STATEMENT_LIST *statements, BE_COMMODITY_LIST *addedCurrencies,
-                               bool storedBefore);
 
   // Change broadcast to the listener (the module manager hands it to every module, in
   // registration order); nothing happens while no listener is set.
@@ -218,19 +163,12 @@ public:
   }
 
 private:
-  // Undoes the change sessions after before (see importContext).
-  // keptRules, keptCurrencies: rules and currencies made during the import, stored again
-  // after the undo.
-  void discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before,
-                     BE_RULE_LIST *keptRules, BE_COMMODITY_LIST *keptCurrencies);
   BE_ACCOUNT *getOrCreateTopAccount(BE_ACCOUNT_TREE *tree, uint32_t type, const char *name, const char *description,
                                     bool lock);
   BE_ACCOUNT *getOrCreatePartnerAccount(FXWindow *owner, BE_ACCOUNT_TREE *tree, const BE_PARTNER *partner, bool payable,
                                         bool lock);
 
   bool restartRequested = false;
-  // The newest change session of the running import before its check dialog showed.
-  uint32_t lastImportSession = 0;
   BE_BOOK *book = nullptr;
   FF_AppListener *listener = nullptr;
   ZV_BANKING *banking = nullptr;

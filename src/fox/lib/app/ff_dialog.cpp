@@ -119,6 +119,13 @@ FXuint ffRunModal(FXDialogBox &dialog) {
   return result;
 }
 
+FXuint ffRunAndDelete(FXDialogBox *dialog) {
+  dialog->create();
+  const FXuint result = ffRunModal(*dialog);
+  delete dialog;
+  return result;
+}
+
 bool ffRunDialog(FF_Dialog &dialog, const std::function<int()> &toGui, const std::function<int()> &fromGui) {
   if (int rv = ffPrepareDialog(dialog, toGui); rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);

@@ -127,6 +127,10 @@ bool ffRunDialog(FF_Dialog &dialog, const std::function<int()> &toGui, const std
 // → its result (1 after Ok, 0 after Cancel), logged as "Result: %d". The runners call it;
 // a dialog of the toolkit (the printer setup) is run with it, too.
 FXuint ffRunModal(FXDialogBox &dialog);
+// The same for a dialog made with new and not yet created (a question of the message dialog
+// with up to three buttons): created, run with ffRunModal and deleted → its result (the
+// number of the button pressed, 0 when it was closed without an answer).
+FXuint ffRunAndDelete(FXDialogBox *dialog);
 // The runner's steps before the modal run (create, init, toGui, the size fitted) → toGui's
 // result; pictures of a dialog use it to show it as the user gets it.
 int ffPrepareDialog(FF_Dialog &dialog, const std::function<int()> &toGui);

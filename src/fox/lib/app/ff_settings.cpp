@@ -32,14 +32,16 @@ velk::DbNodePtr FF_ReadSettings(VELK_CONFIGMGR *mgr, const char *group, const ch
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error getting configuration group %s/%s (%d)", group, id, rv);
     if (rv == VELK_ERROR_BAD_DATA)
-      damagedSettingsNote().append(
+      FF_NoteDamagedSettings(
           FXStringFormat(FF_Tr("The settings \"%s/%s\" were damaged and are replaced by defaults; the damaged file "
-                               "is kept beside, its name ending in \".damaged\".\n"),
+                               "is kept beside, its name ending in \".damaged\"."),
                          group, id));
     return velk::DbNodePtr();
   }
   return node;
 }
+
+void FF_NoteDamagedSettings(const FXString &sentence) { damagedSettingsNote().append(sentence + "\n"); }
 
 FXString FF_TakeDamagedSettingsNote() {
   FXString note = damagedSettingsNote();

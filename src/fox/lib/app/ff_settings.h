@@ -12,8 +12,11 @@
 // without a store or when it cannot be read (logged). A damaged group (the store keeps the
 // file beside) is noted for FF_TakeDamagedSettingsNote.
 velk::DbNodePtr FF_ReadSettings(VELK_CONFIGMGR *mgr, const char *group, const char *id);
-// The settings groups found damaged since the last call, one translated sentence a line, or
-// empty; the notes are taken, so that the user is told once.
+// Notes a damaged setting that was replaced by its default (a value read from a group that
+// the program refused): sentence, translated, for FF_TakeDamagedSettingsNote.
+void FF_NoteDamagedSettings(const FXString &sentence);
+// The damaged settings noted since the last call (groups found damaged, values refused), one
+// translated sentence a line, or empty; the notes are taken, so that the user is told once.
 FXString FF_TakeDamagedSettingsNote();
 // Locks group/id, replaces it with node and unlocks it → 0, or the negative code of the
 // step that failed (logged; the lock is released on every path).

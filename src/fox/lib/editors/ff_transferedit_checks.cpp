@@ -50,9 +50,6 @@ int FF_TransferEdit::checkInput(bool quiet) { return checkInputForMode(quiet, mo
 
 int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
   const bool complete = checkMode == 0;
-  auto refuse = [&](FXWindow *field, const char *text, int code) {
-    return FF_RefuseInput(quiet, this, field, text, code);
-  };
 
   // 1. The own account, its identifiers and the name an order is sent under.
   const FXint current = localAccountCombo->getCurrentItem();
@@ -60,52 +57,56 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
   if (complete && current <= 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing account");
     if (localAccountCombo->getNumItems() <= 1)
-      return refuse(localAccountCombo,
-                    FF_N_("None of your bank accounts is set up for online banking. Set one up first (Extra > "
-                          "Online Banking Setup, then the bank account's settings)."),
-                    VELK_ERROR_NO_DATA);
-    return refuse(localAccountCombo, FF_N_("Please select a local account"), VELK_ERROR_NO_DATA);
+      return FF_RefuseInput(quiet, this, localAccountCombo,
+                            FF_N_("None of your bank accounts is set up for online banking. Set one up first (Extra > "
+                                  "Online Banking Setup, then the bank account's settings)."),
+                            VELK_ERROR_NO_DATA);
+    return FF_RefuseInput(quiet, this, localAccountCombo, FF_N_("Please select a local account"), VELK_ERROR_NO_DATA);
   }
   if (complete && !account) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing account");
-    return refuse(localAccountCombo, FF_N_("Missing local account"), VELK_ERROR_NO_DATA);
+    return FF_RefuseInput(quiet, this, localAccountCombo, FF_N_("Missing local account"), VELK_ERROR_NO_DATA);
   }
   if (complete && isSepa()) {
     if (!hasText(BE_BankAccount_GetIban(account))) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Account missing IBAN");
-      return refuse(localAccountCombo,
-                    FF_N_("Local account has no IBAN, please edit your bank account settings first."),
-                    VELK_ERROR_NO_DATA);
+      return FF_RefuseInput(quiet, this, localAccountCombo,
+                            FF_N_("Local account has no IBAN, please edit your bank account settings first."),
+                            VELK_ERROR_NO_DATA);
     }
     if (!hasText(BE_BankAccount_GetBic(account))) {
       VELK_LOG_ERROR(FF_LOG_DOMAIN, "Account missing BIC");
-      return refuse(localAccountCombo, FF_N_("Local account has no BIC, please edit your bank account settings first."),
-                    VELK_ERROR_NO_DATA);
+      return FF_RefuseInput(quiet, this, localAccountCombo,
+                            FF_N_("Local account has no BIC, please edit your bank account settings first."),
+                            VELK_ERROR_NO_DATA);
     }
   }
   if (complete) {
     if (simplified(localNameField).empty())
-      return refuse(localNameField, FF_N_("Missing local name"), VELK_ERROR_NO_DATA);
+      return FF_RefuseInput(quiet, this, localNameField, FF_N_("Missing local name"), VELK_ERROR_NO_DATA);
     if (simplified(localAccountField).empty())
-      return refuse(localAccountField, isSepa() ? FF_N_("Missing local IBAN") : FF_N_("Missing local account number"),
-                    VELK_ERROR_NO_DATA);
+      return FF_RefuseInput(quiet, this, localAccountField,
+                            isSepa() ? FF_N_("Missing local IBAN") : FF_N_("Missing local account number"),
+                            VELK_ERROR_NO_DATA);
     if (simplified(localBankField).empty())
-      return refuse(localBankField, isSepa() ? FF_N_("Missing local BIC") : FF_N_("Missing local bank code"),
-                    VELK_ERROR_NO_DATA);
+      return FF_RefuseInput(quiet, this, localBankField,
+                            isSepa() ? FF_N_("Missing local BIC") : FF_N_("Missing local bank code"),
+                            VELK_ERROR_NO_DATA);
   }
 
   // 2. The payee's name.
   const FXString remoteName = simplified(remoteNameField);
   if (remoteName.empty() && complete)
-    return refuse(remoteNameField, FF_N_("Missing recipient name"), VELK_ERROR_NO_DATA);
+    return FF_RefuseInput(quiet, this, remoteNameField, FF_N_("Missing recipient name"), VELK_ERROR_NO_DATA);
   if (!remoteName.empty() && characters(remoteName) > maxLenRemoteName)
-    return refuse(remoteNameField, FF_N_("Remote name has too many characters"), VELK_ERROR_NO_DATA);
+    return FF_RefuseInput(quiet, this, remoteNameField, FF_N_("Remote name has too many characters"),
+                          VELK_ERROR_NO_DATA);
   if (complete && !fitsCharset(remoteName)) {
     checkRemoteName();
     const std::string character = fftransfer::refusedCharacter(remoteName.text(), kRestricted);
     const FXString text = FXStringFormat(
         FF_Tr("The payee name holds the character \"%s\", which a transfer cannot carry."), character.c_str());
-    return refuse(remoteNameField, text.text(), VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, remoteNameField, text.text(), VELK_ERROR_BAD_DATA);
   }
 
   // 3. and 4. The payee's account and bank; a BIC, when given, must be one and belong to
@@ -113,17 +114,18 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
   const FXString remoteAccount = simplified(remoteAccountField);
   const FXString remoteBank = simplified(remoteBankField);
   if (complete && remoteAccount.empty())
-    return refuse(remoteAccountField,
-                  isSepa() ? FF_N_("Missing recipient IBAN") : FF_N_("Missing recipient account number"),
-                  VELK_ERROR_NO_DATA);
+    return FF_RefuseInput(quiet, this, remoteAccountField,
+                          isSepa() ? FF_N_("Missing recipient IBAN") : FF_N_("Missing recipient account number"),
+                          VELK_ERROR_NO_DATA);
   if (!isSepa() && complete && remoteBank.empty())
-    return refuse(remoteBankField, FF_N_("Missing recipient bank code"), VELK_ERROR_NO_DATA);
+    return FF_RefuseInput(quiet, this, remoteBankField, FF_N_("Missing recipient bank code"), VELK_ERROR_NO_DATA);
   if (isSepa() && !remoteBank.empty()) {
     if (!fftransfer::isBicForm(remoteBank.text()))
-      return refuse(remoteBankField, FF_N_("The payee BIC is not a valid BIC"), VELK_ERROR_BAD_DATA);
+      return FF_RefuseInput(quiet, this, remoteBankField, FF_N_("The payee BIC is not a valid BIC"),
+                            VELK_ERROR_BAD_DATA);
     if (!remoteAccount.empty() && !fftransfer::bicMatchesIbanCountry(remoteBank.text(), remoteAccount.text()))
-      return refuse(remoteBankField, FF_N_("The payee BIC belongs to another country than the IBAN"),
-                    VELK_ERROR_BAD_DATA);
+      return FF_RefuseInput(quiet, this, remoteBankField,
+                            FF_N_("The payee BIC belongs to another country than the IBAN"), VELK_ERROR_BAD_DATA);
   }
 
   // 5. The bank data, as far as the online-banking library can judge it.
@@ -184,52 +186,60 @@ int FF_TransferEdit::checkInputForMode(bool quiet, int checkMode) {
   const std::vector<std::string> lines = purposeLines();
   bool anyLine = false;
   for (const std::string &line : lines) anyLine = anyLine || !line.empty();
-  if (complete && !anyLine) return refuse(purposeFields[0], FF_N_("Missing purpose"), VELK_ERROR_NO_DATA);
+  if (complete && !anyLine)
+    return FF_RefuseInput(quiet, this, purposeFields[0], FF_N_("Missing purpose"), VELK_ERROR_NO_DATA);
   for (int i = 0; i < kPurposeLines; i++)
     if (fftransfer::characterCount(lines[i]) > maxLenPurpose)
-      return refuse(purposeFields[i], FF_N_("Purpose line has too many characters"), VELK_ERROR_NO_DATA);
+      return FF_RefuseInput(quiet, this, purposeFields[i], FF_N_("Purpose line has too many characters"),
+                            VELK_ERROR_NO_DATA);
   if (const int surplus = fftransfer::firstSurplusLine(lines, maxLinesPurpose); surplus >= 0)
-    return refuse(purposeFields[surplus], FF_N_("The purpose has more lines than the bank takes"), VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, purposeFields[surplus], FF_N_("The purpose has more lines than the bank takes"),
+                          VELK_ERROR_BAD_DATA);
   if (complete)
     for (int i = 0; i < kPurposeLines; i++)
       if (!fitsCharset(lines[i].c_str()))
-        return refuse(purposeFields[i], FF_N_("The purpose holds a character a transfer cannot carry"),
-                      VELK_ERROR_BAD_DATA);
+        return FF_RefuseInput(quiet, this, purposeFields[i],
+                              FF_N_("The purpose holds a character a transfer cannot carry"), VELK_ERROR_BAD_DATA);
 
   // The end-to-end reference of a SEPA order.
   if (isSepa()) {
     const FXString reference = simplified(endToEndField);
     if (characters(reference) > kMaxLenEndToEndId)
-      return refuse(endToEndField, FF_N_("End-to-end reference has too many characters"), VELK_ERROR_NO_DATA);
+      return FF_RefuseInput(quiet, this, endToEndField, FF_N_("End-to-end reference has too many characters"),
+                            VELK_ERROR_NO_DATA);
     if (complete && !fitsCharset(reference))
-      return refuse(endToEndField, FF_N_("The end-to-end reference holds a character a transfer cannot carry"),
-                    VELK_ERROR_BAD_DATA);
+      return FF_RefuseInput(quiet, this, endToEndField,
+                            FF_N_("The end-to-end reference holds a character a transfer cannot carry"),
+                            VELK_ERROR_BAD_DATA);
   }
 
   // 7. The amount; an order sent to the bank moves money, more than nothing.
   const FXString amountText = simplified(amountField);
   if (amountText.empty()) {
-    if (complete) return refuse(amountField, FF_N_("Missing amount"), VELK_ERROR_NO_DATA);
+    if (complete) return FF_RefuseInput(quiet, this, amountField, FF_N_("Missing amount"), VELK_ERROR_NO_DATA);
   } else if (fftransfer::hasBothSeparators(amountText.text())) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Both types of comma detected.");
-    return refuse(amountField, FF_N_("Two types of komma detected, please specify the decimal point only"),
-                  VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, amountField,
+                          FF_N_("Two types of komma detected, please specify the decimal point only"),
+                          VELK_ERROR_BAD_DATA);
   } else {
     stv::ValuePtr value;
     if (fftransfer::parseAmount(amountText.text(), value) < 0)
-      return refuse(amountField, FF_N_("Bad amount input"), VELK_ERROR_BAD_DATA);
+      return FF_RefuseInput(quiet, this, amountField, FF_N_("Bad amount input"), VELK_ERROR_BAD_DATA);
     if (complete && (STV_Value_IsZero(value.get()) || STV_Value_IsNegative(value.get())))
-      return refuse(amountField, FF_N_("The amount must be greater than zero"), VELK_ERROR_BAD_DATA);
+      return FF_RefuseInput(quiet, this, amountField, FF_N_("The amount must be greater than zero"),
+                            VELK_ERROR_BAD_DATA);
   }
 
   // 8. The currency.
   if (complete && currencyCombo->getText().simplify().empty())
-    return refuse(currencyCombo, FF_N_("Missing currency"), VELK_ERROR_NO_DATA);
+    return FF_RefuseInput(quiet, this, currencyCombo, FF_N_("Missing currency"), VELK_ERROR_NO_DATA);
 
   // 9. The execution date.
   if (dateEdit && complete) {
     VELK_TIME *time = nullptr;
-    if (!dateEdit->getTime(&time)) return refuse(dateEdit, FF_N_("Bad date input"), VELK_ERROR_BAD_DATA);
+    if (!dateEdit->getTime(&time))
+      return FF_RefuseInput(quiet, this, dateEdit, FF_N_("Bad date input"), VELK_ERROR_BAD_DATA);
     velk::TimePtr holder(time);
   }
 

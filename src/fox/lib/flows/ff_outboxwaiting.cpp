@@ -19,6 +19,7 @@
 #include <app/ff_dialog.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <flows/ff_outbox.h>
 
 namespace {
 
@@ -74,7 +75,7 @@ int markAborted(FF_App *app, FXWindow *owner, BE_STATEMENT_LIST *list) {
 int ffWaitingJobCount(FF_App *app) {
   int count = 0;
   for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job; job = ZV_Transaction_List_Next(job))
-    if (FF_App::isCancellableStatus(ZV_Transaction_GetStatus(job))) count++;
+    if (ffIsCancellableStatus(ZV_Transaction_GetStatus(job))) count++;
   return count;
 }
 
@@ -90,10 +91,7 @@ FOX16_MessageDialog *ffNewWaitingJobsQuestion(FXWindow *owner, int count) {
 }
 
 FF_WaitingJobsAnswer ffAskAboutWaitingJobs(FXWindow *owner, int count) {
-  FOX16_MessageDialog *dialog = ffNewWaitingJobsQuestion(owner, count);
-  dialog->create();
-  const FXuint answer = ffRunModal(*dialog);
-  delete dialog;
+  const FXuint answer = ffRunAndDelete(ffNewWaitingJobsQuestion(owner, count));
   VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Waiting jobs: answer %u", answer);
   if (answer == kSendButton) return FF_WaitingJobsAnswer::Send;
   if (answer == kDiscardButton) return FF_WaitingJobsAnswer::Discard;
@@ -143,10 +141,7 @@ int ffSettleOrphanedTransfers(FF_App *app, FXWindow *owner) {
     names += (named ? "\n" : "") + transferLine(st);
   if (count > named) names += FXStringFormat(FF_Tr("\n  and %d more"), count - named);
 
-  FOX16_MessageDialog *dialog = ffNewOrphanedTransfersQuestion(owner, count, names);
-  dialog->create();
-  const FXuint answer = ffRunModal(*dialog);
-  delete dialog;
+  const FXuint answer = ffRunAndDelete(ffNewOrphanedTransfersQuestion(owner, count, names));
   if (answer != kQueueAgainButton) {
     rv = markAborted(app, owner, orphans.get());
     return rv < 0 ? rv : count;
@@ -156,7 +151,7 @@ int ffSettleOrphanedTransfers(FF_App *app, FXWindow *owner) {
   be::StatementListPtr failed(BE_Statement_List_new());
   while (BE_STATEMENT *st = BE_Statement_List_First(orphans.get())) {
     BE_Statement_List_Del(st);
-    if (app->enqueueTransfer(owner, st, BE_Statement_GetId(st)) == 0)
+    if (ffEnqueueTransfer(app, owner, st, BE_Statement_GetId(st)) == 0)
       BE_Statement_free(st);
     else
       BE_Statement_List_Add(st, failed.get());

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <app/ff_settings.h>
 #include <dialogs/wizards/setup/ff_setupwiz.h>
 #include <dialogs/wizards/setup/ff_setupwiz_db.h>
 #include <engine/be_engine.h>
@@ -304,7 +305,7 @@ TEST_F(MainWindowTest, ReadConfigRefusesASizeOutsideTheScreen) {
     const FXRectangle filled = widgora::fillArea(widgora::workArea(foxtest::app()));
     EXPECT_EQ(c.refused ? filled.w : c.w, win->getWidth());
     EXPECT_EQ(c.refused ? filled.h : c.h, win->getHeight());
-    const std::string note = win->getSettingsNote().text();
+    const std::string note = FF_TakeDamagedSettingsNote().text();
     EXPECT_EQ(c.refused, note.find("Damaged settings were replaced by defaults") != std::string::npos) << note;
     delete win;
     win = nullptr;

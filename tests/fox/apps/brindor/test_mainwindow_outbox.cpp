@@ -15,6 +15,7 @@
 #include <engine/lib/book/be_book_open.h>
 #include <engine/lib/book/be_statement.h>
 #include <flows/ff_gui.h>
+#include <flows/ff_outbox.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/outbox/fm_outbox.h>
 #include <velkano/gui.h>
@@ -82,7 +83,7 @@ protected:
     BE_STATEMENT *read = nullptr;
     EXPECT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, id, &read));
     be::StatementPtr transfer(read);
-    EXPECT_EQ(0, foxtest::app()->enqueueTransfer(win_, transfer.get(), id));
+    EXPECT_EQ(0, ffEnqueueTransfer(foxtest::app(), win_, transfer.get(), id));
     return id;
   }
   // An entry of the File menu chosen with the mouse: the menu title, then the entry.

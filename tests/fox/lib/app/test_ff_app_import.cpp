@@ -26,6 +26,7 @@
 #include <engine/lib/book/be_split.h>
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
+#include <flows/ff_import.h>
 #include <modules/ff_modulemanager.h>
 #include <tables/ff_tablecells.h>
 #include <tables/ff_transactiontable.h>
@@ -187,7 +188,7 @@ TEST_F(ImportTest, StoresBooksAndBroadcastsInOrder) {
   addStatement("DE45120300001234567890", "2850");
   foxtest::SessionAnswers dialogs;
   events_.clear();
-  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get()));
   EXPECT_EQ(std::vector<std::string>{"transactions 1"}, dialogs.state().seen);  // no account question
   EXPECT_EQ(1u, statementCount());
   EXPECT_EQ(1u, bookedStatementCount());
@@ -206,7 +207,7 @@ TEST_F(ImportTest, CancellingTheCheckLeavesTheBookAsBeforeAndOffersTheStatements
     foxtest::SessionAnswers dialogs;
     dialogs.state().acceptTransactions = false;
     events_.clear();
-    EXPECT_EQ(VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get()));
+    EXPECT_EQ(VELK_ERROR_USER_ABORTED, ffImportContext(foxtest::app(), window_, ctx_.get()));
     EXPECT_EQ((std::vector<std::string>{"transactions 1", "box Cancel Booking Import"}), dialogs.state().seen);
     ASSERT_FALSE(events_.empty());
     EXPECT_EQ("m:tableChanged0", events_.back());  // every page reloads
@@ -216,7 +217,7 @@ TEST_F(ImportTest, CancellingTheCheckLeavesTheBookAsBeforeAndOffersTheStatements
   EXPECT_EQ(accountsBefore, accountCount());
 
   foxtest::SessionAnswers dialogs;
-  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get()));
   EXPECT_EQ(std::vector<std::string>{"transactions 1"}, dialogs.state().seen);
   EXPECT_EQ(1u, statementCount());
   EXPECT_EQ(1u, bookedStatementCount());
@@ -235,7 +236,7 @@ TEST_F(ImportTest, OkBooksAgainstTheAccountsTheRulesAndPartnersFound) {
   foxtest::SessionAnswers dialogs;
   std::vector<std::string> shown;
   dialogs.state().onShown = [&shown](FXDialogBox *dialog) { shown = rows(dialog); };
-  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get()));
   ASSERT_EQ(3u, shown.size());
   std::vector<std::string> counters = shown;
   std::sort(counters.begin(), counters.end());
@@ -264,7 +265,7 @@ TEST_F(ImportTest, ARuleMadeWhileCheckingSurvivesTheCancelledImport) {
     edit->getTable()->setCurrentItem(0, 0);
     guitest::command(edit, FF_EditTransactions::ID_RULE_BY_PURPOSE);
   };
-  EXPECT_EQ(VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, ffImportContext(foxtest::app(), window_, ctx_.get()));
   EXPECT_EQ(0u, statementCount());
   EXPECT_FALSE(std::count(dialogs.state().seen.begin(), dialogs.state().seen.end(), "box Database Error"));
   be::RuleListPtr rules(BE_Rule_List_new());
@@ -281,7 +282,7 @@ TEST_F(ImportTest, AnUnknownAccountIsAskedForAndCancellingStoresNothing) {
     addStatement("DE02120300000000202051", "12.50");
     foxtest::SessionAnswers dialogs;
     dialogs.state().acceptAccount = accept;
-    EXPECT_EQ(accept ? 0 : VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get()));
+    EXPECT_EQ(accept ? 0 : VELK_ERROR_USER_ABORTED, ffImportContext(foxtest::app(), window_, ctx_.get()));
     ASSERT_FALSE(dialogs.state().seen.empty());
     EXPECT_EQ("select 1", dialogs.state().seen[0]);
     EXPECT_EQ(accept ? 1u : 0u, statementCount());
@@ -296,7 +297,7 @@ TEST_F(ImportTest, OnlyAnOutboxSessionChangesBookTransfers) {
     ctx_.reset(ZV_ImExporterContext_new());
     addTransferAnswer(addStatement("DE45120300001234567890", "2850"), transferId);
     foxtest::SessionAnswers dialogs;
-    EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get(), fromOutbox));
+    EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get(), fromOutbox));
     EXPECT_EQ(fromOutbox ? BE_Statement_Status_Accepted : BE_Statement_Status_Enqueued, transferStatus(transferId));
   }
 }
@@ -308,7 +309,7 @@ TEST_F(ImportTest, CancellingAnOutboxSessionsCheckKeepsTheTransferStates) {
   addTransferAnswer(addStatement("DE45120300001234567890", "2850"), transferId);
   foxtest::SessionAnswers dialogs;
   dialogs.state().acceptTransactions = false;
-  EXPECT_EQ(VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get(), true));
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, ffImportContext(foxtest::app(), window_, ctx_.get(), true));
   EXPECT_EQ(0u, statementCount());
   EXPECT_EQ(BE_Statement_Status_Accepted, transferStatus(transferId));
 }
@@ -319,7 +320,7 @@ TEST_F(ImportTest, AFailedBookingIsShownAndNothingIsImported) {
   // Without the account table no transaction can be made.
   ASSERT_EQ(0, BE_Book_CloseTable(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, 0));
   foxtest::SessionAnswers dialogs;
-  EXPECT_LT(foxtest::app()->importContext(window_, ctx_.get()), 0);
+  EXPECT_LT(ffImportContext(foxtest::app(), window_, ctx_.get()), 0);
   EXPECT_EQ(std::vector<std::string>{"box Import Error"}, dialogs.state().seen);
   ASSERT_EQ(1u, dialogs.state().boxTexts.size());
   const std::string text = dialogs.state().boxTexts[0];
@@ -332,7 +333,7 @@ TEST_F(ImportTest, AFailedBookingIsShownAndNothingIsImported) {
 TEST_F(ImportTest, WithoutABookNothingHappens) {
   addStatement("DE45120300001234567890", "2850");
   foxtest::app()->setBook(nullptr);
-  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get()));
   foxtest::app()->setBook(book_.get());
   EXPECT_EQ(0u, statementCount());
 }
@@ -370,7 +371,7 @@ TEST_F(ImportTest, CurrenciesTheBookLacksAreNamedAndAddedThenEverythingIsBooked)
       })
       .on<FF_EditTransactions>([](FF_EditTransactions *) { guitest::user::key(KEY_Return); });
   steps.start();
-  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get()));
   EXPECT_EQ(6u, steps.done());
   EXPECT_EQ("Unknown Currency", question);
   EXPECT_FALSE(othersEnabled);  // every statement is in a currency the book lacks
@@ -401,7 +402,7 @@ TEST_F(ImportTest, BookOthersKeepsTheStatementsInTheUnknownCurrencyUnbooked) {
   steps.on<FF_UnknownCurrencies>([](FF_UnknownCurrencies *d) { guitest::user::click(d->getOthersButton()); })
       .on<FF_EditTransactions>([](FF_EditTransactions *) { guitest::user::key(KEY_Return); });
   steps.start();
-  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get()));
   EXPECT_EQ(2u, steps.done());
   EXPECT_FALSE(hasCurrency("DEM"));
   EXPECT_EQ(2u, statementCount());
@@ -430,7 +431,7 @@ TEST_P(CancelImportTest, CancellingKeepsTheBankAccountsAndCurrenciesTheUserMade)
         [](FF_UnknownCurrencies *d) { guitest::user::click(foxtest::buttonLabelled(d, "Cancel")); });
   }
   steps.start();
-  EXPECT_EQ(VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, ffImportContext(foxtest::app(), window_, ctx_.get()));
   EXPECT_EQ(atCheck ? 4u : 2u, steps.done());
   EXPECT_EQ(0u, statementCount());
   EXPECT_EQ(bankAccountsBefore + 1, bankAccountCount());
@@ -454,7 +455,7 @@ TEST_F(ImportTest, ACancelledAccountChoiceAndAFileWithNothingNewAreTold) {
         guitest::user::key(KEY_Return);
       });
   first.start();
-  EXPECT_EQ(VELK_ERROR_USER_ABORTED, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(VELK_ERROR_USER_ABORTED, ffImportContext(foxtest::app(), window_, ctx_.get()));
   EXPECT_EQ(2u, first.done());
   EXPECT_EQ(0u, statementCount());
   EXPECT_NE(std::string::npos, cancelled.find("Import Cancelled: ")) << cancelled;
@@ -466,7 +467,7 @@ TEST_F(ImportTest, ACancelledAccountChoiceAndAFileWithNothingNewAreTold) {
   foxtest::UserWindows booked;
   booked.on<FF_EditTransactions>([](FF_EditTransactions *) { guitest::user::key(KEY_Return); });
   booked.start();
-  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get()));
   std::string again;
   foxtest::UserWindows nothingNew;
   nothingNew.on<FXMessageBox>([&](FXMessageBox *box) {
@@ -474,7 +475,7 @@ TEST_F(ImportTest, ACancelledAccountChoiceAndAFileWithNothingNewAreTold) {
     guitest::user::key(KEY_Return);
   });
   nothingNew.start();
-  EXPECT_EQ(0, foxtest::app()->importContext(window_, ctx_.get()));
+  EXPECT_EQ(0, ffImportContext(foxtest::app(), window_, ctx_.get()));
   EXPECT_EQ(1u, nothingNew.done());
   EXPECT_NE(std::string::npos, again.find("already in the book")) << again;
   EXPECT_EQ(1u, statementCount());

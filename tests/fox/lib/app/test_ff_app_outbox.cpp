@@ -6,6 +6,7 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_statement.h>
+#include <flows/ff_outbox.h>
 #include <velkano/error.h>
 #include <zentavo/holders.h>
 
@@ -37,14 +38,14 @@ TEST_F(OutboxTest, QueuedJobsKeepTheirIdOrGetAFreshOne) {
   ZV_TRANSACTION *withId = newRequest(ZV_Transaction_CommandGetBalance);
   ZV_Transaction_SetUniqueId(withId, 4711);
   ZV_Transaction_SetStatus(withId, ZV_Transaction_StatusError);
-  app->enqueueTransaction(withId);
+  ffEnqueueTransaction(app, withId);
   EXPECT_EQ(4711u, ZV_Transaction_GetUniqueId(withId));
   EXPECT_EQ(ZV_Transaction_StatusNone, ZV_Transaction_GetStatus(withId));
 
   std::set<uint32_t> ids;
   for (int i = 0; i < 2; i++) {
     ZV_TRANSACTION *job = newRequest(ZV_Transaction_CommandGetTransactions);
-    app->enqueueTransaction(job);
+    ffEnqueueTransaction(app, job);
     EXPECT_NE(0u, ZV_Transaction_GetUniqueId(job));
     ids.insert(ZV_Transaction_GetUniqueId(job));
   }
@@ -68,7 +69,7 @@ TEST_F(OutboxTest, TransferKindChoosesTheCommand) {
     BE_STATEMENT *read = nullptr;
     ASSERT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, id, &read));
     be::StatementPtr transfer(read);
-    ASSERT_EQ(0, foxtest::app()->enqueueTransfer(nullptr, transfer.get(), id));
+    ASSERT_EQ(0, ffEnqueueTransfer(foxtest::app(), nullptr, transfer.get(), id));
     ZV_TRANSACTION *job = lastJob();
     ASSERT_NE(nullptr, job);
     EXPECT_EQ(c.command, ZV_Transaction_GetCommand(job));
@@ -104,7 +105,7 @@ TEST_F(OutboxTest, AFailedQueuingShowsOneBoxAndLeavesTheOutbox) {
     ASSERT_EQ(0, BE_Book_WriteBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, ba.get(), 1));
     BE_Statement_SetBankAccountId(transfer.get(), c.bankAccountId ? c.bankAccountId : bankAccountId);
     foxtest::MessageBoxes boxes;
-    EXPECT_LT(foxtest::app()->enqueueTransfer(nullptr, transfer.get(), id), 0);
+    EXPECT_LT(ffEnqueueTransfer(foxtest::app(), nullptr, transfer.get(), id), 0);
     ASSERT_EQ(1u, boxes.boxes().size());
     EXPECT_EQ(c.title, boxes.boxes()[0].title);
     EXPECT_EQ(0u, ZV_Transaction_List_GetCount(foxtest::app()->getOutbox()));
@@ -126,7 +127,7 @@ TEST_F(OutboxTest, CancelByStatusAndCommand) {
       ZV_Transaction_SetStatus(job.get(), status);
       const bool cancellable = status <= ZV_Transaction_StatusEnqueued;
       const bool transfer = command != ZV_Transaction_CommandCreateStandingOrder;
-      const int rv = foxtest::app()->cancelJob(job.get(), true);
+      const int rv = ffCancelJob(foxtest::app(), job.get(), true);
       EXPECT_EQ(cancellable ? 0 : VELK_ERROR_INVALID, rv);
       EXPECT_EQ(cancellable ? ZV_Transaction_StatusAborted : status, ZV_Transaction_GetStatus(job.get()));
       EXPECT_EQ(cancellable && transfer ? BE_Statement_Status_Aborted : BE_Statement_Status_Enqueued,
@@ -140,7 +141,7 @@ TEST_F(OutboxTest, CancellingAJobWhoseTransferIsGoneStillAbortsTheJob) {
   ZV_Transaction_SetIdForApplication(job.get(), 31337);
   ZV_Transaction_SetStatus(job.get(), ZV_Transaction_StatusNone);
   foxtest::MessageBoxes boxes;
-  EXPECT_LT(foxtest::app()->cancelJob(job.get(), true), 0);
+  EXPECT_LT(ffCancelJob(foxtest::app(), job.get(), true), 0);
   EXPECT_EQ(ZV_Transaction_StatusAborted, ZV_Transaction_GetStatus(job.get()));
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("Error reading transfer from db"));

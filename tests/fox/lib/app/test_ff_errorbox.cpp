@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include <strovia/sharing.h>
 #include <velkano/error.h>
 
 #include "foxtest.h"

@@ -31,14 +31,19 @@ std::string storedText(const char *group, const std::string &id) {
   return node ? VELK_DB_GetCharValue(node.get(), "text", 0, "") : "(unreadable)";
 }
 
-// A damaged group reads as none and is told once, in words; its file stays beside.
-TEST_F(SettingsTest, ADamagedGroupIsNotedOnceAndItsFileKeptBeside) {
+// Stores the group probe/probe (its text "kept") → the path of its file, empty when none is found.
+std::string storedProbeFile(const std::string &home) {
   velk::DbNodePtr probe(VELK_DB_Group_new("probe"));
   VELK_DB_SetCharValue(probe.get(), 0, "text", "kept");
-  ASSERT_EQ(0, FF_WriteSettings(BE_GetConfigManager(), "probe", "probe", probe.get()));
-  std::string file;
-  for (const auto &e : std::filesystem::recursive_directory_iterator(home_.path()))
-    if (e.path().filename() == "probe.conf") file = e.path().string();
+  if (FF_WriteSettings(BE_GetConfigManager(), "probe", "probe", probe.get()) != 0) return "";
+  for (const auto &e : std::filesystem::recursive_directory_iterator(home))
+    if (e.path().filename() == "probe.conf") return e.path().string();
+  return "";
+}
+
+// A damaged group reads as none and is told once, in words; its file stays beside.
+TEST_F(SettingsTest, ADamagedGroupIsNotedOnceAndItsFileKeptBeside) {
+  const std::string file = storedProbeFile(home_.path());
   ASSERT_FALSE(file.empty());
   EXPECT_TRUE(FF_TakeDamagedSettingsNote().empty());
   testsupport::writeFile(file, std::string("\0\x01\xff{{ binary", 12));
@@ -48,6 +53,21 @@ TEST_F(SettingsTest, ADamagedGroupIsNotedOnceAndItsFileKeptBeside) {
   EXPECT_TRUE(FF_TakeDamagedSettingsNote().empty());
   EXPECT_TRUE(std::filesystem::exists(file + ".damaged"));
   EXPECT_EQ("", storedText("probe", "probe"));
+}
+
+// A value the program refused and a damaged group are told in the one note, in the order they
+// were found, and once.
+TEST_F(SettingsTest, RefusedValuesAndDamagedGroupsShareOneNote) {
+  const std::string file = storedProbeFile(home_.path());
+  ASSERT_FALSE(file.empty());
+  EXPECT_TRUE(FF_TakeDamagedSettingsNote().empty());
+  FF_NoteDamagedSettings("The size was refused.");
+  testsupport::writeFile(file, std::string("\0\x01\xff{{ binary", 12));
+  EXPECT_EQ(nullptr, FF_ReadSettings(BE_GetConfigManager(), "probe", "probe"));
+  const std::string note = FF_TakeDamagedSettingsNote().text();
+  EXPECT_EQ(0u, note.find("The size was refused.\nThe settings \"probe/probe\" were damaged")) << note;
+  EXPECT_EQ(note.npos, note.find("\n", note.size() - 1)) << "no line break at the end";
+  EXPECT_TRUE(FF_TakeDamagedSettingsNote().empty());
 }
 
 TEST_F(SettingsTest, AddedEntriesGetFreshIdsAndKeepTheOthers) {

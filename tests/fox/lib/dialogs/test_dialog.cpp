@@ -11,7 +11,9 @@
 #include <vector>
 
 #include <velkano/error.h>
+#include <velkano/gui.h>
 #include <velkano/logger.h>
+#include <velkgui/fox16_dialogs.h>
 
 #include <app/ff_errorbox.h>
 #include <widgora/workarea.h>
@@ -309,6 +311,31 @@ TEST_F(DialogRunnerTest, ALoopingEntryRunsTheDialogAgainWithItsContentsUntilChec
   guitest::later([&cancelled] { guitest::command(&cancelled, FXDialogBox::ID_CANCEL); });
   EXPECT_FALSE(ffRunDialog(cancelled, nullptr, fromGui));
   EXPECT_EQ(2, writes);
+}
+
+// A question made with new is created, run and deleted; the result is the number of the button
+// the user clicked, 0 after the close box.
+TEST_F(DialogRunnerTest, ARunAndDeleteQuestionGivesTheButtonClickedAndIsGone) {
+  struct Question : FOX16_MessageDialog {
+    Question(FXWindow *owner, bool *gone)
+        : FOX16_MessageDialog(owner, VELK_GUI_MSG_FLAGS_TYPE_WARN | VELK_GUI_MSG_FLAGS_CONFIRM_B3, "Question",
+                              "Which one?", "One", "Two", "Three"),
+          gone(gone) {}
+    ~Question() override { *gone = true; }
+    bool *gone;
+  };
+  for (const int button : {1, 2, 3, 0}) {
+    SCOPED_TRACE(button);
+    bool gone = false;
+    guitest::laterWithModal<Question>([button](Question *q) {
+      if (button == 0)
+        q->handle(q, FXSEL(SEL_CLOSE, 0), nullptr);
+      else
+        guitest::user::click(q->getButton(button));
+    });
+    EXPECT_EQ(FXuint(button), ffRunAndDelete(new Question(owner, &gone)));
+    EXPECT_TRUE(gone);
+  }
 }
 
 TEST_F(DialogRunnerTest, TheButtonRowHasCancelAtTheRightEdgeOkLeftOfItAndExtrasFurtherLeft) {

@@ -25,6 +25,7 @@
 #include <app/ff_dialogentries.h>
 #include <dialogs/ff_edittransactions.h>
 #include <editors/ff_pickeredit.h>
+#include <flows/ff_import.h>
 #include <tables/ff_tablecells.h>
 #include <tables/ff_transactiontable.h>
 
@@ -155,7 +156,7 @@ protected:
       ZV_ImExporterAccountInfo_AddTransaction(info, t);
     }
     be::StatementListPtr stored(BE_Statement_List_new());
-    EXPECT_EQ(0, foxtest::app()->importContextStatements(window_, ctx.get(), stored.get()));
+    EXPECT_EQ(0, ffImportContextStatements(foxtest::app(), window_, ctx.get(), stored.get()));
     proposals_.reset(BE_Transaction_List_new());
     EXPECT_EQ(0, BE_Statement2Transaction_CreateTransactions(book_.get(), stored.get(), proposals_.get()));
     return proposals_.get();

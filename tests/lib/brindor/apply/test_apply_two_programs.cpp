@@ -3,7 +3,7 @@
 #include "apply_test_support.h"
 
 #include <strovia/db.h>
-#include <strovia/sharing.h>
+#include <velkano/error.h>
 
 using namespace applytest;
 

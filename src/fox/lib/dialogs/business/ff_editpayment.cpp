@@ -102,22 +102,20 @@ int FF_EditPayment::toGui(const BE_JOB *payment) {
 }
 
 int FF_EditPayment::checkInput(bool quiet) {
-  const auto refuse = [&](FXWindow *field, const char *text) {
-    return FF_RefuseInput(quiet, this, field, text, VELK_ERROR_INVALID);
-  };
   VELK_DATE *rawDate = nullptr;
-  if (!dateEdit->getDate(&rawDate)) return refuse(dateEdit, FF_N_("Invalid Entry Date"));  // "Bad date" logged
+  if (!dateEdit->getDate(&rawDate))
+    return FF_RefuseInput(quiet, this, dateEdit, FF_N_("Invalid Entry Date"), VELK_ERROR_INVALID);  // "Bad date" logged
   velk::DatePtr date(rawDate);
   stv::ValuePtr value;
   BE_COMMODITY *commodity = nullptr;
   switch (readAmount(amountEdit, commodities.get(), value, &commodity)) {
   case AmountText::Empty: return VELK_ERROR_INVALID;
-  case AmountText::Bad: return refuse(amountEdit, FF_N_("Invalid amount."));
+  case AmountText::Bad: return FF_RefuseInput(quiet, this, amountEdit, FF_N_("Invalid amount."), VELK_ERROR_INVALID);
   case AmountText::Read: break;
   }
   if (commodity == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad amount");
-    return refuse(amountEdit, FF_N_("Missing currency in amount."));
+    return FF_RefuseInput(quiet, this, amountEdit, FF_N_("Missing currency in amount."), VELK_ERROR_INVALID);
   }
   return 0;
 }

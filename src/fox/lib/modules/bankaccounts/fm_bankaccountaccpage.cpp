@@ -22,6 +22,7 @@
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
+#include <flows/ff_outbox.h>
 #include <modules/bankaccounts/fm_bankaccountpage.h>
 #include <views/ff_bankaccounttree2.h>
 #include <views/ff_grouptree.h>
@@ -263,7 +264,7 @@ int FM_BankAccountAccPage::queueRequest(const BE_BANKACCOUNT *ba, const void *sp
       ZV_Transaction_SetFirstDate(job.get(), d);
     }
   }
-  app()->enqueueTransaction(job.release());
+  ffEnqueueTransaction(app(), job.release());
   return 1;
 }
 

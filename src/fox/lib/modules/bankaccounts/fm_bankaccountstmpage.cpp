@@ -34,6 +34,7 @@
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/rules/ff_statementrules.h>
+#include <flows/ff_import.h>
 #include <modules/bankaccounts/fm_bankaccountpage.h>
 #include <modules/bankaccounts/fm_statementread.h>
 #include <modules/ff_modulemanager.h>
@@ -463,7 +464,7 @@ long FM_BankAccountStmPage::onCmdBookStatements(FXObject *, FXSelector, void *) 
     BE_Statement_List_Add(st, statements.get());
   if (it) BE_Statement_List2Iterator_free(it);
   if (BE_Statement_List_GetCount(statements.get()) == 0) return 1;
-  app->bookStatements(this, statements.get());
+  ffBookStatements(app, this, statements.get());
   return 1;
 }
 

@@ -12,6 +12,7 @@
 #include <app/ff_dialogconfig.h>
 #include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
+#include <flows/ff_outbox.h>
 #include <modules/ff_modulesettings.h>
 #include <views/ff_bankingjobtree.h>
 
@@ -127,7 +128,7 @@ void FM_OutboxPage::sendNewJobs(const std::vector<ZV_TRANSACTION *> &jobs) {
     ZV_Transaction_List2_PushBack(list.get(), job);
   }
   sessionCounter++;
-  int rv = app->sendJobs(this, list.get());
+  int rv = ffSendJobs(app, this, list.get());
   if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
   // A job the session never handed on is new again, to be sent another time.
   bool reset = false;
@@ -164,9 +165,9 @@ long FM_OutboxPage::onCmdAbortSelected(FXObject *, FXSelector, void *) {
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Found %d jobs", (int)jobs.size());
   int cancelled = 0;
   for (ZV_TRANSACTION *job : jobs) {
-    if (!FF_App::isCancellableStatus(ZV_Transaction_GetStatus(job))) continue;
+    if (!ffIsCancellableStatus(ZV_Transaction_GetStatus(job))) continue;
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Cancelling job");
-    app->cancelJob(job, true);
+    ffCancelJob(app, job, true);
     cancelled++;
   }
   // Jobs queued after an abort start a new session.
@@ -187,9 +188,9 @@ void FM_OutboxPage::storeSettings(VELK_DB_NODE *db) {
 void FM_OutboxPage::bookClosing() {
   FF_App *app = module->getApp();
   for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job; job = ZV_Transaction_List_Next(job)) {
-    if (!FF_App::isCancellableStatus(ZV_Transaction_GetStatus(job))) continue;
+    if (!ffIsCancellableStatus(ZV_Transaction_GetStatus(job))) continue;
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Cancelling job");
-    app->cancelJob(job, true);
+    ffCancelJob(app, job, true);
   }
   jobTree->clearItems();
   ZV_Transaction_List_Clear(app->getOutbox());

@@ -14,6 +14,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <editors/ff_transferedit.h>
+#include <flows/ff_outbox.h>
 #include <modules/ff_statementmenucommand.h>
 #include <modules/transfers/fm_transferpage.h>
 
@@ -201,7 +202,7 @@ bool FM_Transfers::addAndEnqueueTransfer(FXWindow *owner, BE_STATEMENT *transfer
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
   if (planned) app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED);
 
-  const bool queued = app->enqueueTransfer(owner, transfer, BE_Statement_GetId(transfer)) == 0;
+  const bool queued = ffEnqueueTransfer(app, owner, transfer, BE_Statement_GetId(transfer)) == 0;
   BE_Statement_SetStatus(transfer, queued ? BE_Statement_Status_Enqueued : BE_Statement_Status_Aborted);
   const int rv = BE_Book_WriteStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, transfer, 1);
   if (rv < 0) {

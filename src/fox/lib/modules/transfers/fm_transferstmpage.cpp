@@ -17,6 +17,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
+#include <flows/ff_outbox.h>
 #include <modules/transfers/fm_transferrules.h>
 #include <modules/transfers/fm_transfers.h>
 #include <views/ff_transfertree.h>
@@ -128,7 +129,7 @@ int FM_TransferStmPage::deleteSelectedTransfers() {
   bool aborted = false;
   for (ZV_TRANSACTION *job = ZV_Transaction_List_First(app->getOutbox()); job; job = ZV_Transaction_List_Next(job)) {
     const uint32_t transferId = ZV_Transaction_GetIdForApplication(job);
-    if (transferId == 0 || !FF_App::isCancellableStatus(ZV_Transaction_GetStatus(job))) continue;
+    if (transferId == 0 || !ffIsCancellableStatus(ZV_Transaction_GetStatus(job))) continue;
     for (uint32_t id : deleted) {
       if (id != transferId) continue;
       ZV_Transaction_SetStatus(job, ZV_Transaction_StatusAborted);

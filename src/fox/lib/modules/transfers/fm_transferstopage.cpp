@@ -17,6 +17,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
+#include <flows/ff_outbox.h>
 #include <modules/transfers/fm_transferrules.h>
 #include <views/ff_transfertree.h>
 
@@ -126,7 +127,7 @@ int FM_TransferStoPage::sendRequest(const BE_STATEMENT *order, int command, cons
   }
   ZV_Transaction_SetCommand(job.get(), command);
   ZV_Transaction_SetUniqueAccountId(job.get(), bankingId);
-  app->enqueueTransaction(job.release());
+  ffEnqueueTransaction(app, job.release());
   app->signalOutboxChanged();
   FXMessageBox::information(this, MBOX_OK, FF_Tr("Online Banking"), "%s", FF_Tr(confirmation));
   return 0;

@@ -22,6 +22,7 @@
 #include <engine/lib/book/be_statement.h>
 #include <engine/lib/book/be_transaction.h>
 #include <flows/ff_gui.h>
+#include <flows/ff_outbox.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/outbox/fm_outbox.h>
 #include <velkano/error.h>
@@ -61,10 +62,10 @@ protected:
     BE_STATEMENT *read = nullptr;
     ASSERT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, transferId_, &read));
     be::StatementPtr transfer(read);
-    ASSERT_EQ(0, app->enqueueTransfer(window_, transfer.get(), transferId_));
+    ASSERT_EQ(0, ffEnqueueTransfer(app, window_, transfer.get(), transferId_));
     transferJob_ = ZV_Transaction_List_First(app->getOutbox());
     requestJob_ = newRequest(ZV_Transaction_CommandGetTransactions);
-    app->enqueueTransaction(requestJob_);
+    ffEnqueueTransaction(app, requestJob_);
     app->signalOutboxChanged();
   }
   void sendAll() { guitest::command(module_->getPage(), FM_OutboxPage::ID_SEND_ALL); }
@@ -144,7 +145,7 @@ TEST_P(OutboxFailTest, AJobTheBankFailsIsMarkedAndTheOthersComplete) {
   testsupport::writeFile(home_.file("bank.conf"), script);
   queueTransferAndRequest();
   ZV_TRANSACTION *balanceJob = newRequest(ZV_Transaction_CommandGetBalance);
-  foxtest::app()->enqueueTransaction(balanceJob);
+  ffEnqueueTransaction(foxtest::app(), balanceJob);
   foxtest::app()->signalOutboxChanged();
 
   foxtest::SessionAnswers answers;
@@ -235,7 +236,7 @@ TEST_F(OutboxPageTest, JobsAreGroupedByTheirSession) {
     sendAll();
   }
   ZV_TRANSACTION *second = newRequest(ZV_Transaction_CommandGetBalance);
-  foxtest::app()->enqueueTransaction(second);
+  ffEnqueueTransaction(foxtest::app(), second);
   foxtest::app()->signalOutboxChanged();
   EXPECT_EQ("Session-01", sessionOf(transferJob_));
   EXPECT_EQ("Session-02", sessionOf(second));
@@ -243,7 +244,7 @@ TEST_F(OutboxPageTest, JobsAreGroupedByTheirSession) {
   tree()->selectJob((int)ZV_Transaction_GetUniqueId(second), true);
   guitest::command(module_->getPage(), FM_OutboxPage::ID_ABORT_SELECTED);
   ZV_TRANSACTION *third = newRequest(ZV_Transaction_CommandGetBalance);
-  foxtest::app()->enqueueTransaction(third);
+  ffEnqueueTransaction(foxtest::app(), third);
   foxtest::app()->signalOutboxChanged();
   EXPECT_EQ("Session-02", sessionOf(second));
   EXPECT_EQ("Session-03", sessionOf(third));
@@ -329,7 +330,7 @@ TEST_F(OutboxPageTest, DebugCopiesOfTheContextAreNewPrivateFiles) {
     else
       unsetenv("BRD_SAVE_CTX");
     ZV_TRANSACTION *job = newRequest(ZV_Transaction_CommandGetBalance);
-    foxtest::app()->enqueueTransaction(job);
+    ffEnqueueTransaction(foxtest::app(), job);
     foxtest::app()->signalOutboxChanged();
     foxtest::SessionAnswers answers;
     sendAll();
@@ -388,12 +389,12 @@ TEST_F(OutboxPageTest, JobsASendCouldNotHandOnCanBeSentAgain) {
 TEST_F(OutboxPageTest, WhatASessionBroughtBeforeAnAbortIsKept) {
   FF_App *app = foxtest::app();
   requestJob_ = newRequest(ZV_Transaction_CommandGetTransactions);
-  app->enqueueTransaction(requestJob_);
+  ffEnqueueTransaction(app, requestJob_);
   transferId_ = addTransfer(BE_STATEMENT_FLAGS_JOB_SEPATRANSFER, "-450", BE_Statement_Status_Enqueued);
   BE_STATEMENT *read = nullptr;
   ASSERT_EQ(0, BE_Book_ReadStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, transferId_, &read));
   be::StatementPtr transfer(read);
-  ASSERT_EQ(0, app->enqueueTransfer(window_, transfer.get(), transferId_));
+  ASSERT_EQ(0, ffEnqueueTransfer(app, window_, transfer.get(), transferId_));
   foxtest::SessionAnswers answers;
   answers.state().cancelTan = true;
   sendAll();

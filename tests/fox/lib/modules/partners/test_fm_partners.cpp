@@ -18,7 +18,7 @@
 #include <engine/lib/book/be_partner.h>
 #include <modules/ff_modulemanager.h>
 #include <strovia/db.h>
-#include <strovia/sharing.h>
+#include <velkano/error.h>
 #include <modules/partners/fm_partnerpage.h>
 #include <modules/partners/fm_partners.h>
 #include <views/ff_grouptree.h>

@@ -15,6 +15,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_statement.h>
 #include <flows/ff_gui.h>
+#include <flows/ff_outbox.h>
 #include <modules/ff_modulemanager.h>
 #include <modules/outbox/fm_outbox.h>
 #include <modules/transfers/fm_transferpage.h>
@@ -270,7 +271,7 @@ TEST_F(TransfersTest, AnAbortAtTheSecondTanKeepsBookAndOutboxConsistent) {
   EXPECT_EQ(BE_Statement_Status_Accepted, transferStatus(first));
   EXPECT_EQ(BE_Statement_Status_Enqueued, transferStatus(second));
   EXPECT_EQ(ZV_Transaction_StatusAccepted, ZV_Transaction_GetStatus(queued[0]));
-  EXPECT_TRUE(FF_App::isCancellableStatus(ZV_Transaction_GetStatus(queued[1])));
+  EXPECT_TRUE(ffIsCancellableStatus(ZV_Transaction_GetStatus(queued[1])));
 
   foxtest::SessionAnswers answers;
   sendAll();

@@ -15,7 +15,7 @@
 #include <engine/lib/book/be_transaction.h>
 #include <strovia/value.h>
 #include <strovia/db.h>
-#include <strovia/sharing.h>
+#include <velkano/error.h>
 #include <strovia/holders.h>
 
 #include "engine/lib/book/be_book_family_p.h"

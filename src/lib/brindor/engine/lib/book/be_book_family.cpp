@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 #include <strovia/db.h>
-#include <strovia/sharing.h>
+#include <velkano/error.h>
 #include <vector>
 
 namespace be_book_detail {

@@ -1,12 +1,12 @@
-// The import pipeline of the application object: a banking result context goes into the
-// open book (bank accounts assigned, statements, balances and transfer states stored, the
-// new statements booked after the user checked them, sent transfers reconciled). The
-// statements and their bookings are kept or discarded together: when the user cancels the
-// check or the booking fails, every change the import made is undone, so that the same
-// data offers its statements again at the next import. What the user made on the way stays:
-// the bank accounts chosen or created for the file come before the undoable part, account
-// rules and currencies made while checking are stored again after the undo.
-#include <app/ff_app.h>
+// The import pipeline: a banking result context goes into the open book (bank accounts
+// assigned, statements, balances and transfer states stored, the new statements booked after
+// the user checked them, sent transfers reconciled). The statements and their bookings are
+// kept or discarded together: when the user cancels the check or the booking fails, every
+// change the import made is undone, so that the same data offers its statements again at the
+// next import. What the user made on the way stays: the bank accounts chosen or created for
+// the file come before the undoable part, account rules and currencies made while checking
+// are stored again after the undo.
+#include <flows/ff_import.h>
 
 #include <algorithm>
 #include <vector>
@@ -33,6 +33,7 @@
 #include <zentavo/imexporter.h>
 #include <zentavo/transaction.h>
 
+#include <app/ff_app.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_import_counteraccounts.h>
@@ -219,9 +220,51 @@ int storeCurrenciesAgain(BE_BOOK *book, BE_COMMODITY_LIST *currencies) {
   return edit.finish();
 }
 
-}  // namespace
+// One run of the import into the application's open book. It notes the newest change
+// session the run made before the user's check dialog showed, so that a discarded run undoes
+// its own sessions and none of the user's later ones.
+class ImportRun {
+public:
+  explicit ImportRun(FF_App *app) : app(app), book(app->getBook()) {}
 
-int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox) {
+  // See ffImportContext.
+  int importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox);
+  // See ffImportContextStatements.
+  int importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements);
+  // See ffBookStatements.
+  int bookStatements(FXWindow *owner, BE_STATEMENT_LIST *statements);
+
+private:
+  // Gives every account info of the context its bank account, asking the user for those the
+  // book cannot tell → 0, VELK_ERROR_USER_ABORTED (told in a box) or negative.
+  int assignBankAccounts(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx);
+  // Proposes the bookings (counter accounts from categories, account rules and partners),
+  // lets the user check them and books them → 0, VELK_ERROR_USER_ABORTED, or negative.
+  // Statements in currencies the book lacks are asked about first (resolveUnknownCurrencies);
+  // currencies the user adds then are appended to addedCurrencies when given.
+  // storedBefore: the statements were in the book before (Book Statements): the questions
+  // say that cancelling leaves them unbooked rather than discarding them.
+  int importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements, BE_COMMODITY_LIST *addedCurrencies,
+                         bool storedBefore);
+  // While statements are in currencies the book lacks, asks the user: the currencies added
+  // (each in the currency dialog, stored at once and copied to addedCurrencies) and asked
+  // again, or the statements in them taken out of the list to stay unbooked → 0, or
+  // VELK_ERROR_USER_ABORTED, or the book's code.
+  int resolveUnknownCurrencies(FXWindow *owner, BE_STATEMENT_LIST *statements, BE_COMMODITY_LIST *addedCurrencies,
+                               bool storedBefore);
+  // Undoes the change sessions after before (see ffImportContext).
+  // keptRules, keptCurrencies: rules and currencies made during the import, stored again
+  // after the undo.
+  void discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before,
+                     BE_RULE_LIST *keptRules, BE_COMMODITY_LIST *keptCurrencies);
+
+  FF_App *app;
+  BE_BOOK *book;
+  // The newest change session of the run before its check dialog showed.
+  uint32_t lastImportSession = 0;
+};
+
+int ImportRun::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox) {
   if (book == nullptr) return 0;
   if (!fromOutbox) dropTransferIds(ctx);
   // The bank accounts the user chooses or creates for the file are kept whatever follows.
@@ -239,7 +282,7 @@ int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool from
                               FF_Tr("Every statement of this import is already in the book: nothing new was "
                                     "imported."));
   if (BE_Statement_List_GetCount(newStatements.get()) > 0) {
-    rv = importTransactions(owner, newStatements.get(), addedCurrencies.get());
+    rv = importTransactions(owner, newStatements.get(), addedCurrencies.get(), false);
     if (rv < 0) {
       newStatements.reset();
       be::RuleListPtr keptRules = rulesAddedSince(book, rulesBefore);
@@ -250,16 +293,16 @@ int FF_App::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool from
   newStatements.reset();
   rv = BE_ReconTransfers_ReconTransfers(book, 1);
   if (rv < 0) return rv;
-  signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
   return 0;
 }
 
-int FF_App::bookStatements(FXWindow *owner, BE_STATEMENT_LIST *statements) {
+int ImportRun::bookStatements(FXWindow *owner, BE_STATEMENT_LIST *statements) {
   if (book == nullptr) return 0;
   be::StatementListPtr booked(BE_Statement_List_new());
   int rv = BE_Statement2Transaction_TakeBooked(book, statements, booked.get());
   if (rv < 0) {
-    FF_ShowDatabaseError(this, owner, "Unable to read the bookings of the statements (%d)", rv);
+    FF_ShowDatabaseError(app, owner, "Unable to read the bookings of the statements (%d)", rv);
     return rv;
   }
   if (BE_Statement_List_GetCount(statements) == 0) {
@@ -278,21 +321,21 @@ int FF_App::bookStatements(FXWindow *owner, BE_STATEMENT_LIST *statements) {
   return rv;
 }
 
-void FF_App::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before,
-                           BE_RULE_LIST *keptRules, BE_COMMODITY_LIST *keptCurrencies) {
+void ImportRun::discardImport(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox, uint32_t before,
+                              BE_RULE_LIST *keptRules, BE_COMMODITY_LIST *keptCurrencies) {
   int rv = BE_Book_UndoSessionsAfter(book, before, lastImportSession);
   if (rv >= 0 && fromOutbox) rv = storeTransferStates(book, ctx);
   if (rv >= 0) rv = storeRulesAgain(book, keptRules);
   if (rv >= 0 && keptCurrencies) rv = storeCurrenciesAgain(book, keptCurrencies);
   if (rv < 0)
-    FF_ShowDatabaseError(this, owner,
+    FF_ShowDatabaseError(app, owner,
                          FF_N_("The import could not be undone completely (%d). The new statements "
                                "may be stored without bookings."),
                          rv);
-  signalTableChanged(0);
+  app->signalTableChanged(0);
 }
 
-int FF_App::assignBankAccounts(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx) {
+int ImportRun::assignBankAccounts(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx) {
   if (book == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Book not open");
     return VELK_ERROR_NOT_OPEN;
@@ -310,7 +353,7 @@ int FF_App::assignBankAccounts(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx) {
                   orEmpty(ZV_ImExporterAccountInfo_GetAccountNumber(info)));
     VELK_Gui_ProgressLog2(0, VELK_LoggerLevel_Info, "No corresponding bank account found, asking user");
     uint32_t id = 0;
-    if (!FF_SelectBankAccount::selectBankAccount(this, owner, FF_Tr("Select Account"), pattern.get(), &id)) {
+    if (!FF_SelectBankAccount::selectBankAccount(app, owner, FF_Tr("Select Account"), pattern.get(), &id)) {
       FXString text = FXStringFormat(FF_Tr("No bank account was chosen for the account %s, so the import stopped: "
                                            "no statement of it was stored."),
                                      accountLabel(info).text());
@@ -325,7 +368,7 @@ int FF_App::assignBankAccounts(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx) {
   return 0;
 }
 
-int FF_App::importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements) {
+int ImportRun::importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, BE_STATEMENT_LIST *newStatements) {
   if (book == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Book not open");
     return VELK_ERROR_NOT_OPEN;
@@ -334,51 +377,51 @@ int FF_App::importContextStatements(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx,
   if (rv < 0) return rv;
   rv = BE_StatementImport_ImportContext(book, ctx, newStatements, 0);
   if (rv < 0) {
-    FF_ShowErrorBox(this, owner, "Import Error", FF_Tr("Error importing account data from imExport context."));
+    FF_ShowErrorBox(app, owner, "Import Error", FF_Tr("Error importing account data from imExport context."));
     return rv;
   }
-  signalTableChanged(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
-  signalTableChanged(BE_BOOK_TABLE_TYPE_NOTEDBALANCE);
-  signalTableChanged(BE_BOOK_TABLE_TYPE_BOOKEDBALANCE);
-  signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
-  signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKSTATEMENT);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_NOTEDBALANCE);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_BOOKEDBALANCE);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
   return 0;
 }
 
-int FF_App::resolveUnknownCurrencies(FXWindow *owner, BE_STATEMENT_LIST *statements, BE_COMMODITY_LIST *addedCurrencies,
-                                     bool storedBefore) {
+int ImportRun::resolveUnknownCurrencies(FXWindow *owner, BE_STATEMENT_LIST *statements,
+                                        BE_COMMODITY_LIST *addedCurrencies, bool storedBefore) {
   for (;;) {
     be::StatementListPtr unknown(BE_Statement_List_new());
     velk::StringListPtr codes(VELK_StringList_new());
     int rv = BE_Statement2Transaction_TakeUnknownCurrencies(book, statements, unknown.get(), codes.get());
     if (rv < 0) {
-      FF_ShowDatabaseError(this, owner, "Unable to read the currencies of the book (%d)", rv);
+      FF_ShowDatabaseError(app, owner, "Unable to read the currencies of the book (%d)", rv);
       return rv;
     }
     const int count = static_cast<int>(VELK_StringList_Count(codes.get()));
     if (count == 0) return 0;
     const int choice = ffDialogs().askUnknownCurrencies(
-        this, owner, joined(codes.get()), count, static_cast<int>(BE_Statement_List_GetCount(unknown.get())),
+        app, owner, joined(codes.get()), count, static_cast<int>(BE_Statement_List_GetCount(unknown.get())),
         static_cast<int>(BE_Statement_List_GetCount(statements)), storedBefore);
     if (choice == FF_UNKNOWN_CURRENCY_CANCEL) return VELK_ERROR_USER_ABORTED;
     if (choice == FF_UNKNOWN_CURRENCY_BOOK_OTHERS) return 0;
     BE_Statement_List_AddList(statements, unknown.get());
     for (VELK_STRINGLISTENTRY *e = VELK_StringList_FirstEntry(codes.get()); e; e = VELK_StringListEntry_Next(e)) {
       be::CommodityPtr c = newCurrency(VELK_StringListEntry_Data(e));
-      if (!ffDialogs().editCurrency(this, owner, FF_Tr("Add Currency"), c.get())) continue;
+      if (!ffDialogs().editCurrency(app, owner, FF_Tr("Add Currency"), c.get())) continue;
       rv = BE_Book_AddCommodity(book, BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1);
       if (rv < 0) {
-        FF_ShowDatabaseError(this, owner, "Unable to add commodity (%d)", rv);
+        FF_ShowDatabaseError(app, owner, "Unable to add commodity (%d)", rv);
         continue;
       }
-      signalTableChanged(BE_BOOK_TABLE_TYPE_COMMODITY);
+      app->signalTableChanged(BE_BOOK_TABLE_TYPE_COMMODITY);
       if (addedCurrencies) BE_Commodity_List_Add(BE_Commodity_dup(c.get()), addedCurrencies);
     }
   }
 }
 
-int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements, BE_COMMODITY_LIST *addedCurrencies,
-                               bool storedBefore) {
+int ImportRun::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements, BE_COMMODITY_LIST *addedCurrencies,
+                                  bool storedBefore) {
   if (book == nullptr) return 0;
   int rv = resolveUnknownCurrencies(owner, statements, addedCurrencies, storedBefore);
   // The currencies added there are the import's (stored again after an undo).
@@ -393,14 +436,14 @@ int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements, B
   lastImportSession = BE_Book_GetNewestSessionId(book);
   if (rv < 0) {
     FF_ShowErrorBox(
-        this, owner, "Import Error",
+        app, owner, "Import Error",
         importFailureText(storedBefore ? FF_N_("The bookings of the statements could not be made (error %d).")
                                        : FF_N_("The bookings of the new statements could not be made (error %d)."),
                           rv, statements, false, storedBefore));
     return rv;
   }
   const bool accepted = FF_EditTransactions::editTransactions(
-      this, owner, storedBefore ? FF_Tr("Book Statements") : FF_Tr("Import Transactions"), transactions.get(),
+      app, owner, storedBefore ? FF_Tr("Book Statements") : FF_Tr("Import Transactions"), transactions.get(),
       storedBefore);
   // The rules (and the accounts for them) the user made while checking are the import's too.
   lastImportSession = BE_Book_GetNewestSessionId(book);
@@ -408,13 +451,28 @@ int FF_App::importTransactions(FXWindow *owner, BE_STATEMENT_LIST *statements, B
   rv = BE_Statement2Transaction_ImportTransactions(book, transactions.get());
   if (rv < 0) {
     FF_ShowErrorBox(
-        this, owner, "Import Error",
+        app, owner, "Import Error",
         importFailureText(FF_N_("The bookings could not be stored (error %d)."), rv, statements, true, storedBefore));
     return rv;
   }
   transactions.reset();
-  signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
-  signalTableChanged(BE_BOOK_TABLE_TYPE_TRANSACTION);
-  signalTableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_ACCOUNT);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_TRANSACTION);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_SPLIT);
   return 0;
+}
+
+}  // namespace
+
+int ffImportContext(FF_App *app, FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool fromOutbox) {
+  return ImportRun(app).importContext(owner, ctx, fromOutbox);
+}
+
+int ffImportContextStatements(FF_App *app, FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx,
+                              BE_STATEMENT_LIST *newStatements) {
+  return ImportRun(app).importContextStatements(owner, ctx, newStatements);
+}
+
+int ffBookStatements(FF_App *app, FXWindow *owner, BE_STATEMENT_LIST *statements) {
+  return ImportRun(app).bookStatements(owner, statements);
 }

@@ -1,7 +1,4 @@
-// The online-banking outbox of the application object: queuing jobs and book transfers,
-// cancelling jobs that have not reached the bank, and one online session over queued jobs
-// whose result context is archived and imported into the book.
-#include <app/ff_app.h>
+#include <flows/ff_outbox.h>
 
 #include <engine/be_engine.h>
 #include <engine/lib/book/be_bankaccount.h>
@@ -18,9 +15,11 @@
 #include <zentavo/holders.h>
 #include <zentavo/imexporter.h>
 
+#include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_settings.h>
 #include <app/ff_tr.h>
+#include <flows/ff_import.h>
 
 namespace {
 
@@ -68,84 +67,12 @@ void archiveContext(VELK_CONFIGMGR *mgr, const ZV_IMEXPORTER_CONTEXT *ctx) {
 int keepAndImport(FF_App *app, FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx) {
   archiveContext(app->getConfigManager(), ctx);
   BE_StatementDebug_SaveContext(ctx, "brindor-ctx-");
-  return app->importContext(owner, ctx, true);
+  return ffImportContext(app, owner, ctx, true);
 }
 
-}  // namespace
-
-bool FF_App::isCancellableStatus(int status) {
-  return status >= ZV_Transaction_StatusUnknown && status <= ZV_Transaction_StatusEnqueued;
-}
-
-void FF_App::enqueueTransaction(ZV_TRANSACTION *job) {
-  if (ZV_Transaction_GetUniqueId(job) == 0) ZV_Transaction_SetUniqueId(job, ZV_Banking_ReserveJobId(banking));
-  ZV_Transaction_SetStatus(job, ZV_Transaction_StatusNone);
-  ZV_Transaction_List_Add(outbox.get(), job);
-}
-
-int FF_App::enqueueTransfer(FXWindow *owner, const BE_STATEMENT *transfer, uint32_t transferId) {
-  if (book == nullptr || banking == nullptr) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Either banking or book missing");
-    return VELK_ERROR_INTERNAL;
-  }
-  const uint32_t bankAccountId = BE_Statement_GetBankAccountId(transfer);
-  BE_BANKACCOUNT *read = nullptr;
-  int rv = BE_Book_ReadBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccountId, &read);
-  be::BankAccountPtr bankAccount(read);
-  if (rv < 0 || !bankAccount) {
-    if (rv >= 0) rv = VELK_ERROR_NOT_FOUND;
-    FF_ShowDatabaseError(this, owner, FF_N_("Error reading bank account %lu from database (%d)"),
-                         (unsigned long)bankAccountId, rv);
-    return rv;
-  }
-  const int command = commandOfTransferKind(BE_Statement_GetFlags(transfer));
-  const uint32_t bankingId = BE_BankAccount_GetBankingId(bankAccount.get());
-  bankAccount.reset();
-  if (bankingId == 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing banking account id");
-    FF_ShowErrorBox(this, owner, "Internal Error", FF_Tr("Zentavo account id is missing (SNH!))"));
-    return VELK_ERROR_INTERNAL;
-  }
-  ZV_ACCOUNTSPEC *spec = nullptr;
-  rv = ZV_Banking_GetAccountSpecByUniqueId(banking, bankingId, &spec);
-  zv::AccountSpecPtr specHolder(spec);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not get account spec (%d)", rv);
-    FF_ShowErrorBox(this, owner, "Banking Error", ffStepErrorText("Zentavo account is missing (%d)", rv));
-    return rv;
-  }
-  zv::TransactionPtr job(ZV_Transaction_new());
-  rv = BE_StatementExport_StatementToTransaction(transfer, job.get());
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error transforming statement to ZV_TRANSACTION (%d)", rv);
-    FF_ShowErrorBox(this, owner, "Banking Error", ffStepErrorText("Unable to create a banking transaction (%d)", rv));
-    return rv;
-  }
-  ZV_Transaction_SetUniqueAccountId(job.get(), bankingId);
-  ZV_Transaction_SetIdForApplication(job.get(), transferId);
-  ZV_Transaction_SetDate(job.get(), nullptr);
-  ZV_Transaction_SetCommand(job.get(), command);
-  enqueueTransaction(job.release());
-  signalOutboxChanged();
-  return 0;
-}
-
-int FF_App::cancelJob(ZV_TRANSACTION *job, bool lockBook) {
-  const int status = ZV_Transaction_GetStatus(job);
-  if (!isCancellableStatus(status)) {
-    // The bank may have the job: its outcome comes with the session's result context.
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Job %u has status %s, not cancelled", ZV_Transaction_GetUniqueId(job),
-                   ZV_Transaction_Status_toString(status));
-    return VELK_ERROR_INVALID;
-  }
-  int rv = 0;
-  if (isTransferCommand(ZV_Transaction_GetCommand(job)) && ZV_Transaction_GetIdForApplication(job) != 0)
-    rv = cancelTransferJob(job, lockBook);
-  ZV_Transaction_SetStatus(job, ZV_Transaction_StatusAborted);
-  return rv;
-}
-
-int FF_App::cancelTransferJob(ZV_TRANSACTION *job, bool lock) {
+// Marks the book transfer a job came from aborted → 0 or the book's code (shown).
+int cancelTransferJob(FF_App *app, ZV_TRANSACTION *job, bool lock) {
+  BE_BOOK *book = app->getBook();
   if (job == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No transaction");
     return VELK_ERROR_INVALID;
@@ -168,39 +95,116 @@ int FF_App::cancelTransferJob(ZV_TRANSACTION *job, bool lock) {
   if (rv < 0 || !transfer) {
     if (rv >= 0) rv = VELK_ERROR_NOT_FOUND;
     edit.abort();
-    FF_ShowDatabaseError(this, nullptr, FF_N_("Error reading transfer from db (%d)."), rv);
+    FF_ShowDatabaseError(app, nullptr, FF_N_("Error reading transfer from db (%d)."), rv);
     return rv;
   }
   BE_Statement_SetStatus(transfer.get(), BE_Statement_Status_Aborted);
   rv = BE_Book_WriteStatement(book, BE_BOOK_TABLE_TYPE_BANKTRANSFER, transfer.get(), 0);
   if (rv < 0) {
     edit.abort();
-    FF_ShowDatabaseError(this, nullptr, FF_N_("Error writing transfer back to db (%d)."), rv);
+    FF_ShowDatabaseError(app, nullptr, FF_N_("Error writing transfer back to db (%d)."), rv);
     return rv;
   }
   rv = edit.finish();
   if (rv < 0) return rv;
-  signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
+  app->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKTRANSFER);
   return 0;
 }
 
-int FF_App::sendJobs(FXWindow *owner, ZV_TRANSACTION_LIST2 *jobs) {
+}  // namespace
+
+bool ffIsCancellableStatus(int status) {
+  return status >= ZV_Transaction_StatusUnknown && status <= ZV_Transaction_StatusEnqueued;
+}
+
+void ffEnqueueTransaction(FF_App *app, ZV_TRANSACTION *job) {
+  if (ZV_Transaction_GetUniqueId(job) == 0) ZV_Transaction_SetUniqueId(job, ZV_Banking_ReserveJobId(app->getBanking()));
+  ZV_Transaction_SetStatus(job, ZV_Transaction_StatusNone);
+  ZV_Transaction_List_Add(app->getOutbox(), job);
+}
+
+int ffEnqueueTransfer(FF_App *app, FXWindow *owner, const BE_STATEMENT *transfer, uint32_t transferId) {
+  BE_BOOK *book = app->getBook();
+  ZV_BANKING *banking = app->getBanking();
+  if (book == nullptr || banking == nullptr) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Either banking or book missing");
+    return VELK_ERROR_INTERNAL;
+  }
+  const uint32_t bankAccountId = BE_Statement_GetBankAccountId(transfer);
+  BE_BANKACCOUNT *read = nullptr;
+  int rv = BE_Book_ReadBankAccount(book, BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccountId, &read);
+  be::BankAccountPtr bankAccount(read);
+  if (rv < 0 || !bankAccount) {
+    if (rv >= 0) rv = VELK_ERROR_NOT_FOUND;
+    FF_ShowDatabaseError(app, owner, FF_N_("Error reading bank account %lu from database (%d)"),
+                         (unsigned long)bankAccountId, rv);
+    return rv;
+  }
+  const int command = commandOfTransferKind(BE_Statement_GetFlags(transfer));
+  const uint32_t bankingId = BE_BankAccount_GetBankingId(bankAccount.get());
+  bankAccount.reset();
+  if (bankingId == 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing banking account id");
+    FF_ShowErrorBox(app, owner, "Internal Error", FF_Tr("Zentavo account id is missing (SNH!))"));
+    return VELK_ERROR_INTERNAL;
+  }
+  ZV_ACCOUNTSPEC *spec = nullptr;
+  rv = ZV_Banking_GetAccountSpecByUniqueId(banking, bankingId, &spec);
+  zv::AccountSpecPtr specHolder(spec);
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not get account spec (%d)", rv);
+    FF_ShowErrorBox(app, owner, "Banking Error", ffStepErrorText("Zentavo account is missing (%d)", rv));
+    return rv;
+  }
+  zv::TransactionPtr job(ZV_Transaction_new());
+  rv = BE_StatementExport_StatementToTransaction(transfer, job.get());
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Error transforming statement to ZV_TRANSACTION (%d)", rv);
+    FF_ShowErrorBox(app, owner, "Banking Error", ffStepErrorText("Unable to create a banking transaction (%d)", rv));
+    return rv;
+  }
+  ZV_Transaction_SetUniqueAccountId(job.get(), bankingId);
+  ZV_Transaction_SetIdForApplication(job.get(), transferId);
+  ZV_Transaction_SetDate(job.get(), nullptr);
+  ZV_Transaction_SetCommand(job.get(), command);
+  ffEnqueueTransaction(app, job.release());
+  app->signalOutboxChanged();
+  return 0;
+}
+
+int ffCancelJob(FF_App *app, ZV_TRANSACTION *job, bool lockBook) {
+  const int status = ZV_Transaction_GetStatus(job);
+  if (!ffIsCancellableStatus(status)) {
+    // The bank may have the job: its outcome comes with the session's result context.
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Job %u has status %s, not cancelled", ZV_Transaction_GetUniqueId(job),
+                   ZV_Transaction_Status_toString(status));
+    return VELK_ERROR_INVALID;
+  }
+  int rv = 0;
+  if (isTransferCommand(ZV_Transaction_GetCommand(job)) && ZV_Transaction_GetIdForApplication(job) != 0)
+    rv = cancelTransferJob(app, job, lockBook);
+  ZV_Transaction_SetStatus(job, ZV_Transaction_StatusAborted);
+  return rv;
+}
+
+int ffSendJobs(FF_App *app, FXWindow *owner, ZV_TRANSACTION_LIST2 *jobs) {
+  ZV_BANKING *banking = app->getBanking();
   if (banking == nullptr) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Either banking or book missing");
     return VELK_ERROR_INTERNAL;
   }
   clearPinCache();
   zv::ContextPtr ctx(ZV_ImExporterContext_new());
-  signalBeforeOnlineSession();
+  app->signalBeforeOnlineSession();
   int rv = ZV_Banking_SendCommands(banking, jobs, ctx.get());
-  signalOutboxChanged();
+  app->signalOutboxChanged();
   clearPinCache();
   if (rv == VELK_ERROR_USER_ABORTED) {
     // What the bank did before the abort (orders it accepted, statements it sent) still
     // reaches the archive and the book, so that book transfers and outbox statuses agree.
-    if (ZV_ImExporterContext_GetAccountInfoCount(ctx.get()) > 0) keepAndImport(this, owner, ctx.get());
+    if (ZV_ImExporterContext_GetAccountInfoCount(ctx.get()) > 0) keepAndImport(app, owner, ctx.get());
     return rv;
   }
   if (rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
-  return keepAndImport(this, owner, ctx.get());
+  return keepAndImport(app, owner, ctx.get());
 }
