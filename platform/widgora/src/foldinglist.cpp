@@ -68,6 +68,15 @@ std::vector<FXint> FXXFoldingList::contentWidths() const {
   return need;
 }
 
+FXint FXXFoldingList::getContentWidth(FXint maxColumn) const {
+  if (columnsKept) return header->getTotalSize();
+  const std::vector<FXint> need = contentWidths();
+  FXint total = 0;
+  for (FXint col = 0; col < static_cast<FXint>(need.size()); col++)
+    total += std::min(std::max(need[col], header->getItemSize(col)), maxColumn);
+  return total;
+}
+
 std::vector<FXint> FXXFoldingList::fitWidths(const std::vector<FXint> &need, const std::vector<FXint> &caption,
                                              FXint avail, FXint floor) {
   const size_t n = need.size();

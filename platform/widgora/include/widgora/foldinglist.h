@@ -31,6 +31,10 @@ public:
   std::vector<FXint> contentWidths() const;
   // The widths for the content within avail pixels: a column that needs more than its share
   // gives way, down to its caption or floor (whichever is larger), never below.
+  // The columns' total width before the first layout fits them: each column as wide as its
+  // content needs, at least its present width, at most maxColumn; the kept widths where the
+  // user's are kept. A window that holds the list sizes itself by it.
+  FXint getContentWidth(FXint maxColumn = 320) const;
   static std::vector<FXint> fitWidths(const std::vector<FXint> &need, const std::vector<FXint> &caption, FXint avail,
                                       FXint floor = 60);
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <fx.h>
+#include <widgora/foldinglist.h>
 
 #include <engine/lib/book/be_rule.h>
 
@@ -22,7 +23,7 @@ private:
   be::RulePtr rule;
 };
 
-class FF_RuleTree : public FXFoldingList {
+class FF_RuleTree : public FXXFoldingList {
   FXDECLARE(FF_RuleTree)
 protected:
   FF_RuleTree() = default;

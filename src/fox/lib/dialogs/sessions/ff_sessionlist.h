@@ -5,6 +5,7 @@
 #include <fx.h>
 #include <strovia/holders.h>
 #include <strovia/session.h>
+#include <widgora/foldinglist.h>
 
 class FF_SessionListItem : public FXFoldingItem {
   FXDECLARE(FF_SessionListItem)
@@ -22,7 +23,7 @@ private:
   stv::SessionDescrPtr descr;
 };
 
-class FF_SessionList : public FXFoldingList {
+class FF_SessionList : public FXXFoldingList {
   FXDECLARE(FF_SessionList)
 protected:
   FF_SessionList() = default;

@@ -107,7 +107,6 @@ FF_App *FM_BankAccountAccPage::app() const { return dynamic_cast<FF_App *>(getAp
 
 void FM_BankAccountAccPage::restoreSettings(VELK_DB_NODE *db) {
   VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup);
-  widthsStored = group != nullptr;
   ffRestoreHeaders(tree, group, kFF_HeaderConfigKeys);
 }
 
@@ -155,9 +154,6 @@ void FM_BankAccountAccPage::reload() {
     tree->sortByGuiSettings();
     tree->expandItems();
   }
-  // Until the user's widths are stored, every text shows uncut, the headers of an empty
-  // book's page too.
-  if (!widthsStored) ffFitHeaders(tree, 190);
   FXFoldingItem *item = nullptr;
   if (accountId != 0)
     item = tree->findBankAccountItemById((int)accountId);

@@ -104,5 +104,4 @@ private:
   FF_BankAccountTree2 *tree = nullptr;
   be::GroupTreePtr groups;
   be::BankAccountListPtr accounts;
-  bool widthsStored = false;
 };
