@@ -25,8 +25,8 @@ public:
   // columns. A width the user drags, or one set after the list sized it, counts alike.
   void setColumnsKept(bool kept) { columnsKept = kept; }
   bool getColumnsKept() const { return columnsKept; }
-  // Each column's caption width and the width its widest cell needs, padding and (first
-  // column) indent, check box and icon included.
+  // Each column's caption width and the width its widest cell needs, padding, a gap to the
+  // next column and (first column) indent, check box and icon included.
   std::vector<FXint> captionWidths() const;
   std::vector<FXint> contentWidths() const;
   // The widths for the content within avail pixels: a column that needs more than its share
