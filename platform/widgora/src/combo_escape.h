@@ -1,5 +1,5 @@
 #pragma once
-// What the library's combo boxes share. Escape on a combo box whose list is open closes the
+// What the library's combo and list boxes share. Escape on a combo box whose list is open closes the
 // list only; without this the key goes on to the dialog, which takes it for Cancel and
 // closes with everything typed. The list drops down as wide as its entries.
 #include <fx.h>
@@ -18,15 +18,15 @@ inline bool closeListOnEscape(FXMenuButton *button, void *ptr) {
   return true;
 }
 
-// Makes the drop-down list of a combo box (its pane holding list) as wide as its longest
-// entry where that is wider than the combo box, at most as wide as the screen.
-inline void widenList(FXComboBox *combo, FXPopup *pane, FXList *list) {
+// Makes the drop-down list of a combo or list box (its pane holding list) as wide as its
+// longest entry where that is wider than the box, at most as wide as the screen.
+inline void widenList(FXWindow *box, FXPopup *pane, FXList *list) {
   FXint longest = 0;
   for (FXint i = 0; i < list->getNumItems(); i++)
     longest = FXMAX(longest, list->getFont()->getTextWidth(list->getItemText(i)));
   // The list's item padding, its scroll bar and the pane's frame.
   const FXint need = longest + 8 + list->verticalScrollBar()->getDefaultWidth() + 2 * pane->getBorderWidth();
-  const FXint w = FXMAX(combo->getWidth(), FXMIN(need, combo->getRoot()->getWidth()));
+  const FXint w = FXMAX(box->getWidth(), FXMIN(need, box->getRoot()->getWidth()));
   if (w != pane->getWidth()) pane->resize(w, pane->getDefaultHeight());
 }
 

@@ -5,6 +5,9 @@
 namespace {
 // Padding of a cell on both sides, as the trees draw it.
 constexpr FXint kCellPads = 6;
+// Room a fitted column leaves after its widest cell, so that the next column's text does not
+// read as its continuation.
+constexpr FXint kColumnGap = 10;
 // A column that gives way keeps this much (a name or an IBAN reads whole); the rest is
 // scrolled to.
 constexpr FXint kNameWidth = 200;
@@ -52,7 +55,10 @@ std::vector<FXint> FXXFoldingList::contentWidths() const {
   FXint depth = 0;
   const FXFoldingItem *item = getFirstItem();
   while (item) {
-    for (FXint col = 0; col < numCols; col++) need[col] = std::max(need[col], cellWidth(item, col, depth));
+    for (FXint col = 0; col < numCols; col++) {
+      const FXint w = cellWidth(item, col, depth);
+      if (w > 0) need[col] = std::max(need[col], w + kColumnGap);
+    }
     // Depth first over every item, open or not.
     if (item->getFirst()) {
       item = item->getFirst();
@@ -66,6 +72,15 @@ std::vector<FXint> FXXFoldingList::contentWidths() const {
     }
   }
   return need;
+}
+
+FXint FXXFoldingList::getContentWidth(FXint maxColumn) const {
+  if (columnsKept) return header->getTotalSize();
+  const std::vector<FXint> need = contentWidths();
+  FXint total = 0;
+  for (FXint col = 0; col < static_cast<FXint>(need.size()); col++)
+    total += std::min(std::max(need[col], header->getItemSize(col)), maxColumn);
+  return total;
 }
 
 std::vector<FXint> FXXFoldingList::fitWidths(const std::vector<FXint> &need, const std::vector<FXint> &caption,

@@ -33,6 +33,7 @@ FXDEFMAP(FXXTable) FXXTableMap[] = {
     FXMAPFUNC(SEL_CHANGED, FXXTable::ID_HEADER, FXXTable::onHeaderChanged),
     FXMAPFUNC(SEL_CHORE, FXXTable::ID_DELETE_EDITORS, FXXTable::onDeleteEditors),
     FXMAPFUNC(SEL_QUERY_TIP, 0, FXXTable::onQueryTip),
+    FXMAPFUNC(SEL_MOTION, 0, FXXTable::onMotion),
 };
 FXIMPLEMENT(FXXTable, FXScrollArea, FXXTableMap, ARRAYNUMBER(FXXTableMap))
 
@@ -114,18 +115,31 @@ int FXXTable::colAtX(FXint x) const {
 
 FXString FXXTable::getCellTip(int, int, FXint) { return FXString(); }
 
+FXString FXXTable::tipAt(FXint cx, FXint cy) {
+  const int row = rowAtY(cy), col = colAtX(cx);
+  if (row < 0 || row >= numRows || col < 0) return FXString();
+  FXint x, y, w, h;
+  cellRect(row, col, x, y, w, h);
+  return getCellTip(row, col, cx - x - kCellPadX);
+}
+
 long FXXTable::onQueryTip(FXObject *sender, FXSelector sel, void *ptr) {
   if (!isEnabled()) return 0;
   FXint cx, cy;
   FXuint buttons;
   getCursorPosition(cx, cy, buttons);
-  const int row = rowAtY(cy), col = colAtX(cx);
-  if (row < 0 || row >= numRows || col < 0) return FXScrollArea::onQueryTip(sender, sel, ptr);
-  FXint x, y, w, h;
-  cellRect(row, col, x, y, w, h);
-  FXString tip = getCellTip(row, col, cx - x - kCellPadX);
+  FXString tip = tipAt(cx, cy);
   if (tip.empty()) return FXScrollArea::onQueryTip(sender, sel, ptr);
   sender->handle(this, FXSEL(SEL_COMMAND, ID_SETSTRINGVALUE), &tip);
+  return 1;
+}
+
+long FXXTable::onMotion(FXObject *sender, FXSelector sel, void *ptr) {
+  const long handled = FXScrollArea::onMotion(sender, sel, ptr);
+  const auto *event = static_cast<const FXEvent *>(ptr);
+  const FXString tip = tipAt(event->win_x, event->win_y);
+  if (tip == tipUnderPointer) return handled;
+  tipUnderPointer = tip;
   return 1;
 }
 

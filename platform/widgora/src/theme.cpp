@@ -111,6 +111,16 @@ long ThemeComboBox::onListButton(FXObject *, FXSelector, void *ptr) {
   return widgora::markEntryUnderPointer(list, ptr);
 }
 
+FXIMPLEMENT(ThemeListBox, FXListBox, nullptr, 0)
+ThemeListBox::ThemeListBox(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
+                           FXint h, FXint pl, FXint pr, FXint pt, FXint pb)
+    : FXListBox(p, tgt, sel, opts, x, y, w, h, pl, pr, pt, pb) {}
+
+void ThemeListBox::layout() {
+  FXListBox::layout();
+  widgora::widenList(this, pane, list);
+}
+
 FXIMPLEMENT(ThemeLabel, FXLabel, nullptr, 0)
 ThemeLabel::ThemeLabel(FXComposite *p, const FXString &text, FXIcon *ic, FXuint opts, FXint x, FXint y, FXint w,
                        FXint h, FXint pl, FXint pr, FXint pt, FXint pb)

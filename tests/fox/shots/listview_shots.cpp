@@ -22,7 +22,6 @@
 
 #include <app/ff_app.h>
 #include <app/ff_dialog.h>
-#include <app/ff_dialogconfig.h>
 #include <dialogs/rules/ff_editaccountstatementrule.h>
 #include <views/ff_addressview.h>
 #include <views/ff_bankaccountview.h>
@@ -65,7 +64,6 @@ void shootListViews(const std::string &dir, FF_App *app, FXWindow *win, BE_BOOK 
     return BE_Group_GetId(g.get());
   };
   const auto shootView = [&](FXMainWindow *view, const char *name) {
-    if (auto *tree = guitest::findChild<FXFoldingList>(view)) ffFitHeaders(tree);
     guitest::showWindow(view);
     guitest::flush();
     save(view, name);

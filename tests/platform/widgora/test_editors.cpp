@@ -100,8 +100,9 @@ TEST_F(EditorTest, EscapeOnAnOpenListClosesOnlyTheList) {
     SCOPED_TRACE(completing ? "completing combo" : "themed combo");
     FXDialogBox dialog(window, "combo", DECOR_ALL, 0, 0, 300, 200);
     auto *field = new FXTextField(&dialog, 20);
-    FXComboBox *combo = completing ? static_cast<FXComboBox *>(new FXXComboEdit(&dialog, 20, nullptr, 0, COMBOBOX_NORMAL))
-                                   : new ThemeComboBox(&dialog, 20, nullptr, 0, COMBOBOX_STATIC);
+    FXComboBox *combo = completing
+                            ? static_cast<FXComboBox *>(new FXXComboEdit(&dialog, 20, nullptr, 0, COMBOBOX_NORMAL))
+                            : new ThemeComboBox(&dialog, 20, nullptr, 0, COMBOBOX_STATIC);
     combo->appendItem("file");
     combo->appendItem("dir");
     guitest::showWindow(window);
@@ -126,32 +127,51 @@ TEST_F(EditorTest, EscapeOnAnOpenListClosesOnlyTheList) {
   }
 }
 
-// The list of a narrow combo box drops down as wide as its longest entry, so that no entry
-// is cut; a list whose entries fit stays as wide as the combo box.
+// The list of a narrow combo or list box drops down as wide as its longest entry, so that
+// no entry is cut; a list whose entries fit stays as wide as the box.
 TEST_F(EditorTest, ListsDropDownAsWideAsTheirEntries) {
   const FXString longest = "Assets/Bank Account/Giro account at the savings bank";
-  for (const bool completing : {false, true}) {
-    SCOPED_TRACE(completing ? "completing combo" : "themed combo");
-    FXComboBox *combo = completing ? static_cast<FXComboBox *>(new FXXComboEdit(window, 12, nullptr, 0, COMBOBOX_NORMAL))
-                                   : new ThemeComboBox(window, 12, nullptr, 0, COMBOBOX_STATIC);
-    combo->appendItem("Assets");
-    combo->appendItem(longest);
+  // Each box with its entries' calls: the combo boxes and the list box share no base for them.
+  struct Kind {
+    const char *name;
+    std::function<FXPacker *()> make;
+    std::function<void(FXPacker *, const FXString &)> append;
+    std::function<void(FXPacker *)> clear;
+  };
+  const auto comboAppend = [](FXPacker *w, const FXString &t) { static_cast<FXComboBox *>(w)->appendItem(t); };
+  const auto comboClear = [](FXPacker *w) { static_cast<FXComboBox *>(w)->clearItems(); };
+  const Kind kinds[] = {
+      {"themed combo", [&] { return new ThemeComboBox(window, 12, nullptr, 0, COMBOBOX_STATIC); }, comboAppend,
+       comboClear},
+      {"completing combo", [&] { return new FXXComboEdit(window, 12, nullptr, 0, COMBOBOX_NORMAL); }, comboAppend,
+       comboClear},
+      {"list box", [&] { return new ThemeListBox(window); },
+       [](FXPacker *w, const FXString &t) { static_cast<FXListBox *>(w)->appendItem(t); },
+       [](FXPacker *w) { static_cast<FXListBox *>(w)->clearItems(); }},
+  };
+  for (const Kind &kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    FXPacker *box = kind.make();
+    kind.append(box, "Assets");
+    kind.append(box, longest);
     guitest::showWindow(window);
-    auto *button = guitest::findChild<FXMenuButton>(combo);
+    auto *button = guitest::findChild<FXMenuButton>(box);
     ASSERT_NE(nullptr, button);
     button->handle(button, FXSEL(SEL_COMMAND, FXWindow::ID_POST), nullptr);
-    ASSERT_TRUE(combo->isPaneShown());
+    ASSERT_TRUE(button->getMenu()->shown());
     auto *list = guitest::findChild<FXList>(button->getMenu());
     ASSERT_NE(nullptr, list);
-    EXPECT_GT(button->getMenu()->getWidth(), combo->getWidth());
-    EXPECT_GE(list->getViewportWidth(), combo->getFont()->getTextWidth(longest));
+    EXPECT_GT(button->getMenu()->getWidth(), box->getWidth());
+    EXPECT_GE(list->getViewportWidth(), list->getFont()->getTextWidth(longest));
     button->handle(button, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
-    // Short entries: the list keeps the combo box's width.
-    combo->clearItems();
-    combo->appendItem("Assets");
+    // Short entries: the list keeps the box's width, or needs no more than room for its
+    // scroll bar beside them.
+    kind.clear(box);
+    kind.append(box, "Assets");
     window->layout();
-    EXPECT_EQ(combo->getWidth(), button->getMenu()->getWidth());
-    delete combo;
+    EXPECT_GE(button->getMenu()->getWidth(), box->getWidth());
+    EXPECT_LE(button->getMenu()->getWidth(), box->getWidth() + list->verticalScrollBar()->getDefaultWidth());
+    delete box;
   }
 }
 
@@ -233,26 +253,27 @@ TEST_P(DropDownTest, AClickAfterTheListClosedByKeysReachesItsWindow) {
   };
   for (const Case &c : cases) {
     for (const bool onField : {false, true}) {
-    SCOPED_TRACE(c.name);
-    SCOPED_TRACE(onField ? "opened by a click on the field" : "opened by a click on the arrow");
-    presses.count = 0;
-    inDialog([&](FXMenuButton *arrow, FXList *list) {
-      // The field of the themed (fixed) combo opens the list too.
-      if (onField && GetParam()) return;
-      guitest::user::click(onField ? static_cast<FXWindow *>(combo) : arrow, 10, 5);
-      ASSERT_TRUE(combo->isPaneShown());
-      if (c.pointerOnEntry) guitest::user::move(list, 10, entryY(list, 2));
-      for (FXuint k : c.keys) guitest::user::key(k);
-      EXPECT_FALSE(combo->isPaneShown());
-      if (c.chosen) EXPECT_STREQ(c.chosen, combo->getText().text());
-      guitest::user::click(button);
-      EXPECT_EQ(1, presses.count);
-    });
+      SCOPED_TRACE(c.name);
+      SCOPED_TRACE(onField ? "opened by a click on the field" : "opened by a click on the arrow");
+      presses.count = 0;
+      inDialog([&](FXMenuButton *arrow, FXList *list) {
+        // The field of the themed (fixed) combo opens the list too.
+        if (onField && GetParam()) return;
+        guitest::user::click(onField ? static_cast<FXWindow *>(combo) : arrow, 10, 5);
+        ASSERT_TRUE(combo->isPaneShown());
+        if (c.pointerOnEntry) guitest::user::move(list, 10, entryY(list, 2));
+        for (FXuint k : c.keys) guitest::user::key(k);
+        EXPECT_FALSE(combo->isPaneShown());
+        if (c.chosen) EXPECT_STREQ(c.chosen, combo->getText().text());
+        guitest::user::click(button);
+        EXPECT_EQ(1, presses.count);
+      });
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Combos, DropDownTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Completing" : "Themed"; });
+INSTANTIATE_TEST_SUITE_P(Combos, DropDownTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool> &info) {
+  return info.param ? "Completing" : "Themed";
+});
 
 }  // namespace

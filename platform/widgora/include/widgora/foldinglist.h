@@ -23,12 +23,16 @@ public:
   // columns. A width the user drags, or one set after the list sized it, counts alike.
   void setColumnsKept(bool kept) { columnsKept = kept; }
   bool getColumnsKept() const { return columnsKept; }
-  // Each column's caption width and the width its widest cell needs, padding and (first
-  // column) indent, check box and icon included.
+  // Each column's caption width and the width its widest cell needs, padding, a gap to the
+  // next column and (first column) indent, check box and icon included.
   std::vector<FXint> captionWidths() const;
   std::vector<FXint> contentWidths() const;
   // The widths for the content within avail pixels: a column that needs more than its share
   // gives way, down to its caption or floor (whichever is larger), never below.
+  // The columns' total width before the first layout fits them: each column as wide as its
+  // content needs, at least its present width, at most maxColumn; the kept widths where the
+  // user's are kept. A window that holds the list sizes itself by it.
+  FXint getContentWidth(FXint maxColumn = 320) const;
   static std::vector<FXint> fitWidths(const std::vector<FXint> &need, const std::vector<FXint> &caption, FXint avail,
                                       FXint floor = 60);
 

@@ -146,6 +146,9 @@ public:
   long onDeleteEditors(FXObject *, FXSelector, void *);
   // The tool tip of the cell under the pointer (getCellTip).
   long onQueryTip(FXObject *, FXSelector, void *);
+  // A move onto another tip (another icon of a cell, another cell) asks for the GUI update
+  // that shows it: the tip window reads the tip again only then.
+  long onMotion(FXObject *, FXSelector, void *);
 
   void create() override;
   void layout() override;
@@ -269,6 +272,8 @@ private:
   void fitColumns();
   void updateVisibleRows();
   void cellRect(int row, int col, FXint &x, FXint &y, FXint &w, FXint &h) const;
+  // The tip of the cell at the viewport's point (cx, cy); empty where none.
+  FXString tipAt(FXint cx, FXint cy);
   void placeEditor();
   void finishInput(bool accept, bool notify);
   long editorKey(FXObject *sender, FXSelector sel, FXEvent *ev);
@@ -290,6 +295,7 @@ private:
   bool autoResize = true;
   bool columnsKept = false;
   bool fitPending = true;
+  FXString tipUnderPointer;
   FXColor cellBack[2][2];
   FXColor markColors[4][2][2];
   FXWindow *editor = nullptr;

@@ -27,6 +27,20 @@ public:
   long onListButton(FXObject *, FXSelector, void *);
 };
 
+class ThemeListBox : public FXListBox {
+  FXDECLARE(ThemeListBox)
+protected:
+  ThemeListBox() = default;
+
+public:
+  ThemeListBox(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0,
+               FXuint opts = FXuint(FRAME_SUNKEN) | FRAME_THICK | LISTBOX_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0,
+               FXint h = 0, FXint pl = DEFAULT_PAD, FXint pr = DEFAULT_PAD, FXint pt = DEFAULT_PAD,
+               FXint pb = DEFAULT_PAD);
+  // The list drops down as wide as its longest entry.
+  void layout() override;
+};
+
 class ThemeLabel : public FXLabel {
   FXX_DECLARE(ThemeLabel)
 public:

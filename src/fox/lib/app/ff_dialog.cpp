@@ -47,7 +47,6 @@ void FF_Dialog::fini() {
 
 void FF_Dialog::fitContent() {
   if (sizeWasKept) return;
-  if (headerTree) ffFitHeaders(headerTree);
   ffFitDialogSize(this, fallback);
   widgora::fitIntoWorkArea(this);
 }

@@ -1,10 +1,8 @@
 #include "app/ff_dialogconfig.h"
 
-#include <vector>
-
 #include <velkano/logger.h>
 #include <widgora/app.h>
-#include <widgora/basetree.h>
+#include <widgora/foldinglist.h>
 #include <widgora/table.h>
 
 #include <app/ff_tr.h>
@@ -73,48 +71,6 @@ void ffRestoreHeaders(FXXTable *table, VELK_DB_NODE *group, const FF_HeaderConfi
 
 void ffStoreHeaders(const FXXTable *table, VELK_DB_NODE *group, const FF_HeaderConfigKeys &keys) {
   storeHeaders(table, group, keys);
-}
-
-namespace {
-
-// The text an item shows in column i: the cell's text of the widget library's trees, else
-// the i-th tab-separated part of the item's text.
-FXString cellText(const FXFoldingItem *item, FXint i) {
-  if (const auto *cells = dynamic_cast<const FXXBaseTreeItem *>(item)) {
-    if (const auto *text = dynamic_cast<const FXXTextColumn *>(cells->getColumn(i))) return text->getText();
-    if (const auto *date = dynamic_cast<const FXXDateColumn *>(cells->getColumn(i))) return date->getText();
-    return FXString();
-  }
-  return item->getText().section('\t', i);
-}
-
-void widenForItems(const FXFoldingList *tree, const FXFoldingItem *item, FXint depth, std::vector<FXint> &widths) {
-  FXFont *font = tree->getFont();
-  for (; item; item = item->getNext()) {
-    for (FXint i = 0; i < static_cast<FXint>(widths.size()); i++) {
-      // Room for a bold group name, the cell's padding and, in the first column, the
-      // indentation, the folding box and the icon.
-      const FXString text = cellText(item, i);
-      FXint w = font->getTextWidth(text) + text.length() + 12;
-      if (i == 0) {
-        const FXIcon *icon = item->getClosedIcon();
-        w += (depth + 1) * tree->getIndent() + (icon ? icon->getWidth() + 4 : 0);
-      }
-      widths[i] = FXMAX(widths[i], w);
-    }
-    widenForItems(tree, item->getFirst(), depth + 1, widths);
-  }
-}
-
-}  // namespace
-
-void ffFitHeaders(FXFoldingList *tree, FXint maxWidth) {
-  FXHeader *header = tree->getHeader();
-  std::vector<FXint> widths(tree->getNumHeaders());
-  for (FXint i = 0; i < tree->getNumHeaders(); i++)
-    widths[i] = FXMAX(tree->getHeaderSize(i), header->getItem(i)->getWidth(header));
-  widenForItems(tree, tree->getFirstItem(), 0, widths);
-  for (FXint i = 0; i < tree->getNumHeaders(); i++) tree->setHeaderSize(i, FXMIN(widths[i], maxWidth));
 }
 
 velk::DbNodePtr ffReadDialogConfig(FXApp *app, const char *name) {

@@ -35,10 +35,6 @@ bool ffSortArrow(const FXFoldingList *tree, FXint &column, bool &up);
 // TRUE for up, FALSE for down).
 FXuchar ffCycleHeaderArrow(FXHeader *header, FXint column);
 
-// Widens every column of tree to its caption and to the widest text of its cells, so that
-// a first run shows them uncut (at most maxWidth pixels a column).
-void ffFitHeaders(FXFoldingList *tree, FXint maxWidth = 320);
-
 // The size a dialog gets when no usable size is stored: width (where above 0, else its
 // current width) and height, each grown to the dialog's default width and default height
 // plus extraHeight, so that its content shows uncut.

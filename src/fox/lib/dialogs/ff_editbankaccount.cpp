@@ -9,6 +9,7 @@
 #include <velkano/logger.h>
 #include <velkgui/fox16_html.h>
 #include <widgora/question.h>
+#include <widgora/theme.h>
 #include <zentavo/bankinfo.h>
 #include <zentavo/banking.h>
 #include <zentavo/holders.h>
@@ -65,7 +66,7 @@ FF_EditBankAccount::FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXStr
   ownerNameField = field(FF_N_("Owner Name"), ID_OWNERNAME, kTextOpts);
   new FXLabel(matrix, FF_Tr("Country Code"));
   countryCombo =
-      new FXComboBox(matrix, 16, this, ID_COUNTRY, FXuint(COMBOBOX_NORMAL) | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+      new ThemeComboBox(matrix, 16, this, ID_COUNTRY, FXuint(COMBOBOX_NORMAL) | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
   bankCodeField = field(FF_N_("Bank Code"), ID_BANKCODE, kTextOpts);
   bankNameField = field(FF_N_("Bank Name"), ID_BANKNAME, kEnterOnly);
   accountNumberField = field(FF_N_("Account Number"), ID_TEXT, kEnterOnly);

@@ -51,7 +51,6 @@ FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const F
       {FF_BankAccountTree2::COLUMN_IBAN, 50},
   };
   for (const Column &c : columns) tree->addColumn(c.type, c.width);
-  ffFitHeaders(tree);
   keepSettings("FF_SelectBankAccount", FF_FallbackSize(100), tree);
   if (auto *xapp = dynamic_cast<FXXApp *>(getApp())) {
     if (FXIcon *open = xapp->getIcon("minifolderopen")) tree->setOpenIcon(open);
@@ -63,8 +62,7 @@ FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const F
 }
 
 FXint FF_SelectBankAccount::getDefaultWidth() {
-  FXint headers = 0;
-  for (FXint i = 0; i < tree->getNumHeaders(); i++) headers += tree->getHeaderSize(i);
+  const FXint headers = tree->getContentWidth();
   // The tree's frame and vertical scroll bar, and the dialog's margins around it.
   const FXint around = tree->verticalScrollBar()->getDefaultWidth() + 4 * 4;
   return FXMAX(FF_Dialog::getDefaultWidth(), headers + around);

@@ -3,6 +3,7 @@
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
 #include <velkano/logger.h>
+#include <widgora/theme.h>
 
 #include <app/ff_app.h>
 #include <app/ff_logdomain.h>
@@ -40,8 +41,8 @@ FF_AmountEdit::FF_AmountEdit(FXComposite *p, FXObject *tgt, FXSelector sel, FXui
   textField =
       new FXTextField(this, 12, this, ID_TEXT, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | TEXTFIELD_ENTER_ONLY, 0, 0,
                       0, 0, kPadding, kPadding, kPadding, kPadding);
-  commodityCombo =
-      new FXComboBox(this, 3, this, ID_COMMODITY, COMBOBOX_STATIC, 0, 0, 0, 0, kPadding, kPadding, kPadding, kPadding);
+  commodityCombo = new ThemeComboBox(this, 3, this, ID_COMMODITY, COMBOBOX_STATIC, 0, 0, 0, 0, kPadding, kPadding,
+                                     kPadding, kPadding);
   commodityCombo->setSortFunc(FXList::ascending);
 }
 

@@ -404,6 +404,7 @@ void FF_TransferEdit::setPayeeName(const char *name) {
 void FF_TransferEdit::setRemoteText(FXTextField *field, const char *text) {
   field->setText(text);
   filterAccountField(field);
+  updateBankInfo();
 }
 
 void FF_TransferEdit::selectPartnerAccount(int index) {
@@ -448,6 +449,7 @@ void FF_TransferEdit::clearPayee() {
   remoteBankField->setText(FXString::null);
   remoteAccountField->setText(FXString::null);
   if (partnerAccountCombo->getNumItems() > 0) partnerAccountCombo->setCurrentItem(0);
+  updateBankInfo();
 }
 
 // ----- purpose lines and maxima -----
@@ -558,7 +560,8 @@ int FF_TransferEdit::toGui(const BE_STATEMENT *st) {
   if (dateEdit && BE_Statement_GetDate(st)) dateEdit->setDate(BE_Statement_GetDate(st), false);
   if (recurrenceEdit) recurrenceEdit->toGui(BE_Statement_GetRecurrence(st));
 
-  // The loaded texts are checked as typed ones are.
+  // The loaded texts are checked as typed ones are; the bank line names the payee's bank.
+  updateBankInfo();
   setMaxLinesPurpose(maxLinesPurpose);
   checkRemoteName();
   checkField(endToEndField, true, kMaxLenEndToEndId);

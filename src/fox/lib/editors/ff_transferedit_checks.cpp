@@ -293,11 +293,13 @@ void FF_TransferEdit::filterAccountField(FXTextField *field) {
 
 long FF_TransferEdit::onChgRemoteAccount(FXObject *, FXSelector, void *) {
   filterAccountField(remoteAccountField);
+  updateBankInfo();
   return 1;
 }
 
 long FF_TransferEdit::onChgRemoteBankCode(FXObject *, FXSelector, void *) {
   filterAccountField(remoteBankField);
+  updateBankInfo();
   return 1;
 }
 

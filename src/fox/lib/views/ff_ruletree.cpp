@@ -25,10 +25,10 @@ void FF_RuleTreeItem::updateText() {
   setText(rule ? ffRuleSummary(BE_Rule_GetExpression(rule.get()), BE_Rule_GetCombineMode(rule.get())).c_str() : "");
 }
 
-FXIMPLEMENT(FF_RuleTree, FXFoldingList, nullptr, 0)
+FXIMPLEMENT(FF_RuleTree, FXXFoldingList, nullptr, 0)
 
 FF_RuleTree::FF_RuleTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FXFoldingList(p, tgt, sel, opts, x, y, w, h) {
+    : FXXFoldingList(p, tgt, sel, opts, x, y, w, h) {
   appendHeader(FF_Tr("Rule"), nullptr, 100);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <fx.h>
+#include <widgora/foldinglist.h>
 #include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_rule.h>
@@ -23,7 +24,7 @@ private:
   be::RulePtr rule;
 };
 
-class FF_RuleTree : public FXFoldingList {
+class FF_RuleTree : public FXXFoldingList {
   FXX_DECLARE(FF_RuleTree)
 public:
   FF_RuleTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,

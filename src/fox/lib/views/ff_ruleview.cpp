@@ -48,10 +48,12 @@ ThemeButton *FF_RuleView::getButton(int id) const {
   }
 }
 
+// Only the widths are kept: the rules have no sort order of their own.
 void FF_RuleView::readConfig(VELK_DB_NODE *db) {
-  if (!db) return;
+  if (!db || VELK_DB_ValueCount(db, kFF_HeaderConfigKeys.columns) == 0) return;
   for (FXint i = 0; i < tree->getNumHeaders(); i++)
     tree->setHeaderSize(i, VELK_DB_GetIntValue(db, kFF_HeaderConfigKeys.columns, i, tree->getHeaderSize(i)));
+  tree->setColumnsKept(true);
 }
 
 void FF_RuleView::writeConfig(VELK_DB_NODE *db) {

@@ -91,10 +91,13 @@ TEST_F(OutboxTest, AFailedQueuingShowsOneBoxAndLeavesTheOutbox) {
     uint32_t bankAccountId;  // 0: the fixture's
     uint32_t bankingId;
     const char *title;
+    const char *text;  // how the box begins, in the user's words
   } cases[] = {
-      {9999, accountSpecId, "Database Error"},  // no such bank account
-      {0, 0, "Internal Error"},                 // bank account without banking id
-      {0, unknownSpec, "Banking Error"},        // the banking layer does not know it
+      {9999, accountSpecId, "Database Error", nullptr},  // no such bank account
+      {0, 0, "Internal Error",
+       "The bank account is not assigned to an online banking account."},  // bank account without banking id
+      {0, unknownSpec, "Banking Error",
+       "The online banking account of the bank account is missing"},  // the banking layer does not know it
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.title);
@@ -108,6 +111,7 @@ TEST_F(OutboxTest, AFailedQueuingShowsOneBoxAndLeavesTheOutbox) {
     EXPECT_LT(ffEnqueueTransfer(foxtest::app(), nullptr, transfer.get(), id), 0);
     ASSERT_EQ(1u, boxes.boxes().size());
     EXPECT_EQ(c.title, boxes.boxes()[0].title);
+    if (c.text) EXPECT_EQ(0u, boxes.boxes()[0].text.rfind(c.text, 0)) << boxes.boxes()[0].text;
     EXPECT_EQ(0u, ZV_Transaction_List_GetCount(foxtest::app()->getOutbox()));
   }
 }

@@ -89,6 +89,27 @@ TEST_F(AmountEditTest, OffersCodeElseSymbolElseNameSortedAndLeavesOutCommodities
   EXPECT_EQ("USD", std::string(edit->getCommodityCombo()->getText().text()));
 }
 
+// A commodity without code is offered by its name, longer than the narrow box: the list the
+// user opens by a click on the arrow is as wide as the longest name, so that it reads whole.
+TEST_F(AmountEditTest, TheListOpensAsWideAsTheLongestName) {
+  openBook();
+  add("USD", "$", "US Dollar");
+  add("", "", "Troy ounce of silver");
+  edit->reloadList();
+  FXComboBox *combo = edit->getCommodityCombo();
+  const FXint longest = combo->getFont()->getTextWidth("Troy ounce of silver");
+  ASSERT_LT(combo->getWidth(), longest) << "the box is narrower than the name";
+  auto *arrow = guitest::findChild<FXMenuButton>(combo);
+  ASSERT_NE(nullptr, arrow);
+  guitest::user::click(arrow);
+  ASSERT_TRUE(guitest::user::waitUntil([&] { return combo->isPaneShown(); }));
+  auto *list = guitest::findChild<FXList>(arrow->getMenu());
+  ASSERT_NE(nullptr, list);
+  EXPECT_GE(list->getViewportWidth(), longest);
+  guitest::user::key(KEY_Escape);
+  EXPECT_TRUE(guitest::user::waitUntil([&] { return !combo->isPaneShown(); }));
+}
+
 TEST_F(AmountEditTest, AReloadSelectsTheCommodityAgainOnlyWhileItExists) {
   openBook();
   add("EUR", "€", "Euro");

@@ -57,7 +57,8 @@ TEST_F(TransferEditTest, OnlyActiveOnlineAccountsAreOfferedWithoutABookNothingIs
   EXPECT_EQ(0, form_->getLocalAccountCombo()->getCurrentItem());
   EXPECT_EQ((Entries{"--select--"}), entries(form_->getPartnerAccountCombo()));
   EXPECT_EQ((Entries{"EUR"}), entries(form_->getCurrencyCombo()));
-  EXPECT_EQ("(---)", std::string(form_->getBankInfoLabel()->getText().text()));
+  // No payee yet: the bank line names no bank (and no placeholder).
+  EXPECT_EQ("", std::string(form_->getBankInfoLabel()->getText().text()));
 
   foxtest::app()->setBook(nullptr);
   EXPECT_EQ(VELK_ERROR_INVALID, form_->toGui(empty.get()));

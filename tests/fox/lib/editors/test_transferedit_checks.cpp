@@ -1,6 +1,8 @@
 // The transfer form's checks: every message of the final check (quiet, as logged, and as
 // the user sees it with the field focused), the live character and length checks, the
 // filters of the payee's account fields and the colours of the bank information line.
+#include <fxkeys.h>
+
 #include <functional>
 #include <string>
 
@@ -263,6 +265,47 @@ TEST_F(TransferChecksTest, TheBankLineNamesTheBankAndColoursTheBanksVerdict) {
     EXPECT_EQ(c.line, std::string(form_->getBankInfoLabel()->getText().text()));
     EXPECT_EQ(c.colour, form_->getBankInfoLabel()->getTextColor());
   }
+}
+
+// The bank line names the payee's bank from the start: on opening an order, on every change
+// the user types into the payee's fields (no Enter needed) and on picking one of the
+// partner's accounts.
+TEST_F(TransferChecksTest, TheBankLineFollowsThePayeeWithoutEnter) {
+  makeForm(0, FF_TransferEdit::JobTypeSepaTransfer);
+  be::StatementPtr order(BE_Statement_new());
+  BE_Statement_SetBankAccountId(order.get(), giroId_);
+  BE_Statement_SetRemoteName(order.get(), "Home Rentals");
+  BE_Statement_SetRemoteBic(order.get(), kBic);
+  BE_Statement_SetRemoteIban(order.get(), kGiroIban);
+  ASSERT_EQ(0, form_->toGui(order.get()));
+  FXLabel *line = form_->getBankInfoLabel();
+  EXPECT_EQ("Testbank Musterstadt (DE)", std::string(line->getText().text())) << "on opening";
+  EXPECT_EQ(kGreen, line->getTextColor());
+
+  // The last digit of the IBAN changed by keys: the check fails at once.
+  FXTextField *iban = form_->getRemoteAccountField();
+  guitest::user::click(iban);
+  guitest::user::key(KEY_End);
+  guitest::user::key(KEY_BackSpace);
+  guitest::user::type("8");
+  ASSERT_EQ("DE50120300001234567898", fieldText(iban));
+  EXPECT_EQ("Testbank Musterstadt (DE)", std::string(line->getText().text()));
+  EXPECT_EQ(kRed, line->getTextColor());
+
+  // A BIC typed anew names its bank as it is typed.
+  FXTextField *bic = form_->getRemoteBankField();
+  guitest::user::click(bic);
+  guitest::user::key(KEY_End);
+  for (size_t i = 0; i < std::string(kBic).size(); i++) guitest::user::key(KEY_BackSpace);
+  guitest::user::type("NOPEDEFFXXX");
+  EXPECT_EQ("DE, unknown bank NOPEDEFFXXX", std::string(line->getText().text()));
+
+  // A partner's account picked from the list names its bank.
+  choosePartner();
+  choose(form_->getPartnerAccountCombo(), 1);
+  ASSERT_EQ(kGiroIban, fieldText(iban));
+  EXPECT_EQ("Testbank Musterstadt (DE)", std::string(line->getText().text()));
+  EXPECT_EQ(kGreen, line->getTextColor());
 }
 
 }  // namespace

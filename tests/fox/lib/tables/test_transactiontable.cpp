@@ -4,6 +4,7 @@
 // sorting with blank and undated rows, and the date, memo and account edits. The row store,
 // list modes, memo lines and partner cell are tested with the other tables in
 // test_recordtables.cpp.
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include <editors/ff_valueedit.h>
 #include <tables/ff_transactiontable.h>
+#include <widgora/tooltip.h>
 
 #include "table_fixture.h"
 
@@ -228,17 +230,36 @@ TEST_F(TransactionTableTest, FlagIconsHaveTipsInWords) {
   EXPECT_STREQ("", table->getCellTip(0, flags, left + 40).text()) << "right of the icons";
   EXPECT_STREQ("", table->getCellTip(0, col(FF_TransactionTable::COLUMN_DATE), 1).text()) << "no tip of a date";
 
-  // The table answers the tip query with the tip of the cell under the pointer.
-  auto *answer = new FXTextField(window, 10);
-  answer->create();
-  // A click makes the cell current, which may scroll it into view; the pointer then rests on
-  // the third icon where the cell is drawn now (the header's offset holds the scroll position).
-  const FXint y = table->rowY(1) + table->rowHeight(1) / 2;
-  guitest::user::click(table, table->getHeader()->getItemOffset(flags) + 3 + lefts[2] + 2, y);
+  // The pointer resting on an icon shows its tip in the application's tip window, as the user
+  // sees it, also when it moves from icon to icon within the cell; elsewhere no tip is shown.
+  auto *tip = new FXXToolTip(foxtest::app(), TOOLTIP_PERMANENT);
+  tip->create();
+  const FXuint pause = foxtest::app()->getTooltipPause();
+  foxtest::app()->setTooltipPause(10);
+  // The window as wide as the table's columns, so that the Flags column is on the screen.
+  window->resize(table->getHeader()->getTotalSize() + 40, window->getHeight());
+  window->layout();
   guitest::flush();
-  guitest::user::move(table, table->getHeader()->getItemOffset(flags) + 3 + lefts[2] + 2, y);
-  table->handle(answer, FXSEL(SEL_QUERY_TIP, 0), nullptr);
-  EXPECT_STREQ("N: new or changed, not saved yet", answer->getText().text());
+  ASSERT_LT(table->getHeader()->getItemOffset(flags) + left, window->getWidth());
+  auto pointAt = [&](int row, FXint x) { guitest::user::move(table, x, table->rowY(row) + table->rowHeight(row) / 2); };
+  auto tipShown = [&] { return tip->shown() ? tip->getText() : FXString("<none>"); };
+  const FXint dateX = table->getHeader()->getItemOffset(col(FF_TransactionTable::COLUMN_DATE)) + 4;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.tip);
+    // A cell's text starts 3 pixels in; the header's offsets hold the scroll position.
+    pointAt(c.row, table->getHeader()->getItemOffset(flags) + 3 + lefts[c.icon] + 2);
+    EXPECT_TRUE(guitest::user::waitUntil([&] { return tipShown() == c.tip; })) << "shown: " << tipShown().text();
+  }
+  const FXint pastIcons = std::min(3 + left + 10, table->getHeader()->getItemSize(flags) - 2);
+  ASSERT_GT(pastIcons, 3 + left);
+  pointAt(1, table->getHeader()->getItemOffset(flags) + pastIcons);
+  EXPECT_TRUE(guitest::user::waitUntil([&] { return !tip->shown(); })) << "right of the icons: " << tipShown().text();
+  pointAt(1, table->getHeader()->getItemOffset(flags) + 3 + lefts[2] + 2);
+  ASSERT_TRUE(guitest::user::waitUntil([&] { return tip->shown(); }));
+  pointAt(1, dateX);
+  EXPECT_TRUE(guitest::user::waitUntil([&] { return !tip->shown(); })) << "date: " << tipShown().text();
+  foxtest::app()->setTooltipPause(pause);
+  delete tip;
 }
 
 TEST_F(TransactionTableTest, MatchTypeAndNewColours) {

@@ -8,6 +8,7 @@
 #include <velkano/error.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
+#include <widgora/theme.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
@@ -51,7 +52,7 @@ FF_EditAccount::FF_EditAccount(FF_App *app, FXWindow *owner, const FXString &tit
   ffFieldLabel(fields, "Description");
   descriptionField = textField(fields, 64, this, ID_DESCRIPTION);
   ffFieldLabel(fields, "Type");
-  typeCombo = new FXComboBox(fields, 20, this, ID_TYPE, FXuint(COMBOBOX_STATIC) | FRAME_SUNKEN | FRAME_THICK);
+  typeCombo = new ThemeComboBox(fields, 20, this, ID_TYPE, FXuint(COMBOBOX_STATIC) | FRAME_SUNKEN | FRAME_THICK);
   typeCombo->appendItem(FF_Tr("(choose a type)"));
   for (int i = 0; i < kFF_AccountTypeCount; i++) typeCombo->appendItem(FF_Tr(ffAccountTypes()[i].label));
   typeCombo->setNumVisible(typeCombo->getNumItems());
@@ -93,7 +94,6 @@ void FF_EditAccount::init() {
   FF_Dialog::init();
   velk::DbNodePtr group = ffReadDialogConfig(getApp(), kSettingsName);
   VELK_DB_NODE *ruleGroup = VELK_DB_GetGroup(group.get(), VELK_DB_FLAGS_PATHMUSTEXIST, kRuleViewGroup);
-  ruleColumnsKept = ruleGroup != nullptr;
   ruleView->readConfig(ruleGroup);
 }
 
@@ -140,8 +140,6 @@ int FF_EditAccount::toGui(const BE_ACCOUNT *a) {
   be::RuleListPtr rules(BE_Rule_List_new());
   if (int rv = readStoredRules(rules.get()); rv < 0) VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
   ruleView->setRules(rules.get());
-  // Without kept widths the rule column opens as wide as its rules.
-  if (!ruleColumnsKept) ffFitHeaders(ruleView->getRuleTree());
   return 0;
 }
 

@@ -84,5 +84,4 @@ private:
   // Whether the parent tree shows the book's accounts; otherwise the parent stays.
   bool parentsRead = false;
   // Whether init found the rule view's column widths.
-  bool ruleColumnsKept = false;
 };

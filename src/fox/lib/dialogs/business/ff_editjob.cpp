@@ -146,7 +146,7 @@ FF_EditJob::FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner,
   partnerField = new FF_PartnerEdit(grid, this, ID_PARTNER, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
   gridSpring(grid);
   gridLabel(grid, FF_N_("Priority"));
-  priorityBox = new FXListBox(grid, this, ID_PRIORITY, FXuint(LISTBOX_NORMAL) | FRAME_SUNKEN | FRAME_THICK);
+  priorityBox = new ThemeListBox(grid, this, ID_PRIORITY, FXuint(LISTBOX_NORMAL) | FRAME_SUNKEN | FRAME_THICK);
   for (const char *p : kPriorities) priorityBox->appendItem(FF_Tr(p));
   priorityBox->setNumVisible(static_cast<FXint>(std::size(kPriorities)));
   gridSpring(grid);

@@ -6,6 +6,7 @@
 #include <strovia/value.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <widgora/theme.h>
 
 #include <app/ff_app.h>
 #include <app/ff_dialogdecimal.h>
@@ -54,7 +55,7 @@ FF_EditTax::FF_EditTax(FF_App *app, FXWindow *owner, const FXString &title)
   account = new FF_AccountEdit(m, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
   new FXLabel(m, FF_Tr("Type"));
   typeBox =
-      new FXListBox(m, this, ID_TAX_TYPE, FXuint(LISTBOX_NORMAL) | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_COLUMN);
+      new ThemeListBox(m, this, ID_TAX_TYPE, FXuint(LISTBOX_NORMAL) | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_COLUMN);
   typeBox->appendItem(FF_Tr("Percentage of the Net Amount"));
   typeBox->appendItem(FF_Tr("Fixed Amount"));
   typeBox->setNumVisible(2);

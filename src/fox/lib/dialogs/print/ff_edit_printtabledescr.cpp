@@ -142,10 +142,6 @@ void FF_EditPrintTableDescr::init() {
   setFallbackSize(FF_FallbackSize(kExtraHeight, getDefaultWidth() + growW, getDefaultHeight() + growH));
   FF_Dialog::init();
   FF_ViewSettings settings = ffViewSettings(docView, kDocViewGroup);
-  settings.read = [this](VELK_DB_NODE *n) {
-    docView->readConfig(n);
-    docViewKept = n != nullptr;
-  };
   ffRestoreViewSettings(getApp(), kSettingsName, {settings});
 }
 
@@ -237,7 +233,6 @@ void FF_EditPrintTableDescr::reloadTemplates() {
 int FF_EditPrintTableDescr::toGui(const BR_PRINT_TABLEDESCR *descr) {
   reloadTemplates();
   FF_PrintDocTree *tree = docView->getPrintDocTree();
-  if (!docViewKept) ffFitHeaders(tree);
   if (const char *name = BR_PrintTableDescr_GetDocTemplateName(descr); name && *name)
     if (FXFoldingItem *item = tree->findDocItemByName(name)) selectOnly(tree, item);
 

@@ -93,7 +93,6 @@ private:
   std::vector<std::string> extraNames;
   FXTabBook *tabBook = nullptr;
   FF_PrintDocView *docView = nullptr;
-  bool docViewKept = false;
   FXScrollWindow *columnScroll = nullptr;
   FXMatrix *columnMatrix = nullptr;
   FXText *prologue = nullptr;

@@ -8,6 +8,7 @@
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
 #include <report2/br_report2_settings.h>
+#include <widgora/theme.h>
 
 static_assert(BR_Report2_DateSpanType_LastYear + 1 == 10, "one key per date span type");
 
@@ -42,8 +43,8 @@ bool ffPickDateFor(FXWindow *owner, FF_DateEdit *field) {
 }
 
 FXComboBox *ffChoiceBox(FXComposite *parent, FXObject *tgt, FXSelector sel, const char *const *keys, int count) {
-  auto *box = new FXComboBox(parent, 1, tgt, sel,
-                             COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
+  auto *box = new ThemeComboBox(parent, 1, tgt, sel,
+                                COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
   box->appendItem(FF_Tr("(choose one)"));
   for (int i = 0; i < count; i++) box->appendItem(FF_Tr(keys[i]));
   box->setNumVisible(count + 1);

@@ -12,6 +12,7 @@
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <widgora/comboedit.h>
+#include <widgora/theme.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
@@ -137,17 +138,17 @@ FF_Report2GraphPage::FF_Report2GraphPage(const FF_Report2GraphKind &kind, FXComp
   label(m, "Dash Type");
   dashTypeBox = ffChoiceBox(m, this, ID_DASH_TYPE, kDashTypeKeys, ARRAYNUMBER(kDashTypeKeys));
 
-  FXGroupBox *selection = group(frame, kind, "Account Selection", LAYOUT_FILL_X);
+  FXGroupBox *selection = group(frame, kind, kind.namesMeters ? "Meter Selection" : "Account Selection", LAYOUT_FILL_X);
   m = new FXMatrix(selection, kind.namesMeters ? 3 : 2, MATRIX_BY_COLUMNS | LAYOUT_FILL_X);
   const std::vector<FF_Report2MeterField> fields = ffReport2MeterFields();
   for (int r = 0; r < kNameRows; r++) {
     if (kind.namesMeters) {
-      label(m, r == 0 ? "Counter 1" : "Counter 2");
+      label(m, r == 0 ? "Meter 1" : "Meter 2");
       meterEdits[r] =
           new FXXComboEdit(m, 40, this, r == 0 ? ID_NAME_1 : ID_NAME_2,
                            COMBOBOX_NORMAL | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_COLUMN);
-      fieldBoxes[r] = new FXComboBox(m, 36, this, r == 0 ? ID_FIELD_1 : ID_FIELD_2,
-                                     COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_COLUMN);
+      fieldBoxes[r] = new ThemeComboBox(m, 36, this, r == 0 ? ID_FIELD_1 : ID_FIELD_2,
+                                        COMBOBOX_STATIC | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_COLUMN);
       for (const FF_Report2MeterField &f : fields) fieldBoxes[r]->appendItem(f.words.c_str());
       fieldBoxes[r]->setNumVisible(10);
     } else {

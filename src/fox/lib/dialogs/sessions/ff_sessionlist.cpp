@@ -89,11 +89,11 @@ FF_SessionListItem::~FF_SessionListItem() = default;
 FXDEFMAP(FF_SessionList) FF_SessionListMap[] = {
     FXMAPFUNC(SEL_COMMAND, FXFoldingList::ID_HEADER_CHANGE, FF_SessionList::onCmdHeader),
 };
-FXIMPLEMENT(FF_SessionList, FXFoldingList, FF_SessionListMap, ARRAYNUMBER(FF_SessionListMap))
+FXIMPLEMENT(FF_SessionList, FXXFoldingList, FF_SessionListMap, ARRAYNUMBER(FF_SessionListMap))
 
 FF_SessionList::FF_SessionList(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
                                FXint h)
-    : FXFoldingList(p, tgt, sel, opts, x, y, w, h) {
+    : FXXFoldingList(p, tgt, sel, opts, x, y, w, h) {
   for (const char *name : kHeaders) appendHeader(FF_Tr(name), nullptr, 100);
 }
 

@@ -5,6 +5,7 @@
 #include <fx.h>
 #include <strovia/holders.h>
 #include <strovia/session.h>
+#include <widgora/foldinglist.h>
 #include <widgora/foxclass.h>
 
 class FF_SessionListItem : public FXFoldingItem {
@@ -20,7 +21,7 @@ private:
   stv::SessionDescrPtr descr;
 };
 
-class FF_SessionList : public FXFoldingList {
+class FF_SessionList : public FXXFoldingList {
   FXX_DECLARE(FF_SessionList)
 public:
   enum Column { COLUMN_ID, COLUMN_TIMESTAMP, COLUMN_USER, COLUMN_ADDITIONS, COLUMN_DELETIONS, COLUMN_MODIFICATIONS };

@@ -107,12 +107,12 @@ FF_EditTrade::FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, 
   auto *grid =
       new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, kPad, kPad, kPad, kPad, kPad, kPad);
   FXHorizontalFrame *row = gridRow(grid, FF_N_("Share"));
-  shareList = new FXListBox(row, this, ID_SHARE, FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X);
+  shareList = new ThemeListBox(row, this, ID_SHARE, FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X);
   shareList->setNumVisible(10);
   newShareButton = new ThemeButton(row, FF_Tr("New Share"), nullptr, this, ID_NEW_SHARE, BUTTON_NORMAL);
 
   row = gridRow(grid, FF_N_("Depot"));
-  depotList = new FXListBox(row, this, ID_DEPOT, FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X);
+  depotList = new ThemeListBox(row, this, ID_DEPOT, FXuint(FRAME_SUNKEN) | FRAME_THICK | LAYOUT_FILL_X);
   depotList->setNumVisible(10);
   newDepotButton = new ThemeButton(row, FF_Tr("New Depot"), nullptr, this, ID_NEW_DEPOT, BUTTON_NORMAL);
 

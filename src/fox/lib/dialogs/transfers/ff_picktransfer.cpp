@@ -45,8 +45,7 @@ FF_PickTransfer::FF_PickTransfer(FF_App *app, FXWindow *owner, const FXString &t
 FF_PickTransfer::~FF_PickTransfer() = default;
 
 FXint FF_PickTransfer::getDefaultWidth() {
-  FXint columns = 0;
-  for (FXint i = 0; i < tree->getNumHeaders(); i++) columns += tree->getHeaderSize(i);
+  const FXint columns = tree->getContentWidth();
   // The list's frame and scroll bar and the frame's margins around it.
   return FXMAX(FF_Dialog::getDefaultWidth(), columns + tree->verticalScrollBar()->getDefaultWidth() + 4 * 4);
 }

@@ -108,7 +108,6 @@ FF_App *FM_BankAccountAccPage::app() const { return dynamic_cast<FF_App *>(getAp
 
 void FM_BankAccountAccPage::restoreSettings(VELK_DB_NODE *db) {
   VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup);
-  widthsStored = group != nullptr;
   ffRestoreHeaders(tree, group, kFF_HeaderConfigKeys);
 }
 
@@ -156,9 +155,6 @@ void FM_BankAccountAccPage::reload() {
     tree->sortByGuiSettings();
     tree->expandItems();
   }
-  // Until the user's widths are stored, every text shows uncut, the headers of an empty
-  // book's page too.
-  if (!widthsStored) ffFitHeaders(tree, 190);
   FXFoldingItem *item = nullptr;
   if (accountId != 0)
     item = tree->findBankAccountItemById((int)accountId);
@@ -445,9 +441,9 @@ long FM_BankAccountAccPage::onCmdImportOnlineAccounts(FXObject *, FXSelector, vo
   specs.reset();
   if (ZV_AccountSpec_List_GetCount(candidates.get()) == 0) return 1;
   be::BankAccountListPtr chosen(ffDialogs().selectZvAccounts(
-      a, this, FF_Tr("Select Zentavo Accounts to Import"),
-      FF_Tr("<p>This is the list of bank accounts known to <b>Zentavo</b>, the online banking library. Please select "
-            "the accounts to import.</p>"),
+      a, this, FF_Tr("Select Online Banking Accounts to Import"),
+      FF_Tr("<p>This is the list of bank accounts set up for online banking. Please select the accounts to "
+            "import.</p>"),
       candidates.get()));
   candidates.reset();
   if (!chosen || BE_BankAccount_List_GetCount(chosen.get()) == 0) return 1;

@@ -102,5 +102,4 @@ private:
   FF_BankAccountTree2 *tree = nullptr;
   be::GroupTreePtr groups;
   be::BankAccountListPtr accounts;
-  bool widthsStored = false;
 };

@@ -12,7 +12,6 @@
 #include <widgora/theme.h>
 
 #include <app/ff_app.h>
-#include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_importerdialog.h>
@@ -76,11 +75,6 @@ void FM_SharesMainTab::addColumns() {
   for (int type : kColumns) tree->addColumn(type, 100);
 }
 
-void FM_SharesMainTab::restoreSettings(VELK_DB_NODE *db) {
-  FM_ShellTab::restoreSettings(db);
-  widthsSet = db && VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, getSettingsGroup().text());
-}
-
 void FM_SharesMainTab::tableChanged(int tableType) {
   if (rebuildsOn(tableType)) rebuild();
 }
@@ -121,12 +115,6 @@ void FM_SharesMainTab::rebuild() {
     if (FXXBaseTreeItem *root = tree->addShareInfoTree(overview.get(), nullptr)) tree->expandTree(root, false);
   }
   tree->sortByGuiSettings();
-  // Until the user's widths are stored, the first rows read set the widths so that every
-  // text shows uncut; later rebuilds keep them (fitting walks every row).
-  if (!widthsSet && tree->getFirstItem()) {
-    ffFitHeaders(tree, 240);
-    widthsSet = true;
-  }
   // A group item (type 0) is not looked for again; an overview node is, by its id.
   if (currentType != 0 && currentId != 0) {
     if (FXXBaseTreeItem *item = tree->getItemByTypeAndId(currentType, currentId)) {

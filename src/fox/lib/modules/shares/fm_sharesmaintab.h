@@ -35,9 +35,6 @@ public:
   FM_SharesMainTab(const FXString &name, FM_SharesPage *book);
   ~FM_SharesMainTab() override;
 
-  // Adds the columns and applies the stored layout; without one, the first rebuild with
-  // rows widens the columns to their texts.
-  void restoreSettings(VELK_DB_NODE *db) override;
   void tableChanged(int tableType) override;
   // Empties the tree and frees the share groups and the overview it showed.
   void bookClosing() override;
@@ -87,5 +84,4 @@ private:
   FXButton *importPricesButton = nullptr;
   uint32_t defaultStorageId = 0;
   // Whether the widths came from the settings or were fitted to the rows once.
-  bool widthsSet = false;
 };

@@ -257,4 +257,18 @@ TEST_F(GraphPageTest, MeterPageWithoutABookOffersNoMeters) {
   EXPECT_STREQ("", counter_->getMeterEdit(0)->getText().text());
 }
 
+// The meter rows are named in words, not "Counter".
+TEST_F(GraphPageTest, MeterRowsAreNamedInWords) {
+  for (const char *label : {"Meter 1", "Meter 2", "Meter Selection"}) {
+    const bool found = guitest::findChild<FXWindow>(counter_, [&](FXWindow *w) {
+      auto *l = dynamic_cast<FXLabel *>(w);
+      auto *g = dynamic_cast<FXGroupBox *>(w);
+      return (l && l->getText() == label) || (g && g->getText() == label);
+    });
+    EXPECT_TRUE(found) << label;
+  }
+  EXPECT_EQ(nullptr,
+            guitest::findChild<FXLabel>(counter_, [](FXLabel *l) { return l->getText().find("Counter") >= 0; }));
+}
+
 }  // namespace

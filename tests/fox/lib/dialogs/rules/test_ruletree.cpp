@@ -1,4 +1,5 @@
-// The rule list: one line per rule, copies owned by the items, and the lookups.
+// The rule list: one line per rule, copies owned by the items, the lookups, and the rule
+// column fitted to its rules.
 #include <views/ff_ruletree.h>
 
 #include "foxtest.h"
@@ -68,6 +69,24 @@ TEST_F(RuleTreeTest, ItemsShowCopiesOfTheRulesAndTheLookupsFindThem) {
   EXPECT_EQ(nullptr, tree->findRuleItemById(99));
   tree->expandAll();
   tree->makeRuleVisible(3);
+}
+
+// The rule column follows its content as the other trees' columns do: as wide as the longest
+// rule once shown, until the user sizes it; widths kept for the user stay.
+TEST_F(RuleTreeTest, TheRuleColumnFitsItsRules) {
+  tree->addRule(rule(1, "purpose\t?contains\trent payment\namount\t<\t0\n", 1).get());
+  tree->addRule(rule(2, "a\t==\t1", 0).get());
+  guitest::showWindow(window);
+  const FXint longest = tree->getFont()->getTextWidth(tree->getItemText(tree->getFirstItem()));
+  EXPECT_GE(tree->getHeaderSize(0), longest);
+  EXPECT_LT(tree->getHeaderSize(0), longest + 40);
+
+  tree->setColumnsKept(true);
+  tree->setHeaderSize(0, 90);
+  tree->addRule(rule(3, "memo\t?contains\tanother rule with a long text", 0).get());
+  guitest::flush();
+  window->layout();
+  EXPECT_EQ(90, tree->getHeaderSize(0));
 }
 
 }  // namespace

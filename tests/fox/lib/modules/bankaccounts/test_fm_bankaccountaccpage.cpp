@@ -169,7 +169,9 @@ TEST_F(OverviewTest, AnEmptyBooksHeadersShowTheirWholeTexts) {
     BE_BankAccount_free(ba);
   }
   FXHeader *header = tree()->getHeader();
-  for (FXint i = 0; i < tree()->getNumHeaders(); i++) tree()->setHeaderSize(i, 10);
+  // The page shown as after opening a book: the columns fit when it is laid out.
+  foxtest::moduleManager()->show();
+  window_->layout();
   foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_BANKACCOUNT);
   guitest::flush();
   ASSERT_EQ(nullptr, tree()->findBankAccountItemById((int)bankAccountId));

@@ -174,7 +174,8 @@ protected:
   FXFoldingItem *rowNamed(const std::string &text) {
     for (FXFoldingItem *i = tab_->getTree()->getFirstItem(); i;) {
       auto *row = dynamic_cast<FXXBaseTreeItem *>(i);
-      const auto *cell = row && row->getNumColumns() > 0 ? dynamic_cast<const FXXTextColumn *>(row->getColumn(0)) : nullptr;
+      const auto *cell =
+          row && row->getNumColumns() > 0 ? dynamic_cast<const FXXTextColumn *>(row->getColumn(0)) : nullptr;
       if (cell && text == cell->getText().text()) return i;
       if (i->getFirst()) {
         i = i->getFirst();
@@ -225,7 +226,11 @@ TEST_F(SharesModuleTest, ImportedFilesShowTheOverviewBesideTheGroupsAndKeepTheIm
                                 "      Sell|2024/02/10|-40.00|12.00 EUR|3.00 EUR|80.00 EUR|0.00 EUR|0.00 EUR|20.00 %"}),
       rows());
 
-  // Without a stored layout the columns are as wide as their texts.
+  // Without a stored layout the columns are as wide as their texts once the page is laid out
+  // (shown as after opening a book).
+  manager_->show();
+  window_->layout();
+  guitest::flush();
   EXPECT_GT(tab_->getTree()->getHeaderSize(6), 100);
 
   // Each kind keeps its own choices for the next import.
@@ -388,8 +393,8 @@ TEST_F(SharesModuleTest, TheUserDeletesAShareAndAGroup) {
   usersteps::answerDeletion(true, &seen);
   ASSERT_TRUE(usersteps::chooseFromMenu(tab_->getTree(), rowNamed("Alpha"), "Delete Share"));
   EXPECT_EQ((std::vector<uint32_t>{1, 0, 0, 0}), counts());
-  ASSERT_TRUE(usersteps::chooseFromMenu(tab_->getTree(), tab_->getTree()->findGroupItemById((int)pension),
-                                        "Delete Group"));
+  ASSERT_TRUE(
+      usersteps::chooseFromMenu(tab_->getTree(), tab_->getTree()->findGroupItemById((int)pension), "Delete Group"));
   guitest::dropPendingActions();
   EXPECT_EQ((std::vector<std::string>{"Delete Share", "conflicts", "Delete Group", "conflicts"}), seen);
   BE_SHARE *left = nullptr;
