@@ -144,23 +144,21 @@ int FF_EditAccount::toGui(const BE_ACCOUNT *a) {
 }
 
 int FF_EditAccount::checkInput(bool quiet) {
-  auto refuse = [&](FXWindow *field, const char *message, int code) {
-    if (!quiet) FF_ShowInputError(this, field, message);
-    return code;
-  };
   uint32_t type = 0;
   if (!ffAccountTypeOfEntry(typeCombo->getCurrentItem(), &type))
-    return refuse(typeCombo, FF_N_("Please select the account type"), VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, typeCombo, FF_N_("Please select the account type"), VELK_ERROR_BAD_DATA);
   if (!ffAccountTypeFitsParent(static_cast<int>(type), placeholderCheck->getCheck(),
                                parentTree->getFirstSelectedAccount()))
-    return refuse(typeCombo, FF_N_("Account type must be the same as in parent account or placeholder"),
-                  VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, typeCombo,
+                          FF_N_("Account type must be the same as in parent account or placeholder"),
+                          VELK_ERROR_BAD_DATA);
   const FXString name = ffSimplifiedText(nameField);
-  if (name.empty()) return refuse(nameField, FF_N_("Missing account name"), VELK_ERROR_NO_DATA);
+  if (name.empty()) return FF_RefuseInput(quiet, this, nameField, FF_N_("Missing account name"), VELK_ERROR_NO_DATA);
   if (!ffAccountNameIsValid(name.text()))
-    return refuse(nameField, FF_N_("An account name cannot contain \"/\""), VELK_ERROR_BAD_DATA);
+    return FF_RefuseInput(quiet, this, nameField, FF_N_("An account name cannot contain \"/\""), VELK_ERROR_BAD_DATA);
   if (primaryCurrency->getCommodityId() == 0 && secondaryCurrency->getCommodityId() == 0)
-    return refuse(primaryCurrency, FF_N_("Please select the primary currency"), VELK_ERROR_NO_DATA);
+    return FF_RefuseInput(quiet, this, primaryCurrency, FF_N_("Please select the primary currency"),
+                          VELK_ERROR_NO_DATA);
   return 0;
 }
 

@@ -192,10 +192,6 @@ uint32_t FF_EditSimpleTransaction::primaryCurrencyOf(uint32_t accountId) const {
 }
 
 int FF_EditSimpleTransaction::fromGui(BE_TRANSACTION *t, bool quiet) {
-  auto refuse = [&](FXWindow *field, const char *message) {
-    if (!quiet) FF_ShowInputError(this, field, message);
-    return VELK_ERROR_BAD_DATA;
-  };
   BE_SPLIT_LIST *splits = BE_Split_List_new();
   BE_Transaction_SetSplitList(t, splits);
   BE_SPLIT *from = BE_Split_new();
@@ -206,14 +202,14 @@ int FF_EditSimpleTransaction::fromGui(BE_TRANSACTION *t, bool quiet) {
   VELK_DATE *raw = nullptr;
   if (!bookingDate->getDate(&raw)) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad booking date");
-    return refuse(bookingDate, FF_N_("Bad booking date input"));
+    return FF_RefuseInput(quiet, this, bookingDate, FF_N_("Bad booking date input"), VELK_ERROR_BAD_DATA);
   }
   velk::DatePtr date(raw);
   BE_Transaction_SetDate(t, date.get());
   raw = nullptr;
   if (!valutaDate->getDate(&raw)) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Bad valuta date");
-    return refuse(valutaDate, FF_N_("Bad valuta date input"));
+    return FF_RefuseInput(quiet, this, valutaDate, FF_N_("Bad valuta date input"), VELK_ERROR_BAD_DATA);
   }
   date.reset(raw);
   BE_Transaction_SetValutaDate(t, date.get());
@@ -223,19 +219,19 @@ int FF_EditSimpleTransaction::fromGui(BE_TRANSACTION *t, bool quiet) {
   const uint32_t fromId = fromAccount->getAccountId();
   if (fromId == 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No \"from\" account");
-    return refuse(fromAccount, FF_N_("Missing source account"));
+    return FF_RefuseInput(quiet, this, fromAccount, FF_N_("Missing source account"), VELK_ERROR_BAD_DATA);
   }
   BE_Split_SetAccountId(from, fromId);
   const uint32_t toId = toAccount->getAccountId();
   if (toId == 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No \"to\" account");
-    return refuse(toAccount, FF_N_("Missing destination account"));
+    return FF_RefuseInput(quiet, this, toAccount, FF_N_("Missing destination account"), VELK_ERROR_BAD_DATA);
   }
   BE_Split_SetAccountId(to, toId);
 
   FF_SimpleAmount amount =
       ffReadSimpleAmount(amountField->getText(), commodities.get(), primaryCurrencyOf(fromId), primaryCurrencyOf(toId));
-  if (amount.rv < 0) return refuse(amountField, amount.message);
+  if (amount.rv < 0) return FF_RefuseInput(quiet, this, amountField, amount.message, VELK_ERROR_BAD_DATA);
   BE_Split_SetCommodityId(from, amount.currencyId);
   BE_Split_SetCommodityId(to, amount.currencyId);
   BE_Split_SetAmount(to, amount.value.get());

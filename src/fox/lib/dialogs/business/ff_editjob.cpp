@@ -214,26 +214,28 @@ int FF_EditJob::toGui(const BE_JOB *job) {
 }
 
 int FF_EditJob::checkInput(bool quiet) {
-  const auto refuse = [&](FXWindow *field, const char *text) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", text);
-    if (!quiet) FF_ShowInputError(this, field, text);
-    return VELK_ERROR_INVALID;
-  };
-  if (ffSimplifiedText(codeField).empty()) return refuse(codeField, FF_N_("Missing Code"));
+  if (ffSimplifiedText(codeField).empty())
+    return FF_RefuseInput(quiet, this, codeField, FF_N_("Missing Code"), VELK_ERROR_INVALID);
   VELK_DATE *raw = nullptr;
-  if (!enterDateField->getDate(&raw)) return refuse(enterDateField, FF_N_("Invalid Entry Date"));
+  if (!enterDateField->getDate(&raw))
+    return FF_RefuseInput(quiet, this, enterDateField, FF_N_("Invalid Entry Date"), VELK_ERROR_INVALID);
   velk::DatePtr enterDate(raw);
   raw = nullptr;
-  if (!dueDateField->getDate(&raw)) return refuse(dueDateField, FF_N_("Invalid Due Date"));
+  if (!dueDateField->getDate(&raw))
+    return FF_RefuseInput(quiet, this, dueDateField, FF_N_("Invalid Due Date"), VELK_ERROR_INVALID);
   velk::DatePtr dueDate(raw);
   const std::vector<const BE_ITEM *> lines = ffJobItemLines(itemTable);
-  if (lines.empty()) return refuse(nullptr, FF_N_("Please enter at least a single item."));
+  if (lines.empty())
+    return FF_RefuseInput(quiet, this, nullptr, FF_N_("Please enter at least a single item."), VELK_ERROR_INVALID);
   if (!showTotals) return 0;
   const uint32_t currency = BE_Item_GetCommodityId(lines.front());
-  if (currency == 0) return refuse(nullptr, FF_N_("Please enter amounts with currencies for all items"));
+  if (currency == 0)
+    return FF_RefuseInput(quiet, this, nullptr, FF_N_("Please enter amounts with currencies for all items"),
+                          VELK_ERROR_INVALID);
   for (const BE_ITEM *item : lines)
     if (BE_Item_GetCommodityId(item) != currency)
-      return refuse(nullptr, FF_N_("You must use the same currency for all items"));
+      return FF_RefuseInput(quiet, this, nullptr, FF_N_("You must use the same currency for all items"),
+                            VELK_ERROR_INVALID);
   return 0;
 }
 
