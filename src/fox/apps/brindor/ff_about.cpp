@@ -13,7 +13,7 @@ const char kAboutHtml[] =
     "<h2>Brindor v%s</h2>"
     "<p>Household and small-business bookkeeping for the Linux desktop.</p>"
     "<p>Brindor is a financial application based on double-entry bookkeeping.</p>"
-    "<p>It does online banking with your bank.</p>";
+    "<p>It uses <i>Zentavo</i> to perform online banking tasks.</p>";
 }  // namespace
 
 FXIMPLEMENT(FF_About, FF_Dialog, nullptr, 0)

@@ -46,7 +46,7 @@ const char kWelcomeHtml[] =
     "<h1>Welcome to Brindor</h1><p>Currently no database is open.</p><p>You can now either open an "
     "existing book (see menu <i>File</i>) or create a new one (see menu <i>File/Create "
     "Database</i>).</p><p>That will start a database creation assistant which will also allow "
-    "importing your online banking accounts.</p>";
+    "importing <b>Zentavo</b> (online banking) accounts.</p>";
 
 // The commands that open or create a book (off while one is open) and those that need one.
 const char *const kNeedNoBook[] = {"fileCreate", "fileFromXml", "fileOpen"};

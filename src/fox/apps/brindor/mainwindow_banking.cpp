@@ -48,8 +48,8 @@ long MainWindow::onMenuFileImportFromHst(FXObject *, FXSelector, void *) {
   velk::BufferPtr folder = velk::newBuffer(256);
   int rv = ZV_Banking_GetUserDataDir(ffApp->getBanking(), folder.get());
   if (rv < 0) {
-    FF_ShowErrorBox(getApp(), this, FF_N_("Online Banking Error"),
-                    ffStepErrorText("Error determining the online banking data folder (%d)", rv));
+    FF_ShowErrorBox(getApp(), this, FF_N_("Zentavo Error"),
+                    ffStepErrorText("Error determining Zentavo's data folder (%d)", rv));
     return 1;
   }
   // Without the older program's settings there is nothing to import: one box says so.

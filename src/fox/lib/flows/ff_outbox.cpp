@@ -145,7 +145,8 @@ int ffEnqueueTransfer(FF_App *app, FXWindow *owner, const BE_STATEMENT *transfer
   bankAccount.reset();
   if (bankingId == 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Missing banking account id");
-    FF_ShowErrorBox(app, owner, "Internal Error", FF_Tr("The bank account is not assigned to an online banking account."));
+    FF_ShowErrorBox(app, owner, "Internal Error",
+                    FF_Tr("The bank account is not assigned to an online banking account."));
     return VELK_ERROR_INTERNAL;
   }
   ZV_ACCOUNTSPEC *spec = nullptr;
@@ -153,7 +154,7 @@ int ffEnqueueTransfer(FF_App *app, FXWindow *owner, const BE_STATEMENT *transfer
   zv::AccountSpecPtr specHolder(spec);
   if (rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Could not get account spec (%d)", rv);
-    FF_ShowErrorBox(app, owner, "Banking Error", ffStepErrorText("The online banking account of the bank account is missing (%d)", rv));
+    FF_ShowErrorBox(app, owner, "Banking Error", ffStepErrorText("Zentavo account is missing (%d)", rv));
     return rv;
   }
   zv::TransactionPtr job(ZV_Transaction_new());

@@ -97,7 +97,7 @@ TEST_F(OutboxTest, AFailedQueuingShowsOneBoxAndLeavesTheOutbox) {
       {0, 0, "Internal Error",
        "The bank account is not assigned to an online banking account."},  // bank account without banking id
       {0, unknownSpec, "Banking Error",
-       "The online banking account of the bank account is missing"},  // the banking layer does not know it
+       "Zentavo account is missing"},  // the banking layer does not know it
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.title);

@@ -18,7 +18,7 @@ FF_SelectZvAccount::FF_SelectZvAccount(FF_App *app, FXWindow *owner, const FXStr
   // Ok ends the run at once; without a selection the entry shows the dialog again.
   setAcceptStyle(FF_ACCEPT_LOOPING);
   FXVerticalFrame *frame = ffDialogFrame(this);
-  ffExplanation(frame, FF_Tr("Please select the <b>online banking</b> account from the list below"));
+  ffExplanation(frame, FF_Tr("Please select the <b>Zentavo</b> account from the list below"));
   tree = new FF_BankAccountTree2(
       frame, this, ID_TREE,
       FXuint(FOLDINGLIST_SINGLESELECT) | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y);

@@ -441,9 +441,9 @@ long FM_BankAccountAccPage::onCmdImportOnlineAccounts(FXObject *, FXSelector, vo
   specs.reset();
   if (ZV_AccountSpec_List_GetCount(candidates.get()) == 0) return 1;
   be::BankAccountListPtr chosen(ffDialogs().selectZvAccounts(
-      a, this, FF_Tr("Select Online Banking Accounts to Import"),
-      FF_Tr("<p>This is the list of bank accounts set up for online banking. Please select the accounts to "
-            "import.</p>"),
+      a, this, FF_Tr("Select Zentavo Accounts to Import"),
+      FF_Tr("<p>This is the list of bank accounts known to <b>Zentavo</b>, the online banking library. Please select "
+            "the accounts to import.</p>"),
       candidates.get()));
   candidates.reset();
   if (!chosen || BE_BankAccount_List_GetCount(chosen.get()) == 0) return 1;

@@ -107,7 +107,7 @@ bool FM_TransferListPage::haveBookAndBanking() const {
   if (app && app->getBook() && app->getBanking()) return true;
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Database not open or Zentavo not available");
   FF_ShowErrorBox(app, const_cast<FM_TransferListPage *>(this), "Banking Error",
-                  FF_Tr("No book is open or online banking is not available"));
+                  FF_Tr("Database not open or Zentavo not available"));
   return false;
 }
 

@@ -120,7 +120,7 @@ bool FM_Transfers::haveBookAndBanking(FXWindow *owner) const {
   FF_App *app = getApp();
   if (app && app->getBook() && app->getBanking()) return true;
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Database not open or Zentavo not available");
-  FF_ShowErrorBox(app, owner, "Banking Error", FF_Tr("No book is open or online banking is not available"));
+  FF_ShowErrorBox(app, owner, "Banking Error", FF_Tr("Database not open or Zentavo not available"));
   return false;
 }
 

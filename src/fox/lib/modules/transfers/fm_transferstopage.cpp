@@ -112,7 +112,7 @@ int FM_TransferStoPage::sendRequest(const BE_STATEMENT *order, int command, cons
   zv::AccountSpecPtr account(spec);
   if (rv < 0 || !account) {
     FF_ShowErrorBox(app, this, "Banking Error",
-                    FXStringFormat(FF_Tr("Online banking account %lu not found"), (unsigned long)bankingId));
+                    FXStringFormat(FF_Tr("Zentavo account %lu not found"), (unsigned long)bankingId));
     return rv < 0 ? rv : VELK_ERROR_NOT_FOUND;
   }
   if (ZV_AccountSpec_GetTransactionLimitsForCommand(account.get(), command) == nullptr) {

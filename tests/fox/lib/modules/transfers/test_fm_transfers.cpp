@@ -249,7 +249,7 @@ TEST_F(TransfersTest, WithoutBankingNothingIsAskedOrStored) {
   EXPECT_TRUE(calls_.empty());
   ASSERT_EQ(2u, boxes.boxes().size());
   EXPECT_EQ("Banking Error", boxes.boxes()[0].title);
-  EXPECT_EQ("No book is open or online banking is not available", boxes.boxes()[0].text);
+  EXPECT_EQ("Database not open or Zentavo not available", boxes.boxes()[0].text);
 }
 
 // Two transfers in one session; the user aborts at the second TAN: the first is at the bank

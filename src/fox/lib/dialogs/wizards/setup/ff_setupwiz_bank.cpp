@@ -38,8 +38,8 @@ FXIMPLEMENT(FF_SetupWiz_Bank, FF_SetupWizPage, FF_SetupWiz_BankMap, ARRAYNUMBER(
 
 FF_SetupWiz_Bank::FF_SetupWiz_Bank(FF_SetupWiz *wiz) : FF_SetupWizPage(wiz, "bank") {
   textLabel = ffExplanation(this,
-                            FF_Tr("<p>This is the list of bank accounts set up for online banking.</p><p>This list is "
-                                  "for informational purposes only. You can edit this "
+                            FF_Tr("<p>This is the list of bank accounts known to <b>Zentavo</b>, the online banking "
+                                  "library.</p><p>This list is for informational purposes only. You can edit this "
                                   "list later.</p>"),
                             LAYOUT_FILL_X);
   auto *box = new FXGroupBox(this, FF_Tr("Bank Accounts"), FXuint(FRAME_LINE) | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
