@@ -38,6 +38,29 @@ TEST(App, EveryProgramIconLoads) {
   EXPECT_EQ(app->getIcon(nullptr), nullptr);
 }
 
+// The toolkit draws an icon's pixels without their alpha: a "not" icon must differ from its
+// icon in the colours of the pixels it draws, or a set and an unset flag look alike.
+TEST(App, NotIconsLookApartFromTheirIcons) {
+  FXXApp *app = guitest::app();
+  for (const std::string name : {"booked_full", "multisplit", "multicurrency", "new"}) {
+    SCOPED_TRACE(name);
+    FXIcon *on = app->getIcon(name.c_str());
+    FXIcon *off = app->getIcon(("!" + name).c_str());
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    ASSERT_EQ(on->getWidth() * on->getHeight(), off->getWidth() * off->getHeight());
+    int drawn = 0, alike = 0;
+    for (FXint i = 0; i < on->getWidth() * on->getHeight(); i++) {
+      const FXColor a = on->getData()[i], b = off->getData()[i];
+      if (FXALPHAVAL(a) == 0 || FXALPHAVAL(b) == 0) continue;
+      drawn++;
+      if (FXREDVAL(a) == FXREDVAL(b) && FXGREENVAL(a) == FXGREENVAL(b) && FXBLUEVAL(a) == FXBLUEVAL(b)) alike++;
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(alike * 10, drawn) << alike << " of " << drawn << " drawn pixels alike";
+  }
+}
+
 TEST(App, DialogConfigurationsRoundTrip) {
   FXXApp *app = guitest::app();
   EXPECT_EQ(app->getDialogConfig("ff_editaccount"), nullptr);  // no store
