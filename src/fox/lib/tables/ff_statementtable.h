@@ -3,8 +3,10 @@
 // editable in place. The table owns its statements, marks the ones it changed with
 // BE_STATEMENT_RTFLAGS_MODIFIED and reports each accepted edit to its target with
 // SEL_REPLACED and the cell's descriptor; the owner stores them. It reads the book only for
-// its partner cache. A statement's date comes from the bank and is never edited here.
+// its partner cache and the ids of the statements the book has booked. A statement's date
+// comes from the bank and is never edited here.
 #include <cstdint>
+#include <unordered_set>
 
 #include <fx.h>
 #include <widgora/table.h>
@@ -65,8 +67,12 @@ public:
   void removeStatement(int row);
   int getRowCapacity() const { return rows.getCapacity(); }
 
-  // Reloads the partner cache from the open book; a failed read keeps the old cache.
+  // Reloads the partner cache and the booked statements from the open book; a failed read
+  // keeps the old cache.
   void readBookData();
+  // Whether the book has booked the statement: a transaction was made from it (its id is the
+  // transaction's statementId), or the statement names its transaction.
+  bool isBooked(const BE_STATEMENT *st) const;
   const BE_PARTNER_LIST *getPartners() const { return partners.get(); }
 
   // Colours rows by their statement's match bits; rebuilds when the switch changes.
@@ -92,6 +98,7 @@ private:
 
   FF_TableRows<be::StatementPtr> rows;
   be::PartnerListPtr partners;
+  std::unordered_set<uint32_t> bookedIds;
   uint32_t lastSeenId = 0;
   bool matchColors = false;
   FF_TableColumnTypes columnTypes;
