@@ -1,11 +1,13 @@
 // Draws the program's icons as PNG files into the folder given as the only argument.
 // Every icon is made of simple shapes, so the set is the project's own and needs no files.
-// A name starting with "!" is the "not" form of the icon without it: drawn faded.
+// A name starting with "!" is the "not" form of the icon without it: drawn faded, as pale
+// grey in opaque pixels, since the toolkit draws an icon's pixels without their alpha.
 #include <cairo.h>
 
 #include <sys/stat.h>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -280,6 +282,32 @@ const char *const kNames[] = {
     "empty16x16",    "retrieve",       "urgent",       "reminded",       "fileprint",      "pdf",
     "mailappt",      "doc24x24",       "van24x24",     "bill24x24",      "payment24x24"};
 
+// Turns the drawn icon into its faded form: every pixel that is not wholly transparent
+// becomes an opaque pale grey of its own lightness, so that the "not" form looks apart from
+// the icon on any background.
+void fade(cairo_surface_t *surface) {
+  cairo_surface_flush(surface);
+  unsigned char *data = cairo_image_surface_get_data(surface);
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; y++) {
+    auto *row = reinterpret_cast<uint32_t *>(data + y * stride);
+    for (int x = 0; x < width; x++) {
+      const uint32_t p = row[x];
+      const unsigned alpha = p >> 24;
+      if (alpha == 0) continue;
+      // Premultiplied: the colour is divided by alpha before its lightness is taken.
+      const double r = ((p >> 16) & 0xff) / double(alpha), g = ((p >> 8) & 0xff) / double(alpha),
+                   b = (p & 0xff) / double(alpha);
+      const double lightness = 0.30 * r + 0.59 * g + 0.11 * b;
+      const auto grey = static_cast<uint32_t>(std::lround(180 + 60 * lightness));
+      row[x] = 0xff000000u | (grey << 16) | (grey << 8) | grey;
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+}
+
 bool makeFolders(const std::string &path) {
   std::string part;
   for (std::size_t i = 0; i <= path.size(); i++) {
@@ -310,13 +338,9 @@ int main(int argc, char **argv) {
     int size = base.find("24x24") != std::string::npos ? 24 : 16;
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t *cr = cairo_create(surface);
-    if (faded) cairo_push_group(cr);
     bool ok = draw(cr, base, size);
-    if (faded) {
-      cairo_pop_group_to_source(cr);
-      cairo_paint_with_alpha(cr, 0.25);
-    }
     cairo_destroy(cr);
+    if (faded) fade(surface);
     std::string path = folder + "/" + name + ".png";
     if (!ok || cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
       std::fprintf(stderr, "cannot make icon %s\n", path.c_str());

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <fx.h>
+#include <gtest/gtest.h>
+#include <widgora/action.h>
 
 #include "guitest.h"
 
@@ -56,6 +58,26 @@ inline std::string boxText(FXMessageBox *box) {
     return false;
   });
   return text;
+}
+
+// Chooses an entry of a menu of the menu bar with the mouse, as a user does: a click on the
+// title of the menu (by its container name, as "File"), then on the entry labelled entry.
+// Fails the test when either is missing, disabled or the menu does not open.
+inline void clickMenuEntry(FXXMenuContainer *bar, const char *menu, const char *entry) {
+  ASSERT_NE(nullptr, bar);
+  FXXMenuContainer *c = bar->findContainer(menu);
+  ASSERT_NE(nullptr, c) << menu;
+  FXMenuPane *pane = c->getMenuPane();
+  auto *title =
+      guitest::findChild<FXMenuTitle>(bar->getMenuBar(), [pane](FXMenuTitle *t) { return t->getMenu() == pane; });
+  ASSERT_NE(nullptr, title) << menu;
+  ASSERT_TRUE(title->isEnabled()) << menu;
+  guitest::user::click(title);
+  ASSERT_TRUE(guitest::user::waitUntil([pane] { return pane->shown(); })) << menu;
+  auto *command = guitest::findChild<FXMenuCommand>(pane, [entry](FXMenuCommand *m) { return m->getText() == entry; });
+  ASSERT_NE(nullptr, command) << entry;
+  ASSERT_TRUE(command->isEnabled()) << entry;
+  guitest::user::click(command);
 }
 
 }  // namespace foxtest

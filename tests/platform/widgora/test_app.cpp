@@ -1,6 +1,8 @@
 // The application base: icons by name, dialog configurations, actions and menus, tabs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,31 @@ TEST(App, EveryProgramIconLoads) {
   for (const char *bad : {"", "../icons/account", "/etc/passwd", ".hidden", "nosuchicon", "a/b"})
     EXPECT_EQ(app->getIcon(bad), nullptr) << bad;
   EXPECT_EQ(app->getIcon(nullptr), nullptr);
+}
+
+// The toolkit draws an icon's pixels without their alpha: a "not" icon must differ clearly
+// from its icon in the colours of the pixels it draws, or a set and an unset flag look alike.
+TEST(App, NotIconsLookApartFromTheirIcons) {
+  FXXApp *app = guitest::app();
+  for (const std::string name : {"booked_full", "multisplit", "multicurrency", "new"}) {
+    SCOPED_TRACE(name);
+    FXIcon *on = app->getIcon(name.c_str());
+    FXIcon *off = app->getIcon(("!" + name).c_str());
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    ASSERT_EQ(on->getWidth() * on->getHeight(), off->getWidth() * off->getHeight());
+    int drawn = 0, difference = 0;
+    for (FXint i = 0; i < on->getWidth() * on->getHeight(); i++) {
+      const FXColor a = on->getData()[i], b = off->getData()[i];
+      if (FXALPHAVAL(a) == 0 || FXALPHAVAL(b) == 0) continue;
+      drawn++;
+      difference += std::max({std::abs(FXREDVAL(a) - FXREDVAL(b)), std::abs(FXGREENVAL(a) - FXGREENVAL(b)),
+                              std::abs(FXBLUEVAL(a) - FXBLUEVAL(b))});
+    }
+    ASSERT_GT(drawn, 0);
+    // The mean colour distance of a drawn pixel, of 255.
+    EXPECT_GE(difference / drawn, 40);
+  }
 }
 
 TEST(App, DialogConfigurationsRoundTrip) {

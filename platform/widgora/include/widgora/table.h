@@ -67,6 +67,8 @@ public:
     ColumnInfoIcons(FXXTable *table, int row, int col, FXColor background);
     void addIcon(FXIcon *icon);
     int getNumIcons() const { return static_cast<int>(icons.size()); }
+    // The index-th icon added; NULL out of range.
+    FXIcon *getIcon(int index) const { return index >= 0 && index < getNumIcons() ? icons[index] : nullptr; }
     FXint getWidth() const override;
     // The index of the icon drawn at x (from the left edge of the content); -1 for none.
     int iconAt(FXint x) const;

@@ -37,6 +37,10 @@ bool isTransfer(int command) {
   }
 }
 
+bool createsStandingOrder(int command) {
+  return command == ZV_Transaction_CommandCreateStandingOrder || command == ZV_Transaction_CommandSepaCreateStandingOrder;
+}
+
 std::string text(const char *s) {
   return s ? s : "";
 }
@@ -219,6 +223,9 @@ private:
       return 0;
     }
     session_.setJobStatus(job, ZV_Transaction_StatusAccepted);
+    // A bank names the standing order it made by an order id of its own.
+    if (createsStandingOrder(ZV_Transaction_GetCommand(job)))
+      ZV_Transaction_SetFiId(job, ("SO" + std::to_string(ZV_Transaction_GetUniqueId(job))).c_str());
     return 0;
   }
 

@@ -75,6 +75,7 @@ FF_DialogEntries ffBuiltInDialogs() {
   e.editNewStandingOrder = &FF_EditTransfer::editNewStandingOrder;
   e.editStandingOrder = &FF_EditTransfer::editStandingOrder;
   e.editSepaTransfer = &FF_EditTransfer::editSepaTransfer;
+  e.editNewSepaStandingOrder = &FF_EditTransfer::editNewSepaStandingOrder;
   e.pickTransfer = &FF_PickTransfer::pickTransfer;
   e.askUnknownCurrencies = &FF_UnknownCurrencies::askUnknownCurrencies;
   e.selectBankAccount = &FF_SelectBankAccount::selectBankAccount;

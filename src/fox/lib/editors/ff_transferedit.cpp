@@ -59,7 +59,10 @@ constexpr JobKind kJobKinds[] = {
     {0, BE_STATEMENT_FLAGS_JOB_DATEDTRANSFER, nullptr, nullptr},
     {0, BE_STATEMENT_FLAGS_JOB_DATEDTRANSFER, nullptr, nullptr},
     {ZV_Transaction_CommandSepaTransfer, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER, "SEPA transfer", "SEPA-Transfer"},
+    {ZV_Transaction_CommandSepaCreateStandingOrder, BE_STATEMENT_FLAGS_JOB_STANDINGORDER,
+     "Creating SEPA standing order job", "SEPA-CreateStandingOrder"},
 };
+static_assert(std::size(kJobKinds) == FF_TransferEdit::JobTypeSepaCreateStandingOrder + 1);
 constexpr int kNoCommandJob = 4;
 
 const JobKind &jobKind(int jobType) {
@@ -241,7 +244,7 @@ FF_TransferEdit::FF_TransferEdit(FF_App *app, int mode, int jobType, FXComposite
     dateEdit = new FF_DateEdit(dateBox, this, ID_DATE, FF_Tr("YYYY/MM/DD"));
     pickButton = new ThemeButton(dateBox, FF_Tr("Pick"), nullptr, this, ID_PICKDATE);
   }
-  if (jobType == JobTypeCreateStandingOrder || jobType == JobTypeModifyStandingOrder)
+  if (isNewStandingOrder() || jobType == JobTypeModifyStandingOrder)
     recurrenceEdit = new FF_RecurrenceEdit(group(this, FF_N_("FF_TransferEdit|Recurrence"), LAYOUT_FILL_X), this,
                                            ID_RECURRENCE, LAYOUT_FILL_X);
 }
@@ -652,7 +655,7 @@ int FF_TransferEdit::writeStatement(BE_STATEMENT *st, int writeMode) {
   if (recurrenceEdit) {
     BE_RECURRENCE *r = BE_Recurrence_new();
     recurrenceEdit->fromGui(r);
-    if (jobType == JobTypeCreateStandingOrder) BE_Recurrence_SetBeginDate(r, BE_Statement_GetDate(st));
+    if (isNewStandingOrder()) BE_Recurrence_SetBeginDate(r, BE_Statement_GetDate(st));
     BE_Statement_SetRecurrence(st, r);
   }
 

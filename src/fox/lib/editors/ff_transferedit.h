@@ -1,6 +1,6 @@
 #pragma once
 // The form of one outgoing banking order: a transfer, an internal transfer, a SEPA
-// transfer, or a standing order created or modified. It offers the user's own online
+// transfer, or a standing order created (domestic or SEPA) or modified. It offers the user's own online
 // accounts, a partner with the partner's bank accounts, the payee's name and account data,
 // up to four purpose lines, the end-to-end reference, the amount and currency, optionally
 // an execution date and, for standing orders, the schedule. The chosen own account's
@@ -41,6 +41,7 @@ public:
     JobTypeModifyStandingOrder = 3,
     // 4 and 5: no banking command (no limits), written as dated transfers.
     JobTypeSepaTransfer = 6,
+    JobTypeSepaCreateStandingOrder = 7,
   };
 
   enum {
@@ -158,7 +159,10 @@ public:
   static constexpr int kMaxLenEndToEndId = 35;
 
 private:
-  bool isSepa() const { return jobType == JobTypeSepaTransfer; }
+  bool isSepa() const { return jobType == JobTypeSepaTransfer || jobType == JobTypeSepaCreateStandingOrder; }
+  bool isNewStandingOrder() const {
+    return jobType == JobTypeCreateStandingOrder || jobType == JobTypeSepaCreateStandingOrder;
+  }
   // The own account of the current combo entry, NULL for the placeholder or none.
   const BE_BANKACCOUNT *currentLocalAccount() const;
   // Reads the own online accounts once → 0 or the book's error.

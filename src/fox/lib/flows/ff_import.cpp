@@ -3,9 +3,10 @@
 // the user checked them, sent transfers reconciled). The statements and their bookings are
 // kept or discarded together: when the user cancels the check or the booking fails, every
 // change the import made is undone, so that the same data offers its statements again at the
-// next import. What the user made on the way stays: the bank accounts chosen or created for
-// the file come before the undoable part, account rules and currencies made while checking
-// are stored again after the undo.
+// next import. The standing orders the bank reports are stored before that part and stay.
+// What the user made on the way stays: the bank accounts chosen or created for the file come
+// before the undoable part, account rules and currencies made while checking are stored again
+// after the undo.
 #include <flows/ff_import.h>
 
 #include <algorithm>
@@ -141,6 +142,35 @@ int storeTransferStates(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *ctx) {
   return edit.finish();
 }
 
+// Whether an account info reports a standing order the bank names (the bank's order id).
+bool reportsStandingOrders(ZV_IMEXPORTER_ACCOUNTINFO *info) {
+  for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, ZV_Transaction_TypeStandingOrder, 0); t;
+       t = ZV_Transaction_List_FindNextByType(t, ZV_Transaction_TypeStandingOrder, 0))
+    if (const char *fiId = ZV_Transaction_GetFiId(t); fiId && *fiId) return true;
+  return false;
+}
+
+// Stores the standing orders the bank reports for the book's bank accounts (its answer to a
+// creation, or its list), added or updated by the bank's order id, in one edit → 0, 1 when
+// some were stored, or the book's code.
+int storeStandingOrders(BE_BOOK *book, ZV_IMEXPORTER_CONTEXT *ctx) {
+  std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> infos;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info = ZV_ImExporterContext_GetFirstAccountInfo(ctx); info;
+       info = ZV_ImExporterAccountInfo_List_Next(info))
+    if (ZV_ImExporterAccountInfo_GetAccountId(info) != 0 && reportsStandingOrders(info)) infos.push_back(info);
+  if (infos.empty()) return 0;
+  be::EditGuard edit(book, 1);
+  int rv = edit.begin();
+  if (rv < 0) return rv;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *info : infos) {
+    rv = BE_StatementImport_ImportStandingOrders(book, info, BE_BOOK_TABLE_TYPE_STANDINGORDER,
+                                                 ZV_ImExporterAccountInfo_GetAccountId(info), 0);
+    if (rv < 0) return edit.fail(rv);
+  }
+  rv = edit.finish();
+  return rv < 0 ? rv : 1;
+}
+
 // The ids of the book's rules (empty when they cannot be read).
 std::vector<uint32_t> ruleIds(BE_BOOK *book) {
   be::RuleListPtr rules(BE_Rule_List_new());
@@ -270,6 +300,13 @@ int ImportRun::importContext(FXWindow *owner, ZV_IMEXPORTER_CONTEXT *ctx, bool f
   // The bank accounts the user chooses or creates for the file are kept whatever follows.
   int rv = assignBankAccounts(owner, ctx);
   if (rv < 0) return rv;
+  // The bank's standing orders are its own record, kept whatever the check of the statements
+  // gives; a failure to store them leaves the statements to be imported.
+  rv = storeStandingOrders(book, ctx);
+  if (rv < 0)
+    FF_ShowDatabaseError(app, owner, "Unable to store the standing orders the bank reports (%d)", rv);
+  else if (rv > 0)
+    app->signalTableChanged(BE_BOOK_TABLE_TYPE_STORECURRENCE);
   const uint32_t before = BE_Book_GetNewestSessionId(book);
   const std::vector<uint32_t> rulesBefore = ruleIds(book);
   be::CommodityListPtr addedCurrencies(BE_Commodity_List_new());

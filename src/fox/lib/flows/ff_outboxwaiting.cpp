@@ -80,11 +80,15 @@ int ffWaitingJobCount(FF_App *app) {
 }
 
 FOX16_MessageDialog *ffNewWaitingJobsQuestion(FXWindow *owner, int count) {
-  const FXString text = FXStringFormat(FF_Tr("%d job(s) in the outbox have not been sent to the bank.\n\n"
-                                             "Send Now: send them in an online session now.\n"
-                                             "Discard: drop them; their transfers are marked aborted.\n"
-                                             "Stay: keep them and go back to the program."),
-                                       count);
+  const FXString text = count == 1 ? FXString(FF_Tr("1 job in the outbox has not been sent to the bank.\n\n"
+                                                    "Send Now: send it in an online session now.\n"
+                                                    "Discard: drop it; a transfer is marked aborted.\n"
+                                                    "Stay: keep it and go back to the program."))
+                                   : FXStringFormat(FF_Tr("%d jobs in the outbox have not been sent to the bank.\n\n"
+                                                          "Send Now: send them in an online session now.\n"
+                                                          "Discard: drop them; their transfers are marked aborted.\n"
+                                                          "Stay: keep them and go back to the program."),
+                                                    count);
   return new FOX16_MessageDialog(owner, VELK_GUI_MSG_FLAGS_TYPE_WARN | VELK_GUI_MSG_FLAGS_CONFIRM_B3,
                                  FF_Tr("Jobs Waiting in the Outbox"), text, FF_Tr("Send Now"), FF_Tr("Discard"),
                                  FF_Tr("Stay"));

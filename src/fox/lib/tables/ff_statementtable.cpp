@@ -1,9 +1,11 @@
 #include <tables/ff_statementtable.h>
 
 #include <iterator>
+#include <utility>
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_fieldreads.h>
 #include <engine/lib/book/be_partner_fns.h>
 #include <strovia/value.h>
 #include <velkano/date.h>
@@ -71,6 +73,22 @@ void FF_StatementTable::readBookData() {
   if (int rv = ffReadCache(book, BE_BOOK_TABLE_TYPE_PARTNER, BE_Partner_List_new, BE_Book_ReadPartnerList, partners);
       rv < 0)
     VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+  std::unordered_set<uint32_t> booked;
+  const int rv = BE_Book_ReadBookedStatementIds(
+      book,
+      [](uint32_t id, void *user) {
+        static_cast<std::unordered_set<uint32_t> *>(user)->insert(id);
+        return 0;
+      },
+      &booked);
+  if (rv < 0)
+    VELK_LOG_INFO(FF_ENGINE_LOG_DOMAIN, "here (%d)", rv);
+  else
+    bookedIds = std::move(booked);
+}
+
+bool FF_StatementTable::isBooked(const BE_STATEMENT *st) const {
+  return BE_Statement_GetTransactionId(st) != 0 || bookedIds.count(BE_Statement_GetId(st)) != 0;
 }
 
 // Only the Date column orders the rows; undated statements come first in both directions.
@@ -135,7 +153,7 @@ FXXTable::ColumnInfo *FF_StatementTable::getColumnInfo(int row, int col) {
   const int type = columnTypes.get(col);
   if (type == COLUMN_FLAGS) {
     auto *icons = new ColumnInfoIcons(this, row, col, color);
-    if (FXIcon *icon = BE_Statement_GetTransactionId(st) ? bookedIcon : unbookedIcon) icons->addIcon(icon);
+    if (FXIcon *icon = isBooked(st) ? bookedIcon : unbookedIcon) icons->addIcon(icon);
     return icons;
   }
   return new ColumnInfoText(this, row, col, cellText(st, type), color);

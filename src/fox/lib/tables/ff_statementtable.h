@@ -3,8 +3,10 @@
 // editable in place. The table owns its statements, marks the ones it changed with
 // BE_STATEMENT_RTFLAGS_MODIFIED and reports each accepted edit to its target with
 // SEL_REPLACED and the cell's descriptor; the owner stores them. It reads the book only for
-// its partner cache. A statement's date comes from the bank and is never edited here.
+// its partner cache and the ids of the statements the book has booked. A statement's date
+// comes from the bank and is never edited here.
 #include <cstdint>
+#include <unordered_set>
 
 #include <engine/lib/book/be_partner.h>
 #include <engine/lib/book/be_statement.h>
@@ -50,8 +52,12 @@ public:
   void getSelectedStatements(BE_STATEMENT_LIST2 *list, int mode) const { selectedRecords(list, mode); }
   void removeStatement(int row) { removeRecord(row); }
 
-  // Reloads the partner cache from the open book; a failed read keeps the old cache.
+  // Reloads the partner cache and the booked statements from the open book; a failed read
+  // keeps the old cache.
   void readBookData();
+  // Whether the book has booked the statement: a transaction was made from it (its id is the
+  // transaction's statementId), or the statement names its transaction.
+  bool isBooked(const BE_STATEMENT *st) const;
   const BE_PARTNER_LIST *getPartners() const { return partners.get(); }
 
   // Statements with a greater id are drawn as new (0: none); takes effect at the next redraw.
@@ -69,6 +75,7 @@ private:
   FXColor rowColor(const BE_STATEMENT *st, int row, int col) const;
 
   be::PartnerListPtr partners;
+  std::unordered_set<uint32_t> bookedIds;
   uint32_t lastSeenId = 0;
   FXIcon *bookedIcon = nullptr;
   FXIcon *unbookedIcon = nullptr;

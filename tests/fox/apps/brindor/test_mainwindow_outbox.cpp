@@ -26,6 +26,7 @@
 #include "foxbank.h"
 #include "mainwindow.h"
 #include "session_answers.h"
+#include "user_windows.h"
 
 namespace {
 
@@ -87,20 +88,7 @@ protected:
     return id;
   }
   // An entry of the File menu chosen with the mouse: the menu title, then the entry.
-  void clickFileMenu(const char *entry) {
-    FXXMenuContainer *file = win_->getMenuBar()->findContainer("File");
-    ASSERT_NE(nullptr, file);
-    auto *title = guitest::findChild<FXMenuTitle>(win_->getMenuBar()->getMenuBar(), [file](FXMenuTitle *t) {
-      return t->getMenu() == file->getMenuPane();
-    });
-    ASSERT_NE(nullptr, title);
-    guitest::user::click(title);
-    ASSERT_TRUE(guitest::user::waitUntil([file] { return file->getMenuPane()->shown(); }));
-    auto *command = guitest::findChild<FXMenuCommand>(file->getMenuPane(),
-                                                      [entry](FXMenuCommand *c) { return c->getText() == entry; });
-    ASSERT_NE(nullptr, command) << entry;
-    guitest::user::click(command);
-  }
+  void clickFileMenu(const char *entry) { foxtest::clickMenuEntry(win_->getMenuBar(), "File", entry); }
   // Answers the next question of the program by clicking the button labelled answer; the
   // question's title lands in *title.
   void answerWith(const char *answer, std::string *title, const std::function<void()> &before = nullptr) {

@@ -2,13 +2,18 @@
 // by status and command with the book transfer a job came from.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <string>
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_statement.h>
 #include <flows/ff_outbox.h>
 #include <velkano/error.h>
 #include <zentavo/holders.h>
+
+#include <flows/ff_outboxwaiting.h>
+#include <velkgui/fox16_dialogs.h>
 
 #include "foxbank.h"
 
@@ -32,6 +37,30 @@ protected:
     return last;
   }
 };
+
+// The question about waiting jobs counts them in words: one job, or several jobs.
+TEST_F(OutboxTest, TheWaitingJobsQuestionCountsInWords) {
+  FXMainWindow *owner = guitest::newWindow("owner", 200, 100);
+  owner->create();
+  const struct {
+    int count;
+    const char *first;
+    const char *send;
+  } cases[] = {{1, "1 job in the outbox has not been sent to the bank.", "Send Now: send it "},
+               {2, "2 jobs in the outbox have not been sent to the bank.", "Send Now: send them "},
+               {12, "12 jobs in the outbox have not been sent to the bank.", "Send Now: send them "}};
+  for (const auto &c : cases) {
+    std::unique_ptr<FOX16_MessageDialog> question(ffNewWaitingJobsQuestion(owner, c.count));
+    FXLabel *label = guitest::findChild<FXLabel>(
+        question.get(), [](FXLabel *l) { return l->getText().find("outbox") >= 0 && !dynamic_cast<FXButton *>(l); });
+    ASSERT_NE(nullptr, label) << c.count;
+    const std::string text = label->getText().text();
+    EXPECT_EQ(0u, text.find(c.first)) << text;
+    EXPECT_NE(std::string::npos, text.find(c.send)) << text;
+    EXPECT_EQ(std::string::npos, text.find("(s)")) << text;
+  }
+  delete owner;
+}
 
 TEST_F(OutboxTest, QueuedJobsKeepTheirIdOrGetAFreshOne) {
   FF_App *app = foxtest::app();

@@ -61,9 +61,28 @@ inline void clickToClose(FXWindow *dialog, FXButton *button) {
   if (dialog->shown()) guitest::user::click(button);
 }
 
+// Brings w on screen as a user finds it: every tab book and switcher above it shows the part
+// that holds it, hidden parts are shown, and its window is laid out and drawn.
+inline void bringOnScreen(FXWindow *w) {
+  for (FXWindow *child = w, *parent = w->getParent(); parent && parent != w->getRoot();
+       child = parent, parent = parent->getParent()) {
+    if (!child->shown()) child->show();
+    auto *tabs = dynamic_cast<FXTabBook *>(parent);
+    auto *switcher = dynamic_cast<FXSwitcher *>(parent);
+    if (tabs && dynamic_cast<FXTabItem *>(child) == nullptr) {
+      const FXint index = parent->indexOfChild(child) / 2;
+      if (tabs->getCurrent() != index) tabs->setCurrent(index, TRUE);
+    } else if (switcher && switcher->getCurrent() != parent->indexOfChild(child)) {
+      switcher->setCurrent(parent->indexOfChild(child), TRUE);
+    }
+  }
+  if (auto *top = dynamic_cast<FXTopWindow *>(w->getShell())) guitest::showWindow(top);
+}
+
 // Clicks (clicks 2: double-clicks) the row of item in tree.
 inline bool clickRow(FXFoldingList *tree, FXFoldingItem *item, FXint clicks = 1) {
   if (item == nullptr) return false;
+  bringOnScreen(tree);
   tree->makeItemVisible(item);
   guitest::flush();
   const FXint y = middleRow(tree, [&](FXint row) { return tree->getItemAt(40, row) == item; });
@@ -77,12 +96,13 @@ inline FXButton *buttonWithId(FXWindow *w, FXSelector id) {
   return guitest::findChild<FXButton>(w, [id](FXButton *b) { return b->getSelector() == id; });
 }
 
-// Makes item the current row of tree and opens the tree's pop-up menu on it with a right
-// click handed to the tree (module pages in the tests have no room of their own to click
-// in), then clicks the menu's entry with text as a user → whether the entry was there and
-// enabled.
+// Clicks the row of item in tree, right-clicks it to open the tree's pop-up menu, then
+// clicks the menu's entry with text, all as a user → whether the row could be clicked and
+// the entry was there and enabled.
 inline bool chooseFromMenu(FXFoldingList *tree, FXFoldingItem *item, const char *text) {
-  if (item == nullptr) return false;
+  if (!clickRow(tree, item)) return false;
+  const FXint y = middleRow(tree, [&](FXint row) { return tree->getItemAt(40, row) == item; });
+  if (y < 0) return false;
   auto chosen = std::make_shared<bool>(false);
   const std::string label = text;
   guitest::laterWithModal<FXMenuPane>([label, chosen](FXMenuPane *pane) {
@@ -92,13 +112,10 @@ inline bool chooseFromMenu(FXFoldingList *tree, FXFoldingItem *item, const char 
       *chosen = true;
       guitest::user::click(entry);
     } else {
-      pane->handle(pane, FXSEL(SEL_COMMAND, FXWindow::ID_UNPOST), nullptr);
+      guitest::user::key(KEY_Escape);
     }
   });
-  tree->killSelection(FALSE);
-  tree->selectItem(item, FALSE);
-  tree->setCurrentItem(item, TRUE);
-  guitest::rightClick(tree, 40, 5);
+  guitest::user::rightClick(tree, 40, y);
   return *chosen;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The book and online-banking accounts of the transfer form's tests: two own accounts at
 // the test bank (the giro account with the bank's limits for transfers, SEPA transfers and
-// standing orders, the savings account without limits), own accounts the form must not
+// standing orders, domestic and SEPA, the savings account without limits), own accounts the form must not
 // offer, a partner with three bank accounts, and the bank directory entry of the test bank.
 #include <cstdint>
 #include <filesystem>
@@ -81,6 +81,7 @@ protected:
                             {{ZV_Transaction_CommandSepaTransfer, 4, 35, 70},
                              {ZV_Transaction_CommandTransfer, 2, 27, 27},
                              {ZV_Transaction_CommandCreateStandingOrder, 2, 35, 27},
+                             {ZV_Transaction_CommandSepaCreateStandingOrder, 4, 35, 70},
                              {ZV_Transaction_CommandModifyStandingOrder, 2, 35, 27, -1}});
     savingsId_ = addOwnAccount("Savings", "1234567800", "DE78120300001234567800", nullptr, nullptr, 0, {});
     addOwnAccount("Closed", "1111111111", nullptr, kBic, kOwner, BE_BANKACCOUNT_FLAGS_INACTIVE, {});

@@ -25,9 +25,10 @@ protected:
     return BE_Statement_GetId(st.get());
   }
   // Books a transaction with one split per account → its id.
-  uint32_t addTransaction(const char *memo, std::initializer_list<uint32_t> accounts) {
+  uint32_t addTransaction(const char *memo, std::initializer_list<uint32_t> accounts, uint32_t statementId = 0) {
     booktest::Transaction t(BE_Transaction_new());
     BE_Transaction_SetMemo(t.get(), memo);
+    BE_Transaction_SetStatementId(t.get(), statementId);
     for (uint32_t account : accounts) {
       BE_SPLIT *s = BE_Split_new();
       BE_Split_SetAccountId(s, account);
@@ -109,6 +110,28 @@ TEST_F(BookFieldReads, AStatementFunctionsResultEndsTheRead) {
   EXPECT_EQ(0, BE_Book_ReadBankAccountStatements(book_.get(), 99, takeStatement, &none));
   EXPECT_TRUE(none.read.empty());
   EXPECT_EQ(VELK_ERROR_INVALID, BE_Book_ReadBankAccountStatements(nullptr, 5, takeStatement, &none));
+}
+
+int takeId(uint32_t id, void *user) {
+  static_cast<std::multiset<uint32_t> *>(user)->insert(id);
+  return 0;
+}
+
+// The statements booked are those a transaction was made from; one without bookings and a
+// transaction entered by hand name none.
+TEST_F(BookFieldReads, BookedStatementsAreThoseATransactionWasMadeFrom) {
+  const uint32_t giro = addAccount("Giro"), food = addAccount("Food");
+  const uint32_t rent = addStatement(5, "rent"), bakery = addStatement(5, "bakery");
+  addStatement(5, "unbooked");
+  std::multiset<uint32_t> ids;
+  ASSERT_EQ(0, BE_Book_ReadBookedStatementIds(book_.get(), takeId, &ids));
+  EXPECT_TRUE(ids.empty());
+  addTransaction("rent", {giro, food}, rent);
+  addTransaction("by hand", {giro, food});
+  addTransaction("bakery", {giro, food}, bakery);
+  ASSERT_EQ(0, BE_Book_ReadBookedStatementIds(book_.get(), takeId, &ids));
+  EXPECT_EQ((std::multiset<uint32_t>{rent, bakery}), ids);
+  EXPECT_EQ(VELK_ERROR_INVALID, BE_Book_ReadBookedStatementIds(nullptr, takeId, &ids));
 }
 
 TEST_F(BookFieldReads, TheJournalHandsEachTransactionOnceWithAllItsSplits) {

@@ -165,3 +165,8 @@ bool FF_EditTransfer::editSepaTransfer(FF_App *app, int mode, FXWindow *owner, c
                                        FXuint opts) {
   return runEntry(FF_TRANSFER_ENTRY_SEPA, app, mode, owner, title, st, opts);
 }
+
+bool FF_EditTransfer::editNewSepaStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title,
+                                               BE_STATEMENT *st, FXuint opts) {
+  return runEntry(FF_TRANSFER_ENTRY_NEW_SEPA_STANDING_ORDER, app, mode, owner, title, st, opts);
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Edits one transfer-like statement in place through the transfer form: a transfer, an
-// internal transfer, a new or changed standing order, or a SEPA transfer, one static entry
-// each. Optional buttons load the form from a stored transfer template and save the form
+// internal transfer, a new or changed standing order, a SEPA transfer or a new SEPA standing
+// order, one static entry each. Optional buttons load the form from a stored transfer template and save the form
 // as a new template (the only write to the book made here). The caller's statement changes
 // only when the form could be written into it; otherwise Ok keeps the dialog open with
 // what the user typed.
@@ -52,7 +52,7 @@ public:
   FXButton *getLoadButton() const { return loadButton; }
   FXButton *getSaveButton() const { return saveButton; }
 
-  // The five entries: (app, form mode, owner, title, the statement edited in place,
+  // The six entries: (app, form mode, owner, title, the statement edited in place,
   // options) → true when the user accepted and the statement was written.
   static bool editTransfer(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
                            FXuint opts);
@@ -64,7 +64,9 @@ public:
                                 FXuint opts);
   static bool editSepaTransfer(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
                                FXuint opts);
-  // The entry of one spec, shared by the five.
+  static bool editNewSepaStandingOrder(FF_App *app, int mode, FXWindow *owner, const FXString &title, BE_STATEMENT *st,
+                                       FXuint opts);
+  // The entry of one spec, shared by the six.
   static bool runEntry(FF_TransferEntry entry, FF_App *app, int mode, FXWindow *owner, const FXString &title,
                        BE_STATEMENT *st, FXuint opts);
 

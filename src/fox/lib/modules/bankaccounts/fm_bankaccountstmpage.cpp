@@ -46,8 +46,10 @@ namespace {
 constexpr const char *kSettingsGroup = "statementPage";
 constexpr const char *kLastGroup = "last";
 
+// The tables the page shows: statements, their partners and the bookings that mark them booked.
 bool isStatementTable(int tableType) {
-  return tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_PARTNER || tableType == BE_BOOK_TABLE_TYPE_BANKSTATEMENT;
+  return tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_PARTNER || tableType == BE_BOOK_TABLE_TYPE_BANKSTATEMENT ||
+         tableType == BE_BOOK_TABLE_TYPE_TRANSACTION;
 }
 
 // The title above the table; the names come from the bank and are shown as text.

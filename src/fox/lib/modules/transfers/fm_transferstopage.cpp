@@ -139,14 +139,38 @@ int FM_TransferStoPage::createStandingOrder() {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No book or no banking");
     return VELK_ERROR_USER_ABORTED;
   }
+  const bool sepa = newOrdersAreSepa();
   be::StatementPtr order(BE_Statement_new());
-  if (!ffDialogs().editNewStandingOrder(app, 0, this, FF_Tr("Create Standing Order"), order.get(), DECOR_ALL)) {
+  const FF_EditTransferEntry &edit = sepa ? ffDialogs().editNewSepaStandingOrder : ffDialogs().editNewStandingOrder;
+  if (!edit(app, 0, this, FF_Tr(sepa ? "Create SEPA Standing Order" : "Create Standing Order"), order.get(),
+            DECOR_ALL)) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "User aborted");
     return VELK_ERROR_USER_ABORTED;
   }
-  return sendRequest(order.get(), ZV_Transaction_CommandCreateStandingOrder,
-                     FF_N_("Create Standing Order job is not available (%d)"),
+  return sendRequest(order.get(),
+                     sepa ? ZV_Transaction_CommandSepaCreateStandingOrder : ZV_Transaction_CommandCreateStandingOrder,
+                     sepa ? FF_N_("Create SEPA Standing Order job is not available (%d)")
+                          : FF_N_("Create Standing Order job is not available (%d)"),
                      FF_N_("A creation request for a standing order has been added to the outbox."));
+}
+
+bool FM_TransferStoPage::newOrdersAreSepa() const {
+  FF_App *app = getFFApp();
+  be::BankAccountListPtr accounts(BE_BankAccount_List_new());
+  if (BE_Book_ReadBankAccountList(app->getBook(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, accounts.get()) < 0) return true;
+  bool sepaOffered = false, domesticOffered = false;
+  for (const BE_BANKACCOUNT *ba = BE_BankAccount_List_First(accounts.get()); ba; ba = BE_BankAccount_List_Next(ba)) {
+    if (BE_BankAccount_GetBankingId(ba) == 0 || (BE_BankAccount_GetFlags(ba) & BE_BANKACCOUNT_FLAGS_INACTIVE)) continue;
+    ZV_ACCOUNTSPEC *raw = nullptr;
+    if (ZV_Banking_GetAccountSpecByUniqueId(app->getBanking(), BE_BankAccount_GetBankingId(ba), &raw) < 0) continue;
+    zv::AccountSpecPtr spec(raw);
+    auto offers = [&](int command) {
+      return ZV_AccountSpec_GetTransactionLimitsForCommand(spec.get(), command) != nullptr;
+    };
+    sepaOffered = sepaOffered || offers(ZV_Transaction_CommandSepaCreateStandingOrder);
+    domesticOffered = domesticOffered || offers(ZV_Transaction_CommandCreateStandingOrder);
+  }
+  return sepaOffered || !domesticOffered;
 }
 
 int FM_TransferStoPage::modifyStandingOrder(const BE_STATEMENT *order) {

@@ -2,7 +2,9 @@
 // The standing orders of the book (table standingorder) with their recurrences, grouped by
 // the own bank account they belong to. Creating, modifying and deleting an order are
 // requests to the bank: the page queues a job (create, modify or delete a standing order) in
-// the outbox and never writes the book itself.
+// the outbox and never writes the book itself; the orders the bank then reports are stored by
+// the import of its answer. A new order is a SEPA order unless the user's online accounts offer
+// only the domestic one.
 #include <velkano/holders.h>
 #include <widgora/foxclass.h>
 
@@ -23,6 +25,10 @@ public:
   // cancelled or no book, VELK_ERROR_NOT_FOUND bank account not readable,
   // VELK_ERROR_NOT_SUPPORTED job not offered, or the failing call's code (shown).
   int createStandingOrder();
+  // Whether a new order goes to the bank as a SEPA order: unless some online account offers
+  // the domestic creation job and none the SEPA one. The SEPA form fills a chosen partner's
+  // IBAN (or one made from a German bank code and account number), so it serves every payee.
+  bool newOrdersAreSepa() const;
   int modifyStandingOrder(const BE_STATEMENT *order);
   // Queues the deletion at once, without a question.
   int deleteStandingOrder(const BE_STATEMENT *order);

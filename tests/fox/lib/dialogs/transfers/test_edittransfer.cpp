@@ -1,4 +1,4 @@
-// The transfer editor's five entries on a book with online accounts of the test bank: the
+// The transfer editor's six entries on a book with online accounts of the test bank: the
 // name each kind of use keeps its size under, the job kind each entry writes, the form's
 // date and schedule groups per entry, Return in a field typed on pressing Ok, a refused Ok
 // that leaves the caller's statement alone, and templates saved from the form and loaded back
@@ -52,6 +52,9 @@ const EntryCase kEntries[] = {
      "Modify a recurring transfer order.", BE_STATEMENT_FLAGS_JOB_STANDINGORDER, false, true},
     {FF_TRANSFER_ENTRY_SEPA, &FF_EditTransfer::editSepaTransfer, FF_TransferEdit::JobTypeSepaTransfer,
      "Create a SEPA transfer order.", 2, false, false},
+    {FF_TRANSFER_ENTRY_NEW_SEPA_STANDING_ORDER, &FF_EditTransfer::editNewSepaStandingOrder,
+     FF_TransferEdit::JobTypeSepaCreateStandingOrder, "Create a recurring SEPA transfer order.",
+     BE_STATEMENT_FLAGS_JOB_STANDINGORDER, true, true},
 };
 
 TEST(TransferEntries, ConfigNamesAndFlagBitsPerEntryAndOptions) {
@@ -66,6 +69,7 @@ TEST(TransferEntries, ConfigNamesAndFlagBitsPerEntryAndOptions) {
       {3, DECOR_ALL, "FF_EditTransfer-rec-1FE0000"},
       {3, DECOR_ALL | FF_EDITTRANSFER_SAVE_TEMPLATE, "FF_EditTransfer-rec-21FE0000"},
       {6, DECOR_ALL | FF_EDITTRANSFER_WITH_DATE | kBoth, "FF_EditTransfer-norec-E1FE0000"},
+      {7, DECOR_ALL | FF_EDITTRANSFER_WITH_DATE, "FF_EditTransfer-rec-81FE0000"},
   };
   for (const auto &n : names)
     EXPECT_EQ(n.name, std::string(ffEditTransferConfigName(n.jobType, n.opts).text())) << n.jobType;
@@ -89,7 +93,9 @@ protected:
   // A complete order of the job type from the giro account.
   be::StatementPtr order(int jobType) {
     be::StatementPtr st = sepaTransfer();
-    if (jobType != FF_TransferEdit::JobTypeSepaTransfer) {
+    const bool sepa =
+        jobType == FF_TransferEdit::JobTypeSepaTransfer || jobType == FF_TransferEdit::JobTypeSepaCreateStandingOrder;
+    if (!sepa) {
       BE_Statement_SetRemoteIban(st.get(), nullptr);
       BE_Statement_SetRemoteBic(st.get(), nullptr);
       BE_Statement_SetEndToEndId(st.get(), nullptr);
@@ -98,7 +104,8 @@ protected:
       BE_Statement_SetPurpose(st.get(), "Rent");
     }
     if (jobType == FF_TransferEdit::JobTypeCreateStandingOrder ||
-        jobType == FF_TransferEdit::JobTypeModifyStandingOrder) {
+        jobType == FF_TransferEdit::JobTypeModifyStandingOrder ||
+        jobType == FF_TransferEdit::JobTypeSepaCreateStandingOrder) {
       BE_RECURRENCE *r = BE_Recurrence_new();
       BE_Recurrence_SetPeriod(r, BE_Recurrence_Period_Months);
       BE_Recurrence_SetEvery(r, 1);
@@ -119,6 +126,7 @@ TEST_F(EditTransferTest, EachEntryWritesItsJobKindAndShowsItsGroups) {
   for (const EntryCase &c : kEntries) {
     for (FXuint extra : {0u, FF_EDITTRANSFER_WITH_DATE}) {
       SCOPED_TRACE(std::string(c.text) + (extra ? " with date" : ""));
+      foxtest::MessageBoxes boxes;  // a refused Ok shows its box here instead of waiting
       be::StatementPtr st = order(c.jobType);
       BE_Statement_SetFlags(st.get(), 0x1000 | 0xf);
       bool hasDate = false, hasRecurrence = false;
@@ -138,6 +146,7 @@ TEST_F(EditTransferTest, EachEntryWritesItsJobKindAndShowsItsGroups) {
                 settings);
       EXPECT_EQ(0x1000 | c.kindAfterOk, BE_Statement_GetFlags(st.get()));
       EXPECT_EQ("Home Rentals", text(BE_Statement_GetRemoteName(st.get())));
+      EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "cell_typing.h"
 #include "user_windows.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -265,6 +266,44 @@ TEST_F(ShownStatementPageTest, BookStatementsBooksTheSelectedUnbookedStatements)
   chooseFromMenu(rowOf(salary_), "Book Statements");
   EXPECT_EQ(1u, none.done());
   EXPECT_NE(std::string::npos, told.find("booked already")) << told;
+}
+
+// The flag of a row says whether the book has booked the statement: the icon the table
+// computes changes when Book Statements books it (which leaves the statement's own
+// transactionId 0), and back when its booking is deleted.
+TEST_F(ShownStatementPageTest, TheFlagShowsWhetherTheStatementIsBooked) {
+  // The page shows no flags of its own: the table gets the column here.
+  const int flags = table()->getNumHeaders();
+  table()->addColumn(FF_StatementTable::COLUMN_FLAGS, 40);
+  ASSERT_EQ(FF_StatementTable::COLUMN_FLAGS, table()->getColumnType(flags));
+  FXIcon *booked = foxtest::app()->getIcon("booked_full");
+  FXIcon *unbooked = foxtest::app()->getIcon("!booked_full");
+  auto flagOf = [&](uint32_t statementId) -> FXIcon * {
+    std::unique_ptr<FXXTable::ColumnInfo> cell(table()->getColumnInfo(rowOf(statementId), flags));
+    const auto *icons = dynamic_cast<const FXXTable::ColumnInfoIcons *>(cell.get());
+    return icons ? icons->getIcon(0) : nullptr;
+  };
+  EXPECT_EQ(unbooked, flagOf(salary_));
+  EXPECT_EQ(unbooked, flagOf(power_));
+
+  clickRow(rowOf(salary_));
+  foxtest::UserWindows check;
+  check.on<FF_EditTransactions>([](FF_EditTransactions *) { guitest::user::key(KEY_Return); });
+  check.start();
+  chooseFromMenu(rowOf(salary_), "Book Statements");
+  EXPECT_EQ(1u, check.done());
+  ASSERT_EQ((std::set<uint32_t>{salary_}), bookedStatements());
+  EXPECT_EQ(booked, flagOf(salary_));
+  EXPECT_EQ(unbooked, flagOf(power_));
+
+  be::TransactionListPtr list(BE_Transaction_List_new());
+  ASSERT_EQ(0, BE_Book_ReadTransactionList(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, list.get()));
+  for (BE_TRANSACTION *t = BE_Transaction_List_First(list.get()); t; t = BE_Transaction_List_Next(t))
+    if (BE_Transaction_GetStatementId(t) == salary_)
+      ASSERT_EQ(0, BE_Book_DeleteTransaction(book_.get(), BE_BOOK_TABLE_TYPE_TRANSACTION, t, 1));
+  ASSERT_TRUE(bookedStatements().empty());
+  foxtest::app()->signalTableChanged(BE_BOOK_TABLE_TYPE_TRANSACTION);
+  EXPECT_EQ(unbooked, flagOf(salary_));
 }
 
 // Cancelling the check books nothing: the statement stays unbooked and can be booked later.

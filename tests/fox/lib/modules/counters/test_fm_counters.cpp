@@ -181,7 +181,10 @@ TEST_F(CountersModuleTest, TheUserDeletesAReadingAMeterAndAGroup) {
   std::vector<std::string> seen;
   usersteps::answerDeletion(true, &seen);
 
-  FM_CountersValueTab *power = open(power_);
+  // The meter's tab opened by a double click on its row.
+  FM_CountersCounterTab *meterTab = page_->getCounterTab();
+  ASSERT_TRUE(usersteps::clickRow(meterTab->getTree(), meterTab->getTree()->findCounterTypeItemById((int)power_), 2));
+  auto *power = dynamic_cast<FM_CountersValueTab *>(page_->getCurrentPage());
   ASSERT_NE(nullptr, power);
   guitest::flush();
   ASSERT_TRUE(usersteps::chooseFromMenu(power->getTree(), power->getTree()->getFirstItem(), "Delete Value"));

@@ -429,12 +429,7 @@ TEST_F(SharesModuleTest, TheUserEditsAShareFromTheMenuAndByADoubleClick) {
   EXPECT_EQ("Alpha Fund", storedName());
   FXFoldingItem *row = rowNamed("Alpha Fund");
   ASSERT_NE(nullptr, row);
-  // The tab has no size in the test window, so the double click is handed to the tab as the
-  // tree sends it (the menu above was opened the same way).
-  tab_->getTree()->killSelection(false);
-  tab_->getTree()->selectItem(row, false);
-  tab_->getTree()->setCurrentItem(row, true);
-  tab_->handle(tab_->getTree(), FXSEL(SEL_DOUBLECLICKED, FM_SharesMainTab::ID_TREE), row);
+  ASSERT_TRUE(usersteps::clickRow(tab_->getTree(), row, 2));
   EXPECT_EQ("Alpha Fund B", storedName());
   EXPECT_EQ((std::vector<std::string>{"Edit Share: Alpha", "Edit Share: Alpha Fund"}), seen);
 }

@@ -1,7 +1,9 @@
 // The transfers module against the scripted test bank: new, repeated and planned transfers
 // go through the transfer dialog (a stub that fills it as a user would), are stored and
 // queued, and the outbox sends them; the sent-transfer page groups, deletes and changes
-// statuses; the planned page colours and executes; the standing-order page queues requests.
+// statuses; the planned page colours and executes; the standing-order page queues requests,
+// a new order as a SEPA order unless the bank offers only the domestic one, and stores the
+// order the bank reports back.
 #include <gtest/gtest.h>
 
 #include <fxkeys.h>
@@ -32,8 +34,14 @@
 #include <zentavo/holders.h>
 
 #include <app/ff_dialogentries.h>
+#include <dialogs/transfers/ff_edittransfer.h>
+#include <editors/ff_dateedit.h>
+#include <editors/ff_recurrenceedit.h>
 #include <editors/ff_transferedit.h>
+#include <engine/lib/book/be_recurrence.h>
+#include <widgora/theme.h>
 
+#include "../../dialogs/user_steps.h"
 #include "foxbank.h"
 #include "session_answers.h"
 
@@ -62,6 +70,7 @@ protected:
     d.editSepaTransfer = stub("editSepaTransfer");
     d.editNewStandingOrder = stub("editNewStandingOrder");
     d.editStandingOrder = stub("editStandingOrder");
+    d.editNewSepaStandingOrder = stub("editNewSepaStandingOrder");
   }
   void addModules(FF_ModuleManager *mm) override {
     module_ = new FM_Transfers(mm);
@@ -150,12 +159,29 @@ protected:
     return out;
   }
   void sendAll() { guitest::command(outbox_->getPage(), FM_OutboxPage::ID_SEND_ALL); }
-  // Offers (or withdraws) a command for the test bank's account.
-  void offer(int command, bool on) {
+  // Clicks the standing-order page's button "Create Order" as a user.
+  void clickCreateOrder() {
+    FXButton *create = guitest::findChild<FXButton>(
+        stoPage(), [](FXButton *b) { return b->getText() == "Create Order" && b->getSelector() == FM_TransferStoPage::ID_CREATE; });
+    ASSERT_NE(nullptr, create);
+    // The module manager lays the page out once the window is shown again.
+    foxtest::moduleManager()->show();
+    guitest::showWindow(window_);
+    ASSERT_GT(stoPage()->getWidth(), create->getX() + create->getWidth());
+    guitest::user::click(create);
+  }
+  // Offers (or withdraws) a command for the test bank's account; with a schedule, monthly
+  // orders every one or three months on the 1st or 15th, as a bank lists them.
+  void offer(int command, bool on, bool schedule = false) {
     ZV_ACCOUNTSPEC *raw = nullptr;
     ASSERT_EQ(0, ZV_Banking_GetAccountSpecByUniqueId(foxtest::app()->getBanking(), accountSpecId, &raw));
     zv::AccountSpecPtr spec(raw);
     zv::TransactionLimitsPtr limits(ZV_TransactionLimits_new());
+    if (schedule) {
+      const uint8_t cycles[] = {1, 3}, days[] = {1, 15};
+      ZV_TransactionLimits_SetValuesCycleMonth(limits.get(), cycles, 2);
+      ZV_TransactionLimits_SetValuesExecutionDayMonth(limits.get(), days, 2);
+    }
     ZV_AccountSpec_SetTransactionLimitsForCommand(spec.get(), command, on ? limits.get() : nullptr);
     ASSERT_EQ(0, ZV_Banking_AddAccountSpec(foxtest::app()->getBanking(), spec.get()));
   }
@@ -512,6 +538,8 @@ TEST_F(TransfersTest, RepeatingAndCopyingKeepTheParties) {
 TEST_F(TransfersTest, StandingOrderRequestsQueueTheirJobs) {
   const uint32_t orderId =
       addRecord(BE_BOOK_TABLE_TYPE_STANDINGORDER, BE_STATEMENT_FLAGS_JOB_STANDINGORDER, "Rent", nullptr);
+  // A bank that offers the domestic orders only.
+  offer(ZV_Transaction_CommandSepaCreateStandingOrder, false);
   offer(ZV_Transaction_CommandCreateStandingOrder, true);
   offer(ZV_Transaction_CommandModifyStandingOrder, true);
   offer(ZV_Transaction_CommandDeleteStandingOrder, true);
@@ -533,6 +561,127 @@ TEST_F(TransfersTest, StandingOrderRequestsQueueTheirJobs) {
   EXPECT_EQ(1u, stored(BE_BOOK_TABLE_TYPE_STANDINGORDER).size());
   EXPECT_EQ((std::vector<std::string>{"editNewStandingOrder", "editStandingOrder"}),
             (std::vector<std::string>{calls_[0].entry, calls_[1].entry}));
+}
+
+// "Create Order" opens the SEPA form unless the bank offers only domestic orders, and queues
+// the job the form was for; a bank offering neither is told so after the form.
+TEST_F(TransfersTest, ANewOrderIsASepaOrderUnlessTheBankOffersOnlyTheDomesticOne) {
+  const struct {
+    bool sepa, domestic;
+    const char *entry;
+    const char *title;
+    int command;  // 0: none queued
+  } cases[] = {
+      {true, true, "editNewSepaStandingOrder", "Create SEPA Standing Order",
+       ZV_Transaction_CommandSepaCreateStandingOrder},
+      {true, false, "editNewSepaStandingOrder", "Create SEPA Standing Order",
+       ZV_Transaction_CommandSepaCreateStandingOrder},
+      {false, true, "editNewStandingOrder", "Create Standing Order", ZV_Transaction_CommandCreateStandingOrder},
+      {false, false, "editNewSepaStandingOrder", "Create SEPA Standing Order", 0},
+  };
+  showTab(FM_TransferPage::TAB_STANDING_ORDERS);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + (c.domestic ? " domestic offered" : ""));
+    offer(ZV_Transaction_CommandSepaCreateStandingOrder, c.sepa);
+    offer(ZV_Transaction_CommandCreateStandingOrder, c.domestic);
+    ZV_Transaction_List_Clear(foxtest::app()->getOutbox());
+    calls_.clear();
+    foxtest::MessageBoxes boxes;
+    clickCreateOrder();
+    ASSERT_EQ(1u, calls_.size());
+    EXPECT_EQ(c.entry, calls_[0].entry);
+    EXPECT_EQ(c.title, calls_[0].title);
+    EXPECT_EQ(0, calls_[0].mode);
+    ASSERT_EQ(1u, boxes.boxes().size());
+    if (c.command == 0) {
+      EXPECT_TRUE(jobs().empty());
+      EXPECT_EQ("Banking Error", boxes.boxes()[0].title);
+      EXPECT_NE(std::string::npos, boxes.boxes()[0].text.find("SEPA Standing Order")) << boxes.boxes()[0].text;
+      continue;
+    }
+    EXPECT_EQ("Online Banking", boxes.boxes()[0].title);
+    std::vector<ZV_TRANSACTION *> queued = jobs();
+    ASSERT_EQ(1u, queued.size());
+    EXPECT_EQ(c.command, ZV_Transaction_GetCommand(queued[0]));
+    EXPECT_STREQ("DE12500105170648489890", ZV_Transaction_GetRemoteIban(queued[0]));
+  }
+  EXPECT_TRUE(stored(BE_BOOK_TABLE_TYPE_STANDINGORDER).empty());
+}
+
+// A SEPA standing order as a user makes one: "Create Order" clicked, the program's form
+// filled by clicks and typing, Ok; the job waits in the outbox while the list stays empty.
+// The bank accepts it when the outbox is sent, and the order it reports back is stored with
+// its schedule and shown in the list.
+TEST_F(TransfersTest, ASepaStandingOrderIsMadeByTheUserSentAndStoredAsTheBankReportsIt) {
+  ffDialogs().editNewSepaStandingOrder = &FF_EditTransfer::editNewSepaStandingOrder;
+  offer(ZV_Transaction_CommandSepaCreateStandingOrder, true, true);
+  showTab(FM_TransferPage::TAB_STANDING_ORDERS);
+  // The SEPA form takes the own account's BIC from the book's bank account.
+  BE_BANKACCOUNT *raw = nullptr;
+  ASSERT_EQ(0, BE_Book_ReadBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, bankAccountId, &raw));
+  be::BankAccountPtr own(raw);
+  BE_BankAccount_SetBic(own.get(), "TESTDEFFXXX");
+  ASSERT_EQ(0, BE_Book_WriteBankAccount(book_.get(), BE_BOOK_TABLE_TYPE_BANKACCOUNT, own.get(), 1));
+  // Types text over what a field of the form holds, after clicking it.
+  auto typeInto = [](FXTextField *field, const char *text) {
+    // The first click after a list closed by a key only ends that list's press.
+    for (int tries = 0; tries < 2 && !field->hasFocus(); tries++) guitest::user::click(field);
+    ASSERT_TRUE(guitest::user::waitForFocus(field));
+    guitest::user::key(KEY_a, CONTROLMASK);
+    guitest::user::key(KEY_Delete);
+    guitest::user::type(text);
+    EXPECT_EQ(text, std::string(field->getText().text()));
+  };
+  int jobType = -1;
+  foxtest::MessageBoxes boxes;
+  guitest::laterWithModal<FF_EditTransfer>([&](FF_EditTransfer *d) {
+    FF_TransferEdit *form = d->getForm();
+    jobType = form->getJobType();
+    ThemeComboBox *own = form->getLocalAccountCombo();
+    ASSERT_EQ(2, own->getNumItems());
+    ASSERT_TRUE(usersteps::pick(own, own->getItem(1).text()));
+    typeInto(form->getRemoteNameField(), "Home Rentals");
+    typeInto(form->getRemoteAccountField(), "DE89370400440532013000");
+    typeInto(form->getRemoteBankField(), "COBADEFFXXX");
+    typeInto(form->getPurposeField(0), "Rent");
+    typeInto(form->getAmountField(), "750");
+    typeInto(form->getDateEdit(), "2027/01/15");
+    FF_RecurrenceEdit *schedule = form->getRecurrenceEdit();
+    ASSERT_NE(nullptr, schedule);
+    ASSERT_TRUE(usersteps::pick(schedule->getPeriodCombo(), "month(s)"));
+    ASSERT_TRUE(usersteps::pick(schedule->getEveryCombo(), "01"));
+    ASSERT_TRUE(usersteps::pick(schedule->getOnCombo(), "15"));
+    usersteps::clickToClose(d, usersteps::buttonWithId(d, FXDialogBox::ID_ACCEPT));
+    EXPECT_FALSE(d->FXWindow::shown()) << (boxes.boxes().empty() ? "" : boxes.boxes().back().text);
+  });
+  clickCreateOrder();
+  EXPECT_EQ(FF_TransferEdit::JobTypeSepaCreateStandingOrder, jobType);
+  std::vector<ZV_TRANSACTION *> queued = jobs();
+  ASSERT_EQ(1u, queued.size());
+  EXPECT_EQ(ZV_Transaction_CommandSepaCreateStandingOrder, ZV_Transaction_GetCommand(queued[0]));
+  EXPECT_STREQ("DE89370400440532013000", ZV_Transaction_GetRemoteIban(queued[0]));
+  EXPECT_TRUE(stored(BE_BOOK_TABLE_TYPE_STANDINGORDER).empty());
+  EXPECT_TRUE(rows(stoPage()->getTree()).empty());
+
+  {
+    foxtest::SessionAnswers answers;
+    sendAll();
+  }
+  std::vector<be::StatementPtr> orders = stored(BE_BOOK_TABLE_TYPE_STANDINGORDER);
+  ASSERT_EQ(1u, orders.size());
+  BE_STATEMENT *order = orders[0].get();
+  EXPECT_EQ(0u, brindortest::text(BE_Statement_GetFiId(order)).find("SO"));
+  EXPECT_EQ(bankAccountId, BE_Statement_GetBankAccountId(order));
+  EXPECT_STREQ("Home Rentals", BE_Statement_GetRemoteName(order));
+  EXPECT_STREQ("DE89370400440532013000", BE_Statement_GetRemoteIban(order));
+  EXPECT_EQ("Rent", brindortest::text(BE_Statement_GetPurpose(order)));
+  ASSERT_EQ(0, BE_Book_ReadBankStandingOrderSubObjects(book_.get(), order));
+  const BE_RECURRENCE *r = BE_Statement_GetRecurrence(order);
+  ASSERT_NE(nullptr, r);
+  EXPECT_EQ(BE_Recurrence_Period_Months, BE_Recurrence_GetPeriod(r));
+  EXPECT_EQ(1, BE_Recurrence_GetEvery(r));
+  EXPECT_EQ(15, BE_Recurrence_GetOn(r));
+  EXPECT_EQ((std::vector<std::string>{"Testbank/Giro", "  - Rent"}), rows(stoPage()->getTree()));
 }
 
 TEST_F(TransfersTest, StandingOrderRequestsTheBankDoesNotOfferAreRefused) {

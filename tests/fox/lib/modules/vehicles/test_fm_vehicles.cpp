@@ -213,7 +213,8 @@ TEST_F(VehiclesModuleTest, TheUserDeletesARefuelingTheVehicleAndItsGroup) {
   start();
   std::vector<std::string> seen;
   usersteps::answerDeletion(true, &seen);
-  doubleClick(golf_);
+  // The vehicle's tab opened by a double click on its row.
+  ASSERT_TRUE(usersteps::clickRow(tab_->getTree(), tab_->getTree()->findVehicleItemById((int)golf_), 2));
   auto *golfTab = dynamic_cast<FM_VehiclesRefuelingTab *>(page_->getCurrentPage());
   ASSERT_NE(nullptr, golfTab);
   guitest::flush();

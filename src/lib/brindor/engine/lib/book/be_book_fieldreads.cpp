@@ -76,7 +76,28 @@ int takeStatement(STV_OBJECT *object, void *user) {
   return read->fn(st, read->userData);
 }
 
+struct IdRead {
+  int field;
+  BE_BOOK_ID_FN fn;
+  void *userData;
+};
+
+int takeStatementId(STV_OBJECT *object, void *user) {
+  auto *read = static_cast<IdRead *>(user);
+  int64_t id = 0;
+  if (STV_Object_GetFieldInt64(object, read->field, &id) < 0 || id <= 0 || id > UINT32_MAX) return 0;
+  return read->fn(static_cast<uint32_t>(id), read->userData);
+}
+
 }  // namespace
+
+int BE_Book_ReadBookedStatementIds(BE_BOOK *book, BE_BOOK_ID_FN fn, void *userData) {
+  if (book == nullptr || fn == nullptr) return VELK_ERROR_INVALID;
+  static const int field = columnIndexOf(BE_Transaction_CreateColumnList(), "statementId");
+  IdRead read{field, fn, userData};
+  return be_book_detail::readQueryFields(book, BE_BOOK_TABLE_TYPE_TRANSACTION, "$statementId>0", &field, 1,
+                                         takeStatementId, &read);
+}
 
 int BE_Book_ReadBankAccountStatements(BE_BOOK *book, uint32_t bankAccountId, BE_BOOK_STATEMENT_FN fn, void *userData) {
   return BE_Book_ReadStatementsOfQuery(book, BE_BOOK_TABLE_TYPE_BANKSTATEMENT,

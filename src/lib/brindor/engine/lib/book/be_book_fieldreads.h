@@ -27,6 +27,13 @@ typedef int (*BE_BOOK_STATEMENT_PICK_FN)(const VELK_DATE *date, const STV_VALUE 
 int BE_Book_ReadStatementsOfQuery(BE_BOOK *book, int tableType, const char *query, const char *const *fieldNames,
                                   BE_BOOK_STATEMENT_PICK_FN pick, BE_BOOK_STATEMENT_FN fn, void *userData);
 
+// Gets each id read; a non-zero value ends the read.
+typedef int (*BE_BOOK_ID_FN)(uint32_t id, void *userData);
+// Reads the statements the book has booked: the statementId of every transaction (table
+// transaction) made from a bank statement, and hands each to fn (a statement booked twice
+// comes twice). → 0, fn's value, or the read's negative code.
+int BE_Book_ReadBookedStatementIds(BE_BOOK *book, BE_BOOK_ID_FN fn, void *userData);
+
 // Gets, for part `part`, a transaction object and one of its split objects (split NULL for a
 // transaction without splits); both hold every stored field and are reused for the next
 // call, so the function neither keeps nor frees them. It may run on several threads at once
