@@ -97,9 +97,7 @@ private:
 };
 
 class FXXBaseTreeItem : public FXXFoldingItem {
-  FXDECLARE(FXXBaseTreeItem)
-protected:
-  FXXBaseTreeItem() = default;
+  FXX_DECLARE(FXXBaseTreeItem)
   void draw(const FXFoldingList *list, FXDC &dc, FXint x, FXint y, FXint w, FXint h) const override;
 
 public:

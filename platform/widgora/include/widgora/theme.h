@@ -28,10 +28,7 @@ public:
 };
 
 class ThemeListBox : public FXListBox {
-  FXDECLARE(ThemeListBox)
-protected:
-  ThemeListBox() = default;
-
+  FXX_DECLARE(ThemeListBox)
 public:
   ThemeListBox(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0,
                FXuint opts = FXuint(FRAME_SUNKEN) | FRAME_THICK | LISTBOX_NORMAL, FXint x = 0, FXint y = 0, FXint w = 0,

@@ -10,6 +10,7 @@
 #include <fx.h>
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
+#include <widgora/foxclass.h>
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
@@ -36,10 +37,7 @@ struct FF_NewBookPlan {
 };
 
 class MainWindow : public FXMainWindow {
-  FXDECLARE(MainWindow)
-protected:
-  MainWindow() = default;
-
+  FXX_DECLARE(MainWindow)
 public:
   enum {
     ID_FILE_CREATE = FXMainWindow::ID_LAST,  // 60

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_statement.h>
@@ -29,10 +30,7 @@ class ThemeComboBox;
 #define FF_TRANSFEREDIT_WITH_DATE 0x80000000u
 
 class FF_TransferEdit : public FXVerticalFrame {
-  FXDECLARE(FF_TransferEdit)
-protected:
-  FF_TransferEdit() = default;
-
+  FXX_DECLARE(FF_TransferEdit)
 public:
   enum JobType {
     JobTypeTransfer = 0,

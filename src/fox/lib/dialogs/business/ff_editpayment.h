@@ -3,6 +3,8 @@
 // amount sits on the sell price of the payment's item for an incoming payment and on the
 // buy price for an outgoing one. Accepting replaces the job's items by one new item; the
 // dialog never writes to the book.
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 #include <engine/lib/book/be_commodity.h>
@@ -14,10 +16,7 @@ class FF_DateEdit;
 class FF_ValueEdit;
 
 class FF_EditPayment : public FF_Dialog {
-  FXDECLARE(FF_EditPayment)
-protected:
-  FF_EditPayment() = default;
-
+  FXX_DECLARE(FF_EditPayment)
 public:
   enum { ID_AMOUNT = FF_Dialog::ID_LAST, ID_DATE, ID_LAST };
 

@@ -2,15 +2,15 @@
 // What the TAN dialogs share: the bank's text in an HTML label at the top, the row with
 // the TAN field, and the dialogs' button row ("Cancel" at the right edge, "Ok" to its
 // left, enabled only for a TAN of valid length: minimum <= length < bound).
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialog.h>
 
 class FXXApp;
 class FOX16_HtmlLabel;
 
 class FF_TanDialog : public FF_Dialog {
-  FXDECLARE(FF_TanDialog)
-protected:
-  FF_TanDialog() = default;
+  FXX_DECLARE(FF_TanDialog)
   // Builds the frame and the HTML label; the subclass adds its rows into getFrame() and
   // then calls addTanRows with the id its TAN field sends.
   FF_TanDialog(FXXApp *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h);

@@ -5,6 +5,8 @@
 // as a new template (the only write to the book made here). The caller's statement changes
 // only when the form could be written into it; otherwise Ok keeps the dialog open with
 // what the user typed.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_statement.h>
 
 #include <app/ff_dialog.h>
@@ -15,10 +17,7 @@ class FF_TransferEdit;
 class FOX16_HtmlLabel;
 
 class FF_EditTransfer : public FF_Dialog {
-  FXDECLARE(FF_EditTransfer)
-protected:
-  FF_EditTransfer() = default;
-
+  FXX_DECLARE(FF_EditTransfer)
 public:
   enum { ID_LOADTMPL = FF_Dialog::ID_LAST + 2, ID_SAVETMPL, ID_LAST };
 

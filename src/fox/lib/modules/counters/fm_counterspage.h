@@ -1,6 +1,8 @@
 #pragma once
 // The page of the counters module: the fixed tab "Counters" with the meter groups and
 // meters, and one closeable tab of readings per opened meter.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_counter_type.h>
 #include <modules/shell/fm_shellpage.h>
 
@@ -8,10 +10,7 @@ class FM_CountersCounterTab;
 class FM_CountersValueTab;
 
 class FM_CountersPage : public FM_ShellPage {
-  FXDECLARE(FM_CountersPage)
-protected:
-  FM_CountersPage() = default;
-
+  FXX_DECLARE(FM_CountersPage)
 public:
   FM_CountersPage(FF_Module *module, FXComposite *parent, FXuint opts = 0);
 

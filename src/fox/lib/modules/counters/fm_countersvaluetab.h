@@ -4,6 +4,8 @@
 // It keeps a copy of the meter taken when it opened: the copy fixes the rows it shows, its
 // title and its columns (one to three quantities). It reloads at once on a change of
 // readings.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_counter_type.h>
 #include <engine/lib/book/be_counter_value.h>
 #include <modules/shell/fm_detailtab.h>
@@ -12,10 +14,7 @@ class FF_CounterValueTree;
 class FM_CountersPage;
 
 class FM_CountersValueTab : public FM_DetailTab {
-  FXDECLARE(FM_CountersValueTab)
-protected:
-  FM_CountersValueTab() = default;
-
+  FXX_DECLARE(FM_CountersValueTab)
 public:
   // ct must not be NULL; the tab keeps its own copy.
   FM_CountersValueTab(const BE_COUNTER_TYPE *ct, const FXString &name, FM_CountersPage *book);

@@ -10,6 +10,8 @@
 // addRecords.
 #include <cstdint>
 
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialogentries.h>
 #include <app/ff_tr.h>
 #include <modules/shell/fm_shelltab.h>
@@ -27,10 +29,7 @@ struct FM_DetailTabKind {
 };
 
 class FM_DetailTab : public FM_ShellTab {
-  FXDECLARE(FM_DetailTab)
-protected:
-  FM_DetailTab() = default;
-
+  FXX_DECLARE(FM_DetailTab)
 public:
   enum { ID_ADD_RECORD = FM_ShellTab::ID_FIRST_COMMAND, ID_EDIT_RECORD, ID_DELETE_RECORD, ID_LAST };
   static_assert(ID_ADD_RECORD == 55 && ID_DELETE_RECORD == 57, "command ids of the detail tabs");

@@ -14,6 +14,8 @@
 //   static BE_VEHICLE *firstSelected(Tree *);
 #include <cstdint>
 
+#include <widgora/foxclass.h>
+
 #include <app/ff_dialogentries.h>
 #include <app/ff_tr.h>
 #include <modules/shell/fm_shellrebuild.h>
@@ -39,10 +41,7 @@ struct FM_GroupTabKind {
 };
 
 class FM_GroupTab : public FM_ShellTab {
-  FXDECLARE(FM_GroupTab)
-protected:
-  FM_GroupTab() = default;
-
+  FXX_DECLARE(FM_GroupTab)
 public:
   enum {
     ID_ADD_GROUP = FM_ShellTab::ID_FIRST_COMMAND,

@@ -1,6 +1,8 @@
 #pragma once
 // The page of the vehicles module: the fixed tab "Vehicles" with the vehicle groups and
 // vehicles, and one closeable tab of refuelings per opened vehicle.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_vehicle.h>
 #include <modules/shell/fm_shellpage.h>
 
@@ -8,10 +10,7 @@ class FM_VehiclesVehicleTab;
 class FM_VehiclesRefuelingTab;
 
 class FM_VehiclesPage : public FM_ShellPage {
-  FXDECLARE(FM_VehiclesPage)
-protected:
-  FM_VehiclesPage() = default;
-
+  FXX_DECLARE(FM_VehiclesPage)
 public:
   FM_VehiclesPage(FF_Module *module, FXComposite *parent, FXuint opts = 0);
 

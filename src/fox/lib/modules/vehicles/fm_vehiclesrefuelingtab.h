@@ -2,6 +2,8 @@
 // A closeable tab with the refuelings of one vehicle. It keeps a copy of the vehicle taken
 // when it opened: the copy fixes the rows it shows, its title and the vehicle id and fuel
 // type of new refuelings. It reloads at once on a change of refuelings or currencies.
+#include <widgora/foxclass.h>
+
 #include <engine/lib/book/be_refueling.h>
 #include <engine/lib/book/be_vehicle.h>
 #include <modules/shell/fm_detailtab.h>
@@ -10,10 +12,7 @@ class FF_RefuelingTree;
 class FM_VehiclesPage;
 
 class FM_VehiclesRefuelingTab : public FM_DetailTab {
-  FXDECLARE(FM_VehiclesRefuelingTab)
-protected:
-  FM_VehiclesRefuelingTab() = default;
-
+  FXX_DECLARE(FM_VehiclesRefuelingTab)
 public:
   // v must not be NULL; the tab keeps its own copy.
   FM_VehiclesRefuelingTab(const BE_VEHICLE *v, const FXString &name, FM_VehiclesPage *book);
