@@ -104,13 +104,21 @@ FF_WaitingJobsAnswer ffAskAboutWaitingJobs(FXWindow *owner, int count) {
 
 FOX16_MessageDialog *ffNewOrphanedTransfersQuestion(FXWindow *owner, int count, const FXString &names) {
   const FXString text =
-      FXStringFormat(FF_Tr("%d transfer(s) are marked as queued, but no job for them waits in the outbox: the program "
-                           "ended before they were sent.\n\n%s\n\n"
-                           "Queue Again: put them into the outbox to be sent.\n"
-                           "Mark Aborted: they are not sent; \"Repeat Transfer\" makes a new one later.\n\n"
-                           "If the program ended during an online session, check the account's statements first:\n"
-                           "the bank may have received them."),
-                     count, names.text());
+      count == 1
+          ? FXStringFormat(FF_Tr("1 transfer is marked as queued, but no job for it waits in the outbox: the program "
+                                 "ended before it was sent.\n\n%s\n\n"
+                                 "Queue Again: put it into the outbox to be sent.\n"
+                                 "Mark Aborted: it is not sent; \"Repeat Transfer\" makes a new one later.\n\n"
+                                 "If the program ended during an online session, check the account's statements "
+                                 "first:\nthe bank may have received it."),
+                           names.text())
+          : FXStringFormat(FF_Tr("%d transfers are marked as queued, but no job for them waits in the outbox: the "
+                                 "program ended before they were sent.\n\n%s\n\n"
+                                 "Queue Again: put them into the outbox to be sent.\n"
+                                 "Mark Aborted: they are not sent; \"Repeat Transfer\" makes a new one later.\n\n"
+                                 "If the program ended during an online session, check the account's statements "
+                                 "first:\nthe bank may have received them."),
+                           count, names.text());
   return new FOX16_MessageDialog(owner, VELK_GUI_MSG_FLAGS_TYPE_WARN | VELK_GUI_MSG_FLAGS_CONFIRM_B2,
                                  FF_Tr("Queued Transfers Without a Job"), text, FF_Tr("Queue Again"),
                                  FF_Tr("Mark Aborted"), nullptr);
@@ -136,7 +144,7 @@ int ffSettleOrphanedTransfers(FF_App *app, FXWindow *owner) {
   }
   const int count = (int)BE_Statement_List_GetCount(orphans.get());
   if (count == 0) return 0;
-  VELK_LOG_NOTICE(FF_LOG_DOMAIN, "%d transfer(s) marked queued without a job", count);
+  VELK_LOG_NOTICE(FF_LOG_DOMAIN, "Transfers marked queued without a job: %d", count);
 
   FXString names;
   int named = 0;

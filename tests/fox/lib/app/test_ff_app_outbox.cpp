@@ -38,25 +38,32 @@ protected:
   }
 };
 
-// The question about waiting jobs counts them in words: one job, or several jobs.
-TEST_F(OutboxTest, TheWaitingJobsQuestionCountsInWords) {
+// The questions about waiting jobs and about transfers queued without a job count them in
+// words: one, or several.
+TEST_F(OutboxTest, TheOutboxQuestionsCountInWords) {
   FXMainWindow *owner = guitest::newWindow("owner", 200, 100);
   owner->create();
   const struct {
+    bool orphans;
     int count;
     const char *first;
-    const char *send;
-  } cases[] = {{1, "1 job in the outbox has not been sent to the bank.", "Send Now: send it "},
-               {2, "2 jobs in the outbox have not been sent to the bank.", "Send Now: send them "},
-               {12, "12 jobs in the outbox have not been sent to the bank.", "Send Now: send them "}};
+    const char *action;
+  } cases[] = {
+      {false, 1, "1 job in the outbox has not been sent to the bank.", "Send Now: send it "},
+      {false, 2, "2 jobs in the outbox have not been sent to the bank.", "Send Now: send them "},
+      {false, 12, "12 jobs in the outbox have not been sent to the bank.", "Send Now: send them "},
+      {true, 1, "1 transfer is marked as queued, but no job for it waits", "Queue Again: put it "},
+      {true, 3, "3 transfers are marked as queued, but no job for them waits", "Queue Again: put them "},
+  };
   for (const auto &c : cases) {
-    std::unique_ptr<FOX16_MessageDialog> question(ffNewWaitingJobsQuestion(owner, c.count));
+    std::unique_ptr<FOX16_MessageDialog> question(c.orphans ? ffNewOrphanedTransfersQuestion(owner, c.count, "Rent")
+                                                            : ffNewWaitingJobsQuestion(owner, c.count));
     FXLabel *label = guitest::findChild<FXLabel>(
         question.get(), [](FXLabel *l) { return l->getText().find("outbox") >= 0 && !dynamic_cast<FXButton *>(l); });
     ASSERT_NE(nullptr, label) << c.count;
     const std::string text = label->getText().text();
     EXPECT_EQ(0u, text.find(c.first)) << text;
-    EXPECT_NE(std::string::npos, text.find(c.send)) << text;
+    EXPECT_NE(std::string::npos, text.find(c.action)) << text;
     EXPECT_EQ(std::string::npos, text.find("(s)")) << text;
   }
   delete owner;
