@@ -248,6 +248,33 @@ int STV_DB_QueryClose(STV_DB *db, uint32_t queryId) {
   return 0;
 }
 
+int STV_DB_GetHighestObjectId(STV_DB *db, uint32_t tableId, uint32_t *highest) {
+  if (!db || !highest)
+    return VELK_ERROR_INVALID;
+  OpenTable *table = nullptr;
+  int rc = usableTable(db, tableId, TableUse::Read, table);
+  if (rc < 0)
+    return rc;
+  holdReadSnapshot(db);
+  rc = useReadSnapshot(db);
+  if (rc == 0) {
+    sqlite3 *conn = db->conn.get();
+    Statement *stmt = cachedQuery(conn, *table, "SELECT max(oid) FROM " + dataTableName(table->def.id));
+    if (!stmt) {
+      rc = VELK_ERROR_GENERIC;
+    } else {
+      const int step = sqlite3_step(stmt->get());
+      if (step == SQLITE_ROW)
+        *highest = static_cast<uint32_t>(sqlite3_column_int64(stmt->get(), 0));
+      else
+        rc = sqliteError(conn, step, "Reading the highest id");
+      stmt->reset();
+    }
+  }
+  releaseReadSnapshot(db);
+  return rc;
+}
+
 int STV_DB_QueryReadFields(STV_DB *db, uint32_t tableId, const char *query, const int *fieldIndexes,
                            uint32_t count, STV_DB_FIELDS_FN fn, void *userData) {
   if (!db || !fn || (count > 0 && !fieldIndexes))
