@@ -10,6 +10,7 @@
 #include <velkano/holders.h>
 #include <velkano/init.h>
 #include <velkano/logger.h>
+#include <velkano/logger_hook.h>
 
 #include "callback_slot.h"
 #include "gui_internal.h"
@@ -32,6 +33,11 @@ void dispatchLogMessage(const char *domain, int level, const char *text) {
   inHook = true;
   gui->logHookFn(gui, domain, level, text);
   inHook = false;
+}
+
+// The dispatcher does something with a message only for a hook before the GUI or the GUI's log slot.
+int dispatcherWantsMessage(const char *, int) {
+  return previousLoggerHook || (installedGui && installedGui->logHookFn);
 }
 
 bool isUtf8Name(const std::string &charSet) {
@@ -122,7 +128,7 @@ VELK_SLOT_SETTER(VELK_GUI_EXEC_DIALOG_FN, VELK_Gui_SetExecDialogFn, VELK_GUI, ex
 void VELK_Gui_SetGui(VELK_GUI *gui) {
   installedGui = gui;
   if (gui && !loggerHookInstalled) {
-    previousLoggerHook = VELK_Logger_SetHookFn(dispatchLogMessage);
+    previousLoggerHook = VELK_Logger_SetHookFnWithWants(dispatchLogMessage, dispatcherWantsMessage);
     loggerHookInstalled = true;
   } else if (!gui && loggerHookInstalled) {
     VELK_Logger_SetHookFn(previousLoggerHook);

@@ -1,6 +1,7 @@
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <velkano/logger_hook.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -31,6 +32,7 @@ const char *levelName(int level) {
 
 std::mutex loggerMutex;
 VELK_LOGGER_HOOK_FN loggerHook = nullptr;
+VELK_LOGGER_HOOK_WANTS_FN loggerHookWants = nullptr;
 // Set while the hook runs, so a hook that logs does not call itself again.
 thread_local bool insideHook = false;
 
@@ -56,13 +58,22 @@ int levelOf(const std::string &key) {
   return it == domains().end() ? VELK_LOGGER_DEFAULT_LEVEL : it->second.level;
 }
 
-void callHook(const char *domain, int level, const char *text) {
+// The installed hook when it wants a message of this domain and level, else NULL.
+VELK_LOGGER_HOOK_FN wantingHook(const char *domain, int level) {
   VELK_LOGGER_HOOK_FN hook;
+  VELK_LOGGER_HOOK_WANTS_FN wants;
   {
     std::lock_guard<std::mutex> lock(loggerMutex);
     hook = loggerHook;
+    wants = loggerHookWants;
   }
-  if (!hook || insideHook) return;
+  if (!hook || insideHook || (wants && !wants(domain, level))) return nullptr;
+  return hook;
+}
+
+void callHook(const char *domain, int level, const char *text) {
+  VELK_LOGGER_HOOK_FN hook = wantingHook(domain, level);
+  if (!hook) return;
   insideHook = true;
   hook(domain, level, text);
   insideHook = false;
@@ -77,6 +88,15 @@ int writeMessage(const char *domain, int level, const char *text, bool always) {
   fprintf(stderr, "%s:%s: %s\n", identOf(key).c_str(), levelName(level), text);
   fflush(stderr);
   return 0;
+}
+
+// Whether a message of this domain and level is written or handed to a hook that wants it.
+bool messageWanted(const char *domain, int level) {
+  {
+    std::lock_guard<std::mutex> lock(loggerMutex);
+    if (level <= levelOf(domainKey(domain))) return true;
+  }
+  return wantingHook(domain, level) != nullptr;
 }
 
 std::string formatArgs(const char *format, va_list args) {
@@ -137,6 +157,7 @@ int VELK_Logger_Log(const char *domain, int level, const char *text) {
 
 int VELK_Logger_Logf(const char *domain, int level, const char *format, ...) {
   if (!format) return VELK_ERROR_INVALID;
+  if (!messageWanted(domain, level)) return 0;
   va_list args;
   va_start(args, format);
   const std::string text = formatArgs(format, args);
@@ -169,9 +190,14 @@ int VELK_Logger_CreateLogMessage(const char *domain, int level, const char *text
                                 ident.c_str(), domain ? domain : "", text);
 }
 
-VELK_LOGGER_HOOK_FN VELK_Logger_SetHookFn(VELK_LOGGER_HOOK_FN fn) {
+VELK_LOGGER_HOOK_FN VELK_Logger_SetHookFnWithWants(VELK_LOGGER_HOOK_FN fn, VELK_LOGGER_HOOK_WANTS_FN wants) {
   std::lock_guard<std::mutex> lock(loggerMutex);
   VELK_LOGGER_HOOK_FN previous = loggerHook;
   loggerHook = fn;
+  loggerHookWants = fn ? wants : nullptr;
   return previous;
+}
+
+VELK_LOGGER_HOOK_FN VELK_Logger_SetHookFn(VELK_LOGGER_HOOK_FN fn) {
+  return VELK_Logger_SetHookFnWithWants(fn, nullptr);
 }

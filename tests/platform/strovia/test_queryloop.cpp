@@ -517,3 +517,24 @@ TEST(QueryReadFields, TheCallbackMayQueryTheSameTable) {
 }
 
 }  // namespace
+
+TEST(QueryHighestId, IsTheHighestStoredIdAlsoInsideAnEdit) {
+  Book book;
+  uint32_t highest = 7;
+  ASSERT_EQ(0, STV_DB_GetHighestObjectId(book.db(), book.table(), &highest));
+  EXPECT_EQ(0u, highest);
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  for (uint32_t oid : {40u, 90u, 10u})
+    book.addInEdit(oid, "x", oid);
+  ASSERT_EQ(0, STV_DB_GetHighestObjectId(book.db(), book.table(), &highest));
+  EXPECT_EQ(90u, highest);
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  ASSERT_EQ(0, STV_DB_BeginEdit(book.db(), 0));
+  ASSERT_EQ(0, STV_DB_DeleteObject(book.db(), book.table(), 90));
+  ASSERT_EQ(0, STV_DB_EndEdit(book.db(), 0));
+  ASSERT_EQ(0, STV_DB_GetHighestObjectId(book.db(), book.table(), &highest));
+  EXPECT_EQ(40u, highest);
+  EXPECT_EQ(VELK_ERROR_NOT_OPEN, STV_DB_GetHighestObjectId(book.db(), 999, &highest));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_GetHighestObjectId(book.db(), book.table(), nullptr));
+  EXPECT_EQ(VELK_ERROR_INVALID, STV_DB_GetHighestObjectId(nullptr, book.table(), &highest));
+}

@@ -387,3 +387,20 @@ TEST(GuiSlots, SettingACallbackOnNoObjectFailsTheAssertionAtTheSetter) {
 }
 
 }  // namespace
+
+// A logger message below the domain's level reaches the GUI's log slot; without a slot it is not
+// even formatted ("%n" shows that).
+TEST_F(GuiTest, GuiWithoutLogSlotLeavesQuietMessagesUnformatted) {
+  for (bool withSlot : {false, true}) {
+    SCOPED_TRACE(withSlot);
+    logLines.clear();
+    gui_.reset(VELK_Gui_CGui_new());
+    if (withSlot) VELK_Gui_SetLogHookFn(gui_.get(), recordLog);
+    VELK_Gui_SetGui(gui_.get());
+    int length = -1;
+    VELK_Logger_Logf("guitest", VELK_LoggerLevel_Verbous, "%s%n", "quiet", &length);
+    EXPECT_EQ(withSlot ? 5 : -1, length);
+    EXPECT_EQ(withSlot, anyLogHolds("quiet"));
+    VELK_Gui_SetGui(nullptr);
+  }
+}

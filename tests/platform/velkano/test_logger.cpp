@@ -2,6 +2,7 @@
 #include <velkano/buffer.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
+#include <velkano/logger_hook.h>
 
 #include <unistd.h>
 
@@ -146,4 +147,65 @@ TEST(VelkLoggerRecord, CreateLogMessageAppendsOneRecord) {
                        "error:[^\n]*::second\n")))
       << text;
   EXPECT_EQ(VELK_ERROR_INVALID, VELK_Logger_CreateLogMessage("be", 3, nullptr, buf.get()));
+}
+
+namespace {
+
+int wantsUpToDebug(const char *, int level) { return level <= VELK_LoggerLevel_Debug; }
+
+}  // namespace
+
+// The domain writes up to info; "%n" shows whether the message was formatted at all.
+TEST_F(VelkLogger, FormatsOnlyWhatIsWrittenOrWantedByTheHook) {
+  enum Hook { None, Plain, UpToDebug };
+  struct Case {
+    Hook hook;
+    int level;
+    bool formatted;
+    bool hookReceives;
+    bool written;
+  };
+  const Case cases[] = {
+      {None, VELK_LoggerLevel_Debug, false, false, false},
+      {None, VELK_LoggerLevel_Info, true, false, true},
+      {None, VELK_LoggerLevel_Error, true, false, true},
+      {Plain, VELK_LoggerLevel_Verbous, true, true, false},
+      {Plain, VELK_LoggerLevel_Info, true, true, true},
+      {UpToDebug, VELK_LoggerLevel_Debug, true, true, false},
+      {UpToDebug, VELK_LoggerLevel_Verbous, false, false, false},
+      {UpToDebug, VELK_LoggerLevel_Notice, true, true, true},
+  };
+  ASSERT_EQ(0, VELK_Logger_Open("test", "prog", nullptr, VELK_LoggerType_Console,
+                                VELK_LoggerFacility_User));
+  VELK_Logger_SetLevel("test", VELK_LoggerLevel_Info);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "hook " << c.hook << " level " << c.level);
+    if (c.hook == None) VELK_Logger_SetHookFn(nullptr);
+    if (c.hook == Plain) VELK_Logger_SetHookFn(recordingHook);
+    if (c.hook == UpToDebug) VELK_Logger_SetHookFnWithWants(recordingHook, wantsUpToDebug);
+    received.clear();
+    int length = -1;
+    StderrCapture capture;
+    EXPECT_EQ(0, VELK_Logger_Logf("test", c.level, "%s%n", "message", &length));
+    const std::string out = capture.text();
+    EXPECT_EQ(c.formatted ? 7 : -1, length);
+    EXPECT_EQ(c.written ? std::regex_match(out, std::regex("prog:[a-z]+: message\n")) : out.empty(), true)
+        << out;
+    ASSERT_EQ(c.hookReceives ? 1u : 0u, received.size());
+    if (c.hookReceives) {
+      EXPECT_EQ("message", received[0].text);
+      EXPECT_EQ(c.level, received[0].level);
+      EXPECT_EQ("test", received[0].domain);
+    }
+  }
+}
+
+TEST_F(VelkLogger, HookGetsOnlyWhatItWantsUntilReplaced) {
+  VELK_Logger_SetHookFnWithWants(recordingHook, wantsUpToDebug);
+  VELK_Logger_Log("test", VELK_LoggerLevel_Verbous, "unwanted");
+  EXPECT_TRUE(received.empty());
+  VELK_Logger_SetHookFn(recordingHook);
+  VELK_Logger_Logf("test", VELK_LoggerLevel_Verbous, "%s", "every level");
+  ASSERT_EQ(1u, received.size());
+  EXPECT_EQ("every level", received[0].text);
 }

@@ -92,6 +92,8 @@ int STV_DB_QuerySubmit(STV_DB *db, uint32_t tableId, uint32_t flags, const char 
 int STV_DB_QueryGetFirst(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count);
 int STV_DB_QueryGetNext(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count);
 int STV_DB_QueryClose(STV_DB *db, uint32_t queryId);
+// The highest object id of the table into *highest (0 for an empty table), with one statement.
+int STV_DB_GetHighestObjectId(STV_DB *db, uint32_t tableId, uint32_t *highest);
 
 // Reads the fields at fieldIndexes (count of them) of every object query selects (NULL: every
 // object), in ascending id order, with one statement and without collecting ids first: for

@@ -177,6 +177,35 @@ int fetch(STV_DB *db, uint32_t queryId, uint32_t *ids, uint32_t *count, bool fir
   return 0;
 }
 
+// The highest object id of the table into highest (0 when it is empty).
+int highestId(sqlite3 *conn, OpenTable &table, uint32_t &highest) {
+  Statement *stmt = cachedQuery(conn, table, "SELECT max(oid) FROM " + dataTableName(table.def.id));
+  if (!stmt)
+    return VELK_ERROR_GENERIC;
+  const int rc = sqlite3_step(stmt->get());
+  if (rc == SQLITE_ROW)
+    highest = static_cast<uint32_t>(sqlite3_column_int64(stmt->get(), 0));
+  const int result = rc == SQLITE_ROW ? 0 : sqliteError(conn, rc, "Reading the highest id");
+  stmt->reset();
+  return result;
+}
+
+// Runs read on the table, readable, with the database held in one state as the reads of an
+// open query see it.
+template <typename Read>
+int readInSnapshot(STV_DB *db, uint32_t tableId, Read read) {
+  OpenTable *table = nullptr;
+  int rc = usableTable(db, tableId, TableUse::Read, table);
+  if (rc < 0)
+    return rc;
+  holdReadSnapshot(db);
+  rc = useReadSnapshot(db);
+  if (rc == 0)
+    rc = read(*table);
+  releaseReadSnapshot(db);
+  return rc;
+}
+
 }  // namespace
 
 }  // namespace stv
@@ -248,21 +277,18 @@ int STV_DB_QueryClose(STV_DB *db, uint32_t queryId) {
   return 0;
 }
 
+int STV_DB_GetHighestObjectId(STV_DB *db, uint32_t tableId, uint32_t *highest) {
+  if (!db || !highest)
+    return VELK_ERROR_INVALID;
+  return readInSnapshot(db, tableId, [&](OpenTable &table) { return highestId(db->conn.get(), table, *highest); });
+}
+
 int STV_DB_QueryReadFields(STV_DB *db, uint32_t tableId, const char *query, const int *fieldIndexes,
                            uint32_t count, STV_DB_FIELDS_FN fn, void *userData) {
   if (!db || !fn || (count > 0 && !fieldIndexes))
     return VELK_ERROR_INVALID;
-  OpenTable *table = nullptr;
-  int rc = usableTable(db, tableId, TableUse::Read, table);
-  if (rc < 0)
-    return rc;
-  // The read sees one state of the database, as the reads of an open query do.
-  holdReadSnapshot(db);
-  rc = useReadSnapshot(db);
-  if (rc == 0)
-    rc = buildDeferredIndexes(db);
-  if (rc == 0)
-    rc = readFields(db->conn.get(), table->def, query, fieldIndexes, count, fn, userData);
-  releaseReadSnapshot(db);
-  return rc;
+  return readInSnapshot(db, tableId, [&](OpenTable &table) {
+    int rc = buildDeferredIndexes(db);
+    return rc < 0 ? rc : readFields(db->conn.get(), table.def, query, fieldIndexes, count, fn, userData);
+  });
 }

@@ -27,27 +27,6 @@ int withOpenTable(BE_BOOK *book, int tableType, Fn fn) {
   return rv < 0 ? rv : closeRv;
 }
 
-// The highest object id of the table (0 when it is empty); ids come in ascending order.
-int highestObjectId(BE_BOOK *book, int tableType, uint32_t *highest) {
-  STV_DB *db = BE_Book_GetDataBase(book);
-  uint32_t queryId = 0;
-  int rv = STV_DB_QuerySubmit(db, BE_Book_GetTableId(book, tableType), 0, nullptr, 0, &queryId);
-  if (rv < 0)
-    return rv;
-  uint32_t ids[1024];
-  uint32_t count = 1024;
-  *highest = 0;
-  rv = STV_DB_QueryGetFirst(db, queryId, ids, &count);
-  while (rv == 0) {
-    if (count > 0)
-      *highest = ids[count - 1];
-    count = 1024;
-    rv = STV_DB_QueryGetNext(db, queryId, ids, &count);
-  }
-  STV_DB_QueryClose(db, queryId);
-  return rv == VELK_ERROR_NOT_FOUND ? 0 : rv;
-}
-
 int raiseCounters(BE_BOOK *book) {
   const int *types = BE_Book_GetTableIdList(book);
   for (int i = 0; types[i] != BE_BOOK_TABLE_TYPE_END; i++) {
@@ -55,7 +34,9 @@ int raiseCounters(BE_BOOK *book) {
     if (tableType == BE_BOOK_TABLE_TYPE_IDCOUNTER)
       continue;
     uint32_t highest = 0;
-    int rv = withOpenTable(book, tableType, [&] { return highestObjectId(book, tableType, &highest); });
+    int rv = withOpenTable(book, tableType, [&] {
+      return STV_DB_GetHighestObjectId(BE_Book_GetDataBase(book), BE_Book_GetTableId(book, tableType), &highest);
+    });
     if (rv < 0) {
       VELK_LOG_ERROR(BE_LOGDOMAIN, "Cannot read the ids of table [%s] (%d)",
                      BE_Book_GetTableName(book, tableType), rv);
