@@ -119,6 +119,15 @@ long ffViewStoreAnswer(FXApp *app, FXWindow *owner, const char *stepFormat, int 
   return FF_ShowStoreError(app, owner, stepFormat, rv) ? FF_VIEW_STORE_RELOAD : FF_VIEW_STORE_KEEP_INPUT;
 }
 
+long ffEditUntilStored(const std::function<bool()> &edit, const std::function<long()> &store) {
+  long answer = FF_VIEW_STORE_KEEP_INPUT;
+  while (answer == FF_VIEW_STORE_KEEP_INPUT) {
+    if (!edit()) break;
+    answer = store();
+  }
+  return answer;
+}
+
 void FF_ObjectView::signalTables(const FF_SignalTables &tables) const {
   FF_App *app = ffApp();
   if (!app) return;

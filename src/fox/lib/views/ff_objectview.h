@@ -14,6 +14,7 @@
 // message and every dialog, and stops when the item is gone.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 
 #include <fx.h>
@@ -218,3 +219,7 @@ constexpr long FF_VIEW_STORE_RELOAD = 3;
 // (stepFormat names the step and holds one "%d") and the user's choice between the input and
 // the version the book holds; a record no longer in the book is shown and read anew.
 long ffViewStoreAnswer(FXApp *app, FXWindow *owner, const char *stepFormat, int rv);
+// The one loop of an edit whose store may fail: edit (false: the user cancelled) then store
+// (an answer above), again while the answer keeps the input → FF_VIEW_STORED,
+// FF_VIEW_STORE_RELOAD, or FF_VIEW_STORE_KEEP_INPUT when the user cancelled.
+long ffEditUntilStored(const std::function<bool()> &edit, const std::function<long()> &store);

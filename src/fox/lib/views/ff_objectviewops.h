@@ -107,11 +107,8 @@ long ffAddObject(FF_ObjectView *v) {
     FF_ObjectView::EditingScope scope(v);
     typename Rows::Ptr rec(Rows::make(v->newRecordGroupId()));
     // A store that failed offers the dialog again with what the user typed.
-    long stored = FF_VIEW_STORE_KEEP_INPUT;
-    while (stored == FF_VIEW_STORE_KEEP_INPUT) {
-      if (!Rows::edit(v, FF_Tr(v->getKind().addTitle), rec.get())) return 1;
-      stored = v->notify(SEL_INSERTED, rec.get());
-    }
+    const long stored = ffEditUntilStored([&] { return Rows::edit(v, FF_Tr(v->getKind().addTitle), rec.get()); },
+                                          [&] { return v->notify(SEL_INSERTED, rec.get()); });
     if (stored != FF_VIEW_STORED) return 1;
     typename Rows::Record *r = rec.release();
     Rows::add(ffViewTree<Rows>(v), r);
@@ -143,12 +140,13 @@ long ffEditObject(FF_ObjectView *v) {
     // changed; a store that failed offers the dialog again with what the user typed.
     typename Rows::Ptr base(Rows::dup(rec));
     v->editBase = base.get();
-    long stored = FF_VIEW_STORE_KEEP_INPUT;
-    while (stored == FF_VIEW_STORE_KEEP_INPUT) {
-      if (!Rows::edit(v, FF_Tr(v->getKind().editTitle), rec)) break;
-      accepted = true;
-      stored = v->notify(SEL_REPLACED, rec);
-    }
+    const long stored = ffEditUntilStored(
+        [&] {
+          if (!Rows::edit(v, FF_Tr(v->getKind().editTitle), rec)) return false;
+          accepted = true;
+          return true;
+        },
+        [&] { return v->notify(SEL_REPLACED, rec); });
     v->editBase = nullptr;
     // Stored: the row shows the record; otherwise the owner reads the book again.
     auto *item = stored == FF_VIEW_STORED ? Rows::find(ffViewTree<Rows>(v), rec) : nullptr;

@@ -134,19 +134,16 @@ bool FM_BusinessTaskPage::editUntilStored(const std::function<bool()> &edit,
                                           const std::function<int(const char **step)> &store) {
   FF_App *app = ffApp();
   bool refused = false;
-  long answer = FF_VIEW_STORE_KEEP_INPUT;
-  while (answer == FF_VIEW_STORE_KEEP_INPUT) {
-    if (!edit()) {
-      VELK_LOG_INFO(FF_LOG_DOMAIN, "Aborted");
-      break;
-    }
+  const long answer = ffEditUntilStored(edit, [&] {
     ffRefreshIfChangedElsewhere(app);
     const char *step = nullptr;
     const int rv = store(&step);
-    answer = ffViewStoreAnswer(app, this, step, rv);
-    if (answer == FF_VIEW_STORED) return true;
-    refused = true;
-  }
+    const long stored = ffViewStoreAnswer(app, this, step, rv);
+    refused = refused || stored != FF_VIEW_STORED;
+    return stored;
+  });
+  if (answer == FF_VIEW_STORED) return true;
+  VELK_LOG_INFO(FF_LOG_DOMAIN, "Not stored");
   // The rows show what the book holds, not what it refused.
   if (refused) reload();
   return false;
