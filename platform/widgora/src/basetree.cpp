@@ -176,22 +176,24 @@ FXXBaseTree::~FXXBaseTree() = default;
 
 void FXXBaseTree::create() { FXXFoldingList::create(); }
 
-FXint FXXBaseTree::cellWidth(const FXFoldingItem *item, FXint col, FXint depth) const {
+void FXXBaseTree::cellWidths(const FXFoldingItem *item, FXint depth, std::vector<FXint> &widths) const {
   const auto *bi = dynamic_cast<const FXXBaseTreeItem *>(item);
-  if (!bi) return FXXFoldingList::cellWidth(item, col, depth);
-  if (col >= bi->getNumColumns()) return 0;
-  const FXXBaseTreeColumn *cell = bi->getColumn(col);
-  FXString text;
-  if (const auto *t = dynamic_cast<const FXXTextColumn *>(cell)) text = t->getText();
-  if (const auto *d = dynamic_cast<const FXXDateColumn *>(cell)) text = d->getText();
-  // Bold text is drawn twice, one pixel apart.
-  const FXint bold = cell && (cell->getOpts() & FXXBASETREECOLUMN_BOLD) ? 1 : 0;
-  FXint w = text.empty() ? 0 : font->getTextWidth(text) + bold + 2 * kCellPad;
-  if (col == 0) {
-    w += leadWidth(item, depth);
-    if (FXIcon *icon = bi->isOpened() ? bi->getOpenIcon() : bi->getClosedIcon()) w += icon->getWidth() + kIconSpace;
+  if (!bi) return FXXFoldingList::cellWidths(item, depth, widths);
+  const FXint numCols = std::min(static_cast<FXint>(widths.size()), bi->getNumColumns());
+  for (FXint col = 0; col < numCols; col++) {
+    const FXXBaseTreeColumn *cell = bi->getColumn(col);
+    FXString text;
+    if (const auto *t = dynamic_cast<const FXXTextColumn *>(cell)) text = t->getText();
+    if (const auto *d = dynamic_cast<const FXXDateColumn *>(cell)) text = d->getText();
+    // Bold text is drawn twice, one pixel apart.
+    const FXint bold = cell && (cell->getOpts() & FXXBASETREECOLUMN_BOLD) ? 1 : 0;
+    FXint w = text.empty() ? 0 : font->getTextWidth(text) + bold + 2 * kCellPad;
+    if (col == 0) {
+      w += leadWidth(item, depth);
+      if (FXIcon *icon = bi->isOpened() ? bi->getOpenIcon() : bi->getClosedIcon()) w += icon->getWidth() + kIconSpace;
+    }
+    widths[col] = w;
   }
-  return w;
 }
 
 void FXXBaseTree::appendHeader(const char *text, FXIcon *icon, FXint size) {

@@ -233,20 +233,22 @@ void FXXCheckTree::growColumnsToContents() {
   recalc();
 }
 
-FXint FXXCheckTree::cellWidth(const FXFoldingItem *item, FXint col, FXint depth) const {
+void FXXCheckTree::cellWidths(const FXFoldingItem *item, FXint depth, std::vector<FXint> &widths) const {
   const auto *ci = dynamic_cast<const FXXCheckTreeItem *>(item);
-  if (!ci) return FXXFoldingList::cellWidth(item, col, depth);
+  if (!ci) return FXXFoldingList::cellWidths(item, depth, widths);
   const FXString text = ci->getItemText(this);
-  FXint begin, len;
-  segment(text, col, begin, len);
-  FXint w = ci->getColumnContentWidth(this, col, text.text() + begin, len) + 2 * kCellPad;
-  if (col == 0) {
-    // Where the folding list starts the item, then the check box and the icon.
-    w += leadWidth(item, depth);
-    if (hasCheckBoxes()) w += kCheckSize + kCheckSpace;
-    if (FXIcon *icon = ci->isOpened() ? ci->getOpenIcon() : ci->getClosedIcon()) w += icon->getWidth() + kIconSpace;
+  for (FXint col = 0; col < static_cast<FXint>(widths.size()); col++) {
+    FXint begin, len;
+    segment(text, col, begin, len);
+    FXint w = ci->getColumnContentWidth(this, col, text.text() + begin, len) + 2 * kCellPad;
+    if (col == 0) {
+      // Where the folding list starts the item, then the check box and the icon.
+      w += leadWidth(item, depth);
+      if (hasCheckBoxes()) w += kCheckSize + kCheckSpace;
+      if (FXIcon *icon = ci->isOpened() ? ci->getOpenIcon() : ci->getClosedIcon()) w += icon->getWidth() + kIconSpace;
+    }
+    widths[col] = w;
   }
-  return w;
 }
 
 void FXXCheckTree::sortByColumn(FXint, FXbool) {}

@@ -33,14 +33,18 @@ FXint FXXFoldingList::leadWidth(const FXFoldingItem *item, FXint) const {
   return lead;
 }
 
-FXint FXXFoldingList::cellWidth(const FXFoldingItem *item, FXint col, FXint depth) const {
-  const FXString text = item->getText().section('\t', col);
-  FXint w = text.empty() ? 0 : font->getTextWidth(text) + kCellPads;
-  if (col == 0) {
-    w += leadWidth(item, depth);
-    if (const FXIcon *icon = item->isOpened() ? item->getOpenIcon() : item->getClosedIcon()) w += icon->getWidth() + 4;
+void FXXFoldingList::cellWidths(const FXFoldingItem *item, FXint depth, std::vector<FXint> &widths) const {
+  const FXString &row = item->getText();
+  for (FXint col = 0; col < static_cast<FXint>(widths.size()); col++) {
+    const FXString text = row.section('\t', col);
+    FXint w = text.empty() ? 0 : font->getTextWidth(text) + kCellPads;
+    if (col == 0) {
+      w += leadWidth(item, depth);
+      if (const FXIcon *icon = item->isOpened() ? item->getOpenIcon() : item->getClosedIcon())
+        w += icon->getWidth() + 4;
+    }
+    widths[col] = w;
   }
-  return w;
 }
 
 std::vector<FXint> FXXFoldingList::captionWidths() const {
@@ -53,12 +57,13 @@ std::vector<FXint> FXXFoldingList::contentWidths() const {
   std::vector<FXint> need = captionWidths();
   const FXint numCols = static_cast<FXint>(need.size());
   FXint depth = 0;
+  std::vector<FXint> cells(numCols);
   const FXFoldingItem *item = getFirstItem();
   while (item) {
-    for (FXint col = 0; col < numCols; col++) {
-      const FXint w = cellWidth(item, col, depth);
-      if (w > 0) need[col] = std::max(need[col], w + kColumnGap);
-    }
+    std::fill(cells.begin(), cells.end(), 0);
+    cellWidths(item, depth, cells);
+    for (FXint col = 0; col < numCols; col++)
+      if (cells[col] > 0) need[col] = std::max(need[col], cells[col] + kColumnGap);
     // Depth first over every item, open or not.
     if (item->getFirst()) {
       item = item->getFirst();

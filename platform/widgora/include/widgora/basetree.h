@@ -148,7 +148,7 @@ public:
 
 protected:
   // The width of a text or date cell's text, with padding and (first column) the icon.
-  FXint cellWidth(const FXFoldingItem *item, FXint col, FXint depth) const override;
+  void cellWidths(const FXFoldingItem *item, FXint depth, std::vector<FXint> &widths) const override;
 
 private:
   FXIcon *openFolder = nullptr;

@@ -109,7 +109,7 @@ public:
 
 protected:
   // The item's content width of the cell, with padding, check box and icon.
-  FXint cellWidth(const FXFoldingItem *item, FXint col, FXint depth) const override;
+  void cellWidths(const FXFoldingItem *item, FXint depth, std::vector<FXint> &widths) const override;
 
 private:
   widgora::MarkupFonts *fonts = nullptr;

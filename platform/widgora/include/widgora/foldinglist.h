@@ -37,9 +37,10 @@ public:
                                       FXint floor = 60);
 
 protected:
-  // Width the cell of item in column col needs; depth counts the item's parents. The base
-  // measures the col-th tab-separated part of the item's text.
-  virtual FXint cellWidth(const FXFoldingItem *item, FXint col, FXint depth) const;
+  // Widths the cells of item need, one per entry of widths (as many as columns); depth counts
+  // the item's parents. One call per item, so that a row's text is made once. The base
+  // measures the tab-separated parts of the item's text.
+  virtual void cellWidths(const FXFoldingItem *item, FXint depth, std::vector<FXint> &widths) const;
   // Room the list leaves before an item's first cell at depth: root box and indent.
   FXint leadWidth(const FXFoldingItem *item, FXint depth) const;
 
