@@ -1,6 +1,8 @@
 #include <editors/ff_pickeredit.h>
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 #include <widgora/app.h>
@@ -106,13 +108,20 @@ FXString ffWithoutIdSuffix(const FXString &path, uint32_t id) {
 }
 
 std::vector<FXString> ffPickerNames(const std::vector<FXString> &paths, const std::vector<uint32_t> &ids) {
+  // The names given so far, in the case the toolkit's comparecase ignores (ASCII letters).
+  std::unordered_set<std::string> taken;
+  auto takenKey = [](const FXString &s) {
+    std::string key(s.text(), s.length());
+    for (char &c : key) c = static_cast<char>(Ascii::toLower(c));
+    return key;
+  };
   std::vector<FXString> names;
+  names.reserve(paths.size());
+  taken.reserve(paths.size());
   for (size_t i = 0; i < paths.size(); i++) {
     const FXString name = ffWithoutIdSuffix(paths[i], i < ids.size() ? ids[i] : 0);
     FXString shown = name;
-    for (int n = 2;
-         std::any_of(names.begin(), names.end(), [&](const FXString &s) { return comparecase(s, shown) == 0; }); n++)
-      shown = FXStringFormat("%s (%d)", name.text(), n);
+    for (int n = 2; !taken.insert(takenKey(shown)).second; n++) shown = FXStringFormat("%s (%d)", name.text(), n);
     names.push_back(shown);
   }
   return names;

@@ -33,8 +33,7 @@ class PartnerEditTest : public pickertest::PickerTest {
 protected:
   void SetUp() override {
     PickerTest::SetUp();
-    ffDialogs().selectPartner =
-        pickertest::selectRecord<BE_PARTNER, BE_Book_ReadPartner, BE_BOOK_TABLE_TYPE_PARTNER>;
+    ffDialogs().selectPartner = pickertest::selectRecord<BE_PARTNER, BE_Book_ReadPartner, BE_BOOK_TABLE_TYPE_PARTNER>;
     edit_ = new FF_PartnerEdit(window_, &owner_, kOwnerId, LAYOUT_FILL_X);
     show();
     garden_ = storePartner(book_.get(), nullptr, "Garden Supplies", nullptr);
@@ -47,8 +46,7 @@ protected:
 };
 
 TEST_F(PartnerEditTest, AWholePathOrTheBeginningOfExactlyOnePathNamesAPartner) {
-  EXPECT_EQ((std::vector<std::string>{"Dr. Smith, John", "Garden Supplies", "Gardner, Anna"}),
-            entries(edit_));
+  EXPECT_EQ((std::vector<std::string>{"Dr. Smith, John", "Garden Supplies", "Gardner, Anna"}), entries(edit_));
   const struct {
     const char *text;
     uint32_t id;
@@ -56,8 +54,8 @@ TEST_F(PartnerEditTest, AWholePathOrTheBeginningOfExactlyOnePathNamesAPartner) {
       {"Garden Supplies", garden_},
       {"gardner, anna", gardner_},
       {"Garden Supplies [1]", 0},  // ids are not part of the names
-      {"garden", garden_},  // only one path begins with it
-      {"gard", 0},          // two do: no guess
+      {"garden", garden_},         // only one path begins with it
+      {"gard", 0},                 // two do: no guess
       {"Garden Sup", garden_},
       {"dr", smith_},
       {"Smith", 0},  // the path begins with the title
@@ -116,6 +114,32 @@ TEST_F(PartnerEditTest, CancellingStillListsAPartnerAddedInTheDialogAndReportsNo
   EXPECT_EQ(FXString("Select a Partner"), title);
   EXPECT_EQ("gard", shown(edit_));
   EXPECT_EQ(0, owner_.commands);
+}
+
+// Every entry names one record: a name met before, case ignored, gets the next free number,
+// also where a record's own name looks like a numbered one.
+TEST(PickerNames, RepeatedNamesAreNumbered) {
+  struct Case {
+    std::vector<const char *> paths;
+    std::vector<const char *> shown;
+  };
+  const Case cases[] = {
+      {{"Miller [1]", "Baker [2]"}, {"Miller", "Baker"}},
+      {{"Miller [1]", "miller [2]", "MILLER [3]"}, {"Miller", "miller (2)", "MILLER (3)"}},
+      {{"Miller (2) [1]", "Miller [2]", "Miller [3]"}, {"Miller (2)", "Miller", "Miller (3)"}},
+      {{"Müller [1]", "Müller [2]"}, {"Müller", "Müller (2)"}},
+  };
+  for (const Case &c : cases) {
+    std::vector<FXString> paths;
+    std::vector<uint32_t> ids;
+    for (size_t i = 0; i < c.paths.size(); i++) {
+      paths.emplace_back(c.paths[i]);
+      ids.push_back(static_cast<uint32_t>(i + 1));
+    }
+    const std::vector<FXString> names = ffPickerNames(paths, ids);
+    ASSERT_EQ(c.shown.size(), names.size());
+    for (size_t i = 0; i < names.size(); i++) EXPECT_STREQ(c.shown[i], names[i].text()) << c.paths[i];
+  }
 }
 
 }  // namespace
