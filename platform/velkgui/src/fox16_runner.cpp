@@ -272,6 +272,11 @@ long FOX16_DialogRunner::onKeyPress(FXObject *sender, FXSelector sel, void *ptr)
   return widgora::dialogKeyPress(this, sender, sel, ptr);
 }
 
+void FOX16_DialogRunner::show(FXuint placement) {
+  FXDialogBox::show(placement);
+  widgora::focusFirstField(this);
+}
+
 long FOX16_DialogRunner::onCmdChooseFile(FXObject *sender, FXSelector, void *) {
   auto *field = static_cast<FXTextField *>(static_cast<FXWindow *>(sender)->getUserData());
   if (field == nullptr) return 1;

@@ -25,7 +25,33 @@ bool isOneLineField(FXWindow *w) {
   return true;
 }
 
+// A field the user can type into: a one-line or multi-line text that is editable.
+bool isTypingField(FXWindow *w) {
+  if (auto *f = dynamic_cast<FXTextField *>(w)) return f->isEditable();
+  if (auto *t = dynamic_cast<FXText *>(w)) return t->isEditable();
+  return false;
+}
+
+// The first shown, enabled typing field below parent, depth first (the tab order); frames
+// count as shown, not as enabled.
+FXWindow *firstTypingField(FXWindow *parent) {
+  for (FXWindow *c = parent->getFirst(); c; c = c->getNext()) {
+    if (!c->shown()) continue;
+    if (isTypingField(c)) {
+      if (c->isEnabled()) return c;
+      continue;
+    }
+    if (FXWindow *deeper = firstTypingField(c)) return deeper;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void focusFirstField(FXDialogBox *dialog) {
+  if (focusedWidget(dialog) != dialog) return;
+  if (FXWindow *field = firstTypingField(dialog)) field->setFocus();
+}
 
 FXButton *defaultButton(FXWindow *w) {
   FXButton *initial = nullptr;

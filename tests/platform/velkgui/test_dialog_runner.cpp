@@ -208,6 +208,21 @@ TEST_F(RunnerTest, ReturnInAFieldPressesTheDefaultButton) {
   EXPECT_EQ(VELK_Dialog_GetWidgetValue(dlg.get(), "agree", 0), 1);
 }
 
+// The dialog opens with its first field focused: what the user types at once goes there.
+TEST_F(RunnerTest, WhatTheUserTypesAtOnceGoesIntoTheFirstField) {
+  DialogPtr dlg = twoPages();
+  FXString typed;
+  guitest::later([&] {
+    auto *runner = guitest::user::waitForModal<FOX16_DialogRunner>();
+    ASSERT_NE(runner, nullptr);
+    guitest::user::type("Savings 3");
+    typed = static_cast<FXTextField *>(runner->widget("name"))->getText();
+    guitest::command(runner, FXDialogBox::ID_CANCEL);
+  });
+  EXPECT_EQ(VELK_Gui_ExecDialog(dlg.get(), 0), 0);
+  EXPECT_STREQ(typed.text(), "Savings 3");
+}
+
 TEST_F(RunnerTest, CancelGivesZero) {
   DialogPtr dlg = twoPages();
   guitest::later([] {

@@ -30,6 +30,9 @@ public:
   // The "Choose..." button beside a file name field: a file dialog fills the field.
   long onCmdChooseFile(FXObject *, FXSelector, void *);
   long onKeyPress(FXObject *, FXSelector, void *);
+  // Shown with the first field focused, as every dialog of the program.
+  void show(FXuint placement) override;
+  using FXDialogBox::show;
 
   // The widget built for a described widget, or NULL.
   FXWindow *widget(const char *name) const;

@@ -1,7 +1,8 @@
 #pragma once
-// Enter in a dialog: a one-line text field takes the text, then the dialog's default
-// button is pressed, as a user expects of a form; a table's cell editor and a drop-down's
-// field keep Return for themselves.
+// Keys in a dialog: the first field has the focus when the dialog opens; Enter in a
+// one-line text field takes the text, then the dialog's default button is pressed, as a
+// user expects of a form; a table's cell editor and a drop-down's field keep Return for
+// themselves.
 #include <fx.h>
 
 namespace widgora {
@@ -10,6 +11,11 @@ namespace widgora {
 // (FXDialogBox's own handler), then, for Return or keypad Enter without modifiers typed in
 // a one-line field (or not taken by any widget), presses the shown, enabled default button.
 long dialogKeyPress(FXDialogBox *dialog, FXObject *sender, FXSelector sel, void *ptr);
+
+// A dialog shown with nothing focused gives the focus to its first shown, enabled, editable
+// text field (in tab order), so that what the user types at once goes into the form. A
+// dialog that focused a widget of its own keeps it.
+void focusFirstField(FXDialogBox *dialog);
 
 // The button below w that Enter presses: the one with the default look, else the initial one.
 FXButton *defaultButton(FXWindow *w);

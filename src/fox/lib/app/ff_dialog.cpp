@@ -55,6 +55,7 @@ void FF_Dialog::show(FXuint placement) {
   place(placement);
   widgora::fitIntoWorkArea(this);
   FXDialogBox::show();
+  widgora::focusFirstField(this);
 }
 
 long FF_Dialog::onCmdAccept(FXObject *, FXSelector, void *) {

@@ -313,6 +313,48 @@ TEST_F(DialogRunnerTest, ALoopingEntryRunsTheDialogAgainWithItsContentsUntilChec
   EXPECT_EQ(2, writes);
 }
 
+// A dialog opens with its first field ready for typing: what the user types at once, without
+// clicking a field, goes into the first shown, enabled, editable text field; a label, a
+// disabled or read-only field and a field of a hidden frame are passed over, and a dialog
+// that focused a field of its own keeps it.
+TEST_F(DialogRunnerTest, WhatTheUserTypesAtOnceGoesIntoTheFirstFieldThatTakesText) {
+  struct FormDialog : FF_Dialog {
+    explicit FormDialog(FXWindow *owner) : FF_Dialog(owner, "Form") {
+      FXVerticalFrame *frame = ffDialogFrame(this);
+      new FXLabel(frame, "Name");
+      disabled = new FXTextField(frame, 10);
+      disabled->disable();
+      readOnly = new FXTextField(frame, 10, nullptr, 0, TEXTFIELD_READONLY | TEXTFIELD_NORMAL);
+      hidden = new FXVerticalFrame(frame);
+      inHidden = new FXTextField(hidden, 10);
+      hidden->hide();
+      first = new FXTextField(frame, 10);
+      second = new FXTextField(frame, 10);
+      ffOkCancelRow(frame, this);
+    }
+    FXTextField *disabled, *readOnly, *inHidden, *first, *second;
+    FXVerticalFrame *hidden;
+  };
+  for (const bool ownFocus : {false, true}) {
+    SCOPED_TRACE(ownFocus ? "focused by the dialog" : "nothing focused");
+    FormDialog dialog(owner);
+    const auto toGui = [&] {
+      if (ownFocus) dialog.second->setFocus();
+      return 0;
+    };
+    guitest::later([&dialog] {
+      ASSERT_EQ(&dialog, guitest::findModal());
+      guitest::user::type("Erika");
+      guitest::command(&dialog, FXDialogBox::ID_CANCEL);
+    });
+    ffRunDialog(dialog, toGui, nullptr);
+    EXPECT_EQ(FXString(ownFocus ? "" : "Erika"), dialog.first->getText());
+    EXPECT_EQ(FXString(ownFocus ? "Erika" : ""), dialog.second->getText());
+    for (FXTextField *skipped : {dialog.disabled, dialog.readOnly, dialog.inHidden})
+      EXPECT_EQ(FXString(""), skipped->getText());
+  }
+}
+
 // A question made with new is created, run and deleted; the result is the number of the button
 // the user clicked, 0 after the close box.
 TEST_F(DialogRunnerTest, ARunAndDeleteQuestionGivesTheButtonClickedAndIsGone) {
