@@ -79,36 +79,7 @@ const char *bookFailureStep(bool creating, int code) {
 
 }  // namespace
 
-FXDEFMAP(MainWindow) MainWindowMap[] = {
-    FXMAPFUNC(SEL_FOCUSIN, 0, MainWindow::onFocusIn),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_CREATE, MainWindow::onMenuFileCreate),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_OPEN, MainWindow::onMenuFileOpen),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_FROMXML, MainWindow::onMenuFileFromXml),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_CLOSE, MainWindow::onMenuFileClose),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_QUIT, MainWindow::onMenuFileQuit),
-    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_FILE_RECENT1, MainWindow::ID_FILE_RECENT5, MainWindow::onMenuFileRecent),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT, MainWindow::onMenuFileImport),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_FILE_IMPORT_FROM_HST, MainWindow::onMenuFileImportFromHst),
-    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EDIT_CURRENCIES, MainWindow::ID_EDIT_TRANSFER_TEMPLATES,
-               MainWindow::onMenuEditManage),
-    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EDIT_DOCTMPL_FIRST, MainWindow::ID_EDIT_DOCTMPL_LAST,
-               MainWindow::onMenuEditDocTemplate),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EDIT_SETTINGS, MainWindow::onMenuEditSettings),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_VIEW_REFRESH, MainWindow::onMenuViewRefresh),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_WRITEXML, MainWindow::onMenuExtraWriteXml),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_SESSIONS, MainWindow::onMenuExtraSessions),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_ONLINE_SETUP, MainWindow::onMenuExtraOnlineSetup),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_UPDATE, MainWindow::onMenuExtraUpdate),
-    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS,
-               MainWindow::ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS, MainWindow::onMenuExtraAssignPartners),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_USER_PINTAN, MainWindow::onMenuExtraOnlineSetup),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_CHECKDB, MainWindow::onMenuExtraCheckDb),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_EXTRA_TEST_FLICKER, MainWindow::onMenuExtraTestFlickerGraphic),
-    FXMAPFUNCS(SEL_COMMAND, MainWindow::ID_DEBUG_FIRST, MainWindow::ID_DEBUG_LAST, MainWindow::onMenuDebug),
-    FXMAPFUNC(SEL_COMMAND, MainWindow::ID_HELP_ABOUT, MainWindow::onMenuHelpAbout),
-};
-
-FXIMPLEMENT(MainWindow, FXMainWindow, MainWindowMap, ARRAYNUMBER(MainWindowMap))
+FF_IMPLEMENT_MESSAGES(MainWindow, FXMainWindow, MAINWINDOW_MESSAGES);
 
 MainWindow::MainWindow(FXApp *app, const FXString &title, FXIcon *icon, FXIcon *miniIcon, FXuint opts, FXint x, FXint y,
                        FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
@@ -288,6 +259,12 @@ BE_BOOK *MainWindow::newBookForUrl(const FXString &url, const char *failText, in
   return b;
 }
 
+int MainWindow::showBookFailure(bool creating, int rv) {
+  VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to %s book (%d)", creating ? "create" : "open", rv);
+  FF_ShowDatabaseError(getApp(), this, bookFailureStep(creating, rv), rv);
+  return rv;
+}
+
 int MainWindow::openDb(const FXString &url) {
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Opening DB [%s]", url.text());
   int rv = 0;
@@ -299,11 +276,7 @@ int MainWindow::openDb(const FXString &url) {
     STV_DB_SetCache(BE_Book_GetDataBase(newBook.get()), ffApp->getCacheMaxEntries(), ffApp->getCacheMaxSize());
   }
   rv = BE_Book_Open(newBook.get(), BE_BOOK_FLAGS_READWRITE);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to open book (%d)", rv);
-    FF_ShowDatabaseError(getApp(), this, bookFailureStep(false, rv), rv);
-    return rv;
-  }
+  if (rv < 0) return showBookFailure(false, rv);
   // Tables the book lacks are created.
   rv = BE_Book_OpenTables(newBook.get(), BE_BOOK_FLAGS_READWRITE);
   if (rv < 0) {
@@ -349,12 +322,7 @@ int MainWindow::createDb(const FXString &url) {
   be::BookPtr newBook(newBookForUrl(url, "Unable to create database: %d", &rv));
   if (!newBook) return rv;
   rv = BE_Book_Create(newBook.get(), 0);
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to create book (%d)", rv);
-    FF_ShowDatabaseError(getApp(), this, bookFailureStep(true, rv), rv);
-    return rv;
-  }
-  return 0;
+  return rv < 0 ? showBookFailure(true, rv) : 0;
 }
 
 bool MainWindow::settleWaitingJobs() {
@@ -605,11 +573,6 @@ long MainWindow::onMenuFileOpen(FXObject *, FXSelector, void *) {
 long MainWindow::onMenuFileClose(FXObject *, FXSelector, void *) {
   if (!settleWaitingJobs()) return 1;
   closeDb();
-  return 1;
-}
-
-long MainWindow::onMenuFileQuit(FXObject *, FXSelector, void *) {
-  close(true);
   return 1;
 }
 

@@ -12,6 +12,8 @@
 #include <velkano/holders.h>
 #include <widgora/foxclass.h>
 
+#include <modules/ff_messages.h>
+
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_COMMODITY_LIST BE_COMMODITY_LIST;
 typedef struct BE_BANKACCOUNT_LIST BE_BANKACCOUNT_LIST;
@@ -76,6 +78,42 @@ public:
     ID_LAST
   };
 
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h). The
+  // menus' handlers live by subject: the online-banking commands (file import, online setup,
+  // assigning partners) in mainwindow_banking.cpp, the XML dump and read, document templates
+  // and the database check in mainwindow_commands.cpp, the general dialogs (change sessions,
+  // settings, the managers of currencies, taxes, item and transfer templates) in
+  // mainwindow_dialogs.cpp, the debug menu in mainwindow_debug.cpp and the program update in
+  // mainwindow_update.cpp; the flicker dialog shows a fixed code, for trying a TAN generator.
+  // clang-format off
+#define MAINWINDOW_MESSAGES(on, also, range, call)                                            \
+  on(SEL_FOCUSIN, 0, onFocusIn)                                                               \
+  on(SEL_COMMAND, ID_FILE_CREATE, onMenuFileCreate)                                           \
+  on(SEL_COMMAND, ID_FILE_OPEN, onMenuFileOpen)                                               \
+  on(SEL_COMMAND, ID_FILE_FROMXML, onMenuFileFromXml)                                         \
+  on(SEL_COMMAND, ID_FILE_CLOSE, onMenuFileClose)                                             \
+  call(SEL_COMMAND, ID_FILE_QUIT, close, true)                                                \
+  range(SEL_COMMAND, ID_FILE_RECENT1, ID_FILE_RECENT5, onMenuFileRecent)                      \
+  on(SEL_COMMAND, ID_FILE_IMPORT, onMenuFileImport)                                           \
+  on(SEL_COMMAND, ID_FILE_IMPORT_FROM_HST, onMenuFileImportFromHst)                           \
+  range(SEL_COMMAND, ID_EDIT_CURRENCIES, ID_EDIT_TRANSFER_TEMPLATES, onMenuEditManage)        \
+  range(SEL_COMMAND, ID_EDIT_DOCTMPL_FIRST, ID_EDIT_DOCTMPL_LAST, onMenuEditDocTemplate)      \
+  on(SEL_COMMAND, ID_EDIT_SETTINGS, onMenuEditSettings)                                       \
+  on(SEL_COMMAND, ID_VIEW_REFRESH, onMenuViewRefresh)                                         \
+  on(SEL_COMMAND, ID_EXTRA_WRITEXML, onMenuExtraWriteXml)                                     \
+  on(SEL_COMMAND, ID_EXTRA_SESSIONS, onMenuExtraSessions)                                     \
+  on(SEL_COMMAND, ID_EXTRA_ONLINE_SETUP, onMenuExtraOnlineSetup)                              \
+  on(SEL_COMMAND, ID_EXTRA_UPDATE, onMenuExtraUpdate)                                         \
+  range(SEL_COMMAND, ID_EXTRA_ASSIGN_PARTNERS_TRANSFERS, ID_EXTRA_ASSIGN_PARTNERS_STATEMENTS, \
+        onMenuExtraAssignPartners)                                                            \
+  also(SEL_COMMAND, ID_EXTRA_USER_PINTAN, onMenuExtraOnlineSetup)                             \
+  on(SEL_COMMAND, ID_EXTRA_CHECKDB, onMenuExtraCheckDb)                                       \
+  on(SEL_COMMAND, ID_EXTRA_TEST_FLICKER, onMenuExtraTestFlickerGraphic)                       \
+  range(SEL_COMMAND, ID_DEBUG_FIRST, ID_DEBUG_LAST, onMenuDebug)                              \
+  on(SEL_COMMAND, ID_HELP_ABOUT, onMenuHelpAbout)
+  // clang-format on
+  FF_DECLARE_MESSAGES(MainWindow, MAINWINDOW_MESSAGES);
+
   static constexpr const char *kVersion = "1.1.9";
   static constexpr int kRecentCount = 5;
 
@@ -125,27 +163,6 @@ public:
   FXXAction *getAction(const char *name) const;
   FXXMenuContainer *getMenuBar() const { return menuBar; }
 
-  long onFocusIn(FXObject *, FXSelector, void *);
-  long onMenuFileCreate(FXObject *, FXSelector, void *);
-  long onMenuFileOpen(FXObject *, FXSelector, void *);
-  long onMenuFileClose(FXObject *, FXSelector, void *);
-  long onMenuFileQuit(FXObject *, FXSelector, void *);
-  long onMenuFileRecent(FXObject *, FXSelector, void *);
-  long onMenuViewRefresh(FXObject *, FXSelector, void *);
-  long onMenuHelpAbout(FXObject *, FXSelector, void *);
-  // Commands of mainwindow_commands.cpp.
-  long onMenuExtraWriteXml(FXObject *, FXSelector, void *);
-  long onMenuFileFromXml(FXObject *, FXSelector, void *);
-  long onMenuEditDocTemplate(FXObject *, FXSelector, void *);
-  long onMenuExtraCheckDb(FXObject *, FXSelector, void *);
-  long onMenuDebug(FXObject *, FXSelector, void *);
-  // Commands through the online-banking layer (mainwindow_banking.cpp).
-  long onMenuFileImport(FXObject *, FXSelector, void *);
-  long onMenuFileImportFromHst(FXObject *, FXSelector, void *);
-  long onMenuExtraOnlineSetup(FXObject *, FXSelector, void *);
-  long onMenuExtraAssignPartners(FXObject *, FXSelector, void *);
-  // Program update (mainwindow_update.cpp).
-  long onMenuExtraUpdate(FXObject *, FXSelector, void *);
   // Looks for newer releases and installs the one the user accepts, with a progress
   // display → 1 when a release was installed, 0 when none, a negative code or the HTTP
   // status of a failed download.
@@ -173,13 +190,6 @@ public:
   // Reads an XML dump into the open book in one edit, discarded on failure → 0 or negative,
   // shown in a box.
   int readXml(const FXString &fileName);
-  // The general dialogs of the menu (mainwindow_dialogs.cpp): change sessions, application
-  // settings, and the managers of currencies, taxes, item and transfer templates.
-  long onMenuExtraSessions(FXObject *, FXSelector, void *);
-  long onMenuEditSettings(FXObject *, FXSelector, void *);
-  long onMenuEditManage(FXObject *, FXSelector, void *);
-  // The flicker dialog on a fixed code, for trying a TAN generator.
-  long onMenuExtraTestFlickerGraphic(FXObject *, FXSelector, void *);
 
 protected:
   // Asks for the URL of an existing book; empty when the user cancelled.
@@ -201,6 +211,8 @@ private:
   // A book object on url (not opened) with the title naming it; NULL with *rv set (a box
   // with failText for a URL the database library refuses).
   BE_BOOK *newBookForUrl(const FXString &url, const char *failText, int *rv);
+  // Logs and shows a failed opening or creating of the book → rv.
+  int showBookFailure(bool creating, int rv);
   // The toolkit's file chooser for XML files; empty when the user cancelled.
   FXString askXmlFileName(bool save, const FXString &caption);
   int fillNewBook(const FF_NewBookPlan &plan);

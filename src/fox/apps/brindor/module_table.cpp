@@ -24,29 +24,24 @@ struct ModuleEntry {
   FF_Module *(*make)(FF_ModuleManager *manager);
 };
 
-FF_Module *makeBankAccounts(FF_ModuleManager *manager) { return new FM_BankAccounts(manager); }
-FF_Module *makeAccounts(FF_ModuleManager *manager) { return new FM_Accounts(manager); }
-FF_Module *makeBusiness(FF_ModuleManager *manager) { return new FM_Business(manager); }
-FF_Module *makeOutbox(FF_ModuleManager *manager) { return new FM_Outbox(manager); }
-FF_Module *makePartners(FF_ModuleManager *manager) { return new FM_Partners(manager); }
-FF_Module *makeReports(FF_ModuleManager *manager) { return new FM_Reports(manager); }
-FF_Module *makeVehicles(FF_ModuleManager *manager) { return new FM_Vehicles(manager); }
-FF_Module *makeCounters(FF_ModuleManager *manager) { return new FM_Counters(manager); }
-FF_Module *makeTransfers(FF_ModuleManager *manager) { return new FM_Transfers(manager); }
-FF_Module *makeShares(FF_ModuleManager *manager) { return new FM_Shares(manager); }
+// Every module is made from the manager alone.
+template <class M>
+FF_Module *make(FF_ModuleManager *manager) {
+  return new M(manager);
+}
 
 // Module ids are not unique: the module list selects by position.
 const ModuleEntry kModules[] = {
-    {FF_MODULE_ID_BANKACCOUNTS, "Bank Accounts", "bankaccount", false, makeBankAccounts},
-    {FF_MODULE_ID_ACCOUNTS, "Module|Accounts", "account", false, makeAccounts},
-    {FF_MODULE_ID_PARTNERS, "Partners", "partners", false, makePartners},
-    {FF_MODULE_ID_TRANSFERS, "TRANSFERS|Payments", "transfers", false, makeTransfers},
-    {FF_MODULE_ID_BUSINESS, "Business", "business", false, makeBusiness},
-    {FF_MODULE_ID_VEHICLES, "Vehicles", "vehicles", false, makeVehicles},
-    {FF_MODULE_ID_COUNTERS, "Counters", "counters", false, makeCounters},
-    {FF_MODULE_ID_SHARES, "Shares", "shares", true, makeShares},
-    {FF_MODULE_ID_REPORTS, "Reports", "reports", false, makeReports},
-    {FF_MODULE_ID_OUTBOX, "Outbox", "outbox", false, makeOutbox},
+    {FF_MODULE_ID_BANKACCOUNTS, "Bank Accounts", "bankaccount", false, make<FM_BankAccounts>},
+    {FF_MODULE_ID_ACCOUNTS, "Module|Accounts", "account", false, make<FM_Accounts>},
+    {FF_MODULE_ID_PARTNERS, "Partners", "partners", false, make<FM_Partners>},
+    {FF_MODULE_ID_TRANSFERS, "TRANSFERS|Payments", "transfers", false, make<FM_Transfers>},
+    {FF_MODULE_ID_BUSINESS, "Business", "business", false, make<FM_Business>},
+    {FF_MODULE_ID_VEHICLES, "Vehicles", "vehicles", false, make<FM_Vehicles>},
+    {FF_MODULE_ID_COUNTERS, "Counters", "counters", false, make<FM_Counters>},
+    {FF_MODULE_ID_SHARES, "Shares", "shares", true, make<FM_Shares>},
+    {FF_MODULE_ID_REPORTS, "Reports", "reports", false, make<FM_Reports>},
+    {FF_MODULE_ID_OUTBOX, "Outbox", "outbox", false, make<FM_Outbox>},
 };
 
 }  // namespace

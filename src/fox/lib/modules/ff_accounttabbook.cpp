@@ -6,17 +6,13 @@
 #include <app/ff_app.h>
 #include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
+#include <modules/ff_broadcast.h>
 #include <modules/ff_modtabpage.h>
 
-FXDEFMAP(FF_AccountTabBook) FF_AccountTabBookMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_ModTabBook::ID_TABBOOK, FF_AccountTabBook::onCmdTabBook),
-    FXMAPFUNC(SEL_LEFTBUTTONPRESS, FF_ModTabBook::ID_TABITEM, FF_AccountTabBook::onTabItemPress),
-};
-FXIMPLEMENT_ABSTRACT(FF_AccountTabBook, FF_ModTabBook, FF_AccountTabBookMap, ARRAYNUMBER(FF_AccountTabBookMap))
+FF_IMPLEMENT_ABSTRACT_MESSAGES(FF_AccountTabBook, FF_ModTabBook, FF_ACCOUNTTABBOOK_MESSAGES);
 
-FF_AccountTabBook::FF_AccountTabBook(FF_Module *module, FXComposite *parent, int lastIdTable, FXuint opts, FXint x,
-                                     FXint y, FXint w, FXint h)
-    : FF_ModTabBook(module, parent, opts, x, y, w, h), lastIdTable(lastIdTable) {
+FF_AccountTabBook::FF_AccountTabBook(FF_Module *module, FXComposite *parent, int lastIdTable, FXuint opts)
+    : FF_ModTabBook(module, parent, opts), lastIdTable(lastIdTable) {
   createTabItem(FF_Tr("Accounts"), false);
 }
 
@@ -25,15 +21,15 @@ void FF_AccountTabBook::setOverview(FF_ModTabPage *page) {
   addPage(page, false);
 }
 
-template <class Fn>
-void FF_AccountTabBook::forEachPage(Fn fn) const {
-  fn(overview);
-  for (const Opened &o : opened) fn(o.page);
+std::vector<FF_ModTabPage *> FF_AccountTabBook::allPages() const {
+  std::vector<FF_ModTabPage *> pages{overview};
+  for (const Opened &o : opened) pages.push_back(o.page);
+  return pages;
 }
 
 void FF_AccountTabBook::restoreSettings(VELK_DB_NODE *db) {
   settingsCopy.reset(VELK_DB_Group_dup(db));
-  forEachPage([this](FF_ModTabPage *p) { p->restoreSettings(settingsCopy.get()); });
+  ffBroadcast(allPages(), &FF_ModTabPage::restoreSettings, settingsCopy.get());
 }
 
 void FF_AccountTabBook::storeSettings(VELK_DB_NODE *db) {
@@ -47,25 +43,17 @@ void FF_AccountTabBook::storeSettings(VELK_DB_NODE *db) {
   settingsCopy.reset();
 }
 
-void FF_AccountTabBook::bookOpened(BE_BOOK *book) {
-  forEachPage([book](FF_ModTabPage *p) { p->bookOpened(book); });
-}
+void FF_AccountTabBook::bookOpened(BE_BOOK *book) { ffBroadcast(allPages(), &FF_ModTabPage::bookOpened, book); }
 
-void FF_AccountTabBook::bookClosing() {
-  forEachPage([](FF_ModTabPage *p) { p->bookClosing(); });
-}
+void FF_AccountTabBook::bookClosing() { ffBroadcast(allPages(), &FF_ModTabPage::bookClosing); }
 
-void FF_AccountTabBook::bookClosed() {
-  forEachPage([](FF_ModTabPage *p) { p->bookClosed(); });
-}
+void FF_AccountTabBook::bookClosed() { ffBroadcast(allPages(), &FF_ModTabPage::bookClosed); }
 
 void FF_AccountTabBook::tableChanged(int tableType) {
-  forEachPage([tableType](FF_ModTabPage *p) { p->tableChanged(tableType); });
+  ffBroadcast(allPages(), &FF_ModTabPage::tableChanged, tableType);
 }
 
-void FF_AccountTabBook::spareEvent() {
-  forEachPage([](FF_ModTabPage *p) { p->spareEvent(); });
-}
+void FF_AccountTabBook::spareEvent() { ffBroadcast(allPages(), &FF_ModTabPage::spareEvent); }
 
 void FF_AccountTabBook::beforeOnlineSession() {
   auto *app = dynamic_cast<FF_App *>(getApp());
@@ -77,7 +65,7 @@ void FF_AccountTabBook::beforeOnlineSession() {
     else
       lastIdBeforeSession = lastId;
   }
-  forEachPage([](FF_ModTabPage *p) { p->beforeOnlineSession(); });
+  ffBroadcast(allPages(), &FF_ModTabPage::beforeOnlineSession);
 }
 
 FF_ModTabPage *FF_AccountTabBook::pageOfTab(int index) const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include <modules/ff_messages.h>
 #include <modules/ff_modtabbook.h>
 
 class FF_AccountTabBook : public FF_ModTabBook {
@@ -16,22 +17,13 @@ class FF_AccountTabBook : public FF_ModTabBook {
 protected:
   FF_AccountTabBook() = default;
   // lastIdTable: the book table whose last id beforeOnlineSession notes.
-  FF_AccountTabBook(FF_Module *module, FXComposite *parent, int lastIdTable, FXuint opts, FXint x, FXint y, FXint w,
-                    FXint h);
+  FF_AccountTabBook(FF_Module *module, FXComposite *parent, int lastIdTable, FXuint opts);
 
 public:
-  void restoreSettings(VELK_DB_NODE *db) override;
-  // Replaces the content of db by the pages' settings; "openAccounts" lists the account ids
-  // of the open tabs in tab order (none open: absent).
-  void storeSettings(VELK_DB_NODE *db) override;
-  void bookOpened(BE_BOOK *book) override;
-  void bookClosing() override;
-  void bookClosed() override;
-  void tableChanged(int tableType) override;
-  void beforeOnlineSession() override;
-  void activate() override;
-  void deactivate() override;
-  void spareEvent() override;
+  // Every event goes to the overview and each opened page. storeSettings replaces the content
+  // of db by the pages' settings; "openAccounts" lists the account ids of the open tabs in
+  // tab order (none open: absent).
+  FF_TAB_EVENTS(, override);
 
   // Position of the account's page among the opened pages, -1 when none.
   int indexOfPage(uint32_t accountId) const;
@@ -39,9 +31,14 @@ public:
   // -1 before the first switch, 0 the overview, k the k-th opened page.
   int getCurrentIndex() const { return currentIndex; }
 
-  long onCmdTabBook(FXObject *, FXSelector, void *);
-  // A press on the close icon of an opened account's tab closes it; any other press selects.
-  long onTabItemPress(FXObject *, FXSelector, void *);
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FF_ACCOUNTTABBOOK_MESSAGES(on, also, range, call)                                        \
+  on(SEL_COMMAND, ID_TABBOOK, onCmdTabBook)                                                      \
+  /* A press on the close icon of an opened account's tab closes it; any other press selects. */ \
+  on(SEL_LEFTBUTTONPRESS, ID_TABITEM, onTabItemPress)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FF_AccountTabBook, FF_ACCOUNTTABBOOK_MESSAGES);
 
 protected:
   // The overview, built by the subclass right after this book, in the first tab.
@@ -68,8 +65,8 @@ private:
     uint32_t accountId;
     FF_ModTabPage *page;
   };
-  template <class Fn>
-  void forEachPage(Fn fn) const;
+  // The overview, then the opened pages in tab order.
+  std::vector<FF_ModTabPage *> allPages() const;
 
   FF_ModTabPage *overview = nullptr;
   std::vector<Opened> opened;

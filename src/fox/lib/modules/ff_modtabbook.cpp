@@ -11,15 +11,10 @@
 // The tab book and its tab items have these ids by definition.
 static_assert(FF_ModTabBook::ID_TABBOOK == 54 && FF_ModTabBook::ID_TABITEM == 55);
 
-FXDEFMAP(FF_ModTabBook) FF_ModTabBookMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_ModTabBook::ID_TABBOOK, FF_ModTabBook::onTabSwitched),
-    FXMAPFUNC(SEL_LEFTBUTTONPRESS, FF_ModTabBook::ID_TABITEM, FF_ModTabBook::onTabItemPressed),
-};
+FF_IMPLEMENT_MESSAGES(FF_ModTabBook, FXHorizontalFrame, FF_MODTABBOOK_MESSAGES);
 
-FXIMPLEMENT(FF_ModTabBook, FXHorizontalFrame, FF_ModTabBookMap, ARRAYNUMBER(FF_ModTabBookMap))
-
-FF_ModTabBook::FF_ModTabBook(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FXHorizontalFrame(parent, opts, x, y, w, h, 4, 4, 4, 4, 4, 4), module(module) {
+FF_ModTabBook::FF_ModTabBook(FF_Module *module, FXComposite *parent, FXuint opts)
+    : FXHorizontalFrame(parent, opts, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4), module(module) {
   if (auto *xapp = dynamic_cast<FXXApp *>(getApp())) closeIcon = xapp->getIcon("closetab");
   tabBook = new FXTabBook(this, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4);
 }

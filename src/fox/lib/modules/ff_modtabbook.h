@@ -9,6 +9,9 @@
 #include <velkano/holders.h>
 #include <widgora/foxclass.h>
 
+#include <modules/ff_messages.h>
+#include <modules/ff_tabevents.h>
+
 typedef struct BE_BOOK BE_BOOK;
 class FF_Module;
 class FF_ModTabPage;
@@ -18,22 +21,22 @@ class FF_ModTabBook : public FXHorizontalFrame {
 public:
   enum { ID_TABBOOK = FXHorizontalFrame::ID_LAST, ID_TABITEM, ID_LAST };
 
-  FF_ModTabBook(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                FXint h = 0);
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FF_MODTABBOOK_MESSAGES(on, also, range, call)   \
+  on(SEL_COMMAND, ID_TABBOOK, onTabSwitched)            \
+  on(SEL_LEFTBUTTONPRESS, ID_TABITEM, onTabItemPressed)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FF_ModTabBook, FF_MODTABBOOK_MESSAGES);
+
+  FF_ModTabBook(FF_Module *module, FXComposite *parent, FXuint opts = 0);
   ~FF_ModTabBook() override;
 
   void create() override;
 
-  virtual void restoreSettings(VELK_DB_NODE *db);
-  virtual void storeSettings(VELK_DB_NODE *db);
-  virtual void bookOpened(BE_BOOK *book);
-  virtual void bookClosing();
-  virtual void bookClosed();
-  virtual void tableChanged(int tableType);
-  virtual void beforeOnlineSession();
-  virtual void activate();
-  virtual void deactivate();
-  virtual void spareEvent();
+  // The module's events (ff_tabevents.h), passed to every page; activate and deactivate only
+  // to the current one.
+  FF_TAB_EVENTS(virtual, );
 
   // A tab item in the tab book; with the close icon at its right end when closeable.
   FXTabItem *createTabItem(const FXString &title, bool closeable);
@@ -53,9 +56,6 @@ public:
 
   FF_Module *getModule() const { return module; }
   FXTabBook *getTabBook() const { return tabBook; }
-
-  long onTabSwitched(FXObject *sender, FXSelector sel, void *ptr);
-  long onTabItemPressed(FXObject *sender, FXSelector sel, void *ptr);
 
 protected:
   // The tab item of a left-button press (sender, ptr the event) that hit the close icon at

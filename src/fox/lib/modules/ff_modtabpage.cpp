@@ -5,8 +5,8 @@
 
 FXIMPLEMENT(FF_ModTabPage, FXHorizontalFrame, nullptr, 0)
 
-FF_ModTabPage::FF_ModTabPage(const FXString &name, FF_ModTabBook *book, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FXHorizontalFrame(book->getTabBook(), opts, x, y, w, h, 4, 4, 4, 4, 4, 4), tabBook(book), name(name) {}
+FF_ModTabPage::FF_ModTabPage(const FXString &name, FF_ModTabBook *book, FXuint opts)
+    : FXHorizontalFrame(book->getTabBook(), opts, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4), tabBook(book), name(name) {}
 
 void FF_ModTabPage::restoreSettings(VELK_DB_NODE *) {}
 void FF_ModTabPage::storeSettings(VELK_DB_NODE *) {}

@@ -5,6 +5,8 @@
 #include <velkano/dbnode.h>
 #include <widgora/foxclass.h>
 
+#include <modules/ff_tabevents.h>
+
 typedef struct BE_BOOK BE_BOOK;
 class FF_Module;
 class FF_ModuleManager;
@@ -13,19 +15,11 @@ class FF_ModTabBook;
 class FF_ModTabPage : public FXHorizontalFrame {
   FXX_DECLARE(FF_ModTabPage)
 public:
-  FF_ModTabPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                FXint h = 0);
+  FF_ModTabPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0);
 
-  virtual void restoreSettings(VELK_DB_NODE *db);
-  virtual void storeSettings(VELK_DB_NODE *db);
-  virtual void bookOpened(BE_BOOK *book);
-  virtual void bookClosing();
-  virtual void bookClosed();
-  virtual void tableChanged(int tableType);
-  virtual void beforeOnlineSession();
-  virtual void activate();
-  virtual void deactivate();
-  virtual void spareEvent();
+  // The book's events (ff_tabevents.h): nothing here, but that bookOpened and activate
+  // reload as said above and deactivate notes the page hidden.
+  FF_TAB_EVENTS(virtual, );
   // Rebuilds the page's contents from the book.
   virtual void reload();
 

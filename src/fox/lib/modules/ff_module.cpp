@@ -1,11 +1,15 @@
 #include <modules/ff_module.h>
 
+#include <app/ff_app.h>
 #include <modules/ff_modulemanager.h>
 
 FXIMPLEMENT(FF_Module, FXObject, nullptr, 0)
 
-FF_Module::FF_Module(FF_ModuleManager *manager, int id, const FXString &name)
-    : moduleManager(manager), id(id), name(name) {}
+FF_Module::FF_Module(FF_ModuleManager *manager, int id, const FXString &name, const char *iconName)
+    : moduleManager(manager), id(id), name(name) {
+  FF_App *app = iconName ? getApp() : nullptr;
+  if (app) icon = app->getIcon(iconName);
+}
 
 FF_Module::~FF_Module() = default;
 

@@ -27,7 +27,8 @@ enum FF_ModuleId {
 class FF_Module : public FXObject {
   FXX_DECLARE(FF_Module)
 public:
-  FF_Module(FF_ModuleManager *manager, int id, const FXString &name);
+  // With the application's icon of that name, when one is given and found.
+  FF_Module(FF_ModuleManager *manager, int id, const FXString &name, const char *iconName = nullptr);
   ~FF_Module() override;
 
   // Once, at registration, with the manager's switcher as parent: build the page.

@@ -2,12 +2,24 @@
 // A module that shows one page: the page is built from the module's settings group at init,
 // stores its settings there at fini, and gets every module and book event. Page has
 // restoreSettings/storeSettings and the event functions of a tab book.
+#include <type_traits>
+
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 
 #include <app/ff_logdomain.h>
 #include <modules/ff_module.h>
 #include <modules/ff_modulesettings.h>
+
+// A module's page filling parent, as Page (a Made, which is given the module when its
+// constructor takes one first).
+template <class Made, class Page = Made>
+Page *ffMakeModulePage(FF_Module *module, FXComposite *parent) {
+  if constexpr (std::is_constructible_v<Made, FF_Module *, FXComposite *, FXuint>)
+    return new Made(module, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+  else
+    return new Made(parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
+}
 
 template <class Page>
 class FF_PageModule : public FF_Module {
@@ -60,11 +72,12 @@ public:
 
 protected:
   FF_PageModule() = default;
-  FF_PageModule(FF_ModuleManager *manager, int id, const FXString &name, const char *settingsId)
-      : FF_Module(manager, id, name), settingsId(settingsId) {}
+  // iconName: the module's icon (FF_Module).
+  FF_PageModule(FF_ModuleManager *manager, int id, const FXString &name, const char *iconName, const char *settingsId)
+      : FF_Module(manager, id, name, iconName), settingsId(settingsId) {}
 
-  // The module's page below parent.
-  virtual Page *makePage(FXComposite *parent) = 0;
+  // The module's page below parent; unless overridden a Page made by ffMakeModulePage.
+  virtual Page *makePage(FXComposite *parent) { return ffMakeModulePage<Page>(this, parent); }
 
 private:
   const char *settingsId = nullptr;

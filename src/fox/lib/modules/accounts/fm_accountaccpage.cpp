@@ -6,18 +6,18 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <velkano/xml.h>
-#include <widgora/popup.h>
 #include <widgora/question.h>
 
 #include <app/ff_app.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
-#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <dialogs/accounts/ff_accountrules.h>
 #include <dialogs/accounts/ff_storeaccount.h>
 #include <modules/accounts/fm_accountpage.h>
+#include <modules/ff_modulesettings.h>
+#include <modules/ff_popupmenu.h>
 #include <views/ff_accounttree.h>
 #include <views/ff_grouptree.h>
 
@@ -35,23 +35,10 @@ bool isTreeTable(int tableType) {
 
 }  // namespace
 
-FXDEFMAP(FM_AccountAccPage) FM_AccountAccPageMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_ADD_ACCOUNT, FM_AccountAccPage::onCmdAddAccount),
-    FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_EDIT_ACCOUNT, FM_AccountAccPage::onCmdEditAccount),
-    FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_DELETE_ACCOUNT, FM_AccountAccPage::onCmdDeleteAccount),
-    FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_EXPORT_BRANCH, FM_AccountAccPage::onCmdExportBranch),
-    FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_RECALCULATE, FM_AccountAccPage::onCmdRecalculate),
-    FXMAPFUNC(SEL_CHANGED, FM_AccountAccPage::ID_TREE, FM_AccountAccPage::onTreeChanged),
-    FXMAPFUNC(SEL_DOUBLECLICKED, FM_AccountAccPage::ID_TREE, FM_AccountAccPage::onTreeDoubleClicked),
-    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FM_AccountAccPage::ID_TREE, FM_AccountAccPage::onTreeRightBtnRelease),
-    FXMAPFUNC(SEL_CHANGED, FM_AccountAccPage::ID_FILTER, FM_AccountAccPage::onFilterChanged),
-    FXMAPFUNC(SEL_COMMAND, FM_AccountAccPage::ID_ASSIGN_BANKACCOUNT, FM_AccountAccPage::onCmdAssignBankAccount),
-};
-FXIMPLEMENT(FM_AccountAccPage, FF_ModTabPage, FM_AccountAccPageMap, ARRAYNUMBER(FM_AccountAccPageMap))
+FF_IMPLEMENT_MESSAGES(FM_AccountAccPage, FF_ModTabPage, FM_ACCOUNTACCPAGE_MESSAGES);
 
-FM_AccountAccPage::FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, FXuint opts, FXint x, FXint y, FXint w,
-                                     FXint h)
-    : FF_ModTabPage(name, book, opts, x, y, w, h), ownerBook(dynamic_cast<FM_AccountPage *>(book)) {
+FM_AccountAccPage::FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, FXuint opts)
+    : FF_ModTabPage(name, book, opts), ownerBook(dynamic_cast<FM_AccountPage *>(book)) {
   auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   auto *filterFrame = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
   new FXLabel(filterFrame, FF_Tr("Filter"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
@@ -68,16 +55,9 @@ FM_AccountAccPage::FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, 
 
 FM_AccountAccPage::~FM_AccountAccPage() = default;
 
-void FM_AccountAccPage::restoreSettings(VELK_DB_NODE *db) {
-  ffRestoreHeaders(tree, VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup), kFF_HeaderConfigKeys);
-}
+void FM_AccountAccPage::restoreSettings(VELK_DB_NODE *db) { ffRestorePageLayout(tree, db, kSettingsGroup); }
 
-void FM_AccountAccPage::storeSettings(VELK_DB_NODE *db) {
-  VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_OVERWRITE_GROUPS, kSettingsGroup);
-  if (group == nullptr) return;
-  VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
-  ffStoreHeaders(tree, group, kFF_HeaderConfigKeys);
-}
+void FM_AccountAccPage::storeSettings(VELK_DB_NODE *db) { ffStorePageLayout(tree, db, kSettingsGroup); }
 
 void FM_AccountAccPage::bookOpened(BE_BOOK *) { tableChanged(0); }
 
@@ -152,11 +132,6 @@ long FM_AccountAccPage::onTreeDoubleClicked(FXObject *, FXSelector, void *ptr) {
   return 1;
 }
 
-long FM_AccountAccPage::onFilterChanged(FXObject *, FXSelector, void *) {
-  rebuildTree();
-  return 1;
-}
-
 long FM_AccountAccPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr) {
   auto *event = static_cast<FXEvent *>(ptr);
   if (event == nullptr || event->moved) return 1;
@@ -166,22 +141,16 @@ long FM_AccountAccPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr)
   tree->setCurrentItem(item, true);
   if (item) tree->selectItem(item, false);
   const bool haveAccount = tree->getCurrentAccount() != nullptr;
-  FXMenuPane pane(this);
-  auto entry = [&](const char *text, FXSelector id, bool needsAccount) {
-    ffMenuCommand(&pane, text, this, id, !needsAccount || haveAccount);
-  };
-  entry("Add Account", ID_ADD_ACCOUNT, false);
-  entry("Edit Account", ID_EDIT_ACCOUNT, true);
-  entry("Delete Account", ID_DELETE_ACCOUNT, true);
-  new FXMenuSeparator(&pane);
-  entry("Export Account Branch to XML", ID_EXPORT_BRANCH, true);
-  new FXMenuSeparator(&pane);
-  entry("Assign Bank Account", ID_ASSIGN_BANKACCOUNT, true);
-  new FXMenuSeparator(&pane);
-  entry("Recalculate", ID_RECALCULATE, false);
-  new FXMenuSeparator(&pane);
-  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
-  FXXRunPopup(&pane, event->root_x, event->root_y);
+  ffRunPopup(this, this, event,
+             {{"Add Account", ID_ADD_ACCOUNT, true},
+              {"Edit Account", ID_EDIT_ACCOUNT, haveAccount},
+              {"Delete Account", ID_DELETE_ACCOUNT, haveAccount},
+              {nullptr, 0, false},
+              {"Export Account Branch to XML", ID_EXPORT_BRANCH, haveAccount},
+              {nullptr, 0, false},
+              {"Assign Bank Account", ID_ASSIGN_BANKACCOUNT, haveAccount},
+              {nullptr, 0, false},
+              {"Recalculate", ID_RECALCULATE, true}});
   return 1;
 }
 

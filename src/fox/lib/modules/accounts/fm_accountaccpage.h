@@ -7,6 +7,7 @@
 #include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_account.h>
+#include <modules/ff_messages.h>
 #include <modules/ff_modtabpage.h>
 
 class FF_AccountTree;
@@ -33,8 +34,25 @@ public:
                     ID_ASSIGN_BANKACCOUNT == 61,
                 "message ids of the chart-of-accounts page");
 
-  FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                    FXint h = 0);
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_ACCOUNTACCPAGE_MESSAGES(on, also, range, call)                        \
+  on(SEL_COMMAND, ID_ADD_ACCOUNT, onCmdAddAccount)                               \
+  on(SEL_COMMAND, ID_EDIT_ACCOUNT, onCmdEditAccount)                             \
+  on(SEL_COMMAND, ID_DELETE_ACCOUNT, onCmdDeleteAccount)                         \
+  on(SEL_COMMAND, ID_EXPORT_BRANCH, onCmdExportBranch)                           \
+  on(SEL_COMMAND, ID_RECALCULATE, onCmdRecalculate)                              \
+  on(SEL_CHANGED, ID_TREE, onTreeChanged)                                        \
+  /* Opens the journal of the account double-clicked. */                         \
+  on(SEL_DOUBLECLICKED, ID_TREE, onTreeDoubleClicked)                            \
+  /* The context menu opens on the release of the right button over the tree. */ \
+  on(SEL_RIGHTBUTTONRELEASE, ID_TREE, onTreeRightBtnRelease)                     \
+  call(SEL_CHANGED, ID_FILTER, rebuildTree)                                      \
+  on(SEL_COMMAND, ID_ASSIGN_BANKACCOUNT, onCmdAssignBankAccount)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_AccountAccPage, FM_ACCOUNTACCPAGE_MESSAGES);
+
+  FM_AccountAccPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0);
   ~FM_AccountAccPage() override;
 
   // Column widths and sort arrow, in the sub-group "accountPage".
@@ -50,19 +68,6 @@ public:
 
   FF_AccountTree *getTree() const { return tree; }
   FXTextField *getFilterField() const { return filterField; }
-
-  long onTreeChanged(FXObject *, FXSelector, void *);
-  // Opens the journal of the account double-clicked.
-  long onTreeDoubleClicked(FXObject *, FXSelector, void *);
-  // The context menu opens on the release of the right button over the tree.
-  long onTreeRightBtnRelease(FXObject *, FXSelector, void *);
-  long onFilterChanged(FXObject *, FXSelector, void *);
-  long onCmdAddAccount(FXObject *, FXSelector, void *);
-  long onCmdEditAccount(FXObject *, FXSelector, void *);
-  long onCmdDeleteAccount(FXObject *, FXSelector, void *);
-  long onCmdExportBranch(FXObject *, FXSelector, void *);
-  long onCmdRecalculate(FXObject *, FXSelector, void *);
-  long onCmdAssignBankAccount(FXObject *, FXSelector, void *);
 
 private:
   // The application object and the current account of a command; false unless both exist

@@ -10,8 +10,8 @@
 
 FXIMPLEMENT(FM_AccountPage, FF_AccountTabBook, nullptr, 0)
 
-FM_AccountPage::FM_AccountPage(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_AccountTabBook(module, parent, BE_BOOK_TABLE_TYPE_TRANSACTION, opts, x, y, w, h) {
+FM_AccountPage::FM_AccountPage(FF_Module *module, FXComposite *parent, FXuint opts)
+    : FF_AccountTabBook(module, parent, BE_BOOK_TABLE_TYPE_TRANSACTION, opts) {
   accountsPage = new FM_AccountAccPage("accountTree", this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   setOverview(accountsPage);
 }

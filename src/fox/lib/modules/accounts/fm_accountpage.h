@@ -17,8 +17,7 @@ class FM_AccountStmPage;
 class FM_AccountPage : public FF_AccountTabBook {
   FXX_DECLARE(FM_AccountPage)
 public:
-  FM_AccountPage(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                 FXint h = 0);
+  FM_AccountPage(FF_Module *module, FXComposite *parent, FXuint opts = 0);
   ~FM_AccountPage() override;
 
   // Shows the journal of the account, opening its tab first when it has none.

@@ -8,10 +8,6 @@ class FM_AccountPage;
 class FM_Accounts : public FF_PageModule<FM_AccountPage> {
 public:
   explicit FM_Accounts(FF_ModuleManager *manager);
-  ~FM_Accounts() override;
 
   void beforeOnlineSession() override;
-
-protected:
-  FM_AccountPage *makePage(FXComposite *parent) override;
 };

@@ -22,13 +22,13 @@
 #include <app/ff_tr.h>
 #include <modules/accounts/fm_accountpage.h>
 #include <modules/accounts/fm_journalread.h>
+#include <modules/ff_modulesettings.h>
 #include <tables/ff_transactiontable.h>
 #include <views/ff_treecells.h>
 
 namespace {
 
 constexpr const char *kSettingsGroup = "splitPage";
-constexpr const char *kLastGroup = "last";
 constexpr FXColor kEvenRowColor = FXRGB(183, 220, 159);
 constexpr FXColor kOddRowColor = FXRGB(255, 255, 255);
 // The table's list mode that adds a reference to each record (rows shared with the page's list).
@@ -38,40 +38,12 @@ bool isJournalTable(int tableType) {
   return tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_TRANSACTION || tableType == BE_BOOK_TABLE_TYPE_SPLIT;
 }
 
-FXString accountGroupName(uint32_t accountId) { return FXStringFormat("acc-%x", accountId); }
-
-// The table's headers are kept as the trees keep theirs; a table without an arrow keeps
-// "sortByColumn" -1.
-void storeTableHeaders(const FXXTable *table, VELK_DB_NODE *group) {
-  VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
-  ffStoreHeaders(table, group, kFF_HeaderConfigKeys);
-}
-
 }  // namespace
 
-FXDEFMAP(FM_AccountStmPage) FM_AccountStmPageMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_TABLE, FM_AccountStmPage::onTableCommand),
-    FXMAPFUNC(SEL_REPLACED, FM_AccountStmPage::ID_TABLE, FM_AccountStmPage::onTableReplaced),
-    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FM_AccountStmPage::ID_TABLE, FM_AccountStmPage::onTableRightBtnRelease),
-    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_DELETE_TRANSACTIONS, FM_AccountStmPage::onCmdDeleteTransactions),
-    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_ADD_TRANSACTIONS, FM_AccountStmPage::onCmdAddTransactions),
-    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_ASSIGN_OUTGOING_PAYMENT,
-              FM_AccountStmPage::onCmdAssignOutgoingPayment),
-    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_ASSIGN_INCOMING_PAYMENT,
-              FM_AccountStmPage::onCmdAssignIncomingPayment),
-    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_CREATE_OUTGOING_PAYMENT,
-              FM_AccountStmPage::onCmdCreateOutgoingPayment),
-    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_CREATE_INCOMING_PAYMENT,
-              FM_AccountStmPage::onCmdCreateIncomingPayment),
-    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_MOVE_TRANSACTIONS, FM_AccountStmPage::onCmdMoveTransactions),
-    FXMAPFUNC(SEL_COMMAND, FM_AccountStmPage::ID_SPLIT_EDITOR, FM_AccountStmPage::onCmdSplitEditor),
-    FXMAPFUNC(SEL_CHANGED, FM_AccountStmPage::ID_FILTER, FM_AccountStmPage::onFilterChanged),
-};
-FXIMPLEMENT(FM_AccountStmPage, FF_ModTabPage, FM_AccountStmPageMap, ARRAYNUMBER(FM_AccountStmPageMap))
+FF_IMPLEMENT_MESSAGES(FM_AccountStmPage, FF_ModTabPage, FM_ACCOUNTSTMPAGE_MESSAGES);
 
-FM_AccountStmPage::FM_AccountStmPage(const FXString &name, FF_ModTabBook *book, const BE_ACCOUNT *account, FXuint opts,
-                                     FXint x, FXint y, FXint w, FXint h)
-    : FF_ModTabPage(name, book, opts, x, y, w, h),
+FM_AccountStmPage::FM_AccountStmPage(const FXString &name, FF_ModTabBook *book, const BE_ACCOUNT *account, FXuint opts)
+    : FF_ModTabPage(name, book, opts),
       ownerBook(dynamic_cast<FM_AccountPage *>(book)),
       accountId(account ? BE_Account_GetId(account) : 0) {
   auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -144,22 +116,10 @@ void FM_AccountStmPage::showHeading() {
 
 void FM_AccountStmPage::restoreSettings(VELK_DB_NODE *db) {
   showHeading();
-  VELK_DB_NODE *pageGroup = VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup);
-  if (pageGroup == nullptr) return;
-  VELK_DB_NODE *group = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_PATHMUSTEXIST, accountGroupName(accountId).text());
-  if (group == nullptr) group = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_PATHMUSTEXIST, kLastGroup);
-  if (group != nullptr) ffRestoreHeaders(table, group, kFF_HeaderConfigKeys);
+  ffRestoreAccountLayout(table, db, kSettingsGroup, accountId);
 }
 
-void FM_AccountStmPage::storeSettings(VELK_DB_NODE *db) {
-  VELK_DB_NODE *pageGroup = VELK_DB_GetGroup(db, VELK_DB_FLAGS_DEFAULT, kSettingsGroup);
-  if (pageGroup == nullptr) return;
-  VELK_DB_NODE *group = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_OVERWRITE_GROUPS, accountGroupName(accountId).text());
-  VELK_DB_NODE *last = VELK_DB_GetGroup(pageGroup, VELK_DB_FLAGS_OVERWRITE_GROUPS, kLastGroup);
-  if (group == nullptr || last == nullptr) return;
-  storeTableHeaders(table, group);
-  VELK_DB_AddGroupChildren(last, group);
-}
+void FM_AccountStmPage::storeSettings(VELK_DB_NODE *db) { ffStoreAccountLayout(table, db, kSettingsGroup, accountId); }
 
 void FM_AccountStmPage::bookOpened(BE_BOOK *book) { FF_ModTabPage::bookOpened(book); }
 
@@ -232,11 +192,6 @@ void FM_AccountStmPage::applyFilter() {
 }
 
 long FM_AccountStmPage::onTableCommand(FXObject *, FXSelector, void *) { return 1; }
-
-long FM_AccountStmPage::onFilterChanged(FXObject *, FXSelector, void *) {
-  applyFilter();
-  return 1;
-}
 
 void FM_AccountStmPage::signalTransactionsChanged(bool ignoreOwn) {
   FF_App *app = getFFApp();
@@ -445,24 +400,4 @@ int FM_AccountStmPage::moveTransactions(const std::vector<BE_TRANSACTION *> &sel
     }
     return 0;
   });
-}
-
-long FM_AccountStmPage::onCmdAssignOutgoingPayment(FXObject *, FXSelector, void *) {
-  assignPayment(false);
-  return 1;
-}
-
-long FM_AccountStmPage::onCmdAssignIncomingPayment(FXObject *, FXSelector, void *) {
-  assignPayment(true);
-  return 1;
-}
-
-long FM_AccountStmPage::onCmdCreateOutgoingPayment(FXObject *, FXSelector, void *) {
-  createPayment(false);
-  return 1;
-}
-
-long FM_AccountStmPage::onCmdCreateIncomingPayment(FXObject *, FXSelector, void *) {
-  createPayment(true);
-  return 1;
 }

@@ -16,6 +16,7 @@
 #include <engine/lib/book/be_account.h>
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_transaction.h>
+#include <modules/ff_messages.h>
 #include <modules/ff_modtabpage.h>
 
 class FF_App;
@@ -46,9 +47,26 @@ public:
                     ID_FILTER == 62 && ID_ADD_TRANSACTIONS == 63,
                 "message ids of the account journal page");
 
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_ACCOUNTSTMPAGE_MESSAGES(on, also, range, call)             \
+  on(SEL_COMMAND, ID_TABLE, onTableCommand)                           \
+  on(SEL_REPLACED, ID_TABLE, onTableReplaced)                         \
+  on(SEL_RIGHTBUTTONRELEASE, ID_TABLE, onTableRightBtnRelease)        \
+  on(SEL_COMMAND, ID_DELETE_TRANSACTIONS, onCmdDeleteTransactions)    \
+  on(SEL_COMMAND, ID_ADD_TRANSACTIONS, onCmdAddTransactions)          \
+  call(SEL_COMMAND, ID_ASSIGN_OUTGOING_PAYMENT, assignPayment, false) \
+  call(SEL_COMMAND, ID_ASSIGN_INCOMING_PAYMENT, assignPayment, true)  \
+  call(SEL_COMMAND, ID_CREATE_OUTGOING_PAYMENT, createPayment, false) \
+  call(SEL_COMMAND, ID_CREATE_INCOMING_PAYMENT, createPayment, true)  \
+  on(SEL_COMMAND, ID_MOVE_TRANSACTIONS, onCmdMoveTransactions)        \
+  on(SEL_COMMAND, ID_SPLIT_EDITOR, onCmdSplitEditor)                  \
+  call(SEL_CHANGED, ID_FILTER, applyFilter)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_AccountStmPage, FM_ACCOUNTSTMPAGE_MESSAGES);
+
   // Keeps only the account's id; book is the accounts module's tab book.
-  FM_AccountStmPage(const FXString &name, FF_ModTabBook *book, const BE_ACCOUNT *account, FXuint opts = 0, FXint x = 0,
-                    FXint y = 0, FXint w = 0, FXint h = 0);
+  FM_AccountStmPage(const FXString &name, FF_ModTabBook *book, const BE_ACCOUNT *account, FXuint opts = 0);
   ~FM_AccountStmPage() override;
 
   void create() override;
@@ -73,19 +91,6 @@ public:
   bool isReloadPending() const { return needsReload; }
   // The number of book queries the page has made since it was built (a filter makes none).
   int getBookReads() const { return bookReads; }
-
-  long onTableCommand(FXObject *, FXSelector, void *);
-  long onTableReplaced(FXObject *, FXSelector, void *);
-  long onTableRightBtnRelease(FXObject *, FXSelector, void *);
-  long onFilterChanged(FXObject *, FXSelector, void *);
-  long onCmdAddTransactions(FXObject *, FXSelector, void *);
-  long onCmdSplitEditor(FXObject *, FXSelector, void *);
-  long onCmdDeleteTransactions(FXObject *, FXSelector, void *);
-  long onCmdMoveTransactions(FXObject *, FXSelector, void *);
-  long onCmdAssignOutgoingPayment(FXObject *, FXSelector, void *);
-  long onCmdAssignIncomingPayment(FXObject *, FXSelector, void *);
-  long onCmdCreateOutgoingPayment(FXObject *, FXSelector, void *);
-  long onCmdCreateIncomingPayment(FXObject *, FXSelector, void *);
 
 private:
   FF_App *getFFApp() const;

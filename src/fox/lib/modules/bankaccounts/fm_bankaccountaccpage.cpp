@@ -8,7 +8,6 @@
 #include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <widgora/app.h>
-#include <widgora/popup.h>
 #include <widgora/theme.h>
 #include <zentavo/accountspec.h>
 #include <zentavo/banking.h>
@@ -19,11 +18,12 @@
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
-#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
 #include <flows/ff_outbox.h>
 #include <modules/bankaccounts/fm_bankaccountpage.h>
+#include <modules/ff_modulesettings.h>
+#include <modules/ff_popupmenu.h>
 #include <views/ff_bankaccounttree2.h>
 #include <views/ff_grouptree.h>
 
@@ -63,28 +63,10 @@ const char *orEmptyMark(const char *s) { return s && *s ? s : "<empty>"; }
 
 }  // namespace
 
-FXDEFMAP(FM_BankAccountAccPage) FM_BankAccountAccPageMap[] = {
-    FXMAPFUNC(SEL_CHANGED, FM_BankAccountAccPage::ID_TREE, FM_BankAccountAccPage::onTreeChanged),
-    FXMAPFUNC(SEL_DOUBLECLICKED, FM_BankAccountAccPage::ID_TREE, FM_BankAccountAccPage::onTreeDoubleClicked),
-    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_BankAccountAccPage::ID_TREE, FM_BankAccountAccPage::onTreeRightBtnPress),
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountAccPage::ID_ONLINE_UPDATE, FM_BankAccountAccPage::onCmdOnlineUpdate),
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountAccPage::ID_ONLINE_UPDATE_WITH_DATE, FM_BankAccountAccPage::onCmdOnlineUpdate),
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountAccPage::ID_ADD_GROUP, FM_BankAccountAccPage::onCmdAddGroup),
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountAccPage::ID_EDIT_GROUP, FM_BankAccountAccPage::onCmdEditGroup),
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountAccPage::ID_UNUSED, FM_BankAccountAccPage::onCmdUnused),
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountAccPage::ID_ADD_ACCOUNT, FM_BankAccountAccPage::onCmdAddAccount),
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountAccPage::ID_EDIT_ACCOUNT, FM_BankAccountAccPage::onCmdEditAccount),
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountAccPage::ID_DELETE_ACCOUNT, FM_BankAccountAccPage::onCmdDeleteAccount),
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountAccPage::ID_ASSIGN_ONLINE_ACCOUNT,
-              FM_BankAccountAccPage::onCmdAssignOnlineAccount),
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountAccPage::ID_IMPORT_ONLINE_ACCOUNTS,
-              FM_BankAccountAccPage::onCmdImportOnlineAccounts),
-};
-FXIMPLEMENT(FM_BankAccountAccPage, FF_ModTabPage, FM_BankAccountAccPageMap, ARRAYNUMBER(FM_BankAccountAccPageMap))
+FF_IMPLEMENT_MESSAGES(FM_BankAccountAccPage, FF_ModTabPage, FM_BANKACCOUNTACCPAGE_MESSAGES);
 
-FM_BankAccountAccPage::FM_BankAccountAccPage(const FXString &name, FM_BankAccountPage *book, FXuint opts, FXint x,
-                                             FXint y, FXint w, FXint h)
-    : FF_ModTabPage(name, book, opts, x, y, w, h), owner(book) {
+FM_BankAccountAccPage::FM_BankAccountAccPage(const FXString &name, FM_BankAccountPage *book, FXuint opts)
+    : FF_ModTabPage(name, book, opts), owner(book) {
   auto *treeFrame =
       new FXHorizontalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   tree = new FF_BankAccountTree2(treeFrame, this, ID_TREE,
@@ -106,17 +88,9 @@ FM_BankAccountAccPage::~FM_BankAccountAccPage() { tree->clearItems(); }
 
 FF_App *FM_BankAccountAccPage::app() const { return dynamic_cast<FF_App *>(getApp()); }
 
-void FM_BankAccountAccPage::restoreSettings(VELK_DB_NODE *db) {
-  VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup);
-  ffRestoreHeaders(tree, group, kFF_HeaderConfigKeys);
-}
+void FM_BankAccountAccPage::restoreSettings(VELK_DB_NODE *db) { ffRestorePageLayout(tree, db, kSettingsGroup); }
 
-void FM_BankAccountAccPage::storeSettings(VELK_DB_NODE *db) {
-  VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_OVERWRITE_GROUPS, kSettingsGroup);
-  if (group == nullptr) return;
-  VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
-  ffStoreHeaders(tree, group, kFF_HeaderConfigKeys);
-}
+void FM_BankAccountAccPage::storeSettings(VELK_DB_NODE *db) { ffStorePageLayout(tree, db, kSettingsGroup); }
 
 void FM_BankAccountAccPage::bookOpened(BE_BOOK *) { tableChanged(0); }
 
@@ -311,24 +285,20 @@ long FM_BankAccountAccPage::onTreeRightBtnPress(FXObject *, FXSelector, void *pt
   const bool haveGroup = tree->getCurrentGroup() != nullptr;
   const BE_BANKACCOUNT *ba = tree->getCurrentBankAccount();
   const bool linked = ba && BE_BankAccount_GetBankingId(ba) != 0;
-  FXMenuPane pane(this);
-  auto entry = [&](const char *text, FXSelector id, bool enabled) { ffMenuCommand(&pane, text, this, id, enabled); };
-  entry("Add Group", ID_ADD_GROUP, true);
-  entry("Add Account", ID_ADD_ACCOUNT, true);
-  new FXMenuSeparator(&pane);
-  entry("Edit Group", ID_EDIT_GROUP, haveGroup);
-  new FXMenuSeparator(&pane);
-  entry("Edit Account", ID_EDIT_ACCOUNT, ba != nullptr);
-  entry("Delete Account", ID_DELETE_ACCOUNT, ba != nullptr);
-  new FXMenuSeparator(&pane);
-  entry("Assign Online Account", ID_ASSIGN_ONLINE_ACCOUNT, ba != nullptr);
-  entry("Import Online Accounts", ID_IMPORT_ONLINE_ACCOUNTS, true);
-  new FXMenuSeparator(&pane);
-  entry("Online Update", ID_ONLINE_UPDATE, linked);
-  entry("Online Update (with date)", ID_ONLINE_UPDATE_WITH_DATE, linked);
-  new FXMenuSeparator(&pane);
-  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
-  FXXRunPopup(&pane, event->root_x, event->root_y);
+  ffRunPopup(this, this, event,
+             {{"Add Group", ID_ADD_GROUP, true},
+              {"Add Account", ID_ADD_ACCOUNT, true},
+              {nullptr, 0, false},
+              {"Edit Group", ID_EDIT_GROUP, haveGroup},
+              {nullptr, 0, false},
+              {"Edit Account", ID_EDIT_ACCOUNT, ba != nullptr},
+              {"Delete Account", ID_DELETE_ACCOUNT, ba != nullptr},
+              {nullptr, 0, false},
+              {"Assign Online Account", ID_ASSIGN_ONLINE_ACCOUNT, ba != nullptr},
+              {"Import Online Accounts", ID_IMPORT_ONLINE_ACCOUNTS, true},
+              {nullptr, 0, false},
+              {"Online Update", ID_ONLINE_UPDATE, linked},
+              {"Online Update (with date)", ID_ONLINE_UPDATE_WITH_DATE, linked}});
   return 1;
 }
 

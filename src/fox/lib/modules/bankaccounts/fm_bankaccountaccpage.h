@@ -13,6 +13,7 @@
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_group.h>
+#include <modules/ff_messages.h>
 #include <modules/ff_modtabpage.h>
 
 typedef struct ZV_TRANSACTION_LIST ZV_TRANSACTION_LIST;
@@ -41,11 +42,29 @@ public:
                     ID_IMPORT_ONLINE_ACCOUNTS == 64,
                 "message ids of the bank account overview");
 
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_BANKACCOUNTACCPAGE_MESSAGES(on, also, range, call)           \
+  on(SEL_CHANGED, ID_TREE, onTreeChanged)                               \
+  on(SEL_DOUBLECLICKED, ID_TREE, onTreeDoubleClicked)                   \
+  on(SEL_RIGHTBUTTONPRESS, ID_TREE, onTreeRightBtnPress)                \
+  on(SEL_COMMAND, ID_ONLINE_UPDATE, onCmdOnlineUpdate)                  \
+  also(SEL_COMMAND, ID_ONLINE_UPDATE_WITH_DATE, onCmdOnlineUpdate)      \
+  on(SEL_COMMAND, ID_ADD_GROUP, onCmdAddGroup)                          \
+  on(SEL_COMMAND, ID_EDIT_GROUP, onCmdEditGroup)                        \
+  on(SEL_COMMAND, ID_UNUSED, onCmdUnused)                               \
+  on(SEL_COMMAND, ID_ADD_ACCOUNT, onCmdAddAccount)                      \
+  on(SEL_COMMAND, ID_EDIT_ACCOUNT, onCmdEditAccount)                    \
+  on(SEL_COMMAND, ID_DELETE_ACCOUNT, onCmdDeleteAccount)                \
+  on(SEL_COMMAND, ID_ASSIGN_ONLINE_ACCOUNT, onCmdAssignOnlineAccount)   \
+  on(SEL_COMMAND, ID_IMPORT_ONLINE_ACCOUNTS, onCmdImportOnlineAccounts)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_BankAccountAccPage, FM_BANKACCOUNTACCPAGE_MESSAGES);
+
   // The bits of the flags column.
   enum { FLAG_TRANSFER_QUEUED = 1, FLAG_DOWNLOAD_QUEUED = 2 };
 
-  FM_BankAccountAccPage(const FXString &name, FM_BankAccountPage *book, FXuint opts = 0, FXint x = 0, FXint y = 0,
-                        FXint w = 0, FXint h = 0);
+  FM_BankAccountAccPage(const FXString &name, FM_BankAccountPage *book, FXuint opts = 0);
   ~FM_BankAccountAccPage() override;
 
   // Column widths and sort arrow, in the sub-group "accountPage".
@@ -73,19 +92,6 @@ public:
   static int outboxFlags(const ZV_TRANSACTION_LIST *outbox, uint32_t bankingId);
 
   FF_BankAccountTree2 *getTree() const { return tree; }
-
-  long onTreeChanged(FXObject *, FXSelector, void *);
-  long onTreeDoubleClicked(FXObject *, FXSelector, void *);
-  long onTreeRightBtnPress(FXObject *, FXSelector, void *);
-  long onCmdOnlineUpdate(FXObject *, FXSelector, void *);
-  long onCmdAddGroup(FXObject *, FXSelector, void *);
-  long onCmdEditGroup(FXObject *, FXSelector, void *);
-  long onCmdUnused(FXObject *, FXSelector, void *);
-  long onCmdAddAccount(FXObject *, FXSelector, void *);
-  long onCmdEditAccount(FXObject *, FXSelector, void *);
-  long onCmdDeleteAccount(FXObject *, FXSelector, void *);
-  long onCmdAssignOnlineAccount(FXObject *, FXSelector, void *);
-  long onCmdImportOnlineAccounts(FXObject *, FXSelector, void *);
 
 private:
   void reload();

@@ -21,9 +21,8 @@ FXString tabTitle(const BE_BANKACCOUNT *ba) {
 
 FXIMPLEMENT(FM_BankAccountPage, FF_AccountTabBook, nullptr, 0)
 
-FM_BankAccountPage::FM_BankAccountPage(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w,
-                                       FXint h)
-    : FF_AccountTabBook(module, parent, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, opts, x, y, w, h) {
+FM_BankAccountPage::FM_BankAccountPage(FF_Module *module, FXComposite *parent, FXuint opts)
+    : FF_AccountTabBook(module, parent, BE_BOOK_TABLE_TYPE_BANKSTATEMENT, opts) {
   accountsPage = new FM_BankAccountAccPage("accountTreePage", this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   setOverview(accountsPage);
 }

@@ -18,8 +18,7 @@ class FM_BankAccountStmPage;
 class FM_BankAccountPage : public FF_AccountTabBook {
   FXX_DECLARE(FM_BankAccountPage)
 public:
-  FM_BankAccountPage(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                     FXint h = 0);
+  FM_BankAccountPage(FF_Module *module, FXComposite *parent, FXuint opts = 0);
   ~FM_BankAccountPage() override;
 
   // Shows the statement tab of the bank account, opening it when it is missing.

@@ -9,12 +9,8 @@ class FM_BankAccountPage;
 class FM_BankAccounts : public FF_PageModule<FM_BankAccountPage> {
 public:
   explicit FM_BankAccounts(FF_ModuleManager *manager);
-  ~FM_BankAccounts() override;
 
   // The overview marks the accounts with jobs waiting in the outbox.
   void outboxChanged() override;
   void beforeOnlineSession() override;
-
-protected:
-  FM_BankAccountPage *makePage(FXComposite *parent) override;
 };

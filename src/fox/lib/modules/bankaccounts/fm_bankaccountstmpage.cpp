@@ -38,13 +38,13 @@
 #include <modules/bankaccounts/fm_bankaccountpage.h>
 #include <modules/bankaccounts/fm_statementread.h>
 #include <modules/ff_modulemanager.h>
+#include <modules/ff_modulesettings.h>
 #include <tables/ff_statementtable.h>
 #include <views/ff_treecells.h>
 
 namespace {
 
 constexpr const char *kSettingsGroup = "statementPage";
-constexpr const char *kLastGroup = "last";
 
 // The tables the page shows: statements, their partners and the bookings that mark them booked.
 bool isStatementTable(int tableType) {
@@ -64,8 +64,6 @@ FXString headerOf(const BE_BANKACCOUNT *ba) {
   return FXString();
 }
 
-FXString accountGroupName(uint32_t bankAccountId) { return FXStringFormat("acc-%x", bankAccountId); }
-
 // Mode of FF_StatementTable::addStatements: each row takes one more reference.
 constexpr int kShareRows = 2;
 
@@ -76,29 +74,11 @@ const FF_RuleCommandIds kRuleCommands = {FM_BankAccountStmPage::ID_RULE_BY_PURPO
 
 }  // namespace
 
-FXDEFMAP(FM_BankAccountStmPage) FM_BankAccountStmPageMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountStmPage::ID_TABLE, FM_BankAccountStmPage::onTableCommand),
-    FXMAPFUNC(SEL_REPLACED, FM_BankAccountStmPage::ID_TABLE, FM_BankAccountStmPage::onTableReplaced),
-    FXMAPFUNC(SEL_SELECTED, FM_BankAccountStmPage::ID_TABLE, FM_BankAccountStmPage::onTableSelected),
-    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FM_BankAccountStmPage::ID_TABLE, FM_BankAccountStmPage::onTableRightBtnRelease),
-    FXMAPFUNC(FXXTable::SEL_VISIBLE_ROWS_CHANGED, FM_BankAccountStmPage::ID_TABLE,
-              FM_BankAccountStmPage::onTableVisibleRowsChanged),
-    FXMAPFUNC(SEL_CHORE, FM_BankAccountStmPage::ID_GRAPH_CHORE, FM_BankAccountStmPage::onGraphChore),
-    FXMAPFUNC(SEL_CHANGED, FM_BankAccountStmPage::ID_FILTER, FM_BankAccountStmPage::onFilterChanged),
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountStmPage::ID_DELETE_STATEMENT, FM_BankAccountStmPage::onCmdDeleteStatement),
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountStmPage::ID_CREATE_PARTNER, FM_BankAccountStmPage::onCmdCreatePartner),
-    FXMAPFUNC(SEL_COMMAND, FM_BankAccountStmPage::ID_BOOK_STATEMENTS, FM_BankAccountStmPage::onCmdBookStatements),
-    FXMAPFUNCS(SEL_COMMAND, FM_BankAccountStmPage::ID_RULE_BY_PURPOSE, FM_BankAccountStmPage::ID_RULE_BY_IBAN,
-               FM_BankAccountStmPage::onCmdCreateRule),
-};
-FXIMPLEMENT(FM_BankAccountStmPage, FF_ModTabPage, FM_BankAccountStmPageMap, ARRAYNUMBER(FM_BankAccountStmPageMap))
+FF_IMPLEMENT_MESSAGES(FM_BankAccountStmPage, FF_ModTabPage, FM_BANKACCOUNTSTMPAGE_MESSAGES);
 
 FM_BankAccountStmPage::FM_BankAccountStmPage(const FXString &name, FM_BankAccountPage *book, const BE_BANKACCOUNT *ba,
-                                             FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_ModTabPage(name, book, opts, x, y, w, h),
-      owner(book),
-      bankAccountId(BE_BankAccount_GetId(ba)),
-      headerText(headerOf(ba)) {
+                                             FXuint opts)
+    : FF_ModTabPage(name, book, opts), owner(book), bankAccountId(BE_BankAccount_GetId(ba)), headerText(headerOf(ba)) {
   auto *frame = new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   headerLabel = new FOX16_HtmlLabel(frame, "", nullptr, 0, LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
   auto *filterFrame = new FXHorizontalFrame(frame, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -137,22 +117,11 @@ void FM_BankAccountStmPage::create() {
 
 void FM_BankAccountStmPage::restoreSettings(VELK_DB_NODE *db) {
   headerLabel->setText(headerText);
-  VELK_DB_NODE *page = db ? VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup) : nullptr;
-  if (page == nullptr) return;
-  VELK_DB_NODE *group = VELK_DB_GetGroup(page, VELK_DB_FLAGS_PATHMUSTEXIST, accountGroupName(bankAccountId).text());
-  if (group == nullptr) group = VELK_DB_GetGroup(page, VELK_DB_FLAGS_PATHMUSTEXIST, kLastGroup);
-  ffRestoreHeaders(table, group, kFF_HeaderConfigKeys);
+  ffRestoreAccountLayout(table, db, kSettingsGroup, bankAccountId);
 }
 
 void FM_BankAccountStmPage::storeSettings(VELK_DB_NODE *db) {
-  VELK_DB_NODE *page = db ? VELK_DB_GetGroup(db, 0, kSettingsGroup) : nullptr;
-  if (page == nullptr) return;
-  VELK_DB_NODE *group = VELK_DB_GetGroup(page, VELK_DB_FLAGS_OVERWRITE_GROUPS, accountGroupName(bankAccountId).text());
-  if (group == nullptr) return;
-  VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
-  ffStoreHeaders(table, group, kFF_HeaderConfigKeys);
-  if (VELK_DB_NODE *last = VELK_DB_GetGroup(page, VELK_DB_FLAGS_OVERWRITE_GROUPS, kLastGroup))
-    VELK_DB_AddGroupChildren(last, group);
+  ffStoreAccountLayout(table, db, kSettingsGroup, bankAccountId);
 }
 
 void FM_BankAccountStmPage::reloadWhenShown() {
@@ -298,11 +267,6 @@ void FM_BankAccountStmPage::requestGraph() {
   }
 }
 
-long FM_BankAccountStmPage::onTableVisibleRowsChanged(FXObject *, FXSelector, void *) {
-  requestGraph();
-  return 1;
-}
-
 long FM_BankAccountStmPage::onGraphChore(FXObject *, FXSelector, void *) {
   // Still pending while drawing: a frame without size does not ask again; the layout that
   // gives it one changes the rows on screen, which asks.
@@ -312,11 +276,6 @@ long FM_BankAccountStmPage::onGraphChore(FXObject *, FXSelector, void *) {
 }
 
 long FM_BankAccountStmPage::onTableCommand(FXObject *, FXSelector, void *) { return 1; }
-
-long FM_BankAccountStmPage::onFilterChanged(FXObject *, FXSelector, void *) {
-  applyFilter();
-  return 1;
-}
 
 long FM_BankAccountStmPage::onTableReplaced(FXObject *, FXSelector, void *ptr) {
   const auto *cell = static_cast<const FXXTable::ColumnInfo *>(ptr);

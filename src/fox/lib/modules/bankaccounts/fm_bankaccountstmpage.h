@@ -15,6 +15,7 @@
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_partner.h>
 #include <engine/lib/book/be_statement.h>
+#include <modules/ff_messages.h>
 #include <modules/ff_modtabpage.h>
 
 class FOX16_HtmlLabel;
@@ -39,8 +40,27 @@ public:
   };
   static_assert(ID_TABLE == 54 && ID_FILTER == 57 && ID_RULE_BY_IBAN == 61, "message ids of the statement page");
 
-  FM_BankAccountStmPage(const FXString &name, FM_BankAccountPage *book, const BE_BANKACCOUNT *ba, FXuint opts = 0,
-                        FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_BANKACCOUNTSTMPAGE_MESSAGES(on, also, range, call)                                   \
+  on(SEL_COMMAND, ID_TABLE, onTableCommand)                                                     \
+  on(SEL_REPLACED, ID_TABLE, onTableReplaced)                                                   \
+  on(SEL_SELECTED, ID_TABLE, onTableSelected)                                                   \
+  on(SEL_RIGHTBUTTONRELEASE, ID_TABLE, onTableRightBtnRelease)                                  \
+  /* The rows on screen changed: the graph follows once the event loop is idle, however many */ \
+  /* scroll steps came before. */                                                               \
+  call(FXXTable::SEL_VISIBLE_ROWS_CHANGED, ID_TABLE, requestGraph)                              \
+  on(SEL_CHORE, ID_GRAPH_CHORE, onGraphChore)                                                   \
+  call(SEL_CHANGED, ID_FILTER, applyFilter)                                                     \
+  on(SEL_COMMAND, ID_DELETE_STATEMENT, onCmdDeleteStatement)                                    \
+  on(SEL_COMMAND, ID_CREATE_PARTNER, onCmdCreatePartner)                                        \
+  /* Books the selected statements that have no booking, after the check of the import. */      \
+  on(SEL_COMMAND, ID_BOOK_STATEMENTS, onCmdBookStatements)                                      \
+  range(SEL_COMMAND, ID_RULE_BY_PURPOSE, ID_RULE_BY_IBAN, onCmdCreateRule)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_BankAccountStmPage, FM_BANKACCOUNTSTMPAGE_MESSAGES);
+
+  FM_BankAccountStmPage(const FXString &name, FM_BankAccountPage *book, const BE_BANKACCOUNT *ba, FXuint opts = 0);
   ~FM_BankAccountStmPage() override;
 
   void create() override;
@@ -83,21 +103,6 @@ public:
   // The statistics of the statements (minimum, maximum, average, sum, count); the average
   // counts statements without value too.
   static FXString statisticsText(const std::vector<const BE_STATEMENT *> &statements);
-
-  long onTableCommand(FXObject *, FXSelector, void *);
-  long onTableReplaced(FXObject *, FXSelector, void *);
-  long onTableSelected(FXObject *, FXSelector, void *);
-  long onTableRightBtnRelease(FXObject *, FXSelector, void *);
-  long onFilterChanged(FXObject *, FXSelector, void *);
-  long onCmdDeleteStatement(FXObject *, FXSelector, void *);
-  long onCmdCreatePartner(FXObject *, FXSelector, void *);
-  long onCmdCreateRule(FXObject *, FXSelector, void *);
-  // Books the selected statements that have no booking, after the check of the import.
-  long onCmdBookStatements(FXObject *, FXSelector, void *);
-  // The rows on screen changed: the graph follows once the event loop is idle, however many
-  // scroll steps came before.
-  long onTableVisibleRowsChanged(FXObject *, FXSelector, void *);
-  long onGraphChore(FXObject *, FXSelector, void *);
 
 private:
   // Whether any row is selected.

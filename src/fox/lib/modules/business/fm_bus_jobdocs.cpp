@@ -112,13 +112,3 @@ void FM_BusinessTaskPage::startDocumentProgram(bool email) {
 }
 
 long FM_BusinessTaskPage::onCmdCreatePdf(FXObject *, FXSelector, void *) { return 1; }
-
-long FM_BusinessTaskPage::onCmdViewPdf(FXObject *, FXSelector, void *) {
-  startDocumentProgram(false);
-  return 1;
-}
-
-long FM_BusinessTaskPage::onCmdEmailPdf(FXObject *, FXSelector, void *) {
-  startDocumentProgram(true);
-  return 1;
-}

@@ -331,16 +331,6 @@ long FM_BusinessTaskPage::onCmdAddJob(FXObject *, FXSelector sel, void *) {
   return 1;
 }
 
-long FM_BusinessTaskPage::onCmdAddPayment(FXObject *, FXSelector, void *) {
-  addToInvoice(BE_Job_Type_Payment);
-  return 1;
-}
-
-long FM_BusinessTaskPage::onCmdAddReminder(FXObject *, FXSelector, void *) {
-  addToInvoice(BE_Job_Type_Reminder);
-  return 1;
-}
-
 long FM_BusinessTaskPage::onCmdEditJob(FXObject *, FXSelector, void *) {
   static const char *const kTitles[] = {
       nullptr,         "Edit Request", "Edit Offer",   "Edit Order",    "Edit Confirmation", "Edit Release",

@@ -22,34 +22,10 @@ constexpr FXuint kTreeOptions = FOLDINGLIST_BROWSESELECT | FOLDINGLIST_SHOWS_LIN
                                 FOLDINGLIST_ROOT_BOXES | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y;
 }  // namespace
 
-// clang-format off
-FXDEFMAP(FM_BusinessTaskPage) FM_BusinessTaskPageMap[] = {
-  FXMAPFUNC(SEL_CHANGED, FM_BusinessTaskPage::ID_TREE, FM_BusinessTaskPage::onTreeChanged),
-  FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FM_BusinessTaskPage::ID_TREE, FM_BusinessTaskPage::onTreeRightButtonRelease),
-  FXMAPFUNC(SEL_EXPANDED, FM_BusinessTaskPage::ID_TREE, FM_BusinessTaskPage::onTreeExpanded),
-  FXMAPFUNCS(SEL_COMMAND, FM_BusinessTaskPage::ID_NEW_TASK_REQUEST, FM_BusinessTaskPage::ID_NEW_TASK_INVOICE, FM_BusinessTaskPage::onCmdNewTask),
-  FXMAPFUNCS(SEL_COMMAND, FM_BusinessTaskPage::ID_ADD_REQUEST, FM_BusinessTaskPage::ID_ADD_INVOICE, FM_BusinessTaskPage::onCmdAddJob),
-  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_ADD_CANCELLATION, FM_BusinessTaskPage::onCmdAddJob),
-  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_ADD_PAYMENT, FM_BusinessTaskPage::onCmdAddPayment),
-  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_ADD_REMINDER, FM_BusinessTaskPage::onCmdAddReminder),
-  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_EDIT_JOB, FM_BusinessTaskPage::onCmdEditJob),
-  FXMAPFUNCS(SEL_COMMAND, FM_BusinessTaskPage::ID_MARK_PRINTED, FM_BusinessTaskPage::ID_MARK_MAILED, FM_BusinessTaskPage::onCmdMark),
-  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_CLOSE_TASK, FM_BusinessTaskPage::onCmdCloseTask),
-  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_CREATE_BOOKING_TRANSACTION, FM_BusinessTaskPage::onCmdCreateBookingTransaction),
-  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_EDIT_BOOKING_TRANSACTION, FM_BusinessTaskPage::onCmdEditBookingTransaction),
-  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_CREATE_TRANSFER, FM_BusinessTaskPage::onCmdCreateTransfer),
-  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_CREATE_PDF, FM_BusinessTaskPage::onCmdCreatePdf),
-  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_VIEW_PDF, FM_BusinessTaskPage::onCmdViewPdf),
-  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_EMAIL_PDF, FM_BusinessTaskPage::onCmdEmailPdf),
-  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_DELETE_JOB, FM_BusinessTaskPage::onCmdDeleteJob),
-  FXMAPFUNC(SEL_COMMAND, FM_BusinessTaskPage::ID_DELETE_TASK, FM_BusinessTaskPage::onCmdDeleteTask),
-};
-// clang-format on
+FF_IMPLEMENT_MESSAGES(FM_BusinessTaskPage, FXHorizontalFrame, FM_BUSINESSTASKPAGE_MESSAGES);
 
-FXIMPLEMENT(FM_BusinessTaskPage, FXHorizontalFrame, FM_BusinessTaskPageMap, ARRAYNUMBER(FM_BusinessTaskPageMap))
-
-FM_BusinessTaskPage::FM_BusinessTaskPage(bool in, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FXHorizontalFrame(parent, opts, x, y, w, h, 4, 4, 4, 4, 4, 4), incoming(in) {
+FM_BusinessTaskPage::FM_BusinessTaskPage(bool in, FXComposite *parent, FXuint opts)
+    : FXHorizontalFrame(parent, opts, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4), incoming(in) {
   jobTree = new FF_JobTree(this, this, ID_TREE, kTreeOptions);
   if (FF_App *app = ffApp()) {
     if (FXIcon *ic = app->getIcon("minifolderopen")) jobTree->setOpenIcon(ic);
@@ -87,6 +63,8 @@ void FM_BusinessTaskPage::bookOpened(BE_BOOK *) { reloadOrMark(); }
 void FM_BusinessTaskPage::bookClosing() { jobTree->clearItems(FALSE); }
 
 void FM_BusinessTaskPage::bookClosed() {}
+
+void FM_BusinessTaskPage::beforeOnlineSession() {}
 
 void FM_BusinessTaskPage::tableChanged(int tableType) {
   if (tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_TASK || tableType == BE_BOOK_TABLE_TYPE_JOB) reloadOrMark();

@@ -10,6 +10,9 @@
 #include <fx.h>
 #include <widgora/foxclass.h>
 
+#include <modules/ff_messages.h>
+#include <modules/ff_tabevents.h>
+
 typedef struct BE_BOOK BE_BOOK;
 typedef struct BE_JOB BE_JOB;
 typedef struct BE_TASK BE_TASK;
@@ -57,22 +60,44 @@ public:
     ID_LAST
   };
 
-  FM_BusinessTaskPage(bool incoming, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                      FXint h = 0);
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_BUSINESSTASKPAGE_MESSAGES(on, also, range, call)                                    \
+  on(SEL_CHANGED, ID_TREE, onTreeChanged)                                                      \
+  on(SEL_RIGHTBUTTONRELEASE, ID_TREE, onTreeRightButtonRelease)                                \
+  on(SEL_EXPANDED, ID_TREE, onTreeExpanded)                                                    \
+  /* Every "Start a New Task..." entry, by the message id. */                                  \
+  range(SEL_COMMAND, ID_NEW_TASK_REQUEST, ID_NEW_TASK_INVOICE, onCmdNewTask)                   \
+  /* Every "Add ... To Task" entry but payment and reminder, by the message id. */             \
+  range(SEL_COMMAND, ID_ADD_REQUEST, ID_ADD_INVOICE, onCmdAddJob)                              \
+  also(SEL_COMMAND, ID_ADD_CANCELLATION, onCmdAddJob)                                          \
+  call(SEL_COMMAND, ID_ADD_PAYMENT, addToInvoice, BE_Job_Type_Payment)                         \
+  call(SEL_COMMAND, ID_ADD_REMINDER, addToInvoice, BE_Job_Type_Reminder)                       \
+  on(SEL_COMMAND, ID_EDIT_JOB, onCmdEditJob)                                                   \
+  /* "Marked as Printed" and "Marked as Mailed" (data: the check mark's new state). */         \
+  range(SEL_COMMAND, ID_MARK_PRINTED, ID_MARK_MAILED, onCmdMark)                               \
+  on(SEL_COMMAND, ID_CLOSE_TASK, onCmdCloseTask)                                               \
+  /* Booking of the current invoice or payment, and a planned transfer paying a received */    \
+  /* invoice. */                                                                               \
+  on(SEL_COMMAND, ID_CREATE_BOOKING_TRANSACTION, onCmdCreateBookingTransaction)                \
+  on(SEL_COMMAND, ID_EDIT_BOOKING_TRANSACTION, onCmdEditBookingTransaction)                    \
+  on(SEL_COMMAND, ID_CREATE_TRANSFER, onCmdCreateTransfer)                                     \
+  /* The saved document of the current job, in the PDF viewer or the e-mail client. "Create */ \
+  /* PDF" does nothing (its entry is always disabled). */                                      \
+  on(SEL_COMMAND, ID_CREATE_PDF, onCmdCreatePdf)                                               \
+  call(SEL_COMMAND, ID_VIEW_PDF, startDocumentProgram, false)                                  \
+  call(SEL_COMMAND, ID_EMAIL_PDF, startDocumentProgram, true)                                  \
+  on(SEL_COMMAND, ID_DELETE_JOB, onCmdDeleteJob)                                               \
+  on(SEL_COMMAND, ID_DELETE_TASK, onCmdDeleteTask)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_BusinessTaskPage, FM_BUSINESSTASKPAGE_MESSAGES);
 
-  // Column widths and sort arrow from, and to, the group "invoicePage"/"incoming" (or
-  // "outgoing") of the module's settings.
-  void restoreSettings(VELK_DB_NODE *moduleSettings);
-  void storeSettings(VELK_DB_NODE *moduleSettings);
+  FM_BusinessTaskPage(bool incoming, FXComposite *parent, FXuint opts = 0);
 
-  void bookOpened(BE_BOOK *book);
-  void bookClosing();
-  void bookClosed();
-  // Reloads (or notes a reload while hidden) for every table (0), tasks and jobs.
-  void tableChanged(int tableType);
-  void activate();
-  void deactivate();
-  void spareEvent();
+  // The module's events (ff_tabevents.h): the column widths and sort arrow come from, and
+  // go to, the group "invoicePage"/"incoming" (or "outgoing") of the module's settings;
+  // tableChanged reloads (or notes a reload while hidden) for every table (0), tasks and jobs.
+  FF_TAB_EVENTS(, );
 
   // Rebuilds the tree from the book's open tasks of this direction and selects the row of the
   // job (or task) that was current before.
@@ -86,36 +111,9 @@ public:
   bool getNeedsReload() const { return needsReload; }
   FF_JobTree *getJobTree() const { return jobTree; }
 
-  long onTreeChanged(FXObject *, FXSelector, void *);
-  long onTreeRightButtonRelease(FXObject *, FXSelector, void *);
-  long onTreeExpanded(FXObject *, FXSelector, void *);
-  // Every "Start a New Task..." entry, by the message id.
-  long onCmdNewTask(FXObject *, FXSelector, void *);
-  // Every "Add ... To Task" entry but payment and reminder, by the message id.
-  long onCmdAddJob(FXObject *, FXSelector, void *);
-  long onCmdAddPayment(FXObject *, FXSelector, void *);
-  long onCmdAddReminder(FXObject *, FXSelector, void *);
-  long onCmdEditJob(FXObject *, FXSelector, void *);
-  // "Marked as Printed" and "Marked as Mailed" (data: the check mark's new state).
-  long onCmdMark(FXObject *, FXSelector, void *);
-  long onCmdCloseTask(FXObject *, FXSelector, void *);
-  long onCmdDeleteJob(FXObject *, FXSelector, void *);
-  long onCmdDeleteTask(FXObject *, FXSelector, void *);
-
   // Adds or clears job flags on the row's job and in the book → 0 or the failing code.
   int setJobFlags(BE_JOB *job, uint32_t flags, bool set);
 
-  // Booking of the current invoice or payment, and a planned transfer paying a received
-  // invoice.
-  long onCmdCreateBookingTransaction(FXObject *, FXSelector, void *);
-  long onCmdEditBookingTransaction(FXObject *, FXSelector, void *);
-  long onCmdCreateTransfer(FXObject *, FXSelector, void *);
-
-  // The saved document of the current job, in the PDF viewer or the e-mail client. "Create
-  // PDF" does nothing (its entry is always disabled).
-  long onCmdCreatePdf(FXObject *, FXSelector, void *);
-  long onCmdViewPdf(FXObject *, FXSelector, void *);
-  long onCmdEmailPdf(FXObject *, FXSelector, void *);
   // Appends the folder of the saved documents of a job type → 0, or VELK_ERROR_NOT_OPEN
   // while the engine has no user data folder.
   static int getJobDocumentFolder(int jobType, VELK_BUFFER *buf);

@@ -8,8 +8,4 @@ class FM_BusinessPage;
 class FM_Business : public FF_PageModule<FM_BusinessPage> {
 public:
   explicit FM_Business(FF_ModuleManager *manager);
-  ~FM_Business() override;
-
-protected:
-  FM_BusinessPage *makePage(FXComposite *parent) override;
 };

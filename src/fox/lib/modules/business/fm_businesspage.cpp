@@ -2,15 +2,12 @@
 
 #include <app/ff_tr.h>
 #include <modules/business/fm_bus_taskpage.h>
+#include <modules/ff_broadcast.h>
 
-FXDEFMAP(FM_BusinessPage) FM_BusinessPageMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FM_BusinessPage::ID_TABBOOK, FM_BusinessPage::onCmdTabChanged),
-};
+FF_IMPLEMENT_MESSAGES(FM_BusinessPage, FXHorizontalFrame, FM_BUSINESSPAGE_MESSAGES);
 
-FXIMPLEMENT(FM_BusinessPage, FXHorizontalFrame, FM_BusinessPageMap, ARRAYNUMBER(FM_BusinessPageMap))
-
-FM_BusinessPage::FM_BusinessPage(FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FXHorizontalFrame(parent, opts, x, y, w, h, 4, 4, 4, 4, 4, 4) {
+FM_BusinessPage::FM_BusinessPage(FXComposite *parent, FXuint opts)
+    : FXHorizontalFrame(parent, opts, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4) {
   tabBook = new FXTabBook(this, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   new FXTabItem(tabBook, FF_Tr("Buys"));
   buysPage = new FM_BusinessTaskPage(true, tabBook, LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -25,32 +22,26 @@ FM_BusinessTaskPage *FM_BusinessPage::pageOfTab(int index) const {
 }
 
 void FM_BusinessPage::restoreSettings(VELK_DB_NODE *db) {
-  forBoth([db](FM_BusinessTaskPage *p) { p->restoreSettings(db); });
+  ffBroadcast(bothPages(), &FM_BusinessTaskPage::restoreSettings, db);
 }
 
 void FM_BusinessPage::storeSettings(VELK_DB_NODE *db) {
-  forBoth([db](FM_BusinessTaskPage *p) { p->storeSettings(db); });
+  ffBroadcast(bothPages(), &FM_BusinessTaskPage::storeSettings, db);
 }
 
-void FM_BusinessPage::bookOpened(BE_BOOK *book) {
-  forBoth([book](FM_BusinessTaskPage *p) { p->bookOpened(book); });
-}
+void FM_BusinessPage::bookOpened(BE_BOOK *book) { ffBroadcast(bothPages(), &FM_BusinessTaskPage::bookOpened, book); }
 
-void FM_BusinessPage::bookClosing() {
-  forBoth([](FM_BusinessTaskPage *p) { p->bookClosing(); });
-}
+void FM_BusinessPage::bookClosing() { ffBroadcast(bothPages(), &FM_BusinessTaskPage::bookClosing); }
 
-void FM_BusinessPage::bookClosed() {
-  forBoth([](FM_BusinessTaskPage *p) { p->bookClosed(); });
-}
+void FM_BusinessPage::bookClosed() { ffBroadcast(bothPages(), &FM_BusinessTaskPage::bookClosed); }
 
 void FM_BusinessPage::tableChanged(int tableType) {
-  forBoth([tableType](FM_BusinessTaskPage *p) { p->tableChanged(tableType); });
+  ffBroadcast(bothPages(), &FM_BusinessTaskPage::tableChanged, tableType);
 }
 
-void FM_BusinessPage::spareEvent() {
-  forBoth([](FM_BusinessTaskPage *p) { p->spareEvent(); });
-}
+void FM_BusinessPage::spareEvent() { ffBroadcast(bothPages(), &FM_BusinessTaskPage::spareEvent); }
+
+void FM_BusinessPage::beforeOnlineSession() { ffBroadcast(bothPages(), &FM_BusinessTaskPage::beforeOnlineSession); }
 
 void FM_BusinessPage::activate() {
   if (FM_BusinessTaskPage *p = pageOfTab(tabBook->getCurrent())) p->activate();

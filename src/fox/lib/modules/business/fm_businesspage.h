@@ -2,8 +2,13 @@
 // The business module's page: a tab book with the "Buys" (incoming) and "Sells" (outgoing)
 // task pages. Book and table events reach both pages; activation only the page of the
 // current tab.
+#include <array>
+
 #include <fx.h>
 #include <widgora/foxclass.h>
+
+#include <modules/ff_messages.h>
+#include <modules/ff_tabevents.h>
 
 typedef struct BE_BOOK BE_BOOK;
 typedef struct VELK_DB_NODE VELK_DB_NODE;
@@ -14,17 +19,17 @@ class FM_BusinessPage : public FXHorizontalFrame {
 public:
   enum { ID_TABBOOK = FXHorizontalFrame::ID_LAST, ID_LAST };
 
-  FM_BusinessPage(FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_BUSINESSPAGE_MESSAGES(on, also, range, call) \
+  on(SEL_COMMAND, ID_TABBOOK, onCmdTabChanged)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_BusinessPage, FM_BUSINESSPAGE_MESSAGES);
 
-  void restoreSettings(VELK_DB_NODE *db);
-  void storeSettings(VELK_DB_NODE *db);
-  void bookOpened(BE_BOOK *book);
-  void bookClosing();
-  void bookClosed();
-  void tableChanged(int tableType);
-  void spareEvent();
-  void activate();
-  void deactivate();
+  FM_BusinessPage(FXComposite *parent, FXuint opts = 0);
+
+  // The module's events (ff_tabevents.h), passed as said above.
+  FF_TAB_EVENTS(, );
 
   FXTabBook *getTabBook() const { return tabBook; }
   FM_BusinessTaskPage *getBuysPage() const { return buysPage; }
@@ -32,16 +37,10 @@ public:
   // -1 until the first tab switch.
   int getCurrentTab() const { return currentTab; }
 
-  long onCmdTabChanged(FXObject *, FXSelector, void *);
-
 private:
   // The task page of a tab index, NULL for any other index.
   FM_BusinessTaskPage *pageOfTab(int index) const;
-  template <class Fn>
-  void forBoth(Fn fn) {
-    fn(buysPage);
-    fn(sellsPage);
-  }
+  std::array<FM_BusinessTaskPage *, 2> bothPages() const { return {buysPage, sellsPage}; }
 
   FXTabBook *tabBook = nullptr;
   int currentTab = -1;

@@ -4,8 +4,5 @@
 #include <modules/counters/fm_counterspage.h>
 
 FM_Counters::FM_Counters(FF_ModuleManager *manager)
-    : FM_ShellModule(manager, FF_MODULE_ID_COUNTERS, FF_N_("Counters"), "counters", "counters") {}
-
-FF_ModTabBook *FM_Counters::makePage(FXComposite *parent) {
-  return new FM_CountersPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-}
+    : FM_ShellModule(manager, FF_MODULE_ID_COUNTERS, FF_N_("Counters"), "counters", "counters",
+                     ffMakeModulePage<FM_CountersPage, FF_ModTabBook>) {}

@@ -6,7 +6,4 @@
 class FM_Counters : public FM_ShellModule {
 public:
   explicit FM_Counters(FF_ModuleManager *manager);
-
-protected:
-  FF_ModTabBook *makePage(FXComposite *parent) override;
 };

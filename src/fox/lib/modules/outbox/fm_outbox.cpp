@@ -24,15 +24,10 @@ constexpr const char *kSettingsGroup = "jobPage";
 // The job list and the three buttons have these ids by definition.
 static_assert(FM_OutboxPage::ID_JOBLIST == 54 && FM_OutboxPage::ID_ABORT_SELECTED == 57);
 
-FXDEFMAP(FM_OutboxPage) FM_OutboxPageMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FM_OutboxPage::ID_SEND_ALL, FM_OutboxPage::onCmdSendAll),
-    FXMAPFUNC(SEL_COMMAND, FM_OutboxPage::ID_SEND_SELECTED, FM_OutboxPage::onCmdSendSelected),
-    FXMAPFUNC(SEL_COMMAND, FM_OutboxPage::ID_ABORT_SELECTED, FM_OutboxPage::onCmdAbortSelected),
-};
-FXIMPLEMENT(FM_OutboxPage, FXHorizontalFrame, FM_OutboxPageMap, ARRAYNUMBER(FM_OutboxPageMap))
+FF_IMPLEMENT_MESSAGES(FM_OutboxPage, FXHorizontalFrame, FM_OUTBOXPAGE_MESSAGES);
 
-FM_OutboxPage::FM_OutboxPage(FM_Outbox *m, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FXHorizontalFrame(parent, opts, x, y, w, h, 4, 4, 4, 4, 4, 4), module(m) {
+FM_OutboxPage::FM_OutboxPage(FM_Outbox *m, FXComposite *parent, FXuint opts)
+    : FXHorizontalFrame(parent, opts, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4), module(m) {
   auto *treeFrame =
       new FXVerticalFrame(this, FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   jobTree = new FF_BankingJobTree(treeFrame, this, ID_JOBLIST,
@@ -148,15 +143,7 @@ void FM_OutboxPage::sendAll() {
   sendNewJobs(jobs);
 }
 
-long FM_OutboxPage::onCmdSendAll(FXObject *, FXSelector, void *) {
-  sendAll();
-  return 1;
-}
-
-long FM_OutboxPage::onCmdSendSelected(FXObject *, FXSelector, void *) {
-  sendNewJobs(selectedJobs());
-  return 1;
-}
+void FM_OutboxPage::sendSelected() { sendNewJobs(selectedJobs()); }
 
 long FM_OutboxPage::onCmdAbortSelected(FXObject *, FXSelector, void *) {
   FF_App *app = module->getApp();
@@ -196,9 +183,7 @@ void FM_OutboxPage::bookClosing() {
   ZV_Transaction_List_Clear(app->getOutbox());
 }
 
-FM_Outbox::FM_Outbox(FF_ModuleManager *manager) : FF_Module(manager, FF_MODULE_ID_OUTBOX, FF_Tr("Outbox")) {
-  if (FF_App *app = getApp()) icon = app->getIcon("outbox");
-}
+FM_Outbox::FM_Outbox(FF_ModuleManager *manager) : FF_Module(manager, FF_MODULE_ID_OUTBOX, FF_Tr("Outbox"), "outbox") {}
 
 FM_Outbox::~FM_Outbox() = default;
 

@@ -11,6 +11,7 @@
 #include <velkano/dbnode.h>
 #include <velkano/holders.h>
 
+#include <modules/ff_messages.h>
 #include <modules/ff_module.h>
 
 typedef struct ZV_TRANSACTION ZV_TRANSACTION;
@@ -22,16 +23,22 @@ class FM_OutboxPage : public FXHorizontalFrame {
 public:
   enum { ID_JOBLIST = FXHorizontalFrame::ID_LAST, ID_SEND_ALL, ID_SEND_SELECTED, ID_ABORT_SELECTED, ID_LAST };
 
-  FM_OutboxPage(FM_Outbox *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                FXint h = 0);
-  ~FM_OutboxPage() override;
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_OUTBOXPAGE_MESSAGES(on, also, range, call)    \
+  call(SEL_COMMAND, ID_SEND_ALL, sendAll)                \
+  call(SEL_COMMAND, ID_SEND_SELECTED, sendSelected)      \
+  on(SEL_COMMAND, ID_ABORT_SELECTED, onCmdAbortSelected)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_OutboxPage, FM_OUTBOXPAGE_MESSAGES);
 
-  long onCmdSendAll(FXObject *, FXSelector, void *);
-  long onCmdSendSelected(FXObject *, FXSelector, void *);
-  long onCmdAbortSelected(FXObject *, FXSelector, void *);
+  FM_OutboxPage(FM_Outbox *module, FXComposite *parent, FXuint opts = 0);
+  ~FM_OutboxPage() override;
 
   // Sends every new job of the outbox in one session (what "Send All" does).
   void sendAll();
+  // Sends the selected new jobs in one session ("Send Selected").
+  void sendSelected();
   // One folder per online session ("Session-01", ...) holding a row per job of the outbox
   // (Job Id, Job Type, Details, Bank, Account, Status); a job without session gets the
   // coming one. The current job (or group) stays current.

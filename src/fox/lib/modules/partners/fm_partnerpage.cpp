@@ -71,16 +71,9 @@ int givePartnerAccounts(FF_App *app, FXWindow *owner, BE_PARTNER *partner) {
 
 }  // namespace
 
-FXDEFMAP(FM_PartnerPage) FM_PartnerPageMap[] = {
-    FXMAPFUNC(SEL_INSERTED, FM_PartnerPage::ID_VIEW, FM_PartnerPage::onPartnerInserted),
-    FXMAPFUNC(SEL_REPLACED, FM_PartnerPage::ID_VIEW, FM_PartnerPage::onPartnerReplaced),
-    FXMAPFUNC(SEL_OPENED, FM_PartnerPage::ID_VIEW, FM_PartnerPage::onPartnerOpened),
-    FXMAPFUNC(SEL_CHANGED, FM_PartnerPage::ID_FILTER, FM_PartnerPage::onFilterChanged),
-};
-FXIMPLEMENT(FM_PartnerPage, FXVerticalFrame, FM_PartnerPageMap, ARRAYNUMBER(FM_PartnerPageMap))
+FF_IMPLEMENT_MESSAGES(FM_PartnerPage, FXVerticalFrame, FM_PARTNERPAGE_MESSAGES);
 
-FM_PartnerPage::FM_PartnerPage(FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FXVerticalFrame(parent, opts, x, y, w, h) {
+FM_PartnerPage::FM_PartnerPage(FXComposite *parent, FXuint opts) : FXVerticalFrame(parent, opts) {
   auto *filterFrame = new FXHorizontalFrame(this, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
   new FXLabel(filterFrame, FF_Tr("Filter"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);
   filterField = new FXTextField(filterFrame, 64, this, ID_FILTER, TEXTFIELD_NORMAL | LAYOUT_CENTER_Y);

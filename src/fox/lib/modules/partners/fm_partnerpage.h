@@ -10,6 +10,8 @@
 
 #include <engine/lib/book/be_partner.h>
 
+#include <modules/ff_messages.h>
+
 typedef struct BE_BOOK BE_BOOK;
 class FF_App;
 class FF_PartnerView;
@@ -21,7 +23,17 @@ public:
   // The page's message numbers are fixed.
   static_assert(ID_VIEW == 54 && ID_FILTER == 55, "message ids of the partners page");
 
-  FM_PartnerPage(FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_PARTNERPAGE_MESSAGES(on, also, range, call) \
+  on(SEL_INSERTED, ID_VIEW, onPartnerInserted)         \
+  on(SEL_REPLACED, ID_VIEW, onPartnerReplaced)         \
+  on(SEL_OPENED, ID_VIEW, onPartnerOpened)             \
+  on(SEL_CHANGED, ID_FILTER, onFilterChanged)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_PartnerPage, FM_PARTNERPAGE_MESSAGES);
+
+  FM_PartnerPage(FXComposite *parent, FXuint opts = 0);
 
   // The view's column settings, directly in the module's group; storing replaces the
   // group's content.
@@ -39,11 +51,6 @@ public:
 
   FF_PartnerView *getView() const { return view; }
   FXTextField *getFilterField() const { return filterField; }
-
-  long onPartnerInserted(FXObject *, FXSelector, void *);
-  long onPartnerReplaced(FXObject *, FXSelector, void *);
-  long onPartnerOpened(FXObject *, FXSelector, void *);
-  long onFilterChanged(FXObject *, FXSelector, void *);
 
 private:
   FF_App *getFFApp() const;

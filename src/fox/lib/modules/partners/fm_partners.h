@@ -8,8 +8,4 @@ class FM_PartnerPage;
 class FM_Partners : public FF_PageModule<FM_PartnerPage> {
 public:
   explicit FM_Partners(FF_ModuleManager *manager);
-  ~FM_Partners() override;
-
-protected:
-  FM_PartnerPage *makePage(FXComposite *parent) override;
 };

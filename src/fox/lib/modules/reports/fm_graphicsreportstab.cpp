@@ -8,13 +8,13 @@
 #include <report2/br_report2_settings_fns.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
-#include <widgora/popup.h>
 
 #include <app/ff_app.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_errorbox.h>
-#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
+#include <modules/ff_modulesettings.h>
+#include <modules/ff_popupmenu.h>
 #include <modules/reports/fm_reportkinds.h>
 #include <modules/reports/fm_reportspage.h>
 #include <views/ff_report2settingstree.h>
@@ -33,26 +33,11 @@ BE_BOOK *openBook(FXWindow *w) {
 
 }  // namespace
 
-FXDEFMAP(FM_GraphicsReportsTab) FM_GraphicsReportsTabMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_ADD_GROUP, FM_GraphicsReportsTab::onCmdAddGroup),
-    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_EDIT_GROUP, FM_GraphicsReportsTab::onCmdEditGroup),
-    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_DELETE_GROUP, FM_GraphicsReportsTab::onCmdDeleteGroup),
-    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_ADD_SETTINGS, FM_GraphicsReportsTab::onCmdAddSettings),
-    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_EDIT_SETTINGS, FM_GraphicsReportsTab::onCmdEditSettings),
-    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_DELETE_SETTINGS, FM_GraphicsReportsTab::onCmdDeleteSettings),
-    FXMAPFUNC(SEL_COMMAND, FM_GraphicsReportsTab::ID_CREATE_REPORT, FM_GraphicsReportsTab::onCmdCreateReport),
-    FXMAPFUNC(SEL_CHANGED, FM_GraphicsReportsTab::ID_TREE, FM_GraphicsReportsTab::onTreeChanged),
-    FXMAPFUNC(SEL_DOUBLECLICKED, FM_GraphicsReportsTab::ID_TREE, FM_GraphicsReportsTab::onTreeDoubleClicked),
-    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FM_GraphicsReportsTab::ID_TREE, FM_GraphicsReportsTab::onTreeRightButtonRelease),
-};
-FXIMPLEMENT(FM_GraphicsReportsTab, FF_ModTabPage, FM_GraphicsReportsTabMap, ARRAYNUMBER(FM_GraphicsReportsTabMap))
+FF_IMPLEMENT_MESSAGES(FM_GraphicsReportsTab, FF_ModTabPage, FM_GRAPHICSREPORTSTAB_MESSAGES);
 
 FM_GraphicsReportsTab::FM_GraphicsReportsTab(int groupTable, int settingsTable, const FXString &name,
-                                             FM_ReportsPage *page, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_ModTabPage(name, page, opts, x, y, w, h),
-      groupTable(groupTable),
-      settingsTable(settingsTable),
-      reportsPage(page) {
+                                             FM_ReportsPage *page, FXuint opts)
+    : FF_ModTabPage(name, page, opts), groupTable(groupTable), settingsTable(settingsTable), reportsPage(page) {
   setCloseable(false);
   tree = new FF_Report2SettingsTree(this, this, ID_TREE,
                                     FOLDINGLIST_SHOWS_LINES | FOLDINGLIST_SHOWS_BOXES | FOLDINGLIST_ROOT_BOXES |
@@ -74,17 +59,9 @@ const FM_ReportKind *FM_GraphicsReportsTab::kind() const {
   return k;
 }
 
-void FM_GraphicsReportsTab::restoreSettings(VELK_DB_NODE *db) {
-  VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, kSettingsGroup);
-  if (group) ffRestoreHeaders(tree, group, kFF_HeaderConfigKeys);
-}
+void FM_GraphicsReportsTab::restoreSettings(VELK_DB_NODE *db) { ffRestorePageLayout(tree, db, kSettingsGroup); }
 
-void FM_GraphicsReportsTab::storeSettings(VELK_DB_NODE *db) {
-  VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_OVERWRITE_GROUPS, kSettingsGroup);
-  if (group == nullptr) return;
-  VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
-  ffStoreHeaders(tree, group, kFF_HeaderConfigKeys);
-}
+void FM_GraphicsReportsTab::storeSettings(VELK_DB_NODE *db) { ffStorePageLayout(tree, db, kSettingsGroup); }
 
 void FM_GraphicsReportsTab::bookOpened(BE_BOOK *) { reloadTree(); }
 
@@ -273,20 +250,16 @@ long FM_GraphicsReportsTab::onTreeRightButtonRelease(FXObject *, FXSelector, voi
   if (event == nullptr || event->moved) return 1;
   const bool haveSettings = tree->getCurrentSettings() != nullptr;
   const bool haveGroup = tree->getCurrentGroup() != nullptr;
-  FXMenuPane pane(this);
-  auto entry = [&](const char *text, FXSelector id, bool enabled) { ffMenuCommand(&pane, text, this, id, enabled); };
-  entry("Create Report from Profile", ID_CREATE_REPORT, haveSettings);
-  new FXMenuSeparator(&pane);
-  entry("Add Group", ID_ADD_GROUP, true);
-  entry("Add Profile", ID_ADD_SETTINGS, true);
-  new FXMenuSeparator(&pane);
-  entry("Edit Group", ID_EDIT_GROUP, haveGroup);
-  entry("Delete Group", ID_DELETE_GROUP, haveGroup);
-  new FXMenuSeparator(&pane);
-  entry("Edit Settings", ID_EDIT_SETTINGS, haveSettings);
-  entry("Delete Settings", ID_DELETE_SETTINGS, haveSettings);
-  new FXMenuSeparator(&pane);
-  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
-  FXXRunPopup(&pane, event->root_x, event->root_y);
+  ffRunPopup(this, this, event,
+             {{"Create Report from Profile", ID_CREATE_REPORT, haveSettings},
+              {nullptr, 0, false},
+              {"Add Group", ID_ADD_GROUP, true},
+              {"Add Profile", ID_ADD_SETTINGS, true},
+              {nullptr, 0, false},
+              {"Edit Group", ID_EDIT_GROUP, haveGroup},
+              {"Delete Group", ID_DELETE_GROUP, haveGroup},
+              {nullptr, 0, false},
+              {"Edit Settings", ID_EDIT_SETTINGS, haveSettings},
+              {"Delete Settings", ID_DELETE_SETTINGS, haveSettings}});
   return 1;
 }

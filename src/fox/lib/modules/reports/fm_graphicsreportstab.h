@@ -7,6 +7,7 @@
 #include <fx.h>
 #include <widgora/foxclass.h>
 
+#include <modules/ff_messages.h>
 #include <modules/ff_modtabpage.h>
 
 typedef struct BR_REPORT2_SETTINGS BR_REPORT2_SETTINGS;
@@ -34,8 +35,24 @@ public:
                     ID_CREATE_REPORT == 61,
                 "message ids of the graph-report profiles tab");
 
-  FM_GraphicsReportsTab(int groupTable, int settingsTable, const FXString &name, FM_ReportsPage *page, FXuint opts = 0,
-                        FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_GRAPHICSREPORTSTAB_MESSAGES(on, also, range, call)                    \
+  on(SEL_COMMAND, ID_ADD_GROUP, onCmdAddGroup)                                   \
+  on(SEL_COMMAND, ID_EDIT_GROUP, onCmdEditGroup)                                 \
+  on(SEL_COMMAND, ID_DELETE_GROUP, onCmdDeleteGroup)                             \
+  on(SEL_COMMAND, ID_ADD_SETTINGS, onCmdAddSettings)                             \
+  on(SEL_COMMAND, ID_EDIT_SETTINGS, onCmdEditSettings)                           \
+  on(SEL_COMMAND, ID_DELETE_SETTINGS, onCmdDeleteSettings)                       \
+  on(SEL_COMMAND, ID_CREATE_REPORT, onCmdCreateReport)                           \
+  on(SEL_CHANGED, ID_TREE, onTreeChanged)                                        \
+  on(SEL_DOUBLECLICKED, ID_TREE, onTreeDoubleClicked)                            \
+  /* The context menu opens on the release of the right button over the tree. */ \
+  on(SEL_RIGHTBUTTONRELEASE, ID_TREE, onTreeRightButtonRelease)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_GraphicsReportsTab, FM_GRAPHICSREPORTSTAB_MESSAGES);
+
+  FM_GraphicsReportsTab(int groupTable, int settingsTable, const FXString &name, FM_ReportsPage *page, FXuint opts = 0);
   ~FM_GraphicsReportsTab() override;
 
   void restoreSettings(VELK_DB_NODE *db) override;
@@ -51,18 +68,6 @@ public:
   FF_Report2SettingsTree *getTree() const { return tree; }
   int getGroupTable() const { return groupTable; }
   int getSettingsTable() const { return settingsTable; }
-
-  long onCmdAddGroup(FXObject *, FXSelector, void *);
-  long onCmdEditGroup(FXObject *, FXSelector, void *);
-  long onCmdDeleteGroup(FXObject *, FXSelector, void *);
-  long onCmdAddSettings(FXObject *, FXSelector, void *);
-  long onCmdEditSettings(FXObject *, FXSelector, void *);
-  long onCmdDeleteSettings(FXObject *, FXSelector, void *);
-  long onCmdCreateReport(FXObject *, FXSelector, void *);
-  long onTreeChanged(FXObject *, FXSelector, void *);
-  long onTreeDoubleClicked(FXObject *, FXSelector, void *);
-  // The context menu opens on the release of the right button over the tree.
-  long onTreeRightButtonRelease(FXObject *, FXSelector, void *);
 
 private:
   // Stores s as a 10k-data record (added when adding, else written over its stored form)

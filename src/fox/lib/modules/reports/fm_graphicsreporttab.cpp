@@ -47,8 +47,8 @@ FXString newPictureFile(const FXString &folder) {
 FXIMPLEMENT(FM_GraphicsReportTab, FF_ModTabPage, nullptr, 0)
 
 FM_GraphicsReportTab::FM_GraphicsReportTab(int tableType, const BR_REPORT2_SETTINGS *settings, const FXString &name,
-                                           FM_ReportsPage *page, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_ModTabPage(name, page, opts, x, y, w, h), tableType(tableType), reportsPage(page) {
+                                           FM_ReportsPage *page, FXuint opts)
+    : FF_ModTabPage(name, page, opts), tableType(tableType), reportsPage(page) {
   FXASSERT(settings);
   setCloseable(true);
   this->settings.reset(BR_Report2_Settings_dup(settings));

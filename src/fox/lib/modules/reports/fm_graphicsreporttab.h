@@ -20,7 +20,7 @@ class FM_GraphicsReportTab : public FF_ModTabPage {
 public:
   // settings (not NULL) is copied; tableType is the settings table of its kind.
   FM_GraphicsReportTab(int tableType, const BR_REPORT2_SETTINGS *settings, const FXString &name, FM_ReportsPage *page,
-                       FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
+                       FXuint opts = 0);
   ~FM_GraphicsReportTab() override;
 
   // Renders the profile with the kind's renderer and shows the picture.

@@ -9,8 +9,4 @@ class FM_ReportsPage;
 class FM_Reports : public FF_PageModule<FM_ReportsPage> {
 public:
   explicit FM_Reports(FF_ModuleManager *manager);
-  ~FM_Reports() override;
-
-protected:
-  FM_ReportsPage *makePage(FXComposite *parent) override;
 };

@@ -9,8 +9,8 @@
 #include <modules/reports/fm_graphicsreporttab.h>
 #include <modules/reports/fm_reportkinds.h>
 
-FM_ReportsPage::FM_ReportsPage(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_ModTabBook(module, parent, opts, x, y, w, h) {
+FM_ReportsPage::FM_ReportsPage(FF_Module *module, FXComposite *parent, FXuint opts)
+    : FF_ModTabBook(module, parent, opts) {
   for (size_t i = 0; i < ARRAYNUMBER(kFM_ReportKinds); i++) {
     const FM_ReportKind &kind = kFM_ReportKinds[i];
     createTabItem(FF_Tr(kind.tabTitle), false);

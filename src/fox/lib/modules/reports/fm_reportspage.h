@@ -9,8 +9,7 @@ class FM_GraphicsReportsTab;
 
 class FM_ReportsPage : public FF_ModTabBook {
 public:
-  FM_ReportsPage(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                 FXint h = 0);
+  FM_ReportsPage(FF_Module *module, FXComposite *parent, FXuint opts = 0);
   ~FM_ReportsPage() override;
 
   // Each adds a report tab showing a copy of s (the caller keeps s) and makes it current,

@@ -4,8 +4,5 @@
 #include <modules/shares/fm_sharespage.h>
 
 FM_Shares::FM_Shares(FF_ModuleManager *manager)
-    : FM_ShellModule(manager, FF_MODULE_ID_SHARES, FF_N_("Shares"), "shares", "shares") {}
-
-FF_ModTabBook *FM_Shares::makePage(FXComposite *parent) {
-  return new FM_SharesPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-}
+    : FM_ShellModule(manager, FF_MODULE_ID_SHARES, FF_N_("Shares"), "shares", "shares",
+                     ffMakeModulePage<FM_SharesPage, FF_ModTabBook>) {}

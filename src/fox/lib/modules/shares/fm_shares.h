@@ -7,7 +7,4 @@
 class FM_Shares : public FM_ShellModule {
 public:
   explicit FM_Shares(FF_ModuleManager *manager);
-
-protected:
-  FF_ModTabBook *makePage(FXComposite *parent) override;
 };

@@ -40,21 +40,7 @@ bool rebuildsOn(int tableType) {
 
 }  // namespace
 
-FXDEFMAP(FM_SharesMainTab) FM_SharesMainTabMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FM_SharesMainTab::ID_IMPORT_PRICES, FM_SharesMainTab::onCmdImportPrices),
-    FXMAPFUNC(SEL_COMMAND, FM_SharesMainTab::ID_IMPORT_TRADES, FM_SharesMainTab::onCmdImportTrades),
-    FXMAPFUNC(SEL_COMMAND, FM_SharesMainTab::ID_ADD_GROUP, FM_SharesMainTab::onCmdAddGroup),
-    FXMAPFUNC(SEL_COMMAND, FM_SharesMainTab::ID_EDIT_GROUP, FM_SharesMainTab::onCmdEditGroup),
-    FXMAPFUNC(SEL_COMMAND, FM_SharesMainTab::ID_DELETE_GROUP, FM_SharesMainTab::onCmdDeleteGroup),
-    FXMAPFUNC(SEL_COMMAND, FM_SharesMainTab::ID_ADD_SHARE, FM_SharesMainTab::onCmdAddShare),
-    FXMAPFUNC(SEL_COMMAND, FM_SharesMainTab::ID_EDIT_SHARE, FM_SharesMainTab::onCmdEditShare),
-    FXMAPFUNC(SEL_COMMAND, FM_SharesMainTab::ID_DELETE_SHARE, FM_SharesMainTab::onCmdDeleteShare),
-    FXMAPFUNC(SEL_CHANGED, FM_SharesMainTab::ID_TREE, FM_SharesMainTab::onTreeChanged),
-    FXMAPFUNC(SEL_DOUBLECLICKED, FM_SharesMainTab::ID_TREE, FM_SharesMainTab::onTreeDoubleClicked),
-    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_SharesMainTab::ID_TREE, FM_SharesMainTab::onTreeRightButtonPress),
-};
-
-FXIMPLEMENT(FM_SharesMainTab, FM_ShellTab, FM_SharesMainTabMap, ARRAYNUMBER(FM_SharesMainTabMap))
+FF_IMPLEMENT_MESSAGES(FM_SharesMainTab, FM_ShellTab, FM_SHARESMAINTAB_MESSAGES);
 
 FM_SharesMainTab::FM_SharesMainTab(const FXString &name, FM_SharesPage *book)
     : FM_ShellTab(name, book, "sharesMainTab", false) {
@@ -149,16 +135,6 @@ void FM_SharesMainTab::importFile(FM_ShareImportKind kind) {
   app->signalTableChanged(BE_BOOK_TABLE_TYPE_SHARE);
 }
 
-long FM_SharesMainTab::onCmdImportPrices(FXObject *, FXSelector, void *) {
-  importFile(FM_ShareImportKind::Prices);
-  return 1;
-}
-
-long FM_SharesMainTab::onCmdImportTrades(FXObject *, FXSelector, void *) {
-  importFile(FM_ShareImportKind::Trades);
-  return 1;
-}
-
 long FM_SharesMainTab::onCmdAddGroup(FXObject *, FXSelector, void *) {
   be::GroupPtr group(BE_Group_new());
   const GroupStore result = askAndAddGroup(group.get(), tree->getFirstSelectedGroup(), BE_BOOK_TABLE_TYPE_SHAREGROUP,
@@ -206,11 +182,6 @@ long FM_SharesMainTab::onCmdAddShare(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-long FM_SharesMainTab::onCmdEditShare(FXObject *, FXSelector, void *) {
-  editCurrentShare();
-  return 1;
-}
-
 void FM_SharesMainTab::editCurrentShare() {
   FF_App *app = getFFApp();
   BE_BOOK *book = getOpenBook();
@@ -240,11 +211,6 @@ uint32_t FM_SharesMainTab::currentShareId() const {
 }
 
 long FM_SharesMainTab::onTreeChanged(FXObject *, FXSelector, void *) { return 1; }
-
-long FM_SharesMainTab::onTreeDoubleClicked(FXObject *, FXSelector, void *) {
-  editCurrentShare();
-  return 1;
-}
 
 long FM_SharesMainTab::onTreeRightButtonPress(FXObject *, FXSelector, void *ptr) {
   const bool haveGroup = tree->getCurrentGroup() != nullptr;

@@ -9,6 +9,7 @@
 
 #include <engine/lib/book/be_group.h>
 #include <engine/lib/business/trade/be_share_info.h>
+#include <modules/ff_messages.h>
 #include <modules/shell/fm_shelltab.h>
 
 #include <modules/shares/fm_sharesimport.h>
@@ -32,6 +33,23 @@ public:
   };
   static_assert(ID_IMPORT_PRICES == 55 && ID_DELETE_SHARE == 62, "command ids of the shares tab");
 
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_SHARESMAINTAB_MESSAGES(on, also, range, call)                      \
+  call(SEL_COMMAND, ID_IMPORT_PRICES, importFile, FM_ShareImportKind::Prices) \
+  call(SEL_COMMAND, ID_IMPORT_TRADES, importFile, FM_ShareImportKind::Trades) \
+  on(SEL_COMMAND, ID_ADD_GROUP, onCmdAddGroup)                                \
+  on(SEL_COMMAND, ID_EDIT_GROUP, onCmdEditGroup)                              \
+  on(SEL_COMMAND, ID_DELETE_GROUP, onCmdDeleteGroup)                          \
+  on(SEL_COMMAND, ID_ADD_SHARE, onCmdAddShare)                                \
+  call(SEL_COMMAND, ID_EDIT_SHARE, editCurrentShare)                          \
+  on(SEL_COMMAND, ID_DELETE_SHARE, onCmdDeleteShare)                          \
+  on(SEL_CHANGED, ID_TREE, onTreeChanged)                                     \
+  call(SEL_DOUBLECLICKED, ID_TREE, editCurrentShare)                          \
+  on(SEL_RIGHTBUTTONPRESS, ID_TREE, onTreeRightButtonPress)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_SharesMainTab, FM_SHARESMAINTAB_MESSAGES);
+
   FM_SharesMainTab(const FXString &name, FM_SharesPage *book);
   ~FM_SharesMainTab() override;
 
@@ -48,18 +66,6 @@ public:
   const BE_SHAREINFO *getOverview() const { return overview.get(); }
   FXButton *getImportTradesButton() const { return importTradesButton; }
   FXButton *getImportPricesButton() const { return importPricesButton; }
-
-  long onCmdImportPrices(FXObject *, FXSelector, void *);
-  long onCmdImportTrades(FXObject *, FXSelector, void *);
-  long onCmdAddGroup(FXObject *, FXSelector, void *);
-  long onCmdEditGroup(FXObject *, FXSelector, void *);
-  long onCmdDeleteGroup(FXObject *, FXSelector, void *);
-  long onCmdAddShare(FXObject *, FXSelector, void *);
-  long onCmdEditShare(FXObject *, FXSelector, void *);
-  long onCmdDeleteShare(FXObject *, FXSelector, void *);
-  long onTreeChanged(FXObject *, FXSelector, void *);
-  long onTreeDoubleClicked(FXObject *, FXSelector, void *);
-  long onTreeRightButtonPress(FXObject *, FXSelector, void *);
 
 protected:
   void addColumns() override;

@@ -5,8 +5,7 @@
 
 FXIMPLEMENT(FM_SharesPage, FM_ShellPage, nullptr, 0)
 
-FM_SharesPage::FM_SharesPage(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FM_ShellPage(module, parent, opts, x, y, w, h) {
+FM_SharesPage::FM_SharesPage(FF_Module *module, FXComposite *parent, FXuint opts) : FM_ShellPage(module, parent, opts) {
   createTabItem(FF_Tr("Shares"), false);
   mainTab = new FM_SharesMainTab("sharesPage", this);
   addFirstTab(mainTab);

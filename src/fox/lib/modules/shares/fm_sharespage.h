@@ -10,8 +10,7 @@ class FM_SharesMainTab;
 class FM_SharesPage : public FM_ShellPage {
   FXX_DECLARE(FM_SharesPage)
 public:
-  FM_SharesPage(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                FXint h = 0);
+  FM_SharesPage(FF_Module *module, FXComposite *parent, FXuint opts = 0);
 
   FM_SharesMainTab *getMainTab() const { return mainTab; }
 

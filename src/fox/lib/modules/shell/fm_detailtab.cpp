@@ -1,12 +1,6 @@
 #include <modules/shell/fm_detailtab.h>
 
-FXDEFMAP(FM_DetailTab) FM_DetailTabMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FM_DetailTab::ID_ADD_RECORD, FM_DetailTab::onCmdAddRecord),
-    FXMAPFUNC(SEL_COMMAND, FM_DetailTab::ID_EDIT_RECORD, FM_DetailTab::onCmdEditRecord),
-    FXMAPFUNC(SEL_COMMAND, FM_DetailTab::ID_DELETE_RECORD, FM_DetailTab::onCmdDeleteRecord),
-};
-
-FXIMPLEMENT(FM_DetailTab, FM_ShellTab, FM_DetailTabMap, ARRAYNUMBER(FM_DetailTabMap))
+FF_IMPLEMENT_MESSAGES(FM_DetailTab, FM_ShellTab, FM_DETAILTAB_MESSAGES);
 
 FM_DetailTab::FM_DetailTab(const FXString &name, FM_ShellPage *book, const FXString &settingsGroup,
                            const FM_DetailTabKind &kind)

@@ -14,6 +14,7 @@
 
 #include <app/ff_dialogentries.h>
 #include <app/ff_tr.h>
+#include <modules/ff_messages.h>
 #include <modules/shell/fm_shelltab.h>
 
 // What a detail tab works on, and its words (keys; the pop-up entries name the dialogs too).
@@ -34,15 +35,20 @@ public:
   enum { ID_ADD_RECORD = FM_ShellTab::ID_FIRST_COMMAND, ID_EDIT_RECORD, ID_DELETE_RECORD, ID_LAST };
   static_assert(ID_ADD_RECORD == 55 && ID_DELETE_RECORD == 57, "command ids of the detail tabs");
 
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_DETAILTAB_MESSAGES(on, also, range, call)   \
+  on(SEL_COMMAND, ID_ADD_RECORD, onCmdAddRecord)       \
+  on(SEL_COMMAND, ID_EDIT_RECORD, onCmdEditRecord)     \
+  on(SEL_COMMAND, ID_DELETE_RECORD, onCmdDeleteRecord)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_DetailTab, FM_DETAILTAB_MESSAGES);
+
   // kind must outlive the tab (a constant of the tab's source).
   FM_DetailTab(const FXString &name, FM_ShellPage *book, const FXString &settingsGroup, const FM_DetailTabKind &kind);
 
   // Reloads on a change of every table (0), the records' table or the one more table.
   void tableChanged(int tableType) override;
-
-  long onCmdAddRecord(FXObject *, FXSelector, void *);
-  long onCmdEditRecord(FXObject *, FXSelector, void *);
-  long onCmdDeleteRecord(FXObject *, FXSelector, void *);
 
 protected:
   bool reloadsOnRestore() const override { return true; }

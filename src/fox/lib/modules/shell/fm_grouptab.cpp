@@ -5,16 +5,7 @@
 #include <app/ff_app.h>
 #include <views/ff_grouptree.h>
 
-FXDEFMAP(FM_GroupTab) FM_GroupTabMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FM_GroupTab::ID_ADD_GROUP, FM_GroupTab::onCmdAddGroup),
-    FXMAPFUNC(SEL_COMMAND, FM_GroupTab::ID_EDIT_GROUP, FM_GroupTab::onCmdEditGroup),
-    FXMAPFUNC(SEL_COMMAND, FM_GroupTab::ID_DELETE_GROUP, FM_GroupTab::onCmdDeleteGroup),
-    FXMAPFUNC(SEL_COMMAND, FM_GroupTab::ID_ADD_OBJECT, FM_GroupTab::onCmdAddObject),
-    FXMAPFUNC(SEL_COMMAND, FM_GroupTab::ID_EDIT_OBJECT, FM_GroupTab::onCmdEditObject),
-    FXMAPFUNC(SEL_COMMAND, FM_GroupTab::ID_DELETE_OBJECT, FM_GroupTab::onCmdDeleteObject),
-};
-
-FXIMPLEMENT(FM_GroupTab, FM_ShellTab, FM_GroupTabMap, ARRAYNUMBER(FM_GroupTabMap))
+FF_IMPLEMENT_MESSAGES(FM_GroupTab, FM_ShellTab, FM_GROUPTAB_MESSAGES);
 
 FM_GroupTab::FM_GroupTab(const FXString &name, FM_ShellPage *book, const FXString &settingsGroup,
                          const FM_GroupTabKind &kind)

@@ -18,6 +18,7 @@
 
 #include <app/ff_dialogentries.h>
 #include <app/ff_tr.h>
+#include <modules/ff_messages.h>
 #include <modules/shell/fm_shellrebuild.h>
 #include <modules/shell/fm_shelltab.h>
 
@@ -54,18 +55,23 @@ public:
   };
   static_assert(ID_ADD_GROUP == 55 && ID_DELETE_OBJECT == 60, "command ids of the group tabs");
 
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_GROUPTAB_MESSAGES(on, also, range, call)    \
+  on(SEL_COMMAND, ID_ADD_GROUP, onCmdAddGroup)         \
+  on(SEL_COMMAND, ID_EDIT_GROUP, onCmdEditGroup)       \
+  on(SEL_COMMAND, ID_DELETE_GROUP, onCmdDeleteGroup)   \
+  on(SEL_COMMAND, ID_ADD_OBJECT, onCmdAddObject)       \
+  on(SEL_COMMAND, ID_EDIT_OBJECT, onCmdEditObject)     \
+  on(SEL_COMMAND, ID_DELETE_OBJECT, onCmdDeleteObject)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_GroupTab, FM_GROUPTAB_MESSAGES);
+
   // kind must outlive the tab (a constant of the tab's source).
   FM_GroupTab(const FXString &name, FM_ShellPage *book, const FXString &settingsGroup, const FM_GroupTabKind &kind);
 
   // Rebuilds on a change of every table (0), the objects or their groups.
   void tableChanged(int tableType) override;
-
-  long onCmdAddGroup(FXObject *, FXSelector, void *);
-  long onCmdEditGroup(FXObject *, FXSelector, void *);
-  long onCmdDeleteGroup(FXObject *, FXSelector, void *);
-  long onCmdAddObject(FXObject *, FXSelector, void *);
-  long onCmdEditObject(FXObject *, FXSelector, void *);
-  long onCmdDeleteObject(FXObject *, FXSelector, void *);
 
 protected:
   // Remembers the tab's tree (made with ffShellTreeOptions) as setTree does, and the

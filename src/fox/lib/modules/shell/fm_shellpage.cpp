@@ -10,12 +10,11 @@
 
 FXIMPLEMENT(FM_ShellPage, FF_ModTabBook, nullptr, 0)
 
-FM_ShellPage::FM_ShellPage(FF_Module *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_ModTabBook(module, parent, opts, x, y, w, h) {}
+FM_ShellPage::FM_ShellPage(FF_Module *module, FXComposite *parent, FXuint opts) : FF_ModTabBook(module, parent, opts) {}
 
 FM_ShellPage::FM_ShellPage(FF_Module *module, FXComposite *parent, FXuint opts, const char *titleKey,
                            const std::function<FF_ModTabPage *(FM_ShellPage *book)> &makeFirstTab)
-    : FF_ModTabBook(module, parent, opts, 0, 0, 0, 0) {
+    : FF_ModTabBook(module, parent, opts) {
   createTabItem(FF_Tr(titleKey), false);
   firstTab = makeFirstTab(this);
   addFirstTab(firstTab);

@@ -14,8 +14,7 @@ class FF_ModTabPage;
 class FM_ShellPage : public FF_ModTabBook {
   FXX_DECLARE(FM_ShellPage)
 public:
-  FM_ShellPage(FF_Module *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-               FXint h = 0);
+  FM_ShellPage(FF_Module *module, FXComposite *parent, FXuint opts = 0);
   // With the fixed first tab made by makeFirstTab (a page of this book) under the tab item
   // titled with the translated titleKey.
   FM_ShellPage(FF_Module *module, FXComposite *parent, FXuint opts, const char *titleKey,

@@ -6,24 +6,17 @@
 #include <velkano/logger.h>
 #include <widgora/app.h>
 #include <widgora/basetree.h>
-#include <widgora/popup.h>
 
 #include <app/ff_app.h>
 #include <app/ff_dialogconfig.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
-#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
+#include <modules/ff_modulesettings.h>
 #include <modules/shell/fm_shellpage.h>
 #include <views/ff_grouptree.h>
 
-FXDEFMAP(FM_ShellTab) FM_ShellTabMap[] = {
-    FXMAPFUNC(SEL_CHANGED, FM_ShellTab::ID_TREE, FM_ShellTab::onTreeChanged),
-    FXMAPFUNC(SEL_DOUBLECLICKED, FM_ShellTab::ID_TREE, FM_ShellTab::onTreeDoubleClicked),
-    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_ShellTab::ID_TREE, FM_ShellTab::onTreeRightButtonPress),
-};
-
-FXIMPLEMENT(FM_ShellTab, FF_ModTabPage, FM_ShellTabMap, ARRAYNUMBER(FM_ShellTabMap))
+FF_IMPLEMENT_MESSAGES(FM_ShellTab, FF_ModTabPage, FM_SHELLTAB_MESSAGES);
 
 FXuint ffShellTreeOptions() {
   return FXuint(LAYOUT_SIDE_LEFT) | LAYOUT_FILL_X | LAYOUT_FILL_Y | FRAME_SUNKEN | FRAME_THICK |
@@ -56,18 +49,13 @@ void FM_ShellTab::setTree(FXFoldingList *tree) {
 void FM_ShellTab::restoreSettings(VELK_DB_NODE *db) {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Init");
   if (treeWidget->getNumHeaders() == 0) addColumns();
-  VELK_DB_NODE *group = db ? VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, settingsGroup.text()) : nullptr;
-  ffRestoreHeaders(treeWidget, group, kFF_HeaderConfigKeys);
+  ffRestorePageLayout(treeWidget, db, settingsGroup.text());
   if (reloadsOnRestore()) reload();
 }
 
 void FM_ShellTab::storeSettings(VELK_DB_NODE *db) {
   VELK_LOG_INFO(FF_LOG_DOMAIN, "Fini");
-  if (db == nullptr) return;
-  VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_OVERWRITE_GROUPS, settingsGroup.text());
-  if (group == nullptr) return;
-  VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
-  ffStoreHeaders(treeWidget, group, kFF_HeaderConfigKeys);
+  ffStorePageLayout(treeWidget, db, settingsGroup.text());
 }
 
 void FM_ShellTab::addColumns() {}
@@ -104,18 +92,7 @@ BE_BOOK *FM_ShellTab::getOpenBook() const {
 }
 
 void FM_ShellTab::runPopup(const FXEvent *event, std::initializer_list<FM_MenuEntry> entries) {
-  if (event == nullptr || event->moved) return;
-  FXMenuPane pane(this);
-  for (const FM_MenuEntry &e : entries) {
-    if (e.label == nullptr) {
-      new FXMenuSeparator(&pane);
-      continue;
-    }
-    ffMenuCommand(&pane, e.label, this, e.id, e.enabled);
-  }
-  new FXMenuSeparator(&pane);
-  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
-  FXXRunPopup(&pane, event->root_x, event->root_y);
+  ffRunPopup(this, this, event, entries);
 }
 
 FM_ShellTab::GroupStore FM_ShellTab::askAndAddGroup(BE_GROUP *group, const BE_GROUP *parent, int groupTable,

@@ -8,25 +8,29 @@
 
 #include <initializer_list>
 
+#include <modules/ff_messages.h>
 #include <modules/ff_modtabpage.h>
+#include <modules/ff_popupmenu.h>
 
 class FF_App;
 class FF_GroupTree;
 class FM_ShellPage;
 typedef struct BE_GROUP BE_GROUP;
 
-// One entry of a tab's pop-up menu: label NULL makes a separator.
-struct FM_MenuEntry {
-  const char *label;
-  FXSelector id;
-  bool enabled;
-};
-
 class FM_ShellTab : public FF_ModTabPage {
   FXX_DECLARE(FM_ShellTab)
 public:
   enum { ID_TREE = FF_ModTabPage::ID_LAST, ID_FIRST_COMMAND, ID_LAST };
   static_assert(ID_TREE == 54 && ID_FIRST_COMMAND == 55, "the tree's id and the first command id of the tabs");
+
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_SHELLTAB_MESSAGES(on, also, range, call)         \
+  on(SEL_CHANGED, ID_TREE, onTreeChanged)                   \
+  on(SEL_DOUBLECLICKED, ID_TREE, onTreeDoubleClicked)       \
+  on(SEL_RIGHTBUTTONPRESS, ID_TREE, onTreeRightButtonPress)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_ShellTab, FM_SHELLTAB_MESSAGES);
 
   // settingsGroup: the sub-group of the module's settings that keeps the layout.
   FM_ShellTab(const FXString &name, FM_ShellPage *book, const FXString &settingsGroup, bool closeable);
@@ -42,10 +46,6 @@ public:
   void bookClosing() override;
   void bookClosed() override;
   void spareEvent() override;
-
-  long onTreeChanged(FXObject *, FXSelector, void *);
-  long onTreeDoubleClicked(FXObject *, FXSelector, void *);
-  long onTreeRightButtonPress(FXObject *, FXSelector, void *);
 
   FM_ShellPage *getShellPage() const;
   FXFoldingList *getTreeWidget() const { return treeWidget; }

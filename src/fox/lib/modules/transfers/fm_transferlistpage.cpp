@@ -13,6 +13,7 @@
 #include <app/ff_dialogconfig.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <modules/ff_modulesettings.h>
 #include <modules/transfers/fm_transfers.h>
 #include <views/ff_transfertree.h>
 
@@ -35,7 +36,7 @@ std::vector<BE_STATEMENT *> selectedTransfers(const FF_TransferTree *tree) {
 
 }  // namespace
 
-FXIMPLEMENT_ABSTRACT(FM_TransferListPage, FF_ModTabPage, nullptr, 0)
+FF_IMPLEMENT_ABSTRACT_MESSAGES(FM_TransferListPage, FF_ModTabPage, FM_TRANSFERLISTPAGE_MESSAGES);
 
 FM_TransferListPage::FM_TransferListPage(const FXString &name, FF_ModTabBook *book, FXuint opts,
                                          const char *settingsGroup, FXSelector filterId,
@@ -61,21 +62,16 @@ FM_TransferListPage::FM_TransferListPage(const FXString &name, FF_ModTabBook *bo
 
 FM_TransferListPage::~FM_TransferListPage() = default;
 
-FXButton *FM_TransferListPage::addButton(const char *text, FXSelector id) {
-  return new FXButton(buttonFrame, FF_Tr(text), nullptr, this, id, BUTTON_NORMAL | LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2,
-                      2);
+FXButton *FM_TransferListPage::addButton(const char *text, FXSelector id, bool forTransfers) {
+  auto *button =
+      new FXButton(buttonFrame, FF_Tr(text), nullptr, this, id, BUTTON_NORMAL | LAYOUT_FILL_X, 0, 0, 0, 0, 2, 2, 2, 2);
+  if (forTransfers) transferButtons.push_back(button);
+  return button;
 }
 
-void FM_TransferListPage::restoreSettings(VELK_DB_NODE *db) {
-  ffRestoreHeaders(tree, VELK_DB_GetGroup(db, VELK_DB_FLAGS_PATHMUSTEXIST, settingsGroup), kFF_HeaderConfigKeys);
-}
+void FM_TransferListPage::restoreSettings(VELK_DB_NODE *db) { ffRestorePageLayout(tree, db, settingsGroup); }
 
-void FM_TransferListPage::storeSettings(VELK_DB_NODE *db) {
-  VELK_DB_NODE *group = VELK_DB_GetGroup(db, VELK_DB_FLAGS_OVERWRITE_GROUPS, settingsGroup);
-  if (group == nullptr) return;
-  VELK_DB_SetIntValue(group, VELK_DB_FLAGS_OVERWRITE_VARS, kFF_HeaderConfigKeys.sortByColumn, -1);
-  ffStoreHeaders(tree, group, kFF_HeaderConfigKeys);
-}
+void FM_TransferListPage::storeSettings(VELK_DB_NODE *db) { ffStorePageLayout(tree, db, settingsGroup); }
 
 void FM_TransferListPage::bookClosing() {
   tree->clearItems();
@@ -161,15 +157,17 @@ void FM_TransferListPage::rebuild() {
   }
 }
 
-void FM_TransferListPage::enableForTransferItem(const FXFoldingItem *item, std::initializer_list<FXButton *> buttons) {
-  if (item == nullptr) return;
+long FM_TransferListPage::onTreeChanged(FXObject *, FXSelector, void *ptr) {
+  const auto *item = static_cast<const FXFoldingItem *>(ptr);
+  if (item == nullptr) return 1;
   const bool transfer = dynamic_cast<const FF_TransferTreeItem *>(item) != nullptr;
-  for (FXButton *b : buttons) {
+  for (FXButton *b : transferButtons) {
     if (transfer)
       b->enable();
     else
       b->disable();
   }
+  return 1;
 }
 
 void FM_TransferListPage::refilter() {

@@ -11,6 +11,7 @@
 #include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_statement.h>
+#include <modules/ff_messages.h>
 #include <modules/ff_modtabpage.h>
 
 typedef struct BE_STATEMENT BE_STATEMENT;
@@ -25,6 +26,15 @@ public:
   // The tree's message id on every transfer page.
   enum { ID_TREE = FF_ModTabPage::ID_LAST };
   static_assert(ID_TREE == 54, "the tree of a transfer page has id 54");
+
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_TRANSFERLISTPAGE_MESSAGES(on, also, range, call)                                 \
+  /* The tree's change of current item: the buttons added for transfers are enabled when */ \
+  /* it is a transfer item and disabled for any other item; no item changes nothing. */     \
+  on(SEL_CHANGED, ID_TREE, onTreeChanged)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_TransferListPage, FM_TRANSFERLISTPAGE_MESSAGES);
 
   struct Column {
     int type;  // FF_TransferTree::ColumnType
@@ -67,7 +77,9 @@ protected:
   // Whether a reload also expands every item.
   virtual bool expandsOnReload() const { return true; }
 
-  FXButton *addButton(const char *text, FXSelector id);
+  // A button in the column beside the tree; forTransfers: enabled only while the current
+  // item is a transfer.
+  FXButton *addButton(const char *text, FXSelector id, bool forTransfers = false);
   FF_App *getFFApp() const;
   // The module's operations, or NULL when the page belongs to no transfers module.
   FM_Transfers *getTransfers() const;
@@ -75,9 +87,6 @@ protected:
   FXString searchText() const;
   // Shows the banking error box unless a book and a banking handle are there.
   bool haveBookAndBanking() const;
-  // The tree's change of current item: the buttons are enabled when it is a transfer item
-  // and disabled for any other item; no item changes nothing.
-  void enableForTransferItem(const FXFoldingItem *item, std::initializer_list<FXButton *> buttons);
 
   // Deletes the selected transfers of tableType in one edit after the user confirmed →
   // 0 (also after No or with nothing selected) or the failing step's code (shown). ids
@@ -95,4 +104,5 @@ private:
   const char *settingsGroup = nullptr;
   be::StatementListPtr bookRecords;  // as last read; NULL without book or after a failed read
   std::vector<int> reloadTables;
+  std::vector<FXButton *> transferButtons;
 };

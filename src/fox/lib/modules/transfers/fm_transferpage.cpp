@@ -8,9 +8,8 @@
 
 FXIMPLEMENT(FM_TransferPage, FF_ModTabBook, nullptr, 0)
 
-FM_TransferPage::FM_TransferPage(FM_Transfers *module, FXComposite *parent, FXuint opts, FXint x, FXint y, FXint w,
-                                 FXint h)
-    : FF_ModTabBook(module, parent, opts, x, y, w, h) {
+FM_TransferPage::FM_TransferPage(FF_Module *module, FXComposite *parent, FXuint opts)
+    : FF_ModTabBook(module, parent, opts) {
   createTabItem(FF_Tr("Transfers|Planned"), false);
   plannedPage = new FM_TransferPlannedPage("plannedTransfersPage", this, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   addPage(plannedPage, false);

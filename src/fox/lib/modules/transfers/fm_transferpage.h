@@ -6,7 +6,6 @@
 
 #include <modules/ff_modtabbook.h>
 
-class FM_Transfers;
 class FM_TransferPlannedPage;
 class FM_TransferStmPage;
 class FM_TransferStoPage;
@@ -16,8 +15,7 @@ class FM_TransferPage : public FF_ModTabBook {
 public:
   enum { TAB_PLANNED = 0, TAB_TRANSFERS, TAB_STANDING_ORDERS };
 
-  FM_TransferPage(FM_Transfers *module, FXComposite *parent, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                  FXint h = 0);
+  FM_TransferPage(FF_Module *module, FXComposite *parent, FXuint opts = 0);
   ~FM_TransferPage() override;
 
   // The pages read and write their sub-groups of the module's group directly; no list of

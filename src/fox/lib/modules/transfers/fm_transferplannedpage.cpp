@@ -5,29 +5,16 @@
 #include <velkano/date.h>
 #include <velkano/holders.h>
 #include <velkano/logger.h>
-#include <widgora/popup.h>
 
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
-#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
+#include <modules/ff_popupmenu.h>
 #include <modules/transfers/fm_transferrules.h>
 #include <modules/transfers/fm_transfers.h>
 #include <views/ff_transfertree.h>
 
-FXDEFMAP(FM_TransferPlannedPage) FM_TransferPlannedPageMap[] = {
-    FXMAPFUNC(SEL_CHANGED, FM_TransferPlannedPage::ID_TREE, FM_TransferPlannedPage::onTreeChanged),
-    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_TransferPlannedPage::ID_TREE, FM_TransferPlannedPage::onTreeRightBtnPress),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferPlannedPage::ID_NEW_INTERNAL, FM_TransferPlannedPage::onCmdNew),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferPlannedPage::ID_NEW_SEPA, FM_TransferPlannedPage::onCmdNew),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferPlannedPage::ID_DELETE, FM_TransferPlannedPage::onCmdDelete),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferPlannedPage::ID_EDIT, FM_TransferPlannedPage::onCmdEdit),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferPlannedPage::ID_EXECUTE, FM_TransferPlannedPage::onCmdExecute),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferPlannedPage::ID_SAVE_TEMPLATE, FM_TransferPlannedPage::onCmdSaveTemplate),
-    FXMAPFUNC(SEL_CHANGED, FM_TransferPlannedPage::ID_FILTER, FM_TransferPlannedPage::onFilterChanged),
-};
-FXIMPLEMENT(FM_TransferPlannedPage, FM_TransferListPage, FM_TransferPlannedPageMap,
-            ARRAYNUMBER(FM_TransferPlannedPageMap))
+FF_IMPLEMENT_MESSAGES(FM_TransferPlannedPage, FM_TransferListPage, FM_TRANSFERPLANNEDPAGE_MESSAGES);
 
 FM_TransferPlannedPage::FM_TransferPlannedPage(const FXString &name, FF_ModTabBook *book, FXuint opts)
     : FM_TransferListPage(name, book, opts, "plannedTransferPage", ID_FILTER,
@@ -38,8 +25,8 @@ FM_TransferPlannedPage::FM_TransferPlannedPage(const FXString &name, FF_ModTabBo
                           {BE_BOOK_TABLE_TYPE_BANKTRANSFERPLANNED}) {
   addButton(FF_N_("New SEPA Transfer"), ID_NEW_SEPA);
   addButton(FF_N_("New Internal Transfer"), ID_NEW_INTERNAL);
-  editButton = addButton(FF_N_("Edit Transfer"), ID_EDIT);
-  executeButton = addButton(FF_N_("Execute Transfer"), ID_EXECUTE);
+  editButton = addButton(FF_N_("Edit Transfer"), ID_EDIT, true);
+  executeButton = addButton(FF_N_("Execute Transfer"), ID_EXECUTE, true);
 }
 
 FM_TransferPlannedPage::~FM_TransferPlannedPage() = default;
@@ -106,61 +93,24 @@ int FM_TransferPlannedPage::copyTransferToTable(const BE_STATEMENT *transfer, in
   return copyToTable(transfer, tableType, false);
 }
 
-long FM_TransferPlannedPage::onTreeChanged(FXObject *, FXSelector, void *ptr) {
-  enableForTransferItem(static_cast<FXFoldingItem *>(ptr), {editButton, executeButton});
-  return 1;
-}
-
 long FM_TransferPlannedPage::onTreeRightBtnPress(FXObject *, FXSelector, void *ptr) {
   auto *event = static_cast<FXEvent *>(ptr);
   if (event == nullptr || event->moved) return 0;
   const bool haveTransfer = tree->getCurrentTransfer() != nullptr;
-  FXMenuPane pane(this);
-  auto entry = [&](const char *text, FXSelector id, bool needsTransfer) {
-    ffMenuCommand(&pane, text, this, id, !needsTransfer || haveTransfer);
-  };
-  entry("New SEPA Transfer", ID_NEW_SEPA, false);
-  entry("New Internal Transfer", ID_NEW_INTERNAL, false);
-  new FXMenuSeparator(&pane);
-  entry("Edit transfer", ID_EDIT, true);
-  entry("Execute transfer", ID_EXECUTE, true);
-  entry("Delete transfer(s)", ID_DELETE, true);
-  new FXMenuSeparator(&pane);
-  entry("Save as template", ID_SAVE_TEMPLATE, true);
-  new FXMenuSeparator(&pane);
-  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
-  FXXRunPopup(&pane, event->root_x, event->root_y);
-  return 1;
-}
-
-long FM_TransferPlannedPage::onCmdNew(FXObject *, FXSelector sel, void *) {
-  createPlannedTransfer(FXSELID(sel) == ID_NEW_SEPA ? BE_STATEMENT_FLAGS_JOB_SEPATRANSFER
-                                                    : BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER);
-  return 1;
-}
-
-long FM_TransferPlannedPage::onCmdDelete(FXObject *, FXSelector, void *) {
-  deleteSelectedTransfers();
-  return 1;
-}
-
-long FM_TransferPlannedPage::onCmdEdit(FXObject *, FXSelector, void *) {
-  editCurrentTransfer();
-  return 1;
-}
-
-long FM_TransferPlannedPage::onCmdExecute(FXObject *, FXSelector, void *) {
-  executeCurrentTransfer();
+  ffRunPopup(this, this, event,
+             {{"New SEPA Transfer", ID_NEW_SEPA, true},
+              {"New Internal Transfer", ID_NEW_INTERNAL, true},
+              {nullptr, 0, false},
+              {"Edit transfer", ID_EDIT, haveTransfer},
+              {"Execute transfer", ID_EXECUTE, haveTransfer},
+              {"Delete transfer(s)", ID_DELETE, haveTransfer},
+              {nullptr, 0, false},
+              {"Save as template", ID_SAVE_TEMPLATE, haveTransfer}});
   return 1;
 }
 
 long FM_TransferPlannedPage::onCmdSaveTemplate(FXObject *, FXSelector, void *) {
   if (const BE_STATEMENT *current = tree->getCurrentTransfer())
     copyTransferToTable(current, BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
-  return 1;
-}
-
-long FM_TransferPlannedPage::onFilterChanged(FXObject *, FXSelector, void *) {
-  rebuild();
   return 1;
 }

@@ -5,6 +5,7 @@
 // deletes planned transfers, and saves one as a template.
 #include <widgora/foxclass.h>
 
+#include <modules/ff_messages.h>
 #include <modules/transfers/fm_transferlistpage.h>
 
 class FM_TransferPlannedPage : public FM_TransferListPage {
@@ -23,6 +24,20 @@ public:
   static_assert(ID_NEW_INTERNAL == 55 && ID_EXECUTE == 59 && ID_SAVE_TEMPLATE == 60 && ID_FILTER == 61,
                 "message ids of the planned transfers page");
 
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_TRANSFERPLANNEDPAGE_MESSAGES(on, also, range, call)                                       \
+  on(SEL_RIGHTBUTTONPRESS, ID_TREE, onTreeRightBtnPress)                                             \
+  call(SEL_COMMAND, ID_NEW_INTERNAL, createPlannedTransfer, BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER) \
+  call(SEL_COMMAND, ID_NEW_SEPA, createPlannedTransfer, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER)         \
+  call(SEL_COMMAND, ID_DELETE, deleteSelectedTransfers)                                              \
+  call(SEL_COMMAND, ID_EDIT, editCurrentTransfer)                                                    \
+  call(SEL_COMMAND, ID_EXECUTE, executeCurrentTransfer)                                              \
+  on(SEL_COMMAND, ID_SAVE_TEMPLATE, onCmdSaveTemplate)                                               \
+  call(SEL_CHANGED, ID_FILTER, rebuild)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_TransferPlannedPage, FM_TRANSFERPLANNEDPAGE_MESSAGES);
+
   FM_TransferPlannedPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0);
   ~FM_TransferPlannedPage() override;
 
@@ -37,15 +52,6 @@ public:
 
   FXButton *getEditButton() const { return editButton; }
   FXButton *getExecuteButton() const { return executeButton; }
-
-  long onTreeChanged(FXObject *, FXSelector, void *);
-  long onTreeRightBtnPress(FXObject *, FXSelector, void *);
-  long onCmdNew(FXObject *, FXSelector, void *);
-  long onCmdDelete(FXObject *, FXSelector, void *);
-  long onCmdEdit(FXObject *, FXSelector, void *);
-  long onCmdExecute(FXObject *, FXSelector, void *);
-  long onCmdSaveTemplate(FXObject *, FXSelector, void *);
-  long onFilterChanged(FXObject *, FXSelector, void *);
 
 protected:
   int readStatements(BE_STATEMENT_LIST *list) override;

@@ -86,18 +86,9 @@ FXDEFMAP(FM_Transfers) FM_TransfersMap[] = {
 FXIMPLEMENT(FM_Transfers, FF_Module, FM_TransfersMap, ARRAYNUMBER(FM_TransfersMap))
 
 FM_Transfers::FM_Transfers(FF_ModuleManager *manager)
-    : FF_PageModule(manager, FF_MODULE_ID_TRANSFERS, FF_Tr("TRANSFERS|Payments"), "transfers") {
-  if (FF_App *app = getApp()) {
-    icon = app->getIcon("transfers");
-    if (icon) icon->create();
-  }
-}
+    : FF_PageModule(manager, FF_MODULE_ID_TRANSFERS, FF_Tr("TRANSFERS|Payments"), "transfers", "transfers") {}
 
 FM_Transfers::~FM_Transfers() = default;
-
-FM_TransferPage *FM_Transfers::makePage(FXComposite *parent) {
-  return new FM_TransferPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-}
 
 void FM_Transfers::addStatementMenuEntries(FXObject *, FXMenuPane *pane, const BE_STATEMENT *statement) {
   auto *entry =

@@ -51,9 +51,6 @@ private:
   bool haveBookAndBanking(FXWindow *owner) const;
   // Stores a planned transfer and broadcasts its table → false after a shown failure.
   bool addPlannedTransfer(FXWindow *owner, BE_STATEMENT *planned);
-
-protected:
-  FM_TransferPage *makePage(FXComposite *parent) override;
 };
 
 // Clears id, fiId, transferId, transactionId, groupId, category and dbId: the copy becomes a

@@ -41,21 +41,7 @@ const StatusEntry kStatusEntries[] = {
 
 }  // namespace
 
-FXDEFMAP(FM_TransferStmPage) FM_TransferStmPageMap[] = {
-    FXMAPFUNC(SEL_CHANGED, FM_TransferStmPage::ID_TREE, FM_TransferStmPage::onTreeChanged),
-    FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, FM_TransferStmPage::ID_TREE, FM_TransferStmPage::onTreeRightBtnRelease),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferStmPage::ID_NEW_INTERNAL, FM_TransferStmPage::onCmdNewTransfer),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferStmPage::ID_NEW_SEPA, FM_TransferStmPage::onCmdNewTransfer),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferStmPage::ID_DELETE, FM_TransferStmPage::onCmdDelete),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferStmPage::ID_REPEAT, FM_TransferStmPage::onCmdRepeat),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferStmPage::ID_SAVE_TEMPLATE, FM_TransferStmPage::onCmdSaveTemplate),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferStmPage::ID_RECONCILE, FM_TransferStmPage::onCmdReconcile),
-    FXMAPFUNC(SEL_CHANGED, FM_TransferStmPage::ID_FILTER, FM_TransferStmPage::onFilterChanged),
-    FXMAPFUNCS(SEL_COMMAND, FM_TransferStmPage::ID_STATUS_ACCEPTED, FM_TransferStmPage::ID_STATUS_RECONCILED,
-               FM_TransferStmPage::onCmdStatus),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferStmPage::ID_COPY_AS_PLANNED, FM_TransferStmPage::onCmdCopyAsPlanned),
-};
-FXIMPLEMENT(FM_TransferStmPage, FM_TransferListPage, FM_TransferStmPageMap, ARRAYNUMBER(FM_TransferStmPageMap))
+FF_IMPLEMENT_MESSAGES(FM_TransferStmPage, FM_TransferListPage, FM_TRANSFERSTMPAGE_MESSAGES);
 
 FM_TransferStmPage::FM_TransferStmPage(const FXString &name, FF_ModTabBook *book, FXuint opts)
     : FM_TransferListPage(name, book, opts, "transferPage", ID_FILTER,
@@ -71,7 +57,7 @@ FM_TransferStmPage::FM_TransferStmPage(const FXString &name, FF_ModTabBook *book
                           {BE_BOOK_TABLE_TYPE_BANKTRANSFER, BE_BOOK_TABLE_TYPE_BANKTRANSFERGROUP}) {
   addButton(FF_N_("New SEPA Transfer"), ID_NEW_SEPA);
   addButton(FF_N_("New Internal Transfer"), ID_NEW_INTERNAL);
-  repeatButton = addButton(FF_N_("Repeat Transfer"), ID_REPEAT);
+  repeatButton = addButton(FF_N_("Repeat Transfer"), ID_REPEAT, true);
   addButton(FF_N_("Copy As Planned Transfer"), ID_COPY_AS_PLANNED);
 }
 
@@ -196,11 +182,6 @@ int FM_TransferStmPage::reconcile() {
   return rv < 0 ? rv : 0;
 }
 
-long FM_TransferStmPage::onTreeChanged(FXObject *, FXSelector, void *ptr) {
-  enableForTransferItem(static_cast<FXFoldingItem *>(ptr), {repeatButton});
-  return 1;
-}
-
 long FM_TransferStmPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr) {
   auto *event = static_cast<FXEvent *>(ptr);
   if (event == nullptr || event->moved) return 1;
@@ -233,17 +214,6 @@ long FM_TransferStmPage::onTreeRightBtnRelease(FXObject *, FXSelector, void *ptr
   return 1;
 }
 
-long FM_TransferStmPage::onCmdNewTransfer(FXObject *, FXSelector sel, void *) {
-  createTransfer(FXSELID(sel) == ID_NEW_SEPA ? BE_STATEMENT_FLAGS_JOB_SEPATRANSFER
-                                             : BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER);
-  return 1;
-}
-
-long FM_TransferStmPage::onCmdDelete(FXObject *, FXSelector, void *) {
-  deleteSelectedTransfers();
-  return 1;
-}
-
 long FM_TransferStmPage::onCmdRepeat(FXObject *, FXSelector, void *) {
   const BE_STATEMENT *current = tree->getCurrentTransfer();
   FM_Transfers *module = getTransfers();
@@ -257,16 +227,6 @@ long FM_TransferStmPage::onCmdRepeat(FXObject *, FXSelector, void *) {
 long FM_TransferStmPage::onCmdSaveTemplate(FXObject *, FXSelector, void *) {
   if (const BE_STATEMENT *current = tree->getCurrentTransfer())
     copyTransferToTable(current, BE_BOOK_TABLE_TYPE_BANKTRANSFERTEMPLATE);
-  return 1;
-}
-
-long FM_TransferStmPage::onCmdReconcile(FXObject *, FXSelector, void *) {
-  reconcile();
-  return 1;
-}
-
-long FM_TransferStmPage::onFilterChanged(FXObject *, FXSelector, void *) {
-  refilter();
   return 1;
 }
 

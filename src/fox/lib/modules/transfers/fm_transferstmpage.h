@@ -6,6 +6,7 @@
 // statements.
 #include <widgora/foxclass.h>
 
+#include <modules/ff_messages.h>
 #include <modules/transfers/fm_transferlistpage.h>
 
 typedef struct VELK_DATE VELK_DATE;
@@ -37,6 +38,22 @@ public:
                     ID_COPY_AS_PLANNED == 69,
                 "message ids of the sent transfers page");
 
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_TRANSFERSTMPAGE_MESSAGES(on, also, range, call)                                    \
+  on(SEL_RIGHTBUTTONRELEASE, ID_TREE, onTreeRightBtnRelease)                                  \
+  call(SEL_COMMAND, ID_NEW_INTERNAL, createTransfer, BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER) \
+  call(SEL_COMMAND, ID_NEW_SEPA, createTransfer, BE_STATEMENT_FLAGS_JOB_SEPATRANSFER)         \
+  call(SEL_COMMAND, ID_DELETE, deleteSelectedTransfers)                                       \
+  on(SEL_COMMAND, ID_REPEAT, onCmdRepeat)                                                     \
+  on(SEL_COMMAND, ID_SAVE_TEMPLATE, onCmdSaveTemplate)                                        \
+  call(SEL_COMMAND, ID_RECONCILE, reconcile)                                                  \
+  call(SEL_CHANGED, ID_FILTER, refilter)                                                      \
+  range(SEL_COMMAND, ID_STATUS_ACCEPTED, ID_STATUS_RECONCILED, onCmdStatus)                   \
+  on(SEL_COMMAND, ID_COPY_AS_PLANNED, onCmdCopyAsPlanned)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_TransferStmPage, FM_TRANSFERSTMPAGE_MESSAGES);
+
   FM_TransferStmPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0);
   ~FM_TransferStmPage() override;
 
@@ -55,17 +72,6 @@ public:
   int reconcile();
 
   FXButton *getRepeatButton() const { return repeatButton; }
-
-  long onTreeChanged(FXObject *, FXSelector, void *);
-  long onTreeRightBtnRelease(FXObject *, FXSelector, void *);
-  long onCmdNewTransfer(FXObject *, FXSelector, void *);
-  long onCmdDelete(FXObject *, FXSelector, void *);
-  long onCmdRepeat(FXObject *, FXSelector, void *);
-  long onCmdSaveTemplate(FXObject *, FXSelector, void *);
-  long onCmdReconcile(FXObject *, FXSelector, void *);
-  long onFilterChanged(FXObject *, FXSelector, void *);
-  long onCmdStatus(FXObject *, FXSelector, void *);
-  long onCmdCopyAsPlanned(FXObject *, FXSelector, void *);
 
 protected:
   int readStatements(BE_STATEMENT_LIST *list) override;

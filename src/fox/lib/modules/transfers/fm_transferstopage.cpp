@@ -8,28 +8,19 @@
 #include <engine/lib/statements/be_stm_export.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
-#include <widgora/popup.h>
 #include <zentavo/banking.h>
 #include <zentavo/holders.h>
 
 #include <app/ff_app.h>
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
-#include <app/ff_menucommand.h>
 #include <app/ff_tr.h>
 #include <flows/ff_outbox.h>
+#include <modules/ff_popupmenu.h>
 #include <modules/transfers/fm_transferrules.h>
 #include <views/ff_transfertree.h>
 
-FXDEFMAP(FM_TransferStoPage) FM_TransferStoPageMap[] = {
-    FXMAPFUNC(SEL_CHANGED, FM_TransferStoPage::ID_TREE, FM_TransferStoPage::onTreeChanged),
-    FXMAPFUNC(SEL_RIGHTBUTTONPRESS, FM_TransferStoPage::ID_TREE, FM_TransferStoPage::onTreeRightBtnPress),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferStoPage::ID_CREATE, FM_TransferStoPage::onCmdCreate),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferStoPage::ID_MODIFY, FM_TransferStoPage::onCmdModify),
-    FXMAPFUNC(SEL_COMMAND, FM_TransferStoPage::ID_DELETE, FM_TransferStoPage::onCmdDelete),
-    FXMAPFUNC(SEL_CHANGED, FM_TransferStoPage::ID_FILTER, FM_TransferStoPage::onFilterChanged),
-};
-FXIMPLEMENT(FM_TransferStoPage, FM_TransferListPage, FM_TransferStoPageMap, ARRAYNUMBER(FM_TransferStoPageMap))
+FF_IMPLEMENT_MESSAGES(FM_TransferStoPage, FM_TransferListPage, FM_TRANSFERSTOPAGE_MESSAGES);
 
 FM_TransferStoPage::FM_TransferStoPage(const FXString &name, FF_ModTabBook *book, FXuint opts)
     : FM_TransferListPage(name, book, opts, "stoPage", ID_FILTER,
@@ -41,8 +32,8 @@ FM_TransferStoPage::FM_TransferStoPage(const FXString &name, FF_ModTabBook *book
                            {FF_TransferTree::COLUMN_LAST_UPDATE, 100}},
                           {BE_BOOK_TABLE_TYPE_BANKTRANSFER, BE_BOOK_TABLE_TYPE_STORECURRENCE}) {
   addButton(FF_N_("FM_TransferStoPage|Create Order"), ID_CREATE);
-  modifyButton = addButton(FF_N_("FM_TransferStoPage|Modify Order"), ID_MODIFY);
-  deleteButton = addButton(FF_N_("FM_TransferStoPage|Delete Order"), ID_DELETE);
+  modifyButton = addButton(FF_N_("FM_TransferStoPage|Modify Order"), ID_MODIFY, true);
+  deleteButton = addButton(FF_N_("FM_TransferStoPage|Delete Order"), ID_DELETE, true);
 }
 
 FM_TransferStoPage::~FM_TransferStoPage() = default;
@@ -200,28 +191,16 @@ int FM_TransferStoPage::deleteStandingOrder(const BE_STATEMENT *order) {
                      FF_N_("A request for deleting a standing order has been added to the outbox."));
 }
 
-long FM_TransferStoPage::onTreeChanged(FXObject *, FXSelector, void *ptr) {
-  enableForTransferItem(static_cast<FXFoldingItem *>(ptr), {modifyButton, deleteButton});
-  return 1;
-}
-
 long FM_TransferStoPage::onTreeRightBtnPress(FXObject *, FXSelector, void *ptr) {
   auto *event = static_cast<FXEvent *>(ptr);
   if (event == nullptr || event->moved) return 0;
   const bool haveOrder = tree->getCurrentTransfer() != nullptr;
-  FXMenuPane pane(this);
-  new FXMenuSeparator(&pane);
-  ffMenuCommand(&pane, "Create standing order", this, ID_CREATE);
-  new FXMenuSeparator(&pane);
-  auto *modify = ffMenuCommand(&pane, "Modify standing order", this, ID_MODIFY);
-  auto *remove = ffMenuCommand(&pane, "Delete standing order", this, ID_DELETE);
-  if (!haveOrder) {
-    modify->disable();
-    remove->disable();
-  }
-  new FXMenuSeparator(&pane);
-  ffMenuCommand(&pane, "Back", &pane, FXWindow::ID_UNPOST);
-  FXXRunPopup(&pane, event->root_x, event->root_y);
+  ffRunPopup(this, this, event,
+             {{nullptr, 0, false},
+              {"Create standing order", ID_CREATE, true},
+              {nullptr, 0, false},
+              {"Modify standing order", ID_MODIFY, haveOrder},
+              {"Delete standing order", ID_DELETE, haveOrder}});
   return 1;
 }
 
@@ -241,10 +220,5 @@ long FM_TransferStoPage::onCmdModify(FXObject *, FXSelector, void *) {
 
 long FM_TransferStoPage::onCmdDelete(FXObject *, FXSelector, void *) {
   if (const BE_STATEMENT *order = tree->getCurrentTransfer()) deleteStandingOrder(order);
-  return 1;
-}
-
-long FM_TransferStoPage::onFilterChanged(FXObject *, FXSelector, void *) {
-  refilter();
   return 1;
 }

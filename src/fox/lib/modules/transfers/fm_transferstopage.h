@@ -9,6 +9,7 @@
 #include <widgora/foxclass.h>
 
 #include <engine/lib/book/be_bankaccount.h>
+#include <modules/ff_messages.h>
 #include <modules/transfers/fm_transferlistpage.h>
 
 class FM_TransferStoPage : public FM_TransferListPage {
@@ -17,6 +18,17 @@ public:
   enum { ID_CREATE = FM_TransferListPage::ID_TREE + 1, ID_MODIFY, ID_DELETE, ID_FILTER, ID_LAST };
   static_assert(ID_CREATE == 55 && ID_MODIFY == 56 && ID_DELETE == 57 && ID_FILTER == 58,
                 "message ids of the standing orders page");
+
+  // The messages handled and their handlers (type, id, handler; modules/ff_messages.h).
+  // clang-format off
+#define FM_TRANSFERSTOPAGE_MESSAGES(on, also, range, call) \
+  on(SEL_RIGHTBUTTONPRESS, ID_TREE, onTreeRightBtnPress)   \
+  on(SEL_COMMAND, ID_CREATE, onCmdCreate)                  \
+  on(SEL_COMMAND, ID_MODIFY, onCmdModify)                  \
+  on(SEL_COMMAND, ID_DELETE, onCmdDelete)                  \
+  call(SEL_CHANGED, ID_FILTER, refilter)
+  // clang-format on
+  FF_DECLARE_MESSAGES(FM_TransferStoPage, FM_TRANSFERSTOPAGE_MESSAGES);
 
   FM_TransferStoPage(const FXString &name, FF_ModTabBook *book, FXuint opts = 0);
   ~FM_TransferStoPage() override;
@@ -37,13 +49,6 @@ public:
 
   FXButton *getModifyButton() const { return modifyButton; }
   FXButton *getDeleteButton() const { return deleteButton; }
-
-  long onTreeChanged(FXObject *, FXSelector, void *);
-  long onTreeRightBtnPress(FXObject *, FXSelector, void *);
-  long onCmdCreate(FXObject *, FXSelector, void *);
-  long onCmdModify(FXObject *, FXSelector, void *);
-  long onCmdDelete(FXObject *, FXSelector, void *);
-  long onFilterChanged(FXObject *, FXSelector, void *);
 
 protected:
   int readStatements(BE_STATEMENT_LIST *list) override;

@@ -4,8 +4,5 @@
 #include <modules/vehicles/fm_vehiclespage.h>
 
 FM_Vehicles::FM_Vehicles(FF_ModuleManager *manager)
-    : FM_ShellModule(manager, FF_MODULE_ID_VEHICLES, FF_N_("Vehicles"), "vehicles", "vehicles") {}
-
-FF_ModTabBook *FM_Vehicles::makePage(FXComposite *parent) {
-  return new FM_VehiclesPage(this, parent, LAYOUT_FILL_X | LAYOUT_FILL_Y);
-}
+    : FM_ShellModule(manager, FF_MODULE_ID_VEHICLES, FF_N_("Vehicles"), "vehicles", "vehicles",
+                     ffMakeModulePage<FM_VehiclesPage, FF_ModTabBook>) {}

@@ -6,7 +6,4 @@
 class FM_Vehicles : public FM_ShellModule {
 public:
   explicit FM_Vehicles(FF_ModuleManager *manager);
-
-protected:
-  FF_ModTabBook *makePage(FXComposite *parent) override;
 };
