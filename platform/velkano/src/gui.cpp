@@ -13,6 +13,7 @@
 #include <velkano/logger_hook.h>
 
 #include "callback_slot.h"
+#include "field_accessors.h"
 #include "gui_internal.h"
 
 VELK_INHERIT_FUNCTIONS(VELK_GUI)
@@ -139,25 +140,7 @@ void VELK_Gui_SetGui(VELK_GUI *gui) {
 
 VELK_GUI *VELK_Gui_GetGui(void) { return installedGui; }
 
-uint32_t VELK_Gui_GetFlags(const VELK_GUI *gui) {
-  VELK_ASSERT(gui);
-  return gui->flags;
-}
-
-void VELK_Gui_SetFlags(VELK_GUI *gui, uint32_t flags) {
-  VELK_ASSERT(gui);
-  gui->flags = flags;
-}
-
-void VELK_Gui_AddFlags(VELK_GUI *gui, uint32_t flags) {
-  VELK_ASSERT(gui);
-  gui->flags |= flags;
-}
-
-void VELK_Gui_SubFlags(VELK_GUI *gui, uint32_t flags) {
-  VELK_ASSERT(gui);
-  gui->flags &= ~flags;
-}
+VELK_FLAGS_ACCESSORS(VELK_Gui, VELK_GUI, flags)
 
 int VELK_Gui_SetCharSet(VELK_GUI *gui, const char *charSet) {
   VELK_ASSERT(gui);
