@@ -97,11 +97,4 @@ ZV_ACCOUNTSPEC *ZV_AccountSpec_fromDb(VELK_DB_NODE *group) {
 
 ZV_DEFINE_CHAIN_LIST(ZV_AccountSpec, ZV_ACCOUNTSPEC, ZV_ACCOUNTSPEC_LIST)
 
-ZV_ACCOUNTSPEC *ZV_AccountSpec_List_GetByUniqueId(const ZV_ACCOUNTSPEC_LIST *list, uint32_t id) {
-  if (list == nullptr)
-    return nullptr;
-  for (const auto &spec : list->entries)
-    if (spec->uniqueId == id)
-      return spec.get();
-  return nullptr;
-}
+ZV_DEFINE_CHAIN_LOOKUP(ZV_AccountSpec, ZV_ACCOUNTSPEC, ZV_ACCOUNTSPEC_LIST, UniqueId, uint32_t, uniqueId)

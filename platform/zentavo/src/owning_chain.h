@@ -53,6 +53,18 @@ private:
     return copy;                                    \
   }
 
+// Defines Prefix_List_GetByName: the listed item whose member key equals the value, or NULL
+// (also for a NULL list).
+#define ZV_DEFINE_CHAIN_LOOKUP(Prefix, Type, ListType, Name, T, key) \
+  Type *Prefix##_List_GetBy##Name(const ListType *list, T value) {   \
+    if (list == nullptr)                                             \
+      return nullptr;                                                \
+    for (const auto &item : list->entries)                           \
+      if (item->key == value)                                        \
+        return item.get();                                           \
+    return nullptr;                                                  \
+  }
+
 // Defines Prefix_List_new, _free (with the items), _Add (takes the item over; NULL list or
 // item ignored), _First, _Next and _GetCount for a list type that holds its items, each with
 // a member "next", in an OwningChain member "entries".

@@ -92,11 +92,4 @@ ZV_USER *ZV_User_fromDb(VELK_DB_NODE *group) {
 
 ZV_DEFINE_CHAIN_LIST(ZV_User, ZV_USER, ZV_USER_LIST)
 
-ZV_USER *ZV_User_List_GetByUniqueId(const ZV_USER_LIST *list, uint32_t id) {
-  if (list == nullptr)
-    return nullptr;
-  for (const auto &user : list->entries)
-    if (user->uniqueId == id)
-      return user.get();
-  return nullptr;
-}
+ZV_DEFINE_CHAIN_LOOKUP(ZV_User, ZV_USER, ZV_USER_LIST, UniqueId, uint32_t, uniqueId)
