@@ -111,20 +111,10 @@ void VELK_Gui_free(VELK_GUI *gui) {
   delete gui;
 }
 
-VELK_SLOT_SETTER(VELK_GUI_MESSAGEBOX_FN, VELK_Gui_SetMessageBoxFn, VELK_GUI, messageBoxFn)
-VELK_SLOT_SETTER(VELK_GUI_INPUTBOX_FN, VELK_Gui_SetInputBoxFn, VELK_GUI, inputBoxFn)
-VELK_SLOT_SETTER(VELK_GUI_PROGRESS_START_FN, VELK_Gui_SetProgressStartFn, VELK_GUI, progressStartFn)
-VELK_SLOT_SETTER(VELK_GUI_PROGRESS_ADVANCE_FN, VELK_Gui_SetProgressAdvanceFn, VELK_GUI,
-                 progressAdvanceFn)
-VELK_SLOT_SETTER(VELK_GUI_PROGRESS_LOG_FN, VELK_Gui_SetProgressLogFn, VELK_GUI, progressLogFn)
-VELK_SLOT_SETTER(VELK_GUI_PROGRESS_END_FN, VELK_Gui_SetProgressEndFn, VELK_GUI, progressEndFn)
-VELK_SLOT_SETTER(VELK_GUI_PRINT_FN, VELK_Gui_SetPrintFn, VELK_GUI, printFn)
-VELK_SLOT_SETTER(VELK_GUI_GETPASSWORD_FN, VELK_Gui_SetGetPasswordFn, VELK_GUI, getPasswordFn)
-VELK_SLOT_SETTER(VELK_GUI_SETPASSWORDSTATUS_FN, VELK_Gui_SetSetPasswordStatusFn, VELK_GUI,
-                 setPasswordStatusFn)
-VELK_SLOT_SETTER(VELK_GUI_CHECKCERT_FN, VELK_Gui_SetCheckCertFn, VELK_GUI, checkCertFn)
-VELK_SLOT_SETTER(VELK_GUI_LOG_HOOK_FN, VELK_Gui_SetLogHookFn, VELK_GUI, logHookFn)
-VELK_SLOT_SETTER(VELK_GUI_EXEC_DIALOG_FN, VELK_Gui_SetExecDialogFn, VELK_GUI, execDialogFn)
+// VELK_Gui_Set<Name> of every callback slot.
+#define VELK_GUI_SETTER(Fn, Name, member) VELK_SLOT_SETTER(Fn, VELK_Gui_Set##Name, VELK_GUI, member)
+VELK_GUI_CALLBACKS(VELK_GUI_SETTER)
+#undef VELK_GUI_SETTER
 
 void VELK_Gui_SetGui(VELK_GUI *gui) {
   installedGui = gui;
