@@ -39,12 +39,8 @@ private:
 // Defines Prefix_new, Prefix_free and Prefix_dup (a member-wise copy that is in no list;
 // NULL for NULL) for a record type that is copied as a whole.
 #define ZV_DEFINE_CHAIN_RECORD(Prefix, Type)        \
-  Type *Prefix##_new(void) {                        \
-    return new Type;                                \
-  }                                                 \
-  void Prefix##_free(Type *item) {                  \
-    delete item;                                    \
-  }                                                 \
+  Type *Prefix##_new(void) { return new Type; }     \
+  void Prefix##_free(Type *item) { delete item; }   \
   Type *Prefix##_dup(const Type *item) {            \
     if (item == nullptr)                            \
       return nullptr;                               \

@@ -64,15 +64,7 @@ auto typedField(const STV_OBJECT *object, int index, FromText fromText) -> declt
 }  // namespace
 
 int STV_Object_SetFieldDate(STV_OBJECT *object, int index, const VELK_DATE *date) {
-  Field *field = fieldAt(object, index);
-  if (!field)
-    return VELK_ERROR_INVALID;
-  if (!date) {
-    field->clear();
-    return 0;
-  }
-  field->setText(VELK_Date_GetString(date));
-  return 0;
+  return setTypedField(object, index, date, [](const VELK_DATE *d) { return std::string(VELK_Date_GetString(d)); });
 }
 
 int STV_Object_SetFieldValueText(STV_OBJECT *object, int index, const char *text) {
