@@ -51,8 +51,6 @@ void addAccounts(BE_BOOK *book, int count) {
   bench::check(edit.finish(), "end");
 }
 
-double msOf(const std::function<void()> &work) { return bench::secondsOf(work) * 1000.0; }
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -66,11 +64,7 @@ int main(int argc, char **argv) {
     be::BookPtr book(bench::createBook(home + "/book"));
     addAccounts(book.get(), count);
     FF_App app("Brindor", "Fenholt");
-    static char arg0[] = "bench_accountpicker";
-    static char *args[] = {arg0, nullptr};
-    int nargs = 1;
-    app.init(nargs, args, true);
-    init_theme(&app);
+    bench::initApp(&app, "bench_accountpicker");
     app.setBook(book.get());
     auto *picker = new FF_SelectAccount(static_cast<FXApp *>(&app), "Select an Account", 0);
     app.create();
@@ -82,11 +76,11 @@ int main(int argc, char **argv) {
     FXTextField *filter = picker->getFilterField();
     // Each typed letter and each deletion is one measurement, taken between two reads.
     for (const char *text : {"t", "tr", "tra", "trav", "travel 4", "travel 42", "b", "", "f", "fo", "food", ""}) {
-      reads.push_back(msOf([&] {
+      reads.push_back(bench::msOf([&] {
         be::AccountTreePtr tree(BE_Account_Tree_new());
         bench::check(BE_Book_ReadAccountTree(book.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, tree.get()), "read");
       }));
-      keys.push_back(msOf([&] {
+      keys.push_back(bench::msOf([&] {
         filter->setText(text);
         picker->handle(filter, FXSEL(SEL_CHANGED, FF_SelectAccount::ID_FILTER), (void *)text);
         bench::settle(&app);

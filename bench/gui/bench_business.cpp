@@ -122,19 +122,10 @@ int main(int argc, char **argv) {
     module->activate();
     FM_BusinessTaskPage *buys = module->getPage()->getBuysPage();
     bench::settle(&app);
-    pairs = bench::measurePairs(
-        [&] {
-          return bench::secondsOf([&] {
-            buys->tableChanged(BE_BOOK_TABLE_TYPE_JOB);
-            bench::settle(&app);
-          });
-        },
-        [&] {
-          return bench::secondsOf([&] {
-            be::TaskListPtr list(BE_Task_List_new());
-            bench::check(BE_Book_GetOpenTasks(book.get(), 1, list.get()), "open tasks");
-          });
-        });
+    pairs = ui.measureTableChanged(buys, BE_BOOK_TABLE_TYPE_JOB, [&] {
+      be::TaskListPtr list(BE_Task_List_new());
+      bench::check(BE_Book_GetOpenTasks(book.get(), 1, list.get()), "open tasks");
+    });
     rows = buys->getJobTree()->getNumItems();
     ui.close();
     bench::check(BE_Book_Close(book.get(), 0), "close");

@@ -30,12 +30,6 @@ namespace {
 
 constexpr int kRows = 100000;
 
-double msOf(const std::function<void()> &work) {
-  auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 class BenchTable : public FXXTable {
   FXDECLARE(BenchTable)
 protected:
@@ -59,7 +53,7 @@ FXIMPLEMENT(BenchTable, FXXTable, nullptr, 0)
 void benchTable(FXApp *app) {
   auto *win = new FXMainWindow(app, "table", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
   BenchTable *table = nullptr;
-  double fill = msOf([&] {
+  double fill = bench::msOf([&] {
     table = new BenchTable(win);
     for (const char *h : {"Date", "Partner / Purpose", "Amount", "Balance", "Value"}) table->addColumn(h, 150);
     table->setNumberOfRows(kRows);
@@ -69,7 +63,7 @@ void benchTable(FXApp *app) {
   });
   long firstAsked = table->asked;
   int pages = 0;
-  double scroll = msOf([&] {
+  double scroll = bench::msOf([&] {
     for (int row = 0; row < kRows; row += 20 * (table->getLastVisibleRow() - table->getFirstVisibleRow() + 1)) {
       table->makeRowVisible(row);
       bench::settle(app);
@@ -85,7 +79,7 @@ void benchTable(FXApp *app) {
 void benchTree(FXApp *app) {
   auto *win = new FXMainWindow(app, "tree", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
   FXXBaseTree *tree = nullptr;
-  double fill = msOf([&] {
+  double fill = bench::msOf([&] {
     tree = new FXXBaseTree(win, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y | FOLDINGLIST_SHOWS_BOXES);
     tree->appendHeader("Name", nullptr, 300);
     tree->appendHeader("Count", nullptr, 100);
@@ -105,13 +99,13 @@ void benchTree(FXApp *app) {
     win->show(PLACEMENT_DEFAULT);
     bench::settle(app);
   });
-  double sort = msOf([&] {
+  double sort = bench::msOf([&] {
     tree->setHeaderArrowDir(0, 1);
     tree->sortByGuiSettings();
     bench::settle(app);
   });
   int pages = 0;
-  double scroll = msOf([&] {
+  double scroll = bench::msOf([&] {
     for (int y = 0; y < tree->getContentHeight(); y += 20 * tree->getViewportHeight()) {
       tree->setPosition(0, -y);
       bench::settle(app);
@@ -160,10 +154,10 @@ void benchHtml(FXApp *app) {
   const std::string text = twentyPages();
   widgora::HtmlContext html(app, nullptr);
   html.setText(text.c_str());
-  double first = msOf([&] { html.layout(700, 0); });
+  double first = bench::msOf([&] { html.layout(700, 0); });
   const int height = html.getHeight();
   constexpr int kRuns = 20;
-  double again = msOf([&] {
+  double again = bench::msOf([&] {
     for (int i = 0; i < kRuns; i++) html.layout(600 + i * 10, 0);
   });
   std::printf("HTML text of 20 pages (%zu bytes): first layout %.1f ms (%d pixels high), "
@@ -174,21 +168,15 @@ void benchHtml(FXApp *app) {
 
 int main() {
   const double loadFirst = bench::loadAverage();
-  pid_t server = 0;
-  if (!getenv("DISPLAY") || !*getenv("DISPLAY")) server = bench::startServer();
   {
+    bench::PrivateDisplay display;
     FXXApp app("BrindorBench", "BrindorBench");
-    static char arg0[] = "bench_gui";
-    static char *argv[] = {arg0, nullptr};
-    int argc = 1;
-    app.init(argc, argv, true);
-    init_theme(&app);
+    bench::initApp(&app, "bench_gui");
     app.create();
     benchTable(&app);
     benchTree(&app);
     benchHtml(&app);
   }
-  bench::stopServer(server);
   std::printf("%s while measured\n", bench::loadText(loadFirst, bench::loadAverage()).c_str());
   return 0;
 }

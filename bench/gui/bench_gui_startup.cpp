@@ -252,12 +252,10 @@ int main(int argc, char **argv) {
   const std::string home = tmpl;
   setenv("BRINDOR_HOME", home.c_str(), 1);
   setenv("ZENTAVO_HOME", (home + "/zentavo").c_str(), 1);
-  pid_t server = 0;
-  if (!getenv("DISPLAY") || !*getenv("DISPLAY")) server = bench::startServer();
+  bench::PrivateDisplay display;
   Display *d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "bench_gui_startup: no display\n");
-    bench::stopServer(server);
     return 1;
   }
 
@@ -288,7 +286,6 @@ int main(int argc, char **argv) {
       bench::measurePairs([&] { return run(program, "Brindor v", peakKb); },
                           [&] { return run(floorProgram, "Floor", floorPeakKb); }, bench::PairRule{7, 15, 60, 0.10});
   XCloseDisplay(d);
-  bench::stopServer(server);
   if (failed) {
     std::ifstream log(errLog);
     std::fprintf(stderr, "bench_gui_startup: a start showed no idle titled window:\n%s",

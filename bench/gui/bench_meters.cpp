@@ -79,21 +79,12 @@ int main(int argc, char **argv) {
     FM_CountersValueTab *tab = page->openValueTab(meter.get());
     bench::settle(&app);
     std::string query = "$counterId==" + std::to_string(BE_CounterType_GetId(meter.get()));
-    pairs = bench::measurePairs(
-        [&] {
-          return bench::secondsOf([&] {
-            tab->tableChanged(BE_BOOK_TABLE_TYPE_COUNTERVALUE);
-            bench::settle(&app);
-          });
-        },
-        [&] {
-          return bench::secondsOf([&] {
-            be::CounterValueListPtr list(BE_CounterValue_List_new());
-            bench::check(BE_Book_QueryCounterValueList(book.get(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, 0, query.c_str(),
-                                                       list.get()),
-                         "query");
-          });
-        });
+    pairs = ui.measureTableChanged(tab, BE_BOOK_TABLE_TYPE_COUNTERVALUE, [&] {
+      be::CounterValueListPtr list(BE_CounterValue_List_new());
+      bench::check(
+          BE_Book_QueryCounterValueList(book.get(), BE_BOOK_TABLE_TYPE_COUNTERVALUE, 0, query.c_str(), list.get()),
+          "query");
+    });
     rows = tab->getTree()->getNumItems();
     ui.close();
     bench::check(BE_Book_Close(book.get(), 0), "close");

@@ -85,11 +85,7 @@ int main(int argc, char **argv) {
     be::BookPtr book(bench::createBook(home + "/book"));
     addPartners(book.get(), count);
     FF_App app("Brindor", "Fenholt");
-    static char arg0[] = "bench_partnerpicker";
-    static char *args[] = {arg0, nullptr};
-    int nargs = 1;
-    app.init(nargs, args, true);
-    init_theme(&app);
+    bench::initApp(&app, "bench_partnerpicker");
     app.setBook(book.get());
     auto *picker = new FF_SelectPartner(&app, app.getRootWindow(), "Select a Partner", DECOR_ALL);
     app.create();

@@ -49,12 +49,6 @@ void addPartners(BE_BOOK *book, int count) {
   bench::check(edit.finish(), "end");
 }
 
-double msOf(const std::function<void()> &work) {
-  auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Sends the field a key press and release as the toolkit does for a user's key.
 void typeKey(FXWindow *field, FXuint code, const char *text) {
   FXEvent ev;
@@ -81,22 +75,18 @@ int main(int argc, char **argv) {
     be::BookPtr book(bench::createBook(home + "/book"));
     addPartners(book.get(), count);
     FF_App app("Brindor", "Fenholt");
-    static char arg0[] = "bench_pickers";
-    static char *args[] = {arg0, nullptr};
-    int nargs = 1;
-    app.init(nargs, args, true);
-    init_theme(&app);
+    bench::initApp(&app, "bench_pickers");
     app.setBook(book.get());
     auto *win = new FXMainWindow(&app, "picker", nullptr, nullptr, DECOR_ALL, 0, 0, 500, 80);
     auto *picker = new FF_PartnerEdit(win, nullptr, 0, LAYOUT_FILL_X);
     app.create();
     win->show(PLACEMENT_SCREEN);
     bench::settle(&app);
-    readOnly = msOf([&] {
+    readOnly = bench::msOf([&] {
       be::PartnerListPtr partners(BE_Partner_List_new());
       bench::check(BE_Book_ReadPartnerList(book.get(), BE_BOOK_TABLE_TYPE_PARTNER, partners.get()), "read");
     });
-    reload = msOf([&] { picker->reloadList(); });
+    reload = bench::msOf([&] { picker->reloadList(); });
     bench::settle(&app);
 
     FXWindow *field = picker->getCombo()->getFirst();  // the combo's text field
@@ -105,7 +95,7 @@ int main(int argc, char **argv) {
     for (const char *name : {"garden supplies 7", "Zimmermann 99", "ad", "Wagner 1"}) {
       for (const char *c = name; *c; c++) {
         const char text[2] = {*c, 0};
-        keys.push_back(msOf([&] {
+        keys.push_back(bench::msOf([&] {
           typeKey(field, static_cast<FXuchar>(*c), text);  // the toolkit's codes of printable keys
           bench::settle(&app);
           resolved = picker->getPartnerId();

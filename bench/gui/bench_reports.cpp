@@ -149,11 +149,7 @@ int main(int argc, char **argv) {
   addProfiles(book.get());
 
   FF_App app("Brindor", "Fenholt");
-  static char arg0[] = "bench_reports";
-  static char *args[] = {arg0, nullptr};
-  int nargs = 1;
-  app.init(nargs, args, true);
-  init_theme(&app);
+  bench::initApp(&app, "bench_reports");
   app.setBook(book.get());
   auto *win = new FXMainWindow(&app, "reports", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 800);
   auto *page = new FM_ReportsPage(nullptr, win, LAYOUT_FILL_X | LAYOUT_FILL_Y);
@@ -181,14 +177,12 @@ int main(int argc, char **argv) {
   auto *reportTab = dynamic_cast<FM_GraphicsReportTab *>(page->getCurrentPage());
   bench::check(reportTab && reportTab->getImage() ? 0 : -1, "report shown");
   const std::string png = home + "/engine.png";
-  const bench::Pairs show = bench::measurePairs(
+  const bench::Pairs show = bench::measureSeconds(
       [&] {
-        return bench::secondsOf([&] {
-          reportTab->reload();
-          bench::settle(&app);
-        });
+        reportTab->reload();
+        bench::settle(&app);
       },
-      [&] { return bench::secondsOf([&] { BR_Report2_CreateReport(book.get(), s.get(), png.c_str()); }); });
+      [&] { BR_Report2_CreateReport(book.get(), s.get(), png.c_str()); });
 
   std::printf(
       "profiles tab: reload of %d profiles in %d groups (%d top rows) median %.1f ms; reading and converting "

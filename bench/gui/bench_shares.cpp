@@ -111,19 +111,10 @@ int main(int argc, char **argv) {
     FM_SharesMainTab *tab = static_cast<FM_SharesPage *>(module->getPage())->getMainTab();
     module->bookOpened(book.get());
     bench::settle(&app);
-    pairs = bench::measurePairs(
-        [&] {
-          return bench::secondsOf([&] {
-            tab->tableChanged(BE_BOOK_TABLE_TYPE_SHARE);
-            bench::settle(&app);
-          });
-        },
-        [&] {
-          return bench::secondsOf([&] {
-            be::ShareInfoPtr root(BE_TradeUtils_CollectShareInfo(book.get()));
-            if (!root) bench::check(-1, "overview");
-          });
-        });
+    pairs = ui.measureTableChanged(tab, BE_BOOK_TABLE_TYPE_SHARE, [&] {
+      be::ShareInfoPtr root(BE_TradeUtils_CollectShareInfo(book.get()));
+      if (!root) bench::check(-1, "overview");
+    });
     rows = countRows(tab->getTree()->getFirstItem());
     ui.close();
     bench::check(BE_Book_Close(book.get(), 0), "close");

@@ -195,11 +195,7 @@ int main() {
   const std::string &home = session.home();
   {
     FF_App app("BrindorBench", "BrindorBench");
-    static char arg0[] = "bench_tables";
-    static char *argv[] = {arg0, nullptr};
-    int argc = 1;
-    app.init(argc, argv, true);
-    init_theme(&app);
+    bench::initApp(&app, "bench_tables");
     app.create();
     be::BookPtr book(bench::createBook(home + "/book"));
     const Accounts ids = fillBook(book.get());

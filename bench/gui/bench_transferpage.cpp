@@ -61,8 +61,6 @@ void addTransfers(BE_BOOK *book, int count) {
   bench::check(edit.finish(), "end");
 }
 
-double msOf(const std::function<void()> &work) { return bench::secondsOf(work) * 1000.0; }
-
 int rowsOf(FXFoldingList *tree) {
   int n = 0;
   for (FXFoldingItem *i = tree->getFirstItem(); i; i = FF_GroupTree::nextItem(i)) n++;
@@ -88,7 +86,7 @@ int main(int argc, char **argv) {
     app.setBook(book.get());
     FM_TransferStmPage *page = module->getPage()->getTransferPage();
     // Showing the tab reads the table and fills the page once.
-    shownMs = msOf([&] {
+    shownMs = bench::msOf([&] {
       module->getPage()->setCurrentPage(page);
       app.signalTableChanged(0);
       bench::settle(&app);
@@ -102,14 +100,14 @@ int main(int argc, char **argv) {
     // Each typed letter is one measurement, taken between two reads of the table.
     for (const char *text : {"p", "pa", "par", "part", "partner 9", "partner 97", "partner 976", "i", "in", "invoice 4",
                              "invoice 49", "invoice 499"}) {
-      reads.push_back(msOf([&] {
+      reads.push_back(bench::msOf([&] {
         be::StatementListPtr list(BE_Statement_List_new());
         bench::check(BE_Book_ReadStatementList(book.get(), BE_BOOK_TABLE_TYPE_BANKTRANSFER, list.get()), "read");
       }));
-      keys.push_back(msOf([&] { typeText(text); }));
+      keys.push_back(bench::msOf([&] { typeText(text); }));
     }
     // Clearing the field shows every transfer again.
-    allMs = msOf([&] { typeText(""); });
+    allMs = bench::msOf([&] { typeText(""); });
     allRows = rowsOf(page->getTree());
     ui.close();
     bench::check(BE_Book_Close(book.get(), 0), "close");

@@ -30,19 +30,13 @@ constexpr int kJobsPerTask = 20;
 constexpr int kTransfers = 50000;
 constexpr int kMonths = 48;
 
-double secondsOf(const std::function<void()> &work) {
-  auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Seconds per job to fill a job tree with jobs jobs: a task row per 20 jobs, every job but
 // the first of a task below the job before it (its reference).
 double secondsPerJob(FXApp *app, int jobs) {
   auto *win = new FXMainWindow(app, "jobs", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
   auto *tree = new FF_JobTree(win, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   win->create();
-  const double seconds = secondsOf([&] {
+  const double seconds = bench::secondsOf([&] {
     for (int t = 0; t < jobs / kJobsPerTask; t++) {
       BE_TASK *task = BE_Task_new();
       BE_Task_SetId(task, t + 1);
@@ -106,7 +100,7 @@ double fillSortPaint(FXApp *app, const std::function<FF_GroupTree *(FXComposite 
   rows.reserve(kTransfers);
   for (int i = 0; i < kTransfers; i++) rows.push_back(prepare(i));
   auto *win = new FXMainWindow(app, "transfers", nullptr, nullptr, DECOR_ALL, 0, 0, 1000, 700);
-  const double seconds = secondsOf([&] {
+  const double seconds = bench::secondsOf([&] {
     FF_GroupTree *tree = make(win);
     addMonths(tree);
     // The page keeps the folders it made, as here.
@@ -182,19 +176,13 @@ void benchTransfers(FXApp *app) {
 }  // namespace
 
 int main() {
-  pid_t server = 0;
-  if (!getenv("DISPLAY") || !*getenv("DISPLAY")) server = bench::startServer();
   {
+    bench::PrivateDisplay display;
     FXXApp app("BrindorBench", "BrindorBench");
-    static char arg0[] = "bench_trees";
-    static char *argv[] = {arg0, nullptr};
-    int argc = 1;
-    app.init(argc, argv, true);
-    init_theme(&app);
+    bench::initApp(&app, "bench_trees");
     app.create();
     benchJobs(&app);
     benchTransfers(&app);
   }
-  bench::stopServer(server);
   return 0;
 }

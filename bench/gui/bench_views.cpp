@@ -92,11 +92,7 @@ int main(int argc, char **argv) {
     const std::vector<uint32_t> groups = addGroups(book.get(), groupCount);
     be::PartnerListPtr partners = makePartners(count, groups);
     FF_App app("Brindor", "Fenholt");
-    static char arg0[] = "bench_views";
-    static char *args[] = {arg0, nullptr};
-    int nargs = 1;
-    app.init(nargs, args, true);
-    init_theme(&app);
+    bench::initApp(&app, "bench_views");
     app.setBook(book.get());
     app.create();
 

@@ -1,10 +1,9 @@
 #pragma once
-// Shared by the engine benchmarks: timing, failing loudly, and a new or existing book with every
-// table.
+// Shared by the engine benchmarks: timing (bench_pairs.h), failing loudly, and a new or existing
+// book with every table.
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -14,14 +13,9 @@
 #include <engine/lib/book/be_book.h>
 #include <strovia/strovia.h>
 
-namespace bench {
+#include "bench_pairs.h"
 
-// Wall-clock seconds the work takes.
-inline double secondsOf(const std::function<void()> &work) {
-  auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+namespace bench {
 
 // Ends the benchmark program when a step fails: its figures would mean nothing.
 inline void check(int rv, const char *what) {

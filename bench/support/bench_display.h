@@ -45,4 +45,19 @@ inline void stopServer(pid_t pid) {
   }
 }
 
+// A private X server while it lives, started only when DISPLAY is not set.
+class PrivateDisplay {
+public:
+  PrivateDisplay() {
+    const char *display = getenv("DISPLAY");
+    if (!display || !*display) server_ = startServer();
+  }
+  ~PrivateDisplay() { stopServer(server_); }
+  PrivateDisplay(const PrivateDisplay &) = delete;
+  PrivateDisplay &operator=(const PrivateDisplay &) = delete;
+
+private:
+  pid_t server_ = 0;
+};
+
 }  // namespace bench

@@ -27,15 +27,12 @@ public:
     }
     home_ = pattern;
     setenv("BRINDOR_HOME", home_.c_str(), 1);
-    const char *display = getenv("DISPLAY");
-    if (!display || !*display) server_ = startServer();
     check(STV_Init(), "strovia");
     check(BE_Init(nullptr), "engine");
   }
   ~GuiBookSession() {
     BE_Fini();
     STV_Fini();
-    stopServer(server_);
     std::error_code ignored;
     std::filesystem::remove_all(home_, ignored);
   }
@@ -46,7 +43,7 @@ public:
 
 private:
   std::string home_;
-  pid_t server_ = 0;
+  PrivateDisplay display_;
 };
 
 }  // namespace bench

@@ -1,14 +1,15 @@
 #pragma once
 // What a GUI benchmark of one module runs on: the application object, a main window holding
-// the module manager with the module, created, shown and its page selected; and settling the
-// event loop after each measured step.
+// the module manager with the module, created, shown and its page selected; settling the event
+// loop after each measured step; a page's reload measured beside its floor.
 #include <fx.h>
 
-#include <widgora/app.h>
+#include <functional>
 
 #include <app/ff_app.h>
 #include <modules/ff_modulemanager.h>
 
+#include "bench_pairs.h"
 #include "bench_settle.h"
 
 namespace bench {
@@ -17,14 +18,7 @@ class ModuleWindow {
 public:
   // The application, initialised under the program name; settings the module reads when it
   // builds its page are set before open.
-  explicit ModuleWindow(const char *programName) : app_("Brindor", "Fenholt") {
-    static char arg0[64];
-    snprintf(arg0, sizeof(arg0), "%s", programName);
-    static char *args[] = {arg0, nullptr};
-    int nargs = 1;
-    app_.init(nargs, args, true);
-    init_theme(&app_);
-  }
+  explicit ModuleWindow(const char *programName) : app_("Brindor", "Fenholt") { initApp(&app_, programName); }
   ModuleWindow(const ModuleWindow &) = delete;
   ModuleWindow &operator=(const ModuleWindow &) = delete;
 
@@ -54,6 +48,17 @@ public:
     manager_->writeConfig();
     delete window_;
     window_ = nullptr;
+  }
+
+  // Pairs of the page's reload on a change of the table type, painted, beside the floor.
+  template <class Page>
+  Pairs measureTableChanged(Page *page, int tableType, const std::function<void()> &floor) {
+    return measureSeconds(
+        [&] {
+          page->tableChanged(tableType);
+          settle(&app_);
+        },
+        floor);
   }
 
   FF_App &app() { return app_; }

@@ -15,6 +15,16 @@
 
 namespace bench {
 
+// Wall-clock seconds the work takes.
+inline double secondsOf(const std::function<void()> &work) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Wall-clock milliseconds the work takes.
+inline double msOf(const std::function<void()> &work) { return secondsOf(work) * 1000.0; }
+
 // The system's load average over the last minute (-1 when unknown).
 inline double loadAverage() {
   double load[1];
@@ -124,6 +134,12 @@ inline Pairs measurePairs(const std::function<double()> &work, const std::functi
   }
   p.loadLast = loadAverage();
   return p;
+}
+
+// Pairs of the seconds that work and floor take, each run once a pair.
+inline Pairs measureSeconds(const std::function<void()> &work, const std::function<void()> &floor,
+                            const PairRule &rule = PairRule()) {
+  return measurePairs([&] { return secondsOf(work); }, [&] { return secondsOf(floor); }, rule);
 }
 
 }  // namespace bench

@@ -1,8 +1,24 @@
 #pragma once
-// Settling the event loop after each measured step of a GUI benchmark.
+// The application of a GUI benchmark: initialised, and its event loop settled after each
+// measured step.
 #include <fx.h>
 
+#include <cstdio>
+
+#include <widgora/app.h>
+
 namespace bench {
+
+// Initialises the application as the program programName (the benchmark's own arguments are
+// not passed on) and sets the program's theme.
+inline void initApp(FXApp *app, const char *programName) {
+  static char arg0[64];
+  std::snprintf(arg0, sizeof(arg0), "%s", programName);
+  static char *args[] = {arg0, nullptr};
+  int nargs = 1;
+  app->init(nargs, args, true);
+  init_theme(app);
+}
 
 // Events, then idle work (chores such as deferred redraws), then painting.
 inline void settle(FXApp *app) {

@@ -31,18 +31,10 @@ void sendText(int fd, const std::string &text) { sendAll(fd, text.data(), text.s
 }  // namespace
 
 HttpServer::HttpServer(const std::string &folder) : folder_(folder) {
-  int port = 0;
-  listener_ = listenOnLoopback(16, &port);
-  if (listener_ < 0) return;
-  url_ = "http://127.0.0.1:" + std::to_string(port);
-  thread_ = std::thread([this] { serve(); });
+  start(16, [this] { serve(); });
 }
 
-HttpServer::~HttpServer() {
-  stopping_ = true;
-  if (thread_.joinable()) thread_.join();
-  if (listener_ >= 0) close(listener_);
-}
+HttpServer::~HttpServer() { stop(); }
 
 void HttpServer::serve() {
   while (!stopping_) {

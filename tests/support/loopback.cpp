@@ -22,4 +22,19 @@ int listenOnLoopback(int backlog, int *port) {
   return fd;
 }
 
+void LoopbackServer::start(int backlog, std::function<void()> serve) {
+  int port = 0;
+  listener_ = listenOnLoopback(backlog, &port);
+  if (listener_ < 0) return;
+  url_ = "http://127.0.0.1:" + std::to_string(port);
+  thread_ = std::thread(std::move(serve));
+}
+
+void LoopbackServer::stop() {
+  stopping_ = true;
+  if (thread_.joinable()) thread_.join();
+  if (listener_ >= 0) close(listener_);
+  listener_ = -1;
+}
+
 }  // namespace testsupport

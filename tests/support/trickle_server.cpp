@@ -10,19 +10,9 @@
 
 namespace testsupport {
 
-TricklingServer::TricklingServer() {
-  int port = 0;
-  listener_ = testsupport::listenOnLoopback(1, &port);
-  if (listener_ < 0) return;
-  url_ = "http://127.0.0.1:" + std::to_string(port);
-  thread_ = std::thread([this] { serve(); });
-}
+TricklingServer::TricklingServer() { start(1, [this] { serve(); }); }
 
-TricklingServer::~TricklingServer() {
-  stopping_ = true;
-  if (thread_.joinable()) thread_.join();
-  if (listener_ >= 0) close(listener_);
-}
+TricklingServer::~TricklingServer() { stop(); }
 
 void TricklingServer::serve() {
   pollfd p{listener_, POLLIN, 0};

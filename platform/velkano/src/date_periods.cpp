@@ -39,44 +39,17 @@ constexpr int kMonth = 1, kQuarter = 3, kHalfYear = 6, kYear = 12;
 
 }  // namespace
 
-VELK_DATE *VELK_Date_GetThisMonthStart(const VELK_DATE *d) { return startOf(periodOf(d, kMonth)); }
-VELK_DATE *VELK_Date_GetThisMonthEnd(const VELK_DATE *d) { return endOf(periodOf(d, kMonth)); }
-VELK_DATE *VELK_Date_GetThisQuarterYearStart(const VELK_DATE *d) {
-  return startOf(periodOf(d, kQuarter));
-}
-VELK_DATE *VELK_Date_GetThisQuarterYearEnd(const VELK_DATE *d) {
-  return endOf(periodOf(d, kQuarter));
-}
-VELK_DATE *VELK_Date_GetThisHalfYearStart(const VELK_DATE *d) {
-  return startOf(periodOf(d, kHalfYear));
-}
-VELK_DATE *VELK_Date_GetThisHalfYearEnd(const VELK_DATE *d) {
-  return endOf(periodOf(d, kHalfYear));
-}
-VELK_DATE *VELK_Date_GetThisYearStart(const VELK_DATE *d) { return startOf(periodOf(d, kYear)); }
-VELK_DATE *VELK_Date_GetThisYearEnd(const VELK_DATE *d) { return endOf(periodOf(d, kYear)); }
+// VELK_Date_GetThis<Name>Start and ...End: the first and last day of the period of the length
+// that holds d; VELK_Date_GetLast<Name>Start and ...End: those of the period before it.
+#define VELK_DATE_PERIOD_BOUNDS(Name, length)                                                                 \
+  VELK_DATE *VELK_Date_GetThis##Name##Start(const VELK_DATE *d) { return startOf(periodOf(d, length)); }     \
+  VELK_DATE *VELK_Date_GetThis##Name##End(const VELK_DATE *d) { return endOf(periodOf(d, length)); }         \
+  VELK_DATE *VELK_Date_GetLast##Name##Start(const VELK_DATE *d) { return startOf(previous(periodOf(d, length))); } \
+  VELK_DATE *VELK_Date_GetLast##Name##End(const VELK_DATE *d) { return endOf(previous(periodOf(d, length))); }
 
-VELK_DATE *VELK_Date_GetLastMonthStart(const VELK_DATE *d) {
-  return startOf(previous(periodOf(d, kMonth)));
-}
-VELK_DATE *VELK_Date_GetLastMonthEnd(const VELK_DATE *d) {
-  return endOf(previous(periodOf(d, kMonth)));
-}
-VELK_DATE *VELK_Date_GetLastQuarterYearStart(const VELK_DATE *d) {
-  return startOf(previous(periodOf(d, kQuarter)));
-}
-VELK_DATE *VELK_Date_GetLastQuarterYearEnd(const VELK_DATE *d) {
-  return endOf(previous(periodOf(d, kQuarter)));
-}
-VELK_DATE *VELK_Date_GetLastHalfYearStart(const VELK_DATE *d) {
-  return startOf(previous(periodOf(d, kHalfYear)));
-}
-VELK_DATE *VELK_Date_GetLastHalfYearEnd(const VELK_DATE *d) {
-  return endOf(previous(periodOf(d, kHalfYear)));
-}
-VELK_DATE *VELK_Date_GetLastYearStart(const VELK_DATE *d) {
-  return startOf(previous(periodOf(d, kYear)));
-}
-VELK_DATE *VELK_Date_GetLastYearEnd(const VELK_DATE *d) {
-  return endOf(previous(periodOf(d, kYear)));
-}
+VELK_DATE_PERIOD_BOUNDS(Month, kMonth)
+VELK_DATE_PERIOD_BOUNDS(QuarterYear, kQuarter)
+VELK_DATE_PERIOD_BOUNDS(HalfYear, kHalfYear)
+VELK_DATE_PERIOD_BOUNDS(Year, kYear)
+
+#undef VELK_DATE_PERIOD_BOUNDS

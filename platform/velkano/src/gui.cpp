@@ -13,6 +13,7 @@
 #include <velkano/logger_hook.h>
 
 #include "callback_slot.h"
+#include "field_accessors.h"
 #include "gui_internal.h"
 
 VELK_INHERIT_FUNCTIONS(VELK_GUI)
@@ -110,20 +111,10 @@ void VELK_Gui_free(VELK_GUI *gui) {
   delete gui;
 }
 
-VELK_SLOT_SETTER(VELK_GUI_MESSAGEBOX_FN, VELK_Gui_SetMessageBoxFn, VELK_GUI, messageBoxFn)
-VELK_SLOT_SETTER(VELK_GUI_INPUTBOX_FN, VELK_Gui_SetInputBoxFn, VELK_GUI, inputBoxFn)
-VELK_SLOT_SETTER(VELK_GUI_PROGRESS_START_FN, VELK_Gui_SetProgressStartFn, VELK_GUI, progressStartFn)
-VELK_SLOT_SETTER(VELK_GUI_PROGRESS_ADVANCE_FN, VELK_Gui_SetProgressAdvanceFn, VELK_GUI,
-                 progressAdvanceFn)
-VELK_SLOT_SETTER(VELK_GUI_PROGRESS_LOG_FN, VELK_Gui_SetProgressLogFn, VELK_GUI, progressLogFn)
-VELK_SLOT_SETTER(VELK_GUI_PROGRESS_END_FN, VELK_Gui_SetProgressEndFn, VELK_GUI, progressEndFn)
-VELK_SLOT_SETTER(VELK_GUI_PRINT_FN, VELK_Gui_SetPrintFn, VELK_GUI, printFn)
-VELK_SLOT_SETTER(VELK_GUI_GETPASSWORD_FN, VELK_Gui_SetGetPasswordFn, VELK_GUI, getPasswordFn)
-VELK_SLOT_SETTER(VELK_GUI_SETPASSWORDSTATUS_FN, VELK_Gui_SetSetPasswordStatusFn, VELK_GUI,
-                 setPasswordStatusFn)
-VELK_SLOT_SETTER(VELK_GUI_CHECKCERT_FN, VELK_Gui_SetCheckCertFn, VELK_GUI, checkCertFn)
-VELK_SLOT_SETTER(VELK_GUI_LOG_HOOK_FN, VELK_Gui_SetLogHookFn, VELK_GUI, logHookFn)
-VELK_SLOT_SETTER(VELK_GUI_EXEC_DIALOG_FN, VELK_Gui_SetExecDialogFn, VELK_GUI, execDialogFn)
+// VELK_Gui_Set<Name> of every callback slot.
+#define VELK_GUI_SETTER(Fn, Name, member) VELK_SLOT_SETTER(Fn, VELK_Gui_Set##Name, VELK_GUI, member)
+VELK_GUI_CALLBACKS(VELK_GUI_SETTER)
+#undef VELK_GUI_SETTER
 
 void VELK_Gui_SetGui(VELK_GUI *gui) {
   installedGui = gui;
@@ -139,25 +130,7 @@ void VELK_Gui_SetGui(VELK_GUI *gui) {
 
 VELK_GUI *VELK_Gui_GetGui(void) { return installedGui; }
 
-uint32_t VELK_Gui_GetFlags(const VELK_GUI *gui) {
-  VELK_ASSERT(gui);
-  return gui->flags;
-}
-
-void VELK_Gui_SetFlags(VELK_GUI *gui, uint32_t flags) {
-  VELK_ASSERT(gui);
-  gui->flags = flags;
-}
-
-void VELK_Gui_AddFlags(VELK_GUI *gui, uint32_t flags) {
-  VELK_ASSERT(gui);
-  gui->flags |= flags;
-}
-
-void VELK_Gui_SubFlags(VELK_GUI *gui, uint32_t flags) {
-  VELK_ASSERT(gui);
-  gui->flags &= ~flags;
-}
+VELK_FLAGS_ACCESSORS(VELK_Gui, VELK_GUI, flags)
 
 int VELK_Gui_SetCharSet(VELK_GUI *gui, const char *charSet) {
   VELK_ASSERT(gui);

@@ -8,6 +8,8 @@
 #include <velkano/gui.h>
 #include <velkano/init.h>
 
+#include "field_accessors.h"
+
 namespace {
 struct Widget {
   VELK_DIALOG_WIDGET_TYPE type = VELK_DialogWidget_Label;
@@ -58,10 +60,7 @@ VELK_DIALOG *VELK_Dialog_new(const char *dialogName) {
 
 void VELK_Dialog_free(VELK_DIALOG *dlg) { delete dlg; }
 
-const char *VELK_Dialog_GetName(const VELK_DIALOG *dlg) {
-  VELK_ASSERT(dlg);
-  return dlg->name.c_str();
-}
+VELK_FIELD_GETTER(const char *, VELK_Dialog_GetName, VELK_DIALOG, name.c_str())
 
 int VELK_Dialog_SetWidgetText(VELK_DIALOG *dlg, const char *widgetName, const char *text) {
   if (!dlg || !widgetName) return VELK_ERROR_INVALID;
@@ -136,20 +135,8 @@ int VELK_Dialog_GetWidgetEnabled(const VELK_DIALOG *dlg, const char *widgetName)
   return w && w->enabled ? 1 : 0;
 }
 
-void VELK_Dialog_SetFlags(VELK_DIALOG *dlg, uint32_t flags) {
-  VELK_ASSERT(dlg);
-  dlg->flags = flags;
-}
-
-uint32_t VELK_Dialog_GetFlags(const VELK_DIALOG *dlg) {
-  VELK_ASSERT(dlg);
-  return dlg->flags;
-}
-
-void VELK_Dialog_SetSignalHandler(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL_FN fn) {
-  VELK_ASSERT(dlg);
-  dlg->handler = fn;
-}
+VELK_FIELD_ACCESSORS(uint32_t, VELK_Dialog, Flags, VELK_DIALOG, flags)
+VELK_FIELD_SETTER(VELK_DIALOG_SIGNAL_FN, VELK_Dialog_SetSignalHandler, VELK_DIALOG, handler)
 
 int VELK_Dialog_EmitSignal(VELK_DIALOG *dlg, VELK_DIALOG_SIGNAL signal, const char *sender) {
   if (!dlg) return VELK_ERROR_INVALID;
@@ -167,10 +154,7 @@ void VELK_Dialog_SetOwnedUserData(VELK_DIALOG *dlg, void *data, void (*freeFn)(v
   dlg->userDataFree = freeFn;
 }
 
-void *VELK_Dialog_GetUserData(const VELK_DIALOG *dlg) {
-  VELK_ASSERT(dlg);
-  return dlg->userData;
-}
+VELK_FIELD_GETTER(void *, VELK_Dialog_GetUserData, VELK_DIALOG, userData)
 
 const char *VELK_Dialog_GetFirstChild(const VELK_DIALOG *dlg, const char *parentName) {
   if (!dlg) return nullptr;

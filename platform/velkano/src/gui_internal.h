@@ -19,6 +19,22 @@ std::string formatV(const char *format, va_list args);
 std::string toOutputCharSet(const VELK_GUI *gui, std::string_view text);
 }  // namespace velk_gui
 
+// The callback slots of a GUI: the callback's type, the name its setter VELK_Gui_Set<Name>
+// has, and the member that holds it (NULL: the library's default behaviour).
+#define VELK_GUI_CALLBACKS(X)                                         \
+  X(VELK_GUI_MESSAGEBOX_FN, MessageBoxFn, messageBoxFn)               \
+  X(VELK_GUI_INPUTBOX_FN, InputBoxFn, inputBoxFn)                     \
+  X(VELK_GUI_PROGRESS_START_FN, ProgressStartFn, progressStartFn)     \
+  X(VELK_GUI_PROGRESS_ADVANCE_FN, ProgressAdvanceFn, progressAdvanceFn) \
+  X(VELK_GUI_PROGRESS_LOG_FN, ProgressLogFn, progressLogFn)           \
+  X(VELK_GUI_PROGRESS_END_FN, ProgressEndFn, progressEndFn)           \
+  X(VELK_GUI_PRINT_FN, PrintFn, printFn)                              \
+  X(VELK_GUI_GETPASSWORD_FN, GetPasswordFn, getPasswordFn)            \
+  X(VELK_GUI_SETPASSWORDSTATUS_FN, SetPasswordStatusFn, setPasswordStatusFn) \
+  X(VELK_GUI_CHECKCERT_FN, CheckCertFn, checkCertFn)                  \
+  X(VELK_GUI_LOG_HOOK_FN, LogHookFn, logHookFn)                       \
+  X(VELK_GUI_EXEC_DIALOG_FN, ExecDialogFn, execDialogFn)
+
 struct VELK_GUI {
   VELK_INHERIT_ELEMENT(VELK_GUI);
   uint32_t flags = 0;
@@ -27,16 +43,7 @@ struct VELK_GUI {
   bool passwordDbPersistent = false;
   std::vector<uint32_t> openProgress;  // ids of open progress displays, innermost last
 
-  VELK_GUI_MESSAGEBOX_FN messageBoxFn = nullptr;
-  VELK_GUI_INPUTBOX_FN inputBoxFn = nullptr;
-  VELK_GUI_PROGRESS_START_FN progressStartFn = nullptr;
-  VELK_GUI_PROGRESS_ADVANCE_FN progressAdvanceFn = nullptr;
-  VELK_GUI_PROGRESS_LOG_FN progressLogFn = nullptr;
-  VELK_GUI_PROGRESS_END_FN progressEndFn = nullptr;
-  VELK_GUI_PRINT_FN printFn = nullptr;
-  VELK_GUI_GETPASSWORD_FN getPasswordFn = nullptr;
-  VELK_GUI_SETPASSWORDSTATUS_FN setPasswordStatusFn = nullptr;
-  VELK_GUI_CHECKCERT_FN checkCertFn = nullptr;
-  VELK_GUI_LOG_HOOK_FN logHookFn = nullptr;
-  VELK_GUI_EXEC_DIALOG_FN execDialogFn = nullptr;
+#define VELK_GUI_CALLBACK_MEMBER(Fn, Name, member) Fn member = nullptr;
+  VELK_GUI_CALLBACKS(VELK_GUI_CALLBACK_MEMBER)
+#undef VELK_GUI_CALLBACK_MEMBER
 };

@@ -3,6 +3,7 @@
 #include <velkano/html.h>
 #include <velkano/init.h>
 
+#include "field_accessors.h"
 #include "html_internal.h"
 
 VELK_INHERIT_FUNCTIONS(HTML_IMAGE)
@@ -11,47 +12,15 @@ VELK_INHERIT_FUNCTIONS(HTML_IMAGE)
 
 HTML_FONT *HtmlFont_new(void) { return new HTML_FONT; }
 
-void HtmlFont_Attach(HTML_FONT *font) {
-  VELK_ASSERT(font);
-  VELK_ASSERT(font->refCount > 0);
-  font->refCount++;
-}
+void HtmlFont_Attach(HTML_FONT *font) { velk_ref::attach(font); }
 
 void HtmlFont_free(HTML_FONT *font) {
-  if (!font) return;
-  VELK_ASSERT(font->refCount > 0);
-  if (--font->refCount == 0) delete font;
+  if (velk_ref::release(font)) delete font;
 }
 
-const char *HtmlFont_GetFontName(const HTML_FONT *font) {
-  VELK_ASSERT(font);
-  return font->name.c_str();
-}
-
-void HtmlFont_SetFontName(HTML_FONT *font, const char *name) {
-  VELK_ASSERT(font);
-  font->name = name ? name : "";
-}
-
-int HtmlFont_GetFontSize(const HTML_FONT *font) {
-  VELK_ASSERT(font);
-  return font->size;
-}
-
-void HtmlFont_SetFontSize(HTML_FONT *font, int size) {
-  VELK_ASSERT(font);
-  font->size = size;
-}
-
-uint32_t HtmlFont_GetFontFlags(const HTML_FONT *font) {
-  VELK_ASSERT(font);
-  return font->flags;
-}
-
-void HtmlFont_SetFontFlags(HTML_FONT *font, uint32_t flags) {
-  VELK_ASSERT(font);
-  font->flags = flags;
-}
+VELK_TEXT_ACCESSORS(HtmlFont, FontName, HTML_FONT, name)
+VELK_FIELD_ACCESSORS(int, HtmlFont, FontSize, HTML_FONT, size)
+VELK_FIELD_ACCESSORS(uint32_t, HtmlFont, FontFlags, HTML_FONT, flags)
 
 HTML_FONT_LIST *HtmlFont_List_new(void) { return new HTML_FONT_LIST; }
 
@@ -81,20 +50,9 @@ void HtmlFont_List_Add(HTML_FONT *font, HTML_FONT_LIST *list) {
   list->count++;
 }
 
-HTML_FONT *HtmlFont_List_First(const HTML_FONT_LIST *list) {
-  VELK_ASSERT(list);
-  return list->first;
-}
-
-HTML_FONT *HtmlFont_List_Next(const HTML_FONT *font) {
-  VELK_ASSERT(font);
-  return font->listNext;
-}
-
-uint32_t HtmlFont_List_GetCount(const HTML_FONT_LIST *list) {
-  VELK_ASSERT(list);
-  return list->count;
-}
+VELK_FIELD_GETTER(HTML_FONT *, HtmlFont_List_First, HTML_FONT_LIST, first)
+VELK_FIELD_GETTER(HTML_FONT *, HtmlFont_List_Next, HTML_FONT, listNext)
+VELK_FIELD_GETTER(uint32_t, HtmlFont_List_GetCount, HTML_FONT_LIST, count)
 
 // ---- properties
 
@@ -109,24 +67,15 @@ HTML_PROPS *HtmlProps_dup(const HTML_PROPS *props) {
   return copy;
 }
 
-void HtmlProps_Attach(HTML_PROPS *props) {
-  VELK_ASSERT(props);
-  VELK_ASSERT(props->refCount > 0);
-  props->refCount++;
-}
+void HtmlProps_Attach(HTML_PROPS *props) { velk_ref::attach(props); }
 
 void HtmlProps_free(HTML_PROPS *props) {
-  if (!props) return;
-  VELK_ASSERT(props->refCount > 0);
-  if (--props->refCount > 0) return;
+  if (!velk_ref::release(props)) return;
   HtmlFont_free(props->font);
   delete props;
 }
 
-HTML_FONT *HtmlProps_GetFont(const HTML_PROPS *props) {
-  VELK_ASSERT(props);
-  return props->font;
-}
+VELK_FIELD_GETTER(HTML_FONT *, HtmlProps_GetFont, HTML_PROPS, font)
 
 void HtmlProps_SetFont(HTML_PROPS *props, HTML_FONT *font) {
   VELK_ASSERT(props);
@@ -135,25 +84,8 @@ void HtmlProps_SetFont(HTML_PROPS *props, HTML_FONT *font) {
   props->font = font;
 }
 
-int32_t HtmlProps_GetForegroundColor(const HTML_PROPS *props) {
-  VELK_ASSERT(props);
-  return props->foregroundColor;
-}
-
-void HtmlProps_SetForegroundColor(HTML_PROPS *props, int32_t color) {
-  VELK_ASSERT(props);
-  props->foregroundColor = color;
-}
-
-int32_t HtmlProps_GetBackgroundColor(const HTML_PROPS *props) {
-  VELK_ASSERT(props);
-  return props->backgroundColor;
-}
-
-void HtmlProps_SetBackgroundColor(HTML_PROPS *props, int32_t color) {
-  VELK_ASSERT(props);
-  props->backgroundColor = color;
-}
+VELK_FIELD_ACCESSORS(int32_t, HtmlProps, ForegroundColor, HTML_PROPS, foregroundColor)
+VELK_FIELD_ACCESSORS(int32_t, HtmlProps, BackgroundColor, HTML_PROPS, backgroundColor)
 
 // ---- images
 
@@ -163,49 +95,17 @@ HTML_IMAGE *HtmlImage_new(void) {
   return image;
 }
 
-void HtmlImage_Attach(HTML_IMAGE *image) {
-  VELK_ASSERT(image);
-  VELK_ASSERT(image->refCount > 0);
-  image->refCount++;
-}
+void HtmlImage_Attach(HTML_IMAGE *image) { velk_ref::attach(image); }
 
 void HtmlImage_free(HTML_IMAGE *image) {
-  if (!image) return;
-  VELK_ASSERT(image->refCount > 0);
-  if (--image->refCount > 0) return;
+  if (!velk_ref::release(image)) return;
   VELK_INHERIT_FINI(HTML_IMAGE, image);
   delete image;
 }
 
-const char *HtmlImage_GetImageName(const HTML_IMAGE *image) {
-  VELK_ASSERT(image);
-  return image->name.c_str();
-}
-
-void HtmlImage_SetImageName(HTML_IMAGE *image, const char *name) {
-  VELK_ASSERT(image);
-  image->name = name ? name : "";
-}
-
-int HtmlImage_GetWidth(const HTML_IMAGE *image) {
-  VELK_ASSERT(image);
-  return image->width;
-}
-
-void HtmlImage_SetWidth(HTML_IMAGE *image, int width) {
-  VELK_ASSERT(image);
-  image->width = width;
-}
-
-int HtmlImage_GetHeight(const HTML_IMAGE *image) {
-  VELK_ASSERT(image);
-  return image->height;
-}
-
-void HtmlImage_SetHeight(HTML_IMAGE *image, int height) {
-  VELK_ASSERT(image);
-  image->height = height;
-}
+VELK_TEXT_ACCESSORS(HtmlImage, ImageName, HTML_IMAGE, name)
+VELK_FIELD_ACCESSORS(int, HtmlImage, Width, HTML_IMAGE, width)
+VELK_FIELD_ACCESSORS(int, HtmlImage, Height, HTML_IMAGE, height)
 
 // ---- laid-out objects
 
@@ -221,57 +121,24 @@ HTML_OBJECT *HTML_OBJECT::add(std::unique_ptr<HTML_OBJECT> child) {
   return children.back().get();
 }
 
-int HtmlObject_GetObjectType(const HTML_OBJECT *o) {
-  VELK_ASSERT(o);
-  return o->type;
-}
-
-int HtmlObject_GetX(const HTML_OBJECT *o) {
-  VELK_ASSERT(o);
-  return o->x;
-}
-
-int HtmlObject_GetY(const HTML_OBJECT *o) {
-  VELK_ASSERT(o);
-  return o->y;
-}
-
-int HtmlObject_GetWidth(const HTML_OBJECT *o) {
-  VELK_ASSERT(o);
-  return o->width;
-}
-
-int HtmlObject_GetHeight(const HTML_OBJECT *o) {
-  VELK_ASSERT(o);
-  return o->height;
-}
-
-HTML_PROPS *HtmlObject_GetProperties(const HTML_OBJECT *o) {
-  VELK_ASSERT(o);
-  return o->props;
-}
+VELK_FIELD_GETTER(int, HtmlObject_GetObjectType, HTML_OBJECT, type)
+VELK_FIELD_GETTER(int, HtmlObject_GetX, HTML_OBJECT, x)
+VELK_FIELD_GETTER(int, HtmlObject_GetY, HTML_OBJECT, y)
+VELK_FIELD_GETTER(int, HtmlObject_GetWidth, HTML_OBJECT, width)
+VELK_FIELD_GETTER(int, HtmlObject_GetHeight, HTML_OBJECT, height)
+VELK_FIELD_GETTER(HTML_PROPS *, HtmlObject_GetProperties, HTML_OBJECT, props)
 
 const char *HtmlObject_GetText(const HTML_OBJECT *o) {
   VELK_ASSERT(o);
   return o->type == HtmlObjectType_Word ? o->text.c_str() : nullptr;
 }
 
-HTML_IMAGE *HtmlObject_Image_GetImage(const HTML_OBJECT *o) {
-  VELK_ASSERT(o);
-  return o->image;
-}
+VELK_FIELD_GETTER(HTML_IMAGE *, HtmlObject_Image_GetImage, HTML_OBJECT, image)
 
 HTML_OBJECT *HtmlObject_Tree_GetFirstChild(const HTML_OBJECT *o) {
   VELK_ASSERT(o);
   return o->children.empty() ? nullptr : o->children.front().get();
 }
 
-HTML_OBJECT *HtmlObject_Tree_GetNext(const HTML_OBJECT *o) {
-  VELK_ASSERT(o);
-  return o->next;
-}
-
-HTML_OBJECT *HtmlObject_Tree_GetParent(const HTML_OBJECT *o) {
-  VELK_ASSERT(o);
-  return o->parent;
-}
+VELK_FIELD_GETTER(HTML_OBJECT *, HtmlObject_Tree_GetNext, HTML_OBJECT, next)
+VELK_FIELD_GETTER(HTML_OBJECT *, HtmlObject_Tree_GetParent, HTML_OBJECT, parent)

@@ -277,6 +277,13 @@ int decryptEntries(VELK_PASSWORD_STORE *store, const FileData &data, std::vector
   return 0;
 }
 
+// Unlocks the store (see unlock) and reads its entries → 0 or negative.
+int readEntries(VELK_PASSWORD_STORE *store, bool create, FileData &data, std::vector<Entry> &entries) {
+  int rv = unlock(store, create, data);
+  if (rv < 0) return rv;
+  return decryptEntries(store, data, entries);
+}
+
 // Writes the store to a new file beside the old one and renames it over it (the one writer
 // of such files, which refuses a target that is not a regular file).
 int writeStore(VELK_PASSWORD_STORE *store, const FileData &data, const std::vector<Entry> &entries) {
@@ -317,10 +324,8 @@ int VELK_PasswordStore_GetPassword(VELK_PASSWORD_STORE *store, const char *token
   if (!store || !tokenOk(token) || !buffer || maxLen < 1 || minLen < 0) return VELK_ERROR_INVALID;
   buffer[0] = 0;
   FileData data;
-  int rv = unlock(store, false, data);
-  if (rv < 0) return rv;
   std::vector<Entry> entries;
-  rv = decryptEntries(store, data, entries);
+  int rv = readEntries(store, false, data, entries);
   if (rv < 0) return rv;
   for (const auto &e : entries) {
     if (e.token != token) continue;
@@ -335,10 +340,8 @@ int VELK_PasswordStore_GetPassword(VELK_PASSWORD_STORE *store, const char *token
 int VELK_PasswordStore_SetPassword(VELK_PASSWORD_STORE *store, const char *token, const char *secret) {
   if (!store || !tokenOk(token) || !secret) return VELK_ERROR_INVALID;
   FileData data;
-  int rv = unlock(store, true, data);
-  if (rv < 0) return rv;
   std::vector<Entry> entries;
-  rv = decryptEntries(store, data, entries);
+  int rv = readEntries(store, true, data, entries);
   if (rv < 0) return rv;
   bool found = false;
   for (auto &e : entries)
@@ -359,10 +362,8 @@ int VELK_PasswordStore_SetPassword(VELK_PASSWORD_STORE *store, const char *token
 int VELK_PasswordStore_RemovePassword(VELK_PASSWORD_STORE *store, const char *token) {
   if (!store || !tokenOk(token)) return VELK_ERROR_INVALID;
   FileData data;
-  int rv = unlock(store, false, data);
-  if (rv < 0) return rv;
   std::vector<Entry> entries;
-  rv = decryptEntries(store, data, entries);
+  int rv = readEntries(store, false, data, entries);
   if (rv < 0) return rv;
   std::size_t before = entries.size();
   std::erase_if(entries, [&](const Entry &e) { return e.token == token; });

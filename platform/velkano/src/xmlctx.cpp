@@ -7,6 +7,7 @@
 #include <velkano/xml.h>
 
 #include "callback_slot.h"
+#include "field_accessors.h"
 #include "xmlnode_internal.h"
 
 struct VELK_XML_CONTEXT {
@@ -94,39 +95,15 @@ VELK_XML_CONTEXT *VELK_XmlCtx_new(uint32_t flags) {
   return ctx;
 }
 
-void VELK_XmlCtx_Attach(VELK_XML_CONTEXT *ctx) {
-  VELK_ASSERT(ctx);
-  VELK_ASSERT(ctx->refCount > 0);
-  ctx->refCount++;
-}
+void VELK_XmlCtx_Attach(VELK_XML_CONTEXT *ctx) { velk_ref::attach(ctx); }
 
 void VELK_XmlCtx_free(VELK_XML_CONTEXT *ctx) {
-  if (!ctx) return;
-  VELK_ASSERT(ctx->refCount > 0);
-  if (--ctx->refCount > 0) return;
+  if (!velk_ref::release(ctx)) return;
   VELK_INHERIT_FINI(VELK_XML_CONTEXT, ctx);
   delete ctx;
 }
 
-uint32_t VELK_XmlCtx_GetFlags(const VELK_XML_CONTEXT *ctx) {
-  VELK_ASSERT(ctx);
-  return ctx->flags;
-}
-
-void VELK_XmlCtx_SetFlags(VELK_XML_CONTEXT *ctx, uint32_t flags) {
-  VELK_ASSERT(ctx);
-  ctx->flags = flags;
-}
-
-void VELK_XmlCtx_AddFlags(VELK_XML_CONTEXT *ctx, uint32_t flags) {
-  VELK_ASSERT(ctx);
-  ctx->flags |= flags;
-}
-
-void VELK_XmlCtx_SubFlags(VELK_XML_CONTEXT *ctx, uint32_t flags) {
-  VELK_ASSERT(ctx);
-  ctx->flags &= ~flags;
-}
+VELK_FLAGS_ACCESSORS(VELK_XmlCtx, VELK_XML_CONTEXT, flags)
 
 void VELK_XmlCtx_IncDepth(VELK_XML_CONTEXT *ctx) {
   VELK_ASSERT(ctx);

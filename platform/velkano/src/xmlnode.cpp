@@ -9,6 +9,7 @@
 #include <velkano/error.h>
 #include <velkano/init.h>
 
+#include "field_accessors.h"
 #include "xmlnode_internal.h"
 
 namespace {
@@ -102,35 +103,12 @@ VELK_XMLNODE *VELK_XMLNode_dup(const VELK_XMLNODE *node) {
   return copy.release();
 }
 
-VELK_XMLNODE_TYPE VELK_XMLNode_GetType(const VELK_XMLNODE *node) {
-  VELK_ASSERT(node);
-  return node->type;
-}
+VELK_FIELD_GETTER(VELK_XMLNODE_TYPE, VELK_XMLNode_GetType, VELK_XMLNODE, type)
+VELK_TEXT_ACCESSORS(VELK_XMLNode, Data, VELK_XMLNODE, data)
 
-const char *VELK_XMLNode_GetData(const VELK_XMLNODE *node) {
-  VELK_ASSERT(node);
-  return node->data.c_str();
-}
-
-void VELK_XMLNode_SetData(VELK_XMLNODE *node, const char *data) {
-  VELK_ASSERT(node);
-  node->data = data ? data : "";
-}
-
-VELK_XMLNODE *VELK_XMLNode_GetParent(const VELK_XMLNODE *node) {
-  VELK_ASSERT(node);
-  return node->parent;
-}
-
-VELK_XMLNODE *VELK_XMLNode_GetChild(const VELK_XMLNODE *node) {
-  VELK_ASSERT(node);
-  return node->firstChild;
-}
-
-VELK_XMLNODE *VELK_XMLNode_Next(const VELK_XMLNODE *node) {
-  VELK_ASSERT(node);
-  return node->next;
-}
+VELK_FIELD_GETTER(VELK_XMLNODE *, VELK_XMLNode_GetParent, VELK_XMLNODE, parent)
+VELK_FIELD_GETTER(VELK_XMLNODE *, VELK_XMLNode_GetChild, VELK_XMLNODE, firstChild)
+VELK_FIELD_GETTER(VELK_XMLNODE *, VELK_XMLNode_Next, VELK_XMLNODE, next)
 
 void VELK_XMLNode_AddChild(VELK_XMLNODE *parent, VELK_XMLNODE *child) {
   VELK_ASSERT(parent);

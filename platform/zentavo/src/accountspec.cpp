@@ -24,39 +24,10 @@ struct ZV_ACCOUNTSPEC_LIST {
   zv::OwningChain<ZV_ACCOUNTSPEC, ZV_AccountSpec_free> entries;
 };
 
-ZV_ACCOUNTSPEC *ZV_AccountSpec_new(void) {
-  return new ZV_ACCOUNTSPEC;
-}
+ZV_DEFINE_CHAIN_RECORD(ZV_AccountSpec, ZV_ACCOUNTSPEC)
 
-void ZV_AccountSpec_free(ZV_ACCOUNTSPEC *spec) {
-  delete spec;
-}
-
-ZV_ACCOUNTSPEC *ZV_AccountSpec_dup(const ZV_ACCOUNTSPEC *spec) {
-  if (spec == nullptr)
-    return nullptr;
-  auto copy = new ZV_ACCOUNTSPEC(*spec);
-  copy->next = nullptr;
-  return copy;
-}
-
-uint32_t ZV_AccountSpec_GetUniqueId(const ZV_ACCOUNTSPEC *spec) {
-  return spec ? spec->uniqueId : 0;
-}
-
-void ZV_AccountSpec_SetUniqueId(ZV_ACCOUNTSPEC *spec, uint32_t id) {
-  if (spec)
-    spec->uniqueId = id;
-}
-
-uint32_t ZV_AccountSpec_GetUniqueUserId(const ZV_ACCOUNTSPEC *spec) {
-  return spec ? spec->uniqueUserId : 0;
-}
-
-void ZV_AccountSpec_SetUniqueUserId(ZV_ACCOUNTSPEC *spec, uint32_t id) {
-  if (spec)
-    spec->uniqueUserId = id;
-}
+ZV_DEFINE_FIELD_ACCESSORS(ZV_AccountSpec, ZV_ACCOUNTSPEC, UniqueId, uint32_t, uniqueId)
+ZV_DEFINE_FIELD_ACCESSORS(ZV_AccountSpec, ZV_ACCOUNTSPEC, UniqueUserId, uint32_t, uniqueUserId)
 
 #define ZV_DEFINE_SPEC_TEXT(Name, key) ZV_DEFINE_TEXT_ACCESSORS(ZV_AccountSpec, ZV_ACCOUNTSPEC, Name, key)
 ZV_ACCOUNTSPEC_TEXT_FIELDS(ZV_DEFINE_SPEC_TEXT)
@@ -126,11 +97,4 @@ ZV_ACCOUNTSPEC *ZV_AccountSpec_fromDb(VELK_DB_NODE *group) {
 
 ZV_DEFINE_CHAIN_LIST(ZV_AccountSpec, ZV_ACCOUNTSPEC, ZV_ACCOUNTSPEC_LIST)
 
-ZV_ACCOUNTSPEC *ZV_AccountSpec_List_GetByUniqueId(const ZV_ACCOUNTSPEC_LIST *list, uint32_t id) {
-  if (list == nullptr)
-    return nullptr;
-  for (const auto &spec : list->entries)
-    if (spec->uniqueId == id)
-      return spec.get();
-  return nullptr;
-}
+ZV_DEFINE_CHAIN_LOOKUP(ZV_AccountSpec, ZV_ACCOUNTSPEC, ZV_ACCOUNTSPEC_LIST, UniqueId, uint32_t, uniqueId)

@@ -17,21 +17,7 @@ struct ZV_BANKINFO_LIST {
   zv::OwningChain<ZV_BANKINFO, ZV_BankInfo_free> entries;
 };
 
-ZV_BANKINFO *ZV_BankInfo_new(void) {
-  return new ZV_BANKINFO;
-}
-
-void ZV_BankInfo_free(ZV_BANKINFO *info) {
-  delete info;
-}
-
-ZV_BANKINFO *ZV_BankInfo_dup(const ZV_BANKINFO *info) {
-  if (info == nullptr)
-    return nullptr;
-  auto copy = new ZV_BANKINFO(*info);
-  copy->next = nullptr;
-  return copy;
-}
+ZV_DEFINE_CHAIN_RECORD(ZV_BankInfo, ZV_BANKINFO)
 
 #define ZV_DEFINE_BANKINFO_TEXT(Name, key) ZV_DEFINE_TEXT_ACCESSORS(ZV_BankInfo, ZV_BANKINFO, Name, key)
 ZV_BANKINFO_TEXT_FIELDS(ZV_DEFINE_BANKINFO_TEXT)

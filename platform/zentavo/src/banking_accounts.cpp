@@ -2,6 +2,7 @@
 // read and written under a file lock, so that the GUI and the command-line tool can run
 // at the same time.
 #include "banking_internal.h"
+#include "record_file.h"
 
 #include "common.h"
 
@@ -20,7 +21,6 @@
 
 namespace {
 
-const char *accountFileName = "accounts.conf";
 const char *counterFileName = "counters.conf";
 const int lockTimeoutSeconds = 30;
 
@@ -75,85 +75,25 @@ VELK_DB_NODE *zv::storedGroup(VELK_DB_NODE *tree, const char *name, uint32_t id)
   return nullptr;
 }
 
+namespace {
+
+const auto kAccountSpecs = ZV_RECORD_FILE(ZV_ACCOUNTSPEC, zv::AccountSpecListPtr, ZV_AccountSpec, "accounts.conf",
+                                          "account", "lastAccountId", "Malformed account in the account file");
+
+}  // namespace
+
 int ZV_Banking_GetAccountSpecList(const ZV_BANKING *banking, ZV_ACCOUNTSPEC_LIST **list) {
-  if (banking == nullptr || list == nullptr)
-    return VELK_ERROR_INVALID;
-  if (banking->initCount == 0)
-    return VELK_ERROR_NOT_OPEN;
-  zv::AccountSpecListPtr specs(ZV_AccountSpec_List_new());
-  int rv = zv::withLockedFile(zv::homeFile(banking, accountFileName), false, [&](VELK_DB_NODE *tree) {
-    for (VELK_DB_NODE *g = VELK_DB_FindFirstGroup(tree, "account"); g;
-         g = VELK_DB_FindNextGroup(g, "account")) {
-      ZV_ACCOUNTSPEC *spec = ZV_AccountSpec_fromDb(g);
-      if (spec == nullptr) {
-        VELK_LOG_ERROR(ZV_LOGDOMAIN, "Malformed account in the account file");
-        return VELK_ERROR_BAD_DATA;
-      }
-      ZV_AccountSpec_List_Add(specs.get(), spec);
-    }
-    return 0;
-  });
-  if (rv < 0)
-    return rv;
-  *list = specs.release();
-  return 0;
+  return kAccountSpecs.readAll(banking, list);
 }
 
-int ZV_Banking_GetAccountSpecByUniqueId(const ZV_BANKING *banking, uint32_t uniqueId,
-                                        ZV_ACCOUNTSPEC **spec) {
-  if (spec == nullptr)
-    return VELK_ERROR_INVALID;
-  ZV_ACCOUNTSPEC_LIST *list = nullptr;
-  int rv = ZV_Banking_GetAccountSpecList(banking, &list);
-  if (rv < 0)
-    return rv;
-  zv::AccountSpecListPtr owned(list);
-  const ZV_ACCOUNTSPEC *found = uniqueId ? ZV_AccountSpec_List_GetByUniqueId(list, uniqueId) : nullptr;
-  if (found == nullptr)
-    return VELK_ERROR_NOT_FOUND;
-  *spec = ZV_AccountSpec_dup(found);
-  return 0;
+int ZV_Banking_GetAccountSpecByUniqueId(const ZV_BANKING *banking, uint32_t uniqueId, ZV_ACCOUNTSPEC **spec) {
+  return kAccountSpecs.readOne(banking, uniqueId, spec);
 }
 
-int ZV_Banking_AddAccountSpec(ZV_BANKING *banking, ZV_ACCOUNTSPEC *spec) {
-  if (banking == nullptr || spec == nullptr)
-    return VELK_ERROR_INVALID;
-  if (banking->initCount == 0)
-    return VELK_ERROR_NOT_OPEN;
-  if (ZV_AccountSpec_GetUniqueId(spec) == 0) {
-    uint32_t id = zv::nextCounter(banking, "lastAccountId");
-    if (id == 0)
-      return VELK_ERROR_GENERIC;
-    ZV_AccountSpec_SetUniqueId(spec, id);
-  } else {
-    // An id the caller chose must not come out of the counter later for another account,
-    // which would replace this one.
-    int rv = zv::raiseCounter(banking, "lastAccountId", ZV_AccountSpec_GetUniqueId(spec));
-    if (rv < 0)
-      return rv;
-  }
-  return zv::withLockedFile(zv::homeFile(banking, accountFileName), true, [&](VELK_DB_NODE *tree) {
-    VELK_DB_NODE *group = zv::storedGroup(tree, "account", ZV_AccountSpec_GetUniqueId(spec));
-    if (group != nullptr)
-      VELK_DB_ClearGroup(group, nullptr);
-    else
-      group = VELK_DB_GetGroup(tree, VELK_DB_FLAGS_CREATE_GROUP, "account");
-    return group ? ZV_AccountSpec_toDb(spec, group) : VELK_ERROR_GENERIC;
-  });
-}
+int ZV_Banking_AddAccountSpec(ZV_BANKING *banking, ZV_ACCOUNTSPEC *spec) { return kAccountSpecs.store(banking, spec); }
 
 int ZV_Banking_DeleteAccountSpec(ZV_BANKING *banking, uint32_t uniqueId) {
-  if (banking == nullptr)
-    return VELK_ERROR_INVALID;
-  if (banking->initCount == 0)
-    return VELK_ERROR_NOT_OPEN;
-  return zv::withLockedFile(zv::homeFile(banking, accountFileName), true, [&](VELK_DB_NODE *tree) {
-    VELK_DB_NODE *group = zv::storedGroup(tree, "account", uniqueId);
-    if (group == nullptr)
-      return VELK_ERROR_NOT_FOUND;
-    VELK_DB_Group_free(group);
-    return 0;
-  });
+  return kAccountSpecs.erase(banking, uniqueId);
 }
 
 uint32_t ZV_Banking_ReserveJobId(ZV_BANKING *banking) {

@@ -54,6 +54,33 @@ bool equalsIgnoreCase(const std::string &a, const std::string &b);
 // does not declare stops the build where it is defined.
 #define ZV_REQUIRE_DECLARED(fn) static_assert(sizeof(&fn) > 0, #fn " is declared");
 
+// Defines Prefix_GetName and Prefix_SetName for the plain member key (of type T) of Type: the
+// getter gives the member, or 0 for a NULL object; the setter ignores a NULL object.
+#define ZV_DEFINE_FIELD_ACCESSORS(Prefix, Type, Name, T, key) \
+  ZV_REQUIRE_DECLARED(Prefix##_Get##Name)                     \
+  ZV_REQUIRE_DECLARED(Prefix##_Set##Name)                     \
+  T Prefix##_Get##Name(const Type *object) {                  \
+    return object ? object->key : T{};                        \
+  }                                                           \
+  void Prefix##_Set##Name(Type *object, T value) {            \
+    if (object)                                               \
+      object->key = value;                                    \
+  }
+
+// Defines Prefix_GetName and Prefix_SetName for the member key of Type that holds its own
+// copy of a T: the getter gives it (NULL for a NULL object), the setter stores copy(value)
+// and ignores a NULL object.
+#define ZV_DEFINE_COPY_ACCESSORS(Prefix, Type, Name, T, key, copy) \
+  ZV_REQUIRE_DECLARED(Prefix##_Get##Name)                          \
+  ZV_REQUIRE_DECLARED(Prefix##_Set##Name)                          \
+  const T *Prefix##_Get##Name(const Type *object) {                \
+    return object ? object->key.get() : nullptr;                   \
+  }                                                                \
+  void Prefix##_Set##Name(Type *object, const T *value) {          \
+    if (object)                                                    \
+      object->key = copy(value);                                   \
+  }
+
 #define ZV_DEFINE_TEXT_ACCESSORS(Prefix, Type, Name, key)    \
   ZV_REQUIRE_DECLARED(Prefix##_Get##Name)                    \
   ZV_REQUIRE_DECLARED(Prefix##_Set##Name)                    \

@@ -103,23 +103,8 @@ void ZV_ImExporterContext_AddTransaction(ZV_IMEXPORTER_CONTEXT *ctx, ZV_TRANSACT
   ZV_ImExporterAccountInfo_AddTransaction(info, t);
 }
 
-uint32_t ZV_ImExporterAccountInfo_GetAccountId(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
-  return info ? info->accountId : 0;
-}
-
-void ZV_ImExporterAccountInfo_SetAccountId(ZV_IMEXPORTER_ACCOUNTINFO *info, uint32_t id) {
-  if (info)
-    info->accountId = id;
-}
-
-int ZV_ImExporterAccountInfo_GetAccountType(const ZV_IMEXPORTER_ACCOUNTINFO *info) {
-  return info ? info->accountType : 0;
-}
-
-void ZV_ImExporterAccountInfo_SetAccountType(ZV_IMEXPORTER_ACCOUNTINFO *info, int accountType) {
-  if (info)
-    info->accountType = accountType;
-}
+ZV_DEFINE_FIELD_ACCESSORS(ZV_ImExporterAccountInfo, ZV_IMEXPORTER_ACCOUNTINFO, AccountId, uint32_t, accountId)
+ZV_DEFINE_FIELD_ACCESSORS(ZV_ImExporterAccountInfo, ZV_IMEXPORTER_ACCOUNTINFO, AccountType, int, accountType)
 
 #define ZV_DEFINE_INFO_TEXT(Name, key) \
   ZV_DEFINE_TEXT_ACCESSORS(ZV_ImExporterAccountInfo, ZV_IMEXPORTER_ACCOUNTINFO, Name, key)

@@ -18,41 +18,20 @@ CsvField special(const char *name, CsvFieldKind kind) {
 
 std::vector<CsvField> makeFields() {
   std::vector<CsvField> fields;
-#define ZV_CSV_TEXT(Name, key)                              \
-  {                                                         \
-    CsvField f = special(#key, CsvFieldKind::Text);            \
-    f.getText = ZV_Transaction_Get##Name;                   \
-    f.setText = ZV_Transaction_Set##Name;                   \
-    fields.push_back(f);                                    \
+// One column per field of the transaction field lists, read and written through the
+// field's getter and setter in the CsvField members get and set.
+#define ZV_CSV_FIELD(Kind, get, set, Name, key)     \
+  {                                                 \
+    CsvField f = special(#key, CsvFieldKind::Kind); \
+    f.get = ZV_Transaction_Get##Name;               \
+    f.set = ZV_Transaction_Set##Name;               \
+    fields.push_back(f);                            \
   }
-#define ZV_CSV_INT(Name, key)                               \
-  {                                                         \
-    CsvField f = special(#key, CsvFieldKind::Int);             \
-    f.getInt = ZV_Transaction_Get##Name;                    \
-    f.setInt = ZV_Transaction_Set##Name;                    \
-    fields.push_back(f);                                    \
-  }
-#define ZV_CSV_UINT32(Name, key)                            \
-  {                                                         \
-    CsvField f = special(#key, CsvFieldKind::Uint32);          \
-    f.getUint32 = ZV_Transaction_Get##Name;                 \
-    f.setUint32 = ZV_Transaction_Set##Name;                 \
-    fields.push_back(f);                                    \
-  }
-#define ZV_CSV_DATE(Name, key)                              \
-  {                                                         \
-    CsvField f = special(#key, CsvFieldKind::Date);            \
-    f.getDate = ZV_Transaction_Get##Name;                   \
-    f.setDate = ZV_Transaction_Set##Name;                   \
-    fields.push_back(f);                                    \
-  }
-#define ZV_CSV_VALUE(Name, key)                             \
-  {                                                         \
-    CsvField f = special(#key, CsvFieldKind::Value);           \
-    f.getValue = ZV_Transaction_Get##Name;                  \
-    f.setValue = ZV_Transaction_Set##Name;                  \
-    fields.push_back(f);                                    \
-  }
+#define ZV_CSV_TEXT(Name, key) ZV_CSV_FIELD(Text, getText, setText, Name, key)
+#define ZV_CSV_INT(Name, key) ZV_CSV_FIELD(Int, getInt, setInt, Name, key)
+#define ZV_CSV_UINT32(Name, key) ZV_CSV_FIELD(Uint32, getUint32, setUint32, Name, key)
+#define ZV_CSV_DATE(Name, key) ZV_CSV_FIELD(Date, getDate, setDate, Name, key)
+#define ZV_CSV_VALUE(Name, key) ZV_CSV_FIELD(Value, getValue, setValue, Name, key)
   ZV_TRANSACTION_TEXT_FIELDS(ZV_CSV_TEXT)
   ZV_TRANSACTION_INT_FIELDS(ZV_CSV_INT)
   ZV_TRANSACTION_UINT32_FIELDS(ZV_CSV_UINT32)
@@ -63,6 +42,7 @@ std::vector<CsvField> makeFields() {
 #undef ZV_CSV_UINT32
 #undef ZV_CSV_DATE
 #undef ZV_CSV_VALUE
+#undef ZV_CSV_FIELD
   // The book's own transfer id links a bank result to a stored transfer; a file must not
   // be able to claim one, so it is never read from a file. Job bookkeeping fields neither.
   for (CsvField &f : fields) {

@@ -17,16 +17,8 @@ void ZV_TransactionLimits_free(ZV_TRANSACTIONLIMITS *limits) {
   delete limits;
 }
 
-#define ZV_DEFINE_LIMITS_INT(Name, key)                                     \
-  ZV_REQUIRE_DECLARED(ZV_TransactionLimits_Get##Name)                       \
-  ZV_REQUIRE_DECLARED(ZV_TransactionLimits_Set##Name)                       \
-  int ZV_TransactionLimits_Get##Name(const ZV_TRANSACTIONLIMITS *limits) {  \
-    return limits ? limits->key : 0;                                        \
-  }                                                                         \
-  void ZV_TransactionLimits_Set##Name(ZV_TRANSACTIONLIMITS *limits, int v) { \
-    if (limits)                                                             \
-      limits->key = v;                                                      \
-  }
+#define ZV_DEFINE_LIMITS_INT(Name, key) \
+  ZV_DEFINE_FIELD_ACCESSORS(ZV_TransactionLimits, ZV_TRANSACTIONLIMITS, Name, int, key)
 #define ZV_DEFINE_LIMITS_ARRAY(Name, key)                                                 \
   ZV_REQUIRE_DECLARED(ZV_TransactionLimits_Get##Name)                                     \
   ZV_REQUIRE_DECLARED(ZV_TransactionLimits_Get##Name##Used)                               \

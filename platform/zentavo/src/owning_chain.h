@@ -36,6 +36,31 @@ private:
 
 }  // namespace zv
 
+// Defines Prefix_new, Prefix_free and Prefix_dup (a member-wise copy that is in no list;
+// NULL for NULL) for a record type that is copied as a whole.
+#define ZV_DEFINE_CHAIN_RECORD(Prefix, Type)        \
+  Type *Prefix##_new(void) { return new Type; }     \
+  void Prefix##_free(Type *item) { delete item; }   \
+  Type *Prefix##_dup(const Type *item) {            \
+    if (item == nullptr)                            \
+      return nullptr;                               \
+    auto copy = new Type(*item);                    \
+    copy->next = nullptr;                           \
+    return copy;                                    \
+  }
+
+// Defines Prefix_List_GetByName: the listed item whose member key equals the value, or NULL
+// (also for a NULL list).
+#define ZV_DEFINE_CHAIN_LOOKUP(Prefix, Type, ListType, Name, T, key) \
+  Type *Prefix##_List_GetBy##Name(const ListType *list, T value) {   \
+    if (list == nullptr)                                             \
+      return nullptr;                                                \
+    for (const auto &item : list->entries)                           \
+      if (item->key == value)                                        \
+        return item.get();                                           \
+    return nullptr;                                                  \
+  }
+
 // Defines Prefix_List_new, _free (with the items), _Add (takes the item over; NULL list or
 // item ignored), _First, _Next and _GetCount for a list type that holds its items, each with
 // a member "next", in an OwningChain member "entries".

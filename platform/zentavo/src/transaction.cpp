@@ -51,46 +51,17 @@ ZV_TRANSACTION *ZV_Transaction_dup(const ZV_TRANSACTION *t) {
   return copy;
 }
 
-int ZV_Transaction_GetSourceLine(const ZV_TRANSACTION *t) { return t ? t->sourceLine : 0; }
-
-void ZV_Transaction_SetSourceLine(ZV_TRANSACTION *t, int line) {
-  if (t)
-    t->sourceLine = line;
-}
+ZV_DEFINE_FIELD_ACCESSORS(ZV_Transaction, ZV_TRANSACTION, SourceLine, int, sourceLine)
 
 #define ZV_DEFINE_TEXT_FIELD(Name, key) ZV_DEFINE_TEXT_ACCESSORS(ZV_Transaction, ZV_TRANSACTION, Name, key)
-#define ZV_DEFINE_NUMBER_FIELD(Type, Name, key)                          \
-  ZV_REQUIRE_DECLARED(ZV_Transaction_Get##Name)                          \
-  ZV_REQUIRE_DECLARED(ZV_Transaction_Set##Name)                          \
-  Type ZV_Transaction_Get##Name(const ZV_TRANSACTION *t) {               \
-    return t ? t->key : 0;                                               \
-  }                                                                      \
-  void ZV_Transaction_Set##Name(ZV_TRANSACTION *t, Type v) {             \
-    if (t)                                                               \
-      t->key = v;                                                        \
-  }
-#define ZV_DEFINE_INT_FIELD(Name, key) ZV_DEFINE_NUMBER_FIELD(int, Name, key)
-#define ZV_DEFINE_UINT32_FIELD(Name, key) ZV_DEFINE_NUMBER_FIELD(uint32_t, Name, key)
-#define ZV_DEFINE_DATE_FIELD(Name, key)                                       \
-  ZV_REQUIRE_DECLARED(ZV_Transaction_Get##Name)                               \
-  ZV_REQUIRE_DECLARED(ZV_Transaction_Set##Name)                               \
-  const VELK_DATE *ZV_Transaction_Get##Name(const ZV_TRANSACTION *t) {        \
-    return t ? t->key.get() : nullptr;                                        \
-  }                                                                           \
-  void ZV_Transaction_Set##Name(ZV_TRANSACTION *t, const VELK_DATE *d) {      \
-    if (t)                                                                    \
-      t->key = zv::dupDate(d);                                                \
-  }
-#define ZV_DEFINE_VALUE_FIELD(Name, key)                                      \
-  ZV_REQUIRE_DECLARED(ZV_Transaction_Get##Name)                               \
-  ZV_REQUIRE_DECLARED(ZV_Transaction_Set##Name)                               \
-  const ZV_VALUE *ZV_Transaction_Get##Name(const ZV_TRANSACTION *t) {         \
-    return t ? t->key.get() : nullptr;                                        \
-  }                                                                           \
-  void ZV_Transaction_Set##Name(ZV_TRANSACTION *t, const ZV_VALUE *v) {       \
-    if (t)                                                                    \
-      t->key = zv::dupValue(v);                                               \
-  }
+#define ZV_DEFINE_INT_FIELD(Name, key) \
+  ZV_DEFINE_FIELD_ACCESSORS(ZV_Transaction, ZV_TRANSACTION, Name, int, key)
+#define ZV_DEFINE_UINT32_FIELD(Name, key) \
+  ZV_DEFINE_FIELD_ACCESSORS(ZV_Transaction, ZV_TRANSACTION, Name, uint32_t, key)
+#define ZV_DEFINE_DATE_FIELD(Name, key) \
+  ZV_DEFINE_COPY_ACCESSORS(ZV_Transaction, ZV_TRANSACTION, Name, VELK_DATE, key, zv::dupDate)
+#define ZV_DEFINE_VALUE_FIELD(Name, key) \
+  ZV_DEFINE_COPY_ACCESSORS(ZV_Transaction, ZV_TRANSACTION, Name, ZV_VALUE, key, zv::dupValue)
 ZV_TRANSACTION_TEXT_FIELDS(ZV_DEFINE_TEXT_FIELD)
 ZV_TRANSACTION_INT_FIELDS(ZV_DEFINE_INT_FIELD)
 ZV_TRANSACTION_UINT32_FIELDS(ZV_DEFINE_UINT32_FIELD)

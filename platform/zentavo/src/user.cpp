@@ -46,14 +46,7 @@ ZV_USER *ZV_User_dup(const ZV_USER *user) {
   return copy.release();
 }
 
-uint32_t ZV_User_GetUniqueId(const ZV_USER *user) {
-  return user ? user->uniqueId : 0;
-}
-
-void ZV_User_SetUniqueId(ZV_USER *user, uint32_t id) {
-  if (user)
-    user->uniqueId = id;
-}
+ZV_DEFINE_FIELD_ACCESSORS(ZV_User, ZV_USER, UniqueId, uint32_t, uniqueId)
 
 #define ZV_DEFINE_USER_TEXT(Name, key) ZV_DEFINE_TEXT_ACCESSORS(ZV_User, ZV_USER, Name, key)
 ZV_USER_TEXT_FIELDS(ZV_DEFINE_USER_TEXT)
@@ -99,11 +92,4 @@ ZV_USER *ZV_User_fromDb(VELK_DB_NODE *group) {
 
 ZV_DEFINE_CHAIN_LIST(ZV_User, ZV_USER, ZV_USER_LIST)
 
-ZV_USER *ZV_User_List_GetByUniqueId(const ZV_USER_LIST *list, uint32_t id) {
-  if (list == nullptr)
-    return nullptr;
-  for (const auto &user : list->entries)
-    if (user->uniqueId == id)
-      return user.get();
-  return nullptr;
-}
+ZV_DEFINE_CHAIN_LOOKUP(ZV_User, ZV_USER, ZV_USER_LIST, UniqueId, uint32_t, uniqueId)

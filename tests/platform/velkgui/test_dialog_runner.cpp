@@ -14,6 +14,7 @@
 
 #include <widgora/app.h>
 
+#include "fox16_gui_test.h"
 #include "guitest.h"
 
 namespace {
@@ -54,18 +55,12 @@ DialogPtr twoPages() {
   return dlg;
 }
 
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public guitest::Fox16GuiTest {
 protected:
   void SetUp() override {
     signals.clear();
-    gui = std::make_unique<FOX16_Gui>(guitest::app());
-    VELK_Gui_SetGui(gui->getCInterface());
+    guitest::Fox16GuiTest::SetUp();
   }
-  void TearDown() override {
-    VELK_Gui_SetGui(nullptr);
-    gui.reset();
-  }
-  std::unique_ptr<FOX16_Gui> gui;
 };
 
 TEST(DialogDescription, TreeOfWidgets) {

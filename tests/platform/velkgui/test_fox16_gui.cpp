@@ -14,21 +14,14 @@
 #include <velkgui/fox16_gui.h>
 #include <widgora/app.h>
 
+#include "fox16_gui_test.h"
 #include "guitest.h"
 #include "testsupport.h"
 
 namespace {
 
-class Fox16GuiTest : public ::testing::Test {
+class Fox16GuiTest : public guitest::Fox16GuiTest {
 protected:
-  void SetUp() override {
-    gui = std::make_unique<FOX16_Gui>(guitest::app());
-    VELK_Gui_SetGui(gui->getCInterface());
-  }
-  void TearDown() override {
-    VELK_Gui_SetGui(nullptr);
-    gui.reset();
-  }
   // Answers the next modal dialog with action.
   template <class T>
   void answer(const std::function<void(T *)> &action) {
@@ -39,7 +32,6 @@ protected:
       action(dlg);
     });
   }
-  std::unique_ptr<FOX16_Gui> gui;
 };
 
 TEST_F(Fox16GuiTest, ProgressAbortGivesUserAborted) {

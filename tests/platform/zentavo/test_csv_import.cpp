@@ -17,14 +17,6 @@ int importFile(ZV_BANKING *b, ZV_IMEXPORTER_CONTEXT *ctx, const char *profile, c
   return ZV_Banking_ImportFromFileLoadProfile(b, "csv", ctx, profile, profileFile, file.c_str());
 }
 
-std::vector<ZV_TRANSACTION *> transactionsOf(ZV_IMEXPORTER_ACCOUNTINFO *info, int type) {
-  std::vector<ZV_TRANSACTION *> all;
-  for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, type, 0); t;
-       t = ZV_Transaction_List_FindNextByType(t, type, 0))
-    all.push_back(t);
-  return all;
-}
-
 }  // namespace
 
 TEST(CsvImport, DefaultProfileReadsStatementsAndBalances) {

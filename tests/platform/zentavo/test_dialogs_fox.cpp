@@ -11,6 +11,7 @@
 #include <velkgui/fox16_runner.h>
 #include <widgora/app.h>
 
+#include "fox16_gui_test.h"
 #include "guitest.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,8 @@ using namespace zvtest;
 
 namespace {
 
-class BankingDialogsOnFox : public ::testing::Test {
+class BankingDialogsOnFox : public guitest::Fox16GuiTest {
 protected:
-  void SetUp() override {
-    gui = std::make_unique<FOX16_Gui>(guitest::app());
-    VELK_Gui_SetGui(gui->getCInterface());
-  }
-  void TearDown() override {
-    VELK_Gui_SetGui(nullptr);
-    gui.reset();
-  }
 
   static void picture(FXWindow *w, const char *name) {
     if (const char *folder = guitest::pictureFolder())
@@ -39,7 +32,6 @@ protected:
   }
 
   Banking banking;
-  std::unique_ptr<FOX16_Gui> gui;
 };
 
 TEST_F(BankingDialogsOnFox, TheImporterWizardFillsTheContextOnFinish) {

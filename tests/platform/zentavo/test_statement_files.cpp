@@ -50,14 +50,6 @@ std::vector<std::string> bookedBalancesOf(const ZV_IMEXPORTER_ACCOUNTINFO *info)
   return all;
 }
 
-std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> infosOf(const ZV_IMEXPORTER_CONTEXT *ctx) {
-  std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> all;
-  for (ZV_IMEXPORTER_ACCOUNTINFO *i = ZV_ImExporterContext_GetFirstAccountInfo(ctx); i;
-       i = ZV_ImExporterAccountInfo_List_Next(i))
-    all.push_back(i);
-  return all;
-}
-
 }  // namespace
 
 TEST(Mt940Import, ReadsRecordsOfSeveralDaysAndAccounts) {

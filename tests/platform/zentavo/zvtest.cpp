@@ -159,4 +159,20 @@ int transactionCountOf(const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t accountId, int
   return info ? ZV_ImExporterAccountInfo_GetTransactionCount(info, type, 0) : 0;
 }
 
+std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> infosOf(const ZV_IMEXPORTER_CONTEXT *ctx) {
+  std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> all;
+  for (ZV_IMEXPORTER_ACCOUNTINFO *i = ZV_ImExporterContext_GetFirstAccountInfo(ctx); i;
+       i = ZV_ImExporterAccountInfo_List_Next(i))
+    all.push_back(i);
+  return all;
+}
+
+std::vector<ZV_TRANSACTION *> transactionsOf(ZV_IMEXPORTER_ACCOUNTINFO *info, int type) {
+  std::vector<ZV_TRANSACTION *> all;
+  for (ZV_TRANSACTION *t = ZV_ImExporterAccountInfo_GetFirstTransaction(info, type, 0); t;
+       t = ZV_Transaction_List_FindNextByType(t, type, 0))
+    all.push_back(t);
+  return all;
+}
+
 }  // namespace zvtest

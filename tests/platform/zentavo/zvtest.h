@@ -77,4 +77,9 @@ int sendJobs(ZV_BANKING *banking, const std::vector<ZV_TRANSACTION *> &jobs, ZV_
 ZV_IMEXPORTER_ACCOUNTINFO *accountInfoOf(const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t accountId);
 int transactionCountOf(const ZV_IMEXPORTER_CONTEXT *ctx, uint32_t accountId, int type);
 
+// What an import context holds: its account infos in order, and an account info's
+// transactions of one type in order.
+std::vector<ZV_IMEXPORTER_ACCOUNTINFO *> infosOf(const ZV_IMEXPORTER_CONTEXT *ctx);
+std::vector<ZV_TRANSACTION *> transactionsOf(ZV_IMEXPORTER_ACCOUNTINFO *info, int type);
+
 }  // namespace zvtest

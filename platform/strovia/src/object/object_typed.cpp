@@ -33,16 +33,38 @@ std::string valueText(const STV_VALUE *value) {
 
 }  // namespace stv
 
-int STV_Object_SetFieldDate(STV_OBJECT *object, int index, const VELK_DATE *date) {
+namespace {
+
+// Sets the field to the stored text of a typed item (toText gives "" for one it cannot
+// store), or clears it for NULL → 0, VELK_ERROR_INVALID or VELK_ERROR_BAD_DATA.
+template <typename T, typename ToText>
+int setTypedField(STV_OBJECT *object, int index, const T *item, ToText toText) {
   Field *field = fieldAt(object, index);
   if (!field)
     return VELK_ERROR_INVALID;
-  if (!date) {
+  if (!item) {
     field->clear();
     return 0;
   }
-  field->setText(VELK_Date_GetString(date));
+  std::string text = toText(item);
+  if (text.empty())
+    return VELK_ERROR_BAD_DATA;
+  field->setText(text);
   return 0;
+}
+
+// The typed item that fromText makes of the field's text, or nullptr when it has none.
+template <typename FromText>
+auto typedField(const STV_OBJECT *object, int index, FromText fromText) -> decltype(fromText(std::string())) {
+  const Field *field = fieldAt(object, index);
+  const std::string *text = field ? stv::fieldText(*field) : nullptr;
+  return text ? fromText(*text) : nullptr;
+}
+
+}  // namespace
+
+int STV_Object_SetFieldDate(STV_OBJECT *object, int index, const VELK_DATE *date) {
+  return setTypedField(object, index, date, [](const VELK_DATE *d) { return std::string(VELK_Date_GetString(d)); });
 }
 
 int STV_Object_SetFieldValueText(STV_OBJECT *object, int index, const char *text) {
@@ -61,49 +83,21 @@ int STV_Object_SetFieldValueText(STV_OBJECT *object, int index, const char *text
 }
 
 VELK_DATE *STV_Object_GetFieldDate(const STV_OBJECT *object, int index) {
-  const Field *field = fieldAt(object, index);
-  const std::string *text = field ? stv::fieldText(*field) : nullptr;
-  return text ? VELK_Date_fromString(text->c_str()) : nullptr;
+  return typedField(object, index, [](const std::string &text) { return VELK_Date_fromString(text.c_str()); });
 }
 
 int STV_Object_SetFieldTimestamp(STV_OBJECT *object, int index, const VELK_TIME *ti) {
-  Field *field = fieldAt(object, index);
-  if (!field)
-    return VELK_ERROR_INVALID;
-  if (!ti) {
-    field->clear();
-    return 0;
-  }
-  std::string text = stv::timeToUtcText(ti);
-  if (text.empty())
-    return VELK_ERROR_BAD_DATA;
-  field->setText(text);
-  return 0;
+  return setTypedField(object, index, ti, stv::timeToUtcText);
 }
 
 VELK_TIME *STV_Object_GetFieldTimestamp(const STV_OBJECT *object, int index) {
-  const Field *field = fieldAt(object, index);
-  const std::string *text = field ? stv::fieldText(*field) : nullptr;
-  return text ? stv::timeFromUtcText(*text) : nullptr;
+  return typedField(object, index, [](const std::string &text) { return stv::timeFromUtcText(text); });
 }
 
 int STV_Object_SetFieldValue(STV_OBJECT *object, int index, const STV_VALUE *value) {
-  Field *field = fieldAt(object, index);
-  if (!field)
-    return VELK_ERROR_INVALID;
-  if (!value) {
-    field->clear();
-    return 0;
-  }
-  std::string text = stv::valueText(value);
-  if (text.empty())
-    return VELK_ERROR_BAD_DATA;
-  field->setText(text);
-  return 0;
+  return setTypedField(object, index, value, stv::valueText);
 }
 
 STV_VALUE *STV_Object_GetFieldValue(const STV_OBJECT *object, int index) {
-  const Field *field = fieldAt(object, index);
-  const std::string *text = field ? stv::fieldText(*field) : nullptr;
-  return text ? STV_Value_fromString(text->c_str()) : nullptr;
+  return typedField(object, index, [](const std::string &text) { return STV_Value_fromString(text.c_str()); });
 }

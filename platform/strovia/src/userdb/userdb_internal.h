@@ -20,6 +20,39 @@ inline velk::DatePtr copyDate(const VELK_DATE *date) {
 }
 }  // namespace stv
 
+// The accessors of users and groups, one line each; each ignores a NULL object (a getter then
+// gives 0 or NULL).
+// T Prefix_GetName(const Type *) and void Prefix_SetName(Type *, T) of the plain member key.
+#define STV_DEFINE_FIELD_ACCESSORS(Prefix, Type, Name, T, key) \
+  T Prefix##_Get##Name(const Type *o) { return o ? o->key : T{}; } \
+  void Prefix##_Set##Name(Type *o, T value) {                  \
+    if (o)                                                     \
+      o->key = value;                                          \
+  }
+// Prefix_GetName → the date member key (NULL when unset); Prefix_SetName stores a copy.
+#define STV_DEFINE_DATE_ACCESSORS(Prefix, Type, Name, key)                                  \
+  const VELK_DATE *Prefix##_Get##Name(const Type *o) { return o ? o->key.get() : nullptr; } \
+  void Prefix##_Set##Name(Type *o, const VELK_DATE *date) {                                 \
+    if (o)                                                                                  \
+      o->key = stv::copyDate(date);                                                         \
+  }
+// Prefix_GetName → the name (NULL when unset); Prefix_SetName sets it (NULL unsets it).
+#define STV_DEFINE_NAME_ACCESSORS(Prefix, Type, Name)                                           \
+  const char *Prefix##_Get##Name(const Type *o) { return o && o->hasName ? o->name.c_str() : nullptr; } \
+  void Prefix##_Set##Name(Type *o, const char *name) {                                          \
+    if (!o)                                                                                     \
+      return;                                                                                   \
+    o->hasName = name != nullptr;                                                               \
+    o->name = name ? name : "";                                                                 \
+  }
+// Prefix_GetPermissions and Prefix_AddPermissions, which sets the bits of mask.
+#define STV_DEFINE_PERMISSIONS(Prefix, Type)                                       \
+  uint32_t Prefix##_GetPermissions(const Type *o) { return o ? o->permissions : 0; } \
+  void Prefix##_AddPermissions(Type *o, uint32_t mask) {                           \
+    if (o)                                                                         \
+      o->permissions |= mask;                                                      \
+  }
+
 struct STV_USER : stv::ListLink<STV_USER> {
   uint32_t id = 0;
   bool hasName = false;

@@ -43,27 +43,16 @@ public:
   const char *name() const override { return "fints"; }
 
   int execute(Session &session) override {
-    bool ending = false;
-    FintsSession fints(session, transportOf(session, &ending));
-    int rv = fints.prepare();
-    if (rv == 0)
-      rv = fints.open();
-    if (rv == 0)
-      rv = fints.runJobs();
-    return closing(fints, rv, ending);
+    return inOpenSession(session, [](FintsSession &fints) { return fints.runJobs(); });
   }
 
   int fetchAccounts(Session &session) override {
-    bool ending = false;
-    FintsSession fints(session, transportOf(session, &ending));
-    int rv = fints.prepare();
-    if (rv == 0)
-      rv = fints.open();
-    if (rv == 0)
-      rv = fints.reportAccounts();
-    if (rv == 0)
-      rv = fints.keepTanMedia();
-    return closing(fints, rv, ending);
+    return inOpenSession(session, [](FintsSession &fints) {
+      int rv = fints.reportAccounts();
+      if (rv == 0)
+        rv = fints.keepTanMedia();
+      return rv;
+    });
   }
 
   int getTanMethods(Session &session, std::vector<TanMethod> &methods) override {
@@ -78,6 +67,20 @@ public:
   }
 
 private:
+  // Prepares and opens a dialog with the bank, runs work in it when both went well, and
+  // closes it → the first failure's code or work's result.
+  template <typename Work>
+  int inOpenSession(Session &session, Work work) {
+    bool ending = false;
+    FintsSession fints(session, transportOf(session, &ending));
+    int rv = fints.prepare();
+    if (rv == 0)
+      rv = fints.open();
+    if (rv == 0)
+      rv = work(fints);
+    return closing(fints, rv, ending);
+  }
+
   Transport transportOf(Session &session, const bool *ending) {
     return tracedTransport(maker_ ? maker_(session.user()) : defaultTransport(session, ending));
   }

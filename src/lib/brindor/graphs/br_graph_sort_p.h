@@ -1,6 +1,7 @@
 #pragma once
 // Sorting a generated list by one member with a temporary comparator; the list's own
 // comparator is put back afterwards.
+#include "engine/be_sort_p.h"
 
 namespace br_graph_detail {
 
@@ -10,12 +11,6 @@ inline int compareValues(double a, double b, int ascending) {
   return ascending ? c : -c;
 }
 
-// Sorts with cmp through the list family's sort and restores the previous comparator.
-template <typename List, typename Fn, typename SetFn, typename SortFn>
-void sortWith(List *list, Fn cmp, int ascending, SetFn setSortFn, SortFn sort) {
-  Fn previous = setSortFn(list, cmp);
-  sort(list, ascending);
-  setSortFn(list, previous);
-}
+using be_sort::sortWith;
 
 }  // namespace br_graph_detail

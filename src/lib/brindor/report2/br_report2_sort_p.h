@@ -14,16 +14,7 @@ inline int compareSums(double a, double b, int ascending) {
 
 // Undated before dated; dated by the calendar; the sign inverted when ascending is 0.
 inline int compareDates(const VELK_DATE *a, const VELK_DATE *b, int ascending) {
-  int c;
-  if (a && b)
-    c = VELK_Date_Compare(a, b);
-  else if (a)
-    c = 1;
-  else if (b)
-    c = -1;
-  else
-    c = 0;
-  return ascending ? c : -c;
+  return be_sort::compareOptional(a, b, ascending, VELK_Date_Compare);
 }
 
 using br_graph_detail::sortWith;

@@ -48,6 +48,25 @@ protected:
     return BE_Account_GetId(a.get());
   }
 
+  // Inside the caller's edit (lock 0): a commodity of each code (NULL: one without code), and
+  // an account of the name below parent (0: top level) of the type, in the commodity (0: none).
+  void addCommoditiesInEdit(std::initializer_list<const char *> codes) {
+    for (const char *code : codes) {
+      Commodity c(BE_Commodity_new());
+      BE_Commodity_SetCode(c.get(), code);
+      ASSERT_EQ(0, BE_Book_AddCommodity(book_.get(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 0));
+    }
+  }
+  void addAccountInEdit(const char *name, uint32_t parent, int type, uint32_t commodity = 0) {
+    Account a(BE_Account_new());
+    BE_Account_SetName(a.get(), name);
+    BE_Account_SetParentId(a.get(), parent);
+    BE_Account_SetType(a.get(), type);
+    if (commodity != 0)
+      BE_Account_SetPrimaryCommodityId(a.get(), commodity);
+    ASSERT_EQ(0, BE_Book_AddAccount(book_.get(), BE_BOOK_TABLE_TYPE_ACCOUNT, a.get(), 0));
+  }
+
   Book book_;
 };
 

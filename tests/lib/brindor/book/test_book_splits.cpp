@@ -43,12 +43,7 @@ protected:
       return;
     BE_BOOK *b = book_.get();
     ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
-    for (const char *code : {"EUR", "USD", static_cast<const char *>(nullptr)}) {
-      BE_COMMODITY *c = BE_Commodity_new();
-      BE_Commodity_SetCode(c, code);
-      ASSERT_EQ(0, BE_Book_AddCommodity(b, BE_BOOK_TABLE_TYPE_COMMODITY, c, 0));
-      BE_Commodity_free(c);
-    }
+    ASSERT_NO_FATAL_FAILURE(addCommoditiesInEdit({"EUR", "USD", nullptr}));
     struct AccountRow {
       const char *name;
       uint32_t parent;
@@ -59,15 +54,8 @@ protected:
                     {"Income", 0, BE_AccountType_Income, kEur},
                     {"Salary", kIncome, BE_AccountType_Income, kEur},
                     {"Debts", 0, BE_AccountType_Liability, kUsd}};
-    for (const AccountRow &r : accounts) {
-      BE_ACCOUNT *a = BE_Account_new();
-      BE_Account_SetName(a, r.name);
-      BE_Account_SetParentId(a, r.parent);
-      BE_Account_SetType(a, r.type);
-      BE_Account_SetPrimaryCommodityId(a, r.commodity);
-      ASSERT_EQ(0, BE_Book_AddAccount(b, BE_BOOK_TABLE_TYPE_ACCOUNT, a, 0));
-      BE_Account_free(a);
-    }
+    for (const AccountRow &r : accounts)
+      ASSERT_NO_FATAL_FAILURE(addAccountInEdit(r.name, r.parent, r.type, r.commodity));
     // The fifth transaction, entered last, lies between the first two by date and has no
     // splits: a range holding it and the first spans the ids of the others.
     for (const char *day : {"20240105", "20240215", "20240320", "20240401", "20240106"}) {

@@ -53,12 +53,7 @@ class ReportBook : public booktest::FullBookTest {
       return;
     BE_BOOK *b = book_.get();
     ASSERT_EQ(0, BE_Book_BeginEdit(b, 0));
-    for (const char *code : {"EUR", "USD"}) {
-      BE_COMMODITY *c = BE_Commodity_new();
-      BE_Commodity_SetCode(c, code);
-      ASSERT_EQ(0, BE_Book_AddCommodity(b, BE_BOOK_TABLE_TYPE_COMMODITY, c, 0));
-      BE_Commodity_free(c);
-    }
+    ASSERT_NO_FATAL_FAILURE(addCommoditiesInEdit({"EUR", "USD"}));
     struct AccountRow {
       const char *name;
       uint32_t parent;
@@ -68,14 +63,8 @@ class ReportBook : public booktest::FullBookTest {
                     {"Fuel", kCar, BE_AccountType_Expense},    {"Food", kExpenses, BE_AccountType_Expense},
                     {"Income", 0, BE_AccountType_Income},      {"Salary", kIncome, BE_AccountType_Income},
                     {"Rent", kExpenses, BE_AccountType_Expense}};
-    for (const AccountRow &r : accounts) {
-      BE_ACCOUNT *a = BE_Account_new();
-      BE_Account_SetName(a, r.name);
-      BE_Account_SetParentId(a, r.parent);
-      BE_Account_SetType(a, r.type);
-      ASSERT_EQ(0, BE_Book_AddAccount(b, BE_BOOK_TABLE_TYPE_ACCOUNT, a, 0));
-      BE_Account_free(a);
-    }
+    for (const AccountRow &r : accounts)
+      ASSERT_NO_FATAL_FAILURE(addAccountInEdit(r.name, r.parent, r.type));
     struct Booking {
       const char *day;
       uint32_t account;

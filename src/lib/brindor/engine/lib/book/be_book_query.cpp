@@ -8,21 +8,31 @@ namespace {
 // The query loop holds at most this many object ids at a time.
 constexpr uint32_t kQueryBatch = 16;
 
-}  // namespace
-
-int BE_Book_GetFirstDbIdForQuery(BE_BOOK *book, int tableType, const char *query, uint32_t *dbId) {
-  BE_BOOK_ASSERT(book);
+// The id of the open table of a known table type into *tableId → 0, or VELK_ERROR_INVALID or
+// VELK_ERROR_NOT_OPEN (logged).
+int queriedTableId(const BE_BOOK *book, int tableType, uint32_t *tableId) {
   if (!isValidTableType(tableType)) {
     VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad table type %d", tableType);
     return VELK_ERROR_INVALID;
   }
-  uint32_t tableId = book->tableIds[tableType];
-  if (tableId == 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Table not open");
+  *tableId = book->tableIds[tableType];
+  if (*tableId == 0) {
+    VELK_LOG_ERROR(BE_LOGDOMAIN, "Table %d not open", tableType);
     return VELK_ERROR_NOT_OPEN;
   }
+  return 0;
+}
+
+}  // namespace
+
+int BE_Book_GetFirstDbIdForQuery(BE_BOOK *book, int tableType, const char *query, uint32_t *dbId) {
+  BE_BOOK_ASSERT(book);
+  uint32_t tableId = 0;
+  int rv = queriedTableId(book, tableType, &tableId);
+  if (rv < 0)
+    return rv;
   uint32_t queryId = 0;
-  int rv = STV_DB_QuerySubmit(book->database, tableId, 0, query, 1, &queryId);
+  rv = STV_DB_QuerySubmit(book->database, tableId, 0, query, 1, &queryId);
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d)", rv);
     return rv;
@@ -62,18 +72,13 @@ int BE_Book_GetFirstObjectForQuery(BE_BOOK *book, int tableType, const char *que
 int BE_Book_ForEveryQueryObject(BE_BOOK *book, int tableType, int queryFlags, const char *query,
                                 BE_BOOK_QUERYOBJECT_FN fn, void *userData, void **result) {
   BE_BOOK_ASSERT(book);
-  if (!isValidTableType(tableType)) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Bad table type %d", tableType);
-    return VELK_ERROR_INVALID;
-  }
-  uint32_t tableId = book->tableIds[tableType];
-  if (tableId == 0) {
-    VELK_LOG_ERROR(BE_LOGDOMAIN, "Table %d not open", tableType);
-    return VELK_ERROR_NOT_OPEN;
-  }
+  uint32_t tableId = 0;
+  int rv = queriedTableId(book, tableType, &tableId);
+  if (rv < 0)
+    return rv;
   const char *tableName = BE_Book_TableInfo(tableType)->tableName;
   uint32_t queryId = 0;
-  int rv = STV_DB_QuerySubmit(book->database, tableId, static_cast<uint32_t>(queryFlags), query, 0,
+  rv = STV_DB_QuerySubmit(book->database, tableId, static_cast<uint32_t>(queryFlags), query, 0,
                               &queryId);
   if (rv < 0) {
     VELK_LOG_INFO(BE_LOGDOMAIN, "here (%d) [%s: %s]", rv, tableName,

@@ -10,6 +10,7 @@
 #include <velkano/logger.h>
 
 #include "engine/be_engine_p.h"
+#include "engine/be_sort_p.h"
 #include "engine/lib/book/be_counter_value_p.h"
 
 namespace {
@@ -17,38 +18,24 @@ namespace {
 using stv::ValuePtr;
 
 // Readings with the key sort after those without; the sign flips for descending order.
-template <typename Key, typename Compare>
-int compareKeys(const Key *a, const Key *b, int ascending, Compare compare) {
-  int c;
-  if (a && b)
-    c = compare(a, b);
-  else if (a)
-    c = 1;
-  else if (b)
-    c = -1;
-  else
-    c = 0;
-  return ascending ? c : -c;
-}
+using be_sort::compareOptional;
 
 int byDate(const BE_COUNTER_VALUE *a, const BE_COUNTER_VALUE *b, int ascending) {
-  return compareKeys(a->date, b->date, ascending, VELK_Date_Compare);
+  return compareOptional(a->date, b->date, ascending, VELK_Date_Compare);
 }
 int byX(const BE_COUNTER_VALUE *a, const BE_COUNTER_VALUE *b, int ascending) {
-  return compareKeys(a->valueX, b->valueX, ascending, STV_Value_Compare);
+  return compareOptional(a->valueX, b->valueX, ascending, STV_Value_Compare);
 }
 int byY(const BE_COUNTER_VALUE *a, const BE_COUNTER_VALUE *b, int ascending) {
-  return compareKeys(a->valueY, b->valueY, ascending, STV_Value_Compare);
+  return compareOptional(a->valueY, b->valueY, ascending, STV_Value_Compare);
 }
 int byZ(const BE_COUNTER_VALUE *a, const BE_COUNTER_VALUE *b, int ascending) {
-  return compareKeys(a->valueZ, b->valueZ, ascending, STV_Value_Compare);
+  return compareOptional(a->valueZ, b->valueZ, ascending, STV_Value_Compare);
 }
 
 void sortWith(BE_COUNTER_VALUE_LIST *p_list, BE_COUNTER_VALUE_LIST_SORT_FN fn, int ascending) {
   VELK_ASSERT(p_list);
-  BE_COUNTER_VALUE_LIST_SORT_FN previous = BE_CounterValue_List_SetSortFn(p_list, fn);
-  BE_CounterValue_List_Sort(p_list, ascending);
-  BE_CounterValue_List_SetSortFn(p_list, previous);
+  be_sort::sortWith(p_list, fn, ascending, BE_CounterValue_List_SetSortFn, BE_CounterValue_List_Sort);
 }
 
 // Where the figures of one quantity go.

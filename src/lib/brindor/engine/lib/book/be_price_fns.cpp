@@ -4,6 +4,7 @@
 #include <velkano/date.h>
 #include <velkano/init.h>
 
+#include "engine/be_sort_p.h"
 #include "engine/lib/book/be_price_p.h"
 
 BE_PRICE *BE_Price_List_GetByIdAndDate(const BE_PRICE_LIST *p_list, uint32_t commodityId,
@@ -31,23 +32,12 @@ BE_PRICE *BE_Price_List_GetLatestForId(const BE_PRICE_LIST *p_list, uint32_t com
 namespace {
 
 int compareByDate(const BE_PRICE *a, const BE_PRICE *b, int ascending) {
-  int c;
-  if (a->date && b->date)
-    c = VELK_Date_Compare(a->date, b->date);
-  else if (a->date)
-    c = 1;
-  else if (b->date)
-    c = -1;
-  else
-    c = 0;
-  return ascending ? c : -c;
+  return be_sort::compareOptional(a->date, b->date, ascending, VELK_Date_Compare);
 }
 
 }  // namespace
 
 void BE_Price_List_SortByDate(BE_PRICE_LIST *p_list, int ascending) {
   VELK_ASSERT(p_list);
-  BE_PRICE_LIST_SORT_FN previous = BE_Price_List_SetSortFn(p_list, compareByDate);
-  BE_Price_List_Sort(p_list, ascending);
-  BE_Price_List_SetSortFn(p_list, previous);
+  be_sort::sortWith(p_list, compareByDate, ascending, BE_Price_List_SetSortFn, BE_Price_List_Sort);
 }
