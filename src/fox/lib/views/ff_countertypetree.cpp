@@ -48,16 +48,11 @@ constexpr FF_PlacementLines kPlacement = {.missingGroup = "Group for counter typ
 FXIMPLEMENT(FF_CounterTypeTreeItem, FF_GroupTreeItem, nullptr, 0)
 
 FXString FF_CounterTypeTreeItem::getItemText(const FXXCheckTree *tree) const {
-  auto *t = dynamic_cast<const FF_CounterTypeTree *>(tree);
-  if (!t) return FXString();
-  return ffTypedRowText(t->getColumns(), [this](int type) { return ffMarkupEscape(kFields[type](getCounterType())); });
+  return ffTypedItemText<FF_CounterTypeTree>(
+      tree, [this](const FF_CounterTypeTree *, int type) { return ffMarkupEscape(kFields[type](getCounterType())); });
 }
 
 FXIMPLEMENT(FF_CounterTypeTree, FF_GroupTree, nullptr, 0)
-
-FF_CounterTypeTree::FF_CounterTypeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
-                                       FXint w, FXint h)
-    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {}
 
 void FF_CounterTypeTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
 

@@ -31,8 +31,7 @@ public:
   };
   using Columns = FF_ColumnTypes<32>;
 
-  FF_CounterTypeTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
-                     FXint y = 0, FXint w = 0, FXint h = 0);
+  using FF_GroupTree::FF_GroupTree;
 
   // Appends a column of a type above with its header (another type or a 33rd column: nothing).
   void addColumn(int type, int width);

@@ -148,9 +148,8 @@ FXString cellText(const BE_COUNTER_VALUE *cv, int type) {
 FXIMPLEMENT(FF_CounterValueTreeItem, FF_GroupTreeItem, nullptr, 0)
 
 FXString FF_CounterValueTreeItem::getItemText(const FXXCheckTree *tree) const {
-  auto *t = dynamic_cast<const FF_CounterValueTree *>(tree);
-  if (!t) return FXString();
-  return ffTypedRowText(t->getColumns(), [this](int type) { return cellText(getCounterValue(), type); });
+  return ffTypedItemText<FF_CounterValueTree>(
+      tree, [this](const FF_CounterValueTree *, int type) { return cellText(getCounterValue(), type); });
 }
 
 FXint FF_CounterValueTreeItem::getHeight(const FXFoldingList *list) const {
@@ -160,10 +159,6 @@ FXint FF_CounterValueTreeItem::getHeight(const FXFoldingList *list) const {
 }
 
 FXIMPLEMENT(FF_CounterValueTree, FF_GroupTree, nullptr, 0)
-
-FF_CounterValueTree::FF_CounterValueTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
-                                         FXint w, FXint h)
-    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {}
 
 void FF_CounterValueTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
 

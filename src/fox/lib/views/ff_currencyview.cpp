@@ -64,12 +64,7 @@ void FF_CurrencyView::reloadCurrencies() {
 }
 
 void FF_CurrencyView::afterStore(int rv, const char *step) {
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(step, rv).text());
-    FF_ShowDatabaseError(getApp(), this, step, rv);
-  } else {
-    signalTables({BE_BOOK_TABLE_TYPE_COMMODITY});
-  }
+  afterOwnStore(rv, step, BE_BOOK_TABLE_TYPE_COMMODITY);
   reloadCurrencies();
 }
 

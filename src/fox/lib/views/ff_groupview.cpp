@@ -85,15 +85,7 @@ void FF_GroupView::storeGroup(BE_GROUP *grp, bool add) {
   FF_App *app = ffApp();
   const int rv = add ? BE_Book_AddGroup(app->getBook(), groupTableType, grp, 1)
                      : BE_Book_WriteGroup(app->getBook(), groupTableType, grp, 1);
-  if (rv < 0) {
-    if (add)
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add group (%d)", rv);
-    else
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to edit group (%d)", rv);
-    FF_ShowDatabaseError(app, this, add ? "Unable to add group (%d)" : "Unable to edit group (%d)", rv);
-  } else {
-    signalTables({groupTableType});
-  }
+  afterOwnStore(rv, add ? FF_N_("Unable to add group (%d)") : FF_N_("Unable to edit group (%d)"), groupTableType);
   reloadGroups();
 }
 

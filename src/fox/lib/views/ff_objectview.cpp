@@ -168,6 +168,15 @@ void FF_ObjectView::signalTables(const FF_SignalTables &tables) const {
   }
 }
 
+void FF_ObjectView::afterOwnStore(int rv, const char *step, int table) {
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(step, rv).text());
+    FF_ShowDatabaseError(getApp(), this, step, rv);
+  } else {
+    signalTables({table});
+  }
+}
+
 uint32_t FF_ObjectView::newRecordGroupId() const {
   if (!kind->newInCurrentGroup) return 0;
   const BE_GROUP *g = tree->getCurrentGroup();

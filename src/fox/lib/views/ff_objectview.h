@@ -192,6 +192,9 @@ public:
   const void *getEditBase() const { return editBase; }
   // Signals the tables in order.
   void signalTables(const FF_SignalTables &tables) const;
+  // After a store the view made itself that gave rv: the failure logged and shown (step, an
+  // FF_N_ key, names it with one "%d"), else table signalled.
+  void afterOwnStore(int rv, const char *step, int table);
   // The group id a new record starts in.
   uint32_t newRecordGroupId() const;
   // After an add: item shown as the kind says.

@@ -83,17 +83,12 @@ FXString cellText(const BE_REFUELING *r, int type, const BE_COMMODITY_LIST *comm
 FXIMPLEMENT(FF_RefuelingTreeItem, FF_GroupTreeItem, nullptr, 0)
 
 FXString FF_RefuelingTreeItem::getItemText(const FXXCheckTree *tree) const {
-  auto *t = dynamic_cast<const FF_RefuelingTree *>(tree);
-  if (!t) return FXString();
-  return ffTypedRowText(t->getColumns(),
-                        [this, t](int type) { return cellText(getRefueling(), type, t->getCommodities()); });
+  return ffTypedItemText<FF_RefuelingTree>(tree, [this](const FF_RefuelingTree *t, int type) {
+    return cellText(getRefueling(), type, t->getCommodities());
+  });
 }
 
 FXIMPLEMENT(FF_RefuelingTree, FF_GroupTree, nullptr, 0)
-
-FF_RefuelingTree::FF_RefuelingTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
-                                   FXint w, FXint h)
-    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {}
 
 void FF_RefuelingTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
 

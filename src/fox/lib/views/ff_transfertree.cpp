@@ -219,10 +219,6 @@ FXString FF_TransferTreeItem::getColumnTooltipText(FXint) {
 
 FXIMPLEMENT(FF_TransferTree, FF_GroupTree, nullptr, 0)
 
-FF_TransferTree::FF_TransferTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
-                                 FXint h)
-    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {}
-
 void FF_TransferTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
 
 void FF_TransferTree::addTransfer(BE_STATEMENT *st, FXbool flat, int colorMode) {

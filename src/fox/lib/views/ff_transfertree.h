@@ -45,8 +45,7 @@ public:
   };
   static constexpr int MAX_COLUMNS = 100;
 
-  FF_TransferTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
-                  FXint y = 0, FXint w = 0, FXint h = 0);
+  using FF_GroupTree::FF_GroupTree;
 
   // Appends a column of type (1 to 12) with its translated header and width; a 101st column or
   // an unknown type is ignored.

@@ -75,16 +75,11 @@ FXString cellText(const BE_VEHICLE *v, int type) {
 FXIMPLEMENT(FF_VehicleTreeItem, FF_GroupTreeItem, nullptr, 0)
 
 FXString FF_VehicleTreeItem::getItemText(const FXXCheckTree *tree) const {
-  auto *t = dynamic_cast<const FF_VehicleTree *>(tree);
-  if (!t) return FXString();
-  return ffTypedRowText(t->getColumns(), [this](int type) { return cellText(getVehicle(), type); });
+  return ffTypedItemText<FF_VehicleTree>(
+      tree, [this](const FF_VehicleTree *, int type) { return cellText(getVehicle(), type); });
 }
 
 FXIMPLEMENT(FF_VehicleTree, FF_GroupTree, nullptr, 0)
-
-FF_VehicleTree::FF_VehicleTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
-                               FXint h)
-    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {}
 
 void FF_VehicleTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
 
