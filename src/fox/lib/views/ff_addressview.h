@@ -16,12 +16,9 @@ public:
 
   // Adds a copy of every address of list at the root (the tree is not cleared).
   void addAddresses(const BE_ADDRESS_LIST *list);
-  // Appends a copy of every address shown, depth first.
-  void getAddresses(BE_ADDRESS_LIST *list) const;
   void sortItems();
-  FF_AddressTree *getAddressTree() const;
+  // getAddressTree and getAddresses (a copy of every address shown, depth first): views/ff_objectview.h.
+  FF_OBJECTVIEW_RECORDS(FF_AddressTree, getAddressTree, BE_ADDRESS_LIST, Addresses, BE_Address)
 
-  long onCmdAddAddress(FXObject *, FXSelector, void *);
-  long onCmdEditAddress(FXObject *, FXSelector, void *);
-  long onCmdDeleteAddress(FXObject *, FXSelector, void *);
+  FF_OBJECTVIEW_HANDLERS(onCmdAddAddress, onCmdEditAddress, onCmdDeleteAddress)
 };

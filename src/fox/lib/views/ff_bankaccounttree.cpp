@@ -34,11 +34,8 @@ FXString rowText(const BE_BANKACCOUNT *ba, const BE_BANKBALANCE *booked, const B
   return text;
 }
 
-struct BankAccountRows {
-  using Item = FF_BankAccountTreeItem;
-  static BE_BANKACCOUNT *record(const Item *i) { return i->getBankAccount(); }
-  static uint32_t id(const BE_BANKACCOUNT *ba) { return BE_BankAccount_GetId(ba); }
-};
+// The tree's Rows, local: the compares below are then internal, their addresses constants.
+struct BankAccountRows : FF_BankAccountTree::Rows {};
 
 // An absent balance or value sorts before a present one.
 template <BE_BANKBALANCE *(FF_BankAccountTreeItem::*Balance)() const>
@@ -127,38 +124,6 @@ void FF_BankAccountTree::addBankAccount(const BE_BANKACCOUNT *ba, const BE_BANKB
   addBankAccount(BE_BankAccount_dup(ba), booked ? BE_BankBalance_dup(booked) : nullptr,
                  noted ? BE_BankBalance_dup(noted) : nullptr);
 }
-
-FF_BankAccountTreeItem *FF_BankAccountTree::findBankAccountItemById(int id) const {
-  return findObjectItemById<BankAccountRows>(this, id);
-}
-
-FF_BankAccountTreeItem *FF_BankAccountTree::findBankAccountItemByPtr(const BE_BANKACCOUNT *ba) const {
-  return findObjectItemByPtr<BankAccountRows>(this, ba);
-}
-
-BE_BANKACCOUNT *FF_BankAccountTree::getCurrentBankAccount() const { return currentObject<BankAccountRows>(this); }
-
-BE_BANKACCOUNT *FF_BankAccountTree::getFirstSelectedBankAccount() const {
-  return firstSelectedObject<BankAccountRows>(this);
-}
-
-void FF_BankAccountTree::getSelectedBankAccounts(BE_BANKACCOUNT_LIST2 *list) const {
-  forEachObject<BankAccountRows>(this, true, [list](BE_BANKACCOUNT *ba) { BE_BankAccount_List2_PushBack(list, ba); });
-}
-
-void FF_BankAccountTree::getBankAccounts(BE_BANKACCOUNT_LIST2 *list, int mode) const {
-  forEachObject<BankAccountRows>(this, false, [list, mode](BE_BANKACCOUNT *ba) {
-    if (mode == 1)
-      ba = BE_BankAccount_dup(ba);
-    else if (mode == 2)
-      BE_BankAccount_Attach(ba);
-    BE_BankAccount_List2_PushBack(list, ba);
-  });
-}
-
-void FF_BankAccountTree::selectBankAccount(int id, FXbool on) { selectObject<BankAccountRows>(this, id, on); }
-
-void FF_BankAccountTree::makeBankAccountVisible(int id) { makeObjectVisible<BankAccountRows>(this, id); }
 
 void FF_BankAccountTree::sortByColumn(FXint col, FXbool up) {
   sortWith(this, ColumnSorts::get(col, up), col, up, FF_LOG_DOMAIN);

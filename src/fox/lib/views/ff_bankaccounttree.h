@@ -71,16 +71,15 @@ public:
   // Adds copies; an absent balance stays absent.
   void addBankAccount(const BE_BANKACCOUNT *ba, const BE_BANKBALANCE *booked, const BE_BANKBALANCE *noted);
 
-  FF_BankAccountTreeItem *findBankAccountItemById(int id) const;
-  FF_BankAccountTreeItem *findBankAccountItemByPtr(const BE_BANKACCOUNT *ba) const;
-  BE_BANKACCOUNT *getCurrentBankAccount() const;
-  BE_BANKACCOUNT *getFirstSelectedBankAccount() const;
-  // Appends the accounts of all selected account items as pointers (the tree keeps them).
-  void getSelectedBankAccounts(BE_BANKACCOUNT_LIST2 *list) const;
-  // Appends the accounts of all items, depth first: mode 0 pointers, 1 copies, 2 references.
-  void getBankAccounts(BE_BANKACCOUNT_LIST2 *list, int mode) const;
-  void selectBankAccount(int id, FXbool on);
-  void makeBankAccountVisible(int id);
+  // findBankAccountItemById, findBankAccountItemByPtr, getCurrentBankAccount,
+  // getFirstSelectedBankAccount, selectBankAccount, selectBankAccountByPtr,
+  // makeBankAccountVisible, getSelectedBankAccounts (pointers) and getBankAccounts (list mode,
+  // other modes as 0): views/ff_grouptree.h.
+  FF_GROUPTREE_ROWS(FF_BankAccountTreeItem, getBankAccount, BE_BANKACCOUNT, BE_BANKACCOUNT_LIST2, BE_BankAccount)
+  FF_GROUPTREE_LOOKUPS(BankAccount, BankAccountItem)
+  FF_GROUPTREE_PTR_LOOKUPS(BankAccount, BankAccountItem)
+  FF_GROUPTREE_SELECTED(BankAccounts)
+  FF_GROUPTREE_ALL_IN_MODE(BankAccounts, FF_LIST_POINTERS)
 
   void sortByColumn(FXint col, FXbool up) override;
 

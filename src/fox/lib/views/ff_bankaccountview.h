@@ -20,19 +20,16 @@ public:
 
   // Adds a copy of every account of list, without balances (the tree is not cleared).
   void addBankAccounts(const BE_BANKACCOUNT_LIST *list);
-  // Appends a copy of every account shown, depth first.
-  void getBankAccounts(BE_BANKACCOUNT_LIST *list) const;
   // The tree's accounts (the tree keeps them).
   BE_BANKACCOUNT *getCurrentBankAccount() const;
   BE_BANKACCOUNT *getFirstSelectedBankAccount() const;
   void getSelectedBankAccounts(BE_BANKACCOUNT_LIST2 *list) const;
-  FF_BankAccountTree *getBankAccountTree() const;
+  // getBankAccountTree and getBankAccounts (a copy of every account shown, depth first): views/ff_objectview.h.
+  FF_OBJECTVIEW_RECORDS(FF_BankAccountTree, getBankAccountTree, BE_BANKACCOUNT_LIST, BankAccounts, BE_BankAccount)
   // The options the view hands the bank account dialog.
   FXuint getDialogOptions() const { return dialogOptions; }
 
-  long onCmdAddAccount(FXObject *, FXSelector, void *);
-  long onCmdEditAccount(FXObject *, FXSelector, void *);
-  long onCmdDeleteAccount(FXObject *, FXSelector, void *);
+  FF_OBJECTVIEW_HANDLERS(onCmdAddAccount, onCmdEditAccount, onCmdDeleteAccount)
 
 private:
   FXuint dialogOptions = 0;

@@ -114,12 +114,6 @@ FXString transferText(const ZV_TRANSACTION *job, bool sepa) {
                         recipient.text());
 }
 
-struct JobRows {
-  using Item = FF_BankingJobTreeItem;
-  static ZV_TRANSACTION *record(const Item *i) { return i->getJob(); }
-  static uint32_t id(const ZV_TRANSACTION *job) { return ZV_Transaction_GetUniqueId(job); }
-};
-
 constexpr const char *kHeaders[] = {"Job Id", "Job Type", "Details", "Bank", "Account", "Status"};
 static_assert(std::size(kHeaders) == FF_BankingJobTree::COLUMN_COUNT);
 
@@ -164,27 +158,7 @@ FF_BankingJobTree::FF_BankingJobTree(FXComposite *p, FXObject *tgt, FXSelector s
   for (const char *name : kHeaders) appendHeader(FF_Tr(name), nullptr, 100);
 }
 
-FF_BankingJobTree::~FF_BankingJobTree() = default;
-
-void FF_BankingJobTree::create() { FF_GroupTree::create(); }
-
 void FF_BankingJobTree::addJob(ZV_TRANSACTION *job) {
   appendUnderGroup(new FF_BankingJobTreeItem(job, nullptr, nullptr, nullptr), ZV_Transaction_GetUniqueAccountId(job),
                    "Group for bank account not found, reassigning to root");
 }
-
-FF_BankingJobTreeItem *FF_BankingJobTree::findJobItemById(int uniqueId) const {
-  return findObjectItemById<JobRows>(this, uniqueId);
-}
-
-ZV_TRANSACTION *FF_BankingJobTree::getCurrentJob() const { return currentObject<JobRows>(this); }
-
-ZV_TRANSACTION *FF_BankingJobTree::getFirstSelectedJob() const { return firstSelectedObject<JobRows>(this); }
-
-void FF_BankingJobTree::getSelectedJobs(ZV_TRANSACTION_LIST2 *list) const {
-  forEachObject<JobRows>(this, true, [list](ZV_TRANSACTION *job) { ZV_Transaction_List2_PushBack(list, job); });
-}
-
-void FF_BankingJobTree::selectJob(int uniqueId, FXbool on) { selectObject<JobRows>(this, uniqueId, on); }
-
-void FF_BankingJobTree::makeJobVisible(int uniqueId) { makeObjectVisible<JobRows>(this, uniqueId); }

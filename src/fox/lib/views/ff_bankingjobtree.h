@@ -44,23 +44,25 @@ public:
 
   FF_BankingJobTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
                     FXint y = 0, FXint w = 0, FXint h = 0);
-  ~FF_BankingJobTree() override;
-
-  void create() override;
 
   // Appends an item for job under the group item whose id is the job's unique account id
   // (root for 0, and, logged, for an id without group item). The caller keeps its reference.
   void addJob(ZV_TRANSACTION *job);
 
-  // The first job item, depth first through all groups, whose job has this unique id.
-  FF_BankingJobTreeItem *findJobItemById(int uniqueId) const;
-  // The job of the current item; NULL when there is none or it is a group item.
-  ZV_TRANSACTION *getCurrentJob() const;
-  ZV_TRANSACTION *getFirstSelectedJob() const;
-  // Appends the jobs of the selected job items in depth-first order as plain pointers (no
-  // reference added; valid while the items exist). Selected group items are skipped.
-  void getSelectedJobs(ZV_TRANSACTION_LIST2 *list) const;
-  // The item's own selected state only: no repaint, no message.
-  void selectJob(int uniqueId, FXbool on);
-  void makeJobVisible(int uniqueId);
+  // The rows' records for the lookups: a job's id is its unique id.
+  struct Rows {
+    using Item = FF_BankingJobTreeItem;
+    using Record = ZV_TRANSACTION;
+    using List2 = ZV_TRANSACTION_LIST2;
+    static ZV_TRANSACTION *record(const Item *i) { return i->getJob(); }
+    static uint32_t id(const ZV_TRANSACTION *job) { return ZV_Transaction_GetUniqueId(job); }
+    static constexpr auto dup = ZV_Transaction_dup;
+    static constexpr auto attach = ZV_Transaction_Attach;
+    static void push(ZV_TRANSACTION_LIST2 *list, ZV_TRANSACTION *job) { ZV_Transaction_List2_PushBack(list, job); }
+  };
+  // findJobItemById, getCurrentJob, getFirstSelectedJob, selectJob, makeJobVisible (each by
+  // the job's unique id) and getSelectedJobs (pointers, no reference added: valid while the
+  // items exist): views/ff_grouptree.h.
+  FF_GROUPTREE_LOOKUPS(Job, JobItem)
+  FF_GROUPTREE_SELECTED(Jobs)
 };

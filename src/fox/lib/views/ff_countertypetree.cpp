@@ -10,13 +10,8 @@
 
 namespace {
 
-struct CounterTypeRows {
-  using Item = FF_CounterTypeTreeItem;
-  static BE_COUNTER_TYPE *record(const Item *i) { return i->getCounterType(); }
-  static uint32_t id(const BE_COUNTER_TYPE *ct) { return BE_CounterType_GetId(ct); }
-  static constexpr auto dup = BE_CounterType_dup;
-  static constexpr auto attach = BE_CounterType_Attach;
-};
+// The tree's Rows, local: the compares below are then internal, their addresses constants.
+struct CounterTypeRows : FF_CounterTypeTree::Rows {};
 
 // Header keys, fields and compares by column type (index 0 names no type).
 constexpr const char *kHeaders[] = {
@@ -52,26 +47,12 @@ constexpr FF_PlacementLines kPlacement = {.missingGroup = "Group for counter typ
 
 FXIMPLEMENT(FF_CounterTypeTreeItem, FF_GroupTreeItem, nullptr, 0)
 
-FF_CounterTypeTreeItem::FF_CounterTypeTreeItem(BE_COUNTER_TYPE *ct, void *data)
-    : FF_GroupTreeItem(nullptr, nullptr, data), counterType(ct) {}
-
-FF_CounterTypeTreeItem::~FF_CounterTypeTreeItem() = default;
-
 FXString FF_CounterTypeTreeItem::getItemText(const FXXCheckTree *tree) const {
-  auto *t = dynamic_cast<const FF_CounterTypeTree *>(tree);
-  if (!t) return FXString();
-  return ffTypedRowText(t->getColumns(), [this](int type) { return ffMarkupEscape(kFields[type](counterType.get())); });
+  return ffTypedItemText<FF_CounterTypeTree>(
+      tree, [this](const FF_CounterTypeTree *, int type) { return ffMarkupEscape(kFields[type](getCounterType())); });
 }
 
 FXIMPLEMENT(FF_CounterTypeTree, FF_GroupTree, nullptr, 0)
-
-FF_CounterTypeTree::FF_CounterTypeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
-                                       FXint w, FXint h)
-    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {}
-
-FF_CounterTypeTree::~FF_CounterTypeTree() = default;
-
-void FF_CounterTypeTree::create() { FF_GroupTree::create(); }
 
 void FF_CounterTypeTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
 
@@ -91,32 +72,5 @@ void FF_CounterTypeTree::addCounterTypes(const BE_COUNTER_TYPE_LIST2 *list, int 
     addCounterType(inListMode<CounterTypeRows>(ct, mode, FF_LIST_POINTERS), flat, 0);
   });
 }
-
-FF_CounterTypeTreeItem *FF_CounterTypeTree::findCounterTypeItemById(int id) const {
-  return findObjectItemById<CounterTypeRows>(this, id);
-}
-
-FF_CounterTypeTreeItem *FF_CounterTypeTree::findCounterTypeItemByPtr(const BE_COUNTER_TYPE *ct) const {
-  return findObjectItemByPtr<CounterTypeRows>(this, ct);
-}
-
-BE_COUNTER_TYPE *FF_CounterTypeTree::getCurrentCounterType() const { return currentObject<CounterTypeRows>(this); }
-
-BE_COUNTER_TYPE *FF_CounterTypeTree::getFirstSelectedCounterType() const {
-  return firstSelectedObject<CounterTypeRows>(this);
-}
-
-void FF_CounterTypeTree::getSelectedCounterTypes(BE_COUNTER_TYPE_LIST2 *list, int mode) const {
-  handOutObjects<CounterTypeRows>(this, true, mode, FF_LIST_POINTERS,
-                                  [list](BE_COUNTER_TYPE *ct) { BE_CounterType_List2_PushBack(list, ct); });
-}
-
-void FF_CounterTypeTree::selectCounterType(int id, FXbool on) { selectObject<CounterTypeRows>(this, id, on); }
-
-void FF_CounterTypeTree::selectCounterTypeByPtr(const BE_COUNTER_TYPE *ct, FXbool on) {
-  selectObjectByPtr<CounterTypeRows>(this, ct, on);
-}
-
-void FF_CounterTypeTree::makeCounterTypeVisible(int id) { makeObjectVisible<CounterTypeRows>(this, id); }
 
 void FF_CounterTypeTree::sortByColumn(FXint col, FXbool up) { ffSortByColumnType<ColumnSorts>(this, columns, col, up); }

@@ -12,16 +12,9 @@
 class FF_CounterTypeTreeItem : public FF_GroupTreeItem {
   FXX_DECLARE(FF_CounterTypeTreeItem)
 public:
-  // Takes ct over.
-  FF_CounterTypeTreeItem(BE_COUNTER_TYPE *ct, void *data);
-  ~FF_CounterTypeTreeItem() override;
-
-  BE_COUNTER_TYPE *getCounterType() const { return counterType.get(); }
   // The cell of every column of tree, each followed by a TAB; empty for another kind of tree.
   FXString getItemText(const FXXCheckTree *tree) const override;
-
-private:
-  be::CounterTypePtr counterType;
+  FF_GROUPTREE_DRAWN_ITEM(FF_CounterTypeTreeItem, BE_COUNTER_TYPE, be::CounterTypePtr, getCounterType)
 };
 
 class FF_CounterTypeTree : public FF_GroupTree {
@@ -38,11 +31,7 @@ public:
   };
   using Columns = FF_ColumnTypes<32>;
 
-  FF_CounterTypeTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
-                     FXint y = 0, FXint w = 0, FXint h = 0);
-  ~FF_CounterTypeTree() override;
-
-  void create() override;
+  using FF_GroupTree::FF_GroupTree;
 
   // Appends a column of a type above with its header (another type or a 33rd column: nothing).
   void addColumn(int type, int width);
@@ -57,17 +46,13 @@ public:
   // references; others as 0). The list stays the caller's.
   void addCounterTypes(const BE_COUNTER_TYPE_LIST2 *list, int mode, FXbool flat);
 
-  FF_CounterTypeTreeItem *findCounterTypeItemById(int id) const;
-  FF_CounterTypeTreeItem *findCounterTypeItemByPtr(const BE_COUNTER_TYPE *ct) const;
-  // The counter of the current item; NULL when there is none or it is a group item.
-  BE_COUNTER_TYPE *getCurrentCounterType() const;
-  BE_COUNTER_TYPE *getFirstSelectedCounterType() const;
-  // Appends the selected counters in list mode (others as 0), depth first.
-  void getSelectedCounterTypes(BE_COUNTER_TYPE_LIST2 *list, int mode) const;
-  // The item's own selected state: no repaint, no message.
-  void selectCounterType(int id, FXbool on);
-  void selectCounterTypeByPtr(const BE_COUNTER_TYPE *ct, FXbool on);
-  void makeCounterTypeVisible(int id);
+  // findCounterTypeItemById, findCounterTypeItemByPtr, getCurrentCounterType, getFirstSelectedCounterType,
+  // selectCounterType, selectCounterTypeByPtr, makeCounterTypeVisible and getSelectedCounterTypes (list mode, other
+  // modes as 0): views/ff_grouptree.h.
+  FF_GROUPTREE_ROWS(FF_CounterTypeTreeItem, getCounterType, BE_COUNTER_TYPE, BE_COUNTER_TYPE_LIST2, BE_CounterType)
+  FF_GROUPTREE_LOOKUPS(CounterType, CounterTypeItem)
+  FF_GROUPTREE_PTR_LOOKUPS(CounterType, CounterTypeItem)
+  FF_GROUPTREE_SELECTED_IN_MODE(CounterTypes)
 
   // Sorts by the Name column; a position beyond the columns does nothing, another type logs
   // and keeps the order.

@@ -11,13 +11,8 @@
 
 namespace {
 
-struct CounterValueRows {
-  using Item = FF_CounterValueTreeItem;
-  static BE_COUNTER_VALUE *record(const Item *i) { return i->getCounterValue(); }
-  static uint32_t id(const BE_COUNTER_VALUE *cv) { return BE_CounterValue_GetId(cv); }
-  static constexpr auto dup = BE_CounterValue_dup;
-  static constexpr auto attach = BE_CounterValue_Attach;
-};
+// The tree's Rows, local: the compares below are then internal, their addresses constants.
+struct CounterValueRows : FF_CounterValueTree::Rows {};
 
 using CV = FF_CounterValueTree;
 
@@ -152,15 +147,9 @@ FXString cellText(const BE_COUNTER_VALUE *cv, int type) {
 
 FXIMPLEMENT(FF_CounterValueTreeItem, FF_GroupTreeItem, nullptr, 0)
 
-FF_CounterValueTreeItem::FF_CounterValueTreeItem(BE_COUNTER_VALUE *cv, void *data)
-    : FF_GroupTreeItem(nullptr, nullptr, data), counterValue(cv) {}
-
-FF_CounterValueTreeItem::~FF_CounterValueTreeItem() = default;
-
 FXString FF_CounterValueTreeItem::getItemText(const FXXCheckTree *tree) const {
-  auto *t = dynamic_cast<const FF_CounterValueTree *>(tree);
-  if (!t) return FXString();
-  return ffTypedRowText(t->getColumns(), [this](int type) { return cellText(counterValue.get(), type); });
+  return ffTypedItemText<FF_CounterValueTree>(
+      tree, [this](const FF_CounterValueTree *, int type) { return cellText(getCounterValue(), type); });
 }
 
 FXint FF_CounterValueTreeItem::getHeight(const FXFoldingList *list) const {
@@ -170,14 +159,6 @@ FXint FF_CounterValueTreeItem::getHeight(const FXFoldingList *list) const {
 }
 
 FXIMPLEMENT(FF_CounterValueTree, FF_GroupTree, nullptr, 0)
-
-FF_CounterValueTree::FF_CounterValueTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
-                                         FXint w, FXint h)
-    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {}
-
-FF_CounterValueTree::~FF_CounterValueTree() = default;
-
-void FF_CounterValueTree::create() { FF_GroupTree::create(); }
 
 void FF_CounterValueTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
 
@@ -197,33 +178,6 @@ void FF_CounterValueTree::addCounterValues(const BE_COUNTER_VALUE_LIST2 *list, i
     addCounterValue(inListMode<CounterValueRows>(cv, mode, FF_LIST_POINTERS), 0);
   });
 }
-
-FF_CounterValueTreeItem *FF_CounterValueTree::findCounterValueItemById(int id) const {
-  return findObjectItemById<CounterValueRows>(this, id);
-}
-
-FF_CounterValueTreeItem *FF_CounterValueTree::findCounterValueItemByPtr(const BE_COUNTER_VALUE *cv) const {
-  return findObjectItemByPtr<CounterValueRows>(this, cv);
-}
-
-BE_COUNTER_VALUE *FF_CounterValueTree::getCurrentCounterValue() const { return currentObject<CounterValueRows>(this); }
-
-BE_COUNTER_VALUE *FF_CounterValueTree::getFirstSelectedCounterValue() const {
-  return firstSelectedObject<CounterValueRows>(this);
-}
-
-void FF_CounterValueTree::getSelectedCounterValues(BE_COUNTER_VALUE_LIST2 *list, int mode) const {
-  handOutObjects<CounterValueRows>(this, true, mode, FF_LIST_POINTERS,
-                                   [list](BE_COUNTER_VALUE *cv) { BE_CounterValue_List2_PushBack(list, cv); });
-}
-
-void FF_CounterValueTree::selectCounterValue(int id, FXbool on) { selectObject<CounterValueRows>(this, id, on); }
-
-void FF_CounterValueTree::selectCounterValueByPtr(const BE_COUNTER_VALUE *cv, FXbool on) {
-  selectObjectByPtr<CounterValueRows>(this, cv, on);
-}
-
-void FF_CounterValueTree::makeCounterValueVisible(int id) { makeObjectVisible<CounterValueRows>(this, id); }
 
 void FF_CounterValueTree::sortByColumn(FXint col, FXbool up) {
   ffSortByColumnType<ColumnSorts>(this, columns, col, up);

@@ -13,19 +13,12 @@
 class FF_CounterValueTreeItem : public FF_GroupTreeItem {
   FXX_DECLARE(FF_CounterValueTreeItem)
 public:
-  // Takes cv over.
-  FF_CounterValueTreeItem(BE_COUNTER_VALUE *cv, void *data);
-  ~FF_CounterValueTreeItem() override;
-
-  BE_COUNTER_VALUE *getCounterValue() const { return counterValue.get(); }
   // The cell of every column of tree, each followed by a TAB; empty for another kind of tree.
   FXString getItemText(const FXXCheckTree *tree) const override;
   // One line of text: every cell is a date, a number or a one-line note, so the height is
   // known without formatting and measuring the cells (which the tree asks for every row).
   FXint getHeight(const FXFoldingList *list) const override;
-
-private:
-  be::CounterValuePtr counterValue;
+  FF_GROUPTREE_DRAWN_ITEM(FF_CounterValueTreeItem, BE_COUNTER_VALUE, be::CounterValuePtr, getCounterValue)
 };
 
 class FF_CounterValueTree : public FF_GroupTree {
@@ -66,11 +59,7 @@ public:
   };
   using Columns = FF_ColumnTypes<32>;
 
-  FF_CounterValueTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
-                      FXint y = 0, FXint w = 0, FXint h = 0);
-  ~FF_CounterValueTree() override;
-
-  void create() override;
+  using FF_GroupTree::FF_GroupTree;
 
   // Appends a column of a type above with its header (another type or a 33rd column: nothing).
   void addColumn(int type, int width);
@@ -84,17 +73,13 @@ public:
   // references; others as 0). The list stays the caller's.
   void addCounterValues(const BE_COUNTER_VALUE_LIST2 *list, int mode);
 
-  FF_CounterValueTreeItem *findCounterValueItemById(int id) const;
-  FF_CounterValueTreeItem *findCounterValueItemByPtr(const BE_COUNTER_VALUE *cv) const;
-  // The reading of the current item; NULL when there is none or it is a group item.
-  BE_COUNTER_VALUE *getCurrentCounterValue() const;
-  BE_COUNTER_VALUE *getFirstSelectedCounterValue() const;
-  // Appends the selected readings in list mode (others as 0), depth first.
-  void getSelectedCounterValues(BE_COUNTER_VALUE_LIST2 *list, int mode) const;
-  // The item's own selected state: no repaint, no message.
-  void selectCounterValue(int id, FXbool on);
-  void selectCounterValueByPtr(const BE_COUNTER_VALUE *cv, FXbool on);
-  void makeCounterValueVisible(int id);
+  // findCounterValueItemById, findCounterValueItemByPtr, getCurrentCounterValue, getFirstSelectedCounterValue,
+  // selectCounterValue, selectCounterValueByPtr, makeCounterValueVisible and getSelectedCounterValues (list mode, other
+  // modes as 0): views/ff_grouptree.h.
+  FF_GROUPTREE_ROWS(FF_CounterValueTreeItem, getCounterValue, BE_COUNTER_VALUE, BE_COUNTER_VALUE_LIST2, BE_CounterValue)
+  FF_GROUPTREE_LOOKUPS(CounterValue, CounterValueItem)
+  FF_GROUPTREE_PTR_LOOKUPS(CounterValue, CounterValueItem)
+  FF_GROUPTREE_SELECTED_IN_MODE(CounterValues)
 
   // Sorts by the column's type (date, quantities read, days and differences); a position
   // beyond the columns does nothing, another type logs and keeps the order.

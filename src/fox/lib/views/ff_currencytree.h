@@ -11,14 +11,9 @@
 class FF_CurrencyTreeItem : public FF_GroupTreeItem {
   FXX_DECLARE(FF_CurrencyTreeItem)
 public:
-  // Takes c over.
-  FF_CurrencyTreeItem(BE_COMMODITY *c, FXIcon *openIcon, FXIcon *closedIcon, void *data);
-  ~FF_CurrencyTreeItem() override;
-
-  BE_COMMODITY *getCommodity() const { return commodity.get(); }
-
-private:
-  be::CommodityPtr commodity;
+  // Sets the row from the currency's code, name, symbol and smallest unit.
+  void updateText();
+  FF_GROUPTREE_LABELLED_ITEM(FF_CurrencyTreeItem, BE_COMMODITY, be::CommodityPtr, getCommodity)
 };
 
 class FF_CurrencyTree : public FF_GroupTree {
@@ -29,22 +24,16 @@ public:
 
   FF_CurrencyTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
                   FXint y = 0, FXint w = 0, FXint h = 0);
-  ~FF_CurrencyTree() override;
-
-  void create() override;
 
   // Takes c over and appends its item under the group item groupId (root for 0 or a
   // missing group, the latter logged).
   void addCurrency(BE_COMMODITY *c, int groupId);
 
-  FF_CurrencyTreeItem *findCurrencyItemById(int id) const;
-  BE_COMMODITY *getCurrentCurrency() const;
-  BE_COMMODITY *getFirstSelectedCurrency() const;
-  // Appends the commodities of all selected items as pointers (the tree keeps them).
-  void getSelectedCurrencies(BE_COMMODITY_LIST2 *list) const;
-  // Item state only: no repaint, no message.
-  void selectCurrency(int id, FXbool on);
-  void makeCurrencyVisible(int id);
+  // findCurrencyItemById, getCurrentCurrency, getFirstSelectedCurrency, selectCurrency,
+  // makeCurrencyVisible and getSelectedCurrencies (pointers): views/ff_grouptree.h.
+  FF_GROUPTREE_ROWS(FF_CurrencyTreeItem, getCommodity, BE_COMMODITY, BE_COMMODITY_LIST2, BE_Commodity)
+  FF_GROUPTREE_LOOKUPS(Currency, CurrencyItem)
+  FF_GROUPTREE_SELECTED(Currencies)
 
   void sortByColumn(FXint col, FXbool up) override;
 };

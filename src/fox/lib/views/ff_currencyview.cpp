@@ -22,16 +22,10 @@ constexpr FF_ObjectViewKind kCurrencyKind = {
     .addObjectText = FF_N_("Add Currency"),
     .editObjectText = FF_N_("Edit Currency"),
     .deleteObjectText = FF_N_("Delete Currency"),
-    .addTitle = FF_N_("Add Currency"),
-    .editTitle = FF_N_("Edit Currency"),
     .modifiedLog = "Modified currency",
     .notes = 0,
     .ownDelete = true,
 };
-
-FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts) {
-  return new FF_CurrencyTree(p, tgt, sel, opts);
-}
 
 }  // namespace
 
@@ -42,7 +36,7 @@ FXDEFMAP(FF_CurrencyView) FF_CurrencyViewMap[] = {
 FXIMPLEMENT(FF_CurrencyView, FXHorizontalFrame, FF_CurrencyViewMap, ARRAYNUMBER(FF_CurrencyViewMap))
 
 FF_CurrencyView::FF_CurrencyView(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_ObjectView(kCurrencyKind, makeTree, p, opts, x, y, w, h, LAYOUT_FILL_X | LAYOUT_FILL_Y) {}
+    : FF_ObjectView(kCurrencyKind, ffMakeTree<FF_CurrencyTree>, p, opts, x, y, w, h, LAYOUT_FILL_X | LAYOUT_FILL_Y) {}
 
 FF_CurrencyTree *FF_CurrencyView::getCurrencyTree() const { return static_cast<FF_CurrencyTree *>(tree); }
 
@@ -70,12 +64,7 @@ void FF_CurrencyView::reloadCurrencies() {
 }
 
 void FF_CurrencyView::afterStore(int rv, const char *step) {
-  if (rv < 0) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(step, rv).text());
-    FF_ShowDatabaseError(getApp(), this, step, rv);
-  } else {
-    signalTables({BE_BOOK_TABLE_TYPE_COMMODITY});
-  }
+  afterOwnStore(rv, step, BE_BOOK_TABLE_TYPE_COMMODITY);
   reloadCurrencies();
 }
 
@@ -88,7 +77,7 @@ long FF_CurrencyView::onCmdAddCurrency(FXObject *, FXSelector, void *) {
   BE_Commodity_SetNameSpace(c.get(), "iso4217code");
   {
     EditingScope scope(this);
-    if (!ffDialogs().editCurrency(app, this, FF_Tr(kind->addTitle), c.get())) return 1;
+    if (!ffDialogs().editCurrency(app, this, FF_Tr(kind->addDialogTitle()), c.get())) return 1;
   }
   afterStore(BE_Book_AddCommodity(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, c.get(), 1),
              FF_N_("Unable to add commodity (%d)"));
@@ -104,7 +93,7 @@ long FF_CurrencyView::onCmdEditCurrency(FXObject *, FXSelector, void *) {
   be::CommodityPtr kept(c);
   {
     EditingScope scope(this);
-    if (!ffDialogs().editCurrency(app, this, FF_Tr(kind->editTitle), c)) return 1;
+    if (!ffDialogs().editCurrency(app, this, FF_Tr(kind->editDialogTitle()), c)) return 1;
   }
   afterStore(BE_Book_WriteCommodity(app->getBook(), BE_BOOK_TABLE_TYPE_COMMODITY, c, 1),
              FF_N_("Unable to write commodity (%d)"));

@@ -21,9 +21,7 @@ public:
   void reloadCurrencies();
   FF_CurrencyTree *getCurrencyTree() const;
 
-  long onCmdAddCurrency(FXObject *, FXSelector, void *);
-  long onCmdEditCurrency(FXObject *, FXSelector, void *);
-  long onCmdDeleteCurrency(FXObject *, FXSelector, void *);
+  FF_OBJECTVIEW_HANDLERS(onCmdAddCurrency, onCmdEditCurrency, onCmdDeleteCurrency)
 
 private:
   // After a store: the failure shown, or the table signalled; then the reload.

@@ -72,6 +72,29 @@ private:
   be::GroupPtr group;
 };
 
+// The members of an object item that owns one record, generated last in its class: the
+// record is kept in a Ptr (the record's generated holder) and handed out by
+// RECORD *getter() const. The two kinds differ in their constructor, which takes r over:
+//   FF_GROUPTREE_LABELLED_ITEM: Class(RECORD *r, FXIcon *openIcon, FXIcon *closedIcon, void *data),
+//     which sets the row with the class's own updateText();
+//   FF_GROUPTREE_DRAWN_ITEM: Class(RECORD *r, void *data), no icons; the row is made on request
+//     (the class's own getItemText).
+#define FF_GROUPTREE_LABELLED_ITEM(Class, RECORD, Ptr, getter)       \
+  Class(RECORD *r, FXIcon *openIcon, FXIcon *closedIcon, void *data) \
+      : FF_GroupTreeItem(openIcon, closedIcon, data), owned(r) {     \
+    updateText();                                                    \
+  }                                                                  \
+  RECORD *getter() const { return owned.get(); }                     \
+                                                                     \
+private:                                                             \
+  Ptr owned;
+#define FF_GROUPTREE_DRAWN_ITEM(Class, RECORD, Ptr, getter)                            \
+  Class(RECORD *r, void *data) : FF_GroupTreeItem(nullptr, nullptr, data), owned(r) {} \
+  RECORD *getter() const { return owned.get(); }                                       \
+                                                                                       \
+private:                                                                               \
+  Ptr owned;
+
 // The record type a Rows struct hands out.
 template <class Rows>
 using FF_RowRecord = std::remove_pointer_t<decltype(Rows::record(nullptr))>;
@@ -167,6 +190,13 @@ public:
   // push(record in mode) for every record, or every selected one, depth first.
   template <class Rows, class Push>
   static void handOutObjects(const FXFoldingList *tree, bool selectedOnly, int mode, int otherModes, Push push);
+  // Rows::push(list, record in mode) for every record, or every selected one, depth first.
+  template <class Rows>
+  static void pushObjects(const FXFoldingList *tree, bool selectedOnly, typename Rows::List2 *list, int mode,
+                          int otherModes) {
+    handOutObjects<Rows>(tree, selectedOnly, mode, otherModes,
+                         [list](FF_RowRecord<Rows> *record) { Rows::push(list, record); });
+  }
   // The item's own selected state: no repaint, no message.
   template <class Rows>
   static void selectObject(const FXFoldingList *tree, int id, FXbool on);
@@ -295,6 +325,69 @@ template <class Rows>
 void FF_GroupTree::makeObjectVisible(FXFoldingList *tree, int id) {
   if (typename Rows::Item *item = findObjectItemById<Rows>(tree, id)) tree->makeItemVisible(item);
 }
+
+// The typed members of a tree of record items, generated in its class, one line per family.
+// The tree names its records with a word Name (plural Names) and its item lookups with Stem:
+// FF_PartnerTree has Name Partner, Names Partners and Stem PartnerItem (findPartnerItemById).
+// Every member forwards to the templates above with the tree's Rows; RECORD, LIST2 and Item
+// are the types of FF_GROUPTREE_ROWS.
+//
+//   FF_GROUPTREE_ROWS(Item, getter, RECORD, LIST2, Prefix): the tree's public struct Rows of
+//     the templates above: Item, Record (RECORD), List2 (LIST2), record(item) (item->getter()),
+//     id (Prefix_GetId), dup (Prefix_dup), attach (Prefix_Attach), push (Prefix_List2_PushBack).
+//   FF_GROUPTREE_LOOKUPS(Name, Stem):
+//     Item *find<Stem>ById(int id) const       the item of the record with id; NULL for none
+//     RECORD *getCurrent<Name>() const         the record of the current item; NULL for none
+//                                              and for a group item
+//     RECORD *getFirstSelected<Name>() const   the record of the first selected item, depth first
+//     void select<Name>(int id, FXbool on)     the item's own selected state: no repaint, no message
+//     void make<Name>Visible(int id)           scrolls the item into view
+//   FF_GROUPTREE_PTR_LOOKUPS(Name, Stem):
+//     Item *find<Stem>ByPtr(const RECORD *r) const        the item holding r; NULL for none
+//     void select<Name>ByPtr(const RECORD *r, FXbool on)  as select<Name>
+//   FF_GROUPTREE_SELECTED(Names):
+//     void getSelected<Names>(LIST2 *list) const  appends the records of the selected items,
+//                                                 depth first, as pointers (the tree keeps them)
+//   FF_GROUPTREE_SELECTED_IN_MODE(Names):
+//     void getSelected<Names>(LIST2 *list, int mode) const  the same in list mode
+//                                                           (FF_ListMode), other modes as 0
+//   FF_GROUPTREE_ALL_IN_MODE(Names, otherModes):
+//     void get<Names>(LIST2 *list, int mode) const  appends the records of all items, depth
+//                                                   first, in list mode; other modes act as otherModes
+#define FF_GROUPTREE_ROWS(ItemClass, getter, RECORD, LIST2, Prefix)                \
+  struct Rows {                                                                    \
+    using Item = ItemClass;                                                        \
+    using Record = RECORD;                                                         \
+    using List2 = LIST2;                                                           \
+    static RECORD *record(const Item *i) { return i->getter(); }                   \
+    static uint32_t id(const RECORD *r) { return Prefix##_GetId(r); }              \
+    static constexpr auto dup = Prefix##_dup;                                      \
+    static constexpr auto attach = Prefix##_Attach;                                \
+    static void push(LIST2 *list, RECORD *r) { Prefix##_List2_PushBack(list, r); } \
+  };
+#define FF_GROUPTREE_LOOKUPS(Name, Stem)                                                                  \
+  Rows::Item *find##Stem##ById(int id) const { return FF_GroupTree::findObjectItemById<Rows>(this, id); } \
+  Rows::Record *getCurrent##Name() const { return FF_GroupTree::currentObject<Rows>(this); }              \
+  Rows::Record *getFirstSelected##Name() const { return FF_GroupTree::firstSelectedObject<Rows>(this); }  \
+  void select##Name(int id, FXbool on) { FF_GroupTree::selectObject<Rows>(this, id, on); }                \
+  void make##Name##Visible(int id) { FF_GroupTree::makeObjectVisible<Rows>(this, id); }
+#define FF_GROUPTREE_PTR_LOOKUPS(Name, Stem)                   \
+  Rows::Item *find##Stem##ByPtr(const Rows::Record *r) const { \
+    return FF_GroupTree::findObjectItemByPtr<Rows>(this, r);   \
+  }                                                            \
+  void select##Name##ByPtr(const Rows::Record *r, FXbool on) { FF_GroupTree::selectObjectByPtr<Rows>(this, r, on); }
+#define FF_GROUPTREE_SELECTED(Names)                                                       \
+  void getSelected##Names(Rows::List2 *list) const {                                       \
+    FF_GroupTree::pushObjects<Rows>(this, true, list, FF_LIST_POINTERS, FF_LIST_POINTERS); \
+  }
+#define FF_GROUPTREE_SELECTED_IN_MODE(Names)                                   \
+  void getSelected##Names(Rows::List2 *list, int mode) const {                 \
+    FF_GroupTree::pushObjects<Rows>(this, true, list, mode, FF_LIST_POINTERS); \
+  }
+#define FF_GROUPTREE_ALL_IN_MODE(Names, otherModes)                       \
+  void get##Names(Rows::List2 *list, int mode) const {                    \
+    FF_GroupTree::pushObjects<Rows>(this, false, list, mode, otherModes); \
+  }
 
 // Selects the item of the tree, scrolls to it and makes it current, without messages (a page
 // showing its remembered row again); NULL is logged as not found.

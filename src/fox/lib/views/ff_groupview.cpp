@@ -18,38 +18,13 @@
 
 namespace {
 
-// The texts of the view for each kind of group; the last row serves every other table.
-struct GroupKind {
-  int table;
-  FF_ObjectViewKind kind;
+// The buttons of every group view; the dialogs' titles come from the group table.
+constexpr FF_ObjectViewKind kGroupKind = {
+    .addObjectText = FF_N_("Add Group"),
+    .editObjectText = FF_N_("Edit Group"),
+    .deleteObjectText = FF_N_("Delete Group"),
+    .modifiedLog = "Modified group",
 };
-
-constexpr FF_ObjectViewKind groupKind(const char *addTitle, const char *editTitle) {
-  return {.addObjectText = FF_N_("Add Group"),
-          .editObjectText = FF_N_("Edit Group"),
-          .deleteObjectText = FF_N_("Delete Group"),
-          .addTitle = addTitle,
-          .editTitle = editTitle,
-          .modifiedLog = "Modified group"};
-}
-
-constexpr GroupKind kGroupKinds[] = {
-    {BE_BOOK_TABLE_TYPE_PARTNERGROUP, groupKind(FF_N_("Add Partner Group"), FF_N_("Edit Partner Group"))},
-    {BE_BOOK_TABLE_TYPE_TAXGROUP, groupKind(FF_N_("Add Tax Group"), FF_N_("Edit Tax Group"))},
-    {BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP, groupKind(FF_N_("Add Item Group"), FF_N_("Edit Item Group"))},
-    {BE_BOOK_TABLE_TYPE_BANKTRANSFERGROUP, groupKind(FF_N_("Add Transfer Group"), FF_N_("Edit Transfer Group"))},
-    {BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, groupKind(FF_N_("Add Bank Account Group"), FF_N_("Edit Bank Account Group"))},
-    {BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP, groupKind(FF_N_("Add Report Group"), FF_N_("Edit Report Group"))},
-    {BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTGRP, groupKind(FF_N_("Add Report Group"), FF_N_("Edit Report Group"))},
-    {BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP, groupKind(FF_N_("Add Report Group"), FF_N_("Edit Report Group"))},
-    {BE_BOOK_TABLE_TYPE_NONE, groupKind(FF_N_("Add Group"), FF_N_("Edit Group"))},
-};
-
-const FF_ObjectViewKind &kindOf(int table) {
-  for (const GroupKind &k : kGroupKinds)
-    if (k.table == table) return k.kind;
-  return std::end(kGroupKinds)[-1].kind;
-}
 
 FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts) {
   auto *tree = new FF_GroupTree(p, tgt, sel, opts);
@@ -61,14 +36,13 @@ FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opt
 }  // namespace
 
 FXDEFMAP(FF_GroupView) FF_GroupViewMap[] = {
-    FF_OBJECTVIEW_OBJECT_ENTRIES(FF_GroupView, onCmdAddGroup, onCmdEditGroup, onCmdDeleteGroup),
-    FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, FF_GroupView::onChgTree),
+    FF_OBJECTVIEW_ENTRIES(FF_GroupView, onCmdAddGroup, onCmdEditGroup, onCmdDeleteGroup),
 };
 
 FXIMPLEMENT(FF_GroupView, FXHorizontalFrame, FF_GroupViewMap, ARRAYNUMBER(FF_GroupViewMap))
 
 FF_GroupView::FF_GroupView(int table, FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_ObjectView(kindOf(table), makeTree, p, opts, x, y, w, h, kTreeOptions), groupTableType(table) {}
+    : FF_ObjectView(kGroupKind, makeTree, p, opts, x, y, w, h, kTreeOptions), groupTableType(table) {}
 
 void FF_GroupView::reloadGroups() {
   const BE_GROUP *current = tree->getCurrentGroup();
@@ -111,15 +85,7 @@ void FF_GroupView::storeGroup(BE_GROUP *grp, bool add) {
   FF_App *app = ffApp();
   const int rv = add ? BE_Book_AddGroup(app->getBook(), groupTableType, grp, 1)
                      : BE_Book_WriteGroup(app->getBook(), groupTableType, grp, 1);
-  if (rv < 0) {
-    if (add)
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add group (%d)", rv);
-    else
-      VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to edit group (%d)", rv);
-    FF_ShowDatabaseError(app, this, add ? "Unable to add group (%d)" : "Unable to edit group (%d)", rv);
-  } else {
-    signalTables({groupTableType});
-  }
+  afterOwnStore(rv, add ? FF_N_("Unable to add group (%d)") : FF_N_("Unable to edit group (%d)"), groupTableType);
   reloadGroups();
 }
 
@@ -129,7 +95,8 @@ long FF_GroupView::onCmdAddGroup(FXObject *, FXSelector, void *) {
   be::GroupPtr grp(BE_Group_new());
   {
     EditingScope scope(this);
-    if (!ffDialogs().editGroup(app, this, FF_Tr(kind->addTitle), groupTableType, grp.get())) return 1;
+    if (!ffDialogs().editGroup(app, this, FF_Tr(ffGroupDialogTitles(groupTableType).add), groupTableType, grp.get()))
+      return 1;
   }
   storeGroup(grp.get(), true);
   return 1;
@@ -144,7 +111,8 @@ long FF_GroupView::onCmdEditGroup(FXObject *, FXSelector, void *) {
   be::GroupPtr kept(grp);
   {
     EditingScope scope(this);
-    if (!ffDialogs().editGroup(app, this, FF_Tr(kind->editTitle), groupTableType, grp)) return 1;
+    if (!ffDialogs().editGroup(app, this, FF_Tr(ffGroupDialogTitles(groupTableType).edit), groupTableType, grp))
+      return 1;
   }
   storeGroup(grp, false);
   return 1;

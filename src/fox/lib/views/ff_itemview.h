@@ -19,15 +19,12 @@ public:
 
   // Reload with copies of list (the caller keeps it); the owner sorts afterwards.
   void setEngineItems(const BE_ITEM_LIST *list);
-  // Appends a copy of every item shown, depth first.
-  void getEngineItems(BE_ITEM_LIST *list) const;
-  FF_ItemTree *getItemTree() const;
+  // getItemTree and getEngineItems (a copy of every item shown, depth first): views/ff_objectview.h.
+  FF_OBJECTVIEW_RECORDS(FF_ItemTree, getItemTree, BE_ITEM_LIST, EngineItems, BE_Item)
   int getItemTableType() const { return itemTableType; }
 
-  long onCmdAddItem(FXObject *, FXSelector, void *);
-  long onCmdEditItem(FXObject *, FXSelector, void *);
   // Deleting items is not offered: the button stays disabled.
-  long onCmdDeleteItem(FXObject *, FXSelector, void *);
+  FF_OBJECTVIEW_HANDLERS(onCmdAddItem, onCmdEditItem, onCmdDeleteItem)
 
 private:
   int itemTableType = 0;

@@ -143,13 +143,8 @@ const char *taskMemo(const BE_TASK *task) {
   return nullptr;
 }
 
-struct JobRows {
-  using Item = FF_JobTreeItem;
-  static BE_JOB *record(const Item *i) { return i->getJob(); }
-  static uint32_t id(const BE_JOB *job) { return BE_Job_GetId(job); }
-  static constexpr auto dup = BE_Job_dup;
-  static constexpr auto attach = BE_Job_Attach;
-};
+// The tree's Rows, local: the compares below are then internal, their addresses constants.
+struct JobRows : FF_JobTree::Rows {};
 
 constexpr FXint (*kColumnCompares[])(const FF_JobTreeItem *, const FF_JobTreeItem *) = {
     nullptr,
@@ -382,10 +377,6 @@ FF_JobTreeItem *FF_JobTree::findTaskItemById(int taskId) const {
   return nullptr;
 }
 
-FF_JobTreeItem *FF_JobTree::findJobItemByPtr(const BE_JOB *job) const {
-  return findObjectItemByPtr<JobRows>(this, job);
-}
-
 BE_JOB *FF_JobTree::getCurrentJob() const {
   FXFoldingItem *current = getCurrentItem();
   if (!current) {
@@ -407,18 +398,7 @@ BE_JOB *FF_JobTree::getCurrentJob() const {
 
 BE_JOB *FF_JobTree::getFirstSelectedJob() const { return firstSelectedObject<JobRows>(this); }
 
-void FF_JobTree::getSelectedJobs(BE_JOB_LIST2 *list) const {
-  forEachObject<JobRows>(this, true, [list](BE_JOB *job) { BE_Job_List2_PushBack(list, job); });
-}
-
-void FF_JobTree::getJobs(BE_JOB_LIST2 *list, int mode) const {
-  handOutObjects<JobRows>(this, false, mode, FF_LIST_REFERENCES,
-                          [list](BE_JOB *job) { BE_Job_List2_PushBack(list, job); });
-}
-
 void FF_JobTree::selectJob(int id, FXbool on) { selectObject<JobRows>(this, id, on); }
-
-void FF_JobTree::selectJobByPtr(const BE_JOB *job, FXbool on) { selectObjectByPtr<JobRows>(this, job, on); }
 
 void FF_JobTree::setCurrentJob(int id, FXbool notify) {
   if (FF_JobTreeItem *row = findJobItemById(id)) setCurrentItem(row, notify);

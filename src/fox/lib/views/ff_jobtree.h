@@ -117,19 +117,20 @@ public:
   void addJob(BE_JOB *job, int flags);
   void addJob(const BE_JOB *job, int flags);
 
+  // findJobItemByPtr, selectJobByPtr, getSelectedJobs (pointers) and getJobs (list mode, other
+  // modes as 2; task placeholders included): views/ff_grouptree.h.
+  FF_GROUPTREE_ROWS(FF_JobTreeItem, getJob, BE_JOB, BE_JOB_LIST2, BE_Job)
+  FF_GROUPTREE_PTR_LOOKUPS(Job, JobItem)
+  FF_GROUPTREE_SELECTED(Jobs)
+  FF_GROUPTREE_ALL_IN_MODE(Jobs, FF_LIST_REFERENCES)
+
   FF_JobTreeItem *findJobItemById(int id) const;
   FF_JobTreeItem *findTaskItemById(int taskId) const;
-  FF_JobTreeItem *findJobItemByPtr(const BE_JOB *job) const;
   // The job of the current row (a task row's placeholder); none, logged, without one.
   BE_JOB *getCurrentJob() const;
   BE_JOB *getFirstSelectedJob() const;
-  // Appends the jobs of the selected rows as pointers (the tree keeps them).
-  void getSelectedJobs(BE_JOB_LIST2 *list) const;
-  // Appends the jobs of all rows, task placeholders included, in list mode (other modes act as 2).
-  void getJobs(BE_JOB_LIST2 *list, int mode) const;
   // Row state only: no repaint, no message.
   void selectJob(int id, FXbool on);
-  void selectJobByPtr(const BE_JOB *job, FXbool on);
   void setCurrentJob(int id, FXbool notify);
   void setCurrentJobByPtr(const BE_JOB *job, FXbool notify);
   // Opens the row and its ancestors and scrolls it into view.

@@ -1,8 +1,11 @@
 #include "views/ff_objectview.h"
 
+#include <iterator>
+
 #include <engine/be_holders.h>
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_book_families.h>
+#include <engine/lib/book/be_book_tabletypes.h>
 #include <velkano/error.h>
 #include <velkano/logger.h>
 #include <widgora/app.h>
@@ -28,6 +31,34 @@ void setEnabled(FXWindow *w, bool on) {
 }
 
 }  // namespace
+
+namespace {
+
+struct GroupTableTitles {
+  int table;
+  FF_GroupDialogTitles titles;
+};
+
+// The last row serves every other table.
+constexpr GroupTableTitles kGroupTitles[] = {
+    {BE_BOOK_TABLE_TYPE_PARTNERGROUP, {FF_N_("Add Partner Group"), FF_N_("Edit Partner Group")}},
+    {BE_BOOK_TABLE_TYPE_TAXGROUP, {FF_N_("Add Tax Group"), FF_N_("Edit Tax Group")}},
+    {BE_BOOK_TABLE_TYPE_ITEMTEMPLATEGROUP, {FF_N_("Add Item Group"), FF_N_("Edit Item Group")}},
+    {BE_BOOK_TABLE_TYPE_BANKTRANSFERGROUP, {FF_N_("Add Transfer Group"), FF_N_("Edit Transfer Group")}},
+    {BE_BOOK_TABLE_TYPE_BANKACCOUNTGROUP, {FF_N_("Add Bank Account Group"), FF_N_("Edit Bank Account Group")}},
+    {BE_BOOK_TABLE_TYPE_GRAPHICREPORTGROUP, {FF_N_("Add Report Group"), FF_N_("Edit Report Group")}},
+    {BE_BOOK_TABLE_TYPE_CNTGRAPHICREPORTGRP, {FF_N_("Add Report Group"), FF_N_("Edit Report Group")}},
+    {BE_BOOK_TABLE_TYPE_CATGRAPHICREPORTGRP, {FF_N_("Add Report Group"), FF_N_("Edit Report Group")}},
+    {BE_BOOK_TABLE_TYPE_NONE, {FF_N_("Add Group"), FF_N_("Edit Group")}},
+};
+
+}  // namespace
+
+const FF_GroupDialogTitles &ffGroupDialogTitles(int groupTable) {
+  for (const GroupTableTitles &row : kGroupTitles)
+    if (row.table == groupTable) return row.titles;
+  return std::end(kGroupTitles)[-1].titles;
+}
 
 FXVerticalFrame *ffViewButtonColumn(FXComposite *view) {
   return new FXVerticalFrame(view, LAYOUT_FILL_Y | PACK_UNIFORM_WIDTH, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
@@ -137,6 +168,15 @@ void FF_ObjectView::signalTables(const FF_SignalTables &tables) const {
   }
 }
 
+void FF_ObjectView::afterOwnStore(int rv, const char *step, int table) {
+  if (rv < 0) {
+    VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(step, rv).text());
+    FF_ShowDatabaseError(getApp(), this, step, rv);
+  } else {
+    signalTables({table});
+  }
+}
+
 uint32_t FF_ObjectView::newRecordGroupId() const {
   if (!kind->newInCurrentGroup) return 0;
   const BE_GROUP *g = tree->getCurrentGroup();
@@ -226,7 +266,7 @@ long FF_ObjectView::onCmdAddGroup(FXObject *, FXSelector, void *) {
   be::GroupPtr grp(BE_Group_new());
   const BE_GROUP *current = tree->getCurrentGroup();
   BE_Group_SetParentId(grp.get(), current ? BE_Group_GetId(current) : 0);
-  if (!runGroupDialog(kind->addGroupTitle, grp.get())) return 1;
+  if (!runGroupDialog(ffGroupDialogTitles(kind->groupTable).add, grp.get())) return 1;
   if (int rv = BE_Book_AddGroup(app->getBook(), kind->groupTable, grp.get(), 1); rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "Unable to add group (%d)", rv);
     FF_ShowDatabaseError(app, this, "Unable to write object to database: %d", rv);
@@ -247,7 +287,7 @@ long FF_ObjectView::onCmdEditGroup(FXObject *, FXSelector, void *) {
   // The view's own reference: the group outlives a reload of the tree during the dialog.
   BE_Group_Attach(grp);
   be::GroupPtr kept(grp);
-  if (!runGroupDialog(kind->editGroupTitle, grp)) return 1;
+  if (!runGroupDialog(ffGroupDialogTitles(kind->groupTable).edit, grp)) return 1;
   if (int rv = BE_Book_WriteGroup(app->getBook(), kind->groupTable, grp, 1); rv < 0) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "%s", FXStringFormat(kind->groupWriteFailedLog, rv).text());
     FF_ShowDatabaseError(app, this, "Unable to write object to database: %d", rv);

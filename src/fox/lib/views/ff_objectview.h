@@ -73,20 +73,46 @@ enum FF_ObjectViewNotes : unsigned {
   FF_NOTE_DELETED = 8,
 };
 
+// The handlers of a view's object buttons, declared in its class: long onAdd(FXObject *,
+// FXSelector, void *), and onEdit and onDelete alike. A view whose handlers are the shared
+// ones defines them with FF_OBJECTVIEW_DEFINE_HANDLERS (views/ff_objectviewops.h).
+#define FF_OBJECTVIEW_HANDLERS(onAdd, onEdit, onDelete) \
+  long onAdd(FXObject *, FXSelector, void *);           \
+  long onEdit(FXObject *, FXSelector, void *);          \
+  long onDelete(FXObject *, FXSelector, void *);
+
+// The titles of the dialogs that add and edit a group of a group table (FF_N_); "Add Group"
+// and "Edit Group" for a table without titles of its own.
+struct FF_GroupDialogTitles {
+  const char *add;
+  const char *edit;
+};
+const FF_GroupDialogTitles &ffGroupDialogTitles(int groupTable);
+
+// The typed members of a view of Tree's records (Tree: a tree with FF_GROUPTREE_ROWS, LIST the
+// records' list, Prefix the records' function prefix), generated in its class:
+//   Tree *treeGetter() const            the view's tree
+//   void get<Names>(LIST *list) const   appends a copy of every record shown, depth first
+#define FF_OBJECTVIEW_RECORDS(Tree, treeGetter, LIST, Names, Prefix)                                  \
+  Tree *treeGetter() const { return static_cast<Tree *>(tree); }                                      \
+  void get##Names(LIST *list) const {                                                                 \
+    FF_GroupTree::forEachObject<Tree::Rows>(                                                          \
+        tree, false, [list](Tree::Rows::Record *r) { Prefix##_List_Add(Tree::Rows::dup(r), list); }); \
+  }
+
 struct FF_ObjectViewKind {
-  // Object buttons, object dialog titles and the log line of an accepted edit (FF_N_).
+  // Object buttons and the log line of an accepted edit (FF_N_).
   const char *addObjectText;
   const char *editObjectText;
   const char *deleteObjectText;
-  const char *addTitle;
-  const char *editTitle;
   const char *modifiedLog;
+  // The object dialogs' titles (FF_N_); NULL: the text of the button.
+  const char *addTitle = nullptr;
+  const char *editTitle = nullptr;
   // The group table (BE_BOOK_TABLE_TYPE_); 0: the view has no group buttons.
   int groupTable = 0;
-  const char *addGroupTitle = nullptr;
-  const char *editGroupTitle = nullptr;
   // Logged when writing an edited group fails (one "%d").
-  const char *groupWriteFailedLog = nullptr;
+  const char *groupWriteFailedLog = "Unable to write group (%d)";
   // A new record starts in the current group (else at the root).
   bool newInCurrentGroup = false;
   // Signalled after an object was added or edited.
@@ -112,6 +138,10 @@ struct FF_ObjectViewKind {
   const char *deleteQuestion = nullptr;
   // The group dialog: NULL runs the general group dialog on groupTable.
   bool (*editGroup)(FF_App *, FXWindow *owner, const FXString &title, BE_GROUP *) = nullptr;
+
+  // The titles of the object dialogs.
+  const char *addDialogTitle() const { return addTitle ? addTitle : addObjectText; }
+  const char *editDialogTitle() const { return editTitle ? editTitle : editObjectText; }
 };
 
 class FF_ObjectView : public FXHorizontalFrame {
@@ -162,6 +192,9 @@ public:
   const void *getEditBase() const { return editBase; }
   // Signals the tables in order.
   void signalTables(const FF_SignalTables &tables) const;
+  // After a store the view made itself that gave rv: the failure logged and shown (step, an
+  // FF_N_ key, names it with one "%d"), else table signalled.
+  void afterOwnStore(int rv, const char *step, int table);
   // The group id a new record starts in.
   uint32_t newRecordGroupId() const;
   // After an add: item shown as the kind says.

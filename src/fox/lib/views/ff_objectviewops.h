@@ -1,15 +1,12 @@
 #pragma once
 // What the object list views do with their own records, written once as function templates
 // over a Rows struct that each view defines in its source (the toolkit's class macros rule
-// out class templates). A Rows struct derives from FF_RecordRows, which names the record's
-// generated functions, and adds its tree:
+// out class templates). A Rows struct derives from FF_ViewRows, which takes the tree's Rows
+// (views/ff_grouptree.h) and names the record's list and group functions, and adds how the
+// view adds a record to its tree and which dialog edits one:
 //
-//   struct PartnerRows : FF_RecordRows<BE_PARTNER, BE_PARTNER_LIST, be::PartnerPtr, BE_Partner_new, ...> {
-//     using Tree = FF_PartnerTree;
-//     using Item = FF_PartnerTreeItem;
-//     static BE_PARTNER *record(const Item *i) { return i->getPartner(); }
+//   struct PartnerRows : FF_OBJECTVIEW_ROWS(FF_PartnerTree, BE_PARTNER_LIST, be::PartnerPtr, BE_Partner) {
 //     static void add(Tree *t, BE_PARTNER *p) { t->addPartner(p); }        // takes p over
-//     static Item *find(const Tree *t, const BE_PARTNER *p) { return t->findPartnerItemByPtr(p); }
 //     static bool edit(FF_ObjectView *v, const FXString &title, BE_PARTNER *p);  // the dialog entry
 //   };
 #include <cstdint>
@@ -26,18 +23,24 @@
   FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_OBJECT, cls::onAdd),       \
       FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_OBJECT, cls::onEdit), \
       FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_OBJECT, cls::onDelete)
+// The object buttons' entries and the tree's SEL_CHANGED on the frame's onChgTree.
+#define FF_OBJECTVIEW_ENTRIES(cls, onAdd, onEdit, onDelete)   \
+  FF_OBJECTVIEW_OBJECT_ENTRIES(cls, onAdd, onEdit, onDelete), \
+      FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, cls::onChgTree)
 #define FF_OBJECTVIEW_GROUP_ENTRIES(cls)                                        \
   FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_ADD_GROUP, cls::onCmdAddGroup),       \
       FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_EDIT_GROUP, cls::onCmdEditGroup), \
       FXMAPFUNC(SEL_COMMAND, FF_OBJECTVIEW_ID_DELETE_GROUP, cls::onCmdDeleteGroup)
 
-template <class R, class L, class P, R *(*New)(), void (*Attach)(R *), R *(*Dup)(const R *), uint32_t (*Id)(const R *),
-          uint32_t (*GroupId)(const R *), void (*SetGroupId)(R *, uint32_t), R *(*First)(const L *),
-          R *(*Next)(const R *), void (*Append)(R *, L *)>
-struct FF_RecordRows {
-  using Record = R;
+// The record side of a view's Rows: the tree's Rows (Item, Record, record, id, dup, attach)
+// with the record's list L, holder P and functions; find and makeItem for the tree's items.
+template <class T, class L, class P, auto New, auto GroupId, auto SetGroupId, auto First, auto Next, auto Append>
+struct FF_ViewRows : T::Rows {
+  using Tree = T;
   using List = L;
   using Ptr = P;
+  using R = typename T::Rows::Record;
+  using Item = typename T::Rows::Item;
   static R *make(uint32_t gid) {
     R *r = New();
     SetGroupId(r, gid);
@@ -45,16 +48,34 @@ struct FF_RecordRows {
   }
   // The record with one more reference, held by the returned holder.
   static P keep(R *r) {
-    Attach(r);
+    T::Rows::attach(r);
     return P(r);
   }
-  static R *dup(const R *r) { return Dup(r); }
-  static uint32_t id(const R *r) { return Id(r); }
   static uint32_t groupId(const R *r) { return GroupId(r); }
   static R *first(const L *l) { return l ? First(l) : nullptr; }
   static R *next(const R *r) { return Next(r); }
   static void append(L *l, R *r) { Append(r, l); }
+  static Item *find(const T *t, const R *r) { return FF_GroupTree::findObjectItemByPtr<typename T::Rows>(t, r); }
+  // An item for r (taken over) to append under its group.
+  static Item *makeItem(R *r) { return new Item(r, nullptr, nullptr, nullptr); }
 };
+// FF_ViewRows of a record type whose functions are named Prefix_new, Prefix_GetGroupId, ...
+#define FF_OBJECTVIEW_ROWS(Tree, LIST, Ptr, Prefix)                                                         \
+  FF_ViewRows<Tree, LIST, Ptr, Prefix##_new, Prefix##_GetGroupId, Prefix##_SetGroupId, Prefix##_List_First, \
+              Prefix##_List_Next, Prefix##_List_Add>
+
+// The handlers that FF_OBJECTVIEW_HANDLERS declares (views/ff_objectview.h), defined in the
+// view's source as ffAddObject, ffEditObject and ffDeleteObject below on the view's Rows.
+#define FF_OBJECTVIEW_DEFINE_HANDLERS(cls, Rows, onAdd, onEdit, onDelete)               \
+  long cls::onAdd(FXObject *, FXSelector, void *) { return ffAddObject<Rows>(this); }   \
+  long cls::onEdit(FXObject *, FXSelector, void *) { return ffEditObject<Rows>(this); } \
+  long cls::onDelete(FXObject *, FXSelector, void *) { return ffDeleteObject<Rows>(this); }
+
+// The tree of a view, for FF_ObjectView's makeTree.
+template <class Tree>
+FF_GroupTree *ffMakeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts) {
+  return new Tree(p, tgt, sel, opts);
+}
 
 template <class Rows>
 typename Rows::Tree *ffViewTree(const FF_ObjectView *v) {
@@ -89,13 +110,6 @@ void ffSetObjects(FF_ObjectView *v, const typename Rows::List *list) {
   ffFillObjects<Rows>(v, list, [](const typename Rows::Record *r) { return Rows::dup(r); });
 }
 
-// A copy of every record shown, depth first, appended to list.
-template <class Rows>
-void ffGetObjects(const FF_ObjectView *v, typename Rows::List *list) {
-  FF_GroupTree::forEachObject<Rows>(ffViewTree<Rows>(v), false,
-                                    [list](typename Rows::Record *r) { Rows::append(list, Rows::dup(r)); });
-}
-
 // Add: a new record (in the current group where the kind says so) through the dialog;
 // accepted, SEL_INSERTED with the record, which the tree then takes over; the new item is
 // shown, alone selected and current; the tree sorted; the kind's tables signalled once the
@@ -107,8 +121,9 @@ long ffAddObject(FF_ObjectView *v) {
     FF_ObjectView::EditingScope scope(v);
     typename Rows::Ptr rec(Rows::make(v->newRecordGroupId()));
     // A store that failed offers the dialog again with what the user typed.
-    const long stored = ffEditUntilStored([&] { return Rows::edit(v, FF_Tr(v->getKind().addTitle), rec.get()); },
-                                          [&] { return v->notify(SEL_INSERTED, rec.get()); });
+    const long stored =
+        ffEditUntilStored([&] { return Rows::edit(v, FF_Tr(v->getKind().addDialogTitle()), rec.get()); },
+                          [&] { return v->notify(SEL_INSERTED, rec.get()); });
     if (stored != FF_VIEW_STORED) return 1;
     typename Rows::Record *r = rec.release();
     Rows::add(ffViewTree<Rows>(v), r);
@@ -142,7 +157,7 @@ long ffEditObject(FF_ObjectView *v) {
     v->editBase = base.get();
     const long stored = ffEditUntilStored(
         [&] {
-          if (!Rows::edit(v, FF_Tr(v->getKind().editTitle), rec)) return false;
+          if (!Rows::edit(v, FF_Tr(v->getKind().editDialogTitle()), rec)) return false;
           accepted = true;
           return true;
         },

@@ -20,11 +20,8 @@ public:
   // The same with the partners themselves: they move from list (left empty) into the view,
   // for an owner that read the list only to show it.
   void takePartners(BE_PARTNER_LIST *list);
-  // Appends a copy of every partner shown, depth first.
-  void getPartners(BE_PARTNER_LIST *list) const;
-  FF_PartnerTree *getPartnerTree() const;
+  // getPartnerTree and getPartners (a copy of every partner shown, depth first): views/ff_objectview.h.
+  FF_OBJECTVIEW_RECORDS(FF_PartnerTree, getPartnerTree, BE_PARTNER_LIST, Partners, BE_Partner)
 
-  long onCmdAddPartner(FXObject *, FXSelector, void *);
-  long onCmdEditPartner(FXObject *, FXSelector, void *);
-  long onCmdDeletePartner(FXObject *, FXSelector, void *);
+  FF_OBJECTVIEW_HANDLERS(onCmdAddPartner, onCmdEditPartner, onCmdDeletePartner)
 };

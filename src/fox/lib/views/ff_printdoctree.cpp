@@ -7,11 +7,7 @@
 
 namespace {
 
-struct DocRows {
-  using Item = FF_PrintDocTreeItem;
-  static BR_PRINT_DOC *record(const Item *i) { return i->getDoc(); }
-  static uint32_t id(const BR_PRINT_DOC *d) { return BR_PrintDoc_GetId(d); }
-};
+using DocRows = FF_PrintDocTree::Rows;
 
 constexpr const char *kHeaders[] = {FF_N_("Name")};
 
@@ -65,23 +61,9 @@ FF_PrintDocTreeItem *FF_PrintDocTree::findDocItemByName(const char *name) const 
   return findObjectItemByName<DocRows, BR_PrintDoc_GetName>(this, name);
 }
 
-FF_PrintDocTreeItem *FF_PrintDocTree::findDocItemById(int id) const { return findObjectItemById<DocRows>(this, id); }
-
-BR_PRINT_DOC *FF_PrintDocTree::getCurrentDoc() const { return currentObject<DocRows>(this); }
-
-BR_PRINT_DOC *FF_PrintDocTree::getFirstSelectedDoc() const { return firstSelectedObject<DocRows>(this); }
-
-void FF_PrintDocTree::getSelectedDocs(BR_PRINT_DOC_LIST2 *list) const {
-  forEachObject<DocRows>(this, true, [list](BR_PRINT_DOC *d) { BR_PrintDoc_List2_PushBack(list, d); });
-}
-
-void FF_PrintDocTree::selectDoc(int id, FXbool on) { selectObject<DocRows>(this, id, on); }
-
 void FF_PrintDocTree::selectDocByName(const char *category, const char *name, FXbool on) {
   if (FF_PrintDocTreeItem *item = findDocItem(category, name)) item->setSelected(on);
 }
-
-void FF_PrintDocTree::makeDocVisible(int id) { makeObjectVisible<DocRows>(this, id); }
 
 void FF_PrintDocTree::makeDocVisibleByName(const char *category, const char *name) {
   if (FF_PrintDocTreeItem *item = findDocItem(category, name)) makeItemVisible(item);

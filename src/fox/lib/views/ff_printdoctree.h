@@ -36,18 +36,17 @@ public:
   // reference. notify is passed on to the toolkit's appendItem.
   void addDoc(BR_PRINT_DOC *doc, FXbool notify);
 
+  // findDocItemById, getCurrentDoc, getFirstSelectedDoc, selectDoc, makeDocVisible and
+  // getSelectedDocs (pointers; the rows keep their references): views/ff_grouptree.h.
+  FF_GROUPTREE_ROWS(FF_PrintDocTreeItem, getDoc, BR_PRINT_DOC, BR_PRINT_DOC_LIST2, BR_PrintDoc)
+  FF_GROUPTREE_LOOKUPS(Doc, DocItem)
+  FF_GROUPTREE_SELECTED(Docs)
+
   // The first row whose template has a category and a name equal to the two texts without
   // regard to case; both texts must be given.
   FF_PrintDocTreeItem *findDocItem(const char *category, const char *name) const;
   FF_PrintDocTreeItem *findDocItemByName(const char *name) const;
-  FF_PrintDocTreeItem *findDocItemById(int id) const;
-  BR_PRINT_DOC *getCurrentDoc() const;
-  BR_PRINT_DOC *getFirstSelectedDoc() const;
-  // Appends the templates of all selected rows as pointers (the rows keep their references).
-  void getSelectedDocs(BR_PRINT_DOC_LIST2 *list) const;
   // Row state only: no repaint, no message.
-  void selectDoc(int id, FXbool on);
   void selectDocByName(const char *category, const char *name, FXbool on);
-  void makeDocVisible(int id);
   void makeDocVisibleByName(const char *category, const char *name);
 };

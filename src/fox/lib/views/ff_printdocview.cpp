@@ -23,24 +23,17 @@
 
 namespace {
 
-struct PrintDocRows {
-  using Item = FF_PrintDocTreeItem;
-  static BR_PRINT_DOC *record(const Item *i) { return i->getDoc(); }
-};
+using PrintDocRows = FF_PrintDocTree::Rows;
 
 constexpr FF_ObjectViewKind kPrintDocKind = {
     .addObjectText = FF_N_("Add"),
     .editObjectText = FF_N_("Edit"),
     .deleteObjectText = FF_N_("Delete"),
+    .modifiedLog = "Modified doc",
     .addTitle = FF_N_("Add a Document Template"),
     .editTitle = FF_N_("Edit Existing Document Template"),
-    .modifiedLog = "Modified doc",
     .notes = 0,
 };
-
-FF_GroupTree *makeTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts) {
-  return new FF_PrintDocTree(p, tgt, sel, opts);
-}
 
 // Dots per inch of a new template.
 constexpr double kTemplateDpi = 300;
@@ -48,16 +41,14 @@ constexpr double kTemplateDpi = 300;
 }  // namespace
 
 FXDEFMAP(FF_PrintDocView) FF_PrintDocViewMap[] = {
-    FF_OBJECTVIEW_OBJECT_ENTRIES(FF_PrintDocView, onCmdAddDoc, onCmdEditDoc, onCmdDeleteDoc),
-    FXMAPFUNC(SEL_CHANGED, FF_OBJECTVIEW_ID_TREE, FF_PrintDocView::onChgTree),
+    FF_OBJECTVIEW_ENTRIES(FF_PrintDocView, onCmdAddDoc, onCmdEditDoc, onCmdDeleteDoc),
 };
 
 FXIMPLEMENT(FF_PrintDocView, FXHorizontalFrame, FF_PrintDocViewMap, ARRAYNUMBER(FF_PrintDocViewMap))
 
 FF_PrintDocView::FF_PrintDocView(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_ObjectView(kPrintDocKind, makeTree, p, opts, x, y, w, h, kTreeOptions | FOLDINGLIST_BROWSESELECT) {}
-
-FF_PrintDocTree *FF_PrintDocView::getPrintDocTree() const { return static_cast<FF_PrintDocTree *>(tree); }
+    : FF_ObjectView(kPrintDocKind, ffMakeTree<FF_PrintDocTree>, p, opts, x, y, w, h,
+                    kTreeOptions | FOLDINGLIST_BROWSESELECT) {}
 
 void FF_PrintDocView::addPrintDocs(const BR_PRINT_DOC_LIST *list) {
   if (!list) return;
@@ -65,11 +56,6 @@ void FF_PrintDocView::addPrintDocs(const BR_PRINT_DOC_LIST *list) {
     br::PrintDocPtr copy(BR_PrintDoc_dup(d));
     getPrintDocTree()->addDoc(copy.get(), FALSE);
   }
-}
-
-void FF_PrintDocView::getPrintDocs(BR_PRINT_DOC_LIST *list) const {
-  FF_GroupTree::forEachObject<PrintDocRows>(
-      tree, false, [list](BR_PRINT_DOC *d) { BR_PrintDoc_List_Add(BR_PrintDoc_dup(d), list); });
 }
 
 void FF_PrintDocView::addDoc(BR_PRINT_DOC *doc, FXbool notify) { getPrintDocTree()->addDoc(doc, notify); }
@@ -122,7 +108,7 @@ long FF_PrintDocView::onCmdAddDoc(FXObject *, FXSelector, void *) {
   if (!doc) return 1;
   {
     EditingScope scope(this);
-    if (!ffDialogs().editPrintDoc(getApp(), this, FF_Tr(kind->addTitle), doc.get())) return 1;
+    if (!ffDialogs().editPrintDoc(getApp(), this, FF_Tr(kind->addDialogTitle()), doc.get())) return 1;
   }
   const std::string folder = std::string(BE_GetUserDataFolder()) + "/templates/printdocs";
   if (int rv = VELK_Directory_GetPath(folder.c_str(), VELK_PATH_FLAGS_CREATE); rv < 0) {
@@ -160,7 +146,7 @@ long FF_PrintDocView::onCmdEditDoc(FXObject *, FXSelector, void *) {
   br::PrintDocPtr kept(doc);
   {
     EditingScope scope(this);
-    if (!ffDialogs().editPrintDoc(getApp(), this, FF_Tr(kind->editTitle), doc)) return 1;
+    if (!ffDialogs().editPrintDoc(getApp(), this, FF_Tr(kind->editDialogTitle()), doc)) return 1;
   }
   VELK_LOG_ERROR(FF_LOG_DOMAIN, "Modified doc");
   if (const char *file = BR_PrintDoc_GetFileName(doc); file && *file)

@@ -19,12 +19,11 @@ public:
 
   // Adds a copy of every template of list (the caller keeps it), without notification.
   void addPrintDocs(const BR_PRINT_DOC_LIST *list);
-  // Appends a copy of every template shown, depth first.
-  void getPrintDocs(BR_PRINT_DOC_LIST *list) const;
   // Adds a row for doc (the caller keeps its reference).
   void addDoc(BR_PRINT_DOC *doc, FXbool notify);
   void sortItems();
-  FF_PrintDocTree *getPrintDocTree() const;
+  // getPrintDocTree and getPrintDocs (a copy of every template shown, depth first): views/ff_objectview.h.
+  FF_OBJECTVIEW_RECORDS(FF_PrintDocTree, getPrintDocTree, BR_PRINT_DOC_LIST, PrintDocs, BR_PrintDoc)
 
   // The file a new template named name gets in folder: its name made safe as one file-name
   // component ("unnamed" for none), "-2", "-3" ... added until the name is free, ".db"; the
@@ -32,10 +31,8 @@ public:
   // empty when none could be created.
   static std::string reserveTemplateFile(const std::string &folder, const char *name);
 
-  long onCmdAddDoc(FXObject *, FXSelector, void *);
-  long onCmdEditDoc(FXObject *, FXSelector, void *);
   // Removing template files is not offered: the button stays disabled.
-  long onCmdDeleteDoc(FXObject *, FXSelector, void *);
+  FF_OBJECTVIEW_HANDLERS(onCmdAddDoc, onCmdEditDoc, onCmdDeleteDoc)
 
 private:
   // Writes doc to path (through a temporary file and a rename) → 0, or the code after an

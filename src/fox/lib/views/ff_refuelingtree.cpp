@@ -11,13 +11,8 @@
 
 namespace {
 
-struct RefuelingRows {
-  using Item = FF_RefuelingTreeItem;
-  static BE_REFUELING *record(const Item *i) { return i->getRefueling(); }
-  static uint32_t id(const BE_REFUELING *r) { return BE_Refueling_GetId(r); }
-  static constexpr auto dup = BE_Refueling_dup;
-  static constexpr auto attach = BE_Refueling_Attach;
-};
+// The tree's Rows, local: the compares below are then internal, their addresses constants.
+struct RefuelingRows : FF_RefuelingTree::Rows {};
 
 // Header keys and compares by column type (index 0 names no type).
 constexpr const char *kHeaders[] = {
@@ -87,27 +82,13 @@ FXString cellText(const BE_REFUELING *r, int type, const BE_COMMODITY_LIST *comm
 
 FXIMPLEMENT(FF_RefuelingTreeItem, FF_GroupTreeItem, nullptr, 0)
 
-FF_RefuelingTreeItem::FF_RefuelingTreeItem(BE_REFUELING *r, void *data)
-    : FF_GroupTreeItem(nullptr, nullptr, data), refueling(r) {}
-
-FF_RefuelingTreeItem::~FF_RefuelingTreeItem() = default;
-
 FXString FF_RefuelingTreeItem::getItemText(const FXXCheckTree *tree) const {
-  auto *t = dynamic_cast<const FF_RefuelingTree *>(tree);
-  if (!t) return FXString();
-  return ffTypedRowText(t->getColumns(),
-                        [this, t](int type) { return cellText(refueling.get(), type, t->getCommodities()); });
+  return ffTypedItemText<FF_RefuelingTree>(tree, [this](const FF_RefuelingTree *t, int type) {
+    return cellText(getRefueling(), type, t->getCommodities());
+  });
 }
 
 FXIMPLEMENT(FF_RefuelingTree, FF_GroupTree, nullptr, 0)
-
-FF_RefuelingTree::FF_RefuelingTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y,
-                                   FXint w, FXint h)
-    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {}
-
-FF_RefuelingTree::~FF_RefuelingTree() = default;
-
-void FF_RefuelingTree::create() { FF_GroupTree::create(); }
 
 void FF_RefuelingTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
 
@@ -133,30 +114,5 @@ void FF_RefuelingTree::addRefuelings(const BE_REFUELING_LIST2 *list, int mode) {
   ffForEachListed(list, BE_Refueling_List2_ForEach,
                   [&](BE_REFUELING *r) { addRefueling(inListMode<RefuelingRows>(r, mode, FF_LIST_POINTERS), 0); });
 }
-
-FF_RefuelingTreeItem *FF_RefuelingTree::findRefuelingItemById(int id) const {
-  return findObjectItemById<RefuelingRows>(this, id);
-}
-
-FF_RefuelingTreeItem *FF_RefuelingTree::findRefuelingItemByPtr(const BE_REFUELING *r) const {
-  return findObjectItemByPtr<RefuelingRows>(this, r);
-}
-
-BE_REFUELING *FF_RefuelingTree::getCurrentRefueling() const { return currentObject<RefuelingRows>(this); }
-
-BE_REFUELING *FF_RefuelingTree::getFirstSelectedRefueling() const { return firstSelectedObject<RefuelingRows>(this); }
-
-void FF_RefuelingTree::getSelectedRefuelings(BE_REFUELING_LIST2 *list, int mode) const {
-  handOutObjects<RefuelingRows>(this, true, mode, FF_LIST_POINTERS,
-                                [list](BE_REFUELING *r) { BE_Refueling_List2_PushBack(list, r); });
-}
-
-void FF_RefuelingTree::selectRefueling(int id, FXbool on) { selectObject<RefuelingRows>(this, id, on); }
-
-void FF_RefuelingTree::selectRefuelingByPtr(const BE_REFUELING *r, FXbool on) {
-  selectObjectByPtr<RefuelingRows>(this, r, on);
-}
-
-void FF_RefuelingTree::makeRefuelingVisible(int id) { makeObjectVisible<RefuelingRows>(this, id); }
 
 void FF_RefuelingTree::sortByColumn(FXint col, FXbool up) { ffSortByColumnType<ColumnSorts>(this, columns, col, up); }

@@ -14,16 +14,9 @@
 class FF_RefuelingTreeItem : public FF_GroupTreeItem {
   FXX_DECLARE(FF_RefuelingTreeItem)
 public:
-  // Takes r over.
-  FF_RefuelingTreeItem(BE_REFUELING *r, void *data);
-  ~FF_RefuelingTreeItem() override;
-
-  BE_REFUELING *getRefueling() const { return refueling.get(); }
   // The cell of every column of tree, each followed by a TAB; empty for another kind of tree.
   FXString getItemText(const FXXCheckTree *tree) const override;
-
-private:
-  be::RefuelingPtr refueling;
+  FF_GROUPTREE_DRAWN_ITEM(FF_RefuelingTreeItem, BE_REFUELING, be::RefuelingPtr, getRefueling)
 };
 
 class FF_RefuelingTree : public FF_GroupTree {
@@ -42,11 +35,7 @@ public:
   };
   using Columns = FF_ColumnTypes<100>;
 
-  FF_RefuelingTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
-                   FXint y = 0, FXint w = 0, FXint h = 0);
-  ~FF_RefuelingTree() override;
-
-  void create() override;
+  using FF_GroupTree::FF_GroupTree;
 
   // Appends a column of a type above with its header (another type or a 101st column: nothing).
   void addColumn(int type, int width);
@@ -64,17 +53,13 @@ public:
   // references; others as 0). The list stays the caller's.
   void addRefuelings(const BE_REFUELING_LIST2 *list, int mode);
 
-  FF_RefuelingTreeItem *findRefuelingItemById(int id) const;
-  FF_RefuelingTreeItem *findRefuelingItemByPtr(const BE_REFUELING *r) const;
-  // The refueling of the current item; NULL when there is none or it is a group item.
-  BE_REFUELING *getCurrentRefueling() const;
-  BE_REFUELING *getFirstSelectedRefueling() const;
-  // Appends the selected refuelings in list mode (others as 0), depth first.
-  void getSelectedRefuelings(BE_REFUELING_LIST2 *list, int mode) const;
-  // The item's own selected state: no repaint, no message.
-  void selectRefueling(int id, FXbool on);
-  void selectRefuelingByPtr(const BE_REFUELING *r, FXbool on);
-  void makeRefuelingVisible(int id);
+  // findRefuelingItemById, findRefuelingItemByPtr, getCurrentRefueling, getFirstSelectedRefueling, selectRefueling,
+  // selectRefuelingByPtr, makeRefuelingVisible and getSelectedRefuelings (list mode, other modes as 0):
+  // views/ff_grouptree.h.
+  FF_GROUPTREE_ROWS(FF_RefuelingTreeItem, getRefueling, BE_REFUELING, BE_REFUELING_LIST2, BE_Refueling)
+  FF_GROUPTREE_LOOKUPS(Refueling, RefuelingItem)
+  FF_GROUPTREE_PTR_LOOKUPS(Refueling, RefuelingItem)
+  FF_GROUPTREE_SELECTED_IN_MODE(Refuelings)
 
   // Sorts by the column's type; a position beyond the columns does nothing, a type without
   // compare (Flags) logs and keeps the order.

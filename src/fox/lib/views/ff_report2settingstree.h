@@ -11,16 +11,9 @@
 class FF_Report2SettingsTreeItem : public FF_GroupTreeItem {
   FXX_DECLARE(FF_Report2SettingsTreeItem)
 public:
-  // Takes s over.
-  FF_Report2SettingsTreeItem(BR_REPORT2_SETTINGS *s, FXIcon *openIcon, FXIcon *closedIcon, void *data);
-  ~FF_Report2SettingsTreeItem() override;
-
   // Sets the row from the profile's name and description.
   void updateText();
-  BR_REPORT2_SETTINGS *getSettings() const { return settings.get(); }
-
-private:
-  br::Report2SettingsPtr settings;
+  FF_GROUPTREE_LABELLED_ITEM(FF_Report2SettingsTreeItem, BR_REPORT2_SETTINGS, br::Report2SettingsPtr, getSettings)
 };
 
 class FF_Report2SettingsTree : public FF_GroupTree {
@@ -31,28 +24,26 @@ public:
 
   FF_Report2SettingsTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
                          FXint y = 0, FXint w = 0, FXint h = 0);
-  ~FF_Report2SettingsTree() override;
-
-  void create() override;
 
   // Takes s over and appends its row under the folder of its group id (root for 0 and, logged,
   // for a group id without folder); the const form adds a copy.
   void addSettings(BR_REPORT2_SETTINGS *s);
   void addSettings(const BR_REPORT2_SETTINGS *s);
 
-  FF_Report2SettingsTreeItem *findSettingsItemById(int id) const;
+  // findSettingsItemById, findSettingsItemByPtr, getCurrentSettings, getFirstSelectedSettings,
+  // selectSettings, selectSettingsByPtr, makeSettingsVisible, getSelectedSettings (pointers)
+  // and getSettings (list mode, other modes as 2): views/ff_grouptree.h.
+  FF_GROUPTREE_ROWS(FF_Report2SettingsTreeItem, getSettings, BR_REPORT2_SETTINGS, BR_REPORT2_SETTINGS_LIST2,
+                    BR_Report2_Settings)
+  FF_GROUPTREE_LOOKUPS(Settings, SettingsItem)
+  FF_GROUPTREE_PTR_LOOKUPS(Settings, SettingsItem)
+  FF_GROUPTREE_SELECTED(Settings)
+  FF_GROUPTREE_ALL_IN_MODE(Settings, FF_LIST_REFERENCES)
+
   // Names compare without regard to case; none for a missing name.
   FF_Report2SettingsTreeItem *findSettingsItemByName(const char *name) const;
-  FF_Report2SettingsTreeItem *findSettingsItemByPtr(const BR_REPORT2_SETTINGS *s) const;
-  BR_REPORT2_SETTINGS *getCurrentSettings() const;
-  BR_REPORT2_SETTINGS *getFirstSelectedSettings() const;
-  // Appends the profiles of all selected rows as pointers (the tree keeps them).
-  void getSelectedSettings(BR_REPORT2_SETTINGS_LIST2 *list) const;
-  // Appends the profiles of all rows in list mode (FF_ListMode); other modes act as 2.
-  void getSettings(BR_REPORT2_SETTINGS_LIST2 *list, int mode) const;
   // Row state only: no repaint, no message.
   void selectSettingsByName(const char *name, FXbool on);
-  void selectSettingsByPtr(const BR_REPORT2_SETTINGS *s, FXbool on);
   void makeSettingsVisibleByName(const char *name);
 
   void sortByColumn(FXint col, FXbool up) override;

@@ -11,16 +11,9 @@
 class FF_TaxTreeItem : public FF_GroupTreeItem {
   FXX_DECLARE(FF_TaxTreeItem)
 public:
-  // Takes t over.
-  FF_TaxTreeItem(BE_TAX *t, FXIcon *openIcon, FXIcon *closedIcon, void *data);
-  ~FF_TaxTreeItem() override;
-
   // Rebuilds the row from the tax's current code and name; the caller then updates the item.
   void updateText();
-  BE_TAX *getTax() const { return tax.get(); }
-
-private:
-  be::TaxPtr tax;
+  FF_GROUPTREE_LABELLED_ITEM(FF_TaxTreeItem, BE_TAX, be::TaxPtr, getTax)
 };
 
 class FF_TaxTree : public FF_GroupTree {
@@ -31,27 +24,20 @@ public:
 
   FF_TaxTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
              FXint w = 0, FXint h = 0);
-  ~FF_TaxTree() override;
-
-  void create() override;
 
   // Takes t over and appends its item under the group item of its group id (root for 0, and,
   // logged, for a group id without group item); the const form adds a copy.
   void addTax(BE_TAX *t);
   void addTax(const BE_TAX *t);
 
-  FF_TaxTreeItem *findTaxItemById(int id) const;
-  FF_TaxTreeItem *findTaxItemByPtr(const BE_TAX *t) const;
-  BE_TAX *getCurrentTax() const;
-  BE_TAX *getFirstSelectedTax() const;
-  // Appends the taxes of all selected items as pointers (the tree keeps them).
-  void getSelectedTaxes(BE_TAX_LIST2 *list) const;
-  // Appends the taxes of all items in list mode (FF_ListMode); other modes act as 2.
-  void getTaxes(BE_TAX_LIST2 *list, int mode) const;
-  // Item state only: no repaint, no message.
-  void selectTax(int id, FXbool on);
-  void selectTaxByPtr(const BE_TAX *t, FXbool on);
-  void makeTaxVisible(int id);
+  // findTaxItemById, findTaxItemByPtr, getCurrentTax, getFirstSelectedTax, selectTax,
+  // selectTaxByPtr, makeTaxVisible, getSelectedTaxes (pointers) and getTaxes (list mode, other
+  // modes as 2): views/ff_grouptree.h.
+  FF_GROUPTREE_ROWS(FF_TaxTreeItem, getTax, BE_TAX, BE_TAX_LIST2, BE_Tax)
+  FF_GROUPTREE_LOOKUPS(Tax, TaxItem)
+  FF_GROUPTREE_PTR_LOOKUPS(Tax, TaxItem)
+  FF_GROUPTREE_SELECTED(Taxes)
+  FF_GROUPTREE_ALL_IN_MODE(Taxes, FF_LIST_REFERENCES)
 
   void sortByColumn(FXint col, FXbool up) override;
 };

@@ -16,12 +16,9 @@ public:
 
   // Reload with copies of list (the caller keeps it); the owner sorts afterwards.
   void setTaxes(const BE_TAX_LIST *list);
-  // Appends a copy of every tax shown, depth first.
-  void getTaxes(BE_TAX_LIST *list) const;
-  FF_TaxTree *getTaxTree() const;
+  // getTaxTree and getTaxes (a copy of every tax shown, depth first): views/ff_objectview.h.
+  FF_OBJECTVIEW_RECORDS(FF_TaxTree, getTaxTree, BE_TAX_LIST, Taxes, BE_Tax)
 
-  long onCmdAddTax(FXObject *, FXSelector, void *);
-  long onCmdEditTax(FXObject *, FXSelector, void *);
   // Deleting taxes is not offered: the button stays disabled.
-  long onCmdDeleteTax(FXObject *, FXSelector, void *);
+  FF_OBJECTVIEW_HANDLERS(onCmdAddTax, onCmdEditTax, onCmdDeleteTax)
 };

@@ -149,13 +149,8 @@ FXString tooltipRow(const char *label, const FXString &value) {
   return "<tr><td><b>" + FXString(FF_Tr(label)) + "</b></td><td>" + value + "</td></tr>";
 }
 
-struct TransferRows {
-  using Item = FF_TransferTreeItem;
-  static BE_STATEMENT *record(const Item *i) { return i->getTransfer(); }
-  static uint32_t id(const BE_STATEMENT *st) { return BE_Statement_GetId(st); }
-  static constexpr auto dup = BE_Statement_dup;
-  static constexpr auto attach = BE_Statement_Attach;
-};
+// The tree's Rows, local: the compares below are then internal, their addresses constants.
+struct TransferRows : FF_TransferTree::Rows {};
 
 // Compares by column type; NULL for the types that have none.
 constexpr FXint (*kTypeCompares[])(const FF_TransferTreeItem *, const FF_TransferTreeItem *) = {
@@ -180,11 +175,6 @@ using TypeSorts = FF_ColumnSorts<kTypeCompares>;
 
 FXIMPLEMENT(FF_TransferTreeItem, FF_GroupTreeItem, nullptr, 0)
 
-FF_TransferTreeItem::FF_TransferTreeItem(BE_STATEMENT *st, void *data)
-    : FF_GroupTreeItem(nullptr, nullptr, data), transfer(st) {}
-
-FF_TransferTreeItem::~FF_TransferTreeItem() = default;
-
 FXint FF_TransferTreeItem::getHeight(const FXFoldingList *list) const {
   const auto *tree = static_cast<const FXXCheckTree *>(list);
   const FXint line = widgora::measureMarkup(widgora::parseMarkup("Xg"), tree->getMarkupFonts()).h + 4;
@@ -193,15 +183,15 @@ FXint FF_TransferTreeItem::getHeight(const FXFoldingList *list) const {
 
 FXString FF_TransferTreeItem::getItemText(const FXXCheckTree *tree) const {
   const auto *transfers = dynamic_cast<const FF_TransferTree *>(tree);
-  if (!transfers || !transfer) return FXString();
+  if (!transfers || !getTransfer()) return FXString();
   FXString row;
   for (int col = 0; col < transfers->getColumnCount(); col++)
-    row.append(cellText(transfer.get(), transfers->getColumnType(col))).append('\t');
+    row.append(cellText(getTransfer(), transfers->getColumnType(col))).append('\t');
   return row;
 }
 
 FXString FF_TransferTreeItem::getColumnTooltipText(FXint) {
-  const BE_STATEMENT *st = transfer.get();
+  const BE_STATEMENT *st = getTransfer();
   if (!st) return FXString();
   FXString tip = "<html>";
   tip += FF_Tr((BE_Statement_GetFlags(st) & BE_STATEMENT_FLAGS_JOB_INTERNALTRANSFER) ? "<h3>Internal Transfer</h3>\n"
@@ -228,14 +218,6 @@ FXString FF_TransferTreeItem::getColumnTooltipText(FXint) {
 }
 
 FXIMPLEMENT(FF_TransferTree, FF_GroupTree, nullptr, 0)
-
-FF_TransferTree::FF_TransferTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
-                                 FXint h)
-    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {}
-
-FF_TransferTree::~FF_TransferTree() = default;
-
-void FF_TransferTree::create() { FF_GroupTree::create(); }
 
 void FF_TransferTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
 
@@ -265,31 +247,6 @@ void FF_TransferTree::addTransfers(BE_STATEMENT_LIST2 *list, int mode, FXbool fl
     addTransfer(inListMode<TransferRows>(st, mode, FF_LIST_POINTERS), flat, 0);
   if (it) BE_Statement_List2Iterator_free(it);
 }
-
-FF_TransferTreeItem *FF_TransferTree::findTransferItemById(int id) const {
-  return findObjectItemById<TransferRows>(this, id);
-}
-
-FF_TransferTreeItem *FF_TransferTree::findTransferItemByPtr(const BE_STATEMENT *st) const {
-  return findObjectItemByPtr<TransferRows>(this, st);
-}
-
-BE_STATEMENT *FF_TransferTree::getCurrentTransfer() const { return currentObject<TransferRows>(this); }
-
-BE_STATEMENT *FF_TransferTree::getFirstSelectedTransfer() const { return firstSelectedObject<TransferRows>(this); }
-
-void FF_TransferTree::getSelectedTransfers(BE_STATEMENT_LIST2 *list, int mode) const {
-  handOutObjects<TransferRows>(this, true, mode, FF_LIST_POINTERS,
-                               [list](BE_STATEMENT *st) { BE_Statement_List2_PushBack(list, st); });
-}
-
-void FF_TransferTree::selectTransfer(int id, FXbool on) { selectObject<TransferRows>(this, id, on); }
-
-void FF_TransferTree::selectTransferByPtr(const BE_STATEMENT *st, FXbool on) {
-  selectObjectByPtr<TransferRows>(this, st, on);
-}
-
-void FF_TransferTree::makeTransferVisible(int id) { makeObjectVisible<TransferRows>(this, id); }
 
 void FF_TransferTree::sortByColumn(FXint col, FXbool up) {
   if (col < 0 || col >= columns.count) return;

@@ -14,12 +14,6 @@
 class FF_TransferTreeItem : public FF_GroupTreeItem {
   FXX_DECLARE(FF_TransferTreeItem)
 public:
-  // Takes transfer over; no icons.
-  FF_TransferTreeItem(BE_STATEMENT *transfer, void *data);
-  ~FF_TransferTreeItem() override;
-
-  BE_STATEMENT *getTransfer() const { return transfer.get(); }
-
   // A transfer row is one line of text (its purpose's lines are joined): measured once from
   // the tree's fonts, not from the row text built for it.
   FXint getHeight(const FXFoldingList *list) const override;
@@ -27,9 +21,7 @@ public:
   FXString getItemText(const FXXCheckTree *tree) const override;
   // The same mark-up table for every column: sender, recipient, amount, status and purpose.
   FXString getColumnTooltipText(FXint col) override;
-
-private:
-  be::StatementPtr transfer;
+  FF_GROUPTREE_DRAWN_ITEM(FF_TransferTreeItem, BE_STATEMENT, be::StatementPtr, getTransfer)
 };
 
 class FF_TransferTree : public FF_GroupTree {
@@ -53,11 +45,7 @@ public:
   };
   static constexpr int MAX_COLUMNS = 100;
 
-  FF_TransferTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0,
-                  FXint y = 0, FXint w = 0, FXint h = 0);
-  ~FF_TransferTree() override;
-
-  void create() override;
+  using FF_GroupTree::FF_GroupTree;
 
   // Appends a column of type (1 to 12) with its translated header and width; a 101st column or
   // an unknown type is ignored.
@@ -79,16 +67,13 @@ public:
   // new references, or (any other mode) the records themselves.
   void addTransfers(BE_STATEMENT_LIST2 *list, int mode, FXbool flat);
 
-  FF_TransferTreeItem *findTransferItemById(int id) const;
-  FF_TransferTreeItem *findTransferItemByPtr(const BE_STATEMENT *st) const;
-  BE_STATEMENT *getCurrentTransfer() const;
-  BE_STATEMENT *getFirstSelectedTransfer() const;
-  // Appends the statements of the selected items in list mode (other modes act as 0).
-  void getSelectedTransfers(BE_STATEMENT_LIST2 *list, int mode) const;
-  // Item state only: no repaint, no message.
-  void selectTransfer(int id, FXbool on);
-  void selectTransferByPtr(const BE_STATEMENT *st, FXbool on);
-  void makeTransferVisible(int id);
+  // findTransferItemById, findTransferItemByPtr, getCurrentTransfer, getFirstSelectedTransfer, selectTransfer,
+  // selectTransferByPtr, makeTransferVisible and getSelectedTransfers (list mode, other modes as 0):
+  // views/ff_grouptree.h.
+  FF_GROUPTREE_ROWS(FF_TransferTreeItem, getTransfer, BE_STATEMENT, BE_STATEMENT_LIST2, BE_Statement)
+  FF_GROUPTREE_LOOKUPS(Transfer, TransferItem)
+  FF_GROUPTREE_PTR_LOOKUPS(Transfer, TransferItem)
+  FF_GROUPTREE_SELECTED_IN_MODE(Transfers)
 
   void sortByColumn(FXint col, FXbool up) override;
 

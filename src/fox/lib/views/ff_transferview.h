@@ -24,16 +24,13 @@ public:
   // Reload with copies of list (the caller keeps it): planned transfers coloured by their
   // due date, templates at the root, others in their groups; sorted, expanded.
   void setTransfers(const BE_STATEMENT_LIST *list);
-  // Appends a copy of every transfer shown, depth first.
-  void getTransfers(BE_STATEMENT_LIST *list) const;
-  FF_TransferTree *getTransferTree() const;
+  // getTransferTree and getTransfers (a copy of every transfer shown, depth first): views/ff_objectview.h.
+  FF_OBJECTVIEW_RECORDS(FF_TransferTree, getTransferTree, BE_STATEMENT_LIST, Transfers, BE_Statement)
   int getTableType() const { return tableType; }
   // The transfer editor's mode for the table: 1 planned transfers, 2 templates, else 0.
   int getDialogMode() const;
 
-  long onCmdAddTransfer(FXObject *, FXSelector, void *);
-  long onCmdEditTransfer(FXObject *, FXSelector, void *);
-  long onCmdDeleteTransfer(FXObject *, FXSelector, void *);
+  FF_OBJECTVIEW_HANDLERS(onCmdAddTransfer, onCmdEditTransfer, onCmdDeleteTransfer)
 
 private:
   int tableType = 0;

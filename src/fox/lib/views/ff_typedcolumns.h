@@ -20,6 +20,15 @@ FXString ffTypedRowText(const FF_ColumnTypes<Limit> &columns, CellText cellText)
   return row;
 }
 
+// The row text of an item of a tree of class Tree (with getColumns()): cellText(tree, type) of
+// each column as ffTypedRowText; empty in a tree of another class.
+template <class Tree, class CellText>
+FXString ffTypedItemText(const FXXCheckTree *tree, CellText cellText) {
+  auto *t = dynamic_cast<const Tree *>(tree);
+  if (!t) return FXString();
+  return ffTypedRowText(t->getColumns(), [&](int type) { return cellText(t, type); });
+}
+
 // Sorts tree by the compare of the type at header position col (ColumnSorts indexed by type);
 // a position beyond the columns does nothing, a type without compare logs from the caller's
 // source position and keeps the order.

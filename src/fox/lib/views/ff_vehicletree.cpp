@@ -10,13 +10,8 @@
 
 namespace {
 
-struct VehicleRows {
-  using Item = FF_VehicleTreeItem;
-  static BE_VEHICLE *record(const Item *i) { return i->getVehicle(); }
-  static uint32_t id(const BE_VEHICLE *v) { return BE_Vehicle_GetId(v); }
-  static constexpr auto dup = BE_Vehicle_dup;
-  static constexpr auto attach = BE_Vehicle_Attach;
-};
+// The tree's Rows, local: the compares below are then internal, their addresses constants.
+struct VehicleRows : FF_VehicleTree::Rows {};
 
 // Header keys and compares by column type (index 0 names no type).
 constexpr const char *kHeaders[] = {
@@ -79,26 +74,12 @@ FXString cellText(const BE_VEHICLE *v, int type) {
 
 FXIMPLEMENT(FF_VehicleTreeItem, FF_GroupTreeItem, nullptr, 0)
 
-FF_VehicleTreeItem::FF_VehicleTreeItem(BE_VEHICLE *v, void *data)
-    : FF_GroupTreeItem(nullptr, nullptr, data), vehicle(v) {}
-
-FF_VehicleTreeItem::~FF_VehicleTreeItem() = default;
-
 FXString FF_VehicleTreeItem::getItemText(const FXXCheckTree *tree) const {
-  auto *t = dynamic_cast<const FF_VehicleTree *>(tree);
-  if (!t) return FXString();
-  return ffTypedRowText(t->getColumns(), [this](int type) { return cellText(vehicle.get(), type); });
+  return ffTypedItemText<FF_VehicleTree>(
+      tree, [this](const FF_VehicleTree *, int type) { return cellText(getVehicle(), type); });
 }
 
 FXIMPLEMENT(FF_VehicleTree, FF_GroupTree, nullptr, 0)
-
-FF_VehicleTree::FF_VehicleTree(FXComposite *p, FXObject *tgt, FXSelector sel, FXuint opts, FXint x, FXint y, FXint w,
-                               FXint h)
-    : FF_GroupTree(p, tgt, sel, opts, x, y, w, h) {}
-
-FF_VehicleTree::~FF_VehicleTree() = default;
-
-void FF_VehicleTree::create() { FF_GroupTree::create(); }
 
 void FF_VehicleTree::addColumn(int type, int width) { columns.add(this, type, width, kHeaders); }
 
@@ -112,28 +93,5 @@ void FF_VehicleTree::addVehicles(const BE_VEHICLE_LIST2 *list, int mode, FXbool 
   ffForEachListed(list, BE_Vehicle_List2_ForEach,
                   [&](BE_VEHICLE *v) { addVehicle(inListMode<VehicleRows>(v, mode, FF_LIST_POINTERS), flat, 0); });
 }
-
-FF_VehicleTreeItem *FF_VehicleTree::findVehicleItemById(int id) const {
-  return findObjectItemById<VehicleRows>(this, id);
-}
-
-FF_VehicleTreeItem *FF_VehicleTree::findVehicleItemByPtr(const BE_VEHICLE *v) const {
-  return findObjectItemByPtr<VehicleRows>(this, v);
-}
-
-BE_VEHICLE *FF_VehicleTree::getCurrentVehicle() const { return currentObject<VehicleRows>(this); }
-
-BE_VEHICLE *FF_VehicleTree::getFirstSelectedVehicle() const { return firstSelectedObject<VehicleRows>(this); }
-
-void FF_VehicleTree::getSelectedVehicles(BE_VEHICLE_LIST2 *list, int mode) const {
-  handOutObjects<VehicleRows>(this, true, mode, FF_LIST_POINTERS,
-                              [list](BE_VEHICLE *v) { BE_Vehicle_List2_PushBack(list, v); });
-}
-
-void FF_VehicleTree::selectVehicle(int id, FXbool on) { selectObject<VehicleRows>(this, id, on); }
-
-void FF_VehicleTree::selectVehicleByPtr(const BE_VEHICLE *v, FXbool on) { selectObjectByPtr<VehicleRows>(this, v, on); }
-
-void FF_VehicleTree::makeVehicleVisible(int id) { makeObjectVisible<VehicleRows>(this, id); }
 
 void FF_VehicleTree::sortByColumn(FXint col, FXbool up) { ffSortByColumnType<ColumnSorts>(this, columns, col, up); }

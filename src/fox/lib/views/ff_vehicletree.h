@@ -12,16 +12,9 @@
 class FF_VehicleTreeItem : public FF_GroupTreeItem {
   FXX_DECLARE(FF_VehicleTreeItem)
 public:
-  // Takes v over.
-  FF_VehicleTreeItem(BE_VEHICLE *v, void *data);
-  ~FF_VehicleTreeItem() override;
-
-  BE_VEHICLE *getVehicle() const { return vehicle.get(); }
   // The cell of every column of tree, each followed by a TAB; empty for another kind of tree.
   FXString getItemText(const FXXCheckTree *tree) const override;
-
-private:
-  be::VehiclePtr vehicle;
+  FF_GROUPTREE_DRAWN_ITEM(FF_VehicleTreeItem, BE_VEHICLE, be::VehiclePtr, getVehicle)
 };
 
 class FF_VehicleTree : public FF_GroupTree {
@@ -44,11 +37,7 @@ public:
   };
   using Columns = FF_ColumnTypes<100>;
 
-  FF_VehicleTree(FXComposite *p, FXObject *tgt = nullptr, FXSelector sel = 0, FXuint opts = 0, FXint x = 0, FXint y = 0,
-                 FXint w = 0, FXint h = 0);
-  ~FF_VehicleTree() override;
-
-  void create() override;
+  using FF_GroupTree::FF_GroupTree;
 
   // Appends a column of a type above with its header (another type or a 101st column: nothing).
   void addColumn(int type, int width);
@@ -61,17 +50,12 @@ public:
   // references; others as 0). The list stays the caller's.
   void addVehicles(const BE_VEHICLE_LIST2 *list, int mode, FXbool flat);
 
-  FF_VehicleTreeItem *findVehicleItemById(int id) const;
-  FF_VehicleTreeItem *findVehicleItemByPtr(const BE_VEHICLE *v) const;
-  // The vehicle of the current item; NULL when there is none or it is a group item.
-  BE_VEHICLE *getCurrentVehicle() const;
-  BE_VEHICLE *getFirstSelectedVehicle() const;
-  // Appends the selected vehicles in list mode (others as 0), depth first.
-  void getSelectedVehicles(BE_VEHICLE_LIST2 *list, int mode) const;
-  // The item's own selected state: no repaint, no message.
-  void selectVehicle(int id, FXbool on);
-  void selectVehicleByPtr(const BE_VEHICLE *v, FXbool on);
-  void makeVehicleVisible(int id);
+  // findVehicleItemById, findVehicleItemByPtr, getCurrentVehicle, getFirstSelectedVehicle, selectVehicle,
+  // selectVehicleByPtr, makeVehicleVisible and getSelectedVehicles (list mode, other modes as 0): views/ff_grouptree.h.
+  FF_GROUPTREE_ROWS(FF_VehicleTreeItem, getVehicle, BE_VEHICLE, BE_VEHICLE_LIST2, BE_Vehicle)
+  FF_GROUPTREE_LOOKUPS(Vehicle, VehicleItem)
+  FF_GROUPTREE_PTR_LOOKUPS(Vehicle, VehicleItem)
+  FF_GROUPTREE_SELECTED_IN_MODE(Vehicles)
 
   // Sorts by the column's type; a position beyond the columns does nothing, a type without
   // compare (Fuel Type) logs and keeps the order.
