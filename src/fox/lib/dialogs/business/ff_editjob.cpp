@@ -92,6 +92,11 @@ constexpr TextMember kAccountMembers[] = {
     {BE_Job_GetAccountBic, BE_Job_SetAccountBic},           {BE_Job_GetAccountIban, BE_Job_SetAccountIban}};
 static_assert(std::size(kAddressMembers) == FF_EditJob::ADDR_COUNT &&
               std::size(kAccountMembers) == FF_EditJob::ACC_COUNT);
+// The texts of a partner's bank account that fill the Account tab, in the tab's order.
+constexpr const char *(*kBankAccountTexts[])(const BE_BANKACCOUNT *) = {
+    BE_BankAccount_GetBankName, BE_BankAccount_GetAccountName, BE_BankAccount_GetAccountNumber,
+    BE_BankAccount_GetBankCode, BE_BankAccount_GetBic,         BE_BankAccount_GetIban};
+static_assert(std::size(kBankAccountTexts) == FF_EditJob::ACC_COUNT);
 
 // The width a column opens with before the user set one (the type's room for its texts).
 FXint firstWidth(int columnType) {
@@ -441,10 +446,5 @@ void FF_EditJob::copyAddress(const BE_PARTNER *partner) {
 void FF_EditJob::copyAccount(const BE_PARTNER *partner) {
   const BE_BANKACCOUNT *b = BE_Partner_GetFirstBankAccount(partner);
   if (!b) return;
-  ffShowFieldText(accountFields[ACC_BANK_NAME], BE_BankAccount_GetBankName(b));
-  ffShowFieldText(accountFields[ACC_BANK_CODE], BE_BankAccount_GetBankCode(b));
-  ffShowFieldText(accountFields[ACC_NAME], BE_BankAccount_GetAccountName(b));
-  ffShowFieldText(accountFields[ACC_NUMBER], BE_BankAccount_GetAccountNumber(b));
-  ffShowFieldText(accountFields[ACC_BIC], BE_BankAccount_GetBic(b));
-  ffShowFieldText(accountFields[ACC_IBAN], BE_BankAccount_GetIban(b));
+  for (int i = 0; i < ACC_COUNT; i++) ffShowFieldText(accountFields[i], kBankAccountTexts[i](b));
 }
