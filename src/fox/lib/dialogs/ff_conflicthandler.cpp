@@ -13,9 +13,8 @@
 FXIMPLEMENT(FF_ConflictHandler, FF_Dialog, nullptr, 0)
 
 FF_ConflictHandler::FF_ConflictHandler(BE_DBCONFLICT_LIST *conflicts, FXApp *app, const FXString &title,
-                                       const FXString &text, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl,
-                                       FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(app, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
+                                       const FXString &text, FXuint opts)
+    : FF_Dialog(app, title, opts) {
   keepSettings("FF_ConflictHandler");
   FXVerticalFrame *frame = ffDialogFrame(this);
   new FOX16_HtmlLabel(frame, text, nullptr, 0, FXuint(LAYOUT_FILL_X) | FOX16_HTMLLABEL_WRAP, 0, 0, 0, 0, 2, 2, 2, 2);

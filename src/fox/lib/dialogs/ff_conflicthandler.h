@@ -14,8 +14,7 @@ class FF_ConflictHandler : public FF_Dialog {
 public:
   // A dialog of the application (no owner window); the conflicts stay the caller's.
   FF_ConflictHandler(BE_DBCONFLICT_LIST *conflicts, FXApp *app, const FXString &title, const FXString &text,
-                     FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0,
-                     FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+                     FXuint opts = DECOR_ALL);
 
   // Without a kept size the dialog opens tall enough for every conflict and its choices
   // (within the screen's work area, where the list scrolls).

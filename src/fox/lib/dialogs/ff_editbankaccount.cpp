@@ -17,6 +17,8 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/bookkeeping/ff_entryfields.h>
+#include <dialogs/ff_editrecord.h>
 #include <editors/ff_commodityedit.h>
 #include <views/ff_grouptree.h>
 #include <views/ff_treecells.h>
@@ -32,10 +34,6 @@ FXString simplified(const FXTextField *field) { return field->getText().simplify
 
 // The text, or NULL for an empty one (clears the record's field).
 const char *orNull(const FXString &text) { return text.empty() ? nullptr : text.text(); }
-
-void setIfPresent(FXTextField *field, const char *text) {
-  if (text && *text) field->setText(text);
-}
 
 // A Yes/No warning; true when the user keeps the data.
 bool keepAnyway(FXWindow *owner, const char *title, const char *text) {
@@ -53,10 +51,8 @@ FXDEFMAP(FF_EditBankAccount) FF_EditBankAccountMap[] = {
 };
 FXIMPLEMENT(FF_EditBankAccount, FF_Dialog, FF_EditBankAccountMap, ARRAYNUMBER(FF_EditBankAccountMap))
 
-FF_EditBankAccount::FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
-                                       FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
-                                       FXint vs)
-    : FF_Dialog(owner, title, opts & ~FF_EDITBANKACCOUNT_WITH_GROUP, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+FF_EditBankAccount::FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts & ~FF_EDITBANKACCOUNT_WITH_GROUP), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *matrix = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   auto field = [&](const char *label, FXSelector id, FXuint fieldOpts) {
@@ -134,12 +130,12 @@ int FF_EditBankAccount::toGui(const BE_BANKACCOUNT *ba) {
       if (FXFoldingItem *item = groupTree->findGroupItemById(static_cast<int>(gid))) item->setSelected(TRUE);
   }
 
-  setIfPresent(ownerNameField, BE_BankAccount_GetOwnerName(ba));
-  setIfPresent(accountNameField, BE_BankAccount_GetAccountName(ba));
-  setIfPresent(accountNumberField, BE_BankAccount_GetAccountNumber(ba));
-  setIfPresent(bankCodeField, BE_BankAccount_GetBankCode(ba));
-  setIfPresent(bicField, BE_BankAccount_GetBic(ba));
-  setIfPresent(ibanField, BE_BankAccount_GetIban(ba));
+  ffShowFieldText(ownerNameField, BE_BankAccount_GetOwnerName(ba));
+  ffShowFieldText(accountNameField, BE_BankAccount_GetAccountName(ba));
+  ffShowFieldText(accountNumberField, BE_BankAccount_GetAccountNumber(ba));
+  ffShowFieldText(bankCodeField, BE_BankAccount_GetBankCode(ba));
+  ffShowFieldText(bicField, BE_BankAccount_GetBic(ba));
+  ffShowFieldText(ibanField, BE_BankAccount_GetIban(ba));
   const char *bankName = BE_BankAccount_GetBankName(ba);
   if (bankName && *bankName)
     bankNameField->setText(bankName);
@@ -281,6 +277,5 @@ long FF_EditBankAccount::onCmdText(FXObject *, FXSelector, void *) {
 bool FF_EditBankAccount::editBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts,
                                          BE_BANKACCOUNT *ba) {
   FF_EditBankAccount dialog(app, owner ? owner : app->getRootWindow(), title, opts);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(ba); }, [&] { return dialog.fromGui(ba); });
+  return ffRunOnRecord(dialog, ba);
 }

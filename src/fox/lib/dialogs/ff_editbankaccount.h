@@ -7,6 +7,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 typedef struct BE_BANKACCOUNT BE_BANKACCOUNT;
 class FF_App;
@@ -31,9 +32,7 @@ public:
     ID_LAST
   };
 
-  FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
-                     FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
-                     FXint hs = 0, FXint vs = 0);
+  FF_EditBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_EditBankAccount() override;
 
   long onCmdBankCode(FXObject *, FXSelector, void *);
@@ -55,39 +54,27 @@ public:
   void updateDirectoryNote();
   long onCmdCountry(FXObject *, FXSelector, void *);
 
-  FXTextField *getOwnerNameField() const { return ownerNameField; }
-  FXComboBox *getCountryCombo() const { return countryCombo; }
-  FXTextField *getBankNameField() const { return bankNameField; }
-  FXTextField *getAccountNameField() const { return accountNameField; }
-  FXTextField *getAccountNumberField() const { return accountNumberField; }
-  FXTextField *getBankCodeField() const { return bankCodeField; }
-  FXTextField *getIbanField() const { return ibanField; }
-  FXTextField *getBicField() const { return bicField; }
-  FF_CommodityEdit *getCurrencyEdit() const { return currencyEdit; }
-  FF_GroupTree *getGroupTree() const { return groupTree; }
-  FXCheckButton *getInactiveCheck() const { return inactiveCheck; }
-  FOX16_HtmlLabel *getDirectoryNote() const { return directoryNote; }
-
   // Runs the dialog on ba; true when the user accepted and ba was written.
   static bool editBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, BE_BANKACCOUNT *ba);
 
 private:
+  FF_DIALOG_WIDGET(FXTextField, ownerNameField, getOwnerNameField);
+  FF_DIALOG_WIDGET(FXComboBox, countryCombo, getCountryCombo);
+  FF_DIALOG_WIDGET(FXTextField, bankNameField, getBankNameField);
+  FF_DIALOG_WIDGET(FXTextField, accountNameField, getAccountNameField);
+  FF_DIALOG_WIDGET(FXTextField, accountNumberField, getAccountNumberField);
+  FF_DIALOG_WIDGET(FXTextField, bankCodeField, getBankCodeField);
+  FF_DIALOG_WIDGET(FXTextField, ibanField, getIbanField);
+  FF_DIALOG_WIDGET(FXTextField, bicField, getBicField);
+  FF_DIALOG_WIDGET(FF_CommodityEdit, currencyEdit, getCurrencyEdit);
+  FF_DIALOG_WIDGET(FF_GroupTree, groupTree, getGroupTree);
+  FF_DIALOG_WIDGET(FXCheckButton, inactiveCheck, getInactiveCheck);
+  FF_DIALOG_WIDGET(FOX16_HtmlLabel, directoryNote, getDirectoryNote);
+
   // The country of the combo's current entry, "de" when empty.
   FXString country() const;
 
   FF_App *app = nullptr;
-  FXTextField *ownerNameField = nullptr;
-  FXComboBox *countryCombo = nullptr;
-  FXTextField *bankNameField = nullptr;
-  FXTextField *accountNameField = nullptr;
-  FXTextField *accountNumberField = nullptr;
-  FXTextField *bankCodeField = nullptr;
-  FXTextField *ibanField = nullptr;
-  FXTextField *bicField = nullptr;
-  FF_CommodityEdit *currencyEdit = nullptr;
-  FF_GroupTree *groupTree = nullptr;
-  FXCheckButton *inactiveCheck = nullptr;
-  FOX16_HtmlLabel *directoryNote = nullptr;
   // Whether the group tree holds the book's groups; when not, the record keeps its group.
   bool groupsRead = false;
 };

@@ -66,10 +66,8 @@ FXDEFMAP(FF_EditTransactions) FF_EditTransactionsMap[] = {
 
 FXIMPLEMENT(FF_EditTransactions, FF_Dialog, FF_EditTransactionsMap, ARRAYNUMBER(FF_EditTransactionsMap))
 
-FF_EditTransactions::FF_EditTransactions(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
-                                         FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
-                                         FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+FF_EditTransactions::FF_EditTransactions(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   ffExplanation(frame, FF_Tr("Please edit the transactions below."));
   table = new FF_TransactionTable(frame, this, ID_TABLE, LAYOUT_FILL_X | LAYOUT_FILL_Y);

@@ -13,6 +13,7 @@
 #include <engine/lib/book/be_transaction.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_TransactionTable;
@@ -31,9 +32,7 @@ public:
     ID_LAST
   };
 
-  FF_EditTransactions(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
-                      FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
-                      FXint hs = 0, FXint vs = 0);
+  FF_EditTransactions(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_EditTransactions() override;
 
   long onTableRightBtnRelease(FXObject *, FXSelector, void *);
@@ -61,8 +60,6 @@ public:
   void init() override;
   void fini() override;
 
-  FF_TransactionTable *getTable() const { return table; }
-
   // Runs the dialog on copies of the proposals in list. On Ok list is emptied and refilled
   // with the rows as edited, in the table's order → true; on Cancel list is untouched → false.
   // statementsStored: the statements were in the book before this booking.
@@ -70,10 +67,11 @@ public:
                                bool statementsStored = false);
 
 private:
+  FF_DIALOG_WIDGET(FF_TransactionTable, table, getTable);
+
   // The table re-reads accounts, currencies and partners and draws every row again.
   void refreshTable();
 
   FF_App *app = nullptr;
-  FF_TransactionTable *table = nullptr;
   bool statementsStored = false;
 };

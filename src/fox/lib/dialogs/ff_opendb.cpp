@@ -13,9 +13,7 @@ FXDEFMAP(FF_OpenDB) FF_OpenDBMap[] = {
 };
 FXIMPLEMENT(FF_OpenDB, FF_Dialog, FF_OpenDBMap, ARRAYNUMBER(FF_OpenDBMap))
 
-FF_OpenDB::FF_OpenDB(FF_App *, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h,
-                     FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
+FF_OpenDB::FF_OpenDB(FF_App *, FXWindow *owner, const FXString &title, FXuint opts) : FF_Dialog(owner, title, opts) {
   FXVerticalFrame *vf = ffDialogFrame(this);
   auto *grid = new FXMatrix(vf, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   input.build(grid, this, ID_MODULE, ID_PATH, ID_SELECT_PATH, FXuint(TEXTFIELD_NORMAL) | TEXTFIELD_ENTER_ONLY);

@@ -5,6 +5,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/ff_dbpathinput.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FOX16_HtmlLabel;
@@ -14,9 +15,7 @@ class FF_OpenDB : public FF_Dialog {
 public:
   enum { ID_MODULE = FF_Dialog::ID_LAST, ID_PATH, ID_SELECT_PATH, ID_LAST };
 
-  FF_OpenDB(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
-            FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
-            FXint vs = 0);
+  FF_OpenDB(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
   // Runs the dialog to open an existing book (preset from url); the chosen URL, or an empty
   // text after Cancel or when the preset cannot be shown.
@@ -38,12 +37,12 @@ public:
   FXComboBox *getModuleCombo() const { return input.module; }
   FXTextField *getPathField() const { return input.path; }
   FXLabel *getPathLabel() const { return input.pathLabel; }
-  FOX16_HtmlLabel *getHelpLabel() const { return helpLabel; }
 
 private:
+  FF_DIALOG_WIDGET(FOX16_HtmlLabel, helpLabel, getHelpLabel);
+
   static FXString run(FF_OpenDB &dlg, const FXString &url);
 
   FF_DbPathInput input;
-  FOX16_HtmlLabel *helpLabel = nullptr;
   bool createMode = false;
 };

@@ -23,9 +23,8 @@ FXDEFMAP(FF_PickStartDate) FF_PickStartDateMap[] = {
 };
 FXIMPLEMENT(FF_PickStartDate, FF_Dialog, FF_PickStartDateMap, ARRAYNUMBER(FF_PickStartDateMap))
 
-FF_PickStartDate::FF_PickStartDate(FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w,
-                                   FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
+FF_PickStartDate::FF_PickStartDate(FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts) {
   setAcceptStyle(FF_ACCEPT_LOOPING);
   FXVerticalFrame *frame = ffDialogFrame(this);
   new FOX16_HtmlLabel(frame,

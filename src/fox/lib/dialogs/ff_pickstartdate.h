@@ -6,6 +6,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_DateEdit;
 
@@ -22,9 +23,7 @@ public:
   };
   enum Choice { CHOICE_NODATE, CHOICE_LASTUPDATE, CHOICE_FIRSTPOSSIBLE, CHOICE_CUSTOM, CHOICE_COUNT };
 
-  FF_PickStartDate(FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
-                   FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
-                   FXint vs = 0);
+  FF_PickStartDate(FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
   // The inputs; toGui shows them.
   void setFirstPossibleDate(const FXDate &d) { firstPossibleDate = d; }
@@ -47,10 +46,6 @@ public:
   long onCmdDateField(FXObject *, FXSelector, void *);
 
   FXRadioButton *getChoiceButton(int choice) const { return choiceButtons[choice]; }
-  FXLabel *getLastUpdateLabel() const { return lastUpdateLabel; }
-  FXLabel *getFirstPossibleLabel() const { return firstPossibleLabel; }
-  FF_DateEdit *getDateField() const { return dateField; }
-  FXButton *getOkButton() const { return okButton; }
 
   // Runs the dialog until a valid choice is accepted (true, *result set) or the user
   // cancels (false, *result untouched). choice: the initial choice (0 to 3).
@@ -65,6 +60,11 @@ public:
   static bool isAcceptedDate(const FXDate &d, const FXDate &today);
 
 private:
+  FF_DIALOG_WIDGET(FXLabel, lastUpdateLabel, getLastUpdateLabel);
+  FF_DIALOG_WIDGET(FXLabel, firstPossibleLabel, getFirstPossibleLabel);
+  FF_DIALOG_WIDGET(FF_DateEdit, dateField, getDateField);
+  FF_DIALOG_WIDGET(FXButton, okButton, getOkButton);
+
   int currentChoice() const;
   // The day of the current choice → false for an unreadable custom date.
   bool chosenDate(FXDate &date) const;
@@ -75,8 +75,4 @@ private:
   FXDate lastUpdateDate = noDate();
   int initialChoice = CHOICE_NODATE;
   FXRadioButton *choiceButtons[CHOICE_COUNT] = {};
-  FXLabel *lastUpdateLabel = nullptr;
-  FXLabel *firstPossibleLabel = nullptr;
-  FF_DateEdit *dateField = nullptr;
-  FXButton *okButton = nullptr;
 };

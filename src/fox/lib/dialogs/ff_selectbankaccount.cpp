@@ -12,6 +12,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <dialogs/ff_editbankaccount.h>
+#include <dialogs/ff_pickedid.h>
 #include <views/ff_bankaccounttree2.h>
 #include <views/ff_treecells.h>
 
@@ -31,10 +32,8 @@ FXDEFMAP(FF_SelectBankAccount) FF_SelectBankAccountMap[] = {
 };
 FXIMPLEMENT(FF_SelectBankAccount, FF_Dialog, FF_SelectBankAccountMap, ARRAYNUMBER(FF_SelectBankAccountMap))
 
-FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
-                                           FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
-                                           FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+FF_SelectBankAccount::FF_SelectBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   label = new FOX16_HtmlLabel(frame, "", nullptr, 0, FXuint(LAYOUT_FILL_X) | FOX16_HTMLLABEL_WRAP);
   label->setWidthHint(150);
@@ -127,10 +126,7 @@ int FF_SelectBankAccount::toGui(const BE_BANKACCOUNT *p, uint32_t preselectId) {
 int FF_SelectBankAccount::checkInput(bool) { return tree->getFirstSelectedBankAccount() ? 0 : VELK_ERROR_GENERIC; }
 
 int FF_SelectBankAccount::fromGui(uint32_t *id) {
-  BE_BANKACCOUNT *ba = tree->getFirstSelectedBankAccount();
-  if (!ba) return VELK_ERROR_GENERIC;
-  *id = BE_BankAccount_GetId(ba);
-  return 0;
+  return ffPickedId(tree->getFirstSelectedBankAccount(), BE_BankAccount_GetId, id);
 }
 
 long FF_SelectBankAccount::onCmdCreate(FXObject *, FXSelector, void *) {

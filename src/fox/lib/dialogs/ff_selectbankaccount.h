@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 #include <engine/lib/book/be_bankaccount.h>
 #include <engine/lib/book/be_group.h>
@@ -21,9 +22,7 @@ class FF_SelectBankAccount : public FF_Dialog {
 public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_CREATE, ID_LAST };
 
-  FF_SelectBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
-                       FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
-                       FXint hs = 0, FXint vs = 0);
+  FF_SelectBankAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_SelectBankAccount() override;
 
   long onCmdCreate(FXObject *, FXSelector, void *);
@@ -36,8 +35,6 @@ public:
   int checkInput(bool quiet) override;
   int fromGui(uint32_t *id);
 
-  FF_BankAccountTree2 *getTree() const { return tree; }
-  FOX16_HtmlLabel *getLabel() const { return label; }
   // Wide enough for every column's header.
   FXint getDefaultWidth() override;
 
@@ -47,12 +44,13 @@ public:
                                 uint32_t *id);
 
 private:
+  FF_DIALOG_WIDGET(FOX16_HtmlLabel, label, getLabel);
+  FF_DIALOG_WIDGET(FF_BankAccountTree2, tree, getTree);
+
   void sortAndExpand();
 
   FF_App *app = nullptr;
-  FOX16_HtmlLabel *label = nullptr;
   FXButton *okButton = nullptr;
-  FF_BankAccountTree2 *tree = nullptr;
   const BE_BANKACCOUNT *pattern = nullptr;
   be::GroupTreePtr groups;
   // The accounts read from the book and those made with "Create"; the tree points into it.

@@ -8,6 +8,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_pickedid.h>
 #include <views/ff_currencytree.h>
 
 FXIMPLEMENT(FF_SelectCurrency, FF_Dialog, nullptr, 0)
@@ -51,10 +52,7 @@ int FF_SelectCurrency::toGui(uint32_t id) {
 int FF_SelectCurrency::checkInput(bool) { return tree->getFirstSelectedCurrency() ? 0 : VELK_ERROR_GENERIC; }
 
 int FF_SelectCurrency::fromGui(uint32_t *commodityId) {
-  BE_COMMODITY *c = tree->getFirstSelectedCurrency();
-  if (!c) return VELK_ERROR_GENERIC;
-  *commodityId = BE_Commodity_GetId(c);
-  return 0;
+  return ffPickedId(tree->getFirstSelectedCurrency(), BE_Commodity_GetId, commodityId);
 }
 
 bool FF_SelectCurrency::selectCurrency(FF_App *app, FXWindow *owner, const FXString &title, uint32_t *commodityId) {

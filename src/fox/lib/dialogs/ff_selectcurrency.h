@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_CurrencyTree;
@@ -25,14 +26,13 @@ public:
   // The selected currency's id, or VELK_ERROR_GENERIC when none is selected.
   int fromGui(uint32_t *commodityId);
 
-  FF_CurrencyTree *getTree() const { return tree; }
-
   // Runs the dialog with *commodityId preselected until a currency is chosen (true, its id
   // in *commodityId) or the user cancels (false, *commodityId unchanged).
   static bool selectCurrency(FF_App *app, FXWindow *owner, const FXString &title, uint32_t *commodityId);
 
 private:
+  FF_DIALOG_WIDGET(FF_CurrencyTree, tree, getTree);
+
   FF_App *app = nullptr;
-  FF_CurrencyTree *tree = nullptr;
   uint32_t currentId = 0;
 };

@@ -15,6 +15,7 @@
 #include <app/ff_tr.h>
 #include <dialogs/accounts/ff_accountrules.h>
 #include <dialogs/bookkeeping/ff_entryfields.h>
+#include <dialogs/ff_editrecord.h>
 #include <editors/ff_commodityedit.h>
 #include <views/ff_accounttree.h>
 #include <views/ff_ruleview.h>
@@ -40,9 +41,8 @@ FXTextField *textField(FXComposite *p, int columns, FXObject *tgt, FXSelector id
 
 }  // namespace
 
-FF_EditAccount::FF_EditAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y,
-                               FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+FF_EditAccount::FF_EditAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *fields = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   ffFieldLabel(fields, "Name");
@@ -216,11 +216,5 @@ int FF_EditAccount::fromGui(BE_ACCOUNT *a) {
 }
 
 bool FF_EditAccount::editAccount(FF_App *app, FXWindow *owner, const FXString &title, BE_ACCOUNT *a) {
-  if (!a) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No account");
-    return false;
-  }
-  FF_EditAccount dialog(app, ffDialogOwner(owner), title);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(a); }, [&] { return dialog.fromGui(a); });
+  return ffRecordGiven(a, "No account") && ffEditRecord<FF_EditAccount>(app, owner, title, a);
 }

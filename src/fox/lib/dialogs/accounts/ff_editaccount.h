@@ -10,6 +10,7 @@
 #include <engine/lib/book/be_account.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_AccountTree;
@@ -30,9 +31,7 @@ public:
     ID_LAST
   };
 
-  FF_EditAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
-                 FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
-                 FXint vs = 0);
+  FF_EditAccount(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_EditAccount() override;
 
   long onRuleInserted(FXObject *, FXSelector, void *);
@@ -53,33 +52,24 @@ public:
   // checkInput (the group rule aside), with a untouched.
   int fromGui(BE_ACCOUNT *a);
 
-  FXTextField *getNameField() const { return nameField; }
-  FXTextField *getCodeField() const { return codeField; }
-  FXTextField *getDescriptionField() const { return descriptionField; }
-  FXComboBox *getTypeCombo() const { return typeCombo; }
-  FXCheckButton *getPlaceholderCheck() const { return placeholderCheck; }
-  FF_CommodityEdit *getPrimaryCurrency() const { return primaryCurrency; }
-  FF_CommodityEdit *getSecondaryCurrency() const { return secondaryCurrency; }
-  FF_AccountTree *getParentTree() const { return parentTree; }
-  FF_RuleView *getRuleView() const { return ruleView; }
-
   static bool editAccount(FF_App *app, FXWindow *owner, const FXString &title, BE_ACCOUNT *a);
 
 private:
+  FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
+  FF_DIALOG_WIDGET(FXTextField, codeField, getCodeField);
+  FF_DIALOG_WIDGET(FXTextField, descriptionField, getDescriptionField);
+  FF_DIALOG_WIDGET(FXComboBox, typeCombo, getTypeCombo);
+  FF_DIALOG_WIDGET(FXCheckButton, placeholderCheck, getPlaceholderCheck);
+  FF_DIALOG_WIDGET(FF_CommodityEdit, primaryCurrency, getPrimaryCurrency);
+  FF_DIALOG_WIDGET(FF_CommodityEdit, secondaryCurrency, getSecondaryCurrency);
+  FF_DIALOG_WIDGET(FF_AccountTree, parentTree, getParentTree);
+  FF_DIALOG_WIDGET(FF_RuleView, ruleView, getRuleView);
+
   // The account's stored rules into list → 0 or the book's code.
   int readStoredRules(BE_RULE_LIST *list) const;
 
   FF_App *app = nullptr;
-  FXTextField *nameField = nullptr;
-  FXTextField *codeField = nullptr;
-  FXTextField *descriptionField = nullptr;
-  FXComboBox *typeCombo = nullptr;
-  FXCheckButton *placeholderCheck = nullptr;
-  FF_CommodityEdit *primaryCurrency = nullptr;
-  FF_CommodityEdit *secondaryCurrency = nullptr;
   FXTabBook *tabBook = nullptr;
-  FF_AccountTree *parentTree = nullptr;
-  FF_RuleView *ruleView = nullptr;
   uint32_t accountId = 0;
   // Whether the parent tree shows the book's accounts; otherwise the parent stays.
   bool parentsRead = false;

@@ -38,18 +38,13 @@ const BE_ACCOUNT *firstFound(const FF_AccountTree *tree) {
 
 }  // namespace
 
-FF_SelectAccount::FF_SelectAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t accountId, FXuint opts,
-                                   FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
-                                   FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app), preselectedId(accountId) {
+FF_SelectAccount::FF_SelectAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t accountId, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app), preselectedId(accountId) {
   build(false);
 }
 
-FF_SelectAccount::FF_SelectAccount(FXApp *app, const FXString &title, uint32_t accountId, FXuint opts, FXint x, FXint y,
-                                   FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(app, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs),
-      app(dynamic_cast<FF_App *>(app)),
-      preselectedId(accountId) {
+FF_SelectAccount::FF_SelectAccount(FXApp *app, const FXString &title, uint32_t accountId, FXuint opts)
+    : FF_Dialog(app, title, opts), app(dynamic_cast<FF_App *>(app)), preselectedId(accountId) {
   build(true);
 }
 

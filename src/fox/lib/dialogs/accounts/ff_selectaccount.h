@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_AccountTree;
@@ -18,13 +19,9 @@ public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_CREATE, ID_EDIT, ID_FILTER, ID_LAST };
 
   // The picker over an owner window: no lines in the tree, no "Edit Account" button.
-  FF_SelectAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t accountId, FXuint opts = DECOR_ALL,
-                   FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
-                   FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  FF_SelectAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t accountId, FXuint opts = DECOR_ALL);
   // The picker on the application (app must be the FF_App): tree lines and "Edit Account".
-  FF_SelectAccount(FXApp *app, const FXString &title, uint32_t accountId, FXuint opts = DECOR_ALL, FXint x = 0,
-                   FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
-                   FXint hs = 0, FXint vs = 0);
+  FF_SelectAccount(FXApp *app, const FXString &title, uint32_t accountId, FXuint opts = DECOR_ALL);
   ~FF_SelectAccount() override;
 
   void create() override;
@@ -46,21 +43,19 @@ public:
   // The first selected account's id → 0, or VELK_ERROR_GENERIC without writing.
   int getSelectedAccountId(uint32_t *id) const;
 
-  FF_AccountTree *getTree() const { return tree; }
-  FXTextField *getFilterField() const { return filterField; }
-
   // *accountId is the pre-selection and receives the choice → true; false after Cancel or
   // when nothing was chosen, *accountId untouched.
   static bool selectAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t *accountId);
   static bool selectAccountOnApp(FXApp *app, const FXString &title, uint32_t *accountId);
 
 private:
+  FF_DIALOG_WIDGET(FF_AccountTree, tree, getTree);
+  FF_DIALOG_WIDGET(FXTextField, filterField, getFilterField);
+
   void build(bool onApp);
   static bool run(FF_SelectAccount &dialog, uint32_t *accountId);
 
   FF_App *app = nullptr;
   FOX16_HtmlLabel *label = nullptr;
-  FF_AccountTree *tree = nullptr;
   uint32_t preselectedId = 0;
-  FXTextField *filterField = nullptr;
 };

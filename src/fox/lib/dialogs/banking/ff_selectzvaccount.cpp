@@ -9,6 +9,7 @@
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
 #include <dialogs/banking/ff_zvaccountspecs.h>
+#include <dialogs/ff_pickedid.h>
 #include <views/ff_bankaccounttree2.h>
 
 FXIMPLEMENT(FF_SelectZvAccount, FF_Dialog, nullptr, 0)
@@ -60,10 +61,7 @@ int FF_SelectZvAccount::reload(uint32_t selectedId) {
 int FF_SelectZvAccount::checkInput(bool) { return tree->getFirstSelectedBankAccount() ? 0 : VELK_ERROR_GENERIC; }
 
 int FF_SelectZvAccount::fromGui(uint32_t *uniqueId) {
-  const BE_BANKACCOUNT *ba = tree->getFirstSelectedBankAccount();
-  if (!ba) return VELK_ERROR_GENERIC;
-  *uniqueId = BE_BankAccount_GetId(ba);
-  return 0;
+  return ffPickedId(tree->getFirstSelectedBankAccount(), BE_BankAccount_GetId, uniqueId);
 }
 
 bool FF_SelectZvAccount::selectAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t *uniqueId) {

@@ -8,6 +8,7 @@
 #include <engine/lib/book/be_bankaccount.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_BankAccountTree2;
@@ -27,14 +28,13 @@ public:
   int checkInput(bool quiet) override;
   int fromGui(uint32_t *uniqueId);
 
-  FF_BankAccountTree2 *getTree() const { return tree; }
-
   // *uniqueId is pre-selected and receives the choice → true; false after Cancel or when
   // the library cannot list its accounts (nothing shown then).
   static bool selectAccount(FF_App *app, FXWindow *owner, const FXString &title, uint32_t *uniqueId);
 
 private:
+  FF_DIALOG_WIDGET(FF_BankAccountTree2, tree, getTree);
+
   FF_App *app = nullptr;
-  FF_BankAccountTree2 *tree = nullptr;
   be::BankAccountListPtr accounts;
 };

@@ -16,9 +16,8 @@ FXDEFMAP(FF_SelectZvAccounts) FF_SelectZvAccountsMap[] = {
 FXIMPLEMENT(FF_SelectZvAccounts, FF_Dialog, FF_SelectZvAccountsMap, ARRAYNUMBER(FF_SelectZvAccountsMap))
 
 FF_SelectZvAccounts::FF_SelectZvAccounts(FF_App *app, FXWindow *owner, const FXString &title, const FXString &htmlText,
-                                         FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt,
-                                         FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+                                         FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   ffExplanation(frame, htmlText);
   tree = new FF_BankAccountTree(frame, this, ID_TREE,

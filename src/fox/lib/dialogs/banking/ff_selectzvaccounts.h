@@ -6,6 +6,7 @@
 #include <zentavo/accountspec.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_BankAccountTree;
@@ -16,8 +17,7 @@ public:
   enum { ID_TREE = FF_Dialog::ID_LAST, ID_LAST };
 
   FF_SelectZvAccounts(FF_App *app, FXWindow *owner, const FXString &title, const FXString &htmlText,
-                      FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0,
-                      FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+                      FXuint opts = DECOR_ALL);
   ~FF_SelectZvAccounts() override;
 
   // A press on an item's check box toggles the mark and is not also a selection.
@@ -28,14 +28,13 @@ public:
   // Copies of the checked accounts, or NULL ("No account selected" logged) when none is.
   BE_BANKACCOUNT_LIST *getCheckedAccounts() const;
 
-  FF_BankAccountTree *getTree() const { return tree; }
-
   // The checked accounts as a new list the caller frees; NULL after Cancel or without a
   // checked one.
   static BE_BANKACCOUNT_LIST *selectAccounts(FF_App *app, FXWindow *owner, const FXString &title,
                                              const FXString &htmlText, const ZV_ACCOUNTSPEC_LIST *specs);
 
 private:
+  FF_DIALOG_WIDGET(FF_BankAccountTree, tree, getTree);
+
   FF_App *app = nullptr;
-  FF_BankAccountTree *tree = nullptr;
 };

@@ -50,11 +50,8 @@ FXTextField *textField(FXComposite *p, FXObject *tgt, FXSelector id) {
 
 }  // namespace
 
-FF_EditSimpleTransaction::FF_EditSimpleTransaction(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts,
-                                                   FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt,
-                                                   FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts & ~EDITSIMPLETRANSACTION_CREATE_ANOTHER, x, y, w, h, pl, pr, pt, pb, hs, vs),
-      app(app) {
+FF_EditSimpleTransaction::FF_EditSimpleTransaction(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts & ~EDITSIMPLETRANSACTION_CREATE_ANOTHER), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   FXMatrix *dates = twoColumns(frame);
   const FXString dateTemplate = FF_Tr("YYYY/MM/DD");

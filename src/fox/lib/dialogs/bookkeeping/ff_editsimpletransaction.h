@@ -11,6 +11,7 @@
 #include <engine/lib/book/be_transaction.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_AccountEdit;
@@ -37,9 +38,7 @@ public:
     ID_LAST
   };
 
-  FF_EditSimpleTransaction(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
-                           FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
-                           FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  FF_EditSimpleTransaction(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_EditSimpleTransaction() override;
 
   long onCmdFollowUp(FXObject *, FXSelector, void *);
@@ -56,32 +55,27 @@ public:
   int checkInput(bool quiet) override;
 
   int getFollowUp() const { return followUp; }
-  FF_DateEdit *getBookingDateField() const { return bookingDate; }
-  FF_DateEdit *getValutaDateField() const { return valutaDate; }
-  FF_AccountEdit *getFromField() const { return fromAccount; }
-  FF_AccountEdit *getToField() const { return toAccount; }
-  FXTextField *getAmountField() const { return amountField; }
-  FXText *getMemoField() const { return memoField; }
 
   // Books every accepted pass; tmpl (the caller's) fills the first. → true when the last
   // pass ended with Ok.
   static bool editTransactions(FF_App *app, FXWindow *owner, const FXString &title, const BE_TRANSACTION *tmpl);
 
 private:
+  FF_DIALOG_WIDGET(FF_DateEdit, bookingDate, getBookingDateField);
+  FF_DIALOG_WIDGET(FF_DateEdit, valutaDate, getValutaDateField);
+  FF_DIALOG_WIDGET(FF_AccountEdit, fromAccount, getFromField);
+  FF_DIALOG_WIDGET(FF_AccountEdit, toAccount, getToField);
+  FF_DIALOG_WIDGET(FXTextField, amountField, getAmountField);
+
   uint32_t primaryCurrencyOf(uint32_t accountId) const;
   // Shows the memo of t, else the first memo of its first two splits; a pass without one
   // keeps the memo shown before.
   void showMemo(const BE_TRANSACTION *t);
 
   FF_App *app = nullptr;
-  FF_DateEdit *bookingDate = nullptr;
-  FF_DateEdit *valutaDate = nullptr;
-  FF_AccountEdit *fromAccount = nullptr;
-  FF_AccountEdit *toAccount = nullptr;
-  FXTextField *amountField = nullptr;
   FXTextField *checkNumberField = nullptr;
   // Several lines; shownMemo is the memo shown, written back unless the user changed it.
-  FXText *memoField = nullptr;
+  FF_DIALOG_WIDGET(FXText, memoField, getMemoField);
   FXString shownMemo;
   int followUp = 0;
   be::AccountTreePtr accounts;

@@ -17,6 +17,7 @@
 #include <app/ff_tr.h>
 #include <dialogs/bookkeeping/ff_entryfields.h>
 #include <dialogs/bookkeeping/ff_transactionrules.h>
+#include <dialogs/ff_editrecord.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_memotext.h>
 #include <tables/ff_splittable.h>
@@ -63,10 +64,8 @@ void restoreTableHeaders(FXXTable *table, VELK_DB_NODE *group) {
 
 }  // namespace
 
-FF_EditTransaction::FF_EditTransaction(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
-                                       FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
-                                       FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+FF_EditTransaction::FF_EditTransaction(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *fields = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   ffFieldLabel(fields, "Date");
@@ -230,11 +229,5 @@ void FF_EditTransaction::fini() {
 }
 
 bool FF_EditTransaction::editTransaction(FF_App *app, FXWindow *owner, const FXString &title, BE_TRANSACTION *t) {
-  if (!t) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No transaction");
-    return false;
-  }
-  FF_EditTransaction dialog(app, ffDialogOwner(owner), title);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(t); }, [&] { return dialog.fromGui(t); });
+  return ffRecordGiven(t, "No transaction") && ffEditRecord<FF_EditTransaction>(app, owner, title, t);
 }

@@ -11,6 +11,7 @@
 #include <engine/lib/book/be_transaction.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_DateEdit;
@@ -21,9 +22,7 @@ class FF_EditTransaction : public FF_Dialog {
 public:
   enum { ID_TEXTFIELD = FF_Dialog::ID_LAST + 2, ID_SPLITTABLE, ID_DATE, ID_DELETE_SPLIT, ID_LAST };
 
-  FF_EditTransaction(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
-                     FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
-                     FXint hs = 0, FXint vs = 0);
+  FF_EditTransaction(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_EditTransaction() override;
 
   long onCmdTextField(FXObject *, FXSelector, void *);
@@ -45,19 +44,15 @@ public:
   void init() override;
   void fini() override;
 
-  FF_DateEdit *getDateField() const { return dateField; }
-  FXTextField *getReceiptField() const { return receiptField; }
-  FXText *getMemoField() const { return memoField; }
-  FF_SplitTable *getSplitTable() const { return splitTable; }
-
   static bool editTransaction(FF_App *app, FXWindow *owner, const FXString &title, BE_TRANSACTION *t);
 
 private:
+  FF_DIALOG_WIDGET(FF_DateEdit, dateField, getDateField);
+  FF_DIALOG_WIDGET(FXTextField, receiptField, getReceiptField);
+  FF_DIALOG_WIDGET(FF_SplitTable, splitTable, getSplitTable);
+
   FF_App *app = nullptr;
-  FF_DateEdit *dateField = nullptr;
-  FXTextField *receiptField = nullptr;
   // Several lines; shownMemo is the memo shown, written back unless the user changed it.
-  FXText *memoField = nullptr;
+  FF_DIALOG_WIDGET(FXText, memoField, getMemoField);
   FXString shownMemo;
-  FF_SplitTable *splitTable = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <dialogs/business/ff_businesstext.h>
+#include <dialogs/ff_editrecord.h>
 
 FXIMPLEMENT(FF_EditAddress, FF_Dialog, nullptr, 0)
 
@@ -90,11 +91,5 @@ int FF_EditAddress::fromGui(BE_ADDRESS *address) {
 }
 
 bool FF_EditAddress::editAddress(FF_App *app, FXWindow *owner, const FXString &title, BE_ADDRESS *address) {
-  if (!address) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No address");
-    return false;
-  }
-  FF_EditAddress dialog(app, ffDialogOwner(owner), title);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(address); }, [&] { return dialog.fromGui(address); });
+  return ffRecordGiven(address, "No address") && ffEditRecord<FF_EditAddress>(app, owner, title, address);
 }

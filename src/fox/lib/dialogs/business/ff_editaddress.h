@@ -5,6 +5,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 typedef struct BE_ADDRESS BE_ADDRESS;
@@ -44,15 +45,14 @@ public:
   int fromGui(BE_ADDRESS *address);
 
   FXTextField *getField(Field f) const { return fields[f]; }
-  FXCheckButton *getBillingCheck() const { return billingCheck; }
-  FXCheckButton *getDeliveryCheck() const { return deliveryCheck; }
 
   // Runs the dialog on address: true after Ok with address written, false after Cancel with
   // address untouched (false without a window when address is NULL). Keeps no settings.
   static bool editAddress(FF_App *app, FXWindow *owner, const FXString &title, BE_ADDRESS *address);
 
 private:
+  FF_DIALOG_WIDGET(FXCheckButton, billingCheck, getBillingCheck);
+  FF_DIALOG_WIDGET(FXCheckButton, deliveryCheck, getDeliveryCheck);
+
   FXTextField *fields[FIELD_COUNT] = {};
-  FXCheckButton *billingCheck = nullptr;
-  FXCheckButton *deliveryCheck = nullptr;
 };

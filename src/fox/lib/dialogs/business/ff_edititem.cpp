@@ -12,6 +12,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <dialogs/business/ff_businesstext.h>
+#include <dialogs/ff_editrecord.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_taxedit.h>
 #include <editors/ff_valueedit.h>
@@ -253,11 +254,5 @@ int FF_EditItem::fromGui(BE_ITEM *item) {
 }
 
 bool FF_EditItem::editItem(FF_App *app, FXWindow *owner, const FXString &title, int, BE_ITEM *item) {
-  if (!item) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No item");
-    return false;
-  }
-  FF_EditItem dialog(app, ffDialogOwner(owner), title);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(item); }, [&] { return dialog.fromGui(item); });
+  return ffRecordGiven(item, "No item") && ffEditRecord<FF_EditItem>(app, owner, title, item);
 }

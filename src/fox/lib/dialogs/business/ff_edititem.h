@@ -7,6 +7,7 @@
 #include <engine/lib/book/be_commodity.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_AccountEdit;
@@ -38,39 +39,28 @@ public:
   // Enter in the code and name fields: consumed, so that it does not accept the dialog.
   long onCmdTextField(FXObject *, FXSelector, void *);
 
-  FXTextField *getCodeField() const { return codeField; }
-  FXTextField *getNameField() const { return nameField; }
-  FF_ValueEdit *getAmountField() const { return amountField; }
-  FF_TaxEdit *getBuyTax() const { return buyTax; }
-  FF_ValueEdit *getBuyPrice() const { return buyPrice; }
-  FF_AccountEdit *getBuyAccount() const { return buyAccount; }
-  FF_TaxEdit *getSellTax() const { return sellTax; }
-  FF_ValueEdit *getSellPrice() const { return sellPrice; }
-  FF_AccountEdit *getSellAccount() const { return sellAccount; }
-  FF_AccountEdit *getCostOfSalesAccount() const { return costOfSalesAccount; }
-  FXText *getMemo() const { return memo; }
-
   // Runs the dialog on item (tableType: items or item templates, both edited alike): true
   // after Ok with item written, false after Cancel or without an open book, item untouched.
   static bool editItem(FF_App *app, FXWindow *owner, const FXString &title, int tableType, BE_ITEM *item);
 
 private:
+  FF_DIALOG_WIDGET(FXTextField, codeField, getCodeField);
+  FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
+  FF_DIALOG_WIDGET(FF_ValueEdit, amountField, getAmountField);
+  FF_DIALOG_WIDGET(FF_AccountEdit, costOfSalesAccount, getCostOfSalesAccount);
+  FF_DIALOG_WIDGET(FF_TaxEdit, buyTax, getBuyTax);
+  FF_DIALOG_WIDGET(FF_ValueEdit, buyPrice, getBuyPrice);
+  FF_DIALOG_WIDGET(FF_AccountEdit, buyAccount, getBuyAccount);
+  FF_DIALOG_WIDGET(FF_TaxEdit, sellTax, getSellTax);
+  FF_DIALOG_WIDGET(FF_ValueEdit, sellPrice, getSellPrice);
+  FF_DIALOG_WIDGET(FF_AccountEdit, sellAccount, getSellAccount);
+  FF_DIALOG_WIDGET(FXText, memo, getMemo);
+
   struct Input;
   // The checks of checkInput; on success input holds what fromGui writes.
   int readInput(bool quiet, Input &input);
   void readBookData();
 
   FF_App *app = nullptr;
-  FXTextField *codeField = nullptr;
-  FXTextField *nameField = nullptr;
-  FF_ValueEdit *amountField = nullptr;
-  FF_AccountEdit *costOfSalesAccount = nullptr;
-  FF_TaxEdit *buyTax = nullptr;
-  FF_ValueEdit *buyPrice = nullptr;
-  FF_AccountEdit *buyAccount = nullptr;
-  FF_TaxEdit *sellTax = nullptr;
-  FF_ValueEdit *sellPrice = nullptr;
-  FF_AccountEdit *sellAccount = nullptr;
-  FXText *memo = nullptr;
   be::CommodityListPtr commodities{BE_Commodity_List_new()};
 };

@@ -26,6 +26,7 @@
 #include <dialogs/bookkeeping/ff_entryfields.h>
 #include <dialogs/business/ff_jobitems.h>
 #include <dialogs/business/ff_jobpartnerdata.h>
+#include <dialogs/ff_editrecord.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_memotext.h>
 #include <editors/ff_partneredit.h>
@@ -74,6 +75,29 @@ constexpr FieldRow kAccountRows[] = {{FF_N_("Bank Name"), 32},      {FF_N_("Acco
                                      {FF_N_("SWIFT BIC"), 32},      {FF_N_("IBAN"), 32}};
 static_assert(std::size(kAddressRows) == FF_EditJob::ADDR_COUNT && std::size(kAccountRows) == FF_EditJob::ACC_COUNT);
 
+// The job's text members behind the fields of the Address and the Account tab, in the tabs'
+// order.
+struct TextMember {
+  const char *(*get)(const BE_JOB *);
+  void (*set)(BE_JOB *, const char *);
+};
+constexpr TextMember kAddressMembers[] = {
+    {BE_Job_GetAddressName, BE_Job_SetAddressName},           {BE_Job_GetAddressDept, BE_Job_SetAddressDept},
+    {BE_Job_GetAddressStreetNum, BE_Job_SetAddressStreetNum}, {BE_Job_GetAddressZipCode, BE_Job_SetAddressZipCode},
+    {BE_Job_GetAddressLocation, BE_Job_SetAddressLocation},   {BE_Job_GetAddressCountry, BE_Job_SetAddressCountry},
+    {BE_Job_GetAddressEmail, BE_Job_SetAddressEmail},         {BE_Job_GetAddressFaxNumber, BE_Job_SetAddressFaxNumber}};
+constexpr TextMember kAccountMembers[] = {
+    {BE_Job_GetAccountBankName, BE_Job_SetAccountBankName}, {BE_Job_GetAccountName, BE_Job_SetAccountName},
+    {BE_Job_GetAccountNumber, BE_Job_SetAccountNumber},     {BE_Job_GetAccountBankCode, BE_Job_SetAccountBankCode},
+    {BE_Job_GetAccountBic, BE_Job_SetAccountBic},           {BE_Job_GetAccountIban, BE_Job_SetAccountIban}};
+static_assert(std::size(kAddressMembers) == FF_EditJob::ADDR_COUNT &&
+              std::size(kAccountMembers) == FF_EditJob::ACC_COUNT);
+// The texts of a partner's bank account that fill the Account tab, in the tab's order.
+constexpr const char *(*kBankAccountTexts[])(const BE_BANKACCOUNT *) = {
+    BE_BankAccount_GetBankName, BE_BankAccount_GetAccountName, BE_BankAccount_GetAccountNumber,
+    BE_BankAccount_GetBankCode, BE_BankAccount_GetBic,         BE_BankAccount_GetIban};
+static_assert(std::size(kBankAccountTexts) == FF_EditJob::ACC_COUNT);
+
 // The width a column opens with before the user set one (the type's room for its texts).
 FXint firstWidth(int columnType) {
   switch (columnType) {
@@ -116,14 +140,10 @@ FXMatrix *fieldTab(FXTabBook *book, const char *title, const FieldRow (&rows)[N]
   return grid;
 }
 
-// The text put into a field only when there is one.
-void showText(FXTextField *field, const char *text) { ffShowFieldText(field, text); }
-
 }  // namespace
 
-FF_EditJob::FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner, const FXString &title, FXuint opts,
-                       FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs),
+FF_EditJob::FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts),
       app(app),
       jobType(jobType),
       showTotals(ffJobShowsTotals(jobType)),
@@ -177,8 +197,7 @@ bool FF_EditJob::editJob(FF_App *app, FXWindow *owner, const FXString &title, BE
     return false;
   }
   FF_EditJob dialog(BE_Job_GetType(job), direction != 0, app, ffDialogOwner(owner), title, DECOR_ALL);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(job); }, [&] { return dialog.fromGui(job); });
+  return ffRunOnRecord(dialog, job);
 }
 
 // ---- form ----
@@ -189,18 +208,11 @@ int FF_EditJob::toGui(const BE_JOB *job) {
   jobType = BE_Job_GetType(job);
   if (const VELK_DATE *d = BE_Job_GetEnterDate(job)) enterDateField->setDate(d, false);
   if (const VELK_DATE *d = BE_Job_GetDueDate(job)) dueDateField->setDate(d, false);
-  showText(codeField, BE_Job_GetCode(job));
+  ffShowFieldText(codeField, BE_Job_GetCode(job));
   ffShowMemo(memoField, BE_Job_GetMemo(job));
-  const char *const account[ACC_COUNT] = {BE_Job_GetAccountBankName(job), BE_Job_GetAccountName(job),
-                                          BE_Job_GetAccountNumber(job),   BE_Job_GetAccountBankCode(job),
-                                          BE_Job_GetAccountBic(job),      BE_Job_GetAccountIban(job)};
-  for (int i = 0; i < ACC_COUNT; i++) showText(accountFields[i], account[i]);
+  for (int i = 0; i < ACC_COUNT; i++) ffShowFieldText(accountFields[i], kAccountMembers[i].get(job));
   ffShowMemo(purposeField, BE_Job_GetPurpose(job));
-  const char *const address[ADDR_COUNT] = {BE_Job_GetAddressName(job),      BE_Job_GetAddressDept(job),
-                                           BE_Job_GetAddressStreetNum(job), BE_Job_GetAddressZipCode(job),
-                                           BE_Job_GetAddressLocation(job),  BE_Job_GetAddressCountry(job),
-                                           BE_Job_GetAddressEmail(job),     BE_Job_GetAddressFaxNumber(job)};
-  for (int i = 0; i < ADDR_COUNT; i++) showText(addressFields[i], address[i]);
+  for (int i = 0; i < ADDR_COUNT; i++) ffShowFieldText(addressFields[i], kAddressMembers[i].get(job));
   if (const uint32_t partnerId = BE_Job_GetPartnerId(job)) partnerField->setPartnerId(partnerId);
   if (const BE_ITEM_LIST *items = BE_Job_GetItems(job))
     for (const BE_ITEM *i = BE_Item_List_First(items); i; i = BE_Item_List_Next(i)) itemTable->addItem(BE_Item_dup(i));
@@ -257,21 +269,9 @@ int FF_EditJob::fromGui(BE_JOB *job) {
   BE_Job_SetPartnerId(job, partnerField->getPartnerId());
   const auto text = [](FXTextField *field) { return ffSimplifiedText(field); };
   BE_Job_SetMemo(job, ffTextOrNull(ffMemoFromField(memoField, BE_Job_GetMemo(job))));
-  BE_Job_SetAccountBankName(job, ffTextOrNull(text(accountFields[ACC_BANK_NAME])));
-  BE_Job_SetAccountName(job, ffTextOrNull(text(accountFields[ACC_NAME])));
-  BE_Job_SetAccountNumber(job, ffTextOrNull(text(accountFields[ACC_NUMBER])));
-  BE_Job_SetAccountBankCode(job, ffTextOrNull(text(accountFields[ACC_BANK_CODE])));
-  BE_Job_SetAccountIban(job, ffTextOrNull(text(accountFields[ACC_IBAN])));
-  BE_Job_SetAccountBic(job, ffTextOrNull(text(accountFields[ACC_BIC])));
+  for (int i = 0; i < ACC_COUNT; i++) kAccountMembers[i].set(job, ffTextOrNull(text(accountFields[i])));
   BE_Job_SetPurpose(job, ffTextOrNull(ffMemoFromField(purposeField, BE_Job_GetPurpose(job))));
-  BE_Job_SetAddressName(job, ffTextOrNull(text(addressFields[ADDR_NAME])));
-  BE_Job_SetAddressDept(job, ffTextOrNull(text(addressFields[ADDR_DEPT])));
-  BE_Job_SetAddressStreetNum(job, ffTextOrNull(text(addressFields[ADDR_STREET])));
-  BE_Job_SetAddressZipCode(job, ffTextOrNull(text(addressFields[ADDR_ZIP])));
-  BE_Job_SetAddressLocation(job, ffTextOrNull(text(addressFields[ADDR_CITY])));
-  BE_Job_SetAddressCountry(job, ffTextOrNull(text(addressFields[ADDR_COUNTRY])));
-  BE_Job_SetAddressEmail(job, ffTextOrNull(text(addressFields[ADDR_EMAIL])));
-  BE_Job_SetAddressFaxNumber(job, ffTextOrNull(text(addressFields[ADDR_FAX])));
+  for (int i = 0; i < ADDR_COUNT; i++) kAddressMembers[i].set(job, ffTextOrNull(text(addressFields[i])));
   const int priority = priorityBox->getCurrentItem();
   BE_Job_SetPriority(job, priority >= 0 && priority < static_cast<int>(std::size(kPriorities)) ? priority : 0);
   BE_ITEM_LIST *items = BE_Item_List_new();
@@ -435,21 +435,16 @@ void FF_EditJob::copyAddress(const BE_PARTNER *partner) {
   if (!a) return;
   const char *name = BE_Address_GetName(a);
   addressFields[ADDR_NAME]->setText(name && *name ? FXString(name) : ffPartnerFullName(partner));
-  showText(addressFields[ADDR_STREET], BE_Address_GetStreetNum(a));
-  showText(addressFields[ADDR_ZIP], BE_Address_GetZipCode(a));
-  showText(addressFields[ADDR_CITY], BE_Address_GetCity(a));
-  showText(addressFields[ADDR_COUNTRY], BE_Address_GetCountry(a));
-  showText(addressFields[ADDR_EMAIL], BE_Address_GetEmail(a));
-  showText(addressFields[ADDR_FAX], BE_Address_GetFaxNumber(a));
+  ffShowFieldText(addressFields[ADDR_STREET], BE_Address_GetStreetNum(a));
+  ffShowFieldText(addressFields[ADDR_ZIP], BE_Address_GetZipCode(a));
+  ffShowFieldText(addressFields[ADDR_CITY], BE_Address_GetCity(a));
+  ffShowFieldText(addressFields[ADDR_COUNTRY], BE_Address_GetCountry(a));
+  ffShowFieldText(addressFields[ADDR_EMAIL], BE_Address_GetEmail(a));
+  ffShowFieldText(addressFields[ADDR_FAX], BE_Address_GetFaxNumber(a));
 }
 
 void FF_EditJob::copyAccount(const BE_PARTNER *partner) {
   const BE_BANKACCOUNT *b = BE_Partner_GetFirstBankAccount(partner);
   if (!b) return;
-  showText(accountFields[ACC_BANK_NAME], BE_BankAccount_GetBankName(b));
-  showText(accountFields[ACC_BANK_CODE], BE_BankAccount_GetBankCode(b));
-  showText(accountFields[ACC_NAME], BE_BankAccount_GetAccountName(b));
-  showText(accountFields[ACC_NUMBER], BE_BankAccount_GetAccountNumber(b));
-  showText(accountFields[ACC_BIC], BE_BankAccount_GetBic(b));
-  showText(accountFields[ACC_IBAN], BE_BankAccount_GetIban(b));
+  for (int i = 0; i < ACC_COUNT; i++) ffShowFieldText(accountFields[i], kBankAccountTexts[i](b));
 }

@@ -14,6 +14,7 @@
 #include <engine/lib/book/be_partner.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_DateEdit;
@@ -38,9 +39,7 @@ public:
     ID_LAST
   };
 
-  FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL,
-             FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
-             FXint hs = 0, FXint vs = 0);
+  FF_EditJob(int jobType, bool incoming, FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
   // Runs the dialog on job (direction: 1 for the buying side, whose buy prices count) → true
   // after Ok with the form written into job; false after Cancel with job untouched.
@@ -80,15 +79,6 @@ public:
 
   int getJobType() const { return jobType; }
   bool getShowTotals() const { return showTotals; }
-  FXTabBook *getTabBook() const { return tabBook; }
-  FF_DateEdit *getEnterDateField() const { return enterDateField; }
-  FF_DateEdit *getDueDateField() const { return dueDateField; }
-  FXTextField *getCodeField() const { return codeField; }
-  FF_PartnerEdit *getPartnerField() const { return partnerField; }
-  FXListBox *getPriorityBox() const { return priorityBox; }
-  FXText *getMemoField() const { return memoField; }
-  FF_ItemTable *getItemTable() const { return itemTable; }
-  FOX16_HtmlLabel *getTotalLabel() const { return totalLabel; }
   // The Address tab: name, department, street and number, zip code, city, country, e-mail, fax.
   enum AddressField {
     ADDR_NAME,
@@ -106,9 +96,19 @@ public:
   enum AccountField { ACC_BANK_NAME, ACC_NAME, ACC_NUMBER, ACC_BANK_CODE, ACC_BIC, ACC_IBAN, ACC_COUNT };
   FXTextField *getAddressField(AddressField f) const { return addressFields[f]; }
   FXTextField *getAccountField(AccountField f) const { return accountFields[f]; }
-  FXText *getPurposeField() const { return purposeField; }
 
 private:
+  FF_DIALOG_WIDGET(FXTabBook, tabBook, getTabBook);
+  FF_DIALOG_WIDGET(FF_DateEdit, enterDateField, getEnterDateField);
+  FF_DIALOG_WIDGET(FF_DateEdit, dueDateField, getDueDateField);
+  FF_DIALOG_WIDGET(FXTextField, codeField, getCodeField);
+  FF_DIALOG_WIDGET(FF_PartnerEdit, partnerField, getPartnerField);
+  FF_DIALOG_WIDGET(FXListBox, priorityBox, getPriorityBox);
+  FF_DIALOG_WIDGET(FXText, memoField, getMemoField);  // several lines
+  FF_DIALOG_WIDGET(FF_ItemTable, itemTable, getItemTable);
+  FF_DIALOG_WIDGET(FOX16_HtmlLabel, totalLabel, getTotalLabel);
+  FF_DIALOG_WIDGET(FXText, purposeField, getPurposeField);  // several lines
+
   // The partner with its addresses and bank accounts, read from the open book; NULL (logged)
   // without a book or when a read fails.
   be::PartnerPtr readPartner(uint32_t partnerId) const;
@@ -123,16 +123,6 @@ private:
   int jobType = 0;
   bool showTotals = true;
   bool incoming = false;
-  FXTabBook *tabBook = nullptr;
-  FF_DateEdit *enterDateField = nullptr;
-  FF_DateEdit *dueDateField = nullptr;
-  FXTextField *codeField = nullptr;
-  FF_PartnerEdit *partnerField = nullptr;
-  FXListBox *priorityBox = nullptr;
-  FXText *memoField = nullptr;  // several lines
-  FF_ItemTable *itemTable = nullptr;
-  FOX16_HtmlLabel *totalLabel = nullptr;
   FXTextField *addressFields[ADDR_COUNT] = {};
   FXTextField *accountFields[ACC_COUNT] = {};
-  FXText *purposeField = nullptr;  // several lines
 };

@@ -17,6 +17,7 @@
 #include <app/ff_errorbox.h>
 #include <dialogs/business/ff_businesstext.h>
 #include <dialogs/business/ff_viewsettings.h>
+#include <dialogs/ff_editrecord.h>
 #include <editors/ff_commodityedit.h>
 #include <views/ff_addressview.h>
 #include <views/ff_bankaccountview.h>
@@ -166,11 +167,5 @@ long FF_EditPartner::onCmdEditInvoiceTemplate(FXObject *, FXSelector, void *) {
 }
 
 bool FF_EditPartner::editPartner(FF_App *app, FXWindow *owner, const FXString &title, BE_PARTNER *partner) {
-  if (!partner) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No partner");
-    return false;
-  }
-  FF_EditPartner dialog(app, ffDialogOwner(owner), title);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(partner); }, [&] { return dialog.fromGui(partner); });
+  return ffRecordGiven(partner, "No partner") && ffEditRecord<FF_EditPartner>(app, owner, title, partner);
 }

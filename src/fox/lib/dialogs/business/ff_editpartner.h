@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_AddressView;
@@ -53,37 +54,25 @@ public:
   // the partner when accepted.
   long onCmdEditInvoiceTemplate(FXObject *, FXSelector, void *);
 
-  FXTextField *getTitleField() const { return titleField; }
-  FXTextField *getFirstNameField() const { return firstNameField; }
-  FXTextField *getLastNameField() const { return lastNameField; }
-  FF_CommodityEdit *getCurrency() const { return currency; }
-  FXCheckButton *getCustomerCheck() const { return customerCheck; }
-  FXCheckButton *getVendorCheck() const { return vendorCheck; }
-  FXButton *getTemplateButton() const { return templateButton; }
-  FF_AddressView *getAddressView() const { return addressView; }
-  FF_BankAccountView *getBankAccountView() const { return bankAccountView; }
-  FF_GroupView *getGroupView() const { return groupView; }
-  FF_RuleView *getRuleView() const { return ruleView; }
-  FXText *getNote() const { return note; }
-
   // Runs the dialog on partner: true after Ok with partner written, false after Cancel with
   // partner untouched (an invoice template stored meanwhile stays stored).
   static bool editPartner(FF_App *app, FXWindow *owner, const FXString &title, BE_PARTNER *partner);
 
 private:
+  FF_DIALOG_WIDGET(FXTextField, titleField, getTitleField);
+  FF_DIALOG_WIDGET(FXTextField, firstNameField, getFirstNameField);
+  FF_DIALOG_WIDGET(FXTextField, lastNameField, getLastNameField);
+  FF_DIALOG_WIDGET(FF_CommodityEdit, currency, getCurrency);
+  FF_DIALOG_WIDGET(FXCheckButton, customerCheck, getCustomerCheck);
+  FF_DIALOG_WIDGET(FXCheckButton, vendorCheck, getVendorCheck);
+  FF_DIALOG_WIDGET(FXButton, templateButton, getTemplateButton);
+  FF_DIALOG_WIDGET(FF_AddressView, addressView, getAddressView);
+  FF_DIALOG_WIDGET(FF_BankAccountView, bankAccountView, getBankAccountView);
+  FF_DIALOG_WIDGET(FF_GroupView, groupView, getGroupView);
+  FF_DIALOG_WIDGET(FF_RuleView, ruleView, getRuleView);
+  FF_DIALOG_WIDGET(FXText, note, getNote);
+
   FF_App *app = nullptr;
   uint32_t partnerId = 0;
-  FXTextField *titleField = nullptr;
-  FXTextField *firstNameField = nullptr;
-  FXTextField *lastNameField = nullptr;
-  FF_CommodityEdit *currency = nullptr;
-  FXCheckButton *customerCheck = nullptr;
-  FXCheckButton *vendorCheck = nullptr;
-  FXButton *templateButton = nullptr;
   FXTabBook *tabBook = nullptr;
-  FF_AddressView *addressView = nullptr;
-  FF_BankAccountView *bankAccountView = nullptr;
-  FF_GroupView *groupView = nullptr;
-  FF_RuleView *ruleView = nullptr;
-  FXText *note = nullptr;
 };

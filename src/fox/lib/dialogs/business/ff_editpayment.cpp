@@ -16,6 +16,7 @@
 #include <app/ff_errorbox.h>
 #include <app/ff_logdomain.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_editrecord.h>
 #include <editors/ff_dateedit.h>
 #include <editors/ff_valueedit.h>
 
@@ -53,9 +54,8 @@ FXDEFMAP(FF_EditPayment) FF_EditPaymentMap[] = {
 
 FXIMPLEMENT(FF_EditPayment, FF_Dialog, FF_EditPaymentMap, ARRAYNUMBER(FF_EditPaymentMap))
 
-FF_EditPayment::FF_EditPayment(bool outgoing, FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
-                               FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app), outgoing(outgoing) {
+FF_EditPayment::FF_EditPayment(bool outgoing, FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app), outgoing(outgoing) {
   keepSettings("FF_EditPayment");
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *grid =
@@ -71,8 +71,7 @@ FF_EditPayment::FF_EditPayment(bool outgoing, FF_App *app, FXWindow *owner, cons
 
 bool FF_EditPayment::editPayment(FF_App *app, FXWindow *owner, const FXString &title, BE_JOB *payment, int direction) {
   FF_EditPayment dialog(direction == FF_PAYMENT_OUTGOING, app, ffDialogOwner(owner), title, DECOR_ALL);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(payment); }, [&] { return dialog.fromGui(payment); });
+  return ffRunOnRecord(dialog, payment);
 }
 
 void FF_EditPayment::readCommodities() {

@@ -6,6 +6,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_job.h>
@@ -20,9 +21,7 @@ class FF_EditPayment : public FF_Dialog {
 public:
   enum { ID_AMOUNT = FF_Dialog::ID_LAST, ID_DATE, ID_LAST };
 
-  FF_EditPayment(bool outgoing, FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL,
-                 FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
-                 FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  FF_EditPayment(bool outgoing, FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
   // Runs the dialog modally on the payment (direction an FF_PaymentDirection) → true when
   // the user accepted and the date and amount were stored in it; else it is left as it was.
@@ -40,16 +39,14 @@ public:
   // Frees the currency list and reads it again from the open book (empty without one).
   void readCommodities();
 
-  FF_DateEdit *getDateEdit() const { return dateEdit; }
-  FF_ValueEdit *getAmountEdit() const { return amountEdit; }
-
   // Enter in the amount field: logged only, it does not accept the dialog.
   long onCmdTextField(FXObject *, FXSelector, void *);
 
 private:
+  FF_DIALOG_WIDGET(FF_DateEdit, dateEdit, getDateEdit);
+  FF_DIALOG_WIDGET(FF_ValueEdit, amountEdit, getAmountEdit);
+
   FF_App *app = nullptr;
-  FF_DateEdit *dateEdit = nullptr;
-  FF_ValueEdit *amountEdit = nullptr;
   be::CommodityListPtr commodities;
   bool outgoing = false;
 };

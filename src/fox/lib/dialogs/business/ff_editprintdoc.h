@@ -12,6 +12,7 @@
 
 #include <app/ff_dialog.h>
 #include <dialogs/business/ff_printdocgeometry.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_PrintDocView;
 typedef struct BR_PRINT_PAGE BR_PRINT_PAGE;
@@ -76,16 +77,7 @@ public:
   unsigned getDragMode() const { return dragMode; }
   const BR_PRINT_DOC *getWorkingCopy() const { return doc.get(); }
 
-  FXCanvas *getCanvas() const { return canvas; }
-  FXTextField *getCategoryField() const { return categoryField; }
-  FXTextField *getNameField() const { return nameField; }
-  FXLabel *getPageTypeLabel() const { return pageTypeLabel; }
-  FXTextField *getPageWidthField() const { return pageWidthField; }
-  FXTextField *getPageHeightField() const { return pageHeightField; }
-  FXSpinner *getPageSelector() const { return pageSelector; }
-  FXLabel *getBoxTypeLabel() const { return boxTypeLabel; }
   FXTextField *getBoxField(int i) const { return boxFields[i]; }  // X, Y, Width, Height, Font Size
-  FXTextField *getContentField() const { return contentField; }
   FXMenuCommand *getPageEntry(int i) const { return pageEntries[i]; }
   FXMenuCommand *getBoxEntry(int i) const { return boxEntries[i]; }
   // The cursor the canvas shows for a drag mode.
@@ -108,6 +100,16 @@ public:
   static bool editPrintDoc(FXApp *app, FF_PrintDocView *owner, const FXString &title, BR_PRINT_DOC *doc);
 
 private:
+  FF_DIALOG_WIDGET(FXCanvas, canvas, getCanvas);
+  FF_DIALOG_WIDGET(FXTextField, categoryField, getCategoryField);
+  FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
+  FF_DIALOG_WIDGET(FXLabel, pageTypeLabel, getPageTypeLabel);
+  FF_DIALOG_WIDGET(FXTextField, pageWidthField, getPageWidthField);
+  FF_DIALOG_WIDGET(FXTextField, pageHeightField, getPageHeightField);
+  FF_DIALOG_WIDGET(FXSpinner, pageSelector, getPageSelector);
+  FF_DIALOG_WIDGET(FXLabel, boxTypeLabel, getBoxTypeLabel);
+  FF_DIALOG_WIDGET(FXTextField, contentField, getContentField);
+
   void showDoc();
   void showPageEntries();
   void showPage(const BR_PRINT_PAGE *page);
@@ -133,16 +135,7 @@ private:
   std::unique_ptr<FXMenuPane> pageMenu;
   std::unique_ptr<FXMenuPane> boxMenu;
 
-  FXCanvas *canvas = nullptr;
-  FXTextField *categoryField = nullptr;
-  FXTextField *nameField = nullptr;
-  FXLabel *pageTypeLabel = nullptr;
-  FXTextField *pageWidthField = nullptr;
-  FXTextField *pageHeightField = nullptr;
-  FXSpinner *pageSelector = nullptr;
-  FXLabel *boxTypeLabel = nullptr;
   FXTextField *boxFields[5] = {};
-  FXTextField *contentField = nullptr;
   FXMenuCommand *pageEntries[kPageEntryCount] = {};
   FXMenuCommand *boxEntries[kBoxEntryCount] = {};
 };

@@ -14,6 +14,7 @@
 #include <app/ff_tr.h>
 #include <dialogs/business/ff_businesstext.h>
 #include <dialogs/business/ff_viewsettings.h>
+#include <dialogs/ff_editrecord.h>
 #include <editors/ff_accountedit.h>
 #include <editors/ff_amountedit.h>
 #include <views/ff_groupview.h>
@@ -147,11 +148,5 @@ int FF_EditTax::fromGui(BE_TAX *tax) {
 }
 
 bool FF_EditTax::editTax(FF_App *app, FXWindow *owner, const FXString &title, BE_TAX *tax) {
-  if (!tax) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "No tax");
-    return false;
-  }
-  FF_EditTax dialog(app, ffDialogOwner(owner), title);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(tax); }, [&] { return dialog.fromGui(tax); });
+  return ffRecordGiven(tax, "No tax") && ffEditRecord<FF_EditTax>(app, owner, title, tax);
 }

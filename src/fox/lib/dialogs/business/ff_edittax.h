@@ -6,6 +6,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_AccountEdit;
@@ -36,15 +37,6 @@ public:
   // The type box: the value's caption follows the type ("Percentage" or "Amount").
   long onCmdTaxType(FXObject *, FXSelector, void *);
 
-  FXTextField *getNameField() const { return nameField; }
-  FXTextField *getCodeField() const { return codeField; }
-  FXTextField *getDescriptionField() const { return descriptionField; }
-  FF_AccountEdit *getAccount() const { return account; }
-  FXListBox *getTypeBox() const { return typeBox; }
-  FXLabel *getValueLabel() const { return valueLabel; }
-  FF_AmountEdit *getValue() const { return value; }
-  FF_GroupView *getGroupView() const { return groupView; }
-
   // The kept size, and the group view's columns in the sub-group "groupView".
   void init() override;
   void fini() override;
@@ -54,15 +46,16 @@ public:
   static bool editTax(FF_App *app, FXWindow *owner, const FXString &title, BE_TAX *tax);
 
 private:
+  FF_DIALOG_WIDGET(FXTextField, codeField, getCodeField);
+  FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
+  FF_DIALOG_WIDGET(FXTextField, descriptionField, getDescriptionField);
+  FF_DIALOG_WIDGET(FF_AccountEdit, account, getAccount);
+  FF_DIALOG_WIDGET(FXListBox, typeBox, getTypeBox);
+  FF_DIALOG_WIDGET(FXLabel, valueLabel, getValueLabel);
+  FF_DIALOG_WIDGET(FF_AmountEdit, value, getValue);
+  FF_DIALOG_WIDGET(FF_GroupView, groupView, getGroupView);
+
   int readInput(bool quiet, stv::ValuePtr &amount, uint32_t &accountId);
 
   FF_App *app = nullptr;
-  FXTextField *codeField = nullptr;
-  FXTextField *nameField = nullptr;
-  FXTextField *descriptionField = nullptr;
-  FF_AccountEdit *account = nullptr;
-  FXListBox *typeBox = nullptr;
-  FXLabel *valueLabel = nullptr;
-  FF_AmountEdit *value = nullptr;
-  FF_GroupView *groupView = nullptr;
 };

@@ -4,16 +4,14 @@
 #include <app/ff_bookwatch.h>
 #include <app/ff_errorbox.h>
 #include <dialogs/business/ff_viewsettings.h>
+#include <dialogs/ff_viewreports.h>
 #include <views/ff_grouptree.h>
 #include <views/ff_objectview.h>
 
 static_assert(FF_ObjectPicker::ID_VIEW == 62 && FF_ObjectPicker::ID_FILTER == 63, "ids of the pickers");
 
 FXDEFMAP(FF_ObjectPicker) FF_ObjectPickerMap[] = {
-    FXMAPFUNC(SEL_INSERTED, FF_ObjectPicker::ID_VIEW, FF_ObjectPicker::onViewInserted),
-    FXMAPFUNC(SEL_REPLACED, FF_ObjectPicker::ID_VIEW, FF_ObjectPicker::onViewReplaced),
-    FXMAPFUNC(SEL_OPENED, FF_ObjectPicker::ID_VIEW, FF_ObjectPicker::onViewOpened),
-    FXMAPFUNC(SEL_DELETED, FF_ObjectPicker::ID_VIEW, FF_ObjectPicker::onViewDeleted),
+    FF_VIEW_REPORT_ENTRIES(FF_ObjectPicker),
     FXMAPFUNC(SEL_TIMEOUT, FF_ObjectPicker::ID_RELOAD, FF_ObjectPicker::onReload),
 };
 FXIMPLEMENT_ABSTRACT(FF_ObjectPicker, FF_Dialog, FF_ObjectPickerMap, ARRAYNUMBER(FF_ObjectPickerMap))
@@ -98,3 +96,5 @@ long FF_ObjectPicker::onViewOpened(FXObject *, FXSelector, void *ptr) {
   if (ptr && app && app->getBook()) opened(ptr);
   return 1;
 }
+
+BE_BOOK *FF_ObjectPicker::openBook() const { return app ? app->getBook() : nullptr; }

@@ -9,13 +9,16 @@
 // as stored that is not.
 #include <cstdint>
 
+#include <velkano/error.h>
 #include <velkano/logger.h>
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <app/ff_logdomain.h>
 
 class FF_App;
 class FF_ObjectView;
+typedef struct BE_BOOK BE_BOOK;
 
 class FF_ObjectPicker : public FF_Dialog {
   FXX_DECLARE_ABSTRACT(FF_ObjectPicker)
@@ -57,10 +60,32 @@ protected:
   void reloadLater();
   // After a store that succeeded: the table is announced → rv.
   int announce(int rv, int tableType) const;
+  // Stores record with the engine's typed write (BE_Book_AddTax, BE_Book_WriteItem, ...) in
+  // table of the open book, in an edit of its own → announce's result.
+  template <class Record>
+  int storeIn(int (*write)(BE_BOOK *, int, Record *, int), int table, void *record) const {
+    return announce(write(openBook(), table, static_cast<Record *>(record), 1), table);
+  }
+  // Reads the records of table from the open book into a new list (made by newList, filled
+  // by the engine's read) → the list, empty for a table without records; NULL without a book
+  // or when the read fails ("here (%d)" logged).
+  template <class ListPtr, class List>
+  ListPtr readList(List *(*newList)(), int (*read)(BE_BOOK *, int, List *), int table) const {
+    BE_BOOK *book = openBook();
+    if (!book) return nullptr;
+    ListPtr list(newList());
+    if (int rv = read(book, table, list.get()); rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
+      VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
+      return nullptr;
+    }
+    return list;
+  }
 
   FF_App *app = nullptr;
 
 private:
+  // The application's open book, NULL without one.
+  BE_BOOK *openBook() const;
   long store(void *record, bool inserted);
 
   const char *settingsName = nullptr;

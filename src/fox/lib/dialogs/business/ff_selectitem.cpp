@@ -18,14 +18,9 @@ FF_SelectItem::FF_SelectItem(FF_App *app, FXWindow *owner, const FXString &title
 
 void FF_SelectItem::reloadList() {
   itemView->clearItems();
-  BE_BOOK *book = app ? app->getBook() : nullptr;
-  if (!book) return;
-  be::ItemListPtr list(BE_Item_List_new());
-  if (int rv = BE_Book_ReadItemList(book, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, list.get());
-      rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
-    return;
-  }
+  be::ItemListPtr list =
+      readList<be::ItemListPtr>(BE_Item_List_new, BE_Book_ReadItemList, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES);
+  if (!list) return;
   itemView->setEngineItems(list.get());
   itemView->sort();
 }
@@ -34,15 +29,12 @@ BE_ITEM *FF_SelectItem::getCurrentItem() const { return itemView->getItemTree()-
 
 int FF_SelectItem::storeInserted(void *record, const char **stepText) {
   *stepText = "Unable to add item template (%d)";
-  return announce(BE_Book_AddItem(app->getBook(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, static_cast<BE_ITEM *>(record), 1),
-                  BE_BOOK_TABLE_TYPE_ITEMTEMPLATES);
+  return storeIn(BE_Book_AddItem, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, record);
 }
 
 int FF_SelectItem::storeReplaced(void *record, const char **stepText) {
   *stepText = "Unable to write item template (%d)";
-  return announce(
-      BE_Book_WriteItem(app->getBook(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, static_cast<BE_ITEM *>(record), 1),
-      BE_BOOK_TABLE_TYPE_ITEMTEMPLATES);
+  return storeIn(BE_Book_WriteItem, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, record);
 }
 
 void FF_SelectItem::opened(void *) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Item opened"); }

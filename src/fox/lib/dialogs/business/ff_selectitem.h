@@ -4,6 +4,7 @@
 #include <widgora/foxclass.h>
 
 #include <dialogs/business/ff_objectpicker.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_ItemView;
 typedef struct BE_ITEM BE_ITEM;
@@ -18,7 +19,6 @@ public:
   void reloadList() override;
   // The item template of the current item, NULL for a group item; the view keeps it.
   BE_ITEM *getCurrentItem() const;
-  FF_ItemView *getItemView() const { return itemView; }
 
   // Runs the picker: after Ok the current item template with an added reference the caller
   // frees, or NULL (Cancel, a group item, or an item that is not stored).
@@ -30,5 +30,5 @@ protected:
   void opened(void *record) override;
 
 private:
-  FF_ItemView *itemView = nullptr;
+  FF_DIALOG_WIDGET(FF_ItemView, itemView, getItemView);
 };

@@ -34,15 +34,13 @@ bool run(FF_SelectJob &dialog, uint32_t *jobId) {
 }  // namespace
 
 FF_SelectJob::FF_SelectJob(FF_App *app, FXWindow *owner, const FXString &title, const FXString &text, int flags,
-                           FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb,
-                           FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app), flags(flags) {
+                           FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app), flags(flags) {
   setupWidgets(text);
 }
 
-FF_SelectJob::FF_SelectJob(FXApp *a, const FXString &title, const FXString &text, int flags, FXuint opts, FXint x,
-                           FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(a, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(dynamic_cast<FF_App *>(a)), flags(flags) {
+FF_SelectJob::FF_SelectJob(FXApp *a, const FXString &title, const FXString &text, int flags, FXuint opts)
+    : FF_Dialog(a, title, opts), app(dynamic_cast<FF_App *>(a)), flags(flags) {
   setupWidgets(text);
 }
 

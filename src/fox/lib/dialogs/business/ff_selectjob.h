@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_JobTree;
@@ -21,12 +22,9 @@ public:
   enum { FLAG_OUTGOING = 0x4000, FLAG_INCOMING = 0x8000 };
 
   FF_SelectJob(FF_App *app, FXWindow *owner, const FXString &title, const FXString &text, int flags,
-               FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0,
-               FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+               FXuint opts = DECOR_ALL);
   // The same dialog of the application, without an owner window.
-  FF_SelectJob(FXApp *app, const FXString &title, const FXString &text, int flags, FXuint opts = DECOR_ALL, FXint x = 0,
-               FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
-               FXint hs = 0, FXint vs = 0);
+  FF_SelectJob(FXApp *app, const FXString &title, const FXString &text, int flags, FXuint opts = DECOR_ALL);
 
   // Runs the dialog → true when the user chose a job, its id written to *jobId; false after
   // Cancel (*jobId unchanged). Nothing is preselected.
@@ -48,14 +46,14 @@ public:
   // written, without a selected row.
   int getSelectedJobId(uint32_t *id) const;
 
-  FF_JobTree *getJobTree() const { return jobTree; }
   bool isIncoming() const { return (flags & FLAG_INCOMING) != 0; }
 
 private:
+  FF_DIALOG_WIDGET(FF_JobTree, jobTree, getJobTree);
+
   void setupWidgets(const FXString &text);
 
   FF_App *app = nullptr;
-  FF_JobTree *jobTree = nullptr;
   int flags = 0;
   bool columnsKept = false;
 };

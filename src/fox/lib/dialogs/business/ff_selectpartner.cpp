@@ -47,14 +47,9 @@ long FF_SelectPartner::onFilterChanged(FXObject *, FXSelector, void *) {
 
 void FF_SelectPartner::reloadList() {
   partnerView->clearItems();
-  BE_BOOK *book = app ? app->getBook() : nullptr;
-  if (!book) return;
-  be::PartnerListPtr list(BE_Partner_List_new());
-  if (int rv = BE_Book_ReadPartnerList(book, BE_BOOK_TABLE_TYPE_PARTNER, list.get());
-      rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
-    return;
-  }
+  be::PartnerListPtr list =
+      readList<be::PartnerListPtr>(BE_Partner_List_new, BE_Book_ReadPartnerList, BE_BOOK_TABLE_TYPE_PARTNER);
+  if (!list) return;
   ffFilterPartners(list.get(), filterField->getText());
   // The list was read for the view alone: its partners move there, uncopied.
   partnerView->takePartners(list.get());

@@ -5,6 +5,7 @@
 #include <widgora/foxclass.h>
 
 #include <dialogs/business/ff_objectpicker.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_PartnerView;
 typedef struct BE_PARTNER BE_PARTNER;
@@ -20,8 +21,6 @@ public:
   void reloadList() override;
   // The partner of the current item, NULL for a group item; the view keeps it.
   BE_PARTNER *getCurrentPartner() const;
-  FF_PartnerView *getPartnerView() const { return partnerView; }
-  FXTextField *getFilterField() const { return filterField; }
 
   long onFilterChanged(FXObject *, FXSelector, void *);
 
@@ -35,12 +34,12 @@ protected:
   void opened(void *record) override;
 
 private:
+  FF_DIALOG_WIDGET(FXTextField, filterField, getFilterField);
+  FF_DIALOG_WIDGET(FF_PartnerView, partnerView, getPartnerView);
+
   // Gives a customer without receivable and a vendor without payable account one (found or
   // made for the partner's id) → true when an account id was set.
   bool assignAccounts(BE_PARTNER *partner);
-
-  FXTextField *filterField = nullptr;
-  FF_PartnerView *partnerView = nullptr;
 };
 
 // Keeps in list only the partners whose first name, last name, title or note holds text

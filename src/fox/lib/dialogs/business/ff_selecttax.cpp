@@ -18,13 +18,8 @@ FF_SelectTax::FF_SelectTax(FF_App *app, FXWindow *owner, const FXString &title, 
 
 void FF_SelectTax::reloadList() {
   taxView->clearItems();
-  BE_BOOK *book = app ? app->getBook() : nullptr;
-  if (!book) return;
-  be::TaxListPtr list(BE_Tax_List_new());
-  if (int rv = BE_Book_ReadTaxList(book, BE_BOOK_TABLE_TYPE_TAX, list.get()); rv < 0 && rv != VELK_ERROR_NOT_FOUND) {
-    VELK_LOG_ERROR(FF_LOG_DOMAIN, "here (%d)", rv);
-    return;
-  }
+  be::TaxListPtr list = readList<be::TaxListPtr>(BE_Tax_List_new, BE_Book_ReadTaxList, BE_BOOK_TABLE_TYPE_TAX);
+  if (!list) return;
   taxView->setTaxes(list.get());
   taxView->sort();
 }
@@ -33,14 +28,12 @@ BE_TAX *FF_SelectTax::getCurrentTax() const { return taxView->getTaxTree()->getC
 
 int FF_SelectTax::storeInserted(void *record, const char **stepText) {
   *stepText = "Unable to add tax (%d)";
-  return announce(BE_Book_AddTax(app->getBook(), BE_BOOK_TABLE_TYPE_TAX, static_cast<BE_TAX *>(record), 1),
-                  BE_BOOK_TABLE_TYPE_TAX);
+  return storeIn(BE_Book_AddTax, BE_BOOK_TABLE_TYPE_TAX, record);
 }
 
 int FF_SelectTax::storeReplaced(void *record, const char **stepText) {
   *stepText = "Unable to write tax (%d)";
-  return announce(BE_Book_WriteTax(app->getBook(), BE_BOOK_TABLE_TYPE_TAX, static_cast<BE_TAX *>(record), 1),
-                  BE_BOOK_TABLE_TYPE_TAX);
+  return storeIn(BE_Book_WriteTax, BE_BOOK_TABLE_TYPE_TAX, record);
 }
 
 void FF_SelectTax::opened(void *) { VELK_LOG_ERROR(FF_LOG_DOMAIN, "Tax opened"); }

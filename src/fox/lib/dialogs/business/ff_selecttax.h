@@ -4,6 +4,7 @@
 #include <widgora/foxclass.h>
 
 #include <dialogs/business/ff_objectpicker.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_TaxView;
 typedef struct BE_TAX BE_TAX;
@@ -18,7 +19,6 @@ public:
   void reloadList() override;
   // The tax of the current item, NULL for a group item; the view keeps it.
   BE_TAX *getCurrentTax() const;
-  FF_TaxView *getTaxView() const { return taxView; }
 
   // Runs the picker: after Ok the current tax with an added reference the caller frees, or
   // NULL (Cancel, a group item, or a tax that is not stored).
@@ -30,5 +30,5 @@ protected:
   void opened(void *record) override;
 
 private:
-  FF_TaxView *taxView = nullptr;
+  FF_DIALOG_WIDGET(FF_TaxView, taxView, getTaxView);
 };

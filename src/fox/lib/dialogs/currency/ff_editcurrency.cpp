@@ -13,6 +13,7 @@
 #include <app/ff_dialogdecimal.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_editrecord.h>
 
 static_assert(FF_EditCurrency::ID_CODE == 62 && FF_EditCurrency::ID_UNIT == 66, "ids of the currency editor");
 
@@ -28,9 +29,8 @@ void setIfPresent(FXTextField *field, const char *text) {
 
 FXIMPLEMENT(FF_EditCurrency, FF_Dialog, nullptr, 0)
 
-FF_EditCurrency::FF_EditCurrency(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y,
-                                 FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+FF_EditCurrency::FF_EditCurrency(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app) {
   setAcceptStyle(FF_ACCEPT_CHECKING_AND_LOOPING);
   FXVerticalFrame *frame = ffDialogFrame(this);
   ffExplanation(frame, FF_Tr("Edit the currency."));
@@ -106,7 +106,5 @@ int FF_EditCurrency::fromGui(BE_COMMODITY *currency) {
 }
 
 bool FF_EditCurrency::editCurrency(FF_App *app, FXWindow *owner, const FXString &title, BE_COMMODITY *currency) {
-  FF_EditCurrency dialog(app, ffDialogOwner(owner), title);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(currency); }, [&] { return dialog.fromGui(currency); });
+  return ffEditRecord<FF_EditCurrency>(app, owner, title, currency);
 }

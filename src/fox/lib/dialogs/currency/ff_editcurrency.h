@@ -7,6 +7,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 typedef struct BE_COMMODITY BE_COMMODITY;
@@ -16,9 +17,7 @@ class FF_EditCurrency : public FF_Dialog {
 public:
   enum { ID_CODE = FF_Dialog::ID_LAST, ID_NAME, ID_SYMBOL, ID_DESCRIPTION, ID_UNIT, ID_LAST };
 
-  FF_EditCurrency(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
-                  FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
-                  FXint hs = 0, FXint vs = 0);
+  FF_EditCurrency(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
   // Shows the currency; the smallest unit exactly as stored (at least two decimals), "0.01"
   // when it has none → 0.
@@ -32,25 +31,20 @@ public:
   // description clears it) → 0 or their code.
   int fromGui(BE_COMMODITY *currency);
 
-  FXTextField *getNameField() const { return nameField; }
-  FXTextField *getCodeField() const { return codeField; }
-  FXTextField *getSymbolField() const { return symbolField; }
-  FXTextField *getDescriptionField() const { return descriptionField; }
-  FXTextField *getUnitField() const { return unitField; }
-
   // Runs the dialog on currency until the input passes (true, currency written) or the user
   // cancels (false, currency untouched). Keeps no settings.
   static bool editCurrency(FF_App *app, FXWindow *owner, const FXString &title, BE_COMMODITY *currency);
 
 private:
+  FF_DIALOG_WIDGET(FXTextField, codeField, getCodeField);
+  FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
+  FF_DIALOG_WIDGET(FXTextField, symbolField, getSymbolField);
+  FF_DIALOG_WIDGET(FXTextField, descriptionField, getDescriptionField);
+  FF_DIALOG_WIDGET(FXTextField, unitField, getUnitField);
+
   // The checks of checkInput; on success *unit holds the smallest unit.
   int readInput(bool quiet, stv::ValuePtr *unit);
 
   FF_App *app = nullptr;
   uint32_t currencyId = 0;
-  FXTextField *codeField = nullptr;
-  FXTextField *nameField = nullptr;
-  FXTextField *symbolField = nullptr;
-  FXTextField *descriptionField = nullptr;
-  FXTextField *unitField = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 
@@ -30,15 +31,14 @@ public:
   long onCmdBookOthers(FXObject *, FXSelector, void *);
 
   FF_UnknownCurrencyChoice getChoice() const { return choice; }
-  FXButton *getAddButton() const { return addButton; }
-  FXButton *getOthersButton() const { return othersButton; }
 
   // Runs the question → the answer (Cancel, Escape and the close box: FF_UNKNOWN_CURRENCY_CANCEL).
   static int askUnknownCurrencies(FF_App *app, FXWindow *owner, const FXString &currencies, int count, int unbookable,
                                   int others, bool stored);
 
 private:
+  FF_DIALOG_WIDGET(FXButton, addButton, getAddButton);
+  FF_DIALOG_WIDGET(FXButton, othersButton, getOthersButton);
+
   FF_UnknownCurrencyChoice choice = FF_UNKNOWN_CURRENCY_ADD;
-  FXButton *addButton = nullptr;
-  FXButton *othersButton = nullptr;
 };

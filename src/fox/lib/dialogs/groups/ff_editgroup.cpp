@@ -7,9 +7,8 @@
 
 FXIMPLEMENT(FF_EditGroup, FF_GroupDialog, nullptr, 0)
 
-FF_EditGroup::FF_EditGroup(FF_App *app, FXWindow *owner, const FXString &title, int groupTable, FXuint opts, FXint x,
-                           FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_GroupDialog(app, owner, title, groupTable, nullptr, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
+FF_EditGroup::FF_EditGroup(FF_App *app, FXWindow *owner, const FXString &title, int groupTable, FXuint opts)
+    : FF_GroupDialog(app, owner, title, groupTable, nullptr, opts) {
   keepSettings("FF_EditGroup", FF_FallbackSize(100), getParentTree());
 }
 

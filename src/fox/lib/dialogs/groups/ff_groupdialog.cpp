@@ -10,6 +10,7 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_editrecord.h>
 #include <views/ff_grouptree.h>
 
 static_assert(FF_GroupDialog::ID_TYPE == 62 && FF_GroupDialog::ID_NAME == 63 && FF_GroupDialog::ID_TREE == 64,
@@ -21,9 +22,8 @@ FXDEFMAP(FF_GroupDialog) FF_GroupDialogMap[] = {
 FXIMPLEMENT(FF_GroupDialog, FF_Dialog, FF_GroupDialogMap, ARRAYNUMBER(FF_GroupDialogMap))
 
 FF_GroupDialog::FF_GroupDialog(FF_App *app, FXWindow *owner, const FXString &title, int groupTable,
-                               const char *const *typeLabels, FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl,
-                               FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app), groupTable(groupTable) {
+                               const char *const *typeLabels, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app), groupTable(groupTable) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *matrix = new FXMatrix(frame, 2, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
   new FXLabel(matrix, FF_Tr("Name"));
@@ -107,7 +107,4 @@ int FF_GroupDialog::fromGui(BE_GROUP *group) {
   return 0;
 }
 
-bool FF_GroupDialog::run(FF_GroupDialog &dialog, BE_GROUP *group) {
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(group); }, [&] { return dialog.fromGui(group); });
-}
+bool FF_GroupDialog::run(FF_GroupDialog &dialog, BE_GROUP *group) { return ffRunOnRecord(dialog, group); }

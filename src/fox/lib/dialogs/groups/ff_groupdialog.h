@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_GroupTree;
@@ -20,8 +21,7 @@ public:
   // typeLabels: the translation keys of the type combo's entries (the position is the
   // stored type), ended by NULL; NULL for a dialog without a type.
   FF_GroupDialog(FF_App *app, FXWindow *owner, const FXString &title, int groupTable, const char *const *typeLabels,
-                 FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
-                 FXint vs);
+                 FXuint opts);
 
   // Lists the table's groups but the group itself and its descendants, selects its parent,
   // shows its type and name → 0. Without a book the tree stays empty.
@@ -39,21 +39,41 @@ public:
 
   FXint getDefaultHeight() override;
 
-  FXComboBox *getTypeCombo() const { return typeCombo; }
-  FXTextField *getNameField() const { return nameField; }
-  FF_GroupTree *getParentTree() const { return parentTree; }
-
 protected:
   // The static entries' run: toGui, the modal run (Ok ends it only once the check passes),
   // fromGui.
   static bool run(FF_GroupDialog &dialog, BE_GROUP *group);
 
 private:
+  FF_DIALOG_WIDGET(FXComboBox, typeCombo, getTypeCombo);
+  FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
+  FF_DIALOG_WIDGET(FF_GroupTree, parentTree, getParentTree);
+
   FF_App *app = nullptr;
   int groupTable = 0;
   int typeCount = 0;
-  FXComboBox *typeCombo = nullptr;
-  FXTextField *nameField = nullptr;
-  FF_GroupTree *parentTree = nullptr;
   bool groupsRead = false;
 };
+
+// The group dialog of one group table whose groups have a type: FF_TYPED_GROUP_DIALOG(cls)
+// declares the class with the constructor cls(FF_App *app, FXWindow *owner, const FXString
+// &title, FXuint opts = DECOR_ALL) and the static entry editGroup(app, owner, title, group),
+// which runs the dialog on group until a name is given (true, group written) or the user
+// cancels (false, group untouched); it opens at its default size and keeps no settings.
+// FF_TYPED_GROUP_DIALOG_IMPLEMENT(cls, groupTable, typeLabels) defines them for the table
+// and the type keys (as FF_GroupDialog takes them).
+#define FF_TYPED_GROUP_DIALOG(cls)                                                               \
+  class cls : public FF_GroupDialog {                                                            \
+    FXX_DECLARE(cls)                                                                             \
+  public:                                                                                        \
+    cls(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);           \
+    static bool editGroup(FF_App *app, FXWindow *owner, const FXString &title, BE_GROUP *group); \
+  }
+#define FF_TYPED_GROUP_DIALOG_IMPLEMENT(cls, groupTable, typeLabels)                          \
+  FXIMPLEMENT(cls, FF_GroupDialog, nullptr, 0)                                                \
+  cls::cls(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)                  \
+      : FF_GroupDialog(app, owner, title, groupTable, typeLabels, opts) {}                    \
+  bool cls::editGroup(FF_App *app, FXWindow *owner, const FXString &title, BE_GROUP *group) { \
+    cls dialog(app, ffDialogOwner(owner), title);                                             \
+    return run(dialog, group);                                                                \
+  }

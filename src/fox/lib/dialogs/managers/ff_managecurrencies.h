@@ -2,6 +2,7 @@
 // The currencies of the book; the view stores what the user changes itself.
 #include <widgora/foxclass.h>
 
+#include <dialogs/ff_dialogwidgets.h>
 #include <dialogs/managers/ff_managedialog.h>
 
 class FF_CurrencyView;
@@ -17,11 +18,10 @@ public:
 
   // Fills the view from the book (empty without one; a failed read is logged).
   void reload() override;
-  FF_CurrencyView *getView() const { return view; }
 
 protected:
   int recordTable() const override;
 
 private:
-  FF_CurrencyView *view = nullptr;
+  FF_DIALOG_WIDGET(FF_CurrencyView, view, getView);
 };

@@ -7,14 +7,12 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_viewreports.h>
 #include <views/ff_grouptree.h>
 #include <views/ff_objectview.h>
 
 FXDEFMAP(FF_ManageDialog) FF_ManageDialogMap[] = {
-    FXMAPFUNC(SEL_INSERTED, FF_ManageDialog::ID_VIEW, FF_ManageDialog::onViewInserted),
-    FXMAPFUNC(SEL_REPLACED, FF_ManageDialog::ID_VIEW, FF_ManageDialog::onViewReplaced),
-    FXMAPFUNC(SEL_DELETED, FF_ManageDialog::ID_VIEW, FF_ManageDialog::onViewDeleted),
-    FXMAPFUNC(SEL_OPENED, FF_ManageDialog::ID_VIEW, FF_ManageDialog::onViewOpened),
+    FF_VIEW_REPORT_ENTRIES(FF_ManageDialog),
 };
 FXIMPLEMENT_ABSTRACT(FF_ManageDialog, FF_Dialog, FF_ManageDialogMap, ARRAYNUMBER(FF_ManageDialogMap))
 
@@ -86,3 +84,5 @@ bool FF_ManageDialog::run() {
       },
       nullptr);
 }
+
+BE_BOOK *FF_ManageDialog::openBook() const { return app ? app->getBook() : nullptr; }

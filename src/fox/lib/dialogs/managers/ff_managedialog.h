@@ -3,12 +3,15 @@
 // closing button below it. A view that reports its records to the dialog (id 62) has each
 // change stored at once: a failure is shown ("Database Error"), a success broadcasts the
 // table. Closing undoes nothing.
+#include <velkano/logger.h>
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <app/ff_logdomain.h>
 
 class FF_App;
 class FF_ObjectView;
+typedef struct BE_BOOK BE_BOOK;
 
 class FF_ManageDialog : public FF_Dialog {
   FXX_DECLARE_ABSTRACT(FF_ManageDialog)
@@ -47,8 +50,31 @@ protected:
   virtual int deleteRecord(void *record);
   // The table the records live in (broadcast after a successful write).
   virtual int recordTable() const = 0;
+  // Stores record with the engine's typed write (BE_Book_AddTax, BE_Book_WriteItem, ...) in
+  // table of the open book, in an edit of its own → the write's code.
+  template <class Record>
+  int storeIn(int (*write)(BE_BOOK *, int, Record *, int), int table, void *record) const {
+    return write(openBook(), table, static_cast<Record *>(record), 1);
+  }
+
+  // Reads the records of table from the open book into a new list (made by newList, filled
+  // by the engine's read) → the list; NULL without a book or when the read fails ("Error
+  // reading <what> (%d)" logged).
+  template <class ListPtr, class List>
+  ListPtr readList(List *(*newList)(), int (*read)(BE_BOOK *, int, List *), int table, const char *what) const {
+    BE_BOOK *book = openBook();
+    if (book == nullptr) return nullptr;
+    ListPtr list(newList());
+    if (int rv = read(book, table, list.get()); rv < 0) {
+      VELK_LOG_INFO(FF_LOG_DOMAIN, "Error reading %s (%d)", what, rv);
+      return nullptr;
+    }
+    return list;
+  }
 
 private:
+  // The application's open book, NULL without one.
+  BE_BOOK *openBook() const;
   // Shows a failed store, or broadcasts the table → 1 (handled).
   long afterStore(int rv, const char *step);
 

@@ -32,23 +32,15 @@ void FF_ManageItems::manageItems(FF_App *app, FXWindow *owner, const FXString &t
 
 void FF_ManageItems::reload() {
   view->clearItems();
-  BE_BOOK *book = getFFApp() ? getFFApp()->getBook() : nullptr;
-  if (book == nullptr) return;
-  be::ItemListPtr list(BE_Item_List_new());
-  if (int rv = BE_Book_ReadItemList(book, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, list.get()); rv < 0) {
-    VELK_LOG_INFO(FF_LOG_DOMAIN, "Error reading item templates (%d)", rv);
-    return;
+  if (be::ItemListPtr list = readList<be::ItemListPtr>(BE_Item_List_new, BE_Book_ReadItemList,
+                                                       BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, "item templates")) {
+    view->setEngineItems(list.get());
+    view->sort();
   }
-  view->setEngineItems(list.get());
-  view->sort();
 }
 
-int FF_ManageItems::addRecord(void *r) {
-  return BE_Book_AddItem(getFFApp()->getBook(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, static_cast<BE_ITEM *>(r), 1);
-}
+int FF_ManageItems::addRecord(void *r) { return storeIn(BE_Book_AddItem, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, r); }
 
-int FF_ManageItems::writeRecord(void *r) {
-  return BE_Book_WriteItem(getFFApp()->getBook(), BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, static_cast<BE_ITEM *>(r), 1);
-}
+int FF_ManageItems::writeRecord(void *r) { return storeIn(BE_Book_WriteItem, BE_BOOK_TABLE_TYPE_ITEMTEMPLATES, r); }
 
 int FF_ManageItems::recordTable() const { return BE_BOOK_TABLE_TYPE_ITEMTEMPLATES; }

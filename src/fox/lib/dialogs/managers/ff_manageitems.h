@@ -2,6 +2,7 @@
 // The item templates of the book with their groups: what the user adds or edits is stored at once.
 #include <widgora/foxclass.h>
 
+#include <dialogs/ff_dialogwidgets.h>
 #include <dialogs/managers/ff_managedialog.h>
 
 class FF_ItemView;
@@ -17,7 +18,6 @@ public:
 
   // Fills the view from the book (empty without one; a failed read is logged).
   void reload() override;
-  FF_ItemView *getView() const { return view; }
 
 protected:
   int addRecord(void *record) override;
@@ -25,5 +25,5 @@ protected:
   int recordTable() const override;
 
 private:
-  FF_ItemView *view = nullptr;
+  FF_DIALOG_WIDGET(FF_ItemView, view, getView);
 };

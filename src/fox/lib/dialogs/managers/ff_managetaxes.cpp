@@ -25,23 +25,15 @@ void FF_ManageTaxes::manageTaxes(FF_App *app, FXWindow *owner, const FXString &t
 
 void FF_ManageTaxes::reload() {
   view->clearItems();
-  BE_BOOK *book = getFFApp() ? getFFApp()->getBook() : nullptr;
-  if (book == nullptr) return;
-  be::TaxListPtr list(BE_Tax_List_new());
-  if (int rv = BE_Book_ReadTaxList(book, BE_BOOK_TABLE_TYPE_TAX, list.get()); rv < 0) {
-    VELK_LOG_INFO(FF_LOG_DOMAIN, "Error reading taxes (%d)", rv);
-    return;
+  if (be::TaxListPtr list =
+          readList<be::TaxListPtr>(BE_Tax_List_new, BE_Book_ReadTaxList, BE_BOOK_TABLE_TYPE_TAX, "taxes")) {
+    view->setTaxes(list.get());
+    view->sort();
   }
-  view->setTaxes(list.get());
-  view->sort();
 }
 
-int FF_ManageTaxes::addRecord(void *r) {
-  return BE_Book_AddTax(getFFApp()->getBook(), BE_BOOK_TABLE_TYPE_TAX, static_cast<BE_TAX *>(r), 1);
-}
+int FF_ManageTaxes::addRecord(void *r) { return storeIn(BE_Book_AddTax, BE_BOOK_TABLE_TYPE_TAX, r); }
 
-int FF_ManageTaxes::writeRecord(void *r) {
-  return BE_Book_WriteTax(getFFApp()->getBook(), BE_BOOK_TABLE_TYPE_TAX, static_cast<BE_TAX *>(r), 1);
-}
+int FF_ManageTaxes::writeRecord(void *r) { return storeIn(BE_Book_WriteTax, BE_BOOK_TABLE_TYPE_TAX, r); }
 
 int FF_ManageTaxes::recordTable() const { return BE_BOOK_TABLE_TYPE_TAX; }

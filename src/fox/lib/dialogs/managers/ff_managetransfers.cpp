@@ -29,26 +29,16 @@ void FF_ManageTransfers::manageTransfers(FF_App *app, FXWindow *owner, const FXS
 
 void FF_ManageTransfers::reload() {
   view->clearItems();
-  BE_BOOK *book = getFFApp() ? getFFApp()->getBook() : nullptr;
-  if (book == nullptr) return;
-  be::StatementListPtr list(BE_Statement_List_new());
-  if (int rv = BE_Book_ReadStatementList(book, tableType, list.get()); rv < 0) {
-    VELK_LOG_INFO(FF_LOG_DOMAIN, "Error reading transfers (%d)", rv);
-    return;
+  if (be::StatementListPtr list =
+          readList<be::StatementListPtr>(BE_Statement_List_new, BE_Book_ReadStatementList, tableType, "transfers")) {
+    view->setTransfers(list.get());
   }
-  view->setTransfers(list.get());
 }
 
-int FF_ManageTransfers::addRecord(void *r) {
-  return BE_Book_AddStatement(getFFApp()->getBook(), tableType, static_cast<BE_STATEMENT *>(r), 1);
-}
+int FF_ManageTransfers::addRecord(void *r) { return storeIn(BE_Book_AddStatement, tableType, r); }
 
-int FF_ManageTransfers::writeRecord(void *r) {
-  return BE_Book_WriteStatement(getFFApp()->getBook(), tableType, static_cast<BE_STATEMENT *>(r), 1);
-}
+int FF_ManageTransfers::writeRecord(void *r) { return storeIn(BE_Book_WriteStatement, tableType, r); }
 
-int FF_ManageTransfers::deleteRecord(void *r) {
-  return BE_Book_DeleteStatement(getFFApp()->getBook(), tableType, static_cast<BE_STATEMENT *>(r), 1);
-}
+int FF_ManageTransfers::deleteRecord(void *r) { return storeIn(BE_Book_DeleteStatement, tableType, r); }
 
 int FF_ManageTransfers::recordTable() const { return tableType; }

@@ -3,6 +3,7 @@
 // edits and deletes is stored at once.
 #include <widgora/foxclass.h>
 
+#include <dialogs/ff_dialogwidgets.h>
 #include <dialogs/managers/ff_managedialog.h>
 
 class FF_TransferView;
@@ -18,7 +19,6 @@ public:
 
   // Fills the view from the book (empty without one; a failed read is logged).
   void reload() override;
-  FF_TransferView *getView() const { return view; }
   int getTableType() const { return tableType; }
 
 protected:
@@ -28,6 +28,7 @@ protected:
   int recordTable() const override;
 
 private:
-  FF_TransferView *view = nullptr;
+  FF_DIALOG_WIDGET(FF_TransferView, view, getView);
+
   int tableType = 0;
 };

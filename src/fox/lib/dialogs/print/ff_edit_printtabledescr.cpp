@@ -18,6 +18,7 @@
 
 #include <app/ff_errorbox.h>
 #include <dialogs/business/ff_viewsettings.h>
+#include <dialogs/ff_editrecord.h>
 #include <views/ff_printdocview.h>
 
 static_assert(FF_EditPrintTableDescr::ID_TABBOOK == 62 && FF_EditPrintTableDescr::ID_TEXT == 63 &&
@@ -309,6 +310,5 @@ bool FF_EditPrintTableDescr::editWithFieldDescriptions(FF_App *, FXWindow *owner
     return false;
   }
   FF_EditPrintTableDescr dialog(ffDialogOwner(owner), title, fields, fieldCount);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(descr); }, [&] { return dialog.fromGui(descr); });
+  return ffRunOnRecord(dialog, descr);
 }

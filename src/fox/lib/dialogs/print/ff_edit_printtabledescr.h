@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_PrintDocView;
@@ -61,11 +62,6 @@ public:
   const BE_UTILS_FIELDDESCRIPTION *getFieldDescriptions() const { return fields; }
   int getColumnCount() const { return static_cast<int>(rows.size()); }
   ThemeComboBox *getColumnChoice(int row) const { return rows[static_cast<size_t>(row)].choice; }
-  FXTabBook *getTabBook() const { return tabBook; }
-  FF_PrintDocView *getDocView() const { return docView; }
-  FXText *getPrologue() const { return prologue; }
-  FXText *getEpilogue() const { return epilogue; }
-  FXText *getEmailBody() const { return emailBody; }
 
   // Runs the dialog on descr with the item field descriptions: true after Ok with descr
   // written, false after Cancel with descr untouched.
@@ -75,6 +71,12 @@ public:
                                         int fieldCount, const BE_UTILS_FIELDDESCRIPTION *fields);
 
 private:
+  FF_DIALOG_WIDGET(FXTabBook, tabBook, getTabBook);
+  FF_DIALOG_WIDGET(FF_PrintDocView, docView, getDocView);
+  FF_DIALOG_WIDGET(FXText, prologue, getPrologue);
+  FF_DIALOG_WIDGET(FXText, epilogue, getEpilogue);
+  FF_DIALOG_WIDGET(FXText, emailBody, getEmailBody);
+
   // A column row: its choice, and the name it was shown with and that name's entry (0 when
   // it showed "(select)").
   struct ColumnRow {
@@ -91,11 +93,6 @@ private:
   std::vector<ColumnRow> rows;
   // Names after the last row: kept, in order, behind the rows' names.
   std::vector<std::string> extraNames;
-  FXTabBook *tabBook = nullptr;
-  FF_PrintDocView *docView = nullptr;
   FXScrollWindow *columnScroll = nullptr;
   FXMatrix *columnMatrix = nullptr;
-  FXText *prologue = nullptr;
-  FXText *epilogue = nullptr;
-  FXText *emailBody = nullptr;
 };

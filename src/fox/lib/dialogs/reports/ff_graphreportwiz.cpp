@@ -39,6 +39,13 @@ constexpr uint32_t kEnabled = 0x10;
 
 }  // namespace
 
+// The metaclass of a page whose inputs first to last (ids in a row) report every command and
+// every change to the page's check, which enables or disables the forward button.
+#define FF_GRAPHREPORTWIZ_PAGE_INPUTS(cls, first, last)                                                               \
+  FXDEFMAP(cls) cls##Map[] = {FXMAPFUNCS(SEL_COMMAND, cls::first, cls::last, FF_GraphReportWizPage::onInputChanged),  \
+                              FXMAPFUNCS(SEL_CHANGED, cls::first, cls::last, FF_GraphReportWizPage::onInputChanged)}; \
+  FXIMPLEMENT(cls, FF_GraphReportWizPage, cls##Map, ARRAYNUMBER(cls##Map))
+
 FXIMPLEMENT(FF_GraphReportWizPage, FF_WizardPage, nullptr, 0)
 
 FF_GraphReportWizPage::FF_GraphReportWizPage(FF_GraphReportWiz *wizard, const FXString &name, const char *title,
@@ -95,12 +102,7 @@ FF_GraphReportWiz_Extro::FF_GraphReportWiz_Extro(FF_GraphReportWiz *wizard)
 
 // Administration.
 
-FXDEFMAP(FF_GraphReportWiz_Admin) FF_GraphReportWiz_AdminMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_GraphReportWiz_Admin::ID_NAME, FF_GraphReportWizPage::onInputChanged),
-    FXMAPFUNC(SEL_CHANGED, FF_GraphReportWiz_Admin::ID_NAME, FF_GraphReportWizPage::onInputChanged),
-};
-FXIMPLEMENT(FF_GraphReportWiz_Admin, FF_GraphReportWizPage, FF_GraphReportWiz_AdminMap,
-            ARRAYNUMBER(FF_GraphReportWiz_AdminMap))
+FF_GRAPHREPORTWIZ_PAGE_INPUTS(FF_GraphReportWiz_Admin, ID_NAME, ID_NAME)
 
 FF_GraphReportWiz_Admin::FF_GraphReportWiz_Admin(FF_GraphReportWiz *wizard)
     : FF_GraphReportWizPage(wizard, "admin", FF_N_("Administration"),
@@ -186,16 +188,7 @@ long FF_GraphReportWiz_TimeSpan::onCmdPickDate(FXObject *, FXSelector sel, void 
 
 // Currency and accounts.
 
-FXDEFMAP(FF_GraphReportWiz_Accounts) FF_GraphReportWiz_AccountsMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_GraphReportWiz_Accounts::ID_CURRENCY, FF_GraphReportWizPage::onInputChanged),
-    FXMAPFUNC(SEL_CHANGED, FF_GraphReportWiz_Accounts::ID_CURRENCY, FF_GraphReportWizPage::onInputChanged),
-    FXMAPFUNCS(SEL_COMMAND, FF_GraphReportWiz_Accounts::ID_ACCOUNT1, FF_GraphReportWiz_Accounts::ID_ACCOUNT2,
-               FF_GraphReportWizPage::onInputChanged),
-    FXMAPFUNCS(SEL_CHANGED, FF_GraphReportWiz_Accounts::ID_ACCOUNT1, FF_GraphReportWiz_Accounts::ID_ACCOUNT2,
-               FF_GraphReportWizPage::onInputChanged),
-};
-FXIMPLEMENT(FF_GraphReportWiz_Accounts, FF_GraphReportWizPage, FF_GraphReportWiz_AccountsMap,
-            ARRAYNUMBER(FF_GraphReportWiz_AccountsMap))
+FF_GRAPHREPORTWIZ_PAGE_INPUTS(FF_GraphReportWiz_Accounts, ID_ACCOUNT1, ID_CURRENCY)
 
 FF_GraphReportWiz_Accounts::FF_GraphReportWiz_Accounts(FF_GraphReportWiz *wizard)
     : FF_GraphReportWizPage(wizard, "timespan", FF_N_("Account Selection"),
@@ -228,14 +221,7 @@ FXString FF_GraphReportWiz_Accounts::getCommodity() const { return commodityEdit
 
 // The size is checked at every change, so that a size typed without Enter never reaches
 // Finish.
-FXDEFMAP(FF_GraphReportWiz_Graph) FF_GraphReportWiz_GraphMap[] = {
-    FXMAPFUNCS(SEL_COMMAND, FF_GraphReportWiz_Graph::ID_WIDTH, FF_GraphReportWiz_Graph::ID_HEIGHT,
-               FF_GraphReportWizPage::onInputChanged),
-    FXMAPFUNCS(SEL_CHANGED, FF_GraphReportWiz_Graph::ID_WIDTH, FF_GraphReportWiz_Graph::ID_HEIGHT,
-               FF_GraphReportWizPage::onInputChanged),
-};
-FXIMPLEMENT(FF_GraphReportWiz_Graph, FF_GraphReportWizPage, FF_GraphReportWiz_GraphMap,
-            ARRAYNUMBER(FF_GraphReportWiz_GraphMap))
+FF_GRAPHREPORTWIZ_PAGE_INPUTS(FF_GraphReportWiz_Graph, ID_WIDTH, ID_HEIGHT)
 
 FF_GraphReportWiz_Graph::FF_GraphReportWiz_Graph(FF_GraphReportWiz *wizard)
     : FF_GraphReportWizPage(wizard, "graph", FF_N_("Graph Settings"),

@@ -10,6 +10,7 @@
 #include <report2/br_report2_settings.h>
 #include <velkano/date.h>
 
+#include <dialogs/ff_dialogwidgets.h>
 #include <dialogs/ff_wizard.h>
 #include <dialogs/reports/ff_report2fields.h>
 
@@ -63,13 +64,12 @@ public:
   FXString getName() const;
   FXString getDescription() const;
   uint32_t getGroupId() const;
-  FXTextField *getNameField() const { return nameField; }
-  FF_GroupView *getGroupView() const { return groupView; }
 
 private:
-  FXTextField *nameField = nullptr;
+  FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
+  FF_DIALOG_WIDGET(FF_GroupView, groupView, getGroupView);
+
   FXTextField *descriptionField = nullptr;
-  FF_GroupView *groupView = nullptr;
 };
 
 class FF_GraphReportWiz_TimeSpan : public FF_GraphReportWizPage {
@@ -103,14 +103,11 @@ public:
   FXString getAccount1() const;
   FXString getAccount2() const;
   FXString getCommodity() const;
-  FF_AccountEdit *getAccountEdit1() const { return account1; }
-  FF_AccountEdit *getAccountEdit2() const { return account2; }
-  FF_CommodityEdit *getCommodityEdit() const { return commodityEdit; }
 
 private:
-  FF_AccountEdit *account1 = nullptr;
-  FF_AccountEdit *account2 = nullptr;
-  FF_CommodityEdit *commodityEdit = nullptr;
+  FF_DIALOG_WIDGET(FF_AccountEdit, account1, getAccountEdit1);
+  FF_DIALOG_WIDGET(FF_AccountEdit, account2, getAccountEdit2);
+  FF_DIALOG_WIDGET(FF_CommodityEdit, commodityEdit, getCommodityEdit);
 };
 
 class FF_GraphReportWiz_Graph : public FF_GraphReportWizPage {
@@ -127,18 +124,15 @@ public:
   FXString getSubTitle() const;
   bool withAverage() const;
   bool withFloatingAverage() const;
-  FXTextField *getWidthField() const { return widthField; }
-  FXTextField *getHeightField() const { return heightField; }
-  FXCheckButton *getAverageBox() const { return averageBox; }
-  FXCheckButton *getFloatingAverageBox() const { return floatingBox; }
 
 private:
-  FXTextField *widthField = nullptr;
-  FXTextField *heightField = nullptr;
+  FF_DIALOG_WIDGET(FXTextField, widthField, getWidthField);
+  FF_DIALOG_WIDGET(FXTextField, heightField, getHeightField);
+  FF_DIALOG_WIDGET(FXCheckButton, averageBox, getAverageBox);
+  FF_DIALOG_WIDGET(FXCheckButton, floatingBox, getFloatingAverageBox);
+
   FXTextField *titleField = nullptr;
   FXTextField *subTitleField = nullptr;
-  FXCheckButton *averageBox = nullptr;
-  FXCheckButton *floatingBox = nullptr;
 };
 
 class FF_GraphReportWiz_Extro : public FF_GraphReportWizPage {
@@ -159,19 +153,15 @@ public:
   // Writes the pages' input into s, with the three lines.
   void fromGui(BR_REPORT2_SETTINGS *s) const;
 
-  FF_GraphReportWiz_Admin *getAdminPage() const { return adminPage; }  // NULL without it
-  FF_GraphReportWiz_TimeSpan *getTimeSpanPage() const { return timeSpanPage; }
-  FF_GraphReportWiz_Accounts *getAccountsPage() const { return accountsPage; }
-  FF_GraphReportWiz_Graph *getGraphPage() const { return graphPage; }
-
   // Runs the wizard → true after Finish, the input written into s; s untouched otherwise.
   static bool runWizard(FXWindow *owner, const FXString &title, BR_REPORT2_SETTINGS *s, FXuint opts);
 
 private:
+  FF_DIALOG_WIDGET(FF_GraphReportWiz_Admin, adminPage, getAdminPage);  // NULL without it
+  FF_DIALOG_WIDGET(FF_GraphReportWiz_TimeSpan, timeSpanPage, getTimeSpanPage);
+  FF_DIALOG_WIDGET(FF_GraphReportWiz_Accounts, accountsPage, getAccountsPage);
+  FF_DIALOG_WIDGET(FF_GraphReportWiz_Graph, graphPage, getGraphPage);
+
   FF_GraphReportWiz_Intro *introPage = nullptr;
-  FF_GraphReportWiz_Admin *adminPage = nullptr;
-  FF_GraphReportWiz_TimeSpan *timeSpanPage = nullptr;
-  FF_GraphReportWiz_Accounts *accountsPage = nullptr;
-  FF_GraphReportWiz_Graph *graphPage = nullptr;
   FF_GraphReportWiz_Extro *extroPage = nullptr;
 };

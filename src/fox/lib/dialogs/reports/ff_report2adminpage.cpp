@@ -75,14 +75,8 @@ bool FF_Report2AdminPage::fromGui(BR_REPORT2_SETTINGS *s) {
   return true;
 }
 
-FXIMPLEMENT(FF_View_Report2Db, FF_Report2AdminPage, nullptr, 0)
-FF_View_Report2Db::FF_View_Report2Db(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_Report2AdminPage(kAccountKind, p, opts, x, y, w, h) {}
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2Db, FF_Report2AdminPage, kAccountKind)
 
-FXIMPLEMENT(FF_View_Report2CounterDb, FF_Report2AdminPage, nullptr, 0)
-FF_View_Report2CounterDb::FF_View_Report2CounterDb(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_Report2AdminPage(kCounterKind, p, opts, x, y, w, h) {}
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CounterDb, FF_Report2AdminPage, kCounterKind)
 
-FXIMPLEMENT(FF_View_Report2CategoryDb, FF_Report2AdminPage, nullptr, 0)
-FF_View_Report2CategoryDb::FF_View_Report2CategoryDb(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_Report2AdminPage(kCategoryKind, p, opts, x, y, w, h) {}
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CategoryDb, FF_Report2AdminPage, kCategoryKind)

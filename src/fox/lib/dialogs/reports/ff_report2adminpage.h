@@ -8,6 +8,9 @@
 #include <report2/br_report2_settings.h>
 #include <velkano/dbnode.h>
 
+#include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/reports/ff_report2fields.h>
+
 class FF_GroupView;
 
 struct FF_Report2AdminKind {
@@ -31,33 +34,15 @@ public:
   // Name, description and the first selected group (0: none) → always true.
   bool fromGui(BR_REPORT2_SETTINGS *s);
 
-  FXTextField *getNameField() const { return nameField; }
-  FXTextField *getDescriptionField() const { return descriptionField; }
-  FF_GroupView *getGroupView() const { return groupView; }
-
 private:
-  FXTextField *nameField = nullptr;
-  FXTextField *descriptionField = nullptr;
-  FF_GroupView *groupView = nullptr;
+  FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
+  FF_DIALOG_WIDGET(FXTextField, descriptionField, getDescriptionField);
+  FF_DIALOG_WIDGET(FF_GroupView, groupView, getGroupView);
 };
 
 // The Admin pages of the three kinds.
-class FF_View_Report2Db : public FF_Report2AdminPage {
-  FXX_DECLARE(FF_View_Report2Db)
-public:
-  explicit FF_View_Report2Db(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
-};
+FF_REPORT2_KIND_PAGE(FF_View_Report2Db, FF_Report2AdminPage);
 
-class FF_View_Report2CounterDb : public FF_Report2AdminPage {
-  FXX_DECLARE(FF_View_Report2CounterDb)
-public:
-  explicit FF_View_Report2CounterDb(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                                    FXint h = 0);
-};
+FF_REPORT2_KIND_PAGE(FF_View_Report2CounterDb, FF_Report2AdminPage);
 
-class FF_View_Report2CategoryDb : public FF_Report2AdminPage {
-  FXX_DECLARE(FF_View_Report2CategoryDb)
-public:
-  explicit FF_View_Report2CategoryDb(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                                     FXint h = 0);
-};
+FF_REPORT2_KIND_PAGE(FF_View_Report2CategoryDb, FF_Report2AdminPage);

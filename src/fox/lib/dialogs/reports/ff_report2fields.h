@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the graph-report pages share for reading and writing their fields.
 #include <fx.h>
+#include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
 
@@ -37,3 +38,18 @@ struct FF_DateSpanRows {
   void enableDates(bool userDefined) const;
 };
 FF_DateSpanRows ffDateSpanRows(FXComposite *matrix, FXObject *target, FXSelector spanId);
+
+// The page of one kind of profile (account, meter or category) is a class of its own that
+// hands its kind to the page design it derives from. FF_REPORT2_KIND_PAGE(cls, base)
+// declares it with the constructor cls(FXComposite *p, FXuint opts = 0, FXint x = 0,
+// FXint y = 0, FXint w = 0, FXint h = 0); FF_REPORT2_KIND_PAGE_IMPLEMENT(cls, base, kind)
+// defines its metaclass and that constructor, which builds base(kind, p, opts, x, y, w, h).
+#define FF_REPORT2_KIND_PAGE(cls, base)                                                                \
+  class cls : public base {                                                                            \
+    FXX_DECLARE(cls)                                                                                   \
+  public:                                                                                              \
+    explicit cls(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0); \
+  }
+#define FF_REPORT2_KIND_PAGE_IMPLEMENT(cls, base, kind) \
+  FXIMPLEMENT(cls, base, nullptr, 0)                    \
+  cls::cls(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h) : base(kind, p, opts, x, y, w, h) {}

@@ -205,16 +205,8 @@ long FF_Report2GeneralPage::onCmdPickLastDate(FXObject *, FXSelector, void *) {
   return 1;
 }
 
-FXIMPLEMENT(FF_View_Report2Settings, FF_Report2GeneralPage, nullptr, 0)
-FF_View_Report2Settings::FF_View_Report2Settings(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_Report2GeneralPage(kAccountKind, p, opts, x, y, w, h) {}
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2Settings, FF_Report2GeneralPage, kAccountKind)
 
-FXIMPLEMENT(FF_View_Report2CounterSettings, FF_Report2GeneralPage, nullptr, 0)
-FF_View_Report2CounterSettings::FF_View_Report2CounterSettings(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w,
-                                                               FXint h)
-    : FF_Report2GeneralPage(kCounterKind, p, opts, x, y, w, h) {}
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CounterSettings, FF_Report2GeneralPage, kCounterKind)
 
-FXIMPLEMENT(FF_View_Report2CategorySettings, FF_Report2GeneralPage, nullptr, 0)
-FF_View_Report2CategorySettings::FF_View_Report2CategorySettings(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w,
-                                                                 FXint h)
-    : FF_Report2GeneralPage(kCategoryKind, p, opts, x, y, w, h) {}
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CategorySettings, FF_Report2GeneralPage, kCategoryKind)

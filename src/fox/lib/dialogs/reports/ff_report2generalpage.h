@@ -9,6 +9,7 @@
 #include <report2/br_report2_settings.h>
 #include <velkano/dbnode.h>
 
+#include <dialogs/ff_dialogwidgets.h>
 #include <dialogs/reports/ff_report2fields.h>
 
 class FF_CommodityEdit;
@@ -62,55 +63,33 @@ public:
   long onCmdPickFirstDate(FXObject *, FXSelector, void *);
   long onCmdPickLastDate(FXObject *, FXSelector, void *);
 
-  FXTextField *getWidthField() const { return widthField; }
-  FXTextField *getHeightField() const { return heightField; }
-  FXTextField *getTitleField() const { return titleField; }
-  FXTextField *getSubTitleField() const { return subTitleField; }
-  FXTextField *getLabelXField() const { return labelXField; }
-  FXTextField *getLabelYField() const { return labelYField; }
-  FXTextField *getPrecisionYField() const { return precisionYField; }
   FXComboBox *getDateSpanBox() const { return dateSpan.spanBox; }
   FF_DateEdit *getFirstDateEdit() const { return dateSpan.firstDate; }
   FF_DateEdit *getLastDateEdit() const { return dateSpan.lastDate; }
   FXButton *getPickFirstDateButton() const { return dateSpan.pickFirst; }
   FXButton *getPickLastDateButton() const { return dateSpan.pickLast; }
-  FF_CommodityEdit *getCommodityEdit() const { return commodityEdit; }  // NULL without currency
-  FXComboBox *getDateUnitsBox() const { return dateUnitsBox; }          // NULL without date units
 
 private:
+  FF_DIALOG_WIDGET(FXTextField, widthField, getWidthField);
+  FF_DIALOG_WIDGET(FXTextField, heightField, getHeightField);
+  FF_DIALOG_WIDGET(FXTextField, titleField, getTitleField);
+  FF_DIALOG_WIDGET(FXTextField, subTitleField, getSubTitleField);
+  FF_DIALOG_WIDGET(FXTextField, labelXField, getLabelXField);
+  FF_DIALOG_WIDGET(FXTextField, labelYField, getLabelYField);
+  FF_DIALOG_WIDGET(FXTextField, precisionYField, getPrecisionYField);
+  FF_DIALOG_WIDGET(FF_CommodityEdit, commodityEdit, getCommodityEdit);  // NULL without currency
+  FF_DIALOG_WIDGET(FXComboBox, dateUnitsBox, getDateUnitsBox);          // NULL without date units
+
   // Reads a picture size of the field → false, shown, outside the allowed bounds.
   bool readPictureSize(FXTextField *field, const char *what, int *value);
 
   const FF_Report2GeneralKind *kind = nullptr;
-  FXTextField *widthField = nullptr;
-  FXTextField *heightField = nullptr;
-  FXTextField *titleField = nullptr;
-  FXTextField *subTitleField = nullptr;
-  FXTextField *labelXField = nullptr;
-  FXTextField *labelYField = nullptr;
-  FXTextField *precisionYField = nullptr;
   FF_DateSpanRows dateSpan;
-  FF_CommodityEdit *commodityEdit = nullptr;
-  FXComboBox *dateUnitsBox = nullptr;
 };
 
 // The General pages of the three kinds.
-class FF_View_Report2Settings : public FF_Report2GeneralPage {
-  FXX_DECLARE(FF_View_Report2Settings)
-public:
-  explicit FF_View_Report2Settings(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
-};
+FF_REPORT2_KIND_PAGE(FF_View_Report2Settings, FF_Report2GeneralPage);
 
-class FF_View_Report2CounterSettings : public FF_Report2GeneralPage {
-  FXX_DECLARE(FF_View_Report2CounterSettings)
-public:
-  explicit FF_View_Report2CounterSettings(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                                          FXint h = 0);
-};
+FF_REPORT2_KIND_PAGE(FF_View_Report2CounterSettings, FF_Report2GeneralPage);
 
-class FF_View_Report2CategorySettings : public FF_Report2GeneralPage {
-  FXX_DECLARE(FF_View_Report2CategorySettings)
-public:
-  explicit FF_View_Report2CategorySettings(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                                           FXint h = 0);
-};
+FF_REPORT2_KIND_PAGE(FF_View_Report2CategorySettings, FF_Report2GeneralPage);

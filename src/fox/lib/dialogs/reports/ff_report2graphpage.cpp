@@ -348,16 +348,8 @@ bool FF_Report2GraphPage::fromGui(BR_REPORT2_SETTINGS_GRAPH *g) {
   return true;
 }
 
-FXIMPLEMENT(FF_View_Report2Graph, FF_Report2GraphPage, nullptr, 0)
-FF_View_Report2Graph::FF_View_Report2Graph(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w, FXint h)
-    : FF_Report2GraphPage(kAccountKind, p, opts, x, y, w, h) {}
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2Graph, FF_Report2GraphPage, kAccountKind)
 
-FXIMPLEMENT(FF_View_Report2CounterGraph, FF_Report2GraphPage, nullptr, 0)
-FF_View_Report2CounterGraph::FF_View_Report2CounterGraph(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w,
-                                                         FXint h)
-    : FF_Report2GraphPage(kCounterKind, p, opts, x, y, w, h) {}
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CounterGraph, FF_Report2GraphPage, kCounterKind)
 
-FXIMPLEMENT(FF_View_Report2CategoryGraph, FF_Report2GraphPage, nullptr, 0)
-FF_View_Report2CategoryGraph::FF_View_Report2CategoryGraph(FXComposite *p, FXuint opts, FXint x, FXint y, FXint w,
-                                                           FXint h)
-    : FF_Report2GraphPage(kCategoryKind, p, opts, x, y, w, h) {}
+FF_REPORT2_KIND_PAGE_IMPLEMENT(FF_View_Report2CategoryGraph, FF_Report2GraphPage, kCategoryKind)

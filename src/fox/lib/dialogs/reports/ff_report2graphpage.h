@@ -14,6 +14,9 @@
 #include <report2/br_report2_settings_graph.h>
 #include <velkano/dbnode.h>
 
+#include <dialogs/ff_dialogwidgets.h>
+#include <dialogs/reports/ff_report2fields.h>
+
 class FF_AccountEdit;
 class FXXComboEdit;
 
@@ -70,22 +73,23 @@ public:
 
   long onCmdEnabled(FXObject *, FXSelector, void *);
 
-  FXCheckButton *getEnabledBox() const { return enabledBox; }  // NULL on category pages
-  FXTextField *getLabelField() const { return labelField; }
-  FXComboBox *getGraphTypeBox() const { return graphTypeBox; }
-  FXComboBox *getSumTypeBox() const { return sumTypeBox; }
-  FXComboBox *getDataModeBox() const { return dataModeBox; }
-  FXColorWell *getColourWell() const { return colourWell; }
-  FXSpinner *getLineWidthSpinner() const { return lineWidthSpinner; }
-  FXComboBox *getDashTypeBox() const { return dashTypeBox; }
-  FXCheckButton *getReverseSignBox() const { return reverseSignBox; }
-  FXCheckButton *getAccumulateBox() const { return accumulateBox; }
   // Account pages: the account editors; meter pages: the meter editors and field lists.
   FF_AccountEdit *getAccountEdit(int row) const { return accountEdits[row]; }
   FXXComboEdit *getMeterEdit(int row) const { return meterEdits[row]; }
   FXComboBox *getFieldBox(int row) const { return fieldBoxes[row]; }
 
 private:
+  FF_DIALOG_WIDGET(FXCheckButton, enabledBox, getEnabledBox);  // NULL on category pages
+  FF_DIALOG_WIDGET(FXTextField, labelField, getLabelField);
+  FF_DIALOG_WIDGET(FXComboBox, graphTypeBox, getGraphTypeBox);
+  FF_DIALOG_WIDGET(FXComboBox, sumTypeBox, getSumTypeBox);
+  FF_DIALOG_WIDGET(FXComboBox, dataModeBox, getDataModeBox);
+  FF_DIALOG_WIDGET(FXColorWell, colourWell, getColourWell);
+  FF_DIALOG_WIDGET(FXSpinner, lineWidthSpinner, getLineWidthSpinner);
+  FF_DIALOG_WIDGET(FXComboBox, dashTypeBox, getDashTypeBox);
+  FF_DIALOG_WIDGET(FXCheckButton, reverseSignBox, getReverseSignBox);
+  FF_DIALOG_WIDGET(FXCheckButton, accumulateBox, getAccumulateBox);
+
   void reset();
   void applyEnabling();
   void fillMeterChoices();
@@ -96,16 +100,6 @@ private:
   std::string meterName(int row) const;
 
   const FF_Report2GraphKind *kind = nullptr;
-  FXCheckButton *enabledBox = nullptr;
-  FXTextField *labelField = nullptr;
-  FXComboBox *graphTypeBox = nullptr;
-  FXComboBox *sumTypeBox = nullptr;
-  FXComboBox *dataModeBox = nullptr;
-  FXColorWell *colourWell = nullptr;
-  FXSpinner *lineWidthSpinner = nullptr;
-  FXComboBox *dashTypeBox = nullptr;
-  FXCheckButton *reverseSignBox = nullptr;
-  FXCheckButton *accumulateBox = nullptr;
   FF_AccountEdit *accountEdits[kNameRows] = {};
   FXXComboEdit *meterEdits[kNameRows] = {};
   FXComboBox *fieldBoxes[kNameRows] = {};
@@ -126,22 +120,8 @@ private:
 };
 
 // The graph-line pages of the three kinds.
-class FF_View_Report2Graph : public FF_Report2GraphPage {
-  FXX_DECLARE(FF_View_Report2Graph)
-public:
-  explicit FF_View_Report2Graph(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0);
-};
+FF_REPORT2_KIND_PAGE(FF_View_Report2Graph, FF_Report2GraphPage);
 
-class FF_View_Report2CounterGraph : public FF_Report2GraphPage {
-  FXX_DECLARE(FF_View_Report2CounterGraph)
-public:
-  explicit FF_View_Report2CounterGraph(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                                       FXint h = 0);
-};
+FF_REPORT2_KIND_PAGE(FF_View_Report2CounterGraph, FF_Report2GraphPage);
 
-class FF_View_Report2CategoryGraph : public FF_Report2GraphPage {
-  FXX_DECLARE(FF_View_Report2CategoryGraph)
-public:
-  explicit FF_View_Report2CategoryGraph(FXComposite *p, FXuint opts = 0, FXint x = 0, FXint y = 0, FXint w = 0,
-                                        FXint h = 0);
-};
+FF_REPORT2_KIND_PAGE(FF_View_Report2CategoryGraph, FF_Report2GraphPage);

@@ -49,9 +49,8 @@ void tab(FXTabBook *book, const FXString &title) {
 FXIMPLEMENT(FF_Report2SettingsDialog, FF_Dialog, nullptr, 0)
 
 FF_Report2SettingsDialog::FF_Report2SettingsDialog(const FF_Report2DialogKind &kind, FXWindow *owner,
-                                                   const FXString &title, FXuint opts, FXint x, FXint y, FXint w,
-                                                   FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), kind(&kind) {
+                                                   const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), kind(&kind) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   tabBook = new FXTabBook(frame, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y);
   tab(tabBook, FF_Tr("Admin"));

@@ -11,6 +11,7 @@
 #include <report2/br_report2_settings.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_Report2AdminPage;
 class FF_Report2GeneralPage;
@@ -36,8 +37,7 @@ public:
   static_assert(ID_TABBOOK == 62, "the tab book of the profile dialogs is 62");
 
   FF_Report2SettingsDialog(const FF_Report2DialogKind &kind, FXWindow *owner, const FXString &title,
-                           FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0,
-                           FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+                           FXuint opts = DECOR_ALL);
 
   // The kept size, and the pages' own sub-groups of the dialog configuration.
   void init() override;
@@ -50,9 +50,6 @@ public:
   // Ok closes only when every page takes its input (tried on a scratch profile).
   int checkInput(bool quiet) override;
 
-  FXTabBook *getTabBook() const { return tabBook; }
-  FF_Report2AdminPage *getAdminPage() const { return adminPage; }
-  FF_Report2GeneralPage *getGeneralPage() const { return generalPage; }
   const std::vector<FF_Report2GraphPage *> &getGraphPages() const { return graphPages; }
 
   // Runs a dialog of the kind on s → true after Ok, s written; s is unchanged otherwise.
@@ -60,10 +57,11 @@ public:
                            BR_REPORT2_SETTINGS *s);
 
 private:
+  FF_DIALOG_WIDGET(FXTabBook, tabBook, getTabBook);
+  FF_DIALOG_WIDGET(FF_Report2AdminPage, adminPage, getAdminPage);
+  FF_DIALOG_WIDGET(FF_Report2GeneralPage, generalPage, getGeneralPage);
+
   const FF_Report2DialogKind *kind = nullptr;
-  FXTabBook *tabBook = nullptr;
-  FF_Report2AdminPage *adminPage = nullptr;
-  FF_Report2GeneralPage *generalPage = nullptr;
   std::vector<FF_Report2GraphPage *> graphPages;
 };
 

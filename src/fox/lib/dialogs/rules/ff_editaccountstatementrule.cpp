@@ -8,9 +8,8 @@
 #include <editors/ff_accountedit.h>
 
 FF_EditAccountStatementRule::FF_EditAccountStatementRule(FF_App *app, FXWindow *owner, const FXString &title,
-                                                         FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl,
-                                                         FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_EditStatementRule(app, owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
+                                                         FXuint opts)
+    : FF_EditStatementRule(app, owner, title, opts) {
   new FXHorizontalSeparator(getContentFrame(), SEPARATOR_GROOVE | LAYOUT_FILL_X);
   auto *row = new FXHorizontalFrame(getContentFrame(), LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
   new FXLabel(row, FF_Tr("Account"), nullptr, LABEL_NORMAL | LAYOUT_CENTER_Y);

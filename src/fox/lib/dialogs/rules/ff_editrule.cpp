@@ -37,9 +37,8 @@ FXDEFMAP(FF_EditRule) FF_EditRuleMap[] = {
 };
 FXIMPLEMENT(FF_EditRule, FF_Dialog, FF_EditRuleMap, ARRAYNUMBER(FF_EditRuleMap))
 
-FF_EditRule::FF_EditRule(FF_App *app, const FF_RuleField *fields, FXWindow *owner, const FXString &title, FXuint opts,
-                         FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app), fields(fields) {
+FF_EditRule::FF_EditRule(FF_App *app, const FF_RuleField *fields, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app), fields(fields) {
   contentFrame = ffDialogFrame(this);
   allMatchCheck = new FXCheckButton(contentFrame, FF_Tr("All rules must match"), this, ID_ALLMATCH);
   auto *matrix = new FXMatrix(contentFrame, 4, FXuint(MATRIX_BY_COLUMNS) | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);

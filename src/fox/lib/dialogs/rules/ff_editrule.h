@@ -31,9 +31,7 @@ public:
   };
   static constexpr int kRows = 4;
 
-  FF_EditRule(FF_App *app, const FF_RuleField *fields, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL,
-              FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
-              FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  FF_EditRule(FF_App *app, const FF_RuleField *fields, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
   // The separator and the Cancel/Ok row, after the rows a subclass adds.
   void addButtonRow();

@@ -2,10 +2,8 @@
 
 #include <velkano/dbnode.h>
 
-FF_EditStatementRule::FF_EditStatementRule(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
-                                           FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
-                                           FXint vs)
-    : FF_EditRule(app, kFF_StatementRuleFields, owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {}
+FF_EditStatementRule::FF_EditStatementRule(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_EditRule(app, kFF_StatementRuleFields, owner, title, opts) {}
 
 FXString FF_EditStatementRule::getExampleValue(int fieldIndex) {
   if (fieldIndex < 0 || fieldIndex >= ffRuleTableSize(kFF_StatementRuleFields)) return FXString();

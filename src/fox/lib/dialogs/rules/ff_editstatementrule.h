@@ -7,9 +7,7 @@
 
 class FF_EditStatementRule : public FF_EditRule {
 public:
-  FF_EditStatementRule(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
-                       FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
-                       FXint hs = 0, FXint vs = 0);
+  FF_EditStatementRule(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
   FXString getExampleValue(int fieldIndex) override;
   // Keeps a copy of example (or none), then toGui(rule) → its result.

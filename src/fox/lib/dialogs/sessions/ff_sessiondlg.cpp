@@ -31,9 +31,7 @@ FXDEFMAP(FF_SessionDlg) FF_SessionDlgMap[] = {
 };
 FXIMPLEMENT(FF_SessionDlg, FF_Dialog, FF_SessionDlgMap, ARRAYNUMBER(FF_SessionDlgMap))
 
-FF_SessionDlg::FF_SessionDlg(FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w, FXint h,
-                             FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs) {
+FF_SessionDlg::FF_SessionDlg(FXWindow *owner, const FXString &title, FXuint opts) : FF_Dialog(owner, title, opts) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   list = new FF_SessionList(frame, this, ID_LIST,
                             FOLDINGLIST_BROWSESELECT | FRAME_SUNKEN | FRAME_THICK | LAYOUT_FILL_X | LAYOUT_FILL_Y);

@@ -5,6 +5,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_SessionList;
 
@@ -15,8 +16,7 @@ public:
   enum { ID_LIST = FF_Dialog::ID_LAST, ID_ROLLBACK, ID_LAST };
   static_assert(ID_LIST == 62 && ID_ROLLBACK == 63, "message ids of the session dialog");
 
-  FF_SessionDlg(FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0, FXint w = 0,
-                FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  FF_SessionDlg(FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_SessionDlg() override;
 
   // Runs the dialog; neither button makes it return true.
@@ -28,10 +28,8 @@ public:
   // negative after the "Session Error" box; 0 also when nothing was done.
   int rollback();
 
-  FF_SessionList *getList() const { return list; }
-
   long onCmdRollback(FXObject *, FXSelector, void *);
 
 private:
-  FF_SessionList *list = nullptr;
+  FF_DIALOG_WIDGET(FF_SessionList, list, getList);
 };

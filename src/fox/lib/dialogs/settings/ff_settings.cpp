@@ -71,9 +71,8 @@ FXDEFMAP(FF_Settings) FF_SettingsMap[] = {
 };
 FXIMPLEMENT(FF_Settings, FF_Dialog, FF_SettingsMap, ARRAYNUMBER(FF_SettingsMap))
 
-FF_Settings::FF_Settings(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w,
-                         FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+FF_Settings::FF_Settings(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   auto *tabs = new FXTabBook(frame, this, ID_TABBOOK, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4);
   new ThemeTabItem(tabs, FF_Tr("General"), nullptr, TAB_TOP_NORMAL);

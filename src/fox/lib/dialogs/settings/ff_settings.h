@@ -6,6 +6,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 
@@ -28,9 +29,7 @@ public:
                     ID_EXPERIMENTAL == 70,
                 "message ids of the settings dialog");
 
-  FF_Settings(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
-              FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
-              FXint vs = 0);
+  FF_Settings(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_Settings() override;
 
   // true when the user pressed "Ok" and the values were written into app.
@@ -41,31 +40,23 @@ public:
   // Writes the shown values into the application object; "(select)" keeps a value → 0.
   int fromGui();
 
-  FXComboBox *getPdfViewerCombo() const { return pdfViewer; }
-  FXComboBox *getEmailClientCombo() const { return emailClient; }
-  FXSpinner *getCacheEntriesSpinner() const { return cacheEntries; }
-  FXSpinner *getCacheSizeSpinner() const { return cacheSize; }
-  FXCheckButton *getShowGraphsCheck() const { return showGraphs; }
-  FXCheckButton *getPasswordStoreCheck() const { return passwordStore; }
-  FXCheckButton *getExperimentalCheck() const { return experimental; }
-  FXComboBox *getMaturityCombo() const { return maturity; }
   // Says that a change of the experimental modules takes effect after a restart; shown
   // while the box differs from what the running program has.
-  FXLabel *getRestartNote() const { return restartNote; }
 
   long onCmdExperimental(FXObject *, FXSelector, void *);
 
 private:
+  FF_DIALOG_WIDGET(FXComboBox, pdfViewer, getPdfViewerCombo);
+  FF_DIALOG_WIDGET(FXComboBox, emailClient, getEmailClientCombo);
+  FF_DIALOG_WIDGET(FXSpinner, cacheEntries, getCacheEntriesSpinner);
+  FF_DIALOG_WIDGET(FXSpinner, cacheSize, getCacheSizeSpinner);
+  FF_DIALOG_WIDGET(FXCheckButton, showGraphs, getShowGraphsCheck);
+  FF_DIALOG_WIDGET(FXCheckButton, passwordStore, getPasswordStoreCheck);
+  FF_DIALOG_WIDGET(FXCheckButton, experimental, getExperimentalCheck);
+  FF_DIALOG_WIDGET(FXLabel, restartNote, getRestartNote);
+  FF_DIALOG_WIDGET(FXComboBox, maturity, getMaturityCombo);
+
   FF_App *app = nullptr;
-  FXComboBox *pdfViewer = nullptr;
-  FXComboBox *emailClient = nullptr;
-  FXSpinner *cacheEntries = nullptr;
-  FXSpinner *cacheSize = nullptr;
-  FXCheckButton *showGraphs = nullptr;
-  FXCheckButton *passwordStore = nullptr;
-  FXCheckButton *experimental = nullptr;
-  FXLabel *restartNote = nullptr;
-  FXComboBox *maturity = nullptr;
 };
 
 // The largest cache size the setting (a signed 32-bit count of bytes) holds, in megabytes.

@@ -4,6 +4,7 @@
 
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_editrecord.h>
 #include <dialogs/vehicles/ff_fieldgrid.h>
 
 namespace {
@@ -18,9 +19,8 @@ FXTextField *shareRow(FXMatrix *grid, const char *label, FXObject *target, FXSel
 
 FXIMPLEMENT(FF_EditShare, FF_Dialog, nullptr, 0)
 
-FF_EditShare::FF_EditShare(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w,
-                           FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+FF_EditShare::FF_EditShare(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app) {
   setAcceptStyle(FF_ACCEPT_CHECKING_AND_LOOPING);
   FXVerticalFrame *frame = ffDialogFrame(this);
   FXMatrix *grid = ffFieldGrid(frame);
@@ -32,9 +32,7 @@ FF_EditShare::FF_EditShare(FF_App *app, FXWindow *owner, const FXString &title, 
 }
 
 bool FF_EditShare::editShare(FF_App *app, FXWindow *owner, const FXString &title, BE_SHARE *share) {
-  FF_EditShare dialog(app, ffDialogOwner(owner), title);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(share); }, [&] { return dialog.fromGui(share); });
+  return ffEditRecord<FF_EditShare>(app, owner, title, share);
 }
 
 int FF_EditShare::toGui(const BE_SHARE *share) {

@@ -4,6 +4,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 #include <engine/lib/book/trade/be_share.h>
 
@@ -15,9 +16,7 @@ public:
   enum { ID_NAME = FF_Dialog::ID_LAST, ID_ISIN, ID_NOTE, ID_LAST };
   static_assert(ID_NAME == 62 && ID_NOTE == 64, "ids of the share dialog's fields");
 
-  FF_EditShare(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
-               FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
-               FXint vs = 0);
+  FF_EditShare(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
   // Runs the dialog on share → true after Ok with name and ISIN stored (the note when
   // typed, else none); Cancel leaves the share untouched.
@@ -30,13 +29,10 @@ public:
   // or the ISIN is empty.
   int fromGui(BE_SHARE *share);
 
-  FXTextField *getNameField() const { return nameField; }
-  FXTextField *getIsinField() const { return isinField; }
-  FXTextField *getNoteField() const { return noteField; }
-
 private:
+  FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
+  FF_DIALOG_WIDGET(FXTextField, isinField, getIsinField);
+  FF_DIALOG_WIDGET(FXTextField, noteField, getNoteField);
+
   FF_App *app = nullptr;
-  FXTextField *nameField = nullptr;
-  FXTextField *isinField = nullptr;
-  FXTextField *noteField = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <app/ff_dialogentries.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/vehicles/ff_fieldgrid.h>
 #include <editors/ff_amountedit.h>
 #include <editors/ff_dateedit.h>
 
@@ -97,9 +98,8 @@ FXDEFMAP(FF_EditTrade) FF_EditTradeMap[] = {
 
 FXIMPLEMENT(FF_EditTrade, FF_Dialog, FF_EditTradeMap, ARRAYNUMBER(FF_EditTradeMap))
 
-FF_EditTrade::FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y, FXint w,
-                           FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+FF_EditTrade::FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app) {
   keepSettings("FF_EditTrade", FF_FallbackSize(100));
   FXVerticalFrame *frame = ffDialogFrame(this);
   headingLabel = ffExplanation(frame, FF_Tr("Edit trade."));
@@ -179,13 +179,7 @@ int FF_EditTrade::toGui(const BE_TRADE *trade) {
 
 int FF_EditTrade::checkInput(bool quiet) {
   // A date that does not parse keeps the dialog open, so that Ok never loses the input.
-  VELK_DATE *raw = nullptr;
-  if (dateEdit->getDate(&raw)) {
-    velk::DatePtr date(raw);
-    return 0;
-  }
-  if (!quiet) FF_ShowInputError(this, dateEdit, FF_N_("Bad date input"));
-  return VELK_ERROR_INVALID;
+  return ffCheckDateInput(this, quiet, dateEdit) ? 0 : VELK_ERROR_INVALID;
 }
 
 int FF_EditTrade::fromGui(BE_TRADE *trade) {

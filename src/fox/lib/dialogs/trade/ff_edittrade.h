@@ -5,6 +5,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 #include <engine/lib/book/trade/be_share.h>
 #include <engine/lib/book/trade/be_storage.h>
@@ -34,9 +35,7 @@ public:
     ID_LAST
   };
 
-  FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
-               FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
-               FXint vs = 0);
+  FF_EditTrade(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
   // Runs the dialog modally on the trade → true when the user accepted and the share, depot
   // and date were stored in it; Cancel leaves the trade untouched.
@@ -56,20 +55,17 @@ public:
   // date that does not parse (the ids are stored then).
   int fromGui(BE_TRADE *trade);
 
-  FXListBox *getShareList() const { return shareList; }
-  FXListBox *getDepotList() const { return depotList; }
-  FF_DateEdit *getDateEdit() const { return dateEdit; }
-
   long onCmdPickDate(FXObject *, FXSelector, void *);
 
 private:
+  FF_DIALOG_WIDGET(FXListBox, shareList, getShareList);
+  FF_DIALOG_WIDGET(FXListBox, depotList, getDepotList);
+  FF_DIALOG_WIDGET(FF_DateEdit, dateEdit, getDateEdit);
+
   FF_App *app = nullptr;
   FOX16_HtmlLabel *headingLabel = nullptr;
-  FXListBox *shareList = nullptr;
   FXButton *newShareButton = nullptr;
-  FXListBox *depotList = nullptr;
   FXButton *newDepotButton = nullptr;
-  FF_DateEdit *dateEdit = nullptr;
   FXButton *pickButton = nullptr;
   FXTextField *amountField = nullptr;
   FF_AmountEdit *priceEdit = nullptr;

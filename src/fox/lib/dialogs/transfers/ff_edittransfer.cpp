@@ -30,12 +30,8 @@ constexpr const char *kFormGroup = "transferEdit";
 }  // namespace
 
 FF_EditTransfer::FF_EditTransfer(FF_App *app, int mode, int jobType, FXWindow *owner, const FXString &title,
-                                 FXuint opts, FXint x, FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt,
-                                 FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts & ~FF_EDITTRANSFER_OPTIONS, x, y, w, h, pl, pr, pt, pb, hs, vs),
-      app(app),
-      jobType(jobType),
-      options(opts) {
+                                 FXuint opts)
+    : FF_Dialog(owner, title, opts & ~FF_EDITTRANSFER_OPTIONS), app(app), jobType(jobType), options(opts) {
   FXVerticalFrame *frame = ffDialogFrame(this);
   label = ffExplanation(frame, FXString());
   form = new FF_TransferEdit(app, mode, jobType, frame,

@@ -10,6 +10,7 @@
 #include <engine/lib/book/be_statement.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 #include <dialogs/transfers/ff_transferentries.h>
 
 class FF_App;
@@ -22,9 +23,7 @@ public:
   enum { ID_LOADTMPL = FF_Dialog::ID_LAST + 2, ID_SAVETMPL, ID_LAST };
 
   // opts: DECOR_* and the FF_EDITTRANSFER_ option bits.
-  FF_EditTransfer(FF_App *app, int mode, int jobType, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL,
-                  FXint x = 0, FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0,
-                  FXint pb = 0, FXint hs = 0, FXint vs = 0);
+  FF_EditTransfer(FF_App *app, int mode, int jobType, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
   ~FF_EditTransfer() override;
 
   long onCmdLoadTmpl(FXObject *, FXSelector, void *);
@@ -47,9 +46,6 @@ public:
   void setText(const FXString &html);
   int getJobType() const { return jobType; }
   FXuint getOptions() const { return options; }
-  FF_TransferEdit *getForm() const { return form; }
-  FXButton *getLoadButton() const { return loadButton; }
-  FXButton *getSaveButton() const { return saveButton; }
 
   // The six entries: (app, form mode, owner, title, the statement edited in place,
   // options) → true when the user accepted and the statement was written.
@@ -70,12 +66,13 @@ public:
                        BE_STATEMENT *st, FXuint opts);
 
 private:
+  FF_DIALOG_WIDGET(FF_TransferEdit, form, getForm);
+  FF_DIALOG_WIDGET(FXButton, loadButton, getLoadButton);
+  FF_DIALOG_WIDGET(FXButton, saveButton, getSaveButton);
+
   FF_App *app = nullptr;
   int jobType = 0;
   FXuint options = 0;
   FOX16_HtmlLabel *label = nullptr;
-  FF_TransferEdit *form = nullptr;
-  FXButton *loadButton = nullptr;
-  FXButton *saveButton = nullptr;
   const BE_STATEMENT *shown = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <engine/lib/book/be_statement.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 class FF_App;
 class FF_TransferTree;
@@ -33,16 +34,14 @@ public:
   // A new copy of the chosen statement in *result, which the caller frees.
   int fromGui(BE_STATEMENT **result);
 
-  FF_TransferTree *getTree() const { return tree; }
-  FXButton *getAcceptButton() const { return acceptButton; }
-
   static bool pickTransfer(FF_App *app, FXWindow *owner, const FXString &title, int tableType, BE_STATEMENT **result);
 
 private:
+  FF_DIALOG_WIDGET(FF_TransferTree, tree, getTree);
+  FF_DIALOG_WIDGET(FXButton, acceptButton, getAcceptButton);
+
   FF_App *app = nullptr;
   int tableType = 0;
-  FF_TransferTree *tree = nullptr;
-  FXButton *acceptButton = nullptr;
   // The statement a double click chose (the tree's), else NULL.
   const BE_STATEMENT *chosen = nullptr;
 };

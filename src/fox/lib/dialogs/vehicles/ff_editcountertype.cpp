@@ -7,6 +7,7 @@
 
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_editrecord.h>
 #include <dialogs/vehicles/ff_fieldgrid.h>
 
 namespace {
@@ -38,10 +39,8 @@ const Axis kAxes[3] = {
 
 FXIMPLEMENT(FF_EditCounterType, FF_Dialog, nullptr, 0)
 
-FF_EditCounterType::FF_EditCounterType(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
-                                       FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
-                                       FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+FF_EditCounterType::FF_EditCounterType(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app) {
   keepSettings("FF_EditCounterType", FF_FallbackSize(100));
   FXVerticalFrame *frame = ffDialogFrame(this);
   FXMatrix *grid = ffFieldGrid(frame);
@@ -57,9 +56,7 @@ FF_EditCounterType::FF_EditCounterType(FF_App *app, FXWindow *owner, const FXStr
 FXint FF_EditCounterType::getDefaultHeight() { return FF_Dialog::getDefaultHeight() + 100; }
 
 bool FF_EditCounterType::editCounterType(FF_App *app, FXWindow *owner, const FXString &title, BE_COUNTER_TYPE *ct) {
-  FF_EditCounterType dialog(app, ffDialogOwner(owner), title);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(ct); }, [&] { return dialog.fromGui(ct); });
+  return ffEditRecord<FF_EditCounterType>(app, owner, title, ct);
 }
 
 int FF_EditCounterType::unitsOfText(const FXString &typed) {

@@ -5,6 +5,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 #include <engine/lib/book/be_counter_type.h>
 
@@ -28,9 +29,7 @@ public:
   };
   static_assert(ID_NAME == 62 && ID_GROUP_TREE == 70, "the input widgets send under ids 62 to 70");
 
-  FF_EditCounterType(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
-                     FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
-                     FXint hs = 0, FXint vs = 0);
+  FF_EditCounterType(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
   // Runs the dialog on ct → true after Ok, ct changed in place; Cancel leaves it untouched.
   static bool editCounterType(FF_App *app, FXWindow *owner, const FXString &title, BE_COUNTER_TYPE *ct);
@@ -47,16 +46,15 @@ public:
   int checkInput(bool quiet) override;
   int fromGui(BE_COUNTER_TYPE *ct);
 
-  FXTextField *getNameField() const { return nameField; }
   FXTextField *getLabelField(int axis) const { return labelFields[axis]; }
   FXTextField *getUnitsField(int axis) const { return unitsFields[axis]; }
-  FF_GroupTree *getGroupTree() const { return groupTree; }
 
 private:
+  FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
+  FF_DIALOG_WIDGET(FF_GroupTree, groupTree, getGroupTree);
+
   FF_App *app = nullptr;
-  FXTextField *nameField = nullptr;
   FXTextField *descriptionField = nullptr;
   FXTextField *labelFields[3] = {};
   FXTextField *unitsFields[3] = {};
-  FF_GroupTree *groupTree = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <app/ff_app.h>
 #include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_editrecord.h>
 #include <dialogs/vehicles/ff_entryloop.h>
 #include <dialogs/vehicles/ff_fieldgrid.h>
 #include <dialogs/vehicles/ff_valuefield.h>
@@ -50,17 +51,10 @@ const FF_EntryRecord<BE_COUNTER_VALUE> kEntry = {BE_CounterValue_dup,
 
 }  // namespace
 
-FXDEFMAP(FF_EditCounterValue) FF_EditCounterValueMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_EditCounterValue::ID_ANOTHER, FF_EntryDialog::onCmdAnother),
-};
+FF_ENTRYDIALOG_IMPLEMENT(FF_EditCounterValue)
 
-FXIMPLEMENT(FF_EditCounterValue, FF_EntryDialog, FF_EditCounterValueMap, ARRAYNUMBER(FF_EditCounterValueMap))
-
-FF_EditCounterValue::FF_EditCounterValue(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x,
-                                         FXint y, FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs,
-                                         FXint vs)
-    : FF_EntryDialog(owner, title, opts & ~EDITCOUNTERVALUE_CREATE_ANOTHER, x, y, w, h, pl, pr, pt, pb, hs, vs),
-      app(app) {
+FF_EditCounterValue::FF_EditCounterValue(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_EntryDialog(owner, title, opts & ~EDITCOUNTERVALUE_CREATE_ANOTHER), app(app) {
   keepSettings("FF_EditCounterValue", FF_FallbackSize(100));
   FXVerticalFrame *frame = ffDialogFrame(this);
   FXMatrix *grid = ffFieldGrid(frame);
@@ -70,8 +64,7 @@ FF_EditCounterValue::FF_EditCounterValue(FF_App *app, FXWindow *owner, const FXS
   new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   FF_ButtonRow buttons = ffButtonRow(frame, this);
   if (opts & EDITCOUNTERVALUE_CREATE_ANOTHER)
-    anotherButton = new ThemeButton(buttons.row, FF_Tr("FF_EditCounterValue|Another"), nullptr, this, ID_ANOTHER,
-                                    FXuint(BUTTON_NORMAL) | LAYOUT_RIGHT);
+    addAnotherButton(buttons.row, FF_N_("FF_EditCounterValue|Another"), ID_ANOTHER);
 }
 
 FXint FF_EditCounterValue::getDefaultHeight() { return FF_Dialog::getDefaultHeight() + 100; }
@@ -92,13 +85,7 @@ int FF_EditCounterValue::checkInput(bool quiet) {
   for (int i = 0; i < 3; i++)
     if (!ffCheckValueInput(this, quiet, kAxes[i].needed, valueFields[i], kAxes[i].caption, FF_UnitRule::Any))
       return VELK_ERROR_BAD_DATA;
-  VELK_DATE *raw = nullptr;
-  if (!dateField->getDate(&raw)) {
-    if (!quiet) FF_ShowInputError(this, dateField, FF_N_("Bad date input"));
-    return VELK_ERROR_BAD_DATA;
-  }
-  VELK_Date_free(raw);
-  return 0;
+  return ffCheckDateInput(this, quiet, dateField) ? 0 : VELK_ERROR_BAD_DATA;
 }
 
 int FF_EditCounterValue::fromGui(BE_COUNTER_VALUE *cv) {
@@ -123,9 +110,7 @@ int FF_EditCounterValue::fromGui(BE_COUNTER_VALUE *cv) {
 }
 
 bool FF_EditCounterValue::editCounterValue(FF_App *app, FXWindow *owner, const FXString &title, BE_COUNTER_VALUE *cv) {
-  FF_EditCounterValue dialog(app, ffDialogOwner(owner), title);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(cv); }, [&] { return dialog.fromGui(cv); });
+  return ffEditRecord<FF_EditCounterValue>(app, owner, title, cv);
 }
 
 bool FF_EditCounterValue::editCounterValues(FF_App *app, FXWindow *owner, const FXString &title,

@@ -7,6 +7,7 @@
 
 #include <engine/lib/book/be_counter_value.h>
 
+#include <dialogs/ff_dialogwidgets.h>
 #include <dialogs/vehicles/ff_entrydialog.h>
 
 class FF_App;
@@ -21,9 +22,7 @@ public:
   enum { ID_DATE = FF_Dialog::ID_LAST, ID_X, ID_Y, ID_Z, ID_NOTE, ID_ANOTHER = 68, ID_LAST };
   static_assert(ID_NOTE < ID_ANOTHER, "\"Another\" has the id 68");
 
-  FF_EditCounterValue(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
-                      FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
-                      FXint hs = 0, FXint vs = 0);
+  FF_EditCounterValue(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
   // Edits cv in place → true after Ok; Cancel leaves it untouched. Without a book: false.
   static bool editCounterValue(FF_App *app, FXWindow *owner, const FXString &title, BE_COUNTER_VALUE *cv);
@@ -40,14 +39,12 @@ public:
   // → 0 or the code of the first field that cannot be read (cv is then unchanged).
   int fromGui(BE_COUNTER_VALUE *cv);
 
-  FF_DateEdit *getDateField() const { return dateField; }
   FXTextField *getValueField(int axis) const { return valueFields[axis]; }
-  FXTextField *getNoteField() const { return noteField; }
 
 private:
+  FF_DIALOG_WIDGET(FF_DateEdit, dateField, getDateField);
+  FF_DIALOG_WIDGET(FXTextField, noteField, getNoteField);
+
   FF_App *app = nullptr;
-  FF_DateEdit *dateField = nullptr;
   FXTextField *valueFields[3] = {};
-  FXTextField *noteField = nullptr;
-  FXButton *anotherButton = nullptr;
 };

@@ -70,11 +70,7 @@ const FF_EntryRecord<BE_REFUELING> kEntry = {BE_Refueling_dup,
 
 }  // namespace
 
-FXDEFMAP(FF_EditRefueling) FF_EditRefuelingMap[] = {
-    FXMAPFUNC(SEL_COMMAND, FF_EditRefueling::ID_ANOTHER, FF_EntryDialog::onCmdAnother),
-};
-
-FXIMPLEMENT(FF_EditRefueling, FF_EntryDialog, FF_EditRefuelingMap, ARRAYNUMBER(FF_EditRefuelingMap))
+FF_ENTRYDIALOG_IMPLEMENT(FF_EditRefueling)
 
 int FF_EditRefueling::fuelTypeOfEntry(int entry) {
   if (entry < 0 || entry >= kFuelTypeEntries || kFuelTypes[entry].fuelType == kNoChoice) return -1;
@@ -87,9 +83,8 @@ int FF_EditRefueling::entryOfFuelType(int fuelType) {
   return -1;
 }
 
-FF_EditRefueling::FF_EditRefueling(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y,
-                                   FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_EntryDialog(owner, title, opts & ~EDITREFUELING_CREATE_ANOTHER, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+FF_EditRefueling::FF_EditRefueling(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_EntryDialog(owner, title, opts & ~EDITREFUELING_CREATE_ANOTHER), app(app) {
   keepSettings("FF_EditRefueling", FF_FallbackSize(100));
   FXVerticalFrame *frame = ffDialogFrame(this);
   FXMatrix *grid = ffFieldGrid(frame);
@@ -108,9 +103,7 @@ FF_EditRefueling::FF_EditRefueling(FF_App *app, FXWindow *owner, const FXString 
   fullyFueledButton = new FXCheckButton(frame, FF_Tr("BE_Refueling|Fully Fueled"), this, ID_FULLY_FUELED);
   new FXVerticalFrame(frame, LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
   FF_ButtonRow buttons = ffButtonRow(frame, this);
-  if (opts & EDITREFUELING_CREATE_ANOTHER)
-    anotherButton = new ThemeButton(buttons.row, FF_Tr("FF_EditRefueling|Another"), nullptr, this, ID_ANOTHER,
-                                    FXuint(BUTTON_NORMAL) | LAYOUT_RIGHT);
+  if (opts & EDITREFUELING_CREATE_ANOTHER) addAnotherButton(buttons.row, FF_N_("FF_EditRefueling|Another"), ID_ANOTHER);
 }
 
 int FF_EditRefueling::toGui(const BE_REFUELING *r) {
@@ -149,13 +142,7 @@ int FF_EditRefueling::checkInput(bool quiet) {
     if (!quiet) FF_ShowInputError(this, fuelTypeCombo, FF_N_("Please select the fuel type"));
     return VELK_ERROR_BAD_DATA;
   }
-  VELK_DATE *raw = nullptr;
-  if (!dateField->getDate(&raw)) {
-    if (!quiet) FF_ShowInputError(this, dateField, FF_N_("Bad date input"));
-    return VELK_ERROR_BAD_DATA;
-  }
-  VELK_Date_free(raw);
-  return 0;
+  return ffCheckDateInput(this, quiet, dateField) ? 0 : VELK_ERROR_BAD_DATA;
 }
 
 int FF_EditRefueling::fromGui(BE_REFUELING *r) {

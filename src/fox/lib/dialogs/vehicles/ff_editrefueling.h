@@ -8,6 +8,7 @@
 #include <engine/lib/book/be_commodity.h>
 #include <engine/lib/book/be_refueling.h>
 
+#include <dialogs/ff_dialogwidgets.h>
 #include <dialogs/vehicles/ff_entrydialog.h>
 
 class FF_App;
@@ -41,9 +42,7 @@ public:
   // The entry that shows a stored fuel type, -1 for a number no entry stands for.
   static int entryOfFuelType(int fuelType);
 
-  FF_EditRefueling(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0,
-                   FXint y = 0, FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0,
-                   FXint hs = 0, FXint vs = 0);
+  FF_EditRefueling(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
   // Edits r in place → true after Ok; Cancel leaves it untouched. Without a book: false.
   static bool editRefueling(FF_App *app, FXWindow *owner, const FXString &title, BE_REFUELING *r);
@@ -60,25 +59,16 @@ public:
   // then unchanged).
   int fromGui(BE_REFUELING *r);
 
-  FF_DateEdit *getDateField() const { return dateField; }
-  FXTextField *getMileageField() const { return mileageField; }
-  FXTextField *getFuelAmountField() const { return fuelAmountField; }
-  FXTextField *getFuelPriceField() const { return fuelPriceField; }
-  FXTextField *getPetrolStationField() const { return petrolStationField; }
-  FXComboBox *getFuelTypeCombo() const { return fuelTypeCombo; }
-  FXText *getMemoField() const { return memoField; }
-  FXCheckButton *getFullyFueledButton() const { return fullyFueledButton; }
-
 private:
+  FF_DIALOG_WIDGET(FF_DateEdit, dateField, getDateField);
+  FF_DIALOG_WIDGET(FXTextField, fuelAmountField, getFuelAmountField);
+  FF_DIALOG_WIDGET(FXTextField, fuelPriceField, getFuelPriceField);
+  FF_DIALOG_WIDGET(FXTextField, mileageField, getMileageField);
+  FF_DIALOG_WIDGET(FXCheckButton, fullyFueledButton, getFullyFueledButton);
+  FF_DIALOG_WIDGET(FXTextField, petrolStationField, getPetrolStationField);
+  FF_DIALOG_WIDGET(FXComboBox, fuelTypeCombo, getFuelTypeCombo);
+  FF_DIALOG_WIDGET(FXText, memoField, getMemoField);
+
   FF_App *app = nullptr;
-  FF_DateEdit *dateField = nullptr;
-  FXTextField *fuelAmountField = nullptr;
-  FXTextField *fuelPriceField = nullptr;
-  FXTextField *mileageField = nullptr;
-  FXCheckButton *fullyFueledButton = nullptr;
-  FXTextField *petrolStationField = nullptr;
-  FXComboBox *fuelTypeCombo = nullptr;
-  FXText *memoField = nullptr;
-  FXButton *anotherButton = nullptr;
   be::CommodityListPtr commodities;
 };

@@ -11,6 +11,7 @@
 
 #include <app/ff_app.h>
 #include <app/ff_tr.h>
+#include <dialogs/ff_editrecord.h>
 #include <dialogs/vehicles/ff_fieldgrid.h>
 #include <dialogs/vehicles/ff_valuefield.h>
 #include <editors/ff_dateedit.h>
@@ -18,9 +19,8 @@
 
 FXIMPLEMENT(FF_EditVehicle, FF_Dialog, nullptr, 0)
 
-FF_EditVehicle::FF_EditVehicle(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts, FXint x, FXint y,
-                               FXint w, FXint h, FXint pl, FXint pr, FXint pt, FXint pb, FXint hs, FXint vs)
-    : FF_Dialog(owner, title, opts, x, y, w, h, pl, pr, pt, pb, hs, vs), app(app) {
+FF_EditVehicle::FF_EditVehicle(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts)
+    : FF_Dialog(owner, title, opts), app(app) {
   keepSettings("FF_EditVehicle", FF_FallbackSize(100));
   FXVerticalFrame *frame = ffDialogFrame(this);
   FXMatrix *grid = ffFieldGrid(frame);
@@ -42,9 +42,7 @@ FF_EditVehicle::FF_EditVehicle(FF_App *app, FXWindow *owner, const FXString &tit
 FXint FF_EditVehicle::getDefaultHeight() { return FF_Dialog::getDefaultHeight() + 100; }
 
 bool FF_EditVehicle::editVehicle(FF_App *app, FXWindow *owner, const FXString &title, BE_VEHICLE *v) {
-  FF_EditVehicle dialog(app, ffDialogOwner(owner), title);
-  return ffRunDialog(
-      dialog, [&] { return dialog.toGui(v); }, [&] { return dialog.fromGui(v); });
+  return ffEditRecord<FF_EditVehicle>(app, owner, title, v);
 }
 
 int FF_EditVehicle::toGui(const BE_VEHICLE *v) {

@@ -5,6 +5,7 @@
 #include <widgora/foxclass.h>
 
 #include <app/ff_dialog.h>
+#include <dialogs/ff_dialogwidgets.h>
 
 #include <engine/lib/book/be_vehicle.h>
 
@@ -31,9 +32,7 @@ public:
   };
   static_assert(ID_NAME == 62 && ID_GROUP_TREE == 72, "the input widgets send under ids 62 to 72");
 
-  FF_EditVehicle(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL, FXint x = 0, FXint y = 0,
-                 FXint w = 0, FXint h = 0, FXint pl = 0, FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0,
-                 FXint vs = 0);
+  FF_EditVehicle(FF_App *app, FXWindow *owner, const FXString &title, FXuint opts = DECOR_ALL);
 
   // Runs the dialog on v → true after Ok, v changed in place; Cancel leaves it untouched.
   static bool editVehicle(FF_App *app, FXWindow *owner, const FXString &title, BE_VEHICLE *v);
@@ -48,23 +47,18 @@ public:
   // Writes the fields into v → 0 or the fuel capacity's parse code.
   int fromGui(BE_VEHICLE *v);
 
-  FXTextField *getNameField() const { return nameField; }
-  FXTextField *getBuildYearField() const { return buildYearField; }
-  FXTextField *getFuelCapacityField() const { return fuelCapacityField; }
-  FF_DateEdit *getBuyDateField() const { return buyDateField; }
-  FF_GroupTree *getGroupTree() const { return groupTree; }
-
 private:
+  FF_DIALOG_WIDGET(FXTextField, nameField, getNameField);
+  FF_DIALOG_WIDGET(FXTextField, buildYearField, getBuildYearField);
+  FF_DIALOG_WIDGET(FXTextField, fuelCapacityField, getFuelCapacityField);
+  FF_DIALOG_WIDGET(FF_DateEdit, buyDateField, getBuyDateField);
+  FF_DIALOG_WIDGET(FF_GroupTree, groupTree, getGroupTree);
+
   FF_App *app = nullptr;
-  FXTextField *nameField = nullptr;
   FXTextField *makeField = nullptr;
   FXTextField *modelField = nullptr;
-  FXTextField *buildYearField = nullptr;
   FXTextField *baseField = nullptr;
   FXTextField *licensePlateField = nullptr;
   FXTextField *vinField = nullptr;
   FXText *memoField = nullptr;
-  FXTextField *fuelCapacityField = nullptr;
-  FF_DateEdit *buyDateField = nullptr;
-  FF_GroupTree *groupTree = nullptr;
 };

@@ -1,8 +1,10 @@
 #include <dialogs/vehicles/ff_entrydialog.h>
 
 #include <velkano/logger.h>
+#include <widgora/theme.h>
 
 #include <app/ff_logdomain.h>
+#include <app/ff_tr.h>
 
 FXIMPLEMENT(FF_EntryDialog, FF_Dialog, nullptr, 0)
 
@@ -12,4 +14,8 @@ long FF_EntryDialog::onCmdAnother(FXObject *, FXSelector, void *) {
   another = true;
   getApp()->stopModal(this, 1);
   return 1;
+}
+
+void FF_EntryDialog::addAnotherButton(FXComposite *row, const char *labelKey, FXSelector id) {
+  new ThemeButton(row, FF_Tr(labelKey), nullptr, this, id, FXuint(BUTTON_NORMAL) | LAYOUT_RIGHT);
 }

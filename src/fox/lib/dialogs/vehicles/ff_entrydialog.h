@@ -18,6 +18,17 @@ public:
 
   long onCmdAnother(FXObject *, FXSelector, void *);
 
+protected:
+  // The "Another" button in the dialog's button row (left of the accepting button), sending
+  // id to the dialog; labelKey is translated.
+  void addAnotherButton(FXComposite *row, const char *labelKey, FXSelector id);
+
 private:
   bool another = false;
 };
+
+// The metaclass of an entry dialog with its message map, which sends the "Another" button
+// (cls::ID_ANOTHER) to onCmdAnother: FF_ENTRYDIALOG_IMPLEMENT(FF_EditRefueling).
+#define FF_ENTRYDIALOG_IMPLEMENT(cls)                                                                 \
+  FXDEFMAP(cls) cls##Map[] = {FXMAPFUNC(SEL_COMMAND, cls::ID_ANOTHER, FF_EntryDialog::onCmdAnother)}; \
+  FXIMPLEMENT(cls, FF_EntryDialog, cls##Map, ARRAYNUMBER(cls##Map))

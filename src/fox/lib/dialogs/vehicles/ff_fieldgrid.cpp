@@ -2,10 +2,12 @@
 
 #include <engine/lib/book/be_book.h>
 #include <engine/lib/book/be_group.h>
+#include <velkano/holders.h>
 #include <velkano/logger.h>
 #include <widgora/app.h>
 
 #include <app/ff_app.h>
+#include <app/ff_errorbox.h>
 #include <app/ff_tr.h>
 #include <editors/ff_dateedit.h>
 #include <views/ff_grouptree.h>
@@ -34,6 +36,16 @@ FXText *ffGridMemo(FXMatrix *grid, const char *labelKey, FXObject *target, FXSel
 FF_DateEdit *ffGridDate(FXMatrix *grid, const char *labelKey, FXObject *target, FXSelector id) {
   new FXLabel(grid, FF_Tr(labelKey), nullptr, LABEL_NORMAL);
   return new FF_DateEdit(grid, target, id, FF_Tr("YYYY/MM/DD"), kFieldOpts);
+}
+
+bool ffCheckDateInput(FXWindow *dialog, bool quiet, FF_DateEdit *field) {
+  VELK_DATE *raw = nullptr;
+  if (field->getDate(&raw)) {
+    velk::DatePtr date(raw);
+    return true;
+  }
+  if (!quiet) FF_ShowInputError(dialog, field, FF_N_("Bad date input"));
+  return false;
 }
 
 FXString ffFieldText(const FXTextField *field) { return field->getText().simplify(); }

@@ -20,6 +20,9 @@ FXTextField *ffGridText(FXMatrix *grid, const char *labelKey, FXObject *target, 
 FXText *ffGridMemo(FXMatrix *grid, const char *labelKey, FXObject *target, FXSelector id);
 // A row with a date field written with the translated template "YYYY/MM/DD".
 FF_DateEdit *ffGridDate(FXMatrix *grid, const char *labelKey, FXObject *target, FXSelector id);
+// Whether the date field reads as a date; when not and unless quiet, "Bad date input" is
+// shown on the field (which gets the focus).
+bool ffCheckDateInput(FXWindow *dialog, bool quiet, FF_DateEdit *field);
 
 // The field's text, simplified (blanks trimmed, inner runs made one).
 FXString ffFieldText(const FXTextField *field);

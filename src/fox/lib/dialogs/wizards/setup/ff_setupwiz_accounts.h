@@ -7,6 +7,7 @@
 #include <widgora/checktree.h>
 #include <widgora/foxclass.h>
 
+#include <dialogs/ff_dialogwidgets.h>
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FF_AccountTree;
@@ -34,13 +35,11 @@ public:
   void init(VELK_DB_NODE *group) override;
   void fini(VELK_DB_NODE *group) override;
 
-  FXXCheckTree *getPlanList() const { return planList; }
-  FF_AccountTree *getAccountView() const { return accountView; }
-
 private:
+  FF_DIALOG_WIDGET(FXXCheckTree, planList, getPlanList);
+  FF_DIALOG_WIDGET(FF_AccountTree, accountView, getAccountView);
+
   FOX16_HtmlLabel *textLabel = nullptr;
-  FXXCheckTree *planList = nullptr;
-  FF_AccountTree *accountView = nullptr;
   velk::XmlNodePtr planRoot;
 };
 

@@ -12,24 +12,8 @@
 #include <velkgui/fox16_html.h>
 #include "app/ff_dialog.h"
 #include "app/ff_dialogconfig.h"
+#include "dialogs/banking/ff_zvaccountspecs.h"
 #include "views/ff_bankaccounttree.h"
-
-namespace {
-
-// A bank account of the book for an account of the online-banking library.
-BE_BANKACCOUNT *bankAccountFromSpec(const ZV_ACCOUNTSPEC *spec) {
-  BE_BANKACCOUNT *ba = BE_BankAccount_new();
-  BE_BankAccount_SetOwnerName(ba, ZV_AccountSpec_GetOwnerName(spec));
-  BE_BankAccount_SetAccountName(ba, ZV_AccountSpec_GetAccountName(spec));
-  BE_BankAccount_SetAccountNumber(ba, ZV_AccountSpec_GetAccountNumber(spec));
-  BE_BankAccount_SetBankCode(ba, ZV_AccountSpec_GetBankCode(spec));
-  BE_BankAccount_SetBankName(ba, ZV_AccountSpec_GetBankName(spec));
-  BE_BankAccount_SetBic(ba, ZV_AccountSpec_GetBic(spec));
-  BE_BankAccount_SetIban(ba, ZV_AccountSpec_GetIban(spec));
-  BE_BankAccount_SetBankingId(ba, ZV_AccountSpec_GetUniqueId(spec));
-  return ba;
-}
-}  // namespace
 
 FXDEFMAP(FF_SetupWiz_Bank) FF_SetupWiz_BankMap[] = {
     FXMAPFUNC(SEL_LEFTBUTTONPRESS, FF_SetupWiz_Bank::ID_TREE, FF_SetupWiz_Bank::onLeftBtnPress),
@@ -68,7 +52,7 @@ void FF_SetupWiz_Bank::init(VELK_DB_NODE *group) {
     VELK_LOG_ERROR(FF_LOG_DOMAIN, "No bank accounts");
   } else {
     for (ZV_ACCOUNTSPEC *s = ZV_AccountSpec_List_First(specs); s; s = ZV_AccountSpec_List_Next(s))
-      BE_BankAccount_List_Add(bankAccountFromSpec(s), list);
+      BE_BankAccount_List_Add(ffBankAccountFromSpec(s, FF_SpecIdAs::BankingId), list);
     ZV_AccountSpec_List_free(specs);
   }
   for (BE_BANKACCOUNT *ba = BE_BankAccount_List_First(list); ba; ba = BE_BankAccount_List_Next(ba))

@@ -3,6 +3,7 @@
 // ones become the new book's bank accounts.
 #include <widgora/foxclass.h>
 
+#include <dialogs/ff_dialogwidgets.h>
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FF_BankAccountTree;
@@ -23,9 +24,8 @@ public:
   void init(VELK_DB_NODE *group) override;
   void fini(VELK_DB_NODE *group) override;
 
-  FF_BankAccountTree *getBankAccountTree() const { return tree; }
-
 private:
+  FF_DIALOG_WIDGET(FF_BankAccountTree, tree, getBankAccountTree);
+
   FOX16_HtmlLabel *textLabel = nullptr;
-  FF_BankAccountTree *tree = nullptr;
 };

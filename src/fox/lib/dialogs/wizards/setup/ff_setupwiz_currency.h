@@ -3,6 +3,7 @@
 // default one; the forward button is enabled while a currency is chosen.
 #include <widgora/foxclass.h>
 
+#include <dialogs/ff_dialogwidgets.h>
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FOX16_HtmlLabel;
@@ -26,11 +27,10 @@ public:
   int checkInput(bool quiet);
   int fromGui(FXString &code);
 
-  FXComboBox *getCurrencyCombo() const { return currencyCombo; }
-
 private:
+  FF_DIALOG_WIDGET(FXComboBox, currencyCombo, getCurrencyCombo);
+
   void check();
 
   FOX16_HtmlLabel *textLabel = nullptr;
-  FXComboBox *currencyCombo = nullptr;
 };

@@ -3,6 +3,7 @@
 // give a valid URL.
 #include <widgora/foxclass.h>
 
+#include <dialogs/ff_dialogwidgets.h>
 #include "dialogs/ff_dbpathinput.h"
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
@@ -33,13 +34,13 @@ public:
   FXComboBox *getModuleCombo() const { return input.module; }
   FXTextField *getPathField() const { return input.path; }
   FXLabel *getPathLabel() const { return input.pathLabel; }
-  FOX16_HtmlLabel *getHelpLabel() const { return helpLabel; }
 
 private:
+  FF_DIALOG_WIDGET(FOX16_HtmlLabel, helpLabel, getHelpLabel);
+
   // checkInput quietly, then the forward button follows its result.
   void check();
 
   FOX16_HtmlLabel *textLabel = nullptr;
   FF_DbPathInput input;
-  FOX16_HtmlLabel *helpLabel = nullptr;
 };

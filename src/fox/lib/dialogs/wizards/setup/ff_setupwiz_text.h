@@ -2,6 +2,7 @@
 // The first and the last page of the setup wizard: a text, and the forward button enabled.
 #include <widgora/foxclass.h>
 
+#include <dialogs/ff_dialogwidgets.h>
 #include "dialogs/wizards/setup/ff_setupwiz.h"
 
 class FOX16_HtmlLabel;
@@ -12,10 +13,9 @@ public:
   FF_SetupWiz_Text(FF_SetupWiz *wizard, const FXString &name, const FXString &html);
   void enterForward() override;
   void enterBackward() override;
-  FOX16_HtmlLabel *getTextLabel() const { return textLabel; }
 
 private:
-  FOX16_HtmlLabel *textLabel = nullptr;
+  FF_DIALOG_WIDGET(FOX16_HtmlLabel, textLabel, getTextLabel);
 };
 
 // "intro": what the wizard does.
