@@ -54,6 +54,12 @@ def release(f, p):
 
 def reset(f, p):
     """Statements putting a member back to its _new default."""
+    if f.kind == "list" and f.default == "empty":
+        # Readers reset every record they fill: an empty list is kept and emptied rather than
+        # freed and made anew.
+        m, L = f"{p}->{f.name}", f"{f.ref.type}_List"
+        return [f"if ({m}) {{", f"  {L}_Clear({m});", f"  {L}_SetSortFn({m}, NULL);", "} else {",
+                f"  {m} = {L}_new();", "}"]
     if f.owned:
         return release(f, p) + init_default(f, p)
     if f.kind in ("pointer", "function"):

@@ -15,13 +15,13 @@
 #include "date_calendar.h"
 #include "date_template.h"
 
+// Records read by the tens of thousands carry a date or two each: a date is kept in 16 bytes,
+// its year, month and day read from its text.
 struct VELK_DATE {
-  int year;
-  int month;
-  int day;
   int julian;
   char text[9];  // "YYYYMMDD"
 };
+static_assert(sizeof(VELK_DATE) <= 16, "a date fits a room of 16 bytes");
 
 namespace {
 
@@ -30,7 +30,6 @@ void writeDigits(char *out, int value, int count) {
   for (int i = count - 1; i >= 0; i--, value /= 10) out[i] = static_cast<char>('0' + value % 10);
 }
 
-// Records read by the tens of thousands carry a date or two each.
 velk::RoomPool datePool;
 
 VELK_DATE *newDate() { return new (datePool.allocate(sizeof(VELK_DATE))) VELK_DATE(); }
@@ -38,9 +37,6 @@ VELK_DATE *newDate() { return new (datePool.allocate(sizeof(VELK_DATE))) VELK_DA
 // Builds a date from a day already known to be valid.
 VELK_DATE *makeDate(int year, int month, int day) {
   VELK_DATE *date = newDate();
-  date->year = year;
-  date->month = month;
-  date->day = day;
   date->julian = velk::calendar::julianFromGregorian(year, month, day);
   // Valid years have at most four digits: the text is written digit by digit.
   writeDigits(date->text, year, 4);
@@ -95,9 +91,9 @@ VELK_DATE *VELK_Date_fromStringWithTemplate(const char *text, const char *tmpl) 
 int VELK_Date_toStringWithTemplate(const VELK_DATE *date, const char *tmpl, VELK_BUFFER *buf) {
   if (!date || !tmpl || !buf) return VELK_ERROR_INVALID;
   velk::datetemplate::Fields fields;
-  fields.year = date->year;
-  fields.month = date->month;
-  fields.day = date->day;
+  fields.year = VELK_Date_GetYear(date);
+  fields.month = VELK_Date_GetMonth(date);
+  fields.day = VELK_Date_GetDay(date);
   return VELK_Buffer_AppendString(buf, velk::datetemplate::format(tmpl, fields).c_str());
 }
 
@@ -122,17 +118,17 @@ void VELK_Date_free(VELK_DATE *date) {
 
 int VELK_Date_GetYear(const VELK_DATE *date) {
   VELK_ASSERT(date);
-  return date->year;
+  return readDigits(date->text, 4);
 }
 
 int VELK_Date_GetMonth(const VELK_DATE *date) {
   VELK_ASSERT(date);
-  return date->month;
+  return readDigits(date->text + 4, 2);
 }
 
 int VELK_Date_GetDay(const VELK_DATE *date) {
   VELK_ASSERT(date);
-  return date->day;
+  return readDigits(date->text + 6, 2);
 }
 
 int VELK_Date_GetJulian(const VELK_DATE *date) {
@@ -148,7 +144,7 @@ int VELK_Date_WeekDay(const VELK_DATE *date) {
 
 int VELK_Date_DaysInYear(const VELK_DATE *date) {
   VELK_ASSERT(date);
-  return date->julian - velk::calendar::julianFromGregorian(date->year, 1, 1);
+  return date->julian - velk::calendar::julianFromGregorian(VELK_Date_GetYear(date), 1, 1);
 }
 
 int VELK_Date_IsLeapYear(int year) { return velk::calendar::isLeapYear(year) ? 1 : 0; }

@@ -85,6 +85,8 @@ std::size_t threadStripe() {
 
 // Rooms given back go into batches of this many.
 constexpr std::size_t kBatch = 64;
+// A stripe out of rooms takes at most this many batches of another at once.
+constexpr std::size_t kBatchesTaken = 16;
 
 // A room given back holds the next one's address and the length of the list from it on; the
 // first room of a full batch holds the next batch's address in place of the length.
@@ -182,14 +184,28 @@ bool RoomPool::takeFromOthers(std::size_t stripe, bool wholeLists) {
       if (pass == 0) {
         // A stripe busy at this moment is passed over: waiting for it could deadlock.
         if (other.batchCount.load(std::memory_order_relaxed) == 0 || !other.mutex.try_lock()) continue;
-        void *batch = other.batches;
+        // Half of its batches (up to kBatchesTaken) at once: stripes that fill from the rooms
+        // one thread gave back then meet at its mutex once per many rooms, not per batch.
+        const std::size_t available = other.batchCount.load(std::memory_order_relaxed);
+        const std::size_t wanted = std::min(kBatchesTaken, std::max<std::size_t>(1, available / 2));
+        void *batch = other.batches, *last = nullptr;
+        std::size_t taken = 0;
+        for (void *at = batch; at && taken < wanted; at = nextBatch(at), taken++) last = at;
         if (batch) {
-          other.batches = nextBatch(batch);
-          other.batchCount.fetch_sub(1, std::memory_order_relaxed);
-          spareBatches_.fetch_sub(1, std::memory_order_relaxed);
+          other.batches = nextBatch(last);
+          other.batchCount.fetch_sub(taken, std::memory_order_relaxed);
         }
         other.mutex.unlock();
         if (batch) {
+          // The first becomes the stripe's list, the others its batches.
+          if (taken > 1) {
+            void *rest = nextBatch(batch);
+            std::lock_guard<std::mutex> hold(own.mutex);
+            nextBatch(last) = own.batches;
+            own.batches = rest;
+            own.batchCount.fetch_add(taken - 1, std::memory_order_relaxed);
+          }
+          spareBatches_.fetch_sub(1, std::memory_order_relaxed);
           listLength(batch) = nextRoom(batch) ? listLength(nextRoom(batch)) + 1 : 1;
           own.loose.store(batch, std::memory_order_release);
           return true;

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,26 @@ TEST_F(Linked, ParentsComeOnceWithAllTheirChildren) {
   EXPECT_EQ((std::vector<std::string>{std::to_string(ten) + " -: " + std::to_string(r3) + " - -",
                                       std::to_string(ten) + " -: " + std::to_string(r6) + " - -"}),
             read("$transactionId==10", {}, {}).rows);
+}
+
+// Selected records that name their parents out of the parents' id order, each parent more
+// than once: every parent still comes once, at the first record that names it, whole or in parts.
+TEST_F(Linked, ParentsNamedOutOfOrderComeOnceEach) {
+  const uint32_t first = addHeader(1, "first"), second = addHeader(2, "second"), third = addHeader(3, "third");
+  std::vector<uint32_t> r;
+  for (int64_t id : {3, 1, 2, 1, 3, 2, 1}) r.push_back(addRecord(id, "mine"));
+  auto rows = [](uint32_t parent, const char *name, std::initializer_list<uint32_t> children, const char *idField) {
+    std::vector<std::string> out;
+    for (uint32_t c : children)
+      out.push_back(std::to_string(parent) + " " + name + ": " + std::to_string(c) + " mine " + idField);
+    return out;
+  };
+  std::vector<std::string> expected;
+  for (const auto &part : {rows(third, "third", {r[0], r[4]}, "-"), rows(first, "first", {r[1], r[3], r[6]}, "-"),
+                           rows(second, "second", {r[2], r[5]}, "-")})
+    expected.insert(expected.end(), part.begin(), part.end());
+  EXPECT_EQ(expected, read(nullptr).rows);
+  EXPECT_EQ(expected, readParts(nullptr, 3, 1).joined());
 }
 
 // The selection may be the parents themselves; a parent without children comes once with none.

@@ -17,6 +17,7 @@
 #include <new>
 #include <thread>
 #include <unordered_set>
+#include <vector>
 
 namespace stv {
 
@@ -122,6 +123,30 @@ int bindLinked(sqlite3_stmt *stmt, const LinkedRead &read, const IdRange *range)
   return bindParams(stmt, params);
 }
 
+// The parents given in a part, to give each once. They come in ascending id order but for a
+// few: those are kept in a vector and found by a binary search, the few others in a set.
+class GivenParents {
+ public:
+  void clear() {
+    ascending_.clear();
+    others_.clear();
+  }
+  // Notes id → whether it was not noted before.
+  bool firstTime(uint32_t id) {
+    // Every id in others_ lies below the last of ascending_.
+    if (ascending_.empty() || id > ascending_.back()) {
+      ascending_.push_back(id);
+      return true;
+    }
+    if (std::binary_search(ascending_.begin(), ascending_.end(), id)) return false;
+    return others_.insert(id).second;
+  }
+
+ private:
+  std::vector<uint32_t> ascending_;
+  std::unordered_set<uint32_t> others_;
+};
+
 // Steps the rows of a linked read into two reused objects, handing each parent (once) with
 // each of its children to the caller's function.
 class LinkedRows {
@@ -146,7 +171,7 @@ class LinkedRows {
       groupSid_ = sid;
       groupParent_ = parentId;
       // A parent named by several selected objects comes at the first of them only.
-      skipping_ = !delivered_.insert(parentId).second;
+      skipping_ = !delivered_.firstTime(parentId);
       if (!skipping_) {
         parentObject_->objectId = parentId;
         readSide(stmt, kParentFirst, read_.parent, parentObject_.get());
@@ -167,7 +192,7 @@ class LinkedRows {
   static constexpr int kParentFirst = 2;
   const LinkedRead &read_;
   ObjectPtr parentObject_, childObject_;
-  std::unordered_set<uint32_t> delivered_;
+  GivenParents delivered_;
   int64_t groupSid_ = -1;
   uint32_t groupParent_ = 0;
   bool skipping_ = false;

@@ -71,8 +71,8 @@ class RoomPool {
   // takes and gives back rooms there without a lock; threads beyond the stripes share the
   // last one under its mutex. A stripe's rooms given back form a list of up to kBatch rooms,
   // full lists go to the stripe's batches (under its mutex, once per batch). A stripe out of
-  // rooms takes a batch of another stripe, or at the end of its slab another stripe's whole
-  // list, before it cuts more rooms, so that no stripe hoards what others need. A list
+  // rooms takes batches of another stripe (half of them, up to 16 at once), or at the end of
+  // its slab another stripe's whole list, before it cuts more rooms, so that no stripe hoards what others need. A list
   // holds rooms of one block only: a room of another block given back makes the list a batch
   // of its own first.
   static constexpr std::size_t kStripes = 16;
@@ -93,8 +93,8 @@ class RoomPool {
   // Room of the pool's size (roomBytes_) on the stripe.
   void *allocateOn(std::size_t stripe);
   void releaseOn(std::size_t stripe, void *room);
-  // Gives the stripe, out of rooms, a batch of another stripe, or with wholeLists the list of
-  // another stripe → whether it got one.
+  // Gives the stripe, out of rooms, batches of another stripe, or with wholeLists the list of
+  // another stripe → whether it got any.
   bool takeFromOthers(std::size_t stripe, bool wholeLists);
   // Enters the pool in the list releaseEmptyBlocks walks, with the size of its rooms.
   void enlist(std::size_t room);

@@ -101,6 +101,13 @@ protected:
     ffAppendList(this, rows, list, Fns::size(list), Fns::forEach,
                  [mode](Record *r) { return hold(Fns::transfer(r, mode)); });
   }
+  // Appends the records visit hands to the function it gets (at most size of them) by
+  // transfer mode as appendRecords, without a list in between.
+  template <class Visit>
+  void appendVisited(uint32_t size, int mode, Visit visit) {
+    ffAppendEach(this, rows, size,
+                 [&](auto append) { visit([&](Record *r) { append(hold(Fns::transfer(r, mode))); }); });
+  }
   // The records get(row) gives for the selected rows, range by range (NULL ones skipped): mode
   // 1 copies (the caller's), 2 with an added reference (the caller drops it), else the
   // table's own pointers.

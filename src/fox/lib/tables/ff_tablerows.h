@@ -125,14 +125,22 @@ void ffForEachInList(List2 *list, Record *(*forEach)(List2 *, Record *(*)(Record
       &visit);
 }
 
+// Appends the rows visit hands to the function it gets (at most size of them), with room
+// made once and the base table's row count raised once.
+template <class Holder, class Visit>
+void ffAppendEach(FXXTable *table, FF_TableRows<Holder> &rows, uint32_t size, Visit visit) {
+  rows.reserve(rows.getCount() + static_cast<int>(size));
+  visit([&rows](Holder row) { rows.append(std::move(row)); });
+  ffRaiseRowCount(table, rows);
+}
+
 // Appends the records of a generated pointer list (size of them), each as take(record)
-// hands it over, with room made once and the base table's row count raised once.
+// hands it over.
 template <class Holder, class List2, class Record, class Take>
 void ffAppendList(FXXTable *table, FF_TableRows<Holder> &rows, List2 *list, uint32_t size,
                   Record *(*forEach)(List2 *, Record *(*)(Record *, void *), void *), Take take) {
-  rows.reserve(rows.getCount() + static_cast<int>(size));
-  ffForEachInList(list, forEach, [&](Record *r) { rows.append(take(r)); });
-  ffRaiseRowCount(table, rows);
+  ffAppendEach(table, rows, size,
+               [&](auto append) { ffForEachInList(list, forEach, [&](Record *r) { append(take(r)); }); });
 }
 
 // visit(row) for every row of every selection range of the table, in range order, that is

@@ -45,6 +45,8 @@ constexpr const char *kHeaderKeys[] = {nullptr,
 static_assert(std::size(kHeaderKeys) == FF_TransactionTable::COLUMN_TYPE_COUNT);
 
 constexpr uint32_t kMaxSampledCommodities = 16;
+// The list transfer mode that gives each row a reference of its own.
+constexpr int kAddReference = 2;
 // Runtime flags of a transaction not stored yet (new or changed).
 constexpr uint32_t kUnstoredFlags = 0x04C00000;
 
@@ -126,6 +128,17 @@ void FF_TransactionTable::addTransaction(BE_TRANSACTION *t) {
 void FF_TransactionTable::addTransactions(BE_TRANSACTION_LIST2 *list, int mode) {
   appendRecords(list, mode);
   markRowsAdded();
+}
+
+int FF_TransactionTable::addMatchingTransactions(BE_TRANSACTION_LIST *list, const char *text) {
+  const int before = rows.getCount();
+  // One pass over the list: each transaction is looked at once, with no list in between.
+  appendVisited(BE_Transaction_List_GetCount(list), kAddReference, [list, text](auto append) {
+    for (BE_TRANSACTION *t = BE_Transaction_List_First(list); t; t = BE_Transaction_List_Next(t))
+      if (BE_Transaction_Matches(t, text)) append(t);
+  });
+  markRowsAdded();
+  return rows.getCount() - before;
 }
 
 void FF_TransactionTable::markRowsAdded() { flagsPending.resize(static_cast<size_t>(rows.getCount()), true); }

@@ -64,6 +64,10 @@ public:
   // Every transaction of the list by transfer mode (1 copies, 2 added references, else the
   // pointers); their flags as for addTransaction.
   void addTransactions(BE_TRANSACTION_LIST2 *list, int mode);
+  // The transactions of the list that match text (BE_Transaction_Matches: every one for an
+  // empty text), in list order, each with a reference of its own, so that the rows share them
+  // with the list; their flags as for addTransaction → the number appended.
+  int addMatchingTransactions(BE_TRANSACTION_LIST *list, const char *text);
   // The transaction of a row (NULL for an empty row or one out of range), its flags set.
   BE_TRANSACTION *getTransaction(int row) const;
   BE_TRANSACTION *getCurrentTransaction() const { return getTransaction(getCurrentRow()); }

@@ -12,9 +12,13 @@ using be_utils_detail::asciiUpper;
 
 const char *BE_Utils_StrCaseStr(const char *haystack, const char *needle) {
   if (!haystack || !needle || !*needle) return nullptr;
+  // Most places differ in their first byte: the needle's is folded once, the rest compared
+  // only where it matches (a filter runs this over every row of a journal).
+  const char first = asciiLower(*needle);
   for (const char *start = haystack; *start; start++) {
-    const char *h = start;
-    const char *n = needle;
+    if (asciiLower(*start) != first) continue;
+    const char *h = start + 1;
+    const char *n = needle + 1;
     while (*n && *h && asciiLower(*h) == asciiLower(*n)) {
       h++;
       n++;

@@ -344,6 +344,44 @@ TEST_F(TransactionTableTest, DateMemoAndAccountEditsMarkTheTransaction) {
   EXPECT_EQ(7u, receiver.replaced.size());  // every accepted editor, changed or not
 }
 
+// A journal's filter: the transactions of the list that match, in list order, each shared with
+// the list (the rows keep them once the list is gone); an empty text keeps every one.
+TEST_F(TransactionTableTest, MatchingTransactionsOfAListAreSharedInListOrder) {
+  be::TransactionListPtr list(BE_Transaction_List_new());
+  std::vector<BE_TRANSACTION *> inList;
+  const struct {
+    uint32_t id;
+    const char *memo, *checkNumber;
+  } records[] = {{1, "Rent March", nullptr}, {2, "Food", nullptr}, {3, "rent april", nullptr}, {4, "Fee", "RENT-7"}};
+  for (const auto &r : records) {
+    BE_TRANSACTION *t = transaction(r.id, "20260105", {{ids.bank, "-1", ids.eur}, {ids.food, "1", ids.eur}});
+    BE_Transaction_SetMemo(t, r.memo);
+    BE_Transaction_SetCheckNumber(t, r.checkNumber);
+    BE_Transaction_List_Add(t, list.get());
+    inList.push_back(t);
+  }
+  const struct {
+    const char *text;
+    std::vector<uint32_t> ids;
+  } cases[] = {{"RENT", {1, 3, 4}}, {"", {1, 2, 3, 4}}, {"nothing", {}}};
+  for (const auto &c : cases) {
+    table->clearItems();
+    EXPECT_EQ(static_cast<int>(c.ids.size()), table->addMatchingTransactions(list.get(), c.text)) << c.text;
+    std::vector<uint32_t> shown;
+    for (int row = 0; row < table->getNumberOfRows(); row++) {
+      BE_TRANSACTION *t = table->getTransaction(row);
+      EXPECT_NE(inList.end(), std::find(inList.begin(), inList.end(), t)) << c.text;  // the list's own
+      shown.push_back(BE_Transaction_GetId(t));
+    }
+    EXPECT_EQ(c.ids, shown) << c.text;
+  }
+  table->clearItems();
+  table->addMatchingTransactions(list.get(), "rent");
+  list.reset();
+  ASSERT_EQ(3, table->getNumberOfRows());
+  EXPECT_STREQ("rent april", BE_Transaction_GetMemo(table->getTransaction(1)));
+}
+
 // (The list modes and the row store are tested with the other tables in test_recordtables.cpp.)
 TEST_F(TransactionTableTest, AnEmptyRowIsDrawnAsNothingAndLogged) {
   table->addTransaction(transaction(1, "20260105", {{ids.bank, "1", ids.eur}}));

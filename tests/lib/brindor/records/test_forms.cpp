@@ -309,12 +309,16 @@ TEST(ObjectForm, ReadingResetsMemoryOnlyMembers) {
 
   be::TransactionPtr t(BE_Transaction_new());
   BE_Split_List_Add(BE_Split_new(), BE_Transaction_GetSplitList(t.get()));
+  BE_Split_List_SetSortFn(BE_Transaction_GetSplitList(t.get()),
+                          [](const BE_SPLIT *, const BE_SPLIT *, int) { return 0; });
   BE_Transaction_SetStatement(t.get(), BE_Statement_new());
   BE_Transaction_SetPartnerId(t.get(), 4);
   Object to(STV_Object_new(4, 1, 10));
   ASSERT_EQ(BE_Transaction_toObject(t.get(), to.get()), 0);
   ASSERT_EQ(BE_Transaction_ReadObject(t.get(), to.get()), 0);
   EXPECT_EQ(BE_Split_List_GetCount(BE_Transaction_GetSplitList(t.get())), 0u);
+  // The list is as a new record's: without a sort function.
+  EXPECT_EQ(BE_Split_List_SetSortFn(BE_Transaction_GetSplitList(t.get()), nullptr), nullptr);
   EXPECT_EQ(BE_Transaction_GetStatement(t.get()), nullptr);
   EXPECT_EQ(BE_Transaction_GetPartnerId(t.get()), 0u);
 

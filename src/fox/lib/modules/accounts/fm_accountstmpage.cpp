@@ -31,8 +31,6 @@ namespace {
 constexpr const char *kSettingsGroup = "splitPage";
 constexpr FXColor kEvenRowColor = FXRGB(183, 220, 159);
 constexpr FXColor kOddRowColor = FXRGB(255, 255, 255);
-// The table's list mode that adds a reference to each record (rows shared with the page's list).
-constexpr int kShareRows = 2;
 
 bool isJournalTable(int tableType) {
   return tableType == 0 || tableType == BE_BOOK_TABLE_TYPE_TRANSACTION || tableType == BE_BOOK_TABLE_TYPE_SPLIT;
@@ -178,15 +176,10 @@ void FM_AccountStmPage::applyFilter() {
   if (!transactions) return;
   FXString text = filterField->getText();
   text.simplify();
-  BE_Transaction_List_SelectMatching(transactions.get(), text.text());
-  // The rows share the transactions: each takes a reference of its own, all in one append.
-  be::TransactionList2Ptr shown(BE_Transaction_List2_new());
-  for (BE_TRANSACTION *t = BE_Transaction_List_First(transactions.get()); t; t = BE_Transaction_List_Next(t))
-    if (BE_Transaction_GetRuntimeFlags(t) & BE_TRANSACTION_RTFLAGS_MATCHES)
-      BE_Transaction_List2_PushBack(shown.get(), t);
-  table->addTransactions(shown.get(), kShareRows);
-  countLabel->setText(FXStringFormat(FF_Tr("%d transactions (of %d)"), (int)BE_Transaction_List2_GetSize(shown.get()),
-                                     (int)BE_Transaction_List_GetCount(transactions.get())));
+  // The rows share the transactions: each takes a reference of its own, all in one pass.
+  const int shown = table->addMatchingTransactions(transactions.get(), text.text());
+  countLabel->setText(
+      FXStringFormat(FF_Tr("%d transactions (of %d)"), shown, (int)BE_Transaction_List_GetCount(transactions.get())));
   table->sort();
   layout();
 }
