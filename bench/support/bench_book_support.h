@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -21,6 +22,21 @@ inline double secondsOf(const std::function<void()> &work) {
   auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Processor seconds the process has used so far: on a shared machine what the work itself
+// costs, where wall time also holds the waits for other programs.
+inline double processorSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// Processor seconds the work takes (of the whole process: for work on one thread).
+inline double processorSecondsOf(const std::function<void()> &work) {
+  const double start = processorSeconds();
+  work();
+  return processorSeconds() - start;
 }
 
 // Ends the benchmark program when a step fails: its figures would mean nothing.
