@@ -17,6 +17,22 @@
 namespace stmtest {
 namespace {
 
+// A statement of 1 March 2026 as the book holds it: amount (NULL for none), remote name,
+// purpose and bank account (0 for none).
+Statement marchBooking(const char *amount, const char *remoteName, const char *purpose, uint32_t bankAccountId) {
+  Statement st(BE_Statement_new());
+  Date d = date("20260301");
+  BE_Statement_SetDate(st.get(), d.get());
+  if (amount) {
+    Value v = value(amount);
+    BE_Statement_SetValue(st.get(), v.get());
+  }
+  BE_Statement_SetRemoteName(st.get(), remoteName);
+  BE_Statement_SetPurpose(st.get(), purpose);
+  BE_Statement_SetBankAccountId(st.get(), bankAccountId);
+  return st;
+}
+
 // n identical bookings in the download against s identical ones in the book.
 struct DuplicateCase {
   int imported;
@@ -314,13 +330,7 @@ TEST_F(StmTest, CategoryPathFindsOrCreatesAccounts) {
 }
 
 TEST_F(StmTest, StoredStatementWithoutBankAccountStillCountsAsStored) {
-  Statement st(BE_Statement_new());
-  Date d = date("20260301");
-  BE_Statement_SetDate(st.get(), d.get());
-  Value v = value("-10");
-  BE_Statement_SetValue(st.get(), v.get());
-  BE_Statement_SetRemoteName(st.get(), "Shop");
-  BE_Statement_SetPurpose(st.get(), "Goods");
+  Statement st = marchBooking("-10", "Shop", "Goods", 0);
   ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
   ContextBuilder ctx;
   ctx.statements(kFirstBank, {{"20260301", "-10"}, {"20260228", "-10"}});
@@ -342,14 +352,7 @@ class StoredValues : public StmTest, public ::testing::WithParamInterface<ValueC
 
 TEST_P(StoredValues, DecideDuplicatesAsTheComparisonDoes) {
   const ValueCase c = GetParam();
-  Statement st(BE_Statement_new());
-  Date d = date("20260301");
-  BE_Statement_SetDate(st.get(), d.get());
-  Value v = value(c.stored);
-  if (c.stored) BE_Statement_SetValue(st.get(), v.get());
-  BE_Statement_SetRemoteName(st.get(), "Shop");
-  BE_Statement_SetPurpose(st.get(), "Goods");
-  BE_Statement_SetBankAccountId(st.get(), firstAccount_);
+  Statement st = marchBooking(c.stored, "Shop", "Goods", firstAccount_);
   ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
   std::vector<Line> lines{{"20260301", c.imported}};
   if (c.sameDay) lines.push_back({"20260301", c.sameDay, "Other shop", "Other goods"});
@@ -432,19 +435,12 @@ class StoredFields : public StmTest, public ::testing::WithParamInterface<Stored
 
 TEST_P(StoredFields, DecideDuplicatesAsTheComparisonDoes) {
   const StoredFieldCase &c = GetParam();
-  Statement st(BE_Statement_new());
-  Date d = date("20260301");
-  BE_Statement_SetDate(st.get(), d.get());
-  Value v = value("-10");
-  BE_Statement_SetValue(st.get(), v.get());
+  Statement st = marchBooking("-10", "Hans Mueller", "Miete Maerz", firstAccount_);
   BE_Statement_SetCurrency(st.get(), "EUR");
-  BE_Statement_SetRemoteName(st.get(), "Hans Mueller");
-  BE_Statement_SetPurpose(st.get(), "Miete Maerz");
   BE_Statement_SetFiId(st.get(), "F-1");
   BE_Statement_SetLocalBankCode(st.get(), kFirstBank.bankCode);
   BE_Statement_SetLocalAccountNumber(st.get(), kFirstBank.accountNumber);
   BE_Statement_SetLocalIban(st.get(), kFirstBank.iban);
-  BE_Statement_SetBankAccountId(st.get(), firstAccount_);
   c.change(st.get(), secondAccount_);
   ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
   ContextBuilder ctx;
@@ -461,14 +457,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoredFields, ::testing::ValuesIn(kStoredFieldCa
 // matches and is not paired yet; statements without a bank account count in that order too.
 TEST_F(StmTest, ImportedBookingsPairWithStoredOnesInTheirOrder) {
   auto store = [&](uint32_t bankAccountId, const char *purpose) {
-    Statement st(BE_Statement_new());
-    Date d = date("20260301");
-    BE_Statement_SetDate(st.get(), d.get());
-    Value v = value("-10");
-    BE_Statement_SetValue(st.get(), v.get());
-    BE_Statement_SetRemoteName(st.get(), "Shop");
-    BE_Statement_SetPurpose(st.get(), purpose);
-    BE_Statement_SetBankAccountId(st.get(), bankAccountId);
+    Statement st = marchBooking("-10", "Shop", purpose, bankAccountId);
     ASSERT_EQ(0, BE_Book_AddStatement(book_.get(), BE_BOOK_TABLE_TYPE_BANKSTATEMENT, st.get(), 1));
   };
   // Stored first, without bank account or purpose: it matches either import and takes the first.
